@@ -16,15 +16,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   {
     std::istringstream in(text);
-    for (const std::string& r : RegistrosComAspas(in)) {
+    RegistrosComAspas(in, [](const std::string& r) {
       if (r.find('"') != std::string::npos) std::abort();
       if (CamposDoRegistro(r, '|', 42).size() != 42) std::abort();
-    }
+    });
+  }
+  int linhas = 0;
+  {
+    std::istringstream in(text);
+    RegistrosPorLinha(in, [&](const std::string& r) {
+      ++linhas;
+      if (r.find('"') != std::string::npos || r.find('\n') != std::string::npos) std::abort();
+      if (CamposDoRegistro(r, ';', 8).size() != 8) std::abort();
+    });
   }
   std::istringstream in(text);
-  for (const std::string& r : RegistrosPorLinha(in)) {
-    if (r.empty() || r.find('"') != std::string::npos || r.find('\n') != std::string::npos) std::abort();
-    if (CamposDoRegistro(r, ';', 8).size() != 8) std::abort();
-  }
+  if (ContaLinhas(in) != linhas) std::abort();
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "core/forms/overlay.h"
 #include "core/text/utf8.h"
 #include "core/ktw/md_ktw.h"
+#include "core/tabledata/table_modules.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/db/generator.h"
@@ -90,17 +91,25 @@ constexpr Campo kCSTIBSCBS[] = {
 };
 
 // A table loaded with a list of versions (the newest marked current).
+// Each is loaded through the table module's two queries of the table and
+// of its version list.
 struct TabelaVersionada {
   const char* versoes;
   const char* tabela;
   const char* gerador;
   const char* coluna_versao;
   std::span<const Campo> campos;
+  db::Query* TMD_Tb::*consulta_tabela;
+  db::Query* TMD_Tb::*consulta_versoes;
 };
-constexpr TabelaVersionada kTabClassTrib{"VersaoTabelaClassTrib", "TabelaClassTrib", "gen_versaotabelaclasstrib_id",
-                                         "IDVersaoTabClassTrib", kClassTrib};
-constexpr TabelaVersionada kTabCredPres{"VersaoTabelaCredPres", "TabelaCredPres", "gen_versaotabelacredpres_id",
-                                        "IDVersaoTabelaCredPres", kCredPres};
+constexpr TabelaVersionada kTabClassTrib{"VersaoTabelaClassTrib",       "TabelaClassTrib",
+                                         "gen_versaotabelaclasstrib_id", "IDVersaoTabClassTrib",
+                                         kClassTrib,                     &TMD_Tb::ZQyTabelaClassTrib,
+                                         &TMD_Tb::ZQyVersaoTabelaClassTrib};
+constexpr TabelaVersionada kTabCredPres{"VersaoTabelaCredPres",       "TabelaCredPres",
+                                        "gen_versaotabelacredpres_id", "IDVersaoTabelaCredPres",
+                                        kCredPres,                     &TMD_Tb::ZQyTabelaCredPresumido,
+                                        &TMD_Tb::ZQyVersaoTabelaCredPresumido};
 
 // A number written with the decimal comma ("12,5", "-3", "1,5E2"), blanks
 // around allowed; no value for any other text ("4.2" included: the point is
@@ -289,12 +298,43 @@ fs::path Baixa(const std::string& nome) {
 
 db::FbConnection& Conexao() { return *MD->ZConnection1; }
 
-int64_t Contagem(const std::string& sql) {
-  db::Query q;
-  q.SetConnection(&Conexao());
+// One of the table module's queries, closed and given the statement.
+db::Query& Consulta(db::Query* TMD_Tb::*membro, const std::string& sql) {
+  db::Query& q = *(MD_Tb->*membro);
+  q.Close();
+  q.SQL.Clear();
   q.SQL.Add(sql);
+  return q;
+}
+
+// The refresh's queries of the table module closed at its end, whatever
+// happened.
+class FechaConsultas {
+ public:
+  FechaConsultas(db::Query* TMD_Tb::*tabela, db::Query* TMD_Tb::*versoes) : tabela_(tabela), versoes_(versoes) {}
+  FechaConsultas(const FechaConsultas&) = delete;
+  FechaConsultas& operator=(const FechaConsultas&) = delete;
+  ~FechaConsultas() {
+    if (!MD_Tb) return;
+    for (auto m : {tabela_, versoes_}) {
+      try {
+        (MD_Tb->*m)->Close();
+      } catch (const std::exception&) {
+      }
+    }
+  }
+
+ private:
+  db::Query* TMD_Tb::*tabela_;
+  db::Query* TMD_Tb::*versoes_;
+};
+
+// Whether the query's statement yields a row.
+bool TemLinha(db::Query& q) {
   q.Open();
-  return q.Fields(0)->AsInteger();
+  const bool tem = !q.IsEmpty();
+  q.Close();
+  return tem;
 }
 
 // Runs `carga` in one transaction of the main connection; any failure rolls
@@ -327,46 +367,41 @@ namespace {
 void CarregaVersao(const TabelaVersionada& t, const std::string& versao, const std::string& nome,
                    const std::function<fs::path()>& arquivo_da_versao) {
   db::FbConnection& c = Conexao();
-  c.ExecuteDirect(std::string("delete from ") + t.tabela);
-  c.ExecuteDirect(std::string("delete from ") + t.versoes);
+  Consulta(t.consulta_tabela, std::string("delete from ") + t.tabela).ExecSQL();
+  Consulta(t.consulta_versoes, std::string("delete from ") + t.versoes).ExecSQL();
   const fs::path arquivo = arquivo_da_versao();
-  db::Query ver;
-  ver.SetConnection(&c);
-  ver.SQL.Add(std::string("insert into ") + t.versoes + " (Versao, NomeTabela, DataCriacao) values (:V, :N, :D)");
+  db::Query& ver = Consulta(t.consulta_versoes, std::string("insert into ") + t.versoes +
+                                                    " (Versao, NomeTabela, DataCriacao) values (:V, :N, :D)");
   ver.ParamByName("V")->SetAsString(versao);
   ver.ParamByName("N")->SetAsString(nome);
   ver.ParamByName("D")->SetAsDateTime(NowLocal());
   ver.ExecSQL();
   const int64_t id = db::GeneratorValue(c, t.gerador);
-  db::Query ins;
-  ins.SetConnection(&c);
-  ins.SQL.Add(Insert(t.tabela, t.campos, t.coluna_versao));
+  db::Query& ins = Consulta(t.consulta_tabela, Insert(t.tabela, t.campos, t.coluna_versao));
   const auto params = Parametros(ins, t.campos.size());
   db::Param* extra = ins.ParamByName("ExtraVersao");
-  VerificaTamanhoTabelaFiscal(arquivo);
   std::ifstream in(arquivo, std::ios::binary);
   if (!in) throw std::runtime_error("arquivo ausente");
-  for (const std::string& r : RegistrosComAspas(in)) {
+  RegistrosComAspas(in, [&](const std::string& r) {
     ui::Application->ProcessMessages();
     extra->SetAsInteger(id);
     InsereRegistro(ins, params, t.campos, r, '|');
-  }
-  c.ExecuteDirect(std::string("update ") + t.versoes + " set TabVigente = null");
-  c.ExecuteDirect(std::string("update ") + t.versoes + " set TabVigente = 'S' where ID = (select first 1 ID from " +
-                  t.versoes + " order by DataCriacao desc)");
+  });
+  Consulta(t.consulta_versoes, std::string("update ") + t.versoes + " set TabVigente = null").ExecSQL();
+  Consulta(t.consulta_versoes, std::string("update ") + t.versoes +
+                                   " set TabVigente = 'S' where ID = (select first 1 ID from " + t.versoes +
+                                   " order by DataCriacao desc)")
+      .ExecSQL();
 }
 
 // Whether the local version list holds the central version (by Versao and
 // NomeTabela).
 bool TemVersaoLocal(const TabelaVersionada& t, const VersaoCentral& v) {
-  db::Query local;
-  local.SetConnection(&Conexao());
-  local.SQL.Add(std::string("select ID from ") + t.versoes +
-                " where Versao = :Versao and NomeTabela = :Nome order by DataCriacao");
+  db::Query& local = Consulta(t.consulta_versoes, std::string("select ID from ") + t.versoes +
+                                                      " where Versao = :Versao and NomeTabela = :Nome order by DataCriacao");
   local.ParamByName("Versao")->SetAsString(v.versao);
   local.ParamByName("Nome")->SetAsString(v.nome);
-  local.Open();
-  return !local.IsEmpty();
+  return TemLinha(local);
 }
 
 // The walk over the central version list: each version the local list
@@ -384,16 +419,31 @@ void PercorreVersoes(const TabelaVersionada& t, const std::function<void(const V
   }
 }
 
+// The local version of a one-row version table (its first row), and whether
+// the table has rows.
+struct EstadoLocal {
+  std::string versao;
+  bool com_linhas = false;
+};
+EstadoLocal LeEstadoLocal(db::Query* TMD_Tb::*tabela, db::Query* TMD_Tb::*versoes, const char* nome_tabela,
+                          const char* nome_versoes) {
+  EstadoLocal e;
+  db::Query& local = Consulta(versoes, std::string("select first 1 Versao from ") + nome_versoes);
+  local.Open();
+  if (!local.IsEmpty()) e.versao = text::TrimSpace(local.Fields(0)->AsString());
+  local.Close();
+  e.com_linhas = TemLinha(Consulta(tabela, std::string("select first 1 1 from ") + nome_tabela));
+  return e;
+}
+
 // The central version of a one-row version table written into the local
 // one: its first row, or a new row when there is none.
-void GravaVersaoLocal(const char* tabela, const char* chave, const std::string& versao) {
-  db::Query ver;
-  ver.SetConnection(&Conexao());
-  if (Contagem(std::string("select count(*) from ") + tabela) > 0)
-    ver.SQL.Add(std::string("update ") + tabela + " set Versao = :V where " + chave + " = (select first 1 " + chave +
-                " from " + tabela + ")");
-  else
-    ver.SQL.Add(std::string("insert into ") + tabela + " (Versao) values (:V)");
+void GravaVersaoLocal(db::Query* TMD_Tb::*versoes, const char* tabela, const char* chave, const std::string& versao) {
+  const bool tem = TemLinha(Consulta(versoes, std::string("select first 1 1 from ") + tabela));
+  db::Query& ver =
+      Consulta(versoes, tem ? std::string("update ") + tabela + " set Versao = :V where " + chave + " = (select first 1 " +
+                                  chave + " from " + tabela + ")"
+                            : std::string("insert into ") + tabela + " (Versao) values (:V)");
   ver.ParamByName("V")->SetAsString(versao);
   ver.ExecSQL();
 }
@@ -403,11 +453,14 @@ void GravaVersaoLocal(const char* tabela, const char* chave, const std::string& 
 void DefineTelaOcupada(TelaOcupada tela) { Tela() = std::move(tela); }
 
 bool CarregaArquivoClassTrib(const fs::path& arquivo, const std::string& versao, const std::string& nome) {
+  if (!MD || !MD_Tb) return false;
+  FechaConsultas fecha(kTabClassTrib.consulta_tabela, kTabClassTrib.consulta_versoes);
   return EmTransacao([&] { CarregaVersao(kTabClassTrib, versao, nome, [&] { return arquivo; }); });
 }
 
 void AtualizaTabelaClassTrib() {
-  if (!MD) return;
+  if (!MD || !MD_Tb) return;
+  FechaConsultas fecha(kTabClassTrib.consulta_tabela, kTabClassTrib.consulta_versoes);
   // Each version in a transaction of its own: one that fails leaves the
   // table as it was and the walk goes on.
   try {
@@ -420,7 +473,8 @@ void AtualizaTabelaClassTrib() {
 }
 
 void AtualizaTabelaCredPres() {
-  if (!MD) return;
+  if (!MD || !MD_Tb) return;
+  FechaConsultas fecha(kTabCredPres.consulta_tabela, kTabCredPres.consulta_versoes);
   // One transaction over the whole walk: an error anywhere rolls all of it
   // back and ends the walk.
   EmTransacao([] {
@@ -431,19 +485,17 @@ void AtualizaTabelaCredPres() {
 }
 
 void AtualizaTabelaCSTIBSCBS() {
-  if (!MD) return;
+  if (!MD || !MD_Tb) return;
+  FechaConsultas fecha(&TMD_Tb::ZQyTabelaCSTIBSCBS, &TMD_Tb::ZQyVersaoTabelaCSTIBSCBS);
   VersaoCentral central;
   try {
     auto v = VersoesCentrais("VersaoTabelaCSTIBSCBS", true);
     if (v.empty()) return;
     central = v.front();
-    db::Query local;
-    local.SetConnection(&Conexao());
-    local.SQL.Add("select first 1 Versao from VersaoTabelaCSTIBSCBS");
-    local.Open();
-    const std::string versao = local.IsEmpty() ? std::string() : text::TrimSpace(local.Fields(0)->AsString());
-    local.Close();
-    if (versao == central.versao && Contagem("select count(*) from TabelaCSTIBSCBS") > 0) return;
+    const EstadoLocal local =
+        LeEstadoLocal(&TMD_Tb::ZQyTabelaCSTIBSCBS, &TMD_Tb::ZQyVersaoTabelaCSTIBSCBS, "TabelaCSTIBSCBS",
+                      "VersaoTabelaCSTIBSCBS");
+    if (local.versao == central.versao && local.com_linhas) return;
   } catch (const std::exception&) {
     return;
   }
@@ -458,46 +510,47 @@ void AtualizaTabelaCSTIBSCBS() {
     return;
   }
   EmTransacao([&] {
-    db::FbConnection& c = Conexao();
-    GravaVersaoLocal("VersaoTabelaCSTIBSCBS", "ID", central.versao);
-    c.ExecuteDirect("delete from TabelaCSTIBSCBS");
-    db::Query ins;
-    ins.SetConnection(&c);
-    ins.SQL.Add(Insert("TabelaCSTIBSCBS", kCSTIBSCBS, nullptr));
+    GravaVersaoLocal(&TMD_Tb::ZQyVersaoTabelaCSTIBSCBS, "VersaoTabelaCSTIBSCBS", "ID", central.versao);
+    Consulta(&TMD_Tb::ZQyTabelaCSTIBSCBS, "delete from TabelaCSTIBSCBS").ExecSQL();
+    db::Query& ins = Consulta(&TMD_Tb::ZQyTabelaCSTIBSCBS, Insert("TabelaCSTIBSCBS", kCSTIBSCBS, nullptr));
     const auto params = Parametros(ins, std::size(kCSTIBSCBS));
-    VerificaTamanhoTabelaFiscal(arquivo);
     std::ifstream in(arquivo, std::ios::binary);
     if (!in) throw std::runtime_error("arquivo ausente");
-    for (const std::string& r : RegistrosPorLinha(in)) InsereRegistro(ins, params, kCSTIBSCBS, r, '|');
+    RegistrosPorLinha(in, [&](const std::string& r) { InsereRegistro(ins, params, kCSTIBSCBS, r, '|'); });
   });
 }
 
 bool CarregaArquivoIBPT(const fs::path& arquivo, const std::string& versao) {
+  if (!MD || !MD_Tb) return false;
+  FechaConsultas fecha(&TMD_Tb::ZQyTabelaIBPT, &TMD_Tb::ZQyVersaoTabelaIBPT);
   return EmTransacao([&] {
-    db::FbConnection& c = Conexao();
     // The version goes in with the table it names, in the same transaction:
     // a load that fails or is cut off leaves the previous version over the
     // previous table.
-    GravaVersaoLocal("VersaoTabelaIBPT", "IDPK", versao);
-    c.ExecuteDirect("delete from TabelaIBPT");
-    db::Query ins;
-    ins.SetConnection(&c);
-    ins.SQL.Add(Insert("TabelaIBPT", kIBPT, nullptr));
+    GravaVersaoLocal(&TMD_Tb::ZQyVersaoTabelaIBPT, "VersaoTabelaIBPT", "IDPK", versao);
+    Consulta(&TMD_Tb::ZQyTabelaIBPT, "delete from TabelaIBPT").ExecSQL();
+    // The lines counted first, for the bar; then the file read again.
+    int linhas = 0;
+    {
+      std::ifstream conta(arquivo, std::ios::binary);
+      if (!conta) throw std::runtime_error("arquivo ausente");
+      linhas = ContaLinhas(conta);
+    }
+    ProgressoIBPT progresso(linhas);
+    db::Query& ins = Consulta(&TMD_Tb::ZQyTabelaIBPT, Insert("TabelaIBPT", kIBPT, nullptr));
     const auto params = Parametros(ins, std::size(kIBPT));
-    VerificaTamanhoTabelaFiscal(arquivo);
     std::ifstream in(arquivo, std::ios::binary);
     if (!in) throw std::runtime_error("arquivo ausente");
-    const std::vector<std::string> registros = RegistrosPorLinha(in);
-    ProgressoIBPT progresso(static_cast<int>(registros.size()));
-    for (const std::string& r : registros) {
+    RegistrosPorLinha(in, [&](const std::string& r) {
       progresso.Passo();
       InsereRegistro(ins, params, kIBPT, r, ';');
-    }
+    });
   });
 }
 
 void AtualizaTabelaIBPT() {
-  if (!MD) return;
+  if (!MD || !MD_Tb) return;
+  FechaConsultas fecha(&TMD_Tb::ZQyTabelaIBPT, &TMD_Tb::ZQyVersaoTabelaIBPT);
   VersaoCentral central;
   try {
     auto v = VersoesCentrais("VersaoTabelaIBPT", true);
@@ -509,13 +562,9 @@ void AtualizaTabelaIBPT() {
   const std::string nome = NomeSimples(central.nome);
   if (nome.empty()) return;
   try {
-    db::Query local;
-    local.SetConnection(&Conexao());
-    local.SQL.Add("select first 1 Versao from VersaoTabelaIBPT");
-    local.Open();
-    const std::string versao = local.IsEmpty() ? std::string() : text::TrimSpace(local.Fields(0)->AsString());
-    local.Close();
-    if (versao == central.versao && Contagem("select count(*) from TabelaIBPT") > 0) return;
+    const EstadoLocal local =
+        LeEstadoLocal(&TMD_Tb::ZQyTabelaIBPT, &TMD_Tb::ZQyVersaoTabelaIBPT, "TabelaIBPT", "VersaoTabelaIBPT");
+    if (local.versao == central.versao && local.com_linhas) return;
   } catch (const std::exception&) {
     return;
   }

@@ -1,8 +1,6 @@
 #include "support/tables/tax_table_records.h"
 
 #include <algorithm>
-#include <stdexcept>
-#include <system_error>
 
 #include "platform/codec/codec.h"
 
@@ -15,11 +13,8 @@ std::string SemAspas(std::string s) {
   return s;
 }
 
-// The file's text in UTF-8 (the files are written in the Windows code page).
-std::string Utf8(const std::string& linha) {
-  if (codec::IsValidUtf8(linha)) return linha;
-  return codec::Decode(linha, codec::CodePage::Win1252);
-}
+// The file's text (the Windows code page) in UTF-8.
+std::string Utf8(const std::string& linha) { return codec::Decode(linha, codec::CodePage::Win1252); }
 
 void SemCR(std::string& s) {
   if (!s.empty() && s.back() == '\r') s.pop_back();
@@ -27,18 +22,8 @@ void SemCR(std::string& s) {
 
 }  // namespace
 
-void VerificaTamanhoTabelaFiscal(const std::filesystem::path& arquivo) {
-  std::error_code ec;
-  const std::uintmax_t tamanho = std::filesystem::file_size(arquivo, ec);
-  if (ec) throw std::runtime_error("Arquivo " + arquivo.filename().string() + " ausente.");
-  if (tamanho > kTamanhoMaximoTabelaFiscal)
-    throw std::runtime_error("Arquivo " + arquivo.filename().string() + " maior que o limite de " +
-                             std::to_string(kTamanhoMaximoTabelaFiscal >> 20) + " MB.");
-}
-
-std::vector<std::string> RegistrosComAspas(std::istream& in) {
-  std::vector<std::string> out;
-  std::string linha, registro;
+void RegistrosComAspas(std::istream& in, const AoRegistro& registro) {
+  std::string linha, atual;
   bool aberto = false;
   // The quotes of the record so far: a quote left open keeps joining lines,
   // each joined once (no re-reading of what was joined).
@@ -46,27 +31,29 @@ std::vector<std::string> RegistrosComAspas(std::istream& in) {
   while (std::getline(in, linha)) {
     SemCR(linha);
     if (aberto) {
-      registro.append("\r\n").append(linha);
+      atual.append("\r\n").append(linha);
     } else {
-      registro = linha;
+      atual = linha;
       aspas = 0;
     }
     aspas += static_cast<size_t>(std::count(linha.begin(), linha.end(), '"'));
     aberto = aspas % 2 == 1;
-    if (!aberto) out.push_back(SemAspas(Utf8(registro)));
+    if (!aberto) registro(SemAspas(Utf8(atual)));
   }
-  if (aberto) out.push_back(SemAspas(Utf8(registro)));
-  return out;
+  if (aberto) registro(SemAspas(Utf8(atual)));
 }
 
-std::vector<std::string> RegistrosPorLinha(std::istream& in) {
-  std::vector<std::string> out;
+void RegistrosPorLinha(std::istream& in, const AoRegistro& registro) {
   for (std::string linha; std::getline(in, linha);) {
     SemCR(linha);
-    linha = SemAspas(Utf8(linha));
-    if (!linha.empty()) out.push_back(std::move(linha));
+    registro(SemAspas(Utf8(linha)));
   }
-  return out;
+}
+
+int ContaLinhas(std::istream& in) {
+  int n = 0;
+  for (std::string linha; std::getline(in, linha);) ++n;
+  return n;
 }
 
 std::vector<std::string> CamposDoRegistro(const std::string& registro, char separador, std::size_t quantos) {

@@ -1,30 +1,29 @@
 #pragma once
 // The records of the tax tables downloaded from the maker's file store, read
-// from their text before any of it reaches the database.
+// line by line from their text before any of it reaches the database. The
+// files are written in the Windows code page; their texts come out in UTF-8.
 #include <cstddef>
-#include <cstdint>
-#include <filesystem>
+#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
 
 namespace quinvo::support {
 
-// The largest table file read (the IBPT table of a state is a few MB).
-inline constexpr std::uintmax_t kTamanhoMaximoTabelaFiscal = std::uintmax_t{64} << 20;
+using AoRegistro = std::function<void(const std::string& registro)>;
 
-// The file's size checked against the cap; raises std::runtime_error
-// "Arquivo <nome> ausente." or "Arquivo <nome> maior que o limite de 64 MB."
-void VerificaTamanhoTabelaFiscal(const std::filesystem::path& arquivo);
+// The records of a ClassTrib-style file, each handed on as it is read: lines
+// joined with CR LF while the joined text holds an odd number of double
+// quotes, then every quote removed.
+void RegistrosComAspas(std::istream& in, const AoRegistro& registro);
 
-// The records of a ClassTrib-style file: lines joined with CR LF while the
-// joined text holds an odd number of double quotes, then every quote removed
-// (texts in the Windows code page become UTF-8).
-std::vector<std::string> RegistrosComAspas(std::istream& in);
+// The records of a one-line-a-record file (IBPT, CSTs), each handed on as it
+// is read: one a line, an empty line included, its CR and quotes removed.
+void RegistrosPorLinha(std::istream& in, const AoRegistro& registro);
 
-// The records of a one-line-a-record file (IBPT, CSTs): CR and quotes
-// removed, UTF-8, empty lines left out.
-std::vector<std::string> RegistrosPorLinha(std::istream& in);
+// The lines of a file, counted from 0 as the one-line-a-record reading sees
+// them.
+int ContaLinhas(std::istream& in);
 
 // The first `quantos` fields of a record split at the (ASCII) separator;
 // missing fields are empty.

@@ -7,11 +7,17 @@
 
 #include <cstdlib>
 
+#include "core/tabledata/table_modules.h"
+#include "platform/codec/codec.h"
+
 namespace quinvo::support {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace store_testing;
+
+// A table file as the maker writes it: in the Windows code page.
+std::string Ansi(const std::string& utf8) { return codec::Encode(utf8, codec::CodePage::Win1252); }
 
 TEST_F(Repositorio, DownloadsReplaceTheTargetOnlyWhenCompleteAndChecked) {
   fs::path alvo = raiz.Path() / "Quinvo" / "SQLite" / "sqlite3.def";
@@ -160,13 +166,19 @@ TEST_F(Tabelas, ClassTribKeepsQuotedLineBreaksAndMarksTheCurrentVersion) {
   std::string campos;
   for (int i = 13; i <= 21; ++i) campos += "|1";
   Publica("classtrib_1.csv",
-          "000|Tributação integral|000001|Nome|\"Descrição com\nquebra\"|LC|art. 1|RegC|RegI|Padrão|x|12,5" +
-              campos + "|01/01/2026|30/12/1899||1\n" +
-              "200|Alíquota reduzida|200001|Outro|Curta|LC|art. 2|RegC|RegI|Reduzida|60|60" + campos +
-              "|01/01/2026|31/12/2032|15/10/2025|0\n",
+          Ansi("000|Tributação integral|000001|Nome|\"Descrição com\nquebra\"|LC|art. 1|RegC|RegI|Padrão|x|12,5" +
+               campos + "|01/01/2026|30/12/1899||1\n" +
+               "200|Alíquota reduzida|200001|Outro|Curta|LC|art. 2|RegC|RegI|Reduzida|60|60" + campos +
+               "|01/01/2026|31/12/2032|15/10/2025|0\n"),
           "classtrib_1.csv");
   Central("insert into VersaoTabelaClassTrib values ('1.0.0', 'classtrib_1.csv')");
+  // A screen showing the table and its versions: the refresh loads through
+  // the table module's two queries and closes them at its end.
+  MD_Tb->ZQyTabelaClassTrib->Open();
+  MD_Tb->ZQyVersaoTabelaClassTrib->Open();
   AtualizaTabelaClassTrib();
+  EXPECT_FALSE(MD_Tb->ZQyTabelaClassTrib->Active());
+  EXPECT_FALSE(MD_Tb->ZQyVersaoTabelaClassTrib->Active());
   auto rows = Linhas(
       "select CSTIBSCBS, cClassTrib, DescricaoClassTrib, pRedIBS, pRedCBS, dIniVig, dFimVig, DataAtualizacao "
       "from TabelaClassTrib order by cClassTrib");
@@ -189,12 +201,12 @@ TEST_F(Tabelas, ClassTribKeepsQuotedLineBreaksAndMarksTheCurrentVersion) {
   EXPECT_EQ(Pedidos(), pedidos);
 }
 
-// A text is cut to its column's width in characters: accented letters take
-// two bytes of UTF-8 each but one place in the column.
+// A text is cut to its column's width in characters: accented letters, one
+// byte each in the file, take two bytes of UTF-8 but one place in the column.
 TEST_F(Tabelas, ClassTribCutsTextsToTheColumnWidthInCharacters) {
   std::string descricao;
   for (int i = 0; i < 160; ++i) descricao += "ã";
-  Publica("classtrib_3.csv", "000|" + descricao + "|000001\n", "classtrib_3.csv");
+  Publica("classtrib_3.csv", Ansi("000|" + descricao + "|000001\n"), "classtrib_3.csv");
   Central("insert into VersaoTabelaClassTrib values ('3.0.0', 'classtrib_3.csv')");
   AtualizaTabelaClassTrib();
   auto rows = Linhas("select DescricaoCSTIBSCBS from TabelaClassTrib");
@@ -207,7 +219,7 @@ TEST_F(Tabelas, ClassTribCutsTextsToTheColumnWidthInCharacters) {
 TEST_F(Tabelas, RefreshesShowTheirBusyScreensAndFreeThem) {
   int mostradas = 0, liberadas = 0;
   DefineTelaOcupada({[&] { ++mostradas; }, [&] { ++liberadas; }});
-  Publica("classtrib_2.csv", "000|Tributação integral|000001\n", "classtrib_2.csv");
+  Publica("classtrib_2.csv", Ansi("000|Tributação integral|000001\n"), "classtrib_2.csv");
   Central("insert into VersaoTabelaClassTrib values ('2.0.0', 'classtrib_2.csv')");
   AtualizaTabelaClassTrib();
   EXPECT_EQ(mostradas, 1);
@@ -215,7 +227,7 @@ TEST_F(Tabelas, RefreshesShowTheirBusyScreensAndFreeThem) {
   AtualizaTabelaClassTrib();  // version at hand: no screen
   EXPECT_EQ(mostradas, 1);
   // Two versions the local list lacks: the screen for each, freed after each.
-  Publica("classtrib_5.csv", "000|Tributação integral|000001\n", "classtrib_5.csv");
+  Publica("classtrib_5.csv", Ansi("000|Tributação integral|000001\n"), "classtrib_5.csv");
   Central("insert into VersaoTabelaClassTrib values ('5.0.0', 'classtrib_5.csv')");
   Central("insert into VersaoTabelaClassTrib values ('5.1.0', 'classtrib_5.csv')");
   Central("delete from VersaoTabelaClassTrib where Versao = '2.0.0'");
@@ -229,7 +241,8 @@ TEST_F(Tabelas, RefreshesShowTheirBusyScreensAndFreeThem) {
             (std::vector<std::vector<std::string>>{{"5.1.0", "S"}}));
   DefineTelaOcupada({[&] { ++mostradas; }, [&] { ++liberadas; }});
 
-  Publica("ibpt_26.csv", "01012100;SP;;0;4.2;5.5;18;0\n01012200;SP;;0;4.2;5.5;18;0\n01012300;SP;;0;1;1;1;0\n",
+  // An empty line is a line too: a row of its own and a step of the bar.
+  Publica("ibpt_26.csv", "01012100;SP;;0;4.2;5.5;18;0\r\n01012200;SP;;0;4.2;5.5;18;0\r\n\r\n01012300;SP;;0;1;1;1;0\r\n",
           "ibpt_26.csv");
   Central("insert into VersaoTabelaIBPT values ('26.1.A', 'ibpt_26.csv')");
   std::string rotulo;
@@ -243,14 +256,17 @@ TEST_F(Tabelas, RefreshesShowTheirBusyScreensAndFreeThem) {
     barra2 = core::TelaAbertura1Form1->ProgressBar2->Visible();
   });
   const int liberadas_antes = liberadas;
+  MD_Tb->ZQyTabelaIBPT->Open();
   AtualizaTabelaIBPT();
+  EXPECT_FALSE(MD_Tb->ZQyTabelaIBPT->Active());
+  EXPECT_FALSE(MD_Tb->ZQyVersaoTabelaIBPT->Active());
   EXPECT_EQ(rotulo, "Atualizando tabela IBPT...");
-  EXPECT_EQ(maximo, 3);
+  EXPECT_EQ(maximo, 4);
   EXPECT_TRUE(barra1);
   EXPECT_FALSE(barra2);
   EXPECT_EQ(core::TelaAbertura1Form1, nullptr);
   EXPECT_EQ(liberadas, liberadas_antes + 1);  // the splash goes before the progress form
-  EXPECT_EQ(Linhas("select Codigo from TabelaIBPT").size(), 3u);
+  EXPECT_EQ(Linhas("select Codigo from TabelaIBPT").size(), 4u);
   DefineTelaOcupada({});
 }
 
@@ -260,7 +276,7 @@ TEST_F(Tabelas, RefreshesShowTheirBusyScreensAndFreeThem) {
 // digest is still refused.
 TEST_F(Tabelas, ANewlyPublishedTableFileLoadsWithoutAListedDigest) {
   Digestos("outro.dll=" + std::string(64, '0'));
-  Publica("classtrib_9.csv", "000|Tributação integral|000001\n");
+  Publica("classtrib_9.csv", Ansi("000|Tributação integral|000001\n"));
   Central("insert into VersaoTabelaClassTrib values ('9.0.0', 'classtrib_9.csv')");
   Publica("ibpt_40.csv", "01012100;SP;;0;4.2;5.5;18;0\n");
   Central("insert into VersaoTabelaIBPT values ('40.1.A', 'ibpt_40.csv')");
@@ -288,7 +304,7 @@ TEST_F(Tabelas, PresumedCreditsLoadAllOrNothingAndCstsAsRead) {
   AtualizaTabelaCredPres();  // the second file is missing: nothing at all
   EXPECT_TRUE(Linhas("select cCredPres from TabelaCredPres").empty());
   EXPECT_TRUE(Linhas("select Versao from VersaoTabelaCredPres").empty());
-  Publica("credpres_2.csv", "01|\"Crédito\npresumido\"|art. 447|x|1|0|1|1|0,5|0,5|a|b|c|d\n", "credpres_2.csv");
+  Publica("credpres_2.csv", Ansi("01|\"Crédito\npresumido\"|art. 447|x|1|0|1|1|0,5|0,5|a|b|c|d\n"), "credpres_2.csv");
   AtualizaTabelaCredPres();
   auto rows = Linhas("select cCredPres, Descricao, ApropriaViaNF, ApropriaViaEvento from TabelaCredPres");
   ASSERT_EQ(rows.size(), 1u);
@@ -296,7 +312,8 @@ TEST_F(Tabelas, PresumedCreditsLoadAllOrNothingAndCstsAsRead) {
   EXPECT_EQ(Linhas("select Versao, TabVigente from VersaoTabelaCredPres"),
             (std::vector<std::vector<std::string>>{{"2", "S"}}));
 
-  Publica("cst.csv", "\"000\"|Tributação integral|1|0|0|0|0|0|0|0\n200|Alíquota reduzida|1|0|1||0|0|0|1\n", "cst.csv");
+  Publica("cst.csv", Ansi("\"000\"|Tributação integral|1|0|0|0|0|0|0|0\n200|Alíquota reduzida|1|0|1||0|0|0|1\n"),
+          "cst.csv");
   Central("insert into VersaoTabelaCSTIBSCBS values ('2025.1', 'cst.csv')");
   AtualizaTabelaCSTIBSCBS();
   auto cst = Linhas("select CSTIBSCBS, DescricaoCSTIBSCBS, ind_gRed, ind_gDif, ind_RedutorBC from TabelaCSTIBSCBS "
