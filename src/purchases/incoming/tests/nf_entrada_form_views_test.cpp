@@ -432,6 +432,8 @@ TEST_F(NFEntradaFormTest, ProductLinkingScreenFiltersBySupplierAndImportsTheItem
   ASSERT_TRUE(t::Click(p.SpeedButton2));
   EXPECT_EQ(p.ZQyManifestacaoProd->RecordCount(), static_cast<int>(n.itens.size()));
   EXPECT_EQ(Count("ManifestacaoProd", "idDFe = 4 and EntrouEst = 'N'"), static_cast<int>(n.itens.size()));
+  // Read through the fiscal data module's list, left empty afterwards.
+  EXPECT_EQ(CriaMD_Comum(nullptr)->FiscNFe1->NotasFiscais().Count(), 0);
   s.ExpectAllUsed();
   t::CloseForm(&p);
 }
