@@ -544,6 +544,8 @@ TEST_F(NFEntradaFormTest, ViewOfAnOwnEntryNFeFromTheOutgoingFiles) {
   EXPECT_NE(PastaXMLDocumento.find("1_XML_PDF_NFe\\2026\\4"), std::string::npos) << PastaXMLDocumento;
   EXPECT_FALSE(std::filesystem::exists(abril / "NFe4567.pdf"));
   EXPECT_TRUE(std::filesystem::exists(mes / (chave + "-nfe.pdf")));
+  // The letter's PDF, written there too, is not fetched into April's folder.
+  EXPECT_FALSE(std::filesystem::exists(abril / "CCe4567.pdf"));
   s.ExpectAllUsed();
   EXPECT_EQ(MesReferencia, 4);
   paths::ResetRoot();
