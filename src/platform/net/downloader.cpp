@@ -42,6 +42,7 @@ DownloadResult Download(HttpClient& client, const std::string& url, const fs::pa
   rq.proxy = o.proxy;
   HttpResponse rs = client.Perform(rq);
   r.status = rs.status;
+  r.status_text = rs.status_text;
   r.internal_error = rs.internal_error;
   if (!rs.ok()) {
     r.error = "Falha ao baixar " + url + ": " + rs.error_text;

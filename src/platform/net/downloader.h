@@ -23,6 +23,7 @@ struct DownloadOptions {
 struct DownloadResult {
   bool ok = false;
   int status = 0;
+  std::string status_text;  // the answer's reason phrase
   int internal_error = kHttpOk;
   std::string error;  // Portuguese text for the user
   std::uintmax_t size = 0;

@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Reason phrases of the statuses a file store answers.
+// Standard reason phrases of the statuses a file store answers, for an
+// answer that carries none of its own.
 struct Motivo {
   int status;
   const char* texto;
@@ -60,7 +61,10 @@ std::string BaixarSchemasCTe(net::HttpClient& http, const std::string& url, cons
   const net::DownloadResult r = net::Download(http, url, parcial, o);
   if (r.status != 0 && r.status != 200) {
     char buf[128];
-    std::snprintf(buf, sizeof buf, "Erro HTTP %d: %s", r.status, TextoStatus(r.status).c_str());
+    // The server's own reason phrase; an answer without one (HTTP/2 sends
+    // none) the standard phrase of its status.
+    const std::string texto = r.status_text.empty() ? TextoStatus(r.status) : r.status_text;
+    std::snprintf(buf, sizeof buf, "Erro HTTP %d: %s", r.status, texto.c_str());
     return falha(buf);
   }
   if (!r.ok) return falha(r.error);

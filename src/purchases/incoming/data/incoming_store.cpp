@@ -76,11 +76,15 @@ void ExcluiPagaveis(db::Connection& c, int empresa, std::optional<int> cod_forne
                                     "CodEmpresa   = :Par1 and",
                                     "Codigo in (:Par2, :Par3) and"};
     std::vector<db::Value> par{documento, empresa, std::string(kCodigoNFEntrada), std::string(kCodigoCTeEntrada)};
+    // The register keeps the partner's name in 54 characters, the payable
+    // in 120: a payable without partner code is the invoice's when its name
+    // begins with the register's.
     if (cod_fornecedor) {
-      linhas.push_back("(CodFornecedor = :Par4 or (CodFornecedor is null and Descricao = :Par5))");
+      linhas.push_back(
+          "(CodFornecedor = :Par4 or (CodFornecedor is null and SUBSTRING(Descricao FROM 1 FOR 54) = :Par5))");
       par.push_back(*cod_fornecedor);
     } else {
-      linhas.push_back("CodFornecedor is null and Descricao = :Par4");
+      linhas.push_back("CodFornecedor is null and SUBSTRING(Descricao FROM 1 FOR 54) = :Par4");
     }
     par.push_back(nome);
     Comando(c, linhas, par);
@@ -473,28 +477,33 @@ std::optional<DocumentoGuardado> XMLGuardado(db::Connection& c, int empresa, con
   // A record without a key (an NF-e entered without its protocol) is no
   // document of an empty key.
   if (chave.empty()) return std::nullopt;
-  if (auto b = sql::First(c, "select IdDFe, NumeroNFe from NFEntradasBaixadas where CodEmpresa = ? and chNFe = ?",
-                          {empresa, chave})) {
-    std::optional<sql::Row> x =
-        com_numero ? sql::First(c,
-                                "select XML from NFEntradasBaixadasXML where CodEmpresa = ? and IdDFe = ? and "
-                                "NumeroNFe = ?",
-                                {empresa, (*b)[0], (*b)[1]})
-                   : sql::First(c, "select XML from NFEntradasBaixadasXML where CodEmpresa = ? and IdDFe = ?",
-                                {empresa, (*b)[0]});
-    if (x) return DocumentoGuardado{false, sql::Text((*x)[0])};
+  if (Comando b(c, {"select * from NFEntradasBaixadas", "where", "CodEmpresa = :Par0 and", "chNFe      = :Par1"},
+                {empresa, chave});
+      b.Proxima()) {
+    std::vector<std::string> linhas{"select * from NFEntradasBaixadasXML", "where", "CodEmpresa = :Par0 and"};
+    std::vector<db::Value> par{empresa, b.Campo("IdDFe")};
+    if (com_numero) {
+      linhas.insert(linhas.end(), {"IdDFe      = :Par1 and", "NumeroNFe  = :Par2"});
+      par.push_back(b.Campo("NumeroNFe"));
+    } else {
+      linhas.push_back("IdDFe      = :Par1");
+    }
+    if (Comando x(c, linhas, par); x.Proxima()) return DocumentoGuardado{false, x.Texto("XML")};
   }
-  if (auto b = sql::First(c, "select IDDFE from CTEntradasBaixadas where CODEMPRESA = ? and CHCTE = ?", {empresa, chave}))
-    if (auto x = sql::First(c, "select XML from CTEntradasBaixadasXML where CODEMPRESA = ? and IDDFE = ?",
-                            {empresa, (*b)[0]}))
-      return DocumentoGuardado{true, sql::Text((*x)[0])};
+  if (Comando b(c, {"select * from CTEntradasBaixadas", "where", "CodEmpresa = :Par0 and", "chCTe      = :Par1"},
+                {empresa, chave});
+      b.Proxima())
+    if (Comando x(c, {"select * from CTEntradasBaixadasXML", "where", "CodEmpresa = :Par0 and", "IdDFe      = :Par1"},
+                  {empresa, b.Campo("IdDFe")});
+        x.Proxima())
+      return DocumentoGuardado{true, x.Texto("XML")};
   return std::nullopt;
 }
 
 std::optional<std::string> ChaveAutorizadaDaVenda(db::Connection& c, int numero_venda) {
-  auto v = sql::First(c, "SELECT ChaveAcesso, Protocolo FROM VendasChaveProtNFe WHERE NumeroVenda = ?", {numero_venda});
-  if (!v || Trim(sql::Text((*v)[1])).empty()) return std::nullopt;
-  return Trim(sql::Text((*v)[0]));
+  Comando v(c, {"SELECT *", "FROM VendasChaveProtNFe", "WHERE", "NumeroVenda = :Par0"}, {numero_venda});
+  if (!v.Proxima() || Trim(v.Texto("Protocolo")).empty()) return std::nullopt;
+  return Trim(v.Texto("ChaveAcesso"));
 }
 
 NFePropria ArquivosNFePropria(db::Connection& c, int numero_venda, const std::string& chave,
@@ -507,10 +516,13 @@ NFePropria ArquivosNFePropria(db::Connection& c, int numero_venda, const std::st
   reg::RestaurarArquivosXMLNFe(c, numero_venda, chave, n.pasta);
   n.arquivo = reg::AchaArquivo(n.pasta, chave + "-NFe.XML");
   if (!n.arquivo) return n;
-  if (auto x = sql::First(c, "SELECT XML FROM VendasXMLNFeCCe WHERE (NumeroVenda) = ?", {numero_venda})) {
-    n.cce = sql::Text((*x)[0]);
-    const auto seqs = sql::All(c, "SELECT SeqEvento FROM VendasCCe WHERE NumeroVenda = ? Order By SeqEvento", {numero_venda});
-    if (!seqs.empty()) n.seq_cce = Trim(sql::Text(seqs.back()[0]));
+  if (Comando x(c, {"SELECT * FROM VendasXMLNFeCCe", "WHERE", "(NumeroVenda) = :Par0"}, {numero_venda}); x.Proxima()) {
+    n.cce = x.Texto("XML");
+    // The last row of the letters in their sequence.
+    for (Comando seq(c, {"SELECT *", "FROM VendasCCe", "WHERE", "NumeroVenda = :Par0", "Order By SeqEvento"},
+                     {numero_venda});
+         seq.Proxima();)
+      n.seq_cce = Trim(seq.Texto("SeqEvento"));
   }
   return n;
 }

@@ -79,7 +79,17 @@ int ProximoId(db::Connection& c, int empresa, bool cte) { return cte ? ProximoId
 // Whether a full document of the answer is addressed to the company (a
 // summary always is: the distribution lists it for the company). The
 // recipient's CNPJ or CPF is read from the text of its "dest" group.
-bool ParaEmpresa(const nfe::TdocZipCollectionItem& d, std::string_view cnpj, bool cte) {
+bool ParaEmpresa(const nfe::TdocZipCollectionItem& d, std::string_view cnpj, bool cte,
+                 const DestinatarioLido& destinatario) {
+  if (destinatario) {
+    std::optional<std::string> dest;
+    try {
+      dest = destinatario(d.XML);
+    } catch (const std::exception&) {
+      // What the list cannot read gives no document.
+    }
+    return !dest || Digitos(*dest) == cnpj;
+  }
   if (d.schema != (cte ? dfe::schprocCTe : dfe::schprocNFe)) return true;
   const std::string& x = d.XML;
   const size_t b = x.find("<dest>"), e = x.find("</dest>");
@@ -125,7 +135,7 @@ void GravaUltimoNSU(db::Connection& c, int empresa, int nsu, bool cte) {
 }
 
 ResultadoDistribuicao GuardaDistribuicao(db::Connection& c, int empresa, const nfe::TRetDistDFeInt& r,
-                                         std::string_view cnpj, bool cte) {
+                                         std::string_view cnpj, bool cte, const DestinatarioLido& destinatario) {
   const Familia& f = F(cte);
   ResultadoDistribuicao out;
   if (r.cStat == 137) out.mensagem = f.vazio;
@@ -138,7 +148,7 @@ ResultadoDistribuicao GuardaDistribuicao(db::Connection& c, int empresa, const n
       const std::string chave = Digitos(res.chDFe);
       if (chave.size() != 44) continue;  // events come without a key
       try {
-        if (!ParaEmpresa(d, cnpj, cte)) continue;
+        if (!ParaEmpresa(d, cnpj, cte, destinatario)) continue;
         sql::Transaction t(c);
         if (sql::First(c, std::string("SELECT 1 FROM ") + f.tabela + " WHERE CodEmpresa = ? and " + f.chave + " = ?",
                        {empresa, chave})) {
@@ -148,7 +158,10 @@ ResultadoDistribuicao GuardaDistribuicao(db::Connection& c, int empresa, const n
         const int nsu = Inteiro(d.NSU);
         const int ultimo = GaranteContador(c, empresa, f);
         const int id = ProximoId(c, empresa, cte);
-        if (nsu > ultimo)
+        // Once a document of the answer failed, the last NSU stays before it
+        // (the next query fetches it again; the ones stored after it are
+        // then known and passed over).
+        if (nsu > ultimo && out.falhas == 0)
           sql::Run(c, std::string("UPDATE ") + f.contador + " SET ultNSU = ? WHERE CodEmpresa = ?", {nsu, empresa});
         sql::Insert(c, f.tabela,
                     {{"CodEmpresa", empresa},
@@ -235,12 +248,13 @@ int LimpaXMLAuxiliares(const std::vector<fs::path>& pastas) {
 }
 
 ResultadoPasta ImportaCTesDaResposta(db::Connection& c, int empresa, const nfe::TRetDistDFeInt& r,
-                                     std::string_view cnpj, const OpcoesPasta& o) {
+                                     std::string_view cnpj, const OpcoesPasta& o,
+                                     const DestinatarioLido& destinatario) {
   ResultadoPasta out;
   if (r.cStat != 138) return out;
   for (int i = 0; i < r.docZip.Count(); ++i) {
     const auto& d = r.docZip.Items(i);
-    if (d.schema != dfe::schprocCTe || d.XML.empty() || !ParaEmpresa(d, cnpj, true)) continue;
+    if (d.schema != dfe::schprocCTe || d.XML.empty() || !ParaEmpresa(d, cnpj, true, destinatario)) continue;
     const ResultadoPasta um = ImportarCTeBaixado(c, empresa, d.XML, o);
     if (!um.falhas.empty()) throw Exception(um.falhas.front());
     out.importados += um.importados;

@@ -40,12 +40,20 @@ struct ResultadoDistribuicao {
 // Stores the documents of one distribution answer: each summary or full
 // document addressed to `cnpj` (digits) whose key is new gets a summary row
 // numbered from the counter, in a transaction with the last NSU moved to its
-// own NSU; events and documents of another recipient are passed over. The
-// last NSU then moves to the answer's when every document was stored.
+// own NSU; events and documents of another recipient are passed over. After
+// a document that could not be stored the last NSU moves no further, so the
+// next query fetches that document again. The last NSU then moves to the
+// answer's when every document was stored.
 // Status 137 gives "Nenhum XML de NFe encontrada!" (CT-e: "Nenhum XML de CTe
 // encontrado!"); another status "Rejeição: " with the status and the reason.
+// `destinatario`, when given, reads each document's XML into the screen's
+// own list: the recipient's CNPJ or CPF of the document that results, or
+// nothing when none does (a summary, always kept). Without it the recipient
+// is read from the text of the document's "dest" group.
+using DestinatarioLido = std::function<std::optional<std::string>(const std::string& xml)>;
 ResultadoDistribuicao GuardaDistribuicao(db::Connection& c, int empresa, const nfe::TRetDistDFeInt& r,
-                                         std::string_view cnpj, bool cte = false);
+                                         std::string_view cnpj, bool cte = false,
+                                         const DestinatarioLido& destinatario = {});
 
 struct OpcoesPasta;
 struct ResultadoPasta;
@@ -76,7 +84,8 @@ int LimpaXMLAuxiliares(const std::vector<std::filesystem::path>& pastas);
 // GuardaDistribuicao. The counts of all of them; the first CT-e that cannot
 // be entered throws its reason and ends the loop (those before it stay).
 ResultadoPasta ImportaCTesDaResposta(db::Connection& c, int empresa, const nfe::TRetDistDFeInt& r,
-                                     std::string_view cnpj, const OpcoesPasta& o);
+                                     std::string_view cnpj, const OpcoesPasta& o,
+                                     const DestinatarioLido& destinatario = {});
 
 // The recipient's events: the origin tag that names the kind, the event,
 // the flag it sets and the justification prompt.

@@ -207,8 +207,10 @@ const TabelaBaixados kBaixadosCTe{
 
 // The document's row in the register, found by its key (two issuers may number
 // alike) or added unmanifested, and its XML stored or replaced; its id.
+// The folder import raises only the letters a to z of the issuer's name;
+// the other imports every letter, the accented ones too.
 int GuardaBaixado(db::Connection& c, const TabelaBaixados& t, int empresa, const DocumentoBaixado& d,
-                  bool ignora_erro_xml = false) {
+                  bool ignora_erro_xml = false, bool maiusculas_ascii = false) {
   const std::string e = t.empresa;
   int id = 0;
   if (Comando r(c, {"SELECT *", std::string("FROM ") + t.tabela, "WHERE", "CodEmpresa = :Par0 and", t.linha_chave},
@@ -219,7 +221,7 @@ int GuardaBaixado(db::Connection& c, const TabelaBaixados& t, int empresa, const
     id = t.proximo_id(c, empresa);
     const db::Value valores[] = {d.chave.substr(20, 2),
                                  d.emitente,
-                                 utf8::Left(invoicing::registro::Maiusculas(d.nome), 54),
+                                 utf8::Left(maiusculas_ascii ? text::UpperAscii(d.nome) : invoicing::registro::Maiusculas(d.nome), 54),
                                  RemoveCaracteresEspeciais(d.IE),
                                  MakeDateTime(d.emissao),
                                  d.tipo,
@@ -299,7 +301,7 @@ std::string ConfereNFEntradaXML(db::Connection& c, int empresa, const NFeEntrada
 
 int RegistraBaixado(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p, bool vincula,
                     bool importacao_pasta, bool lancada_antes) {
-  const int id = GuardaBaixado(c, kBaixadosNFe, empresa, Baixado(n), lancada_antes);
+  const int id = GuardaBaixado(c, kBaixadosNFe, empresa, Baixado(n), lancada_antes, importacao_pasta);
   // The links of another company's document with the same number are its own.
   if (!Comando(c, {"SELECT *", "FROM ManifestacaoProd", "WHERE", "(idDFe) = :Par0 and", "(CodEmpresa) = :Par1"},
                {id, empresa})

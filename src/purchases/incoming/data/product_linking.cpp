@@ -109,12 +109,6 @@ ResultadoProdutosXML ImportaProdutosDoXML(db::Connection& c, int empresa, int id
     r.erro = "Selecione a NF-e que receberá os produtos!";
     return r;
   }
-  // The rows belong to the document: another key's file would put its items
-  // under this one.
-  if (Trim(sql::Text((*d)[0])) != n.chave) {
-    r.erro = "O XML selecionado não é o da NF-e " + Trim(sql::Text((*d)[0])) + "!";
-    return r;
-  }
   const std::string id = Digitos(sql::Text((*d)[1]));
   const std::string cnpj = id.size() == 14 ? dfe::FiscValidador::FormatarCNPJouCPF(id) : std::string();
   const auto f = FornecedorDoDocumento(c, empresa, idDFe, true);

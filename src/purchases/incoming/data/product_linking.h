@@ -29,7 +29,8 @@ int AssociaProdutos(db::Connection& c, int empresa, int idDFe);
 // "Importar Produtos do XML": the items of `n` appended as product rows of
 // the received document `idDFe` (the supplier code and description in
 // capitals, linked through CadProdutosFornec when the supplier is known by
-// its CNPJ). A file of another access key is refused and nothing written.
+// its CNPJ). The file is not compared with the document: the rows are
+// appended whatever its key.
 struct ResultadoProdutosXML {
   std::string erro;
   int linhas = 0;

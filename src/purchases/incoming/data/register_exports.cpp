@@ -2,6 +2,7 @@
 
 #include "core/text/utf8.h"
 #include "platform/base/convert.h"
+#include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/zip_archive.h"
@@ -216,8 +217,15 @@ ArquivoContador ArquivoContabilidade(db::Connection& c, int empresa, int mes, in
     }
     if (algum) ++r.notas;
   }
-  if (r.notas == 0) return r;  // the writer discards the archive
-  zip.Close();
+  // The archive is made also for a month without files: the e-mail form
+  // then offers it as it is. The ZIP library writes no file for an archive
+  // without entries, so that one is its bare end record.
+  if (r.notas == 0) {
+    if (!os::WriteFileAtomic(destino, std::string("PK\x05\x06", 4) + std::string(18, '\0')))
+      throw Exception("Não foi possível gravar o arquivo " + destino.filename().string() + "!");
+  } else {
+    zip.Close();
+  }
   r.zip = destino;
   return r;
 }

@@ -51,14 +51,14 @@ int ExportarContaCorrente(db::Connection& c, int empresa, const Date& hoje, cons
 using EscritorDANFE = std::function<bool(const std::string& xml, const std::filesystem::path& pdf)>;
 
 struct ArquivoContador {
-  std::filesystem::path zip;  // empty: nothing to send
+  std::filesystem::path zip;  // the archive written
   int notas = 0;              // invoices with a file in it
 };
 
 // "XMLPDF_Fornec_3_2025.zip" under `pasta_tmp`: for each invoice with a key,
 // its XML (from its downloaded record, or else from the folder of the
-// database in `pasta_ads`) and its DANFE PDF, under their bare names. No
-// archive when no invoice has a file.
+// database in `pasta_ads`) and its DANFE PDF, under their bare names; an
+// archive without entries when no invoice has a file.
 ArquivoContador ArquivoContabilidade(db::Connection& c, int empresa, int mes, int ano,
                                      const std::vector<NotaExportada>& notas, const std::filesystem::path& pasta_xml,
                                      const std::filesystem::path& pasta_ads, const std::filesystem::path& pasta_tmp,

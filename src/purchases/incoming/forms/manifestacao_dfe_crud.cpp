@@ -50,6 +50,15 @@ fs::path ArquivoCompleto(const std::string& chave) {
   return paths::Resolve(PastaDaEmpresa("_XML_Fornecedores")) / (chave + "-nfe.xml");
 }
 
+// The recipient test of the downloaded documents, through the screen's own
+// lists.
+DestinatarioLido DestinatarioNFe(TManifestacaoDFeForm1& tela) {
+  return [&tela](const std::string& xml) { return tela.DestinatarioNFe(xml); };
+}
+DestinatarioLido DestinatarioCTe(TManifestacaoDFeForm1& tela) {
+  return [&tela](const std::string& xml) { return tela.DestinatarioCTe(xml); };
+}
+
 std::string ChaveAtual(TManifestacaoDFeForm1& tela) {
   db::Query* q = tela.QyNFe;
   if (!q->Active() || q->IsEmpty()) return {};
@@ -172,7 +181,8 @@ void BaixarNFePorNSU(TManifestacaoDFeForm1& tela) {
   auto& d = comp.WebServices().DistribuicaoDFe;
   try {
     comp.DistribuicaoDFePorUltNSU(Uf(), Cnpj(), std::to_string(UltimoNSU(c, CodEmpresaAtual)));
-    const ResultadoDistribuicao g = GuardaDistribuicao(c, CodEmpresaAtual, d.retDistDFeInt(), Cnpj());
+    const ResultadoDistribuicao g = GuardaDistribuicao(c, CodEmpresaAtual, d.retDistDFeInt(), Cnpj(), false,
+                                                       DestinatarioNFe(tela));
     if (d.retDistDFeInt().cStat == 138) {
       tela.RecarregaLista();
       tela.QyNFe->Last();
@@ -182,7 +192,7 @@ void BaixarNFePorNSU(TManifestacaoDFeForm1& tela) {
     }
   } catch (const std::exception& e) {
     // The last NSU still moves to the answer's.
-    GuardaDistribuicao(c, CodEmpresaAtual, d.retDistDFeInt(), Cnpj());
+    GuardaDistribuicao(c, CodEmpresaAtual, d.retDistDFeInt(), Cnpj(), false, DestinatarioNFe(tela));
     ShowMessage("Rejeição: " + std::to_string(d.retDistDFeInt().cStat) + "\n\n" + e.what());
   }
 }
@@ -196,13 +206,14 @@ void BaixarCTePorNSU(TManifestacaoDFeForm1& tela) {
     comp.DistribuicaoDFePorUltNSU(Uf(), Cnpj(), std::to_string(UltimoNSU(c, CodEmpresaAtual, true)));
     if (!d.retDistDFeInt) return;
     const nfe::TRetDistDFeInt& r = *d.retDistDFeInt;
-    const std::string mensagem = GuardaDistribuicao(c, CodEmpresaAtual, r, Cnpj(), true).mensagem;
+    const std::string mensagem =
+        GuardaDistribuicao(c, CodEmpresaAtual, r, Cnpj(), true, DestinatarioCTe(tela)).mensagem;
     // Each CT-e of the answer entered as from its file; one that cannot be
     // entered ends the loop with its rejection.
     OpcoesPasta o = tela.OpcoesLancamento();
     o.cte = true;
     o.pasta_xml = paths::Resolve(PastaDaEmpresa("_XML_CTe"));
-    ImportaCTesDaResposta(c, CodEmpresaAtual, r, Cnpj(), o);
+    ImportaCTesDaResposta(c, CodEmpresaAtual, r, Cnpj(), o, DestinatarioCTe(tela));
     if (r.cStat == 138) {
       tela.RecarregaLista(true);
       tela.QyCTe->Last();
@@ -211,7 +222,8 @@ void BaixarCTePorNSU(TManifestacaoDFeForm1& tela) {
       ShowMessage(mensagem);
     }
   } catch (const std::exception& e) {
-    if (d.retDistDFeInt) GuardaDistribuicao(c, CodEmpresaAtual, *d.retDistDFeInt, Cnpj(), true);
+    if (d.retDistDFeInt)
+      GuardaDistribuicao(c, CodEmpresaAtual, *d.retDistDFeInt, Cnpj(), true, DestinatarioCTe(tela));
     ShowMessage("Rejeição: " + std::to_string(d.retDistDFeInt ? d.retDistDFeInt->cStat : 0) + "\n\n" + e.what());
   }
 }

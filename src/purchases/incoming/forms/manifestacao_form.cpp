@@ -109,6 +109,8 @@ std::string PastaCTe() { return PastaXMLNFe + std::to_string(CodEmpresaAtual) + 
 TManifestacaoDFeForm1::TManifestacaoDFeForm1(TComponent* owner)
     : TForm(owner, "ManifestacaoDFeForm1", "Manifestação do Destinatário - DFe") {
   ManifestacaoDFeForm1 = this;
+  FiscNFe1 = new nfe::TFiscNFe(this);
+  FiscCTe1 = new cte::TFiscCTe(this);
   SetBorderStyle(bsNone);
   SetClientSize(1000, 560);
   SetColor(clBlack);
@@ -246,6 +248,22 @@ TManifestacaoDFeForm1::~TManifestacaoDFeForm1() {
 
 bool TManifestacaoDFeForm1::PaginaCTe() const { return PageControl2->ActivePage() == TabCTe; }
 db::Query* TManifestacaoDFeForm1::ListaAtiva() const { return PaginaCTe() ? QyCTe : QyNFe; }
+
+std::optional<std::string> TManifestacaoDFeForm1::DestinatarioNFe(const std::string& xml) {
+  nfe::TNotasFiscais& lista = FiscNFe1->NotasFiscais();
+  lista.Clear();
+  lista.LoadFromString(xml);
+  if (lista.Count() == 0) return std::nullopt;
+  return lista.Items(0).NFe().Dest.CNPJCPF;
+}
+
+std::optional<std::string> TManifestacaoDFeForm1::DestinatarioCTe(const std::string& xml) {
+  cte::TConhecimentos& lista = FiscCTe1->Conhecimentos();
+  lista.Clear();
+  lista.LoadFromString(xml);
+  if (lista.Count() == 0) return std::nullopt;
+  return lista.Items(0).CTe().dest.CNPJCPF;
+}
 
 nfe::TFiscNFe* TManifestacaoDFeForm1::Fiscal() { return Componente ? Componente : CriaMD_Comum(nullptr)->FiscNFe1; }
 

@@ -4,6 +4,7 @@
 // distribution, the recipient's events, the import of a confirmed NF-e and
 // the removal of a downloaded document; with the NSU dialog and the search
 // of a document by its issuer.
+#include <optional>
 #include <string>
 
 #include "platform/db/datasource.h"
@@ -58,6 +59,14 @@ class TManifestacaoDFeForm1 : public ui::TForm {
   cte::TFiscCTe* ComponenteCTe = nullptr;
   nfe::TFiscNFe* Fiscal();
   cte::TFiscCTe* FiscalCTe();
+  // The screen's own lists, which only read downloaded documents.
+  nfe::TFiscNFe* FiscNFe1 = nullptr;
+  cte::TFiscCTe* FiscCTe1 = nullptr;
+  // A downloaded document's XML loaded into the screen's own NF-e (CT-e)
+  // list, emptied first: the recipient's CNPJ or CPF of the document that
+  // results; nothing when none does.
+  std::optional<std::string> DestinatarioNFe(const std::string& xml);
+  std::optional<std::string> DestinatarioCTe(const std::string& xml);
   // ConfiguraGeralFiscNFe (ConfiguraGeralFiscCTe) of the fiscal data module
   // when its component sends.
   void ConfiguraFiscal();

@@ -1,3 +1,6 @@
+// The fiscal models first: they name members "emit", a word Qt defines.
+#include "nfe/component/fisc_nfe.h"
+
 #include "purchases/incoming/forms/manifestacao_prod_form.h"
 
 #include "core/data/md.h"
@@ -6,6 +9,9 @@
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
+#include "fiscal_module/forms/md_comum.h"
+#include "purchases/incoming/cte_entry.h"
+#include "purchases/incoming/nfe_entry.h"
 #include "platform/base/text.h"
 #include "platform/db/error.h"
 #include "platform/ui/application.h"
@@ -286,13 +292,22 @@ void TManifestacaoProdForm1::SpeedButton2Click(TObject*) {
   od.InitialDir = pasta.string();
   od.FileName = Trim(ZQyNFEntradasBaixadas->FieldByName("chNFe")->AsString()) + "-nfe.xml";
   if (!od.Execute() || !std::filesystem::exists(od.FileName, ec)) return;
+  // The file goes into the NF-e list of the fiscal data module, emptied
+  // before and after; its first NF-e gives the rows.
+  nfe::TFiscNFe& comp = *CriaMD_Comum(nullptr)->FiscNFe1;
+  comp.NotasFiscais().Clear();
   try {
-    const ResultadoProdutosXML r =
-        ImportaProdutosDoXML(*MD->ZConnection1, CodEmpresaAtual, Documento(), LeArquivoNFeEntrada(od.FileName));
-    if (!r.erro.empty()) ShowMessage(r.erro);
+    const std::string texto = LeArquivoLimitado(od.FileName);
+    comp.NotasFiscais().LoadFromString(texto);
+    if (comp.NotasFiscais().Count() > 0) {
+      const ResultadoProdutosXML r = ImportaProdutosDoXML(*MD->ZConnection1, CodEmpresaAtual, Documento(),
+                                                          NFeEntradaDe(comp.NotasFiscais().Items(0).NFe(), texto));
+      if (!r.erro.empty()) ShowMessage(r.erro);
+    }
   } catch (const std::exception& e) {
     ShowMessage(e.what());
   }
+  comp.NotasFiscais().Clear();
   Produtos();
 }
 

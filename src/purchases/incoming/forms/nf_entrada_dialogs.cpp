@@ -241,11 +241,9 @@ TNFEntradaFaturamentoForm1::TNFEntradaFaturamentoForm1(TComponent* owner)
   TGroupBox* g2 = Grupo(this, fundo, "GroupBoxConta", "CONTA CORRENTE", 10, 64, 616, 110);
   RadioButtonBanco = Opcao(this, g2, "RadioButtonBanco", "Lançamento por Banco", 10, 24, 180);
   QyBancos = new db::Query(this, "QyBancos");
-  QyPlano = new db::Query(this, "QyPlano");
   DataSourceBancos = new db::DataSource(this, "DataSourceBancos");
   DataSourceBancos->SetDataSet(QyBancos);
   DataSourcePlano = new db::DataSource(this, "DataSourcePlano");
-  DataSourcePlano->SetDataSet(QyPlano);
   DBLookupComboBox1 = new TDBLookupComboBox(this, "DBLookupComboBox1", g2);
   DBLookupComboBox1->SetBounds(200, 22, 360, 24);
   DBLookupComboBox1->SetListSource(DataSourceBancos);
@@ -301,17 +299,8 @@ TNFEntradaFaturamentoForm1::TNFEntradaFaturamentoForm1(TComponent* owner)
   };
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
-    if (MD) {
-      QyPlano->SetConnection(MD->ZConnection1);
-      QyPlano->SQL =
-          "SELECT IDPC, CODIGO, DESCRICAO, CODIGO || DESCRICAO AS CODDESC, TIPO FROM cadcodplanocontas WHERE "
-          "tipo = :Par0 order by codigo";
-      QyPlano->ParamByName("Par0")->SetValue("D");
-      try {
-        QyPlano->Open();
-      } catch (const Exception&) {
-      }
-    }
+    // The accounts the caller selected.
+    if (MD) DataSourcePlano->SetDataSet(MD->ZQuery4);
   };
   LimpaCalculo();
   Created();

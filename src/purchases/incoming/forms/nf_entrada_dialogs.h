@@ -42,8 +42,17 @@ class TNFEntradaMenuImportarForm1 : public ui::TForm {
 // is open.
 inline TNFEntradaMenuImportarForm1* NFEntradaMenuImportarForm1 = nullptr;
 
+// What "Calcular" of the billing dialog starts from: the number every
+// installment number begins with, the date the first due date counts from
+// and the total. They keep their last values while the program runs; the
+// import of an NF-e without duplicates sets them.
+inline std::string NumeroDocFaturamento;
+inline Date DataBaseFaturamento;
+inline double ValorTotalFaturamento = 0;
+
 // "NF Entradas Faturamento": how an incoming invoice is paid. Writes
-// nothing; the caller reads the choice after it closes.
+// nothing; the caller reads the choice after it closes. Its account list
+// shows the caller's selection of the chart of accounts (MD's ZQuery4).
 class TNFEntradaFaturamentoForm1 : public ui::TForm {
  public:
   explicit TNFEntradaFaturamentoForm1(TComponent* owner);
@@ -57,12 +66,9 @@ class TNFEntradaFaturamentoForm1 : public ui::TForm {
   ui::TCheckBox* CheckBox1;  // "Faturar como Crédito"
   ui::TDBLookupComboBox *DBLookupComboBox1, *DBLookupComboBox2;  // bank, chart of accounts
   ui::TButton *BitBtn3, *BitBtn4, *BitBtn5, *BitBtnVoltar, *BitBtnOK;
-  db::Query *QyBancos, *QyPlano;
+  db::Query* QyBancos;
   db::DataSource *DataSourceBancos, *DataSourcePlano;
 
-  std::string NumeroDocFaturamento;
-  Date DataBaseFaturamento;
-  double ValorTotalFaturamento = 0;
   int FaturamentoConfirmado = 0;
 
   // The short form: the installments come from the invoice itself.

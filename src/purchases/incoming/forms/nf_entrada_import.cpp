@@ -38,6 +38,19 @@ using namespace nf_entrada_internal;
 
 namespace {
 
+// Before an XML import: the chart of accounts of kind "D", by code, into
+// MD's ZQuery4, the selection the billing dialog shows.
+void SelecionaPlanoDespesas() {
+  db::Query* plano = MD->ZQuery4;
+  plano->Close();
+  plano->SQL.Clear();
+  for (const char* l : {"SELECT IDPC, CODIGO, DESCRICAO, CODIGO || DESCRICAO AS CODDESC, TIPO", "FROM cadcodplanocontas",
+                        "WHERE", "tipo = :Par0", "order by codigo"})
+    plano->SQL.Add(l);
+  plano->ParamByName("Par0")->SetValue("D");
+  plano->Open();
+}
+
 // The partner the lookup left as the current row of MD's ZQuery1; a closed
 // or empty query leaves it blank (code 0).
 db::Value CampoEscolhido(const char* campo) {
@@ -104,16 +117,9 @@ bool TNFEntradaForm1::ImportaNFe(const std::string& tipo, bool sem_credito_st) {
   } else {
     p.cnpj = TextoEscolhido("CPF_CNPJ");
   }
-  // The chart of accounts of kind "D" for the billing dialog, which is made
-  // before the file is chosen and freed after the import.
-  db::Query* plano = MD->ZQuery4;
-  plano->Close();
-  plano->SQL.Clear();
-  for (const char* l : {"SELECT IDPC, CODIGO, DESCRICAO, CODIGO || DESCRICAO AS CODDESC, TIPO", "FROM cadcodplanocontas",
-                        "WHERE", "tipo = :Par0", "order by codigo"})
-    plano->SQL.Add(l);
-  plano->ParamByName("Par0")->SetValue("D");
-  plano->Open();
+  // The billing dialog is made before the file is chosen and freed after
+  // the import.
+  SelecionaPlanoDespesas();
   TNFEntradaFaturamentoForm1 faturamento(this);
   faturamento.FaturamentoConfirmado = 0;
   TOpenDialog od(this, "OpenDialog1");
@@ -150,9 +156,9 @@ bool TNFEntradaForm1::ImportaNFe(const std::string& tipo, bool sem_credito_st) {
     Edit3->SetText(number::FixedDecimal(n.vIPI, 2, ','));
     Edit4->SetText(number::FixedDecimal(n.vNF, 2, ','));
     MaskEdit2->SetText(convert::FormatDate(n.dEmi));
-    faturamento.NumeroDocFaturamento = std::to_string(n.nNF);
-    faturamento.DataBaseFaturamento = n.dEmi;
-    faturamento.ValorTotalFaturamento = n.vNF;
+    NumeroDocFaturamento = std::to_string(n.nNF);
+    DataBaseFaturamento = n.dEmi;
+    ValorTotalFaturamento = n.vNF;
     faturamento.FaturamentoConfirmado = 0;
     faturamento.FormaCurta(false);
     faturamento.ShowModal();
@@ -196,6 +202,7 @@ bool TNFEntradaForm1::ImportaCTe() {
   o.hoje = Date::Today();
   if (!n.duplicatas.empty()) {
     MaskEdit2->SetText(convert::FormatDate(o.hoje));
+    SelecionaPlanoDespesas();
     TNFEntradaFaturamentoForm1 faturamento(this);
     faturamento.BitBtnVoltar->SetVisible(false);
     faturamento.ShowModal();

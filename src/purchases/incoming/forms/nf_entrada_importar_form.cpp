@@ -188,9 +188,11 @@ void TNFEntradaImportarForm1::SpeedButton1Click(TObject*) {
         // The file's root first: it stays when the file cannot be read.
         TTreeNode* raiz = TreeView1->Items().Add(nullptr, "NFe = " + nome);
         const std::string texto = LeArquivoListado(fs::path(PastaArquivosXML) / nome);
+        CarregaNaLista(true, fs::path(PastaArquivosXML) / nome);
         for (const auto& f : ListaNFeDoTexto(nome, texto, cnpj, fantasia).filhos) Insere(TreeView1, raiz, f);
       } else {
         const std::string texto = LeArquivoListado(fs::path(PastaArquivosXML) / nome);
+        CarregaNaLista(false, fs::path(PastaArquivosXML) / nome);
         for (const auto& no : ListaCTeDoTexto(texto)) Insere(TreeView1, nullptr, no);
       }
     }

@@ -267,7 +267,8 @@ void TNFEntradaForm1::Exportar() {
                                PastaAds() / (c_str + "_XML_Fornecedores"), paths::Resolve("C:\\Quinvo\\TMP"),
                                DANFEDoTexto, Mensagens);
     }
-    if (r.zip.empty()) {
+    std::error_code existe;
+    if (r.zip.empty() || !std::filesystem::exists(r.zip, existe)) {
       ShowMessage(
           "Não existem arquivos XML do período selecionado para enviar para a contabilidade!\n\nÉ necessário "
           "fazer a importação do XML, para depois enviar para a contabilidade.");
@@ -550,8 +551,20 @@ void TNFEntradaForm1::VisualizarNFePropria() {
   rl.SetFiscNFe(&comp);
   rl.NovaEscala =
       CampoEmpresa(116) != "96 Pixels Padrão" && !CampoEmpresa(115).empty() ? ui::Screen->PixelsPerInch() : 96;
-  if (comp.EventoNFe().LerXMLFromString(*n.cce)) comp.ImprimirEvento();
-  reg::CCePDFPadrao(*n.cce, n.pasta, *chave, n.seq_cce, n.pasta / ("CCe" + std::to_string(numero_nf) + ".pdf"));
+  if (!comp.EventoNFe().LerXMLFromString(*n.cce)) return;
+  comp.ImprimirEvento();
+  comp.ImprimirEventoPDF();
+  // The letter's PDF takes the register's name when the writer left it in
+  // the document's folder, under the sequence as it is or with a zero.
+  for (const std::string& nome : {"110110" + *chave + n.seq_cce + "-procEventoNFe.pdf",
+                                  "110110" + *chave + "0" + n.seq_cce + "-procEventoNFe.pdf"})
+    if (const auto pdf = reg::AchaArquivo(n.pasta, nome)) {
+      std::error_code ec;
+      std::filesystem::copy_file(*pdf, n.pasta / ("CCe" + std::to_string(numero_nf) + ".pdf"),
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+      if (!ec) std::filesystem::remove(*pdf, ec);
+      break;
+    }
 }
 
 }  // namespace quinvo::purchases

@@ -79,6 +79,22 @@ TEST_F(CTeEntryStore, StoresHeaderPayablesRecordAndFile) {
   EXPECT_EQ(Count("ContaCorrente"), 2);
 }
 
+TEST_F(CTeEntryStore, DeletionTakesThePayablesOfACarrierWithALongName) {
+  // The register keeps 54 characters of the name, the payables 120.
+  const std::string nome = "TRANSPORTES RAPIDOS DE CARGAS PESADAS E FRACIONADAS DO INTERIOR PAULISTA LTDA";
+  const auto n = LeCTeEntrada(AmostraCTe());
+  OpcoesEntradaCTe o;
+  o.hoje = {2026, 3, 15};
+  o.pasta_xml = Output("incoming") / "XMLNFe" / "1_XML_CTe";
+  ASSERT_EQ(GravarCTeEntradaXML(Conn(), 1, n, {9, nome, "11.222.333/0001-81", ""}, o).erro, "");
+  ASSERT_EQ(Count("ContaCorrente"), 2);
+  // Another carrier's payable of the same number stays.
+  Exec("INSERT INTO ContaCorrente (CodEmpresa, NumDocumento, Codigo, Descricao) VALUES (1, '456A', 'CTe ENTRADA', "
+       "'OUTRA TRANSPORTADORA')");
+  ASSERT_TRUE(ExcluirNFEntrada(Conn(), 1, 9, 456));
+  EXPECT_EQ(Column("SELECT Descricao FROM ContaCorrente"), (std::vector<std::string>{"OUTRA TRANSPORTADORA"}));
+}
+
 TEST_F(CTeEntryStore, RefusalsAndSkips) {
   const auto n = LeCTeEntrada(AmostraCTe());
   OpcoesEntradaCTe o;

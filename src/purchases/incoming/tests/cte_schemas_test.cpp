@@ -95,6 +95,7 @@ TEST_F(CTeSchemas, ThePackageIsExtractedOnceAndRefusalsLeaveNoFolder) {
   };
   const Caso casos[] = {
       {"/status/404", sha, "Erro HTTP 404: Not Found", true},
+      {"/status/429", sha, "Erro HTTP 429: Too Many Requests", true},  // the server's phrase
       {Arquivo("SchemasCTe.zip"), "", "Arquivo sem resumo SHA-256 conhecido em DigestosEsperados: SchemasCTe.zip",
        false},
       {Arquivo("SchemasCTe.zip"), std::string(64, '0'), "", true},

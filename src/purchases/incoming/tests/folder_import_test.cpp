@@ -259,6 +259,33 @@ TEST_F(FolderImport, AForeignIssuerIsRegisteredWithoutANumberOrAKind) {
   EXPECT_EQ(Value("SELECT Tipo, CNPJ, CPF, Estado FROM CadFornecedores"), "|||EX");
 }
 
+// A foreign issuer is found again by its name: a second file of it is the
+// same invoice, not a new one under a new supplier.
+TEST_F(FolderImport, AForeignIssuerIsFoundAgainByItsName) {
+  testing::VarianteNFe v;
+  v.estrangeiro = true;
+  Grava(pasta_ / "entrada" / "a.xml", AmostraNFe(0, v));
+  ASSERT_EQ(Importa({"a.xml"}).importados, 1);
+  const auto r = Importa({"a.xml"});
+  EXPECT_EQ(r.importados, 0) << MensagemImportacao(r);
+  EXPECT_EQ(Count("CadFornecedores"), 1);
+  EXPECT_EQ(Count("NFEntradas"), 1);
+}
+
+// The received-document record raises only the letters a to z of the
+// issuer's name; the new supplier's name has every letter in capitals.
+TEST_F(FolderImport, TheRecordKeepsTheAccentedLettersOfTheIssuersName) {
+  // The writer of the sample drops accents: the name goes into its text.
+  std::string xml = AmostraNFe(0);
+  const std::string nome = "<xNome>Comercio de Pecas Exemplo Ltda</xNome>";
+  ASSERT_NE(xml.find(nome), std::string::npos);
+  xml.replace(xml.find(nome), nome.size(), "<xNome>Comércio de Peças Ltda</xNome>");
+  Grava(pasta_ / "entrada" / "a.xml", xml);
+  ASSERT_EQ(Importa({"a.xml"}).importados, 1);
+  EXPECT_EQ(Value("SELECT xNome FROM NFEntradasBaixadas"), "COMéRCIO DE PEçAS LTDA");
+  EXPECT_EQ(Value("SELECT Nome FROM CadFornecedores"), "COMÉRCIO DE PEÇAS LTDA");
+}
+
 TEST_F(FolderImport, ItemsOfOneDescriptionLeaveOneRowOfTheLaterItem) {
   VarianteNFe v;
   v.mesma_descricao = true;

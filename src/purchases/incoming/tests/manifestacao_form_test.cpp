@@ -3,6 +3,7 @@
 // justification, the search by issuer and the removal of a row.
 #include "purchases/incoming/tests/sample_nfe.h"
 #include "nfe/testing/sefaz_fixture.h"
+#include "nfe/component/fisc_nfe.h"
 
 #include "purchases/incoming/forms/manifestacao_form.h"
 #include "purchases/incoming/forms/nf_entrada_form.h"
@@ -459,6 +460,25 @@ TEST_F(ManifestacaoTela, AFullDocumentOfTheAnswerIsFiledInTheSupplierFolder) {
   EXPECT_TRUE(s.Shown("Consulta terminada!")) << s.LastText();
   EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadas"), "1");
   EXPECT_TRUE(fs::exists(paths::Resolve(PastaXMLNFe + "1_XML_Fornecedores") / (chave + "-nfe.xml")));
+}
+
+// The recipient of a full NF-e is the one the screen's own list reads: a
+// document addressed to another CNPJ gets no row, and the list keeps the
+// last document it read.
+TEST_F(ManifestacaoTela, AFullDocumentOfAnotherRecipientIsPassedOver) {
+  ScriptedDialogs s;
+  testing::VarianteNFe outra;
+  outra.nNF = 5;
+  outra.destinatario = "99888777000166";
+  const std::string nossa = testing::AmostraNFe(), alheia = testing::AmostraNFe(0, outra);
+  Resposta("dist.xml", nt::Lote({{"procNFe_v4.00.xsd", nossa}, {"procNFe_v4.00.xsd", alheia}}));
+  Cenario(R"({"distribuicao": "dist.xml"})");
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton1));
+  EXPECT_TRUE(s.Shown("Consulta terminada!")) << s.LastText();
+  EXPECT_EQ(Value("SELECT chNFe FROM NFEntradasBaixadas"), LeNFeEntrada(nossa).chave);
+  ASSERT_EQ(f->FiscNFe1->NotasFiscais().Count(), 1);
+  EXPECT_EQ(f->FiscNFe1->NotasFiscais().Items(0).NFe().Ide.nNF, 5);
 }
 
 }  // namespace

@@ -96,6 +96,33 @@ TEST_F(Manifestation, AnAnswerStoresOneRowPerNewDocumentOfTheCompany) {
   EXPECT_EQ(Count("NFEntradasBaixadas"), 2);
 }
 
+TEST_F(Manifestation, ADocumentThatFailsToStoreIsNotPassedByTheLastNsu) {
+  // The middle summary carries a digest too long for its column: its row
+  // cannot be written, while the documents before and after it can.
+  const std::string chave = "35260399888777000161550010000000051000000050";
+  std::string ruim = nt::ResNFe(chave);
+  ruim.replace(ruim.find("<digVal>AAAA"), 12, "<digVal>" + std::string(60, 'A'));
+  const auto r = Resposta(nt::Lote({{"resNFe_v1.01.xsd", nt::ResNFe(nt::K1)},
+                                    {"resNFe_v1.01.xsd", ruim},
+                                    {"resNFe_v1.01.xsd", nt::ResNFe(nt::K2)}}));
+  const auto g = GuardaDistribuicao(Conn(), 1, r, "11222333000181");
+  EXPECT_EQ(g.guardados, 2);
+  EXPECT_EQ(g.falhas, 1);
+  EXPECT_FALSE(g.mensagem.empty());
+  // The last NSU stays at the document before the failed one, so the next
+  // query by the last NSU fetches it again.
+  EXPECT_EQ(UltimoNSU(Conn(), 1), 1);
+  // Once it can be stored, the answer is taken up to its end.
+  const auto bom = Resposta(nt::Lote({{"resNFe_v1.01.xsd", nt::ResNFe(nt::K1)},
+                                      {"resNFe_v1.01.xsd", nt::ResNFe(chave)},
+                                      {"resNFe_v1.01.xsd", nt::ResNFe(nt::K2)}}));
+  const auto g2 = GuardaDistribuicao(Conn(), 1, bom, "11222333000181");
+  EXPECT_EQ(g2.guardados, 1);
+  EXPECT_EQ(g2.falhas, 0);
+  EXPECT_EQ(UltimoNSU(Conn(), 1), 9);
+  EXPECT_EQ(Count("NFEntradasBaixadas"), 3);
+}
+
 TEST_F(Manifestation, NothingFoundAndRejectionsMoveTheNsuForwardOnly) {
   struct Caso {
     int cStat;

@@ -319,6 +319,8 @@ TEST_F(NFEntradaFormTest, SupplierXmlWithoutDuplicatesFillsTheFormWhileBilling) 
   db::testing::TempFolder raiz("quinvo-incoming-root");
   paths::SetRoot(raiz.Path());
   const auto arquivo = FornecedorEArquivo("sample-nfe-sem-dup.xml", testing::AmostraNFe(0));
+  Exec("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, Tipo) VALUES (1, '2.01', 'FORNECEDORES', 'D')");
+  Exec("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, Tipo) VALUES (2, '1.01', 'VENDAS', 'C')");
   Abre();
   ASSERT_TRUE(t::Click(f->SpeedButton9));
   ASSERT_TRUE(t::Click(f->RadioButton3));
@@ -337,6 +339,9 @@ TEST_F(NFEntradaFormTest, SupplierXmlWithoutDuplicatesFillsTheFormWhileBilling) 
   s.Modal<TNFEntradaFaturamentoForm1>([&](TNFEntradaFaturamentoForm1& d) {
     EXPECT_TRUE(d.BitBtnVoltar->Visible());
     durante = {f->Edit1->Text(), f->Edit3->Text(), f->Edit4->Text(), f->MaskEdit2->Text()};
+    // The accounts are the import's selection of kind "D".
+    EXPECT_EQ(d.DBLookupComboBox2->ListSource()->DataSet(), MD->ZQuery4);
+    EXPECT_EQ(MD->ZQuery4->RecordCount(), 1);
     d.Close();
   });
   Previa(s);
@@ -348,6 +353,11 @@ TEST_F(NFEntradaFormTest, SupplierXmlWithoutDuplicatesFillsTheFormWhileBilling) 
                                                    Conn(), "SELECT DataEntrada FROM NFEntradas WHERE NumeroNF = 4567"))[0]
                                                                        .ToDate())}));
   EXPECT_EQ(Count("ContaCorrente", "1 = 1"), 0);
+  // The billing values outlive the dialog: a later one calculates from them.
+  TNFEntradaFaturamentoForm1 depois(nullptr);
+  depois.Edit1->SetText("2");
+  depois.Calcular();
+  EXPECT_EQ(depois.StringGrid1->Cells(2, 1), "4567A");
   EXPECT_EQ(f->Edit1->Text(), "");
   EXPECT_EQ(f->Edit3->Text(), "");
   EXPECT_EQ(f->Edit4->Text(), "");
@@ -645,6 +655,14 @@ TEST_F(NFEntradaFormTest, SeveralXmlsAreListedThenImported) {
               std::string::npos);
     EXPECT_NE(arvore.find("NFe = b.XML\r\n  Destinatário do XML não corresponde à empresa: FANTASIA\r\n"),
               std::string::npos);
+    // The listing loads each file into the fiscal data module's list,
+    // emptied first: the last file's NF-e is there.
+    {
+      nfe::TNotasFiscais& listada = CriaMD_Comum(nullptr)->FiscNFe1->NotasFiscais();
+      ASSERT_EQ(listada.Count(), 1);
+      EXPECT_EQ(listada.Items(0).NFe().Ide.nNF, 5);
+      listada.Clear();
+    }
     const auto dir = quinvo::test_output::Folder("screens");
     EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaImportarForm1.png").string()));
     ASSERT_TRUE(t::Click(d.SpeedButton2));

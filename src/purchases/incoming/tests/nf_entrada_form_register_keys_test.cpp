@@ -118,12 +118,22 @@ TEST_F(RegisterKeys, F6ExportMenuShowsTheAllBoxOnlyForTheUsersChoice) {
   t::CloseForm(&m);
 }
 
-TEST_F(RegisterKeys, F6AccountantArchiveNeedsFiles) {
+TEST_F(RegisterKeys, F6AccountantArchiveOfAMonthWithoutFilesStillGoesToTheMailForm) {
   ScriptedDialogs s;
   Abre();
-  Exporta(s, 1);
-  EXPECT_TRUE(s.Shown("Não existem arquivos XML do período selecionado para enviar para a contabilidade!\n\nÉ "
-                      "necessário fazer a importação do XML, para depois enviar para a contabilidade."));
+  int entradas = -1;
+  Exporta(s, 1, false, [&] {
+    s.Modal<support::TEnviarEmailForm1>([&](support::TEnviarEmailForm1& m) {
+      EXPECT_EQ(m.Edit1->Text(), "XML e PDF");
+      os::ZipReader z(std::filesystem::path(m.Edit2->Text()));
+      entradas = static_cast<int>(z.Entries().size());
+      m.Close();
+    });
+  });
+  EXPECT_EQ(entradas, 0);
+  EXPECT_FALSE(s.Shown("Não existem arquivos XML do período selecionado para enviar para a contabilidade!\n\nÉ "
+                       "necessário fazer a importação do XML, para depois enviar para a contabilidade."));
+  EXPECT_FALSE(std::filesystem::exists(raiz_ / "TMP" / "XMLPDF_Fornec_3_2025.zip"));
   s.ExpectAllUsed();
 }
 

@@ -432,6 +432,8 @@ TEST_F(NFEntradaFormTest, ProductLinkingScreenFiltersBySupplierAndImportsTheItem
   ASSERT_TRUE(t::Click(p.SpeedButton2));
   EXPECT_EQ(p.ZQyManifestacaoProd->RecordCount(), static_cast<int>(n.itens.size()));
   EXPECT_EQ(Count("ManifestacaoProd", "idDFe = 4 and EntrouEst = 'N'"), static_cast<int>(n.itens.size()));
+  // Read through the fiscal data module's list, left empty afterwards.
+  EXPECT_EQ(CriaMD_Comum(nullptr)->FiscNFe1->NotasFiscais().Count(), 0);
   s.ExpectAllUsed();
   t::CloseForm(&p);
 }
@@ -542,6 +544,8 @@ TEST_F(NFEntradaFormTest, ViewOfAnOwnEntryNFeFromTheOutgoingFiles) {
   EXPECT_NE(PastaXMLDocumento.find("1_XML_PDF_NFe\\2026\\4"), std::string::npos) << PastaXMLDocumento;
   EXPECT_FALSE(std::filesystem::exists(abril / "NFe4567.pdf"));
   EXPECT_TRUE(std::filesystem::exists(mes / (chave + "-nfe.pdf")));
+  // The letter's PDF, written there too, is not fetched into April's folder.
+  EXPECT_FALSE(std::filesystem::exists(abril / "CCe4567.pdf"));
   s.ExpectAllUsed();
   EXPECT_EQ(MesReferencia, 4);
   paths::ResetRoot();

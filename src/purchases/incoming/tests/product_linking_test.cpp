@@ -102,7 +102,7 @@ TEST_F(ProductLinking, SupplierCodesLinkTheRowsAndLoseTheirPunctuationByList) {
   EXPECT_EQ(CodigoProdutoFornecedor("AB-12.3/X", "11.222.333/0001-81", lista), "AB-12.3/X");
 }
 
-TEST_F(ProductLinking, ProductsFromTheXmlOfTheDocumentOnly) {
+TEST_F(ProductLinking, ProductsFromTheChosenXmlAreAppendedToTheDocument) {
   Exec("UPDATE NFEntradasBaixadas SET chNFe = '35250399888777000161550010000009001000009001'");
   Exec("INSERT INTO CadProdutosFornec (IdProduto, CodFornecedor, CodProdutoFornec) VALUES (77, 5, 'CX-9A')");
   NFeEntrada n;
@@ -115,13 +115,9 @@ TEST_F(ProductLinking, ProductsFromTheXmlOfTheDocumentOnly) {
   a.vProd = 7.5;
   a.vIPI = 1;
   n.itens = {a};
-  // Another key's file: refused, nothing written.
-  const auto outro = ImportaProdutosDoXML(Conn(), 1, 4, n);
-  EXPECT_NE(outro.erro, "");
-  EXPECT_EQ(Count("ManifestacaoProd"), 1);
-  n.chave = "35250399888777000161550010000009001000009001";
-  // Twice: the rows are appended twice, codes and descriptions in capitals,
-  // linked through the supplier code.
+  // The file chosen is not compared with the document (its key is another
+  // here); twice: the rows are appended twice, codes and descriptions in
+  // capitals, linked through the supplier code.
   for (int vez = 0; vez < 2; ++vez) EXPECT_EQ(ImportaProdutosDoXML(Conn(), 1, 4, n).linhas, 1);
   EXPECT_EQ(Column("SELECT CodProdutoFornec, Descricao, Quantidade, vIPI, CodGrupo, CodProduto, EntrouEst FROM "
                    "ManifestacaoProd WHERE CodProdutoFornec = 'CX-9A'"),
