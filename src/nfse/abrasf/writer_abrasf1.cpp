@@ -28,51 +28,6 @@ TNFSeW_ABRASFv1::TNFSeW_ABRASFv1(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider) : 
   if (params.TemParametro("Dividir100")) DivAliq100 = true;
 }
 
-TFormatoItemListaServico TNFSeW_ABRASFv1::FormatoItemDosParametros(const TFiscNFSeXConfigParams& params) {
-  struct Formato { const char* chave; TFormatoItemListaServico formato; };
-  static constexpr Formato kFormatos[] = {
-      {"NaoFormatarItemServico", filsSemFormatacao},
-      {"NaoFormatarItemServicoSemZeroEsquerda", filsSemFormatacaoSemZeroEsquerda},
-      {"FormatarItemServicoSemZeroEsquerda", filsComFormatacaoSemZeroEsquerda},
-      {"FormatarItemServicoNaoSeAplica", filsNaoSeAplica},
-  };
-  TFormatoItemListaServico r = filsComFormatacao;
-  for (const auto& f : kFormatos)
-    if (params.TemParametro(f.chave)) r = f.formato;
-  return r;
-}
-
-std::string TNFSeW_ABRASFv1::FormatarItemServico(const std::string& codigo, TFormatoItemListaServico formato) {
-  if (formato == filsNaoSeAplica) return codigo;
-  const std::string d = Digitos(codigo);
-  const long long v = d.empty() ? 0 : std::stoll(d.substr(0, 18));
-  char buf[32];
-  std::string pontuado;
-  if (d.size() > 4) {
-    std::snprintf(buf, sizeof buf, "%06lld", v);
-    const std::string s = buf;
-    pontuado = s.substr(0, 2) + "." + s.substr(2, 2) + "." + s.substr(4);
-  } else {
-    std::snprintf(buf, sizeof buf, "%04lld", v);
-    const std::string s = buf;
-    pontuado = s.substr(0, 2) + "." + s.substr(2);
-  }
-  switch (formato) {
-    case filsSemFormatacao: return Digitos(pontuado);
-    case filsComFormatacaoSemZeroEsquerda: return pontuado[0] == '0' ? pontuado.substr(1) : pontuado;
-    case filsSemFormatacaoSemZeroEsquerda: {
-      const std::string s = Digitos(pontuado);
-      return !s.empty() && s[0] == '0' ? s.substr(1) : s;
-    }
-    default: return pontuado;
-  }
-}
-
-double TNFSeW_ABRASFv1::NormatizarAliquota(double aliquota, bool dividir100) {
-  if (aliquota < 1) aliquota *= 100;
-  return dividir100 ? aliquota / 100 : aliquota;
-}
-
 void TNFSeW_ABRASFv1::Campo(TFiscXmlNode* pai, TFiscTipoCampo tipo, const char* id, const char* tag, int min,
                             int max, int ocorrencias, const TFiscVariant& valor, const char* descricao) {
   EscreverCampo(pai, tipo, id, tag, min, max, ocorrencias, valor, descricao);

@@ -8,29 +8,14 @@
 
 namespace quinvo::nfse {
 
-enum TFormatoItemListaServico : uint8_t {
-  filsComFormatacao, filsSemFormatacao, filsComFormatacaoSemZeroEsquerda, filsSemFormatacaoSemZeroEsquerda,
-  filsNaoSeAplica
-};
-
 class TNFSeW_ABRASFv1 : public TNFSeWClass {
  public:
   TNFSeW_ABRASFv1(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider);
   bool GerarXml() override;
 
-  // Item code of the service list in the given form (1401 -> "14.01").
-  static std::string FormatarItemServico(const std::string& codigo, TFormatoItemListaServico formato);
-  // The item-code form the provider's parameters ask for (later keys win;
-  // dotted with its left zero by default).
-  static TFormatoItemListaServico FormatoItemDosParametros(const TFiscNFSeXConfigParams& params);
-  // A rate below 1 is a fraction (0.05 -> 5); divided by 100 when asked.
-  static double NormatizarAliquota(double aliquota, bool dividir100);
-
   TFormatoItemListaServico FormatoItemListaServico = filsComFormatacao;
   // The date types of the emission and the competence (date and time here).
   dfe::TFiscTipoCampo FormatoEmissao = dfe::tcDatHor, FormatoCompetencia = dfe::tcDatHor;
-  dfe::TFiscTipoCampo FormatoAliq = dfe::tcDe4;
-  bool DivAliq100 = false;
   int NrOcorrItemListaServico = 1;
 
   int NrOcorrComplTomador = 0, NrOcorrOutrasRet = 0, NrOcorrAliquota = 0, NrOcorrBaseCalc = 0,

@@ -29,8 +29,7 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // only with a value, -1 never; the "_2" positions stand after the
   // service codes.
   std::string TagTomador = "Tomador";
-  dfe::TFiscTipoCampo FormatoEmissao = dfe::tcDat, FormatoCompetencia = dfe::tcDat, FormatoAliq = dfe::tcDe4;
-  bool DivAliq100 = false;
+  dfe::TFiscTipoCampo FormatoEmissao = dfe::tcDat, FormatoCompetencia = dfe::tcDat;
   // The service's country as its ISO 3166 numeric code, Brazil included
   // (the layout's own code is BACEN's, Brazil left out).
   bool CodigoPaisISO = false;

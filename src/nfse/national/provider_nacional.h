@@ -64,6 +64,9 @@ class TFiscNFSeProviderPadraoNacional : public TFiscNFSeProviderProprio {
   void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) override;
   // The error and alert lists of a JSON answer.
   virtual void LerMensagensJson(const nlohmann::json& j, TNFSeWebserviceResponse& r);
+  // The same lists, under the name the vendors' variants of this API read
+  // them by.
+  void LerErrosJson(const nlohmann::json& j, TNFSeWebserviceResponse& r) { LerMensagensJson(j, r); }
   // One entry of those lists: its code, description and complement.
   virtual void LerMensagemJson(const nlohmann::json& o, std::string& codigo, std::string& descricao,
                                std::string& complemento);

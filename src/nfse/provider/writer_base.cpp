@@ -30,6 +30,63 @@ std::string Minusculas(std::string s) {
 
 }  // namespace
 
+void TNFSeWClass::Configuracao() {
+  NrOcorrfinNFSe = 1, NrOcorrindFinal = 0, NrOcorrcIndOp = 1, NrOcorrtpOper = 0, NrOcorrindDest = 1, NrOcorrCST = 1,
+  NrOcorrcCredPres = 0, NrOcorrCSTReg = 1, NrOcorrtpAmb = 1, NrOcorrnNFSe = 1;
+  TagIBSCBS = "IBSCBS", TagCST = "CST", TagCSTReg = "CSTReg";
+  GerarDest = GerarImovel = GerargReeRepRes = GerarTribRegular = GerargDif = GerarNSRps = true;
+  IDNFSeVazio = IDDPSVazio = false;
+  const auto& params = FpAOwner.ConfigGeral().Params;
+  FormItemLServico = FormatoItemDosParametros(params);
+  FormatoAliq = params.TemParametro("Aliquota2Casas") ? dfe::tcDe2 : dfe::tcDe4;
+  DivAliq100 = params.TemParametro("Dividir100");
+}
+
+TFormatoItemListaServico TNFSeWClass::FormatoItemDosParametros(const TFiscNFSeXConfigParams& params) {
+  struct Formato { const char* chave; TFormatoItemListaServico formato; };
+  static constexpr Formato kFormatos[] = {
+      {"NaoFormatarItemServico", filsSemFormatacao},
+      {"NaoFormatarItemServicoSemZeroEsquerda", filsSemFormatacaoSemZeroEsquerda},
+      {"FormatarItemServicoSemZeroEsquerda", filsComFormatacaoSemZeroEsquerda},
+      {"FormatarItemServicoNaoSeAplica", filsNaoSeAplica},
+  };
+  TFormatoItemListaServico r = filsComFormatacao;
+  for (const auto& f : kFormatos)
+    if (params.TemParametro(f.chave)) r = f.formato;
+  return r;
+}
+
+std::string TNFSeWClass::FormatarItemServico(const std::string& codigo, TFormatoItemListaServico formato) {
+  if (formato == filsNaoSeAplica) return codigo;
+  const std::string d = dfe::texto::SomenteNumeros(codigo);
+  const long long v = d.empty() ? 0 : std::stoll(d.substr(0, 18));
+  char buf[32];
+  std::string pontuado;
+  if (d.size() > 4) {
+    std::snprintf(buf, sizeof buf, "%06lld", v);
+    const std::string s = buf;
+    pontuado = s.substr(0, 2) + "." + s.substr(2, 2) + "." + s.substr(4);
+  } else {
+    std::snprintf(buf, sizeof buf, "%04lld", v);
+    const std::string s = buf;
+    pontuado = s.substr(0, 2) + "." + s.substr(2);
+  }
+  switch (formato) {
+    case filsSemFormatacao: return dfe::texto::SomenteNumeros(pontuado);
+    case filsComFormatacaoSemZeroEsquerda: return pontuado[0] == '0' ? pontuado.substr(1) : pontuado;
+    case filsSemFormatacaoSemZeroEsquerda: {
+      const std::string s = dfe::texto::SomenteNumeros(pontuado);
+      return !s.empty() && s[0] == '0' ? s.substr(1) : s;
+    }
+    default: return pontuado;
+  }
+}
+
+double TNFSeWClass::NormatizarAliquota(double aliquota, bool dividir100) {
+  if (aliquota < 1) aliquota *= 100;
+  return dividir100 ? aliquota / 100 : aliquota;
+}
+
 TNFSeRClass::TNFSeRClass(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider) : NFSe(ANFSe), FpAOwner(AProvider) {
   auto& g = FpAOwner.ConfigGeral();
   FpQuebradeLinha = g.QuebradeLinha;

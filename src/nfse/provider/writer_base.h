@@ -17,6 +17,11 @@
 
 namespace quinvo::nfse {
 
+enum TFormatoItemListaServico : uint8_t {
+  filsComFormatacao, filsSemFormatacao, filsComFormatacaoSemZeroEsquerda, filsSemFormatacaoSemZeroEsquerda,
+  filsNaoSeAplica
+};
+
 class TNFSeWClass : public dfe::TFiscXmlWriter {
  public:
   TNFSeWClass(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider) : NFSe(ANFSe), FpAOwner(AProvider) {}
@@ -34,6 +39,23 @@ class TNFSeWClass : public dfe::TFiscXmlWriter {
   // them off.
   int NrOcorrtpAmb = 1;
   bool GerarNSRps = true;
+  // The item code's form, the rate's field type and whether the rate is
+  // divided by 100 (see NormatizarAliquota).
+  TFormatoItemListaServico FormItemLServico = filsComFormatacao;
+  dfe::TFiscTipoCampo FormatoAliq = dfe::tcDe4;
+  bool DivAliq100 = false;
+  // The settings above and below at their class values, the item code's
+  // form and the rate's from the provider's parameters ("Aliquota2Casas":
+  // two places; "Dividir100"). A writer that adjusts them runs this first.
+  virtual void Configuracao();
+  // Item code of the service list in the given form (1401 -> "14.01").
+  static std::string FormatarItemServico(const std::string& codigo, TFormatoItemListaServico formato);
+  // The item-code form the provider's parameters ask for (later keys win;
+  // dotted with its left zero by default).
+  static TFormatoItemListaServico FormatoItemDosParametros(const TFiscNFSeXConfigParams& params);
+  // A rate below 1 is a fraction (0.05 -> 5); divided by 100 when asked.
+  static double NormatizarAliquota(double aliquota, bool dividir100);
+
   // The document in the general NFS-e INI layout (ini_layout.h).
   virtual std::string GerarIni();
   // Of the INI text: every optional section written; comments written.

@@ -21,7 +21,7 @@ class TNFSeW_Agili : public TNFSeWClass {
   // activity element ("NomeTagAtividadeEconomica", the CNAE's by default)
   // and the occurrences (1, or -1 when "NaoGerarTag" names them) of the
   // service items' "CodigoCnae" and "ItemLei116".
-  void Configuracao();
+  void Configuracao() override;
   std::string FpAtividadeEconomica;
   int FpNrOcorrCodigoCnae = 1, FpNrOcorrItemLei116 = 1;
   // Seven digits as "99.9.9-9.99", anything else its digits.

@@ -29,7 +29,7 @@ class TNFSeW_Conam : public TNFSeWClass {
   double ValReg30() const { return FValReg30; }
   int QtdReg40() const { return FQtdReg40; }
   int QtdReg50() const { return FQtdReg50; }
-  void Configuracao();
+  void Configuracao() override;
 
  private:
   // The records after "Reg20Item"'s fields, in the document's order; those

@@ -15,7 +15,7 @@ class TNFSeW_eGoverneISS : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
-  void Configuracao();
+  void Configuracao() override;
 
  private:
   // "Tomador" (null without the taker's document) and its address.

@@ -111,13 +111,13 @@ const TCampo kRpsInicio[] = {
 const TCampo kServico[] = {
     DoItem(Linha(tcStr, "CodigoCnae", 1, 7, 0, DE(TItemEL, x.i.CodigoCnae))),
     DoItem(Linha(tcStr, "CodigoServico116", 1, 5, 1,
-                 DE(TItemEL, TNFSeW_ABRASFv1::FormatarItemServico(x.i.CodLCServ, x.w.FormItemLServico)))),
+                 DE(TItemEL, TNFSeWClass::FormatarItemServico(x.i.CodLCServ, x.w.FormItemLServico)))),
     DoItem(Linha(tcStr, "CodigoServicoMunicipal", 1, 20, 1, DE(TItemEL, x.i.CodServ))),
     DoItem(Linha(tcDe2, "Quantidade", 1, 5, 1, DE(TItemEL, x.i.Quantidade))),
     DoItem(Linha(tcStr, "Unidade", 1, 20, 1, DE(TItemEL, x.i.Unidade))),
     DoItem(Linha(tcStr, "Descricao", 1, 255, 1, DE(TItemEL, x.i.Descricao))),
     DoItem(Linha(tcDe4, "Aliquota", 1, 5, 1,
-                 DE(TItemEL, TNFSeW_ABRASFv1::NormatizarAliquota(x.i.Aliquota, x.w.DivAliq100)), true)),
+                 DE(TItemEL, TNFSeWClass::NormatizarAliquota(x.i.Aliquota, x.w.DivAliq100)), true)),
     DoItem(Linha(tcDe4, "ValorServico", 1, 15, 1, DE(TItemEL, x.i.ValorUnitario))),
     DoItem(Linha(tcDe4, "ValorIssqn", 1, 15, 1, DE(TItemEL, x.i.ValorISS))),
     DoItem(Linha(tcDe2, "ValorDesconto", 1, 15, 0, DE(TItemEL, x.i.ValorDeducoes))),
@@ -243,8 +243,8 @@ const TLeituraDe<L> kNfseLido[] = {
 // ---- writer ---------------------------------------------------------------------
 
 void TNFSeW_EL::Configuracao() {
+  TNFSeWClass::Configuracao();
   const auto& p = FpAOwner.ConfigGeral().Params;
-  FormatoAliq = p.TemParametro("Aliquota2Casas") ? tcDe2 : tcDe4;
   FormItemLServico = p.TemParametro("NaoFormatarItemServico") ? filsComFormatacaoSemZeroEsquerda : filsNaoSeAplica;
   DivAliq100 = !p.TemParametro("NaoDividir100");
 }

@@ -21,14 +21,10 @@ class TNFSeW_EL : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
-  // The item code as it is ("NaoFormatarItemServico": dotted, one leading
-  // zero dropped), the rate divided by 100 unless "NaoDividir100", two
-  // places with "Aliquota2Casas".
-  void Configuracao();
-
-  TFormatoItemListaServico FormItemLServico = filsNaoSeAplica;
-  bool DivAliq100 = true;
-  dfe::TFiscTipoCampo FormatoAliq = dfe::tcDe4;
+  // The base's settings, then the item code as it is
+  // ("NaoFormatarItemServico": dotted, one leading zero dropped) and the
+  // rate divided by 100 unless "NaoDividir100".
+  void Configuracao() override;
 
  private:
   // The document's groups, in its order ("IntermediarioServico" and

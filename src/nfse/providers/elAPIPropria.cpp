@@ -128,7 +128,7 @@ class TFiscNFSeProviderELAPIPropria final : public TFiscNFSeProviderPadraoNacion
     if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), false;
     j = json::parse(r.ArquivoRetorno, nullptr, false);
     if (j.is_discarded() || !j.is_object()) throw EFiscNFSeException("Retorno não é um objeto JSON.");
-    LerMensagensJson(j, r);
+    LerErrosJson(j, r);
     r.Sucesso = r.Erros().Count() == 0;
     r.Data = LerTextoDataHora(TextoDe(j, "dataHoraProcessamento"));
     return true;

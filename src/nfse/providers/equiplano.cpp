@@ -338,11 +338,11 @@ const TLeituraLinha<TNFSe> kLerNota[] = {TXT("nrNfse", Numero), TXT("cdAutentica
                                  DTH("dtEmissaoNfs", DataEmissao)};
 const TLeituraLinha<TNFSe> kLerCancelamento[] = {DTH("dtCancelamento", NfseCancelamento.DataHora),
                                          TXT("dsCancelamento", MotivoCancelamento)};
-const TLeituraLinha<TNFSe> kLerRps[] = {
-    TXT("nrRps", IdentificacaoRps.Numero),         TXT("nrEmissorRps", IdentificacaoRps.Serie),
-    DTH("dtEmissaoRps", DataEmissaoRps),           DEC("vlTotalRps", Servico.Valores.ValorServicos),
-    DEC("vlLiquidoRps", Servico.Valores.ValorLiquidoNfse),
-};
+// The RPS's identification, then (after its codes) its totals.
+const TLeituraLinha<TNFSe> kLerRps[] = {TXT("nrRps", IdentificacaoRps.Numero), TXT("nrEmissorRps", IdentificacaoRps.Serie),
+                                        DTH("dtEmissaoRps", DataEmissaoRps)};
+const TLeituraLinha<TNFSe> kLerTotais[] = {DEC("vlTotalRps", Servico.Valores.ValorServicos),
+                                           DEC("vlLiquidoRps", Servico.Valores.ValorLiquidoNfse)};
 const TLeituraLinha<TNFSe> kLerTomador[] = {
     TXT("nmTomador", Tomador.RazaoSocial),
     TXT("dsEmail", Tomador.Contato.Email),
@@ -460,7 +460,9 @@ bool TNFSeR_Equiplano::LerXmlRps(const TFiscXmlNode* n) {
   auto& v = nf.Servico.Valores;
   LerLinhasDe(n, kLerRps, nf);
   TLeituraCtx c{*this, nf, FpAOwner, FpQuebradeLinha};
+  // A code outside its table fails the reading before the totals are read.
   LerLinhas(c, n, kLerCodigos);
+  LerLinhasDe(n, kLerTotais, nf);
   if (const TFiscXmlNode* t = FilhoOu(n, "tomador", "tomadorServico")) {
     LerParte(*this, t, kLerTomador, nf.Tomador.Endereco);
     const TFiscXmlNode* d = Filho(t, "documento");

@@ -41,7 +41,7 @@ class TNFSeW_Giap : public TNFSeWClass {
   TNFSeW_Giap(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeWClass(n, p) {}
   bool GerarXml() override;
   // Two decimals for the rate, four with the parameter "Aliquota4Casas".
-  virtual void Configuracao();
+  void Configuracao() override;
 
  protected:
   virtual dfe::TFiscXmlNodePtr GerarDadosTomador();
@@ -49,7 +49,6 @@ class TNFSeW_Giap : public TNFSeWClass {
   virtual dfe::TFiscXmlNodePtr GerarItem();
   dfe::TFiscXmlNodePtr GerarDadosPrestador();
   dfe::TFiscXmlNodePtr GerarDadosServico();
-  dfe::TFiscTipoCampo FormatoAliq = dfe::tcDe2;
 };
 
 using TNFSeW_Balker = TNFSeW_Giap;
@@ -159,7 +158,7 @@ class TNFSeW_Giap101 : public TNFSeW_ABRASFv1 {
   bool GerarXml() override;
 
  private:
-  void Configuracao();
+  void Configuracao() override;
   // The stored note: "CompNfse" > "Nfse" > "InfNfse".
   void GerarXmlNfse();
   dfe::TFiscXmlNodePtr GerarNfse();

@@ -19,7 +19,7 @@ class TNFSeW_Infisc : public TNFSeWClass {
  public:
   TNFSeW_Infisc(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeWClass(n, p) {}
   bool GerarXml() override;
-  virtual void Configuracao() { FPVersao = ve100; }
+  void Configuracao() override { FPVersao = ve100; }
 
  protected:
   TVersaoNFSe FPVersao = ve100;

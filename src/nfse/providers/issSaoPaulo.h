@@ -81,7 +81,7 @@ class TNFSeW_ISSSaoPaulo : public TNFSeWClass {
   std::vector<dfe::TFiscXmlNodePtr> GerarXMLDocumentos() override;
 
  private:
-  void Configuracao();
+  void Configuracao() override;
 };
 
 class TNFSeR_ISSSaoPaulo : public TNFSeRClass {

@@ -154,6 +154,28 @@ TEST_P(NFSeEL, TheRpsFollowsTheLayout) {
   std::string x, a;
   c->Provider()->GerarXml(cem, x, a);
   EXPECT_NE(x.find("<Aliquota>5.0000</Aliquota>"), std::string::npos) << x;
+  // The writer base's settings first: two places for the rate; then EL's own
+  // rules, which keep the item code and the division whatever the base's
+  // parameters ask.
+  struct TParams {
+    const char* params;
+    const char* aliquota;
+    const char* codigo;
+  };
+  for (const TParams& k : {TParams{"Params=Aliquota2Casas:\n", "<Aliquota>0.05</Aliquota>", "0107"},
+                           TParams{"Params=FormatarItemServicoSemZeroEsquerda:|NaoDividir100:\n",
+                                   "<Aliquota>5.0000</Aliquota>", "0107"},
+                           TParams{"Params=NaoFormatarItemServico:\n", "<Aliquota>0.0500</Aliquota>", "1.07"}}) {
+    auto cp = Componente(mock_->Url(Caminho()), "1.00", k.params);
+    TNFSe nota;
+    PreencherEL(nota, "12");
+    nota.Servico.ItemServico[0].CodLCServ = "0107";
+    std::string xp, ap;
+    cp->Provider()->GerarXml(nota, xp, ap);
+    EXPECT_NE(xp.find(k.aliquota), std::string::npos) << k.params << "\n" << xp;
+    EXPECT_NE(xp.find(std::string("<CodigoServico116>") + k.codigo + "</CodigoServico116>"), std::string::npos)
+        << k.params << "\n" << xp;
+  }
 }
 
 TEST_P(NFSeEL, TheReaderAndTheStoredNote) {

@@ -185,6 +185,17 @@ TEST_P(NFSeEquiplano, TheRpsLayoutItsSplitCodesAndItsReading) {
   natureza.NaturezaOperacao = no2;
   ASSERT_TRUE(c_->Provider()->LerXML("<rps><nrRps>7</nrRps></rps>", natureza, tipo, tratado));
   EXPECT_EQ(natureza.NaturezaOperacao, StrToNaturezaOperacao(""));
+  // A nature outside its table fails the reading before the totals reach the note.
+  TNFSe codigo;
+  PreencherEQ(codigo, "7");
+  codigo.Servico.Valores.ValorLiquidoNfse = 90;
+  EXPECT_THROW(c_->Provider()->LerXML("<rps><nrRps>8</nrRps><tpTributacao>Z</tpTributacao><vlTotalRps>50</vlTotalRps>"
+                                      "<vlLiquidoRps>40</vlLiquidoRps></rps>",
+                                      codigo, tipo, tratado),
+               std::exception);
+  EXPECT_EQ(codigo.IdentificacaoRps.Numero, "8");
+  EXPECT_DOUBLE_EQ(codigo.Servico.Valores.ValorServicos, 100);
+  EXPECT_DOUBLE_EQ(codigo.Servico.Valores.ValorLiquidoNfse, 90);
   TNFSe data;
   EXPECT_ANY_THROW(c_->Provider()->LerXML("<rps><dtEmissaoRps>2024-02-31T10:00:00</dtEmissaoRps></rps>", data, tipo,
                                           tratado));
