@@ -408,10 +408,12 @@ PedidoImpresso PreencheReimpressao(const PedidoGravado& g, const std::string& em
       p.empresa_nome.clear();
       p.empresa_endereco.clear();
     }
-    p.colorir = C(7) == "RETRATO" || C(7).empty();
-    // The colour step runs for portrait only; the stored setting reads
-    // "Sem Cores", so the comparison ignores case.
-    p.sem_cores = p.colorir && SameText(C(31), "SEM CORES");
+    // The colour step runs for portrait only and whitens (with its two rules)
+    // for "SEM CORES" alone; the layout's title band whitens the stored
+    // "Sem Cores" when it prints, in every format and without the rules.
+    const bool brancos = (C(7) == "RETRATO" || C(7).empty()) && C(31) == "SEM CORES";
+    p.sem_cores = brancos || C(31) == "Sem Cores";
+    p.tracos = brancos;
     p.titulo_relatorio = "Relatório de Pedido de Vendas";
     p.titulo = C(28);
     p.rotulo_numero = "Número Pedido";

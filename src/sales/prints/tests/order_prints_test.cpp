@@ -852,32 +852,38 @@ TEST(Reprint, CurrentAndNewLayoutsOfAStoredOrder) {
         for (const std::string& l : t->lines) EXPECT_EQ(l.find("Total Frete"), std::string::npos) << l;
 }
 
-// The current-layout re-print takes its colours only for portrait: with
-// "PAISAGEM" the form keeps its design colours whatever setting 31 says.
-TEST(Reprint, ColoursFollowTheFormatOnlyInPortrait) {
+// The current-layout re-print: its colour step runs for portrait only and
+// whitens with its two rules for "SEM CORES" alone; the layout's title band
+// whitens the stored "Sem Cores" in every format, without the rules.
+TEST(Reprint, ColoursFollowTheFormatAndTheTitleBandWhitensSemCores) {
   PedidoGravado g;
   g.NumeroVenda = 50;
   struct Case {
     const char* formato;
     const char* cores;
-    bool colorir, sem_cores;
-  } casos[] = {{"RETRATO", "Sem Cores", true, true}, {"", "Sem Cores", true, true},
-               {"RETRATO", "Com Cores", true, false}, {"PAISAGEM", "Sem Cores", false, false},
-               {"PAISAGEM", "Com Cores", false, false}};
-  for (const Case& c : casos) {
-    const PedidoImpresso p = PreencheReimpressao(g, kEmpresa, Ajustes({{7, c.formato}, {31, c.cores}}), false);
-    EXPECT_EQ(p.colorir, c.colorir) << c.formato << " " << c.cores;
-    EXPECT_EQ(p.sem_cores, c.sem_cores) << c.formato << " " << c.cores;
-    // The title band's fill: sky blue unless whitened.
-    bool azul = false;
+    bool azul, tracos;
+  } casos[] = {{"RETRATO", "Com Cores", true, false},  {"RETRATO", "Sem Cores", false, false},
+               {"", "Sem Cores", false, false},        {"PAISAGEM", "Sem Cores", false, false},
+               {"PAISAGEM", "Com Cores", true, false}, {"RETRATO", "SEM CORES", false, true},
+               {"PAISAGEM", "SEM CORES", true, false}};
+  auto conta = [&](const char* formato, const char* cores, bool& azul) {
+    const PedidoImpresso p = PreencheReimpressao(g, kEmpresa, Ajustes({{7, formato}, {31, cores}}), false);
     const report::Document doc = MontaPedido(p);
-    std::string fundos;
-    for (const auto& op : doc.pages.at(0).ops)
-      if (const auto* f = std::get_if<report::RectOp>(&op); f && f->filled) {
-        azul |= f->fill == 0xA6CAF0;
-        fundos += std::to_string(f->fill) + " ";
-      }
-    EXPECT_EQ(azul, !c.sem_cores) << c.formato << " " << c.cores << ": " << fundos;
+    int linhas = 0;
+    azul = false;
+    for (const auto& op : doc.pages.at(0).ops) {
+      if (std::holds_alternative<report::LineOp>(op)) ++linhas;
+      if (const auto* f = std::get_if<report::RectOp>(&op); f && f->filled && f->fill == 0xA6CAF0) azul = true;
+    }
+    return linhas;
+  };
+  bool azul = false;
+  const int base = conta("RETRATO", "Com Cores", azul);
+  for (const Case& c : casos) {
+    SCOPED_TRACE(std::string(c.formato) + " " + c.cores);
+    const int linhas = conta(c.formato, c.cores, azul);
+    EXPECT_EQ(azul, c.azul);
+    EXPECT_EQ(linhas, base + (c.tracos ? 2 : 0));  // the title line's and the date caption's rules
   }
 }
 
