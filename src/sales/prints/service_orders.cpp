@@ -503,11 +503,10 @@ PedidoImpresso PreencheReimpressao(const PedidoGravado& g, const std::string& em
   if (g.tem_obs) parte(p.cond_esq, "Observações: ", g.Observacao, false);
   if (g.tem_transp && g.transportadora_nome) p.cond_dir += "Transportadora: " + *g.transportadora_nome + "\r";
   if (const std::string r = RetencoesGravadas(g, MascaraDecimais(ct), ct); !r.empty()) p.cond_dir += r + "\r";
-  if (g.tem_transp) {
-    parte(p.cond_dir, "Peso Bruto (Kg): ", g.PesoBruto);
-    parte(p.cond_dir, "Peso Líquido (Kg): ", g.PesoLiquido);
-    parte(p.cond_dir, "Frete por Conta: ", FreteInteiro(g.FreteConta));
-  }
+  // The weights and the freight payer are lines of their own whatever they hold.
+  if (g.tem_transp)
+    p.cond_dir += "Peso Bruto (Kg): " + g.PesoBruto + "\r" + "Peso Líquido (Kg): " + g.PesoLiquido + "\r" +
+                  "Frete por Conta: " + FreteInteiro(g.FreteConta) + "\r";
   // Without a transport text the conditions band goes away.
   if (Vazio(p.cond_dir)) p.cond_esq.clear();
   if (!C(39).empty()) p.banco = QuebraPontoVirgula(C(39));

@@ -825,6 +825,8 @@ TEST(Reprint, CurrentAndNewLayoutsOfAStoredOrder) {
   g.FreteConta = "D";
   g.AliquotaISS = "5";
   g.TotalServ = "50";
+  g.AliquotaINSS = "0";  // the posting stores 0 for a rate left empty
+  g.PesoLiquido = "12,5";
   const std::string cust = Ajustes({{23, "2"}, {48, "clYellow"}, {49, "clBlack"}, {43, "texto 2"}, {42, "Cancelamento"},
                                     {47, "texto 4"}, {46, "Assistência"}});
   const PedidoImpresso a = PreencheReimpressao(g, kEmpresa, cust, false);
@@ -837,7 +839,8 @@ TEST(Reprint, CurrentAndNewLayoutsOfAStoredOrder) {
   }
   const PedidoImpresso n = PreencheReimpressao(g, kEmpresa, cust, true);
   EXPECT_EQ(n.linha_numero, "Número Pedido: 50");
-  EXPECT_EQ(n.cond_dir, "ISS 5% R$ 50,00\r");
+  // The weights and the payer print even when blank or no payer code.
+  EXPECT_EQ(n.cond_dir, "ISS 5% R$ 50,00\rPeso Bruto (Kg): \rPeso Líquido (Kg): 12,5\rFrete por Conta: \r");
   ASSERT_EQ(n.consideracoes.size(), 4u);
   EXPECT_EQ(n.consideracoes[0].texto, "");
   EXPECT_EQ(n.consideracoes[3].titulo, "Assistência");
