@@ -233,6 +233,10 @@ TEST_F(PosicaoFormsTest, OrdersListTotalsReportPdfProductsAndExport) {
   EXPECT_EQ(f.MaskEdit1->EditText(), "__/__/____");
   EXPECT_TRUE(MD_Tb_Vend->ZQyVendas->Active());
   EXPECT_EQ(f.DataSource1->DataSet(), MD_Tb_Vend->ZQyVendas);
+  // The open query still lists the last search's orders: F6 exports them.
+  fs::remove(xls);
+  t::Key(&f, ui::VK_F6);
+  EXPECT_TRUE(fs::exists(xls));
   // A period without orders still exports its (empty) list.
   Periodo(f, "01/01/2020", "31/01/2020");
   ASSERT_TRUE(t::Click(f.SpeedButton1));
