@@ -658,6 +658,7 @@ TEST(Coupon, PiecesOf45TheCopiesAndTheTotal) {
   e.DataEmissao = "02/05/2025";
   e.CodCliente = "7";
   e.Nome = "JOSE CARLOS DA SILVA";
+  e.CPF_CNPJ = "12345678909";
   e.itens = {{std::string(100, 'A'), 2, 10, 0, 20}, {std::string(45, 'B'), 1, 5, 1, 4}};
   e.TotalST = "1,50";
   const fs::path dir = Saida() / "grids";
@@ -682,6 +683,7 @@ TEST(Coupon, PiecesOf45TheCopiesAndTheTotal) {
     EXPECT_FALSE(op.keepAspect);
     rd.gerarTXT((dir / (std::string("cupom-") + origem + ".txt")).string());
     const std::vector<std::string> l = LinhasGrade(rd);
+    EXPECT_EQ(l[11], "CPF: 123.456.789-09");  // a person's number, captioned as on the other prints
     EXPECT_EQ(l[15], std::string(45, 'A'));
     EXPECT_EQ(l[16], std::string(45, 'A'));
     EXPECT_EQ(l[17], std::string(10, 'A'));
