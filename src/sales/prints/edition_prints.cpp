@@ -242,7 +242,7 @@ CertificadoAnalise PreencheCertificado(const std::string& e, const std::string& 
   r.numero = std::to_string(NumeroDocumentoCertificado(nfe, pedos, venda));
   r.data = data;
   r.cliente = {"Cliente: " + utf8::Left(c.Nome, 45),
-               "CNPJ: " + c.CPF_CNPJ,
+               LinhaDocumento(c.CPF_CNPJ),
                "End.: " + c.Endereco_NF + ", " + c.Numero_NF,
                "Compl.: " + c.Complemento_NF,
                "Bairro: " + c.Bairro_NF + " - CEP: " + c.Cep_NF,

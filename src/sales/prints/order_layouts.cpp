@@ -384,8 +384,8 @@ void PreencheCondicoes(const Preenchimento& f, PedidoImpresso& p) {
   // whites them when the title band prints); the colour step with its rules
   // belongs to the full portrait print.
   if (f.r == RotinaPedido::Retrato || f.r == RotinaPedido::Simplificado) {
-    p.colorir = f.r == RotinaPedido::Retrato && (f.C(7) == "RETRATO" || f.C(7).empty());
     p.sem_cores = f.C(31) == "Sem Cores";
+    p.tracos = p.sem_cores && f.r == RotinaPedido::Retrato && (f.C(7) == "RETRATO" || f.C(7).empty());
   }
 }
 
@@ -523,7 +523,7 @@ Banda TituloAtual(const Montagem& m) {
   const double h = m.simples ? 30 : 42;
   const double dir = w - 48;
   const Rgb fundo = m.paisagem ? report::kWhite : m.azul;
-  const bool tracos = !m.paisagem && p.sem_cores && p.colorir;
+  const bool tracos = !m.paisagem && p.tracos;
   Campos c = {Fundo(0, 0, dir, 6, fundo), Rotulo(0, 0.5, dir, 6, m.f11b, p.titulo, Align::Center)};
   if (tracos) c.push_back(Horizontal(0, 6, dir));
   if (!m.simples) {

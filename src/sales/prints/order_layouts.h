@@ -96,8 +96,11 @@ struct PedidoImpresso {
   std::string cond_esq, cond_dir, banco;
   std::vector<BlocoConsideracao> consideracoes;
   std::optional<report::Rgb> cor_barra, cor_letras;
-  bool sem_cores = false;   // current portrait "Sem Cores"
-  bool colorir = true;      // current portrait: its colour step ran (RETRATO or empty)
+  // Current portrait: white backgrounds (the fill's white colour step or the
+  // title band's "Sem Cores" at print time) and the two rules under the title
+  // line and over the date caption, which only the white colour step draws.
+  bool sem_cores = false;
+  bool tracos = false;
 };
 
 // The fill of one routine; throws (and the routine shows "Erro ao gerar a

@@ -8,6 +8,7 @@
 #include "platform/base/convert.h"
 #include "platform/report/band_report.h"
 #include "sales/common/customization.h"
+#include "sales/prints/status_lists.h"
 
 namespace quinvo::sales::prints {
 
@@ -119,7 +120,7 @@ int CupomVale(report::TRDprint& rd, const CupomEntrada& e, const std::string& or
   rd.Imp(8, 1, regua);
   rd.Imp(10, 1, "Cód. Cliente: " + e.CodCliente);
   rd.Imp(11, 1, "Cliente: " + AbreviaNome(e.Nome));
-  rd.Imp(12, 1, "CNPJ: " + e.CPF_CNPJ);
+  rd.Imp(12, 1, LinhaDocumento(e.CPF_CNPJ));
   rd.Imp(13, 1, "Fone: (" + e.DDD1_NF + ") " + e.Fone1_NF);
   rd.Imp(14, 1, regua);
   int l = 16;

@@ -51,10 +51,10 @@ void MostraImpressao(const report::Document& doc, const std::string& titulo, con
 void GerarPDFRecibo(const report::Document& doc);
 // The quote, order and voucher of the current layouts, one file per ticked
 // kind: the number the report shows, or the sale key with setting 23 "2".
-void ExportarPDFPedido(const report::Document& doc, const EntradaPedido& e, const PedidoImpresso& p);
+void GerarPDFPedido(const report::Document& doc, const EntradaPedido& e, const PedidoImpresso& p);
 // The same for the new layouts: the sale's NumeroPedOS as stored, or the
 // sale key with setting 23 "2".
-void ExportarPDFPedidoNovo(const report::Document& doc, const EntradaPedido& e);
+void GerarPDFPedidoNovo(const report::Document& doc, const EntradaPedido& e);
 // The analysis certificate of line `numero_lanc` of the sale of the item on
 // which MD_Tb_Vend's items query stands, numbered by its NF-e, else its own
 // number, else the sale key; the folder "Certificado" is made when missing.

@@ -408,10 +408,12 @@ PedidoImpresso PreencheReimpressao(const PedidoGravado& g, const std::string& em
       p.empresa_nome.clear();
       p.empresa_endereco.clear();
     }
-    p.colorir = C(7) == "RETRATO" || C(7).empty();
-    // The colour step runs for portrait only; the stored setting reads
-    // "Sem Cores", so the comparison ignores case.
-    p.sem_cores = p.colorir && SameText(C(31), "SEM CORES");
+    // The colour step runs for portrait only and whitens (with its two rules)
+    // for "SEM CORES" alone; the layout's title band whitens the stored
+    // "Sem Cores" when it prints, in every format and without the rules.
+    const bool brancos = (C(7) == "RETRATO" || C(7).empty()) && C(31) == "SEM CORES";
+    p.sem_cores = brancos || C(31) == "Sem Cores";
+    p.tracos = brancos;
     p.titulo_relatorio = "Relatório de Pedido de Vendas";
     p.titulo = C(28);
     p.rotulo_numero = "Número Pedido";
@@ -501,11 +503,10 @@ PedidoImpresso PreencheReimpressao(const PedidoGravado& g, const std::string& em
   if (g.tem_obs) parte(p.cond_esq, "Observações: ", g.Observacao, false);
   if (g.tem_transp && g.transportadora_nome) p.cond_dir += "Transportadora: " + *g.transportadora_nome + "\r";
   if (const std::string r = RetencoesGravadas(g, MascaraDecimais(ct), ct); !r.empty()) p.cond_dir += r + "\r";
-  if (g.tem_transp) {
-    parte(p.cond_dir, "Peso Bruto (Kg): ", g.PesoBruto);
-    parte(p.cond_dir, "Peso Líquido (Kg): ", g.PesoLiquido);
-    parte(p.cond_dir, "Frete por Conta: ", FreteInteiro(g.FreteConta));
-  }
+  // The weights and the freight payer are lines of their own whatever they hold.
+  if (g.tem_transp)
+    p.cond_dir += "Peso Bruto (Kg): " + g.PesoBruto + "\r" + "Peso Líquido (Kg): " + g.PesoLiquido + "\r" +
+                  "Frete por Conta: " + FreteInteiro(g.FreteConta) + "\r";
   // Without a transport text the conditions band goes away.
   if (Vazio(p.cond_dir)) p.cond_esq.clear();
   if (!C(39).empty()) p.banco = QuebraPontoVirgula(C(39));

@@ -558,7 +558,7 @@ void TPosicaoListaForm::TeclaF3() {
 }
 
 void TPosicaoListaForm::TeclaF6() {
-  if (!MD || !pesquisou_) return;
+  if (!MD) return;
   db::Connection& c = *MD->ZConnection1;
   try {
     if (tipo_ == TipoPosicao::Pedidos) {

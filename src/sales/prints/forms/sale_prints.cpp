@@ -309,11 +309,11 @@ std::string NumeroPDFPedido(const EntradaPedido& e, const PedidoImpresso& p, boo
 
 }  // namespace
 
-void ExportarPDFPedido(const report::Document& doc, const EntradaPedido& e, const PedidoImpresso& p) {
+void GerarPDFPedido(const report::Document& doc, const EntradaPedido& e, const PedidoImpresso& p) {
   for (const std::string& f : ArquivosPDFPedido(e, NumeroPDFPedido(e, p, false))) GravaPDF(doc, f, false);
 }
 
-void ExportarPDFPedidoNovo(const report::Document& doc, const EntradaPedido& e) {
+void GerarPDFPedidoNovo(const report::Document& doc, const EntradaPedido& e) {
   for (const std::string& f : ArquivosPDFPedido(e, NumeroPDFPedido(e, {}, true))) GravaPDF(doc, f, false);
 }
 
@@ -351,8 +351,8 @@ void ImprimirPedido(RotinaPedido r, bool pdf) {
     const std::vector<std::string> arquivos = ArquivosPDFPedido(e, NumeroPDFPedido(e, p, RotinaNova(r)));
     MostraImpressao(doc, p.titulo_relatorio, arquivos.empty() ? std::string() : arquivos.front());
     if (pdf && r != RotinaPedido::Simplificado && r != RotinaPedido::SimplificadoNovo) {
-      if (RotinaNova(r)) ExportarPDFPedidoNovo(doc, e);
-      else ExportarPDFPedido(doc, e, p);
+      if (RotinaNova(r)) GerarPDFPedidoNovo(doc, e);
+      else GerarPDFPedido(doc, e, p);
     }
   } catch (const std::exception& ex) {
     std::cerr << "Erro ao gerar a Impressão: " << ex.what() << '\n';

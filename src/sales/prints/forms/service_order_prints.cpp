@@ -180,6 +180,8 @@ void ReimprimirPedido(const db::Dataset& v) {
     g.NumeroPedOS = inteiro("NumeroPedOS");
     g.DataEmissao = Texto(v, "DataEmissao");
     g.NumeroNFe = Texto(v, "NumeroNFe");
+    // A number 0 stored for a sale without an NF-e is no NF-e number.
+    if (g.NumeroNFe == "0") g.NumeroNFe.clear();
     g.TotalDesc = real("TotalDesc");
     g.TotalIPI = real("TotalIPI");
     g.TotalICMS = real("TotalICMS");

@@ -134,7 +134,10 @@ TEST(EditionPrints, AnalysisCertificateNumbersAndDates) {
   EXPECT_EQ(DataFabricacao("01/02/2025"), "01/02/2025");
   ClienteImpressao c;
   c.Nome = "LABORATORIO ACME";
+  c.CPF_CNPJ = "12345678909";
   CertificadoAnalise a = PreencheCertificado(kEmpresa, "OS", 0, 0, 77, "02/05/2025", c);
+  // The client's number is captioned and masked as on the order prints.
+  EXPECT_EQ(a.cliente.at(1), "CPF: 123.456.789-09");
   a.CodProduto = "P1";
   a.Descricao = "RESINA";
   a.linhas = {{"L1", "PH", "ASTM", "-", "6-8", "7", "30/12/1899", "12/2026"},

@@ -658,6 +658,7 @@ TEST(Coupon, PiecesOf45TheCopiesAndTheTotal) {
   e.DataEmissao = "02/05/2025";
   e.CodCliente = "7";
   e.Nome = "JOSE CARLOS DA SILVA";
+  e.CPF_CNPJ = "12345678909";
   e.itens = {{std::string(100, 'A'), 2, 10, 0, 20}, {std::string(45, 'B'), 1, 5, 1, 4}};
   e.TotalST = "1,50";
   const fs::path dir = Saida() / "grids";
@@ -682,6 +683,7 @@ TEST(Coupon, PiecesOf45TheCopiesAndTheTotal) {
     EXPECT_FALSE(op.keepAspect);
     rd.gerarTXT((dir / (std::string("cupom-") + origem + ".txt")).string());
     const std::vector<std::string> l = LinhasGrade(rd);
+    EXPECT_EQ(l[11], "CPF: 123.456.789-09");  // a person's number, captioned as on the other prints
     EXPECT_EQ(l[15], std::string(45, 'A'));
     EXPECT_EQ(l[16], std::string(45, 'A'));
     EXPECT_EQ(l[17], std::string(10, 'A'));
@@ -825,6 +827,8 @@ TEST(Reprint, CurrentAndNewLayoutsOfAStoredOrder) {
   g.FreteConta = "D";
   g.AliquotaISS = "5";
   g.TotalServ = "50";
+  g.AliquotaINSS = "0";  // the posting stores 0 for a rate left empty
+  g.PesoLiquido = "12,5";
   const std::string cust = Ajustes({{23, "2"}, {48, "clYellow"}, {49, "clBlack"}, {43, "texto 2"}, {42, "Cancelamento"},
                                     {47, "texto 4"}, {46, "Assistência"}});
   const PedidoImpresso a = PreencheReimpressao(g, kEmpresa, cust, false);
@@ -837,7 +841,8 @@ TEST(Reprint, CurrentAndNewLayoutsOfAStoredOrder) {
   }
   const PedidoImpresso n = PreencheReimpressao(g, kEmpresa, cust, true);
   EXPECT_EQ(n.linha_numero, "Número Pedido: 50");
-  EXPECT_EQ(n.cond_dir, "ISS 5% R$ 50,00\r");
+  // The weights and the payer print even when blank or no payer code.
+  EXPECT_EQ(n.cond_dir, "ISS 5% R$ 50,00\rPeso Bruto (Kg): \rPeso Líquido (Kg): 12,5\rFrete por Conta: \r");
   ASSERT_EQ(n.consideracoes.size(), 4u);
   EXPECT_EQ(n.consideracoes[0].texto, "");
   EXPECT_EQ(n.consideracoes[3].titulo, "Assistência");
@@ -852,32 +857,38 @@ TEST(Reprint, CurrentAndNewLayoutsOfAStoredOrder) {
         for (const std::string& l : t->lines) EXPECT_EQ(l.find("Total Frete"), std::string::npos) << l;
 }
 
-// The current-layout re-print takes its colours only for portrait: with
-// "PAISAGEM" the form keeps its design colours whatever setting 31 says.
-TEST(Reprint, ColoursFollowTheFormatOnlyInPortrait) {
+// The current-layout re-print: its colour step runs for portrait only and
+// whitens with its two rules for "SEM CORES" alone; the layout's title band
+// whitens the stored "Sem Cores" in every format, without the rules.
+TEST(Reprint, ColoursFollowTheFormatAndTheTitleBandWhitensSemCores) {
   PedidoGravado g;
   g.NumeroVenda = 50;
   struct Case {
     const char* formato;
     const char* cores;
-    bool colorir, sem_cores;
-  } casos[] = {{"RETRATO", "Sem Cores", true, true}, {"", "Sem Cores", true, true},
-               {"RETRATO", "Com Cores", true, false}, {"PAISAGEM", "Sem Cores", false, false},
-               {"PAISAGEM", "Com Cores", false, false}};
-  for (const Case& c : casos) {
-    const PedidoImpresso p = PreencheReimpressao(g, kEmpresa, Ajustes({{7, c.formato}, {31, c.cores}}), false);
-    EXPECT_EQ(p.colorir, c.colorir) << c.formato << " " << c.cores;
-    EXPECT_EQ(p.sem_cores, c.sem_cores) << c.formato << " " << c.cores;
-    // The title band's fill: sky blue unless whitened.
-    bool azul = false;
+    bool azul, tracos;
+  } casos[] = {{"RETRATO", "Com Cores", true, false},  {"RETRATO", "Sem Cores", false, false},
+               {"", "Sem Cores", false, false},        {"PAISAGEM", "Sem Cores", false, false},
+               {"PAISAGEM", "Com Cores", true, false}, {"RETRATO", "SEM CORES", false, true},
+               {"PAISAGEM", "SEM CORES", true, false}};
+  auto conta = [&](const char* formato, const char* cores, bool& azul) {
+    const PedidoImpresso p = PreencheReimpressao(g, kEmpresa, Ajustes({{7, formato}, {31, cores}}), false);
     const report::Document doc = MontaPedido(p);
-    std::string fundos;
-    for (const auto& op : doc.pages.at(0).ops)
-      if (const auto* f = std::get_if<report::RectOp>(&op); f && f->filled) {
-        azul |= f->fill == 0xA6CAF0;
-        fundos += std::to_string(f->fill) + " ";
-      }
-    EXPECT_EQ(azul, !c.sem_cores) << c.formato << " " << c.cores << ": " << fundos;
+    int linhas = 0;
+    azul = false;
+    for (const auto& op : doc.pages.at(0).ops) {
+      if (std::holds_alternative<report::LineOp>(op)) ++linhas;
+      if (const auto* f = std::get_if<report::RectOp>(&op); f && f->filled && f->fill == 0xA6CAF0) azul = true;
+    }
+    return linhas;
+  };
+  bool azul = false;
+  const int base = conta("RETRATO", "Com Cores", azul);
+  for (const Case& c : casos) {
+    SCOPED_TRACE(std::string(c.formato) + " " + c.cores);
+    const int linhas = conta(c.formato, c.cores, azul);
+    EXPECT_EQ(azul, c.azul);
+    EXPECT_EQ(linhas, base + (c.tracos ? 2 : 0));  // the title line's and the date caption's rules
   }
 }
 

@@ -233,6 +233,10 @@ TEST_F(PosicaoFormsTest, OrdersListTotalsReportPdfProductsAndExport) {
   EXPECT_EQ(f.MaskEdit1->EditText(), "__/__/____");
   EXPECT_TRUE(MD_Tb_Vend->ZQyVendas->Active());
   EXPECT_EQ(f.DataSource1->DataSet(), MD_Tb_Vend->ZQyVendas);
+  // The open query still lists the last search's orders: F6 exports them.
+  fs::remove(xls);
+  t::Key(&f, ui::VK_F6);
+  EXPECT_TRUE(fs::exists(xls));
   // A period without orders still exports its (empty) list.
   Periodo(f, "01/01/2020", "31/01/2020");
   ASSERT_TRUE(t::Click(f.SpeedButton1));
@@ -582,6 +586,22 @@ TEST_F(PosicaoFormsTest, TheOrdersListPrintsTheChosenOrderAgain) {
   ASSERT_TRUE(t::Click(f.SpeedButton3));
   ASSERT_EQ(docs.size(), 1u) << ::testing::PrintToString(s.Texts());
   EXPECT_EQ(docs[0].info.title, "Relatório de Pedido de Vendas");
+  // The invoice box takes the order's NF-e number; the 0 stored for an
+  // order without an NF-e is none, as on the print made when it was posted.
+  const std::pair<const char*, const char*> nfes[] = {{"901", "Nº NFe 901"}, {"0", nullptr}};
+  for (const auto& [numero, impresso] : nfes) {
+    SCOPED_TRACE(numero);
+    Executa(std::string("UPDATE Vendas SET NumeroNFe = ") + numero + " WHERE NumeroVenda = 1");
+    ASSERT_TRUE(t::Click(f.SpeedButton1));
+    s.Modal<report::TPreviewForm>([&docs](report::TPreviewForm& p) {
+      docs.push_back(p.Doc());
+      p.Close();
+    });
+    ASSERT_TRUE(t::Click(f.SpeedButton3));
+    const std::string texto = report::testing::DocumentTexts(docs.back());
+    if (impresso) EXPECT_NE(texto.find(impresso), std::string::npos) << texto;
+    else EXPECT_EQ(texto.find("Nº NFe"), std::string::npos) << texto;
+  }
   // An error of the re-print names its cause.
   Executa("DROP TABLE VendasComp");
   try {
