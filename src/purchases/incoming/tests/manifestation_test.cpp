@@ -579,6 +579,38 @@ TEST_F(Manifestation, DownloadedCTeAreEnteredAsFromTheirFileOnce) {
   EXPECT_TRUE(arquivos().empty());
 }
 
+// A carrier whose name is longer than the registry keeps and has accented
+// letters: its summary row holds the name as the distribution sent it, its
+// payables the registry's. The delete takes the payables of that carrier
+// alone, not those of another whose name merely begins with it.
+TEST_F(Manifestation, DeletingADownloadedCTeTakesItsCarriersPayablesByTheRegistryName) {
+  std::string xml = testing::AmostraCTe(2);
+  const std::string de = "<xNome>TRANSPORTES QUINVO LTDA</xNome>";
+  ASSERT_NE(xml.find(de), std::string::npos);
+  xml.replace(xml.find(de), de.size(), "<xNome>Transportes São João da Boa Vista Logística Ltda</xNome>");
+  nfe::TRetDistDFeInt r(nullptr, "CTe");
+  r.XmlRetorno = nt::Lote({{"procCTe_v4.00.xsd", xml}});
+  r.LerXml();
+  const std::string dest = "11144477735";
+  GuardaDistribuicao(Conn(), 1, r, dest, true);
+  OpcoesPasta o;
+  o.cte = true;
+  o.conta_corrente = true;
+  o.conta = ContaPagaveis{};
+  o.hoje = {2026, 3, 15};
+  o.pasta_xml = Output("incoming") / "cte_nome_longo";
+  ASSERT_EQ(ImportaCTesDaResposta(Conn(), 1, r, dest, o).importados, 1);
+  const std::string registro = Value("SELECT Nome FROM CadTransportadora");
+  EXPECT_EQ(registro, "TRANSPORTES SÃO JOÃO DA BOA VISTA LOGÍST");
+  ASSERT_EQ(Count("ContaCorrente"), 2);
+  Exec("INSERT INTO ContaCorrente (CodEmpresa, NumDocumento, Codigo, Descricao, Pago) VALUES (1, '456A', "
+       "'CTe ENTRADA', '" + registro + " II', 'N')");
+  const std::string chave = Value("SELECT CHCTE FROM CTEntradasBaixadas");
+  ASSERT_TRUE(ExcluirDocumentoBaixado(Conn(), 1, chave, o.pasta_xml.string(), true));
+  EXPECT_EQ(Column("SELECT Descricao FROM ContaCorrente"), (std::vector<std::string>{registro + " II"}));
+  EXPECT_EQ(Count("NFEntradas"), 0);
+}
+
 // A CT-e of the answer that cannot be entered (its file cannot be written)
 // ends the loop with its reason, which the query shows as its rejection;
 // nothing of that CT-e stays.
