@@ -10,7 +10,8 @@ re-read at each request. Keys, tried in this order:
                                    the SOAP body (of the document without one)
   "<METHOD> <path>"
 Each value: {"status": 200, "ctype": "application/json", "body": "<text>",
-"client_cert": true}. A route with "client_cert" true (the default) answers
+"client_cert": true, "encoding": "utf-8"}; "encoding" names the charset the
+body goes out in (a vendor answering in Windows-1252: "cp1252"). A route with "client_cert" true (the default) answers
 403 to a client without a certificate of the test CA; a key missing from
 the scenario answers 404 with an HTML page. Each request is logged as one
 JSON line: method, path, every header (an object), content type,
@@ -57,7 +58,8 @@ def route(req):
                         "body": req.text, "client_cn": req.client_cn})
     if ans is None:
         ans = NOT_FOUND
-    return ans.get("status", 200), ans.get("body", ""), ans.get("ctype", "application/json")
+    return (ans.get("status", 200), ans.get("body", "").encode(ans.get("encoding", "utf-8")),
+            ans.get("ctype", "application/json"))
 
 
 def main():

@@ -272,6 +272,22 @@ TEST_P(NFSeConam, SendQueryAndCancelThroughWsNfe) {
       << k.ArquivoEnvio;
 }
 
+// An answer in Windows-1252 (no UTF-8 at all) is read as the text it is:
+// its accented message reaches the response whole, not as broken text or a
+// parsing error.
+TEST_P(NFSeConam, AnAnswerInWindows1252IsReadAsItsText) {
+  json rota = Xml(Soap("PROCESSARPS", "<Sdt_processarpsout><Messages><Message><Id>Arquivo Aceito</Id><Description>"
+                                      "Lote recebido às 10h, situação válida</Description></Message></Messages>"
+                                      "<Protocolo>P-2</Protocolo></Sdt_processarpsout>"));
+  rota["encoding"] = "cp1252";
+  mock_->Cenario({{"POST /conam#NFeaction/AWS_NFE.PROCESSARPS", rota}});
+  const auto& e = Enviar(1);
+  ASSERT_TRUE(e.Sucesso) << Erros(e);
+  ASSERT_EQ(e.Alertas().Count(), 1);
+  EXPECT_EQ(e.Alertas()[0].Descricao, "Lote recebido às 10h, situação válida");
+  EXPECT_EQ(e.Protocolo, "P-2");
+}
+
 TEST_P(NFSeConam, ChecksAndTheLinkQuery) {
   c_->Configuracoes().Geral().Emitente.WSUser.clear();
   c_->ConsultarSituacao("P-9", "31");

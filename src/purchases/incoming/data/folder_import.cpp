@@ -322,7 +322,10 @@ struct Execucao {
           continue;  // filed by the entry
         }
       }
-      if (!e.chave.empty() && !o.pasta_xml.empty()) CopiaArquivo(e.xml, o.pasta_xml / (e.chave + "-CTe.XML"));
+      // A file of the folder is copied; a downloaded CT-e entered before
+      // keeps the one file the distribution and its entry filed.
+      if (!baixado && !e.chave.empty() && !o.pasta_xml.empty())
+        CopiaArquivo(e.xml, o.pasta_xml / (e.chave + "-CTe.XML"));
     }
   }
 };
@@ -371,7 +374,10 @@ void GravaProdutosBaixados(db::Connection& c, int empresa, int id, const std::st
   const auto sem_pontuacao = FornecedoresSemPontuacao();
   const std::string cnpj = Mascara(Digitos(cnpjcpf_resumo));
   for (const auto& it : e.itens) {
-    const std::string codigo = utf8::Left(U(CodigoProdutoFornecedor(it.cProd, cnpj, sem_pontuacao)), 30);
+    // Upper-cased in its ASCII letters, as the product linking stores the
+    // supplier's code that the own products are bound by.
+    const std::string codigo =
+        utf8::Left(text::UpperAscii(CodigoProdutoFornecedor(it.cProd, cnpj, sem_pontuacao)), 30);
     if (!sql::First(c, "SELECT 1 FROM ManifestacaoProd WHERE CodEmpresa = ? and idDFe = ? and CodProdutoFornec = ?",
                     {empresa, id, codigo}))
       sql::Insert(c, "ManifestacaoProd",

@@ -420,19 +420,24 @@ void ExcluirContasPagarNFe(db::Connection& c, int empresa, const fs::path& arqui
   }
 }
 
-void ExcluirCTEntradaBaixado(db::Connection& c, int empresa, const std::string& cnpjcpf, int numero,
-                             const std::string& nome) {
+void ExcluirCTEntradaBaixado(db::Connection& c, int empresa, const std::string& cnpjcpf, int numero) {
   ExcluiNotaDoParceiro(c, empresa, cnpjcpf, numero, true);
-  // The unpaid payables the download wrote: the number and its letters.
+  // The unpaid payables the download wrote: the number and its letters,
+  // described by the carrier's registry name, the key the download itself
+  // knows them by.
+  const auto transportadora = ParceiroDoEmissor(c, Digitos(cnpjcpf), true);
+  if (!transportadora) return;
+  const auto nome = sql::First(c, "SELECT Nome FROM CadTransportadora WHERE CodTransportadora = ?", {*transportadora});
+  if (!nome || (*nome)[0].IsNull()) return;
   std::vector<db::Value> args = {empresa, std::string(kCodigoCTeEntrada)};
   std::string marcas;
   for (int i = 0; i <= kMaxParcelas; ++i) {
     args.emplace_back(i == 0 ? std::to_string(numero) : NumeroParcela(std::to_string(numero), i));
     marcas += i ? ", ?" : "?";
   }
-  args.emplace_back(nome);
+  args.emplace_back(text::Trim(sql::Text((*nome)[0])));
   auto st = c.Prepare("DELETE FROM ContaCorrente WHERE CodEmpresa = ? and Codigo = ? and NumDocumento IN (" + marcas +
-                      ") and Descricao STARTING WITH ? and COALESCE(Pago, 'N') <> 'S'");
+                      ") and Descricao = ? and COALESCE(Pago, 'N') <> 'S'");
   for (size_t i = 0; i < args.size(); ++i) st->Bind(static_cast<int>(i), args[i]);
   st->Execute();
 }
@@ -453,10 +458,7 @@ bool ExcluirDocumentoBaixado(db::Connection& c, int empresa, const std::string& 
   const fs::path arquivo = fs::path(pasta_xml) / (chave + (cte ? "-cte.xml" : "-nfe.xml"));
   std::error_code ec;
   if (cte) {
-    const auto emitente = sql::First(c, "SELECT XNOME FROM CTEntradasBaixadas WHERE CodEmpresa = ? and CHCTE = ?",
-                                     {empresa, chave});
-    ExcluirCTEntradaBaixado(c, empresa, cnpjcpf, numero,
-                            emitente ? text::Trim(sql::Text((*emitente)[0])) : std::string());
+    ExcluirCTEntradaBaixado(c, empresa, cnpjcpf, numero);
   } else {
     ExcluirNFEntradaBaixada(c, empresa, cnpjcpf, numero);
     // The payables only while the full file is at hand.

@@ -136,11 +136,10 @@ void ExcluirNFEntradaBaixada(db::Connection& c, int empresa, const std::string& 
 // under the supplier of the file's issuer.
 void ExcluirContasPagarNFe(db::Connection& c, int empresa, const std::filesystem::path& arquivo);
 // The invoice entered under the carrier with the CT-e's number, and the
-// unpaid payables the download wrote for it: those of the number whose
-// description starts with the carrier's name `nome` (another carrier's
+// unpaid payables the download wrote for it: those of the number described
+// by the name of the carrier its CPF or CNPJ finds (another carrier's
 // payables of the same number stay).
-void ExcluirCTEntradaBaixado(db::Connection& c, int empresa, const std::string& cnpjcpf, int numero,
-                             const std::string& nome);
+void ExcluirCTEntradaBaixado(db::Connection& c, int empresa, const std::string& cnpjcpf, int numero);
 
 // "Atualizar NSU": the second-highest NSU of the company's rows (0 when
 // fewer than two).

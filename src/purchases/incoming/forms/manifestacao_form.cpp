@@ -547,12 +547,10 @@ void TManifestacaoDFeForm1::Importa(const std::string& chave) {
   // folder; when it is missing it is asked for by the last NSU.
   if (ListaAtiva()->Locate("chNFe", db::Value(chave))) BaixarXMLCompletoNFe(*this);
   const std::filesystem::path arquivo = paths::Resolve(PastaFornecedores()) / (chave + "-nfe.xml");
-  std::string xml;
-  try {
-    if (std::filesystem::exists(arquivo)) xml = LeArquivoLimitado(arquivo);
-  } catch (const std::exception&) {
-  }
-  if (xml.empty()) return;  // no full document yet: the next confirmation tries again
+  // No full document yet: the next confirmation tries again. A file that
+  // is there but cannot be read fails as its loading does.
+  if (!std::filesystem::exists(arquivo)) return;
+  const std::string xml = LeArquivoLimitado(arquivo);
   OpcoesPasta o = OpcoesLancamento();
   o.nfe = true;
   ImportarNFeBaixada(*MD->ZConnection1, CodEmpresaAtual, xml, o);

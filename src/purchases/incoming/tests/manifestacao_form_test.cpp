@@ -102,6 +102,16 @@ class ManifestacaoTela : public nt::SefazBase {
     f->Componente = nfe_.get();
     f->Show();
   }
+  // The full file of `chave` with `conteudo`, as the distribution writes it
+  // into the supplier folder, and its acknowledged summary row.
+  static void ArquivoEResumo(const std::string& chave, const std::string& conteudo) {
+    const fs::path pasta = paths::Resolve(PastaXMLNFe + "1_XML_Fornecedores");
+    fs::create_directories(pasta);
+    std::ofstream(pasta / (chave + "-nfe.xml"), std::ios::binary) << conteudo;
+    db_->Executa("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, chNFe, NumeroNFe, CNPJCPF, dhEmi, NSU, "
+                 "MDCiencia, MDConfirma, MDDesconhece, MDOpNaoRealizada) VALUES (1, 1, '" + chave +
+                 "', 4567, '11222333000181', '2026-03-10', 5, TRUE, FALSE, FALSE, FALSE)");
+  }
   static std::string Value(const std::string& q) {
     auto r = registries::sql::First(db_->Conexao(), q);
     if (!r) return "<no row>";
@@ -285,12 +295,7 @@ TEST_F(ManifestacaoTela, TheConfirmationImportsTheFullFileAlreadyInTheSupplierFo
   // acknowledged summary row.
   const std::string xml = testing::AmostraNFe();
   const std::string chave = LeNFeEntrada(xml).chave;
-  const fs::path pasta = paths::Resolve(PastaXMLNFe + "1_XML_Fornecedores");
-  fs::create_directories(pasta);
-  std::ofstream(pasta / (chave + "-nfe.xml"), std::ios::binary) << xml;
-  db_->Executa("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, chNFe, NumeroNFe, CNPJCPF, dhEmi, NSU, MDCiencia, "
-               "MDConfirma, MDDesconhece, MDOpNaoRealizada) VALUES (1, 1, '" + chave +
-               "', 4567, '11222333000181', '2026-03-10', 5, TRUE, FALSE, FALSE, FALSE)");
+  ArquivoEResumo(chave, xml);
   Abre();
   ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(chave)));
   ASSERT_TRUE(t::Click(f->SpeedButton5));
@@ -315,13 +320,8 @@ TEST_F(ManifestacaoTela, AFailingImportEndsTheConfirmationInTheErrorBoxOrIsPasse
   ScriptedDialogs s;
   Cenario(R"({})");
   const std::string chave = LeNFeEntrada(testing::AmostraNFe()).chave;
-  const fs::path pasta = paths::Resolve(PastaXMLNFe + "1_XML_Fornecedores");
-  fs::create_directories(pasta);
-  std::ofstream(pasta / (chave + "-nfe.xml"), std::ios::binary) << "<nfeProc>cortado";
+  ArquivoEResumo(chave, "<nfeProc>cortado");
   db_->Executa("INSERT INTO CadModulos (ccor, enfe) VALUES (true, true)");
-  db_->Executa("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, chNFe, NumeroNFe, CNPJCPF, dhEmi, NSU, MDCiencia, "
-               "MDConfirma, MDDesconhece, MDOpNaoRealizada) VALUES (1, 1, '" + chave +
-               "', 4567, '11222333000181', '2026-03-10', 5, TRUE, FALSE, FALSE, FALSE)");
   Abre();
   nfe_->Configuracoes().WebServices().SetTimeOut(5000);
   ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(chave)));
@@ -342,6 +342,23 @@ TEST_F(ManifestacaoTela, AFailingImportEndsTheConfirmationInTheErrorBoxOrIsPasse
   EXPECT_FALSE(f->RadioButton2->Checked());
   EXPECT_EQ(Value("SELECT COALESCE(XMLImportado, FALSE) FROM NFEntradasBaixadas"), "False");
   EXPECT_EQ(Value("SELECT count(*) FROM NFEntradas"), "0");
+}
+
+// A full file that is there but too large to be read is no missing one:
+// for the current row its reading error reaches the error box and the row
+// stays not imported.
+TEST_F(ManifestacaoTela, AFullFileThatCannotBeReadReachesTheErrorBox) {
+  ScriptedDialogs s;
+  Cenario(R"({})");
+  const std::string chave = LeNFeEntrada(testing::AmostraNFe()).chave;
+  ArquivoEResumo(chave, std::string(8 * 1024 * 1024 + 1, ' '));
+  Abre();
+  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(chave)));
+  ASSERT_TRUE(t::Click(f->SpeedButton5));
+  ASSERT_EQ(s.Texts().size(), 1u);
+  EXPECT_NE(s.LastText().find("O arquivo " + chave + "-nfe.xml excede o tamanho máximo de 8 MiB!"), std::string::npos)
+      << s.LastText();
+  EXPECT_EQ(Value("SELECT COALESCE(XMLImportado, FALSE) FROM NFEntradasBaixadas"), "False");
 }
 
 TEST_F(ManifestacaoTela, EachPageOpensItsPortalsQueryPage) {

@@ -274,6 +274,35 @@ TEST_F(Manifestation, ADownloadedDocumentRewritesItsSupplierAndLinksItsProducts)
   EXPECT_EQ(Value("SELECT XMLImportado, MDConfirma FROM NFEntradasBaixadas"), "True|True");
 }
 
+// The supplier's code is stored with its ASCII letters upper-cased and its
+// accented ones as sent, the form the product linking binds own products
+// by: a binding made there links the downloaded item.
+TEST_F(Manifestation, TheSuppliersCodeKeepsItsAccentedLettersAsTheLinkingStoresThem) {
+  testing::VarianteNFe v;
+  v.cprod = "ab-e1";
+  // The writer of the sample drops accents; the supplier's file keeps them.
+  std::string xml = testing::AmostraNFe(0, v);
+  const std::string de = "<cProd>ab-e1</cProd>";
+  ASSERT_NE(xml.find(de), std::string::npos);
+  xml.replace(xml.find(de), de.size(), "<cProd>ab-é1</cProd>");
+  const auto n = LeNFeEntrada(xml);
+  Baixado(n.chave, "11222333000181");
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, CNPJ, Tipo) VALUES (7, 'X', '11.222.333/0001-81', 'J')");
+  Exec("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto) VALUES (1, 'G1', 'ACENT')");
+  Exec("INSERT INTO CadProdutosFornec (IdProduto, CodFornecedor, CodProdutoFornec) VALUES (1, 7, 'AB-é1')");
+  OpcoesPasta o;
+  o.nfe = true;
+  o.cnpj_empresa = "11222333000181";
+  o.hoje = {2026, 3, 15};
+  ImportarNFeBaixada(Conn(), 1, n.xml, o);
+  EXPECT_EQ(Value("SELECT CodProdutoFornec, CodGrupo, CodProduto FROM ManifestacaoProd WHERE CodProduto = 'ACENT'"),
+            "AB-é1|G1|ACENT");
+  // Imported again, the row is found by that code: none is added.
+  const int linhas = Count("ManifestacaoProd");
+  ImportarNFeBaixada(Conn(), 1, n.xml, o);
+  EXPECT_EQ(Count("ManifestacaoProd"), linhas);
+}
+
 TEST_F(Manifestation, TheStCreditJoinsTheIcmsUnlessRefused) {
   const auto n = LeNFeEntrada(testing::AmostraNFe());
   Baixado(n.chave, "11222333000181");
@@ -521,6 +550,7 @@ TEST_F(Manifestation, DownloadedCTeAreEnteredAsFromTheirFileOnce) {
   o.idpc = 42;
   o.hoje = {2026, 3, 15};
   o.pasta_xml = Output("incoming") / "cte_baixado";
+  fs::remove_all(o.pasta_xml);  // no file of an earlier run
   // Addressed to another party: nothing entered.
   EXPECT_EQ(ImportaCTesDaResposta(Conn(), 1, r, "55666777000199", o).importados, 0);
   EXPECT_EQ(Count("NFEntradas"), 0);
@@ -551,6 +581,13 @@ TEST_F(Manifestation, DownloadedCTeAreEnteredAsFromTheirFileOnce) {
   EXPECT_EQ(Count("ContaCorrente"), 2);
   EXPECT_EQ(Count("CadTransportadora"), 1);
   EXPECT_EQ(Value("SELECT Nome FROM CadTransportadora"), nome);
+  // Nor a second file: the folder keeps the one the delete removes.
+  auto arquivos = [&] {
+    std::vector<std::string> nomes;
+    for (const auto& a : fs::directory_iterator(o.pasta_xml)) nomes.push_back(a.path().filename().string());
+    return nomes;
+  };
+  EXPECT_EQ(arquivos(), (std::vector<std::string>{chave + "-cte.xml"}));
   EXPECT_NE(Value("SELECT COALESCE(InscEstadual, '') FROM CadTransportadora"), "");
   // The invoice's entry date moved to another day still holds the CT-e: the
   // carrier and number alone make it known.
@@ -566,6 +603,39 @@ TEST_F(Manifestation, DownloadedCTeAreEnteredAsFromTheirFileOnce) {
        "'CTe ENTRADA', 'OUTRA TRANSPORTADORA', 'N')");
   ASSERT_TRUE(ExcluirDocumentoBaixado(Conn(), 1, chave, o.pasta_xml.string(), true));
   EXPECT_EQ(Column("SELECT Descricao FROM ContaCorrente"), (std::vector<std::string>{"OUTRA TRANSPORTADORA"}));
+  EXPECT_TRUE(arquivos().empty());
+}
+
+// A carrier whose name is longer than the registry keeps and has accented
+// letters: its summary row holds the name as the distribution sent it, its
+// payables the registry's. The delete takes the payables of that carrier
+// alone, not those of another whose name merely begins with it.
+TEST_F(Manifestation, DeletingADownloadedCTeTakesItsCarriersPayablesByTheRegistryName) {
+  std::string xml = testing::AmostraCTe(2);
+  const std::string de = "<xNome>TRANSPORTES QUINVO LTDA</xNome>";
+  ASSERT_NE(xml.find(de), std::string::npos);
+  xml.replace(xml.find(de), de.size(), "<xNome>Transportes São João da Boa Vista Logística Ltda</xNome>");
+  nfe::TRetDistDFeInt r(nullptr, "CTe");
+  r.XmlRetorno = nt::Lote({{"procCTe_v4.00.xsd", xml}});
+  r.LerXml();
+  const std::string dest = "11144477735";
+  GuardaDistribuicao(Conn(), 1, r, dest, true);
+  OpcoesPasta o;
+  o.cte = true;
+  o.conta_corrente = true;
+  o.conta = ContaPagaveis{};
+  o.hoje = {2026, 3, 15};
+  o.pasta_xml = Output("incoming") / "cte_nome_longo";
+  ASSERT_EQ(ImportaCTesDaResposta(Conn(), 1, r, dest, o).importados, 1);
+  const std::string registro = Value("SELECT Nome FROM CadTransportadora");
+  EXPECT_EQ(registro, "TRANSPORTES SÃO JOÃO DA BOA VISTA LOGÍST");
+  ASSERT_EQ(Count("ContaCorrente"), 2);
+  Exec("INSERT INTO ContaCorrente (CodEmpresa, NumDocumento, Codigo, Descricao, Pago) VALUES (1, '456A', "
+       "'CTe ENTRADA', '" + registro + " II', 'N')");
+  const std::string chave = Value("SELECT CHCTE FROM CTEntradasBaixadas");
+  ASSERT_TRUE(ExcluirDocumentoBaixado(Conn(), 1, chave, o.pasta_xml.string(), true));
+  EXPECT_EQ(Column("SELECT Descricao FROM ContaCorrente"), (std::vector<std::string>{registro + " II"}));
+  EXPECT_EQ(Count("NFEntradas"), 0);
 }
 
 // A CT-e of the answer that cannot be entered (its file cannot be written)
