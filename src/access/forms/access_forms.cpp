@@ -35,8 +35,8 @@ core::TitleBar Moldura(TForm* f, const std::string& titulo, int largura, int alt
   core::TitleBar bar = core::CriaBarraTitulo(f, f, titulo, 25, kAzul);
   bar.PanelBlue->Font().SetName("Tahoma").SetHeight(-14).SetColor(clWhite).SetStyle({fsBold});
   TPanel* x = bar.PanelClose;
-  x->OnMouseMove = [x](TObject*, TShiftState, int, int) { x->SetColor(core::AjustaCorTema(RGB(185, 28, 28))); };
-  x->OnMouseLeave = [x](TObject*) { x->SetColor(core::AjustaCorTema(kAzul)); };
+  x->OnMouseMove = [x](TObject*, TShiftState, int, int) { x->SetColor(clRed); };
+  x->OnMouseLeave = [x](TObject*) { x->SetColor(kAzul); };
   f->OnCreate = [f](TObject*) { core::AplicaTemaFormulario(f); };
   return bar;
 }
@@ -89,7 +89,6 @@ TUsuarioForm1::TUsuarioForm1(TComponent* owner) : TForm(owner, "UsuarioForm1", "
   Label2 = Rotulo(this, "Label2", GroupBox1, 20, 86, "Senha");
   Edit2 = Caixa(this, "Edit2", GroupBox1, 20, 104, 365, true);
   BitBtn1 = Botao(this, "BitBtn1", this, 188, 228, "OK");
-  BitBtn1->SetDefault(true);  // Enter in either box logs in
   BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
   OnShow = [this](TObject* s) { FormShow(s); };
   Created();
@@ -119,7 +118,6 @@ TSenhaAcessoForm1::TSenhaAcessoForm1(TComponent* owner) : TForm(owner, "SenhaAce
   Label1 = Rotulo(this, "Label1", this, 30, 45, "Senha");
   Edit1 = Caixa(this, "Edit1", this, 30, 63, 300, true);
   BitBtn1 = Botao(this, "BitBtn1", this, 125, 115, "OK");
-  BitBtn1->SetDefault(true);
   BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
   OnShow = [this](TObject* s) { FormShow(s); };
   Created();

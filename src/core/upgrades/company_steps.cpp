@@ -239,7 +239,9 @@ void AtualizaCustomizacao(Ctx& c) {
   p.AcrescentaNaPrimeiraLinha("EmitirNFeAuto", "N");
   p.AcrescentaNaPrimeiraLinha("ExibirCSTIBSCBSISRes", "Não");
 
-  if (p.Tem("CalcReducaoICMS") && p.Tamanho("CalcReducaoICMS") != 54) {
+  // A table without the column reads as length -1: the retype then fails
+  // and the upgrade stops there.
+  if (p.Tamanho("CalcReducaoICMS") != 54) {
     p.Retipa("CalcReducaoICMS", "Char(54)");
     Reabre(c);
     ExecutaComValores(c,
@@ -251,7 +253,6 @@ void AtualizaCustomizacao(Ctx& c) {
 
   // Old yes/no texts of the two order settings become their codes (every run).
   for (const char* col : {"ImprimirOSGravar", "ContadorIndepPedOS"}) {
-    if (!p.Tem(col)) continue;
     ExecutaComValores(c, std::string("Update Customizacao Set ") + col + " = ? Where " + col + " = ?",
                       {db::Value("0"), db::Value("Sim")});
     ExecutaComValores(c, std::string("Update Customizacao Set ") + col + " = ? Where " + col + " = ?",

@@ -190,6 +190,39 @@ TEST_P(SchemaUpgradeTest, AnOlderDatabaseEndsLikeAFreshOne) {
   EXPECT_EQ(Valor("select ImprimirOSGravar || '|' || ContadorIndepPedOS from Customizacao"), "0|2");
 }
 
+// The settings step counts on three columns of the settings table: where
+// one is missing its statement fails and the upgrade stops there, with what
+// ran before it kept.
+TEST_P(SchemaUpgradeTest, ASettingsTableWithoutAColumnTheStepConvertsStopsTheUpgrade) {
+  schema::CriaTabelas(Conn());
+  Exec({"insert into Customizacao (ImprimirOSGravar, ContadorIndepPedOS) values ('Sim', 'Não')"});
+  struct Case {
+    const char* coluna;
+    const char* tipo;
+    const char* depois;  // ImprimirOSGravar|ContadorIndepPedOS once the upgrade stopped ("-": dropped)
+  };
+  for (Case c : {Case{"CalcReducaoICMS", "Char(54)", "Sim|Não"}, Case{"ImprimirOSGravar", "Char(3)", "-|Não"},
+                 Case{"ContadorIndepPedOS", "Char(3)", "0|-"}}) {
+    SCOPED_TRACE(c.coluna);
+    Exec({"update Customizacao set ImprimirOSGravar = 'Sim', ContadorIndepPedOS = 'Não'"});
+    Exec({(std::string("alter table Customizacao drop ") + c.coluna).c_str()});
+    EXPECT_THROW(Atualiza(), std::exception);
+    EXPECT_EQ(progresso_.fechado, 1);
+    EXPECT_LT(progresso_.posicao, 71);
+    auto campo = [&](const std::string& col) {
+      return col == c.coluna ? std::string("'-'") : "trim(" + col + ")";
+    };
+    EXPECT_EQ(Valor("select " + campo("ImprimirOSGravar") + " || '|' || " + campo("ContadorIndepPedOS") +
+                    " from Customizacao"),
+              c.depois);
+    Exec({(std::string("alter table Customizacao add ") + c.coluna + " " + c.tipo).c_str()});
+  }
+  // The three columns back: the step runs through.
+  Exec({"update Customizacao set ImprimirOSGravar = 'Sim', ContadorIndepPedOS = 'Não'"});
+  Atualiza();
+  EXPECT_EQ(Valor("select trim(ImprimirOSGravar) || '|' || trim(ContadorIndepPedOS) from Customizacao"), "0|2");
+}
+
 TEST_P(SchemaUpgradeTest, AStoppedUpgradeResumesAndLosesNothing) {
   CriaBancoAntigo(Conn());
   // A failure between two steps, after the settings and before the rebuilds.

@@ -28,7 +28,8 @@ std::optional<std::string> Primeiro(db::Connection& fb, const char* sql, int ven
   st->Execute();
   std::vector<db::Value> l;
   std::optional<std::string> out;
-  if (st->Fetch(l) && !l[0].IsNull()) out = l[0].ToText();
+  // A row is a row: a null text reads as an empty one.
+  if (st->Fetch(l)) out = l[0].IsNull() ? std::string() : l[0].ToText();
   while (st->Fetch(l)) {
   }
   return out;

@@ -194,14 +194,19 @@ void TNFSaidaCorrecaoForm1::SpeedButton2Click() {
   auto fabrica = core::FabricaDoModulo("TVendasSelecionarVendedor1Form1");
   if (!fabrica) return;
   if (MD_Tb_Cad && MD_Tb_Cad->ZTbCadVendedores) MD_Tb_Cad->ZTbCadVendedores->Open();
-  RetornoDialogo = 0;
+  // Only the dialog's "OK" answers (it writes 0 or 1): a dialog closed
+  // otherwise leaves the confirmation as it was.
+  constexpr int kSemResposta = -1;
+  RetornoDialogo = kSemResposta;
   std::unique_ptr<TForm> dialogo(fabrica(this));
   dialogo->ShowModal();
+  const bool ok = RetornoDialogo != kSemResposta;
+  if (!ok) RetornoDialogo = 0;
   int escolhido = 0;
   if (auto* lista = dialogo->Find<TDBLookupComboBox>("DBLookupComboBox1");
-      lista && RetornoDialogo == 1 && !lista->KeyValue().IsNull())
+      ok && lista && RetornoDialogo == 1 && !lista->KeyValue().IsNull())
     escolhido = static_cast<int>(lista->KeyValue().ToInt64());
-  OperacaoConfirmada = RetornoDialogo;
+  if (ok) OperacaoConfirmada = RetornoDialogo;
   dialogo.reset();
   if (escolhido != 0) {
     TrocaVendedor(*MD->ZConnection1, venda_, escolhido);

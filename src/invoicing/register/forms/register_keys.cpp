@@ -88,6 +88,17 @@ namespace quinvo::invoicing::registro {
 using namespace quinvo::ui;
 namespace fs = std::filesystem;
 
+namespace {
+
+// The rows of the goods list. A services or receipts listing leaves that
+// list closed: then there is no row to go through.
+std::vector<LinhaNFSaida> LinhasDaListaDeMercadorias() {
+  if (!MD_SQLite->TbNFSaida || !MD_SQLite->TbNFSaida->Active()) return {};
+  return LeNFSaida(*MD_SQLite->FDConnection1);
+}
+
+}  // namespace
+
 void TNFSaidaForm1::F5Exclusao() {
   // The choice, the deletion and the new listing run over the overlay.
   core::ComTransparencia1(this, [&] {
@@ -240,7 +251,7 @@ void TNFSaidaForm1::ImprimirListagemNF(bool apenas_vendas) {
 
 void TNFSaidaForm1::ImprimirTotalPISCOFINSPorCFOP() {
   std::vector<ItemCFOP> itens;
-  for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
+  for (const LinhaNFSaida& l : LinhasDaListaDeMercadorias()) {
     if (l.TipoNF == "CANCELADA") continue;
     for (ItemCFOP& i : ItensCFOP(*MD->ZConnection1, l.NumeroVenda)) itens.push_back(std::move(i));
   }
@@ -265,7 +276,7 @@ void TNFSaidaForm1::ImprimirTotalGruposPorCFOP() {
     ShowMessage("É necessário selecionar um grupo e uma CFOP!");
   } else {
     std::vector<ItemCFOP> itens;
-    for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
+    for (const LinhaNFSaida& l : LinhasDaListaDeMercadorias()) {
       if (l.TipoNF == "CANCELADA") continue;
       for (ItemCFOP& i : ItensCFOP(*MD->ZConnection1, l.NumeroVenda, grupo, cfop)) itens.push_back(std::move(i));
     }

@@ -130,6 +130,23 @@ TEST(RegisterRules, ARepeatedNumberGivesOneRow) {
   EXPECT_DOUBLE_EQ(static_cast<double>(t.TotMovimentacoes), 10);
 }
 
+// Old rows may hold 0 in the service or transport number: that is no
+// number, and each NF-e keeps its own row under its own number.
+TEST(RegisterRules, AZeroServiceOrTransportNumberIsNoNumber) {
+  TotaisNFSaida t;
+  EstadoListagem e;
+  DetalhesVenda d;
+  for (long long n : {7LL, 8LL}) {
+    VendaListada v = NFe(n, "NF", 10);
+    v.NumeroNFSe = 0;
+    v.NumeroCTe = 0;
+    const ResultadoVenda r = ClassificaVenda(Saida(), v, d, e, t);
+    ASSERT_TRUE(r.linha) << n;
+    EXPECT_EQ(r.linha->NumeroNF, n);
+  }
+  EXPECT_DOUBLE_EQ(static_cast<double>(t.TotMovimentacoes), 20);
+}
+
 TEST(RegisterRules, ReceivablesByPaymentAndDueDate) {
   TotaisNFSaida t;
   SomaParcelas(Saida(),

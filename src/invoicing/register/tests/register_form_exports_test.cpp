@@ -207,6 +207,52 @@ TEST_F(RegistroTest, TheServicesListingPrintsEveryServiceRowUncoloured) {
   EXPECT_FALSE(f.TemLinhas());
 }
 
+// The reports by CFOP count the items of the goods listing alone: after a
+// services listing they print their heading and no block, and a goods
+// listing of the same period counts its invoice.
+TEST_F(RegistroTest, TheCFOPReportsCountOnlyTheGoodsListing) {
+  ScriptedDialogs dialogs;
+  Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, NumeroNFSe, DataEmissao, Situacao, TipoNF, "
+       "TotalGeral, TotalISS, TotalServ) VALUES (21, 5, 1, 'TOMADOR A', 31, '2024-02-03', 'NFSE', 'S', 500, 25, 500)");
+  Venda(1, "NF", "5102", 100, "2024-02-01");
+  Exec("INSERT INTO NatOperacao (CodFiscalOP, TipoOperacao) VALUES ('5102', 'SDE')");
+  Exec("INSERT INTO CadGrupos (CodGrupo) VALUES ('G1')");
+  for (int venda : {21, 1})
+    Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, CFOP, ValorPIS, ValorUnitItem, "
+         "ValorTotalItem) VALUES (" + std::to_string(venda) + ", 1, 'G1', 'P" + std::to_string(venda) +
+         "', '5102', 3, 7, 7)");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  std::string texto;
+  f.Relatorio().Saida = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
+  f.Relatorio().Acentuacao = report::TAcentuacao::Transliterate;
+  auto grupo = [&] {
+    dialogs.Modal<TNFSaidaSelecGruposCFOPForm1>([](TNFSaidaSelecGruposCFOPForm1& g) {
+      g.DBLookupComboBox1->SetKeyValue(db::Value("G1"));
+      g.Edit1->SetText("5102");
+      ui::testing::Click(g.BitBtn1);
+    });
+    f.ImprimirTotalGruposPorCFOP();
+  };
+  for (const char* tipo : {"SERVIÇO", "SAÍDA"}) {
+    SCOPED_TRACE(tipo);
+    const bool servicos = std::string(tipo) == "SERVIÇO";
+    f.ComboBox2->SetText(tipo);
+    f.BitBtn1Click();
+    ASSERT_EQ(f.Panel11->Caption(), "Qtde de NFs: 1");
+    texto.clear();
+    f.ImprimirTotalPISCOFINSPorCFOP();
+    EXPECT_NE(texto.find("Relatório de Total PIS/COFINS por CFOP"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("CFOP: 5102") == std::string::npos, servicos) << texto;
+    texto.clear();
+    grupo();
+    EXPECT_NE(texto.find("Cod. Grupo: G1"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("Cod. Produto: P21"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("Cod. Produto: P1") == std::string::npos, servicos) << texto;
+  }
+  dialogs.ExpectAllUsed();
+}
+
 // The JX edition: the kinds of the listing stay empty while the per-kind
 // totals come from the items of CST 400, and F9 writes the planning sheet
 // of the listed sales' service orders.

@@ -239,6 +239,21 @@ TEST_F(ImportacaoTest, ATextLongerThanItsColumnFailsItsFileAndStoresNothingOfIt)
   }
 }
 
+// The client's purchase figures are written whole or not at all, and a row
+// that cannot be written does not stop the import of its document.
+TEST_F(ImportacaoTest, PurchaseFiguresThatCannotBeWrittenLeaveTheImportGoingOn) {
+  Exec("CREATE EXCEPTION INFCOM_TESTE 'falha de teste'");
+  Exec("CREATE TRIGGER INFCOM_TESTE FOR CadClientesInfCom BEFORE INSERT OR UPDATE AS BEGIN EXCEPTION INFCOM_TESTE; END");
+  Arquivo("a-nfe123.xml", testing::NFeAutorizada());
+  const auto r = ImportarXMLNFeVenda(*MD->ZConnection1, origem_, {"a-nfe123.xml"}, Opcoes(true));
+  Exec("DROP TRIGGER INFCOM_TESTE");
+  Exec("DROP EXCEPTION INFCOM_TESTE");
+  EXPECT_TRUE(r.Ok()) << r.erro;
+  EXPECT_EQ(Contagem(r), "1/0/0");
+  EXPECT_EQ(Conta("SELECT count(*) FROM Vendas WHERE NumeroNFe = 123"), 1);
+  EXPECT_EQ(Conta("SELECT count(*) FROM CadClientesInfCom"), 0);
+}
+
 TEST_F(ImportacaoTest, CancelledAndComplementaryDocumentsAndTheWithdrawnTransport) {
   testing::AmostraNFe cancelada, complementar;
   cancelada.numero = "130";

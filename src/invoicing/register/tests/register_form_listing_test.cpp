@@ -12,6 +12,7 @@
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
 #include "core/forms/module_registry.h"
+#include "sales/entry/forms/vendas_lista_prod_vend_form.h"
 
 namespace quinvo::invoicing::registro {
 namespace {
@@ -506,6 +507,49 @@ TEST_F(RegistroTest, CorrectionRewritesTheInvoiceInOneGoAndTheRegisterKeepsTheRo
   // The listing was rebuilt and keeps the corrected invoice current.
   EXPECT_EQ(MD_SQLite->TbNFSaida->FieldByName("NumeroNF")->AsInteger(), 1501);
   EXPECT_EQ(MD_SQLite->TbNFSaida->FieldByName("NumeroVenda")->AsInteger(), 2);
+  dialogs.ExpectAllUsed();
+}
+
+// The salesperson dialog answers through its "OK" alone. Closed otherwise it
+// leaves the confirmation as it was: an earlier change of the same showing
+// still makes the register list again, and with no change it does not.
+TEST_F(RegistroTest, ASalespersonDialogClosedWithoutOKLeavesTheConfirmationAsItWas) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 100, "2024-02-01");
+  Exec("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (7, 'ANA')");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  struct Case {
+    bool troca_antes;  // a salesperson chosen with "OK" before the dialog closed without it
+    const char* nome;  // the register row's name after F3
+  };
+  for (Case c : {Case{true, "NOVO NOME"}, Case{false, "CLIENTE 1"}}) {
+    SCOPED_TRACE(c.troca_antes);
+    Exec("UPDATE Vendas SET Nome = 'CLIENTE 1' WHERE NumeroVenda = 1");
+    f.BitBtn1Click();
+    dialogs.Modal<TNFSaidaCorrecaoForm1>([&](TNFSaidaCorrecaoForm1& d) {
+      if (c.troca_antes) {
+        dialogs.Modal<sales::entry::TVendasSelecionarVendedor1Form1>(
+            [](sales::entry::TVendasSelecionarVendedor1Form1& v) {
+              ui::testing::Pick(v.DBLookupComboBox1, 0);
+              ui::testing::Click(v.BitBtn1);
+            });
+        ui::testing::Click(d.SpeedButton2);
+        EXPECT_EQ(d.Edit21->Text(), "ANA");
+      }
+      dialogs.Modal<sales::entry::TVendasSelecionarVendedor1Form1>(
+          [](sales::entry::TVendasSelecionarVendedor1Form1& v) { v.Close(); });
+      ui::testing::Click(d.SpeedButton2);
+      // Changed behind the form: only a listing made again shows it.
+      Exec("UPDATE Vendas SET Nome = 'NOVO NOME' WHERE NumeroVenda = 1");
+      ui::testing::Click(d.PanelClose);
+    });
+    ui::WORD f3 = ui::VK_F3;
+    f.FormKeyDown(f3, {});
+    EXPECT_EQ(text::Trim(MD_SQLite->TbNFSaida->FieldByName("Nome")->AsString()), c.nome);
+  }
+  EXPECT_EQ(Count("ComissaoVend", "CodVendedor = 7"), 1);
   dialogs.ExpectAllUsed();
 }
 

@@ -373,6 +373,16 @@ TEST_F(RegistroTest, ACorrectionLetterFileIsStoredUnderTheSaleOfItsOwnKeyOnly) {
   dialogs.OpenFile(cce.string());
   f.ImportarXMLCCe1Click();
   EXPECT_EQ(dialogs.LastText(), "Falha na importação!");
+  // A letter of this NF-e past the size cap (blank-padded): refused unread.
+  {
+    std::string grande = CartaCorrecao(kChave, 3, "Grande");
+    grande.append(kLimiteEvento + 1 - grande.size(), ' ');
+    std::ofstream(cce, std::ios::binary | std::ios::trunc) << grande;
+  }
+  dialogs.OpenFile(cce.string());
+  f.ImportarXMLCCe1Click();
+  EXPECT_EQ(dialogs.LastText(), "Falha na importação!");
+  EXPECT_EQ(Count("VendasCCe"), 1);
   dialogs.ExpectAllUsed();
 }
 
@@ -398,6 +408,11 @@ TEST_F(RegistroTest, StoredXMLIsRestoredOnlyWhenTheNFeFileIsMissingAndOnlyAsStor
   const std::string outra = std::string(43, '1') + "2";
   EXPECT_THROW(RestaurarArquivosXMLNFe(Conn(), 2, outra, pasta), std::exception);
   EXPECT_FALSE(fs::exists(pasta / (outra + "-nfe.xml")));
+  // A stored row without a text is no document either: it raises, nothing written.
+  Exec("INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (4, NULL)");
+  const std::string quarta = std::string(43, '1') + "4";
+  EXPECT_THROW(RestaurarArquivosXMLNFe(Conn(), 4, quarta, pasta), std::exception);
+  EXPECT_FALSE(AchaArquivo(pasta, quarta + "-nfe.xml"));
   RestaurarArquivosXMLNFe(Conn(), 1, "../../x", pasta);
   EXPECT_FALSE(fs::exists(pasta_.Path() / "x-nfe.xml"));
   // The files go in order: a cancellation that does not parse raises after

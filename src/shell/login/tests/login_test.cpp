@@ -249,10 +249,10 @@ TEST_F(Login, NameMustMatchExactlyAndEachUserOfOneNameHasItsOwnRights) {
   s.ExpectAllUsed();
 }
 
-// The keyboard alone: Enter in the password box logs in, and Enter in the
-// access password box of F5 opens the users form; Escape on the login
+// Only "OK" submits: Enter in the password box of the login or of the
+// access password of F5 leaves the form open, and Escape on the login
 // closes it as its "X" does, a half-typed login logging nobody in.
-TEST_F(Login, EnterSubmitsTheLoginAndTheAccessPasswordAndEscapeCloses) {
+TEST_F(Login, OnlyOKSubmitsTheLoginAndTheAccessPasswordAndEscapeCloses) {
   const std::string v = Usuario("Ana", "um", {"Backup"});
   SenhaAcesso("mestre");
   ScriptedDialogs s;
@@ -261,15 +261,16 @@ TEST_F(Login, EnterSubmitsTheLoginAndTheAccessPasswordAndEscapeCloses) {
   s.Modal<TUsuarioForm1>([](TUsuarioForm1& u) {
     Type(u.Edit1, "Ana");
     Type(u.Edit2, "um\r");
+    EXPECT_TRUE(u.Visible());
+    Click(u.BitBtn1);
   });
   ui::testing::Key(f, VK_F3);
   EXPECT_EQ(SenhaUsuarioLogado, v);
   EXPECT_EQ(Habilitados(), std::vector<std::string>{"Backup1"});
 
-  // Enter with a field empty: the form's own refusal, the form stays.
+  // Escape with a field empty: nobody logged in.
   s.Modal<TUsuarioForm1>([&](TUsuarioForm1& u) {
     Type(u.Edit1, "Ana\r");
-    EXPECT_EQ(s.LastText(), access::kMsgPreencherCampos);
     EXPECT_TRUE(u.Visible());
     ui::testing::Key(&u, VK_ESCAPE);
   });
@@ -277,7 +278,11 @@ TEST_F(Login, EnterSubmitsTheLoginAndTheAccessPasswordAndEscapeCloses) {
   EXPECT_TRUE(UsuarioLogado.empty());
 
   bool usuarios = false;
-  s.Modal<TSenhaAcessoForm1>([](TSenhaAcessoForm1& p) { Type(p.Edit1, "mestre\r"); });
+  s.Modal<TSenhaAcessoForm1>([](TSenhaAcessoForm1& p) {
+    Type(p.Edit1, "mestre\r");
+    EXPECT_TRUE(p.Visible());
+    Click(p.BitBtn1);
+  });
   s.Modal<TUsuarioPermissoesAcesForm1>([&](TUsuarioPermissoesAcesForm1& u) {
     usuarios = true;
     ui::testing::Key(&u, VK_ESCAPE);
@@ -615,6 +620,11 @@ TEST_F(Login, LoginFormScreenAndItsChecks) {
   Click(f.BitBtn1);
   EXPECT_EQ(s.LastText(), access::kMsgPreencherCampos);
   EXPECT_EQ(f.Edit2->PasswordChar(), L'*');
+  // The "X": red under the mouse, the title's blue when it leaves.
+  f.PanelClose->OnMouseMove(f.PanelClose, {}, 1, 1);
+  EXPECT_EQ(f.PanelClose->Color(), ui::RGB(255, 0, 0));
+  f.PanelClose->OnMouseLeave(f.PanelClose);
+  EXPECT_EQ(f.PanelClose->Color(), ui::RGB(52, 135, 255));
   Tela(&f, "UsuarioForm1");
 }
 
