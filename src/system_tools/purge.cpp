@@ -158,6 +158,15 @@ class Purge {
       throw DeleteFailed{table, std::current_exception()};
     }
   }
+  // The row of a ledger table component with the entry's number and the
+  // company, deleted through the component; its failure names the component.
+  void DeleteLedgerRow(db::Table& t, const char* component, const Value& lancamento) {
+    try {
+      if (t.Locate("NumLancamento;CodEmpresa", {lancamento, Value(empresa_)})) t.Delete();
+    } catch (...) {
+      throw DeleteFailed{component, std::current_exception()};
+    }
+  }
   // The period and order passes stop at a database error with that error.
   void DeleteSaleOrStop(int64_t numero_venda, Pass pass) {
     try {
@@ -171,7 +180,10 @@ class Purge {
   void NumberPass(int64_t de, int64_t ate, const CriteriosLimpeza& c);
   void OrderPass(const std::string& where, const std::vector<Value>& args);
   void PurchasePass(const std::string& where, const std::vector<Value>& args);
-  void PurchaseOrder(int64_t numero);
+  // An order with its history, products and their details; the period pass
+  // takes only the products of the company, the purchase-order pass every
+  // product of the order.
+  void PurchaseOrder(int64_t numero, bool produtos_da_empresa);
 
   db::Connection& conn_;
   const ConsultasLimpeza& q_;
@@ -180,10 +192,13 @@ class Purge {
   std::set<std::string> tables_;
 };
 
-void Purge::PurchaseOrder(int64_t numero) {
+void Purge::PurchaseOrder(int64_t numero, bool produtos_da_empresa) {
   Atomically([&] {
     Exec("delete from PedCompraHist where NumPedido = ?", {numero});
-    Exec("delete from PedCompraProd where NumPedido = ? and CodEmpresa = ?", {numero, empresa_});
+    if (produtos_da_empresa)
+      Exec("delete from PedCompraProd where NumPedido = ? and CodEmpresa = ?", {numero, empresa_});
+    else
+      Exec("delete from PedCompraProd where NumPedido = ?", {numero});
     Exec("delete from PedCompraProdInfAdProd where NumPedido = ?", {numero});
     Exec("delete from PedCompraProdLote where NumPedido = ?", {numero});
     Exec("delete from PedCompra where NumPedido = ? and CodEmpresa = ?", {numero, empresa_});
@@ -248,7 +263,7 @@ void Purge::PeriodPass(const Date& de, const Date& ate) {
   Progress(static_cast<int>(pedidos.size()));
   for (const Row& p : pedidos) {
     Step();
-    PurchaseOrder(p[0].ToInt64());
+    PurchaseOrder(p[0].ToInt64(), true);
   }
   Progress(0);
 
@@ -266,6 +281,13 @@ void Purge::NumberPass(int64_t de, int64_t ate, const CriteriosLimpeza& c) {
   auto fail = [&](const std::string& what) {
     if (ui_.falha) ui_.falha("Falha no DELETE FROM " + what);
   };
+  // The ledger tables read afresh: rows written since another screen opened
+  // them are there to be found.
+  db::Table* ledger[] = {&q_.conta_corrente_doc, &q_.conta_corrente_doc_fut, &q_.conta_corrente_fut};
+  auto reread = [&] {
+    for (db::Table* t : ledger) t->Active() ? t->Refresh() : t->Open();
+  };
+  if (conta) reread();
   for (const Row& v : rows) {
     Step();
     const int64_t numero_venda = v[0].ToInt64();
@@ -273,22 +295,22 @@ void Purge::NumberPass(int64_t de, int64_t ate, const CriteriosLimpeza& c) {
       const std::string nf = v[1].IsNull() ? std::string() : v[1].ToText();
       for (char letra = 'A'; letra <= 'K'; ++letra) {
         const std::string doc = nf + letra;
-        auto lanc = Rows(q_.consulta, "select NumLancamento from ContaCorrente where CodEmpresa = ? and NumDocumento = ?",
+        auto lanc = Rows(q_.conta_corrente,
+                         "select NumLancamento from ContaCorrente where CodEmpresa = ? and NumDocumento = ?",
                          {empresa_, doc});
         if (lanc.empty()) continue;
         const Value n = lanc.front()[0];
         try {
           Atomically([&] {
-            Delete("ZTbContaCorrenteDoc", "delete from ContaCorrenteDoc where NumLancamento = ? and CodEmpresa = ?",
-                   {n, empresa_});
-            Delete("ZTbContaCorrenteDocFut",
-                   "delete from ContaCorrenteDocFut where NumLancamento = ? and CodEmpresa = ?", {n, empresa_});
-            Delete("ZTbContaCorrenteFut", "delete from ContaCorrenteFut where NumLancamento = ? and CodEmpresa = ?",
-                   {n, empresa_});
+            DeleteLedgerRow(q_.conta_corrente_doc, "ZTbContaCorrenteDoc", n);
+            DeleteLedgerRow(q_.conta_corrente_doc_fut, "ZTbContaCorrenteDocFut", n);
+            DeleteLedgerRow(q_.conta_corrente_fut, "ZTbContaCorrenteFut", n);
             Delete("ContaCorrente", "delete from ContaCorrente where CodEmpresa = ? and NumDocumento = ?",
                    {empresa_, doc});
           });
         } catch (const DeleteFailed& f) {
+          // The entry's rows are back: the components show them again.
+          reread();
           fail(f.table);
         }
       }
@@ -318,7 +340,7 @@ void Purge::PurchasePass(const std::string& where, const std::vector<Value>& arg
   Progress(static_cast<int>(rows.size()));
   for (const Row& p : rows) {
     Step();
-    PurchaseOrder(p[0].ToInt64());
+    PurchaseOrder(p[0].ToInt64(), false);
   }
 }
 

@@ -48,13 +48,20 @@ struct InterfaceLimpeza {
 inline constexpr const char* kConfirmacaoLimpeza =
     "ATENÇÃO! Feche o programa QUINV de TODAS as máquinas da rede e clique em OK para continuar.";
 
-// The scratch queries the purge runs its statements through (the main data
-// module's ZQuery1 for the deletes, ZQuery2 for the rows a pass walks,
-// ZQuery3 for the look-ups of one row), all set on the purge's connection.
+// The datasets the purge runs its statements through: the main data
+// module's scratch queries (ZQuery1 for the deletes, ZQuery2 for the rows a
+// pass walks, ZQuery3 for the look-ups of one row), all set on the purge's
+// connection; and, for the current account of the NF-number pass, MD_Tb's
+// ledger query ZQyContaCorrente and its tables ZTbContaCorrenteDoc,
+// ZTbContaCorrenteDocFut and ZTbContaCorrenteFut, on the same connection.
 struct ConsultasLimpeza {
   db::Query& comandos;
   db::Query& linhas;
   db::Query& consulta;
+  db::Query& conta_corrente;
+  db::Table& conta_corrente_doc;
+  db::Table& conta_corrente_doc_fut;
+  db::Table& conta_corrente_fut;
 };
 
 // Runs the passes whose criteria are filled, in order: the period pass, the

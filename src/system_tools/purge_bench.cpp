@@ -43,8 +43,9 @@ void BM_PurgeSalesByPeriod(benchmark::State& state) {
     CriteriosLimpeza crit;
     crit.data_de = "01/03/2020";
     crit.data_ate = "31/03/2020";
-    db::Query q1, q2, q3;
-    Limpeza(c, {q1, q2, q3}, 1, crit, {});
+    db::Query q1, q2, q3, cc;
+    db::Table doc, doc_fut, fut;
+    Limpeza(c, {q1, q2, q3, cc, doc, doc_fut, fut}, 1, crit, {});
   }
 }
 BENCHMARK(BM_PurgeSalesByPeriod)->Unit(benchmark::kMillisecond)->Iterations(1);

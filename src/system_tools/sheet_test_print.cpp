@@ -2,9 +2,11 @@
 
 #include <QString>
 
+#include <vector>
+
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
-#include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "system_tools/label_test_print.h"
 
 namespace quinvo::system_tools {
@@ -40,21 +42,6 @@ const std::vector<Entrada> kBoleto = {
     {"CENSE"}, {"CARTEIRA"}, {"ESP. MOEDA"}, {"VALOR DOCUMENTO"}, {"COM PERMANÊNCIA POR DIA"}, {"INSTRUÇÕES"},
     {"SACADO"}};
 
-struct Tabelas {
-  const char* pagina;
-  const char* corpo;
-};
-Tabelas TabelasDe(FolhaPreImpressa f) {
-  return f == FolhaPreImpressa::Duplicata ? Tabelas{"ConfigPaginaDP", "ConfigCorpoDP"}
-                                          : Tabelas{"ConfigPaginaBLPI", "ConfigCorpoBLPI"};
-}
-
-const CampoFolha* Busca(const std::vector<CampoFolha>& campos, const char* nome) {
-  for (const CampoFolha& c : campos)
-    if (c.campo == nome) return &c;
-  return nullptr;
-}
-
 std::string Primeiros(const std::string& s, int n) {
   if (n <= 0) return {};
   return QString::fromStdString(s).left(n).toStdString();
@@ -65,8 +52,6 @@ std::string Primeiros(const std::string& s, int n) {
 int Contagem(const std::string& contagem, const char* nome) {
   return static_cast<int>(convert::ParseInteger(text::Trim(contagem), nome));
 }
-
-std::string Text(const db::Value& v) { return v.IsNull() ? std::string() : text::TrimRight(v.ToText()); }
 
 }  // namespace
 
@@ -85,60 +70,46 @@ bool FonteDetalhe(const std::string& detalhe, TFonte& f) {
   return false;
 }
 
-void ImprimeCampoFolha(report::TRDprint& r, const CampoFolha& campo, const std::string& texto) {
+void ImprimeCampoFolha(report::TRDprint& r, const db::Dataset& corpo, const std::string& texto) {
   TFonte f;
-  if (FonteDetalhe(campo.detalhe, f)) r.ImpF(campo.linha, campo.coluna, texto, f);
+  if (FonteDetalhe(corpo.FieldByName("Detalhe")->AsString(), f))
+    r.ImpF(corpo.FieldByName("Linha")->AsInteger(), corpo.FieldByName("Coluna")->AsInteger(), texto, f);
 }
 
-void TestaFolha(FolhaPreImpressa folha, const std::optional<PaginaFolha>& pagina,
-                const std::vector<CampoFolha>& campos, report::TRDprint& r, const PassoImpressaoFolha& passo) {
-  if (!pagina) return;
-  const int linhas = Contagem(pagina->linhas, "Linhas");
-  const int colunas = Contagem(pagina->colunas, "Colunas");
+void TestaFolha(FolhaPreImpressa folha, int empresa, db::Table& pagina, db::Table& corpo, report::TRDprint& r,
+                const PassoImpressaoFolha& passo) {
+  for (db::Table* t : {&pagina, &corpo})
+    if (!t->Active()) t->Open();
+  if (!pagina.Locate("CodEmpresa", db::Value(empresa))) return;
+  const int linhas = Contagem(pagina.FieldByName("Linhas")->AsString(), "Linhas");
+  const int colunas = Contagem(pagina.FieldByName("Colunas")->AsString(), "Colunas");
   r.TamanhoQteLinhas = linhas;
   r.TamanhoQteColunas = colunas;
   r.FonteTamanhoPadrao = report::TTamanhoFonte::S12cpp;
-  r.Acentuacao = text::Trim(pagina->acentuacao) == "Transliterate" ? report::TAcentuacao::Transliterate
-                                                                    : report::TAcentuacao::SemAcento;
+  r.Acentuacao = text::Trim(pagina.FieldByName("Acentuacao")->AsString()) == "Transliterate"
+                     ? report::TAcentuacao::Transliterate
+                     : report::TAcentuacao::SemAcento;
   r.UsaGerenciadorImpr = true;
   r.OpcoesPreview.PaginaZebrada = true;
   r.OpcoesPreview.Remalina = false;
   r.OpcoesPreview.Preview = true;
   r.Abrir();
+  auto localiza = [&](const char* campo) {
+    return corpo.Locate("CodEmpresa;Campo", {db::Value(empresa), db::Value(std::string(campo))});
+  };
   for (const Entrada& e : folha == FolhaPreImpressa::Duplicata ? kDuplicata : kBoleto) {
-    if (e.requer && !Busca(campos, e.requer)) continue;
-    const CampoFolha* c = Busca(campos, e.campo);
-    if (!c && e.alternativa) c = Busca(campos, e.alternativa);
-    if (!c) continue;
-    const std::string texto = Primeiros(std::string(e.prefixo) + c->campo, c->tamanho);
+    if (e.requer && !localiza(e.requer)) continue;
+    bool achou = localiza(e.campo);
+    if (!achou && e.alternativa) achou = localiza(e.alternativa);
+    if (!achou) continue;
+    const std::string texto =
+        Primeiros(std::string(e.prefixo) + corpo.FieldByName("Campo")->AsString(), corpo.FieldByName("Tamanho")->AsInteger());
     if (passo)
-      passo(*c, texto);
+      passo(texto);
     else
-      ImprimeCampoFolha(r, *c, texto);
+      ImprimeCampoFolha(r, corpo, texto);
   }
   r.Fechar();
-}
-
-std::optional<PaginaFolha> LePaginaFolha(db::Connection& conn, FolhaPreImpressa folha, int empresa) {
-  auto st = conn.Prepare(std::string("select Linhas, Colunas, Acentuacao from ") + TabelasDe(folha).pagina +
-                         " where CodEmpresa = ?");
-  st->Bind(0, empresa);
-  st->Execute();
-  std::vector<db::Value> r;
-  if (!st->Fetch(r)) return std::nullopt;
-  return PaginaFolha{Text(r[0]), Text(r[1]), Text(r[2])};
-}
-
-std::vector<CampoFolha> LeCamposFolha(db::Connection& conn, FolhaPreImpressa folha, int empresa) {
-  auto st = conn.Prepare(std::string("select Campo, Linha, Coluna, Tamanho, Detalhe from ") +
-                         TabelasDe(folha).corpo + " where CodEmpresa = ?");
-  st->Bind(0, empresa);
-  st->Execute();
-  std::vector<CampoFolha> out;
-  std::vector<db::Value> r;
-  auto num = [](const db::Value& v, int vazio) { return v.IsNull() ? vazio : static_cast<int>(v.ToInt64()); };
-  while (st->Fetch(r)) out.push_back({Text(r[0]), num(r[1], 1), num(r[2], 1), num(r[3], 0), Text(r[4])});
-  return out;
 }
 
 }  // namespace quinvo::system_tools

@@ -96,11 +96,12 @@ std::string FormatarDataHoraOuVazio(TDateTime d, std::string_view f) {
   return EhDataZero(d) ? std::string() : FormatarDataHora(d, f);
 }
 
-TDateTime TextoParaDataHora(std::string_view original, TOrdemData ordem) {
+TDateTime TextoParaDataHora(std::string_view original, TOrdemData ordem, bool naOrdem) {
   std::string s = text::UpperAscii(text::TrimView(original));
   if (s.find("ç") != std::string::npos) s = text::ReplaceAll(s, "ç", "Ç");
   if (s.empty() || s == "0") return DataZero();
-  if (auto iso = IsoDireto(s)) return *iso;
+  if (!naOrdem || ordem == odAnoMesDia)
+    if (auto iso = IsoDireto(s)) return *iso;
   for (const auto& m : kMeses) {
     if (s.find(m.nome) == std::string::npos) continue;
     const char numero[2] = {static_cast<char>('0' + m.numero / 10), static_cast<char>('0' + m.numero % 10)};
@@ -119,7 +120,7 @@ TDateTime TextoParaDataHora(std::string_view original, TOrdemData ordem) {
   }
   if (data.size() > 10) data.resize(10);
   for (auto& c : data)
-    if (c == '-' || c == '.') c = '/';
+    if (c == '-' || (c == '.' && !naOrdem)) c = '/';
   if (data.find("0000/") != std::string::npos || data.find("/0000") != std::string::npos)
     return DataZero();
 
@@ -158,7 +159,7 @@ TDateTime TextoParaDataHora(std::string_view original, TOrdemData ordem) {
       }
     }
     if (n != 2) Falha(original);
-    bool comecaPeloAno = p[0].size() == 4;
+    const bool comecaPeloAno = p[0].size() == 4 && (!naOrdem || ordem == odAnoMesDia);
     if (comecaPeloAno) {
       a = LerParte(p[0], original);
       m = LerParte(p[1], original);

@@ -35,7 +35,10 @@ enum TOrdemData { odAnoMesDia, odDiaMesAno, odMesDiaAno };
 // fraction of a second and a UTC offset dropped; six digits are year and
 // month, eight year, month and day. An empty text, "0" and dates holding
 // "0000/" or "/0000" give the zero date. EConvertError when it does not read.
-TDateTime TextoParaDataHora(std::string_view texto, TOrdemData ordem = odAnoMesDia);
+// `naOrdem`: the readers' form of it, which takes only "-" for "/" and reads
+// a day- or month-first date in that order even when it begins with four
+// digits (so "2024-03-05" read day first does not read).
+TDateTime TextoParaDataHora(std::string_view texto, TOrdemData ordem = odAnoMesDia, bool naOrdem = false);
 // By a pattern of the tokens above (positions taken from the pattern); an
 // empty pattern uses the lenient conversion. "0" and empty give the zero date.
 TDateTime TextoParaDataHoraFormato(std::string_view texto, std::string_view formato);

@@ -137,19 +137,19 @@ TFiscVariant ConverterConteudo(std::string_view conteudo, TFiscTipoCampo tipo, b
     case tcDatHor:
     case tcDatCFe:
       if (t.empty()) return texto::DataZero();
-      return texto::TextoParaDataHora(t, texto::odAnoMesDia);
+      return texto::TextoParaDataHora(t, texto::odAnoMesDia, true);
     case tcDatHorCFe:
       if (t.empty()) return texto::DataZero();
       if (t.size() == 14 && texto::SomenteDigitos(t))
         return texto::CriarDataHora(ParteNumero(t, 0, 4, t), ParteNumero(t, 4, 2, t), ParteNumero(t, 6, 2, t),
                                     ParteNumero(t, 8, 2, t), ParteNumero(t, 10, 2, t), ParteNumero(t, 12, 2, t));
-      return texto::TextoParaDataHora(t, texto::odAnoMesDia);
+      return texto::TextoParaDataHora(t, texto::odAnoMesDia, true);
     case tcDatVcto:
       if (t.empty()) return texto::DataZero();
-      return texto::TextoParaDataHora(t, texto::odDiaMesAno);
+      return texto::TextoParaDataHora(t, texto::odDiaMesAno, true);
     case tcDatUSA:
       if (t.empty()) return texto::DataZero();
-      return texto::TextoParaDataHora(t, texto::odMesDiaAno);
+      return texto::TextoParaDataHora(t, texto::odMesDiaAno, true);
     case tcDatBol:
       if (t.empty()) return texto::DataZero();
       return texto::CriarDataHora(ParteNumero(t, 4, 4, t), ParteNumero(t, 2, 2, t), ParteNumero(t, 0, 2, t));

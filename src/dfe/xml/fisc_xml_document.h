@@ -208,13 +208,15 @@ class TFiscXMLNodeList : public TFiscXMLWrapperList<TFiscXMLNodeList, TFiscXmlNo
   // so the search starts after the last child found. The filter holds one
   // bit per name hash of the children before FFiltroAte, to know that the
   // first child of a name cannot lie before the start. Forgotten whenever
-  // the list changes but for an append.
+  // the list changes but for an append, and after any element was renamed.
   void Esquecer() const {
     FProcura = FFiltroAte = 0;
     FFiltro = 0;
   }
   mutable std::uint32_t FProcura = 0, FFiltroAte = 0;
   mutable std::uint64_t FFiltro = 0;
+  // The renamings counted when the memory was made (see TFiscXmlNode::SetName).
+  mutable std::uint64_t FRenomeacoes = 0;
 };
 
 class TFiscXMLAttributeList : public TFiscXMLWrapperList<TFiscXMLAttributeList, TFiscXmlAttribute> {

@@ -6,6 +6,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -41,6 +42,10 @@ inline std::string Decoded(xmlChar* s, bool free) {
 }
 
 std::string LastErrorMessage(xmlParserCtxtPtr ctxt);
+
+// Elements renamed through TFiscXmlNode::SetName, in every document: a
+// child list's search memory built before a renaming is not trusted after it.
+inline std::atomic<std::uint64_t> gRenomeacoes{0};
 
 // Never hands anything to the parser: external entities and DTDs stay unread.
 xmlParserInputPtr SemEntidadeExterna(void*, const xmlChar*, const xmlChar*);

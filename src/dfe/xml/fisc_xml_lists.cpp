@@ -192,7 +192,9 @@ TFiscXmlNode* TFiscXMLNodeList::Find(std::string_view name) const {
   const Items_t& items = Loaded();
   const std::size_t n = items.size();
   std::size_t inicio = FProcura;
-  if (inicio > n || FFiltroAte > n) {
+  const std::uint64_t renomeacoes = xml_internal::gRenomeacoes.load(std::memory_order_relaxed);
+  if (inicio > n || FFiltroAte > n || renomeacoes != FRenomeacoes) {
+    FRenomeacoes = renomeacoes;
     Esquecer();
     inicio = 0;
   }

@@ -297,6 +297,7 @@ std::string TFiscXmlNode::Name() const { return FXmlNode ? FromXml(FXmlNode->nam
 void TFiscXmlNode::SetName(std::string_view name) {
   if (name.empty()) throw EFiscXmlException("O nome do nó não pode ser vazio.");
   xmlNodeSetName(FXmlNode, X(std::string(name)));
+  xml_internal::gRenomeacoes.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::string TFiscXmlNode::LocalName() const {

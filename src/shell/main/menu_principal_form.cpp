@@ -164,7 +164,11 @@ TMenuPrincipalForm1::TMenuPrincipalForm1(TComponent* owner) : TForm(owner, "Menu
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
   // Closing the customization logs out as F4 does; freeing it runs the
   // start-up again so that its settings take effect.
-  system_tools::TCustomizacaoForm1::FechaAcesso = [this] { Logout(); };
+  // Leaving the customization logs out and empties both status lines.
+  system_tools::TCustomizacaoForm1::FechaAcesso = [this] {
+    Logout();
+    Label1->SetCaption("");
+  };
   system_tools::TCustomizacaoForm1::ReexecutaInicio = [this] { FormShow(this); };
   Timer1->OnTimer = [this](TObject*) { Timer1Timer(); };
   Timer3->OnTimer = [this](TObject*) { Timer3Timer(); };
@@ -263,6 +267,10 @@ void TMenuPrincipalForm1::CriaControles() {
   Label2->SetAutoSize(false);
   Label2->SetBounds(8, 4 + Px(56) + 24, 900, 20);
   Label2->Font().SetName("Tahoma").SetColor(clBlack).SetStyle({fsBold}).SetHeight(-14);
+  Label1 = new TLabel(this, "Label1", Panel1);
+  Label1->SetAutoSize(false);
+  Label1->SetBounds(8 + 900 + 8, 4 + Px(56) + 2, 300, 20);
+  Label1->Font().SetName("Tahoma").SetColor(clGreen).SetStyle({fsBold}).SetHeight(-14);
 
   Panel2 = new TPanel(this, "Panel2", this);
   Panel2->SetWidth(Px(313));

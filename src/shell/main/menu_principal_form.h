@@ -43,6 +43,9 @@ class TMenuPrincipalForm1 : public ui::TForm {
   ui::TLabel* Label15;
   ui::TLabel* Label3;
   ui::TLabel* Label2;
+  // A second status label, right of the user line, empty unless a screen
+  // writes it; leaving the customization empties it with Label3.
+  ui::TLabel* Label1;
   ui::TPanel* PanelStatusBar;
   ui::TPanel* PanelBotton;
   ui::TMemo* Memo1;

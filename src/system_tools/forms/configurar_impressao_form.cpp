@@ -517,28 +517,24 @@ void TConfigurarImpressaoForm1::ExcluiCorpo(AbaFolha& a) {
 }
 
 void TConfigurarImpressaoForm1::TestaFolha(AbaFolha& a) {
-  db::Connection& conn = *Pagina(a).GetConnection();
-  const FolhaPreImpressa f = FolhaDe(a);
-  const bool dp = f == FolhaPreImpressa::Duplicata;
-  system_tools::TestaFolha(f, LePaginaFolha(conn, f, CodEmpresaAtual), LeCamposFolha(conn, f, CodEmpresaAtual),
-                           *MD_Comum->RDprint1, [this, dp](const CampoFolha& campo, const std::string& texto) {
-                             CampoTeste = &campo;
+  const bool dp = FolhaDe(a) == FolhaPreImpressa::Duplicata;
+  system_tools::TestaFolha(FolhaDe(a), CodEmpresaAtual, Pagina(a), CorpoTabela(a), *MD_Comum->RDprint1,
+                           [this, dp](const std::string& texto) {
                              TextoTeste = texto;
                              if (dp)
                                duplicata();
                              else
                                boletopi();
-                             CampoTeste = nullptr;
                            });
 }
 
-void TConfigurarImpressaoForm1::ImprimeTeste() {
-  if (CampoTeste) ImprimeCampoFolha(*MD_Comum->RDprint1, *CampoTeste, TextoTeste);
+void TConfigurarImpressaoForm1::duplicata() {
+  ImprimeCampoFolha(*MD_Comum->RDprint1, *MD_Tb->ZTbConfigCorpoDP, TextoTeste);
 }
 
-void TConfigurarImpressaoForm1::duplicata() { ImprimeTeste(); }
-
-void TConfigurarImpressaoForm1::boletopi() { ImprimeTeste(); }
+void TConfigurarImpressaoForm1::boletopi() {
+  ImprimeCampoFolha(*MD_Comum->RDprint1, *MD_Tb->ZTbConfigCorpoBLPI, TextoTeste);
+}
 
 bool TConfigurarImpressaoForm1::LocalizaEtiqueta() {
   return MD_Tb->ZTbConfigEtiquetas->Locate("CodEmpresa", db::Value(CodEmpresaAtual));

@@ -17,7 +17,6 @@ class Table;
 namespace quinvo::system_tools {
 
 enum class FolhaPreImpressa;
-struct CampoFolha;
 
 // The ten font names of the sheet fields and of text-mode label items.
 inline constexpr std::array<const char*, 10> kFontesDetalhe = {
@@ -97,9 +96,7 @@ class TConfigurarImpressaoForm1 : public ui::TForm {
   bool LocalizaEtiqueta();
   void MontaFolha(AbaFolha& a, ui::TTabSheet* aba, const char* const nomes[], const char* corpo);
   void MontaEtiqueta();
-  void ImprimeTeste();
-  // What the test hands its printing step: the body row and its text.
-  const CampoFolha* CampoTeste = nullptr;
+  // The text the test prepared for the field its sheet's body table stands on.
   std::string TextoTeste;
 };
 inline TConfigurarImpressaoForm1* ConfigurarImpressaoForm1 = nullptr;

@@ -384,7 +384,7 @@ void TCustomizacaoForm1::SpeedButton1Click() {
     set("Host", Edit3->Text());
     set("DiretorioHost", Edit4->Text());
   } else {
-    for (const char* c : {"UsuarioHost", "SenhaHost", "Host", "DiretorioHost"}) t.FieldByName(c)->Clear();
+    for (const char* c : {"UsuarioHost", "SenhaHost", "Host", "DiretorioHost"}) set(c, std::string());
     for (TEdit* e : {Edit1, Edit2, Edit3, Edit4}) e->SetEnabled(false);
   }
   set("MonitorarConexao", ComboBox1->Text());

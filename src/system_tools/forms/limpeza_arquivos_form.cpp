@@ -7,6 +7,7 @@
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/maintenance/exclusive_access.h"
+#include "core/tabledata/table_modules.h"
 #include "core/system/globals.h"
 #include "platform/ui/dialogs.h"
 #include "system_tools/forms/window_frame.h"
@@ -201,8 +202,10 @@ void TLimpezaArquivosForm1::Limpeza() {
     if (MaskEdit1->CanFocus()) MaskEdit1->SetFocus();
   };
   try {
-    system_tools::Limpeza(*MD->ZConnection1, {*MD->ZQuery1, *MD->ZQuery2, *MD->ZQuery3}, CodEmpresaAtual, c,
-                          Interface);
+    system_tools::Limpeza(*MD->ZConnection1,
+                          {*MD->ZQuery1, *MD->ZQuery2, *MD->ZQuery3, *MD_Tb->ZQyContaCorrente,
+                           *MD_Tb->ZTbContaCorrenteDoc, *MD_Tb->ZTbContaCorrenteDocFut, *MD_Tb->ZTbContaCorrenteFut},
+                          CodEmpresaAtual, c, Interface);
   } catch (...) {
     show();
     throw;

@@ -294,6 +294,8 @@ TEST_P(ConfigurarImpressaoTest, TestButtonsPrintTheStoredLayouts) {
                        "Acentuacao) values (1, 10, 6, 21.5, 27.94, 85, 66, 'SemAcento')");
   Conn().ExecuteDirect("insert into ConfigCorpoDP (CodEmpresa, Campo, Linha, Coluna, Tamanho, Detalhe) "
                        "values (1, 'VALOR', 3, 5, 20, 'NORMAL')");
+  Conn().ExecuteDirect("insert into ConfigCorpoDP (CodEmpresa, Campo, Linha, Coluna, Tamanho, Detalhe) "
+                       "values (1, 'EMISSÃO', 1, 1, 20, 'NORMAL')");
   Conn().ExecuteDirect("insert into ConfigEtiquetas (CodEmpresa, Largura, Altura, QtdeColunas, QtdeLinhas, "
                        "TPImpressao, Produto, ProdutoL, ProdutoC, ProdutoF) values (1, 10, 2.5, 47, 6, 0, 'S', 2, 4, 1)");
   TMD_Comum md(nullptr);
@@ -304,10 +306,12 @@ TEST_P(ConfigurarImpressaoTest, TestButtonsPrintTheStoredLayouts) {
   f.Show();
   t::Drain();
   f.Duplicata.Testar->Click();
+  // The sheet's body table stands on the last field printed.
+  EXPECT_EQ(MD_Tb->ZTbConfigCorpoDP->FieldByName("Campo")->AsString(), "VALOR");
   f.Boleto.Testar->Click();  // no boleto page row: nothing printed
   f.SpeedButton17->Click();
   ASSERT_EQ(saidas.size(), 2u);
-  EXPECT_NE(saidas[0].find("VALOR"), std::string::npos);
+  EXPECT_EQ(saidas[0], "EMISSAO\n\n    VALOR\n");  // without accents, as the page says
   EXPECT_NE(saidas[1].find("\n   Descri"), std::string::npos) << saidas[1];  // line 2, column 4
 }
 

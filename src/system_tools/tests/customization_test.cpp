@@ -134,8 +134,9 @@ TEST_P(CustomizationTest, HostingIntervalAndBlankHourFollowTheirRules) {
   f.Edit7->SetText("123");  // ignored while monitoring is "Não"
   f.MaskEdit1->SetText("");
   t::Click(f.SpeedButton1);
-  EXPECT_EQ(Row("UsuarioHost, Host, IntervaloMonitorar, HoraBackup"),
-            (std::vector<std::string>{"<null>", "<null>", "7000", "<null>"}));
+  EXPECT_EQ(Row("trim(UsuarioHost), trim(SenhaHost), trim(Host), trim(DiretorioHost), IntervaloMonitorar, "
+                "HoraBackup"),
+            (std::vector<std::string>{"", "", "", "", "7000", "<null>"}));
 
   // Monitoring on with an interval that is no number stores 10000, and from
   // the monitoring tab the change asks every user to restart.

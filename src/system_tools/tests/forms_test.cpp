@@ -58,7 +58,11 @@ TEST(LimpezaArquivosForm, LimparPurgesThroughTheMainModulesScratchQueries) {
        "PedCompraProdLote"});
   banco.Executa("insert into Vendas (NumeroVenda, CodEmpresa, DataEmissao, Situacao) values (1, 1, '2020-03-10', 'VL')");
   banco.Executa("insert into VendasItens (NumeroVenda) values (1)");
-  banco.Executa("insert into Vendas (NumeroVenda, CodEmpresa, DataEmissao, Situacao) values (2, 1, '2020-03-10', 'NF')");
+  banco.Executa(
+      "insert into Vendas (NumeroVenda, CodEmpresa, DataEmissao, Situacao, NumeroNFe, NumeroNF) values (2, 1, "
+      "'2020-03-10', 'NF', 77, 77)");
+  for (const char* t : {"ContaCorrente", "ContaCorrenteDoc", "ContaCorrenteDocFut", "ContaCorrenteFut"})
+    banco.Executa(std::string("insert into ") + t + " (NumLancamento, CodEmpresa, NumDocumento) values (9, 1, '77A')");
   const int empresa = CodEmpresaAtual;
   CodEmpresaAtual = 1;
   t::ScriptedDialogs dialogs;
@@ -71,6 +75,13 @@ TEST(LimpezaArquivosForm, LimparPurgesThroughTheMainModulesScratchQueries) {
     t::Click(f.SpeedButton1);
     dialogs.ExpectAllUsed();
     EXPECT_EQ(f.MaskEdit1->EditText(), kDataVazia);
+    // "Limpar Conta Corrente" by NF number: the invoice's installments go.
+    dialogs.Question(kConfirmacaoLimpeza);
+    t::Type(f.Edit1, "77");
+    t::Type(f.Edit2, "77");
+    f.RadioButton3->SetChecked(true);
+    t::Click(f.SpeedButton1);
+    dialogs.ExpectAllUsed();
   }
   CodEmpresaAtual = empresa;
   auto conta = [&](const std::string& sql) {
@@ -83,6 +94,8 @@ TEST(LimpezaArquivosForm, LimparPurgesThroughTheMainModulesScratchQueries) {
   EXPECT_EQ(conta("select count(*) from Vendas where NumeroVenda = 1"), 0);
   EXPECT_EQ(conta("select count(*) from VendasItens"), 0);
   EXPECT_EQ(conta("select count(*) from Vendas where NumeroVenda = 2"), 1);  // an NF-e stays
+  for (const char* t : {"ContaCorrente", "ContaCorrenteDoc", "ContaCorrenteDocFut", "ContaCorrenteFut"})
+    EXPECT_EQ(conta(std::string("select count(*) from ") + t), 0) << t;
   for (db::Query* q : {banco.Md().ZQuery1, banco.Md().ZQuery2, banco.Md().ZQuery3}) {
     EXPECT_FALSE(q->Active());
     EXPECT_TRUE(q->SQL.Text().empty());

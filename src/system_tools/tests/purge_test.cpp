@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/schema/create_tables.h"
+#include "core/tabledata/table_modules.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/db/query.h"
@@ -31,6 +32,9 @@ class PurgeTest : public FbTest {
     schema::OpcoesCriacao op;
     op.tabelas = &model_;
     schema::CriaTabelas(Conn(), op);
+    tb_ = std::make_unique<TMD_Tb>(nullptr, &Conn());
+    consultas_.reset(new ConsultasLimpeza{q1_, q2_, q3_, *tb_->ZQyContaCorrente, *tb_->ZTbContaCorrenteDoc,
+                                          *tb_->ZTbContaCorrenteDocFut, *tb_->ZTbContaCorrenteFut});
     ui_.confirma = [this] {
       ++confirmations_;
       return answer_;
@@ -82,7 +86,8 @@ class PurgeTest : public FbTest {
 
   schema::TableList model_;
   db::Query q1_, q2_, q3_;
-  ConsultasLimpeza consultas_{q1_, q2_, q3_};
+  std::unique_ptr<TMD_Tb> tb_;
+  std::unique_ptr<ConsultasLimpeza> consultas_;
   InterfaceLimpeza ui_;
   bool answer_ = true, other_computer_ = false, waiting_ = false;
   int confirmations_ = 0;
@@ -108,6 +113,8 @@ TEST_P(PurgeTest, PeriodPassKeepsInvoicedSalesAndPurgesEveryModuleOfThePeriod) {
   Run("insert into NFEntradasICMS (CodEmpresa, CodFornecedor, NumeroNF, DataVencto) values (1, 8, 55, '2021-02-05')");
   PurchaseOrder(30, 1, "2020-03-20");
   PurchaseOrder(31, 1, "2020-06-20");
+  // A product row of order 30 under another company: the period pass keeps it.
+  Run("insert into PedCompraProd (NumPedido, CodEmpresa, Emissao) values (30, 2, '2020-03-20')");
   // An edition table of this database: its rows of a purged sale go too.
   Run("create table VendasCertQualidade (NumeroVenda integer, NumeroLanc integer)");
   Run("insert into VendasCertQualidade (NumeroVenda) values (2)");
@@ -115,7 +122,7 @@ TEST_P(PurgeTest, PeriodPassKeepsInvoicedSalesAndPurgesEveryModuleOfThePeriod) {
   CriteriosLimpeza c;
   c.data_de = "01/03/2020";
   c.data_ate = "31/03/2020";
-  Limpeza(Conn(), consultas_, 1, c, ui_);
+  Limpeza(Conn(), *consultas_, 1, c, ui_);
 
   EXPECT_EQ(confirmations_, 1);
   EXPECT_TRUE(SaleWhole(1));
@@ -131,9 +138,10 @@ TEST_P(PurgeTest, PeriodPassKeepsInvoicedSalesAndPurgesEveryModuleOfThePeriod) {
   EXPECT_EQ(Count("NFEntradasItens where Sequencial = 2"), 1);
   EXPECT_EQ(Count("NFEntradasICMS where CodFornecedor = 7"), 0);
   EXPECT_EQ(Count("NFEntradasICMS where CodFornecedor = 8"), 1);
-  EXPECT_EQ(Count("PedCompra where NumPedido = 30") + Count("PedCompraProd where NumPedido = 30") +
+  EXPECT_EQ(Count("PedCompra where NumPedido = 30") + Count("PedCompraProd where NumPedido = 30 and CodEmpresa = 1") +
                 Count("PedCompraHist where NumPedido = 30"),
             0);
+  EXPECT_EQ(Count("PedCompraProd where NumPedido = 30 and CodEmpresa = 2"), 1);
   EXPECT_EQ(Count("PedCompra where NumPedido = 31"), 1);
   EXPECT_EQ(c.data_de, kDataVazia);
   EXPECT_FALSE(waiting_);
@@ -145,14 +153,14 @@ TEST_P(PurgeTest, TheConfirmationAndTheExclusiveCheckGuardTheWholeModulePasses) 
   c.data_de = "01/03/2020";
   c.data_ate = "31/03/2020";
   answer_ = false;  // Cancel: the pass is skipped
-  Limpeza(Conn(), consultas_, 1, c, ui_);
+  Limpeza(Conn(), *consultas_, 1, c, ui_);
   EXPECT_TRUE(SaleWhole(2));
 
   answer_ = true;
   other_computer_ = true;  // another computer attached: the purge stops before any delete
   c.nf_de = "1";
   c.nf_ate = "9";
-  EXPECT_THROW(Limpeza(Conn(), consultas_, 1, c, ui_), EAbort);
+  EXPECT_THROW(Limpeza(Conn(), *consultas_, 1, c, ui_), EAbort);
   EXPECT_TRUE(SaleWhole(2));
   EXPECT_FALSE(waiting_);
 
@@ -161,7 +169,7 @@ TEST_P(PurgeTest, TheConfirmationAndTheExclusiveCheckGuardTheWholeModulePasses) 
   CriteriosLimpeza half;
   half.data_de = "01/03/2020";
   confirmations_ = 0;
-  Limpeza(Conn(), consultas_, 1, half, ui_);
+  Limpeza(Conn(), *consultas_, 1, half, ui_);
   EXPECT_EQ(confirmations_, 0);
   // The dates become values after the confirmation: an impossible one is
   // met there; Cancel skips the pass before it.
@@ -169,39 +177,64 @@ TEST_P(PurgeTest, TheConfirmationAndTheExclusiveCheckGuardTheWholeModulePasses) 
   bad.data_de = "31/02/2020";
   bad.data_ate = "31/03/2020";
   answer_ = false;
-  EXPECT_NO_THROW(Limpeza(Conn(), consultas_, 1, bad, ui_));
+  EXPECT_NO_THROW(Limpeza(Conn(), *consultas_, 1, bad, ui_));
   EXPECT_EQ(confirmations_, 1);
   answer_ = true;
-  EXPECT_ANY_THROW(Limpeza(Conn(), consultas_, 1, bad, ui_));
+  EXPECT_ANY_THROW(Limpeza(Conn(), *consultas_, 1, bad, ui_));
   EXPECT_EQ(confirmations_, 2);
   EXPECT_TRUE(SaleWhole(2));
   // So are the NF numbers, which take any text.
   CriteriosLimpeza letras;
   letras.nf_de = "1A";
   letras.nf_ate = "9";
-  EXPECT_ANY_THROW(Limpeza(Conn(), consultas_, 1, letras, ui_));
+  EXPECT_ANY_THROW(Limpeza(Conn(), *consultas_, 1, letras, ui_));
   EXPECT_EQ(confirmations_, 3);
   EXPECT_TRUE(SaleWhole(2));
   EXPECT_FALSE(waiting_);
 }
 
 TEST_P(PurgeTest, NumberPassDeletesWhatItsButtonsChoose) {
+  // The ledger tables were opened by another screen before the entries were written.
+  tb_->ZTbContaCorrenteDoc->Open();
   Sale(1, 1, "2020-03-10", "NF", 500, 123);
   Sale(2, 1, "2020-03-10", "NF", 600, 124);
   for (const char* doc : {"123A", "123K"}) Entry(doc[3] == 'A' ? 1 : 2, 1, "2020-04-10", doc);
   Entry(3, 1, "2020-04-10", "123L");  // not an installment letter
   Entry(4, 2, "2020-04-10", "123A");  // another company
+  // The same entry number under another company: its document rows stay.
+  Run("insert into ContaCorrenteDoc (NumLancamento, CodEmpresa, NumDocumento) values (1, 2, '999A')");
 
   CriteriosLimpeza c;
   c.nf_de = "500";
   c.nf_ate = "550";
   c.conta_corrente = true;
-  Limpeza(Conn(), consultas_, 1, c, ui_);
+  Limpeza(Conn(), *consultas_, 1, c, ui_);
   EXPECT_TRUE(SaleWhole(1));  // "Limpar Conta Corrente" keeps the sales
   EXPECT_EQ(Count("ContaCorrente where NumDocumento in ('123A', '123K') and CodEmpresa = 1"), 0);
   EXPECT_EQ(Count("ContaCorrenteFut where NumLancamento in (1, 2)"), 0);
   EXPECT_EQ(Count("ContaCorrente where NumLancamento in (3, 4)"), 2);
+  EXPECT_EQ(Count("ContaCorrenteDoc where NumLancamento in (1, 2) and CodEmpresa = 1") +
+                Count("ContaCorrenteDocFut where NumLancamento in (1, 2)"),
+            0);
+  EXPECT_EQ(Count("ContaCorrenteDoc where NumLancamento = 1 and CodEmpresa = 2"), 1);
   EXPECT_TRUE(c.nf_de.empty());
+
+  // A document row that cannot go: the component's failure text, and that
+  // entry stays whole, also in the component.
+  Entry(5, 1, "2020-04-10", "124B");
+  Run("create exception e_doc 'doc guarded'");
+  Run("create trigger ContaCorrenteDoc_guard for ContaCorrenteDoc before delete as begin if (old.NumLancamento = 5) "
+      "then exception e_doc; end");
+  c.nf_de = "600";
+  c.nf_ate = "600";
+  Limpeza(Conn(), *consultas_, 1, c, ui_);
+  EXPECT_EQ(failures_, std::vector<std::string>{"Falha no DELETE FROM ZTbContaCorrenteDoc"});
+  EXPECT_EQ(Count("ContaCorrente where NumLancamento = 5") + Count("ContaCorrenteDoc where NumLancamento = 5") +
+                Count("ContaCorrenteFut where NumLancamento = 5"),
+            3);
+  EXPECT_TRUE(tb_->ZTbContaCorrenteDoc->Locate("NumLancamento", db::Value(5)));
+  failures_.clear();
+  c.conta_corrente = false;
 
   // A failing delete names its table and leaves that sale whole; the next sale goes.
   Run("create exception e_guarded 'guarded'");
@@ -210,7 +243,7 @@ TEST_P(PurgeTest, NumberPassDeletesWhatItsButtonsChoose) {
   c.nf_de = "500";
   c.nf_ate = "600";
   c.vendas = true;
-  Limpeza(Conn(), consultas_, 1, c, ui_);
+  Limpeza(Conn(), *consultas_, 1, c, ui_);
   EXPECT_EQ(failures_, std::vector<std::string>{"Falha no DELETE FROM VendasObs"});
   EXPECT_TRUE(SaleWhole(1));
   EXPECT_TRUE(SaleGone(2));
@@ -218,7 +251,7 @@ TEST_P(PurgeTest, NumberPassDeletesWhatItsButtonsChoose) {
   // A range given backwards finds nothing; with the order button the pass does not run.
   c.nf_de = "600";
   c.nf_ate = "1";
-  Limpeza(Conn(), consultas_, 1, c, ui_);
+  Limpeza(Conn(), *consultas_, 1, c, ui_);
   EXPECT_TRUE(SaleWhole(1));
 }
 
@@ -237,7 +270,7 @@ TEST_P(PurgeTest, OrderPassTakesQuotesOrdersAndVouchersOfEveryCompanyOnly) {
   c.data_de = "01/03/2020";
   c.data_ate = "31/03/2020";
   c.pedidos = true;
-  Limpeza(Conn(), consultas_, 1, c, ui_);
+  Limpeza(Conn(), *consultas_, 1, c, ui_);
   EXPECT_EQ(confirmations_, 0);  // no confirmation, no exclusive check
   EXPECT_TRUE(SaleGone(1));
   EXPECT_TRUE(SaleGone(2));
@@ -248,10 +281,12 @@ TEST_P(PurgeTest, OrderPassTakesQuotesOrdersAndVouchersOfEveryCompanyOnly) {
   EXPECT_EQ(Count("PedCompra"), 3);
   EXPECT_FALSE(c.pedidos);
 
+  // The purchase-order pass takes every product row of the order.
+  Run("insert into PedCompraProd (NumPedido, CodEmpresa, Emissao) values (31, 2, '2020-03-21')");
   c.pedido_de = "31";
   c.pedido_ate = "32";
   c.pedido_compras = true;
-  Limpeza(Conn(), consultas_, 1, c, ui_);
+  Limpeza(Conn(), *consultas_, 1, c, ui_);
   EXPECT_EQ(Count("PedCompra"), 1);
   EXPECT_EQ(Count("PedCompraProd where NumPedido > 30") + Count("PedCompraHist where NumPedido > 30"), 0);
   EXPECT_TRUE(c.pedido_de.empty());

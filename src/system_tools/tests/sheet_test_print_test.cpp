@@ -2,6 +2,7 @@
 
 #include "core/schema/create_tables.h"
 #include "platform/base/text.h"
+#include "platform/db/query.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "system_tools/sheet_test_print.h"
@@ -36,8 +37,27 @@ class SheetTestPrint : public db::testing::FbTest {
       e.gerarTXT((dir / (name + ".txt")).string());
       e.gerarPDF((dir / (name + ".pdf")).string());
     };
-    TestaFolha(f, LePaginaFolha(Conn(), f, 1), LeCamposFolha(Conn(), f, 1), r);
+    Testa(f, r);
   }
+  // The test over fresh whole-table components of the sheet's two tables.
+  void Testa(FolhaPreImpressa f, TRDprint& r, const PassoImpressaoFolha& passo = {}) {
+    const bool dp = f == FolhaPreImpressa::Duplicata;
+    db::Table pagina, corpo;
+    pagina.SetConnection(&Conn());
+    corpo.SetConnection(&Conn());
+    pagina.SetTableName(dp ? "CONFIGPAGINADP" : "CONFIGPAGINABLPI");
+    corpo.SetTableName(dp ? "CONFIGCORPODP" : "CONFIGCORPOBLPI");
+    if (passo) {
+      TestaFolha(f, 1, pagina, corpo, r, [&](const std::string& texto) {
+        passo(texto);
+        campos_.push_back(corpo.FieldByName("Campo")->AsString());
+        ImprimeCampoFolha(r, corpo, texto);
+      });
+    } else {
+      TestaFolha(f, 1, pagina, corpo, r);
+    }
+  }
+  std::vector<std::string> campos_;
   schema::TableList model_;
 };
 
@@ -50,8 +70,7 @@ TEST_P(SheetTestPrint, DuplicataPrintsEachFieldNameCutToItsWidth) {
     TRDprint vazio;
     int aberto = 0;
     vazio.Saida = [&](const TRDprint&) { ++aberto; };
-    EXPECT_ANY_THROW(TestaFolha(FolhaPreImpressa::Duplicata, LePaginaFolha(Conn(), FolhaPreImpressa::Duplicata, 1),
-                                {}, vazio));
+    EXPECT_ANY_THROW(Testa(FolhaPreImpressa::Duplicata, vazio));
     EXPECT_EQ(aberto, 0);
   }
   Conn().ExecuteDirect("update ConfigPaginaDP set Colunas = 85, Linhas = 66 where CodEmpresa = 1");
@@ -94,11 +113,19 @@ TEST_P(SheetTestPrint, BoletoPrefersCedenteAndNeverPrintsTheQuantity) {
   TRDprint r;
   Print(FolhaPreImpressa::Boleto, r, "BoletoPreImpressoTeste");
   EXPECT_EQ(r.TextoPlano(), "\nCEDENTE\n\n         SAC\n");
+  // The printing step finds the body table on the field's row.
+  std::vector<std::string> textos;
+  TRDprint passo;
+  passo.Saida = [](const TRDprint&) {};
+  Testa(FolhaPreImpressa::Boleto, passo, [&](const std::string& t) { textos.push_back(t); });
+  EXPECT_EQ(campos_, (std::vector<std::string>{"CEDENTE", "SACADO"}));
+  EXPECT_EQ(textos, (std::vector<std::string>{"CEDENTE", "SAC"}));
+  EXPECT_EQ(passo.TextoPlano(), "\nCEDENTE\n\n         SAC\n");
 
   TRDprint none;  // no page row of the company: nothing at all
   int shown = 0;
   none.Saida = [&](const TRDprint&) { ++shown; };
-  TestaFolha(FolhaPreImpressa::Duplicata, LePaginaFolha(Conn(), FolhaPreImpressa::Duplicata, 1), {}, none);
+  Testa(FolhaPreImpressa::Duplicata, none);
   EXPECT_EQ(shown, 0);
 }
 

@@ -48,6 +48,13 @@ TEST(FiscXmlBase, TypedReadingTable) {
   EXPECT_EQ(Ler("140709", tcHorCFe).AsDateTime(),
             texto::DataZero() + std::chrono::hours{14} + std::chrono::minutes{7} + std::chrono::seconds{9});
   EXPECT_THROW(Ler("2024-02-30", tcDat), EConvertError);
+  // Day- and month-first kinds read in their own order only, with "-" alone
+  // standing for "/".
+  EXPECT_EQ(Ler("05-03-2024", tcDatVcto).AsDateTime(), texto::CriarDataHora(2024, 3, 5));
+  EXPECT_EQ(Ler("05/03/24", tcDatVcto).AsDateTime(), texto::CriarDataHora(2024, 3, 5));
+  for (const auto& [t, tipo] : {std::pair{"2024-03-05", tcDatVcto}, std::pair{"2024/03/05", tcDatUSA},
+                                std::pair{"05.03.2024", tcDatVcto}, std::pair{"2024.03.05", tcDat}})
+    EXPECT_THROW(Ler(t, tipo), EConvertError) << t;
   EXPECT_THROW(Ler("ab:07:09", tcHor), EConvertError);
   EXPECT_THROW(Ler("xx032024", tcDatBol), EConvertError);
 }

@@ -45,6 +45,18 @@ TEST(FiscXmlDocument, FindGivesTheFirstChildInAnyOrderOfQuestions) {
   TFiscXMLNodeList& m = doc.Root()->Childrens();
   EXPECT_EQ(m.Find("vIC")->Content(), "2");
   EXPECT_EQ(m.Find("vBC")->Content(), "1");
+  // A child renamed before the last one found is found by its new name, and
+  // no longer by its old one.
+  doc.LoadFromXml("<g><a>1</a><b>2</b><d>3</d><x>4</x></g>");
+  TFiscXMLNodeList& r = doc.Root()->Childrens();
+  r.Find("b");
+  r.Find("d");
+  r[0]->SetName("x");
+  ASSERT_NE(r.Find("x"), nullptr);
+  EXPECT_EQ(r.Find("x")->Content(), "1");
+  EXPECT_EQ(r.Find("a"), nullptr);
+  r[1]->SetName("a");
+  EXPECT_EQ(r.Find("a")->Content(), "2");
 }
 
 // The writers' form is written directly; for every kind of tree it takes it

@@ -17,6 +17,7 @@
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/testing/helpers.h"
 #include "support/forms/backup_form.h"
+#include "system_tools/forms/customizacao_form.h"
 #include "shell/main/menu_tree.h"
 #include "shell/main/testing/shell_fixture.h"
 #include "shell/main/shell_globals.h"
@@ -352,6 +353,28 @@ TEST_F(MainForm, IdleManagerStartsOnlyForExactlySim) {
     }
     delete f;
   }
+}
+
+// Leaving the customization while users exist logs out of the main form and
+// empties both its status labels.
+TEST_F(MainForm, LeavingTheCustomizationEmptiesBothStatusLabels) {
+  CriaEmpresa(1, "EMPRESA", "FANTASIA");
+  ScriptedDialogs s;
+  TMenuPrincipalForm1* f = CriaEMostra();
+  ui::testing::Drain();
+  EXPECT_EQ(f->FindComponent("Label1"), f->Label1);
+  Executa("insert into Permissoes (Usuario, Senha, Administrador) values ('ana', 'x', 'Sim')");
+  UsuarioLogado = "ana";
+  f->Label1->SetCaption("Aviso");
+  f->Label3->SetCaption("Usuário ana conectado");
+  f->SpeedButton(2)->SetCaption("Curva A B C");
+  system_tools::TCustomizacaoForm1 c(nullptr);
+  c.FormClose();
+  EXPECT_EQ(UsuarioLogado, "");
+  EXPECT_EQ(f->Label1->Caption(), "");
+  EXPECT_EQ(f->Label3->Caption(), "");
+  EXPECT_EQ(f->SpeedButton(2)->Caption(), "");
+  EXPECT_FALSE(f->Panel2->Enabled());
 }
 
 }  // namespace
