@@ -6,6 +6,7 @@
 #include "core/data/md.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
@@ -230,8 +231,10 @@ void TPedidoComprasResgateForm1::Localizar() {
   if (t.empty()) return;
   const auto numero = convert::TryParseInteger(t);
   std::optional<PedidoResgate> p;
-  if (numero && *numero > 0 && *numero <= 2147483647)
+  if (numero && *numero > 0 && *numero <= 2147483647) {
+    core::TEsperaScope espera;
     p = LocalizarPedidoResgate(Conexao(), CodEmpresaAtual, static_cast<int>(*numero));
+  }
   if (!p) {
     ShowMessage(kNaoExiste);
     Reset();
@@ -275,12 +278,11 @@ void TPedidoComprasResgateForm1::Pendencias() {
   for (const LinhaResgate& l : Linhas())
     linhas.push_back({l.CodProduto, CodigoFornecedor(Conexao(), l.CodGrupo, l.CodProduto), l.Descricao, l.QtdeRequerida,
                       l.SaldoPendencia});
-  const auto h = LerCabecalho(Conexao(), pedido->NumPedido);
   report::PreviewOptions o;
   o.caption = "Relatório do Pedido de Compra Pendente";
   report::ShowPreview(RelatorioPendencias("Número do Pedido: " + std::to_string(pedido->NumPedido),
                                           "Fornecedor: " + pedido->Fornecedor + "     Data de Emissão: " +
-                                              (h ? convert::FormatDate(h->Emissao) : std::string()),
+                                              (pedido->Emissao ? convert::FormatDate(*pedido->Emissao) : std::string()),
                                           linhas, NowLocal()),
                       o);
 }
@@ -304,7 +306,7 @@ void TPedidoComprasResgateForm1::Resgatar() {
       return;
     }
   }
-  if (!pedido || linhas.empty()) {
+  if (!pedido) {
     ShowMessage("Não existe dados para resgatar!");
     return;
   }
@@ -320,11 +322,11 @@ void TPedidoComprasResgateForm1::Resgatar() {
   ResultadoResgate r;
   try {
     r = ResgatarPedido(Conexao(), e);
-  } catch (const Exception& ex) {
+  } catch (const std::exception& ex) {
+    // Rolled back: the buttons again, and the message to the error box.
     BitBtn1->SetEnabled(true);
     SpeedButton1->SetEnabled(true);
-    ShowMessage(ex.what());
-    return;
+    throw Exception(ex.what());
   }
   BitBtn1->SetEnabled(true);
   SpeedButton1->SetEnabled(true);

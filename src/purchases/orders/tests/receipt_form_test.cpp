@@ -157,6 +157,45 @@ TEST_F(ResgateForm, TooMuchIsRefusedAndF6ReusesThePendencies) {
   EXPECT_EQ(Conta("PedCompra WHERE NumPedido = 57 AND Tipo = 'R'"), 1);
 }
 
+// A receipt the database refuses (invoice numbers past their column) rolls
+// back: its own message in the error box, the order still located with the
+// buttons enabled again.
+TEST_F(ResgateForm, ARefusedReceiptShowsTheDatabaseErrorInTheErrorBox) {
+  ScriptedDialogs s;
+  Executa("UPDATE PedCompra SET NumNFFornecedor = '" + std::string(50, '9') + "' WHERE NumPedido = 57");
+  TPedidoComprasResgateForm1* f = Abre();
+  f->Edit1->SetText("57");
+  testing::Click(f->BitBtn1);
+  f->DBGrid1->SetCellText(0, 4, "3");
+  f->DBGrid1->GoToRow(0);
+  f->Edit2->SetText("12345");
+  testing::Click(f->SpeedButton1);
+  ASSERT_FALSE(s.Log().empty());
+  EXPECT_EQ(s.Log().back().flags & MB_ICONSTOP, MB_ICONSTOP) << s.LastText();
+  EXPECT_EQ(Conta("PedCompraProdLote"), 0);
+  EXPECT_EQ(Conta("PedCompraProd WHERE QtdeRecebida IS NOT NULL"), 0);
+  EXPECT_TRUE(f->SpeedButton1->Enabled());
+  EXPECT_TRUE(f->BitBtn1->Enabled());
+  EXPECT_EQ(f->Label1->Caption(), "CASA DO PARAFUSO LTDA");
+}
+
+// A located order whose open lines have nothing pending shows no line; the
+// receipt then changes nothing and says nothing.
+TEST_F(ResgateForm, AnOrderWithNothingPendingIsReceivedAsNothing) {
+  ScriptedDialogs s;
+  Executa("UPDATE PedCompraProd SET QtdeRecebida = 10");
+  TPedidoComprasResgateForm1* f = Abre();
+  f->Edit1->SetText("57");
+  testing::Click(f->BitBtn1);
+  EXPECT_TRUE(f->Linhas().empty());
+  f->Edit2->SetText("123");
+  testing::Click(f->SpeedButton1);
+  EXPECT_FALSE(s.Shown("Não existe dados para resgatar!"));
+  EXPECT_EQ(Conta("PedCompraProdLote"), 0);
+  EXPECT_TRUE(Le("SELECT NumNFFornecedor FROM PedCompra")->Fields(0)->IsNull());
+  EXPECT_TRUE(f->Label1->Caption().empty());
+}
+
 TEST(ForaDoEstoque, SeventyLinesGoOnWithTheTitlesOnANewPage) {
   report::TRDprint rd;
   std::vector<ItemForaDoEstoque> itens;
