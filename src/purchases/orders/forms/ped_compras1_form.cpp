@@ -442,6 +442,9 @@ void TPedCompras1Form1::CriarTabelaTMP() {
 
 void TPedCompras1Form1::Reset() {
   ZQyProdutos->Close();
+  // The supplier and lookup queries of the data module start over too.
+  MD->ZQuery1->Close();
+  MD->ZQuery3->Close();
   CarregaGrupos();
   CarregaUnidades();
   CriarTabelaTMP();

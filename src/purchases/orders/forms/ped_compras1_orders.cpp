@@ -150,22 +150,23 @@ void TPedCompras1Form1::ExcluirPedidos() {
     }
     if (!p.informado) return;
     if (!Confirmacao("Confirma a exclusão todos os PEDIDOS e COTAÇÕES do período digitado?")) return;
-    ExcluirPedidosPeriodo(Conexao(), CodEmpresaAtual, CodFornecedor, Date{p.inicio.year(), p.inicio.month(), p.inicio.day()},
-                          Date{p.fim.year(), p.fim.month(), p.fim.day()});
+    {
+      core::TEsperaScope espera;
+      ExcluirPedidosPeriodo(Conexao(), CodEmpresaAtual, CodFornecedor,
+                            Date{p.inicio.year(), p.inicio.month(), p.inicio.day()},
+                            Date{p.fim.year(), p.fim.month(), p.fim.day()});
+    }
     ShowMessage("Pedidos excluídos com sucesso!");
   } else if (escolha->RadioButton2->Checked()) {
     std::string valor;
     if (!InputQuery("Num. Ped. Compra", "Nº Pedido:", valor)) return;
     valor = text::Trim(valor);
     if (valor.empty()) return;
-    const auto numero = convert::TryParseInteger(valor);
-    if (!numero || *numero <= 0 || *numero > 2147483647) {
-      ShowMessage("O Nº Pedido deve ser um número inteiro: \"" + valor + "\"");
-      return;
-    }
     if (!Confirmacao("Confirma a exclusão do PEDIDO e COTAÇÃO selecionado?")) return;
+    // Text that is no whole number stops here with the conversion error.
+    const int64_t numero = convert::ParseInteger(valor);
     try {
-      ExcluirPedidoCompra(Conexao(), CodEmpresaAtual, static_cast<int>(*numero));
+      ExcluirPedidoCompra(Conexao(), CodEmpresaAtual, NumeroDePedido(numero));
     } catch (const Exception& e) {
       ShowMessage(e.what());
       return;
@@ -217,7 +218,6 @@ void TPedCompras1Form1::Gravar() {
   }
   std::unique_ptr<TPedidoCompraDetalhesForm1> det(new TPedidoCompraDetalhesForm1(this));
   det->linhas = g.linhas;
-  for (const std::string& c : Contatos) det->ComboBox1->Items().Add(c);
   if (!g.novo) {
     if (auto h = LerCabecalho(Conexao(), NumPedidoAtual))
       det->Preenche(DetalhesParaDialogo(Conexao(), CodEmpresaAtual, h->detalhes), true);

@@ -194,12 +194,16 @@ void TPedCompras1Form1::ListaResgatadosF6() {
   codigo = QString::fromStdString(text::Trim(codigo)).toUpper().toStdString();
   if (codigo.empty()) return;
   try {
-    const auto blocos = ProdutosResgatadosFornecedor(Conexao(), CodEmpresaAtual, codigo,
-                                                     Date{p.inicio.year(), p.inicio.month(), p.inicio.day()},
-                                                     Date{p.fim.year(), p.fim.month(), p.fim.day()});
-    ListaResgatados(*RDprint2, text::Trim(ExtraiCampo(2, "|", TextoEmpresa)), inicio, fim, codigo, blocos,
-                    Casas("QtdeCasasDecQTDE_PDComp"), Casas("QtdeCasasDecVLUNIT_PDComp"),
-                    Casas("QtdeCasasDecVLTOT_PDComp"));
+    {
+      // The wait window while the list is built, gone before its preview.
+      core::TEsperaScope espera;
+      const auto blocos = ProdutosResgatadosFornecedor(Conexao(), CodEmpresaAtual, codigo,
+                                                       Date{p.inicio.year(), p.inicio.month(), p.inicio.day()},
+                                                       Date{p.fim.year(), p.fim.month(), p.fim.day()});
+      ListaResgatados(*RDprint2, text::Trim(ExtraiCampo(2, "|", TextoEmpresa)), inicio, fim, codigo, blocos,
+                      Casas("QtdeCasasDecQTDE_PDComp"), Casas("QtdeCasasDecVLUNIT_PDComp"),
+                      Casas("QtdeCasasDecVLTOT_PDComp"));
+    }
     RDprint2->Fechar();
   } catch (const std::exception& e) {
     RDprint2->Abortar();
