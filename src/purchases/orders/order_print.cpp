@@ -98,9 +98,11 @@ void ListaForaDoEstoque(report::TRDprint& rd, const std::string& empresa, const 
   }
 }
 
-void ListaResgatados(report::TRDprint& rd, const std::string& empresa, const std::string& inicio,
-                     const std::string& fim, const std::string& codigo, const std::vector<FornecedorResgatados>& blocos,
-                     int casas_qtde, int casas_unit, int casas_total) {
+void ImprimirProdutosResgatadosFornecedor(report::TRDprint& rd, const std::string& empresa,
+                                          const std::string& inicio, const std::string& fim,
+                                          const std::string& codigo,
+                                          const std::vector<FornecedorResgatados>& blocos, int casas_qtde,
+                                          int casas_unit, int casas_total) {
   using report::fonte::Comp17;
   rd.TamanhoQteLinhas = 70;
   rd.TamanhoQteColunas = 117;

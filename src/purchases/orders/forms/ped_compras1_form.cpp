@@ -163,8 +163,8 @@ void TPedCompras1Form1::CriaInicio() {
       l->Invalidate();
     };
   }
-  LabelNovo->OnClick = [this](TObject*) { NovoPedido(false); };
-  LabelLocalizar->OnClick = [this](TObject*) { LocalizarPedido(false); };
+  LabelNovo->OnClick = [this](TObject*) { IniciarPedidoCompra(false); };
+  LabelLocalizar->OnClick = [this](TObject*) { LocalizarPedidoCompra(false); };
 }
 
 // The entry panel: its pages and the entry by products.
@@ -199,7 +199,6 @@ void TPedCompras1Form1::CriaLancamentoProdutos() {
   BitBtnLocalizar->SetCaption("Localizar");
   BitBtnLocalizar->SetBounds(1040, 18, 112, 28);
   for (TEdit* e : {EditCodProduto, EditDescricao}) e->SetCharCase(ecUpperCase);
-  RDprint2 = new report::TRDprint(this, "RDprint2");
   ZQyProdutos = new db::Query(this, "ZQyCadProdutos");
   ZQyProdutos->SetConnection(MD->ZConnection1);
   fonte_produtos_ = new TDataSource(this, "DataSource1");
@@ -340,7 +339,7 @@ void TPedCompras1Form1::LigaEventos() {
     a += a * ipi / 100;
     EditTotal->SetText(number::FixedDecimal((a + a * outros / 100) * Numero(EditQtde, "Quantidade"), 3, ','));
   };
-  ComboBoxUnidade->OnExit = [this](TObject*) { GravarUnidade(); };
+  ComboBoxUnidade->OnExit = [this](TObject*) { GravarUnidadePedidoCompra(); };
   BitBtnLancar->OnClick = [this](TObject*) { LancarProduto(); };
   BitBtnLocalizar->OnClick = [this](TObject*) { LocalizarProduto(); };
   ComboBoxGrupo->OnMouseWheel = [this](TObject*, TShiftState, int delta, int, int, bool& handled) {
@@ -352,7 +351,7 @@ void TPedCompras1Form1::LigaEventos() {
   BitBtnCancelar->OnClick = [this](TObject*) { CancelarOperacoes(); };
   BitBtnGravar->OnClick = [this](TObject*) { Gravar(); };
   Reutilizar1->OnClick = [this](TObject*) { ReutilizarItens(); };
-  Detalhes1->OnClick = [this](TObject*) { ExibirDetalhes(); };
+  Detalhes1->OnClick = [this](TObject*) { ExibirDetalhesPedidoCompra(); };
   Customizacoes1->OnClick = [this](TObject*) {
     std::unique_ptr<TPedComprasCustomizacaoForm1> f(new TPedComprasCustomizacaoForm1(this));
     f->ShowModal();
@@ -363,9 +362,9 @@ void TPedCompras1Form1::LigaEventos() {
 void TPedCompras1Form1::LigaEventosFormulario() {
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     switch (key) {
-      case VK_F2: NovoPedido(true); break;
-      case VK_F3: LocalizarPedido(true); break;
-      case VK_F5: ExcluirPedidos(); break;
+      case VK_F2: IniciarPedidoCompra(true); break;
+      case VK_F3: LocalizarPedidoCompra(true); break;
+      case VK_F5: ExcluirPedidosCompra(); break;
       case VK_F6: Relatorios(); break;
       default: return;
     }
@@ -419,7 +418,7 @@ void TPedCompras1Form1::CarregaUnidades() {
     ComboBoxUnidade->Items().Add(sql::Text(r[0]));
 }
 
-void TPedCompras1Form1::GravarUnidade() {
+void TPedCompras1Form1::GravarUnidadePedidoCompra() {
   const std::string u = text::Trim(ComboBoxUnidade->Text());
   if (u.empty()) return;
   if (!sql::First(Conexao(), "SELECT 1 FROM CadUnidades WHERE Unidade = ?", {Corta(u, 2)}))

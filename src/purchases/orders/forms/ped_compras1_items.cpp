@@ -336,7 +336,7 @@ void TPedCompras1Form1::ReutilizarItens() {
   Recalcular();
 }
 
-void TPedCompras1Form1::ExibirDetalhes() {
+void TPedCompras1Form1::ExibirDetalhesPedidoCompra() {
   auto h = NumPedidoAtual > 0 ? LerCabecalho(Conexao(), NumPedidoAtual) : std::nullopt;
   if (!h) {
     ShowMessage("É necessário selecionar um pedido de compras!");

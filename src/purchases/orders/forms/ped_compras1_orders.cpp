@@ -49,7 +49,7 @@ bool TPedCompras1Form1::EscolheFornecedor() {
   return CodFornecedor != 0;
 }
 
-void TPedCompras1Form1::NovoPedido(bool perguntar) {
+void TPedCompras1Form1::IniciarPedidoCompra(bool perguntar) {
   db::Table* t = Trabalho();
   if (perguntar && t && t->Active() && !t->IsEmpty() &&
       !Confirmacao("A cotação/pedido atual será excluído. Confirma uma nova cotação/pedido?"))
@@ -63,7 +63,7 @@ void TPedCompras1Form1::NovoPedido(bool perguntar) {
   if (ComboBoxGrupo->CanFocus()) ComboBoxGrupo->SetFocus();
 }
 
-void TPedCompras1Form1::LocalizarPedido(bool perguntar) {
+void TPedCompras1Form1::LocalizarPedidoCompra(bool perguntar) {
   db::Table* t = Trabalho();
   if (perguntar && t && t->Active() && !t->IsEmpty() &&
       !Confirmacao("A busca de uma cotação/pedido existente excluirá a cotação/pedido atual. Confirma uma nova busca?"))
@@ -128,7 +128,7 @@ void TPedCompras1Form1::LocalizarPedido(bool perguntar) {
   MostraEntrada(true);
 }
 
-void TPedCompras1Form1::ExcluirPedidos() {
+void TPedCompras1Form1::ExcluirPedidosCompra() {
   db::Table* t = Trabalho();
   if (t && t->Active() && !t->IsEmpty()) {
     ShowMessage("Finalize o pedido que está em aberto antes de fazer a exclusão!");

@@ -7,6 +7,7 @@
 #include "core/sqlite/md_sqlite.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
@@ -123,7 +124,6 @@ TPedidoComprasResgateForm1::TPedidoComprasResgateForm1(TComponent* owner)
   SpeedButton1 = new TSpeedButton(this, "SpeedButton1", c);
   SpeedButton1->SetCaption("Resgatar");
   SpeedButton1->SetBounds(850, 450, 118, 32);
-  RDprint1 = new report::TRDprint(this, "RDprint1");
 
   BitBtn1->OnClick = [this](TObject*) { Localizar(); };
   SpeedButton1->OnClick = [this](TObject*) { Resgatar(); };
@@ -334,9 +334,11 @@ void TPedidoComprasResgateForm1::Resgatar() {
     std::vector<ItemForaDoEstoque> itens;
     for (const ProdutoForaDoEstoque& p : r.fora_do_estoque)
       itens.push_back({p.CodGrupo, p.CodProduto, p.Descricao, p.quantidade});
-    ListaForaDoEstoque(*RDprint1, text::Trim(ExtraiCampo(2, "|", TextoEmpresa)), Label1->Caption(), e.nota_fiscal,
+    // The shared text-mode engine of the fiscal data module.
+    report::TRDprint& rd = *CriaMD_Comum(nullptr)->RDprint1;
+    ListaForaDoEstoque(rd, text::Trim(ExtraiCampo(2, "|", TextoEmpresa)), Label1->Caption(), e.nota_fiscal,
                        std::to_string(e.numero), itens);
-    RDprint1->Fechar();
+    rd.Fechar();
   }
   // The lines left incomplete: kept in ResgPedCompra, and the order stays on
   // screen with what is still due, so that F5 or F6 give them a

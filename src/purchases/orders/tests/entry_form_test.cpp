@@ -663,14 +663,14 @@ TEST_F(EntryForm, ThePrintTakesTheSupplierCodesTheStoredLogoAndTheDialogTheCompa
     mostrada = d.Detalhes().Observacao;
     d.Close();
   });
-  f->ExibirDetalhes();
+  f->ExibirDetalhesPedidoCompra();
   EXPECT_EQ(mostrada, "ENTREGAR NO PORTAO 2");
   Executa("UPDATE PedCompra SET Observacao = 'A PROPRIA' WHERE NumPedido = 57");
   s.Modal<TPedidoCompraDetalhesForm1>([&mostrada](TPedidoCompraDetalhesForm1& d) {
     mostrada = d.Detalhes().Observacao;
     d.Close();
   });
-  f->ExibirDetalhes();
+  f->ExibirDetalhesPedidoCompra();
   EXPECT_EQ(mostrada, "A PROPRIA");
   NumPedidoAtual = 0;
   delete PedCompras1Form1;
@@ -830,14 +830,16 @@ TEST_F(EntryForm, F6ListsTheReceivedProductsOfEachSupplier) {
   });
   s.Input("Código do Produto").Return("p1");
   std::string texto;
-  f->RDprint2->Saida = [&](const report::TRDprint& rd) {
-    const std::string arquivo = TestOutput() + "/purchase/ListaResgatados.txt";
+  report::TRDprint& motor = *CriaMD_Comum(nullptr)->RDprint2;  // the shared engine the list opens on
+  motor.Saida = [&](const report::TRDprint& rd) {
+    const std::string arquivo = TestOutput() + "/purchase/ImprimirProdutosResgatadosFornecedor.txt";
     std::filesystem::create_directories(std::filesystem::path(arquivo).parent_path());
     rd.gerarTXT(arquivo);
     texto = rd.TextoPlano();
   };
   testing::Key(f, VK_F6);
   s.ExpectAllUsed();
+  delete MD_Comum;
   EXPECT_NE(texto.find("Empresa: METALURGICA MODELO LTDA"), std::string::npos) << texto;
   EXPECT_NE(texto.find("Codigo do Produto P1"), std::string::npos) << texto;
   EXPECT_NE(texto.find("CASA DO PARAFUSO LTDA"), std::string::npos);

@@ -10,6 +10,7 @@
 #include "core/data/testing/md_test_database.h"
 #include "core/forms/module_registry.h"
 #include "core/sqlite/md_sqlite.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "core/system/globals.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
@@ -99,13 +100,15 @@ TEST_F(ResgateForm, ReceiptByNumberListsWhatDidNotEnterStock) {
     return TestOutput() + "/screens/PedidoComprasResgateForm1.png";
   }()));
   std::string lista;
-  f->RDprint1->Saida = [&](const report::TRDprint& rd) {
+  report::TRDprint& motor = *CriaMD_Comum(nullptr)->RDprint1;  // the shared engine the list opens on
+  motor.Saida = [&](const report::TRDprint& rd) {
     const std::string arquivo = TestOutput() + "/purchase/NaoEntraramEstoque.txt";
     std::filesystem::create_directories(std::filesystem::path(arquivo).parent_path());
     rd.gerarTXT(arquivo);
     lista = rd.TextoPlano();
   };
   testing::Click(f->SpeedButton1);
+  delete MD_Comum;
   EXPECT_EQ(Le("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = '1'")->Fields(0)->AsFloat(), 3);
   EXPECT_EQ(Le("SELECT Especie FROM PedCompraProdLote WHERE CodProduto = '2'")->Fields(0)->AsString().substr(0, 5), "CAIXA");
   EXPECT_EQ(Conta("PedCompraProdLote"), 2);
