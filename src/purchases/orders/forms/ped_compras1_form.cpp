@@ -163,8 +163,8 @@ void TPedCompras1Form1::CriaInicio() {
       l->Invalidate();
     };
   }
-  LabelNovo->OnClick = [this](TObject*) { IniciarPedidoCompra(false); };
-  LabelLocalizar->OnClick = [this](TObject*) { LocalizarPedidoCompra(false); };
+  LabelNovo->OnClick = [this](TObject*) { LimpaFormularioF2(); };
+  LabelLocalizar->OnClick = [this](TObject*) { LimpaFormularioF3(); };
 }
 
 // The entry panel: its pages and the entry by products.
@@ -362,8 +362,14 @@ void TPedCompras1Form1::LigaEventos() {
 void TPedCompras1Form1::LigaEventosFormulario() {
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     switch (key) {
-      case VK_F2: IniciarPedidoCompra(true); break;
-      case VK_F3: LocalizarPedidoCompra(true); break;
+      case VK_F2:
+        if (DescartaAtual("A cotação/pedido atual será excluído. Confirma uma nova cotação/pedido?")) LimpaFormularioF2();
+        break;
+      case VK_F3:
+        if (DescartaAtual("A busca de uma cotação/pedido existente excluirá a cotação/pedido atual. Confirma uma nova "
+                          "busca?"))
+          LimpaFormularioF3();
+        break;
       case VK_F5: ExcluirPedidosCompra(); break;
       case VK_F6: Relatorios(); break;
       default: return;
@@ -384,13 +390,7 @@ void TPedCompras1Form1::LigaEventosFormulario() {
       pode = false;
     }
   };
-  OnClose = [this](TObject*, TCloseAction&) {
-    ZQyProdutos->Close();
-    if (db::Table* t = Trabalho()) {
-      t->Close();
-      sql::Run(*MD_SQLite->FDConnection1, "DELETE FROM PedCompras");
-    }
-  };
+  OnClose = [this](TObject*, TCloseAction&) { FecharTabelasPedidoCompra(); };
 }
 
 TPedCompras1Form1::~TPedCompras1Form1() {
@@ -439,13 +439,29 @@ void TPedCompras1Form1::CriarTabelaTMP() {
   t->FieldByName("ValorTotal")->DisplayFormat = FormatoCasas(Casas("QtdeCasasDecVLTOT_PDComp"));
 }
 
-void TPedCompras1Form1::Reset() {
+void TPedCompras1Form1::PrepararPedidoCompra() {
   ZQyProdutos->Close();
   // The supplier and lookup queries of the data module start over too.
   MD->ZQuery1->Close();
   MD->ZQuery3->Close();
   CarregaGrupos();
   CarregaUnidades();
+}
+
+void TPedCompras1Form1::FecharTabelasPedidoCompra() {
+  ZQyProdutos->Close();
+  for (db::Query* q : {MD->ZQuery1, MD->ZQuery3}) {
+    q->Close();
+    q->SQL.Clear();
+  }
+  if (db::Table* t = Trabalho()) {
+    t->Close();
+    sql::Run(*MD_SQLite->FDConnection1, "DELETE FROM PedCompras");
+  }
+}
+
+void TPedCompras1Form1::Reset() {
+  PrepararPedidoCompra();
   CriarTabelaTMP();
   PedidoNovo.clear();
   Excluidas.clear();

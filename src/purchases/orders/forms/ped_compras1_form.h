@@ -66,8 +66,17 @@ class TPedCompras1Form1 : public ui::TForm {
 
   // The commands.
   void Reset();
-  void IniciarPedidoCompra(bool perguntar);       // F2
-  void LocalizarPedidoCompra(bool perguntar);  // F3
+  // The reset's first step: the group and unit lists, the queries closed.
+  void PrepararPedidoCompra();
+  // On close: what the form opened is closed, the work table emptied.
+  void FecharTabelasPedidoCompra();
+  // F2 and F3 (after DescartaAtual) and the start panel's prompts: reset,
+  // the supplier lookup, then a new document or the supplier's list.
+  void LimpaFormularioF2();
+  void LimpaFormularioF3();
+  bool DescartaAtual(const char* pergunta);  // true with no rows or on OK
+  void IniciarPedidoCompra();
+  void LocalizarPedidoCompra();
   void ExcluirPedidosCompra();                 // F5
   void Relatorios();                     // F6
   void ListaResgatadosF6();

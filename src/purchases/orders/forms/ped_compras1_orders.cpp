@@ -49,13 +49,22 @@ bool TPedCompras1Form1::EscolheFornecedor() {
   return CodFornecedor != 0;
 }
 
-void TPedCompras1Form1::IniciarPedidoCompra(bool perguntar) {
+bool TPedCompras1Form1::DescartaAtual(const char* pergunta) {
   db::Table* t = Trabalho();
-  if (perguntar && t && t->Active() && !t->IsEmpty() &&
-      !Confirmacao("A cotação/pedido atual será excluído. Confirma uma nova cotação/pedido?"))
-    return;
+  return !(t && t->Active() && !t->IsEmpty()) || Confirmacao(pergunta);
+}
+
+void TPedCompras1Form1::LimpaFormularioF2() {
   Reset();
-  if (!EscolheFornecedor()) return;
+  if (EscolheFornecedor()) IniciarPedidoCompra();
+}
+
+void TPedCompras1Form1::LimpaFormularioF3() {
+  Reset();
+  if (EscolheFornecedor()) LocalizarPedidoCompra();
+}
+
+void TPedCompras1Form1::IniciarPedidoCompra() {
   NumPedidoAtual = ProximoNumeroPedidoCompra(Conexao(), CodEmpresaAtual);
   PedidoNovo = "S";
   Cabecalho(false);
@@ -63,13 +72,7 @@ void TPedCompras1Form1::IniciarPedidoCompra(bool perguntar) {
   if (ComboBoxGrupo->CanFocus()) ComboBoxGrupo->SetFocus();
 }
 
-void TPedCompras1Form1::LocalizarPedidoCompra(bool perguntar) {
-  db::Table* t = Trabalho();
-  if (perguntar && t && t->Active() && !t->IsEmpty() &&
-      !Confirmacao("A busca de uma cotação/pedido existente excluirá a cotação/pedido atual. Confirma uma nova busca?"))
-    return;
-  Reset();
-  if (!EscolheFornecedor()) return;
+void TPedCompras1Form1::LocalizarPedidoCompra() {
   std::vector<CabecalhoPedido> pedidos = PedidosDoFornecedor(Conexao(), CodEmpresaAtual, CodFornecedor);
   if (pedidos.empty()) {
     Mensagem("Não existe nenhum cotação ou pedido de compra para este fornecedor!");

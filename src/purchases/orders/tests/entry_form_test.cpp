@@ -442,6 +442,10 @@ TEST_F(EntryForm, ReuseOfItemsCopiesTheListedColumns) {
   TPedCompras1Form1* f = Abre();
   EscolheFornecedor(s, 7);
   testing::Key(f, VK_F2);
+  // An empty free line is refused with the text alone.
+  f->PageControl1->SetActivePage(f->TabSheet2);
+  ASSERT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
   Livre(f, "parafuso", "1", "0", "2");
   ASSERT_TRUE(testing::Click(f->BitBtnLancarLivre));
   s.Input("Informe o N° Pedido ou Cotação").Return("5x7");
