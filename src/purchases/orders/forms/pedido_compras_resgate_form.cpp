@@ -297,7 +297,7 @@ void TPedidoComprasResgateForm1::Reutilizar() {
 
 void TPedidoComprasResgateForm1::Resgatar() {
   const std::vector<LinhaResgate> linhas = Linhas();
-  // The row under the cursor first, as the Part's message names it.
+  // Only the row under the cursor is held against its pendency here.
   if (db::Table* t = Tabela("ListaProdQtde"); t && t->Active() && !t->IsEmpty()) {
     const LinhaResgate& sob = linhas[static_cast<size_t>(std::max(0, t->RecNo() - 1))];
     if (number::RoundAbnt(sob.QtdeRecebida, 4) > number::RoundAbnt(sob.SaldoPendencia, 4)) {
