@@ -670,8 +670,12 @@ TEST_F(EntryForm, ThePrintTakesTheSupplierCodesTheStoredLogoAndTheDialogTheCompa
   f->ExibirDetalhesPedidoCompra();
   EXPECT_EQ(mostrada, "ENTREGAR NO PORTAO 2");
   Executa("UPDATE PedCompra SET Observacao = 'A PROPRIA' WHERE NumPedido = 57");
+  // The ST groups there come from the work rows too.
+  f->GravaLinhas(linhas);
   s.Modal<TPedidoCompraDetalhesForm1>([&mostrada](TPedidoCompraDetalhesForm1& d) {
     mostrada = d.Detalhes().Observacao;
+    testing::Tick(d.CheckBox2);
+    EXPECT_EQ(d.StringGrid1->Cells(1, 1), "18");
     d.Close();
   });
   f->ExibirDetalhesPedidoCompra();
