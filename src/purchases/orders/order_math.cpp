@@ -134,7 +134,6 @@ std::string NomeArquivoPDF(char tipo, const std::string& fornecedor, int numero)
     const auto u = static_cast<unsigned char>(c);
     if (u >= 0x80 || std::isalnum(u)) limpo += c;
   }
-  if (limpo.empty()) limpo = "Fornecedor";
   return tipo == 'C' ? "COT_CMP/CotacaoCompra_" + limpo + "_" + std::to_string(numero) + ".pdf"
                      : "PD_CMP/PedidoCompra_" + limpo + "_" + std::to_string(numero) + ".pdf";
 }

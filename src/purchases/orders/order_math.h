@@ -23,6 +23,8 @@ struct LinhaPedido {
   int NumeroOP = 0;
   std::string NumeroOPTodas, TipoProd, infAdProd;
   int IDProduto = 0;
+  std::string Origem;          // carried through to the stored line
+  std::optional<int> QtdeOP;   // carried through to the stored line
 };
 
 // The running sums over the work lines.

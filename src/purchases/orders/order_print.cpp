@@ -98,9 +98,11 @@ void ListaForaDoEstoque(report::TRDprint& rd, const std::string& empresa, const 
   }
 }
 
-void ListaResgatados(report::TRDprint& rd, const std::string& empresa, const std::string& inicio,
-                     const std::string& fim, const std::string& codigo, const std::vector<FornecedorResgatados>& blocos,
-                     int casas_qtde, int casas_unit, int casas_total) {
+void ImprimirProdutosResgatadosFornecedor(report::TRDprint& rd, const std::string& empresa,
+                                          const std::string& inicio, const std::string& fim,
+                                          const std::string& codigo,
+                                          const std::vector<FornecedorResgatados>& blocos, int casas_qtde,
+                                          int casas_unit, int casas_total) {
   using report::fonte::Comp17;
   rd.TamanhoQteLinhas = 70;
   rd.TamanhoQteColunas = 117;
@@ -157,7 +159,7 @@ void ListaResgatados(report::TRDprint& rd, const std::string& empresa, const std
     rd.ImpD(linha, 118, num(total, casas_total));
     ++linha;
     rd.LinhaH(linha, 1, 117);
-    linha += 2;
+    ++linha;
   }
 }
 
@@ -259,7 +261,8 @@ bandas::Campo Memo(double x, double y, double w, double h, const Font& f, std::s
 bandas::Campo Imagem(const RectMm& r, std::shared_ptr<const QImage> img) {
   bandas::Campo c = bandas::Novo(bandas::Tipo::Imagem, Mm(r.x), Mm(r.y), Mm(r.w), Mm(r.h));
   c.imagem = std::move(img);
-  c.manterProporcao = true;
+  // Centred and stretched over its box.
+  c.manterProporcao = false;
   c.centralizar = true;
   return c;
 }

@@ -54,9 +54,11 @@ void ListaForaDoEstoque(report::TRDprint& rd, const std::string& empresa, const 
 
 // "Lista de Produtos por Fornecedor (Resgatados)": 70 lines of 117 columns,
 // the heading on lines 1 to 6, one block per supplier from line 7.
-void ListaResgatados(report::TRDprint& rd, const std::string& empresa, const std::string& inicio,
-                     const std::string& fim, const std::string& codigo, const std::vector<FornecedorResgatados>& blocos,
-                     int casas_qtde, int casas_unit, int casas_total);
+void ImprimirProdutosResgatadosFornecedor(report::TRDprint& rd, const std::string& empresa,
+                                          const std::string& inicio, const std::string& fim,
+                                          const std::string& codigo,
+                                          const std::vector<FornecedorResgatados>& blocos, int casas_qtde,
+                                          int casas_unit, int casas_total);
 
 // "Relatório do Pedido de Compra Pendente": A4 landscape, the order's lines
 // with both product codes, the required and the pending quantities.

@@ -72,6 +72,8 @@ void InsereLinha(db::Connection& c, int empresa, int numero, const LinhaPedido& 
   col.emplace_back("NumeroOPTodas", sql::OrNull(Corta(l.NumeroOPTodas, 500)));
   col.emplace_back("TipoProd", sql::OrNull(Corta(l.TipoProd, 3)));
   col.emplace_back("IDProduto", l.IDProduto);
+  col.emplace_back("Origem", sql::OrNull(Corta(l.Origem, 54)));
+  col.emplace_back("QtdeOP", l.QtdeOP ? db::Value(*l.QtdeOP) : db::Value());
   sql::Insert(c, "PedCompraProd", col);
 }
 
@@ -82,24 +84,32 @@ PedidoGravado Grava(db::Connection& c, const GravacaoPedido& g) {
   sql::Run(c, "UPDATE NumeroPed SET Numero = Numero WHERE CodEmpresa = ?", {kLinhaTrava});
   PedidoGravado r;
   r.linhas = g.linhas;
+  const bool pendencias = g.novo && g.fecha_pedido > 0;
   if (g.novo) {
     r.numero = Candidato(c, g.empresa);
     const auto st = sql::Run(c, "UPDATE NumeroPed SET Numero = ? WHERE CodEmpresa = ?", {r.numero, g.empresa});
     if (st->RowsAffected() == 0)
       sql::Run(c, "INSERT INTO NumeroPed (CodEmpresa, Numero) VALUES (?, ?)", {g.empresa, r.numero});
-    sql::Insert(c, "PedCompra",
-                {{"CodEmpresa", g.empresa},
-                 {"NumPedido", r.numero},
-                 {"CodFornecedor", g.cod_fornecedor},
-                 {"Fornecedor", Corta(g.fornecedor, 54)},
-                 {"Emissao", g.hoje},
-                 {"TotalIPI", g.total_ipi},
-                 {"TotalICMS", g.total_icms},
-                 {"TotalGeral", g.total_geral}});
+    sql::Columns cab = {{"CodEmpresa", g.empresa},
+                        {"NumPedido", r.numero},
+                        {"CodFornecedor", g.cod_fornecedor},
+                        {"Fornecedor", Corta(g.fornecedor, 54)},
+                        {"Emissao", g.hoje}};
+    if (pendencias) {
+      cab.emplace_back("Tipo", "P");
+    } else {
+      cab.emplace_back("TotalIPI", g.total_ipi);
+      cab.emplace_back("TotalICMS", g.total_icms);
+      cab.emplace_back("TotalGeral", g.total_geral);
+    }
+    sql::Insert(c, "PedCompra", cab);
     for (LinhaPedido& l : r.linhas) {
       l.NumPedido = r.numero;
       if (g.desconto_global) AplicaDescontoGlobal(l, *g.desconto_global);
-      InsereLinha(c, g.empresa, r.numero, l, g.hoje);
+      if (pendencias)
+        sql::Insert(c, "PedCompraProd", ColunasLinha(g.empresa, r.numero, l, g.hoje));
+      else
+        InsereLinha(c, g.empresa, r.numero, l, g.hoje);
     }
   } else {
     r.numero = g.numero;
@@ -144,14 +154,18 @@ PedidoGravado Grava(db::Connection& c, const GravacaoPedido& g) {
   const DetalhesPedido& d = g.detalhes;
   const FechamentoCabecalho f = FechaCabecalho(d, total);
   r.total_geral = f.TotalGeral;
-  sql::Run(c,
-           "UPDATE PedCompra SET BCICMSST = ?, ValorICMSST = ?, TotalGeral = ?, Comprador = ?, PrazoEntrega = ?, "
-           "FatMinimo = ?, FormaPagto = ?, Impostos = ?, Validade = ?, Observacao = ?, Contato = ?, Tipo = ?, "
-           "Frete = ?, SomarFrete = ?, ValorFrete = ? WHERE CodEmpresa = ? AND NumPedido = ?",
-           {f.BCICMSST, f.ValorICMSST, f.TotalGeral, Corta(d.Comprador, 54), Corta(d.PrazoEntrega, 54),
-            Corta(d.FatMinimo, 54), Corta(d.FormaPagto, 54), Corta(d.Impostos, 90), Corta(d.Validade, 54),
-            Corta(d.Observacao, 90), Corta(d.Contato, 54), std::string(1, d.Tipo), Corta(f.Frete, 54), d.SomarFrete,
-            d.ValorFrete, g.empresa, r.numero});
+  // The new order of a reuse carries the lines alone; its details come when
+  // it is continued in the entry form.
+  if (!pendencias) {
+    sql::Run(c,
+             "UPDATE PedCompra SET BCICMSST = ?, ValorICMSST = ?, TotalGeral = ?, Comprador = ?, PrazoEntrega = ?, "
+             "FatMinimo = ?, FormaPagto = ?, Impostos = ?, Validade = ?, Observacao = ?, Contato = ?, Tipo = ?, "
+             "Frete = ?, SomarFrete = ?, ValorFrete = ? WHERE CodEmpresa = ? AND NumPedido = ?",
+             {f.BCICMSST, f.ValorICMSST, f.TotalGeral, Corta(d.Comprador, 54), Corta(d.PrazoEntrega, 54),
+              Corta(d.FatMinimo, 54), Corta(d.FormaPagto, 54), Corta(d.Impostos, 90), Corta(d.Validade, 54),
+              Corta(d.Observacao, 90), Corta(d.Contato, 54), std::string(1, d.Tipo), Corta(f.Frete, 54), d.SomarFrete,
+              d.ValorFrete, g.empresa, r.numero});
+  }
   if (g.fecha_pedido > 0) {
     sql::Run(c, "UPDATE PedCompra SET Tipo = 'R' WHERE NumPedido = ?", {g.fecha_pedido});
     sql::Run(c, "UPDATE PedCompraProd SET Aberto = 'N' WHERE CodEmpresa = ? AND NumPedido = ?",
@@ -360,6 +374,7 @@ std::vector<FornecedorResgatados> ProdutosResgatadosFornecedor(db::Connection& c
           r.ValorIPI = Num(l[4]);
           r.ValorTotal = Num(l[5]);
           b.linhas.push_back(r);
+          break;  // one line per order: the first of its lines found
         }
     out.push_back(std::move(b));
   }

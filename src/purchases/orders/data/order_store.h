@@ -82,8 +82,9 @@ std::vector<CabecalhoPedido> PedidosDoFornecedor(db::Connection& c, int empresa,
 // lines first: the count deleted.
 int ExcluirPedidosPeriodo(db::Connection& c, int empresa, int fornecedor, Date inicio, Date fim);
 
-// Deletes one document of the company by its number. Refused (an
-// Exception naming the order) when it does not exist or was received.
+// Deletes one document of the company by its number, received ones too.
+// Refused (an Exception naming the order) when the company has no such
+// document.
 void ExcluirPedidoCompra(db::Connection& c, int empresa, int numero);
 
 

@@ -1,5 +1,7 @@
 #include "purchases/orders/data/receipt.h"
 
+#include <cmath>
+
 #include "platform/base/exception.h"
 #include "platform/base/number.h"
 #include "purchases/orders/data/order_store.h"
@@ -97,10 +99,11 @@ std::optional<PedidoResgate> LocalizarPedidoResgate(db::Connection& c, int empre
   p.CodFornecedor = sql::Int((*h)[0]);
   p.Fornecedor = sql::Text((*h)[1]);
   const auto linhas = sql::All(c,
-                               "SELECT CodGrupo, CodProduto, Descricao, QtdeRequerida, QtdeRecebida, ValorTotal FROM "
-                               "PedCompraProd WHERE CodEmpresa = ? AND NumPedido = ? AND Aberto = 'S' ORDER BY CodProduto",
+                               "SELECT CodGrupo, CodProduto, Descricao, QtdeRequerida, QtdeRecebida, ValorTotal, Emissao "
+                               "FROM PedCompraProd WHERE CodEmpresa = ? AND NumPedido = ? AND Aberto = 'S' ORDER BY CodProduto",
                                {empresa, numero});
   if (linhas.empty()) return std::nullopt;
+  if (!linhas.back()[6].IsNull()) p.Emissao = linhas.back()[6].ToDate();
   for (const sql::Row& r : linhas) {
     const double pendencia = Num(r[3]) - Num(r[4]);
     if (pendencia <= 0) continue;
@@ -127,14 +130,15 @@ std::vector<std::pair<int, Date>> PedidosEmAberto(db::Connection& c, int empresa
   return out;
 }
 
-double EstoqueComponente(double atual, double e) { return atual - e; }
+double EstoqueComponente(double atual, double e) {
+  if (atual >= 0) return atual - e;
+  // A component already below zero: the distance between what it lacks and
+  // what this receipt takes.
+  const double a = R4(std::fabs(atual));
+  return a <= e ? e - a : a - e;
+}
 
 ResultadoResgate ResgatarPedido(db::Connection& c, const EntradaResgate& e) {
-  // Every row against its pendency, before anything is written.
-  for (const LinhaResgate& l : e.linhas)
-    if (l.QtdeRecebida > 0 && R4(l.QtdeRecebida) > R4(l.SaldoPendencia))
-      throw Exception("A quantidade recebida NÃO pode ser maior que a pendência!\r\rSe este for o caso, crie um novo "
-                      "pedido de compra com a diferença.\r\rProduto: " + l.CodProduto);
   sql::Transaction tx(c);
   ResultadoResgate r;
   const std::string obs = "COMPRA - PD Nº " + std::to_string(e.numero);
@@ -158,7 +162,7 @@ ResultadoResgate ResgatarPedido(db::Connection& c, const EntradaResgate& e) {
                                           "p.CodProduto = b.CodProdutoExtra WHERE b.CodGrupo = ? AND b.CodProduto = ? AND "
                                           "(p.ExigeConversao IS NULL OR p.ExigeConversao = FALSE)",
                                           {g->CodGrupo, g->CodProduto})) {
-          const double novo = R5(EstoqueComponente(Num(x[3]), Num(x[2]) * q));
+          const double novo = EstoqueComponente(Num(x[3]), Num(x[2]) * q);
           sql::Run(c, "UPDATE CadProdutos SET QtdeAtual = ? WHERE CodGrupo = ? AND CodProduto = ?",
                    {novo, sql::Text(x[0]), sql::Text(x[1])});
           LinhaMovimento(c, mov, e.hoje, q, novo, g->ValorUnit, g->ValorTotal, obs);
@@ -191,9 +195,6 @@ ResultadoResgate ResgatarPedido(db::Connection& c, const EntradaResgate& e) {
     if (h) {
       const std::string antes = sql::Text((*h)[0]);
       const std::string nf = antes.empty() ? e.nota_fiscal : antes + "|" + e.nota_fiscal;
-      if (nf.size() > 54)
-        throw Exception("Os números de NF do fornecedor do pedido " + std::to_string(e.numero) +
-                        " passam de 54 caracteres: \"" + nf + "\"");
       const bool aberto = sql::First(c, "SELECT FIRST 1 1 FROM PedCompraProd WHERE NumPedido = ? AND Aberto = 'S'",
                                      {e.numero})
                               .has_value();

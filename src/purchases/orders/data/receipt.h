@@ -26,6 +26,7 @@ struct PedidoResgate {
   std::string Fornecedor;
   std::vector<LinhaResgate> linhas;
   double total = 0;  // the lines' full values
+  std::optional<Date> Emissao;  // of the line the search ended on (the last open one)
 };
 
 // The company's order "P" with its open lines that still have a pendency;
@@ -55,12 +56,13 @@ struct ResultadoResgate {
   int incompletas = 0;                                // lines left with a pendency
 };
 
-// The stock of an extra component after E units are taken from it.
+// The stock of an extra component after E units are taken from it; one
+// already negative ends at the distance between its shortage and E.
 double EstoqueComponente(double atual, double e);
 
-// The receipt. Refused (Exception, nothing written) when a line's quantity
-// exceeds its pendency or the accumulated invoice numbers pass 54
-// characters; any fault rolls the whole receipt back.
+// The receipt. A line received beyond its pendency is received in full and
+// closes; any fault (the database's own refusal of invoice numbers past
+// their column included) rolls the whole receipt back.
 ResultadoResgate ResgatarPedido(db::Connection& c, const EntradaResgate& e);
 
 // F6: a new order "P" with the pendencies of the located order, which

@@ -163,8 +163,8 @@ void TPedCompras1Form1::CriaInicio() {
       l->Invalidate();
     };
   }
-  LabelNovo->OnClick = [this](TObject*) { NovoPedido(false); };
-  LabelLocalizar->OnClick = [this](TObject*) { LocalizarPedido(false); };
+  LabelNovo->OnClick = [this](TObject*) { LimpaFormularioF2(); };
+  LabelLocalizar->OnClick = [this](TObject*) { LimpaFormularioF3(); };
 }
 
 // The entry panel: its pages and the entry by products.
@@ -199,7 +199,6 @@ void TPedCompras1Form1::CriaLancamentoProdutos() {
   BitBtnLocalizar->SetCaption("Localizar");
   BitBtnLocalizar->SetBounds(1040, 18, 112, 28);
   for (TEdit* e : {EditCodProduto, EditDescricao}) e->SetCharCase(ecUpperCase);
-  RDprint2 = new report::TRDprint(this, "RDprint2");
   ZQyProdutos = new db::Query(this, "ZQyCadProdutos");
   ZQyProdutos->SetConnection(MD->ZConnection1);
   fonte_produtos_ = new TDataSource(this, "DataSource1");
@@ -340,7 +339,7 @@ void TPedCompras1Form1::LigaEventos() {
     a += a * ipi / 100;
     EditTotal->SetText(number::FixedDecimal((a + a * outros / 100) * Numero(EditQtde, "Quantidade"), 3, ','));
   };
-  ComboBoxUnidade->OnExit = [this](TObject*) { GravarUnidade(); };
+  ComboBoxUnidade->OnExit = [this](TObject*) { GravarUnidadePedidoCompra(); };
   BitBtnLancar->OnClick = [this](TObject*) { LancarProduto(); };
   BitBtnLocalizar->OnClick = [this](TObject*) { LocalizarProduto(); };
   ComboBoxGrupo->OnMouseWheel = [this](TObject*, TShiftState, int delta, int, int, bool& handled) {
@@ -352,7 +351,7 @@ void TPedCompras1Form1::LigaEventos() {
   BitBtnCancelar->OnClick = [this](TObject*) { CancelarOperacoes(); };
   BitBtnGravar->OnClick = [this](TObject*) { Gravar(); };
   Reutilizar1->OnClick = [this](TObject*) { ReutilizarItens(); };
-  Detalhes1->OnClick = [this](TObject*) { ExibirDetalhes(); };
+  Detalhes1->OnClick = [this](TObject*) { ExibirDetalhesPedidoCompra(); };
   Customizacoes1->OnClick = [this](TObject*) {
     std::unique_ptr<TPedComprasCustomizacaoForm1> f(new TPedComprasCustomizacaoForm1(this));
     f->ShowModal();
@@ -363,9 +362,15 @@ void TPedCompras1Form1::LigaEventos() {
 void TPedCompras1Form1::LigaEventosFormulario() {
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     switch (key) {
-      case VK_F2: NovoPedido(true); break;
-      case VK_F3: LocalizarPedido(true); break;
-      case VK_F5: ExcluirPedidos(); break;
+      case VK_F2:
+        if (DescartaAtual("A cotação/pedido atual será excluído. Confirma uma nova cotação/pedido?")) LimpaFormularioF2();
+        break;
+      case VK_F3:
+        if (DescartaAtual("A busca de uma cotação/pedido existente excluirá a cotação/pedido atual. Confirma uma nova "
+                          "busca?"))
+          LimpaFormularioF3();
+        break;
+      case VK_F5: ExcluirPedidosCompra(); break;
       case VK_F6: Relatorios(); break;
       default: return;
     }
@@ -385,13 +390,7 @@ void TPedCompras1Form1::LigaEventosFormulario() {
       pode = false;
     }
   };
-  OnClose = [this](TObject*, TCloseAction&) {
-    ZQyProdutos->Close();
-    if (db::Table* t = Trabalho()) {
-      t->Close();
-      sql::Run(*MD_SQLite->FDConnection1, "DELETE FROM PedCompras");
-    }
-  };
+  OnClose = [this](TObject*, TCloseAction&) { FecharTabelasPedidoCompra(); };
 }
 
 TPedCompras1Form1::~TPedCompras1Form1() {
@@ -419,7 +418,7 @@ void TPedCompras1Form1::CarregaUnidades() {
     ComboBoxUnidade->Items().Add(sql::Text(r[0]));
 }
 
-void TPedCompras1Form1::GravarUnidade() {
+void TPedCompras1Form1::GravarUnidadePedidoCompra() {
   const std::string u = text::Trim(ComboBoxUnidade->Text());
   if (u.empty()) return;
   if (!sql::First(Conexao(), "SELECT 1 FROM CadUnidades WHERE Unidade = ?", {Corta(u, 2)}))
@@ -440,10 +439,29 @@ void TPedCompras1Form1::CriarTabelaTMP() {
   t->FieldByName("ValorTotal")->DisplayFormat = FormatoCasas(Casas("QtdeCasasDecVLTOT_PDComp"));
 }
 
-void TPedCompras1Form1::Reset() {
+void TPedCompras1Form1::PrepararPedidoCompra() {
   ZQyProdutos->Close();
+  // The supplier and lookup queries of the data module start over too.
+  MD->ZQuery1->Close();
+  MD->ZQuery3->Close();
   CarregaGrupos();
   CarregaUnidades();
+}
+
+void TPedCompras1Form1::FecharTabelasPedidoCompra() {
+  ZQyProdutos->Close();
+  for (db::Query* q : {MD->ZQuery1, MD->ZQuery3}) {
+    q->Close();
+    q->SQL.Clear();
+  }
+  if (db::Table* t = Trabalho()) {
+    t->Close();
+    sql::Run(*MD_SQLite->FDConnection1, "DELETE FROM PedCompras");
+  }
+}
+
+void TPedCompras1Form1::Reset() {
+  PrepararPedidoCompra();
   CriarTabelaTMP();
   PedidoNovo.clear();
   Excluidas.clear();

@@ -51,7 +51,6 @@ class TPedCompras1Form1 : public ui::TForm {
   ui::TCheckBox *CheckBoxDescItem, *CheckBoxDescGlobal;
   ui::TPanel* PanelStatus;
   db::Query* ZQyProdutos;
-  report::TRDprint* RDprint2;
 
   // "Localizar": the product search; the chosen product's group and row.
   void LocalizarProduto();
@@ -67,9 +66,18 @@ class TPedCompras1Form1 : public ui::TForm {
 
   // The commands.
   void Reset();
-  void NovoPedido(bool perguntar);       // F2
-  void LocalizarPedido(bool perguntar);  // F3
-  void ExcluirPedidos();                 // F5
+  // The reset's first step: the group and unit lists, the queries closed.
+  void PrepararPedidoCompra();
+  // On close: what the form opened is closed, the work table emptied.
+  void FecharTabelasPedidoCompra();
+  // F2 and F3 (after DescartaAtual) and the start panel's prompts: reset,
+  // the supplier lookup, then a new document or the supplier's list.
+  void LimpaFormularioF2();
+  void LimpaFormularioF3();
+  bool DescartaAtual(const char* pergunta);  // true with no rows or on OK
+  void IniciarPedidoCompra();
+  void LocalizarPedidoCompra();
+  void ExcluirPedidosCompra();                 // F5
   void Relatorios();                     // F6
   void ListaResgatadosF6();
   void Recalcular();
@@ -77,7 +85,7 @@ class TPedCompras1Form1 : public ui::TForm {
   void CancelarOperacoes();
   void Gravar();
   void ReutilizarItens();
-  void ExibirDetalhes();
+  void ExibirDetalhesPedidoCompra();
   void LancarProduto();
   void LancarLivre();
   void FiltrarProdutosPorGrupo();
@@ -91,6 +99,8 @@ class TPedCompras1Form1 : public ui::TForm {
     char tipo = 'C';
   };
   Impresso MontaImpressao(int numero, const std::vector<LinhaPedido>& linhas, bool reimpressao = false) const;
+  // Writes the PDF of a prepared order print, replacing an older one whole.
+  static void GerarPDF(const Impresso& im);
   // "Imprimir" of the list of a supplier's documents: the preview of a stored one.
   void Reimprimir(const CabecalhoPedido& h);
 
@@ -115,7 +125,7 @@ class TPedCompras1Form1 : public ui::TForm {
   void CarregaGrupos();
   void CarregaUnidades();
   void CriarTabelaTMP();
-  void GravarUnidade();
+  void GravarUnidadePedidoCompra();
   void MostraEntrada(bool entrada);
   double ValorST() const;
   ui::TDataSource *fonte_produtos_, *fonte_itens_;

@@ -30,6 +30,10 @@ inline double Numero(const ui::TEdit* e, const std::string& campo) {
   return t.empty() ? 0 : convert::ParseFloat(t, campo);
 }
 
+// A typed order number as the tables hold it; one past their range is no
+// order's (0).
+inline int NumeroDePedido(int64_t n) { return n > 0 && n <= 2147483647 ? static_cast<int>(n) : 0; }
+
 inline db::Connection& Conexao() { return *MD->ZConnection1; }
 
 // A decimals setting: an emptied setting counts as none; 4 without a

@@ -65,6 +65,8 @@ std::vector<LinhaPedido> TPedCompras1Form1::Linhas() const {
     l.TipoProd = txt("TipoProd");
     l.infAdProd = txt("infAdProd");
     l.IDProduto = inteiro("IDProduto");
+    l.Origem = txt("Origem");
+    if (!t->FieldByName("QtdeOP")->IsNull()) l.QtdeOP = inteiro("QtdeOP");
     out.push_back(std::move(l));
   }
   if (t->BookmarkValid(marca)) t->GotoBookmark(marca);
@@ -88,7 +90,8 @@ void TPedCompras1Form1::GravaLinhas(const std::vector<LinhaPedido>& linhas) {
                  {"ValorIPI", l.ValorIPI}, {"AliquotaICMS", l.AliquotaICMS}, {"ValorICMS", l.ValorICMS},
                  {"ValorUnit", l.ValorUnit}, {"ValorTotal", l.ValorTotal}, {"NumeroOP", l.NumeroOP},
                  {"NumeroOPTodas", l.NumeroOPTodas}, {"TipoProd", l.TipoProd}, {"infAdProd", l.infAdProd},
-                 {"IDProduto", l.IDProduto}});
+                 {"IDProduto", l.IDProduto}, {"Origem", sql::OrNull(l.Origem)},
+                 {"QtdeOP", l.QtdeOP ? db::Value(*l.QtdeOP) : db::Value()}});
   tx.Commit();
   t->Open();
   fonte_itens_->SetDataSet(t);
@@ -239,15 +242,11 @@ void TPedCompras1Form1::LancarLivre() {
     Mensagem(kSemFornecedor);
     return;
   }
-  if (const std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
-                                                 {{EditDescLivre->Text(), "Descrição"},
-                                                  {EditQtdeLivre->Text(), "Quantidade"},
-                                                  {EditUnitLivre->Text(), "Valor Unitário"},
-                                                  {EditTotalLivre->Text(), "Valor Total"}});
-      !faltam.empty()) {
-    ShowMessage(faltam);
-    return;
-  }
+  for (const TEdit* e : {EditDescLivre, EditQtdeLivre, EditUnitLivre, EditTotalLivre})
+    if (text::Trim(e->Text()).empty()) {
+      ShowMessage("É necessário preencher todos os campos!");
+      return;
+    }
   std::vector<LinhaPedido> linhas = Linhas();
   LinhaPedido l;
   l.CodEmpresa = CodEmpresaAtual;
@@ -314,12 +313,8 @@ void TPedCompras1Form1::ReutilizarItens() {
     ShowMessage("É necessário digitar um número de pedido ou cotação de compras!");
     return;
   }
-  const auto numero = convert::TryParseInteger(valor);
-  if (!numero || *numero <= 0 || *numero > 2147483647) {
-    ShowMessage("O número do pedido ou cotação deve ser um número inteiro: \"" + valor + "\"");
-    return;
-  }
-  std::vector<LinhaPedido> achadas = LinhasDoNumero(Conexao(), static_cast<int>(*numero));
+  // Text that is no whole number stops here with the conversion error.
+  std::vector<LinhaPedido> achadas = LinhasDoNumero(Conexao(), NumeroDePedido(convert::ParseInteger(valor)));
   if (achadas.empty()) {
     ShowMessage("Não existe nenhum pedido ou cotação com o número informado!");
     return;
@@ -332,7 +327,8 @@ void TPedCompras1Form1::ReutilizarItens() {
     l.NumeroOP = 0;
     l.NumeroOPTodas.clear();
     l.TipoProd.clear();
-    l.IDProduto = l.CodGrupo == kGrupoLivre ? 0 : l.IDProduto;
+    l.IDProduto = 0;
+    l.infAdProd.clear();
     if (l.CodGrupo == kGrupoLivre) l.CodProduto = ProximoCodigoLivre(linhas);
     linhas.push_back(l);
   }
@@ -340,7 +336,7 @@ void TPedCompras1Form1::ReutilizarItens() {
   Recalcular();
 }
 
-void TPedCompras1Form1::ExibirDetalhes() {
+void TPedCompras1Form1::ExibirDetalhesPedidoCompra() {
   auto h = NumPedidoAtual > 0 ? LerCabecalho(Conexao(), NumPedidoAtual) : std::nullopt;
   if (!h) {
     ShowMessage("É necessário selecionar um pedido de compras!");
@@ -348,6 +344,7 @@ void TPedCompras1Form1::ExibirDetalhes() {
   }
   std::unique_ptr<TPedidoCompraDetalhesForm1> d(new TPedidoCompraDetalhesForm1(this));
   d->Preenche(DetalhesParaDialogo(Conexao(), CodEmpresaAtual, h->detalhes), false);
+  d->linhas = Linhas();  // the ST groups come from the work rows here too
   d->ShowModal();
 }
 

@@ -49,13 +49,22 @@ bool TPedCompras1Form1::EscolheFornecedor() {
   return CodFornecedor != 0;
 }
 
-void TPedCompras1Form1::NovoPedido(bool perguntar) {
+bool TPedCompras1Form1::DescartaAtual(const char* pergunta) {
   db::Table* t = Trabalho();
-  if (perguntar && t && t->Active() && !t->IsEmpty() &&
-      !Confirmacao("A cotação/pedido atual será excluído. Confirma uma nova cotação/pedido?"))
-    return;
+  return !(t && t->Active() && !t->IsEmpty()) || Confirmacao(pergunta);
+}
+
+void TPedCompras1Form1::LimpaFormularioF2() {
   Reset();
-  if (!EscolheFornecedor()) return;
+  if (EscolheFornecedor()) IniciarPedidoCompra();
+}
+
+void TPedCompras1Form1::LimpaFormularioF3() {
+  Reset();
+  if (EscolheFornecedor()) LocalizarPedidoCompra();
+}
+
+void TPedCompras1Form1::IniciarPedidoCompra() {
   NumPedidoAtual = ProximoNumeroPedidoCompra(Conexao(), CodEmpresaAtual);
   PedidoNovo = "S";
   Cabecalho(false);
@@ -63,13 +72,7 @@ void TPedCompras1Form1::NovoPedido(bool perguntar) {
   if (ComboBoxGrupo->CanFocus()) ComboBoxGrupo->SetFocus();
 }
 
-void TPedCompras1Form1::LocalizarPedido(bool perguntar) {
-  db::Table* t = Trabalho();
-  if (perguntar && t && t->Active() && !t->IsEmpty() &&
-      !Confirmacao("A busca de uma cotação/pedido existente excluirá a cotação/pedido atual. Confirma uma nova busca?"))
-    return;
-  Reset();
-  if (!EscolheFornecedor()) return;
+void TPedCompras1Form1::LocalizarPedidoCompra() {
   std::vector<CabecalhoPedido> pedidos = PedidosDoFornecedor(Conexao(), CodEmpresaAtual, CodFornecedor);
   if (pedidos.empty()) {
     Mensagem("Não existe nenhum cotação ou pedido de compra para este fornecedor!");
@@ -128,7 +131,7 @@ void TPedCompras1Form1::LocalizarPedido(bool perguntar) {
   MostraEntrada(true);
 }
 
-void TPedCompras1Form1::ExcluirPedidos() {
+void TPedCompras1Form1::ExcluirPedidosCompra() {
   db::Table* t = Trabalho();
   if (t && t->Active() && !t->IsEmpty()) {
     ShowMessage("Finalize o pedido que está em aberto antes de fazer a exclusão!");
@@ -150,22 +153,23 @@ void TPedCompras1Form1::ExcluirPedidos() {
     }
     if (!p.informado) return;
     if (!Confirmacao("Confirma a exclusão todos os PEDIDOS e COTAÇÕES do período digitado?")) return;
-    ExcluirPedidosPeriodo(Conexao(), CodEmpresaAtual, CodFornecedor, Date{p.inicio.year(), p.inicio.month(), p.inicio.day()},
-                          Date{p.fim.year(), p.fim.month(), p.fim.day()});
+    {
+      core::TEsperaScope espera;
+      ExcluirPedidosPeriodo(Conexao(), CodEmpresaAtual, CodFornecedor,
+                            Date{p.inicio.year(), p.inicio.month(), p.inicio.day()},
+                            Date{p.fim.year(), p.fim.month(), p.fim.day()});
+    }
     ShowMessage("Pedidos excluídos com sucesso!");
   } else if (escolha->RadioButton2->Checked()) {
     std::string valor;
     if (!InputQuery("Num. Ped. Compra", "Nº Pedido:", valor)) return;
     valor = text::Trim(valor);
     if (valor.empty()) return;
-    const auto numero = convert::TryParseInteger(valor);
-    if (!numero || *numero <= 0 || *numero > 2147483647) {
-      ShowMessage("O Nº Pedido deve ser um número inteiro: \"" + valor + "\"");
-      return;
-    }
     if (!Confirmacao("Confirma a exclusão do PEDIDO e COTAÇÃO selecionado?")) return;
+    // Text that is no whole number stops here with the conversion error.
+    const int64_t numero = convert::ParseInteger(valor);
     try {
-      ExcluirPedidoCompra(Conexao(), CodEmpresaAtual, static_cast<int>(*numero));
+      ExcluirPedidoCompra(Conexao(), CodEmpresaAtual, NumeroDePedido(numero));
     } catch (const Exception& e) {
       ShowMessage(e.what());
       return;
@@ -217,7 +221,6 @@ void TPedCompras1Form1::Gravar() {
   }
   std::unique_ptr<TPedidoCompraDetalhesForm1> det(new TPedidoCompraDetalhesForm1(this));
   det->linhas = g.linhas;
-  for (const std::string& c : Contatos) det->ComboBox1->Items().Add(c);
   if (!g.novo) {
     if (auto h = LerCabecalho(Conexao(), NumPedidoAtual))
       det->Preenche(DetalhesParaDialogo(Conexao(), CodEmpresaAtual, h->detalhes), true);

@@ -7,6 +7,7 @@
 #include "core/company/company_logos.h"
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/periodo_form.h"
 #include "core/system/globals.h"
@@ -131,6 +132,13 @@ TPedCompras1Form1::Impresso TPedCompras1Form1::MontaImpressao(int numero, const 
   return out;
 }
 
+void TPedCompras1Form1::GerarPDF(const Impresso& im) {
+  std::filesystem::create_directories(std::filesystem::path(im.pdf).parent_path());
+  const std::string provisorio = im.pdf + ".tmp";
+  report::WritePdfFile(im.doc, provisorio);
+  std::filesystem::rename(provisorio, im.pdf);
+}
+
 void TPedCompras1Form1::ImprimirPedido(int numero, const std::vector<LinhaPedido>& linhas) {
   std::unique_ptr<TMenuRelatPedComprasForm1> menu(new TMenuRelatPedComprasForm1(this));
   menu->ShowModal();
@@ -142,11 +150,7 @@ void TPedCompras1Form1::ImprimirPedido(int numero, const std::vector<LinhaPedido
   o.pdfFile = std::filesystem::path(im.pdf).filename().string();
   report::ShowPreview(im.doc, o);
   if (!enviar) return;
-  // The PDF replaces an older one of the same name whole.
-  std::filesystem::create_directories(std::filesystem::path(im.pdf).parent_path());
-  const std::string provisorio = im.pdf + ".tmp";
-  report::WritePdfFile(im.doc, provisorio);
-  std::filesystem::rename(provisorio, im.pdf);
+  GerarPDF(im);
   Origem = "PC";
   std::unique_ptr<support::TEnviarEmailForm1> mail(new support::TEnviarEmailForm1(this));
   const MensagemPedido m = EmailPedido(im.tipo, numero, NomeFornecedor);
@@ -193,16 +197,22 @@ void TPedCompras1Form1::ListaResgatadosF6() {
   if (!InputQuery("Código do Produto", "Cód. Produto: ", codigo)) return;
   codigo = QString::fromStdString(text::Trim(codigo)).toUpper().toStdString();
   if (codigo.empty()) return;
+  // The shared text-mode engine of the fiscal data module.
+  report::TRDprint& rd = *CriaMD_Comum(nullptr)->RDprint2;
   try {
-    const auto blocos = ProdutosResgatadosFornecedor(Conexao(), CodEmpresaAtual, codigo,
-                                                     Date{p.inicio.year(), p.inicio.month(), p.inicio.day()},
-                                                     Date{p.fim.year(), p.fim.month(), p.fim.day()});
-    ListaResgatados(*RDprint2, text::Trim(ExtraiCampo(2, "|", TextoEmpresa)), inicio, fim, codigo, blocos,
-                    Casas("QtdeCasasDecQTDE_PDComp"), Casas("QtdeCasasDecVLUNIT_PDComp"),
-                    Casas("QtdeCasasDecVLTOT_PDComp"));
-    RDprint2->Fechar();
+    {
+      // The wait window while the list is built, gone before its preview.
+      core::TEsperaScope espera;
+      const auto blocos = ProdutosResgatadosFornecedor(Conexao(), CodEmpresaAtual, codigo,
+                                                       Date{p.inicio.year(), p.inicio.month(), p.inicio.day()},
+                                                       Date{p.fim.year(), p.fim.month(), p.fim.day()});
+      ImprimirProdutosResgatadosFornecedor(rd, text::Trim(ExtraiCampo(2, "|", TextoEmpresa)), inicio, fim, codigo,
+                                           blocos, Casas("QtdeCasasDecQTDE_PDComp"),
+                                           Casas("QtdeCasasDecVLUNIT_PDComp"), Casas("QtdeCasasDecVLTOT_PDComp"));
+    }
+    rd.Fechar();
   } catch (const std::exception& e) {
-    RDprint2->Abortar();
+    rd.Abortar();
     throw Exception(std::string("Não foi possível gerar o relatório!\r\n\r\n") + e.what());
   }
 }

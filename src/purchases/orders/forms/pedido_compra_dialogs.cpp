@@ -6,6 +6,7 @@
 #include "platform/ui/qt_util.h"
 
 #include "core/data/md.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "registries/common/sql_rows.h"
@@ -28,6 +29,27 @@ namespace {
 constexpr TColor kAzul = RGB(52, 135, 255);
 
 std::string Dinheiro(double v) { return number::FixedDecimal(v, 2, ','); }
+
+// The rate groups kept in the local work table ComprasCalcSBTrib: emptied,
+// then one row per group as the dialog holds it.
+void GravaGrupos(const std::vector<GrupoST>& grupos) {
+  if (!MD_SQLite) return;
+  db::Connection& c = *MD_SQLite->FDConnection1;
+  sql::Transaction tx(c);
+  sql::Run(c, "DELETE FROM ComprasCalcSBTrib");
+  const auto opcional = [](const std::optional<double>& v) { return v ? db::Value(*v) : db::Value(); };
+  for (const GrupoST& g : grupos)
+    sql::Insert(c, "ComprasCalcSBTrib",
+                {{"AliquotaICMSCompra", g.AliquotaICMSCompra},
+                 {"AliquotaICMSOrigem", opcional(g.AliquotaICMSOrigem)},
+                 {"IVA", opcional(g.IVA)},
+                 {"BaseCalcICMSSB", g.BaseCalcICMSSB},
+                 {"TotalICMSSB", g.TotalICMSSB},
+                 {"TotalProdutos", g.TotalProdutos},
+                 {"TotalICMS", g.TotalICMS},
+                 {"TotalIPI", g.TotalIPI}});
+  tx.Commit();
+}
 
 // A number box: 0 when it holds no number.
 double Valor(const TEdit* e) {
@@ -153,6 +175,7 @@ TPedidoCompraDetalhesForm1::TPedidoCompraDetalhesForm1(TComponent* owner)
     }
     if (CheckBox2->Checked()) CheckBox2->SetChecked(false);
     grupos.clear();
+    GravaGrupos(grupos);
     for (TEdit* e : {Edit11, Edit12, Edit13}) e->Clear();
     BitBtn1->SetEnabled(false);
     std::unique_ptr<TPedidoCompraSTForm1> d(new TPedidoCompraSTForm1(this));
@@ -172,9 +195,11 @@ TPedidoCompraDetalhesForm1::TPedidoCompraDetalhesForm1(TComponent* owner)
     GrupoST& g = grupos[static_cast<size_t>(row - 1)];
     const std::string t = text::Trim(v);
     std::optional<double> n;
-    if (!t.empty()) n = convert::ParseFloat(t, col == 1 ? "% ICMS Origem" : "% IVA");
+    if (!t.empty()) n = convert::ParseFloat(t, col == 0 ? "% ICMS Compra" : col == 1 ? "% ICMS Origem" : "% IVA");
+    if (col == 0) g.AliquotaICMSCompra = n.value_or(0);
     if (col == 1) g.AliquotaICMSOrigem = n;
     if (col == 2) g.IVA = n;
+    GravaGrupos(grupos);
   };
   // The freight boxes open only with the box ticked by the user.
   LigaFrete(false);
@@ -208,6 +233,7 @@ TPedidoCompraDetalhesForm1::TPedidoCompraDetalhesForm1(TComponent* owner)
   };
   OnShow = [this](TObject*) {
     grupos.clear();
+    GravaGrupos(grupos);
     StringGrid1->SetRowCount(2);
     for (int i = 0; i < 3; ++i) StringGrid1->SetCells(i, 1, "");
     for (TEdit* e : {Edit11, Edit12, Edit13}) e->Clear();
@@ -238,6 +264,7 @@ void TPedidoCompraDetalhesForm1::AplicarST(bool ligado) {
     BitBtn1->SetEnabled(true);
     grupos = GruposST(linhas);
   }
+  GravaGrupos(grupos);
   StringGrid1->SetRowCount(std::max<int>(2, static_cast<int>(grupos.size()) + 1));
   for (int r = 1; r < StringGrid1->RowCount(); ++r) {
     const bool tem = r <= static_cast<int>(grupos.size());
@@ -250,6 +277,7 @@ void TPedidoCompraDetalhesForm1::AplicarST(bool ligado) {
 void TPedidoCompraDetalhesForm1::Calcular() {
   if (!CheckBox2->Checked()) return;
   const ResultadoST r = CalculaST(grupos);
+  GravaGrupos(grupos);
   BaseCalcSTPedido = r.base;
   ValorSTPedido = r.valor;
   Edit11->SetText(Dinheiro(r.base));
@@ -273,8 +301,9 @@ DetalhesPedido TPedidoCompraDetalhesForm1::Detalhes() const {
   d.ValorFrete = Frete();
   d.AplicarST = CheckBox2->Checked() || CheckBox3->Checked();
   if (d.AplicarST) {
-    d.BCICMSST = BaseCalcSTPedido;
-    d.ValorICMSST = ValorSTPedido;
+    // What the boxes show, as the clerk saw it.
+    d.BCICMSST = Valor(Edit11);
+    d.ValorICMSST = Valor(Edit12);
     d.ValorTotalComST = Valor(Edit13);
   }
   return d;
@@ -572,6 +601,7 @@ TMenuRelatPedComprasForm1::TMenuRelatPedComprasForm1(TComponent* owner)
   OnShow = [this](TObject*) {
     RadioButton1->SetChecked(false);
     RadioButton2->SetChecked(false);
+    if (TWinControl* caixa = RadioButton1->Parent(); caixa && caixa->CanFocus()) caixa->SetFocus();
   };
   Created();
 }

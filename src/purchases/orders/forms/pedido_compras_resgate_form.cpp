@@ -6,6 +6,8 @@
 #include "core/data/md.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
@@ -122,7 +124,6 @@ TPedidoComprasResgateForm1::TPedidoComprasResgateForm1(TComponent* owner)
   SpeedButton1 = new TSpeedButton(this, "SpeedButton1", c);
   SpeedButton1->SetCaption("Resgatar");
   SpeedButton1->SetBounds(850, 450, 118, 32);
-  RDprint1 = new report::TRDprint(this, "RDprint1");
 
   BitBtn1->OnClick = [this](TObject*) { Localizar(); };
   SpeedButton1->OnClick = [this](TObject*) { Resgatar(); };
@@ -230,8 +231,10 @@ void TPedidoComprasResgateForm1::Localizar() {
   if (t.empty()) return;
   const auto numero = convert::TryParseInteger(t);
   std::optional<PedidoResgate> p;
-  if (numero && *numero > 0 && *numero <= 2147483647)
+  if (numero && *numero > 0 && *numero <= 2147483647) {
+    core::TEsperaScope espera;
     p = LocalizarPedidoResgate(Conexao(), CodEmpresaAtual, static_cast<int>(*numero));
+  }
   if (!p) {
     ShowMessage(kNaoExiste);
     Reset();
@@ -275,12 +278,11 @@ void TPedidoComprasResgateForm1::Pendencias() {
   for (const LinhaResgate& l : Linhas())
     linhas.push_back({l.CodProduto, CodigoFornecedor(Conexao(), l.CodGrupo, l.CodProduto), l.Descricao, l.QtdeRequerida,
                       l.SaldoPendencia});
-  const auto h = LerCabecalho(Conexao(), pedido->NumPedido);
   report::PreviewOptions o;
   o.caption = "Relatório do Pedido de Compra Pendente";
   report::ShowPreview(RelatorioPendencias("Número do Pedido: " + std::to_string(pedido->NumPedido),
                                           "Fornecedor: " + pedido->Fornecedor + "     Data de Emissão: " +
-                                              (h ? convert::FormatDate(h->Emissao) : std::string()),
+                                              (pedido->Emissao ? convert::FormatDate(*pedido->Emissao) : std::string()),
                                           linhas, NowLocal()),
                       o);
 }
@@ -295,7 +297,7 @@ void TPedidoComprasResgateForm1::Reutilizar() {
 
 void TPedidoComprasResgateForm1::Resgatar() {
   const std::vector<LinhaResgate> linhas = Linhas();
-  // The row under the cursor first, as the Part's message names it.
+  // Only the row under the cursor is held against its pendency here.
   if (db::Table* t = Tabela("ListaProdQtde"); t && t->Active() && !t->IsEmpty()) {
     const LinhaResgate& sob = linhas[static_cast<size_t>(std::max(0, t->RecNo() - 1))];
     if (number::RoundAbnt(sob.QtdeRecebida, 4) > number::RoundAbnt(sob.SaldoPendencia, 4)) {
@@ -304,7 +306,7 @@ void TPedidoComprasResgateForm1::Resgatar() {
       return;
     }
   }
-  if (!pedido || linhas.empty()) {
+  if (!pedido) {
     ShowMessage("Não existe dados para resgatar!");
     return;
   }
@@ -320,11 +322,11 @@ void TPedidoComprasResgateForm1::Resgatar() {
   ResultadoResgate r;
   try {
     r = ResgatarPedido(Conexao(), e);
-  } catch (const Exception& ex) {
+  } catch (const std::exception& ex) {
+    // Rolled back: the buttons again, and the message to the error box.
     BitBtn1->SetEnabled(true);
     SpeedButton1->SetEnabled(true);
-    ShowMessage(ex.what());
-    return;
+    throw Exception(ex.what());
   }
   BitBtn1->SetEnabled(true);
   SpeedButton1->SetEnabled(true);
@@ -332,9 +334,11 @@ void TPedidoComprasResgateForm1::Resgatar() {
     std::vector<ItemForaDoEstoque> itens;
     for (const ProdutoForaDoEstoque& p : r.fora_do_estoque)
       itens.push_back({p.CodGrupo, p.CodProduto, p.Descricao, p.quantidade});
-    ListaForaDoEstoque(*RDprint1, text::Trim(ExtraiCampo(2, "|", TextoEmpresa)), Label1->Caption(), e.nota_fiscal,
+    // The shared text-mode engine of the fiscal data module.
+    report::TRDprint& rd = *CriaMD_Comum(nullptr)->RDprint1;
+    ListaForaDoEstoque(rd, text::Trim(ExtraiCampo(2, "|", TextoEmpresa)), Label1->Caption(), e.nota_fiscal,
                        std::to_string(e.numero), itens);
-    RDprint1->Fechar();
+    rd.Fechar();
   }
   // The lines left incomplete: kept in ResgPedCompra, and the order stays on
   // screen with what is still due, so that F5 or F6 give them a

@@ -23,7 +23,6 @@ class TPedidoComprasResgateForm1 : public ui::TForm {
   ui::TDataSource* DataSource1;
   ui::TCheckBox* CheckBox1;
   ui::TSpeedButton* SpeedButton1;  // Resgatar
-  report::TRDprint* RDprint1;
 
   // The located order (its lines live in ListaProdQtde).
   std::optional<PedidoResgate> pedido;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <QPalette>
 #include <QTableWidget>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "core/forms/periodo_form.h"
 #include "core/forms/theme.h"
 #include "core/sqlite/md_sqlite.h"
+#include "registries/common/sql_rows.h"
 #include "core/tabledata/table_modules.h"
 #include "core/system/globals.h"
 #include "fiscal_module/forms/md_comum.h"
@@ -378,7 +380,7 @@ TEST_F(EntryForm, SingleDeletionRefusesTextAndDeletesReceivedOrders) {
   struct Caso {
     const char* digitado;
     const char* mensagem;
-  } casos[] = {{"5x7", "O Nº Pedido deve ser um número inteiro: \"5x7\""},
+  } casos[] = {{"5x7", "\"5x7\" não é um número inteiro válido."},
                {"57", "Pedido excluído com sucesso!"}};
   for (const Caso& c : casos) {
     EscolheFornecedor(s, 7);
@@ -388,11 +390,79 @@ TEST_F(EntryForm, SingleDeletionRefusesTextAndDeletesReceivedOrders) {
       testing::Click(d.BitBtn1);
     });
     s.Input("Num. Ped. Compra").Return(c.digitado);
-    if (std::string(c.digitado) == "57") s.Question("Confirma a exclusão do PEDIDO e COTAÇÃO selecionado?");
+    s.Question("Confirma a exclusão do PEDIDO e COTAÇÃO selecionado?");
     testing::Key(f, VK_F5);
     EXPECT_EQ(s.LastText(), c.mensagem);
+    // The conversion error stops it with nothing deleted.
+    if (std::string(c.digitado) == "5x7") EXPECT_EQ(Conta("PedCompra"), 1);
   }
   EXPECT_EQ(Conta("PedCompra"), 0);
+  s.ExpectAllUsed();
+}
+
+// The ST groups live in the local work table while the dialog works on
+// them: one row per purchase rate, emptied when the option is switched off.
+TEST_F(EntryForm, TheStGroupsAreKeptInTheLocalWorkTable) {
+  ScriptedDialogs s;
+  TotalItensPedido = 1500;
+  TotalIPIPedido = 0;
+  TPedidoCompraDetalhesForm1 d(nullptr);
+  LinhaPedido a, b, c;
+  a.ValorTotal = 1000;
+  a.AliquotaICMS = 12;
+  b.ValorTotal = 300;
+  b.AliquotaICMS = 18;
+  c.ValorTotal = 200;
+  c.AliquotaICMS = 12;
+  d.linhas = {a, b, c};
+  d.Show();
+  const auto linhas_locais = [](const std::string& filtro = {}) {
+    return (*registries::sql::First(*MD_SQLite->FDConnection1, "SELECT COUNT(*) FROM ComprasCalcSBTrib" + filtro))[0]
+        .ToInt64();
+  };
+  testing::Tick(d.CheckBox2);
+  EXPECT_EQ(linhas_locais(), 2);
+  EXPECT_EQ(linhas_locais(" WHERE AliquotaICMSCompra = 12 AND TotalProdutos = 1200 AND AliquotaICMSOrigem = 18"), 1);
+  d.StringGrid1->OnSetEditText(d.StringGrid1, 2, 1, "40");
+  testing::Click(d.BitBtn1);
+  EXPECT_EQ(linhas_locais(" WHERE AliquotaICMSCompra = 12 AND IVA = 40 AND BaseCalcICMSSB = 1680"), 1);
+  testing::Tick(d.CheckBox2, false);
+  EXPECT_EQ(linhas_locais(), 0);
+}
+
+// The reuse of another document's items: text that is no number stops it
+// with the conversion error; the copied rows keep the listed columns only
+// (no product id) and a free line takes the next free code.
+TEST_F(EntryForm, ReuseOfItemsCopiesTheListedColumns) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO PedCompraProd (CodEmpresa, NumPedido, CodFornecedor, CodGrupo, CodProduto, Descricao, "
+          "QtdeRequerida, ValorUnit, ValorTotal, IDProduto) VALUES (1, 57, 8, 'FERRAGENS', 'F1', 'PREGO', 2, 5, 10, 44)");
+  Executa("INSERT INTO PedCompraProd (CodEmpresa, NumPedido, CodFornecedor, CodGrupo, CodProduto, Descricao, "
+          "QtdeRequerida, ValorUnit, ValorTotal) VALUES (1, 57, 8, 'LANCLIVRE', '1', 'CORDA', 1, 3, 3)");
+  TPedCompras1Form1* f = Abre();
+  EscolheFornecedor(s, 7);
+  testing::Key(f, VK_F2);
+  // An empty free line is refused with the text alone.
+  f->PageControl1->SetActivePage(f->TabSheet2);
+  ASSERT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
+  Livre(f, "parafuso", "1", "0", "2");
+  ASSERT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  s.Input("Informe o N° Pedido ou Cotação").Return("5x7");
+  EXPECT_FALSE(testing::Click(f->Reutilizar1));  // the handler stopped with the error
+  EXPECT_EQ(s.LastText(), "\"5x7\" não é um número inteiro válido.");
+  EXPECT_EQ(s.Log().back().flags & MB_ICONSTOP, MB_ICONSTOP);
+  ASSERT_EQ(f->Linhas().size(), 1u);
+  s.Input("Informe o N° Pedido ou Cotação").Return("57");
+  EXPECT_TRUE(testing::Click(f->Reutilizar1));
+  const std::vector<LinhaPedido> linhas = f->Linhas();
+  ASSERT_EQ(linhas.size(), 3u);
+  EXPECT_EQ(linhas[1].CodProduto, "F1");
+  EXPECT_EQ(linhas[1].IDProduto, 0);
+  EXPECT_EQ(linhas[1].CodFornecedor, 7);
+  EXPECT_DOUBLE_EQ(linhas[1].Quantidade, 2);
+  EXPECT_EQ(linhas[2].CodProduto, "2");
+  EXPECT_EQ(linhas[2].Descricao, "CORDA");
   s.ExpectAllUsed();
 }
 
@@ -597,14 +667,18 @@ TEST_F(EntryForm, ThePrintTakesTheSupplierCodesTheStoredLogoAndTheDialogTheCompa
     mostrada = d.Detalhes().Observacao;
     d.Close();
   });
-  f->ExibirDetalhes();
+  f->ExibirDetalhesPedidoCompra();
   EXPECT_EQ(mostrada, "ENTREGAR NO PORTAO 2");
   Executa("UPDATE PedCompra SET Observacao = 'A PROPRIA' WHERE NumPedido = 57");
+  // The ST groups there come from the work rows too.
+  f->GravaLinhas(linhas);
   s.Modal<TPedidoCompraDetalhesForm1>([&mostrada](TPedidoCompraDetalhesForm1& d) {
     mostrada = d.Detalhes().Observacao;
+    testing::Tick(d.CheckBox2);
+    EXPECT_EQ(d.StringGrid1->Cells(1, 1), "18");
     d.Close();
   });
-  f->ExibirDetalhes();
+  f->ExibirDetalhesPedidoCompra();
   EXPECT_EQ(mostrada, "A PROPRIA");
   NumPedidoAtual = 0;
   delete PedCompras1Form1;
@@ -743,6 +817,9 @@ TEST_F(EntryForm, F6ListsTheReceivedProductsOfEachSupplier) {
             "ValorUnit, ValorICMS, ValorIPI, ValorTotal) VALUES (1, " + std::to_string(p.numero) + ", " +
             std::to_string(p.fornecedor) + ", 'FER', 'P1', 1.5, 10, 1.8, 0, 15)");
   }
+  // The same code in another group of order 10: the order still gives one line.
+  Executa("INSERT INTO PedCompraProd (CodEmpresa, NumPedido, CodFornecedor, CodGrupo, CodProduto, QtdeRecebida, "
+          "ValorUnit, ValorICMS, ValorIPI, ValorTotal) VALUES (1, 10, 7, 'TIN', 'P1', 2.5, 10, 0, 0, 25)");
   // The company as the program loads it at the start: its registry row.
   if (Conta("CadEmpresas WHERE CodEmpresa = 1") == 0)
     Executa("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial, Padrao) VALUES (1, 'METALURGICA MODELO LTDA', 'S')");
@@ -761,14 +838,16 @@ TEST_F(EntryForm, F6ListsTheReceivedProductsOfEachSupplier) {
   });
   s.Input("Código do Produto").Return("p1");
   std::string texto;
-  f->RDprint2->Saida = [&](const report::TRDprint& rd) {
-    const std::string arquivo = TestOutput() + "/purchase/ListaResgatados.txt";
+  report::TRDprint& motor = *CriaMD_Comum(nullptr)->RDprint2;  // the shared engine the list opens on
+  motor.Saida = [&](const report::TRDprint& rd) {
+    const std::string arquivo = TestOutput() + "/purchase/ImprimirProdutosResgatadosFornecedor.txt";
     std::filesystem::create_directories(std::filesystem::path(arquivo).parent_path());
     rd.gerarTXT(arquivo);
     texto = rd.TextoPlano();
   };
   testing::Key(f, VK_F6);
   s.ExpectAllUsed();
+  delete MD_Comum;
   EXPECT_NE(texto.find("Empresa: METALURGICA MODELO LTDA"), std::string::npos) << texto;
   EXPECT_NE(texto.find("Codigo do Produto P1"), std::string::npos) << texto;
   EXPECT_NE(texto.find("CASA DO PARAFUSO LTDA"), std::string::npos);
@@ -778,6 +857,20 @@ TEST_F(EntryForm, F6ListsTheReceivedProductsOfEachSupplier) {
   EXPECT_EQ(texto.find("01/05/26"), std::string::npos);  // outside the period
   EXPECT_NE(texto.find("1,500|"), std::string::npos);
   EXPECT_NE(texto.find("Totalizacao"), std::string::npos);
+  EXPECT_EQ(texto.find("2,500"), std::string::npos) << texto;
+  // The rule under a block's totals, and the next supplier on the line after it.
+  std::vector<std::string> linhas;
+  for (size_t de = 0, ate; de <= texto.size(); de = ate + 1) {
+    ate = texto.find('\n', de);
+    if (ate == std::string::npos) ate = texto.size();
+    linhas.push_back(texto.substr(de, ate - de));
+  }
+  const auto segundo = std::find_if(linhas.begin(), linhas.end(),
+                                    [](const std::string& l) { return l.find("FERRAGENS BRASIL") != std::string::npos; });
+  ASSERT_NE(segundo, linhas.end());
+  ASSERT_GE(segundo - linhas.begin(), 2);
+  EXPECT_TRUE((segundo - 1)->starts_with("-----")) << *(segundo - 1);
+  EXPECT_NE((segundo - 2)->find("Totalizacao"), std::string::npos) << *(segundo - 2);
 }
 
 TEST_F(EntryForm, CustomizationOpensOnTheStoredSettings) {
@@ -881,6 +974,15 @@ TEST(PurchaseDialogs, StOfAGroupWithItsIva) {
   EXPECT_TRUE(det.AplicarST);
   EXPECT_DOUBLE_EQ(det.ValorICMSST, 132);
   EXPECT_DOUBLE_EQ(det.ValorTotalComST, 1132);
+  // A changed purchase rate counts (ICMS 70), and the stored base and value
+  // are the boxes' texts, not the unrounded figures behind them.
+  d.StringGrid1->OnSetEditText(d.StringGrid1, 0, 1, "7");
+  d.StringGrid1->OnSetEditText(d.StringGrid1, 2, 1, "33,3333");
+  testing::Click(d.BitBtn1);
+  EXPECT_EQ(d.Edit11->Text(), "1333,33");
+  EXPECT_EQ(d.Edit12->Text(), "170,00");
+  EXPECT_DOUBLE_EQ(d.Detalhes().BCICMSST, 1333.33);
+  EXPECT_DOUBLE_EQ(d.Detalhes().ValorICMSST, 170);
   // Unticked: the ST is gone.
   testing::Tick(d.CheckBox2, false);
   EXPECT_TRUE(d.Edit12->Text().empty());

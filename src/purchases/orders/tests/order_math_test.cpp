@@ -124,7 +124,7 @@ TEST(OrderMath, PdfNamesHoldOnePathComponent) {
   EXPECT_EQ(NomeArquivoPDF('C', "CASA DO PARAFUSO LTDA", 7), "COT_CMP/CotacaoCompra_CASADOPARA_7.pdf");
   EXPECT_EQ(NomeArquivoPDF('P', "../../etc", 3), "PD_CMP/PedidoCompra_etc_3.pdf");
   EXPECT_EQ(NomeArquivoPDF('P', "A*?<>|\"", 3), "PD_CMP/PedidoCompra_A_3.pdf");
-  EXPECT_EQ(NomeArquivoPDF('C', "/", 3), "COT_CMP/CotacaoCompra_Fornecedor_3.pdf");
+  EXPECT_EQ(NomeArquivoPDF('C', "/", 3), "COT_CMP/CotacaoCompra__3.pdf");
 }
 
 TEST(OrderMath, CaptionsAndFormats) {

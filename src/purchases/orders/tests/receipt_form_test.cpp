@@ -10,6 +10,7 @@
 #include "core/data/testing/md_test_database.h"
 #include "core/forms/module_registry.h"
 #include "core/sqlite/md_sqlite.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "core/system/globals.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
@@ -99,13 +100,15 @@ TEST_F(ResgateForm, ReceiptByNumberListsWhatDidNotEnterStock) {
     return TestOutput() + "/screens/PedidoComprasResgateForm1.png";
   }()));
   std::string lista;
-  f->RDprint1->Saida = [&](const report::TRDprint& rd) {
+  report::TRDprint& motor = *CriaMD_Comum(nullptr)->RDprint1;  // the shared engine the list opens on
+  motor.Saida = [&](const report::TRDprint& rd) {
     const std::string arquivo = TestOutput() + "/purchase/NaoEntraramEstoque.txt";
     std::filesystem::create_directories(std::filesystem::path(arquivo).parent_path());
     rd.gerarTXT(arquivo);
     lista = rd.TextoPlano();
   };
   testing::Click(f->SpeedButton1);
+  delete MD_Comum;
   EXPECT_EQ(Le("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = '1'")->Fields(0)->AsFloat(), 3);
   EXPECT_EQ(Le("SELECT Especie FROM PedCompraProdLote WHERE CodProduto = '2'")->Fields(0)->AsString().substr(0, 5), "CAIXA");
   EXPECT_EQ(Conta("PedCompraProdLote"), 2);
@@ -155,6 +158,45 @@ TEST_F(ResgateForm, TooMuchIsRefusedAndF6ReusesThePendencies) {
   EXPECT_TRUE(s.LastText().starts_with("Foi gerado um novo pedido com as pendências."));
   EXPECT_EQ(Conta("PedCompra WHERE Tipo = 'P'"), 1);
   EXPECT_EQ(Conta("PedCompra WHERE NumPedido = 57 AND Tipo = 'R'"), 1);
+}
+
+// A receipt the database refuses (invoice numbers past their column) rolls
+// back: its own message in the error box, the order still located with the
+// buttons enabled again.
+TEST_F(ResgateForm, ARefusedReceiptShowsTheDatabaseErrorInTheErrorBox) {
+  ScriptedDialogs s;
+  Executa("UPDATE PedCompra SET NumNFFornecedor = '" + std::string(50, '9') + "' WHERE NumPedido = 57");
+  TPedidoComprasResgateForm1* f = Abre();
+  f->Edit1->SetText("57");
+  testing::Click(f->BitBtn1);
+  f->DBGrid1->SetCellText(0, 4, "3");
+  f->DBGrid1->GoToRow(0);
+  f->Edit2->SetText("12345");
+  testing::Click(f->SpeedButton1);
+  ASSERT_FALSE(s.Log().empty());
+  EXPECT_EQ(s.Log().back().flags & MB_ICONSTOP, MB_ICONSTOP) << s.LastText();
+  EXPECT_EQ(Conta("PedCompraProdLote"), 0);
+  EXPECT_EQ(Conta("PedCompraProd WHERE QtdeRecebida IS NOT NULL"), 0);
+  EXPECT_TRUE(f->SpeedButton1->Enabled());
+  EXPECT_TRUE(f->BitBtn1->Enabled());
+  EXPECT_EQ(f->Label1->Caption(), "CASA DO PARAFUSO LTDA");
+}
+
+// A located order whose open lines have nothing pending shows no line; the
+// receipt then changes nothing and says nothing.
+TEST_F(ResgateForm, AnOrderWithNothingPendingIsReceivedAsNothing) {
+  ScriptedDialogs s;
+  Executa("UPDATE PedCompraProd SET QtdeRecebida = 10");
+  TPedidoComprasResgateForm1* f = Abre();
+  f->Edit1->SetText("57");
+  testing::Click(f->BitBtn1);
+  EXPECT_TRUE(f->Linhas().empty());
+  f->Edit2->SetText("123");
+  testing::Click(f->SpeedButton1);
+  EXPECT_FALSE(s.Shown("Não existe dados para resgatar!"));
+  EXPECT_EQ(Conta("PedCompraProdLote"), 0);
+  EXPECT_TRUE(Le("SELECT NumNFFornecedor FROM PedCompra")->Fields(0)->IsNull());
+  EXPECT_TRUE(f->Label1->Caption().empty());
 }
 
 TEST(ForaDoEstoque, SeventyLinesGoOnWithTheTitlesOnANewPage) {

@@ -103,26 +103,29 @@ TEST_F(Resgate, InvoiceNumbersAccumulateAndCloseTheOrder) {
             "123|456");
 }
 
-TEST_F(Resgate, RefusalsLeaveNothingWritten) {
+TEST_F(Resgate, ARowBeyondItsPendencyIsReceivedInFullAndCloses) {
+  Linha("1", 10);
+  Linha("2", 10);
+  for (const char* p : {"1", "2"}) Produto(p, 0);
+  // Only the focused row is checked by the form; another one with too much
+  // goes through the receipt.
+  Recebe({{"1", 2}, {"2", 11}});
+  auto l = Le("SELECT QtdeRecebida, SaldoPendencia, Aberto FROM PedCompraProd WHERE CodProduto = '2'");
+  EXPECT_DOUBLE_EQ(l->Fields(0)->AsFloat(), 11);
+  EXPECT_DOUBLE_EQ(l->Fields(1)->AsFloat(), 0);
+  EXPECT_EQ(l->Fields(2)->AsString(), "N");
+  EXPECT_DOUBLE_EQ(Estoque("2"), 11);
+  EXPECT_EQ(Conta("PedCompraProd WHERE CodProduto = '1' AND Aberto = 'S' AND SaldoPendencia = 8"), 1);
+}
+
+TEST_F(Resgate, AFaultRollsTheWholeReceiptBack) {
   Linha("1", 10);
   Linha("2", 10);
   Linha("3", 10);
   for (const char* p : {"1", "2", "3"}) Produto(p, 0);
-  // Too much on any row, not only the focused one.
-  try {
-    Recebe({{"1", 2}, {"3", 11}});
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_NE(std::string(e.what()).find("A quantidade recebida NÃO pode ser maior que a pendência!"), std::string::npos);
-  }
-  // Invoice numbers past their column, named with the order.
+  // Invoice numbers past their column: the database refuses the header.
   Executa("UPDATE PedCompra SET NumNFFornecedor = '" + std::string(50, '9') + "' WHERE NumPedido = 57");
-  try {
-    Recebe({{"1", 2}}, "12345");
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_NE(std::string(e.what()).find("pedido 57"), std::string::npos) << e.what();
-  }
+  EXPECT_ANY_THROW(Recebe({{"1", 2}}, "12345"));
   // A fault after the second line.
   Executa("CREATE EXCEPTION RESGATE_TESTE 'falha de teste'");
   Executa("CREATE TRIGGER RESGATE_TESTE FOR PedCompraProdLote BEFORE INSERT AS BEGIN IF (NEW.CodProduto = '3') THEN "
@@ -134,6 +137,8 @@ TEST_F(Resgate, RefusalsLeaveNothingWritten) {
   EXPECT_EQ(Conta("MovEstoqueItens"), 0);
   EXPECT_EQ(Conta("PedCompraProd WHERE QtdeRecebida IS NOT NULL"), 0);
   EXPECT_DOUBLE_EQ(Estoque("1"), 0);
+  EXPECT_EQ(text::Trim(Le("SELECT NumNFFornecedor FROM PedCompra WHERE NumPedido = 57")->Fields(0)->AsString()),
+            std::string(50, '9'));
 }
 
 TEST_F(Resgate, ConversionUnregisteredProductsAndComponents) {
@@ -145,7 +150,7 @@ TEST_F(Resgate, ConversionUnregisteredProductsAndComponents) {
   Produto("2", 5, nullptr);    // no CadProdutosComp row
   Produto("3", 5, "N");        // not kept in stock
   Produto("4", 0);
-  for (auto [comp, estoque] : {std::pair{"C1", -8.0}, {"C2", 4.0}}) {
+  for (auto [comp, estoque] : {std::pair{"C1", -8.0}, {"C2", 4.0}, {"C3", -3.0}}) {
     Produto(comp, estoque, nullptr);
     Executa(std::string("INSERT INTO CadProdutosBaixaExtra (CodGrupo, CodProduto, CodGrupoExtra, CodProdutoExtra, "
                         "QtdeBaixar) VALUES ('FER', '4', 'FER', '") + comp + "', 2.5)");
@@ -159,10 +164,11 @@ TEST_F(Resgate, ConversionUnregisteredProductsAndComponents) {
   EXPECT_DOUBLE_EQ(Estoque("2"), 5);
   EXPECT_DOUBLE_EQ(Estoque("3"), 5);
   EXPECT_DOUBLE_EQ(Estoque("4"), 2);
-  // E = 2.5 x 2 = 5: -8 goes to -13 (stock is taken, never given), 4 to -1.
-  EXPECT_DOUBLE_EQ(Estoque("C1"), -13);
+  // E = 2.5 x 2 = 5: -8 ends at 3, -3 at 2, 4 at -1.
+  EXPECT_DOUBLE_EQ(Estoque("C1"), 3);
   EXPECT_DOUBLE_EQ(Estoque("C2"), -1);
-  EXPECT_EQ(Conta("MovEstoqueItens WHERE QtdeAtual = -13"), 1);
+  EXPECT_DOUBLE_EQ(Estoque("C3"), 2);
+  EXPECT_EQ(Conta("MovEstoqueItens WHERE QtdeAtual = 3"), 1);
   EXPECT_EQ(r.incompletas, 4);
 }
 
@@ -183,6 +189,13 @@ TEST_F(Resgate, PendenciesBecomeANewOrder) {
   EXPECT_EQ(Tipo(), "R");
   EXPECT_EQ(Conta("PedCompraProd WHERE NumPedido = 57 AND Aberto = 'N'"), 1);
   EXPECT_EQ(text::Trim(Le("SELECT Tipo FROM PedCompra WHERE NumPedido = " + std::to_string(n))->Fields(0)->AsString()), "P");
+  // The new header and lines carry only what the reuse gives them.
+  auto h = Le("SELECT TotalGeral, TotalIPI, BCICMSST, ValorFrete, SomarFrete, Comprador, Frete FROM PedCompra WHERE "
+              "NumPedido = " + std::to_string(n));
+  for (int i = 0; i < 7; ++i) EXPECT_TRUE(h->Fields(i)->IsNull()) << i;
+  auto x = Le("SELECT NumeroOP, IDProduto FROM PedCompraProd WHERE NumPedido = " + std::to_string(n));
+  EXPECT_TRUE(x->Fields(0)->IsNull());
+  EXPECT_TRUE(x->Fields(1)->IsNull());
 }
 
 }  // namespace
