@@ -415,8 +415,21 @@ TEST(XlsReader, RecordsShorterThanTheirTypeOrTextsPastTheirEndAreRefusedBeforeTh
     dimensao_curta[at + 2] = 0;  // DIMENSIONS of no bytes; the next record starts inside its old data
     dimensao_curta[at + 3] = 0;
   }
+  // DIMENSIONS past the format's grid: the library would try to make room
+  // for every cell at once and fall over when it cannot.
+  auto dimensao = [&](std::uint32_t ultima_linha, std::uint16_t ultima_coluna) {
+    std::string b = good;
+    const size_t at = registro(0x0200, 14) + 4;
+    for (int i = 0; i < 4; ++i) b[at + 4 + i] = static_cast<char>((ultima_linha >> (8 * i)) & 0xFF);
+    b[at + 10] = static_cast<char>(ultima_coluna & 0xFF);
+    b[at + 11] = static_cast<char>(ultima_coluna >> 8);
+    return b;
+  };
+  ASSERT_EQ(WorkbookRecordProblem(dimensao(65536, 256)), "");
   const std::vector<Case> cases = {
       {"dimensions without their bytes", dimensao_curta, "registro curto demais para o seu tipo"},
+      {"rows past the format's grid", dimensao(0x26000000, 1), "dimensões da folha além do que o formato permite"},
+      {"columns past the format's grid", dimensao(2, 0xFFFF), "dimensões da folha além do que o formato permite"},
       {"number format longer than its record", texto_longo("DD/MM/YYYY", 0xFFFF), "texto além do fim do seu registro"},
       {"shared string past the table", texto_longo("wrong sheet", 0x7FFF), "texto além do fim do seu registro"},
       {"record over the format's size", format_grande, "registro maior que o formato permite"},

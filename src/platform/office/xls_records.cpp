@@ -198,6 +198,15 @@ bool CellRunFits(std::string_view data, std::size_t per_cell) {
   return cells > 0 && last >= first && last - first + 1 == cells;
 }
 
+// A sheet's DIMENSIONS within the format's grid (BIFF8: 65,536 rows, both:
+// 256 columns): the library makes room for every cell they span at once and,
+// when that room cannot be had, frees memory it never had.
+bool DimensionsFit(std::string_view data, bool biff8) {
+  constexpr std::uint32_t kLinhas = 65536, kColunas = 256;
+  if (biff8) return U32At(data, 4) <= kLinhas && U16At(data, 10) <= kColunas;
+  return U16At(data, 6) <= kColunas;
+}
+
 }  // namespace
 
 std::string WorkbookRecordProblem(std::string_view b) {
@@ -240,6 +249,9 @@ std::string WorkbookRecordProblem(std::string_view b) {
         break;
       case 0x00BE:  // MULBLANK
         if (!CellRunFits(data, 2)) return "linha de células que não confere com suas colunas";
+        break;
+      case 0x0200:  // DIMENSIONS
+        if (!DimensionsFit(data, biff8)) return "dimensões da folha além do que o formato permite";
         break;
       case 0x041E:  // FORMAT
         fits = TextFits(data, 2, biff8 ? 2 : 1, biff8);
