@@ -144,7 +144,7 @@ void TContaCorrenteForm1::Lista(const Razao& r) {
     if (auto* c = ZQuery1->FindField(campo)) c->DisplayFormat = "###,##0.00";
   db::Connection& c = *MD->ZConnection1;
   LabelFuturos->SetCaption(AvisoFuturo(c, f.empresa, r.NumBanco));
-  LabelSaldo->SetCaption(AvisoSaldo(c, f.empresa, r.NumBanco, mes_));
+  LabelSaldo->SetCaption(AvisoSaldo(c, f.empresa, r, mes_));
   for (TCheckBox* b : {CheckBoxFuturo, CheckBoxRepetir, CheckBoxPago}) b->SetChecked(false);
   totais_ = {};
   const std::string hoje = Hoje();

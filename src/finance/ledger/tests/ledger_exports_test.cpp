@@ -90,7 +90,7 @@ TEST_F(LedgerExports, ContimaticFileOfTheMonth) {
   EXPECT_EQ(r.arquivo.filename(), "ConciliacaoBancariaContimatic_3_2025.csv");
   EXPECT_EQ(Le(r.arquivo), codec::Encode("||DATA|COD REDUZIDO|COD BANCO|VALOR||NOME CONTA E NUMERO DOCUMENTO|CODIGO|\r\n"
                                          "||05/03|45|001|150,00||ALUGUEL NF 123|2.1.01|\r\n"
-                                         "||06/03|||20,00||CAFÉ NF 9||\r\n",
+                                         "||06/03||20,00||CAFÉ NF 9||\r\n",
                                          codec::CodePage::Win1252));
 }
 
