@@ -279,16 +279,17 @@ void TContaCorrenteForm1::CriaGrade(TDBGrid* g, ModoExibicao modo) {
     const char* titulo;
     int largura;
     bool centro;
+    bool negrito = false;
   };
   std::vector<Coluna> colunas = {{"NumLancamento", "Nº Lançam.", 70, false}, {"DataLanc", "Data Lanç.", 76, true},
-                                 {"DataVencto", "Data Vencto", 76, true},    {"DataPagto", "Data Pagto", 76, true},
+                                 {"DataVencto", "Data Vencto", 76, true, true}, {"DataPagto", "Data Pagto", 76, true},
                                  {"NumDocumento", "N° Documento", 90, true}, {"Descricao", "Descrição", 200, false},
                                  {"Historico", "Histórico", 100, false}};
   if (modo != ModoExibicao::Receitas) colunas.push_back({"Debito", "Débito", 80, false});
   if (modo != ModoExibicao::Despesas) colunas.push_back({"Credito", "Crédito", 80, false});
   if (modo == ModoExibicao::Consolidados) {
     colunas.push_back({"Saldo", "Saldo", 80, false});
-    colunas.push_back({"Pago", "Pg", 26, true});
+    colunas.push_back({"Pago", "Pg", 26, true, true});
   } else {
     colunas.push_back({"Pago", "Pago", 36, true});
   }
@@ -298,6 +299,7 @@ void TContaCorrenteForm1::CriaGrade(TDBGrid* g, ModoExibicao modo) {
     col->Title.Caption = c.titulo;
     col->Width = c.largura;
     if (c.centro) col->Alignment = taCenter;
+    col->Title.Font.Bold = c.negrito;
   }
 }
 

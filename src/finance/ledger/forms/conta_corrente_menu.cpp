@@ -11,6 +11,7 @@
 #include "finance/ledger/forms/conta_corrente_dialogs.h"
 #include "finance/ledger/forms/ledger_registries.h"
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "platform/os/paths.h"
 #include "platform/base/text.h"
 #include "platform/db/error.h"
@@ -37,8 +38,10 @@ void TContaCorrenteForm1::MenuOpcoes() {
   OpcaoMenu = 0;
   {
     std::unique_ptr<TContaCorrenteMenuForm1> menu(new TContaCorrenteMenuForm1(nullptr));
-    menu->SetLeft(Left() + largura_lateral_ + 10);
-    menu->SetTop(Top() + static_cast<int>(std::nearbyint(Height() / 2.0)));
+    // At the side panel's width + 10 and half the form's height (a half
+    // to the even neighbour).
+    menu->SetLeft(largura_lateral_ + 10);
+    menu->SetTop(static_cast<int>(std::nearbyint(Height() / 2.0)));
     menu->ShowModal();
     OpcaoMenu = menu->Escolha;
   }
@@ -213,19 +216,20 @@ void TContaCorrenteForm1::LoteF7() {
     f->ShowModal();
   }
   lote.reset();
+  // The month of the start date and the year of the end date; a text that
+  // is no number raises the converter's error, naming the text that failed.
   const auto de = periodo->MaskEdit1->Text(), ate = periodo->MaskEdit2->Text();
-  const auto mes = convert::TryParseInteger(de.size() >= 5 ? de.substr(3, 2) : "");
-  const auto ano = convert::TryParseInteger(ate.size() >= 10 ? ate.substr(6, 4) : "");
-  if (!mes || !ano || *mes < 1 || *mes > 12) {
-    ShowMessage("'" + (de.size() >= 5 ? de.substr(3, 2) : de) + "' não é um valor inteiro válido");
-    return;
-  }
-  mes_ = {static_cast<int>(*mes), static_cast<int>(*ano)};
+  const std::string texto_mes = de.size() >= 5 ? de.substr(3, 2) : std::string();
+  const std::string texto_ano = ate.size() >= 10 ? ate.substr(6, 4) : std::string();
+  const int64_t mes = convert::ParseInteger(texto_mes);
+  const int64_t ano = convert::ParseInteger(texto_ano);
+  if (mes < 1 || mes > 12) convert::FailInvalid(texto_mes, convert::Expected::Integer);
+  mes_ = {static_cast<int>(mes), static_cast<int>(ano)};
   const Periodo p = PeriodoDoMes(mes_);
   periodo->MaskEdit1->SetText(p.inicio);
   periodo->MaskEdit2->SetText(p.fim);
   MostraTitulo("RECEITAS E DESPESAS BASEADO NO PERÍODO DE " + p.inicio + " À " + p.fim);
-  Relista();
+  Rele();
 }
 
 void TContaCorrenteForm1::PeriodoF8() {

@@ -1,6 +1,8 @@
 // The current-account window's accumulated tables and their prints, the
 // search, the options menu with its registries, the observations, the
 // exports and the settings.
+#include <cmath>
+
 #include "finance/ledger/tests/conta_corrente_form_fixture.h"
 
 namespace quinvo::finance {
@@ -147,6 +149,11 @@ TEST_F(ContaCorrenteFormTest, OptionsMenuOpensTheRegistries) {
   ScriptedDialogs s;
   Abre();
   s.Modal<TContaCorrenteMenuForm1>([&](TContaCorrenteMenuForm1& d) {
+    // The title stands after three blanks, as written.
+    EXPECT_EQ(d.PanelBlue->Caption(), "   Conta Corrente - Opções");
+    // Placed at the side panel's width + 10 and half the form's height.
+    EXPECT_EQ(d.Left(), f->PanelMenu->Width() + 10);
+    EXPECT_EQ(d.Top(), static_cast<int>(std::nearbyint(f->Height() / 2.0)));
     Screen(&d, "ContaCorrenteMenuForm1");
     t::CloseForm(&d);
   });
