@@ -48,7 +48,6 @@ std::string TituloRazao(bool livre, const std::string& banco) {
 std::vector<LinhaLista> LeListagem(db::Dataset& q) {
   std::vector<LinhaLista> out;
   if (!q.Active()) return out;
-  const db::Bookmark marca = q.GetBookmark();
   auto v = [&](const char* campo) -> db::Value {
     if (auto* f = q.FindField(campo)) return f->AsVariant();
     return {};
@@ -74,7 +73,8 @@ std::vector<LinhaLista> LeListagem(db::Dataset& q) {
     l.CodBanco = t("CodBanco");
     out.push_back(std::move(l));
   }
-  if (q.BookmarkValid(marca)) q.GotoBookmark(marca);
+  // The walk leaves the listing on its last entry.
+  if (!q.IsEmpty()) q.Last();
   return out;
 }
 

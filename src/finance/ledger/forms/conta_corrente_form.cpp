@@ -148,6 +148,8 @@ TContaCorrenteForm1::TContaCorrenteForm1(TComponent* owner) : TForm(owner, "Cont
     futuros_ = nullptr;
     delete repetir_;
     repetir_ = nullptr;
+    delete lote_;
+    lote_ = nullptr;
   };
   Created();
 }
@@ -155,6 +157,7 @@ TContaCorrenteForm1::TContaCorrenteForm1(TComponent* owner) : TForm(owner, "Cont
 TContaCorrenteForm1::~TContaCorrenteForm1() {
   delete futuros_;
   delete repetir_;
+  delete lote_;
   if (ContaCorrenteForm1 == this) ContaCorrenteForm1 = nullptr;
 }
 

@@ -183,7 +183,10 @@ void TContaCorrenteForm1::TeclaFuncao(WORD key) {
 
 void TContaCorrenteForm1::LoteF7() {
   core::TPeriodoForm1* periodo = core::CriaPeriodoForm1();
-  std::unique_ptr<TContaCorrenteLoteForm1> lote(new TContaCorrenteLoteForm1(nullptr));
+  // The batch dialog is made when there is none: one kept from an F7 that
+  // stopped on a period date serves again.
+  if (!lote_) lote_ = new TContaCorrenteLoteForm1(nullptr);
+  TContaCorrenteLoteForm1* lote = lote_;
   lote->ShowModal();
   const bool pago = lote->RadioButton1->Checked(), nao_pago = lote->RadioButton2->Checked(),
              vencimento = lote->RadioButton3->Checked();
@@ -215,7 +218,8 @@ void TContaCorrenteForm1::LoteF7() {
     std::unique_ptr<TContaCorrenteAlterDataVencForm1> f(new TContaCorrenteAlterDataVencForm1(nullptr));
     f->ShowModal();
   }
-  lote.reset();
+  delete lote_;
+  lote_ = nullptr;
   // The month of the start date and the year of the end date; a text that
   // is no number raises the converter's error, naming the text that failed.
   const auto de = periodo->MaskEdit1->Text(), ate = periodo->MaskEdit2->Text();

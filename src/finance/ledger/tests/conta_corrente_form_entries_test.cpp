@@ -290,6 +290,33 @@ TEST_F(ContaCorrenteFormTest, KeysNeedALedgerAndTheListingTab) {
   s.ExpectAllUsed();
 }
 
+TEST_F(ContaCorrenteFormTest, F7KeepsTheBatchDialogAfterABadPeriodDate) {
+  ScriptedDialogs s;
+  Abre();
+  EscolheBanco5();
+  TContaCorrenteLoteForm1* primeiro = nullptr;
+  s.Modal<TContaCorrenteLoteForm1>([&](TContaCorrenteLoteForm1& d) {
+    primeiro = &d;
+    t::Click(d.RadioButton1);
+    t::Click(d.BitBtn1);
+  });
+  s.Modal<core::TPeriodoForm1>([&](core::TPeriodoForm1& d) {
+    t::Type(d.MaskEdit1, "31022025");
+    t::Type(d.MaskEdit2, "10032025");
+    d.SetModalResult(mrOk);
+  });
+  t::Key(f, VK_F7);
+  EXPECT_EQ(s.LastText(), "Data início inválida! Verifique e tente novamente.");
+  TContaCorrenteLoteForm1* segundo = nullptr;
+  s.Modal<TContaCorrenteLoteForm1>([&](TContaCorrenteLoteForm1& d) {
+    segundo = &d;
+    t::CloseForm(&d);
+  });
+  t::Key(f, VK_F7);
+  EXPECT_EQ(segundo, primeiro);
+  s.ExpectAllUsed();
+}
+
 TEST_F(ContaCorrenteFormTest, F4RedeemsFutureEntriesIntoTheBank) {
   ScriptedDialogs s;
   for (int i = 1; i <= 3; ++i) {

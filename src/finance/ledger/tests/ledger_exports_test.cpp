@@ -54,8 +54,11 @@ TEST_F(LedgerExports, TheListingAsAWorkbook) {
   const auto mes = SqlMes(1, 5, {3, 2025}, -1);
   for (size_t i = 0; i < mes.valores.size(); ++i) q.ParamByName("Par" + std::to_string(i))->SetValue(mes.valores[i]);
   q.Open();
+  q.First();
   const auto linhas = LeListagem(q);
   ASSERT_EQ(linhas.size(), 2u);
+  // The listing is left on its last entry.
+  EXPECT_EQ(q.FieldByName("NumDocumento")->AsString(), "D1");
   const auto r = ExportarExcel(linhas, TituloRazao(false, "BANCO DO BRASIL"), Output());
   ASSERT_TRUE(r.ok) << r.mensagem;
   EXPECT_EQ(r.arquivo.filename(), "ListaGeralContaCorrente.xlsx");
