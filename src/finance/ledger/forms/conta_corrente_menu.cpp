@@ -282,6 +282,8 @@ void TContaCorrenteForm1::ExportaF9() {
           break;
         }
         res = ExportarContimatic(*MD->ZConnection1, EmpresaAtual(), p->first, p->second, mes_, pasta);
+        // The listing and its totals are built again, also after a failure.
+        Relista();
         break;
       }
       default: {

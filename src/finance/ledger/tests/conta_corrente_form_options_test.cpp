@@ -340,12 +340,17 @@ TEST_F(ContaCorrenteFormTest, F9ExportsTheChosenFile) {
     t::CloseForm(&d);  // "X" with nothing chosen: no export
   });
   t::Key(f, VK_F9);
+  // An entry another module writes meanwhile shows once the bank-reconciliation
+  // file has rebuilt the listing.
+  Lanca({2025, 3, 12}, 7, 0);
+  EXPECT_EQ(f->ZQuery1->RecordCount(), 1);
   s.Modal<TContaCorrenteMenuExpForm1>([&](TContaCorrenteMenuExpForm1& d) {
     t::Click(d.Opcoes[1]);
     t::Click(d.BitBtn1);
   });
   t::Key(f, VK_F9);
   EXPECT_EQ(s.LastText(), "Arquivo criado com sucesso em C:\\Quinvo\\Conta Corrente");
+  EXPECT_EQ(f->ZQuery1->RecordCount(), 2);
   EXPECT_TRUE(std::filesystem::exists(paths::Sub("Conta Corrente") / "ConciliacaoBancariaContimatic_3_2025.csv"));
   // The listing's workbook is titled with the chosen bank.
   s.Modal<TContaCorrenteMenuExpForm1>([&](TContaCorrenteMenuExpForm1& d) {
