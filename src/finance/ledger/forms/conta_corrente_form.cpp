@@ -117,7 +117,9 @@ TContaCorrenteForm1::TContaCorrenteForm1(TComponent* owner) : TForm(owner, "Cont
 
   Timer1 = new TTimer(this, "Timer1");
   Timer1->SetInterval(1000);
+  // The collapse button blinks for as long as the form exists.
   Timer1->OnTimer = [this](TObject*) { SpeedButtonRecolher->SetFlat(!SpeedButtonRecolher->Flat()); };
+  Timer1->SetEnabled(true);
 
   Customizacao1->OnClick = [this](TObject*) { Customizacao(); };
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) { TeclaFuncao(key); };

@@ -68,7 +68,6 @@ void TContaCorrenteForm1::AoMostrar() {
   MostraListagem();
   // The focus into the group of the ledger kind (a group box takes none itself).
   if (RadioButtonBanco->CanFocus()) RadioButtonBanco->SetFocus();
-  Timer1->SetEnabled(true);
 }
 
 void TContaCorrenteForm1::AbrirTabelasConta() {
@@ -97,7 +96,6 @@ void TContaCorrenteForm1::AbrirTabelasConta() {
 }
 
 void TContaCorrenteForm1::FecharTabelasConta() {
-  Timer1->SetEnabled(false);
   for (db::Query* q : {ZQuery1, ZQyPlanoFiltro, ZQyPlano}) q->Close();
   if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Close();
   if (MD) {
