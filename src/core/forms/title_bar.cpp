@@ -13,7 +13,9 @@ TitleBar CriaBarraTitulo(TForm* form, TWinControl* parent, const std::string& ca
   bar.PanelBlue->SetAlign(alTop);
   bar.PanelBlue->SetBevelOuter(bvNone);
   bar.PanelBlue->SetAlignment(taLeftJustify);
-  bar.PanelBlue->SetCaption("   " + caption);
+  // The caption stands after three blanks; a caption written with its three
+  // leading blanks already gets no more.
+  bar.PanelBlue->SetCaption(caption.starts_with("   ") ? caption : "   " + caption);
   bar.PanelBlue->SetColor(color);
   bar.PanelBlue->Font().SetColor(clWhite).SetStyle({fsBold}).SetHeight(-14);
   // Any button pressed on the bar drags the window.

@@ -1,6 +1,7 @@
 #pragma once
 // The borderless title bar of the program's forms: PanelBlue with the caption
-// after three blanks drags the window; PanelClose "X" closes the form and
+// after three blanks (a caption that begins with them already is shown as
+// given) drags the window; PanelClose "X" closes the form and
 // turns red under the mouse. Also the panels under the bar: the registry
 // forms' body and the menu forms' two panels.
 #include <string>

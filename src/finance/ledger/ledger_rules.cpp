@@ -1,6 +1,7 @@
 #include "finance/ledger/ledger_rules.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "platform/base/convert.h"
@@ -74,8 +75,8 @@ int QtdeLancamentos(std::string_view texto) {
   const std::string_view t = text::TrimView(texto);
   if (t.empty()) return 1;
   auto n = convert::TryParseInteger(t);
-  if (!n) return 1;
-  if (*n > 100000) return 100000;
+  // A number beyond an integer is no integer either.
+  if (!n || *n > std::numeric_limits<int>::max() || *n < std::numeric_limits<int>::min()) return 1;
   return static_cast<int>(*n);
 }
 
@@ -121,7 +122,7 @@ std::optional<bool> HistoricoMarcaPago(std::string_view historico) {
 std::string LinhaContimatic(const LinhaConciliacao& l) {
   auto dois = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
   std::string s = "||" + dois(l.vencimento.day) + "/" + dois(l.vencimento.month) + "|";
-  s += (l.cod_reduzido ? std::to_string(*l.cod_reduzido) : std::string()) + "|";
+  if (l.tem_plano) s += (l.cod_reduzido ? std::to_string(*l.cod_reduzido) : std::string()) + "|";
   s += l.cod_banco + "|";
   s += FormataValor(l.debito > 0 ? l.debito : l.credito) + "|";
   s += "|";

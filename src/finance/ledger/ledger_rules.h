@@ -105,8 +105,8 @@ std::optional<bool> HistoricoMarcaPago(std::string_view historico);
 // ---- files -----------------------------------------------------------------
 
 // One line of the bank-reconciliation file (Contimatic), without its line
-// end. The chart codes are empty when the entry has no chart row; the field
-// stays so every line has the header's fields.
+// end. An entry without a chart row has no reduced-code field (one field
+// fewer than the header) and an empty chart code.
 struct LinhaConciliacao {
   Date vencimento;
   std::optional<int> cod_reduzido;  // of the chart row
@@ -114,6 +114,7 @@ struct LinhaConciliacao {
   double debito = 0, credito = 0;
   std::string descricao, documento;
   std::string codigo_plano;  // of the chart row
+  bool tem_plano = false;    // the entry's chart row exists
 };
 inline constexpr std::string_view kCabecalhoConciliacao =
     "||DATA|COD REDUZIDO|COD BANCO|VALOR||NOME CONTA E NUMERO DOCUMENTO|CODIGO|";

@@ -48,7 +48,6 @@ std::string TituloRazao(bool livre, const std::string& banco) {
 std::vector<LinhaLista> LeListagem(db::Dataset& q) {
   std::vector<LinhaLista> out;
   if (!q.Active()) return out;
-  const db::Bookmark marca = q.GetBookmark();
   auto v = [&](const char* campo) -> db::Value {
     if (auto* f = q.FindField(campo)) return f->AsVariant();
     return {};
@@ -74,7 +73,8 @@ std::vector<LinhaLista> LeListagem(db::Dataset& q) {
     l.CodBanco = t("CodBanco");
     out.push_back(std::move(l));
   }
-  if (q.BookmarkValid(marca)) q.GotoBookmark(marca);
+  // The walk leaves the listing on its last entry.
+  if (!q.IsEmpty()) q.Last();
   return out;
 }
 
@@ -122,14 +122,14 @@ ResultadoExportacao ExportarContimatic(db::Connection& c, int empresa, const Dat
     for (const auto& v : rows) {
       LinhaConciliacao l;
       l.vencimento = v[0].ToDate();
-      const bool plano = !v[8].IsNull();
-      if (plano && !v[1].IsNull()) l.cod_reduzido = sql::Int(v[1]);
+      l.tem_plano = !v[8].IsNull();
+      if (l.tem_plano && !v[1].IsNull()) l.cod_reduzido = sql::Int(v[1]);
       l.cod_banco = sql::Text(v[2]);
       l.debito = v[3].IsNull() ? 0 : v[3].ToDouble();
       l.credito = v[4].IsNull() ? 0 : v[4].ToDouble();
       l.descricao = sql::Text(v[5]);
       l.documento = sql::Text(v[6]);
-      if (plano) l.codigo_plano = sql::Text(v[7]);
+      if (l.tem_plano) l.codigo_plano = sql::Text(v[7]);
       linhas.push_back(LinhaContimatic(l));
     }
     GravaTexto(r.arquivo, linhas);

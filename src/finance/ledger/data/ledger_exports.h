@@ -29,7 +29,7 @@ struct LinhaLista {
   double Debito = 0, Credito = 0, Saldo = 0;
   int NumeroCli = 0, CodFornecedor = 0;
 };
-// The rows of the listing, from its first row; the cursor is put back.
+// The rows of the listing, from its first row; the cursor ends on the last one.
 std::vector<LinhaLista> LeListagem(db::Dataset& listagem);
 
 struct ResultadoExportacao {

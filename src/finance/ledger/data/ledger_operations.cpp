@@ -20,13 +20,13 @@ using sqlx::Roda;
 namespace {
 
 // The columns a transferred entry keeps from its source (the ledger, the
-// dates, the balance, the transfer flag and the paid flag are the transfer's).
-constexpr const char* kColunasCopiadas[] = {
-    "DataPagto", "NumDocumento", "Codigo",  "Descricao",   "Debito",        "Credito",   "ValorPagto",
-    "Acrescimos", "Historico",   "TipoLanc", "QtdeParcelas", "Confirmado",   "NumeroVenda", "NumeroCli",
-    "CodFornecedor", "CodTransportadora", "IdPC", "CodReduzido", "DescCodReduzido"};
-constexpr const char* kColunasFuturo[] = {"NumDocumento", "Codigo", "Descricao", "Debito", "Credito",
-                                          "TipoLanc",     "IdPC",   "NumeroCli", "CodFornecedor"};
+// dates, the balance, the transfer flag, the history and the paid flag are
+// the transfer's; the payment date, the source label, the entry type, the
+// instalments, the sale and the carrier stay behind).
+constexpr const char* kColunasCopiadas[] = {"NumDocumento", "Descricao",  "Debito", "Credito",   "ValorPagto",
+                                            "Acrescimos",   "Confirmado", "IdPC",   "NumeroCli", "CodFornecedor"};
+constexpr const char* kColunasFuturo[] = {"NumDocumento", "Descricao", "Debito",       "Credito",
+                                          "IdPC",         "NumeroCli", "CodFornecedor"};
 
 double Numero(const db::Value& v) { return v.IsNull() ? 0.0 : v.ToDouble(); }
 
@@ -43,6 +43,9 @@ std::vector<int> ResgatarFuturos(db::Connection& c, int empresa, const Razao& de
   std::vector<int> novos;
   sql::Transaction tr(c);
   for (int n : numeros) {
+    // A ledger entry holding the future entry's number already: the future
+    // entry stays where it is.
+    if (sql::First(c, "SELECT 1 FROM ContaCorrente WHERE NumLancamento = ?", {n})) continue;
     auto f = sql::First(c,
                         "SELECT DataLanc, DataVencto, NumDocumento, Codigo, Descricao, Debito, Credito, Transferido, "
                         "IdPC, NumeroCli, CodFornecedor FROM ContaCorrenteFut WHERE NumLancamento = ? AND CodEmpresa = ?",
@@ -118,10 +121,8 @@ ResultadoTransferencia TransferirLancamentos(db::Connection& c, const Transferen
     if (linhas.empty()) continue;
     const auto& v = linhas.front();
     const Date origem = v[0].ToDate();
-    const Date destino{t.ano, t.mes, origem.day};
-    if (!destino.Valid())
-      throw Exception("Data inválida para o lançamento " + std::to_string(n) + ": " + std::to_string(origem.day) +
-                      "/" + std::to_string(t.mes) + "/" + std::to_string(t.ano) + ".");
+    const std::string dia = (origem.day < 10 ? "0" : "") + std::to_string(origem.day);
+    const Date destino = convert::ParseDate(dia + "/" + t.mes_texto + "/" + t.ano_texto);
     auto coluna = [&](std::string_view nome) -> const db::Value& {
       for (size_t i = 0; i < std::size(kColunasCopiadas); ++i)
         if (nome == kColunasCopiadas[i]) return v[i + 1];
@@ -136,16 +137,10 @@ ResultadoTransferencia TransferirLancamentos(db::Connection& c, const Transferen
       sql::Columns cols = {{"NumBanco", r.NumBanco}, {"CodBanco", r.CodBanco}, {"Banco", r.Banco},
                            {"CodEmpresa", t.empresa}, {"DataLanc", t.hoje},    {"DataVencto", destino},
                            {"Saldo", 0.0},          {"Transferido", "N"},     {"Pago", t.pago ? "S" : "N"}};
-      for (size_t i = 0; i < std::size(kColunasCopiadas); ++i) {
-        const std::string_view nome = kColunasCopiadas[i];
-        db::Value valor = v[i + 1];
-        // The payment state starts again at the destination: no payment
-        // date, and a history only for a credit that paid the anticipation.
-        if (nome == "DataPagto") continue;
-        if (nome == "Historico")
-          valor = t.percentual && credito > 0 ? db::Value(std::string("ANTEC. CREDITO")) : db::Value();
-        cols.emplace_back(kColunasCopiadas[i], valor);
-      }
+      for (size_t i = 0; i < std::size(kColunasCopiadas); ++i) cols.emplace_back(kColunasCopiadas[i], v[i + 1]);
+      // The payment state starts again at the destination: a history only
+      // for a credit that paid the anticipation.
+      if (t.percentual && credito > 0) cols.emplace_back("Historico", "ANTEC. CREDITO");
       novo = sql::Insert(c, "ContaCorrente", cols, "NumLancamento");
       if (doc)
         sql::Run(c,
@@ -169,7 +164,7 @@ ResultadoTransferencia TransferirLancamentos(db::Connection& c, const Transferen
     ++out.movidos;
   }
   if (t.percentual && out.creditos > 0) {
-    out.taxa = ArredondaAbnt2(out.creditos * *t.percentual / 100.0);
+    out.taxa = out.creditos * *t.percentual / 100.0;
     sql::Columns cols = {{"NumBanco", r.NumBanco},
                          {"CodBanco", r.CodBanco},
                          {"Banco", r.Banco},
@@ -195,16 +190,20 @@ ResultadoTransferencia TransferirLancamentos(db::Connection& c, const Transferen
 bool CorrigirLancamento(db::Connection& c, const Correcao& k) {
   sql::Transaction tr(c);
   auto atual = sql::First(c,
-                          "SELECT Debito, Credito, NumDocumento, NumeroVenda FROM ContaCorrente WHERE NumLancamento = ? "
-                          "AND CodEmpresa = ?",
-                          {k.num_lancamento, k.empresa});
+                          "SELECT Debito, Credito, NumDocumento, NumeroVenda FROM ContaCorrente WHERE NumLancamento = ?",
+                          {k.num_lancamento});
   if (!atual) return false;
   const bool debito = Numero((*atual)[0]) > 0.001, credito = Numero((*atual)[1]) > 0.001;
   const db::Value pagto = k.DataPagto ? db::Value(*k.DataPagto) : db::Value();
+  // The receivable of the document is the company's; the one of a sale is
+  // found by the sale's number alone.
   auto receber = [&](const std::string& onde, const db::Value& chave, bool data_sempre) {
-    auto f = sql::First(c, "SELECT FIRST 1 IDPK FROM CtrlFaturamento WHERE CodEmpresa = ? AND " + onde +
-                               " = ? ORDER BY IDPK",
-                        {k.empresa, chave});
+    const bool da_empresa = onde == "NumeroFat";
+    auto f = da_empresa ? sql::First(c, "SELECT FIRST 1 IDPK FROM CtrlFaturamento WHERE CodEmpresa = ? AND " + onde +
+                                            " = ? ORDER BY IDPK",
+                                     {k.empresa, chave})
+                        : sql::First(c, "SELECT FIRST 1 IDPK FROM CtrlFaturamento WHERE " + onde + " = ? ORDER BY IDPK",
+                                     {chave});
     if (!f) return;
     if (k.DataPagto || data_sempre)
       sql::Run(c, "UPDATE CtrlFaturamento SET DataPagto = ? WHERE IDPK = ?", {pagto, (*f)[0]});
@@ -234,8 +233,7 @@ bool CorrigirLancamento(db::Connection& c, const Correcao& k) {
     valores.push_back(valor);
   }
   valores.push_back(k.num_lancamento);
-  valores.push_back(k.empresa);
-  Roda(c, "UPDATE ContaCorrente SET " + sets + " WHERE NumLancamento = ? AND CodEmpresa = ?", valores);
+  Roda(c, "UPDATE ContaCorrente SET " + sets + " WHERE NumLancamento = ?", valores);
   sql::Run(c, "UPDATE ContaCorrenteDoc SET DataVencto = ?, NumDocumento = ? WHERE NumLancamento = ? AND CodEmpresa = ?",
            {k.DataVencto, k.NumDocumento, k.num_lancamento, k.empresa});
   if (k.DataPagto && !(*atual)[3].IsNull()) receber("NumeroVenda", (*atual)[3], true);

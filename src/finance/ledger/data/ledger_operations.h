@@ -17,7 +17,8 @@ ConsultaSql SqlFuturos(int empresa, const Razao& r);
 
 // Turns the future entries into ledger entries of `destino` (Pago "N",
 // Saldo 0) with their document rows; a future entry no longer there (another
-// station redeemed or deleted it) is skipped. The new entry numbers.
+// station redeemed or deleted it), or whose number a ledger entry already
+// holds, is skipped. The new entry numbers.
 std::vector<int> ResgatarFuturos(db::Connection& c, int empresa, const Razao& destino, const std::vector<int>& numeros);
 // The new due date of the future entries (their document rows keep theirs).
 void ProrrogarFuturos(db::Connection& c, int empresa, const std::vector<int>& numeros, const Date& vencimento);
@@ -28,7 +29,7 @@ ConsultaSql SqlTransferiveis(int empresa, int num_banco, const Date& de, const D
 struct Transferencia {
   int empresa = 0;
   Razao destino;
-  int mes = 0, ano = 0;
+  std::string mes_texto, ano_texto;  // "Mês desejado", "Ano desejado" as typed
   bool futuro = false;       // "Lançar para lançamentos futuros"
   bool pago = false;         // "Transferir Lançamento(s) PAGO?"
   std::optional<double> percentual;  // "% para Antecipação"
@@ -39,11 +40,14 @@ struct ResultadoTransferencia {
   double creditos = 0;
   double taxa = 0;  // the anticipation fee written (0: none)
 };
-// Moves the entries (their columns and the document row go with them, but
-// not the payment date and the history: the destination's paid tick and the
-// anticipation decide those);
-// raises "Data inválida para o lançamento <n>" when a day does not exist in
-// the month, nothing moved.
+// Moves the entries: the amounts, document, description, payment amount,
+// additions, confirmation, chart id, client and supplier go with them, and
+// the document row; the payment date, source label, entry type,
+// instalments, sale, carrier and history stay behind (the destination's paid
+// tick and the anticipation decide the payment state);
+// the due date is the source's day + "/" + the month text + "/" + the year
+// text, read by the converter, whose error (a day the month lacks, a text
+// that is no date) moves nothing.
 ResultadoTransferencia TransferirLancamentos(db::Connection& c, const Transferencia& t, const std::vector<int>& numeros);
 
 // The correction of one entry (maintenance, F6).

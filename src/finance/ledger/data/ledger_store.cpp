@@ -17,20 +17,37 @@ namespace {
 using sqlx::Linhas;
 using sqlx::Opcional;
 
+// The month row's key: company, ledger, month and year; a registered bank's
+// rows are also matched on its code (an empty code matches a row without
+// one), the free ledger's without it.
+struct ChaveSaldo {
+  std::string onde;
+  std::vector<db::Value> valores;
+};
+ChaveSaldo Chave(int empresa, int num_banco, const std::string& cod_banco, MesAno m) {
+  ChaveSaldo k{"CodEmpresa = ? AND NumBanco = ? AND Mes = ? AND Ano = ?", {empresa, num_banco, m.mes, m.ano}};
+  if (num_banco != BANCO_LANCAMENTO_LIVRE) {
+    k.onde += " AND COALESCE(CodBanco, '') = ?";
+    k.valores.emplace_back(cod_banco);
+  }
+  return k;
+}
+ChaveSaldo Chave(int empresa, const Razao& r, MesAno m) { return Chave(empresa, r.NumBanco, r.CodBanco, m); }
+
 // The month row's closing balance, nullopt when there is none.
-std::optional<double> SaldoDoMes(db::Connection& c, int empresa, int num_banco, MesAno m) {
-  auto row = sql::First(c, "SELECT Saldo FROM Saldo WHERE CodEmpresa = ? AND NumBanco = ? AND Mes = ? AND Ano = ?",
-                        {empresa, num_banco, m.mes, m.ano});
-  if (!row) return std::nullopt;
-  return (*row)[0].IsNull() ? 0.0 : (*row)[0].ToDouble();
+std::optional<double> SaldoDoMes(db::Connection& c, const ChaveSaldo& k) {
+  const auto rows = Linhas(c, "SELECT Saldo FROM Saldo WHERE " + k.onde, k.valores);
+  if (rows.empty()) return std::nullopt;
+  return rows.front()[0].IsNull() ? 0.0 : rows.front()[0].ToDouble();
 }
 
-void GravaSaldoDoMes(db::Connection& c, int empresa, int num_banco, MesAno m, double saldo) {
-  sql::Run(c, "UPDATE Saldo SET Saldo = ? WHERE CodEmpresa = ? AND NumBanco = ? AND Mes = ? AND Ano = ?",
-           {saldo, empresa, num_banco, m.mes, m.ano});
+void GravaSaldoDoMes(db::Connection& c, const ChaveSaldo& k, double saldo) {
+  std::vector<db::Value> v{saldo};
+  v.insert(v.end(), k.valores.begin(), k.valores.end());
+  sqlx::Roda(c, "UPDATE Saldo SET Saldo = ? WHERE " + k.onde, v);
 }
 
-int InsereLancamento(db::Connection& c, const NovoLancamento& l, const Date& vencimento, const std::string& descricao,
+int InserirLancamentoConta(db::Connection& c, const NovoLancamento& l, const Date& vencimento, const std::string& descricao,
                      double saldo) {
   const Razao& r = l.razao;
   const double valor_pagto = l.Debito > 0 ? l.Debito : (l.Credito > 0 ? l.Credito : 0.0);
@@ -58,7 +75,7 @@ int InsereLancamento(db::Connection& c, const NovoLancamento& l, const Date& ven
                      "NumLancamento");
 }
 
-int InsereFuturo(db::Connection& c, const NovoLancamento& l, const Date& vencimento) {
+int InserirLancamentoFuturo(db::Connection& c, const NovoLancamento& l, const Date& vencimento) {
   return sql::Insert(c, "ContaCorrenteFut",
                      {{"NumBanco", BANCO_LANCAMENTO_FUTURO},
                       {"CodBanco", ""},
@@ -101,8 +118,9 @@ std::optional<Razao> BancoCadastrado(db::Connection& c, int num_banco) {
 }
 
 double GaranteSaldoMes(db::Connection& c, int empresa, const Razao& r, MesAno m) {
-  if (auto s = SaldoDoMes(c, empresa, r.NumBanco, m)) return *s;
-  const double anterior = SaldoDoMes(c, empresa, r.NumBanco, MesAnterior(m)).value_or(0.0);
+  const ChaveSaldo k = Chave(empresa, r, m);
+  if (auto s = SaldoDoMes(c, k)) return *s;
+  const double anterior = SaldoDoMes(c, Chave(empresa, r, MesAnterior(m))).value_or(0.0);
   try {
     sql::Run(c,
              "INSERT INTO Saldo (CodEmpresa, NumBanco, Mes, Ano, CodBanco, SaldoInicial, Saldo) "
@@ -111,7 +129,7 @@ double GaranteSaldoMes(db::Connection& c, int empresa, const Razao& r, MesAno m)
   } catch (const db::DbError&) {
     // Another workstation created the row in the meantime (the unique key
     // refused ours): use its row.
-    if (auto s = SaldoDoMes(c, empresa, r.NumBanco, m)) return *s;
+    if (auto s = SaldoDoMes(c, k)) return *s;
     throw;
   }
   return anterior;
@@ -124,15 +142,15 @@ Gravacao GravarLancamentoConta(db::Connection& c, const NovoLancamento& l) {
   sql::Transaction tr(c);
   for (int parcela = 1; parcela <= n; ++parcela) {
     if (l.Futuro) {
-      g.numeros.push_back(InsereFuturo(c, l, vencimento));
+      g.numeros.push_back(InserirLancamentoFuturo(c, l, vencimento));
     } else {
       const MesAno m = MesAnoDe(vencimento);
       const double saldo_mes = GaranteSaldoMes(c, l.CodEmpresa, l.razao, m);
       const double saldo = AplicaLancamento(saldo_mes, l.Debito, l.Credito);
       const std::string descricao =
-          utf8::Left(l.Repetir ? l.Descricao + SufixoParcela(parcela, text::TrimView(l.QtdeTexto)) : l.Descricao, 120);
-      g.numeros.push_back(InsereLancamento(c, l, vencimento, descricao, saldo));
-      GravaSaldoDoMes(c, l.CodEmpresa, l.razao.NumBanco, m, saldo);
+          utf8::Left(l.Repetir ? l.Descricao + SufixoParcela(parcela, l.QtdeTexto) : l.Descricao, 120);
+      g.numeros.push_back(InserirLancamentoConta(c, l, vencimento, descricao, saldo));
+      GravaSaldoDoMes(c, Chave(l.CodEmpresa, l.razao, m), saldo);
     }
     vencimento = ProximoVencimento(vencimento, l.IntervaloTexto);
   }
@@ -141,14 +159,17 @@ Gravacao GravarLancamentoConta(db::Connection& c, const NovoLancamento& l) {
   return g;
 }
 
-bool ExcluirLancamentoConta(db::Connection& c, int empresa, int num_lancamento) {
+bool ExcluirLancamentoConta(db::Connection& c, int empresa, int num_lancamento, const std::string& cod_banco,
+                            int num_banco) {
   sql::Transaction tr(c);
-  auto row = sql::First(c, "SELECT NumBanco, DataVencto FROM ContaCorrente WHERE NumLancamento = ? AND CodEmpresa = ?",
-                        {num_lancamento, empresa});
+  auto row = sql::First(c,
+                        "SELECT NumBanco, DataVencto FROM ContaCorrente WHERE NumLancamento = ? AND CodEmpresa = ? AND "
+                        "COALESCE(CodBanco, '') = ?",
+                        {num_lancamento, empresa, cod_banco});
   if (row) {
     const Date venc = (*row)[1].ToDate();
     sql::Run(c, "DELETE FROM Saldo WHERE CodEmpresa = ? AND NumBanco = ? AND Mes = ? AND Ano = ?",
-             {empresa, sql::Int((*row)[0]), venc.month, venc.year});
+             {empresa, num_banco, venc.month, venc.year});
     sql::Run(c, "DELETE FROM ContaCorrente WHERE NumLancamento = ? AND CodEmpresa = ?", {num_lancamento, empresa});
   }
   sql::Run(c, "DELETE FROM ContaCorrenteDoc WHERE NumLancamento = ? AND CodEmpresa = ?", {num_lancamento, empresa});
@@ -235,11 +256,11 @@ std::string AvisoFuturo(db::Connection& c, int empresa, int num_banco) {
   return row ? "Existe(m) lançamento(s) futuro(s). Pressione a tecla F4 para consultar!" : "";
 }
 
-std::string AvisoSaldo(db::Connection& c, int empresa, int num_banco, MesAno m) {
-  auto row = sql::First(c, "SELECT SaldoInicial FROM Saldo WHERE CodEmpresa = ? AND NumBanco = ? AND Mes = ? AND Ano = ?",
-                        {empresa, num_banco, m.mes, m.ano});
-  if (!row) return "Não existe saldo para este banco";
-  return "Saldo Inicial = R$ " + FormataValor((*row)[0].IsNull() ? 0.0 : (*row)[0].ToDouble());
+std::string AvisoSaldo(db::Connection& c, int empresa, const Razao& r, MesAno m) {
+  const ChaveSaldo k = Chave(empresa, r, m);
+  const auto rows = Linhas(c, "SELECT SaldoInicial FROM Saldo WHERE " + k.onde, k.valores);
+  if (rows.empty()) return "Não existe saldo para este banco";
+  return "Saldo Inicial = R$ " + FormataValor(rows.front()[0].IsNull() ? 0.0 : rows.front()[0].ToDouble());
 }
 
 Recalculo CarregarLancamentosConta(db::Connection& c, int empresa, const Razao& r, MesAno m, int ordem) {
@@ -257,7 +278,11 @@ Recalculo CarregarLancamentosConta(db::Connection& c, int empresa, const Razao& 
     out.linha_removida = true;
     return out;
   }
-  out.saldo_inicial = ArredondaAbnt2(SaldoDoMes(c, empresa, r.NumBanco, MesAnterior(m)).value_or(0.0));
+  // A bank's month row is the one of its entries' code.
+  const std::string cod_banco = sql::Text(linhas.front()[3]);
+  const ChaveSaldo k = Chave(empresa, r.NumBanco, cod_banco, m);
+  out.saldo_inicial =
+      ArredondaAbnt2(SaldoDoMes(c, Chave(empresa, r.NumBanco, cod_banco, MesAnterior(m))).value_or(0.0));
   double saldo = out.saldo_inicial;
   auto atualiza = c.Prepare("UPDATE ContaCorrente SET Saldo = ? WHERE NumLancamento = ? AND CodEmpresa = ?");
   for (const auto& l : linhas) {
@@ -271,12 +296,9 @@ Recalculo CarregarLancamentosConta(db::Connection& c, int empresa, const Razao& 
     ++out.lancamentos;
   }
   out.saldo_final = saldo;
-  const std::string cod_banco = sql::Text(linhas.front()[3]);
-  if (sql::Run(c,
-               "UPDATE Saldo SET SaldoInicial = ?, Saldo = ? WHERE CodEmpresa = ? AND NumBanco = ? AND Mes = ? AND "
-               "Ano = ?",
-               {out.saldo_inicial, saldo, empresa, r.NumBanco, m.mes, m.ano})
-          ->RowsAffected() == 0) {
+  std::vector<db::Value> v{out.saldo_inicial, saldo};
+  v.insert(v.end(), k.valores.begin(), k.valores.end());
+  if (sqlx::Roda(c, "UPDATE Saldo SET SaldoInicial = ?, Saldo = ? WHERE " + k.onde, v)->RowsAffected() == 0) {
     sql::Run(c,
              "INSERT INTO Saldo (CodEmpresa, NumBanco, Mes, Ano, CodBanco, SaldoInicial, Saldo) "
              "VALUES (?, ?, ?, ?, ?, ?, ?)",
@@ -287,16 +309,22 @@ Recalculo CarregarLancamentosConta(db::Connection& c, int empresa, const Razao& 
 }
 
 void GaranteChaveSaldo(db::Connection& c) {
-  if (sql::First(c, "SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'SALDO_UK'")) return;
+  // The key holds the bank's code: a bank whose code changed starts new
+  // month rows beside those of its old code. An older key without it goes.
+  auto segmentos = sql::First(c, "SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = 'SALDO_UK'");
+  const int n = segmentos ? sql::Int((*segmentos)[0]) : 0;
+  if (n == 5) return;
+  if (n > 0) sql::Run(c, "DROP INDEX Saldo_UK");
   {
     sql::Transaction tr(c);
     // Keep one row of each month (the last written), drop the others.
     sql::Run(c,
              "DELETE FROM Saldo s WHERE EXISTS (SELECT 1 FROM Saldo t WHERE t.CodEmpresa = s.CodEmpresa AND "
-             "t.NumBanco = s.NumBanco AND t.Mes = s.Mes AND t.Ano = s.Ano AND t.IDPK > s.IDPK)");
+             "t.NumBanco = s.NumBanco AND t.Mes = s.Mes AND t.Ano = s.Ano AND t.CodBanco IS NOT DISTINCT FROM "
+             "s.CodBanco AND t.IDPK > s.IDPK)");
     tr.Commit();
   }
-  sql::Run(c, "CREATE UNIQUE INDEX Saldo_UK ON Saldo (CodEmpresa, NumBanco, Mes, Ano)");
+  sql::Run(c, "CREATE UNIQUE INDEX Saldo_UK ON Saldo (CodEmpresa, NumBanco, Mes, Ano, CodBanco)");
 }
 
 }  // namespace quinvo::finance

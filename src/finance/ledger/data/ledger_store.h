@@ -3,7 +3,8 @@
 // batch change of the paid state, the period listing with its notices and
 // totals, and the recomputation of a month's running balance. Every user
 // action is one transaction; month rows of `Saldo` are found by company,
-// ledger number, month and year (one row each, kept by a unique key).
+// ledger number, month and year, a registered bank's also by its code (one
+// row each, kept by a unique key).
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,9 +57,11 @@ Gravacao GravarLancamentoConta(db::Connection& c, const NovoLancamento& l);
 // Runs in the caller's transaction.
 double GaranteSaldoMes(db::Connection& c, int empresa, const Razao& r, MesAno m);
 
-// Deletes the entry, its month row and its document row (one transaction);
-// false when the entry was no longer there.
-bool ExcluirLancamentoConta(db::Connection& c, int empresa, int num_lancamento);
+// Deletes the entry (found by number, company and its bank code), the month
+// row of its due month in the ledger shown (`num_banco`) and its document row
+// (one transaction); false when the entry was no longer there.
+bool ExcluirLancamentoConta(db::Connection& c, int empresa, int num_lancamento, const std::string& cod_banco,
+                            int num_banco);
 
 // F7: marks every entry of the ledger due in the period paid or not paid.
 struct OperacaoLote {
@@ -96,7 +99,7 @@ ConsultaSql SqlMes(int empresa, int num_banco, MesAno m, int ordem);
 // "Existe(m) lançamento(s) futuro(s). Pressione a tecla F4 para consultar!" or "".
 std::string AvisoFuturo(db::Connection& c, int empresa, int num_banco);
 // "Saldo Inicial = R$ 1.000,00" or "Não existe saldo para este banco".
-std::string AvisoSaldo(db::Connection& c, int empresa, int num_banco, MesAno m);
+std::string AvisoSaldo(db::Connection& c, int empresa, const Razao& r, MesAno m);
 
 // F2: recomputes the month (one transaction).
 struct Recalculo {

@@ -31,22 +31,17 @@ TContaCorrenteProrrogarVenctosForm1::TContaCorrenteProrrogarVenctosForm1(TCompon
   Rotulo(this, Panel1, "Dt próx. vencto", 20, 10);
   MaskEdit1 = CaixaData(this, Panel1, "MaskEdit1", 20, 26);
   BitBtn1 = BotaoOk(this, Panel1, 150, 60);
+  // Leaving the field reads its text as a date (one that cannot be read,
+  // a blank one included, raises the converter's error).
   MaskEdit1->OnExit = [this](TObject*) {
-    if (DataEmBranco(MaskEdit1->EditText())) return;
-    auto d = DataDigitada(MaskEdit1->Text());
-    if (!d) throw ConversionError("'" + MaskEdit1->Text() + "' não é uma data válida");
-    if (!(*d > Date::Today())) {
+    const Date d = convert::ParseDate(MaskEdit1->Text());
+    if (!(d > Date::Today())) {
       ShowMessage("A data do vencimento deverá ser maior que a data atual!");
       if (MaskEdit1->CanFocus()) MaskEdit1->SetFocus();
     }
   };
   BitBtn1->OnClick = [this](TObject*) {
     if (DataEmBranco(MaskEdit1->EditText())) return;
-    auto d = DataDigitada(MaskEdit1->Text());
-    if (!d || !(*d > Date::Today())) {
-      ShowMessage("A data do vencimento deverá ser maior que a data atual!");
-      return;
-    }
     Resultado = 1;
     Close();
   };
@@ -139,7 +134,7 @@ void TContaCorrenteFuturosForm1::Prorrogar() {
     ShowMessage("É necessário selecionar um ou mais lançamentos para serem resgatados!");
     return;
   }
-  ProrrogarFuturos(*MD->ZConnection1, CodEmpresaAtual, numeros, *DataDigitada(d->MaskEdit1->Text()));
+  ProrrogarFuturos(*MD->ZConnection1, CodEmpresaAtual, numeros, convert::ParseDate(d->MaskEdit1->Text()));
   Lista();
 }
 
@@ -191,6 +186,8 @@ TContaCorrenteManutForm1::TContaCorrenteManutForm1(TComponent* owner)
     l->SetListSource(fonte);
     l->SetKeyField(chave);
     l->SetListField(campo);
+    // The wheel over the focused box moves its choice as the arrow keys do.
+    WheelMovesFocusedChoice(l);
     auto* limpa = new TSpeedButton(this, std::string("Limpa") + nome, Panel1);
     limpa->SetCaption("X");
     limpa->SetBounds(16 + largura, y + 16, 26, 24);
@@ -290,31 +287,23 @@ void TContaCorrenteManutForm1::Preenche() {
 }
 
 void TContaCorrenteManutForm1::Corrigir() {
-  const auto lanc = DataDigitada(MaskEdit1->Text());
-  const auto venc = DataDigitada(MaskEdit2->Text());
-  const auto valor = convert::TryParseFloat(Edit3->Text());
-  // A date that is no date and a value that is no amount count as empty.
-  if (!lanc || !venc || text::Trim(Edit2->Text()).empty() || !valor || !(*valor > 0.001)) {
+  // A blank date, an empty description or a value whose text does not sort
+  // after "0,001" (a text comparison: "0,00" and "-..." fail) is refused; a
+  // filled date that is no date raises the converter's error.
+  if (DataEmBranco(MaskEdit1->EditText()) || DataEmBranco(MaskEdit2->EditText()) || Edit2->Text().empty() ||
+      !(Edit3->Text() > std::string("0,001"))) {
     ShowMessage("É necessário preencher todos os campos!");
     return;
-  }
-  std::optional<Date> pagto;
-  if (!DataEmBranco(MaskEdit3->EditText())) {
-    pagto = DataDigitada(MaskEdit3->Text());
-    if (!pagto) {
-      ShowMessage("Data de pagamento inválida! Verifique e tente novamente.");
-      return;
-    }
   }
   Correcao k;
   k.empresa = CodEmpresaAtual;
   k.num_lancamento = num_lancamento_;
-  k.DataLanc = *lanc;
-  k.DataVencto = *venc;
-  k.DataPagto = pagto;
-  k.NumDocumento = text::Trim(Edit1->Text());
-  k.Descricao = text::Trim(Edit2->Text());
-  k.Historico = text::Trim(ComboBox1->Text());
+  k.DataLanc = convert::ParseDate(MaskEdit1->Text());
+  k.DataVencto = convert::ParseDate(MaskEdit2->Text());
+  if (!DataEmBranco(MaskEdit3->EditText())) k.DataPagto = convert::ParseDate(MaskEdit3->Text());
+  k.NumDocumento = Edit1->Text();
+  k.Descricao = Edit2->Text();
+  k.Historico = ComboBox1->Text();
   k.Valor = TextoParaDecimal(Edit3->Text(), 2);
   k.ValorPagto = TextoParaDecimal(Edit4->Text().empty() ? "0" : Edit4->Text(), 2);
   k.Acrescimos = TextoParaDecimal(Edit5->Text().empty() ? "0" : Edit5->Text(), 2);
@@ -418,6 +407,10 @@ TContaCorrenteTransfLancForm1::TContaCorrenteTransfLancForm1(TComponent* owner)
     if (MD_Tb_Cad && !MD_Tb_Cad->ZTbCadBancos->Active()) MD_Tb_Cad->ZTbCadBancos->Open();
   };
   Created();
+  // Centred on the screen, 14 pixels above the vertical centre.
+  SetPosition(poDesigned);
+  SetLeft(Screen->WorkAreaLeft() + (Screen->WorkAreaWidth() - Width()) / 2);
+  SetTop(Screen->WorkAreaTop() + (Screen->WorkAreaHeight() - Height()) / 2 - 14);
 }
 
 void TContaCorrenteTransfLancForm1::Prepara() {
@@ -457,12 +450,6 @@ void TContaCorrenteTransfLancForm1::Ok() {
     ShowMessage("É necessário selecionar um lançamento para ser transferido!");
     return;
   }
-  const auto mes = convert::TryParseInteger(text::Trim(ComboBoxMes->Text()));
-  const auto ano = convert::TryParseInteger(text::Trim(ComboBoxAno->Text()));
-  if (!mes || !ano || *mes < 1 || *mes > 12 || *ano < 1900 || *ano > 9999) {
-    ShowMessage("Mês ou ano inválido! Verifique e tente novamente.");
-    return;
-  }
   Transferencia t;
   t.empresa = CodEmpresaAtual;
   if (RadioButtonLivre->Checked()) {
@@ -472,18 +459,13 @@ void TContaCorrenteTransfLancForm1::Ok() {
   } else {
     return;
   }
-  t.mes = static_cast<int>(*mes);
-  t.ano = static_cast<int>(*ano);
+  t.mes_texto = ComboBoxMes->Text();
+  t.ano_texto = ComboBoxAno->Text();
   t.futuro = CheckBoxFuturo->Checked();
   t.pago = CheckBoxPago->Checked();
-  if (!text::Trim(EditPercentual->Text()).empty()) {
-    auto pct = convert::TryParseFloat(text::Trim(EditPercentual->Text()));
-    if (!pct) {
-      ShowMessage("Percentual inválido! Verifique e tente novamente.");
-      return;
-    }
-    t.percentual = *pct;
-  }
+  // An unreadable percentage raises the converter's error (nothing moved:
+  // the transfer is one transaction).
+  if (!EditPercentual->Text().empty()) t.percentual = convert::ParseFloat(EditPercentual->Text());
   t.hoje = Date::Today();
   TransferirLancamentos(*MD->ZConnection1, t, numeros);
   Prepara();

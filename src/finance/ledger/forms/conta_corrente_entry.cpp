@@ -193,9 +193,11 @@ void TContaCorrenteForm1::Lancar() {
     if (MaskEditDataVencto->CanFocus()) MaskEditDataVencto->SetFocus();
     return;
   }
-  auto valor = [](TEdit* e) { return convert::TryParseFloat(e->Text()).value_or(0.0); };
-  const double debito = TextoParaDecimal(convert::FormatFloat(valor(EditDebito)), 2);
-  const double credito = TextoParaDecimal(convert::FormatFloat(valor(EditCredito)), 2);
+  // The fields hold formatted money; an unreadable text raises the
+  // converter's error.
+  auto valor = [](TEdit* e) { return e->Text().empty() ? 0.0 : TextoParaDecimal(e->Text(), 2); };
+  const double debito = valor(EditDebito);
+  const double credito = valor(EditCredito);
   if (!(debito > 0) && !(credito > 0)) {
     ShowMessage("É necessário ser um lançamento de débito ou crédito!");
     return;
@@ -206,10 +208,10 @@ void TContaCorrenteForm1::Lancar() {
   l.CodEmpresa = EmpresaAtual();
   l.DataLanc = *lanc;
   l.DataVencto = *venc;
-  l.NumDocumento = text::Trim(EditDocumento->Text());
-  l.Codigo = text::Trim(EditCodigo->Text());
-  l.Descricao = text::Trim(EditDescricao->Text());
-  l.Historico = text::Trim(ComboBoxHistorico->Text());
+  l.NumDocumento = EditDocumento->Text();
+  l.Codigo = EditCodigo->Text();
+  l.Descricao = EditDescricao->Text();
+  l.Historico = ComboBoxHistorico->Text();
   l.Debito = debito;
   l.Credito = credito;
   l.Pago = CheckBoxPago->Checked();
@@ -255,7 +257,10 @@ void TContaCorrenteForm1::Excluir() {
   const int n = LancamentoSelecionado();
   if (n <= 0) return;
   if (!Confirmacao("Confirma a exclusão do lançamento selecionado?")) return;
-  ExcluirLancamentoConta(*MD->ZConnection1, EmpresaAtual(), n);
+  const auto r = RazaoEscolhida();
+  const std::string cod_banco(text::TrimRightView(ZQuery1->FieldByName("CodBanco")->AsString()));
+  ExcluirLancamentoConta(*MD->ZConnection1, EmpresaAtual(), n, cod_banco,
+                         r ? r->NumBanco : ZQuery1->FieldByName("NumBanco")->AsInteger());
   VoltaParaHoje();
   Relista();
 }

@@ -117,7 +117,9 @@ TContaCorrenteForm1::TContaCorrenteForm1(TComponent* owner) : TForm(owner, "Cont
 
   Timer1 = new TTimer(this, "Timer1");
   Timer1->SetInterval(1000);
+  // The collapse button blinks for as long as the form exists.
   Timer1->OnTimer = [this](TObject*) { SpeedButtonRecolher->SetFlat(!SpeedButtonRecolher->Flat()); };
+  Timer1->SetEnabled(true);
 
   Customizacao1->OnClick = [this](TObject*) { Customizacao(); };
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) { TeclaFuncao(key); };
@@ -148,6 +150,8 @@ TContaCorrenteForm1::TContaCorrenteForm1(TComponent* owner) : TForm(owner, "Cont
     futuros_ = nullptr;
     delete repetir_;
     repetir_ = nullptr;
+    delete lote_;
+    lote_ = nullptr;
   };
   Created();
 }
@@ -155,6 +159,7 @@ TContaCorrenteForm1::TContaCorrenteForm1(TComponent* owner) : TForm(owner, "Cont
 TContaCorrenteForm1::~TContaCorrenteForm1() {
   delete futuros_;
   delete repetir_;
+  delete lote_;
   if (ContaCorrenteForm1 == this) ContaCorrenteForm1 = nullptr;
 }
 
@@ -279,16 +284,17 @@ void TContaCorrenteForm1::CriaGrade(TDBGrid* g, ModoExibicao modo) {
     const char* titulo;
     int largura;
     bool centro;
+    bool negrito = false;
   };
   std::vector<Coluna> colunas = {{"NumLancamento", "Nº Lançam.", 70, false}, {"DataLanc", "Data Lanç.", 76, true},
-                                 {"DataVencto", "Data Vencto", 76, true},    {"DataPagto", "Data Pagto", 76, true},
+                                 {"DataVencto", "Data Vencto", 76, true, true}, {"DataPagto", "Data Pagto", 76, true},
                                  {"NumDocumento", "N° Documento", 90, true}, {"Descricao", "Descrição", 200, false},
                                  {"Historico", "Histórico", 100, false}};
   if (modo != ModoExibicao::Receitas) colunas.push_back({"Debito", "Débito", 80, false});
   if (modo != ModoExibicao::Despesas) colunas.push_back({"Credito", "Crédito", 80, false});
   if (modo == ModoExibicao::Consolidados) {
     colunas.push_back({"Saldo", "Saldo", 80, false});
-    colunas.push_back({"Pago", "Pg", 26, true});
+    colunas.push_back({"Pago", "Pg", 26, true, true});
   } else {
     colunas.push_back({"Pago", "Pago", 36, true});
   }
@@ -298,6 +304,7 @@ void TContaCorrenteForm1::CriaGrade(TDBGrid* g, ModoExibicao modo) {
     col->Title.Caption = c.titulo;
     col->Width = c.largura;
     if (c.centro) col->Alignment = taCenter;
+    col->Title.Font.Bold = c.negrito;
   }
 }
 

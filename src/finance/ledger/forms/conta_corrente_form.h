@@ -28,6 +28,7 @@ CoresCelula CorCelulaConta(const std::string& alterar_cor, const std::string& co
 
 class TContaCorrenteFuturosForm1;
 class TContaCorrenteQtdeMesesForm1;
+class TContaCorrenteLoteForm1;
 
 class TContaCorrenteForm1 : public ui::TForm {
  public:
@@ -156,6 +157,7 @@ class TContaCorrenteForm1 : public ui::TForm {
   int lembrado_ = 0;
   TContaCorrenteFuturosForm1* futuros_ = nullptr;
   TContaCorrenteQtdeMesesForm1* repetir_ = nullptr;
+  TContaCorrenteLoteForm1* lote_ = nullptr;  // kept when F7 stops on a period date
 };
 inline TContaCorrenteForm1* ContaCorrenteForm1 = nullptr;
 

@@ -68,7 +68,6 @@ void TContaCorrenteForm1::AoMostrar() {
   MostraListagem();
   // The focus into the group of the ledger kind (a group box takes none itself).
   if (RadioButtonBanco->CanFocus()) RadioButtonBanco->SetFocus();
-  Timer1->SetEnabled(true);
 }
 
 void TContaCorrenteForm1::AbrirTabelasConta() {
@@ -97,7 +96,6 @@ void TContaCorrenteForm1::AbrirTabelasConta() {
 }
 
 void TContaCorrenteForm1::FecharTabelasConta() {
-  Timer1->SetEnabled(false);
   for (db::Query* q : {ZQuery1, ZQyPlanoFiltro, ZQyPlano}) q->Close();
   if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Close();
   if (MD) {
@@ -144,7 +142,7 @@ void TContaCorrenteForm1::Lista(const Razao& r) {
     if (auto* c = ZQuery1->FindField(campo)) c->DisplayFormat = "###,##0.00";
   db::Connection& c = *MD->ZConnection1;
   LabelFuturos->SetCaption(AvisoFuturo(c, f.empresa, r.NumBanco));
-  LabelSaldo->SetCaption(AvisoSaldo(c, f.empresa, r.NumBanco, mes_));
+  LabelSaldo->SetCaption(AvisoSaldo(c, f.empresa, r, mes_));
   for (TCheckBox* b : {CheckBoxFuturo, CheckBoxRepetir, CheckBoxPago}) b->SetChecked(false);
   totais_ = {};
   const std::string hoje = Hoje();

@@ -11,6 +11,7 @@
 #include "finance/ledger/forms/conta_corrente_dialogs.h"
 #include "finance/ledger/forms/ledger_registries.h"
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "platform/os/paths.h"
 #include "platform/base/text.h"
 #include "platform/db/error.h"
@@ -37,8 +38,10 @@ void TContaCorrenteForm1::MenuOpcoes() {
   OpcaoMenu = 0;
   {
     std::unique_ptr<TContaCorrenteMenuForm1> menu(new TContaCorrenteMenuForm1(nullptr));
-    menu->SetLeft(Left() + largura_lateral_ + 10);
-    menu->SetTop(Top() + static_cast<int>(std::nearbyint(Height() / 2.0)));
+    // At the side panel's width + 10 and half the form's height (a half
+    // to the even neighbour).
+    menu->SetLeft(largura_lateral_ + 10);
+    menu->SetTop(static_cast<int>(std::nearbyint(Height() / 2.0)));
     menu->ShowModal();
     OpcaoMenu = menu->Escolha;
   }
@@ -180,7 +183,10 @@ void TContaCorrenteForm1::TeclaFuncao(WORD key) {
 
 void TContaCorrenteForm1::LoteF7() {
   core::TPeriodoForm1* periodo = core::CriaPeriodoForm1();
-  std::unique_ptr<TContaCorrenteLoteForm1> lote(new TContaCorrenteLoteForm1(nullptr));
+  // The batch dialog is made when there is none: one kept from an F7 that
+  // stopped on a period date serves again.
+  if (!lote_) lote_ = new TContaCorrenteLoteForm1(nullptr);
+  TContaCorrenteLoteForm1* lote = lote_;
   lote->ShowModal();
   const bool pago = lote->RadioButton1->Checked(), nao_pago = lote->RadioButton2->Checked(),
              vencimento = lote->RadioButton3->Checked();
@@ -212,20 +218,22 @@ void TContaCorrenteForm1::LoteF7() {
     std::unique_ptr<TContaCorrenteAlterDataVencForm1> f(new TContaCorrenteAlterDataVencForm1(nullptr));
     f->ShowModal();
   }
-  lote.reset();
+  delete lote_;
+  lote_ = nullptr;
+  // The month of the start date and the year of the end date; a text that
+  // is no number raises the converter's error, naming the text that failed.
   const auto de = periodo->MaskEdit1->Text(), ate = periodo->MaskEdit2->Text();
-  const auto mes = convert::TryParseInteger(de.size() >= 5 ? de.substr(3, 2) : "");
-  const auto ano = convert::TryParseInteger(ate.size() >= 10 ? ate.substr(6, 4) : "");
-  if (!mes || !ano || *mes < 1 || *mes > 12) {
-    ShowMessage("'" + (de.size() >= 5 ? de.substr(3, 2) : de) + "' não é um valor inteiro válido");
-    return;
-  }
-  mes_ = {static_cast<int>(*mes), static_cast<int>(*ano)};
+  const std::string texto_mes = de.size() >= 5 ? de.substr(3, 2) : std::string();
+  const std::string texto_ano = ate.size() >= 10 ? ate.substr(6, 4) : std::string();
+  const int64_t mes = convert::ParseInteger(texto_mes);
+  const int64_t ano = convert::ParseInteger(texto_ano);
+  if (mes < 1 || mes > 12) convert::FailInvalid(texto_mes, convert::Expected::Integer);
+  mes_ = {static_cast<int>(mes), static_cast<int>(ano)};
   const Periodo p = PeriodoDoMes(mes_);
   periodo->MaskEdit1->SetText(p.inicio);
   periodo->MaskEdit2->SetText(p.fim);
   MostraTitulo("RECEITAS E DESPESAS BASEADO NO PERÍODO DE " + p.inicio + " À " + p.fim);
-  Relista();
+  Rele();
 }
 
 void TContaCorrenteForm1::PeriodoF8() {
@@ -274,6 +282,8 @@ void TContaCorrenteForm1::ExportaF9() {
           break;
         }
         res = ExportarContimatic(*MD->ZConnection1, EmpresaAtual(), p->first, p->second, mes_, pasta);
+        // The listing and its totals are built again, also after a failure.
+        Relista();
         break;
       }
       default: {

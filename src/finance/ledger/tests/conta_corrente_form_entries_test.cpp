@@ -79,6 +79,16 @@ TEST_F(ContaCorrenteFormTest, TheFreeLedgerNeedsBothDatesAndADescriptionABankDoe
   t::Type(f->EditDebito, "500");
   ASSERT_TRUE(t::Click(f->ButtonLancar));
   EXPECT_EQ(Column("SELECT NumBanco, Debito FROM ContaCorrente"), (std::vector<std::string>{"5|5"}));
+  // An amount with thousand points posts whole.
+  t::Type(f->EditDebito, "123456");
+  EXPECT_EQ(f->EditDebito->Text(), "1.234,56");
+  ASSERT_TRUE(t::Click(f->ButtonLancar));
+  EXPECT_EQ(Number("SELECT MAX(Debito) FROM ContaCorrente"), 1234.56);
+  // An unreadable amount reaches the user as the converter's error, nothing posted.
+  f->EditDebito->SetText("12a");
+  t::Click(f->ButtonLancar);
+  EXPECT_EQ(s.LastText(), "Erro ao converter \"12a\" para valor decimal.");
+  EXPECT_EQ(Count("ContaCorrente"), 2);
   s.ExpectAllUsed();
 }
 
@@ -280,6 +290,33 @@ TEST_F(ContaCorrenteFormTest, KeysNeedALedgerAndTheListingTab) {
   s.ExpectAllUsed();
 }
 
+TEST_F(ContaCorrenteFormTest, F7KeepsTheBatchDialogAfterABadPeriodDate) {
+  ScriptedDialogs s;
+  Abre();
+  EscolheBanco5();
+  TContaCorrenteLoteForm1* primeiro = nullptr;
+  s.Modal<TContaCorrenteLoteForm1>([&](TContaCorrenteLoteForm1& d) {
+    primeiro = &d;
+    t::Click(d.RadioButton1);
+    t::Click(d.BitBtn1);
+  });
+  s.Modal<core::TPeriodoForm1>([&](core::TPeriodoForm1& d) {
+    t::Type(d.MaskEdit1, "31022025");
+    t::Type(d.MaskEdit2, "10032025");
+    d.SetModalResult(mrOk);
+  });
+  t::Key(f, VK_F7);
+  EXPECT_EQ(s.LastText(), "Data início inválida! Verifique e tente novamente.");
+  TContaCorrenteLoteForm1* segundo = nullptr;
+  s.Modal<TContaCorrenteLoteForm1>([&](TContaCorrenteLoteForm1& d) {
+    segundo = &d;
+    t::CloseForm(&d);
+  });
+  t::Key(f, VK_F7);
+  EXPECT_EQ(segundo, primeiro);
+  s.ExpectAllUsed();
+}
+
 TEST_F(ContaCorrenteFormTest, F4RedeemsFutureEntriesIntoTheBank) {
   ScriptedDialogs s;
   for (int i = 1; i <= 3; ++i) {
@@ -302,27 +339,36 @@ TEST_F(ContaCorrenteFormTest, F4RedeemsFutureEntriesIntoTheBank) {
     t::Click(d.ButtonResgatar);
   });
   t::Key(f, VK_F4);
-  EXPECT_EQ(Count("ContaCorrenteFut"), 0);
-  EXPECT_EQ(Count("ContaCorrenteDocFut"), 0);
-  EXPECT_EQ(Count("ContaCorrenteDoc"), 3);
+  // The future entry whose number the ledger entry holds stays, with its document row.
+  EXPECT_EQ(Column("SELECT NumDocumento FROM ContaCorrenteFut"), (std::vector<std::string>{"F1"}));
+  EXPECT_EQ(Count("ContaCorrenteDocFut"), 1);
+  EXPECT_EQ(Count("ContaCorrenteDoc"), 2);
   EXPECT_EQ(Column("SELECT NumBanco, CodBanco, Pago FROM ContaCorrente WHERE Descricao = 'FUTURO'"),
-            (std::vector<std::string>{"5|001|N", "5|001|N", "5|001|N"}));
+            (std::vector<std::string>{"5|001|N", "5|001|N"}));
   EXPECT_EQ(Count("ContaCorrenteDoc d JOIN ContaCorrente c ON c.NumLancamento = d.NumLancamento",
                   "c.Descricao = 'FUTURO'"),
-            3);
+            2);
   s.ExpectAllUsed();
 }
 
-TEST_F(ContaCorrenteFormTest, PostponingAFutureEntryRefusesTodayOrEarlier) {
+TEST_F(ContaCorrenteFormTest, PostponingAFutureEntryRefusesTodayOrEarlierOnLeavingTheDate) {
   ScriptedDialogs s;
   auto* d = new TContaCorrenteProrrogarVenctosForm1(nullptr);
   d->Show();
+  // A blank date left raises the converter's error.
+  t::FocusTo(d->BitBtn1);
+  EXPECT_EQ(s.LastText(), "\"  /  /    \" não é uma data (dd/mm/aaaa) válida.");
+  t::FocusTo(d->MaskEdit1);
   t::Type(d->MaskEdit1, "15032025");
-  t::Click(d->BitBtn1);
+  t::FocusTo(d->BitBtn1);
   EXPECT_EQ(s.LastText(), "A data do vencimento deverá ser maior que a data atual!");
+  EXPECT_TRUE(d->MaskEdit1->Focused());
   EXPECT_EQ(d->Resultado, 0);
   Screen(d, "ContaCorrenteProrrogarVenctosForm1");
-  t::CloseForm(d);
+  // OK takes any filled date.
+  t::Click(d->BitBtn1);
+  EXPECT_EQ(d->Resultado, 1);
+  EXPECT_FALSE(d->Visible());
   delete d;
 }
 
@@ -332,15 +378,29 @@ TEST_F(ContaCorrenteFormTest, F6MaintenancePaidOnTheDueDate) {
   Exec("UPDATE ContaCorrente SET Acrescimos = 5");
   Exec("INSERT INTO CtrlFaturamento (CodEmpresa, NumeroFat, Pago) VALUES (1, '90-1', 'N')");
   Exec("INSERT INTO CtrlFaturamento (CodEmpresa, NumeroFat, Pago) VALUES (2, '90-1', 'N')");
+  Exec("INSERT INTO CadClientes (CodCliente, Nome) VALUES (7, 'MARIA')");
+  Exec("INSERT INTO CadClientes (CodCliente, Nome) VALUES (8, 'JOSE')");
   Abre();
   EscolheBanco5();
   s.Modal<TContaCorrenteManutForm1>([&](TContaCorrenteManutForm1& d) {
+    // The wheel over a focused lookup box moves its choice as the arrow keys do.
+    ASSERT_TRUE(t::FocusTo(d.DBLookupComboBox2));
+    t::Wheel(d.DBLookupComboBox2, -1);
+    EXPECT_EQ(d.DBLookupComboBox2->ItemIndex(), 0);
+    t::Wheel(d.DBLookupComboBox2, -1);
+    EXPECT_EQ(d.DBLookupComboBox2->ItemIndex(), 1);
     EXPECT_EQ(d.Edit3->Text(), "120,00");
     EXPECT_EQ(d.Edit5->Text(), "5,00");
     d.Edit3->SetText("0,00");
     t::Click(d.BitBtn1);
     EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
     d.Edit3->SetText("120,00");
+    // A filled date that is no date reaches the error box as the converter says it.
+    const std::string lanc = d.MaskEdit1->Text();
+    d.MaskEdit1->SetText("31/02/2025");
+    t::Click(d.BitBtn1);
+    EXPECT_EQ(s.LastText(), "\"31/02/2025\" não é uma data (dd/mm/aaaa) válida.");
+    d.MaskEdit1->SetText(lanc);
     t::FocusTo(d.ComboBox1);
     d.ComboBox1->SetText("PAGO NO VENCTO");
     t::FocusTo(d.Edit1);
@@ -371,6 +431,8 @@ TEST_F(ContaCorrenteFormTest, F5TransfersWithAnAnticipationFee) {
   EscolheBanco5();
   s.Modal<TContaCorrenteTransfLancForm1>([&](TContaCorrenteTransfLancForm1& d) {
     EXPECT_EQ(d.Label3->Caption(), "Total de Créditos R$ 1.500,00");
+    // Centred, 14 pixels above the vertical centre.
+    EXPECT_EQ(d.Top(), ui::Screen->WorkAreaTop() + (ui::Screen->WorkAreaHeight() - d.Height()) / 2 - 14);
     EXPECT_TRUE(d.RadioButtonBanco->Focused());
     // The free ledger closes the bank table, the bank kind opens it again.
     t::Click(d.RadioButtonLivre);

@@ -1,6 +1,8 @@
 // The current-account window's accumulated tables and their prints, the
 // search, the options menu with its registries, the observations, the
 // exports and the settings.
+#include <cmath>
+
 #include "finance/ledger/tests/conta_corrente_form_fixture.h"
 
 namespace quinvo::finance {
@@ -147,6 +149,11 @@ TEST_F(ContaCorrenteFormTest, OptionsMenuOpensTheRegistries) {
   ScriptedDialogs s;
   Abre();
   s.Modal<TContaCorrenteMenuForm1>([&](TContaCorrenteMenuForm1& d) {
+    // The title stands after three blanks, as written.
+    EXPECT_EQ(d.PanelBlue->Caption(), "   Conta Corrente - Opções");
+    // Placed at the side panel's width + 10 and half the form's height.
+    EXPECT_EQ(d.Left(), f->PanelMenu->Width() + 10);
+    EXPECT_EQ(d.Top(), static_cast<int>(std::nearbyint(f->Height() / 2.0)));
     Screen(&d, "ContaCorrenteMenuForm1");
     t::CloseForm(&d);
   });
@@ -333,12 +340,17 @@ TEST_F(ContaCorrenteFormTest, F9ExportsTheChosenFile) {
     t::CloseForm(&d);  // "X" with nothing chosen: no export
   });
   t::Key(f, VK_F9);
+  // An entry another module writes meanwhile shows once the bank-reconciliation
+  // file has rebuilt the listing.
+  Lanca({2025, 3, 12}, 7, 0);
+  EXPECT_EQ(f->ZQuery1->RecordCount(), 1);
   s.Modal<TContaCorrenteMenuExpForm1>([&](TContaCorrenteMenuExpForm1& d) {
     t::Click(d.Opcoes[1]);
     t::Click(d.BitBtn1);
   });
   t::Key(f, VK_F9);
   EXPECT_EQ(s.LastText(), "Arquivo criado com sucesso em C:\\Quinvo\\Conta Corrente");
+  EXPECT_EQ(f->ZQuery1->RecordCount(), 2);
   EXPECT_TRUE(std::filesystem::exists(paths::Sub("Conta Corrente") / "ConciliacaoBancariaContimatic_3_2025.csv"));
   // The listing's workbook is titled with the chosen bank.
   s.Modal<TContaCorrenteMenuExpForm1>([&](TContaCorrenteMenuExpForm1& d) {

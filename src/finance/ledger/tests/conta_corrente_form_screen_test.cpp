@@ -38,7 +38,8 @@ TEST_F(ContaCorrenteFormTest, ChoosingABankListsItsMonthWithNoticesAndTotals) {
   Lanca({2025, 3, 20}, 0, 60, 5, "N");
   Lanca({2025, 4, 1}, 0, 999, 5, "N");
   Lanca({2025, 3, 20}, 0, 7, 121128, "N");
-  Exec("INSERT INTO Saldo (CodEmpresa, NumBanco, Mes, Ano, SaldoInicial, Saldo) VALUES (1, 5, 3, 2025, 1000, 0)");
+  Exec("INSERT INTO Saldo (CodEmpresa, NumBanco, Mes, Ano, CodBanco, SaldoInicial, Saldo) "
+       "VALUES (1, 5, 3, 2025, '001', 1000, 0)");
   Abre();
   EscolheBanco5();
   ASSERT_TRUE(f->ZQuery1->Active());
@@ -63,6 +64,15 @@ TEST_F(ContaCorrenteFormTest, ChoosingABankListsItsMonthWithNoticesAndTotals) {
   EXPECT_TRUE(f->DBGridReceitas->Visible());
   EXPECT_FALSE(f->EditDebito->Enabled());
   EXPECT_FALSE(f->PanelDebPagos->Enabled());
+  // "Data Vencto" is bold in the three grids, and "Pg" in the consolidated one.
+  for (TDBGrid* g : {f->DBGridConsolidado, f->DBGridDespesas, f->DBGridReceitas}) {
+    std::vector<std::string> negritos;
+    for (int i = 0; i < g->Columns().Count(); ++i)
+      if (g->Columns()[i]->Title.Font.Bold) negritos.push_back(g->Columns()[i]->Title.Caption);
+    EXPECT_EQ(negritos, g == f->DBGridConsolidado ? (std::vector<std::string>{"Data Vencto", "Pg"})
+                                                  : (std::vector<std::string>{"Data Vencto"}))
+        << g->Name();
+  }
   s.ExpectAllUsed();
 }
 

@@ -35,24 +35,30 @@ TEST_F(LedgerOperations, NewDueDatesRecomputeBothMonths) {
 TEST_F(LedgerOperations, TransferCarriesTheEntryAndRefusesADayTheMonthLacks) {
   const int a = Lanca("2025-03-15", 0, 10, "A");
   Exec("UPDATE ContaCorrente SET Codigo = 'NF SAIDA', QtdeParcelas = 3, Acrescimos = 1.5, DataPagto = '2025-03-15', "
-       "Historico = 'PAGO NO VENCTO'");
+       "Historico = 'PAGO NO VENCTO', TipoLanc = 'S', CodTransportadora = 4");
   Exec("INSERT INTO ContaCorrenteDoc (NumLancamento, CodEmpresa, DataVencto, NumDocumento) VALUES (" +
        std::to_string(a) + ", 1, '2025-03-15', 'A')");
   const int b = Lanca("2025-03-31", 7, 0, "B");
   Transferencia t;
   t.empresa = 1;
   t.destino = Razao::Livre();
-  t.mes = 2;
-  t.ano = 2026;
+  t.mes_texto = "02";
+  t.ano_texto = "2026";
   t.hoje = {2025, 3, 20};
-  // 31 does not exist in February: nothing moves.
-  EXPECT_THROW(TransferirLancamentos(Conn(), t, {a, b}), Exception);
+  // 31 does not exist in February: the converter's error, nothing moves.
+  try {
+    TransferirLancamentos(Conn(), t, {a, b});
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "\"31/02/2026\" não é uma data (dd/mm/aaaa) válida");
+  }
   EXPECT_EQ(Count("ContaCorrente", "NumBanco = 5"), 2);
   const auto r = TransferirLancamentos(Conn(), t, {a});
   EXPECT_EQ(r.movidos, 1);
-  EXPECT_EQ(Value("SELECT NumBanco, CodBanco, Banco, DataVencto, Codigo, QtdeParcelas, Acrescimos, NumeroVenda FROM "
-                  "ContaCorrente WHERE NumDocumento = 'A'"),
-            "121128||LANCAMENTO LIVRE|15/02/2026|NF SAIDA|3|1,5|9");
+  // The source label, instalments, entry type, sale and carrier stay behind.
+  EXPECT_EQ(Value("SELECT NumBanco, CodBanco, Banco, DataVencto, Codigo, QtdeParcelas, Acrescimos, NumeroVenda, "
+                  "TipoLanc, CodTransportadora FROM ContaCorrente WHERE NumDocumento = 'A'"),
+            "121128||LANCAMENTO LIVRE|15/02/2026|||1,5|||");
   // Moved as not paid: no payment date and no payment history come along.
   EXPECT_EQ(Value("SELECT Pago, DataPagto, Historico FROM ContaCorrente WHERE NumDocumento = 'A'"), "N||");
   EXPECT_EQ(Value("SELECT d.DataVencto FROM ContaCorrenteDoc d JOIN ContaCorrente c ON c.NumLancamento = "
@@ -61,12 +67,45 @@ TEST_F(LedgerOperations, TransferCarriesTheEntryAndRefusesADayTheMonthLacks) {
   EXPECT_EQ(Count("ContaCorrenteDoc"), 1);
 }
 
+TEST_F(LedgerOperations, TransferToFutureEntriesAndItsFeeUnrounded) {
+  const int a = Lanca("2025-03-15", 0, 10.01, "A");
+  Exec("UPDATE ContaCorrente SET Codigo = 'NF SAIDA', TipoLanc = 'S', IdPC = 3, NumeroCli = 8");
+  Transferencia t;
+  t.empresa = 1;
+  t.destino = Banco5();
+  t.mes_texto = "04";
+  t.ano_texto = "2025";
+  t.futuro = true;
+  t.percentual = 3;
+  t.hoje = {2025, 3, 20};
+  TransferirLancamentos(Conn(), t, {a});
+  EXPECT_EQ(Count("ContaCorrente"), 0);
+  EXPECT_EQ(Value("SELECT NumBanco, DataVencto, Codigo, TipoLanc, IdPC, NumeroCli FROM ContaCorrenteFut WHERE "
+                  "NumDocumento = 'A'"),
+            "5|15/04/2025|||3|8");
+  // The fee is the total times the percentage, as it comes.
+  EXPECT_NEAR(Number("SELECT Debito FROM ContaCorrenteFut WHERE NumDocumento = 'ANTEC. CREDITO'"), 0.3003, 1e-6);
+}
+
 TEST_F(LedgerOperations, FutureRedemptionSkipsAnEntryAnotherStationTook) {
   Exec("INSERT INTO ContaCorrenteFut (NumLancamento, NumBanco, CodEmpresa, DataVencto, Descricao, Debito) VALUES "
        "(900, 121721, 1, '2025-03-10', 'F', 5)");
   EXPECT_EQ(ResgatarFuturos(Conn(), 1, Banco5(), {900, 901}).size(), 1u);
   EXPECT_TRUE(ResgatarFuturos(Conn(), 1, Banco5(), {900}).empty());
   EXPECT_EQ(Count("ContaCorrente"), 1);
+}
+
+TEST_F(LedgerOperations, FutureEntryWhoseNumberALedgerEntryHoldsStays) {
+  const int n = Lanca("2025-03-05", 1, 0, "L");
+  Exec("INSERT INTO ContaCorrenteFut (NumLancamento, NumBanco, CodEmpresa, DataVencto, Descricao, Debito) VALUES (" +
+       std::to_string(n) + ", 121721, 1, '2025-03-10', 'F', 5)");
+  Exec("INSERT INTO ContaCorrenteDocFut (NumLancamento, CodEmpresa, DataVencto, NumDocumento) VALUES (" +
+       std::to_string(n) + ", 1, '2025-03-10', 'F')");
+  EXPECT_TRUE(ResgatarFuturos(Conn(), 1, Banco5(), {n}).empty());
+  EXPECT_EQ(Count("ContaCorrente"), 1);
+  EXPECT_EQ(Count("ContaCorrenteFut"), 1);
+  EXPECT_EQ(Count("ContaCorrenteDocFut"), 1);
+  EXPECT_EQ(Count("ContaCorrenteDoc"), 0);
 }
 
 TEST_F(LedgerOperations, CorrectionOfAMissingEntryWritesNothing) {

@@ -80,6 +80,8 @@ TEST(LedgerRepeat, DueDatesOfARepeatedEntry) {
   EXPECT_EQ(QtdeLancamentos("x"), 1);
   EXPECT_EQ(QtdeLancamentos("3"), 3);
   EXPECT_EQ(QtdeLancamentos("0"), 0);
+  EXPECT_EQ(QtdeLancamentos("250000"), 250000);
+  EXPECT_EQ(QtdeLancamentos("99999999999"), 1);
   EXPECT_EQ(SufixoParcela(2, "3"), " - PARC 2/3");
   EXPECT_EQ(SufixoParcela(1, ""), " - PARC 1/");
 }
@@ -113,16 +115,16 @@ TEST(LedgerHistory, LeavingTheHistoryTicksOrUnticksPaid) {
   EXPECT_EQ(HistoricoMarcaPago("QUALQUER"), std::nullopt);
 }
 
-TEST(LedgerFiles, ContimaticLineKeepsEveryField) {
-  LinhaConciliacao l{{2025, 3, 5}, 45, "001", 150, 0, "ALUGUEL", "123", "2.1.01"};
+TEST(LedgerFiles, ContimaticLineHasTheReducedCodeOnlyWithAChartRow) {
+  LinhaConciliacao l{{2025, 3, 5}, 45, "001", 150, 0, "ALUGUEL", "123", "2.1.01", true};
   EXPECT_EQ(LinhaContimatic(l), "||05/03|45|001|150,00||ALUGUEL NF 123|2.1.01|");
+  // A chart row without a reduced code keeps the field, empty.
   l.cod_reduzido.reset();
+  EXPECT_EQ(LinhaContimatic(l), "||05/03||001|150,00||ALUGUEL NF 123|2.1.01|");
+  // No chart row: one field fewer than the header.
   l.codigo_plano.clear();
-  // Ten fields as the header, the chart's fields empty.
-  EXPECT_EQ(LinhaContimatic(l), "||05/03||001|150,00||ALUGUEL NF 123||");
-  EXPECT_EQ(std::count(kCabecalhoConciliacao.begin(), kCabecalhoConciliacao.end(), '|'), 9);
-  const std::string linha = LinhaContimatic(l);
-  EXPECT_EQ(std::count(linha.begin(), linha.end(), '|'), 9);
+  l.tem_plano = false;
+  EXPECT_EQ(LinhaContimatic(l), "||05/03|001|150,00||ALUGUEL NF 123||");
 }
 
 TEST(LedgerFiles, PartnerSums) {

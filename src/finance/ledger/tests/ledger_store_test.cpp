@@ -116,13 +116,16 @@ TEST_F(LedgerStore, DeletionDropsThatMonthRowAndTheDocument) {
   GravarLancamentoConta(Conn(), Entrada(Razao::Livre(), {2025, 3, 10}, 1, 0));
   Exec("INSERT INTO ContaCorrenteDoc (NumLancamento, CodEmpresa, DataVencto, NumDocumento) VALUES (" +
        std::to_string(n) + ", 1, '2025-03-10', 'X')");
-  EXPECT_TRUE(ExcluirLancamentoConta(Conn(), 1, n));
+  // The entry is matched on its bank code too.
+  EXPECT_FALSE(ExcluirLancamentoConta(Conn(), 1, n, "104", 5));
+  EXPECT_EQ(Count("ContaCorrente"), 3);
+  EXPECT_TRUE(ExcluirLancamentoConta(Conn(), 1, n, "001", 5));
   EXPECT_EQ(Column("SELECT NumBanco, Mes FROM Saldo ORDER BY NumBanco, Mes"),
             (std::vector<std::string>{"5|4", "121128|3"}));
   EXPECT_EQ(Count("ContaCorrenteDoc"), 0);
   EXPECT_EQ(Count("ContaCorrente"), 2);
   // Another station deleted it already: nothing happens.
-  EXPECT_FALSE(ExcluirLancamentoConta(Conn(), 1, n));
+  EXPECT_FALSE(ExcluirLancamentoConta(Conn(), 1, n, "001", 5));
 }
 
 TEST_F(LedgerStore, RecomputationOfAMonth) {
@@ -156,9 +159,14 @@ TEST_F(LedgerStore, RecomputationOfAMonth) {
 }
 
 TEST_F(LedgerStore, ListingQueryAndNotices) {
-  EXPECT_EQ(AvisoSaldo(Conn(), 1, 5, {3, 2025}), "Não existe saldo para este banco");
-  Exec("INSERT INTO Saldo (CodEmpresa, NumBanco, Mes, Ano, SaldoInicial, Saldo) VALUES (1, 5, 3, 2025, 1000, 0)");
-  EXPECT_EQ(AvisoSaldo(Conn(), 1, 5, {3, 2025}), "Saldo Inicial = R$ 1.000,00");
+  EXPECT_EQ(AvisoSaldo(Conn(), 1, Banco5(), {3, 2025}), "Não existe saldo para este banco");
+  // A row under another code of the bank is not its row.
+  Exec("INSERT INTO Saldo (CodEmpresa, NumBanco, Mes, Ano, CodBanco, SaldoInicial, Saldo) "
+       "VALUES (1, 5, 3, 2025, '104', 7, 0)");
+  EXPECT_EQ(AvisoSaldo(Conn(), 1, Banco5(), {3, 2025}), "Não existe saldo para este banco");
+  Exec("INSERT INTO Saldo (CodEmpresa, NumBanco, Mes, Ano, CodBanco, SaldoInicial, Saldo) "
+       "VALUES (1, 5, 3, 2025, '001', 1000, 0)");
+  EXPECT_EQ(AvisoSaldo(Conn(), 1, Banco5(), {3, 2025}), "Saldo Inicial = R$ 1.000,00");
   EXPECT_EQ(AvisoFuturo(Conn(), 1, 5), "");
   Exec("INSERT INTO ContaCorrenteFut (NumBanco, CodEmpresa) VALUES (121721, 1)");
   // Future entries posted from the form wait under their own number.
@@ -234,6 +242,34 @@ TEST_F(LedgerStore, EntriesOfSalePostingJoinTheMonthAtTheRecomputation) {
   EXPECT_EQ(r.lancamentos, 2);
   EXPECT_DOUBLE_EQ(r.saldo_final, 1334.56);
   EXPECT_EQ(Value("SELECT Saldo FROM ContaCorrente WHERE Codigo = 'NF SAIDA'"), "1334,56");
+}
+
+TEST_F(LedgerStore, ABankWhoseCodeChangedStartsANewMonthRow) {
+  GaranteChaveSaldo(Conn());
+  GravarLancamentoConta(Conn(), Entrada(Banco5(), {2025, 2, 10}, 0, 50));
+  GravarLancamentoConta(Conn(), Entrada(Banco5(), {2025, 3, 10}, 20, 0));
+  // The registry gives bank 5 another code; its next entries go to rows of the new code.
+  Razao novo = Banco5();
+  novo.CodBanco = "756";
+  GravarLancamentoConta(Conn(), Entrada(novo, {2025, 3, 11}, 5, 0));
+  EXPECT_EQ(Column("SELECT Mes, CodBanco, SaldoInicial, Saldo FROM Saldo ORDER BY Mes, CodBanco"),
+            (std::vector<std::string>{"2|001|0|50", "3|001|50|30", "3|756|0|-5"}));
+  // The free ledger's rows are matched without a code.
+  Exec("INSERT INTO Saldo (CodEmpresa, NumBanco, Mes, Ano, SaldoInicial, Saldo) VALUES (1, 121128, 3, 2025, 0, 9)");
+  GravarLancamentoConta(Conn(), Entrada(Razao::Livre(), {2025, 3, 12}, 0, 1));
+  EXPECT_EQ(Number("SELECT Saldo FROM Saldo WHERE NumBanco = 121128"), 10.0);
+  EXPECT_EQ(Count("Saldo", "NumBanco = 121128"), 1);
+}
+
+TEST_F(LedgerStore, AnOlderMonthKeyWithoutTheBankCodeIsReplaced) {
+  if (Count("RDB$INDICES", "RDB$INDEX_NAME = 'SALDO_UK'") > 0) Exec("DROP INDEX Saldo_UK");
+  Exec("CREATE UNIQUE INDEX Saldo_UK ON Saldo (CodEmpresa, NumBanco, Mes, Ano)");
+  GaranteChaveSaldo(Conn());
+  EXPECT_EQ(Count("RDB$INDEX_SEGMENTS", "RDB$INDEX_NAME = 'SALDO_UK'"), 5);
+  Exec("INSERT INTO Saldo (CodEmpresa, NumBanco, Mes, Ano, CodBanco, SaldoInicial, Saldo) "
+       "VALUES (1, 5, 3, 2025, '104', 0, 0)");
+  GravarLancamentoConta(Conn(), Entrada(Banco5(), {2025, 3, 10}, 1, 0));
+  EXPECT_EQ(Count("Saldo"), 2);
 }
 
 TEST_F(LedgerStore, TwoStationsPostingTheFirstEntryOfAMonthLeaveOneRow) {
