@@ -267,9 +267,14 @@ TEST_F(ManifestacaoTela, TheModulesOfCadModulosEnableThePaymentChoicesAndTheCst0
 TEST_F(ManifestacaoTela, PaymentChoicesOfTheConfirmationPage) {
   db_->Executa("INSERT INTO CadModulos (ccor, enfe) VALUES (true, true)");
   db_->Executa("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (5, '001', 'BANCO DO BRASIL')");
+  db_->Executa("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (2, '237', 'ALFA')");
   db_->Executa("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, Tipo) VALUES (42, '3.1', 'FRETES', 'D')");
   db_->Executa("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, Tipo) VALUES (43, '1.1', 'VENDAS', 'C')");
   Abre();
+  // The bank list is the table as it stands, not sorted by name.
+  f->QyBancos->First();
+  EXPECT_EQ(f->QyBancos->FieldByName("NumBanco")->AsString(), Value("SELECT NumBanco FROM CadBancos"));
+  EXPECT_EQ(f->QyBancos->RecordCount(), 2);
   EXPECT_FALSE(f->OpcoesLancamento().conta_corrente);  // no payment mode: no payables
   EXPECT_EQ(f->QyPlano->RecordCount(), 1);             // expense accounts only
   f->RadioButton1->SetChecked(true);
