@@ -44,7 +44,8 @@ NFeEntrada NFeEntradaDe(const nfe::TNFe& doc, std::string xml) {
   n.emitente = Digitos(doc.Emit.CNPJCPF);
   n.xNome = doc.Emit.xNome;
   n.IE = doc.Emit.IE;
-  n.chave = Digitos(doc.procNFe.chDFe);
+  n.chave_protocolo = Digitos(doc.procNFe.chDFe);
+  n.chave = n.chave_protocolo;
   if (n.chave.empty() && doc.infNFe.ID.size() == 47) n.chave = doc.infNFe.ID.substr(3);
   n.digVal = doc.procNFe.digVal;
   n.nProt = doc.procNFe.nProt;

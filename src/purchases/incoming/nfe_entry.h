@@ -38,6 +38,7 @@ struct NFeEntrada {
   std::string emitente;  // CNPJ or CPF, digits
   std::string xNome, IE;
   std::string chave, digVal, nProt;
+  std::string chave_protocolo;  // the key its authorisation protocol names; empty without one
   std::optional<DateTime> dhRecbto;
   double vNF = 0, vICMS = 0, vST = 0, vIPI = 0;
   std::vector<DuplicataEntrada> duplicatas;

@@ -5,6 +5,7 @@
 #include "purchases/incoming/data/manifestation.h"
 #include "purchases/incoming/data/named_sql.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/system/machine.h"
@@ -141,6 +142,7 @@ ResultadoDistribuicao GuardaDistribuicao(db::Connection& c, int empresa, const n
   if (r.cStat == 137) out.mensagem = f.vazio;
   if (r.cStat != 137 && r.cStat != 138)
     out.mensagem = "Rejeição: " + std::to_string(r.cStat) + "\n\n" + r.xMotivo;
+  out.tratados = r.cStat == 138 ? r.docZip.Count() : 0;
   if (r.cStat == 138) {
     for (int i = 0; i < r.docZip.Count(); ++i) {
       const auto& d = r.docZip.Items(i);
@@ -158,10 +160,7 @@ ResultadoDistribuicao GuardaDistribuicao(db::Connection& c, int empresa, const n
         const int nsu = Inteiro(d.NSU);
         const int ultimo = GaranteContador(c, empresa, f);
         const int id = ProximoId(c, empresa, cte);
-        // Once a document of the answer failed, the last NSU stays before it
-        // (the next query fetches it again; the ones stored after it are
-        // then known and passed over).
-        if (nsu > ultimo && out.falhas == 0)
+        if (nsu > ultimo)
           sql::Run(c, std::string("UPDATE ") + f.contador + " SET ultNSU = ? WHERE CodEmpresa = ?", {nsu, empresa});
         sql::Insert(c, f.tabela,
                     {{"CodEmpresa", empresa},
@@ -190,8 +189,13 @@ ResultadoDistribuicao GuardaDistribuicao(db::Connection& c, int empresa, const n
                        {"XML", d.XML}});
         t.Commit();
         ++out.guardados;
-      } catch (const std::exception&) {
-        ++out.falhas;
+      } catch (const std::exception& e) {
+        // The document that cannot be stored ends the answer there, with the
+        // last NSU left before it: the next query fetches it again.
+        out.falhas = 1;
+        out.tratados = i;
+        out.mensagem = "Rejeição: " + std::to_string(r.cStat) + "\n\n" + e.what();
+        break;
       }
     }
   }
@@ -206,8 +210,6 @@ ResultadoDistribuicao GuardaDistribuicao(db::Connection& c, int empresa, const n
                {a, empresa});
     t.Commit();
   }
-  if (out.falhas > 0 && out.mensagem.empty())
-    out.mensagem = std::to_string(out.falhas) + " documento(s) não puderam ser gravados; consulte novamente.";
   return out;
 }
 
@@ -249,10 +251,11 @@ int LimpaXMLAuxiliares(const std::vector<fs::path>& pastas) {
 
 ResultadoPasta ImportaCTesDaResposta(db::Connection& c, int empresa, const nfe::TRetDistDFeInt& r,
                                      std::string_view cnpj, const OpcoesPasta& o,
-                                     const DestinatarioLido& destinatario) {
+                                     const DestinatarioLido& destinatario, int documentos) {
   ResultadoPasta out;
   if (r.cStat != 138) return out;
-  for (int i = 0; i < r.docZip.Count(); ++i) {
+  const int n = documentos < 0 ? r.docZip.Count() : std::min(documentos, r.docZip.Count());
+  for (int i = 0; i < n; ++i) {
     const auto& d = r.docZip.Items(i);
     if (d.schema != dfe::schprocCTe || d.XML.empty() || !ParaEmpresa(d, cnpj, true, destinatario)) continue;
     const ResultadoPasta um = ImportarCTeBaixado(c, empresa, d.XML, o);

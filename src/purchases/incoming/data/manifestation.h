@@ -33,17 +33,19 @@ std::optional<int> NSUGravado(db::Connection& c, int empresa, bool cte = false);
 
 struct ResultadoDistribuicao {
   int guardados = 0;     // summary rows written
-  int falhas = 0;        // documents that could not be stored
+  int falhas = 0;        // 1 when a document could not be stored
+  int tratados = 0;      // the documents of the answer dealt with, from the first
   std::string mensagem;  // what the user is shown; empty: "Consulta terminada!"
 };
 
 // Stores the documents of one distribution answer: each summary or full
 // document addressed to `cnpj` (digits) whose key is new gets a summary row
 // numbered from the counter, in a transaction with the last NSU moved to its
-// own NSU; events and documents of another recipient are passed over. After
-// a document that could not be stored the last NSU moves no further, so the
-// next query fetches that document again. The last NSU then moves to the
-// answer's when every document was stored.
+// own NSU; events and documents of another recipient are passed over. A
+// document that cannot be stored ends the answer there, as the query's
+// rejection: "Rejeição: " with the status, two line breaks and the error.
+// The last NSU then stays before it, so the next query fetches it again; it
+// moves to the answer's only when every document was stored.
 // Status 137 gives "Nenhum XML de NFe encontrada!" (CT-e: "Nenhum XML de CTe
 // encontrado!"); another status "Rejeição: " with the status and the reason.
 // `destinatario`, when given, reads each document's XML into the screen's
@@ -81,11 +83,13 @@ int LimpaXMLAuxiliares(const std::vector<std::filesystem::path>& pastas);
 
 // Every full CT-e of a distribution answer addressed to `cnpj` (digits),
 // new or stored before, entered through ImportarCTeBaixado; run after
-// GuardaDistribuicao. The counts of all of them; the first CT-e that cannot
-// be entered throws its reason and ends the loop (those before it stay).
+// GuardaDistribuicao; when `documentos` is not negative, only among the
+// answer's first `documentos` (those GuardaDistribuicao dealt with). The
+// counts of all of them; the first CT-e that cannot be entered throws its
+// reason and ends the loop (those before it stay).
 ResultadoPasta ImportaCTesDaResposta(db::Connection& c, int empresa, const nfe::TRetDistDFeInt& r,
                                      std::string_view cnpj, const OpcoesPasta& o,
-                                     const DestinatarioLido& destinatario = {});
+                                     const DestinatarioLido& destinatario = {}, int documentos = -1);
 
 // The recipient's events: the origin tag that names the kind, the event,
 // the flag it sets and the justification prompt.

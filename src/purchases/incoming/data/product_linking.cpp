@@ -105,8 +105,10 @@ ResultadoProdutosXML ImportaProdutosDoXML(db::Connection& c, int empresa, int id
   ResultadoProdutosXML r;
   auto d = sql::First(c, "SELECT chNFe, CNPJCPF FROM NFEntradasBaixadas WHERE CodEmpresa = ? and idDFe = ?",
                       {empresa, idDFe});
+  // A document another station deleted meanwhile gets no rows: they would
+  // belong to no record, and its deletion has already run.
   if (!d) {
-    r.erro = "Selecione a NF-e que receberá os produtos!";
+    r.erro = "A NF-e selecionada foi excluída! Os produtos não foram importados.";
     return r;
   }
   const std::string id = Digitos(sql::Text((*d)[1]));

@@ -30,7 +30,7 @@ int AssociaProdutos(db::Connection& c, int empresa, int idDFe);
 // the received document `idDFe` (the supplier code and description in
 // capitals, linked through CadProdutosFornec when the supplier is known by
 // its CNPJ). The file is not compared with the document: the rows are
-// appended whatever its key.
+// appended whatever its key. A document whose record is gone is refused.
 struct ResultadoProdutosXML {
   std::string erro;
   int linhas = 0;

@@ -171,9 +171,9 @@ ArquivoContador ArquivoContabilidade(db::Connection& c, int empresa, int mes, in
     fs::path pasta;
     std::optional<fs::path> xml;
     // The received-document record of the key, of whichever company; the
-    // current company's texts of its number are written when they hold that
-    // key's document (one that does not read as an NF-e is not written under
-    // the key's name).
+    // current company's texts of its number are written when the protocol of
+    // the document they hold names that key (one that does not read as an
+    // NF-e is not written under the key's name).
     Comando baixado(c, {"select * from NFEntradasBaixadas where chNFe = :Par0"}, {n.ChaveAcesso});
     if (baixado.Proxima()) {
       pasta = pasta_xml;
@@ -185,7 +185,7 @@ ArquivoContador ArquivoContabilidade(db::Connection& c, int empresa, int mes, in
         if (mensagens) mensagens();
         const std::string texto = x.Texto("XML");
         try {
-          if (LeNFeEntrada(texto).chave != n.ChaveAcesso) continue;
+          if (LeNFeEntrada(texto).chave_protocolo != n.ChaveAcesso) continue;
         } catch (const std::exception&) {
           continue;
         }

@@ -183,10 +183,12 @@ void BaixarNFePorNSU(TManifestacaoDFeForm1& tela) {
     comp.DistribuicaoDFePorUltNSU(Uf(), Cnpj(), std::to_string(UltimoNSU(c, CodEmpresaAtual)));
     const ResultadoDistribuicao g = GuardaDistribuicao(c, CodEmpresaAtual, d.retDistDFeInt(), Cnpj(), false,
                                                        DestinatarioNFe(tela));
-    if (d.retDistDFeInt().cStat == 138) {
+    // A document that could not be stored ended the answer with its
+    // rejection, before the list is reloaded.
+    if (g.falhas == 0 && d.retDistDFeInt().cStat == 138) {
       tela.RecarregaLista();
       tela.QyNFe->Last();
-      ShowMessage(g.mensagem.empty() ? "Consulta terminada!" : g.mensagem);
+      ShowMessage("Consulta terminada!");
     } else if (!g.mensagem.empty()) {
       ShowMessage(g.mensagem);
     }
@@ -206,20 +208,20 @@ void BaixarCTePorNSU(TManifestacaoDFeForm1& tela) {
     comp.DistribuicaoDFePorUltNSU(Uf(), Cnpj(), std::to_string(UltimoNSU(c, CodEmpresaAtual, true)));
     if (!d.retDistDFeInt) return;
     const nfe::TRetDistDFeInt& r = *d.retDistDFeInt;
-    const std::string mensagem =
-        GuardaDistribuicao(c, CodEmpresaAtual, r, Cnpj(), true, DestinatarioCTe(tela)).mensagem;
-    // Each CT-e of the answer entered as from its file; one that cannot be
-    // entered ends the loop with its rejection.
+    const ResultadoDistribuicao g = GuardaDistribuicao(c, CodEmpresaAtual, r, Cnpj(), true, DestinatarioCTe(tela));
+    // Each CT-e of the answer entered as from its file, up to a document
+    // that could not be stored; one that cannot be entered ends the loop
+    // with its rejection.
     OpcoesPasta o = tela.OpcoesLancamento();
     o.cte = true;
     o.pasta_xml = paths::Resolve(PastaDaEmpresa("_XML_CTe"));
-    ImportaCTesDaResposta(c, CodEmpresaAtual, r, Cnpj(), o, DestinatarioCTe(tela));
-    if (r.cStat == 138) {
+    ImportaCTesDaResposta(c, CodEmpresaAtual, r, Cnpj(), o, DestinatarioCTe(tela), g.tratados);
+    if (g.falhas == 0 && r.cStat == 138) {
       tela.RecarregaLista(true);
       tela.QyCTe->Last();
-      ShowMessage(mensagem.empty() ? "Consulta terminada!" : mensagem);
-    } else if (!mensagem.empty()) {
-      ShowMessage(mensagem);
+      ShowMessage("Consulta terminada!");
+    } else if (!g.mensagem.empty()) {
+      ShowMessage(g.mensagem);
     }
   } catch (const std::exception& e) {
     if (d.retDistDFeInt)

@@ -407,7 +407,7 @@ void TManifestacaoDFeForm1::CarregarManifestacao(const char* rotulo_cte) {
     }
     QyBancos->SetConnection(MD->ZConnection1);
     QyBancos->Close();
-    QyBancos->SQL = "SELECT * FROM CadBancos ORDER BY Banco";
+    QyBancos->SQL = "SELECT * FROM CadBancos";
     QyBancos->Open();
     if (QyPlano) {
       QyPlano->Close();

@@ -204,13 +204,18 @@ void TNFEntradaForm1::MenuLocalizar() {
 
 namespace {
 
-// The DANFE PDF of an NF-e text through the fiscal components.
+// The DANFE PDF of an NF-e text through the fiscal components: the
+// component's folders become the PDF's, and it is left in production.
 bool DANFEDoTexto(const std::string& xml, const std::filesystem::path& pdf) {
   try {
     TMD_Comum& m = *CriaMD_Comum(nullptr);
     nfe::TFiscNFe& comp = *m.FiscNFe1;
     comp.NotasFiscais().Clear();
+    const std::string pasta = pdf.parent_path().string();
+    comp.Configuracoes().Arquivos().PathNFe = pasta;
+    comp.Configuracoes().Arquivos().SetPathSalvar(pasta);
     if (!comp.NotasFiscais().LoadFromString(xml) || comp.NotasFiscais().Count() == 0) return false;
+    comp.Configuracoes().WebServices().Ambiente = dfe::taProducao;
     m.ConfiguraDanfe("");
     m.TipoReport(ExtraiCampo(113, "|", TextoEmpresa));
     std::string s;

@@ -23,6 +23,15 @@ inline const std::initializer_list<std::string_view> kTabelas = {
     "VendasItens",  "CadFornecedores", "CadClientes", "NFEntradasidDFe", "ManifestacaoProd", "CadProdutosFornec",
     "CadProdutos", "CTEntradasBaixadas", "CTEntradasBaixadasXML", "CTEntradasIDDFE", "CadTransportadora", "CadEmail", "CadEmailDig", "CadProdutosComp", "CadProdutosFiscal", "MovEstoque", "MovEstoqueItens", "CadGrupos", "Customizacao", "CadEmpresas", "VendasChaveProtNFe", "VendasXMLNFe", "VendasXMLNFeCan", "VendasXMLNFeCCe", "VendasCCe", "CadModulos"};
 
+// A distribution query's rejection: "Rejeição: ", the status, two line
+// breaks and a reason that is not empty.
+inline ::testing::AssertionResult EhRejeicao(const std::string& texto, int cStat) {
+  const std::string prefixo = "Rejeição: " + std::to_string(cStat) + "\n\n";
+  if (texto.size() > prefixo.size() && texto.compare(0, prefixo.size(), prefixo) == 0)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "not a rejection " << cStat << " with its reason: \"" << texto << "\"";
+}
+
 class IncomingDb : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { db_ = new tabledata::BancoTeste(kTabelas); }

@@ -165,5 +165,34 @@ TEST_F(ManifestacaoCTeTela, TheQueryStoresTheSummaryAndEntersTheCTeOnce) {
   for (const auto& l : linhas) EXPECT_NE(l.find("distribuicao"), std::string::npos) << l;
 }
 
+// A CT-e of the answer that cannot be stored ends the query as its
+// rejection, before it is entered: no carrier, no invoice, and the last NSU
+// stays, so the next query takes it up once it can be stored.
+TEST_F(ManifestacaoCTeTela, ACTeThatCannotBeStoredEndsTheQueryBeforeItIsEntered) {
+  ScriptedDialogs s;
+  // Its digest is too long for its column.
+  std::string ruim = testing::AmostraCTe(2);
+  const std::string digest = "<digVal>BBBBBBBBBBBBBBBBBBBBBBBBBBB=";
+  ASSERT_NE(ruim.find(digest), std::string::npos);
+  ruim.replace(ruim.find(digest), digest.size(), "<digVal>" + std::string(60, 'B'));
+  pki_t::WriteFile(*dir_ / "answers" / "proc.xml", ruim);
+  Cenario(R"({"distribuicao": [{"schema": "procCTe_v4.00.xsd", "file": "proc.xml"}]})");
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton1));
+  EXPECT_FALSE(s.Shown("Consulta terminada!"));
+  EXPECT_TRUE(testing::EhRejeicao(s.LastText(), 138));
+  EXPECT_EQ(Value("SELECT count(*) FROM CTEntradasBaixadas"), "0");
+  EXPECT_EQ(Value("SELECT count(*) FROM CadTransportadora"), "0");
+  EXPECT_EQ(Value("SELECT count(*) FROM NFEntradas"), "0");
+  EXPECT_EQ(Value("SELECT ultNSU FROM CTEntradasIDDFE"), "0");
+
+  pki_t::WriteFile(*dir_ / "answers" / "proc.xml", testing::AmostraCTe(2));
+  ASSERT_TRUE(t::Click(f->SpeedButton1));
+  EXPECT_TRUE(s.Shown("Consulta terminada!")) << s.LastText();
+  EXPECT_EQ(Value("SELECT count(*) FROM CTEntradasBaixadas"), "1");
+  EXPECT_EQ(Value("SELECT count(*) FROM NFEntradas"), "1");
+  EXPECT_EQ(Value("SELECT ultNSU FROM CTEntradasIDDFE"), "1");
+}
+
 }  // namespace
 }  // namespace quinvo::purchases

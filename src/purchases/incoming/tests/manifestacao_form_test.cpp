@@ -267,9 +267,14 @@ TEST_F(ManifestacaoTela, TheModulesOfCadModulosEnableThePaymentChoicesAndTheCst0
 TEST_F(ManifestacaoTela, PaymentChoicesOfTheConfirmationPage) {
   db_->Executa("INSERT INTO CadModulos (ccor, enfe) VALUES (true, true)");
   db_->Executa("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (5, '001', 'BANCO DO BRASIL')");
+  db_->Executa("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (2, '237', 'ALFA')");
   db_->Executa("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, Tipo) VALUES (42, '3.1', 'FRETES', 'D')");
   db_->Executa("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, Tipo) VALUES (43, '1.1', 'VENDAS', 'C')");
   Abre();
+  // The bank list is the table as it stands, not sorted by name.
+  f->QyBancos->First();
+  EXPECT_EQ(f->QyBancos->FieldByName("NumBanco")->AsString(), Value("SELECT NumBanco FROM CadBancos"));
+  EXPECT_EQ(f->QyBancos->RecordCount(), 2);
   EXPECT_FALSE(f->OpcoesLancamento().conta_corrente);  // no payment mode: no payables
   EXPECT_EQ(f->QyPlano->RecordCount(), 1);             // expense accounts only
   f->RadioButton1->SetChecked(true);
@@ -496,6 +501,27 @@ TEST_F(ManifestacaoTela, AFullDocumentOfAnotherRecipientIsPassedOver) {
   EXPECT_EQ(Value("SELECT chNFe FROM NFEntradasBaixadas"), LeNFeEntrada(nossa).chave);
   ASSERT_EQ(f->FiscNFe1->NotasFiscais().Count(), 1);
   EXPECT_EQ(f->FiscNFe1->NotasFiscais().Items(0).NFe().Ide.nNF, 5);
+}
+
+// A document of the answer that cannot be stored ends the query as its
+// rejection: the status, two line breaks and the error, instead of
+// "Consulta terminada!". The last NSU stays at the document before it.
+TEST_F(ManifestacaoTela, ADocumentThatCannotBeStoredEndsTheQueryWithItsRejection) {
+  ScriptedDialogs s;
+  // Its digest is too long for its column.
+  std::string ruim = ResNFe(kChave2);
+  ruim.replace(ruim.find("<digVal>AAAA"), 12, "<digVal>" + std::string(60, 'A'));
+  Resposta("dist.xml", nt::Lote({{"resNFe_v1.01.xsd", ResNFe(kChave1)},
+                                 {"resNFe_v1.01.xsd", ruim},
+                                 {"resNFe_v1.01.xsd", ResNFe("35260399888777000100550010000000031000000030")}}));
+  Cenario(R"({"distribuicao": "dist.xml"})");
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton1));
+  EXPECT_FALSE(s.Shown("Consulta terminada!"));
+  EXPECT_TRUE(testing::EhRejeicao(s.LastText(), 138));
+  EXPECT_EQ(Value("SELECT chNFe FROM NFEntradasBaixadas"), kChave1);
+  EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadas"), "1");
+  EXPECT_EQ(Value("SELECT ultNSU FROM NFEntradasidDFe WHERE CodEmpresa = 1"), "1");
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(Manifestation, AnAnswerStoresOneRowPerNewDocumentOfTheCompany) {
 
 TEST_F(Manifestation, ADocumentThatFailsToStoreIsNotPassedByTheLastNsu) {
   // The middle summary carries a digest too long for its column: its row
-  // cannot be written, while the documents before and after it can.
+  // cannot be written, while the documents before and after it could.
   const std::string chave = "35260399888777000161550010000000051000000050";
   std::string ruim = nt::ResNFe(chave);
   ruim.replace(ruim.find("<digVal>AAAA"), 12, "<digVal>" + std::string(60, 'A'));
@@ -106,9 +106,12 @@ TEST_F(Manifestation, ADocumentThatFailsToStoreIsNotPassedByTheLastNsu) {
                                     {"resNFe_v1.01.xsd", ruim},
                                     {"resNFe_v1.01.xsd", nt::ResNFe(nt::K2)}}));
   const auto g = GuardaDistribuicao(Conn(), 1, r, "11222333000181");
-  EXPECT_EQ(g.guardados, 2);
+  // It ends the answer as the query's rejection, with the database's error.
+  EXPECT_EQ(g.guardados, 1);
   EXPECT_EQ(g.falhas, 1);
-  EXPECT_FALSE(g.mensagem.empty());
+  EXPECT_EQ(g.tratados, 1);
+  EXPECT_TRUE(testing::EhRejeicao(g.mensagem, 138));
+  EXPECT_EQ(Count("NFEntradasBaixadas"), 1);
   // The last NSU stays at the document before the failed one, so the next
   // query by the last NSU fetches it again.
   EXPECT_EQ(UltimoNSU(Conn(), 1), 1);
@@ -117,8 +120,9 @@ TEST_F(Manifestation, ADocumentThatFailsToStoreIsNotPassedByTheLastNsu) {
                                       {"resNFe_v1.01.xsd", nt::ResNFe(chave)},
                                       {"resNFe_v1.01.xsd", nt::ResNFe(nt::K2)}}));
   const auto g2 = GuardaDistribuicao(Conn(), 1, bom, "11222333000181");
-  EXPECT_EQ(g2.guardados, 1);
+  EXPECT_EQ(g2.guardados, 2);
   EXPECT_EQ(g2.falhas, 0);
+  EXPECT_EQ(g2.mensagem, "");
   EXPECT_EQ(UltimoNSU(Conn(), 1), 9);
   EXPECT_EQ(Count("NFEntradasBaixadas"), 3);
 }

@@ -3,6 +3,7 @@
 #include "purchases/incoming/tests/nf_entrada_form_fixture.h"
 #include "platform/base/testing/test_output.h"
 #include "core/forms/overlay.h"
+#include "nfe/component/fisc_nfe.h"
 #include "core/tabledata/table_modules.h"
 
 namespace quinvo::purchases {
@@ -150,6 +151,9 @@ TEST_F(RegisterKeys, F6AccountantArchiveHoldsTheXmlAndTheDanfe) {
   o.hoje = {2025, 3, 15};
   ASSERT_EQ(GravarNFEntradaXML(Conn(), 1, n, {"FORNECEDOR", 5, "ACME LTDA", "11.222.333/0001-81", ""}, o).erro, "");
   Exec("UPDATE NFEntradas SET DataEntrada = '2025-03-10' WHERE NumeroNF = 4568");
+  // The fiscal data module's component as a company in homologation left it.
+  nfe::TFiscNFe& comp = *CriaMD_Comum(nullptr)->FiscNFe1;
+  comp.Configuracoes().WebServices().Ambiente = dfe::taHomologacao;
   Abre();
   const auto guardado = raiz_ / "XMLPDF_Fornec_3_2025.zip";
   Exporta(s, 1, false, [&] {
@@ -171,6 +175,10 @@ TEST_F(RegisterKeys, F6AccountantArchiveHoldsTheXmlAndTheDanfe) {
   EXPECT_TRUE(z.Has(n.chave + "-nfe.xml"));
   EXPECT_TRUE(z.Has("NFe4568.pdf"));
   EXPECT_FALSE(std::filesystem::exists(raiz_ / "TMP" / "XMLPDF_Fornec_3_2025.zip"));
+  // The DANFE was written by the component set to production, in the
+  // supplier folder.
+  EXPECT_EQ(comp.Configuracoes().WebServices().Ambiente, dfe::taProducao);
+  EXPECT_EQ(comp.Configuracoes().Arquivos().PathNFe, paths::Resolve(PastaXMLNFe + "1_XML_Fornecedores").string());
   s.ExpectAllUsed();
 }
 

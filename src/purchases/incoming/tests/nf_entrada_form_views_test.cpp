@@ -3,6 +3,7 @@
 #include "purchases/incoming/tests/nf_entrada_form_fixture.h"
 #include "core/forms/overlay.h"
 #include "purchases/incoming/forms/manifestacao_form.h"
+#include "purchases/incoming/data/manifestation.h"
 #include "nfe/component/fisc_nfe.h"
 #include "platform/ui/application.h"
 #include "platform/report/testing/page_reading.h"
@@ -434,6 +435,15 @@ TEST_F(NFEntradaFormTest, ProductLinkingScreenFiltersBySupplierAndImportsTheItem
   EXPECT_EQ(Count("ManifestacaoProd", "idDFe = 4 and EntrouEst = 'N'"), static_cast<int>(n.itens.size()));
   // Read through the fiscal data module's list, left empty afterwards.
   EXPECT_EQ(CriaMD_Comum(nullptr)->FiscNFe1->NotasFiscais().Count(), 0);
+  // Another station deletes the document, which the screen still lists: its
+  // products are refused, since they would belong to no record.
+  // (The chosen file lies outside the company's folder, so it stays.)
+  ASSERT_TRUE(ExcluirDocumentoBaixado(Conn(), 1, n.chave, paths::Resolve(PastaXMLNFe + "1_XML_Fornecedores").string(),
+                                      false));
+  s.OpenFile(arquivo.string());
+  ASSERT_TRUE(t::Click(p.SpeedButton2));
+  EXPECT_TRUE(s.Shown("A NF-e selecionada foi excluída! Os produtos não foram importados.")) << s.LastText();
+  EXPECT_EQ(Count("ManifestacaoProd", "idDFe = 4"), 0);
   s.ExpectAllUsed();
   t::CloseForm(&p);
 }

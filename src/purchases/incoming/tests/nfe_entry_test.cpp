@@ -54,7 +54,18 @@ TEST(NFeEntryReader, BadInputIsRefusedWithAMessage) {
   }
 }
 
-class NFeEntryStore : public IncomingDb {};
+class NFeEntryStore : public IncomingDb {
+ protected:
+  // The accountant archive of March 2026 for the invoice of `n`, under a
+  // fresh `raiz` (no DANFE writer).
+  static ArquivoContador ArquivoDe(const NFeEntrada& n, const std::filesystem::path& raiz) {
+    NotaExportada nota;
+    nota.NumeroNF = n.nNF;
+    nota.ChaveAcesso = n.chave;
+    std::filesystem::remove_all(raiz);
+    return ArquivoContabilidade(Conn(), 1, 3, 2026, {nota}, raiz / "xml", raiz / "ads", raiz / "tmp", {});
+  }
+};
 
 TEST_F(NFeEntryStore, StoresHeaderPayablesItemsRecordAndFile) {
   const auto n = LeNFeEntrada(AmostraNFeAssinada());
@@ -148,18 +159,33 @@ TEST_F(NFeEntryStore, TheAccountantArchiveWritesTheTextOfTheKey) {
   Exec("UPDATE NFEntradasBaixadas SET CodEmpresa = 2");
   registries::sql::Insert(Conn(), "NFEntradasBaixadasXML",
                           {{"CodEmpresa", 1}, {"IdDFe", 9}, {"NumeroNFe", n.nNF}, {"XML", "<x/>"}});
-  NotaExportada nota;
-  nota.NumeroNF = n.nNF;
-  nota.ChaveAcesso = n.chave;
   const auto raiz = Output("incoming-archive");
-  std::filesystem::remove_all(raiz);
-  const auto r = ArquivoContabilidade(Conn(), 1, 3, 2026, {nota}, raiz / "xml", raiz / "ads", raiz / "tmp", {});
+  const auto r = ArquivoDe(n, raiz);
   ASSERT_EQ(r.notas, 1);
   os::ZipReader z(r.zip);
   EXPECT_TRUE(z.Has(n.chave + "-nfe.xml"));
   std::ifstream escrito(raiz / "xml" / (n.chave + "-nfe.xml"), std::ios::binary);
   const std::string texto((std::istreambuf_iterator<char>(escrito)), {});
   EXPECT_NE(texto.find("<SignatureValue>"), std::string::npos);
+}
+
+// A stored text whose NF-e carries no authorisation protocol is no
+// authorised document of the key, though its own Id names it: the archive
+// leaves it out.
+TEST_F(NFeEntryStore, TheAccountantArchiveLeavesOutATextWithoutTheKeysProtocol) {
+  const std::string assinada = AmostraNFeAssinada(0);
+  const auto n = LeNFeEntrada(assinada);
+  OpcoesEntradaXML o;
+  o.hoje = {2026, 3, 15};
+  ASSERT_EQ(GravarNFEntradaXML(Conn(), 1, n, Acme(), o).erro, "");
+  const size_t b = assinada.find("<NFe"), e = assinada.find("</NFe>");
+  ASSERT_TRUE(b != std::string::npos && e != std::string::npos);
+  const std::string sem_protocolo = assinada.substr(b, e + 6 - b);
+  ASSERT_EQ(LeNFeEntrada(sem_protocolo).chave, n.chave);
+  registries::sql::Run(Conn(), "UPDATE NFEntradasBaixadasXML SET XML = ?", {sem_protocolo});
+  const auto raiz = Output("incoming-archive-bare");
+  EXPECT_EQ(ArquivoDe(n, raiz).notas, 0);
+  EXPECT_FALSE(std::filesystem::exists(raiz / "xml" / (n.chave + "-nfe.xml")));
 }
 
 }  // namespace
