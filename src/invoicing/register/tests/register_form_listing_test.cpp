@@ -111,6 +111,9 @@ TEST_F(RegistroTest, ListsThePeriodWithKindsTotalsAndTheRepairedICMS) {
   EXPECT_EQ(linhas[3].TipoNF, "DENEGADA");
   EXPECT_DOUBLE_EQ(*linhas[4].ValorICMS, 18);
   EXPECT_FALSE(linhas[1].DataSaida);  // the zero date stays empty
+  // The situation column holds one character.
+  EXPECT_EQ(linhas[1].Situacao, "N");
+  EXPECT_EQ(linhas[3].Situacao, "N");
   EXPECT_EQ(Value("SELECT TotalICMS FROM Vendas WHERE NumeroVenda = 4"), "18");
   // Movements: 100 + 300 + 400 (the import stays out); ICMS 10 + 10 + 18.
   EXPECT_EQ(f.LabelMovimentacoes->Caption(), "800,00");
