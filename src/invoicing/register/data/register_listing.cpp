@@ -197,11 +197,13 @@ int CarregarNFSaida(db::Connection& fb, db::Connection& local, const ContextoLis
       }
       if (!r.linha) continue;
       const LinhaNFSaida& l = *r.linha;
+      // The work table's situation column holds one character of the code.
+      const std::string situacao(text::FirstChars(l.Situacao, 1));
       const Linha valores = {l.NumeroVenda,      Nulo(l.CodEmpresa),  db::Value(l.DataEmissao), Nulo(l.DataSaida),
                              Nulo(l.NumeroNF),   Nulo(l.NumeroCT),    Nulo(l.Nome),             Nulo(l.TipoNF),
                              Nulo(l.FormaPagto), Nulo(l.TotalProd),   Nulo(l.TotalISS),         Nulo(l.ValorTotal),
                              Nulo(l.ValorICMS),  Nulo(l.ValorICMSST), Nulo(l.ValorIPI),         Nulo(l.ValorPIS),
-                             Nulo(l.ValorCOFINS), Nulo(l.ValorFrete), Nulo(l.Situacao),         Nulo(l.CFOP)};
+                             Nulo(l.ValorCOFINS), Nulo(l.ValorFrete), Nulo(situacao),           Nulo(l.CFOP)};
       for (std::size_t i = 0; i < valores.size(); ++i) grava->Bind(static_cast<int>(i), valores[i]);
       grava->Execute();
       ++escritas;

@@ -386,43 +386,40 @@ void TNFSaidaForm1::LigaCicloDeVida() {
       LabelTipo[i]->Font().SetColor(cor);
       ValorTipo[i]->Font().SetColor(cor);
     }
-    try {
-      vendas::AbrirECarregarCustomizacao();
-    } catch (const std::exception&) {
-    }
+    // A failed load reaches whoever creates the register.
+    vendas::AbrirECarregarCustomizacao();
     if (vendas::CampoCustomizacao(1) == "JX") PanelStatusBar->SetCaption(std::string(kLegenda) + kLegendaJX);
   };
   OnShow = [this](TObject*) { FormShow(); };
   OnClose = [this](TObject*, TCloseAction&) {
-    Timer1->SetEnabled(false);
-    try {
-      if (MD_SQLite) {
-        for (db::Table* t : {Lista1(), Lista2(), MD_SQLite->Table4})
-          if (t) t->Close();
-        for (const char* t : {"NFSaida", "NFSaidaCFOP", "NFGrupoCFOP"})
-          MD_SQLite->FDConnection1->Prepare(std::string("DELETE FROM ") + t)->Execute();
-      }
-      if (MD)
-        for (db::Query* q : {MD->ZQuery1, MD->ZQuery2, MD->ZQuery3})
-          if (q) {
-            q->Close();
-            q->SQL.Clear();
-          }
-      // The sales datasets the register and its keys use, the client query
-      // and the rights and settings tables.
-      if (MD_Tb_Vend)
-        for (db::Query* q : {MD_Tb_Vend->ZQyVendas, MD_Tb_Vend->ZQyVendasItens, MD_Tb_Vend->ZQyVendasNFSe,
-                             MD_Tb_Vend->ZQyVendasComp, MD_Tb_Vend->ZQyVendasFatura, MD_Tb_Vend->ZQyVendasTransp,
-                             MD_Tb_Vend->ZQyVendasItensEFDPISCOFINS, MD_Tb_Vend->ZQyVendasItensComp,
-                             MD_Tb_Vend->ZQyVendasItensInfAdProd, MD_Tb_Vend->ZQyVendasItensImport})
-          if (q) q->Close();
-      if (MD_Tb_Cad && MD_Tb_Cad->ZQyCadClientes) MD_Tb_Cad->ZQyCadClientes->Close();
-      if (MD_Tb)
-        for (db::Table* t : {MD_Tb->ZTbPermissoes, MD_Tb->ZTbCustomizacao})
-          if (t) t->Close();
-      LimparTBNFSaida();
-    } catch (const std::exception&) {
+    // An error here is shown and the register stays open, its work tables
+    // as the failed step left them; closing again runs every step anew.
+    if (MD_SQLite) {
+      for (db::Table* t : {Lista1(), Lista2(), MD_SQLite->Table4})
+        if (t) t->Close();
+      for (const char* t : {"NFSaida", "NFSaidaCFOP", "NFGrupoCFOP"})
+        MD_SQLite->FDConnection1->Prepare(std::string("DELETE FROM ") + t)->Execute();
     }
+    if (MD)
+      for (db::Query* q : {MD->ZQuery1, MD->ZQuery2, MD->ZQuery3})
+        if (q) {
+          q->Close();
+          q->SQL.Clear();
+        }
+    // The sales datasets the register and its keys use, the client query
+    // and the rights and settings tables.
+    if (MD_Tb_Vend)
+      for (db::Query* q : {MD_Tb_Vend->ZQyVendas, MD_Tb_Vend->ZQyVendasItens, MD_Tb_Vend->ZQyVendasNFSe,
+                           MD_Tb_Vend->ZQyVendasComp, MD_Tb_Vend->ZQyVendasFatura, MD_Tb_Vend->ZQyVendasTransp,
+                           MD_Tb_Vend->ZQyVendasItensEFDPISCOFINS, MD_Tb_Vend->ZQyVendasItensComp,
+                           MD_Tb_Vend->ZQyVendasItensInfAdProd, MD_Tb_Vend->ZQyVendasItensImport})
+        if (q) q->Close();
+    if (MD_Tb_Cad && MD_Tb_Cad->ZQyCadClientes) MD_Tb_Cad->ZQyCadClientes->Close();
+    if (MD_Tb)
+      for (db::Table* t : {MD_Tb->ZTbPermissoes, MD_Tb->ZTbCustomizacao})
+        if (t) t->Close();
+    LimparTBNFSaida();
+    Timer1->SetEnabled(false);
   };
 }
 

@@ -111,6 +111,9 @@ TEST_F(RegistroTest, ListsThePeriodWithKindsTotalsAndTheRepairedICMS) {
   EXPECT_EQ(linhas[3].TipoNF, "DENEGADA");
   EXPECT_DOUBLE_EQ(*linhas[4].ValorICMS, 18);
   EXPECT_FALSE(linhas[1].DataSaida);  // the zero date stays empty
+  // The situation column holds one character.
+  EXPECT_EQ(linhas[1].Situacao, "N");
+  EXPECT_EQ(linhas[3].Situacao, "N");
   EXPECT_EQ(Value("SELECT TotalICMS FROM Vendas WHERE NumeroVenda = 4"), "18");
   // Movements: 100 + 300 + 400 (the import stays out); ICMS 10 + 10 + 18.
   EXPECT_EQ(f.LabelMovimentacoes->Caption(), "800,00");
@@ -281,6 +284,62 @@ TEST_F(RegistroTest, OneClientIsTheCurrentRowTheLookupLeaves) {
   EXPECT_EQ(dialogs.LastText(),
             "Não existe nenhuma NF emitida neste período ou não existe dados suficiente para a pesquisa!");
   dialogs.ExpectAllUsed();
+}
+
+// A settings table that misses a column of this version (a database not yet
+// upgraded) fails the register's creation with the error, and leaves no
+// register behind.
+TEST_F(RegistroTest, ASettingsLoadThatFailsReachesTheCreatorOfTheRegister) {
+  Exec("ALTER TABLE Customizacao DROP ExibirCSTIBSCBSISRes");
+  struct Repoe {
+    std::function<void()> faz;
+    ~Repoe() { faz(); }
+  } repoe{[this] { Exec("ALTER TABLE Customizacao ADD ExibirCSTIBSCBSISRes Char(3)"); }};
+  std::string erro;
+  try {
+    TNFSaidaForm1 f(nullptr);
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  EXPECT_NE(erro.find("ExibirCSTIBSCBSISRes"), std::string::npos) << erro;
+  EXPECT_EQ(NFSaidaForm1, nullptr);
+  EXPECT_FALSE(MD_Tb->ZTbCustomizacao->Active());
+}
+
+// A work table that refuses its emptying when the register closes: the
+// error is shown, the register stays open and that table keeps its rows;
+// the next close empties every work table.
+TEST_F(RegistroTest, ACloseThatCannotEmptyTheWorkTablesShowsTheErrorAndStaysOpen) {
+  ScriptedDialogs dialogs;
+  db::Connection& local = *sqlite_->FDConnection1;
+  Venda(1, "NF", "5102", 100, "2024-02-01");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  ASSERT_EQ(LeNFSaida(local).size(), 1u);
+  local.Prepare("INSERT INTO NFGrupoCFOP (CodGrupo, CodProduto, CFOP) VALUES ('1', '7', '5102')")->Execute();
+  local.Prepare("CREATE TRIGGER T_APAGAR_RECUSADO BEFORE DELETE ON NFGrupoCFOP BEGIN "
+                "SELECT RAISE(ABORT, 'apagar recusado'); END")->Execute();
+  dialogs.ClearLog();
+  ui::testing::Click(f.PanelClose);
+  EXPECT_NE(dialogs.LastText().find("apagar recusado"), std::string::npos) << dialogs.LastText();
+  EXPECT_TRUE(f.Visible());
+  EXPECT_TRUE(f.Timer1->Enabled());
+  auto linhas = [&](const char* tabela) {
+    auto st = local.Prepare(std::string("SELECT count(*) FROM ") + tabela);
+    st->Execute();
+    std::vector<db::Value> r;
+    return st->Fetch(r) ? r[0].ToInt64() : -1;
+  };
+  EXPECT_EQ(linhas("NFGrupoCFOP"), 1);
+
+  local.Prepare("DROP TRIGGER T_APAGAR_RECUSADO")->Execute();
+  dialogs.ClearLog();
+  ui::testing::Click(f.PanelClose);
+  EXPECT_EQ(dialogs.LastText(), "");
+  EXPECT_FALSE(f.Visible());
+  EXPECT_FALSE(f.Timer1->Enabled());
+  for (const char* t : {"NFSaida", "NFSaidaCFOP", "NFGrupoCFOP"}) EXPECT_EQ(linhas(t), 0) << t;
 }
 
 // A database error in the middle of the fill: the rows written before it
