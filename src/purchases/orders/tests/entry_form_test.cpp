@@ -224,6 +224,37 @@ TEST_F(EntryForm, FreeLinesTheirTotalsAndTheStoreOfAnOrder) {
   s.ExpectAllUsed();
 }
 
+TEST_F(EntryForm, AnOrderStoredWithTheStPercentageKeepsItsFreightInTheTotal) {
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 9));
+  ScriptedDialogs s;
+  TPedCompras1Form1* f = Abre();
+  EscolheFornecedor(s, 7);
+  testing::Key(f, VK_F2);
+  Livre(f, "parafuso", "10", "", "100");
+  ASSERT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  s.Modal<TPedidoCompraDetalhesForm1>([](TPedidoCompraDetalhesForm1& d) {
+    testing::Click(d.RadioButton2);
+    testing::Tick(d.CheckBox3);
+    EXPECT_EQ(d.Edit13->Text(), "1100,00");  // items + ST, no freight
+    testing::Tick(d.CheckBox1);
+    testing::Type(d.Edit9, "30");
+    testing::Click(d.BitBtn2);
+  });
+  s.Modal<TPedidoCompraSTForm1>([](TPedidoCompraSTForm1& st) {
+    testing::Type(st.Edit1, "0");
+    testing::Type(st.Edit2, "10");
+    testing::Click(st.BitBtn1);
+  });
+  s.Modal<TMenuRelatPedComprasForm1>([](TMenuRelatPedComprasForm1& m) { testing::Click(m.BitBtn1); });
+  EXPECT_TRUE(testing::Click(f->BitBtnGravar));
+  auto h = Le("SELECT TotalGeral, ValorICMSST, ValorFrete FROM PedCompra");
+  ASSERT_FALSE(h->IsEmpty());
+  EXPECT_DOUBLE_EQ(h->Fields(0)->AsFloat(), 1130);
+  EXPECT_DOUBLE_EQ(h->Fields(1)->AsFloat(), 100);
+  EXPECT_DOUBLE_EQ(h->Fields(2)->AsFloat(), 30);
+  s.ExpectAllUsed();
+}
+
 TEST_F(EntryForm, TheListOpensOnTheHighestNumberAndAReceivedOrderBecomesANewQuotation) {
   ScriptedDialogs s;
   for (auto [n, tipo] : {std::pair{12, "P"}, {15, "C"}, {20, "R"}}) {
