@@ -901,7 +901,8 @@ TEST_F(EntryForm, F6ListsTheReceivedProductsOfEachSupplier) {
   ASSERT_NE(segundo, linhas.end());
   ASSERT_GE(segundo - linhas.begin(), 2);
   EXPECT_TRUE((segundo - 1)->starts_with("-----")) << *(segundo - 1);
-  EXPECT_NE((segundo - 2)->find("Totalizacao"), std::string::npos) << *(segundo - 2);
+  // "Totalização" ends at column 59.
+  EXPECT_EQ((segundo - 2)->find("Totalizacao"), 59u - 11u) << *(segundo - 2);
 }
 
 TEST_F(EntryForm, CustomizationOpensOnTheStoredSettings) {
