@@ -347,6 +347,20 @@ TEST_F(EntryForm, TheListOpensOnTheHighestNumberAndAReceivedOrderBecomesANewQuot
   testing::Click(f->BitBtnCancelar);
   EXPECT_TRUE(f->Linhas().empty());
   EXPECT_TRUE(f->PanelInicio->Visible());
+
+  // The list closed without a choice: the entry panel comes to the front on
+  // the group list, with no document begun.
+  EscolheFornecedor(s, 7);
+  s.Modal<TPedidoCompraExistForm1>([](TPedidoCompraExistForm1& l) {
+    l.Close();
+    EXPECT_TRUE(l.Resultado.empty());
+  });
+  testing::Key(f, VK_F3);
+  EXPECT_TRUE(f->PanelEntrada->Visible());
+  EXPECT_FALSE(f->PanelInicio->Visible());
+  EXPECT_TRUE(f->ComboBoxGrupo->Focused());
+  EXPECT_TRUE(f->LabelCabecalho->Caption().empty());
+  EXPECT_TRUE(PedidoNovo.empty());
   s.ExpectAllUsed();
 }
 
