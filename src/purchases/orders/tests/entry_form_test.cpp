@@ -508,6 +508,17 @@ TEST_F(EntryForm, ReuseOfItemsCopiesTheListedColumns) {
   EXPECT_DOUBLE_EQ(linhas[1].Quantidade, 2);
   EXPECT_EQ(linhas[2].CodProduto, "2");
   EXPECT_EQ(linhas[2].Descricao, "CORDA");
+  // A number with no lines still recalculates the grid: the ICMS entered on
+  // the line total (2,20 on 2 + 10 %) becomes the ICMS on quantity x unit.
+  f->EditICMSLivre->SetText("10");
+  Livre(f, "prego", "1", "10", "20");
+  ASSERT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  ASSERT_DOUBLE_EQ(f->Linhas()[3].ValorICMS, 2.2);
+  s.Input("Informe o N° Pedido ou Cotação").Return("99");
+  EXPECT_TRUE(testing::Click(f->Reutilizar1));
+  EXPECT_EQ(s.LastText(), "Não existe nenhum pedido ou cotação com o número informado!");
+  ASSERT_EQ(f->Linhas().size(), 4u);
+  EXPECT_DOUBLE_EQ(f->Linhas()[3].ValorICMS, 2);
   s.ExpectAllUsed();
 }
 
@@ -972,6 +983,16 @@ TEST_F(EntryForm, ItemDiscountsDialogOpensOnAFreeLineWithZeros) {
     testing::Click(d.BitBtn1);
   });
   Livre(f, "arruela", "2", "", "10");
+  // On the product page the total waits for the quantity, but empty
+  // quantity and unit value still show "0".
+  f->PageControl1->SetActivePage(f->TabSheet1);
+  f->EditQtde->Clear();
+  f->EditUnit->Clear();
+  testing::FocusTo(f->EditUnit);
+  testing::FocusTo(f->EditCodProduto);
+  EXPECT_EQ(f->EditQtde->Text(), "0");
+  EXPECT_EQ(f->EditUnit->Text(), "0");
+  EXPECT_TRUE(f->EditTotal->Text().empty());
   s.ExpectAllUsed();
 }
 
