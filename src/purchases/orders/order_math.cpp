@@ -70,12 +70,12 @@ FechamentoCabecalho FechaCabecalho(const DetalhesPedido& d, double total_geral) 
     f.ValorICMSST = d.ValorICMSST;
     if (d.ValorTotalComST > 0) {
       f.TotalGeral = d.ValorTotalComST;
-      total_st = true;
+      total_st = !d.PercentualST;
     }
   }
   f.Frete = d.Frete;
   if (d.ValorFrete > 0 && text::Trim(d.Frete).empty()) f.Frete = "FRETE INCLUSO";
-  // "Valor Total c/ ST" already holds the freight when it was to be added.
+  // The group calculation's "Valor Total c/ ST" already holds the freight.
   if (d.SomarFrete && !total_st) f.TotalGeral += d.ValorFrete;
   return f;
 }

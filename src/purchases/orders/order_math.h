@@ -63,6 +63,7 @@ struct DetalhesPedido {
   bool SomarFrete = false;
   double ValorFrete = 0;
   bool AplicarST = false;      // "Aplicar Substituição Tributária" or "Utilizar % da ST"
+  bool PercentualST = false;   // "Utilizar % da ST": its total holds no freight
   double BCICMSST = 0, ValorICMSST = 0;
   double ValorTotalComST = 0;  // "Valor Total c/ ST"; 0 when empty
 };
@@ -72,9 +73,10 @@ struct FechamentoCabecalho {
   std::string Frete;
 };
 // The header's final values from the total of the earlier steps: the ST
-// total replaces it when given (it already holds the freight, so "Somar"
-// then adds nothing), "FRETE INCLUSO" for a freight value without details,
-// the freight added when "Somar" is ticked.
+// total replaces it when given, "FRETE INCLUSO" for a freight value without
+// details, the freight added when "Somar" is ticked. The total of "Aplicar
+// Substituição Tributária" already holds the freight, so it is not added
+// again; the total of "Utilizar % da ST" does not, so it is.
 FechamentoCabecalho FechaCabecalho(const DetalhesPedido& d, double total_geral);
 
 // One purchase ICMS rate of the order's lines, for the ICMS-ST.

@@ -62,6 +62,7 @@ void ListaForaDoEstoque(report::TRDprint& rd, const std::string& empresa, const 
   rd.TamanhoQteLinhas = 70;
   rd.TamanhoQteColunas = 83;
   rd.OpcoesPreview.Preview = true;
+  rd.OpcoesPreview.PaginaZebrada = false;
   rd.Abrir();
   rd.Imp(1, 1, "EMPRESA: " + empresa);
   rd.Imp(2, 1, "FORNECEDOR: " + fornecedor + " - N° NF: " + nf);
@@ -147,7 +148,7 @@ void ImprimirProdutosResgatadosFornecedor(report::TRDprint& rd, const std::strin
       total += l.ValorTotal;
     }
     ++linha;
-    rd.ImpD(linha, 59, "Totalização", Comp17);
+    rd.ImpD(linha, 60, "Totalização", Comp17);  // ends at 59
     rd.Imp(linha, 69, "|");
     rd.ImpD(linha, 82, num(qtde, casas_qtde));
     rd.Imp(linha, 82, "|");

@@ -176,8 +176,7 @@ void TPedCompras1Form1::SaiValorUnitario(bool livre) {
   TEdit* ipi = livre ? EditIPILivre : EditIPI;
   TEdit* total = livre ? EditTotalLivre : EditTotal;
   const double q = Valor(qtde), u = Valor(unit);
-  if (CheckBoxDescItem->Checked()) {
-    if (!livre) return;
+  if (CheckBoxDescItem->Checked() && livre) {
     std::unique_ptr<TPedidoComprasDescDespForm1> d(new TPedidoComprasDescDespForm1(this));
     d->ShowModal();
     const double desc = Numero(d->Edit1, "(-) % de Descontos"), i = Numero(d->Edit2, "(+) % de IPI"),
@@ -186,7 +185,8 @@ void TPedCompras1Form1::SaiValorUnitario(bool livre) {
     c += c * i / 100;
     c += c * o / 100;
     total->SetText(number::FixedDecimal(u * c, 3, ','));
-  } else {
+  } else if (!CheckBoxDescItem->Checked()) {
+    // With the per-item discounts the product page's total comes from leaving the quantity.
     total->SetText(number::FixedDecimal(TotalDaLinha(q, u, Valor(ipi)), 3, ','));
   }
   if (q == 0) qtde->SetText("0");
@@ -316,6 +316,7 @@ void TPedCompras1Form1::ReutilizarItens() {
   // Text that is no whole number stops here with the conversion error.
   std::vector<LinhaPedido> achadas = LinhasDoNumero(Conexao(), NumeroDePedido(convert::ParseInteger(valor)));
   if (achadas.empty()) {
+    Recalcular();
     ShowMessage("Não existe nenhum pedido ou cotação com o número informado!");
     return;
   }

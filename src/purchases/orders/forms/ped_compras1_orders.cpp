@@ -84,7 +84,7 @@ void TPedCompras1Form1::LocalizarPedidoCompra() {
   lista->Imprimir = [this](const CabecalhoPedido& h) { Reimprimir(h); };
   lista->ShowModal();
   const std::string resultado = lista->Resultado;
-  if (resultado.empty()) return;
+  // A list closed without a choice still leaves the entry panel in front.
   if (resultado == "1" || resultado == "3") {
     const CabecalhoPedido escolhido = *lista->Escolhido();
     const bool reusa = resultado == "3";
@@ -122,13 +122,13 @@ void TPedCompras1Form1::LocalizarPedidoCompra() {
     EditRICMSST->SetText(Dinheiro(st));
     EditRProdutos->SetText(Dinheiro(s.itens - s.ipi));
     EditRTotal->SetText(Dinheiro(st + s.itens + (somar ? frete : 0)));
-  } else {
+  } else if (resultado == "2") {
     NumPedidoAtual = ProximoNumeroPedidoCompra(Conexao(), CodEmpresaAtual);
     PedidoNovo = "S";
     Cabecalho(false);
   }
-  if (ComboBoxGrupo->CanFocus()) ComboBoxGrupo->SetFocus();
   MostraEntrada(true);
+  if (ComboBoxGrupo->CanFocus()) ComboBoxGrupo->SetFocus();
 }
 
 void TPedCompras1Form1::ExcluirPedidosCompra() {

@@ -300,6 +300,7 @@ DetalhesPedido TPedidoCompraDetalhesForm1::Detalhes() const {
   d.SomarFrete = CheckBox1->Checked();
   d.ValorFrete = Frete();
   d.AplicarST = CheckBox2->Checked() || CheckBox3->Checked();
+  d.PercentualST = CheckBox3->Checked();
   if (d.AplicarST) {
     // What the boxes show, as the clerk saw it.
     d.BCICMSST = Valor(Edit11);

@@ -224,6 +224,37 @@ TEST_F(EntryForm, FreeLinesTheirTotalsAndTheStoreOfAnOrder) {
   s.ExpectAllUsed();
 }
 
+TEST_F(EntryForm, AnOrderStoredWithTheStPercentageKeepsItsFreightInTheTotal) {
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 9));
+  ScriptedDialogs s;
+  TPedCompras1Form1* f = Abre();
+  EscolheFornecedor(s, 7);
+  testing::Key(f, VK_F2);
+  Livre(f, "parafuso", "10", "", "100");
+  ASSERT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  s.Modal<TPedidoCompraDetalhesForm1>([](TPedidoCompraDetalhesForm1& d) {
+    testing::Click(d.RadioButton2);
+    testing::Tick(d.CheckBox3);
+    EXPECT_EQ(d.Edit13->Text(), "1100,00");  // items + ST, no freight
+    testing::Tick(d.CheckBox1);
+    testing::Type(d.Edit9, "30");
+    testing::Click(d.BitBtn2);
+  });
+  s.Modal<TPedidoCompraSTForm1>([](TPedidoCompraSTForm1& st) {
+    testing::Type(st.Edit1, "0");
+    testing::Type(st.Edit2, "10");
+    testing::Click(st.BitBtn1);
+  });
+  s.Modal<TMenuRelatPedComprasForm1>([](TMenuRelatPedComprasForm1& m) { testing::Click(m.BitBtn1); });
+  EXPECT_TRUE(testing::Click(f->BitBtnGravar));
+  auto h = Le("SELECT TotalGeral, ValorICMSST, ValorFrete FROM PedCompra");
+  ASSERT_FALSE(h->IsEmpty());
+  EXPECT_DOUBLE_EQ(h->Fields(0)->AsFloat(), 1130);
+  EXPECT_DOUBLE_EQ(h->Fields(1)->AsFloat(), 100);
+  EXPECT_DOUBLE_EQ(h->Fields(2)->AsFloat(), 30);
+  s.ExpectAllUsed();
+}
+
 TEST_F(EntryForm, TheListOpensOnTheHighestNumberAndAReceivedOrderBecomesANewQuotation) {
   ScriptedDialogs s;
   for (auto [n, tipo] : {std::pair{12, "P"}, {15, "C"}, {20, "R"}}) {
@@ -316,6 +347,20 @@ TEST_F(EntryForm, TheListOpensOnTheHighestNumberAndAReceivedOrderBecomesANewQuot
   testing::Click(f->BitBtnCancelar);
   EXPECT_TRUE(f->Linhas().empty());
   EXPECT_TRUE(f->PanelInicio->Visible());
+
+  // The list closed without a choice: the entry panel comes to the front on
+  // the group list, with no document begun.
+  EscolheFornecedor(s, 7);
+  s.Modal<TPedidoCompraExistForm1>([](TPedidoCompraExistForm1& l) {
+    l.Close();
+    EXPECT_TRUE(l.Resultado.empty());
+  });
+  testing::Key(f, VK_F3);
+  EXPECT_TRUE(f->PanelEntrada->Visible());
+  EXPECT_FALSE(f->PanelInicio->Visible());
+  EXPECT_TRUE(f->ComboBoxGrupo->Focused());
+  EXPECT_TRUE(f->LabelCabecalho->Caption().empty());
+  EXPECT_TRUE(PedidoNovo.empty());
   s.ExpectAllUsed();
 }
 
@@ -463,6 +508,17 @@ TEST_F(EntryForm, ReuseOfItemsCopiesTheListedColumns) {
   EXPECT_DOUBLE_EQ(linhas[1].Quantidade, 2);
   EXPECT_EQ(linhas[2].CodProduto, "2");
   EXPECT_EQ(linhas[2].Descricao, "CORDA");
+  // A number with no lines still recalculates the grid: the ICMS entered on
+  // the line total (2,20 on 2 + 10 %) becomes the ICMS on quantity x unit.
+  f->EditICMSLivre->SetText("10");
+  Livre(f, "prego", "1", "10", "20");
+  ASSERT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  ASSERT_DOUBLE_EQ(f->Linhas()[3].ValorICMS, 2.2);
+  s.Input("Informe o N° Pedido ou Cotação").Return("99");
+  EXPECT_TRUE(testing::Click(f->Reutilizar1));
+  EXPECT_EQ(s.LastText(), "Não existe nenhum pedido ou cotação com o número informado!");
+  ASSERT_EQ(f->Linhas().size(), 4u);
+  EXPECT_DOUBLE_EQ(f->Linhas()[3].ValorICMS, 2);
   s.ExpectAllUsed();
 }
 
@@ -870,7 +926,8 @@ TEST_F(EntryForm, F6ListsTheReceivedProductsOfEachSupplier) {
   ASSERT_NE(segundo, linhas.end());
   ASSERT_GE(segundo - linhas.begin(), 2);
   EXPECT_TRUE((segundo - 1)->starts_with("-----")) << *(segundo - 1);
-  EXPECT_NE((segundo - 2)->find("Totalizacao"), std::string::npos) << *(segundo - 2);
+  // "Totalização" ends at column 59.
+  EXPECT_EQ((segundo - 2)->find("Totalizacao"), 59u - 11u) << *(segundo - 2);
 }
 
 TEST_F(EntryForm, CustomizationOpensOnTheStoredSettings) {
@@ -926,6 +983,16 @@ TEST_F(EntryForm, ItemDiscountsDialogOpensOnAFreeLineWithZeros) {
     testing::Click(d.BitBtn1);
   });
   Livre(f, "arruela", "2", "", "10");
+  // On the product page the total waits for the quantity, but empty
+  // quantity and unit value still show "0".
+  f->PageControl1->SetActivePage(f->TabSheet1);
+  f->EditQtde->Clear();
+  f->EditUnit->Clear();
+  testing::FocusTo(f->EditUnit);
+  testing::FocusTo(f->EditCodProduto);
+  EXPECT_EQ(f->EditQtde->Text(), "0");
+  EXPECT_EQ(f->EditUnit->Text(), "0");
+  EXPECT_TRUE(f->EditTotal->Text().empty());
   s.ExpectAllUsed();
 }
 

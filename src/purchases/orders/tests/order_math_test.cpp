@@ -77,15 +77,19 @@ TEST(OrderMath, HeaderClosingOfFreightAndSt) {
     const char* detalhes;
     bool somar, st;
     double total_st;
+    bool percentual;
     double total;
     const char* texto;
   } casos[] = {
-      {"freight without details, added", 30, "", true, false, 0, 129, "FRETE INCLUSO"},
-      {"freight with details, not added", 30, "CIF", false, false, 0, 99, "CIF"},
-      {"no freight", 0, "", true, false, 0, 99, ""},
-      // The ST total already holds the freight: it counts once.
-      {"ST total given, freight added", 30, "", true, true, 161, 161, "FRETE INCLUSO"},
-      {"ST without a total keeps the earlier total", 0, "", false, true, 0, 99, ""},
+      {"freight without details, added", 30, "", true, false, 0, false, 129, "FRETE INCLUSO"},
+      {"freight with details, not added", 30, "CIF", false, false, 0, false, 99, "CIF"},
+      {"no freight", 0, "", true, false, 0, false, 99, ""},
+      // The group calculation's total already holds the freight: it counts once.
+      {"ST total given, freight added", 30, "", true, true, 161, false, 161, "FRETE INCLUSO"},
+      // The percentage's total holds none: the freight is added to it.
+      {"ST percentage total given, freight added", 30, "", true, true, 131, true, 161, "FRETE INCLUSO"},
+      {"ST percentage total given, freight not added", 30, "CIF", false, true, 131, true, 131, "CIF"},
+      {"ST without a total keeps the earlier total", 0, "", false, true, 0, false, 99, ""},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -97,6 +101,7 @@ TEST(OrderMath, HeaderClosingOfFreightAndSt) {
     d.BCICMSST = 1400;
     d.ValorICMSST = 132;
     d.ValorTotalComST = c.total_st;
+    d.PercentualST = c.percentual;
     const FechamentoCabecalho f = FechaCabecalho(d, 99);
     EXPECT_DOUBLE_EQ(f.TotalGeral, c.total);
     EXPECT_EQ(f.Frete, c.texto);

@@ -100,8 +100,12 @@ TEST_F(ResgateForm, ReceiptByNumberListsWhatDidNotEnterStock) {
     return TestOutput() + "/screens/PedidoComprasResgateForm1.png";
   }()));
   std::string lista;
+  bool zebrada = true;
   report::TRDprint& motor = *CriaMD_Comum(nullptr)->RDprint1;  // the shared engine the list opens on
+  // The pre-printed loose slip leaves zebra stripes on this shared engine.
+  motor.OpcoesPreview.PaginaZebrada = true;
   motor.Saida = [&](const report::TRDprint& rd) {
+    zebrada = rd.OpcoesPreview.PaginaZebrada;
     const std::string arquivo = TestOutput() + "/purchase/NaoEntraramEstoque.txt";
     std::filesystem::create_directories(std::filesystem::path(arquivo).parent_path());
     rd.gerarTXT(arquivo);
@@ -114,6 +118,7 @@ TEST_F(ResgateForm, ReceiptByNumberListsWhatDidNotEnterStock) {
   EXPECT_EQ(Conta("PedCompraProdLote"), 2);
   EXPECT_EQ(text::Trim(Le("SELECT NumNFFornecedor FROM PedCompra")->Fields(0)->AsString()), "123");
   EXPECT_NE(lista.find("PRODUTOS QUE NAO ENTRARAM NO ESTOQUE AUTOMATICAMENTE"), std::string::npos) << lista;
+  EXPECT_FALSE(zebrada);
   EXPECT_NE(lista.find("FORNECEDOR: CASA DO PARAFUSO LTDA - N"), std::string::npos) << lista;
   EXPECT_NE(lista.find("PARAFUSO 2"), std::string::npos);
   EXPECT_EQ(lista.find("PARAFUSO 1"), std::string::npos);
