@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "dfe/base/exception.h"
 #include "dfe/xml/fisc_xml_document_internal.h"
@@ -308,8 +310,13 @@ std::string TFiscXmlDocument::XmlLibXml2() const {
 
 // Replaced atomically: a reader sees the old file or the whole new one.
 void TFiscXmlDocument::SaveToFile(const std::string& filename) const {
-  if (!os::WriteFileAtomic(std::filesystem::path(filename), Xml()))
-    throw EFiscXmlException("Não foi possível gravar o arquivo: " + filename);
+  // Written whole or not at all. A failure carries the system's reason, as
+  // the XML library reports a file it cannot write; the caller adds the name.
+  if (!os::WriteFileAtomic(std::filesystem::path(filename), Xml())) {
+    const int reason = errno;
+    throw EFiscXmlException(reason ? std::system_category().message(reason)
+                                   : "Não foi possível gravar o arquivo: " + filename);
+  }
 }
 
 void TFiscXmlDocument::SaveToStream(std::ostream& stream) const {

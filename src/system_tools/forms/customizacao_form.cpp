@@ -177,15 +177,18 @@ TCustomizacaoForm1::TCustomizacaoForm1(TComponent* owner) : TForm(owner, "Custom
   };
   ComboBox3 = combo("ComboBox3", GroupBoxBackup, {"Nenhum", "Próprio", "KTW System"});
   place(GroupBoxBackup, "Salvar cópia em Hosting", ComboBox3);
+  // The hosting boxes take no more than their columns hold.
   Edit1 = new TEdit(this, "Edit1", GroupBoxBackup);
+  Edit1->SetMaxLength(40);
   LabelUsuario = place(GroupBoxBackup, "Usuário", Edit1, "LabelUsuario");
   Edit2 = new TEdit(this, "Edit2", GroupBoxBackup);
   Edit2->SetPasswordChar(L'*');
   LabelSenha = place(GroupBoxBackup, "Senha", Edit2, "LabelSenha");
   Edit3 = new TEdit(this, "Edit3", GroupBoxBackup);
+  Edit3->SetMaxLength(120);
   LabelHost = place(GroupBoxBackup, "Host", Edit3, "LabelHost");
   Edit4 = new TEdit(this, "Edit4", GroupBoxBackup);
-  Edit4->SetMaxLength(120);  // the folder on the backup host, as wide as its column
+  Edit4->SetMaxLength(120);
   LabelDiretorio = place(GroupBoxBackup, "Diretório Virtual", Edit4, "LabelDiretorio");
   // The schedule stands in a second column of the backup group.
   ComboBox4 = combo("ComboBox4", GroupBoxBackup, {});

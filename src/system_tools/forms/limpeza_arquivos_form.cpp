@@ -214,16 +214,13 @@ void TLimpezaArquivosForm1::Limpeza() {
 }
 
 void TLimpezaArquivosForm1::SpeedButton1Click() {
-  struct CloseScratch {
-    ~CloseScratch() {
-      if (!MD) return;
-      for (db::Query* q : {MD->ZQuery1, MD->ZQuery2, MD->ZQuery3}) {
-        q->Close();
-        q->SQL.Clear();
-      }
-    }
-  } close;
   Limpeza();
+  // Only a purge that ran through leaves the scratch queries closed and
+  // empty; after a failure they show where it stopped.
+  for (db::Query* q : {MD->ZQuery1, MD->ZQuery2, MD->ZQuery3}) {
+    q->Close();
+    q->SQL.Clear();
+  }
 }
 
 }  // namespace quinvo::system_tools

@@ -260,6 +260,25 @@ TEST_P(CustomizationTest, DremvatCreatesTheCertificateTableOnce) {
   EXPECT_FALSE(CriaVendasCertQualidade(Conn()));  // a second time changes nothing
 }
 
+// The hosting boxes take no more than their columns hold, so an over-long
+// text is cut as it is typed and the row stores.
+TEST_P(CustomizationTest, HostingBoxesTakeNoMoreThanTheirColumns) {
+  Run("insert into Customizacao (SalvarHost) values ('Próprio')");
+  t::ScriptedDialogs dialogs;
+  TCustomizacaoForm1 f(nullptr);
+  f.Show();
+  t::Drain();
+  for (auto [box, width] : std::initializer_list<std::pair<TEdit*, size_t>>{{f.Edit1, 40}, {f.Edit3, 120}, {f.Edit4, 120}}) {
+    t::Type(box, std::string(width + 5, 'x'));
+    EXPECT_EQ(box->Text(), std::string(width, 'x')) << box->Name();
+  }
+  t::Click(f.SpeedButton1);
+  EXPECT_TRUE(dialogs.Texts("error").empty());
+  EXPECT_EQ(Row("trim(UsuarioHost), trim(Host), trim(DiretorioHost)"),
+            (std::vector<std::string>{std::string(40, 'x'), std::string(120, 'x'), std::string(120, 'x')}));
+  t::CloseForm(&f);
+}
+
 QUINVO_FB_TEST_SUITE(CustomizationTest);
 
 }  // namespace

@@ -102,6 +102,31 @@ TEST(LimpezaArquivosForm, LimparPurgesThroughTheMainModulesScratchQueries) {
   }
 }
 
+// A purge stopped by a database error leaves the scratch queries as it
+// stopped: the statements query still holds the failing delete.
+TEST(LimpezaArquivosForm, AFailedPurgeLeavesTheScratchQueriesAsTheyStopped) {
+  // No VendasItens: deleting a sale's items fails.
+  tabledata::BancoTeste banco({"Vendas", "VendasCCe", "VendasChaveProtNFe", "VendasCodFiscalOP", "VendasComp",
+                               "VendasDadosAdicionais", "VendasFatura", "VendasFaturaFormaPagto", "VendasHistorico"});
+  banco.Executa("insert into Vendas (NumeroVenda, CodEmpresa, DataEmissao, Situacao) values (1, 1, '2020-03-10', 'VL')");
+  t::ScriptedDialogs dialogs;
+  {
+    TLimpezaArquivosForm1 f(nullptr);
+    f.Show();
+    t::Type(f.MaskEdit1, "01032020");
+    t::Type(f.MaskEdit2, "31032020");
+    f.RadioButton4->SetChecked(true);
+    t::Click(f.SpeedButton1);
+  }
+  EXPECT_FALSE(dialogs.Texts("error").empty());
+  EXPECT_NE(banco.Md().ZQuery1->SQL.Text().find("VendasItens"), std::string::npos) << banco.Md().ZQuery1->SQL.Text();
+  db::Query q;
+  q.SetConnection(&banco.Conexao());
+  q.SQL.Add("select count(*) from Vendas");
+  q.Open();
+  EXPECT_EQ(q.Fields(0)->AsInteger(), 1);  // the sale keeps its row with its details
+}
+
 }  // namespace
 }  // namespace quinvo::system_tools
 

@@ -1,6 +1,9 @@
 // The XML document: building and serialising, names and finders, contents,
 // attributes and namespaces, parsing and loading, the refused entities and
 // doctypes, cursors, removal, files and streams.
+#include <cerrno>
+#include <system_error>
+
 #include "dfe/xml/tests/xml_document_fixture.h"
 
 using namespace quinvo::dfe;
@@ -352,6 +355,23 @@ TEST(FiscXmlDocument, FilesAndStreams) {
   TFiscXmlDocument deStream;
   deStream.LoadFromStream(ss);
   EXPECT_EQ(deStream.Root()->Name(), "r");
+  // A file that cannot be written fails with the system's reason, and the
+  // file there stays whole.
+  auto erroAoGravar = [&](const std::string& destino) {
+    try {
+      doc.SaveToFile(destino);
+    } catch (const EFiscXmlException& e) {
+      return std::string(e.what());
+    }
+    return std::string("(gravado)");
+  };
+  EXPECT_EQ(erroAoGravar(Saida("sem-pasta") + "/x/doc.xml"), std::system_category().message(ENOENT));
+  const std::string arquivoComum = Saida("comum.txt");
+  { std::ofstream(arquivoComum) << "x"; }
+  EXPECT_EQ(erroAoGravar(arquivoComum + "/doc.xml"), std::system_category().message(ENOTDIR));
+  std::filesystem::create_directories(Saida("pasta.xml"));
+  EXPECT_EQ(erroAoGravar(Saida("pasta.xml")), std::system_category().message(EISDIR));
+  EXPECT_TRUE(std::filesystem::is_directory(Saida("pasta.xml")));
   // A file libxml2 cannot open or parse fails with libxml2's own message;
   // the document keeps its tree.
   const std::string faltando = Saida("nao-existe.xml");
