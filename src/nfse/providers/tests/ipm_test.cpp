@@ -276,6 +276,8 @@ TEST_P(NFSeIpm, TheFormGoesInWindows1252AndNoCopyHoldsThePasswordAsSent) {
   const std::string senhaLida = "qv-S\xef\xbf\xbdnha9";
   segredos_ = {senha, senha1252, senhaLida};
   c_->Configuracoes().Geral().Emitente.WSSenha = "  " + senha + " ";
+  // The document keeps its accents.
+  c_->Configuracoes().Geral().RetirarAcentos = false;
   Responder("?eletron=1", kRespostaPlana);
   Rps("15").Tomador.RazaoSocial = "Padaria S\xc3\xa3o Jo\xc3\xa3o";
   c_->Emitir("31", meAutomatico, false);
