@@ -146,6 +146,23 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM::CriarWebserviceIpm(T
   return std::make_unique<W>(FAOwner, m, url, danfse ? "GET" : "POST", danfse ? "application/json" : "text/xml");
 }
 
+std::string TFiscNFSeXWebserviceIPM::DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
+                                                     const std::string& SoapHeader,
+                                                     const std::vector<std::string>& namespaces) {
+  // The DANFSE's JSON call is no form and carries no body.
+  const bool formulario = FMimeType != "application/json";
+  std::string envio = TWebserviceIpm::DefinirMsgEnvio(Message, SoapAction, SoapHeader, namespaces);
+  return formulario ? texto::Utf8ParaWin1252(envio) : envio;
+}
+
+std::vector<std::string> TFiscNFSeXWebserviceIPM::FormasCredenciais() const {
+  std::vector<std::string> formas = TWebserviceIpm::FormasCredenciais();
+  const std::string senha = texto::TrimFisc(FOwner.ConfiguracoesNFSe().Geral().Emitente.WSSenha);
+  for (std::string forma : {senha, texto::Utf8ParaWin1252(senha)})
+    if (!forma.empty()) formas.push_back(std::move(forma));
+  return formas;
+}
+
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM::CriarWebservice(TMetodo m) {
   return CriarWebserviceIpm<TFiscNFSeXWebserviceIPM>(m);
 }

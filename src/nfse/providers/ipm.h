@@ -113,10 +113,17 @@ class TWebserviceIpm : public B {
   }
 };
 
-// 1.00: the form of login, senha and f1 (both credentials required).
+// 1.00: the form of login, senha and f1 (both credentials required), sent
+// in Windows-1252.
 class TFiscNFSeXWebserviceIPM : public TWebserviceIpm<TFiscNFSeXWebserviceMulti1> {
  public:
   using TWebserviceIpm::TWebserviceIpm;
+
+ protected:
+  std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
+                              const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
+  // The password as the form carries it: trimmed, in UTF-8 and in Windows-1252.
+  std::vector<std::string> FormasCredenciais() const override;
 };
 
 // 1.01: one file part under "----=_Part_3_", Basic of WSUser ":" WSSenha.

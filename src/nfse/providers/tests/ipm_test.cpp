@@ -91,8 +91,11 @@ class NFSeIpm : public NFSeOwn<TClasseIpm> {
   std::vector<std::string> Segredos() const override {
     auto s = NFSeOwn<TClasseIpm>::Segredos();
     s.push_back(Basic());
+    s.insert(s.end(), segredos_.begin(), segredos_.end());
     return s;
   }
+  // A test's own credentials, in the forms it may find them.
+  std::vector<std::string> segredos_;
   // A component of this class with the services table's extra lines.
   void Recriar(const std::string& extra, const std::string& url = {}) {
     c_ = Componente(url.empty() ? mock_->Url("/ws") : url, {}, extra);
@@ -263,6 +266,40 @@ TEST_P(NFSeIpm, TheCredentialsOfTheFormAreRequiredIn100Only) {
   EXPECT_EQ(e.Erros()[0].Descricao, "Erro de Conexão: O provedor IPM necessita que a propriedade: "
                                     "Configuracoes.Geral.Emitente.WSUser seja informada.");
   EXPECT_TRUE(mock_->Pedidos().empty());
+}
+
+TEST_P(NFSeIpm, TheFormGoesInWindows1252AndNoCopyHoldsThePasswordAsSent) {
+  const bool v101 = Eh101(GetParam());
+  // Typed with blanks around it; the form carries it trimmed.
+  const std::string senha = "qv-S\xc3\xa9nha9", senha1252 = "qv-S\xe9nha9";
+  // The double reads the body as UTF-8: a Windows-1252 letter shows as U+FFFD.
+  const std::string senhaLida = "qv-S\xef\xbf\xbdnha9";
+  segredos_ = {senha, senha1252, senhaLida};
+  c_->Configuracoes().Geral().Emitente.WSSenha = "  " + senha + " ";
+  // The document keeps its accents.
+  c_->Configuracoes().Geral().RetirarAcentos = false;
+  Responder("?eletron=1", kRespostaPlana);
+  Rps("15").Tomador.RazaoSocial = "Padaria S\xc3\xa3o Jo\xc3\xa3o";
+  c_->Emitir("31", meAutomatico, false);
+  const auto& e = c_->WebService().Emite;
+  ASSERT_TRUE(e.Sucesso) << Erros(e);
+
+  const auto pedidos = mock_->Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  const std::string corpo = pedidos[0]["body"];
+  EXPECT_NE(corpo.find("<nome_razao_social>Padaria S\xef\xbf\xbdo Jo\xef\xbf\xbdo</nome_razao_social>"),
+            std::string::npos)
+      << corpo;
+  EXPECT_EQ(corpo.find("S\xc3\xa3o"), std::string::npos);
+  if (!v101) EXPECT_NE(corpo.find("name=\"senha\"\r\n\r\n" + senhaLida + "\r\n--"), std::string::npos) << corpo;
+
+  // The copy of the wire: the bytes that went, the password masked.
+  const std::string copia = Ler(saida_ / "saved" / "31-ger-nfse-soap.txt");
+  EXPECT_NE(copia.find("Padaria S\xe3o Jo\xe3o"), std::string::npos) << copia;
+  if (!v101) EXPECT_NE(copia.find("name=\"senha\"\r\n\r\n********\r\n--"), std::string::npos) << copia;
+  // The message's own copy stays in UTF-8.
+  EXPECT_NE(Ler(saida_ / "saved" / "31-ger-nfse.xml").find("Padaria S\xc3\xa3o Jo\xc3\xa3o"), std::string::npos);
+  ExpectNoFileHolds(saida_, Segredos());
 }
 
 TEST_P(NFSeIpm, TheDocumentsSwitchesFollowVersionEnvironmentAndParams) {
