@@ -351,6 +351,43 @@ TEST_F(ContaCorrenteFormTest, F4RedeemsFutureEntriesIntoTheBank) {
   s.ExpectAllUsed();
 }
 
+TEST_F(ContaCorrenteFormTest, AfterF4TheListingShowsTheMonthItRecomputed) {
+  ScriptedDialogs s;
+  core::PeriodoForm1->MaskEdit2->SetText("30/04/2025");
+  Lanca({2025, 3, 10}, 5, 0);
+  Lanca({2025, 4, 10}, 0, 8);
+  Abre();
+  EscolheBanco5();
+  ASSERT_EQ(f->ZQuery1->RecordCount(), 2);
+  // The cursor rests on the last row, April's: that month is recomputed and listed.
+  s.Modal<TContaCorrenteFuturosForm1>([&](TContaCorrenteFuturosForm1& d) { t::CloseForm(&d); });
+  t::Key(f, VK_F4);
+  ASSERT_EQ(f->ZQuery1->RecordCount(), 1);
+  EXPECT_EQ(f->ZQuery1->FieldByName("DataVencto")->AsString(), "10/04/2025");
+  EXPECT_EQ(f->ZQuery1->FieldByName("Saldo")->AsFloat(), 8);
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, F6OpensTheMaintenanceForAnEmptyListingToo) {
+  ScriptedDialogs s;
+  Abre();
+  EscolheBanco5();
+  ASSERT_TRUE(f->ZQuery1->IsEmpty());
+  bool mostrado = false;
+  s.Modal<TContaCorrenteManutForm1>([&](TContaCorrenteManutForm1& d) {
+    mostrado = true;
+    EXPECT_EQ(d.Edit2->Text(), "");
+    // Nothing to correct: the blank fields are refused and nothing is written.
+    t::Click(d.BitBtn1);
+    EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
+    t::CloseForm(&d);
+  });
+  t::Key(f, VK_F6);
+  EXPECT_TRUE(mostrado);
+  EXPECT_EQ(Count("ContaCorrente"), 0);
+  s.ExpectAllUsed();
+}
+
 TEST_F(ContaCorrenteFormTest, PostponingAFutureEntryRefusesTodayOrEarlierOnLeavingTheDate) {
   ScriptedDialogs s;
   auto* d = new TContaCorrenteProrrogarVenctosForm1(nullptr);
