@@ -203,7 +203,9 @@ void TContaCorrenteForm1::Rele() {
   for (ZQuery1->First(); !ZQuery1->Eof(); ZQuery1->Next())
     SomaTotais(totais_, ZQuery1->FieldByName("Pago")->AsString(), ZQuery1->FieldByName("Debito")->AsFloat(),
                ZQuery1->FieldByName("Credito")->AsFloat());
-  if (!ZQuery1->IsEmpty()) ZQuery1->Last();
+  // The totals follow the rows reread (an entry changed by F6 or F7 counts
+  // on its new side); the cursor is where the reopening puts it.
+  ZQuery1->First();
   EscreveTotais();
 }
 

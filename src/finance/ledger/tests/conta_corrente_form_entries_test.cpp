@@ -89,6 +89,13 @@ TEST_F(ContaCorrenteFormTest, TheFreeLedgerNeedsBothDatesAndADescriptionABankDoe
   t::Click(f->ButtonLancar);
   EXPECT_EQ(s.LastText(), "Erro ao converter \"12a\" para valor decimal.");
   EXPECT_EQ(Count("ContaCorrente"), 2);
+  // A history longer than its column reaches the user as the database's error, nothing posted.
+  f->EditDebito->SetText("5,00");
+  f->ComboBoxHistorico->SetText(std::string(25, 'H'));
+  const std::string antes = s.LastText();
+  t::Click(f->ButtonLancar);
+  EXPECT_NE(s.LastText(), antes);
+  EXPECT_EQ(Count("ContaCorrente"), 2);
   s.ExpectAllUsed();
 }
 
