@@ -213,9 +213,9 @@ bool CorrigirLancamento(db::Connection& c, const Correcao& k) {
   if (credito) receber("NumeroFat", sql::Text((*atual)[2]), false);
   sql::Columns cols = {{"DataLanc", k.DataLanc},
                        {"DataVencto", k.DataVencto},
-                       {"NumDocumento", utf8::Left(k.NumDocumento, 54)},
-                       {"Descricao", utf8::Left(k.Descricao, 120)},
-                       {"Historico", utf8::Left(k.Historico, 24)},
+                       {"NumDocumento", k.NumDocumento},
+                       {"Descricao", k.Descricao},
+                       {"Historico", k.Historico},
                        {"DataPagto", pagto},
                        {"ValorPagto", k.ValorPagto},
                        {"Acrescimos", k.Acrescimos},

@@ -59,10 +59,10 @@ int InserirLancamentoConta(db::Connection& c, const NovoLancamento& l, const Dat
                       {"DataLanc", l.DataLanc},
                       {"DataVencto", vencimento},
                       {"DataPagto", l.Pago ? db::Value(vencimento) : db::Value()},
-                      {"NumDocumento", utf8::Left(l.NumDocumento, 54)},
-                      {"Codigo", utf8::Left(l.Codigo, 54)},
+                      {"NumDocumento", l.NumDocumento},
+                      {"Codigo", l.Codigo},
                       {"Descricao", descricao},
-                      {"Historico", utf8::Left(l.Historico, 24)},
+                      {"Historico", l.Historico},
                       {"Debito", l.Debito},
                       {"Credito", l.Credito},
                       {"ValorPagto", valor_pagto},
@@ -83,9 +83,9 @@ int InserirLancamentoFuturo(db::Connection& c, const NovoLancamento& l, const Da
                       {"CodEmpresa", l.CodEmpresa},
                       {"DataLanc", l.DataLanc},
                       {"DataVencto", vencimento},
-                      {"NumDocumento", utf8::Left(l.NumDocumento, 54)},
-                      {"Codigo", utf8::Left(l.Codigo, 54)},
-                      {"Descricao", utf8::Left(l.Descricao, 120)},
+                      {"NumDocumento", l.NumDocumento},
+                      {"Codigo", l.Codigo},
+                      {"Descricao", l.Descricao},
                       {"Debito", l.Debito},
                       {"Credito", l.Credito},
                       {"Saldo", 0.0},
@@ -148,7 +148,7 @@ Gravacao GravarLancamentoConta(db::Connection& c, const NovoLancamento& l) {
       const double saldo_mes = GaranteSaldoMes(c, l.CodEmpresa, l.razao, m);
       const double saldo = AplicaLancamento(saldo_mes, l.Debito, l.Credito);
       const std::string descricao =
-          utf8::Left(l.Repetir ? l.Descricao + SufixoParcela(parcela, l.QtdeTexto) : l.Descricao, 120);
+          l.Repetir ? l.Descricao + SufixoParcela(parcela, l.QtdeTexto) : l.Descricao;
       g.numeros.push_back(InserirLancamentoConta(c, l, vencimento, descricao, saldo));
       GravaSaldoDoMes(c, Chave(l.CodEmpresa, l.razao, m), saldo);
     }
@@ -193,7 +193,7 @@ int AlterarPagamentoLote(db::Connection& c, const OperacaoLote& op) {
                    "ValorPagto = CASE WHEN Credito > 0.001 THEN Credito WHEN Debito > 0.001 THEN Debito "
                    "ELSE ValorPagto END, Acrescimos = 0, Confirmado = 'S', Pago = 'S' "
                    "WHERE NumLancamento = ? AND CodEmpresa = ?",
-                   {utf8::Left(op.historico, 24), num, op.empresa})
+                   {op.historico, num, op.empresa})
               ->RowsAffected();
     } else {
       n = sql::Run(c,
@@ -212,6 +212,7 @@ int AlterarPagamentoLote(db::Connection& c, const OperacaoLote& op) {
     auto atual = sql::First(c, "SELECT Historico, ValorPagto, Pago FROM ContaCorrente WHERE NumLancamento = ? AND "
                                "CodEmpresa = ?",
                             {num, op.empresa});
+    if (op.entre_linhas) op.entre_linhas();
     if (!atual) continue;
     auto fat = sql::First(c, "SELECT FIRST 1 IDPK FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumeroFat = ? ORDER BY IDPK",
                           {op.empresa, sql::Text(l[1])});
@@ -263,7 +264,8 @@ std::string AvisoSaldo(db::Connection& c, int empresa, const Razao& r, MesAno m)
   return "Saldo Inicial = R$ " + FormataValor(rows.front()[0].IsNull() ? 0.0 : rows.front()[0].ToDouble());
 }
 
-Recalculo CarregarLancamentosConta(db::Connection& c, int empresa, const Razao& r, MesAno m, int ordem) {
+Recalculo CarregarLancamentosConta(db::Connection& c, int empresa, const Razao& r, MesAno m, int ordem,
+                                    const std::function<void()>& entre_linhas) {
   Recalculo out;
   sql::Transaction tr(c);
   const std::string texto = "SELECT NumLancamento, Debito, Credito, CodBanco FROM ContaCorrente WHERE CodEmpresa = ? "
@@ -294,6 +296,7 @@ Recalculo CarregarLancamentosConta(db::Connection& c, int empresa, const Razao& 
     atualiza->Bind(2, empresa);
     atualiza->Execute();
     ++out.lancamentos;
+    if (entre_linhas) entre_linhas();
   }
   out.saldo_final = saldo;
   std::vector<db::Value> v{out.saldo_inicial, saldo};

@@ -5,6 +5,7 @@
 // action is one transaction; month rows of `Saldo` are found by company,
 // ledger number, month and year, a registered bank's also by its code (one
 // row each, kept by a unique key).
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +74,7 @@ struct OperacaoLote {
   ModoExibicao modo = ModoExibicao::Consolidados;
   int ordem = -1;
   std::string usuario, computador;
+  std::function<void()> entre_linhas;  // run after each entry (the window keeps painting)
 };
 // The entries changed.
 int AlterarPagamentoLote(db::Connection& c, const OperacaoLote& op);
@@ -107,7 +109,8 @@ struct Recalculo {
   double saldo_inicial = 0, saldo_final = 0;
   bool linha_removida = false;  // the month had no entries
 };
-Recalculo CarregarLancamentosConta(db::Connection& c, int empresa, const Razao& r, MesAno m, int ordem);
+Recalculo CarregarLancamentosConta(db::Connection& c, int empresa, const Razao& r, MesAno m, int ordem,
+                                    const std::function<void()>& entre_linhas = {});
 
 // The unique key of the month rows; duplicates an older database holds are
 // merged first (the rows are derived: the next recomputation rebuilds them).

@@ -436,6 +436,7 @@ void TContaCorrenteTransfLancForm1::Prepara() {
     debitos = AplicaLancamento(debitos, 0, ZQuery1->FieldByName("Debito")->AsFloat());
     creditos = AplicaLancamento(creditos, 0, ZQuery1->FieldByName("Credito")->AsFloat());
     saldo = ZQuery1->FieldByName("Saldo")->AsFloat();
+    Application->ProcessMessages();
   }
   Label2->SetCaption("Total de Débitos R$ " + FormataValor(debitos));
   Label3->SetCaption("Total de Créditos R$ " + FormataValor(creditos));

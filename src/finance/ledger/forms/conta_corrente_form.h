@@ -125,6 +125,7 @@ class TContaCorrenteForm1 : public ui::TForm {
   void AbrirTabelasConta();
   void FecharTabelasConta();
   void Lista(const Razao& r);
+  void AbreListagem(const ConsultaSql& q);
   void MudaModo();
   void AbreNovos();
   void MostraListagem();

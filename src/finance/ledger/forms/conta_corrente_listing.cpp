@@ -132,14 +132,7 @@ void TContaCorrenteForm1::Lista(const Razao& r) {
   if (f.plano && !DBLookupComboBoxFiltroPlano->KeyValue().IsNull())
     f.idpc = static_cast<int>(DBLookupComboBoxFiltroPlano->KeyValue().ToInt64());
   f.ordem = ComboBoxOrdem->ItemIndex();
-  const ConsultaSql q = SqlListagem(f);
-  ZQuery1->Close();
-  ZQuery1->SQL = q.sql;
-  for (size_t i = 0; i < q.valores.size(); ++i)
-    ZQuery1->ParamByName("Par" + std::to_string(i))->SetValue(q.valores[i]);
-  ZQuery1->Open();
-  for (const char* campo : {"Debito", "Credito", "Saldo"})
-    if (auto* c = ZQuery1->FindField(campo)) c->DisplayFormat = "###,##0.00";
+  AbreListagem(SqlListagem(f));
   db::Connection& c = *MD->ZConnection1;
   LabelFuturos->SetCaption(AvisoFuturo(c, f.empresa, r.NumBanco));
   LabelSaldo->SetCaption(AvisoSaldo(c, f.empresa, r, mes_));
@@ -154,6 +147,7 @@ void TContaCorrenteForm1::Lista(const Razao& r) {
                ZQuery1->FieldByName("Credito")->AsFloat());
     if (linha_hoje < 0 && ZQuery1->FieldByName("DataVencto")->AsString() == hoje) linha_hoje = ZQuery1->RecNo();
     ZQuery1->Next();
+    Application->ProcessMessages();
   }
   if (!ZQuery1->IsEmpty()) {
     if (linha_hoje > 0)
@@ -163,6 +157,16 @@ void TContaCorrenteForm1::Lista(const Razao& r) {
   }
   ZQuery1->EnableControls();
   EscreveTotais();
+}
+
+void TContaCorrenteForm1::AbreListagem(const ConsultaSql& q) {
+  ZQuery1->Close();
+  ZQuery1->SQL = q.sql;
+  for (size_t i = 0; i < q.valores.size(); ++i)
+    ZQuery1->ParamByName("Par" + std::to_string(i))->SetValue(q.valores[i]);
+  ZQuery1->Open();
+  for (const char* campo : {"Debito", "Credito", "Saldo"})
+    if (auto* c = ZQuery1->FindField(campo)) c->DisplayFormat = "###,##0.00";
 }
 
 void TContaCorrenteForm1::EscreveTotais() {
@@ -199,7 +203,9 @@ void TContaCorrenteForm1::Rele() {
   for (ZQuery1->First(); !ZQuery1->Eof(); ZQuery1->Next())
     SomaTotais(totais_, ZQuery1->FieldByName("Pago")->AsString(), ZQuery1->FieldByName("Debito")->AsFloat(),
                ZQuery1->FieldByName("Credito")->AsFloat());
-  if (!ZQuery1->IsEmpty()) ZQuery1->Last();
+  // The totals follow the rows reread (an entry changed by F6 or F7 counts
+  // on its new side); the cursor is where the reopening puts it.
+  ZQuery1->First();
   EscreveTotais();
 }
 
@@ -216,7 +222,10 @@ void TContaCorrenteForm1::atualizasaldo() {
   Label11->SetCaption(data);
   AlteraMesTrabalho(data);
   core::TEsperaScope espera;
-  CarregarLancamentosConta(*MD->ZConnection1, EmpresaAtual(), *r, mes_, ComboBoxOrdem->ItemIndex());
+  // The listing shows the month being recomputed; a later reread keeps it.
+  AbreListagem(SqlMes(EmpresaAtual(), r->NumBanco, mes_, ComboBoxOrdem->ItemIndex()));
+  CarregarLancamentosConta(*MD->ZConnection1, EmpresaAtual(), *r, mes_, ComboBoxOrdem->ItemIndex(),
+                           [] { Application->ProcessMessages(); });
 }
 
 void TContaCorrenteForm1::MudaModo() {

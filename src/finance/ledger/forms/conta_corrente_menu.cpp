@@ -78,9 +78,16 @@ void TContaCorrenteForm1::MenuOpcoes() {
       std::unique_ptr<TCadCreditoDebitoHistoricoForm1> f(
           new TCadCreditoDebitoHistoricoForm1(nullptr, kTipos[i], kTitulos[i], kRotulos[i]));
       f->ShowModal();
+      if (MD) MD->ZQuery1->Close();
       break;
     }
     case 8: {
+      // The reports build their statements on these two from nothing.
+      if (MD)
+        for (db::Query* q : {MD->ZQuery4, MD->ZQuery5}) {
+          q->Close();
+          q->SQL.Clear();
+        }
       const db::Value banco = DBLookupComboBoxBanco->KeyValue();
       {
         std::unique_ptr<TForm> f(CriaMenuRelatorios(this));
@@ -157,7 +164,7 @@ void TContaCorrenteForm1::TeclaFuncao(WORD key) {
         ShowMessage(kSelecioneTipo);
         return;
       }
-      if (LancamentoSelecionado() > 0) {
+      {
         std::unique_ptr<TContaCorrenteManutForm1> f(new TContaCorrenteManutForm1(nullptr));
         f->ShowModal();
       }
@@ -210,6 +217,7 @@ void TContaCorrenteForm1::LoteF7() {
         op.ordem = ComboBoxOrdem->ItemIndex();
         op.usuario = UsuarioLogado;
         op.computador = NomeComputador();
+        op.entre_linhas = [] { Application->ProcessMessages(); };
         AlterarPagamentoLote(*MD->ZConnection1, op);
       }
     }

@@ -89,6 +89,13 @@ TEST_F(ContaCorrenteFormTest, TheFreeLedgerNeedsBothDatesAndADescriptionABankDoe
   t::Click(f->ButtonLancar);
   EXPECT_EQ(s.LastText(), "Erro ao converter \"12a\" para valor decimal.");
   EXPECT_EQ(Count("ContaCorrente"), 2);
+  // A history longer than its column reaches the user as the database's error, nothing posted.
+  f->EditDebito->SetText("5,00");
+  f->ComboBoxHistorico->SetText(std::string(25, 'H'));
+  const std::string antes = s.LastText();
+  t::Click(f->ButtonLancar);
+  EXPECT_NE(s.LastText(), antes);
+  EXPECT_EQ(Count("ContaCorrente"), 2);
   s.ExpectAllUsed();
 }
 
@@ -348,6 +355,43 @@ TEST_F(ContaCorrenteFormTest, F4RedeemsFutureEntriesIntoTheBank) {
   EXPECT_EQ(Count("ContaCorrenteDoc d JOIN ContaCorrente c ON c.NumLancamento = d.NumLancamento",
                   "c.Descricao = 'FUTURO'"),
             2);
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, AfterF4TheListingShowsTheMonthItRecomputed) {
+  ScriptedDialogs s;
+  core::PeriodoForm1->MaskEdit2->SetText("30/04/2025");
+  Lanca({2025, 3, 10}, 5, 0);
+  Lanca({2025, 4, 10}, 0, 8);
+  Abre();
+  EscolheBanco5();
+  ASSERT_EQ(f->ZQuery1->RecordCount(), 2);
+  // The cursor rests on the last row, April's: that month is recomputed and listed.
+  s.Modal<TContaCorrenteFuturosForm1>([&](TContaCorrenteFuturosForm1& d) { t::CloseForm(&d); });
+  t::Key(f, VK_F4);
+  ASSERT_EQ(f->ZQuery1->RecordCount(), 1);
+  EXPECT_EQ(f->ZQuery1->FieldByName("DataVencto")->AsString(), "10/04/2025");
+  EXPECT_EQ(f->ZQuery1->FieldByName("Saldo")->AsFloat(), 8);
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, F6OpensTheMaintenanceForAnEmptyListingToo) {
+  ScriptedDialogs s;
+  Abre();
+  EscolheBanco5();
+  ASSERT_TRUE(f->ZQuery1->IsEmpty());
+  bool mostrado = false;
+  s.Modal<TContaCorrenteManutForm1>([&](TContaCorrenteManutForm1& d) {
+    mostrado = true;
+    EXPECT_EQ(d.Edit2->Text(), "");
+    // Nothing to correct: the blank fields are refused and nothing is written.
+    t::Click(d.BitBtn1);
+    EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
+    t::CloseForm(&d);
+  });
+  t::Key(f, VK_F6);
+  EXPECT_TRUE(mostrado);
+  EXPECT_EQ(Count("ContaCorrente"), 0);
   s.ExpectAllUsed();
 }
 

@@ -54,7 +54,13 @@ class ContaCorrenteFormTest : public LedgerDb {
   }
   void EscolheBanco5() {
     ASSERT_TRUE(t::Click(f->RadioButtonBanco));
-    f->DBLookupComboBoxBanco->UserSelect(0);
+    // Bank 5 by its key: a bank registered by a test may be listed before it.
+    for (int i = 0; i < 4; ++i) {
+      f->DBLookupComboBoxBanco->UserSelect(i);
+      const db::Value k = f->DBLookupComboBoxBanco->KeyValue();
+      if (!k.IsNull() && k.ToInt64() == 5) return;
+    }
+    FAIL() << "bank 5 is not listed";
   }
   void Screen(TForm* form, const std::string& nome) {
     const auto dir = Output("screens");

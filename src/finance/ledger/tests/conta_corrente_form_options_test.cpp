@@ -3,6 +3,7 @@
 // exports and the settings.
 #include <cmath>
 
+#include "core/data/md.h"
 #include "finance/ledger/tests/conta_corrente_form_fixture.h"
 
 namespace quinvo::finance {
@@ -171,6 +172,8 @@ TEST_F(ContaCorrenteFormTest, OptionsMenuOpensTheRegistries) {
   });
   ASSERT_TRUE(t::Click(f->SpeedButtonMenu));
   EXPECT_EQ(Value("SELECT CodBanco, Banco FROM CadBancos WHERE CodBanco = '237'"), "237|BRADESCO");
+  MD->ZQuery1->SQL = "SELECT 1 FROM RDB$DATABASE";
+  MD->ZQuery1->Open();
   s.Modal<TContaCorrenteMenuForm1>([&](TContaCorrenteMenuForm1& d) { t::Click(d.Botoes[5]); });
   s.Modal<TCadCreditoDebitoHistoricoForm1>([&](TCadCreditoDebitoHistoricoForm1& d) {
     EXPECT_EQ(d.Tipo(), "D");
@@ -188,10 +191,22 @@ TEST_F(ContaCorrenteFormTest, OptionsMenuOpensTheRegistries) {
   ASSERT_TRUE(t::Click(f->SpeedButtonMenu));
   EXPECT_EQ(Value("SELECT Codigo, Descricao, Tipo FROM CadCodPlanoContas"), "2.1.01|ALUGUEL|D");
 
+  // The chart registries leave the shared scratch query closed; the report
+  // menu finds the two it builds on closed and empty.
+  EXPECT_FALSE(MD->ZQuery1->Active());
+  for (db::Query* q : {MD->ZQuery4, MD->ZQuery5}) {
+    q->SQL = "SELECT 1 FROM RDB$DATABASE";
+    q->Open();
+  }
+
   // The report menu leaves the chosen bank chosen.
   EscolheBanco5();
   s.Modal<TContaCorrenteMenuForm1>([&](TContaCorrenteMenuForm1& d) { t::Click(d.Botoes[7]); });
   s.Modal<TContaCorrenteMenuImpForm1>([&](TContaCorrenteMenuImpForm1& d) {
+    for (db::Query* q : {MD->ZQuery4, MD->ZQuery5}) {
+      EXPECT_FALSE(q->Active());
+      EXPECT_EQ(q->SQL.Text(), "");
+    }
     t::Click(d.RadioButton3);
     t::CloseForm(&d);
   });

@@ -94,10 +94,13 @@ TEST_F(ContaCorrenteFormTest, TheWheelMovesTheChoiceOfTheFocusedListOnly) {
   Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (6, '104', 'CAIXA')");
   Lanca({2025, 3, 10}, 5, 0, 6);
   Abre();
-  EscolheBanco5();
   TDBLookupComboBox* bancos = f->DBLookupComboBoxBanco;
+  ASSERT_TRUE(t::Click(f->RadioButtonBanco));
+  bancos->UserSelect(0);
   ASSERT_EQ(bancos->Items().Count(), 2);
+  // The list keeps the table's order: either bank may come first.
   const db::Value primeiro = bancos->KeyValue();
+  const int outro = primeiro.ToInt64() == 5 ? 6 : 5;
   // Without the focus the turn changes nothing.
   ASSERT_TRUE(t::FocusTo(f->ComboBoxOrdem));
   t::Wheel(bancos, -1);
@@ -108,11 +111,11 @@ TEST_F(ContaCorrenteFormTest, TheWheelMovesTheChoiceOfTheFocusedListOnly) {
   t::Wheel(bancos, -3);
   EXPECT_EQ(bancos->ItemIndex(), 1);
   EXPECT_NE(bancos->KeyValue().ToInt64(), primeiro.ToInt64());
-  EXPECT_EQ(f->RazaoEscolhida()->NumBanco, 6);
-  EXPECT_EQ(f->ZQuery1->RecordCount(), 1);
+  EXPECT_EQ(f->RazaoEscolhida()->NumBanco, outro);
+  EXPECT_EQ(f->ZQuery1->RecordCount(), outro == 6 ? 1 : 0);
   t::Wheel(bancos, 1);
   EXPECT_EQ(bancos->ItemIndex(), 0);
-  EXPECT_EQ(f->RazaoEscolhida()->NumBanco, 5);
+  EXPECT_EQ(f->RazaoEscolhida()->NumBanco, primeiro.ToInt64());
   // The lists of the new-entry tab take the wheel too.
   ASSERT_TRUE(t::Click(f->SpeedButtonNovos));
   ASSERT_TRUE(t::FocusTo(f->DBLookupComboBoxCliente));

@@ -119,5 +119,25 @@ TEST_F(LedgerOperations, CorrectionOfAMissingEntryWritesNothing) {
   EXPECT_EQ(Count("TabOpSistema"), 0);
 }
 
+TEST_F(LedgerOperations, CorrectionWithATextLongerThanItsColumnIsRefusedNotCut) {
+  const int n = Lanca("2025-03-05", 1, 0, "L");
+  for (const char* campo : {"Historico", "Descricao", "NumDocumento"}) {
+    SCOPED_TRACE(campo);
+    Correcao k;
+    k.empresa = 1;
+    k.num_lancamento = n;
+    k.DataLanc = k.DataVencto = {2025, 3, 1};
+    k.Descricao = "NOVA";
+    k.Valor = 1;
+    const std::string c = campo;
+    if (c == "Historico") k.Historico = std::string(25, 'H');
+    if (c == "Descricao") k.Descricao = std::string(121, 'D');
+    if (c == "NumDocumento") k.NumDocumento = std::string(55, 'N');
+    EXPECT_ANY_THROW(CorrigirLancamento(Conn(), k));
+    EXPECT_EQ(Value("SELECT TRIM(NumDocumento) FROM ContaCorrente"), "L");
+    EXPECT_EQ(Count("TabOpSistema"), 0);
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::finance

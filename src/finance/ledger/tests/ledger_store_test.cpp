@@ -91,15 +91,41 @@ TEST_F(LedgerStore, FutureEntriesWaitWithoutAMonthRow) {
             (std::vector<std::string>{"121721|ALUGUEL|0", "121721|ALUGUEL|0"}));
 }
 
-TEST_F(LedgerStore, LongTextsAreCutToTheirColumns) {
+TEST_F(LedgerStore, TextsLongerThanTheirColumnsAreRefusedNotCut) {
+  // A history of exactly 24 characters and a description that ends at 120 with its suffix post whole.
   auto l = Entrada(Razao::Livre(), {2025, 4, 1}, 1, 0);
-  l.Historico = "PAGAMENTO EFETUADO NO CARTÓRIO CENTRAL";  // 24 characters end inside the word
-  l.Descricao = std::string(118, 'X');
+  l.Historico = "PAGAMENTO EFETUADO NO CA";
+  l.Descricao = std::string(109, 'X');
   l.Repetir = true;
   l.QtdeTexto = "2";
   GravarLancamentoConta(Conn(), l);
-  EXPECT_EQ(Value("SELECT Historico FROM ContaCorrente ROWS 1"), "PAGAMENTO EFETUADO NO CA");
-  EXPECT_EQ(Value("SELECT CHAR_LENGTH(TRIM(Descricao)) FROM ContaCorrente ROWS 1"), "120");
+  EXPECT_EQ(Column("SELECT TRIM(Historico) || '|' || CHAR_LENGTH(TRIM(Descricao)) FROM ContaCorrente"),
+            (std::vector<std::string>{"PAGAMENTO EFETUADO NO CA|120", "PAGAMENTO EFETUADO NO CA|120"}));
+  // One character more and the database refuses the posting: nothing of it is written.
+  const int meses = Count("Saldo");
+  struct Caso {
+    const char* campo;
+    bool futuro;
+  };
+  for (const Caso& caso : {Caso{"Historico", false}, Caso{"Descricao", false}, Caso{"Descricao", true},
+                           Caso{"NumDocumento", false}, Caso{"NumDocumento", true}, Caso{"Codigo", true}}) {
+    SCOPED_TRACE(std::string(caso.campo) + (caso.futuro ? " futuro" : ""));
+    auto m = Entrada(Banco5(), {2025, 5, 1}, 1, 0);
+    m.Futuro = caso.futuro;
+    const std::string campo = caso.campo;
+    if (campo == "Historico") m.Historico = std::string(25, 'H');
+    if (campo == "Descricao") {
+      m.Descricao = std::string(caso.futuro ? 121 : 110, 'D');
+      m.Repetir = !caso.futuro;
+      m.QtdeTexto = "2";
+    }
+    if (campo == "NumDocumento") m.NumDocumento = std::string(55, 'N');
+    if (campo == "Codigo") m.Codigo = std::string(55, 'C');
+    EXPECT_ANY_THROW(GravarLancamentoConta(Conn(), m));
+    EXPECT_EQ(Count("ContaCorrente"), 2);
+    EXPECT_EQ(Count("ContaCorrenteFut"), 0);
+    EXPECT_EQ(Count("Saldo"), meses);
+  }
 }
 
 TEST_F(LedgerStore, NothingIsPostedForACountOfZero) {
@@ -223,6 +249,12 @@ TEST_F(LedgerStore, BatchPaymentFollowsTheReceivables) {
                   "NumDocumento = '77-1'"),
             "N||NÃO PAGO");
   EXPECT_EQ(Value("SELECT Pago FROM CtrlFaturamento"), "N");
+
+  // A history longer than its column is refused by the database, not cut; nothing changes.
+  op.pago = true;
+  op.historico = std::string(25, 'H');
+  EXPECT_ANY_THROW(AlterarPagamentoLote(Conn(), op));
+  EXPECT_EQ(Value("SELECT Pago, Historico FROM ContaCorrente WHERE NumDocumento = '77-1'"), "N|NÃO PAGO");
 }
 
 TEST_F(LedgerStore, EntriesOfSalePostingJoinTheMonthAtTheRecomputation) {
