@@ -334,14 +334,14 @@ TEST_P(NFSeCenti, TheOptionalGroupsOfTheDeclaration) {
     EXPECT_NE(d.find(parte), std::string::npos) << parte << "\n" << d;
 
   // A work with its ART only: the ConstrucaoCivil group, no DadosObra; an
-  // intermediary with a name only: its identification without a document.
+  // intermediary with a name only: no identification at all.
   cc = TDadosConstrucaoCivil{};
   cc.Art = "ART9";
   n.Intermediario.Identificacao = {};
   d = Documento(n);
   EXPECT_NE(d.find("<ConstrucaoCivil><Art>ART9</Art></ConstrucaoCivil>"), std::string::npos) << d;
   EXPECT_EQ(d.find("DadosObra"), std::string::npos) << d;
-  EXPECT_NE(d.find("<Intermediario><IdentificacaoIntermediario></IdentificacaoIntermediario><RazaoSocial>"), std::string::npos) << d;
+  EXPECT_NE(d.find("<Intermediario><RazaoSocial>Inter &amp; Cia</RazaoSocial></Intermediario>"), std::string::npos) << d;
 }
 
 TEST_P(NFSeCenti, TheReaderOfTheNotesOtherGroups) {
