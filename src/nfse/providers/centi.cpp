@@ -615,16 +615,16 @@ void TFiscNFSeProviderCenti202::GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeRespons
 
 namespace {
 // The CompNfse entries of the answer's ListaNfse (X202 without the list,
-// X203 without an entry).
+// X203 without an entry); the list's own messages only for a send.
 std::vector<const TFiscXmlNode*> ListaCompNfse(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
-                                               TFiscNFSeProviderABRASFv2& p) {
+                                               TFiscNFSeProviderABRASFv2& p, bool mensagensDaLista) {
   std::vector<const TFiscXmlNode*> v;
   const TFiscXmlNode* l = Filho(raiz, "ListaNfse");
   if (!l) {
     r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)");
     return v;
   }
-  p.LerMensagensRetorno(l, r);
+  if (mensagensDaLista) p.LerMensagensRetorno(l, r);
   for (const TFiscXmlNode* c : l->Childrens())
     if (c->NodeType() == dfe::ntElement && c->LocalName() == "CompNfse") v.push_back(c);
   if (v.empty()) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
@@ -646,7 +646,7 @@ void TFiscNFSeProviderCenti202::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
     }
     const TmodoEnvio modo = FAOwner.WebService().Emite.ModoEnvio;
     if (emitir && modo != meLoteSincrono && modo != meUnitario) return;
-    const auto lista = ListaCompNfse(raiz, r, *this);
+    const auto lista = ListaCompNfse(raiz, r, *this, emitir);
     if (emitir) return LerNotasEmitidas(static_cast<TNFSeEmiteResponse&>(r), lista);
     if (lista.empty()) return;
     if (s == TServicoNFSe::ConsultaNFSeporRps) return LerNotaConsultada(static_cast<TNFSeConsultaNFSeporRpsResponse&>(r), lista.front());
@@ -673,11 +673,13 @@ void TFiscNFSeProviderCenti202::LerNotaConsultada(TNFSeConsultaNFSeporRpsRespons
     r.DataCanc = DataHora(k, "DataHora");
     r.DescSituacao = texto::EhDataZero(r.DataCanc) ? "" : "Nota Cancelada";
   }
-  const TFiscXmlNode* inf = InfNfse(comp);
-  if (!inf) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  // A Nfse without InfNfse gives empty values and is stored all the same.
+  const TFiscXmlNode* nfse = Filho(comp, "Nfse");
+  if (!nfse) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  const TFiscXmlNode* inf = Filho(nfse, "InfNfse");
   r.NumeroNota = Texto(inf, "Numero");
   r.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
-  r.Data = DataHora(inf, "DataEmissao");
+  r.Data = inf ? DataHora(inf, "DataEmissao") : TDateTime{};
   TNotaFiscal* nota = FAOwner.NotasFiscais().FindByNFSe(r.NumeroNota);
   if (!nota) nota = FAOwner.NotasFiscais().FindByRps(Texto(inf, "IdentificacaoRps"));
   SalvarXmlNfse(CarregarXmlNfse(nota, comp->OuterXml()));

@@ -88,6 +88,17 @@ TEST_P(NFSeCenti, SendQueryAndCancelPostTheJsonOfTheSignedMessage) {
   const auto& q = c_->WebService().ConsultaNFSeporRps;
   EXPECT_TRUE(q.Sucesso) << Erros(q);
   EXPECT_EQ(q.CodigoVerificacao, "CV501");
+  // In a query answer the list's own messages are not read, and a note
+  // without InfNfse is still the note returned.
+  mock_->Cenario({{"POST /centi", R("<ConsultarNfseRpsResposta><ListaNfse><ListaMensagemRetorno><MensagemRetorno>"
+                                    "<Codigo>E9</Codigo><Mensagem>x</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+                                    "<CompNfse><Nfse><Outro/></Nfse></CompNfse></ListaNfse></ConsultarNfseRpsResposta>")}});
+  const int notas = c_->NotasFiscais().Count();
+  c_->ConsultarNFSePorRps("7", "A", "1");
+  EXPECT_TRUE(q.Sucesso) << Erros(q);
+  EXPECT_EQ(q.NumeroNota, "");
+  // Matching no note by number or RPS, it makes a new one.
+  EXPECT_EQ(c_->NotasFiscais().Count(), notas + 1);
 
   mock_->Cenario({{"POST /centi", R("<CancelarNfseResposta><ListaNfse>" + CompNfse("501", "7", "2") +
                                     "</ListaNfse></CancelarNfseResposta>")}});
