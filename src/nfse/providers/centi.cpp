@@ -82,8 +82,8 @@ const TCampo kValores[] = {
     L(tcDe2, "#23", "OutrasRetencoes", 1, 15, 0, VAL(OutrasRetencoes), "Valor de Outras Retenções"),
     L(tcDe2, "#21", "ValorIss", 1, 15, 0, VAL(ValorIss), "Valor do Imposto sobre Serviço"),
     L(tcDe2, "#25", "Aliquota", 1, 5, 1,
-      QV(TNFSeRClass::NormatizarAliquota(c.n.Servico.Valores.Aliquota) /
-         (c.p.ConfigGeral().Params.TemParametro("Dividir100") ? 100 : 1)),
+      QV(TNFSeWClass::NormatizarAliquota(c.n.Servico.Valores.Aliquota,
+                                         c.p.ConfigGeral().Params.TemParametro("Dividir100"))),
       "Alíquota"),
     L(tcDe2, "#27", "DescontoIncondicionado", 1, 15, 0, VAL(DescontoIncondicionado), "Valor Desconto Incondicionado"),
 };
@@ -131,6 +131,7 @@ const TCampo kDadosImovel[] = {
 TNFSeW_Centi202::TNFSeW_Centi202(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeW_ABRASFv2(n, p) {
   PrefixoIdRps = "Rps_";
   FormatoEmissao = FormatoCompetencia = tcDatHor;
+  FormatoAliq = tcDe2;
   NrOcorrInscEstTomador_2 = 0;
 }
 
