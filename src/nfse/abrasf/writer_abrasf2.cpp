@@ -386,6 +386,58 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarCpfCnpj(const std::string& doc) {
   return c;
 }
 
+// The RPS group: its Id attribute, identification, moment of issue,
+// status and the RPS it replaces (none without an RPS number).
+TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarRps() {
+  const auto& ir = NFSe.IdentificacaoRps;
+  if (ir.Numero.empty() || !GerarTagRps) return nullptr;
+  const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
+  auto rps = CreateElement("Rps");
+  if (!PrefixoIdRps.empty() && !idAttr.empty())
+    rps->SetAttribute(idAttr, PrefixoIdRps + Digitos(ir.Numero) + ir.Serie + (IdRpsComTipo ? FpAOwner.TipoRPSToStr(ir.Tipo) : ""));
+  auto id = CreateElement("IdentificacaoRps");
+  Campo(id.get(), tcStr, "#1", "Numero", 1, 15, 1, Digitos(ir.Numero), "Numero do RPS");
+  if (NrOcorrSerieRPS >= 0) Campo(id.get(), tcStr, "#2", "Serie", 1, 5, NrOcorrSerieRPS, ir.Serie, "Serie do RPS");
+  if (NrOcorrTipoRPS < 0) {
+  } else if (CodigosTipoRps.empty()) {
+    Campo(id.get(), tcStr, "#3", "Tipo", 1, 1, NrOcorrTipoRPS, FpAOwner.TipoRPSToStr(ir.Tipo), "Tipo do RPS");
+  } else {
+    const int t = ir.Tipo == trRPS ? 0 : ir.Tipo == trNFConjugada ? 1 : ir.Tipo == trCupom ? 2 : -1;
+    Campo(id.get(), tcStr, "#3", "Tipo", 1, 2, NrOcorrTipoRPS, t < 0 ? std::string() : CodigosTipoRps[t],
+          "Tipo do RPS");
+  }
+  rps->AppendChild(std::move(id));
+  if (NFSe.DataEmissaoRps == TDateTime{}) NFSe.DataEmissaoRps = NFSe.DataEmissao;
+  // The moment in the time zone of the issuing municipality's state.
+  Campo(rps.get(), FormatoEmissao, "#4", "DataEmissao", 10, 10, 1,
+        FiscUtil::DateTime::DataHoraDoFusoUF(CodigoUFToUF(CodMunEmit / 100000), NFSe.DataEmissaoRps),
+        "Data e Hora de Emissão");
+  if (NrOcorrStatus >= 0)
+    Campo(rps.get(), tcStr, "#9", "Status", 1, CodigosStatusRps.empty() ? 1 : 2, NrOcorrStatus,
+          CodigosStatusRps.empty() ? FpAOwner.StatusRPSToStr(NFSe.StatusRps)
+                                   : CodigosStatusRps[NFSe.StatusRps == srNormal ? 0 : 1],
+          "Indicador de Status");
+  if (const auto& sub = NFSe.RpsSubstituido; !sub.Numero.empty()) {
+    auto e = CreateElement("RpsSubstituido");
+    Campo(e.get(), tcStr, "#1", "Numero", 1, 15, 1, Digitos(sub.Numero), "Numero do RPS Substituido");
+    Campo(e.get(), tcStr, "#2", "Serie", 1, 5, 1, sub.Serie, "Serie do RPS Substituido");
+    Campo(e.get(), tcStr, "#3", "Tipo", 1, 1, 1, FpAOwner.TipoRPSToStr(sub.Tipo), "Tipo do RPS Substituido");
+    rps->AppendChild(std::move(e));
+  }
+  return rps;
+}
+
+// The work's code when it has one; else its technical-responsibility record
+// (none without either).
+TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarConstrucaoCivil() {
+  const auto& c = NFSe.ConstrucaoCivil;
+  if (c.CodigoObra.empty() && c.Art.empty()) return nullptr;
+  auto e = CreateElement("ConstrucaoCivil");
+  Campo(e.get(), tcStr, "#51", "CodigoObra", 1, 15, c.CodigoObra.empty() ? 0 : 1, c.CodigoObra, "Código da Obra");
+  Campo(e.get(), tcStr, "#52", "Art", 1, 15, c.CodigoObra.empty() ? 1 : 0, c.Art, "Arte");
+  return e;
+}
+
 TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   auto inf = CreateElement("InfDeclaracaoPrestacaoServico");
   TFiscXmlNode* n = inf.get();
@@ -401,41 +453,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   if (!idAttr.empty() && IdDeclaracao && GerarIDDeclaracao) n->SetAttribute(idAttr, NFSe.InfID.ID);
   if (LayoutGovDigital201) Campo(n, tcStr, "#1", "Id", 1, 255, 1, NFSe.InfID.ID, "Identificador");
   else if (NrOcorrID >= 0) Campo(n, tcStr, "#4", "Id", 1, 15, NrOcorrID, NFSe.InfID.ID);
-  if (!ir.Numero.empty() && GerarTagRps) {
-    auto rps = CreateElement("Rps");
-    if (!PrefixoIdRps.empty() && !idAttr.empty())
-      rps->SetAttribute(idAttr, PrefixoIdRps + Digitos(ir.Numero) + ir.Serie + (IdRpsComTipo ? FpAOwner.TipoRPSToStr(ir.Tipo) : ""));
-    auto id = CreateElement("IdentificacaoRps");
-    Campo(id.get(), tcStr, "#1", "Numero", 1, 15, 1, Digitos(ir.Numero), "Numero do RPS");
-    if (NrOcorrSerieRPS >= 0) Campo(id.get(), tcStr, "#2", "Serie", 1, 5, NrOcorrSerieRPS, ir.Serie, "Serie do RPS");
-    if (NrOcorrTipoRPS < 0) {
-    } else if (CodigosTipoRps.empty()) {
-      Campo(id.get(), tcStr, "#3", "Tipo", 1, 1, NrOcorrTipoRPS, FpAOwner.TipoRPSToStr(ir.Tipo), "Tipo do RPS");
-    } else {
-      const int t = ir.Tipo == trRPS ? 0 : ir.Tipo == trNFConjugada ? 1 : ir.Tipo == trCupom ? 2 : -1;
-      Campo(id.get(), tcStr, "#3", "Tipo", 1, 2, NrOcorrTipoRPS, t < 0 ? std::string() : CodigosTipoRps[t],
-            "Tipo do RPS");
-    }
-    rps->AppendChild(std::move(id));
-    if (NFSe.DataEmissaoRps == TDateTime{}) NFSe.DataEmissaoRps = NFSe.DataEmissao;
-    // The moment in the time zone of the issuing municipality's state.
-    Campo(rps.get(), FormatoEmissao, "#4", "DataEmissao", 10, 10, 1,
-          FiscUtil::DateTime::DataHoraDoFusoUF(CodigoUFToUF(CodMunEmit / 100000), NFSe.DataEmissaoRps),
-          "Data e Hora de Emissão");
-    if (NrOcorrStatus >= 0)
-      Campo(rps.get(), tcStr, "#9", "Status", 1, CodigosStatusRps.empty() ? 1 : 2, NrOcorrStatus,
-            CodigosStatusRps.empty() ? FpAOwner.StatusRPSToStr(NFSe.StatusRps)
-                                     : CodigosStatusRps[NFSe.StatusRps == srNormal ? 0 : 1],
-            "Indicador de Status");
-    if (const auto& sub = NFSe.RpsSubstituido; !sub.Numero.empty()) {
-      auto e = CreateElement("RpsSubstituido");
-      Campo(e.get(), tcStr, "#1", "Numero", 1, 15, 1, Digitos(sub.Numero), "Numero do RPS Substituido");
-      Campo(e.get(), tcStr, "#2", "Serie", 1, 5, 1, sub.Serie, "Serie do RPS Substituido");
-      Campo(e.get(), tcStr, "#3", "Tipo", 1, 1, 1, FpAOwner.TipoRPSToStr(sub.Tipo), "Tipo do RPS Substituido");
-      rps->AppendChild(std::move(e));
-    }
-    n->AppendChild(std::move(rps));
-  }
+  if (auto rps = GerarRps()) n->AppendChild(std::move(rps));
   if (ListaServicos) n->AppendChild(GerarListaServicos());
   if (NrOcorrCompetencia >= 0) Campo(n, FormatoCompetencia, "#4", "Competencia", 10, 10, NrOcorrCompetencia, NFSe.Competencia,
                                   "Competência");
@@ -443,13 +461,8 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   n->AppendChild(GerarPrestador());
   if (auto t = GerarTomador()) n->AppendChild(std::move(t));
   if (auto i = GerarIntermediarioServico()) n->AppendChild(std::move(i));
-  if (const auto& c = NFSe.ConstrucaoCivil; !LayoutGovDigital201 && (!c.CodigoObra.empty() || !c.Art.empty())) {
-    // The work's code when it has one; else its technical-responsibility record.
-    auto e = CreateElement("ConstrucaoCivil");
-    Campo(e.get(), tcStr, "#51", "CodigoObra", 1, 15, c.CodigoObra.empty() ? 0 : 1, c.CodigoObra, "Código da Obra");
-    Campo(e.get(), tcStr, "#52", "Art", 1, 15, c.CodigoObra.empty() ? 1 : 0, c.Art, "Arte");
-    n->AppendChild(std::move(e));
-  }
+  if (!LayoutGovDigital201)
+    if (auto c = GerarConstrucaoCivil()) n->AppendChild(std::move(c));
   if (LayoutGovDigital201) {
     // Its own order: the work, the regimes, foreign trade and the event.
     if (auto c = GerarConstrucaoCivilGovDigital()) n->AppendChild(std::move(c));

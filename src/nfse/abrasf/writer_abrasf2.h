@@ -193,6 +193,10 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // the foreign taker's address in place of Endereco (a taker of
   // municipality 9999999; none in the base layout).
   virtual dfe::TFiscXmlNodePtr GerarIntermediarioServico();
+  // The RPS group (none without an RPS number) and the construction work
+  // (none without its code or record).
+  dfe::TFiscXmlNodePtr GerarRps();
+  dfe::TFiscXmlNodePtr GerarConstrucaoCivil();
   virtual dfe::TFiscXmlNodePtr GerarEnderecoExterior() { return nullptr; }
   dfe::TFiscXmlNodePtr GerarListaServicos();
   dfe::TFiscXmlNodePtr GerarValoresServico();

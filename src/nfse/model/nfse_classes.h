@@ -88,6 +88,8 @@ class TValores {
   TtotTrib totTrib;
   TFiscObjectList<TDocDeducao> DocDeducao;
   double AliquotaDeducoes = 0, pAjusteBCISSQN = 0, vAjusteBCISSQN = 0, vAjusteBCIBSCBSComExt = 0;
+  // The kind of deduction of the service as a whole.
+  TTipoDeducao TipoDeducao = tdNenhum;
   TFiscObjectList<TdocAjusteBC> docAjusteBC;
   double ValorRecebido = 0;
   TtpRetPisCofins tpRetPisCofins = trpcNaoRetido;

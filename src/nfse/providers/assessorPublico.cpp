@@ -585,14 +585,19 @@ std::string TFiscNFSeXWebserviceAssessorPublico::SenhaMd5() const {
   return SenhaMd5Smart4(FOwner.ConfiguracoesNFSe().Geral().Emitente.WSSenha);
 }
 
+// The credentials: the user as text of the message (escaped), the password
+// as its digest.
+std::string TFiscNFSeXWebserviceAssessorPublico::GerarAutenticacao() const {
+  return "<nfse:Usuario>" + texto::EscaparXml(FOwner.ConfiguracoesNFSe().Geral().Emitente.WSUser) +
+         "</nfse:Usuario><nfse:Senha>" + SenhaMd5() + "</nfse:Senha>";
+}
+
 std::string TFiscNFSeXWebserviceAssessorPublico::Chamar(int operacao, const std::string& m) {
   FPMsgOrig = m;
-  // The user is text of the message: escaped; the message's "&" too, so
-  // that a value's own entities survive the vendor's unescaping.
-  const std::string& usuario = FOwner.ConfiguracoesNFSe().Geral().Emitente.WSUser;
-  const std::string corpo = "<nfse:Nfse.Execute><nfse:Operacao>" + std::to_string(operacao) +
-                            "</nfse:Operacao><nfse:Usuario>" + texto::EscaparXml(usuario) + "</nfse:Usuario><nfse:Senha>" +
-                            SenhaMd5() + "</nfse:Senha><nfse:Webxml>" +
+  // The message's "&" escaped too, so that a value's own entities survive
+  // the vendor's unescaping.
+  const std::string corpo = "<nfse:Nfse.Execute><nfse:Operacao>" + std::to_string(operacao) + "</nfse:Operacao>" +
+                            GerarAutenticacao() + "<nfse:Webxml>" +
                             dfe::EscaparTagsXml(texto::Substituir(m, "&", "&amp;")) + "</nfse:Webxml></nfse:Nfse.Execute>";
   return Executar("nfseaction/ANFSE.Execute", corpo, {}, {"xmlns:nfse=\"nfse\""});
 }
@@ -639,14 +644,15 @@ std::string TFiscNFSeProviderAssessorPublico::Identificacao(TCampos antes, TCamp
 
 std::string TFiscNFSeProviderAssessorPublico::EnvolverRps(const std::string& rps) {
   // The content of the first NOTA, whatever its prefix or letter case.
-  const std::string dentro = provedores::ConteudoInterno(rps, "nota");
-  return "<NOTA>" + (dentro.empty() ? rps : dentro) + "</NOTA>";
+  return "<NOTA>" + provedores::ConteudoInterno(rps, "nota") + "</NOTA>";
 }
 
 void TFiscNFSeProviderAssessorPublico::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
-  // The month and year of the first emission date of the batch, as its record has it.
-  const std::string data = DataDMA(FAOwner.NotasFiscais().Items(0).NFSe().DataEmissao);
-  r.ArquivoEnvio = Identificacao({{"MESCOMP", data.substr(3, 2)}, {"ANOCOMP", data.substr(6, 4)}},
+  // The month and year of the first emission date found in the batch's
+  // records, as the record has it (day/month/year).
+  const std::string data = provedores::ConteudoInterno(p.Xml, "DATAEMISSAO");
+  auto parte = [&](size_t de, size_t n) { return data.size() > de ? data.substr(de, n) : std::string(); };
+  r.ArquivoEnvio = Identificacao({{"MESCOMP", parte(3, 2)}, {"ANOCOMP", parte(6, 4)}},
                                  {{"VERSAO", "1.00"}}, "<NOTAS>" + p.Xml + "</NOTAS>");
 }
 
@@ -669,11 +675,13 @@ void TFiscNFSeProviderAssessorPublico::LerMensagem(TNFSeWebserviceResponse& r,
 }
 
 void TFiscNFSeProviderAssessorPublico::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
-  LerMensagem(r, [&](const TFiscXmlNode* m) {
-    if (r.ArquivoRetorno.find("<INCONSISTENCIA>") != std::string::npos)
-      LerListaMensagens(m, r, "NFSE", "INCONSISTENCIA");
-    else
-      r.Protocolo = texto::TrimFisc(m->Content());
+  // Inconsistencies need their "Mensagem"; otherwise its text (empty when
+  // there is none) is the protocol.
+  if (r.ArquivoRetorno.find("<INCONSISTENCIA>") != std::string::npos)
+    return LerMensagem(r, [&](const TFiscXmlNode* m) { LerListaMensagens(m, r, "NFSE", "INCONSISTENCIA"); });
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    const TFiscXmlNode* m = raiz ? Filho(raiz, "Mensagem") : nullptr;
+    r.Protocolo = m ? texto::TrimFisc(m->Content()) : std::string();
   });
 }
 
@@ -698,15 +706,24 @@ void TFiscNFSeProviderAssessorPublico::PrepararConsultaLoteRps(TNFSeConsultaLote
 }
 void TFiscNFSeProviderAssessorPublico::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) { TratarNotas(r); }
 
+// The vendor queries notes by their number only.
 void TFiscNFSeProviderAssessorPublico::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
+  PrepararConsultaNFSeporNumero(r);
+}
+void TFiscNFSeProviderAssessorPublico::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
-  if (i.tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
   if (i.NumeroLote.empty()) return (void)r.AdicionarErro("X111", "Número do Lote não informado.");
   if (i.NumeroIniNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
   r.Metodo = tmConsultarNFSe;
   r.ArquivoEnvio = Identificacao({}, {{"LOTE", i.NumeroLote}, {"SEQUENCIA", i.NumeroIniNFSe}});
 }
-void TFiscNFSeProviderAssessorPublico::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) { TratarNotas(r); }
+void TFiscNFSeProviderAssessorPublico::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  TratarRetornoConsultaNFSeporNumero(r);
+}
+void TFiscNFSeProviderAssessorPublico::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
+  TratarNotas(r);
+}
 
 void TFiscNFSeProviderAssessorPublico::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();

@@ -69,6 +69,7 @@ class TFiscNFSeXWebserviceAssessorPublico : public TFiscNFSeXWebserviceSoap11 {
  private:
   // The lower-case MD5 hex of WSSenha (Windows-1252).
   std::string SenhaMd5() const;
+  std::string GerarAutenticacao() const;
   std::string Chamar(int operacao, const std::string& m);
 };
 
@@ -89,6 +90,8 @@ class TFiscNFSeProviderAssessorPublico : public TOwnLayoutProviderDe<TNFSeW_Asse
   void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 

@@ -47,40 +47,15 @@ std::string ItemCenti(const TLinhaCtx& c) {
 // The NBS code cut to nine characters and padded with zeros on the left.
 std::string NbsCenti(const std::string& s) { return std::string(9 - std::min<size_t>(s.size(), 9), '0') + s.substr(0, 9); }
 
-const TCampo kRpsData[] = {
-    L(tcDatHor, "#4", "DataEmissao", 10, 19, 1, QV(c.n.DataEmissaoRps), "Data de Emissão"),
-    L(tcStr, "#5", "Status", 1, 1, 1, QV(std::string(c.n.StatusRps == srNormal ? "1" : "2")), "Status do RPS"),
-};
-// The identification R of the note (the RPS or the one it replaces) with
-// the alert ids of its number, series and kind.
-template <TIdentificacaoRps TNFSe::*R>
-constexpr std::array<TCampo, 3> IdentificacaoRps(const char* numero, const char* serie, const char* tipo) {
-  return {L(tcStr, numero, "Numero", 1, 15, 1, QV(Digitos((c.n.*R).Numero)), "Número do RPS"),
-          L(tcStr, serie, "Serie", 1, 5, 1, QV((c.n.*R).Serie), "Série do RPS"),
-          L(tcStr, tipo, "Tipo", 1, 1, 1, QV(TNFSeW_ABRASFv2::TipoRPSToStr((c.n.*R).Tipo)), "Tipo do RPS")};
-}
-constexpr auto kIdRps = IdentificacaoRps<&TNFSe::IdentificacaoRps>("#1", "#2", "#3");
-constexpr auto kSubstituido = IdentificacaoRps<&TNFSe::RpsSubstituido>("#6", "#7", "#8");
 const TCampo kCompetencia[] = {
     L(tcDatHor, "#4", "Competencia", 10, 10, 0, QV(c.n.Competencia), "Data e Hora de Emissão"),
-};
-const TCampo kIdIntermediario[] = {
-    L(tcStr, "#49", "InscricaoMunicipal", 1, 15, 0, QV(c.n.Intermediario.Identificacao.InscricaoMunicipal),
-      "Inscrição Municipal"),
-};
-const TCampo kIntermediarioCampos[] = {
-    L(tcStr, "#48", "RazaoSocial", 1, 115, 0, QV(c.n.Intermediario.RazaoSocial), "Razão social ou Nome"),
-};
-const TCampo kConstrucaoCivil[] = {
-    L(tcStr, "#51", "CodigoObra", 1, 15, 0, QV(c.n.ConstrucaoCivil.CodigoObra), "Código da Obra"),
-    L(tcStr, "#52", "Art", 1, 15, 0, QV(c.n.ConstrucaoCivil.Art), "Anotação de Responsabilidade Técnica"),
 };
 const TCampo kRegimes[] = {
     L(tcStr, "#6", "RegimeEspecialTributacao", 1, 2, 0,
       QV(c.p.RegimeEspecialTributacaoToStr(c.n.RegimeEspecialTributacao)), "Regime Especial de Tributação do ISSQN"),
-    L(tcStr, "#7", "OptanteSimplesNacional", 1, 1, 0, QV(TNFSeW_ABRASFv2::SimNaoToStr(c.n.OptanteSimplesNacional)),
+    L(tcStr, "#7", "OptanteSimplesNacional", 1, 1, 0, QV(c.p.SimNaoToStr(c.n.OptanteSimplesNacional)),
       "Indicador do Optante pelo Simples Nacional"),
-    L(tcStr, "#8", "IncentivoFiscal", 1, 1, 0, QV(TNFSeW_ABRASFv2::SimNaoToStr(c.n.IncentivadorCultural)),
+    L(tcStr, "#8", "IncentivoFiscal", 1, 1, 0, QV(c.p.SimNaoToStr(c.n.IncentivadorCultural)),
       "Indicador de Incentivador Cultural"),
 };
 const TCampo kServicoCampos[] = {
@@ -107,8 +82,8 @@ const TCampo kValores[] = {
     L(tcDe2, "#23", "OutrasRetencoes", 1, 15, 0, VAL(OutrasRetencoes), "Valor de Outras Retenções"),
     L(tcDe2, "#21", "ValorIss", 1, 15, 0, VAL(ValorIss), "Valor do Imposto sobre Serviço"),
     L(tcDe2, "#25", "Aliquota", 1, 5, 1,
-      QV(TNFSeRClass::NormatizarAliquota(c.n.Servico.Valores.Aliquota) /
-         (c.p.ConfigGeral().Params.TemParametro("Dividir100") ? 100 : 1)),
+      QV(TNFSeWClass::NormatizarAliquota(c.n.Servico.Valores.Aliquota,
+                                         c.p.ConfigGeral().Params.TemParametro("Dividir100"))),
       "Alíquota"),
     L(tcDe2, "#27", "DescontoIncondicionado", 1, 15, 0, VAL(DescontoIncondicionado), "Valor Desconto Incondicionado"),
 };
@@ -155,6 +130,8 @@ const TCampo kDadosImovel[] = {
 // the ABRASF taker's group, its state registration is written when filled.
 TNFSeW_Centi202::TNFSeW_Centi202(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeW_ABRASFv2(n, p) {
   PrefixoIdRps = "Rps_";
+  FormatoEmissao = FormatoCompetencia = tcDatHor;
+  FormatoAliq = tcDe2;
   NrOcorrInscEstTomador_2 = 0;
 }
 
@@ -179,13 +156,6 @@ void TNFSeW_Centi202::Grupos(TFiscXmlNode* pai, std::span<const TGrupo> grupos) 
   }
 }
 
-void TNFSeW_Centi202::PrepararRps(TFiscXmlNode* rps) {
-  const auto& ir = NFSe.IdentificacaoRps;
-  const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
-  if (!idAttr.empty()) rps->SetAttribute(idAttr, PrefixoIdRps + Digitos(ir.Numero) + ir.Serie);
-  if (NFSe.DataEmissaoRps == TDateTime{}) NFSe.DataEmissaoRps = NFSe.DataEmissao;
-}
-
 void TNFSeW_Centi202::GerarParcelas(TFiscXmlNode* pai) {
   const auto& parcelas = NFSe.CondicaoPagamento.Parcelas;
   for (int i = 0; i < parcelas.Count(); ++i)
@@ -197,12 +167,6 @@ void TNFSeW_Centi202::GerarParcelas(TFiscXmlNode* pai) {
 #define GANCHO(expr) [](TNFSeW_Centi202& w, TFiscXmlNode* e) { expr; }
 #define CPFCNPJ(doc) GANCHO(e->AppendChild(w.GerarCpfCnpj(w.NFSe.doc)))
 
-const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kRps[] = {
-    {"", {}, {}, nullptr, GANCHO(w.PrepararRps(e))},
-    {"IdentificacaoRps", kIdRps},
-    {"", kRpsData},
-    {"RpsSubstituido", kSubstituido, {}, QUANDO(!n.RpsSubstituido.Numero.empty())},
-};
 // The federal tail of Valores, for a CST that carries it.
 const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kFederalGrupo[] = {
     {"", kFederal, {}, QUANDO(n.Servico.Valores.tribFed.CST != cstVazio && n.Servico.Valores.tribFed.CST != cst00 &&
@@ -217,26 +181,18 @@ const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kPrestador[] = {
     {"DadosObra", kDadosObra, {}, QUANDO(!n.ConstrucaoCivil.Endereco.CEP.empty())},
     {"", kPrestadorCampos},
 };
-const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kIntermediario[] = {
-    {"IdentificacaoIntermediario", kIdIntermediario, {}, nullptr,
-     GANCHO(if (!w.NFSe.Intermediario.Identificacao.CpfCnpj.empty())
-                e->AppendChild(w.GerarCpfCnpj(w.NFSe.Intermediario.Identificacao.CpfCnpj)))},
-    {"", kIntermediarioCampos},
-};
 const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kCondicao[] = {
     {"", kCondicaoCampos},
     {"", {}, {}, nullptr, GANCHO(w.GerarParcelas(e))},
 };
 const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kDeclaracao[] = {
-    {"Rps", {}, kRps, QUANDO(!n.IdentificacaoRps.Numero.empty())},
+    {"", {}, {}, nullptr, GANCHO(if (auto r = w.GerarRps()) e->AppendChild(std::move(r)))},
     {"", kCompetencia},
     {"Servico", {}, kServico},
     {"Prestador", {}, kPrestador},
     {"", {}, {}, nullptr, GANCHO(if (auto t = w.GerarTomador()) e->AppendChild(std::move(t)))},
-    {"Intermediario", {}, kIntermediario,
-     QUANDO(!n.Intermediario.Identificacao.CpfCnpj.empty() || !n.Intermediario.RazaoSocial.empty())},
-    {"ConstrucaoCivil", kConstrucaoCivil, {},
-     QUANDO(!n.ConstrucaoCivil.CodigoObra.empty() || !n.ConstrucaoCivil.Art.empty())},
+    {"", {}, {}, nullptr, GANCHO(if (auto i = w.GerarIntermediarioServico()) e->AppendChild(std::move(i)))},
+    {"", {}, {}, nullptr, GANCHO(if (auto o = w.GerarConstrucaoCivil()) e->AppendChild(std::move(o)))},
     {"", kRegimes},
     {"CondicaoPagamento", {}, kCondicao, QUANDO(n.CondicaoPagamento.Parcelas.Count() > 0)},
     {"DadosObra", kDadosObra, {}, QUANDO(!n.ConstrucaoCivil.CodigoObra.empty())},
@@ -660,16 +616,16 @@ void TFiscNFSeProviderCenti202::GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeRespons
 
 namespace {
 // The CompNfse entries of the answer's ListaNfse (X202 without the list,
-// X203 without an entry).
+// X203 without an entry); the list's own messages only for a send.
 std::vector<const TFiscXmlNode*> ListaCompNfse(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
-                                               TFiscNFSeProviderABRASFv2& p) {
+                                               TFiscNFSeProviderABRASFv2& p, bool mensagensDaLista) {
   std::vector<const TFiscXmlNode*> v;
   const TFiscXmlNode* l = Filho(raiz, "ListaNfse");
   if (!l) {
     r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)");
     return v;
   }
-  p.LerMensagensRetorno(l, r);
+  if (mensagensDaLista) p.LerMensagensRetorno(l, r);
   for (const TFiscXmlNode* c : l->Childrens())
     if (c->NodeType() == dfe::ntElement && c->LocalName() == "CompNfse") v.push_back(c);
   if (v.empty()) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
@@ -691,7 +647,7 @@ void TFiscNFSeProviderCenti202::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
     }
     const TmodoEnvio modo = FAOwner.WebService().Emite.ModoEnvio;
     if (emitir && modo != meLoteSincrono && modo != meUnitario) return;
-    const auto lista = ListaCompNfse(raiz, r, *this);
+    const auto lista = ListaCompNfse(raiz, r, *this, emitir);
     if (emitir) return LerNotasEmitidas(static_cast<TNFSeEmiteResponse&>(r), lista);
     if (lista.empty()) return;
     if (s == TServicoNFSe::ConsultaNFSeporRps) return LerNotaConsultada(static_cast<TNFSeConsultaNFSeporRpsResponse&>(r), lista.front());
@@ -718,11 +674,13 @@ void TFiscNFSeProviderCenti202::LerNotaConsultada(TNFSeConsultaNFSeporRpsRespons
     r.DataCanc = DataHora(k, "DataHora");
     r.DescSituacao = texto::EhDataZero(r.DataCanc) ? "" : "Nota Cancelada";
   }
-  const TFiscXmlNode* inf = InfNfse(comp);
-  if (!inf) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  // A Nfse without InfNfse gives empty values and is stored all the same.
+  const TFiscXmlNode* nfse = Filho(comp, "Nfse");
+  if (!nfse) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  const TFiscXmlNode* inf = Filho(nfse, "InfNfse");
   r.NumeroNota = Texto(inf, "Numero");
   r.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
-  r.Data = DataHora(inf, "DataEmissao");
+  r.Data = inf ? DataHora(inf, "DataEmissao") : TDateTime{};
   TNotaFiscal* nota = FAOwner.NotasFiscais().FindByNFSe(r.NumeroNota);
   if (!nota) nota = FAOwner.NotasFiscais().FindByRps(Texto(inf, "IdentificacaoRps"));
   SalvarXmlNfse(CarregarXmlNfse(nota, comp->OuterXml()));

@@ -38,10 +38,8 @@ class TNFSeW_Centi202 : public TNFSeW_ABRASFv2 {
  private:
   void Linhas(dfe::TFiscXmlNode* pai, std::span<const dfe::grupo::TCampo> linhas);
   void Grupos(dfe::TFiscXmlNode* pai, std::span<const TGrupo> grupos);
-  // The Rps element's Id and its date of issue (the note's when it has none).
-  void PrepararRps(dfe::TFiscXmlNode* rps);
   void GerarParcelas(dfe::TFiscXmlNode* pai);
-  static const TGrupo kRps[], kFederalGrupo[], kServico[], kPrestador[], kIntermediario[], kCondicao[], kDeclaracao[];
+  static const TGrupo kFederalGrupo[], kServico[], kPrestador[], kCondicao[], kDeclaracao[];
 };
 
 class TNFSeR_Centi202 : public TNFSeRClass {

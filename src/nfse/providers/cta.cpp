@@ -25,13 +25,29 @@ long long InteiroCTA(double v) { return std::floor(v) == v ? static_cast<long lo
 
 std::string MomentoCTA(TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-ddThh:nn:ss"); }
 
+namespace {
+// A plain-text answer as the one message of an "a" list, its entities
+// decoded.
+std::string MensagemCTA(const std::string& t) {
+  if (t.empty()) return t;
+  return "<a><mensagem><codigo></codigo><Mensagem>" + texto::EscaparXml(provedores::DecodificarEntidades(t)) +
+         "</Mensagem><Correcao></Correcao></mensagem></a>";
+}
+// Whether a text parses as an XML document.
+bool BemFormado(const std::string& t) {
+  try {
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(t);
+    return d.Root() != nullptr;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+}  // namespace
+
 std::string RespostaOuMensagemCTA(const std::string& s) {
   std::string t = texto::TrimFisc(SemDeclaracao(texto::TrimFisc(s)));
-  if (t.find("</") == std::string::npos && t.find("/>") == std::string::npos) {
-    if (t.empty()) return t;
-    return "<a><mensagem><codigo></codigo><Mensagem>" + texto::EscaparXml(provedores::DecodificarEntidades(t)) +
-           "</Mensagem><Correcao></Correcao></mensagem></a>";
-  }
+  if (t.find("</") == std::string::npos && t.find("/>") == std::string::npos) return MensagemCTA(t);
   return dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(t));
 }
 
@@ -64,7 +80,8 @@ double CargaTributaria(const TValores& v) {
 std::string TipoTomador(TTipoPessoa tp) { return tp == tpPF ? "2" : tp == tpPFNaoIdentificada ? "" : "1"; }
 
 std::string Competencia(TDateTime d) {
-  return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "mm-yyyy");
+  // The zero date is a date like any other here: "12-1899".
+  return texto::FormatarDataHora(texto::EhDataZero(d) ? texto::DataZero() : d, "mm-yyyy");
 }
 
 const TCampo kIdentificacao[] = {
@@ -209,7 +226,15 @@ std::string TFiscNFSeXWebserviceCTA200::Postar(const std::string& m, const char*
 
 std::string TFiscNFSeXWebserviceCTA200::TratarXmlRetornado(const std::string& aXML) {
   std::string s = texto::Utf8Valido(aXML) ? aXML : texto::Win1252ParaUtf8(aXML);
-  return RespostaOuMensagemCTA(TFiscNFSeXWebserviceMulti2::TratarXmlRetornado(s));
+  s = TFiscNFSeXWebserviceMulti2::TratarXmlRetornado(s);
+  // XML only with a closing tag; any other text is one message.
+  if (s.find("</") == std::string::npos) return MensagemCTA(texto::TrimFisc(SemDeclaracao(texto::TrimFisc(s))));
+  // The character entities decoded (the accented letters' included), so an
+  // entity-escaped document becomes markup; an answer that was well-formed
+  // only before the decoding (an "&amp;" of its text) is read as it came.
+  std::string d = provedores::DecodificarEntidades(s);
+  if (!BemFormado(d) && BemFormado(s)) d = s;
+  return dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(texto::TrimFisc(SemDeclaracao(texto::TrimFisc(d)))));
 }
 
 std::vector<std::string> TFiscNFSeXWebserviceCTA200::FormasCredenciais() const {
@@ -281,6 +306,8 @@ TTipoTributacaoRPS TFiscNFSeProviderCTA200::StrToTipoTributacaoRPS(bool& ok, std
 }
 
 std::string TFiscNFSeProviderCTA200::ResponsavelRetencaoToStr(TnfseResponsavelRetencao v) {
+  // The layout has no withholding by the provider itself.
+  if (v == rtPrestador) throw dfe::EFiscException("Valor inválido para TnfseResponsavelRetencao: rtPrestador");
   return v == rtTomador ? "1" : v == rtIntermediario ? "2" : "";
 }
 
@@ -295,21 +322,6 @@ std::string TFiscNFSeProviderCTA200::GetIdLote(const std::string& lote) const {
 
 std::string TFiscNFSeProviderCTA200::EnvolverRps(const std::string& rps) {
   return "<Rps>" + provedores::ConteudoInterno(rps, "rps") + "</Rps>";
-}
-
-void TFiscNFSeProviderCTA200::PrepararEmitir(TNFSeEmiteResponse& r) {
-  // The layout has no withholding by the provider itself: such a note is
-  // refused, named, before anything is written. (Items past the five
-  // service blocks are left out by the writer, with its alert.)
-  auto& notas = FAOwner.NotasFiscais();
-  for (int i = 0; i < notas.Count(); ++i) {
-    const TNFSe& n = notas.Items(i).NFSe();
-    const std::string rps = "RPS " + n.IdentificacaoRps.Numero;
-    if (n.Servico.ResponsavelRetencao == rtPrestador)
-      r.AdicionarErro("X999", rps + ": Valor inválido para TnfseResponsavelRetencao: rtPrestador");
-  }
-  if (r.Erros().Count() > 0) return;
-  TOwnLayoutProvider::PrepararEmitir(r);
 }
 
 // The head every message carries: the security key of the moment, the
@@ -364,21 +376,11 @@ struct TCampoLido {
   std::string RS::*resumo;
 };
 using RE = TNFSeEmiteResponse;
-using RC = TNFSeCancelaNFSeResponse;
 constexpr TCampoLido<RE> kNfseLida[] = {
     {"NumeroNFSe", &RE::NumeroNota, &RS::NumeroNota},
     {"LinkNFSe", &RE::Link, &RS::Link},
     {"CodigoVerificacao", &RE::CodigoVerificacao, &RS::CodigoVerificacao},
 };
-constexpr TCampoLido<RC> kCancelamentoLido[] = {
-    {"numero_nfse", &RC::NumeroNota, &RS::NumeroNota},
-    {"serie_nfse", &RC::SerieNota, &RS::SerieNota},
-    {"link_nfse", &RC::Link, &RS::Link},
-    {"cod_verificador_autenticidade", &RC::Protocolo, &RS::Protocolo},
-    {"situacao_codigo_nfse", &RC::Situacao, &RS::Situacao},
-    {"situacao_descricao_nfse", &RC::DescSituacao, &RS::DescSituacao},
-};
-
 template <class R, size_t N>
 void LerResposta(const TFiscXmlNode* x, const TCampoLido<R> (&campos)[N], TDateTime data, R& r) {
   auto& res = r.Resumos().New();
@@ -391,13 +393,9 @@ void LerResposta(const TFiscXmlNode* x, const TCampoLido<R> (&campos)[N], TDateT
 }  // namespace
 
 void TFiscNFSeProviderCTA200::GuardarNota(const TFiscXmlNode* e, const std::string& rps,
-                                          const TNFSeWebserviceResponse& r, const std::string& codigo) {
+                                          const TNFSeWebserviceResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
-  TNotaFiscal& nota = CarregarXmlNfse(!rps.empty() ? notas.FindByRps(rps) : notas.FindByNFSe(r.NumeroNota), e->OuterXml());
-  if (!r.NumeroNota.empty()) nota.NFSe().Numero = r.NumeroNota;
-  if (!codigo.empty()) nota.NFSe().CodigoVerificacao = codigo;
-  if (!r.Link.empty()) nota.NFSe().Link = r.Link;
-  SalvarXmlNfse(nota);
+  SalvarXmlNfse(CarregarXmlNfse(!rps.empty() ? notas.FindByRps(rps) : notas.FindByNFSe(r.NumeroNota), e->OuterXml()));
 }
 
 void TFiscNFSeProviderCTA200::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
@@ -410,7 +408,7 @@ void TFiscNFSeProviderCTA200::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
       if (e->NodeType() != dfe::ntElement || e->LocalName() != "Nfse") continue;
       ultimo = e;
       LerResposta(e, kNfseLida, DataHora(e, "DataEmissaoNFSe"), r);
-      GuardarNota(e, Texto(Filho(e, "IdentificacaoRps"), "Numero"), r, r.CodigoVerificacao);
+      GuardarNota(e, Texto(Filho(e, "IdentificacaoRps"), "Numero"), r);
     }
     if (ultimo == raiz && sucesso) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     const TFiscXmlNode* rps = sucesso ? nullptr : Filho(ultimo, "Rps");
@@ -440,10 +438,29 @@ void TFiscNFSeProviderCTA200::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse&
     if (!raiz) return;
     LerListaMensagens(raiz, r, "a", "mensagem");
     const bool sucesso = r.Erros().Count() == 0;
-    // The date and time of the note, read with the other fields.
+    // The seven fields in the answer's order (number, series, date with
+    // time, link, code, situation, description), so an unreadable date
+    // keeps the number and series already read; the summary comes last.
     auto campos = [&](const TFiscXmlNode* x) {
+      r.NumeroNota = Texto(x, "numero_nfse");
+      r.SerieNota = Texto(x, "serie_nfse");
       const std::string data = Texto(x, "data_nfse"), hora = Texto(x, "hora_nfse");
-      LerResposta(x, kCancelamentoLido, DataDMALida(hora.empty() ? data : data + " " + hora), r);
+      // An unreadable date or time raises: the answer's error (X999).
+      r.Data = texto::TrimFisc(data).empty()
+                   ? TDateTime{}
+                   : texto::TextoParaDataHora(hora.empty() ? data : data + " " + hora, texto::odDiaMesAno);
+      r.Link = texto::Substituir(Texto(x, "link_nfse"), "&amp;", "&");
+      r.Protocolo = Texto(x, "cod_verificador_autenticidade");
+      r.Situacao = Texto(x, "situacao_codigo_nfse");
+      r.DescSituacao = Texto(x, "situacao_descricao_nfse");
+      auto& res = r.Resumos().New();
+      res.NumeroNota = r.NumeroNota;
+      res.SerieNota = r.SerieNota;
+      res.Data = r.Data;
+      res.Link = r.Link;
+      res.Protocolo = r.Protocolo;
+      res.Situacao = r.Situacao;
+      res.DescSituacao = r.DescSituacao;
     };
     // The single form's fields are read whatever the messages said.
     if (!lista) return campos(raiz);
@@ -452,7 +469,7 @@ void TFiscNFSeProviderCTA200::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse&
       if (e->NodeType() != dfe::ntElement || e->LocalName() != "nfse") continue;
       alguma = true;
       if (const TFiscXmlNode* nf = Filho(e, "nf")) campos(nf);
-      GuardarNota(e, Texto(Filho(e, "rps"), "nro_recibo_provisorio"), r, {});
+      GuardarNota(e, Texto(Filho(e, "rps"), "nro_recibo_provisorio"), r);
     }
     if (!alguma && sucesso) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
   });

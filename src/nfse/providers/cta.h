@@ -113,7 +113,6 @@ class TFiscNFSeProviderCTA200 : public TOwnLayoutProviderDe<TNFSeW_CTA200, TNFSe
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   std::string GetIdLote(const std::string& lote) const override;
   std::string EnvolverRps(const std::string& rps) override;
-  void PrepararEmitir(TNFSeEmiteResponse& r) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
@@ -121,10 +120,9 @@ class TFiscNFSeProviderCTA200 : public TOwnLayoutProviderDe<TNFSeW_CTA200, TNFSe
 
  private:
   std::string Cabecalho(bool cancelamento);
-  // A returned note (e) stored in its note, found by RPS (else by the NFS-e
-  // number of r), with the number and link r read and the verification code.
-  void GuardarNota(const dfe::TFiscXmlNode* e, const std::string& rps, const TNFSeWebserviceResponse& r,
-                   const std::string& codigo);
+  // A returned note (e) loaded into its note, found by RPS (else by the
+  // NFS-e number of r), and saved.
+  void GuardarNota(const dfe::TFiscXmlNode* e, const std::string& rps, const TNFSeWebserviceResponse& r);
 };
 
 class TFiscNFSeProviderCTAConsult : public TOwnLayoutProviderDe<TNFSeW_CTAConsult, TNFSeR_CTAConsult> {

@@ -80,10 +80,7 @@ const TCampo kTributacaoAtividade[] = {
     Linha(tcStr, "tipoRecolhimento", 1, 1, 1, QV(c.n.TipoRecolhimento)),
     Linha(tcDe4, "aliquota", 1, 7, 1, QV(c.n.Servico.Valores.Aliquota)),
 };
-TTipoDeducao PrimeiraDeducao(const TNFSe& n) {
-  return n.Servico.Deducao.Count() > 0 ? n.Servico.Deducao.Items(0).TipoDeducao : tdNenhum;
-}
-const TCampo kDeducoes[] = {Linha(tcStr, "tipo", 1, 1, 1, QV(c.p.TipoDeducaoToStr(PrimeiraDeducao(c.n))))};
+const TCampo kDeducoes[] = {Linha(tcStr, "tipo", 1, 1, 1, QV(c.p.TipoDeducaoToStr(c.n.Servico.Valores.TipoDeducao)))};
 const TCampo kDescricaoNota[] = {
     Linha(tcStr, "descricaoNota", 1, 256, 1, QV(c.Livre(c.n.Servico.Discriminacao))),
 };

@@ -9,6 +9,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/provider_dados.h"
 #include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
@@ -20,8 +21,9 @@ using namespace dfe;  // the field kinds
 #define TOM(campo) QV(c.n.Tomador.campo)
 #define VAL(campo) QV(c.n.Servico.Valores.campo)
 
+// The zero date is written as the date it is ("18991230", "12", "1899").
 std::string Formatado(TDateTime d, const char* formato) {
-  return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, formato);
+  return texto::FormatarDataHora(texto::EhDataZero(d) ? texto::DataZero() : d, formato);
 }
 
 const TCampo kInicio[] = {
@@ -257,13 +259,17 @@ const TLinhaLida kRps[] = {
 
 bool TNFSeR_Governa::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
-  // Told by the root: an RPS is a "tcRps" (or holds one), anything else a note.
-  const TFiscXmlNode* rps = raiz->LocalName() == "tcRps" ? raiz : Filho(raiz, "tcRps");
-  tpXML = rps || Filho(raiz, "tcInfRps") ? txmlRPS : txmlNFSe;
+  // Told by the text: one holding "tcRps" anywhere is an RPS, any other a
+  // note. The RPS is read from the root's "tcRps" (else the root), the note
+  // from the root's "Nfse".
+  tpXML = Arquivo.find("tcRps") != std::string::npos ? txmlRPS : txmlNFSe;
   NFSe.tpXML = tpXML;
   TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
-  if (tpXML == txmlRPS) LerLinhas(c, Filho(rps ? rps : raiz, "tcInfRps"), kRps);
-  if (tpXML == txmlNFSe) LerLinhas(c, raiz->LocalName() == "Nfse" ? raiz : Filho(raiz, "Nfse"), kNota);
+  if (tpXML == txmlRPS) {
+    const TFiscXmlNode* rps = Filho(raiz, "tcRps");
+    LerLinhas(c, Filho(rps ? rps : raiz, "tcInfRps"), kRps);
+  }
+  if (tpXML == txmlNFSe) LerLinhas(c, Filho(raiz, "Nfse"), kNota);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
 }
@@ -292,13 +298,25 @@ std::vector<std::string> TFiscNFSeXWebserviceGoverna::FormasCredenciais() const 
 std::string TFiscNFSeXWebserviceGoverna::TratarXmlRetornado(const std::string& aXML) {
   const std::string corpo = TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML);
   if (corpo.find('<') == std::string::npos) return texto::TrimFisc(corpo);
-  // The result element's text is the vendor's document: the parser decodes
-  // its entities exactly once.
+  // The result element's text is the vendor's document: the body's
+  // character entities (the accented letters' included) decoded turn it into
+  // markup. A body that no longer parses once decoded (a plain text with a
+  // "&" of its own) is read as sent, the parser decoding its entities once.
+  // The document's own declaration, now inside the result, goes.
+  std::string decodificado = provedores::DecodificarEntidades(corpo);
+  for (size_t p = decodificado.find("<?xml"); p != std::string::npos; p = decodificado.find("<?xml", p)) {
+    const size_t fim = decodificado.find("?>", p);
+    decodificado.erase(p, fim == std::string::npos ? std::string::npos : fim + 2 - p);
+  }
   dfe::TFiscXmlDocument d;
   try {
-    d.LoadFromXml(corpo);
+    d.LoadFromXml(decodificado);
   } catch (const std::exception&) {
-    return corpo;
+    try {
+      d.LoadFromXml(corpo);
+    } catch (const std::exception&) {
+      return corpo;
+    }
   }
   const TFiscXmlNode* raiz = d.Root();
   if (!raiz) return corpo;

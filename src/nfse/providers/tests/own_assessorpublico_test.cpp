@@ -336,6 +336,11 @@ TEST_P(NFSeAssessorPublico, InconsistenciesChecksAndAnEmptyPassword) {
   c_->ConsultarLoteRps("4711", "31");
   ASSERT_EQ(c_->WebService().ConsultaLoteRps.Erros().Count(), 1);
   EXPECT_EQ(c_->WebService().ConsultaLoteRps.Erros()[0].Codigo, "X999");
+  // A send answer without inconsistencies and without "Mensagem": an empty
+  // protocol, no error of its own.
+  const auto& semMensagem = Enviar(1);
+  EXPECT_EQ(semMensagem.Protocolo, "");
+  EXPECT_EQ(Erros(semMensagem).find("X999"), std::string::npos) << Erros(semMensagem);
 
   // A cancellation answer without NFSE is a success.
   mock_->Cenario({{"POST /ap", Soap200("OK")}});

@@ -88,6 +88,17 @@ TEST_P(NFSeCenti, SendQueryAndCancelPostTheJsonOfTheSignedMessage) {
   const auto& q = c_->WebService().ConsultaNFSeporRps;
   EXPECT_TRUE(q.Sucesso) << Erros(q);
   EXPECT_EQ(q.CodigoVerificacao, "CV501");
+  // In a query answer the list's own messages are not read, and a note
+  // without InfNfse is still the note returned.
+  mock_->Cenario({{"POST /centi", R("<ConsultarNfseRpsResposta><ListaNfse><ListaMensagemRetorno><MensagemRetorno>"
+                                    "<Codigo>E9</Codigo><Mensagem>x</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+                                    "<CompNfse><Nfse><Outro/></Nfse></CompNfse></ListaNfse></ConsultarNfseRpsResposta>")}});
+  const int notas = c_->NotasFiscais().Count();
+  c_->ConsultarNFSePorRps("7", "A", "1");
+  EXPECT_TRUE(q.Sucesso) << Erros(q);
+  EXPECT_EQ(q.NumeroNota, "");
+  // Matching no note by number or RPS, it makes a new one.
+  EXPECT_EQ(c_->NotasFiscais().Count(), notas + 1);
 
   mock_->Cenario({{"POST /centi", R("<CancelarNfseResposta><ListaNfse>" + CompNfse("501", "7", "2") +
                                     "</ListaNfse></CancelarNfseResposta>")}});
@@ -334,14 +345,14 @@ TEST_P(NFSeCenti, TheOptionalGroupsOfTheDeclaration) {
     EXPECT_NE(d.find(parte), std::string::npos) << parte << "\n" << d;
 
   // A work with its ART only: the ConstrucaoCivil group, no DadosObra; an
-  // intermediary with a name only: its identification without a document.
+  // intermediary with a name only: no identification at all.
   cc = TDadosConstrucaoCivil{};
   cc.Art = "ART9";
   n.Intermediario.Identificacao = {};
   d = Documento(n);
   EXPECT_NE(d.find("<ConstrucaoCivil><Art>ART9</Art></ConstrucaoCivil>"), std::string::npos) << d;
   EXPECT_EQ(d.find("DadosObra"), std::string::npos) << d;
-  EXPECT_NE(d.find("<Intermediario><IdentificacaoIntermediario></IdentificacaoIntermediario><RazaoSocial>"), std::string::npos) << d;
+  EXPECT_NE(d.find("<Intermediario><RazaoSocial>Inter &amp; Cia</RazaoSocial></Intermediario>"), std::string::npos) << d;
 }
 
 TEST_P(NFSeCenti, TheReaderOfTheNotesOtherGroups) {

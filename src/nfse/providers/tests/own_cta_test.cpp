@@ -107,7 +107,6 @@ TEST_P(NFSeCTA, SendQueryAndCancelAsMultipartFormsWithTheirKeys) {
   EXPECT_EQ(e.Link, "https://c/?a=1&b=2");
   EXPECT_EQ(e.CodigoVerificacao, "CV501");
   ASSERT_EQ(e.Resumos().Count(), 1);
-  EXPECT_EQ(c_->NotasFiscais().FindByRps("7")->NFSe().Numero, "501");
 
   mock_->Cenario({{"POST /cta", R("<GerarNfseResposta><numero_nfse>501</numero_nfse><serie_nfse>1</serie_nfse>"
                                   "<data_nfse>04/03/2025</data_nfse><hora_nfse>10:21:00</hora_nfse>"
@@ -157,16 +156,16 @@ TEST_P(NFSeCTA, SendQueryAndCancelAsMultipartFormsWithTheirKeys) {
   for (const auto& x : p) EXPECT_EQ(x["method"], "POST");
 }
 
-// The note the answer returns takes its number, link and verification code
-// (the vendor's document itself maps nothing into the note).
-TEST_P(NFSeCTA, TheReturnedNoteTakesTheAnswersCode) {
+// The note the answer returns is loaded with the answer's note and saved;
+// the vendor's note maps no field, so the note keeps the ones it had.
+TEST_P(NFSeCTA, TheReturnedNoteIsStoredAsAnswered) {
   mock_->Cenario({{"POST /cta", R(kNfse)}});
   ASSERT_TRUE(Enviar(1).Sucesso);
   const TNotaFiscal* n = c_->NotasFiscais().FindByRps("7");
   ASSERT_NE(n, nullptr);
-  EXPECT_EQ(n->NFSe().Numero, "501");
-  EXPECT_EQ(n->NFSe().CodigoVerificacao, "CV501");
-  EXPECT_EQ(n->NFSe().Link, "https://c/?a=1&b=2");
+  EXPECT_NE(n->XmlNfse().find("<NumeroNFSe>501</NumeroNFSe>"), std::string::npos) << n->XmlNfse();
+  EXPECT_EQ(n->NFSe().Numero, "");
+  EXPECT_EQ(n->NFSe().CodigoVerificacao, "");
 }
 
 TEST_P(NFSeCTA, TheRpsOfFiveServiceBlocks) {
@@ -278,6 +277,13 @@ TEST_P(NFSeCTA, AnswersAndRefusals) {
        R("<Informacoes><Nfse><IdentificacaoRps><Numero>7</Numero></IdentificacaoRps><NumeroNFSe>501</NumeroNFSe></Nfse>"
          "<Nfse><NumeroNFSe>502</NumeroNFSe></Nfse></Informacoes>"),
        "", 2},
+      {"accented-letter entities", R("<Informacoes><Rps><mensagem>Tomador n&atilde;o informado</mensagem><NumeroRPS>7"
+                                     "</NumeroRPS></Rps></Informacoes>"),
+       "=Tomador não informado;", 1},
+      {"an escaped document inside", R("<Informacoes>&lt;Rps&gt;&lt;mensagem&gt;Lote recusado&lt;/mensagem&gt;"
+                                       "&lt;/Rps&gt;</Informacoes>"),
+       "=Lote recusado;", 1},
+      {"a text with an empty tag only", Rota("Falha <br/> interna", 200, "text/plain"), "=Falha <br/> interna;", 0},
   };
   for (const auto& k : casos) {
     mock_->Cenario({{"POST /cta", k.rota}});
@@ -307,15 +313,19 @@ TEST_P(NFSeCTA, AnswersAndRefusals) {
   EXPECT_EQ(enviado.find("<Servico6>"), std::string::npos);
   EXPECT_NE(c_->NotasFiscais().Items(0).Alertas.find("Máximo 5"), std::string::npos)
       << c_->NotasFiscais().Items(0).Alertas;
-  // A withholding by the provider: the note is refused, named, and nothing
-  // is sent.
+  // A withholding by the provider: the converter refuses it, no document is
+  // written and nothing is sent.
   const size_t antes = mock_->Pedidos().size();
   c_->NotasFiscais().Clear();
   TNFSe& p = c_->NotasFiscais().New().NFSe();
   PreencherCTA(p, "9");
   p.Servico.ResponsavelRetencao = rtPrestador;
-  c_->Emitir("31", meAutomatico, false);
-  EXPECT_EQ(Erros(c_->WebService().Emite), "X999=RPS 9: Valor inválido para TnfseResponsavelRetencao: rtPrestador;");
+  try {
+    c_->Emitir("31", meAutomatico, false);
+    ADD_FAILURE() << "rtPrestador has no code";
+  } catch (const dfe::EFiscException& e) {
+    EXPECT_STREQ(e.what(), "Valor inválido para TnfseResponsavelRetencao: rtPrestador");
+  }
   TInfCancelamento canc;
   c_->CancelarNFSe(canc);
   EXPECT_EQ(Erros(c_->WebService().CancelaNFSe), "X108=Número da NFSe não informado.;");
@@ -342,6 +352,19 @@ TEST_P(NFSeCTA, AnswersAndRefusals) {
   EXPECT_EQ(u.Situacao, "3");
   ASSERT_EQ(u.Resumos().Count(), 1);
   EXPECT_EQ(u.Resumos().Items(0).NumeroNota, "501");
+  // An unreadable date stops the reading where it stands: the number and
+  // series read before it stay, the fields after it and the summary do not.
+  mock_->Cenario({{"POST /cta", R("<GerarNfseResposta><nfse><nf><numero_nfse>501</numero_nfse><serie_nfse>A"
+                                  "</serie_nfse><data_nfse>99/99/2025</data_nfse><situacao_codigo_nfse>2"
+                                  "</situacao_codigo_nfse></nf></nfse></GerarNfseResposta>")}});
+  c_->CancelarNFSe(canc);
+  const auto& d = c_->WebService().CancelaNFSe;
+  EXPECT_FALSE(d.Sucesso);
+  EXPECT_EQ(Erros(d).rfind("X999=Erro de Conexão: ", 0), 0u) << Erros(d);
+  EXPECT_EQ(d.NumeroNota, "501");
+  EXPECT_EQ(d.SerieNota, "A");
+  EXPECT_EQ(d.Situacao, "");
+  EXPECT_EQ(d.Resumos().Count(), 0);
   bool ok = true;
   EXPECT_EQ(c_->Provider()->StrToTipoTributacaoRPS(ok, "3"), ttTribnoMunSuspensa);
   EXPECT_EQ(c_->Provider()->StrToTipoTributacaoRPS(ok, "7"), ttTribnoMun);
@@ -499,6 +522,13 @@ TEST_P(NFSeCTAConsult, TheNoteDocumentWithTomCodes) {
         "</valorReducaoBC></totais></detalhamentoNota></nfse>"})
     EXPECT_NE(d.find(parte), std::string::npos) << parte << "\n" << d;
   EXPECT_EQ(d.find("intermediador"), std::string::npos);
+  // The kind of deduction is the service values' own, whatever the list of
+  // deductions holds.
+  n.Servico.Valores.TipoDeducao = tdValor;
+  n.Servico.Deducao.New().TipoDeducao = tdMateriais;
+  EXPECT_NE(Documento(n).find("<deducoes><tipo>4</tipo></deducoes>"), std::string::npos);
+  n.Servico.Valores.TipoDeducao = tdNenhum;
+  EXPECT_NE(Documento(n).find("<deducoes><tipo>1</tipo></deducoes>"), std::string::npos);
   // A taker without a document, an intermediary with one, a tax, a
   // formatted CNPJ.
   n.Tomador.IdentificacaoTomador.CpfCnpj.clear();

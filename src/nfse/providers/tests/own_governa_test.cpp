@@ -136,6 +136,20 @@ TEST_P(NFSeGoverna, SendQueryAndCancelInsideTheEscapedParameter) {
       << cancelamento;
 }
 
+TEST_P(NFSeGoverna, TheAnswersAccentedEntitiesAreDecoded) {
+  // The vendor's accented-letter entities, escaped inside the result like
+  // the rest of its document, are decoded with the markup.
+  mock_->Cenario({{"POST /governa", R("RecepcionarLoteRps",
+                                      "<tcRetornoLoteRps><tcValidaLoteRps><tsFlgEtt>V</tsFlgEtt></tcValidaLoteRps>"
+                                      "<tcRetRps><tcInfRetRps><tsNumRps>7</tsNumRps><tsNumNot>502</tsNumNot>"
+                                      "<tsFlgRet>V</tsFlgRet><tsDesOco>Emiss&atilde;o conclu&iacute;da</tsDesOco>"
+                                      "</tcInfRetRps></tcRetRps></tcRetornoLoteRps>")}});
+  const auto& acentos = Enviar(1);
+  ASSERT_TRUE(acentos.Sucesso) << Erros(acentos);
+  EXPECT_EQ(acentos.NumeroNota, "502");
+  EXPECT_EQ(acentos.DescSituacao, "Emissão concluída");
+}
+
 TEST_P(NFSeGoverna, TheRpsLayoutAndItsReading) {
   const bool v101 = std::string(GetParam().versao) == "1.01";
   TNFSe n;
@@ -170,6 +184,17 @@ TEST_P(NFSeGoverna, TheRpsLayoutAndItsReading) {
   d = Documento(n, &alertas);
   EXPECT_NE(d.find("<tsSeqItem>21</tsSeqItem>"), std::string::npos);
   EXPECT_NE(alertas.find("Máximo 20"), std::string::npos) << alertas;
+  // Dates never filled are written as the zero date they hold.
+  {
+    TNFSe z;
+    PreencherGov(z, "9");
+    z.DataEmissao = TDateTime{};
+    z.Competencia = TDateTime{};
+    const std::string dz = Documento(z);
+    const std::string zeros = v101 ? "<tsMesCmp>12</tsMesCmp><tsAnoCmp>1899</tsAnoCmp><tsDatEmsRps>18991230</tsDatEmsRps>"
+                                   : "<tsDatEmsRps>18991230</tsDatEmsRps><tsAnoCpt>1899</tsAnoCpt><tsMesCpt>12</tsMesCpt>";
+    EXPECT_NE(dz.find(zeros), std::string::npos) << dz;
+  }
   // An RPS without its number: the alert names the field.
   n.IdentificacaoRps.Numero.clear();
   Documento(n, &alertas);
@@ -195,17 +220,27 @@ TEST_P(NFSeGoverna, TheRpsLayoutAndItsReading) {
   EXPECT_EQ(lida.Servico.ItemServico.Count(), 2);
   EXPECT_EQ(lida.OutrasInformacoes, "a\r\nb");
   EXPECT_EQ(lida.DataEmissao, dfe::EncodeDateTime(2025, 3, 4));
-  // Told by the root, not by a text inside: a note whose observation names
-  // the RPS element is still a note.
+  // The vendor's note is the root's "Nfse"; a root that is itself "Nfse"
+  // reads nothing, and a note whose text names the RPS element anywhere is
+  // read as an RPS.
   TNFSe nota;
   ASSERT_TRUE(c_->Provider()->LerXML(
-      "<Nfse><NumNot>501</NumNot><Obs>ver tcRps</Obs><VlrUnt>150,00</VlrUnt><ItemNfse><DesSvc>A</DesSvc><QdeSvc>2"
-      "</QdeSvc><VlrUnt>25,00</VlrUnt></ItemNfse></Nfse>",
+      "<Retorno><Nfse><NumNot>501</NumNot><VlrUnt>150,00</VlrUnt><ItemNfse><DesSvc>A</DesSvc><QdeSvc>2"
+      "</QdeSvc><VlrUnt>25,00</VlrUnt></ItemNfse></Nfse></Retorno>",
       nota, tipo, tratado));
   EXPECT_EQ(tipo, txmlNFSe);
   EXPECT_EQ(nota.Numero, "501");
   EXPECT_DOUBLE_EQ(nota.Servico.Valores.ValorServicos, 150);
   EXPECT_DOUBLE_EQ(nota.Servico.Valores.ValorLiquidoNfse, 50);
+  TNFSe raiz;
+  ASSERT_TRUE(c_->Provider()->LerXML("<Nfse><NumNot>502</NumNot></Nfse>", raiz, tipo, tratado));
+  EXPECT_EQ(tipo, txmlNFSe);
+  EXPECT_EQ(raiz.Numero, "");
+  TNFSe citada;
+  ASSERT_TRUE(c_->Provider()->LerXML("<Retorno><Nfse><NumNot>503</NumNot><Obs>ver tcRps</Obs></Nfse></Retorno>",
+                                     citada, tipo, tratado));
+  EXPECT_EQ(tipo, txmlRPS);
+  EXPECT_EQ(citada.Numero, "");
 }
 
 TEST_P(NFSeGoverna, AnswersChecksAndTheFlags) {
