@@ -10,9 +10,9 @@
 namespace quinvo::support {
 
 // The installation has no file store (EnderecoRepositorio is empty): there
-// is nothing to fetch from, and the downloads the program makes on its own
-// (start-up support files, schemas, pictures, templates) are left out
-// without a word.
+// is nothing to fetch from. Raised before anything is asked of the network;
+// each download tells it as its own failure (the start-up support files with
+// their messages), or not, as its caller does with any failure.
 class ERepositorioNaoDefinido : public Exception {
  public:
   ERepositorioNaoDefinido();
@@ -26,18 +26,19 @@ bool RepositorioDefinido();
 // asked of the network.
 std::string UrlRepositorio(const std::string& caminho);
 
-// The box of a failed download the program made on its own: `mensagem`,
-// unless the download failed only because the installation has no file
-// store.
+// The box of a failed NF-e schema package download: `mensagem`, unless the
+// download failed only because the installation has no file store.
 void AvisaFalhaDownload(const std::exception& erro, const std::string& mensagem);
 
-// Downloads url into arquivo (folders created). A target is replaced only by
-// a complete download that passed its checks; nothing partial is left.
+// Downloads url into arquivo (folders created). The body goes into the
+// temporary file arquivo + ".download", which replaces the target only once
+// the download is complete and passed its checks; it never stays behind.
 // A program or library (ExigeChecagem, or `programa`) must carry the digest
 // listed for its name in DigestosEsperados; a data file is held to its digest
 // only when one is listed. The address must be HTTPS (plain HTTP only with
 // PermiteHTTPRepositorio "S"). Raises Exception
-// on any failure: "HTTP <n> ao baixar <url>", "Download vazio: <url>",
+// on any failure: the HTTP client's own error text (no route, time-out,
+// TLS), "HTTP <n> ao baixar <url>", "Download vazio: <url>",
 // "Arquivo sem resumo SHA-256 conhecido em DigestosEsperados: <name>", "Arquivo baixado não
 // confere com o resumo SHA-256 esperado: <name>", "Endereço sem HTTPS
 // recusado: <url>".
