@@ -127,15 +127,14 @@ void EsquemasMDFe() {
   // unpacked whole beside the folder ("SchemasMDSet300.zip" with them).
   bool baixado = false;
   try {
-    // The address first: without a file store the schemas in place stay
-    // (and the failure is told as any other).
+    // The address first: without a file store the schemas in place stay.
     InstalaPacote(UrlRepositorio("/Complementos/SchemasMDFe/SchemasMDFev301.zip"), pasta, "SchemasMDFev301.zip",
                   [&] { baixado = true; });
   } catch (const std::exception& e) {
     // The message alone; the reason goes to the technical log.
     const char* falha = baixado ? "Falha ao descompactar SchemasMDFev301.zip" : "Falha ao baixar SchemasMDFev301.zip";
     RegistraLogTecnico("downloads", std::string(falha) + ": " + e.what());
-    ui::ShowMessage(falha);
+    AvisaFalhaDownload(e, falha);
   }
 }
 
@@ -178,9 +177,7 @@ void BaixaArquivosSuporte(bool bibliotecas_windows) {
     try {
       BaixaArquivo(UrlRepositorio(caminho), alvo, l.configuracao != nullptr);
     } catch (const std::exception& e) {
-      // Every failure, also that of an installation without a file store
-      // address, is told with the row's message.
-      ui::ShowMessage(l.com_erro ? std::string(l.falha) + "\r\r" + e.what() : std::string(l.falha));
+      AvisaFalhaDownload(e, l.com_erro ? std::string(l.falha) + "\r\r" + e.what() : std::string(l.falha));
       continue;
     }
     if (l.extrai_em.empty()) continue;

@@ -167,6 +167,11 @@ TEST_F(ProgramScreens, EveryRegisteredFormOpensAndClosesWithoutAnErrorOrACrash) 
     if (l[0] == "abrindo") abertos.push_back(Campo(l, 1));
     if (l[0] == "ok") ok.insert(Campo(l, 1));
     if (l[0] == "erro") erros.push_back(Campo(l, 1) + ": " + Campo(l, 2));
+    // Closing the customization runs the start-up again: still no download
+    // box without a file store.
+    if (l[0] == "aviso") {
+      EXPECT_EQ(Campo(l, 2).find("Falha ao baixar"), std::string::npos) << Campo(l, 1);
+    }
   }
   EXPECT_GE(abertos.size(), 30u);
   for (const std::string& q : quebras) ADD_FAILURE() << "crashed while opening " << q;

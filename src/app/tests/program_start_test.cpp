@@ -186,9 +186,8 @@ TEST(ProgramStart, FirstStartOnANewRootMakesTheDatabaseAndKeepsItPrivate) {
   Result r = RunProgram(kProgram, Env(t), t.path);
   EXPECT_EQ(r.code, 0) << r.err;
   EsperaPrimeiroInicio(t, r);
-  // No file store is set: each support file that cannot be fetched is
-  // told by its own box.
-  EXPECT_NE(r.err.find("Falha ao baixar ImagensBoletosBMP.zip"), std::string::npos) << r.err;
+  // No file store is set: the support files are left out without a box.
+  EXPECT_EQ(r.err.find("Falha ao baixar"), std::string::npos) << r.err;
 }
 
 TEST(ProgramStart, AFirstStartStoppedMidwayIsCompletedByTheNext) {
