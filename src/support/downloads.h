@@ -10,9 +10,9 @@
 namespace quinvo::support {
 
 // The installation has no file store (EnderecoRepositorio is empty): there
-// is nothing to fetch from. Raised before anything is asked of the network;
-// each download tells it as its own failure (the start-up support files with
-// their messages), or not, as its caller does with any failure.
+// is nothing to fetch from, and the downloads the program makes on its own
+// (start-up support files, schemas, pictures, templates) are left out
+// without a word.
 class ERepositorioNaoDefinido : public Exception {
  public:
   ERepositorioNaoDefinido();
@@ -26,8 +26,9 @@ bool RepositorioDefinido();
 // asked of the network.
 std::string UrlRepositorio(const std::string& caminho);
 
-// The box of a failed NF-e schema package download: `mensagem`, unless the
-// download failed only because the installation has no file store.
+// The box of a failed download the program made on its own: `mensagem`,
+// unless the download failed only because the installation has no file
+// store.
 void AvisaFalhaDownload(const std::exception& erro, const std::string& mensagem);
 
 // Downloads url into arquivo (folders created). The body goes into the

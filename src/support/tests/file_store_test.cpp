@@ -586,7 +586,7 @@ TEST_F(Repositorio, UpdateDownloadRaisesItsOwnMessagesAndLeavesTheTarget) {
   unsetenv("QUINVO_CFG_PERMITEHTTPREPOSITORIO");
 }
 
-TEST_F(Repositorio, WithoutAFileStoreAddressEveryStartUpFileIsReported) {
+TEST_F(Repositorio, WithoutAFileStoreAddressTheDownloadsOfTheStartUpStayQuiet) {
   ui::testing::ScriptedDialogs dialogs;
   auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
   unsetenv("QUINVO_CFG_ENDERECOREPOSITORIO");
@@ -596,17 +596,9 @@ TEST_F(Repositorio, WithoutAFileStoreAddressEveryStartUpFileIsReported) {
   fs::create_directories(q("Schemas\\MDFe\\v300"));
   std::ofstream(q("Schemas\\MDFe\\v300\\mdfe_v3.00.xsd")) << "<xs:schema/>";
   BaixaArquivosSuporte(false);
-  // Each file that cannot be fetched is told by its own message, in the
-  // order of the check.
-  const std::vector<std::string> avisos = dialogs.Texts();
-  ASSERT_GE(avisos.size(), 2u);
-  EXPECT_EQ(avisos.front(), "Falha ao baixar ImagensBoletosBMP.zip");
-  EXPECT_EQ(avisos.back(), "Falha ao baixar SchemasMDFev301.zip");
-  EXPECT_TRUE(dialogs.Shown("Falha ao baixar FTPQuinvo.exe"));
-  // Pictures and templates stay quiet, as they do on any failure.
   BaixaImagens();
   BaixaModelosFastReport();
-  EXPECT_EQ(dialogs.Texts().size(), avisos.size()) << dialogs.LastText();
+  EXPECT_TRUE(dialogs.Texts().empty()) << dialogs.LastText();
   EXPECT_EQ(Pedidos(), 0u);
   EXPECT_TRUE(fs::exists(q("Schemas\\MDFe\\v300\\mdfe_v3.00.xsd")));
   EXPECT_NE(MD_Comum, nullptr);
