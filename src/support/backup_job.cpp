@@ -17,7 +17,6 @@
 #include "platform/db/fb_connection.h"
 #include "platform/db/query.h"
 #include "platform/os/atomic_file.h"
-#include "platform/os/private_folder.h"
 #include "platform/os/process.h"
 #include "platform/os/zip_archive.h"
 
@@ -198,12 +197,6 @@ std::string Hex(const std::string& raw) {
   return s;
 }
 
-// Removes a folder and what is in it, quietly.
-void Remove(const fs::path& p) {
-  std::error_code ec;
-  fs::remove_all(p, ec);
-}
-
 }  // namespace
 
 std::string Sha256DoArquivo(const fs::path& arquivo) {
@@ -233,27 +226,34 @@ ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
   ResultadoBackup r;
   std::optional<TravaPasta> trava_pasta;
   const fs::path pasta = t.pasta_backup;
-  // The work folder: everything of the new backup is made here first.
-  const fs::path trabalho = pasta / ".backup-em-andamento";
-  const fs::path fdb = trabalho / "DADOS_Quinvo.FDB";
-  const fs::path interno = trabalho / "DADOS.zip";
+  const fs::path copia = pasta / "DADOS_Quinvo_Copia.FDB";
+  const fs::path fdb = pasta / "DADOS_Quinvo.FDB";
+  const fs::path interno = pasta / "DADOS.zip";
   try {
     std::error_code ec;
     if (!fs::is_regular_file(t.banco, ec)) throw Falha{"Banco de dados não encontrado: " + t.banco.string()};
     fs::create_directories(pasta, ec);
     if (!fs::is_directory(pasta, ec)) throw Falha{"Não foi possível criar a pasta de backup " + pasta.string()};
+    // The folder holds copies of the whole database: its owner's alone.
+    fs::permissions(pasta, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (ec) throw Falha{"Não foi possível proteger " + pasta.string() + ": " + ec.message()};
     trava_pasta.emplace(pasta);
-    Remove(trabalho);  // left by a backup that was cut off
-    try {
-      paths::EnsurePrivate(trabalho);
-    } catch (const std::exception& e) {
-      throw Falha{std::string("Não foi possível criar a pasta de trabalho do backup: ") + e.what()};
+
+    // Every file of the folder goes: earlier backups and what a failed one
+    // left (earlier archives survive in the XML folder).
+    for (const auto& e : fs::directory_iterator(pasta, ec)) {
+      if (fs::is_directory(e.symlink_status(ec))) continue;
+      fs::remove(e.path(), ec);
+      if (ec) throw Falha{"Não foi possível excluir " + e.path().string() + ": " + ec.message()};
     }
+    if (ec) throw Falha{"Não foi possível ler a pasta de backup " + pasta.string() + ": " + ec.message()};
 
     {
       TravaBackup trava(t.conexao);
-      Copia(t.banco, fdb);
+      Copia(t.banco, copia);
     }
+    fs::rename(copia, fdb, ec);
+    if (ec) throw Falha{"Falha ao copiar " + copia.string() + ": " + ec.message()};
     auto fix = os::RunProgram({t.programa_fixup, "-F", fdb.string()});
     if (!fix.started)
       throw Falha{"Não foi possível executar o programa nbackup (" + t.programa_fixup +
@@ -268,19 +268,18 @@ ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
     SoDoDono(interno);
     fs::remove(fdb, ec);
     const std::string nome = NomeArquivoBackup(t.data, t.razao_social);
-    const fs::path novo = trabalho / nome;
+    r.arquivo = pasta / nome;
     {
-      os::ZipWriter z(novo);
+      os::ZipWriter z(r.arquivo);
       z.AddFile("DADOS.zip", interno);
       z.Close();
     }
-    SoDoDono(novo);
-    fs::remove(interno, ec);
+    SoDoDono(r.arquivo);
 
     // To support first, when asked: a failed upload is told and the backup
     // goes on without the notice.
     if (t.enviar_suporte) {
-      net::FtpResult up = net::FtpUpload(t.ftp, "/BancoDados/" + nome, novo);
+      net::FtpResult up = net::FtpUpload(t.ftp, "/BancoDados/" + nome, r.arquivo);
       if (!up.ok) {
         r.aviso = "Não foi possível enviar o backup para o suporte técnico!";
         if (t.ao_falhar_envio) t.ao_falhar_envio(r.aviso);
@@ -300,38 +299,27 @@ ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
 
     // The copy in the XML folder, replacing the day's one.
     fs::create_directories(t.pasta_xml, ec);
-    const fs::path copia = t.pasta_xml / nome;
-    fs::path tmp = os::CreateTemporaryBeside(copia);
-    if (tmp.empty()) throw Falha{"Não foi possível gravar " + copia.string()};
-    fs::copy_file(novo, tmp, fs::copy_options::overwrite_existing, ec);
+    const fs::path copia_xml = t.pasta_xml / nome;
+    fs::path tmp = os::CreateTemporaryBeside(copia_xml);
+    if (tmp.empty()) throw Falha{"Não foi possível gravar " + copia_xml.string()};
+    fs::copy_file(r.arquivo, tmp, fs::copy_options::overwrite_existing, ec);
     if (!ec) fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
-    if (ec || !os::ReplaceWithTemporary(tmp, copia)) {
+    if (ec || !os::ReplaceWithTemporary(tmp, copia_xml)) {
       fs::remove(tmp, ec);
-      throw Falha{"Não foi possível gravar " + copia.string()};
+      throw Falha{"Não foi possível gravar " + copia_xml.string()};
     }
 
-    // The swap: the new backup takes the folder; then what was there before
-    // (earlier backups, work files) goes, so that it holds the archive alone.
-    r.arquivo = pasta / nome;
-    fs::rename(novo, r.arquivo, ec);
-    if (ec) throw Falha{"Não foi possível gravar " + r.arquivo.string() + ": " + ec.message()};
-    for (const auto& e : fs::directory_iterator(pasta, ec)) {
-      const fs::path p = e.path();
-      if (p == r.arquivo || p == trabalho) continue;
-      if (e.is_regular_file() || e.is_symlink()) fs::remove(p, ec);
-    }
-    Remove(trabalho);
+    // The folder keeps the archive alone.
+    fs::remove(interno, ec);
+    if (ec) throw Falha{"Não foi possível excluir " + interno.string() + ": " + ec.message()};
     r.ok = true;
   } catch (const Falha& f) {
     r.erro = f.texto;
   } catch (const std::exception& e) {
     r.erro = e.what();
   }
-  if (!r.ok) {
-    // The work folder of a job that holds the folder is that job's.
-    if (trava_pasta) Remove(trabalho);
-    r.arquivo.clear();
-  }
+  // What a failed backup made stays in the folder until the next one.
+  if (!r.ok) r.arquivo.clear();
   return r;
 }
 
@@ -345,7 +333,6 @@ std::string EncerraBackupInterrompido(const fs::path& pasta_backup, const Conexa
       } catch (const Falha&) {
         return {};  // a backup of this computer is running: nothing of it is stale
       }
-      Remove(pasta_backup / ".backup-em-andamento");
     }
     db::FbConnection conn;
     TravaBackup::Abre(conn, conexao);

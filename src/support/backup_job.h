@@ -8,13 +8,11 @@
 // plain copy of a database in use can be corrupt. The copy is then fixed up
 // (nbackup -F) so that it opens as a database of its own.
 //
-// Nothing of the previous backup is touched until the new one is whole: the
-// work files and the new archive are made in a work folder inside the backup
-// folder, its owner's alone (0700), and every file of a backup (work copies
-// and archives, also the copy in the XML folder) is 0600. Once the archive is
-// made, it replaces the folder's previous backup, and the folder holds it
-// alone. A failure at any step leaves the backup folder as it was (the work
-// folder removed) and says why.
+// The job works in the backup folder itself, which it keeps its owner's
+// alone (0700); every file of a backup (work copies and archives, also the
+// copy in the XML folder) is 0600. It first deletes every file of the folder
+// (earlier archives survive in the XML folder) and ends with the archive
+// alone in it. What a failed backup made stays until the next one.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,7 +34,7 @@ struct TrabalhoBackup {
   std::filesystem::path banco;       // the database file
   ConexaoBackup conexao;             // for the backup lock
   std::string razao_social;
-  std::string data;                  // as it goes into the name ("20122026")
+  std::string data;                  // today as the session writes it ("20/12/2026")
   bool enviar_suporte = false;
   net::FtpServer ftp;                // the support FTP account
   net::SmtpServer relay;             // the relay, STARTTLS
@@ -62,22 +60,21 @@ struct ResultadoBackup {
 };
 
 // "BACKUP_QUINVO_<data>_<company>.zip": the date with "/" removed, the
-// company name with every blank removed (and "/", "\\", control characters
-// and leading dots, so that it stays one name).
+// company name with every blank removed (and "/", "\\" and control
+// characters, so that it stays one name).
 std::string NomeArquivoBackup(const std::string& data, const std::string& razao_social);
 
 // A backup runs while it holds the backup folder (one job per folder) and
 // marks its attachment to the database. Before it locks the database it
-// ends what a backup cut off midway (its process killed) left behind: the
-// work folder and the database's backup mode (ALTER DATABASE END BACKUP),
-// unless another workstation's backup is alive. A failure says why, in
-// Portuguese.
+// ends the backup mode (ALTER DATABASE END BACKUP) that a backup cut off
+// midway (its process killed) left behind, unless another workstation's
+// backup is alive. A failure says why, in Portuguese.
 ResultadoBackup ExecutaBackup(const TrabalhoBackup& trabalho);
 
-// The same clean-up on its own, at the program's start: the work folder of
-// `pasta_backup` (unless a backup of this computer holds it) and the backup
-// mode of the database (unless a backup attachment is alive). Empty when
-// nothing was left or it was ended; otherwise why it could not be.
+// The same clean-up on its own, at the program's start: the backup mode of
+// the database, unless a backup of this computer holds `pasta_backup` or a
+// backup attachment is alive. Empty when nothing was left or it was ended;
+// otherwise why it could not be.
 std::string EncerraBackupInterrompido(const std::filesystem::path& pasta_backup, const ConexaoBackup& conexao);
 
 }  // namespace quinvo::support

@@ -7,12 +7,13 @@
 #include <cstring>
 #include <fstream>
 #include <vector>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/settings/installation_settings.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
-#include "platform/net/downloader.h"
 #include "platform/net/http_client.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
@@ -185,6 +186,26 @@ void RemoveTemporarioAntigo(const fs::path& arquivo, const std::string& mensagem
 
 }  // namespace
 
+namespace {
+
+// Writes the whole of `bytes` into the new file `caminho` (never through a
+// link, never over an existing file) and flushes it to disk.
+bool GravaNovo(const fs::path& caminho, const std::string& bytes, mode_t modo) {
+  const int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modo);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (size_t feito = 0; ok && feito < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + feito, bytes.size() - feito);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) feito += static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
+}  // namespace
+
 void BaixaArquivo(const std::string& url, const fs::path& arquivo, bool programa) {
   const fs::path pasta = arquivo.parent_path();
   std::error_code ec;
@@ -192,33 +213,55 @@ void BaixaArquivo(const std::string& url, const fs::path& arquivo, bool programa
     fs::create_directories(pasta, ec);
     if (ec) throw Exception("Não foi possível criar o diretório: " + pasta.string());
   }
+  fs::path temporario = arquivo;
+  temporario += ".download";
   RemoveTemporarioAntigo(arquivo, "Arquivo temporário bloqueado: ");
-  net::DownloadOptions o;
-  o.connect_timeout_ms = 15000;
-  o.timeout_ms = 120000;
-  o.ca_file = core::LeConfiguracao("CARepositorio");
   const std::string nome = arquivo.filename().string();
   // Programs, libraries and the package of libraries land only with the
   // digest listed for their name. Data files (tax tables, templates,
   // pictures, schemas) come over the verified TLS connection; one whose
   // digest the installation does list is held to it.
   ConfereEnderecoRepositorio(url);
-  if (programa || ExigeChecagem(nome)) ConfereDigestoListado(nome);
-  o.expected_sha256 = DigestoListado(nome);
-  net::HttpClient client;
-  net::DownloadResult r = net::Download(client, url, arquivo, o);
-  if (r.ok) return;
-  if (r.status == 200 && r.error.find("SHA-256") != std::string::npos)
-    throw Exception("Arquivo baixado não confere com o resumo SHA-256 esperado: " + nome);
-  if (r.status != 0 && r.status != 200) {
+  const bool checa = programa || ExigeChecagem(nome);
+  if (checa) ConfereDigestoListado(nome);
+  // Whatever happens, the temporary file does not stay.
+  struct Limpa {
+    const fs::path& p;
+    ~Limpa() {
+      std::error_code e;
+      fs::remove(p, e);
+    }
+  } limpa{temporario};
+  net::HttpRequest pedido;
+  pedido.url = url;
+  pedido.connect_timeout_ms = 15000;
+  pedido.timeout_ms = 120000;
+  pedido.ca_file = core::LeConfiguracao("CARepositorio");
+  net::HttpClient cliente;
+  net::HttpResponse r = cliente.Perform(pedido);
+  // The client's own error (no route, time-out, TLS).
+  if (!r.ok()) throw Exception(r.error_text);
+  // The body goes into the temporary file, with the target's permissions
+  // when it replaces one.
+  mode_t modo = 0644;
+  if (struct stat st{}; ::lstat(arquivo.c_str(), &st) == 0 && S_ISREG(st.st_mode)) modo = st.st_mode & 07777;
+  if (!GravaNovo(temporario, r.body, modo)) throw Exception("Arquivo temporário bloqueado: " + temporario.string());
+  if (r.status != 200) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "HTTP %d ao baixar ", r.status);
     throw Exception(buf + url);
   }
-  if (r.status == 200 && r.error.find("vazio") != std::string::npos) throw Exception("Download vazio: " + url);
-  if (r.status == 200 && r.error.rfind("Falha ao gravar", 0) == 0)
-    throw Exception("Não foi possível finalizar o download: " + arquivo.string());
-  throw Exception(r.error);
+  if (fs::file_size(temporario, ec) == 0 || ec) throw Exception("Download vazio: " + url);
+  const std::string esperado = DigestoListado(nome);
+  if ((checa || !esperado.empty()) && Sha256Arquivo(temporario) != esperado)
+    throw Exception("Arquivo baixado não confere com o resumo SHA-256 esperado: " + nome);
+  // One rename replaces an existing target.
+  fs::rename(temporario, arquivo, ec);
+  if (ec) throw Exception("Não foi possível finalizar o download: " + arquivo.string());
+  if (const int d = ::open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
+    ::fsync(d);
+    ::close(d);
+  }
 }
 
 void BaixaAplicativo(const std::string& nome) {

@@ -31,13 +31,15 @@ std::string UrlRepositorio(const std::string& caminho);
 // store.
 void AvisaFalhaDownload(const std::exception& erro, const std::string& mensagem);
 
-// Downloads url into arquivo (folders created). A target is replaced only by
-// a complete download that passed its checks; nothing partial is left.
+// Downloads url into arquivo (folders created). The body goes into the
+// temporary file arquivo + ".download", which replaces the target only once
+// the download is complete and passed its checks; it never stays behind.
 // A program or library (ExigeChecagem, or `programa`) must carry the digest
 // listed for its name in DigestosEsperados; a data file is held to its digest
 // only when one is listed. The address must be HTTPS (plain HTTP only with
 // PermiteHTTPRepositorio "S"). Raises Exception
-// on any failure: "HTTP <n> ao baixar <url>", "Download vazio: <url>",
+// on any failure: the HTTP client's own error text (no route, time-out,
+// TLS), "HTTP <n> ao baixar <url>", "Download vazio: <url>",
 // "Arquivo sem resumo SHA-256 conhecido em DigestosEsperados: <name>", "Arquivo baixado não
 // confere com o resumo SHA-256 esperado: <name>", "Endereço sem HTTPS
 // recusado: <url>".

@@ -44,6 +44,8 @@ bool ContaRelay(const db::Dataset& conta, const ConfiguracaoEmail& cfg) {
   return !cfg.HostSMTPRelay.empty() && Campo(conta, "SMTP") == cfg.HostSMTPRelay;
 }
 
+// Domain names are compared without regard to case, as mail itself does
+// (an address stored as "Fulano@YAHOO.com.br" is a Yahoo account).
 bool DominioYahoo(const std::string& email, const ConfiguracaoEmail& cfg) {
   std::string dominio = text::LowerAscii(ExtraiCampo(2, "@", email));
   if (dominio.empty()) return false;

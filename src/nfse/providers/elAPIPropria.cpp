@@ -126,8 +126,10 @@ class TFiscNFSeProviderELAPIPropria final : public TFiscNFSeProviderPadraoNacion
   // when the answer is empty (X201).
   bool LerRespostaJson(TNFSeWebserviceResponse& r, json& j) {
     if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), false;
-    j = json::parse(r.ArquivoRetorno, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) throw EFiscNFSeException("Retorno não é um objeto JSON.");
+    // The parser's own error (a text that is no JSON, a JSON that is no
+    // object) reaches the caller's X999.
+    j = json::parse(r.ArquivoRetorno);
+    (void)j.get_ref<const json::object_t&>();
     LerErrosJson(j, r);
     r.Sucesso = r.Erros().Count() == 0;
     r.Data = LerTextoDataHora(TextoDe(j, "dataHoraProcessamento"));

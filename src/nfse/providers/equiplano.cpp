@@ -296,6 +296,7 @@ const TParteLinhas kRodape[] = {
 }  // namespace
 
 bool TNFSeW_Equiplano::GerarXml() {
+  Configuracao();
   ListaDeAlertas().Clear();
   Document().Clear();
   const TNFSe& n = NFSe;

@@ -13,6 +13,7 @@
 #include "core/system/technical_log.h"
 #include "core/tabledata/table_modules.h"
 #include "platform/base/convert.h"
+#include "platform/base/session_date.h"
 #include "platform/base/text.h"
 #include "platform/db/fb_connection.h"
 #include "platform/db/query.h"
@@ -210,7 +211,9 @@ void TBackupForm1::SpeedButton1Click() {
   t.banco = banco;
   t.conexao = ConexaoAtual(banco);
   t.razao_social = RazaoSocialPadrao();
-  t.data = convert::FormatDate(Date::Today());
+  // Today as the session's short date format writes it (its "/" go in the
+  // name).
+  t.data = convert::FormatSessionShortDate(Date::Today());
   t.enviar_suporte = CheckBox1->Checked();
   t.pasta_xml = paths::Resolve(PastaXMLNFe);
   IdFTP1.host = core::LeConfiguracao("HostFTPSuporte");

@@ -13,6 +13,8 @@
 #include "core/system/technical_log.h"
 #include "core/tabledata/testing/test_database.h"
 #include "platform/base/clock.h"
+#include "platform/base/session_date.h"
+#include "platform/base/testing/built_locale.h"
 #include "platform/db/query.h"
 #include "platform/os/paths.h"
 #include "platform/ui/extctrls.h"
@@ -58,6 +60,10 @@ struct BackupForm : ::testing::Test {
 
 TEST_F(BackupForm, RunsInTheBackgroundAndClosesOnSuccess) {
   ScopedClock relogio(EncodeDateTime(2026, 3, 6, 18, 0, 30));
+  // A Brazilian session writes the day with no separator in the name.
+  test_locale::BuiltLocales locales;
+  const bool brasil = locales.Build("pt_BR");
+  if (brasil) test_locale::BuiltLocales::Use("pt_BR.UTF-8");
   banco.Executa("insert into Atualizacao (DataBackupAuto) values ('2026-03-05')");
   ScriptedDialogs s;
   auto* f = new TBackupForm1(nullptr);
@@ -78,8 +84,10 @@ TEST_F(BackupForm, RunsInTheBackgroundAndClosesOnSuccess) {
   ASSERT_TRUE(Espera(s, "Backup realizado com sucesso!")) << s.LastText();
   Drain();
   EXPECT_EQ(BackupForm1, nullptr);
-  const std::string hoje = convert::FormatDate(Date::Today());
-  const fs::path arquivo = paths::Resolve("C:\\Quinvo\\Backup") / NomeArquivoBackup(hoje, "ABC Comercio Ltda");
+  const fs::path arquivo =
+      paths::Resolve("C:\\Quinvo\\Backup") /
+      (brasil ? "BACKUP_QUINVO_06032026_ABCComercioLtda.zip"
+              : NomeArquivoBackup(convert::FormatSessionShortDate(Date::Today()), "ABC Comercio Ltda"));
   EXPECT_TRUE(fs::exists(arquivo)) << arquivo;
   EXPECT_TRUE(fs::exists(paths::Resolve(PastaXMLNFe) / arquivo.filename()));
   // The day's backup is taken: the scheduled prompt stops until tomorrow.
@@ -119,6 +127,11 @@ TEST_F(BackupForm, TheFirstCompanyNamesTheArchiveAndTheTimerWaitsForTheMessage) 
   // The table's first row is the first one stored, not the lowest code.
   banco.Executa("update CadEmpresas set Padrao = 'N'");
   banco.Executa("insert into CadEmpresas (CodEmpresa, RazaoSocial, Padrao) values (0, 'Zero Ltda', 'N')");
+  // A session whose short dates are written with "-" keeps them in the name.
+  ScopedClock relogio(EncodeDateTime(2026, 12, 20, 9, 0, 0));
+  test_locale::BuiltLocales locales;
+  const bool sueco = locales.Build("sv_SE");
+  if (sueco) test_locale::BuiltLocales::Use("sv_SE.UTF-8");
   DialogosComTemporizador s;
   auto* f = new TBackupForm1(nullptr);
   f->Show();
@@ -128,7 +141,9 @@ TEST_F(BackupForm, TheFirstCompanyNamesTheArchiveAndTheTimerWaitsForTheMessage) 
   EXPECT_FALSE(s.LigadoEm("Backup realizado com sucesso!"));
   EXPECT_TRUE(s.timer.Enabled());
   const fs::path arquivo =
-      paths::Resolve("C:\\Quinvo\\Backup") / NomeArquivoBackup(convert::FormatDate(Date::Today()), "Outra SA");
+      paths::Resolve("C:\\Quinvo\\Backup") /
+      (sueco ? "BACKUP_QUINVO_2026-12-20_OutraSA.zip"
+             : NomeArquivoBackup(convert::FormatSessionShortDate(Date::Today()), "Outra SA"));
   EXPECT_TRUE(fs::exists(arquivo)) << arquivo;
 }
 

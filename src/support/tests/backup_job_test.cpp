@@ -129,6 +129,7 @@ TEST_F(Backup, ArchiveInArchiveOpensWithTheRowsAndReachesSupport) {
   // The archives hold the whole database: their files are their owner's alone.
   for (const fs::path& p : {r.arquivo, t.pasta_xml / r.arquivo.filename()})
     EXPECT_EQ(Modo(p), kSoDono) << p;
+  EXPECT_EQ(Modo(t.pasta_backup), fs::perms::owner_all);
   EXPECT_EQ(r.aviso, "");
   EXPECT_EQ(r.arquivo, t.pasta_backup / "BACKUP_QUINVO_20122026_ABCComercioLtda.zip");
   // The folder holds the backup alone; the work files are gone.
@@ -172,20 +173,21 @@ TEST_F(Backup, ArchiveInArchiveOpensWithTheRowsAndReachesSupport) {
             "Usuário: ABC Comercio Ltda\n\nO banco de dados deste usuário já está disponível para download\n\n");
 }
 
-// A backup that fails, whatever the step, leaves the previous backup as it
-// was, byte for byte, and nothing of its own.
-TEST_F(Backup, AFailedBackupLeavesThePreviousOneUntouched) {
+// A backup that fails, whatever the step, is told with its reason; the
+// archives of earlier backups survive in the XML folder, and the next good
+// backup leaves its archive alone in the backup folder.
+TEST_F(Backup, AFailedBackupIsToldAndEarlierArchivesSurviveInTheXmlFolder) {
   t.data = "19/12/2026";
   ResultadoBackup anterior = ExecutaBackup(t);
   ASSERT_TRUE(anterior.ok) << anterior.erro;
-  const std::string bytes = Read(anterior.arquivo);
+  const fs::path guardado = t.pasta_xml / anterior.arquivo.filename();
+  const std::string bytes = Read(guardado);
   ASSERT_FALSE(bytes.empty());
   auto folder = [&] {
     std::set<std::string> n;
     for (const auto& e : fs::directory_iterator(t.pasta_backup)) n.insert(e.path().filename().string());
     return n;
   };
-  const auto antes = folder();
 
   struct Case {
     const char* what;
@@ -224,15 +226,21 @@ TEST_F(Backup, AFailedBackupLeavesThePreviousOneUntouched) {
     ResultadoBackup r = ExecutaBackup(j);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.erro.find(c.erro), std::string::npos) << r.erro;
-    EXPECT_EQ(folder(), antes);
-    EXPECT_EQ(Read(anterior.arquivo), bytes);
+    EXPECT_EQ(r.arquivo, fs::path());
+    EXPECT_EQ(Read(guardado), bytes);
+    EXPECT_FALSE(fs::exists(t.pasta_xml / NomeArquivoBackup(j.data, j.razao_social)));
   }
-  // The next good backup takes the folder: the previous one goes.
+  // The copy failed at the XML folder: its work files are still there.
+  EXPECT_TRUE(folder().count("DADOS.zip"));
+  // The next good backup empties the folder first: it holds that day's
+  // archive alone, and both days' archives are in the XML folder.
   TrabalhoBackup hoje = t;
   hoje.data = "20/12/2026";
   ResultadoBackup novo = ExecutaBackup(hoje);
   ASSERT_TRUE(novo.ok) << novo.erro;
   EXPECT_EQ(folder(), (std::set<std::string>{"BACKUP_QUINVO_20122026_ABCComercioLtda.zip"}));
+  EXPECT_EQ(Read(guardado), bytes);
+  EXPECT_EQ(Read(t.pasta_xml / novo.arquivo.filename()), Read(novo.arquivo));
 }
 
 TEST_F(Backup, FtpDownStillBacksUpWithoutNoticeAndFailuresAreReported) {
@@ -252,7 +260,7 @@ TEST_F(Backup, FtpDownStillBacksUpWithoutNoticeAndFailuresAreReported) {
   EXPECT_TRUE(fs::exists(t.pasta_xml / r.arquivo.filename()));
 
   // Uploaded, but the notice cannot go: the backup fails, and the day's
-  // backup of the folder stays as it was.
+  // archive in the XML folder stays as it was.
   fs::path out = Saida("notice-down");
   net::testing::FtpTestOptions fo;
   fo.root = out / "ftp";
@@ -261,12 +269,12 @@ TEST_F(Backup, FtpDownStillBacksUpWithoutNoticeAndFailuresAreReported) {
   aviso.data = "21/12/2026";
   aviso.ftp.port = ftp.port();
   aviso.relay.port = 1;  // nobody listens
-  const std::string antes = Read(r.arquivo);
+  const std::string antes = Read(t.pasta_xml / r.arquivo.filename());
   ResultadoBackup sem_aviso = ExecutaBackup(aviso);
   EXPECT_FALSE(sem_aviso.ok);
   EXPECT_FALSE(sem_aviso.enviado);
   EXPECT_FALSE(sem_aviso.erro.empty());
-  EXPECT_EQ(Read(r.arquivo), antes);
+  EXPECT_EQ(Read(t.pasta_xml / r.arquivo.filename()), antes);
   EXPECT_FALSE(fs::exists(t.pasta_xml / NomeArquivoBackup(aviso.data, aviso.razao_social)));
 
   TrabalhoBackup sem = t;
@@ -294,14 +302,15 @@ TEST(BackupFilho, DISABLED_FazBackup) {
 
 // A backup whose process is killed while it holds the database in backup
 // mode leaves that mode, its delta file and its work copy behind; the next
-// start of the program, or the next backup, ends them.
+// start of the program, or the next backup, ends the mode, and the next
+// backup deletes the work copy.
 TEST_F(Backup, ABackupKilledMidwayIsEndedByTheNextStartAndTheNextBackup) {
   // Rows that do not compress, so that the copy takes a while.
   banco.Connection().ExecuteDirect("create table Grande (Dados varchar(8000))");
   banco.Connection().ExecuteDirect(
       "execute block as declare i integer = 0; begin while (i < 4000) do begin "
       "insert into Grande values (lpad('', 8000, uuid_to_char(gen_uuid()))); i = i + 1; end end");
-  const fs::path copia = t.pasta_backup / ".backup-em-andamento" / "DADOS_Quinvo.FDB";
+  const fs::path copia = t.pasta_backup / "DADOS_Quinvo_Copia.FDB";
   const fs::path delta = banco.DatabasePath() + ".delta";
   char exe[4096] = {};
   ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
@@ -319,6 +328,8 @@ TEST_F(Backup, ABackupKilledMidwayIsEndedByTheNextStartAndTheNextBackup) {
   // when it was quicker than that).
   auto interrompe = [&] {
     for (int tentativa = 0; tentativa < 10; ++tentativa) {
+      // The wait below watches for the child's own copy.
+      fs::remove(copia);
       banco.Connection().Disconnect();  // an embedded database opens in one process at a time
       pid_t pid = 0;
       if (::posix_spawn(&pid, exe, nullptr, nullptr, argv, envp.data()) != 0) return false;
@@ -344,7 +355,7 @@ TEST_F(Backup, ABackupKilledMidwayIsEndedByTheNextStartAndTheNextBackup) {
   EXPECT_EQ(EncerraBackupInterrompido(t.pasta_backup, t.conexao), "");
   EXPECT_EQ(EstadoBackup(banco), 0);
   EXPECT_FALSE(fs::exists(delta));
-  EXPECT_FALSE(fs::exists(copia.parent_path()));
+  EXPECT_TRUE(fs::exists(copia));  // until the next backup
 
   // The next backup.
   ASSERT_TRUE(interrompe());
@@ -353,14 +364,14 @@ TEST_F(Backup, ABackupKilledMidwayIsEndedByTheNextStartAndTheNextBackup) {
   EXPECT_TRUE(fs::exists(r.arquivo));
   EXPECT_EQ(EstadoBackup(banco), 0);
   EXPECT_FALSE(fs::exists(delta));
-  EXPECT_FALSE(fs::exists(copia.parent_path()));
+  EXPECT_FALSE(fs::exists(copia));
   banco.Connection().ExecuteDirect("insert into Clientes values (51, 'Depois')");
 }
 
 // While a backup of this computer holds the backup folder, another one is
-// refused and the running one's work folder is left alone.
+// refused and the running one's work files are left alone.
 TEST_F(Backup, ABackupOfThisComputerThatIsRunningIsLeftAlone) {
-  const fs::path trabalho = t.pasta_backup / ".backup-em-andamento";
+  const fs::path trabalho = t.pasta_backup;
   fs::create_directories(trabalho);
   std::ofstream(trabalho / "DADOS_Quinvo.FDB") << "copia em andamento";
   const int fd = ::open(t.pasta_backup.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -374,7 +385,7 @@ TEST_F(Backup, ABackupOfThisComputerThatIsRunningIsLeftAlone) {
   ::close(fd);
   r = ExecutaBackup(t);
   ASSERT_TRUE(r.ok) << r.erro;
-  EXPECT_FALSE(fs::exists(trabalho));
+  EXPECT_FALSE(fs::exists(trabalho / "DADOS_Quinvo.FDB"));
 }
 
 // The backup mode held by a backup that is alive (another workstation's

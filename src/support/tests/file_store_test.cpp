@@ -9,6 +9,7 @@
 
 #include "core/tabledata/table_modules.h"
 #include "platform/codec/codec.h"
+#include "platform/net/http_client.h"
 
 namespace quinvo::support {
 namespace {
@@ -31,6 +32,25 @@ TEST_F(Repositorio, DownloadsReplaceTheTargetOnlyWhenCompleteAndChecked) {
   const std::string vazio = UrlRepositorio("/Complementos/vazio.def");
   EXPECT_EQ(Erro([&] { BaixaArquivo(vazio, alvo); }), "Download vazio: " + vazio);
   EXPECT_EQ(Read(alvo), "EXPORTS");
+
+  // No server at the address: the HTTP client's own error, nothing added.
+  net::HttpRequest pedido;
+  pedido.url = "https://127.0.0.1:9/Complementos/sqlite3.def";
+  pedido.connect_timeout_ms = 15000;
+  pedido.timeout_ms = 120000;
+  const net::HttpResponse resposta = net::HttpClient().Perform(pedido);
+  ASSERT_FALSE(resposta.ok());
+  EXPECT_EQ(Erro([&] { BaixaArquivo(pedido.url, alvo); }), resposta.error_text);
+  EXPECT_EQ(Read(alvo), "EXPORTS");
+
+  // A target whose name a folder holds cannot take the download: it ends
+  // with the finishing message and its temporary file goes.
+  const fs::path ocupado = raiz.Path() / "Quinvo" / "Outra" / "sqlite3.def";
+  fs::create_directories(ocupado / "dentro");
+  EXPECT_EQ(Erro([&] { BaixaArquivo(UrlRepositorio("/Complementos/sqlite3.def"), ocupado); }),
+            "Não foi possível finalizar o download: " + ocupado.string());
+  EXPECT_FALSE(fs::exists(ocupado.string() + ".download"));
+  EXPECT_TRUE(fs::is_directory(ocupado / "dentro"));
 
   // Programs: only the listed digest lands.
   Publica("FTPQuinvo.exe", "programa");

@@ -261,6 +261,16 @@ TEST_F(NFSeELAPIPropria, QueryByDpsWithTheToken) {
   testing::ExpectNoFileHolds(saida_, {std::string(testing::kChaveAcesso), std::string("QvChave%26")});
 }
 
+// What the JSON parser itself says of a text.
+std::string ErroDoParser(const std::string& texto) {
+  try {
+    (void)json::parse(texto).get_ref<const json::object_t&>();
+  } catch (const std::exception& e) {
+    return std::string("Erro de Conexão: ") + e.what();
+  }
+  return {};
+}
+
 TEST_F(NFSeELAPIPropria, TextAndXmlAnswers) {
   struct TCaso {
     const char* nome;
@@ -272,7 +282,9 @@ TEST_F(NFSeELAPIPropria, TextAndXmlAnswers) {
   const TCaso casos[] = {
       {"plain text", "Servico temporariamente indisponivel", "text/plain", 200, "E9999",
        "Servico temporariamente indisponivel"},
-      {"an XML page is passed on, not wrapped", "<erro>falhou</erro>", "application/xml", 200, "X999", ""},
+      {"an XML page is passed on, not wrapped, and the parser says why it is no JSON", "<erro>falhou</erro>",
+       "application/xml", 200, "X999", ErroDoParser("<erro>falhou</erro>")},
+      {"a JSON that is no object", "[1,2]", "application/json", 200, "X999", ErroDoParser("[1,2]")},
       {"a vendor error", json{{"erros", json::array({json{{"codigo", "E12"}, {"descricao", "DPS inexistente"}}})}}.dump(),
        "application/json", 200, "E12", "DPS inexistente"},
   };

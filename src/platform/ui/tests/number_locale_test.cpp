@@ -1,34 +1,15 @@
 // Numbers keep the point on a desktop whose locale writes them with a comma.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "platform/base/testing/built_locale.h"
 #include "platform/ui/application.h"
 
-extern char** environ;
-
 namespace {
-
-namespace fs = std::filesystem;
-
-// Builds the Brazilian locale into `dir` with the C library's own tool, as a
-// machine with the locale installed would hold it.
-bool BuildBrazilianLocale(const fs::path& dir) {
-  const std::string target = (dir / "pt_BR.UTF-8").string();
-  const char* argv[] = {"localedef", "-i", "pt_BR", "-f", "UTF-8", target.c_str(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return false;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return fs::exists(target);
-}
 
 std::string TwoDecimals(double v) {
   char buf[32];
@@ -37,19 +18,12 @@ std::string TwoDecimals(double v) {
 }
 
 TEST(NumberLocale, TheUsersCommaLocaleLeavesNumbersWithThePoint) {
-  char tmpl[] = "/tmp/quinvo-locale-XXXXXX";
-  const fs::path dir = mkdtemp(tmpl);
+  quinvo::test_locale::BuiltLocales locales;
   struct Cleanup {
-    fs::path dir;
     std::string before;
-    ~Cleanup() {
-      std::setlocale(LC_ALL, before.c_str());
-      unsetenv("LOCPATH");
-      fs::remove_all(dir);
-    }
-  } cleanup{dir, std::setlocale(LC_ALL, nullptr)};
-  if (!BuildBrazilianLocale(dir)) GTEST_SKIP() << "localedef cannot build pt_BR.UTF-8 on this machine";
-  setenv("LOCPATH", dir.c_str(), 1);
+    ~Cleanup() { std::setlocale(LC_ALL, before.c_str()); }
+  } cleanup{std::setlocale(LC_ALL, nullptr)};
+  if (!locales.Build("pt_BR")) GTEST_SKIP() << "localedef cannot build pt_BR.UTF-8 on this machine";
 
   // What Qt does when the application starts on a Brazilian desktop.
   ASSERT_NE(std::setlocale(LC_ALL, "pt_BR.UTF-8"), nullptr);

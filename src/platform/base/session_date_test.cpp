@@ -1,0 +1,34 @@
+#include "platform/base/session_date.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/base/testing/built_locale.h"
+
+namespace quinvo::convert {
+namespace {
+
+// The session's short date: the date format of the locale the environment
+// names, whatever separators it uses; the C locale's when none is named.
+TEST(SessionDate, ShortDateFollowsTheSessionsLocale) {
+  test_locale::BuiltLocales locales;
+  if (!locales.Build("pt_BR") || !locales.Build("sv_SE")) GTEST_SKIP() << "localedef cannot build the locales here";
+  const Date d{2026, 12, 20};
+  struct Case {
+    const char *locale, *text;
+  };
+  for (const Case& c : {Case{"pt_BR.UTF-8", "20/12/2026"}, Case{"sv_SE.UTF-8", "2026-12-20"}, Case{"C", "12/20/26"},
+                        Case{"xx_NONE.UTF-8", "12/20/26"}}) {
+    test_locale::BuiltLocales::Use(c.locale);
+    EXPECT_EQ(FormatSessionShortDate(d), c.text) << c.locale;
+  }
+  // LC_TIME alone names the dates' locale under another language.
+  unsetenv("LC_ALL");
+  setenv("LANG", "C", 1);
+  setenv("LC_TIME", "pt_BR.UTF-8", 1);
+  EXPECT_EQ(FormatSessionShortDate(d), "20/12/2026");
+}
+
+}  // namespace
+}  // namespace quinvo::convert
