@@ -260,8 +260,9 @@ void EnviarManifestacaoNFe(TManifestacaoDFeForm1& tela) {
     // A cancelled box answers its empty default.
     std::string justificativa;
     if (!InputQuery(m->titulo, "Justificativa", justificativa)) justificativa.clear();
-    // The published limits of the justification: 15 to 255 characters.
-    if (Trim(justificativa).size() < 15 || justificativa.size() > 255) {
+    // The published limits of the justification: 15 to 255 characters (not
+    // bytes: an accented letter takes two in UTF-8).
+    if (text::Utf8Length(Trim(justificativa)) < 15 || text::Utf8Length(justificativa) > 255) {
       ShowMessage("A justificativa deve ter de 15 a 255 caracteres!");
       Abort();
     }

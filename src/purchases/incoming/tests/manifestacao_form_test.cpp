@@ -169,9 +169,27 @@ TEST_F(ManifestacaoTela, QueryAcknowledgeRefuseFindAndDelete) {
   ASSERT_TRUE(t::Click(f->SpeedButton9));
   EXPECT_TRUE(s.Shown("A justificativa deve ter de 15 a 255 caracteres!"));
   EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadas WHERE MDDesconhece"), "0");
+  // The limits count characters: 14 accented letters (28 bytes) are too
+  // short, 255 of them (510 bytes) are accepted, 256 are too long.
+  auto acentos = [](int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += "é";
+    return r;
+  };
+  for (const int n : {14, 256}) {
+    s.Question("Confirma o Desconhecimento da Operação?").Answer(ui::IDOK);
+    s.Input("Desconhecimento").Return(acentos(n));
+    const size_t enviados = Pedidos().size();
+    ASSERT_TRUE(t::Click(f->SpeedButton9));
+    EXPECT_TRUE(s.Shown("A justificativa deve ter de 15 a 255 caracteres!")) << n;
+    EXPECT_EQ(Pedidos().size(), enviados) << n;
+  }
   s.Question("Confirma o Desconhecimento da Operação?").Answer(ui::IDOK);
-  s.Input("Desconhecimento").Return("Mercadoria nao encomendada pela empresa");
+  s.Input("Desconhecimento").Return(acentos(255));
+  const size_t enviados = Pedidos().size();
   ASSERT_TRUE(t::Click(f->SpeedButton9));
+  EXPECT_GT(Pedidos().size(), enviados);
+  EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadas WHERE MDDesconhece and not MDCiencia"), "1");
   EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadas WHERE MDDesconhece and not MDCiencia"), "1");
 
   // The search by issuer moves to the document's month.
