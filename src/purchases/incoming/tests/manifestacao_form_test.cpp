@@ -542,5 +542,27 @@ TEST_F(ManifestacaoTela, ADocumentThatCannotBeStoredEndsTheQueryWithItsRejection
   EXPECT_EQ(Value("SELECT ultNSU FROM NFEntradasidDFe WHERE CodEmpresa = 1"), "1");
 }
 
+// The certificate step only hands the settings' password and serial to the
+// component: a certificate that is not installed fails the query itself,
+// which ends as its rejection and stores nothing.
+TEST_F(ManifestacaoTela, ACertificateNotInstalledEndsTheQueryAsItsRejection) {
+  ScriptedDialogs s;
+  company_testing::MantemReforma([&] {
+    company_testing::GravaECarregaEmpresa(db_->Conexao(), "CNPJ = '11222333000181', CodUF = '35', "
+                                                          "CertificadoDigital = 1, SenhaCert = 's3nh@Cert', "
+                                                          "NumSerieCert = '0BADC0DE0BADC0DE'");
+  });
+  Resposta("dist.xml", nt::Lote({{"resNFe_v1.01.xsd", ResNFe(kChave1)}}));
+  Cenario(R"({"distribuicao": "dist.xml"})");
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton1));
+  EXPECT_FALSE(s.Shown("Consulta terminada!"));
+  EXPECT_TRUE(s.Texts("error").empty()) << s.LastText();
+  const std::string prefixo = "Rejeição: ";
+  EXPECT_EQ(s.LastText().compare(0, prefixo.size(), prefixo), 0) << s.LastText();
+  EXPECT_NE(s.LastText().find("\n\n"), std::string::npos) << s.LastText();
+  EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadas"), "0");
+}
+
 }  // namespace
 }  // namespace quinvo::purchases
