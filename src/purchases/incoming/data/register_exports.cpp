@@ -153,6 +153,16 @@ std::optional<fs::path> AchaSemCaixa(const fs::path& pasta, const std::string& n
   return std::nullopt;
 }
 
+bool PDFComNomeDoRegistro(const fs::path& pasta, const std::string& chave, const std::string& nome) {
+  const auto pdf = AchaSemCaixa(pasta, chave + "-nfe.pdf");
+  if (!pdf) return false;
+  std::error_code ec;
+  fs::copy_file(*pdf, pasta / nome, fs::copy_options::overwrite_existing, ec);
+  if (ec) return false;
+  fs::remove(*pdf, ec);
+  return true;
+}
+
 ArquivoContador ArquivoContabilidade(db::Connection& c, int empresa, int mes, int ano,
                                      const std::vector<NotaExportada>& notas, const fs::path& pasta_xml,
                                      const fs::path& pasta_ads, const fs::path& pasta_tmp, const EscritorDANFE& danfe,
@@ -190,7 +200,8 @@ ArquivoContador ArquivoContabilidade(db::Connection& c, int empresa, int mes, in
           continue;
         }
         if (!os::WriteFileAtomic(pasta / (n.ChaveAcesso + "-nfe.xml"), texto)) continue;
-        if (danfe) danfe(texto, pasta / pdf_nome);
+        if (danfe) danfe(texto, pasta / (n.ChaveAcesso + "-nfe.pdf"));
+        PDFComNomeDoRegistro(pasta, n.ChaveAcesso, pdf_nome);
       }
     } else {
       pasta = pasta_ads;
@@ -203,7 +214,8 @@ ArquivoContador ArquivoContabilidade(db::Connection& c, int empresa, int mes, in
         } catch (const std::exception&) {
           continue;
         }
-        danfe(texto, pasta / pdf_nome);
+        danfe(texto, pasta / (n.ChaveAcesso + "-nfe.pdf"));
+        PDFComNomeDoRegistro(pasta, n.ChaveAcesso, pdf_nome);
       }
     }
     bool algum = false;

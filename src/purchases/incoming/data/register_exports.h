@@ -64,6 +64,11 @@ ArquivoContador ArquivoContabilidade(db::Connection& c, int empresa, int mes, in
                                      const std::filesystem::path& pasta_ads, const std::filesystem::path& pasta_tmp,
                                      const EscritorDANFE& danfe, const std::function<void()>& mensagens = {});
 
+// The DANFE PDF the writer names by the key ("<key>-nfe.pdf", the letter
+// case not minded) copied to `nome` in the same folder, over an older copy,
+// and then deleted; false when there is none or the copy fails.
+bool PDFComNomeDoRegistro(const std::filesystem::path& pasta, const std::string& chave, const std::string& nome);
+
 // The text of a file named `nome` in `pasta`, the letter case not minded.
 std::optional<std::filesystem::path> AchaSemCaixa(const std::filesystem::path& pasta, const std::string& nome);
 

@@ -141,8 +141,16 @@ void RegistraJustificada(TManifestacaoDFeForm1& tela, const char* pergunta, cons
 }  // namespace
 
 void PassoCertificado(dfe::TFiscDFe& comp) {
-  invoicing::CarregaCertificadoEmpresa(comp, ExtraiCampo(87, "|", TextoEmpresa), ExtraiCampo(88, "|", TextoEmpresa),
-                                       ExtraiCampo(89, "|", TextoEmpresa), NowLocal());
+  // Only the settings' password and serial go to the component: a
+  // certificate that is missing, locked or expired fails the request that
+  // needs it, and the request reports it.
+  const std::string modo = ExtraiCampo(87, "|", TextoEmpresa);
+  if (!modo.empty() && modo != "2") {
+    comp.Configuracoes().Certificados().SetSenha(ExtraiCampo(88, "|", TextoEmpresa));
+    comp.Configuracoes().Certificados().SetNumeroSerie(ExtraiCampo(89, "|", TextoEmpresa));
+  } else {
+    invoicing::EscolheCertificadoEmpresa(comp);
+  }
   g_senha_certificado = comp.Configuracoes().Certificados().Senha();
   g_serie_certificado = comp.Configuracoes().Certificados().NumeroSerie();
 }
@@ -260,8 +268,9 @@ void EnviarManifestacaoNFe(TManifestacaoDFeForm1& tela) {
     // A cancelled box answers its empty default.
     std::string justificativa;
     if (!InputQuery(m->titulo, "Justificativa", justificativa)) justificativa.clear();
-    // The published limits of the justification: 15 to 255 characters.
-    if (Trim(justificativa).size() < 15 || justificativa.size() > 255) {
+    // The published limits of the justification: 15 to 255 characters (not
+    // bytes: an accented letter takes two in UTF-8).
+    if (text::Utf8Length(Trim(justificativa)) < 15 || text::Utf8Length(justificativa) > 255) {
       ShowMessage("A justificativa deve ter de 15 a 255 caracteres!");
       Abort();
     }

@@ -188,13 +188,11 @@ void TManifestacaoProdForm1::FormShow(TObject*) {
   if (!MD) return;
   for (db::Query* q : {ZQyNFEntradasBaixadas, ZQyManifestacaoProd, ZQuery1, ZQuery2, ZQuery3})
     q->SetConnection(MD->ZConnection1);
-  try {
-    ZQuery1->SQL = "SELECT * FROM CadGrupos Order By CodGrupo";
-    ZQuery1->Open();
-    ZQuery3->SQL = "SELECT CodFornecedor, Nome, Tipo, CNPJ, CPF FROM CadFornecedores Order By Nome";
-    ZQuery3->Open();
-  } catch (const db::DbError&) {
-  }
+  // A failure opening the lookups goes to the error box.
+  ZQuery1->SQL = "SELECT * FROM CadGrupos Order By CodGrupo";
+  ZQuery1->Open();
+  ZQuery3->SQL = "SELECT CodFornecedor, Nome, Tipo, CNPJ, CPF FROM CadFornecedores Order By Nome";
+  ZQuery3->Open();
   Lista();
 }
 

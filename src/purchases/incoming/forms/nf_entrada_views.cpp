@@ -539,13 +539,7 @@ void TNFEntradaForm1::VisualizarNFePropria() {
     comp.NotasFiscais().ImprimirPDF();
     // The PDF the writer named by the key takes the register's name when it
     // lies in the document's folder; written elsewhere, it stays as it is.
-    if (const auto pdf = reg::AchaArquivo(n.pasta, *chave + "-nfe.pdf")) {
-      const int nnf = comp.NotasFiscais().Items(0).NFe().Ide.nNF;
-      std::error_code ec;
-      std::filesystem::copy_file(*pdf, n.pasta / ("NFe" + std::to_string(nnf) + ".pdf"),
-                                 std::filesystem::copy_options::overwrite_existing, ec);
-      if (!ec) std::filesystem::remove(*pdf, ec);
-    }
+    PDFComNomeDoRegistro(n.pasta, *chave, "NFe" + std::to_string(comp.NotasFiscais().Items(0).NFe().Ide.nNF) + ".pdf");
   }
   if (!n.cce) return;
   comp.EventoNFe().Evento.Clear();

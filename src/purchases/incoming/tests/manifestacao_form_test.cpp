@@ -169,9 +169,27 @@ TEST_F(ManifestacaoTela, QueryAcknowledgeRefuseFindAndDelete) {
   ASSERT_TRUE(t::Click(f->SpeedButton9));
   EXPECT_TRUE(s.Shown("A justificativa deve ter de 15 a 255 caracteres!"));
   EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadas WHERE MDDesconhece"), "0");
+  // The limits count characters: 14 accented letters (28 bytes) are too
+  // short, 255 of them (510 bytes) are accepted, 256 are too long.
+  auto acentos = [](int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += "é";
+    return r;
+  };
+  for (const int n : {14, 256}) {
+    s.Question("Confirma o Desconhecimento da Operação?").Answer(ui::IDOK);
+    s.Input("Desconhecimento").Return(acentos(n));
+    const size_t enviados = Pedidos().size();
+    ASSERT_TRUE(t::Click(f->SpeedButton9));
+    EXPECT_TRUE(s.Shown("A justificativa deve ter de 15 a 255 caracteres!")) << n;
+    EXPECT_EQ(Pedidos().size(), enviados) << n;
+  }
   s.Question("Confirma o Desconhecimento da Operação?").Answer(ui::IDOK);
-  s.Input("Desconhecimento").Return("Mercadoria nao encomendada pela empresa");
+  s.Input("Desconhecimento").Return(acentos(255));
+  const size_t enviados = Pedidos().size();
   ASSERT_TRUE(t::Click(f->SpeedButton9));
+  EXPECT_GT(Pedidos().size(), enviados);
+  EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadas WHERE MDDesconhece and not MDCiencia"), "1");
   EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadas WHERE MDDesconhece and not MDCiencia"), "1");
 
   // The search by issuer moves to the document's month.
@@ -522,6 +540,28 @@ TEST_F(ManifestacaoTela, ADocumentThatCannotBeStoredEndsTheQueryWithItsRejection
   EXPECT_EQ(Value("SELECT chNFe FROM NFEntradasBaixadas"), kChave1);
   EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadas"), "1");
   EXPECT_EQ(Value("SELECT ultNSU FROM NFEntradasidDFe WHERE CodEmpresa = 1"), "1");
+}
+
+// The certificate step only hands the settings' password and serial to the
+// component: a certificate that is not installed fails the query itself,
+// which ends as its rejection and stores nothing.
+TEST_F(ManifestacaoTela, ACertificateNotInstalledEndsTheQueryAsItsRejection) {
+  ScriptedDialogs s;
+  company_testing::MantemReforma([&] {
+    company_testing::GravaECarregaEmpresa(db_->Conexao(), "CNPJ = '11222333000181', CodUF = '35', "
+                                                          "CertificadoDigital = 1, SenhaCert = 's3nh@Cert', "
+                                                          "NumSerieCert = '0BADC0DE0BADC0DE'");
+  });
+  Resposta("dist.xml", nt::Lote({{"resNFe_v1.01.xsd", ResNFe(kChave1)}}));
+  Cenario(R"({"distribuicao": "dist.xml"})");
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton1));
+  EXPECT_FALSE(s.Shown("Consulta terminada!"));
+  EXPECT_TRUE(s.Texts("error").empty()) << s.LastText();
+  const std::string prefixo = "Rejeição: ";
+  EXPECT_EQ(s.LastText().compare(0, prefixo.size(), prefixo), 0) << s.LastText();
+  EXPECT_NE(s.LastText().find("\n\n"), std::string::npos) << s.LastText();
+  EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadas"), "0");
 }
 
 }  // namespace

@@ -154,6 +154,10 @@ TEST_F(RegisterKeys, F6AccountantArchiveHoldsTheXmlAndTheDanfe) {
   // The fiscal data module's component as a company in homologation left it.
   nfe::TFiscNFe& comp = *CriaMD_Comum(nullptr)->FiscNFe1;
   comp.Configuracoes().WebServices().Ambiente = dfe::taHomologacao;
+  // A DANFE named by the key that an earlier print left in the folder.
+  const auto fornecedores = paths::Resolve(PastaXMLNFe + "1_XML_Fornecedores");
+  std::filesystem::create_directories(fornecedores);
+  std::ofstream(fornecedores / (n.chave + "-nfe.pdf")) << "antigo";
   Abre();
   const auto guardado = raiz_ / "XMLPDF_Fornec_3_2025.zip";
   Exporta(s, 1, false, [&] {
@@ -174,6 +178,12 @@ TEST_F(RegisterKeys, F6AccountantArchiveHoldsTheXmlAndTheDanfe) {
   os::ZipReader z(guardado);
   EXPECT_TRUE(z.Has(n.chave + "-nfe.xml"));
   EXPECT_TRUE(z.Has("NFe4568.pdf"));
+  // The DANFE takes the register's name and the one named by the key goes.
+  EXPECT_FALSE(std::filesystem::exists(fornecedores / (n.chave + "-nfe.pdf")));
+  std::ifstream novo(fornecedores / "NFe4568.pdf", std::ios::binary);
+  std::string inicio(4, '\0');
+  novo.read(inicio.data(), 4);
+  EXPECT_EQ(inicio, "%PDF");
   EXPECT_FALSE(std::filesystem::exists(raiz_ / "TMP" / "XMLPDF_Fornec_3_2025.zip"));
   // The DANFE was written by the component set to production, in the
   // supplier folder.

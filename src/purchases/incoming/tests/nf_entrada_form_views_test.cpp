@@ -366,6 +366,35 @@ TEST_F(NFEntradaFormTest, ProductLinkingScreenWithoutADocumentEndsAsUsual) {
   t::CloseForm(&p);
 }
 
+// The lookups come from the group and supplier registries: a failure opening
+// either reaches the error box, and the screen does not go on with an empty
+// lookup.
+TEST(ProductLinkingScreenLookups, AFailureOpeningThemReachesTheErrorBox) {
+  struct Caso {
+    const char* falta;
+    std::function<tabledata::BancoTeste*()> banco;
+  };
+  const Caso casos[] = {
+      {"CADGRUPOS",
+       [] { return new tabledata::BancoTeste(
+             {"CadFornecedores", "NFEntradasBaixadas", "ManifestacaoProd", "Customizacao", "CadEmpresas"}); }},
+      {"CADFORNECEDORES",
+       [] { return new tabledata::BancoTeste(
+             {"CadGrupos", "NFEntradasBaixadas", "ManifestacaoProd", "Customizacao", "CadEmpresas"}); }},
+  };
+  for (const Caso& k : casos) {
+    std::unique_ptr<tabledata::BancoTeste> banco(k.banco());
+    ScriptedDialogs s;
+    TManifestacaoProdForm1 p(nullptr);
+    EXPECT_FALSE(ui::Dispatch([&] { p.Show(); })) << k.falta;
+    const auto erros = s.Texts("error");
+    ASSERT_EQ(erros.size(), 1u) << k.falta << ": " << s.LastText();
+    EXPECT_NE(erros[0].find(k.falta), std::string::npos) << erros[0];
+    EXPECT_TRUE(s.Texts("message").empty()) << k.falta;
+    t::CloseForm(&p);
+  }
+}
+
 TEST_F(NFEntradaFormTest, ProductLinkingScreenTheWheelMovesTheFocusedLookupOnly) {
   Exec("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('01', 'FIXACAO')");
   Exec("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('02', 'TINTAS')");
