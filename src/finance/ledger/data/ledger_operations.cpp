@@ -1,9 +1,5 @@
 #include "finance/ledger/data/ledger_operations.h"
 
-#include <map>
-#include <set>
-#include <tuple>
-
 #include "core/text/utf8.h"
 #include "core/audit/audit_log.h"
 #include "finance/ledger/data/ledger_sql.h"
@@ -244,26 +240,12 @@ bool CorrigirLancamento(db::Connection& c, const Correcao& k) {
   return true;
 }
 
-void AlterarVencimentos(db::Connection& c, int empresa, const std::vector<int>& numeros, const Date& vencimento,
-                        int ordem) {
-  std::set<std::tuple<int, int, int>> meses;  // ledger, year, month
-  std::map<int, Razao> razoes;
+void AlterarVencimentos(db::Connection& c, int empresa, const std::vector<int>& numeros, const Date& vencimento) {
+  // Only the due date moves: documents, payment data and month balances stay as they are.
   sql::Transaction tr(c);
-  for (int n : numeros) {
-    auto r = sql::First(c, "SELECT NumBanco, CodBanco, Banco, DataVencto FROM ContaCorrente WHERE NumLancamento = ? "
-                           "AND CodEmpresa = ?",
-                        {n, empresa});
-    if (!r) continue;
-    const int banco = sql::Int((*r)[0]);
-    razoes[banco] = Razao{banco, sql::Text((*r)[1]), sql::Text((*r)[2])};
-    const Date antigo = (*r)[3].ToDate();
-    meses.insert({banco, antigo.year, antigo.month});
-    meses.insert({banco, vencimento.year, vencimento.month});
+  for (int n : numeros)
     sql::Run(c, "UPDATE ContaCorrente SET DataVencto = ? WHERE NumLancamento = ? AND CodEmpresa = ?",
              {vencimento, n, empresa});
-  }
-  // A month's opening balance is the month before's closing one: in date order.
-  for (const auto& [banco, ano, mes] : meses) CarregarLancamentosConta(c, empresa, razoes[banco], {mes, ano}, ordem);
   tr.Commit();
 }
 

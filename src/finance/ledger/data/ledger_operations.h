@@ -65,10 +65,9 @@ struct Correcao {
 // False when the entry is no longer there (nothing written).
 bool CorrigirLancamento(db::Connection& c, const Correcao& k);
 
-// The new due date of the chosen entries; the months they leave and the
-// months they reach are recomputed.
-void AlterarVencimentos(db::Connection& c, int empresa, const std::vector<int>& numeros, const Date& vencimento,
-                        int ordem);
+// The new due date of the chosen entries (an entry no longer there is
+// skipped); nothing else of the ledger changes.
+void AlterarVencimentos(db::Connection& c, int empresa, const std::vector<int>& numeros, const Date& vencimento);
 
 // The search of "Localizar": kind 0 description, 1 document, 2 debit, 3
 // credit, 4 entry number; the amounts from v to v + 50.

@@ -242,8 +242,7 @@ void TContaCorrenteAlterDataVencForm1::Gravar() {
     if (MaskEdit1->CanFocus()) MaskEdit1->SetFocus();
     return;
   }
-  const int ordem = ContaCorrenteForm1 ? ContaCorrenteForm1->ComboBoxOrdem->ItemIndex() : -1;
-  AlterarVencimentos(*MD->ZConnection1, CodEmpresaAtual, numeros, *data, ordem);
+  AlterarVencimentos(*MD->ZConnection1, CodEmpresaAtual, numeros, *data);
   Close();
 }
 

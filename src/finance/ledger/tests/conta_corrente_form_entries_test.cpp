@@ -236,6 +236,7 @@ TEST_F(ContaCorrenteFormTest, F7PaysThePeriodAndShowsItsWholeMonth) {
 
 TEST_F(ContaCorrenteFormTest, F7ChangesTheDueDatesOfTheChosenEntries) {
   ScriptedDialogs s;
+  std::vector<std::string> saldos;
   for (int d = 1; d <= 5; ++d) Lanca({2025, 3, d}, 1, 0, 5, "N", ("V" + std::to_string(d)).c_str());
   Lanca({2025, 3, 6}, 1, 0, 121128, "N", "LIVRE");
   Abre();
@@ -251,12 +252,15 @@ TEST_F(ContaCorrenteFormTest, F7ChangesTheDueDatesOfTheChosenEntries) {
     EXPECT_EQ(s.LastText(), "Data de vencimento inválida! Verifique e tente novamente.");
     d.MaskEdit1->SetText("10/08/2026");
     Screen(&d, "ContaCorrenteAlterDataVencForm1");
+    saldos = Column("SELECT * FROM Saldo ORDER BY Ano, Mes");
     t::Click(d.BitBtn1);
+    // The dialog moves the due dates alone: no month row is recomputed or added.
+    EXPECT_EQ(Column("SELECT * FROM Saldo ORDER BY Ano, Mes"), saldos);
   });
   t::Key(f, VK_F7);
   EXPECT_EQ(Count("ContaCorrente", "DataVencto = '2026-08-10'"), 4);
   EXPECT_EQ(Value("SELECT DataVencto FROM ContaCorrente WHERE NumDocumento = 'V5'"), "05/03/2025");
-  EXPECT_EQ(Value("SELECT SaldoInicial, Saldo FROM Saldo WHERE Mes = 3"), "0|-1");
+  EXPECT_EQ(Value("SELECT DataVencto FROM ContaCorrente WHERE NumDocumento = 'LIVRE'"), "06/03/2025");
   s.ExpectAllUsed();
 }
 

@@ -19,17 +19,30 @@ class LedgerOperations : public testing::LedgerDb {
   }
 };
 
-TEST_F(LedgerOperations, NewDueDatesRecomputeBothMonths) {
+TEST_F(LedgerOperations, NewDueDatesChangeOnlyTheDueDateOfTheChosenEntries) {
   const int a = Lanca("2025-03-05", 10, 0, "A");
   const int b = Lanca("2025-03-06", 0, 50, "B");
   Lanca("2025-03-07", 5, 0, "C");
+  const int d = Lanca("2025-03-08", 1, 0, "D");
+  Exec("UPDATE ContaCorrente SET CodEmpresa = 2 WHERE NumDocumento = 'D'");
+  Exec("INSERT INTO ContaCorrenteDoc (NumLancamento, CodEmpresa, DataVencto, NumDocumento) VALUES (" +
+       std::to_string(a) + ", 1, '2025-03-05', 'A')");
   CarregarLancamentosConta(Conn(), 1, Banco5(), {3, 2025}, -1);
-  AlterarVencimentos(Conn(), 1, {a, b}, {2025, 4, 10}, -1);
+  const auto linhas = Column("SELECT * FROM ContaCorrente ORDER BY NumLancamento");
+  const auto saldos = Column("SELECT * FROM Saldo ORDER BY Ano, Mes");
+  const auto docs = Column("SELECT * FROM ContaCorrenteDoc");
+  ASSERT_FALSE(saldos.empty());
+
+  // An entry no longer there is skipped; another company's entry is not chosen.
+  AlterarVencimentos(Conn(), 1, {a, b, 999999, d}, {2025, 4, 10});
   EXPECT_EQ(Column("SELECT NumDocumento, DataVencto FROM ContaCorrente ORDER BY NumDocumento"),
-            (std::vector<std::string>{"A|10/04/2025", "B|10/04/2025", "C|07/03/2025"}));
-  // March keeps C alone; April opens from March and takes A and B.
-  EXPECT_EQ(Column("SELECT Mes, SaldoInicial, Saldo FROM Saldo ORDER BY Mes"),
-            (std::vector<std::string>{"3|0|-5", "4|-5|35"}));
+            (std::vector<std::string>{"A|10/04/2025", "B|10/04/2025", "C|07/03/2025", "D|08/03/2025"}));
+  // The month rows, the documents and the running balances stay as they were.
+  EXPECT_EQ(Column("SELECT * FROM Saldo ORDER BY Ano, Mes"), saldos);
+  EXPECT_EQ(Column("SELECT * FROM ContaCorrenteDoc"), docs);
+  Exec("UPDATE ContaCorrente SET DataVencto = '2025-03-05' WHERE NumDocumento = 'A'");
+  Exec("UPDATE ContaCorrente SET DataVencto = '2025-03-06' WHERE NumDocumento = 'B'");
+  EXPECT_EQ(Column("SELECT * FROM ContaCorrente ORDER BY NumLancamento"), linhas);
 }
 
 TEST_F(LedgerOperations, TransferCarriesTheEntryAndRefusesADayTheMonthLacks) {
