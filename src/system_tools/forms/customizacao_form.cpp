@@ -1,9 +1,11 @@
 #include "system_tools/forms/customizacao_form.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
@@ -342,8 +344,16 @@ void TCustomizacaoForm1::ComboBox26Click() {
     const std::string program = (paths::Root() / "BackupQuinvo").string();
     const std::string content = "[Desktop Entry]\nType=Application\nName=BackupQuinvo\nExec=" + DesktopExec(program) +
                                 "\nX-GNOME-Autostart-enabled=true\n";
-    if (ec || !os::WriteFileAtomic(entry, content)) {
-      Application->MessageBox("Não foi possível gravar " + entry.string(), "Erro", MB_OK | MB_ICONERROR);
+    // The system's reason goes with the failure, as for the removal below.
+    bool failed = static_cast<bool>(ec);
+    if (!failed && !os::WriteFileAtomic(entry, content)) {
+      failed = true;
+      ec = std::error_code(errno, std::system_category());
+    }
+    if (failed) {
+      std::string text = "Não foi possível gravar " + entry.string();
+      if (ec) text += ": " + ec.message();
+      Application->MessageBox(text, "Erro", MB_OK | MB_ICONERROR);
       return;
     }
     ShowMessage(kBackupRegistrado);

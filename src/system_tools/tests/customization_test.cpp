@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cerrno>
 #include <fstream>
+#include <functional>
+#include <system_error>
 
 #include "core/schema/create_tables.h"
 #include "platform/base/clock.h"
@@ -231,6 +234,47 @@ TEST_P(CustomizationTest, BackupMethodWritesOrRemovesTheAutostartEntry) {
   ASSERT_TRUE(t::Pick(f.ComboBox26, "MANUAL"));  // already absent: success all the same
   const auto texts = dialogs.Texts();
   EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(kBackupRemovido)), 2);
+}
+
+// A start-up entry that cannot be written is told with the system's reason,
+// whether its folder or the entry itself is in the way.
+TEST_P(CustomizationTest, BackupEntryFailureShowsTheSystemReason) {
+  Run("insert into Customizacao (MetodoBackup) values ('MANUAL')");
+  Run("insert into Atualizacao (Atualizar) values ('N')");
+  const fs::path entry = TCustomizacaoForm1::ArquivoAutostart();
+  struct Case {
+    const char* what;
+    std::function<void()> block;
+    std::string reason;  // empty: any non-empty reason
+  } cases[] = {
+      {"folder is a file", [&] {
+         fs::create_directories(entry.parent_path().parent_path());
+         std::ofstream(entry.parent_path()) << "x";
+       }, {}},
+      {"entry is a folder", [&] { fs::create_directories(entry); }, std::system_category().message(EISDIR)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(entry.parent_path().parent_path());
+    c.block();
+    t::ScriptedDialogs dialogs;
+    TCustomizacaoForm1 f(nullptr);
+    f.Show();
+    t::Drain();
+    ASSERT_TRUE(t::Pick(f.ComboBox26, "AUTOMÁTICO"));
+    const std::string prefix = "Não foi possível gravar " + entry.string() + ": ";
+    const std::string shown = dialogs.LastText();
+    ASSERT_EQ(shown.rfind(prefix, 0), 0u) << shown;
+    const std::string reason = shown.substr(prefix.size());
+    if (c.reason.empty()) {
+      EXPECT_FALSE(reason.empty());
+    } else {
+      EXPECT_EQ(reason, c.reason);
+    }
+    EXPECT_FALSE(dialogs.Shown(kBackupRegistrado));
+    EXPECT_FALSE(fs::is_regular_file(entry));
+    t::CloseForm(&f);
+  }
 }
 
 TEST_P(CustomizationTest, DremvatCreatesTheCertificateTableOnce) {
