@@ -12,6 +12,7 @@ namespace quinvo::purchases {
 
 struct LinhaConsulta {
   int NumPedido = 0;
+  Date Emissao;
   std::string CodGrupo, CodProduto, Descricao;
   double QtdeRequerida = 0, QtdeRecebida = 0, ValorUnit = 0, ValorTotal = 0;
   bool aberto = true;
@@ -24,9 +25,12 @@ std::vector<LinhaConsulta> LinhasDoFornecedor(db::Connection& c, int empresa, in
 void AlterarNFFornecedor(db::Connection& c, int empresa, int numero, const std::string& nf);
 
 // Reverses the receipt of an order in one transaction: the header back to
-// "P" without invoice numbers, every line of the order reopened with nothing
-// received, and the stock its receipts entered (their "COMPRA - PD Nº"
-// movements) taken back with "ESTORNO DE PEDIDO RESGATADO ERRADO" movements.
-void EstornarResgate(db::Connection& c, int empresa, int numero, Date hoje);
+// "P" without invoice numbers, and each of the searched lines (`grade`, as
+// listed for `fornecedor`) of that order reopened with nothing received;
+// lines of the order outside the search stay as they are. Products marked
+// `Baixar` "S" give back the line's whole received quantity (components get
+// theirs back) with "ESTORNO DE PEDIDO RESGATADO ERRADO" movements.
+void EstornarResgate(db::Connection& c, int empresa, int fornecedor, int numero, const std::vector<LinhaConsulta>& grade,
+                     Date hoje);
 
 }  // namespace quinvo::purchases

@@ -138,6 +138,8 @@ void TPedidoCompraConsUltCompraForm1::Corrigir() {
   const int numero = l->NumPedido, linha = DBGrid1->Row();
   std::unique_ptr<TPedidoComprasCorrecaoForm1> f(new TPedidoComprasCorrecaoForm1(this));
   f->NumPedido = numero;
+  f->CodFornecedor = CodFornecedor;
+  f->Grade = linhas;
   f->ShowModal();
   // The grid shows the corrected lines on the same row; the status bar names
   // the order and its invoice number as the correction left them.
@@ -172,7 +174,7 @@ TPedidoComprasCorrecaoForm1::TPedidoComprasCorrecaoForm1(TComponent* owner)
     }
     try {
       if (RadioButton1->Checked())
-        EstornarResgate(Conexao(), CodEmpresaAtual, NumPedido, Date::Today());
+        EstornarResgate(Conexao(), CodEmpresaAtual, CodFornecedor, NumPedido, Grade, Date::Today());
       else
         AlterarNFFornecedor(Conexao(), CodEmpresaAtual, NumPedido, nf);
     } catch (const Exception& e) {

@@ -36,6 +36,8 @@ class TPedidoComprasCorrecaoForm1 : public ui::TForm {
   ui::TRadioButton* RadioButton1;
   ui::TSpeedButton* SpeedButton1;
   int NumPedido = 0;
+  int CodFornecedor = 0;
+  std::vector<LinhaConsulta> Grade;  // the consultation grid's lines
 };
 
 }  // namespace quinvo::purchases

@@ -3,6 +3,8 @@
 // refusals and the reuse of pendencies.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/data/testing/md_test_database.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
@@ -206,47 +208,62 @@ TEST_F(Resgate, PendenciesBecomeANewOrder) {
 namespace quinvo::purchases {
 namespace {
 
-TEST_F(Resgate, TheReversalTakesBackWhatTheReceiptsEntered) {
+TEST_F(Resgate, TheReversalTakesBackTheSearchedLinesOfProductsThatEnterStock) {
   Linha("1", 10);
   Linha("2", 5);
   Linha("3", 4);
-  Produto("1", 0);
+  Linha("4", 2);
+  // A line of the same order issued the day after the searched period.
+  Executa("INSERT INTO PedCompraProd (CodEmpresa, NumPedido, CodFornecedor, CodGrupo, CodProduto, Descricao, Emissao, "
+          "Unidade, QtdeRequerida, ValorUnit, ValorTotal, AliquotaICMS, AliquotaIPI, Aberto) VALUES (1, 57, 7, 'FER', "
+          "'5', 'PRODUTO 5', '2026-03-02', 'UN', 3, 10, 30, 0, 0, 'S')");
+  Produto("1", 0, "S", true);  // conversion does not matter to the reversal
   Produto("2", 0);
   Produto("3", 0);
-  Produto("C", 0, nullptr);
+  Produto("4", 0, "N");
+  Produto("5", 0);
+  Produto("C", 0, nullptr, true);
   Executa("INSERT INTO CadProdutosBaixaExtra (CodGrupo, CodProduto, CodGrupoExtra, CodProdutoExtra, QtdeBaixar) VALUES "
           "('FER', '2', 'FER', 'C', 2)");
-  Recebe({{"1", 4}, {"2", 5}});
+  Recebe({{"1", 4}, {"2", 5}, {"4", 2}, {"5", 3}});
   Recebe({{"1", 6}}, "123");
-  // Line 3 received without stock entry: nothing of its stock is touched.
+  // Line 3 received without stock entry: the reversal takes it back all the same.
   auto p = LocalizarPedidoResgate(C(), 1, 57);
+  ASSERT_TRUE(p);
   EntradaResgate e{.empresa = 1, .numero = 57, .hoje = Date{2026, 3, 21}, .entrada_estoque = false, .nota_fiscal = "456",
                    .linhas = p->linhas};
-  e.linhas[0].QtdeRecebida = 4;
+  for (LinhaResgate& l : e.linhas) l.QtdeRecebida = l.CodProduto == "3" ? 4 : 0;
   ResgatarPedido(C(), e);
   EXPECT_EQ(Tipo(), "R");
-  EXPECT_DOUBLE_EQ(Estoque("1"), 10);
-  EXPECT_DOUBLE_EQ(Estoque("C"), -10);
 
   // The invoice number alone.
   AlterarNFFornecedor(C(), 1, 57, "999");
   EXPECT_EQ(Tipo(), "R");
-  EXPECT_EQ(Conta("PedCompraProd WHERE Aberto = 'N'"), 3);
+  EXPECT_EQ(Conta("PedCompraProd WHERE Aberto = 'N'"), 5);
   EXPECT_THROW(AlterarNFFornecedor(C(), 1, 57, std::string(55, '1')), Exception);
 
-  EstornarResgate(C(), 1, 57, Date{2026, 4, 2});
+  std::map<std::string, double> antes;
+  for (const char* x : {"1", "2", "3", "4", "5", "C"}) antes[x] = Estoque(x);
+  // The period ends on the issue date of the first four lines: they are in it.
+  const std::vector<LinhaConsulta> grade = LinhasDoFornecedor(C(), 1, 7, Date{2026, 3, 1}, Date{2026, 3, 1});
+  ASSERT_EQ(grade.size(), 4u);
+  EstornarResgate(C(), 1, 7, 57, grade, Date{2026, 4, 2});
   EXPECT_EQ(Tipo(), "P");
   EXPECT_TRUE(Le("SELECT NumNFFornecedor FROM PedCompra WHERE NumPedido = 57")->Fields(0)->IsNull());
-  EXPECT_DOUBLE_EQ(Estoque("1"), 0);
-  EXPECT_DOUBLE_EQ(Estoque("2"), 0);
-  EXPECT_DOUBLE_EQ(Estoque("3"), 0);
-  EXPECT_DOUBLE_EQ(Estoque("C"), 0);  // 2 x 5 back
+  const std::map<std::string, double> devolvido = {{"1", -10}, {"2", -5}, {"3", -4}, {"4", 0}, {"5", 0}, {"C", 10}};
+  for (const auto& [produto, delta] : devolvido)
+    EXPECT_DOUBLE_EQ(Estoque(produto) - antes[produto], delta) << produto;
   auto m = Le("SELECT i.QtdeMov FROM MovEstoqueItens i JOIN MovEstoque m ON m.CodMovimento = i.CodMovimento WHERE "
               "m.Tipo = 'A' AND m.CodProduto = '1' AND i.Observacao = 'ESTORNO DE PEDIDO RESGATADO ERRADO - Nº PD 57'");
   ASSERT_FALSE(m->IsEmpty());
   EXPECT_DOUBLE_EQ(m->Fields(0)->AsFloat(), -10);
-  EXPECT_EQ(Conta("MovEstoque WHERE Tipo = 'A' AND CodProduto = '3'"), 0);
-  EXPECT_EQ(Conta("PedCompraProd WHERE Aberto = 'S' AND QtdeRecebida = 0"), 3);
+  EXPECT_EQ(Conta("MovEstoque WHERE Tipo = 'A' AND CodProduto = '4'"), 0);
+  EXPECT_EQ(Conta("MovEstoque WHERE Tipo = 'A' AND CodProduto = '5'"), 0);
+  EXPECT_EQ(Conta("PedCompraProd WHERE Aberto = 'S' AND QtdeRecebida = 0 AND SaldoPendencia = 0"), 4);
+  // The line outside the period keeps its receipt.
+  auto fora = Le("SELECT QtdeRecebida, Aberto FROM PedCompraProd WHERE CodProduto = '5'");
+  EXPECT_DOUBLE_EQ(fora->Fields(0)->AsFloat(), 3);
+  EXPECT_EQ(fora->Fields(1)->AsString(), "N");
   // Open again: the receipt finds it.
   EXPECT_TRUE(LocalizarPedidoResgate(C(), 1, 57));
 }
