@@ -279,6 +279,7 @@ void ImprimeDetalhado(Corrida& r, const BlocoBanco& b, bool banco, bool todos) {
   }
   r.mes_grupo = MesGrupo(b.linhas.front(), r.o.ordem, false);
   for (const auto& l : b.linhas) {
+    if (r.o.repintar) r.o.repintar();
     if (const int m = MesGrupo(l, r.o.ordem, false); m != r.mes_grupo) {
       r.rd.LinhaH(r.linha, banco ? 75 : 70, largura);
       ++r.linha;
@@ -336,9 +337,9 @@ void ImprimeDetalhado(Corrida& r, const BlocoBanco& b, bool banco, bool todos) {
     r.rd.LinhaH(6, 1, largura);
     r.linha = 7;
   }
-  // The free layout keeps the section's first month for orders by
-  // number, document or description: no month breaks there.
-  const bool por_data = r.o.ordem == 1 || r.o.ordem == 2 || r.o.ordem == 3 || r.o.ordem < 0;
+  // The free layout keeps the section's first month for every order but
+  // the three dates (a typed order too): no month breaks there.
+  const bool por_data = r.o.ordem == 1 || r.o.ordem == 2 || r.o.ordem == 3;
   for (const auto& l : b.futuros) {
     const int m = (!banco && !por_data) ? r.mes_grupo : MesGrupo(l, r.o.ordem, true);
     if (m != r.mes_grupo) {
@@ -392,6 +393,11 @@ void ImprimeDetalhado(Corrida& r, const BlocoBanco& b, bool banco, bool todos) {
 }
 
 // ---------------------------------------------------------------- consolidated
+
+// The row printers of the two detailed layouts: a block of ledger rows, its
+// monthly subtotals and the period's future entries.
+void ImprimeBancoDetalhado(Corrida& r, const BlocoBanco& b, bool todos) { ImprimeDetalhado(r, b, true, todos); }
+void ImprimeLancLivreDetalhado(Corrida& r, const BlocoBanco& b) { ImprimeDetalhado(r, b, false, false); }
 
 void TitulosConsolidado(Corrida& r, int l) {
   static const Coluna t[] = {{1, "DT LANC."}, {9, "|"},         {10, "DT VENCTO"}, {19, "|"},  {20, "DT PAGTO"},
@@ -490,7 +496,7 @@ void RelatSimplesBanco(TRDprint& rd, const OpcoesRelConta& o, bool todos, const 
   }
 }
 
-void RelatDetalhadoLivre(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& bloco) {
+void GerarRelatLancLivreDetalhado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& bloco) {
   Prepara(rd, 50, 120);
   Corrida r{rd, o};
   rd.Imp(1, 1, "EMPRESA: " + o.empresa);
@@ -498,10 +504,10 @@ void RelatDetalhadoLivre(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco
   rd.Imp(3, 1, TextoPago(o.pago));
   rd.Imp(4, 1, TextoLado(o.lado));
   r.linha = 5;
-  if (!bloco.linhas.empty()) ImprimeDetalhado(r, bloco, false, false);
+  if (!bloco.linhas.empty()) ImprimeLancLivreDetalhado(r, bloco);
 }
 
-void RelatDetalhadoBanco(TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::vector<BlocoBanco>& blocos) {
+void GerarRelatBancoDetalhado(TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::vector<BlocoBanco>& blocos) {
   Prepara(rd, 50, 119);
   Corrida r{rd, o};
   rd.Imp(1, 1, "EMPRESA: " + o.empresa);
@@ -514,7 +520,7 @@ void RelatDetalhadoBanco(TRDprint& rd, const OpcoesRelConta& o, bool todos, cons
   r.linha = 7;
   for (const auto& b : blocos) {
     if (b.linhas.empty()) continue;
-    ImprimeDetalhado(r, b, true, todos);
+    ImprimeBancoDetalhado(r, b, todos);
     if (todos) {
       rd.Novapagina();
       r.linha = 1;
@@ -522,13 +528,12 @@ void RelatDetalhadoBanco(TRDprint& rd, const OpcoesRelConta& o, bool todos, cons
   }
 }
 
-void RelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& tudo) {
-  Prepara(rd, 50, 119);
-  Corrida r{rd, o};
-  rd.Imp(1, 1, "EMPRESA: " + o.empresa);
-  rd.ImpF(2, 1, "RELATORIO CONSOLIDADO", kNegritoItalico);
-  rd.Imp(3, 1, "Referente ao periodo de: " + o.de + " até " + o.ate);
-  r.linha = 4;
+namespace {
+// The consolidated rows of the period with their monthly subtotals, then the
+// future entries.
+void ImprimeConsolidado(Corrida& r, const BlocoBanco& tudo) {
+  TRDprint& rd = r.rd;
+  const OpcoesRelConta& o = r.o;
   auto nova_pagina = [&] {
     rd.Novapagina();
     TitulosConsolidado(r, 1);
@@ -543,6 +548,7 @@ void RelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& t
     r.linha = 7;
     r.mes_grupo = MesGrupo(tudo.linhas.front(), o.ordem, false);
     for (const auto& l : tudo.linhas) {
+      if (r.o.repintar) r.o.repintar();
       if (const int m = MesGrupo(l, o.ordem, false); m != r.mes_grupo) {
         rd.LinhaH(r.linha, 79, 119);
         ++r.linha;
@@ -648,6 +654,17 @@ void RelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& t
     rd.ImpF(r.linha, 1, "FIM DOS LANCAMENTOS FUTUROS", kNegritoItalico);
     rd.LinhaH(r.linha + 1, 1, 119);
   }
+}
+}  // namespace
+
+void GerarRelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& tudo) {
+  Prepara(rd, 50, 119);
+  Corrida r{rd, o};
+  rd.Imp(1, 1, "EMPRESA: " + o.empresa);
+  rd.ImpF(2, 1, "RELATORIO CONSOLIDADO", kNegritoItalico);
+  rd.Imp(3, 1, "Referente ao periodo de: " + o.de + " até " + o.ate);
+  r.linha = 4;
+  ImprimeConsolidado(r, tudo);
 }
 
 }  // namespace quinvo::finance

@@ -4,6 +4,7 @@
 // selected: one block of ledger rows per bank (or the free ledger) and the
 // period's future entries.
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct OpcoesRelConta {
   EstadoPago pago = EstadoPago::Todos;
   LadoRelatorio lado = LadoRelatorio::Todos;
   int ordem = -1;  // position in the order list
+  // Lets the window repaint; the detailed and consolidated reports call it
+  // once per ledger row.
+  std::function<void()> repintar;
 };
 
 struct BlocoBanco {
@@ -51,10 +55,10 @@ void RelatSimplesLivre(report::TRDprint& rd, const OpcoesRelConta& o, const Bloc
 void RelatSimplesBanco(report::TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::string& titulo_banco,
                        const std::vector<BlocoBanco>& blocos);
 // Detailed layout (50 lines; 120 columns free, 119 banks).
-void RelatDetalhadoLivre(report::TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& bloco);
-void RelatDetalhadoBanco(report::TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::vector<BlocoBanco>& blocos);
+void GerarRelatLancLivreDetalhado(report::TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& bloco);
+void GerarRelatBancoDetalhado(report::TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::vector<BlocoBanco>& blocos);
 // Consolidated (119 columns, 50 lines): every ledger row of the company and
 // every future entry.
-void RelatConsolidado(report::TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& tudo);
+void GerarRelatConsolidado(report::TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& tudo);
 
 }  // namespace quinvo::finance

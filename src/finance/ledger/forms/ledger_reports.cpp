@@ -4,6 +4,8 @@
 #include "core/forms/overlay.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
+#include "platform/base/convert.h"
+#include "platform/base/text.h"
 #include "finance/ledger/account_reports.h"
 #include "finance/ledger/chart_reports.h"
 #include "finance/ledger/data/account_report_data.h"
@@ -473,11 +475,9 @@ void TContaCorrenteMenuImpForm1::Ok() {
   const bool tem_lado = RadioButton15->Checked() || RadioButton16->Checked() || RadioButton17->Checked();
   const bool tem_pago = RadioButton12->Checked() || RadioButton13->Checked() || RadioButton14->Checked();
   if (!tem_ordem || !tem_lado || !tem_pago || !MD) return;
-  const auto de = DataDigitada(MaskEdit1->Text()), ate = DataDigitada(MaskEdit2->Text());
-  if (!de || !ate) {
-    ShowMessage("Período inválido! Verifique e tente novamente.");
-    return;
-  }
+  // A date that does not read stops the report with the converter's error.
+  const std::optional<Date> de = convert::ParseDate(text::TrimView(MaskEdit1->Text())),
+                            ate = convert::ParseDate(text::TrimView(MaskEdit2->Text()));
   OpcoesRelConta o;
   o.empresa = ExtraiCampo(2, "|", TextoEmpresa);
   o.de = MaskEdit1->Text();
@@ -487,6 +487,7 @@ void TContaCorrenteMenuImpForm1::Ok() {
   o.lado = RadioButton15->Checked() ? LadoRelatorio::Debitos : RadioButton16->Checked() ? LadoRelatorio::Creditos
                                                                                        : LadoRelatorio::Todos;
   o.ordem = ordem;
+  o.repintar = [] { Application->ProcessMessages(); };
   db::Connection& c = *MD->ZConnection1;
   SelecaoConta s;
   s.empresa = CodEmpresaAtual;
@@ -516,19 +517,22 @@ void TContaCorrenteMenuImpForm1::Ok() {
   };
   auto todos_bancos = [&](bool futuro_por_banco) {
     std::vector<BlocoBanco> blocos;
-    for (const auto& row : registries::sql::All(c, "SELECT NumBanco, CodBanco, Banco FROM CadBancos ORDER BY NumBanco"))
+    for (const auto& row : registries::sql::All(c, "SELECT NumBanco, CodBanco, Banco FROM CadBancos ORDER BY NumBanco")) {
+      Application->ProcessMessages();
       blocos.push_back(bloco_banco(
           Razao{registries::sql::Int(row[0]), registries::sql::Text(row[1]), registries::sql::Text(row[2])},
           futuro_por_banco));
+    }
     return blocos;
   };
-  core::TEsperaScope espera;
+  std::optional<core::TEsperaScope> espera;
+  espera.emplace();
   if (RadioButton6->Checked()) {
     BlocoBanco tudo;
     s.num_banco.reset();
     tudo.linhas = SelecionaLancamentos(c, s);
     tudo.futuros = FuturosDoPeriodo(c, CodEmpresaAtual, std::nullopt, *de, *ate, false);
-    RelatConsolidado(rd, o, tudo);
+    GerarRelatConsolidado(rd, o, tudo);
     base = "RelatContaCorrenteConsolidado";
   } else if (RadioButton3->Checked() && (simples || detalhado)) {
     BlocoBanco b;
@@ -539,7 +543,7 @@ void TContaCorrenteMenuImpForm1::Ok() {
       RelatSimplesLivre(rd, o, b);
       base = "RelatLancLivreAnalitico";
     } else {
-      RelatDetalhadoLivre(rd, o, b);
+      GerarRelatLancLivreDetalhado(rd, o, b);
       base = "RelatLancLivreSintetico";
     }
   } else if ((RadioButton1->Checked() && !DBLookupComboBox1->KeyValue().IsNull()) || RadioButton2->Checked()) {
@@ -555,12 +559,13 @@ void TContaCorrenteMenuImpForm1::Ok() {
       RelatSimplesBanco(rd, o, todos, DBLookupComboBox1->Text(), blocos);
       base = "RelatBancoAnalitico";
     } else {
-      RelatDetalhadoBanco(rd, o, todos, blocos);
+      GerarRelatBancoDetalhado(rd, o, todos, blocos);
       base = "RelatBancoSintetico";
     }
   } else {
     return;
   }
+  espera.reset();  // the wait window goes before the text file and the preview
   UltimoTXT.clear();
   if (CheckBox3->Checked()) {
     UltimoTXT = (paths::Ensure(paths::Sub("Conta Corrente")) / NomeArquivoRelatorio(base, NowLocal())).string();

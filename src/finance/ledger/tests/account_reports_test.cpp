@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/forms/overlay.h"
 #include "core/forms/periodo_form.h"
 #include "core/tabledata/table_modules.h"
 #include "finance/ledger/data/account_report_data.h"
@@ -143,7 +144,7 @@ TEST(AccountReports, Consolidated) {
   report::TRDprint rd;
   auto o = Opcoes();
   o.ordem = 2;
-  RelatConsolidado(rd, o, tudo);
+  GerarRelatConsolidado(rd, o, tudo);
   const std::initializer_list<Pos> titulos = {
       {1, "DT LANC."},  {9, "|"},         {10, "DT VENCTO"}, {19, "|"},         {20, "DT PAGTO"}, {28, "|"},
       {29, "N° DOCTO"}, {37, "|"},        {54, "DESCRICAO"}, {79, "|"},         {82, "DEBITOS"},  {90, "|"},
@@ -166,7 +167,7 @@ TEST(AccountReports, Consolidated) {
                     L({{82, "0,00"}, {90, "|"}, {93, "200,00"}, {101, "|"}, {103, "0,00"}, {110, "0,00"}}),
                     R(1, 119)}));
   // An empty period still closes with one subtotal of zeros.
-  RelatConsolidado(rd, o, BlocoBanco{});
+  GerarRelatConsolidado(rd, o, BlocoBanco{});
   const std::string vazio = Fecha(rd, "RelatContaCorrenteConsolidado");
   EXPECT_NE(vazio.find(R(79, 119) + "\n" + L({{82, "0,00"}, {90, "|"}, {93, "0,00"}, {101, "|"}, {103, "0,00"},
                                               {110, "0,00"}})),
@@ -178,7 +179,7 @@ TEST(AccountReports, DetailedFreeLedgerMonthSubtotals) {
   b.linhas = {Linha({2025, 3, 1}, {2025, 3, 5}, "123", "ALUGUEL", 150, 0, -150),
               Linha({2025, 3, 1}, {2025, 4, 5}, "124", "ALUGUEL ABRIL", 150, 0, -150)};
   report::TRDprint rd;
-  RelatDetalhadoLivre(rd, Opcoes(), b);
+  GerarRelatLancLivreDetalhado(rd, Opcoes(), b);
   EXPECT_EQ(rd.TamanhoQteColunas, 120);
   const std::string txt = Fecha(rd, "RelatLancLivreSintetico");
   // Each month ends with its subtotal, the last one too.
@@ -194,10 +195,59 @@ TEST(AccountReports, DetailedFreeLedgerMonthSubtotals) {
       << txt;
 }
 
+// The future section of the free layout breaks by month only for the date
+// orders; the bank layout breaks by due month for every other order too.
+TEST(AccountReports, DetailedFutureSectionBreaksByMonthOnlyForTheDateOrders) {
+  struct Caso {
+    int ordem;  // -1: a typed order, no item selected
+    bool banco;
+    int quebras;
+  } casos[] = {{-1, false, 0}, {0, false, 0}, {5, false, 0}, {2, false, 1}, {3, false, 1}, {-1, true, 1}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.ordem) + (c.banco ? " bank" : " free"));
+    BlocoBanco b{"001", "BANCO DO BRASIL", {Linha({2025, 3, 1}, {2025, 3, 5}, "1", "A", 10, 0, -10)}, {}};
+    b.futuros = {Linha({2025, 3, 2}, {2025, 3, 20}, "2", "FUTURO MARCO", 20, 0, -20),
+                 Linha({2025, 3, 2}, {2025, 4, 20}, "3", "FUTURO ABRIL", 30, 0, -30)};
+    OpcoesRelConta o = Opcoes();
+    o.ordem = c.ordem;
+    report::TRDprint rd;
+    if (c.banco) GerarRelatBancoDetalhado(rd, o, false, {b});
+    else GerarRelatLancLivreDetalhado(rd, o, b);
+    const std::string txt = Fecha(rd, c.banco ? "RelatBancoSintetico" : "RelatLancLivreSintetico");
+    const size_t futuros = txt.find("LANCAMENTOS FUTUROS");
+    ASSERT_NE(futuros, std::string::npos) << txt;
+    const std::string regua = c.banco ? R(75, 119) : R(70, 120);
+    int quebras = 0;
+    for (size_t p = txt.find(regua, futuros); p != std::string::npos; p = txt.find(regua, p + 1)) ++quebras;
+    EXPECT_EQ(quebras, c.quebras) << txt;
+  }
+}
+
+// The detailed and consolidated reports let the window repaint once per
+// ledger row.
+TEST(AccountReports, TheWindowRepaintsOncePerLedgerRow) {
+  BlocoBanco b{"001", "BANCO DO BRASIL",
+               {Linha({2025, 3, 1}, {2025, 3, 5}, "1", "A", 10, 0, -10),
+                Linha({2025, 3, 2}, {2025, 3, 6}, "2", "B", 20, 0, -30),
+                Linha({2025, 3, 3}, {2025, 4, 7}, "3", "C", 0, 5, -25)},
+               {Linha({2025, 3, 2}, {2025, 3, 20}, "4", "FUTURO", 20, 0, -20)}};
+  for (int relatorio = 0; relatorio < 3; ++relatorio) {
+    SCOPED_TRACE(relatorio);
+    int vezes = 0;
+    OpcoesRelConta o = Opcoes();
+    o.repintar = [&] { ++vezes; };
+    report::TRDprint rd;
+    if (relatorio == 0) GerarRelatLancLivreDetalhado(rd, o, b);
+    else if (relatorio == 1) GerarRelatBancoDetalhado(rd, o, false, {b});
+    else GerarRelatConsolidado(rd, o, b);
+    EXPECT_EQ(vezes, 3);
+  }
+}
+
 TEST(AccountReports, DetailedBankHeader) {
   BlocoBanco b{"001", "BANCO DO BRASIL", {Linha({2025, 3, 1}, {2025, 3, 5}, "1", "A", 10, 0, -10)}, {}};
   report::TRDprint rd;
-  RelatDetalhadoBanco(rd, Opcoes(), false, {b});
+  GerarRelatBancoDetalhado(rd, Opcoes(), false, {b});
   const std::string txt = Fecha(rd, "RelatBancoSintetico");
   EXPECT_NE(txt.find("Referente ao periodo de : 01/03/2025 ate 31/03/2025"), std::string::npos);
   // The bank's title ends at column 119 of line 7.
@@ -250,7 +300,24 @@ TEST_F(AccountReportMenu, SelectionAndTheMenu) {
   t::Click(m->RadioButton14);
   t::Click(m->RadioButton17);
   t::Tick(m->CheckBox3);
+  // A date that does not read stops the report with the converter's error.
+  m->MaskEdit2->SetText("32/03/2025");
   t::Click(m->SpeedButton1);
+  ASSERT_FALSE(d.Log().empty());
+  EXPECT_EQ(d.Log().back().flags & ui::MB_ICONSTOP, ui::MB_ICONSTOP) << d.LastText();
+  EXPECT_NE(d.LastText().find("32/03/2025"), std::string::npos) << d.LastText();
+  EXPECT_TRUE(m->UltimoTXT.empty());
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+  m->MaskEdit2->SetText("31/03/2025");
+  // The wait window was shown while the report was built and is gone when it is previewed.
+  int previas = 0;
+  m->Saida = [&](const report::TRDprint&) {
+    EXPECT_FALSE(d.Texts("wait").empty());
+    EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+    ++previas;
+  };
+  t::Click(m->SpeedButton1);
+  EXPECT_EQ(previas, 1);
   ASSERT_FALSE(m->UltimoTXT.empty());
   EXPECT_EQ(fs::path(m->UltimoTXT).filename().string().rfind("RelatContaCorrenteConsolidado", 0), 0u);
   EXPECT_TRUE(fs::exists(m->UltimoTXT));
