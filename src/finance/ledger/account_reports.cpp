@@ -535,9 +535,11 @@ void GerarRelatBancoDetalhado(TRDprint& rd, const OpcoesRelConta& o, bool todos,
 namespace {
 // The consolidated rows of the period with their monthly subtotals, then the
 // future entries.
-void ImprimeConsolidado(Corrida& r, const BlocoBanco& tudo) {
+void ImprimeConsolidado(Corrida& r, const ConsultaConsolidado& consulta) {
   TRDprint& rd = r.rd;
   const OpcoesRelConta& o = r.o;
+  BlocoBanco tudo;
+  tudo.linhas = consulta.lancamentos();
   auto nova_pagina = [&] {
     rd.Novapagina();
     TitulosConsolidado(r, 1);
@@ -609,6 +611,7 @@ void ImprimeConsolidado(Corrida& r, const BlocoBanco& tudo) {
     }
   }
   r.TotaisRelatorio.mes = {};
+  tudo.futuros = consulta.futuros();
   if (!tudo.futuros.empty()) {
     rd.Novapagina();
     rd.ImpF(1, 1, "LANCAMENTOS FUTUROS", kNegritoItalico);
@@ -662,13 +665,17 @@ void ImprimeConsolidado(Corrida& r, const BlocoBanco& tudo) {
 }  // namespace
 
 void GerarRelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& tudo) {
+  GerarRelatConsolidado(rd, o, ConsultaConsolidado{[&tudo] { return tudo.linhas; }, [&tudo] { return tudo.futuros; }});
+}
+
+void GerarRelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const ConsultaConsolidado& consulta) {
   Prepara(rd, 50, 119);
   Corrida r{rd, o};
   rd.Imp(1, 1, "EMPRESA: " + o.empresa);
   rd.ImpF(2, 1, "RELATORIO CONSOLIDADO", kNegritoItalico);
   rd.Imp(3, 1, "Referente ao periodo de: " + o.de + " até " + o.ate);
   r.LinhaAtual = 4;
-  ImprimeConsolidado(r, tudo);
+  ImprimeConsolidado(r, consulta);
 }
 
 }  // namespace quinvo::finance

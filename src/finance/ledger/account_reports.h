@@ -58,7 +58,13 @@ void RelatSimplesBanco(report::TRDprint& rd, const OpcoesRelConta& o, bool todos
 void GerarRelatLancLivreDetalhado(report::TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& bloco);
 void GerarRelatBancoDetalhado(report::TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::vector<BlocoBanco>& blocos);
 // Consolidated (119 columns, 50 lines): every ledger row of the company and
-// every future entry.
+// every future entry, each list queried when the report comes to it (the
+// ledger rows after the header, the future entries after their subtotal).
+struct ConsultaConsolidado {
+  std::function<std::vector<LinhaRelatorio>()> lancamentos, futuros;
+};
+void GerarRelatConsolidado(report::TRDprint& rd, const OpcoesRelConta& o, const ConsultaConsolidado& consulta);
+// The same over rows already at hand.
 void GerarRelatConsolidado(report::TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& tudo);
 
 }  // namespace quinvo::finance

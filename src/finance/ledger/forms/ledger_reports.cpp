@@ -528,11 +528,11 @@ void TContaCorrenteMenuImpForm1::Ok() {
   std::optional<core::TEsperaScope> espera;
   espera.emplace();
   if (RadioButton6->Checked()) {
-    BlocoBanco tudo;
     s.num_banco.reset();
-    tudo.linhas = SelecionaLancamentos(c, s);
-    tudo.futuros = FuturosDoPeriodo(c, CodEmpresaAtual, std::nullopt, *de, *ate, false);
-    GerarRelatConsolidado(rd, o, tudo);
+    GerarRelatConsolidado(
+        rd, o,
+        ConsultaConsolidado{[&] { return SelecionaLancamentos(c, s); },
+                            [&] { return FuturosDoPeriodo(c, CodEmpresaAtual, std::nullopt, *de, *ate, false); }});
     base = "RelatContaCorrenteConsolidado";
   } else if (RadioButton3->Checked() && (simples || detalhado)) {
     BlocoBanco b;

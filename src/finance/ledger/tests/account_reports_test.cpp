@@ -244,6 +244,26 @@ TEST(AccountReports, TheWindowRepaintsOncePerLedgerRow) {
   }
 }
 
+// The consolidated report queries its ledger rows after the header and its
+// future entries after the last subtotal.
+TEST(AccountReports, TheConsolidatedReportQueriesAsItGoes) {
+  report::TRDprint rd;
+  std::vector<std::string> ordem;
+  ConsultaConsolidado consulta;
+  consulta.lancamentos = [&] {
+    ordem.push_back("lancamentos");
+    EXPECT_NE(rd.TextoPlano().find("Referente ao periodo de: 01/03/2025"), std::string::npos) << rd.TextoPlano();
+    return std::vector<LinhaRelatorio>{Linha({2025, 3, 1}, {2025, 3, 5}, "1", "A", 10, 0, -10)};
+  };
+  consulta.futuros = [&] {
+    ordem.push_back("futuros");
+    EXPECT_NE(rd.TextoPlano().find("10,00"), std::string::npos) << rd.TextoPlano();
+    return std::vector<LinhaRelatorio>{};
+  };
+  GerarRelatConsolidado(rd, Opcoes(), consulta);
+  EXPECT_EQ(ordem, (std::vector<std::string>{"lancamentos", "futuros"}));
+}
+
 TEST(AccountReports, DetailedBankHeader) {
   BlocoBanco b{"001", "BANCO DO BRASIL", {Linha({2025, 3, 1}, {2025, 3, 5}, "1", "A", 10, 0, -10)}, {}};
   report::TRDprint rd;
