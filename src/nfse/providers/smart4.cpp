@@ -61,7 +61,7 @@ const TCampo kNota[] = {
     Linha(tcDe2, "DEDUCAO", 1, 15, 1, VAL(ValorDeducoes)),
     Linha(tcDe2, "IMPOSTO", 1, 15, 1, VAL(valorOutrasRetencoes)),
     Linha(tcDe2, "RETENCAO", 1, 15, 1, VAL(ValorIssRetido)),
-    Linha(tcStrOrig, "OBSERVACAO", 1, 1000, 0, QV(c.Livre(c.n.Servico.Discriminacao))),
+    Linha(tcStr, "OBSERVACAO", 1, 1000, 0, QV(c.Livre(c.n.Servico.Discriminacao))),
     Linha(tcStr, "DEDMATERIAIS", 1, 1, 1, QV(std::string("S"))),
 };
 const TCampo kTomador[] = {
@@ -129,14 +129,23 @@ bool TNFSeR_Smart4::LerXml() {
   tpXML = Arquivo.find("NOTA") != std::string::npos ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
   if (tpXML == txmlNFSe) {
+    // A note without the Simples mark is no Simples optant.
+    NFSe.OptanteSimplesNacional = snNao;
     LerXmlNfse(raiz);
   } else {
     // Smart4's RPS gives its activity to the service item, not to the CNAE
-    // (which the record's reading above would take).
-    const std::string cnae = NFSe.Servico.CodigoCnae;
+    // (which the record's reading above would take), and leaves the place
+    // of the service as it was.
+    TDadosServico& s = NFSe.Servico;
+    const std::string cnae = s.CodigoCnae, uf = s.UFPrestacao;
+    const int incidencia = s.MunicipioIncidencia;
+    const TLocalPrestacao local = s.LocalPrestacao;
     LerXmlRps(raiz);
-    NFSe.Servico.ItemListaServico = NFSe.Servico.CodigoCnae;
-    NFSe.Servico.CodigoCnae = cnae;
+    s.ItemListaServico = s.CodigoCnae;
+    s.CodigoCnae = cnae;
+    s.UFPrestacao = uf;
+    s.MunicipioIncidencia = incidencia;
+    s.LocalPrestacao = local;
   }
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;

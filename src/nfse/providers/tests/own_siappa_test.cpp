@@ -114,6 +114,8 @@ TEST_P(NFSeSiappa, TheDocumentFollowsTheLayout) {
        [](TNFSe& x) { x.Servico.CodigoMunicipio.clear(); x.Tomador.Endereco.CodigoMunicipio = "3550308"; },
        {{"ws_001_in_nfse_local_retencao", "N"}}},
       {"a short description", [](TNFSe& x) { x.OutrasInformacoes = "Resumo"; }, {{"ws_001_in_nfse_desc_resumida", "Resumo"}}},
+      {"a description between blanks", [](TNFSe& x) { x.Servico.Discriminacao = "  Linha 1  "; },
+       {{"ws_001_in_nfse_desc_detalhada", "Linha 1"}}},
   };
   for (const auto& k : casos) {
     TNFSe x;
@@ -303,6 +305,19 @@ TEST_P(NFSeSiappa, NoFileLeftHoldsACredential) {
     copiasDoToken += f.path().filename().string().find("ret-token") != std::string::npos;
   }
   EXPECT_GT(copiasDoToken, 0);
+}
+
+// The kinds of NFS-e query not offered get the own layouts' answer, and
+// nothing is sent.
+TEST_P(NFSeSiappa, TheQueriesNotOfferedAreRefused) {
+  const std::pair<TtpConsulta, std::string> casos[] = {
+      {tcPorCodigoVerificacao, "X001=Serviço não implementado pelo Provedor.;"},
+      {tcPorFaixa, "Serviço Preparar Consulta NFSe por Faixa não implementado para este provedor."},
+      {tcServicoPrestado, "Serviço Preparar Consulta NFSe Servico Prestado não implementado para este provedor."},
+      {tcServicoTomado, "Serviço Preparar Consulta NFSe Servico Tomado não implementado para este provedor."},
+  };
+  for (const auto& [tipo, recusa] : casos) EXPECT_EQ(RecusaDaConsulta(*c_, tipo), recusa) << tipo;
+  EXPECT_TRUE(mock_->Pedidos().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Siappa, NFSeSiappa, ::testing::Values(TClasseSiappa{"Siappa", "Siappa", "1.00"}),

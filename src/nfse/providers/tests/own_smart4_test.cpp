@@ -125,6 +125,8 @@ TEST_P(NFSeSmart4, TheDocumentFollowsTheLayout) {
       {"a trade name", [](TNFSe& x) { x.Tomador.NomeFantasia = "Fantasia"; },
        {"</NOMERAZAO><NOMEFANTASIA>Fantasia</NOMEFANTASIA><MUNICIPIO>"}, {}, {}},
       {"no description", [](TNFSe& x) { x.Servico.Discriminacao.clear(); }, {}, {"<OBSERVACAO>"}, {}},
+      {"a description between blanks", [](TNFSe& x) { x.Servico.Discriminacao = "  Linha 1  "; },
+       {"<OBSERVACAO>Linha 1</OBSERVACAO>"}, {}, {}},
       {"eleven items", [](TNFSe& x) { for (int k = 0; k < 10; ++k) x.Servico.ItemServico.New().Descricao = "x"; },
        {}, {}, {"SERVICO"}},
   };
@@ -173,6 +175,21 @@ TEST_P(NFSeSmart4, TheStoredNoteReads) {
   EXPECT_EQ(r.IdentificacaoRps.Numero, "7");
   EXPECT_EQ(r.Servico.ItemListaServico, "6201501");
   EXPECT_EQ(r.Servico.CodigoCnae, "1111111");
+  // The RPS reading leaves the place of the service as it was.
+  TNFSe fora;
+  fora.Servico.UFPrestacao = "MG";
+  fora.Servico.MunicipioIncidencia = 3106200;
+  ASSERT_TRUE(c_->Provider()->LerXML("<RPSX><SEQUENCIA>7</SEQUENCIA><LOCAL>F</LOCAL><UFFORA>SP</UFFORA>"
+                                     "<MUNICIPIOFORA>3550308</MUNICIPIOFORA></RPSX>",
+                                     fora, tipo, tratado));
+  EXPECT_EQ(fora.Servico.UFPrestacao, "MG");
+  EXPECT_EQ(fora.Servico.MunicipioIncidencia, 3106200);
+  EXPECT_EQ(fora.Servico.LocalPrestacao, lpMunicipio);
+  // A note without the Simples mark is no optant, whatever the object held.
+  TNFSe semMarca;
+  semMarca.OptanteSimplesNacional = snSim;
+  ASSERT_TRUE(c_->Provider()->LerXML(kNotaNfse, semMarca, tipo, tratado));
+  EXPECT_EQ(semMarca.OptanteSimplesNacional, snNao);
 }
 
 TEST_P(NFSeSmart4, SendQueryAndCancel) {
