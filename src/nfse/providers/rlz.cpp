@@ -267,7 +267,8 @@ void TFiscNFSeProviderRLZ::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 
 void TFiscNFSeProviderRLZ::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
-  if (i.tpConsulta != tcPorNumero) return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+  // Only the query by number is offered; the other kinds get the own layouts' answer.
+  if (i.tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
   if (texto::EhDataZero(i.DataInicial)) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
   const auto d = DecodeDateTime(i.DataInicial);
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;

@@ -7,6 +7,7 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/source_names.h"
 #include "platform/base/clock.h"
+#include "platform/base/text.h"
 
 namespace quinvo::nfse {
 
@@ -40,9 +41,11 @@ using namespace dfe;  // the field kinds
 #define VAL(x) QV(c.n.Servico.Valores.x)
 #define TOM(x) QV(c.n.Tomador.x)
 
+// The k-th piece of 100 characters (not bytes: an accented letter stays whole).
 std::string Observacao(const TNFSe& n, size_t k) {
-  const std::string& t = n.OutrasInformacoes;
-  return k * 100 < t.size() ? t.substr(k * 100, 100) : std::string();
+  const std::string_view t = n.OutrasInformacoes;
+  const std::string_view resto = t.substr(quinvo::text::FirstChars(t, k * 100).size());
+  return std::string(quinvo::text::FirstChars(resto, 100));
 }
 #define OBS(k) Linha(tcStr, "sObservacao" #k, 1, 100, k == 1 ? 1 : 0, QV(Observacao(c.n, k - 1)))
 
@@ -136,7 +139,7 @@ bool TNFSeW_Simple::GerarXml() {
   if (l.Count() > 99) AlertarOcorrencias(l.Count(), 99, "#1", "Itens");
   raiz->AppendChild(std::move(itens));
   // sObservacao1 always, each further one while text remains (1,000 characters at most).
-  const size_t pedacos = std::min<size_t>(10, std::max<size_t>(1, (NFSe.OutrasInformacoes.size() + 99) / 100));
+  const size_t pedacos = std::min<size_t>(10, std::max<size_t>(1, (quinvo::text::Utf8Length(NFSe.OutrasInformacoes) + 99) / 100));
   EscreverLinhas(*this, raiz.get(), std::span<const TCampo>(kObservacoes, pedacos), c);
   Document().SetRoot(std::move(raiz));
   return true;
@@ -323,8 +326,8 @@ void TFiscNFSeProviderSimple::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r)
     r.ArquivoEnvio = "<iNota>" + texto::EscaparXml(i.NumeroIniNFSe) + "</iNota><sCPFCNPJ>" + Cnpj() + "</sCPFCNPJ>";
     return;
   }
-  if (i.tpConsulta != tcPorFaixa && i.tpConsulta != tcPorPeriodo)
-    return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+  // By number or by range (a period is a range); the other kinds get the own layouts' answer.
+  if (i.tpConsulta != tcPorFaixa && i.tpConsulta != tcPorPeriodo) return RecusarConsultaNFSe(r);
   if (texto::EhDataZero(i.DataInicial)) return (void)r.AdicionarErro("X115", "Data Inicial não informada.");
   if (texto::EhDataZero(i.DataFinal)) return (void)r.AdicionarErro("X116", "Data Final não informada.");
   r.Metodo = tmConsultarNFSePorFaixa;

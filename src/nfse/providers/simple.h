@@ -65,6 +65,11 @@ class TFiscNFSeProviderSimple : public TOwnLayoutProviderDe<TNFSeW_Simple, TNFSe
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
+  // The taxation codes of Simple's table for every caller of the provider.
+  std::string TipoTributacaoRPSToStr(TTipoTributacaoRPS v) override { return TipoTributacaoRPSToStrSimple(v); }
+  TTipoTributacaoRPS StrToTipoTributacaoRPS(bool& ok, std::string_view s) override {
+    return StrToTipoTributacaoRPSSimple(ok, s);
+  }
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;

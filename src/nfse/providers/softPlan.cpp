@@ -262,10 +262,9 @@ const TExigencia<C> kCancelaExigida[] = {
     {"X108", "Número da NFSe não informado.", [](const C& x) { return x.i.NumeroNFSe.empty(); }},
     {"X117", "Código de Verificação/Validação não informado.", [](const C& x) { return x.i.CodVerificacao.empty(); }},
 };
-// The query goes by the note's number alone.
+// The query by number needs the number.
 using Q = TInfConsultaNFSe;
 const TExigencia<Q> kConsultaExigida[] = {
-    {"X001", "Serviço não implementado pelo Provedor.", [](const Q& i) { return i.tpConsulta != tcPorNumero; }},
     {"X108", "Número da NFSe não informado.", [](const Q& i) { return i.NumeroIniNFSe.empty(); }},
 };
 // The password grant's parameters and the issuer's credentials they carry.
@@ -444,6 +443,8 @@ void TFiscNFSeProviderSoftPlan::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
 
 void TFiscNFSeProviderSoftPlan::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const TInfConsultaNFSe& i = r.InfConsultaNFSe();
+  // Only the query by number is offered; the other kinds get the own layouts' answer.
+  if (i.tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
   if (!Conferir<TInfConsultaNFSe>(r, kConsultaExigida, i)) return;
   r.Metodo = tmConsultarNFSe;
   FpPath = "/consultas/notas/numero/" + provedores::CodificarUrl(i.NumeroIniNFSe);
@@ -523,8 +524,9 @@ void TFiscNFSeProviderSoftPlan::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespo
   } catch (const std::exception& e) {
     return (void)r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
   }
-  // The note's XML: a second call, by its identifier.
-  if (id <= 0 || id > INT32_MAX) return;
+  // The note's XML: a second call, by its identifier (0 when the answer has
+  // none); one beyond the NSU's range is not sent.
+  if (id < INT32_MIN || id > INT32_MAX) return;
   auto& d = FAOwner.WebService().ConsultarDFe;
   d.Clear();
   d.NSU = static_cast<int>(id);
