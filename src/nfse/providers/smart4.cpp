@@ -36,7 +36,6 @@ namespace {
 using namespace dfe;  // the field kinds
 #define QV QUINVO_LINHA
 
-std::string Dma(TDateTime d) { return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "dd/mm/yyyy"); }
 bool Fora(const TNFSe& n) { return n.Servico.CodigoMunicipio != std::to_string(n.Servico.MunicipioIncidencia); }
 
 #define VAL(x) QV(c.n.Servico.Valores.x)
@@ -44,7 +43,7 @@ bool Fora(const TNFSe& n) { return n.Servico.CodigoMunicipio != std::to_string(n
 const TCampo kInicio[] = {
     Linha(tcStr, "RPS", 1, 15, 1, QV(c.n.IdentificacaoRps.Numero)),
     Linha(tcStr, "LOTE", 1, 15, 1, QV(c.n.NumeroLote)),
-    Linha(tcStr, "DATAEMISSAO", 1, 10, 1, QV(Dma(c.n.DataEmissao))),
+    Linha(tcStr, "DATAEMISSAO", 1, 10, 1, QV(texto::FormatarDataHora(c.n.DataEmissao, "dd/mm/yyyy"))),
     Linha(tcStr, "HORAEMISSAO", 1, 10, 1, QV(texto::FormatarDataHora(c.n.DataEmissao, "hh:nn:ss"))),
     Linha(tcStr, "LOCAL", 1, 1, 1, QV(std::string(Fora(c.n) ? "F" : "D"))),
 };
