@@ -16,6 +16,7 @@ TInfEvento& Cancelamento(TEventoCTe& lote, const std::string& versao) {
   lote.idLote = 17;
   auto& e = lote.Evento.New().InfEvento;
   e.tpEvento = dfe::teCancelamento;
+  e.tpAmb = dfe::taHomologacao;
   e.chCTe = test::kChaveCTe;
   e.CNPJ = "11.222.333/0001-81";
   e.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0);
