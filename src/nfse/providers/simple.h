@@ -20,6 +20,11 @@ class TNFSeW_Simple : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+
+ private:
+  dfe::TFiscXmlNodePtr GerarTomador(const TLinhaCtx& c);
+  dfe::TFiscXmlNodePtr GerarItens();
+  dfe::TFiscXmlNodePtr GerarItem(const TItemServicoCollectionItem& i, int sequencia);
 };
 
 class TNFSeR_Simple : public TNFSeRClass {
@@ -28,6 +33,11 @@ class TNFSeR_Simple : public TNFSeRClass {
   bool LerXml() override;
   bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
   bool LerXmlRps(const dfe::TFiscXmlNode*) { return true; }
+
+ private:
+  void LerTomador(const dfe::TFiscXmlNode* r);
+  void LerItens(const dfe::TFiscXmlNode* r);
+  void LerItem(const dfe::TFiscXmlNode* s);
 };
 
 class TFiscNFSeXWebserviceSimple : public TFiscNFSeXWebserviceSoap11 {

@@ -476,12 +476,15 @@ void TFiscNFSeProviderSoftPlan::GuardarNota(const TNFSeWebserviceResponse& r, co
                                 raiz->OuterXml()));
 }
 
+void TFiscNFSeProviderSoftPlan::LerErroJson(const nlohmann::json& j, TNFSeWebserviceResponse& r) {
+  r.AdicionarErro(TextoJson(j, "error"), TextoJson(j, "error_description"));
+}
+
 void TFiscNFSeProviderSoftPlan::TratarRetornoNota(TNFSeWebserviceResponse& r, const char* numero) {
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
   if (!EhXml(r.ArquivoRetorno)) {
     try {
-      const auto j = nlohmann::json::parse(r.ArquivoRetorno);
-      r.AdicionarErro(TextoJson(j, "error"), TextoJson(j, "error_description"));
+      LerErroJson(nlohmann::json::parse(r.ArquivoRetorno), r);
     } catch (const std::exception& e) {
       r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
     }
@@ -517,15 +520,22 @@ void TFiscNFSeProviderSoftPlan::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespo
   try {
     const auto j = nlohmann::json::parse(r.ArquivoRetorno);
     const bool lista = j.contains("notas") && j["notas"].is_array() && !j["notas"].empty();
-    const nlohmann::json& nota = lista ? j["notas"][0] : j;
-    if (nota.contains("id") && nota["id"].is_number_integer()) id = nota["id"].get<long long>();
-    for (const auto& [tag, nome, por] : kNotaRespondida) por(r, TextoJson(nota, nome));
-    r.NumeroNota = TextoJson(nota, "numero");
+    id = LerNotaJson(lista ? j["notas"][0] : j, r);
   } catch (const std::exception& e) {
     return (void)r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
   }
-  // The note's XML: a second call, by its identifier (0 when the answer has
-  // none); one beyond the NSU's range is not sent.
+  BaixarXmlNota(r, id);
+}
+
+long long TFiscNFSeProviderSoftPlan::LerNotaJson(const nlohmann::json& nota, TNFSeWebserviceResponse& r) {
+  for (const auto& [tag, nome, por] : kNotaRespondida) por(r, TextoJson(nota, nome));
+  r.NumeroNota = TextoJson(nota, "numero");
+  return nota.contains("id") && nota["id"].is_number_integer() ? nota["id"].get<long long>() : 0;
+}
+
+void TFiscNFSeProviderSoftPlan::BaixarXmlNota(TNFSeWebserviceResponse& r, long long id) {
+  // A second call, by the note's identifier (0 when the answer has none);
+  // one beyond the NSU's range is not sent.
   if (id < INT32_MIN || id > INT32_MAX) return;
   auto& d = FAOwner.WebService().ConsultarDFe;
   d.Clear();
