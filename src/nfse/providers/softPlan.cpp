@@ -95,18 +95,41 @@ bool TNFSeW_SoftPlan::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
   NFSe.InfID.ID = NFSe.IdentificacaoRps.Numero;
-  auto raiz = CreateElement(NFSe.NfseSubstituida.empty() ? "xmlProcessamentoNfpse" : "xmlProcessamentoNfpseSubstituta");
   const TSoftCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha}, ChaveAutoriz};
-  EscreverLinhasSe(*this, raiz.get(), kDocumento, c);
-  auto itens = CreateElement("itensServico");
-  for (int k = 0; k < NFSe.Servico.ItemServico.Count(); ++k) {
-    c.item = &NFSe.Servico.ItemServico[k];
-    EscreverLinhasSe(*this, itens->AppendChild(CreateElement("itemServico")), kItem, c);
-  }
-  raiz->AppendChild(std::move(itens));
-  EscreverLinhasSe(*this, raiz.get(), kDocumentoFim, c);
-  Document().SetRoot(std::move(raiz));
+  Document().SetRoot(NFSe.NfseSubstituida.empty() ? GerarXmlProcessamento(c) : GerarXmlSubstituta(c));
   return true;
+}
+
+TFiscXmlNodePtr TNFSeW_SoftPlan::GerarXmlProcessamento(const TLinhaCtx& c) {
+  return GerarDocumento("xmlProcessamentoNfpse", c);
+}
+
+TFiscXmlNodePtr TNFSeW_SoftPlan::GerarXmlSubstituta(const TLinhaCtx& c) {
+  return GerarDocumento("xmlProcessamentoNfpseSubstituta", c);
+}
+
+// Both documents: the same fields (each row says in which it goes), the
+// items between them.
+TFiscXmlNodePtr TNFSeW_SoftPlan::GerarDocumento(const char* raiz, const TLinhaCtx& c) {
+  auto r = CreateElement(raiz);
+  EscreverLinhasSe(*this, r.get(), kDocumento, c);
+  r->AppendChild(GerarItensServico(c));
+  EscreverLinhasSe(*this, r.get(), kDocumentoFim, c);
+  return r;
+}
+
+TFiscXmlNodePtr TNFSeW_SoftPlan::GerarItensServico(const TLinhaCtx& c) {
+  auto itens = CreateElement("itensServico");
+  for (int k = 0; k < NFSe.Servico.ItemServico.Count(); ++k)
+    itens->AppendChild(GerarItemServico(c, NFSe.Servico.ItemServico[k]));
+  return itens;
+}
+
+TFiscXmlNodePtr TNFSeW_SoftPlan::GerarItemServico(const TLinhaCtx& c, const TItemServicoCollectionItem& i) {
+  Sc(&c).item = &i;
+  auto item = CreateElement("itemServico");
+  EscreverLinhasSe(*this, item.get(), kItem, c);
+  return item;
 }
 
 // ---- reader ------------------------------------------------------------------

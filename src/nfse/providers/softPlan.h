@@ -21,6 +21,14 @@ class TNFSeW_SoftPlan : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+
+ private:
+  // The processing document of a note, and of a note that replaces another.
+  dfe::TFiscXmlNodePtr GerarXmlProcessamento(const TLinhaCtx& c);
+  dfe::TFiscXmlNodePtr GerarXmlSubstituta(const TLinhaCtx& c);
+  dfe::TFiscXmlNodePtr GerarDocumento(const char* raiz, const TLinhaCtx& c);
+  dfe::TFiscXmlNodePtr GerarItensServico(const TLinhaCtx& c);
+  dfe::TFiscXmlNodePtr GerarItemServico(const TLinhaCtx& c, const TItemServicoCollectionItem& i);
 };
 
 class TNFSeR_SoftPlan : public TNFSeRClass {
