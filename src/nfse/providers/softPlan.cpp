@@ -206,19 +206,27 @@ bool TNFSeR_SoftPlan::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
   tpXML = Arquivo.find("xmlNfpse") != std::string::npos ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
-  // The processing document's fields and items, which the note holds too,
-  // then the note's own.
+  const bool ok = tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return ok;
+}
+
+// The processing document's fields and items, which the note holds too,
+// then the note's own.
+bool TNFSeR_SoftPlan::LerXmlNfse(const TFiscXmlNode* raiz) {
+  LerXmlRps(raiz);
+  LerCamposLidos(raiz, kNfseLida, NFSe, FpQuebradeLinha);
+  auto& v = NFSe.Servico.Valores;
+  v.ValorIssRetido = v.ValorIss;
+  v.ValorLiquidoNfse = v.ValorServicos - v.ValorIssRetido;
+  v.ValorTotalNotaFiscal = v.ValorServicos;
+  LerCampoLink();
+  return true;
+}
+
+bool TNFSeR_SoftPlan::LerXmlRps(const TFiscXmlNode* raiz) {
   LerCamposLidos(raiz, kTomadorLido, NFSe, FpQuebradeLinha);
   LerItensServico(raiz);
-  if (tpXML == txmlNFSe) {
-    LerCamposLidos(raiz, kNfseLida, NFSe, FpQuebradeLinha);
-    auto& v = NFSe.Servico.Valores;
-    v.ValorIssRetido = v.ValorIss;
-    v.ValorLiquidoNfse = v.ValorServicos - v.ValorIssRetido;
-    v.ValorTotalNotaFiscal = v.ValorServicos;
-    LerCampoLink();
-  }
-  LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
 }
 

@@ -35,6 +35,8 @@ class TNFSeR_SoftPlan : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
+  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+  bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
 
  private:
   void LerItensServico(const dfe::TFiscXmlNode* raiz);
