@@ -55,7 +55,7 @@ const TCampo kRps[] = {
     Linha(tcStr, "ws_001_in_nfse_cod_atividade", 1, 4, 1, QV(c.n.Servico.ItemListaServico)),
     Linha(tcStr, "ws_001_in_nfse_desc_resumida", 1, 100, 1,
           QV(c.n.OutrasInformacoes.empty() ? std::string("VIDE DESCRICAO DETALHADA") : c.n.OutrasInformacoes)),
-    Linha(tcStr, "ws_001_in_nfse_desc_detalhada", 1, 1000, 1, QV(c.Livre(c.n.Servico.Discriminacao))),
+    Linha(tcStrOrig, "ws_001_in_nfse_desc_detalhada", 1, 1000, 1, QV(c.Livre(c.n.Servico.Discriminacao))),
     Linha(tcDe2, "ws_001_in_nfse_valor_bruto", 1, 18, 1, QV(c.n.Servico.Valores.ValorServicos)),
     Linha(tcDe2, "ws_001_in_nfse_valor_deducoes", 1, 18, 0, QV(c.n.Servico.Valores.ValorDeducoes)),
     Linha(tcStr, "ws_001_in_nfse_local_retencao", 1, 1, 1, QV(std::string(Retido(c.n) ? "S" : "N"))),

@@ -36,6 +36,8 @@ namespace {
 using namespace dfe;  // the field kinds
 #define QV QUINVO_LINHA
 
+// No day for a note without an issue date (the required field's alert says so).
+std::string Dma(TDateTime d) { return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "dd/mm/yyyy"); }
 bool Fora(const TNFSe& n) { return n.Servico.CodigoMunicipio != std::to_string(n.Servico.MunicipioIncidencia); }
 
 #define VAL(x) QV(c.n.Servico.Valores.x)
@@ -43,7 +45,7 @@ bool Fora(const TNFSe& n) { return n.Servico.CodigoMunicipio != std::to_string(n
 const TCampo kInicio[] = {
     Linha(tcStr, "RPS", 1, 15, 1, QV(c.n.IdentificacaoRps.Numero)),
     Linha(tcStr, "LOTE", 1, 15, 1, QV(c.n.NumeroLote)),
-    Linha(tcStr, "DATAEMISSAO", 1, 10, 1, QV(texto::FormatarDataHora(c.n.DataEmissao, "dd/mm/yyyy"))),
+    Linha(tcStr, "DATAEMISSAO", 1, 10, 1, QV(Dma(c.n.DataEmissao))),
     Linha(tcStr, "HORAEMISSAO", 1, 10, 1, QV(texto::FormatarDataHora(c.n.DataEmissao, "hh:nn:ss"))),
     Linha(tcStr, "LOCAL", 1, 1, 1, QV(std::string(Fora(c.n) ? "F" : "D"))),
 };
@@ -60,7 +62,7 @@ const TCampo kNota[] = {
     Linha(tcDe2, "DEDUCAO", 1, 15, 1, VAL(ValorDeducoes)),
     Linha(tcDe2, "IMPOSTO", 1, 15, 1, VAL(valorOutrasRetencoes)),
     Linha(tcDe2, "RETENCAO", 1, 15, 1, VAL(ValorIssRetido)),
-    Linha(tcStr, "OBSERVACAO", 1, 1000, 0, QV(c.Livre(c.n.Servico.Discriminacao))),
+    Linha(tcStrOrig, "OBSERVACAO", 1, 1000, 0, QV(c.Livre(c.n.Servico.Discriminacao))),
     Linha(tcStr, "DEDMATERIAIS", 1, 1, 1, QV(std::string("S"))),
 };
 const TCampo kTomador[] = {

@@ -265,6 +265,11 @@ TEST_P(NFSeSiappa, TheAnswersAndTheChecks) {
   mock_->Cenario({{"POST /siappa", Soap200("ws_gera_token", "<Ws_000_out_msg_retorno>Senha</Ws_000_out_msg_retorno>")}});
   c_->GerarToken();
   EXPECT_EQ(Erros(c_->WebService().GerarToken), "=Senha;");
+  // Neither a token nor a message: no success (the core counts errors only).
+  mock_->Cenario({{"POST /siappa", Soap200("ws_gera_token", "<Ws_000_out_status_retorno>S</Ws_000_out_status_retorno>")}});
+  c_->GerarToken();
+  EXPECT_FALSE(c_->WebService().GerarToken.Sucesso);
+  EXPECT_EQ(Erros(c_->WebService().GerarToken), "X999=Erro de Conexão: Webservice não retornou o token;");
   mock_->Cenario({{"POST /siappa", Soap200("ws_cancela_nfse_token", "<x/>")}});
   TInfCancelamento canc;
   c_->CancelarNFSe(canc);

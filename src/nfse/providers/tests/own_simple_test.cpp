@@ -86,14 +86,15 @@ TEST_P(NFSeSimple, TheDocumentFollowsTheLayoutAndReadsBack) {
                    "</sObservacao2><sObservacao3>" + std::string(50, 'c') + "</sObservacao3></Nota>"),
             std::string::npos) << d;
   {
-    // Pieces count characters: 150 accented letters are 100 and 50, none split.
+    // Pieces count characters: 150 accented letters are 100 and 50 (the
+    // writer then takes the accents off), not three pieces of 100 bytes.
     TNFSe acentos;
     PreencherSimple(acentos, "7");
     std::string e;
     for (int k = 0; k < 150; ++k) e += "é";
     acentos.OutrasInformacoes = e;
     const std::string da = Documento(acentos);
-    EXPECT_NE(da.find("<sObservacao1>" + e.substr(0, 200) + "</sObservacao1><sObservacao2>" + e.substr(200) +
+    EXPECT_NE(da.find("<sObservacao1>" + std::string(100, 'e') + "</sObservacao1><sObservacao2>" + std::string(50, 'e') +
                       "</sObservacao2></Nota>"),
               std::string::npos) << da;
   }

@@ -126,7 +126,7 @@ TEST_P(NFSeSmart4, TheDocumentFollowsTheLayout) {
        {"</NOMERAZAO><NOMEFANTASIA>Fantasia</NOMEFANTASIA><MUNICIPIO>"}, {}, {}},
       {"no description", [](TNFSe& x) { x.Servico.Discriminacao.clear(); }, {}, {"<OBSERVACAO>"}, {}},
       {"no issue date", [](TNFSe& x) { x.DataEmissao = TDateTime{}; },
-       {"<DATAEMISSAO>30/12/1899</DATAEMISSAO><HORAEMISSAO>00:00:00</HORAEMISSAO>"}, {}, {}},
+       {"<DATAEMISSAO></DATAEMISSAO><HORAEMISSAO>00:00:00</HORAEMISSAO>"}, {"1970", "1899"}, {"DATAEMISSAO"}},
       {"a description between blanks", [](TNFSe& x) { x.Servico.Discriminacao = "  Linha 1  "; },
        {"<OBSERVACAO>Linha 1</OBSERVACAO>"}, {}, {}},
       {"eleven items", [](TNFSe& x) { for (int k = 0; k < 10; ++k) x.Servico.ItemServico.New().Descricao = "x"; },

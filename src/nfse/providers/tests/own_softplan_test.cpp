@@ -344,7 +344,8 @@ TEST_P(NFSeSoftPlan, TheCancelledNoteOfEitherAnswer) {
                   {"GET /sp/consultas/notas/numero/7",
                    Rota("{\"cdVerificacao\":\"CV78\",\"numero\":\"7\",\"dataEmissao\":\"2024-03-05T10:00:00\","
                         "\"dataCancelamento\":\"2024-03-07T11:00:00\",\"motivoCancelamento\":\"Duplicada\"}",
-                        200, "application/json")}});
+                        200, "application/json")},
+                  {"GET /sp/consultas/notas/xml/0/12345", Rota(kNfse, 200, "application/xml")}});
   TInfCancelamento canc;
   canc.MotCancelamento = "Erro";
   canc.NumeroNFSe = "7";
@@ -366,12 +367,11 @@ TEST_P(NFSeSoftPlan, TheCancelledNoteOfEitherAnswer) {
   EXPECT_EQ((q.Data), (dfe::EncodeDateTime(2024, 3, 5, 10, 0, 0)));
   EXPECT_EQ((q.DataCanc), (dfe::EncodeDateTime(2024, 3, 7, 11, 0, 0)));
   EXPECT_EQ(q.DescSituacao, "Duplicada");
-  // Without an id the download still runs, by NSU 0; its failure leaves the
-  // query's answer as it was.
+  // Without an id the download still runs, by NSU 0, and its XML is the answer.
   const auto p = mock_->Pedidos();
   ASSERT_EQ(p.size(), 3u);
   EXPECT_EQ(p[2]["path"], "/sp/consultas/notas/xml/0/12345");
-  EXPECT_EQ(q.ArquivoRetorno.rfind("{", 0), 0u);
+  EXPECT_EQ(q.ArquivoRetorno, kNfse);
 }
 
 // The query goes by number alone and needs the number; the other kinds get
