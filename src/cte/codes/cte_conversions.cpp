@@ -138,7 +138,7 @@ std::string LayOutToServico(TLayOutCTe l) {
 
 TLayOutCTe ServicoToLayOut(bool& ok, std::string_view s) {
   for (const auto& r : kLayouts)
-    if (!r.servico.empty() && SameTextFisc(r.servico, s)) {
+    if (SameTextFisc(r.servico, s)) {
       ok = true;
       return r.layout;
     }

@@ -444,6 +444,31 @@ void LerParte(const XNode* n, std::span<const TCampo> campos, TInfRemDest& r) {
 // "1" or "2"; anything else raises, which ends the reading.
 TFiscTipoAmbiente Ambiente(const XNode* n) { return StrToTipoAmbiente(Txt(n, "tpAmb")); }
 
+// The detail fields every group is read for: those the group does not hold
+// come out empty or 0 (the lists, the MDF-e, issuer, payment and credit
+// groups and the modal are read only where the document has them).
+void ZerarCamposLidos(TDetEvento& d) {
+  const TDetEvento v;
+  for (std::string* t : {&d.descEvento, &d.nProt, &d.xJust, &d.UF, &d.CNPJCPF, &d.IE, &d.UFIni, &d.UFFim, &d.xOBS,
+                         &d.nDoc, &d.xNome, &d.hashEntrega, &d.nProtCE, &d.xJustMotivo, &d.hashTentativaEntrega,
+                         &d.nProtIE, &d.xUnidFiscal, &d.CPFFunc, &d.xFunc, &d.tpTransm, &d.tpSentido, &d.placa,
+                         &d.SegCodBarras, &d.chMDFe, &d.nProtVincPgto, &d.nProtApropCredPres, &d.idEvento})
+    t->clear();
+  d.vICMS = v.vICMS;
+  d.vICMSST = v.vICMSST;
+  d.vTPrest = v.vTPrest;
+  d.vCarga = v.vCarga;
+  d.toma = v.toma;
+  for (TDateTime* t : {&d.dhEntrega, &d.dhHashEntrega, &d.dhTentativaEntrega, &d.dhHashTentativaEntrega, &d.dhPass})
+    *t = TDateTime{};
+  d.latitude = d.longitude = 0;
+  d.nTentativa = d.cUFTransito = d.cUnidFiscal = 0;
+  d.tpMotivo = v.tpMotivo;
+  d.vBCCredPres = d.vCredPresIBS = d.vCredPresCBS = 0;
+  d.cCredPres = v.cCredPres;
+  d.SetDecPag(false);
+}
+
 void LerEvento(const XNode* n, TInfEvento& e) {
   if (!n) return;
   e.Id = Atributo(n, "Id");
@@ -463,6 +488,7 @@ void LerEvento(const XNode* n, TInfEvento& e) {
   const XNode* x = gr ? Filho(det, gr->grupo) : nullptr;
   if (!x) return;
   TDetEvento& d = e.detEvento;
+  ZerarCamposLidos(d);
   d.descEvento = Txt(x, "descEvento");
   g::LerCampos(x, gr->campos, &d);
   // The observation under either spelling, "xOBS" first.
@@ -470,7 +496,6 @@ void LerEvento(const XNode* n, TInfEvento& e) {
   switch (e.tpEvento) {
     case teCCe:
       for (const XNode* c : x->Childrens().FindAll("infCorrecao")) g::Ler(c, kCorrecao, d.infCorrecao.New());
-      d.SetxCondUso(Txt(x, "xCondUso"));
       break;
     case teEPEC: {
       const XNode* tm = Filho(x, "toma4");

@@ -140,7 +140,7 @@ class TInfEvento {
   // The stored code or, when 0, the state of the key.
   int cOrgao() const;
   void SetcOrgao(int v) { FcOrgao = v; }
-  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
+  dfe::TFiscTipoAmbiente tpAmb = dfe::taProducao;
   std::string CNPJ, chCTe;
   TDateTime dhEvento{};
   std::string dhEventoFuso;  // UTC offset read with dhEvento; empty: the state's
@@ -161,7 +161,7 @@ class TInfEvento {
 
 struct TRetInfEvento {
   std::string Id;
-  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
+  dfe::TFiscTipoAmbiente tpAmb = dfe::taProducao;
   std::string verAplic;
   int cOrgao = 0, cStat = 0;
   std::string xMotivo, chCTe;
@@ -218,7 +218,7 @@ class TRetEventoCTe {
  public:
   int64_t idLote = 0;
   std::string versao;
-  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
+  dfe::TFiscTipoAmbiente tpAmb = dfe::taProducao;
   std::string verAplic;
   int cOrgao = 0, cStat = 0;
   std::string xMotivo;
@@ -236,7 +236,7 @@ using TRetEventoCTeCollection = TLista<TRetEventoCTeCollectionItem>;
 
 struct TRetCancCTe {
   std::string versao;
-  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
+  dfe::TFiscTipoAmbiente tpAmb = dfe::taProducao;
   std::string verAplic;
   int cStat = 0, cUF = 0;
   std::string xMotivo, chCTe;
@@ -251,7 +251,7 @@ class TRetConsSitCTe {
   explicit TRetConsSitCTe(std::string AVersao = "4.00");
   std::string XmlRetorno;
   std::string versao;
-  dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
+  dfe::TFiscTipoAmbiente tpAmb = dfe::taProducao;
   std::string verAplic;
   int cStat = 0, cUF = 0;
   std::string xMotivo, chCTe;

@@ -21,15 +21,9 @@ using namespace tabelas_evento;
 
 namespace {
 
-// A stored event is a few kilobytes; nothing this large is one.
-constexpr std::uintmax_t kMaxArquivoEvento = 16u << 20;
-
 std::string LerArquivo(const std::string& caminho) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(caminho, ec)) throw EventoException("Arquivo: " + caminho + " não encontrado.");
-  if (std::filesystem::file_size(caminho, ec) > kMaxArquivoEvento || ec)
-    throw EventoException("Arquivo: " + caminho + " maior que o máximo de " + std::to_string(kMaxArquivoEvento) +
-                          " bytes.");
   std::ifstream f(caminho, std::ios::binary);
   if (!f) throw EventoException("Arquivo: " + caminho + " não encontrado.");
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
@@ -43,7 +37,6 @@ std::string Secao(const char* nome, int n, int digitos = 3) {
   std::snprintf(buf, sizeof buf, "%s%0*d", nome, digitos, n);
   return buf;
 }
-constexpr int kMax3 = 999, kMax4 = 9999;
 
 // Numbers as typed: "." and "," both separate decimals, the last one
 // counting ("1.234,56" is 1234.56); anything else reads as 0.
@@ -95,7 +88,7 @@ void LerParteIni(const TMemIniFile& ini, const std::string& sec, std::span<const
 
 void LerEntregasIni(const TMemIniFile& ini, TDetEvento& d) {
   d.infEntrega.Clear();
-  for (int k = 1; k <= kMax4; ++k) {
+  for (int k = 1;; ++k) {
     const std::string sec = Secao("infEntrega", k, 4);
     if (Fim(ini.ReadString(sec, "chNFe", "FIM"))) break;
     LerIni(ini, sec, kEntrega, d.infEntrega.New());
@@ -104,13 +97,13 @@ void LerEntregasIni(const TMemIniFile& ini, TDetEvento& d) {
 
 void LerGTVIni(const TMemIniFile& ini, TDetEvento& d) {
   d.infGTV.Clear();
-  for (int j = 1; j <= kMax3; ++j) {
+  for (int j = 1;; ++j) {
     const std::string sec = Secao("infGTV", j);
     if (Fim(ini.ReadString(sec, "nDoc", "FIM"))) break;
     TInfGTVCollectionItem& g = d.infGTV.New();
     LerIni(ini, sec, kGTV, g);
     LerIni(ini, sec, kGTVVeiculo, g);
-    for (int k = 1; k <= kMax3; ++k) {
+    for (int k = 1;; ++k) {
       const std::string se = Secao("infEspecie", j) + Secao("", k);
       if (Fim(ini.ReadString(se, "tpEspecie", "FIM"))) break;
       LerIni(ini, se, kEspecieGTV, g.infEspecie.New());
@@ -131,7 +124,7 @@ void LerDetalheIni(const TMemIniFile& ini, const std::string& sec, TInfEvento& e
   switch (e.tpEvento) {
     case teCCe:
       d.infCorrecao.Clear();
-      for (int k = 1; k <= kMax3; ++k) {
+      for (int k = 1;; ++k) {
         const std::string sd = Secao("DETEVENTO", k);
         if (Fim(ini.ReadString(sd, "grupoAlterado", "FIM"))) break;
         LerIni(ini, sd, kCorrecao, d.infCorrecao.New());
@@ -240,7 +233,7 @@ bool TEventoCTe::LerFromIni(const std::string& AIniString, bool /*CCe*/) {
   Evento.Clear();
   const TMemIniFile ini = CarregarIniTextoOuArquivo(AIniString);
   idLote = ini.ReadInteger("EVENTO", "idLote", 0);
-  for (int n = 1; n <= kMax3; ++n) {
+  for (int n = 1;; ++n) {
     const std::string sec = Secao("EVENTO", n);
     const std::string chave = ini.ReadString(sec, "chCTe", "FIM");
     if (Fim(chave)) break;

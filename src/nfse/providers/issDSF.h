@@ -86,6 +86,11 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
   const TVarianteDSF& FVariante;
 };
 
+// Siat writes and reads the ISSDSF layout; its provider and web service are
+// rows of the family.
+using TNFSeW_Siat = TNFSeW_ISSDSF;
+using TNFSeR_Siat = TNFSeR_ISSDSF;
+
 namespace provedores {
 // A provider of the DSF family by its class; null for another class.
 IFiscNFSeXProviderPtr CriarFamiliaDSF(IFiscNFSeX& owner, std::string_view classe);

@@ -11,6 +11,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/abrasf/provider_abrasf1.h"
+#include "nfse/abrasf/provider_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/abrasf/reader_abrasf1.h"
 #include "nfse/abrasf/writer_abrasf2.h"
@@ -320,6 +321,7 @@ std::string Preencher(std::string_view modelo, const TContextoRow& c, const std:
     s = Substituir(std::move(s), "{SoapActionOuNameSpace}", raiz.empty() ? c.NameSpace : raiz);
   }
   s = Substituir(std::move(s), "{SoapAction}", c.SoapAction);
+  s = Substituir(std::move(s), "{abrasfxsd}", kNameSpaceABRASFv2);
   s = Substituir(std::move(s), "{abrasf}", kNameSpaceWSABRASFv2);
   return s;
 }

@@ -92,15 +92,23 @@ bool TNFSeW_RLZ::GerarXml() {
   const TRlzCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha}, ChaveAcesso};
   auto raiz = CreateElement("nota");
   EscreverLinhas(*this, raiz.get(), kNota, c);
+  raiz->AppendChild(GerarServicos());
+  raiz->AppendChild(GerarTomador(c));
+  Document().SetRoot(std::move(raiz));
+  return true;
+}
+
+TFiscXmlNodePtr TNFSeW_RLZ::GerarServicos() {
   auto servicos = GrupoDeItens(*this, "servicos", "servico", kServico);
   const auto& l = NFSe.Servico.ItemServico;
   if (l.Count() > 10) AlertarOcorrencias(l.Count(), 10, "#1", "servico");
-  raiz->AppendChild(std::move(servicos));
+  return servicos;
+}
+
+TFiscXmlNodePtr TNFSeW_RLZ::GerarTomador(const TLinhaCtx& c) {
   auto tomador = CreateElement("tomador");
   EscreverLinhas(*this, tomador.get(), kTomador, c);
-  raiz->AppendChild(std::move(tomador));
-  Document().SetRoot(std::move(raiz));
-  return true;
+  return tomador;
 }
 
 // ---- reader ------------------------------------------------------------------
@@ -130,11 +138,21 @@ bool TNFSeR_RLZ::LerXmlNfse(const TFiscXmlNode* r) {
   if (Texto(r, "situacao") == "Emitida") n.SituacaoNfse = snNormal;
   n.Link = texto::Substituir(Texto(r, "url"), "&amp;", "&");
   LerServicos(r);
-  LerPessoa(r, "prestador", n.Prestador.RazaoSocial, n.Prestador.IdentificacaoPrestador.InscricaoMunicipal,
-            n.Prestador.IdentificacaoPrestador.CpfCnpj, n.Prestador.Endereco);
-  LerPessoa(r, "tomador", n.Tomador.RazaoSocial, n.Tomador.IdentificacaoTomador.InscricaoMunicipal,
-            n.Tomador.IdentificacaoTomador.CpfCnpj, n.Tomador.Endereco);
+  LerPrestador(r);
+  LerTomador(r);
   return true;
+}
+
+void TNFSeR_RLZ::LerPrestador(const TFiscXmlNode* r) {
+  auto& p = NFSe.Prestador;
+  LerPessoa(r, "prestador", p.RazaoSocial, p.IdentificacaoPrestador.InscricaoMunicipal, p.IdentificacaoPrestador.CpfCnpj,
+            p.Endereco);
+}
+
+void TNFSeR_RLZ::LerTomador(const TFiscXmlNode* r) {
+  auto& t = NFSe.Tomador;
+  LerPessoa(r, "tomador", t.RazaoSocial, t.IdentificacaoTomador.InscricaoMunicipal, t.IdentificacaoTomador.CpfCnpj,
+            t.Endereco);
 }
 
 void TNFSeR_RLZ::LerServicos(const TFiscXmlNode* raiz) {
@@ -267,7 +285,8 @@ void TFiscNFSeProviderRLZ::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 
 void TFiscNFSeProviderRLZ::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
-  if (i.tpConsulta != tcPorNumero) return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+  // Only the query by number is offered; the other kinds get the own layouts' answer.
+  if (i.tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
   if (texto::EhDataZero(i.DataInicial)) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
   const auto d = DecodeDateTime(i.DataInicial);
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;

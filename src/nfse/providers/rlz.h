@@ -16,6 +16,10 @@ class TNFSeW_RLZ : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+
+ private:
+  dfe::TFiscXmlNodePtr GerarServicos();
+  dfe::TFiscXmlNodePtr GerarTomador(const TLinhaCtx& c);
 };
 
 class TNFSeR_RLZ : public TNFSeRClass {
@@ -26,6 +30,8 @@ class TNFSeR_RLZ : public TNFSeRClass {
 
  private:
   void LerServicos(const dfe::TFiscXmlNode* raiz);
+  void LerPrestador(const dfe::TFiscXmlNode* r);
+  void LerTomador(const dfe::TFiscXmlNode* r);
   void LerPessoa(const dfe::TFiscXmlNode* raiz, const char* tag, std::string& razao, std::string& im,
                  std::string& cpfCnpj, TEndereco& e);
 };

@@ -100,6 +100,22 @@ bool TNFSeR_Siappa::LerXml() {
   return ok;
 }
 
+// The taker, from the note's record.
+void TNFSeR_Siappa::LerTomador(const TFiscXmlNode* r) {
+  auto& t = NFSe.Tomador;
+  t.IdentificacaoTomador.CpfCnpj = Texto(r, "NFS_E_TOM_CPF_CNPJ");
+  t.RazaoSocial = Texto(r, "NFS_E_TOM_NOME_RSO");
+  t.Endereco.TipoLogradouro = Texto(r, "NFS_E_TOM_END_TLG");
+  t.Endereco.Endereco = Texto(r, "NFS_E_TOM_END_LOG");
+  t.Endereco.Numero = Texto(r, "NFS_E_TOM_END_NRO");
+  t.Endereco.Complemento = Texto(r, "NFS_E_TOM_END_COM");
+  t.Endereco.Bairro = Texto(r, "NFS_E_TOM_END_BAI");
+  t.Endereco.CEP = Texto(r, "NFS_E_TOM_END_CEP");
+  t.Endereco.xMunicipio = Texto(r, "NFS_E_TOM_END_CID");
+  t.Endereco.UF = Texto(r, "NFS_E_TOM_END_UF");
+  t.Endereco.xPais = Texto(r, "NFS_E_TOM_PAIS_NOM");
+}
+
 bool TNFSeR_Siappa::LerXmlNfse(const TFiscXmlNode* raiz) {
   const TFiscXmlNode* cab = Filho(raiz, "cabecalho");
   if (!cab) return true;
@@ -113,18 +129,7 @@ bool TNFSeR_Siappa::LerXmlNfse(const TFiscXmlNode* raiz) {
   n.SeriePrestacao = Texto(r, "NFS_E_SERIE");
   n.CodigoVerificacao = Texto(r, "NFS_E_COD_VALIDACAO");
   n.SituacaoNfse = Texto(r, "NFS_E_STATUS") == "C" ? snCancelado : snNormal;
-  auto& t = n.Tomador;
-  t.IdentificacaoTomador.CpfCnpj = Texto(r, "NFS_E_TOM_CPF_CNPJ");
-  t.RazaoSocial = Texto(r, "NFS_E_TOM_NOME_RSO");
-  t.Endereco.TipoLogradouro = Texto(r, "NFS_E_TOM_END_TLG");
-  t.Endereco.Endereco = Texto(r, "NFS_E_TOM_END_LOG");
-  t.Endereco.Numero = Texto(r, "NFS_E_TOM_END_NRO");
-  t.Endereco.Complemento = Texto(r, "NFS_E_TOM_END_COM");
-  t.Endereco.Bairro = Texto(r, "NFS_E_TOM_END_BAI");
-  t.Endereco.CEP = Texto(r, "NFS_E_TOM_END_CEP");
-  t.Endereco.xMunicipio = Texto(r, "NFS_E_TOM_END_CID");
-  t.Endereco.UF = Texto(r, "NFS_E_TOM_END_UF");
-  t.Endereco.xPais = Texto(r, "NFS_E_TOM_PAIS_NOM");
+  LerTomador(r);
   n.Servico.Discriminacao = ComCRLF(Texto(r, "NFS_E_DES_DET"), FpQuebradeLinha);
   n.OutrasInformacoes = ComCRLF(Texto(r, "NFS_E_DES_RES"), FpQuebradeLinha);
   auto& v = n.Servico.Valores;
@@ -264,7 +269,8 @@ std::string Mes(TDateTime d) { return texto::FormatarDataHora(d, "mm"); }
 
 void TFiscNFSeProviderSiappa::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
-  if (i.tpConsulta != tcPorNumero) return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+  // Only the query by number is offered; the other kinds get the own layouts' answer.
+  if (i.tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   if (texto::EhDataZero(i.DataInicial)) return (void)r.AdicionarErro("X115", "Data Inicial não informada.");
   if (i.NumeroIniNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");

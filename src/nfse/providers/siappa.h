@@ -22,6 +22,9 @@ class TNFSeR_Siappa : public TNFSeRClass {
   bool LerXml() override;
   bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
   bool LerXmlRps(const dfe::TFiscXmlNode*) { return false; }
+
+ private:
+  void LerTomador(const dfe::TFiscXmlNode* r);
 };
 
 class TFiscNFSeXWebserviceSiappa : public TFiscNFSeXWebserviceSoap11 {

@@ -7,6 +7,7 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/source_names.h"
 #include "platform/base/clock.h"
+#include "platform/base/text.h"
 
 namespace quinvo::nfse {
 
@@ -40,9 +41,11 @@ using namespace dfe;  // the field kinds
 #define VAL(x) QV(c.n.Servico.Valores.x)
 #define TOM(x) QV(c.n.Tomador.x)
 
+// The k-th piece of 100 characters (not bytes: an accented letter stays whole).
 std::string Observacao(const TNFSe& n, size_t k) {
-  const std::string& t = n.OutrasInformacoes;
-  return k * 100 < t.size() ? t.substr(k * 100, 100) : std::string();
+  const std::string_view t = n.OutrasInformacoes;
+  const std::string_view resto = t.substr(quinvo::text::FirstChars(t, k * 100).size());
+  return std::string(quinvo::text::FirstChars(resto, 100));
 }
 #define OBS(k) Linha(tcStr, "sObservacao" #k, 1, 100, k == 1 ? 1 : 0, QV(Observacao(c.n, k - 1)))
 
@@ -109,6 +112,31 @@ const TCampo kItem[] = {
 
 }  // namespace
 
+TFiscXmlNodePtr TNFSeW_Simple::GerarTomador(const TLinhaCtx& c) {
+  auto tomador = CreateElement("tTomador");
+  EscreverLinhas(*this, tomador.get(), kTomador, c);
+  if (NFSe.Tomador.TomadorExterior == snSim) EscreverLinhas(*this, tomador.get(), kExterior, c);
+  return tomador;
+}
+
+TFiscXmlNodePtr TNFSeW_Simple::GerarItens() {
+  auto itens = CreateElement("tItens");
+  const auto& l = NFSe.Servico.ItemServico;
+  for (int k = 0; k < l.Count(); ++k) itens->AppendChild(GerarItem(l[k], k + 1));
+  if (l.Count() > 99) AlertarOcorrencias(l.Count(), 99, "#1", "Itens");
+  return itens;
+}
+
+TFiscXmlNodePtr TNFSeW_Simple::GerarItem(const TItemServicoCollectionItem& i, int sequencia) {
+  auto item = CreateElement("Itens");
+  const TItemCtx ic{i, sequencia};
+  for (const TCampo& f : kItem)
+    if (auto e = AddNode(f.tipo, f.id, f.tag, f.min, f.max, f.ocorrencias, f.valor(&ic),
+                         f.tipo == tcDe2 ? "Valor da Parcela" : ""))
+      item->AppendChild(std::move(e));
+  return item;
+}
+
 bool TNFSeW_Simple::GerarXml() {
   Opcoes().SetDecimalChar('.');
   ListaDeAlertas().Clear();
@@ -117,32 +145,52 @@ bool TNFSeW_Simple::GerarXml() {
   const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha};
   auto raiz = CreateElement("Nota");
   EscreverLinhas(*this, raiz.get(), kInicio, c);
-  auto tomador = CreateElement("tTomador");
-  EscreverLinhas(*this, tomador.get(), kTomador, c);
-  if (NFSe.Tomador.TomadorExterior == snSim) EscreverLinhas(*this, tomador.get(), kExterior, c);
-  raiz->AppendChild(std::move(tomador));
+  raiz->AppendChild(GerarTomador(c));
   EscreverLinhas(*this, raiz.get(), kMeio, c);
-  auto itens = CreateElement("tItens");
-  const auto& l = NFSe.Servico.ItemServico;
-  for (int k = 0; k < l.Count(); ++k) {
-    auto item = CreateElement("Itens");
-    const TItemCtx ic{l[k], k + 1};
-    for (const TCampo& f : kItem)
-      if (auto e = AddNode(f.tipo, f.id, f.tag, f.min, f.max, f.ocorrencias, f.valor(&ic),
-                           f.tipo == tcDe2 ? "Valor da Parcela" : ""))
-        item->AppendChild(std::move(e));
-    itens->AppendChild(std::move(item));
-  }
-  if (l.Count() > 99) AlertarOcorrencias(l.Count(), 99, "#1", "Itens");
-  raiz->AppendChild(std::move(itens));
+  raiz->AppendChild(GerarItens());
   // sObservacao1 always, each further one while text remains (1,000 characters at most).
-  const size_t pedacos = std::min<size_t>(10, std::max<size_t>(1, (NFSe.OutrasInformacoes.size() + 99) / 100));
+  const size_t pedacos = std::min<size_t>(10, std::max<size_t>(1, (quinvo::text::Utf8Length(NFSe.OutrasInformacoes) + 99) / 100));
   EscreverLinhas(*this, raiz.get(), std::span<const TCampo>(kObservacoes, pedacos), c);
   Document().SetRoot(std::move(raiz));
   return true;
 }
 
 // ---- reader ------------------------------------------------------------------
+
+void TNFSeR_Simple::LerTomador(const TFiscXmlNode* r) {
+  const TFiscXmlNode* t = Filho(r, "tTomador");
+  if (!t) return;
+  auto& tm = NFSe.Tomador;
+  tm.IdentificacaoTomador.CpfCnpj = Texto(t, "sCPFTomador");
+  tm.RazaoSocial = Texto(t, "sNomeTomador");
+  tm.Endereco.xMunicipio = Texto(t, "sCidadeTomador");
+  tm.Endereco.Endereco = Texto(t, "sEnderecoTomador");
+  tm.Endereco.UF = Texto(t, "sUfTomador");
+  tm.Contato.Email = Texto(t, "sEmailTomador");
+  tm.TomadorExterior = Texto(t, "sTipoTomador") == "E" ? snSim : snNao;
+}
+
+void TNFSeR_Simple::LerItens(const TFiscXmlNode* r) {
+  const TFiscXmlNode* g = Filho(r, "tItens");
+  if (!g) return;
+  for (const TFiscXmlNode* s : g->Childrens())
+    if (s->NodeType() == dfe::ntElement && s->LocalName() == "Itens") LerItem(s);
+}
+
+void TNFSeR_Simple::LerItem(const TFiscXmlNode* s) {
+  TNFSe& n = NFSe;
+  auto& i = n.Servico.ItemServico.New();
+  i.ItemListaServico = NormatizarItemListaServico(Texto(s, "iServico"));
+  i.xItemListaServico = ObterDescricaoServico(texto::SomenteNumeros(i.ItemListaServico));
+  i.ValorUnitario = DecimalLido(s, "nValorServico");
+  i.Descricao = ComCRLF(Texto(s, "sDescricao"), FpQuebradeLinha);
+  i.Aliquota = DecimalLido(s, "nAliquota");
+  i.ValorISS = DecimalLido(s, "nValorIss");
+  i.ValorTotal = DecimalLido(s, "nValorTotal");
+  // A unit value of zero gives no quantity (rather than a division by zero).
+  i.Quantidade = i.ValorUnitario != 0 ? i.ValorTotal / i.ValorUnitario : 0;
+  n.Servico.CodigoCnae = Texto(s, "sCNAE");
+}
 
 bool TNFSeR_Simple::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
@@ -178,16 +226,7 @@ bool TNFSeR_Simple::LerXmlNfse(const TFiscXmlNode* r) {
   v.BaseCalculo = DecimalLido(r, "nValorBaseCalculo");
   v.ValorLiquidoNfse = v.ValorServicos;
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-  if (const TFiscXmlNode* t = Filho(r, "tTomador")) {
-    auto& tm = n.Tomador;
-    tm.IdentificacaoTomador.CpfCnpj = Texto(t, "sCPFTomador");
-    tm.RazaoSocial = Texto(t, "sNomeTomador");
-    tm.Endereco.xMunicipio = Texto(t, "sCidadeTomador");
-    tm.Endereco.Endereco = Texto(t, "sEnderecoTomador");
-    tm.Endereco.UF = Texto(t, "sUfTomador");
-    tm.Contato.Email = Texto(t, "sEmailTomador");
-    tm.TomadorExterior = Texto(t, "sTipoTomador") == "E" ? snSim : snNao;
-  }
+  LerTomador(r);
   v.AliquotaIr = DecimalLido(r, "nIrAliquota");
   v.ValorIr = DecimalLido(r, "nIrValor");
   v.ValorPis = DecimalLido(r, "nPisPasep");
@@ -195,21 +234,7 @@ bool TNFSeR_Simple::LerXmlNfse(const TFiscXmlNode* r) {
   v.ValorInss = DecimalLido(r, "nInss");
   v.ValorCsll = DecimalLido(r, "nCsll");
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-  if (const TFiscXmlNode* g = Filho(r, "tItens"))
-    for (const TFiscXmlNode* s : g->Childrens()) {
-      if (s->NodeType() != dfe::ntElement || s->LocalName() != "Itens") continue;
-      auto& i = n.Servico.ItemServico.New();
-      i.ItemListaServico = NormatizarItemListaServico(Texto(s, "iServico"));
-      i.xItemListaServico = ObterDescricaoServico(texto::SomenteNumeros(i.ItemListaServico));
-      i.ValorUnitario = DecimalLido(s, "nValorServico");
-      i.Descricao = ComCRLF(Texto(s, "sDescricao"), FpQuebradeLinha);
-      i.Aliquota = DecimalLido(s, "nAliquota");
-      i.ValorISS = DecimalLido(s, "nValorIss");
-      i.ValorTotal = DecimalLido(s, "nValorTotal");
-      // A unit value of zero gives no quantity (rather than a division by zero).
-      i.Quantidade = i.ValorUnitario != 0 ? i.ValorTotal / i.ValorUnitario : 0;
-      n.Servico.CodigoCnae = Texto(s, "sCNAE");
-    }
+  LerItens(r);
   std::string obs;
   for (int k = 1; k <= 10; ++k) obs += Texto(r, "sObservacao" + std::to_string(k));
   n.OutrasInformacoes = ComCRLF(obs, FpQuebradeLinha);
@@ -323,8 +348,8 @@ void TFiscNFSeProviderSimple::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r)
     r.ArquivoEnvio = "<iNota>" + texto::EscaparXml(i.NumeroIniNFSe) + "</iNota><sCPFCNPJ>" + Cnpj() + "</sCPFCNPJ>";
     return;
   }
-  if (i.tpConsulta != tcPorFaixa && i.tpConsulta != tcPorPeriodo)
-    return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+  // By number or by range (a period is a range); the other kinds get the own layouts' answer.
+  if (i.tpConsulta != tcPorFaixa && i.tpConsulta != tcPorPeriodo) return RecusarConsultaNFSe(r);
   if (texto::EhDataZero(i.DataInicial)) return (void)r.AdicionarErro("X115", "Data Inicial não informada.");
   if (texto::EhDataZero(i.DataFinal)) return (void)r.AdicionarErro("X116", "Data Final não informada.");
   r.Metodo = tmConsultarNFSePorFaixa;

@@ -20,6 +20,11 @@ class TNFSeW_Simple : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+
+ private:
+  dfe::TFiscXmlNodePtr GerarTomador(const TLinhaCtx& c);
+  dfe::TFiscXmlNodePtr GerarItens();
+  dfe::TFiscXmlNodePtr GerarItem(const TItemServicoCollectionItem& i, int sequencia);
 };
 
 class TNFSeR_Simple : public TNFSeRClass {
@@ -28,6 +33,11 @@ class TNFSeR_Simple : public TNFSeRClass {
   bool LerXml() override;
   bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
   bool LerXmlRps(const dfe::TFiscXmlNode*) { return true; }
+
+ private:
+  void LerTomador(const dfe::TFiscXmlNode* r);
+  void LerItens(const dfe::TFiscXmlNode* r);
+  void LerItem(const dfe::TFiscXmlNode* s);
 };
 
 class TFiscNFSeXWebserviceSimple : public TFiscNFSeXWebserviceSoap11 {
@@ -65,6 +75,11 @@ class TFiscNFSeProviderSimple : public TOwnLayoutProviderDe<TNFSeW_Simple, TNFSe
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
+  // The taxation codes of Simple's table for every caller of the provider.
+  std::string TipoTributacaoRPSToStr(TTipoTributacaoRPS v) override { return TipoTributacaoRPSToStrSimple(v); }
+  TTipoTributacaoRPS StrToTipoTributacaoRPS(bool& ok, std::string_view s) override {
+    return StrToTipoTributacaoRPSSimple(ok, s);
+  }
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;

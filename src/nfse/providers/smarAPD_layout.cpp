@@ -251,7 +251,6 @@ constexpr TCampoLido kRpsLido[] = {
     {"fatorgerador", REGRA(CompetenciaDoFator(n, t))},
     {"inscricaomunicipalemissor", T(Prestador.IdentificacaoPrestador.InscricaoMunicipal)},
     {"dataemissao", REGRA(n.DataEmissao = DataDMALida(t))},
-    {"numeronfd", REGRA(if (t != "0") n.Numero = t)},
     {"razaotomador", T(Tomador.RazaoSocial)},
     {"tppessoa", REGRA(n.Tomador.Endereco.CodigoMunicipio = t == "O" ? "9999999" : "0")},
     {"nomefantasiatomador", T(Tomador.NomeFantasia)},
@@ -374,8 +373,6 @@ bool TNFSeR_SmarAPD::LerXmlRps(const TFiscXmlNode* raiz) {
     n.Servico.Valores.IssRetido = Texto(e, "impostoretido") == "true" ? stRetencao : stNormal;
     i.ValorTotal = i.Quantidade * i.ValorUnitario;
   });
-  auto& v = n.Servico.Valores;
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   return true;
 }
 

@@ -36,6 +36,7 @@ namespace {
 using namespace dfe;  // the field kinds
 #define QV QUINVO_LINHA
 
+// No day for a note without an issue date (the required field's alert says so).
 std::string Dma(TDateTime d) { return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "dd/mm/yyyy"); }
 bool Fora(const TNFSe& n) { return n.Servico.CodigoMunicipio != std::to_string(n.Servico.MunicipioIncidencia); }
 
@@ -129,14 +130,23 @@ bool TNFSeR_Smart4::LerXml() {
   tpXML = Arquivo.find("NOTA") != std::string::npos ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
   if (tpXML == txmlNFSe) {
+    // A note without the Simples mark is no Simples optant.
+    NFSe.OptanteSimplesNacional = snNao;
     LerXmlNfse(raiz);
   } else {
     // Smart4's RPS gives its activity to the service item, not to the CNAE
-    // (which the record's reading above would take).
-    const std::string cnae = NFSe.Servico.CodigoCnae;
+    // (which the record's reading above would take), and leaves the place
+    // of the service as it was.
+    TDadosServico& s = NFSe.Servico;
+    const std::string cnae = s.CodigoCnae, uf = s.UFPrestacao;
+    const int incidencia = s.MunicipioIncidencia;
+    const TLocalPrestacao local = s.LocalPrestacao;
     LerXmlRps(raiz);
-    NFSe.Servico.ItemListaServico = NFSe.Servico.CodigoCnae;
-    NFSe.Servico.CodigoCnae = cnae;
+    s.ItemListaServico = s.CodigoCnae;
+    s.CodigoCnae = cnae;
+    s.UFPrestacao = uf;
+    s.MunicipioIncidencia = incidencia;
+    s.LocalPrestacao = local;
   }
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;

@@ -95,18 +95,41 @@ bool TNFSeW_SoftPlan::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
   NFSe.InfID.ID = NFSe.IdentificacaoRps.Numero;
-  auto raiz = CreateElement(NFSe.NfseSubstituida.empty() ? "xmlProcessamentoNfpse" : "xmlProcessamentoNfpseSubstituta");
   const TSoftCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha}, ChaveAutoriz};
-  EscreverLinhasSe(*this, raiz.get(), kDocumento, c);
-  auto itens = CreateElement("itensServico");
-  for (int k = 0; k < NFSe.Servico.ItemServico.Count(); ++k) {
-    c.item = &NFSe.Servico.ItemServico[k];
-    EscreverLinhasSe(*this, itens->AppendChild(CreateElement("itemServico")), kItem, c);
-  }
-  raiz->AppendChild(std::move(itens));
-  EscreverLinhasSe(*this, raiz.get(), kDocumentoFim, c);
-  Document().SetRoot(std::move(raiz));
+  Document().SetRoot(NFSe.NfseSubstituida.empty() ? GerarXmlProcessamento(c) : GerarXmlSubstituta(c));
   return true;
+}
+
+TFiscXmlNodePtr TNFSeW_SoftPlan::GerarXmlProcessamento(const TLinhaCtx& c) {
+  return GerarDocumento("xmlProcessamentoNfpse", c);
+}
+
+TFiscXmlNodePtr TNFSeW_SoftPlan::GerarXmlSubstituta(const TLinhaCtx& c) {
+  return GerarDocumento("xmlProcessamentoNfpseSubstituta", c);
+}
+
+// Both documents: the same fields (each row says in which it goes), the
+// items between them.
+TFiscXmlNodePtr TNFSeW_SoftPlan::GerarDocumento(const char* raiz, const TLinhaCtx& c) {
+  auto r = CreateElement(raiz);
+  EscreverLinhasSe(*this, r.get(), kDocumento, c);
+  r->AppendChild(GerarItensServico(c));
+  EscreverLinhasSe(*this, r.get(), kDocumentoFim, c);
+  return r;
+}
+
+TFiscXmlNodePtr TNFSeW_SoftPlan::GerarItensServico(const TLinhaCtx& c) {
+  auto itens = CreateElement("itensServico");
+  for (int k = 0; k < NFSe.Servico.ItemServico.Count(); ++k)
+    itens->AppendChild(GerarItemServico(c, NFSe.Servico.ItemServico[k]));
+  return itens;
+}
+
+TFiscXmlNodePtr TNFSeW_SoftPlan::GerarItemServico(const TLinhaCtx& c, const TItemServicoCollectionItem& i) {
+  Sc(&c).item = &i;
+  auto item = CreateElement("itemServico");
+  EscreverLinhasSe(*this, item.get(), kItem, c);
+  return item;
 }
 
 // ---- reader ------------------------------------------------------------------
@@ -183,19 +206,27 @@ bool TNFSeR_SoftPlan::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
   tpXML = Arquivo.find("xmlNfpse") != std::string::npos ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
-  // The processing document's fields and items, which the note holds too,
-  // then the note's own.
+  const bool ok = tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return ok;
+}
+
+// The processing document's fields and items, which the note holds too,
+// then the note's own.
+bool TNFSeR_SoftPlan::LerXmlNfse(const TFiscXmlNode* raiz) {
+  LerXmlRps(raiz);
+  LerCamposLidos(raiz, kNfseLida, NFSe, FpQuebradeLinha);
+  auto& v = NFSe.Servico.Valores;
+  v.ValorIssRetido = v.ValorIss;
+  v.ValorLiquidoNfse = v.ValorServicos - v.ValorIssRetido;
+  v.ValorTotalNotaFiscal = v.ValorServicos;
+  LerCampoLink();
+  return true;
+}
+
+bool TNFSeR_SoftPlan::LerXmlRps(const TFiscXmlNode* raiz) {
   LerCamposLidos(raiz, kTomadorLido, NFSe, FpQuebradeLinha);
   LerItensServico(raiz);
-  if (tpXML == txmlNFSe) {
-    LerCamposLidos(raiz, kNfseLida, NFSe, FpQuebradeLinha);
-    auto& v = NFSe.Servico.Valores;
-    v.ValorIssRetido = v.ValorIss;
-    v.ValorLiquidoNfse = v.ValorServicos - v.ValorIssRetido;
-    v.ValorTotalNotaFiscal = v.ValorServicos;
-    LerCampoLink();
-  }
-  LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
 }
 
@@ -262,10 +293,9 @@ const TExigencia<C> kCancelaExigida[] = {
     {"X108", "Número da NFSe não informado.", [](const C& x) { return x.i.NumeroNFSe.empty(); }},
     {"X117", "Código de Verificação/Validação não informado.", [](const C& x) { return x.i.CodVerificacao.empty(); }},
 };
-// The query goes by the note's number alone.
+// The query by number needs the number.
 using Q = TInfConsultaNFSe;
 const TExigencia<Q> kConsultaExigida[] = {
-    {"X001", "Serviço não implementado pelo Provedor.", [](const Q& i) { return i.tpConsulta != tcPorNumero; }},
     {"X108", "Número da NFSe não informado.", [](const Q& i) { return i.NumeroIniNFSe.empty(); }},
 };
 // The password grant's parameters and the issuer's credentials they carry.
@@ -444,6 +474,8 @@ void TFiscNFSeProviderSoftPlan::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
 
 void TFiscNFSeProviderSoftPlan::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const TInfConsultaNFSe& i = r.InfConsultaNFSe();
+  // Only the query by number is offered; the other kinds get the own layouts' answer.
+  if (i.tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
   if (!Conferir<TInfConsultaNFSe>(r, kConsultaExigida, i)) return;
   r.Metodo = tmConsultarNFSe;
   FpPath = "/consultas/notas/numero/" + provedores::CodificarUrl(i.NumeroIniNFSe);
@@ -475,12 +507,15 @@ void TFiscNFSeProviderSoftPlan::GuardarNota(const TNFSeWebserviceResponse& r, co
                                 raiz->OuterXml()));
 }
 
+void TFiscNFSeProviderSoftPlan::LerErroJson(const nlohmann::json& j, TNFSeWebserviceResponse& r) {
+  r.AdicionarErro(TextoJson(j, "error"), TextoJson(j, "error_description"));
+}
+
 void TFiscNFSeProviderSoftPlan::TratarRetornoNota(TNFSeWebserviceResponse& r, const char* numero) {
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
   if (!EhXml(r.ArquivoRetorno)) {
     try {
-      const auto j = nlohmann::json::parse(r.ArquivoRetorno);
-      r.AdicionarErro(TextoJson(j, "error"), TextoJson(j, "error_description"));
+      LerErroJson(nlohmann::json::parse(r.ArquivoRetorno), r);
     } catch (const std::exception& e) {
       r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
     }
@@ -516,15 +551,23 @@ void TFiscNFSeProviderSoftPlan::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespo
   try {
     const auto j = nlohmann::json::parse(r.ArquivoRetorno);
     const bool lista = j.contains("notas") && j["notas"].is_array() && !j["notas"].empty();
-    const nlohmann::json& nota = lista ? j["notas"][0] : j;
-    if (nota.contains("id") && nota["id"].is_number_integer()) id = nota["id"].get<long long>();
-    for (const auto& [tag, nome, por] : kNotaRespondida) por(r, TextoJson(nota, nome));
-    r.NumeroNota = TextoJson(nota, "numero");
+    id = LerNotaJson(lista ? j["notas"][0] : j, r);
   } catch (const std::exception& e) {
     return (void)r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
   }
-  // The note's XML: a second call, by its identifier.
-  if (id <= 0 || id > INT32_MAX) return;
+  BaixarXmlNota(r, id);
+}
+
+long long TFiscNFSeProviderSoftPlan::LerNotaJson(const nlohmann::json& nota, TNFSeWebserviceResponse& r) {
+  for (const auto& [tag, nome, por] : kNotaRespondida) por(r, TextoJson(nota, nome));
+  r.NumeroNota = TextoJson(nota, "numero");
+  return nota.contains("id") && nota["id"].is_number_integer() ? nota["id"].get<long long>() : 0;
+}
+
+void TFiscNFSeProviderSoftPlan::BaixarXmlNota(TNFSeWebserviceResponse& r, long long id) {
+  // A second call, by the note's identifier (0 when the answer has none);
+  // one beyond the NSU's range is not sent.
+  if (id < INT32_MIN || id > INT32_MAX) return;
   auto& d = FAOwner.WebService().ConsultarDFe;
   d.Clear();
   d.NSU = static_cast<int>(id);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "nfse/providers/own_layout.h"
 #include "nfse/providers/own_layout_documents.h"
 #include "nfse/providers/webservice_one_call.h"
@@ -19,12 +21,22 @@ class TNFSeW_SoftPlan : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+
+ private:
+  // The processing document of a note, and of a note that replaces another.
+  dfe::TFiscXmlNodePtr GerarXmlProcessamento(const TLinhaCtx& c);
+  dfe::TFiscXmlNodePtr GerarXmlSubstituta(const TLinhaCtx& c);
+  dfe::TFiscXmlNodePtr GerarDocumento(const char* raiz, const TLinhaCtx& c);
+  dfe::TFiscXmlNodePtr GerarItensServico(const TLinhaCtx& c);
+  dfe::TFiscXmlNodePtr GerarItemServico(const TLinhaCtx& c, const TItemServicoCollectionItem& i);
 };
 
 class TNFSeR_SoftPlan : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
+  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+  bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
 
  private:
   void LerItensServico(const dfe::TFiscXmlNode* raiz);
@@ -76,6 +88,12 @@ class TFiscNFSeProviderSoftPlan : public TOwnLayoutProviderDe<TNFSeW_SoftPlan, T
   // The notes written, signed (doc and signed element `elemento`), stored and joined.
   bool MontarRps(TNFSeWebserviceResponse& r, const char* elemento, int maximo);
   void TratarRetornoNota(TNFSeWebserviceResponse& r, const char* numero);
+  // The JSON error answer: one error, its code and description.
+  void LerErroJson(const nlohmann::json& j, TNFSeWebserviceResponse& r);
+  // The query's note: its fields into the response; its id for the download.
+  long long LerNotaJson(const nlohmann::json& nota, TNFSeWebserviceResponse& r);
+  // The note's XML by its id (the component's download), into the response.
+  void BaixarXmlNota(TNFSeWebserviceResponse& r, long long id);
   void PrepararGerarToken(TNFSeGerarTokenResponse& r);
   void TratarRetornoGerarToken(TNFSeGerarTokenResponse& r);
   void PrepararConsultarDFe(TNFSeConsultarDFeResponse& r);

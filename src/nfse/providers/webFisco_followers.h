@@ -41,4 +41,27 @@ using TFiscNFSeXWebserviceFacundo101 = TFiscNFSeXWebserviceWebFisco101;
 using TFiscNFSeXWebserviceFGMaiss = TFiscNFSeXWebserviceWebFisco;
 using TFiscNFSeXWebserviceFGMaiss101 = TFiscNFSeXWebserviceWebFisco101;
 
+// Sam and PriMax: the same over their rows, whose web services differ by the
+// SOAPAction base alone (a fixed one for Sam, the environment's for PriMax).
+inline constexpr char kClasseSam[] = "TFiscNFSeProviderSam";
+inline constexpr char kClasseSam101[] = "TFiscNFSeProviderSam101";
+inline constexpr char kClassePriMax[] = "TFiscNFSeProviderPriMax";
+inline constexpr char kClassePriMax101[] = "TFiscNFSeProviderPriMax101";
+using TFiscNFSeProviderSam = TProvedorMembro<TFiscNFSeProviderWebFisco, kClasseSam>;
+using TFiscNFSeProviderSam101 = TProvedorMembro<TFiscNFSeProviderWebFisco, kClasseSam101>;
+using TFiscNFSeProviderPriMax = TProvedorMembro<TFiscNFSeProviderWebFisco, kClassePriMax>;
+using TFiscNFSeProviderPriMax101 = TProvedorMembro<TFiscNFSeProviderWebFisco, kClassePriMax101>;
+using TNFSeW_Sam = TNFSeW_WebFisco;
+using TNFSeW_Sam101 = TNFSeW_WebFisco101;
+using TNFSeW_PriMax = TNFSeW_WebFisco;
+using TNFSeW_PriMax101 = TNFSeW_WebFisco101;
+using TNFSeR_Sam = TNFSeR_WebFisco;
+using TNFSeR_Sam101 = TNFSeR_WebFisco101;
+using TNFSeR_PriMax = TNFSeR_WebFisco;
+using TNFSeR_PriMax101 = TNFSeR_WebFisco101;
+using TFiscNFSeXWebserviceSam = TFiscNFSeXWebserviceWebFisco;
+using TFiscNFSeXWebserviceSam101 = TFiscNFSeXWebserviceWebFisco101;
+using TFiscNFSeXWebservicePriMax = TFiscNFSeXWebserviceWebFisco;
+using TFiscNFSeXWebservicePrimax101 = TFiscNFSeXWebserviceWebFisco101;
+
 }  // namespace quinvo::nfse

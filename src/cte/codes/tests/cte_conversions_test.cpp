@@ -100,7 +100,10 @@ TEST(CTeCodes, ModelsVersionsAndServices) {
   EXPECT_EQ(LayOutToServico(LayCTeURLQRCode), "");
   EXPECT_EQ(ServicoToLayOut(ok, "recepcaoeventoan"), LayCTeEventoAN);
   EXPECT_TRUE(ok);
-  EXPECT_EQ(ServicoToLayOut(ok, ""), LayCTeRecepcao);
+  // The reverse of the table: the empty name is the first URL layout's.
+  EXPECT_EQ(ServicoToLayOut(ok, ""), LayCTeURLQRCode);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(ServicoToLayOut(ok, "CTeNenhum"), LayCTeRecepcao);
   EXPECT_FALSE(ok);
   EXPECT_EQ(LayOutToSchema(LayCTeRecepcaoSinc), schCTe);
   EXPECT_EQ(LayOutToSchema(LayURLConsultaCTe), schErro);

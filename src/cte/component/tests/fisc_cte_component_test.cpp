@@ -233,6 +233,8 @@ TEST(CTeComponente, DactePrintsOnlyWhenLinkedAndTheBaseNamesTheOperation) {
   cte.Configuracoes().Geral().SetModeloDF(moCTeOS);
   EXPECT_EQ(cte.GetNomeModeloDFe(), "CTeOS");
   EXPECT_EQ(cte.NomeServicoToNomeSchema("CTeStatusServico"), "consStatServCTe");
+  EXPECT_EQ(cte.NomeServicoToNomeSchema(""), "Erro");
+  EXPECT_EQ(cte.NomeServicoToNomeSchema("CTeNenhum"), "");
   EXPECT_THROW(cte.Inutilizar("11222333000181", "Numeracao pulada por erro", 26, 1, 1, 2), dfe::EFiscDFeException);
 }
 

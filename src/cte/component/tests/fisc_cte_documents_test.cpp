@@ -101,6 +101,9 @@ TEST_F(CTeSefaz, QueryAttachesTheProtocolAndFilesTheCTeWithItsEvents) {
   Cenario("{\"consulta\": {\"" + c.NumID() + "\": \"217\"}}");
   ASSERT_TRUE(cte_.Consultar(c.NumID()));
   EXPECT_EQ(q.cStat, 217);
+  // Each answer is read afresh: nothing of the earlier CT-e's protocol stays.
+  EXPECT_EQ(q.protCTe.nProt, "");
+  EXPECT_EQ(q.protCTe.XML_prot, "");
   EXPECT_EQ(cte_.Conhecimentos().Count(), 0);
 }
 

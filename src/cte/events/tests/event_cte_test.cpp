@@ -16,6 +16,7 @@ TInfEvento& Cancelamento(TEventoCTe& lote, const std::string& versao) {
   lote.idLote = 17;
   auto& e = lote.Evento.New().InfEvento;
   e.tpEvento = dfe::teCancelamento;
+  e.tpAmb = dfe::taHomologacao;
   e.chCTe = test::kChaveCTe;
   e.CNPJ = "11.222.333/0001-81";
   e.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0);
@@ -202,6 +203,11 @@ TEST(EventoCTe, DetailGroupsOfEachTypeValidate) {
     relote.Evento.New().InfEvento = volta.InfEvento;
     // The state whose offset the delivery dates carry is not in the group.
     relote.Evento.GetItem(0).InfEvento.detEvento.UF = e.detEvento.UF;
+    // The caller of a correction letter assigns its conditions of use.
+    if (c.tipo == dfe::teCCe) {
+      EXPECT_EQ(volta.InfEvento.detEvento.xCondUso(), "");
+      relote.Evento.GetItem(0).InfEvento.detEvento.SetxCondUso("");
+    }
     relote.GerarXml();
     EXPECT_EQ(relote.XmlEnvio, lote.XmlEnvio);
     if (c.tipo == dfe::teEPEC) {
@@ -465,6 +471,47 @@ TEST(RetEventoCTe, ReadsAnswersProcessedEventsAndRequests) {
   semAmbiente.XmlRetorno = "<retEventoCTe><infEvento Id=\"X\"><cStat>135</cStat></infEvento></retEventoCTe>";
   EXPECT_FALSE(semAmbiente.LerXml());
   EXPECT_EQ(semAmbiente.retEvento.Count(), 1);  // appended before the failure
+}
+
+// One reader given a second document: the detail fields its group does not
+// hold come out empty or 0, not those of the first document.
+TEST(RetEventoCTe, ASecondDocumentLeavesNoFieldOfTheFirst) {
+  TEventoCTe epec;
+  TInfEvento& e = Cancelamento(epec, "4.00");
+  e.tpEvento = dfe::teEPEC;
+  e.detEvento = TDetEvento{};
+  e.detEvento.xJust = "Falha de comunicacao com a SEFAZ autorizadora";
+  e.detEvento.vICMS = 180;
+  e.detEvento.toma = tmDestinatario;
+  e.detEvento.UF = "SP";
+  e.detEvento.CNPJCPF = "11222333000181";
+  e.detEvento.modal = dfe::mdRodoviario;
+  e.detEvento.UFIni = "SP";
+  e.detEvento.UFFim = "RJ";
+  epec.GerarXml();
+  TEventoCTe desacordo;
+  TInfEvento& d = Cancelamento(desacordo, "4.00");
+  d.tpEvento = dfe::tePrestDesacordo;
+  d.detEvento = TDetEvento{};
+  d.detEvento.xOBS = "Mercadoria entregue com avaria total";
+  desacordo.GerarXml();
+
+  TRetEventoCTe r;
+  r.XmlRetorno = epec.XmlEnvio;
+  ASSERT_TRUE(r.LerXml());
+  ASSERT_EQ(r.InfEvento.detEvento.UFFim, "RJ");
+  ASSERT_EQ(r.InfEvento.detEvento.toma, tmDestinatario);
+  r.XmlRetorno = desacordo.XmlEnvio;
+  ASSERT_TRUE(r.LerXml());
+  const TDetEvento& lido = r.InfEvento.detEvento;
+  EXPECT_EQ(lido.xOBS, "Mercadoria entregue com avaria total");
+  EXPECT_EQ(lido.xJust, "");
+  EXPECT_DOUBLE_EQ(double(lido.vICMS), 0.0);
+  EXPECT_EQ(lido.toma, tmRemetente);
+  EXPECT_EQ(lido.UF, "");
+  EXPECT_EQ(lido.CNPJCPF, "");
+  EXPECT_EQ(lido.UFIni, "");
+  EXPECT_EQ(lido.UFFim, "");
 }
 
 TEST(RetConsSitCTe, ReadsProtocolAndEvents) {

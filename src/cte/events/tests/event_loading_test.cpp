@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -85,6 +86,21 @@ TEST(EventoCTeIni, GtvWaybillsSpeciesAndParties) {
   EXPECT_EQ(g.rem.xNome, "Banco Remetente");
   EXPECT_EQ(g.dest.CNPJCPF, "52998224725");
   EXPECT_EQ(d.infGTV.GetItem(1).rem.CNPJCPF, "");
+}
+
+// The numbering goes on past three digits: event 1000 is EVENTO1000.
+TEST(EventoCTeIni, EventsGoOnPastNineHundredNinetyNine) {
+  const std::string k = "35260311222333000181570010000004561000004568";
+  std::string ini;
+  for (int n = 1; n <= 1000; ++n) {
+    char sec[32];
+    std::snprintf(sec, sizeof sec, "[EVENTO%03d]\n", n);
+    ini += std::string(sec) + "chCTe=" + k + "\ntpEvento=110111\nnProt=" + std::to_string(n) + "\n";
+  }
+  TEventoCTe lote;
+  ASSERT_TRUE(lote.LerFromIni(ini));
+  ASSERT_EQ(lote.Evento.Count(), 1000);
+  EXPECT_EQ(lote.Evento.GetItem(999).InfEvento.detEvento.nProt, "1000");
 }
 
 TEST(EventoCTeIni, DeliveryNumbersClaimAndPayment) {

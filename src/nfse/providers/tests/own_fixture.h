@@ -149,6 +149,19 @@ inline std::string Erros(const TNFSeWebserviceResponse& r) {
   return s;
 }
 
+// An NFS-e query of the given kind and nothing else: its errors, or the
+// message of the refusal it raised.
+inline std::string RecusaDaConsulta(TFiscNFSeX& c, TtpConsulta tipo) {
+  TInfConsultaNFSe i;
+  i.tpConsulta = tipo;
+  try {
+    c.ConsultarNFSeGenerico(i);
+    return Erros(c.WebService().ConsultaNFSe);
+  } catch (const dfe::EFiscDFeException& e) {
+    return e.what();
+  }
+}
+
 // Answers of a SOAP transport that are no answer of the service: a fault
 // with HTTP 500, an HTML error page, an empty body.
 struct TFalhaSoap {

@@ -228,6 +228,19 @@ TEST_P(NFSeRLZ, NoFileLeftHoldsACredential) {
   ExpectNoSecretsIn(saida_, ponteiros);
 }
 
+// The kinds of NFS-e query not offered get the own layouts' answer, and
+// nothing is sent.
+TEST_P(NFSeRLZ, TheQueriesNotOfferedAreRefused) {
+  const std::pair<TtpConsulta, std::string> casos[] = {
+      {tcPorCodigoVerificacao, "X001=Serviço não implementado pelo Provedor.;"},
+      {tcPorFaixa, "Serviço Preparar Consulta NFSe por Faixa não implementado para este provedor."},
+      {tcServicoPrestado, "Serviço Preparar Consulta NFSe Servico Prestado não implementado para este provedor."},
+      {tcServicoTomado, "Serviço Preparar Consulta NFSe Servico Tomado não implementado para este provedor."},
+  };
+  for (const auto& [tipo, recusa] : casos) EXPECT_EQ(RecusaDaConsulta(*c_, tipo), recusa) << tipo;
+  EXPECT_TRUE(mock_->Pedidos().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(RLZ, NFSeRLZ, ::testing::Values(TClasseRlz{"RLZ", "RLZ", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 

@@ -114,6 +114,8 @@ TEST_P(NFSeSiappa, TheDocumentFollowsTheLayout) {
        [](TNFSe& x) { x.Servico.CodigoMunicipio.clear(); x.Tomador.Endereco.CodigoMunicipio = "3550308"; },
        {{"ws_001_in_nfse_local_retencao", "N"}}},
       {"a short description", [](TNFSe& x) { x.OutrasInformacoes = "Resumo"; }, {{"ws_001_in_nfse_desc_resumida", "Resumo"}}},
+      {"a description between blanks", [](TNFSe& x) { x.Servico.Discriminacao = "  Linha 1  "; },
+       {{"ws_001_in_nfse_desc_detalhada", "Linha 1"}}},
   };
   for (const auto& k : casos) {
     TNFSe x;
@@ -263,6 +265,11 @@ TEST_P(NFSeSiappa, TheAnswersAndTheChecks) {
   mock_->Cenario({{"POST /siappa", Soap200("ws_gera_token", "<Ws_000_out_msg_retorno>Senha</Ws_000_out_msg_retorno>")}});
   c_->GerarToken();
   EXPECT_EQ(Erros(c_->WebService().GerarToken), "=Senha;");
+  // Neither a token nor a message: no success (the core counts errors only).
+  mock_->Cenario({{"POST /siappa", Soap200("ws_gera_token", "<Ws_000_out_status_retorno>S</Ws_000_out_status_retorno>")}});
+  c_->GerarToken();
+  EXPECT_FALSE(c_->WebService().GerarToken.Sucesso);
+  EXPECT_EQ(Erros(c_->WebService().GerarToken), "X999=Erro de Conexão: Webservice não retornou o token;");
   mock_->Cenario({{"POST /siappa", Soap200("ws_cancela_nfse_token", "<x/>")}});
   TInfCancelamento canc;
   c_->CancelarNFSe(canc);
@@ -303,6 +310,19 @@ TEST_P(NFSeSiappa, NoFileLeftHoldsACredential) {
     copiasDoToken += f.path().filename().string().find("ret-token") != std::string::npos;
   }
   EXPECT_GT(copiasDoToken, 0);
+}
+
+// The kinds of NFS-e query not offered get the own layouts' answer, and
+// nothing is sent.
+TEST_P(NFSeSiappa, TheQueriesNotOfferedAreRefused) {
+  const std::pair<TtpConsulta, std::string> casos[] = {
+      {tcPorCodigoVerificacao, "X001=Serviço não implementado pelo Provedor.;"},
+      {tcPorFaixa, "Serviço Preparar Consulta NFSe por Faixa não implementado para este provedor."},
+      {tcServicoPrestado, "Serviço Preparar Consulta NFSe Servico Prestado não implementado para este provedor."},
+      {tcServicoTomado, "Serviço Preparar Consulta NFSe Servico Tomado não implementado para este provedor."},
+  };
+  for (const auto& [tipo, recusa] : casos) EXPECT_EQ(RecusaDaConsulta(*c_, tipo), recusa) << tipo;
+  EXPECT_TRUE(mock_->Pedidos().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Siappa, NFSeSiappa, ::testing::Values(TClasseSiappa{"Siappa", "Siappa", "1.00"}),

@@ -85,6 +85,19 @@ TEST_P(NFSeSimple, TheDocumentFollowsTheLayoutAndReadsBack) {
   EXPECT_NE(d.find("<sObservacao1>" + std::string(100, 'a') + "</sObservacao1><sObservacao2>" + std::string(100, 'b') +
                    "</sObservacao2><sObservacao3>" + std::string(50, 'c') + "</sObservacao3></Nota>"),
             std::string::npos) << d;
+  {
+    // Pieces count characters: 150 accented letters are 100 and 50 (the
+    // writer then takes the accents off), not three pieces of 100 bytes.
+    TNFSe acentos;
+    PreencherSimple(acentos, "7");
+    std::string e;
+    for (int k = 0; k < 150; ++k) e += "é";
+    acentos.OutrasInformacoes = e;
+    const std::string da = Documento(acentos);
+    EXPECT_NE(da.find("<sObservacao1>" + std::string(100, 'e') + "</sObservacao1><sObservacao2>" + std::string(50, 'e') +
+                      "</sObservacao2></Nota>"),
+              std::string::npos) << da;
+  }
   EXPECT_NE(d.find("<iLinhas>03</iLinhas>"), std::string::npos);
   EXPECT_NE(d.find("</sNomeTomador><sTipoTomador>E</sTipoTomador></tTomador>"), std::string::npos);
   TNFSe r;
@@ -104,6 +117,14 @@ TEST_P(NFSeSimple, TheDocumentFollowsTheLayoutAndReadsBack) {
   EXPECT_EQ(StrToTipoTributacaoRPSSimple(ok, "Z"), ttTribnoMun);
   EXPECT_FALSE(ok);
   EXPECT_EQ(TipoTributacaoRPSToStrSimple(ttTribnoMunImune), "");
+  // The provider's own conversion, which the other callers use, is the same table.
+  IFiscNFSeXProvider& p = *c_->Provider();
+  EXPECT_EQ(p.TipoTributacaoRPSToStr(ttSimplesNacional), "S");
+  EXPECT_EQ(p.TipoTributacaoRPSToStr(ttExpServicos), "T");
+  EXPECT_EQ(p.StrToTipoTributacaoRPS(ok, "R"), ttRetidonoMun);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(p.StrToTipoTributacaoRPS(ok, "Z"), ttTribnoMun);
+  EXPECT_FALSE(ok);
 }
 
 TEST_P(NFSeSimple, SendQueryAndCancel) {
@@ -215,6 +236,18 @@ TEST_P(NFSeSimple, NoFileLeftHoldsACredential) {
   ASSERT_TRUE(Enviar(1).Sucesso);
   TearDown();
   ExpectNoFileHolds(saida_, Segredos());
+}
+
+// The kinds of NFS-e query not offered get the own layouts' answer, and
+// nothing is sent.
+TEST_P(NFSeSimple, TheQueriesNotOfferedAreRefused) {
+  const std::pair<TtpConsulta, std::string> casos[] = {
+      {tcPorCodigoVerificacao, "X001=Serviço não implementado pelo Provedor.;"},
+      {tcServicoPrestado, "Serviço Preparar Consulta NFSe Servico Prestado não implementado para este provedor."},
+      {tcServicoTomado, "Serviço Preparar Consulta NFSe Servico Tomado não implementado para este provedor."},
+  };
+  for (const auto& [tipo, recusa] : casos) EXPECT_EQ(RecusaDaConsulta(*c_, tipo), recusa) << tipo;
+  EXPECT_TRUE(mock_->Pedidos().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Simple, NFSeSimple, ::testing::Values(TClasseSimple{"Simple", "Simple", "1.00"}),

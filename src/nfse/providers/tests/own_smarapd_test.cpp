@@ -217,6 +217,12 @@ TEST_P(NFSeSmarAPD, TheRpsAndTheNoteReadBack) {
   EXPECT_EQ((r.CondicaoPagamento.Parcelas[0].DataVencimento), (dfe::EncodeDateTime(2024, 4, 5)));
   EXPECT_EQ(r.Transportadora.xNomeTrans, "Transp");
   EXPECT_DOUBLE_EQ(r.Servico.Valores.ValorPis, 1.5);
+  // The RPS gives back neither an NFS-e number nor the federal total.
+  EXPECT_DOUBLE_EQ(r.Servico.Valores.RetencoesFederais, 0);
+  n.Numero = "900";
+  TNFSe comNumero;
+  ASSERT_TRUE(c_->Provider()->LerXML(Documento(n), comNumero, tipo, tratado));
+  EXPECT_EQ(comNumero.Numero, "");
 
   TNFSe f;
   ASSERT_TRUE(c_->Provider()->LerXML(kTbnfd, f, tipo, tratado));

@@ -125,6 +125,10 @@ TEST_P(NFSeSmart4, TheDocumentFollowsTheLayout) {
       {"a trade name", [](TNFSe& x) { x.Tomador.NomeFantasia = "Fantasia"; },
        {"</NOMERAZAO><NOMEFANTASIA>Fantasia</NOMEFANTASIA><MUNICIPIO>"}, {}, {}},
       {"no description", [](TNFSe& x) { x.Servico.Discriminacao.clear(); }, {}, {"<OBSERVACAO>"}, {}},
+      {"no issue date", [](TNFSe& x) { x.DataEmissao = TDateTime{}; },
+       {"<DATAEMISSAO></DATAEMISSAO><HORAEMISSAO>00:00:00</HORAEMISSAO>"}, {"1970", "1899"}, {"DATAEMISSAO"}},
+      {"a description between blanks", [](TNFSe& x) { x.Servico.Discriminacao = "  Linha 1  "; },
+       {"<OBSERVACAO>Linha 1</OBSERVACAO>"}, {}, {}},
       {"eleven items", [](TNFSe& x) { for (int k = 0; k < 10; ++k) x.Servico.ItemServico.New().Descricao = "x"; },
        {}, {}, {"SERVICO"}},
   };
@@ -173,11 +177,28 @@ TEST_P(NFSeSmart4, TheStoredNoteReads) {
   EXPECT_EQ(r.IdentificacaoRps.Numero, "7");
   EXPECT_EQ(r.Servico.ItemListaServico, "6201501");
   EXPECT_EQ(r.Servico.CodigoCnae, "1111111");
+  // The RPS reading leaves the place of the service as it was.
+  TNFSe fora;
+  fora.Servico.UFPrestacao = "MG";
+  fora.Servico.MunicipioIncidencia = 3106200;
+  ASSERT_TRUE(c_->Provider()->LerXML("<RPSX><SEQUENCIA>7</SEQUENCIA><LOCAL>F</LOCAL><UFFORA>SP</UFFORA>"
+                                     "<MUNICIPIOFORA>3550308</MUNICIPIOFORA></RPSX>",
+                                     fora, tipo, tratado));
+  EXPECT_EQ(fora.Servico.UFPrestacao, "MG");
+  EXPECT_EQ(fora.Servico.MunicipioIncidencia, 3106200);
+  EXPECT_EQ(fora.Servico.LocalPrestacao, lpMunicipio);
+  // A note without the Simples mark is no optant, whatever the object held.
+  TNFSe semMarca;
+  semMarca.OptanteSimplesNacional = snSim;
+  ASSERT_TRUE(c_->Provider()->LerXML(kNotaNfse, semMarca, tipo, tratado));
+  EXPECT_EQ(semMarca.OptanteSimplesNacional, snNao);
 }
 
 TEST_P(NFSeSmart4, SendQueryAndCancel) {
   c_->NotasFiscais().Clear();
-  PreencherSmart4(c_->NotasFiscais().New().NFSe(), "7");
+  TNFSe& primeira = c_->NotasFiscais().New().NFSe();
+  PreencherSmart4(primeira, "7");
+  primeira.Tomador.RazaoSocial = "Cliente & Filhos";
   TNFSe& segunda = c_->NotasFiscais().New().NFSe();
   PreencherSmart4(segunda, "8");
   segunda.DataEmissao = dfe::EncodeDateTime(2024, 4, 2);
@@ -231,6 +252,8 @@ TEST_P(NFSeSmart4, SendQueryAndCancel) {
             std::string::npos)
       << corpos[0].substr(0, 700);
   EXPECT_NE(corpos[0].find("&lt;RPS&gt;8&lt;/RPS&gt;"), std::string::npos);
+  // The document's own "&amp;" stays one inside the escaped text.
+  EXPECT_NE(corpos[0].find("Cliente &amp;amp; Filhos"), std::string::npos) << corpos[0].substr(0, 900);
   EXPECT_NE(corpos[1].find("&lt;INSCRICAO&gt;12345&lt;/INSCRICAO&gt;&lt;LOTE&gt;31&lt;/LOTE&gt;&lt;RPS&gt;7&lt;/RPS&gt;"),
             std::string::npos);
   EXPECT_NE(corpos[2].find("&lt;LOTE&gt;31&lt;/LOTE&gt;&lt;RPS&gt;7&lt;/RPS&gt;"), std::string::npos);

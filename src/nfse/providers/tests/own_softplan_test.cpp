@@ -344,7 +344,8 @@ TEST_P(NFSeSoftPlan, TheCancelledNoteOfEitherAnswer) {
                   {"GET /sp/consultas/notas/numero/7",
                    Rota("{\"cdVerificacao\":\"CV78\",\"numero\":\"7\",\"dataEmissao\":\"2024-03-05T10:00:00\","
                         "\"dataCancelamento\":\"2024-03-07T11:00:00\",\"motivoCancelamento\":\"Duplicada\"}",
-                        200, "application/json")}});
+                        200, "application/json")},
+                  {"GET /sp/consultas/notas/xml/0/12345", Rota(kNfse, 200, "application/xml")}});
   TInfCancelamento canc;
   canc.MotCancelamento = "Erro";
   canc.NumeroNFSe = "7";
@@ -366,20 +367,32 @@ TEST_P(NFSeSoftPlan, TheCancelledNoteOfEitherAnswer) {
   EXPECT_EQ((q.Data), (dfe::EncodeDateTime(2024, 3, 5, 10, 0, 0)));
   EXPECT_EQ((q.DataCanc), (dfe::EncodeDateTime(2024, 3, 7, 11, 0, 0)));
   EXPECT_EQ(q.DescSituacao, "Duplicada");
-  EXPECT_EQ(mock_->Pedidos().size(), 2u);
+  // Without an id the download still runs, by NSU 0, and its XML is the answer.
+  const auto p = mock_->Pedidos();
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(p[2]["path"], "/sp/consultas/notas/xml/0/12345");
+  EXPECT_EQ(q.ArquivoRetorno, kNfse);
 }
 
-// The query goes by number alone and needs the number; neither asks the server.
+// The query goes by number alone and needs the number; the other kinds get
+// the own layouts' answer; none asks the server.
 TEST_P(NFSeSoftPlan, TheQueryNeedsItsNumber) {
   struct TCaso {
     TtpConsulta tipo;
     const char* numero;
     const char* erros;
   };
-  for (const TCaso& k : {TCaso{tcPorFaixa, "7", "X001=Serviço não implementado pelo Provedor.;"},
-                         TCaso{tcPorPeriodo, "", "X001=Serviço não implementado pelo Provedor.;"},
+  for (const TCaso& k : {TCaso{tcPorCodigoVerificacao, "7", "X001=Serviço não implementado pelo Provedor.;"},
                          TCaso{tcPorNumero, "", "X108=Número da NFSe não informado.;"}})
     EXPECT_EQ(Erros(ConsultarPor(k.tipo, k.numero)), k.erros) << k.tipo << k.numero;
+  for (const TtpConsulta tipo : {tcPorFaixa, tcPorPeriodo}) {
+    try {
+      ConsultarPor(tipo, "7");
+      ADD_FAILURE() << tipo;
+    } catch (const dfe::EFiscDFeException& e) {
+      EXPECT_STREQ(e.what(), "Serviço Preparar Consulta NFSe por Faixa não implementado para este provedor.") << tipo;
+    }
+  }
   EXPECT_TRUE(mock_->Pedidos().empty());
 }
 

@@ -316,7 +316,7 @@ inline const TClasse kClasses[] = {
     {"SmarAPD203", "SmarAPD", "2.03", false, "return", "return", false, "", "recepcionarLoteRpsSincrono",
      "consultarNfsePorRps", "LoteRps", true, false},
     {"SmarAPD204", "SmarAPD", "2.04", false, "outputXML", "outputXML", false,
-     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "http://www.abrasf.org.br/nfse.xsd/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
      "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
     // RLZ 2.03: the Request form without the client certificate.
     {"RLZ203", "RLZ", "2.03", false, "outputXML", "outputXML", false,
