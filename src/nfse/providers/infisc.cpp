@@ -2,6 +2,8 @@
 // answers of the vendor's five services.
 #include "nfse/providers/infisc.h"
 
+#include <charconv>
+
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -81,11 +83,9 @@ std::string RegimeTribInfisc(TnfseRegimeEspecialTributacao reg) {
 // The place of the service: the municipality's name and its state (the
 // first two digits of an IBGE code).
 std::string PracaInfisc(const TCtxInfisc& c) {
-  const int codigo = c.n.Servico.MunicipioIncidencia;
   std::string uf;
-  for (const auto& [sigla, ibge] : kUFs)
-    if (ibge == codigo / 100000) uf = sigla;
-  return c.w.ObterNomeMunicipio(codigo) + "-" + uf;
+  const std::string nome = c.w.ObterNomeMunicipio(c.n.Servico.MunicipioIncidencia, uf);
+  return nome + "-" + uf;
 }
 
 // The reference key: the state's IBGE code ("-1" outside the table), the
@@ -94,7 +94,7 @@ std::string RefNFInfisc(const TNFSe& n) {
   const auto& p = n.Prestador;
   int uf = -1;
   for (const auto& [sigla, codigo] : kUFs)
-    if (texto::MaiusculasAscii(p.Endereco.UF) == sigla) uf = codigo;
+    if (p.Endereco.UF == sigla) uf = codigo;
   return (uf < 0 ? std::string("-1") : std::to_string(uf)) +
          ComZeros(texto::LetrasENumerosMaiusculas(p.IdentificacaoPrestador.CpfCnpj), 14) + n.ModeloNFSe +
          ComZeros(texto::MaiusculasAscii(texto::TrimFisc(n.SeriePrestacao)), 3) +
@@ -447,14 +447,14 @@ namespace {
 
 // The date of the emission with the hours and minutes of "hh:mm" (each 0
 // when not a number); the emission as it was without a date.
-void HoraInfisc(TNFSe& d, const std::string& h) {
-  if (DataNaoInformada(d.Competencia)) return;
-  d.DataEmissao = ComHoraLida(d.Competencia, h, false);
-}
+void HoraInfisc(TNFSe& d, const std::string& h) { d.DataEmissao = ComHoraLida(d.Competencia, h, false); }
 // "1" the Simples Nacional (also for a text that is no number), "2" the
 // micro-enterprise, any other number the actual profit.
 TnfseRegimeEspecialTributacao RegimeLidoInfisc(const std::string& reg) {
-  const int r = !reg.empty() && reg.size() < 9 && texto::SomenteDigitos(reg) ? std::stoi(reg) : 1;
+  int r = 1;
+  if (const auto [fim, erro] = std::from_chars(reg.data(), reg.data() + reg.size(), r);
+      erro != std::errc{} || fim != reg.data() + reg.size())
+    r = 1;
   return r == 1 ? retSimplesNacional : r == 2 ? retMicroempresarioEmpresaPP : retLucroReal;
 }
 // The first decimal of the two elements that is not zero.
@@ -652,16 +652,14 @@ void TNFSeR_Infisc::LerEndereco(const TFiscXmlNode* n, TEndereco& e) const {
   LerLeituras(n, kEnderecoLido, e);
   if (!e.xMunicipio.empty()) return;
   std::string uf;
-  const std::string c = texto::SomenteNumeros(e.CodigoMunicipio);
-  e.xMunicipio = ObterNomeMunicipio(c.empty() || c.size() > 9 ? 0 : std::stoll(c), uf);
+  e.xMunicipio = ObterNomeMunicipio(InteiroDeTexto(e.CodigoMunicipio), uf);
   if (e.UF.empty()) e.UF = uf;
 }
 
 bool TNFSeR_Infisc::LerXmlNfse(const TFiscXmlNode* raiz) {
-  // The root itself may be "NFS-e" (a stored document) or hold it.
-  const TFiscXmlNode* topo = raiz && raiz->LocalName() == "NFS-e" ? raiz : Filho(raiz, "NFS-e");
-  const TFiscXmlNode* n = Filho(topo ? topo : raiz, "infNFSe");
-  if (!n) n = topo;
+  // The root's "NFS-e", else its "infNFSe" (the root of a stored document is "NFS-e").
+  const TFiscXmlNode* n = Filho(raiz, "NFS-e");
+  if (!n) n = Filho(raiz, "infNFSe");
   if (!n) return true;
   TNFSe& d = NFSe;
   if (const TFiscXmlNode* g = Filho(n, "Id")) LerLeituras(g, kIdLido, d);
@@ -905,8 +903,6 @@ std::vector<const TFiscXmlNode*> EntradasInfisc(const TFiscXmlNode* raiz, TRespo
 }  // namespace
 
 void TFiscNFSeProviderInfisc::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
-  // The situation decides within the call that read it, never a later one.
-  FpSituacao.clear();
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerLeituras(raiz, kLoteLido, r);
     LerListaMensagens(raiz, r, "motivos", "mot");
@@ -914,7 +910,6 @@ void TFiscNFSeProviderInfisc::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 }
 
 void TFiscNFSeProviderInfisc::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  FpSituacao.clear();
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerLeituras(raiz, kLoteLido, r);
     for (const TFiscXmlNode* e : EntradasInfisc(raiz, r)) {
@@ -926,11 +921,9 @@ void TFiscNFSeProviderInfisc::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsR
       LerListaMensagens(e, r, "motivos", "mot");
     }
   });
-  FpSituacao.clear();
 }
 
 void TFiscNFSeProviderInfisc::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  FpSituacao.clear();
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "motivos", "mot");
     for (const TFiscXmlNode* e : EntradasInfisc(raiz, r)) {
@@ -944,7 +937,6 @@ void TFiscNFSeProviderInfisc::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespons
 }
 
 void TFiscNFSeProviderInfisc::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  FpSituacao.clear();
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "motivos", "mot");
     LerLeituras(raiz, kCancelamentoLido, r);
