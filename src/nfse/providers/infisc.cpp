@@ -38,7 +38,9 @@ struct TCtxInfisc : TLinhaCtx {
   const TNFSeWClass& w;
   bool v101;
   int k = 0;
-  double totBC = 0, totISS = 0;
+  // The writer's ISS totals of the items written so far.
+  const double& totBC;
+  const double& totISS;
 };
 const TCtxInfisc& CtxInfisc(const void* g) { return static_cast<const TCtxInfisc&>(*static_cast<const TLinhaCtx*>(g)); }
 #define QI(expr)                        \
@@ -382,6 +384,7 @@ struct TParteInfisc {
   int (*entradas)(const TCtxInfisc& c) = nullptr;
   const char* item = "";
   const char* grupo = "";
+  // The service items: each with its tax-reform group, each adding to the ISS totals.
   bool ibscbs = false;
 };
 const TParteInfisc kPartesInfisc[] = {
@@ -410,11 +413,8 @@ bool TNFSeW_Infisc::GerarXml() {
   Opcoes().SetDecimalChar('.');
   NFSe.InfID.ID = NFSe.Numero;
   NFSe.refNF = RefNFInfisc(NFSe);
-  TCtxInfisc c{{NFSe, FpAOwner, {}, {}}, *this, FPVersao == ve101};
-  for (const auto& it : NFSe.Servico.ItemServico) {
-    c.totBC += it->BaseCalculo;
-    c.totISS += it->ValorISS;
-  }
+  FPdTotBCISS = FPdTotISS = 0;
+  TCtxInfisc c{{NFSe, FpAOwner, {}, {}}, *this, FPVersao == ve101, 0, FPdTotBCISS, FPdTotISS};
   auto raiz = CreateElement("NFS-e");
   auto infNFSe = CreateElement("infNFSe");
   TFiscXmlNode* inf = infNFSe.get();
@@ -428,6 +428,10 @@ bool TNFSeW_Infisc::GerarXml() {
       TFiscXmlNodePtr e = *p.item ? CreateElement(p.item) : nullptr;
       EscreverLinhasSe(*this, e ? e.get() : pai, p.linhas, c);
       if (e && p.ibscbs && TemIBSCBSInfisc(NFSe.IBSCBS)) e->AppendChild(GerarXMLIBSCBS(NFSe.IBSCBS));
+      if (p.ibscbs) {
+        FPdTotBCISS += NFSe.Servico.ItemServico[c.k].BaseCalculo;
+        FPdTotISS += NFSe.Servico.ItemServico[c.k].ValorISS;
+      }
       if (e) pai->AppendChild(std::move(e));
     }
     if (*p.item) AlertarOcorrencias(quantas, 999, "#54", p.item);

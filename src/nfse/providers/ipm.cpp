@@ -141,9 +141,13 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM::CriarWebserviceIpm(T
   FConfigGeral.UseCertificateHTTP = danfse;
   FConfigGeral.UseAuthorizationHeader = !danfse;
   FConfigGeral.FormatoArqEnvioSoap = danfse ? tfaJson : tfaXml;
-  if (danfse) url += FPath;
-  else if (url.find("?pg=rest") == std::string::npos) url += FpParametro;
-  return std::make_unique<W>(FAOwner, m, url, danfse ? "GET" : "POST", danfse ? "application/json" : "text/xml");
+  if (danfse) {
+    url += FPath;
+  } else {
+    FMethod = "POST";
+    if (url.find("?pg=rest") == std::string::npos) url += FpParametro;
+  }
+  return std::make_unique<W>(FAOwner, m, url, FMethod, danfse ? "application/json" : "text/xml");
 }
 
 std::string TFiscNFSeXWebserviceIPM::DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
@@ -183,7 +187,7 @@ void TFiscNFSeProviderIPM::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) 
     if (FConfigGeral.Params.ParamTemValor("ParametroExtra", "nenhum")) FpParametro.clear();
     return TOwnLayoutProvider::Preparar(s, r);
   }
-  ipm::PrepararDanfse(FAOwner.WebService().ObterDANFSE, FPath);
+  if (ipm::PrepararDanfse(FAOwner.WebService().ObterDANFSE, FPath)) FMethod = "GET";
 }
 
 void TFiscNFSeProviderIPM::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {

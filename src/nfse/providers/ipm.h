@@ -179,12 +179,15 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProviderDe<TNFSeW_IPM, TNFSeR_IPM>
   void LerElementoIpm(const dfe::TFiscXmlNode* raiz, const std::string& texto, TNFSeWebserviceResponse& r,
                       const ipm::TRetornoIpm& k);
   // The complete note n: its "nf" read and n stored in the note of its RPS
-  // (else of its number, unless soRps); without "nf" the note
+  // number (without one, unless soRps, of its NFS-e number); without "nf" the note
   // of an answer of one fails, a listed note is passed over (pularSemNf) or
   // read as empty data.
   void LerNota(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k);
 
   std::string FpParametro, FPath;
+  // The HTTP method of the next call: "GET" once the DANFSE is prepared,
+  // "POST" again for any XML service.
+  std::string FMethod = "POST";
 };
 
 class TFiscNFSeProviderIPM101 : public TFiscNFSeProviderIPM {

@@ -463,6 +463,14 @@ void TFiscNFSeProviderISSSaoPaulo::LerListaMensagens(const dfe::TFiscXmlNode* ra
   }
 }
 
+std::string TFiscNFSeProviderISSSaoPaulo::ObterNumeroNFe(const dfe::TFiscXmlNode* n) {
+  return Texto(Filho(n, "ChaveNFe"), "NumeroNFe");
+}
+
+std::string TFiscNFSeProviderISSSaoPaulo::ObterNumeroRps(const dfe::TFiscXmlNode* n) {
+  return Texto(Filho(n, "ChaveRPS"), "NumeroRPS");
+}
+
 void TFiscNFSeProviderISSSaoPaulo::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   LerRespostaComMensagens(r, "", "Erro", [&](const dfe::TFiscXmlNode* raiz) {
     const dfe::TFiscXmlNode* cab = Filho(raiz, "Cabecalho");
@@ -480,8 +488,7 @@ void TFiscNFSeProviderISSSaoPaulo::TratarRetorno(TServicoNFSe s, TNFSeWebservice
       const auto notas = FilhosNomeados(raiz, "NFe");
       if (notas.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
       for (const dfe::TFiscXmlNode* n : notas) {
-        TNotaFiscal* nota = NotaDaNfseOuDoRps(FAOwner, Texto(Filho(n, "ChaveNFe"), "NumeroNFe"),
-                                              Texto(Filho(n, "ChaveRPS"), "NumeroRPS"));
+        TNotaFiscal* nota = NotaDaNfseOuDoRps(FAOwner, ObterNumeroNFe(n), ObterNumeroRps(n));
         SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
       }
     }

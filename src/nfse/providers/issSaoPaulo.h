@@ -133,6 +133,10 @@ class TFiscNFSeProviderISSSaoPaulo : public TOwnLayoutProviderDe<TNFSeW_ISSSaoPa
   std::string Pedido(const TDocElement& e, const std::string& cabecalho, const std::string& resto);
   std::string NameSpace() const;
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
+  // The NumeroNFe of the node's ChaveNFe and the NumeroRPS of its ChaveRPS
+  // (empty without the node or the group).
+  static std::string ObterNumeroNFe(const dfe::TFiscXmlNode* n);
+  static std::string ObterNumeroRps(const dfe::TFiscXmlNode* n);
   std::string FPVersaoDFe = "1";
 };
 
