@@ -135,6 +135,8 @@ class TFiscNFSeProviderISSSaoPaulo : public TOwnLayoutProviderDe<TNFSeW_ISSSaoPa
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
   // The NumeroNFe of the node's ChaveNFe and the NumeroRPS of its ChaveRPS
   // (empty without the node or the group).
+  void ConfigurarSchemas();
+  void ConfigurarMsgDados();
   static std::string ObterNumeroNFe(const dfe::TFiscXmlNode* n);
   static std::string ObterNumeroRps(const dfe::TFiscXmlNode* n);
   std::string FPVersaoDFe = "1";
