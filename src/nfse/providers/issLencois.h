@@ -51,6 +51,8 @@ class TFiscNFSeProviderISSLencois : public TOwnLayoutProviderDe<TNFSeW_ISSLencoi
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderISSLencois"; }
   void Configuracao() override;
+  // The answer reader of a service on r.ArquivoRetorno (the fuzz target's entry).
+  using TOwnLayoutProviderDe::TratarRetorno;
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
