@@ -466,7 +466,6 @@ constexpr TLeituraDe<TRespostaSP> kInformacoesLoteSP[] = {
 
 void TFiscNFSeProviderISSSaoPaulo::LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                      const std::string&, const std::string& mensagem) {
-  if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
   for (const dfe::TFiscXmlNode* c : FilhosNomeados(raiz, mensagem, "Alerta")) {
     if (c->LocalName() == mensagem)
       r.AdicionarErro(Texto(c, "Codigo"), Texto(c, "Descricao"), CorrecaoRps(c));

@@ -119,7 +119,7 @@ class TFiscNFSeProviderISSSaoPaulo : public TOwnLayoutProviderDe<TNFSeW_ISSSaoPa
   // The answer reader of a service on r.ArquivoRetorno (the fuzz target's entry).
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   // The answer's errors (its children named mensagem) and its alerts with a
-  // description; an answer without a document is refused.
+  // description.
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
 
