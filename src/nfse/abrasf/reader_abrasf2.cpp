@@ -37,15 +37,20 @@ bool TNFSeR_ABRASFv2::LerXml() {
     return true;
   }
   tpXML = txmlNFSe;
-  const TFiscXmlNode* comp = nome == "CompNfse" ? raiz : Descendente(raiz, "CompNfse");
-  const TFiscXmlNode* nfse = nome == "Nfse" ? raiz : Filho(comp, "Nfse");
+  return LerXmlNfse(nome == "Nfse" || nome == "CompNfse" ? raiz : Descendente(raiz, "CompNfse"));
+}
+
+bool TNFSeR_ABRASFv2::LerXmlNfse(No no) {
+  return LerNfseEGrupos(no, no && no->LocalName() == "Nfse" ? no : Filho(no, "Nfse"));
+}
+
+bool TNFSeR_ABRASFv2::LerNfseEGrupos(No base, No nfse) {
   const TFiscXmlNode* inf = Filho(nfse, "InfNfse");
   if (!inf) return false;
   LimparNota();
   NFSe.tpXML = txmlNFSe;
   LerInfNfse(inf);
   // The groups beside the note: those of its CompNfse, or of the root.
-  const TFiscXmlNode* base = comp ? comp : raiz;
   if (const TFiscXmlNode* canc = Filho(base, "NfseCancelamento")) LerConfirmacao(canc);
   if (const TFiscXmlNode* sub = Filho(base, "NfseSubstituicao")) {
     NFSe.NfseSubstituidora = Texto(Descendente(sub, "SubstituicaoNfse"), "NfseSubstituidora");
@@ -54,7 +59,8 @@ bool TNFSeR_ABRASFv2::LerXml() {
   }
   // The national key, when the authority gives one, is the note's code
   // (before the link, which may carry the code).
-  if (const std::string chave = GruposNacionais ? Texto(comp, "ChaveNotaNacional") : std::string(); !chave.empty())
+  if (const std::string chave = GruposNacionais && base != nfse ? Texto(base, "ChaveNotaNacional") : std::string();
+      !chave.empty())
     NFSe.CodigoVerificacao = chave;
   LerCampoLink();
   return true;

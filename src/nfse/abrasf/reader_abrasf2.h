@@ -25,6 +25,10 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   // new note has them (a clear keeps the values, and the reading fills only
   // what the document leaves at zero: a value of the note before would stay).
   void LimparNota();
+  // The note of a CompNfse (or of an Nfse root): its Nfse read, then the
+  // cancellation, substitution and key groups of the node and the link.
+  virtual bool LerXmlNfse(No no);
+  bool LerNfseEGrupos(No base, No nfse);
   void LerInfNfse(No inf);
   void LerDeclaracao(No dec);
   // The groups of a declaration: Valores, the ListaServicos items, Servico

@@ -2,6 +2,8 @@
 // answers of the vendor's five services.
 #include "nfse/providers/infisc.h"
 
+#include <charconv>
+
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -36,7 +38,9 @@ struct TCtxInfisc : TLinhaCtx {
   const TNFSeWClass& w;
   bool v101;
   int k = 0;
-  double totBC = 0, totISS = 0;
+  // The writer's ISS totals of the items written so far.
+  const double& totBC;
+  const double& totISS;
 };
 const TCtxInfisc& CtxInfisc(const void* g) { return static_cast<const TCtxInfisc&>(*static_cast<const TLinhaCtx*>(g)); }
 #define QI(expr)                        \
@@ -81,11 +85,9 @@ std::string RegimeTribInfisc(TnfseRegimeEspecialTributacao reg) {
 // The place of the service: the municipality's name and its state (the
 // first two digits of an IBGE code).
 std::string PracaInfisc(const TCtxInfisc& c) {
-  const int codigo = c.n.Servico.MunicipioIncidencia;
   std::string uf;
-  for (const auto& [sigla, ibge] : kUFs)
-    if (ibge == codigo / 100000) uf = sigla;
-  return c.w.ObterNomeMunicipio(codigo) + "-" + uf;
+  const std::string nome = c.w.ObterNomeMunicipio(c.n.Servico.MunicipioIncidencia, uf);
+  return nome + "-" + uf;
 }
 
 // The reference key: the state's IBGE code ("-1" outside the table), the
@@ -94,7 +96,7 @@ std::string RefNFInfisc(const TNFSe& n) {
   const auto& p = n.Prestador;
   int uf = -1;
   for (const auto& [sigla, codigo] : kUFs)
-    if (texto::MaiusculasAscii(p.Endereco.UF) == sigla) uf = codigo;
+    if (p.Endereco.UF == sigla) uf = codigo;
   return (uf < 0 ? std::string("-1") : std::to_string(uf)) +
          ComZeros(texto::LetrasENumerosMaiusculas(p.IdentificacaoPrestador.CpfCnpj), 14) + n.ModeloNFSe +
          ComZeros(texto::MaiusculasAscii(texto::TrimFisc(n.SeriePrestacao)), 3) +
@@ -382,6 +384,7 @@ struct TParteInfisc {
   int (*entradas)(const TCtxInfisc& c) = nullptr;
   const char* item = "";
   const char* grupo = "";
+  // The service items: each with its tax-reform group, each adding to the ISS totals.
   bool ibscbs = false;
 };
 const TParteInfisc kPartesInfisc[] = {
@@ -410,11 +413,8 @@ bool TNFSeW_Infisc::GerarXml() {
   Opcoes().SetDecimalChar('.');
   NFSe.InfID.ID = NFSe.Numero;
   NFSe.refNF = RefNFInfisc(NFSe);
-  TCtxInfisc c{{NFSe, FpAOwner, {}, {}}, *this, FPVersao == ve101};
-  for (const auto& it : NFSe.Servico.ItemServico) {
-    c.totBC += it->BaseCalculo;
-    c.totISS += it->ValorISS;
-  }
+  FPdTotBCISS = FPdTotISS = 0;
+  TCtxInfisc c{{NFSe, FpAOwner, {}, {}}, *this, FPVersao == ve101, 0, FPdTotBCISS, FPdTotISS};
   auto raiz = CreateElement("NFS-e");
   auto infNFSe = CreateElement("infNFSe");
   TFiscXmlNode* inf = infNFSe.get();
@@ -428,6 +428,10 @@ bool TNFSeW_Infisc::GerarXml() {
       TFiscXmlNodePtr e = *p.item ? CreateElement(p.item) : nullptr;
       EscreverLinhasSe(*this, e ? e.get() : pai, p.linhas, c);
       if (e && p.ibscbs && TemIBSCBSInfisc(NFSe.IBSCBS)) e->AppendChild(GerarXMLIBSCBS(NFSe.IBSCBS));
+      if (p.ibscbs) {
+        FPdTotBCISS += NFSe.Servico.ItemServico[c.k].BaseCalculo;
+        FPdTotISS += NFSe.Servico.ItemServico[c.k].ValorISS;
+      }
       if (e) pai->AppendChild(std::move(e));
     }
     if (*p.item) AlertarOcorrencias(quantas, 999, "#54", p.item);
@@ -447,14 +451,14 @@ namespace {
 
 // The date of the emission with the hours and minutes of "hh:mm" (each 0
 // when not a number); the emission as it was without a date.
-void HoraInfisc(TNFSe& d, const std::string& h) {
-  if (DataNaoInformada(d.Competencia)) return;
-  d.DataEmissao = ComHoraLida(d.Competencia, h, false);
-}
+void HoraInfisc(TNFSe& d, const std::string& h) { d.DataEmissao = ComHoraLida(d.Competencia, h, false); }
 // "1" the Simples Nacional (also for a text that is no number), "2" the
 // micro-enterprise, any other number the actual profit.
 TnfseRegimeEspecialTributacao RegimeLidoInfisc(const std::string& reg) {
-  const int r = !reg.empty() && reg.size() < 9 && texto::SomenteDigitos(reg) ? std::stoi(reg) : 1;
+  int r = 1;
+  if (const auto [fim, erro] = std::from_chars(reg.data(), reg.data() + reg.size(), r);
+      erro != std::errc{} || fim != reg.data() + reg.size())
+    r = 1;
   return r == 1 ? retSimplesNacional : r == 2 ? retMicroempresarioEmpresaPP : retLucroReal;
 }
 // The first decimal of the two elements that is not zero.
@@ -652,16 +656,14 @@ void TNFSeR_Infisc::LerEndereco(const TFiscXmlNode* n, TEndereco& e) const {
   LerLeituras(n, kEnderecoLido, e);
   if (!e.xMunicipio.empty()) return;
   std::string uf;
-  const std::string c = texto::SomenteNumeros(e.CodigoMunicipio);
-  e.xMunicipio = ObterNomeMunicipio(c.empty() || c.size() > 9 ? 0 : std::stoll(c), uf);
+  e.xMunicipio = ObterNomeMunicipio(InteiroDeTexto(e.CodigoMunicipio), uf);
   if (e.UF.empty()) e.UF = uf;
 }
 
 bool TNFSeR_Infisc::LerXmlNfse(const TFiscXmlNode* raiz) {
-  // The root itself may be "NFS-e" (a stored document) or hold it.
-  const TFiscXmlNode* topo = raiz && raiz->LocalName() == "NFS-e" ? raiz : Filho(raiz, "NFS-e");
-  const TFiscXmlNode* n = Filho(topo ? topo : raiz, "infNFSe");
-  if (!n) n = topo;
+  // The root's "NFS-e", else its "infNFSe" (the root of a stored document is "NFS-e").
+  const TFiscXmlNode* n = Filho(raiz, "NFS-e");
+  if (!n) n = Filho(raiz, "infNFSe");
   if (!n) return true;
   TNFSe& d = NFSe;
   if (const TFiscXmlNode* g = Filho(n, "Id")) LerLeituras(g, kIdLido, d);
@@ -905,8 +907,6 @@ std::vector<const TFiscXmlNode*> EntradasInfisc(const TFiscXmlNode* raiz, TRespo
 }  // namespace
 
 void TFiscNFSeProviderInfisc::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
-  // The situation decides within the call that read it, never a later one.
-  FpSituacao.clear();
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerLeituras(raiz, kLoteLido, r);
     LerListaMensagens(raiz, r, "motivos", "mot");
@@ -914,7 +914,6 @@ void TFiscNFSeProviderInfisc::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 }
 
 void TFiscNFSeProviderInfisc::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  FpSituacao.clear();
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerLeituras(raiz, kLoteLido, r);
     for (const TFiscXmlNode* e : EntradasInfisc(raiz, r)) {
@@ -926,11 +925,9 @@ void TFiscNFSeProviderInfisc::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsR
       LerListaMensagens(e, r, "motivos", "mot");
     }
   });
-  FpSituacao.clear();
 }
 
 void TFiscNFSeProviderInfisc::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  FpSituacao.clear();
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "motivos", "mot");
     for (const TFiscXmlNode* e : EntradasInfisc(raiz, r)) {
@@ -944,7 +941,6 @@ void TFiscNFSeProviderInfisc::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespons
 }
 
 void TFiscNFSeProviderInfisc::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  FpSituacao.clear();
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "motivos", "mot");
     LerLeituras(raiz, kCancelamentoLido, r);

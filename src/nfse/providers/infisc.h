@@ -23,6 +23,9 @@ class TNFSeW_Infisc : public TNFSeWClass {
 
  protected:
   TVersaoNFSe FPVersao = ve100;
+  // The base and the ISS of the items written so far, for the "total" group.
+  double FPdTotBCISS = 0;
+  double FPdTotISS = 0;
 };
 
 class TNFSeW_Infisc101 : public TNFSeW_Infisc {

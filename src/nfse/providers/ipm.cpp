@@ -28,8 +28,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr size_t kMaxRespostaIpm = size_t{10} << 20;
-
 // The vendor's codes, in their order: the first row of a value is its text;
 // reading takes either letter case (the first row's value when none matches).
 constexpr TCodigo<TnfseSimNao> kIpmSimNao[] = {{snNao, "0"}, {snSim, "1"}, {snNao, "N"},
@@ -63,11 +61,10 @@ namespace ipm {
 std::string AjustarRetorno(const std::string& r) {
   if (const size_t p = r.find("<codigo_html>"); p != std::string::npos) return r.substr(0, p) + "</retorno>";
   if (r.find('<') != std::string::npos) return r;
-  return "<retorno><mensagem><codigo>999</codigo><Mensagem>" + texto::EscaparXml(r) + "</Mensagem></mensagem></retorno>";
+  return "<retorno><mensagem><codigo>999</codigo><Mensagem>" + r + "</Mensagem></mensagem></retorno>";
 }
 
 bool TextoDaResposta(const std::string& resposta, std::string& t) {
-  if (resposta.size() > kMaxRespostaIpm) throw dfe::EFiscDFeException("Resposta do WebService acima de 10 MiB recusada.");
   if (resposta.find("%PDF-") != std::string::npos) return t = resposta, false;
   t = SemDeclaracao(texto::TrimFisc(texto::Utf8Valido(resposta) ? resposta : texto::Win1252ParaUtf8(resposta)));
   return true;
@@ -99,7 +96,7 @@ std::string NormalizarResposta(const std::string& resposta) {
   r = TextoDecodificado(r);
   r = dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(r));
   // The decoded text may hold a bare "&" again.
-  return texto::TrimFisc(texto::Substituir(texto::Substituir(r, "&amp;", "&"), "&", "&amp;"));
+  return texto::TrimFisc(texto::Substituir(r, "&", "&amp;"));
 }
 
 }  // namespace ipm
@@ -114,14 +111,17 @@ void TFiscNFSeProviderIPM::Configuracao() {
   TOwnLayoutProvider::Configuracao();
   FConfigAssinar.RpsGerarNFSe = FConfigGeral.Params.ParamTemValor("Assinar", "AssRpsGerarNfse");
   FConfigAssinar.CancelarNFSe = FConfigGeral.Params.ParamTemValor("Assinar", "AssCancelarNfse");
-  // The RPS of the unitary send is signed where it is built; the certificate
-  // on the connection is chosen by each call (CriarWebserviceIpm).
-  FConfigAssinar.Rps = FConfigAssinar.RpsGerarNFSe;
-  FConfigGeral.Autenticacao.RequerCertificado = FConfigAssinar.RpsGerarNFSe || FConfigAssinar.CancelarNFSe;
-  // 1.01 authenticates by its Basic header, never by the certificate on the connection.
-  FConfigGeral.UseCertificateHTTP = FConfigGeral.Versao != ve101 && FConfigGeral.Autenticacao.RequerCertificado;
+  // The certificate on the connection is chosen again by each call (CriarWebserviceIpm).
+  FConfigGeral.UseCertificateHTTP = FConfigAssinar.RpsGerarNFSe || FConfigAssinar.CancelarNFSe;
+  FConfigGeral.Autenticacao.RequerCertificado = FConfigGeral.UseCertificateHTTP;
   SetXmlNameSpace("");
   Ajustar(kAjustesIpm);
+}
+
+// 1.01 authenticates by its Basic header, never by the certificate on the connection.
+void TFiscNFSeProviderIPM101::Configuracao() {
+  TFiscNFSeProviderIPM::Configuracao();
+  FConfigGeral.UseCertificateHTTP = false;
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderIPM101::CriarGeradorXml(TNFSe& nfse) {
@@ -141,9 +141,13 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM::CriarWebserviceIpm(T
   FConfigGeral.UseCertificateHTTP = danfse;
   FConfigGeral.UseAuthorizationHeader = !danfse;
   FConfigGeral.FormatoArqEnvioSoap = danfse ? tfaJson : tfaXml;
-  if (danfse) url += FPath;
-  else if (url.find("?pg=rest") == std::string::npos) url += FpParametro;
-  return std::make_unique<W>(FAOwner, m, url, danfse ? "GET" : "POST", danfse ? "application/json" : "text/xml");
+  if (danfse) {
+    url += FPath;
+  } else {
+    FMethod = "POST";
+    if (url.find("?pg=rest") == std::string::npos) url += FpParametro;
+  }
+  return std::make_unique<W>(FAOwner, m, url, FMethod, danfse ? "application/json" : "text/xml");
 }
 
 std::string TFiscNFSeXWebserviceIPM::DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
@@ -183,7 +187,7 @@ void TFiscNFSeProviderIPM::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) 
     if (FConfigGeral.Params.ParamTemValor("ParametroExtra", "nenhum")) FpParametro.clear();
     return TOwnLayoutProvider::Preparar(s, r);
   }
-  ipm::PrepararDanfse(FAOwner.WebService().ObterDANFSE, FPath);
+  if (ipm::PrepararDanfse(FAOwner.WebService().ObterDANFSE, FPath)) FMethod = "GET";
 }
 
 void TFiscNFSeProviderIPM::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
@@ -328,10 +332,9 @@ void TFiscNFSeProviderIPM::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsRes
 void TFiscNFSeProviderIPM::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const TPesquisa p{r.InfConsultaNFSe(), FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ, {}};
   const auto* k = std::ranges::find(kPesquisas, p.i.tpConsulta, &TTipoPesquisaIpm::tipo);
-  // No message of the vendor's for another kind: nothing goes out.
-  if (k == std::end(kPesquisas)) return void(r.AdicionarErro("X001", "Serviço não implementado pelo Provedor."));
+  // The vendor has no message for another kind: the request goes as it stands.
+  if (k == std::end(kPesquisas)) return;
   if (!Conferir<TPesquisa>(r, k->exige, p)) return;
-  r.Metodo = tmConsultarNFSe;
   const auto elementos = FConfigGeral.Versao == ve101 ? k->v101 : k->v100;
   r.ArquivoEnvio = TagMsg("nfse", TagMsg("pesquisa", ElementosMsg<TPesquisa>(elementos, p)));
 }
@@ -465,9 +468,10 @@ void TFiscNFSeProviderIPM::LerNota(const TFiscXmlNode* n, TNFSeWebserviceRespons
   if (!nf && k.pularSemNf) return;
   if (!nf && !k.varias) throw dfe::EFiscDFeException("Elemento nf não encontrado na resposta.");
   LerDados(nf, r, k.chave, false);
-  // Stored in the note of its RPS, else (unless soRps) of its number.
-  TNotaFiscal* nota = NotaDoRps(FAOwner, NumeroRps(n));
-  if (!nota && !k.soRps) nota = NotaDaNfse(FAOwner, r.NumeroNota);
+  // Stored in the note of its RPS number, or (without one, unless soRps) of
+  // its NFS-e number; else in a new note.
+  const std::string rps = NumeroRps(n);
+  TNotaFiscal* nota = !rps.empty() || k.soRps ? NotaDoRps(FAOwner, rps) : NotaDaNfse(FAOwner, r.NumeroNota);
   SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
 }
 
@@ -515,7 +519,7 @@ constexpr ipm::TRetornoIpm kRetornos[] = {
      .alternativos = true,
      .soRps = true,
      .codigo = CodigoDe<TNFSeConsultaNFSeporRpsResponse>},
-    {.servico = TServicoNFSe::ConsultaNFSe, .nota = true, .chave = true, .seguidas = true},
+    {.servico = TServicoNFSe::ConsultaNFSe, .nota = true, .soRps = true, .chave = true, .seguidas = true},
     {.servico = TServicoNFSe::CancelaNFSe,
      .base = "documentos",
      .varias = true,

@@ -20,16 +20,25 @@ namespace quinvo::nfse {
 // codigo_atividade when the municipality asks for it).
 class TNFSeW_IPM : public TNFSeWClass {
  public:
-  TNFSeW_IPM(TNFSe& n, IFiscNFSeXProvider& p, bool v101 = false) : TNFSeWClass(n, p), FpV101(v101) {}
+  TNFSeW_IPM(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeWClass(n, p) { TNFSeW_IPM::Configuracao(); }
+  // The base settings, then IPM's: no identifier on the root, the activity
+  // code never, no recipient nor refund groups in the tax-reform group.
+  void Configuracao() override;
   bool GerarXml() override;
 
  protected:
-  bool FpV101;
+  bool FpGerarID = false;
+  int FpNrOcorrCodigoAtividade = -1;
+  // The municipality's Params hold "NaoGerarGrupoRps": no "identificador" nor "rps".
+  bool FpNaoGerarGrupoRps = false;
 };
 
 class TNFSeW_IPM101 : public TNFSeW_IPM {
  public:
-  TNFSeW_IPM101(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeW_IPM(n, p, true) {}
+  TNFSeW_IPM101(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeW_IPM(n, p) { TNFSeW_IPM101::Configuracao(); }
+  // IPM's settings with the identifier on the root and the activity code
+  // when the Params ask for it ("GerarTag" holding "codigo_atividade").
+  void Configuracao() override;
 };
 
 // Reads the RPS, the returned NFS-e and the stored NFS-e of both layouts
@@ -53,7 +62,7 @@ std::string NormalizarResposta(const std::string& resposta);
 // "<codigo_html>..." cut and "</retorno>" closing; text without "<" as the
 // message "999".
 std::string AjustarRetorno(const std::string& r);
-// The answer's text t as the normalisations read it (over 10 MiB refused):
+// The answer's text t as the normalisations read it:
 // false for a PDF, kept as it came; else the text in UTF-8, trimmed and
 // without its declaration.
 bool TextoDaResposta(const std::string& resposta, std::string& t);
@@ -170,18 +179,22 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProviderDe<TNFSeW_IPM, TNFSeR_IPM>
   void LerElementoIpm(const dfe::TFiscXmlNode* raiz, const std::string& texto, TNFSeWebserviceResponse& r,
                       const ipm::TRetornoIpm& k);
   // The complete note n: its "nf" read and n stored in the note of its RPS
-  // (else of its number, unless soRps); without "nf" the note
+  // number (without one, unless soRps, of its NFS-e number); without "nf" the note
   // of an answer of one fails, a listed note is passed over (pularSemNf) or
   // read as empty data.
   void LerNota(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k);
 
   std::string FpParametro, FPath;
+  // The HTTP method of the next call: "GET" once the DANFSE is prepared,
+  // "POST" again for any XML service.
+  std::string FMethod = "POST";
 };
 
 class TFiscNFSeProviderIPM101 : public TFiscNFSeProviderIPM {
  public:
   using TFiscNFSeProviderIPM::TFiscNFSeProviderIPM;
   std::string NomeClasse() const override { return "TFiscNFSeProviderIPM101"; }
+  void Configuracao() override;
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
@@ -191,8 +204,13 @@ class TFiscNFSeProviderIPM101 : public TFiscNFSeProviderIPM {
 // 2.04: the ABRASF 2.04 RPS with IPM's switches.
 class TNFSeW_IPM204 : public TNFSeW_ABRASFv2 {
  public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  TNFSeW_IPM204(TNFSe& nfse, IFiscNFSeXProvider& provider) : TNFSeW_ABRASFv2(nfse, provider) { Configuracao(); }
+  void Configuracao() override;
   bool GerarXml() override;
+  dfe::TFiscXmlNodePtr GerarXMLIBSCBS(const TIBSCBSDPS& ib) override;
+
+ protected:
+  dfe::TFiscXmlNodePtr GerarServico() override;
 };
 
 // 2.04: the ABRASF 2 reader; a CompNfse may hold its Nfse inside "item".
@@ -200,6 +218,11 @@ class TNFSeR_IPM204 : public TNFSeR_ABRASFv2 {
  public:
   using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
   bool LerXml() override;
+  // Every "&amp;#13;" a line break, the text trimmed.
+  static std::string NormatizarXml(const std::string& xml);
+
+ protected:
+  bool LerXmlNfse(No no) override;
 };
 
 // 2.04 over IPM's SOAP entry: the content of the ABRASF root inside

@@ -46,33 +46,33 @@ std::string ipm::NormalizarResposta204(const std::string& a) {
   std::string t, k, m;
   if (!ipm::TextoDaResposta(a, t)) return t;
   if (PareceJson(t)) {
-    if (!ipm::RetornoJson(t, k, m)) return t;
+    if (!ipm::RetornoJson(t, k, m)) return {};
     // The texts' entities decoded before they are escaped: a message holding
     // "&" or "<" stays the vendor's message.
     const auto texto = [](const std::string& s) { return texto::EscaparXml(provedores::DecodificarEntidades(s)); };
     return Lista(texto(k), texto(m));
   }
-  // The SOAP body when there is one.
+  // The SOAP body when there is one, whatever its prefix.
   std::string r = t;
-  if (const size_t b = r.find(":Body"); b != std::string::npos) {
-    const size_t i = r.find('>', b), f = r.rfind("</", r.rfind(":Body"));
+  size_t b = r.find(":Body");
+  if (b == std::string::npos) b = r.find("<Body");
+  if (b != std::string::npos) {
+    const size_t i = r.find('>', b), f = r.rfind("</", r.rfind("Body"));
     if (i != std::string::npos && f != std::string::npos && f > i) r = r.substr(i + 1, f - i - 1);
   }
   r = ipm::AjustarRetorno(r);
   if (r.find("<retorno><msg>") != std::string::npos) r = Lista(Entre(r, "code"), Entre(r, "msg"));
-  // A text that was no XML: its message reaches the reader too.
-  else if (r.rfind("<retorno><mensagem><codigo>999</codigo>", 0) == 0) r = Lista("999", Entre(r, "Mensagem"));
   r = provedores::DecodificarEntidades(r);
-  r = texto::Substituir(texto::Substituir(r, "&amp;", "&"), "&", "&amp;");
-  r = texto::Substituir(texto::TrimFisc(r), "&amp;#13;", "\r\n");
-  return texto::TrimFisc(r);
+  r = texto::TrimFisc(texto::Substituir(r, "&", "&amp;"));
+  return texto::TrimFisc(texto::Substituir(r, "&#13;", "\r\n"));
 }
 
 // ---- writer and reader ---------------------------------------------------------
 
-bool TNFSeW_IPM204::GerarXml() {
+void TNFSeW_IPM204::Configuracao() {
+  TNFSeW_ABRASFv2::Configuracao();
   FormatoAliq = dfe::tcDe2;
-  NrOcorrOutrasInformacoes = 0;
+  NrOcorrInformacoesComplemetares = 0;
   NrOcorrCodigoPaisTomador = -1;
   TagTomador = "TomadorServico";
   NrOcorrtpOper = 0;
@@ -84,40 +84,55 @@ bool TNFSeW_IPM204::GerarXml() {
     NrOcorrCodTribMun_1 = NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = 0;
     NrOcorrCodTribMun_2 = NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = -1;
   }
+}
+
+bool TNFSeW_IPM204::GerarXml() {
+  Configuracao();
   TNFSeW_ABRASFv2::GerarXml();
   TFiscXmlNode* rps = Document().Root();
   if (!rps) return true;
-  const auto& x = NFSe.infNFSe.IBSCBS;
-  // Servico closes with the NFS-e's tax-reform values when there are any.
-  if (x.pRedutor > 0 || x.valores.vBC > 0 || x.cLocalidadeIncid != 0)
-    for (auto* inf : rps->Childrens())
-      if (inf->NodeType() == dfe::ntElement && inf->LocalName() == "InfDeclaracaoPrestacaoServico")
-        for (auto* sv : inf->Childrens())
-          if (sv->NodeType() == dfe::ntElement && sv->LocalName() == "Servico")
-            sv->AppendChild(ipm::GrupoIBSCBSNfse(*this, x));
-  // The declaration's group after the declaration, its final consumer as 1 or 2.
+  // The declaration's group after the declaration.
   const auto& ib = NFSe.IBSCBS;
   if (TemGrupoIBSCBS(ib))
-    if (auto g = GerarXMLIBSCBS(ib)) {
-      for (auto* c : g->Childrens())
-        if (c->NodeType() == dfe::ntElement && c->LocalName() == "indFinal") c->SetText(ib.indFinal == ifSim ? "1" : "2");
-      rps->AppendChild(std::move(g));
-    }
+    if (auto g = GerarXMLIBSCBS(ib)) rps->AppendChild(std::move(g));
   return true;
 }
 
+// Servico closes with the NFS-e's tax-reform values when there are any.
+dfe::TFiscXmlNodePtr TNFSeW_IPM204::GerarServico() {
+  auto serv = TNFSeW_ABRASFv2::GerarServico();
+  const auto& x = NFSe.infNFSe.IBSCBS;
+  if (x.pRedutor > 0 || x.valores.vBC > 0 || x.cLocalidadeIncid != 0) serv->AppendChild(ipm::GrupoIBSCBSNfse(*this, x));
+  return serv;
+}
+
+// The base's group with finNFSe whatever the note version, the final
+// consumer as 1 or 2.
+dfe::TFiscXmlNodePtr TNFSeW_IPM204::GerarXMLIBSCBS(const TIBSCBSDPS& ib) {
+  const TVersaoNTPadraoNacional versao = FpVersaoNT;
+  FpVersaoNT = ntPNNenhuma;
+  auto g = TNFSeW_ABRASFv2::GerarXMLIBSCBS(ib);
+  FpVersaoNT = versao;
+  if (g)
+    for (auto* c : g->Childrens())
+      if (c->NodeType() == dfe::ntElement && c->LocalName() == "indFinal") c->SetText(ib.indFinal == ifSim ? "1" : "2");
+  return g;
+}
+
+std::string TNFSeR_IPM204::NormatizarXml(const std::string& xml) {
+  return texto::TrimFisc(texto::Substituir(xml, "&amp;#13;", "\r\n"));
+}
+
 bool TNFSeR_IPM204::LerXml() {
-  Arquivo = texto::TrimFisc(texto::Substituir(Arquivo, "&amp;#13;", "\r\n"));
-  // IPM's CompNfse holds its Nfse inside "item": the ABRASF shape is read.
-  if (const size_t i = Arquivo.find("<item>"); i != std::string::npos) {
-    const size_t n = Arquivo.find_first_not_of(" \r\n\t", i + 6);
-    const size_t f = Arquivo.find("</item>", i);
-    if (n != std::string::npos && f != std::string::npos && Arquivo.compare(n, 5, "<Nfse") == 0) {
-      Arquivo.erase(f, 7);
-      Arquivo.erase(i, 6);
-    }
-  }
+  if (!Arquivo.empty()) Arquivo = NormatizarXml(Arquivo);
   return TNFSeR_ABRASFv2::LerXml();
+}
+
+// IPM's CompNfse holds its Nfse inside "item".
+bool TNFSeR_IPM204::LerXmlNfse(No no) {
+  const TFiscXmlNode* item = Filho(no, "item");
+  const TFiscXmlNode* nfse = Filho(item ? item : no, "Nfse");
+  return LerNfseEGrupos(no, nfse ? nfse : no);
 }
 
 // ---- web service ---------------------------------------------------------------
@@ -251,17 +266,23 @@ void TFiscNFSeProviderIPM204::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
       const auto comps = Comps(lista);
       if (comps.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
       for (const TFiscXmlNode* comp : comps) {
-        const TFiscXmlNode* inf = Filho(NfseDe(comp), "InfNfse");
+        const TFiscXmlNode* nfse = NfseDe(comp);
+        if (!nfse) break;
+        const TFiscXmlNode* inf = Filho(nfse, "InfNfse");
         if (!inf) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
         r.NumeroNota = Texto(inf, "Numero");
         r.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
         r.Link = Texto(inf, "LinkAutenticidade");
         const TFiscXmlNode* dec = Filho(inf, "DeclaracaoPrestacaoServico");
         if (!dec) dec = Filho(inf, "Rps");
-        const TFiscXmlNode* rps = Filho(Filho(dec, "InfDeclaracaoPrestacaoServico"), "Rps");
+        const TFiscXmlNode* infDec = Filho(dec, "InfDeclaracaoPrestacaoServico");
+        if (!infDec) break;
+        const TFiscXmlNode* rps = Filho(infDec, "Rps");
         // A declaration without its RPS stores nothing; the next one is read.
         if (!rps) continue;
-        const std::string numero = Texto(Filho(rps, "IdentificacaoRps"), "Numero");
+        const TFiscXmlNode* id = Filho(rps, "IdentificacaoRps");
+        if (!id) break;
+        const std::string numero = Texto(id, "Numero");
         TNotaFiscal* nota = numero.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(numero);
         SalvarXmlNfse(CarregarXmlNfse(nota, comp->OuterXml()));
       }
@@ -271,8 +292,8 @@ void TFiscNFSeProviderIPM204::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 }
 
 void TFiscNFSeProviderIPM204::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
+  if (!r.ArquivoRetorno.empty()) r.Situacao = "3";
   LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) {
-    r.Situacao = "3";
     LerMensagensRetorno(raiz, r);
     r.Situacao = Texto(raiz, "Situacao");
     if (r.Situacao.empty()) r.Situacao = Texto(raiz, "SituacaoLoteRps");
@@ -306,11 +327,7 @@ void TFiscNFSeProviderIPM204::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespons
     for (const TFiscXmlNode* comp : comps) {
       const std::string numero = Texto(Filho(NfseDe(comp), "InfNfse"), "Numero");
       if (numero.empty()) return;
-      auto& s = r.Resumos().New();
-      s.NumeroNota = numero;
-      TNotaFiscal& n = CarregarXmlNfse(FAOwner.NotasFiscais().FindByNFSe(numero), comp->OuterXml());
-      SalvarXmlNfse(n);
-      s.NomeArq = n.NomeArq;
+      SalvarXmlNfse(CarregarXmlNfse(FAOwner.NotasFiscais().FindByNFSe(numero), comp->OuterXml()));
     }
   });
 }

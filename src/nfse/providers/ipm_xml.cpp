@@ -380,21 +380,34 @@ constexpr grupo::TCampo kNfseFim[] = {
 
 }  // namespace
 
-bool TNFSeW_IPM::GerarXml() {
+void TNFSeW_IPM::Configuracao() {
+  TNFSeWClass::Configuracao();
+  FpGerarID = false;
+  FpNrOcorrCodigoAtividade = -1;
   NrOcorrindDest = -1;
   GerarDest = false;
   GerargReeRepRes = false;
+  FpNaoGerarGrupoRps = FpAOwner.ConfigGeral().Params.TemParametro("NaoGerarGrupoRps");
+}
+
+void TNFSeW_IPM101::Configuracao() {
+  TNFSeW_IPM::Configuracao();
+  FpGerarID = true;
+  if (FpAOwner.ConfigGeral().Params.ParamTemValor("GerarTag", "codigo_atividade")) FpNrOcorrCodigoAtividade = 1;
+}
+
+bool TNFSeW_IPM::GerarXml() {
+  Configuracao();
   IniciarEscrita(*this, ',');
   const auto& cfg = FpAOwner.ConfigGeral();
   NFSe.InfID.ID = NFSe.IdentificacaoRps.Numero;
   auto raiz = CreateElement("nfse");
-  if (FpV101 && !cfg.Identificador.empty()) raiz->SetAttribute(cfg.Identificador, NFSe.InfID.ID);
+  if (FpGerarID) raiz->SetAttribute(cfg.Identificador, NFSe.InfID.ID);
   if (FormatoDiscriminacao != fdNenhum) ConsolidarServicos();
   // Homologation (of 1.00 and 1.01) sends a test note.
   const TIpmCtx x{{NFSe, FpAOwner, Opcoes().QuebraLinha(), cfg.QuebradeLinha}, VersaoNFSe == ve101,
-                  (VersaoNFSe == ve100 || VersaoNFSe == ve101) && Ambiente == taHomologacao,
-                  !cfg.Params.TemParametro("NaoGerarGrupoRps"),
-                  FpV101 && cfg.Params.ParamTemValor("GerarTag", "codigo_atividade")};
+                  (VersaoNFSe == ve100 || VersaoNFSe == ve101) && Ambiente == taHomologacao, !FpNaoGerarGrupoRps,
+                  FpNrOcorrCodigoAtividade == 1};
   EscreverGrupos(*this, raiz.get(), kNfse, &x);
   if (TemGrupoIBSCBS(NFSe.IBSCBS))
     if (auto g = GerarXMLIBSCBS(NFSe.IBSCBS)) raiz->AppendChild(std::move(g));
@@ -508,7 +521,7 @@ constexpr TLeituraDe<TItem> kItemLido[] = {
     {"codigo_item_lista_servico", &TItem::ItemListaServico},
     {"unidade_codigo", QUINVO_LEITURA(TItem, bool ok = false; x.TipoUnidade = StrToUnidade(ok, Texto(g, t)))},
     {"codigo_atividade",
-     QUINVO_LEITURA(TItem, if (const std::string c = Texto(g, t); !c.empty()) x.CodigoCnae = ComZeros(c, 9))},
+     QUINVO_LEITURA(TItem, x.CodigoCnae = ComZeros(Texto(g, t), 9))},
     {"unidade_quantidade", &TItem::Quantidade},
     {"unidade_valor_unitario", &TItem::ValorUnitario},
     {"aliquota_item_lista_servico", &TItem::Aliquota},

@@ -125,6 +125,7 @@ constexpr std::string_view kAjustesLencois[] = {
 // ---- writer ------------------------------------------------------------------
 
 bool TNFSeW_ISSLencois::GerarXml() {
+  Configuracao();
   ListaDeAlertas().Clear();
   const TNFSe& n = NFSe;
   auto raiz = CreateElement("Nota");
@@ -341,25 +342,15 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSLencois::CriarWebservi
   return ws;
 }
 
-void TFiscNFSeProviderISSLencois::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s == TServicoNFSe::Emitir) {
-    auto& e = FAOwner.WebService().Emite;
-    auto& notas = FAOwner.NotasFiscais();
-    if (e.NumeroLote.empty()) return void(r.AdicionarErro("X111", "Número do Lote não informado."));
-    if (notas.Count() == 0) return void(r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente."));
-    if (notas.Count() > e.MaxRps)
-      return void(r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(e.MaxRps) +
-                                              " RPS) excedido. Quantidade atual: " + std::to_string(notas.Count())));
-    TNotaFiscal& n = notas.Items(0);
-    n.GerarXML();
-    n.XmlRps = texto::TrocarQuebraDeLinha(n.XmlRps, "");
-    if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) n.GravarXML({}, {}, txmlRPS);
-    r.ArquivoEnvio = SemDeclaracao(n.XmlRps);
-    return;
-  }
-  // Any other service: not offered, as the provider frame answers it.
-  if (s != TServicoNFSe::CancelaNFSe) return TFiscNFSeProviderProprio::Preparar(s, r);
-  const TInfCancelamento& i = FAOwner.WebService().CancelaNFSe.InfCancelamento();
+std::string TFiscNFSeProviderISSLencois::EnvolverRps(const std::string& rps) { return rps; }
+
+// The one RPS is the message: no batch around it.
+void TFiscNFSeProviderISSLencois::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
+  r.ArquivoEnvio = p.Xml;
+}
+
+void TFiscNFSeProviderISSLencois::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  const TInfCancelamento& i = r.InfCancelamento();
   if (i.NumeroNFSe.empty()) return void(r.AdicionarErro("X108", "Número da NFSe não informado."));
   if (i.NumeroRps == 0) return void(r.AdicionarErro("X102", "Número do RPS/DPS não informado. - PAS"));
   if (texto::EhDataZero(i.DataEmissaoNFSe) || i.DataEmissaoNFSe == dfe::TDateTime{})
@@ -384,13 +375,13 @@ void TFiscNFSeProviderISSLencois::LerMensagensRetorno(const TFiscXmlNode* raiz, 
   for (auto* c : lista->Childrens()) {
     if (c->NodeType() != dfe::ntElement || c->LocalName() != "Erro") continue;
     std::string d = Texto(c, "Descricao");
-    if (d.empty()) d = texto::TrimFisc(c->Content());
+    if (d.empty()) d = c->Content();
     r.AdicionarErro(Texto(c, "Codigo"), d, Texto(c, "AvisoTecnico"));
   }
 }
 
-void TFiscNFSeProviderISSLencois::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s != TServicoNFSe::Emitir && s != TServicoNFSe::CancelaNFSe) return;
+void TFiscNFSeProviderISSLencois::LerResposta(TNFSeWebserviceResponse& r, bool soSemErros,
+                                              const std::function<void(const TFiscXmlNode* nota)>& ler) {
   LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) {
     // The operation's result element holds the answer document.
     const std::string nome = raiz->LocalName();
@@ -402,29 +393,38 @@ void TFiscNFSeProviderISSLencois::TratarRetorno(TServicoNFSe s, TNFSeWebserviceR
         }
     LerMensagensRetorno(raiz, r);
     r.Sucesso = r.Erros().Count() == 0;
-    if (s == TServicoNFSe::Emitir && !r.Sucesso) return;
+    if (soSemErros && !r.Sucesso) return;
     const TFiscXmlNode* ret = Filho(raiz, "Retorno");
     if (!ret) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
     r.Link = Texto(ret, "url");
     const TFiscXmlNode* nota = Filho(ret, "Nota");
     if (!nota) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-    auto& notas = FAOwner.NotasFiscais();
-    TNotaFiscal* primeira = notas.Count() > 0 ? &notas.Items(0) : nullptr;
-    if (s == TServicoNFSe::Emitir) {
-      auto& e = FAOwner.WebService().Emite;
-      TNotaFiscal& n = CarregarXmlNfse(primeira, nota->OuterXml());
-      const TNFSe& d = n.NFSe();
-      e.CodigoVerificacao = d.CodigoVerificacao;
-      e.NumeroNota = d.Numero;
-      e.NumeroLote = d.NumeroLote;
-      e.Data = d.DataEmissao;
-      e.DataCanc = d.NfseCancelamento.DataHora;
-      e.NumeroRps = d.IdentificacaoRps.Numero;
-      n.NFSe().Link = r.Link;
-      SalvarXmlNfse(n);
-      return;
-    }
-    auto& c = FAOwner.WebService().CancelaNFSe;
+    ler(nota);
+  });
+}
+
+TNotaFiscal* TFiscNFSeProviderISSLencois::PrimeiraNota() {
+  auto& notas = FAOwner.NotasFiscais();
+  return notas.Count() > 0 ? &notas.Items(0) : nullptr;
+}
+
+void TFiscNFSeProviderISSLencois::TratarRetornoEmitir(TNFSeEmiteResponse& e) {
+  LerResposta(e, true, [&](const TFiscXmlNode* nota) {
+    TNotaFiscal& n = CarregarXmlNfse(PrimeiraNota(), nota->OuterXml());
+    const TNFSe& d = n.NFSe();
+    e.CodigoVerificacao = d.CodigoVerificacao;
+    e.NumeroNota = d.Numero;
+    e.NumeroLote = d.NumeroLote;
+    e.Data = d.DataEmissao;
+    e.DataCanc = d.NfseCancelamento.DataHora;
+    e.NumeroRps = d.IdentificacaoRps.Numero;
+    n.NFSe().Link = e.Link;
+    SalvarXmlNfse(n);
+  });
+}
+
+void TFiscNFSeProviderISSLencois::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& c) {
+  LerResposta(c, false, [&](const TFiscXmlNode* nota) {
     c.CodigoVerificacao = Texto(nota, "CodigoValidacao");
     c.NumeroNota = Texto(nota, "Numero");
     c.RetCancelamento().NumeroNota = c.NumeroNota;
@@ -435,9 +435,9 @@ void TFiscNFSeProviderISSLencois::TratarRetorno(TServicoNFSe s, TNFSeWebserviceR
       c.RetCancelamento().Situacao = "Nota Cancelada";
       c.RetCancelamento().Sucesso = c.RetCancelamento().MsgCanc = "NFS-e Cancelada com Sucesso";
     } else if (!canc) {
-      r.AdicionarErro("X209", "Retorno do Cancelamento não encontrado.");
+      c.AdicionarErro("X209", "Retorno do Cancelamento não encontrado.");
     }
-    CarregarXmlNfse(primeira, nota->OuterXml());
+    CarregarXmlNfse(PrimeiraNota(), nota->OuterXml());
   });
 }
 

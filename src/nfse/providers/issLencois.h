@@ -2,6 +2,7 @@
 // ISSLencois: one RPS "Nota" document per call, escaped inside a SOAP 1.2
 // operation with the issuer's registration and password; the cancellation
 // a "Nota" of its own; the answers carry the NFS-e as another "Nota".
+#include <functional>
 #include <string>
 
 #include "nfse/provider/provider_base.h"
@@ -50,14 +51,25 @@ class TFiscNFSeProviderISSLencois : public TOwnLayoutProviderDe<TNFSeW_ISSLencoi
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderISSLencois"; }
   void Configuracao() override;
-  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  // The answer reader of a service on r.ArquivoRetorno (the fuzz target's entry).
+  using TOwnLayoutProviderDe::TratarRetorno;
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
-  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  std::string EnvolverRps(const std::string& rps) override;
+  void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 
  private:
   void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
+  // The answer's messages (its "Erros"), then, unless soSemErros stops at an
+  // error, its "Retorno" (X201 without it) and the "Nota" in it (X203
+  // without it) handed to ler.
+  void LerResposta(TNFSeWebserviceResponse& r, bool soSemErros,
+                   const std::function<void(const dfe::TFiscXmlNode* nota)>& ler);
+  TNotaFiscal* PrimeiraNota();
 };
 
 }  // namespace quinvo::nfse

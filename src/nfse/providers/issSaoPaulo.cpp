@@ -284,11 +284,13 @@ constexpr TCodigo<TSituacaoLoteRps> kDescricoesSP[] = {{sLoteProcessadoSucesso, 
 
 void TFiscNFSeProviderISSSaoPaulo::Configuracao() {
   TOwnLayoutProvider::Configuracao();
-  // The base's settings start with no service offered.
-  for (const TOperacaoSP& s : kOperacoesSP) FConfigGeral.ServicosDisponibilizados.*s.oferecido = true;
-  Ajustar(kAjustesSP);
-  SetXmlNameSpace(NameSpace());
   AlteraVersao(FAOwner.ConfiguracoesNFSe().Geral().Versao());
+  // The general and signing settings; the base's start with no service offered.
+  Ajustar(kAjustesSP);
+  for (const TOperacaoSP& s : kOperacoesSP) FConfigGeral.ServicosDisponibilizados.*s.oferecido = true;
+  SetXmlNameSpace(NameSpace());
+  ConfigurarMsgDados();
+  ConfigurarSchemas();
 }
 
 std::string TFiscNFSeProviderISSSaoPaulo::NameSpace() const {
@@ -298,11 +300,21 @@ std::string TFiscNFSeProviderISSSaoPaulo::NameSpace() const {
 void TFiscNFSeProviderISSSaoPaulo::AlteraVersao(TVersaoNFSe v) {
   FPVersaoDFe = v == ve200 ? "2" : "1";
   if (v == ve200) FConfigGeral.Particularidades.AtendeReformaTributaria = true;
-  // The documents and their schemas ("PedidoEnvioRPS_v02.xsd") by version.
+  ConfigurarSchemas();
+  ConfigurarMsgDados();
+}
+
+// The schema of each service by version ("PedidoEnvioRPS_v02.xsd").
+void TFiscNFSeProviderISSSaoPaulo::ConfigurarSchemas() {
+  for (const TOperacaoSP& s : kOperacoesSP) FConfigSchemas.*s.schema = std::string(s.documento) + "_v0" + FPVersaoDFe + ".xsd";
+}
+
+// The document signed in each message, the batch's RPS inside it, and the version as the calls' header.
+void TFiscNFSeProviderISSSaoPaulo::ConfigurarMsgDados() {
   for (const TOperacaoSP& s : kOperacoesSP) {
-    FConfigSchemas.*s.schema = std::string(s.documento) + "_v0" + FPVersaoDFe + ".xsd";
-    if (s.mensagem) (FConfigMsgDados.*s.mensagem).DocElemento = s.documento;
-    if (s.mensagem) (FConfigMsgDados.*s.mensagem).InfElemento.clear();
+    if (!s.mensagem) continue;
+    (FConfigMsgDados.*s.mensagem).DocElemento = s.documento;
+    (FConfigMsgDados.*s.mensagem).InfElemento.clear();
   }
   FConfigMsgDados.LoteRps.InfElemento = FConfigMsgDados.LoteRpsSincrono.InfElemento = "RPS";
   FConfigMsgDados.DadosCabecalho = FPVersaoDFe;
@@ -454,13 +466,20 @@ constexpr TLeituraDe<TRespostaSP> kInformacoesLoteSP[] = {
 
 void TFiscNFSeProviderISSSaoPaulo::LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                      const std::string&, const std::string& mensagem) {
-  if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
   for (const dfe::TFiscXmlNode* c : FilhosNomeados(raiz, mensagem, "Alerta")) {
     if (c->LocalName() == mensagem)
       r.AdicionarErro(Texto(c, "Codigo"), Texto(c, "Descricao"), CorrecaoRps(c));
     else if (!Texto(c, "Descricao").empty())
       r.AdicionarAlerta(Texto(c, "Codigo"), Texto(c, "Descricao"), CorrecaoRps(c));
   }
+}
+
+std::string TFiscNFSeProviderISSSaoPaulo::ObterNumeroNFe(const dfe::TFiscXmlNode* n) {
+  return Texto(Filho(n, "ChaveNFe"), "NumeroNFe");
+}
+
+std::string TFiscNFSeProviderISSSaoPaulo::ObterNumeroRps(const dfe::TFiscXmlNode* n) {
+  return Texto(Filho(n, "ChaveRPS"), "NumeroRPS");
 }
 
 void TFiscNFSeProviderISSSaoPaulo::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
@@ -480,8 +499,7 @@ void TFiscNFSeProviderISSSaoPaulo::TratarRetorno(TServicoNFSe s, TNFSeWebservice
       const auto notas = FilhosNomeados(raiz, "NFe");
       if (notas.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
       for (const dfe::TFiscXmlNode* n : notas) {
-        TNotaFiscal* nota = NotaDaNfseOuDoRps(FAOwner, Texto(Filho(n, "ChaveNFe"), "NumeroNFe"),
-                                              Texto(Filho(n, "ChaveRPS"), "NumeroRPS"));
+        TNotaFiscal* nota = NotaDaNfseOuDoRps(FAOwner, ObterNumeroNFe(n), ObterNumeroRps(n));
         SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
       }
     }

@@ -119,7 +119,7 @@ class TFiscNFSeProviderISSSaoPaulo : public TOwnLayoutProviderDe<TNFSeW_ISSSaoPa
   // The answer reader of a service on r.ArquivoRetorno (the fuzz target's entry).
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   // The answer's errors (its children named mensagem) and its alerts with a
-  // description; an answer without a document is refused.
+  // description.
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
 
@@ -133,6 +133,12 @@ class TFiscNFSeProviderISSSaoPaulo : public TOwnLayoutProviderDe<TNFSeW_ISSSaoPa
   std::string Pedido(const TDocElement& e, const std::string& cabecalho, const std::string& resto);
   std::string NameSpace() const;
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
+  // The NumeroNFe of the node's ChaveNFe and the NumeroRPS of its ChaveRPS
+  // (empty without the node or the group).
+  void ConfigurarSchemas();
+  void ConfigurarMsgDados();
+  static std::string ObterNumeroNFe(const dfe::TFiscXmlNode* n);
+  static std::string ObterNumeroRps(const dfe::TFiscXmlNode* n);
   std::string FPVersaoDFe = "1";
 };
 

@@ -40,6 +40,7 @@ double ValorCobrado(const TValores& v) {
 // The shared gIBSCBS without CST, cCredPres and gDif: cClassTrib and
 // gTribRegular (its cClassTribReg) only.
 void TNFSeW_ISSSaoPaulo::Configuracao() {
+  TNFSeWClass::Configuracao();
   NrOcorrCST = NrOcorrcCredPres = NrOcorrCSTReg = -1;
   GerargDif = false;
   GerarImovel = false;

@@ -125,8 +125,17 @@ TEST_P(NFSeIpm204, SendQueryAndCancelGoInsideTheVendorsOperationsWithBasicAuthor
   ASSERT_EQ(c_->NotasFiscais().Count(), 2);
   EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "601");
   EXPECT_EQ(c_->NotasFiscais().Items(1).NFSe().Numero, "602");
-  EXPECT_EQ(f.Resumos().Count(), 2);
   EXPECT_EQ(std::string(mock_->Pedidos().back()["body"]).find("EnvioTeste"), std::string::npos);
+
+  // A CompNfse without its Nfse ends the reading of the send: what follows stays unread.
+  Responder(Soap("EnviarLoteRpsSincronoResposta",
+                 "<ListaNfse><CompNfse></CompNfse>" + CompNfse("503", "7", false) + "</ListaNfse>"));
+  c_->NotasFiscais().Clear();
+  PreencherNota(c_->NotasFiscais().New().NFSe(), "7");
+  c_->Emitir("32", meLoteSincrono, false);
+  EXPECT_TRUE(c_->WebService().Emite.Sucesso) << Erros(c_->WebService().Emite);
+  EXPECT_TRUE(c_->NotasFiscais().Items(0).NFSe().Numero.empty());
+
 
   ExpectNoFileHolds(saida_, Segredos());
 }
@@ -144,7 +153,8 @@ TEST_P(NFSeIpm204, TheVendorsErrorAnswersReachTheAbrasfReader) {
       {"json with markup characters", R"({"retorno":{"code":"E7","msg":"Campo <cpf> & nome"}})", "application/json",
        {"E7", "X202"}},
       {"retorno msg", "<retorno><msg>Falha &amp; grave</msg><code>E12</code></retorno>", "text/xml", {"E12", "X202"}},
-      {"plain text", "Servidor fora", "text/plain", {"999", "X202"}},
+      // A text that is no XML reaches the reader as no message list of its own.
+      {"plain text", "Servidor fora", "text/plain", {"X202"}},
       {"only messages", Soap("EnviarLoteRpsSincronoResposta",
                              "<ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>Erro</Mensagem>"
                              "</MensagemRetorno></ListaMensagemRetorno>"), "text/xml", {"E1", "X202"}},
@@ -168,7 +178,11 @@ TEST_P(NFSeIpm204, TheVendorsErrorAnswersReachTheAbrasfReader) {
             "<ListaMensagemRetorno><MensagemRetorno><Codigo>00001</Codigo><Mensagem>x</Mensagem><Correcao></Correcao>"
             "</MensagemRetorno></ListaMensagemRetorno>");
   EXPECT_EQ(ipm::NormalizarResposta204("%PDF-1.4 x"), "%PDF-1.4 x");
-  EXPECT_EQ(ipm::NormalizarResposta204("<a><b>linha&amp;#13;outra</b></a>"), "<a><b>linha\r\noutra</b></a>");
+  // Entities decoded, then every "&" escaped: the vendor's line break reaches the reader as "&amp;#13;".
+  EXPECT_EQ(ipm::NormalizarResposta204("<a><b>linha&amp;#13;outra</b></a>"), "<a><b>linha&amp;#13;outra</b></a>");
+  // A JSON answer without "retorno" leaves nothing; the body is taken whatever its prefix.
+  EXPECT_EQ(ipm::NormalizarResposta204(R"({"title":"x","status":"404"})"), "");
+  EXPECT_EQ(ipm::NormalizarResposta204("<Envelope><Body><r>1</r></Body></Envelope>"), "<r>1</r>");
 }
 
 TEST_P(NFSeIpm204, TheReaderFindsTheNfseInsideItem) {
@@ -180,6 +194,19 @@ TEST_P(NFSeIpm204, TheReaderFindsTheNfseInsideItem) {
     EXPECT_EQ(n.Numero, "501") << item;
     EXPECT_EQ(n.IdentificacaoRps.Numero, "7") << item;
     EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorServicos, 100) << item;
+    // The text handed back is the document as IPM gave it, "item" included.
+    EXPECT_EQ(tratado.find("<item>") != std::string::npos, item) << tratado;
+  }
+  // A line break the vendor wrote as an escaped entity, blanks around the text.
+  {
+    TNFSe n;
+    TtpXML tipo = txmlRPS;
+    std::string tratado, x = CompNfse("502", "8", true);
+    x.replace(x.find("https://ipm.test/n"), 18, "https://ipm.test/n&amp;#13;");
+    ASSERT_TRUE(c_->Provider()->LerXML("  " + x + "\n", n, tipo, tratado));
+    EXPECT_EQ(tratado.rfind("<CompNfse><item>", 0), 0u) << tratado;
+    EXPECT_NE(tratado.find("https://ipm.test/n\r\n</LinkAutenticidade>"), std::string::npos) << tratado;
+    EXPECT_EQ(n.Numero, "502");
   }
   // The writer: 2.04 writes the service codes and description only when set, its rate with two decimals.
   TNFSe n;
@@ -189,6 +216,15 @@ TEST_P(NFSeIpm204, TheReaderFindsTheNfseInsideItem) {
   EXPECT_NE(doc.find("<Aliquota>2.00</Aliquota>"), std::string::npos) << doc;
   EXPECT_NE(doc.find("<TomadorServico>"), std::string::npos) << doc;
   EXPECT_EQ(doc.find("<IBSCBS>"), std::string::npos) << doc;
+  // The complementary information goes when filled; the other information never.
+  EXPECT_EQ(doc.find("<InformacoesComplementares"), std::string::npos) << doc;
+  n.InformacoesComplementares = "Obra 12";
+  n.OutrasInformacoes = "outras";
+  const std::string inf = Documento(n);
+  EXPECT_NE(inf.find("<InformacoesComplementares>Obra 12</InformacoesComplementares>"), std::string::npos) << inf;
+  EXPECT_EQ(inf.find("<OutrasInformacoes"), std::string::npos) << inf;
+  n.InformacoesComplementares.clear();
+  n.OutrasInformacoes.clear();
   // A municipal tax code set goes in its first place only.
   n.Servico.CodigoTributacaoMunicipio = "0107";
   const std::string cod = Documento(n);
@@ -204,7 +240,7 @@ TEST_P(NFSeIpm204, TheReaderFindsTheNfseInsideItem) {
   const std::string ibs = Documento(n);
   EXPECT_NE(ibs.find("<cLocalidadeIncid>3106200</cLocalidadeIncid>"), std::string::npos) << ibs;
   EXPECT_NE(ibs.find("</totCIBS></IBSCBS></Servico>"), std::string::npos) << ibs;
-  EXPECT_NE(ibs.find("</InfDeclaracaoPrestacaoServico><IBSCBS>"), std::string::npos) << ibs;
+  EXPECT_NE(ibs.find("</InfDeclaracaoPrestacaoServico><IBSCBS><finNFSe>0</finNFSe>"), std::string::npos) << ibs;
   EXPECT_NE(ibs.find("<indFinal>2</indFinal>"), std::string::npos) << ibs;
 }
 

@@ -156,6 +156,8 @@ TEST_P(NFSeIpm, SendQueryAndCancelTravelAsTheLayoutsFormsAndTheAnswersComeBackIn
       << nota.XmlNfse();
   EXPECT_EQ(nota.NFSe().Numero, "777");
   EXPECT_EQ(nota.NFSe().CodigoVerificacao, "ABC123");
+  // The answer's document is the RPS the note already holds: its item is not taken twice.
+  EXPECT_EQ(nota.NFSe().Servico.ItemServico.Count(), 1);
 
   auto pedidos = mock_->Pedidos();
   ASSERT_EQ(pedidos.size(), 1u);
@@ -462,7 +464,8 @@ constexpr const char* kNfseLida =
     "<codigo_local_prestacao_servico>4123</codigo_local_prestacao_servico><unidade_quantidade>0</unidade_quantidade>"
     "<aliquota_item_lista_servico>5,00</aliquota_item_lista_servico><valor_tributavel>100,00</valor_tributavel>"
     "<valor_issrf>1,00</valor_issrf><valor_inss>3,00</valor_inss><descritivo>a;b</descritivo></lista>"
-    "<lista><valor_tributavel>50,00</valor_tributavel><valor_issrf>2,00</valor_issrf></lista></itens>"
+    "<lista><valor_tributavel>50,00</valor_tributavel><valor_issrf>2,00</valor_issrf>"
+    "<codigo_atividade>620150</codigo_atividade></lista></itens>"
     "<nf><numero_nfse>777</numero_nfse><serie_nfse>1</serie_nfse><data_nfse>11/03/2026</data_nfse>"
     "<hora_nfse>10:11:12-03:00</hora_nfse><valor_total>150,00</valor_total><valor_pis>1,50</valor_pis>"
     "<link_nfse>https://x.test/?a=1&amp;amp;b=2</link_nfse><situacao_codigo_nfse>2</situacao_codigo_nfse>"
@@ -489,6 +492,9 @@ TEST_P(NFSeIpm, TheReaderTakesTheAnswersNoteWithoutItsHtmlTail) {
   EXPECT_DOUBLE_EQ(i.ValorISS, 5);
   EXPECT_EQ(i.Descricao, "a\r\nb");
   EXPECT_EQ(i.TribMunPrestador, snSim);
+  // The activity code padded to 9: an entry without one gives nine zeros.
+  EXPECT_EQ(i.CodigoCnae, "000000000");
+  EXPECT_EQ(n.Servico.ItemServico[1].CodigoCnae, "000620150");
   const auto& v = n.Servico.Valores;
   EXPECT_DOUBLE_EQ(v.ValorIssRetido, 3);
   EXPECT_EQ(v.IssRetido, stRetencao);
@@ -588,6 +594,10 @@ TEST(NFSeIpmAnswers, TheVendorsAnswerShapesAreNormalised) {
       {"ampersand in text", "<?xml version=\"1.0\"?>\n<retorno>\n  <a>A &amp; B</a>\n</retorno>",
        "<retorno><a>A &amp; B</a></retorno>"},
       {"pdf", "%PDF-1.4\n<<>>", "%PDF-1.4\n<<>>"},
+      // Decoded once, then every "&" escaped: an entity the vendor escaped twice stays one.
+      {"ampersand escaped twice", "<retorno><a>A &amp;amp; B</a></retorno>", "<retorno><a>A &amp;amp; B</a></retorno>"},
+      {"plain text with an ampersand", "Falha & erro",
+       "<retorno><mensagem><codigo>999</codigo><Mensagem>Falha &amp; erro</Mensagem></mensagem></retorno>"},
   };
   // Entities decoded into a DOCTYPE never reach a parser that takes it.
   {
@@ -700,8 +710,6 @@ TEST_P(NFSeIpm, QueriesAndCancellationsCheckTheirInputsAndNothingGoesOutOnAnErro
                                                        i.DataInicial = dfe::EncodeDateTime(2024, 3, 5); }, "X116", ""},
       {"verification code", [](TInfConsultaNFSe& i) { i.tpConsulta = tcPorCodigoVerificacao; i.CodVerificacao = "A<1"; },
        "", "<nfse><pesquisa><codigo_autenticidade>A&lt;1</codigo_autenticidade></pesquisa></nfse>"},
-      {"range", [](TInfConsultaNFSe& i) { i.tpConsulta = tcPorFaixa; i.NumeroIniNFSe = "1"; i.NumeroFinNFSe = "9"; },
-       "X001", ""},
   };
   for (const auto& k : casos) {
     TInfConsultaNFSe i;
@@ -718,6 +726,19 @@ TEST_P(NFSeIpm, QueriesAndCancellationsCheckTheirInputsAndNothingGoesOutOnAnErro
       EXPECT_EQ(r.ArquivoEnvio, k.corpo) << k.nome;
       EXPECT_EQ(mock_->Pedidos().back()["path"], "/ws?formato_saida=2") << k.nome;
     }
+  }
+  // A kind the vendor has no message for builds none and refuses nothing: the request goes as it stands.
+  {
+    TInfConsultaNFSe i;
+    i.tpConsulta = tcPorFaixa;
+    i.NumeroIniNFSe = "1";
+    i.NumeroFinNFSe = "9";
+    const size_t antes = mock_->Pedidos().size();
+    c_->ConsultarNFSeGenerico(i);
+    const auto& r = c_->WebService().ConsultaNFSe;
+    EXPECT_TRUE(r.ArquivoEnvio.empty()) << r.ArquivoEnvio;
+    for (int e = 0; e < r.Erros().Count(); ++e) EXPECT_NE(r.Erros()[e].Codigo, "X001");
+    EXPECT_EQ(mock_->Pedidos().size(), antes + 1);
   }
   c_->ConsultarNFSePorRps("", "1", "1");
   EXPECT_EQ(c_->WebService().ConsultaNFSeporRps.Erros()[0].Codigo, "X102");
@@ -782,6 +803,14 @@ TEST_P(NFSeIpm, AListAnswerStoresEachNoteOnceAndKeepsTheLastData) {
     EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "777");
     EXPECT_EQ(c_->NotasFiscais().Items(1).NFSe().Numero, "778");
   }
+  // The query stores a note by its RPS only: an RPS the component does not
+  // hold is a new note, even with the number of a note it holds.
+  Responder("?formato_saida=2", nfse("99", "777"));
+  c_->ConsultarNFSeGenerico(i);
+  ASSERT_TRUE(c_->WebService().ConsultaNFSe.Sucesso) << Erros(c_->WebService().ConsultaNFSe);
+  ASSERT_EQ(c_->NotasFiscais().Count(), 3);
+  EXPECT_EQ(c_->NotasFiscais().Items(2).NFSe().IdentificacaoRps.Numero, "99");
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().IdentificacaoRps.Numero, "15");
   // An empty answer: X201; a list without nfse cannot happen (two are needed), one nfse is read alone.
   Responder("?formato_saida=2", "");
   c_->ConsultarNFSeGenerico(i);

@@ -98,6 +98,9 @@ TEST_F(NFSeLencois, AnEmissionGoesEscapedWithTheRegistrationAndItsAnswerFillsThe
   EXPECT_EQ(e.NumeroNota, "321");
   EXPECT_EQ(e.CodigoVerificacao, "ABC9");
   EXPECT_EQ(e.NumeroRps, "7");
+  // The note went in the call's batch, and the answer reports it.
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().NumeroLote, "1");
+  EXPECT_EQ(e.NumeroLote, "1");
   EXPECT_EQ(c_->NotasFiscais().Count(), 1);
   EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Link, "https://l.test/n?a=1&b=2");
 

@@ -24,7 +24,7 @@ void GrupoReforma(TNFSe& n) {
   auto& d1 = ib.valores.gReeRepRes.documentos.New();
   d1.docOutro.nDoc = "D1";
   d1.docOutro.xDoc = "Recibo";
-  d1.tpReeRepRes = trrr01;
+  d1.tpReeRepRes = trrr03;  // written as 3, read back as the code "03"
   d1.vlrReeRepRes = 10;
   d1.dtEmiDoc = d1.dtCompDoc = dfe::EncodeDateTime(2024, 3, 1);
   auto& d2 = ib.valores.gReeRepRes.documentos.New();
@@ -61,7 +61,7 @@ TEST_F(NFSeSaoPaulo, TheTaxReformGroupTakesSaoPaulosOwnFormAndReadsBack) {
   EXPECT_NE(Elemento(g, "dest").rfind("<NaoNIF>1</NaoNIF><xNome>Adquirente</xNome>", 0), std::string::npos) << g;
   EXPECT_EQ(g.find("cNaoNIF"), std::string::npos);
   // The type of each reimbursed document as an integer.
-  EXPECT_NE(g.find("<tpReeRepRes>1</tpReeRepRes>"), std::string::npos) << g;
+  EXPECT_NE(g.find("<tpReeRepRes>3</tpReeRepRes>"), std::string::npos) << g;
   EXPECT_NE(g.find("<tpReeRepRes>99</tpReeRepRes>"), std::string::npos) << g;
   // Only the class and the regular class: no CST, presumed credit or deferral.
   EXPECT_EQ(Elemento(g, "gIBSCBS"),
@@ -85,7 +85,7 @@ TEST_F(NFSeSaoPaulo, TheTaxReformGroupTakesSaoPaulosOwnFormAndReadsBack) {
   EXPECT_EQ(ib.imovel.inscImobFisc, "IMOB-9");
   EXPECT_EQ(ib.imovel.cCIB, "CIB00042");
   ASSERT_EQ(ib.valores.gReeRepRes.documentos.Count(), 2);
-  EXPECT_EQ(ib.valores.gReeRepRes.documentos[0].tpReeRepRes, trrr01);
+  EXPECT_EQ(ib.valores.gReeRepRes.documentos[0].tpReeRepRes, trrr03);
   EXPECT_EQ(ib.valores.gReeRepRes.documentos[1].tpReeRepRes, trrr99);
   EXPECT_DOUBLE_EQ(ib.valores.gReeRepRes.documentos[1].vlrReeRepRes, 20);
   const auto& gi = ib.valores.trib.gIBSCBS;
