@@ -2,6 +2,7 @@
 // event (through the answer reader), and from the INI form of events. Both
 // read outside input: files are read up to a bound, every numbered section
 // list stops at the end of its numbering.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,9 +22,15 @@ using namespace tabelas_evento;
 
 namespace {
 
+// A stored event is a few kilobytes; nothing this large is one.
+constexpr std::uintmax_t kMaxArquivoEvento = 16u << 20;
+
 std::string LerArquivo(const std::string& caminho) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(caminho, ec)) throw EventoException("Arquivo: " + caminho + " não encontrado.");
+  if (std::filesystem::file_size(caminho, ec) > kMaxArquivoEvento || ec)
+    throw EventoException("Arquivo: " + caminho + " maior que o máximo de " + std::to_string(kMaxArquivoEvento) +
+                          " bytes.");
   std::ifstream f(caminho, std::ios::binary);
   if (!f) throw EventoException("Arquivo: " + caminho + " não encontrado.");
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());

@@ -221,6 +221,18 @@ TEST(EventoCTeXml, ProcessedEventReloadsWithSignatureAndResult) {
   } catch (const EventoException& x) {
     EXPECT_EQ(std::string(x.what()), "Arquivo: " + (test::PastaSaida() / "nao-existe.xml").string() + " não encontrado.");
   }
+  // A file far beyond any event is refused before it is read, and the lot is untouched.
+  const std::filesystem::path grande = test::PastaSaida() / "evento-grande.xml";
+  { std::ofstream(grande, std::ios::binary) << "<procEventoCTe>"; }
+  std::filesystem::resize_file(grande, (16u << 20) + 1);
+  try {
+    lote.LerXML(grande.string());
+    ADD_FAILURE() << "an oversized file must raise";
+  } catch (const EventoException& x) {
+    EXPECT_EQ(std::string(x.what()), "Arquivo: " + grande.string() + " maior que o máximo de 16777216 bytes.");
+  }
+  EXPECT_EQ(lote.Evento.Count(), 3);
+  std::filesystem::remove(grande);
 }
 
 // An event read from a signed document keeps the UTC offset of its time when
