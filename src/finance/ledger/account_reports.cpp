@@ -2,6 +2,7 @@
 
 #include "core/text/utf8.h"
 #include "finance/ledger/ledger_rules.h"
+#include "platform/ui/application.h"
 #include "platform/base/convert.h"
 
 namespace quinvo::finance {
@@ -53,21 +54,28 @@ void Prepara(TRDprint& rd, int linhas, int colunas) {
   rd.Abrir();
 }
 
-// A run of one report: the component, the current line and the totals.
+// A run of one report, shared by the report routine and its row printer:
+// the component, the current line, the grand and monthly totals and the
+// month of the current row's grouping date.
 struct Corrida {
   TRDprint& rd;
   const OpcoesRelConta& o;
-  int linha = 1;
-  Totais geral{}, mes{};
-  int mes_grupo = 0;
+  int LinhaAtual = 1;
+  bool primeiro_bloco = true;  // the first block of the report opens the ledger section
+  struct {
+    Totais geral{}, mes{};
+  } TotaisRelatorio;
+  struct {
+    int mes = 0;
+  } DataAgrupamento;
 
   void Esq(int l, int c, const std::string& t, TFonte f = fonte::Normal) { rd.ImpF(l, c, t, f); }
   void Dir(int l, int c, const std::string& t, TFonte f = fonte::Normal) { rd.ImpD(l, c + 1, t, f); }
   void Valor(int l, int c, double v) { rd.ImpF(l, c, FormataValor(v), fonte::Comp20); }
   void ValorFim(int l, int c, double v) { Dir(l, c, FormataValor(v), fonte::Comp20); }
   void Soma(const LinhaRelatorio& l) {
-    geral.Soma(l);
-    mes.Soma(l);
+    TotaisRelatorio.geral.Soma(l);
+    TotaisRelatorio.mes.Soma(l);
   }
 };
 
@@ -81,98 +89,104 @@ void TitulosSimples(Corrida& r, int l) {
 
 void LinhaSimples(Corrida& r, const LinhaRelatorio& l, bool banco, bool futuro) {
   const TFonte f = banco ? fonte::Comp17 : fonte::Normal;
-  r.Esq(r.linha, 1, Longa(l.DataVencto), f);
-  r.Esq(r.linha, 11, "|");
-  r.Esq(r.linha, 12, Corta(l.NumDocumento, 10), f);
-  r.Esq(r.linha, 22, "|");
-  r.Esq(r.linha, 23, Corta(l.Descricao, 29), f);
-  r.Esq(r.linha, banco && futuro ? 62 : 61, "|");
-  r.Valor(r.linha, banco ? 63 : 62, l.Debito);
-  r.Esq(r.linha, banco && futuro ? 73 : 72, "|");
-  r.Valor(r.linha, banco ? 74 : 73, l.Credito);
+  r.Esq(r.LinhaAtual, 1, Longa(l.DataVencto), f);
+  r.Esq(r.LinhaAtual, 11, "|");
+  r.Esq(r.LinhaAtual, 12, Corta(l.NumDocumento, 10), f);
+  r.Esq(r.LinhaAtual, 22, "|");
+  r.Esq(r.LinhaAtual, 23, Corta(l.Descricao, 29), f);
+  r.Esq(r.LinhaAtual, banco && futuro ? 62 : 61, "|");
+  r.Valor(r.LinhaAtual, banco ? 63 : 62, l.Debito);
+  r.Esq(r.LinhaAtual, banco && futuro ? 73 : 72, "|");
+  r.Valor(r.LinhaAtual, banco ? 74 : 73, l.Credito);
 }
 
 void ImprimeSimples(Corrida& r, const BlocoBanco& b, bool banco) {
-  const int inicio = banco ? 8 : 5;
-  if (r.linha == inicio) {
-    r.geral = {};
-    r.mes = {};
+  if (r.primeiro_bloco) {
+    r.primeiro_bloco = false;
+    r.TotaisRelatorio.geral = {};
+    r.TotaisRelatorio.mes = {};
     if (banco) r.Dir(7, 84, "BANCO " + b.CodBanco + " " + b.Banco);
-    r.rd.LinhaH(r.linha, 1, 84);
-    TitulosSimples(r, r.linha + 1);
-    r.rd.LinhaH(r.linha + 2, 1, 84);
-    r.linha += 3;
+    r.rd.LinhaH(r.LinhaAtual, 1, 84);
+    TitulosSimples(r, r.LinhaAtual + 1);
+    r.rd.LinhaH(r.LinhaAtual + 2, 1, 84);
+    r.LinhaAtual += 3;
   }
   auto quebra = [&](bool futuro) {
-    if (r.linha < 71) return;
+    if (r.LinhaAtual < 71) return;
     r.rd.Novapagina();
     if (futuro) {
       r.Esq(1, 1, "LANCAMENTOS FUTUROS", kNegritoItalico);
       TitulosSimples(r, 2);
       r.rd.LinhaH(3, 1, 84);
-      r.linha = 4;
+      r.LinhaAtual = 4;
     } else {
       TitulosSimples(r, 1);
       r.rd.LinhaH(2, 1, 84);
-      r.linha = 3;
+      r.LinhaAtual = 3;
     }
   };
-  r.mes_grupo = MesGrupo(b.linhas.front(), r.o.ordem, false);
+  r.DataAgrupamento.mes = MesGrupo(b.linhas.front(), r.o.ordem, false);
   for (const auto& l : b.linhas) {
-    if (const int m = MesGrupo(l, r.o.ordem, false); m != r.mes_grupo) {
-      r.mes_grupo = m;
-      r.mes = {};
+    ui::Application->ProcessMessages();  // the wait window stays alive
+    if (const int m = MesGrupo(l, r.o.ordem, false); m != r.DataAgrupamento.mes) {
+      r.DataAgrupamento.mes = m;
+      r.TotaisRelatorio.mes = {};
     }
     LinhaSimples(r, l, banco, false);
-    ++r.linha;
+    ++r.LinhaAtual;
     r.Soma(l);
     quebra(false);
   }
-  r.mes = {};
+  r.TotaisRelatorio.mes = {};
   if (b.futuros.empty()) return;
   r.rd.Novapagina();
   if (!banco) {
     r.Esq(1, 1, "LANCAMENTOS FUTUROS", kNegritoItalico);
     TitulosSimples(r, 2);
     r.rd.LinhaH(3, 1, 84);
-    r.linha = 4;
+    r.LinhaAtual = 4;
   } else {
     TitulosSimples(r, 1);
     r.rd.LinhaH(2, 1, 84);
-    r.linha = 3;
+    r.LinhaAtual = 3;
   }
   for (const auto& l : b.futuros) {
-    if (const int m = MesGrupo(l, r.o.ordem, true); m != r.mes_grupo) {
+    ui::Application->ProcessMessages();
+    if (const int m = MesGrupo(l, r.o.ordem, true); m != r.DataAgrupamento.mes) {
       if (!banco) {
-        r.Esq(r.linha, 1, std::string(51, ' ') + std::string(33, '-'));
-        ++r.linha;
-        r.Valor(r.linha, 53, r.mes.debito);
-        r.Valor(r.linha, 64, r.mes.credito);
-        if (r.o.lado == LadoRelatorio::Todos) r.Valor(r.linha, 75, r.mes.saldo);
-        ++r.linha;
-        r.rd.LinhaH(r.linha, 1, 84);
-        ++r.linha;
+        r.Esq(r.LinhaAtual, 1, std::string(51, ' ') + std::string(33, '-'));
+        ++r.LinhaAtual;
+        r.Valor(r.LinhaAtual, 53, r.TotaisRelatorio.mes.debito);
+        r.Valor(r.LinhaAtual, 64, r.TotaisRelatorio.mes.credito);
+        if (r.o.lado == LadoRelatorio::Todos) r.Valor(r.LinhaAtual, 75, r.TotaisRelatorio.mes.saldo);
+        ++r.LinhaAtual;
+        r.rd.LinhaH(r.LinhaAtual, 1, 84);
+        ++r.LinhaAtual;
       } else {
-        r.rd.LinhaH(r.linha, 61, 84);
-        ++r.linha;
-        r.Valor(r.linha, 64, r.mes.debito);
-        r.Valor(r.linha, 74, r.mes.credito);
-        ++r.linha;
-        r.rd.LinhaH(r.linha, 1, 84);
-        ++r.linha;
-        TitulosSimples(r, r.linha);
-        ++r.linha;
+        r.rd.LinhaH(r.LinhaAtual, 61, 84);
+        ++r.LinhaAtual;
+        r.Valor(r.LinhaAtual, 64, r.TotaisRelatorio.mes.debito);
+        r.Valor(r.LinhaAtual, 74, r.TotaisRelatorio.mes.credito);
+        ++r.LinhaAtual;
+        r.rd.LinhaH(r.LinhaAtual, 1, 84);
+        ++r.LinhaAtual;
+        TitulosSimples(r, r.LinhaAtual);
+        ++r.LinhaAtual;
       }
-      r.mes = {};
-      r.mes_grupo = m;
+      r.TotaisRelatorio.mes = {};
+      r.DataAgrupamento.mes = m;
       quebra(true);
     }
     LinhaSimples(r, l, banco, true);
-    ++r.linha;
+    ++r.LinhaAtual;
     r.Soma(l);
     quebra(true);
   }
 }
+
+// The row printers of the two simple variants.
+void ImprimeBancoSimples(Corrida& r, const BlocoBanco& b) { ImprimeSimples(r, b, true); }
+void ImprimeLancLivreSimples(Corrida& r, const BlocoBanco& b) { ImprimeSimples(r, b, false); }
 
 // ---------------------------------------------------------------- detailed
 
@@ -197,7 +211,7 @@ void TitulosDetalhado(Corrida& r, int l, bool banco) {
 }
 
 void LinhaDetalhada(Corrida& r, const LinhaRelatorio& l, bool banco, bool futuro) {
-  const int y = r.linha;
+  const int y = r.LinhaAtual;
   const TFonte t = fonte::Comp17;
   auto data = [&](const Date& d) { return futuro && banco ? Longa(d) : Curta(d); };
   if (!banco) {
@@ -242,17 +256,17 @@ void LinhaDetalhada(Corrida& r, const LinhaRelatorio& l, bool banco, bool futuro
 void SubtotalDetalhado(Corrida& r, bool banco, int y) {
   if (!banco) {
     for (int c : {73, 86, 99, 112}) r.Esq(y, c, "|");
-    r.ValorFim(y, 68, r.mes.debito);
-    r.ValorFim(y, 81, r.mes.credito);
-    r.ValorFim(y, 94, r.mes.saldo);
-    r.ValorFim(y, 107, r.mes.pago);
-    r.ValorFim(y, 116, r.mes.juros);
+    r.ValorFim(y, 68, r.TotaisRelatorio.mes.debito);
+    r.ValorFim(y, 81, r.TotaisRelatorio.mes.credito);
+    r.ValorFim(y, 94, r.TotaisRelatorio.mes.saldo);
+    r.ValorFim(y, 107, r.TotaisRelatorio.mes.pago);
+    r.ValorFim(y, 116, r.TotaisRelatorio.mes.juros);
   } else {
     for (int c : {85, 95, 105}) r.Esq(y, c, "|");
-    r.Valor(y, 77, r.mes.debito);
-    r.Valor(y, 86, r.mes.credito);
-    r.Valor(y, 95, r.mes.saldo);
-    r.Valor(y, 109, r.mes.pago);
+    r.Valor(y, 77, r.TotaisRelatorio.mes.debito);
+    r.Valor(y, 86, r.TotaisRelatorio.mes.credito);
+    r.Valor(y, 95, r.TotaisRelatorio.mes.saldo);
+    r.Valor(y, 109, r.TotaisRelatorio.mes.pago);
   }
 }
 
@@ -263,132 +277,132 @@ void ImprimeDetalhado(Corrida& r, const BlocoBanco& b, bool banco, bool todos) {
     r.rd.Novapagina();
     TitulosDetalhado(r, 1, banco);
     r.rd.LinhaH(2, 1, largura);
-    r.linha = 3;
+    r.LinhaAtual = 3;
   };
-  if (r.linha == inicio) {
-    r.geral = {};
-    r.mes = {};
+  if (r.LinhaAtual == inicio) {
+    r.TotaisRelatorio.geral = {};
+    r.TotaisRelatorio.mes = {};
     if (banco) {
       r.Dir(7, 119, "BANCO " + b.CodBanco + " " + b.Banco);
-      r.linha = 8;
+      r.LinhaAtual = 8;
     }
-    r.rd.LinhaH(r.linha, 1, largura);
-    TitulosDetalhado(r, r.linha + 1, banco);
-    r.rd.LinhaH(r.linha + 2, 1, largura);
-    r.linha += 3;
+    r.rd.LinhaH(r.LinhaAtual, 1, largura);
+    TitulosDetalhado(r, r.LinhaAtual + 1, banco);
+    r.rd.LinhaH(r.LinhaAtual + 2, 1, largura);
+    r.LinhaAtual += 3;
   }
-  r.mes_grupo = MesGrupo(b.linhas.front(), r.o.ordem, false);
+  r.DataAgrupamento.mes = MesGrupo(b.linhas.front(), r.o.ordem, false);
   for (const auto& l : b.linhas) {
-    if (const int m = MesGrupo(l, r.o.ordem, false); m != r.mes_grupo) {
-      r.rd.LinhaH(r.linha, banco ? 75 : 70, largura);
-      ++r.linha;
-      SubtotalDetalhado(r, banco, r.linha);
-      ++r.linha;
-      r.rd.LinhaH(r.linha, 1, largura);
-      ++r.linha;
-      if (r.linha > 49) nova_pagina();
-      r.mes = {};
-      r.mes_grupo = m;
+    if (const int m = MesGrupo(l, r.o.ordem, false); m != r.DataAgrupamento.mes) {
+      r.rd.LinhaH(r.LinhaAtual, banco ? 75 : 70, largura);
+      ++r.LinhaAtual;
+      SubtotalDetalhado(r, banco, r.LinhaAtual);
+      ++r.LinhaAtual;
+      r.rd.LinhaH(r.LinhaAtual, 1, largura);
+      ++r.LinhaAtual;
+      if (r.LinhaAtual > 49) nova_pagina();
+      r.TotaisRelatorio.mes = {};
+      r.DataAgrupamento.mes = m;
     }
-    if (r.linha >= 50) nova_pagina();
+    if (r.LinhaAtual >= 50) nova_pagina();
     LinhaDetalhada(r, l, banco, false);
-    ++r.linha;
+    ++r.LinhaAtual;
     r.Soma(l);
   }
   // The last month.
-  if (r.linha > 49) {
+  if (r.LinhaAtual > 49) {
     r.rd.Novapagina();
     r.rd.LinhaH(1, banco ? 75 : 70, largura);
     SubtotalDetalhado(r, banco, 2);
     r.rd.LinhaH(3, 1, largura);
-    r.linha = 4;
+    r.LinhaAtual = 4;
   } else {
-    r.rd.LinhaH(r.linha, banco ? 75 : 70, largura);
-    ++r.linha;
-    SubtotalDetalhado(r, banco, r.linha);
-    ++r.linha;
-    if (r.linha <= 49) {
-      r.rd.LinhaH(r.linha, 1, largura);
-      ++r.linha;
+    r.rd.LinhaH(r.LinhaAtual, banco ? 75 : 70, largura);
+    ++r.LinhaAtual;
+    SubtotalDetalhado(r, banco, r.LinhaAtual);
+    ++r.LinhaAtual;
+    if (r.LinhaAtual <= 49) {
+      r.rd.LinhaH(r.LinhaAtual, 1, largura);
+      ++r.LinhaAtual;
     }
-    if (r.linha == 50 || (banco && r.linha == 47)) {
+    if (r.LinhaAtual == 50 || (banco && r.LinhaAtual == 47)) {
       r.rd.Novapagina();
-      r.linha = 1;
+      r.LinhaAtual = 1;
     }
   }
-  r.mes = {};
+  r.TotaisRelatorio.mes = {};
   if (b.futuros.empty()) return;
   if (!banco) {
-    if (r.linha >= 50) nova_pagina();
-    r.Esq(r.linha, 1, "LANCAMENTOS FUTUROS", kNegritoItalico);
-    r.linha += 2;
-    r.Esq(r.linha, 1, "LANCAMENTO LIVRE");
-    r.linha += 2;
-    TitulosDetalhado(r, r.linha, banco);
-    ++r.linha;
-    r.rd.LinhaH(r.linha, 1, largura);
-    ++r.linha;
+    if (r.LinhaAtual >= 50) nova_pagina();
+    r.Esq(r.LinhaAtual, 1, "LANCAMENTOS FUTUROS", kNegritoItalico);
+    r.LinhaAtual += 2;
+    r.Esq(r.LinhaAtual, 1, "LANCAMENTO LIVRE");
+    r.LinhaAtual += 2;
+    TitulosDetalhado(r, r.LinhaAtual, banco);
+    ++r.LinhaAtual;
+    r.rd.LinhaH(r.LinhaAtual, 1, largura);
+    ++r.LinhaAtual;
   } else {
     r.rd.Novapagina();
     r.Esq(1, 1, "LANCAMENTOS FUTUROS");
     r.Esq(3, 1, todos ? "TODOS OS BANCO" : "BANCO " + b.CodBanco + " " + b.Banco);
     TitulosDetalhado(r, 5, banco);
     r.rd.LinhaH(6, 1, largura);
-    r.linha = 7;
+    r.LinhaAtual = 7;
   }
   // The free layout keeps the section's first month for orders by
   // number, document or description: no month breaks there.
   const bool por_data = r.o.ordem == 1 || r.o.ordem == 2 || r.o.ordem == 3 || r.o.ordem < 0;
   for (const auto& l : b.futuros) {
-    const int m = (!banco && !por_data) ? r.mes_grupo : MesGrupo(l, r.o.ordem, true);
-    if (m != r.mes_grupo) {
-      if (r.linha > 49) {
+    const int m = (!banco && !por_data) ? r.DataAgrupamento.mes : MesGrupo(l, r.o.ordem, true);
+    if (m != r.DataAgrupamento.mes) {
+      if (r.LinhaAtual > 49) {
         r.rd.Novapagina();
         if (banco) {
-          r.Valor(1, 70, r.mes.debito);
-          r.Valor(1, 80, r.mes.credito);
-          r.Valor(1, 90, r.mes.saldo);
+          r.Valor(1, 70, r.TotaisRelatorio.mes.debito);
+          r.Valor(1, 80, r.TotaisRelatorio.mes.credito);
+          r.Valor(1, 90, r.TotaisRelatorio.mes.saldo);
         } else {
-          r.ValorFim(1, 68, r.mes.debito);
-          r.ValorFim(1, 81, r.mes.credito);
-          r.ValorFim(1, 94, r.mes.saldo);
+          r.ValorFim(1, 68, r.TotaisRelatorio.mes.debito);
+          r.ValorFim(1, 81, r.TotaisRelatorio.mes.credito);
+          r.ValorFim(1, 94, r.TotaisRelatorio.mes.saldo);
         }
         r.rd.LinhaH(2, 1, largura);
-        r.linha = 3;
+        r.LinhaAtual = 3;
       } else {
-        r.rd.LinhaH(r.linha, banco ? 75 : 70, largura);
-        ++r.linha;
+        r.rd.LinhaH(r.LinhaAtual, banco ? 75 : 70, largura);
+        ++r.LinhaAtual;
         if (banco) {
-          r.Valor(r.linha, 77, r.mes.debito);
-          r.Valor(r.linha, 86, r.mes.credito);
-          r.Valor(r.linha, 95, r.mes.saldo);
-          r.Valor(r.linha, 109, r.mes.pago);
+          r.Valor(r.LinhaAtual, 77, r.TotaisRelatorio.mes.debito);
+          r.Valor(r.LinhaAtual, 86, r.TotaisRelatorio.mes.credito);
+          r.Valor(r.LinhaAtual, 95, r.TotaisRelatorio.mes.saldo);
+          r.Valor(r.LinhaAtual, 109, r.TotaisRelatorio.mes.pago);
         } else {
-          r.ValorFim(r.linha, 68, r.mes.debito);
-          r.ValorFim(r.linha, 81, r.mes.credito);
-          r.ValorFim(r.linha, 94, r.mes.saldo);
+          r.ValorFim(r.LinhaAtual, 68, r.TotaisRelatorio.mes.debito);
+          r.ValorFim(r.LinhaAtual, 81, r.TotaisRelatorio.mes.credito);
+          r.ValorFim(r.LinhaAtual, 94, r.TotaisRelatorio.mes.saldo);
         }
-        ++r.linha;
-        if (r.linha > 49) {
+        ++r.LinhaAtual;
+        if (r.LinhaAtual > 49) {
           r.rd.Novapagina();
-          r.linha = 1;
+          r.LinhaAtual = 1;
         } else {
-          r.rd.LinhaH(r.linha, 1, largura);
-          ++r.linha;
+          r.rd.LinhaH(r.LinhaAtual, 1, largura);
+          ++r.LinhaAtual;
         }
       }
-      r.mes = {};
-      r.mes_grupo = m;
+      r.TotaisRelatorio.mes = {};
+      r.DataAgrupamento.mes = m;
     }
     LinhaDetalhada(r, l, banco, true);
-    ++r.linha;
+    ++r.LinhaAtual;
     r.Soma(l);
-    if (r.linha >= 50) nova_pagina();
+    if (r.LinhaAtual >= 50) nova_pagina();
   }
-  r.Esq(r.linha, 1, "FIM DOS LANCAMENTOS FUTUROS", banco ? fonte::Normal : kNegritoItalico);
-  ++r.linha;
-  r.rd.LinhaH(r.linha, 1, largura);
-  ++r.linha;
+  r.Esq(r.LinhaAtual, 1, "FIM DOS LANCAMENTOS FUTUROS", banco ? fonte::Normal : kNegritoItalico);
+  ++r.LinhaAtual;
+  r.rd.LinhaH(r.LinhaAtual, 1, largura);
+  ++r.LinhaAtual;
 }
 
 // ---------------------------------------------------------------- consolidated
@@ -402,13 +416,13 @@ void TitulosConsolidado(Corrida& r, int l) {
 }
 
 void SubtotalConsolidado(Corrida& r, int y) {
-  r.Valor(y, 82, r.mes.debito);
+  r.Valor(y, 82, r.TotaisRelatorio.mes.debito);
   r.Esq(y, 90, "|");
-  r.Valor(y, 93, r.mes.credito);
+  r.Valor(y, 93, r.TotaisRelatorio.mes.credito);
   r.Esq(y, 101, "|");
-  r.Valor(y, 103, r.mes.pago);
+  r.Valor(y, 103, r.TotaisRelatorio.mes.pago);
   r.Esq(y, 111, "|");
-  r.Valor(y, 110, r.mes.juros);
+  r.Valor(y, 110, r.TotaisRelatorio.mes.juros);
 }
 
 }  // namespace
@@ -441,7 +455,7 @@ std::string NomeArquivoRelatorio(const std::string& base, const DateTime& agora)
   return base + FormatDateTimePattern(agora, "ddmmyyyy") + FormatDateTimePattern(agora, "hhnnss") + ".TXT";
 }
 
-void RelatSimplesLivre(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& bloco) {
+void GerarRelatLancLivreSimples(TRDprint& rd, const OpcoesRelConta& o, const std::vector<BlocoBanco>& blocos) {
   Prepara(rd, 70, 84);
   Corrida r{rd, o};
   rd.Imp(1, 1, "EMPRESA: " + o.empresa);
@@ -449,14 +463,15 @@ void RelatSimplesLivre(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& 
   rd.Imp(3, 1, TextoPago(o.pago));
   r.Dir(3, 84, TextoLado(o.lado));
   rd.Imp(4, 1, "Referente ao periodo de: " + o.de + " até " + o.ate);
-  r.linha = 5;
-  if (!bloco.linhas.empty()) ImprimeSimples(r, bloco, false);
-  rd.LinhaH(r.linha, 62, 84);
-  r.Valor(r.linha + 1, 62, r.geral.debito);
-  r.Valor(r.linha + 1, 73, r.geral.credito);
+  r.LinhaAtual = 5;
+  for (const auto& b : blocos)
+    if (!b.linhas.empty()) ImprimeLancLivreSimples(r, b);
+  rd.LinhaH(r.LinhaAtual, 62, 84);
+  r.Valor(r.LinhaAtual + 1, 62, r.TotaisRelatorio.geral.debito);
+  r.Valor(r.LinhaAtual + 1, 73, r.TotaisRelatorio.geral.credito);
 }
 
-void RelatSimplesBanco(TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::string& titulo_banco,
+void GerarRelatBancoSimples(TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::string& titulo_banco,
                        const std::vector<BlocoBanco>& blocos) {
   Prepara(rd, 70, 84);
   Corrida r{rd, o};
@@ -467,41 +482,43 @@ void RelatSimplesBanco(TRDprint& rd, const OpcoesRelConta& o, bool todos, const 
   rd.Imp(5, 1, TextoPago(o.pago));
   r.Dir(5, 84, TextoLado(o.lado));
   rd.Imp(7, 1, "Referente ao periodo de: " + o.de + " até " + o.ate);
-  r.linha = 8;
+  r.LinhaAtual = 8;
   if (!todos) {
-    if (!blocos.empty() && !blocos.front().linhas.empty()) ImprimeSimples(r, blocos.front(), true);
-    rd.LinhaH(r.linha, 61, 84);
-    r.Valor(r.linha + 1, 64, r.geral.debito);
-    r.Valor(r.linha + 1, 74, r.geral.credito);
+    for (const auto& b : blocos)
+      if (!b.linhas.empty()) ImprimeBancoSimples(r, b);
+    rd.LinhaH(r.LinhaAtual, 61, 84);
+    r.Valor(r.LinhaAtual + 1, 64, r.TotaisRelatorio.geral.debito);
+    r.Valor(r.LinhaAtual + 1, 74, r.TotaisRelatorio.geral.credito);
   } else {
     for (const auto& b : blocos) {
       if (b.linhas.empty()) continue;
-      ImprimeSimples(r, b, true);
-      rd.LinhaH(r.linha, 61, 84);
-      r.Valor(r.linha + 1, 64, r.geral.debito);
-      r.Valor(r.linha + 1, 74, r.geral.credito);
+      ImprimeBancoSimples(r, b);
+      rd.LinhaH(r.LinhaAtual, 61, 84);
+      r.Valor(r.LinhaAtual + 1, 64, r.TotaisRelatorio.geral.debito);
+      r.Valor(r.LinhaAtual + 1, 74, r.TotaisRelatorio.geral.credito);
       rd.Novapagina();
       TitulosSimples(r, 1);
       rd.LinhaH(2, 1, 84);
-      r.linha = 3;
-      r.geral = {};
-      r.mes = {};
+      r.LinhaAtual = 3;
+      r.TotaisRelatorio.geral = {};
+      r.TotaisRelatorio.mes = {};
     }
   }
 }
 
-void RelatDetalhadoLivre(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& bloco) {
+void GerarRelatLancLivreDetalhado(TRDprint& rd, const OpcoesRelConta& o, const std::vector<BlocoBanco>& blocos) {
   Prepara(rd, 50, 120);
   Corrida r{rd, o};
   rd.Imp(1, 1, "EMPRESA: " + o.empresa);
   rd.Imp(2, 1, "BALANCETE FINANCEIRO - LANÇAMENTO LIVRE");
   rd.Imp(3, 1, TextoPago(o.pago));
   rd.Imp(4, 1, TextoLado(o.lado));
-  r.linha = 5;
-  if (!bloco.linhas.empty()) ImprimeDetalhado(r, bloco, false, false);
+  r.LinhaAtual = 5;
+  for (const auto& b : blocos)
+    if (!b.linhas.empty()) ImprimeDetalhado(r, b, false, false);
 }
 
-void RelatDetalhadoBanco(TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::vector<BlocoBanco>& blocos) {
+void GerarRelatBancoDetalhado(TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::vector<BlocoBanco>& blocos) {
   Prepara(rd, 50, 119);
   Corrida r{rd, o};
   rd.Imp(1, 1, "EMPRESA: " + o.empresa);
@@ -511,50 +528,50 @@ void RelatDetalhadoBanco(TRDprint& rd, const OpcoesRelConta& o, bool todos, cons
   rd.Imp(5, 1, TextoPago(o.pago));
   r.Dir(5, 119, TextoLado(o.lado));
   rd.Imp(7, 1, "Referente ao periodo de : " + o.de + " até " + o.ate);
-  r.linha = 7;
+  r.LinhaAtual = 7;
   for (const auto& b : blocos) {
     if (b.linhas.empty()) continue;
     ImprimeDetalhado(r, b, true, todos);
     if (todos) {
       rd.Novapagina();
-      r.linha = 1;
+      r.LinhaAtual = 1;
     }
   }
 }
 
-void RelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& tudo) {
+void GerarRelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& tudo) {
   Prepara(rd, 50, 119);
   Corrida r{rd, o};
   rd.Imp(1, 1, "EMPRESA: " + o.empresa);
   rd.ImpF(2, 1, "RELATORIO CONSOLIDADO", kNegritoItalico);
   rd.Imp(3, 1, "Referente ao periodo de: " + o.de + " até " + o.ate);
-  r.linha = 4;
+  r.LinhaAtual = 4;
   auto nova_pagina = [&] {
     rd.Novapagina();
     TitulosConsolidado(r, 1);
     rd.LinhaH(2, 1, 119);
-    r.linha = 3;
+    r.LinhaAtual = 3;
   };
   const TFonte t = fonte::Comp17;
   if (!tudo.linhas.empty()) {
     rd.LinhaH(4, 1, 119);
     TitulosConsolidado(r, 5);
     rd.LinhaH(6, 1, 119);
-    r.linha = 7;
-    r.mes_grupo = MesGrupo(tudo.linhas.front(), o.ordem, false);
+    r.LinhaAtual = 7;
+    r.DataAgrupamento.mes = MesGrupo(tudo.linhas.front(), o.ordem, false);
     for (const auto& l : tudo.linhas) {
-      if (const int m = MesGrupo(l, o.ordem, false); m != r.mes_grupo) {
-        rd.LinhaH(r.linha, 79, 119);
-        ++r.linha;
-        SubtotalConsolidado(r, r.linha);
-        ++r.linha;
-        rd.LinhaH(r.linha, 1, 119);
-        ++r.linha;
-        r.mes = {};
-        r.mes_grupo = m;
+      if (const int m = MesGrupo(l, o.ordem, false); m != r.DataAgrupamento.mes) {
+        rd.LinhaH(r.LinhaAtual, 79, 119);
+        ++r.LinhaAtual;
+        SubtotalConsolidado(r, r.LinhaAtual);
+        ++r.LinhaAtual;
+        rd.LinhaH(r.LinhaAtual, 1, 119);
+        ++r.LinhaAtual;
+        r.TotaisRelatorio.mes = {};
+        r.DataAgrupamento.mes = m;
       }
-      if (r.linha >= 50) nova_pagina();
-      const int y = r.linha;
+      if (r.LinhaAtual >= 50) nova_pagina();
+      const int y = r.LinhaAtual;
       r.Esq(y, 1, Curta(l.DataLanc), t);
       r.Esq(y, 9, "|");
       r.Esq(y, 10, Curta(l.DataVencto), t);
@@ -572,67 +589,67 @@ void RelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& t
       r.Valor(y, 103, l.ValorPagto);
       r.Esq(y, 111, "|");
       r.Valor(y, 110, l.Acrescimos);
-      ++r.linha;
+      ++r.LinhaAtual;
       r.Soma(l);
-      if (r.linha >= 50) nova_pagina();
+      if (r.LinhaAtual >= 50) nova_pagina();
     }
   }
   // The last month, also for an empty period.
-  if (r.linha > 49) {
+  if (r.LinhaAtual > 49) {
     rd.Novapagina();
     rd.LinhaH(1, 79, 119);
     SubtotalConsolidado(r, 2);
     rd.LinhaH(3, 1, 119);
-    r.linha = 4;
+    r.LinhaAtual = 4;
   } else {
-    rd.LinhaH(r.linha, 79, 119);
-    ++r.linha;
-    SubtotalConsolidado(r, r.linha);
-    ++r.linha;
-    if (r.linha <= 49) {
-      rd.LinhaH(r.linha, 1, 119);
-      ++r.linha;
+    rd.LinhaH(r.LinhaAtual, 79, 119);
+    ++r.LinhaAtual;
+    SubtotalConsolidado(r, r.LinhaAtual);
+    ++r.LinhaAtual;
+    if (r.LinhaAtual <= 49) {
+      rd.LinhaH(r.LinhaAtual, 1, 119);
+      ++r.LinhaAtual;
     }
-    if (r.linha == 50) {
+    if (r.LinhaAtual == 50) {
       rd.Novapagina();
-      r.linha = 1;
+      r.LinhaAtual = 1;
     }
   }
-  r.mes = {};
+  r.TotaisRelatorio.mes = {};
   if (!tudo.futuros.empty()) {
     rd.Novapagina();
     rd.ImpF(1, 1, "LANCAMENTOS FUTUROS", kNegritoItalico);
     rd.ImpF(3, 1, "RELATORIO CONSOLIDADO", kNegritoItalico);
     TitulosConsolidado(r, 5);
     rd.LinhaH(6, 1, 119);
-    r.linha = 7;
+    r.LinhaAtual = 7;
     for (const auto& l : tudo.futuros) {
-      if (const int m = MesGrupo(l, o.ordem, true); m != r.mes_grupo) {
-        if (r.linha > 49) {
+      if (const int m = MesGrupo(l, o.ordem, true); m != r.DataAgrupamento.mes) {
+        if (r.LinhaAtual > 49) {
           rd.Novapagina();
-          r.Valor(1, 82, r.mes.debito);
-          r.Valor(1, 93, r.mes.credito);
+          r.Valor(1, 82, r.TotaisRelatorio.mes.debito);
+          r.Valor(1, 93, r.TotaisRelatorio.mes.credito);
           rd.LinhaH(2, 1, 119);
-          r.linha = 3;
+          r.LinhaAtual = 3;
         } else {
-          rd.LinhaH(r.linha, 79, 119);
-          ++r.linha;
-          r.Valor(r.linha, 82, r.mes.debito);
-          r.Esq(r.linha, 90, "|");
-          r.Valor(r.linha, 93, r.mes.credito);
-          ++r.linha;
-          if (r.linha > 49) {
+          rd.LinhaH(r.LinhaAtual, 79, 119);
+          ++r.LinhaAtual;
+          r.Valor(r.LinhaAtual, 82, r.TotaisRelatorio.mes.debito);
+          r.Esq(r.LinhaAtual, 90, "|");
+          r.Valor(r.LinhaAtual, 93, r.TotaisRelatorio.mes.credito);
+          ++r.LinhaAtual;
+          if (r.LinhaAtual > 49) {
             rd.Novapagina();
-            r.linha = 1;
+            r.LinhaAtual = 1;
           } else {
-            rd.LinhaH(r.linha, 1, 119);
-            ++r.linha;
+            rd.LinhaH(r.LinhaAtual, 1, 119);
+            ++r.LinhaAtual;
           }
         }
-        r.mes = {};
-        r.mes_grupo = m;
+        r.TotaisRelatorio.mes = {};
+        r.DataAgrupamento.mes = m;
       }
-      const int y = r.linha;
+      const int y = r.LinhaAtual;
       r.Esq(y, 1, Longa(l.DataLanc), t);
       r.Esq(y, 10, Longa(l.DataVencto), t);
       for (int c : {9, 19, 28, 37, 79, 90, 101}) r.Esq(y, c, "|");
@@ -641,12 +658,12 @@ void RelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& t
       r.Esq(y, 38, Corta(l.Descricao, 41), t);
       r.Valor(y, 82, l.Debito);
       r.Valor(y, 93, l.Credito);
-      ++r.linha;
+      ++r.LinhaAtual;
       r.Soma(l);
-      if (r.linha >= 50) nova_pagina();
+      if (r.LinhaAtual >= 50) nova_pagina();
     }
-    rd.ImpF(r.linha, 1, "FIM DOS LANCAMENTOS FUTUROS", kNegritoItalico);
-    rd.LinhaH(r.linha + 1, 1, 119);
+    rd.ImpF(r.LinhaAtual, 1, "FIM DOS LANCAMENTOS FUTUROS", kNegritoItalico);
+    rd.LinhaH(r.LinhaAtual + 1, 1, 119);
   }
 }
 

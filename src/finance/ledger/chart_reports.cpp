@@ -6,6 +6,7 @@
 #include "core/text/utf8.h"
 #include "finance/ledger/ledger_rules.h"
 #include "platform/base/convert.h"
+#include "platform/ui/application.h"
 
 namespace quinvo::finance {
 
@@ -26,6 +27,13 @@ std::string Curta(const Date& d) {
 std::string Curta(const std::optional<Date>& d) { return d ? Curta(*d) : std::string(); }
 
 std::string Corta(const std::string& s, size_t n) { return utf8::Left(s, n); }
+
+void Mostra(const OpcoesRelPlano& o) {
+  if (o.mostra_espera) o.mostra_espera();
+}
+void Libera(const OpcoesRelPlano& o) {
+  if (o.libera_espera) o.libera_espera();
+}
 
 void Prepara(TRDprint& rd, int colunas) {
   rd.TamanhoQteLinhas = 70;
@@ -76,6 +84,7 @@ std::string DataPorExtenso(const Date& d) { return convert::FormatLongDate(d); }
 
 void RelatTipoMovimento(TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMovimentoRel>& tipos) {
   Prepara(rd, 84);
+  Mostra(o);
   const std::string titulo = std::string(o.debitos ? "Contas a Pagar - " : "Contas a Receber - ") +
                              (o.todos_movimentos ? "Todos os Movimento" : "Tipo de Movimento") + SufixoPago(o.pago);
   auto cabecalho = [&] {
@@ -87,6 +96,7 @@ void RelatTipoMovimento(TRDprint& rd, const OpcoesRelPlano& o, const std::vector
   int linha = 5;
   double total = 0;
   for (const auto& t : tipos) {
+    ui::Application->ProcessMessages();
     if (t.lancamentos.empty()) continue;
     auto titulo_tipo = [&] {
       rd.Imp(linha, 1, "TIPO MOVIMENTO " + t.Descricao);
@@ -97,6 +107,7 @@ void RelatTipoMovimento(TRDprint& rd, const OpcoesRelPlano& o, const std::vector
     titulo_tipo();
     double aberto = 0, pago = 0;
     for (const auto& l : t.lancamentos) {
+      ui::Application->ProcessMessages();
       if (linha > 70) {
         rd.Novapagina();
         cabecalho();
@@ -132,6 +143,7 @@ void RelatTipoMovimento(TRDprint& rd, const OpcoesRelPlano& o, const std::vector
     linha = 1;
   }
   rd.Imp(linha, 1, "Total mês: " + FormataValor(total));
+  Libera(o);
   rd.Fechar();
 }
 
@@ -143,15 +155,18 @@ bool RelatPorDia(TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMo
   };
   std::vector<LinhaDia> linhas;
   double total = 0;
-  for (const auto& t : tipos)
+  for (const auto& t : tipos) {
+    ui::Application->ProcessMessages();
     for (const auto& l : t.lancamentos) {
       const double valor = l.Debito > 0 ? l.Debito : l.Credito;
       const double original = l.Pago != "S" ? valor : (l.ValorPagto > 0 ? l.ValorPagto : l.Debito);
       linhas.push_back({&l, &t, valor, original});
       if (l.Debito > 0 || l.Credito > 0) total = Soma(total, valor);
     }
+  }
   if (linhas.empty()) return false;
   Prepara(rd, 102);
+  Mostra(o);
   const report::TFonte c12 = fonte::Comp12;
   auto titulos = [&](int linha) {
     const std::pair<int, const char*> t[] = {{1, "Movimento"},  {11, "Documento"},    {21, "Descrição do Movimento"},
@@ -215,6 +230,7 @@ bool RelatPorDia(TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMo
     linha = 1;
   }
   rd.ImpF(linha, 1, "Total mês = " + FormataValor(total), c12);
+  Libera(o);
   rd.Fechar();
   return true;
 }
@@ -225,9 +241,11 @@ bool RelatResumoSemanal(TRDprint& rd, const OpcoesRelPlano& o, const std::vector
     int semana = 0;
     double debito = 0, credito = 0, baixado = 0;
   };
+  Mostra(o);
   std::map<Date, Dia> dias;
   bool algum = false;
-  for (const auto& t : tipos)
+  for (const auto& t : tipos) {
+    ui::Application->ProcessMessages();
     for (const auto& l : t.lancamentos) {
       const auto d = DataBase(o, l);
       if (!d) continue;
@@ -239,7 +257,11 @@ bool RelatResumoSemanal(TRDprint& rd, const OpcoesRelPlano& o, const std::vector
       x.credito = Soma(x.credito, l.Credito);
       x.baixado = Soma(x.baixado, l.Pago == "S" ? l.ValorPagto : 0.0);
     }
-  if (!algum) return false;
+  }
+  if (!algum) {
+    Libera(o);
+    return false;
+  }
   Prepara(rd, 90);
   const std::string titulo = "Resumo Semanal - Contas a Receber" + SufixoPago(o.pago);
   auto topo = [&] {
@@ -322,6 +344,7 @@ bool RelatResumoSemanal(TRDprint& rd, const OpcoesRelPlano& o, const std::vector
     fecha_semana();
     rd.Imp(linha, 1, "Total Final Mês: " + FormataValor(total));
   }
+  Libera(o);
   rd.Fechar();
   return true;
 }

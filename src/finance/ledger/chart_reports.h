@@ -2,6 +2,7 @@
 // The chart-of-accounts text reports of the current account: by movement
 // type, by day and the weekly summary, printed on a text-report component
 // from rows already read (one list of entries per movement type).
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ struct OpcoesRelPlano {
   bool todos_movimentos = true;  // "Todos" or "Selecionado"
   bool simples = false;       // "Exibir relatório simples"
   EstadoPago pago = EstadoPago::Todos;
+  // The wait window of the run: shown from the step each report names and
+  // freed before the preview (or when nothing is printed).
+  std::function<void()> mostra_espera, libera_espera;
 };
 
 // Each report sets the component's page, opens it, prints and closes it.

@@ -61,7 +61,7 @@ void BM_ConsolidatedReportOf10000(benchmark::State& state) {
     BlocoBanco tudo;
     tudo.linhas = SelecionaLancamentos(conn, s);
     report::TRDprint rd;
-    RelatConsolidado(rd, o, tudo);
+    GerarRelatConsolidado(rd, o, tudo);
     benchmark::DoNotOptimize(rd.TextoPlano());
   }
 }

@@ -88,7 +88,7 @@ TEST(AccountReports, SimpleFreeLedger) {
               Linha({2025, 3, 1}, {2025, 3, 10}, "9", "VENDA", 0, 200, 50)};
   b.futuros = {Linha({2025, 3, 1}, {2025, 4, 20}, "F1", "FUTURO", 30, 0, 0)};
   report::TRDprint rd;
-  RelatSimplesLivre(rd, Opcoes(), b);
+  GerarRelatLancLivreSimples(rd, Opcoes(), {b});
   EXPECT_EQ(rd.TamanhoQteColunas, 84);
   EXPECT_EQ(Fecha(rd, "RelatLancLivreAnalitico"),
             Pagina({L({{1, "EMPRESA: EMPRESA TESTE LTDA"}}), L({{1, "BALANCETE FINANCEIRO - LANÇAMENTO LIVRE"}}),
@@ -112,7 +112,7 @@ TEST(AccountReports, SimpleBankWithoutRowsKeepsHeaderAndTotals) {
   auto o = Opcoes();
   o.pago = EstadoPago::NaoPagos;
   o.lado = LadoRelatorio::Debitos;
-  RelatSimplesBanco(rd, o, false, "BANCO DO BRASIL", {BlocoBanco{"001", "BANCO DO BRASIL", {}, {}}});
+  GerarRelatBancoSimples(rd, o, false, "BANCO DO BRASIL", {BlocoBanco{"001", "BANCO DO BRASIL", {}, {}}});
   EXPECT_EQ(Fecha(rd, "RelatBancoAnalitico"),
             Pagina({L({{1, "EMPRESA: EMPRESA TESTE LTDA"}}), "",
                     L({{1, "BALANCETE FINANCEIRO - BANCO SELECIONADO - BANCO DO BRASIL"}}), R(1, 84),
@@ -126,7 +126,7 @@ TEST(AccountReports, EveryBankKeepsTheOldTitle) {
   BlocoBanco vazio{"033", "SANTANDER", {}, {}};
   BlocoBanco c{"237", "BRADESCO", {Linha({2025, 3, 1}, {2025, 3, 6}, "2", "B", 0, 5, 5)}, {}};
   report::TRDprint rd;
-  RelatSimplesBanco(rd, Opcoes(), true, "", {a, vazio, c});
+  GerarRelatBancoSimples(rd, Opcoes(), true, "", {a, vazio, c});
   const std::string txt = Fecha(rd, "RelatBancoAnalitico");
   EXPECT_NE(txt.find("BALANCETE FINANCEIRO - TODOS OS BANCO\n"), std::string::npos);
   EXPECT_EQ(rd.PaginaAtual(), 3);  // one page a bank with rows, and the last with the titles only
@@ -143,7 +143,7 @@ TEST(AccountReports, Consolidated) {
   report::TRDprint rd;
   auto o = Opcoes();
   o.ordem = 2;
-  RelatConsolidado(rd, o, tudo);
+  GerarRelatConsolidado(rd, o, tudo);
   const std::initializer_list<Pos> titulos = {
       {1, "DT LANC."},  {9, "|"},         {10, "DT VENCTO"}, {19, "|"},         {20, "DT PAGTO"}, {28, "|"},
       {29, "N° DOCTO"}, {37, "|"},        {54, "DESCRICAO"}, {79, "|"},         {82, "DEBITOS"},  {90, "|"},
@@ -166,7 +166,7 @@ TEST(AccountReports, Consolidated) {
                     L({{82, "0,00"}, {90, "|"}, {93, "200,00"}, {101, "|"}, {103, "0,00"}, {110, "0,00"}}),
                     R(1, 119)}));
   // An empty period still closes with one subtotal of zeros.
-  RelatConsolidado(rd, o, BlocoBanco{});
+  GerarRelatConsolidado(rd, o, BlocoBanco{});
   const std::string vazio = Fecha(rd, "RelatContaCorrenteConsolidado");
   EXPECT_NE(vazio.find(R(79, 119) + "\n" + L({{82, "0,00"}, {90, "|"}, {93, "0,00"}, {101, "|"}, {103, "0,00"},
                                               {110, "0,00"}})),
@@ -178,7 +178,7 @@ TEST(AccountReports, DetailedFreeLedgerMonthSubtotals) {
   b.linhas = {Linha({2025, 3, 1}, {2025, 3, 5}, "123", "ALUGUEL", 150, 0, -150),
               Linha({2025, 3, 1}, {2025, 4, 5}, "124", "ALUGUEL ABRIL", 150, 0, -150)};
   report::TRDprint rd;
-  RelatDetalhadoLivre(rd, Opcoes(), b);
+  GerarRelatLancLivreDetalhado(rd, Opcoes(), {b});
   EXPECT_EQ(rd.TamanhoQteColunas, 120);
   const std::string txt = Fecha(rd, "RelatLancLivreSintetico");
   // Each month ends with its subtotal, the last one too.
@@ -197,7 +197,7 @@ TEST(AccountReports, DetailedFreeLedgerMonthSubtotals) {
 TEST(AccountReports, DetailedBankHeader) {
   BlocoBanco b{"001", "BANCO DO BRASIL", {Linha({2025, 3, 1}, {2025, 3, 5}, "1", "A", 10, 0, -10)}, {}};
   report::TRDprint rd;
-  RelatDetalhadoBanco(rd, Opcoes(), false, {b});
+  GerarRelatBancoDetalhado(rd, Opcoes(), false, {b});
   const std::string txt = Fecha(rd, "RelatBancoSintetico");
   EXPECT_NE(txt.find("Referente ao periodo de : 01/03/2025 ate 31/03/2025"), std::string::npos);
   // The bank's title ends at column 119 of line 7.
@@ -255,7 +255,26 @@ TEST_F(AccountReportMenu, SelectionAndTheMenu) {
   EXPECT_EQ(fs::path(m->UltimoTXT).filename().string().rfind("RelatContaCorrenteConsolidado", 0), 0u);
   EXPECT_TRUE(fs::exists(m->UltimoTXT));
   EXPECT_TRUE(t::Grab(m, (Output("screens") / "ContaCorrenteMenuImpForm1.png").string()));
+  // A date typed in part passes the empty-mask test and fails in the converter; its error reaches
+  // the error box and nothing is printed.
+  m->UltimoTXT.clear();
+  d.ClearLog();
+  m->MaskEdit2->SetText("31/02/2025");
+  t::Click(m->SpeedButton1);
+  ASSERT_EQ(d.Log().size(), 1u);
+  EXPECT_EQ(d.Log()[0].kind, "error");
+  EXPECT_EQ(d.Log()[0].text, "\"31/02/2025\" não é uma data (dd/mm/aaaa) válida.");
+  EXPECT_TRUE(m->UltimoTXT.empty());
+  // The lists are the data module's; closing leaves only the revenue list open.
+  EXPECT_EQ(m->DataSourceFornecedores->DataSet(), MD->ZQuery4);
+  EXPECT_EQ(m->DataSourceDespesas->DataSet(), MD->ZQyCadDespesas);
   t::CloseForm(m);
+  for (db::Query* q : {MD->ZQuery1, MD->ZQuery4, MD->ZQuery5}) {
+    EXPECT_FALSE(q->Active());
+    EXPECT_EQ(q->SQL.Text(), "");
+  }
+  EXPECT_FALSE(MD->ZQyCadDespesas->Active());
+  EXPECT_TRUE(MD->ZQyCadReceitas->Active());
   delete m;
 }
 
@@ -340,6 +359,23 @@ TEST_F(AccountReportMenu, DetailFiltersByExpenseRevenueSupplierAndClient) {
   EXPECT_FALSE(m->DBLookupComboBox2->Enabled());
   EXPECT_TRUE(m->DBLookupComboBox2->KeyValue().IsNull());
   EXPECT_EQ(impresso(), "ALUGUEL MARCO;LUZ MARCO;");  // by expense name, not by date
+  {
+    // Each expense with entries is a block of its own, each followed by the period's future
+    // entries; the totals count the future entry once per block.
+    Exec("INSERT INTO ContaCorrenteFut (NumBanco, CodEmpresa, DataLanc, DataVencto, NumDocumento, Descricao, Debito, "
+         "Credito, Transferido) VALUES (121721, 1, '2025-03-10', '2025-04-10', 'F1', 'FUTURO ABRIL', 1, 0, 'N')");
+    ASSERT_EQ(impresso(), "ALUGUEL MARCO;LUZ MARCO;");
+    std::ifstream in(m->UltimoTXT, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string txt = ss.str();
+    size_t vezes = 0;
+    for (size_t at = txt.find("FUTURO ABRIL"); at != std::string::npos; at = txt.find("FUTURO ABRIL", at + 1)) ++vezes;
+    EXPECT_EQ(vezes, 2u);
+    EXPECT_LT(txt.find("FUTURO ABRIL"), txt.find("LUZ MARCO"));  // the first block's future section
+    EXPECT_NE(txt.find("32,00"), std::string::npos) << txt;      // 10 + 20 + 1 + 1
+    Exec("DELETE FROM ContaCorrenteFut");
+  }
 
   // Unticked: the supplier pair.
   ASSERT_TRUE(t::Tick(m->CheckBox1, false));
