@@ -191,7 +191,12 @@ class TContaCorrenteBalancoForm1 : public DialogoConta {
   void CriarTabela();
   void CarregarTabela();
   void PoeNaFrente(ui::TStringGrid* g);
-  std::vector<std::vector<std::string>> linhas_;
+  // The local work table `Balanco` of the work file, emptied on show, F7,
+  // every choice and close.
+  db::Table* TbBalanco() const;
+  void EsvaziaBalanco();
+  std::vector<std::vector<std::string>> linhas_;  // the lines as read back from the work table
+  double total_debitos_ = 0, total_creditos_ = 0;
   int tipo_ = -1;
 };
 

@@ -6,9 +6,11 @@
 #include "core/forms/overlay.h"
 #include "core/forms/periodo_form.h"
 #include "core/forms/theme.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "finance/ledger/data/ledger_operations.h"
 #include "finance/ledger/forms/conta_corrente_form.h"
+#include "finance/ledger/ledger_rules.h"
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -84,10 +86,27 @@ TContaCorrenteBalancoForm1::TContaCorrenteBalancoForm1(TComponent* owner)
     if (key == VK_F7) Reinicia();
   };
   OnShow = [this](TObject*) { Reinicia(); };
+  OnClose = [this](TObject*, TCloseAction&) { EsvaziaBalanco(); };
   Created();
 }
 
+db::Table* TContaCorrenteBalancoForm1::TbBalanco() const { return MD_SQLite ? MD_SQLite->Tabela("Balanco") : nullptr; }
+
+// The work table closed and emptied through the work file's scratch query,
+// whose text goes after use.
+void TContaCorrenteBalancoForm1::EsvaziaBalanco() {
+  db::Table* tb = TbBalanco();
+  if (!tb) return;
+  tb->Close();
+  db::Query& q = *MD_SQLite->Query1;
+  q.Close();
+  q.SQL = "DELETE FROM Balanco";
+  q.ExecSQL();
+  q.SQL.Clear();
+}
+
 void TContaCorrenteBalancoForm1::Reinicia() {
+  EsvaziaBalanco();
   linhas_.clear();
   tipo_ = -1;
   for (TStringGrid* g : {GradeSaldo, Grade}) g->SetRowCount(1);
@@ -112,6 +131,7 @@ TStringGrid* TContaCorrenteBalancoForm1::GradeNaFrente() const { return GradeSal
 void TContaCorrenteBalancoForm1::CriarTabela() {
   Edit1->Clear();
   Edit2->Clear();
+  total_debitos_ = total_creditos_ = 0;
   TContaCorrenteForm1* cc = ContaCorrenteForm1;
   const bool saldo = CheckBoxSaldo->Checked();
   Label1->SetCaption(saldo && cc ? "Vigência " + std::to_string(cc->MesTrabalho().mes) + "/" +
@@ -120,34 +140,53 @@ void TContaCorrenteBalancoForm1::CriarTabela() {
   PoeNaFrente(saldo ? GradeSaldo : Grade);
   linhas_.clear();
   for (TStringGrid* g : {GradeSaldo, Grade}) g->SetRowCount(1);
+  EsvaziaBalanco();
+  if (db::Table* tb = TbBalanco()) tb->Open();
 }
 
 void TContaCorrenteBalancoForm1::CarregarTabela() {
   TContaCorrenteForm1* cc = ContaCorrenteForm1;
-  std::vector<LancamentoDia> dias;
+  db::Table* tb = TbBalanco();
+  if (!tb || !tb->Active()) return;
+  const bool credito = tipo_ != 1, debito = tipo_ != 0;  // 0 credits, 1 debits, 2 both
+  auto soma = [](double x, double y) { return DeDezMilesimos(SomaMoeda(DezMilesimos(x), DezMilesimos(y))); };
+  // A line per (company, due date): only the chosen side is summed into it, the other stays empty.
+  auto acumula = [&](const char* campo, double valor) {
+    db::Field* f = tb->FieldByName(campo);
+    f->SetAsFloat(soma(f->IsNull() ? 0 : f->AsFloat(), valor));
+  };
   if (cc && cc->ZQuery1->Active()) {
     db::Query& q = *cc->ZQuery1;
     const db::Bookmark marca = q.GetBookmark();
     for (q.First(); !q.Eof(); q.Next()) {
       Application->ProcessMessages();  // the window stays responsive on long months
-      dias.push_back({q.FieldByName("DataVencto")->AsVariant().ToDate(), q.FieldByName("Debito")->AsFloat(),
-                      q.FieldByName("Credito")->AsFloat(), q.FieldByName("Saldo")->AsFloat()});
+      const db::Value vencimento = q.FieldByName("DataVencto")->AsVariant();
+      if (tb->Locate("CodEmpresa;DataVencto", {db::Value(static_cast<long long>(CodEmpresaAtual)), vencimento})) {
+        tb->Edit();
+      } else {
+        tb->Append();
+        tb->FieldByName("CodEmpresa")->SetAsInteger(CodEmpresaAtual);
+        tb->FieldByName("DataVencto")->SetValue(vencimento);
+      }
+      if (credito) {
+        acumula("Credito", q.FieldByName("Credito")->AsFloat());
+        total_creditos_ = soma(total_creditos_, q.FieldByName("Credito")->AsFloat());
+      }
+      if (debito) {
+        acumula("Debito", q.FieldByName("Debito")->AsFloat());
+        total_debitos_ = soma(total_debitos_, q.FieldByName("Debito")->AsFloat());
+      }
+      tb->FieldByName("Saldo")->SetAsFloat(q.FieldByName("Saldo")->AsFloat());
+      tb->Post();
     }
     if (q.BookmarkValid(marca)) q.GotoBookmark(marca);
   }
-  const TipoAcumulado tipo = tipo_ == 0 ? TipoAcumulado::Credito : tipo_ == 1 ? TipoAcumulado::Debito
-                                                                             : TipoAcumulado::Todos;
-  const Acumulado a = Acumula(dias, tipo);
-  const bool saldo = CheckBoxSaldo->Checked();
-  // The column of the other side stays empty: only the chosen side is summed into a line.
-  auto valor = [](bool somado, double v) { return somado ? number::FixedDecimal(v, 2, ',') : std::string(); };
-  for (const auto& l : a.linhas) {
-    std::vector<std::string> celulas = {convert::FormatDate(l.vencimento),
-                                        valor(tipo != TipoAcumulado::Credito, l.debito),
-                                        valor(tipo != TipoAcumulado::Debito, l.credito),
-                                        number::FixedDecimal(l.saldo, 2, ',')};
-    linhas_.push_back(std::move(celulas));
-  }
+  // The grids show the work table ("0.00" display: nothing for an empty side).
+  auto texto = [](db::Field* f) { return f->IsNull() ? std::string() : number::FixedDecimal(f->AsFloat(), 2, ','); };
+  for (tb->First(); !tb->Eof(); tb->Next())
+    linhas_.push_back({convert::FormatDate(tb->FieldByName("DataVencto")->AsVariant().ToDate()),
+                       texto(tb->FieldByName("Debito")), texto(tb->FieldByName("Credito")),
+                       texto(tb->FieldByName("Saldo"))});
   for (TStringGrid* g : {GradeSaldo, Grade}) {
     const int colunas = g == GradeSaldo ? 4 : 3;
     g->SetRowCount(static_cast<int>(linhas_.size()) + 1);
@@ -155,10 +194,10 @@ void TContaCorrenteBalancoForm1::CarregarTabela() {
       for (int c = 0; c < colunas; ++c)
         g->SetCells(c, static_cast<int>(r) + 1, linhas_[r][static_cast<size_t>(c)]);
   }
-  if (!saldo)
+  if (!CheckBoxSaldo->Checked())
     for (auto& l : linhas_) l.pop_back();
-  if (tipo != TipoAcumulado::Debito) Edit2->SetText(FormataValor(a.total_creditos));
-  if (tipo != TipoAcumulado::Credito) Edit1->SetText(FormataValor(a.total_debitos));
+  if (credito) Edit2->SetText(FormataValor(total_creditos_));
+  if (debito) Edit1->SetText(FormataValor(total_debitos_));
 }
 
 report::Document TRelatBalancoLancForm1::Documento() const {
@@ -213,7 +252,8 @@ TRelatBalancoLancForm1 TContaCorrenteBalancoForm1::Relatorio() const {
 }
 
 void TContaCorrenteBalancoForm1::Imprimir(const std::string& pdf) {
-  if (tipo_ < 0) return;
+  db::Table* tb = TbBalanco();
+  if (tipo_ < 0 || !tb || !tb->Active()) return;
   const report::Document doc = Relatorio().Documento();
   if (!pdf.empty()) {
     report::WritePdfFile(doc, pdf);

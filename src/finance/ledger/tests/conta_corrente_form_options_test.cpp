@@ -37,11 +37,24 @@ TEST_F(ContaCorrenteFormTest, AccumulatedByDayAndItsPrint) {
     EXPECT_EQ(d.GradeNaFrente(), d.GradeSaldo);
     EXPECT_EQ(d.Linhas()[1][3], "275,00");
     EXPECT_EQ(d.GradeSaldo->Cells(3, 2), "275,00");
+    // The lines live in the station's work table, emptied again on close.
+    db::Table& balanco = *MD_SQLite->Tabela("Balanco");
+    ASSERT_TRUE(balanco.Active());
+    EXPECT_EQ(balanco.RecordCount(), 2);
+    ASSERT_TRUE(balanco.Locate("CodEmpresa;DataVencto", {db::Value(1LL), db::Value(Date{2025, 3, 10})}));
+    EXPECT_EQ(balanco.FieldByName("Credito")->AsFloat(), 300);
+    EXPECT_TRUE(balanco.FieldByName("Debito")->IsNull());
+    EXPECT_EQ(MD_SQLite->Query1->SQL.Text(), "");
     Screen(&d, "ContaCorrenteBalancoForm1");
     d.Imprimir((Output() / "Acumulado.pdf").string());
     t::CloseForm(&d);
   });
   ASSERT_TRUE(t::Click(f->ButtonAcumulado));
+  db::Table& balanco = *MD_SQLite->Tabela("Balanco");
+  EXPECT_FALSE(balanco.Active());
+  balanco.Open();
+  EXPECT_EQ(balanco.RecordCount(), 0);  // the dialog leaves no rows behind
+  balanco.Close();
   EXPECT_TRUE(std::filesystem::file_size(Output() / "Acumulado.pdf") > 500);
   s.ExpectAllUsed();
 }
