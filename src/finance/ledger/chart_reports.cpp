@@ -148,23 +148,32 @@ void RelatTipoMovimento(TRDprint& rd, const OpcoesRelPlano& o, const std::vector
 }
 
 bool RelatPorDia(TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMovimentoRel>& tipos) {
-  struct LinhaDia {
-    const LancamentoPlano* l;
-    const TipoMovimentoRel* t;
-    double valor, original;
-  };
-  std::vector<LinhaDia> linhas;
+  std::vector<LinhaMovDia> linhas;
   double total = 0;
   for (const auto& t : tipos) {
     ui::Application->ProcessMessages();
     for (const auto& l : t.lancamentos) {
-      const double valor = l.Debito > 0 ? l.Debito : l.Credito;
-      const double original = l.Pago != "S" ? valor : (l.ValorPagto > 0 ? l.ValorPagto : l.Debito);
-      linhas.push_back({&l, &t, valor, original});
-      if (l.Debito > 0 || l.Credito > 0) total = Soma(total, valor);
+      LinhaMovDia x;
+      x.NumLancamento = l.NumLancamento;
+      x.DataVencto = l.DataVencto;
+      x.DataPagto = l.DataPagto;
+      x.Valor = l.Debito > 0 ? l.Debito : l.Credito;
+      x.NumDocumento = l.NumDocumento;
+      x.Descricao = l.Descricao;
+      x.IdPC = t.IdPC;
+      x.DescricaoIdPC = t.Descricao;
+      x.ValorOriginal = l.Pago != "S" ? x.Valor : (l.ValorPagto > 0 ? l.ValorPagto : l.Debito);
+      x.Pago = l.Pago;
+      if (l.Debito > 0 || l.Credito > 0) total = Soma(total, x.Valor);
+      linhas.push_back(std::move(x));
     }
   }
-  if (linhas.empty()) return false;
+  // The rows are printed as the work table gives them back.
+  if (o.grava_movimento_dia) linhas = o.grava_movimento_dia(linhas);
+  if (linhas.empty()) {
+    if (o.remove_movimento_dia) o.remove_movimento_dia();
+    return false;
+  }
   Prepara(rd, 102);
   Mostra(o);
   const report::TFonte c12 = fonte::Comp12;
@@ -180,29 +189,31 @@ bool RelatPorDia(TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMo
   titulos(5);
   rd.LinhaH(6, 1, 102);
   int linha = 7;
+  auto base = [&](const LinhaMovDia& x) -> std::optional<Date> {
+    return o.data_pagto ? x.DataPagto : std::optional<Date>(x.DataVencto);
+  };
   for (int dia = 1; dia <= 31; ++dia) {
-    std::vector<const LinhaDia*> do_dia;
+    std::vector<const LinhaMovDia*> do_dia;
     for (const auto& x : linhas) {
-      const auto d = DataBase(o, *x.l);
+      const auto d = base(x);
       if (d && d->day == dia) do_dia.push_back(&x);
     }
     if (do_dia.empty()) continue;
     double aberto = 0, pago = 0;
-    for (const LinhaDia* x : do_dia) {
-      const LancamentoPlano& l = *x->l;
-      rd.ImpF(linha, 1, std::to_string(l.NumLancamento), c12);
-      rd.ImpF(linha, 11, Corta(l.NumDocumento, 11), c12);
-      rd.ImpF(linha, 21, Corta(l.Descricao, 22), c12);
-      Direita(rd, linha, 55, l.Pago == "N" ? FormataValor(x->original) : "0,00", c12);
-      rd.ImpF(linha, 58, Corta(x->t->Descricao, 12), c12);
-      rd.ImpF(linha, 71, Curta(l.DataVencto), c12);
-      if (l.Pago == "S") {
-        Direita(rd, linha, 91, FormataValor(x->valor), c12);
-        rd.ImpF(linha, 95, Curta(l.DataPagto), c12);
-        pago = Soma(pago, x->valor);
+    for (const LinhaMovDia* x : do_dia) {
+      rd.ImpF(linha, 1, std::to_string(x->NumLancamento), c12);
+      rd.ImpF(linha, 11, Corta(x->NumDocumento, 11), c12);
+      rd.ImpF(linha, 21, Corta(x->Descricao, 22), c12);
+      Direita(rd, linha, 55, x->Pago == "N" ? FormataValor(x->ValorOriginal) : "0,00", c12);
+      rd.ImpF(linha, 58, Corta(x->DescricaoIdPC, 12), c12);
+      rd.ImpF(linha, 71, Curta(x->DataVencto), c12);
+      if (x->Pago == "S") {
+        Direita(rd, linha, 91, FormataValor(x->Valor), c12);
+        rd.ImpF(linha, 95, Curta(x->DataPagto), c12);
+        pago = Soma(pago, x->Valor);
       } else {
         Direita(rd, linha, 91, "0,00", c12);
-        aberto = Soma(aberto, x->valor);
+        aberto = Soma(aberto, x->Valor);
       }
       ++linha;
       if (linha > 70) {
@@ -217,7 +228,7 @@ bool RelatPorDia(TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMo
       rd.Novapagina();
       linha = 1;
     }
-    const Date data = *DataBase(o, *do_dia.front()->l);
+    const Date data = *base(*do_dia.front());
     rd.ImpF(linha, 1, "Resumo: " + Curta(data) + " (" + std::to_string(do_dia.size()) + ")", c12);
     Direita(rd, linha, 55, FormataValor(aberto), c12);
     Direita(rd, linha, 91, FormataValor(pago), c12);
@@ -230,6 +241,7 @@ bool RelatPorDia(TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMo
     linha = 1;
   }
   rd.ImpF(linha, 1, "Total mês = " + FormataValor(total), c12);
+  if (o.remove_movimento_dia) o.remove_movimento_dia();
   Libera(o);
   rd.Fechar();
   return true;

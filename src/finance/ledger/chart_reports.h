@@ -32,6 +32,18 @@ struct TipoMovimentoRel {
   std::vector<LancamentoPlano> lancamentos;  // in the order of the date basis
 };
 
+// A work row of the day report, as the work table `ContaCorrenteMovDia`
+// holds it.
+struct LinhaMovDia {
+  int NumLancamento = 0, IdPC = 0;
+  Date DataVencto;
+  std::optional<Date> DataPagto;
+  double Valor = 0;
+  std::string NumDocumento, Descricao, DescricaoIdPC;
+  double ValorOriginal = 0;
+  std::string Pago;
+};
+
 struct OpcoesRelPlano {
   std::string empresa;        // the company's name
   bool debitos = true;        // "Débitos" or "Créditos"
@@ -42,6 +54,10 @@ struct OpcoesRelPlano {
   // The wait window of the run: shown from the step each report names and
   // freed before the preview (or when nothing is printed).
   std::function<void()> mostra_espera, libera_espera;
+  // The day report's work table: writes the run's rows and gives them back
+  // as the table holds them; then removes them (before the preview).
+  std::function<std::vector<LinhaMovDia>(const std::vector<LinhaMovDia>&)> grava_movimento_dia;
+  std::function<void()> remove_movimento_dia;
 };
 
 // Each report sets the component's page, opens it, prints and closes it.

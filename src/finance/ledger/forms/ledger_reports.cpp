@@ -1,4 +1,5 @@
 #include <optional>
+#include <set>
 #include <tuple>
 
 #include "core/data/md.h"
@@ -176,6 +177,53 @@ void TContaCorrenteMenuImpPCForm1::Ok() {
     if (!espera) espera.emplace();
   };
   o.libera_espera = [&espera] { espera.reset(); };
+  // The day report's work rows are the run's own: written inside the run's
+  // transaction, so no other station sees them, and removed before the
+  // preview; a failing run rolls them back.
+  namespace sql = registries::sql;
+  db::Connection& conn = *MD->ZConnection1;
+  std::optional<sql::Transaction> corrida;
+  std::vector<int64_t> linhas_corrida;
+  o.grava_movimento_dia = [&](const std::vector<LinhaMovDia>& linhas) {
+    corrida.emplace(conn);
+    for (const auto& x : linhas) {
+      auto r = sql::First(conn,
+                          "INSERT INTO ContaCorrenteMovDia (NumLancamento, CodEmpresa, DataVencto, DataPagto, Valor, "
+                          "NumDocumento, Descricao, IdPC, DescricaoIdPC, ValorOriginal, Pago) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING IDPK",
+                          {x.NumLancamento, CodEmpresaAtual, x.DataVencto,
+                           x.DataPagto ? db::Value(*x.DataPagto) : db::Value(), x.Valor, x.NumDocumento, x.Descricao,
+                           x.IdPC, x.DescricaoIdPC, x.ValorOriginal, x.Pago});
+      linhas_corrida.push_back((*r)[0].ToInt64());
+    }
+    const std::set<int64_t> nossas(linhas_corrida.begin(), linhas_corrida.end());
+    std::vector<LinhaMovDia> lidas;
+    for (const auto& r : sql::All(conn, "SELECT IDPK, NumLancamento, DataVencto, DataPagto, Valor, NumDocumento, "
+                                        "Descricao, IdPC, DescricaoIdPC, ValorOriginal, Pago FROM ContaCorrenteMovDia "
+                                        "ORDER BY IDPK")) {
+      if (!nossas.count(r[0].ToInt64())) continue;
+      LinhaMovDia x;
+      x.NumLancamento = sql::Int(r[1]);
+      x.DataVencto = r[2].ToDate();
+      if (!r[3].IsNull()) x.DataPagto = r[3].ToDate();
+      x.Valor = r[4].IsNull() ? 0 : r[4].ToDouble();
+      x.NumDocumento = sql::Text(r[5]);
+      x.Descricao = sql::Text(r[6]);
+      x.IdPC = sql::Int(r[7]);
+      x.DescricaoIdPC = sql::Text(r[8]);
+      x.ValorOriginal = r[9].IsNull() ? 0 : r[9].ToDouble();
+      x.Pago = sql::Text(r[10]);
+      lidas.push_back(std::move(x));
+    }
+    return lidas;
+  };
+  o.remove_movimento_dia = [&] {
+    if (!corrida) return;
+    for (int64_t id : linhas_corrida) sql::Run(conn, "DELETE FROM ContaCorrenteMovDia WHERE IDPK = ?", {id});
+    linhas_corrida.clear();
+    corrida->Commit();
+    corrida.reset();
+  };
   try {
     if (RadioButtonTipoMov->Checked()) {
       RelatTipoMovimento(rd, o, tipos);
@@ -189,6 +237,7 @@ void TContaCorrenteMenuImpPCForm1::Ok() {
     }
   } catch (const std::exception&) {
     rd.Abortar();
+    corrida.reset();  // the run's work rows roll back
     espera.reset();
     ShowMessage("Não foi possível gerar o relatório!");
   }

@@ -264,15 +264,21 @@ TEST_F(ChartReportData, MenuChecksItsChoices) {
 TEST_F(ChartReportData, MenuLetsADateErrorThroughAndFreesTheWaitWindowBeforeThePreview) {
   ui::testing::ScriptedDialogs s;
   Exec("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, Tipo) VALUES (1, '2.1', 'ALUGUEL', 'D')");
-  Exec("INSERT INTO ContaCorrente (NumBanco, CodEmpresa, DataVencto, Debito, Credito, Pago, IdPC) "
-       "VALUES (5, 1, '2025-03-05', 10, 0, 'N', 1)");
+  Exec("INSERT INTO ContaCorrente (NumBanco, CodEmpresa, DataVencto, Debito, Credito, Pago, IdPC, Descricao) "
+       "VALUES (5, 1, '2025-03-05', 10, 0, 'N', 1, 'ALUGUEL LOJA')");
+  // Another station's run holds a row of the day report's work table.
+  Exec("INSERT INTO ContaCorrenteMovDia (NumLancamento, CodEmpresa, DataVencto, Valor, NumDocumento, Descricao, IdPC, "
+       "DescricaoIdPC, ValorOriginal, Pago) VALUES (77, 1, '2025-03-05', 5, 'OUTRA', 'OUTRA ESTACAO', 1, "
+       "'ALUGUEL', 5, 'N')");
   auto* m = new TContaCorrenteMenuImpPCForm1(nullptr);
   m->Show();
   int previews = 0;
   bool espera_no_preview = true;
-  m->Saida = [&](const report::TRDprint&) {
+  std::string ultimo;
+  m->Saida = [&](const report::TRDprint& rd) {
     ++previews;
     espera_no_preview = core::MensagemEsperaForm1 != nullptr;
+    ultimo = rd.TextoPlano();
   };
   ui::testing::Click(m->RadioButtonDebitos);
   ui::testing::Click(m->RadioButtonTodosMov);
@@ -295,6 +301,12 @@ TEST_F(ChartReportData, MenuLetsADateErrorThroughAndFreesTheWaitWindowBeforeTheP
     ui::testing::Click(m->ButtonOk);
     EXPECT_FALSE(espera_no_preview) << r->Caption();
     EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+    if (r == m->RadioButtonPorDia) {
+      // The day report prints its own run's work rows only, and leaves none behind.
+      EXPECT_NE(ultimo.find("ALUGUEL LOJA"), std::string::npos) << ultimo;
+      EXPECT_EQ(ultimo.find("OUTRA ESTACAO"), std::string::npos) << ultimo;
+      EXPECT_EQ(Column("SELECT NumLancamento FROM ContaCorrenteMovDia"), (std::vector<std::string>{"77"}));
+    }
   }
   EXPECT_EQ(previews, 3);
   // One wait window per report, and no message.
