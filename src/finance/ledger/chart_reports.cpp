@@ -248,29 +248,42 @@ bool RelatPorDia(TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMo
 }
 
 bool RelatResumoSemanal(TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMovimentoRel>& tipos) {
-  struct Dia {
-    Date data;
-    int semana = 0;
-    double debito = 0, credito = 0, baixado = 0;
-  };
+  using Dia = DiaSemanaRel;
   Mostra(o);
-  std::map<Date, Dia> dias;
-  bool algum = false;
+  std::vector<LinhaMovSem> linhas;
   for (const auto& t : tipos) {
     ui::Application->ProcessMessages();
     for (const auto& l : t.lancamentos) {
-      const auto d = DataBase(o, l);
-      if (!d) continue;
-      algum = true;
-      Dia& x = dias[*d];
-      x.data = *d;
-      x.semana = SemanaIso(*d);
-      x.debito = Soma(x.debito, l.Debito);
-      x.credito = Soma(x.credito, l.Credito);
-      x.baixado = Soma(x.baixado, l.Pago == "S" ? l.ValorPagto : 0.0);
+      LinhaMovSem x;
+      x.NumLancamento = l.NumLancamento;
+      x.DataVencto = l.DataVencto;
+      x.DataPagto = l.DataPagto;
+      x.Debito = l.Debito;
+      x.Credito = l.Credito;
+      x.ValorBaixado = l.Pago == "S" ? l.ValorPagto : 0.0;
+      if (const auto d = DataBase(o, l)) x.DiaSemana = DayOfWeek(MakeDateTime(*d)) + 1;
+      linhas.push_back(std::move(x));
     }
   }
-  if (!algum) {
+  std::vector<Dia> dias;
+  if (o.grava_movimento_semana) {
+    dias = o.grava_movimento_semana(linhas);
+  } else {
+    std::map<Date, Dia> por_data;
+    for (const auto& x : linhas) {
+      const auto d = o.data_pagto ? x.DataPagto : std::optional<Date>(x.DataVencto);
+      if (!d) continue;
+      Dia& y = por_data[*d];
+      y.data = *d;
+      y.semana = SemanaIso(*d);
+      y.debito = Soma(y.debito, x.Debito);
+      y.credito = Soma(y.credito, x.Credito);
+      y.baixado = Soma(y.baixado, x.ValorBaixado);
+    }
+    for (auto& [data, d] : por_data) dias.push_back(d);
+  }
+  if (dias.empty()) {
+    if (o.remove_movimento_semana) o.remove_movimento_semana();
     Libera(o);
     return false;
   }
@@ -295,7 +308,7 @@ bool RelatResumoSemanal(TRDprint& rd, const OpcoesRelPlano& o, const std::vector
   cabecalho();
   int linha = 7;
   double D = 0, C = 0, S = 0;
-  int semana = dias.begin()->second.semana;
+  int semana = dias.front().semana;
   auto linha_dia = [&](const Dia& d) {
     rd.Imp(linha, 1, DataPorExtenso(d.data));
     Direita(rd, linha, 55, FormataValor(valor(d)));
@@ -319,7 +332,7 @@ bool RelatResumoSemanal(TRDprint& rd, const OpcoesRelPlano& o, const std::vector
     ++linha;
   };
   double total = 0;
-  for (const auto& [data, d] : dias) {
+  for (const auto& d : dias) {
     total = Soma(total, valor(d));
     if (linha > 68) {
       rd.Novapagina();
@@ -356,6 +369,7 @@ bool RelatResumoSemanal(TRDprint& rd, const OpcoesRelPlano& o, const std::vector
     fecha_semana();
     rd.Imp(linha, 1, "Total Final Mês: " + FormataValor(total));
   }
+  if (o.remove_movimento_semana) o.remove_movimento_semana();
   Libera(o);
   rd.Fechar();
   return true;

@@ -44,6 +44,21 @@ struct LinhaMovDia {
   std::string Pago;
 };
 
+// A work row of the weekly summary, as `ContaCorrenteMovSem` holds it, and
+// a date's totals, as `SemanasPorMes` holds them.
+struct LinhaMovSem {
+  int NumLancamento = 0;
+  Date DataVencto;
+  std::optional<Date> DataPagto;
+  double Debito = 0, Credito = 0, ValorBaixado = 0;
+  int DiaSemana = 0;  // 1 Sunday to 7 Saturday, of the date of the basis
+};
+struct DiaSemanaRel {
+  Date data;
+  int semana = 0;  // ISO 8601 week
+  double debito = 0, credito = 0, baixado = 0;
+};
+
 struct OpcoesRelPlano {
   std::string empresa;        // the company's name
   bool debitos = true;        // "Débitos" or "Créditos"
@@ -58,6 +73,10 @@ struct OpcoesRelPlano {
   // as the table holds them; then removes them (before the preview).
   std::function<std::vector<LinhaMovDia>(const std::vector<LinhaMovDia>&)> grava_movimento_dia;
   std::function<void()> remove_movimento_dia;
+  // The weekly summary's work tables: writes the run's rows, totals them per
+  // date and gives the dates back in date order; then removes the run's rows.
+  std::function<std::vector<DiaSemanaRel>(const std::vector<LinhaMovSem>&)> grava_movimento_semana;
+  std::function<void()> remove_movimento_semana;
 };
 
 // Each report sets the component's page, opens it, prints and closes it.

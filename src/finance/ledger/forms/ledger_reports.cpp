@@ -4,6 +4,7 @@
 
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "finance/ledger/account_reports.h"
@@ -224,6 +225,79 @@ void TContaCorrenteMenuImpPCForm1::Ok() {
     corrida->Commit();
     corrida.reset();
   };
+  // The weekly summary: the run's rows in ContaCorrenteMovSem (inside the
+  // run's transaction, as above) and their totals per date in the station's
+  // SemanasPorMes.
+  std::vector<int64_t> linhas_semana;
+  auto esvazia_semanas = [] {
+    if (!MD_SQLite) return;
+    if (db::Table* t = MD_SQLite->Tabela("SemanasPorMes")) t->Close();
+    db::Query& q = *MD_SQLite->Query1;
+    q.Close();
+    q.SQL = "DELETE FROM SemanasPorMes";
+    q.ExecSQL();
+    q.SQL.Clear();
+  };
+  o.grava_movimento_semana = [&](const std::vector<LinhaMovSem>& linhas) {
+    esvazia_semanas();
+    corrida.emplace(conn);
+    for (const auto& x : linhas) {
+      auto r = sql::First(conn,
+                          "INSERT INTO ContaCorrenteMovSem (NumLancamento, DataVencto, DataPagto, Debito, Credito, "
+                          "ValorBaixado, DiaSemana) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING IDPK",
+                          {x.NumLancamento, x.DataVencto, x.DataPagto ? db::Value(*x.DataPagto) : db::Value(),
+                           x.Debito, x.Credito, x.ValorBaixado, x.DiaSemana});
+      linhas_semana.push_back((*r)[0].ToInt64());
+    }
+    std::vector<DiaSemanaRel> dias;
+    db::Table* semanas = MD_SQLite ? MD_SQLite->Tabela("SemanasPorMes") : nullptr;
+    if (!semanas) return dias;
+    semanas->Open();
+    const std::set<int64_t> nossas(linhas_semana.begin(), linhas_semana.end());
+    for (const auto& r : sql::All(conn, "SELECT IDPK, DataVencto, DataPagto, Debito, Credito, ValorBaixado, DiaSemana "
+                                        "FROM ContaCorrenteMovSem ORDER BY IDPK")) {
+      if (!nossas.count(r[0].ToInt64())) continue;
+      const db::Value& base = o.data_pagto ? r[2] : r[1];
+      if (base.IsNull()) continue;
+      const Date d = base.ToDate();
+      auto numero = [](const db::Value& v) { return v.IsNull() ? 0.0 : v.ToDouble(); };
+      const std::vector<db::Value> chave = {d.day, d.month, sql::Int(r[6]), SemanaIso(d)};
+      if (semanas->Locate("Dia;Mes;DiaSemana;SemanaMes", chave)) {
+        semanas->Edit();
+      } else {
+        semanas->Append();
+        semanas->FieldByName("Dia")->SetAsInteger(d.day);
+        semanas->FieldByName("Mes")->SetAsInteger(d.month);
+        semanas->FieldByName("DiaSemana")->SetAsInteger(sql::Int(r[6]));
+        semanas->FieldByName("SemanaMes")->SetAsInteger(SemanaIso(d));
+        semanas->FieldByName("DataVencto")->SetAsDate(d);
+      }
+      for (const auto& [campo, valor] : {std::pair<const char*, double>{"Debito", numero(r[3])},
+                                         {"Credito", numero(r[4])}, {"ValorBaixado", numero(r[5])}}) {
+        db::Field* f = semanas->FieldByName(campo);
+        f->SetAsFloat(DeDezMilesimos(SomaMoeda(DezMilesimos(f->IsNull() ? 0 : f->AsFloat()), DezMilesimos(valor))));
+      }
+      semanas->Post();
+    }
+    db::Query& q = *MD_SQLite->Query1;
+    q.Close();
+    q.SQL = "SELECT DataVencto, SemanaMes, Debito, Credito, ValorBaixado FROM SemanasPorMes ORDER BY DataVencto";
+    for (q.Open(); !q.Eof(); q.Next())
+      dias.push_back({q.FieldByName("DataVencto")->AsVariant().ToDate(), q.FieldByName("SemanaMes")->AsInteger(),
+                      q.FieldByName("Debito")->AsFloat(), q.FieldByName("Credito")->AsFloat(),
+                      q.FieldByName("ValorBaixado")->AsFloat()});
+    q.Close();
+    q.SQL.Clear();
+    return dias;
+  };
+  o.remove_movimento_semana = [&] {
+    esvazia_semanas();
+    if (!corrida) return;
+    for (int64_t id : linhas_semana) sql::Run(conn, "DELETE FROM ContaCorrenteMovSem WHERE IDPK = ?", {id});
+    linhas_semana.clear();
+    corrida->Commit();
+    corrida.reset();
+  };
   try {
     if (RadioButtonTipoMov->Checked()) {
       RelatTipoMovimento(rd, o, tipos);
@@ -238,6 +312,7 @@ void TContaCorrenteMenuImpPCForm1::Ok() {
   } catch (const std::exception&) {
     rd.Abortar();
     corrida.reset();  // the run's work rows roll back
+    esvazia_semanas();
     espera.reset();
     ShowMessage("Não foi possível gerar o relatório!");
   }

@@ -10,7 +10,9 @@
 #include "finance/ledger/forms/conta_corrente_dialogs.h"
 #include "finance/ledger/tests/ledger_fixture.h"
 #include "core/forms/overlay.h"
+#include "core/sqlite/md_sqlite.h"
 #include "finance/ledger/tests/text_lines.h"
+#include "platform/db/testing/fb_test_db.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
@@ -270,6 +272,8 @@ TEST_F(ChartReportData, MenuLetsADateErrorThroughAndFreesTheWaitWindowBeforeTheP
   Exec("INSERT INTO ContaCorrenteMovDia (NumLancamento, CodEmpresa, DataVencto, Valor, NumDocumento, Descricao, IdPC, "
        "DescricaoIdPC, ValorOriginal, Pago) VALUES (77, 1, '2025-03-05', 5, 'OUTRA', 'OUTRA ESTACAO', 1, "
        "'ALUGUEL', 5, 'N')");
+  db::testing::TempFolder pasta("quinvo-semanas");
+  std::unique_ptr<TMD_SQLite> trabalho(new TMD_SQLite(nullptr, (pasta.Path() / "trabalho.db3").string()));
   auto* m = new TContaCorrenteMenuImpPCForm1(nullptr);
   m->Show();
   int previews = 0;
@@ -306,6 +310,15 @@ TEST_F(ChartReportData, MenuLetsADateErrorThroughAndFreesTheWaitWindowBeforeTheP
       EXPECT_NE(ultimo.find("ALUGUEL LOJA"), std::string::npos) << ultimo;
       EXPECT_EQ(ultimo.find("OUTRA ESTACAO"), std::string::npos) << ultimo;
       EXPECT_EQ(Column("SELECT NumLancamento FROM ContaCorrenteMovDia"), (std::vector<std::string>{"77"}));
+    }
+    if (r == m->RadioButtonSemanal) {
+      // The weekly summary prints from the station's per-date totals and leaves no work rows.
+      EXPECT_NE(ultimo.find("quarta-feira, 5 de mar"), std::string::npos) << ultimo;
+      EXPECT_EQ(Count("ContaCorrenteMovSem"), 0);
+      db::Table& semanas = *MD_SQLite->Tabela("SemanasPorMes");
+      semanas.Open();
+      EXPECT_EQ(semanas.RecordCount(), 0);
+      semanas.Close();
     }
   }
   EXPECT_EQ(previews, 3);
