@@ -2,7 +2,6 @@
 
 #include "core/text/utf8.h"
 #include "finance/ledger/ledger_rules.h"
-#include "platform/ui/application.h"
 #include "platform/base/convert.h"
 
 namespace quinvo::finance {
@@ -54,20 +53,19 @@ void Prepara(TRDprint& rd, int linhas, int colunas) {
   rd.Abrir();
 }
 
-// A run of one report, shared by the report routine and its row printer:
-// the component, the current line, the grand and monthly totals and the
-// month of the current row's grouping date.
+// The report-run state, shared by the report routine and its row printer:
+// the component, the current line, the grand and monthly totals, and the
+// month (year * 100 + month) of the current row's grouping date.
+struct TotaisDoRelatorio {
+  Totais geral{}, mes{};
+};
 struct Corrida {
   TRDprint& rd;
   const OpcoesRelConta& o;
   int LinhaAtual = 1;
   bool primeiro_bloco = true;  // the first block of the report opens the ledger section
-  struct {
-    Totais geral{}, mes{};
-  } TotaisRelatorio;
-  struct {
-    int mes = 0;
-  } DataAgrupamento;
+  TotaisDoRelatorio TotaisRelatorio{};
+  int DataAgrupamento = 0;
 
   void Esq(int l, int c, const std::string& t, TFonte f = fonte::Normal) { rd.ImpF(l, c, t, f); }
   void Dir(int l, int c, const std::string& t, TFonte f = fonte::Normal) { rd.ImpD(l, c + 1, t, f); }
@@ -125,11 +123,11 @@ void ImprimeSimples(Corrida& r, const BlocoBanco& b, bool banco) {
       r.LinhaAtual = 3;
     }
   };
-  r.DataAgrupamento.mes = MesGrupo(b.linhas.front(), r.o.ordem, false);
+  r.DataAgrupamento = MesGrupo(b.linhas.front(), r.o.ordem, false);
   for (const auto& l : b.linhas) {
-    ui::Application->ProcessMessages();  // the wait window stays alive
-    if (const int m = MesGrupo(l, r.o.ordem, false); m != r.DataAgrupamento.mes) {
-      r.DataAgrupamento.mes = m;
+    if (r.o.repintar) r.o.repintar();  // the wait window stays alive
+    if (const int m = MesGrupo(l, r.o.ordem, false); m != r.DataAgrupamento) {
+      r.DataAgrupamento = m;
       r.TotaisRelatorio.mes = {};
     }
     LinhaSimples(r, l, banco, false);
@@ -151,8 +149,8 @@ void ImprimeSimples(Corrida& r, const BlocoBanco& b, bool banco) {
     r.LinhaAtual = 3;
   }
   for (const auto& l : b.futuros) {
-    ui::Application->ProcessMessages();
-    if (const int m = MesGrupo(l, r.o.ordem, true); m != r.DataAgrupamento.mes) {
+    if (r.o.repintar) r.o.repintar();
+    if (const int m = MesGrupo(l, r.o.ordem, true); m != r.DataAgrupamento) {
       if (!banco) {
         r.Esq(r.LinhaAtual, 1, std::string(51, ' ') + std::string(33, '-'));
         ++r.LinhaAtual;
@@ -174,7 +172,7 @@ void ImprimeSimples(Corrida& r, const BlocoBanco& b, bool banco) {
         ++r.LinhaAtual;
       }
       r.TotaisRelatorio.mes = {};
-      r.DataAgrupamento.mes = m;
+      r.DataAgrupamento = m;
       quebra(true);
     }
     LinhaSimples(r, l, banco, true);
@@ -291,9 +289,10 @@ void ImprimeDetalhado(Corrida& r, const BlocoBanco& b, bool banco, bool todos) {
     r.rd.LinhaH(r.LinhaAtual + 2, 1, largura);
     r.LinhaAtual += 3;
   }
-  r.DataAgrupamento.mes = MesGrupo(b.linhas.front(), r.o.ordem, false);
+  r.DataAgrupamento = MesGrupo(b.linhas.front(), r.o.ordem, false);
   for (const auto& l : b.linhas) {
-    if (const int m = MesGrupo(l, r.o.ordem, false); m != r.DataAgrupamento.mes) {
+    if (r.o.repintar) r.o.repintar();
+    if (const int m = MesGrupo(l, r.o.ordem, false); m != r.DataAgrupamento) {
       r.rd.LinhaH(r.LinhaAtual, banco ? 75 : 70, largura);
       ++r.LinhaAtual;
       SubtotalDetalhado(r, banco, r.LinhaAtual);
@@ -302,7 +301,7 @@ void ImprimeDetalhado(Corrida& r, const BlocoBanco& b, bool banco, bool todos) {
       ++r.LinhaAtual;
       if (r.LinhaAtual > 49) nova_pagina();
       r.TotaisRelatorio.mes = {};
-      r.DataAgrupamento.mes = m;
+      r.DataAgrupamento = m;
     }
     if (r.LinhaAtual >= 50) nova_pagina();
     LinhaDetalhada(r, l, banco, false);
@@ -350,12 +349,12 @@ void ImprimeDetalhado(Corrida& r, const BlocoBanco& b, bool banco, bool todos) {
     r.rd.LinhaH(6, 1, largura);
     r.LinhaAtual = 7;
   }
-  // The free layout keeps the section's first month for orders by
-  // number, document or description: no month breaks there.
-  const bool por_data = r.o.ordem == 1 || r.o.ordem == 2 || r.o.ordem == 3 || r.o.ordem < 0;
+  // The free layout keeps the section's first month for every order but
+  // the three dates (a typed order too): no month breaks there.
+  const bool por_data = r.o.ordem == 1 || r.o.ordem == 2 || r.o.ordem == 3;
   for (const auto& l : b.futuros) {
-    const int m = (!banco && !por_data) ? r.DataAgrupamento.mes : MesGrupo(l, r.o.ordem, true);
-    if (m != r.DataAgrupamento.mes) {
+    const int m = (!banco && !por_data) ? r.DataAgrupamento : MesGrupo(l, r.o.ordem, true);
+    if (m != r.DataAgrupamento) {
       if (r.LinhaAtual > 49) {
         r.rd.Novapagina();
         if (banco) {
@@ -392,7 +391,7 @@ void ImprimeDetalhado(Corrida& r, const BlocoBanco& b, bool banco, bool todos) {
         }
       }
       r.TotaisRelatorio.mes = {};
-      r.DataAgrupamento.mes = m;
+      r.DataAgrupamento = m;
     }
     LinhaDetalhada(r, l, banco, true);
     ++r.LinhaAtual;
@@ -406,6 +405,11 @@ void ImprimeDetalhado(Corrida& r, const BlocoBanco& b, bool banco, bool todos) {
 }
 
 // ---------------------------------------------------------------- consolidated
+
+// The row printers of the two detailed layouts: a block of ledger rows, its
+// monthly subtotals and the period's future entries.
+void ImprimeBancoDetalhado(Corrida& r, const BlocoBanco& b, bool todos) { ImprimeDetalhado(r, b, true, todos); }
+void ImprimeLancLivreDetalhado(Corrida& r, const BlocoBanco& b) { ImprimeDetalhado(r, b, false, false); }
 
 void TitulosConsolidado(Corrida& r, int l) {
   static const Coluna t[] = {{1, "DT LANC."}, {9, "|"},         {10, "DT VENCTO"}, {19, "|"},  {20, "DT PAGTO"},
@@ -515,7 +519,7 @@ void GerarRelatLancLivreDetalhado(TRDprint& rd, const OpcoesRelConta& o, const s
   rd.Imp(4, 1, TextoLado(o.lado));
   r.LinhaAtual = 5;
   for (const auto& b : blocos)
-    if (!b.linhas.empty()) ImprimeDetalhado(r, b, false, false);
+    if (!b.linhas.empty()) ImprimeLancLivreDetalhado(r, b);
 }
 
 void GerarRelatBancoDetalhado(TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::vector<BlocoBanco>& blocos) {
@@ -531,7 +535,7 @@ void GerarRelatBancoDetalhado(TRDprint& rd, const OpcoesRelConta& o, bool todos,
   r.LinhaAtual = 7;
   for (const auto& b : blocos) {
     if (b.linhas.empty()) continue;
-    ImprimeDetalhado(r, b, true, todos);
+    ImprimeBancoDetalhado(r, b, todos);
     if (todos) {
       rd.Novapagina();
       r.LinhaAtual = 1;
@@ -539,13 +543,14 @@ void GerarRelatBancoDetalhado(TRDprint& rd, const OpcoesRelConta& o, bool todos,
   }
 }
 
-void GerarRelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& tudo) {
-  Prepara(rd, 50, 119);
-  Corrida r{rd, o};
-  rd.Imp(1, 1, "EMPRESA: " + o.empresa);
-  rd.ImpF(2, 1, "RELATORIO CONSOLIDADO", kNegritoItalico);
-  rd.Imp(3, 1, "Referente ao periodo de: " + o.de + " até " + o.ate);
-  r.LinhaAtual = 4;
+namespace {
+// The consolidated rows of the period with their monthly subtotals, then the
+// future entries.
+void ImprimeConsolidado(Corrida& r, const ConsultaConsolidado& consulta) {
+  TRDprint& rd = r.rd;
+  const OpcoesRelConta& o = r.o;
+  BlocoBanco tudo;
+  tudo.linhas = consulta.lancamentos();
   auto nova_pagina = [&] {
     rd.Novapagina();
     TitulosConsolidado(r, 1);
@@ -558,9 +563,10 @@ void GerarRelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBan
     TitulosConsolidado(r, 5);
     rd.LinhaH(6, 1, 119);
     r.LinhaAtual = 7;
-    r.DataAgrupamento.mes = MesGrupo(tudo.linhas.front(), o.ordem, false);
+    r.DataAgrupamento = MesGrupo(tudo.linhas.front(), o.ordem, false);
     for (const auto& l : tudo.linhas) {
-      if (const int m = MesGrupo(l, o.ordem, false); m != r.DataAgrupamento.mes) {
+      if (r.o.repintar) r.o.repintar();
+      if (const int m = MesGrupo(l, o.ordem, false); m != r.DataAgrupamento) {
         rd.LinhaH(r.LinhaAtual, 79, 119);
         ++r.LinhaAtual;
         SubtotalConsolidado(r, r.LinhaAtual);
@@ -568,7 +574,7 @@ void GerarRelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBan
         rd.LinhaH(r.LinhaAtual, 1, 119);
         ++r.LinhaAtual;
         r.TotaisRelatorio.mes = {};
-        r.DataAgrupamento.mes = m;
+        r.DataAgrupamento = m;
       }
       if (r.LinhaAtual >= 50) nova_pagina();
       const int y = r.LinhaAtual;
@@ -616,6 +622,7 @@ void GerarRelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBan
     }
   }
   r.TotaisRelatorio.mes = {};
+  tudo.futuros = consulta.futuros();
   if (!tudo.futuros.empty()) {
     rd.Novapagina();
     rd.ImpF(1, 1, "LANCAMENTOS FUTUROS", kNegritoItalico);
@@ -624,7 +631,7 @@ void GerarRelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBan
     rd.LinhaH(6, 1, 119);
     r.LinhaAtual = 7;
     for (const auto& l : tudo.futuros) {
-      if (const int m = MesGrupo(l, o.ordem, true); m != r.DataAgrupamento.mes) {
+      if (const int m = MesGrupo(l, o.ordem, true); m != r.DataAgrupamento) {
         if (r.LinhaAtual > 49) {
           rd.Novapagina();
           r.Valor(1, 82, r.TotaisRelatorio.mes.debito);
@@ -647,7 +654,7 @@ void GerarRelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBan
           }
         }
         r.TotaisRelatorio.mes = {};
-        r.DataAgrupamento.mes = m;
+        r.DataAgrupamento = m;
       }
       const int y = r.LinhaAtual;
       r.Esq(y, 1, Longa(l.DataLanc), t);
@@ -665,6 +672,21 @@ void GerarRelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBan
     rd.ImpF(r.LinhaAtual, 1, "FIM DOS LANCAMENTOS FUTUROS", kNegritoItalico);
     rd.LinhaH(r.LinhaAtual + 1, 1, 119);
   }
+}
+}  // namespace
+
+void GerarRelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& tudo) {
+  GerarRelatConsolidado(rd, o, ConsultaConsolidado{[&tudo] { return tudo.linhas; }, [&tudo] { return tudo.futuros; }});
+}
+
+void GerarRelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const ConsultaConsolidado& consulta) {
+  Prepara(rd, 50, 119);
+  Corrida r{rd, o};
+  rd.Imp(1, 1, "EMPRESA: " + o.empresa);
+  rd.ImpF(2, 1, "RELATORIO CONSOLIDADO", kNegritoItalico);
+  rd.Imp(3, 1, "Referente ao periodo de: " + o.de + " até " + o.ate);
+  r.LinhaAtual = 4;
+  ImprimeConsolidado(r, consulta);
 }
 
 }  // namespace quinvo::finance

@@ -4,6 +4,7 @@
 // selected: one block of ledger rows per bank (or the free ledger) and the
 // period's future entries.
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct OpcoesRelConta {
   EstadoPago pago = EstadoPago::Todos;
   LadoRelatorio lado = LadoRelatorio::Todos;
   int ordem = -1;  // position in the order list
+  // Lets the window repaint; the detailed and consolidated reports call it
+  // once per ledger row.
+  std::function<void()> repintar;
 };
 
 struct BlocoBanco {
@@ -56,7 +60,13 @@ void GerarRelatBancoSimples(report::TRDprint& rd, const OpcoesRelConta& o, bool 
 void GerarRelatLancLivreDetalhado(report::TRDprint& rd, const OpcoesRelConta& o, const std::vector<BlocoBanco>& blocos);
 void GerarRelatBancoDetalhado(report::TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::vector<BlocoBanco>& blocos);
 // Consolidated (119 columns, 50 lines): every ledger row of the company and
-// every future entry.
+// every future entry, each list queried when the report comes to it (the
+// ledger rows after the header, the future entries after their subtotal).
+struct ConsultaConsolidado {
+  std::function<std::vector<LinhaRelatorio>()> lancamentos, futuros;
+};
+void GerarRelatConsolidado(report::TRDprint& rd, const OpcoesRelConta& o, const ConsultaConsolidado& consulta);
+// The same over rows already at hand.
 void GerarRelatConsolidado(report::TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& tudo);
 
 }  // namespace quinvo::finance

@@ -135,8 +135,7 @@ class TFiscNFSeProviderCTAConsult : public TOwnLayoutProviderDe<TNFSeW_CTAConsul
   std::string TributacaoToStr(TTributacao v) override;
   TTributacao StrToTributacao(bool& ok, std::string_view s) override;
   std::string TributacaoDescricao(TTributacao v) override;
-  // The message and service namespaces (settings of the environment when
-  // the municipality gives them, else the vendor's).
+  // The vendor's message and service namespaces.
   std::string NameSpaceMensagem() const;
   std::string NameSpaceServico() const;
 

@@ -4,7 +4,6 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/providers/cta.h"
-#include "nfse/providers/own_layout_xml_namespace.h"
 #include "nfse/providers/provider_dados.h"
 #include "nfse/providers/source_names.h"
 
@@ -212,22 +211,17 @@ std::string TFiscNFSeXWebserviceCTAConsult::Cancelar(const std::string& cabecalh
 }
 
 std::string TFiscNFSeXWebserviceCTAConsult::TratarXmlRetornado(const std::string& aXML) {
-  const std::string corpo = TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML);
-  if (corpo.find('<') == std::string::npos) return RespostaOuMensagemCTA(corpo);
-  // The text of "return" is the vendor's answer: the parser decodes its
-  // entities exactly once.
-  dfe::TFiscXmlDocument d;
-  try {
-    d.LoadFromXml(corpo);
-  } catch (const std::exception&) {
-    return corpo;
-  }
-  const TFiscXmlNode* ret = Descendente(d.Root(), "return");
-  if (!ret) return dfe::RemoverPrefixosPadrao(dfe::RemoverQuebrasDeLinha(corpo));
-  bool filhos = false;
-  for (const TFiscXmlNode* c : ret->Childrens()) filhos = filhos || c->NodeType() == dfe::ntElement;
-  const std::string interno = filhos ? ret->InnerXml() : ret->Content();
-  return dfe::RemoverPrefixosPadrao(RespostaOuMensagemCTA(interno));
+  // The Body's content with its entities decoded, so that the escaped answer
+  // inside "return" becomes elements; no declaration, line breaks or
+  // standard prefixes.
+  const std::string corpo = dfe::RemoverPrefixosPadrao(dfe::RemoverQuebrasDeLinha(
+      SemDeclaracao(provedores::DecodificarEntidades(TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML)))));
+  // A "return" holding only a text is the vendor's message: an error, not
+  // an answer without errors.
+  if (const std::string ret = texto::TrimFisc(provedores::ConteudoInterno(corpo, "return"));
+      !ret.empty() && ret.find('<') == std::string::npos)
+    return RespostaOuMensagemCTA(ret);
+  return corpo;
 }
 
 std::vector<std::string> TFiscNFSeXWebserviceCTAConsult::FormasCredenciais() const {
@@ -238,15 +232,9 @@ std::vector<std::string> TFiscNFSeXWebserviceCTAConsult::FormasCredenciais() con
 
 // ---- CTAConsult provider -------------------------------------------------------------
 
-std::string TFiscNFSeProviderCTAConsult::NameSpaceMensagem() const {
-  return XmlNameSpaceDoAmbiente(FConfigGeral, FConfigWebServices, "http://www.ctaconsult.com/nfse");
-}
+std::string TFiscNFSeProviderCTAConsult::NameSpaceMensagem() const { return "http://www.ctaconsult.com/nfse"; }
 
-std::string TFiscNFSeProviderCTAConsult::NameSpaceServico() const {
-  const auto& w = FConfigWebServices;
-  const std::string h = FConfigGeral.Ambiente == dfe::taProducao ? w.Producao.NameSpace : w.Homologacao.NameSpace;
-  return h.empty() ? "http://ws.ctaconsult.com/" : h;
-}
+std::string TFiscNFSeProviderCTAConsult::NameSpaceServico() const { return "http://ws.ctaconsult.com/"; }
 
 void TFiscNFSeProviderCTAConsult::Configuracao() {
   TOwnLayoutProvider::Configuracao();
@@ -261,7 +249,6 @@ void TFiscNFSeProviderCTAConsult::Configuracao() {
   g.ServicosDisponibilizados.EnviarUnitario = g.ServicosDisponibilizados.CancelarNfse = true;
   FConfigMsgDados.UsarNumLoteConsLote = true;
   SetXmlNameSpace(NameSpaceMensagem());
-  FConfigMsgDados.XmlRps.DocElemento = FConfigMsgDados.XmlRps.InfElemento = "nfse";
   FConfigMsgDados.DadosCabecalho = Cabecalho();
   SetNomeXSD("***");
   FConfigSchemas.GerarNFSe = "RecepcaoNFSe_v1.00.xsd";

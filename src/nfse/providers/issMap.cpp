@@ -147,12 +147,6 @@ constexpr std::pair<int, const char*> kErros[] = {
 };
 }  // namespace
 
-std::string DescricaoErro(int codigo) {
-  for (const auto& [c, t] : kErros)
-    if (c == codigo) return t;
-  return "Código de erro não catalogado";
-}
-
 }  // namespace issmap
 
 // ---- writer ------------------------------------------------------------------
@@ -462,8 +456,9 @@ bool TNFSeR_ISSMap::LerXmlRps(const TFiscXmlNode* n) {
 // ---- web service -------------------------------------------------------------
 
 std::string TFiscNFSeXWebserviceISSMap::TratarXmlRetornado(const std::string& aXML) {
-  const std::string s = texto::Utf8Valido(aXML) ? aXML : texto::Win1252ParaUtf8(aXML);
-  return dfe::RemoverQuebrasDeLinha(TCorpoDecodificado::TratarXmlRetornado(s));
+  // The whole text (no envelope on this transport), its entities decoded,
+  // without its declaration and line breaks.
+  return dfe::RemoverQuebrasDeLinha(SemDeclaracao(provedores::DecodificarEntidades(this->ExtrairBody(aXML))));
 }
 
 std::vector<std::string> TFiscNFSeXWebserviceISSMap::FormasCredenciais() const {
@@ -486,8 +481,7 @@ void TFiscNFSeProviderISSMap::Configuracao() {
   s.EnviarUnitario = s.ConsultarRps = s.ConsultarLinkNfse = s.CancelarNfse = true;
   SetXmlNameSpace("");
   FConfigSchemas.Validar = false;
-  // A path segment: only the characters of a code.
-  FpCodigoCidade = texto::LetrasENumerosMaiusculas(g.Params.ValorParametro("CodigoCidade"));
+  FpCodigoCidade = g.Params.ValorParametro("CodigoCidade");
 }
 
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSMap::CriarWebservice(TMetodo m) {
@@ -511,41 +505,48 @@ void TFiscNFSeProviderISSMap::PrepararEmitir(TNFSeEmiteResponse& r) {
     std::string x = texto::TrocarQuebraDeLinha(SemDeclaracao(nota.XmlRps), "");
     x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
     msg += x;
-    // The note and its file keep the document without the access key and
-    // the password (plain and encrypted as it travels).
+    // The file of the RPS goes without the access key and the password, the
+    // latter also as it travels (encrypted, the vendor takes it as it is);
+    // the note keeps the document as sent.
+    std::string arquivo = x;
     for (const char* tag : {"Key", "Pass"}) {
       const std::string a = std::string("<") + tag + ">", f = std::string("</") + tag + ">";
-      const size_t i = x.find(a), j = i == std::string::npos ? i : x.find(f, i);
-      if (j != std::string::npos) x.replace(i + a.size(), j - i - a.size(), "********");
+      const size_t i = arquivo.find(a), j = i == std::string::npos ? i : arquivo.find(f, i);
+      if (j != std::string::npos) arquivo.replace(i + a.size(), j - i - a.size(), "********");
     }
+    nota.XmlRps = arquivo;
+    SalvarXmlRps(nota);
     nota.XmlRps = x;
-    if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota.GravarXML({}, {}, txmlRPS);
   }
   r.ArquivoEnvio = msg;
   FpMethod = "POST";
   FpPath = (FConfigGeral.Ambiente == dfe::taProducao ? "/novo/enviar/" : "/teste/enviar/") + FpCodigoCidade;
 }
 
+namespace {
+// A value in a path segment: a "/" or "?" of its own would change the
+// request's path, so every character but letters, digits and "-._~" goes
+// percent-encoded (codes and numbers go as they are).
+std::string SegmentoISSMap(const std::string& valor) { return provedores::CodificarUrl(valor); }
+}  // namespace
+
 void TFiscNFSeProviderISSMap::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
   if (r.NumeroRps.empty()) return void(r.AdicionarErro("X102", "Número do RPS/DPS não informado."));
   if (r.CNPJCPFTomador.empty()) return void(r.AdicionarErro("X127", "CNPJ do Tomador não informado."));
-  // The values are path segments: only letters and digits go.
-  const auto seg = [](const std::string& s) { return texto::LetrasENumerosMaiusculas(s); };
   FpMethod = "GET";
-  FpPath = "/consulta/" + FpCodigoCidade + "/" + seg(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ) + "/" +
-           seg(r.CNPJCPFTomador) + "/" + seg(r.NumeroRps);
-  r.ArquivoEnvio = FpPath;
+  FpPath = "/consulta/" + FpCodigoCidade + "/" + SegmentoISSMap(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ) +
+           "/" + SegmentoISSMap(r.CNPJCPFTomador) + "/" + SegmentoISSMap(r.NumeroRps);
 }
 
 void TFiscNFSeProviderISSMap::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
+  // The component hands the query's data in InfConsultaLinkNFSe: its RPS
+  // number stands in for the response's own.
   std::string numero = r.NumeroRps;
   if (numero.empty() && r.InfConsultaLinkNFSe().NumeroRps > 0) numero = std::to_string(r.InfConsultaLinkNFSe().NumeroRps);
   if (numero.empty()) return void(r.AdicionarErro("X102", "Número do RPS/DPS não informado."));
   FpMethod = "GET";
-  FpPath = "/QRCode/" + FpCodigoCidade + "/" +
-           texto::LetrasENumerosMaiusculas(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ) + "/" +
-           texto::LetrasENumerosMaiusculas(numero);
-  r.ArquivoEnvio = FpPath;
+  FpPath = "/QRCode/" + FpCodigoCidade + "/" + SegmentoISSMap(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ) +
+           "/" + SegmentoISSMap(numero);
 }
 
 void TFiscNFSeProviderISSMap::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
@@ -564,12 +565,28 @@ void TFiscNFSeProviderISSMap::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   FpPath = "/cancela/" + FpCodigoCidade;
 }
 
-void TFiscNFSeProviderISSMap::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
-                                                const std::string&, const std::string&) {
-  const std::string codigo = Texto(raiz, "codigo");
+std::string TFiscNFSeProviderISSMap::EnvolverRps(const std::string& rps) {
+  return "<rps>" + provedores::ConteudoInterno(rps, "rps") + "</rps>";
+}
+
+std::string TFiscNFSeProviderISSMap::ObterDescricaoErro(int ACodigo) {
+  for (const auto& [c, t] : issmap::kErros)
+    if (c == ACodigo) return t;
+  return "Código de erro não catalogado";
+}
+
+void TFiscNFSeProviderISSMap::LerMensagensRetorno(const TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response,
+                                                  const std::string&, const std::string&) {
+  const std::string codigo = Texto(RootNode, "codigo");
   if (codigo == "100") return;
   const std::string d = texto::TrimFisc(codigo);
-  r.AdicionarErro(codigo, issmap::DescricaoErro(!d.empty() && d.size() < 9 && texto::SomenteDigitos(d) ? std::stoi(d) : 0));
+  Response.AdicionarErro(codigo,
+                         ObterDescricaoErro(!d.empty() && d.size() < 9 && texto::SomenteDigitos(d) ? std::stoi(d) : 0));
+}
+
+void TFiscNFSeProviderISSMap::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+                                                const std::string& lista, const std::string& mensagem) {
+  LerMensagensRetorno(raiz, r, lista, mensagem);
 }
 
 void TFiscNFSeProviderISSMap::TratarCodigo(TNFSeWebserviceResponse& r) {

@@ -32,9 +32,6 @@ class TCifra {
 };
 // An amount as "#.00" with "." (.50, 1234.50), rounded to cents.
 std::string ValorTexto(double v);
-// The catalogue's text of an answer code ("Código de erro não catalogado"
-// for any other).
-std::string DescricaoErro(int codigo);
 }  // namespace issmap
 
 class TNFSeW_ISSMap : public TNFSeWClass {
@@ -70,11 +67,20 @@ class TFiscNFSeProviderISSMap : public TOwnLayoutProviderDe<TNFSeW_ISSMap, TNFSe
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderISSMap"; }
   void Configuracao() override;
+  // The answer's code read by LerMensagensRetorno.
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
+  // The root's "codigo": nothing for 100, else one error with the
+  // catalogue's text; the list and message names are not used.
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response,
+                           const std::string& lista, const std::string& mensagem);
+  // The catalogue's text of an answer code ("Código de erro não catalogado"
+  // for any other).
+  static std::string ObterDescricaoErro(int ACodigo);
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  std::string EnvolverRps(const std::string& rps) override;
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
   void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;

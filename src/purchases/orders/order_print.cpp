@@ -10,6 +10,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/report/band_report.h"
+#include "platform/report/preview.h"
 #include "prints/report_base/band_fields.h"
 
 namespace quinvo::purchases {
@@ -218,6 +219,17 @@ report::Document RelatorioPendencias(const std::string& numero, const std::strin
 
   bandas::MontarBandas(rep, {cabecalho, colunas, linha}, {});
   return rep.Build();
+}
+
+void TRelatPedCompPendForm1::QRSubDetail2BeforePrint(LinhaPendente& l) const {
+  l.CodProdutoFornec = CodigoFornecedor(c_, l.CodGrupo, l.CodProduto);
+}
+
+void TRelatPedCompPendForm1::Preview(DateTime agora) {
+  for (LinhaPendente& l : Linhas) QRSubDetail2BeforePrint(l);
+  report::PreviewOptions o;
+  o.caption = "Relatório do Pedido de Compra Pendente";
+  report::ShowPreview(RelatorioPendencias(QRLabel2, QRLabel3, Linhas, agora), o);
 }
 
 std::string BlocoNomeEmpresa(const std::string& e) {

@@ -65,6 +65,22 @@ void ImprimirProdutosResgatadosFornecedor(report::TRDprint& rd, const std::strin
 report::Document RelatorioPendencias(const std::string& numero, const std::string& fornecedor,
                                      const std::vector<LinhaPendente>& linhas, DateTime agora);
 
+// The pending-order report as its callers use it: they set the two labels
+// and the lines, preview it and free it. Before each line prints, the
+// supplier's product code is found from the line's group and product.
+class TRelatPedCompPendForm1 {
+ public:
+  explicit TRelatPedCompPendForm1(db::Connection& c) : c_(c) {}
+  std::string QRLabel2, QRLabel3;  // the order number; the supplier and the issue date
+  std::vector<LinhaPendente> Linhas;  // the line band's rows
+  void QRSubDetail2BeforePrint(LinhaPendente& l) const;
+  // The maximised preview zoomed to the page width.
+  void Preview(DateTime agora);
+
+ private:
+  db::Connection& c_;
+};
+
 // The company blocks of the title from the company settings string.
 std::string BlocoNomeEmpresa(const std::string& texto_empresa);
 std::string BlocoEnderecoEmpresa(const std::string& texto_empresa);

@@ -627,6 +627,7 @@ void TContaCorrenteMenuImpForm1::Ok() {
   o.lado = RadioButton15->Checked() ? LadoRelatorio::Debitos : RadioButton16->Checked() ? LadoRelatorio::Creditos
                                                                                        : LadoRelatorio::Todos;
   o.ordem = ordem;
+  o.repintar = [] { Application->ProcessMessages(); };
   db::Connection& c = *MD->ZConnection1;
   SelecaoConta s;
   s.empresa = CodEmpresaAtual;
@@ -661,11 +662,11 @@ void TContaCorrenteMenuImpForm1::Ok() {
     return blocos;
   };
   if (RadioButton6->Checked()) {
-    BlocoBanco tudo;
     s.num_banco.reset();
-    tudo.linhas = SelecionaLancamentos(c, s);
-    tudo.futuros = FuturosDoPeriodo(c, CodEmpresaAtual, std::nullopt, de, ate, false);
-    GerarRelatConsolidado(rd, o, tudo);
+    GerarRelatConsolidado(
+        rd, o,
+        ConsultaConsolidado{[&] { return SelecionaLancamentos(c, s); },
+                            [&] { return FuturosDoPeriodo(c, CodEmpresaAtual, std::nullopt, de, ate, false); }});
     base = "RelatContaCorrenteConsolidado";
   } else if (livre) {
     const auto blocos = blocos_de(Razao::Livre(), BANCO_LANCAMENTO_FUTURO, false);
@@ -708,8 +709,7 @@ void TContaCorrenteMenuImpForm1::Ok() {
       base = "RelatBancoSintetico";
     }
   }
-  // The wait window goes before the text file and the preview.
-  espera.reset();
+  espera.reset();  // the wait window goes before the text file and the preview
   UltimoTXT.clear();
   if (CheckBox3->Checked()) {
     UltimoTXT = (paths::Ensure(paths::Sub("Conta Corrente")) / NomeArquivoRelatorio(base, NowLocal())).string();

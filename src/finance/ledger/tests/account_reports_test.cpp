@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
+#include "core/forms/overlay.h"
 #include "core/forms/periodo_form.h"
 #include "core/tabledata/table_modules.h"
 #include "finance/ledger/data/account_report_data.h"
@@ -194,6 +196,84 @@ TEST(AccountReports, DetailedFreeLedgerMonthSubtotals) {
       << txt;
 }
 
+// The future section of the free layout breaks by month only for the date
+// orders; the bank layout breaks by due month for every other order too.
+TEST(AccountReports, DetailedFutureSectionBreaksByMonthOnlyForTheDateOrders) {
+  struct Caso {
+    int ordem;  // -1: a typed order, no item selected
+    bool banco;
+    int quebras;
+  } casos[] = {{-1, false, 0}, {0, false, 0}, {5, false, 0}, {2, false, 1}, {3, false, 1}, {-1, true, 1}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.ordem) + (c.banco ? " bank" : " free"));
+    BlocoBanco b{"001", "BANCO DO BRASIL", {Linha({2025, 3, 1}, {2025, 3, 5}, "1", "A", 10, 0, -10)}, {}};
+    b.futuros = {Linha({2025, 3, 2}, {2025, 3, 20}, "2", "FUTURO MARCO", 20, 0, -20),
+                 Linha({2025, 3, 2}, {2025, 4, 20}, "3", "FUTURO ABRIL", 30, 0, -30)};
+    OpcoesRelConta o = Opcoes();
+    o.ordem = c.ordem;
+    report::TRDprint rd;
+    if (c.banco) GerarRelatBancoDetalhado(rd, o, false, {b});
+    else GerarRelatLancLivreDetalhado(rd, o, {b});
+    const std::string txt = Fecha(rd, c.banco ? "RelatBancoSintetico" : "RelatLancLivreSintetico");
+    const size_t futuros = txt.find("LANCAMENTOS FUTUROS");
+    ASSERT_NE(futuros, std::string::npos) << txt;
+    const std::string regua = c.banco ? R(75, 119) : R(70, 120);
+    int quebras = 0;
+    for (size_t p = txt.find(regua, futuros); p != std::string::npos; p = txt.find(regua, p + 1)) ++quebras;
+    EXPECT_EQ(quebras, c.quebras) << txt;
+  }
+}
+
+// The detailed and consolidated reports let the window repaint once per
+// ledger row, the simple ones once per printed row (the future ones too).
+TEST(AccountReports, TheWindowRepaintsOncePerLedgerRow) {
+  BlocoBanco b{"001", "BANCO DO BRASIL",
+               {Linha({2025, 3, 1}, {2025, 3, 5}, "1", "A", 10, 0, -10),
+                Linha({2025, 3, 2}, {2025, 3, 6}, "2", "B", 20, 0, -30),
+                Linha({2025, 3, 3}, {2025, 4, 7}, "3", "C", 0, 5, -25)},
+               {Linha({2025, 3, 2}, {2025, 3, 20}, "4", "FUTURO", 20, 0, -20)}};
+  struct Caso {
+    const char* nome;
+    std::function<void(report::TRDprint&, const OpcoesRelConta&)> gera;
+    int vezes;
+  } casos[] = {
+      {"free detailed", [&](auto& rd, const auto& o) { GerarRelatLancLivreDetalhado(rd, o, {b}); }, 3},
+      {"bank detailed", [&](auto& rd, const auto& o) { GerarRelatBancoDetalhado(rd, o, false, {b}); }, 3},
+      {"consolidated", [&](auto& rd, const auto& o) { GerarRelatConsolidado(rd, o, b); }, 3},
+      {"free simple", [&](auto& rd, const auto& o) { GerarRelatLancLivreSimples(rd, o, {b}); }, 4},
+      {"bank simple", [&](auto& rd, const auto& o) { GerarRelatBancoSimples(rd, o, false, "001", {b}); }, 4},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    int vezes = 0;
+    OpcoesRelConta o = Opcoes();
+    o.repintar = [&] { ++vezes; };
+    report::TRDprint rd;
+    c.gera(rd, o);
+    EXPECT_EQ(vezes, c.vezes);
+  }
+}
+
+// The consolidated report queries its ledger rows after the header and its
+// future entries after the last subtotal.
+TEST(AccountReports, TheConsolidatedReportQueriesAsItGoes) {
+  report::TRDprint rd;
+  std::vector<std::string> ordem;
+  ConsultaConsolidado consulta;
+  consulta.lancamentos = [&] {
+    ordem.push_back("lancamentos");
+    EXPECT_NE(rd.TextoPlano().find("Referente ao periodo de: 01/03/2025"), std::string::npos) << rd.TextoPlano();
+    return std::vector<LinhaRelatorio>{Linha({2025, 3, 1}, {2025, 3, 5}, "1", "A", 10, 0, -10)};
+  };
+  consulta.futuros = [&] {
+    ordem.push_back("futuros");
+    EXPECT_NE(rd.TextoPlano().find("10,00"), std::string::npos) << rd.TextoPlano();
+    return std::vector<LinhaRelatorio>{};
+  };
+  GerarRelatConsolidado(rd, Opcoes(), consulta);
+  EXPECT_EQ(ordem, (std::vector<std::string>{"lancamentos", "futuros"}));
+}
+
 TEST(AccountReports, DetailedBankHeader) {
   BlocoBanco b{"001", "BANCO DO BRASIL", {Linha({2025, 3, 1}, {2025, 3, 5}, "1", "A", 10, 0, -10)}, {}};
   report::TRDprint rd;
@@ -250,7 +330,24 @@ TEST_F(AccountReportMenu, SelectionAndTheMenu) {
   t::Click(m->RadioButton14);
   t::Click(m->RadioButton17);
   t::Tick(m->CheckBox3);
+  // A date that does not read stops the report with the converter's error.
+  m->MaskEdit2->SetText("32/03/2025");
   t::Click(m->SpeedButton1);
+  ASSERT_FALSE(d.Log().empty());
+  EXPECT_EQ(d.Log().back().flags & ui::MB_ICONSTOP, ui::MB_ICONSTOP) << d.LastText();
+  EXPECT_NE(d.LastText().find("32/03/2025"), std::string::npos) << d.LastText();
+  EXPECT_TRUE(m->UltimoTXT.empty());
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+  m->MaskEdit2->SetText("31/03/2025");
+  // The wait window was shown while the report was built and is gone when it is previewed.
+  int previas = 0;
+  m->Saida = [&](const report::TRDprint&) {
+    EXPECT_FALSE(d.Texts("wait").empty());
+    EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+    ++previas;
+  };
+  t::Click(m->SpeedButton1);
+  EXPECT_EQ(previas, 1);
   ASSERT_FALSE(m->UltimoTXT.empty());
   EXPECT_EQ(fs::path(m->UltimoTXT).filename().string().rfind("RelatContaCorrenteConsolidado", 0), 0u);
   EXPECT_TRUE(fs::exists(m->UltimoTXT));

@@ -563,6 +563,10 @@ TEST_P(NFSeCTAConsult, ErrorListsAndChecks) {
                                   "</retornoNfseLote>"),
        "E2=Data;"},
       {"a plain text", R("Servico indisponivel"), "=Servico indisponivel;"},
+      // The vendor's named entities of the accented letters are decoded on the text.
+      {"named entities", R("<retornoNfseLote><erros><erro><codigo>E3</codigo><descricao>Inscri&ccedil;&atilde;o"
+                           "</descricao></erro></erros></retornoNfseLote>"),
+       "E3=Inscrição;"},
   };
   for (const auto& k : casos) {
     mock_->Cenario({{"POST /ctac", k.rota}});
@@ -570,6 +574,9 @@ TEST_P(NFSeCTAConsult, ErrorListsAndChecks) {
     EXPECT_EQ(Erros(e), k.erros) << k.nome;
     EXPECT_FALSE(e.Sucesso) << k.nome;
   }
+  // A body that is no XML at all fails the reading of the answer.
+  mock_->Cenario({{"POST /ctac", Rota("Servico fora do ar", 200, "text/plain")}});
+  EXPECT_EQ(Erros(Enviar(1)).rfind("X999=Erro de Conexão: ", 0), 0u) << Erros(c_->WebService().Emite);
   mock_->Cenario({{"POST /ctac", Rota("", 200, "text/xml")}});
   EXPECT_FALSE(Enviar(1).Sucesso);
   mock_->Cenario({{"POST /ctac", Rota("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
@@ -591,6 +598,21 @@ TEST_P(NFSeCTAConsult, ErrorListsAndChecks) {
   bool ok = true;
   EXPECT_EQ(c_->Provider()->StrToTributacao(ok, "9"), ttMEI);
   EXPECT_EQ(c_->Provider()->TributacaoDescricao(ttTributavelSN), "6 - Tributável S.N.");
+}
+
+// The vendor's namespaces are the provider's own, whatever the services
+// file sets for the municipality.
+TEST_P(NFSeCTAConsult, TheVendorsNamespacesAreFixed) {
+  const std::string url = mock_->Url("/ctac");
+  c_ = Componente(url, {}, "HomXMLNameSpace=http://outro.example/nfse\nHomNameSpace=http://outro.example/\n");
+  mock_->Cenario({{"POST /ctac", R("<retornoNfseLote><numeroNota>501</numeroNota></retornoNfseLote>")}});
+  ASSERT_TRUE(Enviar(1).Sucesso) << Erros(c_->WebService().Emite);
+  const auto p = mock_->Pedidos();
+  ASSERT_EQ(p.size(), 1u);
+  const std::string envio = p[0]["body"];
+  EXPECT_NE(envio.find("xmlns:wsn=\"http://ws.ctaconsult.com/\""), std::string::npos) << envio;
+  EXPECT_EQ(envio.find("outro.example"), std::string::npos) << envio;
+  EXPECT_EQ(Argumento(envio, "arg1").rfind("<nfseLote xmlns=\"http://www.ctaconsult.com/nfse\">", 0), 0u);
 }
 
 // The program sets the environment after the municipality, as the sales

@@ -91,6 +91,14 @@ TEST_P(NFSeISSMap, SendQueryAndCancelGoToTheirPathsWithTheValuesEncrypted) {
   const auto& e = Enviar(1);
   ASSERT_TRUE(e.Sucesso) << Erros(e);
   const std::string& m = e.ArquivoEnvio;
+  // The note keeps the RPS as sent; its file goes without the access key and
+  // the password, in the receipt's format.
+  const TNotaFiscal& nota = c_->NotasFiscais().Items(0);
+  EXPECT_EQ(nota.XmlRps, m);
+  ASSERT_FALSE(nota.NomeArqRps.empty());
+  const std::string rps = Ler(nota.NomeArqRps);
+  EXPECT_NE(rps.find("<Key>********</Key>"), std::string::npos) << rps;
+  EXPECT_NE(rps.find("<Pass>********</Pass>"), std::string::npos) << rps;
   EXPECT_EQ(m.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><rps><aliquota>" + Cifra("2.00") + "</aliquota>", 0),
             0u)
       << m;
@@ -132,19 +140,19 @@ TEST_P(NFSeISSMap, SendQueryAndCancelGoToTheirPathsWithTheValuesEncrypted) {
   EXPECT_EQ(pedidos[1]["body"], "");
   EXPECT_EQ(pedidos[2]["path"], "/ws/QRCode/1234/11222333000181/15");
   EXPECT_EQ(pedidos[3]["content_type"], "application/xml");
-  // The queries went as paths: their copies are texts, as they went.
-  int caminhos = 0;
-  for (const auto& a : fs::directory_iterator(saida_ / "saved")) {
+  // The queries carry no message: no copy stands for one with their path.
+  for (const auto& a : fs::recursive_directory_iterator(saida_)) {
+    if (!a.is_regular_file()) continue;
     const std::string t = Ler(a.path());
-    if (t.rfind("/consulta/", 0) != 0 && t.rfind("/QRCode/", 0) != 0) {
-      EXPECT_NE(a.path().extension(), ".txt") << a.path();
-      continue;
-    }
-    ++caminhos;
-    EXPECT_EQ(a.path().extension(), ".txt") << a.path();
+    EXPECT_NE(t.rfind("/consulta/", 0), 0u) << a.path();
+    EXPECT_NE(t.rfind("/QRCode/", 0), 0u) << a.path();
   }
-  EXPECT_EQ(caminhos, 4);  // each query's message and envelope
   ExpectNoFileHolds(saida_, Segredos());
+  // A value with a "/" of its own stays inside its segment of the path.
+  mock_->Cenario({{"GET /ws/consulta/1234/11222333000181/99.888.777%2F0001-61/15", Codigo("100")}});
+  c_->ConsultarNFSePorRps("15", "", "", "", "99.888.777/0001-61");
+  ASSERT_EQ(mock_->Pedidos().size(), 5u);
+  EXPECT_EQ(mock_->Pedidos().back()["path"], "/ws/consulta/1234/11222333000181/99.888.777%2F0001-61/15");
 }
 
 TEST(NFSeISSMapCipher, TheKeySizeFollowsTheKeyAndTheWholeValueIsEncrypted) {

@@ -66,7 +66,7 @@ void AlterarNFFornecedor(db::Connection& c, int empresa, int numero, const std::
 void EstornarResgate(db::Connection& c, int empresa, int fornecedor, int numero, const std::vector<LinhaConsulta>& grade,
                      Date hoje) {
   sql::Transaction tx(c);
-  sql::Run(c, "UPDATE PedCompra SET NumNFFornecedor = NULL, Tipo = 'P' WHERE CodEmpresa = ? AND NumPedido = ?",
+  sql::Run(c, "UPDATE PedCompra SET NumNFFornecedor = '', Tipo = 'P' WHERE CodEmpresa = ? AND NumPedido = ?",
            {empresa, numero});
   const std::string estorno = "ESTORNO DE PEDIDO RESGATADO ERRADO - Nº PD " + std::to_string(numero);
   for (const LinhaConsulta& r : grade) {

@@ -90,10 +90,10 @@ std::vector<LinhaPendente> LinhasPendentes(db::Connection& c, int empresa, int n
   std::vector<LinhaPendente> out;
   for (const sql::Row& r : sql::All(c,
                                     "SELECT CodGrupo, CodProduto, Descricao, QtdeRequerida, SaldoPendencia FROM "
-                                    "PedCompraProd WHERE CodEmpresa = ? AND NumPedido = ? ORDER BY CodProduto",
+                                    "PedCompraProd WHERE CodEmpresa = ? AND NumPedido = ?",
                                     {empresa, numero}))
     out.push_back({sql::Text(r[1]), CodigoFornecedor(c, sql::Text(r[0]), sql::Text(r[1])), sql::Text(r[2]), Num(r[3]),
-                   Num(r[4])});
+                   Num(r[4]), sql::Text(r[0])});
   return out;
 }
 

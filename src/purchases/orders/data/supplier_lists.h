@@ -34,6 +34,7 @@ std::vector<LinhaListaProdFornec> ListaProdutosFornecedores(db::Connection& c, i
 struct LinhaPendente {
   std::string CodProduto, CodProdutoFornec, Descricao;
   double QtdeRequerida = 0, SaldoPendencia = 0;
+  std::string CodGrupo;
 };
 // The lines of an order of the company, with the supplier's product code.
 std::vector<LinhaPendente> LinhasPendentes(db::Connection& c, int empresa, int numero);

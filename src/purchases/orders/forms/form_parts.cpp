@@ -54,14 +54,20 @@ TGroupBox* PeriodoEmissao(TForm* f, TWinControl* pai, int x, int y, int w, TMask
   auto* g = new TGroupBox(f, "GroupBox1", pai);
   g->SetBounds(x, y, w, 56);
   g->SetCaption("BASEADO NA DATA DE EMISSÃO");
+  auto* de = new TLabel(f, "PeriodFromLabel", g);
+  de->SetBounds(10, 26, 70, 16);
+  de->SetCaption("Período de");
   inicio = new TMaskEdit(f, "MaskEdit1", g);
-  inicio->SetBounds(10, 22, 100, 24);
+  inicio->SetBounds(80, 22, 100, 24);
+  auto* ate = new TLabel(f, "PeriodToLabel", g);
+  ate->SetBounds(186, 26, 24, 16);
+  ate->SetCaption("até");
   fim = new TMaskEdit(f, "MaskEdit2", g);
-  fim->SetBounds(130, 22, 100, 24);
+  fim->SetBounds(210, 22, 100, 24);
   for (TMaskEdit* m : {inicio, fim}) m->SetEditMask("!99/99/0000;1;_");
   localizar = new TBitBtn(f, "BitBtn1", g);
   localizar->SetCaption("Localizar");
-  localizar->SetBounds(250, 20, 110, 28);
+  localizar->SetBounds(320, 20, 100, 28);
   return g;
 }
 

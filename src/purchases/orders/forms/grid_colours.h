@@ -35,8 +35,9 @@ inline void PintaLinhas(ui::TStringGrid* g, int linhas, ui::TColor fundo, const 
   }
 }
 
-// The selection of the current row: its fill and text, bold.
-inline void PintaSelecao(ui::TStringGrid* g, ui::TColor fundo, const std::optional<CorLinha>& c) {
+// The selection of the current row: its fill and text, bold at size 8
+// unless `negrito` is off.
+inline void PintaSelecao(ui::TStringGrid* g, ui::TColor fundo, const std::optional<CorLinha>& c, bool negrito = true) {
   QTableWidget* t = g->Table();
   if (!t) return;
   QPalette pal = t->palette();
@@ -49,8 +50,8 @@ inline void PintaSelecao(ui::TStringGrid* g, ui::TColor fundo, const std::option
     for (int col = 0; col < g->ColCount(); ++col)
       if (QTableWidgetItem* it = t->item(r, col)) {
         QFont f = it->font();
-        f.setBold(r == atual);
-        if (r == atual) f.setPointSize(8);
+        f.setBold(negrito && r == atual);
+        if (negrito && r == atual) f.setPointSize(8);
         it->setFont(f);
       }
 }

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "core/data/md.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/system/globals.h"
 #include "core/text/number_text.h"
@@ -19,6 +21,7 @@
 #include "platform/os/paths.h"
 #include "platform/report/preview.h"
 #include "purchases/orders/data/order_store.h"
+#include "purchases/orders/order_math.h"
 #include "purchases/orders/order_print.h"
 
 namespace quinvo::purchases {
@@ -48,6 +51,40 @@ db::Connection& Conexao() { return *MD->ZConnection1; }
 
 std::string Q4(double v) { return number::FixedDecimal(v, 4, ','); }
 
+// The list's local work table, TbListaProdFornec.
+db::Table* Trabalho() { return MD_SQLite ? MD_SQLite->Tabela("ListaProdFornec") : nullptr; }
+
+void EsvaziaTrabalho() {
+  if (!MD_SQLite) return;
+  if (db::Table* t = Trabalho(); t && t->Active()) t->Close();
+  MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM ListaProdFornec");
+}
+
+void GravaTrabalho(const std::vector<LinhaListaProdFornec>& linhas) {
+  db::Table* t = Trabalho();
+  if (!t) return;
+  t->Open();
+  for (const LinhaListaProdFornec& l : linhas) {
+    t->Append();
+    t->FieldByName("NumPedido")->SetAsInteger(l.NumPedido);
+    t->FieldByName("Emissao")->SetAsDate(l.Emissao);
+    t->FieldByName("CodGrupo")->SetAsString(Corta(l.CodGrupo, 30));
+    t->FieldByName("CodProduto")->SetAsString(Corta(l.CodProduto, 30));
+    t->FieldByName("Descricao")->SetAsString(l.Descricao);
+    t->FieldByName("Unidade")->SetAsString(l.Unidade);
+    t->FieldByName("QtdeRequerida")->SetAsFloat(l.QtdeRequerida);
+    t->FieldByName("QtdeRecebida")->SetAsFloat(l.QtdeRecebida);
+    t->FieldByName("Saldo")->SetAsFloat(l.Saldo);
+    t->FieldByName("ValorUnit")->SetAsFloat(l.ValorUnit);
+    t->FieldByName("ValorTotal")->SetAsFloat(l.ValorTotal);
+    t->FieldByName("ValorIPI")->SetAsFloat(l.ValorIPI);
+    t->FieldByName("ValorICMS")->SetAsFloat(l.ValorICMS);
+    t->FieldByName("Tipo")->SetAsString(std::string(1, l.Tipo));
+    t->Post();
+  }
+  t->First();
+}
+
 }  // namespace
 
 TPedidoComprasListaProdFornecForm1::TPedidoComprasListaProdFornecForm1(TComponent* owner)
@@ -56,10 +93,10 @@ TPedidoComprasListaProdFornecForm1::TPedidoComprasListaProdFornecForm1(TComponen
                       &PanelStatusBar);
   TGroupBox* g1 = PeriodoEmissao(this, c, 10, 6, 700, MaskEdit1, MaskEdit2, BitBtn1);
   CheckBox1 = new TCheckBox(this, "CheckBox1", g1);
-  CheckBox1->SetBounds(380, 12, 200, 20);
+  CheckBox1->SetBounds(440, 12, 200, 20);
   CheckBox1->SetCaption("Selecionar Fornecedor");
   CheckBox2 = new TCheckBox(this, "CheckBox2", g1);
-  CheckBox2->SetBounds(380, 32, 200, 20);
+  CheckBox2->SetBounds(440, 32, 200, 20);
   CheckBox2->SetCaption("Selecionar Produto");
   auto* g3 = new TGroupBox(this, "GroupBox3", c);
   g3->SetBounds(720, 6, 330, 56);
@@ -77,7 +114,8 @@ TPedidoComprasListaProdFornecForm1::TPedidoComprasListaProdFornecForm1(TComponen
     PintaSelecao(DBGrid1, core::AjustaCorTema(16382190),
                  r >= 1 && r <= static_cast<int>(linhas.size())
                      ? std::optional<CorLinha>(CorDaLinha(linhas[static_cast<size_t>(r - 1)]))
-                     : std::nullopt);
+                     : std::nullopt,
+                 false);
     std::string s = kStatus;
     if (r >= 1 && r <= static_cast<int>(linhas.size()))
       if (auto h = LerCabecalho(Conexao(), linhas[static_cast<size_t>(r - 1)].NumPedido))
@@ -86,11 +124,21 @@ TPedidoComprasListaProdFornecForm1::TPedidoComprasListaProdFornecForm1(TComponen
   };
   TeclasF2F7(this, [this] { Imprimir(); }, [this] { Reset(); });
   OnShow = [this](TObject*) { Reset(); };
+  OnClose = [this](TObject*, TCloseAction&) {
+    linhas.clear();
+    MostraLinhas(DBGrid1, {});
+    EsvaziaTrabalho();
+    for (db::Query* q : {MD->ZQuery1, MD->ZQuery4, MD->ZQuery5}) {
+      q->Close();
+      q->SQL.Clear();
+    }
+  };
   Created();
 }
 
 void TPedidoComprasListaProdFornecForm1::Reset() {
   linhas.clear();
+  EsvaziaTrabalho();
   MostraLinhas(DBGrid1, {});
   CheckBox1->SetChecked(false);
   CheckBox2->SetChecked(false);
@@ -104,11 +152,6 @@ void TPedidoComprasListaProdFornecForm1::Localizar() {
   if (MaskEdit1->EditText() == "__/__/____" || MaskEdit2->EditText() == "__/__/____") {
     ShowMessage("É necessário preencher o período!");
     if (MaskEdit1->CanFocus()) MaskEdit1->SetFocus();
-    return;
-  }
-  const auto inicio = convert::TryParseDate(MaskEdit1->EditText()), fim = convert::TryParseDate(MaskEdit2->EditText());
-  if (!inicio || !fim) {
-    ShowMessage(!inicio ? "Data início inválida! Verifique e tente novamente." : "Data fim inválida! Verifique e tente novamente.");
     return;
   }
   std::optional<int> fornecedor;
@@ -128,18 +171,25 @@ void TPedidoComprasListaProdFornecForm1::Localizar() {
   std::string codigo;
   if (CheckBox2->Checked()) {
     InputQuery("Informe o código do produto", "Cód. Produto: ", codigo);
-    codigo = QString::fromStdString(text::Trim(codigo)).toUpper().toStdString();
     if (codigo.empty()) {
       ShowMessage("É necessário selecionar um produto!");
       return;
     }
+    codigo = QString::fromStdString(codigo).toUpper().toStdString();
   }
+  // The old rows go first: a failed search leaves an empty list.
+  linhas.clear();
+  MostraLinhas(DBGrid1, {});
   try {
-    linhas = ListaProdutosFornecedores(Conexao(), CodEmpresaAtual, *inicio, *fim, fornecedor, codigo);
+    EsvaziaTrabalho();
+    core::TEsperaScope espera;
+    linhas = ListaProdutosFornecedores(Conexao(), CodEmpresaAtual, convert::ParseDate(MaskEdit1->EditText()),
+                                       convert::ParseDate(MaskEdit2->EditText()), fornecedor, codigo);
+    GravaTrabalho(linhas);
+    MD->ZQuery1->Close();
   } catch (const std::exception& e) {
     throw Exception(std::string("Não foi possível gerar o relatório.\r\r") + e.what());
   }
-  MD->ZQuery1->Close();
   std::vector<std::vector<std::string>> celulas;
   for (const LinhaListaProdFornec& l : linhas)
     celulas.push_back({std::to_string(l.NumPedido), l.CodProduto, l.Descricao, l.Unidade, Q4(l.QtdeRequerida),
@@ -164,19 +214,23 @@ void TPedidoComprasListaProdFornecForm1::Imprimir() {
   const int numero = atual->NumPedido;
   const std::vector<LinhaPendente> pendentes = LinhasPendentes(Conexao(), CodEmpresaAtual, numero);
   const auto h = LerCabecalho(Conexao(), numero);
-  report::PreviewOptions o;
-  o.caption = "Relatório do Pedido de Compra Pendente";
-  report::ShowPreview(RelatorioPendencias("Número do Pedido: " + std::to_string(numero),
-                                          "Fornecedor: " + (h ? h->Fornecedor : std::string()) +
-                                              "     Data de Emissão: " + convert::FormatDate(atual->Emissao),
-                                          pendentes, NowLocal()),
-                      o);
+  {
+    TRelatPedCompPendForm1 relat(Conexao());
+    relat.QRLabel2 = "Número do Pedido: " + std::to_string(numero);
+    relat.Linhas = pendentes;
+    relat.QRLabel3 = "Fornecedor: " + (h ? h->Fornecedor : std::string()) +
+                     "     Data de Emissão: " + convert::FormatDate(atual->Emissao);
+    relat.Preview(NowLocal());
+  }
   const std::string nome = "PedidoComprasListaProdFornec_" + std::to_string(numero) + ".txt";
   // A file that cannot be written is not the list's business: the print went.
+  core::TEsperaScope espera;
   const auto pasta = paths::Resolve("C:\\Quinvo\\TXT");
   std::error_code ec;
   std::filesystem::create_directories(pasta, ec);
-  if (os::WriteFileAtomic(pasta / nome, TextoListaProdFornec(numero, pendentes)))
+  const bool escrito = os::WriteFileAtomic(pasta / nome, TextoListaProdFornec(numero, pendentes));
+  delete core::MensagemEsperaForm1;
+  if (escrito)
     ShowMessage("Arquivo " + nome + " criado com sucesso na pasta C:\\Quinvo\\TXT");
 }
 

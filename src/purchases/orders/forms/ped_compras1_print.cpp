@@ -169,10 +169,6 @@ void TPedCompras1Form1::Relatorios() {
     Reset();
     if (!EscolheFornecedor()) return;
     std::unique_ptr<TPedidoCompraConsUltCompraForm1> f(new TPedidoCompraConsUltCompraForm1(this));
-    f->CodFornecedor = CodFornecedor;
-    const std::string fantasia =
-        MD->ZQuery1->FindField("Fantasia") ? text::Trim(MD->ZQuery1->FieldByName("Fantasia")->AsString()) : "";
-    f->Fornecedor = fantasia.empty() ? NomeFornecedor : NomeFornecedor + " - " + fantasia;
     f->ShowModal();
   } else if (menu->RadioButton3->Checked()) {
     ListaResgatadosF6();

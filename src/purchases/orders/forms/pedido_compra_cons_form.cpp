@@ -1,8 +1,10 @@
 #include "purchases/orders/forms/pedido_compra_cons_form.h"
 
+#include <QTableWidget>
 #include <memory>
 
 #include "core/data/md.h"
+#include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/system/globals.h"
 #include "platform/base/convert.h"
@@ -30,9 +32,11 @@ CorLinha CorDaLinha(const LinhaConsulta& l) {
 
 db::Connection& Conexao() { return *MD->ZConnection1; }
 
-std::optional<Date> Data(const TMaskEdit* m) {
-  if (m->EditText() == "__/__/____") return std::nullopt;
-  return convert::TryParseDate(m->EditText());
+// The grid's cells of a line; the order number centred.
+std::vector<std::string> Celulas(const LinhaConsulta& l) {
+  return {std::to_string(l.NumPedido), l.Descricao, number::FixedDecimal(l.QtdeRequerida, 4, ','),
+          number::FixedDecimal(l.QtdeRecebida, 4, ','), number::FixedDecimal(l.ValorUnit, 2, ','),
+          number::FixedDecimal(l.ValorTotal, 2, ',')};
 }
 
 }  // namespace
@@ -68,6 +72,7 @@ TPedidoCompraConsUltCompraForm1::TPedidoCompraConsUltCompraForm1(TComponent* own
 
 void TPedidoCompraConsUltCompraForm1::Reset() {
   linhas.clear();
+  aberta = false;
   MostraLinhas(DBGrid1, {});
   Label1->SetCaption("");
   Label4->SetCaption("");
@@ -78,38 +83,46 @@ void TPedidoCompraConsUltCompraForm1::Reset() {
 }
 
 void TPedidoCompraConsUltCompraForm1::Localizar() {
-  const auto inicio = Data(MaskEdit1), fim = Data(MaskEdit2);
   if (MaskEdit1->EditText() == "__/__/____" || MaskEdit2->EditText() == "__/__/____") {
     ShowMessage("É necessário selecionar um período!");
     return;
   }
-  if (!inicio || !fim) {
-    ShowMessage(!inicio ? "Data início inválida! Verifique e tente novamente." : "Data fim inválida! Verifique e tente novamente.");
-    return;
-  }
+  core::TEsperaScope espera;
+  // The supplier chosen in the lookup is the current row of the shared query.
+  db::Query& q = *MD->ZQuery1;
   linhas.clear();
-  if (CodFornecedor > 0) {
-    Label4->SetCaption(Fornecedor);
-    linhas = LinhasDoFornecedor(Conexao(), CodEmpresaAtual, CodFornecedor, *inicio, *fim);
+  if (q.Active() && !q.IsEmpty() && q.FindField("CodFornecedor")) {
+    const std::string nome = q.FindField("Nome") ? text::Trim(q.FieldByName("Nome")->AsString()) : std::string();
+    const std::string fantasia =
+        q.FindField("Fantasia") ? text::Trim(q.FieldByName("Fantasia")->AsString()) : std::string();
+    Label4->SetCaption(fantasia.empty() ? nome : nome + " - " + fantasia);
+    fornecedor = static_cast<int>(q.FieldByName("CodFornecedor")->AsInteger());
+    linhas = LinhasDoFornecedor(Conexao(), CodEmpresaAtual, fornecedor, convert::ParseDate(MaskEdit1->EditText()), convert::ParseDate(MaskEdit2->EditText()));
   }
+  aberta = true;
   double req = 0, rec = 0, total = 0;
-  std::vector<std::vector<std::string>> celulas;
   for (const LinhaConsulta& l : linhas) {
     req += l.QtdeRequerida;
     rec += l.QtdeRecebida;
     total += l.ValorTotal;
-    celulas.push_back({std::to_string(l.NumPedido), l.Descricao, number::FixedDecimal(l.QtdeRequerida, 4, ','),
-                       number::FixedDecimal(l.QtdeRecebida, 4, ','), number::FixedDecimal(l.ValorUnit, 2, ','),
-                       number::FixedDecimal(l.ValorTotal, 2, ',')});
   }
-  MostraLinhas(DBGrid1, celulas);
-  PintaLinhas(DBGrid1, static_cast<int>(linhas.size()), core::AjustaCorTema(16382190),
-              [this](int r) { return CorDaLinha(linhas[static_cast<size_t>(r - 1)]); });
+  MostraGrade();
   if (!linhas.empty()) DBGrid1->SetRow(1);
   Label8->SetCaption("Qtde Total Requerido: " + number::FixedDecimal(req, 6, ','));
   Label7->SetCaption("Qtde Total Recebida: " + number::FixedDecimal(rec, 6, ','));
   Label1->SetCaption("Valor Total: R$ " + convert::FormatMoney(total, 2));
   Status();
+}
+
+void TPedidoCompraConsUltCompraForm1::MostraGrade() {
+  std::vector<std::vector<std::string>> celulas;
+  for (const LinhaConsulta& l : linhas) celulas.push_back(Celulas(l));
+  MostraLinhas(DBGrid1, celulas);
+  if (QTableWidget* t = DBGrid1->Table())
+    for (int r = 1; r <= static_cast<int>(linhas.size()); ++r)
+      if (QTableWidgetItem* it = t->item(r, 0)) it->setTextAlignment(Qt::AlignCenter);
+  PintaLinhas(DBGrid1, static_cast<int>(linhas.size()), core::AjustaCorTema(16382190),
+              [this](int r) { return CorDaLinha(linhas[static_cast<size_t>(r - 1)]); });
 }
 
 const LinhaConsulta* TPedidoCompraConsUltCompraForm1::Atual() const { return LinhaAtual(DBGrid1, linhas); }
@@ -129,22 +142,29 @@ void TPedidoCompraConsUltCompraForm1::Status() {
 }
 
 void TPedidoCompraConsUltCompraForm1::Corrigir() {
+  if (!aberta) return;
   const LinhaConsulta* l = Atual();
-  if (!l) return;
-  if (l->aberto) {
+  if (!l || l->aberto) {
     ShowMessage("A correção só é possível para um pedido de compras resgatado!");
     return;
   }
   const int numero = l->NumPedido, linha = DBGrid1->Row();
   std::unique_ptr<TPedidoComprasCorrecaoForm1> f(new TPedidoComprasCorrecaoForm1(this));
   f->NumPedido = numero;
-  f->CodFornecedor = CodFornecedor;
+  f->CodFornecedor = fornecedor;
   f->Grade = linhas;
   f->ShowModal();
-  // The grid shows the corrected lines on the same row; the status bar names
-  // the order and its invoice number as the correction left them.
-  Localizar();
+  // The grid shows the lines as the correction posted them; the totals stay
+  // those of the search.
+  if (f->Estornado)
+    for (LinhaConsulta& x : linhas)
+      if (x.NumPedido == numero) {
+        x.QtdeRecebida = 0;
+        x.aberto = true;
+      }
+  MostraGrade();
   if (linha >= 1 && linha <= static_cast<int>(linhas.size())) DBGrid1->SetRow(linha);
+  Status();
   const auto h = LerCabecalho(Conexao(), numero);
   PanelStatusBar->SetCaption(std::string(kStatus) + "   N° Pedido: " + std::to_string(numero) +
                              " - N° NF: " + (h ? h->NumNFFornecedor : std::string()));
@@ -158,7 +178,6 @@ TPedidoComprasCorrecaoForm1::TPedidoComprasCorrecaoForm1(TComponent* owner)
   l->SetCaption("Alterar N° NF do Fornec.");
   Edit1 = new TEdit(this, "Edit1", c);
   Edit1->SetBounds(10, 24, 338, 24);
-  Edit1->SetCharCase(ecUpperCase);
   Edit1->SetMaxLength(54);
   RadioButton1 = new TRadioButton(this, "RadioButton1", c);
   RadioButton1->SetBounds(10, 58, 338, 20);
@@ -167,19 +186,16 @@ TPedidoComprasCorrecaoForm1::TPedidoComprasCorrecaoForm1(TComponent* owner)
   SpeedButton1->SetCaption("Corrigir");
   SpeedButton1->SetBounds(228, 95, 120, 30);
   SpeedButton1->OnClick = [this](TObject*) {
-    const std::string nf = text::Trim(Edit1->Text());
+    const std::string nf = Edit1->Text();
     if (nf.empty() && !RadioButton1->Checked()) {
       ShowMessage("É necessário preencher todos os campos!");
       return;
     }
-    try {
-      if (RadioButton1->Checked())
-        EstornarResgate(Conexao(), CodEmpresaAtual, CodFornecedor, NumPedido, Grade, Date::Today());
-      else
-        AlterarNFFornecedor(Conexao(), CodEmpresaAtual, NumPedido, nf);
-    } catch (const Exception& e) {
-      ShowMessage(e.what());
-      return;
+    // A database error reaches the error box and leaves the form open.
+    if (!nf.empty()) AlterarNFFornecedor(Conexao(), CodEmpresaAtual, NumPedido, nf);
+    if (RadioButton1->Checked()) {
+      EstornarResgate(Conexao(), CodEmpresaAtual, CodFornecedor, NumPedido, Grade, Date::Today());
+      Estornado = true;
     }
     Close();
   };

@@ -18,14 +18,15 @@ class TPedidoCompraConsUltCompraForm1 : public ui::TForm {
   ui::TMaskEdit *MaskEdit1, *MaskEdit2;
   ui::TBitBtn* BitBtn1;
   ui::TStringGrid* DBGrid1;
-  int CodFornecedor = 0;
-  std::string Fornecedor;  // as shown in Label4
   std::vector<LinhaConsulta> linhas;
+  bool aberta = false;  // a search ran since the last reset
+  int fornecedor = 0;   // the supplier of the search
   void Reset();
   void Localizar();
   void Corrigir();  // F2
   const LinhaConsulta* Atual() const;
   void Status();
+  void MostraGrade();
 };
 
 class TPedidoComprasCorrecaoForm1 : public ui::TForm {
@@ -38,6 +39,7 @@ class TPedidoComprasCorrecaoForm1 : public ui::TForm {
   int NumPedido = 0;
   int CodFornecedor = 0;
   std::vector<LinhaConsulta> Grade;  // the consultation grid's lines
+  bool Estornado = false;  // the receipt was reversed
 };
 
 }  // namespace quinvo::purchases

@@ -274,17 +274,13 @@ void TPedidoComprasResgateForm1::PorFornecedor() {
 
 void TPedidoComprasResgateForm1::Pendencias() {
   if (!pedido) return;
-  std::vector<LinhaPendente> linhas;
+  TRelatPedCompPendForm1 relat(Conexao());
+  relat.QRLabel2 = "Número do Pedido: " + std::to_string(pedido->NumPedido);
+  relat.QRLabel3 = "Fornecedor: " + pedido->Fornecedor + "     Data de Emissão: " +
+                   (pedido->Emissao ? convert::FormatDate(*pedido->Emissao) : std::string());
   for (const LinhaResgate& l : Linhas())
-    linhas.push_back({l.CodProduto, CodigoFornecedor(Conexao(), l.CodGrupo, l.CodProduto), l.Descricao, l.QtdeRequerida,
-                      l.SaldoPendencia});
-  report::PreviewOptions o;
-  o.caption = "Relatório do Pedido de Compra Pendente";
-  report::ShowPreview(RelatorioPendencias("Número do Pedido: " + std::to_string(pedido->NumPedido),
-                                          "Fornecedor: " + pedido->Fornecedor + "     Data de Emissão: " +
-                                              (pedido->Emissao ? convert::FormatDate(*pedido->Emissao) : std::string()),
-                                          linhas, NowLocal()),
-                      o);
+    relat.Linhas.push_back({l.CodProduto, {}, l.Descricao, l.QtdeRequerida, l.SaldoPendencia, l.CodGrupo});
+  relat.Preview(NowLocal());
 }
 
 void TPedidoComprasResgateForm1::Reutilizar() {

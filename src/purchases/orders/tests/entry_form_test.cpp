@@ -15,7 +15,9 @@
 #include "platform/base/testing/test_day.h"
 #include "core/company/testing/company_row.h"
 #include "core/data/testing/md_test_database.h"
+#include "purchases/orders/tests/work_file_fixture.h"
 #include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
 #include "core/forms/periodo_form.h"
 #include "core/forms/theme.h"
 #include "core/sqlite/md_sqlite.h"
@@ -98,18 +100,8 @@ LinhaPedido LinhaLivre(const std::string& descricao, double quantidade, double u
   return l;
 }
 
-class EntryForm : public md_testing::BancoDoModulo {
+class EntryForm : public BancoComTrabalho {
  protected:
-  static void SetUpTestSuite() {
-    md_testing::BancoDoModulo::SetUpTestSuite();
-    std::filesystem::create_directories(paths::Root() / "TMP");
-    local_ = new TMD_SQLite;
-  }
-  static void TearDownTestSuite() {
-    delete local_;
-    local_ = nullptr;
-    md_testing::BancoDoModulo::TearDownTestSuite();
-  }
   void SetUp() override {
     for (const char* t : {"PedCompra", "PedCompraProd", "NumeroPed", "CadFornecedores", "CadFornecedoresContatosExt"})
       Executa(std::string("DELETE FROM ") + t);
@@ -143,7 +135,6 @@ class EntryForm : public md_testing::BancoDoModulo {
     testing::Type(f->EditUnitLivre, u);
     testing::FocusTo(f->BitBtnLancarLivre);
   }
-  static inline TMD_SQLite* local_ = nullptr;
 };
 
 TEST_F(EntryForm, FreeLinesTheirTotalsAndTheStoreOfAnOrder) {
@@ -814,8 +805,24 @@ TEST_F(EntryForm, F6ConsultsASuppliersLinesAndCorrectsAReceivedOrder) {
   s.Modal<TPedidoCompraConsUltCompraForm1>([&s](TPedidoCompraConsUltCompraForm1& c) {
     testing::Click(c.BitBtn1);
     EXPECT_EQ(s.LastText(), "É necessário selecionar um período!");
-    testing::Type(c.MaskEdit1, "01032026");
-    testing::Type(c.MaskEdit2, "31032026");
+    EXPECT_TRUE(s.Texts("wait").empty());
+    // F2 on a search without lines refuses as on an open line.
+    testing::Type(c.MaskEdit1, "01012025");
+    testing::Type(c.MaskEdit2, "31012025");
+    testing::Click(c.BitBtn1);
+    EXPECT_FALSE(s.Texts("wait").empty());
+    EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+    testing::Key(&c, VK_F2);
+    EXPECT_EQ(s.LastText(), "A correção só é possível para um pedido de compras resgatado!");
+    // A date that does not read stops the search with the converter's error in the error box.
+    c.MaskEdit1->SetText("32/13/2026");
+    c.MaskEdit2->SetText("31/03/2026");
+    testing::Click(c.BitBtn1);
+    ASSERT_FALSE(s.Log().empty());
+    EXPECT_EQ(s.Log().back().flags & MB_ICONSTOP, MB_ICONSTOP) << s.LastText();
+    EXPECT_NE(s.LastText().find("32/13/2026"), std::string::npos) << s.LastText();
+    EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+    c.MaskEdit1->SetText("01/03/2026");
     testing::Click(c.BitBtn1);
     EXPECT_EQ(c.Label4->Caption(), "CASA DO PARAFUSO LTDA - CASA");
     EXPECT_EQ(c.Label8->Caption(), "Qtde Total Requerido: 15,000000");
@@ -823,6 +830,7 @@ TEST_F(EntryForm, F6ConsultsASuppliersLinesAndCorrectsAReceivedOrder) {
     EXPECT_EQ(c.Label1->Caption(), "Valor Total: R$ 25,00");
     EXPECT_EQ(c.PanelStatusBar->Caption(),
               "   F2 = Correção   |   F7 = Limpar Formulário   |   N° Pedido: 57 - N° NF: 123 - Dt Compra: 01/03/2026");
+    EXPECT_EQ(c.DBGrid1->Table()->item(1, 0)->textAlignment(), Qt::AlignCenter);
     // Received lines in green, open ones in blue; the selection filled with its line's colour.
     const QColor verde = ToQColor(core::AjustaCorTemaPastel(clGreen)), azul = ToQColor(core::AjustaCorTemaPastel(clBlue));
     EXPECT_EQ(c.DBGrid1->Table()->item(1, 1)->foreground().color(), verde);
@@ -838,18 +846,33 @@ TEST_F(EntryForm, F6ConsultsASuppliersLinesAndCorrectsAReceivedOrder) {
       k.Edit1->Clear();
       testing::Click(k.SpeedButton1);
       EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
-      testing::Type(k.Edit1, "456");
+      testing::Type(k.Edit1, "nf 456");
       EXPECT_TRUE(testing::Grab(&k, Tela("PedidoComprasCorrecaoForm1")));
       testing::Click(k.SpeedButton1);
     });
     testing::Key(&c, VK_F2);
     EXPECT_EQ(c.DBGrid1->Row(), 1);
-    EXPECT_EQ(c.PanelStatusBar->Caption(), "   F2 = Correção   |   F7 = Limpar Formulário   |   N° Pedido: 57 - N° NF: 456");
+    EXPECT_EQ(c.PanelStatusBar->Caption(), "   F2 = Correção   |   F7 = Limpar Formulário   |   N° Pedido: 57 - N° NF: nf 456");
+    EXPECT_EQ(text::Trim(Le("SELECT NumNFFornecedor FROM PedCompra WHERE NumPedido = 57")->Fields(0)->AsString()),
+              "nf 456");
+    // A number typed with the reversal: written first, then cleared by it.
+    s.Modal<TPedidoComprasCorrecaoForm1>([](TPedidoComprasCorrecaoForm1& k) {
+      testing::Type(k.Edit1, "789");
+      testing::Click(k.RadioButton1);
+      testing::Click(k.SpeedButton1);
+    });
+    testing::Key(&c, VK_F2);
+    // The grid shows the reopened line; the totals stay those of the search.
+    EXPECT_EQ(c.DBGrid1->Cells(3, 1), "0,0000");
+    EXPECT_EQ(c.DBGrid1->Table()->item(1, 1)->foreground().color(), azul);
+    EXPECT_EQ(c.Label7->Caption(), "Qtde Total Recebida: 10,000000");
+    EXPECT_EQ(c.PanelStatusBar->Caption(), "   F2 = Correção   |   F7 = Limpar Formulário   |   N° Pedido: 57 - N° NF: ");
     c.SetModalResult(mrOk);
   });
   testing::Key(f, VK_F6);
-  EXPECT_EQ(text::Trim(Le("SELECT NumNFFornecedor FROM PedCompra WHERE NumPedido = 57")->Fields(0)->AsString()), "456");
-  EXPECT_EQ(text::Trim(Le("SELECT Tipo FROM PedCompra WHERE NumPedido = 57")->Fields(0)->AsString()), "R");
+  EXPECT_EQ(text::Trim(Le("SELECT NumNFFornecedor FROM PedCompra WHERE NumPedido = 57")->Fields(0)->AsString()), "");
+  EXPECT_EQ(text::Trim(Le("SELECT Tipo FROM PedCompra WHERE NumPedido = 57")->Fields(0)->AsString()), "P");
+  EXPECT_EQ(text::Trim(Le("SELECT Aberto FROM PedCompraProd WHERE NumPedido = 57")->Fields(0)->AsString()), "S");
   s.ExpectAllUsed();
 }
 

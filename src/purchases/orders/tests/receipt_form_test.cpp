@@ -8,6 +8,7 @@
 
 #include "core/company/testing/company_row.h"
 #include "core/data/testing/md_test_database.h"
+#include "purchases/orders/tests/work_file_fixture.h"
 #include "core/forms/module_registry.h"
 #include "core/sqlite/md_sqlite.h"
 #include "fiscal_module/forms/md_comum.h"
@@ -26,19 +27,8 @@ using namespace quinvo::ui;
 using md_testing::TestOutput;
 using ui::testing::ScriptedDialogs;
 
-class ResgateForm : public md_testing::BancoDoModulo {
+class ResgateForm : public BancoComTrabalho {
  protected:
-  static void SetUpTestSuite() {
-    md_testing::BancoDoModulo::SetUpTestSuite();
-    std::filesystem::create_directories(paths::Root() / "TMP");
-    local_ = new TMD_SQLite;
-  }
-  static void TearDownTestSuite() {
-    delete local_;
-    local_ = nullptr;
-    md_testing::BancoDoModulo::TearDownTestSuite();
-  }
-  static inline TMD_SQLite* local_ = nullptr;
   void SetUp() override {
     for (const char* t : {"PedCompra", "PedCompraProd", "PedCompraProdLote", "NumeroPed", "CadProdutos",
                           "CadProdutosComp", "MovEstoque", "MovEstoqueItens", "CadFornecedores"})

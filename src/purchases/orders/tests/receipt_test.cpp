@@ -249,7 +249,10 @@ TEST_F(Resgate, TheReversalTakesBackTheSearchedLinesOfProductsThatEnterStock) {
   ASSERT_EQ(grade.size(), 4u);
   EstornarResgate(C(), 1, 7, 57, grade, Date{2026, 4, 2});
   EXPECT_EQ(Tipo(), "P");
-  EXPECT_TRUE(Le("SELECT NumNFFornecedor FROM PedCompra WHERE NumPedido = 57")->Fields(0)->IsNull());
+  // The invoice number is cleared to empty text, not to a null.
+  auto nf = Le("SELECT NumNFFornecedor FROM PedCompra WHERE NumPedido = 57");
+  EXPECT_FALSE(nf->Fields(0)->IsNull());
+  EXPECT_EQ(text::Trim(nf->Fields(0)->AsString()), "");
   const std::map<std::string, double> devolvido = {{"1", -10}, {"2", -5}, {"3", -4}, {"4", 0}, {"5", 0}, {"C", 10}};
   for (const auto& [produto, delta] : devolvido)
     EXPECT_DOUBLE_EQ(Estoque(produto) - antes[produto], delta) << produto;

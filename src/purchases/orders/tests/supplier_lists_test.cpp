@@ -11,7 +11,10 @@
 
 #include "core/company/testing/company_row.h"
 #include "core/data/testing/md_test_database.h"
+#include "purchases/orders/tests/work_file_fixture.h"
+#include "core/forms/overlay.h"
 #include "core/forms/theme.h"
+#include "core/sqlite/md_sqlite.h"
 #include "platform/ui/qt_util.h"
 #include "core/system/globals.h"
 #include "platform/os/paths.h"
@@ -69,8 +72,16 @@ TEST(SupplierLists, LinesMergeByOrderProductAndUnitValue) {
   EXPECT_EQ(linhas[2].Saldo, 0);
 }
 
-class ListaProdFornec : public md_testing::BancoDoModulo {
+class ListaProdFornec : public BancoComTrabalho {
  protected:
+  // Rows of the list's local work table.
+  static int Trabalho() {
+    db::Query q(nullptr);
+    q.SetConnection(MD_SQLite->FDConnection1);
+    q.SQL = "SELECT COUNT(*) FROM ListaProdFornec";
+    q.Open();
+    return static_cast<int>(q.Fields(0)->AsInteger());
+  }
   void SetUp() override {
     for (const char* t : {"PedCompra", "PedCompraProd", "CadProdutos", "CadProdutosFornec"})
       Executa(std::string("DELETE FROM ") + t);
@@ -100,9 +111,14 @@ TEST_F(ListaProdFornec, TheListItsPendingReportAndItsTextFile) {
   testing::Type(f.MaskEdit1, "01032026");
   testing::Type(f.MaskEdit2, "31032026");
   testing::Click(f.BitBtn1);
+  EXPECT_FALSE(s.Texts("wait").empty());
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
   ASSERT_EQ(f.linhas.size(), 2u);  // P1 merged, P3 outside the period
+  EXPECT_EQ(Trabalho(), 2);
   EXPECT_EQ(f.DBGrid1->Cells(4, 1), "3,0000");
   EXPECT_EQ(f.DBGrid1->Cells(8, 1), "2");
+  // The current row is selected in its colour, not in bold.
+  EXPECT_FALSE(f.DBGrid1->Table()->item(1, 2)->font().bold());
   QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
   EXPECT_TRUE(testing::Grab(&f, TestOutput() + "/screens/PedidoComprasListaProdFornecForm1.png"));
 
@@ -130,6 +146,25 @@ TEST_F(ListaProdFornec, TheListItsPendingReportAndItsTextFile) {
   EXPECT_TRUE(bytes.starts_with("N\xFAmero do Pedido: 57\r\n"));
   EXPECT_NE(bytes.find("P1|XP-1|PARAFUSO|1,5000|1,0000\r\n"), std::string::npos);
   EXPECT_NE(bytes.find("P2||A\xC7\xC3O ESPECIAL|"), std::string::npos);  // no supplier code; CP1252
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+  // A search that fails leaves no old rows; the date's own error comes inside the report's.
+  f.MaskEdit1->SetText("32/13/2026");
+  s.ClearLog();
+  testing::Click(f.BitBtn1);
+  ASSERT_FALSE(s.Log().empty());
+  EXPECT_EQ(s.Log().back().flags & MB_ICONSTOP, MB_ICONSTOP);
+  EXPECT_TRUE(s.LastText().starts_with("Não foi possível gerar o relatório.")) << s.LastText();
+  EXPECT_NE(s.LastText().find("32/13/2026"), std::string::npos) << s.LastText();
+  EXPECT_TRUE(f.linhas.empty());
+  EXPECT_EQ(f.DBGrid1->Cells(0, 1), "");
+  EXPECT_EQ(Trabalho(), 0);
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+  // Closing the form empties the work table.
+  f.MaskEdit1->SetText("01/03/2026");
+  testing::Click(f.BitBtn1);
+  EXPECT_EQ(Trabalho(), 2);
+  f.Close();
+  EXPECT_EQ(Trabalho(), 0);
   s.ExpectAllUsed();
 }
 
