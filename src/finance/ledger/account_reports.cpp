@@ -53,8 +53,9 @@ void Prepara(TRDprint& rd, int linhas, int colunas) {
   rd.Abrir();
 }
 
-// The report-run state: the component, the current line, the grand and
-// monthly totals, and the month (year * 12 + month) of the grouping date.
+// The report-run state, shared by the report routine and its row printer:
+// the component, the current line, the grand and monthly totals, and the
+// month (year * 100 + month) of the current row's grouping date.
 struct TotaisDoRelatorio {
   Totais geral{}, mes{};
 };
@@ -62,6 +63,7 @@ struct Corrida {
   TRDprint& rd;
   const OpcoesRelConta& o;
   int LinhaAtual = 1;
+  bool primeiro_bloco = true;  // the first block of the report opens the ledger section
   TotaisDoRelatorio TotaisRelatorio{};
   int DataAgrupamento = 0;
 
@@ -97,8 +99,8 @@ void LinhaSimples(Corrida& r, const LinhaRelatorio& l, bool banco, bool futuro) 
 }
 
 void ImprimeSimples(Corrida& r, const BlocoBanco& b, bool banco) {
-  const int inicio = banco ? 8 : 5;
-  if (r.LinhaAtual == inicio) {
+  if (r.primeiro_bloco) {
+    r.primeiro_bloco = false;
     r.TotaisRelatorio.geral = {};
     r.TotaisRelatorio.mes = {};
     if (banco) r.Dir(7, 84, "BANCO " + b.CodBanco + " " + b.Banco);
@@ -123,6 +125,7 @@ void ImprimeSimples(Corrida& r, const BlocoBanco& b, bool banco) {
   };
   r.DataAgrupamento = MesGrupo(b.linhas.front(), r.o.ordem, false);
   for (const auto& l : b.linhas) {
+    if (r.o.repintar) r.o.repintar();  // the wait window stays alive
     if (const int m = MesGrupo(l, r.o.ordem, false); m != r.DataAgrupamento) {
       r.DataAgrupamento = m;
       r.TotaisRelatorio.mes = {};
@@ -146,6 +149,7 @@ void ImprimeSimples(Corrida& r, const BlocoBanco& b, bool banco) {
     r.LinhaAtual = 3;
   }
   for (const auto& l : b.futuros) {
+    if (r.o.repintar) r.o.repintar();
     if (const int m = MesGrupo(l, r.o.ordem, true); m != r.DataAgrupamento) {
       if (!banco) {
         r.Esq(r.LinhaAtual, 1, std::string(51, ' ') + std::string(33, '-'));
@@ -177,6 +181,10 @@ void ImprimeSimples(Corrida& r, const BlocoBanco& b, bool banco) {
     quebra(true);
   }
 }
+
+// The row printers of the two simple variants.
+void ImprimeBancoSimples(Corrida& r, const BlocoBanco& b) { ImprimeSimples(r, b, true); }
+void ImprimeLancLivreSimples(Corrida& r, const BlocoBanco& b) { ImprimeSimples(r, b, false); }
 
 // ---------------------------------------------------------------- detailed
 
@@ -451,7 +459,7 @@ std::string NomeArquivoRelatorio(const std::string& base, const DateTime& agora)
   return base + FormatDateTimePattern(agora, "ddmmyyyy") + FormatDateTimePattern(agora, "hhnnss") + ".TXT";
 }
 
-void RelatSimplesLivre(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& bloco) {
+void GerarRelatLancLivreSimples(TRDprint& rd, const OpcoesRelConta& o, const std::vector<BlocoBanco>& blocos) {
   Prepara(rd, 70, 84);
   Corrida r{rd, o};
   rd.Imp(1, 1, "EMPRESA: " + o.empresa);
@@ -460,13 +468,14 @@ void RelatSimplesLivre(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& 
   r.Dir(3, 84, TextoLado(o.lado));
   rd.Imp(4, 1, "Referente ao periodo de: " + o.de + " até " + o.ate);
   r.LinhaAtual = 5;
-  if (!bloco.linhas.empty()) ImprimeSimples(r, bloco, false);
+  for (const auto& b : blocos)
+    if (!b.linhas.empty()) ImprimeLancLivreSimples(r, b);
   rd.LinhaH(r.LinhaAtual, 62, 84);
   r.Valor(r.LinhaAtual + 1, 62, r.TotaisRelatorio.geral.debito);
   r.Valor(r.LinhaAtual + 1, 73, r.TotaisRelatorio.geral.credito);
 }
 
-void RelatSimplesBanco(TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::string& titulo_banco,
+void GerarRelatBancoSimples(TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::string& titulo_banco,
                        const std::vector<BlocoBanco>& blocos) {
   Prepara(rd, 70, 84);
   Corrida r{rd, o};
@@ -479,14 +488,15 @@ void RelatSimplesBanco(TRDprint& rd, const OpcoesRelConta& o, bool todos, const 
   rd.Imp(7, 1, "Referente ao periodo de: " + o.de + " até " + o.ate);
   r.LinhaAtual = 8;
   if (!todos) {
-    if (!blocos.empty() && !blocos.front().linhas.empty()) ImprimeSimples(r, blocos.front(), true);
+    for (const auto& b : blocos)
+      if (!b.linhas.empty()) ImprimeBancoSimples(r, b);
     rd.LinhaH(r.LinhaAtual, 61, 84);
     r.Valor(r.LinhaAtual + 1, 64, r.TotaisRelatorio.geral.debito);
     r.Valor(r.LinhaAtual + 1, 74, r.TotaisRelatorio.geral.credito);
   } else {
     for (const auto& b : blocos) {
       if (b.linhas.empty()) continue;
-      ImprimeSimples(r, b, true);
+      ImprimeBancoSimples(r, b);
       rd.LinhaH(r.LinhaAtual, 61, 84);
       r.Valor(r.LinhaAtual + 1, 64, r.TotaisRelatorio.geral.debito);
       r.Valor(r.LinhaAtual + 1, 74, r.TotaisRelatorio.geral.credito);
@@ -500,7 +510,7 @@ void RelatSimplesBanco(TRDprint& rd, const OpcoesRelConta& o, bool todos, const 
   }
 }
 
-void GerarRelatLancLivreDetalhado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& bloco) {
+void GerarRelatLancLivreDetalhado(TRDprint& rd, const OpcoesRelConta& o, const std::vector<BlocoBanco>& blocos) {
   Prepara(rd, 50, 120);
   Corrida r{rd, o};
   rd.Imp(1, 1, "EMPRESA: " + o.empresa);
@@ -508,7 +518,8 @@ void GerarRelatLancLivreDetalhado(TRDprint& rd, const OpcoesRelConta& o, const B
   rd.Imp(3, 1, TextoPago(o.pago));
   rd.Imp(4, 1, TextoLado(o.lado));
   r.LinhaAtual = 5;
-  if (!bloco.linhas.empty()) ImprimeLancLivreDetalhado(r, bloco);
+  for (const auto& b : blocos)
+    if (!b.linhas.empty()) ImprimeLancLivreDetalhado(r, b);
 }
 
 void GerarRelatBancoDetalhado(TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::vector<BlocoBanco>& blocos) {

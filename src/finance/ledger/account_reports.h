@@ -51,11 +51,13 @@ std::string NomeArquivoRelatorio(const std::string& base, const DateTime& agora)
 // writes the text file when asked and closes it (the preview).
 // Simple layout (84 columns, 70 lines). `titulo_banco` is the bank lookup's
 // text for one bank; `todos` for every bank (one block per bank with rows).
-void RelatSimplesLivre(report::TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& bloco);
-void RelatSimplesBanco(report::TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::string& titulo_banco,
+// The free ledger and one bank print their blocks one after the other (one
+// block per selection that returned rows).
+void GerarRelatLancLivreSimples(report::TRDprint& rd, const OpcoesRelConta& o, const std::vector<BlocoBanco>& blocos);
+void GerarRelatBancoSimples(report::TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::string& titulo_banco,
                        const std::vector<BlocoBanco>& blocos);
 // Detailed layout (50 lines; 120 columns free, 119 banks).
-void GerarRelatLancLivreDetalhado(report::TRDprint& rd, const OpcoesRelConta& o, const BlocoBanco& bloco);
+void GerarRelatLancLivreDetalhado(report::TRDprint& rd, const OpcoesRelConta& o, const std::vector<BlocoBanco>& blocos);
 void GerarRelatBancoDetalhado(report::TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::vector<BlocoBanco>& blocos);
 // Consolidated (119 columns, 50 lines): every ledger row of the company and
 // every future entry, each list queried when the report comes to it (the

@@ -6,6 +6,7 @@
 #include "core/text/utf8.h"
 #include "finance/ledger/ledger_rules.h"
 #include "platform/base/convert.h"
+#include "platform/ui/application.h"
 
 namespace quinvo::finance {
 
@@ -26,6 +27,13 @@ std::string Curta(const Date& d) {
 std::string Curta(const std::optional<Date>& d) { return d ? Curta(*d) : std::string(); }
 
 std::string Corta(const std::string& s, size_t n) { return utf8::Left(s, n); }
+
+void Mostra(const OpcoesRelPlano& o) {
+  if (o.mostra_espera) o.mostra_espera();
+}
+void Libera(const OpcoesRelPlano& o) {
+  if (o.libera_espera) o.libera_espera();
+}
 
 void Prepara(TRDprint& rd, int colunas) {
   rd.TamanhoQteLinhas = 70;
@@ -76,6 +84,7 @@ std::string DataPorExtenso(const Date& d) { return convert::FormatLongDate(d); }
 
 void RelatTipoMovimento(TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMovimentoRel>& tipos) {
   Prepara(rd, 84);
+  Mostra(o);
   const std::string titulo = std::string(o.debitos ? "Contas a Pagar - " : "Contas a Receber - ") +
                              (o.todos_movimentos ? "Todos os Movimento" : "Tipo de Movimento") + SufixoPago(o.pago);
   auto cabecalho = [&] {
@@ -87,6 +96,7 @@ void RelatTipoMovimento(TRDprint& rd, const OpcoesRelPlano& o, const std::vector
   int linha = 5;
   double total = 0;
   for (const auto& t : tipos) {
+    ui::Application->ProcessMessages();
     if (t.lancamentos.empty()) continue;
     auto titulo_tipo = [&] {
       rd.Imp(linha, 1, "TIPO MOVIMENTO " + t.Descricao);
@@ -97,6 +107,7 @@ void RelatTipoMovimento(TRDprint& rd, const OpcoesRelPlano& o, const std::vector
     titulo_tipo();
     double aberto = 0, pago = 0;
     for (const auto& l : t.lancamentos) {
+      ui::Application->ProcessMessages();
       if (linha > 70) {
         rd.Novapagina();
         cabecalho();
@@ -132,26 +143,39 @@ void RelatTipoMovimento(TRDprint& rd, const OpcoesRelPlano& o, const std::vector
     linha = 1;
   }
   rd.Imp(linha, 1, "Total mês: " + FormataValor(total));
+  Libera(o);
   rd.Fechar();
 }
 
 bool RelatPorDia(TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMovimentoRel>& tipos) {
-  struct LinhaDia {
-    const LancamentoPlano* l;
-    const TipoMovimentoRel* t;
-    double valor, original;
-  };
-  std::vector<LinhaDia> linhas;
+  std::vector<LinhaMovDia> linhas;
   double total = 0;
-  for (const auto& t : tipos)
+  for (const auto& t : tipos) {
+    ui::Application->ProcessMessages();
     for (const auto& l : t.lancamentos) {
-      const double valor = l.Debito > 0 ? l.Debito : l.Credito;
-      const double original = l.Pago != "S" ? valor : (l.ValorPagto > 0 ? l.ValorPagto : l.Debito);
-      linhas.push_back({&l, &t, valor, original});
-      if (l.Debito > 0 || l.Credito > 0) total = Soma(total, valor);
+      LinhaMovDia x;
+      x.NumLancamento = l.NumLancamento;
+      x.DataVencto = l.DataVencto;
+      x.DataPagto = l.DataPagto;
+      x.Valor = l.Debito > 0 ? l.Debito : l.Credito;
+      x.NumDocumento = l.NumDocumento;
+      x.Descricao = l.Descricao;
+      x.IdPC = t.IdPC;
+      x.DescricaoIdPC = t.Descricao;
+      x.ValorOriginal = l.Pago != "S" ? x.Valor : (l.ValorPagto > 0 ? l.ValorPagto : l.Debito);
+      x.Pago = l.Pago;
+      if (l.Debito > 0 || l.Credito > 0) total = Soma(total, x.Valor);
+      linhas.push_back(std::move(x));
     }
-  if (linhas.empty()) return false;
+  }
+  // The rows are printed as the work table gives them back.
+  if (o.grava_movimento_dia) linhas = o.grava_movimento_dia(linhas);
+  if (linhas.empty()) {
+    if (o.remove_movimento_dia) o.remove_movimento_dia();
+    return false;
+  }
   Prepara(rd, 102);
+  Mostra(o);
   const report::TFonte c12 = fonte::Comp12;
   auto titulos = [&](int linha) {
     const std::pair<int, const char*> t[] = {{1, "Movimento"},  {11, "Documento"},    {21, "Descrição do Movimento"},
@@ -165,29 +189,31 @@ bool RelatPorDia(TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMo
   titulos(5);
   rd.LinhaH(6, 1, 102);
   int linha = 7;
+  auto base = [&](const LinhaMovDia& x) -> std::optional<Date> {
+    return o.data_pagto ? x.DataPagto : std::optional<Date>(x.DataVencto);
+  };
   for (int dia = 1; dia <= 31; ++dia) {
-    std::vector<const LinhaDia*> do_dia;
+    std::vector<const LinhaMovDia*> do_dia;
     for (const auto& x : linhas) {
-      const auto d = DataBase(o, *x.l);
+      const auto d = base(x);
       if (d && d->day == dia) do_dia.push_back(&x);
     }
     if (do_dia.empty()) continue;
     double aberto = 0, pago = 0;
-    for (const LinhaDia* x : do_dia) {
-      const LancamentoPlano& l = *x->l;
-      rd.ImpF(linha, 1, std::to_string(l.NumLancamento), c12);
-      rd.ImpF(linha, 11, Corta(l.NumDocumento, 11), c12);
-      rd.ImpF(linha, 21, Corta(l.Descricao, 22), c12);
-      Direita(rd, linha, 55, l.Pago == "N" ? FormataValor(x->original) : "0,00", c12);
-      rd.ImpF(linha, 58, Corta(x->t->Descricao, 12), c12);
-      rd.ImpF(linha, 71, Curta(l.DataVencto), c12);
-      if (l.Pago == "S") {
-        Direita(rd, linha, 91, FormataValor(x->valor), c12);
-        rd.ImpF(linha, 95, Curta(l.DataPagto), c12);
-        pago = Soma(pago, x->valor);
+    for (const LinhaMovDia* x : do_dia) {
+      rd.ImpF(linha, 1, std::to_string(x->NumLancamento), c12);
+      rd.ImpF(linha, 11, Corta(x->NumDocumento, 11), c12);
+      rd.ImpF(linha, 21, Corta(x->Descricao, 22), c12);
+      Direita(rd, linha, 55, x->Pago == "N" ? FormataValor(x->ValorOriginal) : "0,00", c12);
+      rd.ImpF(linha, 58, Corta(x->DescricaoIdPC, 12), c12);
+      rd.ImpF(linha, 71, Curta(x->DataVencto), c12);
+      if (x->Pago == "S") {
+        Direita(rd, linha, 91, FormataValor(x->Valor), c12);
+        rd.ImpF(linha, 95, Curta(x->DataPagto), c12);
+        pago = Soma(pago, x->Valor);
       } else {
         Direita(rd, linha, 91, "0,00", c12);
-        aberto = Soma(aberto, x->valor);
+        aberto = Soma(aberto, x->Valor);
       }
       ++linha;
       if (linha > 70) {
@@ -202,7 +228,7 @@ bool RelatPorDia(TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMo
       rd.Novapagina();
       linha = 1;
     }
-    const Date data = *DataBase(o, *do_dia.front()->l);
+    const Date data = *base(*do_dia.front());
     rd.ImpF(linha, 1, "Resumo: " + Curta(data) + " (" + std::to_string(do_dia.size()) + ")", c12);
     Direita(rd, linha, 55, FormataValor(aberto), c12);
     Direita(rd, linha, 91, FormataValor(pago), c12);
@@ -215,31 +241,52 @@ bool RelatPorDia(TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMo
     linha = 1;
   }
   rd.ImpF(linha, 1, "Total mês = " + FormataValor(total), c12);
+  if (o.remove_movimento_dia) o.remove_movimento_dia();
+  Libera(o);
   rd.Fechar();
   return true;
 }
 
 bool RelatResumoSemanal(TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMovimentoRel>& tipos) {
-  struct Dia {
-    Date data;
-    int semana = 0;
-    double debito = 0, credito = 0, baixado = 0;
-  };
-  std::map<Date, Dia> dias;
-  bool algum = false;
-  for (const auto& t : tipos)
+  using Dia = DiaSemanaRel;
+  Mostra(o);
+  std::vector<LinhaMovSem> linhas;
+  for (const auto& t : tipos) {
+    ui::Application->ProcessMessages();
     for (const auto& l : t.lancamentos) {
-      const auto d = DataBase(o, l);
-      if (!d) continue;
-      algum = true;
-      Dia& x = dias[*d];
-      x.data = *d;
-      x.semana = SemanaIso(*d);
-      x.debito = Soma(x.debito, l.Debito);
-      x.credito = Soma(x.credito, l.Credito);
-      x.baixado = Soma(x.baixado, l.Pago == "S" ? l.ValorPagto : 0.0);
+      LinhaMovSem x;
+      x.NumLancamento = l.NumLancamento;
+      x.DataVencto = l.DataVencto;
+      x.DataPagto = l.DataPagto;
+      x.Debito = l.Debito;
+      x.Credito = l.Credito;
+      x.ValorBaixado = l.Pago == "S" ? l.ValorPagto : 0.0;
+      if (const auto d = DataBase(o, l)) x.DiaSemana = DayOfWeek(MakeDateTime(*d)) + 1;
+      linhas.push_back(std::move(x));
     }
-  if (!algum) return false;
+  }
+  std::vector<Dia> dias;
+  if (o.grava_movimento_semana) {
+    dias = o.grava_movimento_semana(linhas);
+  } else {
+    std::map<Date, Dia> por_data;
+    for (const auto& x : linhas) {
+      const auto d = o.data_pagto ? x.DataPagto : std::optional<Date>(x.DataVencto);
+      if (!d) continue;
+      Dia& y = por_data[*d];
+      y.data = *d;
+      y.semana = SemanaIso(*d);
+      y.debito = Soma(y.debito, x.Debito);
+      y.credito = Soma(y.credito, x.Credito);
+      y.baixado = Soma(y.baixado, x.ValorBaixado);
+    }
+    for (auto& [data, d] : por_data) dias.push_back(d);
+  }
+  if (dias.empty()) {
+    if (o.remove_movimento_semana) o.remove_movimento_semana();
+    Libera(o);
+    return false;
+  }
   Prepara(rd, 90);
   const std::string titulo = "Resumo Semanal - Contas a Receber" + SufixoPago(o.pago);
   auto topo = [&] {
@@ -261,7 +308,7 @@ bool RelatResumoSemanal(TRDprint& rd, const OpcoesRelPlano& o, const std::vector
   cabecalho();
   int linha = 7;
   double D = 0, C = 0, S = 0;
-  int semana = dias.begin()->second.semana;
+  int semana = dias.front().semana;
   auto linha_dia = [&](const Dia& d) {
     rd.Imp(linha, 1, DataPorExtenso(d.data));
     Direita(rd, linha, 55, FormataValor(valor(d)));
@@ -285,7 +332,7 @@ bool RelatResumoSemanal(TRDprint& rd, const OpcoesRelPlano& o, const std::vector
     ++linha;
   };
   double total = 0;
-  for (const auto& [data, d] : dias) {
+  for (const auto& d : dias) {
     total = Soma(total, valor(d));
     if (linha > 68) {
       rd.Novapagina();
@@ -322,6 +369,8 @@ bool RelatResumoSemanal(TRDprint& rd, const OpcoesRelPlano& o, const std::vector
     fecha_semana();
     rd.Imp(linha, 1, "Total Final Mês: " + FormataValor(total));
   }
+  if (o.remove_movimento_semana) o.remove_movimento_semana();
+  Libera(o);
   rd.Fechar();
   return true;
 }

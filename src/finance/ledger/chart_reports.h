@@ -2,6 +2,7 @@
 // The chart-of-accounts text reports of the current account: by movement
 // type, by day and the weekly summary, printed on a text-report component
 // from rows already read (one list of entries per movement type).
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,33 @@ struct TipoMovimentoRel {
   std::vector<LancamentoPlano> lancamentos;  // in the order of the date basis
 };
 
+// A work row of the day report, as the work table `ContaCorrenteMovDia`
+// holds it.
+struct LinhaMovDia {
+  int NumLancamento = 0, IdPC = 0;
+  Date DataVencto;
+  std::optional<Date> DataPagto;
+  double Valor = 0;
+  std::string NumDocumento, Descricao, DescricaoIdPC;
+  double ValorOriginal = 0;
+  std::string Pago;
+};
+
+// A work row of the weekly summary, as `ContaCorrenteMovSem` holds it, and
+// a date's totals, as `SemanasPorMes` holds them.
+struct LinhaMovSem {
+  int NumLancamento = 0;
+  Date DataVencto;
+  std::optional<Date> DataPagto;
+  double Debito = 0, Credito = 0, ValorBaixado = 0;
+  int DiaSemana = 0;  // 1 Sunday to 7 Saturday, of the date of the basis
+};
+struct DiaSemanaRel {
+  Date data;
+  int semana = 0;  // ISO 8601 week
+  double debito = 0, credito = 0, baixado = 0;
+};
+
 struct OpcoesRelPlano {
   std::string empresa;        // the company's name
   bool debitos = true;        // "Débitos" or "Créditos"
@@ -38,6 +66,17 @@ struct OpcoesRelPlano {
   bool todos_movimentos = true;  // "Todos" or "Selecionado"
   bool simples = false;       // "Exibir relatório simples"
   EstadoPago pago = EstadoPago::Todos;
+  // The wait window of the run: shown from the step each report names and
+  // freed before the preview (or when nothing is printed).
+  std::function<void()> mostra_espera, libera_espera;
+  // The day report's work table: writes the run's rows and gives them back
+  // as the table holds them; then removes them (before the preview).
+  std::function<std::vector<LinhaMovDia>(const std::vector<LinhaMovDia>&)> grava_movimento_dia;
+  std::function<void()> remove_movimento_dia;
+  // The weekly summary's work tables: writes the run's rows, totals them per
+  // date and gives the dates back in date order; then removes the run's rows.
+  std::function<std::vector<DiaSemanaRel>(const std::vector<LinhaMovSem>&)> grava_movimento_semana;
+  std::function<void()> remove_movimento_semana;
 };
 
 // Each report sets the component's page, opens it, prints and closes it.

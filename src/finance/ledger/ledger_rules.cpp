@@ -147,28 +147,6 @@ std::vector<SomaParceiro> SomaPorParceiro(const std::vector<LancamentoParceiro>&
   return out;
 }
 
-Acumulado Acumula(const std::vector<LancamentoDia>& lancamentos, TipoAcumulado tipo) {
-  Acumulado a;
-  std::map<Date, size_t> posicao;
-  const bool credito = tipo != TipoAcumulado::Debito, debito = tipo != TipoAcumulado::Credito;
-  auto soma = [](double x, double y) { return DeDezMilesimos(SomaMoeda(DezMilesimos(x), DezMilesimos(y))); };
-  for (const auto& l : lancamentos) {
-    auto [it, novo] = posicao.try_emplace(l.vencimento, a.linhas.size());
-    if (novo) a.linhas.push_back({l.vencimento, 0, 0, 0});
-    LancamentoDia& d = a.linhas[it->second];
-    if (credito) {
-      d.credito = soma(d.credito, l.credito);
-      a.total_creditos = soma(a.total_creditos, l.credito);
-    }
-    if (debito) {
-      d.debito = soma(d.debito, l.debito);
-      a.total_debitos = soma(a.total_debitos, l.debito);
-    }
-    d.saldo = l.saldo;
-  }
-  return a;
-}
-
 std::vector<CorSaldo> CoresSaldo(const std::vector<double>& saldos) {
   std::vector<CorSaldo> out;
   CorSaldo atual = CorSaldo::Preto;

@@ -139,18 +139,6 @@ std::vector<SomaParceiro> SomaPorParceiro(const std::vector<LancamentoParceiro>&
 
 // ---- accumulated entries ---------------------------------------------------
 
-// One line per due date (in the order the dates first appear): the day's
-// credits, debits or both, and the balance of the day's last entry.
-struct LancamentoDia {
-  Date vencimento;
-  double debito = 0, credito = 0, saldo = 0;
-};
-enum class TipoAcumulado { Credito, Debito, Todos };
-struct Acumulado {
-  std::vector<LancamentoDia> linhas;
-  double total_debitos = 0, total_creditos = 0;
-};
-Acumulado Acumula(const std::vector<LancamentoDia>& lancamentos, TipoAcumulado tipo);
 // The printed balance's colour: black at 0, red below 0, green above 1; a
 // balance above 0 and up to 1 keeps the colour of the line before.
 enum class CorSaldo { Preto, Vermelho, Verde };

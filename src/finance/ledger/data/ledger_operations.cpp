@@ -240,12 +240,22 @@ bool CorrigirLancamento(db::Connection& c, const Correcao& k) {
   return true;
 }
 
-void AlterarVencimentos(db::Connection& c, int empresa, const std::vector<int>& numeros, const Date& vencimento) {
+void AlterarVencimentos(db::Query& contas, int empresa, const std::vector<int>& numeros, const Date& vencimento) {
   // Only the due date moves: documents, payment data and month balances stay as they are.
-  sql::Transaction tr(c);
-  for (int n : numeros)
-    sql::Run(c, "UPDATE ContaCorrente SET DataVencto = ? WHERE NumLancamento = ? AND CodEmpresa = ?",
-             {vencimento, n, empresa});
+  // Each row is its own post; the batch commits as one, so a failure moves none.
+  sql::Transaction tr(*contas.GetConnection());
+  for (int n : numeros) {
+    contas.Close();
+    contas.SQL = "SELECT * FROM ContaCorrente WHERE NumLancamento = :Par0 AND CodEmpresa = :Par1";
+    contas.ParamByName("Par0")->SetAsInteger(n);
+    contas.ParamByName("Par1")->SetAsInteger(empresa);
+    contas.Open();
+    if (contas.IsEmpty()) continue;  // an entry no longer there is skipped
+    contas.Edit();
+    contas.FieldByName("DataVencto")->SetAsDate(vencimento);
+    contas.Post();
+  }
+  contas.Close();
   tr.Commit();
 }
 
@@ -264,7 +274,7 @@ ConsultaSql SqlLocalizar(int empresa, Busca tipo, const std::string& texto) {
       break;
     case Busca::ValorDespesa:
     case Busca::ValorReceita: {
-      const double v = convert::ParseFloat(texto, "o valor");
+      const double v = convert::ParseFloat(texto);
       q.sql += std::string(tipo == Busca::ValorDespesa ? "Debito" : "Credito") + " BETWEEN :Par1 AND :Par2";
       q.valores.emplace_back(v);
       q.valores.emplace_back(v + 50);
@@ -279,17 +289,20 @@ ConsultaSql SqlLocalizar(int empresa, Busca tipo, const std::string& texto) {
   return q;
 }
 
-std::string LeObservacao(db::Connection& c, int num_lancamento) {
-  auto r = sql::First(c, "SELECT Observacoes FROM ContaCorrenteObs WHERE NumLancamento = ?", {num_lancamento});
-  return r ? sql::Text((*r)[0]) : std::string();
+std::string LeObservacao(db::Table& obs, int num_lancamento) {
+  if (!obs.Locate("NumLancamento", db::Value(static_cast<long long>(num_lancamento)))) return {};
+  return obs.FieldByName("Observacoes")->AsString();
 }
 
-void GravaObservacao(db::Connection& c, int num_lancamento, const std::string& texto) {
-  sql::Transaction tr(c);
-  if (sql::Run(c, "UPDATE ContaCorrenteObs SET Observacoes = ? WHERE NumLancamento = ?", {texto, num_lancamento})
-          ->RowsAffected() == 0)
-    sql::Run(c, "INSERT INTO ContaCorrenteObs (NumLancamento, Observacoes) VALUES (?, ?)", {num_lancamento, texto});
-  tr.Commit();
+void GravaObservacao(db::Table& obs, int num_lancamento, const std::string& texto) {
+  if (obs.Locate("NumLancamento", db::Value(static_cast<long long>(num_lancamento)))) {
+    obs.Edit();
+  } else {
+    obs.Append();
+    obs.FieldByName("NumLancamento")->SetAsInteger(num_lancamento);
+  }
+  obs.FieldByName("Observacoes")->SetAsString(texto);
+  obs.Post();
 }
 
 }  // namespace quinvo::finance

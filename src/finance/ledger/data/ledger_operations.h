@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "finance/ledger/data/ledger_store.h"
+#include "platform/db/query.h"
 
 namespace quinvo::finance {
 
@@ -67,7 +68,7 @@ bool CorrigirLancamento(db::Connection& c, const Correcao& k);
 
 // The new due date of the chosen entries (an entry no longer there is
 // skipped); nothing else of the ledger changes.
-void AlterarVencimentos(db::Connection& c, int empresa, const std::vector<int>& numeros, const Date& vencimento);
+void AlterarVencimentos(db::Query& contas, int empresa, const std::vector<int>& numeros, const Date& vencimento);
 
 // The search of "Localizar": kind 0 description, 1 document, 2 debit, 3
 // credit, 4 entry number; the amounts from v to v + 50.
@@ -75,7 +76,7 @@ enum class Busca { Descricao, Documento, ValorDespesa, ValorReceita, Numero };
 ConsultaSql SqlLocalizar(int empresa, Busca tipo, const std::string& texto);
 
 // The observation of an entry ("" when none) and its recording (one row per entry).
-std::string LeObservacao(db::Connection& c, int num_lancamento);
-void GravaObservacao(db::Connection& c, int num_lancamento, const std::string& texto);
+std::string LeObservacao(db::Table& obs, int num_lancamento);
+void GravaObservacao(db::Table& obs, int num_lancamento, const std::string& texto);
 
 }  // namespace quinvo::finance

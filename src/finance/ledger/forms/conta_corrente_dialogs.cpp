@@ -51,6 +51,12 @@ DialogoConta::DialogoConta(TComponent* owner, const std::string& nome, const std
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
 }
 
+void DialogoConta::AjustaForm() {
+  SetPosition(poDesigned);
+  SetLeft(Screen->WorkAreaLeft() + (Screen->WorkAreaWidth() - Width()) / 2);
+  SetTop(Screen->WorkAreaTop() + (Screen->WorkAreaHeight() - Height()) / 2 - 14);
+}
+
 // ---------------------------------------------------------------- repeat
 
 TContaCorrenteQtdeMesesForm1::TContaCorrenteQtdeMesesForm1(TComponent* owner)
@@ -227,6 +233,7 @@ TContaCorrenteAlterDataVencForm1::TContaCorrenteAlterDataVencForm1(TComponent* o
     if (MaskEdit1->CanFocus()) MaskEdit1->SetFocus();
   };
   OnClose = [this](TObject*, TCloseAction&) { ZQuery1->Close(); };
+  AjustaForm();
   Created();
 }
 
@@ -242,7 +249,7 @@ void TContaCorrenteAlterDataVencForm1::Gravar() {
     if (MaskEdit1->CanFocus()) MaskEdit1->SetFocus();
     return;
   }
-  AlterarVencimentos(*MD->ZConnection1, CodEmpresaAtual, numeros, *data);
+  AlterarVencimentos(*MD_Tb->ZQyContaCorrente, CodEmpresaAtual, numeros, *data);
   Close();
 }
 
@@ -257,10 +264,10 @@ TContaCorrenteObsForm1::TContaCorrenteObsForm1(TComponent* owner, int num_lancam
   Edit1->SetCharCase(ecUpperCase);
   BitBtn1 = BotaoOk(this, Panel1, 418, 62);
   OnShow = [this](TObject*) {
-    if (MD && num_lancamento_ > 0) Edit1->SetText(LeObservacao(*MD->ZConnection1, num_lancamento_));
+    if (MD_Tb && num_lancamento_ > 0) Edit1->SetText(LeObservacao(*MD_Tb->ZTbContaCorrenteObs, num_lancamento_));
   };
   BitBtn1->OnClick = [this](TObject*) {
-    if (num_lancamento_ > 0) GravaObservacao(*MD->ZConnection1, num_lancamento_, Edit1->Text());
+    if (MD_Tb && num_lancamento_ > 0) GravaObservacao(*MD_Tb->ZTbContaCorrenteObs, num_lancamento_, Edit1->Text());
   };
   Created();
 }

@@ -25,6 +25,8 @@ class DialogoConta : public ui::TForm {
   DialogoConta(TComponent* owner, const std::string& nome, const std::string& legenda, const std::string& titulo,
                int largura, int altura);
   ui::TPanel *PanelBlue, *PanelClose, *Panel1;
+  // Centres the form on the screen's work area, 14 pixels above the vertical centre.
+  void AjustaForm();
 };
 
 // "Repetir o Lançamento": how many entries and at which interval.
@@ -170,9 +172,12 @@ class TContaCorrenteBalancoForm1 : public DialogoConta {
   ui::TCheckBox* CheckBoxSaldo;
   ui::TEdit *Edit1, *Edit2;
   ui::TLabel* Label1;
-  ui::TStringGrid* Grade;
+  // The lines with the balance column and without it; the one that fits
+  // "Exibir Saldo" is in front.
+  ui::TStringGrid *GradeSaldo, *Grade;
   ui::TButton* ButtonImprimir;
   void Reinicia();
+  ui::TStringGrid* GradeNaFrente() const;
   // The lines as shown (date, debit, credit[, balance]).
   std::vector<std::vector<std::string>> Linhas() const { return linhas_; }
   // Writes the report of the lines as a PDF (the preview's document).
@@ -181,8 +186,17 @@ class TContaCorrenteBalancoForm1 : public DialogoConta {
   TRelatBalancoLancForm1 Relatorio() const;
 
  private:
-  void Carrega();
-  std::vector<std::vector<std::string>> linhas_;
+  // A radio choice: the totals and the header reset, the lines emptied; then
+  // the lines summed from the current-account listing.
+  void CriarTabela();
+  void CarregarTabela();
+  void PoeNaFrente(ui::TStringGrid* g);
+  // The local work table `Balanco` of the work file, emptied on show, F7,
+  // every choice and close.
+  db::Table* TbBalanco() const;
+  void EsvaziaBalanco();
+  std::vector<std::vector<std::string>> linhas_;  // the lines as read back from the work table
+  double total_debitos_ = 0, total_creditos_ = 0;
   int tipo_ = -1;
 };
 
@@ -305,9 +319,14 @@ class TContaCorrenteMenuImpForm1 : public DialogoConta {
 
  private:
   void CriaDetalhes();
-  // The selections of one ledger block: the general one, or one per
-  // expense, revenue or client chosen in the detail panel.
-  std::vector<LinhaRelatorio> Seleciona(db::Connection& c, const SelecaoConta& geral, bool lado_credito) const;
+  // The entries of a bank (or the free ledger) for the debit side (and
+  // "Todos") or the credit side: the general selection, or one per expense,
+  // revenue or client chosen in the detail panel; one list per selection
+  // that returned rows.
+  std::vector<std::vector<LinhaRelatorio>> SelecionaLancamentosDebito(db::Connection& c,
+                                                                      const SelecaoConta& geral) const;
+  std::vector<std::vector<LinhaRelatorio>> SelecionaLancamentosCredito(db::Connection& c,
+                                                                       const SelecaoConta& geral) const;
 };
 
 // The report menus of the options menu (choices 8 and 9).

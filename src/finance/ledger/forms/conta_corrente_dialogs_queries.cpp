@@ -6,15 +6,18 @@
 #include "core/forms/overlay.h"
 #include "core/forms/periodo_form.h"
 #include "core/forms/theme.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "finance/ledger/data/ledger_operations.h"
 #include "finance/ledger/forms/conta_corrente_form.h"
+#include "finance/ledger/ledger_rules.h"
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/report/band_report.h"
 #include "platform/report/preview.h"
 #include "platform/report/sinks.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "registries/common/sql_rows.h"
 #include "finance/ledger/forms/conta_corrente_dialogs_internal.h"
@@ -40,8 +43,17 @@ TContaCorrenteBalancoForm1::TContaCorrenteBalancoForm1(TComponent* owner)
   CheckBoxSaldo->SetCaption("Exibir Saldo");
   CheckBoxSaldo->SetBounds(10, 42, 200, 20);
   Label1 = Rotulo(this, Panel1, "", 10, 82, 600);
-  Grade = new TStringGrid(this, "Grade", Panel1);
-  Grade->SetBounds(10, 100, 620, 300);
+  // Two grids in one place: with the balance column and without it.
+  const char* titulos[] = {"Data Vencto", "Débito", "Crédito", "Saldo"};
+  for (TStringGrid** g : {&GradeSaldo, &Grade}) {
+    const bool com_saldo = g == &GradeSaldo;
+    *g = new TStringGrid(this, com_saldo ? "GradeSaldo" : "Grade", Panel1);
+    (*g)->SetBounds(10, 100, 620, 300);
+    (*g)->SetColCount(com_saldo ? 4 : 3);
+    (*g)->SetRowCount(1);
+    (*g)->SetFixedRows(1);
+    for (int c = 0; c < (com_saldo ? 4 : 3); ++c) (*g)->SetCells(c, 0, titulos[c]);
+  }
   Rotulo(this, Panel1, "Total Débitos", 10, 406);
   Edit1 = new TEdit(this, "Edit1", Panel1);
   Edit1->SetBounds(10, 422, 150, 24);
@@ -58,70 +70,134 @@ TContaCorrenteBalancoForm1::TContaCorrenteBalancoForm1(TComponent* owner)
   status->SetHeight(22);
   status->SetAlignment(taLeftJustify);
   status->SetCaption("   F7 = Limpar Formulário   |");
-  RadioButtonCredito->OnClick = [this](TObject*) { tipo_ = 0, Carrega(); };
-  RadioButtonDebito->OnClick = [this](TObject*) { tipo_ = 1, Carrega(); };
-  RadioButtonTodos->OnClick = [this](TObject*) { tipo_ = 2, Carrega(); };
-  CheckBoxSaldo->OnClick = [this](TObject*) {
-    if (tipo_ >= 0) Carrega();
+  auto escolhe = [this](int tipo) {
+    tipo_ = tipo;
+    CriarTabela();
+    CarregarTabela();
+  };
+  RadioButtonCredito->OnClick = [escolhe](TObject*) { escolhe(0); };
+  RadioButtonDebito->OnClick = [escolhe](TObject*) { escolhe(1); };
+  RadioButtonTodos->OnClick = [escolhe](TObject*) { escolhe(2); };
+  CheckBoxSaldo->OnClick = [this, escolhe](TObject*) {
+    if (tipo_ >= 0) escolhe(tipo_);
   };
   ButtonImprimir->OnClick = [this](TObject*) { Imprimir(); };
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     if (key == VK_F7) Reinicia();
   };
   OnShow = [this](TObject*) { Reinicia(); };
+  OnClose = [this](TObject*, TCloseAction&) { EsvaziaBalanco(); };
   Created();
 }
 
+db::Table* TContaCorrenteBalancoForm1::TbBalanco() const { return MD_SQLite ? MD_SQLite->Tabela("Balanco") : nullptr; }
+
+// The work table closed and emptied through the work file's scratch query,
+// whose text goes after use.
+void TContaCorrenteBalancoForm1::EsvaziaBalanco() {
+  db::Table* tb = TbBalanco();
+  if (!tb) return;
+  tb->Close();
+  db::Query& q = *MD_SQLite->Query1;
+  q.Close();
+  q.SQL = "DELETE FROM Balanco";
+  q.ExecSQL();
+  q.SQL.Clear();
+}
+
 void TContaCorrenteBalancoForm1::Reinicia() {
+  EsvaziaBalanco();
   linhas_.clear();
   tipo_ = -1;
+  for (TStringGrid* g : {GradeSaldo, Grade}) g->SetRowCount(1);
+  PoeNaFrente(GradeSaldo);
   Edit1->Clear();
   Edit2->Clear();
   Label1->SetCaption("");
   CheckBoxSaldo->SetChecked(false);
   for (TRadioButton* r : {RadioButtonCredito, RadioButtonDebito, RadioButtonTodos}) r->SetChecked(false);
-  Grade->SetRowCount(1);
   if (RadioButtonCredito->CanFocus()) RadioButtonCredito->SetFocus();
 }
 
-void TContaCorrenteBalancoForm1::Carrega() {
+// The grid in front is the one shown; the other one hides behind it.
+void TContaCorrenteBalancoForm1::PoeNaFrente(TStringGrid* g) {
+  g->SetVisible(true);
+  g->BringToFront();
+  (g == GradeSaldo ? Grade : GradeSaldo)->SetVisible(false);
+}
+
+TStringGrid* TContaCorrenteBalancoForm1::GradeNaFrente() const { return GradeSaldo->Visible() ? GradeSaldo : Grade; }
+
+void TContaCorrenteBalancoForm1::CriarTabela() {
   Edit1->Clear();
   Edit2->Clear();
-  linhas_.clear();
+  total_debitos_ = total_creditos_ = 0;
   TContaCorrenteForm1* cc = ContaCorrenteForm1;
   const bool saldo = CheckBoxSaldo->Checked();
   Label1->SetCaption(saldo && cc ? "Vigência " + std::to_string(cc->MesTrabalho().mes) + "/" +
                                        std::to_string(cc->MesTrabalho().ano) + " - " + cc->LabelSaldo->Caption()
                                  : "");
-  std::vector<LancamentoDia> dias;
+  PoeNaFrente(saldo ? GradeSaldo : Grade);
+  linhas_.clear();
+  for (TStringGrid* g : {GradeSaldo, Grade}) g->SetRowCount(1);
+  EsvaziaBalanco();
+  if (db::Table* tb = TbBalanco()) tb->Open();
+}
+
+void TContaCorrenteBalancoForm1::CarregarTabela() {
+  TContaCorrenteForm1* cc = ContaCorrenteForm1;
+  db::Table* tb = TbBalanco();
+  if (!tb || !tb->Active()) return;
+  const bool credito = tipo_ != 1, debito = tipo_ != 0;  // 0 credits, 1 debits, 2 both
+  auto soma = [](double x, double y) { return DeDezMilesimos(SomaMoeda(DezMilesimos(x), DezMilesimos(y))); };
+  // A line per (company, due date): only the chosen side is summed into it, the other stays empty.
+  auto acumula = [&](const char* campo, double valor) {
+    db::Field* f = tb->FieldByName(campo);
+    f->SetAsFloat(soma(f->IsNull() ? 0 : f->AsFloat(), valor));
+  };
   if (cc && cc->ZQuery1->Active()) {
     db::Query& q = *cc->ZQuery1;
     const db::Bookmark marca = q.GetBookmark();
-    for (q.First(); !q.Eof(); q.Next())
-      dias.push_back({q.FieldByName("DataVencto")->AsVariant().ToDate(), q.FieldByName("Debito")->AsFloat(),
-                      q.FieldByName("Credito")->AsFloat(), q.FieldByName("Saldo")->AsFloat()});
+    for (q.First(); !q.Eof(); q.Next()) {
+      Application->ProcessMessages();  // the window stays responsive on long months
+      const db::Value vencimento = q.FieldByName("DataVencto")->AsVariant();
+      if (tb->Locate("CodEmpresa;DataVencto", {db::Value(static_cast<long long>(CodEmpresaAtual)), vencimento})) {
+        tb->Edit();
+      } else {
+        tb->Append();
+        tb->FieldByName("CodEmpresa")->SetAsInteger(CodEmpresaAtual);
+        tb->FieldByName("DataVencto")->SetValue(vencimento);
+      }
+      if (credito) {
+        acumula("Credito", q.FieldByName("Credito")->AsFloat());
+        total_creditos_ = soma(total_creditos_, q.FieldByName("Credito")->AsFloat());
+      }
+      if (debito) {
+        acumula("Debito", q.FieldByName("Debito")->AsFloat());
+        total_debitos_ = soma(total_debitos_, q.FieldByName("Debito")->AsFloat());
+      }
+      tb->FieldByName("Saldo")->SetAsFloat(q.FieldByName("Saldo")->AsFloat());
+      tb->Post();
+    }
     if (q.BookmarkValid(marca)) q.GotoBookmark(marca);
   }
-  const TipoAcumulado tipo = tipo_ == 0 ? TipoAcumulado::Credito : tipo_ == 1 ? TipoAcumulado::Debito
-                                                                             : TipoAcumulado::Todos;
-  const Acumulado a = Acumula(dias, tipo);
-  const int colunas = saldo ? 4 : 3;
-  Grade->SetColCount(colunas);
-  Grade->SetRowCount(static_cast<int>(a.linhas.size()) + 1);
-  Grade->SetFixedRows(1);
-  const char* titulos[] = {"Data Vencto", "Débito", "Crédito", "Saldo"};
-  for (int c = 0; c < colunas; ++c) Grade->SetCells(c, 0, titulos[c]);
-  int row = 1;
-  for (const auto& l : a.linhas) {
-    std::vector<std::string> celulas = {convert::FormatDate(l.vencimento), number::FixedDecimal(l.debito, 2, ','),
-                                        number::FixedDecimal(l.credito, 2, ',')};
-    if (saldo) celulas.push_back(number::FixedDecimal(l.saldo, 2, ','));
-    for (int c = 0; c < colunas; ++c) Grade->SetCells(c, row, celulas[static_cast<size_t>(c)]);
-    linhas_.push_back(std::move(celulas));
-    ++row;
+  // The grids show the work table ("0.00" display: nothing for an empty side).
+  auto texto = [](db::Field* f) { return f->IsNull() ? std::string() : number::FixedDecimal(f->AsFloat(), 2, ','); };
+  for (tb->First(); !tb->Eof(); tb->Next())
+    linhas_.push_back({convert::FormatDate(tb->FieldByName("DataVencto")->AsVariant().ToDate()),
+                       texto(tb->FieldByName("Debito")), texto(tb->FieldByName("Credito")),
+                       texto(tb->FieldByName("Saldo"))});
+  for (TStringGrid* g : {GradeSaldo, Grade}) {
+    const int colunas = g == GradeSaldo ? 4 : 3;
+    g->SetRowCount(static_cast<int>(linhas_.size()) + 1);
+    for (size_t r = 0; r < linhas_.size(); ++r)
+      for (int c = 0; c < colunas; ++c)
+        g->SetCells(c, static_cast<int>(r) + 1, linhas_[r][static_cast<size_t>(c)]);
   }
-  if (tipo != TipoAcumulado::Debito) Edit2->SetText(FormataValor(a.total_creditos));
-  if (tipo != TipoAcumulado::Credito) Edit1->SetText(FormataValor(a.total_debitos));
+  if (!CheckBoxSaldo->Checked())
+    for (auto& l : linhas_) l.pop_back();
+  if (credito) Edit2->SetText(FormataValor(total_creditos_));
+  if (debito) Edit1->SetText(FormataValor(total_debitos_));
 }
 
 report::Document TRelatBalancoLancForm1::Documento() const {
@@ -176,7 +252,8 @@ TRelatBalancoLancForm1 TContaCorrenteBalancoForm1::Relatorio() const {
 }
 
 void TContaCorrenteBalancoForm1::Imprimir(const std::string& pdf) {
-  if (tipo_ < 0) return;
+  db::Table* tb = TbBalanco();
+  if (tipo_ < 0 || !tb || !tb->Active()) return;
   const report::Document doc = Relatorio().Documento();
   if (!pdf.empty()) {
     report::WritePdfFile(doc, pdf);
@@ -247,7 +324,7 @@ TContaCorrenteLocalizarForm1::TContaCorrenteLocalizarForm1(TComponent* owner)
 }
 
 void TContaCorrenteLocalizarForm1::Pesquisar() {
-  const std::string texto = text::Trim(Edit1->Text());
+  const std::string texto = Edit1->Text();
   std::optional<Busca> tipo;
   if (RadioButtonDocumento->Checked())
     tipo = Busca::Documento;
@@ -260,10 +337,7 @@ void TContaCorrenteLocalizarForm1::Pesquisar() {
   else if (RadioButtonNumero->Checked())
     tipo = Busca::Numero;
   if (!tipo || !MD) return;
-  if ((*tipo == Busca::ValorDespesa || *tipo == Busca::ValorReceita) && !convert::TryParseFloat(texto)) {
-    ShowMessage("Digite apenas números!");
-    return;
-  }
+  // An amount that is not a number fails in the converter and its error reaches the error box.
   Abre(ZQuery1, SqlLocalizar(CodEmpresaAtual, *tipo, texto));
 }
 

@@ -75,8 +75,10 @@ void TContaCorrenteForm1::MenuOpcoes() {
       static const char* kTitulos[] = {"   Cadastro de Crédito", "   Cadastro de Débito", "   Cadastro de Histórico"};
       static const char* kRotulos[] = {"Cód. Crédito", "Cód. Débito", "Cód. Histórico"};
       const int i = escolha - 5;
-      std::unique_ptr<TCadCreditoDebitoHistoricoForm1> f(
-          new TCadCreditoDebitoHistoricoForm1(nullptr, kTipos[i], kTitulos[i], kRotulos[i]));
+      TipoCadPlanoContas = kTipos[i];
+      std::unique_ptr<TCadCreditoDebitoHistoricoForm1> f(new TCadCreditoDebitoHistoricoForm1(nullptr));
+      f->PanelBlue->SetCaption(kTitulos[i]);
+      f->LabelCodigo->SetCaption(kRotulos[i]);
       f->ShowModal();
       if (MD) MD->ZQuery1->Close();
       break;
@@ -129,8 +131,13 @@ void TContaCorrenteForm1::TeclaFuncao(WORD key) {
         ShowMessage(kSelecioneTipo);
         return;
       }
-      std::unique_ptr<TContaCorrenteObsForm1> f(new TContaCorrenteObsForm1(nullptr, LancamentoSelecionado()));
-      f->ShowModal();
+      // The dialog works on the shared observation table, open while it shows.
+      if (MD_Tb) MD_Tb->ZTbContaCorrenteObs->Open();
+      {
+        std::unique_ptr<TContaCorrenteObsForm1> f(new TContaCorrenteObsForm1(nullptr, LancamentoSelecionado()));
+        f->ShowModal();
+      }
+      if (MD_Tb) MD_Tb->ZTbContaCorrenteObs->Close();
       return;
     }
     case VK_F4: {

@@ -1,6 +1,7 @@
 #include "finance/ledger/forms/ledger_registries.h"
 
 #include <cwctype>
+#include <functional>
 
 #include "core/text/text_routines.h"
 #include "core/text/utf8.h"
@@ -27,23 +28,9 @@ const core::ModuleRegistration kRegistroBancos{"TCadBancosForm1",
 constexpr TColor kAzul = RGB(52, 135, 255);
 constexpr const char* kPreencha = "É necessário preencher todos os campos!";
 
-int Chave(db::Query* q, const char* campo) { return q->FieldByName(campo)->AsInteger(); }
-
 }  // namespace
 
-std::string BancoEmUso(db::Connection& c, int num_banco) {
-  for (const char* t : {"ContaCorrente", "ContaCorrenteFut"})
-    if (sql::First(c, std::string("SELECT FIRST 1 1 FROM ") + t + " WHERE NumBanco = ?", {num_banco}))
-      return "Este banco possui lançamentos em conta corrente e não pode ser excluído!";
-  return {};
-}
-
-std::string PlanoEmUso(db::Connection& c, int idpc) {
-  for (const char* t : {"ContaCorrente", "ContaCorrenteFut"})
-    if (sql::First(c, std::string("SELECT FIRST 1 1 FROM ") + t + " WHERE IdPC = ?", {idpc}))
-      return "Este plano de contas possui lançamentos em conta corrente e não pode ser excluído!";
-  return {};
-}
+std::string TipoCadPlanoContas;
 
 void GaranteTabelaDepartamentos(db::Connection& c) {
   if (sql::First(c, "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CADDEPARTAMENTOS'")) return;
@@ -74,9 +61,7 @@ RegistroSimples::RegistroSimples(TComponent* owner, const std::string& nome, con
   ButtonGravar = new TButton(this, "ButtonGravar", Panel1);
   ButtonGravar->SetCaption("Gravar");
   ButtonGravar->SetBounds(410, 24, 100, 28);
-  ZQuery1 = new db::Query(this, "ZQuery1");
   DataSource1 = new db::DataSource(this, "DataSource1");
-  DataSource1->SetDataSet(ZQuery1);
   DBGrid1 = new TDBGrid(this, "DBGrid1", Panel1);
   DBGrid1->SetBounds(10, 62, 500, 330);
   // A cell typed over is written to its row, as in every data grid.
@@ -86,7 +71,9 @@ RegistroSimples::RegistroSimples(TComponent* owner, const std::string& nome, con
   ButtonExcluir->SetCaption("Excluir");
   ButtonExcluir->SetBounds(410, 400, 100, 28);
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
-  OnClose = [this](TObject*, TCloseAction&) { ZQuery1->Close(); };
+  OnClose = [this](TObject*, TCloseAction&) {
+    if (Lista) Lista->Close();
+  };
 }
 
 TColumn* RegistroSimples::Coluna(const char* campo, const std::string& titulo, int largura) {
@@ -97,37 +84,44 @@ TColumn* RegistroSimples::Coluna(const char* campo, const std::string& titulo, i
   return c;
 }
 
+void RegistroSimples::Liga(db::SqlDataset* lista) {
+  Lista = lista;
+  DataSource1->SetDataSet(lista);
+}
+
 void RegistroSimples::Recomeca(std::initializer_list<TEdit*> caixas) {
   for (TEdit* e : caixas) e->Clear();
-  Reabre();
   if (caixas.size() && (*caixas.begin())->CanFocus()) (*caixas.begin())->SetFocus();
 }
 
-bool RegistroSimples::Preenchidos(std::initializer_list<std::pair<std::string_view, std::string_view>> campos) {
-  for (const auto& campo : campos)
-    if (text::Trim(campo.first).empty()) {
+bool RegistroSimples::Preenchidos(std::initializer_list<TEdit*> caixas) {
+  for (TEdit* e : caixas)
+    if (e->Text().empty()) {
       ShowMessage(kPreencha);
       return false;
     }
   return true;
 }
 
-void RegistroSimples::ExcluiAtual(const char* campo, std::string (*em_uso)(db::Connection&, int),
-                                  const std::string& apaga) {
-  if (!ZQuery1->Active() || ZQuery1->IsEmpty()) return;
-  const int chave = Chave(ZQuery1, campo);
-  if (const std::string uso = em_uso(*MD->ZConnection1, chave); !uso.empty()) {
-    ShowMessage(uso);
-    return;
+bool RegistroSimples::TemLinhas() const { return Lista && Lista->Active() && !Lista->IsEmpty(); }
+
+void RegistroSimples::ApagaIguais(const std::string& apaga, const std::vector<db::Value>& valores) {
+  db::Query& q = *MD->ZQuery1;
+  q.Close();
+  q.SQL = apaga;
+  for (size_t i = 0; i < valores.size(); ++i) q.GetParams()[static_cast<int>(i)]->SetValue(valores[i]);
+  {
+    sql::Transaction tr(*MD->ZConnection1);
+    q.ExecSQL();
+    tr.Commit();
   }
-  sql::Transaction tr(*MD->ZConnection1);
-  sql::Run(*MD->ZConnection1, apaga, {chave});
-  tr.Commit();
-  Reabre();
+  q.SQL.Clear();
+  Lista->Refresh();
 }
 
-TEdit* RegistroSimples::Caixa(const std::string& nome, const std::string& rotulo, int x, int w) {
+TEdit* RegistroSimples::Caixa(const std::string& nome, const std::string& rotulo, int x, int w, TLabel** legenda) {
   auto* l = new TLabel(this, "", Panel1);
+  if (legenda) *legenda = l;
   l->SetBounds(x, 8, w, 16);
   l->SetCaption(rotulo);
   auto* e = new TEdit(this, nome, Panel1);
@@ -136,49 +130,44 @@ TEdit* RegistroSimples::Caixa(const std::string& nome, const std::string& rotulo
   return e;
 }
 
-void RegistroSimples::Reabre() {
-  ZQuery1->Close();
-  if (MD) ZQuery1->SetConnection(MD->ZConnection1);
-  ZQuery1->SQL = sql_lista_;
-  ZQuery1->Open();
-}
-
 // ---------------------------------------------------------------- banks
 
 TCadBancosForm1::TCadBancosForm1(TComponent* owner) : RegistroSimples(owner, "CadBancosForm1", "Cadastro de Bancos") {
+  PanelBlue->SetCaption("   Cadastro de Bancos");
   Edit1 = Caixa("Edit1", "Cód. Banco", 10, 100);
   Edit1->SetMaxLength(8);
   Edit2 = Caixa("Edit2", "Banco", 120, 280);
   Edit2->SetMaxLength(54);
   Coluna("CodBanco", "Cód. Banco", 90)->Alignment = taCenter;
   Coluna("Banco", "BANCO", 360);
-  sql_lista_ = "SELECT IDPK, NumBanco, CodBanco, Banco FROM CadBancos ORDER BY NumBanco";
   ButtonGravar->OnClick = [this](TObject*) {
-    const std::string codigo = text::Trim(Edit1->Text()), nome = text::Trim(Edit2->Text());
-    if (!Preenchidos({{codigo, "Cód. Banco"}, {nome, "Banco"}})) return;
-    sql::Transaction tr(*MD->ZConnection1);
-    sql::Run(*MD->ZConnection1, "INSERT INTO CadBancos (CodBanco, Banco) VALUES (?, ?)", {codigo, nome});
-    tr.Commit();
+    if (!Preenchidos({Edit1, Edit2})) return;
+    Lista->Append();
+    Lista->FieldByName("CodBanco")->SetAsString(Edit1->Text());
+    Lista->FieldByName("Banco")->SetAsString(Edit2->Text());
+    Lista->Post();
     Recomeca({Edit1, Edit2});
   };
+  // Every account of the same code and name goes; the entries keep their copies.
   ButtonExcluir->OnClick = [this](TObject*) {
-    ExcluiAtual("NumBanco", BancoEmUso, "DELETE FROM CadBancos WHERE NumBanco = ?");
+    if (!TemLinhas()) return;
+    ApagaIguais("DELETE FROM CadBancos WHERE CodBanco = :CodBanco AND Banco = :Banco",
+                {Lista->FieldByName("CodBanco")->AsVariant(), Lista->FieldByName("Banco")->AsVariant()});
   };
-  OnShow = [this](TObject*) { Recomeca({Edit1, Edit2}); };
-  OnClose = [this](TObject*, TCloseAction&) {
-    ZQuery1->Close();
-    if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Close();
+  OnShow = [this](TObject*) {
+    if (!MD_Tb_Cad) return;
+    Liga(MD_Tb_Cad->ZTbCadBancos);
+    Lista->Open();
+    Recomeca({Edit1, Edit2});
   };
   Created();
 }
 
 // ---------------------------------------------------------------- chart of accounts
 
-TCadCreditoDebitoHistoricoForm1::TCadCreditoDebitoHistoricoForm1(TComponent* owner, std::string tipo,
-                                                                 const std::string& titulo, const std::string& rotulo)
-    : RegistroSimples(owner, "CadCreditoDebitoHistoricoForm1", "Cadastro"), tipo_(std::move(tipo)) {
-  PanelBlue->SetCaption(titulo);
-  Edit1 = Caixa("Edit1", rotulo, 10, 110);
+TCadCreditoDebitoHistoricoForm1::TCadCreditoDebitoHistoricoForm1(TComponent* owner)
+    : RegistroSimples(owner, "CadCreditoDebitoHistoricoForm1", "Cadastro") {
+  Edit1 = Caixa("Edit1", "", 10, 110, &LabelCodigo);
   Edit2 = Caixa("Edit2", "Descrição", 130, 270);
   if (MD)
     if (auto r = sql::First(*MD->ZConnection1, "SELECT FIRST 1 ExibirPlanoContasPor FROM Customizacao"))
@@ -186,47 +175,48 @@ TCadCreditoDebitoHistoricoForm1::TCadCreditoDebitoHistoricoForm1(TComponent* own
   const bool reduzido = modo_ == 1;
   Coluna(reduzido ? "CodReduzido" : "Codigo", "Código", 120);
   Coluna(reduzido ? "DescCodReduzido" : "Descricao", "Descrição", 340);
-  const std::string tipo_sql = "'" + std::string(tipo_ == "D" ? "D" : tipo_ == "H" ? "H" : "C") + "'";
-  sql_lista_ = reduzido ? "SELECT * FROM CadCodPlanoContas WHERE Tipo = " + tipo_sql +
-                              " AND CodReduzido IS NOT NULL AND CodReduzido <> 0 ORDER BY CodReduzido"
-                        : "SELECT * FROM CadCodPlanoContas WHERE Tipo = " + tipo_sql +
-                              " AND Codigo IS NOT NULL AND TRIM(Codigo) <> '' ORDER BY Codigo";
-  ButtonGravar->OnClick = [this, reduzido, rotulo](TObject*) {
-    const std::string codigo = text::Trim(Edit1->Text()), descricao = text::Trim(Edit2->Text());
-    if (!Preenchidos({{codigo, rotulo}, {descricao, "Descrição"}})) return;
-    db::Connection& c = *MD->ZConnection1;
+  ButtonGravar->OnClick = [this, reduzido](TObject*) {
+    if (!Preenchidos({Edit1, Edit2})) return;
+    // The duplicate is looked for in the open list, by the kind it lists.
     if (reduzido) {
-      const auto numero = convert::TryParseInteger(codigo);
-      if (!numero) {
-        ShowMessage("O código reduzido deve ser um número inteiro!");
-        return;
-      }
-      // Only the listed entries count: the list leaves out the reduced code 0.
-      if (sql::First(c, "SELECT 1 FROM CadCodPlanoContas WHERE CodReduzido = ? AND CodReduzido <> 0 AND Tipo = ?",
-                     {static_cast<int64_t>(*numero), tipo_})) {
+      const int64_t numero = convert::ParseInteger(Edit1->Text());
+      if (Lista->Locate("CodReduzido;Tipo", {db::Value(static_cast<long long>(numero)), db::Value(tipo_)})) {
         ShowMessage("Código já existente!");
         return;
       }
-      sql::Transaction tr(c);
-      sql::Run(c, "INSERT INTO CadCodPlanoContas (CodReduzido, DescCodReduzido, Tipo) VALUES (?, ?, ?)",
-               {static_cast<int64_t>(*numero), utf8::Left(descricao, 54), tipo_});
-      tr.Commit();
+      Lista->Append();
+      Lista->FieldByName("CodReduzido")->SetAsInteger(numero);
+      Lista->FieldByName("DescCodReduzido")->SetAsString(utf8::Left(Edit2->Text(), 54));
     } else {
-      if (sql::First(c, "SELECT 1 FROM CadCodPlanoContas WHERE Codigo = ? AND Tipo = ?", {codigo, tipo_})) {
+      if (Lista->Locate("Codigo;Tipo", {db::Value(Edit1->Text()), db::Value(tipo_)})) {
         ShowMessage("Código já existente!");
         return;
       }
-      sql::Transaction tr(c);
-      sql::Run(c, "INSERT INTO CadCodPlanoContas (Codigo, Descricao, Tipo) VALUES (?, ?, ?)",
-               {utf8::Left(codigo, 24), utf8::Left(descricao, 24), tipo_});
-      tr.Commit();
+      Lista->Append();
+      Lista->FieldByName("Codigo")->SetAsString(utf8::Left(Edit1->Text(), 24));
+      Lista->FieldByName("Descricao")->SetAsString(utf8::Left(Edit2->Text(), 24));
     }
+    Lista->FieldByName("Tipo")->SetAsString(tipo_);
+    Lista->Post();  // the new row stays at the end of the list until the form opens again
     Recomeca({Edit1, Edit2});
   };
   ButtonExcluir->OnClick = [this](TObject*) {
-    ExcluiAtual("IdPC", PlanoEmUso, "DELETE FROM CadCodPlanoContas WHERE IdPC = ?");
+    if (TemLinhas()) Lista->Delete();
   };
-  OnShow = [this](TObject*) { Recomeca({Edit1, Edit2}); };
+  OnShow = [this, reduzido](TObject*) {
+    if (!MD_Tb_Cad) return;
+    tipo_ = TipoCadPlanoContas == "D" ? "D" : TipoCadPlanoContas == "H" ? "H" : "C";
+    db::Query& q = *MD_Tb_Cad->ZQyCadCodPlanoContas;
+    Liga(&q);
+    q.Close();
+    q.SQL = reduzido ? "SELECT * FROM CadCodPlanoContas WHERE Tipo = :Tipo"
+                       " AND CodReduzido IS NOT NULL AND CodReduzido <> 0 ORDER BY CodReduzido"
+                     : "SELECT * FROM CadCodPlanoContas WHERE Tipo = :Tipo"
+                       " AND Codigo IS NOT NULL AND TRIM(Codigo) <> '' ORDER BY Codigo";
+    q.ParamByName("Tipo")->SetAsString(tipo_);
+    q.Open();
+    Recomeca({Edit1, Edit2});
+  };
   Created();
 }
 
@@ -234,52 +224,56 @@ TCadCreditoDebitoHistoricoForm1::TCadCreditoDebitoHistoricoForm1(TComponent* own
 
 namespace {
 
+// What sets the three name registries apart.
 struct Nomes {
   const char* tabela;
-  const char* chave;
   const char* coluna;
   const char* titulo;
+  const char* lista;     // the list's statement, "" for the table in its stored order
   bool excluir_iguais;   // "Excluir" removes every row of the same name, not only the current one
+  bool reler;            // "Gravar" reads the list again in name order
   bool grade_maiusculas; // keys typed in the grid are turned to upper case
+  const char* vazio;     // the message of "Gravar" with an empty edit ("" for none)
 };
 
-void MontaNomes(RegistroSimples* f, TEdit* edit, const Nomes& n, const std::string& sql_lista, const char* vazio) {
+void MontaNomes(RegistroSimples* f, TEdit* edit, const Nomes& n, std::function<db::SqlDataset*()> componente) {
   TColumn* c = f->DBGrid1->Columns().Add();
   c->FieldName = n.coluna;
   c->Title.Caption = n.titulo;
   c->Width = 460;
-  f->ButtonGravar->OnClick = [f, edit, n, vazio](TObject*) {
-    const std::string nome = text::Trim(edit->Text());
-    if (nome.empty()) {
-      if (*vazio) ShowMessage(vazio);
+  f->ButtonGravar->OnClick = [f, edit, n](TObject*) {
+    if (edit->Text().empty()) {
+      if (*n.vazio) ShowMessage(n.vazio);
       return;
     }
-    sql::Transaction tr(*MD->ZConnection1);
-    sql::Run(*MD->ZConnection1, std::string("INSERT INTO ") + n.tabela + " (" + n.coluna + ") VALUES (?)",
-             {utf8::Left(nome, 54)});
-    tr.Commit();
+    f->Lista->Append();
+    f->Lista->FieldByName(n.coluna)->SetAsString(utf8::Left(edit->Text(), 54));
+    f->Lista->Post();
     edit->Clear();
-    f->ZQuery1->Close();
-    f->ZQuery1->Open();
+    if (n.reler) {
+      f->Lista->Close();
+      f->Lista->Open();
+    }
     if (edit->CanFocus()) edit->SetFocus();
   };
   f->ButtonExcluir->OnClick = [f, n](TObject*) {
-    if (!f->ZQuery1->Active() || f->ZQuery1->IsEmpty()) return;
-    const char* campo = n.excluir_iguais ? n.coluna : n.chave;
-    const db::Value chave = f->ZQuery1->FieldByName(campo)->AsVariant();
-    sql::Transaction tr(*MD->ZConnection1);
-    sql::Run(*MD->ZConnection1, std::string("DELETE FROM ") + n.tabela + " WHERE " + campo + " = ?", {chave});
-    tr.Commit();
-    f->ZQuery1->Close();
-    f->ZQuery1->Open();
+    if (!f->TemLinhas()) return;
+    if (n.excluir_iguais)
+      f->ApagaIguais(std::string("DELETE FROM ") + n.tabela + " WHERE " + n.coluna + " = :Nome",
+                     {f->Lista->FieldByName(n.coluna)->AsVariant()});
+    else
+      f->Lista->Delete();
   };
   if (n.grade_maiusculas)
     f->DBGrid1->OnKeyPress = [](TObject*, wchar_t& k) { k = static_cast<wchar_t>(std::towupper(k)); };
-  f->OnShow = [f, edit, sql_lista](TObject*) {
-    f->ZQuery1->Close();
-    if (MD) f->ZQuery1->SetConnection(MD->ZConnection1);
-    f->ZQuery1->SQL = sql_lista;
-    f->ZQuery1->Open();
+  f->OnShow = [f, edit, n, componente](TObject*) {
+    db::SqlDataset* lista = componente();
+    if (!lista) return;
+    f->DataSource1->SetDataSet(lista);
+    f->Lista = lista;
+    lista->Close();
+    if (auto* q = dynamic_cast<db::Query*>(lista); q && *n.lista) q->SQL = n.lista;
+    lista->Open();
     edit->Clear();
     if (edit->CanFocus()) edit->SetFocus();
   };
@@ -290,16 +284,18 @@ void MontaNomes(RegistroSimples* f, TEdit* edit, const Nomes& n, const std::stri
 TCadDespesasForm1::TCadDespesasForm1(TComponent* owner)
     : RegistroSimples(owner, "CadDespesasForm1", "Cadastro de Despesas") {
   Edit1 = Caixa("Edit1", "Nome da Despesa", 10, 390);
-  MontaNomes(this, Edit1, {"CadDespesas", "CodDespesa", "Despesa", "Despesa", true, true},
-             "SELECT IDPK, CodDespesa, Despesa FROM CadDespesas ORDER BY Despesa, CodDespesa", "");
+  MontaNomes(this, Edit1,
+             {"CadDespesas", "Despesa", "Despesa", "SELECT * FROM CadDespesas ORDER BY Despesa", true, false, true, ""},
+             [] { return MD ? MD->ZQyCadDespesas : nullptr; });
   Created();
 }
 
 TCadReceitasForm1::TCadReceitasForm1(TComponent* owner)
     : RegistroSimples(owner, "CadReceitasForm1", "Cadastro de Receitas") {
   Edit1 = Caixa("Edit1", "Nome da Receita", 10, 390);
-  MontaNomes(this, Edit1, {"CadReceitas", "IDPK", "Receita", " Receita ", false, true},
-             "SELECT IDPK, CodReceita, Receita FROM CadReceitas ORDER BY Receita, CodReceita", "");
+  MontaNomes(this, Edit1,
+             {"CadReceitas", "Receita", " Receita ", "SELECT * FROM CadReceitas ORDER BY Receita", false, true, true, ""},
+             [] { return MD ? MD->ZQyCadReceitas : nullptr; });
   Created();
 }
 
@@ -307,9 +303,9 @@ TCadDepartamentosForm1::TCadDepartamentosForm1(TComponent* owner)
     : RegistroSimples(owner, "CadDepartamentosForm1", "Cadastro de Departamentos") {
   Edit1 = Caixa("Edit1", "Departamento", 10, 390);
   if (MD) GaranteTabelaDepartamentos(*MD->ZConnection1);
-  MontaNomes(this, Edit1, {"CadDepartamentos", "IDPK", "Departamento", "Departamento", true, false},
-             "SELECT IDPK, CodDepartamento, Departamento FROM CadDepartamentos ORDER BY IDPK",
-             "É necessário preencher o departamento!");
+  MontaNomes(this, Edit1,
+             {"CadDepartamentos", "Departamento", "Departamento", "", true, false, false, "É necessário preencher o departamento!"},
+             [] { return MD_Tb_Cad ? MD_Tb_Cad->ZTbCadDepartamentos : nullptr; });
   Created();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // The registries behind the ledger: bank accounts, the chart of accounts
 // (credit, debit and history kinds), expense and revenue names and the
-// departments. Deletions are confirmed and go by key; an account or a chart
-// entry that entries still use is not deleted.
+// departments. Deletions ask nothing; the entries keep their own copies of
+// what a deleted row held.
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
@@ -15,10 +16,9 @@
 
 namespace quinvo::finance {
 
-// The data of the registries (one transaction each).
-// The reason an account cannot be deleted, or "" when it can.
-std::string BancoEmUso(db::Connection& c, int num_banco);
-std::string PlanoEmUso(db::Connection& c, int idpc);
+// The kind of chart entry ("C", "D" or "H") the chart registry lists and
+// adds; its caller sets it before showing the registry.
+extern std::string TipoCadPlanoContas;
 // Creates the department table (with its numbering) when the database lacks it.
 void GaranteTabelaDepartamentos(db::Connection& c);
 
@@ -29,21 +29,24 @@ class RegistroSimples : public ui::TForm {
   ui::TEdit* Edit1;
   ui::TButton *ButtonGravar, *ButtonExcluir;
   ui::TDBGrid* DBGrid1;
-  db::Query* ZQuery1;
   db::DataSource* DataSource1;
+  // The shared list component the grid shows (bound on show, closed on close).
+  db::SqlDataset* Lista = nullptr;
+
+  bool TemLinhas() const;
+  // Runs the delete `apaga` with `valores` as its parameters on the shared
+  // query of the data module, then refreshes the list.
+  void ApagaIguais(const std::string& apaga, const std::vector<db::Value>& valores);
 
  protected:
-  ui::TEdit* Caixa(const std::string& nome, const std::string& rotulo, int x, int w);
+  ui::TEdit* Caixa(const std::string& nome, const std::string& rotulo, int x, int w,
+                   ui::TLabel** legenda = nullptr);
   ui::TColumn* Coluna(const char* campo, const std::string& titulo, int largura);
-  void Reabre();
-  // The boxes emptied, the list read again and the focus on the first box.
+  void Liga(db::SqlDataset* lista);
+  // The boxes emptied and the focus on the first box.
   void Recomeca(std::initializer_list<ui::TEdit*> caixas);
-  // The boxes all filled; otherwise the message naming the empty ones.
-  bool Preenchidos(std::initializer_list<std::pair<std::string_view, std::string_view>> campos);
-  // "Excluir": the row under the cursor deleted by its key `campo` with
-  // `apaga`, unless `em_uso` answers why it must stay.
-  void ExcluiAtual(const char* campo, std::string (*em_uso)(db::Connection&, int), const std::string& apaga);
-  std::string sql_lista_;
+  // Every box filled; otherwise "É necessário preencher todos os campos!".
+  bool Preenchidos(std::initializer_list<ui::TEdit*> caixas);
 };
 
 class TCadBancosForm1 : public RegistroSimples {
@@ -54,10 +57,10 @@ class TCadBancosForm1 : public RegistroSimples {
 
 class TCadCreditoDebitoHistoricoForm1 : public RegistroSimples {
  public:
-  // tipo "C", "D" or "H".
-  TCadCreditoDebitoHistoricoForm1(TComponent* owner, std::string tipo, const std::string& titulo,
-                                  const std::string& rotulo);
+  // The caller sets TipoCadPlanoContas, the header text and the code label.
+  explicit TCadCreditoDebitoHistoricoForm1(TComponent* owner);
   ui::TEdit* Edit2;  // "Descrição" (Edit1 is the code)
+  ui::TLabel* LabelCodigo = nullptr;
   const std::string& Tipo() const { return tipo_; }
   int ModoExibicao() const { return modo_; }
 

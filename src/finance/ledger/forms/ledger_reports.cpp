@@ -1,11 +1,12 @@
+#include <optional>
+#include <set>
 #include <tuple>
 
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
-#include "platform/base/convert.h"
-#include "platform/base/text.h"
 #include "finance/ledger/account_reports.h"
 #include "finance/ledger/chart_reports.h"
 #include "finance/ledger/data/account_report_data.h"
@@ -14,6 +15,7 @@
 #include "finance/ledger/forms/conta_corrente_form.h"
 #include "core/tabledata/table_modules.h"
 #include "finance/ledger/ledger_rules.h"
+#include "platform/base/convert.h"
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
 #include "registries/common/sql_rows.h"
@@ -138,11 +140,8 @@ void TContaCorrenteMenuImpPCForm1::Ok() {
     ShowMessage("Na tela anterior, é necessário selecionar o tipo de lançamento!");
     return;
   }
-  const auto de = DataDigitada(MaskEdit1->Text()), ate = DataDigitada(MaskEdit2->Text());
-  if (!de || !ate) {
-    ShowMessage("Período inválido! Verifique e tente novamente.");
-    return;
-  }
+  // A date that is no date fails in the converter; its error reaches the error box.
+  const std::optional<Date> de = convert::ParseDate(MaskEdit1->Text()), ate = convert::ParseDate(MaskEdit2->Text());
   if (const std::string erro = ChecaPeriodoMesmoMes(*de, *ate); !erro.empty()) {
     ShowMessage(erro);
     return;
@@ -174,8 +173,132 @@ void TContaCorrenteMenuImpPCForm1::Ok() {
   report::TRDprint rd(nullptr);
   rd.Titulo = "Relatório de Plano de Contas";
   if (Saida) rd.Saida = Saida;
+  std::optional<core::TEsperaScope> espera;
+  o.mostra_espera = [&espera] {
+    if (!espera) espera.emplace();
+  };
+  o.libera_espera = [&espera] { espera.reset(); };
+  // The day report's work rows are the run's own: written inside the run's
+  // transaction, so no other station sees them, and removed before the
+  // preview; a failing run rolls them back.
+  namespace sql = registries::sql;
+  db::Connection& conn = *MD->ZConnection1;
+  std::optional<sql::Transaction> corrida;
+  std::vector<int64_t> linhas_corrida;
+  o.grava_movimento_dia = [&](const std::vector<LinhaMovDia>& linhas) {
+    corrida.emplace(conn);
+    for (const auto& x : linhas) {
+      auto r = sql::First(conn,
+                          "INSERT INTO ContaCorrenteMovDia (NumLancamento, CodEmpresa, DataVencto, DataPagto, Valor, "
+                          "NumDocumento, Descricao, IdPC, DescricaoIdPC, ValorOriginal, Pago) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING IDPK",
+                          {x.NumLancamento, CodEmpresaAtual, x.DataVencto,
+                           x.DataPagto ? db::Value(*x.DataPagto) : db::Value(), x.Valor, x.NumDocumento, x.Descricao,
+                           x.IdPC, x.DescricaoIdPC, x.ValorOriginal, x.Pago});
+      linhas_corrida.push_back((*r)[0].ToInt64());
+    }
+    const std::set<int64_t> nossas(linhas_corrida.begin(), linhas_corrida.end());
+    std::vector<LinhaMovDia> lidas;
+    for (const auto& r : sql::All(conn, "SELECT IDPK, NumLancamento, DataVencto, DataPagto, Valor, NumDocumento, "
+                                        "Descricao, IdPC, DescricaoIdPC, ValorOriginal, Pago FROM ContaCorrenteMovDia "
+                                        "ORDER BY IDPK")) {
+      if (!nossas.count(r[0].ToInt64())) continue;
+      LinhaMovDia x;
+      x.NumLancamento = sql::Int(r[1]);
+      x.DataVencto = r[2].ToDate();
+      if (!r[3].IsNull()) x.DataPagto = r[3].ToDate();
+      x.Valor = r[4].IsNull() ? 0 : r[4].ToDouble();
+      x.NumDocumento = sql::Text(r[5]);
+      x.Descricao = sql::Text(r[6]);
+      x.IdPC = sql::Int(r[7]);
+      x.DescricaoIdPC = sql::Text(r[8]);
+      x.ValorOriginal = r[9].IsNull() ? 0 : r[9].ToDouble();
+      x.Pago = sql::Text(r[10]);
+      lidas.push_back(std::move(x));
+    }
+    return lidas;
+  };
+  o.remove_movimento_dia = [&] {
+    if (!corrida) return;
+    for (int64_t id : linhas_corrida) sql::Run(conn, "DELETE FROM ContaCorrenteMovDia WHERE IDPK = ?", {id});
+    linhas_corrida.clear();
+    corrida->Commit();
+    corrida.reset();
+  };
+  // The weekly summary: the run's rows in ContaCorrenteMovSem (inside the
+  // run's transaction, as above) and their totals per date in the station's
+  // SemanasPorMes.
+  std::vector<int64_t> linhas_semana;
+  auto esvazia_semanas = [] {
+    if (!MD_SQLite) return;
+    if (db::Table* t = MD_SQLite->Tabela("SemanasPorMes")) t->Close();
+    db::Query& q = *MD_SQLite->Query1;
+    q.Close();
+    q.SQL = "DELETE FROM SemanasPorMes";
+    q.ExecSQL();
+    q.SQL.Clear();
+  };
+  o.grava_movimento_semana = [&](const std::vector<LinhaMovSem>& linhas) {
+    esvazia_semanas();
+    corrida.emplace(conn);
+    for (const auto& x : linhas) {
+      auto r = sql::First(conn,
+                          "INSERT INTO ContaCorrenteMovSem (NumLancamento, DataVencto, DataPagto, Debito, Credito, "
+                          "ValorBaixado, DiaSemana) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING IDPK",
+                          {x.NumLancamento, x.DataVencto, x.DataPagto ? db::Value(*x.DataPagto) : db::Value(),
+                           x.Debito, x.Credito, x.ValorBaixado, x.DiaSemana});
+      linhas_semana.push_back((*r)[0].ToInt64());
+    }
+    std::vector<DiaSemanaRel> dias;
+    db::Table* semanas = MD_SQLite ? MD_SQLite->Tabela("SemanasPorMes") : nullptr;
+    if (!semanas) return dias;
+    semanas->Open();
+    const std::set<int64_t> nossas(linhas_semana.begin(), linhas_semana.end());
+    for (const auto& r : sql::All(conn, "SELECT IDPK, DataVencto, DataPagto, Debito, Credito, ValorBaixado, DiaSemana "
+                                        "FROM ContaCorrenteMovSem ORDER BY IDPK")) {
+      if (!nossas.count(r[0].ToInt64())) continue;
+      const db::Value& base = o.data_pagto ? r[2] : r[1];
+      if (base.IsNull()) continue;
+      const Date d = base.ToDate();
+      auto numero = [](const db::Value& v) { return v.IsNull() ? 0.0 : v.ToDouble(); };
+      const std::vector<db::Value> chave = {d.day, d.month, sql::Int(r[6]), SemanaIso(d)};
+      if (semanas->Locate("Dia;Mes;DiaSemana;SemanaMes", chave)) {
+        semanas->Edit();
+      } else {
+        semanas->Append();
+        semanas->FieldByName("Dia")->SetAsInteger(d.day);
+        semanas->FieldByName("Mes")->SetAsInteger(d.month);
+        semanas->FieldByName("DiaSemana")->SetAsInteger(sql::Int(r[6]));
+        semanas->FieldByName("SemanaMes")->SetAsInteger(SemanaIso(d));
+        semanas->FieldByName("DataVencto")->SetAsDate(d);
+      }
+      for (const auto& [campo, valor] : {std::pair<const char*, double>{"Debito", numero(r[3])},
+                                         {"Credito", numero(r[4])}, {"ValorBaixado", numero(r[5])}}) {
+        db::Field* f = semanas->FieldByName(campo);
+        f->SetAsFloat(DeDezMilesimos(SomaMoeda(DezMilesimos(f->IsNull() ? 0 : f->AsFloat()), DezMilesimos(valor))));
+      }
+      semanas->Post();
+    }
+    db::Query& q = *MD_SQLite->Query1;
+    q.Close();
+    q.SQL = "SELECT DataVencto, SemanaMes, Debito, Credito, ValorBaixado FROM SemanasPorMes ORDER BY DataVencto";
+    for (q.Open(); !q.Eof(); q.Next())
+      dias.push_back({q.FieldByName("DataVencto")->AsVariant().ToDate(), q.FieldByName("SemanaMes")->AsInteger(),
+                      q.FieldByName("Debito")->AsFloat(), q.FieldByName("Credito")->AsFloat(),
+                      q.FieldByName("ValorBaixado")->AsFloat()});
+    q.Close();
+    q.SQL.Clear();
+    return dias;
+  };
+  o.remove_movimento_semana = [&] {
+    esvazia_semanas();
+    if (!corrida) return;
+    for (int64_t id : linhas_semana) sql::Run(conn, "DELETE FROM ContaCorrenteMovSem WHERE IDPK = ?", {id});
+    linhas_semana.clear();
+    corrida->Commit();
+    corrida.reset();
+  };
   try {
-    core::TEsperaScope espera;
     if (RadioButtonTipoMov->Checked()) {
       RelatTipoMovimento(rd, o, tipos);
     } else if (RadioButtonPorDia->Checked()) {
@@ -188,6 +311,9 @@ void TContaCorrenteMenuImpPCForm1::Ok() {
     }
   } catch (const std::exception&) {
     rd.Abortar();
+    corrida.reset();  // the run's work rows roll back
+    esvazia_semanas();
+    espera.reset();
     ShowMessage("Não foi possível gerar o relatório!");
   }
 }
@@ -331,9 +457,16 @@ TContaCorrenteMenuImpForm1::TContaCorrenteMenuImpForm1(TComponent* owner)
     // The focus into the group of the ledger type.
     if (RadioButton1->CanFocus()) RadioButton1->SetFocus();
   };
+  // The revenue list stays open; the other lists and the scratch query close, and all but the
+  // expense list lose their statements.
   OnClose = [this](TObject*, TCloseAction&) {
-    for (db::Query* q : {ZQyCadDespesas, ZQuery4, ZQyCadReceitas, ZQuery5}) q->Close();
+    db::Query* rascunho = MD ? MD->ZQuery1 : nullptr;
+    for (db::Query* q : {ZQyCadDespesas, rascunho, ZQuery4, ZQuery5})
+      if (q) q->Close();
+    for (db::Query* q : {rascunho, ZQuery4, ZQuery5})
+      if (q) q->SQL.Clear();
   };
+  AjustaForm();
   Created();
 }
 
@@ -359,15 +492,19 @@ void TContaCorrenteMenuImpForm1::CriaDetalhes() {
     l->SetListField(texto);
     return l;
   };
-  auto consulta = [this](const char* nome, const char* fonte, db::Query*& q, db::DataSource*& ds) {
-    q = new db::Query(this, nome);
+  // The lists are the data module's shared queries.
+  auto consulta = [this](const char* nome, const char* fonte, db::Query* compartilhada, db::Query*& q,
+                         db::DataSource*& ds) {
+    q = compartilhada ? compartilhada : new db::Query(this, nome);
     ds = new db::DataSource(this, fonte);
     ds->SetDataSet(q);
   };
-  consulta("ZQyCadDespesas", "DataSourceDespesas", ZQyCadDespesas, DataSourceDespesas);
-  consulta("ZQuery4", "DataSourceFornecedores", ZQuery4, DataSourceFornecedores);
-  consulta("ZQyCadReceitas", "DataSourceReceitas", ZQyCadReceitas, DataSourceReceitas);
-  consulta("ZQuery5", "DataSourceClientes", ZQuery5, DataSourceClientes);
+  consulta("ZQyCadDespesas", "DataSourceDespesas", MD ? MD->ZQyCadDespesas : nullptr, ZQyCadDespesas,
+           DataSourceDespesas);
+  consulta("ZQuery4", "DataSourceFornecedores", MD ? MD->ZQuery4 : nullptr, ZQuery4, DataSourceFornecedores);
+  consulta("ZQyCadReceitas", "DataSourceReceitas", MD ? MD->ZQyCadReceitas : nullptr, ZQyCadReceitas,
+           DataSourceReceitas);
+  consulta("ZQuery5", "DataSourceClientes", MD ? MD->ZQuery5 : nullptr, ZQuery5, DataSourceClientes);
 
   GroupBox7 = grupo("GroupBox7", "DETALHES DA DESPESA", 10);
   CheckBox1 = new TCheckBox(this, "CheckBox1", GroupBox7);
@@ -475,9 +612,12 @@ void TContaCorrenteMenuImpForm1::Ok() {
   const bool tem_lado = RadioButton15->Checked() || RadioButton16->Checked() || RadioButton17->Checked();
   const bool tem_pago = RadioButton12->Checked() || RadioButton13->Checked() || RadioButton14->Checked();
   if (!tem_ordem || !tem_lado || !tem_pago || !MD) return;
-  // A date that does not read stops the report with the converter's error.
-  const std::optional<Date> de = convert::ParseDate(text::TrimView(MaskEdit1->Text())),
-                            ate = convert::ParseDate(text::TrimView(MaskEdit2->Text()));
+  const bool simples = RadioButton8->Checked(), detalhado = RadioButton9->Checked();
+  const bool um_banco = RadioButton1->Checked() && !DBLookupComboBox1->KeyValue().IsNull();
+  const bool livre = RadioButton3->Checked();
+  if (!RadioButton6->Checked() && !((livre || um_banco || RadioButton2->Checked()) && (simples || detalhado))) return;
+  // A date that is no date fails in the converter; its error reaches the error box.
+  const Date de = convert::ParseDate(MaskEdit1->Text()), ate = convert::ParseDate(MaskEdit2->Text());
   OpcoesRelConta o;
   o.empresa = ExtraiCampo(2, "|", TextoEmpresa);
   o.de = MaskEdit1->Text();
@@ -491,79 +631,83 @@ void TContaCorrenteMenuImpForm1::Ok() {
   db::Connection& c = *MD->ZConnection1;
   SelecaoConta s;
   s.empresa = CodEmpresaAtual;
-  s.de = *de;
-  s.ate = *ate;
+  s.de = de;
+  s.ate = ate;
   s.pago = o.pago;
   s.lado = o.lado;
   s.ordem = ordem;
-  const bool simples = RadioButton8->Checked(), detalhado = RadioButton9->Checked();
   // Which side selects the rows: the simple one-bank report by the revenue
   // registry tick, the simple free one by the client choice, the others by
   // the side ticked.
   const bool lado_credito = simples && RadioButton1->Checked()   ? CheckBox2->Checked()
                             : simples && RadioButton3->Checked() ? RadioButton24->Checked()
                                                                  : RadioButton16->Checked();
+  auto seleciona = [&](const SelecaoConta& x) {
+    return lado_credito ? SelecionaLancamentosCredito(c, x) : SelecionaLancamentosDebito(c, x);
+  };
   report::TRDprint rd(nullptr);
   rd.Titulo = "Relatório de Conta Corrente";
+  std::optional<core::TEsperaScope> espera(std::in_place);
   std::string base;
-  auto bloco_banco = [&](const Razao& r, bool futuro_por_banco) {
-    BlocoBanco b{r.CodBanco, r.Banco, {}, {}};
+  // One bank or the free ledger: every selection that returned rows is its
+  // own block, each with the period's future entries.
+  auto blocos_de = [&](const Razao& r, std::optional<int> num_futuro, bool por_lancamento) {
     s.num_banco = r.NumBanco;
-    b.linhas = Seleciona(c, s, lado_credito);
-    if (!b.linhas.empty())
-      b.futuros = FuturosDoPeriodo(c, CodEmpresaAtual, futuro_por_banco ? r.NumBanco : BANCO_LANCAMENTO_FUTURO, *de,
-                                   *ate, !futuro_por_banco);
-    return b;
-  };
-  auto todos_bancos = [&](bool futuro_por_banco) {
     std::vector<BlocoBanco> blocos;
-    for (const auto& row : registries::sql::All(c, "SELECT NumBanco, CodBanco, Banco FROM CadBancos ORDER BY NumBanco")) {
-      Application->ProcessMessages();
-      blocos.push_back(bloco_banco(
-          Razao{registries::sql::Int(row[0]), registries::sql::Text(row[1]), registries::sql::Text(row[2])},
-          futuro_por_banco));
+    for (auto& linhas : seleciona(s)) {
+      BlocoBanco b{r.CodBanco, r.Banco, std::move(linhas), {}};
+      b.futuros = FuturosDoPeriodo(c, CodEmpresaAtual, num_futuro, de, ate, por_lancamento);
+      blocos.push_back(std::move(b));
     }
     return blocos;
   };
-  std::optional<core::TEsperaScope> espera;
-  espera.emplace();
   if (RadioButton6->Checked()) {
     s.num_banco.reset();
     GerarRelatConsolidado(
         rd, o,
         ConsultaConsolidado{[&] { return SelecionaLancamentos(c, s); },
-                            [&] { return FuturosDoPeriodo(c, CodEmpresaAtual, std::nullopt, *de, *ate, false); }});
+                            [&] { return FuturosDoPeriodo(c, CodEmpresaAtual, std::nullopt, de, ate, false); }});
     base = "RelatContaCorrenteConsolidado";
-  } else if (RadioButton3->Checked() && (simples || detalhado)) {
-    BlocoBanco b;
-    s.num_banco = BANCO_LANCAMENTO_LIVRE;
-    b.linhas = Seleciona(c, s, lado_credito);
-    if (!b.linhas.empty()) b.futuros = FuturosDoPeriodo(c, CodEmpresaAtual, BANCO_LANCAMENTO_FUTURO, *de, *ate, false);
+  } else if (livre) {
+    const auto blocos = blocos_de(Razao::Livre(), BANCO_LANCAMENTO_FUTURO, false);
     if (simples) {
-      RelatSimplesLivre(rd, o, b);
+      GerarRelatLancLivreSimples(rd, o, blocos);
       base = "RelatLancLivreAnalitico";
     } else {
-      GerarRelatLancLivreDetalhado(rd, o, b);
+      GerarRelatLancLivreDetalhado(rd, o, blocos);
       base = "RelatLancLivreSintetico";
     }
-  } else if ((RadioButton1->Checked() && !DBLookupComboBox1->KeyValue().IsNull()) || RadioButton2->Checked()) {
-    if (!simples && !detalhado) return;
+  } else {
     const bool todos = RadioButton2->Checked();
     std::vector<BlocoBanco> blocos;
     if (todos) {
-      blocos = todos_bancos(detalhado);
+      // The bank table in its stored order, the window kept alive between banks. Every
+      // selection of a bank goes into that bank's one block.
+      db::Table& bancos = *MD_Tb_Cad->ZTbCadBancos;
+      if (!bancos.Active()) bancos.Open();
+      for (bancos.First(); !bancos.Eof(); bancos.Next()) {
+        Application->ProcessMessages();
+        const Razao r{bancos.FieldByName("NumBanco")->AsInteger(), bancos.FieldByName("CodBanco")->AsString(),
+                      bancos.FieldByName("Banco")->AsString()};
+        s.num_banco = r.NumBanco;
+        BlocoBanco b{r.CodBanco, r.Banco, {}, {}};
+        for (auto& linhas : seleciona(s))
+          b.linhas.insert(b.linhas.end(), std::make_move_iterator(linhas.begin()), std::make_move_iterator(linhas.end()));
+        if (!b.linhas.empty())
+          b.futuros = FuturosDoPeriodo(c, CodEmpresaAtual, detalhado ? r.NumBanco : BANCO_LANCAMENTO_FUTURO, de, ate,
+                                       !detalhado);
+        blocos.push_back(std::move(b));
+      }
     } else if (auto r = BancoCadastrado(c, static_cast<int>(DBLookupComboBox1->KeyValue().ToInt64()))) {
-      blocos.push_back(bloco_banco(*r, detalhado));
+      blocos = blocos_de(*r, detalhado ? std::optional<int>(r->NumBanco) : BANCO_LANCAMENTO_FUTURO, !detalhado);
     }
     if (simples) {
-      RelatSimplesBanco(rd, o, todos, DBLookupComboBox1->Text(), blocos);
+      GerarRelatBancoSimples(rd, o, todos, DBLookupComboBox1->Text(), blocos);
       base = "RelatBancoAnalitico";
     } else {
       GerarRelatBancoDetalhado(rd, o, todos, blocos);
       base = "RelatBancoSintetico";
     }
-  } else {
-    return;
   }
   espera.reset();  // the wait window goes before the text file and the preview
   UltimoTXT.clear();
@@ -575,79 +719,87 @@ void TContaCorrenteMenuImpForm1::Ok() {
   rd.Fechar();
 }
 
-std::vector<LinhaRelatorio> TContaCorrenteMenuImpForm1::Seleciona(db::Connection& c, const SelecaoConta& geral,
-                                                                    bool lado_credito) const {
-  namespace sql = registries::sql;
-  auto chave = [](const TDBLookupComboBox* l) -> std::optional<int> {
-    if (l->KeyValue().IsNull()) return std::nullopt;
-    return static_cast<int>(l->KeyValue().ToInt64());
-  };
-  std::vector<SelecaoConta> selecoes;
-  // One selection per registry row, in the registry's order.
-  auto cada = [&](const char* texto, auto&& ajusta) {
-    for (const auto& row : sql::All(c, texto)) {
-      SelecaoConta s = geral;
-      ajusta(s, sql::Int(row[0]));
-      selecoes.push_back(std::move(s));
-    }
-  };
-  auto documento = [](SelecaoConta& s, int codigo) { s.documento = std::to_string(codigo); };
-  SelecaoConta s = geral;
-  if (!lado_credito) {
-    const bool filtra = CheckBox1->Checked() || RadioButton20->Checked() || RadioButton21->Checked();
-    if (filtra) s.lado = LadoRelatorio::Debitos;
-    if (CheckBox1->Checked() && RadioButton19->Checked()) {
-      cada("SELECT CodDespesa FROM CadDespesas ORDER BY Despesa", [&](SelecaoConta& x, int k) {
-        x.lado = LadoRelatorio::Debitos;
-        documento(x, k);
-      });
-    } else if (CheckBox1->Checked() && RadioButton18->Checked()) {
-      if (auto k = chave(DBLookupComboBox2)) {
-        documento(s, *k);
-        selecoes.push_back(s);
-      }
-    } else if (RadioButton20->Checked()) {
-      if (auto k = chave(DBLookupComboBox3)) {
-        s.fornecedor = *k;
-        selecoes.push_back(s);
-      }
-    } else {
-      selecoes.push_back(s);
-    }
-  } else {
-    // The credit side keeps credits whatever side is ticked.
-    s.lado = LadoRelatorio::Creditos;
-    if (CheckBox2->Checked() && RadioButton23->Checked()) {
-      cada("SELECT CodReceita FROM CadReceitas ORDER BY Receita", [&](SelecaoConta& x, int k) {
-        x.lado = LadoRelatorio::Creditos;
-        documento(x, k);
-      });
-    } else if (CheckBox2->Checked() && RadioButton22->Checked()) {
-      if (auto k = chave(DBLookupComboBox4)) {
-        documento(s, *k);
-        selecoes.push_back(s);
-      }
-    } else if (RadioButton25->Checked()) {
-      cada("SELECT CodCliente FROM CadClientes ORDER BY Nome", [&](SelecaoConta& x, int k) {
-        x.lado = LadoRelatorio::Creditos;
-        x.cliente = k;
-      });
-    } else if (RadioButton24->Checked()) {
-      if (auto k = chave(DBLookupComboBox5)) {
-        s.cliente = *k;
-        selecoes.push_back(s);
-      }
-    } else {
-      selecoes.push_back(s);
-    }
-  }
-  std::vector<LinhaRelatorio> out;
+namespace {
+std::optional<int> Chave(const TDBLookupComboBox* l) {
+  if (l->KeyValue().IsNull()) return std::nullopt;
+  return static_cast<int>(l->KeyValue().ToInt64());
+}
+
+// The rows of each selection that returned any, in the order of the selections; the
+// window's messages are processed between the rows of a registry loop.
+std::vector<std::vector<LinhaRelatorio>> Blocos(db::Connection& c, const std::vector<SelecaoConta>& selecoes) {
+  std::vector<std::vector<LinhaRelatorio>> out;
   for (const SelecaoConta& x : selecoes) {
     std::vector<LinhaRelatorio> linhas = SelecionaLancamentos(c, x);
-    out.insert(out.end(), std::make_move_iterator(linhas.begin()), std::make_move_iterator(linhas.end()));
+    if (!linhas.empty()) out.push_back(std::move(linhas));
     if (selecoes.size() > 1) Application->ProcessMessages();
   }
   return out;
+}
+
+// One selection per registry row, in the registry's order.
+template <typename Ajusta>
+void CadaLinha(db::Connection& c, const char* texto, const SelecaoConta& base, std::vector<SelecaoConta>& selecoes,
+               Ajusta&& ajusta) {
+  for (const auto& row : registries::sql::All(c, texto)) {
+    SelecaoConta s = base;
+    ajusta(s, registries::sql::Int(row[0]));
+    selecoes.push_back(std::move(s));
+  }
+}
+}  // namespace
+
+std::vector<std::vector<LinhaRelatorio>> TContaCorrenteMenuImpForm1::SelecionaLancamentosDebito(
+    db::Connection& c, const SelecaoConta& geral) const {
+  std::vector<SelecaoConta> selecoes;
+  SelecaoConta s = geral;
+  const bool filtra = CheckBox1->Checked() || RadioButton20->Checked() || RadioButton21->Checked();
+  if (filtra) s.lado = LadoRelatorio::Debitos;
+  if (CheckBox1->Checked() && RadioButton19->Checked()) {
+    CadaLinha(c, "SELECT CodDespesa FROM CadDespesas ORDER BY Despesa", s, selecoes,
+              [](SelecaoConta& x, int k) { x.documento = std::to_string(k); });
+  } else if (CheckBox1->Checked() && RadioButton18->Checked()) {
+    if (auto k = Chave(DBLookupComboBox2)) {
+      s.documento = std::to_string(*k);
+      selecoes.push_back(s);
+    }
+  } else if (RadioButton20->Checked()) {
+    if (auto k = Chave(DBLookupComboBox3)) {
+      s.fornecedor = *k;
+      selecoes.push_back(s);
+    }
+  } else {
+    selecoes.push_back(s);
+  }
+  return Blocos(c, selecoes);
+}
+
+std::vector<std::vector<LinhaRelatorio>> TContaCorrenteMenuImpForm1::SelecionaLancamentosCredito(
+    db::Connection& c, const SelecaoConta& geral) const {
+  std::vector<SelecaoConta> selecoes;
+  SelecaoConta s = geral;
+  // The credit side keeps credits whatever side is ticked.
+  s.lado = LadoRelatorio::Creditos;
+  if (CheckBox2->Checked() && RadioButton23->Checked()) {
+    CadaLinha(c, "SELECT CodReceita FROM CadReceitas ORDER BY Receita", s, selecoes,
+              [](SelecaoConta& x, int k) { x.documento = std::to_string(k); });
+  } else if (CheckBox2->Checked() && RadioButton22->Checked()) {
+    if (auto k = Chave(DBLookupComboBox4)) {
+      s.documento = std::to_string(*k);
+      selecoes.push_back(s);
+    }
+  } else if (RadioButton25->Checked()) {
+    CadaLinha(c, "SELECT CodCliente FROM CadClientes ORDER BY Nome", s, selecoes,
+              [](SelecaoConta& x, int k) { x.cliente = k; });
+  } else if (RadioButton24->Checked()) {
+    if (auto k = Chave(DBLookupComboBox5)) {
+      s.cliente = *k;
+      selecoes.push_back(s);
+    }
+  } else {
+    selecoes.push_back(s);
+  }
+  return Blocos(c, selecoes);
 }
 
 ui::TForm* CriaMenuRelatorios(TComponent* owner) { return new TContaCorrenteMenuImpForm1(owner); }

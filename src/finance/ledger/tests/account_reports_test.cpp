@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -89,7 +90,7 @@ TEST(AccountReports, SimpleFreeLedger) {
               Linha({2025, 3, 1}, {2025, 3, 10}, "9", "VENDA", 0, 200, 50)};
   b.futuros = {Linha({2025, 3, 1}, {2025, 4, 20}, "F1", "FUTURO", 30, 0, 0)};
   report::TRDprint rd;
-  RelatSimplesLivre(rd, Opcoes(), b);
+  GerarRelatLancLivreSimples(rd, Opcoes(), {b});
   EXPECT_EQ(rd.TamanhoQteColunas, 84);
   EXPECT_EQ(Fecha(rd, "RelatLancLivreAnalitico"),
             Pagina({L({{1, "EMPRESA: EMPRESA TESTE LTDA"}}), L({{1, "BALANCETE FINANCEIRO - LANÇAMENTO LIVRE"}}),
@@ -113,7 +114,7 @@ TEST(AccountReports, SimpleBankWithoutRowsKeepsHeaderAndTotals) {
   auto o = Opcoes();
   o.pago = EstadoPago::NaoPagos;
   o.lado = LadoRelatorio::Debitos;
-  RelatSimplesBanco(rd, o, false, "BANCO DO BRASIL", {BlocoBanco{"001", "BANCO DO BRASIL", {}, {}}});
+  GerarRelatBancoSimples(rd, o, false, "BANCO DO BRASIL", {BlocoBanco{"001", "BANCO DO BRASIL", {}, {}}});
   EXPECT_EQ(Fecha(rd, "RelatBancoAnalitico"),
             Pagina({L({{1, "EMPRESA: EMPRESA TESTE LTDA"}}), "",
                     L({{1, "BALANCETE FINANCEIRO - BANCO SELECIONADO - BANCO DO BRASIL"}}), R(1, 84),
@@ -127,7 +128,7 @@ TEST(AccountReports, EveryBankKeepsTheOldTitle) {
   BlocoBanco vazio{"033", "SANTANDER", {}, {}};
   BlocoBanco c{"237", "BRADESCO", {Linha({2025, 3, 1}, {2025, 3, 6}, "2", "B", 0, 5, 5)}, {}};
   report::TRDprint rd;
-  RelatSimplesBanco(rd, Opcoes(), true, "", {a, vazio, c});
+  GerarRelatBancoSimples(rd, Opcoes(), true, "", {a, vazio, c});
   const std::string txt = Fecha(rd, "RelatBancoAnalitico");
   EXPECT_NE(txt.find("BALANCETE FINANCEIRO - TODOS OS BANCO\n"), std::string::npos);
   EXPECT_EQ(rd.PaginaAtual(), 3);  // one page a bank with rows, and the last with the titles only
@@ -179,7 +180,7 @@ TEST(AccountReports, DetailedFreeLedgerMonthSubtotals) {
   b.linhas = {Linha({2025, 3, 1}, {2025, 3, 5}, "123", "ALUGUEL", 150, 0, -150),
               Linha({2025, 3, 1}, {2025, 4, 5}, "124", "ALUGUEL ABRIL", 150, 0, -150)};
   report::TRDprint rd;
-  GerarRelatLancLivreDetalhado(rd, Opcoes(), b);
+  GerarRelatLancLivreDetalhado(rd, Opcoes(), {b});
   EXPECT_EQ(rd.TamanhoQteColunas, 120);
   const std::string txt = Fecha(rd, "RelatLancLivreSintetico");
   // Each month ends with its subtotal, the last one too.
@@ -212,7 +213,7 @@ TEST(AccountReports, DetailedFutureSectionBreaksByMonthOnlyForTheDateOrders) {
     o.ordem = c.ordem;
     report::TRDprint rd;
     if (c.banco) GerarRelatBancoDetalhado(rd, o, false, {b});
-    else GerarRelatLancLivreDetalhado(rd, o, b);
+    else GerarRelatLancLivreDetalhado(rd, o, {b});
     const std::string txt = Fecha(rd, c.banco ? "RelatBancoSintetico" : "RelatLancLivreSintetico");
     const size_t futuros = txt.find("LANCAMENTOS FUTUROS");
     ASSERT_NE(futuros, std::string::npos) << txt;
@@ -224,23 +225,32 @@ TEST(AccountReports, DetailedFutureSectionBreaksByMonthOnlyForTheDateOrders) {
 }
 
 // The detailed and consolidated reports let the window repaint once per
-// ledger row.
+// ledger row, the simple ones once per printed row (the future ones too).
 TEST(AccountReports, TheWindowRepaintsOncePerLedgerRow) {
   BlocoBanco b{"001", "BANCO DO BRASIL",
                {Linha({2025, 3, 1}, {2025, 3, 5}, "1", "A", 10, 0, -10),
                 Linha({2025, 3, 2}, {2025, 3, 6}, "2", "B", 20, 0, -30),
                 Linha({2025, 3, 3}, {2025, 4, 7}, "3", "C", 0, 5, -25)},
                {Linha({2025, 3, 2}, {2025, 3, 20}, "4", "FUTURO", 20, 0, -20)}};
-  for (int relatorio = 0; relatorio < 3; ++relatorio) {
-    SCOPED_TRACE(relatorio);
+  struct Caso {
+    const char* nome;
+    std::function<void(report::TRDprint&, const OpcoesRelConta&)> gera;
+    int vezes;
+  } casos[] = {
+      {"free detailed", [&](auto& rd, const auto& o) { GerarRelatLancLivreDetalhado(rd, o, {b}); }, 3},
+      {"bank detailed", [&](auto& rd, const auto& o) { GerarRelatBancoDetalhado(rd, o, false, {b}); }, 3},
+      {"consolidated", [&](auto& rd, const auto& o) { GerarRelatConsolidado(rd, o, b); }, 3},
+      {"free simple", [&](auto& rd, const auto& o) { GerarRelatLancLivreSimples(rd, o, {b}); }, 4},
+      {"bank simple", [&](auto& rd, const auto& o) { GerarRelatBancoSimples(rd, o, false, "001", {b}); }, 4},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
     int vezes = 0;
     OpcoesRelConta o = Opcoes();
     o.repintar = [&] { ++vezes; };
     report::TRDprint rd;
-    if (relatorio == 0) GerarRelatLancLivreDetalhado(rd, o, b);
-    else if (relatorio == 1) GerarRelatBancoDetalhado(rd, o, false, {b});
-    else GerarRelatConsolidado(rd, o, b);
-    EXPECT_EQ(vezes, 3);
+    c.gera(rd, o);
+    EXPECT_EQ(vezes, c.vezes);
   }
 }
 
@@ -342,7 +352,26 @@ TEST_F(AccountReportMenu, SelectionAndTheMenu) {
   EXPECT_EQ(fs::path(m->UltimoTXT).filename().string().rfind("RelatContaCorrenteConsolidado", 0), 0u);
   EXPECT_TRUE(fs::exists(m->UltimoTXT));
   EXPECT_TRUE(t::Grab(m, (Output("screens") / "ContaCorrenteMenuImpForm1.png").string()));
+  // A date typed in part passes the empty-mask test and fails in the converter; its error reaches
+  // the error box and nothing is printed.
+  m->UltimoTXT.clear();
+  d.ClearLog();
+  m->MaskEdit2->SetText("31/02/2025");
+  t::Click(m->SpeedButton1);
+  ASSERT_EQ(d.Log().size(), 1u);
+  EXPECT_EQ(d.Log()[0].kind, "error");
+  EXPECT_EQ(d.Log()[0].text, "\"31/02/2025\" não é uma data (dd/mm/aaaa) válida.");
+  EXPECT_TRUE(m->UltimoTXT.empty());
+  // The lists are the data module's; closing leaves only the revenue list open.
+  EXPECT_EQ(m->DataSourceFornecedores->DataSet(), MD->ZQuery4);
+  EXPECT_EQ(m->DataSourceDespesas->DataSet(), MD->ZQyCadDespesas);
   t::CloseForm(m);
+  for (db::Query* q : {MD->ZQuery1, MD->ZQuery4, MD->ZQuery5}) {
+    EXPECT_FALSE(q->Active());
+    EXPECT_EQ(q->SQL.Text(), "");
+  }
+  EXPECT_FALSE(MD->ZQyCadDespesas->Active());
+  EXPECT_TRUE(MD->ZQyCadReceitas->Active());
   delete m;
 }
 
@@ -427,6 +456,23 @@ TEST_F(AccountReportMenu, DetailFiltersByExpenseRevenueSupplierAndClient) {
   EXPECT_FALSE(m->DBLookupComboBox2->Enabled());
   EXPECT_TRUE(m->DBLookupComboBox2->KeyValue().IsNull());
   EXPECT_EQ(impresso(), "ALUGUEL MARCO;LUZ MARCO;");  // by expense name, not by date
+  {
+    // Each expense with entries is a block of its own, each followed by the period's future
+    // entries; the totals count the future entry once per block.
+    Exec("INSERT INTO ContaCorrenteFut (NumBanco, CodEmpresa, DataLanc, DataVencto, NumDocumento, Descricao, Debito, "
+         "Credito, Transferido) VALUES (121721, 1, '2025-03-10', '2025-04-10', 'F1', 'FUTURO ABRIL', 1, 0, 'N')");
+    ASSERT_EQ(impresso(), "ALUGUEL MARCO;LUZ MARCO;");
+    std::ifstream in(m->UltimoTXT, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string txt = ss.str();
+    size_t vezes = 0;
+    for (size_t at = txt.find("FUTURO ABRIL"); at != std::string::npos; at = txt.find("FUTURO ABRIL", at + 1)) ++vezes;
+    EXPECT_EQ(vezes, 2u);
+    EXPECT_LT(txt.find("FUTURO ABRIL"), txt.find("LUZ MARCO"));  // the first block's future section
+    EXPECT_NE(txt.find("32,00"), std::string::npos) << txt;      // 10 + 20 + 1 + 1
+    Exec("DELETE FROM ContaCorrenteFut");
+  }
 
   // Unticked: the supplier pair.
   ASSERT_TRUE(t::Tick(m->CheckBox1, false));

@@ -9,7 +9,10 @@
 #include "finance/ledger/data/chart_report_data.h"
 #include "finance/ledger/forms/conta_corrente_dialogs.h"
 #include "finance/ledger/tests/ledger_fixture.h"
+#include "core/forms/overlay.h"
+#include "core/sqlite/md_sqlite.h"
 #include "finance/ledger/tests/text_lines.h"
+#include "platform/db/testing/fb_test_db.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
@@ -256,6 +259,71 @@ TEST_F(ChartReportData, MenuChecksItsChoices) {
   EXPECT_EQ(s.LastText(), "Para o RESUMO SEMANAL, não digite um período que compõe meses diferentes!");
   const auto dir = Output("screens");
   EXPECT_TRUE(ui::testing::Grab(m, (dir / "ContaCorrenteMenuImpPCForm1.png").string()));
+  ui::testing::CloseForm(m);
+  delete m;
+}
+
+TEST_F(ChartReportData, MenuLetsADateErrorThroughAndFreesTheWaitWindowBeforeThePreview) {
+  ui::testing::ScriptedDialogs s;
+  Exec("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, Tipo) VALUES (1, '2.1', 'ALUGUEL', 'D')");
+  Exec("INSERT INTO ContaCorrente (NumBanco, CodEmpresa, DataVencto, Debito, Credito, Pago, IdPC, Descricao) "
+       "VALUES (5, 1, '2025-03-05', 10, 0, 'N', 1, 'ALUGUEL LOJA')");
+  // Another station's run holds a row of the day report's work table.
+  Exec("INSERT INTO ContaCorrenteMovDia (NumLancamento, CodEmpresa, DataVencto, Valor, NumDocumento, Descricao, IdPC, "
+       "DescricaoIdPC, ValorOriginal, Pago) VALUES (77, 1, '2025-03-05', 5, 'OUTRA', 'OUTRA ESTACAO', 1, "
+       "'ALUGUEL', 5, 'N')");
+  db::testing::TempFolder pasta("quinvo-semanas");
+  std::unique_ptr<TMD_SQLite> trabalho(new TMD_SQLite(nullptr, (pasta.Path() / "trabalho.db3").string()));
+  auto* m = new TContaCorrenteMenuImpPCForm1(nullptr);
+  m->Show();
+  int previews = 0;
+  bool espera_no_preview = true;
+  std::string ultimo;
+  m->Saida = [&](const report::TRDprint& rd) {
+    ++previews;
+    espera_no_preview = core::MensagemEsperaForm1 != nullptr;
+    ultimo = rd.TextoPlano();
+  };
+  ui::testing::Click(m->RadioButtonDebitos);
+  ui::testing::Click(m->RadioButtonTodosMov);
+  ui::testing::Click(m->RadioButtonTipoMov);
+  ui::testing::Click(m->RadioButtonTodosPag);
+  ui::testing::Tick(m->CheckBoxTodosLanc);
+  // A date that is no date: the converter's own error, nothing printed.
+  m->MaskEdit1->SetText("31/02/2025");
+  m->MaskEdit2->SetText("31/03/2025");
+  ui::testing::Click(m->ButtonOk);
+  ASSERT_EQ(s.Log().size(), 1u);
+  EXPECT_EQ(s.Log()[0].kind, "error");
+  EXPECT_EQ(s.Log()[0].text, "\"31/02/2025\" não é uma data (dd/mm/aaaa) válida.");
+  EXPECT_EQ(previews, 0);
+  s.ClearLog();
+  m->MaskEdit1->SetText("01/03/2025");
+  for (ui::TRadioButton* r : {m->RadioButtonTipoMov, m->RadioButtonPorDia, m->RadioButtonSemanal}) {
+    ui::testing::Click(r);
+    espera_no_preview = true;
+    ui::testing::Click(m->ButtonOk);
+    EXPECT_FALSE(espera_no_preview) << r->Caption();
+    EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+    if (r == m->RadioButtonPorDia) {
+      // The day report prints its own run's work rows only, and leaves none behind.
+      EXPECT_NE(ultimo.find("ALUGUEL LOJA"), std::string::npos) << ultimo;
+      EXPECT_EQ(ultimo.find("OUTRA ESTACAO"), std::string::npos) << ultimo;
+      EXPECT_EQ(Column("SELECT NumLancamento FROM ContaCorrenteMovDia"), (std::vector<std::string>{"77"}));
+    }
+    if (r == m->RadioButtonSemanal) {
+      // The weekly summary prints from the station's per-date totals and leaves no work rows.
+      EXPECT_NE(ultimo.find("quarta-feira, 5 de mar"), std::string::npos) << ultimo;
+      EXPECT_EQ(Count("ContaCorrenteMovSem"), 0);
+      db::Table& semanas = *MD_SQLite->Tabela("SemanasPorMes");
+      semanas.Open();
+      EXPECT_EQ(semanas.RecordCount(), 0);
+      semanas.Close();
+    }
+  }
+  EXPECT_EQ(previews, 3);
+  // One wait window per report, and no message.
+  EXPECT_EQ(s.Texts(), std::vector<std::string>(3, "Aguarde, realizando o processamento..."));
   ui::testing::CloseForm(m);
   delete m;
 }

@@ -244,6 +244,8 @@ TEST_F(ContaCorrenteFormTest, F7ChangesTheDueDatesOfTheChosenEntries) {
   EscolheVencimentosEmLote(s);
   s.Modal<TContaCorrenteAlterDataVencForm1>([&](TContaCorrenteAlterDataVencForm1& d) {
     EXPECT_EQ(d.ZQuery1->RecordCount(), 5);  // bank 5 only
+    // Placed on the work area, 14 pixels above its centre.
+    EXPECT_EQ(d.Top(), ui::Screen->WorkAreaTop() + (ui::Screen->WorkAreaHeight() - d.Height()) / 2 - 14);
     t::Click(d.BitBtn1);
     EXPECT_EQ(s.LastText(), "É necessário preencher a nova data de vencimento!");
     t::SelectRows(d.DBGrid1, {0, 1, 2, 3});

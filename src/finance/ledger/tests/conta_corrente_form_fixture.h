@@ -8,9 +8,11 @@
 #include <QDate>
 #include <QImage>
 #include <fstream>
+#include <memory>
 
 #include "core/forms/periodo_form.h"
 #include "core/forms/theme.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "finance/ledger/forms/conta_corrente_dialogs.h"
@@ -18,6 +20,7 @@
 #include "finance/ledger/forms/ledger_registries.h"
 #include "finance/ledger/tests/ledger_fixture.h"
 #include "platform/base/clock.h"
+#include "platform/db/testing/fb_test_db.h"
 #include "platform/office/spreadsheet.h"
 #include "platform/os/paths.h"
 #include "platform/ui/db/testing/db_helpers.h"
@@ -35,6 +38,8 @@ class ContaCorrenteFormTest : public LedgerDb {
  protected:
   void SetUp() override {
     LedgerDb::SetUp();
+    // The local work file of the station, as the program opens it at start-up.
+    trabalho_ = std::make_unique<TMD_SQLite>(nullptr, (pasta_.Path() / "trabalho.db3").string());
     UsuarioLogado = "ANA";
     core::CriaPeriodoForm1()->PreencheMes(QDate(2025, 3, 15));
   }
@@ -47,6 +52,7 @@ class ContaCorrenteFormTest : public LedgerDb {
     core::LiberaPeriodoForm1();
     core::PeriodoForm1 = nullptr;
     t::Drain();
+    trabalho_.reset();
   }
   void Abre() {
     f = new TContaCorrenteForm1(nullptr);
@@ -89,6 +95,8 @@ class ContaCorrenteFormTest : public LedgerDb {
   }
 
   ScopedClock relogio{EncodeDateTime(2025, 3, 15, 10)};
+  db::testing::TempFolder pasta_{"quinvo-ledger"};
+  std::unique_ptr<TMD_SQLite> trabalho_;
   TContaCorrenteForm1* f = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/data/md.h"
+#include "core/tabledata/table_modules.h"
 #include "finance/ledger/tests/conta_corrente_form_fixture.h"
 
 namespace quinvo::finance {
@@ -19,18 +20,41 @@ TEST_F(ContaCorrenteFormTest, AccumulatedByDayAndItsPrint) {
   s.Modal<TContaCorrenteBalancoForm1>([&](TContaCorrenteBalancoForm1& d) {
     EXPECT_TRUE(d.RadioButtonCredito->Focused());
     EXPECT_FALSE(d.RadioButtonCredito->Checked());
+    // On show the grid with the balance is in front, with its titles.
+    ASSERT_EQ(d.GradeNaFrente(), d.GradeSaldo);
+    EXPECT_EQ(d.GradeSaldo->Cells(3, 0), "Saldo");
     t::Click(d.RadioButtonCredito);
-    EXPECT_EQ(d.Linhas(), (std::vector<std::vector<std::string>>{{"10/03/2025", "0,00", "300,00"},
-                                                                  {"11/03/2025", "0,00", "0,00"}}));
+    // Only the chosen side is summed: the debit column stays empty, a day of debits only
+    // shows 0 credit.
+    EXPECT_EQ(d.Linhas(), (std::vector<std::vector<std::string>>{{"10/03/2025", "", "300,00"},
+                                                                  {"11/03/2025", "", "0,00"}}));
+    EXPECT_EQ(d.GradeNaFrente(), d.Grade);
+    EXPECT_EQ(d.Grade->ColCount(), 3);
+    EXPECT_EQ(d.Grade->Cells(1, 1), "");
     EXPECT_EQ(d.Edit2->Text(), "300,00");
     t::Tick(d.CheckBoxSaldo);
     EXPECT_EQ(d.Label1->Caption(), "Vigência 3/2025 - Saldo Inicial = R$ 0,00");
+    EXPECT_EQ(d.GradeNaFrente(), d.GradeSaldo);
     EXPECT_EQ(d.Linhas()[1][3], "275,00");
+    EXPECT_EQ(d.GradeSaldo->Cells(3, 2), "275,00");
+    // The lines live in the station's work table, emptied again on close.
+    db::Table& balanco = *MD_SQLite->Tabela("Balanco");
+    ASSERT_TRUE(balanco.Active());
+    EXPECT_EQ(balanco.RecordCount(), 2);
+    ASSERT_TRUE(balanco.Locate("CodEmpresa;DataVencto", {db::Value(1LL), db::Value(Date{2025, 3, 10})}));
+    EXPECT_EQ(balanco.FieldByName("Credito")->AsFloat(), 300);
+    EXPECT_TRUE(balanco.FieldByName("Debito")->IsNull());
+    EXPECT_EQ(MD_SQLite->Query1->SQL.Text(), "");
     Screen(&d, "ContaCorrenteBalancoForm1");
     d.Imprimir((Output() / "Acumulado.pdf").string());
     t::CloseForm(&d);
   });
   ASSERT_TRUE(t::Click(f->ButtonAcumulado));
+  db::Table& balanco = *MD_SQLite->Tabela("Balanco");
+  EXPECT_FALSE(balanco.Active());
+  balanco.Open();
+  EXPECT_EQ(balanco.RecordCount(), 0);  // the dialog leaves no rows behind
+  balanco.Close();
   EXPECT_TRUE(std::filesystem::file_size(Output() / "Acumulado.pdf") > 500);
   s.ExpectAllUsed();
 }
@@ -53,7 +77,7 @@ TEST_F(ContaCorrenteFormTest, AccumulatedChoicesRebuildTheTableAndThePrintColour
     t::Click(d.RadioButtonDebito);  // rebuilt from scratch: the credit total is emptied
     EXPECT_EQ(d.Edit1->Text(), "5,50");
     EXPECT_EQ(d.Edit2->Text(), "");
-    EXPECT_EQ(d.Linhas().at(1), (std::vector<std::string>{"11/03/2025", "0,00", "0,00"}));
+    EXPECT_EQ(d.Linhas().at(1), (std::vector<std::string>{"11/03/2025", "0,00", ""}));
     t::Click(d.RadioButtonTodos);
     t::Tick(d.CheckBoxSaldo);
     EXPECT_EQ(d.Edit1->Text(), "5,50");
@@ -71,8 +95,10 @@ TEST_F(ContaCorrenteFormTest, AccumulatedChoicesRebuildTheTableAndThePrintColour
         saldos.emplace_back(textos[i + 3]->lines.at(0), textos[i + 3]->color);
     EXPECT_EQ(saldos, (std::vector<std::pair<std::string, report::Rgb>>{
                           {"-5,00", 0xFF0000}, {"0,50", 0xFF0000}, {"0,00", report::kBlack}, {"20,00", 0x008000}}));
-    t::Key(&d, VK_F7);  // cleared
+    t::Key(&d, VK_F7);  // cleared, the grid with the balance in front again
     EXPECT_TRUE(d.Linhas().empty());
+    EXPECT_EQ(d.GradeNaFrente(), d.GradeSaldo);
+    EXPECT_EQ(d.GradeSaldo->RowCount(), 1);
     EXPECT_FALSE(d.RadioButtonTodos->Checked());
     EXPECT_FALSE(d.CheckBoxSaldo->Checked());
     t::CloseForm(&d);
@@ -99,6 +125,18 @@ TEST_F(ContaCorrenteFormTest, LocateByDebitAmountAcrossLedgers) {
     d.ZQuery1->Last();
     EXPECT_EQ(d.ZQuery1->FieldByName("Descricao")->AsString(), "L1");
     Screen(&d, "ContaCorrenteLocalizarForm1");
+    // A pasted amount that is no number: the converter's own error reaches the error box, and
+    // "Digite apenas números!" stays the key filter's message.
+    s.ClearLog();
+    d.Edit1->SetText("1A0");
+    t::Click(d.ButtonPesquisar);
+    ASSERT_EQ(s.Log().size(), 1u);
+    EXPECT_EQ(s.Log()[0].kind, "error");
+    EXPECT_EQ(s.Log()[0].text, "\"1A0\" não é um número válido.");
+    EXPECT_EQ(d.ZQuery1->RecordCount(), 2);
+    d.Edit1->SetText("100");
+    t::Click(d.ButtonPesquisar);
+    d.ZQuery1->Last();
     t::Click(d.BitBtn1);
   });
   ASSERT_TRUE(t::Click(f->ButtonLocalizar));
@@ -126,6 +164,9 @@ TEST_F(ContaCorrenteFormTest, LocateByDescriptionPrefixAndAnEntryOfAnotherBank) 
     // A prefix search, in due-date order, across the banks.
     ASSERT_EQ(d.ZQuery1->RecordCount(), 2);
     EXPECT_EQ(d.ZQuery1->FieldByName("Descricao")->AsString(), "ALUGUEL LOJA");
+    d.Edit1->SetText(" ALUG");
+    t::Click(d.ButtonPesquisar);
+    EXPECT_EQ(d.ZQuery1->RecordCount(), 0);  // the text is searched as typed, its blanks included
     d.Edit1->Clear();
     t::Click(d.ButtonPesquisar);
     EXPECT_EQ(d.ZQuery1->RecordCount(), 3);  // an empty text lists every entry of the company
@@ -163,21 +204,29 @@ TEST_F(ContaCorrenteFormTest, OptionsMenuOpensTheRegistries) {
   s.Modal<TCadBancosForm1>([&](TCadBancosForm1& d) {
     t::Click(d.ButtonGravar);
     EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
+    EXPECT_EQ(d.PanelBlue->Caption(), "   Cadastro de Bancos");
+    ASSERT_EQ(d.DataSource1->DataSet(), MD_Tb_Cad->ZTbCadBancos);
     t::Type(d.Edit1, "237");
-    t::Type(d.Edit2, "bradesco");
     t::Click(d.ButtonGravar);
-    EXPECT_EQ(d.ZQuery1->RecordCount(), 2);
+    EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
+    t::Type(d.Edit2, " bradesco");
+    t::Click(d.ButtonGravar);
+    EXPECT_EQ(MD_Tb_Cad->ZTbCadBancos->RecordCount(), 2);
+    EXPECT_EQ(d.Edit1->Text(), "");
+    EXPECT_TRUE(d.Edit1->Focused());
     Screen(&d, "CadBancosForm1");
     t::CloseForm(&d);
   });
   ASSERT_TRUE(t::Click(f->SpeedButtonMenu));
-  EXPECT_EQ(Value("SELECT CodBanco, Banco FROM CadBancos WHERE CodBanco = '237'"), "237|BRADESCO");
+  // The edits' texts are stored as typed.
+  EXPECT_EQ(Value("SELECT CodBanco, Banco FROM CadBancos WHERE CodBanco = '237'"), "237| BRADESCO");
   MD->ZQuery1->SQL = "SELECT 1 FROM RDB$DATABASE";
   MD->ZQuery1->Open();
   s.Modal<TContaCorrenteMenuForm1>([&](TContaCorrenteMenuForm1& d) { t::Click(d.Botoes[5]); });
   s.Modal<TCadCreditoDebitoHistoricoForm1>([&](TCadCreditoDebitoHistoricoForm1& d) {
     EXPECT_EQ(d.Tipo(), "D");
     EXPECT_EQ(d.PanelBlue->Caption(), "   Cadastro de Débito");
+    EXPECT_EQ(d.LabelCodigo->Caption(), "Cód. Débito");
     t::Type(d.Edit1, "2.1.01");
     t::Type(d.Edit2, "aluguel");
     t::Click(d.ButtonGravar);
@@ -203,14 +252,16 @@ TEST_F(ContaCorrenteFormTest, OptionsMenuOpensTheRegistries) {
   EscolheBanco5();
   s.Modal<TContaCorrenteMenuForm1>([&](TContaCorrenteMenuForm1& d) { t::Click(d.Botoes[7]); });
   s.Modal<TContaCorrenteMenuImpForm1>([&](TContaCorrenteMenuImpForm1& d) {
-    for (db::Query* q : {MD->ZQuery4, MD->ZQuery5}) {
-      EXPECT_FALSE(q->Active());
-      EXPECT_EQ(q->SQL.Text(), "");
-    }
+    // Placed on the work area, 14 pixels above its centre.
+    EXPECT_EQ(d.Top(), ui::Screen->WorkAreaTop() + (ui::Screen->WorkAreaHeight() - d.Height()) / 2 - 14);
     t::Click(d.RadioButton3);
     t::CloseForm(&d);
   });
   ASSERT_TRUE(t::Click(f->SpeedButtonMenu));
+  for (db::Query* q : {MD->ZQuery4, MD->ZQuery5}) {
+    EXPECT_FALSE(q->Active());
+    EXPECT_EQ(q->SQL.Text(), "");
+  }
   EXPECT_EQ(f->DBLookupComboBoxBanco->KeyValue().ToInt64(), 5);
   s.Modal<TContaCorrenteMenuForm1>([&](TContaCorrenteMenuForm1& d) { t::Click(d.Botoes[8]); });
   s.Modal<TContaCorrenteMenuImpPCForm1>([&](TContaCorrenteMenuImpPCForm1& d) { t::CloseForm(&d); });
@@ -218,24 +269,29 @@ TEST_F(ContaCorrenteFormTest, OptionsMenuOpensTheRegistries) {
   s.ExpectAllUsed();
 }
 
-TEST_F(ContaCorrenteFormTest, RegistryDeletionsFollowTheirNamesAndRefuseBanksInUse) {
+TEST_F(ContaCorrenteFormTest, RegistryDeletionsFollowTheirNames) {
   ScriptedDialogs s;
   Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (6, '001', 'BANCO DO BRASIL')");
+  Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (7, '341', 'ITAU')");
   Lanca({2025, 3, 1}, 1, 0, 5);
   auto* d = new TCadBancosForm1(nullptr);
   d->Show();
-  d->ZQuery1->First();  // bank 5, with an entry
+  db::Table& bancos = *MD_Tb_Cad->ZTbCadBancos;
+  ASSERT_TRUE(bancos.Locate("NumBanco", db::Value(6LL)));
+  // Bank 6 has the code and name of bank 5: both go, without a question, and the entry of
+  // bank 5 keeps its copies.
   t::Click(d->ButtonExcluir);
-  EXPECT_EQ(s.LastText(), "Este banco possui lançamentos em conta corrente e não pode ser excluído!");
-  d->ZQuery1->Last();  // bank 6: same code and name, no entries; it goes without a question
-  t::Click(d->ButtonExcluir);
-  EXPECT_EQ(Column("SELECT NumBanco FROM CadBancos"), (std::vector<std::string>{"5"}));
+  EXPECT_EQ(Column("SELECT NumBanco FROM CadBancos"), (std::vector<std::string>{"7"}));
+  EXPECT_EQ(bancos.RecordCount(), 1);
+  EXPECT_EQ(Value("SELECT NumBanco, Banco FROM ContaCorrente"), "5|BANCO DO BRASIL");
+  EXPECT_FALSE(MD->ZQuery1->Active());
   // A cell typed over is written to its row.
-  d->ZQuery1->First();
-  d->DBGrid1->SetCellText(0, 1, "BANCO DO BRASIL SA");
-  d->ZQuery1->CheckBrowseMode();
-  EXPECT_EQ(Value("SELECT Banco FROM CadBancos"), "BANCO DO BRASIL SA");
+  bancos.First();
+  d->DBGrid1->SetCellText(0, 1, "ITAU UNIBANCO");
+  bancos.CheckBrowseMode();
+  EXPECT_EQ(Value("SELECT Banco FROM CadBancos"), "ITAU UNIBANCO");
   t::CloseForm(d);
+  EXPECT_FALSE(bancos.Active());
   delete d;
 
   Exec("INSERT INTO CadDespesas (Despesa) VALUES ('LUZ')");
@@ -243,11 +299,20 @@ TEST_F(ContaCorrenteFormTest, RegistryDeletionsFollowTheirNamesAndRefuseBanksInU
   Exec("INSERT INTO CadDespesas (Despesa) VALUES ('AGUA')");
   auto* desp = new TCadDespesasForm1(nullptr);
   desp->Show();
+  db::Query& despesas = *MD->ZQyCadDespesas;
+  ASSERT_EQ(desp->DataSource1->DataSet(), &despesas);
   t::Click(desp->ButtonGravar);  // empty: nothing, no message
   EXPECT_EQ(Count("CadDespesas"), 3);
-  desp->ZQuery1->Last();  // one of the two "LUZ": both go, without a question
+  despesas.Last();  // one of the two "LUZ": both go, without a question
   t::Click(desp->ButtonExcluir);
   EXPECT_EQ(Column("SELECT Despesa FROM CadDespesas"), (std::vector<std::string>{"AGUA"}));
+  // A new name stays at the end of the list, where the name order would put it first.
+  t::Type(desp->Edit1, "aluguel");
+  t::Click(desp->ButtonGravar);
+  EXPECT_EQ(desp->Edit1->Text(), "");
+  despesas.Last();
+  EXPECT_EQ(despesas.FieldByName("Despesa")->AsString(), "ALUGUEL");
+  EXPECT_FALSE(despesas.FieldByName("CodDespesa")->IsNull());
   Screen(desp, "CadDespesasForm1");
   t::CloseForm(desp);
   delete desp;
@@ -257,13 +322,20 @@ TEST_F(ContaCorrenteFormTest, RegistryDeletionsFollowTheirNamesAndRefuseBanksInU
   auto* rec = new TCadReceitasForm1(nullptr);
   rec->Show();
   t::Click(rec->ButtonGravar);  // empty: nothing, no message
-  t::Type(rec->Edit1, "servicos");
+  t::Type(rec->Edit1, "aluguel");
   t::Click(rec->ButtonGravar);
-  EXPECT_EQ(Count("CadReceitas", "Receita = 'SERVICOS'"), 1);
-  rec->ZQuery1->First();  // one of the two "JUROS": only that one goes
+  EXPECT_EQ(Count("CadReceitas", "Receita = 'ALUGUEL'"), 1);
+  // The revenue list is read again in name order: the new name comes first.
+  db::Query& receitas = *MD->ZQyCadReceitas;
+  receitas.First();
+  EXPECT_EQ(receitas.FieldByName("Receita")->AsString(), "ALUGUEL");
+  receitas.Next();  // one of the two "JUROS": only that one goes
   t::Click(rec->ButtonExcluir);
   EXPECT_EQ(Count("CadReceitas", "Receita = 'JUROS'"), 1);
   EXPECT_EQ(Count("CadReceitas"), 2);
+  t::Type(rec->Edit1, " ");  // a blank is a text: it is stored
+  t::Click(rec->ButtonGravar);
+  EXPECT_EQ(Count("CadReceitas"), 3);
   Screen(rec, "CadReceitasForm1");
   t::CloseForm(rec);
   delete rec;
@@ -272,9 +344,16 @@ TEST_F(ContaCorrenteFormTest, RegistryDeletionsFollowTheirNamesAndRefuseBanksInU
   dep->Show();
   t::Click(dep->ButtonGravar);
   EXPECT_EQ(s.LastText(), "É necessário preencher o departamento!");
-  t::Type(dep->Edit1, "vendas");
-  t::Click(dep->ButtonGravar);
-  EXPECT_EQ(Value("SELECT Departamento FROM CadDepartamentos"), "VENDAS");
+  for (const char* nome : {"vendas", "compras", "vendas"}) {
+    t::Type(dep->Edit1, nome);
+    t::Click(dep->ButtonGravar);
+  }
+  db::Table& departamentos = *MD_Tb_Cad->ZTbCadDepartamentos;
+  ASSERT_EQ(dep->DataSource1->DataSet(), &departamentos);
+  departamentos.First();  // one of the two "VENDAS": both go
+  t::Click(dep->ButtonExcluir);
+  EXPECT_EQ(Column("SELECT Departamento FROM CadDepartamentos"), (std::vector<std::string>{"COMPRAS"}));
+  EXPECT_EQ(departamentos.RecordCount(), 1);
   Screen(dep, "CadDepartamentosForm1");
   t::CloseForm(dep);
   delete dep;
@@ -286,33 +365,42 @@ TEST_F(ContaCorrenteFormTest, ChartRegistryListsItsKindAndTakesReducedCodes) {
   Exec("INSERT INTO CadCodPlanoContas (Codigo, Descricao, Tipo) VALUES ('1.01', 'VENDAS', 'C')");
   Exec("INSERT INTO CadCodPlanoContas (Codigo, Descricao, Tipo) VALUES ('2.01', 'ALUGUEL', 'D')");
   Exec("INSERT INTO CadCodPlanoContas (Codigo, Descricao, Tipo) VALUES ('3.01', 'OBS', 'H')");
+  Lanca({2025, 3, 1}, 1, 0, 5);
+  Exec("UPDATE ContaCorrente SET IdPC = (SELECT IdPC FROM CadCodPlanoContas WHERE Codigo = '1.01')");
+  db::Query& lista = *MD_Tb_Cad->ZQyCadCodPlanoContas;
+  TipoCadPlanoContas = "C";
   {
     // Mode never set: codes and descriptions; a code of another kind is no duplicate.
-    std::unique_ptr<TCadCreditoDebitoHistoricoForm1> d(
-        new TCadCreditoDebitoHistoricoForm1(nullptr, "C", "   Cadastro de Crédito", "Cód. Crédito"));
+    std::unique_ptr<TCadCreditoDebitoHistoricoForm1> d(new TCadCreditoDebitoHistoricoForm1(nullptr));
     d->Show();
-    ASSERT_EQ(d->ZQuery1->RecordCount(), 1);
-    EXPECT_EQ(d->ZQuery1->FieldByName("Descricao")->AsString(), "VENDAS");
+    ASSERT_EQ(d->DataSource1->DataSet(), &lista);
+    ASSERT_EQ(lista.RecordCount(), 1);
+    EXPECT_EQ(lista.FieldByName("Descricao")->AsString(), "VENDAS");
     t::Type(d->Edit1, "2.01");
     t::Type(d->Edit2, "juros");
     t::Click(d->ButtonGravar);
     EXPECT_EQ(Count("CadCodPlanoContas", "Codigo = '2.01'"), 2);
+    EXPECT_EQ(Value("SELECT Tipo FROM CadCodPlanoContas WHERE Descricao = 'JUROS'"), "C");
+    // The entry an entry points to goes without a question; the entry keeps its IdPC.
+    const std::string idpc = Value("SELECT IdPC FROM ContaCorrente");
+    lista.First();
+    t::Click(d->ButtonExcluir);
+    EXPECT_EQ(Count("CadCodPlanoContas", "Codigo = '1.01'"), 0);
+    EXPECT_EQ(Value("SELECT IdPC FROM ContaCorrente"), idpc);
     t::CloseForm(d.get());
   }
   Exec("INSERT INTO Customizacao (ExibirPlanoContasPor) VALUES (1)");
   {
-    // Mode 1: reduced codes; the reduced code 0 is taken each time and listed never.
-    std::unique_ptr<TCadCreditoDebitoHistoricoForm1> d(
-        new TCadCreditoDebitoHistoricoForm1(nullptr, "C", "   Cadastro de Crédito", "Cód. Crédito"));
+    // Mode 1: reduced codes; the reduced code 0 is stored but listed only until the form
+    // opens again.
+    std::unique_ptr<TCadCreditoDebitoHistoricoForm1> d(new TCadCreditoDebitoHistoricoForm1(nullptr));
     d->Show();
-    EXPECT_EQ(d->ZQuery1->RecordCount(), 0);
-    for (int i = 0; i < 2; ++i) {
-      t::Type(d->Edit1, "0");
-      t::Type(d->Edit2, "sem codigo");
-      t::Click(d->ButtonGravar);
-    }
-    EXPECT_EQ(Count("CadCodPlanoContas", "CodReduzido = 0 AND Tipo = 'C'"), 2);
-    EXPECT_EQ(d->ZQuery1->RecordCount(), 0);
+    EXPECT_EQ(lista.RecordCount(), 0);
+    t::Type(d->Edit1, "0");
+    t::Type(d->Edit2, "sem codigo");
+    t::Click(d->ButtonGravar);
+    EXPECT_EQ(Count("CadCodPlanoContas", "CodReduzido = 0 AND Tipo = 'C'"), 1);
+    EXPECT_EQ(lista.RecordCount(), 1);
     t::Type(d->Edit1, "15");
     t::Type(d->Edit2, "juros");
     t::Click(d->ButtonGravar);
@@ -320,8 +408,18 @@ TEST_F(ContaCorrenteFormTest, ChartRegistryListsItsKindAndTakesReducedCodes) {
     t::Type(d->Edit2, "outro");
     t::Click(d->ButtonGravar);
     EXPECT_EQ(s.LastText(), "Código já existente!");
-    ASSERT_EQ(d->ZQuery1->RecordCount(), 1);
-    EXPECT_EQ(d->ZQuery1->FieldByName("DescCodReduzido")->AsString(), "JUROS");
+    // A reduced code that is no whole number: the converter's error, no row.
+    s.ClearLog();
+    d->Edit1->SetText("1A");
+    t::Click(d->ButtonGravar);
+    ASSERT_EQ(s.Log().size(), 1u);
+    EXPECT_EQ(s.Log()[0].kind, "error");
+    EXPECT_EQ(s.Log()[0].text, "\"1A\" não é um número inteiro válido.");
+    EXPECT_EQ(Count("CadCodPlanoContas", "Tipo = 'C' AND CodReduzido IS NOT NULL"), 2);
+    t::CloseForm(d.get());
+    d->Show();  // opened again: the reduced code 0 is no longer listed
+    ASSERT_EQ(lista.RecordCount(), 1);
+    EXPECT_EQ(lista.FieldByName("DescCodReduzido")->AsString(), "JUROS");
     t::CloseForm(d.get());
   }
   s.ExpectAllUsed();
@@ -342,6 +440,7 @@ TEST_F(ContaCorrenteFormTest, ObservationsKeepOneRowPerEntry) {
   t::Key(f, VK_F3);
   t::Key(f, VK_F3);
   EXPECT_EQ(Column("SELECT Observacoes FROM ContaCorrenteObs"), (std::vector<std::string>{"segunda"}));
+  EXPECT_FALSE(MD_Tb->ZTbContaCorrenteObs->Active());  // open only while the dialog shows
   s.ExpectAllUsed();
 }
 

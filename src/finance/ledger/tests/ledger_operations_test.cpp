@@ -34,7 +34,9 @@ TEST_F(LedgerOperations, NewDueDatesChangeOnlyTheDueDateOfTheChosenEntries) {
   ASSERT_FALSE(saldos.empty());
 
   // An entry no longer there is skipped; another company's entry is not chosen.
-  AlterarVencimentos(Conn(), 1, {a, b, 999999, d}, {2025, 4, 10});
+  db::Query contas;
+  contas.SetConnection(&Conn());
+  AlterarVencimentos(contas, 1, {a, b, 999999, d}, {2025, 4, 10});
   EXPECT_EQ(Column("SELECT NumDocumento, DataVencto FROM ContaCorrente ORDER BY NumDocumento"),
             (std::vector<std::string>{"A|10/04/2025", "B|10/04/2025", "C|07/03/2025", "D|08/03/2025"}));
   // The month rows, the documents and the running balances stay as they were.
