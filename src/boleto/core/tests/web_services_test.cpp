@@ -123,7 +123,12 @@ TEST(WebService, DispatcherInterface) {
     r.MsgRetorno = "Campo inválido";
     return false;
   };
-  EXPECT_EQ(Message([&] { boleto.Enviar(); }), "Falha no envio ao banco (400): Campo inválido");
+  // A refused send is the dispatcher's false result, the bank's answer kept
+  // with the title and with the component.
+  EXPECT_FALSE(boleto.Enviar());
+  EXPECT_EQ(boleto.ListadeBoletos()[1]->RetornoWeb().MsgRetorno, "Campo inválido");
+  EXPECT_EQ(boleto.LastBankAnswer().CodRetorno, 400);
+  EXPECT_EQ(boleto.LastBankAnswer().Msg, "Campo inválido");
 
   boleto.ListadeBoletos().clear();
   EXPECT_EQ(Message([&] { boleto.Enviar(); }), "Lista de Boletos está vazia");
