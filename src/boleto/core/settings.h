@@ -7,6 +7,7 @@
 #include <string>
 
 #include "boleto/core/enums.h"
+#include "dfe/ssl/ssl_types.h"
 
 namespace quinvo::boleto {
 
@@ -50,7 +51,7 @@ struct TFiscConfigArquivos {
 struct TFiscConfigWebService {
   bool UseCertificateHTTP = true;
   TTipoAmbienteWS Ambiente = TTipoAmbienteWS::tawsHomologacao;
-  int SSLHttpLib = 0;
+  int SSLHttpLib = dfe::httpOpenSSL;
   int SSLCryptLib = 0;
   int SSLXmlSignLib = 0;
   int SSLType = 0;
