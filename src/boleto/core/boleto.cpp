@@ -352,7 +352,7 @@ void DefinirFabricaBoletoWS(TFiscFabricaBoletoWS fabrica) { gFabricaWS = fabrica
 std::unique_ptr<TBoletoWS> CriarBoletoWSInstalado() { return gFabricaWS ? gFabricaWS() : nullptr; }
 
 bool TFiscBoleto::Enviar() {
-  if (fTitulos.empty() && Operacao != TOperacao::tpConsulta) throw EFiscBoleto("Lista de Boletos está vazia");
+  if (fTitulos.empty() && Configuracoes.WebService.Operacao != TOperacao::tpConsulta) throw EFiscBoleto("Lista de Boletos está vazia");
   ChecarDadosObrigatorios();
   if (!fBoletoWS) fBoletoWS = CriarBoletoWSInstalado();
   if (!fBoletoWS)
@@ -370,13 +370,12 @@ bool TFiscBoleto::Enviar() {
   return ok;
 }
 
-bool TFiscBoleto::GerarTokenAutenticacao(std::string& token, TFiscData& validade) {
-  token.clear();
-  validade = 0;
+bool TFiscBoleto::GerarTokenAutenticacao(std::string& AToken, TFiscData& AValidadeToken) {
+  AToken.clear();
   if (!fBoletoWS) fBoletoWS = CriarBoletoWSInstalado();
   if (!fBoletoWS)
     throw EFiscBoleto("Banco " + std::to_string(fBanco->Numero()) + ": registro por web service não suportado nesta versão");
-  return fBoletoWS->NovoTokenAutenticacao(*this, token, validade);
+  return fBoletoWS->NovoTokenAutenticacao(*this, AToken, AValidadeToken);
 }
 
 void TFiscBoleto::SetFiscBoletoFC(TFiscBoletoImpressao* fc) {

@@ -139,7 +139,6 @@ class TFiscBoleto {
   // factory; Enviar raises without either, rewraps a dispatcher's failure
   // with the bank's code and message, and returns the dispatcher's result.
   void DefinirBoletoWS(std::unique_ptr<TBoletoWS> ws) { fBoletoWS = std::move(ws); }
-  TOperacao Operacao = TOperacao::tpInclui;
   TListaFiscBoletoRetornoWS ListaConsultaRetornoWeb;
   TFiscBoletoRetornoWS& CriarRetornoWebNaLista();
   // The web returns of the titles: their count and the one at an index.
@@ -152,7 +151,7 @@ class TFiscBoleto {
   // The dispatcher reader's code and message of the last answer (empty
   // before any send).
   TFiscRetornoBanco LastBankAnswer() const { return fBoletoWS ? fBoletoWS->RetornoBanco() : TFiscRetornoBanco{}; }
-  bool GerarTokenAutenticacao(std::string& token, TFiscData& validade);
+  bool GerarTokenAutenticacao(std::string& AToken, TFiscData& AValidadeToken);
   // Tokens kept by the application across sends: asked before a token is
   // requested (OnAntesAutenticar, OnPrecisaAutenticar) and handed out
   // after (OnDepoisAutenticar).

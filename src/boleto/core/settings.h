@@ -51,6 +51,8 @@ struct TFiscConfigArquivos {
 struct TFiscConfigWebService {
   bool UseCertificateHTTP = true;
   TTipoAmbienteWS Ambiente = TTipoAmbienteWS::tawsHomologacao;
+  // What Enviar of the slip component does.
+  TOperacao Operacao = TOperacao::tpInclui;
   int SSLHttpLib = dfe::httpOpenSSL;
   int SSLCryptLib = 0;
   int SSLXmlSignLib = 0;

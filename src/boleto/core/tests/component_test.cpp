@@ -196,7 +196,7 @@ TEST(SlipSettings, ANewComponentRegistersInTheTestEnvironment) {
   TFiscBoleto boleto;
   EXPECT_EQ(boleto.Configuracoes.WebService.Ambiente, TTipoAmbienteWS::tawsHomologacao);
   EXPECT_EQ(boleto.Configuracoes.WebService.VersaoDF, "1.2");
-  EXPECT_EQ(boleto.Operacao, TOperacao::tpInclui);
+  EXPECT_EQ(boleto.Configuracoes.WebService.Operacao, TOperacao::tpInclui);
   EXPECT_EQ(Message([&] { boleto.Enviar(); }), "Lista de Boletos está vazia");
   // Its bank web services go over OpenSSL, as its settings file says.
   const auto dir = testing::OutputDir("boleto-settings");

@@ -93,7 +93,7 @@ TEST(WebOptionCodes, BarPatternDecoder) {
 TEST(WebService, DispatcherInterface) {
   TFiscBoleto boleto;
   EXPECT_EQ(Message([&] { boleto.Enviar(); }), "Lista de Boletos está vazia");
-  boleto.Operacao = TOperacao::tpConsulta;
+  boleto.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   // The beneficiary is checked before anything is sent.
   EXPECT_EQ(Message([&] { boleto.Enviar(); }), "Nome do cedente não informado");
   boleto.Cedente.Nome = "Loja";
@@ -102,7 +102,7 @@ TEST(WebService, DispatcherInterface) {
   boleto.Cedente.Conta = "12345";
   boleto.Cedente.ContaDigito = "6";
   EXPECT_NE(Message([&] { boleto.Enviar(); }).find("não suportado nesta versão"), std::string::npos);
-  boleto.Operacao = TOperacao::tpInclui;
+  boleto.Configuracoes.WebService.Operacao = TOperacao::tpInclui;
 
   auto fake = std::make_unique<testing::TBoletoWSFake>();
   testing::TBoletoWSFake* ws = fake.get();
@@ -132,7 +132,7 @@ TEST(WebService, DispatcherInterface) {
 
   boleto.ListadeBoletos().clear();
   EXPECT_EQ(Message([&] { boleto.Enviar(); }), "Lista de Boletos está vazia");
-  boleto.Operacao = TOperacao::tpConsulta;
+  boleto.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   ws->Responder = [](const TFiscTitulo*, TFiscBoletoRetornoWS&) { return true; };
   EXPECT_TRUE(boleto.Enviar());
   EXPECT_TRUE(boleto.Enviar());
