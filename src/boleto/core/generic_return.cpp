@@ -266,10 +266,9 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
       titulo->NumeroDocumento = DefineNumeroDocumentoRetorno(l);
       titulo->SetCarteira(std::string(
           Campo(l, static_cast<size_t>(DefinePosicaoCarteiraRetorno()), static_cast<size_t>(TamanhoCarteira))));
-      // The title's characteristic: 1 to 5; another digit, or a blank the
-      // bank left there, leaves it.
+      // The title's characteristic: 1 to 5; another digit leaves it.
       const std::string carac(Campo(l, 58, 1));
-      if (carac.size() == 1 && carac != " " && !text::AllDigits(carac))
+      if (carac.size() == 1 && !text::AllDigits(carac))
         throw EFiscBoleto("'" + carac + "' não é um valor inteiro válido");
       static constexpr TFiscCaracTitulo kCarac[] = {TFiscCaracTitulo::tcSimples, TFiscCaracTitulo::tcVinculada,
                                                     TFiscCaracTitulo::tcCaucionada, TFiscCaracTitulo::tcDescontada,

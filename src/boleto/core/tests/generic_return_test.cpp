@@ -59,7 +59,7 @@ class GenericReturn240 : public ::testing::Test {
   TFiscBoleto boleto;
 };
 
-const std::string kT = Line({{8, "3"}, {14, "T"}, {16, "06"}, {39, "1"}, {46, "0000000027"}, {59, "DOC-1"},
+const std::string kT = Line({{8, "3"}, {14, "T"}, {16, "06"}, {39, "1"}, {46, "0000000027"}, {58, "1"}, {59, "DOC-1"},
                              {74, "23022025"}, {82, "000000000123456"}, {106, "SEU-1"}, {214, "0400 7"}});
 const std::string kU = Line({{8, "3"}, {14, "U"}, {18, "000000000000150"}, {78, "000000000123606"},
                              {138, "24022025"}, {146, "00000000"}});
@@ -99,8 +99,12 @@ TEST_F(GenericReturn240, Refusals) {
   carac.replace(57, 1, "4");
   ASSERT_EQ(Read(File({carac})), "");
   EXPECT_EQ(boleto.ListadeBoletos()[0]->CaracTitulo, TFiscCaracTitulo::tcDescontada);
-  carac.replace(57, 1, "X");  // the characteristic is a digit
-  EXPECT_NE(Read(File({carac})), "");
+  // The characteristic is a digit: a letter or a blank raises the
+  // integer-conversion error.
+  carac.replace(57, 1, "X");
+  EXPECT_EQ(Read(File({carac})), "'X' não é um valor inteiro válido");
+  carac.replace(57, 1, " ");
+  EXPECT_EQ(Read(File({carac})), "' ' não é um valor inteiro válido");
 
   std::vector<std::string> other = File({kT});
   other[0].replace(0, 3, "001");
