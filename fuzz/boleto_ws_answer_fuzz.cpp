@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int titulos = 0; titulos < 2; ++titulos) {
     if (titulos == 1) boleto.CriarTituloNaLista();
     for (TOperacao op : {TOperacao::tpInclui, TOperacao::tpConsulta}) {
-      boleto.Operacao = op;
+      boleto.Configuracoes.WebService.Operacao = op;
       TRetornoEnvioClass base(boleto);
       TRetornoEnvioREST rest(boleto);
       TRetornoEnvio_PenseBank_API pense(boleto);
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   boleto.ListaConsultaRetornoWeb.Clear();
   // Sicoob's movement list, step by step: the request's code, its files'
   // ids, then one file (Base64 of a packed JSON list).
-  boleto.Operacao = TOperacao::tpConsulta;
+  boleto.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   for (int passo = 1; passo <= 3; ++passo) {
     boleto.Configuracoes.WebService.Filtro.NumeroProtocolo = passo == 1 ? 0 : 77;
     boleto.Configuracoes.WebService.Filtro.Identificador = passo == 3 ? "5" : "";
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto& retorno = boleto.ListadeBoletos()[0]->RetornoWeb();
   for (int status : {200, 201, 400, 503}) {
     for (int op = 0; op <= 9; ++op) {
-      boleto.Operacao = static_cast<TOperacao>(op);
+      boleto.Configuracoes.WebService.Operacao = static_cast<TOperacao>(op);
       TRetornoEnvio_BancoBrasil_API bb(boleto);
       TRetornoEnvio_Cresol cresol(boleto);
       for (TRetornoEnvioREST* r : {static_cast<TRetornoEnvioREST*>(&bb), static_cast<TRetornoEnvioREST*>(&cresol)}) {
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       boleto.Cedente.CedenteWS.IndicadorPix = pix;
       for (int status : {200, 202, 400, 404, 503}) {
         for (int op = 0; op <= 9; ++op) {
-          boleto.Operacao = static_cast<TOperacao>(op);
+          boleto.Configuracoes.WebService.Operacao = static_cast<TOperacao>(op);
           TRetornoEnvio_Sicredi_APIV2 sicredi(boleto);
           TRetornoEnvio_Sicredi_APIECOMM ecomm(boleto);
           TRetornoEnvio_PenseBank_API pense(boleto);
@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     boleto.Cedente.CedenteWS.IndicadorPix = modo;
     for (int status : {200, 204, 400, 422, 503}) {
       for (int op = 0; op <= 9; ++op) {
-        boleto.Operacao = static_cast<TOperacao>(op);
+        boleto.Configuracoes.WebService.Operacao = static_cast<TOperacao>(op);
         TRetornoEnvio_Sicoob_V3 sicoob3(boleto);
         TRetornoEnvio_Sicoob sicoob2(boleto);
         TRetornoEnvio_Itau_API itau(boleto);

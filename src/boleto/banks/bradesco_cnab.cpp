@@ -318,14 +318,6 @@ void TFiscBancoBradesco::LerRetorno400Transacao4(TFiscTitulo* titulo, const std:
   const std::string url = text::Trim(cnab::Campo(linha, 29, 77));
   const std::string txId = text::Trim(cnab::Campo(linha, 106, 35));
   if (url.empty() || txId.empty()) return;
-  // The code is built when the beneficiary has what a BR Code needs; the
-  // location and id are kept either way, the return is read on.
-  const TFiscCedente& c = Boleto().Cedente;
-  if (text::Trim(c.Nome).empty() || text::Trim(c.Cidade).empty()) {
-    titulo->QrCode.url = url;
-    titulo->QrCode.txId = txId;
-    return;
-  }
   titulo->QrCode.PIXQRCodeDinamico(url, txId, *titulo);
 }
 

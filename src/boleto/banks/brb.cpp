@@ -203,7 +203,7 @@ void TFiscBancoBRB::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::s
     }
   }
   if (t.DataProtesto > 0 && t.DataProtesto > t.Vencimento) {
-    const bool uteis = t.TipoDiasProtesto && *t.TipoDiasProtesto == TFiscTipoDiasIntrucao::diUteis;
+    const bool uteis = t.TipoDiasProtesto == TFiscTipoDiasIntrucao::diUteis;
     const std::string dias = text::FitLeft(Num(uteis ? t.DiasDeProtesto : regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0');
     if (text::Trim(t.Instrucao1) != "00") {
       t.Instrucao2 = t.Instrucao1;

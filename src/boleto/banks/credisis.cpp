@@ -751,8 +751,8 @@ std::string TFiscBancoCredisis::GerarRegistroTransacao240(TFiscTitulo& t) {
   if (c.ResponEmissao == TFiscResponEmissao::tbBancoEmite) x.Emissao = "11";
   if (c.ResponEmissao == TFiscResponEmissao::tbBancoReemite) x.Emissao = "41";
   if (c.ResponEmissao == TFiscResponEmissao::tbBancoNaoReemite) x.Emissao = "52";
-  auto porDias = [](const std::optional<TFiscTipoDiasIntrucao>& d, const char* corridos, const char* uteis) {
-    return d && *d == TFiscTipoDiasIntrucao::diUteis ? uteis : corridos;
+  auto porDias = [](TFiscTipoDiasIntrucao d, const char* corridos, const char* uteis) {
+    return d == TFiscTipoDiasIntrucao::diUteis ? uteis : corridos;
   };
   switch (t.CodigoNegativacao) {
     case TFiscCodigoNegativacao::cnProtestarCorrido: x.Protesto = "1"; break;

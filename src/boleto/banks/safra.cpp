@@ -671,9 +671,7 @@ std::string TFiscBancoSafra::GerarRegistroTransacao240(TFiscTitulo& t) {
     const bool mantida = std::any_of(std::begin(kMantidas), std::end(kMantidas),
                                      [&](const char* k) { return t.Instrucao1 == k; });
     if (!mantida)
-      t.Instrucao1 = !t.TipoDiasProtesto                                    ? "0"
-                     : *t.TipoDiasProtesto == TFiscTipoDiasIntrucao::diUteis ? "2"
-                                                                             : "1";
+      t.Instrucao1 = t.TipoDiasProtesto == TFiscTipoDiasIntrucao::diUteis ? "2" : "1";
     x.DiasProtesto = Num(t.DiasDeProtesto);
   } else {
     t.Instrucao1 = "3";

@@ -299,8 +299,7 @@ std::string TFiscBancoSantander::DefineCaracTitulo(const TFiscTitulo& titulo) {
 }
 
 std::string TFiscBancoSantander::DefineTipoDiasProtesto(const TFiscTitulo& titulo) {
-  if (!titulo.TipoDiasProtesto) return "0";
-  return *titulo.TipoDiasProtesto == TFiscTipoDiasIntrucao::diCorridos ? "1" : "2";
+  return titulo.TipoDiasProtesto == TFiscTipoDiasIntrucao::diCorridos ? "1" : "2";
 }
 
 std::string TFiscBancoSantander::DefineInstrucoesProtesto(TFiscTitulo& t) {

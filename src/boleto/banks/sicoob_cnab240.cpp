@@ -328,9 +328,7 @@ std::string TFiscBancoSicoob::GerarRegistroTransacao240(TFiscTitulo& t) {
     case TFiscCodigoNegativacao::cnProtestarUteis: protesto = "2"; break;
     case TFiscCodigoNegativacao::cnNegativar: protesto = "8"; break;
     default:
-      protesto = !t.TipoDiasProtesto                                    ? "3"
-                 : *t.TipoDiasProtesto == TFiscTipoDiasIntrucao::diCorridos ? "1"
-                                                                          : "2";
+      protesto = t.TipoDiasProtesto == TFiscTipoDiasIntrucao::diCorridos ? "1" : "2";
   }
   const int dias = protesto == "8" ? t.DiasDeNegativacao : protesto == "3" ? 0 : t.DiasDeProtesto;
   x.DiasProtesto = "00";

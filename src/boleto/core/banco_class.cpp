@@ -178,7 +178,7 @@ int TFiscBancoClass::CalcularTamMaximoNossoNumero(const std::string& /*carteira*
 
 namespace {
 void Exigir(const std::string& valor, const char* mensagem) {
-  if (text::Trim(valor).empty()) throw EFiscBoleto(mensagem);
+  if (valor.empty()) throw EFiscBoleto(mensagem);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "dfe/component/dizirare_smtp.h"
 #include "dfe/text/fiscal_text.h"
@@ -152,9 +153,31 @@ namespace {
 }
 }  // namespace
 
+void TFiscBoleto::LerNossoNumeroDosTitulos() {
+  for (auto& t : fTitulos)
+    if (!std::as_const(*t).RetornoWeb().DadosRet.TituloRet.NossoNumero.empty()) t->LerNossoNumero();
+}
+
+namespace {
+// The line in the system's code page; a character the page cannot hold is
+// replaced by "?", as the page's own conversion does.
+void NaPaginaDoSistema(const std::string& linha, std::string& bytes) {
+  if (codec::TryEncode(linha, codec::CodePage::Win1252, bytes)) return;
+  bytes.clear();
+  for (size_t i = 0; i < linha.size();) {
+    char32_t c = 0;
+    const size_t n = codec::Utf8SequenceAt(linha, i, c);
+    const int b = n ? codec::ByteOf(codec::CodePage::Win1252, c) : -1;
+    bytes += b < 0 ? '?' : static_cast<char>(b);
+    i += n ? n : 1;
+  }
+}
+}  // namespace
+
 TFiscBoleto::TFiscRemessa TFiscBoleto::MontarRemessa(int numeroRemessa) {
   if (fTitulos.empty()) throw EFiscBoleto("Lista de Boletos está vazia");
   ChecarDadosObrigatorios();
+  LerNossoNumeroDosTitulos();
   TFiscBancoClass& layout = fBanco->BancoClass();
   if (layout.Numero == 77) {
     NumeroArquivo = numeroRemessa;
@@ -176,12 +199,7 @@ TFiscBoleto::TFiscRemessa TFiscBoleto::MontarRemessa(int numeroRemessa) {
     for (; escritas < linhas.size(); ++escritas) {
       if (RemoveAcentosArqRemessa) semAcentos = dfe::texto::RetirarAcentos(linhas[escritas]);
       const std::string& linha = RemoveAcentosArqRemessa ? semAcentos : linhas[escritas];
-      size_t onde = 0;
-      if (!codec::TryEncode(linha, codec::CodePage::Win1252, bytes, &onde)) {
-        const std::string quem = t ? t->Identificacao() : std::string("Registro de cabeçalho ou trailer");
-        throw EFiscBoleto(quem + ": caractere sem representação em WIN1252 na linha " + std::to_string(escritas + 1) +
-                          " da remessa, coluna " + std::to_string(onde + 1));
-      }
+      NaPaginaDoSistema(linha, bytes);
       remessa.Conteudo += bytes;
       remessa.Conteudo += "\r\n";
       if (escritas > 0) std::string().swap(linhas[escritas - 1]);
@@ -334,7 +352,7 @@ void DefinirFabricaBoletoWS(TFiscFabricaBoletoWS fabrica) { gFabricaWS = fabrica
 std::unique_ptr<TBoletoWS> CriarBoletoWSInstalado() { return gFabricaWS ? gFabricaWS() : nullptr; }
 
 bool TFiscBoleto::Enviar() {
-  if (fTitulos.empty() && Operacao != TOperacao::tpConsulta) throw EFiscBoleto("Lista de Boletos está vazia");
+  if (fTitulos.empty() && Configuracoes.WebService.Operacao != TOperacao::tpConsulta) throw EFiscBoleto("Lista de Boletos está vazia");
   ChecarDadosObrigatorios();
   if (!fBoletoWS) fBoletoWS = CriarBoletoWSInstalado();
   if (!fBoletoWS)
@@ -348,22 +366,16 @@ bool TFiscBoleto::Enviar() {
     if (r.CodRetorno == 0 && text::Trim(r.Msg).empty()) throw EFiscBoleto(std::string("Erro: ") + e.what());
     throw EFiscBoleto("Erro: " + std::to_string(r.CodRetorno) + "\r\n" + r.Msg + "\r\n");
   }
-  // A refused send is not a registered slip: the caller must not take the
-  // false result for a success.
-  if (!ok) {
-    const TFiscRetornoBanco& r = fBoletoWS->RetornoBanco();
-    throw EFiscBoleto("Falha no envio ao banco (" + std::to_string(r.CodRetorno) + "): " + r.Msg);
-  }
+  LerNossoNumeroDosTitulos();
   return ok;
 }
 
-bool TFiscBoleto::GerarTokenAutenticacao(std::string& token, TFiscData& validade) {
-  token.clear();
-  validade = 0;
+bool TFiscBoleto::GerarTokenAutenticacao(std::string& AToken, TFiscData& AValidadeToken) {
+  AToken.clear();
   if (!fBoletoWS) fBoletoWS = CriarBoletoWSInstalado();
   if (!fBoletoWS)
     throw EFiscBoleto("Banco " + std::to_string(fBanco->Numero()) + ": registro por web service não suportado nesta versão");
-  return fBoletoWS->NovoTokenAutenticacao(*this, token, validade);
+  return fBoletoWS->NovoTokenAutenticacao(*this, AToken, AValidadeToken);
 }
 
 void TFiscBoleto::SetFiscBoletoFC(TFiscBoletoImpressao* fc) {
@@ -496,6 +508,7 @@ void TFiscBoleto::Imprimir() {
   TFiscBoletoImpressao& fc = Impressao();
   if (fBanco->Numero() == 0) throw EFiscBoleto("Banco não definido, impossivel listar boleto");
   ChecarDadosObrigatorios();
+  LerNossoNumeroDosTitulos();
   fc.Imprimir();
 }
 
@@ -503,6 +516,7 @@ void TFiscBoleto::Imprimir(int aIndice) {
   TFiscBoletoImpressao& fc = Impressao();
   if (fBanco->Numero() == 0) throw EFiscBoleto("Banco não definido, impossivel listar boleto");
   ChecarDadosObrigatorios();
+  LerNossoNumeroDosTitulos();
   int& indice = fc.IndiceImpressaoIndividual();
   struct Voltar {
     int& i;
@@ -516,24 +530,28 @@ void TFiscBoleto::Imprimir(int aIndice) {
 std::string TFiscBoleto::GerarPDF() {
   TFiscBoletoImpressao& fc = Impressao();
   ChecarDadosObrigatorios();
+  LerNossoNumeroDosTitulos();
   return fc.GerarPDF();
 }
 
 std::string TFiscBoleto::GerarPDF(int aIndice) {
   TFiscBoletoImpressao& fc = Impressao();
   ChecarDadosObrigatorios();
+  LerNossoNumeroDosTitulos();
   return fc.GerarPDF(aIndice);
 }
 
 void TFiscBoleto::GerarHTML() {
   TFiscBoletoImpressao& fc = Impressao();
   ChecarDadosObrigatorios();
+  LerNossoNumeroDosTitulos();
   fc.GerarHTML();
 }
 
 void TFiscBoleto::GerarJPG() {
   TFiscBoletoImpressao& fc = Impressao();
   ChecarDadosObrigatorios();
+  LerNossoNumeroDosTitulos();
   fc.GerarJPG();
 }
 

@@ -136,10 +136,9 @@ class TFiscBoleto {
                    const TStrings* aReplyTo = nullptr, const TStrings* sBCC = nullptr);
 
   // Bank web services: the dispatcher is given, or made by the installed
-  // factory; Enviar raises without either, and with the bank's message when
-  // a send fails.
+  // factory; Enviar raises without either, rewraps a dispatcher's failure
+  // with the bank's code and message, and returns the dispatcher's result.
   void DefinirBoletoWS(std::unique_ptr<TBoletoWS> ws) { fBoletoWS = std::move(ws); }
-  TOperacao Operacao = TOperacao::tpInclui;
   TListaFiscBoletoRetornoWS ListaConsultaRetornoWeb;
   TFiscBoletoRetornoWS& CriarRetornoWebNaLista();
   // The web returns of the titles: their count and the one at an index.
@@ -149,7 +148,10 @@ class TFiscBoleto {
   void NaoPermiteFiltroWSNenhum() const;
   bool Enviar();
   bool EnviarBoleto() { return Enviar(); }
-  bool GerarTokenAutenticacao(std::string& token, TFiscData& validade);
+  // The dispatcher reader's code and message of the last answer (empty
+  // before any send).
+  TFiscRetornoBanco LastBankAnswer() const { return fBoletoWS ? fBoletoWS->RetornoBanco() : TFiscRetornoBanco{}; }
+  bool GerarTokenAutenticacao(std::string& AToken, TFiscData& AValidadeToken);
   // Tokens kept by the application across sends: asked before a token is
   // requested (OnAntesAutenticar, OnPrecisaAutenticar) and handed out
   // after (OnDepoisAutenticar).
@@ -173,6 +175,10 @@ class TFiscBoleto {
   dfe::TDIZiRare* fMAIL = nullptr;
   int fAvisoMAIL = -1;
   TFiscBoletoImpressao& Impressao() const;
+  // Each title registered through the bank's web service with a zeroed nosso
+  // número takes the one the bank returned, as reading it does: the print,
+  // the barcode and the remittance then carry the bank's number.
+  void LerNossoNumeroDosTitulos();
   std::vector<std::unique_ptr<TFiscTitulo>> fTitulos;
   // The titles of the list LimparTitulos emptied, last first (the next one
   // made takes the back).

@@ -234,16 +234,13 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
   if (retorno.size() < 2 || Campo(retorno.back(), 8, 1) != "9")
     throw EFiscBoleto(b.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
 
-  // The layout's return positions and code tables are those of CNAB 240.
-  b.LayoutRemessa = TFiscLayoutRemessa::c240;
   b.DataArquivo = Data8(header, 144);
   b.NumeroArquivo = InteiroOuZero(Campo(header, 158, 6));
   const std::string documento = DefinerCnpjCPFRetorno240(header);
   ValidarDadosRetorno({}, {}, documento, false);
   if (b.LeCedenteRetorno) {
     b.Cedente.Nome = text::Trim(Campo(header, 73, 30));
-    // A document that does not validate stops the reading naming the header.
-    cnab::NaLinha(1, [&] { b.Cedente.SetCNPJCPF(documento); });
+    b.Cedente.SetCNPJCPF(documento);
     b.Cedente.Convenio = text::Trim(Campo(header, 33, 20));
     b.Cedente.Agencia = text::Trim(Campo(header, static_cast<size_t>(DefinePosicaoAgenciaRetorno()), 5));
     b.Cedente.AgenciaDigito = std::string(Campo(header, static_cast<size_t>(DefinePosicaoAgenciaDigiretorno()), 1));
@@ -265,14 +262,13 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
     if (Campo(l, 14, 1) == "T") {
       titulo = &b.CriarTituloNaLista();
       titulo->SetNossoNumero(DefineNossoNumeroRetorno(l));
-      titulo->SeuNumero = text::Trim(DefineSeuNumeroRetorno(l));
-      titulo->NumeroDocumento = text::Trim(DefineNumeroDocumentoRetorno(l));
+      titulo->SeuNumero = DefineSeuNumeroRetorno(l);
+      titulo->NumeroDocumento = DefineNumeroDocumentoRetorno(l);
       titulo->SetCarteira(std::string(
           Campo(l, static_cast<size_t>(DefinePosicaoCarteiraRetorno()), static_cast<size_t>(TamanhoCarteira))));
-      // The title's characteristic: 1 to 5; another digit, or a blank the
-      // bank left there, leaves it.
+      // The title's characteristic: 1 to 5; another digit leaves it.
       const std::string carac(Campo(l, 58, 1));
-      if (carac.size() == 1 && carac != " " && !text::AllDigits(carac))
+      if (carac.size() == 1 && !text::AllDigits(carac))
         throw EFiscBoleto("'" + carac + "' não é um valor inteiro válido");
       static constexpr TFiscCaracTitulo kCarac[] = {TFiscCaracTitulo::tcSimples, TFiscCaracTitulo::tcVinculada,
                                                     TFiscCaracTitulo::tcCaucionada, TFiscCaracTitulo::tcDescontada,

@@ -46,9 +46,9 @@ std::string LinhaDesconto(const TFiscTitulo& t, TFiscTipoDesconto tipo, TFiscDat
   }
 }
 
-std::string LinhaProtesto(const char* verbo, TFiscData data, const std::optional<TFiscTipoDiasIntrucao>& tipo,
-                          int dias, TFiscData vencimento) {
-  if (tipo && *tipo == TFiscTipoDiasIntrucao::diUteis)
+std::string LinhaProtesto(const char* verbo, TFiscData data, TFiscTipoDiasIntrucao tipo, int dias,
+                          TFiscData vencimento) {
+  if (tipo == TFiscTipoDiasIntrucao::diUteis)
     return std::string(verbo) + " no " + std::to_string(dias < 2 ? 1 : dias) + "º dia útil após o vencimento";
   return std::string(verbo) + " em " + std::to_string(Dias(data, vencimento)) + " dias corridos após o vencimento";
 }

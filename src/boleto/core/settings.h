@@ -7,6 +7,7 @@
 #include <string>
 
 #include "boleto/core/enums.h"
+#include "dfe/ssl/ssl_types.h"
 
 namespace quinvo::boleto {
 
@@ -50,7 +51,9 @@ struct TFiscConfigArquivos {
 struct TFiscConfigWebService {
   bool UseCertificateHTTP = true;
   TTipoAmbienteWS Ambiente = TTipoAmbienteWS::tawsHomologacao;
-  int SSLHttpLib = 0;
+  // What Enviar of the slip component does.
+  TOperacao Operacao = TOperacao::tpInclui;
+  int SSLHttpLib = dfe::httpOpenSSL;
   int SSLCryptLib = 0;
   int SSLXmlSignLib = 0;
   int SSLType = 0;

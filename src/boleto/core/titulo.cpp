@@ -44,11 +44,7 @@ double ArredondarCentavos(double valor) {
 void TFiscBoletoPIXQRCode::PIXQRCodeDinamico(const std::string& aUrl, const std::string& aTxId,
                                              const TFiscTitulo& titulo) {
   if (aUrl.empty() || aTxId.empty()) throw EFiscBoleto("URL e TXID é obrigatório!");
-  // A BR Code without merchant name or city is refused by the payer's bank:
-  // better said here than found at the counter.
   const TFiscCedente& c = titulo.FiscBoleto->Cedente;
-  if (text::Trim(c.Nome).empty() || text::Trim(c.Cidade).empty())
-    throw EFiscBoleto(titulo.Identificacao() + ": PIX dinâmico exige nome e cidade do beneficiário");
   TFiscPIXQRCodeDinamico qr;
   qr.SetIgnoreErrors(true);
   qr.SetMerchantName(c.Nome);
@@ -57,7 +53,13 @@ void TFiscBoletoPIXQRCode::PIXQRCodeDinamico(const std::string& aUrl, const std:
   qr.SetURL(aUrl);
   url = aUrl;
   txId = aTxId;
-  emv = qr.AsString();
+  // The builder's faults are ignored: a code it refuses to build (no
+  // beneficiary name or city) leaves no text.
+  try {
+    emv = qr.AsString();
+  } catch (const EFiscPixException&) {
+    emv.clear();
+  }
 }
 
 std::string TFiscTitulo::Identificacao() const {
@@ -133,10 +135,6 @@ void AcertarPar(TFiscData vencimento, TFiscData& data, int& dias, TFiscTipoDiasI
   }
 }
 
-TFiscTipoDiasIntrucao Tipo(const std::optional<TFiscTipoDiasIntrucao>& t) {
-  return t.value_or(TFiscTipoDiasIntrucao::diCorridos);
-}
-
 }  // namespace
 
 void TFiscCedente::SetCNPJCPF(const std::string& valor) {
@@ -199,8 +197,8 @@ const std::string& TFiscTitulo::LerNossoNumero() {
 
 const TFiscBoletoPIXQRCode& TFiscTitulo::LerQrCode() {
   const TFiscBoletoTituloRet& web = std::as_const(*this).RetornoWeb().DadosRet.TituloRet;
-  // A return without a code leaves what the title has (a location and id
-  // read from a return file stay).
+  // A title whose code could not be built keeps the location and id a
+  // return file gave it while the web service has no code for it.
   if (QrCode.emv.empty() && !web.EMV.empty()) {
     QrCode.emv = web.EMV;
     QrCode.url = web.UrlPix;
@@ -267,31 +265,29 @@ void TFiscTitulo::SetTotalParcelas(int valor) {
 void TFiscTitulo::SetVencimento(TFiscData valor) {
   if (valor == Vencimento) return;
   Vencimento = valor;
-  AcertarPar(Vencimento, DataProtesto, DiasDeProtesto, Tipo(TipoDiasProtesto));
-  AcertarPar(Vencimento, DataNegativacao, DiasDeNegativacao, Tipo(TipoDiasNegativacao));
+  AcertarPar(Vencimento, DataProtesto, DiasDeProtesto, TipoDiasProtesto);
+  AcertarPar(Vencimento, DataNegativacao, DiasDeNegativacao, TipoDiasNegativacao);
 }
 
 namespace {
 
 // The three writes of a date / day-count pair after the due date.
-void DefinirData(TFiscData vencimento, TFiscData valor, TFiscData& data, int& dias,
-                 const std::optional<TFiscTipoDiasIntrucao>& tipo) {
+void DefinirData(TFiscData vencimento, TFiscData valor, TFiscData& data, int& dias, TFiscTipoDiasIntrucao tipo) {
   if (valor == data) return;
-  data = Tipo(tipo) == TFiscTipoDiasIntrucao::diUteis ? PrimeiroDiaUtil(valor) : valor;
+  data = tipo == TFiscTipoDiasIntrucao::diUteis ? PrimeiroDiaUtil(valor) : valor;
   dias = 0;
-  AcertarPar(vencimento, data, dias, Tipo(tipo));
+  AcertarPar(vencimento, data, dias, tipo);
 }
 
-void DefinirDias(TFiscData vencimento, int valor, TFiscData& data, int& dias,
-                 const std::optional<TFiscTipoDiasIntrucao>& tipo) {
+void DefinirDias(TFiscData vencimento, int valor, TFiscData& data, int& dias, TFiscTipoDiasIntrucao tipo) {
   if (valor == dias) return;
   dias = valor;
   data = 0;
-  AcertarPar(vencimento, data, dias, Tipo(tipo));
+  AcertarPar(vencimento, data, dias, tipo);
 }
 
 void DefinirTipo(TFiscData vencimento, TFiscTipoDiasIntrucao valor, TFiscData& data, int& dias,
-                 std::optional<TFiscTipoDiasIntrucao>& tipo) {
+                 TFiscTipoDiasIntrucao& tipo) {
   if (tipo == valor) return;
   tipo = valor;
   if (dias > 0) data = 0;

@@ -111,6 +111,11 @@ struct TFiscSacado {
   std::string Fone;
   std::string Mensagem;
   TFiscSacadoAvalista SacadoAvalista;
+  // The guarantor's name.
+  const std::string& Avalista() const { return SacadoAvalista.NomeAvalista; }
+  void SetAvalista(const std::string& valor) {
+    if (valor != SacadoAvalista.NomeAvalista) SacadoAvalista.NomeAvalista = valor;
+  }
 };
 
 struct TFiscTitulo;
@@ -121,8 +126,9 @@ struct TFiscBoletoPIXQRCode {
   std::string emv;
   std::string url;
   std::string txId;
-  // A dynamic BR Code over `url` for the title's beneficiary; raises when
-  // the URL or the id is empty, or the beneficiary lacks name or city.
+  // A dynamic BR Code over `url` for the title's beneficiary (the builder's
+  // own faults ignored: no text when it refuses); raises when the URL or
+  // the id is empty.
   void PIXQRCodeDinamico(const std::string& aUrl, const std::string& aTxId, const TFiscTitulo& titulo);
 };
 
@@ -192,8 +198,8 @@ struct TFiscTitulo {
   TFiscMoeda ValorDesconto3 = 0;
   TFiscData DataMulta = 0;
   TFiscData DataLimitePagto = 0;
-  TFiscCodigoNegativacao CodigoNegativacao = TFiscCodigoNegativacao::cnNenhum;
-  std::optional<TFiscTipoDiasIntrucao> TipoDiasProtesto;
+  TFiscCodigoNegativacao CodigoNegativacao = TFiscCodigoNegativacao::cnNaoProtestar;
+  TFiscTipoDiasIntrucao TipoDiasProtesto = TFiscTipoDiasIntrucao::diCorridos;
   int DiasDeProtesto = 0;
   int DiasDeNegativacao = 0;
   TFiscCarteiraEnvio CarteiraEnvio = TFiscCarteiraEnvio::tceCedente;
@@ -216,7 +222,7 @@ struct TFiscTitulo {
   const TFiscBoletoRetornoWS& RetornoWeb() const;
   std::vector<std::string> Detalhamento;
   std::vector<std::string> Informativo;
-  std::optional<TFiscTipoDiasIntrucao> TipoDiasNegativacao;
+  TFiscTipoDiasIntrucao TipoDiasNegativacao = TFiscTipoDiasIntrucao::diCorridos;
   std::string OrgaoNegativador;
   // Read back from a return or a bank's web service.
   std::string LinhaDigitada;

@@ -64,7 +64,7 @@ std::string TBoletoW_Asaas::GerarConsultaLista() const {
 
 void TBoletoW_Asaas::DefinirURL() {
   DefinirEnderecos(*FPURL, Boleto().Configuracoes.WebService, kApi, "/v3");
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   const std::string id = FTitulo ? text::Trim(FTitulo->NossoNumeroCorrespondente) : std::string();
   const bool porId = op == TOperacao::tpBaixa || op == TOperacao::tpCancelar || op == TOperacao::tpConsultaDetalhe ||
                      op == TOperacao::tpPIXConsultar;
@@ -187,7 +187,7 @@ void TBoletoW_Asaas::GerarDados() {
       {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htGET},
       {TOperacao::tpPIXConsultar, TMetodoHTTP::htGET},
   });
-  if (Boleto().Operacao == TOperacao::tpAltera) DefinirURL();
+  if (Boleto().Configuracoes.WebService.Operacao == TOperacao::tpAltera) DefinirURL();
 }
 
 // ---- answers
@@ -249,7 +249,7 @@ void Cobranca(TFiscBoletoRetornoWS& w, const json& e) {
 }  // namespace
 
 bool TRetornoEnvio_Asaas::LerRetorno(TFiscBoletoRetornoWS& w) {
-  const TOperacao op = FFiscBoleto->Operacao;
+  const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(w);
   if (FRetWS.empty()) return true;
   json j;
@@ -316,7 +316,7 @@ bool TRetornoEnvio_Asaas::LerRetorno(TFiscBoletoRetornoWS& w) {
 
 bool TRetornoEnvio_Asaas::LerListaRetorno() {
   TFiscBoletoRetornoWS* w = &NovoRetornoDaLista();
-  w->Header.Operacao = FFiscBoleto->Operacao;
+  w->Header.Operacao = FFiscBoleto->Configuracoes.WebService.Operacao;
   if (FRetWS.empty()) return true;
   json j;
   if (!LerJSON(*w, FRetWS, FHTTPResultCode, j)) return false;

@@ -174,7 +174,7 @@ void TBoletoW_BancoBrasil_API::DefinirURL() {
   const std::string nn = FTitulo ? PercentEncode(Boleto().Banco().BancoClass().MontarCampoNossoNumero(*FTitulo)) : "";
   const std::string c = text::OnlyDigits(Boleto().Cedente.Convenio);
   std::string path;
-  switch (Boleto().Operacao) {
+  switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui: path = "/boletos" + k; break;
     case TOperacao::tpAltera: path = "/boletos/" + nn + k; break;
     case TOperacao::tpBaixa: path = "/boletos/" + nn + "/baixar" + k; break;
@@ -523,7 +523,7 @@ void Pix(TFiscBoletoTituloRet& t, const json& j) {
 }  // namespace
 
 bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TFiscBoletoRetornoWS& r) {
-  const TOperacao op = FFiscBoleto->Operacao;
+  const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(r);
   if (FFiscTitulo) r.DadosRet.IDBoleto.NossoNum = FFiscTitulo->LerNossoNumero();
   if (FRetWS.empty()) {

@@ -54,7 +54,7 @@ std::string TBoletoW_BancoBrasil::DefinirAtributosEnvelope() {
 }
 
 void TBoletoW_BancoBrasil::DefinirServicoEAction() {
-  if (Boleto().Operacao != TOperacao::tpInclui) OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
+  if (Boleto().Configuracoes.WebService.Operacao != TOperacao::tpInclui) OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   TFiscBoletoWebServiceURL u(Boleto().Configuracoes.WebService);
   DefinirEnderecos(u, Boleto().Configuracoes.WebService, kRegistro, "registrarBoleto");
   FPURL->URLProducao = u.URLProducao;
@@ -94,7 +94,7 @@ void TBoletoW_BancoBrasil::Campo(const std::string& tag, const std::string& valo
 void TBoletoW_BancoBrasil::GerarDados() {
   if (!FTitulo) return;
   FGerador.wGrupo("sch:requisicao");
-  if (Boleto().Operacao != TOperacao::tpInclui) OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
+  if (Boleto().Configuracoes.WebService.Operacao != TOperacao::tpInclui) OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   GerarTitulo();
   FGerador.wGrupo("/sch:requisicao");
 }
@@ -184,7 +184,7 @@ bool TRetornoEnvio_BancoBrasil::LerRetorno(TFiscBoletoRetornoWS& r) {
     auto campo = [&](const char* tag) { return text::Trim(ExtrairXML(resp, tag)); };
     r.HTTPResultCode = FHTTPResultCode;
     r.JSONEnvio = FEnvWS;
-    r.Header.Operacao = FFiscBoleto->Operacao;
+    r.Header.Operacao = FFiscBoleto->Configuracoes.WebService.Operacao;
     r.CodRetorno = campo("codigoRetornoPrograma");
     r.OriRetorno = campo("nomeProgramaErro");
     r.MsgRetorno = campo("textoMensagemErro");

@@ -82,7 +82,7 @@ void TBoletoW_Banrisul::GerarHeader() {
   if (FTitulo) FPKeyUser.clear();
   ClearHeaderParams();
   AddHeaderParam("bergs-beneficiario", text::Trim(Boleto().Cedente.Convenio));
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   if (op == TOperacao::tpAltera || op == TOperacao::tpBaixa)
     AddHeaderParam("bergs-ambiente", Boleto().Configuracoes.WebService.Ambiente == TTipoAmbienteWS::tawsProducao ? "P" : "T");
 }
@@ -118,7 +118,7 @@ std::string TBoletoW_Banrisul::MontarFiltroLista() const {
 void TBoletoW_Banrisul::DefinirURL() {
   DefinirEnderecos(*FPURL, Boleto().Configuracoes.WebService, kApi, "/cobranca/v1");
   const std::string nn = NossoNumeroCaminho();
-  switch (Boleto().Operacao) {
+  switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui: FPURL->SetPathURI("/boletos"); break;
     case TOperacao::tpAltera: {
       const O oc = FTitulo ? FTitulo->OcorrenciaOriginal.Tipo : O::toRemessaRegistrar;
@@ -287,7 +287,7 @@ void Ocorrencias(TFiscBoletoRetornoWS& w, const json& lista) {
 }  // namespace
 
 bool TRetornoEnvio_Banrisul::LerRetorno(TFiscBoletoRetornoWS& w) {
-  const TOperacao op = FFiscBoleto->Operacao;
+  const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(w);
   if (FRetWS.empty()) return RejeicaoVazia(w, FHTTPResultCode);
   json j;

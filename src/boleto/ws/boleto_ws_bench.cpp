@@ -70,7 +70,7 @@ void BM_ListaDeMil(benchmark::State& state) {
   const std::string resposta = nlohmann::json{{"page", {{"page", 0}, {"total_pages", 1}}}, {"data", dados}}.dump();
   for (auto _ : state) {
     TFiscBoleto b;
-    b.Operacao = TOperacao::tpConsulta;
+    b.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
     TRetornoEnvio_Itau_API r(b);
     r.FRetWS = resposta;
     r.FHTTPResultCode = 200;

@@ -179,7 +179,7 @@ void TBoletoW_Bradesco::DefinirURL() {
   if (amb == TTipoAmbienteWS::tawsHomologacao) FPURL->URLHomologacao = base;
   const bool cert = ModoCertificado();
   const bool pix = Boleto().Cedente.CedenteWS.IndicadorPix;
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   std::string caminho;
   if (op == TOperacao::tpAltera) {
     const Alteracao a = FTitulo ? TipoAlteracao(FTitulo->OcorrenciaOriginal.Tipo) : Alteracao::Recusada;

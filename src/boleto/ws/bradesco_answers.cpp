@@ -198,7 +198,7 @@ bool TRetornoEnvio_Bradesco::LerRetorno(TFiscBoletoRetornoWS& w) {
     RejeicaoDoStatus(w, FHTTPResultCode, FRetWS);
     if (w.ListaRejeicao().Count() > 0) return true;
     TFiscBoletoTituloRet& t = w.DadosRet.TituloRet;
-    const TOperacao op = FFiscBoleto->Operacao;
+    const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
     if (op == TOperacao::tpInclui) {
       if (cert && !pix) {
         t.NossoNumero = Texto(j, "nuTituloGerado");
@@ -304,7 +304,7 @@ bool TRetornoEnvio_Bradesco::LerListaRetorno() {
     if ((FHTTPResultCode == 400 || FHTTPResultCode == 404) && !Texto(j, "codigo").empty())
       Rejeicao(*w, Texto(j, "codigo"), Texto(j, "mensagem")).Versao = Texto(j, "parametro");
     RejeicaoDoStatus(*w, FHTTPResultCode, FRetWS);
-    if (w->ListaRejeicao().Count() > 0 || FFiscBoleto->Operacao != TOperacao::tpConsulta ||
+    if (w->ListaRejeicao().Count() > 0 || FFiscBoleto->Configuracoes.WebService.Operacao != TOperacao::tpConsulta ||
         !FFiscBoleto->Cedente.CedenteWS.IndicadorPix)
       return true;
     const bool maisPaginas = Texto(j, "indMaisPagina") == "S";

@@ -569,13 +569,13 @@ std::string TBoletoW_Bradesco::GerarAlteracao() {
 
 std::string TBoletoW_Bradesco::GerarRemessa() {
   CarregarCertificados();
-  switch (Boleto().Operacao) {
+  switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui:
     case TOperacao::tpAltera:
     case TOperacao::tpBaixa:
     case TOperacao::tpConsulta:
     case TOperacao::tpConsultaDetalhe: break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
+    default: OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   }
   DefinirURL();
   return TBoletoWSREST::GerarRemessa();
@@ -584,7 +584,7 @@ std::string TBoletoW_Bradesco::GerarRemessa() {
 void TBoletoW_Bradesco::GerarDados() {
   DefinirURL();
   FPDadosMsg.clear();
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   const Corpo c{Boleto(), FTitulo, ModoCertificado(), Boleto().Cedente.CedenteWS.IndicadorPix,
                 Boleto().Configuracoes.WebService.Ambiente == TTipoAmbienteWS::tawsProducao};
   DefinirPedido({

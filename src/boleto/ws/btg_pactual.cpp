@@ -92,7 +92,7 @@ void TBoletoW_BTGPactual::DefinirURL() {
   FPURL->URLProducao = wstexto::Host(c, "btg.api", kApi) + "/v1/bank-slips";
   FPURL->URLHomologacao = FPURL->URLSandBox = wstexto::Host(c, "btg.api.sandbox", kApiSandbox) + "/v1/bank-slips";
   const std::string conta = "?accountId=" + PercentEncode(Boleto().Cedente.Convenio);
-  switch (Boleto().Operacao) {
+  switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui: FPURL->SetPathURI("/" + conta); break;
     case TOperacao::tpAltera:
     case TOperacao::tpBaixa:
@@ -103,7 +103,7 @@ void TBoletoW_BTGPactual::DefinirURL() {
         break;
       }
       [[fallthrough]];
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
+    default: OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   }
 }
 
@@ -180,7 +180,7 @@ std::string TBoletoW_BTGPactual::ConsultaLista() const {
 }
 
 void TBoletoW_BTGPactual::GerarDados() {
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   FPDadosMsg.clear();
   if (!FTitulo) {
     // Only the list query goes without a title.
@@ -236,7 +236,7 @@ std::string Pix(const json& j) {
 }  // namespace
 
 bool TRetornoEnvio_BTGPactual::LerRetorno(TFiscBoletoRetornoWS& r) {
-  const TOperacao op = FFiscBoleto->Operacao;
+  const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(r);
   const int s = FHTTPResultCode;
   if (FRetWS.empty()) {

@@ -154,7 +154,7 @@ void TBoletoW_C6_Base::DefinirURL() {
   DefinirEnderecos(*FPURL, Boleto().Configuracoes.WebService, kApi, fV.caminho);
   FPURL->URLSandBox.clear();
   const std::string id = FTitulo ? PercentEncode(FTitulo->NossoNumeroCorrespondente) : std::string();
-  switch (Boleto().Operacao) {
+  switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui: FPURL->SetPathURI("/"); break;
     case TOperacao::tpAltera:
       if (fV.versao == 1) FPURL->SetPathURI("/" + id);
@@ -361,7 +361,7 @@ std::string TBoletoW_C6_Base::GerarAlteracao() const {
 
 void TBoletoW_C6_Base::GerarDados() {
   FPDadosMsg.clear();
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   const bool lista = op == TOperacao::tpConsulta && fV.versao == 2;
   if (op == TOperacao::tpAltera && fV.versao == 2) GerarAlteracao();
   switch (op) {
@@ -515,7 +515,7 @@ void PagadorV2(TFiscBoletoTituloRet& t, const json& p) {
 }  // namespace
 
 bool TRetornoEnvio_C6_V2::LerRetorno(TFiscBoletoRetornoWS& w) {
-  const TOperacao op = FFiscBoleto->Operacao;
+  const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(w);
   if (FRetWS.empty()) return true;
   json j;
@@ -650,7 +650,7 @@ void TaxasV1(TFiscBoletoTituloRet& t, const json& j) {
 }  // namespace
 
 bool TRetornoEnvio_C6::LerRetorno(TFiscBoletoRetornoWS& w) {
-  const TOperacao op = FFiscBoleto->Operacao;
+  const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(w);
   if (FRetWS.empty()) return true;
   json j;

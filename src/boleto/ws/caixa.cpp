@@ -93,7 +93,7 @@ std::string TBoletoW_Caixa::DefinirAtributosEnvelope() {
 }
 
 void TBoletoW_Caixa::DefinirServicoEAction() {
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   if (op == TOperacao::tpConsulta)
     throw EFiscBoletoWSException(NaoImplementado("", "tpConsulta") + "utilizar tpConsultaDetalhe.");
   const OperacaoCaixa* o = Operacao(op);
@@ -105,7 +105,7 @@ void TBoletoW_Caixa::DefinirServicoEAction() {
 }
 
 void TBoletoW_Caixa::DefinirRootElement() {
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   const OperacaoCaixa* o = Operacao(op);
   FPVersaoServico = op == TOperacao::tpConsultaDetalhe ? "5.4" : Boleto().Cedente.CedenteWS.IndicadorPix ? "3.2" : "3.0";
   Boleto().Configuracoes.WebService.VersaoDF = FPVersaoServico;
@@ -124,7 +124,7 @@ void TBoletoW_Caixa::DefinirRootElement() {
 
 std::string TBoletoW_Caixa::TextoAutenticacao() const {
   if (!FTitulo) return {};
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   const bool inclui = op == TOperacao::tpInclui || op == TOperacao::tpAltera;
   const bool baixa = op == TOperacao::tpBaixa || op == TOperacao::tpConsultaDetalhe;
   if (!inclui && !baixa) return {};
@@ -146,7 +146,7 @@ void TBoletoW_Caixa::Campo(const std::string& tag, const std::string& valor, boo
 }
 
 void TBoletoW_Caixa::GerarHeader() {
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   const OperacaoCaixa* o = Operacao(op);
   FGerador.wGrupo("sib:HEADER");
   Campo("VERSAO", Boleto().Configuracoes.WebService.VersaoDF);
@@ -162,7 +162,7 @@ void TBoletoW_Caixa::GerarHeader() {
 
 void TBoletoW_Caixa::GerarDados() {
   if (!FTitulo) return;
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   const OperacaoCaixa* o = Operacao(op);
   FGerador.wGrupo("DADOS");
   if (o) {
@@ -249,7 +249,7 @@ void TBoletoW_Caixa::GerarPagamento() {
 
 void TBoletoW_Caixa::GerarTitulo() {
   TFiscTitulo& t = *FTitulo;
-  const bool inclui = Boleto().Operacao == TOperacao::tpInclui;
+  const bool inclui = Boleto().Configuracoes.WebService.Operacao == TOperacao::tpInclui;
   FGerador.wGrupo("TITULO");
   Campo("NOSSO_NUMERO", NossoNumeroCaixa(t.LerNossoNumero()));
   if (Boleto().Cedente.CedenteWS.IndicadorPix) Campo("TIPO", "HIBRIDO");

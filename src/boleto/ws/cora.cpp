@@ -68,7 +68,7 @@ void TBoletoW_Cora::GerarHeader() {
   DefinirContentType();
   if (FTitulo) FPKeyUser.clear();
   FPIdentificador.clear();
-  if (Boleto().Operacao == TOperacao::tpInclui && FTitulo) FPIdentificador = "Idempotency-Key: " + NovoGuid();
+  if (Boleto().Configuracoes.WebService.Operacao == TOperacao::tpInclui && FTitulo) FPIdentificador = "Idempotency-Key: " + NovoGuid();
 }
 
 std::string TBoletoW_Cora::GerarConsultaLista() const {
@@ -108,7 +108,7 @@ std::string TBoletoW_Cora::GerarConsultaLista() const {
 void TBoletoW_Cora::DefinirURL() {
   DefinirEnderecos(*FPURL, Boleto().Configuracoes.WebService, kApi, "/v2");
   FPURL->URLSandBox.clear();
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   const std::string id = Id(FTitulo);
   // An invoice is addressed by its id: none is refused before anything is
   // sent (the base address alone is no invoice).
@@ -213,7 +213,7 @@ TFiscMoeda DeCentavos(const json& j, std::string_view nome) { return Moeda(j, no
 }  // namespace
 
 bool TRetornoEnvio_Cora::LerRetorno(TFiscBoletoRetornoWS& w) {
-  const TOperacao op = FFiscBoleto->Operacao;
+  const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(w);
   if (FRetWS.empty()) return true;
   try {

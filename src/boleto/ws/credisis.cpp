@@ -41,7 +41,7 @@ void TBoletoW_Credisis::DefinirServicoEAction() {
   TFiscBoletoWebServiceURL u(Boleto().Configuracoes.WebService);
   DefinirEnderecos(u, Boleto().Configuracoes.WebService, kServico, "/v2/ws?wsdl");
   FPURL->URLProducao = u.URLProducao;
-  if (Boleto().Operacao != TOperacao::tpInclui) OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
+  if (Boleto().Configuracoes.WebService.Operacao != TOperacao::tpInclui) OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   FPSoapAction = "INCLUSAO";
 }
 
@@ -66,7 +66,7 @@ void TBoletoW_Credisis::Campo(const std::string& tag, const std::string& valor) 
 
 void TBoletoW_Credisis::GerarDados() {
   if (!FTitulo) return;
-  if (Boleto().Operacao != TOperacao::tpInclui) OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
+  if (Boleto().Configuracoes.WebService.Operacao != TOperacao::tpInclui) OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   GerarBoleto();
 }
 

@@ -55,7 +55,7 @@ void TBoletoW_Cresol::DefinirAuthorization() {
 }
 
 void TBoletoW_Cresol::ChecarId() const {
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   // The slip is addressed by the bank's id: none is refused before anything
   // (a token included) is asked of the bank.
   const bool precisaId = op == TOperacao::tpBaixa || op == TOperacao::tpConsultaDetalhe ||
@@ -91,7 +91,7 @@ std::string TBoletoW_Cresol::MontarQueryConsulta() const {
 
 void TBoletoW_Cresol::DefinirURL() {
   DefinirEnderecos(*FPURL, Boleto().Configuracoes.WebService, kApi);
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   const std::string id = Id(FTitulo);
   ChecarId();
   switch (op) {
@@ -255,7 +255,7 @@ bool TRetornoEnvio_Cresol::LerRetorno(TFiscBoletoRetornoWS& r) {
       if (r.ListaRejeicao().Count() > 0) return true;
       TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
       TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
-      if (FFiscBoleto->Operacao == TOperacao::tpInclui) {
+      if (FFiscBoleto->Configuracoes.WebService.Operacao == TOperacao::tpInclui) {
         id.IDBoleto = Texto(j, "id");
         t.NossoNumeroCorrespondente = id.IDBoleto;
         id.CodBarras = Texto(j, "codigoBarras");
@@ -270,7 +270,7 @@ bool TRetornoEnvio_Cresol::LerRetorno(TFiscBoletoRetornoWS& r) {
         t.DataDocumento = LerDataCresol(Texto(j, "dtDocumento"));
         t.ValorDocumento = Moeda(j, "valorNominal");
         t.ValorDesconto = Moeda(j, "valorDesconto");
-      } else if (FFiscBoleto->Operacao == TOperacao::tpConsultaDetalhe && !Texto(j, "id").empty()) {
+      } else if (FFiscBoleto->Configuracoes.WebService.Operacao == TOperacao::tpConsultaDetalhe && !Texto(j, "id").empty()) {
         Boleto(r, j, false);
         r.indicadorContinuidade = false;
       }

@@ -60,7 +60,7 @@ void TRetornoEnvioClass::AnotarEnvio(TFiscBoletoRetornoWS& r) const {
 
 void TRetornoEnvioClass::AnotarEnvioEOperacao(TFiscBoletoRetornoWS& r) const {
   AnotarEnvio(r);
-  r.Header.Operacao = FFiscBoleto->Operacao;
+  r.Header.Operacao = FFiscBoleto->Configuracoes.WebService.Operacao;
 }
 
 TFiscBoletoRetornoWS& TRetornoEnvioClass::NovoRetornoDaLista() {
@@ -333,7 +333,7 @@ bool TBoletoWSDispatcher::Enviar(TFiscBoleto& boleto) {
           Pausa(ms);
         }
       }
-    } else if (boleto.Operacao == TOperacao::tpConsulta) {
+    } else if (boleto.Configuracoes.WebService.Operacao == TOperacao::tpConsulta) {
       FBoletoWSClass->FTitulo = nullptr;
       FBoletoWSClass->GerarRemessa();
       resultado = FBoletoWSClass->Enviar();

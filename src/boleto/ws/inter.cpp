@@ -83,13 +83,13 @@ void TBoletoW_Inter_API::DefinirURL() {
   FPURL->URLHomologacao = pix ? wstexto::Host(c, "inter.sandbox", kSandbox) + "/cobranca/v3" : producao + "/cobranca/v2";
   FPURL->URLSandBox.clear();
   const std::string recurso = pix ? "/cobrancas" : "/boletos";
-  switch (Boleto().Operacao) {
+  switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui: FPURL->SetPathURI(recurso); break;
     case TOperacao::tpAltera: FPURL->SetPathURI("/comandoInstrucao"); break;
     case TOperacao::tpBaixa: FPURL->SetPathURI(recurso + "/" + (pix ? CodigoSolicitacao() : NossoNumero()) + "/cancelar"); break;
     case TOperacao::tpConsulta: FPURL->SetPathURI(recurso + "?" + MontarFiltroConsulta()); break;
     case TOperacao::tpConsultaDetalhe: FPURL->SetPathURI(recurso + "/" + (pix ? CodigoSolicitacao() : NossoNumero())); break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
+    default: OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   }
 }
 
@@ -244,10 +244,10 @@ void TBoletoW_Inter_API::GerarDados() {
 bool TBoletoW_Inter_API::Enviar() {
   bool resultado = TBoletoWSREST::Enviar();
   TFiscBoleto& b = Boleto();
-  if (!Pix() || b.Operacao != TOperacao::tpInclui || !FTitulo) return resultado;
+  if (!Pix() || b.Configuracoes.WebService.Operacao != TOperacao::tpInclui || !FTitulo) return resultado;
   struct Volta {
     TFiscBoleto& b;
-    ~Volta() { b.Operacao = TOperacao::tpInclui; }
+    ~Volta() { b.Configuracoes.WebService.Operacao = TOperacao::tpInclui; }
   } volta{b};
   // The charge is read back by its request code: the registration answer
   // brings only the code.
@@ -255,7 +255,7 @@ bool TBoletoW_Inter_API::Enviar() {
   const std::string codigo = Texto(j, "codigoSolicitacao");
   if (codigo.empty()) return resultado;
   FTitulo->NossoNumeroCorrespondente = codigo;
-  b.Operacao = TOperacao::tpConsultaDetalhe;
+  b.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
   GerarDados();
   resultado = TBoletoWSREST::Enviar();
   return resultado;
@@ -384,7 +384,7 @@ void LerBoletoSimples(TFiscBoletoRetornoWS& r, const json& e, bool lista) {
 
 bool TRetornoEnvio_Inter_API::RetornoEnvio(int indice) {
   auto& lista = FFiscBoleto->ListadeBoletos();
-  if (lista.empty() || FFiscBoleto->Operacao == TOperacao::tpConsulta) return LerListaRetorno();
+  if (lista.empty() || FFiscBoleto->Configuracoes.WebService.Operacao == TOperacao::tpConsulta) return LerListaRetorno();
   FFiscTitulo = lista.at(static_cast<size_t>(indice)).get();
   const bool r = LerRetorno(FFiscTitulo->RetornoWeb(), indice);
   FFiscTitulo->LerQrCode();
@@ -392,7 +392,7 @@ bool TRetornoEnvio_Inter_API::RetornoEnvio(int indice) {
 }
 
 bool TRetornoEnvio_Inter_API::LerRetorno(TFiscBoletoRetornoWS& r, int indice) {
-  const TOperacao op = FFiscBoleto->Operacao;
+  const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(r);
   if (FFiscBoleto->Cedente.CedenteWS.IndicadorPix) return LerRetornoPix(r, indice);
   if (FRetWS.empty()) return true;

@@ -155,7 +155,7 @@ void TBoletoW_Itau_API::GerarHeader() {
 
 std::string TBoletoW_Itau_API::FormatarValor(double v) const {
   char buf[64];
-  if (Boleto().Operacao == TOperacao::tpAltera) {
+  if (Boleto().Configuracoes.WebService.Operacao == TOperacao::tpAltera) {
     std::snprintf(buf, sizeof buf, "%.2f", v);
     return buf;
   }
@@ -165,7 +165,7 @@ std::string TBoletoW_Itau_API::FormatarValor(double v) const {
 
 std::string TBoletoW_Itau_API::FormatarPercentual(double v) const {
   char buf[64];
-  if (Boleto().Operacao == TOperacao::tpAltera) {
+  if (Boleto().Configuracoes.WebService.Operacao == TOperacao::tpAltera) {
     std::snprintf(buf, sizeof buf, "%.5f", v);
     return buf;
   }
@@ -197,7 +197,7 @@ std::string TBoletoW_Itau_API::MontarParametros() const {
   const std::string idBoleto = id + carteira + nn;
   std::vector<std::string> itens;
   using S = TFiscIndicadorSituacaoBoleto;
-  switch (Boleto().Operacao) {
+  switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpAltera: {
       std::string campo;
       if (FTitulo)
@@ -253,7 +253,7 @@ std::string TBoletoW_Itau_API::MontarParametros() const {
 void TBoletoW_Itau_API::DefinirURL() {
   const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
   Base(*FPURL, ws, kCash);
-  switch (Boleto().Operacao) {
+  switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui:
       if (Boleto().Cedente.CedenteWS.IndicadorPix) {
         Base(*FPURL, ws, kPix);
@@ -266,7 +266,7 @@ void TBoletoW_Itau_API::DefinirURL() {
     case TOperacao::tpBaixa: FPURL->SetPathURI("/boletos/" + MontarParametros()); break;
     case TOperacao::tpConsulta:
     case TOperacao::tpConsultaDetalhe:
-      if (Boleto().Operacao == TOperacao::tpConsulta &&
+      if (Boleto().Configuracoes.WebService.Operacao == TOperacao::tpConsulta &&
           ws.Filtro.indicadorSituacao != TFiscIndicadorSituacaoBoleto::isbNenhum) {
         Base(*FPURL, ws, kMovimentos);
         FPURL->SetPathURI(MontarParametros());
@@ -282,7 +282,7 @@ void TBoletoW_Itau_API::DefinirURL() {
 void TBoletoW_Itau_API::GerarDados() {
   FPDadosMsg.clear();
   // The address is checked while the request is built, before any token.
-  if (Boleto().Operacao != TOperacao::tpInclui) DefinirURL();
+  if (Boleto().Configuracoes.WebService.Operacao != TOperacao::tpInclui) DefinirURL();
   DefinirPedido({
       {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return Inclusao(); }},
       {TOperacao::tpAltera, TMetodoHTTP::htPATCH, [this] { return Alteracao(); }},
@@ -403,7 +403,7 @@ std::string TBoletoW_Itau_API::Inclusao() {
       ojson o{{"codigo_instrucao_cobranca", codigo}};
       const long long n = InteiroOu(codigo, -1);
       TFiscData data = 0;
-      std::optional<TFiscTipoDiasIntrucao> tipo;
+      TFiscTipoDiasIntrucao tipo = TFiscTipoDiasIntrucao::diCorridos;
       switch (n) {
         case 1: data = t.DataProtesto, tipo = t.TipoDiasProtesto; break;
         case 2: data = t.DataNegativacao, tipo = t.TipoDiasNegativacao; break;
@@ -765,7 +765,7 @@ void LerDetalhe(TFiscBoletoRetornoWS& w, const json& j) {
 }  // namespace
 
 bool TRetornoEnvio_Itau_API::LerRetorno(TFiscBoletoRetornoWS& w) {
-  const TOperacao op = FFiscBoleto->Operacao;
+  const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(w);
   if (FFiscTitulo) w.DadosRet.IDBoleto.NossoNum = FFiscTitulo->NossoNumero;
   if (text::Trim(FRetWS).empty()) return true;

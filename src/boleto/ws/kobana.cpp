@@ -326,7 +326,7 @@ std::string TBoletoW_Kobana::GerarRemessa() {
 }
 
 bool TBoletoW_Kobana::Enviar() {
-  if (Boleto().Operacao == TOperacao::tpInclui && FTitulo && BoletoJaRegistrado()) {
+  if (Boleto().Configuracoes.WebService.Operacao == TOperacao::tpInclui && FTitulo && BoletoJaRegistrado()) {
     // Known to the integrator: nothing is sent, and the reader sees no
     // answer.
     FRetornoWS.clear();
@@ -372,7 +372,7 @@ std::string TBoletoW_Kobana::GerarConsultaLista() const {
 long long TBoletoW_Kobana::ObterIDBoleto() {
   const std::string corpo = FPDadosMsg;
   const TMetodoHTTP metodo = FMetodoHTTP;
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   struct Restaurar {
     TBoletoW_Kobana& b;
     std::string corpo;
@@ -382,13 +382,13 @@ long long TBoletoW_Kobana::ObterIDBoleto() {
       b.FRetornoWS.clear();
       b.FPDadosMsg = corpo;
       b.FMetodoHTTP = metodo;
-      b.Boleto().Operacao = op;
+      b.Boleto().Configuracoes.WebService.Operacao = op;
       b.fBuscandoId = false;
     }
   } restaurar{*this, corpo, metodo, op};
   FPDadosMsg.clear();
   FMetodoHTTP = TMetodoHTTP::htGET;
-  Boleto().Operacao = TOperacao::tpConsulta;
+  Boleto().Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   fBuscandoId = true;
   TBoletoWSREST::Enviar();
   const json j = json::parse(FRetornoWS, nullptr, false);
@@ -398,7 +398,7 @@ long long TBoletoW_Kobana::ObterIDBoleto() {
 }
 
 void TBoletoW_Kobana::DefinirURL() {
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   const O oc = FTitulo ? FTitulo->OcorrenciaOriginal.Tipo : O::toRemessaRegistrar;
   const bool alteracaoComId = op == TOperacao::tpAltera &&
                               (oc == O::toRemessaOutrasAlteracoes || oc == O::toRemessaBaixaporPagtoDiretoCedente);
@@ -515,7 +515,7 @@ void Copias(TFiscBoletoRetornoWS& w) {
 }  // namespace
 
 bool TRetornoEnvio_Kobana::LerRetorno(TFiscBoletoRetornoWS& w) {
-  const TOperacao op = FFiscBoleto->Operacao;
+  const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(w);
   bool resultado = true;
   if (FHTTPResultCode == 204 && op == TOperacao::tpConsultaDetalhe) {

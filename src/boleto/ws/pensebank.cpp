@@ -79,14 +79,14 @@ void TBoletoW_PenseBank_API::DefinirURL() {
   FPURL->URLProducao = wstexto::Host(ws, "pensebank.api", kProducao);
   FPURL->URLHomologacao = wstexto::Host(ws, "pensebank.sandbox", kSandbox);
   FPURL->URLSandBox.clear();
-  switch (Boleto().Operacao) {
+  switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui: FPURL->SetPathURI("/Boleto"); break;
     case TOperacao::tpAltera: FPURL->SetPathURI(CaminhoAlteracao()); break;
     case TOperacao::tpBaixa: FPURL->SetPathURI("/BoletoBaixa"); break;
     case TOperacao::tpCancelar: FPURL->SetPathURI("/BoletoCancelamento"); break;
     case TOperacao::tpConsulta: FPURL->SetPathURI("/BoletoConsulta"); break;
     case TOperacao::tpConsultaDetalhe: FPURL->SetPathURI("/BoletoConsultaLista"); break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
+    default: OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   }
 }
 
@@ -218,7 +218,7 @@ std::string TBoletoW_PenseBank_API::GerarConsulta() {
 }
 
 void TBoletoW_PenseBank_API::GerarDados() {
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   FMetodoHTTP = op == TOperacao::tpConsulta || op == TOperacao::tpConsultaDetalhe ? TMetodoHTTP::htGET : TMetodoHTTP::htPOST;
   if (!FTitulo) {
     FPDadosMsg.clear();
@@ -298,7 +298,7 @@ bool TRetornoEnvio_PenseBank_API::RetornoEnvio(int indice) {
 }
 
 bool TRetornoEnvio_PenseBank_API::LerRetorno(TFiscBoletoRetornoWS& r) {
-  const TOperacao op = FFiscBoleto->Operacao;
+  const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(r);
   if (FRetWS.empty()) return true;
   const std::string texto = SemErro(FRetWS);

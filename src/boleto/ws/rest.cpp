@@ -50,7 +50,7 @@ void TBoletoWSREST::GerarHeader() { throw EFiscBoletoWSException(NaoImplementado
 void TBoletoWSREST::GerarDados() { throw EFiscBoletoWSException(NaoImplementado(ClassName(), "GerarDados")); }
 
 void TBoletoWSREST::DefinirPedido(std::initializer_list<TPedidoOperacao> pedidos) {
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   for (const TPedidoOperacao& p : pedidos) {
     if (p.operacao != op) continue;
     FMetodoHTTP = p.metodo;
@@ -180,7 +180,7 @@ void TBoletoWSREST::EnviarRequisicao() {
 
 bool TRetornoEnvioREST::RetornoEnvio(int indice) {
   auto& lista = FFiscBoleto->ListadeBoletos();
-  if (lista.empty() || FFiscBoleto->Operacao == TOperacao::tpConsulta) return LerListaRetorno();
+  if (lista.empty() || FFiscBoleto->Configuracoes.WebService.Operacao == TOperacao::tpConsulta) return LerListaRetorno();
   FFiscTitulo = lista.at(static_cast<size_t>(indice)).get();
   const bool r = LerRetorno(FFiscTitulo->RetornoWeb());
   FFiscTitulo->LerQrCode();

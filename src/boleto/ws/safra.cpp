@@ -52,7 +52,7 @@ void TBoletoW_Safra::DefinirURL() {
   DefinirEnderecos(*FPURL, Boleto().Configuracoes.WebService, kApi, "/gateway/cobrancas/v1");
   FPURL->URLSandBox.clear();
   const TFiscCedente& c = Boleto().Cedente;
-  switch (Boleto().Operacao) {
+  switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui: FPURL->SetPathURI("/boletos"); break;
     case TOperacao::tpConsulta: {
       std::string q;
@@ -165,7 +165,7 @@ bool TRetornoEnvio_Safra::LerRetorno(TFiscBoletoRetornoWS& w) {
     }
     RejeicaoDoStatus(w, s, FRetWS);
     const json& data = Objeto(j, "data");
-    if (w.ListaRejeicao().Count() == 0 && FFiscBoleto->Operacao == TOperacao::tpInclui && data.is_object()) {
+    if (w.ListaRejeicao().Count() == 0 && FFiscBoleto->Configuracoes.WebService.Operacao == TOperacao::tpInclui && data.is_object()) {
       TFiscBoletoIDBoleto& id = w.DadosRet.IDBoleto;
       TFiscBoletoTituloRet& t = w.DadosRet.TituloRet;
       id.CodBarras = Texto(data, "codigoBarras");

@@ -158,13 +158,13 @@ void TBoletoW_Santander_API::DefinirURL() {
   FPURL->URLProducao = FPURL->URLHomologacao = wstexto::Host(c, "santander.api", kProducao) + kCaminho;
   FPURL->URLSandBox = wstexto::Host(c, "santander.sandbox", kSandbox) + kCaminho;
   const std::string slips = "/workspaces/" + PercentEncode(Boleto().Cedente.CedenteWS.KeyUser) + "/bank_slips";
-  switch (Boleto().Operacao) {
+  switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui:
     case TOperacao::tpAltera:
     case TOperacao::tpBaixa: FPURL->SetPathURI(slips); break;
     case TOperacao::tpConsultaDetalhe: FPURL->SetPathURI("/bills" + ConsultaDetalhe()); break;
     case TOperacao::tpConsulta: FPURL->SetPathURI(slips + ConsultaLista()); break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
+    default: OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   }
 }
 
@@ -264,7 +264,7 @@ std::string TBoletoW_Santander_API::Alteracao() const {
 }
 
 void TBoletoW_Santander_API::GerarDados() {
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   FPDadosMsg.clear();
   if (!FTitulo && op != TOperacao::tpConsulta) OperacaoNaoImplementada(ClassName(), op);
   DefinirPedido({
@@ -287,7 +287,7 @@ void TBoletoW_Santander_API::GerarDados() {
 
 bool TBoletoW_Santander_API::Enviar() {
   TFiscBoleto& b = Boleto();
-  const TOperacao op = b.Operacao;
+  const TOperacao op = b.Configuracoes.WebService.Operacao;
   bool resultado = TBoletoWSREST::Enviar();
   std::vector<std::string> partes;
   if (PareceJSON(FRetornoWS)) partes.push_back(FRetornoWS);
@@ -360,7 +360,7 @@ std::string CodBarras(const json& j) { return j.is_object() && j.contains("barCo
 }  // namespace
 
 bool TRetornoEnvio_Santander_API::LerRetorno(TFiscBoletoRetornoWS& r) {
-  const TOperacao op = FFiscBoleto->Operacao;
+  const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(r);
   json j;
   if (!LerJSON(r, FRetWS.empty() ? "[]" : FRetWS, FHTTPResultCode, j)) return false;

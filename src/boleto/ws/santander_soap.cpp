@@ -16,7 +16,7 @@ constexpr const char* kNsTicket = "http://impl.webservice.dl.app.bsbr.altec.com/
 }  // namespace
 
 void TBoletoW_Santander::DefinirServicoEAction() {
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   const bool ticket = op == TOperacao::tpTicket;
   TFiscBoletoWebServiceURL u(Boleto().Configuracoes.WebService);
   DefinirEnderecos(u, Boleto().Configuracoes.WebService, ticket ? kTicket : kCobranca,
@@ -34,7 +34,7 @@ void TBoletoW_Santander::DefinirURL() {
 }
 
 void TBoletoW_Santander::GerarDados() {
-  if (!FTitulo || Boleto().Operacao != TOperacao::tpInclui) return;
+  if (!FTitulo || Boleto().Configuracoes.WebService.Operacao != TOperacao::tpInclui) return;
   const TFiscTitulo& t = *FTitulo;
   auto campo = [&](const char* tag, const std::string& v) { FGerador.wCampo(dfe::tcStr, "", tag, 0, 256, 1, v); };
   FGerador.wGrupo("impl:registraTitulo");

@@ -436,7 +436,7 @@ void TBoletoW_Sicoob_Base::DefinirURL() {
   // The client number in query texts: its digits as they are.
   const std::string c = text::OnlyDigits(Boleto().Cedente.CodigoCedente);
   std::string path;
-  switch (Boleto().Operacao) {
+  switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui: path = "/boletos"; break;
     case TOperacao::tpAltera:
       if (FTitulo) {
@@ -478,7 +478,7 @@ void TBoletoW_Sicoob_Base::DefinirURL() {
 void TBoletoW_Sicoob_Base::GerarDados() {
   DefinirURL();
   FPDadosMsg.clear();
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   std::string corpo;
   switch (op) {
     case TOperacao::tpInclui:
@@ -688,7 +688,7 @@ bool Inicio(TFiscBoletoRetornoWS& w, const TRetornoEnvioClass& r, TOperacao op) 
 }  // namespace
 
 bool TRetornoEnvio_Sicoob_V3::LerRetorno(TFiscBoletoRetornoWS& w) {
-  const TOperacao op = FFiscBoleto->Operacao;
+  const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   if (FFiscTitulo) w.DadosRet.IDBoleto.NossoNum = FFiscTitulo->NossoNumero;
   bool resultado = Inicio(w, *this, op);
   if (FRetWS.empty()) return resultado;
@@ -762,7 +762,7 @@ json LerArquivoMovimento(const std::string& base64) {
 
 bool TRetornoEnvio_Sicoob_V3::LerListaRetorno() {
   TFiscBoletoRetornoWS* w = &NovoRetornoDaLista();
-  const TOperacao op = FFiscBoleto->Operacao;
+  const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   w->Header.Operacao = op;
   if (FFiscTitulo) w->DadosRet.IDBoleto.NossoNum = FFiscTitulo->NossoNumero;
   if (FRetWS.empty()) return true;
@@ -821,7 +821,7 @@ bool TRetornoEnvio_Sicoob_V3::LerListaRetorno() {
 }
 
 bool TRetornoEnvio_Sicoob::LerRetorno(TFiscBoletoRetornoWS& w) {
-  const TOperacao op = FFiscBoleto->Operacao;
+  const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   bool resultado = Inicio(w, *this, op);
   if (FRetWS.empty()) return resultado;
   try {

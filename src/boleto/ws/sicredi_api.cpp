@@ -164,7 +164,7 @@ std::string TBoletoW_Sicredi_APIV2::ObterTokenAutenticacao() {
 void TBoletoW_Sicredi_APIV2::DefinirAuthorization() { FPAuthorization = "Authorization: Bearer " + ObterTokenAutenticacao(); }
 
 void TBoletoW_Sicredi_APIV2::DefinirContentType() {
-  FPContentType = Boleto().Operacao == TOperacao::tpConsulta ? "application/x-www-form-urlencoded"
+  FPContentType = Boleto().Configuracoes.WebService.Operacao == TOperacao::tpConsulta ? "application/x-www-form-urlencoded"
                                                               : "application/json; charset=utf-8";
 }
 
@@ -175,7 +175,7 @@ void TBoletoW_Sicredi_APIV2::GerarHeader() {
   DefinirContentType();
   FPKeyUser = "x-api-key: " + c.CedenteWS.KeyUser;
   AddHeaderParam("posto", c.AgenciaDigito).AddHeaderParam("cooperativa", text::OnlyDigits(c.Agencia));
-  const TOperacao op = Boleto().Operacao;
+  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   if (op == TOperacao::tpAltera || op == TOperacao::tpBaixa) AddHeaderParam("codigoBeneficiario", c.CodigoCedente);
 }
 
@@ -186,7 +186,7 @@ void TBoletoW_Sicredi_APIV2::DefinirURL() {
   FPURL->URLHomologacao = host + "/sb" + base;
   FPURL->URLSandBox.clear();
   const std::string nn = PercentEncode(NossoNumero());
-  switch (Boleto().Operacao) {
+  switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui: FPURL->SetPathURI("/boletos"); break;
     case TOperacao::tpAltera: FPURL->SetPathURI("/boletos/" + nn + FComando); break;
     case TOperacao::tpBaixa: FPURL->SetPathURI("/boletos/" + nn + "/baixa"); break;
@@ -194,7 +194,7 @@ void TBoletoW_Sicredi_APIV2::DefinirURL() {
       FPURL->SetPathURI((V2() ? "/boletos/liquidados/dia?" : "/cobranca-financeiro/movimentacoes?") + FiltroLista());
       break;
     case TOperacao::tpConsultaDetalhe: FPURL->SetPathURI("/boletos?" + FiltroDetalhe()); break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
+    default: OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   }
 }
 
@@ -448,7 +448,7 @@ constexpr Liquidacao kLiquidacoes[] = {
 }  // namespace
 
 bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TFiscBoletoRetornoWS& r) {
-  const TOperacao op = FFiscBoleto->Operacao;
+  const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(r);
   if (FRetWS.empty()) {
     RespostaVazia(r, FHTTPResultCode);
@@ -496,7 +496,7 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TFiscBoletoRetornoWS& r) {
 
 bool TRetornoEnvio_Sicredi_APIV2::LerListaRetorno() {
   TFiscBoletoRetornoWS* r = &NovoRetornoDaLista();
-  r->Header.Operacao = FFiscBoleto->Operacao;
+  r->Header.Operacao = FFiscBoleto->Configuracoes.WebService.Operacao;
   if (FRetWS.empty()) {
     if (FHTTPResultCode == 400) Rejeicao(*r, "400", FMsg);
     RespostaVazia(*r, FHTTPResultCode);

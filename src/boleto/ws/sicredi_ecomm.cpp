@@ -165,13 +165,13 @@ void TBoletoW_Sicredi_APIECOMM::DefinirURL() {
   const TFiscCedente& c = Boleto().Cedente;
   const std::string ident = "/consulta?agencia=" + PercentEncode(c.Agencia) + "&posto=" + PercentEncode(c.AgenciaDigito) +
                             "&cedente=" + PercentEncode(c.CodigoCedente);
-  switch (Boleto().Operacao) {
+  switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui: FPURL->SetPathURI("/emissao"); break;
     case TOperacao::tpAltera:
     case TOperacao::tpBaixa: FPURL->SetPathURI("/comandoInstrucao"); break;
     case TOperacao::tpConsulta: FPURL->SetPathURI(ident + "&" + FiltroConsulta()); break;
     case TOperacao::tpConsultaDetalhe: FPURL->SetPathURI(ident + "&nossoNumero=" + NossoNumero()); break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
+    default: OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   }
 }
 
@@ -274,7 +274,7 @@ std::string TBoletoW_Sicredi_APIECOMM::FiltroConsulta() const {
 }
 
 void TBoletoW_Sicredi_APIECOMM::GerarDados() {
-  const auto comando = [this] { return GerarComando(Boleto().Operacao == TOperacao::tpBaixa); };
+  const auto comando = [this] { return GerarComando(Boleto().Configuracoes.WebService.Operacao == TOperacao::tpBaixa); };
   DefinirPedido({
       {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return GerarInclusao(); }},
       {TOperacao::tpAltera, TMetodoHTTP::htPOST, comando},
@@ -293,7 +293,7 @@ void TBoletoW_Sicredi_APIECOMM::GerarDados() {
 // ---- answers
 
 bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TFiscBoletoRetornoWS& r) {
-  const TOperacao op = FFiscBoleto->Operacao;
+  const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(r);
   if (FRetWS.empty()) return true;
   std::string texto = FRetWS;

@@ -38,13 +38,13 @@ void TBoletoW_Sisprime_API::DefinirURL() {
   const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
   FPURL->URLProducao = wstexto::Host(ws, "sisprime.api", kProducao) + "/webservice";
   FPURL->URLHomologacao = wstexto::Host(ws, "sisprime.homologacao", kHomologacao) + "/webservice";
-  switch (Boleto().Operacao) {
+  switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui:
     case TOperacao::tpAltera:
     case TOperacao::tpBaixa:
     case TOperacao::tpCancelar: FPURL->SetPathURI("/enviar-boleto"); break;
     case TOperacao::tpConsultaDetalhe: FPURL->SetPathURI("/consultar-boleto"); break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
+    default: OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   }
 }
 
@@ -86,7 +86,7 @@ void TBoletoW_Sisprime_API::GerarDados() {
   DefinirURL();
   FMetodoHTTP = TMetodoHTTP::htPOST;
   if (!FTitulo) return;
-  switch (Boleto().Operacao) {
+  switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui: FPDadosMsg = GerarTitulo("01"); break;
     case TOperacao::tpAltera: FPDadosMsg = GerarTitulo("06"); break;
     case TOperacao::tpBaixa:
@@ -94,7 +94,7 @@ void TBoletoW_Sisprime_API::GerarDados() {
     case TOperacao::tpConsultaDetalhe:
       FPDadosMsg = ojson{{"token", GerarToken()}, {"id_boleto", FTitulo->NossoNumeroCorrespondente}}.dump();
       break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
+    default: OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   }
 }
 
@@ -144,7 +144,7 @@ bool TRetornoEnvio_Sisprime_API::RetornoEnvio(int indice) {
 }
 
 bool TRetornoEnvio_Sisprime_API::LerRetorno(TFiscBoletoRetornoWS& r, int) {
-  const TOperacao op = FFiscBoleto->Operacao;
+  const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(r);
   if (FRetWS.empty()) return true;
   std::string texto = text::Trim(FRetWS);

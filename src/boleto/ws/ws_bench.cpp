@@ -65,7 +65,7 @@ void BM_InterListRead(benchmark::State& state) {
   const std::string resposta = json{{"last", true}, {"content", conteudo}}.dump();
   for (auto _ : state) {
     TFiscBoleto b;
-    b.Operacao = TOperacao::tpConsulta;
+    b.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
     TRetornoEnvio_Inter_API leitor(b);
     leitor.FRetWS = resposta;
     leitor.FHTTPResultCode = 200;

@@ -223,10 +223,10 @@ TBoletoResposta TBoletoOnlineGateway::Executar(TBoletoOperacao AOperacao, const 
     // Selecting the bank replaces its layout object: the beneficiary again.
     Beneficiario(boleto, c);
     switch (AOperacao) {
-      case TBoletoOperacao::boRegistrar: boleto.Operacao = TOperacao::tpInclui; break;
-      case TBoletoOperacao::boConsultar: boleto.Operacao = OperacaoConsulta(FConfig.Banco); break;
-      case TBoletoOperacao::boBaixar: boleto.Operacao = TOperacao::tpBaixa; break;
-      case TBoletoOperacao::boAlterar: boleto.Operacao = TOperacao::tpAltera; break;
+      case TBoletoOperacao::boRegistrar: boleto.Configuracoes.WebService.Operacao = TOperacao::tpInclui; break;
+      case TBoletoOperacao::boConsultar: boleto.Configuracoes.WebService.Operacao = OperacaoConsulta(FConfig.Banco); break;
+      case TBoletoOperacao::boBaixar: boleto.Configuracoes.WebService.Operacao = TOperacao::tpBaixa; break;
+      case TBoletoOperacao::boAlterar: boleto.Configuracoes.WebService.Operacao = TOperacao::tpAltera; break;
       case TBoletoOperacao::boObterPDF: break;
     }
     if (FConfig.Banco == TBancoID::Itau) ws.VersaoDF = "V2";
@@ -240,7 +240,11 @@ TBoletoResposta TBoletoOnlineGateway::Executar(TBoletoOperacao AOperacao, const 
     if (auto ws = Fabrica()(FConfig)) boleto.DefinirBoletoWS(std::move(ws));
     TFiscTitulo& enviado = *boleto.ListadeBoletos().front();
     try {
-      boleto.Enviar();
+      // A refused send is not a registered slip.
+      if (!boleto.Enviar()) {
+        const TFiscRetornoBanco r = boleto.LastBankAnswer();
+        throw EFiscBoleto("Falha no envio ao banco (" + std::to_string(r.CodRetorno) + "): " + r.Msg);
+      }
     } catch (const std::exception& e) {
       // A refused call: the bank's own reasons, when it gave any, follow.
       const std::string motivos = MotivosDoBanco(enviado);

@@ -246,7 +246,7 @@ void ReciboTopo(BandPainter& p, TFiscBoleto& b, TFiscBoletoFCClass& fc, TFiscTit
   d.valorDocumento = Valor(t.ValorDocumento);
   d.enderecoPagador = s.Logradouro + " " + s.Numero + " " + s.Complemento + " " + s.Bairro;
   d.cidadePagador = s.CEP + " " + s.Cidade + " " + s.UF;
-  d.avalista = s.SacadoAvalista.NomeAvalista;
+  d.avalista = s.Avalista();
   d.instrucoes = f.instrucoes;
   d.qr = t.LerQrCode().emv;
   FichaCompensacao(p, b, t, f, y + 3, d, fc);
@@ -266,7 +266,7 @@ TFiscFicha FichaFatura(TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBoleto& 
   d.valorDocumento = Valor(t.ValorDocumento, true);
   d.enderecoPagador = s.Logradouro + " " + s.Numero + s.Complemento;
   d.cidadePagador = "CEP: " + s.CEP + ", " + s.Bairro + ", " + s.Cidade + " " + s.UF;
-  d.avalista = s.SacadoAvalista.NomeAvalista;
+  d.avalista = s.Avalista();
   d.instrucoes = f.instrucoes;
   d.qr = t.LerQrCode().emv;
   return d;

@@ -162,7 +162,7 @@ void TFiscBoletoFCFR::CarregarTitulo(size_t indice) {
                               {"Sacado_UF", s.UF},
                               {"Sacado_CEP", s.CEP},
                               {"Sacado_Fone", ""},
-                              {"Sacado_Avalista", a.NomeAvalista},
+                              {"Sacado_Avalista", s.Avalista()},
                               {"Sacado_Avalista_Nome", a.NomeAvalista},
                               {"Sacado_Avalista_CNPJCPF", a.CNPJCPF},
                               {"Sacado_Avalista_Logradouro", a.Logradouro},

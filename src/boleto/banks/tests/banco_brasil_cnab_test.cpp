@@ -78,6 +78,7 @@ TEST_F(BancoBrasilCnab, Remittance240RecordsAndCounts) {
   b.ValorDesconto = 10000;
   b.DiasDeProtesto = 5;
   b.TipoDiasProtesto = TFiscTipoDiasIntrucao::diCorridos;
+  b.CodigoNegativacao = TFiscCodigoNegativacao::cnProtestarCorrido;  // a new title does not protest
 
   const auto lines = Write("bancodobrasil-240.rem");
   ASSERT_EQ(lines.size(), 11u);

@@ -224,9 +224,9 @@ TEST_F(Bradesco, Return240ThroughTheGenericReader) {
   const std::string header = CnabLine(240, {{1, "23700000"}, {18, "2"}, {19, "11222333000181"}, {143, "2"},
                                             {144, "15032025"}, {158, "000042"}});
   const std::string t1 = CnabLine(240, {{1, "23700013"}, {14, "T"}, {16, "10"}, {39, "09"}, {46, "00000000001"},
-                                        {59, "NF-1"}, {82, "000000000020000"}, {214, "02"}});
+                                        {58, "1"}, {59, "NF-1"}, {82, "000000000020000"}, {214, "02"}});
   const std::string u1 = CnabLine(240, {{1, "23700013"}, {14, "U"}, {78, "000000000020000"}});
-  const std::string t2 = CnabLine(240, {{1, "23700013"}, {14, "T"}, {16, "20"}, {46, "00000000002"}});
+  const std::string t2 = CnabLine(240, {{1, "23700013"}, {14, "T"}, {16, "20"}, {46, "00000000002"}, {58, "1"}});
   const std::string trailer = CnabLine(240, {{1, "23799999"}});
   Read("bradesco-240.ret", CnabFile({header, t1, u1, t2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);

@@ -172,7 +172,7 @@ TEST_F(CitiBank, Return240) {
   const std::string header = CnabLine(240, {{1, "74500000"}, {18, "2"}, {19, "11222333000181"}, {73, "EMPRESA"},
                                             {143, "2"}, {144, "02052024"}, {158, "000009"}});
   const std::string lote = CnabLine(240, {{1, "74500011"}});
-  const std::string t = CnabLine(240, {{1, "74500013"}, {9, "00001T"}, {16, "06"}, {74, "10052024"},
+  const std::string t = CnabLine(240, {{1, "74500013"}, {9, "00001T"}, {16, "06"}, {58, "1"}, {74, "10052024"},
                                        {82, "000000000012345"}});
   const std::string u = CnabLine(240, {{1, "74500013"}, {9, "00002U"}, {16, "06"}, {78, "000000000012345"}});
   const std::string trailer = CnabLine(240, {{1, "74599999"}});

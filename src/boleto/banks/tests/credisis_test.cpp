@@ -203,6 +203,7 @@ TEST_F(Credisis, Remittance240) {
   a.EspecieDoc = "DMI";
   a.ValorMoraJuros = 1.5;
   a.DataProtesto = a.Vencimento + 5;
+  a.CodigoNegativacao = TFiscCodigoNegativacao::cnProtestarCorrido;  // a new title does not protest
   TFiscTitulo& b = Title("124");
   b.OcorrenciaOriginal.Tipo = T::toRemessaBaixar;
   const auto lines = Write("credisis-240.rem");
@@ -230,7 +231,7 @@ TEST_F(Credisis, Segment240IssueAndProtestCodes) {
   const struct {
     R emissao;
     N negativacao;
-    std::optional<D> diasProtesto, diasNegativacao;
+    D diasProtesto, diasNegativacao;
     bool dataProtesto, dataNegativacao;
     const char *emissaoEsperada, *protesto;
   } casos[] = {

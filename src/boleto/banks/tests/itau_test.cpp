@@ -88,6 +88,7 @@ TEST_F(Itau, Remittance400Families) {
   a.DataProtesto = a.Vencimento + 5;
   a.TipoDiasProtesto = TFiscTipoDiasIntrucao::diUteis;
   a.DiasDeProtesto = 5;
+  a.CodigoNegativacao = TFiscCodigoNegativacao::cnProtestarUteis;  // a new title does not protest
   TFiscTitulo& b = Title("22", "102");
   b.Mensagem = {"Linha um", "Linha dois", "Linha três"};
   b.LocalPagamento = "Pagável em qualquer agência até o vencimento";
@@ -270,7 +271,7 @@ TEST_F(Itau, Return240ThroughTheGenericReader) {
   const std::string header = CnabLine(240, {{1, "34100000"}, {18, "2"}, {19, "11222333000181"}, {143, "2"},
                                             {144, "15032025"}, {158, "000042"}});
   const std::string t1 = CnabLine(240, {{1, "34100013"}, {14, "T"}, {16, "06"}, {38, "109"}, {41, "00000011"},
-                                        {59, "NF-1"}, {82, "000000000015000"}, {214, "0300"}});
+                                        {58, "1"}, {59, "NF-1"}, {82, "000000000015000"}, {214, "0300"}});
   const std::string u1 = CnabLine(240, {{1, "34100013"}, {14, "U"}, {78, "000000000015000"}});
   const std::string trailer = CnabLine(240, {{1, "34199999"}});
   Read("itau-240.ret", CnabFile({header, t1, u1, trailer}));
@@ -279,7 +280,7 @@ TEST_F(Itau, Return240ThroughTheGenericReader) {
   EXPECT_EQ(t.OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
   EXPECT_EQ(t.NossoNumero, "00000011");
   EXPECT_EQ(t.Carteira, "109");
-  EXPECT_EQ(t.NumeroDocumento, "NF-1");
+  EXPECT_EQ(t.NumeroDocumento, "NF-1" + std::string(6, ' '));  // the field as it stands
   EXPECT_EQ(t.ValorRecebido, 1500000);
   boleto.LerNossoNumeroCompleto = true;
   Read("itau-240.ret", CnabFile({header, t1, u1, trailer}));

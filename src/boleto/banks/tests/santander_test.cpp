@@ -1,6 +1,7 @@
 #include "boleto/banks/santander.h"
 #include "boleto/banks/tests/bank_fixture.h"
 #include "boleto/pix/br_code.h"
+#include "boleto/testing/boleto_ws_fake.h"
 #include "platform/base/text.h"
 #include "platform/os/atomic_file.h"
 
@@ -98,6 +99,34 @@ TEST_F(Santander, NossoNumeroDigitBarcodeAndCarteira) {
     boleto.Banco().MontarCodigoBarras(t);
     EXPECT_EQ(t.Carteira, c.after) << c.before;
   }
+}
+
+// A title registered through the bank's API without a nosso número of its
+// own: the number the bank answers is the one the slip's field, its barcode
+// and the remittance carry, also when the title is zeroed again later.
+TEST_F(Santander, NossoNumeroReturnedByTheBankApiIsTheOneUsed) {
+  TFiscTitulo& t = Title("0");
+  t.SetNossoNumero("");
+  ASSERT_EQ(t.NossoNumero, "000000000000");
+  auto ws = std::make_unique<testing::TBoletoWSFake>();
+  ws->Responder = [](const TFiscTitulo*, TFiscBoletoRetornoWS& r) {
+    r.HTTPResultCode = 200;
+    r.DadosRet.TituloRet.NossoNumero = "000012345678";
+    return true;
+  };
+  boleto.DefinirBoletoWS(std::move(ws));
+  EXPECT_TRUE(boleto.Enviar());
+
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "000012345678 9");
+  EXPECT_EQ(Layout().DefineCampoLivreCodigoBarras(t), "9" "1234567" "0000123456789" "0" "101");
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(19), "9" "1234567" "0000123456789" "0" "101");
+
+  t.SetNossoNumero("");
+  const auto lines = Write("santander-api.rem");
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[2].substr(13, 1), "P");
+  EXPECT_NE(lines[2].find("0000123456789"), std::string::npos) << lines[2];
+  EXPECT_EQ(t.NossoNumero, "000012345678");
 }
 
 TEST_F(Santander, FieldValues) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "boleto/banks/banks.h"
+#include "boleto/banks/santander.h"
 #include "boleto/core/banco_class.h"
 #include "boleto/core/boleto.h"
 #include "boleto/testing/message.h"
@@ -162,7 +163,7 @@ TEST_F(TitleRules, EachBankNamesTheBeneficiaryDataItNeeds) {
     EXPECT_NO_THROW(boleto.ChecarDadosObrigatorios());
     for (const Case& c : casos) {
       Completo();
-      boleto.Cedente.*c.campo = " ";
+      boleto.Cedente.*c.campo = "";
       EXPECT_EQ(Message([&] { boleto.ChecarDadosObrigatorios(); }), c.mensagem);
     }
     // The order: the name is named first when everything is missing.
@@ -173,6 +174,53 @@ TEST_F(TitleRules, EachBankNamesTheBeneficiaryDataItNeeds) {
   // The remittance stops there, before any record.
   boleto.CriarTituloNaLista();
   EXPECT_EQ(Message([&] { boleto.GerarRemessa(1); }), "Nome do cedente não informado");
+}
+
+// A dynamic PIX code asks only for the URL and the transaction id, checked
+// before anything changes; a beneficiary without a city is no refusal (a
+// return file read for it keeps its titles' PIX location and id).
+TEST_F(TitleRules, DynamicPixCodeNeedsOnlyUrlAndTxId) {
+  TFiscTitulo& t = boleto.CriarTituloNaLista();
+  boleto.Cedente.Nome = "EMPRESA MODELO LTDA";
+  boleto.Cedente.Cidade = "SAO PAULO";
+  boleto.Cedente.CEP = "1001-000";
+  t.QrCode.PIXQRCodeDinamico("pix.banco.com.br/qr/v2/abc", "TX1", t);
+  EXPECT_EQ(t.QrCode.url, "pix.banco.com.br/qr/v2/abc");
+  EXPECT_EQ(t.QrCode.txId, "TX1");
+  EXPECT_NE(t.QrCode.emv.find("pix.banco.com.br/qr/v2/abc"), std::string::npos) << t.QrCode.emv;
+  EXPECT_EQ(t.QrCode.emv.find("TX1"), std::string::npos) << t.QrCode.emv;
+
+  // Without a city the builder makes no code; the location and id stay, also
+  // through a read of the title's PIX data while the bank gave none.
+  boleto.Cedente.Cidade.clear();
+  t.QrCode.PIXQRCodeDinamico("pix.banco.com.br/qr/v2/xyz", "TX9", t);
+  EXPECT_EQ(t.QrCode.emv, "");
+  EXPECT_EQ(t.LerQrCode().url, "pix.banco.com.br/qr/v2/xyz");
+  EXPECT_EQ(t.LerQrCode().txId, "TX9");
+  boleto.Cedente.Cidade = "SAO PAULO";
+  t.QrCode.PIXQRCodeDinamico("pix.banco.com.br/qr/v2/abc", "TX1", t);
+
+  const TFiscBoletoPIXQRCode antes = t.QrCode;
+  for (const auto& c : {std::pair<std::string, std::string>{"", "TX2"}, {"pix.banco.com.br/qr/v2/def", ""}}) {
+    EXPECT_EQ(Message([&] { t.QrCode.PIXQRCodeDinamico(c.first, c.second, t); }), "URL e TXID é obrigatório!");
+    EXPECT_EQ(t.QrCode.emv, antes.emv);
+    EXPECT_EQ(t.QrCode.url, antes.url);
+    EXPECT_EQ(t.QrCode.txId, antes.txId);
+  }
+}
+
+// A title left as created counts protest and negativation days as calendar
+// days and instructs not to protest.
+TEST_F(TitleRules, ProtestDefaultsOfANewTitle) {
+  TFiscTitulo& t = boleto.CriarTituloNaLista();
+  EXPECT_EQ(t.CodigoNegativacao, TFiscCodigoNegativacao::cnNaoProtestar);
+  EXPECT_EQ(t.TipoDiasProtesto, TFiscTipoDiasIntrucao::diCorridos);
+  EXPECT_EQ(t.TipoDiasNegativacao, TFiscTipoDiasIntrucao::diCorridos);
+  t.SetVencimento(DataBoleto(2024, 3, 1));
+  t.SetDiasDeProtesto(3);
+  EXPECT_EQ(t.DataProtesto, DataBoleto(2024, 3, 4));
+  // The Santander protest-days code of such a title is the calendar-days one.
+  EXPECT_EQ(dynamic_cast<TFiscBancoSantander&>(boleto.Banco().BancoClass()).DefineTipoDiasProtesto(t), "1");
 }
 
 }  // namespace

@@ -3,10 +3,14 @@
 // the due date of a barcode factor.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "boleto/core/boleto.h"
 #include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
 
 namespace quinvo::boleto {
 namespace {
@@ -192,8 +196,15 @@ TEST(SlipSettings, ANewComponentRegistersInTheTestEnvironment) {
   TFiscBoleto boleto;
   EXPECT_EQ(boleto.Configuracoes.WebService.Ambiente, TTipoAmbienteWS::tawsHomologacao);
   EXPECT_EQ(boleto.Configuracoes.WebService.VersaoDF, "1.2");
-  EXPECT_EQ(boleto.Operacao, TOperacao::tpInclui);
+  EXPECT_EQ(boleto.Configuracoes.WebService.Operacao, TOperacao::tpInclui);
   EXPECT_EQ(Message([&] { boleto.Enviar(); }), "Lista de Boletos está vazia");
+  // Its bank web services go over OpenSSL, as its settings file says.
+  const auto dir = testing::OutputDir("boleto-settings");
+  std::filesystem::remove(dir / "config.ini");
+  ASSERT_TRUE(boleto.GravarConfiguracao(dir.string(), "config.ini"));
+  std::ifstream in(dir / "config.ini");
+  const std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(ini.find("SSLHttpLib=3"), std::string::npos) << ini;
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ class GenericReturn240 : public ::testing::Test {
   void SetUp() override {
     boleto.Banco().DefinirBancoClass(std::make_unique<BankLayout>(&boleto.Banco()));
     boleto.NomeArqRetorno = "ret.ret";
+    // As the component sets it when it recognises a CNAB 240 file.
+    boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
     boleto.Cedente.CNPJCPF = "11.222.333/0001-81";
     boleto.Cedente.Agencia = "3069";
     boleto.Cedente.Conta = "0012345";
@@ -57,7 +59,7 @@ class GenericReturn240 : public ::testing::Test {
   TFiscBoleto boleto;
 };
 
-const std::string kT = Line({{8, "3"}, {14, "T"}, {16, "06"}, {39, "1"}, {46, "0000000027"}, {59, "DOC-1"},
+const std::string kT = Line({{8, "3"}, {14, "T"}, {16, "06"}, {39, "1"}, {46, "0000000027"}, {58, "1"}, {59, "DOC-1"},
                              {74, "23022025"}, {82, "000000000123456"}, {106, "SEU-1"}, {214, "0400 7"}});
 const std::string kU = Line({{8, "3"}, {14, "U"}, {18, "000000000000150"}, {78, "000000000123606"},
                              {138, "24022025"}, {146, "00000000"}});
@@ -69,8 +71,9 @@ TEST_F(GenericReturn240, ReadsSegmentsTAndU) {
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
   const TFiscTitulo& t = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(t.NossoNumero, "0000000027");
-  EXPECT_EQ(t.NumeroDocumento, "DOC-1");
-  EXPECT_EQ(t.SeuNumero, "SEU-1");
+  // Both as the fields hold them, blanks included.
+  EXPECT_EQ(t.NumeroDocumento, "DOC-1" + std::string(10, ' '));
+  EXPECT_EQ(t.SeuNumero, "SEU-1" + std::string(20, ' '));
   EXPECT_EQ(t.Carteira, "1");
   EXPECT_EQ(t.Vencimento, DataBoleto(2025, 2, 23));
   EXPECT_EQ(t.ValorDocumento, 12345600);
@@ -96,8 +99,12 @@ TEST_F(GenericReturn240, Refusals) {
   carac.replace(57, 1, "4");
   ASSERT_EQ(Read(File({carac})), "");
   EXPECT_EQ(boleto.ListadeBoletos()[0]->CaracTitulo, TFiscCaracTitulo::tcDescontada);
-  carac.replace(57, 1, "X");  // the characteristic is a digit
-  EXPECT_NE(Read(File({carac})), "");
+  // The characteristic is a digit: a letter or a blank raises the
+  // integer-conversion error.
+  carac.replace(57, 1, "X");
+  EXPECT_EQ(Read(File({carac})), "'X' não é um valor inteiro válido");
+  carac.replace(57, 1, " ");
+  EXPECT_EQ(Read(File({carac})), "' ' não é um valor inteiro válido");
 
   std::vector<std::string> other = File({kT});
   other[0].replace(0, 3, "001");
@@ -277,19 +284,26 @@ TEST_F(GenericReturn240, ReasonLookupByTextWhenTheBankAsks) {
 
 }  // namespace
 // A file whose header document does not validate, read with the
-// beneficiary taken from the file, stops as the slip layer's error naming
-// the header line (the reader's callers catch that error).
-TEST(GenericReturn240Document, AHeaderDocumentThatDoesNotValidateIsTheSlipLayersError) {
+// beneficiary taken from the file, stops with the validator's own error.
+TEST(GenericReturn240Document, AHeaderDocumentThatDoesNotValidateRaisesTheValidatorsError) {
   TFiscBoleto boleto;
   boleto.Banco().DefinirBancoClass(std::make_unique<BankLayout>(&boleto.Banco()));
   boleto.LeCedenteRetorno = true;
+  std::string esperado;
+  try {
+    TFiscCedente outro;
+    outro.SetCNPJCPF("11222333000100");
+  } catch (const std::exception& e) {
+    esperado = e.what();
+  }
+  ASSERT_FALSE(esperado.empty());
   const std::vector<std::string> lines{Line({{1, "756"}, {8, "0"}, {19, "11222333000100"}, {143, "2"}}), kT,
                                        Line({{1, "756"}, {4, "9999"}, {8, "9"}})};
   try {
     boleto.Banco().BancoClass().LerRetorno240(lines);
     FAIL() << "the reading went on";
-  } catch (const EFiscBoleto& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Linha 1: ", 0), 0u) << e.what();
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), esperado);
   }
 }
 

@@ -106,10 +106,8 @@ TEST_F(Remittance, EveryNameOfTheDayUsedRaisesNamingTheFolder) {
 TEST_F(Remittance, CharacterOutsideWin1252) {
   Title("1", "JOAO");
   Title("55", "ZOË \xE2\x82\xAC \xF0\x9F\x98\x80");  // ë and € exist in WIN1252, the emoji does not
-  const std::string msg = Message([&] { boleto.GerarRemessa(1); });
-  EXPECT_NE(msg.find("Título 55"), std::string::npos) << msg;
-  EXPECT_NE(msg.find("na linha 3 da remessa"), std::string::npos) << msg;
-  EXPECT_FALSE(fs::exists(folder / "cb010301.rem"));
+  // The system's code page holds ë and €; what it cannot hold becomes "?".
+  EXPECT_EQ(ReadFile(boleto.GerarRemessa(1)), "0HEADER1\r\n1JOAO\r\n1ZO\xCB \x80 ?\r\n9TRAILER\r\n");
 
   boleto.RemoveAcentosArqRemessa = true;  // transliterated instead
   const std::string name = boleto.GerarRemessa(1);

@@ -93,7 +93,7 @@ TEST(WebOptionCodes, BarPatternDecoder) {
 TEST(WebService, DispatcherInterface) {
   TFiscBoleto boleto;
   EXPECT_EQ(Message([&] { boleto.Enviar(); }), "Lista de Boletos está vazia");
-  boleto.Operacao = TOperacao::tpConsulta;
+  boleto.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   // The beneficiary is checked before anything is sent.
   EXPECT_EQ(Message([&] { boleto.Enviar(); }), "Nome do cedente não informado");
   boleto.Cedente.Nome = "Loja";
@@ -102,7 +102,7 @@ TEST(WebService, DispatcherInterface) {
   boleto.Cedente.Conta = "12345";
   boleto.Cedente.ContaDigito = "6";
   EXPECT_NE(Message([&] { boleto.Enviar(); }).find("não suportado nesta versão"), std::string::npos);
-  boleto.Operacao = TOperacao::tpInclui;
+  boleto.Configuracoes.WebService.Operacao = TOperacao::tpInclui;
 
   auto fake = std::make_unique<testing::TBoletoWSFake>();
   testing::TBoletoWSFake* ws = fake.get();
@@ -123,11 +123,16 @@ TEST(WebService, DispatcherInterface) {
     r.MsgRetorno = "Campo inválido";
     return false;
   };
-  EXPECT_EQ(Message([&] { boleto.Enviar(); }), "Falha no envio ao banco (400): Campo inválido");
+  // A refused send is the dispatcher's false result, the bank's answer kept
+  // with the title and with the component.
+  EXPECT_FALSE(boleto.Enviar());
+  EXPECT_EQ(boleto.ListadeBoletos()[1]->RetornoWeb().MsgRetorno, "Campo inválido");
+  EXPECT_EQ(boleto.LastBankAnswer().CodRetorno, 400);
+  EXPECT_EQ(boleto.LastBankAnswer().Msg, "Campo inválido");
 
   boleto.ListadeBoletos().clear();
   EXPECT_EQ(Message([&] { boleto.Enviar(); }), "Lista de Boletos está vazia");
-  boleto.Operacao = TOperacao::tpConsulta;
+  boleto.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   ws->Responder = [](const TFiscTitulo*, TFiscBoletoRetornoWS&) { return true; };
   EXPECT_TRUE(boleto.Enviar());
   EXPECT_TRUE(boleto.Enviar());

@@ -101,7 +101,7 @@ TEST_F(AsaasTest, NoCustomerNoCharge) {
 
 TEST_F(AsaasTest, WriteOffListAndDetail) {
   TFiscTitulo& t = Titulo();
-  b_.Operacao = TOperacao::tpBaixa;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpBaixa;
   EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSAsaasException);
   t.NossoNumeroCorrespondente = "pay_1";
   double_->Cenario({{"routes",
@@ -117,13 +117,13 @@ TEST_F(AsaasTest, WriteOffListAndDetail) {
   EXPECT_EQ(c.Retorno, "-1");
   EXPECT_EQ(c.CodRetorno, "200");
 
-  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.EstadoTituloCobranca, "REFUNDED");
   EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.CodigoEstadoTituloCobranca, "09");
 
   b_.ListadeBoletos().clear();
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   auto& f = b_.Configuracoes.WebService.Filtro;
   f.indiceContinuidade = 100;
   f.dataVencimento = {Dia(2026, 1, 1), Dia(2026, 1, 31)};

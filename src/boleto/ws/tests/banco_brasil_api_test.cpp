@@ -191,7 +191,7 @@ TEST_F(BancoBrasilApiTest, ErrorAnswersBecomeRejections) {
 
 TEST_F(BancoBrasilApiTest, DetailQueryReadsStateAndWriteOff) {
   Titulo();
-  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
   for (const auto& [baixa, estado] :
        std::vector<std::pair<int, std::string>>{{0, "LIQUIDADO"}, {1, "BAIXADO POR SOLICITACAO"}}) {
     Rotas({{"GET /cobrancas/v2/boletos/00031285570000000015",
@@ -218,7 +218,7 @@ TEST_F(BancoBrasilApiTest, DetailQueryReadsStateAndWriteOff) {
 }
 
 TEST_F(BancoBrasilApiTest, AListPageMakesOneWebReturnPerSlip) {
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   auto& f = b_.Configuracoes.WebService.Filtro;
   f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbAberto;
   f.cnpjCpfPagador = "11.222.333/0001-81";
@@ -252,7 +252,7 @@ TEST_F(BancoBrasilApiTest, AListPageMakesOneWebReturnPerSlip) {
 
 TEST_F(BancoBrasilApiTest, ChangesCarryTheirIndicatorAndObject) {
   TFiscTitulo& t = Titulo();
-  b_.Operacao = TOperacao::tpAltera;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
   Rotas({{"PATCH /cobrancas/v2/boletos/00031285570000000015",
           {{"status", 200}, {"body", {{"numeroContratoCobranca", "9"}, {"dataAtualizacao", "11.02.2026"}}}}}});
   const struct {
@@ -284,7 +284,7 @@ TEST_F(BancoBrasilApiTest, ChangesCarryTheirIndicatorAndObject) {
     EXPECT_EQ(Corpo(), c.esperado);
   }
   EXPECT_EQ(t.RetornoWeb().DadosRet.Comprovante.Data, Dia(2026, 2, 11));
-  b_.Operacao = TOperacao::tpCancelar;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpCancelar;
   EXPECT_EQ(FalhaEnvio(), "TBoletoW_BancoBrasil_APIOperação CANCELAR_BOLETO nao Implementado para este Banco");
 }
 
@@ -303,7 +303,7 @@ TEST(BancoBrasilApiLeitor, AnyCutOfAnAnswerGivesRejectionsOrFalseNeverAnError) {
   for (size_t n = 0; n <= resposta.size(); ++n)
     for (int status : {200, 400}) {
       for (TOperacao op : {TOperacao::tpInclui, TOperacao::tpConsultaDetalhe, TOperacao::tpConsulta}) {
-        b.Operacao = op;
+        b.Configuracoes.WebService.Operacao = op;
         TRetornoEnvio_BancoBrasil_API r(b);
         r.FRetWS = resposta.substr(0, n);
         r.FHTTPResultCode = status;

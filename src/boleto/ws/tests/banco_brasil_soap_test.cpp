@@ -93,7 +93,7 @@ TEST_F(BancoBrasilSoapTest, RegistrationWithABearerTokenAndTheAnswerRead) {
 TEST_F(BancoBrasilSoapTest, OnlyRegistrationIsServedAndNothingElseGoesOut) {
   Responder();
   const size_t antes = double_->Pedidos().size();
-  b_.Operacao = TOperacao::tpBaixa;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpBaixa;
   EXPECT_EQ(FalhaEnvio(), "TBoletoW_BancoBrasilOperação BAIXA_BOLETO nao Implementado para este Banco");
   EXPECT_EQ(double_->Pedidos().size(), antes);
 }

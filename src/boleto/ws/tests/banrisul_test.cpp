@@ -105,13 +105,13 @@ TEST_F(BanrisulTest, AccentedTextsAreCutBetweenCharacters) {
 TEST_F(BanrisulTest, WriteOffChangesAndRefusals) {
   TFiscTitulo& t = Titulo("123");
   const std::string nn = text::OnlyDigits(b_.Banco().BancoClass().MontarCampoNossoNumero(t));
-  b_.Operacao = TOperacao::tpBaixa;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpBaixa;
   Rotas({{"POST /cobranca/v1/boletos/" + nn + "/baixar", {{"status", 200}, {"body", {{"titulo", {{"nosso_numero", "123"}}}}}}},
          {"PATCH /cobranca/v1/boletos/" + nn, {{"status", 200}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Novos(true).back()["body"], "");
   EXPECT_EQ(Novos(true).back()["headers"]["bergs-ambiente"], "T");
-  b_.Operacao = TOperacao::tpAltera;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
   t.OcorrenciaOriginal.Tipo = O::toRemessaAlterarVencimento;
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Novos(true).back()["query"], "tipo_id=NOSSO_NUMERO&tipo_alteracao=06");
@@ -120,13 +120,13 @@ TEST_F(BanrisulTest, WriteOffChangesAndRefusals) {
   t.OcorrenciaOriginal.Tipo = O::toRemessaProtestar;
   EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);
   b_.ListadeBoletos().clear();
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   EXPECT_EQ(FalhaEnvio(), "TBoletoW_Banrisul Obrigatório informar o indicadorSituacao diferente de isbNenhum. ");
   EXPECT_EQ(Novos(true).size(), antes);
 }
 
 TEST_F(BanrisulTest, ListPagesAndSituations) {
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   auto& f = b_.Configuracoes.WebService.Filtro;
   f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
   f.dataMovimento.DataInicio = Dia(2026, 2, 1);

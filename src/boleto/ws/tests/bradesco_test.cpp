@@ -82,7 +82,7 @@ class BradescoTest : public testing::BankApiTest {
 
 TEST_F(BradescoTest, JwtModeSignsTheWriteOffAndItsTokenAssertion) {
   Titulo();
-  b_.Operacao = TOperacao::tpBaixa;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpBaixa;
   Rotas({{"POST /v1/boleto/titulo-baixar", {{"status", 200}, {"body", json::object()}}}}, kTokenPublico);
   EXPECT_TRUE(ws_.Enviar(b_));
   const auto pedidos = Novos();
@@ -191,7 +191,7 @@ TEST_F(BradescoTest, StandardRegistrationBodyInJwtMode) {
 
 TEST_F(BradescoTest, RefusalsComeBeforeAnyRequest) {
   TFiscTitulo& t = Titulo();
-  b_.Operacao = TOperacao::tpAltera;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
   t.OcorrenciaOriginal.Tipo = O::toRemessaAlterarValorAbatimento;
   try {
     ws_.Enviar(b_);
@@ -199,9 +199,9 @@ TEST_F(BradescoTest, RefusalsComeBeforeAnyRequest) {
   } catch (const std::exception& e) {
     EXPECT_STREQ(e.what(), "Tipo de ocorrência não suportado para alteração.");
   }
-  b_.Operacao = TOperacao::tpCancelar;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpCancelar;
   EXPECT_EQ(FalhaEnvio(), "TBoletoW_BradescoOperação CANCELAR_BOLETO nao Implementado para este Banco");
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   EXPECT_THROW(ws_.Enviar(b_), std::runtime_error);
   EXPECT_TRUE(Novos().empty());
 }
@@ -285,7 +285,7 @@ class BradescoLeituraTest : public ::testing::Test {
     b_.CriarTituloNaLista();
   }
   TFiscBoletoRetornoWS& Ler(TOperacao op, int status, const std::string& corpo, bool cert, bool pix, bool* ok = nullptr) {
-    b_.Operacao = op;
+    b_.Configuracoes.WebService.Operacao = op;
     b_.Configuracoes.WebService.UseCertificateHTTP = cert;
     b_.Cedente.CedenteWS.IndicadorPix = pix;
     TRetornoEnvio_Bradesco r(b_);

@@ -69,7 +69,7 @@ TEST_F(BTGPactualTest, RegistrationWithAnAuthorizationCodeTokenAndItsAnswer) {
 
 TEST_F(BTGPactualTest, ChangeAndWriteOffByTheBanksId) {
   TFiscTitulo& t = Titulo();
-  b_.Operacao = TOperacao::tpAltera;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
   Rotas({{"PUT /v1/bank-slips/bs%2F1/", {{"status", 200}, {"body", json::array()}}},
          {"DELETE /v1/bank-slips/bs%2F1/", {{"status", 204}, {"body", ""}}}});
   EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("NossoNumeroCorrespondente"), std::string::npos);
@@ -77,11 +77,11 @@ TEST_F(BTGPactualTest, ChangeAndWriteOffByTheBanksId) {
   t.NossoNumeroCorrespondente = "bs/1";
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Corpo(0)["discounts"], json::array());
-  b_.Operacao = TOperacao::tpCancelar;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpCancelar;
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Pedido(1)["method"], "DELETE");
   // An empty change is refused before anything is sent.
-  b_.Operacao = TOperacao::tpAltera;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
   t.ValorDocumento = 0;
   t.Vencimento = 0;
   EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("Alteração sem valor nem vencimento"), std::string::npos);
@@ -89,7 +89,7 @@ TEST_F(BTGPactualTest, ChangeAndWriteOffByTheBanksId) {
 }
 
 TEST_F(BTGPactualTest, ListQueryIsSentWithItsFilterAndItsAnswerIsNotRead) {
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   TFiscBoletoWSFiltroConsulta& f = b_.Configuracoes.WebService.Filtro;
   const struct {
     TFiscIndicadorSituacaoBoleto situacao;

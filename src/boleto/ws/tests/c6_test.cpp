@@ -91,15 +91,15 @@ TEST_F(C6V2Test, RefusalsBeforeAnyRequest) {
   t.Carteira = "15";
   t.SetNossoNumero("123");
   EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "Campo NossoNumero é inválido obrigatóriamente deve ser informado valor 0!");
-  b_.Operacao = TOperacao::tpAltera;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
   EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }),
             "Não há endpoints disponíveis para alteração na v2, apenas geração, consulta/listagem, pdf e cancelamento");
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   b_.Configuracoes.WebService.Filtro.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
   b_.Configuracoes.WebService.Filtro.dataMovimento.DataInicio = Dia(2026, 2, 1);
   EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }),
             "Para consultas isbBaixado, utilizar os filtros: \r\ndataMovimento DataInicio\r\ndataMovimento DataFinal");
-  b_.Operacao = TOperacao::tpPIXCriar;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpPIXCriar;
   EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "TBoletoW_C6_V2Operação PIX_CRIAR nao Implementado para este Banco");
   EXPECT_TRUE(Novos(true).empty());
 }
@@ -126,7 +126,7 @@ TEST_F(C6V2Test, RefusedRegistrationBecomesOneRejection) {
 }
 
 TEST_F(C6V2Test, ListPagesAndPayments) {
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   auto& f = b_.Configuracoes.WebService.Filtro;
   f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
   f.dataMovimento = {Dia(2026, 2, 1), Dia(2026, 2, 28)};
@@ -176,7 +176,7 @@ TEST_F(C6V1Test, RegistrationChangeAndTheSlipId) {
   EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.LinhaDig, "336900012");
 
   t.NossoNumeroCorrespondente = "C6ID";
-  b_.Operacao = TOperacao::tpAltera;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
   t.OcorrenciaOriginal.Tipo = O::toRemessaAlterarDesconto;
   t.CodigoDesconto = TFiscCodigoDesconto::cdValorFixo;
   t.ValorDesconto = 5000;
@@ -187,7 +187,7 @@ TEST_F(C6V1Test, RegistrationChangeAndTheSlipId) {
   t.OcorrenciaOriginal.Tipo = O::toRemessaAlterarMulta;
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Novos(true).back()["body"], "{}");
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "TBoletoW_C6Operação CONSULTA_BOLETO nao Implementado para este Banco");
 }
 

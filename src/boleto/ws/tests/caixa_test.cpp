@@ -112,7 +112,7 @@ TEST_F(CaixaTest, TheDigestTextByOperationAndNossoNumero) {
       {TOperacao::tpPIXCriar, "1", 1, ""},
   };
   for (const auto& c : casos) {
-    b_.Operacao = c.op;
+    b_.Configuracoes.WebService.Operacao = c.op;
     TFiscTitulo& t = *b_.ListadeBoletos()[0];
     t.NossoNumero = c.nosso;
     t.ValorDocumento = c.valor;
@@ -130,7 +130,7 @@ TEST_F(CaixaTest, TheDigestTextByOperationAndNossoNumero) {
 }
 
 TEST_F(CaixaTest, TheDetailedQueryReadsTheTitleAsTheBankHoldsIt) {
-  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
   Responder(kConsulta, "ConsultaCobrancaBancaria/Boleto");
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(b_.Configuracoes.WebService.VersaoDF, "5.4");
@@ -153,10 +153,10 @@ TEST_F(CaixaTest, TheDetailedQueryReadsTheTitleAsTheBankHoldsIt) {
 }
 
 TEST_F(CaixaTest, ThingsThatAreNeverSent) {
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   const size_t antes = double_->Pedidos().size();
   EXPECT_EQ(FalhaEnvio(), "Metodo tpConsulta nao Implementado utilizar tpConsultaDetalhe.");
-  b_.Operacao = TOperacao::tpInclui;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpInclui;
   b_.Configuracoes.WebService.EnderecosAPI.clear();
   b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsHomologacao;
   EXPECT_EQ(FalhaEnvio(), "A URL Homologação não foi definida para o metodo");

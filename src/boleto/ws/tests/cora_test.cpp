@@ -100,12 +100,12 @@ TEST_F(CoraTest, RegistrationAndWriteOffRefusalsBeforeSending) {
   TFiscTitulo& t = Titulo();
   t.NossoNumero = "0000000005";
   EXPECT_EQ(FalhaEnvio(), "Campo NossoNumero é inválido obrigatóriamente deve ser informado valor 0!");
-  b_.Operacao = TOperacao::tpBaixa;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpBaixa;
   EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);  // no invoice id: never "/v2" alone
-  b_.Operacao = TOperacao::tpAltera;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
   EXPECT_EQ(FalhaEnvio(), "TBoletoW_CoraOperação ALTERA_BOLETO nao Implementado para este Banco");
   EXPECT_TRUE(Novos(true).empty());
-  b_.Operacao = TOperacao::tpBaixa;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpBaixa;
   t.NossoNumeroCorrespondente = "inv_9";
   Rotas({{"DELETE /v2/invoices/inv_9", {{"status", 204}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
@@ -116,7 +116,7 @@ TEST_F(CoraTest, RegistrationAndWriteOffRefusalsBeforeSending) {
 TEST_F(CoraTest, DetailedQueryAnswers) {
   TFiscTitulo& t = Titulo();
   t.NossoNumeroCorrespondente = "inv_1";
-  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
   Rotas({{"GET /v2/invoices/inv_1",
           json::array({{{"status", 200}, {"body", json::object()}},
                        {{"status", 200},
@@ -152,7 +152,7 @@ TEST_F(CoraTest, DetailedQueryAnswers) {
 
 TEST_F(CoraTest, ListQueryPagesAndPeriods) {
   auto& f = b_.Configuracoes.WebService.Filtro;
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
   EXPECT_EQ(FalhaEnvio(),
             "Para consulta isbBaixado, utilizar no filtro:\r\ndataMovimento.DataInicio e dataMovimento.DataFinal");

@@ -98,7 +98,7 @@ TEST(CredisisDigito, Modulo11WithItsTwoSpecialRemainders) {
 }
 
 TEST_F(CredisisTest, OnlyRegistration) {
-  b_.Operacao = TOperacao::tpAltera;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
   const size_t antes = double_->Pedidos().size();
   EXPECT_EQ(FalhaEnvio(), "TBoletoW_CredisisOperação ALTERA_BOLETO nao Implementado para este Banco");
   EXPECT_EQ(double_->Pedidos().size(), antes);

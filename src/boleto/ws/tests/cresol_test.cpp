@@ -82,7 +82,7 @@ TEST_F(CresolTest, AnAnswerOtherThan200IsARejection) {
 }
 
 TEST_F(CresolTest, TheSlipIsAddressedByTheBanksIdWhichMustExist) {
-  b_.Operacao = TOperacao::tpBaixa;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpBaixa;
   const size_t antes = double_->Pedidos().size();
   EXPECT_EQ(FalhaEnvio(), "Não foi informado o ID do Boleto em Titulo.NossoNumeroCorrespondente");
   EXPECT_EQ(double_->Pedidos().size(), antes);
@@ -94,7 +94,7 @@ TEST_F(CresolTest, TheSlipIsAddressedByTheBanksIdWhichMustExist) {
 
 TEST_F(CresolTest, AListPageAndItsContinuation) {
   b_.ListadeBoletos().clear();
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   b_.Configuracoes.WebService.Filtro.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
   Rotas({{"GET /titulos",
           {{"status", 200},

@@ -132,10 +132,10 @@ TEST_F(DispatcherTest, ThrottlingPausesAfterTheThirdAndFifthTitlesOnly) {
 TEST_F(DispatcherTest, AnEmptyListSendsOneListQueryOnlyForTheQueryOperation) {
   Par(TFiscTipoCobranca::cobBanestes, {}, "Lista");
   boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
-  boleto_.Operacao = TOperacao::tpInclui;
+  boleto_.Configuracoes.WebService.Operacao = TOperacao::tpInclui;
   EXPECT_FALSE(ws_.Enviar(boleto_));
   EXPECT_TRUE(Reg().eventos.empty());
-  boleto_.Operacao = TOperacao::tpConsulta;
+  boleto_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   EXPECT_TRUE(ws_.Enviar(boleto_));
   // The request text is not handed to the reader for a list query.
   EXPECT_EQ(Reg().eventos, (std::vector<std::string>{"Lista:remessa:lista", "retorno:0:resp:"}));

@@ -82,7 +82,7 @@ TEST_F(InterTest, PixRegistrationReadsTheChargeBackForEachTitle) {
   const json token = Novos().front();
   EXPECT_EQ(token["body"], "client_id=inter-cliente&client_secret=inter-***&scope=boleto-cobranca.read boleto-cobranca.write"
                            "&grant_type=client_credentials");
-  EXPECT_EQ(b_.Operacao, TOperacao::tpInclui);
+  EXPECT_EQ(b_.Configuracoes.WebService.Operacao, TOperacao::tpInclui);
   const json j = Corpo(0);
   Guardar("cobranca.json", j);
   EXPECT_EQ(j["numDiasAgenda"], 10);
@@ -129,13 +129,13 @@ TEST_F(InterTest, RequestsRefusedBeforeSending) {
   t.CodigoMoraJuros = TFiscCodigoJuros::cjIsento;
   EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "Código de Mora/Juros informado não é permitido para este banco!");
   b_.Cedente.CedenteWS.IndicadorPix = true;
-  b_.Operacao = TOperacao::tpBaixa;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpBaixa;
   EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }),
             "Boleto PIX necessario informar codigoSolicitacao, Exemplo:\r\nNossoNumeroCorrespondente := "
             "\"448b453b-41d1-6eb1-8564-cfc1624c\"");
-  b_.Operacao = TOperacao::tpPIXCriar;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpPIXCriar;
   EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "TBoletoW_Inter_APIOperação PIX_CRIAR nao Implementado para este Banco");
-  b_.Operacao = TOperacao::tpInclui;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpInclui;
   b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsSandBox;
   t.ValorMoraJuros = 0;
   EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("A URL SandBox não foi definida para o metodo"), std::string::npos);
@@ -165,14 +165,14 @@ TEST_F(InterTest, PlainSlipsByTheirPaddedNumber) {
   EXPECT_EQ(j["mora"], (json{{"codigoMora", "VALORDIA"}, {"data", "2026-02-11"}, {"valor", 0.5}, {"taxa", 0}}));
   EXPECT_EQ(j["multa"], (json{{"codigoMulta", "NAOTEMMULTA"}, {"valor", 0}, {"taxa", 0}}));
   EXPECT_EQ(TituloRet().LinhaDig, "0779");
-  b_.Operacao = TOperacao::tpBaixa;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpBaixa;
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Corpo(1), (json{{"motivoCancelamento", "PAGODIRETOAOCLIENTE"}}));
-  b_.Operacao = TOperacao::tpAltera;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
   t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRemessaAlteracaoValorNominal;
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Corpo(2), json::object());
-  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
   EXPECT_TRUE(ws_.Enviar(b_));
   const auto& r = TituloRet();
   EXPECT_EQ(r.DataBaixa, Dia(2026, 2, 9));
@@ -192,12 +192,12 @@ TEST_F(InterTest, PixChangeOfTheNominalValueIsAText) {
   t.NossoNumeroCorrespondente = "c-9";
   t.ValorDocumento = 12345000;
   t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRemessaAlteracaoValorNominal;
-  b_.Operacao = TOperacao::tpAltera;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
   Rotas({{"PATCH /cobranca/v3/comandoInstrucao", {{"status", 204}, {"body", ""}}},
          {"POST /cobranca/v3/cobrancas/c-9/cancelar", {{"status", 202}, {"body", ""}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Corpo(0), (json{{"valorNominal", "1234.5"}}));
-  b_.Operacao = TOperacao::tpBaixa;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpBaixa;
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Corpo(1), (json{{"motivoCancelamento", "Solicitado Pela Empresa"}}));
 }
@@ -228,7 +228,7 @@ TEST_F(InterTest, ErrorAnswersBecomeRejections) {
 }
 
 TEST_F(InterTest, ListPagesInBothModes) {
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   auto& f = b_.Configuracoes.WebService.Filtro;
   f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbAberto;
   f.boletoVencido = TFiscIndicadorBoletoVencido::ibvSim;

@@ -165,7 +165,7 @@ TEST_F(ItauTest, ABolecodeGoesFlatToThePixService) {
 
 TEST_F(ItauTest, WriteOffAndChangesAddressTheSlipById) {
   TFiscTitulo& t = Titulo();
-  b_.Operacao = TOperacao::tpBaixa;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpBaixa;
   const std::string slip = std::string(kCash) + "/boletos/" + kId + "10900000123";
   Rotas({{"PATCH " + slip + "/baixa", {{"status", 204}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
@@ -187,7 +187,7 @@ TEST_F(ItauTest, WriteOffAndChangesAddressTheSlipById) {
       {O::toRemessaDispensarMulta, "multa", R"({"multa":{"codigo_tipo_multa":"03"}})"},
       {O::toRemessaRegistrar, "", "{}"},
   };
-  b_.Operacao = TOperacao::tpAltera;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
   json rotas;
   for (const Caso& c : casos) rotas["PATCH " + slip + "/" + c.campo] = {{"status", 200}};
   Rotas(rotas);
@@ -267,7 +267,7 @@ TEST_F(ItauTest, WithoutTheCompanysCertificateTheBankRefusesTheConnection) {
 
 TEST_F(ItauTest, DetailedQueryReadsTheLastSlip) {
   Titulo();
-  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
   Rotas({{"GET /boletoscash/v2/boletos",
           {{"status", 200},
            {"body",
@@ -301,7 +301,7 @@ TEST_F(ItauTest, DetailedQueryReadsTheLastSlip) {
 
 TEST_F(ItauTest, MovementListsByFilterAndPage) {
   auto& f = b_.Configuracoes.WebService.Filtro;
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
   f.dataMovimento.DataInicio = Dia(2026, 2, 10);
   f.indiceContinuidade = 2;

@@ -169,7 +169,7 @@ TEST_F(KobanaTest, NoContentAndTheDetailStatusCode) {
     SCOPED_TRACE(c.rota + " " + std::to_string(c.status));
     b_.ListadeBoletos().clear();
     TFiscTitulo& t = Titulo("1234");
-    b_.Operacao = c.op;
+    b_.Configuracoes.WebService.Operacao = c.op;
     double_->Cenario({{"routes",
                        {{"POST /v2/fisc/accounts/find_or_create", Conta()},
                         {"GET /v1/bank_billets", {{"status", 200}, {"body", json::array({{{"id", 77}}})}}},
@@ -190,7 +190,7 @@ TEST_F(KobanaTest, NoContentAndTheDetailStatusCode) {
 TEST_F(KobanaTest, DetailByTheIdLookupAndTheListWithoutTitles) {
   TFiscTitulo& t = Titulo("1234");
   t.Sacado.CNPJCPF = "11.222.333/0001-81";
-  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
   double_->Cenario({{"routes",
                      {{"POST /v2/fisc/accounts/find_or_create", Conta()},
                       {"GET /v1/bank_billets", {{"status", 200}, {"body", json::array({{{"id", 77}}})}}},
@@ -209,10 +209,10 @@ TEST_F(KobanaTest, DetailByTheIdLookupAndTheListWithoutTitles) {
   EXPECT_EQ(r.ValorMulta, 35000);
   EXPECT_EQ(r.Contrato, "12");
   EXPECT_EQ(r.DataCredito, Dia(2026, 2, 11));
-  EXPECT_EQ(b_.Operacao, TOperacao::tpConsultaDetalhe);  // restored after the lookup
+  EXPECT_EQ(b_.Configuracoes.WebService.Operacao, TOperacao::tpConsultaDetalhe);  // restored after the lookup
 
   b_.ListadeBoletos().clear();
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   double_->Cenario({{"routes",
                      {{"POST /v2/fisc/accounts/find_or_create", Conta()},
                       {"GET /v1/bank_billets",

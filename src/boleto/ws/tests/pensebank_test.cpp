@@ -129,7 +129,7 @@ TEST_F(PenseBankTest, CommandsAndTheirPaths) {
   Rotas(rotas);
   size_t i = 0;
   for (const auto& c : casos) {
-    b_.Operacao = c.op;
+    b_.Configuracoes.WebService.Operacao = c.op;
     t.OcorrenciaOriginal.Tipo = c.tipo;
     EXPECT_TRUE(ws_.Enviar(b_)) << c.rota;
     const json p = Pedido(i);
@@ -138,11 +138,11 @@ TEST_F(PenseBankTest, CommandsAndTheirPaths) {
   }
   // Without a nosso número of its own the title is asked for by its own id.
   t.NossoNumero = "0";
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Corpo(i++), (json{{"idexterno", "NF 12/a"}}));
   // A change the bank has no command for is refused before sending.
-  b_.Operacao = TOperacao::tpAltera;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
   t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRemessaConcederAbatimento;
   EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("para ocorrência 3 nao Implementado"), std::string::npos);
   EXPECT_EQ(Novos().size(), i);
@@ -178,7 +178,7 @@ TEST_F(PenseBankTest, ErrorAnswersBecomeRejections) {
 
 TEST_F(PenseBankTest, ListAnswerFillsOneReturnPerSlip) {
   // Without titles the query of "/BoletoConsulta" is the list.
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   Rotas({{"GET /BoletoConsulta",
           {{"status", 200},
            {"body",

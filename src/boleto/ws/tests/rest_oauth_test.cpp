@@ -169,7 +169,7 @@ TEST_F(RestTest, QueryModeEncodesTheScopeOnce) {
 }
 
 TEST_F(RestTest, ListQueriesGoToTheListReader) {
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   Rotas({{"POST /oauth/token", TokenOk()}, {"GET /v1/boletos/lista", {{"status", 200}, {"body", {{"itens", 2}}}}},
            {"POST /v1/boletos", {{"status", 200}, {"body", {{"item", 1}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));

@@ -93,7 +93,7 @@ TEST_F(SafraTest, AccentedTextsAreCutBetweenCharacters) {
 }
 
 TEST_F(SafraTest, QueriesAndRejections) {
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   Rotas({{"GET /gateway/cobrancas/v1/boletos",
           {{"status", 200},
            {"body",
@@ -109,7 +109,7 @@ TEST_F(SafraTest, QueriesAndRejections) {
   EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.DataBaixa, Dia(2026, 2, 11));
   EXPECT_EQ(l.Objects(2).DadosRet.TituloRet.Sacado.NomeSacado, "Ana");
 
-  b_.Operacao = TOperacao::tpInclui;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpInclui;
   Titulo();
   Rotas({{"POST /gateway/cobrancas/v1/boletos",
           {{"status", 400},
@@ -122,7 +122,7 @@ TEST_F(SafraTest, QueriesAndRejections) {
   ASSERT_EQ(w.ListaRejeicao().Count(), 2);
   EXPECT_EQ(w.ListaRejeicao().Objects(1).Mensagem, "invalido de uf Valor :XX");
   EXPECT_TRUE(w.DadosRet.IDBoleto.CodBarras.empty());
-  b_.Operacao = TOperacao::tpBaixa;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpBaixa;
   EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);
 }
 

@@ -146,7 +146,7 @@ TEST_F(SantanderApiTest, TitlesTheBankCannotTake) {
     EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), c.erro);
   }
   b_.ListadeBoletos().clear();
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "TBoletoW_Santander_APIConsulta e Lista apenas para situação isbBaixado(Liquidados)");
   b_.Configuracoes.WebService.Filtro.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
   EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "TBoletoW_Santander_APIInforme a data inicial e final do MOVIMENTO");
@@ -180,7 +180,7 @@ TEST_F(SantanderApiTest, ChangesAndWriteOff) {
   };
   size_t i = 0;
   for (const auto& c : casos) {
-    b_.Operacao = c.op;
+    b_.Configuracoes.WebService.Operacao = c.op;
     t.OcorrenciaOriginal.Tipo = c.tipo;
     EXPECT_TRUE(ws_.Enviar(b_));
     EXPECT_EQ(Pedido(i)["method"], "PATCH");
@@ -190,7 +190,7 @@ TEST_F(SantanderApiTest, ChangesAndWriteOff) {
 
 TEST_F(SantanderApiTest, DetailOfASettledSlipTakesItsSettlementQuery) {
   Titulo();
-  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
   Rotas({{"GET " + kBase + "/bills",
           {{"status", 200},
            {"body",
@@ -217,7 +217,7 @@ TEST_F(SantanderApiTest, DetailOfASettledSlipTakesItsSettlementQuery) {
 TEST_F(SantanderApiTest, PixDetailReadsThreeAnswers) {
   Titulo();
   b_.Cedente.CedenteWS.IndicadorPix = true;
-  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
   Rotas({{"GET " + kBase + "/bills/3567206.123",
           {{"status", 200},
            {"body",
@@ -248,14 +248,14 @@ TEST_F(SantanderApiTest, PixDetailReadsThreeAnswers) {
 TEST_F(SantanderApiTest, TheSandboxQueriesByTheNumberPaddedToEightDigits) {
   Titulo().NossoNumero = "000000000123";
   b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsSandBox;
-  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
   Rotas({{"GET " + kBase + "/bills", {{"status", 200}, {"body", {{"_content", json::array()}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Pedido()["query"], "beneficiaryCode=3567206&bankNumber=00000123");
 }
 
 TEST_F(SantanderApiTest, ListOfSettledSlipsAndErrors) {
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   auto& f = b_.Configuracoes.WebService.Filtro;
   f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
   f.dataMovimento = {Dia(2026, 2, 1), Dia(2026, 2, 28)};

@@ -47,7 +47,7 @@ class SantanderSoapTest : public testing::BankApiTest {
 };
 
 TEST_F(SantanderSoapTest, TheTicketThenTheRegistrationThatCarriesIt) {
-  b_.Operacao = TOperacao::tpTicket;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpTicket;
   EXPECT_TRUE(b_.Enviar());
   TFiscTitulo& t = *b_.ListadeBoletos()[0];
   const std::string ticket = t.RetornoWeb().DadosRet.ControleNegocial.Retorno;
@@ -59,7 +59,7 @@ TEST_F(SantanderSoapTest, TheTicketThenTheRegistrationThatCarriesIt) {
   EXPECT_EQ(Pedido(0)["headers"]["SOAPAction"], "\"GERA_TICKET\"");
 
   t.Mensagem = {ticket};
-  b_.Operacao = TOperacao::tpInclui;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpInclui;
   t.RetornoWeb() = TFiscBoletoRetornoWS();
   EXPECT_TRUE(b_.Enviar());
   ASSERT_EQ(Novos().size(), 2u);

@@ -190,7 +190,7 @@ TEST_F(SicoobV3Test, ProductionFetchesTheTokenOverMutualTls) {
 
 TEST_F(SicoobV3Test, WriteOffAndChangesFollowTheOccurrenceTable) {
   Titulo();
-  b_.Operacao = TOperacao::tpBaixa;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpBaixa;
   Rotas({{"POST " + Base() + "/boletos/1234/baixar", {{"status", 204}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Corpo(Novos().back()), (json{{"numeroCliente", 25}, {"codigoModalidade", 1}}));
@@ -224,7 +224,7 @@ TEST_F(SicoobV3Test, WriteOffAndChangesFollowTheOccurrenceTable) {
       {O::toRemessaExcluirNegativacaoSerasaBaixar, "DELETE", "/boletos/1234/negativacoes", json::object()},
       {O::toRemessaRegistrar, "PATCH", "/boletos/1234", json::object()},
   };
-  b_.Operacao = TOperacao::tpAltera;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
   json rotas;
   for (const Caso& c : casos) rotas[std::string(c.metodo) + " " + Base() + c.caminho] = {{"status", 200}};
   Rotas(rotas);
@@ -243,7 +243,7 @@ TEST_F(SicoobV3Test, WriteOffAndChangesFollowTheOccurrenceTable) {
 
 TEST_F(SicoobV3Test, DetailedQueryReadsTheStateAndTheSettlementHistory) {
   Titulo();
-  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
   Rotas({{"GET " + Base() + "/boletos",
           json::array({{{"status", 204}},
                         {{"status", 200},
@@ -317,7 +317,7 @@ TEST_F(SicoobV3Test, AnswerErrorsBecomeRejections) {
 
 TEST_F(SicoobV3Test, TheMovementListGoesInThreeSteps) {
   auto& f = b_.Configuracoes.WebService.Filtro;
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   f.NumeroProtocolo = 0;
   f.Identificador = "7";
   EXPECT_EQ(FalhaEnvio(), "Para sicoob seguir a ordem para o processo de consulta em lista");
@@ -397,7 +397,7 @@ TEST_F(SicoobV2Test, RegistrationIsAnArrayWithDateTimesAndOneWriteOffPath) {
   EXPECT_EQ(w.IDBoleto.CodBarras, "7569");
   EXPECT_EQ(w.TituloRet.Contrato, "25");
 
-  b_.Operacao = TOperacao::tpBaixa;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpBaixa;
   t.SeuNumero = " S-9 ";
   Rotas({{"PATCH " + Base() + "/boletos/baixa", {{"status", 200}, {"body", {{"resultado", json::array()}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
@@ -406,7 +406,7 @@ TEST_F(SicoobV2Test, RegistrationIsAnArrayWithDateTimesAndOneWriteOffPath) {
 
 TEST_F(SicoobV2Test, ChangesHaveAPathPerKindAndTheListIsRefused) {
   Titulo();
-  b_.Operacao = TOperacao::tpAltera;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
   struct Caso {
     O ocorrencia;
     const char* metodo;
@@ -429,10 +429,10 @@ TEST_F(SicoobV2Test, ChangesHaveAPathPerKindAndTheListIsRefused) {
     EXPECT_EQ(Corpo(p), json::array({esperado}));
   }
   b_.ListadeBoletos().clear();
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   EXPECT_EQ(FalhaEnvio(), "TBoletoW_SicoobOperação CONSULTA_BOLETO nao Implementado para este Banco");
   b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsSandBox;
-  b_.Operacao = TOperacao::tpInclui;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpInclui;
   Titulo();
   EXPECT_EQ(FalhaEnvio(), "A URL SandBox não foi definida para o metodo");
 }
@@ -462,7 +462,7 @@ TEST_F(SicoobV2Test, AnswersOfTheSecondVersion) {
     SCOPED_TRACE(c.corpo.dump());
     b_.ListadeBoletos().clear();
     Titulo();
-    b_.Operacao = c.op;
+    b_.Configuracoes.WebService.Operacao = c.op;
     Rotas({{(c.op == TOperacao::tpInclui ? "POST " : "GET ") + Base() + "/boletos",
             {{"status", c.status}, {"body", c.corpo}}}});
     ws_.Enviar(b_);

@@ -158,14 +158,14 @@ TEST_F(SicrediApiTest, RequestsThatAreRefusedBeforeAnythingIsSent) {
        "Tipo de juros C não é previsto até o manual Versão 3.9.1 "},
       {"protesto como alteracao",
        [](TFiscBoleto& b, TFiscTitulo& t) {
-         b.Operacao = TOperacao::tpAltera;
+         b.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
          t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRemessaProtestar;
        },
        "TBoletoW_Sicredi_APIV2Operação  RequisicaoAltera/Operação/tpAltera para ocorrência 9 nao Implementado para este "
        "Banco"},
       {"desconto com desconto por dia",
        [](TFiscBoleto& b, TFiscTitulo& t) {
-         b.Operacao = TOperacao::tpAltera;
+         b.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
          t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRemessaAlterarOutrosDados;
          t.DataDesconto = Dia(2026, 2, 1);
          t.ValorDesconto = 100;
@@ -176,17 +176,17 @@ TEST_F(SicrediApiTest, RequestsThatAreRefusedBeforeAnythingIsSent) {
       {"lista de abertos",
        [](TFiscBoleto& b, TFiscTitulo&) {
          b.ListadeBoletos().clear();
-         b.Operacao = TOperacao::tpConsulta;
+         b.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
          b.Configuracoes.WebService.Filtro.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbAberto;
        },
        "TBoletoW_Sicredi_APIV2 Informar somente situação baixados. "},
-      {"pix criar", [](TFiscBoleto& b, TFiscTitulo&) { b.Operacao = TOperacao::tpPIXCriar; },
+      {"pix criar", [](TFiscBoleto& b, TFiscTitulo&) { b.Configuracoes.WebService.Operacao = TOperacao::tpPIXCriar; },
        "TBoletoW_Sicredi_APIV2Operação PIX_CRIAR nao Implementado para este Banco"},
   };
   Rotas(json::object());
   for (const auto& c : casos) {
     b_.ListadeBoletos().clear();
-    b_.Operacao = TOperacao::tpInclui;
+    b_.Configuracoes.WebService.Operacao = TOperacao::tpInclui;
     b_.Cedente.AgenciaDigito = "02";
     c.preparar(b_, Titulo());
     EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), c.erro) << c.caso;
@@ -225,7 +225,7 @@ TEST_F(SicrediApiTest, ChangesAndWriteOffGoToTheirCommandPaths) {
   Rotas(rotas);
   size_t i = 0;
   for (const auto& c : casos) {
-    b_.Operacao = c.op;
+    b_.Configuracoes.WebService.Operacao = c.op;
     t.OcorrenciaOriginal.Tipo = c.tipo;
     t.OcorrenciaOriginal.ComplementoOutrosDados = c.comp;
     EXPECT_TRUE(ws_.Enviar(b_)) << c.caminho;
@@ -242,7 +242,7 @@ TEST_F(SicrediApiTest, ChangesAndWriteOffGoToTheirCommandPaths) {
 
 TEST_F(SicrediApiTest, DetailQueryReadsTheSettlementOfALiquidatedSlip) {
   Titulo();
-  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
   b_.LerNossoNumeroCompleto = true;
   Rotas({{"GET " + base_ + "/boletos",
           {{"status", 200},
@@ -292,7 +292,7 @@ TEST_F(SicrediApiTest, ErrorAnswersBecomeRejections) {
 }
 
 TEST_F(SicrediApiTest, SettledOnADayListOfTheSecondGeneration) {
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   auto& f = b_.Configuracoes.WebService.Filtro;
   f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
   f.dataMovimento.DataInicio = Dia(2026, 3, 2);
@@ -325,7 +325,7 @@ TEST_F(SicrediApiTest, SettledOnADayListOfTheSecondGeneration) {
 
 TEST_F(SicrediApiTest, CreditMovementsListOfTheFirstGenerationPages) {
   b_.Configuracoes.WebService.VersaoDF = "1";
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   b_.Configuracoes.WebService.Filtro.dataMovimento.DataInicio = Dia(2026, 3, 2);
   const struct {
     int pagina, total;

@@ -137,7 +137,7 @@ TEST_F(SicrediEcommTest, CommandsByOccurrence) {
   Rotas({{tokenRota_, Chave()}, {"POST " + kBase + "/comandoInstrucao", {{"status", 200}, {"body", json::object()}}}});
   size_t i = 0;
   for (const auto& c : casos) {
-    b_.Operacao = c.op;
+    b_.Configuracoes.WebService.Operacao = c.op;
     t.OcorrenciaOriginal.Tipo = c.tipo;
     EXPECT_TRUE(ws_.Enviar(b_));
     EXPECT_EQ(Corpo(i++), c.corpo);
@@ -146,7 +146,7 @@ TEST_F(SicrediEcommTest, CommandsByOccurrence) {
 
 TEST_F(SicrediEcommTest, QueriesAndTheirAnswers) {
   Titulo();
-  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
   Rotas({{tokenRota_, Chave()},
          {"GET " + kBase + "/consulta",
           {{"status", 200},
@@ -172,7 +172,7 @@ TEST_F(SicrediEcommTest, QueriesAndTheirAnswers) {
   // A list of open slips by due date and by issue date; a single object is
   // one slip, and a state that only differs in case is no settlement.
   b_.ListadeBoletos().clear();
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   auto& f = b_.Configuracoes.WebService.Filtro;
   f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbAberto;
   f.dataVencimento = {Dia(2026, 2, 1), Dia(2026, 2, 28)};

@@ -91,24 +91,24 @@ TEST_F(SisprimeTest, OperationsAndTheirOccurrenceCodes) {
   } casos[] = {{TOperacao::tpAltera, "06"}, {TOperacao::tpBaixa, "02"}, {TOperacao::tpCancelar, "02"}};
   size_t i = 0;
   for (const auto& c : casos) {
-    b_.Operacao = c.op;
+    b_.Configuracoes.WebService.Operacao = c.op;
     EXPECT_TRUE(ws_.Enviar(b_));
     EXPECT_EQ(Corpo(i++)["titulo"]["ocorrencia_remessa"], c.ocorrencia);
   }
-  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Pedido(i)["path"], "/webservice/consultar-boleto");
   EXPECT_EQ(Corpo(i++)["id_boleto"], "777");
   // A list query (and any other operation) fails before sending.
   b_.ListadeBoletos().clear();
-  b_.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "TBoletoW_Sisprime_APIOperação CONSULTA_BOLETO nao Implementado para este Banco");
   EXPECT_EQ(Novos().size(), i);
 }
 
 TEST_F(SisprimeTest, AnswersRefusedOrDetailed) {
   TFiscTitulo& t = Titulo();
-  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
   const struct {
     std::string corpo;
     testing::Rejeicoes rejeicoes;

@@ -50,7 +50,7 @@ class ExchangeSicoob : public boleto::TBoletoWSClass {
   static inline std::vector<std::string> Vistos;
   std::string GerarRemessa() override {
     Vistos.push_back(FTitulo->NumeroDocumento + "|" + Boleto().Cedente.CedenteWS.ClientID + "|" +
-                     std::to_string(static_cast<int>(Boleto().Operacao)));
+                     std::to_string(static_cast<int>(Boleto().Configuracoes.WebService.Operacao)));
     return "{}";
   }
   bool Enviar() override {
