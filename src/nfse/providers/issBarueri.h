@@ -19,8 +19,6 @@ inline constexpr const char* kDownloadBarueriProducao = "https://www.barueri.sp.
 inline constexpr const char* kDownloadBarueriHomologacao = "https://testeeiss.barueri.sp.gov.br/nfe/xmlNFe.ashx";
 
 namespace barueri {
-// An amount in cents, zeros left to 15.
-std::string Centavos(double v);
 // The service description of record 2: line breaks as "|", at most 13
 // lines of at most 100 characters.
 std::string QuebrarDiscriminacao(const std::string& texto, size_t maximo);
@@ -84,6 +82,7 @@ class TFiscNFSeProviderISSBarueri : public TOwnLayoutProviderDe<TNFSeW_ISSBaruer
   void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void PrepararConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r);
 
  private:
   std::string Mensagem(const char* raiz, const std::string& corpo) const;
@@ -91,7 +90,7 @@ class TFiscNFSeProviderISSBarueri : public TOwnLayoutProviderDe<TNFSeW_ISSBaruer
   std::string MensagemArquivo(const std::string& nome, const std::string& arquivo) const;
   // The parts of the answers after their one message.
   void LerArquivoRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
-  void LerServicosTomados(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
+  void TratarRetornoConsultaNFSeServicoTomado(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
 };
 
 }  // namespace quinvo::nfse
