@@ -2,6 +2,7 @@
 // RPS readers, the four HTTP operations and the answer catalogue.
 #include "nfse/providers/issMap.h"
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -57,12 +58,12 @@ std::string TCifra::Texto(const std::string& valor) const {
 }
 
 std::string ValorTexto(double v) {
-  // Rounded to cents, "." as separator whatever the locale, no leading zero.
+  // Rounded to cents, the process's decimal separator, no leading zero.
   const long long centavos = std::llround(v * 100);
   const long long inteiro = std::llabs(centavos / 100), resto = std::llabs(centavos % 100);
   char buf[48];
-  std::snprintf(buf, sizeof buf, "%s%s.%02lld", centavos < 0 ? "-" : "", inteiro == 0 ? "" : std::to_string(inteiro).c_str(),
-                resto);
+  std::snprintf(buf, sizeof buf, "%s%s%s%02lld", centavos < 0 ? "-" : "",
+                inteiro == 0 ? "" : std::to_string(inteiro).c_str(), std::localeconv()->decimal_point, resto);
   return buf;
 }
 
@@ -252,6 +253,7 @@ const TCampoMap kCampos[] = {
 
 bool TNFSeW_ISSMap::GerarXml() {
   const issmap::TCifra cifra(ChaveAutoriz);
+  Configuracao();
   ListaDeAlertas().Clear();
   Document().Clear();
   auto raiz = CreateElement("rps");
@@ -398,7 +400,7 @@ bool TNFSeR_ISSMap::LerXmlNfse(const TFiscXmlNode* no) {
   p.IdentificacaoPrestador.InscricaoMunicipal = Texto(n, "PRESTCODMOBILIARIO");
   const auto endereco = [&](const char* pre, TEndereco& e) {
     const std::string s(pre);
-    e.Endereco = texto::TrimFisc(Texto(n, s + "PREFIXODESC") + " " + Texto(n, s + "LOGDESC"));
+    e.Endereco = Texto(n, s + "PREFIXODESC") + " " + Texto(n, s + "LOGDESC");
     e.Numero = Texto(n, s + "NUMERO");
     e.Bairro = Texto(n, s + "BAIRRODESC");
     e.CodigoMunicipio = Texto(n, s + "MUNICIPIOCOD");
