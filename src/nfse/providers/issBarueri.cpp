@@ -445,26 +445,10 @@ std::string ArquivoRetorno(const std::string& p) {
   return n;
 }
 
-int StrToCodigoErro(bool& ok, std::string_view codigo) {
-  const auto e = std::ranges::find_if(kCodigos, [&](const auto& k) { return dfe::SameTextFisc(k.codigo, codigo); });
-  ok = e != std::end(kCodigos);
-  return ok ? static_cast<int>(e - std::begin(kCodigos)) : kDesconhecido;
-}
-
-std::string CodigoErroToDescricao(int i) {
-  return i >= 0 && i < kDesconhecido ? kCodigos[i].descricao : "Desconhecido";
-}
-
-std::string CodigoErroToCorrecao(int i) { return i >= 0 && i < kDesconhecido ? kCodigos[i].correcao : "Desconhecido"; }
-
-bool LinhaTemErros(std::string_view l) {
-  return !dfe::TrechoCampoFixo(l, kErros).empty() && std::string_view("123459").find(l[0]) != std::string_view::npos;
-}
-
 // The codes after the record, apart at ";" or blanks outside double quotes
 // (the quotes themselves dropped).
 std::vector<std::string> CodigosDaLinha(std::string_view linha) {
-  if (!LinhaTemErros(linha)) return {};
+  if (!TFiscNFSeProviderISSBarueri::LinhaTemErros(linha)) return {};
   std::vector<std::string> r(1);
   bool aspas = false;
   for (char c : texto::TrimFisc(linha.substr(dfe::TrechoCampoFixo(linha, kRegistroDevolvido).size())))
@@ -478,6 +462,24 @@ std::vector<std::string> CodigosDaLinha(std::string_view linha) {
 std::string SituacaoArquivoDescricao(std::string_view codigo) { return ValorDe(kSituacoes, codigo); }
 
 }  // namespace barueri
+
+int TFiscNFSeProviderISSBarueri::StrToCodigoErro(bool& ok, std::string_view codigo) {
+  const auto e = std::ranges::find_if(kCodigos, [&](const auto& k) { return dfe::SameTextFisc(k.codigo, codigo); });
+  ok = e != std::end(kCodigos);
+  return ok ? static_cast<int>(e - std::begin(kCodigos)) : kDesconhecido;
+}
+
+std::string TFiscNFSeProviderISSBarueri::CodigoErroToDescricao(int i) {
+  return i >= 0 && i < kDesconhecido ? kCodigos[i].descricao : "Desconhecido";
+}
+
+std::string TFiscNFSeProviderISSBarueri::CodigoErroToCorrecao(int i) {
+  return i >= 0 && i < kDesconhecido ? kCodigos[i].correcao : "Desconhecido";
+}
+
+bool TFiscNFSeProviderISSBarueri::LinhaTemErros(std::string_view l) {
+  return !dfe::TrechoCampoFixo(l, kErros).empty() && std::string_view("123459").find(l[0]) != std::string_view::npos;
+}
 
 namespace {
 
@@ -887,8 +889,8 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TN
     b = arquivo.find("\r\n", a);
     linhas.push_back(arquivo.substr(a, b - a));
     for (const std::string& c : barueri::CodigosDaLinha(linhas.back())) {
-      const int i = LidoOu(kDesconhecido, c, barueri::StrToCodigoErro);
-      r.AdicionarErro(c, barueri::CodigoErroToDescricao(i), barueri::CodigoErroToCorrecao(i));
+      const int i = LidoOu(kDesconhecido, c, StrToCodigoErro);
+      r.AdicionarErro(c, CodigoErroToDescricao(i), CodigoErroToCorrecao(i));
     }
   }
   r.Sucesso = r.Erros().Count() == 0;

@@ -355,12 +355,8 @@ bool TNFSeR_ISSMap::LerXml() {
   return ok;
 }
 
-bool TNFSeR_ISSMap::LerXmlNfse(const TFiscXmlNode* no) {
-  const TFiscXmlNode* n = Filho(no, "NOTA");
-  if (!n) n = no;
+void TNFSeR_ISSMap::LerCancelamento(const TFiscXmlNode* n) {
   TNFSe& d = NFSe;
-  auto& v = d.Servico.Valores;
-  // The cancellation block.
   const std::string dc = Texto(n, "DATACANCEL"), hc = Texto(n, "HORACANCEL");
   if (TemDigito(dc) && TemDigito(hc)) d.NfseCancelamento.DataHora = DataDMA(dc + " " + hc);
   d.MotivoCancelamento = Texto(n, "MOTIVOCANCEL");
@@ -370,6 +366,14 @@ bool TNFSeR_ISSMap::LerXmlNfse(const TFiscXmlNode* no) {
                                !texto::TrimFisc(d.MotivoCancelamento).empty() ||
                                !texto::TrimFisc(d.JustificativaCancelamento).empty();
   if (d.NfseCancelamento.Sucesso) d.SituacaoNfse = snCancelado;
+}
+
+bool TNFSeR_ISSMap::LerXmlNfse(const TFiscXmlNode* no) {
+  const TFiscXmlNode* n = Filho(no, "NOTA");
+  if (!n) n = no;
+  TNFSe& d = NFSe;
+  auto& v = d.Servico.Valores;
+  LerCancelamento(n);
   d.Link = texto::Substituir(Texto(n, "LINK"), "&amp;", "&");
   d.NumeroLote = Texto(n, "LOTE");
   d.Numero = d.InfID.ID = Texto(n, "COD");

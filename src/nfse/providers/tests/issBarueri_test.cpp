@@ -399,13 +399,13 @@ TEST_F(NFSeBarueri, TheReturnedFileNamesItsErrorsAndItsNotesAreRead) {
                {std::string(1970, 'x').replace(0, 1, "6") + "204", {}}};
   for (const auto& k : casos) EXPECT_EQ(barueri::CodigosDaLinha(k.linha), k.codigos) << k.linha.substr(1970);
   bool ok = true;
-  EXPECT_EQ(barueri::CodigoErroToDescricao(barueri::StrToCodigoErro(ok, "204")),
+  EXPECT_EQ(TFiscNFSeProviderISSBarueri::CodigoErroToDescricao(TFiscNFSeProviderISSBarueri::StrToCodigoErro(ok, "204")),
             "Número de RPS não Informado ou inválido. Numeração máxima permitida 0009999999");
-  EXPECT_EQ(barueri::CodigoErroToCorrecao(barueri::StrToCodigoErro(ok, "213")),
+  EXPECT_EQ(TFiscNFSeProviderISSBarueri::CodigoErroToCorrecao(TFiscNFSeProviderISSBarueri::StrToCodigoErro(ok, "213")),
             "Informar o Código Especificado: 01 para Extravio / 02 para Dados Incorretos / 03 para Substituição");
-  EXPECT_EQ(barueri::CodigoErroToDescricao(barueri::StrToCodigoErro(ok, "950")), "Desconhecido");
+  EXPECT_EQ(TFiscNFSeProviderISSBarueri::CodigoErroToDescricao(TFiscNFSeProviderISSBarueri::StrToCodigoErro(ok, "950")), "Desconhecido");
   EXPECT_FALSE(ok);
-  EXPECT_EQ(barueri::StrToCodigoErro(ok, "901"), 132);
+  EXPECT_EQ(TFiscNFSeProviderISSBarueri::StrToCodigoErro(ok, "901"), 132);
   struct Nome {
     const char *protocolo, *situacao, *retorno;
   };
