@@ -643,6 +643,7 @@ bool TNFSeR_ISSBarueri::LerXml() {
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
   if (Arquivo.empty()) throw EFiscNFSeException("Arquivo XML não carregado.");
   CarregarParamsTab();
+  Arquivo = NormatizarXml(Arquivo);
   NFSe.Clear();
   tpXML = NFSe.tpXML = txmlNFSe;
   if (Arquivo.find(kNfseXml) != std::string::npos || Arquivo.find("<CompNfe>") != std::string::npos) {
