@@ -79,7 +79,7 @@ void TFiscNFSeProviderABRASFv2::PrepararEmitir(TNFSeEmiteResponse& r) {
     if (r.Erros().Count() > 0) return;
   }
   if (r.ModoEnvio == meUnitario) {
-    r.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, lista, p.NameSpace);
+    r.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, lista, Raiz(p));
     return;
   }
   const std::string versao = FConfigWebServices.AtribVerLote.empty()
@@ -90,7 +90,7 @@ void TFiscNFSeProviderABRASFv2::PrepararEmitir(TNFSeEmiteResponse& r) {
   corpo += m.GerarPrestadorLoteRps ? Tag(p.Prefixo2, "Prestador", Prestador(p)) : Prestador(p);
   corpo += Tag(p.Prefixo2, "QuantidadeRps", std::to_string(n)) + Tag(p.Prefixo2, "ListaRps", lista);
   r.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, Tag(p.Prefixo, "LoteRps", corpo, ns2 + GetIdLote(r.NumeroLote) + versao),
-                       p.NameSpace);
+                       Raiz(p));
 }
 
 void TFiscNFSeProviderABRASFv2::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& c) {
@@ -115,7 +115,7 @@ void TFiscNFSeProviderABRASFv2::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& 
       c.ArquivoEnvio = Tag(p.Prefixo, "ConsultarNfseFaixaEnvio",
                            Tag(p.Prefixo, "Prestador", Prestador(p)) + Tag(p.Prefixo, "Faixa", faixa) +
                                Tag(p.Prefixo, "Pagina", std::to_string(i.Pagina)),
-                           p.NameSpace);
+                           Raiz(p));
       return;
     }
     case tcServicoPrestado:
@@ -138,9 +138,9 @@ void TFiscNFSeProviderABRASFv2::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& 
       xml += parte("Tomador", i.CNPJTomador, i.IMTomador) + parte("Intermediario", i.CNPJInter, i.IMInter);
       xml += Tag(p.Prefixo, "Pagina", std::to_string(i.Pagina));
       c.ArquivoEnvio = tomado ? Tag(p.Prefixo, "ConsultarNfseServicoTomadoEnvio",
-                                    Tag(p.Prefixo, "Consulente", Prestador(p)) + xml, p.NameSpace)
+                                    Tag(p.Prefixo, "Consulente", Prestador(p)) + xml, Raiz(p))
                               : Tag(p.Prefixo, "ConsultarNfseServicoPrestadoEnvio",
-                                    Tag(p.Prefixo, "Prestador", Prestador(p)) + xml, p.NameSpace);
+                                    Tag(p.Prefixo, "Prestador", Prestador(p)) + xml, Raiz(p));
       return;
     }
     case tcPorChave: c.Metodo = tmConsultarNFSePorChave; break;
@@ -165,7 +165,7 @@ void TFiscNFSeProviderABRASFv2::PrepararCancela(TNFSeCancelaNFSeResponse& r) {
   TNFSeParamsResponse p = Espacos(el);
   // The cancellation's own declaration, without the one of the RPS types.
   const std::string& pre = FConfigMsgDados.Prefixo;
-  const std::string ns2 = el.xmlns.empty() ? std::string()
+  const std::string ns2 = el.xmlns.empty() || !FNameSpaceNaRaiz ? std::string()
                           : pre.empty()    ? " xmlns=\"" + el.xmlns + "\""
                                            : " xmlns:" + pre + "=\"" + el.xmlns + "\"";
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
@@ -182,7 +182,7 @@ void TFiscNFSeProviderABRASFv2::PrepararCancela(TNFSeCancelaNFSeResponse& r) {
   std::string inf = Tag(p.Prefixo2, "IdentificacaoNfse", ident) + Tag(p.Prefixo2, "CodigoCancelamento", texto::EscaparXml(i.CodCancelamento));
   if (FConfigGeral.CancPreencherMotivo) inf += Tag(p.Prefixo, "MotivoCancelamento", texto::EscaparXml(texto::TrimFisc(i.MotCancelamento)));
   r.ArquivoEnvio = Tag(p.Prefixo, "CancelarNfseEnvio",
-                       Tag(p.Prefixo2, "Pedido", Tag(p.Prefixo2, "InfPedidoCancelamento", inf, id + ns2)), p.NameSpace);
+                       Tag(p.Prefixo2, "Pedido", Tag(p.Prefixo2, "InfPedidoCancelamento", inf, id + ns2)), Raiz(p));
 }
 
 void TFiscNFSeProviderABRASFv2::PrepararSubstitui(TNFSeSubstituiNFSeResponse& r) {
@@ -203,7 +203,7 @@ void TFiscNFSeProviderABRASFv2::PrepararSubstitui(TNFSeSubstituiNFSeResponse& r)
                              ? std::string()
                              : " " + FConfigGeral.Identificador + "=\"Sub_" +
                                    texto::SomenteNumeros(nota.NFSe().IdentificacaoRps.Numero) + "\"";
-  r.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, Tag(p.Prefixo, "SubstituicaoNfse", r.PedCanc + rps, id), p.NameSpace);
+  r.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, Tag(p.Prefixo, "SubstituicaoNfse", r.PedCanc + rps, id), Raiz(p));
 }
 
 void TFiscNFSeProviderABRASFv2::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
@@ -248,7 +248,7 @@ void TFiscNFSeProviderABRASFv2::Preparar(TServicoNFSe s, TNFSeWebserviceResponse
       TNFSeParamsResponse p = Espacos(FConfigMsgDados.ConsultarLote);
       std::string corpo = Tag(p.Prefixo, "Prestador", Prestador(p)) + Tag(p.Prefixo, "Protocolo", c.Protocolo);
       if (FConfigMsgDados.UsarNumLoteConsLote) corpo += Tag(p.Prefixo, "NumeroLote", c.NumeroLote);
-      c.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, corpo, p.NameSpace);
+      c.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, corpo, Raiz(p));
       return;
     }
     case TServicoNFSe::ConsultaNFSe: return PrepararConsultaNFSe(w.ConsultaNFSe);
@@ -259,7 +259,7 @@ void TFiscNFSeProviderABRASFv2::Preparar(TServicoNFSe s, TNFSeWebserviceResponse
       const std::string id = Tag(p.Prefixo2, "Numero", c.NumeroRps) + Tag(p.Prefixo2, "Serie", c.SerieRps) +
                              Tag(p.Prefixo2, "Tipo", c.TipoRps);
       c.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio,
-                           Tag(p.Prefixo, "IdentificacaoRps", id) + Tag(p.Prefixo, "Prestador", Prestador(p)), p.NameSpace);
+                           Tag(p.Prefixo, "IdentificacaoRps", id) + Tag(p.Prefixo, "Prestador", Prestador(p)), Raiz(p));
       return;
     }
     default: break;

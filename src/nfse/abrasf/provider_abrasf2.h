@@ -34,6 +34,11 @@ class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
   // The order of the dates in the vendor's documents and answers.
   TOrdemData FOrdemData = TOrdemData::AnoMesDia;
   bool FLerCodigosNacionais = false;  // the reader's CodigosNacionais
+  // Whether the messages' roots (and the cancellation's request) declare
+  // their namespace; a layout may leave it out there while keeping it set.
+  bool FNameSpaceNaRaiz = true;
+  // The root's namespace text of a message (none when FNameSpaceNaRaiz is off).
+  std::string Raiz(const TNFSeParamsResponse& p) const { return FNameSpaceNaRaiz ? p.NameSpace : std::string(); }
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   // An NFS-e query signs as the message its preparation chose (a query by
   // number or period goes as the range query); other messages as the base

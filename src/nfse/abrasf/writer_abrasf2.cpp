@@ -213,6 +213,7 @@ constexpr std::pair<std::string_view, bool W::*> kChaves[] = {
     {"GerargDif", &W::GerargDif},
     {"GerarTagRps", &W::GerarTagRps},
     {"GerarIDDeclaracao", &W::GerarIDDeclaracao},
+    {"GerarNSRps", &W::GerarNSRps},
 };
 
 // The switches a row writes as a whole number: on for 1, off for another
@@ -348,7 +349,7 @@ bool TNFSeW_ABRASFv2::GerarXml() {
       NrOcorrValorIss = NFSe.Tomador.TomadorSubstitutoTributario == snNao ? 1 : -1;
   }
   NrOcorrCodigoMunicInterm = VersaoNFSe == ve203 || VersaoNFSe == ve204 ? 1 : -1;
-  IniciarRps(*this, FpAOwner.ConfigMsgDados().XmlRps.xmlns)->AppendChild(GerarInfDeclaracaoPrestacaoServico());
+  IniciarRps(*this, GerarNSRps ? FpAOwner.ConfigMsgDados().XmlRps.xmlns : std::string())->AppendChild(GerarInfDeclaracaoPrestacaoServico());
   return true;
 }
 

@@ -26,8 +26,6 @@ E Codigo(const dfe::TCodeTable<E, N>& t, const std::string& s) {
 
 }  // namespace
 
-std::string TNFSeR_PadraoNacional::NormatizarXml(const std::string& xml) { return xml; }
-
 bool TNFSeR_PadraoNacional::LerXml() {
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
   if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");

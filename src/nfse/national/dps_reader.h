@@ -25,9 +25,6 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
   void DerivarValoresNFSe();
 
  protected:
-  // The text as a municipal reader wants it before the common cleaning;
-  // unchanged here.
-  virtual std::string NormatizarXml(const std::string& xml);
   // Whether the INI form's numbered base-adjustment documents
   // ("docAjusteBC001" …) are read; a vendor's answers may leave them out.
   virtual bool LerIniDocAjusteBC() const { return true; }

@@ -210,6 +210,8 @@ class TNFSeRClass {
   // 1 and 101 -> "01.01", 1401 -> "14.01", a five-digit code -> its national
   // six-digit form when the table knows it; longer codes unchanged.
   std::string NormatizarItemListaServico(const std::string& codigo);
+  // The text as a reader wants it before reading it; unchanged here.
+  virtual std::string NormatizarXml(const std::string& xml) { return xml; }
   // A rate below 1 is a fraction: 0.05 -> 5.
   static double NormatizarAliquota(double aliquota) { return aliquota < 1 ? aliquota * 100 : aliquota; }
   // Up to six characters: the first two, then characters 3 to 7 as a number

@@ -63,8 +63,8 @@ class TFiscNFSeProviderInfiscAPIPropria final : public TApiNacional<TFiscNFSePro
     if (s != TServicoNFSe::ObterDANFSE) return TFiscNFSeProviderPadraoNacional::Preparar(s, r);
     auto& c = FAOwner.WebService().ObterDANFSE;
     if (c.ChaveNFSe.empty()) return (void)c.AdicionarErro("X118", "Chave da NFSe não informada.");
-    // The key is a path segment: only its letters and digits.
-    FPath = "/nfse/pdf/" + texto::LetrasENumerosMaiusculas(c.ChaveNFSe);
+    // The key is one path segment: what would end or leave it goes encoded.
+    FPath = "/nfse/pdf/" + CodificarUrl(c.ChaveNFSe);
     c.Metodo = tmObterDANFSE;
     c.ArquivoEnvio = FPath;
     FMethod = "GET";

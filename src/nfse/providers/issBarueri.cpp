@@ -315,6 +315,7 @@ constexpr TFiscCampoCNAB kHoraEmissao = {21, 6, P::TextoLivre, nullptr, "HoraEmi
 constexpr TFiscCampoCNAB kSerieNfse = {2, 5, P::TextoLivre, nullptr, "SerieNfse"};
 constexpr TFiscCampoCNAB kIdNota = {1629, 50, P::TextoLivre, nullptr, "IdNota"};
 constexpr TFiscCampoCNAB kNumeroRpsEnviado = {16, 10, P::TextoLivre, nullptr, "NumeroRps"};
+constexpr TFiscCampoCNAB kTipoTributacao = {65, 1, P::TextoLivre, nullptr, "Tributacao"};
 
 // A field of a returned record into the note: what it sets from the field's
 // trimmed text v.
@@ -328,8 +329,6 @@ constexpr TLidoBarueri kRetorno2[] = {
     {{27, 24, P::TextoLivre, nullptr, "CodigoAutenticidade"}, QUINVO_BARUERI_LIDO(n.CodigoVerificacao = v)},
     {{51, 4, P::TextoLivre, nullptr, "SerieRps"}, QUINVO_BARUERI_LIDO(n.IdentificacaoRps.Serie = v)},
     {{55, 10, P::TextoLivre, nullptr, "NumeroRps"}, QUINVO_BARUERI_LIDO(n.IdentificacaoRps.Numero = v)},
-    {{65, 1, P::TextoLivre, nullptr, "Tributacao"},
-     QUINVO_BARUERI_LIDO(n.TipoTributacaoRPS = ValorDe(kTributacoes, v))},
     {{66, 1, P::TextoLivre, nullptr, "IssRetido"},
      QUINVO_BARUERI_LIDO(n.Servico.Valores.IssRetido = v == "S" ? stRetencao : stNormal)},
     {{67, 1, P::TextoLivre, nullptr, "Situacao"},
@@ -411,12 +410,6 @@ constexpr std::pair<char, void (*)(TNFSe& n, const std::string& l, const std::st
     {'3', LerRegistro3},
     {'4', LerRegistro4}};
 
-// Names taken from answers: letters, digits, "." and "-" only.
-std::string NomeSeguro(std::string s) {
-  std::erase_if(s, [](char c) { return !(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'); });
-  return s;
-}
-
 double Outros(const TValores& v) {
   return v.ValorIr + v.ValorPis + v.ValorCofins + v.ValorCsll + v.ValorDespesasNaoTributaveis;
 }
@@ -429,8 +422,6 @@ std::vector<std::string> Linhas(const std::string& t) {
 }  // namespace
 
 namespace barueri {
-
-std::string Centavos(double v) { return Zeros(CentavosTexto(v), 15); }
 
 std::string QuebrarDiscriminacao(const std::string& texto, size_t maximo) {
   const TFiscCampoCNAB campo = {1, static_cast<int>(maximo), P::TextoLivre};
@@ -454,26 +445,10 @@ std::string ArquivoRetorno(const std::string& p) {
   return n;
 }
 
-int StrToCodigoErro(bool& ok, std::string_view codigo) {
-  const auto e = std::ranges::find_if(kCodigos, [&](const auto& k) { return dfe::SameTextFisc(k.codigo, codigo); });
-  ok = e != std::end(kCodigos);
-  return ok ? static_cast<int>(e - std::begin(kCodigos)) : kDesconhecido;
-}
-
-std::string CodigoErroToDescricao(int i) {
-  return i >= 0 && i < kDesconhecido ? kCodigos[i].descricao : "Desconhecido";
-}
-
-std::string CodigoErroToCorrecao(int i) { return i >= 0 && i < kDesconhecido ? kCodigos[i].correcao : "Desconhecido"; }
-
-bool LinhaTemErros(std::string_view l) {
-  return !dfe::TrechoCampoFixo(l, kErros).empty() && std::string_view("123459").find(l[0]) != std::string_view::npos;
-}
-
 // The codes after the record, apart at ";" or blanks outside double quotes
 // (the quotes themselves dropped).
 std::vector<std::string> CodigosDaLinha(std::string_view linha) {
-  if (!LinhaTemErros(linha)) return {};
+  if (!TFiscNFSeProviderISSBarueri::LinhaTemErros(linha)) return {};
   std::vector<std::string> r(1);
   bool aspas = false;
   for (char c : texto::TrimFisc(linha.substr(dfe::TrechoCampoFixo(linha, kRegistroDevolvido).size())))
@@ -488,7 +463,34 @@ std::string SituacaoArquivoDescricao(std::string_view codigo) { return ValorDe(k
 
 }  // namespace barueri
 
+int TFiscNFSeProviderISSBarueri::StrToCodigoErro(bool& ok, std::string_view codigo) {
+  const auto e = std::ranges::find_if(kCodigos, [&](const auto& k) { return dfe::SameTextFisc(k.codigo, codigo); });
+  ok = e != std::end(kCodigos);
+  return ok ? static_cast<int>(e - std::begin(kCodigos)) : kDesconhecido;
+}
+
+std::string TFiscNFSeProviderISSBarueri::CodigoErroToDescricao(int i) {
+  return i >= 0 && i < kDesconhecido ? kCodigos[i].descricao : "Desconhecido";
+}
+
+std::string TFiscNFSeProviderISSBarueri::CodigoErroToCorrecao(int i) {
+  return i >= 0 && i < kDesconhecido ? kCodigos[i].correcao : "Desconhecido";
+}
+
+bool TFiscNFSeProviderISSBarueri::LinhaTemErros(std::string_view l) {
+  return !dfe::TrechoCampoFixo(l, kErros).empty() && std::string_view("123459").find(l[0]) != std::string_view::npos;
+}
+
 namespace {
+
+// An ISO date-time element: year, month and day digits, then an optional
+// time; a missing element or one whose date parts are not numbers raises.
+dfe::TDateTime DataIsoExigida(const TFiscXmlNode* n, std::string_view nome) {
+  const std::string t = Texto(n, nome);
+  if (t.size() < 10 || !texto::SomenteDigitos(t.substr(0, 4) + t.substr(5, 2) + t.substr(8, 2)))
+    throw dfe::EConvertError("'" + t + "' não é uma data e hora válida");
+  return DataDoCampo(n, nome, dfe::tcDatHor);
+}
 
 // The rows of the municipality's NFS-e in XML, a table an element.
 #define QUINVO_BARUERI_TXT(tag, m) QUINVO_LIDO_CTX(tag, c.nf.m = Texto(n, t))
@@ -512,7 +514,7 @@ constexpr TLinhaLida kPrestadorLido[] = {
                     c.nf.Prestador.IdentificacaoPrestador.Cnpj() = Texto(Filho(Filho(n, t), "CpfCnpj"), "Cnpj")),
     QUINVO_LIDO_CTX("Endereco", LerLinhas(c, Filho(n, t), kPrestadorEnderecoLido))};
 constexpr TLinhaLida kRpsLido[] = {
-    QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissaoRps = DataHora(n, t)),
+    QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissaoRps = DataIsoExigida(n, t)),
     QUINVO_LIDO_CTX("IdentificacaoRps", c.nf.IdentificacaoRps.Tipo = trRPS),
     QUINVO_LIDO_CTX("IdentificacaoRps", c.nf.IdentificacaoRps.Numero = Texto(Filho(n, t), "Numero")),
     QUINVO_LIDO_CTX("IdentificacaoRps", c.nf.IdentificacaoRps.Serie = Texto(Filho(n, t), "Serie"))};
@@ -556,7 +558,7 @@ constexpr TLinhaLida kTomadorLido[] = {
     QUINVO_LIDO_CTX("Endereco", LerLinhas(c, Filho(n, t), kTomadorEnderecoLido))};
 // The service under either of its names.
 constexpr TLinhaLida kDeclaracaoLida[] = {
-    QUINVO_LIDO_CTX("Competencia", c.nf.Competencia = DataHora(n, t)),
+    QUINVO_LIDO_CTX("Competencia", c.nf.Competencia = DataIsoExigida(n, t)),
     QUINVO_LIDO_CTX("Rps", LerLinhas(c, Filho(n, t), kRpsLido)),
     QUINVO_LIDO_CTX("ServicoPrestado", LerLinhas(c, Filho(n, t) ? Filho(n, t) : Filho(n, "Servico"), kServicoLido)),
     QUINVO_LIDO_CTX("TomadorServico", LerLinhas(c, Filho(n, t), kTomadorLido)),
@@ -571,7 +573,7 @@ constexpr TLinhaLida kValoresNfeLidos[] = {QUINVO_BARUERI_DEC("BaseCalculo", Ser
 constexpr TLinhaLida kCancelamentoLido[] = {
     QUINVO_LIDO_CTX("DataCancelamento", c.nf.NfseCancelamento.Sucesso = !Texto(n, t).empty()),
     QUINVO_LIDO_CTX("DataCancelamento",
-                    if (c.nf.NfseCancelamento.Sucesso) c.nf.NfseCancelamento.DataHora = DataHora(n, t)),
+                    if (c.nf.NfseCancelamento.Sucesso) c.nf.NfseCancelamento.DataHora = DataIsoExigida(n, t)),
     QUINVO_LIDO_CTX("MotivoCancelamento", if (c.nf.NfseCancelamento.Sucesso) c.nf.MotivoCancelamento = Texto(n, t)),
     QUINVO_LIDO_CTX("DataCancelamento", if (c.nf.NfseCancelamento.Sucesso) c.nf.SituacaoNfse = snCancelado)};
 // The note: normal unless its cancellation says otherwise, its values after the service's.
@@ -579,7 +581,7 @@ constexpr TLinhaLida kNfeLida[] = {QUINVO_LIDO_CTX("SituacaoNfse", c.nf.Situacao
                                    QUINVO_BARUERI_TXT("NumeroNfe", Numero),
                                    QUINVO_BARUERI_TXT("SerieNfe", SeriePrestacao),
                                    QUINVO_BARUERI_TXT("CodigoVerificacao", CodigoVerificacao),
-                                   QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataHora(n, t)),
+                                   QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataIsoExigida(n, t)),
                                    QUINVO_LIDO_CTX("PrestadorServico", LerLinhas(c, Filho(n, t), kPrestadorLido)),
                                    QUINVO_LIDO_CTX("Declaracao", LerLinhas(c, Declaracao(n), kDeclaracaoLida)),
                                    QUINVO_LIDO_CTX("ValoresNfe", LerLinhas(c, Filho(n, t), kValoresNfeLidos)),
@@ -622,7 +624,12 @@ bool TNFSeW_ISSBarueri::GerarXml() {
 void TNFSeR_ISSBarueri::LerTexto() {
   for (const std::string& l : Linhas(Arquivo))
     for (const auto& [tipo, ler] : kRegistrosLidos)
-      if (!l.empty() && l[0] == tipo) ler(NFSe, l, FpQuebradeLinha);
+      if (!l.empty() && l[0] == tipo) {
+        ler(NFSe, l, FpQuebradeLinha);
+        // The taxation type through the provider's converter.
+        bool ok = false;
+        if (tipo == '2') NFSe.TipoTributacaoRPS = FpAOwner.StrToTipoTributacaoRPS(ok, Campo(l, kTipoTributacao));
+      }
 }
 
 void TNFSeR_ISSBarueri::LerXmlNfse(const TFiscXmlNode* n) {
@@ -636,6 +643,7 @@ bool TNFSeR_ISSBarueri::LerXml() {
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
   if (Arquivo.empty()) throw EFiscNFSeException("Arquivo XML não carregado.");
   CarregarParamsTab();
+  Arquivo = NormatizarXml(Arquivo);
   NFSe.Clear();
   tpXML = NFSe.tpXML = txmlNFSe;
   if (Arquivo.find(kNfseXml) != std::string::npos || Arquivo.find("<CompNfe>") != std::string::npos) {
@@ -690,12 +698,22 @@ std::string TFiscNFSeProviderISSBarueri::TipoTributacaoRPSToStr(TTipoTributacaoR
   return CodigoDe(kTributacoes, v);
 }
 
+namespace {
+// A code's value whatever the letter case (the first row's, ok false, for none).
+template <class T>
+auto ValorSemCaixa(const T& tabela, bool& ok, std::string_view s) {
+  const auto c = std::ranges::find_if(tabela, [&](const auto& k) { return dfe::SameTextFisc(k.texto, s); });
+  ok = c != std::end(tabela);
+  return ok ? c->valor : std::begin(tabela)->valor;
+}
+}  // namespace
+
 TTipoTributacaoRPS TFiscNFSeProviderISSBarueri::StrToTipoTributacaoRPS(bool& ok, std::string_view s) {
-  return ValorDe(kTributacoes, ok, s);
+  return ValorSemCaixa(kTributacoes, ok, s);
 }
 
 TSituacaoLoteRps TFiscNFSeProviderISSBarueri::StrToSituacaoLoteRps(bool& ok, std::string_view s) {
-  return ValorDe(kLotes, ok, s);
+  return ValorSemCaixa(kLotes, ok, s);
 }
 
 std::string TFiscNFSeProviderISSBarueri::SituacaoLoteRpsToDescr(TSituacaoLoteRps v) {
@@ -706,7 +724,10 @@ std::string TFiscNFSeProviderISSBarueri::SituacaoLoteRpsToDescr(TSituacaoLoteRps
 std::string TFiscNFSeProviderISSBarueri::SituacaoLoteRpsToStr(TSituacaoLoteRps v) { return CodigoDe(kLotes, v); }
 
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSBarueri::CriarWebservice(TMetodo m) {
-  return CriarWebserviceDaClasse(m, "TFiscNFSeXWebserviceISSBarueri");
+  const std::string url = GetWebServiceURL(m);
+  if (url.empty()) throw dfe::EFiscDFeException("ERR_SEM_URL");
+  return provedores::CriarWebserviceDaLinha(*provedores::WebserviceDados("TFiscNFSeXWebserviceISSBarueri"), FAOwner,
+                                            *this, m, url);
 }
 
 namespace {
@@ -779,6 +800,11 @@ constexpr TElementoMsg<TInfConsultaNFSe> kServicoTomado[] = {
 void TFiscNFSeProviderISSBarueri::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const TInfConsultaNFSe& i = r.InfConsultaNFSe();
   if (i.tpConsulta != tcServicoTomado) return TOwnLayoutProvider::PrepararConsultaNFSe(r);
+  PrepararConsultaNFSeServicoTomado(r);
+}
+
+void TFiscNFSeProviderISSBarueri::PrepararConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r) {
+  const TInfConsultaNFSe& i = r.InfConsultaNFSe();
   r.Metodo = tmConsultarNFSeServicoTomado;
   std::string c;
   for (const TElementoMsg<TInfConsultaNFSe>& e : kServicoTomado)
@@ -810,19 +836,17 @@ void TFiscNFSeProviderISSBarueri::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& 
   n.StatusRps = srCancelado;
   n.MotivoCancelamento = i.MotCancelamento;
   n.CodigoCancelamento = i.CodCancelamento;
-  r.ArquivoEnvio = MensagemArquivo("Rps-Canc-" + NomeSeguro(referencia) + ".txt", GerarRpsGravado(FAOwner, *nota));
+  r.ArquivoEnvio = MensagemArquivo("Rps-Canc-" + referencia + ".txt", GerarRpsGravado(FAOwner, *nota));
 }
 
 // ---- returns ------------------------------------------------------------------
 
 void TFiscNFSeProviderISSBarueri::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                     const std::string& lista, const std::string& mensagem) {
+  // The answer's one message: the list's own fields (its entries are not read).
   const TFiscXmlNode* l = Filho(raiz, lista);
-  // The answer's one message: the list's own fields, else its first entry's.
-  const TFiscXmlNode* m = Filho(l, "Codigo") || Filho(l, "Mensagem") ? l : Filho(l, mensagem);
-  if (!m || Texto(m, "Codigo") == "OK200") return;
-  if (Texto(m, "Codigo").empty() && Texto(m, "Mensagem").empty()) return;
-  r.AdicionarErro(Texto(m, "Codigo"), Texto(m, "Mensagem"), Texto(m, "Correcao"));
+  if (!l || Texto(l, "Codigo") == "OK200") return;
+  r.AdicionarErro(Texto(l, "Codigo"), Texto(l, "Mensagem"), Texto(l, "Correcao"));
 }
 
 namespace {
@@ -830,10 +854,8 @@ namespace {
 constexpr TLeituraDe<TNFSeWebserviceResponse> kSituacaoLida[] = {
     {"DataEnvioArq", &TNFSeWebserviceResponse::Data},
     {"CodigoRemessa", &TNFSeWebserviceResponse::NumeroRps},
-    {"NomeArqRetorno", QUINVO_LEITURA(TNFSeWebserviceResponse, x.Protocolo = NomeSeguro(Texto(g, t)))},
-    {"SituacaoArq", &TNFSeWebserviceResponse::Situacao},
-    {"SituacaoArq",
-     QUINVO_LEITURA(TNFSeWebserviceResponse, x.DescSituacao = barueri::SituacaoArquivoDescricao(x.Situacao))}};
+    {"NomeArqRetorno", &TNFSeWebserviceResponse::Protocolo},
+    {"SituacaoArq", &TNFSeWebserviceResponse::Situacao}};
 }  // namespace
 
 namespace {
@@ -847,7 +869,7 @@ struct TImportadoBarueri {
 constexpr TImportadoBarueri kImportado[] = {
     {&TNFSeWebserviceResponse::Situacao, QUINVO_BARUERI_IMPORTADO("1")},
     {&TNFSeWebserviceResponse::DescSituacao, QUINVO_BARUERI_IMPORTADO("Arquivo Importado")},
-    {&TNFSeWebserviceResponse::Protocolo, QUINVO_BARUERI_IMPORTADO(NomeSeguro(n.CodigoVerificacao))},
+    {&TNFSeWebserviceResponse::Protocolo, QUINVO_BARUERI_IMPORTADO(n.CodigoVerificacao)},
     {&TNFSeWebserviceResponse::NumeroNota, QUINVO_BARUERI_IMPORTADO(n.Numero)},
     {&TNFSeWebserviceResponse::SerieRps, QUINVO_BARUERI_IMPORTADO(n.IdentificacaoRps.Serie)},
     {&TNFSeWebserviceResponse::SerieNota, QUINVO_BARUERI_IMPORTADO(Campo(l2, kSerieNfse))},
@@ -868,8 +890,8 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TN
     b = arquivo.find("\r\n", a);
     linhas.push_back(arquivo.substr(a, b - a));
     for (const std::string& c : barueri::CodigosDaLinha(linhas.back())) {
-      const int i = LidoOu(kDesconhecido, c, barueri::StrToCodigoErro);
-      r.AdicionarErro(c, barueri::CodigoErroToDescricao(i), barueri::CodigoErroToCorrecao(i));
+      const int i = LidoOu(kDesconhecido, c, StrToCodigoErro);
+      r.AdicionarErro(c, CodigoErroToDescricao(i), CodigoErroToCorrecao(i));
     }
   }
   r.Sucesso = r.Erros().Count() == 0;
@@ -880,7 +902,7 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TN
   // The RPS number: under "PMB004" the returned note's, or that of the refused line.
   r.NumeroRps = !FConfigGeral.Params.TemParametro("PMB004") ? NumeroDoCabecalho(linhas[0])
                 : r.Sucesso ? lida.IdentificacaoRps.Numero : Campo(l2, kNumeroRpsEnviado);
-  if (!r.Sucesso || linhas[0].size() <= 26) return;
+  if (!r.Sucesso || quinvo::text::Utf8Length(linhas[0]) <= 26) return;
   for (const TImportadoBarueri& f : kImportado) r.*f.membro = f.valor(lida, l2);
   r.Data = lida.DataEmissao;
   if (texto::EhDataZero(r.Data)) throw EFiscNFSeException("Data de emissão inválida no arquivo de retorno.");
@@ -888,7 +910,7 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TN
   const bool producao = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1;
   const std::string& link = (producao ? FConfigWebServices.Producao : FConfigWebServices.Homologacao).LinkURL;
   r.Link = (link.empty() ? (producao ? kDownloadBarueriProducao : kDownloadBarueriHomologacao) : link) +
-           "?codigoautenticidade=" + r.Protocolo + "&numdoc=" + NomeSeguro(lida.Tomador.IdentificacaoTomador.CpfCnpj);
+           "?codigoautenticidade=" + r.Protocolo + "&numdoc=" + lida.Tomador.IdentificacaoTomador.CpfCnpj;
   // The NFS-e in XML takes the place of the returned lines when the link gives it.
   const std::string baixado = texto::Win1252ParaUtf8(FAOwner.DFe().SSL().HTTPGet(r.Link));
   const bool nfse = baixado.find(kNfseXml) != std::string::npos;
@@ -896,7 +918,7 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TN
   SalvarXmlNfse(CarregarXmlNfse(NotaDoRps(FAOwner, r.NumeroRps), nfse ? r.ArquivoRetorno : arquivo));
 }
 
-void TFiscNFSeProviderISSBarueri::LerServicosTomados(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
+void TFiscNFSeProviderISSBarueri::TratarRetornoConsultaNFSeServicoTomado(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
   const TFiscXmlNode* lista = Filho(raiz, "ListaNfe");
   if (lista) LerListaMensagens(lista, r, "ListaMensagemRetorno", "MensagemRetorno");
   r.Sucesso = r.Erros().Count() == 0;
@@ -925,13 +947,18 @@ void TFiscNFSeProviderISSBarueri::TratarRetorno(TServicoNFSe s, TNFSeWebserviceR
   LerRespostaComMensagens(r, "ListaMensagemRetorno", "MensagemRetorno", [&](const TFiscXmlNode* raiz) {
     switch (s) {
       case TServicoNFSe::ConsultaSituacao:
-        if (const TFiscXmlNode* l = Filho(raiz, "ListaNfeArquivosRPS")) return LerLeituras(l, kSituacaoLida, r);
+        if (const TFiscXmlNode* l = Filho(raiz, "ListaNfeArquivosRPS")) {
+          LerLeituras(l, kSituacaoLida, r);
+          bool ok = false;
+          r.DescSituacao = SituacaoLoteRpsToDescr(StrToSituacaoLoteRps(ok, r.Situacao));
+          return;
+        }
         return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
       case TServicoNFSe::ConsultaLoteRps: return LerArquivoRetorno(raiz, r);
-      case TServicoNFSe::ConsultaNFSe: return LerServicosTomados(raiz, r);
+      case TServicoNFSe::ConsultaNFSe: return TratarRetornoConsultaNFSeServicoTomado(raiz, r);
       default:
         r.Data = NowLocal();
-        r.Protocolo = NomeSeguro(Texto(raiz, "ProtocoloRemessa"));
+        r.Protocolo = Texto(raiz, "ProtocoloRemessa");
     }
   });
 }

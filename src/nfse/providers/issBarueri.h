@@ -19,20 +19,12 @@ inline constexpr const char* kDownloadBarueriProducao = "https://www.barueri.sp.
 inline constexpr const char* kDownloadBarueriHomologacao = "https://testeeiss.barueri.sp.gov.br/nfe/xmlNFe.ashx";
 
 namespace barueri {
-// An amount in cents, zeros left to 15.
-std::string Centavos(double v);
 // The service description of record 2: line breaks as "|", at most 13
 // lines of at most 100 characters.
 std::string QuebrarDiscriminacao(const std::string& texto, size_t maximo);
 // The batch-state and return-file names of a protocol.
 std::string ProtocoloSituacao(const std::string& protocolo);
 std::string ArquivoRetorno(const std::string& protocolo);
-// The municipality's processing-error codes: index of a code (133, ok false,
-// for a text that is none), its description and correction.
-int StrToCodigoErro(bool& ok, std::string_view codigo);
-std::string CodigoErroToDescricao(int indice);
-std::string CodigoErroToCorrecao(int indice);
-bool LinhaTemErros(std::string_view linha);
 // The codes appended to a returned line (none when it carries none).
 std::vector<std::string> CodigosDaLinha(std::string_view linha);
 // The batch state's caption ("Aguardando Processamento" for a code not in the table).
@@ -70,6 +62,13 @@ class TFiscNFSeProviderISSBarueri : public TOwnLayoutProviderDe<TNFSeW_ISSBaruer
   TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;
   std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) override;
   static std::string SituacaoLoteRpsToStr(TSituacaoLoteRps v);
+  // The municipality's processing-error codes: index of a code (133, ok false,
+  // for a text that is none), its description and correction, and whether a
+  // returned line carries codes.
+  static int StrToCodigoErro(bool& ok, std::string_view codigo);
+  static std::string CodigoErroToDescricao(int indice);
+  static std::string CodigoErroToCorrecao(int indice);
+  static bool LinhaTemErros(std::string_view linha);
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
   // The answer reader of a service on r.ArquivoRetorno.
@@ -84,6 +83,7 @@ class TFiscNFSeProviderISSBarueri : public TOwnLayoutProviderDe<TNFSeW_ISSBaruer
   void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void PrepararConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r);
 
  private:
   std::string Mensagem(const char* raiz, const std::string& corpo) const;
@@ -91,7 +91,7 @@ class TFiscNFSeProviderISSBarueri : public TOwnLayoutProviderDe<TNFSeW_ISSBaruer
   std::string MensagemArquivo(const std::string& nome, const std::string& arquivo) const;
   // The parts of the answers after their one message.
   void LerArquivoRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
-  void LerServicosTomados(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
+  void TratarRetornoConsultaNFSeServicoTomado(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
 };
 
 }  // namespace quinvo::nfse

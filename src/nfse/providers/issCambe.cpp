@@ -116,12 +116,14 @@ void LerEndereco(TLeituraCtx& c, const TFiscXmlNode* n, const std::string& prefi
   NomearMunicipio(c.r, e, CodigoIbge(e.CodigoMunicipio));
 }
 
-// Year and month of the competence, day 1. A year 0 gives no date; so does
-// a month out of 1..12, which the layout never sends: the issued note the
-// mirror carries is read and kept all the same, without its competence.
+// The competence: the year's text and the month in two digits, read as a
+// date of day 1. Neither given, or a year 0000, is no date; a month out of
+// 1..12 does not read and ends the reading.
 dfe::TDateTime Competencia(const std::string& ano, int mes) {
-  if (ano.size() != 4 || !texto::SomenteDigitos(ano) || std::stoi(ano) <= 0 || mes < 1 || mes > 12) return {};
-  return dfe::EncodeDateTime(std::stoi(ano), mes, 1);
+  if (ano.empty() && mes == 0) return {};
+  const std::string t = ano + (mes >= 0 && mes < 10 ? "0" : "") + std::to_string(mes);
+  if (t.size() == 6 && t.compare(0, 4, "0000") == 0) return {};
+  return texto::TextoParaDataHora(t);
 }
 
 const TLinhaLida kIdentificacao[] = {
@@ -226,8 +228,8 @@ bool TNFSeW_ISSCambe::GerarXml() {
 // ---- reader ------------------------------------------------------------------
 
 void TNFSeR_ISSCambe::LerXmlNfse(const TFiscXmlNode* raiz) {
-  // The answer's root holds the list; a stored mirror may start with it.
-  const TFiscXmlNode* lista = raiz->LocalName() == "ListaDadosNFSeInfo" ? raiz : Filho(raiz, "ListaDadosNFSeInfo");
+  // The answer's root holds the list.
+  const TFiscXmlNode* lista = Filho(raiz, "ListaDadosNFSeInfo");
   TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
   LerLinhas(c, Filho(Filho(Filho(lista, "DadosNFSe"), "EspelhoXML"), "NFSe"), kNfseLida);
 }

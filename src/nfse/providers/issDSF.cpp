@@ -81,10 +81,10 @@ const TFiscXmlNode* FilhoExato(const TFiscXmlNode* n, std::string_view nome) {
   return nullptr;
 }
 
-// The answer's return element: the root's child of that name (as written
-// when exato), or the root itself when a path already led to it.
-const TFiscXmlNode* Retorno(const TFiscXmlNode* raiz, std::string_view nome, bool exato = false) {
-  return raiz && raiz->LocalName() == nome ? raiz : exato ? FilhoExato(raiz, nome) : Filho(raiz, nome);
+// The answer's return element: the root's child of that name (by its local
+// name), or, when raizPropria, the root itself when its name as written is it.
+const TFiscXmlNode* Retorno(const TFiscXmlNode* raiz, std::string_view nome, bool raizPropria) {
+  return raizPropria && raiz && raiz->Name() == nome ? raiz : Filho(raiz, nome);
 }
 
 }  // namespace
@@ -332,7 +332,6 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
     // The note's Assinatura: the provider's text signed with the certificate (RSA-SHA1, Base64).
     d.Assinatura = AssinaturaDoTexto(FAOwner, dsf::TextoAssinaturaRps(d, *this, FVariante.campinas));
     lista += SemDeclaracao(PrepararRpsProprio(nota, FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe, r));
-    if (r.Erros().Count() > 0) return;
     if (i == 0 && !FVariante.campinas) x.transacao = d.Transacao == snSim;
     for (const auto& it : d.Servico.ItemServico) {
       x.servicos += it->ValorTotal;
@@ -426,15 +425,15 @@ void LerResumos(const TFiscXmlNode* ret, const TFiscXmlNode* c, TNFSeWebserviceR
 // What a missing return element means: nothing read, "no NFS-e" (X203), or
 // an exception naming the element.
 enum class TFaltaDSF { Nada, SemNFSe, Excecao };
-// A service's answer: its return element (none: the root itself; found as
-// written when exato), whether an answer without a root is an error, whether
+// A service's answer: its return element (none: the root itself; the root
+// too when its name as written is it, raizPropria), whether an answer without a root is an error, whether
 // its header brings messages (else only the element's own), what a missing
 // element means, and then its Nota list (loaded into the notes: by the RPS
 // when porRps, its own numbers when proprios) or the rest read by ler.
 struct TRetornoDSF {
   TServicoNFSe servico;
   const char* retorno;
-  bool exato, vazio, cabecalho;
+  bool raizPropria, vazio, cabecalho;
   TFaltaDSF falta;
   const char* notas;
   bool porRps, proprios;
@@ -515,7 +514,10 @@ void TFiscNFSeProviderISSDSF::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRespo
   TNFSeWebserviceResponse& r = Resposta(s);
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz && l->vazio) throw EFiscNFSeException("Arquivo xml vazio.");
-    const TFiscXmlNode* ret = *l->retorno ? Retorno(raiz, l->retorno, l->exato) : raiz;
+    const TFiscXmlNode* ret = !*l->retorno ? raiz
+                              : FVariante.retornoNoCaminho && raiz && raiz->LocalName() == l->retorno
+                                  ? raiz
+                                  : Retorno(raiz, l->retorno, l->raizPropria);
     if (!ret && l->falta == TFaltaDSF::Excecao) throw EFiscNFSeException(std::string(l->retorno) + " não encontrado.");
     if (!ret && l->falta == TFaltaDSF::SemNFSe) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     if (!ret) return;

@@ -24,6 +24,8 @@ struct TVarianteDSF {
   bool campinas;
   std::string_view webservice;
   TmodoEnvio modoEnvio;
+  // The answer path already leads to the return element (its root is it).
+  bool retornoNoCaminho = false;
 };
 
 namespace dsf {
@@ -50,7 +52,8 @@ class TNFSeR_ISSDSF : public TNFSeRClass {
   void LerXmlNfse(const dfe::TFiscXmlNode* n);
   void LerXmlRps(const dfe::TFiscXmlNode* n);
   // The deductions and the items, each list when it has entries.
-  void LerListas(const dfe::TFiscXmlNode* n);
+  void LerDeducoes(const dfe::TFiscXmlNode* n);
+  void LerItens(const dfe::TFiscXmlNode* n);
   void LerMunicipioTomador();
 };
 

@@ -216,10 +216,14 @@ void TNFSeR_ISSDSF::LerMunicipioTomador() {
   NomearMunicipio(*this, NFSe.Tomador.Endereco, CodigoIbge(NFSe.Tomador.Endereco.CodigoMunicipio));
 }
 
-void TNFSeR_ISSDSF::LerListas(const TFiscXmlNode* n) {
+void TNFSeR_ISSDSF::LerDeducoes(const TFiscXmlNode* n) {
   auto& s = NFSe.Servico;
   LerListaDSF(n, "Deducoes", "Deducao", s.Deducao, kDeducaoLida, s.Valores.ValorDeducoes,
               &TDeducaoCollectionItem::ValorDeduzir);
+}
+
+void TNFSeR_ISSDSF::LerItens(const TFiscXmlNode* n) {
+  auto& s = NFSe.Servico;
   // The items read back take their descriptions' line breaks again.
   if (LerListaDSF(n, "Itens", "Item", s.ItemServico, kItemLido, s.Valores.ValorServicos,
                   &TItemServicoCollectionItem::ValorTotal))
@@ -242,7 +246,8 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
     LerCamposLidos(n, kServicoNotaLido, NFSe, FpQuebradeLinha);
     v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   }
-  LerListas(n);
+  LerDeducoes(n);
+  LerItens(n);
   if (s.Operacao == toSemDeducao || s.Operacao == toComDeducaoMateriais)
     NFSe.NaturezaOperacao = s.CodigoMunicipio == NFSe.Prestador.Endereco.CodigoMunicipio ? no1 : no2;
   else if (s.Operacao == toImuneIsenta && s.Tributacao == ttIsentaISS) NFSe.NaturezaOperacao = no3;
@@ -259,7 +264,8 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
 void TNFSeR_ISSDSF::LerXmlRps(const TFiscXmlNode* n) {
   for (std::span<const TCampoLido> t : kRpsLidas) LerCamposLidos(n, t, NFSe, FpQuebradeLinha);
   LerMunicipioTomador();
-  LerListas(n);
+  LerDeducoes(n);
+  LerItens(n);
 }
 
 bool TNFSeR_ISSDSF::LerXml() {

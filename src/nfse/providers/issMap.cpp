@@ -2,6 +2,7 @@
 // RPS readers, the four HTTP operations and the answer catalogue.
 #include "nfse/providers/issMap.h"
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -57,12 +58,12 @@ std::string TCifra::Texto(const std::string& valor) const {
 }
 
 std::string ValorTexto(double v) {
-  // Rounded to cents, "." as separator whatever the locale, no leading zero.
+  // Rounded to cents, the process's decimal separator, no leading zero.
   const long long centavos = std::llround(v * 100);
   const long long inteiro = std::llabs(centavos / 100), resto = std::llabs(centavos % 100);
   char buf[48];
-  std::snprintf(buf, sizeof buf, "%s%s.%02lld", centavos < 0 ? "-" : "", inteiro == 0 ? "" : std::to_string(inteiro).c_str(),
-                resto);
+  std::snprintf(buf, sizeof buf, "%s%s%s%02lld", centavos < 0 ? "-" : "",
+                inteiro == 0 ? "" : std::to_string(inteiro).c_str(), std::localeconv()->decimal_point, resto);
   return buf;
 }
 
@@ -246,6 +247,7 @@ const TCampoMap kCampos[] = {
 
 bool TNFSeW_ISSMap::GerarXml() {
   const issmap::TCifra cifra(ChaveAutoriz);
+  Configuracao();
   ListaDeAlertas().Clear();
   Document().Clear();
   auto raiz = CreateElement("rps");
@@ -347,12 +349,8 @@ bool TNFSeR_ISSMap::LerXml() {
   return ok;
 }
 
-bool TNFSeR_ISSMap::LerXmlNfse(const TFiscXmlNode* no) {
-  const TFiscXmlNode* n = Filho(no, "NOTA");
-  if (!n) n = no;
+void TNFSeR_ISSMap::LerCancelamento(const TFiscXmlNode* n) {
   TNFSe& d = NFSe;
-  auto& v = d.Servico.Valores;
-  // The cancellation block.
   const std::string dc = Texto(n, "DATACANCEL"), hc = Texto(n, "HORACANCEL");
   if (TemDigito(dc) && TemDigito(hc)) d.NfseCancelamento.DataHora = DataDMA(dc + " " + hc);
   d.MotivoCancelamento = Texto(n, "MOTIVOCANCEL");
@@ -362,6 +360,14 @@ bool TNFSeR_ISSMap::LerXmlNfse(const TFiscXmlNode* no) {
                                !texto::TrimFisc(d.MotivoCancelamento).empty() ||
                                !texto::TrimFisc(d.JustificativaCancelamento).empty();
   if (d.NfseCancelamento.Sucesso) d.SituacaoNfse = snCancelado;
+}
+
+bool TNFSeR_ISSMap::LerXmlNfse(const TFiscXmlNode* no) {
+  const TFiscXmlNode* n = Filho(no, "NOTA");
+  if (!n) n = no;
+  TNFSe& d = NFSe;
+  auto& v = d.Servico.Valores;
+  LerCancelamento(n);
   d.Link = texto::Substituir(Texto(n, "LINK"), "&amp;", "&");
   d.NumeroLote = Texto(n, "LOTE");
   d.Numero = d.InfID.ID = Texto(n, "COD");
@@ -392,7 +398,7 @@ bool TNFSeR_ISSMap::LerXmlNfse(const TFiscXmlNode* no) {
   p.IdentificacaoPrestador.InscricaoMunicipal = Texto(n, "PRESTCODMOBILIARIO");
   const auto endereco = [&](const char* pre, TEndereco& e) {
     const std::string s(pre);
-    e.Endereco = texto::TrimFisc(Texto(n, s + "PREFIXODESC") + " " + Texto(n, s + "LOGDESC"));
+    e.Endereco = Texto(n, s + "PREFIXODESC") + " " + Texto(n, s + "LOGDESC");
     e.Numero = Texto(n, s + "NUMERO");
     e.Bairro = Texto(n, s + "BAIRRODESC");
     e.CodigoMunicipio = Texto(n, s + "MUNICIPIOCOD");

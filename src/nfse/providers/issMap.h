@@ -46,6 +46,10 @@ class TNFSeR_ISSMap : public TNFSeRClass {
   bool LerXml() override;
   bool LerXmlNfse(const dfe::TFiscXmlNode* n);
   bool LerXmlRps(const dfe::TFiscXmlNode* n);
+
+ private:
+  // The cancellation block of a NOTA: its date, reason and justification.
+  void LerCancelamento(const dfe::TFiscXmlNode* n);
 };
 
 // The services the vendor offers, each through its one call.

@@ -48,6 +48,9 @@ TEST_F(NFSeInfiscAPIPropria, TheDpsGoesAsTheNationalFlowAndTheDanfseUnderTheVend
   const json g = mock_->Pedidos().back();
   EXPECT_EQ(g["method"], "GET");
   EXPECT_EQ(g["path"], "/api/nfse/pdf/" + kChave);
+  // A key is sent as given, one path segment: what would leave it goes encoded.
+  c_->ObterDANFSE("ab/../c?x");
+  EXPECT_EQ(c_->WebService().ObterDANFSE.ArquivoEnvio, "/nfse/pdf/ab%2F..%2Fc%3Fx");
 
   // The schemas: the folder, PadraoNacional and the version, no environment.
   c_->Configuracoes().Arquivos().SetPathSchemas("/s/");

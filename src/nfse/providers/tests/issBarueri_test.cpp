@@ -170,7 +170,6 @@ TEST_F(NFSeBarueri, TheDescriptionKeepsThirteenLinesOfAHundredCharacters) {
                {vinte, "l0|l1|l2|l3|l4|l5|l6|l7|l8|l9|l10|l11|l12"},
                {"", ""}};
   for (const auto& k : casos) EXPECT_EQ(barueri::QuebrarDiscriminacao(k.entrada, 100), k.saida) << k.entrada;
-  EXPECT_EQ(barueri::Centavos(1234.5), "000000000123450");
 }
 
 TEST_F(NFSeBarueri, ACancelledRpsIsAWholeFileAndTheCancellationSendsIt) {
@@ -187,7 +186,7 @@ TEST_F(NFSeBarueri, ACancelledRpsIsAWholeFileAndTheCancellationSendsIt) {
   c_->CancelarNFSe(i);
   const auto& r = c_->WebService().CancelaNFSe;
   ASSERT_TRUE(r.Sucesso) << (r.Erros().Count() ? r.Erros()[0].Descricao : "");
-  EXPECT_EQ(r.Protocolo, "ENV99..x");  // only letters, digits, "." and "-" of an answer's name
+  EXPECT_EQ(r.Protocolo, "ENV99/../x");  // the answer's protocol as given
   EXPECT_NE(r.ArquivoEnvio.find("<NomeArquivoRPS>Rps-Canc-4711.txt</NomeArquivoRPS>"), std::string::npos);
   const auto linhas = LinhasDe(Arquivo(r.ArquivoEnvio));
   ASSERT_EQ(linhas.size(), 6u);
@@ -222,7 +221,7 @@ TEST_F(NFSeBarueri, ABatchGoesAsOneFileAndItsStateAndReturnFileComeBack) {
   const std::string nfse = "<ConsultarNfeServPrestadoResposta><ListaNfeServPrestado><CompNfeServPrestado>"
                            "<NfeServPrestado><InfNfeServPrestado><NumeroNfe>321</NumeroNfe><CodigoVerificacao>ABC123"
                            "</CodigoVerificacao><DataEmissao>2024-05-31T10:11:12</DataEmissao>"
-                           "<DeclaracaoServicoPrestado><InfDeclaracaoServicoPrestado><Rps><IdentificacaoRps><Numero>15"
+                           "<DeclaracaoServicoPrestado><InfDeclaracaoServicoPrestado><Competencia>2024-05-01</Competencia><Rps><IdentificacaoRps><Numero>15"
                            "</Numero><Serie>A</Serie></IdentificacaoRps><DataEmissao>2024-05-31T10:00:00</DataEmissao>"
                            "</Rps></InfDeclaracaoServicoPrestado></DeclaracaoServicoPrestado><CancelamentoNFe>"
                            "<DataCancelamento></DataCancelamento></CancelamentoNFe></InfNfeServPrestado>"
@@ -331,18 +330,60 @@ TEST_F(NFSeBarueri, ARefusedSendReportsTheAnswersOneMessage) {
   EXPECT_EQ(e.Erros()[0].Correcao, "Reenvie");
 }
 
+// The list's own code and message make the one entry: a list without a code
+// is still an error (its entries are not read), only "OK200" is none.
+TEST_F(NFSeBarueri, TheMessageListIsOneEntryUnlessItsCodeIsOk200) {
+  struct Caso {
+    const char* lista;
+    int erros;
+  } casos[] = {{"<ListaMensagemRetorno><MensagemRetorno><Codigo>E11</Codigo></MensagemRetorno></ListaMensagemRetorno>", 1},
+               {"<ListaMensagemRetorno><Codigo>OK200</Codigo></ListaMensagemRetorno>", 0},
+               {"", 0}};
+  for (const Caso& k : casos) {
+    mock_->Cenario({{"POST /nfeservice/wsrps.asmx@NFeLoteEnviarArquivo",
+                     Rota("NFeLoteEnviarArquivo", std::string(k.lista) + "<ProtocoloRemessa>ENV1</ProtocoloRemessa>")}});
+    c_->NotasFiscais().Clear();
+    Nota(c_->NotasFiscais().New().NFSe(), "15");
+    c_->Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    c_->Emitir("1", meAutomatico, false);
+    const auto& e = c_->WebService().Emite;
+    ASSERT_EQ(e.Erros().Count(), k.erros) << k.lista;
+    EXPECT_EQ(e.Sucesso, k.erros == 0) << k.lista;
+    if (k.erros) EXPECT_EQ(e.Erros()[0].Codigo, "") << k.lista;
+  }
+}
+
+// The NFS-e's ISO dates must read: a note without its issue date, or with
+// one whose parts are not numbers, fails its loading with the connection error.
+TEST_F(NFSeBarueri, AnNfseWhoseDateDoesNotReadIsAnError) {
+  for (const char* data : {"", "<DataEmissao>2024-0A-31T10:00:00</DataEmissao>"}) {
+    mock_->Cenario({{"POST /nfeservice/wsrps.asmx",
+                     Rota("ConsultaNFeRecebidaPeriodo", std::string("<ListaNfe><CompNfe><Nfe><InfNFe><NumeroNfe>1"
+                                                                    "</NumeroNfe>") +
+                                                            data + "</InfNFe></Nfe></CompNfe></ListaNfe>")}});
+    TInfConsultaNFSe i;
+    i.tpConsulta = tcServicoTomado;
+    c_->ConsultarNFSeGenerico(i);
+    const auto& r = c_->WebService().ConsultaNFSe;
+    EXPECT_FALSE(r.Sucesso) << data;
+    ASSERT_EQ(r.Erros().Count(), 1) << data;
+    EXPECT_EQ(r.Erros()[0].Codigo, "X999") << data;
+  }
+}
+
 // Without an address for the environment nothing is sent: the query ends in
 // the connection error that names the environment.
 TEST_F(NFSeBarueri, WithoutAnAddressTheQueryIsNotSent) {
   c_ = NovoComponente("[3505708]\nNome=Barueri\nUF=SP\nProvedor=ISSBarueri\nVersao=1.00\nParams=PMB004:\n",
                       caso_->Pasta() / "docs", mock_->Ca());
   c_->Configuracoes().Geral().SetCodigoMunicipio(3505708);
-  c_->ConsultarSituacao("123");
+  c_->ConsultarSituacao("1&2");
   const auto& s = c_->WebService().ConsultaSituacao;
+  // The message is well-formed XML whatever the protocol holds.
+  EXPECT_NE(s.ArquivoEnvio.find("<ProtocoloRemessa>ENV1&amp;2</ProtocoloRemessa>"), std::string::npos) << s.ArquivoEnvio;
   ASSERT_EQ(s.Erros().Count(), 1);
   EXPECT_EQ(s.Erros()[0].Codigo, "X999");
-  EXPECT_EQ(s.Erros()[0].Descricao, "Erro de Conexão: Não informado a URL de Homologação, favor entrar em contato com "
-                                    "a Prefeitura ou Provedor.");
+  EXPECT_EQ(s.Erros()[0].Descricao, "Erro de Conexão: ERR_SEM_URL");
   EXPECT_TRUE(mock_->Pedidos().empty());
 }
 
@@ -358,13 +399,13 @@ TEST_F(NFSeBarueri, TheReturnedFileNamesItsErrorsAndItsNotesAreRead) {
                {std::string(1970, 'x').replace(0, 1, "6") + "204", {}}};
   for (const auto& k : casos) EXPECT_EQ(barueri::CodigosDaLinha(k.linha), k.codigos) << k.linha.substr(1970);
   bool ok = true;
-  EXPECT_EQ(barueri::CodigoErroToDescricao(barueri::StrToCodigoErro(ok, "204")),
+  EXPECT_EQ(TFiscNFSeProviderISSBarueri::CodigoErroToDescricao(TFiscNFSeProviderISSBarueri::StrToCodigoErro(ok, "204")),
             "Número de RPS não Informado ou inválido. Numeração máxima permitida 0009999999");
-  EXPECT_EQ(barueri::CodigoErroToCorrecao(barueri::StrToCodigoErro(ok, "213")),
+  EXPECT_EQ(TFiscNFSeProviderISSBarueri::CodigoErroToCorrecao(TFiscNFSeProviderISSBarueri::StrToCodigoErro(ok, "213")),
             "Informar o Código Especificado: 01 para Extravio / 02 para Dados Incorretos / 03 para Substituição");
-  EXPECT_EQ(barueri::CodigoErroToDescricao(barueri::StrToCodigoErro(ok, "950")), "Desconhecido");
+  EXPECT_EQ(TFiscNFSeProviderISSBarueri::CodigoErroToDescricao(TFiscNFSeProviderISSBarueri::StrToCodigoErro(ok, "950")), "Desconhecido");
   EXPECT_FALSE(ok);
-  EXPECT_EQ(barueri::StrToCodigoErro(ok, "901"), 132);
+  EXPECT_EQ(TFiscNFSeProviderISSBarueri::StrToCodigoErro(ok, "901"), 132);
   struct Nome {
     const char *protocolo, *situacao, *retorno;
   };
@@ -415,7 +456,8 @@ TEST_F(NFSeBarueri, TheReturnedFileNamesItsErrorsAndItsNotesAreRead) {
 TEST_F(NFSeBarueri, ServicesTakenLoadEveryNoteAndReportTheirMessageOnce) {
   std::string comps;
   for (const char* n : {"1", "2", "3"})
-    comps += std::string("<CompNfe><Nfe><InfNFe><NumeroNfe>") + n + "</NumeroNfe></InfNFe></Nfe></CompNfe>";
+    comps += std::string("<CompNfe><Nfe><InfNFe><NumeroNfe>") + n +
+             "</NumeroNfe><DataEmissao>2024-05-31T10:00:00</DataEmissao></InfNFe></Nfe></CompNfe>";
   mock_->Cenario({{"POST /nfeservice/wsrps.asmx",
                    Rota("ConsultaNFeRecebidaPeriodo", "<ListaNfe>" + comps + "</ListaNfe>")}});
   TInfConsultaNFSe i;
@@ -480,7 +522,7 @@ TEST_F(NFSeBarueri, TheMunicipalitysNfseInXmlIsReadIntoTheNote) {
       "</DataEmissao><PrestadorServico><RazaoSocial>Prest</RazaoSocial><IdentificacaoPrestador><InscricaoMunicipal>123"
       "</InscricaoMunicipal><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj></IdentificacaoPrestador><Endereco><Cidade>"
       "Barueri</Cidade></Endereco></PrestadorServico><DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico>"
-      "<Rps><IdentificacaoRps><Numero>15</Numero><Serie>A</Serie></IdentificacaoRps></Rps><Servico><Discriminacao>x|y"
+      "<Competencia>2024-05-01T00:00:00</Competencia><Rps><DataEmissao>2024-05-30</DataEmissao><IdentificacaoRps><Numero>15</Numero><Serie>A</Serie></IdentificacaoRps></Rps><Servico><Discriminacao>x|y"
       "</Discriminacao><ValoresServicoPrestado><Aliquota>2</Aliquota><ValorServicos>100</ValorServicos><ValorPis>1.5"
       "</ValorPis></ValoresServicoPrestado><Fatura><NumeroFatura>9</NumeroFatura><ValorFatura>5.5</ValorFatura>"
       "</Fatura></Servico><TomadorServico><IdentificacaoTomador><CpfCnpj><Cpf>12345678909</Cpf></CpfCnpj>"

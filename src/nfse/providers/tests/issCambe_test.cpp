@@ -25,6 +25,9 @@ std::string Espelho(const std::string& numero, const std::string& extra) {
          "um;dois</servicoDiscriminacao></demaisDados></NFSe></EspelhoXML></DadosNFSe></ListaDadosNFSeInfo>";
 }
 
+// The answer's element as the provider stores it: the list inside it.
+std::string NaResposta(const std::string& espelho) { return "<Resposta>" + espelho + "</Resposta>"; }
+
 std::string Soap11(const std::string& corpo) {
   return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><ns2:Resposta "
          "xmlns:ns2=\"urn:x\">" + corpo + "</ns2:Resposta></soap:Body></soap:Envelope>";
@@ -162,6 +165,10 @@ TEST_F(NFSeCambe, RangeAndPeriodQueriesCheckWhatTheyNeed) {
       {"range", tcPorFaixa, "10", " ", false, "",
        "<servicosTomados>2</servicosTomados><faixaNumero><numeroInicial>10</numeroInicial><numeroFinal> </numeroFinal>"
        "<tipoFaixa>1</tipoFaixa></faixaNumero><dadosPrestador><prestadorCMC>123456</prestadorCMC></dadosPrestador>"},
+      // A number holding markup stays text of its element (the message keeps its shape).
+      {"range with markup", tcPorFaixa, "1<2", "3&4", false, "",
+       "<servicosTomados>2</servicosTomados><faixaNumero><numeroInicial>1&lt;2</numeroInicial><numeroFinal>3&amp;4"
+       "</numeroFinal>"},
       {"period with only its start", tcPorPeriodo, "", "", false, "",
        "<servicosTomados>2</servicosTomados><dadosPrestador><prestadorCMC>123456</prestadorCMC></dadosPrestador>"},
       {"period", tcPorPeriodo, "", "", true, "",
@@ -195,7 +202,7 @@ TEST_F(NFSeCambe, TheMirrorsCodesCompetenceAndMessagesAreRead) {
   TNFSe n;
   TtpXML tipo = txmlRPS;
   std::string tratado;
-  ASSERT_TRUE(c_->Provider()->LerXML(Espelho("555", "<statusNFSe>CANCELADA</statusNFSe>"), n, tipo, tratado));
+  ASSERT_TRUE(c_->Provider()->LerXML(NaResposta(Espelho("555", "<statusNFSe>CANCELADA</statusNFSe>")), n, tipo, tratado));
   EXPECT_EQ(tipo, txmlNFSe);
   EXPECT_EQ(n.SituacaoNfse, snCancelado);
   EXPECT_EQ(n.Competencia, dfe::EncodeDateTime(2024, 3, 1));
@@ -203,28 +210,35 @@ TEST_F(NFSeCambe, TheMirrorsCodesCompetenceAndMessagesAreRead) {
   EXPECT_EQ(n.Tomador.IdentificacaoTomador.Tipo, tpPJdoMunicipio);  // 9 is no code
   EXPECT_EQ(n.SituacaoTrib, tsIsenta);                              // "5" reads as the first of its two
   EXPECT_EQ(n.Servico.Discriminacao, "um\r\ndois");
+  // The list is looked for under the root: a document that starts with it is no note.
+  TNFSe solto;
+  ASSERT_TRUE(c_->Provider()->LerXML(Espelho("558", ""), solto, tipo, tratado));
+  EXPECT_EQ(solto.Numero, "");
   TNFSe m;
-  ASSERT_TRUE(c_->Provider()->LerXML(Espelho("556", "<statusNFSe>cancelada</statusNFSe>"), m, tipo, tratado));
+  ASSERT_TRUE(c_->Provider()->LerXML(NaResposta(Espelho("556", "<statusNFSe>cancelada</statusNFSe>")), m, tipo, tratado));
   EXPECT_EQ(m.SituacaoNfse, snNormal);
 
   // The competence from year and month: none without both, none for a year
-  // 0000; a month out of 1..12 gives no competence either, and the issued
-  // note is read all the same.
+  // 0000; a month out of 1..12 does not read, and the reading ends in error.
   const auto semCompetencia = [](std::string x, const std::string& ano, const std::string& mes) {
     x.replace(x.find("<anoCompetencia>"), std::string("<anoCompetencia>2024</anoCompetencia><mesCompetencia>3"
                                                       "</mesCompetencia>").size(), ano + mes);
     return x;
   };
   for (const auto& [ano, mes] : {std::pair<std::string, std::string>{"", ""},
-                                 {"<anoCompetencia>0000</anoCompetencia>", "<mesCompetencia>3</mesCompetencia>"},
-                                 {"<anoCompetencia>2024</anoCompetencia>", "<mesCompetencia>13</mesCompetencia>"},
-                                 {"<anoCompetencia>2024</anoCompetencia>", "<mesCompetencia>0</mesCompetencia>"}}) {
+                                 {"<anoCompetencia>0000</anoCompetencia>", "<mesCompetencia>3</mesCompetencia>"}}) {
     TNFSe k;
-    ASSERT_TRUE(c_->Provider()->LerXML(semCompetencia(Espelho("557", ""), ano, mes), k, tipo, tratado)) << ano << mes;
+    ASSERT_TRUE(c_->Provider()->LerXML(NaResposta(semCompetencia(Espelho("557", ""), ano, mes)), k, tipo, tratado)) << ano << mes;
     EXPECT_EQ(k.Competencia, dfe::TDateTime{}) << ano << mes;
     EXPECT_EQ(k.Numero, "557") << ano << mes;
   }
-  // Through the send: the authorised note of such a mirror is no failure.
+  for (const char* mes : {"<mesCompetencia>13</mesCompetencia>", "<mesCompetencia>0</mesCompetencia>"}) {
+    TNFSe k;
+    EXPECT_ANY_THROW(c_->Provider()->LerXML(
+        NaResposta(semCompetencia(Espelho("557", ""), "<anoCompetencia>2024</anoCompetencia>", mes)), k, tipo, tratado))
+        << mes;
+  }
+  // Through the send: such a mirror is the connection error of a reading that failed.
   mock_->Cenario({{"POST /nfse-ws/services",
                    Rota(semCompetencia(Espelho("559", ""), "<anoCompetencia>2024</anoCompetencia>",
                                        "<mesCompetencia>13</mesCompetencia>"))}});
@@ -232,10 +246,9 @@ TEST_F(NFSeCambe, TheMirrorsCodesCompetenceAndMessagesAreRead) {
   c_->Emitir("4", meAutomatico, false);
   {
     const auto& e = c_->WebService().Emite;
-    EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
-    EXPECT_EQ(e.NumeroNota, "559");
-    ASSERT_EQ(c_->NotasFiscais().Count(), 2);
-    EXPECT_EQ(c_->NotasFiscais().Items(1).NFSe().Numero, "559");
+    EXPECT_FALSE(e.Sucesso);
+    ASSERT_GE(e.Erros().Count(), 1);
+    EXPECT_EQ(e.Erros()[e.Erros().Count() - 1].Codigo, "X999");
   }
 
   // Messages: one without text is skipped; the other is an error.

@@ -311,6 +311,7 @@ TEST_F(NFSeDSF, ABatchGoesSignedInCdataAndItsAnswerAndQueriesComeBack) {
   EXPECT_EQ(e.NumeroNota, "900");
   EXPECT_EQ(e.CodigoVerificacao, "CV9");
   ASSERT_EQ(e.Alertas().Count(), 1);
+  // The answer's document comes escaped: its own "&amp;" is the vendor's "&".
   EXPECT_EQ(e.Alertas()[0].Descricao, "Aviso & nota");
 
   // The batch: the root with its three namespaces, the header, the signed Lote.
@@ -377,6 +378,19 @@ TEST_F(NFSeDSF, ABatchGoesSignedInCdataAndItsAnswerAndQueriesComeBack) {
   EXPECT_DOUBLE_EQ(lida.Servico.Valores.ValorIss, 50);
   EXPECT_DOUBLE_EQ(lida.Servico.Valores.ValorIssRetido, 50);
   EXPECT_EQ(lida.Servico.ItemServico.Items(0).Descricao, "ab");
+
+  // The answer's return element is looked for among the handed element's
+  // children: an answer that is that element itself is no reading.
+  mock_->Cenario({{"POST /hom@consultarNFSeRps",
+                   Resposta("<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+                            "<RetornoConsultaNFSeRPS><NotasConsultadas><Nota><NumeroNota>900</NumeroNota></Nota>"
+                            "</NotasConsultadas></RetornoConsultaNFSeRPS></soapenv:Body></soapenv:Envelope>",
+                            200, "text/xml")}});
+  c_->ConsultarNFSePorRps("15", "A1", "1");
+  const auto& sem = c_->WebService().ConsultaNFSeporRps;
+  EXPECT_FALSE(sem.Sucesso);
+  ASSERT_GE(sem.Erros().Count(), 1);
+  EXPECT_EQ(sem.Erros()[sem.Erros().Count() - 1].Codigo, "X999");
 }
 
 TEST_F(NFSeDSF, RequestsCheckWhatTheyNeedBeforeAnythingIsSent) {

@@ -250,6 +250,7 @@ TEST_P(NFSeISSMap, TheNoteAndRpsDocumentsAreRead) {
   EXPECT_DOUBLE_EQ(n.Servico.Valores.OutrasRetencoes, 2);
   EXPECT_EQ(n.Prestador.NomeFantasia, "Prestador");
   EXPECT_EQ(n.Prestador.Endereco.Endereco, "Rua A");
+  EXPECT_EQ(n.Tomador.Endereco.Endereco, " ");  // prefix, blank, street, none given
   ASSERT_EQ(n.Servico.ItemServico.Count(), 2);
   EXPECT_DOUBLE_EQ(n.Servico.ItemServico[0].ValorTotal, 20);
   EXPECT_DOUBLE_EQ(n.Servico.ItemServico[1].ValorTotal, 5);
