@@ -219,7 +219,7 @@ class TNFSeR_IPM204 : public TNFSeR_ABRASFv2 {
   using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
   bool LerXml() override;
   // Every "&amp;#13;" a line break, the text trimmed.
-  static std::string NormatizarXml(const std::string& xml);
+  std::string NormatizarXml(const std::string& xml) override;
 
  protected:
   bool LerXmlNfse(No no) override;
