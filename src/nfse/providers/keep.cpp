@@ -26,11 +26,11 @@ struct TCtxKeep {
   long long cidade;
 };
 
-std::string Documento(const TIdentificacao& i) {
+std::string ObterDocumento(const TIdentificacao& i) {
   const std::string nif = texto::TrimFisc(i.Nif);
   return !nif.empty() ? nif : RemoverPrefixoChave(i.CpfCnpj);
 }
-bool Exterior(int pais) { return pais >= 1 && pais != 1058; }
+bool EhTomadorExterior(int pais) { return pais >= 1 && pais != 1058; }
 
 #define M(expr) QUINVO_MEMBRO(TCtxKeep, expr)
 #define Q(expr) QUINVO_QUANDO(TCtxKeep, expr)
@@ -54,11 +54,11 @@ const TMembro kTomador[] = {
     {"ie", jmTexto, false, M(Txt(ID.InscricaoEstadual))},
     {"im", jmTexto, false, M(Txt(ID.InscricaoMunicipal))},
     {"caepf", jmTexto, false, M(Txt(texto::SomenteNumeros(ID.CAEPF)))},
-    {"pais", jmTexto, false, M(Txt(END.xPais)), Q(Exterior(END.CodigoPais))},
-    {"pais", jmTexto, true, M(Txt("Brasil")), Q(!Exterior(END.CodigoPais))},
-    {"exterior_cidade", jmTexto, false, M(Txt(END.xMunicipio)), Q(Exterior(END.CodigoPais))},
-    {"exterior_provincia", jmTexto, false, M(Txt(END.UF)), Q(Exterior(END.CodigoPais))},
-    {"cidade", jmInteiro, false, M(Int(InteiroDe(END.CodigoMunicipio, 0))), Q(!Exterior(END.CodigoPais))},
+    {"pais", jmTexto, false, M(Txt(END.xPais)), Q(EhTomadorExterior(END.CodigoPais))},
+    {"pais", jmTexto, true, M(Txt("Brasil")), Q(!EhTomadorExterior(END.CodigoPais))},
+    {"exterior_cidade", jmTexto, false, M(Txt(END.xMunicipio)), Q(EhTomadorExterior(END.CodigoPais))},
+    {"exterior_provincia", jmTexto, false, M(Txt(END.UF)), Q(EhTomadorExterior(END.CodigoPais))},
+    {"cidade", jmInteiro, false, M(Int(InteiroDe(END.CodigoMunicipio, 0))), Q(!EhTomadorExterior(END.CodigoPais))},
 };
 #undef END
 #undef ID
@@ -69,12 +69,12 @@ const TMembro kTomador[] = {
 #define TM c.n.Servico.Valores.tribMun
 #define CE c.n.Servico.comExt
 const TMembro kDpsGeral[] = {
-    {"documento_tomador", jmTexto, true, M(Txt(Documento(c.n.Tomador.IdentificacaoTomador)))},
+    {"documento_tomador", jmTexto, true, M(Txt(ObterDocumento(c.n.Tomador.IdentificacaoTomador)))},
     {"competencia", jmTexto, true,
      M(Txt(texto::FormatarDataHoraOuVazio(texto::EhDataZero(c.n.Competencia) ? c.n.DataEmissao : c.n.Competencia,
                                           "yyyy-mm")))},
     {"dps_emitente", jmInteiro, true, M(Int(InteiroDe(tpEmitToStr(c.n.tpEmit), 1)))},
-    {"documento_intermediario", jmTexto, false, M(Txt(Documento(c.n.Intermediario.Identificacao)))},
+    {"documento_intermediario", jmTexto, false, M(Txt(ObterDocumento(c.n.Intermediario.Identificacao)))},
     {"item_servico_nacional", jmTexto, true, M(Txt(texto::SomenteNumeros(SRV.ItemListaServico)))},
     {"item_servico_municipal", jmTexto, false, M(Txt(texto::SomenteNumeros(SRV.CodigoTributacaoMunicipio)))},
     {"nbs", jmTexto, false, M(Txt(SRV.CodigoNBS))},
@@ -150,7 +150,7 @@ struct TCtxDeducao {
   IFiscNFSeXProvider& p;
 };
 const TMembro kDeducao[] = {
-    {"documento_fornecedor", jmTexto, false, QUINVO_MEMBRO(TCtxDeducao, Txt(Documento(c.d.fornec.Identificacao)))},
+    {"documento_fornecedor", jmTexto, false, QUINVO_MEMBRO(TCtxDeducao, Txt(ObterDocumento(c.d.fornec.Identificacao)))},
     {"tipo_documento", jmInteiro, true, QUINVO_MEMBRO(TCtxDeducao, Int(InteiroDe(c.p.tpDedRedToStr(c.d.tpDedRed), 0)))},
     {"nota_chave", jmTexto, false, QUINVO_MEMBRO(TCtxDeducao, Txt(c.d.chNFSe.empty() ? c.d.chNFe : c.d.chNFSe))},
     {"valor_deducao", jmNumero, true, QUINVO_MEMBRO(TCtxDeducao, Num(c.d.vDeducaoReducao))},
@@ -474,7 +474,7 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderKeep::CriarWebservice(TMe
   std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);
   if (!url.empty() && url.back() == '/') url.pop_back();
-  auto w = std::make_unique<TFiscNFSeXWebserviceKeep>(FAOwner, m, url + FpPath, "POST", "application/json");
+  auto w = std::make_unique<TFiscNFSeXWebserviceKeep>(FAOwner, m, url + FpPath, FpMethod, "application/json");
   if (m == tmGerar) {
     w->FTomador = FpTomador;
     w->FURLTomador = url + "/tomadores";
@@ -555,22 +555,23 @@ const TMembro kPedidoCancela[] = {
      QUINVO_MEMBRO(TInfCancelamento, Txt(PrimeirosCaracteres(c.MotCancelamento, 255)))},
 };
 // A request's text: compact, without line breaks.
-std::string SemQuebras(const Json& j) { return texto::TrocarQuebraDeLinha(Compacto(j), ""); }
+std::string PrepararJSONEnvio(const Json& j) { return texto::TrocarQuebraDeLinha(Compacto(j), ""); }
 }  // namespace
 
 void TFiscNFSeProviderKeep::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   if (!Conferir<TEmitenteConfNFSe>(r, kEmitente, e)) return;
-  r.ArquivoEnvio = SemQuebras(ObjetoJson(kPedidoToken, &e));
+  r.ArquivoEnvio = PrepararJSONEnvio(ObjetoJson(kPedidoToken, &e));
   FpPath = "/auth/token";
+  FpMethod = "POST";
 }
 
 void TFiscNFSeProviderKeep::TratarRetornoGerarToken(TNFSeGerarTokenResponse& r) {
   LerRespostaKeep(r, [&](const Json& j) {
     r.Token = Texto(j, "token");
     if (r.Token.empty()) return (void)r.AdicionarErro("X213", "Não foi retornado nenhum Token.");
-    // The lifetime in whole seconds (as a number or a text); twelve hours otherwise.
-    const bool dada = Tem(j, "expires_in") && (j["expires_in"].is_number_integer() || j["expires_in"].is_string());
+    // The lifetime in whole seconds; twelve hours when it is not a number.
+    const bool dada = Tem(j, "expires_in") && j["expires_in"].is_number_integer();
     const long long vida = dada && Inteiro(j, "expires_in") > 0 ? Inteiro(j, "expires_in") : 43200;
     r.DataExpiracao = dfe::NowLocal() + std::chrono::seconds(vida - 300);
   });
@@ -583,14 +584,11 @@ void TFiscNFSeProviderKeep::PrepararEmitir(TNFSeEmiteResponse& r) {
 void TFiscNFSeProviderKeep::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   FpTomador.clear();
   r.ArquivoEnvio = p.Xml;
-  try {
-    const Json j = Ler(p.Xml);
-    if (const Json* t = Objeto(j, "tomador")) FpTomador = SemQuebras(*t);
-    if (const Json* d = Objeto(j, "dps")) r.ArquivoEnvio = SemQuebras(*d);
-  } catch (const std::exception& e) {
-    return (void)r.AdicionarErro("X999", e.what());
-  }
+  const Json j = Ler(p.Xml);
+  if (const Json* t = Objeto(j, "tomador")) FpTomador = PrepararJSONEnvio(*t);
+  if (const Json* d = Objeto(j, "dps")) r.ArquivoEnvio = PrepararJSONEnvio(*d);
   FpPath = "/nfse";
+  FpMethod = "POST";
 }
 
 namespace {
@@ -631,9 +629,10 @@ void TFiscNFSeProviderKeep::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 void TFiscNFSeProviderKeep::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
   if (!Conferir<TInfCancelamento>(r, kCancela, i) || !VerificarToken(r)) return;
-  r.ArquivoEnvio = SemQuebras(ObjetoJson(kPedidoCancela, &i));
+  r.ArquivoEnvio = PrepararJSONEnvio(ObjetoJson(kPedidoCancela, &i));
   // The key is data: encoded, it cannot change the path.
   FpPath = "/nfse/" + provedores::CodificarUrl(i.ChaveNFSe) + "/cancelar";
+  FpMethod = "POST";
 }
 
 void TFiscNFSeProviderKeep::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {

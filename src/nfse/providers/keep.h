@@ -74,7 +74,9 @@ class TFiscNFSeProviderKeep : public TOwnLayoutProviderDe<TNFSeW_Keep, TNFSeR_Ke
   // The answer's frame: its errors (TratarErros), else ler; Sucesso when
   // there is none.
   void LerRespostaKeep(TNFSeWebserviceResponse& r, const std::function<void(const json_layout::Json&)>& ler);
-  std::string FpPath, FpTomador;
+  // The path and the HTTP method of the next call, and the taker to
+  // register before the issue.
+  std::string FpPath, FpMethod, FpTomador;
 };
 
 }  // namespace quinvo::nfse
