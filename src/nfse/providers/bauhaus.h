@@ -39,6 +39,9 @@ class TNFSeR_Bauhaus : public TNFSeRClass {
   bool FQuebraSemCaixa = false;
   // The service's description is not looked up.
   bool FSemDescricaoServico = false;
+  // eISS's reading of the layout (Setfocus and XTRTecnologia read it too):
+  // the provider's CNPJ padded but never cut, and the core's INI form.
+  bool FLeiauteEISS = false;
   // The federal retentions, the note's total and its net amount.
   static void Totais(TValores& v);
 
@@ -100,6 +103,9 @@ class TFiscNFSeProviderBauhaus : public TOwnLayoutProviderDe<TNFSeW_Bauhaus, TNF
   void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  // The query by NFS-e number (the other kinds are the base's).
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override;
