@@ -14,6 +14,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/provider/ini_campos.h"
 #include "nfse/providers/own_layout_labelled.h"
 #include "nfse/providers/own_layout_valores.h"
 #include "nfse/providers/provider_dados.h"
@@ -248,7 +249,7 @@ struct TLeituraSig {
   IFiscNFSeXProvider& p;
   std::string quebra;
   bool ok = true;
-  int ano = 0, mes = 0, dia = 0;
+  std::string ano, mes, dia;
 };
 using TLer = void (*)(void*, std::string_view, TFiscTipoCampo);
 constexpr TCampo Ler(const char* tag, TLer ler) { return TCampo{tcStr, "", tag, 0, 0, 0, "", 0, nullptr, ler}; }
@@ -303,9 +304,9 @@ const TCampo kLerRps[] = {
     Ler("tomador_cod_cidade", QL(TOM(Endereco.CodigoMunicipio) = t)),
     Ler("rps_num", QL(n.IdentificacaoRps.Numero = t)),
     Ler("rps_serie", QL(n.IdentificacaoRps.Serie = t)),
-    Ler("rps_ano", QL(c.ano = InteiroDeTexto(t))),
-    Ler("rps_mes", QL(c.mes = InteiroDeTexto(t))),
-    Ler("rps_dia", QL(c.dia = InteiroDeTexto(t))),
+    Ler("rps_ano", QL(c.ano = t)),
+    Ler("rps_mes", QL(c.mes = t)),
+    Ler("rps_dia", QL(c.dia = t)),
     Ler("dps_serv_cnbs", QL(n.Servico.CodigoNBS = t)),
 };
 
@@ -498,7 +499,8 @@ void TNFSeR_SigISS::LerXmlRps(const TFiscXmlNode* raiz) {
   if (!d) return;
   dfe::grupo::Ler(d, kLerRps, c);
   Municipio(NFSe.Tomador.Endereco);
-  const TDateTime data = Data(c.ano, c.mes, c.dia);
+  // The day, month and year as a date text; today when it does not convert.
+  const TDateTime data = ini::TextoParaData(c.dia + "/" + c.mes + "/" + c.ano);
   NFSe.DataEmissaoRps = data > TDateTime{} ? data : DateOf(NowLocal());
 }
 
@@ -669,13 +671,20 @@ void TFiscNFSeProviderSigISS::TratarRetornoNota(TNFSeWebserviceResponse& r, bool
 }
 
 void TFiscNFSeProviderSigISS::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero)
-    return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
-  if (Pedido(r, false, r.InfConsultaNFSe().NumeroIniNFSe, TInfCancelamento{})) r.Metodo = tmConsultarNFSe;
+  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero) return TOwnLayoutProvider::PrepararConsultaNFSe(r);
+  PrepararConsultaNFSeporNumero(r);
 }
 
 void TFiscNFSeProviderSigISS::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero) return;
+  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero) return TOwnLayoutProvider::TratarRetornoConsultaNFSe(r);
+  TratarRetornoConsultaNFSeporNumero(r);
+}
+
+void TFiscNFSeProviderSigISS::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
+  if (Pedido(r, false, r.InfConsultaNFSe().NumeroIniNFSe, TInfCancelamento{})) r.Metodo = tmConsultarNFSe;
+}
+
+void TFiscNFSeProviderSigISS::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "DescricaoErros", "item");
     if (!raiz) return;
@@ -686,7 +695,7 @@ void TFiscNFSeProviderSigISS::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespons
       SalvarXmlNfse(CarregarXmlNfse(rps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(rps), raiz->OuterXml()));
       return;
     }
-    const TFiscXmlNode* rn = raiz->LocalName() == "RetornoNota" ? raiz : Filho(raiz, "RetornoNota");
+    const TFiscXmlNode* rn = Filho(raiz, "RetornoNota");
     const TFiscXmlNode* nf = Filho(Filho(rn, "EspelhoNfse"), "Nfse");
     if (const TFiscXmlNode* i = Filho(nf, "IdentificacaoNfse")) dfe::grupo::Ler(i, kRetornoEspelho, r);
     const TFiscXmlNode* d = Filho(nf, "DadosNfse");

@@ -104,6 +104,9 @@ class TFiscNFSeProviderSigISS : public TOwnLayoutProvider {
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override { TratarRetornoNota(r, true); }
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  // The query by NFS-e number (the other kinds are the base's).
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override { TratarRetornoNota(r, false); }
 

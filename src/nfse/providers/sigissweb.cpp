@@ -181,16 +181,12 @@ bool TNFSeW_SigISSWeb::GerarXml() {
   if (const auto& g = NFSe.IBSCBS; !g.dest.xNome.empty()) {
     // The city and state by the municipality's code when not given.
     const auto& e = g.dest.ender.endNac;
-    std::string cidade = texto::TrimFisc(e.xMunicipio), uf = texto::TrimFisc(e.UF);
-    const std::string ufTabela =
-        IniParams ? IniParams->ReadString(std::to_string(e.cMun), "UF", "") : std::string();
-    if (cidade.empty()) {
-      // The looked-up city brings its state along.
-      cidade = ObterNomeMunicipio(e.cMun);
-      uf = ufTabela;
-    } else if (uf.empty()) {
-      uf = ufTabela;
-    }
+    // Each as given unless blank; the looked-up city brings its state along.
+    const bool semCidade = texto::TrimFisc(e.xMunicipio).empty(), semUf = texto::TrimFisc(e.UF).empty();
+    std::string ufTabela;
+    const std::string nome = semCidade || semUf ? ObterNomeMunicipio(e.cMun, ufTabela) : std::string();
+    const std::string cidade = semCidade ? nome : e.xMunicipio;
+    const std::string uf = semCidade || semUf ? ufTabela : e.UF;
     for (auto& [tag, valor] : {std::pair<const char*, std::string>{"cidade_destinatario_cbsibs", cidade},
                                {"uf_destinatario_cbsibs", uf}})
       if (auto n = AddNode(tcStr, "#1", tag, 1, 60, 1, valor)) raiz->AppendChild(std::move(n));
@@ -509,7 +505,7 @@ std::string TFiscNFSeProviderSigISSWeb::Descricao(const std::string& t) {
     const size_t a = minus.find('>', p);
     const size_t b = a == std::string::npos ? a : minus.find("</", a);
     if (b == std::string::npos) return {};
-    return texto::TrimFisc(t.substr(a + 1, b - a - 1));
+    return t.substr(a + 1, b - a - 1);
   }
   return {};
 }
@@ -591,7 +587,7 @@ void TFiscNFSeProviderSigISSWeb::PrepararEmitir(TNFSeEmiteResponse& r) {
     std::string x = texto::Substituir(texto::Substituir(nota.XmlRps, "\r\n", "\n"), "\r", "\n");
     x = texto::Substituir(x, "\n", "");
     nota.XmlRps = x;
-    if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota.GravarXML({}, {}, txmlRPS);
+    SalvarXmlRps(nota);
     lista += kDeclaracao + SemDeclaracao(x);
   }
   r.ArquivoEnvio = kDeclaracao + SemDeclaracao(lista);
