@@ -383,10 +383,12 @@ void TNFSeR_Keep::LerJSONNfse(const Json& o) {
 // ---- web service ---------------------------------------------------------------
 
 std::string TFiscNFSeXWebserviceKeep::GerarToken(const std::string&, const std::string& m) {
+  FpMetodo = tmGerarToken;
   return Executar({}, m, {}, {});
 }
 
 std::string TFiscNFSeXWebserviceKeep::Cancelar(const std::string&, const std::string& m) {
+  FpMetodo = tmCancelarNFSe;
   return Executar({}, m, {}, {});
 }
 
@@ -408,6 +410,7 @@ bool TFiscNFSeXWebserviceKeep::RetornoOk(const std::string& resposta) {
 }
 
 std::string TFiscNFSeXWebserviceKeep::GerarNFSe(const std::string&, const std::string& m) {
+  FpMetodo = tmGerar;
   if (!FTomador.empty()) {
     // The taker first, under its own URL and copy names, restored however
     // the call ends.
@@ -435,7 +438,7 @@ void TFiscNFSeXWebserviceKeep::SetHeaders(std::vector<std::string>& headers) {
   if (entidade.empty()) entidade = FOwner.ConfiguracoesNFSe().Geral().Emitente.WSChaveAcesso;
   headers.push_back("entidade: " + entidade);
   headers.push_back("Accept: application/json");
-  if (Metodo() != tmGerarToken) headers.push_back("Authorization: Bearer " + FOwner.WebService().GerarToken.Token);
+  if (FpMetodo != tmGerarToken) headers.push_back("Authorization: Bearer " + FOwner.WebService().GerarToken.Token);
 }
 
 std::string TFiscNFSeXWebserviceKeep::TratarXmlRetornado(const std::string& aXML) {
@@ -449,7 +452,7 @@ std::vector<std::string> TFiscNFSeXWebserviceKeep::FormasCredenciais() const {
   // and the one a token answer brings; those there are.
   const std::string senha = Json(FOwner.ConfiguracoesNFSe().Geral().Emitente.WSSenha).dump();
   std::vector<std::string> f = {senha.substr(1, senha.size() - 2), FOwner.WebService().GerarToken.Token,
-                                Metodo() == tmGerarToken ? Texto(JsonOuNulo(FRetorno), "token") : std::string()};
+                                FpMetodo == tmGerarToken ? Texto(JsonOuNulo(FRetorno), "token") : std::string()};
   std::erase(f, std::string());
   return f;
 }

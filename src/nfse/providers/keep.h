@@ -45,6 +45,10 @@ class TFiscNFSeXWebserviceKeep : public TFiscNFSeXWebserviceRest {
   bool RecusaPaginaHtml() const override { return false; }
   std::string TratarXmlRetornado(const std::string& aXML) override;
   std::vector<std::string> FormasCredenciais() const override;
+
+ private:
+  // The method of the call in progress, set by each service.
+  TMetodo FpMetodo = tmGerar;
 };
 
 class TFiscNFSeProviderKeep : public TOwnLayoutProviderDe<TNFSeW_Keep, TNFSeR_Keep, TJsonLayoutProvider> {
