@@ -237,7 +237,16 @@ bool TNFSeR_Bauhaus::LerXml() {
   if (Arquivo.empty()) throw EFiscNFSeException("Arquivo Json não carregado.");
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
   const std::string t = TextoSimples(Arquivo);
-  const bool nfse = t.find("DadosNfse") != std::string::npos;
+  if (!(t.find("DadosNfse") != std::string::npos ? LerJsonNfse(t) : LerJsonRps(t))) return false;
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
+  if (!FTipoSoNoLeitor) NFSe.tpXML = tpXML;
+  return true;
+}
+
+bool TNFSeR_Bauhaus::LerJsonNfse(const std::string& t) { return LerJson(t, true); }
+bool TNFSeR_Bauhaus::LerJsonRps(const std::string& t) { return LerJson(t, false); }
+
+bool TNFSeR_Bauhaus::LerJson(const std::string& t, bool nfse) {
   tpXML = nfse ? txmlNFSe : txmlRPS;
   const Json j = Ler(t);
   const Json* o = Objeto(j, nfse ? "DadosNfse" : "DadosNota");
@@ -246,8 +255,6 @@ bool TNFSeR_Bauhaus::LerXml() {
     if (const Json* v = x.nome ? Objeto(*o, x.nome) : o) LerCamposLidos(*v, x.campos, NFSe);
   LerGeral(*o);
   LerServicos(*o);
-  LerDiscriminacao(NFSe.Servico.Discriminacao);
-  if (!FTipoSoNoLeitor) NFSe.tpXML = tpXML;
   return true;
 }
 

@@ -27,6 +27,10 @@ class TNFSeR_Bauhaus : public TNFSeRClass {
   bool LerXml() override;
   // The layout's INI form (bauhaus_ini.cpp): NFS-e or RPS sections.
   bool LerIni() override;
+  // The NFS-e ("DadosNfse") and the RPS ("DadosNota") of a plain text;
+  // false without the object.
+  bool LerJsonNfse(const std::string& t);
+  bool LerJsonRps(const std::string& t);
 
  protected:
   // Aspec's INI form: no service items, the RPS date read alone.
@@ -46,6 +50,7 @@ class TNFSeR_Bauhaus : public TNFSeRClass {
   static void Totais(TValores& v);
 
  private:
+  bool LerJson(const std::string& t, bool nfse);
   void LerGeral(const json_layout::Json& o);
   void LerTomador(const json_layout::Json& o);
   void LerEndereco(const json_layout::Json& o, TEndereco& e, TContato& c);

@@ -39,19 +39,19 @@ enum : uint8_t {
 // ---- the versions --------------------------------------------------------------
 
 const TVersaoSigISS kVersoes[] = {
-    {"TFiscNFSeProviderSigISS", false, kNameSpace, "#ConsultarNotaPrestador",
+    {"TFiscNFSeProviderSigISS", false, kNameSpace,
      "<ConsultarNotaPrestador xmlns=\"{ns}\"><DadosPrestador><ccm>{ccm}</ccm><cnpj>{cnpj}</cnpj><senha>{senha}"
      "</senha></DadosPrestador><Nota>{nota}</Nota></ConsultarNotaPrestador>",
      "<CancelarNota xmlns=\"{ns}\"><DadosCancelaNota><ccm>{ccm}</ccm><cnpj>{cnpj}</cnpj><senha>{senha}</senha>"
      "<nota>{nota}</nota><cMotivo>{codigo}</cMotivo><xMotivo>{motivo}</xMotivo><email>{email}</email>"
      "</DadosCancelaNota></CancelarNota>"},
-    {"TFiscNFSeProviderSigISS101", false, kNameSpace, "#ConsultarNotaPrestador",
+    {"TFiscNFSeProviderSigISS101", false, kNameSpace,
      "<ConsultarNotaPrestador xmlns=\"{ns}\"><DadosPrestador><ccm>{ccm}</ccm><cnpj>{cnpj}</cnpj><senha>{senha}"
      "</senha></DadosPrestador><Nota>{nota}</Nota></ConsultarNotaPrestador>",
      "<CancelarNota xmlns=\"{ns}\"><DadosPrestador><ccm>{ccm}</ccm><cnpj>{cnpj}</cnpj><senha>{senha}</senha>"
      "</DadosPrestador><DescricaoCancelaNota><nota>{nota}</nota><cMotivo>{codigo}</cMotivo><xMotivo>{motivo}"
      "</xMotivo><email>{email}</email></DescricaoCancelaNota></CancelarNota>"},
-    {"TFiscNFSeProviderSigISS103", true, TFiscNFSeProviderSigISS::kNameSpace103, "#ConsultarNfseServicoPrestado",
+    {"TFiscNFSeProviderSigISS103", true, TFiscNFSeProviderSigISS::kNameSpace103,
      "<ConsultarNfseServicoPrestado xmlns=\"{ns}\"><ConsultarNfseServicoPrestadoEnvio><ccm>{ccm}</ccm><cnpj>{cnpj}"
      "</cnpj><cpf>{cpf}</cpf><senha>{senha}</senha><numero_nfse>{nota}</numero_nfse>"
      "</ConsultarNfseServicoPrestadoEnvio></ConsultarNfseServicoPrestado>",
@@ -611,18 +611,23 @@ void TFiscNFSeProviderSigISS::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeW
   }
 }
 
+namespace {
+bool Versao101(const TVersaoSigISS& v) { return std::string_view(v.classe) == "TFiscNFSeProviderSigISS101"; }
+}  // namespace
+
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderSigISS::CriarGeradorXml(TNFSe& nfse) {
-  auto w = std::make_unique<TNFSeW_SigISS>(nfse, *this);
-  w->V103 = FVersao->v103;
-  return w;
+  if (FVersao->v103) return std::make_unique<TNFSeW_SigISS103>(nfse, *this);
+  if (Versao101(*FVersao)) return std::make_unique<TNFSeW_SigISS101>(nfse, *this);
+  return std::make_unique<TNFSeW_SigISS>(nfse, *this);
 }
 std::unique_ptr<TNFSeRClass> TFiscNFSeProviderSigISS::CriarLeitorXml(TNFSe& nfse) {
+  if (FVersao->v103) return std::make_unique<TNFSeR_SigISS103>(nfse, *this);
+  if (Versao101(*FVersao)) return std::make_unique<TNFSeR_SigISS101>(nfse, *this);
   return std::make_unique<TNFSeR_SigISS>(nfse, *this);
 }
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSigISS::CriarWebservice(TMetodo m) {
-  auto w = CriarWebserviceDe<TFiscNFSeXWebserviceSigISS>(m, "text/xml");
-  static_cast<TFiscNFSeXWebserviceSigISS&>(*w).AcaoConsulta = FVersao->acaoConsulta;
-  return w;
+  if (FVersao->v103) return CriarWebserviceDe<TFiscNFSeXWebserviceSigISS103>(m, "text/xml");
+  return CriarWebserviceDe<TFiscNFSeXWebserviceSigISS>(m, "text/xml");
 }
 
 void TFiscNFSeProviderSigISS::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {

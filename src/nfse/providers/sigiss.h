@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "nfse/providers/own_layout.h"
@@ -27,10 +28,8 @@ struct TVersaoSigISS {
   // of RPS; the query by the mirror, with the login required; the
   // cancellation without a reason text.
   bool v103;
-  // The namespace of the query and cancellation documents, the query's
-  // operation in the SOAPAction.
+  // The namespace of the query and cancellation documents.
   const char* nameSpace;
-  const char* acaoConsulta;
   // The query and cancellation documents: {name} stands for a value,
   // escaped ({ns} the namespace, {ccm} {cnpj} {cpf} {senha} the issuer's,
   // trimmed; {nota} the note, {codigo} {motivo} {email} the cancellation's,
@@ -45,6 +44,16 @@ class TNFSeW_SigISS : public TNFSeWClass {
   bool GerarXml() override;
   // The 1.03 document (the provider sets it from its version row).
   bool V103 = false;
+};
+
+// 1.01's document is 1.00's; 1.03's has its own rows.
+class TNFSeW_SigISS101 : public TNFSeW_SigISS {
+ public:
+  using TNFSeW_SigISS::TNFSeW_SigISS;
+};
+class TNFSeW_SigISS103 : public TNFSeW_SigISS {
+ public:
+  TNFSeW_SigISS103(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeW_SigISS(n, p) { V103 = true; }
 };
 
 class TNFSeR_SigISS : public TNFSeRClass {
@@ -62,13 +71,22 @@ class TNFSeR_SigISS : public TNFSeRClass {
   void Municipio(TEndereco& e);
 };
 
+class TNFSeR_SigISS101 : public TNFSeR_SigISS {
+ public:
+  using TNFSeR_SigISS::TNFSeR_SigISS;
+};
+class TNFSeR_SigISS103 : public TNFSeR_SigISS {
+ public:
+  using TNFSeR_SigISS::TNFSeR_SigISS;
+};
+
 class TFiscNFSeXWebserviceSigISS : public TFiscNFSeXWebserviceSoap11 {
  public:
   using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
   std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar("#GerarNota", m); }
   std::string ConsultarNFSe(const std::string&, const std::string& m) override { return Chamar(AcaoConsulta, m); }
   std::string Cancelar(const std::string&, const std::string& m) override { return Chamar("#CancelarNota", m); }
-  // The query's operation (the version's).
+  // The query's operation (1.03 has its own).
   const char* AcaoConsulta = "#ConsultarNotaPrestador";
 
  protected:
@@ -78,6 +96,15 @@ class TFiscNFSeXWebserviceSigISS : public TFiscNFSeXWebserviceSoap11 {
   // The call of the operation: its SOAPAction the namespace of the
   // environment's SOAPAction setting and the operation.
   std::string Chamar(const char* operacao, const std::string& m);
+};
+
+// 1.03 queries the services rendered.
+class TFiscNFSeXWebserviceSigISS103 : public TFiscNFSeXWebserviceSigISS {
+ public:
+  template <class... A>
+  explicit TFiscNFSeXWebserviceSigISS103(A&&... a) : TFiscNFSeXWebserviceSigISS(std::forward<A>(a)...) {
+    AcaoConsulta = "#ConsultarNfseServicoPrestado";
+  }
 };
 
 class TFiscNFSeProviderSigISS : public TOwnLayoutProvider {
