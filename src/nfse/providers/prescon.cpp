@@ -406,6 +406,10 @@ void TFiscNFSeProviderPrescon::TratarRetornoGerarToken(TNFSeGerarTokenResponse& 
 void TFiscNFSeProviderPrescon::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const auto t = r.InfConsultaNFSe().tpConsulta;
   if (t != tcPorFaixa && t != tcPorPeriodo) return TJsonLayoutProvider::PrepararConsultaNFSe(r);
+  PrepararConsultaNFSeporFaixa(r);
+}
+
+void TFiscNFSeProviderPrescon::PrepararConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r) {
   // The next number's query starts from a clear response (its query data too).
   r.Clear();
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
@@ -415,6 +419,10 @@ void TFiscNFSeProviderPrescon::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r
 }
 
 void TFiscNFSeProviderPrescon::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  TratarRetornoConsultaNFSeporFaixa(r);
+}
+
+void TFiscNFSeProviderPrescon::TratarRetornoConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r) {
   LerResposta(r, "getNextInvoiceResponse", "X213", "Não foi retornado nenhum Token.",
               [&](const std::string& t) { r.NumeroNota = t; });
   if (r.Erros().Count() == 0 && r.NumeroNota.empty()) r.AdicionarErro("X213", "Não foi retornado nenhum Token.");

@@ -461,16 +461,20 @@ bool TNFSeW_SigISS::GerarXml() {
   const std::string id = "000000000000000" + texto::SomenteNumeros(NFSe.IdentificacaoRps.Numero) +
                          NFSe.IdentificacaoRps.Serie;
   NFSe.InfID.ID = id.substr(id.size() - 15);
+  raiz->AppendChild(GerarDescricaoRps());
+  Document().SetRoot(std::move(raiz));
+  // The field writer quotes a value it finds too long: never the password.
+  MascararAlertas(*this, Senha);
+  return true;
+}
+
+dfe::TFiscXmlNodePtr TNFSeW_SigISS::GerarDescricaoRps() {
   auto d = CreateElement("DescricaoRps");
   const TSigCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha}, Usuario, Senha};
   const uint8_t este = V103 ? k103 : NFSe.IdentificacaoRps.Tipo == trNFConjugada ? kConj : k100;
   for (const TLinhaSig& l : kDescricaoRps)
     if (l.em & este) EscreverLinhas(*this, d.get(), {&l.c, 1}, c);
-  raiz->AppendChild(std::move(d));
-  Document().SetRoot(std::move(raiz));
-  // The field writer quotes a value it finds too long: never the password.
-  MascararAlertas(*this, Senha);
-  return true;
+  return d;
 }
 
 // ---- reader --------------------------------------------------------------------
@@ -492,9 +496,18 @@ bool TNFSeR_SigISS::LerXml() {
 }
 
 void TNFSeR_SigISS::LerXmlRps(const TFiscXmlNode* raiz) {
+  LerDadosPrestador(raiz);
+  LerDescricaoRps(raiz);
+}
+
+void TNFSeR_SigISS::LerDadosPrestador(const TFiscXmlNode* raiz) {
   TLeituraSig c{NFSe, FpAOwner, FpQuebradeLinha};
   if (const TFiscXmlNode* d = Filho(raiz, "DadosPrestador"))
     dfe::grupo::Ler(d, std::span(kLerRps).first(4), c);
+}
+
+void TNFSeR_SigISS::LerDescricaoRps(const TFiscXmlNode* raiz) {
+  TLeituraSig c{NFSe, FpAOwner, FpQuebradeLinha};
   const TFiscXmlNode* d = Filho(raiz, "DescricaoRps");
   if (!d) return;
   dfe::grupo::Ler(d, kLerRps, c);
@@ -541,9 +554,11 @@ std::vector<std::string> TFiscNFSeXWebserviceSigISS::FormasCredenciais() const {
   return {SenhaComoTexto(senha)};
 }
 
+std::string TFiscNFSeXWebserviceSigISS::ObterSoapAction() const { return SoapActionDoAmbiente(FOwner); }
+
 std::string TFiscNFSeXWebserviceSigISS::Chamar(const char* operacao, const std::string& m) {
   FPMsgOrig = m;
-  const std::string ns = SoapActionDoAmbiente(FOwner);
+  const std::string ns = ObterSoapAction();
   return Executar(ns + operacao, m, {},
                   {"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
                    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"", "xmlns:urn=\"" + ns + "\""});

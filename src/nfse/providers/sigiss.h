@@ -42,8 +42,12 @@ class TNFSeW_SigISS : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
-  // The 1.03 document (the provider sets it from its version row).
+  // The 1.03 document (its writer's class sets it).
   bool V103 = false;
+
+ private:
+  // The document's one group, its rows by the version.
+  dfe::TFiscXmlNodePtr GerarDescricaoRps();
 };
 
 // 1.01's document is 1.00's; 1.03's has its own rows.
@@ -64,6 +68,8 @@ class TNFSeR_SigISS : public TNFSeRClass {
  private:
   // The documents by kind, from the root LerXml found.
   void LerXmlRps(const dfe::TFiscXmlNode* raiz);
+  void LerDadosPrestador(const dfe::TFiscXmlNode* raiz);
+  void LerDescricaoRps(const dfe::TFiscXmlNode* raiz);
   void LerXmlNfse(const dfe::TFiscXmlNode* raiz);
   void LerXmlEspelho(const dfe::TFiscXmlNode* raiz);
   // The name of the municipality of the address's code (and its state
@@ -96,6 +102,8 @@ class TFiscNFSeXWebserviceSigISS : public TFiscNFSeXWebserviceSoap11 {
   // The call of the operation: its SOAPAction the namespace of the
   // environment's SOAPAction setting and the operation.
   std::string Chamar(const char* operacao, const std::string& m);
+  // The namespace of the environment's SOAPAction setting.
+  std::string ObterSoapAction() const;
 };
 
 // 1.03 queries the services rendered.

@@ -250,6 +250,8 @@ TEST_P(NFSeSigISS, TheQueriedNoteAndTheMirrorRead) {
       {"<StatusNFe>Cancelada</StatusNFe>", "<ISSRetido>NAO</ISSRetido>", snCancelado, stNormal, 0},
       {"<StatusNFe>2</StatusNFe>", "<ISSRetido>12,50</ISSRetido>", snCancelado, stRetencao, 12.5},
       {"<StatusNFe>1</StatusNFe>", "<ISSRetido>SIM</ISSRetido>", snNormal, stRetencao, 0},
+      // A point as the separator keeps the retained amount too.
+      {"<StatusNFe>1</StatusNFe>", "<ISSRetido>12.50</ISSRetido>", snNormal, stRetencao, 12.5},
   };
   for (const auto& k : casos) {
     std::string x = dfe::texto::Substituir(base, "{status}", k.status);
