@@ -184,21 +184,45 @@ const TMembro kEnderecoServico[] = {
 
 }  // namespace
 
+namespace {
+// The rows' context: the service's municipality, else the provider's.
+TCtxKeep Contexto(const TNFSe& n, IFiscNFSeXProvider& p) {
+  long long cidade = InteiroDe(n.Servico.CodigoMunicipio, 0);
+  if (cidade == 0) cidade = InteiroDe(n.Prestador.Endereco.CodigoMunicipio, 0);
+  return TCtxKeep{n, p, cidade};
+}
+}  // namespace
+
 bool TNFSeW_Keep::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
   ConteudoTxt.clear();
-  long long cidade = InteiroDe(NFSe.Servico.CodigoMunicipio, 0);
-  if (cidade == 0) cidade = InteiroDe(NFSe.Prestador.Endereco.CodigoMunicipio, 0);
-  const TCtxKeep c{NFSe, FpAOwner, cidade};
+  ConteudoTxt = Compacto(Json{{"tomador", GerarJSONTomador()}, {"dps", GerarJSONDps()}});
+  return true;
+}
+
+Json TNFSeW_Keep::GerarJSONTomador() {
+  const TCtxKeep c = Contexto(NFSe, FpAOwner);
+  return ObjetoJson(kTomador, &c);
+}
+
+Json TNFSeW_Keep::GerarJSONDps() {
+  const TCtxKeep c = Contexto(NFSe, FpAOwner);
   Json dps = ObjetoJson(kDpsGeral, &c);
-  if (const TEndereco* e = EnderecoServico(NFSe)) Adicionar(dps, kEnderecoServico, e);
+  GerarJSONEnderecoServico(dps);
   Adicionar(dps, kDpsDescricao, &c);
+  GerarJSONDeducoes(dps);
+  return dps;
+}
+
+void TNFSeW_Keep::GerarJSONEnderecoServico(Json& dps) {
+  if (const TEndereco* e = EnderecoServico(NFSe)) Adicionar(dps, kEnderecoServico, e);
+}
+
+void TNFSeW_Keep::GerarJSONDeducoes(Json& dps) {
   const auto& deducoes = NFSe.Servico.Valores.DocDeducao;
   if (deducoes.Count() > 0)
     dps["deducoes"] = ListaJson(deducoes, kDeducao, [&](const TDocDeducao& d) { return TCtxDeducao{d, FpAOwner}; });
-  ConteudoTxt = Compacto(Json{{"tomador", ObjetoJson(kTomador, &c)}, {"dps", std::move(dps)}});
-  return true;
 }
 
 // ---- reader ------------------------------------------------------------------

@@ -16,6 +16,14 @@ class TNFSeW_Keep : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+
+ private:
+  // The taker's object and the service's, its service-place address and
+  // its deductions.
+  json_layout::Json GerarJSONTomador();
+  json_layout::Json GerarJSONDps();
+  void GerarJSONEnderecoServico(json_layout::Json& dps);
+  void GerarJSONDeducoes(json_layout::Json& dps);
 };
 
 class TNFSeR_Keep : public TNFSeRClass {
