@@ -384,13 +384,21 @@ void TNFSeR_Keep::LerJSONDps(const Json& o) {
   LerCodigos(o, kCodigosDps, NFSe);
   s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
   s.MunicipioIncidencia = static_cast<int>(Inteiro(o, "cidade_incidencia"));
+  LerJSONDeducoes(o);
+  LerJSONValores();
+}
+
+void TNFSeR_Keep::LerJSONDeducoes(const Json& o) {
   if (const Json* l = Lista(o, "deducoes")) {
     for (const Json& e : *l) {
-      TDocDeducao& d = s.Valores.DocDeducao.New();
+      TDocDeducao& d = NFSe.Servico.Valores.DocDeducao.New();
       for (const auto& [tag, ler] : kDeducaoLida) ler(d, e, tag, FpAOwner);
     }
   }
-  auto& v = s.Valores;
+}
+
+void TNFSeR_Keep::LerJSONValores() {
+  auto& v = NFSe.Servico.Valores;
   v.IssRetido = v.tribMun.tpRetISSQN == trNaoRetido ? stNormal : stRetencao;
   v.ValorIssRetido = v.IssRetido == stNormal ? 0 : v.ValorIss;
   SomarRetencoesETotal(v);
@@ -456,11 +464,14 @@ std::string TFiscNFSeXWebserviceKeep::GerarNFSe(const std::string&, const std::s
   return Executar({}, m, {}, {});
 }
 
-void TFiscNFSeXWebserviceKeep::SetHeaders(std::vector<std::string>& headers) {
+std::string TFiscNFSeXWebserviceKeep::ObterEntidade() const {
   IFiscNFSeXProvider* p = FOwner.Provider();
   std::string entidade = p ? p->ConfigGeral().Params.ValorParametro("AliasCidade") : std::string();
-  if (entidade.empty()) entidade = FOwner.ConfiguracoesNFSe().Geral().Emitente.WSChaveAcesso;
-  headers.push_back("entidade: " + entidade);
+  return entidade.empty() ? FOwner.ConfiguracoesNFSe().Geral().Emitente.WSChaveAcesso : entidade;
+}
+
+void TFiscNFSeXWebserviceKeep::SetHeaders(std::vector<std::string>& headers) {
+  headers.push_back("entidade: " + ObterEntidade());
   headers.push_back("Accept: application/json");
   if (FpMetodo != tmGerarToken) headers.push_back("Authorization: Bearer " + FOwner.WebService().GerarToken.Token);
 }

@@ -35,6 +35,10 @@ class TNFSeR_Keep : public TNFSeRClass {
   void LerJSONTomador(const json_layout::Json& o);
   void LerJSONDps(const json_layout::Json& o);
   void LerJSONNfse(const json_layout::Json& o);
+  void LerJSONDeducoes(const json_layout::Json& o);
+  // The values derived after the service's: the withholding, the federal
+  // retentions, the net and the total.
+  void LerJSONValores();
 };
 
 class TFiscNFSeXWebserviceKeep : public TFiscNFSeXWebserviceRest {
@@ -55,6 +59,8 @@ class TFiscNFSeXWebserviceKeep : public TFiscNFSeXWebserviceRest {
   std::vector<std::string> FormasCredenciais() const override;
 
  private:
+  // The municipality parameter "AliasCidade", else the access key.
+  std::string ObterEntidade() const;
   // The method of the call in progress, set by each service.
   TMetodo FpMetodo = tmGerar;
 };
