@@ -293,8 +293,8 @@ const TCampoLido kNfse[] = {
     REGRA("cancelada", n.SituacaoNfse = t == "S" ? snCancelado : snNormal),
     TXT("codigo", CodigoVerificacao),
 };
-// The RPS document the writer makes: its amounts, the place's country, the
-// works and the intermediary.
+// The RPS document the writer makes: its amounts and the place's country;
+// then the works and the intermediary.
 const TCampoLido kRps[] = {
     DEC("valor_nf", VAL(ValorServicos)),
     DEC("deducao", VAL(ValorDeducoes)),
@@ -313,6 +313,8 @@ const TCampoLido kRps[] = {
     DEC("valor_inss", VAL(ValorInss)),
     REGRA("iss_retido", n.VAL(IssRetido) = t == "S" ? stRetencao : stNormal),
     TXT("pais_local_prest", Servico.xPais),
+};
+const TCampoLido kConstrucaoCivilLida[] = {
     TXT("cep_obra", ConstrucaoCivil.Endereco.CEP),
     TXT("cidade_obra", ConstrucaoCivil.Endereco.xMunicipio),
     TXT("uf_obra", ConstrucaoCivil.Endereco.UF),
@@ -321,6 +323,8 @@ const TCampoLido kRps[] = {
     TXT("logradouro_numero_obra", ConstrucaoCivil.Endereco.Numero),
     TXT("insc_imobiliaria_fiscal_obra", ConstrucaoCivil.Art),
     TXT("cno_obra", ConstrucaoCivil.CodigoObra),
+};
+const TCampoLido kIntermediarioLido[] = {
     TXT("cnpj_cpf_intermediario", Intermediario.Identificacao.CpfCnpj),
     TXT("ie_intermediario", Intermediario.Identificacao.InscricaoEstadual),
     TXT("im_intermediario", Intermediario.Identificacao.InscricaoMunicipal),
@@ -385,11 +389,20 @@ bool TNFSeR_SigISSWeb::LerXmlNfse(const TFiscXmlNode* r) {
   return true;
 }
 
+void TNFSeR_SigISSWeb::LerConstrucaoCivil(const TFiscXmlNode* r) {
+  LerCamposLidos(r, kConstrucaoCivilLida, NFSe, FpQuebradeLinha);
+}
+void TNFSeR_SigISSWeb::LerIntermediario(const TFiscXmlNode* r) {
+  LerCamposLidos(r, kIntermediarioLido, NFSe, FpQuebradeLinha);
+}
+
 bool TNFSeR_SigISSWeb::LerXmlRps(const TFiscXmlNode* r) {
   if (!r) return true;
   auto& v = NFSe.Servico.Valores;
   LerComum(r);
   LerCamposLidos(r, kRps, NFSe, FpQuebradeLinha);
+  LerConstrucaoCivil(r);
+  LerIntermediario(r);
   LerBase(r, v.BaseCalculo, DecimalVirgulaOuPonto);
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
   return true;
