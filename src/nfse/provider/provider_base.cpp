@@ -897,6 +897,15 @@ void TFiscNFSeXProvider::SalvarXmlNfse(TNotaFiscal& nota) {
   GravarNoFormato(FAOwner, FConfigGeral.FormatoArqNota, nota.NomeArq, x);
 }
 
+void TFiscNFSeXProvider::SalvarArquivoNfse(const std::string& nome, const std::string& conteudo) {
+  auto& cfg = FAOwner.ConfiguracoesNFSe();
+  if (!cfg.Arquivos().Salvar) return;
+  const std::string pasta =
+      cfg.Arquivos().GetPathNFSe(cfg.Geral().Emitente.CNPJ, cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual, {});
+  std::string arq = (fs::path(pasta) / (nome + "-nfse.xml")).string();
+  GravarNoFormato(FAOwner, FConfigGeral.FormatoArqNota, arq, SemDeclaracao(conteudo));
+}
+
 std::string TFiscNFSeXProvider::SalvarXmlEvento(const std::string& nome, const std::string& conteudo,
                                                 dfe::TDateTime data) {
   auto& cfg = FAOwner.ConfiguracoesNFSe();

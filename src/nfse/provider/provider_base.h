@@ -126,6 +126,9 @@ class TFiscNFSeXProvider : public IFiscNFSeXProvider {
   // An event file in the event folder of that date, in the provider's event
   // format; its full name, or "" when not written.
   std::string SalvarXmlEvento(const std::string& nome, const std::string& conteudo, dfe::TDateTime data = {});
+  // An NFS-e file under that name in the NFS-e folder, in the provider's
+  // note format, without its declaration.
+  void SalvarArquivoNfse(const std::string& nome, const std::string& conteudo);
   // A cancellation document in the cancellation folder, in the provider's
   // event format; its full name, or "" when not written.
   std::string SalvarXmlCancelamento(const std::string& nome, const std::string& conteudo);

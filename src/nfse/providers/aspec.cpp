@@ -80,7 +80,8 @@ const TMembro kFim[] = {
     {"inss", jmNumero, true, M(Num(VAL.ValorInss))},
     {"irrf", jmNumero, true, M(Num(VAL.ValorIr))},
     {"rpsDataEmissaoStr", jmTexto, true,
-     M(Txt(texto::EhDataZero(c.n.DataEmissaoRps) ? std::string() : texto::FormatarDataHora(c.n.DataEmissaoRps, "dd/mm/yyyy")))},
+     M(Txt(texto::FormatarDataHora(texto::EhDataZero(c.n.DataEmissaoRps) ? texto::DataZero() : c.n.DataEmissaoRps,
+                                   "dd/mm/yyyy")))},
     {"rpsSerie", jmTexto, true, M(Txt(c.n.IdentificacaoRps.Serie))},
     {"rpsNumero", jmInteiro, true, M(Int(Inteiro(c.n.IdentificacaoRps.Numero)))},
     {"tokenRPS", jmTexto, true, M(Txt(c.n.ChaveAcesso))},
@@ -203,6 +204,7 @@ std::unique_ptr<TNFSeWClass> TFiscNFSeProviderAspec::CriarGeradorXml(TNFSe& nfse
     q.ca_file = ca;
     q.timeout_ms = kTempoConsultaMs;
     q.max_body_bytes = kMaxConsulta;
+    // The body whatever the HTTP status; a transport failure is the client's.
     const net::HttpResponse a = http.Perform(q);
     if (!a.ok()) throw EFiscNFSeException("Erro ao consultar. URL=" + url + ": " + a.error_text);
     return a.body;
@@ -215,11 +217,13 @@ std::unique_ptr<TNFSeRClass> TFiscNFSeProviderAspec::CriarLeitorXml(TNFSe& nfse)
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderAspec::CriarWebservice(TMetodo m) {
   const std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);
-  return std::make_unique<TFiscNFSeXWebserviceAspec>(FAOwner, m, url, "POST", "application/json");
+  return std::make_unique<TFiscNFSeXWebserviceAspec>(FAOwner, m, url + FpPath, FpMethod, "application/json");
 }
 
 void TFiscNFSeProviderAspec::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   r.ArquivoEnvio = p.Xml;
+  FpMethod = "POST";
+  FpPath.clear();
 }
 
 void TFiscNFSeProviderAspec::TratarRetornoEmitir(TNFSeEmiteResponse& r) {

@@ -62,6 +62,10 @@ class TFiscNFSeProviderAspec : public TJsonLayoutProvider {
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+
+ private:
+  // The HTTP method and the path after the service URL of the next call.
+  std::string FpMethod, FpPath;
 };
 
 }  // namespace quinvo::nfse

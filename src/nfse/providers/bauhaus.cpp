@@ -237,7 +237,16 @@ bool TNFSeR_Bauhaus::LerXml() {
   if (Arquivo.empty()) throw EFiscNFSeException("Arquivo Json não carregado.");
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
   const std::string t = TextoSimples(Arquivo);
-  const bool nfse = t.find("DadosNfse") != std::string::npos;
+  if (!(t.find("DadosNfse") != std::string::npos ? LerJsonNfse(t) : LerJsonRps(t))) return false;
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
+  if (!FTipoSoNoLeitor) NFSe.tpXML = tpXML;
+  return true;
+}
+
+bool TNFSeR_Bauhaus::LerJsonNfse(const std::string& t) { return LerJson(t, true); }
+bool TNFSeR_Bauhaus::LerJsonRps(const std::string& t) { return LerJson(t, false); }
+
+bool TNFSeR_Bauhaus::LerJson(const std::string& t, bool nfse) {
   tpXML = nfse ? txmlNFSe : txmlRPS;
   const Json j = Ler(t);
   const Json* o = Objeto(j, nfse ? "DadosNfse" : "DadosNota");
@@ -246,8 +255,6 @@ bool TNFSeR_Bauhaus::LerXml() {
     if (const Json* v = x.nome ? Objeto(*o, x.nome) : o) LerCamposLidos(*v, x.campos, NFSe);
   LerGeral(*o);
   LerServicos(*o);
-  LerDiscriminacao(NFSe.Servico.Discriminacao);
-  if (!FTipoSoNoLeitor) NFSe.tpXML = tpXML;
   return true;
 }
 
@@ -273,6 +280,8 @@ void TNFSeR_Bauhaus::LerGeral(const Json& o) {
     Totais(n.Servico.Valores);
   }
   const Json* p = Objeto(o, "Prestador");
+  if (p && !rps && FLeiauteEISS)
+    n.Prestador.IdentificacaoPrestador.CpfCnpj = Preenchido(Texto(*p, "Cnpj"), 14, false);
   if (p && !rps) LerEndereco(*p, n.Prestador.Endereco, n.Prestador.Contato);
   if (const Json* x = Objeto(o, "Tomador")) LerTomador(*x);
   if (Objeto(o, "Rps") && !FDataSoDoRps) n.DataEmissao = n.DataEmissaoRps;
@@ -286,10 +295,9 @@ void TNFSeR_Bauhaus::Totais(TValores& v) {
 void TNFSeR_Bauhaus::LerEndereco(const Json& o, TEndereco& e, TContato& c) {
   if (const Json* x = Objeto(o, "Endereco")) {
     for (const auto& [tag, membro] : kEnderecoLido) e.*membro = Texto(*x, tag);
-    const long long cod = Inteiro(*x, "Municipio");
-    e.CodigoMunicipio = cod > 0 ? std::to_string(cod) : Texto(*x, "Municipio");
+    e.CodigoMunicipio = NormatizarCodMunicipio(Texto(*x, "Municipio"));
     std::string uf;
-    e.xMunicipio = ObterNomeMunicipio(cod, uf);
+    e.xMunicipio = ObterNomeMunicipio(InteiroDe(e.CodigoMunicipio, 0), uf);
     if (e.UF.empty()) e.UF = uf;
   }
   if (const Json* x = Objeto(o, "Contato"))
@@ -449,16 +457,23 @@ void TFiscNFSeProviderBauhaus::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 
 void TFiscNFSeProviderBauhaus::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
   if (r.NumeroRps.empty()) return (void)r.AdicionarErro("X102", "Número do RPS/DPS não informado.");
-  r.ArquivoEnvio = FpPath = "?NumeroRps=" + provedores::CodificarUrl(r.NumeroRps);
+  // The number goes into the address encoded, so that it cannot change it.
+  r.ArquivoEnvio = "?NumeroRps=" + r.NumeroRps;
+  FpPath = "?NumeroRps=" + provedores::CodificarUrl(r.NumeroRps);
   FpMethod = "GET";
 }
 
 void TFiscNFSeProviderBauhaus::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero) return TJsonLayoutProvider::PrepararConsultaNFSe(r);
+  PrepararConsultaNFSeporNumero(r);
+}
+
+void TFiscNFSeProviderBauhaus::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
-  if (i.tpConsulta != tcPorNumero) return TJsonLayoutProvider::PrepararConsultaNFSe(r);
   if (i.NumeroIniNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
   r.Metodo = tmConsultarNFSe;
-  r.ArquivoEnvio = FpPath = "?NumeroNfse=" + provedores::CodificarUrl(i.NumeroIniNFSe);
+  r.ArquivoEnvio = "?NumeroNfse=" + i.NumeroIniNFSe;
+  FpPath = "?NumeroNfse=" + provedores::CodificarUrl(i.NumeroIniNFSe);
   FpMethod = "GET";
 }
 
@@ -479,24 +494,31 @@ void TFiscNFSeProviderBauhaus::TratarNota(TNFSeWebserviceResponse& r) {
     dfe::TFiscXmlDocument doc;
     doc.LoadFromXml(xml);
     auto& cfg = FAOwner.ConfiguracoesNFSe();
-    if (!cfg.Arquivos().Salvar) return;
-    const auto& emitente = cfg.Geral().Emitente;
-    const std::string pasta = cfg.Arquivos().GetPathNFSe(emitente.CNPJ, emitente.DadosEmitente.InscricaoEstadual, {});
-    // The long name from the note's provider document when so set; the
-    // file takes the XML extension.
+    // The long name from the note's provider document when so set; the short
+    // one comes from the answer and is kept inside the folder.
     const std::string cnpj = texto::LetrasENumerosMaiusculas(nota.NFSe().Prestador.IdentificacaoPrestador.CpfCnpj);
     const std::string nome = cfg.Arquivos().NomeLongoNFSe
                                  ? FiscNFSeXConversao::GerarNomeLongoNFSe(cfg.WebServices().UFCodigo(), r.Data, cnpj,
                                                                           56, NumeroDoTexto(r.NumeroNota))
                                  : provedores::CodificarUrl(r.NumeroNota + r.SerieNota);
-    // The core's NFS-e file suffix, as every note's file has it.
-    FAOwner.DFe().Gravar((std::filesystem::path(pasta) / (nome + "-nfse.xml")).string(), xml, {}, true);
+    // The file takes the XML extension.
+    FConfigGeral.FormatoArqNota = tfaXml;
+    struct TVoltaJson {
+      TFormatoArq& f;
+      ~TVoltaJson() { f = tfaJson; }
+    } volta{FConfigGeral.FormatoArqNota};
+    SalvarArquivoNfse(nome, xml);
   });
 }
 
 void TFiscNFSeProviderBauhaus::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) { TratarNota(r); }
 
 void TFiscNFSeProviderBauhaus::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero) return TJsonLayoutProvider::TratarRetornoConsultaNFSe(r);
+  TratarRetornoConsultaNFSeporNumero(r);
+}
+
+void TFiscNFSeProviderBauhaus::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   if (r.InfConsultaNFSe().tpRetorno == trXml) TratarNota(r);
 }
 

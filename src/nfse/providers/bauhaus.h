@@ -27,6 +27,10 @@ class TNFSeR_Bauhaus : public TNFSeRClass {
   bool LerXml() override;
   // The layout's INI form (bauhaus_ini.cpp): NFS-e or RPS sections.
   bool LerIni() override;
+  // The NFS-e ("DadosNfse") and the RPS ("DadosNota") of a plain text;
+  // false without the object.
+  bool LerJsonNfse(const std::string& t);
+  bool LerJsonRps(const std::string& t);
 
  protected:
   // Aspec's INI form: no service items, the RPS date read alone.
@@ -39,10 +43,14 @@ class TNFSeR_Bauhaus : public TNFSeRClass {
   bool FQuebraSemCaixa = false;
   // The service's description is not looked up.
   bool FSemDescricaoServico = false;
+  // eISS's reading of the layout (Setfocus and XTRTecnologia read it too):
+  // the provider's CNPJ padded but never cut, and the core's INI form.
+  bool FLeiauteEISS = false;
   // The federal retentions, the note's total and its net amount.
   static void Totais(TValores& v);
 
  private:
+  bool LerJson(const std::string& t, bool nfse);
   void LerGeral(const json_layout::Json& o);
   void LerTomador(const json_layout::Json& o);
   void LerEndereco(const json_layout::Json& o, TEndereco& e, TContato& c);
@@ -100,6 +108,9 @@ class TFiscNFSeProviderBauhaus : public TOwnLayoutProviderDe<TNFSeW_Bauhaus, TNF
   void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  // The query by NFS-e number (the other kinds are the base's).
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override;

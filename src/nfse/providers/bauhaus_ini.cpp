@@ -69,13 +69,14 @@ const TChave kRps[] = {
 };
 const TChave kRpsData[] = {ini::ChaveDataHora<QV_F(DataEmissaoRps)>("DataEmissaoRps")};
 const TChave kNatureza[] = {
-    ini::ChaveCodigo<QV_F(NaturezaOperacao), &NaturezaOperacaoToStr, &StrToNaturezaOperacao>("NaturezaOperacao"),
+    ini::ChaveCodigo<QV_F(NaturezaOperacao), &NaturezaOperacaoToStr, &StrToNaturezaOperacao>("NaturezaOperacao",
+                                                                                             "0"),
 };
 const TChave kRpsNFSe[] = {
     Chave<QV_F(SeriePrestacao)>("SeriePrestacao"),
     ini::ChaveQuebra<QV_F(OutrasInformacoes)>("OutrasInformacoes"),
-    ini::ChaveDataHoje<QV_F(Competencia)>("Competencia"),
 };
+const TChave kCompetencia[] = {ini::ChaveDataHoje<QV_F(Competencia)>("Competencia")};
 const TChave kServico[] = {
     Chave<QV_F(Servico.ItemListaServico)>("ItemListaServico"),
     Chave<QV_F(Servico.xItemListaServico)>("xItemListaServico"),
@@ -151,14 +152,15 @@ const TSecaoIni kSecoesAspec[] = {
     {"IdentificacaoRps", kRpsData},
     {"IdentificacaoRps", kNatureza, SE(NFSE)},
     {"IdentificacaoRps", kRpsNFSe, SE(NFSE)},
+    {"IdentificacaoRps", kCompetencia, SE(NFSE)},
     {"Servico", kServico},
     {"Servico", kServicoNFSe, SE(NFSE)},
     {"Valores", kValores},
     {"Valores", kValoresNFSe, SE(NFSE)},
 };
 // Read in this order: Bauhaus's RPS date, or the issue's, sets both before
-// the NFS-e's texts of the RPS's section; an NFS-e without a competence has
-// none, and Bauhaus's issue date of the section is the note's.
+// the NFS-e's texts of the RPS's section; the competence only when given,
+// and Bauhaus's issue date of the section is the note's.
 const TSecaoIni kSecoesLidas[] = {
     {"IdentificacaoNFSe", kIdentificacaoNFSe, SE(NFSE)},
     {"IdentificacaoNFSe", kSeriePrestacao, SE(NFSE && !aspec)},
@@ -174,9 +176,9 @@ const TSecaoIni kSecoesLidas[] = {
     {"IdentificacaoRps", {}, SE(!aspec),
      REGRA(n.DataEmissaoRps = n.DataEmissao =
                DataRps(ini, TEM_RPS("DataEmissaoRps") ? "DataEmissaoRps" : "DataEmissao"))},
-    {"IdentificacaoRps", kNatureza, SE(aspec ? NFSE : TEM_RPS("NaturezaOperacao"))},
+    {"IdentificacaoRps", kNatureza, SE(!aspec || NFSE)},
     {"IdentificacaoRps", kRpsNFSe, SE(NFSE)},
-    {"IdentificacaoRps", {}, SE(NFSE && !TEM_RPS("Competencia")), REGRA(n.Competencia = {})},
+    {"IdentificacaoRps", kCompetencia, SE(NFSE && TEM_RPS("Competencia"))},
     {"IdentificacaoRps", {}, SE(NFSE && !aspec && TEM_RPS("DataEmissao")),
      REGRA(n.DataEmissao = DataRps(ini, "DataEmissao"))},
     {"Servico", kServico, SE(aspec)},
@@ -203,6 +205,7 @@ std::string TNFSeW_Aspec::GerarIni() {
 }
 
 bool TNFSeR_Bauhaus::LerIni() {
+  if (FLeiauteEISS) return TNFSeRClass::LerIni();
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
   const dfe::TMemIniFile ini = CarregarIni(Arquivo);
   const ini::TContexto ctx{&FpAOwner, FpQuebradeLinha};

@@ -19,9 +19,11 @@ struct TCtxE {
   const TNFSe& n;
   IFiscNFSeXProvider& p;
 };
-long long Parte(TDateTime d, const char* f) {
-  return texto::EhDataZero(d) ? 0 : InteiroDe(texto::FormatarDataHora(d, f), 0);
+// The issue date (the zero day when there is none) in a pattern.
+std::string Emissao(TDateTime d, const char* f) {
+  return texto::FormatarDataHora(texto::EhDataZero(d) ? texto::DataZero() : d, f);
 }
+long long Parte(TDateTime d, const char* f) { return InteiroDe(Emissao(d, f), 0); }
 const char* TipoDocumento(TTipoPessoa t) { return t == tpPF ? "1" : t == tpPJforaPais ? "3" : "2"; }
 
 #define M(expr) QUINVO_MEMBRO(TCtxE, expr)
@@ -32,8 +34,7 @@ const TMembro kNota[] = {
     {"AnoPrestacao", jmInteiro, true, M(Int(Parte(c.n.DataEmissao, "yyyy")))},
     {"CodigoServico", jmTexto, true, M(Txt(c.n.Servico.ItemListaServico))},
     {"CodigoIbgeMunicipioPrestacao", jmInteiro, true, M(Int(InteiroDe(c.n.Prestador.Endereco.CodigoMunicipio, 0)))},
-    {"Vencimento", jmTexto, true,
-     M(Txt(texto::EhDataZero(c.n.DataEmissao) ? std::string() : texto::FormatarDataHora(c.n.DataEmissao, "dd/mm/yyyy")))},
+    {"Vencimento", jmTexto, true, M(Txt(Emissao(c.n.DataEmissao, "dd/mm/yyyy")))},
 };
 const TMembro kValores[] = {
     {"Valor", jmNumero, true, M(Num(VAL.ValorServicos))},
@@ -183,18 +184,10 @@ void TFiscNFSeProvidereISS::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRespons
 }
 
 void TFiscNFSeProvidereISS::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
-  // The batch built as JSON, never joined by hand: each RPS parsed and
-  // appended (the last comma the wrapping left is no member).
-  Json notas = Json::array();
+  // The RPS texts joined by commas, without the last one.
   std::string lista = p.Xml;
-  if (!lista.empty() && lista.back() == ',') lista.pop_back();
-  try {
-    const Json l = json_layout::Ler("[" + lista + "]");
-    for (const Json& x : l) notas.push_back(x);
-  } catch (const std::exception& e) {
-    return (void)r.AdicionarErro("X999", e.what());
-  }
-  const std::string texto = dfe::RemoverQuebrasDeLinha(Compacto(Json{{"Notas", std::move(notas)}}));
+  if (!lista.empty()) lista.pop_back();
+  const std::string texto = dfe::RemoverQuebrasDeLinha("{\"Notas\":[" + lista + "]}");
   r.ArquivoEnvio = crypto::Base64Encode(texto::Utf8ParaWin1252(texto));
   FpPath = "/Api/Importacao/NotaFiscal/Prestador";
   FpMimeType = "application/json";
@@ -204,7 +197,7 @@ void TFiscNFSeProvidereISS::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNF
 namespace {
 // "message" of a JSON answer as X999; a non-JSON answer is not read.
 void LerMensagem(TNFSeWebserviceResponse& r) {
-  const std::string t = texto::TrimFisc(r.ArquivoRetorno);
+  const std::string& t = r.ArquivoRetorno;
   if (t.empty() || t.front() != '{') return;
   try {
     const std::string m = Texto(json_layout::Ler(t), "message");
@@ -234,7 +227,7 @@ void TFiscNFSeProvidereISS::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
 }
 
 void TFiscNFSeProvidereISS::TratarRetornoGerarToken(TNFSeGerarTokenResponse& r) {
-  const std::string t = texto::TrimFisc(r.ArquivoRetorno);
+  const std::string& t = r.ArquivoRetorno;
   if (t.empty() || t.front() != '{') {
     r.Token = t;
     return;

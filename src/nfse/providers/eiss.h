@@ -17,10 +17,10 @@ class TNFSeW_eISS : public TNFSeWClass {
   bool GerarXml() override;
 };
 
-// Bauhaus's reader with the RPS's date kept as the RPS's only.
+// The layout's eISS reading, with the RPS's date kept as the RPS's only.
 class TNFSeR_eISS : public TNFSeR_Bauhaus {
  public:
-  TNFSeR_eISS(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeR_Bauhaus(n, p) { FDataSoDoRps = true; }
+  TNFSeR_eISS(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeR_Bauhaus(n, p) { FDataSoDoRps = FLeiauteEISS = true; }
 };
 
 class TFiscNFSeXWebserviceeISS : public TFiscNFSeXWebserviceRest {

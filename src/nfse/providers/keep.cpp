@@ -26,11 +26,11 @@ struct TCtxKeep {
   long long cidade;
 };
 
-std::string Documento(const TIdentificacao& i) {
+std::string ObterDocumento(const TIdentificacao& i) {
   const std::string nif = texto::TrimFisc(i.Nif);
   return !nif.empty() ? nif : RemoverPrefixoChave(i.CpfCnpj);
 }
-bool Exterior(int pais) { return pais >= 1 && pais != 1058; }
+bool EhTomadorExterior(int pais) { return pais >= 1 && pais != 1058; }
 
 #define M(expr) QUINVO_MEMBRO(TCtxKeep, expr)
 #define Q(expr) QUINVO_QUANDO(TCtxKeep, expr)
@@ -54,11 +54,11 @@ const TMembro kTomador[] = {
     {"ie", jmTexto, false, M(Txt(ID.InscricaoEstadual))},
     {"im", jmTexto, false, M(Txt(ID.InscricaoMunicipal))},
     {"caepf", jmTexto, false, M(Txt(texto::SomenteNumeros(ID.CAEPF)))},
-    {"pais", jmTexto, false, M(Txt(END.xPais)), Q(Exterior(END.CodigoPais))},
-    {"pais", jmTexto, true, M(Txt("Brasil")), Q(!Exterior(END.CodigoPais))},
-    {"exterior_cidade", jmTexto, false, M(Txt(END.xMunicipio)), Q(Exterior(END.CodigoPais))},
-    {"exterior_provincia", jmTexto, false, M(Txt(END.UF)), Q(Exterior(END.CodigoPais))},
-    {"cidade", jmInteiro, false, M(Int(InteiroDe(END.CodigoMunicipio, 0))), Q(!Exterior(END.CodigoPais))},
+    {"pais", jmTexto, false, M(Txt(END.xPais)), Q(EhTomadorExterior(END.CodigoPais))},
+    {"pais", jmTexto, true, M(Txt("Brasil")), Q(!EhTomadorExterior(END.CodigoPais))},
+    {"exterior_cidade", jmTexto, false, M(Txt(END.xMunicipio)), Q(EhTomadorExterior(END.CodigoPais))},
+    {"exterior_provincia", jmTexto, false, M(Txt(END.UF)), Q(EhTomadorExterior(END.CodigoPais))},
+    {"cidade", jmInteiro, false, M(Int(InteiroDe(END.CodigoMunicipio, 0))), Q(!EhTomadorExterior(END.CodigoPais))},
 };
 #undef END
 #undef ID
@@ -69,12 +69,12 @@ const TMembro kTomador[] = {
 #define TM c.n.Servico.Valores.tribMun
 #define CE c.n.Servico.comExt
 const TMembro kDpsGeral[] = {
-    {"documento_tomador", jmTexto, true, M(Txt(Documento(c.n.Tomador.IdentificacaoTomador)))},
+    {"documento_tomador", jmTexto, true, M(Txt(ObterDocumento(c.n.Tomador.IdentificacaoTomador)))},
     {"competencia", jmTexto, true,
      M(Txt(texto::FormatarDataHoraOuVazio(texto::EhDataZero(c.n.Competencia) ? c.n.DataEmissao : c.n.Competencia,
                                           "yyyy-mm")))},
     {"dps_emitente", jmInteiro, true, M(Int(InteiroDe(tpEmitToStr(c.n.tpEmit), 1)))},
-    {"documento_intermediario", jmTexto, false, M(Txt(Documento(c.n.Intermediario.Identificacao)))},
+    {"documento_intermediario", jmTexto, false, M(Txt(ObterDocumento(c.n.Intermediario.Identificacao)))},
     {"item_servico_nacional", jmTexto, true, M(Txt(texto::SomenteNumeros(SRV.ItemListaServico)))},
     {"item_servico_municipal", jmTexto, false, M(Txt(texto::SomenteNumeros(SRV.CodigoTributacaoMunicipio)))},
     {"nbs", jmTexto, false, M(Txt(SRV.CodigoNBS))},
@@ -150,7 +150,7 @@ struct TCtxDeducao {
   IFiscNFSeXProvider& p;
 };
 const TMembro kDeducao[] = {
-    {"documento_fornecedor", jmTexto, false, QUINVO_MEMBRO(TCtxDeducao, Txt(Documento(c.d.fornec.Identificacao)))},
+    {"documento_fornecedor", jmTexto, false, QUINVO_MEMBRO(TCtxDeducao, Txt(ObterDocumento(c.d.fornec.Identificacao)))},
     {"tipo_documento", jmInteiro, true, QUINVO_MEMBRO(TCtxDeducao, Int(InteiroDe(c.p.tpDedRedToStr(c.d.tpDedRed), 0)))},
     {"nota_chave", jmTexto, false, QUINVO_MEMBRO(TCtxDeducao, Txt(c.d.chNFSe.empty() ? c.d.chNFe : c.d.chNFSe))},
     {"valor_deducao", jmNumero, true, QUINVO_MEMBRO(TCtxDeducao, Num(c.d.vDeducaoReducao))},
@@ -184,21 +184,45 @@ const TMembro kEnderecoServico[] = {
 
 }  // namespace
 
+namespace {
+// The rows' context: the service's municipality, else the provider's.
+TCtxKeep Contexto(const TNFSe& n, IFiscNFSeXProvider& p) {
+  long long cidade = InteiroDe(n.Servico.CodigoMunicipio, 0);
+  if (cidade == 0) cidade = InteiroDe(n.Prestador.Endereco.CodigoMunicipio, 0);
+  return TCtxKeep{n, p, cidade};
+}
+}  // namespace
+
 bool TNFSeW_Keep::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
   ConteudoTxt.clear();
-  long long cidade = InteiroDe(NFSe.Servico.CodigoMunicipio, 0);
-  if (cidade == 0) cidade = InteiroDe(NFSe.Prestador.Endereco.CodigoMunicipio, 0);
-  const TCtxKeep c{NFSe, FpAOwner, cidade};
+  ConteudoTxt = Compacto(Json{{"tomador", GerarJSONTomador()}, {"dps", GerarJSONDps()}});
+  return true;
+}
+
+Json TNFSeW_Keep::GerarJSONTomador() {
+  const TCtxKeep c = Contexto(NFSe, FpAOwner);
+  return ObjetoJson(kTomador, &c);
+}
+
+Json TNFSeW_Keep::GerarJSONDps() {
+  const TCtxKeep c = Contexto(NFSe, FpAOwner);
   Json dps = ObjetoJson(kDpsGeral, &c);
-  if (const TEndereco* e = EnderecoServico(NFSe)) Adicionar(dps, kEnderecoServico, e);
+  GerarJSONEnderecoServico(dps);
   Adicionar(dps, kDpsDescricao, &c);
+  GerarJSONDeducoes(dps);
+  return dps;
+}
+
+void TNFSeW_Keep::GerarJSONEnderecoServico(Json& dps) {
+  if (const TEndereco* e = EnderecoServico(NFSe)) Adicionar(dps, kEnderecoServico, e);
+}
+
+void TNFSeW_Keep::GerarJSONDeducoes(Json& dps) {
   const auto& deducoes = NFSe.Servico.Valores.DocDeducao;
   if (deducoes.Count() > 0)
     dps["deducoes"] = ListaJson(deducoes, kDeducao, [&](const TDocDeducao& d) { return TCtxDeducao{d, FpAOwner}; });
-  ConteudoTxt = Compacto(Json{{"tomador", ObjetoJson(kTomador, &c)}, {"dps", std::move(dps)}});
-  return true;
 }
 
 // ---- reader ------------------------------------------------------------------
@@ -360,13 +384,21 @@ void TNFSeR_Keep::LerJSONDps(const Json& o) {
   LerCodigos(o, kCodigosDps, NFSe);
   s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
   s.MunicipioIncidencia = static_cast<int>(Inteiro(o, "cidade_incidencia"));
+  LerJSONDeducoes(o);
+  LerJSONValores();
+}
+
+void TNFSeR_Keep::LerJSONDeducoes(const Json& o) {
   if (const Json* l = Lista(o, "deducoes")) {
     for (const Json& e : *l) {
-      TDocDeducao& d = s.Valores.DocDeducao.New();
+      TDocDeducao& d = NFSe.Servico.Valores.DocDeducao.New();
       for (const auto& [tag, ler] : kDeducaoLida) ler(d, e, tag, FpAOwner);
     }
   }
-  auto& v = s.Valores;
+}
+
+void TNFSeR_Keep::LerJSONValores() {
+  auto& v = NFSe.Servico.Valores;
   v.IssRetido = v.tribMun.tpRetISSQN == trNaoRetido ? stNormal : stRetencao;
   v.ValorIssRetido = v.IssRetido == stNormal ? 0 : v.ValorIss;
   SomarRetencoesETotal(v);
@@ -383,10 +415,12 @@ void TNFSeR_Keep::LerJSONNfse(const Json& o) {
 // ---- web service ---------------------------------------------------------------
 
 std::string TFiscNFSeXWebserviceKeep::GerarToken(const std::string&, const std::string& m) {
+  FpMetodo = tmGerarToken;
   return Executar({}, m, {}, {});
 }
 
 std::string TFiscNFSeXWebserviceKeep::Cancelar(const std::string&, const std::string& m) {
+  FpMetodo = tmCancelarNFSe;
   return Executar({}, m, {}, {});
 }
 
@@ -408,6 +442,7 @@ bool TFiscNFSeXWebserviceKeep::RetornoOk(const std::string& resposta) {
 }
 
 std::string TFiscNFSeXWebserviceKeep::GerarNFSe(const std::string&, const std::string& m) {
+  FpMetodo = tmGerar;
   if (!FTomador.empty()) {
     // The taker first, under its own URL and copy names, restored however
     // the call ends.
@@ -429,13 +464,16 @@ std::string TFiscNFSeXWebserviceKeep::GerarNFSe(const std::string&, const std::s
   return Executar({}, m, {}, {});
 }
 
-void TFiscNFSeXWebserviceKeep::SetHeaders(std::vector<std::string>& headers) {
+std::string TFiscNFSeXWebserviceKeep::ObterEntidade() const {
   IFiscNFSeXProvider* p = FOwner.Provider();
   std::string entidade = p ? p->ConfigGeral().Params.ValorParametro("AliasCidade") : std::string();
-  if (entidade.empty()) entidade = FOwner.ConfiguracoesNFSe().Geral().Emitente.WSChaveAcesso;
-  headers.push_back("entidade: " + entidade);
+  return entidade.empty() ? FOwner.ConfiguracoesNFSe().Geral().Emitente.WSChaveAcesso : entidade;
+}
+
+void TFiscNFSeXWebserviceKeep::SetHeaders(std::vector<std::string>& headers) {
+  headers.push_back("entidade: " + ObterEntidade());
   headers.push_back("Accept: application/json");
-  if (Metodo() != tmGerarToken) headers.push_back("Authorization: Bearer " + FOwner.WebService().GerarToken.Token);
+  if (FpMetodo != tmGerarToken) headers.push_back("Authorization: Bearer " + FOwner.WebService().GerarToken.Token);
 }
 
 std::string TFiscNFSeXWebserviceKeep::TratarXmlRetornado(const std::string& aXML) {
@@ -449,7 +487,7 @@ std::vector<std::string> TFiscNFSeXWebserviceKeep::FormasCredenciais() const {
   // and the one a token answer brings; those there are.
   const std::string senha = Json(FOwner.ConfiguracoesNFSe().Geral().Emitente.WSSenha).dump();
   std::vector<std::string> f = {senha.substr(1, senha.size() - 2), FOwner.WebService().GerarToken.Token,
-                                Metodo() == tmGerarToken ? Texto(JsonOuNulo(FRetorno), "token") : std::string()};
+                                FpMetodo == tmGerarToken ? Texto(JsonOuNulo(FRetorno), "token") : std::string()};
   std::erase(f, std::string());
   return f;
 }
@@ -474,7 +512,7 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderKeep::CriarWebservice(TMe
   std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);
   if (!url.empty() && url.back() == '/') url.pop_back();
-  auto w = std::make_unique<TFiscNFSeXWebserviceKeep>(FAOwner, m, url + FpPath, "POST", "application/json");
+  auto w = std::make_unique<TFiscNFSeXWebserviceKeep>(FAOwner, m, url + FpPath, FpMethod, "application/json");
   if (m == tmGerar) {
     w->FTomador = FpTomador;
     w->FURLTomador = url + "/tomadores";
@@ -555,22 +593,23 @@ const TMembro kPedidoCancela[] = {
      QUINVO_MEMBRO(TInfCancelamento, Txt(PrimeirosCaracteres(c.MotCancelamento, 255)))},
 };
 // A request's text: compact, without line breaks.
-std::string SemQuebras(const Json& j) { return texto::TrocarQuebraDeLinha(Compacto(j), ""); }
+std::string PrepararJSONEnvio(const Json& j) { return texto::TrocarQuebraDeLinha(Compacto(j), ""); }
 }  // namespace
 
 void TFiscNFSeProviderKeep::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   if (!Conferir<TEmitenteConfNFSe>(r, kEmitente, e)) return;
-  r.ArquivoEnvio = SemQuebras(ObjetoJson(kPedidoToken, &e));
+  r.ArquivoEnvio = PrepararJSONEnvio(ObjetoJson(kPedidoToken, &e));
   FpPath = "/auth/token";
+  FpMethod = "POST";
 }
 
 void TFiscNFSeProviderKeep::TratarRetornoGerarToken(TNFSeGerarTokenResponse& r) {
   LerRespostaKeep(r, [&](const Json& j) {
     r.Token = Texto(j, "token");
     if (r.Token.empty()) return (void)r.AdicionarErro("X213", "Não foi retornado nenhum Token.");
-    // The lifetime in whole seconds (as a number or a text); twelve hours otherwise.
-    const bool dada = Tem(j, "expires_in") && (j["expires_in"].is_number_integer() || j["expires_in"].is_string());
+    // The lifetime in whole seconds; twelve hours when it is not a number.
+    const bool dada = Tem(j, "expires_in") && j["expires_in"].is_number_integer();
     const long long vida = dada && Inteiro(j, "expires_in") > 0 ? Inteiro(j, "expires_in") : 43200;
     r.DataExpiracao = dfe::NowLocal() + std::chrono::seconds(vida - 300);
   });
@@ -583,14 +622,11 @@ void TFiscNFSeProviderKeep::PrepararEmitir(TNFSeEmiteResponse& r) {
 void TFiscNFSeProviderKeep::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   FpTomador.clear();
   r.ArquivoEnvio = p.Xml;
-  try {
-    const Json j = Ler(p.Xml);
-    if (const Json* t = Objeto(j, "tomador")) FpTomador = SemQuebras(*t);
-    if (const Json* d = Objeto(j, "dps")) r.ArquivoEnvio = SemQuebras(*d);
-  } catch (const std::exception& e) {
-    return (void)r.AdicionarErro("X999", e.what());
-  }
+  const Json j = Ler(p.Xml);
+  if (const Json* t = Objeto(j, "tomador")) FpTomador = PrepararJSONEnvio(*t);
+  if (const Json* d = Objeto(j, "dps")) r.ArquivoEnvio = PrepararJSONEnvio(*d);
   FpPath = "/nfse";
+  FpMethod = "POST";
 }
 
 namespace {
@@ -631,9 +667,10 @@ void TFiscNFSeProviderKeep::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 void TFiscNFSeProviderKeep::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
   if (!Conferir<TInfCancelamento>(r, kCancela, i) || !VerificarToken(r)) return;
-  r.ArquivoEnvio = SemQuebras(ObjetoJson(kPedidoCancela, &i));
+  r.ArquivoEnvio = PrepararJSONEnvio(ObjetoJson(kPedidoCancela, &i));
   // The key is data: encoded, it cannot change the path.
   FpPath = "/nfse/" + provedores::CodificarUrl(i.ChaveNFSe) + "/cancelar";
+  FpMethod = "POST";
 }
 
 void TFiscNFSeProviderKeep::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {

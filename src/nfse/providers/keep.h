@@ -16,6 +16,14 @@ class TNFSeW_Keep : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+
+ private:
+  // The taker's object and the service's, its service-place address and
+  // its deductions.
+  json_layout::Json GerarJSONTomador();
+  json_layout::Json GerarJSONDps();
+  void GerarJSONEnderecoServico(json_layout::Json& dps);
+  void GerarJSONDeducoes(json_layout::Json& dps);
 };
 
 class TNFSeR_Keep : public TNFSeRClass {
@@ -27,6 +35,10 @@ class TNFSeR_Keep : public TNFSeRClass {
   void LerJSONTomador(const json_layout::Json& o);
   void LerJSONDps(const json_layout::Json& o);
   void LerJSONNfse(const json_layout::Json& o);
+  void LerJSONDeducoes(const json_layout::Json& o);
+  // The values derived after the service's: the withholding, the federal
+  // retentions, the net and the total.
+  void LerJSONValores();
 };
 
 class TFiscNFSeXWebserviceKeep : public TFiscNFSeXWebserviceRest {
@@ -45,6 +57,12 @@ class TFiscNFSeXWebserviceKeep : public TFiscNFSeXWebserviceRest {
   bool RecusaPaginaHtml() const override { return false; }
   std::string TratarXmlRetornado(const std::string& aXML) override;
   std::vector<std::string> FormasCredenciais() const override;
+
+ private:
+  // The municipality parameter "AliasCidade", else the access key.
+  std::string ObterEntidade() const;
+  // The method of the call in progress, set by each service.
+  TMetodo FpMetodo = tmGerar;
 };
 
 class TFiscNFSeProviderKeep : public TOwnLayoutProviderDe<TNFSeW_Keep, TNFSeR_Keep, TJsonLayoutProvider> {
@@ -74,7 +92,9 @@ class TFiscNFSeProviderKeep : public TOwnLayoutProviderDe<TNFSeW_Keep, TNFSeR_Ke
   // The answer's frame: its errors (TratarErros), else ler; Sucesso when
   // there is none.
   void LerRespostaKeep(TNFSeWebserviceResponse& r, const std::function<void(const json_layout::Json&)>& ler);
-  std::string FpPath, FpTomador;
+  // The path and the HTTP method of the next call, and the taker to
+  // register before the issue.
+  std::string FpPath, FpMethod, FpTomador;
 };
 
 }  // namespace quinvo::nfse

@@ -326,11 +326,11 @@ std::string TFiscNFSeProviderPrescon::ObterDescricaoErro(const std::string& text
     if (c == k) return v;
   for (const auto& [k, v] : kCampos)
     if (c == k) return std::string("Campo ") + v + " não encontrado no arquivo JSON";
-  if (c == "DT" && !numero.empty())
+  if (c == "DT")
     return "Erro na sequência das Data onde " + numero +
            " é o número da NF. Verificar com o responsável pela geração do arquivo JSON se data de emissão está de "
            "forma sequencial.";
-  if (c == "NF" && !numero.empty())
+  if (c == "NF")
     return "Erro na sequência das Notas Fiscais onde " + numero +
            " é o número da NF. Verificar com o responsável pela geração do  arquivo JSON se a numeração das notas "
            "fiscais estão de forma sequencial.";
@@ -390,6 +390,7 @@ void TFiscNFSeProviderPrescon::LerResposta(TNFSeWebserviceResponse& r, const cha
 }
 
 void TFiscNFSeProviderPrescon::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
+  r.Clear();
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   if (e.InscMun.empty()) return (void)r.AdicionarErro("X129", "Emitente.InscMun não informada.");
   if (e.WSSenha.empty()) return (void)r.AdicionarErro("X120", "Emitente.WSSenha não informada.");
@@ -405,6 +406,12 @@ void TFiscNFSeProviderPrescon::TratarRetornoGerarToken(TNFSeGerarTokenResponse& 
 void TFiscNFSeProviderPrescon::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const auto t = r.InfConsultaNFSe().tpConsulta;
   if (t != tcPorFaixa && t != tcPorPeriodo) return TJsonLayoutProvider::PrepararConsultaNFSe(r);
+  PrepararConsultaNFSeporFaixa(r);
+}
+
+void TFiscNFSeProviderPrescon::PrepararConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r) {
+  // The next number's query starts from a clear response (its query data too).
+  r.Clear();
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   if (e.WSChaveAutoriz.empty()) return (void)r.AdicionarErro("X125", "Emitente.WSChaveAutoriz não informada.");
   r.Metodo = tmConsultarNFSePorFaixa;
@@ -412,14 +419,18 @@ void TFiscNFSeProviderPrescon::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r
 }
 
 void TFiscNFSeProviderPrescon::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  TratarRetornoConsultaNFSeporFaixa(r);
+}
+
+void TFiscNFSeProviderPrescon::TratarRetornoConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r) {
   LerResposta(r, "getNextInvoiceResponse", "X213", "Não foi retornado nenhum Token.",
               [&](const std::string& t) { r.NumeroNota = t; });
   if (r.Erros().Count() == 0 && r.NumeroNota.empty()) r.AdicionarErro("X213", "Não foi retornado nenhum Token.");
 }
 
 void TFiscNFSeProviderPrescon::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
-  // The send goes as a batch (Recepcionar).
-  r.ModoEnvio = meLoteAssincrono;
+  // A clear response: the send goes as a batch (Recepcionar).
+  r.Clear();
   auto& notas = FAOwner.NotasFiscais();
   for (int i = 0; i < notas.Count(); ++i)
     if (InteiroDe(notas.Items(i).NFSe().Numero, 0) == 0)
@@ -466,6 +477,8 @@ void TFiscNFSeProviderPrescon::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRp
 void TFiscNFSeProviderPrescon::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return (void)r.AdicionarErro("X999", "Erro de Conexão: Webservice não retornou informações");
+    // The number is the header's (the root's child only without one): the
+    // document's header is where the vendor writes it.
     const TFiscXmlNode* cab = Filho(raiz, "NfeCabecario");
     if (!cab) cab = Filho(raiz, "NfeCabecalho");
     const std::string numero = Texto(cab ? cab : raiz, "numeroNota");

@@ -66,6 +66,9 @@ class TFiscNFSeProviderPrescon : public TOwnLayoutProviderDe<TNFSeW_Prescon, TNF
   void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  // The query by range: the provider's next NFS-e number.
+  void PrepararConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r);
+  void TratarRetornoConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r);
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void PrepararGerarToken(TNFSeGerarTokenResponse& r);

@@ -236,8 +236,7 @@ std::string TFiscNFSeXWebserviceSetfocus::TratarXmlRetornado(const std::string& 
   std::string s = SemDeclaracaoJson(TFiscNFSeXWebserviceRest::TratarXmlRetornado(aXML));
   if (!texto::Utf8Valido(s)) s = texto::Win1252ParaUtf8(s);
   s = texto::Substituir(s, "\"}\"}", "\"}}");
-  // An empty answer stays empty: it is no answer.
-  return texto::TrimFisc(s).empty() ? std::string() : "{\"JsonRetornado\": " + s + "}";
+  return "{\"JsonRetornado\": " + s + "}";
 }
 
 namespace {
@@ -281,25 +280,36 @@ const Json& TFiscNFSeProviderSetfocus::Raiz(const Json& j) const {
   return r ? *r : kVazio;
 }
 
-void TFiscNFSeProviderSetfocus::LerErros(const Json& j, TNFSeWebserviceResponse& r) {
-  const Json* o = Objeto(j, "JsonRetornado");
-  if (!o) return;
-  auto erro = [&](const Json& e) {
-    if (!e.is_object()) return;
-    if (const std::string campo = Texto(e, "campo"); !campo.empty())
-      r.AdicionarErro(campo, Texto(e, "mensagem"), Texto(e, "tipoErro"));
-    else if (const std::string m = Texto(e, "erroMenssagem"); !m.empty())
-      r.AdicionarErro("", m);
-  };
-  if (const Json* l = Lista(*o, "erros")) {
-    for (const Json& e : *l) erro(e);
-  } else {
-    erro(*o);
-  }
+void TFiscNFSeProviderSetfocus::LerErros(const Json& j, TNFSeWebserviceResponse& r) { LerErrosJson(j, r); }
+
+void TFiscNFSeProviderSetfocus::LerErrosJson(const Json& j, TNFSeWebserviceResponse& r) {
+  if (const Json* o = Objeto(j, "JsonRetornado")) ProcessarErros(*o, r);
+}
+
+void TFiscNFSeProviderSetfocus::ProcessarErros(const Json& o, TNFSeWebserviceResponse& r) {
+  if (const Json* l = Lista(o, "erros"))
+    ProcessarListaErros(*l, r);
+  else
+    ProcessarErro(o, r);
+}
+
+void TFiscNFSeProviderSetfocus::ProcessarListaErros(const Json& l, TNFSeWebserviceResponse& r) {
+  for (const Json& e : l) ProcessarErro(e, r);
+}
+
+void TFiscNFSeProviderSetfocus::ProcessarErro(const Json& e, TNFSeWebserviceResponse& r) {
+  if (!e.is_object()) return;
+  if (const std::string campo = Texto(e, "campo"); !campo.empty())
+    r.AdicionarErro(campo, Texto(e, "mensagem"), Texto(e, "tipoErro"));
+  else if (const std::string m = Texto(e, "erroMenssagem"); !m.empty())
+    r.AdicionarErro("", m);
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderSetfocus::CriarGeradorXml(TNFSe& nfse) {
   return std::make_unique<TNFSeW_Setfocus>(nfse, *this);
+}
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderSetfocus::CriarLeitorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeR_Setfocus>(nfse, *this);
 }
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSetfocus::CriarWebservice(TMetodo m) {
   const std::string url = GetWebServiceURL(m);
@@ -365,7 +375,9 @@ TTipoTributacaoRPS TFiscNFSeProviderXTRTecnologia::StrToTipoTributacaoRPS(bool& 
   return ttTribnoMun;
 }
 
-void TFiscNFSeProviderXTRTecnologia::LerErros(const Json& j, TNFSeWebserviceResponse& r) {
+void TFiscNFSeProviderXTRTecnologia::LerErros(const Json& j, TNFSeWebserviceResponse& r) { LerErrosJson(j, r); }
+
+void TFiscNFSeProviderXTRTecnologia::LerErrosJson(const Json& j, TNFSeWebserviceResponse& r) {
   const std::string m = texto::TrimFisc(Texto(j, "message"));
   if (!m.empty()) r.AdicionarErro(m, texto::TrimFisc(Texto(j, "dados")));
 }

@@ -29,10 +29,17 @@ class TNFSeW_XTRTecnologia : public TNFSeWClass {
   std::string TokenHomologacao;
 };
 
+// eISS's reading with the RPS's date set as the note's too.
+class TNFSeR_Setfocus : public TNFSeR_Bauhaus {
+ public:
+  TNFSeR_Setfocus(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeR_Bauhaus(n, p) { FLeiauteEISS = true; }
+};
+
+// eISS's reading without the service's description.
 class TNFSeR_XTRTecnologia : public TNFSeR_Bauhaus {
  public:
   TNFSeR_XTRTecnologia(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeR_Bauhaus(n, p) {
-    FDataSoDoRps = FSemDescricaoServico = true;
+    FDataSoDoRps = FSemDescricaoServico = FLeiauteEISS = true;
   }
 };
 
@@ -48,6 +55,10 @@ class TFiscNFSeXWebserviceSetfocus : public TFiscNFSeXWebserviceBauhaus {
 class TFiscNFSeXWebserviceXTRTecnologia : public TFiscNFSeXWebserviceBauhaus {
  public:
   using TFiscNFSeXWebserviceBauhaus::TFiscNFSeXWebserviceBauhaus;
+  // Bauhaus's calls but the substitution, which this vendor has not.
+  std::string SubstituirNFSe(const std::string& c, const std::string& m) override {
+    return TFiscNFSeXWebserviceRest::SubstituirNFSe(c, m);
+  }
 
  protected:
   std::vector<std::string> FormasCredenciais() const override;
@@ -66,10 +77,18 @@ class TFiscNFSeProviderSetfocus : public TFiscNFSeProviderBauhaus {
   std::string CaminhoEmissao() const override { return "/setfocus/integracao/nfse/gerar/rps"; }
   bool AnexoSemCabecalho() const override { return true; }
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  // The messages of "JsonRetornado": its list "erros", or itself.
+  void LerErrosJson(const json_layout::Json& j, TNFSeWebserviceResponse& r);
+
+ private:
+  static void ProcessarErros(const json_layout::Json& o, TNFSeWebserviceResponse& r);
+  static void ProcessarListaErros(const json_layout::Json& l, TNFSeWebserviceResponse& r);
+  static void ProcessarErro(const json_layout::Json& e, TNFSeWebserviceResponse& r);
 };
 
 class TFiscNFSeProviderXTRTecnologia : public TFiscNFSeProviderBauhaus {
@@ -85,11 +104,18 @@ class TFiscNFSeProviderXTRTecnologia : public TFiscNFSeProviderBauhaus {
 
  protected:
   void LerErros(const json_layout::Json& j, TNFSeWebserviceResponse& r) override;
+  // The trimmed "message" as the code, the trimmed "dados" its text.
+  void LerErrosJson(const json_layout::Json& j, TNFSeWebserviceResponse& r);
   bool LeAnexo() const override { return false; }
   std::vector<std::string> SegredosDoDocumento() const override;
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  // No substitution: the own layout's refusal.
+  void PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override { TJsonLayoutProvider::PrepararSubstituiNFSe(r); }
+  void TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override {
+    TJsonLayoutProvider::TratarRetornoSubstituiNFSe(r);
+  }
 };
 
 }  // namespace quinvo::nfse

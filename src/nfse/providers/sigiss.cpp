@@ -14,6 +14,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/provider/ini_campos.h"
 #include "nfse/providers/own_layout_labelled.h"
 #include "nfse/providers/own_layout_valores.h"
 #include "nfse/providers/provider_dados.h"
@@ -38,19 +39,19 @@ enum : uint8_t {
 // ---- the versions --------------------------------------------------------------
 
 const TVersaoSigISS kVersoes[] = {
-    {"TFiscNFSeProviderSigISS", false, kNameSpace, "#ConsultarNotaPrestador",
+    {"TFiscNFSeProviderSigISS", false, kNameSpace,
      "<ConsultarNotaPrestador xmlns=\"{ns}\"><DadosPrestador><ccm>{ccm}</ccm><cnpj>{cnpj}</cnpj><senha>{senha}"
      "</senha></DadosPrestador><Nota>{nota}</Nota></ConsultarNotaPrestador>",
      "<CancelarNota xmlns=\"{ns}\"><DadosCancelaNota><ccm>{ccm}</ccm><cnpj>{cnpj}</cnpj><senha>{senha}</senha>"
      "<nota>{nota}</nota><cMotivo>{codigo}</cMotivo><xMotivo>{motivo}</xMotivo><email>{email}</email>"
      "</DadosCancelaNota></CancelarNota>"},
-    {"TFiscNFSeProviderSigISS101", false, kNameSpace, "#ConsultarNotaPrestador",
+    {"TFiscNFSeProviderSigISS101", false, kNameSpace,
      "<ConsultarNotaPrestador xmlns=\"{ns}\"><DadosPrestador><ccm>{ccm}</ccm><cnpj>{cnpj}</cnpj><senha>{senha}"
      "</senha></DadosPrestador><Nota>{nota}</Nota></ConsultarNotaPrestador>",
      "<CancelarNota xmlns=\"{ns}\"><DadosPrestador><ccm>{ccm}</ccm><cnpj>{cnpj}</cnpj><senha>{senha}</senha>"
      "</DadosPrestador><DescricaoCancelaNota><nota>{nota}</nota><cMotivo>{codigo}</cMotivo><xMotivo>{motivo}"
      "</xMotivo><email>{email}</email></DescricaoCancelaNota></CancelarNota>"},
-    {"TFiscNFSeProviderSigISS103", true, TFiscNFSeProviderSigISS::kNameSpace103, "#ConsultarNfseServicoPrestado",
+    {"TFiscNFSeProviderSigISS103", true, TFiscNFSeProviderSigISS::kNameSpace103,
      "<ConsultarNfseServicoPrestado xmlns=\"{ns}\"><ConsultarNfseServicoPrestadoEnvio><ccm>{ccm}</ccm><cnpj>{cnpj}"
      "</cnpj><cpf>{cpf}</cpf><senha>{senha}</senha><numero_nfse>{nota}</numero_nfse>"
      "</ConsultarNfseServicoPrestadoEnvio></ConsultarNfseServicoPrestado>",
@@ -248,7 +249,7 @@ struct TLeituraSig {
   IFiscNFSeXProvider& p;
   std::string quebra;
   bool ok = true;
-  int ano = 0, mes = 0, dia = 0;
+  std::string ano, mes, dia;
 };
 using TLer = void (*)(void*, std::string_view, TFiscTipoCampo);
 constexpr TCampo Ler(const char* tag, TLer ler) { return TCampo{tcStr, "", tag, 0, 0, 0, "", 0, nullptr, ler}; }
@@ -303,9 +304,9 @@ const TCampo kLerRps[] = {
     Ler("tomador_cod_cidade", QL(TOM(Endereco.CodigoMunicipio) = t)),
     Ler("rps_num", QL(n.IdentificacaoRps.Numero = t)),
     Ler("rps_serie", QL(n.IdentificacaoRps.Serie = t)),
-    Ler("rps_ano", QL(c.ano = InteiroDeTexto(t))),
-    Ler("rps_mes", QL(c.mes = InteiroDeTexto(t))),
-    Ler("rps_dia", QL(c.dia = InteiroDeTexto(t))),
+    Ler("rps_ano", QL(c.ano = t)),
+    Ler("rps_mes", QL(c.mes = t)),
+    Ler("rps_dia", QL(c.dia = t)),
     Ler("dps_serv_cnbs", QL(n.Servico.CodigoNBS = t)),
 };
 
@@ -460,16 +461,20 @@ bool TNFSeW_SigISS::GerarXml() {
   const std::string id = "000000000000000" + texto::SomenteNumeros(NFSe.IdentificacaoRps.Numero) +
                          NFSe.IdentificacaoRps.Serie;
   NFSe.InfID.ID = id.substr(id.size() - 15);
+  raiz->AppendChild(GerarDescricaoRps());
+  Document().SetRoot(std::move(raiz));
+  // The field writer quotes a value it finds too long: never the password.
+  MascararAlertas(*this, Senha);
+  return true;
+}
+
+dfe::TFiscXmlNodePtr TNFSeW_SigISS::GerarDescricaoRps() {
   auto d = CreateElement("DescricaoRps");
   const TSigCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha}, Usuario, Senha};
   const uint8_t este = V103 ? k103 : NFSe.IdentificacaoRps.Tipo == trNFConjugada ? kConj : k100;
   for (const TLinhaSig& l : kDescricaoRps)
     if (l.em & este) EscreverLinhas(*this, d.get(), {&l.c, 1}, c);
-  raiz->AppendChild(std::move(d));
-  Document().SetRoot(std::move(raiz));
-  // The field writer quotes a value it finds too long: never the password.
-  MascararAlertas(*this, Senha);
-  return true;
+  return d;
 }
 
 // ---- reader --------------------------------------------------------------------
@@ -491,14 +496,24 @@ bool TNFSeR_SigISS::LerXml() {
 }
 
 void TNFSeR_SigISS::LerXmlRps(const TFiscXmlNode* raiz) {
+  LerDadosPrestador(raiz);
+  LerDescricaoRps(raiz);
+}
+
+void TNFSeR_SigISS::LerDadosPrestador(const TFiscXmlNode* raiz) {
   TLeituraSig c{NFSe, FpAOwner, FpQuebradeLinha};
   if (const TFiscXmlNode* d = Filho(raiz, "DadosPrestador"))
     dfe::grupo::Ler(d, std::span(kLerRps).first(4), c);
+}
+
+void TNFSeR_SigISS::LerDescricaoRps(const TFiscXmlNode* raiz) {
+  TLeituraSig c{NFSe, FpAOwner, FpQuebradeLinha};
   const TFiscXmlNode* d = Filho(raiz, "DescricaoRps");
   if (!d) return;
   dfe::grupo::Ler(d, kLerRps, c);
   Municipio(NFSe.Tomador.Endereco);
-  const TDateTime data = Data(c.ano, c.mes, c.dia);
+  // The day, month and year as a date text; today when it does not convert.
+  const TDateTime data = ini::TextoParaData(c.dia + "/" + c.mes + "/" + c.ano);
   NFSe.DataEmissaoRps = data > TDateTime{} ? data : DateOf(NowLocal());
 }
 
@@ -539,9 +554,11 @@ std::vector<std::string> TFiscNFSeXWebserviceSigISS::FormasCredenciais() const {
   return {SenhaComoTexto(senha)};
 }
 
+std::string TFiscNFSeXWebserviceSigISS::ObterSoapAction() const { return SoapActionDoAmbiente(FOwner); }
+
 std::string TFiscNFSeXWebserviceSigISS::Chamar(const char* operacao, const std::string& m) {
   FPMsgOrig = m;
-  const std::string ns = SoapActionDoAmbiente(FOwner);
+  const std::string ns = ObterSoapAction();
   return Executar(ns + operacao, m, {},
                   {"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
                    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"", "xmlns:urn=\"" + ns + "\""});
@@ -609,18 +626,23 @@ void TFiscNFSeProviderSigISS::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeW
   }
 }
 
+namespace {
+bool Versao101(const TVersaoSigISS& v) { return std::string_view(v.classe) == "TFiscNFSeProviderSigISS101"; }
+}  // namespace
+
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderSigISS::CriarGeradorXml(TNFSe& nfse) {
-  auto w = std::make_unique<TNFSeW_SigISS>(nfse, *this);
-  w->V103 = FVersao->v103;
-  return w;
+  if (FVersao->v103) return std::make_unique<TNFSeW_SigISS103>(nfse, *this);
+  if (Versao101(*FVersao)) return std::make_unique<TNFSeW_SigISS101>(nfse, *this);
+  return std::make_unique<TNFSeW_SigISS>(nfse, *this);
 }
 std::unique_ptr<TNFSeRClass> TFiscNFSeProviderSigISS::CriarLeitorXml(TNFSe& nfse) {
+  if (FVersao->v103) return std::make_unique<TNFSeR_SigISS103>(nfse, *this);
+  if (Versao101(*FVersao)) return std::make_unique<TNFSeR_SigISS101>(nfse, *this);
   return std::make_unique<TNFSeR_SigISS>(nfse, *this);
 }
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSigISS::CriarWebservice(TMetodo m) {
-  auto w = CriarWebserviceDe<TFiscNFSeXWebserviceSigISS>(m, "text/xml");
-  static_cast<TFiscNFSeXWebserviceSigISS&>(*w).AcaoConsulta = FVersao->acaoConsulta;
-  return w;
+  if (FVersao->v103) return CriarWebserviceDe<TFiscNFSeXWebserviceSigISS103>(m, "text/xml");
+  return CriarWebserviceDe<TFiscNFSeXWebserviceSigISS>(m, "text/xml");
 }
 
 void TFiscNFSeProviderSigISS::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
@@ -669,13 +691,20 @@ void TFiscNFSeProviderSigISS::TratarRetornoNota(TNFSeWebserviceResponse& r, bool
 }
 
 void TFiscNFSeProviderSigISS::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero)
-    return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
-  if (Pedido(r, false, r.InfConsultaNFSe().NumeroIniNFSe, TInfCancelamento{})) r.Metodo = tmConsultarNFSe;
+  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero) return TOwnLayoutProvider::PrepararConsultaNFSe(r);
+  PrepararConsultaNFSeporNumero(r);
 }
 
 void TFiscNFSeProviderSigISS::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero) return;
+  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero) return TOwnLayoutProvider::TratarRetornoConsultaNFSe(r);
+  TratarRetornoConsultaNFSeporNumero(r);
+}
+
+void TFiscNFSeProviderSigISS::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
+  if (Pedido(r, false, r.InfConsultaNFSe().NumeroIniNFSe, TInfCancelamento{})) r.Metodo = tmConsultarNFSe;
+}
+
+void TFiscNFSeProviderSigISS::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "DescricaoErros", "item");
     if (!raiz) return;
@@ -686,7 +715,7 @@ void TFiscNFSeProviderSigISS::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespons
       SalvarXmlNfse(CarregarXmlNfse(rps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(rps), raiz->OuterXml()));
       return;
     }
-    const TFiscXmlNode* rn = raiz->LocalName() == "RetornoNota" ? raiz : Filho(raiz, "RetornoNota");
+    const TFiscXmlNode* rn = Filho(raiz, "RetornoNota");
     const TFiscXmlNode* nf = Filho(Filho(rn, "EspelhoNfse"), "Nfse");
     if (const TFiscXmlNode* i = Filho(nf, "IdentificacaoNfse")) dfe::grupo::Ler(i, kRetornoEspelho, r);
     const TFiscXmlNode* d = Filho(nf, "DadosNfse");

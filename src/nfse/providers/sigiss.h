@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "nfse/providers/own_layout.h"
@@ -27,10 +28,8 @@ struct TVersaoSigISS {
   // of RPS; the query by the mirror, with the login required; the
   // cancellation without a reason text.
   bool v103;
-  // The namespace of the query and cancellation documents, the query's
-  // operation in the SOAPAction.
+  // The namespace of the query and cancellation documents.
   const char* nameSpace;
-  const char* acaoConsulta;
   // The query and cancellation documents: {name} stands for a value,
   // escaped ({ns} the namespace, {ccm} {cnpj} {cpf} {senha} the issuer's,
   // trimmed; {nota} the note, {codigo} {motivo} {email} the cancellation's,
@@ -43,8 +42,22 @@ class TNFSeW_SigISS : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
-  // The 1.03 document (the provider sets it from its version row).
+  // The 1.03 document (its writer's class sets it).
   bool V103 = false;
+
+ private:
+  // The document's one group, its rows by the version.
+  dfe::TFiscXmlNodePtr GerarDescricaoRps();
+};
+
+// 1.01's document is 1.00's; 1.03's has its own rows.
+class TNFSeW_SigISS101 : public TNFSeW_SigISS {
+ public:
+  using TNFSeW_SigISS::TNFSeW_SigISS;
+};
+class TNFSeW_SigISS103 : public TNFSeW_SigISS {
+ public:
+  TNFSeW_SigISS103(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeW_SigISS(n, p) { V103 = true; }
 };
 
 class TNFSeR_SigISS : public TNFSeRClass {
@@ -55,11 +68,22 @@ class TNFSeR_SigISS : public TNFSeRClass {
  private:
   // The documents by kind, from the root LerXml found.
   void LerXmlRps(const dfe::TFiscXmlNode* raiz);
+  void LerDadosPrestador(const dfe::TFiscXmlNode* raiz);
+  void LerDescricaoRps(const dfe::TFiscXmlNode* raiz);
   void LerXmlNfse(const dfe::TFiscXmlNode* raiz);
   void LerXmlEspelho(const dfe::TFiscXmlNode* raiz);
   // The name of the municipality of the address's code (and its state
   // when the address has none).
   void Municipio(TEndereco& e);
+};
+
+class TNFSeR_SigISS101 : public TNFSeR_SigISS {
+ public:
+  using TNFSeR_SigISS::TNFSeR_SigISS;
+};
+class TNFSeR_SigISS103 : public TNFSeR_SigISS {
+ public:
+  using TNFSeR_SigISS::TNFSeR_SigISS;
 };
 
 class TFiscNFSeXWebserviceSigISS : public TFiscNFSeXWebserviceSoap11 {
@@ -68,7 +92,7 @@ class TFiscNFSeXWebserviceSigISS : public TFiscNFSeXWebserviceSoap11 {
   std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar("#GerarNota", m); }
   std::string ConsultarNFSe(const std::string&, const std::string& m) override { return Chamar(AcaoConsulta, m); }
   std::string Cancelar(const std::string&, const std::string& m) override { return Chamar("#CancelarNota", m); }
-  // The query's operation (the version's).
+  // The query's operation (1.03 has its own).
   const char* AcaoConsulta = "#ConsultarNotaPrestador";
 
  protected:
@@ -78,6 +102,17 @@ class TFiscNFSeXWebserviceSigISS : public TFiscNFSeXWebserviceSoap11 {
   // The call of the operation: its SOAPAction the namespace of the
   // environment's SOAPAction setting and the operation.
   std::string Chamar(const char* operacao, const std::string& m);
+  // The namespace of the environment's SOAPAction setting.
+  std::string ObterSoapAction() const;
+};
+
+// 1.03 queries the services rendered.
+class TFiscNFSeXWebserviceSigISS103 : public TFiscNFSeXWebserviceSigISS {
+ public:
+  template <class... A>
+  explicit TFiscNFSeXWebserviceSigISS103(A&&... a) : TFiscNFSeXWebserviceSigISS(std::forward<A>(a)...) {
+    AcaoConsulta = "#ConsultarNfseServicoPrestado";
+  }
 };
 
 class TFiscNFSeProviderSigISS : public TOwnLayoutProvider {
@@ -104,6 +139,9 @@ class TFiscNFSeProviderSigISS : public TOwnLayoutProvider {
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override { TratarRetornoNota(r, true); }
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  // The query by NFS-e number (the other kinds are the base's).
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override { TratarRetornoNota(r, false); }
 

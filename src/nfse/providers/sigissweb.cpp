@@ -181,16 +181,12 @@ bool TNFSeW_SigISSWeb::GerarXml() {
   if (const auto& g = NFSe.IBSCBS; !g.dest.xNome.empty()) {
     // The city and state by the municipality's code when not given.
     const auto& e = g.dest.ender.endNac;
-    std::string cidade = texto::TrimFisc(e.xMunicipio), uf = texto::TrimFisc(e.UF);
-    const std::string ufTabela =
-        IniParams ? IniParams->ReadString(std::to_string(e.cMun), "UF", "") : std::string();
-    if (cidade.empty()) {
-      // The looked-up city brings its state along.
-      cidade = ObterNomeMunicipio(e.cMun);
-      uf = ufTabela;
-    } else if (uf.empty()) {
-      uf = ufTabela;
-    }
+    // Each as given unless blank; the looked-up city brings its state along.
+    const bool semCidade = texto::TrimFisc(e.xMunicipio).empty(), semUf = texto::TrimFisc(e.UF).empty();
+    std::string ufTabela;
+    const std::string nome = semCidade || semUf ? ObterNomeMunicipio(e.cMun, ufTabela) : std::string();
+    const std::string cidade = semCidade ? nome : e.xMunicipio;
+    const std::string uf = semCidade || semUf ? ufTabela : e.UF;
     for (auto& [tag, valor] : {std::pair<const char*, std::string>{"cidade_destinatario_cbsibs", cidade},
                                {"uf_destinatario_cbsibs", uf}})
       if (auto n = AddNode(tcStr, "#1", tag, 1, 60, 1, valor)) raiz->AppendChild(std::move(n));
@@ -297,8 +293,8 @@ const TCampoLido kNfse[] = {
     REGRA("cancelada", n.SituacaoNfse = t == "S" ? snCancelado : snNormal),
     TXT("codigo", CodigoVerificacao),
 };
-// The RPS document the writer makes: its amounts, the place's country, the
-// works and the intermediary.
+// The RPS document the writer makes: its amounts and the place's country;
+// then the works and the intermediary.
 const TCampoLido kRps[] = {
     DEC("valor_nf", VAL(ValorServicos)),
     DEC("deducao", VAL(ValorDeducoes)),
@@ -317,6 +313,8 @@ const TCampoLido kRps[] = {
     DEC("valor_inss", VAL(ValorInss)),
     REGRA("iss_retido", n.VAL(IssRetido) = t == "S" ? stRetencao : stNormal),
     TXT("pais_local_prest", Servico.xPais),
+};
+const TCampoLido kConstrucaoCivilLida[] = {
     TXT("cep_obra", ConstrucaoCivil.Endereco.CEP),
     TXT("cidade_obra", ConstrucaoCivil.Endereco.xMunicipio),
     TXT("uf_obra", ConstrucaoCivil.Endereco.UF),
@@ -325,6 +323,8 @@ const TCampoLido kRps[] = {
     TXT("logradouro_numero_obra", ConstrucaoCivil.Endereco.Numero),
     TXT("insc_imobiliaria_fiscal_obra", ConstrucaoCivil.Art),
     TXT("cno_obra", ConstrucaoCivil.CodigoObra),
+};
+const TCampoLido kIntermediarioLido[] = {
     TXT("cnpj_cpf_intermediario", Intermediario.Identificacao.CpfCnpj),
     TXT("ie_intermediario", Intermediario.Identificacao.InscricaoEstadual),
     TXT("im_intermediario", Intermediario.Identificacao.InscricaoMunicipal),
@@ -389,11 +389,20 @@ bool TNFSeR_SigISSWeb::LerXmlNfse(const TFiscXmlNode* r) {
   return true;
 }
 
+void TNFSeR_SigISSWeb::LerConstrucaoCivil(const TFiscXmlNode* r) {
+  LerCamposLidos(r, kConstrucaoCivilLida, NFSe, FpQuebradeLinha);
+}
+void TNFSeR_SigISSWeb::LerIntermediario(const TFiscXmlNode* r) {
+  LerCamposLidos(r, kIntermediarioLido, NFSe, FpQuebradeLinha);
+}
+
 bool TNFSeR_SigISSWeb::LerXmlRps(const TFiscXmlNode* r) {
   if (!r) return true;
   auto& v = NFSe.Servico.Valores;
   LerComum(r);
   LerCamposLidos(r, kRps, NFSe, FpQuebradeLinha);
+  LerConstrucaoCivil(r);
+  LerIntermediario(r);
   LerBase(r, v.BaseCalculo, DecimalVirgulaOuPonto);
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
   return true;
@@ -509,7 +518,7 @@ std::string TFiscNFSeProviderSigISSWeb::Descricao(const std::string& t) {
     const size_t a = minus.find('>', p);
     const size_t b = a == std::string::npos ? a : minus.find("</", a);
     if (b == std::string::npos) return {};
-    return texto::TrimFisc(t.substr(a + 1, b - a - 1));
+    return t.substr(a + 1, b - a - 1);
   }
   return {};
 }
@@ -591,7 +600,7 @@ void TFiscNFSeProviderSigISSWeb::PrepararEmitir(TNFSeEmiteResponse& r) {
     std::string x = texto::Substituir(texto::Substituir(nota.XmlRps, "\r\n", "\n"), "\r", "\n");
     x = texto::Substituir(x, "\n", "");
     nota.XmlRps = x;
-    if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota.GravarXML({}, {}, txmlRPS);
+    SalvarXmlRps(nota);
     lista += kDeclaracao + SemDeclaracao(x);
   }
   r.ArquivoEnvio = kDeclaracao + SemDeclaracao(lista);

@@ -24,6 +24,9 @@ class TNFSeR_SigISSWeb : public TNFSeRClass {
   bool LerXml() override;
   bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
   bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
+  // The RPS's works and intermediary.
+  void LerConstrucaoCivil(const dfe::TFiscXmlNode* raiz);
+  void LerIntermediario(const dfe::TFiscXmlNode* raiz);
 
  private:
   void LerComum(const dfe::TFiscXmlNode* raiz);

@@ -120,6 +120,20 @@ TEST_P(NFSeAspec, TheRequestCarriesTheLookedUpIdentifiers) {
   EXPECT_TRUE(d.contains("tipoRetencao"));
 }
 
+// A lookup's list is read whatever the HTTP status; the RPS date is always
+// written, a zero date as the zero day.
+TEST_P(NFSeAspec, ALookupListUnderAnErrorStatusAndAZeroRpsDate) {
+  json r = Consultas();
+  r["GET /aspec/consultarNBS"] = Json(R"([{"codigo":"114011000","id":7}])", 500);
+  mock_->Cenario(r);
+  TNFSe n;
+  PreencherAspec(n, "7");
+  n.DataEmissaoRps = {};
+  const json d = json::parse(Documento(n))[0];
+  EXPECT_EQ(d["nbs"], (json{{"id", 7}}));
+  EXPECT_EQ(d["rpsDataEmissaoStr"], "30/12/1899");
+}
+
 TEST_P(NFSeAspec, TheLookupsFailWithTheirOwnTexts) {
   struct TCaso {
     const char* nome;
@@ -244,6 +258,18 @@ TEST_P(NFSeAspec, TheIniFormWritesAndReadsBack) {
   EXPECT_DOUBLE_EQ(lida.Servico.Valores.ValorIss, 75);
   EXPECT_DOUBLE_EQ(lida.Servico.Valores.ValorLiquidoNfse, 1490);
   EXPECT_EQ((lida.DataEmissaoRps), (dfe::EncodeDateTime(2024, 3, 5, 10, 20, 30)));
+  // An NFS-e's nature is "0" when not given and its competence stays; an
+  // RPS reads no nature.
+  const dfe::TDateTime antes = dfe::EncodeDateTime(2020, 2, 1);
+  for (const char* tipo : {"NFSE", "RPS"}) {
+    TNFSe m;
+    m.Competencia = antes;
+    ASSERT_TRUE(c_->Provider()->LerIni(std::string("[IdentificacaoNFSe]\nTipoXML=") + tipo +
+                                           "\n[IdentificacaoRps]\nNumero=9\n",
+                                       m));
+    EXPECT_EQ(m.NaturezaOperacao, std::string(tipo) == "NFSE" ? no0 : no1) << tipo;
+    EXPECT_EQ((m.Competencia), (antes)) << tipo;
+  }
   TNFSe e;
   EXPECT_THROW(c_->Provider()->LerIni("", e), std::exception);
 }

@@ -163,6 +163,15 @@ TEST_P(NFSeBauhaus, TheNoteAndTheRequestRead) {
     EXPECT_EQ(p.Tomador.IdentificacaoTomador.CpfCnpj, "00001234567890");
     EXPECT_EQ(p.Tomador.IdentificacaoTomador.Tipo, esperado) << municipio;
   }
+  // A municipality code of the address is normalised to the state's two
+  // digits and five more; a full code stays.
+  for (const auto& [municipio, esperado] : {std::pair{json(3106200), "3106200"}, std::pair{json("31620"), "3100620"}}) {
+    json j = json::parse(NotaServidor("1"));
+    j["DadosNfse"]["Tomador"]["Endereco"] = {{"Municipio", municipio}};
+    TNFSe p;
+    ASSERT_TRUE(c_->Provider()->LerXML(j.dump(), p, tipo, tratado));
+    EXPECT_EQ(p.Tomador.Endereco.CodigoMunicipio, esperado);
+  }
   // A taker's document longer than its kind's width is kept whole (only the
   // provider's CNPJ is cut to 14).
   {
@@ -294,6 +303,18 @@ TEST_P(NFSeBauhaus, ThePackedXmlUnderTheLongNameAndARawStreamRefused) {
   EXPECT_FALSE(c_->WebService().ConsultaNFSeporRps.Sucesso);
 }
 
+// A number that is not a plain one is sent encoded in the address, so that
+// it cannot change it; the message keeps it as given.
+TEST_P(NFSeBauhaus, AQueryNumberIsEncodedInTheAddressOnly) {
+  mock_->Cenario({{"GET /bauhaus/nfse?NumeroNfse=1%265", Json(NotaServidor("1"))}});
+  c_->ConsultarNFSePorNumero("1&5");
+  const auto& q = c_->WebService().ConsultaNFSe;
+  ASSERT_TRUE(q.Sucesso) << Erros(q);
+  EXPECT_EQ(q.ArquivoEnvio, "?NumeroNfse=1&5");
+  ASSERT_EQ(mock_->Pedidos().size(), 1u);
+  EXPECT_EQ(mock_->Pedidos()[0]["path"], "/bauhaus/nfse?NumeroNfse=1%265");
+}
+
 TEST_P(NFSeBauhaus, TheVendorsAnswersAndTheChecks) {
   c_->ConsultarNFSePorRps("", "1", "1");
   EXPECT_EQ(Erros(c_->WebService().ConsultaNFSeporRps), "X102=Número do RPS/DPS não informado.;");
@@ -373,8 +394,8 @@ TEST_P(NFSeBauhaus, TheIniFormReads) {
 }
 
 // The RPS's section by the keys it has: its own date (or the issue's) into
-// both dates, an NFS-e's issue date after it, the nature only when given
-// (an NFS-e's too), the period cleared when an NFS-e gives none.
+// both dates, an NFS-e's issue date after it, the nature "0" when not given
+// (an NFS-e's too), the period kept when an NFS-e gives none.
 TEST_P(NFSeBauhaus, TheIniRpsSectionReadsByTheKeysItHas) {
   struct TCaso {
     const char* nome;
@@ -386,10 +407,10 @@ TEST_P(NFSeBauhaus, TheIniRpsSectionReadsByTheKeysItHas) {
   const dfe::TDateTime d4 = dfe::EncodeDateTime(2024, 3, 4), d5 = dfe::EncodeDateTime(2024, 3, 5),
                        d6 = dfe::EncodeDateTime(2024, 3, 6), antes = dfe::EncodeDateTime(2020, 2, 1);
   const std::vector<TCaso> casos = {
-      {"an RPS with its own date", "RPS", "DataEmissaoRps=04/03/2024\nDataEmissao=05/03/2024\n", d4, d4, antes, no9},
+      {"an RPS with its own date", "RPS", "DataEmissaoRps=04/03/2024\nDataEmissao=05/03/2024\n", d4, d4, antes, no0},
       {"an RPS with the issue's date and a nature", "RPS", "DataEmissao=05/03/2024\nNaturezaOperacao=2\n", d5, d5,
        antes, no2},
-      {"an NFS-e without a period", "NFSE", "DataEmissaoRps=04/03/2024\nDataEmissao=06/03/2024\n", d4, d6, {}, no9},
+      {"an NFS-e without a period", "NFSE", "DataEmissaoRps=04/03/2024\nDataEmissao=06/03/2024\n", d4, d6, antes, no0},
       {"an NFS-e with a period and a nature", "NFSE",
        "DataEmissaoRps=04/03/2024\nCompetencia=01/03/2024\nNaturezaOperacao=3\n", d4, d4,
        dfe::EncodeDateTime(2024, 3, 1), no3},

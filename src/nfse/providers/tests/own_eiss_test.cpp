@@ -94,6 +94,14 @@ TEST_P(NFSeEISS, TheRpsFollowsTheLayout) {
     const json& v = std::string(k.chave) == "Tipo" ? d["Tomador"]["Documento"]["Tipo"] : d[k.chave];
     EXPECT_EQ(v, k.valor) << k.nome;
   }
+  // Without an issue date its three members still carry the zero day.
+  TNFSe z;
+  PreencherEISS(z, "7");
+  z.DataEmissao = {};
+  const json d = json::parse(Documento(z))["NotaFiscal"];
+  EXPECT_EQ(d["Vencimento"], "30/12/1899");
+  EXPECT_EQ(d["MesPrestacao"], 12);
+  EXPECT_EQ(d["AnoPrestacao"], 1899);
 }
 
 TEST_P(NFSeEISS, SendQueryAndCancelABatchWithTheToken) {
@@ -186,6 +194,20 @@ TEST_P(NFSeEISS, TheVendorsDocumentsRead) {
                                      tipo, tratado));
   EXPECT_EQ(s.SituacaoNfse, snNormal);
   EXPECT_EQ(s.Situacao, 0);
+  // The provider's document padded to 14 but never cut; the address's
+  // municipality normalised.
+  TNFSe l;
+  ASSERT_TRUE(c_->Provider()->LerXML(
+      dfe::texto::Substituir(nota, R"("Prestador":{"Cnpj":"11.222.333/0001-81"})",
+                             R"("Prestador":{"Cnpj":"11.222.333/0001-81-X","Endereco":{"Municipio":"31620"}})"),
+      l, tipo, tratado));
+  EXPECT_EQ(l.Prestador.IdentificacaoPrestador.CpfCnpj, "11222333000181X");
+  EXPECT_EQ(l.Prestador.Endereco.CodigoMunicipio, "3100620");
+  // The INI form is the core's: the provider's state read (Bauhaus's form
+  // reads only its municipal registration there).
+  TNFSe i;
+  ASSERT_TRUE(c_->Provider()->LerIni("[IdentificacaoNFSe]\nTipoXML=RPS\n[Prestador]\nUF=MG\n", i));
+  EXPECT_EQ(i.Prestador.cUF, 31);
   TNFSe e;
   EXPECT_THROW(c_->Provider()->LerXML("", e, tipo, tratado), std::exception);
 }

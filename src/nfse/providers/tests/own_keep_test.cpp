@@ -424,7 +424,8 @@ TEST_P(NFSeKeep, TheTokenLivesByItsExpiryOnTheClock) {
     const char* expira;
     long long segundos;
   };
-  for (const TCaso& k : {TCaso{"3600", 3300}, TCaso{"0", 42900}, TCaso{"\"uma hora\"", 42900}, TCaso{"", 42900}}) {
+  for (const TCaso& k : {TCaso{"3600", 3300}, TCaso{"0", 42900}, TCaso{"\"uma hora\"", 42900}, TCaso{"\"3600\"", 42900},
+                        TCaso{"", 42900}}) {
     const std::string corpo = std::string(R"({"codigo":200,"token":"qv-Token-k33p")") +
                               (*k.expira ? std::string(",\"expires_in\":") + k.expira : "") + "}";
     mock_->Cenario({{"POST /keep/auth/token", Json(corpo)}});

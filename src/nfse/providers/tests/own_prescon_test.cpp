@@ -126,6 +126,11 @@ TEST_P(NFSePrescon, TheAnswerCodesAreDescribed) {
                                "Erro na sequência das Data onde 123 é o número da NF. Verificar com o responsável pela "
                                "geração do arquivo JSON se data de emissão está de forma sequencial."},
                          TCaso{"DTx", ""},
+                         // The two letters alone are looked up, with no number.
+                         TCaso{"NF-sem numero",
+                               "Erro na sequência das Notas Fiscais onde  é o número da NF. Verificar com o responsável "
+                               "pela geração do  arquivo JSON se a numeração das notas fiscais estão de forma "
+                               "sequencial."},
                          TCaso{"erro", "Ocorreu um erro no provedor, sem retorno do motivo. Entre em contato com o "
                                        "provedor."}})
     EXPECT_EQ(p->ObterDescricaoErro(k.codigo), k.descricao) << k.codigo;
@@ -257,6 +262,8 @@ TEST_P(NFSePrescon, TheChecksAndTheVendorsRefusals) {
       {"a 31-character answer", std::string(kToken).substr(1), std::string(kToken).substr(1) + "=;"},
       {"a code", "L001", "L001=Usuário ou senha inválidos. Verificar com o responsável do uso do sistema se os dados "
                          "de usuário e senha estão corretos;"},
+      // An empty token is no success.
+      {"an empty answer", "", "X213=Não foi retornado nenhum Token.;"},
   };
   for (const auto& k : casos) {
     mock_->Cenario({{b + "@getToken", Xml(Soap("getTokenResponse", k.retorno))}});

@@ -191,6 +191,8 @@ TEST_P(NFSeSetfocus, TheMessageListsAndTheAttachment) {
        "cnpjCpf=Inválido;=Geral;"},
       {"an object, not a list", R"({"erros":{"campo":"x"},"erroMenssagem":"Falhou"})", "=Falhou;"},
       {"broken JSON", R"({"erros":)", "X999=Erro de Conexão: Documento JSON inválido.;"},
+      // A blank answer is wrapped too and fails as JSON.
+      {"a blank answer", "  ", "X999=Erro de Conexão: Documento JSON inválido.;"},
   };
   for (const auto& k : casos) {
     mock_->Cenario({{"POST " + b + "/setfocus/integracao/nfse/gerar/rps", Json(k.corpo)}});
@@ -199,6 +201,21 @@ TEST_P(NFSeSetfocus, TheMessageListsAndTheAttachment) {
   mock_->Cenario({{"GET " + b + "?NumeroRps=7", Json(NotaServidor("1", CompactarGZipBase64("<Outro/>")))}});
   c_->ConsultarNFSePorRps("7", "1", "1");
   EXPECT_EQ(Erros(c_->WebService().ConsultaNFSeporRps), "X203=Não foi retornado nenhuma NFSe.;");
+}
+
+// Setfocus reads the layout as eISS does (the provider's document padded,
+// never cut), with the RPS's date as the note's too.
+TEST_P(NFSeSetfocus, TheNoteReadsTheEissWay) {
+  const json d = {{"DadosNfse",
+                   {{"NumeroNfse", 15}, {"DataEmissao", "2024-03-05T10:21:00"},
+                    {"Prestador", {{"Cnpj", "11.222.333/0001-81-X"}}}, {"Rps", {{"DataEmissao", "2024-03-04"}}}}}};
+  TNFSe n;
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(d.dump(), n, tipo, tratado));
+  EXPECT_EQ(n.Prestador.IdentificacaoPrestador.CpfCnpj, "11222333000181X");
+  EXPECT_EQ((n.DataEmissao), (dfe::EncodeDateTime(2024, 3, 4)));
+  EXPECT_EQ((n.DataEmissaoRps), (dfe::EncodeDateTime(2024, 3, 4)));
 }
 
 // Setfocus's attachment may be a deflate stream without a header, its
@@ -319,6 +336,24 @@ TEST_P(NFSeXTRTec, SendQueryAndCancelWithTheAuthorizationKey) {
   // No copy holds the token.
   TearDown();
   ExpectNoFileHolds(saida_, Segredos());
+}
+
+// The vendor has no substitution: nothing is sent.
+TEST_P(NFSeXTRTec, NoSubstitutionIsSent) {
+  mock_->Cenario({{"POST " + Base(), Json(R"({"DadosNfse":{"Numero":15,"DataCancelamento":"2024-03-06"}})")}});
+  TInfCancelamento canc;
+  canc.NumeroNFSe = "15";
+  canc.NumeroNFSeSubst = "16";
+  canc.CodCancelamento = "1";
+  canc.MotCancelamento = "Erro";
+  PreencherNota(c_->NotasFiscais().New().NFSe(), "8");
+  try {
+    c_->SubstituirNFSe(canc);
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("não implementado"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(c_->WebService().SubstituiNFSe.Sucesso);
+  EXPECT_EQ(mock_->Pedidos().size(), 0u);
 }
 
 TEST_P(NFSeXTRTec, TheVendorsAnswers) {

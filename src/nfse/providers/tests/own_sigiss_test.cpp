@@ -10,6 +10,7 @@
 #include "nfse/providers/sigiss.h"
 #include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
+#include "platform/base/datetime.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -218,6 +219,18 @@ TEST_P(NFSeSigISS, TheRpsReadsBackWithItsLineBreaks) {
   if (!V103()) EXPECT_EQ(r.Prestador.crc, "CRC9");
   // The reader looks for valor_pis, which the writer does not write.
   EXPECT_DOUBLE_EQ(r.Servico.Valores.ValorPis, 0);
+  // The RPS's day, month and year go through the date conversion: a
+  // two-digit year is this century's; a date that does not convert is today.
+  const std::string data = "<rps_dia>05</rps_dia><rps_mes>03</rps_mes><rps_ano>2024</rps_ano>";
+  ASSERT_NE(d.find(data), std::string::npos) << d;
+  TNFSe curto;
+  ASSERT_TRUE(c_->Provider()->LerXML(dfe::texto::Substituir(d, data, "<rps_dia>5</rps_dia><rps_mes>3</rps_mes><rps_ano>25</rps_ano>"),
+                                     curto, tipo, tratado));
+  EXPECT_EQ((curto.DataEmissaoRps), (dfe::EncodeDateTime(2025, 3, 5)));
+  TNFSe ruim;
+  ASSERT_TRUE(c_->Provider()->LerXML(dfe::texto::Substituir(d, data, "<rps_dia>31</rps_dia><rps_mes>02</rps_mes><rps_ano>2024</rps_ano>"),
+                                     ruim, tipo, tratado));
+  EXPECT_EQ((ruim.DataEmissaoRps), (quinvo::DateOf(quinvo::NowLocal())));
 }
 
 TEST_P(NFSeSigISS, TheQueriedNoteAndTheMirrorRead) {
@@ -237,6 +250,8 @@ TEST_P(NFSeSigISS, TheQueriedNoteAndTheMirrorRead) {
       {"<StatusNFe>Cancelada</StatusNFe>", "<ISSRetido>NAO</ISSRetido>", snCancelado, stNormal, 0},
       {"<StatusNFe>2</StatusNFe>", "<ISSRetido>12,50</ISSRetido>", snCancelado, stRetencao, 12.5},
       {"<StatusNFe>1</StatusNFe>", "<ISSRetido>SIM</ISSRetido>", snNormal, stRetencao, 0},
+      // A point as the separator keeps the retained amount too.
+      {"<StatusNFe>1</StatusNFe>", "<ISSRetido>12.50</ISSRetido>", snNormal, stRetencao, 12.5},
   };
   for (const auto& k : casos) {
     std::string x = dfe::texto::Substituir(base, "{status}", k.status);
@@ -498,10 +513,15 @@ TEST_P(NFSeSigISS, ChecksStopBeforeAnythingIsSent) {
   i.tpConsulta = tcPorNumero;
   c_->ConsultarNFSeGenerico(i);
   EXPECT_EQ(Erros(c_->WebService().ConsultaNFSe), "X108=Número da NFSe não informado.;");
+  // Another kind of query is the own layout's refusal.
   i.tpConsulta = tcPorPeriodo;
   i.NumeroIniNFSe = "900";
-  c_->ConsultarNFSeGenerico(i);
-  EXPECT_EQ(Erros(c_->WebService().ConsultaNFSe), "X001=Serviço não implementado pelo Provedor.;");
+  try {
+    c_->ConsultarNFSeGenerico(i);
+    ADD_FAILURE() << "no refusal";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Serviço Preparar Consulta NFSe por Faixa não implementado para este provedor.");
+  }
 
   TInfCancelamento canc;
   c_->CancelarNFSe(canc);

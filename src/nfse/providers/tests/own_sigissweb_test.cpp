@@ -215,6 +215,8 @@ TEST_P(NFSeSigISSWeb, TheNoteAndTheRpsRead) {
   TNFSe w;
   PreencherWeb(w, "7");
   w.ConstrucaoCivil.Endereco.Endereco = "Obra";
+  w.Intermediario.Identificacao.CpfCnpj = "12345678901";
+  w.Intermediario.RazaoSocial = "Intermediaria";
   TNFSe r;
   ASSERT_TRUE(c_->Provider()->LerXML(Documento(w), r, tipo, tratado));
   EXPECT_EQ(tipo, txmlRPS);
@@ -222,6 +224,8 @@ TEST_P(NFSeSigISSWeb, TheNoteAndTheRpsRead) {
   EXPECT_DOUBLE_EQ(r.Servico.Valores.ValorPis, 9.1);
   EXPECT_EQ(r.Servico.Discriminacao, "Linha 1\r\nLinha 2");
   EXPECT_EQ(r.ConstrucaoCivil.Endereco.Endereco, "Obra");
+  EXPECT_EQ(r.Intermediario.Identificacao.CpfCnpj, "12345678901");
+  EXPECT_EQ(r.Intermediario.RazaoSocial, "Intermediaria");
   EXPECT_EQ(r.IdentificacaoRps.Numero, "7");
   // "<numero_nf>" anywhere, even empty, makes a note.
   ASSERT_TRUE(c_->Provider()->LerXML("<notafiscal><numero_nf></numero_nf></notafiscal>", r, tipo, tratado));
