@@ -13,6 +13,7 @@
 #include "core/session/system_activity.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/upgrades/upgrade_steps.h"
+#include "dfe/soap/dfe_web_service.h"
 #include "dfe/ssl/dfe_ssl.h"
 #include "editions/vq/md_vq.h"
 #include "finance/billing/api_gateway.h"
@@ -65,6 +66,9 @@ void RegistraInicioShell() {
   // "2-SELEÇÃO NÃO AUTOMÁTICA": every fiscal component asks the user for
   // its certificate through this dialog over the installation's store.
   dfe::DefinirEscolhaCertificado(invoicing::EscolheCertificado);
+  // A web service's log line, with the web-service setting "Visualizar" on,
+  // is shown to the user in a message box.
+  dfe::DFeExibirMensagem() = [](const std::string& m) { ui::ShowMessage(m); };
   // The VQ edition's CRM: the slip issues ask its issuer, paid slips are
   // mirrored in it.
   billing::DefinirEmissorVQ([] { return EmissorNFeVQ(); });

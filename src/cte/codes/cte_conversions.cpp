@@ -160,8 +160,7 @@ TFiscTipoEvento StrToTpEventoCTe(bool& ok, std::string_view s) { return kEventos
 
 void RegistrarConversoresEventoCTe() {
   (void)kRegistrado;
-  RegistrarStrToTpEventoDFe([](bool& ok, std::string_view s) { return static_cast<int>(StrToTpEventoCTe(ok, s)); },
-                            "CTe");
+  RegistrarStrToTpEventoDFe(&StrToTpEventoCTe, "CTe");
 }
 
 }  // namespace quinvo::cte

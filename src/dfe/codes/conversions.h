@@ -567,6 +567,6 @@ enum TFiscObterTipo : uint8_t { aotNenhum, aotListaChaves, aotDownloadXml };
 TSchemaDFe StrToSchemaDFe(std::string_view text);
 
 // The registry of event-code converters per document family lives in
-// dfe/events/event_registry.h (it gives TFiscTipoEvento ordinals).
+// dfe/events/event_registry.h.
 
 }  // namespace quinvo::dfe

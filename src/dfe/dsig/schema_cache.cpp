@@ -23,8 +23,6 @@ void Coletar(void* ctx, xmlErrorPtr e) {
   auto* out = static_cast<ErroColetado*>(ctx);
   out->code = e->code;
   out->message = e->message ? e->message : "";
-  while (!out->message.empty() && (out->message.back() == '\n' || out->message.back() == '\r'))
-    out->message.pop_back();
 }
 
 std::string Texto(const std::string& texto, const ErroColetado& e) {
@@ -32,6 +30,13 @@ std::string Texto(const std::string& texto, const ErroColetado& e) {
   std::string out = texto + " --> " + std::to_string(e.code);
   if (!e.message.empty()) out += " - " + e.message;
   return out;
+}
+
+// The text with libxml2's last error of this thread, as the collected one.
+std::string TextoUltimoErro(const std::string& texto) {
+  ErroColetado e;
+  if (xmlErrorPtr u = xmlGetLastError()) Coletar(&e, u);
+  return Texto(texto, e);
 }
 
 // Stops the parse at a document type declaration, before its subset is read.
@@ -158,7 +163,7 @@ bool ValidarXmlComSchema(const std::string& xml, const std::string& schema_path,
 bool ValidarArvoreComSchema(xmlDoc* doc, const std::string& schema_path, std::string& msg_erro) {
   msg_erro.clear();
   if (!doc || !xmlDocGetRootElement(doc)) {
-    msg_erro = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"";
+    msg_erro = TextoUltimoErro("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
     return false;
   }
   std::string erro;
@@ -169,7 +174,7 @@ bool ValidarArvoreComSchema(xmlDoc* doc, const std::string& schema_path, std::st
   }
   xmlSchemaValidCtxtPtr vctx = xmlSchemaNewValidCtxt(schema.get());
   if (!vctx) {
-    msg_erro = "Erro: Não foi possivel criar um contexto para o Schema";
+    msg_erro = TextoUltimoErro("Erro: Não foi possivel criar um contexto para o Schema");
     return false;
   }
   ErroColetado ve;

@@ -57,11 +57,7 @@ std::string TextoErroLibXml2(const std::string& texto) {
   xmlErrorPtr e = xmlGetLastError();
   if (!e || e->code == 0) return texto;
   std::string out = texto + " --> " + std::to_string(e->code);
-  if (e->message) {
-    std::string m = e->message;
-    while (!m.empty() && (m.back() == '\n' || m.back() == '\r')) m.pop_back();
-    out += " - " + m;
-  }
+  if (e->message) out += std::string(" - ") + e->message;
   return out;
 }
 
@@ -128,12 +124,11 @@ bool NoCorresponde(xmlNodePtr node, const std::string& name, const std::string& 
 }
 
 xmlNodePtr LocalizarNo(xmlNodePtr start, const std::string& name, const std::string& ns) {
-  std::string trimmed = name;
-  trimmed.erase(0, trimmed.find_first_not_of(' '));
-  if (!start || trimmed.empty() || NoCorresponde(start, name, ns)) return start;
+  const std::string nome = text::Trim(name);
+  if (!start || nome.empty() || NoCorresponde(start, nome, ns)) return start;
   for (xmlNodePtr c = start->children; c; c = c->next) {
     if (c->type != XML_ELEMENT_NODE) continue;
-    if (xmlNodePtr r = LocalizarNo(c, name, ns)) return r;
+    if (xmlNodePtr r = LocalizarNo(c, nome, ns)) return r;
   }
   return nullptr;
 }

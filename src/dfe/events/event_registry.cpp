@@ -1,61 +1,30 @@
 #include "dfe/events/event_registry.h"
 
-#include <cctype>
-#include <mutex>
-
 #include "platform/base/text.h"
 
 namespace quinvo::dfe {
 
 namespace {
 
-struct Entry {
-  std::string familia;
-  StrToTpEventoFn conversor;
-};
-
-std::mutex& Mutex() {
-  static std::mutex m;
-  return m;
-}
-
-std::vector<Entry>& Entries() {
-  static std::vector<Entry> list;
-  return list;
-}
-
-std::string Upper(std::string_view s) { return text::UpperAscii(s); }
+// Constant-initialised, so the families' start-up registrations in other
+// units always find it ready.
+constinit TStrToTpEventoDFes StrToTpEventoDFeList;
 
 }  // namespace
 
-void RegistrarStrToTpEventoDFe(StrToTpEventoFn conversor, std::string_view familia) {
-  std::string key = Upper(familia);
-  std::lock_guard lock(Mutex());
-  for (const auto& e : Entries())
-    if (e.familia == key) return;
-  Entries().push_back({std::move(key), std::move(conversor)});
+void RegistrarStrToTpEventoDFe(TStrToTpEvento AConversor, std::string_view ADFe) {
+  std::string nome = text::UpperAscii(ADFe);
+  for (const TStrToTpEventoDFe& e : StrToTpEventoDFeList)
+    if (e.NomeDFe == nome) return;
+  StrToTpEventoDFeList.push_back({std::move(AConversor), std::move(nome)});
 }
 
-StrToTpEventoFn ConversorTpEventoDFe(std::string_view familia) {
-  std::string key = Upper(familia);
-  std::lock_guard lock(Mutex());
-  for (const auto& e : Entries())
-    if (e.familia == key) return e.conversor;
-  return {};
-}
-
-int StrToTpEventoDFe(bool& ok, std::string_view codigo, std::string_view familia) {
+TFiscTipoEvento StrToTpEventoDFe(bool& ok, std::string_view s, std::string_view ADFe) {
   ok = false;
-  StrToTpEventoFn f = ConversorTpEventoDFe(familia);
-  if (!f) return 0;
-  return f(ok, codigo);
-}
-
-std::vector<std::string> FamiliasEventoDFe() {
-  std::lock_guard lock(Mutex());
-  std::vector<std::string> out;
-  for (const auto& e : Entries()) out.push_back(e.familia);
-  return out;
+  std::string nome = text::UpperAscii(ADFe);
+  for (const TStrToTpEventoDFe& e : StrToTpEventoDFeList)
+    if (e.NomeDFe == nome) return e.StrToTpEventoMethod(ok, s);
+  return teNaoMapeado;
 }
 
 }  // namespace quinvo::dfe

@@ -1,28 +1,34 @@
 #pragma once
 // The framework's process-wide list of event-type converters: each document
 // family (NFe, CTe, MDFe) registers the routine that turns an event-code text
-// ("110111") into its event type.
+// ("110111") into its event type. The list is written while the program
+// starts, before any document is read, and only read afterwards.
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dfe/codes/conversions.h"
+
 namespace quinvo::dfe {
 
-// Event-code text to event type; sets ok to false for an unknown code.
-using StrToTpEventoFn = std::function<int(bool& ok, std::string_view codigo)>;
+// Event-code text to event type of one family; sets ok to true when the
+// family knows the code.
+using TStrToTpEvento = std::function<TFiscTipoEvento(bool& ok, std::string_view s)>;
+
+struct TStrToTpEventoDFe {
+  TStrToTpEvento StrToTpEventoMethod;
+  std::string NomeDFe;  // upper case
+};
+
+using TStrToTpEventoDFes = std::vector<TStrToTpEventoDFe>;
 
 // Appends (upper-cased family, converter) unless that family is already
 // registered; then nothing happens.
-void RegistrarStrToTpEventoDFe(StrToTpEventoFn conversor, std::string_view familia);
+void RegistrarStrToTpEventoDFe(TStrToTpEvento AConversor, std::string_view ADFe);
 
-// The converter of a family (any case); empty when none is registered.
-StrToTpEventoFn ConversorTpEventoDFe(std::string_view familia);
-
-// Converts with the family's converter; ok false when the family is unknown.
-int StrToTpEventoDFe(bool& ok, std::string_view codigo, std::string_view familia);
-
-// Registered family names (upper case), in registration order.
-std::vector<std::string> FamiliasEventoDFe();
+// Converts with the family's converter (family in any case); teNaoMapeado and
+// ok false when no converter is registered under the family.
+TFiscTipoEvento StrToTpEventoDFe(bool& ok, std::string_view s, std::string_view ADFe);
 
 }  // namespace quinvo::dfe

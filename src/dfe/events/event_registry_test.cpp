@@ -5,31 +5,29 @@
 namespace quinvo::dfe {
 namespace {
 
-TEST(EventRegistry, FirstRegistrationOfAFamilyWins) {
+TEST(EventRegistry, FirstRegistrationOfAFamilyWinsAndAnUnknownFamilyGivesNaoMapeado) {
   auto nfe = [](bool& ok, std::string_view c) {
     ok = c == "110111";
-    return ok ? 1 : 0;
+    return ok ? teCancelamento : teNaoMapeado;
   };
   auto other = [](bool& ok, std::string_view) {
     ok = true;
-    return 99;
+    return teCCe;
   };
   RegistrarStrToTpEventoDFe(nfe, "NFe");
   RegistrarStrToTpEventoDFe(other, "nfe");  // second unit with the same family
   RegistrarStrToTpEventoDFe(other, "CTe");
-  RegistrarStrToTpEventoDFe(other, "MDFe");
 
-  EXPECT_EQ(FamiliasEventoDFe(), (std::vector<std::string>{"NFE", "CTE", "MDFE"}));
   bool ok = false;
-  EXPECT_EQ(StrToTpEventoDFe(ok, "110111", "NFE"), 1);
+  EXPECT_EQ(StrToTpEventoDFe(ok, "110111", "nfe"), teCancelamento);
   EXPECT_TRUE(ok);
   StrToTpEventoDFe(ok, "999999", "NFe");
   EXPECT_FALSE(ok);
-  EXPECT_EQ(StrToTpEventoDFe(ok, "110111", "cte"), 99);
+  EXPECT_EQ(StrToTpEventoDFe(ok, "110111", "cte"), teCCe);
   EXPECT_TRUE(ok);
-  StrToTpEventoDFe(ok, "110111", "BPe");
+  ok = true;
+  EXPECT_EQ(StrToTpEventoDFe(ok, "110111", "BPe"), teNaoMapeado);
   EXPECT_FALSE(ok);
-  EXPECT_FALSE(ConversorTpEventoDFe("BPe"));
 }
 
 }  // namespace

@@ -165,8 +165,11 @@ void TDFeWebService::EnviarDados() {
         integ->Enviar(true);
         const TStrings& r = integ->Respostas;
         if (r.Count() < 2) throw EFiscDFeException("Resposta do Integrador inválida");
+        // Two to five lines are a refusal in the third line (two lines
+        // carry none).
         if (r.Count() < 6) throw EFiscDFeException(r.Count() > 2 ? r[2] : "Resposta do Integrador inválida");
-        std::string linha = r[6 < r.Count() ? 6 : r.Count() - 1];
+        // The answer is the seventh line; six lines bring none.
+        std::string linha = r.Count() > 6 ? r[6] : std::string();
         if (crypto::IsBase64(linha)) {
           auto d = crypto::Base64Decode(linha);
           RetornoWS = d ? *d : linha;
@@ -203,8 +206,8 @@ bool TDFeWebService::TratarResposta() {
 void TDFeWebService::VerificarSemResposta() {
   if (!RetWS.empty()) return;
   std::string m = "Erro ao obter resposta do webservice.";
-  if (!RetornoWS.empty()) m += "\r\n" + texto::AnswerExcerpt(RetornoWS);
-  GerarException(m);
+  if (!RetornoWS.empty()) m += "\r\n" + RetornoWS;
+  throw EFiscDFeException(m);
 }
 
 std::string TDFeWebService::GetUrlWsdl() { return FPDFeOwner.GetNameSpaceURI() + "/wsdl/"; }

@@ -14,8 +14,8 @@
 
 namespace quinvo::dfe {
 
-// How GerarLog shows a message to the user when Visualizar is on (the UI
-// layer sets it; empty: nothing is shown).
+// How GerarLog shows a message to the user when Visualizar is on (the
+// program's start-up sets a message box).
 std::function<void(const std::string&)>& DFeExibirMensagem();
 
 class TDFeWebService {

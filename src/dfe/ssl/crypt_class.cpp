@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "dfe/base/exception.h"
 #include "dfe/ssl/dfe_ssl.h"
@@ -36,6 +39,16 @@ std::string ReadAll(std::istream& s) {
   char buf[32768];
   while (s.read(buf, sizeof buf) || s.gcount() > 0) out.append(buf, static_cast<size_t>(s.gcount()));
   return out;
+}
+
+// The digest of a stream from its start, read in blocks of 32768 bytes.
+std::string ResumoDoStream(std::istream& s, crypto::DigestAlg alg) {
+  s.clear();
+  s.seekg(0, std::ios::beg);
+  crypto::DigestContext ctx(alg);
+  char buf[32768];
+  while (s.read(buf, sizeof buf) || s.gcount() > 0) ctx.Update(std::string_view(buf, static_cast<size_t>(s.gcount())));
+  return ctx.Final();
 }
 
 // Whole days from today's date to the date of value.
@@ -232,8 +245,13 @@ void TDFeOpenSSLCore::CarregarCertificadoDeDadosPFX() {
   } catch (const crypto::PfxError& e) {
     if (ClassName() == "TDFeOpenSSL") {
       // The library's own line alone, "Error: <code> - <text>", after ours.
+      // A PFX the library reads without a certificate and key has no error
+      // of its own: the line carries code 0.
       std::string detalhe = e.what();
-      if (auto p = detalhe.find("Error: "); p != std::string::npos) detalhe.erase(0, p);
+      if (auto p = detalhe.find("Error: "); p != std::string::npos)
+        detalhe.erase(0, p);
+      else if (e.kind() == crypto::PfxFailure::NoPrivateKey)
+        detalhe = "Error: 0 - ";
       throw EFiscDFeException("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada\r\n" +
                               detalhe);
     }
@@ -249,9 +267,9 @@ void TDFeOpenSSLCore::CarregarCertificadoDeDadosPFX() {
   }
 }
 
-void TDFeOpenSSLCore::LerDadosCertificado(const crypto::Certificate& cert, TDadosCertificado& d, bool com_chave) {
+void TDFeOpenSSLCore::LerDadosCertificado(const crypto::Certificate& cert, TDadosCertificado& d,
+                                          TSSLTipoCertificado tipo) {
   d.Clear();
-  d.Tipo = com_chave ? tpcA1 : tpcDesconhecido;
   d.NumeroSerie = cert.SerialHex();
   d.ThumbPrint = cert.ThumbprintSha1();
   d.SetSubjectName(cert.SubjectName());
@@ -260,11 +278,12 @@ void TDFeOpenSSLCore::LerDadosCertificado(const crypto::Certificate& cert, TDado
   d.DataInicioValidade = ToLocal(cert.NotBefore());
   d.SetIssuerName(cert.IssuerName());
   d.DERBase64 = crypto::Base64Encode(cert.Der());
+  d.Tipo = tipo;
 }
 
 void TDFeOpenSSLCore::LerInfoCertificadoCarregado() {
   if (!FContexto) throw EFiscDFeException("Certificado Digital não Carregado!");
-  LerDadosCertificado(FContexto->cert, *FpDadosCertificado, !FContexto->key.empty());
+  LerDadosCertificado(FContexto->cert, *FpDadosCertificado, TipoDoCertificado(true, !FContexto->key.empty()));
   FpCertificadoLido = true;
 }
 
@@ -286,7 +305,14 @@ crypto::DigestAlg TDFeOpenSSLCore::Alg(TSSLDgst d) const {
 }
 
 std::string TDFeOpenSSLCore::CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) {
-  Alg(Digest);  // an unsupported digest is refused before the stream is read
+  const crypto::DigestAlg alg = Alg(Digest);  // an unsupported digest is refused before the stream is read
+  if (!Assina) {
+    try {
+      return ResumoDoStream(AStream, alg);
+    } catch (const crypto::CryptoError& e) {
+      throw EFiscDFeException(e.what());
+    }
+  }
   return CalcHash(std::string_view(ReadAll(AStream)), Digest, Assina);
 }
 
@@ -306,12 +332,12 @@ std::string TDFeOpenSSLCore::CalcHash(std::string_view data, TSSLDgst Digest, bo
 bool TDFeOpenSSLCore::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) {
   crypto::DigestAlg alg = Alg(Digest);
   if (!crypto::DigestAvailable(alg)) return false;
-  std::string data = ReadAll(AStream);
   if (Assinado) {
+    std::string data = ReadAll(AStream);
     if (!FContexto) CarregarCertificado();
     return FContexto && FContexto->cert.Verify(alg, data, Hash);
   }
-  std::string d = crypto::Digest(alg, data);
+  std::string d = ResumoDoStream(AStream, alg);
   return Hash.find(d) != std::string::npos;
 }
 
@@ -336,12 +362,14 @@ bool TDFeOpenSSLCore::CarregarCertificadoPublico(const std::string& DadosX509Bas
   DescarregarCertificado();
   auto der = crypto::Base64Decode(DadosX509Base64);
   if (!der) return false;
-  auto cert = crypto::Certificate::TryFromDerOrPem(*der);
-  if (!cert) return false;
   auto ctx = std::make_shared<TCertContext>();
-  ctx->cert = *cert;
+  try {
+    ctx->cert = crypto::Certificate::FromDer(*der);
+  } catch (const crypto::CryptoError&) {
+    return false;
+  }
   Carregar(ctx);
-  LerDadosCertificado(ctx->cert, *FpDadosCertificado, false);
+  LerDadosCertificado(ctx->cert, *FpDadosCertificado, TipoDoCertificado(false, false));
   FpCertificadoLido = true;
   return !FpDadosCertificado->SubjectName().empty();
 }
@@ -350,7 +378,75 @@ bool TDFeOpenSSLCore::CarregarCertificadoPublico(const std::string& DadosX509Bas
 
 std::string TDFeOpenSSL::OpenSSLVersion() { return OpenSSL_version(OPENSSL_VERSION); }
 
-bool TDFeOpenSSL::OpenSSLOldVersion() { return OpenSSL_version_num() < 0x10100000L; }
+void TDFeOpenSSL::Clear() {
+  TDFeOpenSSLCore::Clear();
+  FVersion.clear();
+  FOldVersion = false;
+}
+
+bool TDFeOpenSSL::CarregarCertificadoPublico(const std::string& DadosX509Base64) {
+  TDFeOpenSSLCore::CarregarCertificadoPublico(DadosX509Base64);
+  return FContexto != nullptr;
+}
+
+std::string TDFeOpenSSL::GerarCMSDestacado(const std::string& ABody) {
+  CarregarCertificadoSeNecessario();
+  crypto::PfxContents c;
+  try {
+    c = crypto::OpenPfx(FpDFeSSL->DadosPFX(), FpDFeSSL->Senha());
+  } catch (const crypto::CryptoError&) {
+    throw EFiscDFeException("Falha ao criar CMS");
+  }
+  try {
+    return crypto::Base64Encode(crypto::CmsSignDetached(c.cert, c.key, ABody));
+  } catch (const crypto::CryptoError& e) {
+    throw EFiscDFeException(e.what());
+  }
+}
+
+namespace {
+
+// "1.1.0" against "1.0.2": the parts separated by "." as numbers (hexadecimal
+// digits included, as the library's number gives them), left to right.
+int CompararVersoes(const std::string& a, const std::string& b) {
+  auto partes = [](const std::string& s) {
+    std::vector<unsigned long> out;
+    size_t i = 0;
+    while (i <= s.size()) {
+      size_t p = s.find('.', i);
+      if (p == std::string::npos) p = s.size();
+      out.push_back(std::strtoul(s.substr(i, p - i).c_str(), nullptr, 16));
+      i = p + 1;
+    }
+    return out;
+  };
+  std::vector<unsigned long> x = partes(a), y = partes(b);
+  for (size_t i = 0; i < x.size() || i < y.size(); ++i) {
+    unsigned long u = i < x.size() ? x[i] : 0, v = i < y.size() ? y[i] : 0;
+    if (u != v) return u < v ? -1 : 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool TDFeOpenSSL::OpenSSLOldVersion() {
+  if (FVersion.empty()) {
+    const unsigned long numero = OpenSSL_version_num();
+    if (numero == 0) {
+      std::string texto = OpenSSL_version(OPENSSL_VERSION);
+      size_t sp = texto.find(' ');
+      FVersion = sp == std::string::npos ? std::string() : texto.substr(sp + 1, texto.find(' ', sp + 1) - sp - 1);
+    } else {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "%09lX", numero);
+      const std::string h = hex;
+      FVersion = h.substr(0, 2) + "." + h.substr(2, 2) + "." + h.substr(4, 2) + "." + h.substr(6);
+    }
+    FOldVersion = CompararVersoes(FVersion, "1.1.0") < 0;
+  }
+  return FOldVersion;
+}
 
 // ---- TDFeWinCrypt ----
 
@@ -385,9 +481,40 @@ std::string TDFeWinCrypt::CertPFXData() {
   return TDFeOpenSSLCore::CertPFXData();
 }
 
+void TDFeWinCrypt::ExigirAlgoritmo(TSSLDgst Digest, crypto::DigestAlg alg) const {
+  if (!crypto::DigestAvailable(alg)) throw EFiscDFeException(MsgSemAlgoritmo(Digest));
+}
+
+crypto::PfxFolderStore TDFeWinCrypt::AbrirStore() const {
+  crypto::PfxFolderStore store(FpDFeSSL->PastaDoStore());
+  std::error_code ec;
+  const std::filesystem::path& pasta = store.folder();
+  bool legivel = !std::filesystem::exists(pasta, ec);  // a store never written to is empty
+  if (!legivel && std::filesystem::is_directory(pasta, ec)) {
+    std::filesystem::directory_iterator it(pasta, ec);
+    legivel = !ec;
+  }
+  if (!legivel)
+    throw EFiscDFeException(ClassName() + ". Erro ao abrir StoreName: " + FpDFeSSL->StoreName +
+                            " Location: " + std::to_string(static_cast<int>(FpDFeSSL->StoreLocation)));
+  return store;
+}
+
+std::string TDFeWinCrypt::CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) {
+  const crypto::DigestAlg alg = Alg(Digest);
+  if (Assina) return CalcHash(std::string_view(ReadAll(AStream)), Digest, Assina);
+  try {
+    ExigirAlgoritmo(Digest, alg);
+    return ResumoDoStream(AStream, alg);
+  } catch (const std::exception& e) {
+    throw EFiscDFeException(std::string(e.what()) + " , erro: $" + Hex8(UltimoErro()));
+  }
+}
+
 std::string TDFeWinCrypt::CalcHash(std::string_view AData, TSSLDgst Digest, bool Assina) {
   const crypto::DigestAlg alg = Alg(Digest);  // refused before anything is taken
   try {
+    ExigirAlgoritmo(Digest, alg);
     if (!Assina) return crypto::Digest(alg, AData);
     if (!FContexto || FContexto->key.empty()) CarregarCertificado();
     if (!FContexto || FContexto->key.empty()) throw EFiscDFeException(MsgSemChave());
@@ -399,8 +526,9 @@ std::string TDFeWinCrypt::CalcHash(std::string_view AData, TSSLDgst Digest, bool
 }
 
 bool TDFeWinCrypt::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) {
-  Alg(Digest);
+  const crypto::DigestAlg alg = Alg(Digest);
   try {
+    ExigirAlgoritmo(Digest, alg);
     return TDFeOpenSSLCore::ValidarHash(AStream, Digest, Hash, Assinado);
   } catch (const std::exception& e) {
     throw EFiscDFeException(std::string(e.what()) + " , erro: $" + Hex8(UltimoErro()));
@@ -423,7 +551,7 @@ std::string TDFeWinCrypt::GerarCMSDestacado(const std::string& ABody) {
 
 void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie() {
   const std::string serie = FpDFeSSL->NumeroSerie();
-  crypto::PfxFolderStore store(FpDFeSSL->PastaDoStore());
+  crypto::PfxFolderStore store = AbrirStore();
   auto entry = store.FindBySerial(serie);
   if (!entry) throw EFiscDFeException("Certificado Série: \"" + serie + "\", não encontrado!");
   try {
@@ -442,11 +570,10 @@ void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie() {
 
 void TDFeWinCrypt::LerCertificadosStore() {
   FpListaCertificados->Clear();
-  crypto::PfxFolderStore store(FpDFeSSL->PastaDoStore());
+  crypto::PfxFolderStore store = AbrirStore();
   for (const auto& e : store.List()) {
     TDadosCertificado& d = FpListaCertificados->New();
-    LerDadosCertificado(e.cert, d, false);
-    d.Tipo = tpcDesconhecido;
+    LerDadosCertificado(e.cert, d, TipoDoCertificado(false, false));
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "dfe/ssl/dados_certificado.h"
 #include "dfe/ssl/ssl_types.h"
+#include "platform/crypto/cert_store.h"
 #include "platform/crypto/crypto.h"
 
 namespace quinvo::dfe {
@@ -103,8 +104,14 @@ class TDFeOpenSSLCore : public TDFeSSLCryptClass {
   const TCertContextPtr& Contexto() const { return FContexto; }
 
  protected:
-  // Fills a record from a certificate (Tipo A1 for a key in software).
-  static void LerDadosCertificado(const crypto::Certificate& cert, TDadosCertificado& dados, bool com_chave);
+  // Fills a record from a certificate, Tipo last.
+  static void LerDadosCertificado(const crypto::Certificate& cert, TDadosCertificado& dados,
+                                  TSSLTipoCertificado tipo);
+  // The type of a certificate read: with the hardware check, A1 for a key in
+  // software and unknown when no key can be taken; without it, unknown.
+  virtual TSSLTipoCertificado TipoDoCertificado(bool verificar, bool com_chave) const {
+    return verificar && com_chave ? tpcA1 : tpcDesconhecido;
+  }
   // Digest names this driver refuses (the CryptoAPI family refuses RMD160).
   virtual bool DigestSuportado(TSSLDgst) const { return true; }
   crypto::DigestAlg Alg(TSSLDgst d) const;
@@ -122,8 +129,21 @@ class TDFeOpenSSL : public TDFeOpenSSLCore {
  public:
   using TDFeOpenSSLCore::TDFeOpenSSLCore;
   std::string ClassName() const override { return "TDFeOpenSSL"; }
+  void Clear() override;
+  // True once the DER is read as a certificate.
+  bool CarregarCertificadoPublico(const std::string& DadosX509Base64) override;
+  // Signs with the key of the facade's PFX data, read again with its password.
+  std::string GerarCMSDestacado(const std::string& ABody) override;
   std::string OpenSSLVersion();
   bool OpenSSLOldVersion();
+
+ protected:
+  // Every certificate this driver reads is an A1.
+  TSSLTipoCertificado TipoDoCertificado(bool, bool) const override { return tpcA1; }
+
+ private:
+  std::string FVersion;
+  bool FOldVersion = false;
 };
 
 // cryWinCrypt: PFX data and the certificate store folder, chosen by serial.
@@ -142,6 +162,9 @@ class TDFeWinCrypt : public TDFeOpenSSLCore {
   std::string CertPFXData() override;
   // A failure to sign goes on as a DF-e error with the crypto library's last
   // error code: "<message> , erro: $XXXXXXXX".
+  // A digest the crypto provider lacks: "O Provedor de Criptografia não
+  // suporta o algoritmo: <name>", wrapped the same way.
+  std::string CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) override;
   std::string CalcHash(std::string_view AData, TSSLDgst Digest, bool Assina) override;
   bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) override;
   // Detached, SHA-256, the signer's certificate alone, no signed
@@ -150,6 +173,14 @@ class TDFeWinCrypt : public TDFeOpenSSLCore {
 
  protected:
   bool DigestSuportado(TSSLDgst d) const override { return d != dgstRMD160; }
+  // A digest the crypto provider lacks is refused with MsgSemAlgoritmo.
+  void ExigirAlgoritmo(TSSLDgst Digest, crypto::DigestAlg alg) const;
+  virtual std::string MsgSemAlgoritmo(TSSLDgst Digest) const {
+    return "O Provedor de Criptografia não suporta o algoritmo: " + TSSLDgstName(Digest);
+  }
+  // The store folder, refused when it is there but cannot be read:
+  // "<class>. Erro ao abrir StoreName: <name> Location: <number>".
+  crypto::PfxFolderStore AbrirStore() const;
   // Signing asked for while no private key could be loaded.
   virtual std::string MsgSemChave() const { return "Certificado não pode ser carregado po MS CryptoAPI"; }
   // The CMS failure, %d standing for the last error code.
@@ -167,6 +198,9 @@ class TDFeWinSecCNGCrypt : public TDFeWinCrypt {
 
  protected:
   std::string MsgSemChave() const override { return "Certificado não pode ser carregado"; }
+  // The status the algorithm provider gives for a name it does not have
+  // (STATUS_NOT_FOUND).
+  std::string MsgSemAlgoritmo(TSSLDgst) const override { return "BCryptOpenAlgorithmProvider: Erro $C0000225"; }
   std::string MsgFalhaCMS(bool semChave) const override {
     return semChave ? "Falha ao obter chave privada CNG: %d" : "Falha ao obter assinatura: %d";
   }

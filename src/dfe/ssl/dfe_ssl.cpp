@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cerrno>
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "dfe/base/exception.h"
@@ -331,10 +333,16 @@ std::string TDFeSSL::CalcHash(const std::string& BinaryString, TSSLDgst Digest, 
   return SaidaHash(FSSLCryptClass->CalcHash(std::string_view(BinaryString), Digest, Assina), ModoSaida);
 }
 
+std::string TDFeSSL::CalcHash(const TStrings& AStringList, TSSLDgst Digest, TSSLHashOutput ModoSaida, bool Assina) {
+  std::istringstream s(AStringList.Text());
+  return CalcHash(&s, Digest, ModoSaida, Assina);
+}
+
 std::string TDFeSSL::CalcHashArquivo(const std::string& NomeArquivo, TSSLDgst Digest, TSSLHashOutput ModoSaida,
                                      bool Assina) {
   std::ifstream f(paths::Resolve(NomeArquivo), std::ios::binary);
-  if (!f) throw EFiscDFeException("Arquivo: " + NomeArquivo + " não encontrado");
+  // A file that cannot be opened fails with the system's own reason.
+  if (!f) throw std::system_error(errno, std::generic_category(), NomeArquivo);
   return CalcHash(&f, Digest, ModoSaida, Assina);
 }
 
@@ -351,6 +359,11 @@ bool TDFeSSL::ValidarHash(std::istream* AStream, TSSLDgst Digest, const std::str
 
 bool TDFeSSL::ValidarHash(const std::string& SourceString, TSSLDgst Digest, const std::string& Hash, bool Assinado) {
   std::istringstream s(SourceString);
+  return ValidarHash(&s, Digest, Hash, Assinado);
+}
+
+bool TDFeSSL::ValidarHash(const TStrings& AStringList, TSSLDgst Digest, const std::string& Hash, bool Assinado) {
+  std::istringstream s(AStringList.Text());
   return ValidarHash(&s, Digest, Hash, Assinado);
 }
 

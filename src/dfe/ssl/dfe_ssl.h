@@ -16,6 +16,7 @@
 #include "dfe/ssl/scrambled_password.h"
 #include "dfe/ssl/ssl_types.h"
 #include "dfe/ssl/xml_sign_class.h"
+#include "platform/base/strings.h"
 
 namespace quinvo::dfe {
 
@@ -141,10 +142,14 @@ class TDFeSSL {
                        bool Assina = false);
   std::string CalcHash(const std::string& BinaryString, TSSLDgst Digest, TSSLHashOutput ModoSaida = outHexa,
                        bool Assina = false);
+  // A list is hashed as the text it writes (each line ended by a line break).
+  std::string CalcHash(const TStrings& AStringList, TSSLDgst Digest, TSSLHashOutput ModoSaida = outHexa,
+                       bool Assina = false);
   std::string CalcHashArquivo(const std::string& NomeArquivo, TSSLDgst Digest, TSSLHashOutput ModoSaida = outHexa,
                               bool Assina = false);
   bool ValidarHash(std::istream* AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado = false);
   bool ValidarHash(const std::string& SourceString, TSSLDgst Digest, const std::string& Hash, bool Assinado = false);
+  bool ValidarHash(const TStrings& AStringList, TSSLDgst Digest, const std::string& Hash, bool Assinado = false);
   std::string GerarCMSDestacado(const std::string& ABody);
   std::string CalcHMAC(const std::string& BinaryString, const std::string& AKey, TSSLDgst Digest);
 

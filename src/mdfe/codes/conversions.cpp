@@ -124,8 +124,7 @@ TFiscTipoEvento StrToTipoEvento(bool& ok, std::string_view codigo) {
 
 void RegistrarConversorEventosMDFe() {
   (void)kRegistrado;
-  RegistrarStrToTpEventoDFe(
-      [](bool& ok, std::string_view codigo) { return static_cast<int>(StrToTipoEvento(ok, codigo)); }, "MDFe");
+  RegistrarStrToTpEventoDFe(&StrToTipoEvento, "MDFe");
 }
 
 }  // namespace quinvo::mdfe

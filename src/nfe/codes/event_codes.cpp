@@ -74,8 +74,7 @@ dfe::TFiscTipoEvento StrToTipoEvento(bool& ok, std::string_view s) { return kTip
 
 void RegistrarConversoresEventoNFe() {
   (void)kRegistrado;
-  dfe::RegistrarStrToTpEventoDFe(
-      [](bool& ok, std::string_view s) { return static_cast<int>(nfe::StrToTipoEvento(ok, s)); }, "NFe");
+  dfe::RegistrarStrToTpEventoDFe(&nfe::StrToTipoEvento, "NFe");
 }
 
 }  // namespace quinvo::nfe

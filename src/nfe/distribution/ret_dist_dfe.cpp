@@ -108,8 +108,8 @@ TRetDistDFeInt::TRetDistDFeInt(TArquivosConf* Arquivos, std::string Familia, boo
 
 TFiscTipoEvento TRetDistDFeInt::TipoEvento(const std::string& codigo) const {
   bool ok = false;
-  int v = StrToTpEventoDFe(ok, codigo, FFamilia);
-  return ok ? static_cast<TFiscTipoEvento>(v) : teNaoMapeado;
+  TFiscTipoEvento v = StrToTpEventoDFe(ok, codigo, FFamilia);
+  return ok ? v : teNaoMapeado;
 }
 
 void TRetDistDFeInt::CarregarArquivo(const std::string& NomeArquivo) { XmlRetorno = LerArquivo(NomeArquivo); }

@@ -326,8 +326,8 @@ std::string Certificate::OtherName(std::string_view oid) const {
 std::string Certificate::CnpjOrCpfFromExtensions() const {
   std::string cnpj = TrimSpaces(OtherName("2.16.76.1.3.3"));
   if (!cnpj.empty()) return cnpj.substr(0, 14);
-  std::string holder = OtherName("2.16.76.1.3.1");
-  if (holder.size() > 8) return TrimSpaces(holder.substr(8, 11));
+  std::string holder = TrimSpaces(OtherName("2.16.76.1.3.1"));
+  if (holder.size() > 8) return holder.substr(8, 11);
   return {};
 }
 

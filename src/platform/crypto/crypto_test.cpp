@@ -112,6 +112,9 @@ TEST(CertificateData, IcpBrasilFields) {
   ecpf.cpf_othername = "01021980" "12345678909" "00000000000000000000";  // birth date, CPF, NIS...
   Certificate p = Certificate::FromPem(pki.Issue(ecpf).cert_pem);
   EXPECT_EQ(p.CnpjOrCpfFromExtensions(), "12345678909");
+  // The holder data is trimmed before the CPF is taken from its 9th character.
+  ecpf.cpf_othername = "  0102198012345678909";
+  EXPECT_EQ(Certificate::FromPem(pki.Issue(ecpf).cert_pem).CnpjOrCpfFromExtensions(), "12345678909");
   EXPECT_FALSE(Certificate::TryFromDerOrPem("not a certificate"));
 }
 

@@ -119,10 +119,10 @@ TEST(CTeCodes, EventCodesAreRegisteredForTheFamily) {
   EXPECT_TRUE(ok);
   // Registered at program start: the shared decoder knows the family before
   // anyone asks for it, and registering again changes nothing.
-  EXPECT_EQ(dfe::StrToTpEventoDFe(ok, "110180", "cte"), static_cast<int>(dfe::teComprEntrega));
+  EXPECT_EQ(dfe::StrToTpEventoDFe(ok, "110180", "cte"), dfe::teComprEntrega);
   EXPECT_TRUE(ok);
   RegistrarConversoresEventoCTe();
-  EXPECT_EQ(dfe::StrToTpEventoDFe(ok, "110191", "CTe"), static_cast<int>(dfe::teCancInsucessoEntregaCTe));
+  EXPECT_EQ(dfe::StrToTpEventoDFe(ok, "110191", "CTe"), dfe::teCancInsucessoEntregaCTe);
   EXPECT_TRUE(ok);
 }
 

@@ -212,6 +212,15 @@ TEST(XmlSign, DeclarationLineBreaksAndResigning) {
   EXPECT_TRUE(f.ssl.VerificarAssinatura(s3, msg, "infNFe")) << msg;
 }
 
+TEST(XmlSign, ElementNamesAreSearchedTrimmed) {
+  Facade f;
+  // The element that receives the signature, written with a blank after it.
+  std::string s = f.ssl.Assinar(kNFe, "NFe ", "infNFe");
+  EXPECT_NE(s.find("URI=\"#NFe35240311222333000181550010000000011000000019\""), std::string::npos) << s;
+  EXPECT_NE(s.find("</infNFe><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"), std::string::npos) << s;
+  EXPECT_TRUE(XmlsecVerifies(s, kNFeNs + ":infNFe", "trimmed"));
+}
+
 TEST(XmlSign, DetectsTamperingAndMisdirectedReferences) {
   Facade f;
   std::string s = f.ssl.Assinar(kNFe, "NFe", "infNFe");
@@ -279,6 +288,7 @@ TEST(Schemas, SignedRequestValidatesAndErrorsAreReported) {
   EXPECT_FALSE(f.ssl.Validar(bad, kSchemas + "consStatServ_v4.00.xsd", msg));
   EXPECT_NE(msg.find("tpAmb"), std::string::npos) << msg;
   EXPECT_EQ(msg.rfind(" --> 18", 0), 0u) << msg;  // schema validity error code
+  EXPECT_EQ(msg.back(), '\n') << msg;               // the library's message as it wrote it
 
   EXPECT_THROW(f.ssl.Validar(stat, "", msg), EFiscDFeException);
   try {

@@ -8,6 +8,7 @@
 
 #include "dfe/services/cep.h"
 #include "dfe/services/integrador.h"
+#include "dfe/services/testing/fake_integrador.h"
 #include "dfe/services/suframa.h"
 #include "dfe/services/vfpe.h"
 #include "platform/base/clock.h"
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 using namespace quinvo::dfe;
 using quinvo::net::testing::MockOptions;
 using quinvo::net::testing::MockServer;
+
+using quinvo::dfe::testing::FakeIntegrador;
 
 namespace {
 
@@ -43,47 +46,6 @@ std::string Erro(const std::function<void()>& f) {
 }
 
 // ---- Integrador ----
-
-// Plays the Integrador: takes the command file and answers for its session.
-class FakeIntegrador {
- public:
-  FakeIntegrador(fs::path in, fs::path out, std::string answer_body, std::string codigo = "AP")
-      : in_(std::move(in)), out_(std::move(out)), body_(std::move(answer_body)), codigo_(std::move(codigo)) {
-    thread_ = std::thread([this] { Run(); });
-  }
-  ~FakeIntegrador() {
-    stop_ = true;
-    thread_.join();
-  }
-  std::string command;
-
- private:
-  void Run() {
-    for (int i = 0; i < 300 && !stop_; ++i) {
-      std::error_code ec;
-      for (auto& e : fs::directory_iterator(in_, ec)) {
-        if (e.path().extension() != ".xml") continue;
-        std::ifstream f(e.path());
-        command.assign(std::istreambuf_iterator<char>(f), {});
-        f.close();
-        fs::remove(e.path(), ec);
-        size_t p = command.find("<Valor>") + 7;
-        std::string n = command.substr(p, command.find("</Valor>") - p);
-        Write(out_ / "outra.xml", "<Integrador><Identificador><Valor>999999</Valor></Identificador></Integrador>");
-        Write(out_ / ("resp-" + n + ".xml"),
-              "<Integrador><Identificador><Valor>" + n + "</Valor></Identificador><IntegradorResposta><Codigo>" +
-                  codigo_ + "</Codigo><Valor>ok</Valor></IntegradorResposta><Resposta><retorno>" + body_ +
-                  "</retorno></Resposta></Integrador>");
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-  fs::path in_, out_;
-  std::string body_, codigo_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 TEST(Integrador, CommandExchangeByFiles) {
   fs::path dir = TestDir("integrador");

@@ -5,7 +5,10 @@
 #include <fstream>
 #include <regex>
 
+#include "dfe/services/integrador.h"
+#include "dfe/services/testing/fake_integrador.h"
 #include "dfe/soap/dfe_web_service.h"
+#include "platform/crypto/encoding.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/net/testing/mock_server.h"
 #include "platform/base/testing/test_output.h"
@@ -254,6 +257,72 @@ TEST_F(SoapBase, TransmitHookAndMissingDefinitions) {
   TStatusServico sem_url(*dfe_, "");
   EXPECT_THROW(sem_url.Executar(), EFiscDFeException);
   EXPECT_EQ(log_.back(), "ERRO: URL não definida para: TStatusServico");
+}
+
+TEST_F(SoapBase, AnAnswerWithoutTheServicePartRaisesWithTheWholeAnswer) {
+  // A long page of an intermediary instead of the authority's answer.
+  const std::string pagina = "<html><body>" + std::string(3000, 'x') + "</body></html>";
+  dfe_->OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                         std::string& resposta, int& http, int&) {
+    resposta = pagina;
+    http = 200;
+  };
+  TStatusServico s(*dfe_, "https://sefaz.invalid/ws");
+  try {
+    s.Executar();
+    ADD_FAILURE();
+  } catch (const EFiscDFeException& e) {
+    EXPECT_EQ(std::string(e.what()), "Erro ao obter resposta do webservice.\r\n" + pagina);
+  }
+  EXPECT_EQ(log_.back(), "ERRO: Erro ao obter resposta do webservice.\r\n" + pagina);
+}
+
+// The same query sent through the Integrador, which names its method.
+class TStatusPeloIntegrador : public TStatusServico {
+ public:
+  using TStatusServico::TStatusServico;
+
+ protected:
+  void DefinirParamsIntegrador() override {
+    TStatusServico::DefinirParamsIntegrador();
+    static_cast<TFiscIntegrador*>(FPDFeOwner.Integrador())->SetNomeMetodo("NfeStatusServico2Soap12", true);
+  }
+};
+
+TEST_F(SoapBase, TheIntegradorAnswersInItsSeventhLineOrRefusesInItsThird) {
+  const fs::path pasta = docs_ / "integrador";
+  fs::create_directories(pasta / "in");
+  TFiscIntegrador integ;
+  integ.SetPastaInput((pasta / "in").string());
+  integ.SetPastaOutput((pasta / "out").string());
+  integ.OnGetNumeroSessao = [](int& n) { n = 777; };
+  dfe_->SetIntegrador(&integ);
+  const std::string resposta = quinvo::crypto::Base64Encode(kRet);
+  struct Caso {
+    std::string linhas;
+    std::string erro;  // empty: the status comes back
+  };
+  const Caso casos[] = {
+      {"777|EE|1|2|3|4|" + resposta, {}},
+      {"777|EE|Rejeicao: sessao invalida|4|5", "Rejeicao: sessao invalida"},
+      {"777|EE", "Resposta do Integrador inválida"},
+      {"777", "Resposta do Integrador inválida"},
+      {"777|EE|1|2|3|" + resposta, "Erro ao obter resposta do webservice."},  // six lines bring no answer
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.linhas.substr(0, 40));
+    quinvo::dfe::testing::FakeIntegrador fake(pasta / "in", pasta / "out", c.linhas);
+    TStatusPeloIntegrador s(*dfe_, "https://sefaz.invalid/ws");
+    try {
+      EXPECT_TRUE(s.Executar());
+      EXPECT_TRUE(c.erro.empty());
+      EXPECT_EQ(s.cStat, "107");
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), c.erro);
+    }
+    EXPECT_NE(fake.command.find("<Nome>cUF</Nome>"), std::string::npos);
+  }
+  dfe_->SetIntegrador(nullptr);
 }
 
 }  // namespace

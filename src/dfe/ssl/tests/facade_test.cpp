@@ -10,6 +10,7 @@
 #include <regex>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "dfe/base/exception.h"
 #include "dfe/dsig/xml_sign_libxml2.h"
@@ -127,6 +128,42 @@ TEST(FacadeDrivers, ChoicesAndUnsupportedOperations) {
   EXPECT_EQ(Message([&] { ssl.CarregarCertificado(); }),
             "\"CarregarCertificadoDeDadosPFX\" não implementado em: TDFeSSLCryptClass");
   EXPECT_EQ(Message([&] { ssl.CalcHash("x", dgstSHA1); }), "\"CalcHash\" não suportado em: TDFeSSLCryptClass");
+}
+
+TEST(FacadeDrivers, TheOpenSslDriverReadsEveryCertificateAsA1AndPublicOnesFromDerOnly) {
+  // A PFX with the certificate alone: the library gives no certificate
+  // without its key, and no error of its own.
+  quinvo::crypto::PfxContents so;
+  so.cert = quinvo::crypto::Certificate::FromPem(Pki().company().cert_pem);
+  const std::string sem_chave = quinvo::crypto::MakePfx(so, "1234");
+  TDFeSSL open;
+  open.SetSSLCryptLib(cryOpenSSL);
+  open.SetDadosPFX(sem_chave);
+  open.SetSenha("1234");
+  EXPECT_EQ(Message([&] { open.CarregarCertificado(); }),
+            "Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada\r\nError: 0 - ");
+
+  TDFeSSL win;
+  win.SetSSLCryptLib(cryWinCrypt);
+  const std::string der64 = quinvo::crypto::Base64Encode(Bytes(Pki().company().cert_der));
+  const std::string pem64 = quinvo::crypto::Base64Encode(Pki().company().cert_pem);
+  struct Caso {
+    TDFeSSL* ssl;
+    TSSLTipoCertificado tipo;  // the CryptoAPI driver reads a public one without the hardware check
+  } casos[] = {{&open, tpcA1}, {&win, tpcDesconhecido}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.ssl->SSLCryptClass().ClassName());
+    EXPECT_TRUE(c.ssl->CarregarCertificadoPublico(der64));
+    EXPECT_EQ(c.ssl->DadosCertificado().CNPJ, "11222333000181");
+    EXPECT_EQ(c.ssl->DadosCertificado().Tipo, c.tipo);
+    EXPECT_FALSE(c.ssl->CarregarCertificadoPublico(pem64));  // a PEM text is not DER
+  }
+
+  open.SetDadosPFX(CompanyPfx());
+  open.CarregarCertificado();
+  EXPECT_EQ(open.CertTipo(), tpcA1);
+  auto& driver = dynamic_cast<TDFeOpenSSL&>(open.SSLCryptClass());
+  EXPECT_FALSE(driver.OpenSSLOldVersion());  // this build's library is 3.x
 }
 
 TEST(FacadeCertificate, DataFromPfxAndWrongPasswords) {
@@ -254,6 +291,14 @@ TEST(FacadeHash, FormsAndErrors) {
   EXPECT_TRUE(ssl.ValidarHash(std::string("abc"), dgstSHA256, sig, true));
   EXPECT_FALSE(ssl.ValidarHash(std::string("abd"), dgstSHA256, sig, true));
 
+  // A list hashes as the text it writes, one line break after each line.
+  quinvo::TStrings linhas;
+  linhas.Add("a");
+  linhas.Add("bc");
+  EXPECT_EQ(ssl.CalcHash(linhas, dgstSHA1), ssl.CalcHash("a\nbc\n", dgstSHA1));
+  EXPECT_TRUE(ssl.ValidarHash(linhas, dgstSHA1, ssl.CalcHash("a\nbc\n", dgstSHA1, outBinary)));
+  EXPECT_FALSE(ssl.ValidarHash(linhas, dgstSHA1, raw));
+
   EXPECT_EQ(ssl.CalcHMAC("what do ya want for nothing?", "Jefe", dgstSHA256),
             quinvo::crypto::Hmac(quinvo::crypto::DigestAlg::SHA256, "Jefe", "what do ya want for nothing?"));
 
@@ -265,7 +310,13 @@ TEST(FacadeHash, FormsAndErrors) {
   TDFeSSL open;
   open.SetSSLCryptLib(cryOpenSSL);
   EXPECT_EQ(open.CalcHash("abc", dgstRMD160), "8EB208F7E05D987A9B044A8E98C6B087F15A0BFC");
-  EXPECT_THROW(open.CalcHashArquivo("/nao/existe", dgstSHA1), EFiscDFeException);
+  try {
+    open.CalcHashArquivo("/nao/existe", dgstSHA1);
+    ADD_FAILURE();
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code(), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(std::string(e.what()).rfind("/nao/existe: ", 0), 0u) << e.what();
+  }
 }
 
 namespace {
@@ -310,6 +361,63 @@ TAssinanteCms LerCms(const std::string& base64) {
 
 // The store drivers sign the body itself: one signer, SHA-256, its own
 // certificate alone and no signed attributes; the OpenSSL driver keeps them.
+TEST(FacadeHash, StreamsInBlocksAndDigestsTheProviderLacks) {
+  // Longer than several blocks of the reading, with an odd tail.
+  std::string dados;
+  for (int i = 0; dados.size() < 3 * 32768 + 17; ++i) dados += std::to_string(i) + ";";
+  const std::string esperado =
+      quinvo::crypto::HexUpper(quinvo::crypto::Digest(quinvo::crypto::DigestAlg::SHA256, dados));
+  struct Caso {
+    TSSLCryptLib lib;
+    std::string sem_algoritmo;  // what a digest the provider lacks gives
+  } casos[] = {{cryWinCrypt, "O Provedor de Criptografia não suporta o algoritmo: dgstMD2 , erro: $"},
+               {cryCNGCrypt, "BCryptOpenAlgorithmProvider: Erro $C0000225 , erro: $"},
+               {cryOpenSSL, "Erro ao carregar Digest: md2"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(static_cast<int>(c.lib));
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(c.lib);
+    std::istringstream s(dados);
+    s.seekg(1000);  // read from its start whatever the position
+    EXPECT_EQ(ssl.CalcHash(&s, dgstSHA256), esperado);
+    std::istringstream v(dados);
+    EXPECT_TRUE(ssl.ValidarHash(&v, dgstSHA256, quinvo::crypto::Digest(quinvo::crypto::DigestAlg::SHA256, dados)));
+    if (quinvo::crypto::DigestAvailable(quinvo::crypto::DigestAlg::MD2)) continue;
+    std::istringstream m(dados);
+    EXPECT_EQ(Message([&] { ssl.CalcHash(&m, dgstMD2); }).rfind(c.sem_algoritmo, 0), 0u);
+    EXPECT_EQ(Message([&] { ssl.CalcHash(dados, dgstMD2); }).rfind(c.sem_algoritmo, 0), 0u);
+    if (c.lib == cryOpenSSL) {
+      EXPECT_FALSE(ssl.ValidarHash(dados, dgstMD2, "x"));  // this driver answers false
+    } else {
+      EXPECT_EQ(Message([&] { ssl.ValidarHash(dados, dgstMD2, "x"); }).rfind(c.sem_algoritmo, 0), 0u);
+    }
+  }
+}
+
+TEST(FacadeCertificate, AStoreThatCannotBeOpenedIsRefusedByName) {
+  fs::path dir = TestDir("store-file");
+  const fs::path arquivo = dir / "My";
+  std::ofstream(arquivo) << "not a folder";
+  for (TSSLCryptLib lib : {cryWinCrypt, cryCNGCrypt}) {
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(lib);
+    ssl.PastaStore = arquivo.string();
+    ssl.StoreLocation = slLocalMachine;
+    const std::string classe = ssl.SSLCryptClass().ClassName();
+    const std::string esperado = classe + ". Erro ao abrir StoreName: My Location: " +
+                                 std::to_string(static_cast<int>(slLocalMachine));
+    EXPECT_EQ(Message([&] { ssl.LerCertificadosStore(); }), esperado);
+    ssl.SetNumeroSerie("9A123456789ABC");
+    EXPECT_EQ(Message([&] { ssl.CarregarCertificado(); }), esperado);
+  }
+  // A store never written to is an empty one.
+  TDFeSSL vazio;
+  vazio.SetSSLCryptLib(cryWinCrypt);
+  vazio.PastaStore = (dir / "Nenhum").string();
+  vazio.LerCertificadosStore();
+  EXPECT_EQ(vazio.ListaCertificados().Count(), 0u);
+}
+
 TEST(FacadeCms, DetachedSignatureByDriver) {
   const std::string corpo = "{\"evento\":\"corpo\"}";
   const quinvo::crypto::Certificate cert = quinvo::crypto::OpenPfx(CompanyPfx(), "1234").cert;

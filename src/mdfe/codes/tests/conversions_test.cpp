@@ -27,7 +27,7 @@ TEST(MDFeCodes, EventCodesMapToTheSharedTypeAndUnknownGiveTheFirst) {
   EXPECT_EQ(TipoEventoToStr(teEncerramento), "110112");
   // The family converter is registered at start and found in any case.
   bool ok = false;
-  EXPECT_EQ(StrToTpEventoDFe(ok, "110114", "mdfe"), static_cast<int>(teInclusaoCondutor));
+  EXPECT_EQ(StrToTpEventoDFe(ok, "110114", "mdfe"), teInclusaoCondutor);
   EXPECT_TRUE(ok);
 }
 

@@ -176,7 +176,7 @@ TEST(NFeCodes, EventCodesAndRegistry) {
   EXPECT_EQ(StrToTipoEvento(ok, "-99999"), dfe::teNaoMapeado);
   EXPECT_TRUE(ok);
   RegistrarConversoresEventoNFe();
-  EXPECT_EQ(dfe::StrToTpEventoDFe(ok, "110111", "nfe"), static_cast<int>(dfe::teCancelamento));
+  EXPECT_EQ(dfe::StrToTpEventoDFe(ok, "110111", "nfe"), dfe::teCancelamento);
   EXPECT_TRUE(ok);
 }
 

@@ -403,7 +403,7 @@ class DistribuicaoFamilias : public Distribuicao {
     RegistrarStrToTpEventoDFe(
         [](bool& ok, std::string_view s) {
           ok = s == "110111" || s == "610110";
-          return static_cast<int>(s == "110111" ? teCancelamento : s == "610110" ? tePrestDesacordo : teNaoMapeado);
+          return s == "110111" ? teCancelamento : s == "610110" ? tePrestDesacordo : teNaoMapeado;
         },
         "CTe");
   }
