@@ -270,14 +270,16 @@ void SubtotalDetalhado(Corrida& r, bool banco, int y) {
 
 void ImprimeDetalhado(Corrida& r, const BlocoBanco& b, bool banco, bool todos) {
   const int largura = banco ? 119 : 120;
-  const int inicio = banco ? 7 : 5;
   auto nova_pagina = [&] {
     r.rd.Novapagina();
     TitulosDetalhado(r, 1, banco);
     r.rd.LinhaH(2, 1, largura);
     r.LinhaAtual = 3;
   };
-  if (r.LinhaAtual == inicio) {
+  // Only the report's first block opens the ledger section, wherever a later
+  // block happens to start.
+  if (r.primeiro_bloco) {
+    r.primeiro_bloco = false;
     r.TotaisRelatorio.geral = {};
     r.TotaisRelatorio.mes = {};
     if (banco) {

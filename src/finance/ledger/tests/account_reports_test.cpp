@@ -286,6 +286,52 @@ TEST(AccountReports, DetailedBankHeader) {
   EXPECT_EQ(fim - txt.rfind('\n', fim) - 1, 94u);
 }
 
+// Only the report's first block opens the ledger section: a later block that
+// starts on the line where the first one did (line 7 of the bank layout, 5 of
+// the free one) prints its rows there, under no title again.
+TEST(AccountReports, DetailedLaterBlockOnTheFirstBlocksLineOpensNoSection) {
+  struct Caso {
+    bool banco;
+    std::vector<size_t> blocos;  // rows of each block
+    int linha;                   // the last row's line on page 2
+    size_t titulos;
+  } casos[] = {
+      // 40 rows end on line 3 of page 2; their subtotal leaves line 7.
+      {true, {40, 1}, 7, 2},
+      // 40 rows whose subtotal ends page 1; one row on line 1 leaves line 5.
+      {false, {40, 1, 1}, 5, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.banco ? "bank" : "free");
+    std::vector<BlocoBanco> blocos;
+    int n = 0;
+    for (size_t tamanho : c.blocos) {
+      BlocoBanco b{"001", "BANCO DO BRASIL", {}, {}};
+      for (size_t i = 0; i < tamanho; ++i)
+        b.linhas.push_back(Linha({2025, 3, 1}, {2025, 3, 5}, std::to_string(++n).c_str(), "LINHA", 1, 0, -1));
+      blocos.push_back(std::move(b));
+    }
+    blocos.back().linhas.back().Descricao = "ULTIMA";
+    report::TRDprint rd;
+    if (c.banco) GerarRelatBancoDetalhado(rd, Opcoes(), false, blocos);
+    else GerarRelatLancLivreDetalhado(rd, Opcoes(), blocos);
+    const std::string txt = Fecha(rd, c.banco ? "RelatBancoSintetico" : "RelatLancLivreSintetico");
+    const size_t pagina2 = txt.find('\f');
+    ASSERT_NE(pagina2, std::string::npos) << txt;
+    ASSERT_EQ(txt.find('\f', pagina2 + 1), std::string::npos) << txt;
+    const size_t ultima = txt.find("ULTIMA", pagina2);
+    ASSERT_NE(ultima, std::string::npos) << txt;
+    EXPECT_EQ(std::count(txt.begin() + static_cast<long>(pagina2), txt.begin() + static_cast<long>(ultima), '\n') + 1,
+              c.linha)
+        << txt;
+    size_t titulos = 0, bancos = 0;
+    for (size_t at = txt.find("DESCRICAO"); at != std::string::npos; at = txt.find("DESCRICAO", at + 1)) ++titulos;
+    for (size_t at = txt.find("BANCO 001"); at != std::string::npos; at = txt.find("BANCO 001", at + 1)) ++bancos;
+    EXPECT_EQ(titulos, c.titulos) << txt;
+    EXPECT_EQ(bancos, c.banco ? 1u : 0u) << txt;
+  }
+}
+
 class AccountReportMenu : public testing::LedgerDb {};
 
 TEST_F(AccountReportMenu, SelectionAndTheMenu) {
