@@ -558,5 +558,82 @@ TEST_F(AccountReportMenu, DetailFiltersByExpenseRevenueSupplierAndClient) {
   delete m;
 }
 
+// "Todos as Despesas" prints each expense with entries as a block of its own:
+// its own last-month subtotal and its own future section, on one bank, on
+// every bank (the bank closed once, after its last block) and on the free
+// ledger.
+TEST_F(AccountReportMenu, EachExpenseOfTheRegistryIsABlockOfItsOwn) {
+  Exec("INSERT INTO CadDespesas (CodDespesa, Despesa) VALUES (6, 'AGUA')");
+  Exec("INSERT INTO CadDespesas (CodDespesa, Despesa) VALUES (7, 'LUZ')");
+  for (const char* banco : {"5", "121128"})
+    for (const char* v : {"'6', 'AGUA MARCO', '2025-03-02', 20", "'7', 'LUZ MARCO', '2025-03-03', 10",
+                          "'7', 'LUZ MARCO 2', '2025-03-04', 5"})
+      Exec(std::string("INSERT INTO ContaCorrente (NumBanco, CodBanco, Banco, CodEmpresa, NumDocumento, Descricao, "
+                       "DataVencto, Debito, Credito, Pago) VALUES (") + banco + ", '001', 'BANCO DO BRASIL', 1, " + v +
+           ", 0, 'N')");
+  for (const char* banco : {"5", "121721"})
+    Exec(std::string("INSERT INTO ContaCorrenteFut (NumBanco, CodEmpresa, DataLanc, DataVencto, NumDocumento, "
+                     "Descricao, Debito, Credito, Transferido) VALUES (") + banco +
+         ", 1, '2025-03-10', '2025-03-20', 'F1', 'FUTURO MARCO', 1, 0, 'N')");
+  ui::testing::ScriptedDialogs d;
+  auto* m = new TContaCorrenteMenuImpForm1(nullptr);
+  m->Show();
+  m->Saida = [](const report::TRDprint&) {};
+  ASSERT_TRUE(t::Click(m->SpeedButtonDetalhes));
+  ASSERT_TRUE(t::Click(m->RadioButton15));
+  t::Type(m->MaskEdit1, "01032025");
+  t::Type(m->MaskEdit2, "31032025");
+  ASSERT_TRUE(t::Pick(m->ComboBox1, "Data Vencimento"));
+  ASSERT_TRUE(t::Click(m->RadioButton14));
+  ASSERT_TRUE(t::Tick(m->CheckBox3));
+  // The lines of the text copy equal to `linha`.
+  auto conta = [](const std::string& txt, const std::string& linha) {
+    size_t n = 0;
+    std::istringstream in(txt);
+    for (std::string l; std::getline(in, l);) n += l == linha || l == "\f" + linha;
+    return n;
+  };
+  struct Caso {
+    const char* nome;
+    ui::TRadioButton* tipo;
+    bool detalhado;
+    std::string subtotal;  // the rule above a month's subtotal (simple: above a bank's totals)
+    size_t subtotais;
+  } casos[] = {
+      {"one bank, detailed", m->RadioButton1, true, R(75, 119), 2},
+      {"every bank, detailed", m->RadioButton2, true, R(75, 119), 2},
+      {"free, detailed", m->RadioButton3, true, R(70, 120), 2},
+      {"every bank, simple", m->RadioButton2, false, R(61, 84), 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_TRUE(t::Click(c.tipo));
+    if (c.tipo == m->RadioButton1) m->DBLookupComboBox1->UserSelect(0);
+    ASSERT_TRUE(t::Click(c.detalhado ? m->RadioButton9 : m->RadioButton8));
+    ASSERT_TRUE(t::Tick(m->CheckBox1));
+    ASSERT_TRUE(t::Click(m->RadioButton19));
+    m->UltimoTXT.clear();
+    ASSERT_TRUE(t::Click(m->SpeedButton1));
+    ASSERT_FALSE(m->UltimoTXT.empty()) << d.LastText();
+    std::ifstream in(m->UltimoTXT, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string txt = ss.str();
+    // AGUA's block, then LUZ's, each followed by the future entry.
+    const size_t agua = txt.find("AGUA MARCO"), luz = txt.find("LUZ MARCO");
+    ASSERT_NE(luz, std::string::npos) << txt;
+    EXPECT_LT(agua, txt.find("FUTURO MARCO")) << txt;
+    EXPECT_LT(txt.find("FUTURO MARCO"), luz) << txt;
+    EXPECT_NE(txt.find("FUTURO MARCO", luz), std::string::npos) << txt;
+    EXPECT_EQ(conta(txt, c.subtotal), c.subtotais) << txt;
+    if (c.detalhado) {
+      EXPECT_EQ(conta(txt, "LANCAMENTOS FUTUROS"), 2u) << txt;
+      EXPECT_EQ(conta(txt, "FIM DOS LANCAMENTOS FUTUROS"), 2u) << txt;
+    }
+  }
+  t::CloseForm(m);
+  delete m;
+}
+
 }  // namespace
 }  // namespace quinvo::finance
