@@ -12,6 +12,13 @@ namespace fonte = report::fonte;
 
 namespace {
 
+// Whether the block at `i` is the last with rows of its bank.
+bool LastBlockOfItsBank(const std::vector<BlocoBanco>& blocos, size_t i) {
+  for (size_t j = i + 1; j < blocos.size(); ++j)
+    if (!blocos[j].linhas.empty()) return !blocos[j].same_bank;
+  return true;
+}
+
 constexpr TFonte kNegritoItalico = fonte::Negrito | fonte::Italico;
 
 std::string Curta(const Date& d) {
@@ -270,14 +277,16 @@ void SubtotalDetalhado(Corrida& r, bool banco, int y) {
 
 void ImprimeDetalhado(Corrida& r, const BlocoBanco& b, bool banco, bool todos) {
   const int largura = banco ? 119 : 120;
-  const int inicio = banco ? 7 : 5;
   auto nova_pagina = [&] {
     r.rd.Novapagina();
     TitulosDetalhado(r, 1, banco);
     r.rd.LinhaH(2, 1, largura);
     r.LinhaAtual = 3;
   };
-  if (r.LinhaAtual == inicio) {
+  // Only the report's first block opens the ledger section, wherever a later
+  // block happens to start.
+  if (r.primeiro_bloco) {
+    r.primeiro_bloco = false;
     r.TotaisRelatorio.geral = {};
     r.TotaisRelatorio.mes = {};
     if (banco) {
@@ -494,9 +503,10 @@ void GerarRelatBancoSimples(TRDprint& rd, const OpcoesRelConta& o, bool todos, c
     r.Valor(r.LinhaAtual + 1, 64, r.TotaisRelatorio.geral.debito);
     r.Valor(r.LinhaAtual + 1, 74, r.TotaisRelatorio.geral.credito);
   } else {
-    for (const auto& b : blocos) {
-      if (b.linhas.empty()) continue;
-      ImprimeBancoSimples(r, b);
+    for (size_t i = 0; i < blocos.size(); ++i) {
+      if (blocos[i].linhas.empty()) continue;
+      ImprimeBancoSimples(r, blocos[i]);
+      if (!LastBlockOfItsBank(blocos, i)) continue;
       rd.LinhaH(r.LinhaAtual, 61, 84);
       r.Valor(r.LinhaAtual + 1, 64, r.TotaisRelatorio.geral.debito);
       r.Valor(r.LinhaAtual + 1, 74, r.TotaisRelatorio.geral.credito);
@@ -533,10 +543,10 @@ void GerarRelatBancoDetalhado(TRDprint& rd, const OpcoesRelConta& o, bool todos,
   r.Dir(5, 119, TextoLado(o.lado));
   rd.Imp(7, 1, "Referente ao periodo de : " + o.de + " até " + o.ate);
   r.LinhaAtual = 7;
-  for (const auto& b : blocos) {
-    if (b.linhas.empty()) continue;
-    ImprimeBancoDetalhado(r, b, todos);
-    if (todos) {
+  for (size_t i = 0; i < blocos.size(); ++i) {
+    if (blocos[i].linhas.empty()) continue;
+    ImprimeBancoDetalhado(r, blocos[i], todos);
+    if (todos && LastBlockOfItsBank(blocos, i)) {
       rd.Novapagina();
       r.LinhaAtual = 1;
     }

@@ -38,6 +38,9 @@ struct BlocoBanco {
   std::string CodBanco, Banco;
   std::vector<LinhaRelatorio> linhas;
   std::vector<LinhaRelatorio> futuros;  // printed only after ledger rows
+  // Every-bank reports: the block is another selection of the bank of the
+  // block before it; the bank is closed after its last block.
+  bool same_bank = false;
 };
 
 // The texts of the headers.
@@ -49,10 +52,12 @@ std::string NomeArquivoRelatorio(const std::string& base, const DateTime& agora)
 
 // Each report sets the component's page, opens it and prints; the caller
 // writes the text file when asked and closes it (the preview).
+// Every block is one selection that returned rows (one expense, revenue or
+// client of a registry loop, or the whole selection), printed one after the
+// other; only the first block of the report opens the ledger section.
 // Simple layout (84 columns, 70 lines). `titulo_banco` is the bank lookup's
-// text for one bank; `todos` for every bank (one block per bank with rows).
-// The free ledger and one bank print their blocks one after the other (one
-// block per selection that returned rows).
+// text for one bank; `todos` for every bank (the blocks of each bank with
+// rows, then the bank closed).
 void GerarRelatLancLivreSimples(report::TRDprint& rd, const OpcoesRelConta& o, const std::vector<BlocoBanco>& blocos);
 void GerarRelatBancoSimples(report::TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::string& titulo_banco,
                        const std::vector<BlocoBanco>& blocos);

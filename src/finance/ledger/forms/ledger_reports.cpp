@@ -649,8 +649,8 @@ void TContaCorrenteMenuImpForm1::Ok() {
   rd.Titulo = "Relatório de Conta Corrente";
   std::optional<core::TEsperaScope> espera(std::in_place);
   std::string base;
-  // One bank or the free ledger: every selection that returned rows is its
-  // own block, each with the period's future entries.
+  // The blocks of one bank or of the free ledger: every selection that
+  // returned rows is its own block, each with the period's future entries.
   auto blocos_de = [&](const Razao& r, std::optional<int> num_futuro, bool por_lancamento) {
     s.num_banco = r.NumBanco;
     std::vector<BlocoBanco> blocos;
@@ -681,22 +681,20 @@ void TContaCorrenteMenuImpForm1::Ok() {
     const bool todos = RadioButton2->Checked();
     std::vector<BlocoBanco> blocos;
     if (todos) {
-      // The bank table in its stored order, the window kept alive between banks. Every
-      // selection of a bank goes into that bank's one block.
+      // The bank table in its stored order, the window kept alive between banks. Each
+      // selection of a bank that returned rows is a block of that bank, as for one bank.
       db::Table& bancos = *MD_Tb_Cad->ZTbCadBancos;
       if (!bancos.Active()) bancos.Open();
       for (bancos.First(); !bancos.Eof(); bancos.Next()) {
         Application->ProcessMessages();
         const Razao r{bancos.FieldByName("NumBanco")->AsInteger(), bancos.FieldByName("CodBanco")->AsString(),
                       bancos.FieldByName("Banco")->AsString()};
-        s.num_banco = r.NumBanco;
-        BlocoBanco b{r.CodBanco, r.Banco, {}, {}};
-        for (auto& linhas : seleciona(s))
-          b.linhas.insert(b.linhas.end(), std::make_move_iterator(linhas.begin()), std::make_move_iterator(linhas.end()));
-        if (!b.linhas.empty())
-          b.futuros = FuturosDoPeriodo(c, CodEmpresaAtual, detalhado ? r.NumBanco : BANCO_LANCAMENTO_FUTURO, de, ate,
-                                       !detalhado);
-        blocos.push_back(std::move(b));
+        auto bank_blocks =
+            blocos_de(r, detalhado ? std::optional<int>(r.NumBanco) : BANCO_LANCAMENTO_FUTURO, !detalhado);
+        for (size_t i = 0; i < bank_blocks.size(); ++i) {
+          bank_blocks[i].same_bank = i > 0;
+          blocos.push_back(std::move(bank_blocks[i]));
+        }
       }
     } else if (auto r = BancoCadastrado(c, static_cast<int>(DBLookupComboBox1->KeyValue().ToInt64()))) {
       blocos = blocos_de(*r, detalhado ? std::optional<int>(r->NumBanco) : BANCO_LANCAMENTO_FUTURO, !detalhado);

@@ -286,6 +286,52 @@ TEST(AccountReports, DetailedBankHeader) {
   EXPECT_EQ(fim - txt.rfind('\n', fim) - 1, 94u);
 }
 
+// Only the report's first block opens the ledger section: a later block that
+// starts on the line where the first one did (line 7 of the bank layout, 5 of
+// the free one) prints its rows there, under no title again.
+TEST(AccountReports, DetailedLaterBlockOnTheFirstBlocksLineOpensNoSection) {
+  struct Caso {
+    bool banco;
+    std::vector<size_t> blocos;  // rows of each block
+    int linha;                   // the last row's line on page 2
+    size_t titulos;
+  } casos[] = {
+      // 40 rows end on line 3 of page 2; their subtotal leaves line 7.
+      {true, {40, 1}, 7, 2},
+      // 40 rows whose subtotal ends page 1; one row on line 1 leaves line 5.
+      {false, {40, 1, 1}, 5, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.banco ? "bank" : "free");
+    std::vector<BlocoBanco> blocos;
+    int n = 0;
+    for (size_t tamanho : c.blocos) {
+      BlocoBanco b{"001", "BANCO DO BRASIL", {}, {}};
+      for (size_t i = 0; i < tamanho; ++i)
+        b.linhas.push_back(Linha({2025, 3, 1}, {2025, 3, 5}, std::to_string(++n).c_str(), "LINHA", 1, 0, -1));
+      blocos.push_back(std::move(b));
+    }
+    blocos.back().linhas.back().Descricao = "ULTIMA";
+    report::TRDprint rd;
+    if (c.banco) GerarRelatBancoDetalhado(rd, Opcoes(), false, blocos);
+    else GerarRelatLancLivreDetalhado(rd, Opcoes(), blocos);
+    const std::string txt = Fecha(rd, c.banco ? "RelatBancoSintetico" : "RelatLancLivreSintetico");
+    const size_t pagina2 = txt.find('\f');
+    ASSERT_NE(pagina2, std::string::npos) << txt;
+    ASSERT_EQ(txt.find('\f', pagina2 + 1), std::string::npos) << txt;
+    const size_t ultima = txt.find("ULTIMA", pagina2);
+    ASSERT_NE(ultima, std::string::npos) << txt;
+    EXPECT_EQ(std::count(txt.begin() + static_cast<long>(pagina2), txt.begin() + static_cast<long>(ultima), '\n') + 1,
+              c.linha)
+        << txt;
+    size_t titulos = 0, bancos = 0;
+    for (size_t at = txt.find("DESCRICAO"); at != std::string::npos; at = txt.find("DESCRICAO", at + 1)) ++titulos;
+    for (size_t at = txt.find("BANCO 001"); at != std::string::npos; at = txt.find("BANCO 001", at + 1)) ++bancos;
+    EXPECT_EQ(titulos, c.titulos) << txt;
+    EXPECT_EQ(bancos, c.banco ? 1u : 0u) << txt;
+  }
+}
+
 class AccountReportMenu : public testing::LedgerDb {};
 
 TEST_F(AccountReportMenu, SelectionAndTheMenu) {
@@ -508,6 +554,83 @@ TEST_F(AccountReportMenu, DetailFiltersByExpenseRevenueSupplierAndClient) {
   EXPECT_FALSE(m->DBLookupComboBox5->Enabled());
   EXPECT_EQ(impresso(), "VENDA ANA;VENDA BRUNO;");  // by client name, not by date
   EXPECT_TRUE(t::Grab(m, (Output("screens") / "ContaCorrenteMenuImpForm1_Detalhes.png").string()));
+  t::CloseForm(m);
+  delete m;
+}
+
+// "Todos as Despesas" prints each expense with entries as a block of its own:
+// its own last-month subtotal and its own future section, on one bank, on
+// every bank (the bank closed once, after its last block) and on the free
+// ledger.
+TEST_F(AccountReportMenu, EachExpenseOfTheRegistryIsABlockOfItsOwn) {
+  Exec("INSERT INTO CadDespesas (CodDespesa, Despesa) VALUES (6, 'AGUA')");
+  Exec("INSERT INTO CadDespesas (CodDespesa, Despesa) VALUES (7, 'LUZ')");
+  for (const char* banco : {"5", "121128"})
+    for (const char* v : {"'6', 'AGUA MARCO', '2025-03-02', 20", "'7', 'LUZ MARCO', '2025-03-03', 10",
+                          "'7', 'LUZ MARCO 2', '2025-03-04', 5"})
+      Exec(std::string("INSERT INTO ContaCorrente (NumBanco, CodBanco, Banco, CodEmpresa, NumDocumento, Descricao, "
+                       "DataVencto, Debito, Credito, Pago) VALUES (") + banco + ", '001', 'BANCO DO BRASIL', 1, " + v +
+           ", 0, 'N')");
+  for (const char* banco : {"5", "121721"})
+    Exec(std::string("INSERT INTO ContaCorrenteFut (NumBanco, CodEmpresa, DataLanc, DataVencto, NumDocumento, "
+                     "Descricao, Debito, Credito, Transferido) VALUES (") + banco +
+         ", 1, '2025-03-10', '2025-03-20', 'F1', 'FUTURO MARCO', 1, 0, 'N')");
+  ui::testing::ScriptedDialogs d;
+  auto* m = new TContaCorrenteMenuImpForm1(nullptr);
+  m->Show();
+  m->Saida = [](const report::TRDprint&) {};
+  ASSERT_TRUE(t::Click(m->SpeedButtonDetalhes));
+  ASSERT_TRUE(t::Click(m->RadioButton15));
+  t::Type(m->MaskEdit1, "01032025");
+  t::Type(m->MaskEdit2, "31032025");
+  ASSERT_TRUE(t::Pick(m->ComboBox1, "Data Vencimento"));
+  ASSERT_TRUE(t::Click(m->RadioButton14));
+  ASSERT_TRUE(t::Tick(m->CheckBox3));
+  // The lines of the text copy equal to `linha`.
+  auto conta = [](const std::string& txt, const std::string& linha) {
+    size_t n = 0;
+    std::istringstream in(txt);
+    for (std::string l; std::getline(in, l);) n += l == linha || l == "\f" + linha;
+    return n;
+  };
+  struct Caso {
+    const char* nome;
+    ui::TRadioButton* tipo;
+    bool detalhado;
+    std::string subtotal;  // the rule above a month's subtotal (simple: above a bank's totals)
+    size_t subtotais;
+  } casos[] = {
+      {"one bank, detailed", m->RadioButton1, true, R(75, 119), 2},
+      {"every bank, detailed", m->RadioButton2, true, R(75, 119), 2},
+      {"free, detailed", m->RadioButton3, true, R(70, 120), 2},
+      {"every bank, simple", m->RadioButton2, false, R(61, 84), 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_TRUE(t::Click(c.tipo));
+    if (c.tipo == m->RadioButton1) m->DBLookupComboBox1->UserSelect(0);
+    ASSERT_TRUE(t::Click(c.detalhado ? m->RadioButton9 : m->RadioButton8));
+    ASSERT_TRUE(t::Tick(m->CheckBox1));
+    ASSERT_TRUE(t::Click(m->RadioButton19));
+    m->UltimoTXT.clear();
+    ASSERT_TRUE(t::Click(m->SpeedButton1));
+    ASSERT_FALSE(m->UltimoTXT.empty()) << d.LastText();
+    std::ifstream in(m->UltimoTXT, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string txt = ss.str();
+    // AGUA's block, then LUZ's, each followed by the future entry.
+    const size_t agua = txt.find("AGUA MARCO"), luz = txt.find("LUZ MARCO");
+    ASSERT_NE(luz, std::string::npos) << txt;
+    EXPECT_LT(agua, txt.find("FUTURO MARCO")) << txt;
+    EXPECT_LT(txt.find("FUTURO MARCO"), luz) << txt;
+    EXPECT_NE(txt.find("FUTURO MARCO", luz), std::string::npos) << txt;
+    EXPECT_EQ(conta(txt, c.subtotal), c.subtotais) << txt;
+    if (c.detalhado) {
+      EXPECT_EQ(conta(txt, "LANCAMENTOS FUTUROS"), 2u) << txt;
+      EXPECT_EQ(conta(txt, "FIM DOS LANCAMENTOS FUTUROS"), 2u) << txt;
+    }
+  }
   t::CloseForm(m);
   delete m;
 }

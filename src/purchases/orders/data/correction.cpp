@@ -64,7 +64,10 @@ void AlterarNFFornecedor(db::Connection& c, int empresa, int numero, const std::
 }
 
 void EstornarResgate(db::Connection& c, int empresa, int fornecedor, int numero, const std::vector<LinhaConsulta>& grade,
-                     Date hoje) {
+                     Date hoje, const std::function<void()>& repintar) {
+  const auto repaint = [&repintar] {
+    if (repintar) repintar();
+  };
   sql::Transaction tx(c);
   sql::Run(c, "UPDATE PedCompra SET NumNFFornecedor = '', Tipo = 'P' WHERE CodEmpresa = ? AND NumPedido = ?",
            {empresa, numero});
@@ -107,6 +110,7 @@ void EstornarResgate(db::Connection& c, int empresa, int fornecedor, int numero,
         sql::Run(c, "UPDATE CadProdutos SET QtdeAtual = ? WHERE CodGrupo = ? AND CodProduto = ?",
                  {novo, sql::Text(x[0]), sql::Text(x[1])});
         linha(novo);
+        repaint();
       }
     }
     // The searched line itself: same order, supplier, product and issue date.
@@ -114,6 +118,7 @@ void EstornarResgate(db::Connection& c, int empresa, int fornecedor, int numero,
              "UPDATE PedCompraProd SET QtdeRecebida = 0, SaldoPendencia = 0, Aberto = 'S' WHERE CodEmpresa = ? AND "
              "NumPedido = ? AND CodFornecedor = ? AND CodGrupo = ? AND CodProduto = ? AND Emissao = ?",
              {empresa, numero, fornecedor, grupo, produto, r.Emissao});
+    repaint();
   }
   tx.Commit();
 }

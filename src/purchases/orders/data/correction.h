@@ -2,6 +2,7 @@
 // The lines ordered from a supplier in a period, and the correction of a
 // received order: its supplier invoice number, or the reversal of its
 // receipt.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ void AlterarNFFornecedor(db::Connection& c, int empresa, int numero, const std::
 // lines of the order outside the search stay as they are. Products marked
 // `Baixar` "S" give back the line's whole received quantity (components get
 // theirs back) with "ESTORNO DE PEDIDO RESGATADO ERRADO" movements.
+// `repintar` lets the window repaint after each line and each component.
 void EstornarResgate(db::Connection& c, int empresa, int fornecedor, int numero, const std::vector<LinhaConsulta>& grade,
-                     Date hoje);
+                     Date hoje, const std::function<void()>& repintar);
 
 }  // namespace quinvo::purchases

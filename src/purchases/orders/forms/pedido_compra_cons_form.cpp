@@ -194,7 +194,8 @@ TPedidoComprasCorrecaoForm1::TPedidoComprasCorrecaoForm1(TComponent* owner)
     // A database error reaches the error box and leaves the form open.
     if (!nf.empty()) AlterarNFFornecedor(Conexao(), CodEmpresaAtual, NumPedido, nf);
     if (RadioButton1->Checked()) {
-      EstornarResgate(Conexao(), CodEmpresaAtual, CodFornecedor, NumPedido, Grade, Date::Today());
+      EstornarResgate(Conexao(), CodEmpresaAtual, CodFornecedor, NumPedido, Grade, Date::Today(),
+                      [] { Application->ProcessMessages(); });
       Estornado = true;
     }
     Close();

@@ -3,6 +3,7 @@
 // list of a supplier's documents, the discount and ST dialogs.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <algorithm>
 #include <QPalette>
@@ -856,10 +857,28 @@ TEST_F(EntryForm, F6ConsultsASuppliersLinesAndCorrectsAReceivedOrder) {
     EXPECT_EQ(text::Trim(Le("SELECT NumNFFornecedor FROM PedCompra WHERE NumPedido = 57")->Fields(0)->AsString()),
               "nf 456");
     // A number typed with the reversal: written first, then cleared by it.
+    // The reversal lets the window repaint as it goes: a call posted before
+    // "Corrigir" runs while it works, the order already open again.
     s.Modal<TPedidoComprasCorrecaoForm1>([](TPedidoComprasCorrecaoForm1& k) {
       testing::Type(k.Edit1, "789");
       testing::Click(k.RadioButton1);
+      struct Vista {
+        bool clicando = false;
+        std::string tipo = "(não chamado)";
+      };
+      auto vista = std::make_shared<Vista>();
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [vista] {
+            vista->tipo = vista->clicando
+                              ? text::Trim(Le("SELECT Tipo FROM PedCompra WHERE NumPedido = 57")->Fields(0)->AsString())
+                              : "(depois do clique)";
+          },
+          Qt::QueuedConnection);
+      vista->clicando = true;
       testing::Click(k.SpeedButton1);
+      vista->clicando = false;
+      EXPECT_EQ(vista->tipo, "P");
     });
     testing::Key(&c, VK_F2);
     // The grid shows the reopened line; the totals stay those of the search.

@@ -247,7 +247,17 @@ TEST_F(Resgate, TheReversalTakesBackTheSearchedLinesOfProductsThatEnterStock) {
   // The period ends on the issue date of the first four lines: they are in it.
   const std::vector<LinhaConsulta> grade = LinhasDoFornecedor(C(), 1, 7, Date{2026, 3, 1}, Date{2026, 3, 1});
   ASSERT_EQ(grade.size(), 4u);
-  EstornarResgate(C(), 1, 7, 57, grade, Date{2026, 4, 2});
+  // The window repaints after each component (only product 2 has one) and
+  // after each line, once that line is reopened.
+  std::vector<int> reabertas, esperadas;
+  int feitas = 0;
+  for (const LinhaConsulta& l : grade) {
+    if (l.CodProduto == "2") esperadas.push_back(feitas);
+    esperadas.push_back(++feitas);
+  }
+  EstornarResgate(C(), 1, 7, 57, grade, Date{2026, 4, 2},
+                  [&] { reabertas.push_back(Conta("PedCompraProd WHERE Aberto = 'S' AND CodProduto <> '5'")); });
+  EXPECT_EQ(reabertas, esperadas);
   EXPECT_EQ(Tipo(), "P");
   // The invoice number is cleared to empty text, not to a null.
   auto nf = Le("SELECT NumNFFornecedor FROM PedCompra WHERE NumPedido = 57");
