@@ -8,6 +8,7 @@
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
+#include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
@@ -541,16 +542,10 @@ void LerGrupos(const dfe::TFiscXmlNode* n, std::span<const dfe::grupo::TCampo> l
 }
 
 double DecimalDeTexto(std::string_view t) {
-  std::string d(t);
-  std::replace(d.begin(), d.end(), ',', '.');
-  if (d.empty()) return 0;
-  try {
-    size_t usado = 0;
-    const double v = std::stod(d, &usado);
-    return usado == d.size() ? v : 0;
-  } catch (const std::exception&) {
-    return 0;
-  }
+  // "." and "," both separate decimals, the last one counting ("1.234,56" and
+  // "1,234.56" are 1234.56); a text that does not convert gives 0.
+  double v = 0;
+  return texto::LerNumeroFlexivel(t, v) ? v : 0;
 }
 
 int InteiroDeTexto(std::string_view t) {
@@ -561,7 +556,8 @@ int InteiroDeTexto(std::string_view t) {
 dfe::TDateTime DataHoraDeTexto(std::string_view t) {
   if (t.size() < 10) return {};
   auto num = [&](size_t p, size_t len) { return std::atoi(std::string(t.substr(p, len)).c_str()); };
-  if (t.size() >= 19 && t[10] == 'T')
+  // The time follows a "T" or, failing that, a blank.
+  if (t.size() >= 19 && (t[10] == 'T' || t[10] == ' '))
     return dfe::EncodeDateTime(num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2));
   return dfe::EncodeDateTime(num(0, 4), num(5, 2), num(8, 2));
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "dfe/text/fiscal_text.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/smart4.h"
 #include "nfse/testing/nfse_fixture.h"
 
@@ -301,6 +302,27 @@ TEST(NFSeOwnLayoutQueries, AgiliRefusesTheQueryByNumberAsTheBaseDoes) {
   EsperarRecusas(*c, {{"Preparar Consulta NFSe por Numero", c->WebService().ConsultaNFSe,
                        [&] { c->ConsultarNFSePorNumero("5"); }}});
   fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace quinvo::nfse
+
+namespace quinvo::nfse {
+namespace {
+
+// The own layouts read amounts and date-times as the fiscal reader does:
+// either separator for decimals (the earlier ones thousands), the time after
+// a "T" or a blank.
+TEST(NFSeOwnLayoutTexts, AmountsAndDateTimesReadAsTheFiscalReaderDoes) {
+  const struct {
+    const char* texto;
+    double v;
+  } valores[] = {{"1.234,56", 1234.56}, {"1,234.56", 1234.56}, {"12,5", 12.5}, {"10.50", 10.5},
+                 {"", 0},                 {"abc", 0},             {"1.2.3", 12.3}};
+  for (const auto& c : valores) EXPECT_DOUBLE_EQ(DecimalDeTexto(c.texto), c.v) << c.texto;
+  EXPECT_EQ(DataHoraDeTexto("2024-03-05 10:20:30"), dfe::EncodeDateTime(2024, 3, 5, 10, 20, 30));
+  EXPECT_EQ(DataHoraDeTexto("2024-03-05T10:20:30"), dfe::EncodeDateTime(2024, 3, 5, 10, 20, 30));
+  EXPECT_EQ(DataHoraDeTexto("2024-03-05"), dfe::EncodeDateTime(2024, 3, 5));
 }
 
 }  // namespace
