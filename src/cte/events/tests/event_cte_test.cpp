@@ -150,7 +150,10 @@ TEST(EventoCTe, DetailGroupsOfEachTypeValidate) {
          d.dhEmi = dfe::EncodeDateTime(2026, 3, 10, 10, 20, 30);
        }},
       {dfe::teMultiModal, "evRegMultimodal", "evRegMultimodal_v4.00.xsd",
-       [](TDetEvento& d) { d.xRegistro = "Registro do multimodal de teste"; }},
+       [](TDetEvento& d) {
+         d.xRegistro = "Registro do multimodal de teste";
+         d.nDoc = "0001234";
+       }},
       {dfe::teCancComprEntrega, "evCancCECTe", "evCancCECTe_v4.00.xsd",
        [](TDetEvento& d) {
          d.nProt = "135260000012345";
@@ -201,12 +204,19 @@ TEST(EventoCTe, DetailGroupsOfEachTypeValidate) {
     TEventoCTe relote;
     relote.Versao = "4.00";
     relote.Evento.New().InfEvento = volta.InfEvento;
+    TDetEvento& relido = relote.Evento.GetItem(0).InfEvento.detEvento;
     // The state whose offset the delivery dates carry is not in the group.
-    relote.Evento.GetItem(0).InfEvento.detEvento.UF = e.detEvento.UF;
+    relido.UF = e.detEvento.UF;
+    // The contingency's issue date and the multimodal registration text are
+    // not read back: they stay as a new event has them.
+    EXPECT_EQ(relido.dhEmi, TDetEvento{}.dhEmi);
+    EXPECT_EQ(relido.xRegistro, "");
+    relido.dhEmi = e.detEvento.dhEmi;
+    relido.xRegistro = e.detEvento.xRegistro;
     // The caller of a correction letter assigns its conditions of use.
     if (c.tipo == dfe::teCCe) {
       EXPECT_EQ(volta.InfEvento.detEvento.xCondUso(), "");
-      relote.Evento.GetItem(0).InfEvento.detEvento.SetxCondUso("");
+      relido.SetxCondUso("");
     }
     relote.GerarXml();
     EXPECT_EQ(relote.XmlEnvio, lote.XmlEnvio);
