@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "cte/testing/cte_fixture.h"
 #include "cte/xml/cte_writer.h"
 #include "dfe/text/fiscal_text.h"
@@ -252,6 +255,26 @@ TEST(EventoCTe, DetailGroupsOfEachTypeValidate) {
       EXPECT_NE(assinado.find("<nTentativa>002</nTentativa><tpMotivo>4</tpMotivo><xJustMotivo>"), std::string::npos);
     }
     test::Guardar(std::string(c.grupo) + "-evento.xml", assinado);
+  }
+}
+
+// A required date-time left unset goes out empty with the field's alert,
+// never as a made-up instant.
+TEST(EventoCTe, AnUnsetDeliveryDateIsWrittenEmptyWithItsAlert) {
+  for (const auto [tipo, tag] : {std::pair{dfe::teComprEntrega, "dhEntrega"},
+                                 std::pair{dfe::teInsucessoEntregaCTe, "dhTentativaEntrega"}}) {
+    SCOPED_TRACE(tag);
+    TEventoCTe lote;
+    TInfEvento& e = Cancelamento(lote, "4.00");
+    e.tpEvento = tipo;
+    e.detEvento = TDetEvento{};
+    Entrega(e.detEvento);
+    lote.GerarXml();
+    const std::string t = tag;
+    EXPECT_NE(lote.XmlEnvio.find("<" + t + "></" + t + ">"), std::string::npos) << lote.XmlEnvio;
+    EXPECT_EQ(lote.XmlEnvio.find("1899"), std::string::npos);
+    const std::string alertas = lote.ListaDeAlertas().Text();
+    EXPECT_NE(alertas.find(t + "(Data de emissão) - Nenhum valor informado"), std::string::npos) << alertas;
   }
 }
 
