@@ -103,7 +103,10 @@ using g::TCampo;
 
 // Each event type with its group: the element, the ID and sizes of its
 // descEvento, its plain fields; lists and sub-groups are added by hand.
-// Groups only the authority files are read, never written.
+// Groups only the authority files are read, never written. The answer
+// reader takes the plain fields from `lidos` where a group names them (the
+// multimodal registration text is written, never read back), else from
+// `campos`.
 struct TGrupoEvento {
   TFiscTipoEvento tipo;
   const char* grupo;
@@ -111,12 +114,14 @@ struct TGrupoEvento {
   int minDesc, maxDesc;
   std::span<const TCampo> campos;
   bool escrito = true;
+  std::span<const TCampo> lidos = {};
+  std::span<const TCampo> CamposLidos() const { return lidos.data() ? lidos : campos; }
 };
 const TGrupoEvento kGrupos[] = {
     {teCCe, "evCCeCTe", "HP19", 4, 60, {}},
     {teCancelamento, "evCancCTe", "EP02", 4, 60, kCanc},
     {teEPEC, "evEPECCTe", "EP02", 4, 60, kEPEC},
-    {teMultiModal, "evRegMultimodal", "HP19", 4, 60, kRegMultimodal},
+    {teMultiModal, "evRegMultimodal", "HP19", 4, 60, kRegMultimodal, true, kRegMultimodalLido},
     {tePrestDesacordo, "evPrestDesacordo", "EP02", 4, 60, kPrestDesacordo},
     {teGTV, "evGTV", "EP02", 4, 60, {}},
     {teComprEntrega, "evCECTe", "EP02", 4, 60, kCE},
@@ -490,7 +495,7 @@ void LerEvento(const XNode* n, TInfEvento& e) {
   TDetEvento& d = e.detEvento;
   ZerarCamposLidos(d);
   d.descEvento = Txt(x, "descEvento");
-  g::LerCampos(x, gr->campos, &d);
+  g::LerCampos(x, gr->CamposLidos(), &d);
   // The observation under either spelling, "xOBS" first.
   if (const std::string obs = Txt(x, "xOBS"); !obs.empty()) d.xOBS = obs;
   switch (e.tpEvento) {
@@ -508,7 +513,6 @@ void LerEvento(const XNode* n, TInfEvento& e) {
       if (Filho(x, "modal")) d.modal = StrToModal(Txt(x, "modal"));
       d.UFIni = Txt(x, "UFIni");
       d.UFFim = Txt(x, "UFFim");
-      d.dhEmi = DH(x, "dhEmi");
       break;
     }
     case teGTV:

@@ -367,9 +367,13 @@ bool DataNaoInformada(dfe::TDateTime d) { return texto::EhDataZero(d) || d == df
 void LerCamposLidos(const dfe::TFiscXmlNode* r, std::span<const TCampoLido> campos, TNFSe& n,
                     const std::string& quebra) {
   for (const TCampoLido& l : campos) {
-    if (l.decimal) l.decimal(n) = DecimalLido(r, l.tag);
-    else if (l.regra) l.regra(n, Texto(r, l.tag));
-    else l.texto(n) = l.quebra ? ComCRLF(Texto(r, l.tag), quebra) : Texto(r, l.tag);
+    if (l.decimal) {
+      l.decimal(n) = DecimalLido(r, l.tag);
+      continue;
+    }
+    std::string t = l.quebra ? ComCRLF(Texto(r, l.tag), quebra) : Texto(r, l.tag);
+    if (l.regra) l.regra(n, t);
+    else l.texto(n) = std::move(t);
   }
 }
 

@@ -1,6 +1,9 @@
 #include "nfse/providers/smarAPD_layout.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <system_error>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
@@ -40,9 +43,13 @@ const TNfdCtx& Nfd(const void* g) { return *static_cast<const TNfdCtx*>(g); }
 #define QV(x) [](const void* g) -> TFiscVariant { const TNfdCtx& c = Nfd(g); (void)c; return TFiscVariant(x); }
 
 std::string Dma(TDateTime d) { return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "dd/mm/yyyy"); }
-bool ComNumero(const TNFSe& n) {
+// The note has an NFS-e number: its text read as a 64-bit integer (0 when
+// it is none) is above 0.
+bool TemNumeroNFSe(const TNFSe& n) {
   const std::string t = texto::TrimFisc(n.Numero);
-  return texto::SomenteDigitos(t) && t.size() <= 18 && std::strtoll(t.c_str(), nullptr, 10) > 0;
+  int64_t v = 0;
+  const auto [fim, erro] = std::from_chars(t.data(), t.data() + t.size(), v);
+  return erro == std::errc{} && fim == t.data() + t.size() && v > 0;
 }
 std::string TipoPessoa(const TNFSe& n) {
   if (n.Tomador.Endereco.CodigoMunicipio == "9999999") return "O";
@@ -94,7 +101,7 @@ const TCampo kFatorGerador[] = {
 #define VAL(x) QV(c.n.Servico.Valores.x)
 // The nfd document: the instalments only when there are some.
 const TCampo kNfd[] = {
-    Linha(tcStr, "numeronfd", 1, 12, 1, QV(ComNumero(c.n) ? texto::TrimFisc(c.n.Numero) : std::string("0"))),
+    Linha(tcStr, "numeronfd", 1, 12, 1, QV(TemNumeroNFSe(c.n) ? texto::TrimFisc(c.n.Numero) : std::string("0"))),
     Linha(tcStr, "codseriedocumento", 1, 12, 1, QV(c.n.IdentificacaoRps.Serie)),
     Linha(tcStr, "codnaturezaoperacao", 1, 12, 1, QV(NaturezaOperacaoToStr(c.n.NaturezaOperacao))),
     Linha(tcStr, "codigocidade", 1, 1, 1, QV(std::string("3"))),
@@ -137,7 +144,7 @@ const TCampo kNfd[] = {
     Linha(tcDe2, "totaldeducoesconstrucao", 1, 15, 0, VAL(ValorDeducoes)),
     Linha(tcStr, "tributadonomunicipio", 1, 5, 1,
           QV(std::string(c.n.TipoTributacaoRPS == ttTribnoMun ? "true" : "false"))),
-    GrupoLinhas<kRps>("", QV(!ComNumero(c.n))),
+    GrupoLinhas<kRps>("", QV(!TemNumeroNFSe(c.n))),
     GrupoLinhas<kFatorGerador>("", QV(!texto::EhDataZero(c.n.Competencia))),
 };
 #undef VAL
@@ -193,17 +200,19 @@ void CompetenciaDoFator(TNFSe& n, const std::string& t) {
 
 #define T QUINVO_TEXTO
 #define D QUINVO_NUMERO
-#define REGRA(stmt) nullptr, nullptr, false, [](TNFSe & n, const std::string& t) { stmt; }
+// Every text read has the line-break mark turned into CR LF.
+#define REGRA(stmt) nullptr, nullptr, true, [](TNFSe & n, const std::string& t) { stmt; }
+#define TEXTO(campo) T(campo), nullptr, true
 // The issued note (NOTA_FISCAL of a batch answer).
 constexpr TCampoLido kNota[] = {
     {"NumeroNota", REGRA(n.Numero = t; n.InfID.ID = texto::SomenteNumeros(t))},
-    {"ChaveValidacao", T(CodigoVerificacao)},
+    {"ChaveValidacao", TEXTO(CodigoVerificacao)},
     {"DataEmissao", REGRA(n.DataEmissao = n.DataEmissaoRps = n.Competencia = n.dhRecebimento = DataDMALida(t))},
     {"SituacaoNf", REGRA(n.SituacaoNfse = t == "Cancelada" ? snCancelado : snNormal)},
     {"SituacaoNf", REGRA(if (t == "Cancelada") n.NfseCancelamento.DataHora = n.DataEmissao)},
-    {"Observacao", T(OutrasInformacoes), nullptr, true},
+    {"Observacao", TEXTO(OutrasInformacoes)},
     {"NumeroRps", REGRA(n.IdentificacaoRps.Numero = t; n.IdentificacaoRps.Tipo = trRPS)},
-    {"TimbreContribuinteLinha1", T(Prestador.RazaoSocial)},
+    {"TimbreContribuinteLinha1", TEXTO(Prestador.RazaoSocial)},
     // The provider's address lines: "street, number - district" and "... - city - UF".
     {"TimbreContribuinteLinha2", REGRA(n.Prestador.Endereco.Endereco = texto::TrimFisc(Antes(t, ",")))},
     {"TimbreContribuinteLinha2", REGRA(n.Prestador.Endereco.Numero = texto::TrimFisc(Antes(Depois(t, ","), "-")))},
@@ -211,18 +220,18 @@ constexpr TCampoLido kNota[] = {
     {"TimbreContribuinteLinha3", REGRA(n.Prestador.Endereco.xMunicipio = texto::TrimFisc(Antes(Depois(t, "-"), "-")))},
     {"TimbreContribuinteLinha3", REGRA(n.Prestador.Endereco.UF = texto::TrimFisc(Depois(Depois(t, "-"), "-")))},
     {"TimbreContribuinteLinha4", REGRA(InscricoesDoTimbre(n, t))},
-    {"TelefoneTomador", T(Prestador.Contato.Telefone)},
-    {"ClienteNomeRazaoSocial", T(Tomador.RazaoSocial)},
-    {"ClienteInscricaoMunicipal", T(Tomador.IdentificacaoTomador.InscricaoMunicipal)},
-    {"ClienteCNPJCPF", T(Tomador.IdentificacaoTomador.CpfCnpj)},
-    {"ClienteEndereco", T(Tomador.Endereco.Endereco)},
-    {"ClienteNumeroLogradouro", T(Tomador.Endereco.Numero)},
-    {"ClienteBairro", T(Tomador.Endereco.Bairro)},
-    {"ClienteCidade", T(Tomador.Endereco.xMunicipio)},
-    {"ClienteUF", T(Tomador.Endereco.UF)},
+    {"TelefoneTomador", TEXTO(Prestador.Contato.Telefone)},
+    {"ClienteNomeRazaoSocial", TEXTO(Tomador.RazaoSocial)},
+    {"ClienteInscricaoMunicipal", TEXTO(Tomador.IdentificacaoTomador.InscricaoMunicipal)},
+    {"ClienteCNPJCPF", TEXTO(Tomador.IdentificacaoTomador.CpfCnpj)},
+    {"ClienteEndereco", TEXTO(Tomador.Endereco.Endereco)},
+    {"ClienteNumeroLogradouro", TEXTO(Tomador.Endereco.Numero)},
+    {"ClienteBairro", TEXTO(Tomador.Endereco.Bairro)},
+    {"ClienteCidade", TEXTO(Tomador.Endereco.xMunicipio)},
+    {"ClienteUF", TEXTO(Tomador.Endereco.UF)},
     {"ClienteCEP", REGRA(n.Tomador.Endereco.CEP = t; n.Tomador.Endereco.CodigoMunicipio = "0")},
-    {"ClienteEmail", T(Tomador.Contato.Email)},
-    {"ClienteFone", T(Tomador.Contato.Telefone)},
+    {"ClienteEmail", TEXTO(Tomador.Contato.Email)},
+    {"ClienteFone", TEXTO(Tomador.Contato.Telefone)},
     {"CodigoAtividade", REGRA(n.Servico.CodigoCnae = n.Servico.CodigoTributacaoMunicipio = t)},
     {"Aliquota", nullptr, D(Servico.Valores.Aliquota)},
     {"Pis", nullptr, D(Servico.Valores.ValorPis)},
@@ -245,40 +254,41 @@ constexpr TValorDaNota kNotaSemValor[] = {
 };
 // The RPS as the writer leaves it.
 constexpr TCampoLido kRpsLido[] = {
-    {"codseriedocumento", T(IdentificacaoRps.Serie)},
-    {"numerort", T(IdentificacaoRps.Numero)},
+    {"codseriedocumento", TEXTO(IdentificacaoRps.Serie)},
+    {"numerort", TEXTO(IdentificacaoRps.Numero)},
     {"dataemissaort", REGRA(n.DataEmissaoRps = DataDMALida(t))},
     {"fatorgerador", REGRA(CompetenciaDoFator(n, t))},
-    {"inscricaomunicipalemissor", T(Prestador.IdentificacaoPrestador.InscricaoMunicipal)},
+    {"inscricaomunicipalemissor", TEXTO(Prestador.IdentificacaoPrestador.InscricaoMunicipal)},
     {"dataemissao", REGRA(n.DataEmissao = DataDMALida(t))},
-    {"razaotomador", T(Tomador.RazaoSocial)},
+    {"razaotomador", TEXTO(Tomador.RazaoSocial)},
     {"tppessoa", REGRA(n.Tomador.Endereco.CodigoMunicipio = t == "O" ? "9999999" : "0")},
-    {"nomefantasiatomador", T(Tomador.NomeFantasia)},
-    {"enderecotomador", T(Tomador.Endereco.Endereco)},
-    {"numeroendereco", T(Tomador.Endereco.Numero)},
-    {"cidadetomador", T(Tomador.Endereco.xMunicipio)},
-    {"estadotomador", T(Tomador.Endereco.UF)},
-    {"paistomador", T(Tomador.Endereco.xPais)},
-    {"fonetomador", T(Tomador.Contato.Telefone)},
-    {"ceptomador", T(Tomador.Endereco.CEP)},
-    {"bairrotomador", T(Tomador.Endereco.Bairro)},
-    {"emailtomador", T(Tomador.Contato.Email)},
-    {"cpfcnpjtomador", T(Tomador.IdentificacaoTomador.CpfCnpj)},
-    {"inscricaoestadualtomador", T(Tomador.IdentificacaoTomador.InscricaoEstadual)},
-    {"inscricaomunicipaltomador", T(Tomador.IdentificacaoTomador.InscricaoMunicipal)},
-    {"observacao", T(OutrasInformacoes), nullptr, true},
-    {"razaotransportadora", T(Transportadora.xNomeTrans)},
-    {"cpfcnpjtransportadora", T(Transportadora.xCpfCnpjTrans)},
-    {"enderecotransportadora", T(Transportadora.xEndTrans)},
+    {"nomefantasiatomador", TEXTO(Tomador.NomeFantasia)},
+    {"enderecotomador", TEXTO(Tomador.Endereco.Endereco)},
+    {"numeroendereco", TEXTO(Tomador.Endereco.Numero)},
+    {"cidadetomador", TEXTO(Tomador.Endereco.xMunicipio)},
+    {"estadotomador", TEXTO(Tomador.Endereco.UF)},
+    {"paistomador", TEXTO(Tomador.Endereco.xPais)},
+    {"fonetomador", TEXTO(Tomador.Contato.Telefone)},
+    {"ceptomador", TEXTO(Tomador.Endereco.CEP)},
+    {"bairrotomador", TEXTO(Tomador.Endereco.Bairro)},
+    {"emailtomador", TEXTO(Tomador.Contato.Email)},
+    {"cpfcnpjtomador", TEXTO(Tomador.IdentificacaoTomador.CpfCnpj)},
+    {"inscricaoestadualtomador", TEXTO(Tomador.IdentificacaoTomador.InscricaoEstadual)},
+    {"inscricaomunicipaltomador", TEXTO(Tomador.IdentificacaoTomador.InscricaoMunicipal)},
+    {"observacao", TEXTO(OutrasInformacoes)},
+    {"razaotransportadora", TEXTO(Transportadora.xNomeTrans)},
+    {"cpfcnpjtransportadora", TEXTO(Transportadora.xCpfCnpjTrans)},
+    {"enderecotransportadora", TEXTO(Transportadora.xEndTrans)},
     {"pis", nullptr, D(Servico.Valores.ValorPis)},
     {"cofins", nullptr, D(Servico.Valores.ValorCofins)},
     {"csll", nullptr, D(Servico.Valores.ValorCsll)},
     {"irrf", nullptr, D(Servico.Valores.ValorIr)},
     {"inss", nullptr, D(Servico.Valores.ValorInss)},
-    {"descdeducoesconstrucao", T(Servico.Valores.JustificativaDeducao)},
+    {"descdeducoesconstrucao", TEXTO(Servico.Valores.JustificativaDeducao)},
     {"totaldeducoesconstrucao", nullptr, D(Servico.Valores.ValorDeducoes)},
 };
 #undef REGRA
+#undef TEXTO
 #undef D
 #undef T
 // The entries of the lists, each from its own element.
@@ -311,6 +321,35 @@ bool TNFSeR_SmarAPD::LerXml() {
   return ok;
 }
 
+namespace {
+// The ISS withheld of the element e ("true"), with the amount of the note's
+// "ISSQNCliente".
+void RetidoDe(const TFiscXmlNode* e, const TFiscXmlNode* nota, TValores& v) {
+  const bool sim = Texto(e, "ImpostoRetido") == "true";
+  v.IssRetido = sim ? stRetencao : stNormal;
+  if (sim) v.ValorIssRetido = DecimalLido(nota, "ISSQNCliente");
+}
+}  // namespace
+
+// The "ITENS" of the issued note, the service total and the description.
+void TNFSeR_SmarAPD::LerItens(const TFiscXmlNode* nota) {
+  auto& s = NFSe.Servico;
+  auto& v = s.Valores;
+  s.ItemServico.Clear();
+  v.ValorServicos = 0;
+  for (const TFiscXmlNode* i : FilhosNomeados(nota, "ITENS")) {
+    auto& it = s.ItemServico.New();
+    LerLeituras(i, kItemNota, it);
+    for (std::string* t : {&it.ItemListaServico, &it.Descricao}) *t = ComCRLF(*t, FpQuebradeLinha);
+    it.xItemListaServico = ObterDescricaoServico(texto::SomenteNumeros(it.ItemListaServico));
+    it.Tributavel = snSim;
+    RetidoDe(i, nota, v);
+    v.Aliquota = it.Aliquota;
+    v.ValorServicos += it.ValorTotal;
+    s.Discriminacao += (s.Discriminacao.empty() ? "" : "\r\n") + it.Descricao;
+  }
+}
+
 bool TNFSeR_SmarAPD::LerXmlNfse(const TFiscXmlNode* raiz) {
   const TFiscXmlNode* ok = Filho(raiz, "nfdok");
   const TFiscXmlNode* r = Filho(Filho(ok ? ok : raiz, "NewDataSet"), "NOTA_FISCAL");
@@ -320,26 +359,10 @@ bool TNFSeR_SmarAPD::LerXmlNfse(const TFiscXmlNode* raiz) {
   if (Filho(r, "NaturezaOperacao")) n.NaturezaOperacao = StrToNaturezaOperacao(Texto(r, "NaturezaOperacao"));
   for (auto campo : kNotaSemTexto) campo(n).clear();
   for (auto campo : kNotaSemValor) campo(n) = 0;
-  auto& s = n.Servico;
-  auto& v = s.Valores;
-  auto retido = [&](const TFiscXmlNode* e) {
-    const bool sim = Texto(e, "ImpostoRetido") == "true";
-    v.IssRetido = sim ? stRetencao : stNormal;
-    if (sim) v.ValorIssRetido = DecimalLido(r, "ISSQNCliente");
-  };
-  retido(r);
-  s.ItemServico.Clear();
-  for (const TFiscXmlNode* i : FilhosNomeados(r, "ITENS")) {
-    auto& it = s.ItemServico.New();
-    LerLeituras(i, kItemNota, it);
-    it.xItemListaServico = ObterDescricaoServico(texto::SomenteNumeros(it.ItemListaServico));
-    it.Descricao = ComCRLF(it.Descricao, FpQuebradeLinha);
-    it.Tributavel = snSim;
-    retido(i);
-    v.Aliquota = it.Aliquota;
-    v.ValorServicos += it.ValorTotal;
-    s.Discriminacao += (s.Discriminacao.empty() ? "" : "\r\n") + it.Descricao;
-  }
+  // The note's own "ImpostoRetido" first, then each item's.
+  RetidoDe(r, r, n.Servico.Valores);
+  LerItens(r);
+  auto& v = n.Servico.Valores;
   v.ValorIss = v.ValorServicos * v.Aliquota / 100;
   SomarRetencoesETotal(v);
   v.ValorLiquidoNfse = v.ValorServicos - (v.ValorDeducoes + v.DescontoCondicionado + v.DescontoIncondicionado +
@@ -349,14 +372,32 @@ bool TNFSeR_SmarAPD::LerXmlNfse(const TFiscXmlNode* raiz) {
   return true;
 }
 
-// A list of the RPS read anew: an entry per element item of the element tag,
-// when tag is there.
-template <class L, class F>
-void TNFSeR_SmarAPD::LerLista(const TFiscXmlNode* raiz, const char* tag, const char* item, L& l, F ler) {
-  const TFiscXmlNode* g = Filho(raiz, tag);
-  if (!g) return;
+// The lists of the RPS, each read anew when its group is there.
+void TNFSeR_SmarAPD::LerTbFatura(const TFiscXmlNode* raiz) {
+  if (const TFiscXmlNode* g = Filho(raiz, "tbfatura")) LerFaturas(g);
+}
+void TNFSeR_SmarAPD::LerFaturas(const TFiscXmlNode* tbfatura) {
+  auto& l = NFSe.CondicaoPagamento.Parcelas;
   l.Clear();
-  for (const TFiscXmlNode* e : FilhosNomeados(g, item)) ler(l.New(), e);
+  for (const TFiscXmlNode* f : FilhosNomeados(tbfatura, "fatura")) {
+    auto& p = l.New();
+    LerLeituras(f, kFaturaLida, p);
+    p.Parcela = ComCRLF(p.Parcela, FpQuebradeLinha);
+  }
+}
+void TNFSeR_SmarAPD::LerTbServico(const TFiscXmlNode* raiz) {
+  if (const TFiscXmlNode* g = Filho(raiz, "tbservico")) LerServicos(g);
+}
+void TNFSeR_SmarAPD::LerServicos(const TFiscXmlNode* tbservico) {
+  auto& l = NFSe.Servico.ItemServico;
+  l.Clear();
+  for (const TFiscXmlNode* e : FilhosNomeados(tbservico, "servico")) {
+    auto& i = l.New();
+    LerLeituras(e, kServicoLido, i);
+    for (std::string* t : {&i.CodServ, &i.Descricao}) *t = ComCRLF(*t, FpQuebradeLinha);
+    NFSe.Servico.Valores.IssRetido = Texto(e, "impostoretido") == "true" ? stRetencao : stNormal;
+    i.ValorTotal = i.Quantidade * i.ValorUnitario;
+  }
 }
 
 bool TNFSeR_SmarAPD::LerXmlRps(const TFiscXmlNode* raiz) {
@@ -364,15 +405,8 @@ bool TNFSeR_SmarAPD::LerXmlRps(const TFiscXmlNode* raiz) {
   LerCamposLidos(raiz, kRpsLido, n, FpQuebradeLinha);
   if (Filho(raiz, "codnaturezaoperacao"))
     n.NaturezaOperacao = StrToNaturezaOperacao(Texto(raiz, "codnaturezaoperacao"));
-  LerLista(raiz, "tbfatura", "fatura", n.CondicaoPagamento.Parcelas, [&](auto& p, const TFiscXmlNode* f) {
-    LerLeituras(f, kFaturaLida, p);
-  });
-  LerLista(raiz, "tbservico", "servico", n.Servico.ItemServico, [&](auto& i, const TFiscXmlNode* e) {
-    LerLeituras(e, kServicoLido, i);
-    i.Descricao = ComCRLF(i.Descricao, FpQuebradeLinha);
-    n.Servico.Valores.IssRetido = Texto(e, "impostoretido") == "true" ? stRetencao : stNormal;
-    i.ValorTotal = i.Quantidade * i.ValorUnitario;
-  });
+  LerTbFatura(raiz);
+  LerTbServico(raiz);
   return true;
 }
 
@@ -390,14 +424,18 @@ namespace {
 std::string Escapado(const std::string& m) { return dfe::EscaparTagsXml(texto::Substituir(m, "&", "&amp;")); }
 }  // namespace
 
+// The user block: the user's CPF and the hash of the password.
+std::string TFiscNFSeXWebserviceSmarAPD::MontarIdentificacaoUsuario() const {
+  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
+  return ElementoMsg("cpfUsuario", e.WSUser) + TagMsg("hashSenha", HashSenhaSmarAPD(e.WSSenha));
+}
+
 // The operation element with the content; the user's CPF and password hash
 // first when the operation asks for them.
 std::string TFiscNFSeXWebserviceSmarAPD::Chamar(const char* operacao, const std::string& conteudo,
                                                 const std::string& m, bool usuario) {
   FPMsgOrig = m;
-  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const std::string id = usuario ? ElementoMsg("cpfUsuario", e.WSUser) + TagMsg("hashSenha", HashSenhaSmarAPD(e.WSSenha))
-                                 : std::string();
+  const std::string id = usuario ? MontarIdentificacaoUsuario() : std::string();
   const std::string corpo = std::string("<sil:") + operacao + " xmlns:sil=\"" + kNameSpaceSmarAPD + "\">" + id +
                             conteudo + "</sil:" + operacao + ">";
   return Executar("", corpo, {}, {});

@@ -33,8 +33,11 @@ class TNFSeR_SmarAPD : public TNFSeRClass {
   bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
 
  private:
-  template <class L, class F>
-  void LerLista(const dfe::TFiscXmlNode* raiz, const char* tag, const char* item, L& l, F ler);
+  void LerItens(const dfe::TFiscXmlNode* nota);
+  void LerTbFatura(const dfe::TFiscXmlNode* raiz);
+  void LerFaturas(const dfe::TFiscXmlNode* tbfatura);
+  void LerTbServico(const dfe::TFiscXmlNode* raiz);
+  void LerServicos(const dfe::TFiscXmlNode* tbservico);
 };
 
 class TFiscNFSeXWebserviceSmarAPD : public TFiscNFSeXWebserviceSoap11 {
@@ -50,6 +53,7 @@ class TFiscNFSeXWebserviceSmarAPD : public TFiscNFSeXWebserviceSoap11 {
   std::vector<std::string> FormasCredenciais() const override;
 
  private:
+  std::string MontarIdentificacaoUsuario() const;
   std::string Chamar(const char* operacao, const std::string& conteudo, const std::string& m, bool usuario);
 };
 

@@ -102,6 +102,27 @@ const TCampo kServico[] = {
 
 }  // namespace
 
+dfe::TFiscXmlNodePtr TNFSeW_Smart4::GerarXMLTomador(const TLinhaCtx& c) {
+  auto g = CreateElement("TOMADOR");
+  EscreverLinhas(*this, g.get(), kTomador, c);
+  return g;
+}
+
+dfe::TFiscXmlNodePtr TNFSeW_Smart4::GerarXMLImpostos(const TLinhaCtx& c) {
+  auto g = CreateElement("IMPOSTOS");
+  EscreverLinhas(*this, g.get(), kImpostos, c);
+  return g;
+}
+
+// "SERVICOS" with a "SERVICO" per item; past 10 items all are written, with
+// the alert.
+dfe::TFiscXmlNodePtr TNFSeW_Smart4::GerarXMLServicos() {
+  auto servicos = GrupoDeItens(*this, "SERVICOS", "SERVICO", kServico);
+  const auto& itens = NFSe.Servico.ItemServico;
+  if (itens.Count() > 10) AlertarOcorrencias(itens.Count(), 10, "#1", "SERVICO");
+  return servicos;
+}
+
 bool TNFSeW_Smart4::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
@@ -110,17 +131,9 @@ bool TNFSeW_Smart4::GerarXml() {
   EscreverLinhas(*this, raiz.get(), kInicio, c);
   if (Fora(NFSe)) EscreverLinhas(*this, raiz.get(), kFora, c);
   EscreverLinhas(*this, raiz.get(), kNota, c);
-  auto grupo = [&](const char* tag, std::span<const TCampo> linhas) {
-    auto g = CreateElement(tag);
-    EscreverLinhas(*this, g.get(), linhas, c);
-    raiz->AppendChild(std::move(g));
-  };
-  grupo("TOMADOR", kTomador);
-  grupo("IMPOSTOS", kImpostos);
-  auto servicos = GrupoDeItens(*this, "SERVICOS", "SERVICO", kServico);
-  const auto& itens = NFSe.Servico.ItemServico;
-  if (itens.Count() > 10) AlertarOcorrencias(itens.Count(), 10, "#1", "SERVICO");
-  raiz->AppendChild(std::move(servicos));
+  raiz->AppendChild(GerarXMLTomador(c));
+  raiz->AppendChild(GerarXMLImpostos(c));
+  raiz->AppendChild(GerarXMLServicos());
   Document().SetRoot(std::move(raiz));
   return true;
 }
@@ -160,12 +173,17 @@ std::vector<std::string> TFiscNFSeXWebserviceSmart4::FormasCredenciais() const {
   return {SenhaMd5Smart4(senha)};
 }
 
+// The user block: the user and the MD5 digest of the password.
+std::string TFiscNFSeXWebserviceSmart4::MontarIdentificacaoUsuario() const {
+  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
+  return "<nfse:Usuario>" + texto::EscaparXml(e.WSUser) + "</nfse:Usuario><nfse:Senha>" + SenhaMd5Smart4(e.WSSenha) +
+         "</nfse:Senha>";
+}
+
 std::string TFiscNFSeXWebserviceSmart4::Chamar(int operacao, const std::string& m) {
   FPMsgOrig = m;
-  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
   const std::string corpo = "<nfse:ExecuteRequest><nfse:Operacao>" + std::to_string(operacao) +
-                            "</nfse:Operacao><nfse:Usuario>" + texto::EscaparXml(e.WSUser) +
-                            "</nfse:Usuario><nfse:Senha>" + SenhaMd5Smart4(e.WSSenha) + "</nfse:Senha><nfse:Webxml>" +
+                            "</nfse:Operacao>" + MontarIdentificacaoUsuario() + "<nfse:Webxml>" +
                             // "&" too, so that a value's own entities survive the server's reading of the text.
                             dfe::EscaparTagsXml(texto::Substituir(m, "&", "&amp;")) +
                             "</nfse:Webxml></nfse:ExecuteRequest>";

@@ -30,6 +30,11 @@ class TNFSeW_Smart4 : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+
+ private:
+  dfe::TFiscXmlNodePtr GerarXMLTomador(const TLinhaCtx& c);
+  dfe::TFiscXmlNodePtr GerarXMLImpostos(const TLinhaCtx& c);
+  dfe::TFiscXmlNodePtr GerarXMLServicos();
 };
 
 class TNFSeR_Smart4 : public TNFSeR_AssessorPublico {
@@ -54,6 +59,7 @@ class TFiscNFSeXWebserviceSmart4 : public TFiscNFSeXWebserviceSoap11 {
   std::vector<std::string> FormasCredenciais() const override;
 
  private:
+  std::string MontarIdentificacaoUsuario() const;
   std::string Chamar(int operacao, const std::string& m);
 };
 

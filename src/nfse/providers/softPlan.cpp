@@ -417,7 +417,8 @@ bool TFiscNFSeProviderSoftPlan::MontarRps(TNFSeWebserviceResponse& r, const char
                                 " excedido. Quantidade atual: " + std::to_string(n));
   if (r.Erros().Count() > 0) return false;
   const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
-  const auto& emitente = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
+  TEmitenteConfNFSe semAedf = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
+  semAedf.WSChaveAutoriz.clear();
   std::string lista;
   try {
     for (int i = 0; i < n; ++i) {
@@ -429,8 +430,10 @@ bool TFiscNFSeProviderSoftPlan::MontarRps(TNFSeWebserviceResponse& r, const char
       nota.XmlRps = x;
       if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) {
         nota.GravarXML({}, {}, txmlRPS);
-        // The stored RPS keeps the AEDF number out, as every copy does.
-        if (!nota.NomeArqRps.empty()) FAOwner.DFe().Gravar(nota.NomeArqRps, emitente.SemCredenciais(x), {}, true);
+        // The stored RPS is the signed document as sent: the AEDF number
+        // (the municipality's authorisation printed on the notes, which the
+        // document carries) stays; any other credential is masked.
+        if (!nota.NomeArqRps.empty()) FAOwner.DFe().Gravar(nota.NomeArqRps, semAedf.SemCredenciais(x), {}, true);
       }
       lista += x;
     }

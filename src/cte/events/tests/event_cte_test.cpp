@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "cte/testing/cte_fixture.h"
 #include "cte/xml/cte_writer.h"
 #include "dfe/text/fiscal_text.h"
@@ -150,7 +153,10 @@ TEST(EventoCTe, DetailGroupsOfEachTypeValidate) {
          d.dhEmi = dfe::EncodeDateTime(2026, 3, 10, 10, 20, 30);
        }},
       {dfe::teMultiModal, "evRegMultimodal", "evRegMultimodal_v4.00.xsd",
-       [](TDetEvento& d) { d.xRegistro = "Registro do multimodal de teste"; }},
+       [](TDetEvento& d) {
+         d.xRegistro = "Registro do multimodal de teste";
+         d.nDoc = "0001234";
+       }},
       {dfe::teCancComprEntrega, "evCancCECTe", "evCancCECTe_v4.00.xsd",
        [](TDetEvento& d) {
          d.nProt = "135260000012345";
@@ -201,12 +207,19 @@ TEST(EventoCTe, DetailGroupsOfEachTypeValidate) {
     TEventoCTe relote;
     relote.Versao = "4.00";
     relote.Evento.New().InfEvento = volta.InfEvento;
+    TDetEvento& relido = relote.Evento.GetItem(0).InfEvento.detEvento;
     // The state whose offset the delivery dates carry is not in the group.
-    relote.Evento.GetItem(0).InfEvento.detEvento.UF = e.detEvento.UF;
+    relido.UF = e.detEvento.UF;
+    // The contingency's issue date and the multimodal registration text are
+    // not read back: they stay as a new event has them.
+    EXPECT_EQ(relido.dhEmi, TDetEvento{}.dhEmi);
+    EXPECT_EQ(relido.xRegistro, "");
+    relido.dhEmi = e.detEvento.dhEmi;
+    relido.xRegistro = e.detEvento.xRegistro;
     // The caller of a correction letter assigns its conditions of use.
     if (c.tipo == dfe::teCCe) {
       EXPECT_EQ(volta.InfEvento.detEvento.xCondUso(), "");
-      relote.Evento.GetItem(0).InfEvento.detEvento.SetxCondUso("");
+      relido.SetxCondUso("");
     }
     relote.GerarXml();
     EXPECT_EQ(relote.XmlEnvio, lote.XmlEnvio);
@@ -242,6 +255,26 @@ TEST(EventoCTe, DetailGroupsOfEachTypeValidate) {
       EXPECT_NE(assinado.find("<nTentativa>002</nTentativa><tpMotivo>4</tpMotivo><xJustMotivo>"), std::string::npos);
     }
     test::Guardar(std::string(c.grupo) + "-evento.xml", assinado);
+  }
+}
+
+// A required date-time left unset goes out empty with the field's alert,
+// never as a made-up instant.
+TEST(EventoCTe, AnUnsetDeliveryDateIsWrittenEmptyWithItsAlert) {
+  for (const auto [tipo, tag] : {std::pair{dfe::teComprEntrega, "dhEntrega"},
+                                 std::pair{dfe::teInsucessoEntregaCTe, "dhTentativaEntrega"}}) {
+    SCOPED_TRACE(tag);
+    TEventoCTe lote;
+    TInfEvento& e = Cancelamento(lote, "4.00");
+    e.tpEvento = tipo;
+    e.detEvento = TDetEvento{};
+    Entrega(e.detEvento);
+    lote.GerarXml();
+    const std::string t = tag;
+    EXPECT_NE(lote.XmlEnvio.find("<" + t + "></" + t + ">"), std::string::npos) << lote.XmlEnvio;
+    EXPECT_EQ(lote.XmlEnvio.find("1899"), std::string::npos);
+    const std::string alertas = lote.ListaDeAlertas().Text();
+    EXPECT_NE(alertas.find(t + "(Data de emissão) - Nenhum valor informado"), std::string::npos) << alertas;
   }
 }
 

@@ -5,7 +5,9 @@
 // test-output/nfse-providers/smarapd/.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
+#include <utility>
 
 #include "dfe/text/fiscal_text.h"
 #include "nfse/providers/smarAPD_layout.h"
@@ -140,6 +142,19 @@ TEST_P(NFSeSmarAPD, TheDocumentFollowsTheLayout) {
        {"numerort", "codigoseriert", "dataemissaort"}, {}},
       {"a number that is no number", [](TNFSe& x) { x.Numero = "A1"; },
        {"<numeronfd>0</numeronfd>", "<numerort>7</numerort>"}, {}, {}},
+      {"a 19-digit number, within 64 bits", [](TNFSe& x) { x.Numero = "9223372036854775807"; },
+       {"<numeronfd>9223372036854775807</numeronfd>"}, {"numerort"}, {"numeronfd"}},
+      {"a number past 64 bits", [](TNFSe& x) { x.Numero = "9223372036854775808"; },
+       {"<numeronfd>0</numeronfd>", "<numerort>7</numerort>"}, {}, {}},
+      {"no issue dates: written empty, with the alert",
+       [](TNFSe& x) {
+         x.DataEmissao = x.DataEmissaoRps = {};
+         x.CondicaoPagamento.Parcelas.New().Parcela = "1";
+       },
+       {"<dataemissao></dataemissao>", "<dataemissaort></dataemissaort>", "<vencimentofatura></vencimentofatura>"},
+       {},
+       {"dataemissao() - Nenhum valor informado", "dataemissaort() - Nenhum valor informado",
+        "vencimentofatura() - Nenhum valor informado"}},
       {"a taker abroad", [](TNFSe& x) { x.Tomador.Endereco.CodigoMunicipio = "9999999"; },
        {"<tppessoa>O</tppessoa>"}, {}, {}},
       {"a CNPJ", [](TNFSe& x) { x.Tomador.IdentificacaoTomador.CpfCnpj = "99.888.777/0001-61"; },
@@ -256,6 +271,42 @@ TEST_P(NFSeSmarAPD, TheRpsAndTheNoteReadBack) {
                                       tipo, tratado),
                std::exception);
   EXPECT_THROW(c_->Provider()->LerXML("", e, tipo, tratado), std::exception);
+}
+
+// The base's line-break mark becomes CR LF in every text read, not only in
+// the observation and the item descriptions.
+TEST_P(NFSeSmarAPD, EveryTextReadTurnsTheLineBreakMarkIntoCrLf) {
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  std::string nota = kTbnfd;
+  for (const auto& [de, para] : std::initializer_list<std::pair<const char*, const char*>>{
+           {">Prestador Ltda<", ">Prestador;Ltda<"},
+           {">Rua B, 20 - Savassi<", ">Rua B;fundos, 20 - Savassi<"},
+           {">Cliente</ClienteNomeRazaoSocial>", ">Cliente;Filial</ClienteNomeRazaoSocial>"},
+           {">Contagem<", ">Contagem;MG<"},
+           {">Consultoria<", ">Consultoria;mensal<"}})
+    nota = dfe::texto::Substituir(nota, de, para);
+  TNFSe f;
+  ASSERT_TRUE(c_->Provider()->LerXML(nota, f, tipo, tratado));
+  EXPECT_EQ(f.Prestador.RazaoSocial, "Prestador\r\nLtda");
+  EXPECT_EQ(f.Prestador.Endereco.Endereco, "Rua B\r\nfundos");
+  EXPECT_EQ(f.Tomador.RazaoSocial, "Cliente\r\nFilial");
+  EXPECT_EQ(f.Tomador.Endereco.xMunicipio, "Contagem\r\nMG");
+  ASSERT_EQ(f.Servico.ItemServico.Count(), 2);
+  EXPECT_EQ(f.Servico.ItemServico[0].Descricao, "Consultoria\r\nmensal");
+
+  TNFSe n;
+  PreencherSmar(n, "7");
+  n.Transportadora.xNomeTrans = "Transp";
+  std::string rps = Documento(n);
+  for (const auto& [de, para] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"<razaotomador>", "<razaotomador>Matriz;"}, {"<razaotransportadora>", "<razaotransportadora>Frota;"}})
+    rps = dfe::texto::Substituir(rps, de, para);
+  TNFSe r;
+  ASSERT_TRUE(c_->Provider()->LerXML(rps, r, tipo, tratado));
+  EXPECT_EQ(tipo, txmlRPS);
+  EXPECT_EQ(r.Tomador.RazaoSocial, "Matriz\r\nCliente & Filhos");
+  EXPECT_EQ(r.Transportadora.xNomeTrans, "Frota\r\nTransp");
 }
 
 TEST_P(NFSeSmarAPD, OnlyACancelledNoteGetsTheCancellationDate) {

@@ -322,11 +322,20 @@ TEST_P(NFSeSoftPlan, CancellationAndSubstitution) {
 TEST_P(NFSeSoftPlan, NoFileLeftHoldsACredential) {
   Token();
   ASSERT_TRUE(Emitir1(Rota("<xmlNfpse><numeroSerie>7</numeroSerie></xmlNfpse>", 200, "application/xml")).Sucesso);
+  // The stored RPS is the signed document sent, AEDF number included (it is
+  // the municipality's authorisation, not a credential).
+  const TNotaFiscal& nota = c_->NotasFiscais().Items(0);
+  ASSERT_FALSE(nota.NomeArqRps.empty());
+  const fs::path rps = nota.NomeArqRps;
+  EXPECT_EQ(Ler(rps), nota.XmlRps);
+  EXPECT_NE(nota.XmlRps.find("<numeroAEDF>7654321</numeroAEDF>"), std::string::npos) << nota.XmlRps;
+  EXPECT_NE(nota.XmlRps.find("<SignatureValue>"), std::string::npos) << nota.XmlRps;
   TearDown();
   for (const auto& f : fs::recursive_directory_iterator(saida_)) {
     if (!f.is_regular_file()) continue;
     const std::string t = Ler(f.path());
     for (const std::string& s : Segredos()) {
+      if (s == "7654321" && fs::equivalent(f.path(), rps)) continue;
       EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
       EXPECT_EQ(t.find(provedores::CodificarUrl(s)), std::string::npos) << f.path() << " holds " << s;
     }
