@@ -649,7 +649,7 @@ bool TNFSeR_WebFisco::LerXmlRps(const TFiscXmlNode* r) {
 
 // ---- web service ---------------------------------------------------------------
 
-std::string TFiscNFSeXWebserviceWebFisco::ObterBaseSoapAction() {
+std::string TFiscNFSeXWebserviceWebFisco::ObterUrlSoapAction() {
   IFiscNFSeXProvider* p = FOwner.Provider();
   const TMembroWebFisco& m = MembroWebFisco(p ? p->NomeClasse() : std::string());
   const std::string fixa = std::string("https://") + m.host + "/issqn/wservice/";
@@ -676,7 +676,7 @@ std::vector<std::string> TFiscNFSeXWebserviceWebFisco::FormasCredenciais() const
 
 std::string TFiscNFSeXWebserviceWebFisco::Chamar(const std::string& caminho, const std::string& m) {
   FPMsgOrig = m;
-  const std::string acao = ObterBaseSoapAction() + caminho;
+  const std::string acao = ObterUrlSoapAction() + caminho;
   UseOuterXml = true;
   return Executar(acao, m, {"return", "item"},
                   {"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",

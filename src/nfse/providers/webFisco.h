@@ -3,7 +3,7 @@
 // as the flat parameter list "EnvNfe" of an rpc SOAP 1.1 call, the query
 // ("ConsultaNfe") and the cancellation ("CancelaNfe") built the same way,
 // flat answers of vendor codes ("okk", "nfenumero" ...). The SOAPAction is
-// a base of each vendor (ObterBaseSoapAction) and a path per call. The
+// a base of each vendor (ObterUrlSoapAction) and a path per call. The
 // members of the family are rows (TMembroWebFisco) read by these classes.
 #include <initializer_list>
 #include <memory>
@@ -64,7 +64,7 @@ class TFiscNFSeXWebserviceWebFisco : public TFiscNFSeXWebserviceSoap11 {
   }
   std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar(ObterSoapActionEnvio(), m); }
   // The SOAPAction base of the provider's member row.
-  virtual std::string ObterBaseSoapAction();
+  virtual std::string ObterUrlSoapAction();
   std::string ObterSoapActionEnvio() const;
 
  protected:
