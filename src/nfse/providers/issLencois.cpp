@@ -382,15 +382,8 @@ void TFiscNFSeProviderISSLencois::LerMensagensRetorno(const TFiscXmlNode* raiz, 
 
 void TFiscNFSeProviderISSLencois::LerResposta(TNFSeWebserviceResponse& r, bool soSemErros,
                                               const std::function<void(const TFiscXmlNode* nota)>& ler) {
+  // The root is the operation's result element: its "Erros" and "Retorno".
   LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) {
-    // The operation's result element holds the answer document.
-    const std::string nome = raiz->LocalName();
-    if (nome.size() > 6 && nome.compare(nome.size() - 6, 6, "Result") == 0)
-      for (auto* c : raiz->Childrens())
-        if (c->NodeType() == dfe::ntElement) {
-          raiz = c;
-          break;
-        }
     LerMensagensRetorno(raiz, r);
     r.Sucesso = r.Erros().Count() == 0;
     if (soSemErros && !r.Sucesso) return;

@@ -35,11 +35,11 @@ json Rota(const std::string& corpo) { return RotaSemCertificado(corpo, "applicat
 
 // The cancellation's answer: the note with its cancellation's dates.
 std::string NotaCancelada() {
-  return Soap12("CancelarNotaFiscal", "<R><Retorno>" +
+  return Soap12("CancelarNotaFiscal", "<Retorno>" +
                                           NotaNfse("<Cancelamento><PAS><DataGeracao>2024-03-06</DataGeracao>"
                                                    "<DataProcessamento>2024-03-06T10:00:00</DataProcessamento></PAS>"
                                                    "</Cancelamento>") +
-                                          "</Retorno></R>");
+                                          "</Retorno>");
 }
 
 class NFSeLencois : public ::testing::Test {
@@ -89,8 +89,8 @@ class NFSeLencois : public ::testing::Test {
 
 TEST_F(NFSeLencois, AnEmissionGoesEscapedWithTheRegistrationAndItsAnswerFillsTheFirstNote) {
   mock_->Cenario({{"POST /ws/nfse.asmx",
-                   Rota(Soap12("GerarNotaFiscal", "<Resposta><Retorno><url>https://l.test/n?a=1&amp;b=2</url>" +
-                                                          NotaNfse("") + "</Retorno></Resposta>"))}});
+                   Rota(Soap12("GerarNotaFiscal", "<Retorno><url>https://l.test/n?a=1&amp;b=2</url>" +
+                                                          NotaNfse("") + "</Retorno>"))}});
   Rps();
   c_->Emitir("1", meAutomatico, false);
   const auto& e = c_->WebService().Emite;
@@ -256,8 +256,8 @@ TEST_F(NFSeLencois, CancellationChecksItsFieldsAndReadsItsAnswer) {
   i.CodCancelamento = "2";
   i.CodVerificacao = "ABC9";
   // Without Cancelamento in the answer: X209, the note loaded all the same.
-  mock_->Cenario({{"POST /ws/nfse.asmx", Rota(Soap12("CancelarNotaFiscal", "<R><Retorno><url>u</url>" +
-                                                                                   NotaNfse("") + "</Retorno></R>"))}});
+  mock_->Cenario({{"POST /ws/nfse.asmx", Rota(Soap12("CancelarNotaFiscal", "<Retorno><url>u</url>" +
+                                                                                   NotaNfse("") + "</Retorno>"))}});
   Rps();
   c_->CancelarNFSe(i);
   auto& r = c_->WebService().CancelaNFSe;
@@ -285,9 +285,9 @@ TEST_F(NFSeLencois, CancellationChecksItsFieldsAndReadsItsAnswer) {
 
   // A refused cancellation still reads the note the answer returns.
   mock_->Cenario({{"POST /ws/nfse.asmx",
-                   Rota(Soap12("CancelarNotaFiscal", "<R><Erros><Erro><Codigo>31</Codigo><Descricao>Prazo expirado"
+                   Rota(Soap12("CancelarNotaFiscal", "<Erros><Erro><Codigo>31</Codigo><Descricao>Prazo expirado"
                                                      "</Descricao></Erro></Erros><Retorno><url>u</url>" +
-                                                         NotaNfse("") + "</Retorno></R>"))}});
+                                                         NotaNfse("") + "</Retorno>"))}});
   c_->NotasFiscais().Items(0).NFSe().Numero.clear();
   c_->CancelarNFSe(i);
   EXPECT_FALSE(r.Sucesso);
@@ -303,14 +303,16 @@ TEST_F(NFSeLencois, AnswersErrorsAndMissingPartsEachEndInTheirCode) {
     const char* nome;
     std::string doc;
     const char* codigo;
-    const char* descricao;
+    std::string descricao;
   };
   const Caso casos[] = {
       {"an error without Descricao reports its whole text",
-       "<R><Erros><Erro><Codigo>12</Codigo>Inscrição inválida</Erro></Erros><Retorno>" + NotaNfse("") + "</Retorno></R>",
+       "<Erros><Erro><Codigo>12</Codigo>Inscrição inválida</Erro></Erros><Retorno>" + NotaNfse("") + "</Retorno>",
        "12", "12Inscrição inválida"},
-      {"no Retorno", "<R></R>", "X201", "WebService retornou um XML vazio."},
-      {"Retorno without Nota", "<R><Retorno><url>u</url></Retorno></R>", "X203", "Não foi retornado nenhuma NFSe."},
+      {"no Retorno", "", "X201", "WebService retornou um XML vazio."},
+      {"Retorno without Nota", "<Retorno><url>u</url></Retorno>", "X203", "Não foi retornado nenhuma NFSe."},
+      {"a Retorno inside another element is not the answer's", "<R><Retorno>" + NotaNfse("") + "</Retorno></R>",
+       "X201", "WebService retornou um XML vazio."},
   };
   for (const auto& k : casos) {
     mock_->Cenario({{"POST /ws/nfse.asmx", Rota(Soap12("GerarNotaFiscal", k.doc))}});
