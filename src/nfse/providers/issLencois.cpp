@@ -189,7 +189,7 @@ void TNFSeR_ISSLencois::LerXmlRps(const TFiscXmlNode* n) {
   LerCamposLidos(n, kRps, d, {});
   if (const TFiscXmlNode* p = Filho(n, "PASNF")) {
     d.Numero = Texto(p, "Numero");
-    d.DataEmissao = DataHora(p, "Data");
+    d.DataEmissao = DataDoCampoOuVazia(p, "Data", tcDat);
   }
   if (const TFiscXmlNode* t = Filho(n, "Tomador")) {
     auto& tom = d.Tomador;
@@ -213,7 +213,7 @@ void TNFSeR_ISSLencois::LerXmlNfse(const TFiscXmlNode* n) {
   d.SituacaoNfse = cancelada ? snCancelado : snNormal;
   d.StatusRps = cancelada ? srCancelado : srNormal;
   d.Numero = Texto(n, "Numero");
-  d.DataEmissao = DataHora(n, "EmissaoData");
+  d.DataEmissao = DataDoCampoOuVazia(n, "EmissaoData", tcDat);
   d.Competencia = d.DataEmissao;
   d.CodigoVerificacao = Texto(n, "CodigoValidacao");
   d.NfseSubstituida.clear();
@@ -241,8 +241,8 @@ void TNFSeR_ISSLencois::LerXmlNfse(const TFiscXmlNode* n) {
     d.IdentificacaoRps.Tipo = trRPS;
     d.IdentificacaoRps.Serie.clear();
     d.IdentificacaoRps.Numero = Texto(p, "Numero");
-    d.DataEmissaoRps = DataHora(p, "DataGeracao");
-    d.dhRecebimento = DataHora(p, "DataProcessamento");
+    d.DataEmissaoRps = DataDoCampoOuVazia(p, "DataGeracao", tcDat);
+    d.dhRecebimento = DataDoCampoOuVazia(p, "DataProcessamento", dfe::tcDatHor);
   }
   d.Servico.Discriminacao = FpQuebradeLinha.empty() ? Texto(n, "Descricao")
                                                     : texto::Substituir(Texto(n, "Descricao"), FpQuebradeLinha, "\r\n");
@@ -267,9 +267,8 @@ void TNFSeR_ISSLencois::LerXmlNfse(const TFiscXmlNode* n) {
   v.ValorLiquidoNfse = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
                        v.DescontoIncondicionado - v.DescontoCondicionado;
   if (const TFiscXmlNode* c = Filho(n, "Cancelamento")) {
-    d.NfseCancelamento.DataHora = DataHora(c, "DataCancelamento");
-    d.NfseCancelamento.Sucesso = !texto::EhDataZero(d.NfseCancelamento.DataHora) &&
-                                 d.NfseCancelamento.DataHora != dfe::TDateTime{};
+    d.NfseCancelamento.DataHora = DataDoCampoOuVazia(c, "DataCancelamento", tcDat);
+    d.NfseCancelamento.Sucesso = d.NfseCancelamento.DataHora != dfe::TDateTime{};
     d.NfseCancelamento.Pedido.CodigoCancelamento = Texto(c, "MotivoCodigo");
   }
   if (const TFiscXmlNode* i = Filho(n, "Informacoes")) {
@@ -423,8 +422,8 @@ void TFiscNFSeProviderISSLencois::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeRespo
     c.RetCancelamento().NumeroNota = c.NumeroNota;
     const TFiscXmlNode* canc = Filho(nota, "Cancelamento");
     if (const TFiscXmlNode* pas = Filho(canc, "PAS")) {
-      c.Data = c.DataCanc = DataHora(pas, "DataGeracao");
-      c.RetCancelamento().DataHora = DataHora(pas, "DataProcessamento");
+      c.Data = c.DataCanc = DataDoCampoOuVazia(pas, "DataGeracao", tcDat);
+      c.RetCancelamento().DataHora = DataDoCampoOuVazia(pas, "DataProcessamento", dfe::tcDatHor);
       c.RetCancelamento().Situacao = "Nota Cancelada";
       c.RetCancelamento().Sucesso = c.RetCancelamento().MsgCanc = "NFS-e Cancelada com Sucesso";
     } else if (!canc) {

@@ -315,11 +315,12 @@ constexpr TLinhaLida kTomadorSP[] = {
 // groups follow in LerXmlNfse.
 constexpr TLinhaLida kNfseSP[] = {
     QUINVO_LIDO_CTX("NumeroLote", c.nf.NumeroLote = Texto(n, t)),
-    QUINVO_LIDO_CTX("DataEmissaoNFe", c.nf.DataEmissao = c.nf.Competencia = DataHora(n, t)),
-    QUINVO_LIDO_CTX("DataEmissaoRPS", c.nf.DataEmissaoRps = DataHora(n, t)),
+    QUINVO_LIDO_CTX("DataEmissaoNFe", c.nf.DataEmissao = c.nf.Competencia = DataDoCampoOuVazia(n, t, dfe::tcDatHor)),
+    QUINVO_LIDO_CTX("DataEmissaoRPS", c.nf.DataEmissaoRps = DataDoCampoOuVazia(n, t, dfe::tcDat)),
     QUINVO_LIDO_CTX("StatusNFe", c.nf.SituacaoNfse = Texto(n, t) == "C" ? snCancelado : snNormal),
     QUINVO_LIDO_CTX("DataCancelamento",
-                    if (c.nf.SituacaoNfse == snCancelado) c.nf.NfseCancelamento.DataHora = DataHora(n, t)),
+                    if (c.nf.SituacaoNfse == snCancelado)
+                      c.nf.NfseCancelamento.DataHora = DataDoCampoOuVazia(n, t, dfe::tcDat)),
     QUINVO_LIDO_CTX("TributacaoNFe", c.nf.TipoTributacaoRPS = Tributacao(c.p, Texto(n, t))),
     QUINVO_LIDO_CTX("OpcaoSimples", c.nf.OptanteSimplesNacional = Texto(n, t) == "0" ? snNao : snSim),
     QUINVO_LIDO_CTX("CodigoServico", c.nf.Servico.ItemListaServico = c.r.NormatizarItemListaServico(Texto(n, t))),
@@ -381,7 +382,7 @@ constexpr TLinhaLida kNfseReformaSP[] = {
 // The RPS, then its sums.
 constexpr TLinhaLida kRpsLidoSP[] = {
     QUINVO_LIDO_CTX("Assinatura", c.nf.Assinatura = Texto(n, t)),
-    QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataHora(n, t)),
+    QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataDoCampoOuVazia(n, t, dfe::tcDat)),
     QUINVO_LIDO_CTX("StatusRPS", c.nf.StatusRps = Texto(n, t) == "N" ? srNormal : srCancelado),
     QUINVO_LIDO_CTX("TributacaoRPS", c.nf.TipoTributacaoRPS = Tributacao(c.p, Texto(n, t))),
     QUINVO_LIDO_CTX("ChaveRPS", LerLinhas(c, Filho(n, t), kChaveRpsLidaSP)),

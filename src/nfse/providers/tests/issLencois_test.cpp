@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
 #include "nfse/providers/issLencois.h"
 #include "nfse/providers/tests/own_layout_fixture.h"
 
@@ -29,6 +30,16 @@ std::string NotaNfse(const std::string& extra) {
          "<DataGeracao>2024-03-04</DataGeracao></PAS><Descricao>a;b</Descricao><ValorTotal>1000.00</ValorTotal>"
          "<ValorPIS>6.50</ValorPIS><RetencaoIRRF>0.00</RetencaoIRRF><RetencaoINSS>1.00</RetencaoINSS>" + extra +
          "</Nota>";
+}
+
+// The message the pack's field reader raises for a text of the kind it cannot read.
+std::string ErroDoLeitorDeCampos(const std::string& texto, dfe::TFiscTipoCampo tipo) {
+  try {
+    dfe::ConverterConteudo(texto, tipo);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(read)";
 }
 
 json Rota(const std::string& corpo) { return RotaSemCertificado(corpo, "application/soap+xml"); }
@@ -241,6 +252,40 @@ TEST_F(NFSeLencois, TheNFSeReaderSetsSituationOptionAndWithheldFlags) {
   EXPECT_FALSE(c.NfseCancelamento.Sucesso);
 }
 
+TEST_F(NFSeLencois, DatesGoThroughTheFieldReaderAndAMissingOneStaysEmpty) {
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  TNFSe n;
+  ASSERT_TRUE(c_->Provider()->LerXML(NotaNfse("<Cancelamento><DataCancelamento>2024-03-06</DataCancelamento>"
+                                              "</Cancelamento>"),
+                                     n, tipo, tratado));
+  EXPECT_EQ(n.DataEmissao, dfe::EncodeDateTime(2024, 3, 5));
+  EXPECT_EQ(n.Competencia, n.DataEmissao);
+  EXPECT_EQ(n.DataEmissaoRps, dfe::EncodeDateTime(2024, 3, 4));
+  EXPECT_EQ(n.NfseCancelamento.DataHora, dfe::EncodeDateTime(2024, 3, 6));
+
+  // Missing dates are the empty date, which the DANFSE leaves blank (the
+  // zero date would print as 30/12/1899); a cancellation without its date
+  // is no cancellation.
+  std::string x = NotaNfse("<Cancelamento><MotivoCodigo>2</MotivoCodigo></Cancelamento>");
+  x.replace(x.find("<EmissaoData>"), std::string("<EmissaoData>2024-03-05</EmissaoData>").size(), "");
+  x.replace(x.find("<DataGeracao>"), std::string("<DataGeracao>2024-03-04</DataGeracao>").size(), "");
+  TNFSe m;
+  ASSERT_TRUE(c_->Provider()->LerXML(x, m, tipo, tratado));
+  EXPECT_EQ(m.DataEmissao, dfe::TDateTime{});
+  EXPECT_EQ(m.DataEmissaoRps, dfe::TDateTime{});
+  EXPECT_EQ(m.NfseCancelamento.DataHora, dfe::TDateTime{});
+  EXPECT_FALSE(m.NfseCancelamento.Sucesso);
+
+  // A date the field reader cannot read is its error, not an empty date.
+  std::string rps;
+  std::string alertas;
+  ASSERT_TRUE(c_->Provider()->GerarXml(Rps(), rps, alertas));
+  rps.replace(rps.find("2024-03-04"), 10, "2024-13-45");
+  TNFSe r;
+  EXPECT_THROW(c_->Provider()->LerXML(rps, r, tipo, tratado), std::exception);
+}
+
 TEST_F(NFSeLencois, CancellationChecksItsFieldsAndReadsItsAnswer) {
   TInfCancelamento i;
   i.NumeroNFSe = "321";
@@ -313,6 +358,9 @@ TEST_F(NFSeLencois, AnswersErrorsAndMissingPartsEachEndInTheirCode) {
       {"Retorno without Nota", "<Retorno><url>u</url></Retorno>", "X203", "Não foi retornado nenhuma NFSe."},
       {"a Retorno inside another element is not the answer's", "<R><Retorno>" + NotaNfse("") + "</Retorno></R>",
        "X201", "WebService retornou um XML vazio."},
+      {"an emission date the field reader does not read",
+       "<Retorno>" + NotaNfse("").replace(NotaNfse("").find("2024-03-05"), 10, "05/xx/2024") + "</Retorno>", "X999",
+       "Erro de Conexão: " + ErroDoLeitorDeCampos("05/xx/2024", dfe::tcDat)},
   };
   for (const auto& k : casos) {
     mock_->Cenario({{"POST /ws/nfse.asmx", Rota(Soap12("GerarNotaFiscal", k.doc))}});

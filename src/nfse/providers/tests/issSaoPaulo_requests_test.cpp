@@ -490,6 +490,12 @@ TEST_F(NFSeSaoPaulo, AnRpsReadBackKeepsWhatTheWriterPutOut) {
   EXPECT_EQ(lida.Intermediario.IssRetido, stRetencao);
   EXPECT_EQ(lida.Tomador.Endereco.CodigoMunicipio, "3550308");
 
+  // A date the field reader does not read is its error, not an empty date.
+  std::string data = xml;
+  data.replace(data.find("2024-03-05"), 10, "2024-13-45");
+  TNFSe ruim;
+  EXPECT_THROW(c_->Provider()->LerXML(data, ruim, tipo, tratado), std::exception);
+
   // Bad input: an empty text and one without a root raise with their messages.
   EXPECT_THROW(c_->Provider()->LerXML("", lida, tipo, tratado), EFiscException);
 }
