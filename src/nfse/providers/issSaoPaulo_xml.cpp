@@ -239,7 +239,9 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
 
 namespace {
 
-// The digits of a code as a number (0 without digits or past nine of them).
+// The digits of a code as a number (0 without digits or past nine of them):
+// the RPS's place of the service; the addresses' codes are read whole
+// (CodigoIbge: 0 when not a number).
 int Inteiro(const std::string& s) { return InteiroDeTexto(texto::SomenteNumeros(s)); }
 
 // The taxation code of the note or the RPS; one São Paulo does not name is
@@ -263,7 +265,7 @@ constexpr TLeituraDe<TEndereco> kEnderecoSP[] = {
 void LerEndereco(TNFSeRClass& r, const TFiscXmlNode* n, TEndereco& e) {
   if (!n) return;
   LerLeituras(n, kEnderecoSP, e);
-  NomearMunicipio(r, e, Inteiro(e.CodigoMunicipio));
+  NomearMunicipio(r, e, CodigoIbge(e.CodigoMunicipio));
 }
 
 constexpr TLinhaLida kValoresSP[] = {
@@ -461,12 +463,12 @@ void TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n, TLeituraCtx& c) {
   d.ValoresNfse.BaseCalculo = v.BaseCalculo = v.ValorServicos - v.ValorDeducoes - v.DescontoIncondicionado;
   // Taxed where the provider is, else where the taker is; the service
   // rendered where the note says, else at the provider's.
-  s.MunicipioIncidencia = Inteiro(NoMunicipio(d.TipoTributacaoRPS) ? d.Prestador.Endereco.CodigoMunicipio
-                                                                   : d.Tomador.Endereco.CodigoMunicipio);
+  s.MunicipioIncidencia = CodigoIbge(NoMunicipio(d.TipoTributacaoRPS) ? d.Prestador.Endereco.CodigoMunicipio
+                                                                      : d.Tomador.Endereco.CodigoMunicipio);
   std::string uf;
   s.xMunicipioIncidencia = s.MunicipioIncidencia > 0 ? ObterNomeMunicipio(s.MunicipioIncidencia, uf) : "";
   if (s.CodigoMunicipio.empty()) s.CodigoMunicipio = d.Prestador.Endereco.CodigoMunicipio;
-  const int m = Inteiro(s.CodigoMunicipio);
+  const int m = CodigoIbge(s.CodigoMunicipio);
   const std::string nome = m > 0 ? ObterNomeMunicipio(m, uf) : "";
   s.MunicipioPrestacaoServico = nome.empty() || uf.empty() ? nome : nome + "/" + uf;
   LerLinhas(c, n, kNfseReformaSP);

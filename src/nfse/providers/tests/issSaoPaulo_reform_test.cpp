@@ -277,6 +277,16 @@ TEST_F(NFSeSaoPaulo, AnIssuedNoteReadsItsKeysCancellationAndTaxReformAmounts) {
   EXPECT_EQ(m.SituacaoNfse, snNormal);
   EXPECT_EQ(m.NfseCancelamento.DataHora, dfe::TDateTime{});
 
+  // A municipality code that is not a number is 0: no incidence, no names.
+  std::string pontuado = nfe;
+  pontuado.replace(pontuado.find("<Cidade>3304557<"), 16, "<Cidade>33-04557<");
+  TNFSe p;
+  EXPECT_EQ(ler(pontuado, p), txmlNFSe);
+  EXPECT_EQ(p.Servico.MunicipioIncidencia, 0);
+  EXPECT_EQ(p.Servico.xMunicipioIncidencia, "");
+  EXPECT_EQ(p.Tomador.Endereco.xMunicipio, "");
+  EXPECT_EQ(p.Tomador.Endereco.CodigoMunicipio, "33-04557");
+
   // A date the field reader does not read is its error.
   std::string data = nfe;
   data.replace(data.find("2024-03-04"), 10, "04/03/xxxx");
@@ -341,6 +351,27 @@ TEST_F(NFSeSaoPaulo, EachRequestIsTheDocumentOfItsServiceAndGoesToItsCall) {
     ASSERT_GT(pedidos.size(), antes) << k.raiz;
     EXPECT_EQ(pedidos[antes]["soap_action"], std::string("\"") + kNs + k.acao + "\"") << k.raiz;
   }
+}
+
+// The RPS query's series and number are text of the document: escaped, so
+// a "&" or "<" in them neither breaks the document nor adds to it.
+TEST_F(NFSeSaoPaulo, TheRpsQueryEscapesItsSeriesAndNumber) {
+  mock_->Cenario({{"POST /ws/lotenfe.asmx",
+                   Resposta(Soap("<RetornoConsulta><Cabecalho><Sucesso>true</Sucesso></Cabecalho></RetornoConsulta>",
+                                 "Consulta"), 200, "text/xml")}});
+  c_->ConsultarNFSePorRps("15<16", "A&B", "1");
+  const auto& r = c_->WebService().ConsultaNFSeporRps;
+  EXPECT_NE(r.ArquivoEnvio.find("<SerieRPS>A&amp;B</SerieRPS><NumeroRPS>15&lt;16</NumeroRPS>"), std::string::npos)
+      << r.ArquivoEnvio;
+  dfe::TFiscXmlDocument d;
+  d.LoadFromXml(r.ArquivoEnvio);
+  const dfe::TFiscXmlNode* chave = Descendente(d.Root(), "ChaveRPS");
+  ASSERT_NE(chave, nullptr);
+  EXPECT_EQ(Texto(chave, "SerieRPS"), "A&B");
+  EXPECT_EQ(Texto(chave, "NumeroRPS"), "15<16");
+  // It went to the municipality's RPS query.
+  ASSERT_EQ(mock_->Pedidos().size(), 1u);
+  EXPECT_EQ(mock_->Pedidos()[0]["soap_action"], std::string("\"") + kNs + "/ws/consultaNFe\"");
 }
 
 // Version 2 names the place of the service: the municipality, else the country.

@@ -489,6 +489,13 @@ TEST_F(NFSeSaoPaulo, AnRpsReadBackKeepsWhatTheWriterPutOut) {
   EXPECT_EQ(lida.Intermediario.Identificacao.CpfCnpj, "11222333000181");
   EXPECT_EQ(lida.Intermediario.IssRetido, stRetencao);
   EXPECT_EQ(lida.Tomador.Endereco.CodigoMunicipio, "3550308");
+  // The place of the service of an RPS is the number of its digits.
+  std::string pontuado = xml;
+  ASSERT_NE(pontuado.find("<ValorServicos>"), std::string::npos);
+  pontuado.insert(pontuado.find("<ValorServicos>"), "<MunicipioPrestacao>35-50308</MunicipioPrestacao>");
+  TNFSe comPonto;
+  ASSERT_TRUE(c_->Provider()->LerXML(pontuado, comPonto, tipo, tratado));
+  EXPECT_EQ(comPonto.Servico.MunicipioIncidencia, 3550308);
 
   // A date the field reader does not read is its error, not an empty date.
   std::string data = xml;
