@@ -390,8 +390,12 @@ constexpr TLinhaLida kRpsLidoSP[] = {
     QUINVO_LIDO_CTX("ChaveRPS", LerLinhas(c, Filho(n, t), kChaveRpsLidaSP)),
     QUINVO_LIDO_CTX("CodigoServico", c.nf.Servico.ItemListaServico = Texto(n, t)),
     QUINVO_LIDO_CTX("Discriminacao", c.nf.Servico.Discriminacao = ComCRLF(Texto(n, t), c.quebra)),
-    QUINVO_LIDO_CTX("ValorCargaTributaria", c.nf.Servico.ValorCargaTributaria = Decimal(n, t)),
-    QUINVO_LIDO_CTX("PercentualCargaTributaria", c.nf.Servico.PercentualCargaTributaria = Decimal(n, t)),
+    // The document's tax burden; the service's too, which the writer and
+    // the prints take it from, so an RPS read back and written again keeps it.
+    QUINVO_LIDO_CTX("ValorCargaTributaria",
+                    c.nf.ValorCargaTributaria = c.nf.Servico.ValorCargaTributaria = Decimal(n, t)),
+    QUINVO_LIDO_CTX("PercentualCargaTributaria",
+                    c.nf.PercentualCargaTributaria = c.nf.Servico.PercentualCargaTributaria = Decimal(n, t)),
     QUINVO_LIDO_CTX("FonteCargaTributaria", c.nf.Servico.FonteCargaTributaria = Texto(n, t)),
     QUINVO_LIDO_CTX("MunicipioPrestacao", c.nf.Servico.MunicipioIncidencia = Inteiro(Texto(n, t))),
     QUINVO_LIDO_CTX("ValorTotalRecebido", c.nf.Servico.ValorTotalRecebido = Decimal(n, t)),
