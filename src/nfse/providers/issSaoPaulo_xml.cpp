@@ -250,6 +250,9 @@ TTipoTributacaoRPS Tributacao(IFiscNFSeXProvider& p, const std::string& t) {
   return LidoOu(ttTribnoMun, texto::MaiusculasAscii(t), &IFiscNFSeXProvider::StrToTipoTributacaoRPS, p);
 }
 
+// The São Paulo reader whose rows are being read.
+TNFSeR_ISSSaoPaulo& LeitorSP(TLeituraCtx& c) { return static_cast<TNFSeR_ISSSaoPaulo&>(c.r); }
+
 // An address, its municipality's name (and state, when it has none) from the table.
 constexpr TLeituraDe<TEndereco> kEnderecoSP[] = {
     {"TipoLogradouro", &TEndereco::TipoLogradouro},
@@ -305,12 +308,12 @@ constexpr TLinhaLida kDocIntermediarioSP[] = {
 };
 // The taker, as the RPS and the note both carry it.
 constexpr TLinhaLida kTomadorSP[] = {
-    QUINVO_LIDO_CTX("CPFCNPJTomador", LerLinhas(c, Filho(n, t), kDocTomadorSP)),
+    QUINVO_LIDO_CTX("CPFCNPJTomador", LeitorSP(c).LerCPFCNPJTomador(Filho(n, t))),
     QUINVO_LIDO_CTX("RazaoSocialTomador", c.nf.Tomador.RazaoSocial = Texto(n, t)),
     QUINVO_LIDO_CTX("InscricaoMunicipalTomador", c.nf.Tomador.IdentificacaoTomador.InscricaoMunicipal = Texto(n, t)),
     QUINVO_LIDO_CTX("InscricaoEstadualTomador", c.nf.Tomador.IdentificacaoTomador.InscricaoEstadual = Texto(n, t)),
     QUINVO_LIDO_CTX("EmailTomador", c.nf.Tomador.Contato.Email = Texto(n, t)),
-    QUINVO_LIDO_CTX("EnderecoTomador", LerEndereco(c.r, Filho(n, t), c.nf.Tomador.Endereco)),
+    QUINVO_LIDO_CTX("EnderecoTomador", LeitorSP(c).LerEnderecoTomador(Filho(n, t))),
 };
 
 // The issued note; its sums, the place of the service and the tax-reform
@@ -334,10 +337,10 @@ constexpr TLinhaLida kNfseSP[] = {
     QUINVO_LIDO_CTX("ValorISS", c.nf.Servico.Valores.ValorIss = c.nf.ValoresNfse.ValorIss = Decimal(n, t)),
     QUINVO_LIDO_CTX("RazaoSocialPrestador", c.nf.Prestador.RazaoSocial = Texto(n, t)),
     QUINVO_LIDO_CTX("EmailPrestador", c.nf.Prestador.Contato.Email = Texto(n, t)),
-    QUINVO_LIDO_CTX("ChaveNFe", LerLinhas(c, Filho(n, t), kChaveNFeSP)),
-    QUINVO_LIDO_CTX("ChaveRPS", LerLinhas(c, Filho(n, t), kChaveRpsLidaSP)),
-    QUINVO_LIDO_CTX("CPFCNPJPrestador", LerLinhas(c, Filho(n, t), kDocPrestadorSP)),
-    QUINVO_LIDO_CTX("EnderecoPrestador", LerEndereco(c.r, Filho(n, t), c.nf.Prestador.Endereco)),
+    QUINVO_LIDO_CTX("ChaveNFe", LeitorSP(c).LerChaveNFe(Filho(n, t))),
+    QUINVO_LIDO_CTX("ChaveRPS", LeitorSP(c).LerChaveRPS(Filho(n, t))),
+    QUINVO_LIDO_CTX("CPFCNPJPrestador", LeitorSP(c).LerCPFCNPJPrestador(Filho(n, t))),
+    QUINVO_LIDO_CTX("EnderecoPrestador", LeitorSP(c).LerEnderecoPrestador(Filho(n, t))),
     QUINVO_LIDO_CTX("", LerLinhas(c, n, kTomadorSP)),
     QUINVO_LIDO_CTX("MunicipioPrestacao", c.nf.Servico.CodigoMunicipio = Texto(n, t)),
     QUINVO_LIDO_CTX("NumeroEncapsulamento", c.nf.ConstrucaoCivil.nNumeroEncapsulamento = Texto(n, t)),
@@ -379,7 +382,7 @@ constexpr TLinhaLida kRetornoComplementarSP[] = {
 // After the note's sums: the tax-reform groups.
 constexpr TLinhaLida kNfseReformaSP[] = {
     QUINVO_LIDO_CTX("IBSCBS", c.r.LerXMLIBSCBS(Filho(n, t), c.nf.IBSCBS)),
-    QUINVO_LIDO_CTX("RetornoComplementarIBSCBS", LerLinhas(c, Filho(n, t), kRetornoComplementarSP)),
+    QUINVO_LIDO_CTX("RetornoComplementarIBSCBS", LeitorSP(c).LerRetornoComplementarIBSCBS(Filho(n, t))),
 };
 // The RPS, then its sums.
 constexpr TLinhaLida kRpsLidoSP[] = {
@@ -387,7 +390,7 @@ constexpr TLinhaLida kRpsLidoSP[] = {
     QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataDoCampoOuVazia(n, t, dfe::tcDat)),
     QUINVO_LIDO_CTX("StatusRPS", c.nf.StatusRps = Texto(n, t) == "N" ? srNormal : srCancelado),
     QUINVO_LIDO_CTX("TributacaoRPS", c.nf.TipoTributacaoRPS = Tributacao(c.p, Texto(n, t))),
-    QUINVO_LIDO_CTX("ChaveRPS", LerLinhas(c, Filho(n, t), kChaveRpsLidaSP)),
+    QUINVO_LIDO_CTX("ChaveRPS", LeitorSP(c).LerChaveRPS(Filho(n, t))),
     QUINVO_LIDO_CTX("CodigoServico", c.nf.Servico.ItemListaServico = Texto(n, t)),
     QUINVO_LIDO_CTX("Discriminacao", c.nf.Servico.Discriminacao = ComCRLF(Texto(n, t), c.quebra)),
     // The document's tax burden; the service's too, which the writer and
@@ -403,7 +406,7 @@ constexpr TLinhaLida kRpsLidoSP[] = {
     QUINVO_LIDO_CTX("AliquotaServicos", c.nf.Servico.Valores.Aliquota = Decimal(n, t)),
     QUINVO_LIDO_CTX("ISSRetido", c.nf.Servico.Valores.IssRetido = Texto(n, t) == "true" ? stRetencao : stNormal),
     QUINVO_LIDO_CTX("", LerLinhas(c, n, kTomadorSP)),
-    QUINVO_LIDO_CTX("CPFCNPJIntermediario", LerLinhas(c, Filho(n, t), kDocIntermediarioSP)),
+    QUINVO_LIDO_CTX("CPFCNPJIntermediario", LeitorSP(c).LerCPFCNPJIntermediario(Filho(n, t))),
     QUINVO_LIDO_CTX("InscricaoMunicipalIntermediario",
                     c.nf.Intermediario.Identificacao.InscricaoMunicipal = Texto(n, t)),
     QUINVO_LIDO_CTX("EmailIntermediario", c.nf.Intermediario.Contato.Email = Texto(n, t)),
@@ -454,7 +457,28 @@ void TNFSeR_ISSSaoPaulo::LerXMLgIBSCBS(const TFiscXmlNode* n, TgIBSCBS& gi) {
   LerXMLgTribRegular(Filho(n, "gTribRegular"), gi.gTribRegular);
 }
 
-void TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n, TLeituraCtx& c) {
+void TNFSeR_ISSSaoPaulo::LerGrupo(const TFiscXmlNode* n, std::span<const TLinhaLida> linhas) {
+  if (!n) return;
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LerLinhas(c, n, linhas);
+}
+
+void TNFSeR_ISSSaoPaulo::LerChaveNFe(const TFiscXmlNode* n) { LerGrupo(n, kChaveNFeSP); }
+void TNFSeR_ISSSaoPaulo::LerChaveRPS(const TFiscXmlNode* n) { LerGrupo(n, kChaveRpsLidaSP); }
+void TNFSeR_ISSSaoPaulo::LerCPFCNPJPrestador(const TFiscXmlNode* n) { LerGrupo(n, kDocPrestadorSP); }
+void TNFSeR_ISSSaoPaulo::LerCPFCNPJTomador(const TFiscXmlNode* n) { LerGrupo(n, kDocTomadorSP); }
+void TNFSeR_ISSSaoPaulo::LerCPFCNPJIntermediario(const TFiscXmlNode* n) { LerGrupo(n, kDocIntermediarioSP); }
+void TNFSeR_ISSSaoPaulo::LerEnderecoPrestador(const TFiscXmlNode* n) { LerEndereco(*this, n, NFSe.Prestador.Endereco); }
+void TNFSeR_ISSSaoPaulo::LerEnderecoTomador(const TFiscXmlNode* n) { LerEndereco(*this, n, NFSe.Tomador.Endereco); }
+void TNFSeR_ISSSaoPaulo::LerRetornoComplementarIBSCBS(const TFiscXmlNode* n) { LerGrupo(n, kRetornoComplementarSP); }
+
+bool TNFSeR_ISSSaoPaulo::LerXmlRps(const TFiscXmlNode* n) {
+  LerGrupo(n, kRpsLidoSP);
+  return true;
+}
+
+bool TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n) {
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
   TNFSe& d = NFSe;
   d.dhRecebimento = NowLocal();
   LerLinhas(c, n, kNfseSP);
@@ -477,14 +501,14 @@ void TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n, TLeituraCtx& c) {
   s.MunicipioPrestacaoServico = nome.empty() || uf.empty() ? nome : nome + "/" + uf;
   LerLinhas(c, n, kNfseReformaSP);
   LerCampoLink();
+  return true;
 }
 
 bool TNFSeR_ISSSaoPaulo::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
-  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
-  LidoComoNfse(*this, "NFe") ? LerXmlNfse(raiz, c) : LerLinhas(c, raiz, kRpsLidoSP);
+  const bool ok = LidoComoNfse(*this, "NFe") ? LerXmlNfse(raiz) : LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
-  return true;
+  return ok;
 }
 
 }  // namespace quinvo::nfse
