@@ -124,6 +124,49 @@ constexpr std::string_view kAjustesLencois[] = {
 
 // ---- writer ------------------------------------------------------------------
 
+TFiscXmlNodePtr TNFSeW_ISSLencois::GerarPASNF() {
+  auto pas = CreateElement("PASNF");
+  Campo(pas.get(), tcStr, "Numero", 1, 5, 1, NFSe.Numero);
+  Campo(pas.get(), tcDat, "Data", 10, 10, 1, NFSe.DataEmissao);
+  return pas;
+}
+
+TFiscXmlNodePtr TNFSeW_ISSLencois::GerarTomador() {
+  auto tom = CreateElement("Tomador");
+  const auto& t = NFSe.Tomador;
+  const std::string doc = texto::LetrasENumerosMaiusculas(t.IdentificacaoTomador.CpfCnpj);
+  if (doc.empty() && t.RazaoSocial.empty() && t.Endereco.Endereco.empty() && t.Contato.Telefone.empty() &&
+      t.Contato.Email.empty())
+    return tom;
+  if (t.Endereco.UF != "EX") Campo(tom.get(), tcStr, "CPF_CNPJ", 11, 14, 1, doc);
+  Campo(tom.get(), tcStr, "Nome", 1, 50, 0, t.RazaoSocial);
+  tom->AppendChild(GerarEnderecoTomador());
+  Campo(tom.get(), tcStr, "Email", 1, 50, 1, t.Contato.Email);
+  const bool pj = texto::LetrasENumerosMaiusculas(NFSe.Prestador.IdentificacaoPrestador.CpfCnpj).size() > 11;
+  Campo(tom.get(), tcStr, "Particular", 1, 1, 1, pj ? "0" : "1");
+  return tom;
+}
+
+TFiscXmlNodePtr TNFSeW_ISSLencois::GerarEnderecoTomador() {
+  const TEndereco& e = NFSe.Tomador.Endereco;
+  auto end = CreateElement("Endereco");
+  for (const auto& [tag, max, membro] : {std::tuple{"Logradouro", 55, &TEndereco::Endereco},
+                                         {"Numero", 15, &TEndereco::Numero},
+                                         {"Complemento", 25, &TEndereco::Complemento},
+                                         {"Bairro", 75, &TEndereco::Bairro}})
+    Campo(end.get(), tcStr, tag, 1, max, 1, e.*membro);
+  Campo(end.get(), tcStr, "Municipio", 7, 7, 1, texto::SomenteNumeros(e.CodigoMunicipio));
+  return end;
+}
+
+TFiscXmlNodePtr TNFSeW_ISSLencois::GerarRecolhimentoFora() {
+  if (NFSe.Servico.MunicipioIncidencia <= 0) return nullptr;
+  auto fora = CreateElement("RecolhimentoFora");
+  Campo(fora.get(), tcDe6, "Aliquota", 1, 8, 1, NFSe.Servico.Valores.Aliquota);
+  Campo(fora.get(), tcInt, "Obrigacao", 1, 1, 1, NFSe.Servico.ResponsavelRetencao == rtTomador ? 1LL : 0LL);
+  return fora;
+}
+
 bool TNFSeW_ISSLencois::GerarXml() {
   Configuracao();
   ListaDeAlertas().Clear();
@@ -138,30 +181,8 @@ bool TNFSeW_ISSLencois::GerarXml() {
   };
   CampoNota(tcStr, "Versao", 1, 3, "1.1");
   CampoNota(tcStr, "InscricaoMunicipal", 1, 5, n.Prestador.IdentificacaoPrestador.InscricaoMunicipal);
-  auto pas = CreateElement("PASNF");
-  Campo(pas.get(), tcStr, "Numero", 1, 5, 1, n.Numero);
-  Campo(pas.get(), tcDat, "Data", 10, 10, 1, n.DataEmissao);
-  r->AppendChild(std::move(pas));
-  auto tom = CreateElement("Tomador");
-  const auto& t = n.Tomador;
-  const std::string doc = texto::LetrasENumerosMaiusculas(t.IdentificacaoTomador.CpfCnpj);
-  if (!doc.empty() || !t.RazaoSocial.empty() || !t.Endereco.Endereco.empty() || !t.Contato.Telefone.empty() ||
-      !t.Contato.Email.empty()) {
-    if (t.Endereco.UF != "EX") Campo(tom.get(), tcStr, "CPF_CNPJ", 11, 14, 1, doc);
-    Campo(tom.get(), tcStr, "Nome", 1, 50, 0, t.RazaoSocial);
-    auto end = CreateElement("Endereco");
-    for (const auto& [tag, max, membro] : {std::tuple{"Logradouro", 55, &TEndereco::Endereco},
-                                           {"Numero", 15, &TEndereco::Numero},
-                                           {"Complemento", 25, &TEndereco::Complemento},
-                                           {"Bairro", 75, &TEndereco::Bairro}})
-      Campo(end.get(), tcStr, tag, 1, max, 1, t.Endereco.*membro);
-    Campo(end.get(), tcStr, "Municipio", 7, 7, 1, texto::SomenteNumeros(t.Endereco.CodigoMunicipio));
-    tom->AppendChild(std::move(end));
-    Campo(tom.get(), tcStr, "Email", 1, 50, 1, t.Contato.Email);
-    const bool pj = texto::LetrasENumerosMaiusculas(n.Prestador.IdentificacaoPrestador.CpfCnpj).size() > 11;
-    Campo(tom.get(), tcStr, "Particular", 1, 1, 1, pj ? "0" : "1");
-  }
-  r->AppendChild(std::move(tom));
+  r->AppendChild(GerarPASNF());
+  r->AppendChild(GerarTomador());
   r->AppendChild(AddNode(tcStr, "#", "CidadeExecucao", 1, 7, 0, n.Servico.CodigoMunicipio));
   std::string desc = n.Servico.Discriminacao;
   if (!Opcoes().QuebraLinha().empty())
@@ -171,12 +192,7 @@ bool TNFSeW_ISSLencois::GerarXml() {
   for (const auto& f : kValoresRps) CampoNota(f.tipo, f.tag, 1, f.max, v.*f.membro);
   CampoNota(tcInt, "EnviarEmail", 1, 1, 1LL);
   CampoNota(tcInt, "TributacaoISS", 1, 1, 0LL);
-  if (n.Servico.MunicipioIncidencia > 0) {
-    auto fora = CreateElement("RecolhimentoFora");
-    Campo(fora.get(), tcDe6, "Aliquota", 1, 8, 1, v.Aliquota);
-    Campo(fora.get(), tcInt, "Obrigacao", 1, 1, 1, n.Servico.ResponsavelRetencao == rtTomador ? 1LL : 0LL);
-    r->AppendChild(std::move(fora));
-  }
+  if (auto fora = GerarRecolhimentoFora()) r->AppendChild(std::move(fora));
   Document().Clear();
   Document().SetRoot(std::move(raiz));
   return true;
@@ -184,36 +200,49 @@ bool TNFSeW_ISSLencois::GerarXml() {
 
 // ---- reader ------------------------------------------------------------------
 
-void TNFSeR_ISSLencois::LerXmlRps(const TFiscXmlNode* n) {
-  TNFSe& d = NFSe;
-  LerCamposLidos(n, kRps, d, {});
-  if (const TFiscXmlNode* p = Filho(n, "PASNF")) {
-    d.Numero = Texto(p, "Numero");
-    d.DataEmissao = DataHora(p, "Data");
-  }
-  if (const TFiscXmlNode* t = Filho(n, "Tomador")) {
-    auto& tom = d.Tomador;
-    LerCamposLidos(t, kTomadorRps, d, {});
-    if (const TFiscXmlNode* e = Filho(t, "Endereco")) {
-      LerLeituras(e, kEnderecoRps, tom.Endereco);
-      NomearMunicipio(*this, tom.Endereco, CodigoIbge(tom.Endereco.CodigoMunicipio));
-    }
-  }
-  auto& v = d.Servico.Valores;
-  for (const auto& f : kValoresRps) v.*f.membro = Decimal(n, f.tag);
-  if (const TFiscXmlNode* f = Filho(n, "RecolhimentoFora")) {
-    d.Servico.ResponsavelRetencao = Texto(f, "Obrigacao") == "1" ? rtTomador : rtPrestador;
-    v.Aliquota = Decimal(f, "Aliquota");
-  }
+void TNFSeR_ISSLencois::LerPASNF(const TFiscXmlNode* n) {
+  if (!n) return;
+  NFSe.Numero = Texto(n, "Numero");
+  NFSe.DataEmissao = DataDoCampoOuVazia(n, "Data", tcDat);
 }
 
-void TNFSeR_ISSLencois::LerXmlNfse(const TFiscXmlNode* n) {
+void TNFSeR_ISSLencois::LerTomador(const TFiscXmlNode* n) {
+  if (!n) return;
+  LerCamposLidos(n, kTomadorRps, NFSe, {});
+  LerEnderecoTomador(Filho(n, "Endereco"));
+}
+
+void TNFSeR_ISSLencois::LerEnderecoTomador(const TFiscXmlNode* n) {
+  if (!n) return;
+  TEndereco& e = NFSe.Tomador.Endereco;
+  LerLeituras(n, kEnderecoRps, e);
+  NomearMunicipio(*this, e, CodigoIbge(e.CodigoMunicipio));
+}
+
+void TNFSeR_ISSLencois::LerRecolhimentoFora(const TFiscXmlNode* n) {
+  if (!n) return;
+  NFSe.Servico.ResponsavelRetencao = Texto(n, "Obrigacao") == "1" ? rtTomador : rtPrestador;
+  NFSe.Servico.Valores.Aliquota = Decimal(n, "Aliquota");
+}
+
+bool TNFSeR_ISSLencois::LerXmlRps(const TFiscXmlNode* n) {
+  TNFSe& d = NFSe;
+  LerCamposLidos(n, kRps, d, {});
+  LerPASNF(Filho(n, "PASNF"));
+  LerTomador(Filho(n, "Tomador"));
+  auto& v = d.Servico.Valores;
+  for (const auto& f : kValoresRps) v.*f.membro = Decimal(n, f.tag);
+  LerRecolhimentoFora(Filho(n, "RecolhimentoFora"));
+  return true;
+}
+
+bool TNFSeR_ISSLencois::LerXmlNfse(const TFiscXmlNode* n) {
   TNFSe& d = NFSe;
   const bool cancelada = Texto(n, "Situacao") == "0";
   d.SituacaoNfse = cancelada ? snCancelado : snNormal;
   d.StatusRps = cancelada ? srCancelado : srNormal;
   d.Numero = Texto(n, "Numero");
-  d.DataEmissao = DataHora(n, "EmissaoData");
+  d.DataEmissao = DataDoCampoOuVazia(n, "EmissaoData", tcDat);
   d.Competencia = d.DataEmissao;
   d.CodigoVerificacao = Texto(n, "CodigoValidacao");
   d.NfseSubstituida.clear();
@@ -241,8 +270,8 @@ void TNFSeR_ISSLencois::LerXmlNfse(const TFiscXmlNode* n) {
     d.IdentificacaoRps.Tipo = trRPS;
     d.IdentificacaoRps.Serie.clear();
     d.IdentificacaoRps.Numero = Texto(p, "Numero");
-    d.DataEmissaoRps = DataHora(p, "DataGeracao");
-    d.dhRecebimento = DataHora(p, "DataProcessamento");
+    d.DataEmissaoRps = DataDoCampoOuVazia(p, "DataGeracao", tcDat);
+    d.dhRecebimento = DataDoCampoOuVazia(p, "DataProcessamento", dfe::tcDatHor);
   }
   d.Servico.Discriminacao = FpQuebradeLinha.empty() ? Texto(n, "Descricao")
                                                     : texto::Substituir(Texto(n, "Descricao"), FpQuebradeLinha, "\r\n");
@@ -267,34 +296,33 @@ void TNFSeR_ISSLencois::LerXmlNfse(const TFiscXmlNode* n) {
   v.ValorLiquidoNfse = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
                        v.DescontoIncondicionado - v.DescontoCondicionado;
   if (const TFiscXmlNode* c = Filho(n, "Cancelamento")) {
-    d.NfseCancelamento.DataHora = DataHora(c, "DataCancelamento");
-    d.NfseCancelamento.Sucesso = !texto::EhDataZero(d.NfseCancelamento.DataHora) &&
-                                 d.NfseCancelamento.DataHora != dfe::TDateTime{};
+    d.NfseCancelamento.DataHora = DataDoCampoOuVazia(c, "DataCancelamento", tcDat);
+    d.NfseCancelamento.Sucesso = d.NfseCancelamento.DataHora != dfe::TDateTime{};
     d.NfseCancelamento.Pedido.CodigoCancelamento = Texto(c, "MotivoCodigo");
   }
-  if (const TFiscXmlNode* i = Filho(n, "Informacoes")) {
-    std::string t;
-    for (auto* c : i->Childrens())
-      if (c->NodeType() == dfe::ntElement && c->LocalName() == "Informacao") t += "\r\n" + c->Content();
-    if (!t.empty()) {
-      t = texto::TrimFisc(t);
-      d.InformacoesComplementares = FpQuebradeLinha.empty() ? t : texto::Substituir(t, FpQuebradeLinha, "\r\n");
-    }
-  }
+  LerInformacoes(Filho(n, "Informacoes"));
   d.NomeArq = d.Numero + "-nfse.xml";
   LerCampoLink();
+  return true;
+}
+
+void TNFSeR_ISSLencois::LerInformacoes(const TFiscXmlNode* n) {
+  if (!n) return;
+  std::string t;
+  for (auto* c : n->Childrens())
+    if (c->NodeType() == dfe::ntElement && c->LocalName() == "Informacao") t += "\r\n" + c->Content();
+  if (t.empty()) return;
+  t = texto::TrimFisc(t);
+  NFSe.InformacoesComplementares = FpQuebradeLinha.empty() ? t : texto::Substituir(t, FpQuebradeLinha, "\r\n");
 }
 
 bool TNFSeR_ISSLencois::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
   tpXML = Arquivo.find("PASNF") != std::string::npos ? txmlRPS : txmlNFSe;
   NFSe.tpXML = tpXML;
-  if (tpXML == txmlRPS)
-    LerXmlRps(raiz);
-  else
-    LerXmlNfse(raiz);
+  const bool ok = tpXML == txmlRPS ? LerXmlRps(raiz) : LerXmlNfse(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
-  return true;
+  return ok;
 }
 
 // ---- web service -------------------------------------------------------------
@@ -382,15 +410,8 @@ void TFiscNFSeProviderISSLencois::LerMensagensRetorno(const TFiscXmlNode* raiz, 
 
 void TFiscNFSeProviderISSLencois::LerResposta(TNFSeWebserviceResponse& r, bool soSemErros,
                                               const std::function<void(const TFiscXmlNode* nota)>& ler) {
+  // The root is the operation's result element: its "Erros" and "Retorno".
   LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) {
-    // The operation's result element holds the answer document.
-    const std::string nome = raiz->LocalName();
-    if (nome.size() > 6 && nome.compare(nome.size() - 6, 6, "Result") == 0)
-      for (auto* c : raiz->Childrens())
-        if (c->NodeType() == dfe::ntElement) {
-          raiz = c;
-          break;
-        }
     LerMensagensRetorno(raiz, r);
     r.Sucesso = r.Erros().Count() == 0;
     if (soSemErros && !r.Sucesso) return;
@@ -430,8 +451,8 @@ void TFiscNFSeProviderISSLencois::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeRespo
     c.RetCancelamento().NumeroNota = c.NumeroNota;
     const TFiscXmlNode* canc = Filho(nota, "Cancelamento");
     if (const TFiscXmlNode* pas = Filho(canc, "PAS")) {
-      c.Data = c.DataCanc = DataHora(pas, "DataGeracao");
-      c.RetCancelamento().DataHora = DataHora(pas, "DataProcessamento");
+      c.Data = c.DataCanc = DataDoCampoOuVazia(pas, "DataGeracao", tcDat);
+      c.RetCancelamento().DataHora = DataDoCampoOuVazia(pas, "DataProcessamento", dfe::tcDatHor);
       c.RetCancelamento().Situacao = "Nota Cancelada";
       c.RetCancelamento().Sucesso = c.RetCancelamento().MsgCanc = "NFS-e Cancelada com Sucesso";
     } else if (!canc) {

@@ -34,16 +34,31 @@ class TNFSeW_ISSLencois : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+
+ protected:
+  dfe::TFiscXmlNodePtr GerarPASNF();
+  // Empty when the taker has no document, name, street, telephone or e-mail.
+  dfe::TFiscXmlNodePtr GerarTomador();
+  dfe::TFiscXmlNodePtr GerarEnderecoTomador();
+  // Null unless the service's tax is due in another municipality.
+  dfe::TFiscXmlNodePtr GerarRecolhimentoFora();
 };
 
 class TNFSeR_ISSLencois : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
+  // The root "Nota" of an NFS-e or of an RPS into the note.
+  bool LerXmlNfse(const dfe::TFiscXmlNode* n);
+  bool LerXmlRps(const dfe::TFiscXmlNode* n);
 
- private:
-  void LerXmlNfse(const dfe::TFiscXmlNode* n);
-  void LerXmlRps(const dfe::TFiscXmlNode* n);
+ protected:
+  // The groups of the RPS and the NFS-e's "Informacoes"; a null group reads nothing.
+  void LerPASNF(const dfe::TFiscXmlNode* n);
+  void LerTomador(const dfe::TFiscXmlNode* n);
+  void LerEnderecoTomador(const dfe::TFiscXmlNode* n);
+  void LerRecolhimentoFora(const dfe::TFiscXmlNode* n);
+  void LerInformacoes(const dfe::TFiscXmlNode* n);
 };
 
 class TFiscNFSeProviderISSLencois : public TOwnLayoutProviderDe<TNFSeW_ISSLencois, TNFSeR_ISSLencois> {

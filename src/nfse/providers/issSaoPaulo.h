@@ -3,6 +3,7 @@
 // reference URI), sent as escaped text in MensagemXML of a SOAP 1.1 call;
 // each RPS carries the RSA-SHA1 signature of a fixed-width text of its key
 // data. Layout versions 1 and 2 (the latter with the IBS/CBS data).
+#include <span>
 #include <string>
 #include <vector>
 
@@ -97,10 +98,22 @@ class TNFSeR_ISSSaoPaulo : public TNFSeRClass {
   void LerXMLgReeRepRes(const dfe::TFiscXmlNode* n, TgReeRepRes& g) override;
   // cClassTrib and gTribRegular only.
   void LerXMLgIBSCBS(const dfe::TFiscXmlNode* n, TgIBSCBS& g) override;
+  // The root of an issued note ("NFe") or of an RPS into the document.
+  bool LerXmlNfse(const dfe::TFiscXmlNode* n);
+  bool LerXmlRps(const dfe::TFiscXmlNode* n);
+  // The groups of both documents; a null group reads nothing.
+  void LerChaveNFe(const dfe::TFiscXmlNode* n);
+  void LerChaveRPS(const dfe::TFiscXmlNode* n);
+  void LerCPFCNPJPrestador(const dfe::TFiscXmlNode* n);
+  void LerCPFCNPJTomador(const dfe::TFiscXmlNode* n);
+  void LerCPFCNPJIntermediario(const dfe::TFiscXmlNode* n);
+  void LerEnderecoPrestador(const dfe::TFiscXmlNode* n);
+  void LerEnderecoTomador(const dfe::TFiscXmlNode* n);
+  void LerRetornoComplementarIBSCBS(const dfe::TFiscXmlNode* n);
 
  private:
-  // The note's rows over the reading context c, and what follows them.
-  void LerXmlNfse(const dfe::TFiscXmlNode* n, TLeituraCtx& c);
+  // The rows of a group over the node n (null: nothing).
+  void LerGrupo(const dfe::TFiscXmlNode* n, std::span<const TLinhaLida> linhas);
 };
 
 class TFiscNFSeProviderISSSaoPaulo : public TOwnLayoutProviderDe<TNFSeW_ISSSaoPaulo, TNFSeR_ISSSaoPaulo> {

@@ -239,7 +239,9 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
 
 namespace {
 
-// The digits of a code as a number (0 without digits or past nine of them).
+// The digits of a code as a number (0 without digits or past nine of them):
+// the RPS's place of the service; the addresses' codes are read whole
+// (CodigoIbge: 0 when not a number).
 int Inteiro(const std::string& s) { return InteiroDeTexto(texto::SomenteNumeros(s)); }
 
 // The taxation code of the note or the RPS; one São Paulo does not name is
@@ -247,6 +249,9 @@ int Inteiro(const std::string& s) { return InteiroDeTexto(texto::SomenteNumeros(
 TTipoTributacaoRPS Tributacao(IFiscNFSeXProvider& p, const std::string& t) {
   return LidoOu(ttTribnoMun, texto::MaiusculasAscii(t), &IFiscNFSeXProvider::StrToTipoTributacaoRPS, p);
 }
+
+// The São Paulo reader whose rows are being read.
+TNFSeR_ISSSaoPaulo& LeitorSP(TLeituraCtx& c) { return static_cast<TNFSeR_ISSSaoPaulo&>(c.r); }
 
 // An address, its municipality's name (and state, when it has none) from the table.
 constexpr TLeituraDe<TEndereco> kEnderecoSP[] = {
@@ -263,7 +268,7 @@ constexpr TLeituraDe<TEndereco> kEnderecoSP[] = {
 void LerEndereco(TNFSeRClass& r, const TFiscXmlNode* n, TEndereco& e) {
   if (!n) return;
   LerLeituras(n, kEnderecoSP, e);
-  NomearMunicipio(r, e, Inteiro(e.CodigoMunicipio));
+  NomearMunicipio(r, e, CodigoIbge(e.CodigoMunicipio));
 }
 
 constexpr TLinhaLida kValoresSP[] = {
@@ -303,23 +308,24 @@ constexpr TLinhaLida kDocIntermediarioSP[] = {
 };
 // The taker, as the RPS and the note both carry it.
 constexpr TLinhaLida kTomadorSP[] = {
-    QUINVO_LIDO_CTX("CPFCNPJTomador", LerLinhas(c, Filho(n, t), kDocTomadorSP)),
+    QUINVO_LIDO_CTX("CPFCNPJTomador", LeitorSP(c).LerCPFCNPJTomador(Filho(n, t))),
     QUINVO_LIDO_CTX("RazaoSocialTomador", c.nf.Tomador.RazaoSocial = Texto(n, t)),
     QUINVO_LIDO_CTX("InscricaoMunicipalTomador", c.nf.Tomador.IdentificacaoTomador.InscricaoMunicipal = Texto(n, t)),
     QUINVO_LIDO_CTX("InscricaoEstadualTomador", c.nf.Tomador.IdentificacaoTomador.InscricaoEstadual = Texto(n, t)),
     QUINVO_LIDO_CTX("EmailTomador", c.nf.Tomador.Contato.Email = Texto(n, t)),
-    QUINVO_LIDO_CTX("EnderecoTomador", LerEndereco(c.r, Filho(n, t), c.nf.Tomador.Endereco)),
+    QUINVO_LIDO_CTX("EnderecoTomador", LeitorSP(c).LerEnderecoTomador(Filho(n, t))),
 };
 
 // The issued note; its sums, the place of the service and the tax-reform
 // groups follow in LerXmlNfse.
 constexpr TLinhaLida kNfseSP[] = {
     QUINVO_LIDO_CTX("NumeroLote", c.nf.NumeroLote = Texto(n, t)),
-    QUINVO_LIDO_CTX("DataEmissaoNFe", c.nf.DataEmissao = c.nf.Competencia = DataHora(n, t)),
-    QUINVO_LIDO_CTX("DataEmissaoRPS", c.nf.DataEmissaoRps = DataHora(n, t)),
+    QUINVO_LIDO_CTX("DataEmissaoNFe", c.nf.DataEmissao = c.nf.Competencia = DataDoCampoOuVazia(n, t, dfe::tcDatHor)),
+    QUINVO_LIDO_CTX("DataEmissaoRPS", c.nf.DataEmissaoRps = DataDoCampoOuVazia(n, t, dfe::tcDat)),
     QUINVO_LIDO_CTX("StatusNFe", c.nf.SituacaoNfse = Texto(n, t) == "C" ? snCancelado : snNormal),
     QUINVO_LIDO_CTX("DataCancelamento",
-                    if (c.nf.SituacaoNfse == snCancelado) c.nf.NfseCancelamento.DataHora = DataHora(n, t)),
+                    if (c.nf.SituacaoNfse == snCancelado)
+                      c.nf.NfseCancelamento.DataHora = DataDoCampoOuVazia(n, t, dfe::tcDat)),
     QUINVO_LIDO_CTX("TributacaoNFe", c.nf.TipoTributacaoRPS = Tributacao(c.p, Texto(n, t))),
     QUINVO_LIDO_CTX("OpcaoSimples", c.nf.OptanteSimplesNacional = Texto(n, t) == "0" ? snNao : snSim),
     QUINVO_LIDO_CTX("CodigoServico", c.nf.Servico.ItemListaServico = c.r.NormatizarItemListaServico(Texto(n, t))),
@@ -331,10 +337,10 @@ constexpr TLinhaLida kNfseSP[] = {
     QUINVO_LIDO_CTX("ValorISS", c.nf.Servico.Valores.ValorIss = c.nf.ValoresNfse.ValorIss = Decimal(n, t)),
     QUINVO_LIDO_CTX("RazaoSocialPrestador", c.nf.Prestador.RazaoSocial = Texto(n, t)),
     QUINVO_LIDO_CTX("EmailPrestador", c.nf.Prestador.Contato.Email = Texto(n, t)),
-    QUINVO_LIDO_CTX("ChaveNFe", LerLinhas(c, Filho(n, t), kChaveNFeSP)),
-    QUINVO_LIDO_CTX("ChaveRPS", LerLinhas(c, Filho(n, t), kChaveRpsLidaSP)),
-    QUINVO_LIDO_CTX("CPFCNPJPrestador", LerLinhas(c, Filho(n, t), kDocPrestadorSP)),
-    QUINVO_LIDO_CTX("EnderecoPrestador", LerEndereco(c.r, Filho(n, t), c.nf.Prestador.Endereco)),
+    QUINVO_LIDO_CTX("ChaveNFe", LeitorSP(c).LerChaveNFe(Filho(n, t))),
+    QUINVO_LIDO_CTX("ChaveRPS", LeitorSP(c).LerChaveRPS(Filho(n, t))),
+    QUINVO_LIDO_CTX("CPFCNPJPrestador", LeitorSP(c).LerCPFCNPJPrestador(Filho(n, t))),
+    QUINVO_LIDO_CTX("EnderecoPrestador", LeitorSP(c).LerEnderecoPrestador(Filho(n, t))),
     QUINVO_LIDO_CTX("", LerLinhas(c, n, kTomadorSP)),
     QUINVO_LIDO_CTX("MunicipioPrestacao", c.nf.Servico.CodigoMunicipio = Texto(n, t)),
     QUINVO_LIDO_CTX("NumeroEncapsulamento", c.nf.ConstrucaoCivil.nNumeroEncapsulamento = Texto(n, t)),
@@ -376,19 +382,23 @@ constexpr TLinhaLida kRetornoComplementarSP[] = {
 // After the note's sums: the tax-reform groups.
 constexpr TLinhaLida kNfseReformaSP[] = {
     QUINVO_LIDO_CTX("IBSCBS", c.r.LerXMLIBSCBS(Filho(n, t), c.nf.IBSCBS)),
-    QUINVO_LIDO_CTX("RetornoComplementarIBSCBS", LerLinhas(c, Filho(n, t), kRetornoComplementarSP)),
+    QUINVO_LIDO_CTX("RetornoComplementarIBSCBS", LeitorSP(c).LerRetornoComplementarIBSCBS(Filho(n, t))),
 };
 // The RPS, then its sums.
 constexpr TLinhaLida kRpsLidoSP[] = {
     QUINVO_LIDO_CTX("Assinatura", c.nf.Assinatura = Texto(n, t)),
-    QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataHora(n, t)),
+    QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataDoCampoOuVazia(n, t, dfe::tcDat)),
     QUINVO_LIDO_CTX("StatusRPS", c.nf.StatusRps = Texto(n, t) == "N" ? srNormal : srCancelado),
     QUINVO_LIDO_CTX("TributacaoRPS", c.nf.TipoTributacaoRPS = Tributacao(c.p, Texto(n, t))),
-    QUINVO_LIDO_CTX("ChaveRPS", LerLinhas(c, Filho(n, t), kChaveRpsLidaSP)),
+    QUINVO_LIDO_CTX("ChaveRPS", LeitorSP(c).LerChaveRPS(Filho(n, t))),
     QUINVO_LIDO_CTX("CodigoServico", c.nf.Servico.ItemListaServico = Texto(n, t)),
     QUINVO_LIDO_CTX("Discriminacao", c.nf.Servico.Discriminacao = ComCRLF(Texto(n, t), c.quebra)),
-    QUINVO_LIDO_CTX("ValorCargaTributaria", c.nf.Servico.ValorCargaTributaria = Decimal(n, t)),
-    QUINVO_LIDO_CTX("PercentualCargaTributaria", c.nf.Servico.PercentualCargaTributaria = Decimal(n, t)),
+    // The document's tax burden; the service's too, which the writer and
+    // the prints take it from, so an RPS read back and written again keeps it.
+    QUINVO_LIDO_CTX("ValorCargaTributaria",
+                    c.nf.ValorCargaTributaria = c.nf.Servico.ValorCargaTributaria = Decimal(n, t)),
+    QUINVO_LIDO_CTX("PercentualCargaTributaria",
+                    c.nf.PercentualCargaTributaria = c.nf.Servico.PercentualCargaTributaria = Decimal(n, t)),
     QUINVO_LIDO_CTX("FonteCargaTributaria", c.nf.Servico.FonteCargaTributaria = Texto(n, t)),
     QUINVO_LIDO_CTX("MunicipioPrestacao", c.nf.Servico.MunicipioIncidencia = Inteiro(Texto(n, t))),
     QUINVO_LIDO_CTX("ValorTotalRecebido", c.nf.Servico.ValorTotalRecebido = Decimal(n, t)),
@@ -396,7 +406,7 @@ constexpr TLinhaLida kRpsLidoSP[] = {
     QUINVO_LIDO_CTX("AliquotaServicos", c.nf.Servico.Valores.Aliquota = Decimal(n, t)),
     QUINVO_LIDO_CTX("ISSRetido", c.nf.Servico.Valores.IssRetido = Texto(n, t) == "true" ? stRetencao : stNormal),
     QUINVO_LIDO_CTX("", LerLinhas(c, n, kTomadorSP)),
-    QUINVO_LIDO_CTX("CPFCNPJIntermediario", LerLinhas(c, Filho(n, t), kDocIntermediarioSP)),
+    QUINVO_LIDO_CTX("CPFCNPJIntermediario", LeitorSP(c).LerCPFCNPJIntermediario(Filho(n, t))),
     QUINVO_LIDO_CTX("InscricaoMunicipalIntermediario",
                     c.nf.Intermediario.Identificacao.InscricaoMunicipal = Texto(n, t)),
     QUINVO_LIDO_CTX("EmailIntermediario", c.nf.Intermediario.Contato.Email = Texto(n, t)),
@@ -447,7 +457,28 @@ void TNFSeR_ISSSaoPaulo::LerXMLgIBSCBS(const TFiscXmlNode* n, TgIBSCBS& gi) {
   LerXMLgTribRegular(Filho(n, "gTribRegular"), gi.gTribRegular);
 }
 
-void TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n, TLeituraCtx& c) {
+void TNFSeR_ISSSaoPaulo::LerGrupo(const TFiscXmlNode* n, std::span<const TLinhaLida> linhas) {
+  if (!n) return;
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LerLinhas(c, n, linhas);
+}
+
+void TNFSeR_ISSSaoPaulo::LerChaveNFe(const TFiscXmlNode* n) { LerGrupo(n, kChaveNFeSP); }
+void TNFSeR_ISSSaoPaulo::LerChaveRPS(const TFiscXmlNode* n) { LerGrupo(n, kChaveRpsLidaSP); }
+void TNFSeR_ISSSaoPaulo::LerCPFCNPJPrestador(const TFiscXmlNode* n) { LerGrupo(n, kDocPrestadorSP); }
+void TNFSeR_ISSSaoPaulo::LerCPFCNPJTomador(const TFiscXmlNode* n) { LerGrupo(n, kDocTomadorSP); }
+void TNFSeR_ISSSaoPaulo::LerCPFCNPJIntermediario(const TFiscXmlNode* n) { LerGrupo(n, kDocIntermediarioSP); }
+void TNFSeR_ISSSaoPaulo::LerEnderecoPrestador(const TFiscXmlNode* n) { LerEndereco(*this, n, NFSe.Prestador.Endereco); }
+void TNFSeR_ISSSaoPaulo::LerEnderecoTomador(const TFiscXmlNode* n) { LerEndereco(*this, n, NFSe.Tomador.Endereco); }
+void TNFSeR_ISSSaoPaulo::LerRetornoComplementarIBSCBS(const TFiscXmlNode* n) { LerGrupo(n, kRetornoComplementarSP); }
+
+bool TNFSeR_ISSSaoPaulo::LerXmlRps(const TFiscXmlNode* n) {
+  LerGrupo(n, kRpsLidoSP);
+  return true;
+}
+
+bool TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n) {
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
   TNFSe& d = NFSe;
   d.dhRecebimento = NowLocal();
   LerLinhas(c, n, kNfseSP);
@@ -460,24 +491,24 @@ void TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n, TLeituraCtx& c) {
   d.ValoresNfse.BaseCalculo = v.BaseCalculo = v.ValorServicos - v.ValorDeducoes - v.DescontoIncondicionado;
   // Taxed where the provider is, else where the taker is; the service
   // rendered where the note says, else at the provider's.
-  s.MunicipioIncidencia = Inteiro(NoMunicipio(d.TipoTributacaoRPS) ? d.Prestador.Endereco.CodigoMunicipio
-                                                                   : d.Tomador.Endereco.CodigoMunicipio);
+  s.MunicipioIncidencia = CodigoIbge(NoMunicipio(d.TipoTributacaoRPS) ? d.Prestador.Endereco.CodigoMunicipio
+                                                                      : d.Tomador.Endereco.CodigoMunicipio);
   std::string uf;
   s.xMunicipioIncidencia = s.MunicipioIncidencia > 0 ? ObterNomeMunicipio(s.MunicipioIncidencia, uf) : "";
   if (s.CodigoMunicipio.empty()) s.CodigoMunicipio = d.Prestador.Endereco.CodigoMunicipio;
-  const int m = Inteiro(s.CodigoMunicipio);
+  const int m = CodigoIbge(s.CodigoMunicipio);
   const std::string nome = m > 0 ? ObterNomeMunicipio(m, uf) : "";
   s.MunicipioPrestacaoServico = nome.empty() || uf.empty() ? nome : nome + "/" + uf;
   LerLinhas(c, n, kNfseReformaSP);
   LerCampoLink();
+  return true;
 }
 
 bool TNFSeR_ISSSaoPaulo::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
-  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
-  LidoComoNfse(*this, "NFe") ? LerXmlNfse(raiz, c) : LerLinhas(c, raiz, kRpsLidoSP);
+  const bool ok = LidoComoNfse(*this, "NFe") ? LerXmlNfse(raiz) : LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
-  return true;
+  return ok;
 }
 
 }  // namespace quinvo::nfse

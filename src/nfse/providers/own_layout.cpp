@@ -445,6 +445,11 @@ dfe::TDateTime DataDoCampo(const dfe::TFiscXmlNode* n, std::string_view nome, df
   return dfe::ObterConteudoTag(Filho(n, nome), tipo).AsDateTime();
 }
 
+dfe::TDateTime DataDoCampoOuVazia(const dfe::TFiscXmlNode* n, std::string_view nome, dfe::TFiscTipoCampo tipo) {
+  const dfe::TDateTime d = DataDoCampo(n, nome, tipo);
+  return texto::EhDataZero(d) ? dfe::TDateTime{} : d;
+}
+
 dfe::TDateTime DataHoraIsoLida(const dfe::TFiscXmlNode* n, std::string_view nome) {
   const std::string t = Texto(n, nome);
   if (t.empty()) return {};

@@ -384,6 +384,10 @@ dfe::TDateTime DataHoraIsoLida(const dfe::TFiscXmlNode* n, std::string_view nome
 // tipo (tcDat, tcDatHor, tcHor...): the zero date when the element is absent
 // or empty; a text it does not read raises.
 dfe::TDateTime DataDoCampo(const dfe::TFiscXmlNode* n, std::string_view nome, dfe::TFiscTipoCampo tipo);
+// The same reading with the empty date for a missing, empty or zero date:
+// the screens and prints leave only the empty date blank (the zero date
+// would show as 30/12/1899); a text the field reader does not read raises.
+dfe::TDateTime DataDoCampoOuVazia(const dfe::TFiscXmlNode* n, std::string_view nome, dfe::TFiscTipoCampo tipo);
 template <class T, size_t N>
 void LerLinhasDe(const dfe::TFiscXmlNode* n, const TLeituraLinha<T> (&linhas)[N], T& x) {
   for (TLeituraLinha<T> l : linhas) l(x, n);

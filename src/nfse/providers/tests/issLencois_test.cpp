@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
 #include "nfse/providers/issLencois.h"
 #include "nfse/providers/tests/own_layout_fixture.h"
 
@@ -31,15 +32,25 @@ std::string NotaNfse(const std::string& extra) {
          "</Nota>";
 }
 
+// The message the pack's field reader raises for a text of the kind it cannot read.
+std::string ErroDoLeitorDeCampos(const std::string& texto, dfe::TFiscTipoCampo tipo) {
+  try {
+    dfe::ConverterConteudo(texto, tipo);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(read)";
+}
+
 json Rota(const std::string& corpo) { return RotaSemCertificado(corpo, "application/soap+xml"); }
 
 // The cancellation's answer: the note with its cancellation's dates.
 std::string NotaCancelada() {
-  return Soap12("CancelarNotaFiscal", "<R><Retorno>" +
+  return Soap12("CancelarNotaFiscal", "<Retorno>" +
                                           NotaNfse("<Cancelamento><PAS><DataGeracao>2024-03-06</DataGeracao>"
                                                    "<DataProcessamento>2024-03-06T10:00:00</DataProcessamento></PAS>"
                                                    "</Cancelamento>") +
-                                          "</Retorno></R>");
+                                          "</Retorno>");
 }
 
 class NFSeLencois : public ::testing::Test {
@@ -89,8 +100,8 @@ class NFSeLencois : public ::testing::Test {
 
 TEST_F(NFSeLencois, AnEmissionGoesEscapedWithTheRegistrationAndItsAnswerFillsTheFirstNote) {
   mock_->Cenario({{"POST /ws/nfse.asmx",
-                   Rota(Soap12("GerarNotaFiscal", "<Resposta><Retorno><url>https://l.test/n?a=1&amp;b=2</url>" +
-                                                          NotaNfse("") + "</Retorno></Resposta>"))}});
+                   Rota(Soap12("GerarNotaFiscal", "<Retorno><url>https://l.test/n?a=1&amp;b=2</url>" +
+                                                          NotaNfse("") + "</Retorno>"))}});
   Rps();
   c_->Emitir("1", meAutomatico, false);
   const auto& e = c_->WebService().Emite;
@@ -241,6 +252,40 @@ TEST_F(NFSeLencois, TheNFSeReaderSetsSituationOptionAndWithheldFlags) {
   EXPECT_FALSE(c.NfseCancelamento.Sucesso);
 }
 
+TEST_F(NFSeLencois, DatesGoThroughTheFieldReaderAndAMissingOneStaysEmpty) {
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  TNFSe n;
+  ASSERT_TRUE(c_->Provider()->LerXML(NotaNfse("<Cancelamento><DataCancelamento>2024-03-06</DataCancelamento>"
+                                              "</Cancelamento>"),
+                                     n, tipo, tratado));
+  EXPECT_EQ(n.DataEmissao, dfe::EncodeDateTime(2024, 3, 5));
+  EXPECT_EQ(n.Competencia, n.DataEmissao);
+  EXPECT_EQ(n.DataEmissaoRps, dfe::EncodeDateTime(2024, 3, 4));
+  EXPECT_EQ(n.NfseCancelamento.DataHora, dfe::EncodeDateTime(2024, 3, 6));
+
+  // Missing dates are the empty date, which the DANFSE leaves blank (the
+  // zero date would print as 30/12/1899); a cancellation without its date
+  // is no cancellation.
+  std::string x = NotaNfse("<Cancelamento><MotivoCodigo>2</MotivoCodigo></Cancelamento>");
+  x.replace(x.find("<EmissaoData>"), std::string("<EmissaoData>2024-03-05</EmissaoData>").size(), "");
+  x.replace(x.find("<DataGeracao>"), std::string("<DataGeracao>2024-03-04</DataGeracao>").size(), "");
+  TNFSe m;
+  ASSERT_TRUE(c_->Provider()->LerXML(x, m, tipo, tratado));
+  EXPECT_EQ(m.DataEmissao, dfe::TDateTime{});
+  EXPECT_EQ(m.DataEmissaoRps, dfe::TDateTime{});
+  EXPECT_EQ(m.NfseCancelamento.DataHora, dfe::TDateTime{});
+  EXPECT_FALSE(m.NfseCancelamento.Sucesso);
+
+  // A date the field reader cannot read is its error, not an empty date.
+  std::string rps;
+  std::string alertas;
+  ASSERT_TRUE(c_->Provider()->GerarXml(Rps(), rps, alertas));
+  rps.replace(rps.find("2024-03-04"), 10, "2024-13-45");
+  TNFSe r;
+  EXPECT_THROW(c_->Provider()->LerXML(rps, r, tipo, tratado), std::exception);
+}
+
 TEST_F(NFSeLencois, CancellationChecksItsFieldsAndReadsItsAnswer) {
   TInfCancelamento i;
   i.NumeroNFSe = "321";
@@ -256,8 +301,8 @@ TEST_F(NFSeLencois, CancellationChecksItsFieldsAndReadsItsAnswer) {
   i.CodCancelamento = "2";
   i.CodVerificacao = "ABC9";
   // Without Cancelamento in the answer: X209, the note loaded all the same.
-  mock_->Cenario({{"POST /ws/nfse.asmx", Rota(Soap12("CancelarNotaFiscal", "<R><Retorno><url>u</url>" +
-                                                                                   NotaNfse("") + "</Retorno></R>"))}});
+  mock_->Cenario({{"POST /ws/nfse.asmx", Rota(Soap12("CancelarNotaFiscal", "<Retorno><url>u</url>" +
+                                                                                   NotaNfse("") + "</Retorno>"))}});
   Rps();
   c_->CancelarNFSe(i);
   auto& r = c_->WebService().CancelaNFSe;
@@ -285,9 +330,9 @@ TEST_F(NFSeLencois, CancellationChecksItsFieldsAndReadsItsAnswer) {
 
   // A refused cancellation still reads the note the answer returns.
   mock_->Cenario({{"POST /ws/nfse.asmx",
-                   Rota(Soap12("CancelarNotaFiscal", "<R><Erros><Erro><Codigo>31</Codigo><Descricao>Prazo expirado"
+                   Rota(Soap12("CancelarNotaFiscal", "<Erros><Erro><Codigo>31</Codigo><Descricao>Prazo expirado"
                                                      "</Descricao></Erro></Erros><Retorno><url>u</url>" +
-                                                         NotaNfse("") + "</Retorno></R>"))}});
+                                                         NotaNfse("") + "</Retorno>"))}});
   c_->NotasFiscais().Items(0).NFSe().Numero.clear();
   c_->CancelarNFSe(i);
   EXPECT_FALSE(r.Sucesso);
@@ -303,14 +348,19 @@ TEST_F(NFSeLencois, AnswersErrorsAndMissingPartsEachEndInTheirCode) {
     const char* nome;
     std::string doc;
     const char* codigo;
-    const char* descricao;
+    std::string descricao;
   };
   const Caso casos[] = {
       {"an error without Descricao reports its whole text",
-       "<R><Erros><Erro><Codigo>12</Codigo>Inscrição inválida</Erro></Erros><Retorno>" + NotaNfse("") + "</Retorno></R>",
+       "<Erros><Erro><Codigo>12</Codigo>Inscrição inválida</Erro></Erros><Retorno>" + NotaNfse("") + "</Retorno>",
        "12", "12Inscrição inválida"},
-      {"no Retorno", "<R></R>", "X201", "WebService retornou um XML vazio."},
-      {"Retorno without Nota", "<R><Retorno><url>u</url></Retorno></R>", "X203", "Não foi retornado nenhuma NFSe."},
+      {"no Retorno", "", "X201", "WebService retornou um XML vazio."},
+      {"Retorno without Nota", "<Retorno><url>u</url></Retorno>", "X203", "Não foi retornado nenhuma NFSe."},
+      {"a Retorno inside another element is not the answer's", "<R><Retorno>" + NotaNfse("") + "</Retorno></R>",
+       "X201", "WebService retornou um XML vazio."},
+      {"an emission date the field reader does not read",
+       "<Retorno>" + NotaNfse("").replace(NotaNfse("").find("2024-03-05"), 10, "05/xx/2024") + "</Retorno>", "X999",
+       "Erro de Conexão: " + ErroDoLeitorDeCampos("05/xx/2024", dfe::tcDat)},
   };
   for (const auto& k : casos) {
     mock_->Cenario({{"POST /ws/nfse.asmx", Rota(Soap12("GerarNotaFiscal", k.doc))}});

@@ -221,7 +221,8 @@ TEST_F(NFSeSaoPaulo, AnIssuedNoteReadsItsKeysCancellationAndTaxReformAmounts) {
   const std::string nfe =
       "<NFe><ChaveNFe><InscricaoPrestador>12345678</InscricaoPrestador><NumeroNFe>77</NumeroNFe>"
       "<CodigoVerificacao>CV7</CodigoVerificacao><ChaveNotaNacional>CNN-1</ChaveNotaNacional></ChaveNFe>"
-      "<DataEmissaoNFe>2024-03-05T10:11:12</DataEmissaoNFe><NumeroLote>55</NumeroLote><ChaveRPS>"
+      "<DataEmissaoNFe>2024-03-05T10:11:12</DataEmissaoNFe><DataEmissaoRPS>2024-03-04</DataEmissaoRPS>"
+      "<NumeroLote>55</NumeroLote><ChaveRPS>"
       "<InscricaoPrestador>87654321</InscricaoPrestador><SerieRPS>B</SerieRPS><NumeroRPS>R-42</NumeroRPS></ChaveRPS>"
       "<StatusNFe>C</StatusNFe><DataCancelamento>2024-04-01T01:02:03</DataCancelamento><TributacaoNFe>F"
       "</TributacaoNFe><CPFCNPJPrestador><CNPJ>11222333000181</CNPJ></CPFCNPJPrestador><EnderecoPrestador>"
@@ -250,6 +251,7 @@ TEST_F(NFSeSaoPaulo, AnIssuedNoteReadsItsKeysCancellationAndTaxReformAmounts) {
   EXPECT_EQ(n.InfID.ID, "42B");
   EXPECT_EQ(n.DataEmissao, dfe::EncodeDateTime(2024, 3, 5, 10, 11, 12));
   EXPECT_EQ(n.Competencia, n.DataEmissao);
+  EXPECT_EQ(n.DataEmissaoRps, dfe::EncodeDateTime(2024, 3, 4));
   EXPECT_EQ(n.SituacaoNfse, snCancelado);
   EXPECT_EQ(n.NfseCancelamento.DataHora, dfe::EncodeDateTime(2024, 4, 1, 1, 2, 3));
   EXPECT_EQ(n.TipoTributacaoRPS, ttTribforaMun);
@@ -274,6 +276,24 @@ TEST_F(NFSeSaoPaulo, AnIssuedNoteReadsItsKeysCancellationAndTaxReformAmounts) {
   EXPECT_EQ(ler(normal, m), txmlNFSe);
   EXPECT_EQ(m.SituacaoNfse, snNormal);
   EXPECT_EQ(m.NfseCancelamento.DataHora, dfe::TDateTime{});
+
+  // A municipality code that is not a number is 0: no incidence, no names.
+  std::string pontuado = nfe;
+  pontuado.replace(pontuado.find("<Cidade>3304557<"), 16, "<Cidade>33-04557<");
+  TNFSe p;
+  EXPECT_EQ(ler(pontuado, p), txmlNFSe);
+  EXPECT_EQ(p.Servico.MunicipioIncidencia, 0);
+  EXPECT_EQ(p.Servico.xMunicipioIncidencia, "");
+  EXPECT_EQ(p.Tomador.Endereco.xMunicipio, "");
+  EXPECT_EQ(p.Tomador.Endereco.CodigoMunicipio, "33-04557");
+
+  // A date the field reader does not read is its error.
+  std::string data = nfe;
+  data.replace(data.find("2024-03-04"), 10, "04/03/xxxx");
+  TNFSe d;
+  TtpXML lido = txmlRPS;
+  std::string tratado;
+  EXPECT_THROW(c_->Provider()->LerXML(data, d, lido, tratado), std::exception);
 }
 
 // Each query and the cancellation go as the document of their own message:
@@ -333,6 +353,27 @@ TEST_F(NFSeSaoPaulo, EachRequestIsTheDocumentOfItsServiceAndGoesToItsCall) {
   }
 }
 
+// The RPS query's series and number are text of the document: escaped, so
+// a "&" or "<" in them neither breaks the document nor adds to it.
+TEST_F(NFSeSaoPaulo, TheRpsQueryEscapesItsSeriesAndNumber) {
+  mock_->Cenario({{"POST /ws/lotenfe.asmx",
+                   Resposta(Soap("<RetornoConsulta><Cabecalho><Sucesso>true</Sucesso></Cabecalho></RetornoConsulta>",
+                                 "Consulta"), 200, "text/xml")}});
+  c_->ConsultarNFSePorRps("15<16", "A&B", "1");
+  const auto& r = c_->WebService().ConsultaNFSeporRps;
+  EXPECT_NE(r.ArquivoEnvio.find("<SerieRPS>A&amp;B</SerieRPS><NumeroRPS>15&lt;16</NumeroRPS>"), std::string::npos)
+      << r.ArquivoEnvio;
+  dfe::TFiscXmlDocument d;
+  d.LoadFromXml(r.ArquivoEnvio);
+  const dfe::TFiscXmlNode* chave = Descendente(d.Root(), "ChaveRPS");
+  ASSERT_NE(chave, nullptr);
+  EXPECT_EQ(Texto(chave, "SerieRPS"), "A&B");
+  EXPECT_EQ(Texto(chave, "NumeroRPS"), "15<16");
+  // It went to the municipality's RPS query.
+  ASSERT_EQ(mock_->Pedidos().size(), 1u);
+  EXPECT_EQ(mock_->Pedidos()[0]["soap_action"], std::string("\"") + kNs + "/ws/consultaNFe\"");
+}
+
 // Version 2 names the place of the service: the municipality, else the country.
 TEST_F(NFSeSaoPaulo, VersionTwoNamesTheMunicipalityOfTheServiceElseItsCountry) {
   QUINVO_SKIP_WITHOUT_DATA("paises-bacen.tsv");
@@ -385,7 +426,11 @@ TEST_F(NFSeSaoPaulo, MissingElementsTakeEachDocumentsOwnDefaultAndTheSumsFollow)
   // The service's description comes from the public service list.
   if (reference_data::Present("servicos-lc116.tsv")) EXPECT_FALSE(n.Servico.xItemListaServico.empty());
   EXPECT_EQ(n.SituacaoNfse, snCancelado);
-  EXPECT_EQ(n.NfseCancelamento.DataHora, dfe::TDateTime{});  // "C" without a date
+  // "C" without a date, and no RPS date: the empty date, which the DANFSE
+  // leaves blank (the zero date would print as 30/12/1899).
+  EXPECT_EQ(n.NfseCancelamento.DataHora, dfe::TDateTime{});
+  EXPECT_EQ(n.DataEmissaoRps, dfe::TDateTime{});
+  EXPECT_EQ(n.DataEmissao, dfe::TDateTime{});
   EXPECT_EQ(n.Servico.Discriminacao, "a\r\nb");
   EXPECT_EQ(n.Prestador.IdentificacaoPrestador.CpfCnpj, "12345678909");
   EXPECT_EQ(n.Tomador.Endereco.UF, "SP");  // from the municipality table

@@ -469,6 +469,8 @@ TEST_F(NFSeSaoPaulo, AnRpsReadBackKeepsWhatTheWriterPutOut) {
   n.Intermediario.Identificacao.CpfCnpj = "11222333000181";
   n.Intermediario.IssRetido = stRetencao;
   n.Assinatura = "QUJD";
+  n.Servico.ValorCargaTributaria = 150.25;
+  n.Servico.PercentualCargaTributaria = 15.03;
   std::string xml, alertas;
   ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
   TNFSe lida;
@@ -489,6 +491,29 @@ TEST_F(NFSeSaoPaulo, AnRpsReadBackKeepsWhatTheWriterPutOut) {
   EXPECT_EQ(lida.Intermediario.Identificacao.CpfCnpj, "11222333000181");
   EXPECT_EQ(lida.Intermediario.IssRetido, stRetencao);
   EXPECT_EQ(lida.Tomador.Endereco.CodigoMunicipio, "3550308");
+  // The tax burden is the document's; an RPS loaded and written again keeps it.
+  EXPECT_DOUBLE_EQ(lida.ValorCargaTributaria, 150.25);
+  EXPECT_DOUBLE_EQ(lida.PercentualCargaTributaria, 15.03);
+  c_->NotasFiscais().Clear();
+  ASSERT_TRUE(c_->NotasFiscais().LoadFromString(xml, true));
+  const std::string& gerado = c_->NotasFiscais().Items(0).XmlRps;
+  EXPECT_NE(gerado.find("<ValorCargaTributaria>150.25</ValorCargaTributaria>"), std::string::npos) << gerado;
+  EXPECT_NE(gerado.find("<PercentualCargaTributaria>15.0300</PercentualCargaTributaria>"), std::string::npos)
+      << gerado;
+
+  // The place of the service of an RPS is the number of its digits.
+  std::string pontuado = xml;
+  ASSERT_NE(pontuado.find("<ValorServicos>"), std::string::npos);
+  pontuado.insert(pontuado.find("<ValorServicos>"), "<MunicipioPrestacao>35-50308</MunicipioPrestacao>");
+  TNFSe comPonto;
+  ASSERT_TRUE(c_->Provider()->LerXML(pontuado, comPonto, tipo, tratado));
+  EXPECT_EQ(comPonto.Servico.MunicipioIncidencia, 3550308);
+
+  // A date the field reader does not read is its error, not an empty date.
+  std::string data = xml;
+  data.replace(data.find("2024-03-05"), 10, "2024-13-45");
+  TNFSe ruim;
+  EXPECT_THROW(c_->Provider()->LerXML(data, ruim, tipo, tratado), std::exception);
 
   // Bad input: an empty text and one without a root raise with their messages.
   EXPECT_THROW(c_->Provider()->LerXML("", lida, tipo, tratado), EFiscException);
