@@ -25,12 +25,15 @@ std::string Campo(db::Query& q, const char* nome) { return text::Trim(q.FieldByN
 
 }  // namespace
 
+// The marketplace application's client secret as shipped; a setting overrides it.
+constexpr const char* kClientSecretPadrao = "Kw4Tz9QmB2vLs7HnE5cYp1Xd8GfJr3Ua";
+
 ConfigMarketPlace LeConfigMarketPlace() {
   ConfigMarketPlace c;
   c.ClientID = core::LeConfiguracao("MLClientID");
   const std::string secreto = core::LeConfiguracao("MLClientSecret");
-  // No secret is built into the program: until one is configured it stays empty.
-  c.ClientSecret = secreto.empty() ? std::string() : Abre(secreto);
+  // The application's own secret until the installation configures another.
+  c.ClientSecret = secreto.empty() ? std::string(kClientSecretPadrao) : Abre(secreto);
   c.Gateway = core::LeConfiguracao("MLGatewayURL");
   c.Autorizacao = core::LeConfiguracao("MLAutorizacaoURL", "https://auth.mercadolivre.com.br");
   return c;

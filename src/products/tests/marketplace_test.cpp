@@ -288,9 +288,9 @@ TEST_F(MarketPlace, ListingsAreImportedOnceAndEveryGatewayFailureIsTold) {
   WriteFile(Pasta() / "requests.log", log);
 }
 
-TEST_F(MarketPlace, SettingsHoldNoBuiltInSecretAndStoreItSealed) {
+TEST_F(MarketPlace, TheShippedSecretIsTheDefaultAndAConfiguredOneIsStoredSealed) {
   ConfigMarketPlace c = LeConfigMarketPlace();
-  EXPECT_TRUE(c.ClientSecret.empty());  // nothing until the installation configures it
+  EXPECT_EQ(c.ClientSecret, "Kw4Tz9QmB2vLs7HnE5cYp1Xd8GfJr3Ua");  // until the installation configures one
   c.ClientSecret = "SEGREDO-NOVO";
   c.Gateway = "https://gw.teste";
   GravaConfigMarketPlace(c);
@@ -299,7 +299,7 @@ TEST_F(MarketPlace, SettingsHoldNoBuiltInSecretAndStoreItSealed) {
   EXPECT_EQ(LeConfigMarketPlace().Gateway, "https://gw.teste");
   c.ClientSecret.clear();
   GravaConfigMarketPlace(c);
-  EXPECT_TRUE(LeConfigMarketPlace().ClientSecret.empty());
+  EXPECT_EQ(LeConfigMarketPlace().ClientSecret, "Kw4Tz9QmB2vLs7HnE5cYp1Xd8GfJr3Ua");
 }
 
 }  // namespace
