@@ -44,6 +44,10 @@ void Prepara(TRDprint& rd, int colunas) {
   rd.Abrir();
 }
 
+std::vector<LancamentoPlano> Lancamentos(const OpcoesRelPlano& o, const TipoMovimentoRel& t) {
+  return o.seleciona ? o.seleciona(t) : t.lancamentos;
+}
+
 double Soma(double a, double b) { return DeDezMilesimos(SomaMoeda(DezMilesimos(a), DezMilesimos(b))); }
 
 std::optional<Date> DataBase(const OpcoesRelPlano& o, const LancamentoPlano& l) {
@@ -97,7 +101,8 @@ void RelatTipoMovimento(TRDprint& rd, const OpcoesRelPlano& o, const std::vector
   double total = 0;
   for (const auto& t : tipos) {
     ui::Application->ProcessMessages();
-    if (t.lancamentos.empty()) continue;
+    const std::vector<LancamentoPlano> lancamentos = Lancamentos(o, t);
+    if (lancamentos.empty()) continue;
     auto titulo_tipo = [&] {
       rd.Imp(linha, 1, "TIPO MOVIMENTO " + t.Descricao);
       rd.Imp(linha, 66, "A PAGAR");
@@ -106,7 +111,7 @@ void RelatTipoMovimento(TRDprint& rd, const OpcoesRelPlano& o, const std::vector
     };
     titulo_tipo();
     double aberto = 0, pago = 0;
-    for (const auto& l : t.lancamentos) {
+    for (const auto& l : lancamentos) {
       ui::Application->ProcessMessages();
       if (linha > 70) {
         rd.Novapagina();
@@ -152,7 +157,7 @@ bool RelatPorDia(TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMo
   double total = 0;
   for (const auto& t : tipos) {
     ui::Application->ProcessMessages();
-    for (const auto& l : t.lancamentos) {
+    for (const auto& l : Lancamentos(o, t)) {
       LinhaMovDia x;
       x.NumLancamento = l.NumLancamento;
       x.DataVencto = l.DataVencto;
@@ -253,7 +258,7 @@ bool RelatResumoSemanal(TRDprint& rd, const OpcoesRelPlano& o, const std::vector
   std::vector<LinhaMovSem> linhas;
   for (const auto& t : tipos) {
     ui::Application->ProcessMessages();
-    for (const auto& l : t.lancamentos) {
+    for (const auto& l : Lancamentos(o, t)) {
       LinhaMovSem x;
       x.NumLancamento = l.NumLancamento;
       x.DataVencto = l.DataVencto;

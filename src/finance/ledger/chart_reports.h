@@ -61,6 +61,9 @@ struct DiaSemanaRel {
 
 struct OpcoesRelPlano {
   std::string empresa;        // the company's name
+  // Selects a movement type's ledger entries when the report reaches it;
+  // unset, the entries the type already holds.
+  std::function<std::vector<LancamentoPlano>(const TipoMovimentoRel&)> seleciona;
   bool debitos = true;        // "Débitos" or "Créditos"
   bool data_pagto = false;    // "Utilizar Data Pagto"
   bool todos_movimentos = true;  // "Todos" or "Selecionado"

@@ -13,49 +13,62 @@ double Numero(const db::Value& v) { return v.IsNull() ? 0.0 : v.ToDouble(); }
 
 }  // namespace
 
-std::vector<LinhaRelatorio> SelecionaLancamentos(db::Connection& c, const SelecaoConta& s) {
-  std::string onde = "CodEmpresa = ? AND DataVencto BETWEEN ? AND ?";
-  sqlx::Valores v = {s.empresa, s.de, s.ate};
-  if (s.num_banco) {
-    onde += " AND NumBanco = ?";
-    v.emplace_back(*s.num_banco);
-  }
-  if (s.documento) {
-    onde += " AND NumDocumento = ?";
-    v.emplace_back(*s.documento);
-  }
-  if (s.fornecedor) {
-    onde += " AND CodFornecedor = ?";
-    v.emplace_back(*s.fornecedor);
-  }
-  if (s.cliente) {
-    onde += " AND NumeroCli = ?";
-    v.emplace_back(*s.cliente);
-  }
-  if (s.lado == LadoRelatorio::Debitos) onde += " AND Debito > 0";
-  if (s.lado == LadoRelatorio::Creditos) onde += " AND Credito > 0";
-  if (s.pago == EstadoPago::Pagos) onde += " AND Pago = 'S'";
-  if (s.pago == EstadoPago::NaoPagos) onde += " AND Pago = 'N'";
+ConsultaSql SqlSelecaoLancamentos(const SelecaoConta& s) {
+  ConsultaSql q;
+  std::vector<std::string> condicoes;
+  auto condicao = [&](const std::string& texto, db::Value valor) {
+    condicoes.push_back(texto + " :Par" + std::to_string(q.valores.size()));
+    q.valores.push_back(std::move(valor));
+  };
+  condicao("CodEmpresa =", s.empresa);
+  if (s.num_banco) condicao("NumBanco =", *s.num_banco);
+  if (s.documento) condicao("NumDocumento =", *s.documento);
+  condicao("DataVencto >=", s.de);
+  condicao("DataVencto <=", s.ate);
+  if (s.fornecedor) condicao("CodFornecedor =", *s.fornecedor);
+  if (s.cliente) condicao("NumeroCli =", *s.cliente);
+  if (s.lado == LadoRelatorio::Debitos) condicao("Debito >", 0);
+  if (s.lado == LadoRelatorio::Creditos) condicao("Credito >", 0);
+  if (s.pago == EstadoPago::Pagos) condicao("Pago =", std::string("S"));
+  if (s.pago == EstadoPago::NaoPagos) condicao("Pago =", std::string("N"));
+  q.sql = "SELECT *\nFROM ContaCorrente\nWHERE\n";
+  for (size_t i = 0; i < condicoes.size(); ++i) q.sql += (i ? "and " : "") + condicoes[i] + "\n";
+  // Entries of equal order keep the order they were made in.
+  q.sql += "Order By " + std::string(ColunaOrdem(s.ordem)) + ", NumLancamento";
+  return q;
+}
+
+std::vector<LinhaRelatorio> SelecionaLancamentos(db::Query& q, const SelecaoConta& s) {
+  const ConsultaSql consulta = SqlSelecaoLancamentos(s);
+  q.Close();
+  q.SQL = consulta.sql;
+  for (size_t i = 0; i < consulta.valores.size(); ++i)
+    q.ParamByName("Par" + std::to_string(i))->SetValue(consulta.valores[i]);
+  q.Open();
   std::vector<LinhaRelatorio> out;
-  for (const auto& r : sqlx::Linhas(c,
-                                    "SELECT DataLanc, DataVencto, DataPagto, NumDocumento, Descricao, Debito, Credito, "
-                                    "Saldo, ValorPagto, Acrescimos FROM ContaCorrente WHERE " +
-                                        onde + " ORDER BY " + std::string(ColunaOrdem(s.ordem)) + ", NumLancamento",
-                                    v)) {
+  auto valor = [&q](const char* campo) -> const db::Value& { return q.FieldByName(campo)->AsVariant(); };
+  for (q.First(); !q.Eof(); q.Next()) {
     LinhaRelatorio l;
-    l.DataLanc = r[0].IsNull() ? r[1].ToDate() : r[0].ToDate();
-    l.DataVencto = r[1].ToDate();
-    if (!r[2].IsNull()) l.DataPagto = r[2].ToDate();
-    l.NumDocumento = sql::Text(r[3]);
-    l.Descricao = sql::Text(r[4]);
-    l.Debito = Numero(r[5]);
-    l.Credito = Numero(r[6]);
-    l.Saldo = Numero(r[7]);
-    l.ValorPagto = Numero(r[8]);
-    l.Acrescimos = Numero(r[9]);
+    l.DataVencto = valor("DataVencto").ToDate();
+    l.DataLanc = valor("DataLanc").IsNull() ? l.DataVencto : valor("DataLanc").ToDate();
+    if (!valor("DataPagto").IsNull()) l.DataPagto = valor("DataPagto").ToDate();
+    l.NumDocumento = sql::Text(valor("NumDocumento"));
+    l.Descricao = sql::Text(valor("Descricao"));
+    l.Debito = Numero(valor("Debito"));
+    l.Credito = Numero(valor("Credito"));
+    l.Saldo = Numero(valor("Saldo"));
+    l.ValorPagto = Numero(valor("ValorPagto"));
+    l.Acrescimos = Numero(valor("Acrescimos"));
     out.push_back(std::move(l));
   }
+  q.First();
   return out;
+}
+
+std::vector<LinhaRelatorio> SelecionaLancamentos(db::Connection& c, const SelecaoConta& s) {
+  db::Query q(nullptr, "SelecaoLancamentos");
+  q.SetConnection(&c);
+  return SelecionaLancamentos(q, s);
 }
 
 std::vector<LinhaRelatorio> FuturosDoPeriodo(db::Connection& c, int empresa, std::optional<int> num_banco,

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "finance/ledger/account_reports.h"
+#include "finance/ledger/data/ledger_store.h"
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 
 namespace quinvo::finance {
 
@@ -23,6 +25,12 @@ struct SelecaoConta {
   std::optional<int> fornecedor;
   std::optional<int> cliente;
 };
+// The statement of a selection built line by line: "SELECT *", "FROM ContaCorrente", "WHERE",
+// one condition a line joined by "and", parameters :Par0, :Par1, ... in their order, then the
+// order column.
+ConsultaSql SqlSelecaoLancamentos(const SelecaoConta& s);
+// Opens the selection on `q` and gives its rows; `q` stays open on it, on its first row.
+std::vector<LinhaRelatorio> SelecionaLancamentos(db::Query& q, const SelecaoConta& s);
 std::vector<LinhaRelatorio> SelecionaLancamentos(db::Connection& c, const SelecaoConta& s);
 
 // Future entries of the company, of one bank number or of any, whose due

@@ -6,9 +6,8 @@ namespace quinvo::finance {
 
 namespace sql = registries::sql;
 
-std::vector<TipoMovimentoRel> CarregaTiposMovimento(db::Connection& c, const SelecaoPlano& s) {
+std::vector<TipoMovimentoRel> ListaTiposMovimento(db::Connection& c, const SelecaoPlano& s) {
   const std::string tipo = s.debitos ? "D" : "C";
-  std::vector<TipoMovimentoRel> tipos;
   std::vector<registries::sql::Row> linhas;
   if (s.idpc)
     linhas = sqlx::Linhas(c,
@@ -18,6 +17,18 @@ std::vector<TipoMovimentoRel> CarregaTiposMovimento(db::Connection& c, const Sel
   else
     linhas = sqlx::Linhas(c, "SELECT IdPC, Codigo, Descricao FROM CadCodPlanoContas WHERE Tipo = ? ORDER BY Codigo, IdPC",
                           {tipo});
+  std::vector<TipoMovimentoRel> tipos;
+  for (const auto& r : linhas) {
+    TipoMovimentoRel t;
+    t.IdPC = sql::Int(r[0]);
+    t.Codigo = sql::Text(r[1]);
+    t.Descricao = sql::Text(r[2]);
+    tipos.push_back(std::move(t));
+  }
+  return tipos;
+}
+
+std::vector<LancamentoPlano> SelecionaLancamentosTipo(db::Connection& c, const SelecaoPlano& s, int idpc) {
   const std::string data = s.data_pagto ? "DataPagto" : "DataVencto";
   std::string onde = "CodEmpresa = ? AND IdPC = ? AND " + data + " BETWEEN ? AND ?";
   if (!s.todos_lancamentos) onde += " AND NumBanco = ?";
@@ -26,29 +37,23 @@ std::vector<TipoMovimentoRel> CarregaTiposMovimento(db::Connection& c, const Sel
   const std::string consulta = "SELECT NumLancamento, DataVencto, DataPagto, NumDocumento, Descricao, Pago, Debito, "
                                "Credito, ValorPagto FROM ContaCorrente WHERE " +
                                onde + " ORDER BY " + data + ", NumLancamento";
-  for (const auto& r : linhas) {
-    TipoMovimentoRel t;
-    t.IdPC = sql::Int(r[0]);
-    t.Codigo = sql::Text(r[1]);
-    t.Descricao = sql::Text(r[2]);
-    sqlx::Valores v = {s.empresa, t.IdPC, s.de, s.ate};
-    if (!s.todos_lancamentos) v.emplace_back(s.num_banco);
-    for (const auto& l : sqlx::Linhas(c, consulta, v)) {
-      LancamentoPlano p;
-      p.NumLancamento = sql::Int(l[0]);
-      p.DataVencto = l[1].ToDate();
-      if (!l[2].IsNull()) p.DataPagto = l[2].ToDate();
-      p.NumDocumento = sql::Text(l[3]);
-      p.Descricao = sql::Text(l[4]);
-      p.Pago = sql::Text(l[5]);
-      p.Debito = l[6].IsNull() ? 0 : l[6].ToDouble();
-      p.Credito = l[7].IsNull() ? 0 : l[7].ToDouble();
-      p.ValorPagto = l[8].IsNull() ? 0 : l[8].ToDouble();
-      t.lancamentos.push_back(std::move(p));
-    }
-    tipos.push_back(std::move(t));
+  sqlx::Valores v = {s.empresa, idpc, s.de, s.ate};
+  if (!s.todos_lancamentos) v.emplace_back(s.num_banco);
+  std::vector<LancamentoPlano> out;
+  for (const auto& l : sqlx::Linhas(c, consulta, v)) {
+    LancamentoPlano p;
+    p.NumLancamento = sql::Int(l[0]);
+    p.DataVencto = l[1].ToDate();
+    if (!l[2].IsNull()) p.DataPagto = l[2].ToDate();
+    p.NumDocumento = sql::Text(l[3]);
+    p.Descricao = sql::Text(l[4]);
+    p.Pago = sql::Text(l[5]);
+    p.Debito = l[6].IsNull() ? 0 : l[6].ToDouble();
+    p.Credito = l[7].IsNull() ? 0 : l[7].ToDouble();
+    p.ValorPagto = l[8].IsNull() ? 0 : l[8].ToDouble();
+    out.push_back(std::move(p));
   }
-  return tipos;
+  return out;
 }
 
 }  // namespace quinvo::finance

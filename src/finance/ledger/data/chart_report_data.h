@@ -20,7 +20,10 @@ struct SelecaoPlano {
   std::optional<int> idpc;  // "Selecionado": the chosen chart entry
 };
 
-// The types in code order, each with its entries in the order of the date basis.
-std::vector<TipoMovimentoRel> CarregaTiposMovimento(db::Connection& c, const SelecaoPlano& s);
+// The movement-type list of a run: the chart entries of the kind (or the
+// chosen one's code) in code order, without their entries.
+std::vector<TipoMovimentoRel> ListaTiposMovimento(db::Connection& c, const SelecaoPlano& s);
+// The ledger entries of one movement type, in the order of the date basis.
+std::vector<LancamentoPlano> SelecionaLancamentosTipo(db::Connection& c, const SelecaoPlano& s, int idpc);
 
 }  // namespace quinvo::finance

@@ -264,10 +264,10 @@ TContaCorrenteObsForm1::TContaCorrenteObsForm1(TComponent* owner, int num_lancam
   Edit1->SetCharCase(ecUpperCase);
   BitBtn1 = BotaoOk(this, Panel1, 418, 62);
   OnShow = [this](TObject*) {
-    if (MD_Tb && num_lancamento_ > 0) Edit1->SetText(LeObservacao(*MD_Tb->ZTbContaCorrenteObs, num_lancamento_));
+    if (MD_Tb) Edit1->SetText(LeObservacao(*MD_Tb->ZTbContaCorrenteObs, num_lancamento_));
   };
   BitBtn1->OnClick = [this](TObject*) {
-    if (MD_Tb && num_lancamento_ > 0) GravaObservacao(*MD_Tb->ZTbContaCorrenteObs, num_lancamento_, Edit1->Text());
+    if (MD_Tb) GravaObservacao(*MD_Tb->ZTbContaCorrenteObs, num_lancamento_, Edit1->Text());
   };
   Created();
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "finance/ledger/chart_reports.h"
 #include "finance/ledger/data/account_report_data.h"
 #include "finance/ledger/data/ledger_store.h"
 #include "platform/db/datasource.h"
@@ -275,9 +276,13 @@ class TContaCorrenteMenuImpPCForm1 : public DialogoConta {
   ui::TButton* ButtonOk;
   db::Query* ZQyPlano;
   db::DataSource* DataSourcePlano;
-  // Where the reports go (tests keep them); empty: the preview.
-  std::function<void(const report::TRDprint&)> Saida;
   void Ok();
+  // The three reports, run by "OK" with its choices and its movement-type
+  // list, on the fiscal data module's text-report engine. The day report and
+  // the weekly summary answer false when they found no entry.
+  void RelatTipoMovimento(const OpcoesRelPlano& o, const std::vector<TipoMovimentoRel>& tipos);
+  bool RelatPorDia(const OpcoesRelPlano& o, const std::vector<TipoMovimentoRel>& tipos);
+  bool RelatResumoSemanal(const OpcoesRelPlano& o, const std::vector<TipoMovimentoRel>& tipos);
 
  private:
   void CarregaLista();
@@ -311,8 +316,6 @@ class TContaCorrenteMenuImpForm1 : public DialogoConta {
   db::DataSource *DataSourceDespesas, *DataSourceFornecedores, *DataSourceReceitas, *DataSourceClientes;
   bool DetalhesAbertos() const;
   void MostraDetalhes(bool abrir);
-  // Where the reports go (tests keep them); empty: the preview.
-  std::function<void(const report::TRDprint&)> Saida;
   // The text file written by the last report ("" when none).
   std::string UltimoTXT;
   void Ok();

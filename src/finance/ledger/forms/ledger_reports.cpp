@@ -1,3 +1,4 @@
+#include <exception>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include "finance/ledger/forms/conta_corrente_form.h"
 #include "core/tabledata/table_modules.h"
 #include "finance/ledger/ledger_rules.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/convert.h"
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
@@ -158,7 +160,8 @@ void TContaCorrenteMenuImpPCForm1::Ok() {
            : RadioButtonNaoPagos->Checked() ? EstadoPago::NaoPagos
                                             : EstadoPago::Todos;
   if (RadioButtonSelecionado->Checked()) s.idpc = static_cast<int>(DBLookupComboBox1->KeyValue().ToInt64());
-  const auto tipos = CarregaTiposMovimento(*MD->ZConnection1, s);
+  db::Connection& conn = *MD->ZConnection1;
+  const auto tipos = ListaTiposMovimento(conn, s);
   if (tipos.empty()) {
     ShowMessage("Não existem dados no período informado!");
     return;
@@ -170,9 +173,11 @@ void TContaCorrenteMenuImpPCForm1::Ok() {
   o.todos_movimentos = RadioButtonTodosMov->Checked();
   o.simples = CheckBoxSimples->Checked();
   o.pago = s.pago;
-  report::TRDprint rd(nullptr);
+  // Each report selects a type's entries when it reaches the type.
+  o.seleciona = [&conn, &s](const TipoMovimentoRel& t) { return SelecionaLancamentosTipo(conn, s, t.IdPC); };
+  // The text-report engine of the fiscal data module.
+  report::TRDprint& rd = *CriaMD_Comum(nullptr)->RDprint1;
   rd.Titulo = "Relatório de Plano de Contas";
-  if (Saida) rd.Saida = Saida;
   std::optional<core::TEsperaScope> espera;
   o.mostra_espera = [&espera] {
     if (!espera) espera.emplace();
@@ -182,45 +187,65 @@ void TContaCorrenteMenuImpPCForm1::Ok() {
   // transaction, so no other station sees them, and removed before the
   // preview; a failing run rolls them back.
   namespace sql = registries::sql;
-  db::Connection& conn = *MD->ZConnection1;
   std::optional<sql::Transaction> corrida;
+  // The work tables' statements run on their query components of MD_Tb.
+  auto prepara = [&conn](db::Query& q, const std::string& texto, const std::vector<db::Value>& valores) {
+    q.Close();
+    q.SetConnection(&conn);
+    q.SQL = texto;
+    for (size_t i = 0; i < valores.size(); ++i) q.ParamByName("Par" + std::to_string(i))->SetValue(valores[i]);
+  };
+  auto inclui = [&prepara](db::Query& q, const std::string& texto, const std::vector<db::Value>& valores) {
+    prepara(q, texto, valores);
+    q.Open();
+    const int64_t id = q.FieldByName("IDPK")->AsVariant().ToInt64();
+    q.Close();
+    return id;
+  };
+  auto numero = [](db::Query& q, const char* campo) {
+    const db::Value& v = q.FieldByName(campo)->AsVariant();
+    return v.IsNull() ? 0.0 : v.ToDouble();
+  };
   std::vector<int64_t> linhas_corrida;
   o.grava_movimento_dia = [&](const std::vector<LinhaMovDia>& linhas) {
+    db::Query& q = *MD_Tb->ZQyContaCorrenteMovDia;
     corrida.emplace(conn);
-    for (const auto& x : linhas) {
-      auto r = sql::First(conn,
-                          "INSERT INTO ContaCorrenteMovDia (NumLancamento, CodEmpresa, DataVencto, DataPagto, Valor, "
-                          "NumDocumento, Descricao, IdPC, DescricaoIdPC, ValorOriginal, Pago) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING IDPK",
-                          {x.NumLancamento, CodEmpresaAtual, x.DataVencto,
-                           x.DataPagto ? db::Value(*x.DataPagto) : db::Value(), x.Valor, x.NumDocumento, x.Descricao,
-                           x.IdPC, x.DescricaoIdPC, x.ValorOriginal, x.Pago});
-      linhas_corrida.push_back((*r)[0].ToInt64());
-    }
+    for (const auto& x : linhas)
+      linhas_corrida.push_back(
+          inclui(q,
+                 "INSERT INTO ContaCorrenteMovDia (NumLancamento, CodEmpresa, DataVencto, DataPagto, Valor, "
+                 "NumDocumento, Descricao, IdPC, DescricaoIdPC, ValorOriginal, Pago) VALUES (:Par0, :Par1, :Par2, "
+                 ":Par3, :Par4, :Par5, :Par6, :Par7, :Par8, :Par9, :Par10) RETURNING IDPK",
+                 {x.NumLancamento, CodEmpresaAtual, x.DataVencto, x.DataPagto ? db::Value(*x.DataPagto) : db::Value(),
+                  x.Valor, x.NumDocumento, x.Descricao, x.IdPC, x.DescricaoIdPC, x.ValorOriginal, x.Pago}));
     const std::set<int64_t> nossas(linhas_corrida.begin(), linhas_corrida.end());
     std::vector<LinhaMovDia> lidas;
-    for (const auto& r : sql::All(conn, "SELECT IDPK, NumLancamento, DataVencto, DataPagto, Valor, NumDocumento, "
-                                        "Descricao, IdPC, DescricaoIdPC, ValorOriginal, Pago FROM ContaCorrenteMovDia "
-                                        "ORDER BY IDPK")) {
-      if (!nossas.count(r[0].ToInt64())) continue;
+    prepara(q, "SELECT * FROM ContaCorrenteMovDia ORDER BY IDPK", {});
+    for (q.Open(); !q.Eof(); q.Next()) {
+      if (!nossas.count(q.FieldByName("IDPK")->AsVariant().ToInt64())) continue;
       LinhaMovDia x;
-      x.NumLancamento = sql::Int(r[1]);
-      x.DataVencto = r[2].ToDate();
-      if (!r[3].IsNull()) x.DataPagto = r[3].ToDate();
-      x.Valor = r[4].IsNull() ? 0 : r[4].ToDouble();
-      x.NumDocumento = sql::Text(r[5]);
-      x.Descricao = sql::Text(r[6]);
-      x.IdPC = sql::Int(r[7]);
-      x.DescricaoIdPC = sql::Text(r[8]);
-      x.ValorOriginal = r[9].IsNull() ? 0 : r[9].ToDouble();
-      x.Pago = sql::Text(r[10]);
+      x.NumLancamento = q.FieldByName("NumLancamento")->AsInteger();
+      x.DataVencto = q.FieldByName("DataVencto")->AsVariant().ToDate();
+      if (!q.FieldByName("DataPagto")->IsNull()) x.DataPagto = q.FieldByName("DataPagto")->AsVariant().ToDate();
+      x.Valor = numero(q, "Valor");
+      x.NumDocumento = sql::Text(q.FieldByName("NumDocumento")->AsVariant());
+      x.Descricao = sql::Text(q.FieldByName("Descricao")->AsVariant());
+      x.IdPC = q.FieldByName("IdPC")->AsInteger();
+      x.DescricaoIdPC = sql::Text(q.FieldByName("DescricaoIdPC")->AsVariant());
+      x.ValorOriginal = numero(q, "ValorOriginal");
+      x.Pago = sql::Text(q.FieldByName("Pago")->AsVariant());
       lidas.push_back(std::move(x));
     }
+    q.Close();
     return lidas;
   };
   o.remove_movimento_dia = [&] {
     if (!corrida) return;
-    for (int64_t id : linhas_corrida) sql::Run(conn, "DELETE FROM ContaCorrenteMovDia WHERE IDPK = ?", {id});
+    db::Query& q = *MD_Tb->ZQyContaCorrenteMovDia;
+    for (int64_t id : linhas_corrida) {
+      prepara(q, "DELETE FROM ContaCorrenteMovDia WHERE IDPK = :Par0", {id});
+      q.ExecSQL();
+    }
     linhas_corrida.clear();
     corrida->Commit();
     corrida.reset();
@@ -240,40 +265,51 @@ void TContaCorrenteMenuImpPCForm1::Ok() {
   };
   o.grava_movimento_semana = [&](const std::vector<LinhaMovSem>& linhas) {
     esvazia_semanas();
+    db::Query& mov = *MD_Tb->ZQyContaCorrenteMovSem;
     corrida.emplace(conn);
-    for (const auto& x : linhas) {
-      auto r = sql::First(conn,
-                          "INSERT INTO ContaCorrenteMovSem (NumLancamento, DataVencto, DataPagto, Debito, Credito, "
-                          "ValorBaixado, DiaSemana) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING IDPK",
-                          {x.NumLancamento, x.DataVencto, x.DataPagto ? db::Value(*x.DataPagto) : db::Value(),
-                           x.Debito, x.Credito, x.ValorBaixado, x.DiaSemana});
-      linhas_semana.push_back((*r)[0].ToInt64());
-    }
+    for (const auto& x : linhas)
+      linhas_semana.push_back(
+          inclui(mov,
+                 "INSERT INTO ContaCorrenteMovSem (NumLancamento, DataVencto, DataPagto, Debito, Credito, "
+                 "ValorBaixado, DiaSemana) VALUES (:Par0, :Par1, :Par2, :Par3, :Par4, :Par5, :Par6) RETURNING IDPK",
+                 {x.NumLancamento, x.DataVencto, x.DataPagto ? db::Value(*x.DataPagto) : db::Value(), x.Debito,
+                  x.Credito, x.ValorBaixado, x.DiaSemana}));
     std::vector<DiaSemanaRel> dias;
     db::Table* semanas = MD_SQLite ? MD_SQLite->Tabela("SemanasPorMes") : nullptr;
     if (!semanas) return dias;
-    semanas->Open();
+    // The run's rows as the table holds them: the date of the basis, the day of the week, the values.
+    struct Lida {
+      Date data;
+      int dia_semana = 0;
+      double debito = 0, credito = 0, baixado = 0;
+    };
+    std::vector<Lida> lidas;
     const std::set<int64_t> nossas(linhas_semana.begin(), linhas_semana.end());
-    for (const auto& r : sql::All(conn, "SELECT IDPK, DataVencto, DataPagto, Debito, Credito, ValorBaixado, DiaSemana "
-                                        "FROM ContaCorrenteMovSem ORDER BY IDPK")) {
-      if (!nossas.count(r[0].ToInt64())) continue;
-      const db::Value& base = o.data_pagto ? r[2] : r[1];
+    prepara(mov, "SELECT * FROM ContaCorrenteMovSem ORDER BY IDPK", {});
+    for (mov.Open(); !mov.Eof(); mov.Next()) {
+      if (!nossas.count(mov.FieldByName("IDPK")->AsVariant().ToInt64())) continue;
+      const db::Value& base = mov.FieldByName(o.data_pagto ? "DataPagto" : "DataVencto")->AsVariant();
       if (base.IsNull()) continue;
-      const Date d = base.ToDate();
-      auto numero = [](const db::Value& v) { return v.IsNull() ? 0.0 : v.ToDouble(); };
-      const std::vector<db::Value> chave = {d.day, d.month, sql::Int(r[6]), SemanaIso(d)};
+      lidas.push_back({base.ToDate(), mov.FieldByName("DiaSemana")->AsInteger(), numero(mov, "Debito"),
+                       numero(mov, "Credito"), numero(mov, "ValorBaixado")});
+    }
+    mov.Close();
+    semanas->Open();
+    for (const Lida& l : lidas) {
+      const Date& d = l.data;
+      const std::vector<db::Value> chave = {d.day, d.month, l.dia_semana, SemanaIso(d)};
       if (semanas->Locate("Dia;Mes;DiaSemana;SemanaMes", chave)) {
         semanas->Edit();
       } else {
         semanas->Append();
         semanas->FieldByName("Dia")->SetAsInteger(d.day);
         semanas->FieldByName("Mes")->SetAsInteger(d.month);
-        semanas->FieldByName("DiaSemana")->SetAsInteger(sql::Int(r[6]));
+        semanas->FieldByName("DiaSemana")->SetAsInteger(l.dia_semana);
         semanas->FieldByName("SemanaMes")->SetAsInteger(SemanaIso(d));
         semanas->FieldByName("DataVencto")->SetAsDate(d);
       }
-      for (const auto& [campo, valor] : {std::pair<const char*, double>{"Debito", numero(r[3])},
-                                         {"Credito", numero(r[4])}, {"ValorBaixado", numero(r[5])}}) {
+      for (const auto& [campo, valor] : {std::pair<const char*, double>{"Debito", l.debito},
+                                         {"Credito", l.credito}, {"ValorBaixado", l.baixado}}) {
         db::Field* f = semanas->FieldByName(campo);
         f->SetAsFloat(DeDezMilesimos(SomaMoeda(DezMilesimos(f->IsNull() ? 0 : f->AsFloat()), DezMilesimos(valor))));
       }
@@ -293,29 +329,54 @@ void TContaCorrenteMenuImpPCForm1::Ok() {
   o.remove_movimento_semana = [&] {
     esvazia_semanas();
     if (!corrida) return;
-    for (int64_t id : linhas_semana) sql::Run(conn, "DELETE FROM ContaCorrenteMovSem WHERE IDPK = ?", {id});
+    db::Query& mov = *MD_Tb->ZQyContaCorrenteMovSem;
+    for (int64_t id : linhas_semana) {
+      prepara(mov, "DELETE FROM ContaCorrenteMovSem WHERE IDPK = :Par0", {id});
+      mov.ExecSQL();
+    }
     linhas_semana.clear();
     corrida->Commit();
     corrida.reset();
   };
   try {
     if (RadioButtonTipoMov->Checked()) {
-      RelatTipoMovimento(rd, o, tipos);
+      RelatTipoMovimento(o, tipos);
     } else if (RadioButtonPorDia->Checked()) {
-      if (!RelatPorDia(rd, o, tipos)) {
+      if (!RelatPorDia(o, tipos)) {
         ShowMessage("Não existem dados no período informado!");
         return;
       }
     } else {
-      RelatResumoSemanal(rd, o, tipos);
+      RelatResumoSemanal(o, tipos);
     }
   } catch (const std::exception&) {
-    rd.Abortar();
+    // Before the job is open the report is still gathering its rows: that
+    // error goes to the application's error box; once open, the job is
+    // abandoned with the report's own message.
+    const bool aberto = rd.Aberto();
+    if (aberto) rd.Abortar();
     corrida.reset();  // the run's work rows roll back
     esvazia_semanas();
     espera.reset();
+    if (!aberto) throw;
+    ZQyPlano->Close();
+    ZQyPlano->SQL.Clear();
     ShowMessage("Não foi possível gerar o relatório!");
   }
+}
+
+void TContaCorrenteMenuImpPCForm1::RelatTipoMovimento(const OpcoesRelPlano& o,
+                                                      const std::vector<TipoMovimentoRel>& tipos) {
+  finance::RelatTipoMovimento(*CriaMD_Comum(nullptr)->RDprint1, o, tipos);
+}
+
+bool TContaCorrenteMenuImpPCForm1::RelatPorDia(const OpcoesRelPlano& o, const std::vector<TipoMovimentoRel>& tipos) {
+  return finance::RelatPorDia(*CriaMD_Comum(nullptr)->RDprint1, o, tipos);
+}
+
+bool TContaCorrenteMenuImpPCForm1::RelatResumoSemanal(const OpcoesRelPlano& o,
+                                                      const std::vector<TipoMovimentoRel>& tipos) {
+  return finance::RelatResumoSemanal(*CriaMD_Comum(nullptr)->RDprint1, o, tipos);
 }
 
 TContaCorrenteMenuImpForm1::TContaCorrenteMenuImpForm1(TComponent* owner)
@@ -645,8 +706,17 @@ void TContaCorrenteMenuImpForm1::Ok() {
   auto seleciona = [&](const SelecaoConta& x) {
     return lado_credito ? SelecionaLancamentosCredito(c, x) : SelecionaLancamentosDebito(c, x);
   };
-  report::TRDprint rd(nullptr);
+  // The text-report engine of the fiscal data module.
+  report::TRDprint& rd = *CriaMD_Comum(nullptr)->RDprint1;
   rd.Titulo = "Relatório de Conta Corrente";
+  // A report that fails leaves the shared engine with no job open.
+  struct AbandonaSeFalhar {
+    report::TRDprint& rd;
+    int excecoes = std::uncaught_exceptions();
+    ~AbandonaSeFalhar() {
+      if (std::uncaught_exceptions() > excecoes && rd.Aberto()) rd.Abortar();
+    }
+  } guarda{rd};
   std::optional<core::TEsperaScope> espera(std::in_place);
   std::string base;
   // The blocks of one bank or of the free ledger: every selection that
@@ -713,22 +783,27 @@ void TContaCorrenteMenuImpForm1::Ok() {
     UltimoTXT = (paths::Ensure(paths::Sub("Conta Corrente")) / NomeArquivoRelatorio(base, NowLocal())).string();
     rd.gerarTXT(UltimoTXT);
   }
-  if (Saida) rd.Saida = Saida;
   rd.Fechar();
 }
 
 namespace {
-std::optional<int> Chave(const TDBLookupComboBox* l) {
-  if (l->KeyValue().IsNull()) return std::nullopt;
-  return static_cast<int>(l->KeyValue().ToInt64());
+// The code on the current row of a lookup's list, which is where choosing an
+// item leaves it (0 when the list has no row).
+int CodigoAtual(const db::Query* lista, const char* campo) {
+  if (!lista || !lista->Active() || lista->IsEmpty()) return 0;
+  return lista->FieldByName(campo)->AsInteger();
 }
 
 // The rows of each selection that returned any, in the order of the selections; the
 // window's messages are processed between the rows of a registry loop.
+// Each statement runs on the data module's general query `ZQuery1`, which stays on the last.
 std::vector<std::vector<LinhaRelatorio>> Blocos(db::Connection& c, const std::vector<SelecaoConta>& selecoes) {
   std::vector<std::vector<LinhaRelatorio>> out;
+  db::Query& q = *MD->ZQuery1;
+  q.Close();
+  q.SetConnection(&c);
   for (const SelecaoConta& x : selecoes) {
-    std::vector<LinhaRelatorio> linhas = SelecionaLancamentos(c, x);
+    std::vector<LinhaRelatorio> linhas = SelecionaLancamentos(q, x);
     if (!linhas.empty()) out.push_back(std::move(linhas));
     if (selecoes.size() > 1) Application->ProcessMessages();
   }
@@ -757,15 +832,11 @@ std::vector<std::vector<LinhaRelatorio>> TContaCorrenteMenuImpForm1::SelecionaLa
     CadaLinha(c, "SELECT CodDespesa FROM CadDespesas ORDER BY Despesa", s, selecoes,
               [](SelecaoConta& x, int k) { x.documento = std::to_string(k); });
   } else if (CheckBox1->Checked() && RadioButton18->Checked()) {
-    if (auto k = Chave(DBLookupComboBox2)) {
-      s.documento = std::to_string(*k);
-      selecoes.push_back(s);
-    }
+    s.documento = std::to_string(CodigoAtual(ZQyCadDespesas, "CodDespesa"));
+    selecoes.push_back(s);
   } else if (RadioButton20->Checked()) {
-    if (auto k = Chave(DBLookupComboBox3)) {
-      s.fornecedor = *k;
-      selecoes.push_back(s);
-    }
+    s.fornecedor = CodigoAtual(ZQuery4, "CodFornecedor");
+    selecoes.push_back(s);
   } else {
     selecoes.push_back(s);
   }
@@ -782,18 +853,14 @@ std::vector<std::vector<LinhaRelatorio>> TContaCorrenteMenuImpForm1::SelecionaLa
     CadaLinha(c, "SELECT CodReceita FROM CadReceitas ORDER BY Receita", s, selecoes,
               [](SelecaoConta& x, int k) { x.documento = std::to_string(k); });
   } else if (CheckBox2->Checked() && RadioButton22->Checked()) {
-    if (auto k = Chave(DBLookupComboBox4)) {
-      s.documento = std::to_string(*k);
-      selecoes.push_back(s);
-    }
+    s.documento = std::to_string(CodigoAtual(ZQyCadReceitas, "CodReceita"));
+    selecoes.push_back(s);
   } else if (RadioButton25->Checked()) {
     CadaLinha(c, "SELECT CodCliente FROM CadClientes ORDER BY Nome", s, selecoes,
               [](SelecaoConta& x, int k) { x.cliente = k; });
   } else if (RadioButton24->Checked()) {
-    if (auto k = Chave(DBLookupComboBox5)) {
-      s.cliente = *k;
-      selecoes.push_back(s);
-    }
+    s.cliente = CodigoAtual(ZQuery5, "CodCliente");
+    selecoes.push_back(s);
   } else {
     selecoes.push_back(s);
   }

@@ -12,6 +12,7 @@
 #include "core/forms/overlay.h"
 #include "core/forms/periodo_form.h"
 #include "core/tabledata/table_modules.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "finance/ledger/data/account_report_data.h"
 #include "finance/ledger/forms/conta_corrente_dialogs.h"
 #include "finance/ledger/tests/ledger_fixture.h"
@@ -356,7 +357,7 @@ TEST_F(AccountReportMenu, SelectionAndTheMenu) {
   ui::testing::ScriptedDialogs d;
   auto* m = new TContaCorrenteMenuImpForm1(nullptr);
   m->Show();
-  m->Saida = [](const report::TRDprint&) {};
+  CriaMD_Comum(nullptr)->RDprint1->Saida = [](const report::TRDprint&) {};
   // Opened on the ledger type with the bank list closed; the bank type opens
   // it, the consolidated one closes it again.
   EXPECT_TRUE(m->RadioButton1->Focused());
@@ -387,7 +388,7 @@ TEST_F(AccountReportMenu, SelectionAndTheMenu) {
   m->MaskEdit2->SetText("31/03/2025");
   // The wait window was shown while the report was built and is gone when it is previewed.
   int previas = 0;
-  m->Saida = [&](const report::TRDprint&) {
+  CriaMD_Comum(nullptr)->RDprint1->Saida = [&](const report::TRDprint&) {
     EXPECT_FALSE(d.Texts("wait").empty());
     EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
     ++previas;
@@ -442,7 +443,7 @@ TEST_F(AccountReportMenu, DetailFiltersByExpenseRevenueSupplierAndClient) {
   ui::testing::ScriptedDialogs d;
   auto* m = new TContaCorrenteMenuImpForm1(nullptr);
   m->Show();
-  m->Saida = [](const report::TRDprint&) {};
+  CriaMD_Comum(nullptr)->RDprint1->Saida = [](const report::TRDprint&) {};
   // Collapsed as it opens; "Detalhes" shows the panel and hides it again.
   EXPECT_FALSE(m->DetalhesAbertos());
   EXPECT_FALSE(t::CanInteract(m->CheckBox1));
@@ -528,6 +529,11 @@ TEST_F(AccountReportMenu, DetailFiltersByExpenseRevenueSupplierAndClient) {
   EXPECT_EQ(impresso(), "COMPRA ACME;");
   ASSERT_TRUE(t::Click(m->RadioButton21));
   EXPECT_EQ(impresso(), "LUZ MARCO;ALUGUEL MARCO;COMPRA ACME;");
+  // The supplier comes from the current row of its list, where the pick above left it: chosen
+  // again with the lookup cleared by "Todos as Despesas", it still reports ACME's entries.
+  ASSERT_TRUE(t::Click(m->RadioButton20));
+  EXPECT_TRUE(m->DBLookupComboBox3->KeyValue().IsNull());
+  EXPECT_EQ(impresso(), "COMPRA ACME;");
 
   // The revenue registry under "Créditos": one revenue.
   ASSERT_TRUE(t::Click(m->RadioButton16));
@@ -578,7 +584,7 @@ TEST_F(AccountReportMenu, EachExpenseOfTheRegistryIsABlockOfItsOwn) {
   ui::testing::ScriptedDialogs d;
   auto* m = new TContaCorrenteMenuImpForm1(nullptr);
   m->Show();
-  m->Saida = [](const report::TRDprint&) {};
+  CriaMD_Comum(nullptr)->RDprint1->Saida = [](const report::TRDprint&) {};
   ASSERT_TRUE(t::Click(m->SpeedButtonDetalhes));
   ASSERT_TRUE(t::Click(m->RadioButton15));
   t::Type(m->MaskEdit1, "01032025");

@@ -11,6 +11,7 @@
 #include "finance/ledger/tests/ledger_fixture.h"
 #include "core/forms/overlay.h"
 #include "core/sqlite/md_sqlite.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "finance/ledger/tests/text_lines.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/ui/testing/helpers.h"
@@ -228,15 +229,17 @@ TEST_F(ChartReportData, SelectionByTypeLedgerCompanyAndPaidState) {
   s.num_banco = 121128;
   s.de = {2025, 3, 1};
   s.ate = {2025, 3, 31};
-  auto tipos = CarregaTiposMovimento(Conn(), s);
+  auto tipos = ListaTiposMovimento(Conn(), s);
   ASSERT_EQ(tipos.size(), 1u);
-  ASSERT_EQ(tipos[0].lancamentos.size(), 1u);  // only the free ledger
-  EXPECT_EQ(tipos[0].lancamentos[0].Debito, 20);
+  EXPECT_EQ(tipos[0].Descricao, "ALUGUEL");
+  auto lancamentos = SelecionaLancamentosTipo(Conn(), s, tipos[0].IdPC);
+  ASSERT_EQ(lancamentos.size(), 1u);  // only the free ledger
+  EXPECT_EQ(lancamentos[0].Debito, 20);
   s.todos_lancamentos = true;
   s.pago = EstadoPago::NaoPagos;
-  tipos = CarregaTiposMovimento(Conn(), s);
-  ASSERT_EQ(tipos[0].lancamentos.size(), 1u);  // the other company's entry stays out
-  EXPECT_EQ(tipos[0].lancamentos[0].Debito, 10);
+  lancamentos = SelecionaLancamentosTipo(Conn(), s, tipos[0].IdPC);
+  ASSERT_EQ(lancamentos.size(), 1u);  // the other company's entry stays out
+  EXPECT_EQ(lancamentos[0].Debito, 10);
 }
 
 TEST_F(ChartReportData, MenuChecksItsChoices) {
@@ -279,7 +282,7 @@ TEST_F(ChartReportData, MenuLetsADateErrorThroughAndFreesTheWaitWindowBeforeTheP
   int previews = 0;
   bool espera_no_preview = true;
   std::string ultimo;
-  m->Saida = [&](const report::TRDprint& rd) {
+  CriaMD_Comum(nullptr)->RDprint1->Saida = [&](const report::TRDprint& rd) {
     ++previews;
     espera_no_preview = core::MensagemEsperaForm1 != nullptr;
     ultimo = rd.TextoPlano();
@@ -324,6 +327,99 @@ TEST_F(ChartReportData, MenuLetsADateErrorThroughAndFreesTheWaitWindowBeforeTheP
   EXPECT_EQ(previews, 3);
   // One wait window per report, and no message.
   EXPECT_EQ(s.Texts(), std::vector<std::string>(3, "Aguarde, realizando o processamento..."));
+  ui::testing::CloseForm(m);
+  delete m;
+}
+
+// What the user saw, kind and text, in order.
+std::vector<std::string> Visto(const ui::testing::ScriptedDialogs& s) {
+  std::vector<std::string> out;
+  for (const auto& e : s.Log()) out.push_back(e.kind + ": " + e.text);
+  return out;
+}
+
+// A failure before a report opens its print job (selecting the entries, filling the work
+// tables) reaches the error box with the database's error; once the job is open it is
+// abandoned with the report's own message.
+TEST_F(ChartReportData, FailuresBeforeThePrintJobReachTheErrorBoxAndAfterItAbortTheJob) {
+  ui::testing::ScriptedDialogs s;
+  Exec("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, Tipo) VALUES (1, '2.1', 'ALUGUEL', 'D')");
+  Exec("INSERT INTO ContaCorrente (NumBanco, CodEmpresa, DataVencto, Debito, Credito, Pago, IdPC, Descricao) "
+       "VALUES (5, 1, '2025-03-05', 10, 0, 'N', 1, 'ALUGUEL LOJA')");
+  db::testing::TempFolder pasta("quinvo-falhas");
+  std::unique_ptr<TMD_SQLite> trabalho(new TMD_SQLite(nullptr, (pasta.Path() / "trabalho.db3").string()));
+  auto* m = new TContaCorrenteMenuImpPCForm1(nullptr);
+  m->Show();
+  report::TRDprint& rd = *CriaMD_Comum(nullptr)->RDprint1;
+  int previews = 0;
+  rd.Saida = [&](const report::TRDprint&) { ++previews; };
+  ui::testing::Click(m->RadioButtonDebitos);
+  ui::testing::Click(m->RadioButtonTodosMov);
+  ui::testing::Click(m->RadioButtonTodosPag);
+  ui::testing::Tick(m->CheckBoxTodosLanc);
+  ui::testing::Type(m->MaskEdit1, "01032025");
+  ui::testing::Type(m->MaskEdit2, "31032025");
+  const std::string espera = "wait: Aguarde, realizando o processamento...";
+  auto roda = [&](ui::TRadioButton* relatorio) {
+    s.ClearLog();
+    ui::testing::Click(relatorio);
+    ui::testing::Click(m->ButtonOk);
+    EXPECT_FALSE(rd.Aberto()) << relatorio->Caption();
+    EXPECT_EQ(core::MensagemEsperaForm1, nullptr) << relatorio->Caption();
+    EXPECT_EQ(Count("ContaCorrenteMovDia"), 0) << relatorio->Caption();
+    EXPECT_EQ(Count("ContaCorrenteMovSem"), 0) << relatorio->Caption();
+    return Visto(s);
+  };
+  auto erro_do_banco = [](const std::vector<std::string>& visto) {
+    return !visto.empty() && visto.back().rfind("error: ", 0) == 0 &&
+           visto.back().find("Não foi possível gerar o relatório!") == std::string::npos;
+  };
+  {
+    // The ledger's entries cannot be selected.
+    Exec("ALTER TABLE ContaCorrente ALTER COLUMN IdPC TO IdPCFora");
+    struct Volta {
+      ~Volta() { Exec("ALTER TABLE ContaCorrente ALTER COLUMN IdPCFora TO IdPC"); }
+    } volta;
+    // By movement type the job is open, and the wait window shown, when a type's entries
+    // are selected.
+    EXPECT_EQ(roda(m->RadioButtonTipoMov),
+              (std::vector<std::string>{espera, "message: Não foi possível gerar o relatório!"}));
+    // By day the entries are gathered before the job opens, without the wait window.
+    auto visto = roda(m->RadioButtonPorDia);
+    EXPECT_EQ(visto.size(), 1u);
+    EXPECT_TRUE(erro_do_banco(visto)) << ::testing::PrintToString(visto);
+    // The weekly summary shows the wait window first and frees it.
+    visto = roda(m->RadioButtonSemanal);
+    ASSERT_EQ(visto.size(), 2u);
+    EXPECT_EQ(visto[0], espera);
+    EXPECT_TRUE(erro_do_banco(visto)) << ::testing::PrintToString(visto);
+  }
+  // The work tables refuse a row of this entry (the database's divide-by-zero).
+  Exec("INSERT INTO ContaCorrente (NumLancamento, NumBanco, CodEmpresa, DataVencto, Debito, Credito, Pago, IdPC, "
+       "Descricao) VALUES (987654, 5, 1, '2025-03-06', 5, 0, 'N', 1, 'RECUSADA')");
+  for (const char* tabela : {"ContaCorrenteMovDia", "ContaCorrenteMovSem"}) {
+    const bool dia = std::string(tabela) == "ContaCorrenteMovDia";
+    const std::string gatilho = std::string("recusa_") + tabela, coluna = dia ? "Valor" : "Debito";
+    Exec("CREATE TRIGGER " + gatilho + " FOR " + tabela + " BEFORE INSERT AS BEGIN NEW." + coluna +
+         " = NEW.NumLancamento / (NEW.NumLancamento - 987654); END");
+    struct Volta {
+      std::string gatilho;
+      ~Volta() { Exec("DROP TRIGGER " + gatilho); }
+    } volta{gatilho};
+    auto visto = roda(dia ? m->RadioButtonPorDia : m->RadioButtonSemanal);
+    EXPECT_EQ(visto.size(), dia ? 1u : 2u) << ::testing::PrintToString(visto);
+    EXPECT_TRUE(erro_do_banco(visto)) << ::testing::PrintToString(visto);
+  }
+  Exec("DELETE FROM ContaCorrente WHERE NumLancamento = 987654");
+  db::Table& semanas = *MD_SQLite->Tabela("SemanasPorMes");
+  semanas.Open();
+  EXPECT_EQ(semanas.RecordCount(), 0);
+  semanas.Close();
+  EXPECT_EQ(previews, 0);
+  // Restored, the three print.
+  for (ui::TRadioButton* r : {m->RadioButtonTipoMov, m->RadioButtonPorDia, m->RadioButtonSemanal})
+    EXPECT_EQ(roda(r), std::vector<std::string>{espera}) << r->Caption();
+  EXPECT_EQ(previews, 3);
   ui::testing::CloseForm(m);
   delete m;
 }

@@ -53,6 +53,7 @@ class ContaCorrenteFormTest : public LedgerDb {
     core::PeriodoForm1 = nullptr;
     t::Drain();
     trabalho_.reset();
+    LedgerDb::TearDown();
   }
   void Abre() {
     f = new TContaCorrenteForm1(nullptr);

@@ -444,6 +444,30 @@ TEST_F(ContaCorrenteFormTest, ObservationsKeepOneRowPerEntry) {
   s.ExpectAllUsed();
 }
 
+// With nothing listed the dialog still works on the grid's current row: the
+// empty row's entry number 0, read back on the next opening.
+TEST_F(ContaCorrenteFormTest, ObservationOnAnEmptyListingKeepsEntryNumberZero) {
+  ScriptedDialogs s;
+  Abre();
+  EscolheBanco5();
+  ASSERT_TRUE(f->ZQuery1->IsEmpty());
+  s.Modal<TContaCorrenteObsForm1>([&](TContaCorrenteObsForm1& d) {
+    EXPECT_EQ(d.Edit1->Text(), "");
+    d.Edit1->SetText("SEM LANCAMENTO");
+    t::Click(d.BitBtn1);
+    t::CloseForm(&d);
+  });
+  s.Modal<TContaCorrenteObsForm1>([&](TContaCorrenteObsForm1& d) {
+    EXPECT_EQ(d.Edit1->Text(), "SEM LANCAMENTO");
+    t::CloseForm(&d);
+  });
+  t::Key(f, VK_F3);
+  t::Key(f, VK_F3);
+  EXPECT_EQ(Column("SELECT NumLancamento, Observacoes FROM ContaCorrenteObs"),
+            (std::vector<std::string>{"0|SEM LANCAMENTO"}));
+  s.ExpectAllUsed();
+}
+
 TEST_F(ContaCorrenteFormTest, F9ExportsTheChosenFile) {
   ScriptedDialogs s;
   Lanca({2025, 3, 10}, 5, 0);

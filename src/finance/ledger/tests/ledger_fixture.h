@@ -12,6 +12,8 @@
 
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
+#include "fiscal_module/forms/md_comum.h"
+#include "platform/report/text_grid.h"
 #include "finance/ledger/data/ledger_store.h"
 #include "registries/common/sql_rows.h"
 #include "platform/base/testing/test_output.h"
@@ -35,6 +37,10 @@ class LedgerDb : public ::testing::Test {
     for (auto t : kTabelas) db_->Executa("DELETE FROM " + std::string(t));
     db_->Executa("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (5, '001', 'BANCO DO BRASIL')");
     CodEmpresaAtual = 1;
+  }
+  // The shared text-report engine outlives the test: its output goes back to the preview.
+  void TearDown() override {
+    if (MD_Comum) MD_Comum->RDprint1->Saida = nullptr;
   }
 
   static tabledata::BancoTeste& Db() { return *db_; }
