@@ -377,9 +377,6 @@ void TFiscNFSeProviderPrescon::LerResposta(TNFSeWebserviceResponse& r, const cha
     dfe::TFiscXmlDocument d;
     d.LoadFromXml("<grupo>" + r.ArquivoRetorno + "</grupo>");
     const TFiscXmlNode* raiz = d.Root();
-    // A SOAP fault in the body is the service's failure, never an answer.
-    if (const TFiscXmlNode* f = Filho(raiz, "Fault"))
-      return (void)r.AdicionarErro("X999", "Erro de Conexão: " + Texto(f, "faultcode") + " - " + Texto(f, "faultstring"));
     LerMensagensRetorno(raiz, r, elemento);
     const TFiscXmlNode* e = Filho(raiz, elemento);
     if (!e) return (void)r.AdicionarErro(codigo, falta);
