@@ -559,6 +559,8 @@ void TFiscNFSeProviderKeep::LerRespostaKeep(TNFSeWebserviceResponse& r, const st
 bool TFiscNFSeProviderKeep::VerificarToken(TNFSeWebserviceResponse& r) {
   auto& t = FAOwner.WebService().GerarToken;
   if (!t.Token.empty() && (t.DataExpiracao == TDateTime{} || dfe::NowLocal() < t.DataExpiracao)) return true;
+  // The component's token operation: its response cleared, then the token
+  // service; a refused renewal leaves no expired token to go on with.
   t.Clear();
   GerarToken();
   if (!t.Token.empty()) return true;
