@@ -138,12 +138,12 @@ struct TCtxX {
   IFiscNFSeXProvider& p;
   const TNFSeW_XTRTecnologia& w;
 };
-long long Parte(TDateTime d, const char* f) {
-  return texto::EhDataZero(d) ? 0 : InteiroDe(texto::FormatarDataHora(d, f), 0);
-}
+// A date as it stands: an unset one is the zero day (30/12/1899).
+TDateTime OuDiaZero(TDateTime d) { return texto::EhDataZero(d) ? texto::DataZero() : d; }
+long long Parte(TDateTime d, const char* f) { return InteiroDe(texto::FormatarDataHora(OuDiaZero(d), f), 0); }
 // Short date, a blank and the long time; the date alone at midnight.
-std::string DataRegional(TDateTime d) {
-  if (texto::EhDataZero(d)) return {};
+std::string DataRegional(TDateTime data) {
+  const TDateTime d = OuDiaZero(data);
   const std::string hora = texto::FormatarDataHora(d, "hh:nn:ss");
   return texto::FormatarDataHora(d, "dd/mm/yyyy") + (hora == "00:00:00" ? std::string() : " " + hora);
 }

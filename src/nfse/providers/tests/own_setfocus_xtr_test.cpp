@@ -293,6 +293,10 @@ TEST_P(NFSeXTRTec, TheRequestFollowsTheLayout) {
   };
   const std::vector<TCaso> casos = {
       {[](TNFSe& x) { x.DataEmissao = dfe::EncodeDateTime(2024, 3, 5); }, "data_emissao", "05/03/2024"},
+      // No dates: the zero day's.
+      {[](TNFSe& x) { x.DataEmissao = {}; }, "data_emissao", "30/12/1899"},
+      {[](TNFSe& x) { x.Competencia = {}; }, "ano", 1899},
+      {[](TNFSe& x) { x.Competencia = {}; }, "mes", 12},
       {[](TNFSe& x) { x.TipoTributacaoRPS = ttTribforaMunIsento; }, "modalidade", "4"},
       {[](TNFSe& x) { x.TipoTributacaoRPS = ttTribnoMunImune; }, "modalidade", ""},
   };
