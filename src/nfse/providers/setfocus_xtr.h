@@ -76,6 +76,7 @@ class TFiscNFSeProviderSetfocus : public TFiscNFSeProviderBauhaus {
   bool Embrulhado() const override { return true; }
   std::string CaminhoEmissao() const override { return "/setfocus/integracao/nfse/gerar/rps"; }
   bool AnexoSemCabecalho() const override { return true; }
+  bool KeepsAnswerWithoutData() const override { return true; }
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
@@ -107,6 +108,7 @@ class TFiscNFSeProviderXTRTecnologia : public TFiscNFSeProviderBauhaus {
   // The trimmed "message" as the code, the trimmed "dados" its text.
   void LerErrosJson(const json_layout::Json& j, TNFSeWebserviceResponse& r);
   bool LeAnexo() const override { return false; }
+  bool KeepsAnswerWithoutData() const override { return true; }
   std::vector<std::string> SegredosDoDocumento() const override;
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
