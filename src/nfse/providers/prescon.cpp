@@ -117,11 +117,15 @@ std::string Operacao(const char* nome, std::initializer_list<std::pair<const cha
 bool TNFSeW_Prescon::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
+  ConteudoTxt = Compacto(GerarJSONNota()) + "\r\n";
+  return true;
+}
+
+Json TNFSeW_Prescon::GerarJSONNota() {
   const TCtxP c{NFSe};
   Json o = Json::object();
   Adicionar(o, kNota, &c);
-  ConteudoTxt = Compacto(Json::array({std::move(o)})) + "\r\n";
-  return true;
+  return Json::array({std::move(o)});
 }
 
 // ---- reader ------------------------------------------------------------------

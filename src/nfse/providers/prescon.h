@@ -18,6 +18,10 @@ class TNFSeW_Prescon : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+
+ private:
+  // The invoice: an array of its one object.
+  json_layout::Json GerarJSONNota();
 };
 
 class TNFSeR_Prescon : public TNFSeRClass {

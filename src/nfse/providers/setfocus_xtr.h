@@ -19,6 +19,15 @@ class TNFSeW_Setfocus : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+
+ private:
+  // The request and its groups.
+  json_layout::Json GerarJSONGerarNfse();
+  json_layout::Json GerarJSONServico();
+  json_layout::Json GerarJSONObras();
+  json_layout::Json GerarJSONTomadorServico();
+  json_layout::Json GerarJSONEndereco();
+  json_layout::Json GerarJSONValorServico();
 };
 
 class TNFSeW_XTRTecnologia : public TNFSeWClass {
@@ -27,6 +36,11 @@ class TNFSeW_XTRTecnologia : public TNFSeWClass {
   bool GerarXml() override;
   // The homologation token the request carries in place of the access key.
   std::string TokenHomologacao;
+
+ private:
+  // The flat request and its list of items.
+  json_layout::Json GerarJSONNota();
+  json_layout::Json GerarJSONItens();
 };
 
 // eISS's reading with the RPS's date set as the note's too.
