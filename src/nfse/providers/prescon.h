@@ -29,6 +29,14 @@ class TNFSeR_Prescon : public TNFSeRClass {
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
   bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+
+ private:
+  // The groups of a returned note, each from its element under the root.
+  void LerDadosPrestador(const dfe::TFiscXmlNode* raiz);
+  void LerDadosTomador(const dfe::TFiscXmlNode* raiz);
+  void LerEnderecoServico(const dfe::TFiscXmlNode* raiz);
+  void LerDetalhesServico(const dfe::TFiscXmlNode* raiz);
+  void LerTotais(const dfe::TFiscXmlNode* raiz);
 };
 
 // The services the vendor offers, each through its one call.
