@@ -306,9 +306,9 @@ void TFiscNFSeProviderPrescon::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
-std::string TFiscNFSeProviderPrescon::AjustarRps(const std::string& rps) const {
-  if (texto::TrimFisc(rps).empty()) return rps;
-  return texto::Substituir(texto::TrocarQuebraDeLinha(rps, "&#10;"), "&amp;#10;", "&#10;");
+std::string TFiscNFSeProviderPrescon::AjustarQuebraDeLinha(const std::string& xml) {
+  if (texto::TrimFisc(xml).empty()) return xml;
+  return texto::Substituir(texto::TrocarQuebraDeLinha(xml, "&#10;"), "&amp;#10;", "&#10;");
 }
 
 namespace {

@@ -68,7 +68,7 @@ class TFiscNFSeProviderPrescon : public TOwnLayoutProviderDe<TNFSeW_Prescon, TNF
   void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& resposta);
 
  protected:
-  std::string AjustarRps(const std::string& rps) const override;
+  std::string AjustarQuebraDeLinha(const std::string& xml) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
