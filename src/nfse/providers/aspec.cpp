@@ -110,8 +110,8 @@ std::string TNFSeW_Aspec::ObterUrlBase() const {
 
 long long TNFSeW_Aspec::ConsultarId(const std::string& caminho, const char* membro, const std::string& codigo,
                                     const char* id) {
+  if (texto::TrimFisc(codigo).empty()) throw EFiscNFSeException("Codigo nao informado para consulta.");
   const std::string alvo = Normalizado(codigo);
-  if (alvo.empty()) throw EFiscNFSeException("Codigo nao informado para consulta.");
   const std::string url = ObterUrlBase() + caminho;
   const std::string resposta = Consultar ? Consultar(url) : std::string();
   if (texto::TrimFisc(resposta).empty()) throw EFiscNFSeException("Resposta vazia ao consultar. URL=" + url);

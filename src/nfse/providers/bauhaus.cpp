@@ -439,10 +439,14 @@ constexpr TRespostaBauhaus kNotaConsultada[] = {
 }  // namespace
 
 void TFiscNFSeProviderBauhaus::LerDados(TNFSeWebserviceResponse& r, std::span<const TRespostaBauhaus> campos,
-                                        const std::function<void(const Json& d, const Json& j)>& ler) {
+                                        const std::function<void(const Json& d, const Json& j)>& ler,
+                                        const std::function<void(const Json& j)>& semDados) {
   Ler(r, [&](const Json& j) {
     const Json* d = Objeto(j, "DadosNfse");
-    if (!d) return;
+    if (!d) {
+      if (semDados) semDados(j);
+      return;
+    }
     for (const TRespostaBauhaus& c : campos) {
       const Json* o = c.grupo ? Objeto(*d, c.grupo) : d;
       c.ler(r, o ? Texto(*o, c.tag) : std::string());
@@ -478,13 +482,19 @@ void TFiscNFSeProviderBauhaus::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeRe
 }
 
 void TFiscNFSeProviderBauhaus::TratarNota(TNFSeWebserviceResponse& r) {
+  // The vendor's document as it came (without a wrapper of ours).
+  auto documento = [&](const Json& j) { return Embrulhado() ? Compacto(j) : r.ArquivoRetorno; };
+  // An answer without the NFS-e's data: kept as a new note where the vendor
+  // asks for it (no number to find a note by), else left.
+  auto semDados = [&](const Json& j) {
+    if (KeepsAnswerWithoutData()) SalvarXmlNfse(CarregarXmlNfse(nullptr, documento(j)));
+  };
   LerDados(r, kNotaConsultada, [&](const Json& d, const Json& j) {
     if (r.Situacao == "2")
       if (const Json* c = Objeto(d, "Cancelamento")) r.DataCanc = DataIso(Texto(*c, "Data"));
     auto& notas = FAOwner.NotasFiscais();
     TNotaFiscal* alvo = !r.NumeroLote.empty() ? notas.FindByRps(r.NumeroLote) : notas.FindByNFSe(r.NumeroNota);
-    // The vendor's document as it came (without a wrapper of ours).
-    TNotaFiscal& nota = CarregarXmlNfse(alvo, Embrulhado() ? Compacto(j) : r.ArquivoRetorno);
+    TNotaFiscal& nota = CarregarXmlNfse(alvo, documento(j));
     SalvarXmlNfse(nota);
     const std::string compactado = LeAnexo() ? Texto(d, "XmlCompactado") : std::string();
     if (compactado.empty()) return;
@@ -508,7 +518,7 @@ void TFiscNFSeProviderBauhaus::TratarNota(TNFSeWebserviceResponse& r) {
       ~TVoltaJson() { f = tfaJson; }
     } volta{FConfigGeral.FormatoArqNota};
     SalvarArquivoNfse(nome, xml);
-  });
+  }, semDados);
 }
 
 void TFiscNFSeProviderBauhaus::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) { TratarNota(r); }

@@ -101,6 +101,8 @@ class TFiscNFSeProviderBauhaus : public TOwnLayoutProviderDe<TNFSeW_Bauhaus, TNF
   virtual std::string CaminhoEmissao() const { return {}; }
   // Whether a packed XML whose first bytes name no packing is raw deflate.
   virtual bool AnexoSemCabecalho() const { return false; }
+  // Whether a query's answer without "DadosNfse" is still kept, as a new note.
+  virtual bool KeepsAnswerWithoutData() const { return false; }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
@@ -121,9 +123,11 @@ class TFiscNFSeProviderBauhaus : public TOwnLayoutProviderDe<TNFSeW_Bauhaus, TNF
   void Ler(TNFSeWebserviceResponse& r, const std::function<void(const json_layout::Json&)>& ler);
   void TratarNota(TNFSeWebserviceResponse& r);
   // The answer's frame over its "DadosNfse": the members of the rows, then
-  // ler with that object and the answer's root (nothing without the object).
+  // ler with that object and the answer's root; without the object only
+  // semDados, when given, with the root.
   void LerDados(TNFSeWebserviceResponse& r, std::span<const TRespostaBauhaus> campos,
-                const std::function<void(const json_layout::Json& d, const json_layout::Json& j)>& ler = {});
+                const std::function<void(const json_layout::Json& d, const json_layout::Json& j)>& ler = {},
+                const std::function<void(const json_layout::Json& j)>& semDados = {});
   void PedirCancelamento(TNFSeWebserviceResponse& r, const TInfCancelamento& i,
                          std::span<const TExigencia<TInfCancelamento>> exigencias, bool substituicao);
   std::string FpPath, FpMethod = "POST";

@@ -89,11 +89,24 @@ const TMembro kItem[] = {
 bool TNFSeW_eISS::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
+  ConteudoTxt = TextoSimples(Compacto(Json{{"NotaFiscal", GerarJSONNotaFiscal()}}));
+  return true;
+}
+
+Json TNFSeW_eISS::GerarJSONNotaFiscal() {
   const TCtxE c{NFSe, FpAOwner};
   Json n = Json::object();
   Adicionar(n, kNota, &c);
   n["ForaDoMunicipio"] = NFSe.Prestador.Endereco.CodigoMunicipio != NFSe.Tomador.Endereco.CodigoMunicipio;
   Adicionar(n, kValores, &c);
+  n["Tomador"] = GerarJSONTomador();
+  n["TomadorPais"] = NFSe.Tomador.Endereco.xPais;
+  n["Itens"] = GerarJSONItens();
+  return n;
+}
+
+Json TNFSeW_eISS::GerarJSONTomador() {
+  const TCtxE c{NFSe, FpAOwner};
   Json t = Json::object();
   Adicionar(t, kTomador, &c);
   t["Documento"] = Json{{"Tipo", TipoDocumento(NFSe.Tomador.IdentificacaoTomador.Tipo)},
@@ -102,17 +115,17 @@ bool TNFSeW_eISS::GerarXml() {
   Json e = Json::object();
   Adicionar(e, kEndereco, &c);
   t["Endereco"] = std::move(e);
-  n["Tomador"] = std::move(t);
-  n["TomadorPais"] = NFSe.Tomador.Endereco.xPais;
+  return t;
+}
+
+Json TNFSeW_eISS::GerarJSONItens() {
   Json itens = Json::array();
   for (int i = 0; i < NFSe.Servico.ItemServico.Count(); ++i) {
     Json x = Json::object();
     Adicionar(x, kItem, &NFSe.Servico.ItemServico[i]);
     itens.push_back(std::move(x));
   }
-  n["Itens"] = std::move(itens);
-  ConteudoTxt = TextoSimples(Compacto(Json{{"NotaFiscal", std::move(n)}}));
-  return true;
+  return itens;
 }
 
 // ---- web service ---------------------------------------------------------------

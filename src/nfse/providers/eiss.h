@@ -15,6 +15,12 @@ class TNFSeW_eISS : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+
+ private:
+  // The note's object, its taker and its items.
+  json_layout::Json GerarJSONNotaFiscal();
+  json_layout::Json GerarJSONTomador();
+  json_layout::Json GerarJSONItens();
 };
 
 // The layout's eISS reading, with the RPS's date kept as the RPS's only.

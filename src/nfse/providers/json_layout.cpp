@@ -198,7 +198,8 @@ void TJsonLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
   for (int i = 0; i < n; ++i) {
     TNotaFiscal& nota = notas.Items(i);
     nota.GerarXML();
-    nota.XmlRps = AjustarRps(nota.XmlRps);
+    // Its line breaks as the vendor wants them (none by the base's rule).
+    nota.XmlRps = AjustarQuebraDeLinha(nota.XmlRps);
     if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) {
       const std::string real = nota.XmlRps;
       for (const std::string& s : SegredosDoDocumento())
@@ -211,10 +212,6 @@ void TJsonLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
   TNFSeParamsResponse p;
   p.Xml = lista;
   GerarMsgDadosEmitir(r, p);
-}
-
-std::string TJsonLayoutProvider::AjustarRps(const std::string& rps) const {
-  return dfe::texto::TrocarQuebraDeLinha(rps, "");
 }
 
 void TJsonLayoutProvider::LerRespostaJson(TNFSeWebserviceResponse& r,

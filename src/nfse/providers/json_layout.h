@@ -142,8 +142,6 @@ class TJsonLayoutProvider : public TOwnLayoutProvider {
   // Values a vendor's document carries that its RPS file must not hold
   // (tokens beyond the issuer's credentials), masked there.
   virtual std::vector<std::string> SegredosDoDocumento() const { return {}; }
-  // An RPS text's line breaks as the vendor wants them (none by default).
-  virtual std::string AjustarRps(const std::string& rps) const;
   // The answer's frame: X201 for an empty answer, X212 (the answer as its
   // correction) for one that is not JSON, else the parsed answer to ler;
   // any exception becomes X999 "Erro de Conexão: " and its message.

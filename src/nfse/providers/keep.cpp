@@ -68,7 +68,7 @@ const TMembro kTomador[] = {
 #define VAL c.n.Servico.Valores
 #define TM c.n.Servico.Valores.tribMun
 #define CE c.n.Servico.comExt
-const TMembro kDpsGeral[] = {
+const TMembro kDpsDadosGerais[] = {
     {"documento_tomador", jmTexto, true, M(Txt(ObterDocumento(c.n.Tomador.IdentificacaoTomador)))},
     {"competencia", jmTexto, true,
      M(Txt(texto::FormatarDataHoraOuVazio(texto::EhDataZero(c.n.Competencia) ? c.n.DataEmissao : c.n.Competencia,
@@ -78,9 +78,13 @@ const TMembro kDpsGeral[] = {
     {"item_servico_nacional", jmTexto, true, M(Txt(texto::SomenteNumeros(SRV.ItemListaServico)))},
     {"item_servico_municipal", jmTexto, false, M(Txt(texto::SomenteNumeros(SRV.CodigoTributacaoMunicipio)))},
     {"nbs", jmTexto, false, M(Txt(SRV.CodigoNBS))},
+};
+const TMembro kDpsLocalidades[] = {
     {"cidade", jmInteiro, true, M(Int(c.cidade))},
     {"cidade_gerador", jmInteiro, true, M(Int(c.cidade))},
     {"cidade_incidencia", jmInteiro, true, M(Int(SRV.MunicipioIncidencia != 0 ? SRV.MunicipioIncidencia : c.cidade))},
+};
+const TMembro kDpsTributacao[] = {
     {"trib_issqn", jmInteiro, true, M(Int(InteiroDe(tribISSQNToStr(TM.tribISSQN), 1)))},
     {"exig_susp_tipo", jmInteiro, false, M(Int(InteiroDe(tpSuspToStr(TM.tpSusp), 0))), Q(!TM.nProcesso.empty())},
     {"exig_susp_numero_processo", jmTexto, false, M(Txt(TM.nProcesso))},
@@ -101,6 +105,8 @@ const TMembro kDpsGeral[] = {
     {"outras_retencoes", jmNumero, false, M(Num(VAL.OutrasRetencoes))},
     {"desconto_condicionado", jmNumero, false, M(Num(VAL.DescontoCondicionado))},
     {"desconto_incondicionado", jmNumero, false, M(Num(VAL.DescontoIncondicionado))},
+};
+const TMembro kDpsBeneficioRps[] = {
     {"bm_tipo", jmInteiro, true, M(Int(InteiroDe(tpBMToStr(TM.tpBM), 0))), Q(TM.tpBM != tbNenhum)},
     {"bm_valor", jmNumero, false, M(Num(TM.vRedBCBM)), Q(TM.tpBM != tbNenhum)},
     {"bm_percentual", jmNumero, false, M(Num(TM.pRedBCBM)), Q(TM.tpBM != tbNenhum)},
@@ -111,6 +117,8 @@ const TMembro kDpsGeral[] = {
     {"rps_emissao", jmTexto, true,
      M(Txt(texto::FormatarDataHoraOuVazio(texto::EhDataZero(c.n.DataEmissaoRps) ? c.n.DataEmissao : c.n.DataEmissaoRps,
                                           "yyyy-mm-dd hh:nn:ss")))},
+};
+const TMembro kDpsComExtLocacao[] = {
     {"modo_prestacao", jmInteiro, true, M(Int(InteiroDe(mdPrestacaoToStr(CE.mdPrestacao), 0))), Q(CE.tpMoeda > 0)},
     {"vinculo_prestacao", jmInteiro, true, M(Int(InteiroDe(vincPrestToStr(CE.vincPrest), 0))), Q(CE.tpMoeda > 0)},
     {"tipo_moeda", jmTexto, true, M(Txt(texto::PreencherEsquerda(std::to_string(CE.tpMoeda), 3, '0'))), Q(CE.tpMoeda > 0)},
@@ -123,6 +131,8 @@ const TMembro kDpsGeral[] = {
      Q(!SRV.Locacao.extensao.empty())},
     {"isadppu_objeto", jmInteiro, true, M(Int(InteiroDe(objetoToStr(SRV.Locacao.objeto), 0))),
      Q(!SRV.Locacao.extensao.empty())},
+};
+const TMembro kDpsObraEvento[] = {
     {"obra_codigo", jmTexto, false, M(Txt(c.n.ConstrucaoCivil.CodigoObra))},
     {"obra_cib", jmTexto, false, M(Txt(c.n.ConstrucaoCivil.Cib))},
     {"evento_nome", jmTexto, false, M(Txt(SRV.Evento.xNome))},
@@ -207,13 +217,30 @@ Json TNFSeW_Keep::GerarJSONTomador() {
 }
 
 Json TNFSeW_Keep::GerarJSONDps() {
-  const TCtxKeep c = Contexto(NFSe, FpAOwner);
-  Json dps = ObjetoJson(kDpsGeral, &c);
+  Json dps = Json::object();
+  GerarJSONDadosGerais(dps);
+  GerarJSONLocalidades(dps);
+  GerarJSONTributacao(dps);
+  GerarJSONBeneficioRps(dps);
+  GerarJSONComExtLocacao(dps);
+  GerarJSONObraEvento(dps);
   GerarJSONEnderecoServico(dps);
-  Adicionar(dps, kDpsDescricao, &c);
+  GerarJSONDescricao(dps);
   GerarJSONDeducoes(dps);
   return dps;
 }
+
+void TNFSeW_Keep::GerarGrupo(Json& dps, std::span<const TMembro> grupo) {
+  const TCtxKeep c = Contexto(NFSe, FpAOwner);
+  Adicionar(dps, grupo, &c);
+}
+void TNFSeW_Keep::GerarJSONDadosGerais(Json& dps) { GerarGrupo(dps, kDpsDadosGerais); }
+void TNFSeW_Keep::GerarJSONLocalidades(Json& dps) { GerarGrupo(dps, kDpsLocalidades); }
+void TNFSeW_Keep::GerarJSONTributacao(Json& dps) { GerarGrupo(dps, kDpsTributacao); }
+void TNFSeW_Keep::GerarJSONBeneficioRps(Json& dps) { GerarGrupo(dps, kDpsBeneficioRps); }
+void TNFSeW_Keep::GerarJSONComExtLocacao(Json& dps) { GerarGrupo(dps, kDpsComExtLocacao); }
+void TNFSeW_Keep::GerarJSONObraEvento(Json& dps) { GerarGrupo(dps, kDpsObraEvento); }
+void TNFSeW_Keep::GerarJSONDescricao(Json& dps) { GerarGrupo(dps, kDpsDescricao); }
 
 void TNFSeW_Keep::GerarJSONEnderecoServico(Json& dps) {
   if (const TEndereco* e = EnderecoServico(NFSe)) Adicionar(dps, kEnderecoServico, e);
@@ -559,6 +586,8 @@ void TFiscNFSeProviderKeep::LerRespostaKeep(TNFSeWebserviceResponse& r, const st
 bool TFiscNFSeProviderKeep::VerificarToken(TNFSeWebserviceResponse& r) {
   auto& t = FAOwner.WebService().GerarToken;
   if (!t.Token.empty() && (t.DataExpiracao == TDateTime{} || dfe::NowLocal() < t.DataExpiracao)) return true;
+  // The component's token operation: its response cleared, then the token
+  // service; a refused renewal leaves no expired token to go on with.
   t.Clear();
   GerarToken();
   if (!t.Token.empty()) return true;

@@ -4,6 +4,7 @@
 // cancellation by the note's access key.
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,20 @@ class TNFSeW_Keep : public TNFSeWClass {
   bool GerarXml() override;
 
  private:
-  // The taker's object and the service's, its service-place address and
-  // its deductions.
+  // The taker's object and the service's, built group by group in the
+  // order of its members.
   json_layout::Json GerarJSONTomador();
   json_layout::Json GerarJSONDps();
+  void GerarJSONDadosGerais(json_layout::Json& dps);
+  void GerarJSONLocalidades(json_layout::Json& dps);
+  void GerarJSONTributacao(json_layout::Json& dps);
+  void GerarJSONBeneficioRps(json_layout::Json& dps);
+  void GerarJSONComExtLocacao(json_layout::Json& dps);
+  void GerarJSONObraEvento(json_layout::Json& dps);
   void GerarJSONEnderecoServico(json_layout::Json& dps);
+  void GerarJSONDescricao(json_layout::Json& dps);
   void GerarJSONDeducoes(json_layout::Json& dps);
+  void GerarGrupo(json_layout::Json& dps, std::span<const json_layout::TMembro> grupo);
 };
 
 class TNFSeR_Keep : public TNFSeRClass {

@@ -117,11 +117,15 @@ std::string Operacao(const char* nome, std::initializer_list<std::pair<const cha
 bool TNFSeW_Prescon::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
+  ConteudoTxt = Compacto(GerarJSONNota()) + "\r\n";
+  return true;
+}
+
+Json TNFSeW_Prescon::GerarJSONNota() {
   const TCtxP c{NFSe};
   Json o = Json::object();
   Adicionar(o, kNota, &c);
-  ConteudoTxt = Compacto(Json::array({std::move(o)})) + "\r\n";
-  return true;
+  return Json::array({std::move(o)});
 }
 
 // ---- reader ------------------------------------------------------------------
@@ -129,8 +133,8 @@ bool TNFSeW_Prescon::GerarXml() {
 namespace {
 double Dec(const TFiscXmlNode* n, std::string_view nome) { return std::round(DecimalLido(n, nome) * 100) / 100; }
 
-// The texts of a returned note's provider (the service's place among them,
-// as the vendor gives it) and taker.
+// The texts of a returned note's provider, of the service's place (which
+// the vendor gives among the provider's) and of its taker.
 #define T QUINVO_TEXTO
 constexpr TCampoLido kPrestador[] = {
     {"razaoSocial", T(Prestador.RazaoSocial)},
@@ -145,6 +149,8 @@ constexpr TCampoLido kPrestador[] = {
     {"uf", T(Prestador.Endereco.UF)},
     {"cep", T(Prestador.Endereco.CEP)},
     {"tel", T(Prestador.Contato.Telefone)},
+};
+constexpr TCampoLido kEnderecoServico[] = {
     {"logradouro", T(ConstrucaoCivil.Endereco.Endereco)},
     {"numero", T(ConstrucaoCivil.Endereco.Numero)},
     {"complemento", T(ConstrucaoCivil.Endereco.Complemento)},
@@ -201,37 +207,60 @@ bool TNFSeR_Prescon::LerXmlNfse(const TFiscXmlNode* r) {
   n.DataEmissao = n.Competencia = DataDMALida(Texto(cab, "dataEmissao"));
   n.CodigoVerificacao = Texto(cab, "codigoAutenticacao");
   if (Texto(cab, "notacancelada") == "1") n.SituacaoNfse = snCancelado;
-  if (const TFiscXmlNode* p = Filho(r, "DadosPrestador")) LerCamposLidos(p, kPrestador, n, {});
-  if (const TFiscXmlNode* t = Filho(r, "DadosTomador")) LerCamposLidos(t, kTomador, n, {});
-  auto& v = n.Servico.Valores;
-  if (const TFiscXmlNode* d = Filho(r, "DetalhesServico")) {
-    n.Servico.ItemListaServico = Texto(d, "codigo");
-    n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
-    n.Servico.Discriminacao = ComCRLF(Texto(d, "descricao"), FpQuebradeLinha);
-    for (const auto& [tag, membro] : kValoresServico) v.*membro = Dec(d, tag);
-    // The rate's text without "%", "." or "," its decimal mark; 0 when it
-    // does not read.
-    std::string a = texto::Substituir(texto::TrimFisc(Texto(d, "aliquota")), "%", "");
-    std::replace(a.begin(), a.end(), ',', '.');
-    char* fim = nullptr;
-    const double x = a.empty() ? 0 : std::strtod(a.c_str(), &fim);
-    v.Aliquota = fim && *fim == '\0' ? x : 0.0;
-    v.RetencoesFederais = v.ValorInss + v.ValorIr + v.ValorCsll + v.ValorCofins + v.ValorPis;
-    v.IssRetido = Texto(d, "issretido") == "0" ? stNormal : stRetencao;
-    n.OutrasInformacoes = ComCRLF(Texto(d, "obs"), FpQuebradeLinha);
-  }
-  if (const TFiscXmlNode* t = Filho(r, "Totais")) {
-    for (const auto& [tag, membro] : kTotais) v.*membro = Dec(t, tag);
-    // Kept as the layout reads it: the note's net total into the services' value.
-    if (Filho(t, "valorLiquidoNota")) v.ValorServicos = Dec(t, "valorLiquidoNota");
-    if (const double m = Dec(t, "deducaoMaterial"); m > 0) {
-      auto& d = n.Servico.Deducao.New();
-      d.TipoDeducao = tdMateriais;
-      d.ValorDeduzir = m;
-    }
-  }
+  LerDadosPrestador(r);
+  LerDadosTomador(r);
+  LerEnderecoServico(r);
+  LerDetalhesServico(r);
+  LerTotais(r);
   if (n.Link.empty()) LerCampoLink();
   return true;
+}
+
+void TNFSeR_Prescon::LerDadosPrestador(const TFiscXmlNode* r) {
+  if (const TFiscXmlNode* p = Filho(r, "DadosPrestador")) LerCamposLidos(p, kPrestador, NFSe, {});
+}
+
+void TNFSeR_Prescon::LerDadosTomador(const TFiscXmlNode* r) {
+  if (const TFiscXmlNode* t = Filho(r, "DadosTomador")) LerCamposLidos(t, kTomador, NFSe, {});
+}
+
+void TNFSeR_Prescon::LerEnderecoServico(const TFiscXmlNode* r) {
+  if (const TFiscXmlNode* p = Filho(r, "DadosPrestador")) LerCamposLidos(p, kEnderecoServico, NFSe, {});
+}
+
+void TNFSeR_Prescon::LerDetalhesServico(const TFiscXmlNode* r) {
+  const TFiscXmlNode* d = Filho(r, "DetalhesServico");
+  if (!d) return;
+  TNFSe& n = NFSe;
+  auto& v = n.Servico.Valores;
+  n.Servico.ItemListaServico = Texto(d, "codigo");
+  n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
+  n.Servico.Discriminacao = ComCRLF(Texto(d, "descricao"), FpQuebradeLinha);
+  for (const auto& [tag, membro] : kValoresServico) v.*membro = Dec(d, tag);
+  // The rate's text without "%", "." or "," its decimal mark; 0 when it
+  // does not read.
+  std::string a = texto::Substituir(texto::TrimFisc(Texto(d, "aliquota")), "%", "");
+  std::replace(a.begin(), a.end(), ',', '.');
+  char* fim = nullptr;
+  const double x = a.empty() ? 0 : std::strtod(a.c_str(), &fim);
+  v.Aliquota = fim && *fim == '\0' ? x : 0.0;
+  v.RetencoesFederais = v.ValorInss + v.ValorIr + v.ValorCsll + v.ValorCofins + v.ValorPis;
+  v.IssRetido = Texto(d, "issretido") == "0" ? stNormal : stRetencao;
+  n.OutrasInformacoes = ComCRLF(Texto(d, "obs"), FpQuebradeLinha);
+}
+
+void TNFSeR_Prescon::LerTotais(const TFiscXmlNode* r) {
+  const TFiscXmlNode* t = Filho(r, "Totais");
+  if (!t) return;
+  auto& v = NFSe.Servico.Valores;
+  for (const auto& [tag, membro] : kTotais) v.*membro = Dec(t, tag);
+  // Kept as the layout reads it: the note's net total into the services' value.
+  if (Filho(t, "valorLiquidoNota")) v.ValorServicos = Dec(t, "valorLiquidoNota");
+  if (const double m = Dec(t, "deducaoMaterial"); m > 0) {
+    auto& d = NFSe.Servico.Deducao.New();
+    d.TipoDeducao = tdMateriais;
+    d.ValorDeduzir = m;
+  }
 }
 
 // ---- web service ---------------------------------------------------------------
@@ -277,9 +306,9 @@ void TFiscNFSeProviderPrescon::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
-std::string TFiscNFSeProviderPrescon::AjustarRps(const std::string& rps) const {
-  if (texto::TrimFisc(rps).empty()) return rps;
-  return texto::Substituir(texto::TrocarQuebraDeLinha(rps, "&#10;"), "&amp;#10;", "&#10;");
+std::string TFiscNFSeProviderPrescon::AjustarQuebraDeLinha(const std::string& xml) {
+  if (texto::TrimFisc(xml).empty()) return xml;
+  return texto::Substituir(texto::TrocarQuebraDeLinha(xml, "&#10;"), "&amp;#10;", "&#10;");
 }
 
 namespace {
@@ -377,9 +406,6 @@ void TFiscNFSeProviderPrescon::LerResposta(TNFSeWebserviceResponse& r, const cha
     dfe::TFiscXmlDocument d;
     d.LoadFromXml("<grupo>" + r.ArquivoRetorno + "</grupo>");
     const TFiscXmlNode* raiz = d.Root();
-    // A SOAP fault in the body is the service's failure, never an answer.
-    if (const TFiscXmlNode* f = Filho(raiz, "Fault"))
-      return (void)r.AdicionarErro("X999", "Erro de Conexão: " + Texto(f, "faultcode") + " - " + Texto(f, "faultstring"));
     LerMensagensRetorno(raiz, r, elemento);
     const TFiscXmlNode* e = Filho(raiz, elemento);
     if (!e) return (void)r.AdicionarErro(codigo, falta);

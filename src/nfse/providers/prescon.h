@@ -18,6 +18,10 @@ class TNFSeW_Prescon : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+
+ private:
+  // The invoice: an array of its one object.
+  json_layout::Json GerarJSONNota();
 };
 
 class TNFSeR_Prescon : public TNFSeRClass {
@@ -25,6 +29,14 @@ class TNFSeR_Prescon : public TNFSeRClass {
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
   bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+
+ private:
+  // The groups of a returned note, each from its element under the root.
+  void LerDadosPrestador(const dfe::TFiscXmlNode* raiz);
+  void LerDadosTomador(const dfe::TFiscXmlNode* raiz);
+  void LerEnderecoServico(const dfe::TFiscXmlNode* raiz);
+  void LerDetalhesServico(const dfe::TFiscXmlNode* raiz);
+  void LerTotais(const dfe::TFiscXmlNode* raiz);
 };
 
 // The services the vendor offers, each through its one call.
@@ -56,7 +68,7 @@ class TFiscNFSeProviderPrescon : public TOwnLayoutProviderDe<TNFSeW_Prescon, TNF
   void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& resposta);
 
  protected:
-  std::string AjustarRps(const std::string& rps) const override;
+  std::string AjustarQuebraDeLinha(const std::string& xml) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;

@@ -97,36 +97,62 @@ const TMembro kValor[] = {
 bool TNFSeW_Setfocus::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
+  ConteudoTxt = Compacto(GerarJSONGerarNfse());
+  return true;
+}
+
+Json TNFSeW_Setfocus::GerarJSONGerarNfse() {
+  Json g = Json::object();
+  g["servico"] = GerarJSONServico();
+  g["tomadorServico"] = GerarJSONTomadorServico();
+  g["valorServico"] = GerarJSONValorServico();
+  return Json{{"gerarNfse", std::move(g)}};
+}
+
+Json TNFSeW_Setfocus::GerarJSONServico() {
   const TCtxS c{NFSe, FpAOwner};
   Json s = Json::object();
   Adicionar(s, kServico, &c);
   s["servicoForaDoPais"] = false;
   s["pais"] = NFSe.Servico.CodigoPais;
-  if (!NFSe.ConstrucaoCivil.inscImobFisc.empty()) {
-    Json o = Json::object();
-    Adicionar(o, kObra, &c);
-    o["obraForaPais"] = false;
-    Adicionar(o, kObraFim, &c);
-    s["obras"] = Json::array({std::move(o)});
-  }
+  if (!NFSe.ConstrucaoCivil.inscImobFisc.empty()) s["obras"] = GerarJSONObras();
+  return s;
+}
+
+Json TNFSeW_Setfocus::GerarJSONObras() {
+  const TCtxS c{NFSe, FpAOwner};
+  Json o = Json::object();
+  Adicionar(o, kObra, &c);
+  o["obraForaPais"] = false;
+  Adicionar(o, kObraFim, &c);
+  return Json::array({std::move(o)});
+}
+
+Json TNFSeW_Setfocus::GerarJSONTomadorServico() {
+  const TCtxS c{NFSe, FpAOwner};
   Json t = Json::object();
   t["naoDesejaInformarTomador"] = false;
   Adicionar(t, kTomador, &c);
   t["produtorRural"] = false;
   t["residenteForaDoPais"] = false;
+  t["endereco"] = GerarJSONEndereco();
+  return t;
+}
+
+Json TNFSeW_Setfocus::GerarJSONEndereco() {
+  const TCtxS c{NFSe, FpAOwner};
   Json e = Json::object();
   Adicionar(e, kEndereco, &c);
-  t["endereco"] = std::move(e);
+  return e;
+}
+
+Json TNFSeW_Setfocus::GerarJSONValorServico() {
+  const TCtxS c{NFSe, FpAOwner};
   Json v = Json::object();
   Adicionar(v, kValor, &c);
   v["issRetido"] = false;
   v["issRetidoPeloTomador"] = NFSe.Servico.Valores.ValorIss;
-  Json g = Json::object();
-  g["servico"] = std::move(s);
-  g["tomadorServico"] = std::move(t);
-  g["valorServico"] = std::move(v);
-  ConteudoTxt = Compacto(Json{{"gerarNfse", std::move(g)}});
-  return true;
+  return v;
 }
 
 // ---- XTRTecnologia's request -------------------------------------------------------
@@ -138,12 +164,12 @@ struct TCtxX {
   IFiscNFSeXProvider& p;
   const TNFSeW_XTRTecnologia& w;
 };
-long long Parte(TDateTime d, const char* f) {
-  return texto::EhDataZero(d) ? 0 : InteiroDe(texto::FormatarDataHora(d, f), 0);
-}
+// A date as it stands: an unset one is the zero day (30/12/1899).
+TDateTime OuDiaZero(TDateTime d) { return texto::EhDataZero(d) ? texto::DataZero() : d; }
+long long Parte(TDateTime d, const char* f) { return InteiroDe(texto::FormatarDataHora(OuDiaZero(d), f), 0); }
 // Short date, a blank and the long time; the date alone at midnight.
-std::string DataRegional(TDateTime d) {
-  if (texto::EhDataZero(d)) return {};
+std::string DataRegional(TDateTime data) {
+  const TDateTime d = OuDiaZero(data);
   const std::string hora = texto::FormatarDataHora(d, "hh:nn:ss");
   return texto::FormatarDataHora(d, "dd/mm/yyyy") + (hora == "00:00:00" ? std::string() : " " + hora);
 }
@@ -205,9 +231,19 @@ const TMembro kNotaX[] = {
 bool TNFSeW_XTRTecnologia::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
+  ConteudoTxt = Compacto(GerarJSONNota());
+  return true;
+}
+
+Json TNFSeW_XTRTecnologia::GerarJSONNota() {
   const TCtxX c{NFSe, FpAOwner, *this};
   Json o = Json::object();
   Adicionar(o, kNotaX, &c);
+  o["itens"] = GerarJSONItens();
+  return o;
+}
+
+Json TNFSeW_XTRTecnologia::GerarJSONItens() {
   Json itens = Json::array();
   for (int i = 0; i < NFSe.Servico.ItemServico.Count(); ++i) {
     const auto& it = NFSe.Servico.ItemServico[i];
@@ -216,9 +252,7 @@ bool TNFSeW_XTRTecnologia::GerarXml() {
                          {"valor_total", it.ValorTotal},
                          {"tributavel", it.Tributavel == snSim ? "S" : "N"}});
   }
-  o["itens"] = std::move(itens);
-  ConteudoTxt = Compacto(o);
-  return true;
+  return itens;
 }
 
 // ---- web services --------------------------------------------------------------------

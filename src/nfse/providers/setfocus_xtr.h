@@ -19,6 +19,15 @@ class TNFSeW_Setfocus : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+
+ private:
+  // The request and its groups.
+  json_layout::Json GerarJSONGerarNfse();
+  json_layout::Json GerarJSONServico();
+  json_layout::Json GerarJSONObras();
+  json_layout::Json GerarJSONTomadorServico();
+  json_layout::Json GerarJSONEndereco();
+  json_layout::Json GerarJSONValorServico();
 };
 
 class TNFSeW_XTRTecnologia : public TNFSeWClass {
@@ -27,6 +36,11 @@ class TNFSeW_XTRTecnologia : public TNFSeWClass {
   bool GerarXml() override;
   // The homologation token the request carries in place of the access key.
   std::string TokenHomologacao;
+
+ private:
+  // The flat request and its list of items.
+  json_layout::Json GerarJSONNota();
+  json_layout::Json GerarJSONItens();
 };
 
 // eISS's reading with the RPS's date set as the note's too.
@@ -76,6 +90,7 @@ class TFiscNFSeProviderSetfocus : public TFiscNFSeProviderBauhaus {
   bool Embrulhado() const override { return true; }
   std::string CaminhoEmissao() const override { return "/setfocus/integracao/nfse/gerar/rps"; }
   bool AnexoSemCabecalho() const override { return true; }
+  bool KeepsAnswerWithoutData() const override { return true; }
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
@@ -107,6 +122,7 @@ class TFiscNFSeProviderXTRTecnologia : public TFiscNFSeProviderBauhaus {
   // The trimmed "message" as the code, the trimmed "dados" its text.
   void LerErrosJson(const json_layout::Json& j, TNFSeWebserviceResponse& r);
   bool LeAnexo() const override { return false; }
+  bool KeepsAnswerWithoutData() const override { return true; }
   std::vector<std::string> SegredosDoDocumento() const override;
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;

@@ -559,7 +559,6 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSigISSWeb::CriarWebservic
 }
 
 void TFiscNFSeProviderSigISSWeb::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  FConfigGeral.FormatoArqEnvio = FConfigGeral.FormatoArqEnvioSoap = tfaXml;
   if (s == TServicoNFSe::GerarToken) return PrepararGerarToken(FAOwner.WebService().GerarToken);
   TOwnLayoutProvider::Preparar(s, r);
 }
@@ -569,6 +568,8 @@ void TFiscNFSeProviderSigISSWeb::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRe
 }
 
 void TFiscNFSeProviderSigISSWeb::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
+  // A new login: no earlier token is left to be sent.
+  r.Clear();
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   if (e.WSUser.empty()) return (void)r.AdicionarErro("X119", "Emitente.WSUser não informado.");
   if (e.WSSenha.empty()) return (void)r.AdicionarErro("X120", "Emitente.WSSenha não informada.");
@@ -577,8 +578,6 @@ void TFiscNFSeProviderSigISSWeb::PrepararGerarToken(TNFSeGerarTokenResponse& r) 
   j["senha"] = e.WSSenha;
   r.ArquivoEnvio = j.dump();
   Chamada("rest/login", "POST", "application/json");
-  // Its copies are JSON files, the other calls' XML.
-  FConfigGeral.FormatoArqEnvio = FConfigGeral.FormatoArqEnvioSoap = tfaJson;
 }
 
 void TFiscNFSeProviderSigISSWeb::TratarRetornoGerarToken(TNFSeGerarTokenResponse& r) {

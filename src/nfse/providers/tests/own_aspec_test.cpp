@@ -151,6 +151,9 @@ TEST_P(NFSeAspec, TheLookupsFailWithTheirOwnTexts) {
        json{{"GET /aspec/consultarSubitensServico?ise=14", Json("  ")}},
        "Resposta vazia ao consultar. URL=" + base + "/consultarSubitensServico?ise=14"},
       {"no NBS", [](TNFSe& x) { x.Servico.CodigoNBS = " "; }, Consultas(), "Codigo nao informado para consulta."},
+      // Only dots are a code all the same: it is looked up.
+      {"dots for the NBS", [](TNFSe& x) { x.Servico.CodigoNBS = " . "; }, Consultas(),
+       "Codigo nao encontrado na consulta. Codigo= . , URL=" + base + "/consultarNBS"},
       {"a letter in the RPS number", [](TNFSe& x) { x.IdentificacaoRps.Numero = "7A"; }, Consultas(),
        "'7A' não é um valor inteiro válido."},
   };

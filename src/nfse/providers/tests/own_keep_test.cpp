@@ -445,6 +445,15 @@ TEST_P(NFSeKeep, TheTokenLivesByItsExpiryOnTheClock) {
   auto c = Caminhos();
   c.erase(c.begin(), c.begin() + static_cast<long>(antes));
   EXPECT_EQ(c, (std::vector<json>{"POST /keep/auth/token", "POST /keep/tomadores", "POST /keep/nfse"}));
+  // Expired again: a renewal the server refuses stops the issue with its
+  // refusal, the expired token gone.
+  mock_->Cenario({{"POST /keep/auth/token", Json(R"({"codigo":401,"mensagem":"Login"})")}});
+  const size_t depois = mock_->Pedidos().size();
+  EXPECT_EQ(Erros(Enviar(1)), "401=Login;");
+  EXPECT_TRUE(c_->WebService().GerarToken.Token.empty());
+  c = Caminhos();
+  c.erase(c.begin(), c.begin() + static_cast<long>(depois));
+  EXPECT_EQ(c, (std::vector<json>{"POST /keep/auth/token"}));
 }
 
 TEST_P(NFSeKeep, TheVendorsAnswersAndTheChecks) {

@@ -274,7 +274,8 @@ TEST_P(NFSePrescon, TheChecksAndTheVendorsRefusals) {
   mock_->Cenario({{b + "@getToken", Xml(Soap("outraResposta", "x"))}});
   c_->GerarToken();
   EXPECT_EQ(Erros(c_->WebService().GerarToken), "X213=Não foi retornado nenhum Token.;");
-  // The transport's failures: a SOAP fault, an error page, no answer at all.
+  // The transport's failures: a SOAP fault under an error status, an error
+  // page, no answer at all.
   const std::pair<json, std::string> falhas[] = {
       {Xml("<?xml version=\"1.0\" encoding=\"utf-8\"?><soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/"
            "soap/envelope/\"><soapenv:Body><soapenv:Fault><faultcode>Server</faultcode><faultstring>Falha interna"
@@ -292,6 +293,44 @@ TEST_P(NFSePrescon, TheChecksAndTheVendorsRefusals) {
     EXPECT_NE(e.find(texto), std::string::npos) << e;
     EXPECT_FALSE(c_->WebService().GerarToken.Sucesso);
   }
+}
+
+// A SOAP fault the server answers with a success status holds none of the
+// operations' answer elements: each operation reports its own missing
+// answer, never a success.
+TEST_P(NFSePrescon, ASoapFaultIsTheOperationsMissingAnswer) {
+  const std::string b = "POST /prescon/ws";
+  const json falha =
+      Xml("<?xml version=\"1.0\" encoding=\"utf-8\"?><soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/"
+          "soap/envelope/\"><soapenv:Body><soapenv:Fault><faultcode>Server</faultcode><faultstring>Falha interna"
+          "</faultstring></soapenv:Fault></soapenv:Body></soapenv:Envelope>");
+  mock_->Cenario({{b + "@getToken", falha},
+                  {b + "@getNextInvoice", falha},
+                  {b + "@setInvoice", falha},
+                  {b + "@setCancelNfeOnly", falha}});
+  c_->GerarToken();
+  const auto& t = c_->WebService().GerarToken;
+  EXPECT_EQ(Erros(t), "X213=Não foi retornado nenhum Token.;");
+  EXPECT_FALSE(t.Sucesso);
+  EXPECT_TRUE(t.Token.empty());
+
+  TInfConsultaNFSe faixa;
+  faixa.tpConsulta = tcPorFaixa;
+  c_->ConsultarNFSeGenerico(faixa);
+  EXPECT_EQ(Erros(c_->WebService().ConsultaNFSe), "X213=Não foi retornado nenhum Token.;");
+  EXPECT_FALSE(c_->WebService().ConsultaNFSe.Sucesso);
+
+  const auto& e = Enviar(1);
+  EXPECT_EQ(Erros(e), "X202=Lista de NFSe não encontrada! (ListaNfse);");
+  EXPECT_FALSE(e.Sucesso);
+
+  TInfCancelamento canc;
+  canc.NumeroNFSe = "15";
+  canc.MotCancelamento = "Erro";
+  c_->CancelarNFSe(canc);
+  EXPECT_EQ(Erros(c_->WebService().CancelaNFSe), "X209=Retorno do Cancelamento não encontrado.;");
+  EXPECT_FALSE(c_->WebService().CancelaNFSe.Sucesso);
+  EXPECT_EQ(mock_->Pedidos().size(), 4u);
 }
 
 TEST_P(NFSePrescon, AReturnedNoteGivesItsPartiesAndTotals) {

@@ -70,6 +70,21 @@ class NFSeJsonDados : public NFSeOwn<TClasse> {
   json Json(const std::string& corpo, int status = 200) const { return Rota(corpo, status, "application/json"); }
   bool Setfocus() const { return std::string(GetParam().nome) == "Setfocus"; }
   std::string Base() const { return Caminho(); }
+  // A query answer without the NFS-e's data goes to a new note whole; the
+  // unsent RPS in the list, which has no NFS-e number yet, keeps its own.
+  void AnAnswerWithoutDataIsANewNote(const std::string& corpo) {
+    c_->NotasFiscais().Clear();
+    PreencherNota(c_->NotasFiscais().New().NFSe(), "8");
+    mock_->Cenario({{"GET " + Base() + "?NumeroRps=7", Json(corpo)}});
+    c_->ConsultarNFSePorRps("7", "1", "1");
+    const auto& q = c_->WebService().ConsultaNFSeporRps;
+    ASSERT_TRUE(q.Sucesso) << Erros(q);
+    ASSERT_EQ(c_->NotasFiscais().Count(), 2);
+    EXPECT_TRUE(c_->NotasFiscais().Items(0).XmlNfseBruto().empty());
+    const TNotaFiscal& nova = c_->NotasFiscais().Items(1);
+    EXPECT_EQ(json::parse(nova.XmlNfseBruto()), json::parse(corpo));
+    EXPECT_TRUE(nova.Confirmada);
+  }
 };
 
 // ---- Setfocus --------------------------------------------------------------------
@@ -248,6 +263,10 @@ TEST_P(NFSeSetfocus, ARawDeflateAttachmentUnderTheLongName) {
   EXPECT_FALSE(c_->WebService().ConsultaNFSeporRps.Sucesso);
 }
 
+TEST_P(NFSeSetfocus, AnAnswerWithoutTheNotesDataIsANewNote) {
+  AnAnswerWithoutDataIsANewNote(R"({"erros":[]})");
+}
+
 INSTANTIATE_TEST_SUITE_P(Setfocus, NFSeSetfocus, ::testing::Values(TClasse{"Setfocus", "Setfocus", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
@@ -293,6 +312,10 @@ TEST_P(NFSeXTRTec, TheRequestFollowsTheLayout) {
   };
   const std::vector<TCaso> casos = {
       {[](TNFSe& x) { x.DataEmissao = dfe::EncodeDateTime(2024, 3, 5); }, "data_emissao", "05/03/2024"},
+      // No dates: the zero day's.
+      {[](TNFSe& x) { x.DataEmissao = {}; }, "data_emissao", "30/12/1899"},
+      {[](TNFSe& x) { x.Competencia = {}; }, "ano", 1899},
+      {[](TNFSe& x) { x.Competencia = {}; }, "mes", 12},
       {[](TNFSe& x) { x.TipoTributacaoRPS = ttTribforaMunIsento; }, "modalidade", "4"},
       {[](TNFSe& x) { x.TipoTributacaoRPS = ttTribnoMunImune; }, "modalidade", ""},
   };
@@ -386,6 +409,10 @@ TEST_P(NFSeXTRTec, TheVendorsAnswers) {
   ASSERT_TRUE(c_->Provider()->LerXML(R"({"DadosNota":{"Atividade":{"CodigoLc116":"14.01"}}})", r, tipo, tratado));
   EXPECT_EQ(r.Servico.ItemListaServico, "14.01");
   EXPECT_TRUE(r.Servico.xItemListaServico.empty());
+}
+
+TEST_P(NFSeXTRTec, AnAnswerWithoutTheNotesDataIsANewNote) {
+  AnAnswerWithoutDataIsANewNote(R"({"message":"","dados":""})");
 }
 
 INSTANTIATE_TEST_SUITE_P(XTRTecnologia, NFSeXTRTec,

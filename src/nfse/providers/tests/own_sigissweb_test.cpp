@@ -330,6 +330,19 @@ TEST_P(NFSeSigISSWeb, TheLoginItsChecksAndItsAnswers) {
   c_->GerarToken();
   EXPECT_EQ(Erros(c_->WebService().GerarToken), "X119=Emitente.WSUser não informado.;");
   EXPECT_EQ(c_->WebService().GerarToken.Token, "");
+  // Nor does one the server refuses: the next issue carries no token.
+  em.WSUser = kWSUser;
+  Token();
+  mock_->Cenario({{"POST /sigissweb/rest/login",
+                   Xml("<a><erros><erro><codigo>L1</codigo><descricao>Senha expirada</descricao></erro></erros></a>")},
+                  {"POST /sigissweb/rest/nfes", Xml(NotaServidor())}});
+  c_->GerarToken();
+  EXPECT_EQ(Erros(c_->WebService().GerarToken), "L1=Senha expirada;");
+  EXPECT_EQ(c_->WebService().GerarToken.Token, "");
+  Enviar(1);
+  const json envio = mock_->Pedidos().back();
+  EXPECT_EQ(envio["path"], "/sigissweb/rest/nfes");
+  EXPECT_EQ(envio["headers"].value("Authorization", ""), "");
 }
 
 TEST_P(NFSeSigISSWeb, ChecksAndMessagesOfTheNoteCalls) {
