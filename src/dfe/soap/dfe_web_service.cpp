@@ -206,7 +206,9 @@ bool TDFeWebService::TratarResposta() {
 void TDFeWebService::VerificarSemResposta() {
   if (!RetWS.empty()) return;
   std::string m = "Erro ao obter resposta do webservice.";
-  if (!RetornoWS.empty()) m += "\r\n" + RetornoWS;
+  // The answer follows the message; an outside answer can be megabytes, so
+  // the message carries its start (the whole stays in RetornoWS).
+  if (!RetornoWS.empty()) m += "\r\n" + texto::AnswerExcerpt(RetornoWS);
   throw EFiscDFeException(m);
 }
 

@@ -259,7 +259,7 @@ TEST_F(SoapBase, TransmitHookAndMissingDefinitions) {
   EXPECT_EQ(log_.back(), "ERRO: URL não definida para: TStatusServico");
 }
 
-TEST_F(SoapBase, AnAnswerWithoutTheServicePartRaisesWithTheWholeAnswer) {
+TEST_F(SoapBase, AnAnswerWithoutTheServicePartRaisesWithTheAnswersStart) {
   // A long page of an intermediary instead of the authority's answer.
   const std::string pagina = "<html><body>" + std::string(3000, 'x') + "</body></html>";
   dfe_->OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
@@ -272,9 +272,10 @@ TEST_F(SoapBase, AnAnswerWithoutTheServicePartRaisesWithTheWholeAnswer) {
     s.Executar();
     ADD_FAILURE();
   } catch (const EFiscDFeException& e) {
-    EXPECT_EQ(std::string(e.what()), "Erro ao obter resposta do webservice.\r\n" + pagina);
+    EXPECT_EQ(std::string(e.what()), "Erro ao obter resposta do webservice.\r\n" + pagina.substr(0, 1000) + "...");
   }
-  EXPECT_EQ(log_.back(), "ERRO: Erro ao obter resposta do webservice.\r\n" + pagina);
+  EXPECT_EQ(log_.back(), "ERRO: Erro ao obter resposta do webservice.\r\n" + pagina.substr(0, 1000) + "...");
+  EXPECT_EQ(s.RetornoWS, pagina);  // the whole answer stays at hand
 }
 
 // The same query sent through the Integrador, which names its method.
