@@ -531,7 +531,7 @@ constexpr ipm::TRetornoIpm kRetornos[] = {
 }  // namespace
 
 void TFiscNFSeProviderIPM::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse&) {
-  if (s == TServicoNFSe::ObterDANFSE) return ipm::TratarRetornoDanfse(FAOwner, FAOwner.WebService().ObterDANFSE);
+  if (s == TServicoNFSe::ObterDANFSE) return ipm::TratarRetornoDanfse(FAOwner, FAOwner.WebService().ObterDANFSE, true);
   // The service's own response, of the type its row names.
   TNFSeWebserviceResponse& r = Resposta(s);
   const bool v101 = FConfigGeral.Versao == ve101;
@@ -560,11 +560,11 @@ constexpr TChavesMensagemJson kChavesDanfse[] = {{"Codigo", "Descricao", "Comple
 
 }  // namespace
 
-void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r) {
+void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r, bool pdfEmQualquerPonto) {
   if (r.ArquivoRetorno.find("\"title\":\"Not Found\",\"status\":404") != std::string::npos)
     return void(r.AdicionarErro("X214", kSemDanfse));
   // A text that holds a PDF is the printed form, stored as it came.
-  if (r.ArquivoRetorno.find("%PDF-") != std::string::npos)
+  if (pdfEmQualquerPonto && r.ArquivoRetorno.find("%PDF-") != std::string::npos)
     return void(GravarPdfNFSe(owner, r, r.ChaveNFSe, r.ArquivoRetorno));
   LerRespostaDanfse(owner, r, [&r](const json& j) { LerListasMensagensJson(j, r, kChavesDanfse); }, true);
 }

@@ -77,7 +77,9 @@ dfe::TFiscXmlNodePtr GrupoIBSCBSNfse(TNFSeWClass& w, const TIBSCBSNfse& x);
 // The DANFSE's path of a key ("/danfse/" + its letters and digits); X118 without one.
 bool PrepararDanfse(TNFSeObterDANFSEResponse& r, std::string& path);
 // The DANFSE answer: X201, X214, the PDF stored as sent, or the JSON's errors.
-void TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r);
+// IPM's layouts take a text holding a PDF anywhere (pdfEmQualquerPonto) as one;
+// otherwise it must start as one.
+void TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r, bool pdfEmQualquerPonto = false);
 // How a service's answer is read: the element of its messages and notes
 // (the root when "" or absent), the ABRASF-like message list too, 1.00's
 // other names inside "rps" of a flat answer; a complete answer as one note

@@ -241,7 +241,7 @@ void TFiscNFSeProviderIPM204::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& 
 void TFiscNFSeProviderIPM204::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   auto& w = FAOwner.WebService();
   switch (s) {
-    case TServicoNFSe::ObterDANFSE: return ipm::TratarRetornoDanfse(FAOwner, w.ObterDANFSE);
+    case TServicoNFSe::ObterDANFSE: return ipm::TratarRetornoDanfse(FAOwner, w.ObterDANFSE, true);
     case TServicoNFSe::Emitir: return TratarRetornoEmitir(w.Emite);
     case TServicoNFSe::ConsultaLoteRps: return TratarRetornoConsultaLoteRps(w.ConsultaLoteRps);
     case TServicoNFSe::ConsultaNFSe:
