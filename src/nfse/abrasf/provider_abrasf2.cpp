@@ -331,8 +331,8 @@ void TFiscNFSeProviderABRASFv2::LerMensagensRetorno(const TFiscXmlNode* n, TNFSe
 }
 
 TNotaFiscal* TFiscNFSeProviderABRASFv2::LerCompNfse(const TFiscXmlNode* comp, TNFSeWebserviceResponse& r,
-                                                    TLeituraCompNfse forma) {
-  const TFiscXmlNode* inf = Filho(Filho(comp, "Nfse"), "InfNfse");
+                                                    TLeituraCompNfse forma, const TFiscXmlNode* nfse) {
+  const TFiscXmlNode* inf = Filho(nfse ? nfse : Filho(comp, "Nfse"), "InfNfse");
   if (!inf) return nullptr;
   const TFiscXmlNode* rps = forma == TLeituraCompNfse::Lote ? Filho(inf, "IdentificacaoRps") : nullptr;
   if (!rps) {

@@ -53,8 +53,11 @@ class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
   enum class TLeituraCompNfse { Envio, Lote, Consulta };
   // The CompNfse of an answer into its note (found by RPS or NFS-e number);
   // null when it holds no InfNfse, or no declaration where one is required.
+  // Its Nfse is its child, or nfse when given (a vendor's CompNfse may hold
+  // it deeper).
   TNotaFiscal* LerCompNfse(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r,
-                           TLeituraCompNfse forma = TLeituraCompNfse::Consulta);
+                           TLeituraCompNfse forma = TLeituraCompNfse::Consulta,
+                           const dfe::TFiscXmlNode* nfse = nullptr);
   // The cancellation and substitution groups of one CompNfse ("Nota
   // Cancelada", "Nota Substituida"); the substitution is read last and wins.
   virtual void LerCancelamentoCompNfse(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r);

@@ -224,7 +224,7 @@ void TFiscNFSeXWebservice::SalvarCopia(const std::string& conteudo, const std::s
   std::string copia = FOwner.ConfiguracoesNFSe().Geral().Emitente.SemCredenciais(conteudo);
   // The writer's empty-content marks are no part of what went.
   copia = SemCredenciais(texto::Substituir(copia, "<-><->", ""));
-  const std::string extensao = Extensao(formato, copia);
+  const std::string extensao = soap && stem == FArqEnv ? ExtensaoDoEnvio(formato, copia) : Extensao(formato, copia);
   const std::string nome = Prefixo + "-" + stem + (soap ? "-soap" : "") + extensao;
   std::string pasta = Path;
   if (pasta.empty()) pasta = FOwner.ConfiguracoesNFSe().Arquivos().PathSalvar();
@@ -233,6 +233,10 @@ void TFiscNFSeXWebservice::SalvarCopia(const std::string& conteudo, const std::s
     FOwner.DFe().Gravar(nome, copia, pasta, true);
   else
     FOwner.DFe().WriteAsIs(nome, copia, pasta);
+}
+
+std::string TFiscNFSeXWebservice::ExtensaoDoEnvio(TFormatoArq formato, std::string_view envio) const {
+  return Extensao(formato, envio);
 }
 
 std::string TFiscNFSeXWebservice::Executar(const std::string& SoapAction, const std::string& Message,

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "nfse/core/interfaces.h"
@@ -123,6 +124,9 @@ class TFiscNFSeXWebservice {
   std::string SemCredenciais(std::string texto) const;
   void SalvarCopia(const std::string& conteudo, const std::string& stem, bool soap, bool habilitado,
                    TFormatoArq formato);
+  // The extension of the copy of the body that went (named by what it holds
+  // here); a vendor whose copies are named by their format gives its own.
+  virtual std::string ExtensaoDoEnvio(TFormatoArq formato, std::string_view envio) const;
   // The documents a message wrapped for its transport carries (a JSON
   // message's XML members, unpacked): each is copied beside the message's
   // copy, so the copies show what went as it went and what it holds.

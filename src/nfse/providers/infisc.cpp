@@ -761,7 +761,6 @@ void TFiscNFSeProviderInfisc::Configuracao() {
   FConfigWebServices.AtribVerLote = "versao";
   FConfigMsgDados.UsarNumLoteConsLote = true;
   SetXmlNameSpace(kNameSpaceInfisc);
-  FConfigSchemas.Validar = false;
 }
 
 namespace {
@@ -933,9 +932,7 @@ void TFiscNFSeProviderInfisc::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespons
     for (const TFiscXmlNode* e : EntradasInfisc(raiz, r)) {
       const TFiscXmlNode* id = Filho(Filho(e, "infNFSe"), "Id");
       if (!id) break;
-      const std::string numero = Texto(id, "nNFS-e");
-      TNotaFiscal* nota = numero.empty() ? nullptr : FAOwner.NotasFiscais().FindByNFSe(numero);
-      SalvarXmlNfse(CarregarXmlNfse(nota, e->OuterXml()));
+      SalvarXmlNfse(CarregarXmlNfse(FAOwner.NotasFiscais().FindByNFSe(Texto(id, "nNFS-e")), e->OuterXml()));
     }
   });
 }

@@ -66,7 +66,11 @@ std::string AjustarRetorno(const std::string& r) {
 
 bool TextoDaResposta(const std::string& resposta, std::string& t) {
   if (resposta.find("%PDF-") != std::string::npos) return t = resposta, false;
-  t = SemDeclaracao(texto::TrimFisc(texto::Utf8Valido(resposta) ? resposta : texto::Win1252ParaUtf8(resposta)));
+  t = texto::Utf8Valido(resposta) ? resposta : texto::Win1252ParaUtf8(resposta);
+  // The declaration goes where it stands, also after blanks.
+  const size_t p = t.find_first_not_of(" \t\r\n");
+  if (p != std::string::npos && t.compare(p, 5, "<?xml") == 0)
+    if (const size_t f = t.find("?>", p); f != std::string::npos) t.erase(p, f + 2 - p);
   return true;
 }
 
@@ -431,7 +435,8 @@ std::string NumeroRps(const TFiscXmlNode* n) { return Texto(Filho(n, "rps"), "nr
 
 }  // namespace
 
-void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceResponse& r, bool chave, bool alt) {
+void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k,
+                                    bool alt) {
   auto& s = r.Resumos().New();
   LerDadosResposta<TResposta>(n, kDados, r, s, alt);
   // "dd/mm/yyyy" plus "hh:nn:ss" read by position (seconds that are no number count 0).
@@ -439,9 +444,9 @@ void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceRespon
   r.Data = DataNaoInformada(d) ? TDateTime{} : ComHoraLida(d, Texto(n, "hora_nfse"));
   if (alt && DataNaoInformada(r.Data)) r.Data = DataHora(n, "data_hora_conversao");
   s.Link = r.Link = texto::Substituir(Texto(n, "link_nfse"), "&amp;", "&");
-  if (chave) r.idNota = Texto(n, "chave_acesso_nfse_nacional");
+  if (k.chave) r.idNota = Texto(n, "chave_acesso_nfse_nacional");
+  if (k.codigo) *k.codigo(r) = r.Protocolo;
   s.Data = r.Data;
-  s.idNota = r.idNota;
 }
 
 void TFiscNFSeProviderIPM::AtualizarNota(const TFiscXmlNode* n, TNFSeWebserviceResponse& r) {
@@ -467,7 +472,7 @@ void TFiscNFSeProviderIPM::LerNota(const TFiscXmlNode* n, TNFSeWebserviceRespons
   // Without "nf": passed over or read as empty where a list holds it; the answer's one note must have it.
   if (!nf && k.pularSemNf) return;
   if (!nf && !k.varias) throw dfe::EFiscDFeException("Elemento nf não encontrado na resposta.");
-  LerDados(nf, r, k.chave, false);
+  LerDados(nf, r, k, false);
   // Stored in the note of its RPS number, or (without one, unless soRps) of
   // its NFS-e number; else in a new note.
   const std::string rps = NumeroRps(n);
@@ -483,12 +488,11 @@ void TFiscNFSeProviderIPM::LerElementoIpm(const TFiscXmlNode* raiz, const std::s
   if (texto.find("<nfse>") == std::string::npos) {
     // A flat answer: its data elements (1.00's query by RPS: inside "rps").
     const TFiscXmlNode* rps = k.alternativos ? Filho(raiz, "rps") : nullptr;
-    LerDados(rps ? rps : base, r, false, k.alternativos);
+    LerDados(rps ? rps : base, r, k, k.alternativos);
     return AtualizarNota(base, r);
   }
-  // One note: the root, or (nota) the root's "nfse" when the root is none.
-  const bool filha = k.nota && raiz->LocalName() != "nfse" && Filho(raiz, "nfse");
-  if (!k.varias) return LerNota(filha ? Filho(raiz, "nfse") : raiz, r, k);
+  // One note: the root itself.
+  if (!k.varias) return LerNota(raiz, r, k);
   const auto nfses = FilhosNomeados(base, "nfse");
   if (k.mensagensDaNota && !nfses.empty()) LerListaMensagens(nfses[0], r, "", "mensagem");
   // (The answer's success is the frame's: no error once the step ends.)
@@ -506,20 +510,16 @@ std::string* CodigoDe(TNFSeWebserviceResponse& r) { return &static_cast<R&>(r).C
 // RPS reads as the lot query.
 constexpr ipm::TRetornoIpm kRetornos[] = {
     {.servico = TServicoNFSe::Emitir, .varias = true, .codigo = CodigoDe<TNFSeEmiteResponse>},
-    {.servico = TServicoNFSe::ConsultaLoteRps,
-     .listaRetorno = true,
-     .codigo = CodigoDe<TNFSeConsultaLoteRpsResponse>,
-     .protocoloComoCodigo = true},
+    {.servico = TServicoNFSe::ConsultaLoteRps, .listaRetorno = true, .codigo = CodigoDe<TNFSeConsultaLoteRpsResponse>},
     {.servico = TServicoNFSe::ConsultaNFSeporRps,
      .so101 = true,
      .listaRetorno = true,
-     .codigo = CodigoDe<TNFSeConsultaNFSeporRpsResponse>,
-     .protocoloComoCodigo = true},
+     .codigo = CodigoDe<TNFSeConsultaNFSeporRpsResponse>},
     {.servico = TServicoNFSe::ConsultaNFSeporRps,
      .alternativos = true,
      .soRps = true,
      .codigo = CodigoDe<TNFSeConsultaNFSeporRpsResponse>},
-    {.servico = TServicoNFSe::ConsultaNFSe, .nota = true, .soRps = true, .chave = true, .seguidas = true},
+    {.servico = TServicoNFSe::ConsultaNFSe, .soRps = true, .chave = true, .seguidas = true},
     {.servico = TServicoNFSe::CancelaNFSe,
      .base = "documentos",
      .varias = true,
@@ -531,24 +531,24 @@ constexpr ipm::TRetornoIpm kRetornos[] = {
 }  // namespace
 
 void TFiscNFSeProviderIPM::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse&) {
-  if (s == TServicoNFSe::ObterDANFSE) return ipm::TratarRetornoDanfse(FAOwner, FAOwner.WebService().ObterDANFSE);
+  if (s == TServicoNFSe::ObterDANFSE) return ipm::TratarRetornoDanfse(FAOwner, FAOwner.WebService().ObterDANFSE, true);
   // The service's own response, of the type its row names.
   TNFSeWebserviceResponse& r = Resposta(s);
   const bool v101 = FConfigGeral.Versao == ve101;
   const auto* k = std::ranges::find_if(kRetornos, [&](const auto& x) { return x.servico == s && (!x.so101 || v101); });
   if (k == std::end(kRetornos)) return;
   if (k->seguidas && text::CountOf(r.ArquivoRetorno, "<nfse>") > 1) {
-    // Notes one after another: read as one list, each note as the answer of one.
+    // Notes one after another: read as one list, each note as the answer
+    // of one. A failure to read it reaches the caller of the query.
     r.ArquivoRetorno = "<lista_nfse>" + r.ArquivoRetorno + "</lista_nfse>";
-    return LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-      const auto nfses = FilhosNomeados(raiz, "nfse");
-      if (nfses.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-      for (const TFiscXmlNode* n : nfses) LerElementoIpm(n, n->OuterXml(), r, *k);
-    });
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(r.ArquivoRetorno);
+    const auto nfses = FilhosNomeados(d.Root(), "nfse");
+    if (nfses.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
+    for (const TFiscXmlNode* n : nfses) LerElementoIpm(n, n->OuterXml(), r, *k);
+    return;
   }
   LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) { LerElementoIpm(raiz, r.ArquivoRetorno, r, *k); });
-  if (k->codigo) *k->codigo(r) = r.Protocolo;
-  if (k->protocoloComoCodigo) r.CodigoVerificacao = r.Protocolo;
 }
 
 namespace {
@@ -560,9 +560,12 @@ constexpr TChavesMensagemJson kChavesDanfse[] = {{"Codigo", "Descricao", "Comple
 
 }  // namespace
 
-void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r) {
+void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r, bool pdfEmQualquerPonto) {
   if (r.ArquivoRetorno.find("\"title\":\"Not Found\",\"status\":404") != std::string::npos)
     return void(r.AdicionarErro("X214", kSemDanfse));
+  // A text that holds a PDF is the printed form, stored as it came.
+  if (pdfEmQualquerPonto && r.ArquivoRetorno.find("%PDF-") != std::string::npos)
+    return void(GravarPdfNFSe(owner, r, r.ChaveNFSe, r.ArquivoRetorno));
   LerRespostaDanfse(owner, r, [&r](const json& j) { LerListasMensagensJson(j, r, kChavesDanfse); }, true);
 }
 

@@ -63,8 +63,8 @@ std::string NormalizarResposta(const std::string& resposta);
 // message "999".
 std::string AjustarRetorno(const std::string& r);
 // The answer's text t as the normalisations read it:
-// false for a PDF, kept as it came; else the text in UTF-8, trimmed and
-// without its declaration.
+// false for a PDF, kept as it came; else the text in UTF-8 without its
+// declaration (blanks around it kept).
 bool TextoDaResposta(const std::string& resposta, std::string& t);
 // The code and the message of the "retorno" object of the JSON text t; false
 // without one.
@@ -77,25 +77,25 @@ dfe::TFiscXmlNodePtr GrupoIBSCBSNfse(TNFSeWClass& w, const TIBSCBSNfse& x);
 // The DANFSE's path of a key ("/danfse/" + its letters and digits); X118 without one.
 bool PrepararDanfse(TNFSeObterDANFSEResponse& r, std::string& path);
 // The DANFSE answer: X201, X214, the PDF stored as sent, or the JSON's errors.
-void TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r);
+// IPM's layouts take a text holding a PDF anywhere (pdfEmQualquerPonto) as one;
+// otherwise it must start as one.
+void TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r, bool pdfEmQualquerPonto = false);
 // How a service's answer is read: the element of its messages and notes
 // (the root when "" or absent), the ABRASF-like message list too, 1.00's
 // other names inside "rps" of a flat answer; a complete answer as one note
-// (the root, or with nota its "nfse") or as every "nfse" child (varias);
+// (the root) or as every "nfse" child (varias);
 // the note stored only in that of its RPS, the national key read, the
 // first note's messages counted, a note without "nf" skipped; notes that
 // follow one another read as a list (seguidas). The service's own
-// verification code (codigo) takes the protocol read, and with
-// protocoloComoCodigo the response's takes it too. A row of 1.01 only
-// (so101) comes before the row of the same service for both.
+// verification code (codigo) takes the protocol of each data group read.
+// A row of 1.01 only (so101) comes before the row of the same service for both.
 struct TRetornoIpm {
   TServicoNFSe servico;
   bool so101 = false;
   const char* base = "";
-  bool listaRetorno = false, alternativos = false, nota = false, varias = false, soRps = false, chave = false,
+  bool listaRetorno = false, alternativos = false, varias = false, soRps = false, chave = false,
        mensagensDaNota = false, pularSemNf = false, seguidas = false;
   std::string* (*codigo)(TNFSeWebserviceResponse& r) = nullptr;
-  bool protocoloComoCodigo = false;
 };
 }  // namespace ipm
 
@@ -114,6 +114,11 @@ class TWebserviceIpm : public B {
 
  protected:
   std::string TratarXmlRetornado(const std::string& aXML) override { return ipm::NormalizarResposta(aXML); }
+  // The copy of what went takes the name of its format (".xml" for a form,
+  // ".json" for the DANFSE's call), whatever it holds.
+  std::string ExtensaoDoEnvio(TFormatoArq formato, std::string_view) const override {
+    return formato == tfaJson ? ".json" : formato == tfaTxt ? ".txt" : ".xml";
+  }
 
  private:
   std::string Chamar(const std::string& m) {
@@ -170,8 +175,10 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProviderDe<TNFSeW_IPM, TNFSeR_IPM>
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 
   // The answer's data elements into the response (fall-backs of the 1.00
-  // query by RPS when asked), then one summary.
-  void LerDados(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, bool chave, bool alternativos = false);
+  // query by RPS when asked; the national key as k says), the service's own
+  // verification code the protocol read, then one summary.
+  void LerDados(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k,
+                bool alternativos);
   // The note of the RPS number, else of the NFS-e number, else the first:
   // the answer's data added to its own document and stored.
   void AtualizarNota(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r);

@@ -192,10 +192,8 @@ void TFiscNFSeProviderIPM204::Configuracao() {
   g.Autenticacao.RequerLogin = true;
   g.ServicosDisponibilizados.ConsultarServicoTomado = false;
   g.ServicosDisponibilizados.ObterDANFSE = true;
-  FConfigWebServices.VersaoDados = FConfigWebServices.VersaoAtrib = "2.04";
   FConfigWebServices.AtribVerLote.clear();
   FConfigMsgDados.GerarPrestadorLoteRps = true;
-  FConfigMsgDados.DadosCabecalho = GerarCabecalho({});
   SetNomeXSD("nfse_rt.xsd");
   FConfigSchemas.Validar = true;
 }
@@ -243,7 +241,7 @@ void TFiscNFSeProviderIPM204::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& 
 void TFiscNFSeProviderIPM204::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   auto& w = FAOwner.WebService();
   switch (s) {
-    case TServicoNFSe::ObterDANFSE: return ipm::TratarRetornoDanfse(FAOwner, w.ObterDANFSE);
+    case TServicoNFSe::ObterDANFSE: return ipm::TratarRetornoDanfse(FAOwner, w.ObterDANFSE, true);
     case TServicoNFSe::Emitir: return TratarRetornoEmitir(w.Emite);
     case TServicoNFSe::ConsultaLoteRps: return TratarRetornoConsultaLoteRps(w.ConsultaLoteRps);
     case TServicoNFSe::ConsultaNFSe:
@@ -303,12 +301,11 @@ void TFiscNFSeProviderIPM204::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsR
     r.Sucesso = r.Erros().Count() == 0;
     const auto comps = Comps(lista);
     if (comps.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
+    // Each NFS-e (inside "item" or not) read as the ABRASF batch answer reads it.
     for (const TFiscXmlNode* comp : comps) {
-      const TFiscXmlNode* inf = Filho(NfseDe(comp), "InfNfse");
-      if (!inf) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-      const std::string numero = Texto(inf, "Numero");
-      TNotaFiscal* nota = numero.empty() ? nullptr : FAOwner.NotasFiscais().FindByNFSe(numero);
-      SalvarXmlNfse(CarregarXmlNfse(nota, comp->OuterXml()));
+      const TFiscXmlNode* nfse = NfseDe(comp);
+      if (!nfse || !LerCompNfse(comp, r, TLeituraCompNfse::Lote, nfse))
+        return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
       r.Situacao = "4";
     }
   });

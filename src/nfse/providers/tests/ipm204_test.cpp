@@ -140,6 +140,35 @@ TEST_P(NFSeIpm204, SendQueryAndCancelGoInsideTheVendorsOperationsWithBasicAuthor
   ExpectNoFileHolds(saida_, Segredos());
 }
 
+// The batch answer: each NFS-e (inside "item" or not) goes to the note of its
+// RPS number, with its summary and the batch's verification code.
+TEST_P(NFSeIpm204, TheBatchAnswerStoresEachNfseInTheNoteOfItsRps) {
+  c_->NotasFiscais().Clear();
+  PreencherNota(c_->NotasFiscais().New().NFSe(), "7");
+  Responder(Soap("ConsultarLoteRpsResposta", "<Situacao>2</Situacao><ListaNfse>" + CompNfse("501", "7", true) +
+                                                 "</ListaNfse>"));
+  c_->ConsultarLoteRps("P1");
+  const auto& l = c_->WebService().ConsultaLoteRps;
+  ASSERT_TRUE(l.Sucesso) << Erros(l);
+  EXPECT_EQ(l.Situacao, "4");
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "501");
+  ASSERT_EQ(l.Resumos().Count(), 1);
+  EXPECT_EQ(l.Resumos()[0].NumeroNota, "501");
+  EXPECT_EQ(l.Resumos()[0].NumeroRps, "7");
+  EXPECT_EQ(l.Resumos()[0].CodigoVerificacao, "CV501");
+  EXPECT_EQ(l.CodigoVerificacao, "CV501");
+  EXPECT_FALSE(l.Resumos()[0].NomeArq.empty());
+
+  // A CompNfse without its Nfse ends the reading with X203.
+  Responder(Soap("ConsultarLoteRpsResposta", "<ListaNfse>" + CompNfse("502", "8", false) +
+                                                 "<CompNfse><item></item></CompNfse></ListaNfse>"));
+  c_->ConsultarLoteRps("P1");
+  ASSERT_EQ(l.Erros().Count(), 1) << Erros(l);
+  EXPECT_EQ(l.Erros()[0].Codigo, "X203");
+  EXPECT_EQ(l.Resumos().Count(), 1);
+}
+
 TEST_P(NFSeIpm204, TheVendorsErrorAnswersReachTheAbrasfReader) {
   struct TCaso {
     const char* nome;
@@ -172,6 +201,15 @@ TEST_P(NFSeIpm204, TheVendorsErrorAnswersReachTheAbrasfReader) {
     EXPECT_EQ(codigos, k.codigos) << k.nome << " " << Erros(e);
   }
   EXPECT_EQ(c_->WebService().Emite.Erros().Count(), 1);
+
+  // A declaration after a line break goes too: the text is read as it now is
+  // (UTF-8), not as the declaration said.
+  Responder("\r\n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<ListaMensagemRetorno><MensagemRetorno>"
+            "<Codigo>E9</Codigo><Mensagem>N\xc3\xa3o autorizado</Mensagem></MensagemRetorno></ListaMensagemRetorno>",
+            "text/xml");
+  c_->Emitir("31", meLoteSincrono, false);
+  ASSERT_GE(c_->WebService().Emite.Erros().Count(), 1);
+  EXPECT_EQ(c_->WebService().Emite.Erros()[0].Descricao, "N\xc3\xa3o autorizado") << Erros(c_->WebService().Emite);
 
   // The normalised forms, by hand.
   EXPECT_EQ(ipm::NormalizarResposta204(R"({"retorno":{"code":"00001","msg":"x"}})"),

@@ -238,12 +238,13 @@ TEST_P(NFSeIpm, SendQueryAndCancelTravelAsTheLayoutsFormsAndTheAnswersComeBackIn
 
   // No file of the test holds a credential or its Basic form.
   ExpectNoFileHolds(saida_, Segredos());
-  // An XML service's copy of the wire is in the XML services' format, the
-  // file named by what it holds: a form, so a text.
+  // An XML service's copy of the wire is named by the XML services' format,
+  // whatever it holds.
   EXPECT_EQ(c_->Provider()->ConfigGeral().FormatoArqEnvioSoap, tfaXml);
   bool formulario = false;
   for (const auto& f : fs::directory_iterator(saida_ / "saved")) {
-    if (f.path().filename() != "31-ger-nfse-soap.txt") continue;
+    EXPECT_NE(f.path().filename(), "31-ger-nfse-soap.txt");
+    if (f.path().filename() != "31-ger-nfse-soap.xml") continue;
     formulario = true;
     // The form as it went, from its first boundary: no XML declaration.
     EXPECT_EQ(Ler(f.path()).rfind("--", 0), 0u) << Ler(f.path()).substr(0, 60);
@@ -296,7 +297,7 @@ TEST_P(NFSeIpm, TheFormGoesInWindows1252AndNoCopyHoldsThePasswordAsSent) {
   if (!v101) EXPECT_NE(corpo.find("name=\"senha\"\r\n\r\n" + senhaLida + "\r\n--"), std::string::npos) << corpo;
 
   // The copy of the wire: the bytes that went, the password masked.
-  const std::string copia = Ler(saida_ / "saved" / "31-ger-nfse-soap.txt");
+  const std::string copia = Ler(saida_ / "saved" / "31-ger-nfse-soap.xml");
   EXPECT_NE(copia.find("Padaria S\xe3o Jo\xe3o"), std::string::npos) << copia;
   if (!v101) EXPECT_NE(copia.find("name=\"senha\"\r\n\r\n********\r\n--"), std::string::npos) << copia;
   // The message's own copy stays in UTF-8.
@@ -794,7 +795,9 @@ TEST_P(NFSeIpm, AListAnswerStoresEachNoteOnceAndKeepsTheLastData) {
     const auto& r = c_->WebService().ConsultaNFSe;
     ASSERT_TRUE(r.Sucesso) << Erros(r);
     ASSERT_EQ(r.Resumos().Count(), 2);
-    EXPECT_EQ(r.Resumos()[1].idNota, "K778");
+    // The national key is the response's; the summary has no place for it.
+    EXPECT_EQ(r.idNota, "K778");
+    EXPECT_EQ(r.Resumos()[1].idNota, "");
     EXPECT_EQ(r.NumeroNota, "778");
     EXPECT_EQ(r.ArquivoRetorno.rfind("<lista_nfse><nfse>", 0), 0u);
     // The RPS 15 note took 777; 778 came as a new note, and the second
@@ -815,6 +818,48 @@ TEST_P(NFSeIpm, AListAnswerStoresEachNoteOnceAndKeepsTheLastData) {
   Responder("?formato_saida=2", "");
   c_->ConsultarNFSeGenerico(i);
   ASSERT_GE(c_->WebService().ConsultaNFSe.Erros().Count(), 1);
+}
+
+// The NFS-e query: a single answer is read from its root; a list that cannot
+// be read fails in the caller's hands, not as an error of the connection.
+TEST_P(NFSeIpm, TheQueryReadsOneNoteFromItsRootAndAListThatFailsReachesTheCaller) {
+  TInfConsultaNFSe i;
+  i.tpConsulta = tcPorCodigoVerificacao;
+  i.CodVerificacao = "X";
+  const std::string nota = "<nfse><rps><nro_recibo_provisorio>15</nro_recibo_provisorio></rps><nf><numero_nfse>777"
+                           "</numero_nfse></nf></nfse>";
+  const auto& r = c_->WebService().ConsultaNFSe;
+  Rps("15");
+  Responder("?formato_saida=2", nota);
+  c_->ConsultarNFSeGenerico(i);
+  ASSERT_TRUE(r.Sucesso) << Erros(r);
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "777");
+  // The note inside another root: that root has no "nf" of its own.
+  Rps("15");
+  Responder("?formato_saida=2", "<retorno>" + nota + "</retorno>");
+  c_->ConsultarNFSeGenerico(i);
+  ASSERT_EQ(r.Erros().Count(), 1) << Erros(r);
+  EXPECT_EQ(r.Erros()[0].Codigo, "X999");
+  EXPECT_TRUE(c_->NotasFiscais().Items(0).NFSe().Numero.empty());
+  // A list with a note without "nf", or one that does not parse.
+  for (const std::string& lista : {nota + "<nfse><rps></rps></nfse>", nota + "<nfse><nf></nfse>"}) {
+    Responder("?formato_saida=2", lista);
+    EXPECT_THROW(c_->ConsultarNFSeGenerico(i), std::exception) << lista;
+    EXPECT_FALSE(r.Sucesso) << lista;
+  }
+}
+
+// An answer that cannot be read ends in X999 alone: the protocol asked
+// becomes no verification code.
+TEST_P(NFSeIpm, AnAnswerThatCannotBeReadLeavesTheCodesAlone) {
+  Responder("?formato_saida=2", "<retorno><mensagem>");
+  c_->ConsultarLoteRps("P1");
+  const auto& l = c_->WebService().ConsultaLoteRps;
+  ASSERT_EQ(l.Erros().Count(), 1) << Erros(l);
+  EXPECT_EQ(l.Erros()[0].Codigo, "X999");
+  EXPECT_EQ(l.Protocolo, "P1");
+  EXPECT_EQ(l.CodigoVerificacao, "");
+  EXPECT_EQ(static_cast<const TNFSeWebserviceResponse&>(l).CodigoVerificacao, "");
 }
 
 // Answers that list their notes: each one read and stored; the cancellation's
@@ -900,7 +945,7 @@ TEST_P(NFSeIpm, TheDanfseIsAGetWithTheCertificateAndOnlyAPdfIsStored) {
       {"error list", R"({"erros":[{"codigo":"E4","descricao":"Chave invalida"}]})", "E4"},
       {"single error", R"({"erro":{"Codigo":"E5","Descricao":"Chave invalida"}})", "E5"},
       {"json without errors", R"({"situacao":"ok"})", "X214"},
-      {"text that holds a pdf mark", "erro %PDF- no meio", "X999"},
+      {"xml", "<retorno><mensagem><codigo>1</codigo></mensagem></retorno>", "X999"},
   };
   for (const auto& k : casos) {
     mock_->Cenario({{"GET /api/danfse/" + chave, Resposta(k.corpo, 200, "application/json")}});
@@ -908,6 +953,18 @@ TEST_P(NFSeIpm, TheDanfseIsAGetWithTheCertificateAndOnlyAPdfIsStored) {
     ASSERT_GE(d.Erros().Count(), 1) << k.nome;
     EXPECT_EQ(d.Erros()[0].Codigo, k.codigo) << k.nome << " " << Erros(d);
   }
+  // A text that holds a PDF anywhere is the printed form, stored as it came.
+  const std::string depois = "\r\n" + pdf;
+  mock_->Cenario({{"GET /api/danfse/" + chave, Resposta(depois, 200, "application/pdf")}});
+  c_->ObterDANFSE(chave);
+  ASSERT_TRUE(d.Sucesso) << Erros(d);
+  EXPECT_EQ(Ler(d.PathNome), depois);
+  // The request's copy is named as the JSON call it is.
+  bool copia = false;
+  for (const auto& f : fs::directory_iterator(saida_ / "saved"))
+    copia = copia || f.path().filename().string().ends_with("-soap.json");
+  EXPECT_TRUE(copia);
+
   // The next XML service is a POST without the certificate again.
   Responder("?formato_saida=2", "<retorno></retorno>");
   c_->ConsultarLoteRps("P1");

@@ -409,6 +409,19 @@ TEST_P(NFSeInfisc, TheRangeQueryFilterFollowsTheVersion) {
   c_->NotasFiscais().Clear();
   c_->ConsultarNFSePorFaixa("900", "902");
   EXPECT_EQ(c_->NotasFiscais().Count(), 1);
+  // An entry without its number goes to the note without one (the note of
+  // the number the answer names, an empty one too).
+  std::string semNumero = NfseResposta("", "100");
+  mock_->Cenario({{"POST /infisc", Soap("<resPedidoLoteNFSe>" + semNumero + "</resPedidoLoteNFSe>")}});
+  c_->NotasFiscais().Clear();
+  TNFSe& aguardando = c_->NotasFiscais().New().NFSe();
+  PreencherNota(aguardando, "5");
+  aguardando.Numero.clear();
+  c_->ConsultarNFSePorFaixa("900", "902");
+  ASSERT_TRUE(c_->WebService().ConsultaNFSe.Sucesso) << Erros(c_->WebService().ConsultaNFSe);
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  EXPECT_NE(c_->NotasFiscais().Items(0).XmlNfse().find("<chvAcessoNFSe>K</chvAcessoNFSe>"), std::string::npos)
+      << c_->NotasFiscais().Items(0).XmlNfse();
   // An empty answer: X201 and nothing else.
   mock_->Cenario({{"POST /infisc", Rota("", 200, "text/xml")}});
   c_->ConsultarNFSePorFaixa("900", "902");
@@ -425,6 +438,43 @@ TEST_P(NFSeInfisc, TheRangeQueryFilterFollowsTheVersion) {
     EXPECT_EQ(std::string(e.what()), "Serviço Preparar Consulta NFSe por Numero não implementado para este provedor.");
   }
   EXPECT_EQ(mock_->Pedidos().size(), pedidos);
+}
+
+// The requests are checked against the vendor's schema in the component's
+// schema folder: without it, or against it, nothing goes out.
+TEST_P(NFSeInfisc, TheRequestsAreCheckedAgainstTheVendorsSchema) {
+  // The provider as the component makes it (the fixture leaves schemas out).
+  c_->SetProvider();
+  ASSERT_NE(c_->Provider(), nullptr);
+  const fs::path esquemas = saida_ / "schemas";
+  c_->Configuracoes().Arquivos().SetPathSchemas(esquemas.string() + "/");
+  mock_->Cenario({{"POST /infisc", Soap("<resultadoLote><cLote>31</cLote>" + NfseResposta("900", "100") +
+                                        "</resultadoLote>")}});
+  try {
+    c_->ConsultarLoteRps("", "31");
+    ADD_FAILURE() << "a request went without its schema";
+  } catch (const dfe::EFiscDFeException& e) {
+    EXPECT_NE(std::string(e.what()).find("nfse.xsd"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(mock_->Pedidos().empty());
+  const auto& l = c_->WebService().ConsultaLoteRps;
+  // The vendor's schema of the batch query: its number is a number.
+  const fs::path pasta = esquemas / "Infisc" / GetParam().versao;
+  fs::create_directories(pasta);
+  Gravar(pasta / "nfse.xsd",
+         "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"pedidoStatusLote\">"
+         "<xs:complexType><xs:sequence><xs:element name=\"CNPJ\" type=\"xs:string\"/>"
+         "<xs:element name=\"cLote\" type=\"xs:positiveInteger\"/>"
+         "<xs:any namespace=\"##other\" processContents=\"skip\" minOccurs=\"0\" maxOccurs=\"unbounded\"/>"
+         "</xs:sequence><xs:attribute name=\"versao\" type=\"xs:string\"/></xs:complexType></xs:element>"
+         "</xs:schema>");
+  c_->ConsultarLoteRps("", "31");
+  EXPECT_TRUE(l.Erros().Count() == 0 || l.Erros()[0].Codigo != "X800") << Erros(l);
+  EXPECT_EQ(mock_->Pedidos().size(), 1u);
+  c_->ConsultarLoteRps("", "3x");
+  ASSERT_GE(l.Erros().Count(), 1);
+  EXPECT_EQ(l.Erros()[0].Codigo, "X800") << Erros(l);
+  EXPECT_EQ(mock_->Pedidos().size(), 1u);
 }
 
 }  // namespace
