@@ -99,7 +99,7 @@ constexpr dfe::grupo::TCampo kDeclaracao[] = {
 
 #define LIDO QUINVO_LIDO_CTX
 #define TXT(tag, m) LIDO(tag, c.nf.m = Texto(n, t))
-#define NUM(tag, m) LIDO(tag, c.nf.m = Decimal(n, t))
+#define NUM(tag, m) LIDO(tag, c.nf.m = DecimalLido(n, t))
 #define LIVRE(tag, m) LIDO(tag, c.nf.m = ComCRLF(Texto(n, t), c.quebra))
 #define SIM(tag, m) LIDO(tag, c.nf.m = Texto(n, t) == "true" ? snSim : snNao)
 #define GRUPO(tag, linhas) LIDO(tag, LerLinhas(c, Filho(n, t), linhas))
@@ -132,7 +132,7 @@ const TLinhaLida kIdentificacao[] = {
     TXT("numero", Numero),
     TXT("codigoVerificacao", CodigoVerificacao),
     LIDO("linkImpressao", c.nf.Link = texto::Substituir(Texto(n, t), "&amp;", "&")),
-    LIDO("dataEmissao", c.nf.DataEmissao = DataHora(n, t)),
+    LIDO("dataEmissao", c.nf.DataEmissao = DataDoCampo(n, t, dfe::tcDatHor)),
     LIDO("anoCompetencia", c.nf.Competencia = Competencia(Texto(n, t), InteiroLido(n, "mesCompetencia"))),
     LIDO("statusNFSe", if (Texto(n, t) == "CANCELADA") c.nf.SituacaoNfse = snCancelado),
 };
@@ -166,16 +166,17 @@ const TLinhaLida kDadosNfse[] = {
     GRUPO("dadosTomador", kTomadorLido),
 };
 // The amounts of the NFS-e are the service's too; the rate is a fraction.
+// Amounts take "." or "," (the last one the decimals), unreadable text 0.
 const TLinhaLida kDemaisLidos[] = {
     SIM("optanteSimplesNacional", OptanteSimplesNacional),
     SIM("incentivoFiscal", IncentivadorCultural),
     LIDO("servicoISS", c.nf.Servico.ItemListaServico = c.r.NormatizarItemListaServico(Texto(n, t))),
     LIDO("", c.nf.Servico.xItemListaServico = c.r.ObterDescricaoServico(c.nf.Servico.ItemListaServico)),
     LIVRE("servicoDiscriminacao", Servico.Discriminacao),
-    LIDO("servicoValor", c.nf.V(ValorServicos) = c.nf.ValoresNfse.ValorLiquidoNfse = Decimal(n, t)),
-    LIDO("valorBaseCalculo", c.nf.V(BaseCalculo) = c.nf.ValoresNfse.BaseCalculo = Decimal(n, t)),
-    LIDO("aliquota", c.nf.V(Aliquota) = c.nf.ValoresNfse.Aliquota = Decimal(n, t) * 100),
-    LIDO("valorISS", c.nf.V(ValorIss) = c.nf.ValoresNfse.ValorIss = Decimal(n, t)),
+    LIDO("servicoValor", c.nf.V(ValorServicos) = c.nf.ValoresNfse.ValorLiquidoNfse = DecimalLido(n, t)),
+    LIDO("valorBaseCalculo", c.nf.V(BaseCalculo) = c.nf.ValoresNfse.BaseCalculo = DecimalLido(n, t)),
+    LIDO("aliquota", c.nf.V(Aliquota) = c.nf.ValoresNfse.Aliquota = DecimalLido(n, t) * 100),
+    LIDO("valorISS", c.nf.V(ValorIss) = c.nf.ValoresNfse.ValorIss = DecimalLido(n, t)),
     NUM("valorDeducao", V(ValorDeducoes)),
     NUM("valorIR", V(ValorIr)),
     NUM("valorPIS", V(ValorPis)),
