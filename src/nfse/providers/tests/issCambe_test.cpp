@@ -337,6 +337,60 @@ TEST_F(NFSeCambe, TheMirrorsAmountsTakeEitherSeparatorAndItsIssueTimeFollowsATOr
   EXPECT_EQ(lida.DataEmissao, dfe::EncodeDateTime(2024, 3, 5, 10, 20, 30));
 }
 
+TEST_F(NFSeCambe, TheSendChecksEverythingGivesTheBatchAndFilesEachRpsOnOneLineAsUtf8) {
+  mock_->Cenario({{"POST /nfse-ws/services", Rota(Espelho("570", ""))}});
+  // Every failed check is recorded, and nothing goes out.
+  struct Caso {
+    const char* nome;
+    const char* lote;
+    int notas;
+    std::vector<std::string> codigos;
+  };
+  const Caso casos[] = {
+      {"no batch, no RPS", "", 0, {"X111", "X002"}},
+      {"no batch, two RPS", "", 2, {"X111", "X003"}},
+      {"two RPS", "8", 2, {"X003"}},
+  };
+  for (const auto& k : casos) {
+    // The checks come before any RPS is written: the second note may be blank.
+    c_->NotasFiscais().Clear();
+    if (k.notas > 0) Rps("30");
+    for (int i = 1; i < k.notas; ++i) c_->NotasFiscais().New();
+    ASSERT_EQ(c_->NotasFiscais().Count(), k.notas) << k.nome;
+    c_->Emitir(k.lote, meAutomatico, false);
+    const auto& e = c_->WebService().Emite;
+    EXPECT_FALSE(e.Sucesso) << k.nome;
+    ASSERT_EQ(e.Erros().Count(), static_cast<int>(k.codigos.size())) << k.nome;
+    for (size_t i = 0; i < k.codigos.size(); ++i) EXPECT_EQ(e.Erros()[i].Codigo, k.codigos[i]) << k.nome;
+  }
+  EXPECT_TRUE(mock_->Pedidos().empty());
+
+  // A note without a batch takes the send's; the RPS is filed under a UTF-8
+  // declaration, its line breaks removed, and sent without the declaration.
+  TNFSe& n = Rps("20");
+  n.Tomador.RazaoSocial = "Cliente\nFilial";
+  c_->Emitir("9", meAutomatico, false);
+  const auto& e = c_->WebService().Emite;
+  ASSERT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+  const TNotaFiscal& nota = c_->NotasFiscais().Items(0);
+  EXPECT_EQ(nota.NFSe().NumeroLote, "9");
+  EXPECT_EQ(nota.XmlRps.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><declaracaoPrestacaoServico>", 0), 0u)
+      << nota.XmlRps;
+  EXPECT_EQ(nota.XmlRps.find_first_of("\r\n"), std::string::npos) << nota.XmlRps;
+  ASSERT_FALSE(nota.NomeArqRps.empty());
+  EXPECT_EQ(Ler(nota.NomeArqRps), nota.XmlRps);
+  EXPECT_EQ(e.ArquivoEnvio.rfind("<declaracaoPrestacaoServico>", 0), 0u) << e.ArquivoEnvio;
+  EXPECT_EQ(e.ArquivoEnvio.find_first_of("\r\n"), std::string::npos) << e.ArquivoEnvio;
+  ASSERT_EQ(mock_->Pedidos().size(), 1u);
+
+  // A note with a batch of its own keeps it.
+  TNFSe& propria = Rps("21");
+  propria.NumeroLote = "3";
+  c_->Emitir("10", meAutomatico, false);
+  EXPECT_TRUE(c_->WebService().Emite.Sucesso);
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().NumeroLote, "3");
+}
+
 TEST_F(NFSeCambe, ServicesItDoesNotOfferAreRefusedUnderTheirCaption) {
   TInfCancelamento canc;
   canc.NumeroNFSe = "10";
