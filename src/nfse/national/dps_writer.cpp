@@ -683,7 +683,7 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarTributacaoMunicipal() {
   auto retencao = [&] { Campo(mun.get(), tcStr, "tpRetISSQN", 2, 2, 1, tpRetISSQNToStr(m.tpRetISSQN)); };
   // One whole digit and two decimals, as the published set allows: a rate
   // of 10% or more is written and alerted.
-  auto aliquota = [&] { Campo(mun.get(), tcDe2, "pAliq", 1, 3, 0, m.pAliq); };
+  auto aliquota = [&] { Campo(mun.get(), tcDe2, "pAliq", 1, 3, NrOcorrpAliq, m.pAliq); };
   Campo(mun.get(), tcStr, "tribISSQN", 1, 1, 1, tribISSQNToStr(m.tribISSQN));
   // The country of the result, when given and known to the country table.
   if (m.cPaisResult > 0) Campo(mun.get(), tcStr, "cPaisResult", 2, 2, 0, CodigoPaisToSiglaISO(m.cPaisResult));

@@ -44,6 +44,8 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   // The municipal taxation in the order of layout 1.00 (benefit,
   // suspension, immunity, rate, withholding) whatever the version.
   bool OrdemTribMunLeiaute100 = false;
+  // Occurrence of the municipal rate (pAliq): 0 leaves a zero rate out.
+  int NrOcorrpAliq = 0;
   // The NFS-e document's own IBS/CBS group (infNFSe/IBSCBS) when the note
   // has tax-reform data.
   bool GerarIBSCBSNFSe = true;

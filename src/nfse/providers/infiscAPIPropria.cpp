@@ -1,7 +1,6 @@
 // Infisc's own API: the national DPS and flow, the DANFSe under the vendor's
 // path, the schemas without an environment folder, and the municipal
 // rate written always for a Simples Nacional issuer whose ISS is not retained.
-#include "dfe/text/fiscal_text.h"
 #include "nfse/national/dps_writer.h"
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/national_api.h"
@@ -13,36 +12,16 @@ IFiscNFSeXProviderPtr CriarInfiscAPIPropria(IFiscNFSeX& owner);
 
 namespace {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-
 class TNFSeW_InfiscAPIPropria : public TNFSeW_PadraoNacional {
  public:
   using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  bool GerarXml() override {
-    if (!TNFSeW_PadraoNacional::GerarXml()) return false;
+  // The national group as it is, its rate written (zero included) for a
+  // Simples Nacional issuer whose ISS is not retained; each layout keeps
+  // the rate where its own order puts it.
+  dfe::TFiscXmlNodePtr GerarTributacaoMunicipal() override {
     const auto& m = NFSe.Servico.Valores.tribMun;
-    if (m.tpRetISSQN != trNaoRetido || NFSe.OptanteSN == osnNaoOptante) return true;
-    TFiscXmlNode* mun = Achar(Document().Root(), "tribMun");
-    if (!mun) return true;
-    // The rate closes the group (the layout's order): a zero rate, left
-    // out by the national writer, is written all the same.
-    TFiscXmlNode* ultimo = nullptr;
-    for (auto* c : mun->Childrens())
-      if (c->NodeType() == dfe::ntElement) ultimo = c;
-    if (ultimo && ultimo->LocalName() != "pAliq") mun->AppendChild(AddNode(dfe::tcDe2, "#1", "pAliq", 1, 3, 1, m.pAliq));
-    return true;
-  }
-
- private:
-  static TFiscXmlNode* Achar(TFiscXmlNode* n, std::string_view nome) {
-    if (!n) return nullptr;
-    for (auto* c : n->Childrens()) {
-      if (c->NodeType() != dfe::ntElement) continue;
-      if (c->LocalName() == nome) return c;
-      if (TFiscXmlNode* d = Achar(c, nome)) return d;
-    }
-    return nullptr;
+    NrOcorrpAliq = m.tpRetISSQN == trNaoRetido && NFSe.OptanteSN != osnNaoOptante ? 1 : 0;
+    return TNFSeW_PadraoNacional::GerarTributacaoMunicipal();
   }
 };
 

@@ -99,7 +99,7 @@ constexpr dfe::grupo::TCampo kDeclaracao[] = {
 
 #define LIDO QUINVO_LIDO_CTX
 #define TXT(tag, m) LIDO(tag, c.nf.m = Texto(n, t))
-#define NUM(tag, m) LIDO(tag, c.nf.m = Decimal(n, t))
+#define NUM(tag, m) LIDO(tag, c.nf.m = DecimalLido(n, t))
 #define LIVRE(tag, m) LIDO(tag, c.nf.m = ComCRLF(Texto(n, t), c.quebra))
 #define SIM(tag, m) LIDO(tag, c.nf.m = Texto(n, t) == "true" ? snSim : snNao)
 #define GRUPO(tag, linhas) LIDO(tag, LerLinhas(c, Filho(n, t), linhas))
@@ -132,7 +132,7 @@ const TLinhaLida kIdentificacao[] = {
     TXT("numero", Numero),
     TXT("codigoVerificacao", CodigoVerificacao),
     LIDO("linkImpressao", c.nf.Link = texto::Substituir(Texto(n, t), "&amp;", "&")),
-    LIDO("dataEmissao", c.nf.DataEmissao = DataHora(n, t)),
+    LIDO("dataEmissao", c.nf.DataEmissao = DataDoCampo(n, t, dfe::tcDatHor)),
     LIDO("anoCompetencia", c.nf.Competencia = Competencia(Texto(n, t), InteiroLido(n, "mesCompetencia"))),
     LIDO("statusNFSe", if (Texto(n, t) == "CANCELADA") c.nf.SituacaoNfse = snCancelado),
 };
@@ -166,16 +166,17 @@ const TLinhaLida kDadosNfse[] = {
     GRUPO("dadosTomador", kTomadorLido),
 };
 // The amounts of the NFS-e are the service's too; the rate is a fraction.
+// Amounts take "." or "," (the last one the decimals), unreadable text 0.
 const TLinhaLida kDemaisLidos[] = {
     SIM("optanteSimplesNacional", OptanteSimplesNacional),
     SIM("incentivoFiscal", IncentivadorCultural),
     LIDO("servicoISS", c.nf.Servico.ItemListaServico = c.r.NormatizarItemListaServico(Texto(n, t))),
     LIDO("", c.nf.Servico.xItemListaServico = c.r.ObterDescricaoServico(c.nf.Servico.ItemListaServico)),
     LIVRE("servicoDiscriminacao", Servico.Discriminacao),
-    LIDO("servicoValor", c.nf.V(ValorServicos) = c.nf.ValoresNfse.ValorLiquidoNfse = Decimal(n, t)),
-    LIDO("valorBaseCalculo", c.nf.V(BaseCalculo) = c.nf.ValoresNfse.BaseCalculo = Decimal(n, t)),
-    LIDO("aliquota", c.nf.V(Aliquota) = c.nf.ValoresNfse.Aliquota = Decimal(n, t) * 100),
-    LIDO("valorISS", c.nf.V(ValorIss) = c.nf.ValoresNfse.ValorIss = Decimal(n, t)),
+    LIDO("servicoValor", c.nf.V(ValorServicos) = c.nf.ValoresNfse.ValorLiquidoNfse = DecimalLido(n, t)),
+    LIDO("valorBaseCalculo", c.nf.V(BaseCalculo) = c.nf.ValoresNfse.BaseCalculo = DecimalLido(n, t)),
+    LIDO("aliquota", c.nf.V(Aliquota) = c.nf.ValoresNfse.Aliquota = DecimalLido(n, t) * 100),
+    LIDO("valorISS", c.nf.V(ValorIss) = c.nf.ValoresNfse.ValorIss = DecimalLido(n, t)),
     NUM("valorDeducao", V(ValorDeducoes)),
     NUM("valorIR", V(ValorIr)),
     NUM("valorPIS", V(ValorPis)),
@@ -318,37 +319,26 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSCambe::CriarWebservice
   return ws;
 }
 
-void TFiscNFSeProviderISSCambe::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s == TServicoNFSe::Emitir) {
-    auto& e = FAOwner.WebService().Emite;
-    auto& notas = FAOwner.NotasFiscais();
-    if (e.NumeroLote.empty()) return void(r.AdicionarErro("X111", "Número do Lote não informado."));
-    if (notas.Count() == 0) return void(r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente."));
-    if (notas.Count() > e.MaxRps)
-      return void(r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(e.MaxRps) +
-                                              " RPS) excedido. Quantidade atual: " + std::to_string(notas.Count())));
-    std::string x;
-    for (int i = 0; i < notas.Count(); ++i) x += SemDeclaracao(GerarRpsGravado(FAOwner, notas.Items(i)));
-    r.ArquivoEnvio = x;
-    return;
-  }
-  if (s != TServicoNFSe::ConsultaNFSe) return TFiscNFSeProviderProprio::Preparar(s, r);
-  auto& c = FAOwner.WebService().ConsultaNFSe;
+void TFiscNFSeProviderISSCambe::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
+  r.ArquivoEnvio = p.Xml;
+}
+
+void TFiscNFSeProviderISSCambe::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& c) {
   const TInfConsultaNFSe& i = c.InfConsultaNFSe();
+  if (i.tpConsulta != tcPorFaixa && i.tpConsulta != tcPorPeriodo) return TOwnLayoutProvider::PrepararConsultaNFSe(c);
   const std::string prestador = "<dadosPrestador><prestadorCMC>" +
                                 texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun) +
                                 "</prestadorCMC></dadosPrestador>";
   if (i.tpConsulta == tcPorFaixa) {
-    if (i.NumeroIniNFSe.empty()) return void(r.AdicionarErro("X105", "Número Inicial da NFSe não informado."));
-    if (i.NumeroFinNFSe.empty()) return void(r.AdicionarErro("X106", "Número Final da NFSe não informado."));
+    if (i.NumeroIniNFSe.empty()) return void(c.AdicionarErro("X105", "Número Inicial da NFSe não informado."));
+    if (i.NumeroFinNFSe.empty()) return void(c.AdicionarErro("X106", "Número Final da NFSe não informado."));
     c.Metodo = tmConsultarNFSePorFaixa;
-    r.ArquivoEnvio = "<servicosTomados>2</servicosTomados><faixaNumero><numeroInicial>" +
+    c.ArquivoEnvio = "<servicosTomados>2</servicosTomados><faixaNumero><numeroInicial>" +
                      texto::EscaparXml(i.NumeroIniNFSe) + "</numeroInicial><numeroFinal>" +
                      texto::EscaparXml(i.NumeroFinNFSe) + "</numeroFinal><tipoFaixa>1</tipoFaixa></faixaNumero>" +
                      prestador;
     return;
   }
-  if (i.tpConsulta != tcPorPeriodo) return TFiscNFSeProviderProprio::Preparar(s, r);
   c.Metodo = tmConsultarNFSePorFaixa;
   const auto tem = [](dfe::TDateTime d) { return !texto::EhDataZero(d) && d != dfe::TDateTime{}; };
   std::string datas;
@@ -356,17 +346,23 @@ void TFiscNFSeProviderISSCambe::Preparar(TServicoNFSe s, TNFSeWebserviceResponse
     datas = "<faixaData><dataInicial>" + texto::FormatarDataHora(i.DataInicial, "yyyy-mm-dd") +
             "</dataInicial><dataFinal>" + texto::FormatarDataHora(i.DataFinal, "yyyy-mm-dd") +
             "</dataFinal><tipoFaixa>1</tipoFaixa></faixaData>";
-  r.ArquivoEnvio = "<servicosTomados>2</servicosTomados>" + datas + prestador;
+  c.ArquivoEnvio = "<servicosTomados>2</servicosTomados>" + datas + prestador;
 }
 
-void TFiscNFSeProviderISSCambe::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s != TServicoNFSe::Emitir && s != TServicoNFSe::ConsultaNFSe) return;
+void TFiscNFSeProviderISSCambe::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+                                                  const std::string& lista, const std::string& mensagem) {
+  // A message without text is no error.
+  for (const TFiscXmlNode* m : FilhosNomeados(Filho(raiz, lista), mensagem))
+    if (!Texto(m, "Mensagem").empty()) r.AdicionarErro(Texto(m, "Codigo"), Texto(m, "Mensagem"), Texto(m, "Correcao"));
+}
+
+void TFiscNFSeProviderISSCambe::TratarRetornoEmitir(TNFSeEmiteResponse& r) { LerResposta(r); }
+void TFiscNFSeProviderISSCambe::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) { LerResposta(r); }
+
+void TFiscNFSeProviderISSCambe::LerResposta(TNFSeWebserviceResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
-    // A message without text is no error.
-    for (const TFiscXmlNode* m : FilhosNomeados(Filho(raiz, "ListaMensagemRetorno"), "MensagemRetorno"))
-      if (!Texto(m, "Mensagem").empty())
-        r.AdicionarErro(Texto(m, "Codigo"), Texto(m, "Mensagem"), Texto(m, "Correcao"));
+    LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
     r.Sucesso = r.Erros().Count() == 0;
     const TFiscXmlNode* id = Filho(
         Filho(Filho(Filho(Filho(raiz, "ListaDadosNFSeInfo"), "DadosNFSe"), "EspelhoXML"), "NFSe"), "identificacaoNFSe");

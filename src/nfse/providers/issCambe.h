@@ -8,6 +8,7 @@
 #include "nfse/provider/provider_proprio.h"
 #include "nfse/provider/webservice.h"
 #include "nfse/provider/writer_base.h"
+#include "nfse/providers/own_layout.h"
 
 namespace quinvo::nfse {
 
@@ -30,22 +31,33 @@ class TFiscNFSeXWebserviceISSCambe : public TFiscNFSeXWebserviceSoap11 {
   std::string Operar(const char* elemento, const std::string& msg);
 };
 
-class TFiscNFSeProviderISSCambe : public TFiscNFSeProviderProprio {
+class TFiscNFSeProviderISSCambe : public TOwnLayoutProvider {
  public:
-  using TFiscNFSeProviderProprio::TFiscNFSeProviderProprio;
+  using TOwnLayoutProvider::TOwnLayoutProvider;
   std::string NomeClasse() const override { return "TFiscNFSeProviderISSCambe"; }
   void Configuracao() override;
-  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   std::string TipoPessoaToStr(TTipoPessoa v) override;
   TTipoPessoa StrToTipoPessoa(bool& ok, std::string_view s) override;
   std::string SituacaoTribToStr(TSituacaoTrib v) override;
   TSituacaoTrib StrToSituacaoTrib(bool& ok, std::string_view s) override;
+  // The messages with text of the answer's list, as errors.
+  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+                         const std::string& mensagem) override;
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
-  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  // The message is the RPS document as the base step leaves it.
+  void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  // The queries by a range of numbers and by a period; the others refused.
+  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+
+ private:
+  // The send's and the query's answer: messages, number, link and the mirror.
+  void LerResposta(TNFSeWebserviceResponse& r);
 };
 
 class TNFSeW_ISSCambe : public TNFSeWClass {

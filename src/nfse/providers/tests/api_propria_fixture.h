@@ -90,10 +90,10 @@ class NFSeApiPropria : public ::testing::Test {
     CopyFilesInto(saida_ / "saved", saida_ / "requests");
     ExpectNoSecretsIn(saida_, kQvSecrets);
   }
-  std::unique_ptr<TFiscNFSeX> Componente(const std::string& url) {
-    auto c = NovoComponente("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=" + provedor_ +
-                                "\nVersao=1.01\nParams=APIPropria:\nHomRecepcionar=" + url + "\nHomGerarNFSe=" + url +
-                                "\n[" + provedor_ + "]\nVersao=1.01\n",
+  std::unique_ptr<TFiscNFSeX> Componente(const std::string& url, const std::string& versao = "1.01") {
+    auto c = NovoComponente("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=" + provedor_ + "\nVersao=" + versao +
+                                "\nParams=APIPropria:\nHomRecepcionar=" + url + "\nHomGerarNFSe=" + url + "\n[" +
+                                provedor_ + "]\nVersao=" + versao + "\n",
                             saida_ / "docs", mock_->Ca());
     c->Configuracoes().Arquivos().SetPathSalvar((saida_ / "saved").string());
     auto& e = c->Configuracoes().Geral().Emitente;

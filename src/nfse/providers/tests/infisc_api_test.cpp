@@ -58,7 +58,10 @@ TEST_F(NFSeInfiscAPIPropria, TheDpsGoesAsTheNationalFlowAndTheDanfseUnderTheVend
 }
 
 TEST_F(NFSeInfiscAPIPropria, ASimplesNacionalIssuerWithoutRetentionAlwaysWritesTheRate) {
+  // The rate once, where each layout's order puts it: last under 1.01,
+  // before the withholding under 1.00.
   struct TCaso {
+    const char* versao;
     const char* nome;
     TOptanteSN optante;
     TtpRetISSQN retencao;
@@ -66,23 +69,38 @@ TEST_F(NFSeInfiscAPIPropria, ASimplesNacionalIssuerWithoutRetentionAlwaysWritesT
     const char* esperado;  // "" when pAliq is left out
   };
   const TCaso casos[] = {
-      {"optant, zero rate", osnOptanteMEEPP, trNaoRetido, 0, "<pAliq>0.00</pAliq></tribMun>"},
-      {"optant with a rate", osnOptanteMEI, trNaoRetido, 2, "<pAliq>2.00</pAliq></tribMun>"},
-      {"not optant, zero rate", osnNaoOptante, trNaoRetido, 0, ""},
-      {"retained, zero rate", osnOptanteMEEPP, trRetidoPeloTomador, 0, ""},
+      {"1.01", "optant, zero rate", osnOptanteMEEPP, trNaoRetido, 0,
+       "<tpRetISSQN>1</tpRetISSQN><pAliq>0.00</pAliq></tribMun>"},
+      {"1.01", "optant with a rate", osnOptanteMEI, trNaoRetido, 2,
+       "<tpRetISSQN>1</tpRetISSQN><pAliq>2.00</pAliq></tribMun>"},
+      {"1.01", "not optant, zero rate", osnNaoOptante, trNaoRetido, 0, ""},
+      {"1.01", "retained, zero rate", osnOptanteMEEPP, trRetidoPeloTomador, 0, ""},
+      {"1.00", "optant, zero rate", osnOptanteMEEPP, trNaoRetido, 0,
+       "<pAliq>0.00</pAliq><tpRetISSQN>1</tpRetISSQN></tribMun>"},
+      {"1.00", "optant with a rate", osnOptanteMEI, trNaoRetido, 2,
+       "<pAliq>2.00</pAliq><tpRetISSQN>1</tpRetISSQN></tribMun>"},
+      {"1.00", "not optant, zero rate", osnNaoOptante, trNaoRetido, 0, ""},
+      {"1.00", "not optant with a rate", osnNaoOptante, trNaoRetido, 3,
+       "<pAliq>3.00</pAliq><tpRetISSQN>1</tpRetISSQN></tribMun>"},
   };
   for (const auto& k : casos) {
+    const std::string caso = std::string(k.versao) + ": " + k.nome;
+    auto c = Componente(mock_->Url("/api"), k.versao);
+    ASSERT_NE(c->Provider(), nullptr) << caso;
+    ASSERT_EQ(c->Provider()->NomeClasse(), classe_) << caso;
     TNFSe n;
     PreencherDps(n, "123");
     n.OptanteSN = k.optante;
     n.Servico.Valores.tribMun.tpRetISSQN = k.retencao;
     n.Servico.Valores.tribMun.pAliq = k.aliquota;
     std::string xml, alertas;
-    ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas)) << k.nome;
+    ASSERT_TRUE(c->Provider()->GerarXml(n, xml, alertas)) << caso;
+    const auto primeiro = xml.find("<pAliq>");
     if (*k.esperado) {
-      EXPECT_NE(xml.find(k.esperado), std::string::npos) << k.nome << "\n" << xml;
+      EXPECT_NE(xml.find(k.esperado), std::string::npos) << caso << "\n" << xml;
+      EXPECT_EQ(xml.find("<pAliq>", primeiro + 1), std::string::npos) << caso << ": one rate only\n" << xml;
     } else {
-      EXPECT_EQ(xml.find("<pAliq>"), std::string::npos) << k.nome << "\n" << xml;
+      EXPECT_EQ(primeiro, std::string::npos) << caso << "\n" << xml;
     }
   }
 }

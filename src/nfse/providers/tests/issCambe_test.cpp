@@ -272,6 +272,125 @@ TEST_F(NFSeCambe, TheMirrorsCodesCompetenceAndMessagesAreRead) {
   EXPECT_EQ(c_->WebService().Emite.Erros()[0].Codigo, "X999");
 }
 
+// The mirror with one element's text changed.
+std::string Trocado(std::string x, const std::string& de, const std::string& para) {
+  x.replace(x.find(de), de.size(), para);
+  return x;
+}
+
+TEST_F(NFSeCambe, TheMirrorsAmountsTakeEitherSeparatorAndItsIssueTimeFollowsATOrABlank) {
+  struct CasoValor {
+    const char* texto;
+    double valor;
+  };
+  const CasoValor valores[] = {
+      {"10,50", 10.5}, {"1.234,56", 1234.56}, {"1,234.56", 1234.56}, {"100.00", 100}, {"abc", 0}, {"", 0},
+  };
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  for (const auto& k : valores) {
+    TNFSe n;
+    const std::string t = k.texto;
+    std::string x = Trocado(Espelho("560", ""), "<servicoValor>100.00</servicoValor>",
+                            "<servicoValor>" + t + "</servicoValor><valorISS>" + t + "</valorISS>");
+    x = Trocado(x, "<aliquota>0.05</aliquota>", "<aliquota>0,05</aliquota>");
+    ASSERT_TRUE(c_->Provider()->LerXML(NaResposta(x), n, tipo, tratado)) << k.texto;
+    EXPECT_EQ(n.Numero, "560") << k.texto;
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorServicos, k.valor) << k.texto;
+    EXPECT_DOUBLE_EQ(n.ValoresNfse.ValorLiquidoNfse, k.valor) << k.texto;
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorIss, k.valor) << k.texto;
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.Aliquota, 5) << k.texto;
+  }
+
+  struct CasoData {
+    const char* texto;
+    dfe::TDateTime data;
+  };
+  const CasoData datas[] = {
+      {"2024-03-05T10:20:30", dfe::EncodeDateTime(2024, 3, 5, 10, 20, 30)},
+      {"2024-03-05 10:20:30", dfe::EncodeDateTime(2024, 3, 5, 10, 20, 30)},
+      {"2024-03-05", dfe::EncodeDateTime(2024, 3, 5)},
+  };
+  for (const auto& k : datas) {
+    TNFSe n;
+    const std::string x = Trocado(Espelho("561", ""), "<dataEmissao>2024-03-05T10:00:00</dataEmissao>",
+                                  "<dataEmissao>" + std::string(k.texto) + "</dataEmissao>");
+    ASSERT_TRUE(c_->Provider()->LerXML(NaResposta(x), n, tipo, tratado)) << k.texto;
+    EXPECT_EQ(n.DataEmissao, k.data) << k.texto;
+  }
+
+  // Through the send: an answer with a comma and a time after a blank loads its note.
+  mock_->Cenario({{"POST /nfse-ws/services",
+                   Rota(Trocado(Trocado(Espelho("562", ""), "<servicoValor>100.00</servicoValor>",
+                                        "<servicoValor>10,50</servicoValor>"),
+                                "<dataEmissao>2024-03-05T10:00:00</dataEmissao>",
+                                "<dataEmissao>2024-03-05 10:20:30</dataEmissao>"))}});
+  Rps("19");
+  c_->Emitir("5", meAutomatico, false);
+  const auto& e = c_->WebService().Emite;
+  ASSERT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+  EXPECT_EQ(e.NumeroNota, "562");
+  ASSERT_EQ(c_->NotasFiscais().Count(), 2);
+  const TNFSe& lida = c_->NotasFiscais().Items(1).NFSe();
+  EXPECT_EQ(lida.Numero, "562");
+  EXPECT_DOUBLE_EQ(lida.Servico.Valores.ValorServicos, 10.5);
+  EXPECT_EQ(lida.DataEmissao, dfe::EncodeDateTime(2024, 3, 5, 10, 20, 30));
+}
+
+TEST_F(NFSeCambe, TheSendChecksEverythingGivesTheBatchAndFilesEachRpsOnOneLineAsUtf8) {
+  mock_->Cenario({{"POST /nfse-ws/services", Rota(Espelho("570", ""))}});
+  // Every failed check is recorded, and nothing goes out.
+  struct Caso {
+    const char* nome;
+    const char* lote;
+    int notas;
+    std::vector<std::string> codigos;
+  };
+  const Caso casos[] = {
+      {"no batch, no RPS", "", 0, {"X111", "X002"}},
+      {"no batch, two RPS", "", 2, {"X111", "X003"}},
+      {"two RPS", "8", 2, {"X003"}},
+  };
+  for (const auto& k : casos) {
+    // The checks come before any RPS is written: the second note may be blank.
+    c_->NotasFiscais().Clear();
+    if (k.notas > 0) Rps("30");
+    for (int i = 1; i < k.notas; ++i) c_->NotasFiscais().New();
+    ASSERT_EQ(c_->NotasFiscais().Count(), k.notas) << k.nome;
+    c_->Emitir(k.lote, meAutomatico, false);
+    const auto& e = c_->WebService().Emite;
+    EXPECT_FALSE(e.Sucesso) << k.nome;
+    ASSERT_EQ(e.Erros().Count(), static_cast<int>(k.codigos.size())) << k.nome;
+    for (size_t i = 0; i < k.codigos.size(); ++i) EXPECT_EQ(e.Erros()[i].Codigo, k.codigos[i]) << k.nome;
+  }
+  EXPECT_TRUE(mock_->Pedidos().empty());
+
+  // A note without a batch takes the send's; the RPS is filed under a UTF-8
+  // declaration, its line breaks removed, and sent without the declaration.
+  TNFSe& n = Rps("20");
+  n.Tomador.RazaoSocial = "Cliente\nFilial";
+  c_->Emitir("9", meAutomatico, false);
+  const auto& e = c_->WebService().Emite;
+  ASSERT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+  const TNotaFiscal& nota = c_->NotasFiscais().Items(0);
+  EXPECT_EQ(nota.NFSe().NumeroLote, "9");
+  EXPECT_EQ(nota.XmlRps.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><declaracaoPrestacaoServico>", 0), 0u)
+      << nota.XmlRps;
+  EXPECT_EQ(nota.XmlRps.find_first_of("\r\n"), std::string::npos) << nota.XmlRps;
+  ASSERT_FALSE(nota.NomeArqRps.empty());
+  EXPECT_EQ(Ler(nota.NomeArqRps), nota.XmlRps);
+  EXPECT_EQ(e.ArquivoEnvio.rfind("<declaracaoPrestacaoServico>", 0), 0u) << e.ArquivoEnvio;
+  EXPECT_EQ(e.ArquivoEnvio.find_first_of("\r\n"), std::string::npos) << e.ArquivoEnvio;
+  ASSERT_EQ(mock_->Pedidos().size(), 1u);
+
+  // A note with a batch of its own keeps it.
+  TNFSe& propria = Rps("21");
+  propria.NumeroLote = "3";
+  c_->Emitir("10", meAutomatico, false);
+  EXPECT_TRUE(c_->WebService().Emite.Sucesso);
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().NumeroLote, "3");
+}
+
 TEST_F(NFSeCambe, ServicesItDoesNotOfferAreRefusedUnderTheirCaption) {
   TInfCancelamento canc;
   canc.NumeroNFSe = "10";
