@@ -68,6 +68,12 @@ class TIpm204Fuzz : public TFiscNFSeProviderIPM204 {
   using TFiscNFSeProviderIPM204::TratarRetorno;
 };
 
+class TCambeFuzz : public TFiscNFSeProviderISSCambe {
+ public:
+  using TFiscNFSeProviderISSCambe::TFiscNFSeProviderISSCambe;
+  using TFiscNFSeProviderISSCambe::TratarRetorno;
+};
+
 constexpr std::size_t kMaximo = 1 << 20;
 
 constexpr TServicoNFSe kServicos[] = {TServicoNFSe::Emitir, TServicoNFSe::ConsultaSituacao,
@@ -131,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const quinvo::Exception&) {
   }
   static auto cambe = [] {
-    auto p = std::make_shared<TFiscNFSeProviderISSCambe>(*componente);
+    auto p = std::make_shared<TCambeFuzz>(*componente);
     p->Configuracao();
     return p;
   }();
