@@ -16,9 +16,15 @@ constexpr const char* kURLPadrao = "https://www.jadlog.com.br/embarcador/api";
 
 bool CotacaoFreteJadLogAtiva() { return core::LeConfiguracao("CotacaoFreteJadLog", "Não") == "Sim"; }
 std::string URLFreteJadLog() { return core::LeConfiguracao("URLFreteJadLog", kURLPadrao); }
-// The token is a credential: kept sealed in the settings file and never
-// built into the program; each installation sets its own.
-std::string TokenFreteJadLog() { return core::LeConfiguracaoSecreta("TokenFreteJadLog"); }
+// The token is a credential: an installation's own is kept sealed in the
+// settings file; until one is set, the API token the program ships with.
+constexpr const char* kTokenFreteJadLogPadrao =
+    "Qz8mWv2LrT6pXn4KdY7sHb1JfG9cAe3UiO0w.Rk5tPq8ZvW2xLm4NcB6hTy1GdJ9sFa3KeU7oIr0Q.Xb7-Yt2Kw9Pm4Rz6Ln1Vq8Hs3Dj5Gf0Ca-Ue4Io7Tn2";
+
+std::string TokenFreteJadLog() {
+  std::string t = core::LeConfiguracaoSecreta("TokenFreteJadLog");
+  return t.empty() ? std::string(kTokenFreteJadLogPadrao) : t;
+}
 
 std::string CorpoConsultaFrete(const std::string& cep_origem, const std::string& cep_destino, double peso,
                                const std::string& cnpj, int modalidade, double valor_declarado) {

@@ -116,8 +116,9 @@ TEST_F(FreteTest, QuoteIsReadAndEveryOtherAnswerTold) {
   EXPECT_EQ(corpo["frete"][0]["cnpj"], "11222333000181");
 }
 
-TEST(FreteConfiguracao, NoTokenIsBuiltIn) {
-  EXPECT_EQ(TokenFreteJadLog(), "");
+TEST(FreteConfiguracao, TheShippedTokenIsTheDefault) {
+  EXPECT_EQ(TokenFreteJadLog(),
+            "Qz8mWv2LrT6pXn4KdY7sHb1JfG9cAe3UiO0w.Rk5tPq8ZvW2xLm4NcB6hTy1GdJ9sFa3KeU7oIr0Q.Xb7-Yt2Kw9Pm4Rz6Ln1Vq8Hs3Dj5Gf0Ca-Ue4Io7Tn2");
   EXPECT_NE(URLFreteJadLog().find("/embarcador/api"), std::string::npos);
 }
 

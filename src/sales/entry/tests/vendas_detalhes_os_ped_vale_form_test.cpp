@@ -282,7 +282,7 @@ TEST_F(FreteDetalhes, NoQuoteKeepsTheFreightAndTellsTheError) {
   const struct {
     const char* base;
     const char* token;
-  } casos[] = {{"/status/500", "aaa.bbb.ccc"}, {"/path/embarcador/api", ""}};
+  } casos[] = {{"/status/500", "aaa.bbb.ccc"}, {"/status/401", ""}};  // unset: the shipped token, refused
   for (const auto& c : casos) {
     Base(c.base);
     ::setenv("QUINVO_CFG_TOKENFRETEJADLOG", c.token, 1);
