@@ -13,7 +13,7 @@ TEST(BoletoWiring, TheProgramStartInstallsLayoutsAndWebServices) {
   shell::RegistraInicioShell();
   boleto::TFiscBoleto b;
   b.Banco().SetTipoCobranca(boleto::TFiscTipoCobranca::cobBancoInter);
-  EXPECT_EQ(b.Banco().Nome(), "Banco Inter");
+  EXPECT_EQ(b.Banco().Nome(), "INTER");
   EXPECT_NE(boleto::CriarBoletoWSInstalado(), nullptr);
 
   // An account goes to the bank's own API (here refused before any
