@@ -13,11 +13,11 @@ TEST(BoletoWiring, TheProgramStartInstallsLayoutsAndWebServices) {
   shell::RegistraInicioShell();
   boleto::TFiscBoleto b;
   b.Banco().SetTipoCobranca(boleto::TFiscTipoCobranca::cobBancoInter);
-  EXPECT_EQ(b.Banco().Nome(), "Banco Inter");
+  EXPECT_EQ(b.Banco().Nome(), "INTER");
   EXPECT_NE(boleto::CriarBoletoWSInstalado(), nullptr);
 
   // An account goes to the bank's own API (here refused before any
-  // request for want of a client id).
+  // request for want of the beneficiary's data).
   billing::TBoletoConfigBanco cfg;
   cfg.Banco = billing::TBancoID::BancoInter;
   cfg.Credenciais.ModoGateway = billing::TGatewayMode::API;
@@ -27,7 +27,8 @@ TEST(BoletoWiring, TheProgramStartInstallsLayoutsAndWebServices) {
   titulo.DataVenc = Date{2026, 2, 10};
   const auto api = billing::TBoletoOnlineGateway(cfg, nullptr).Executar(billing::TBoletoOperacao::boRegistrar, titulo, "", "");
   EXPECT_FALSE(api.Sucesso);
-  EXPECT_NE(api.Mensagem.find("Client_ID não Informado"), std::string::npos) << api.Mensagem;
+  // Inter's layout asks the beneficiary's data first, as every layout does.
+  EXPECT_NE(api.Mensagem.find("Nome do cedente não informado"), std::string::npos) << api.Mensagem;
 }
 
 }  // namespace

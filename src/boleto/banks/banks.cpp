@@ -1,5 +1,7 @@
 #include "boleto/banks/banks.h"
 
+#include <string_view>
+
 #include "boleto/banks/ailos.h"
 #include "boleto/banks/amazonia.h"
 #include "boleto/banks/banco_brasil.h"
@@ -15,6 +17,7 @@
 #include "boleto/banks/caixa_sicob.h"
 #include "boleto/banks/citibank.h"
 #include "boleto/banks/hsbc.h"
+#include "boleto/banks/identity_banks.h"
 #include "boleto/banks/inter.h"
 #include "boleto/banks/credisis.h"
 #include "boleto/banks/cresol_scrs.h"
@@ -34,6 +37,31 @@
 namespace quinvo::boleto {
 
 namespace {
+
+template <class Banco>
+std::unique_ptr<TFiscBancoClass> Criar(TFiscBanco* owner, const TFiscIdentidadeBanco& id) {
+  return std::make_unique<Banco>(owner, id);
+}
+
+// The banks built on another's layout, found by the class the selector
+// value names.
+struct TFiscBancoPorClasse {
+  std::string_view classe;
+  std::unique_ptr<TFiscBancoClass> (*criar)(TFiscBanco*, const TFiscIdentidadeBanco&);
+};
+constexpr TFiscBancoPorClasse kBancosDeIdentidade[] = {
+#define X(classe, base, nome) {#classe, &Criar<classe>},
+    {"TFiscBancoPine", &Criar<TFiscBancoPine>},
+    QUINVO_BANCOS_DE_IDENTIDADE(X)
+#undef X
+};
+
+std::unique_ptr<TFiscBancoClass> CriarBancoDeIdentidade(TFiscTipoCobranca tipo, TFiscBanco* owner) {
+  const TFiscIdentidadeBanco& id = IdentidadeBanco(tipo);
+  for (const TFiscBancoPorClasse& b : kBancosDeIdentidade)
+    if (b.classe == id.Classe) return b.criar(owner, id);
+  return nullptr;
+}
 
 std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* owner) {
   switch (tipo) {
@@ -102,7 +130,7 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
     case TFiscTipoCobranca::cobUniprime:
       return std::make_unique<TFiscBancoUniprime>(owner);
     default:
-      return nullptr;
+      return CriarBancoDeIdentidade(tipo, owner);
   }
 }
 

@@ -2,8 +2,10 @@
 
 namespace quinvo::boleto {
 
-TFiscBancoInter::TFiscBancoInter(TFiscBanco* owner) : TFiscBancoNaoSuportado(owner, 77, 9, 0) {
-  Nome = "Banco Inter";
+TFiscBancoInter::TFiscBancoInter(TFiscBanco* owner) : TFiscBancoClass(owner) {
+  Numero = 77;
+  Digito = 9;
+  Nome = "INTER";
   CodigosMoraAceitos = "012";
 }
 

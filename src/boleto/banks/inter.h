@@ -1,12 +1,11 @@
 #pragma once
-// Banco Inter (077-9): only what its slip API needs of a layout (the
-// interest codes it accepts); remittance files and prints are refused as
-// for any bank this build does not carry.
+// Banco Inter (077-9): the base layout with the interest codes its slip API
+// accepts.
 #include "boleto/core/banco_class.h"
 
 namespace quinvo::boleto {
 
-class TFiscBancoInter : public TFiscBancoNaoSuportado {
+class TFiscBancoInter : public TFiscBancoClass {
  public:
   explicit TFiscBancoInter(TFiscBanco* owner);
 };

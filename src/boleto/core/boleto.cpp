@@ -28,6 +28,22 @@ void AcrescentarLinhas(const std::string& texto, std::vector<std::string>& linha
     if (!l.empty()) linhas.push_back(std::move(l));
 }
 
+// The lines of a return file: broken at CR LF or LF, an empty line kept as
+// one; the break after the last line starts none.
+std::vector<std::string> LinhasDoArquivo(const std::string& texto) {
+  std::vector<std::string> linhas;
+  size_t inicio = 0;
+  while (inicio < texto.size()) {
+    size_t fim = texto.find('\n', inicio);
+    if (fim == std::string::npos) fim = texto.size();
+    size_t corte = fim;
+    if (corte > inicio && texto[corte - 1] == '\r') --corte;
+    linhas.push_back(texto.substr(inicio, corte - inicio));
+    inicio = fim + 1;
+  }
+  return linhas;
+}
+
 }  // namespace
 
 TFiscBoleto::TFiscBoleto() : fBanco(std::make_unique<TFiscBanco>(this)) { Cedente.FiscBoleto = this; }
@@ -283,8 +299,7 @@ void TFiscBoleto::LerRetorno(const std::string* conteudo) {
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  std::vector<std::string> linhas;
-  AcrescentarLinhas(bytes, linhas);
+  std::vector<std::string> linhas = LinhasDoArquivo(bytes);
   if (linhas.empty())
     throw EFiscBoleto("O Arquivo de Retorno (" + origem + ")\r\nestá vazio.\r\n Não há dados para processar");
   // A file saved as UTF-8: back to the one-byte characters the positions
@@ -295,10 +310,7 @@ void TFiscBoleto::LerRetorno(const std::string* conteudo) {
   });
   if ((desiguais || (comprimento != 240 && comprimento != 400)) && codec::IsValidUtf8(bytes) && !codec::IsAscii(bytes)) {
     std::string convertido;
-    if (codec::TryEncode(bytes, codec::CodePage::Win1252, convertido)) {
-      linhas.clear();
-      AcrescentarLinhas(convertido, linhas);
-    }
+    if (codec::TryEncode(bytes, codec::CodePage::Win1252, convertido)) linhas = LinhasDoArquivo(convertido);
   }
 
   std::string codigoBanco;
@@ -318,16 +330,19 @@ void TFiscBoleto::LerRetorno(const std::string* conteudo) {
                       "\r\nNão é um arquivo de Retorno de cobrança CNAB240 ou CNAB400. Tamanho da linha inesperado.");
   }
 
-  // Every record has the layout's length: a short or long line would be
-  // read at the wrong positions (or not at all) and the file taken for one
-  // in which nothing was paid. A final line of blanks or end-of-file marks
-  // is no record.
-  if (linhas.size() > 1 && linhas.back().find_first_not_of(" \x1a") == std::string::npos) linhas.pop_back();
-  for (size_t i = 1; i < linhas.size(); ++i)
+  // Lines of blanks or end-of-file marks after the last record are no
+  // record. A line shorter than the layout's (its trailing blanks cut by the
+  // program that saved it, or an empty line) reads as if filled with blanks:
+  // the positions past its end read empty. A longer line would be read at
+  // the wrong positions, so it refuses the file.
+  while (linhas.size() > 1 && linhas.back().find_first_not_of(" \x1a") == std::string::npos) linhas.pop_back();
+  for (size_t i = 1; i < linhas.size(); ++i) {
+    if (linhas[i].size() < primeira.size()) linhas[i].resize(primeira.size(), ' ');
     if (linhas[i].size() != primeira.size())
       throw EFiscBoleto(origem + "\r\nA linha " + std::to_string(i + 1) + " do arquivo de retorno tem " +
                         std::to_string(linhas[i].size()) + " caracteres; o layout CNAB" +
                         std::to_string(primeira.size()) + " exige " + std::to_string(primeira.size()) + ".");
+  }
 
   auto tres = [](int n) { return text::PadLeft(std::to_string(n), 3, '0'); };
   if (codigoBanco != tres(fBanco->Numero()) && codigoBanco != tres(fBanco->NumeroCorrespondente())) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,25 @@ class TFiscBoletoImpressao {
   virtual void DefinirLayOut(TFiscBolLayOut /*layout*/) {}
 };
 
+// The component's owning list of titles: reading an index outside 0 to
+// size() - 1 raises the list's argument-out-of-range error.
+class TListadeBoletos : public std::vector<std::unique_ptr<TFiscTitulo>> {
+ public:
+  reference operator[](size_type i) {
+    Conferir(i);
+    return at(i);
+  }
+  const_reference operator[](size_type i) const {
+    Conferir(i);
+    return at(i);
+  }
+
+ private:
+  void Conferir(size_type i) const {
+    if (i >= size()) throw std::out_of_range("Argument out of range (" + std::to_string(i) + ")");
+  }
+};
+
 class TFiscBoleto {
  public:
   TFiscBoleto();
@@ -51,7 +71,7 @@ class TFiscBoleto {
   bool ImprimirMensagemPadrao = true;
   std::string KeySoftwareHouse;
   TFiscBanco& Banco() { return *fBanco; }
-  std::vector<std::unique_ptr<TFiscTitulo>>& ListadeBoletos() { return fTitulos; }
+  TListadeBoletos& ListadeBoletos() { return fTitulos; }
   // A new title with its defaults from this component: the selector's place
   // of payment, the beneficiary's characteristic and who sends it, and the
   // processing date of now.
@@ -179,7 +199,7 @@ class TFiscBoleto {
   // número takes the one the bank returned, as reading it does: the print,
   // the barcode and the remittance then carry the bank's number.
   void LerNossoNumeroDosTitulos();
-  std::vector<std::unique_ptr<TFiscTitulo>> fTitulos;
+  TListadeBoletos fTitulos;
   // The titles of the list LimparTitulos emptied, last first (the next one
   // made takes the back).
   std::vector<std::unique_ptr<TFiscTitulo>> fLivres;

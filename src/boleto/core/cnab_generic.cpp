@@ -6,6 +6,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_generic.h"
 #include "boleto/core/cnab_writing.h"
+#include "dfe/text/fiscal_text.h"
 #include "dfe/validators/validator.h"
 #include "platform/base/text.h"
 
@@ -23,34 +24,42 @@ std::string JuntarCRLF(const std::string& a, const std::string& b) { return a + 
 
 }  // namespace
 
+// The generic headers write their values as given: a text field
+// left-aligned with blanks, a numeric one right-aligned with "0" (a longer
+// value keeps its leftmost characters; nothing is refused). The CNAB 400
+// header is upper-cased as a whole once built; the CNAB 240 headers keep
+// the case and accents of the names.
 const TFiscCampoCNAB kHeader400[] = {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},   {27, 20, P::Numerico, nullptr, "CodigoCedente"},
-    {47, 30, P::Texto, nullptr, "Cedente"}, {77, 3, P::Numerico, nullptr, "Banco"}, {80, 15, P::Texto, nullptr, "NomeBanco"},
-    {95, 6, P::Numerico, nullptr, "DataArquivo"}, {101, 7, P::Texto, ""},
-    {108, 3, P::Texto, nullptr, "CodParametroMovimento"}, {111, 7, P::Numerico, nullptr, "NumeroRemessa"},
-    {118, 277, P::Texto, ""}, {395, 6, P::Numerico, "1"},
+    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {27, 20, P::ZerosEsquerda, nullptr, "CodigoCedente"}, {47, 30, P::TextoLivre, nullptr, "Cedente"},
+    {77, 3, P::ZerosEsquerda, nullptr, "Banco"}, {80, 15, P::TextoLivre, nullptr, "NomeBanco"},
+    {95, 6, P::ZerosEsquerda, nullptr, "DataArquivo"}, {101, 7, P::Texto, ""},
+    {108, 3, P::BrancosEsquerda, nullptr, "CodParametroMovimento"},
+    {111, 7, P::ZerosEsquerda, nullptr, "NumeroRemessa"}, {118, 277, P::Texto, ""}, {395, 6, P::Numerico, "1"},
 };
 const TFiscCampoCNAB kTrailler400[] = {
     {1, 1, P::Texto, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"},
 };
 const TFiscCampoCNAB kHeaderArquivo240[] = {
-    {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
-    {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 14, P::Documento, nullptr, "CNPJCPF"},
-    {33, 20, P::Numerico, nullptr, "Convenio"}, {53, 5, P::Numerico, nullptr, "Agencia"},
-    {58, 1, P::Texto, nullptr, "AgenciaDigito"}, {59, 14, P::Texto, nullptr, "Conta"},
-    {73, 30, P::Texto, nullptr, "Cedente"}, {103, 30, P::Texto, nullptr, "NomeBanco"}, {133, 10, P::Texto, ""},
-    {143, 1, P::Numerico, "1"}, {144, 8, P::Numerico, nullptr, "Data"}, {152, 6, P::Numerico, nullptr, "Hora"},
-    {158, 6, P::Numerico, nullptr, "NumeroRemessa"}, {164, 3, P::Numerico, nullptr, "LayoutVersaoArquivo"},
-    {167, 5, P::Numerico, nullptr, "DensidadeGravacao"}, {172, 69, P::Texto, nullptr, "UsoReservado"},
+    {1, 3, P::ZerosEsquerda, nullptr, "Banco"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"},
+    {9, 9, P::Texto, ""}, {18, 1, P::ZerosEsquerda, nullptr, "TipoInscricao"},
+    {19, 14, P::ZerosEsquerda, nullptr, "CNPJCPF"}, {33, 20, P::ZerosEsquerda, nullptr, "Convenio"},
+    {53, 5, P::ZerosEsquerda, nullptr, "Agencia"}, {58, 1, P::TextoLivre, nullptr, "AgenciaDigito"},
+    {59, 14, P::TextoLivre, nullptr, "Conta"}, {73, 30, P::TextoLivre, nullptr, "Cedente"},
+    {103, 30, P::TextoLivre, nullptr, "NomeBanco"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
+    {144, 8, P::ZerosEsquerda, nullptr, "Data"}, {152, 6, P::ZerosEsquerda, nullptr, "Hora"},
+    {158, 6, P::ZerosEsquerda, nullptr, "NumeroRemessa"}, {164, 3, P::ZerosEsquerda, nullptr, "LayoutVersaoArquivo"},
+    {167, 5, P::ZerosEsquerda, nullptr, "DensidadeGravacao"}, {172, 69, P::TextoLivre, nullptr, "UsoReservado"},
 };
 const TFiscCampoCNAB kHeaderLote240[] = {
-    {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
-    {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""}, {14, 3, P::Numerico, nullptr, "LayoutVersaoLote"},
-    {17, 1, P::Texto, ""}, {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 15, P::Documento, nullptr, "CNPJCPF"},
-    {34, 20, P::Numerico, nullptr, "Convenio"}, {54, 5, P::Numerico, nullptr, "Agencia"},
-    {59, 1, P::Texto, nullptr, "AgenciaDigito"}, {60, 14, P::Texto, nullptr, "Conta"},
-    {74, 30, P::Texto, nullptr, "Cedente"}, {104, 40, P::Texto, ""}, {144, 40, P::Texto, ""},
-    {184, 8, P::Numerico, nullptr, "NumeroRemessa"}, {192, 8, P::Numerico, nullptr, "Data"},
+    {1, 3, P::ZerosEsquerda, nullptr, "Banco"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"},
+    {9, 1, P::Texto, "R"}, {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""},
+    {14, 3, P::ZerosEsquerda, nullptr, "LayoutVersaoLote"}, {17, 1, P::Texto, ""},
+    {18, 1, P::ZerosEsquerda, nullptr, "TipoInscricao"}, {19, 15, P::ZerosEsquerda, nullptr, "CNPJCPF"},
+    {34, 20, P::ZerosEsquerda, nullptr, "Convenio"}, {54, 5, P::ZerosEsquerda, nullptr, "Agencia"},
+    {59, 1, P::TextoLivre, nullptr, "AgenciaDigito"}, {60, 14, P::TextoLivre, nullptr, "Conta"},
+    {74, 30, P::TextoLivre, nullptr, "Cedente"}, {104, 40, P::Texto, ""}, {144, 40, P::Texto, ""},
+    {184, 8, P::ZerosEsquerda, nullptr, "NumeroRemessa"}, {192, 8, P::ZerosEsquerda, nullptr, "Data"},
     {200, 8, P::Numerico, "0"}, {208, 33, P::Texto, ""},
 };
 const TFiscCampoCNAB kTraillerLote240[] = {
@@ -100,8 +109,8 @@ void TFiscBancoClass::GerarRegistroHeader400(int numeroRemessa, std::vector<std:
   const std::string data =
       b.DataArquivo > 0 ? FormatarDataBoleto(b.DataArquivo, "ddmmyy") : DataAtual(b, "ddmmyy");
   const std::string valores[] = {b.Cedente.CodigoCedente, b.Cedente.Nome, Num(Numero), Nome, data,
-                                 text::PadLeft(CodParametroMovimento, 3, ' '), Num(numeroRemessa)};
-  remessa.push_back(MontarRegistroCNAB(400, kHeader400, valores));
+                                 CodParametroMovimento, Num(numeroRemessa)};
+  remessa.push_back(dfe::texto::Maiusculas(MontarRegistroCNAB(400, kHeader400, valores)));
 }
 
 void TFiscBancoClass::GerarRegistroTrailler400(std::vector<std::string>& remessa) {

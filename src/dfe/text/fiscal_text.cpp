@@ -142,6 +142,17 @@ std::string Substituir(std::string_view texto, std::string_view de, std::string_
 
 std::string MaiusculasAscii(std::string_view texto) { return text::UpperAscii(texto); }
 
+std::string Maiusculas(std::string_view texto) {
+  std::string out;
+  out.reserve(texto.size());
+  for (std::size_t i = 0; i < texto.size();) {
+    char32_t c = ProximoCodePoint(texto, i);
+    if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) c -= 0x20;
+    AcrescentarUtf8(out, c);
+  }
+  return out;
+}
+
 std::string LetrasENumerosMaiusculas(std::string_view texto) { return text::UpperLettersAndDigits(texto); }
 
 namespace {

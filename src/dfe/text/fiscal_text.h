@@ -46,6 +46,10 @@ std::string PreencherEsquerda(std::string_view texto, std::size_t tamanho, char 
 // Every occurrence replaced (case-sensitive).
 std::string Substituir(std::string_view texto, std::string_view de, std::string_view para);
 std::string MaiusculasAscii(std::string_view texto);
+// Upper case of the letters the system code page holds: a-z and the
+// accented lower-case letters of Windows-1252 ("é" to "É", "ç" to "Ç");
+// every other character as it is.
+std::string Maiusculas(std::string_view texto);
 // Letters and digits only, upper-cased: a document typed with dots, slashes or dashes.
 std::string LetrasENumerosMaiusculas(std::string_view texto);
 // Decodes &amp; &lt; &gt; &quot; &apos; &#39; and decimal / hexadecimal

@@ -198,16 +198,19 @@ TEST(AccentedTexts, EveryReturnReaderReadsTheHeadersBack) {
     SCOPED_TRACE(std::string(TipoCobrancaNome(l.tipo)) + " " + Nome(l.layout));
     TFiscBoleto b;
     Preparar(b, l, ComAcentos);
+    // The records as written, one byte a character, read back as the
+    // component reads a return file.
     std::vector<std::string> remessa;
-    ASSERT_EQ(Message([&] {
-                for (const std::string& r : Registros(b.MontarRemessa(1).Conteudo)) remessa.push_back(Decodificar(r));
-              }),
-              "");
-    const std::vector<std::string> retorno = testing::RetornoDosCabecalhos(remessa, l.layout, "11222333000181");
+    ASSERT_EQ(Message([&] { remessa = Registros(b.MontarRemessa(1).Conteudo); }), "");
+    std::string retorno;
+    for (const std::string& r : testing::RetornoDosCabecalhos(remessa, l.layout, "11222333000181")) retorno += r + "\r\n";
     b.LeCedenteRetorno = true;
     b.Cedente.Nome.clear();
-    EXPECT_EQ(Message([&] { testing::LerRetorno(b, l.layout, retorno); }), "");
-    if (!b.Cedente.Nome.empty()) EXPECT_TRUE(nome.starts_with(b.Cedente.Nome)) << b.Cedente.Nome;
+    EXPECT_EQ(Message([&] { b.LerRetorno(&retorno); }), "");
+    // Some headers carry the name as keyed (the CNAB 240 ones of the common
+    // layout), others folded and upper-cased.
+    const std::string lido = text::UpperAscii(dfe::texto::RetirarAcentos(Decodificar(b.Cedente.Nome)));
+    if (!b.Cedente.Nome.empty()) EXPECT_TRUE(nome.starts_with(lido)) << b.Cedente.Nome;
   }
 }
 

@@ -239,6 +239,31 @@ TEST_F(Bradesco, Return240ThroughTheGenericReader) {
   EXPECT_EQ(boleto.ListadeBoletos()[1]->OcorrenciaOriginal.Tipo, T::toRetornoRecebimentoInstrucaoSustarProtesto);
 }
 
+// A return saved by a program that cuts the trailing blanks of its lines
+// (the trailer down to its first 8 characters) and leaves an empty line
+// between two records reads as the full file.
+TEST_F(Bradesco, Return240WithItsTrailingBlanksCutReadsAsTheFullFile) {
+  const std::string header = CnabLine(240, {{1, "23700000"}, {18, "2"}, {19, "11222333000181"}, {143, "2"},
+                                            {144, "15032025"}, {158, "000042"}});
+  const std::string t1 = CnabLine(240, {{1, "23700013"}, {14, "T"}, {16, "06"}, {39, "09"}, {46, "00000000001"},
+                                        {58, "1"}, {59, "NF-1"}, {82, "000000000020000"}, {214, "02"}});
+  const std::string u1 = CnabLine(240, {{1, "23700013"}, {14, "U"}, {78, "000000000020000"}, {146, "17032025"}});
+  const std::string trailer = CnabLine(240, {{1, "23799999"}});
+  const std::string file =
+      header + "\r\n" + text::TrimRight(t1) + "\r\n\r\n" + text::TrimRight(u1) + "\r\n" + text::TrimRight(trailer) + "\r\n";
+  ASSERT_LT(text::TrimRight(u1).size(), 240u);
+  Read("bradesco-240-cut.ret", file);
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  const TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(t.NossoNumero, "00000000001");
+  EXPECT_EQ(t.ValorDocumento, 2000000);
+  EXPECT_EQ(t.ValorRecebido, 2000000);
+  EXPECT_EQ(t.DataCredito, DataBoleto(2025, 3, 17));
+  // Positions past the cut read as the blanks they were.
+  EXPECT_EQ(t.SeuNumero, std::string(25, ' '));
+  EXPECT_EQ(t.MotivoRejeicaoComando, (std::vector<std::string>{"02"}));
+}
+
 TEST_F(Bradesco, CodeTables) {
   auto& l = Layout();
   boleto.LayoutRemessa = TFiscLayoutRemessa::c400;

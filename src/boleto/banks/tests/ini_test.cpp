@@ -133,12 +133,13 @@ TEST_F(BoletoIni, ReadingRulesAndRefusals) {
       {"nada", "Arquivo: nada não encontrado."},
       {"", "String INI informada não é válida."},
       {"[Banco]\nNumero=0\n", "Banco não definido ou não implementado no FiscBoleto!"},
-      // A number whose class depends on the carteira is taken with carteira 0.
-      {"[Banco]\nNumero=637\n", "Banco não definido ou não implementado no FiscBoleto!"},
       {"[Titulo1]\nNumeroDocumento=1\n", "Banco não definido ou não implementado no FiscBoleto!"},
       {"[WebService]\nArquivoPFX=../../etc/chave.pfx\n", "Caminho inválido: ../../etc/chave.pfx"},
   };
   for (const auto& r : refusals) EXPECT_EQ(Message([&] { boleto.LerArqIni(r.ini); }), r.message) << r.ini;
+  // A number whose class depends on the carteira is taken with carteira 0.
+  EXPECT_EQ(Message([&] { boleto.LerArqIni("[Banco]\nNumero=637\n"); }), "");
+  EXPECT_EQ(boleto.Banco().TipoCobranca(), TFiscTipoCobranca::cobBancoSofisaSantander);
 
   boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSicoob);
   EXPECT_EQ(Message([&] { boleto.LerArqIni("[ConsultaAPI]\nIndicadorSituacaoBoleto=1\n"); }),

@@ -119,7 +119,29 @@ inline const std::vector<Layout>& Layouts() {
       {C::cobCitiBank, L::c240, k240},
       {C::cobCitiBank, L::c400, k400, "1", Retorno::Le},
   };
-  return t;
+  // The banks built on another's layout write as that layout does.
+  static const std::vector<Layout> todos = [] {
+    const std::pair<C, C> derivados[] = {
+        {C::cobBancoAthenaBradesco, C::cobBradesco}, {C::cobBancoQITechSCD, C::cobBradesco},
+        {C::cobBancoUY3, C::cobBradesco},            {C::cobBancoBocomBBM, C::cobBradesco},
+        {C::cobBancoMultiplicaBradesco, C::cobBradesco}, {C::cobBancoPetraBradesco, C::cobBradesco},
+        {C::cobBancoSofisaItau, C::cobItau},         {C::cobUnicredSC, C::cobUnicredRS},
+        {C::cobBancoCresol, C::cobBancoCresolSCRS},
+    };
+    std::vector<Layout> r = t;
+    for (const auto& [derivado, base] : derivados)
+      for (const Layout& l : t)
+        if (l.tipo == base) {
+          Layout d = l;
+          d.tipo = derivado;
+          // Cresol writes Bradesco's number in its header and reads its own
+          // bank's returns: its remittance is no return of it.
+          if (derivado == C::cobBancoCresol) d.retorno = Retorno::Nenhum;
+          r.push_back(d);
+        }
+    return r;
+  }();
+  return todos;
 }
 
 inline std::string Nome(L layout) { return layout == L::c240 ? "240" : "400"; }

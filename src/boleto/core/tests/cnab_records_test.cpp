@@ -6,6 +6,7 @@
 #include "boleto/core/cnab_generic.h"
 #include "boleto/testing/message.h"
 #include "platform/base/text.h"
+#include "platform/codec/codec.h"
 
 namespace quinvo::boleto {
 namespace {
@@ -49,6 +50,9 @@ class GenericRecords : public ::testing::Test {
 
 // The generic layout writes no record of the titles: a remittance of it is
 // refused, and its header and trailer are written by their own routines.
+// The lines are held in UTF-8 and written one byte a character: positions
+// are read in the bytes of the file.
+std::string Bytes(const std::string& utf8) { return codec::Encode(utf8, codec::CodePage::Win1252); }
 std::string Linhas(const std::vector<std::string>& linhas) {
   std::string out;
   for (const std::string& l : linhas) out += l + "\r\n";
@@ -84,23 +88,32 @@ TEST_F(GenericRecords, Cnab400HeaderAndTrailer) {
   boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
   const std::string file = Remessa400(boleto, 12);
   ExpectRecords(file, 400, {kHeader400, kTrailler400});
-  const std::string header = file.substr(0, 400);
+  const std::string header = Bytes(file).substr(0, 400);
   EXPECT_EQ(header.substr(94, 6), "050324");
   EXPECT_EQ(header.substr(110, 7), "0000012");
   EXPECT_EQ(header.substr(46, 8), "ANA LIMA");
   EXPECT_EQ(header.substr(26, 20), "00000000000000123456");
+  EXPECT_EQ(header.substr(79, 15), Bytes("NÃO DEFINIDO   "));  // the whole record upper-cased
   EXPECT_EQ(header, text::UpperAscii(header));
-  EXPECT_EQ(file.substr(402 + 394, 6), "000002");
+  EXPECT_EQ(Bytes(file).substr(402 + 394, 6), "000002");
 
   boleto.DataArquivo = DataBoleto(2023, 12, 31);
-  EXPECT_EQ(Remessa400(boleto, 12).substr(94, 6), "311223");
+  EXPECT_EQ(Bytes(Remessa400(boleto, 12)).substr(94, 6), "311223");
+
+  // Numeric fields are padded as given, never refused.
+  boleto.Cedente.CodigoCedente = "12-ab";
+  boleto.Cedente.Nome = "José Lima";
+  const std::string outro = Bytes(Remessa400(boleto, 12));
+  EXPECT_EQ(outro.substr(26, 20), text::PadLeft("12-AB", 20, '0'));
+  EXPECT_EQ(outro.substr(46, 9), Bytes("JOSÉ LIMA"));
 }
 
 TEST_F(GenericRecords, Cnab240HeadersAndTrailers) {
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   boleto.Banco().BancoClass().LayoutVersaoArquivo = 81;
-  const std::string file = Remessa240(boleto, 7);
-  ExpectRecords(file, 240, {kHeaderArquivo240, kHeaderLote240, kTraillerLote240, kTraillerArquivo240});
+  const std::string texto = Remessa240(boleto, 7);
+  ExpectRecords(texto, 240, {kHeaderArquivo240, kHeaderLote240, kTraillerLote240, kTraillerArquivo240});
+  const std::string file = Bytes(texto);
   auto line = [&](int n) { return file.substr(static_cast<size_t>(n - 1) * 242, 240); };
   EXPECT_EQ(line(1).substr(143, 8), "05032024");
   EXPECT_EQ(line(1).substr(151, 6), "140709");
@@ -115,8 +128,23 @@ TEST_F(GenericRecords, Cnab240HeadersAndTrailers) {
   EXPECT_EQ(line(4).substr(23, 6), "000010");
   EXPECT_EQ(boleto.Banco().BancoClass().QtdRegsLote, 0);
 
+  // Texts as given: the names keep their case and accents.
+  EXPECT_EQ(line(1).substr(72, 30), text::PadRight("Ana Lima", 30));
+  EXPECT_EQ(line(1).substr(102, 30), Bytes(text::PadRight("Não definido", 30)));
+  EXPECT_EQ(line(2).substr(73, 30), text::PadRight("Ana Lima", 30));
+
   boleto.Cedente.CNPJCPF = "11.222.333/0001-00";  // invalid: zeros in the batch header
-  EXPECT_EQ(Remessa240(boleto, 7).substr(242 + 18, 15), std::string(15, '0'));
+  EXPECT_EQ(Bytes(Remessa240(boleto, 7)).substr(242 + 18, 15), std::string(15, '0'));
+
+  // Numeric fields padded as given, never refused; the batch header's
+  // branch as stored.
+  boleto.Cedente.Convenio = "98A";
+  boleto.Cedente.Agencia = "306-9";
+  const std::string outro = Bytes(Remessa240(boleto, 7));
+  EXPECT_EQ(outro.substr(32, 20), text::PadLeft("98A", 20, '0'));
+  EXPECT_EQ(outro.substr(242 + 33, 20), text::PadLeft("98A", 20, '0'));
+  EXPECT_EQ(outro.substr(242 + 53, 5), "306-9");
+  EXPECT_EQ(outro.substr(52, 5), "03069");  // the file header takes the branch's digits
 }
 
 TEST(CnabRecord, TableAndChecker) {

@@ -35,6 +35,22 @@ TEST(SlipComponent, NewTitleTakesItsDefaultsFromTheComponent) {
   EXPECT_EQ(boleto.CriarTituloNaLista().CarteiraEnvio, TFiscCarteiraEnvio::tceBanco);
 }
 
+// The title list hands out its items by index and refuses an index past
+// its end instead of reading outside it.
+TEST(SlipComponent, TheTitleListRefusesAnIndexOutOfRange) {
+  TFiscBoleto boleto;
+  TFiscTitulo& t = boleto.CriarTituloNaLista();
+  TListadeBoletos& lista = boleto.ListadeBoletos();
+  EXPECT_EQ(lista[0].get(), &t);
+  EXPECT_THROW(lista[1], std::out_of_range);
+  const TListadeBoletos& so = lista;
+  EXPECT_THROW(so[static_cast<size_t>(-1)], std::out_of_range);
+  lista[0] = std::make_unique<TFiscTitulo>(&boleto);  // an item can be replaced
+  EXPECT_NE(lista[0].get(), nullptr);
+  lista.clear();
+  EXPECT_THROW(lista[0], std::out_of_range);
+}
+
 TEST(SlipComponent, NumericCarteiraWithoutABankKeepsNone) {
   TFiscBoleto boleto;  // the base layout has no carteira width
   TFiscTitulo& t = boleto.CriarTituloNaLista();

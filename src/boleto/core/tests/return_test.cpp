@@ -17,8 +17,12 @@ class ReadingLayout : public TFiscBancoClass {
  public:
   explicit ReadingLayout(TFiscBanco* owner) : TFiscBancoClass(owner) { Numero = 756; }
   void LerRetorno240(const std::vector<std::string>& l) override { lines240 = l.size(); }
-  void LerRetorno400(const std::vector<std::string>& l) override { lines400 = l.size(); }
+  void LerRetorno400(const std::vector<std::string>& l) override {
+    lines400 = l.size();
+    lidas = l;
+  }
   size_t lines240 = 0, lines400 = 0;
+  std::vector<std::string> lidas;
 };
 
 std::string Line240(const std::string& bank, char kind) {
@@ -74,36 +78,36 @@ TEST_F(ReturnFiles, Refusals) {
   EXPECT_NE(Read(std::string(kTamanhoMaximoRetorno + 1, ' ')).find("excede"), std::string::npos);
 }
 
-// A record that is not of the layout's length (a line cut short, one too
-// long) refuses the file, naming the line, before the layout reads any of
-// it; the file is never read as one in which nothing was paid.
-TEST_F(ReturnFiles, RecordsOfAnotherLengthThanTheLayoutRefuseTheFile) {
+// A record longer than the layout's refuses the file, naming the line,
+// before the layout reads any of it. A shorter one (its trailing blanks cut,
+// an empty line) is handed on filled with blanks to the layout's length.
+TEST_F(ReturnFiles, RecordsLongerThanTheLayoutRefuseTheFileShorterOnesAreFilled) {
   const std::string src = "Stream de Retorno\r\n";
+  reading->lines240 = 0;
+  EXPECT_EQ(Read(Line240("756", '2') + "\r\n" + Line240("756", ' ') + "\r\n" + Line240("756", ' ') + "x\r\n"),
+            src + "A linha 3 do arquivo de retorno tem 241 caracteres; o layout CNAB240 exige 240.");
+  EXPECT_EQ(reading->lines240, 0u);
+
   const std::string detalhe = Line400("756", "1");
-  struct Case {
-    std::string text;
-    std::string message;
-  } cases[] = {
-      {Line400("756") + "\r\n" + detalhe.substr(0, 380) + "\r\n" + Line400("756", "9"),
-       src + "A linha 2 do arquivo de retorno tem 380 caracteres; o layout CNAB400 exige 400."},
-      {Line240("756", '2') + "\r\n" + Line240("756", ' ') + "\r\n" + Line240("756", ' ') + "x\r\n",
-       src + "A linha 3 do arquivo de retorno tem 241 caracteres; o layout CNAB240 exige 240."},
-      {Line400("756") + "\n" + Line400("756", "9").substr(0, 200),
-       src + "A linha 2 do arquivo de retorno tem 200 caracteres; o layout CNAB400 exige 400."},
-  };
-  for (const Case& c : cases) {
-    reading->lines400 = reading->lines240 = 0;
-    EXPECT_EQ(Read(c.text), c.message);
-    EXPECT_EQ(reading->lines400 + reading->lines240, 0u);
-  }
-  // A closing end-of-file mark is no record; a name written in UTF-8 is
-  // taken back to the one-byte characters the positions count.
-  EXPECT_EQ(Read(Line400("756") + "\r\n" + detalhe + "\r\n\x1a"), "");
+  EXPECT_EQ(Read(Line400("756") + "\r\n" + detalhe.substr(0, 380) + "\r\n\r\n" + "9"), "");
+  ASSERT_EQ(reading->lidas.size(), 4u);
+  for (const std::string& l : reading->lidas) EXPECT_EQ(l.size(), 400u);
+  EXPECT_EQ(reading->lidas[1], detalhe);
+  EXPECT_EQ(reading->lidas[2], std::string(400, ' '));
+  EXPECT_EQ(reading->lidas[3], "9" + std::string(399, ' '));
+
+  // Lines of blanks and end-of-file marks after the last record are no
+  // record; a name written in UTF-8 is taken back to the one-byte characters
+  // the positions count.
+  EXPECT_EQ(Read(Line400("756") + "\r\n" + detalhe + "\r\n\x1a\r\n  \r\n"), "");
   EXPECT_EQ(reading->lines400, 2u);
   std::string acentuado = detalhe;
   acentuado.replace(10, 4, "JO\xC3\x83O");  // "JOÃO" in UTF-8: one byte longer
   EXPECT_EQ(Read(Line400("756") + "\r\n" + acentuado), "");
   EXPECT_EQ(reading->lines400, 2u);
+  // An empty first line is of no layout's length.
+  EXPECT_EQ(Read("\r\n" + Line400("756")),
+            src + "Não é um arquivo de Retorno de cobrança CNAB240 ou CNAB400. Tamanho da linha inesperado.");
 }
 
 TEST_F(ReturnFiles, AnotherBankWithLeCedenteRetornoSwitchesTheSelector) {

@@ -18,6 +18,13 @@ class InterTest : public testing::BankApiTest {
   static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
     Preparar(TFiscTipoCobranca::cobBancoInter, {"inter.api", "inter.sandbox"});
+    // The account data the layout asks of every beneficiary.
+    TFiscCedente& ced = b_.Cedente;
+    ced.Nome = "Empresa Modelo Ltda";
+    ced.Agencia = "0001";
+    ced.AgenciaDigito = "9";
+    ced.Conta = "1234567";
+    ced.ContaDigito = "8";
     tokenRota_ = "POST /oauth/v2/token";
     auto& c = b_.Cedente.CedenteWS;
     c.ClientID = "inter-cliente";

@@ -7,6 +7,8 @@
 #include "finance/billing/data/billing_rows.h"
 #include "finance/billing/data/receivable_search.h"
 #include "finance/billing/tests/billing_fixture.h"
+#include "fiscal_module/forms/md_comum.h"
+#include "platform/codec/codec.h"
 #include "platform/base/text.h"
 #include "platform/ui/application.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
@@ -322,6 +324,43 @@ TEST_F(LoteTest, SlipPrintTakesTheCompanysScale) {
     EXPECT_EQ(fc.NovaEscala, c.nova) << c.alterar << " " << c.escala;
   }
   ui::Screen->SetPixelsPerInchOverride(0);
+}
+
+// The remittance of the billing screen, through its own slip component
+// (which folds the accents of the file): the CNAB 240 headers keep the
+// beneficiary's name as keyed, pad an agreement code that carries a letter
+// and write the branch as stored; the CNAB 400 header is upper-cased whole
+// and pads a company code that carries letters.
+TEST_F(LoteTest, TheCommonHeadersWriteTheAccountAsKeyed) {
+  CriaMD_Comum(nullptr);
+  MD_Comum->RDprint1->Saida = [](const report::TRDprint&) {};
+  Cliente(1, "CLIENTE UM");
+  const auto emitir = [&](const std::string& numero, const std::string& layout, int venda) {
+    Limpa(numero);
+    const int id = Conta(numero, "Não", 10, layout, "237");
+    Exec("UPDATE ConfigBoletos SET Cedente = 'José Lima Comércio', Convenio = '98A', Agencia = '306-9', "
+         "CodigoCedente = '12-ab' WHERE IDPK = " + std::to_string(id));
+    Venda(venda, 1000 + venda, 1, {100.0});
+    const auto conta = ContaPorId(Conn(), id);
+    const auto r = GerarBoletoLote(Conn(), *conta, Busca(conta), *MD_Comum->FiscBoleto1,
+                                   MD_Comum->FiscBoletoFCFR1.get(), *MD_Comum->RDprint1, Pedido());
+    EXPECT_EQ(r.Remessas.size(), 1u);
+    return r.Remessas.empty() ? std::vector<std::string>{} : Linhas(Ler(r.Remessas[0]));
+  };
+  const auto cnab240 = emitir("81001", "240", 1);
+  ASSERT_GE(cnab240.size(), 2u);
+  EXPECT_EQ(cnab240[0].substr(32, 20), text::PadLeft("98A", 20, '0'));
+  EXPECT_EQ(cnab240[0].substr(72, 30), text::PadRight("Jose Lima Comercio", 30));
+  EXPECT_EQ(cnab240[1].substr(33, 20), text::PadLeft("98A", 20, '0'));
+  EXPECT_EQ(cnab240[1].substr(53, 5), "306-9");
+  EXPECT_EQ(cnab240[1].substr(73, 30), text::PadRight("Jose Lima Comercio", 30));
+  for (const auto& l : cnab240) EXPECT_EQ(l.size(), 240u);
+
+  const auto cnab400 = emitir("81002", "400", 2);
+  ASSERT_FALSE(cnab400.empty());
+  EXPECT_EQ(cnab400[0].size(), 400u);
+  EXPECT_EQ(cnab400[0].substr(26, 20), text::PadLeft("12-AB", 20, '0'));
+  EXPECT_EQ(cnab400[0].substr(46, 30), text::PadRight("JOSE LIMA COMERCIO", 30));
 }
 
 }  // namespace

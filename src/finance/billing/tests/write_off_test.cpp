@@ -386,7 +386,7 @@ TEST_F(BaixaTest, APaymentWrittenOffBeforeIsAnsweredAsSuchAndKeepsItsPayment) {
   EXPECT_EQ(Value("SELECT Credito FROM ContaCorrente WHERE NumDocumento = '1234A'"), "100");
 }
 
-TEST_F(BaixaTest, AReturnWithoutPaymentsOrADamagedLineWritesNothing) {
+TEST_F(BaixaTest, AReturnWithoutPaymentsOrADamagedLineWritesNothingATrimmedOneIsRead) {
   const int id = Conta("12345");
   Cliente(1, "CLIENTE UM");
   Venda(1, 1001, 1, {100.0});
@@ -409,26 +409,27 @@ TEST_F(BaixaTest, AReturnWithoutPaymentsOrADamagedLineWritesNothing) {
     EXPECT_NE(std::string(e.what()).find("4"), std::string::npos) << e.what();
   }
   EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'S'"), 0);
-  // A paid title whose line was cut short: the return is refused naming the
-  // line, never read as one in which nothing was paid.
-  std::string curto = Retorno({{"0000001", "1001A", "000000000010000"}});
-  size_t fim_detalhe = 0;  // the end of line 4, the segment U with the amount paid
-  for (int i = 0; i < 4; ++i) fim_detalhe = curto.find('\n', fim_detalhe + (i ? 1 : 0));
-  ASSERT_NE(fim_detalhe, std::string::npos);
-  curto.erase(fim_detalhe - 30, 29);  // its last blanks, its CR kept
-  const fs::path cortado = Saida("retorno") / "cortado.ret";
-  ASSERT_TRUE(os::WriteFileAtomic(cortado, curto));
-  try {
-    const auto lido = ProcessarRetornoCNAB(Conn(), *conta, cortado.string(), boleto, rd, 1, "EMPRESA", Empresa());
-    ADD_FAILURE() << "a return of short lines was read: " << lido.Mensagem;
-  } catch (const std::exception& e) {
-    EXPECT_NE(std::string(e.what()).find("A linha 4 do arquivo de retorno tem 211 caracteres; o layout CNAB240 exige 240."), std::string::npos) << e.what();
-  }
-  EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'S'"), 0);
   // A return of another beneficiary is refused.
   Exec("UPDATE ConfigBoletos SET CPF_CNPJ = '11.222.333/0001-81'");
   EXPECT_THROW(ProcessarRetornoCNAB(Conn(), *ContaPorId(Conn(), id), zero.string(), boleto, rd, 1, "E", Empresa()),
                std::exception);
+  EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'S'"), 0);
+
+  // A paid title whose segment U lost its trailing blanks (as a program that
+  // trims lines saves the file) reads as the full line: it is written off.
+  Exec("UPDATE ConfigBoletos SET CPF_CNPJ = '12.345.678/0001-95'");
+  std::string curto = Retorno({{"0000001", "1001A", "000000000010000"}});
+  size_t fim_detalhe = 0;  // the end of line 4, the segment U with the amount paid
+  for (int i = 0; i < 4; ++i) fim_detalhe = curto.find('\n', fim_detalhe + (i ? 1 : 0));
+  ASSERT_NE(fim_detalhe, std::string::npos);
+  ASSERT_EQ(curto.substr(fim_detalhe - 30, 29), std::string(29, ' '));
+  curto.erase(fim_detalhe - 30, 29);  // its last blanks, its CR kept
+  const fs::path cortado = Saida("retorno") / "cortado.ret";
+  ASSERT_TRUE(os::WriteFileAtomic(cortado, curto));
+  const auto lido = ProcessarRetornoCNAB(Conn(), *ContaPorId(Conn(), id), cortado.string(), boleto, rd, 1, "EMPRESA",
+                                         Empresa());
+  EXPECT_EQ(lido.Baixados.size(), 1u) << lido.Mensagem;
+  EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'S'"), 1);
 }
 
 TEST_F(BaixaTest, ADocumentTheDatabaseCannotHoldIsAFailedRowAndTheOthersGoOn) {

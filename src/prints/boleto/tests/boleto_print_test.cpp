@@ -344,9 +344,12 @@ TEST_F(BoletoPrint, MailsThePdfToTheLoopbackServer) {
   EXPECT_EQ(pdf, LerArquivo(dir / "email_122.pdf"));
   EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
 
-  // A print that fails sends nothing; the mail component going away clears the link.
+  // A print that fails sends nothing (C6 takes the base layout, which has no
+  // barcode free field of its own); the mail component going away clears
+  // the link.
   boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoC6);
-  EXPECT_EQ(Message([&] { boleto.EnviarEmail("a@x.com", "x", nullptr, true); }), "Banco 336 não suportado nesta versão");
+  EXPECT_NE(Message([&] { boleto.EnviarEmail("a@x.com", "x", nullptr, true); }).find("código de barras"),
+            std::string::npos);
   boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSicoob);
   EXPECT_EQ(server.Messages().size(), 2u);
   {
@@ -380,8 +383,8 @@ TEST_F(BoletoPrint, OneTitleMailsItsOwnSlip) {
 
   // A failing print sends nothing and still gives the index back.
   boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoC6);
-  EXPECT_EQ(Message([&] { segundo.EnviarEmail("a@x.com", "x", nullptr, true); }),
-            "Banco 336 não suportado nesta versão");
+  EXPECT_NE(Message([&] { segundo.EnviarEmail("a@x.com", "x", nullptr, true); }).find("código de barras"),
+            std::string::npos);
   EXPECT_EQ(fc.IndiceImprimirIndividual, -1);
   EXPECT_EQ(server.Messages().size(), 1u);
 
@@ -414,7 +417,7 @@ TEST_F(BoletoPrint, Refusals) {
   EXPECT_EQ(Message([&] { alone.Imprimir(); }), "Componente não está associado a FiscBoleto");
   fc.SetNomeArquivo((dir / "recusa.pdf").string());
   boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoC6);
-  EXPECT_EQ(Message([&] { fc.GerarPDF(); }), "Banco 336 não suportado nesta versão");
+  EXPECT_NE(Message([&] { fc.GerarPDF(); }).find("código de barras"), std::string::npos);
   boleto.ListadeBoletos().clear();
   EXPECT_EQ(Message([&] { fc.GerarPDF(); }), "Lista de Boletos está vazia");
   EXPECT_EQ(fc.Filtro, TFiscBoletoFCFiltro::fiNenhum);
