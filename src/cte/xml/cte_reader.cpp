@@ -605,9 +605,11 @@ void TCTeXmlReader::Ler_infModal(const XNode* n, TRodo& rodo, TAereo& aereo, TAq
     TMultimodal& mm = FCTe->infCTeNorm.multimodal;
     g::Ler(m, t::kMultimodal, mm);
     if (const XNode* seg = Filho(m, "seg")) {
-      const XNode* inf = Filho(seg, "infSeg");
-      g::Ler(inf, t::kInfSegNome, mm);
-      mm.CNPJ = Texto(inf, "CNPJ");
+      // The insurer's group is optional: read only when it comes.
+      if (const XNode* inf = Filho(seg, "infSeg")) {
+        g::Ler(inf, t::kInfSegNome, mm);
+        mm.CNPJ = Texto(inf, "CNPJ");
+      }
       g::Ler(seg, t::kSegMultimodal, mm);
     }
   }

@@ -397,6 +397,11 @@ TEST(CTeReader, BodyGroupsKeepWhatIsAbsentAndReadTheirUnitsAndKeys) {
             "Valor string inválido para TTipoNavegacao: 2");
   // Above layout 3 the complemented keys are emptied even when none comes.
   EXPECT_EQ(c.infCteComp10.Count(), 0);
+  // A multimodal insurance without its insurer's group reads its policy.
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>",
+                   "<infCTeNorm><infModal><multimodal><COTM>C1</COTM><indNegociavel>0</indNegociavel>"
+                   "<seg><nApol>AP-9</nApol></seg></multimodal></infModal></infCTeNorm>"));
+  EXPECT_EQ(c.infCTeNorm.multimodal.nApol, "AP-9");
   // Up to layout 3 only the first complemented key is kept.
   Ler(c, Documento(std::string(kIde) + "<mod>57</mod>",
                    "<infCteComp><chCTe>PRIMEIRA</chCTe></infCteComp><infCteComp><chCTe>SEGUNDA</chCTe></infCteComp>",
