@@ -532,12 +532,13 @@ void GerarRelatLancLivreDetalhado(TRDprint& rd, const OpcoesRelConta& o, const s
     if (!b.linhas.empty()) ImprimeLancLivreDetalhado(r, b);
 }
 
-void GerarRelatBancoDetalhado(TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::vector<BlocoBanco>& blocos) {
+void GerarRelatBancoDetalhado(TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::string& titulo_banco,
+                              const std::vector<BlocoBanco>& blocos) {
   Prepara(rd, 50, 119);
   Corrida r{rd, o};
   rd.Imp(1, 1, "EMPRESA: " + o.empresa);
-  rd.Imp(3, 1, todos || blocos.empty() ? std::string("BALANCETE FINANCEIRO - TODOS OS BANCO")
-                                       : "BALANCETE FINANCEIRO - BANCO SELECIONADO - " + blocos.front().Banco);
+  rd.Imp(3, 1, todos ? std::string("BALANCETE FINANCEIRO - TODOS OS BANCO")
+                     : "BALANCETE FINANCEIRO - BANCO SELECIONADO - " + titulo_banco);
   rd.LinhaH(4, 1, 119);
   rd.Imp(5, 1, TextoPago(o.pago));
   r.Dir(5, 119, TextoLado(o.lado));

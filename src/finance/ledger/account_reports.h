@@ -61,9 +61,11 @@ std::string NomeArquivoRelatorio(const std::string& base, const DateTime& agora)
 void GerarRelatLancLivreSimples(report::TRDprint& rd, const OpcoesRelConta& o, const std::vector<BlocoBanco>& blocos);
 void GerarRelatBancoSimples(report::TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::string& titulo_banco,
                        const std::vector<BlocoBanco>& blocos);
-// Detailed layout (50 lines; 120 columns free, 119 banks).
+// Detailed layout (50 lines; 120 columns free, 119 banks); `titulo_banco` and
+// `todos` as in the simple layout.
 void GerarRelatLancLivreDetalhado(report::TRDprint& rd, const OpcoesRelConta& o, const std::vector<BlocoBanco>& blocos);
-void GerarRelatBancoDetalhado(report::TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::vector<BlocoBanco>& blocos);
+void GerarRelatBancoDetalhado(report::TRDprint& rd, const OpcoesRelConta& o, bool todos,
+                              const std::string& titulo_banco, const std::vector<BlocoBanco>& blocos);
 // Consolidated (119 columns, 50 lines): every ledger row of the company and
 // every future entry, each list queried when the report comes to it (the
 // ledger rows after the header, the future entries after their subtotal).

@@ -706,8 +706,11 @@ void TContaCorrenteMenuImpForm1::Ok() {
   auto seleciona = [&](const SelecaoConta& x) {
     return lado_credito ? SelecionaLancamentosCredito(c, x) : SelecionaLancamentosDebito(c, x);
   };
-  // The text-report engine of the fiscal data module.
-  report::TRDprint& rd = *CriaMD_Comum(nullptr)->RDprint1;
+  // The text-report engines of the fiscal data module: the simple reports on
+  // the portrait one, the detailed and consolidated ones (119/120 columns) on
+  // the landscape one.
+  TMD_Comum& comum = *CriaMD_Comum(nullptr);
+  report::TRDprint& rd = RadioButton6->Checked() || detalhado ? *comum.RDprint2 : *comum.RDprint1;
   rd.Titulo = "Relatório de Conta Corrente";
   // A report that fails leaves the shared engine with no job open.
   struct AbandonaSeFalhar {
@@ -773,7 +776,7 @@ void TContaCorrenteMenuImpForm1::Ok() {
       GerarRelatBancoSimples(rd, o, todos, DBLookupComboBox1->Text(), blocos);
       base = "RelatBancoAnalitico";
     } else {
-      GerarRelatBancoDetalhado(rd, o, todos, blocos);
+      GerarRelatBancoDetalhado(rd, o, todos, DBLookupComboBox1->Text(), blocos);
       base = "RelatBancoSintetico";
     }
   }

@@ -213,7 +213,7 @@ TEST(AccountReports, DetailedFutureSectionBreaksByMonthOnlyForTheDateOrders) {
     OpcoesRelConta o = Opcoes();
     o.ordem = c.ordem;
     report::TRDprint rd;
-    if (c.banco) GerarRelatBancoDetalhado(rd, o, false, {b});
+    if (c.banco) GerarRelatBancoDetalhado(rd, o, false, "BANCO DO BRASIL", {b});
     else GerarRelatLancLivreDetalhado(rd, o, {b});
     const std::string txt = Fecha(rd, c.banco ? "RelatBancoSintetico" : "RelatLancLivreSintetico");
     const size_t futuros = txt.find("LANCAMENTOS FUTUROS");
@@ -239,7 +239,8 @@ TEST(AccountReports, TheWindowRepaintsOncePerLedgerRow) {
     int vezes;
   } casos[] = {
       {"free detailed", [&](auto& rd, const auto& o) { GerarRelatLancLivreDetalhado(rd, o, {b}); }, 3},
-      {"bank detailed", [&](auto& rd, const auto& o) { GerarRelatBancoDetalhado(rd, o, false, {b}); }, 3},
+      {"bank detailed",
+       [&](auto& rd, const auto& o) { GerarRelatBancoDetalhado(rd, o, false, "BANCO DO BRASIL", {b}); }, 3},
       {"consolidated", [&](auto& rd, const auto& o) { GerarRelatConsolidado(rd, o, b); }, 3},
       {"free simple", [&](auto& rd, const auto& o) { GerarRelatLancLivreSimples(rd, o, {b}); }, 4},
       {"bank simple", [&](auto& rd, const auto& o) { GerarRelatBancoSimples(rd, o, false, "001", {b}); }, 4},
@@ -278,7 +279,7 @@ TEST(AccountReports, TheConsolidatedReportQueriesAsItGoes) {
 TEST(AccountReports, DetailedBankHeader) {
   BlocoBanco b{"001", "BANCO DO BRASIL", {Linha({2025, 3, 1}, {2025, 3, 5}, "1", "A", 10, 0, -10)}, {}};
   report::TRDprint rd;
-  GerarRelatBancoDetalhado(rd, Opcoes(), false, {b});
+  GerarRelatBancoDetalhado(rd, Opcoes(), false, "BANCO DO BRASIL", {b});
   const std::string txt = Fecha(rd, "RelatBancoSintetico");
   EXPECT_NE(txt.find("Referente ao periodo de : 01/03/2025 ate 31/03/2025"), std::string::npos);
   // The bank's title ends at column 119 of line 7.
@@ -314,7 +315,7 @@ TEST(AccountReports, DetailedLaterBlockOnTheFirstBlocksLineOpensNoSection) {
     }
     blocos.back().linhas.back().Descricao = "ULTIMA";
     report::TRDprint rd;
-    if (c.banco) GerarRelatBancoDetalhado(rd, Opcoes(), false, blocos);
+    if (c.banco) GerarRelatBancoDetalhado(rd, Opcoes(), false, "BANCO DO BRASIL", blocos);
     else GerarRelatLancLivreDetalhado(rd, Opcoes(), blocos);
     const std::string txt = Fecha(rd, c.banco ? "RelatBancoSintetico" : "RelatLancLivreSintetico");
     const size_t pagina2 = txt.find('\f');
@@ -334,6 +335,12 @@ TEST(AccountReports, DetailedLaterBlockOnTheFirstBlocksLineOpensNoSection) {
 }
 
 class AccountReportMenu : public testing::LedgerDb {};
+
+// Both text-report engines of the fiscal data module keep their reports instead of previewing them.
+static void SemPrevia() {
+  for (report::TRDprint* e : {CriaMD_Comum(nullptr)->RDprint1, CriaMD_Comum(nullptr)->RDprint2})
+    e->Saida = [](const report::TRDprint&) {};
+}
 
 TEST_F(AccountReportMenu, SelectionAndTheMenu) {
   for (const char* v : {"(5, 1, '2025-03-05', 10, 0, 'N')", "(5, 1, '2025-03-06', 0, 20, 'S')",
@@ -357,7 +364,7 @@ TEST_F(AccountReportMenu, SelectionAndTheMenu) {
   ui::testing::ScriptedDialogs d;
   auto* m = new TContaCorrenteMenuImpForm1(nullptr);
   m->Show();
-  CriaMD_Comum(nullptr)->RDprint1->Saida = [](const report::TRDprint&) {};
+  SemPrevia();
   // Opened on the ledger type with the bank list closed; the bank type opens
   // it, the consolidated one closes it again.
   EXPECT_TRUE(m->RadioButton1->Focused());
@@ -388,7 +395,7 @@ TEST_F(AccountReportMenu, SelectionAndTheMenu) {
   m->MaskEdit2->SetText("31/03/2025");
   // The wait window was shown while the report was built and is gone when it is previewed.
   int previas = 0;
-  CriaMD_Comum(nullptr)->RDprint1->Saida = [&](const report::TRDprint&) {
+  CriaMD_Comum(nullptr)->RDprint2->Saida = [&](const report::TRDprint&) {
     EXPECT_FALSE(d.Texts("wait").empty());
     EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
     ++previas;
@@ -422,6 +429,103 @@ TEST_F(AccountReportMenu, SelectionAndTheMenu) {
   delete m;
 }
 
+// Each report goes to the engine of its width: the simple ones (84 columns) to
+// the portrait engine, the detailed and consolidated ones (119 and 120
+// columns) to the landscape one.
+TEST_F(AccountReportMenu, EachReportPrintsOnTheEngineOfItsWidth) {
+  for (const char* banco : {"5", "121128"})
+    Exec(std::string("INSERT INTO ContaCorrente (NumBanco, CodBanco, Banco, CodEmpresa, NumDocumento, Descricao, "
+                     "DataVencto, Debito, Credito, Pago) VALUES (") + banco +
+         ", '001', 'BANCO DO BRASIL', 1, '1', 'LUZ MARCO', '2025-03-02', 20, 0, 'N')");
+  ui::testing::ScriptedDialogs d;
+  auto* m = new TContaCorrenteMenuImpForm1(nullptr);
+  m->Show();
+  TMD_Comum& comum = *CriaMD_Comum(nullptr);
+  const report::TRDprint* usado = nullptr;
+  int previas = 0;
+  std::string texto;
+  for (report::TRDprint* e : {comum.RDprint1, comum.RDprint2})
+    e->Saida = [&](const report::TRDprint& rd) {
+      usado = &rd;
+      ++previas;
+      texto = rd.TextoPlano();
+    };
+  t::Type(m->MaskEdit1, "01032025");
+  t::Type(m->MaskEdit2, "31032025");
+  ASSERT_TRUE(t::Pick(m->ComboBox1, "Data Vencimento"));
+  ASSERT_TRUE(t::Click(m->RadioButton14));
+  ASSERT_TRUE(t::Click(m->RadioButton17));
+  struct Caso {
+    const char* nome;
+    ui::TRadioButton* tipo;
+    ui::TRadioButton* nivel;  // none for the consolidated report
+    bool paisagem;
+    int colunas;
+  } casos[] = {
+      {"one bank, simple", m->RadioButton1, m->RadioButton8, false, 84},
+      {"one bank, detailed", m->RadioButton1, m->RadioButton9, true, 119},
+      {"every bank, simple", m->RadioButton2, m->RadioButton8, false, 84},
+      {"every bank, detailed", m->RadioButton2, m->RadioButton9, true, 119},
+      {"free, simple", m->RadioButton3, m->RadioButton8, false, 84},
+      {"free, detailed", m->RadioButton3, m->RadioButton9, true, 120},
+      {"consolidated", m->RadioButton6, nullptr, true, 119},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_TRUE(t::Click(c.tipo));
+    if (c.tipo == m->RadioButton1) m->DBLookupComboBox1->UserSelect(0);
+    if (c.nivel) ASSERT_TRUE(t::Click(c.nivel));
+    usado = nullptr;
+    previas = 0;
+    ASSERT_TRUE(t::Click(m->SpeedButton1));
+    ASSERT_EQ(previas, 1) << d.LastText();
+    EXPECT_EQ(usado, c.paisagem ? comum.RDprint2 : comum.RDprint1);
+    EXPECT_EQ(usado->Orientacao, c.paisagem ? report::TOrientacao::poLandscape : report::TOrientacao::poPortrait);
+    EXPECT_EQ(usado->TamanhoQteColunas, c.colunas);
+    EXPECT_NE(texto.find("LUZ MARCO"), std::string::npos) << texto;
+  }
+  t::CloseForm(m);
+  delete m;
+}
+
+// A report of one bank that has no entries in the period is still titled by
+// the bank chosen in the lookup, on both levels of detail.
+TEST_F(AccountReportMenu, OneBankWithoutEntriesIsTitledByTheChosenBank) {
+  Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (7, '104', 'CAIXA ECONOMICA')");
+  Exec("INSERT INTO ContaCorrente (NumBanco, CodBanco, Banco, CodEmpresa, NumDocumento, Descricao, DataVencto, "
+       "Debito, Credito, Pago) VALUES (5, '001', 'BANCO DO BRASIL', 1, '1', 'LUZ MARCO', '2025-03-02', 20, 0, 'N')");
+  ui::testing::ScriptedDialogs d;
+  auto* m = new TContaCorrenteMenuImpForm1(nullptr);
+  m->Show();
+  std::string texto;
+  int previas = 0;
+  for (report::TRDprint* e : {CriaMD_Comum(nullptr)->RDprint1, CriaMD_Comum(nullptr)->RDprint2})
+    e->Saida = [&](const report::TRDprint& rd) {
+      ++previas;
+      texto = rd.TextoPlano();
+    };
+  t::Type(m->MaskEdit1, "01032025");
+  t::Type(m->MaskEdit2, "31032025");
+  ASSERT_TRUE(t::Pick(m->ComboBox1, "Data Vencimento"));
+  ASSERT_TRUE(t::Click(m->RadioButton14));
+  ASSERT_TRUE(t::Click(m->RadioButton17));
+  ASSERT_TRUE(t::Click(m->RadioButton1));
+  m->DBLookupComboBox1->UserSelect(1);  // BANCO DO BRASIL, CAIXA ECONOMICA
+  ASSERT_EQ(m->DBLookupComboBox1->Text(), "CAIXA ECONOMICA");
+  for (ui::TRadioButton* nivel : {m->RadioButton8, m->RadioButton9}) {
+    SCOPED_TRACE(nivel == m->RadioButton8 ? "simple" : "detailed");
+    ASSERT_TRUE(t::Click(nivel));
+    previas = 0;
+    ASSERT_TRUE(t::Click(m->SpeedButton1));
+    ASSERT_EQ(previas, 1) << d.LastText();
+    EXPECT_NE(texto.find("BALANCETE FINANCEIRO - BANCO SELECIONADO - CAIXA ECONOMICA\n"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("TODOS OS BANCO"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("LUZ MARCO"), std::string::npos) << texto;
+  }
+  t::CloseForm(m);
+  delete m;
+}
+
 // The detail panel of the report menu: expense, revenue, supplier and client
 // filters, each printed through the report's text copy.
 TEST_F(AccountReportMenu, DetailFiltersByExpenseRevenueSupplierAndClient) {
@@ -443,7 +547,7 @@ TEST_F(AccountReportMenu, DetailFiltersByExpenseRevenueSupplierAndClient) {
   ui::testing::ScriptedDialogs d;
   auto* m = new TContaCorrenteMenuImpForm1(nullptr);
   m->Show();
-  CriaMD_Comum(nullptr)->RDprint1->Saida = [](const report::TRDprint&) {};
+  SemPrevia();
   // Collapsed as it opens; "Detalhes" shows the panel and hides it again.
   EXPECT_FALSE(m->DetalhesAbertos());
   EXPECT_FALSE(t::CanInteract(m->CheckBox1));
@@ -584,7 +688,7 @@ TEST_F(AccountReportMenu, EachExpenseOfTheRegistryIsABlockOfItsOwn) {
   ui::testing::ScriptedDialogs d;
   auto* m = new TContaCorrenteMenuImpForm1(nullptr);
   m->Show();
-  CriaMD_Comum(nullptr)->RDprint1->Saida = [](const report::TRDprint&) {};
+  SemPrevia();
   ASSERT_TRUE(t::Click(m->SpeedButtonDetalhes));
   ASSERT_TRUE(t::Click(m->RadioButton15));
   t::Type(m->MaskEdit1, "01032025");

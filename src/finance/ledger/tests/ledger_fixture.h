@@ -38,9 +38,11 @@ class LedgerDb : public ::testing::Test {
     db_->Executa("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (5, '001', 'BANCO DO BRASIL')");
     CodEmpresaAtual = 1;
   }
-  // The shared text-report engine outlives the test: its output goes back to the preview.
+  // The shared text-report engines outlive the test: their output goes back to the preview.
   void TearDown() override {
-    if (MD_Comum) MD_Comum->RDprint1->Saida = nullptr;
+    if (!MD_Comum) return;
+    MD_Comum->RDprint1->Saida = nullptr;
+    MD_Comum->RDprint2->Saida = nullptr;
   }
 
   static tabledata::BancoTeste& Db() { return *db_; }
