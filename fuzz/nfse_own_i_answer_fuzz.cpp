@@ -227,7 +227,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r.Alertas().Clear();
     r.Resumos().Clear();
     r.ArquivoRetorno = normalizada;
-    provIpm->TratarRetorno(s, r);
+    // A list whose notes cannot be read raises to the caller, as the
+    // component's services let it.
+    try {
+      provIpm->TratarRetorno(s, r);
+    } catch (const quinvo::Exception&) {
+    }
     componente->NotasFiscais().Clear();
   }
   TNFSe nfseIpm;
