@@ -42,9 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       boleto.Cedente.Convenio = "1234";
       boleto.Cedente.Nome = "Beneficiario";
       boleto.Cedente.Cidade = "Cidade";
+      // A refused file raises the slip's error; a beneficiary document taken
+      // from the file that does not validate raises the validator's.
       try {
         boleto.LerRetorno(&text);
       } catch (const EFiscBoleto&) {
+      } catch (const quinvo::Exception&) {
       }
     }
   }
