@@ -472,9 +472,11 @@ Date TNFSaidaForm1::Data(const TDateTimePicker* p) const {
 namespace {
 
 // The user's Administrador and the setting ExibirTotReceitas.
+// A failed read reaches the caller: deciding the revenue box on empty values
+// would hide it from an administrator without a word.
 std::pair<std::string, std::string> DireitosReceitas() {
   std::string administrador, receitas;
-  try {
+  {
     if (MD && MD->ZConnection1) {
       if (!UsuarioLogado.empty()) {
         auto st = MD->ZConnection1->Prepare("SELECT Administrador FROM Permissoes WHERE Usuario = ?");
@@ -492,7 +494,6 @@ std::pair<std::string, std::string> DireitosReceitas() {
       while (st->Fetch(l)) {
       }
     }
-  } catch (const std::exception&) {
   }
   return {administrador, receitas};
 }

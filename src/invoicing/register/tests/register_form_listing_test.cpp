@@ -306,6 +306,22 @@ TEST_F(RegistroTest, ASettingsLoadThatFailsReachesTheCreatorOfTheRegister) {
   EXPECT_FALSE(MD_Tb->ZTbCustomizacao->Active());
 }
 
+// A settings read that fails while the register opens is shown, not taken as
+// empty settings that would decide the revenue box on their own.
+TEST_F(RegistroTest, ARevenueSettingThatCannotBeReadIsShownWhenTheRegisterOpens) {
+  ScriptedDialogs dialogs;
+  TNFSaidaForm1 f(nullptr);
+  Exec("ALTER TABLE Customizacao DROP ExibirTotReceitas");
+  struct Repoe {
+    std::function<void()> faz;
+    ~Repoe() { faz(); }
+  } repoe{[this] { Exec("ALTER TABLE Customizacao ADD ExibirTotReceitas Char(3)"); }};
+  f.Show();
+  const std::vector<std::string> textos = dialogs.Texts("message");
+  ASSERT_EQ(textos.size(), 1u);
+  EXPECT_NE(textos[0].find("EXIBIRTOTRECEITAS"), std::string::npos) << textos[0];
+}
+
 // A work table that refuses its emptying when the register closes: the
 // error is shown, the register stays open and that table keeps its rows;
 // the next close empties every work table.
