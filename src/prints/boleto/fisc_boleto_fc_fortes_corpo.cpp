@@ -138,7 +138,7 @@ bool ComCIP(TFiscBoleto& b, TFiscBolLayOut layout) {
   return tipo == quinvo::boleto::TFiscTipoCobranca::cobBradesco ||
          tipo == quinvo::boleto::TFiscTipoCobranca::cobBradescoSICOOB;
 }
-std::string ValorCIP(TFiscBoleto& b) { return b.Banco().BancoClass().CIP.substr(0, 3); }
+std::string ValorCIP(TFiscBoleto& b) { return std::string(text::FirstChars(b.Banco().CIP, 3)); }
 
 // The compensation part of the standard slip.
 extern const TFiscRotulosCorpo kRotulosFicha{};

@@ -808,7 +808,7 @@ TEST_F(BoletoPrint, CipFieldByBankAndLayout) {
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
-    boleto.Banco().BancoClass().CIP = "0001";
+    boleto.Banco().CIP = "0001";  // the [BANCO] "CIP" of the INI fills it
     const bool bradesco = c.banco == TFiscTipoCobranca::cobBradesco;
     for (auto& t : boleto.ListadeBoletos()) {  // the widths of the layout chosen
       const std::string n(text::TrimLeftView(t->NossoNumero, "0"));

@@ -6,11 +6,15 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
+
+#include <QImage>
 
 #include "boleto/banks/banks.h"
 #include "boleto/core/boleto.h"
 #include "boleto/testing/message.h"
 #include "boleto/testing/output.h"
+#include "platform/base/text.h"
 #include "prints/boleto/tests/command_output.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
 #include "prints/boleto/slip_template.h"
@@ -21,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace quinvo::boleto;
 
-std::string Message(const std::function<void()>& f) { return quinvo::boleto::testing::MessageOf<EFiscBoleto>(f); }
+std::string Message(const std::function<void()>& f) { return quinvo::boleto::testing::MessageOf<quinvo::Exception>(f); }
 
 using testing::Saida;
 
@@ -33,6 +37,9 @@ class BoletoTemplate : public ::testing::Test {
     boleto.Cedente.Nome = "EMPRESA MODELO LTDA";
     boleto.Cedente.CNPJCPF = "11.222.333/0001-81";
     boleto.Cedente.Agencia = "3069";
+    boleto.Cedente.AgenciaDigito = "0";
+    boleto.Cedente.Conta = "98765";
+    boleto.Cedente.ContaDigito = "1";
     boleto.Cedente.CodigoCedente = "123456";
     for (int i = 1; i <= 3; ++i) {
       TFiscTitulo& t = boleto.CriarTituloNaLista();
@@ -48,7 +55,7 @@ class BoletoTemplate : public ::testing::Test {
     modelo = dir / "Boleto.fr3";
     fs::remove(modelo);
     ASSERT_TRUE(LaySlipTemplate(dir));
-    fc.FiscBoleto = &boleto;
+    boleto.SetFiscBoletoFC(&fc);
     fc.FastReportFile = modelo.string();
   }
   TFiscBoleto boleto;
@@ -179,6 +186,109 @@ TEST_F(BoletoTemplate, AFaultyTemplateNamesItsLineAndWritesNothing) {
     EXPECT_EQ(Message([&] { fc.GerarPDF(); }), c.message) << c.modelo;
   }
   EXPECT_FALSE(fs::exists(dir / "nao-escrito-modelo.pdf"));
+}
+
+// A PDF into a stream holds the slips (protected with a password) and leaves
+// the filter as it was: the next PDF goes to its file.
+TEST_F(BoletoTemplate, PdfIntoAStreamThenIntoAFile) {
+  std::ostringstream out;
+  fc.GerarPDF(&out);
+  EXPECT_EQ(fc.Filtro, TFiscBoletoFCFiltro::fiNenhum);
+  const fs::path doStream = dir / "Boleto-fr3-stream.pdf";
+  std::ofstream(doStream, std::ios::binary) << out.str();
+  EXPECT_NE(Saida("pdftotext '" + doStream.string() + "' -").find("PAGADOR 2"), std::string::npos);
+
+  fc.PdfSenha = "segredo";
+  std::ostringstream protegido;
+  fc.GerarPDF(&protegido);
+  std::ofstream(doStream, std::ios::binary | std::ios::trunc) << protegido.str();
+  EXPECT_EQ(Saida("pdftotext '" + doStream.string() + "' - 2>/dev/null").find("PAGADOR 2"), std::string::npos);
+  EXPECT_NE(Saida("pdftotext -upw segredo '" + doStream.string() + "' -").find("PAGADOR 2"), std::string::npos);
+  fc.PdfSenha.clear();
+
+  fc.SetNomeArquivo((dir / "Boleto-fr3-depois").string());
+  fs::remove(dir / "Boleto-fr3-depois.pdf");
+  EXPECT_EQ(boleto.GerarPDF(), (dir / "Boleto-fr3-depois.pdf").string());
+  EXPECT_TRUE(fs::exists(dir / "Boleto-fr3-depois.pdf"));
+  EXPECT_EQ(Message([&] { fc.Imprimir(nullptr); }), "Stream não pode ser nulo");
+}
+
+// The HTML export keeps the file name of its first export; the JPEG export
+// writes one picture per page.
+TEST_F(BoletoTemplate, HtmlAndJpegExports) {
+  fs::remove(dir / "fr-um.html");
+  fs::remove(dir / "fr-dois.html");
+  fc.SetNomeArquivo((dir / "fr-um").string());
+  boleto.GerarHTML();
+  fc.SetNomeArquivo((dir / "fr-dois").string());
+  boleto.GerarHTML();
+  EXPECT_TRUE(fs::exists(dir / "fr-um.html"));
+  EXPECT_FALSE(fs::exists(dir / "fr-dois.html"));
+  EXPECT_EQ(fc.NomeArquivo(), (dir / "fr-um.html").string());
+
+  fs::remove(dir / "fr-img001.jpg");
+  fc.SetNomeArquivo((dir / "fr-img").string());
+  boleto.GerarJPG();
+  QImage pagina;
+  ASSERT_TRUE(pagina.load(QString::fromStdString((dir / "fr-img001.jpg").string())));
+  EXPECT_TRUE(pagina.isGrayscale());
+  EXPECT_NEAR(pagina.dotsPerMeterX() * 0.0254, 160, 1);
+}
+
+// The datasets hold the payer's phone and the title's own place of payment
+// as stored, and cut texts at their sizes by characters.
+TEST_F(BoletoTemplate, DatasetsHoldStoredValuesCutByCharacters) {
+  TFiscTitulo& primeiro = *boleto.ListadeBoletos()[0];
+  primeiro.Sacado.Fone = "(11) 3333-4444";
+  primeiro.LocalPagamento.clear();
+  std::string nome;
+  for (int i = 0; i < 101; ++i) nome += "Ç";
+  boleto.Cedente.Nome = nome;
+  fc.SetNomeArquivo((dir / "Boleto-fr3-campos.pdf").string());
+  fc.GerarPDF();
+  const auto& t = fc.Titulo.Registros.at(0);
+  EXPECT_EQ(t.at("Sacado_Fone"), "(11) 3333-4444");
+  EXPECT_EQ(t.at("LocalPagamento"), "");
+  EXPECT_FALSE(fc.Titulo.Registros.at(1).at("LocalPagamento").empty()) << "the bank's text, set at creation";
+  const std::string cortado = fc.Cedente.Registros.at(0).at("Nome");
+  EXPECT_EQ(text::Utf8Length(cortado), 100u);
+  EXPECT_EQ(cortado, nome.substr(0, 200));
+}
+
+// PreparedReport runs the beneficiary checks of the slip component.
+TEST_F(BoletoTemplate, PreparedReportChecksTheBeneficiary) {
+  boleto.Cedente.Agencia.clear();
+  EXPECT_EQ(Message([&] { fc.PreparedReport(); }), "Agência não informada");
+  boleto.Cedente.Agencia = "3069";
+  const auto doc = fc.PreparedReport();
+  ASSERT_TRUE(doc.has_value());
+  EXPECT_FALSE(doc->pages.empty());
+}
+
+// Under ModoThread a template file is read once and kept; otherwise it is
+// read again at each print.
+TEST_F(BoletoTemplate, ModoThreadKeepsTheTemplateFileItRead) {
+  const fs::path arquivo = dir / "Mutavel.fr3";
+  auto escrever = [&](const std::string& marca) {
+    std::ofstream(arquivo, std::ios::binary | std::ios::trunc)
+        << "quinvo-slip-template 1\nfont value Arial 9\nband 40\ntext 0 0 120 6 value left " << marca
+        << " {Titulo.NumeroDocumento}\n";
+  };
+  for (const bool thread : {true, false}) {
+    TFiscBoletoFCFR proprio;
+    boleto.SetFiscBoletoFC(&proprio);
+    proprio.FastReportFile = arquivo.string();
+    proprio.SetNomeArquivo((dir / "Boleto-fr3-thread.pdf").string());
+    proprio.ModoThread = thread;
+    escrever("PRIMEIRO");
+    proprio.GerarPDF();
+    escrever("SEGUNDO");
+    const std::string pdf = proprio.GerarPDF();
+    const std::string texto = Saida("pdftotext '" + pdf + "' -");
+    EXPECT_EQ(texto.find("PRIMEIRO DOC1") != std::string::npos, thread) << texto;
+    EXPECT_EQ(texto.find("SEGUNDO DOC1") != std::string::npos, !thread) << texto;
+    boleto.SetFiscBoletoFC(&fc);
+  }
 }
 
 // A first start lays the shipped template only where none is: a template
