@@ -41,6 +41,7 @@ struct TFiscCamposBoleto {
   // The beneficiary's address parts joined by single blanks, and the
   // carnê stub's beneficiary line.
   std::string enderecoCedenteLinha, beneficiarioCarne;
+  std::string enderecoAvalista;  // R11's address line
   std::shared_ptr<const QImage> logoBanco;
 };
 
@@ -84,6 +85,10 @@ struct TFiscRotulosCorpo {
   const char* ficha = nullptr;  // a "Ficha de Compensação" heading of its own
   bool especieReal = false;     // the currency species is the fixed "R$"
   bool aceiteDoTitulo = false;  // "S" / "N" from the title, not the bank
+  bool linhaDigitavel = true;   // the typed line at the head
+  bool cip = true;              // the CIP box where the bank has one
+  bool orientacoes = false;     // the bank's guidance lines at the foot
+  bool softwareHouse = false;   // the report's software-house label
 };
 
 // The compensation part of the standard slip.
@@ -139,6 +144,7 @@ struct TFiscFicha {
   std::string autenticacao = "Autenticação Mecânica - Ficha de Compensação";
   bool beneficiarioFinal = true;
   bool orientacoes = false;  // the bank's guidance lines after the instructions
+  double margemBarras = 1;   // the barcode's left quiet margin, mm
   Font fonteEnderecoCedente = kRotulo;
   std::string enderecoCedente, vencimento, dataProcessamento, carteira, valorDocumento;
   std::string enderecoPagador, cidadePagador, avalista, instrucoes;
@@ -148,8 +154,8 @@ struct TFiscFicha {
 // Draws a compensation part from `y`; returns where it ends.
 double FichaCompensacao(BandPainter& p, TFiscBoleto& b, const TFiscTitulo& t, const TFiscCamposBoleto& f, double y,
                         const TFiscFicha& d, const TFiscBoletoFCClass& fc);
-// Amounts of the service invoice: Brazilian separators ("1.234,56") on any
-// machine, as the slip's other layouts print them.
+// Amounts of the service invoice: R5 with the separators of the machine's
+// regional settings (1,234.50 on an English one).
 std::string ValorLocal(TFiscMoeda v, bool quandoPositivo = true);
 // The top receipt (lReciboTopo): delivery part and compensation part.
 void ReciboTopo(BandPainter& p, TFiscBoleto& b, TFiscBoletoFCClass& fc, TFiscTitulo& t, const TFiscCamposBoleto& f);

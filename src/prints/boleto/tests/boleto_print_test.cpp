@@ -560,16 +560,16 @@ TEST_F(ReceiptLayouts, ServiceInvoiceLocaleAmountsAndInstructions) {
   EXPECT_EQ(op->lines[op->lines.size() - 2], "INSTRUCAO UM");
   EXPECT_EQ(op->lines[op->lines.size() - 3], "NÃO RECEBER APÓS O VENCIMENTO");
 
-  // Amounts with fixed Brazilian separators in every layout.
+  // The service invoice's amounts take the machine's separators; the other
+  // layouts keep the Brazilian ones.
   const QLocale antes;
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   const report::Document servicos = fc.MontarDocumento();
   fc.LayOut = TFiscBolLayOut::lFaturaDetal;
   const report::Document fatura = fc.MontarDocumento();
   QLocale::setDefault(antes);
-  // Brazilian separators whatever the machine's locale.
-  EXPECT_EQ(TextoCom(servicos, "1,234.56"), nullptr);
-  EXPECT_NE(TextoCom(servicos, "1.234,56"), nullptr);
+  EXPECT_NE(TextoCom(servicos, "1,234.56"), nullptr);
+  EXPECT_EQ(TextoCom(fatura, "1,234.56"), nullptr);
   EXPECT_NE(TextoCom(fatura, "1.234,56"), nullptr);
 }
 
@@ -690,42 +690,42 @@ report::RectMm Extensao(const report::Page& page) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Every banded layout keeps off the sheet's edges (a printer clips there):
-// with the component's margins at 0 each takes its design's margins.
-TEST_F(BoletoPrint, EveryLayoutKeepsItsMargins) {
-  const struct {
-    TFiscBolLayOut layout;
-    const char* name;
-    double left, right;
-  } layouts[] = {
-      {TFiscBolLayOut::lPadrao, "lPadrao", 4, 3},           {TFiscBolLayOut::lFatura, "lFatura", 4, 3},
-      {TFiscBolLayOut::lPadraoEntrega, "lPadraoEntrega", 4, 3}, {TFiscBolLayOut::lPadraoEntrega2, "lPadraoEntrega2", 4, 3},
-      {TFiscBolLayOut::lPadraoPIX, "lPadraoPIX", 4, 3},     {TFiscBolLayOut::lCarne, "lCarne", 5, 5},
-      {TFiscBolLayOut::lCarneA5, "lCarneA5", 4, 3},         {TFiscBolLayOut::lTermica80mm, "lTermica80mm", 2, 2},
-      {TFiscBolLayOut::lReciboTopo, "lReciboTopo", 4, 3},   {TFiscBolLayOut::lFaturaDetal, "lFaturaDetal", 4, 3},
-      {TFiscBolLayOut::lPrestaServicos, "lPrestaServicos", 4, 3},
+// Every banded layout prints within the component's margins: 0 prints to
+// the sheet's edges (no design margin), a margin set moves it in.
+TEST_F(BoletoPrint, EveryLayoutTakesTheComponentsMargins) {
+  const TFiscBolLayOut layouts[] = {
+      TFiscBolLayOut::lPadrao,     TFiscBolLayOut::lFatura,      TFiscBolLayOut::lPadraoEntrega,
+      TFiscBolLayOut::lPadraoEntrega2, TFiscBolLayOut::lPadraoPIX, TFiscBolLayOut::lCarne,
+      TFiscBolLayOut::lCarneA5,    TFiscBolLayOut::lTermica80mm, TFiscBolLayOut::lReciboTopo,
+      TFiscBolLayOut::lFaturaDetal, TFiscBolLayOut::lPrestaServicos,
   };
-  for (const auto& l : layouts) {
-    fc.LayOut = l.layout;
-    const report::Document doc = fc.MontarDocumento();
-    for (const report::Page& page : doc.pages) {
+  for (const TFiscBolLayOut l : layouts) {
+    fc.LayOut = l;
+    bool naBorda = false;
+    for (const report::Page& page : fc.MontarDocumento().pages) {
       const report::RectMm e = Extensao(page);
-      EXPECT_GE(e.x, l.left - 0.01) << l.name;
-      EXPECT_LE(e.Right(), page.width - l.right + 0.01) << l.name;
-      EXPECT_LT(e.Bottom(), page.height) << l.name;
+      EXPECT_GE(e.x, -0.01) << static_cast<int>(l);
+      EXPECT_LE(e.Right(), page.width + 0.01) << static_cast<int>(l);
+      EXPECT_LT(e.Bottom(), page.height) << static_cast<int>(l);
+      naBorda = naBorda || e.x < 1;
     }
+    EXPECT_TRUE(naBorda) << static_cast<int>(l) << ": no design margin";
+    fc.MargemEsquerda = 12;
+    fc.MargemDireita = 7;
+    for (const report::Page& page : fc.MontarDocumento().pages) {
+      const report::RectMm e = Extensao(page);
+      EXPECT_GE(e.x, 12 - 0.01) << static_cast<int>(l);
+      EXPECT_LE(e.Right(), page.width - 7 + 0.01) << static_cast<int>(l);
+    }
+    fc.MargemEsquerda = fc.MargemDireita = 0;
   }
-  // A margin the component sets wins over the design's.
-  fc.LayOut = TFiscBolLayOut::lPadrao;
-  fc.MargemEsquerda = 12;
-  EXPECT_GE(Extensao(fc.MontarDocumento().pages[0]).x, 12 - 0.01);
-  fc.MargemEsquerda = 0;
 }
 
 // The PDF the standard slip writes, read back: its text starts after the
 // left margin and its typed line is whole.
 TEST_F(BoletoPrint, PrintedSlipKeepsOffTheEdges) {
   fc.LayOut = TFiscBolLayOut::lTermica80mm;
+  fc.MargemEsquerda = fc.MargemDireita = 2;
   fc.SetNomeArquivo((dir / "margens-termica.pdf").string());
   const std::string pdf = fc.GerarPDF();
   const std::string bbox = Saida("pdftotext -bbox '" + pdf + "' -");
@@ -787,6 +787,54 @@ TEST_F(BoletoPrint, StreamPrintsOnlyThroughThePdfFilter) {
   TFiscBoletoFCFortes solto;
   EXPECT_EQ(quinvo::boleto::testing::MessageOf<Exception>([&] { solto.Imprimir(&out); }),
             "Componente não está associado a FiscBoleto");
+}
+
+// The standard slip: the receipt has no typed line and no CIP box but the
+// bank's guidance lines; the compensation part its seven value boxes; the
+// guarantor's address under the guarantor; the title's place of payment as
+// stored; the software house on the slip.
+TEST_F(BoletoPrint, StandardSlipReceiptAndCompensationFields) {
+  boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBradesco);
+  boleto.Banco().CIP = "0001";
+  for (auto& t : boleto.ListadeBoletos()) {
+    t->Carteira = "09";
+    t->NossoNumero = text::PadLeft(t->NossoNumero, 11, '0');
+  }
+  boleto.Banco().BancoClass().OrientacoesBanco = {"ORIENTACAO DO BANCO"};
+  fc.SoftwareHouse = "QUINVO SISTEMAS";
+  TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  const std::string localDoBanco = t.LocalPagamento;
+  ASSERT_FALSE(localDoBanco.empty()) << "set from the bank at creation";
+  t.LocalPagamento.clear();
+  TFiscSacadoAvalista& a = t.Sacado.SacadoAvalista;
+  a.NomeAvalista = "AVALISTA SA";
+  a.Logradouro = "RUA B";
+  a.Numero = "9";
+  a.Bairro = "CENTRO";
+  a.Cidade = "CAMPINAS";
+  a.UF = "SP";
+  a.CEP = "13000-000";
+  fc.IndiceImprimirIndividual = 0;
+  const report::Document doc = fc.MontarDocumento();
+  fc.IndiceImprimirIndividual = -1;
+  auto vezes = [&](const std::string& texto) {
+    int n = 0;
+    for (const report::TextOp* op : Textos(doc))
+      for (const std::string& l : op->lines) n += l == texto;
+    return n;
+  };
+  const std::string linha = boleto.Banco().MontarLinhaDigitavel(boleto.Banco().MontarCodigoBarras(t), &t);
+  EXPECT_EQ(vezes(linha), 1) << "the compensation part only";
+  EXPECT_EQ(vezes("CIP"), 1) << "the compensation part only";
+  EXPECT_EQ(vezes("ORIENTACAO DO BANCO"), 1) << "the receipt only";
+  for (const char* c : {"( - ) Desconto", "( - ) Outras Deducoes / Abatimento", "( + ) Mora / Multa / Juros",
+                        "( = ) Valor Cobrado"})
+    EXPECT_EQ(vezes(c), 2) << c;  // receipt and compensation part
+  EXPECT_EQ(vezes("( - ) Outras Deduções"), 1);
+  EXPECT_EQ(vezes("( + ) Outros Acrescimos"), 3) << "once on the receipt, twice on the compensation part";
+  EXPECT_EQ(vezes("RUA B 9  - CENTRO, CAMPINAS / SP - 13000-000"), 2);
+  EXPECT_EQ(vezes(localDoBanco), 0);
+  EXPECT_EQ(vezes("QUINVO SISTEMAS"), 1);
 }
 
 // The CIP field: Bradesco's layouts, the A5 carnê always, never the thermal
