@@ -95,7 +95,10 @@ TFiscCamposBoleto Campos(TFiscBoleto& b, TFiscTitulo& t) {
   f.pagador = s.NomeSacado;
   f.enderecoPagador = s.Logradouro + " " + s.Numero + " " + s.Complemento + " - " + s.Bairro + ", " + s.Cidade +
                       " / " + s.UF + " - " + s.CEP;
+  f.enderecoPagadorCarne = s.Logradouro + "," + s.Numero + ", " + s.Complemento + ", " + s.Bairro + ", " + s.Cidade +
+                           "- " + s.UF + "- " + s.CEP;
   f.documentoPagador = DocumentoPagador(s.CNPJCPF);
+  for (const std::string& o : layout.OrientacoesBanco) f.orientacoes += (f.orientacoes.empty() ? "" : "\n") + o;
   const TFiscSacadoAvalista& a = s.SacadoAvalista;
   if (!a.NomeAvalista.empty()) {
     f.avalista = a.NomeAvalista + " - " + PrefixoDocumento(a.Pessoa) + " " + DocumentoPagador(a.CNPJCPF);
@@ -170,7 +173,12 @@ extern const TFiscRotulosCorpo kRotulosCarne{.agenciaCodigo = "Agência / Códig
                                       .autenticacao = "Autenticação Mecânica",
                                       .ficha = "Ficha de Compensação",
                                       .especieReal = true,
-                                      .softwareHouse = true};
+                                      .softwareHouse = true,
+                                      .vencimentoSempre = true,
+                                      .valorSempre = true,
+                                      .enderecoCedenteLinha = true,
+                                      .enderecoPagadorCarne = true,
+                                      .avalistaEmUmTexto = true};
 // The compensation part of the A5 carnê.
 extern const TFiscRotulosCorpo kRotulosCarneA5{.valores = {"( - ) Desconto / Abatimento", "( + ) Mora / Multa / Juros",
                                                     "( + ) Outros Acrescimos", "( = ) Valor Cobrado"},
@@ -184,7 +192,9 @@ extern const TFiscRotulosCorpo kRotulosTermica{.agenciaCodigo = "Ag./Cód. Ben."
                                                     "( + ) Mora / Multa / Juros", "( + ) Outros Acrescimos",
                                                     "( = ) Valor Cobrado"},
                                         .autenticacao = "Autent.Mecânica - Ficha de Compensação",
-                                        .softwareHouse = true};
+                                        .softwareHouse = true,
+                                        .enderecoCedenteLinha = true,
+                                        .enderecoAvalista = false};
 
 double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBoleto& f, double x0, double y,
              double w, const TFiscRotulosCorpo& rot, const TFiscBoletoFCClass& fc, const TFiscMedidas& m) {
@@ -200,9 +210,10 @@ double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBo
   y += 7.5;
   const double h = m.linha;
   Caixa(p, {X(0), y, esq, h}, "Local de Pagamento", f.localPagamento);
-  Caixa(p, {X(esq), y, dir, h}, "Vencimento", Data(t.Vencimento, true), Align::Right, kCampoNegrito);
+  Caixa(p, {X(esq), y, dir, h}, "Vencimento", Data(t.Vencimento, !rot.vencimentoSempre), Align::Right, kCampoNegrito);
   y += h;
-  Caixa(p, {X(0), y, esq, h}, "Beneficiário", f.cedente + "  " + f.enderecoCedente);
+  Caixa(p, {X(0), y, esq, h}, "Beneficiário",
+        f.cedente + "  " + (rot.enderecoCedenteLinha ? f.enderecoCedenteLinha : f.enderecoCedente));
   Caixa(p, {X(esq), y, dir, h}, rot.agenciaCodigo, f.codigoCedente, Align::Right);
   y += h;
   const double c5 = esq / 5;
@@ -225,7 +236,7 @@ double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBo
   Caixa(p, {X(2 * c5), y, c5, h}, rot.especieMoeda, rot.especieReal ? std::string("R$") : f.especieMod);
   Caixa(p, {X(3 * c5), y, c5, h}, "Quantidade", "");
   Caixa(p, {X(4 * c5), y, c5, h}, "Valor", "");
-  Caixa(p, {X(esq), y, dir, h}, "( = ) Valor do Documento", Valor(t.ValorDocumento, true), Align::Right,
+  Caixa(p, {X(esq), y, dir, h}, "( = ) Valor do Documento", Valor(t.ValorDocumento, !rot.valorSempre), Align::Right,
         kCampoNegrito);
   y += h;
   const double hi = m.instrucoes;
@@ -242,11 +253,16 @@ double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBo
   p.Text({X(0.8), y + 0.3, 20, 2.6}, kRotulo, rot.pagador);
   p.Text({X(12), y + 0.5, w - 60, 3.5}, kCampo, f.pagador);
   p.Text({X(w - 58), y + 0.5, 57, 3.5}, kCampo, rot.cpfCnpj + f.documentoPagador);
-  p.Text({X(12), y + 4.2, w - 14, 3.5}, kCampo, f.enderecoPagador);
+  p.Text({X(12), y + 4.2, w - 14, 3.5}, kCampo, rot.enderecoPagadorCarne ? f.enderecoPagadorCarne : f.enderecoPagador);
   if (hp >= 12) {
     p.Text({X(0.8), y + 8.5, 22, 2.6}, kRotulo, "Beneficiário Final:");
-    p.Text({X(24), y + 8.2, w - 70, 3.5}, kCampo, f.avalista);
-    p.Text({X(24), y + 11.4, w - 70, 2.6}, kRotulo, f.enderecoAvalista);
+    if (rot.avalistaEmUmTexto) {
+      // One text: the name line and the address, nothing without a guarantor.
+      p.Text({X(24), y + 8.2, w - 70, 3.5}, kCampo, f.avalista.empty() ? "" : f.avalista + " " + f.enderecoAvalista);
+    } else {
+      p.Text({X(24), y + 8.2, w - 70, 3.5}, kCampo, f.avalista);
+      if (rot.enderecoAvalista) p.Text({X(24), y + 11.4, w - 70, 2.6}, kRotulo, f.enderecoAvalista);
+    }
     p.Text({X(w - 45), y + 8.5, 44, 2.6}, kRotulo, "Código de Baixa");
   }
   y += hp;
@@ -282,10 +298,23 @@ void Canhoto(BandPainter& p, const TFiscTitulo& t, const TFiscCamposBoleto& f, d
   const bool termica = layout == TFiscBolLayOut::lTermica80mm, a5 = layout == TFiscBolLayOut::lCarneA5;
   double y = 0;
   const double lh = termica ? 6 : 7;
+  if (!termica) {
+    // The bank's logo heads the stub; the A5 receipt adds the bank code and
+    // the typed line.
+    if (f.logoBanco) p.Image({0, y, a5 ? w * 0.55 : w, 6}, f.logoBanco);
+    if (a5) p.Text({w * 0.55, y, w * 0.45, 6}, kCampoNegrito, f.codigoBanco, Align::Right);
+    y += 6.5;
+    if (a5) {
+      p.Text({0, y, w, 3}, Font{"Arial", 4.5}, f.linhaDigitavel);
+      y += 3.5;
+    }
+  }
   p.Text({0, y, w, 4}, kCampoNegrito, "Recibo do Pagador");
   y += 4.5;
   std::vector<std::pair<const char*, std::string>> linhas;
   if (a5) {
+    p.Text({0, y, w, 2.6}, kRotulo, f.enderecoCedente);
+    y += 3;
     linhas = {{"Beneficiário", f.cedente},
               {"Agência / Código Beneficiário", f.codigoCedente},
               {"Numero do Documento", t.NumeroDocumento},
@@ -295,14 +324,16 @@ void Canhoto(BandPainter& p, const TFiscTitulo& t, const TFiscCamposBoleto& f, d
               {"( = ) Valor Pago", ""}};
   } else {
     Caixa(p, {0, y, w / 2, lh}, "Parcela", Parcela(t.Parcela) + " / " + Parcela(t.TotalParcelas));
-    Caixa(p, {w / 2, y, w / 2, lh}, "Vencimento", Data(t.Vencimento));
+    // The thermal stub copies its compensation part: the due date when set,
+    // the value when positive; the carnê's prints them always.
+    Caixa(p, {w / 2, y, w / 2, lh}, "Vencimento", Data(t.Vencimento, termica));
     y += lh;
     Caixa(p, {0, y, termica ? w : w / 2, lh}, termica ? "Esp." : "Espécie", "R$");
     if (!termica) Caixa(p, {w / 2, y, w / 2, lh}, "Quantidade", "");
     y += lh;
     linhas = {
         {termica ? "Ag./Cód. Ben." : "Agência / Código Beneficiário", f.codigoCedente},
-        {termica ? "(=)Valor do Doc." : "( = ) Valor do Documento", Valor(t.ValorDocumento)},
+        {termica ? "(=)Valor do Doc." : "( = ) Valor do Documento", Valor(t.ValorDocumento, termica)},
         {termica ? "(-)Desc./Abat." : "( - ) Desconto / Abatimento", ""},
         {termica ? "(+)Mora/Multa" : "( + ) Mora / Multa", ""},
         {termica ? "(=)Valor Cobrado" : "( = ) Valor Cobrado", ""},
@@ -325,7 +356,8 @@ void Canhoto(BandPainter& p, const TFiscTitulo& t, const TFiscCamposBoleto& f, d
   // carnê "Beneficiário: " with the name, the address and the document.
   const std::string cedente = termica ? f.cedente + " " + f.enderecoCedenteLinha : f.beneficiarioCarne;
   p.Memo({0, y + 0.5, w, h - y - 4.5}, kRotulo,
-         cedente + "\n" + "Pagador: " + f.pagador + "\nCPF/CNPJ: " + f.documentoPagador);
+         cedente + "\n" + "Pagador: " + f.pagador + "\nCPF/CNPJ: " + f.documentoPagador +
+             (f.orientacoes.empty() ? "" : "\n" + f.orientacoes));
   p.Text({0, h - 4, w, 3}, kRotulo, "Autenticar no Verso");
 }
 

@@ -41,7 +41,9 @@ struct TFiscCamposBoleto {
   // The beneficiary's address parts joined by single blanks, and the
   // carnê stub's beneficiary line.
   std::string enderecoCedenteLinha, beneficiarioCarne;
-  std::string enderecoAvalista;  // R11's address line
+  std::string enderecoAvalista;      // R11's address line
+  std::string enderecoPagadorCarne;  // the payer's address as the carnê prints it
+  std::string orientacoes;           // the bank's guidance lines
   std::shared_ptr<const QImage> logoBanco;
 };
 
@@ -89,6 +91,12 @@ struct TFiscRotulosCorpo {
   bool cip = true;              // the CIP box where the bank has one
   bool orientacoes = false;     // the bank's guidance lines at the foot
   bool softwareHouse = false;   // the report's software-house label
+  bool vencimentoSempre = false;      // the due date even when 0
+  bool valorSempre = false;           // the document value even when 0
+  bool enderecoCedenteLinha = false;  // the beneficiary's address parts joined by blanks
+  bool enderecoPagadorCarne = false;  // the carnê's form of the payer's address
+  bool avalistaEmUmTexto = false;     // the guarantor's name line and address as one text
+  bool enderecoAvalista = true;       // R11's address line under the guarantor
 };
 
 // The compensation part of the standard slip.

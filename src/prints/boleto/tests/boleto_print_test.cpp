@@ -837,6 +837,63 @@ TEST_F(BoletoPrint, StandardSlipReceiptAndCompensationFields) {
   EXPECT_EQ(vezes("QUINVO SISTEMAS"), 1);
 }
 
+// The booklet slips' own fields: the carnê prints a date of 0 and a value of
+// 0 where the thermal stub leaves them empty; the carnê's payer address and
+// guarantor text, its stub's bank guidance; the A5 receipt's typed line; the
+// thermal slip's guarantor and write-off captions.
+TEST_F(BoletoPrint, BookletFieldsByLayout) {
+  TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  t.Vencimento = 0;
+  t.ValorDocumento = 0;
+  TFiscSacado& s = t.Sacado;
+  s.Logradouro = "RUA A";
+  s.Numero = "1";
+  s.Complemento = "SALA 2";
+  s.Bairro = "CENTRO";
+  s.Cidade = "SANTOS";
+  s.UF = "SP";
+  s.CEP = "11000-000";
+  s.SacadoAvalista.NomeAvalista = "AVALISTA SA";
+  s.SacadoAvalista.Pessoa = TFiscPessoa::pOutras;
+  s.SacadoAvalista.CNPJCPF = "X1";
+  s.SacadoAvalista.Cidade = "CAMPINAS";
+  boleto.Banco().BancoClass().OrientacoesBanco = {"ORIENTACAO DO BANCO"};
+  fc.IndiceImprimirIndividual = 0;
+  auto vezes = [](const report::Document& doc, const std::string& texto) {
+    int n = 0;
+    for (const report::TextOp* op : Textos(doc))
+      for (const std::string& l : op->lines) n += l == texto;
+    return n;
+  };
+  auto contem = [](const report::Document& doc, const std::string& texto) {
+    for (const report::TextOp* op : Textos(doc))
+      for (const std::string& l : op->lines)
+        if (l.find(texto) != std::string::npos) return true;
+    return false;
+  };
+  fc.LayOut = TFiscBolLayOut::lCarne;
+  const report::Document carne = fc.MontarDocumento();
+  EXPECT_EQ(vezes(carne, "30/12/1899"), 2) << "stub and compensation part";
+  EXPECT_EQ(vezes(carne, "0,00"), 2);
+  EXPECT_TRUE(contem(carne, "RUA A,1, SALA 2, CENTRO, SANTOS- SP- 11000-000"));
+  EXPECT_TRUE(contem(carne, "AVALISTA SA - DOC.:  X1    - , CAMPINAS /"));
+  EXPECT_TRUE(contem(carne, "ORIENTACAO DO BANCO"));
+
+  fc.LayOut = TFiscBolLayOut::lTermica80mm;
+  const report::Document termica = fc.MontarDocumento();
+  EXPECT_EQ(vezes(termica, "30/12/1899"), 0);
+  EXPECT_EQ(vezes(termica, "0,00"), 0);
+  EXPECT_EQ(vezes(termica, "Beneficiário Final:"), 1);
+  EXPECT_EQ(vezes(termica, "Código de Baixa"), 1);
+  EXPECT_EQ(vezes(termica, "AVALISTA SA - DOC.:  X1"), 1) << "the name line alone";
+
+  fc.LayOut = TFiscBolLayOut::lCarneA5;
+  const report::Document a5 = fc.MontarDocumento();
+  const std::string linha = boleto.Banco().MontarLinhaDigitavel(boleto.Banco().MontarCodigoBarras(t), &t);
+  EXPECT_EQ(vezes(a5, linha), 2) << "receipt and compensation part";
+  fc.IndiceImprimirIndividual = -1;
+}
+
 // The CIP field: Bradesco's layouts, the A5 carnê always, never the thermal
 // slip.
 TEST_F(BoletoPrint, CipFieldByBankAndLayout) {
