@@ -118,7 +118,7 @@ void ComprovanteEntrega2(BandPainter& p, TFiscBoleto& b, const TFiscTitulo& t, c
                          {c5, "( + ) Outros Acrescimos", ""}, {c5, "( = ) Valor Cobrado", ""}});
   p.Box({0, y, esq * 0.8, 9}, 0.15);
   p.Text({0.8, y + 0.3, 30, 2.6}, kRotulo, "Pagador");
-  const std::string prefixo = text::Trim(s.CNPJCPF).size() < 12 ? "CPF: " : "CNPJ: ";
+  const std::string prefixo = text::Utf8Length(s.CNPJCPF) < 12 ? "CPF: " : "CNPJ: ";
   p.Memo({0.8, y + 2.9, esq * 0.8 - 1.6, 6}, kRotulo,
          s.NomeSacado + " - " + prefixo + f.documentoPagador + "\n" + f.enderecoPagador);
   Linha(p, esq * 0.8, y, 9, {{esq * 0.2, "Data do Processamento",

@@ -573,6 +573,39 @@ TEST_F(ReceiptLayouts, ServiceInvoiceLocaleAmountsAndInstructions) {
   EXPECT_NE(TextoCom(fatura, "1.234,56"), nullptr);
 }
 
+// The service invoice's compensation part has no beneficiary address, which
+// the detailed invoice's has; their barcodes keep a 1 mm quiet margin, the
+// top receipt's 5 mm.
+TEST_F(ReceiptLayouts, CompensationPartsOfTheInvoices) {
+  TFiscCedente& c = boleto.Cedente;
+  c.Logradouro = "RUA DO CEDENTE";
+  c.NumeroRes = "10";
+  c.CEP = "01000-000";
+  c.Bairro = "SE";
+  const std::string endereco = "RUA DO CEDENTE 10  CEP: 01000-000, SE, SAO PAULO SP";
+  auto achado = [&](const report::Document& doc) {
+    for (const report::TextOp* op : Textos(doc))
+      for (const std::string& l : op->lines)
+        if (l == endereco) return true;
+    return false;
+  };
+  auto barras = [](const report::Document& doc) {
+    for (const auto& op : doc.pages.at(0).ops)
+      if (const auto* b = std::get_if<report::SymbolOp>(&op); b && b->kind == "ITF") return b->rect.x;
+    return -1.0;
+  };
+  fc.LayOut = TFiscBolLayOut::lPrestaServicos;
+  const report::Document servicos = fc.MontarDocumento();
+  EXPECT_FALSE(achado(servicos));
+  EXPECT_NEAR(barras(servicos), 1, 0.01);
+  fc.LayOut = TFiscBolLayOut::lFaturaDetal;
+  const report::Document fatura = fc.MontarDocumento();
+  EXPECT_TRUE(achado(fatura));
+  EXPECT_NEAR(barras(fatura), 1, 0.01);
+  fc.LayOut = TFiscBolLayOut::lReciboTopo;
+  EXPECT_NEAR(barras(fc.MontarDocumento()), 5, 0.01);
+}
+
 TEST_F(ReceiptLayouts, DeliveryReceiptsAndLogos) {
   // Bank logo from the logo folder, company logo found by a wildcard.
   const fs::path logos = dir / "logos-recibo";
