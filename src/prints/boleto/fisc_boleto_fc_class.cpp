@@ -42,6 +42,16 @@ TFiscBoletoFCClass::~TFiscBoletoFCClass() {
   if (FiscBoleto && FiscBoleto->FiscBoletoFC() == this) FiscBoleto->SetFiscBoletoFC(nullptr);
 }
 
+void TFiscBoletoFCClass::SetFiscBoleto(TFiscBoleto* v) {
+  if (v == FiscBoleto) return;
+  // The old slip component forgets this print component; the new one
+  // links to it (and so this side to it).
+  if (FiscBoleto && FiscBoleto->FiscBoletoFC() == this) FiscBoleto->SetFiscBoletoFC(nullptr);
+  FiscBoleto = nullptr;
+  if (v) v->SetFiscBoletoFC(this);
+  FiscBoleto = v;
+}
+
 std::string TFiscBoletoFCClass::DirLogo() {
   if (fDirLogo.empty()) fDirLogo = (paths::ExeDir() / "Logos").string();
   return fDirLogo;

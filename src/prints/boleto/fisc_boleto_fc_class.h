@@ -25,7 +25,10 @@ class TFiscBoletoFCClass : public quinvo::boleto::TFiscBoletoImpressao {
  public:
   ~TFiscBoletoFCClass() override;
 
+  // The slip component whose titles are printed (read it here; set it
+  // through SetFiscBoleto, which keeps both sides of the link in step).
   TFiscBoleto* FiscBoleto = nullptr;
+  void SetFiscBoleto(TFiscBoleto* v);
   TFiscBolLayOut LayOut = TFiscBolLayOut::lPadrao;
   bool MostrarPreview = true;
   bool MostrarSetup = true;

@@ -46,6 +46,11 @@ void DefinirImpressoraPadrao(TFiscRelatorioFR& relatorio) {
   }
 }
 
+TFiscTitulo& TFiscBoletoFCFR::Titulo() const {
+  ConferirImpressao();
+  return *FiscBoleto->ListadeBoletos().at(static_cast<size_t>(fIndice));
+}
+
 bool TFiscBoletoFCFR::CarregaFastReportFile() {
   const std::string modelo = text::Trim(FastReportFile);
   if (modelo.empty()) throw EFiscBoletoFCFR("Caminho ou o arquivo de impressão do boleto não assinalado.");
@@ -76,13 +81,13 @@ void TFiscBoletoFCFR::CarregarDados() {
   const TFiscCedente& c = b.Cedente;
   std::string orientacoes;
   for (const std::string& l : banco.BancoClass().OrientacoesBanco) orientacoes += (orientacoes.empty() ? "" : "\n") + l;
-  Banco.Registros.push_back({{"Numero", Corte(text::PadLeft(std::to_string(banco.Numero()), 3, '0'), 20)},
+  cdsBanco.Registros.push_back({{"Numero", Corte(text::PadLeft(std::to_string(banco.Numero()), 3, '0'), 20)},
                              {"Digito", banco.Digito() >= 10 ? "X" : Corte(std::to_string(banco.Digito()), 1)},
                              {"Nome", Corte(banco.Nome(), 100)},
                              {"DirLogo", Corte(DirLogo(), 254)},
                              {"OrientacoesBanco", Corte(orientacoes, 254)},
                              {"CIP", Corte(banco.CIP, 3)}});
-  Cedente.Registros.push_back(
+  cdsCedente.Registros.push_back(
       {{"Nome", Corte(c.Nome, 100)},
        {"CodigoCedente", Corte(banco.BancoClass().MontarCampoCodigoCedente(*b.ListadeBoletos().at(0)), 20)},
        {"CodigoTransmissao", Corte(c.CodigoTransmissao, 20)},
@@ -114,14 +119,14 @@ void TFiscBoletoFCFR::CarregarTitulo(size_t indice) {
   TFiscBoleto& b = *FiscBoleto;
   TFiscBancoClass& layout = b.Banco().BancoClass();
   TFiscTitulo& t = *b.ListadeBoletos().at(indice);
-  std::vector<std::string> mensagens = t.Mensagem;
-  b.AdicionarMensagensPadroes(t, mensagens);
+  MensagemPadrao = t.Mensagem;
+  b.AdicionarMensagensPadroes(t, MensagemPadrao);
   std::string mensagem;
-  for (const std::string& l : mensagens) mensagem += (mensagem.empty() ? "" : "\n") + l;
+  for (const std::string& l : MensagemPadrao) mensagem += (mensagem.empty() ? "" : "\n") + l;
   const std::string barras = b.Banco().MontarCodigoBarras(t);
   const TFiscSacado& s = t.Sacado;
   const TFiscSacadoAvalista& a = s.SacadoAvalista;
-  Titulo.Registros.push_back({{"NossoNum", Corte(layout.MontarCampoNossoNumero(t), 100)},
+  cdsTitulo.Registros.push_back({{"NossoNum", Corte(layout.MontarCampoNossoNumero(t), 100)},
                               {"CodCedente", Corte(layout.MontarCampoCodigoCedente(t), 100)},
                               {"CodBarras", Corte(barras, 100)},
                               {"LinhaDigitavel", Corte(b.Banco().MontarLinhaDigitavel(barras, &t), 100)},
@@ -185,16 +190,16 @@ std::optional<report::Document> TFiscBoletoFCFR::PrepararRelatorio() {
   if (!ModoThread || Report.FileName.empty()) CarregaFastReportFile();
   CarregarDados();
   report::Document doc =
-      DrawSlips(fModelo, Banco.Registros.at(0), Cedente.Registros.at(0), Titulo.Registros, SoftwareHouse);
+      DrawSlips(fModelo, cdsBanco.Registros.at(0), cdsCedente.Registros.at(0), cdsTitulo.Registros, SoftwareHouse);
   if (doc.pages.empty()) return std::nullopt;
   return doc;
 }
 
 std::optional<report::Document> TFiscBoletoFCFR::Preparar() {
   FiscBoleto->Banco().BancoClass().ConferirImpressao();
-  Banco.Clear();
-  Cedente.Clear();
-  Titulo.Clear();
+  cdsBanco.Clear();
+  cdsCedente.Clear();
+  cdsTitulo.Clear();
   return PrepararRelatorio();
 }
 

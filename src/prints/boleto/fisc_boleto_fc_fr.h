@@ -58,11 +58,17 @@ class TFiscBoletoFCFR : public TFiscBoletoFCClass {
   bool IncorporarFontesPdf = false;
   bool IncorporarBackgroundPdf = false;
 
-  TFiscDataSetFR Banco{"Banco", {}};
-  TFiscDataSetFR Cedente{"Cedente", {}};
-  TFiscDataSetFR Titulo{"Titulo", {}};
+  // The instruction lines of the title being loaded.
+  std::vector<std::string> MensagemPadrao;
+  // The three datasets, under the names a template uses.
+  TFiscDataSetFR cdsBanco{"Banco", {}};
+  TFiscDataSetFR cdsCedente{"Cedente", {}};
+  TFiscDataSetFR cdsTitulo{"Titulo", {}};
   TFiscRelatorioFR Report;
   TFiscExportacaoFR HTMLExport, JPEGExport, PDFExport;
+
+  // The title at fIndice (the first one).
+  TFiscTitulo& Titulo() const;
 
   // True when the template came from a file.
   bool CarregaFastReportFile();
@@ -82,6 +88,7 @@ class TFiscBoletoFCFR : public TFiscBoletoFCClass {
   void CarregarDados();
   void CarregarTitulo(size_t indice);
   SlipTemplate fModelo;  // the template last loaded
+  int fIndice = 0;
 };
 
 }  // namespace quinvo::prints::boleto

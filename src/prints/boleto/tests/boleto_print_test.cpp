@@ -67,7 +67,7 @@ class BoletoPrint : public ::testing::Test {
       t.Sacado.NomeSacado = "JOSÉ DA SILVA";
       t.Sacado.CNPJCPF = "12345678909";
     }
-    fc.FiscBoleto = &boleto;
+    fc.SetFiscBoleto(&boleto);
     dir = quinvo::boleto::testing::OutputDir();
   }
   // The titles of a print beside its PDF, as the INI interface writes them.
@@ -248,6 +248,14 @@ TEST_F(BoletoPrint, ThroughTheSlipComponent) {
     TFiscBoletoFCFortes ligado;
     outro.SetFiscBoletoFC(&ligado);
     EXPECT_EQ(ligado.FiscBoleto, &outro);  // the link goes both ways
+    // Set from the print side: the old slip component lets go, the new one links.
+    ligado.SetFiscBoleto(&boleto);
+    EXPECT_EQ(boleto.FiscBoletoFC(), &ligado);
+    EXPECT_EQ(outro.FiscBoletoFC(), nullptr);
+    EXPECT_EQ(fc.FiscBoleto, nullptr) << "the slip component's old print side is let go";
+    ligado.SetFiscBoleto(&outro);
+    fc.SetFiscBoleto(&boleto);
+    EXPECT_EQ(outro.FiscBoletoFC(), &ligado);
     outro.Cedente.Nome = "EMPRESA";
     outro.Cedente.Agencia = "1";
     outro.Cedente.Conta = "2";
@@ -361,6 +369,7 @@ TEST_F(BoletoPrint, MailsThePdfToTheLoopbackServer) {
 
 TEST_F(BoletoPrint, OneTitleMailsItsOwnSlip) {
   TFiscTitulo& segundo = *boleto.ListadeBoletos()[1];
+  boleto.SetFiscBoletoFC(nullptr);
   EXPECT_EQ(Message([&] { segundo.EnviarEmail("a@x.com", "x", nullptr, true); }),
             "Nenhum componente \"FiscBoletoFC\" associado");
   boleto.SetFiscBoletoFC(&fc);

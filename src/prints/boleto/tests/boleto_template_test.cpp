@@ -67,20 +67,25 @@ TEST_F(BoletoTemplate, TheShippedTemplateDrawsEachTitleOverTheDatasets) {
   TFiscTitulo& terceiro = *boleto.ListadeBoletos()[2];
   terceiro.UsoBanco = "CIPX9";
   terceiro.TextoLivre = "Texto livre do título";
+  terceiro.Mensagem = {"MENSAGEM DO TITULO"};
   fc.IndiceImprimirIndividual = 2;
   fc.CalcularNomeArquivoPDFIndividual = false;
   fc.SetNomeArquivo((dir / "Boleto-fr3.pdf").string());
   const std::string pdf = fc.GerarPDF();
-  ASSERT_EQ(fc.Titulo.Registros.size(), 1u);  // the one title asked for
-  const auto& t = fc.Titulo.Registros[0];
+  ASSERT_EQ(fc.cdsTitulo.Registros.size(), 1u);  // the one title asked for
+  const auto& t = fc.cdsTitulo.Registros[0];
   EXPECT_EQ(t.at("NumeroDocumento"), "DOC3");
   EXPECT_EQ(t.at("CodBarras").size(), 44u);
   EXPECT_EQ(t.at("ValorDocumento"), "300,00");
   EXPECT_EQ(t.at("TipoDoc"), "CNPJ: ");
   EXPECT_EQ(t.at("UsoBanco"), "CIPX");  // four characters
   EXPECT_EQ(t.at("TextoLivre"), "Texto livre do título");
-  EXPECT_EQ(fc.Banco.Registros.at(0).at("Numero"), "756");
-  EXPECT_EQ(fc.Cedente.Registros.at(0).at("CodigoCedente"), "3069/12345-6");
+  EXPECT_EQ(&fc.Titulo(), boleto.ListadeBoletos()[0].get()) << "the first title";
+  ASSERT_FALSE(fc.MensagemPadrao.empty());
+  EXPECT_EQ(fc.MensagemPadrao[0], "MENSAGEM DO TITULO");
+  EXPECT_TRUE(t.at("Mensagem").starts_with("MENSAGEM DO TITULO"));
+  EXPECT_EQ(fc.cdsBanco.Registros.at(0).at("Numero"), "756");
+  EXPECT_EQ(fc.cdsCedente.Registros.at(0).at("CodigoCedente"), "3069/12345-6");
   const std::string texto = Saida("pdftotext '" + pdf + "' -");
   EXPECT_NE(texto.find(t.at("LinhaDigitavel")), std::string::npos);
   EXPECT_NE(texto.find("PAGADOR 3"), std::string::npos);
@@ -91,12 +96,12 @@ TEST_F(BoletoTemplate, TheShippedTemplateDrawsEachTitleOverTheDatasets) {
 TEST_F(BoletoTemplate, AsbaceOnlyForBanestes) {
   fc.SetNomeArquivo((dir / "Boleto-fr3-asbace.pdf").string());
   fc.GerarPDF();
-  EXPECT_EQ(fc.Titulo.Registros.at(0).at("Asbace"), "");
+  EXPECT_EQ(fc.cdsTitulo.Registros.at(0).at("Asbace"), "");
   boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
   boleto.Cedente.Conta = "12345678901";
   for (auto& t : boleto.ListadeBoletos()) t->NossoNumero = "00000001";
   fc.GerarPDF();
-  const auto& t = fc.Titulo.Registros.at(0);
+  const auto& t = fc.cdsTitulo.Registros.at(0);
   EXPECT_EQ(t.at("Asbace").size(), 25u);
   EXPECT_EQ(t.at("Asbace").substr(0, 23), "00000001" "12345678901" "4" "021");
   EXPECT_EQ(t.at("CodBarras").substr(19), t.at("Asbace"));
@@ -246,11 +251,11 @@ TEST_F(BoletoTemplate, DatasetsHoldStoredValuesCutByCharacters) {
   boleto.Cedente.Nome = nome;
   fc.SetNomeArquivo((dir / "Boleto-fr3-campos.pdf").string());
   fc.GerarPDF();
-  const auto& t = fc.Titulo.Registros.at(0);
+  const auto& t = fc.cdsTitulo.Registros.at(0);
   EXPECT_EQ(t.at("Sacado_Fone"), "(11) 3333-4444");
   EXPECT_EQ(t.at("LocalPagamento"), "");
-  EXPECT_FALSE(fc.Titulo.Registros.at(1).at("LocalPagamento").empty()) << "the bank's text, set at creation";
-  const std::string cortado = fc.Cedente.Registros.at(0).at("Nome");
+  EXPECT_FALSE(fc.cdsTitulo.Registros.at(1).at("LocalPagamento").empty()) << "the bank's text, set at creation";
+  const std::string cortado = fc.cdsCedente.Registros.at(0).at("Nome");
   EXPECT_EQ(text::Utf8Length(cortado), 100u);
   EXPECT_EQ(cortado, nome.substr(0, 200));
 }
