@@ -164,6 +164,14 @@ TEST_F(BoletoIni, ReadingRulesAndRefusals) {
   }
 }
 
+// An "IndiceFisc" beyond the bank list is no member: the bank number
+// selects the bank instead.
+TEST_F(BoletoIni, AnIndexBeyondTheBanksFallsToTheBankNumber) {
+  ASSERT_TRUE(boleto.LerArqIni("[BANCO]\nIndiceFisc=9999\nNumero=756\n"));
+  EXPECT_EQ(boleto.Banco().Numero(), 756);
+  EXPECT_LT(static_cast<int>(boleto.Banco().TipoCobranca()), kTipoCobrancaCount);
+}
+
 TEST_F(BoletoIni, WritesSettingsAndTitlesForARoundTrip) {
   ASSERT_TRUE(boleto.LerArqIni(kIni));
   boleto.Cedente.TipoDocumento = 1;

@@ -209,6 +209,14 @@ TEST(BRCode, DynamicCode) {
   EXPECT_EQ(code.TxId(), std::string(36, 'b'));
 }
 
+// A text longer than any BR Code is refused before it is read.
+TEST(BRCode, OversizedTextIsRefused) {
+  TFiscBRCode code;
+  std::string texto;
+  while (texto.size() <= 10300) texto += "0510ABCDEFGHIJ";
+  EXPECT_EQ(Message([&] { code.SetAsString(texto); }), "String EMV excede 10300 caracteres");
+}
+
 TEST(BRCode, WrongCrcParsesThenFailsValidation) {
   TFiscBRCode code;
   code.SetAsString("0002016304FFFF");
