@@ -188,9 +188,11 @@ std::optional<report::Document> TFiscBoletoFCFR::PrepararRelatorio() {
   // With ModoThread a template read from a file is read once and kept; a
   // template given as text is read again at each print.
   if (!ModoThread || Report.FileName.empty()) CarregaFastReportFile();
+  // The bank logo only for a template that shows it.
+  const std::shared_ptr<const QImage> logo = UsesBankLogo(fModelo) ? CarregarLogoBanco() : nullptr;
   CarregarDados();
-  report::Document doc =
-      DrawSlips(fModelo, cdsBanco.Registros.at(0), cdsCedente.Registros.at(0), cdsTitulo.Registros, SoftwareHouse);
+  report::Document doc = DrawSlips(fModelo, cdsBanco.Registros.at(0), cdsCedente.Registros.at(0),
+                                   cdsTitulo.Registros, SoftwareHouse, logo);
   if (doc.pages.empty()) return std::nullopt;
   return doc;
 }

@@ -86,6 +86,8 @@ class TFiscBoletoFCFR : public TFiscBoletoFCClass {
   // The datasets emptied and the report prepared.
   std::optional<report::Document> Preparar();
   void CarregarDados();
+  // The selected bank's logo for the template's "Logo_n" pictures.
+  std::shared_ptr<const QImage> CarregarLogoBanco() { return CarregaLogo(); }
   void CarregarTitulo(size_t indice);
   SlipTemplate fModelo;  // the template last loaded
   int fIndice = 0;

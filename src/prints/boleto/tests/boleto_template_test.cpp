@@ -296,6 +296,36 @@ TEST_F(BoletoTemplate, ModoThreadKeepsTheTemplateFileItRead) {
   }
 }
 
+// The template's pictures: "Logo_1" shows the selected bank's logo from the
+// logo folder, "ImgEmvQrcode" the PIX code of a title that has one.
+TEST_F(BoletoTemplate, PicturesShowTheBankLogoAndThePixCode) {
+  const fs::path logos = dir / "logos-modelo";
+  fs::create_directories(logos);
+  QImage logo(40, 20, QImage::Format_RGB32);
+  logo.fill(Qt::darkBlue);
+  ASSERT_TRUE(logo.save(QString::fromStdString((logos / "756.png").string())));
+  fc.SetDirLogo(logos.string());
+  boleto.ListadeBoletos()[0]->QrCode.emv = "00020126360014br.gov.bcb.pix";
+  fc.FastReportFile =
+      "quinvo-slip-template 1\nband 40\npicture 0 0 40 7 Logo_1\npicture 50 0 20 20 ImgEmvQrcode\n";
+  const auto doc = fc.PreparedReport();
+  ASSERT_TRUE(doc.has_value());
+  ASSERT_EQ(doc->pages.size(), 1u);
+  size_t imagens = 0, qrs = 0;
+  std::vector<std::string> dados;
+  for (const auto& op : doc->pages[0].ops) {
+    imagens += std::holds_alternative<report::ImageOp>(op);
+    if (const auto* q = std::get_if<report::SymbolOp>(&op); q && q->kind == "QR") dados.push_back(q->data);
+  }
+  qrs = dados.size();
+  EXPECT_EQ(imagens, 3u) << "the logo on every slip";
+  ASSERT_EQ(qrs, 1u) << "only the title with a PIX text";
+  EXPECT_EQ(dados[0], "00020126360014br.gov.bcb.pix");
+  fc.FastReportFile = "quinvo-slip-template 1\nband 40\npicture 0 0 40 7 Logo_9\n";
+  EXPECT_EQ(Message([&] { fc.PreparedReport(); }),
+            "Modelo de impressão do boleto \"texto do modelo\", linha 3: imagem \"Logo_9\" desconhecida");
+}
+
 // A first start lays the shipped template only where none is: a template
 // the firm changed stays.
 TEST(SlipTemplateFile, IsLaidWhenMissingAndAChangedOneIsKept) {
