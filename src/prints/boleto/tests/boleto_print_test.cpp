@@ -662,9 +662,16 @@ TEST_F(ReceiptLayouts, DeliveryReceiptsAndLogos) {
   };
   ASSERT_NE(fc.CarregaLogo(), nullptr);
   EXPECT_EQ(pedido, 756);
+  QImage dada;
+  fc.CarregaLogo(dada, 237);  // the caller's number goes to the event
+  EXPECT_EQ(pedido, 237);
+  EXPECT_EQ(dada.width(), 10);
   fc.OnObterLogo = nullptr;
   fs::remove(logos / "756.png");
   EXPECT_EQ(fc.CarregaLogo(), nullptr);  // no file: no logo, no fault
+  QImage anterior(7, 7, QImage::Format_RGB32);
+  fc.CarregaLogo(anterior, 756);
+  EXPECT_EQ(anterior.width(), 7) << "a missing file leaves the picture as it was";
 }
 
 TEST_F(ReceiptLayouts, HtmlExportAndPixFromTheWebReturn) {
