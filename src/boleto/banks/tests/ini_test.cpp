@@ -238,6 +238,8 @@ TEST_F(BoletoIni, WritesSettingsAndTitlesForARoundTrip) {
   ASSERT_TRUE(boleto.GravarConfiguracao((dir / "boleto-").string(), "config.ini"));
   EXPECT_TRUE(fs::exists(dir / "boleto-config.ini"));
   ASSERT_TRUE(boleto.GravarConfiguracao(dir.string() + "/", "config.ini"));
+  // A file that cannot be written is no success.
+  EXPECT_NE(Message([&] { boleto.GravarConfiguracao((dir / "nao-existe" / "").string(), "config.ini"); }), "");
   struct stat st {};
   ASSERT_EQ(stat((dir / "config.ini").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);

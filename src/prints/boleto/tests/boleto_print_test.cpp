@@ -603,9 +603,11 @@ TEST_F(ReceiptLayouts, CompensationPartsOfTheInvoices) {
       if (const auto* b = std::get_if<report::SymbolOp>(&op); b && b->kind == "ITF") return b->rect.x;
     return -1.0;
   };
+  fc.SoftwareHouse = "QUINVO SISTEMAS";
   fc.LayOut = TFiscBolLayOut::lPrestaServicos;
   const report::Document servicos = fc.MontarDocumento();
   EXPECT_FALSE(achado(servicos));
+  EXPECT_NE(TextoCom(servicos, "QUINVO SISTEMAS"), nullptr);
   EXPECT_NEAR(barras(servicos), 1, 0.01);
   fc.LayOut = TFiscBolLayOut::lFaturaDetal;
   const report::Document fatura = fc.MontarDocumento();
@@ -907,6 +909,8 @@ TEST_F(BoletoPrint, BookletFieldsByLayout) {
   s.SacadoAvalista.CNPJCPF = "X1";
   s.SacadoAvalista.Cidade = "CAMPINAS";
   boleto.Banco().BancoClass().OrientacoesBanco = {"ORIENTACAO DO BANCO"};
+  boleto.Cedente.Logradouro = "RUA C";
+  boleto.Cedente.NumeroRes = "5";
   fc.IndiceImprimirIndividual = 0;
   auto vezes = [](const report::Document& doc, const std::string& texto) {
     int n = 0;
@@ -927,6 +931,8 @@ TEST_F(BoletoPrint, BookletFieldsByLayout) {
   EXPECT_TRUE(contem(carne, "RUA A,1, SALA 2, CENTRO, SANTOS- SP- 11000-000"));
   EXPECT_TRUE(contem(carne, "AVALISTA SA - DOC.:  X1    - , CAMPINAS /"));
   EXPECT_TRUE(contem(carne, "ORIENTACAO DO BANCO"));
+  EXPECT_TRUE(contem(carne, "11.222.333/0001-81  RUA C 5 "));  // the address parts joined by blanks
+  EXPECT_FALSE(contem(carne, "RUA C,5"));
 
   fc.LayOut = TFiscBolLayOut::lTermica80mm;
   const report::Document termica = fc.MontarDocumento();
@@ -935,11 +941,17 @@ TEST_F(BoletoPrint, BookletFieldsByLayout) {
   EXPECT_EQ(vezes(termica, "Beneficiário Final:"), 1);
   EXPECT_EQ(vezes(termica, "Código de Baixa"), 1);
   EXPECT_EQ(vezes(termica, "AVALISTA SA - DOC.:  X1"), 1) << "the name line alone";
+  EXPECT_FALSE(contem(termica, "CAMPINAS"));
+  EXPECT_TRUE(contem(termica, "11.222.333/0001-81  RUA C 5 "));
+  EXPECT_FALSE(contem(termica, "RUA C,5"));
+  EXPECT_TRUE(contem(termica, "ORIENTACAO DO BANCO"));
 
   fc.LayOut = TFiscBolLayOut::lCarneA5;
   const report::Document a5 = fc.MontarDocumento();
   const std::string linha = boleto.Banco().MontarLinhaDigitavel(boleto.Banco().MontarCodigoBarras(t), &t);
   EXPECT_EQ(vezes(a5, linha), 2) << "receipt and compensation part";
+  EXPECT_TRUE(contem(a5, "RUA C,5 "));  // R12 on both parts
+  EXPECT_TRUE(contem(a5, "- , CAMPINAS /"));  // the guarantor's address line
   fc.IndiceImprimirIndividual = -1;
 }
 
