@@ -31,7 +31,6 @@ class TFiscBancoClass {
   int TamanhoNumeroDocumento = 15;
   std::vector<std::string> OrientacoesBanco;
   std::string LocalPagamento;  // empty: the bank's own text
-  std::string CIP;
   std::string CodigosMoraAceitos = "12";
   std::string CodigosGeracaoAceitos = "0123456789";
   int LayoutVersaoArquivo = 0;

@@ -440,8 +440,10 @@ std::string TFiscBoleto::GravarArqIni(const std::string& dirIniRetorno, const st
                                       bool somenteConfig) {
   const std::string nome = nomeArquivo.empty() ? std::string("Retorno.ini") : nomeArquivo;
   ConferirCaminho(nome);
-  // Folder and name are joined with a separator of this system.
-  const fs::path arquivo = text::Trim(dirIniRetorno).empty() ? fs::path(nome) : fs::path(text::Trim(dirIniRetorno)) / nome;
+  // The folder, trimmed, ends with a separator; the name follows it.
+  std::string pasta = text::Trim(dirIniRetorno);
+  if (!pasta.empty() && pasta.back() != '/') pasta += '/';
+  const fs::path arquivo = pasta + nome;
   TMemIniFile ini;
   std::error_code ec;
   if (fs::is_regular_file(arquivo, ec)) ini.LoadFromFile(arquivo);
@@ -464,13 +466,12 @@ std::string TFiscBoleto::GravarArqIni(const std::string& dirIniRetorno, const st
   ini.WriteString("CONTA", "DigitoAgencia", c.AgenciaDigito);
   ini.WriteString("CONTA", "DigitoVerificadorAgenciaConta", c.DigitoVerificadorAgenciaConta);
   ini.WriteInteger("CEDENTE", "CaracTitulo", static_cast<int>(c.CaracTitulo));
-  // Written as the reader takes it (it adds 1), so a round trip keeps it.
-  ini.WriteInteger("CEDENTE", "TipoDocumento", c.TipoDocumento - 1);
+  // Written as held; the reader adds 1 to what it reads.
+  ini.WriteInteger("CEDENTE", "TipoDocumento", c.TipoDocumento);
   ini.WriteInteger("CEDENTE", "TipoCarteira", static_cast<int>(c.TipoCarteira));
   ini.WriteInteger("CEDENTE", "TipoInscricao", static_cast<int>(c.TipoInscricao));
   ini.WriteInteger("CEDENTE", "IdentDistribuicao", static_cast<int>(c.IdentDistribuicao));
   ini.WriteInteger("CEDENTE", "ResponEmissao", static_cast<int>(c.ResponEmissao));
-  ini.WriteInteger("CEDENTE", "RespEmis", static_cast<int>(c.ResponEmissao));  // the key the reader reads
   ini.WriteString("CEDENTE", "Operacao", c.Operacao);
   ini.WriteString("CEDENTE", "CodigoFlash", c.CodigoFlash);
   ini.WriteInteger("CEDENTE", "IntegradoraBoleto", static_cast<int>(c.IntegradoraBoleto));
@@ -562,7 +563,8 @@ std::string TFiscBoleto::GravarArqIni(const std::string& dirIniRetorno, const st
 bool TFiscBoleto::GravarConfiguracao(const std::string& dirIniRetorno, const std::string& nomeArquivo) {
   ConferirCaminho(nomeArquivo);
   const std::string texto = GravarArqIni("", "", true);
-  const fs::path arquivo = dirIniRetorno.empty() ? fs::path(nomeArquivo) : fs::path(dirIniRetorno) / nomeArquivo;
+  // The folder is followed directly by the name: no separator is added.
+  const fs::path arquivo = dirIniRetorno + nomeArquivo;
   // Settings may name certificates and accounts: the file is the user's alone.
   os::AtomicWrite modo;
   modo.mode = 0600;

@@ -22,8 +22,21 @@ bool LerInteiro(std::string_view s, int& out) {
 }
 
 // Leading characters of the cleaned text, counted in characters, not bytes.
+// Accented letters become plain ones and every other character that is not
+// printable ASCII (nor BS, LF or CR) becomes one blank, those Windows-1252
+// cannot hold included.
 std::string Limpo(std::string_view value, size_t maximo) {
-  std::string limpo = dfe::texto::RetirarAcentos(text::Trim(value));
+  const std::string aparado = text::Trim(value);
+  std::string limpo;
+  for (size_t i = 0; i < aparado.size();) {
+    const unsigned char c = static_cast<unsigned char>(aparado[i]);
+    size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (i + n > aparado.size()) n = aparado.size() - i;
+    const std::string_view caractere = std::string_view(aparado).substr(i, n);
+    const std::string plano = dfe::texto::RetirarAcentos(caractere);
+    limpo += n > 1 && plano == "?" ? std::string(" ") : plano;
+    i += n;
+  }
   if (limpo.size() > maximo) limpo.resize(maximo);
   return limpo;
 }

@@ -43,7 +43,7 @@ void BM_SlipsToPdf(benchmark::State& state, TFiscBolLayOut layout) {
     t.Sacado.CNPJCPF = "12345678909";
   }
   prints::boleto::TFiscBoletoFCFortes fc;
-  fc.FiscBoleto = &boleto;
+  fc.SetFiscBoleto(&boleto);
   fc.LayOut = layout;
   for (auto _ : state) benchmark::DoNotOptimize(report::PdfBytes(fc.MontarDocumento()));
   state.SetItemsProcessed(state.iterations() * state.range(0));

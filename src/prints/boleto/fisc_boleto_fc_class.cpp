@@ -42,6 +42,16 @@ TFiscBoletoFCClass::~TFiscBoletoFCClass() {
   if (FiscBoleto && FiscBoleto->FiscBoletoFC() == this) FiscBoleto->SetFiscBoletoFC(nullptr);
 }
 
+void TFiscBoletoFCClass::SetFiscBoleto(TFiscBoleto* v) {
+  if (v == FiscBoleto) return;
+  // The old slip component forgets this print component; the new one
+  // links to it (and so this side to it).
+  if (FiscBoleto && FiscBoleto->FiscBoletoFC() == this) FiscBoleto->SetFiscBoletoFC(nullptr);
+  FiscBoleto = nullptr;
+  if (v) v->SetFiscBoletoFC(this);
+  FiscBoleto = v;
+}
+
 std::string TFiscBoletoFCClass::DirLogo() {
   if (fDirLogo.empty()) fDirLogo = (paths::ExeDir() / "Logos").string();
   return fDirLogo;
@@ -80,15 +90,21 @@ std::string TFiscBoletoFCClass::ArquivoLogo() {
   return bmp.string();
 }
 
+void TFiscBoletoFCClass::CarregaLogo(QImage& PictureLogo, int NumeroBanco) {
+  if (OnObterLogo) {
+    OnObterLogo(PictureLogo, NumeroBanco);
+    return;
+  }
+  // The file always comes from the selected bank; a missing one leaves the
+  // picture as it was.
+  const std::string arquivo = ArquivoLogo();
+  std::error_code ec;
+  if (fs::is_regular_file(arquivo, ec)) PictureLogo.load(QString::fromStdString(arquivo));
+}
+
 std::shared_ptr<const QImage> TFiscBoletoFCClass::CarregaLogo() {
   auto logo = std::make_shared<QImage>();
-  if (OnObterLogo) {
-    OnObterLogo(*logo, FiscBoleto ? FiscBoleto->Banco().Numero() : 0);
-  } else {
-    const std::string arquivo = ArquivoLogo();
-    std::error_code ec;
-    if (fs::is_regular_file(arquivo, ec)) logo->load(QString::fromStdString(arquivo));
-  }
+  CarregaLogo(*logo, FiscBoleto ? FiscBoleto->Banco().Numero() : 0);
   if (logo->isNull()) return nullptr;
   return logo;
 }
@@ -109,7 +125,9 @@ void TFiscBoletoFCClass::Imprimir(std::ostream* AStream) {
 void TFiscBoletoFCClass::GerarPDF(std::ostream* AStream) {
   if (!FiscBoleto) throw EFiscBoleto("Componente não está associado a FiscBoleto");
   Restaurar restaurar{*this};
+  const std::string impressora = PrinterName;  // a stream PDF leaves the printer as it is
   Exportar(*this, TFiscBoletoFCFiltro::fiPDF);
+  PrinterName = impressora;
   Imprimir(AStream);
 }
 

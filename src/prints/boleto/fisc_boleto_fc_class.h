@@ -25,7 +25,10 @@ class TFiscBoletoFCClass : public quinvo::boleto::TFiscBoletoImpressao {
  public:
   ~TFiscBoletoFCClass() override;
 
+  // The slip component whose titles are printed (read it here; set it
+  // through SetFiscBoleto, which keeps both sides of the link in step).
   TFiscBoleto* FiscBoleto = nullptr;
+  void SetFiscBoleto(TFiscBoleto* v);
   TFiscBolLayOut LayOut = TFiscBolLayOut::lPadrao;
   bool MostrarPreview = true;
   bool MostrarSetup = true;
@@ -59,8 +62,11 @@ class TFiscBoletoFCClass : public quinvo::boleto::TFiscBoletoImpressao {
   // The selected bank's logo: <DirLogo>/<bank, 3 digits>.png when it
   // exists, else .bmp.
   std::string ArquivoLogo();
-  // The selected bank's logo from OnObterLogo or its file; null when there
-  // is none (a missing file is no fault).
+  // The bank logo into PictureLogo: OnObterLogo when set (given both
+  // arguments), else the selected bank's file when it exists; a missing
+  // file leaves the picture as it was.
+  void CarregaLogo(QImage& PictureLogo, int NumeroBanco);
+  // The selected bank's logo as a picture of its own; null when there is none.
   std::shared_ptr<const QImage> CarregaLogo();
 
   // Checks a print needs, then the layout prints.

@@ -33,38 +33,6 @@ std::function<double(report::BandCtx&)> NoRodape(double altura, double abaixo, d
   };
 }
 
-// Margins of each layout's design (top, bottom, left, right, millimetres):
-// a side the component leaves at 0 takes the design's, so no layout prints
-// its borders and right-hand values to the edge of the sheet, where
-// printers clip.
-struct TFiscMargensLeiaute {
-  TFiscBolLayOut layout;
-  report::Margins margens;
-};
-constexpr TFiscMargensLeiaute kMargensLeiaute[] = {
-    {TFiscBolLayOut::lPadrao, {5, 5, 4, 3}},         {TFiscBolLayOut::lFatura, {5, 5, 4, 3}},
-    {TFiscBolLayOut::lPadraoEntrega, {5, 5, 4, 3}},  {TFiscBolLayOut::lPadraoEntrega2, {5, 5, 4, 3}},
-    {TFiscBolLayOut::lPadraoPIX, {5, 5, 4, 3}},      {TFiscBolLayOut::lCarne, {2, 0, 5, 5}},
-    {TFiscBolLayOut::lCarneA5, {5, 5, 4, 3}},        {TFiscBolLayOut::lTermica80mm, {2, 0, 2, 2}},
-    {TFiscBolLayOut::lReciboTopo, {5, 5, 4, 3}},     {TFiscBolLayOut::lFaturaDetal, {5, 5, 4, 3}},
-    {TFiscBolLayOut::lPrestaServicos, {5, 5, 4, 3}},
-};
-
-// The sides left and right always; top and bottom on the booklet slips (one
-// band a slip, fitted to the sheet below), while the A4 layouts keep the
-// vertical room their slips per page are drawn for.
-report::Margins MargensDoLeiaute(TFiscBolLayOut layout, report::Margins dadas, bool carne) {
-  report::Margins m = dadas;
-  for (const auto& l : kMargensLeiaute) {
-    if (l.layout != layout) continue;
-    if (carne && m.top <= 0) m.top = l.margens.top;
-    if (carne && m.bottom <= 0) m.bottom = l.margens.bottom;
-    if (m.left <= 0) m.left = l.margens.left;
-    if (m.right <= 0) m.right = l.margens.right;
-  }
-  return m;
-}
-
 }  // namespace
 
 report::Document TFiscBoletoFCFortes::MontarDocumento() {
@@ -87,9 +55,8 @@ report::Document TFiscBoletoFCFortes::MontarDocumento() {
   }
 
   report::BandReport r;
-  const bool carne = LayOut == TFiscBolLayOut::lCarne || LayOut == TFiscBolLayOut::lCarneA5 ||
-                     LayOut == TFiscBolLayOut::lTermica80mm;
-  r.margins = MargensDoLeiaute(LayOut, {MargemSuperior, MargemInferior, MargemEsquerda, MargemDireita}, carne);
+  // The component's margins replace the design's (0 prints without margins).
+  r.margins = {MargemSuperior, MargemInferior, MargemEsquerda, MargemDireita};
   TDFeReportFortes::AjustarEscala(r, AlterarEscalaPadrao, NovaEscala);
   r.info.title = TituloRelatorio();
   r.info.creator = SoftwareHouse;
@@ -100,7 +67,7 @@ report::Document TFiscBoletoFCFortes::MontarDocumento() {
       {TFiscBolLayOut::lCarne, {report::kA4Width, report::kA4Height, 453 * 25.4 / 120, 50, 432 * 25.4 / 120,
                                 {6, 24, 12}, false}},
       {TFiscBolLayOut::lCarneA5, {210, 148, 146.3, 50, 432 * 25.4 / 120, {7, 35, 14}, false}},
-      {TFiscBolLayOut::lTermica80mm, {270, 80, 76, 45, 641 * 25.4 / 120, {5, 20, 9}, true}},
+      {TFiscBolLayOut::lTermica80mm, {270, 80, 76, 45, 641 * 25.4 / 120, {5, 20, 12}, true}},
   };
   for (const auto& [layout, formato] : kCarnes) {
     if (LayOut != layout) continue;
@@ -183,6 +150,7 @@ report::Document TFiscBoletoFCFortes::MontarDocumento() {
       TFiscFicha d = FichaFatura(b, t, campo(ctx));
       d.autenticacao = "Autenticação - Ficha de Compensação";
       d.beneficiarioFinal = false;
+      d.enderecoCedente.clear();  // this band has no beneficiary address
       d.valorDocumento = ValorLocal(t.ValorDocumento);
       for (const std::string* i : {&t.Instrucao1, &t.Instrucao2, &t.Instrucao3})
         if (!i->empty()) d.instrucoes += "\n" + *i;

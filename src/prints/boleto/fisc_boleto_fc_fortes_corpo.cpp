@@ -90,15 +90,22 @@ TFiscCamposBoleto Campos(TFiscBoleto& b, TFiscTitulo& t) {
   f.carteira = layout.MontarCampoCarteira(t);
   f.codigoBarras = banco.MontarCodigoBarras(t);
   f.linhaDigitavel = banco.MontarLinhaDigitavel(f.codigoBarras, &t);
-  f.localPagamento = t.LocalPagamento.empty() ? layout.GetLocalPagamento() : t.LocalPagamento;
+  f.localPagamento = t.LocalPagamento;
   const TFiscSacado& s = t.Sacado;
   f.pagador = s.NomeSacado;
   f.enderecoPagador = s.Logradouro + " " + s.Numero + " " + s.Complemento + " - " + s.Bairro + ", " + s.Cidade +
                       " / " + s.UF + " - " + s.CEP;
+  f.enderecoPagadorCarne = s.Logradouro + "," + s.Numero + ", " + s.Complemento + ", " + s.Bairro + ", " + s.Cidade +
+                           "- " + s.UF + "- " + s.CEP;
   f.documentoPagador = DocumentoPagador(s.CNPJCPF);
-  if (!s.SacadoAvalista.NomeAvalista.empty())
-    f.avalista = s.SacadoAvalista.NomeAvalista + " - " + PrefixoDocumento(s.SacadoAvalista.Pessoa) + " " +
-                 DocumentoPagador(s.SacadoAvalista.CNPJCPF);
+  for (const std::string& o : layout.OrientacoesBanco) f.orientacoes += (f.orientacoes.empty() ? "" : "\n") + o;
+  const TFiscSacadoAvalista& a = s.SacadoAvalista;
+  if (!a.NomeAvalista.empty()) {
+    f.avalista = a.NomeAvalista + " - " + PrefixoDocumento(a.Pessoa) + " " + DocumentoPagador(a.CNPJCPF);
+    // R11's address line, in the payer's address form (R13).
+    f.enderecoAvalista = a.Logradouro + " " + a.Numero + " " + a.Complemento + " - " + a.Bairro + ", " + a.Cidade +
+                         " / " + a.UF + " - " + a.CEP;
+  }
   // R9: the title's lines, then the standard ones.
   std::vector<std::string> mensagens = t.Mensagem;
   b.AdicionarMensagensPadroes(t, mensagens);
@@ -138,10 +145,14 @@ bool ComCIP(TFiscBoleto& b, TFiscBolLayOut layout) {
   return tipo == quinvo::boleto::TFiscTipoCobranca::cobBradesco ||
          tipo == quinvo::boleto::TFiscTipoCobranca::cobBradescoSICOOB;
 }
-std::string ValorCIP(TFiscBoleto& b) { return b.Banco().BancoClass().CIP.substr(0, 3); }
+std::string ValorCIP(TFiscBoleto& b) { return std::string(text::FirstChars(b.Banco().CIP, 3)); }
 
 // The compensation part of the standard slip.
-extern const TFiscRotulosCorpo kRotulosFicha{};
+extern const TFiscRotulosCorpo kRotulosFicha{
+    .valores = {"( - ) Desconto", "( - ) Outras Deduções", "( - ) Outras Deducoes / Abatimento",
+                "( + ) Mora / Multa / Juros", "( + ) Outros Acrescimos", "( + ) Outros Acrescimos",
+                "( = ) Valor Cobrado"},
+    .softwareHouse = true};
 // The payer's receipt of the standard slip.
 extern const TFiscRotulosCorpo kRotulosRecibo{
     .numeroDocumento = "Numero do Documento",
@@ -150,7 +161,10 @@ extern const TFiscRotulosCorpo kRotulosRecibo{
     .pagador = "Pagador:",
     .valores = {"( - ) Desconto", "( + ) Mora / Multa / Juros", "( - ) Outras Deducoes / Abatimento",
                 "( + ) Outros Acrescimos", "( = ) Valor Cobrado"},
-    .autenticacao = "Autenticação Mecânica"};
+    .autenticacao = "Autenticação Mecânica",
+    .linhaDigitavel = false,
+    .cip = false,
+    .orientacoes = true};
 // The compensation part of the carnê.
 extern const TFiscRotulosCorpo kRotulosCarne{.agenciaCodigo = "Agência / Código Beneficiario",
                                       .especieMoeda = "Espécie",
@@ -158,11 +172,18 @@ extern const TFiscRotulosCorpo kRotulosCarne{.agenciaCodigo = "Agência / Códig
                                       .valores = {"( - ) Desconto / Abatimento", "( + ) Mora / Multa", "( = ) Valor Cobrado"},
                                       .autenticacao = "Autenticação Mecânica",
                                       .ficha = "Ficha de Compensação",
-                                      .especieReal = true};
+                                      .especieReal = true,
+                                      .softwareHouse = true,
+                                      .vencimentoSempre = true,
+                                      .valorSempre = true,
+                                      .enderecoCedenteLinha = true,
+                                      .enderecoPagadorCarne = true,
+                                      .avalistaEmUmTexto = true};
 // The compensation part of the A5 carnê.
 extern const TFiscRotulosCorpo kRotulosCarneA5{.valores = {"( - ) Desconto / Abatimento", "( + ) Mora / Multa / Juros",
                                                     "( + ) Outros Acrescimos", "( = ) Valor Cobrado"},
-                                        .aceiteDoTitulo = true};
+                                        .aceiteDoTitulo = true,
+                                        .softwareHouse = true};
 // The compensation part of the thermal slip.
 extern const TFiscRotulosCorpo kRotulosTermica{.agenciaCodigo = "Ag./Cód. Ben.",
                                         .nossoNumero = "Nosso Núm.",
@@ -170,7 +191,10 @@ extern const TFiscRotulosCorpo kRotulosTermica{.agenciaCodigo = "Ag./Cód. Ben."
                                         .valores = {"( - ) Desconto / Abatimento", "( - ) Outras Deduções",
                                                     "( + ) Mora / Multa / Juros", "( + ) Outros Acrescimos",
                                                     "( = ) Valor Cobrado"},
-                                        .autenticacao = "Autent.Mecânica - Ficha de Compensação"};
+                                        .autenticacao = "Autent.Mecânica - Ficha de Compensação",
+                                        .softwareHouse = true,
+                                        .enderecoCedenteLinha = true,
+                                        .enderecoAvalista = false};
 
 double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBoleto& f, double x0, double y,
              double w, const TFiscRotulosCorpo& rot, const TFiscBoletoFCClass& fc, const TFiscMedidas& m) {
@@ -178,15 +202,18 @@ double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBo
   auto X = [x0](double x) { return x0 + x; };
   MarcaBanco(p, {X(0), y, 40, 7}, f, b.Banco().Nome());
   p.Text({X(40), y, 22, 7}, kBanco, f.codigoBanco, Align::Center);
-  // The typed line in full: a narrower body takes a smaller font.
-  const Font linha{"Arial", w >= 180 ? 11.0 : 8.5, true};
-  p.Text({X(62), y + 1.5, w - 62, 6}, linha, f.linhaDigitavel, Align::Right);
+  if (rot.linhaDigitavel) {
+    // The typed line in full: a narrower body takes a smaller font.
+    const Font linha{"Arial", w >= 180 ? 11.0 : 8.5, true};
+    p.Text({X(62), y + 1.5, w - 62, 6}, linha, f.linhaDigitavel, Align::Right);
+  }
   y += 7.5;
   const double h = m.linha;
   Caixa(p, {X(0), y, esq, h}, "Local de Pagamento", f.localPagamento);
-  Caixa(p, {X(esq), y, dir, h}, "Vencimento", Data(t.Vencimento, true), Align::Right, kCampoNegrito);
+  Caixa(p, {X(esq), y, dir, h}, "Vencimento", Data(t.Vencimento, !rot.vencimentoSempre), Align::Right, kCampoNegrito);
   y += h;
-  Caixa(p, {X(0), y, esq, h}, "Beneficiário", f.cedente + "  " + f.enderecoCedente);
+  Caixa(p, {X(0), y, esq, h}, "Beneficiário",
+        f.cedente + "  " + (rot.enderecoCedenteLinha ? f.enderecoCedenteLinha : f.enderecoCedente));
   Caixa(p, {X(esq), y, dir, h}, rot.agenciaCodigo, f.codigoCedente, Align::Right);
   y += h;
   const double c5 = esq / 5;
@@ -199,7 +226,7 @@ double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBo
         Data(t.DataProcessamento != 0 ? t.DataProcessamento : Hoje(b)));
   Caixa(p, {X(esq), y, dir, h}, rot.nossoNumero, f.nossoNumero, Align::Right);
   y += h;
-  if (ComCIP(b, fc.LayOut)) {
+  if (rot.cip && ComCIP(b, fc.LayOut)) {
     Caixa(p, {X(0), y, c5 * 0.6, h}, "Uso do Banco", t.UsoBanco);
     Caixa(p, {X(c5 * 0.6), y, c5 * 0.4, h}, "CIP", ValorCIP(b));
   } else {
@@ -209,14 +236,15 @@ double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBo
   Caixa(p, {X(2 * c5), y, c5, h}, rot.especieMoeda, rot.especieReal ? std::string("R$") : f.especieMod);
   Caixa(p, {X(3 * c5), y, c5, h}, "Quantidade", "");
   Caixa(p, {X(4 * c5), y, c5, h}, "Valor", "");
-  Caixa(p, {X(esq), y, dir, h}, "( = ) Valor do Documento", Valor(t.ValorDocumento, true), Align::Right,
+  Caixa(p, {X(esq), y, dir, h}, "( = ) Valor do Documento", Valor(t.ValorDocumento, !rot.valorSempre), Align::Right,
         kCampoNegrito);
   y += h;
   const double hi = m.instrucoes;
   p.Box({X(0), y, esq, hi}, 0.15);
   p.Text({X(0.8), y + 0.3, esq - 1.6, 2.6}, kRotulo, "Instruções (Texto de responsabilidade do beneficiário.)");
   p.Memo({X(0.8), y + 3.2, esq - 1.6, hi - 3.5}, kCampo, f.instrucoes);
-  const int caixas = std::max(1, std::min(static_cast<int>(rot.valores.size()), static_cast<int>(hi / h)));
+  // Every value box of the band while each keeps room for its caption.
+  const int caixas = std::max(1, std::min(static_cast<int>(rot.valores.size()), static_cast<int>(hi / 4.5)));
   for (int i = 0; i < caixas; ++i)
     Caixa(p, {X(esq), y + i * (hi / caixas), dir, hi / caixas}, rot.valores[static_cast<size_t>(i)], "");
   y += hi;
@@ -225,16 +253,38 @@ double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBo
   p.Text({X(0.8), y + 0.3, 20, 2.6}, kRotulo, rot.pagador);
   p.Text({X(12), y + 0.5, w - 60, 3.5}, kCampo, f.pagador);
   p.Text({X(w - 58), y + 0.5, 57, 3.5}, kCampo, rot.cpfCnpj + f.documentoPagador);
-  p.Text({X(12), y + 4.2, w - 14, 3.5}, kCampo, f.enderecoPagador);
+  p.Text({X(12), y + 4.2, w - 14, 3.5}, kCampo, rot.enderecoPagadorCarne ? f.enderecoPagadorCarne : f.enderecoPagador);
   if (hp >= 12) {
     p.Text({X(0.8), y + 8.5, 22, 2.6}, kRotulo, "Beneficiário Final:");
-    p.Text({X(24), y + 8.2, w - 70, 3.5}, kCampo, f.avalista);
+    if (rot.avalistaEmUmTexto) {
+      // One text: the name line and the address, nothing without a guarantor.
+      p.Text({X(24), y + 8.2, w - 70, 3.5}, kCampo, f.avalista.empty() ? "" : f.avalista + " " + f.enderecoAvalista);
+    } else {
+      p.Text({X(24), y + 8.2, w - 70, 3.5}, kCampo, f.avalista);
+      if (rot.enderecoAvalista) p.Text({X(24), y + 11.4, w - 70, 2.6}, kRotulo, f.enderecoAvalista);
+    }
     p.Text({X(w - 45), y + 8.5, 44, 2.6}, kRotulo, "Código de Baixa");
   }
   y += hp;
   p.Text({X(w - 80), y + 0.5, 80, 3}, kRotulo, rot.autenticacao, Align::Right);
   if (rot.ficha) p.Text({X(0), y + 0.5, 60, 3}, kCampoNegrito, rot.ficha);
-  return y + 3.5;
+  if (rot.softwareHouse) {
+    const double xs = rot.ficha ? 60 : 0;
+    p.Text({X(xs), y + 0.5, std::max(0.0, w - 80 - xs), 3}, kRotulo, fc.SoftwareHouse);
+  }
+  y += 3.5;
+  if (rot.orientacoes) {
+    // The bank's guidance lines, under a bar only when there is one.
+    std::string orientacoes;
+    for (const std::string& o : b.Banco().BancoClass().OrientacoesBanco)
+      orientacoes += (orientacoes.empty() ? "" : "\n") + o;
+    if (!orientacoes.empty()) {
+      p.Line(X(0), y + 0.5, X(w), y + 0.5, 0.3);
+      p.Memo({X(0.8), y + 1, w - 1.6, 10}, kRotulo, orientacoes);
+      y += 11;
+    }
+  }
+  return y;
 }
 
 namespace {
@@ -248,10 +298,23 @@ void Canhoto(BandPainter& p, const TFiscTitulo& t, const TFiscCamposBoleto& f, d
   const bool termica = layout == TFiscBolLayOut::lTermica80mm, a5 = layout == TFiscBolLayOut::lCarneA5;
   double y = 0;
   const double lh = termica ? 6 : 7;
+  if (!termica) {
+    // The bank's logo heads the stub; the A5 receipt adds the bank code and
+    // the typed line.
+    if (f.logoBanco) p.Image({0, y, a5 ? w * 0.55 : w, 6}, f.logoBanco);
+    if (a5) p.Text({w * 0.55, y, w * 0.45, 6}, kCampoNegrito, f.codigoBanco, Align::Right);
+    y += 6.5;
+    if (a5) {
+      p.Text({0, y, w, 3}, Font{"Arial", 4.5}, f.linhaDigitavel);
+      y += 3.5;
+    }
+  }
   p.Text({0, y, w, 4}, kCampoNegrito, "Recibo do Pagador");
   y += 4.5;
   std::vector<std::pair<const char*, std::string>> linhas;
   if (a5) {
+    p.Text({0, y, w, 2.6}, kRotulo, f.enderecoCedente);
+    y += 3;
     linhas = {{"Beneficiário", f.cedente},
               {"Agência / Código Beneficiário", f.codigoCedente},
               {"Numero do Documento", t.NumeroDocumento},
@@ -261,14 +324,16 @@ void Canhoto(BandPainter& p, const TFiscTitulo& t, const TFiscCamposBoleto& f, d
               {"( = ) Valor Pago", ""}};
   } else {
     Caixa(p, {0, y, w / 2, lh}, "Parcela", Parcela(t.Parcela) + " / " + Parcela(t.TotalParcelas));
-    Caixa(p, {w / 2, y, w / 2, lh}, "Vencimento", Data(t.Vencimento));
+    // The thermal stub copies its compensation part: the due date when set,
+    // the value when positive; the carnê's prints them always.
+    Caixa(p, {w / 2, y, w / 2, lh}, "Vencimento", Data(t.Vencimento, termica));
     y += lh;
     Caixa(p, {0, y, termica ? w : w / 2, lh}, termica ? "Esp." : "Espécie", "R$");
     if (!termica) Caixa(p, {w / 2, y, w / 2, lh}, "Quantidade", "");
     y += lh;
     linhas = {
         {termica ? "Ag./Cód. Ben." : "Agência / Código Beneficiário", f.codigoCedente},
-        {termica ? "(=)Valor do Doc." : "( = ) Valor do Documento", Valor(t.ValorDocumento)},
+        {termica ? "(=)Valor do Doc." : "( = ) Valor do Documento", Valor(t.ValorDocumento, termica)},
         {termica ? "(-)Desc./Abat." : "( - ) Desconto / Abatimento", ""},
         {termica ? "(+)Mora/Multa" : "( + ) Mora / Multa", ""},
         {termica ? "(=)Valor Cobrado" : "( = ) Valor Cobrado", ""},
@@ -291,7 +356,8 @@ void Canhoto(BandPainter& p, const TFiscTitulo& t, const TFiscCamposBoleto& f, d
   // carnê "Beneficiário: " with the name, the address and the document.
   const std::string cedente = termica ? f.cedente + " " + f.enderecoCedenteLinha : f.beneficiarioCarne;
   p.Memo({0, y + 0.5, w, h - y - 4.5}, kRotulo,
-         cedente + "\n" + "Pagador: " + f.pagador + "\nCPF/CNPJ: " + f.documentoPagador);
+         cedente + "\n" + "Pagador: " + f.pagador + "\nCPF/CNPJ: " + f.documentoPagador +
+             (f.orientacoes.empty() ? "" : "\n" + f.orientacoes));
   p.Text({0, h - 4, w, 3}, kRotulo, "Autenticar no Verso");
 }
 

@@ -118,7 +118,7 @@ void ComprovanteEntrega2(BandPainter& p, TFiscBoleto& b, const TFiscTitulo& t, c
                          {c5, "( + ) Outros Acrescimos", ""}, {c5, "( = ) Valor Cobrado", ""}});
   p.Box({0, y, esq * 0.8, 9}, 0.15);
   p.Text({0.8, y + 0.3, 30, 2.6}, kRotulo, "Pagador");
-  const std::string prefixo = text::Trim(s.CNPJCPF).size() < 12 ? "CPF: " : "CNPJ: ";
+  const std::string prefixo = text::Utf8Length(s.CNPJCPF) < 12 ? "CPF: " : "CNPJ: ";
   p.Memo({0.8, y + 2.9, esq * 0.8 - 1.6, 6}, kRotulo,
          s.NomeSacado + " - " + prefixo + f.documentoPagador + "\n" + f.enderecoPagador);
   Linha(p, esq * 0.8, y, 9, {{esq * 0.2, "Data do Processamento",
@@ -183,20 +183,27 @@ double FichaCompensacao(BandPainter& p, TFiscBoleto& b, const TFiscTitulo& t, co
   p.Text({esq, y + 10.8, dir - 1, 2.6}, kRotulo, "Código de Baixa");
   y += hp;
   p.Text({w - 80, y + 0.5, 80, 3}, kRotulo, d.autenticacao, Align::Right);
+  p.Text({0, y + 0.5, w - 82, 3}, kRotulo, fc.SoftwareHouse);  // the report's software-house label
   y += 3.5;
-  // R15: 432 pixels at 120 dpi, 13 mm high, 5 mm of quiet margin.
-  p.Interleaved2of5({5, y, 432 * 25.4 / 120, 13}, f.codigoBarras);
+  // R15: 432 pixels at 120 dpi, 13 mm high, after the band's left quiet margin.
+  p.Interleaved2of5({d.margemBarras, y, 432 * 25.4 / 120, 13}, f.codigoBarras);
   if (!text::Trim(d.qr).empty()) p.Qr({w - 18, y - 1.5, 16, 16}, d.qr);
   return y + 13;
 }
 
-// Amounts of the service invoice: Brazilian separators ("1.234,56") on any
-// machine, as the slip's other layouts print them.
+// Amounts of the service invoice: "###,###,##0.00" with the thousands and
+// decimal separators of the machine's regional settings.
 std::string ValorLocal(TFiscMoeda v, bool quandoPositivo) {
   if (quandoPositivo && v <= 0) return {};
-  return QLocale(QLocale::Portuguese, QLocale::Brazil)
-      .toString(static_cast<double>(v) / kMoedaUnidade, 'f', 2)
-      .toStdString();
+  const QLocale local;
+  const QString milhar = local.groupSeparator(), decimal = local.decimalPoint();
+  QString saida;
+  for (const QChar ch : QString::fromStdString(Valor(v))) {
+    if (ch == u'.') saida += milhar;
+    else if (ch == u',') saida += decimal;
+    else saida += ch;
+  }
+  return saida.toStdString();
 }
 
 namespace {
@@ -237,6 +244,7 @@ void ReciboTopo(BandPainter& p, TFiscBoleto& b, TFiscBoletoFCClass& fc, TFiscTit
   d.rotulosValores = {"( - ) Desconto / Abatimento", "( + ) Juros / Multa", "( = ) Valor Cobrado"};
   d.fonteEnderecoCedente = Font{"Arial", 7};
   d.orientacoes = true;
+  d.margemBarras = 5;
   d.enderecoCedente = Juntar({c.Logradouro, c.NumeroRes, c.Complemento, c.Bairro, c.Cidade, c.UF, c.CEP}, " ");
   d.vencimento = Data(t.Vencimento);
   d.dataProcessamento = Data(t.DataProcessamento);  // no fallback to today here

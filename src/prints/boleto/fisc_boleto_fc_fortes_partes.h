@@ -41,6 +41,9 @@ struct TFiscCamposBoleto {
   // The beneficiary's address parts joined by single blanks, and the
   // carnê stub's beneficiary line.
   std::string enderecoCedenteLinha, beneficiarioCarne;
+  std::string enderecoAvalista;      // R11's address line
+  std::string enderecoPagadorCarne;  // the payer's address as the carnê prints it
+  std::string orientacoes;           // the bank's guidance lines
   std::shared_ptr<const QImage> logoBanco;
 };
 
@@ -84,6 +87,16 @@ struct TFiscRotulosCorpo {
   const char* ficha = nullptr;  // a "Ficha de Compensação" heading of its own
   bool especieReal = false;     // the currency species is the fixed "R$"
   bool aceiteDoTitulo = false;  // "S" / "N" from the title, not the bank
+  bool linhaDigitavel = true;   // the typed line at the head
+  bool cip = true;              // the CIP box where the bank has one
+  bool orientacoes = false;     // the bank's guidance lines at the foot
+  bool softwareHouse = false;   // the report's software-house label
+  bool vencimentoSempre = false;      // the due date even when 0
+  bool valorSempre = false;           // the document value even when 0
+  bool enderecoCedenteLinha = false;  // the beneficiary's address parts joined by blanks
+  bool enderecoPagadorCarne = false;  // the carnê's form of the payer's address
+  bool avalistaEmUmTexto = false;     // the guarantor's name line and address as one text
+  bool enderecoAvalista = true;       // R11's address line under the guarantor
 };
 
 // The compensation part of the standard slip.
@@ -139,6 +152,7 @@ struct TFiscFicha {
   std::string autenticacao = "Autenticação Mecânica - Ficha de Compensação";
   bool beneficiarioFinal = true;
   bool orientacoes = false;  // the bank's guidance lines after the instructions
+  double margemBarras = 1;   // the barcode's left quiet margin, mm
   Font fonteEnderecoCedente = kRotulo;
   std::string enderecoCedente, vencimento, dataProcessamento, carteira, valorDocumento;
   std::string enderecoPagador, cidadePagador, avalista, instrucoes;
@@ -148,8 +162,8 @@ struct TFiscFicha {
 // Draws a compensation part from `y`; returns where it ends.
 double FichaCompensacao(BandPainter& p, TFiscBoleto& b, const TFiscTitulo& t, const TFiscCamposBoleto& f, double y,
                         const TFiscFicha& d, const TFiscBoletoFCClass& fc);
-// Amounts of the service invoice: Brazilian separators ("1.234,56") on any
-// machine, as the slip's other layouts print them.
+// Amounts of the service invoice: R5 with the separators of the machine's
+// regional settings (1,234.50 on an English one).
 std::string ValorLocal(TFiscMoeda v, bool quandoPositivo = true);
 // The top receipt (lReciboTopo): delivery part and compensation part.
 void ReciboTopo(BandPainter& p, TFiscBoleto& b, TFiscBoletoFCClass& fc, TFiscTitulo& t, const TFiscCamposBoleto& f);

@@ -4,9 +4,12 @@
 // as the installation's "Boleto.fr3" is, given as a file or as the text
 // itself; a template of another engine is refused with a clear error.
 #include <map>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/base/exception.h"
 #include "platform/report/document.h"
 #include "platform/report/sinks.h"
 #include "prints/boleto/fisc_boleto_fc_class.h"
@@ -14,9 +17,9 @@
 
 namespace quinvo::prints::boleto {
 
-class EFiscBoletoFCFR : public quinvo::boleto::EFiscBoleto {
+class EFiscBoletoFCFR : public quinvo::Exception {
  public:
-  using quinvo::boleto::EFiscBoleto::EFiscBoleto;
+  using quinvo::Exception::Exception;
 };
 
 // One named dataset: records of named text fields, in order.
@@ -26,9 +29,21 @@ struct TFiscDataSetFR {
   void Clear() { Registros.clear(); }
 };
 
-// What a template report keeps of its printing: the print options.
+// What a template report keeps of its printing: the print options and the
+// file its template was loaded from (empty for a template given as text).
 struct TFiscRelatorioFR {
   report::PrintOptions PrintOptions;
+  std::string FileName;
+};
+
+// An export's settings, kept between prints. A file name given to the HTML
+// or JPEG export (by a caller or an earlier export) stays.
+struct TFiscExportacaoFR {
+  std::string FileName;
+  bool ShowDialog = false;
+  bool ShowProgress = false;
+  // The PDF export only: the stream it writes into for one call.
+  std::ostream* Stream = nullptr;
 };
 
 // Clears the report's print options and names the system's default
@@ -43,22 +58,39 @@ class TFiscBoletoFCFR : public TFiscBoletoFCClass {
   bool IncorporarFontesPdf = false;
   bool IncorporarBackgroundPdf = false;
 
-  TFiscDataSetFR Banco{"Banco", {}};
-  TFiscDataSetFR Cedente{"Cedente", {}};
-  TFiscDataSetFR Titulo{"Titulo", {}};
+  // The instruction lines of the title being loaded.
+  std::vector<std::string> MensagemPadrao;
+  // The three datasets, under the names a template uses.
+  TFiscDataSetFR cdsBanco{"Banco", {}};
+  TFiscDataSetFR cdsCedente{"Cedente", {}};
+  TFiscDataSetFR cdsTitulo{"Titulo", {}};
   TFiscRelatorioFR Report;
+  TFiscExportacaoFR HTMLExport, JPEGExport, PDFExport;
+
+  // The title at fIndice (the first one).
+  TFiscTitulo& Titulo() const;
 
   // True when the template came from a file.
   bool CarregaFastReportFile();
-  // The checks, the datasets filled and the template run over them.
-  report::Document PreparedReport();
-  using TFiscBoletoFCClass::Imprimir;
+  // The checks, the datasets filled and the template run over them; nothing
+  // when preparing yields no page.
+  std::optional<report::Document> PreparedReport();
   void Imprimir() override;
+  // The PDF into the stream, for this call only.
+  void Imprimir(std::ostream* AStream) override;
 
  private:
+  // The template (read again but for a kept file under ModoThread) over the
+  // datasets; nothing when it yields no page.
+  std::optional<report::Document> PrepararRelatorio();
+  // The datasets emptied and the report prepared.
+  std::optional<report::Document> Preparar();
   void CarregarDados();
+  // The selected bank's logo for the template's "Logo_n" pictures.
+  std::shared_ptr<const QImage> CarregarLogoBanco() { return CarregaLogo(); }
   void CarregarTitulo(size_t indice);
   SlipTemplate fModelo;  // the template last loaded
+  int fIndice = 0;
 };
 
 }  // namespace quinvo::prints::boleto

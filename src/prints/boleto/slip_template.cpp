@@ -28,8 +28,10 @@ constexpr ElementShape kShapes[] = {
     {"text", 4, true, true, false, true},   {"field", 3, false, false, true, true},
     {"frame", 4, false, false, false, false}, {"memo", 4, true, false, false, true},
     {"barcode", 4, false, false, false, true}, {"qr", 4, false, false, false, true},
-    {"dashed", 4, false, false, false, false},
+    {"dashed", 4, false, false, false, false}, {"picture", 4, false, false, false, true},
 };
+// The pictures a template may name: the bank logo and the PIX QR code.
+constexpr const char* kPictures[] = {"Logo_1", "Logo_2", "Logo_3", "ImgEmvQrcode"};
 constexpr const char* kAligns[] = {"left", "center", "right"};
 
 bool Comment(const std::string& linha) {
@@ -154,6 +156,12 @@ SlipTemplate ReadSlipTemplate(const std::string& texto, const std::string& orige
     if (forma->value) {
       const size_t i = resto.find_first_not_of(" \t");
       e.value = i == std::string_view::npos ? std::string() : std::string(resto.substr(i));
+      if (tipo == "picture") {
+        e.value = text::Trim(e.value);
+        bool conhecida = false;
+        for (const char* nome : kPictures) conhecida = conhecida || e.value == nome;
+        if (!conhecida) throw erro("imagem \"" + e.value + "\" desconhecida");
+      }
     } else if (!text::Trim(resto).empty()) {
       throw erro("texto a mais após \"" + tipo + "\"");
     }
@@ -205,8 +213,15 @@ std::string Fill(const std::string& valor, const SlipRecord& banco, const SlipRe
 
 }  // namespace
 
+bool UsesBankLogo(const SlipTemplate& m) {
+  for (const SlipElement& e : m.elements)
+    if (e.kind == "picture" && e.value.starts_with("Logo_")) return true;
+  return false;
+}
+
 report::Document DrawSlips(const SlipTemplate& m, const SlipRecord& banco, const SlipRecord& cedente,
-                           const std::vector<SlipRecord>& titulos, const std::string& autor) {
+                           const std::vector<SlipRecord>& titulos, const std::string& autor,
+                           std::shared_ptr<const QImage> logoBanco) {
   report::BandReport r;
   r.margins = {m.top, m.bottom, m.left, m.right};
   r.info.title = "Boleto";
@@ -220,12 +235,15 @@ report::Document DrawSlips(const SlipTemplate& m, const SlipRecord& banco, const
   std::vector<std::vector<std::string>> valores;
   for (const SlipRecord& t : titulos) {
     valores.emplace_back();
-    for (const SlipElement& e : m.elements) valores.back().push_back(Fill(e.value, banco, cedente, t, e.line));
+    for (const SlipElement& e : m.elements)
+      valores.back().push_back(e.kind != "picture"           ? Fill(e.value, banco, cedente, t, e.line)
+                               : e.value == "ImgEmvQrcode" ? Fill("{Titulo.EMV}", banco, cedente, t, e.line)
+                                                           : std::string());
   }
   const report::Font& rotulo = m.fonts.at("caption");
   const report::Font& campo = m.fonts.at("value");
-  r.Add(report::BandKind::Detail, "Titulo", m.band, [&m, valores, rotulo, campo](report::BandPainter& p,
-                                                                                  report::BandCtx& ctx) {
+  r.Add(report::BandKind::Detail, "Titulo", m.band, [&m, valores, rotulo, campo, logoBanco](report::BandPainter& p,
+                                                                                             report::BandCtx& ctx) {
     const auto& v = valores[static_cast<size_t>(ctx.row)];
     for (size_t i = 0; i < m.elements.size(); ++i) {
       const SlipElement& e = m.elements[i];
@@ -244,6 +262,14 @@ report::Document DrawSlips(const SlipTemplate& m, const SlipRecord& banco, const
         p.Interleaved2of5({n[0], n[1], n[2], n[3]}, text::Trim(v[i]));
       } else if (e.kind == "qr") {
         if (!text::Trim(v[i]).empty()) p.Qr({n[0], n[1], n[2], n[3]}, text::Trim(v[i]));
+      } else if (e.kind == "picture") {
+        // The bank logo, when there is one; the QR code of the trimmed PIX
+        // text, shown only when there is a text.
+        if (e.value == "ImgEmvQrcode") {
+          if (!text::Trim(v[i]).empty()) p.Qr({n[0], n[1], n[2], n[3]}, text::Trim(v[i]));
+        } else if (logoBanco) {
+          p.Image({n[0], n[1], n[2], n[3]}, logoBanco);
+        }
       } else if (e.kind == "dashed") {
         p.Line(n[0], n[1], n[2], n[3], 0.2, report::Dash::Dashed);
       }

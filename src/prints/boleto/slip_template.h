@@ -6,15 +6,18 @@
 // too, so a new installation lays it into its root when it is missing.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/report/document.h"
 
+class QImage;
+
 namespace quinvo::prints::boleto {
 
 struct SlipElement {
-  std::string kind;  // text, field, frame, memo, barcode, qr, dashed
+  std::string kind;  // text, field, frame, memo, barcode, qr, dashed, picture
   std::vector<double> numbers;
   std::string font, align, caption, value;
   int line = 0;
@@ -36,11 +39,14 @@ SlipTemplate ReadSlipTemplate(const std::string& text, const std::string& origem
 
 // One record of a dataset: field name to text.
 using SlipRecord = std::map<std::string, std::string>;
+// True when the template has a picture of the bank logo ("Logo_1" .. "Logo_3").
+bool UsesBankLogo(const SlipTemplate& modelo);
 // The slips of `titulos`, one band each, over the one Banco and Cedente
-// record. A {Dataset.Field} the datasets do not carry raises
-// EFiscBoletoFCFR naming it.
+// record; the "Logo_n" pictures show `logoBanco`. A {Dataset.Field} the
+// datasets do not carry raises EFiscBoletoFCFR naming it.
 report::Document DrawSlips(const SlipTemplate& modelo, const SlipRecord& banco, const SlipRecord& cedente,
-                           const std::vector<SlipRecord>& titulos, const std::string& autor);
+                           const std::vector<SlipRecord>& titulos, const std::string& autor,
+                           std::shared_ptr<const QImage> logoBanco = nullptr);
 
 // The template the program ships, as its file holds it.
 const std::string& ShippedSlipTemplate();

@@ -164,6 +164,14 @@ TEST_F(BoletoIni, ReadingRulesAndRefusals) {
   }
 }
 
+// An "IndiceFisc" beyond the bank list is no member: the bank number
+// selects the bank instead.
+TEST_F(BoletoIni, AnIndexBeyondTheBanksFallsToTheBankNumber) {
+  ASSERT_TRUE(boleto.LerArqIni("[BANCO]\nIndiceFisc=9999\nNumero=756\n"));
+  EXPECT_EQ(boleto.Banco().Numero(), 756);
+  EXPECT_LT(static_cast<int>(boleto.Banco().TipoCobranca()), kTipoCobrancaCount);
+}
+
 TEST_F(BoletoIni, WritesSettingsAndTitlesForARoundTrip) {
   ASSERT_TRUE(boleto.LerArqIni(kIni));
   boleto.Cedente.TipoDocumento = 1;
@@ -197,13 +205,14 @@ TEST_F(BoletoIni, WritesSettingsAndTitlesForARoundTrip) {
   EXPECT_EQ(other.Cedente.CedenteWS.KeyUser, "chave-do-usuario-do-banco");
   EXPECT_EQ(other.Cedente.CedenteWS.ClientSecret, "segredo");
   EXPECT_EQ(other.Configuracoes.WebService.Senha, "senha-do-certificado");
-  // Sealing draws a new nonce each time: the texts match but for the sealed
-  // values.
+  // Sealing draws a new nonce each time, "TipoDocumento" grows by 1 and
+  // "ResponEmissao" is not read back: the texts match but for those.
   auto sem_chave = [](std::string t) {
-    for (const char* chave : {"ClientSecret=qsb1:", "KeyUser=qsb1:", "Senha=qsb1:"}) {
+    for (const char* chave :
+         {"ClientSecret=qsb1:", "KeyUser=qsb1:", "Senha=qsb1:", "\nTipoDocumento=", "\nResponEmissao="}) {
       const size_t at = t.find(chave);
       EXPECT_NE(at, std::string::npos) << chave;
-      if (at != std::string::npos) t.erase(at, t.find('\n', at) - at);
+      if (at != std::string::npos) t.erase(at, t.find('\n', at + 1) - at);
     }
     return t;
   };
@@ -216,10 +225,21 @@ TEST_F(BoletoIni, WritesSettingsAndTitlesForARoundTrip) {
   const std::string alheia = crypto::SecretBox(dir / "outra.key").Seal("de-outro");
   ASSERT_TRUE(antigo.LerArqIni("[WebService]\nKeyUser=" + alheia + "\n"));
   EXPECT_EQ(antigo.Cedente.CedenteWS.KeyUser, "");
-  EXPECT_EQ(other.Cedente.TipoDocumento, 1);
-  EXPECT_EQ(other.Cedente.ResponEmissao, TFiscResponEmissao::tbBancoEmite);
+  // "TipoDocumento" goes as held and comes back plus 1; "ResponEmissao" is
+  // written under a key the reader does not read ("RespEmis").
+  EXPECT_NE(text.find("TipoDocumento=1\r\n"), std::string::npos);
+  EXPECT_EQ(other.Cedente.TipoDocumento, 2);
+  EXPECT_NE(text.find("ResponEmissao=1\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("RespEmis="), std::string::npos);
+  EXPECT_EQ(other.Cedente.ResponEmissao, TFiscCedente().ResponEmissao);
 
-  ASSERT_TRUE(boleto.GravarConfiguracao(dir.string(), "config.ini"));
+  // The folder and the name are joined as given.
+  fs::remove(dir / "boleto-config.ini");
+  ASSERT_TRUE(boleto.GravarConfiguracao((dir / "boleto-").string(), "config.ini"));
+  EXPECT_TRUE(fs::exists(dir / "boleto-config.ini"));
+  ASSERT_TRUE(boleto.GravarConfiguracao(dir.string() + "/", "config.ini"));
+  // A file that cannot be written is no success.
+  EXPECT_NE(Message([&] { boleto.GravarConfiguracao((dir / "nao-existe" / "").string(), "config.ini"); }), "");
   struct stat st {};
   ASSERT_EQ(stat((dir / "config.ini").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);

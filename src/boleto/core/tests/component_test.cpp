@@ -217,7 +217,7 @@ TEST(SlipSettings, ANewComponentRegistersInTheTestEnvironment) {
   // Its bank web services go over OpenSSL, as its settings file says.
   const auto dir = testing::OutputDir("boleto-settings");
   std::filesystem::remove(dir / "config.ini");
-  ASSERT_TRUE(boleto.GravarConfiguracao(dir.string(), "config.ini"));
+  ASSERT_TRUE(boleto.GravarConfiguracao(dir.string() + "/", "config.ini"));
   std::ifstream in(dir / "config.ini");
   const std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(ini.find("SSLHttpLib=3"), std::string::npos) << ini;

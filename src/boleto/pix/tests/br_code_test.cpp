@@ -98,6 +98,26 @@ TEST(BRCode, StaticCodeWithoutItsRequiredItemsIsRefused) {
   }
 }
 
+// Name and city: accents go, and every character that is not printable
+// ASCII becomes one blank, whether or not Windows-1252 holds it.
+TEST(BRCode, NameAndCityKeepPrintableAsciiOnly) {
+  TFiscBRCode code;
+  const struct {
+    const char* dado;
+    const char* limpo;
+  } cases[] = {
+      {"Caf\u00e9 \u2014 Ouro\u00ba", "Cafe   Ouro "},
+      {"Loja \U0001F600 Sol?", "Loja   Sol?"},
+      {"S\u00e3o Jo\u00e3o\u20ac", "Sao Joao "},
+  };
+  for (const auto& c : cases) {
+    code.SetMerchantName(c.dado);
+    EXPECT_EQ(code.MerchantName(), c.limpo) << c.dado;
+  }
+  code.SetMerchantCity("Bras\u00edlia \u4e2d");
+  EXPECT_EQ(code.MerchantCity(), "Brasilia  ");
+}
+
 TEST(BRCode, StaticTxIdTakesLettersAndDigitsOnly) {
   struct Case {
     const char* txid;
@@ -187,6 +207,14 @@ TEST(BRCode, DynamicCode) {
   code.SetIgnoreErrors(true);
   code.SetTxId(std::string(36, 'b'));
   EXPECT_EQ(code.TxId(), std::string(36, 'b'));
+}
+
+// A text longer than any BR Code is refused before it is read.
+TEST(BRCode, OversizedTextIsRefused) {
+  TFiscBRCode code;
+  std::string texto;
+  while (texto.size() <= 10300) texto += "0510ABCDEFGHIJ";
+  EXPECT_EQ(Message([&] { code.SetAsString(texto); }), "String EMV excede 10300 caracteres");
 }
 
 TEST(BRCode, WrongCrcParsesThenFailsValidation) {

@@ -67,7 +67,7 @@ class BoletoPrint : public ::testing::Test {
       t.Sacado.NomeSacado = "JOSÉ DA SILVA";
       t.Sacado.CNPJCPF = "12345678909";
     }
-    fc.FiscBoleto = &boleto;
+    fc.SetFiscBoleto(&boleto);
     dir = quinvo::boleto::testing::OutputDir();
   }
   // The titles of a print beside its PDF, as the INI interface writes them.
@@ -248,6 +248,14 @@ TEST_F(BoletoPrint, ThroughTheSlipComponent) {
     TFiscBoletoFCFortes ligado;
     outro.SetFiscBoletoFC(&ligado);
     EXPECT_EQ(ligado.FiscBoleto, &outro);  // the link goes both ways
+    // Set from the print side: the old slip component lets go, the new one links.
+    ligado.SetFiscBoleto(&boleto);
+    EXPECT_EQ(boleto.FiscBoletoFC(), &ligado);
+    EXPECT_EQ(outro.FiscBoletoFC(), nullptr);
+    EXPECT_EQ(fc.FiscBoleto, nullptr) << "the slip component's old print side is let go";
+    ligado.SetFiscBoleto(&outro);
+    fc.SetFiscBoleto(&boleto);
+    EXPECT_EQ(outro.FiscBoletoFC(), &ligado);
     outro.Cedente.Nome = "EMPRESA";
     outro.Cedente.Agencia = "1";
     outro.Cedente.Conta = "2";
@@ -361,6 +369,7 @@ TEST_F(BoletoPrint, MailsThePdfToTheLoopbackServer) {
 
 TEST_F(BoletoPrint, OneTitleMailsItsOwnSlip) {
   TFiscTitulo& segundo = *boleto.ListadeBoletos()[1];
+  boleto.SetFiscBoletoFC(nullptr);
   EXPECT_EQ(Message([&] { segundo.EnviarEmail("a@x.com", "x", nullptr, true); }),
             "Nenhum componente \"FiscBoletoFC\" associado");
   boleto.SetFiscBoletoFC(&fc);
@@ -560,17 +569,52 @@ TEST_F(ReceiptLayouts, ServiceInvoiceLocaleAmountsAndInstructions) {
   EXPECT_EQ(op->lines[op->lines.size() - 2], "INSTRUCAO UM");
   EXPECT_EQ(op->lines[op->lines.size() - 3], "NÃO RECEBER APÓS O VENCIMENTO");
 
-  // Amounts with fixed Brazilian separators in every layout.
+  // The service invoice's amounts take the machine's separators; the other
+  // layouts keep the Brazilian ones.
   const QLocale antes;
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   const report::Document servicos = fc.MontarDocumento();
   fc.LayOut = TFiscBolLayOut::lFaturaDetal;
   const report::Document fatura = fc.MontarDocumento();
   QLocale::setDefault(antes);
-  // Brazilian separators whatever the machine's locale.
-  EXPECT_EQ(TextoCom(servicos, "1,234.56"), nullptr);
-  EXPECT_NE(TextoCom(servicos, "1.234,56"), nullptr);
+  EXPECT_NE(TextoCom(servicos, "1,234.56"), nullptr);
+  EXPECT_EQ(TextoCom(fatura, "1,234.56"), nullptr);
   EXPECT_NE(TextoCom(fatura, "1.234,56"), nullptr);
+}
+
+// The service invoice's compensation part has no beneficiary address, which
+// the detailed invoice's has; their barcodes keep a 1 mm quiet margin, the
+// top receipt's 5 mm.
+TEST_F(ReceiptLayouts, CompensationPartsOfTheInvoices) {
+  TFiscCedente& c = boleto.Cedente;
+  c.Logradouro = "RUA DO CEDENTE";
+  c.NumeroRes = "10";
+  c.CEP = "01000-000";
+  c.Bairro = "SE";
+  const std::string endereco = "RUA DO CEDENTE 10  CEP: 01000-000, SE, SAO PAULO SP";
+  auto achado = [&](const report::Document& doc) {
+    for (const report::TextOp* op : Textos(doc))
+      for (const std::string& l : op->lines)
+        if (l == endereco) return true;
+    return false;
+  };
+  auto barras = [](const report::Document& doc) {
+    for (const auto& op : doc.pages.at(0).ops)
+      if (const auto* b = std::get_if<report::SymbolOp>(&op); b && b->kind == "ITF") return b->rect.x;
+    return -1.0;
+  };
+  fc.SoftwareHouse = "QUINVO SISTEMAS";
+  fc.LayOut = TFiscBolLayOut::lPrestaServicos;
+  const report::Document servicos = fc.MontarDocumento();
+  EXPECT_FALSE(achado(servicos));
+  EXPECT_NE(TextoCom(servicos, "QUINVO SISTEMAS"), nullptr);
+  EXPECT_NEAR(barras(servicos), 1, 0.01);
+  fc.LayOut = TFiscBolLayOut::lFaturaDetal;
+  const report::Document fatura = fc.MontarDocumento();
+  EXPECT_TRUE(achado(fatura));
+  EXPECT_NEAR(barras(fatura), 1, 0.01);
+  fc.LayOut = TFiscBolLayOut::lReciboTopo;
+  EXPECT_NEAR(barras(fc.MontarDocumento()), 5, 0.01);
 }
 
 TEST_F(ReceiptLayouts, DeliveryReceiptsAndLogos) {
@@ -620,9 +664,16 @@ TEST_F(ReceiptLayouts, DeliveryReceiptsAndLogos) {
   };
   ASSERT_NE(fc.CarregaLogo(), nullptr);
   EXPECT_EQ(pedido, 756);
+  QImage dada;
+  fc.CarregaLogo(dada, 237);  // the caller's number goes to the event
+  EXPECT_EQ(pedido, 237);
+  EXPECT_EQ(dada.width(), 10);
   fc.OnObterLogo = nullptr;
   fs::remove(logos / "756.png");
   EXPECT_EQ(fc.CarregaLogo(), nullptr);  // no file: no logo, no fault
+  QImage anterior(7, 7, QImage::Format_RGB32);
+  fc.CarregaLogo(anterior, 756);
+  EXPECT_EQ(anterior.width(), 7) << "a missing file leaves the picture as it was";
 }
 
 TEST_F(ReceiptLayouts, HtmlExportAndPixFromTheWebReturn) {
@@ -690,42 +741,42 @@ report::RectMm Extensao(const report::Page& page) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Every banded layout keeps off the sheet's edges (a printer clips there):
-// with the component's margins at 0 each takes its design's margins.
-TEST_F(BoletoPrint, EveryLayoutKeepsItsMargins) {
-  const struct {
-    TFiscBolLayOut layout;
-    const char* name;
-    double left, right;
-  } layouts[] = {
-      {TFiscBolLayOut::lPadrao, "lPadrao", 4, 3},           {TFiscBolLayOut::lFatura, "lFatura", 4, 3},
-      {TFiscBolLayOut::lPadraoEntrega, "lPadraoEntrega", 4, 3}, {TFiscBolLayOut::lPadraoEntrega2, "lPadraoEntrega2", 4, 3},
-      {TFiscBolLayOut::lPadraoPIX, "lPadraoPIX", 4, 3},     {TFiscBolLayOut::lCarne, "lCarne", 5, 5},
-      {TFiscBolLayOut::lCarneA5, "lCarneA5", 4, 3},         {TFiscBolLayOut::lTermica80mm, "lTermica80mm", 2, 2},
-      {TFiscBolLayOut::lReciboTopo, "lReciboTopo", 4, 3},   {TFiscBolLayOut::lFaturaDetal, "lFaturaDetal", 4, 3},
-      {TFiscBolLayOut::lPrestaServicos, "lPrestaServicos", 4, 3},
+// Every banded layout prints within the component's margins: 0 prints to
+// the sheet's edges (no design margin), a margin set moves it in.
+TEST_F(BoletoPrint, EveryLayoutTakesTheComponentsMargins) {
+  const TFiscBolLayOut layouts[] = {
+      TFiscBolLayOut::lPadrao,     TFiscBolLayOut::lFatura,      TFiscBolLayOut::lPadraoEntrega,
+      TFiscBolLayOut::lPadraoEntrega2, TFiscBolLayOut::lPadraoPIX, TFiscBolLayOut::lCarne,
+      TFiscBolLayOut::lCarneA5,    TFiscBolLayOut::lTermica80mm, TFiscBolLayOut::lReciboTopo,
+      TFiscBolLayOut::lFaturaDetal, TFiscBolLayOut::lPrestaServicos,
   };
-  for (const auto& l : layouts) {
-    fc.LayOut = l.layout;
-    const report::Document doc = fc.MontarDocumento();
-    for (const report::Page& page : doc.pages) {
+  for (const TFiscBolLayOut l : layouts) {
+    fc.LayOut = l;
+    bool naBorda = false;
+    for (const report::Page& page : fc.MontarDocumento().pages) {
       const report::RectMm e = Extensao(page);
-      EXPECT_GE(e.x, l.left - 0.01) << l.name;
-      EXPECT_LE(e.Right(), page.width - l.right + 0.01) << l.name;
-      EXPECT_LT(e.Bottom(), page.height) << l.name;
+      EXPECT_GE(e.x, -0.01) << static_cast<int>(l);
+      EXPECT_LE(e.Right(), page.width + 0.01) << static_cast<int>(l);
+      EXPECT_LT(e.Bottom(), page.height) << static_cast<int>(l);
+      naBorda = naBorda || e.x < 1;
     }
+    EXPECT_TRUE(naBorda) << static_cast<int>(l) << ": no design margin";
+    fc.MargemEsquerda = 12;
+    fc.MargemDireita = 7;
+    for (const report::Page& page : fc.MontarDocumento().pages) {
+      const report::RectMm e = Extensao(page);
+      EXPECT_GE(e.x, 12 - 0.01) << static_cast<int>(l);
+      EXPECT_LE(e.Right(), page.width - 7 + 0.01) << static_cast<int>(l);
+    }
+    fc.MargemEsquerda = fc.MargemDireita = 0;
   }
-  // A margin the component sets wins over the design's.
-  fc.LayOut = TFiscBolLayOut::lPadrao;
-  fc.MargemEsquerda = 12;
-  EXPECT_GE(Extensao(fc.MontarDocumento().pages[0]).x, 12 - 0.01);
-  fc.MargemEsquerda = 0;
 }
 
 // The PDF the standard slip writes, read back: its text starts after the
 // left margin and its typed line is whole.
 TEST_F(BoletoPrint, PrintedSlipKeepsOffTheEdges) {
   fc.LayOut = TFiscBolLayOut::lTermica80mm;
+  fc.MargemEsquerda = fc.MargemDireita = 2;
   fc.SetNomeArquivo((dir / "margens-termica.pdf").string());
   const std::string pdf = fc.GerarPDF();
   const std::string bbox = Saida("pdftotext -bbox '" + pdf + "' -");
@@ -789,6 +840,121 @@ TEST_F(BoletoPrint, StreamPrintsOnlyThroughThePdfFilter) {
             "Componente não está associado a FiscBoleto");
 }
 
+// The standard slip: the receipt has no typed line and no CIP box but the
+// bank's guidance lines; the compensation part its seven value boxes; the
+// guarantor's address under the guarantor; the title's place of payment as
+// stored; the software house on the slip.
+TEST_F(BoletoPrint, StandardSlipReceiptAndCompensationFields) {
+  boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBradesco);
+  boleto.Banco().CIP = "0001";
+  for (auto& t : boleto.ListadeBoletos()) {
+    t->Carteira = "09";
+    t->NossoNumero = text::PadLeft(t->NossoNumero, 11, '0');
+  }
+  boleto.Banco().BancoClass().OrientacoesBanco = {"ORIENTACAO DO BANCO"};
+  fc.SoftwareHouse = "QUINVO SISTEMAS";
+  TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  const std::string localDoBanco = t.LocalPagamento;
+  ASSERT_FALSE(localDoBanco.empty()) << "set from the bank at creation";
+  t.LocalPagamento.clear();
+  TFiscSacadoAvalista& a = t.Sacado.SacadoAvalista;
+  a.NomeAvalista = "AVALISTA SA";
+  a.Logradouro = "RUA B";
+  a.Numero = "9";
+  a.Bairro = "CENTRO";
+  a.Cidade = "CAMPINAS";
+  a.UF = "SP";
+  a.CEP = "13000-000";
+  fc.IndiceImprimirIndividual = 0;
+  const report::Document doc = fc.MontarDocumento();
+  fc.IndiceImprimirIndividual = -1;
+  auto vezes = [&](const std::string& texto) {
+    int n = 0;
+    for (const report::TextOp* op : Textos(doc))
+      for (const std::string& l : op->lines) n += l == texto;
+    return n;
+  };
+  const std::string linha = boleto.Banco().MontarLinhaDigitavel(boleto.Banco().MontarCodigoBarras(t), &t);
+  EXPECT_EQ(vezes(linha), 1) << "the compensation part only";
+  EXPECT_EQ(vezes("CIP"), 1) << "the compensation part only";
+  EXPECT_EQ(vezes("ORIENTACAO DO BANCO"), 1) << "the receipt only";
+  for (const char* c : {"( - ) Desconto", "( - ) Outras Deducoes / Abatimento", "( + ) Mora / Multa / Juros",
+                        "( = ) Valor Cobrado"})
+    EXPECT_EQ(vezes(c), 2) << c;  // receipt and compensation part
+  EXPECT_EQ(vezes("( - ) Outras Deduções"), 1);
+  EXPECT_EQ(vezes("( + ) Outros Acrescimos"), 3) << "once on the receipt, twice on the compensation part";
+  EXPECT_EQ(vezes("RUA B 9  - CENTRO, CAMPINAS / SP - 13000-000"), 2);
+  EXPECT_EQ(vezes(localDoBanco), 0);
+  EXPECT_EQ(vezes("QUINVO SISTEMAS"), 1);
+}
+
+// The booklet slips' own fields: the carnê prints a date of 0 and a value of
+// 0 where the thermal stub leaves them empty; the carnê's payer address and
+// guarantor text, its stub's bank guidance; the A5 receipt's typed line; the
+// thermal slip's guarantor and write-off captions.
+TEST_F(BoletoPrint, BookletFieldsByLayout) {
+  TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  t.Vencimento = 0;
+  t.ValorDocumento = 0;
+  TFiscSacado& s = t.Sacado;
+  s.Logradouro = "RUA A";
+  s.Numero = "1";
+  s.Complemento = "SALA 2";
+  s.Bairro = "CENTRO";
+  s.Cidade = "SANTOS";
+  s.UF = "SP";
+  s.CEP = "11000-000";
+  s.SacadoAvalista.NomeAvalista = "AVALISTA SA";
+  s.SacadoAvalista.Pessoa = TFiscPessoa::pOutras;
+  s.SacadoAvalista.CNPJCPF = "X1";
+  s.SacadoAvalista.Cidade = "CAMPINAS";
+  boleto.Banco().BancoClass().OrientacoesBanco = {"ORIENTACAO DO BANCO"};
+  boleto.Cedente.Logradouro = "RUA C";
+  boleto.Cedente.NumeroRes = "5";
+  fc.IndiceImprimirIndividual = 0;
+  auto vezes = [](const report::Document& doc, const std::string& texto) {
+    int n = 0;
+    for (const report::TextOp* op : Textos(doc))
+      for (const std::string& l : op->lines) n += l == texto;
+    return n;
+  };
+  auto contem = [](const report::Document& doc, const std::string& texto) {
+    for (const report::TextOp* op : Textos(doc))
+      for (const std::string& l : op->lines)
+        if (l.find(texto) != std::string::npos) return true;
+    return false;
+  };
+  fc.LayOut = TFiscBolLayOut::lCarne;
+  const report::Document carne = fc.MontarDocumento();
+  EXPECT_EQ(vezes(carne, "30/12/1899"), 2) << "stub and compensation part";
+  EXPECT_EQ(vezes(carne, "0,00"), 2);
+  EXPECT_TRUE(contem(carne, "RUA A,1, SALA 2, CENTRO, SANTOS- SP- 11000-000"));
+  EXPECT_TRUE(contem(carne, "AVALISTA SA - DOC.:  X1    - , CAMPINAS /"));
+  EXPECT_TRUE(contem(carne, "ORIENTACAO DO BANCO"));
+  EXPECT_TRUE(contem(carne, "11.222.333/0001-81  RUA C 5 "));  // the address parts joined by blanks
+  EXPECT_FALSE(contem(carne, "RUA C,5"));
+
+  fc.LayOut = TFiscBolLayOut::lTermica80mm;
+  const report::Document termica = fc.MontarDocumento();
+  EXPECT_EQ(vezes(termica, "30/12/1899"), 0);
+  EXPECT_EQ(vezes(termica, "0,00"), 0);
+  EXPECT_EQ(vezes(termica, "Beneficiário Final:"), 1);
+  EXPECT_EQ(vezes(termica, "Código de Baixa"), 1);
+  EXPECT_EQ(vezes(termica, "AVALISTA SA - DOC.:  X1"), 1) << "the name line alone";
+  EXPECT_FALSE(contem(termica, "CAMPINAS"));
+  EXPECT_TRUE(contem(termica, "11.222.333/0001-81  RUA C 5 "));
+  EXPECT_FALSE(contem(termica, "RUA C,5"));
+  EXPECT_TRUE(contem(termica, "ORIENTACAO DO BANCO"));
+
+  fc.LayOut = TFiscBolLayOut::lCarneA5;
+  const report::Document a5 = fc.MontarDocumento();
+  const std::string linha = boleto.Banco().MontarLinhaDigitavel(boleto.Banco().MontarCodigoBarras(t), &t);
+  EXPECT_EQ(vezes(a5, linha), 2) << "receipt and compensation part";
+  EXPECT_TRUE(contem(a5, "RUA C,5 "));  // R12 on both parts
+  EXPECT_TRUE(contem(a5, "- , CAMPINAS /"));  // the guarantor's address line
+  fc.IndiceImprimirIndividual = -1;
+}
+
 // The CIP field: Bradesco's layouts, the A5 carnê always, never the thermal
 // slip.
 TEST_F(BoletoPrint, CipFieldByBankAndLayout) {
@@ -808,7 +974,7 @@ TEST_F(BoletoPrint, CipFieldByBankAndLayout) {
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
-    boleto.Banco().BancoClass().CIP = "0001";
+    boleto.Banco().CIP = "0001";  // the [BANCO] "CIP" of the INI fills it
     const bool bradesco = c.banco == TFiscTipoCobranca::cobBradesco;
     for (auto& t : boleto.ListadeBoletos()) {  // the widths of the layout chosen
       const std::string n(text::TrimLeftView(t->NossoNumero, "0"));

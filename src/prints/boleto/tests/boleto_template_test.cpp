@@ -6,11 +6,15 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
+
+#include <QImage>
 
 #include "boleto/banks/banks.h"
 #include "boleto/core/boleto.h"
 #include "boleto/testing/message.h"
 #include "boleto/testing/output.h"
+#include "platform/base/text.h"
 #include "prints/boleto/tests/command_output.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
 #include "prints/boleto/slip_template.h"
@@ -21,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace quinvo::boleto;
 
-std::string Message(const std::function<void()>& f) { return quinvo::boleto::testing::MessageOf<EFiscBoleto>(f); }
+std::string Message(const std::function<void()>& f) { return quinvo::boleto::testing::MessageOf<quinvo::Exception>(f); }
 
 using testing::Saida;
 
@@ -33,6 +37,9 @@ class BoletoTemplate : public ::testing::Test {
     boleto.Cedente.Nome = "EMPRESA MODELO LTDA";
     boleto.Cedente.CNPJCPF = "11.222.333/0001-81";
     boleto.Cedente.Agencia = "3069";
+    boleto.Cedente.AgenciaDigito = "0";
+    boleto.Cedente.Conta = "98765";
+    boleto.Cedente.ContaDigito = "1";
     boleto.Cedente.CodigoCedente = "123456";
     for (int i = 1; i <= 3; ++i) {
       TFiscTitulo& t = boleto.CriarTituloNaLista();
@@ -48,7 +55,7 @@ class BoletoTemplate : public ::testing::Test {
     modelo = dir / "Boleto.fr3";
     fs::remove(modelo);
     ASSERT_TRUE(LaySlipTemplate(dir));
-    fc.FiscBoleto = &boleto;
+    boleto.SetFiscBoletoFC(&fc);
     fc.FastReportFile = modelo.string();
   }
   TFiscBoleto boleto;
@@ -60,20 +67,25 @@ TEST_F(BoletoTemplate, TheShippedTemplateDrawsEachTitleOverTheDatasets) {
   TFiscTitulo& terceiro = *boleto.ListadeBoletos()[2];
   terceiro.UsoBanco = "CIPX9";
   terceiro.TextoLivre = "Texto livre do título";
+  terceiro.Mensagem = {"MENSAGEM DO TITULO"};
   fc.IndiceImprimirIndividual = 2;
   fc.CalcularNomeArquivoPDFIndividual = false;
   fc.SetNomeArquivo((dir / "Boleto-fr3.pdf").string());
   const std::string pdf = fc.GerarPDF();
-  ASSERT_EQ(fc.Titulo.Registros.size(), 1u);  // the one title asked for
-  const auto& t = fc.Titulo.Registros[0];
+  ASSERT_EQ(fc.cdsTitulo.Registros.size(), 1u);  // the one title asked for
+  const auto& t = fc.cdsTitulo.Registros[0];
   EXPECT_EQ(t.at("NumeroDocumento"), "DOC3");
   EXPECT_EQ(t.at("CodBarras").size(), 44u);
   EXPECT_EQ(t.at("ValorDocumento"), "300,00");
   EXPECT_EQ(t.at("TipoDoc"), "CNPJ: ");
   EXPECT_EQ(t.at("UsoBanco"), "CIPX");  // four characters
   EXPECT_EQ(t.at("TextoLivre"), "Texto livre do título");
-  EXPECT_EQ(fc.Banco.Registros.at(0).at("Numero"), "756");
-  EXPECT_EQ(fc.Cedente.Registros.at(0).at("CodigoCedente"), "3069/12345-6");
+  EXPECT_EQ(&fc.Titulo(), boleto.ListadeBoletos()[0].get()) << "the first title";
+  ASSERT_FALSE(fc.MensagemPadrao.empty());
+  EXPECT_EQ(fc.MensagemPadrao[0], "MENSAGEM DO TITULO");
+  EXPECT_TRUE(t.at("Mensagem").starts_with("MENSAGEM DO TITULO"));
+  EXPECT_EQ(fc.cdsBanco.Registros.at(0).at("Numero"), "756");
+  EXPECT_EQ(fc.cdsCedente.Registros.at(0).at("CodigoCedente"), "3069/12345-6");
   const std::string texto = Saida("pdftotext '" + pdf + "' -");
   EXPECT_NE(texto.find(t.at("LinhaDigitavel")), std::string::npos);
   EXPECT_NE(texto.find("PAGADOR 3"), std::string::npos);
@@ -84,12 +96,12 @@ TEST_F(BoletoTemplate, TheShippedTemplateDrawsEachTitleOverTheDatasets) {
 TEST_F(BoletoTemplate, AsbaceOnlyForBanestes) {
   fc.SetNomeArquivo((dir / "Boleto-fr3-asbace.pdf").string());
   fc.GerarPDF();
-  EXPECT_EQ(fc.Titulo.Registros.at(0).at("Asbace"), "");
+  EXPECT_EQ(fc.cdsTitulo.Registros.at(0).at("Asbace"), "");
   boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
   boleto.Cedente.Conta = "12345678901";
   for (auto& t : boleto.ListadeBoletos()) t->NossoNumero = "00000001";
   fc.GerarPDF();
-  const auto& t = fc.Titulo.Registros.at(0);
+  const auto& t = fc.cdsTitulo.Registros.at(0);
   EXPECT_EQ(t.at("Asbace").size(), 25u);
   EXPECT_EQ(t.at("Asbace").substr(0, 23), "00000001" "12345678901" "4" "021");
   EXPECT_EQ(t.at("CodBarras").substr(19), t.at("Asbace"));
@@ -179,6 +191,139 @@ TEST_F(BoletoTemplate, AFaultyTemplateNamesItsLineAndWritesNothing) {
     EXPECT_EQ(Message([&] { fc.GerarPDF(); }), c.message) << c.modelo;
   }
   EXPECT_FALSE(fs::exists(dir / "nao-escrito-modelo.pdf"));
+}
+
+// A PDF into a stream holds the slips (protected with a password) and leaves
+// the filter as it was: the next PDF goes to its file.
+TEST_F(BoletoTemplate, PdfIntoAStreamThenIntoAFile) {
+  std::ostringstream out;
+  fc.GerarPDF(&out);
+  EXPECT_EQ(fc.Filtro, TFiscBoletoFCFiltro::fiNenhum);
+  const fs::path doStream = dir / "Boleto-fr3-stream.pdf";
+  std::ofstream(doStream, std::ios::binary) << out.str();
+  EXPECT_NE(Saida("pdftotext '" + doStream.string() + "' -").find("PAGADOR 2"), std::string::npos);
+
+  fc.PdfSenha = "segredo";
+  std::ostringstream protegido;
+  fc.GerarPDF(&protegido);
+  std::ofstream(doStream, std::ios::binary | std::ios::trunc) << protegido.str();
+  EXPECT_EQ(Saida("pdftotext '" + doStream.string() + "' - 2>/dev/null").find("PAGADOR 2"), std::string::npos);
+  EXPECT_NE(Saida("pdftotext -upw segredo '" + doStream.string() + "' -").find("PAGADOR 2"), std::string::npos);
+  fc.PdfSenha.clear();
+
+  fc.SetNomeArquivo((dir / "Boleto-fr3-depois").string());
+  fs::remove(dir / "Boleto-fr3-depois.pdf");
+  EXPECT_EQ(boleto.GerarPDF(), (dir / "Boleto-fr3-depois.pdf").string());
+  EXPECT_TRUE(fs::exists(dir / "Boleto-fr3-depois.pdf"));
+  EXPECT_EQ(Message([&] { fc.Imprimir(nullptr); }), "Stream não pode ser nulo");
+}
+
+// The HTML export keeps the file name of its first export; the JPEG export
+// writes one picture per page.
+TEST_F(BoletoTemplate, HtmlAndJpegExports) {
+  fs::remove(dir / "fr-um.html");
+  fs::remove(dir / "fr-dois.html");
+  fc.SetNomeArquivo((dir / "fr-um").string());
+  boleto.GerarHTML();
+  fc.SetNomeArquivo((dir / "fr-dois").string());
+  boleto.GerarHTML();
+  EXPECT_TRUE(fs::exists(dir / "fr-um.html"));
+  EXPECT_FALSE(fs::exists(dir / "fr-dois.html"));
+  EXPECT_EQ(fc.NomeArquivo(), (dir / "fr-um.html").string());
+
+  fs::remove(dir / "fr-img001.jpg");
+  fc.SetNomeArquivo((dir / "fr-img").string());
+  boleto.GerarJPG();
+  QImage pagina;
+  ASSERT_TRUE(pagina.load(QString::fromStdString((dir / "fr-img001.jpg").string())));
+  EXPECT_TRUE(pagina.isGrayscale());
+  EXPECT_NEAR(pagina.dotsPerMeterX() * 0.0254, 160, 1);
+}
+
+// The datasets hold the payer's phone and the title's own place of payment
+// as stored, and cut texts at their sizes by characters.
+TEST_F(BoletoTemplate, DatasetsHoldStoredValuesCutByCharacters) {
+  TFiscTitulo& primeiro = *boleto.ListadeBoletos()[0];
+  primeiro.Sacado.Fone = "(11) 3333-4444";
+  primeiro.LocalPagamento.clear();
+  std::string nome;
+  for (int i = 0; i < 101; ++i) nome += "Ç";
+  boleto.Cedente.Nome = nome;
+  fc.SetNomeArquivo((dir / "Boleto-fr3-campos.pdf").string());
+  fc.GerarPDF();
+  const auto& t = fc.cdsTitulo.Registros.at(0);
+  EXPECT_EQ(t.at("Sacado_Fone"), "(11) 3333-4444");
+  EXPECT_EQ(t.at("LocalPagamento"), "");
+  EXPECT_FALSE(fc.cdsTitulo.Registros.at(1).at("LocalPagamento").empty()) << "the bank's text, set at creation";
+  const std::string cortado = fc.cdsCedente.Registros.at(0).at("Nome");
+  EXPECT_EQ(text::Utf8Length(cortado), 100u);
+  EXPECT_EQ(cortado, nome.substr(0, 200));
+}
+
+// PreparedReport runs the beneficiary checks of the slip component.
+TEST_F(BoletoTemplate, PreparedReportChecksTheBeneficiary) {
+  boleto.Cedente.Agencia.clear();
+  EXPECT_EQ(Message([&] { fc.PreparedReport(); }), "Agência não informada");
+  boleto.Cedente.Agencia = "3069";
+  const auto doc = fc.PreparedReport();
+  ASSERT_TRUE(doc.has_value());
+  EXPECT_FALSE(doc->pages.empty());
+}
+
+// Under ModoThread a template file is read once and kept; otherwise it is
+// read again at each print.
+TEST_F(BoletoTemplate, ModoThreadKeepsTheTemplateFileItRead) {
+  const fs::path arquivo = dir / "Mutavel.fr3";
+  auto escrever = [&](const std::string& marca) {
+    std::ofstream(arquivo, std::ios::binary | std::ios::trunc)
+        << "quinvo-slip-template 1\nfont value Arial 9\nband 40\ntext 0 0 120 6 value left " << marca
+        << " {Titulo.NumeroDocumento}\n";
+  };
+  for (const bool thread : {true, false}) {
+    TFiscBoletoFCFR proprio;
+    boleto.SetFiscBoletoFC(&proprio);
+    proprio.FastReportFile = arquivo.string();
+    proprio.SetNomeArquivo((dir / "Boleto-fr3-thread.pdf").string());
+    proprio.ModoThread = thread;
+    escrever("PRIMEIRO");
+    proprio.GerarPDF();
+    escrever("SEGUNDO");
+    const std::string pdf = proprio.GerarPDF();
+    const std::string texto = Saida("pdftotext '" + pdf + "' -");
+    EXPECT_EQ(texto.find("PRIMEIRO DOC1") != std::string::npos, thread) << texto;
+    EXPECT_EQ(texto.find("SEGUNDO DOC1") != std::string::npos, !thread) << texto;
+    boleto.SetFiscBoletoFC(&fc);
+  }
+}
+
+// The template's pictures: "Logo_1" shows the selected bank's logo from the
+// logo folder, "ImgEmvQrcode" the PIX code of a title that has one.
+TEST_F(BoletoTemplate, PicturesShowTheBankLogoAndThePixCode) {
+  const fs::path logos = dir / "logos-modelo";
+  fs::create_directories(logos);
+  QImage logo(40, 20, QImage::Format_RGB32);
+  logo.fill(Qt::darkBlue);
+  ASSERT_TRUE(logo.save(QString::fromStdString((logos / "756.png").string())));
+  fc.SetDirLogo(logos.string());
+  boleto.ListadeBoletos()[0]->QrCode.emv = "00020126360014br.gov.bcb.pix";
+  fc.FastReportFile =
+      "quinvo-slip-template 1\nband 40\npicture 0 0 40 7 Logo_1\npicture 50 0 20 20 ImgEmvQrcode\n";
+  const auto doc = fc.PreparedReport();
+  ASSERT_TRUE(doc.has_value());
+  ASSERT_EQ(doc->pages.size(), 1u);
+  size_t imagens = 0, qrs = 0;
+  std::vector<std::string> dados;
+  for (const auto& op : doc->pages[0].ops) {
+    imagens += std::holds_alternative<report::ImageOp>(op);
+    if (const auto* q = std::get_if<report::SymbolOp>(&op); q && q->kind == "QR") dados.push_back(q->data);
+  }
+  qrs = dados.size();
+  EXPECT_EQ(imagens, 3u) << "the logo on every slip";
+  ASSERT_EQ(qrs, 1u) << "only the title with a PIX text";
+  EXPECT_EQ(dados[0], "00020126360014br.gov.bcb.pix");
+  fc.FastReportFile = "quinvo-slip-template 1\nband 40\npicture 0 0 40 7 Logo_9\n";
+  EXPECT_EQ(Message([&] { fc.PreparedReport(); }),
+            "Modelo de impressão do boleto \"texto do modelo\", linha 3: imagem \"Logo_9\" desconhecida");
 }
 
 // A first start lays the shipped template only where none is: a template
