@@ -104,10 +104,6 @@ bool TCTeXmlReader::LerXml() {
   c.infCTe.versao = v;
 
   Ler_ide(Filho(infCte, "ide"));
-  // A document without a scheduled delivery has none in the model either
-  // (a fresh model holds an undated one, which the writer would add).
-  c.compl_.Entrega.TipoData = tdNaoInformado;
-  c.compl_.Entrega.TipoHora = thNaoInformado;
   Ler_compl(Filho(infCte, "compl"));
   Ler_emit(Filho(infCte, "emit"));
   auto parte = [&](const char* nome, std::string& doc, std::string& ie, std::string& xNome, std::string* xFant,
@@ -372,10 +368,10 @@ void TCTeXmlReader::Ler_imp(const XNode* n) {
     grupoICMS("ICMS00", t::kICMS00, i.ICMS00, cst00);
     grupoICMS("ICMS20", t::kICMS20, i.ICMS20, cst20);
     // ICMS45 decides only with one of its own situations.
-    const TCSTIcms antes = i.SituTrib;
-    grupoICMS("ICMS45", t::kICMS45, i.ICMS45, cst45);
-    if (i.SituTrib == cst45)
-      i.SituTrib = (i.ICMS45.CST == cst40 || i.ICMS45.CST == cst41 || i.ICMS45.CST == cst51) ? i.ICMS45.CST : antes;
+    if (const XNode* x = Filho(icms, "ICMS45")) {
+      g::Ler(x, t::kICMS45, i.ICMS45);
+      if (i.ICMS45.CST == cst40 || i.ICMS45.CST == cst41 || i.ICMS45.CST == cst51) i.SituTrib = i.ICMS45.CST;
+    }
     grupoICMS("ICMS60", t::kICMS60, i.ICMS60, cst60);
     grupoICMS("ICMS90", t::kICMS90, i.ICMS90, cst90);
     grupoICMS("ICMSOutraUF", t::kICMSOutraUF, i.ICMSOutraUF, cstICMSOutraUF);
@@ -536,12 +532,12 @@ void TCTeXmlReader::Ler_aereo(const XNode* n, TAereo& a) {
   if (const XNode* nc = Filho(n, "natCarga")) {
     g::Ler(nc, t::kNatCarga, a.natCarga);
     g::Ler(nc, t::kNatCargaIMP, a.natCarga);
-    LerLista(nc, "cInfManu", a.natCarga.cinfManu, [](const XNode* e, TpInfManuCollectionItem& m) {
-      // The element holds the short code the writer gives ("1" .. "9", "99").
+    // Handling codes: the two-digit codes, children of exactly that name.
+    a.natCarga.cinfManu.Clear();
+    for (const XNode* e : nc->Childrens().FindAll("cInfManu")) {
       bool ok = false;
-      const std::string s = ObterConteudoTag(e, tcStr).AsString();
-      m.nInfManu = StrToTpInfManu(ok, s.size() == 1 ? "0" + s : s);
-    });
+      a.natCarga.cinfManu.New().nInfManu = StrToTpInfManu(ok, ObterConteudoTag(e, tcStr).AsString());
+    }
   }
   if (const XNode* tar = Filho(n, "tarifa")) g::Ler(tar, t::kTarifa, a.tarifa);
   LerLista(n, "peri", a.peri, [](const XNode* e, TPeriCollectionItem& p) {

@@ -426,5 +426,48 @@ TEST(CTeReader, TotalOfTheTaxesOfTheSimplifiedCTeComesFromItsTotals) {
   }
 }
 
+// The delivery schedule changes only with an Entrega in the document; an
+// ICMS45 absent from the document leaves the situation the model held.
+TEST(CTeReader, AbsentDeliveryAndAbsentICMS45LeaveTheModelAlone) {
+  TCTe c;
+  c.compl_.Entrega.TipoData = tdNaData;
+  c.compl_.Entrega.TipoHora = thNoHorario;
+  c.imp.ICMS.SituTrib = dfe::cst45;
+  c.imp.ICMS.ICMS45.CST = dfe::cst41;
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>", "<compl><xObs>SEM AGENDA</xObs></compl>"
+                   "<imp><ICMS><ICMS90><CST>90</CST></ICMS90></ICMS></imp>"));
+  EXPECT_EQ(c.compl_.Entrega.TipoData, tdNaData);
+  EXPECT_EQ(c.compl_.Entrega.TipoHora, thNoHorario);
+  EXPECT_EQ(c.imp.ICMS.SituTrib, dfe::cst90);
+  c.imp.ICMS.SituTrib = dfe::cst45;
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>", "<imp><vTotTrib>1.00</vTotTrib></imp>"));
+  EXPECT_EQ(c.imp.ICMS.SituTrib, dfe::cst45);
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>", "<imp><ICMS><ICMS20><CST>20</CST></ICMS20></ICMS></imp>"));
+  EXPECT_EQ(c.imp.ICMS.SituTrib, dfe::cst20);
+  // Present: the schedule starts over, then its subgroups decide.
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>", "<compl><Entrega><semHora><tpHor>0</tpHor></semHora>"
+                   "</Entrega></compl><imp><ICMS><ICMS45><CST>45</CST></ICMS45></ICMS></imp>"));
+  EXPECT_EQ(c.compl_.Entrega.TipoData, tdNaoInformado);
+  EXPECT_EQ(c.compl_.Entrega.TipoHora, thSemHorario);
+  EXPECT_EQ(c.imp.ICMS.SituTrib, dfe::cst20);
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>", "<imp><ICMS><ICMS45><CST>51</CST></ICMS45></ICMS></imp>"));
+  EXPECT_EQ(c.imp.ICMS.SituTrib, dfe::cst51);
+}
+
+// Air handling codes are the two-digit codes; a text of no code (the old
+// one-digit form included) gives the first of the table.
+TEST(CTeReader, AirHandlingCodesAreReadAsTwoDigitCodes) {
+  TCTe c;
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>",
+                   "<infCTeNorm><infModal><aereo><natCarga><cInfManu>08</cInfManu>"
+                   "<cInfManu>2</cInfManu><cInfManu>12</cInfManu></natCarga>"
+                   "</aereo></infModal></infCTeNorm>"));
+  const auto& m = c.infCTeNorm.aereo.natCarga.cinfManu;
+  ASSERT_EQ(m.Count(), 3);
+  EXPECT_EQ(m.GetItem(0).nInfManu, imAPCC);
+  EXPECT_EQ(m.GetItem(1).nInfManu, imCEEAV);
+  EXPECT_EQ(m.GetItem(2).nInfManu, imPI967);
+}
+
 }  // namespace
 }  // namespace quinvo::cte
