@@ -162,7 +162,7 @@ void TFiscMDFe::EnviarEmailEvento(const std::string& sPara, const std::string& s
   std::string xml;
   GravarStream(xml);
   ImprimirEventoPDF();
-  if (!DAMDFE()->ArquivoPDF.empty()) anexos.Add(DAMDFE()->ArquivoPDF);
+  anexos.Add(DAMDFE()->ArquivoPDF);
   const std::string nome =
       tx::SomenteNumeros(RemoverPrefixoChave(EventoMDFe().Evento[0].InfEvento.Id)) + "-procEventoMDFe.xml";
   std::istringstream stream(xml);
