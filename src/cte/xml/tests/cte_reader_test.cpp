@@ -469,5 +469,64 @@ TEST(CTeReader, AirHandlingCodesAreReadAsTwoDigitCodes) {
   EXPECT_EQ(m.GetItem(2).nInfManu, imPI967);
 }
 
+// A field that stops the read leaves filled what comes before it in the
+// document's order and untouched what comes after it.
+TEST(CTeReader, AStoppingFieldKeepsWhatWasReadBeforeItOnly) {
+  const std::string ide = std::string(kIde) + "<mod>57</mod>";
+  struct Caso {
+    const char* nome;
+    std::string xml;
+    bool (*antes)(const TCTe&);   // read before the stop
+    bool (*depois)(const TCTe&);  // still the model's
+  } casos[] = {
+      {"CFOP", Documento("<cCT>7</cCT><CFOP>X</CFOP><natOp>VENDA</natOp>"),
+       [](const TCTe& c) { return c.ide.cCT == 7; }, [](const TCTe& c) { return c.ide.natOp == "ANTES"; }},
+      {"indIEToma", Documento(ide + "<xJust>CONTINGENCIA</xJust><indIEToma>7</indIEToma>"
+                              "<dhSaidaOrig>2026-03-10T10:00:00-03:00</dhSaidaOrig>"),
+       [](const TCTe& c) { return c.ide.xJust == "CONTINGENCIA"; },
+       [](const TCTe& c) { return c.ide.dhSaidaOrig == dfe::EncodeDateTime(2020, 1, 1); }},
+      {"CST", Documento(ide, "<imp><vTotTrib>3.00</vTotTrib><ICMS><ICMS00><CST>77</CST></ICMS00></ICMS>"
+                             "<vTotDFe>9.00</vTotDFe></imp>"),
+       [](const TCTe& c) { return c.imp.vTotTrib == 3; }, [](const TCTe& c) { return c.imp.vTotDFe == 1; }},
+      {"indAlteraToma", Documento(ide, "<infCTeNorm><infCteSub><chCte>SUBST</chCte><indAlteraToma>X</indAlteraToma>"
+                                       "<tomaICMS><refNFe>NOVA</refNFe></tomaICMS></infCteSub></infCTeNorm>"),
+       [](const TCTe& c) { return c.infCTeNorm.infCteSub.chCte == "SUBST"; },
+       [](const TCTe& c) { return c.infCTeNorm.infCteSub.tomaICMS.refNFe == "ANTES"; }},
+      {"mod do infNF", Documento(ide, "<infCTeNorm><refCTeCanc>CANC</refCTeCanc><infDoc><infNF><mod>99</mod></infNF>"
+                                      "<infNFe><chave>NOVA</chave></infNFe></infDoc></infCTeNorm>"),
+       [](const TCTe& c) { return c.infCTeNorm.refCTeCanc == "CANC"; },
+       [](const TCTe& c) { return c.infCTeNorm.infDoc.infNFe.GetItem(0).chave == "ANTES"; }},
+      {"tpUnidTransp", Documento(ide, "<infCTeNorm><infDoc><infNFe><chave>K</chave><infUnidTransp>"
+                                      "<tpUnidTransp>9</tpUnidTransp></infUnidTransp><infUnidCarga>"
+                                      "<idUnidCarga>CX</idUnidCarga></infUnidCarga></infNFe></infDoc></infCTeNorm>"),
+       [](const TCTe& c) { return c.infCTeNorm.infDoc.infNFe.GetItem(0).chave == "K"; },
+       [](const TCTe& c) { return c.infCTeNorm.infDoc.infNFe.GetItem(0).infUnidCarga.Count() == 0; }},
+      {"tpRod", Documento(ide, "<infCTeNorm><infModal><rodo><RNTRC>1</RNTRC><occ><nOcc>5</nOcc></occ>"
+                               "<veic><tpRod>99</tpRod></veic><lacRodo><nLacre>L</nLacre></lacRodo></rodo></infModal>"
+                               "</infCTeNorm>"),
+       [](const TCTe& c) { return c.infCTeNorm.rodo.occ.Count() == 1; },
+       [](const TCTe& c) { return c.infCTeNorm.rodo.lacRodo.Count() == 2; }},
+      {"tpNav", Documento(ide, "<infCTeNorm><infModal><aquav><tpNav>2</tpNav><balsa><xBalsa>B</xBalsa></balsa>"
+                               "</aquav></infModal></infCTeNorm>"),
+       [](const TCTe& c) { return true; }, [](const TCTe& c) { return c.infCTeNorm.aquav.balsa.Count() == 0; }},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    TCTe c;
+    c.ide.natOp = "ANTES";
+    c.ide.dhSaidaOrig = dfe::EncodeDateTime(2020, 1, 1);
+    c.imp.vTotDFe = 1;
+    c.infCTeNorm.infCteSub.tomaICMS.refNFe = "ANTES";
+    c.infCTeNorm.infDoc.infNFe.New().chave = "ANTES";
+    c.infCTeNorm.rodo.lacRodo.New();
+    c.infCTeNorm.rodo.lacRodo.New();
+    TCTeXmlReader r(&c);
+    r.SetArquivo(k.xml);
+    EXPECT_ANY_THROW(r.LerXml());
+    EXPECT_TRUE(k.antes(c));
+    EXPECT_TRUE(k.depois(c));
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::cte
