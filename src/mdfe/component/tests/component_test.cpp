@@ -570,6 +570,13 @@ TEST(MDFeDAMDFe, TheBaseRaisesNamingTheOperationAndLinksBothWays) {
   }
   damdfe.SetFiscMDFe(nullptr);
   EXPECT_EQ(mdfe.DAMDFE(), nullptr);
+  // A linked print pack that goes away leaves no link behind.
+  {
+    TFiscMDFeDAMDFeClass passageiro;
+    mdfe.SetDAMDFE(&passageiro);
+    EXPECT_EQ(passageiro.FiscMDFe(), &mdfe);
+  }
+  EXPECT_EQ(mdfe.DAMDFE(), nullptr);
   TFiscMDFe semLink;
   EXPECT_THROW(semLink.ImprimirEventoPDF(), EFiscMDFeException);
 }
