@@ -30,6 +30,7 @@ class EFiscCTeException : public dfe::EFiscDFeException {
 
 class TFiscCTe;
 class Conhecimento;
+class TCTeXmlReader;
 
 // Check digit of the first 35 characters of a contingency data key; false
 // for a text of any other length.
@@ -63,6 +64,9 @@ class TFiscCTeDACTEClass : public TComponent {
 class Conhecimento {
  public:
   explicit Conhecimento(TFiscCTe& AOwner);
+  ~Conhecimento();
+  Conhecimento(const Conhecimento&) = delete;
+  Conhecimento& operator=(const Conhecimento&) = delete;
   TCTe& CTe() { return FCTe; }
   const TCTe& CTe() const { return FCTe; }
   // The key without its prefix.
@@ -90,7 +94,8 @@ class Conhecimento {
   // Verifies the signature of the signed text (signing first when there is
   // none); the complaint in ErroValidacao.
   bool VerificarAssinatura();
-  // Reads a CT-e text (bare or processed) into the model.
+  // Keeps a CT-e text (bare or processed) as XMLOriginal, then reads that
+  // text into the model through the item's own reader.
   bool LerXML(const std::string& AXML);
   // The local rejection rules over the document as written (the key rule
   // reads the Id, so an unwritten CT-e is written first); the failures in
@@ -121,6 +126,8 @@ class Conhecimento {
  private:
   TFiscCTe& FOwner;
   TCTe FCTe;
+  // Bound to FCTe; serves every read of this item.
+  std::unique_ptr<TCTeXmlReader> FCTeR;
 };
 
 // consSitCTe: the situation of one CT-e.

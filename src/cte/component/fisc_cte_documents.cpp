@@ -74,7 +74,7 @@ void TFiscCTeDACTEClass::ImprimirINUTILIZACAOPDF(Conhecimento*) {
 
 // ---- the list ----
 
-Conhecimento::Conhecimento(TFiscCTe& AOwner) : FOwner(AOwner) {
+Conhecimento::Conhecimento(TFiscCTe& AOwner) : FOwner(AOwner), FCTeR(std::make_unique<TCTeXmlReader>(&FCTe)) {
   auto& cfg = AOwner.Configuracoes();
   FCTe.ide.tpCTe = tcNormal;
   FCTe.ide.verProc = "FiscCTe";
@@ -84,6 +84,8 @@ Conhecimento::Conhecimento(TFiscCTe& AOwner) : FOwner(AOwner) {
   FCTe.ide.tpEmis = cfg.Geral().FormaEmissao;
   if (AOwner.DACTE()) FCTe.ide.tpImp = AOwner.DACTE()->TipoDACTE;
 }
+
+Conhecimento::~Conhecimento() = default;
 
 std::string Conhecimento::NumID() const { return text::Trim(RemoverPrefixoChave(FCTe.infCTe.Id), " \t\r\n"); }
 
@@ -236,11 +238,10 @@ bool Conhecimento::ValidarRegrasdeNegocios() {
 }
 
 bool Conhecimento::LerXML(const std::string& AXML) {
-  TCTeXmlReader r(&FCTe);
-  r.SetArquivo(AXML);
-  const bool ok = r.LerXml();
   DefinirXMLOriginal(AXML);
-  return ok;
+  FCTeR->SetArquivo(XMLOriginal);
+  FCTeR->LerXml();
+  return true;
 }
 
 std::string Conhecimento::CalcularNomeArquivoCompleto(std::string NomeArquivo, std::string PathArquivo) const {

@@ -104,10 +104,6 @@ bool TCTeXmlReader::LerXml() {
   c.infCTe.versao = v;
 
   Ler_ide(Filho(infCte, "ide"));
-  // A document without a scheduled delivery has none in the model either
-  // (a fresh model holds an undated one, which the writer would add).
-  c.compl_.Entrega.TipoData = tdNaoInformado;
-  c.compl_.Entrega.TipoHora = thNaoInformado;
   Ler_compl(Filho(infCte, "compl"));
   Ler_emit(Filho(infCte, "emit"));
   auto parte = [&](const char* nome, std::string& doc, std::string& ie, std::string& xNome, std::string* xFant,
@@ -188,11 +184,15 @@ bool TCTeXmlReader::LerXml() {
 void TCTeXmlReader::Ler_ide(const XNode* n) {
   if (!n) return;
   TIde& ide = FCTe->ide;
-  g::Ler(n, t::kIdeInicio, ide);
+  // In the document's order, so that a field that stops the read leaves
+  // filled exactly what comes before it.
+  const std::span<const g::TCampo> inicio(t::kIdeInicio), numero(t::kIdeNumero);
+  g::Ler(n, inicio.first(2), ide);  // cUF, cCT
   ide.CFOP = InteiroDoTexto(n, "CFOP");
-  g::Ler(n, t::kIdeNumero, ide);
+  g::Ler(n, inicio.subspan(3), ide);  // natOp
   ide.modelo = InteiroDoTexto(n, "mod");
   ide.serie = InteiroDoTexto(n, "serie");
+  g::Ler(n, numero.subspan(2), ide);  // nCT
   ide.dhEmi = DataHora(n, "dhEmi");
   ide.dhEmiFuso = Fuso(n, "dhEmi");
   g::Ler(n, t::kIdeEmissao, ide);
@@ -203,11 +203,18 @@ void TCTeXmlReader::Ler_ide(const XNode* n) {
   g::Ler(n, t::kIdeEnvio, ide);
   g::Ler(n, t::kIdePercurso, ide);
   g::Ler(n, t::kIdeRetira, ide);
+  ide.dhCont = DataHora(n, "dhCont");
+  ide.dhContFuso = Fuso(n, "dhCont");
+  g::Ler(n, t::kIdeContingencia, ide);
   g::Ler(n, t::kIdeIEToma, ide);
   ide.dhSaidaOrig = DataHora(n, "dhSaidaOrig");
   ide.dhSaidaOrigFuso = Fuso(n, "dhSaidaOrig");
   ide.dhChegadaDest = DataHora(n, "dhChegadaDest");
   ide.dhChegadaDestFuso = Fuso(n, "dhChegadaDest");
+  ide.tpPagAnt = StrTotpPagAnt(ObterConteudoTag(n->Childrens().Find("tpPagAnt"), tcStr).AsString());
+  Ler_gCompraGovReduzido(n->Childrens().Find("gCompraGov"), ide.gCompraGov);
+  Ler_gPagAntecipadoIde(n->Childrens().Find("gPagAntecipado"), ide.gPagAntecipado);
+  LerLista(n, "infPercurso", ide.infPercurso, [](const XNode* e, auto& item) { g::Ler(e, t::kInfPercurso, item); });
   for (const char* nome : {"toma03", "toma3", "toma"})
     if (const XNode* tm = Filho(n, nome)) {
       g::Ler(tm, t::kToma3, ide.toma03);
@@ -227,14 +234,8 @@ void TCTeXmlReader::Ler_ide(const XNode* n) {
     tm.email = Texto(t4, "email");
     Ler_Endereco(Filho(t4, "enderToma"), tm.enderToma);
   }
-  LerLista(n, "infPercurso", ide.infPercurso, [](const XNode* e, auto& item) { g::Ler(e, t::kInfPercurso, item); });
-  ide.dhCont = DataHora(n, "dhCont");
-  ide.dhContFuso = Fuso(n, "dhCont");
-  g::Ler(n, t::kIdeContingencia, ide);
-  Ler_gCompraGovReduzido(Filho(n, "gCompraGov"), ide.gCompraGov);
-  ide.tpPagAnt = StrTotpPagAnt(Texto(n, "tpPagAnt"));
-  Ler_gPagAntecipadoIde(Filho(n, "gPagAntecipado"), ide.gPagAntecipado);
-  if (const XNode* m = Filho(n, "gMultaJuros")) g::Ler(m, t::kgMultaJuros, ide.gMultaJuros);
+  if (const XNode* m = n->Childrens().Find("gMultaJuros"))
+    ide.gMultaJuros.chCTeRef = ObterConteudoTag(m->Childrens().Find("chCTeRef"), tcStr).AsString();
 }
 
 void TCTeXmlReader::Ler_compl(const XNode* n) {
@@ -323,11 +324,11 @@ void TCTeXmlReader::Ler_emit(const XNode* n) {
   em.IE = Texto(n, "IE");
   em.IEST = Texto(n, "IEST");
   g::Ler(n, t::kEmitNome, em);
-  Ler_EnderEmit(Filho(n, "enderEmit"), em.enderEmit);
   bool ok = false;
   em.CRT = StrToCRTCTe(ok, Texto(n, "CRT"));
-  g::Ler(n, t::kEmitISUF, em);
-  em.tpRegimeIBSCBS = StrTotpRegimeIBSCBS(Texto(n, "tpRegimeIBSCBS"));
+  em.ISUFEmit = ObterConteudoTag(n->Childrens().Find("ISUFEmit"), tcStr).AsString();
+  Ler_EnderEmit(Filho(n, "enderEmit"), em.enderEmit);
+  em.tpRegimeIBSCBS = StrTotpRegimeIBSCBS(ObterConteudoTag(n->Childrens().Find("tpRegimeIBSCBS"), tcStr).AsString());
 }
 
 void TCTeXmlReader::Ler_toma(const XNode* n) {
@@ -360,6 +361,7 @@ void TCTeXmlReader::Ler_vPrest(const XNode* n) {
 void TCTeXmlReader::Ler_imp(const XNode* n) {
   if (!n) return;
   TImp& imp = FCTe->imp;
+  g::Ler(n, t::kImpTotais, imp);
   if (const XNode* icms = Filho(n, "ICMS")) {
     TICMS& i = imp.ICMS;
     // Each situation group present sets SituTrib; the last one read decides.
@@ -372,10 +374,10 @@ void TCTeXmlReader::Ler_imp(const XNode* n) {
     grupoICMS("ICMS00", t::kICMS00, i.ICMS00, cst00);
     grupoICMS("ICMS20", t::kICMS20, i.ICMS20, cst20);
     // ICMS45 decides only with one of its own situations.
-    const TCSTIcms antes = i.SituTrib;
-    grupoICMS("ICMS45", t::kICMS45, i.ICMS45, cst45);
-    if (i.SituTrib == cst45)
-      i.SituTrib = (i.ICMS45.CST == cst40 || i.ICMS45.CST == cst41 || i.ICMS45.CST == cst51) ? i.ICMS45.CST : antes;
+    if (const XNode* x = Filho(icms, "ICMS45")) {
+      g::Ler(x, t::kICMS45, i.ICMS45);
+      if (i.ICMS45.CST == cst40 || i.ICMS45.CST == cst41 || i.ICMS45.CST == cst51) i.SituTrib = i.ICMS45.CST;
+    }
     grupoICMS("ICMS60", t::kICMS60, i.ICMS60, cst60);
     grupoICMS("ICMS90", t::kICMS90, i.ICMS90, cst90);
     grupoICMS("ICMSOutraUF", t::kICMSOutraUF, i.ICMSOutraUF, cstICMSOutraUF);
@@ -389,15 +391,14 @@ void TCTeXmlReader::Ler_imp(const XNode* n) {
       i.SituTrib = cstICMSPrevisto;
     }
   }
-  g::Ler(n, t::kImpTotais, imp);
-  g::Ler(n, t::kImpvTotDFe, imp);
   if (const XNode* u = Filho(n, "ICMSUFFim")) g::Ler(u, t::kICMSUFFim, imp.ICMSUFFim);
   if (const XNode* f = Filho(n, "infTribFed")) {
     g::Ler(f, t::kInfTribFedAntes, imp.infTribFed);
     g::Ler(f, t::kInfTribFedINSS, imp.infTribFed);
     g::Ler(f, t::kInfTribFedDepois, imp.infTribFed);
   }
-  Ler_IBSCBS(Filho(n, "IBSCBS"), imp.IBSCBS);
+  Ler_IBSCBS(n->Childrens().Find("IBSCBS"), imp.IBSCBS);
+  g::Ler(n, t::kImpvTotDFe, imp);
 }
 
 // ---- normal CT-e ----
@@ -414,17 +415,19 @@ void TCTeXmlReader::Ler_Unidades(const XNode* n, TinfUnidCargaCollection& carga,
     LerLista(pai, nome, l, [](const XNode* e, auto& item) { g::Ler(e, t::kLacre, item); });
   };
   auto qtd = [](const XNode* e) { return ObterConteudoTag(Filho(e, "qtdRat"), tcDe3).AsDouble(); };
+  // The transport units (each with its seals and own cargo units) come
+  // before the document's cargo units.
+  if (transp)
+    LerLista(n, "infUnidTransp", *transp, [&](const XNode* e, TinfUnidTranspCollectionItem& u) {
+      g::Ler(e, t::kInfUnidTransp, u);
+      u.qtdRat = qtd(e);
+      lacres(e, "lacUnidTransp", u.lacUnidTransp);
+      Ler_Unidades(e, u.infUnidCarga, nullptr);
+    });
   LerLista(n, "infUnidCarga", carga, [&](const XNode* e, TinfUnidCargaCollectionItem& u) {
     g::Ler(e, t::kInfUnidCarga, u);
+    u.qtdRat = qtd(e);
     lacres(e, "lacUnidCarga", u.lacUnidCarga);
-    u.qtdRat = qtd(e);
-  });
-  if (!transp) return;
-  LerLista(n, "infUnidTransp", *transp, [&](const XNode* e, TinfUnidTranspCollectionItem& u) {
-    g::Ler(e, t::kInfUnidTransp, u);
-    lacres(e, "lacUnidTransp", u.lacUnidTransp);
-    Ler_Unidades(e, u.infUnidCarga, nullptr);
-    u.qtdRat = qtd(e);
   });
 }
 
@@ -478,21 +481,6 @@ void TCTeXmlReader::Ler_docAnt(const XNode* n) {
 void TCTeXmlReader::Ler_rodo(const XNode* n, TRodo& rodo) {
   rodo.RNTRC = Texto(n, "RNTRC");
   g::Ler(n, t::kRodo200, rodo);
-  LerLista(n, "valePed", rodo.valePed, [](const XNode* e, auto& item) { g::Ler(e, t::kValePed, item); });
-  LerLista(n, "veic", rodo.veic, [](const XNode* e, TVeicCollectionItem& v) {
-    g::Ler(e, t::kVeicRodo, v);
-    // The internal code is kept as its number ("0012" is 12, none is 0).
-    v.cInt = std::to_string(ObterConteudoTag(Filho(e, "cInt"), tcInt).AsInteger());
-    if (const XNode* p = Filho(e, "prop")) {
-      v.Prop.CNPJCPF = CNPJCPF(p);
-      v.Prop.RNTRC = Texto(p, "RNTRC");
-      v.Prop.IE = Texto(p, "IE");
-      g::Ler(p, t::kPropRodoNome, v.Prop);
-      g::Ler(p, t::kPropRodoFim, v.Prop);
-    }
-  });
-  LerLista(n, "lacRodo", rodo.lacRodo, [](const XNode* e, auto& item) { g::Ler(e, t::kLacRodo, item); });
-  LerLista(n, "moto", rodo.moto, [](const XNode* e, auto& item) { g::Ler(e, t::kMoto, item); });
   LerLista(n, "occ", rodo.occ, [](const XNode* e, TOccCollectionItem& o) {
     g::Ler(e, t::kOcc, o);
     if (const XNode* em = Filho(e, "emiOcc")) {
@@ -503,6 +491,21 @@ void TCTeXmlReader::Ler_rodo(const XNode* n, TRodo& rodo) {
       o.emiOcc.fone = Texto(em, "fone");
     }
   });
+  LerLista(n, "valePed", rodo.valePed, [](const XNode* e, auto& item) { g::Ler(e, t::kValePed, item); });
+  LerLista(n, "veic", rodo.veic, [](const XNode* e, TVeicCollectionItem& v) {
+    g::Ler(e, t::kVeicRodo, v);
+    // The internal code is kept as its number ("0012" is 12, none is 0).
+    v.cInt = std::to_string(ObterConteudoTag(Filho(e, "cInt"), tcInt).AsInteger());
+    if (const XNode* p = Filho(e, "prop")) {
+      v.Prop.CNPJCPF = CNPJCPF(p);
+      v.Prop.RNTRC = Texto(p, "RNTRC");
+      g::Ler(p, t::kPropRodoNome, v.Prop);
+      v.Prop.IE = Texto(p, "IE");
+      g::Ler(p, t::kPropRodoFim, v.Prop);
+    }
+  });
+  LerLista(n, "lacRodo", rodo.lacRodo, [](const XNode* e, auto& item) { g::Ler(e, t::kLacRodo, item); });
+  LerLista(n, "moto", rodo.moto, [](const XNode* e, auto& item) { g::Ler(e, t::kMoto, item); });
 }
 
 void TCTeXmlReader::Ler_rodoOS(const XNode* n) {
@@ -533,17 +536,17 @@ void TCTeXmlReader::Ler_rodoOS(const XNode* n) {
 void TCTeXmlReader::Ler_aereo(const XNode* n, TAereo& a) {
   g::Ler(n, t::kAereo, a);
   g::Ler(n, t::kAereo200, a);
+  if (const XNode* tar = Filho(n, "tarifa")) g::Ler(tar, t::kTarifa, a.tarifa);
   if (const XNode* nc = Filho(n, "natCarga")) {
     g::Ler(nc, t::kNatCarga, a.natCarga);
     g::Ler(nc, t::kNatCargaIMP, a.natCarga);
-    LerLista(nc, "cInfManu", a.natCarga.cinfManu, [](const XNode* e, TpInfManuCollectionItem& m) {
-      // The element holds the short code the writer gives ("1" .. "9", "99").
+    // Handling codes: the two-digit codes, children of exactly that name.
+    a.natCarga.cinfManu.Clear();
+    for (const XNode* e : nc->Childrens().FindAll("cInfManu")) {
       bool ok = false;
-      const std::string s = ObterConteudoTag(e, tcStr).AsString();
-      m.nInfManu = StrToTpInfManu(ok, s.size() == 1 ? "0" + s : s);
-    });
+      a.natCarga.cinfManu.New().nInfManu = StrToTpInfManu(ok, ObterConteudoTag(e, tcStr).AsString());
+    }
   }
-  if (const XNode* tar = Filho(n, "tarifa")) g::Ler(tar, t::kTarifa, a.tarifa);
   LerLista(n, "peri", a.peri, [](const XNode* e, TPeriCollectionItem& p) {
     g::Ler(e, t::kPeri, p);
     if (const XNode* tot = Filho(e, "infTotAP")) g::Ler(tot, t::kInfTotAP, p);
@@ -554,11 +557,11 @@ void TCTeXmlReader::Ler_aquav(const XNode* n, TAquav& a) {
   g::Ler(n, t::kAquav, a);
   g::Ler(n, t::kAquavBooking200, a);
   g::Ler(n, t::kAquavNavio, a);
-  LerLista(n, "balsa", a.balsa, [](const XNode* e, auto& item) { g::Ler(e, t::kBalsa, item); });
   g::Ler(n, t::kAquavViagem, a);
   // The ports' table holds the navigation kind too (read only when given).
   g::Ler(n, t::kAquavPortos200, a);
   g::Ler(n, t::kAquavIrin, a);
+  LerLista(n, "balsa", a.balsa, [](const XNode* e, auto& item) { g::Ler(e, t::kBalsa, item); });
   LerLista(n, "detCont", a.detCont, [](const XNode* e, TdetContCollectionItem& c) {
     g::Ler(e, t::kDetCont, c);
     LerLista(e, "lacre", c.Lacre, [](const XNode* x, auto& item) { g::Ler(x, t::kLacre, item); });
@@ -605,12 +608,12 @@ void TCTeXmlReader::Ler_infModal(const XNode* n, TRodo& rodo, TAereo& aereo, TAq
     TMultimodal& mm = FCTe->infCTeNorm.multimodal;
     g::Ler(m, t::kMultimodal, mm);
     if (const XNode* seg = Filho(m, "seg")) {
+      g::Ler(seg, t::kSegMultimodal, mm);
       // The insurer's group is optional: read only when it comes.
       if (const XNode* inf = Filho(seg, "infSeg")) {
         g::Ler(inf, t::kInfSegNome, mm);
         mm.CNPJ = Texto(inf, "CNPJ");
       }
-      g::Ler(seg, t::kSegMultimodal, mm);
     }
   }
 }
@@ -625,6 +628,7 @@ void TCTeXmlReader::Ler_infCteSub(const XNode* n, TInfCteSub& s) {
   if (!n) return;
   s.chCte = Texto(n, "chCte");
   s.refCteAnu = Texto(n, "refCteAnu");
+  if (const std::string a = Texto(n, "indAlteraToma"); !a.empty()) s.indAlteraToma = StrToIndicador(a);
   if (const XNode* tm = Filho(n, "tomaICMS")) {
     s.tomaICMS.refNFe = Texto(tm, "refNFe");
     s.tomaICMS.refCte = Texto(tm, "refCte");
@@ -640,12 +644,24 @@ void TCTeXmlReader::Ler_infCteSub(const XNode* n, TInfCteSub& s) {
     }
   }
   if (const XNode* tn = Filho(n, "tomaNaoICMS")) s.tomaNaoICMS.refCteAnu = Texto(tn, "refCteAnu");
-  if (const std::string a = Texto(n, "indAlteraToma"); !a.empty()) s.indAlteraToma = StrToIndicador(a);
 }
 
 void TCTeXmlReader::Ler_infCTeNorm(const XNode* n) {
   if (!n) return;
   TInfCTeNorm& norm = FCTe->infCTeNorm;
+  norm.refCTeCanc = Texto(n, "refCTeCanc");
+  if (const XNode* s = Filho(n, "infServico")) {
+    g::Ler(s, t::kInfServico, norm.infServico);
+    if (const XNode* q = Filho(s, "infQ")) g::Ler(q, t::kInfServicoQ, norm.infServico);
+  }
+  LerLista(n, "infDocRef", norm.infDocRef, [](const XNode* e, TinfDocRefCollectionItem& d) {
+    d.nDoc = Texto(e, "nDoc");
+    d.serie = Texto(e, "serie");
+    d.subserie = Texto(e, "subserie");
+    d.dEmi = ObterConteudoTag(Filho(e, "dEmi"), tcDat).AsDateTime();
+    d.vDoc = ObterConteudoTag(Filho(e, "vDoc"), tcDe2).AsDouble();
+    d.chBPe = Texto(e, "chBPe");
+  });
   Ler_infCarga(Filho(n, "infCarga"), norm.infCarga);
   Ler_infDoc(Filho(n, "infDoc"));
   Ler_docAnt(Filho(n, "docAnt"));
@@ -656,28 +672,15 @@ void TCTeXmlReader::Ler_infCTeNorm(const XNode* n) {
   Ler_infModal(Filho(n, "infModal"), norm.rodo, norm.aereo, norm.aquav, true);
   LerLista(n, "veicNovos", norm.veicNovos, [](const XNode* e, auto& item) { g::Ler(e, t::kVeicNovos, item); });
   Ler_cobr(Filho(n, "cobr"), norm.cobr);
+  LerLista(n, "infGTVe", norm.infGTVe, [](const XNode* e, TinfGTVeCollectionItem& gt) {
+    gt.chCTe = Texto(e, "chCTe");
+    LerLista(e, "Comp", gt.Comp, [](const XNode* x, auto& item) { g::Ler(x, t::kInfGTVeComp, item); });
+  });
   Ler_infCteSub(Filho(n, "infCteSub"), norm.infCteSub);
   if (const XNode* gl = Filho(n, "infGlobalizado")) norm.infGlobalizado.xObs = Texto(gl, "xObs");
   if (const XNode* sv = Filho(n, "infServVinc"))
     LerLista(sv, "infCTeMultimodal", norm.infServVinc.infCTeMultimodal,
              [](const XNode* e, auto& item) { item.chCTeMultimodal = Texto(e, "chCTeMultimodal"); });
-  if (const XNode* s = Filho(n, "infServico")) {
-    g::Ler(s, t::kInfServico, norm.infServico);
-    if (const XNode* q = Filho(s, "infQ")) g::Ler(q, t::kInfServicoQ, norm.infServico);
-  }
-  norm.refCTeCanc = Texto(n, "refCTeCanc");
-  LerLista(n, "infDocRef", norm.infDocRef, [](const XNode* e, TinfDocRefCollectionItem& d) {
-    d.nDoc = Texto(e, "nDoc");
-    d.serie = Texto(e, "serie");
-    d.subserie = Texto(e, "subserie");
-    d.dEmi = ObterConteudoTag(Filho(e, "dEmi"), tcDat).AsDateTime();
-    d.vDoc = ObterConteudoTag(Filho(e, "vDoc"), tcDe2).AsDouble();
-    d.chBPe = Texto(e, "chBPe");
-  });
-  LerLista(n, "infGTVe", norm.infGTVe, [](const XNode* e, TinfGTVeCollectionItem& gt) {
-    gt.chCTe = Texto(e, "chCTe");
-    LerLista(e, "Comp", gt.Comp, [](const XNode* x, auto& item) { g::Ler(x, t::kInfGTVeComp, item); });
-  });
 }
 
 void TCTeXmlReader::Ler_infCteComp(const XNode* infCte) {
@@ -695,8 +698,8 @@ void TCTeXmlReader::Ler_infCteComp(const XNode* infCte) {
 void TCTeXmlReader::Ler_detGTV(const XNode* n) {
   if (!n) return;
   TdetGTV& d = FCTe->detGTV;
-  LerLista(n, "infEspecie", d.infEspecie, [](const XNode* e, auto& item) { g::Ler(e, t::kInfEspecie, item); });
   g::Ler(n, t::kDetGTVQ, d);
+  LerLista(n, "infEspecie", d.infEspecie, [](const XNode* e, auto& item) { g::Ler(e, t::kInfEspecie, item); });
   LerLista(n, "infVeiculo", d.infVeiculo, [](const XNode* e, auto& item) { g::Ler(e, t::kInfVeiculo, item); });
 }
 

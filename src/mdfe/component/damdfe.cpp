@@ -11,7 +11,7 @@ namespace {
 }  // namespace
 
 TFiscMDFeDAMDFeClass::~TFiscMDFeDAMDFeClass() {
-  if (FFiscMDFe && FFiscMDFe->DAMDFE() == this) FFiscMDFe->SetDAMDFE(nullptr);
+  if (FFiscMDFe && FFiscMDFe->DAMDFE() == this) FFiscMDFe->Notification(this);
 }
 
 void TFiscMDFeDAMDFeClass::SetFiscMDFe(TComponent* Value) {

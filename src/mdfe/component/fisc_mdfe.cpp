@@ -14,9 +14,7 @@ using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
 
 TFiscMDFe::TFiscMDFe(TComponent* AOwner)
-    : dfe::TFiscDFe(AOwner, [](dfe::TFiscDFe* o) -> std::unique_ptr<dfe::TConfiguracoes> {
-        return std::make_unique<TConfiguracoesMDFe>(o);
-      }) {
+    : dfe::TFiscDFe(AOwner, &TFiscMDFe::CreateConfiguracoes) {
   CopiarNameSpaceParaSSL();
   FManifestos = std::make_unique<TManifestos>(*this);
   FEventoMDFe = std::make_unique<TEventoMDFe>();
@@ -34,9 +32,17 @@ TFiscMDFe::~TFiscMDFe() {
   FEventoMDFe.reset();
 }
 
-void TFiscMDFe::SetStatus(TStatusFiscMDFe s) {
-  if (s == FStatus) return;
-  FStatus = s;
+std::unique_ptr<dfe::TConfiguracoes> TFiscMDFe::CreateConfiguracoes(dfe::TFiscDFe* AOwner) {
+  return std::make_unique<TConfiguracoesMDFe>(AOwner);
+}
+
+void TFiscMDFe::Notification(TComponent* AComponent) {
+  if (dynamic_cast<TFiscMDFeDAMDFeClass*>(AComponent) && FDAMDFE) FDAMDFE = nullptr;
+}
+
+void TFiscMDFe::SetStatus(TStatusFiscMDFe stNewStatus) {
+  if (stNewStatus == FStatus) return;
+  FStatus = stNewStatus;
   if (OnStatusChange) OnStatusChange();
 }
 
@@ -162,7 +168,7 @@ void TFiscMDFe::EnviarEmailEvento(const std::string& sPara, const std::string& s
   std::string xml;
   GravarStream(xml);
   ImprimirEventoPDF();
-  if (!DAMDFE()->ArquivoPDF.empty()) anexos.Add(DAMDFE()->ArquivoPDF);
+  anexos.Add(DAMDFE()->ArquivoPDF);
   const std::string nome =
       tx::SomenteNumeros(RemoverPrefixoChave(EventoMDFe().Evento[0].InfEvento.Id)) + "-procEventoMDFe.xml";
   std::istringstream stream(xml);

@@ -27,7 +27,11 @@ class TFiscMDFe : public dfe::TFiscDFe {
   TEventoMDFe& EventoMDFe() { return *FEventoMDFe; }
   TWebServices& WebServices() { return *FWebServices; }
   TStatusFiscMDFe Status() const { return FStatus; }
-  void SetStatus(TStatusFiscMDFe s);
+  void SetStatus(TStatusFiscMDFe stNewStatus);
+  // The MDF-e settings the framework creates with the component.
+  static std::unique_ptr<dfe::TConfiguracoes> CreateConfiguracoes(dfe::TFiscDFe* AOwner);
+  // A print pack being removed clears the link to it.
+  void Notification(TComponent* AComponent);
 
   TFiscMDFeDAMDFeClass* DAMDFE() const { return FDAMDFE; }
   void SetDAMDFE(TFiscMDFeDAMDFeClass* Value);

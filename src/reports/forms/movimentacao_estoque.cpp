@@ -40,7 +40,7 @@ TCadProdutosAjusteEstMenuImpForm1::~TCadProdutosAjusteEstMenuImpForm1() {
   if (CadProdutosAjusteEstMenuImpForm1 == this) CadProdutosAjusteEstMenuImpForm1 = nullptr;
 }
 
-void ImprimeMovimentacaoEstoque() {
+void ImprimeMovimentacaoEstoque(const std::string& empresa) {
   auto menu = std::make_unique<TCadProdutosAjusteEstMenuImpForm1>(Application);
   menu->ShowModal();
   const int escolha = menu->Escolha();
@@ -54,13 +54,17 @@ void ImprimeMovimentacaoEstoque() {
     Aviso(p.erro);
     return;
   }
+  // The wait window from here to the end of the run, freed while the
+  // product code is asked.
+  auto espera = std::make_unique<core::TEsperaScope>();
   if (!p.informado || !MD) return;
   if (escolha == 0) {
+    espera.reset();
     Aviso(kNada);
     return;
   }
   OpcoesMovimentacao o;
-  o.empresa = text::Trim(ExtraiCampo(2, "|", TextoEmpresa)) + " | " + text::Trim(ExtraiCampo(3, "|", TextoEmpresa));
+  o.empresa = empresa;
   o.de = periodo->MaskEdit1->Text();
   o.ate = periodo->MaskEdit2->Text();
   o.inicio = Date{p.inicio.year(), p.inicio.month(), p.inicio.day()};
@@ -69,13 +73,16 @@ void ImprimeMovimentacaoEstoque() {
   o.todos = escolha == 1;
   db::Connection& c = *MD->ZConnection1;
   if (!o.todos) {
+    espera.reset();
     std::string codigo = text::UpperAscii(text::Trim(InputBox("Código do Produto", "Cód. Produto: ", "")));
     std::optional<vendas::sql::Linha> achado;
     try {
       if (!codigo.empty())
         achado = vendas::sql::Primeira(c, "SELECT CodGrupo, CodProduto FROM CadProdutos WHERE CodProduto = ?", {codigo});
     } catch (const std::exception&) {
-      achado.reset();
+      // A database error is no missing product: only the failure text.
+      Aviso(kFalha);
+      return;
     }
     if (!achado) {
       Aviso("Produto não encontrado!");
@@ -84,6 +91,7 @@ void ImprimeMovimentacaoEstoque() {
     }
     o.grupo = text::Trim((*achado)[0].ToText());
     o.produto = text::Trim((*achado)[1].ToText());
+    espera = std::make_unique<core::TEsperaScope>();
   }
   o.ordens_producao = MarcadorOrdensProducao();
   std::unique_ptr<report::TRDprint> proprio;
@@ -91,14 +99,15 @@ void ImprimeMovimentacaoEstoque() {
   report::TRDprint& r = proprio ? *proprio : *MD_Comum->RDprint2;
   int impressos = 0;
   try {
-    std::unique_ptr<core::TEsperaScope> espera = std::make_unique<core::TEsperaScope>();
     Application->ProcessMessages();
     impressos = MovimentacaoEstoque(c, r, o);
   } catch (const std::exception&) {
     r.Abortar();
+    espera.reset();
     Aviso(kFalha);
     return;
   }
+  espera.reset();
   if (impressos == 0) {
     r.Abortar();
     Aviso(kNada);

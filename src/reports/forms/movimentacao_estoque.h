@@ -1,7 +1,9 @@
 #pragma once
+
 // The routine of "Movimentação" (stock): the scope in its option menu, the
 // period, then the movements with preview.
 #include <functional>
+#include <string>
 
 #include "platform/report/text_grid.h"
 #include "reports/forms/option_menu.h"
@@ -16,6 +18,8 @@ class TCadProdutosAjusteEstMenuImpForm1 : public TMenuOpcoesRelatorio {
 };
 inline TCadProdutosAjusteEstMenuImpForm1* CadProdutosAjusteEstMenuImpForm1 = nullptr;
 
-void ImprimeMovimentacaoEstoque();
+// The whole report; empresa is the text of the main form's company label,
+// printed after "Empresa: ".
+void ImprimeMovimentacaoEstoque(const std::string& empresa);
 
 }  // namespace quinvo::reports

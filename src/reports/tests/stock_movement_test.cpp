@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/forms/overlay.h"
 #include "core/forms/periodo_form.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
@@ -221,14 +222,29 @@ TEST_F(MovimentacaoEstoqueTest, TheRoutineThroughItsDialogs) {
     if (c.previas > 0)
       s.Modal<report::TPreviewForm>([&mostrados](report::TPreviewForm& p) {
         ++mostrados;
+        // The wait window is gone before the preview; the company is the
+        // main form's label as it stands.
+        EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+        EXPECT_NE(report::testing::DocumentTexts(p.Doc()).find("Empresa:  QUINVO LTDA | 1"), std::string::npos);
         p.Close();
       });
-    ImprimeMovimentacaoEstoque();
+    ImprimeMovimentacaoEstoque(" QUINVO LTDA | 1 ");
     s.ExpectAllUsed();
     EXPECT_EQ(s.Texts("message"), c.mensagens);
     EXPECT_EQ(mostrados, c.previas);
     EXPECT_EQ(CadProdutosAjusteEstMenuImpForm1, nullptr);
+    EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
   }
+
+  // A database error while the product is sought is no missing product.
+  banco.Executa("DROP TABLE CadProdutos");
+  t::ScriptedDialogs s;
+  opcao(s, 2);
+  periodo(s, "01/03/2024", "30/04/2024");
+  s.Input("Código do Produto").Return("P1");
+  ImprimeMovimentacaoEstoque("QUINVO");
+  s.ExpectAllUsed();
+  EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"Não foi possível gerar o relatório de Movimentação Estoque!"});
 }
 
 TEST(MovimentacaoEstoqueTela, Screenshot) {

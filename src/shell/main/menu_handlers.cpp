@@ -111,9 +111,9 @@ const RelatorioMenu kRelatoriosMenu[] = {
        reports::ImprimeListagemSinteticaProdutos();
      }},
     {"Movimentao1",
-     [](TMenuPrincipalForm1&) {
+     [](TMenuPrincipalForm1& f) {
        CriaMD_Comum(Application);
-       reports::ImprimeMovimentacaoEstoque();
+       reports::ImprimeMovimentacaoEstoque(f.Label2->Caption());
      }},
 };
 

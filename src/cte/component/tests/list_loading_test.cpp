@@ -94,6 +94,21 @@ TEST_F(ListaCTe, SplitsTextsIntoTheirDocuments) {
   EXPECT_EQ(Lista().Count(), 0);
 }
 
+// The text is kept as the item's original before it is read, so a read
+// that fails still leaves it there; the item reads again with its reader.
+TEST_F(ListaCTe, AnItemKeepsItsTextEvenWhenItsReadFails) {
+  Conhecimento& item = Lista().Add();
+  const std::string sem_id = "<CTe><infCte versao=\"4.00\"><ide><mod>57</mod></ide></infCte></CTe>";
+  EXPECT_THROW(item.LerXML(sem_id), dfe::EFiscException);
+  EXPECT_EQ(item.XMLOriginal, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + sem_id);
+  EXPECT_EQ(item.XMLAssinado, "");
+  ASSERT_TRUE(item.LerXML(Escrever(test::FillCTe, 41)));
+  EXPECT_EQ(item.CTe().ide.nCT, 41);
+  ASSERT_TRUE(item.LerXML(Escrever(test::FillCTeOS, 42)));
+  EXPECT_EQ(item.CTe().ide.nCT, 42);
+  EXPECT_EQ(item.CTe().ide.modelo, 67);
+}
+
 // Files and streams carry bytes: UTF-8 with its mark and declaration keeps
 // its accents, and so does a file in the Windows code page.
 TEST_F(ListaCTe, FilesAndStreamsKeepTheirAccents) {

@@ -91,6 +91,8 @@ TEST(CTeLayout200, RoadVehiclesAndDriversOnlyForAFullLoad) {
 
   // Read back and written again: the same text.
   TCTe lido;
+  lido.compl_.Entrega.TipoData = tdNaoInformado;  // no schedule written, none read
+  lido.compl_.Entrega.TipoHora = thNaoInformado;
   TCTeXmlReader r(&lido);
   r.SetArquivo(xml);
   ASSERT_TRUE(r.LerXml());

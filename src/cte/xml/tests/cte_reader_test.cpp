@@ -426,5 +426,107 @@ TEST(CTeReader, TotalOfTheTaxesOfTheSimplifiedCTeComesFromItsTotals) {
   }
 }
 
+// The delivery schedule changes only with an Entrega in the document; an
+// ICMS45 absent from the document leaves the situation the model held.
+TEST(CTeReader, AbsentDeliveryAndAbsentICMS45LeaveTheModelAlone) {
+  TCTe c;
+  c.compl_.Entrega.TipoData = tdNaData;
+  c.compl_.Entrega.TipoHora = thNoHorario;
+  c.imp.ICMS.SituTrib = dfe::cst45;
+  c.imp.ICMS.ICMS45.CST = dfe::cst41;
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>", "<compl><xObs>SEM AGENDA</xObs></compl>"
+                   "<imp><ICMS><ICMS90><CST>90</CST></ICMS90></ICMS></imp>"));
+  EXPECT_EQ(c.compl_.Entrega.TipoData, tdNaData);
+  EXPECT_EQ(c.compl_.Entrega.TipoHora, thNoHorario);
+  EXPECT_EQ(c.imp.ICMS.SituTrib, dfe::cst90);
+  c.imp.ICMS.SituTrib = dfe::cst45;
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>", "<imp><vTotTrib>1.00</vTotTrib></imp>"));
+  EXPECT_EQ(c.imp.ICMS.SituTrib, dfe::cst45);
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>", "<imp><ICMS><ICMS20><CST>20</CST></ICMS20></ICMS></imp>"));
+  EXPECT_EQ(c.imp.ICMS.SituTrib, dfe::cst20);
+  // Present: the schedule starts over, then its subgroups decide.
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>", "<compl><Entrega><semHora><tpHor>0</tpHor></semHora>"
+                   "</Entrega></compl><imp><ICMS><ICMS45><CST>45</CST></ICMS45></ICMS></imp>"));
+  EXPECT_EQ(c.compl_.Entrega.TipoData, tdNaoInformado);
+  EXPECT_EQ(c.compl_.Entrega.TipoHora, thSemHorario);
+  EXPECT_EQ(c.imp.ICMS.SituTrib, dfe::cst20);
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>", "<imp><ICMS><ICMS45><CST>51</CST></ICMS45></ICMS></imp>"));
+  EXPECT_EQ(c.imp.ICMS.SituTrib, dfe::cst51);
+}
+
+// Air handling codes are the two-digit codes; a text of no code (the old
+// one-digit form included) gives the first of the table.
+TEST(CTeReader, AirHandlingCodesAreReadAsTwoDigitCodes) {
+  TCTe c;
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>",
+                   "<infCTeNorm><infModal><aereo><natCarga><cInfManu>08</cInfManu>"
+                   "<cInfManu>2</cInfManu><cInfManu>12</cInfManu></natCarga>"
+                   "</aereo></infModal></infCTeNorm>"));
+  const auto& m = c.infCTeNorm.aereo.natCarga.cinfManu;
+  ASSERT_EQ(m.Count(), 3);
+  EXPECT_EQ(m.GetItem(0).nInfManu, imAPCC);
+  EXPECT_EQ(m.GetItem(1).nInfManu, imCEEAV);
+  EXPECT_EQ(m.GetItem(2).nInfManu, imPI967);
+}
+
+// A field that stops the read leaves filled what comes before it in the
+// document's order and untouched what comes after it.
+TEST(CTeReader, AStoppingFieldKeepsWhatWasReadBeforeItOnly) {
+  const std::string ide = std::string(kIde) + "<mod>57</mod>";
+  struct Caso {
+    const char* nome;
+    std::string xml;
+    bool (*antes)(const TCTe&);   // read before the stop
+    bool (*depois)(const TCTe&);  // still the model's
+  } casos[] = {
+      {"CFOP", Documento("<cCT>7</cCT><CFOP>X</CFOP><natOp>VENDA</natOp>"),
+       [](const TCTe& c) { return c.ide.cCT == 7; }, [](const TCTe& c) { return c.ide.natOp == "ANTES"; }},
+      {"indIEToma", Documento(ide + "<xJust>CONTINGENCIA</xJust><indIEToma>7</indIEToma>"
+                              "<dhSaidaOrig>2026-03-10T10:00:00-03:00</dhSaidaOrig>"),
+       [](const TCTe& c) { return c.ide.xJust == "CONTINGENCIA"; },
+       [](const TCTe& c) { return c.ide.dhSaidaOrig == dfe::EncodeDateTime(2020, 1, 1); }},
+      {"CST", Documento(ide, "<imp><vTotTrib>3.00</vTotTrib><ICMS><ICMS00><CST>77</CST></ICMS00></ICMS>"
+                             "<vTotDFe>9.00</vTotDFe></imp>"),
+       [](const TCTe& c) { return c.imp.vTotTrib == 3; }, [](const TCTe& c) { return c.imp.vTotDFe == 1; }},
+      {"indAlteraToma", Documento(ide, "<infCTeNorm><infCteSub><chCte>SUBST</chCte><indAlteraToma>X</indAlteraToma>"
+                                       "<tomaICMS><refNFe>NOVA</refNFe></tomaICMS></infCteSub></infCTeNorm>"),
+       [](const TCTe& c) { return c.infCTeNorm.infCteSub.chCte == "SUBST"; },
+       [](const TCTe& c) { return c.infCTeNorm.infCteSub.tomaICMS.refNFe == "ANTES"; }},
+      {"mod do infNF", Documento(ide, "<infCTeNorm><refCTeCanc>CANC</refCTeCanc><infDoc><infNF><mod>99</mod></infNF>"
+                                      "<infNFe><chave>NOVA</chave></infNFe></infDoc></infCTeNorm>"),
+       [](const TCTe& c) { return c.infCTeNorm.refCTeCanc == "CANC"; },
+       [](const TCTe& c) { return c.infCTeNorm.infDoc.infNFe.GetItem(0).chave == "ANTES"; }},
+      {"tpUnidTransp", Documento(ide, "<infCTeNorm><infDoc><infNFe><chave>K</chave><infUnidTransp>"
+                                      "<tpUnidTransp>9</tpUnidTransp></infUnidTransp><infUnidCarga>"
+                                      "<idUnidCarga>CX</idUnidCarga></infUnidCarga></infNFe></infDoc></infCTeNorm>"),
+       [](const TCTe& c) { return c.infCTeNorm.infDoc.infNFe.GetItem(0).chave == "K"; },
+       [](const TCTe& c) { return c.infCTeNorm.infDoc.infNFe.GetItem(0).infUnidCarga.Count() == 0; }},
+      {"tpRod", Documento(ide, "<infCTeNorm><infModal><rodo><RNTRC>1</RNTRC><occ><nOcc>5</nOcc></occ>"
+                               "<veic><tpRod>99</tpRod></veic><lacRodo><nLacre>L</nLacre></lacRodo></rodo></infModal>"
+                               "</infCTeNorm>"),
+       [](const TCTe& c) { return c.infCTeNorm.rodo.occ.Count() == 1; },
+       [](const TCTe& c) { return c.infCTeNorm.rodo.lacRodo.Count() == 2; }},
+      {"tpNav", Documento(ide, "<infCTeNorm><infModal><aquav><tpNav>2</tpNav><balsa><xBalsa>B</xBalsa></balsa>"
+                               "</aquav></infModal></infCTeNorm>"),
+       [](const TCTe& c) { return true; }, [](const TCTe& c) { return c.infCTeNorm.aquav.balsa.Count() == 0; }},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    TCTe c;
+    c.ide.natOp = "ANTES";
+    c.ide.dhSaidaOrig = dfe::EncodeDateTime(2020, 1, 1);
+    c.imp.vTotDFe = 1;
+    c.infCTeNorm.infCteSub.tomaICMS.refNFe = "ANTES";
+    c.infCTeNorm.infDoc.infNFe.New().chave = "ANTES";
+    c.infCTeNorm.rodo.lacRodo.New();
+    c.infCTeNorm.rodo.lacRodo.New();
+    TCTeXmlReader r(&c);
+    r.SetArquivo(k.xml);
+    EXPECT_ANY_THROW(r.LerXml());
+    EXPECT_TRUE(k.antes(c));
+    EXPECT_TRUE(k.depois(c));
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::cte

@@ -101,6 +101,10 @@ TEST(CTeWriter, GovernmentPurchaseOfTheIdentification) {
   auto ssl = test::Empresa();
   auto ler = [](const std::string& xml) {
     TCTe b;
+    // The documents written have no delivery schedule, which a read leaves
+    // as the model holds it: it starts as none.
+    b.compl_.Entrega.TipoData = tdNaoInformado;
+    b.compl_.Entrega.TipoHora = thNaoInformado;
     TCTeXmlReader r(&b);
     r.SetArquivo(xml);
     EXPECT_TRUE(r.LerXml());
@@ -405,6 +409,8 @@ TEST(CTeWriter, EveryOtherModalValidatesAgainstItsSchemaAndReadsBack) {
     EXPECT_NE(assinado.find("<infModal versaoModal=\"4.00\">"), std::string::npos);
     if (k.modal == dfe::mdAereo) EXPECT_NE(modal.find("<cInfManu>08</cInfManu><cInfManu>12</cInfManu>"), std::string::npos);
     TCTe lido;
+    lido.compl_.Entrega.TipoData = tdNaoInformado;  // no schedule written, none read
+    lido.compl_.Entrega.TipoHora = thNaoInformado;
     TCTeXmlReader r(&lido);
     r.SetArquivo(w.Xml());
     ASSERT_TRUE(r.LerXml());

@@ -85,6 +85,11 @@ std::string ExcluiContrato(db::Connection& conn, int id) {
   return erro;
 }
 
+std::string MensagemDetalheRepetido(const Detalhe& d) {
+  return "O contrato " + text::Trim(d.num_contrato) + " com a NFSe " +
+         (d.num_nfse_texto.empty() ? std::to_string(d.num_nfse) : d.num_nfse_texto) + " já foi lançado!";
+}
+
 std::string LancaDetalhe(db::Connection& conn, Detalhe& d) {
   std::string erro;
   const std::string numero = text::Trim(d.num_contrato);
@@ -93,7 +98,8 @@ std::string LancaDetalhe(db::Connection& conn, Detalhe& d) {
               "SELECT COUNT(*) FROM LancDetContratos WHERE CodEmpresa = ? AND CodCliente = ? AND IDLancContratos = ? "
               "AND NumContrato = ? AND NumNFSe = ?",
               {d.cod_empresa, d.cod_cliente, d.id_contrato, numero, d.num_nfse}) > 0) {
-      erro = "O contrato " + numero + " com a NFSe " + std::to_string(d.num_nfse) + " já foi lançado!";
+      // Entered meanwhile at another station.
+      erro = MensagemDetalheRepetido(d);
       return;
     }
     auto st = conn.Prepare(

@@ -41,6 +41,7 @@ struct Detalhe {
   std::string num_contrato;
   Date emissao;
   int64_t num_nfse = 0;
+  std::string num_nfse_texto;  // "Nº NFSe" as typed
   Date competencia;
   std::string local, servico, obra, periodo, medicao;
   double valor_total = 0, valor_liquido = 0, valor_retencao = 0;
@@ -48,8 +49,11 @@ struct Detalhe {
   bool pago = false;
 };
 
+// "O contrato … com a NFSe … já foi lançado!" with the number as typed.
+std::string MensagemDetalheRepetido(const Detalhe& d);
 // The refusal text, or empty once stored (`d.id` then holds the new key): an
-// NFS-e number appears once under a contract.
+// NFS-e number appears once under a contract (one entered meanwhile at
+// another station is refused too).
 std::string LancaDetalhe(db::Connection& conn, Detalhe& d);
 // Stores every field of the line `d.id` but its contract.
 void AlteraDetalhe(db::Connection& conn, const Detalhe& d);

@@ -1,6 +1,9 @@
 #include "editions/obrelta/forms/lancamento_det_contratos_form.h"
 
+#include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
@@ -65,15 +68,14 @@ void CamposDetalhe::Cria(TForm* form, TWinControl* pai, int top) {
   }
   SoDigitos(Edit[1]);
   for (int i = 7; i <= 9; ++i) SoValores(Edit[i]);
-  ToggleSwitch1 = new TCheckBox(form, "ToggleSwitch1", pai);
-  ToggleSwitch1->SetBounds(left, linha + 16, 100, 22);
+  ToggleSwitch1 = Caixa<TCheckBox>(form, pai, "ToggleSwitch1", "Status", left, linha, 100, n);
   ToggleSwitch1->OnClick = [this](TObject*) { PintaStatus(); };
   PintaStatus();
 }
 
 void CamposDetalhe::PintaStatus() {
   const bool pago = ToggleSwitch1->Checked();
-  ToggleSwitch1->SetCaption(pago ? "Status: Pago" : "Status: Não Pago");
+  ToggleSwitch1->SetCaption(pago ? "Pago" : "Não Pago");
   ToggleSwitch1->Font().SetColor(core::AjustaCorTema(pago ? RGB(0, 0x80, 0) : RGB(255, 0, 0)));
 }
 
@@ -84,17 +86,19 @@ void CamposDetalhe::Limpa() {
   PintaStatus();
 }
 
-bool CamposDetalhe::Le(Detalhe& d) const {
+bool CamposDetalhe::Preenchidos() const {
   for (int i = 1; i <= 9; ++i)
-    if (text::Trim(Edit[i]->Text()).empty()) {
-      ShowMessage(kCamposObrigatorios);
-      return false;
-    }
+    if (text::Trim(Edit[i]->Text()).empty()) return false;
   for (int i = 1; i <= 3; ++i)
-    if (DataVazia(MaskEdit[i])) {
-      ShowMessage(kCamposObrigatorios);
-      return false;
-    }
+    if (DataVazia(MaskEdit[i])) return false;
+  return true;
+}
+
+bool CamposDetalhe::Le(Detalhe& d, bool editando) const {
+  auto valor = [&](int i, const char* campo) {
+    const std::string t = text::Trim(Edit[i]->Text());
+    return editando ? convert::ParseFloat(t, campo) : convert::TryParseFloat(t).value_or(0);
+  };
   try {
     d.emissao = convert::ParseDate(MaskEdit[1]->Text(), "Dt Emis. NFSe");
     d.competencia = convert::ParseDate(MaskEdit[2]->Text(), "Competência");
@@ -105,9 +109,9 @@ bool CamposDetalhe::Le(Detalhe& d) const {
     d.obra = Maiusculas(text::Trim(Edit[4]->Text()));
     d.periodo = Maiusculas(text::Trim(Edit[5]->Text()));
     d.medicao = Maiusculas(text::Trim(Edit[6]->Text()));
-    d.valor_total = LeNumero(Edit[7]->Text(), "Valor Total NFSe");
-    d.valor_liquido = LeNumero(Edit[8]->Text(), "Valor Líquido NFSe");
-    d.valor_retencao = LeNumero(Edit[9]->Text(), "Valor Retenção");
+    d.valor_total = valor(7, "Valor Total NFSe");
+    d.valor_liquido = valor(8, "Valor Líquido NFSe");
+    d.valor_retencao = valor(9, "Valor Retenção");
   } catch (const ConversionError& e) {
     ShowMessage(e.what());
     return false;
@@ -163,8 +167,12 @@ TLancamentoDetContratosForm1::TLancamentoDetContratosForm1(TComponent* owner, db
   };
   DBLookupComboBox1->OnClick = [this](TObject*) { ReabreContratos(); };
   DBLookupComboBox2->OnClick = [this](TObject*) {
-    const bool escolhido = !DBLookupComboBox2->KeyValue().IsNull();
-    Label3->SetCaption(escolhido ? text::Trim(ZQyCadClientes->FieldByName("CPF_CNPJ")->AsString()) : "");
+    if (DBLookupComboBox2->KeyValue().IsNull()) {
+      Label3->SetCaption("");
+      ZQyLancContratos->Close();
+      return;
+    }
+    Label3->SetCaption(text::Trim(ZQyCadClientes->FieldByName("CPF_CNPJ")->AsString()));
     ReabreContratos();
   };
   Campos.Cria(this, corpo, 64);
@@ -201,7 +209,11 @@ TLancamentoDetContratosForm1::TLancamentoDetContratosForm1(TComponent* owner, db
         ShowMessage("Contrato não localizado!");
     }
   };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  // Nothing shows in the look-ups or the grid until the form is shown.
+  OnCreate = [this](TObject*) {
+    core::AplicaTemaFormulario(this);
+    for (TDataSource* f : Fontes()) f->SetDataSet(nullptr);
+  };
   OnShow = [this](TObject*) { FormShow(); };
   FechaAoSair(this, {ZTbCadEmpresas, ZQyCadClientes, ZQyLancContratos, ZQyLancDetContratos});
   Created();
@@ -221,6 +233,14 @@ void TLancamentoDetContratosForm1::FormShow() {
   AbreCadastros(*conn_, ZTbCadEmpresas, ZQyCadClientes);
   ReabreLista();
   VaiParaHoje(ZQyLancDetContratos);
+  const std::array<db::Dataset*, 4> dados = {ZTbCadEmpresas, ZQyCadClientes, ZQyLancContratos, ZQyLancDetContratos};
+  const std::array<TDataSource*, 4> fontes = Fontes();
+  for (size_t i = 0; i < fontes.size(); ++i) fontes[i]->SetDataSet(dados[i]);
+}
+
+std::array<TDataSource*, 4> TLancamentoDetContratosForm1::Fontes() const {
+  return {DBLookupComboBox1->ListSource(), DBLookupComboBox2->ListSource(), DBLookupComboBox3->ListSource(),
+          DBGrid1->DataSource()};
 }
 
 void TLancamentoDetContratosForm1::ReabreContratos() {
@@ -238,6 +258,8 @@ void TLancamentoDetContratosForm1::ReabreContratos() {
 
 void TLancamentoDetContratosForm1::ReabreLista(int id) {
   ReabreNoId(ZQyLancDetContratos, id);
+  for (const char* campo : {"VALORTOTALNFSE", "VALORLIQNFSE", "VALORRETENCAO"})
+    if (db::Field* f = ZQyLancDetContratos->FindField(campo)) f->DisplayFormat = "###,##0.00";
 }
 
 void TLancamentoDetContratosForm1::BitBtn1Click() {
@@ -246,13 +268,28 @@ void TLancamentoDetContratosForm1::BitBtn1Click() {
     ShowMessage(kCamposObrigatorios);
     return;
   }
+  if (!Campos.Preenchidos()) {
+    ShowMessage(kCamposObrigatorios);
+    return;
+  }
   Detalhe d;
-  if (!Campos.Le(d)) return;
   d.cod_empresa = static_cast<int>(DBLookupComboBox1->KeyValue().ToInt64());
   d.cod_cliente = static_cast<int>(DBLookupComboBox2->KeyValue().ToInt64());
   d.id_contrato = static_cast<int>(DBLookupComboBox3->KeyValue().ToInt64());
   ZQyLancContratos->Locate("ID", d.id_contrato);
   d.num_contrato = text::Trim(ZQyLancContratos->FieldByName("NUMCONTRATO")->AsString());
+  // The same NFS-e under the same contract is refused, as the list holds it.
+  d.num_nfse_texto = text::Trim(Campos.Edit[1]->Text());
+  const std::optional<int64_t> numero = convert::TryParseInteger(d.num_nfse_texto);
+  if (numero && ZQyLancDetContratos->Active()) {
+    const std::vector<db::Value> chave = {db::Value(d.cod_empresa), db::Value(d.cod_cliente),
+                                          db::Value(d.id_contrato), db::Value(d.num_contrato), db::Value(*numero)};
+    if (ZQyLancDetContratos->Locate("CODEMPRESA;CODCLIENTE;IDLANCCONTRATOS;NUMCONTRATO;NUMNFSE", chave)) {
+      ShowMessage(MensagemDetalheRepetido(d));
+      return;
+    }
+  }
+  if (!Campos.Le(d, false)) return;
   const std::string erro = LancaDetalhe(*conn_, d);
   if (!erro.empty()) {
     ShowMessage(erro);
@@ -312,7 +349,7 @@ void TLancamentoDetContratosManutForm1::BitBtn1Click() {
   for (int i = 1; i <= 3; ++i) todos_vazios = todos_vazios && DataVazia(Campos.MaskEdit[i]);
   if (todos_vazios) return;
   Detalhe d;
-  if (!Campos.Le(d)) return;
+  if (!Campos.Le(d, true)) return;
   d.id = id_;
   AlteraDetalhe(*lista_->Conexao(), d);
   lista_->ReabreLista(id_);

@@ -21,8 +21,12 @@ struct CamposDetalhe {
   ui::TCheckBox* ToggleSwitch1 = nullptr;  // checked: "Pago"
   void Cria(ui::TForm* form, ui::TWinControl* pai, int top);
   void Limpa();
-  // False (after the message) when a field is empty or unreadable.
-  bool Le(Detalhe& d) const;
+  // Every text field and date filled.
+  bool Preenchidos() const;
+  // The fields into d; false after the conversion error's message when a
+  // date, the number or (when editing) a value is unreadable. A new line
+  // takes a value that is no number as 0.
+  bool Le(Detalhe& d, bool editando) const;
   void Mostra(const db::Dataset& linha);
   // "Pago" in green when on, "Não Pago" in red when off.
   void PintaStatus();
@@ -53,6 +57,8 @@ class TLancamentoDetContratosForm1 : public ui::TForm {
   db::Query *ZQyCadClientes, *ZQyLancContratos, *ZQyLancDetContratos;
 
  private:
+  // The sources of the three look-ups and of the grid.
+  std::array<ui::TDataSource*, 4> Fontes() const;
   db::Connection* conn_;
 };
 inline TLancamentoDetContratosForm1* LancamentoDetContratosForm1 = nullptr;

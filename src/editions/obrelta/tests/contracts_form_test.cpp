@@ -154,7 +154,13 @@ TEST_F(ContractsTest, AContractWithDetailLinesKeepsItsNumberAndCannotBeDeleted) 
 TEST_F(ContractsTest, TheDetailStatusReadsPaidInGreenOrNotPaidInRedAndTheWheelStepsTheContracts) {
   ScriptedDialogs dialogs;
   TLancamentoDetContratosForm1 f(nullptr);
+  // Nothing is bound before the form is shown.
+  EXPECT_EQ(f.DBGrid1->DataSource()->DataSet(), nullptr);
+  EXPECT_EQ(f.DBLookupComboBox3->ListSource()->DataSet(), nullptr);
   f.Show();
+  EXPECT_EQ(f.DBGrid1->DataSource()->DataSet(), f.ZQyLancDetContratos);
+  EXPECT_EQ(f.DBLookupComboBox1->ListSource()->DataSet(), f.ZTbCadEmpresas);
+  EXPECT_EQ(f.DBLookupComboBox3->ListSource()->DataSet(), f.ZQyLancContratos);
   Contrato a{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, 1, 1},
              .fim = Date{2026, 6, 30}, .numero = "CT-A", .valor = 1};
   Contrato b = a;
@@ -163,10 +169,10 @@ TEST_F(ContractsTest, TheDetailStatusReadsPaidInGreenOrNotPaidInRedAndTheWheelSt
   ASSERT_EQ(LancaContrato(Conn(), b), "");
   ui::TCheckBox* status = f.Campos.ToggleSwitch1;
   EXPECT_FALSE(status->Checked());
-  EXPECT_EQ(status->Caption(), "Status: Não Pago");
+  EXPECT_EQ(status->Caption(), "Não Pago");
   EXPECT_EQ(status->Font().Color(), core::AjustaCorTema(ui::RGB(255, 0, 0)));
   ASSERT_TRUE(ui::testing::Tick(status, true));
-  EXPECT_EQ(status->Caption(), "Status: Pago");
+  EXPECT_EQ(status->Caption(), "Pago");
   EXPECT_EQ(status->Font().Color(), core::AjustaCorTema(ui::RGB(0, 0x80, 0)));
 
   f.DBLookupComboBox1->SetKeyValue(1);
@@ -182,6 +188,14 @@ TEST_F(ContractsTest, TheDetailStatusReadsPaidInGreenOrNotPaidInRedAndTheWheelSt
   ASSERT_TRUE(ui::testing::FocusTo(contrato));
   ui::testing::Wheel(&f, -1);
   EXPECT_NE(contrato->KeyValue().ToText(), primeiro);
+  // An emptied taker empties its document and closes the contracts.
+  f.DBLookupComboBox2->OnClick(nullptr);
+  EXPECT_EQ(f.Label3->Caption(), "11.222.333/0001-81");
+  EXPECT_TRUE(f.ZQyLancContratos->Active());
+  f.DBLookupComboBox2->SetKeyValue(db::Value());
+  f.DBLookupComboBox2->OnClick(nullptr);
+  EXPECT_EQ(f.Label3->Caption(), "");
+  EXPECT_FALSE(f.ZQyLancContratos->Active());
   f.Close();
 }
 
@@ -214,18 +228,20 @@ TEST_F(ContractsTest, AnInvoiceNumberAppearsOnceUnderAContractButMayRepeatUnderA
   };
   linha(a.id, "1.000,00");
   EXPECT_EQ(Count("select count(*) from LancDetContratos where NumNFSe = 77 and ValorTotalNFse = 1000"), 1);
-  linha(a.id, "1000");
-  EXPECT_TRUE(dialogs.Shown("O contrato CT-A com a NFSe 77 já foi lançado!"));
+  EXPECT_EQ(f->ZQyLancDetContratos->FieldByName("VALORTOTALNFSE")->DisplayText(), "1.000,00");
+  // The repeat is told with the number as typed, before any date is read.
+  linha(a.id, "1000", "31/02/2026", "077");
+  EXPECT_TRUE(dialogs.Shown("O contrato CT-A com a NFSe 077 já foi lançado!"));
   linha(b.id, "1000");
   EXPECT_EQ(Count("select count(*) from LancDetContratos where NumNFSe = 77"), 2);
-  // A letter in a value was stored as 0; now nothing is written.
-  linha(b.id, "1O00");
-  EXPECT_EQ(Count("select count(*) from LancDetContratos"), 2);
+  // A letter in a value is stored as 0.
+  linha(b.id, "1O00", "10/02/2026", "79");
+  EXPECT_EQ(Count("select count(*) from LancDetContratos where NumNFSe = 79 and ValorTotalNFse = 0"), 1);
   // Shown again, the list stands on the first line issued today.
   linha(b.id, "500", convert::FormatDate(Date::Today()), "78");
   f->FormShow();
   EXPECT_EQ(f->ZQyLancDetContratos->FieldByName("NUMNFSE")->AsInteger(), 78);
-  f->ZQyLancDetContratos->First();
+  f->ZQyLancDetContratos->Locate("NUMNFSE", db::Value(77));
   const fs::path dir = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(f, (dir / "LancamentoDetContratosForm1.png").string()));
   // F6 opens the edit dialog on the current line.
@@ -234,7 +250,14 @@ TEST_F(ContractsTest, AnInvoiceNumberAppearsOnceUnderAContractButMayRepeatUnderA
     EXPECT_EQ(d.Find<ui::TPanel>("PanelBlue")->Caption(), "   Manutenção do Detalhamento de Contratos");
     EXPECT_EQ(d.Campos.Edit[1]->Text(), "77");
     EXPECT_TRUE(ui::testing::Grab(&d, (dir / "LancamentoDetContratosManutForm1.png").string()));
-    d.SetModalResult(ui::mrCancel);
+    // One field emptied is stored empty; an emptied value stops the change.
+    d.Campos.Edit[4]->SetText("");
+    d.Campos.Edit[9]->SetText("");
+    Click(d.BitBtn1);
+    EXPECT_EQ(Count("select count(*) from LancDetContratos where NumNFSe = 77 and Obra = 'ESCOLA'"), 2);
+    d.Campos.Edit[9]->SetText("50");
+    Click(d.BitBtn1);
+    EXPECT_EQ(Count("select count(*) from LancDetContratos where NumNFSe = 77 and (Obra = '' or Obra is null) and ValorRetencao = 50"), 1);
   });
   ui::testing::Key(f, ui::VK_F6);
   dialogs.ExpectAllUsed();

@@ -570,6 +570,13 @@ TEST(MDFeDAMDFe, TheBaseRaisesNamingTheOperationAndLinksBothWays) {
   }
   damdfe.SetFiscMDFe(nullptr);
   EXPECT_EQ(mdfe.DAMDFE(), nullptr);
+  // A linked print pack that goes away leaves no link behind.
+  {
+    TFiscMDFeDAMDFeClass passageiro;
+    mdfe.SetDAMDFE(&passageiro);
+    EXPECT_EQ(passageiro.FiscMDFe(), &mdfe);
+  }
+  EXPECT_EQ(mdfe.DAMDFE(), nullptr);
   TFiscMDFe semLink;
   EXPECT_THROW(semLink.ImprimirEventoPDF(), EFiscMDFeException);
 }
@@ -627,6 +634,44 @@ TEST(MDFeComponent, MailCarriesTheXmlAndThePdfAndDropsThePdfAfterwards) {
   EXPECT_EQ(fs::path(caixa.anexos[1]).filename().string(), m.NumID() + "-mdfe.pdf");
   EXPECT_FALSE(fs::exists(caixa.anexos[1])) << "not kept";
   EXPECT_EQ(c.Status(), stMDFeIdle);
+  c.SetDAMDFE(nullptr);
+  c.SetMAIL(nullptr);
+  fs::remove_all(pasta);
+}
+
+// The event's mail: the caller's files, the lot's XML under the event's
+// Id and the event PDF the print pack wrote.
+TEST(MDFeComponent, EventMailCarriesTheLotAndTheEventPdf) {
+  class DamdfeDoEvento : public TFiscMDFeDAMDFeClass {
+   public:
+    void ImprimirEVENTOPDF(TManifesto*) override {
+      ArquivoPDF = PathPDF + "/evento.pdf";
+      std::ofstream(ArquivoPDF) << "%PDF";
+    }
+  };
+  TFiscMDFe c;
+  auto& ev = c.EventoMDFe().Evento.New().InfEvento;
+  ev.chMDFe = "33260311222333000181580010000000011000000015";
+  ev.CNPJCPF = "11222333000181";
+  ev.dhEvento = EncodeDateTime(2026, 3, 11, 9, 30, 0);
+  ev.tpEvento = teEncerramento;
+  ev.nSeqEvento = 1;
+  CaixaDeCorreio caixa;
+  DamdfeDoEvento damdfe;
+  const fs::path pasta = SaidaTestes() / "mdfe_event_mail" / std::to_string(::getpid());
+  fs::create_directories(pasta);
+  damdfe.PathPDF = pasta.string();
+  c.SetMAIL(&caixa);
+  c.SetDAMDFE(&damdfe);
+  TStrings anexos;
+  anexos.Add((pasta / "nota.txt").string());
+  c.EnviarEmailEvento("a@b.c", "Evento", nullptr, nullptr, &anexos);
+  EXPECT_EQ(caixa.enviados, 1);
+  ASSERT_EQ(caixa.anexos.size(), 3u);
+  EXPECT_EQ(caixa.anexos[0], "110112" + ev.chMDFe + "01-procEventoMDFe.xml");
+  EXPECT_EQ(caixa.conteudo, c.EventoMDFe().XmlEnvio);
+  EXPECT_EQ(caixa.anexos[1], (pasta / "nota.txt").string());
+  EXPECT_EQ(caixa.anexos[2], damdfe.ArquivoPDF);
   c.SetDAMDFE(nullptr);
   c.SetMAIL(nullptr);
   fs::remove_all(pasta);
