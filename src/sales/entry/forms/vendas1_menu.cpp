@@ -28,6 +28,7 @@
 #include "sales/common/sale_slots.h"
 #include "sales/entry/forms/menu_vendas_form.h"
 #include "sales/entry/forms/vendas1_form.h"
+#include "sales/entry/sale_dialog_globals.h"
 #include "sales/entry/forms/vendas_ajustar_contador_form.h"
 #include "sales/entry/forms/vendas_customizacao_form.h"
 #include "sales/entry/forms/vendas_inf_comerciais_form.h"
@@ -364,6 +365,7 @@ void TVendas1Form1::AjustarContadorIndependentePedOS1Click(TObject*) {
 }
 
 void TVendas1Form1::ListadeProdutosVendidos1Click(TObject*) {
+  OrigemListaProdVendidos = "VLP";
   auto fabrica_menu = core::FabricaDoModulo("TMenuListaProdutosVendidosForm1");
   if (!fabrica_menu) return;
   {

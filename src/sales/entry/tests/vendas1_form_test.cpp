@@ -26,6 +26,7 @@
 #include "sales/entry/forms/vendas_vencimentos_form.h"
 #include "sales/entry/data/client_search.h"
 #include "sales/entry/data/issuer_reform_regime.h"
+#include "sales/entry/sale_dialog_globals.h"
 #include "sales/entry/tests/entry_fixture.h"
 #include "sales/entry/tests/wizard_fixture.h"
 #include "core/company/company_settings.h"
@@ -455,6 +456,13 @@ TEST_F(WizardTest, TheCounterCommandOfTheMenuFollowsTheSettings) {
   ASSERT_TRUE(Click(f_->ItemMenu("AjustarContadorIndependentePedOS1")));
   dialogs_.ExpectAllUsed();
   EXPECT_EQ(Value("SELECT NumeroPedOS FROM NumeroPedOSVendas"), "150");
+}
+
+// "Lista de Produtos Vendidos" tells the list it was opened by the wizard.
+TEST_F(WizardTest, TheSoldProductsCommandNamesTheWizardAsTheListsOrigin) {
+  OrigemListaProdVendidos.clear();
+  f_->ListadeProdutosVendidos1Click(f_);
+  EXPECT_EQ(OrigemListaProdVendidos, "VLP");
 }
 
 // A new sale after CANCELAR OPERAÇÃO starts with an empty calculation page
