@@ -20,6 +20,7 @@
 #include "platform/ui/dialogs.h"
 #include "products/forms/localizar_produtos_form.h"
 #include "reports/data/price_list_data.h"
+#include "sales/entry/sale_dialog_globals.h"
 #include "reports/data/sold_products_data.h"
 #include "reports/forms/report_form_parts.h"
 #include "reports/report_files.h"
@@ -200,6 +201,10 @@ void TListaProdVendidosForm1::Libera() {
     if (db::Table* t = MD_SQLite->Tabela("TotalProdutos")) t->Close();
     LimpaTotalProdutos(*MD_SQLite->FDConnection1);
   }
+  // Opened from elsewhere than "V", the list closes the queries and the
+  // settings table it used.
+  if (sales::entry::OrigemListaProdVendidos == "V") return;
+  if (MD_Tb) MD_Tb->ZTbCustomizacao->Close();
   if (MD) {
     MD->ZQuery1->Close();
     MD->ZQuery1->SQL.Clear();

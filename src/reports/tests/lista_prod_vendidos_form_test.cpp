@@ -141,6 +141,21 @@ TEST_F(ListaProdVendidosTest, SearchListsOnlyTheCompanysInvoicedSalesOfTheMonth)
   s.ExpectAllUsed();
 }
 
+// Closed, the list opened from the sales wizard closes the sales queries and
+// the settings table.
+TEST_F(ListaProdVendidosTest, ClosingTheListClosesTheSalesQueriesAndTheSettingsTable) {
+  ASSERT_NE(MD_Tb, nullptr);
+  MD_Tb->ZTbCustomizacao->Open();
+  TListaProdVendidosForm1 f(nullptr);
+  f.Show();
+  Todos(f);
+  ASSERT_EQ(Vendas(), 2);
+  f.Close();
+  EXPECT_EQ(Vendas(), -1);
+  EXPECT_FALSE(MD_Tb_Vend->ZQyVendasItens->Active());
+  EXPECT_FALSE(MD_Tb->ZTbCustomizacao->Active());
+}
+
 TEST_F(ListaProdVendidosTest, ANonAdministratorWithTotalsHiddenSeesNoTotalsAndZerosInTheListing) {
   Executa("UPDATE Customizacao SET ExibirTotReceitas = 'Não'");
   Executa("INSERT INTO Permissoes (Usuario, Administrador) VALUES ('JOAO', 'Não')");

@@ -19,4 +19,9 @@ inline int DescontoConfirmado = 0;
 // "OK" sets RetornoDialogo).
 inline double ICMSRetidoAnterior = 0;
 
+// Who opened the general sold-products list ("VLP": the sales wizard); the
+// list, when closed, closes the sales queries and the settings table unless
+// it is "V".
+inline std::string OrigemListaProdVendidos;
+
 }  // namespace quinvo::sales::entry

@@ -61,17 +61,27 @@ void ExcluirLancamento(db::Connection& conn, const ExclusaoLancamento& e) {
 
   const std::string obs = "ITEM EXCLUÍDO DO " + situacao;
   for (const auto& item : itens) {
+    // Stock and quantity are each rounded to 6 decimals before they add up;
+    // the row stays locked until the deletion commits.
     db::Query u;
     u.SetConnection(&conn);
-    u.SQL.Add("UPDATE CadProdutos SET QtdeAtual = COALESCE(QtdeAtual, 0) + :Par0");
-    u.SQL.Add("WHERE CodGrupo = :Par1 AND CodProduto = :Par2");
-    u.SQL.Add("RETURNING QtdeAtual");
-    u.ParamByName("Par0")->SetAsFloat(R6(item.quantidade));
-    u.ParamByName("Par1")->SetAsString(item.grupo);
-    u.ParamByName("Par2")->SetAsString(item.produto);
+    u.SQL.Add("SELECT QtdeAtual FROM CadProdutos WHERE CodGrupo = :Par0 AND CodProduto = :Par1 WITH LOCK");
+    u.ParamByName("Par0")->SetAsString(item.grupo);
+    u.ParamByName("Par1")->SetAsString(item.produto);
     u.Open();
-    const double atual = u.IsEmpty() ? 0 : R6(u.Fields(0)->AsFloat());
+    const bool tem_produto = !u.IsEmpty();
+    const double atual =
+        tem_produto ? R6(u.Fields(0)->IsNull() ? 0 : u.Fields(0)->AsFloat()) + R6(item.quantidade) : 0;
     u.Close();
+    if (tem_produto) {
+      db::Query w;
+      w.SetConnection(&conn);
+      w.SQL.Add("UPDATE CadProdutos SET QtdeAtual = :Par0 WHERE CodGrupo = :Par1 AND CodProduto = :Par2");
+      w.ParamByName("Par0")->SetAsFloat(atual);
+      w.ParamByName("Par1")->SetAsString(item.grupo);
+      w.ParamByName("Par2")->SetAsString(item.produto);
+      w.ExecSQL();
+    }
 
     db::Query m;
     m.SetConnection(&conn);
@@ -92,7 +102,7 @@ void ExcluirLancamento(db::Connection& conn, const ExclusaoLancamento& e) {
     l.ParamByName("Par0")->SetAsInteger(movimento);
     l.ParamByName("Par1")->SetAsDate(e.hoje);
     l.ParamByName("Par2")->SetAsFloat(-R6(item.quantidade));
-    l.ParamByName("Par3")->SetAsFloat(atual);
+    l.ParamByName("Par3")->SetAsFloat(R6(atual));
     l.ParamByName("Par4")->SetAsFloat(item.unitario);
     l.ParamByName("Par5")->SetAsFloat(item.total);
     l.ParamByName("Par6")->SetAsString(obs + " " + std::to_string(e.numero_venda));

@@ -118,8 +118,22 @@ ResultadoEstimativaST CalculaEstimativaST(db::Connection& trabalho, db::Connecti
     p.diferencial = e.diferencial;
     p.credito_sn = convert::TryParseFloat(e.credito_sn).value_or(0);
     p.icms_total_venda = totais.icms;
+    // The IVA typed for the row's NCM is remembered for the client's state,
+    // whether or not the row is computed; a text that is not a number stops
+    // with the converter's error.
+    auto lembra_iva = [&](const LinhaTrabalho& l) {
+      if (l.iva.empty()) return;
+      const double iva = convert::ParseFloat(l.iva, "IVA");
+      if (sql::First(principal, "SELECT 1 FROM TabelaIVAUF WHERE NCM = ? AND UF = ?", {l.ncm, e.uf}))
+        sql::Run(principal, "UPDATE TabelaIVAUF SET AliquotaIVA = ? WHERE NCM = ? AND UF = ?", {iva, l.ncm, e.uf});
+      else
+        sql::Insert(principal, "TabelaIVAUF", {{"NCM", l.ncm}, {"UF", e.uf}, {"AliquotaIVA", iva}});
+    };
     for (LinhaTrabalho& l : linhas) {
-      if (!l.calcula) continue;
+      if (!l.calcula) {
+        lembra_iva(l);
+        continue;
+      }
       if (p.diferencial && l.linha.reducao == 0 && l.linha.iva == -3) {
         const std::optional<std::string> m = e.pede_iva ? e.pede_iva() : std::nullopt;
         p.iva_modo3 = convert::TryParseFloat(m.value_or("")).value_or(1);
@@ -142,11 +156,7 @@ ResultadoEstimativaST CalculaEstimativaST(db::Connection& trabalho, db::Connecti
         soma_base += r.base;
         soma_valor += r.valor;
       }
-      if (sql::First(principal, "SELECT 1 FROM TabelaIVAUF WHERE NCM = ? AND UF = ?", {l.ncm, e.uf}))
-        sql::Run(principal, "UPDATE TabelaIVAUF SET AliquotaIVA = ? WHERE NCM = ? AND UF = ?",
-                 {l.linha.iva, l.ncm, e.uf});
-      else
-        sql::Insert(principal, "TabelaIVAUF", {{"NCM", l.ncm}, {"UF", e.uf}, {"AliquotaIVA", l.linha.iva}});
+      lembra_iva(l);
     }
     for (const auto& i : itens) {
       if (!SituacaoItemST(text::Trim(i.CodSitTrib))) continue;

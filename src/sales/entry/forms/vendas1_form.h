@@ -48,6 +48,12 @@ class TVendas1Form1 : public ui::TForm {
   void ListadeProdutosVendidos1Click(TObject* sender);
   // "Manutenção" > "Customização": the sales settings.
   void Customizao1Click(TObject* sender);
+  // "Manutenção" > "Ajustar Contador Indep. p/ Ped/OS".
+  void AjustarContadorIndependentePedOS1Click(TObject* sender);
+  // "Diversos": the commercial information and the registry complement of
+  // the sale's client (nothing before a client is chosen).
+  void InfComerciasCliente1Click(TObject* sender);
+  void ComplCadastralCliente1Click(TObject* sender);
   // "Manutenção" > "Consultar NFe" and "Disponibilidade Sefaz".
   void ConsultarNFe1Click(TObject* sender);
   void DisponibilidadeSefaz1Click(TObject* sender);

@@ -28,6 +28,7 @@
 #include "sales/common/sale_slots.h"
 #include "sales/entry/forms/menu_vendas_form.h"
 #include "sales/entry/forms/vendas1_form.h"
+#include "sales/entry/sale_dialog_globals.h"
 #include "sales/entry/forms/vendas_ajustar_contador_form.h"
 #include "sales/entry/forms/vendas_customizacao_form.h"
 #include "sales/entry/forms/vendas_inf_comerciais_form.h"
@@ -128,25 +129,11 @@ void TVendas1Form1::CriaMenu() {
   }
 
   auto* diversos = item(raiz, "Diversos1", "Diversos");
-  // The two client look-ups need the client of the sale chosen first.
-  auto com_cliente = [] { return MD && MD->ZQyCadClientes->Active() && !MD->ZQyCadClientes->IsEmpty(); };
-  item(diversos, "InfComerciasCliente1", "Inf. Comercias Cliente", [this, com_cliente] {
-    if (!com_cliente()) return;
-    core::ComTransparencia(Cobertura(this), [this] {
-      auto f = std::make_unique<TVendasInfComerciaisForm1>(this);
-      f->ShowModal();
-    });
-  });
+  item(diversos, "InfComerciasCliente1", "Inf. Comercias Cliente", [this] { InfComerciasCliente1Click(this); });
   // The label print, offered when the program holds it.
   item(diversos, "ImprimirEtiquetas1", "Imprimir Etiquetas", [] { vendas::Chama(vendas::Slots().ImprimirEtiquetas); })
       ->SetVisible(static_cast<bool>(vendas::Slots().ImprimirEtiquetas));
-  item(diversos, "ComplCadastralCliente1", "Compl. Cadastral Cliente", [this, com_cliente] {
-    if (!com_cliente()) return;
-    core::ComTransparencia(Cobertura(this), [this] {
-      auto f = std::make_unique<TVendasComplCadastralClienteForm1>(this);
-      f->ShowModal();
-    });
-  });
+  item(diversos, "ComplCadastralCliente1", "Compl. Cadastral Cliente", [this] { ComplCadastralCliente1Click(this); });
 
   auto* ferramentas = item(raiz, "Ferramentas2", "Ferramentas");
   item(ferramentas, "ImportarItensdoXML1", "Importar Itens do XML", [this] { ImportarItensdoXML1Click(this); });
@@ -203,7 +190,7 @@ void TVendas1Form1::CriaMenu() {
        [this] { SalvarItenspararesgatar1Click(this); });
   item(manutencao, "ResgatarItenssalvos1", "2 - Resgatar Itens salvos", [this] { ResgatarItenssalvos1Click(this); });
   item(manutencao, "AjustarContadorIndependentePedOS1", "Ajustar Contador Indep. p/ Ped/OS",
-       [] { AjustarContadorIndependentePedOS(vendas::CampoCustomizacao(23)); });
+       [this] { AjustarContadorIndependentePedOS1Click(this); });
   // The seventh item (index 6, the separator counted).
   item(manutencao, "Customizao1", "Customização", [this] { Customizao1Click(this); });
   item(manutencao, "BaixarPacoteNFe1", "Baixar Pacote NFe", [this] {
@@ -352,7 +339,33 @@ void TVendas1Form1::CadastroClick(const std::string& nome) {
   }
 }
 
+namespace {
+// The two client look-ups need the client of the sale chosen first.
+bool ComCliente() { return MD && MD->ZQyCadClientes->Active() && !MD->ZQyCadClientes->IsEmpty(); }
+}  // namespace
+
+void TVendas1Form1::InfComerciasCliente1Click(TObject*) {
+  if (!ComCliente()) return;
+  core::ComTransparencia(Cobertura(this), [this] {
+    auto f = std::make_unique<TVendasInfComerciaisForm1>(this);
+    f->ShowModal();
+  });
+}
+
+void TVendas1Form1::ComplCadastralCliente1Click(TObject*) {
+  if (!ComCliente()) return;
+  core::ComTransparencia(Cobertura(this), [this] {
+    auto f = std::make_unique<TVendasComplCadastralClienteForm1>(this);
+    f->ShowModal();
+  });
+}
+
+void TVendas1Form1::AjustarContadorIndependentePedOS1Click(TObject*) {
+  AjustarContadorIndependentePedOS(vendas::CampoCustomizacao(23));
+}
+
 void TVendas1Form1::ListadeProdutosVendidos1Click(TObject*) {
+  OrigemListaProdVendidos = "VLP";
   auto fabrica_menu = core::FabricaDoModulo("TMenuListaProdutosVendidosForm1");
   if (!fabrica_menu) return;
   {

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "core/data/md.h"
+#include "core/sqlite/md_sqlite.h"
+#include "platform/base/text.h"
 #include "core/forms/theme.h"
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
@@ -20,7 +22,8 @@ using namespace quinvo::ui;
 
 namespace {
 
-void SeparadorDecimal(TObject*, wchar_t& key) {
+// The key filter of the boxes: a comma or a point is the decimal separator.
+void SeparadorDecimal(wchar_t& key) {
   if (key == L'.' || key == L',') key = L',';
 }
 
@@ -47,13 +50,20 @@ std::optional<Limite> LimiteDoProduto(const std::string& grupo, const std::strin
   return Limite{static_cast<int>(q.Fields(0)->AsInteger()), q.Fields(1)->AsFloat()};
 }
 
+// The product of the item the work table's cursor stands on (the item being
+// discounted); none without a staged item.
+std::pair<std::string, std::string> ProdutoDoItemAtual() {
+  db::Table* t = MD_SQLite ? MD_SQLite->TbVendasItensTMP : nullptr;
+  if (!t || !t->Active() || t->IsEmpty()) return {};
+  return {text::Trim(t->FieldByName("CodGrupo")->AsString()), text::Trim(t->FieldByName("CodProduto")->AsString())};
+}
+
 TEdit* Caixa(TForm* f, const char* nome, TWinControl* pai, int left, int top, const char* rotulo) {
   auto* l = new TLabel(f, std::string("Label_") + nome, pai);
   l->SetBounds(left, top, 150, 16);
   l->SetCaption(rotulo);
   auto* e = new TEdit(f, nome, pai);
   e->SetBounds(left, top + 18, 150, 22);
-  e->OnKeyPress = SeparadorDecimal;
   return e;
 }
 
@@ -80,51 +90,67 @@ TVendasDescontoForm1::TVendasDescontoForm1(TComponent* owner) : TForm(owner, "Ve
   BitBtn1->SetBounds(236, 84, 90, 28);
   BitBtn1->SetCaption("OK");
 
-  Edit2->OnChange = [this](TObject*) {
-    if (por_codigo_ || !Edit2->Focused() || Edit2->Text().empty()) return;
-    Edit3->SetText("");
-    DescontoTipo = "$";
-  };
-  Edit3->OnChange = [this](TObject*) {
-    if (por_codigo_ || !Edit3->Focused() || Edit3->Text().empty()) return;
-    Edit2->SetText("");
-    DescontoTipo = "%";
-  };
+  Edit2->OnChange = [this](TObject* s) { Edit2Change(s); };
+  Edit3->OnChange = [this](TObject* s) { Edit3Change(s); };
+  Edit2->OnKeyPress = [this](TObject* s, wchar_t& key) { Edit2KeyPress(s, key); };
+  Edit3->OnKeyPress = [this](TObject* s, wchar_t& key) { Edit2KeyPress(s, key); };
   BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
-  PanelClose->OnClick = [this](TObject*) {
-    DescontoConfirmado = 0;
-    DescontoTipo.clear();
-    fechando_por_ok_ = false;
-    Close();
-  };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
-  OnShow = [this](TObject*) {
-    Zera();
-    DescontoModo = 0;
-    Edit2->SetEnabled(true);
-    Edit3->SetEnabled(true);
-    TEdit* foco = Edit2;
-    if (auto limite = LimiteDoProduto(CodGrupoConsulta, CodProdutoConsulta)) {
-      if (limite->permitir == 1) {
-        Edit3->SetEnabled(false);
-        DescontoModo = 1;
-      } else if (limite->permitir == 2) {
-        Edit2->SetEnabled(false);
-        DescontoModo = 2;
-        foco = Edit3;
-      }
-    }
-    if (foco->CanFocus()) foco->SetFocus();
-  };
-  OnCloseQuery = [this](TObject*, bool& pode) {
-    if (!fechando_por_ok_ || !Edit2->Text().empty() || !Edit3->Text().empty()) return;
-    pode = false;
-    fechando_por_ok_ = false;
-    Zera();
-    ShowMessage("É necessário preencher um valor para o desconto!");
-    if (Edit2->CanFocus()) Edit2->SetFocus();
-  };
+  PanelClose->OnClick = [this](TObject* s) { PanelCloseClick(s); };
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnShow = [this](TObject* s) { FormShow(s); };
+  OnCloseQuery = [this](TObject* s, bool& pode) { FormCloseQuery(s, pode); };
   Created();
+}
+
+void TVendasDescontoForm1::Edit2Change(TObject*) {
+  if (por_codigo_ || !Edit2->Focused() || Edit2->Text().empty()) return;
+  Edit3->SetText("");
+  DescontoTipo = "$";
+}
+
+void TVendasDescontoForm1::Edit3Change(TObject*) {
+  if (por_codigo_ || !Edit3->Focused() || Edit3->Text().empty()) return;
+  Edit2->SetText("");
+  DescontoTipo = "%";
+}
+
+void TVendasDescontoForm1::Edit2KeyPress(TObject*, wchar_t& key) { SeparadorDecimal(key); }
+
+void TVendasDescontoForm1::PanelCloseClick(TObject*) {
+  DescontoConfirmado = 0;
+  DescontoTipo.clear();
+  fechando_por_ok_ = false;
+  Close();
+}
+
+void TVendasDescontoForm1::FormCreate(TObject*) { core::AplicaTemaFormulario(this); }
+
+void TVendasDescontoForm1::FormShow(TObject*) {
+  Zera();
+  DescontoModo = 0;
+  Edit2->SetEnabled(true);
+  Edit3->SetEnabled(true);
+  TEdit* foco = Edit2;
+  if (auto limite = LimiteDoProduto(CodGrupoConsulta, CodProdutoConsulta)) {
+    if (limite->permitir == 1) {
+      Edit3->SetEnabled(false);
+      DescontoModo = 1;
+    } else if (limite->permitir == 2) {
+      Edit2->SetEnabled(false);
+      DescontoModo = 2;
+      foco = Edit3;
+    }
+  }
+  if (foco->CanFocus()) foco->SetFocus();
+}
+
+void TVendasDescontoForm1::FormCloseQuery(TObject*, bool& pode) {
+  if (!fechando_por_ok_ || !Edit2->Text().empty() || !Edit3->Text().empty()) return;
+  pode = false;
+  fechando_por_ok_ = false;
+  Zera();
+  ShowMessage("É necessário preencher um valor para o desconto!");
+  if (Edit2->CanFocus()) Edit2->SetFocus();
 }
 
 void TVendasDescontoForm1::Zera() {
@@ -136,7 +162,8 @@ void TVendasDescontoForm1::Zera() {
 
 void TVendasDescontoForm1::BitBtn1Click(TObject*) {
   if ((DescontoTipo == "$" && DescontoModo == 1) || (DescontoTipo == "%" && DescontoModo == 2)) {
-    const auto limite = LimiteDoProduto(CodGrupoConsulta, CodProdutoConsulta);
+    const auto [grupo, produto] = ProdutoDoItemAtual();
+    const auto limite = LimiteDoProduto(grupo, produto);
     if (limite && limite->permitir > 0) {
       if (DescontoTipo == "$" && limite->valor < Numero(Edit2->Text())) {
         ShowMessage("O valor máximo limitada para desconto é de: R$ " + Duas(limite->valor));
@@ -144,7 +171,7 @@ void TVendasDescontoForm1::BitBtn1Click(TObject*) {
         return;
       }
       if (DescontoTipo == "%" && number::RoundAbnt(Numero(Edit3->Text()), 2) > number::RoundAbnt(limite->valor, 2)) {
-        ShowMessage("O percentual máximo limitado para desconto para o produto " + CodProdutoConsulta +
+        ShowMessage("O percentual máximo limitado para desconto para o produto " + produto +
                     " é de: " + Duas(limite->valor) + "%");
         return;
       }
@@ -188,26 +215,40 @@ TCalculoSBTributarioForm1::TCalculoSBTributarioForm1(TComponent* owner)
   SpeedButton1->SetBounds(406, 196, 100, 28);
   SpeedButton1->SetCaption("OK");
 
+  for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5})
+    e->OnKeyPress = [this](TObject* s, wchar_t& key) { Edit1KeyPress(s, key); };
   BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
-  SpeedButton1->OnClick = [this](TObject*) {
-    RetornoDialogo = 1;
-    Close();
-  };
+  SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
   PanelClose->OnClick = [this](TObject*) { Close(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
-  OnShow = [this](TObject*) {
-    RetornoDialogo = 0;
-    Label5->SetCaption("");
-    if (Edit1->CanFocus()) Edit1->SetFocus();
-  };
-  OnCloseQuery = [this](TObject*, bool& pode) {
-    if (!Label5->Caption().empty()) return;
-    pode = false;
-    RetornoDialogo = 0;
-    ShowMessage("É necessário fazer o cálculo!");
-    if (Edit1->CanFocus()) Edit1->SetFocus();
-  };
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnShow = [this](TObject* s) { FormShow(s); };
+  OnCloseQuery = [this](TObject* s, bool& pode) { FormCloseQuery(s, pode); };
   Created();
+}
+
+void TCalculoSBTributarioForm1::Edit1KeyPress(TObject*, wchar_t& key) { SeparadorDecimal(key); }
+
+void TCalculoSBTributarioForm1::SpeedButton1Click(TObject*) {
+  RetornoDialogo = 1;
+  Close();
+}
+
+void TCalculoSBTributarioForm1::FormCreate(TObject*) { core::AplicaTemaFormulario(this); }
+
+void TCalculoSBTributarioForm1::FormShow(TObject*) {
+  RetornoDialogo = 0;
+  Label5->SetCaption("");
+  if (Edit1->CanFocus()) Edit1->SetFocus();
+}
+
+void TCalculoSBTributarioForm1::FormCloseQuery(TObject*, bool& pode) {
+  if (!Label5->Caption().empty()) return;
+  pode = false;
+  // An "OK" refused for want of a result does not count: a later close by
+  // "X" is no confirmation.
+  RetornoDialogo = 0;
+  ShowMessage("É necessário fazer o cálculo!");
+  if (Edit1->CanFocus()) Edit1->SetFocus();
 }
 
 void TCalculoSBTributarioForm1::BitBtn1Click(TObject*) {
@@ -231,7 +272,6 @@ vendas::SlotsVenda::RespostaDesconto PerguntarDescontoItem(const std::string& co
                                                             const std::string& cod_produto) {
   CodGrupoConsulta = cod_grupo;
   CodProdutoConsulta = cod_produto;
-  DescontoTipo.clear();
   TVendasDescontoForm1 dialogo(nullptr);
   dialogo.ShowModal();
   return {DescontoTipo, dialogo.Edit2->Text(), dialogo.Edit3->Text(), dialogo.CheckBox1->Checked()};
@@ -239,7 +279,6 @@ vendas::SlotsVenda::RespostaDesconto PerguntarDescontoItem(const std::string& co
 
 // The item entry and its per-item command ask the retained-ST calculator.
 void CalcularICMSRetidoAnterior(vendas::SlotsVenda::CalculoICMSRetido& c) {
-  ICMSRetidoAnterior = 0;
   TCalculoSBTributarioForm1 dialogo(nullptr);
   dialogo.Edit1->SetText(c.PrecoCompra);
   dialogo.Edit2->SetText(c.AliquotaICMS);

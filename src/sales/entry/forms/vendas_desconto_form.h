@@ -10,6 +10,15 @@ class TVendasDescontoForm1 : public ui::TForm {
  public:
   explicit TVendasDescontoForm1(TComponent* owner);
   void BitBtn1Click(TObject* sender);
+  // The user's typing in one box empties the other and names the kind.
+  void Edit2Change(TObject* sender);
+  void Edit3Change(TObject* sender);
+  // The key filter of both boxes.
+  void Edit2KeyPress(TObject* sender, wchar_t& key);
+  void PanelCloseClick(TObject* sender);
+  void FormCreate(TObject* sender);
+  void FormShow(TObject* sender);
+  void FormCloseQuery(TObject* sender, bool& can_close);
 
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelClose;
@@ -31,6 +40,13 @@ class TCalculoSBTributarioForm1 : public ui::TForm {
  public:
   explicit TCalculoSBTributarioForm1(TComponent* owner);
   void BitBtn1Click(TObject* sender);
+  // "OK".
+  void SpeedButton1Click(TObject* sender);
+  // The key filter of the five boxes.
+  void Edit1KeyPress(TObject* sender, wchar_t& key);
+  void FormCreate(TObject* sender);
+  void FormShow(TObject* sender);
+  void FormCloseQuery(TObject* sender, bool& can_close);
 
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelClose;

@@ -1,5 +1,7 @@
 #include "sales/entry/forms/vendas_detalhes_os_ped_vale_form.h"
 
+#include "platform/ui/edit_values.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QString>
@@ -474,13 +476,20 @@ void TVendasDetalhesOSPedValeForm1::SpeedButton1Click(TObject*) {
   db::Connection& c = *MD->ZConnection1;
   std::string destino;
   if (RadioButton2->Checked()) {
-    auto e = sql::First(c, "SELECT CEP FROM CadClientesEnt WHERE CodCliente = ?",
-                        {static_cast<int>(convert::TryParseInteger(CodigoCliente()).value_or(0))});
-    if (!e) {
+    db::Query e;
+    e.SetConnection(&c);
+    e.SQL.Add("SELECT * FROM");
+    e.SQL.Add("CadClientesEnt");
+    e.SQL.Add("WHERE");
+    e.SQL.Add("CodCliente = :Par0");
+    e.ParamByName("Par0")->SetAsInteger(static_cast<int>(convert::TryParseInteger(CodigoCliente()).value_or(0)));
+    e.Open();
+    if (e.IsEmpty()) {
       ShowMessage("Para este cliente, não tem endereço de entrega cadastrado!");
       return;
     }
-    destino = text::OnlyDigits(sql::Text((*e)[0]));
+    destino = text::OnlyDigits(e.FieldByName("CEP")->AsString());
+    e.Close();
     dfe::TFiscValidador v;
     v.SetTipoDocto(dfe::TFiscValTipoDocto::docCEP);
     v.SetDocumento(destino);
@@ -581,7 +590,8 @@ void TVendasDetalhesOSPedValeForm1::SpeedButton2Click(TObject*) {
   EntradaEstimativaST e;
   e.uf = UFCliente();
   e.frete = VendaAtual.Totais.TotalFreteItensVenda;
-  e.desconto = Numero(Edit16->Text());
+  // "Total Desconto": 0 when empty; a text that is not a number is refused.
+  e.desconto = ui::NumberOrZero(Edit16);
   e.produtos = VendaAtual.Totais.TotalProdutosVenda;
   e.ipi = VendaAtual.Totais.TotalIPIVenda;
   e.diferencial = CheckBox3->Checked();

@@ -29,10 +29,8 @@ TVendasExistForm1::TVendasExistForm1(TComponent* owner, db::Query* lista)
   DBGrid1->SetBounds(8, 8, 622, 270);
   DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgMultiSelect, dgAlwaysShowSelection});
   // Every cell on the theme's pastel, the selected row in bold.
-  DBGrid1->OnDrawColumnCell = [this](TObject*, const TRect& r, int col, TColumn* c, TGridDrawState st) {
-    DBGrid1->Canvas()->Brush.Color = core::AjustaCorTemaPastel(RGB(238, 248, 249));
-    if (st.count(gdSelected)) DBGrid1->Canvas()->Font.SetStyle({fsBold});
-    DBGrid1->DefaultDrawColumnCell(r, col, c, st);
+  DBGrid1->OnDrawColumnCell = [this](TObject* s, const TRect& r, int col, TColumn* c, TGridDrawState st) {
+    DBGrid1DrawColumnCell(s, r, col, c, st);
   };
   const bool contador = vendas::CampoCustomizacao(23) != "2";
   const std::pair<const char*, const char*> colunas[] = {
@@ -62,17 +60,41 @@ TVendasExistForm1::TVendasExistForm1(TComponent* owner, db::Query* lista)
   SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
   SpeedButton3->OnClick = [this](TObject* s) { SpeedButton3Click(s); };
   PanelClose->OnClick = [this](TObject*) { Close(); };
-  DataSource1->OnDataChange = [this](db::DataSource*, db::Field*) {
-    SpeedButton1->SetEnabled(true);
-    SpeedButton3->SetEnabled(true);
-  };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
-  OnShow = [this](TObject*) {
-    VendaAtual.NumeroVendaSelecionada = 0;
-    DataSource1->SetDataSet(lista_);
-    DBGrid1->SetDataSource(DataSource1);
-  };
+  DataSource1->OnDataChange = [this](db::DataSource* s, db::Field* f) { DataSource1DataChange(s, f); };
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnShow = [this](TObject* s) { FormShow(s); };
   Created();
+}
+
+// Every cell on the theme's pastel, the selected row in bold.
+void TVendasExistForm1::DBGrid1DrawColumnCell(TObject*, const TRect& r, int col, TColumn* c, TGridDrawState st) {
+  DBGrid1->Canvas()->Brush.Color = core::AjustaCorTemaPastel(RGB(238, 248, 249));
+  if (st.count(gdSelected)) DBGrid1->Canvas()->Font.SetStyle({fsBold});
+  DBGrid1->DefaultDrawColumnCell(r, col, c, st);
+}
+
+void TVendasExistForm1::DataSource1DataChange(db::DataSource*, db::Field*) {
+  SpeedButton1->SetEnabled(true);
+  SpeedButton3->SetEnabled(true);
+}
+
+void TVendasExistForm1::FormCreate(TObject*) { core::AplicaTemaFormulario(this); }
+
+void TVendasExistForm1::FormShow(TObject*) {
+  VendaAtual.NumeroVendaSelecionada = 0;
+  DataSource1->SetDataSet(lista_);
+  DBGrid1->SetDataSource(DataSource1);
+}
+
+void TVendasExistForm1::ExcluirLancamento() {
+  ExclusaoLancamento e;
+  e.numero_venda = static_cast<int>(lista_->FieldByName("NumeroVenda")->AsInteger());
+  e.contador_independente = vendas::CampoCustomizacao(23) != "2";
+  e.hoje = HojeVenda();
+  e.usuario = UsuarioLogado;
+  e.computador = NomeComputador();
+  e.motivo = [] { return InputBox("Motivo da Exclusão", "Motivo:", ""); };
+  sales::entry::ExcluirLancamento(*MD->ZConnection1, e);
 }
 
 void TVendasExistForm1::SpeedButton1Click(TObject*) {
@@ -99,20 +121,10 @@ void TVendasExistForm1::SpeedButton3Click(TObject*) {
   }
   if (!Confirmacao("Esta ação excluirá permanentemente o registro selecionado.\r\rDeseja continuar?")) return;
   // Every selected row, not only the current one.
-  std::vector<int> vendas;
-  for (const auto& b : DBGrid1->SelectedRows().List()) {
+  const auto selecionadas = DBGrid1->SelectedRows().List();
+  for (const auto& b : selecionadas) {
     lista_->GotoBookmark(b);
-    vendas.push_back(static_cast<int>(lista_->FieldByName("NumeroVenda")->AsInteger()));
-  }
-  for (int n : vendas) {
-    ExclusaoLancamento e;
-    e.numero_venda = n;
-    e.contador_independente = vendas::CampoCustomizacao(23) != "2";
-    e.hoje = HojeVenda();
-    e.usuario = UsuarioLogado;
-    e.computador = NomeComputador();
-    e.motivo = [] { return InputBox("Motivo da Exclusão", "Motivo:", ""); };
-    ExcluirLancamento(*MD->ZConnection1, e);
+    ExcluirLancamento();
   }
   DBGrid1->SelectedRows().Clear();
   lista_->Close();

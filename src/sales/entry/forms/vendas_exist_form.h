@@ -16,6 +16,13 @@ class TVendasExistForm1 : public ui::TForm {
   void SpeedButton1Click(TObject* sender);  // "Selecione"
   void SpeedButton2Click(TObject* sender);  // "Novo"
   void SpeedButton3Click(TObject* sender);  // "Excluir Selecionado"
+  // Deletes the launch of the list's current row.
+  void ExcluirLancamento();
+  void DataSource1DataChange(db::DataSource* sender, db::Field* field);
+  void DBGrid1DrawColumnCell(TObject* sender, const ui::TRect& rect, int data_col, ui::TColumn* column,
+                             ui::TGridDrawState state);
+  void FormCreate(TObject* sender);
+  void FormShow(TObject* sender);
 
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelClose;

@@ -52,7 +52,7 @@ TVendasInfComerciaisForm1::TVendasInfComerciaisForm1(TComponent* owner)
   DBGrid1->SetBounds(8, 46, 744, 242);
   DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
   AdicionaColunas(DBGrid1, {{"CodCliente", "Cód. Cliente"},
-                            {"CPF_CNPJ", "CPF / CNPJ"},
+                            {"CPF_CNPJ", "CPF_CNPJ"},  // no caption of its own: the field name
                             {"Nome", "Nome / Razão Social"},
                             {"UF_NF", "UF"},
                             {"Cidade_NF", "Município"},
@@ -86,7 +86,7 @@ TVendasInfComerciaisForm1::TVendasInfComerciaisForm1(TComponent* owner)
         if (q.IsEmpty()) busca("SELECT * FROM CadClientes WHERE Fantasia Like :Par0", "%" + t + "%");
       } else {
         busca("SELECT * FROM CadClientes WHERE (CodCliente) = :Par0",
-              static_cast<int>(convert::ParseInteger(text::Trim(t), "CodCliente")));
+              static_cast<int>(convert::ParseInteger(t, "CodCliente")));
       }
     } catch (...) {
       q.Close();

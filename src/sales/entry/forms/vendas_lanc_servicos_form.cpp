@@ -76,73 +76,87 @@ TVendasLancServicosForm1::TVendasLancServicosForm1(TComponent* owner)
   Edit4->SetBounds(220, 364, 100, 22);
   Edit4->SetNumbersOnly(true);
 
-  ComboBox1->OnClick = [this](TObject*) {
-    const std::string item = ComboBox1->Text();
-    if (item.rfind("CNAE SECUNDÁRIO", 0) != 0 || !MD) return;
+  ComboBox1->OnClick = [this](TObject* s) { ComboBox1Click(s); };
+  Edit1->OnChange = [this](TObject* s) { Edit1Change(s); };
+  Edit2->OnChange = [this](TObject* s) { Edit2Change(s); };
+  Edit2->OnExit = [this](TObject* s) { Edit2Exit(s); };
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnShow = [this](TObject* s) { FormShow(s); };
+  Created();
+}
+
+void TVendasLancServicosForm1::ComboBox1Click(TObject*) {
+  const std::string item = ComboBox1->Text();
+  if (item.rfind("CNAE SECUNDÁRIO", 0) != 0 || !MD) return;
+  db::Query q;
+  q.SetConnection(MD->ZConnection1);
+  q.SQL.Add("SELECT AliquotaCodServNFSe FROM CadEmpresasCNAESecundario WHERE CodEmpresa = :Par0 AND CNAE = :Par1");
+  q.ParamByName("Par0")->SetAsInteger(CodEmpresaAtual);
+  q.ParamByName("Par1")->SetAsString(ExtraiCampo(2, "|", item));
+  q.Open();
+  if (!q.IsEmpty()) Edit1->SetText(q.Fields(0)->AsString());
+}
+
+void TVendasLancServicosForm1::Edit1Change(TObject*) {
+  if (Edit1->Focused()) Calcula(true);
+}
+
+void TVendasLancServicosForm1::Edit2Change(TObject*) {
+  if (Edit2->Focused()) Calcula(false);
+}
+
+void TVendasLancServicosForm1::Edit2Exit(TObject*) {
+  if (Edit2->Text().empty()) return;
+  const double t = Numero(Edit2->Text()).value_or(0);
+  // A filled rate that is not a number stops with the converter's error.
+  auto taxa = [](int campo) {
+    const std::string v = text::Trim(ExtraiCampo(campo, "|", TextoEmpresa));
+    const double r = v.empty() ? 0 : convert::ParseFloat(v, "Alíquota");
+    return r > 0 ? r : 0;
+  };
+  VendaAtual.Totais.TotalPISISSQNVenda = t * taxa(63) / 100;
+  VendaAtual.Totais.TotalCOFINSISSQNVenda = t * taxa(64) / 100;
+}
+
+void TVendasLancServicosForm1::FormCreate(TObject*) {
+  core::AplicaTemaFormulario(this);
+}
+
+void TVendasLancServicosForm1::FormShow(TObject*) {
+  const Date hoje = HojeVenda();
+  Memo1->SetText("");
+  Edit2->SetText("");
+  Edit3->SetText("");
+  Edit1->SetText(ExtraiCampo(61, "|", TextoEmpresa));
+  Edit4->SetText(std::to_string(hoje.year));
+  ComboBox2->SetItemIndex(hoje.month - 1);
+  ComboBox1->Items().Clear();
+  ComboBox1->Items().Add("CNAE PRINCIPAL|" + ExtraiCampo(7, "|", TextoEmpresa) + "|" +
+                         ExtraiCampo(60, "|", TextoEmpresa));
+  if (MD) {
     db::Query q;
     q.SetConnection(MD->ZConnection1);
-    q.SQL.Add("SELECT AliquotaCodServNFSe FROM CadEmpresasCNAESecundario WHERE CodEmpresa = :Par0 AND CNAE = :Par1");
+    q.SQL.Add("SELECT CNAE, CodigoServico FROM CadEmpresasCNAESecundario WHERE CodEmpresa = :Par0");
     q.ParamByName("Par0")->SetAsInteger(CodEmpresaAtual);
-    q.ParamByName("Par1")->SetAsString(ExtraiCampo(2, "|", item));
     q.Open();
-    if (!q.IsEmpty()) Edit1->SetText(q.Fields(0)->AsString());
-  };
-  Edit1->OnChange = [this](TObject*) {
-    if (Edit1->Focused()) Calcula(true);
-  };
-  Edit2->OnChange = [this](TObject*) {
-    if (Edit2->Focused()) Calcula(false);
-  };
-  Edit2->OnExit = [this](TObject*) {
-    if (Edit2->Text().empty()) return;
-    const double t = Numero(Edit2->Text()).value_or(0);
-    // A filled rate that is not a number stops with the converter's error.
-    auto taxa = [](int campo) {
-      const std::string v = text::Trim(ExtraiCampo(campo, "|", TextoEmpresa));
-      const double r = v.empty() ? 0 : convert::ParseFloat(v, "Alíquota");
-      return r > 0 ? r : 0;
-    };
-    VendaAtual.Totais.TotalPISISSQNVenda = t * taxa(63) / 100;
-    VendaAtual.Totais.TotalCOFINSISSQNVenda = t * taxa(64) / 100;
-  };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
-  OnShow = [this](TObject*) {
-    const Date hoje = HojeVenda();
-    Memo1->SetText("");
-    Edit2->SetText("");
-    Edit3->SetText("");
-    Edit1->SetText(ExtraiCampo(61, "|", TextoEmpresa));
-    Edit4->SetText(std::to_string(hoje.year));
-    ComboBox2->SetItemIndex(hoje.month - 1);
-    ComboBox1->Items().Clear();
-    ComboBox1->Items().Add("CNAE PRINCIPAL|" + ExtraiCampo(7, "|", TextoEmpresa) + "|" +
-                           ExtraiCampo(60, "|", TextoEmpresa));
-    if (MD) {
-      db::Query q;
-      q.SetConnection(MD->ZConnection1);
-      q.SQL.Add("SELECT CNAE, CodigoServico FROM CadEmpresasCNAESecundario WHERE CodEmpresa = :Par0");
-      q.ParamByName("Par0")->SetAsInteger(CodEmpresaAtual);
-      q.Open();
-      for (q.First(); !q.Eof(); q.Next())
-        ComboBox1->Items().Add("CNAE SECUNDÁRIO|" + text::Trim(q.Fields(0)->AsString()) + "|" +
-                               text::Trim(q.Fields(1)->AsString()));
-      ComboBox1->SetItemIndex(0);
-      std::string rotulo;
-      if (Movimento == "NFSe Nacional") {
-        VendaAtual.NumeroDocumentoVenda = Proximo("SELECT NumeroNFSeNacional FROM NumeroNF WHERE CodEmpresa = :Par0");
-        rotulo = " | N° NF: " + VendaAtual.NumeroDocumentoVenda +
-                 " | N° DPS: " + Proximo("SELECT NumeroDPS FROM CadEmpresasNFSeNacional WHERE CodEmpresa = :Par0");
-      } else {
-        VendaAtual.NumeroDocumentoVenda = Proximo("SELECT NumeroNFSe FROM NumeroNF WHERE CodEmpresa = :Par0");
-        const auto rps = convert::TryParseInteger(text::Trim(ExtraiCampo(57, "|", TextoEmpresa))).value_or(0);
-        rotulo = " | N° NF: " + VendaAtual.NumeroDocumentoVenda + " | N° RPS: " + std::to_string(rps + 1);
-      }
-      if (OnTitulo) OnTitulo(rotulo);
+    for (q.First(); !q.Eof(); q.Next())
+      ComboBox1->Items().Add("CNAE SECUNDÁRIO|" + text::Trim(q.Fields(0)->AsString()) + "|" +
+                             text::Trim(q.Fields(1)->AsString()));
+    ComboBox1->SetItemIndex(0);
+    std::string rotulo;
+    if (Movimento == "NFSe Nacional") {
+      VendaAtual.NumeroDocumentoVenda = Proximo("SELECT NumeroNFSeNacional FROM NumeroNF WHERE CodEmpresa = :Par0");
+      rotulo = " | N° NF: " + VendaAtual.NumeroDocumentoVenda +
+               " | N° DPS: " + Proximo("SELECT NumeroDPS FROM CadEmpresasNFSeNacional WHERE CodEmpresa = :Par0");
+    } else {
+      VendaAtual.NumeroDocumentoVenda = Proximo("SELECT NumeroNFSe FROM NumeroNF WHERE CodEmpresa = :Par0");
+      const auto rps = convert::TryParseInteger(text::Trim(ExtraiCampo(57, "|", TextoEmpresa))).value_or(0);
+      rotulo = " | N° NF: " + VendaAtual.NumeroDocumentoVenda + " | N° RPS: " + std::to_string(rps + 1);
     }
-    SetWindowState(wsNormal);
-    if (Memo1->CanFocus()) Memo1->SetFocus();
-  };
-  Created();
+    if (OnTitulo) OnTitulo(rotulo);
+  }
+  SetWindowState(wsNormal);
+  if (Memo1->CanFocus()) Memo1->SetFocus();
 }
 
 void TVendasLancServicosForm1::Calcula(bool pela_aliquota) {

@@ -25,6 +25,16 @@ class TVendasLancServicosForm1 : public ui::TForm {
   std::string Movimento = "NFSe";
   std::function<void(const std::string& numero_rotulo)> OnTitulo;
 
+  // A secondary CNAE chosen brings its rate.
+  void ComboBox1Click(TObject* sender);
+  // The rate or the total typed: the ISS and the sale's totals.
+  void Edit1Change(TObject* sender);
+  void Edit2Change(TObject* sender);
+  // Leaving the total: the PIS and COFINS of the service.
+  void Edit2Exit(TObject* sender);
+  void FormCreate(TObject* sender);
+  void FormShow(TObject* sender);
+
  private:
   void Calcula(bool pela_aliquota);
 };

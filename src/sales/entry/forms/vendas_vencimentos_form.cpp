@@ -1,5 +1,7 @@
 #include "sales/entry/forms/vendas_vencimentos_form.h"
 
+#include <cwctype>
+
 #include "core/forms/theme.h"
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
@@ -27,9 +29,15 @@ using vendas::VendaAtual;
 
 namespace {
 
-// The money amount of a text the page keeps (the receipt total): 0 when
-// empty, refused when it is not a number.
-double NumeroOuZero(const std::string& t) { return convert::ParseFloatOrZero(t); }
+// The discount ("Descontos") of the sale's NF-e tax calculation, taken off
+// the installments: none without that calculation, for an NFS-e movement or
+// in the JX edition; a text that is not a number counts 0.
+double DescontoDaNFe() {
+  if (!vendas::Slots().LerTelaVenda || vendas::CampoCustomizacao(1) == "JX") return 0;
+  const vendas::TelaVenda tela = vendas::Slots().LerTelaVenda();
+  if (!tela.CalculoNFe.existe || tela.Cliente.MovimentoNFSe()) return 0;
+  return convert::TryParseFloat(tela.CalculoNFe.Descontos).value_or(0);
+}
 
 Date SomaDias(const Date& d, int dias) { return Date::FromSerial(d.Serial() + dias); }
 
@@ -120,7 +128,7 @@ TVendasVencimentosForm1::TVendasVencimentosForm1(TComponent* owner)
   DBLookupComboBox1->SetKeyField("NumBanco");
   DBLookupComboBox1->SetListField("Banco");
   DBLookupComboBox1->SetListSource(DataSource1);
-  RadioButton8->OnClick = [this](TObject*) { DBLookupComboBox1->SetKeyValue(db::Value()); };
+  RadioButton8->OnClick = [this](TObject* s) { RadioButton8Click(s); };
   SpeedButton3 = new TSpeedButton(this, "SpeedButton3", TabSheet1);
   SpeedButton3->SetBounds(862, 216, 30, 18);
   SpeedButton3->SetCaption("L");
@@ -134,47 +142,65 @@ TVendasVencimentosForm1::TVendasVencimentosForm1(TComponent* owner)
   BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
   SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
   SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
-  SpeedButton3->OnClick = [this](TObject*) {
-    RadioButton7->SetChecked(false);
-    RadioButton8->SetChecked(false);
-    DBLookupComboBox1->SetKeyValue(db::Value());
-    if (auto* g = dynamic_cast<TWinControl*>(RadioButton7->Parent()); g && g->CanFocus()) g->SetFocus();
-  };
-  Edit2->OnKeyPress = [this](TObject*, wchar_t& key) {
-    if (key == L'.' || key == L',') {
-      key = L',';
-      return;
-    }
-    // Backspace, Enter, Tab and Escape are keys, not typed characters.
-    if ((key >= L'0' && key <= L'9') || key < L' ') return;
-    key = 0;
-    ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
-    Edit2->SetText("");
-  };
-  OnCreate = [this](TObject*) {
-    core::AplicaTemaFormulario(this);
-    Titulos(2);
-    Edit2->SetText("0");
-    MaskEdit1->SetText(convert::FormatDate(HojeVenda()));
-  };
-  OnShow = [this](TObject*) {
-    PageControl1->SetActivePage(TabSheet1);
-    if (ComboBox1->CanFocus()) ComboBox1->SetFocus();
-    SetWindowState(wsNormal);
-    if (!Edit1->Text().empty())
-      BitBtn1Click(this);
-    else
-      CarregaVencimentos();
-    if (MD_Tb_Cad) {
-      // Banks registered since the table was opened are listed too.
-      db::Table& bancos = *MD_Tb_Cad->ZTbCadBancos;
-      if (bancos.Active()) bancos.Refresh();
-      else bancos.Open();
-      DataSource1->SetDataSet(&bancos);
-      DBLookupComboBox1->ReloadList();
-    }
-  };
+  SpeedButton3->OnClick = [this](TObject* s) { SpeedButton3Click(s); };
+  Edit2->OnKeyPress = [this](TObject* s, wchar_t& key) { Edit2KeyPress(s, key); };
+  StringGrid1A->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goEditing});
+  StringGrid1A->OnGetEditMask = [this](TObject* s, int c, int r, std::string& v) { StringGrid1AGetEditMask(s, c, r, v); };
+  StringGrid1A->OnKeyPress = [this](TObject* s, wchar_t& key) { StringGrid1AKeyPress(s, key); };
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnShow = [this](TObject* s) { FormShow(s); };
   Created();
+}
+
+void TVendasVencimentosForm1::FormCreate(TObject*) {
+  core::AplicaTemaFormulario(this);
+  Titulos(2);
+  Edit2->SetText("0");
+  MaskEdit1->SetText(convert::FormatDate(HojeVenda()));
+}
+
+void TVendasVencimentosForm1::FormShow(TObject*) {
+  PageControl1->SetActivePage(TabSheet1);
+  if (ComboBox1->CanFocus()) ComboBox1->SetFocus();
+  if (!Edit1->Text().empty())
+    BitBtn1Click(this);
+  else
+    CarregaVencimentos();
+  if (MD_Tb_Cad) {
+    db::Table& bancos = *MD_Tb_Cad->ZTbCadBancos;
+    if (!bancos.Active()) bancos.Open();
+    DataSource1->SetDataSet(&bancos);
+    DBLookupComboBox1->ReloadList();
+  }
+  SetWindowState(wsNormal);
+}
+
+void TVendasVencimentosForm1::SpeedButton3Click(TObject*) {
+  RadioButton7->SetChecked(false);
+  RadioButton8->SetChecked(false);
+  DBLookupComboBox1->SetKeyValue(db::Value());
+  if (auto* g = dynamic_cast<TWinControl*>(RadioButton7->Parent()); g && g->CanFocus()) g->SetFocus();
+}
+
+void TVendasVencimentosForm1::RadioButton8Click(TObject*) { DBLookupComboBox1->SetKeyValue(db::Value()); }
+
+void TVendasVencimentosForm1::Edit2KeyPress(TObject*, wchar_t& key) {
+  if (key == L'.' || key == L',') {
+    key = L',';
+    return;
+  }
+  if ((key >= L'0' && key <= L'9') || key == L'\b') return;
+  key = 0;
+  ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
+  Edit2->SetText("");
+}
+
+void TVendasVencimentosForm1::StringGrid1AGetEditMask(TObject*, int acol, int, std::string& value) {
+  if (acol == 3) value = "!99/99/0000;1;_";
+}
+
+void TVendasVencimentosForm1::StringGrid1AKeyPress(TObject*, wchar_t& key) {
+  key = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(key)));
 }
 
 void TVendasVencimentosForm1::Titulos(int linhas) {
@@ -187,6 +213,7 @@ void TVendasVencimentosForm1::Titulos(int linhas) {
     if (c > 0) StringGrid1A->SetColWidths(c, 100);
   }
   StringGrid1A->SetColWidths(0, 12);
+  StringGrid1A->SetDefaultRowHeight(22);
 }
 
 void TVendasVencimentosForm1::CarregaVencimentos() {
@@ -275,18 +302,22 @@ void TVendasVencimentosForm1::BitBtn1Click(TObject*) {
   // Every box is read before anything changes: a text that is not a number
   // stops here with the box named, the grid and the sale as they were.
   const int n = static_cast<int>(ui::RequiredInteger(Edit1));
-  const double entrada = ui::NumberOrZero(Edit2);
+  // The down payment counts 0 when it is not a number.
+  const double entrada = convert::TryParseFloat(Edit2->Text()).value_or(0);
   const int primeiro = static_cast<int>(ui::RequiredInteger(ComboBox1));
   const int intervalo = static_cast<int>(ui::RequiredInteger(ComboBox2));
   // A date that is not one stops here with the converter's error.
   const Date emissao = convert::ParseDate(MaskEdit1->Text(), "Data Emissão");
   double faturar = VendaAtual.ValorFaturarVenda;
-  double desconto = Desconto;
+  double desconto = 0;
   if (Recibo) {
-    faturar = NumeroOuZero(TotalRecibo);
-    desconto = 0;
+    // The amount to invoice of a receipt is its total less the down
+    // payment; the installments take the down payment off the total once.
+    faturar = convert::TryParseFloat(TotalRecibo).value_or(0);
+    VendaAtual.ValorFaturarVenda = faturar - entrada;
   } else {
     for (auto* r : {RadioButton3, RadioButton4, RadioButton5, RadioButton6}) r->SetChecked(false);
+    desconto = DescontoDaNFe();
   }
   VendaAtual.QtdeParcelas = n;
   const Parcelas p = CalculaParcelas(faturar, entrada, n, desconto);

@@ -26,6 +26,18 @@ class TVendasVencimentosForm1 : public ui::TForm {
   // Clears the billing type; with a second installment the cash types
   // cannot be chosen.
   void SpeedButton2Click(TObject* sender);
+  // "Limpar" of the current-account group: no kind, no bank.
+  void SpeedButton3Click(TObject* sender);
+  // "Lançamento Livre" names no bank.
+  void RadioButton8Click(TObject* sender);
+  // "Entrada em R$" takes digits and the decimal separator only.
+  void Edit2KeyPress(TObject* sender, wchar_t& key);
+  // The date mask of the "Vencimento" cells.
+  void StringGrid1AGetEditMask(TObject* sender, int acol, int arow, std::string& value);
+  // What is typed in the grid is upper-cased.
+  void StringGrid1AKeyPress(TObject* sender, wchar_t& key);
+  void FormCreate(TObject* sender);
+  void FormShow(TObject* sender);
   // What the page holds, for the posting.
   vendas::PaginaVencimentos Ler() const;
 
@@ -53,7 +65,6 @@ class TVendasVencimentosForm1 : public ui::TForm {
   // sets them before "Calcular".
   bool Recibo = false;
   std::string TotalRecibo;
-  double Desconto = 0;
 
  private:
   void Titulos(int linhas);

@@ -19,12 +19,14 @@
 #include "core/tabledata/table_modules.h"
 #include "editions/jx/md_jx.h"
 #include "sales/common/customization.h"
+#include "sales/entry/forms/vendas_ajustar_contador_form.h"
 #include "sales/entry/forms/vendas_customizacao_form.h"
 #include "sales/entry/forms/vendas_lanc_servicos_form.h"
 #include "sales/entry/forms/vendas_seleciona_cli_form.h"
 #include "sales/entry/forms/vendas_vencimentos_form.h"
 #include "sales/entry/data/client_search.h"
 #include "sales/entry/data/issuer_reform_regime.h"
+#include "sales/entry/sale_dialog_globals.h"
 #include "sales/entry/tests/entry_fixture.h"
 #include "sales/entry/tests/wizard_fixture.h"
 #include "core/company/company_settings.h"
@@ -203,6 +205,9 @@ TEST_F(WizardTest, ServiceSaleSkipsAndComesBackThroughTheInstallments) {
 // "Lançamento por Banco" needs a bank of the bank list before the sale
 // leaves the installments page; the bank chosen is what the storing reads.
 TEST_F(WizardTest, ABankEntryOfTheCurrentAccountNeedsItsBank) {
+  // A wizard opens the bank list afresh (closing it closes the list); the
+  // bank registered before it is listed.
+  if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Close();
   Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (7, '341', 'ITAU AG 0001')");
   EscolheCliente(NF, "NFSe");
   Click(f_->SpeedButton4);
@@ -385,6 +390,79 @@ TEST_F(WizardTest, TheCalculationPageWithNoOptionStartsClearedAndAvancarWaits) {
   EXPECT_EQ(VendaAtual.PaginaVenda, 2);
   EXPECT_EQ(calculo->limpezas, 2);
   core::RemoveRegistroModulo("TVendasCalcularNFeForm1");
+}
+
+// "Calcular" of an NF sale takes the discount of the NF-e calculation off
+// the installments, the last one keeping the cents; an NFS-e movement or the
+// JX edition leaves the whole amount.
+TEST_F(WizardTest, TheNFeCalculationsDiscountComesOffTheInstallments) {
+  Exec("INSERT INTO NatOperacao (CodFiscalOP, TipoOperacao) VALUES ('5.102', 'SDE')");
+  PaginaCalculoFalsa* calculo = nullptr;
+  core::RegistraModulo("TVendasCalcularNFeForm1", [&calculo](TComponent* o) {
+    calculo = new PaginaCalculoFalsa(o);
+    new ui::TEdit(calculo, "Edit15", calculo);
+    return static_cast<ui::TForm*>(calculo);
+  });
+  EscolheCliente(NF);
+  Item(1, "P1", 1);
+  Click(f_->SpeedButton4);
+  Click(f_->SpeedButton4);
+  core::RemoveRegistroModulo("TVendasCalcularNFeForm1");
+  ASSERT_EQ(VendaAtual.PaginaVenda, 2);
+  ASSERT_NE(calculo, nullptr);
+  calculo->Find<ui::TEdit>("Edit15")->SetText("10,01");
+  f_->SpeedButton4->SetEnabled(true);
+  Click(f_->SpeedButton4);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 3);
+  auto* v = dynamic_cast<TVendasVencimentosForm1*>(f_->Pagina("TVendasVencimentosForm1"));
+  ASSERT_NE(v, nullptr);
+  struct Caso {
+    const char* movimento;
+    const char* exibir_modulos;
+    const char* valores[3];
+  };
+  const Caso casos[] = {
+      {"SAÍDA", "", {"30,00", "30,00", "29,99"}},
+      {"NFSe", "", {"33,33", "33,33", "33,34"}},
+      {"SAÍDA", "JX", {"33,33", "33,33", "33,34"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.movimento) + " " + c.exibir_modulos);
+    Ajusta(std::string("ExibirModulos = '") + c.exibir_modulos + "'");
+    f_->PaginaCliente->ComboBox1->SetText(c.movimento);
+    VendaAtual.ValorFaturarVenda = 100;
+    v->ComboBox1->SetText("30");
+    v->ComboBox2->SetText("30");
+    v->Edit1->SetText("3");
+    v->Edit2->SetText("0");
+    Click(v->BitBtn1);
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(v->StringGrid1A->Cells(4, r), c.valores[r - 1]) << r;
+  }
+}
+
+// "Ajustar Contador Indep. p/ Ped/OS" of the wizard's menu reads the
+// settings' counter field: refused while it is "2", else the dialog stores
+// the number typed.
+TEST_F(WizardTest, TheCounterCommandOfTheMenuFollowsTheSettings) {
+  Ajusta("ContadorIndepPedOS = '2'");
+  ASSERT_TRUE(Click(f_->ItemMenu("AjustarContadorIndependentePedOS1")));
+  EXPECT_EQ(dialogs_.LastText(), "Não é possível acessar essa opção sem antes ajustar a customização!");
+  Ajusta("ContadorIndepPedOS = '1'");
+  dialogs_.Modal<TVendasAjustarContadorIndPedOSForm1>([](TVendasAjustarContadorIndPedOSForm1& d) {
+    Type(d.Edit2, "150");
+    Click(d.SpeedButton1);
+    Click(d.PanelClose);
+  });
+  ASSERT_TRUE(Click(f_->ItemMenu("AjustarContadorIndependentePedOS1")));
+  dialogs_.ExpectAllUsed();
+  EXPECT_EQ(Value("SELECT NumeroPedOS FROM NumeroPedOSVendas"), "150");
+}
+
+// "Lista de Produtos Vendidos" tells the list it was opened by the wizard.
+TEST_F(WizardTest, TheSoldProductsCommandNamesTheWizardAsTheListsOrigin) {
+  OrigemListaProdVendidos.clear();
+  f_->ListadeProdutosVendidos1Click(f_);
+  EXPECT_EQ(OrigemListaProdVendidos, "VLP");
 }
 
 // A new sale after CANCELAR OPERAÇÃO starts with an empty calculation page

@@ -6,6 +6,8 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
+#include "sales/common/work_item.h"
+#include "core/sqlite/md_sqlite.h"
 #include "sales/entry/sale_dialog_globals.h"
 #include "sales/entry/tests/entry_fixture.h"
 #include "core/system/globals.h"
@@ -13,17 +15,31 @@
 namespace quinvo::sales::entry {
 namespace {
 
-using testing::VendasTest;
+using testing::VendasTrabalhoTest;
 using ui::testing::Click;
 using ui::testing::Type;
 
-class DiscountTest : public VendasTest {
+class DiscountTest : public VendasTrabalhoTest {
  protected:
-  // Shows the dialog for the product, types into one box and presses "OK";
-  // true when the dialog closed.
-  bool Desconto(const char* produto, bool em_reais, const std::string& valor) {
+  // The item being discounted: the work table's cursor on its row.
+  void ItemAtual(const char* produto) {
+    sqlite_->FDConnection1->ExecuteDirect("DELETE FROM VendasItensTMP");
+    db::Table& t = *sqlite_->TbVendasItensTMP;
+    t.Close();
+    t.Open();
+    vendas::ItemVendaTMP i;
+    i.NumeroLanc = 1;
+    i.CodGrupo = "G1";
+    i.CodProduto = produto;
+    vendas::AcrescentarItemTMP(t, i);
+    t.First();
+  }
+  // Shows the dialog for the product (the caller's and the current item's),
+  // types into one box and presses "OK"; true when the dialog closed.
+  bool Desconto(const char* produto, bool em_reais, const std::string& valor, const char* item = nullptr) {
     CodGrupoConsulta = "G1";
     CodProdutoConsulta = produto;
+    ItemAtual(item ? item : produto);
     DescontoConfirmado = 0;
     DescontoTipo.clear();
     TVendasDescontoForm1 d(nullptr);
@@ -62,6 +78,29 @@ TEST_F(DiscountTest, LimitsInPercentAndInReais) {
   EXPECT_TRUE(Desconto("P9", true, "500"));
   EXPECT_TRUE(Desconto("P9", false, "99"));
   EXPECT_EQ(DescontoModo, 0);
+  // "OK" checks the limit of the item the work table stands on, and names
+  // its product.
+  Exec(
+      "INSERT INTO CadProdutosComp (CodGrupo, CodProduto, LimiteDescPermitir, "
+      "LimiteDesc) VALUES ('G1', 'P3', 2, 20)");
+  EXPECT_TRUE(Desconto("P2", false, "15", "P3"));
+  EXPECT_FALSE(Desconto("P3", false, "15", "P2"));
+  EXPECT_EQ(dialogs_.LastText(),
+            "O percentual máximo limitado para desconto "
+            "para o produto P2 é de: 10,00%");
+}
+
+// The discount kind keeps its last value from one question to the next:
+// only the close button empties it.
+TEST_F(DiscountTest, TheDiscountKindOutlivesTheQuestion) {
+  ASSERT_TRUE(vendas::Slots().PerguntarDescontoItem);
+  ItemAtual("P9");
+  DescontoTipo = "%";
+  dialogs_.Modal<TVendasDescontoForm1>([](TVendasDescontoForm1& f) { Click(f.BitBtn1); });
+  EXPECT_EQ(vendas::Slots().PerguntarDescontoItem("G1", "P9").TipoDescontoVenda, "%");
+  dialogs_.Modal<TVendasDescontoForm1>([](TVendasDescontoForm1& f) { Click(f.PanelClose); });
+  EXPECT_EQ(vendas::Slots().PerguntarDescontoItem("G1", "P9").TipoDescontoVenda, "");
+  dialogs_.ExpectAllUsed();
 }
 
 TEST_F(DiscountTest, ModesEnableOneBoxAndEmptyOkIsRefused) {
@@ -98,6 +137,8 @@ TEST_F(DiscountTest, CalculatorNeedsAResultBeforeClosing) {
   Type(c.Edit4, "40");
   Click(c.BitBtn1);  // no choice made: nothing happens
   EXPECT_EQ(c.Label5->Caption(), "");
+  // "OK" refused for want of a result leaves no confirmation behind for a
+  // later close by "X".
   Click(c.SpeedButton1);
   EXPECT_TRUE(c.Visible());
   EXPECT_TRUE(dialogs_.Shown("É necessário fazer o cálculo!"));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/refused_value.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -402,6 +404,41 @@ TEST_F(Detalhes, CalculateRowsItemsAndTotals) {
   ui::testing::Tick(f_->CheckBox2, false);
   ui::testing::Tick(f_->CheckBox2);
   EXPECT_EQ(Trabalho("SELECT IVA FROM VendasCalcSBTrib WHERE NCM = '2201'"), "40");
+}
+
+// "Cálcular" remembers the IVA typed for each NCM, also on a row left out
+// of the computation for want of its origin rate; an IVA that is not a
+// number stops with the converter's error and remembers nothing.
+TEST_F(Detalhes, TheTypedIvaIsRememberedForEveryRowThatHasOne) {
+  Item(1, "2201", "010", 600);
+  Item(2, "3305", "010", 100);
+  Pagina();
+  ui::testing::Tick(f_->CheckBox2);
+  MD_SQLite->FDConnection1->ExecuteDirect("UPDATE VendasCalcSBTrib SET IVA = '40' WHERE NCM = '2201'");
+  MD_SQLite->FDConnection1->ExecuteDirect(
+      "UPDATE VendasCalcSBTrib SET IVA = '25', AliquotaICMSOrigem = NULL WHERE NCM = '3305'");
+  Click(f_->SpeedButton2);
+  EXPECT_EQ(Value("SELECT AliquotaIVA FROM TabelaIVAUF WHERE NCM = '2201' AND UF = 'RS'"), "40");
+  EXPECT_EQ(Value("SELECT AliquotaIVA FROM TabelaIVAUF WHERE NCM = '3305' AND UF = 'RS'"), "25");
+  EXPECT_EQ(Trabalho("SELECT coalesce(TotalICMSSB, 0) FROM VendasCalcSBTrib WHERE NCM = '3305'"), "0");
+
+  MD_SQLite->FDConnection1->ExecuteDirect("UPDATE VendasCalcSBTrib SET IVA = '50' WHERE NCM = '2201'");
+  MD_SQLite->FDConnection1->ExecuteDirect("UPDATE VendasCalcSBTrib SET IVA = 'trinta' WHERE NCM = '3305'");
+  dialogs_.ClearLog();
+  Click(f_->SpeedButton2);
+  ASSERT_EQ(dialogs_.Texts("error").size(), 1u);
+  EXPECT_EQ(dialogs_.Texts("error")[0].rfind(convert::InvalidValueMessage("trinta", convert::Expected::Number, "IVA"), 0),
+            0u);
+  EXPECT_EQ(Value("SELECT AliquotaIVA FROM TabelaIVAUF WHERE NCM = '2201' AND UF = 'RS'"), "40");
+  EXPECT_EQ(Value("SELECT AliquotaIVA FROM TabelaIVAUF WHERE NCM = '3305' AND UF = 'RS'"), "25");
+  // "Total Desconto" counts 0 only when empty; letters are refused.
+  MD_SQLite->FDConnection1->ExecuteDirect("UPDATE VendasCalcSBTrib SET IVA = '50'");
+  f_->Edit16->SetText("dez");
+  dialogs_.ClearLog();
+  Click(f_->SpeedButton2);
+  ASSERT_EQ(dialogs_.Texts("error").size(), 1u);
+  EXPECT_NE(dialogs_.Texts("error")[0].find("\"dez\""), std::string::npos);
+  EXPECT_EQ(Value("SELECT AliquotaIVA FROM TabelaIVAUF WHERE NCM = '2201' AND UF = 'RS'"), "40");
 }
 
 TEST_F(Detalhes, RateDifferenceModes) {

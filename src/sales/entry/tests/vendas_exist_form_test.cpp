@@ -84,6 +84,24 @@ TEST_F(OpenLaunchesTest, DeletingAnOrderGivesStockBackAndFreesItsNumber) {
   EXPECT_EQ(lista_.FieldByName("NumeroVenda")->AsInteger(), 8);
 }
 
+// The stock given back adds the stored stock and the quantity each rounded
+// to 6 decimals; a reason longer than its column keeps its first 24
+// characters rather than failing the deletion.
+TEST_F(OpenLaunchesTest, TheStockGivenBackRoundsTheStoredStockFirst) {
+  Exec("UPDATE CadProdutos SET QtdeAtual = 10.0000004 WHERE CodProduto = 'P1'");
+  TVendasExistForm1 f(nullptr, &lista_);
+  f.Show();
+  lista_.First();
+  f.DBGrid1->SelectedRows().SetCurrentRowSelected(true);
+  dialogs_.Question("Esta ação excluirá permanentemente o registro selecionado.");
+  dialogs_.Input("Motivo da Exclusão").Return("CLIENTE DESISTIU DA COMPRA TODA");
+  Click(f.SpeedButton3);
+  dialogs_.ExpectAllUsed();
+  EXPECT_EQ(Value("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = 'P1'"), "12,5");
+  EXPECT_EQ(Value("SELECT QtdeAtual FROM MovEstoqueItens"), "12,5");
+  EXPECT_EQ(Value("SELECT Motivo FROM NumeroPedOSVendasDisp"), "CLIENTE DESISTIU DA COMP");
+}
+
 TEST_F(OpenLaunchesTest, TheListIsPaintedOnTheThemesPastel) {
   TVendasExistForm1 f(nullptr, &lista_);
   f.Show();

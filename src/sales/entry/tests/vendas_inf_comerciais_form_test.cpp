@@ -28,7 +28,7 @@ TEST_F(VendasTest, CommercialInformationOfTheClientUnderTheCursor) {
   EXPECT_EQ(f.MaskEdit1->Text(), "02/05/2023");
   EXPECT_EQ(f.Label2->Caption(), "00/00/0000");
   Tela(&f, "VendasInfComerciaisForm1");
-  EXPECT_EQ(ui::testing::Titles(f.DBGrid1), (std::vector<std::string>{"Cód. Cliente", "CPF / CNPJ", "Nome / Razão Social",
+  EXPECT_EQ(ui::testing::Titles(f.DBGrid1), (std::vector<std::string>{"Cód. Cliente", "CPF_CNPJ", "Nome / Razão Social",
                                                                       "UF", "Município", "Bairro"}));
   // Letters: names beginning with them, else trade names holding them.
   f.Edit1->SetText("");

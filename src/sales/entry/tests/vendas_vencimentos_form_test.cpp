@@ -4,6 +4,11 @@
 
 #include <memory>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableWidget>
+
 #include "core/system/globals.h"
 #include "platform/base/refused_value.h"
 #include "platform/ui/testing/helpers.h"
@@ -168,8 +173,6 @@ TEST_F(VencimentosTest, CalcularRefusesLettersInItsNumberBoxesAndKeepsTheGrid) {
       {v.Edit1, "2,5", convert::Expected::Integer, "Qtde. Parcelas"},
       {v.ComboBox1, "trinta", convert::Expected::Integer, "1° Vencimento"},
       {v.ComboBox2, "7 dias", convert::Expected::Integer, "Intervalo de Dias"},
-      {v.Edit2, "dez", convert::Expected::Number, "Entrada em R$"},
-      {v.Edit2, "1,2,3", convert::Expected::Number, "Entrada em R$"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.legenda) + ": " + c.texto);
@@ -193,12 +196,96 @@ TEST_F(VencimentosTest, CalcularRefusesLettersInItsNumberBoxesAndKeepsTheGrid) {
   ui::testing::Type(v.Edit2, "1x");
   EXPECT_EQ(v.Edit2->Text(), "");
   EXPECT_TRUE(s.Shown("Não digite LETRAS e/ou ESPAÇOS nesse campo!"));
-  // The same boxes with numbers compute the installments.
-  v.Edit2->SetText("0");
+  // Other keys than digits, separators and backspace are refused too.
+  v.Edit2->SetText("5");
+  s.ClearLog();
+  ui::testing::Type(v.Edit2, "\r");
+  EXPECT_EQ(v.Edit2->Text(), "");
+  EXPECT_TRUE(s.Shown("Não digite LETRAS e/ou ESPAÇOS nesse campo!"));
+  // The same boxes with numbers compute the installments; a down payment
+  // that is not a number (pasted) counts 0.
+  for (const char* entrada : {"0", "dez", "1,2,3"}) {
+    SCOPED_TRACE(entrada);
+    v.Edit1->SetText("3");
+    v.ComboBox1->SetText("30");
+    v.ComboBox2->SetText("30");
+    Cola(v.Edit2, entrada);
+    s.ClearLog();
+    ASSERT_TRUE(ui::testing::Click(v.BitBtn1));
+    EXPECT_TRUE(s.Texts("error").empty());
+    EXPECT_EQ(VendaAtual.QtdeParcelas, 3);
+    EXPECT_EQ(v.StringGrid1A->Cells(2, 1), "12A");
+    EXPECT_EQ(v.StringGrid1A->Cells(4, 3), "30,00");
+  }
+}
+
+// A receipt's installments split its total less the down payment, the
+// amount to invoice; a total that is not a number counts 0.
+TEST_F(VencimentosTest, AReceiptSplitsItsTotalLessTheDownPayment) {
+  TVendasVencimentosForm1& v = *pagina_;
+  v.Recibo = true;
+  VendaAtual.ValorFaturarVenda = 999;
+  struct Caso {
+    const char* total;
+    const char* entrada;
+    double faturar;
+    const char* valores[2];
+  };
+  const Caso casos[] = {
+      {"100,00", "20", 80, {"40,00", "40,00"}},
+      {"90,00", "0", 90, {"45,00", "45,00"}},
+      {"cem", "0", 0, {"0,00", "0,00"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.total);
+    v.TotalRecibo = c.total;
+    v.Edit1->SetText("2");
+    v.ComboBox1->SetText("30");
+    v.ComboBox2->SetText("30");
+    v.Edit2->SetText(c.entrada);
+    ASSERT_TRUE(ui::testing::Click(v.BitBtn1));
+    EXPECT_DOUBLE_EQ(VendaAtual.ValorFaturarVenda, c.faturar);
+    EXPECT_EQ(v.StringGrid1A->Cells(4, 1), c.valores[0]);
+    EXPECT_EQ(v.StringGrid1A->Cells(4, 2), c.valores[1]);
+  }
+}
+
+// The grid's cells are edited: "Vencimento" under the date mask, every
+// typed character upper-cased.
+TEST_F(VencimentosTest, GridCellsAreEditedWithTheDateMaskAndInUpperCase) {
+  TVendasVencimentosForm1& v = *pagina_;
+  VendaAtual.ValorFaturarVenda = 100;
+  VendaAtual.NumeroDocumentoVenda = "12";
+  v.Show();
+  v.Edit1->SetText("2");
+  v.ComboBox1->SetText("30");
+  v.ComboBox2->SetText("30");
   ASSERT_TRUE(ui::testing::Click(v.BitBtn1));
-  EXPECT_EQ(VendaAtual.QtdeParcelas, 3);
-  EXPECT_EQ(v.StringGrid1A->Cells(2, 1), "12A");
-  EXPECT_EQ(v.StringGrid1A->Cells(4, 3), "30,00");
+  EXPECT_TRUE(v.StringGrid1A->HasOption(ui::goEditing));
+  EXPECT_EQ(v.StringGrid1A->EditMaskOf(3, 1), "!99/99/0000;1;_");
+  EXPECT_EQ(v.StringGrid1A->EditMaskOf(5, 1), "");
+  // The editor of a "Vencimento" cell takes the date mask; typing in the
+  // grid goes through upper case.
+  QTableWidget* t = v.StringGrid1A->Table();
+  auto editor = [t]() -> QLineEdit* {
+    for (QLineEdit* e : t->findChildren<QLineEdit*>())
+      if (e->isVisible()) return e;
+    return nullptr;
+  };
+  v.StringGrid1A->SetCells(3, 2, "");
+  t->setCurrentCell(2, 3);
+  QLineEdit* data = editor();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->text().toStdString(), "__/__/____");
+  t->setCurrentCell(1, 5);
+  QLineEdit* dia = editor();
+  ASSERT_NE(dia, nullptr);
+  dia->clear();
+  for (char c : std::string("seg")) {
+    QKeyEvent ev(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+    QApplication::sendEvent(dia, &ev);
+  }
+  EXPECT_EQ(dia->text().toStdString(), "SEG");
 }
 
 }  // namespace

@@ -91,26 +91,18 @@ std::optional<size_t> EscolherVendedor(const std::vector<VendedorCliente>& vende
   return std::nullopt;
 }
 
-std::optional<LancamentoAberto> EscolherLancamentoAberto(const std::vector<LancamentoAberto>& abertos, int cod_cliente,
+std::optional<LancamentoAberto> EscolherLancamentoAberto(const std::vector<LancamentoAberto>& abertos,
+                                                         const std::vector<std::string>& situacoes, int cod_cliente,
                                                          int cod_empresa, const std::string& contador_indep) {
-  if (abertos.empty() || !MD) return std::nullopt;
-  // The dialog shows every column of the launches found, in the search's order.
-  // Read again after a deletion, the list keeps only the launches still
-  // open: a deleted one ("EXC") leaves it.
-  std::string em;
-  std::vector<std::string> situacoes;
-  for (size_t i = 0; i < abertos.size(); ++i) {
-    em += (i ? ", " : "") + std::to_string(abertos[i].NumeroVenda);
-    if (std::find(situacoes.begin(), situacoes.end(), abertos[i].Situacao) == situacoes.end())
-      situacoes.push_back(abertos[i].Situacao);
-  }
+  if (abertos.empty() || situacoes.empty() || !MD) return std::nullopt;
+  // The client's launches of the statuses, in the search's order; read again
+  // after a deletion with the same filter, a deleted one ("EXC") leaves it.
   std::string com_situacao;
   for (size_t i = 0; i < situacoes.size(); ++i) com_situacao += (i ? ", :s" : ":s") + std::to_string(i);
   db::Query lista;
   lista.SetConnection(MD->ZConnection1);
-  lista.SQL.SetText("SELECT * FROM Vendas WHERE NumeroCli = :c AND CodEmpresa = :e AND NumeroVenda IN (" + em +
-                    ") AND Situacao IN (" + com_situacao + ") ORDER BY " +
-                    (contador_indep == "2" ? "NumeroVenda" : "NumeroPedOS"));
+  lista.SQL.SetText("SELECT * FROM Vendas WHERE NumeroCli = :c AND CodEmpresa = :e AND Situacao IN (" + com_situacao +
+                    ") ORDER BY " + (contador_indep == "2" ? "NumeroVenda" : "NumeroPedOS"));
   lista.ParamByName("c")->SetAsInteger(cod_cliente);
   lista.ParamByName("e")->SetAsInteger(cod_empresa);
   for (size_t i = 0; i < situacoes.size(); ++i) lista.ParamByName("s" + std::to_string(i))->SetAsString(situacoes[i]);
@@ -120,18 +112,32 @@ std::optional<LancamentoAberto> EscolherLancamentoAberto(const std::vector<Lanca
   // The dialog marks overdue vouchers from the clients' voucher billing.
   db::Table* vales = MD_Tb_Cad ? MD_Tb_Cad->ZTbCadClientesVale : nullptr;
   if (vales && !vales->Active()) vales->Open();
-  try {
+  {
+    // The voucher billing closes whatever the dialog does; its errors reach
+    // the caller.
+    struct FechaVales {
+      db::Table* t;
+      ~FechaVales() {
+        if (t) t->Close();
+      }
+    } fecha{vales};
     std::unique_ptr<sales::entry::TVendasExistForm1> f(new sales::entry::TVendasExistForm1(nullptr, &lista));
     ui::TForm* sobre = sales::entry::MenuVendasForm1 ? static_cast<ui::TForm*>(sales::entry::MenuVendasForm1)
                                                      : static_cast<ui::TForm*>(sales::entry::Vendas1Form1);
     core::ComTransparencia(sobre, [&] { f->ShowModal(); });
-  } catch (const std::exception&) {
-    // A failure of the dialog is not reported: the flags decide.
   }
-  if (vales) vales->Close();
   if (VendaAtual.LancamentoCarregado != 1) return std::nullopt;
   for (const LancamentoAberto& l : abertos)
     if (l.NumeroVenda == VendaAtual.NumeroVendaSelecionada) return l;
+  // A launch the list showed after a deletion (stored meanwhile).
+  if (lista.Active())
+    for (lista.First(); !lista.Eof(); lista.Next())
+      if (lista.FieldByName("NumeroVenda")->AsInteger() == VendaAtual.NumeroVendaSelecionada)
+        return LancamentoAberto{VendaAtual.NumeroVendaSelecionada,
+                                static_cast<int>(lista.FieldByName("NumeroPedOS")->IsNull()
+                                                     ? 0
+                                                     : lista.FieldByName("NumeroPedOS")->AsInteger()),
+                                text::Trim(lista.FieldByName("Situacao")->AsString())};
   return std::nullopt;
 }
 
@@ -154,7 +160,7 @@ void CarregarLancamentoEmAberto(TObject*) {
     escolhido = abertos.front();
     VendaAtual.LancamentoCarregado = 1;
   } else {
-    escolhido = EscolherLancamentoAberto(abertos, cliente, CodEmpresaAtual, contador);
+    escolhido = EscolherLancamentoAberto(abertos, situacoes, cliente, CodEmpresaAtual, contador);
   }
   if (!escolhido) {
     // A new sale under the reform starts with no tax-reform rows.

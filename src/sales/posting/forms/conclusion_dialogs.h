@@ -20,10 +20,12 @@ std::optional<int> EscolherNumeroLivre();
 // registry): the index of the seller chosen; nothing when none was.
 std::optional<size_t> EscolherVendedor(const std::vector<VendedorCliente>& vendedores, int cod_cliente);
 
-// "Lançamento(s) em Aberto" over `abertos` (the client's open launches,
-// searched in that order): the one chosen with "Selecione"; nothing after
-// "Novo" or the close box. The dialog may delete launches meanwhile.
-std::optional<LancamentoAberto> EscolherLancamentoAberto(const std::vector<LancamentoAberto>& abertos, int cod_cliente,
+// "Lançamento(s) em Aberto" over `abertos` (the client's open launches of
+// the statuses `situacoes`, searched in that order): the one chosen with
+// "Selecione"; nothing after "Novo" or the close box. The dialog may delete
+// launches meanwhile; its list is the client's launches of those statuses.
+std::optional<LancamentoAberto> EscolherLancamentoAberto(const std::vector<LancamentoAberto>& abertos,
+                                                         const std::vector<std::string>& situacoes, int cod_cliente,
                                                          int cod_empresa, const std::string& contador_indep);
 
 // The items page set-up's call while the work lines are empty: the client's

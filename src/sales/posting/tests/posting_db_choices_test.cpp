@@ -187,15 +187,18 @@ TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
     EXPECT_TRUE(MD_Tb_Cad->ZTbCadClientesVale->Active());
     EXPECT_NE(core::TransparenciaForm1, nullptr);
     EXPECT_EQ(f.DataSource1->DataSet()->RecordCount(), 2);
-    // The order "PD" deleted: the list read again keeps only the "PDC" one.
+    // The order "PD" deleted: the list read again by the client and the
+    // statuses keeps the "PDC" one and shows an order another station
+    // stored meanwhile.
+    Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao) VALUES (303, 0, 10, 1, 'PD')");
     f.DataSource1->DataSet()->First();
     f.DBGrid1->SelectedRows().SetCurrentRowSelected(true);
     s.Question("Esta ação excluirá permanentemente o registro selecionado.");
     s.Input("Motivo da Exclusão").Return("DESISTIU");
     ui::testing::Click(f.SpeedButton3);
     EXPECT_EQ(Valor("SELECT Situacao FROM Vendas WHERE NumeroVenda = 300").ToText().substr(0, 3), "EXC");
-    ASSERT_EQ(f.DataSource1->DataSet()->RecordCount(), 1);
-    EXPECT_EQ(f.DataSource1->DataSet()->FieldByName("NumeroVenda")->AsInteger(), 301);
+    ASSERT_EQ(f.DataSource1->DataSet()->RecordCount(), 2);
+    EXPECT_EQ(f.DataSource1->DataSet()->FieldByName("NumeroVenda")->AsInteger(), 303);
     f.DataSource1->DataSet()->Last();
     ui::testing::Click(f.SpeedButton1);
   });
