@@ -128,13 +128,7 @@ double JDouble(const Json& j) {
   return 0;
 }
 
-Json ParseJson(const std::string& text) {
-  try {
-    return Json::parse(text);
-  } catch (const std::exception& e) {
-    throw EFiscIBGEException(std::string("Resposta inválida do serviço IBGE: ") + e.what());
-  }
-}
+Json ParseJson(const std::string& text) { return Json::parse(text); }
 
 void WriteFileAtomically(const fs::path& target, const std::string& content) {
   std::error_code ec;
@@ -531,7 +525,9 @@ void TFiscIBGE::ObterCidades(std::string_view AUF) {
 int TFiscIBGE::BuscarPorCodigo(int32_t ACodMun) {
   fCidadesEncontradas->Clear();
   if (ACodMun == 0) throw EFiscIBGEException("Código do Município deve ser informado");
-  ObterCidades(ACodMun / 100000);
+  // The state is named by the first two digits of the code as written.
+  const std::string digitos = std::to_string(ACodMun);
+  ObterCidades(static_cast<int32_t>(std::stol(digitos.substr(0, 2))));
   const int i = fListaCidades->Find(ACodMun, true);
   if (i >= 0) fCidadesEncontradas->Copy(fListaCidades->Objects(i));
   Buscou();
@@ -695,7 +691,6 @@ void TFiscIBGE::CarregarCache() {
   bool tratado = false;
   if (OnLerCache) OnLerCache(linhas, tratado);
   if (!tratado) {
-    linhas.Clear();
     std::error_code ec;
     if (!nome.empty() && fs::exists(nome, ec)) {
       if (fCacheDiasValidade > 0) {

@@ -171,8 +171,10 @@ TEST_F(IBGETest, LookupByCodeLoadsOnlyThatState) {
   EXPECT_EQ(ibge->BuscarPorCodigo(3552205), 1);
   EXPECT_EQ(ibge->Cidades().Objects(0).UF, "SP");  // read from regiao-imediata
   EXPECT_EQ(ibge->BuscarPorCodigo(3599999), 0);
+  // a code of six digits names its state by its first two digits as well
+  EXPECT_EQ(ibge->BuscarPorCodigo(355030), 0);
   EXPECT_EQ(fake.paths.size(), 2u);
-  EXPECT_EQ(buscas, 3);
+  EXPECT_EQ(buscas, 4);
 
   EXPECT_EQ(ibge->BuscarPorUF(" sp "), 4);
   EXPECT_EQ(ibge->UFToCodUF("rj"), 33);
@@ -197,6 +199,7 @@ TEST_F(IBGETest, ErrorsOfTheLookups) {
   };
   const std::vector<Case> cases = {
       {[&] { ibge->BuscarPorCodigo(1000001); }, "Código da UF: 10 inválido"},
+      {[&] { ibge->BuscarPorCodigo(100001); }, "Código da UF: 10 inválido"},
       {[&] { ibge->BuscarPorCodigo(0); }, "Código do Município deve ser informado"},
       {[&] { ibge->ObterCidades(std::string_view("XX")); }, "UF: XX inválida"},
       {[&] { ibge->BuscarPorNome("   "); }, "Nome do Município deve ser informado"},
@@ -348,6 +351,18 @@ TEST_F(IBGETest, CacheEvents) {
   };
   EXPECT_EQ(lido->BuscarPorNome("Porto", "RS"), 1);
   EXPECT_EQ(outro.Count("/api/v1/localidades/estados/43/municipios"), 0);
+
+  // lines the event gives without taking the reading over are read as well
+  // when there is no cache file
+  FakeIBGE terceiro;
+  auto semArquivo = Novo(terceiro);
+  ASSERT_FALSE(fs::exists(cache_));
+  semArquivo->OnLerCache = [](quinvo::TStrings& linhas, bool&) {
+    linhas.Add("43|RS|Rio Grande do Sul|S|Sul|0|0");
+    linhas.Add("4314902|Porto Alegre|43|RS|0|0");
+  };
+  EXPECT_EQ(semArquivo->BuscarPorNome("Porto", "RS"), 1);
+  EXPECT_EQ(terceiro.Count("/api/v1/localidades/estados/43/municipios"), 0);
 }
 
 TEST_F(IBGETest, BareCacheNameLivesInTheProgramFolder) {
@@ -469,6 +484,7 @@ TEST(IBGEAnswers, CompressedAndCodePageBodies) {
   struct Case {
     std::string body;
     std::string want;
+    std::string content_type = "application/json;charset=UTF-8";
   };
   // ZIP with one deflated entry named "a"
   const std::string raw = Deflate(json, -15);
@@ -480,9 +496,23 @@ TEST(IBGEAnswers, CompressedAndCodePageBodies) {
       {Deflate(json, 15), json},       // zlib
       {zip, json},
       {"S\xE3o Paulo", "São Paulo"},  // not UTF-8: Windows code page
+      // an answer that does not say it is UTF-8 is read as the Windows code page
+      {"S\xC3\xA3o", "S\xC3\x83\xC2\xA3o", "application/json"},
+      {Deflate("S\xC3\xA3o", 15 + 16), "S\xC3\x83\xC2\xA3o", "application/octet-stream"},
+      {"S\xC3\xA3o", "S\xC3\xA3o", "application/json; charset=\"utf-8\""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(TFiscIBGE::LerRespostaTexto({200, c.body, "application/json"}), c.want);
+    EXPECT_EQ(TFiscIBGE::LerRespostaTexto({200, c.body, c.content_type}), c.want) << c.content_type;
+}
+
+// A malformed answer raises the JSON reader's own error; the lists keep
+// what they held.
+TEST_F(IBGETest, MalformedAnswerRaisesTheReadersError) {
+  FakeIBGE fake;
+  fake.routes["/api/v1/localidades/estados/"] = "[{\"id\": 35,";
+  auto ibge = Novo(fake);
+  EXPECT_THROW(ibge->ObterUFs(), nlohmann::json::parse_error);
+  EXPECT_EQ(ibge->ListaUFs().Count(), 0);
 }
 
 // Codes the answer gives as numbers no code can be read as 0, as a text
