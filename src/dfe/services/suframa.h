@@ -37,9 +37,11 @@ class TFiscSuframa {
   std::string MontarRequisicao(const std::string& suframa_digits, const std::string& cnpj_digits) const;
   // Reads the service's answer to `requisicao` (by registration, or with the
   // firm's CNPJ) into Situacao(); raises with the fault or what is wrong.
+  // `content_type` is the answer's header (it says whether the text is UTF-8).
   // Answers above kMaxRespostaSuframa bytes are refused.
   static constexpr size_t kMaxRespostaSuframa = size_t{1} << 20;
-  void LerResposta(const std::string& resposta, bool por_cnpj, const std::string& requisicao);
+  void LerResposta(const std::string& resposta, const std::string& content_type, bool por_cnpj,
+                   const std::string& requisicao);
 
  private:
   TFiscSuframaSituacao FSituacao;
