@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codec/compress.h"
 #include "platform/os/paths.h"
 #include "platform/base/testing/test_output.h"
 
@@ -513,6 +514,9 @@ TEST_F(IBGETest, MalformedAnswerRaisesTheReadersError) {
   auto ibge = Novo(fake);
   EXPECT_THROW(ibge->ObterUFs(), nlohmann::json::parse_error);
   EXPECT_EQ(ibge->ListaUFs().Count(), 0);
+  // a body with a gzip signature that does not unpack: the unpacker's error
+  EXPECT_THROW(TFiscIBGE::LerRespostaTexto({200, std::string("\x1f\x8b\x08\x00garbage", 12), "application/json"}),
+               codec::CompressError);
 }
 
 // Codes the answer gives as numbers no code can be read as 0, as a text
