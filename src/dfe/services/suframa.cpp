@@ -68,7 +68,7 @@ constexpr const char* kSituacaoDesconhecida = "Descrição da situação ainda n
 
 std::string TFiscSuframaSituacao::Descricao() const {
   for (const auto& s : kSituacoes)
-    if (s.codigo == Codigo) return s.descricao;
+    if (s.codigo == FCodigo) return s.descricao;
   return kSituacaoDesconhecida;
 }
 
@@ -103,7 +103,7 @@ void TFiscSuframa::LerResposta(const std::string& resposta, const std::string& c
     const int64_t code = convert::ParseInteger(ret);
     if (code < std::numeric_limits<int>::min() || code > std::numeric_limits<int>::max())
       convert::FailInvalid(ret, convert::Expected::Integer);
-    FSituacao.Codigo = static_cast<int>(code);
+    FSituacao.SetCodigo(static_cast<int>(code));
   } else {
     bool f1 = false, f2 = false;
     std::string fc = Conteudo(body, "faultcode", f1);
@@ -138,7 +138,7 @@ void TFiscSuframa::ConsultarSituacao(const std::string& ASuframa, const std::str
     if (!r.ok()) throw quinvo::Exception(r.error_text);
     if (r.status < 200 || r.status > 299) throw quinvo::Exception("HTTP " + std::to_string(r.status) + " " + r.status_text);
     LerResposta(r.body, r.Header("Content-Type"), !cnpj.empty(), req);
-    if (OnBuscaEfetuada) OnBuscaEfetuada(*this);
+    if (fOnBuscaEfetuada) fOnBuscaEfetuada(*this);
   } catch (const std::exception& e) {
     FSituacao.Clear();
     throw EFiscSuframa(std::string("Ocorreu o seguinte erro ao consumir o webService Suframa:\r\n  - ") + e.what());

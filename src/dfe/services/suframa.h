@@ -17,9 +17,13 @@ class EFiscSuframa : public quinvo::Exception {
 
 class TFiscSuframaSituacao {
  public:
-  int Codigo = 0;
+  int Codigo() const { return FCodigo; }
+  void SetCodigo(int value) { FCodigo = value; }
   std::string Descricao() const;
-  void Clear() { Codigo = 0; }
+  void Clear() { FCodigo = 0; }
+
+ private:
+  int FCodigo = 0;
 };
 
 class TFiscSuframa {
@@ -29,7 +33,9 @@ class TFiscSuframa {
   std::string NameSpace = "http://consultar.cadastro.web.suframa.gov.br";
   net::Proxy Proxy;
   long TimeOut = 15000;
-  std::function<void(TFiscSuframa&)> OnBuscaEfetuada;
+  using TBuscaEfetuada = std::function<void(TFiscSuframa&)>;
+  const TBuscaEfetuada& OnBuscaEfetuada() const { return fOnBuscaEfetuada; }
+  void SetOnBuscaEfetuada(TBuscaEfetuada value) { fOnBuscaEfetuada = std::move(value); }
 
   const TFiscSuframaSituacao& Situacao() const { return FSituacao; }
   void ConsultarSituacao(const std::string& ASuframa, const std::string& ACnpj = {});
@@ -44,6 +50,7 @@ class TFiscSuframa {
                    const std::string& requisicao);
 
  private:
+  TBuscaEfetuada fOnBuscaEfetuada;
   TFiscSuframaSituacao FSituacao;
 };
 

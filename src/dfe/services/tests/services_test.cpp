@@ -446,7 +446,7 @@ TEST_F(Lookups, SuframaSituation) {
       e = ex.what();
     }
     EXPECT_EQ(e, c.error) << c.answer;
-    EXPECT_EQ(s.Situacao().Codigo, c.code) << c.answer;
+    EXPECT_EQ(s.Situacao().Codigo(), c.code) << c.answer;
   }
   EXPECT_EQ(s.Situacao().Descricao(), "Ocorreu erro na conexão com o webservice");
   auto log = server_->LogLines();
@@ -462,9 +462,9 @@ TEST_F(Lookups, SuframaSituation) {
                 .rfind("Ocorreu o seguinte erro ao consumir o webService Suframa:\r\n  - HTTP 500", 0),
             0u);
   TFiscSuframaSituacao sit;
-  sit.Codigo = 2;
+  sit.SetCodigo(2);
   EXPECT_EQ(sit.Descricao(), "Empresa habilitada");
-  sit.Codigo = 9;
+  sit.SetCodigo(9);
   EXPECT_EQ(sit.Descricao(), "Descrição da situação ainda não implementada");
 }
 
