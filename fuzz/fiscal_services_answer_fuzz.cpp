@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (bool por_cnpj : {false, true}) {
         const std::string req = suframa.MontarRequisicao("200106023", por_cnpj ? "11222333000181" : "");
         try {
-          suframa.LerResposta(resposta, por_cnpj, req);
+          suframa.LerResposta(resposta, (data[0] & 4) != 0 ? "text/xml; charset=utf-8" : "text/xml", por_cnpj, req);
           (void)suframa.Situacao().Descricao();
         } catch (const quinvo::Exception&) {
         }

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quinvo::dfe;
   const std::string corpo(reinterpret_cast<const char*>(data), size);
   try {
-    const std::string texto = TFiscIBGE::LerRespostaTexto({200, corpo, "application/json"});
+    const std::string texto = TFiscIBGE::LerRespostaTexto(
+        {200, corpo, size % 8 < 4 ? "application/json;charset=UTF-8" : "application/json"});
     TFiscIBGE ibge;
     switch (size % 4) {
       case 0:

@@ -48,8 +48,8 @@ void ObterMunicipioPorCodigo(int ACodigo, std::string_view AFolder, bool ARaise,
   try {
     TFiscIBGE& ibge = ObterFiscIBGECompartilhado(AFolder);
     if (ibge.BuscarPorCodigo(ACodigo) > 0) {
-      AUF = ibge.Cidades().Objects(0).UF;
-      AMunicipio = ibge.Cidades().Objects(0).Municipio;
+      AUF = ibge.Cidades().Objects(0).UF();
+      AMunicipio = ibge.Cidades().Objects(0).Municipio();
     }
   } catch (const std::exception& e) {
     if (ARaise) throw EFiscDFeException(e.what());
@@ -59,7 +59,7 @@ void ObterMunicipioPorCodigo(int ACodigo, std::string_view AFolder, bool ARaise,
 int ObterCodigoMunicipioPorNome(std::string_view AMunicipio, std::string_view AUF,
                                 std::string_view AFolder) {
   TFiscIBGE& ibge = ObterFiscIBGECompartilhado(AFolder);
-  if (ibge.BuscarPorNome(AMunicipio, AUF, false) > 0) return ibge.Cidades().Objects(0).CodMunicipio;
+  if (ibge.BuscarPorNome(AMunicipio, AUF, false) > 0) return ibge.Cidades().Objects(0).CodMunicipio();
   return 0;
 }
 

@@ -593,7 +593,7 @@ class TFiscWSCorreiosSIGEP : public TFiscCEPWSClass {
     FUltimaUF = uf;
     FUltimoCodigo.clear();
     if (FIBGE->BuscarPorNome(cidade, uf, true) > 0)
-      FUltimoCodigo = std::to_string(FIBGE->Cidades().Objects(0).CodMunicipio);
+      FUltimoCodigo = std::to_string(FIBGE->Cidades().Objects(0).CodMunicipio());
     return FUltimoCodigo;
   }
   std::unique_ptr<TFiscIBGE> FIBGE;

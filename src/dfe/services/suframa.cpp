@@ -1,11 +1,16 @@
 #include "dfe/services/suframa.h"
 
 #include <cctype>
+#include <cstdint>
+#include <limits>
 
 #include "dfe/services/elemento_xml.h"
 #include "dfe/text/win1252.h"
 #include "dfe/validators/validator.h"
+#include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "platform/base/text.h"
+#include "platform/codec/charset.h"
 
 namespace quinvo::dfe {
 
@@ -43,14 +48,28 @@ std::string Conteudo(const std::string& xml, const std::string& nome, bool& acho
 
 }  // namespace
 
+namespace {
+
+struct SituacaoSuframa {
+  int codigo;
+  const char* descricao;
+};
+
+constexpr SituacaoSuframa kSituacoes[] = {
+    {0, "Ocorreu erro na conexão com o webservice"},
+    {1, "Empresa não habilitada"},
+    {2, "Empresa habilitada"},
+    {3, "Empresa não encontrada (CNPJ ou a Inscrição Suframa estão incorretos ou não existem no sistema)"},
+};
+
+constexpr const char* kSituacaoDesconhecida = "Descrição da situação ainda não implementada";
+
+}  // namespace
+
 std::string TFiscSuframaSituacao::Descricao() const {
-  switch (Codigo) {
-    case 0: return "Ocorreu erro na conexão com o webservice";
-    case 1: return "Empresa não habilitada";
-    case 2: return "Empresa habilitada";
-    case 3: return "Empresa não encontrada (CNPJ ou a Inscrição Suframa estão incorretos ou não existem no sistema)";
-    default: return "Descrição da situação ainda não implementada";
-  }
+  for (const auto& s : kSituacoes)
+    if (s.codigo == FCodigo) return s.descricao;
+  return kSituacaoDesconhecida;
 }
 
 std::string TFiscSuframa::MontarRequisicao(const std::string& suf, const std::string& cnpj) const {
@@ -70,23 +89,21 @@ std::string TFiscSuframa::MontarRequisicao(const std::string& suf, const std::st
   return x;
 }
 
-void TFiscSuframa::LerResposta(const std::string& resposta, bool por_cnpj, const std::string& requisicao) {
+void TFiscSuframa::LerResposta(const std::string& resposta, const std::string& content_type, bool por_cnpj,
+                               const std::string& requisicao) {
   if (resposta.size() > kMaxRespostaSuframa) throw quinvo::Exception("Resposta do webservice grande demais.");
-  std::string body = texto::Utf8Valido(resposta) ? resposta : texto::Win1252ParaUtf8(resposta);
+  // UTF-8 only when the answer says so; otherwise its bytes are the Windows code page.
+  std::string body = codec::CharsetIsUtf8(content_type) && texto::Utf8Valido(resposta)
+                         ? resposta
+                         : texto::Win1252ParaUtf8(resposta);
   bool achou = false;
   std::string ret = Conteudo(body, por_cnpj ? "ns1:consultarSituacaoInscCnpjReturn"
                                             : "ns1:consultarSituacaoInscsufReturn", achou);
   if (achou) {
-    std::string t = text::Trim(ret, " \t\r\n");
-    size_t n = 0;
-    int code = 0;
-    try {
-      code = std::stoi(t, &n);
-    } catch (const std::exception&) {
-      n = std::string::npos;
-    }
-    if (n != t.size()) throw quinvo::Exception("\"" + t + "\" não é um número inteiro válido");
-    FSituacao.Codigo = code;
+    const int64_t code = convert::ParseInteger(ret);
+    if (code < std::numeric_limits<int>::min() || code > std::numeric_limits<int>::max())
+      convert::FailInvalid(ret, convert::Expected::Integer);
+    FSituacao.SetCodigo(static_cast<int>(code));
   } else {
     bool f1 = false, f2 = false;
     std::string fc = Conteudo(body, "faultcode", f1);
@@ -120,8 +137,8 @@ void TFiscSuframa::ConsultarSituacao(const std::string& ASuframa, const std::str
     net::HttpResponse r = client.Perform(rq);
     if (!r.ok()) throw quinvo::Exception(r.error_text);
     if (r.status < 200 || r.status > 299) throw quinvo::Exception("HTTP " + std::to_string(r.status) + " " + r.status_text);
-    LerResposta(r.body, !cnpj.empty(), req);
-    if (OnBuscaEfetuada) OnBuscaEfetuada(*this);
+    LerResposta(r.body, r.Header("Content-Type"), !cnpj.empty(), req);
+    if (fOnBuscaEfetuada) fOnBuscaEfetuada(*this);
   } catch (const std::exception& e) {
     FSituacao.Clear();
     throw EFiscSuframa(std::string("Ocorreu o seguinte erro ao consumir o webService Suframa:\r\n  - ") + e.what());

@@ -17,9 +17,13 @@ class EFiscSuframa : public quinvo::Exception {
 
 class TFiscSuframaSituacao {
  public:
-  int Codigo = 0;
+  int Codigo() const { return FCodigo; }
+  void SetCodigo(int value) { FCodigo = value; }
   std::string Descricao() const;
-  void Clear() { Codigo = 0; }
+  void Clear() { FCodigo = 0; }
+
+ private:
+  int FCodigo = 0;
 };
 
 class TFiscSuframa {
@@ -29,7 +33,9 @@ class TFiscSuframa {
   std::string NameSpace = "http://consultar.cadastro.web.suframa.gov.br";
   net::Proxy Proxy;
   long TimeOut = 15000;
-  std::function<void(TFiscSuframa&)> OnBuscaEfetuada;
+  using TBuscaEfetuada = std::function<void(TFiscSuframa&)>;
+  const TBuscaEfetuada& OnBuscaEfetuada() const { return fOnBuscaEfetuada; }
+  void SetOnBuscaEfetuada(TBuscaEfetuada value) { fOnBuscaEfetuada = std::move(value); }
 
   const TFiscSuframaSituacao& Situacao() const { return FSituacao; }
   void ConsultarSituacao(const std::string& ASuframa, const std::string& ACnpj = {});
@@ -37,11 +43,14 @@ class TFiscSuframa {
   std::string MontarRequisicao(const std::string& suframa_digits, const std::string& cnpj_digits) const;
   // Reads the service's answer to `requisicao` (by registration, or with the
   // firm's CNPJ) into Situacao(); raises with the fault or what is wrong.
+  // `content_type` is the answer's header (it says whether the text is UTF-8).
   // Answers above kMaxRespostaSuframa bytes are refused.
   static constexpr size_t kMaxRespostaSuframa = size_t{1} << 20;
-  void LerResposta(const std::string& resposta, bool por_cnpj, const std::string& requisicao);
+  void LerResposta(const std::string& resposta, const std::string& content_type, bool por_cnpj,
+                   const std::string& requisicao);
 
  private:
+  TBuscaEfetuada fOnBuscaEfetuada;
   TFiscSuframaSituacao FSituacao;
 };
 

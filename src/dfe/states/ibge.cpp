@@ -128,13 +128,7 @@ double JDouble(const Json& j) {
   return 0;
 }
 
-Json ParseJson(const std::string& text) {
-  try {
-    return Json::parse(text);
-  } catch (const std::exception& e) {
-    throw EFiscIBGEException(std::string("Resposta inválida do serviço IBGE: ") + e.what());
-  }
-}
+Json ParseJson(const std::string& text) { return Json::parse(text); }
 
 void WriteFileAtomically(const fs::path& target, const std::string& content) {
   std::error_code ec;
@@ -177,56 +171,56 @@ std::string FiscIBGESemAcentoMinusculo(std::string_view nome) {
 // ---- TFiscIBGEUF / TFiscIBGECidade ----
 
 std::string TFiscIBGEUF::AsString() const {
-  return std::to_string(CodUF) + "|" + UF + "|" + Nome + "|" + CodRegiao + "|" + Regiao + "|" +
-         FormatArea(Area) + "|" + std::to_string(Populacao);
+  return std::to_string(fCodUF) + "|" + fUF + "|" + fNome + "|" + fCodRegiao + "|" + fRegiao + "|" +
+         FormatArea(fArea) + "|" + std::to_string(fPopulacao);
 }
 
 void TFiscIBGEUF::SetAsString(std::string_view line) {
   const auto f = Split(line, '|');
   if (f.size() != 7) throw EFiscIBGEException("Linha de UF inválida: " + std::string(line));
   TFiscIBGEUF uf;
-  uf.CodUF = ParseInt(f[0]);
-  uf.UF = f[1];
-  uf.Nome = f[2];
-  uf.CodRegiao = f[3];
-  uf.Regiao = f[4];
-  uf.Area = ParseDouble(f[5]);
-  uf.Populacao = ParseInt(f[6]);
-  uf.CidadesCarregadas = CidadesCarregadas;
+  uf.fCodUF = ParseInt(f[0]);
+  uf.fUF = f[1];
+  uf.fNome = f[2];
+  uf.fCodRegiao = f[3];
+  uf.fRegiao = f[4];
+  uf.fArea = ParseDouble(f[5]);
+  uf.fPopulacao = ParseInt(f[6]);
+  uf.fCidadesCarregadas = fCidadesCarregadas;
   *this = uf;
 }
 
-void TFiscIBGECidade::Assign(const TFiscIBGECidade& o) {
-  CodMunicipio = o.CodMunicipio;
-  Municipio = o.Municipio;
-  CodUF = o.CodUF;
-  UF = o.UF;
-  Area = o.Area;
-  Populacao = o.Populacao;
+void TFiscIBGECidade::Assign(const TFiscIBGECidade& CidadeOrigem) {
+  fCodMunicipio = CidadeOrigem.fCodMunicipio;
+  fMunicipio = CidadeOrigem.fMunicipio;
+  fCodUF = CidadeOrigem.fCodUF;
+  fUF = CidadeOrigem.fUF;
+  fArea = CidadeOrigem.fArea;
+  fPopulacao = CidadeOrigem.fPopulacao;
 }
 
 std::string TFiscIBGECidade::AsString() const {
-  return std::to_string(CodMunicipio) + "|" + Municipio + "|" + std::to_string(CodUF) + "|" + UF +
-         "|" + FormatArea(Area) + "|" + std::to_string(Populacao);
+  return std::to_string(fCodMunicipio) + "|" + fMunicipio + "|" + std::to_string(fCodUF) + "|" + fUF +
+         "|" + FormatArea(fArea) + "|" + std::to_string(fPopulacao);
 }
 
 void TFiscIBGECidade::SetAsString(std::string_view line) {
   const auto f = Split(line, '|');
   if (f.size() != 6) throw EFiscIBGEException("Linha de Cidade inválida: " + std::string(line));
   TFiscIBGECidade c;
-  c.CodMunicipio = ParseInt(f[0]);
-  c.Municipio = f[1];
-  c.CodUF = ParseInt(f[2]);
-  c.UF = f[3];
-  c.Area = ParseDouble(f[4]);
-  c.Populacao = ParseInt(f[5]);
-  c.MunicipioIdx = MunicipioIdx;
+  c.fCodMunicipio = ParseInt(f[0]);
+  c.fMunicipio = f[1];
+  c.fCodUF = ParseInt(f[2]);
+  c.fUF = f[3];
+  c.fArea = ParseDouble(f[4]);
+  c.fPopulacao = ParseInt(f[5]);
+  c.fMunicipioIdx = fMunicipioIdx;
   *this = c;
 }
 
 // ---- TFiscIBGEUFs ----
 
-TFiscIBGEUF& TFiscIBGEUFs::Objects(int index) const {
+TFiscIBGEUF& TFiscIBGEUFs::GetObject(int index) const {
   if (index < 0 || index >= Count())
     throw quinvo::Exception("List index out of bounds (" + std::to_string(index) + ")");
   return *items_[static_cast<size_t>(index)];
@@ -254,29 +248,29 @@ void TFiscIBGEUFs::Clear() {
 void TFiscIBGEUFs::SortCodUF() {
   if (FSortOrder == 1) return;
   std::stable_sort(items_.begin(), items_.end(),
-                   [](const auto& a, const auto& b) { return a->CodUF < b->CodUF; });
+                   [](const auto& a, const auto& b) { return a->CodUF() < b->CodUF(); });
   FSortOrder = 1;
 }
 
 void TFiscIBGEUFs::SortNome() {
   if (FSortOrder == 2) return;
   std::stable_sort(items_.begin(), items_.end(),
-                   [](const auto& a, const auto& b) { return a->Nome < b->Nome; });
+                   [](const auto& a, const auto& b) { return a->Nome() < b->Nome(); });
   FSortOrder = 2;
 }
 
 int TFiscIBGEUFs::Find(int32_t ACodUF) {
   SortCodUF();
   auto it = std::lower_bound(items_.begin(), items_.end(), ACodUF,
-                             [](const auto& a, int32_t code) { return a->CodUF < code; });
-  if (it == items_.end() || (*it)->CodUF != ACodUF) return -1;
+                             [](const auto& a, int32_t code) { return a->CodUF() < code; });
+  if (it == items_.end() || (*it)->CodUF() != ACodUF) return -1;
   return static_cast<int>(it - items_.begin());
 }
 
 int TFiscIBGEUFs::Find(std::string_view AUF) const {
   const std::string uf = Upper(AUF);
   for (size_t i = 0; i < items_.size(); ++i)
-    if (Upper(items_[i]->UF) == uf) return static_cast<int>(i);
+    if (Upper(items_[i]->UF()) == uf) return static_cast<int>(i);
   return -1;
 }
 
@@ -286,12 +280,12 @@ void TFiscIBGEUFs::AddFromJSonStr(const std::string& AJSonStr) {
   if (!j.is_array()) return;
   for (const auto& e : j) {
     auto& uf = New();
-    uf.CodUF = JInt(Member(e, "id"));
-    uf.UF = JStr(Member(e, "sigla"));
-    uf.Nome = JStr(Member(e, "nome"));
+    uf.SetCodUF(JInt(Member(e, "id")));
+    uf.SetUF(JStr(Member(e, "sigla")));
+    uf.SetNome(JStr(Member(e, "nome")));
     const Json& regiao = Member(e, "regiao");
-    uf.CodRegiao = JStr(Member(regiao, "sigla"));
-    uf.Regiao = JStr(Member(regiao, "nome"));
+    uf.SetCodRegiao(JStr(Member(regiao, "sigla")));
+    uf.SetRegiao(JStr(Member(regiao, "nome")));
   }
 }
 
@@ -323,14 +317,14 @@ void TFiscIBGEUFs::ParseJSonStat(const std::string& AJSonStr) {
   PercorrerEstatisticas(AJSonStr, [&](int32_t id, int32_t loc, double valor) {
     const int i = Find(loc);
     if (i < 0) return;
-    if (id == 48980) Objects(i).Area = valor;
-    if (id == 48985) Objects(i).Populacao = Int32DeDouble(valor);
+    if (id == 48980) Objects(i).SetArea(valor);
+    if (id == 48985) Objects(i).SetPopulacao(Int32DeDouble(valor));
   });
 }
 
 // ---- TFiscIBGECidades ----
 
-TFiscIBGECidade& TFiscIBGECidades::Objects(int index) const {
+TFiscIBGECidade& TFiscIBGECidades::GetObject(int index) const {
   if (index < 0 || index >= Count())
     throw quinvo::Exception("List index out of bounds (" + std::to_string(index) + ")");
   return *items_[static_cast<size_t>(index)];
@@ -364,19 +358,19 @@ void TFiscIBGECidades::Clear() {
 void TFiscIBGECidades::SortByCodMunicipio() {
   if (FSortOrder == 1) return;
   std::stable_sort(items_.begin(), items_.end(),
-                   [](const auto& a, const auto& b) { return a->CodMunicipio < b->CodMunicipio; });
+                   [](const auto& a, const auto& b) { return a->CodMunicipio() < b->CodMunicipio(); });
   FSortOrder = 1;
 }
 
 void TFiscIBGECidades::SortByMunicipio() {
   if (FSortOrder == 2) return;
   std::stable_sort(items_.begin(), items_.end(),
-                   [](const auto& a, const auto& b) { return a->MunicipioIdx < b->MunicipioIdx; });
+                   [](const auto& a, const auto& b) { return a->MunicipioIdx() < b->MunicipioIdx(); });
   FSortOrder = 2;
 }
 
 void TFiscIBGECidades::RefazerChaves() {
-  for (auto& c : items_) c->MunicipioIdx = FIBGE != nullptr ? FIBGE->ChaveDe(c->Municipio) : c->Municipio;
+  for (auto& c : items_) c->SetMunicipioIdx(FIBGE != nullptr ? FIBGE->ChaveDe(c->Municipio()) : c->Municipio());
   FSortOrder = 0;
 }
 
@@ -384,19 +378,19 @@ int TFiscIBGECidades::Find(std::string_view AMunicipioIdx, bool Exact) {
   SortByMunicipio();
   auto it = std::lower_bound(
       items_.begin(), items_.end(), AMunicipioIdx,
-      [](const auto& a, std::string_view key) { return std::string_view(a->MunicipioIdx) < key; });
+      [](const auto& a, std::string_view key) { return std::string_view(a->MunicipioIdx()) < key; });
   const int idx = static_cast<int>(it - items_.begin());
   if (!Exact) return idx;
-  return (it != items_.end() && (*it)->MunicipioIdx == AMunicipioIdx) ? idx : -1;
+  return (it != items_.end() && (*it)->MunicipioIdx() == AMunicipioIdx) ? idx : -1;
 }
 
 int TFiscIBGECidades::Find(int32_t ACodMunicipio, bool Exact) {
   SortByCodMunicipio();
   auto it = std::lower_bound(items_.begin(), items_.end(), ACodMunicipio,
-                             [](const auto& a, int32_t code) { return a->CodMunicipio < code; });
+                             [](const auto& a, int32_t code) { return a->CodMunicipio() < code; });
   const int idx = static_cast<int>(it - items_.begin());
   if (!Exact) return idx;
-  return (it != items_.end() && (*it)->CodMunicipio == ACodMunicipio) ? idx : -1;
+  return (it != items_.end() && (*it)->CodMunicipio() == ACodMunicipio) ? idx : -1;
 }
 
 void TFiscIBGECidades::AddFromJSonStr(const std::string& AJSonStr) {
@@ -404,14 +398,14 @@ void TFiscIBGECidades::AddFromJSonStr(const std::string& AJSonStr) {
   if (!j.is_array()) return;
   for (const auto& e : j) {
     auto& c = New();
-    c.CodMunicipio = JInt(Member(e, "id"));
-    c.Municipio = JStr(Member(e, "nome"));
+    c.SetCodMunicipio(JInt(Member(e, "id")));
+    c.SetMunicipio(JStr(Member(e, "nome")));
     const Json* uf = &Member(Member(Member(e, "microrregiao"), "mesorregiao"), "UF");
     if (JInt(Member(*uf, "id")) == 0)
       uf = &Member(Member(Member(e, "regiao-imediata"), "regiao-intermediaria"), "UF");
-    c.CodUF = JInt(Member(*uf, "id"));
-    c.UF = JStr(Member(*uf, "sigla"));
-    c.MunicipioIdx = FIBGE != nullptr ? FIBGE->ChaveDe(c.Municipio) : c.Municipio;
+    c.SetCodUF(JInt(Member(*uf, "id")));
+    c.SetUF(JStr(Member(*uf, "sigla")));
+    c.SetMunicipioIdx(FIBGE != nullptr ? FIBGE->ChaveDe(c.Municipio()) : c.Municipio());
   }
 }
 
@@ -421,9 +415,9 @@ void TFiscIBGECidades::ParseJSonStat(const std::string& AJSonStr) {
     // of more than six digits names none.
     if (loc < 0 || loc > 999999) return;
     const int i = Find(loc * 10, false);
-    if (i >= Count() || Objects(i).CodMunicipio / 10 != loc) return;
-    if (id == 29167) Objects(i).Area = valor;
-    if (id == 29171) Objects(i).Populacao = Int32DeDouble(valor);
+    if (i >= Count() || Objects(i).CodMunicipio() / 10 != loc) return;
+    if (id == 29167) Objects(i).SetArea(valor);
+    if (id == 29171) Objects(i).SetPopulacao(Int32DeDouble(valor));
   });
 }
 
@@ -462,7 +456,7 @@ TFiscIBGEResposta TFiscIBGE::GetCompactado(const std::string& url) {
 }
 
 void TFiscIBGE::Buscou() {
-  if (OnBuscaEfetuada) OnBuscaEfetuada(this);
+  if (fOnBuscaEfetuada) fOnBuscaEfetuada(this);
 }
 
 std::string TFiscIBGE::NomeCache() {
@@ -479,32 +473,31 @@ void TFiscIBGE::ObterUFs() {
   if (!fCacheLido) CarregarCache();
   if (fListaUFs->Count() >= 27) return;
   std::vector<int32_t> presentes;
-  for (int i = 0; i < fListaUFs->Count(); ++i) presentes.push_back(fListaUFs->Objects(i).CodUF);
+  for (int i = 0; i < fListaUFs->Count(); ++i) presentes.push_back(fListaUFs->Objects(i).CodUF());
   const auto r = GetCompactado(Host + "/api/v1/localidades/estados/");
   fListaUFs->AddFromJSonStr(LerRespostaTexto(r));
   for (int i = 0; i < fListaUFs->Count(); ++i) {
     auto& uf = fListaUFs->Objects(i);
-    uf.CidadesCarregadas =
-        std::find(presentes.begin(), presentes.end(), uf.CodUF) != presentes.end();
+    uf.SetCidadesCarregadas(std::find(presentes.begin(), presentes.end(), uf.CodUF()) != presentes.end());
   }
 }
 
 int32_t TFiscIBGE::UFToCodUF(std::string_view AUF) {
   if (fListaUFs->Count() == 0) ObterUFs();
   const int i = fListaUFs->Find(Upper(AUF));
-  return i < 0 ? -1 : fListaUFs->Objects(i).CodUF;
+  return i < 0 ? -1 : fListaUFs->Objects(i).CodUF();
 }
 
 void TFiscIBGE::ObterCidades() {
   ObterUFs();
   bool faltando = false;
   for (int i = 0; i < fListaUFs->Count(); ++i)
-    if (!fListaUFs->Objects(i).CidadesCarregadas) faltando = true;
+    if (!fListaUFs->Objects(i).CidadesCarregadas()) faltando = true;
   if (!faltando) return;
   fListaCidades->Clear();
   const auto r = Get(Host + "/api/v1/localidades/municipios", {});
   fListaCidades->AddFromJSonStr(LerRespostaTexto(r));
-  for (int i = 0; i < fListaUFs->Count(); ++i) fListaUFs->Objects(i).CidadesCarregadas = true;
+  for (int i = 0; i < fListaUFs->Count(); ++i) fListaUFs->Objects(i).SetCidadesCarregadas(true);
   SalvarCache();
 }
 
@@ -512,12 +505,12 @@ void TFiscIBGE::ObterCidades(int32_t ACodUF) {
   ObterUFs();
   const int i = fListaUFs->Find(ACodUF);
   if (i < 0) throw EFiscIBGEException(Format("Código da UF: %d inválido", std::to_string(ACodUF)));
-  if (fListaUFs->Objects(i).CidadesCarregadas) return;
+  if (fListaUFs->Objects(i).CidadesCarregadas()) return;
   char id[16];
   std::snprintf(id, sizeof id, "%02d", ACodUF);
   const auto r = Get(Host + "/api/v1/localidades/estados/" + id + "/municipios", {});
   fListaCidades->AddFromJSonStr(LerRespostaTexto(r));
-  fListaUFs->Objects(fListaUFs->Find(ACodUF)).CidadesCarregadas = true;
+  fListaUFs->Objects(fListaUFs->Find(ACodUF)).SetCidadesCarregadas(true);
   SalvarCache();
 }
 
@@ -531,7 +524,9 @@ void TFiscIBGE::ObterCidades(std::string_view AUF) {
 int TFiscIBGE::BuscarPorCodigo(int32_t ACodMun) {
   fCidadesEncontradas->Clear();
   if (ACodMun == 0) throw EFiscIBGEException("Código do Município deve ser informado");
-  ObterCidades(ACodMun / 100000);
+  // The state is named by the first two digits of the code as written.
+  const std::string digitos = std::to_string(ACodMun);
+  ObterCidades(static_cast<int32_t>(std::stol(digitos.substr(0, 2))));
   const int i = fListaCidades->Find(ACodMun, true);
   if (i >= 0) fCidadesEncontradas->Copy(fListaCidades->Objects(i));
   Buscou();
@@ -542,7 +537,7 @@ int TFiscIBGE::BuscarPorcUF(int32_t AcUF) {
   fCidadesEncontradas->Clear();
   ObterCidades(AcUF);
   for (int i = fListaCidades->Find(AcUF * 100000, false);
-       i < fListaCidades->Count() && fListaCidades->Objects(i).CodUF == AcUF; ++i)
+       i < fListaCidades->Count() && fListaCidades->Objects(i).CodUF() == AcUF; ++i)
     fCidadesEncontradas->Copy(fListaCidades->Objects(i));
   Buscou();
   return fCidadesEncontradas->Count();
@@ -567,9 +562,9 @@ int TFiscIBGE::BuscarPorNome(std::string_view ACidade, std::string_view AUF, boo
   const std::string chave = ChaveDe(ACidade);
   for (int i = fListaCidades->Find(chave, Exata); i >= 0 && i < fListaCidades->Count(); ++i) {
     const auto& c = fListaCidades->Objects(i);
-    const bool confere = Exata ? c.MunicipioIdx == chave : c.MunicipioIdx.rfind(chave, 0) == 0;
+    const bool confere = Exata ? c.MunicipioIdx() == chave : c.MunicipioIdx().rfind(chave, 0) == 0;
     if (!confere) break;
-    if (codUF != 0 && c.CodUF != codUF) continue;
+    if (codUF != 0 && c.CodUF() != codUF) continue;
     fCidadesEncontradas->Copy(c);
     if (Exata) break;
   }
@@ -581,7 +576,7 @@ void TFiscIBGE::ObterEstatisticasUF() {
   std::string ids;
   char id[16];
   for (int i = 0; i < fListaUFs->Count(); ++i) {
-    std::snprintf(id, sizeof id, "%02d", fListaUFs->Objects(i).CodUF);
+    std::snprintf(id, sizeof id, "%02d", fListaUFs->Objects(i).CodUF());
     ids += std::string(id) + "|";
   }
   const auto r = GetCompactado(Host + "/api/v1/pesquisas/indicadores/48980|48985/resultados/" + ids);
@@ -609,8 +604,8 @@ void TFiscIBGE::ObterEstatisticasCidadesUF(int32_t ACodUF) {
     int n = 0;
     for (int i = 0; i < fListaCidades->Count(); ++i) {
       const auto& c = fListaCidades->Objects(i);
-      if (c.CodUF != ACodUF) continue;
-      lote += std::to_string(c.CodMunicipio) + "|";
+      if (c.CodUF() != ACodUF) continue;
+      lote += std::to_string(c.CodMunicipio()) + "|";
       if (++n == 25) {
         lotes.push_back(lote);
         lote.clear();
@@ -638,9 +633,9 @@ void TFiscIBGE::SalvarCidades(quinvo::TStrings& AStringList) {
   int32_t ultimaUF = -1;
   for (int i = 0; i < fListaCidades->Count(); ++i) {
     const auto& c = fListaCidades->Objects(i);
-    if (c.CodUF != ultimaUF) {
-      ultimaUF = c.CodUF;
-      const int u = fListaUFs->Find(c.CodUF);
+    if (c.CodUF() != ultimaUF) {
+      ultimaUF = c.CodUF();
+      const int u = fListaUFs->Find(c.CodUF());
       if (u >= 0) AStringList.Add(fListaUFs->Objects(u).AsString());
     }
     AStringList.Add(c.AsString());
@@ -672,12 +667,12 @@ void TFiscIBGE::CarregarLinhas(const quinvo::TStrings& linhas) {
       if (linha.find('|') == 2) {
         auto uf = std::make_unique<TFiscIBGEUF>();
         uf->SetAsString(linha);
-        uf->CidadesCarregadas = true;
+        uf->SetCidadesCarregadas(true);
         fListaUFs->Add(std::move(uf));
       } else {
         auto c = std::make_unique<TFiscIBGECidade>();
         c->SetAsString(linha);
-        c->MunicipioIdx = ChaveDe(c->Municipio);
+        c->SetMunicipioIdx(ChaveDe(c->Municipio()));
         fListaCidades->Add(std::move(c));
       }
     } catch (...) {
@@ -689,13 +684,12 @@ void TFiscIBGE::CarregarLinhas(const quinvo::TStrings& linhas) {
 void TFiscIBGE::CarregarCache() {
   fCacheLido = true;
   const std::string nome = NomeCache();
-  if (nome.empty() && !OnLerCache) return;
+  if (nome.empty() && !fOnLerCache) return;
 
   quinvo::TStrings linhas;
   bool tratado = false;
-  if (OnLerCache) OnLerCache(linhas, tratado);
+  if (fOnLerCache) fOnLerCache(linhas, tratado);
   if (!tratado) {
-    linhas.Clear();
     std::error_code ec;
     if (!nome.empty() && fs::exists(nome, ec)) {
       if (fCacheDiasValidade > 0) {
@@ -717,13 +711,13 @@ void TFiscIBGE::CarregarCache() {
 
 void TFiscIBGE::SalvarCache() {
   const std::string nome = NomeCache();
-  if (nome.empty() && !OnGravarCache) return;
+  if (nome.empty() && !fOnGravarCache) return;
   if (fListaUFs->Count() == 0) throw EFiscIBGEException("Tabelas de UF não está na memória");
   if (fListaCidades->Count() == 0) throw EFiscIBGEException("Tabelas de Cidades não está na memória");
   quinvo::TStrings linhas;
   SalvarCidades(linhas);
   bool tratado = false;
-  if (OnGravarCache) OnGravarCache(linhas, tratado);
+  if (fOnGravarCache) fOnGravarCache(linhas, tratado);
   if (!tratado && !nome.empty()) WriteFileAtomically(nome, linhas.Text());
 }
 

@@ -39,19 +39,37 @@ class TFiscIBGEUF {
   TFiscIBGEUF() = default;
   void Clear() { *this = TFiscIBGEUF(); }
 
-  int32_t CodUF = 0;
-  std::string UF;
-  std::string Nome;
-  std::string CodRegiao;
-  std::string Regiao;
-  double Area = 0;
-  int32_t Populacao = 0;
-  bool CidadesCarregadas = false;
+  int32_t CodUF() const { return fCodUF; }
+  void SetCodUF(int32_t value) { fCodUF = value; }
+  const std::string& UF() const { return fUF; }
+  void SetUF(std::string value) { fUF = std::move(value); }
+  const std::string& Nome() const { return fNome; }
+  void SetNome(std::string value) { fNome = std::move(value); }
+  const std::string& CodRegiao() const { return fCodRegiao; }
+  void SetCodRegiao(std::string value) { fCodRegiao = std::move(value); }
+  const std::string& Regiao() const { return fRegiao; }
+  void SetRegiao(std::string value) { fRegiao = std::move(value); }
+  double Area() const { return fArea; }
+  void SetArea(double value) { fArea = value; }
+  int32_t Populacao() const { return fPopulacao; }
+  void SetPopulacao(int32_t value) { fPopulacao = value; }
+  bool CidadesCarregadas() const { return fCidadesCarregadas; }
+  void SetCidadesCarregadas(bool value) { fCidadesCarregadas = value; }
 
   // Cache line: CodUF|UF|Nome|CodRegiao|Regiao|Area|Populacao.
   std::string AsString() const;
   // Throws EFiscIBGEException "Linha de UF inválida: ..." unless 7 fields.
   void SetAsString(std::string_view line);
+
+ private:
+  bool fCidadesCarregadas = false;
+  double fArea = 0;
+  std::string fCodRegiao;
+  int32_t fCodUF = 0;
+  std::string fNome;
+  int32_t fPopulacao = 0;
+  std::string fRegiao;
+  std::string fUF;
 };
 
 class TFiscIBGECidade {
@@ -60,18 +78,35 @@ class TFiscIBGECidade {
   // Code, name, state code, UF, area and population (not the search key).
   void Assign(const TFiscIBGECidade& CidadeOrigem);
 
-  int32_t CodMunicipio = 0;
-  std::string Municipio;
-  std::string MunicipioIdx;  // search key
-  int32_t CodUF = 0;
-  std::string UF;
-  double Area = 0;
-  int32_t Populacao = 0;
+  int32_t CodMunicipio() const { return fCodMunicipio; }
+  void SetCodMunicipio(int32_t value) { fCodMunicipio = value; }
+  const std::string& Municipio() const { return fMunicipio; }
+  void SetMunicipio(std::string value) { fMunicipio = std::move(value); }
+  // The search key.
+  const std::string& MunicipioIdx() const { return fMunicipioIdx; }
+  void SetMunicipioIdx(std::string value) { fMunicipioIdx = std::move(value); }
+  int32_t CodUF() const { return fCodUF; }
+  void SetCodUF(int32_t value) { fCodUF = value; }
+  const std::string& UF() const { return fUF; }
+  void SetUF(std::string value) { fUF = std::move(value); }
+  double Area() const { return fArea; }
+  void SetArea(double value) { fArea = value; }
+  int32_t Populacao() const { return fPopulacao; }
+  void SetPopulacao(int32_t value) { fPopulacao = value; }
 
   // Cache line: CodMunicipio|Municipio|CodUF|UF|Area|Populacao.
   std::string AsString() const;
   // Throws EFiscIBGEException "Linha de Cidade inválida: ..." unless 6 fields.
   void SetAsString(std::string_view line);
+
+ private:
+  int32_t fCodMunicipio = 0;
+  std::string fMunicipio;
+  int32_t fCodUF = 0;
+  std::string fMunicipioIdx;
+  std::string fUF;
+  double fArea = 0;
+  int32_t fPopulacao = 0;
 };
 
 class TFiscIBGEUFs {
@@ -80,7 +115,8 @@ class TFiscIBGEUFs {
 
   int Count() const { return static_cast<int>(items_.size()); }
   // Throws quinvo::Exception for an index outside the list.
-  TFiscIBGEUF& Objects(int index) const;
+  TFiscIBGEUF& GetObject(int index) const;
+  TFiscIBGEUF& Objects(int index) const { return GetObject(index); }
   void SetObject(int index, std::unique_ptr<TFiscIBGEUF> uf);
   TFiscIBGEUF& Add(std::unique_ptr<TFiscIBGEUF> uf);
   TFiscIBGEUF& New();
@@ -109,7 +145,8 @@ class TFiscIBGECidades {
   explicit TFiscIBGECidades(TFiscIBGE* ibge = nullptr) : FIBGE(ibge) {}
 
   int Count() const { return static_cast<int>(items_.size()); }
-  TFiscIBGECidade& Objects(int index) const;
+  TFiscIBGECidade& GetObject(int index) const;
+  TFiscIBGECidade& Objects(int index) const { return GetObject(index); }
   void SetObject(int index, std::unique_ptr<TFiscIBGECidade> cidade);
   TFiscIBGECidade& Add(std::unique_ptr<TFiscIBGECidade> cidade);
   TFiscIBGECidade& New();
@@ -167,9 +204,12 @@ class TFiscIBGE : public quinvo::TComponent {
   // A new value makes the next lookup reload the cache.
   void SetIgnorarCaixaEAcentos(bool value);
 
-  TNotifyEvent OnBuscaEfetuada;
-  TFiscIBGELerGravarCache OnGravarCache;
-  TFiscIBGELerGravarCache OnLerCache;
+  const TNotifyEvent& OnBuscaEfetuada() const { return fOnBuscaEfetuada; }
+  void SetOnBuscaEfetuada(TNotifyEvent value) { fOnBuscaEfetuada = std::move(value); }
+  const TFiscIBGELerGravarCache& OnGravarCache() const { return fOnGravarCache; }
+  void SetOnGravarCache(TFiscIBGELerGravarCache value) { fOnGravarCache = std::move(value); }
+  const TFiscIBGELerGravarCache& OnLerCache() const { return fOnLerCache; }
+  void SetOnLerCache(TFiscIBGELerGravarCache value) { fOnLerCache = std::move(value); }
 
   TFiscIBGEUFs& ListaUFs() { return *fListaUFs; }
   TFiscIBGECidades& ListaCidades() { return *fListaCidades; }
@@ -229,6 +269,9 @@ class TFiscIBGE : public quinvo::TComponent {
   std::unique_ptr<TFiscIBGECidades> fListaCidades;
   std::unique_ptr<TFiscIBGECidades> fCidadesEncontradas;
   std::unique_ptr<TFiscIBGEUFs> fListaUFs;
+  TNotifyEvent fOnBuscaEfetuada;
+  TFiscIBGELerGravarCache fOnGravarCache;
+  TFiscIBGELerGravarCache fOnLerCache;
   TFiscIBGEFetch fetch_;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dfe/states/ibge.h"
+#include "platform/codec/charset.h"
 #include "platform/codec/codec.h"
 #include "platform/codec/compress.h"
 #include "platform/net/http_client.h"
@@ -18,16 +19,10 @@ constexpr std::size_t kLimiteResposta = 64u << 20;
 
 std::string TFiscIBGE::LerRespostaTexto(const TFiscIBGEResposta& resposta) {
   std::string corpo = resposta.body;
-  if (codec::DetectPacking(corpo) != codec::Packed::None) {
-    try {
-      corpo = codec::InflateAuto(corpo, kLimiteResposta);
-    } catch (const codec::CompressError&) {
-      throw EFiscIBGEException("Falha ao descompactar resposta");
-    }
-  }
-  // JSON travels as UTF-8 whatever the charset the server names; bytes that
-  // are not UTF-8 are read as the Windows code page.
-  if (codec::IsValidUtf8(corpo)) return corpo;
+  if (codec::DetectPacking(corpo) != codec::Packed::None) corpo = codec::InflateAuto(corpo, kLimiteResposta);
+  // UTF-8 only when the answer says so; otherwise, or when the bytes are no
+  // UTF-8, they are taken as the Windows code page.
+  if (codec::CharsetIsUtf8(resposta.content_type) && codec::IsValidUtf8(corpo)) return corpo;
   return codec::Decode(corpo, codec::CodePage::Win1252);
 }
 

@@ -82,9 +82,9 @@ std::string ReceiptProtocol(const std::string& answer, const std::string& ptagDF
       return inf ? inf->Childrens().FindAnyNs(name) : nullptr;
     };
     const dfe::TFiscXmlNode* key = child("ch" + ptagDFe);
-    if (key && Trim(key->Content()) == chDFe) {
+    if (key && key->Content() == chDFe) {
       const dfe::TFiscXmlNode* number = child("nProt");
-      nProt = number ? Trim(number->Content()) : std::string();
+      nProt = number ? number->Content() : std::string();
     }
     if (Trim(nProt).empty()) return {};
     std::string text = element->OuterXml();
@@ -145,7 +145,9 @@ void TProcDFe::Assign(const TProcDFe& s) {
 
 std::string TProcDFe::LocalProtocol() const {
   std::string uf;
-  if (verAplic.size() >= 2 && verAplic.substr(0, 2) != "SV") {
+  // The authority's application names its state, but for the virtual ones
+  // ("SV..."), whose state is the key's.
+  if (verAplic.substr(0, 2) != "SV") {
     uf = verAplic.substr(0, 2);
   } else {
     int code = 0;

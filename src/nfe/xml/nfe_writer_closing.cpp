@@ -19,24 +19,76 @@ using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
 using writer_parts::kMaxOcorr;
 
+namespace {
+
+template <class T>
+void AppendAll(XNode* pai, std::vector<T> filhos) {
+  for (auto& f : filhos) pai->AppendChild(std::move(f));
+}
+
+// A vehicle or trailer: placa and UF, the check of a given UF, then RNTC.
+template <class V>
+XNodePtr Veiculo(TNFeXmlWriter& w, const char* tag, std::span<const grupo::TCampo> campos, const V& v,
+                 const char* idUF) {
+  auto g = w.NewElement(tag);
+  grupo::Escrever(w, g.get(), campos.first(tables::kVeiculoAteUF), v);
+  if (!v.UF.empty() && !EhUFValida(v.UF)) w.wAlerta(idUF, "UF", "Sigla da UF", "Conteúdo inválido");
+  grupo::Escrever(w, g.get(), campos.subspan(tables::kVeiculoAteUF), v);
+  return g;
+}
+
+// Observations of one list, every entry written, with the alert of a list
+// longer than 10.
+template <class L>
+std::vector<XNodePtr> Observacoes(TNFeXmlWriter& w, const L& list, const char* tag, const char* idMax,
+                                  const char* idC, const char* idT, const char* desc) {
+  if (list.Count() > 10) w.wAlerta(idMax, tag, desc, std::string(kMaxOcorr) + "10");
+  std::vector<XNodePtr> r;
+  for (const auto& o : list) r.push_back(writer_parts::CriarObs(w, tag, o.xCampo, o.xTexto, idC, idT));
+  return r;
+}
+
+bool FaturaVazia(const TCobr& c) {
+  return tx::EhBranco(c.Fat.nFat) && c.Fat.vOrig <= 0 && c.Fat.vDesc <= 0 && c.Fat.vLiq <= 0;
+}
+
+}  // namespace
+
 XNodePtr TNFeXmlWriter::Gerar_total() {
   const auto& t = FNFe.Total;
   auto e = NewElement("total");
   grupo::Escrever(*this, e.get(), tables::kTotalLiquido, t);
-  grupo::Escrever(*this, e->AddChild("ICMSTot"), tables::kICMSTot, t.ICMSTot, Versao());
-  const auto& s = t.ISSQNtot;
-  if (s.vServ > 0 || s.vBC > 0 || s.vISS > 0 || s.vPIS > 0 || s.vCOFINS > 0) {
-    auto* q = e->AddChild("ISSQNtot");
-    grupo::Escrever(*this, q, tables::kISSQNtot, s, Versao());
-    if (Versao() >= 3.10 - 1e-9 && s.cRegTrib != RTISSNenhum) grupo::Escrever(*this, q, tables::kISSQNtotRegime, s);
-  }
-  const auto& r = t.retTrib;
-  if (r.vRetPIS > 0 || r.vRetCOFINS > 0 || r.vRetCSLL > 0 || r.vBCIRRF > 0 || r.vIRRF > 0 || r.vBCRetPrev > 0 ||
-      r.vRetPrev > 0)
-    grupo::Escrever(*this, e->AddChild("retTrib"), tables::kRetTrib, r);
+  e->AppendChild(Gerar_ICMSTot());
+  e->AppendChild(Gerar_ISSQNtot());
+  e->AppendChild(Gerar_retTrib());
   e->AppendChild(Gerar_ISTot(t.ISTot));
   e->AppendChild(Gerar_IBSCBSTot(t.IBSCBSTot));
   grupo::Escrever(*this, e.get(), tables::kTotalNF, t);
+  return e;
+}
+
+XNodePtr TNFeXmlWriter::Gerar_ICMSTot() {
+  auto e = NewElement("ICMSTot");
+  grupo::Escrever(*this, e.get(), tables::kICMSTot, FNFe.Total.ICMSTot, Versao());
+  return e;
+}
+
+XNodePtr TNFeXmlWriter::Gerar_ISSQNtot() {
+  const auto& s = FNFe.Total.ISSQNtot;
+  if (!(s.vServ > 0 || s.vBC > 0 || s.vISS > 0 || s.vPIS > 0 || s.vCOFINS > 0)) return nullptr;
+  auto e = NewElement("ISSQNtot");
+  grupo::Escrever(*this, e.get(), tables::kISSQNtot, s, Versao());
+  if (Versao() >= 3.10 - 1e-9 && s.cRegTrib != RTISSNenhum) grupo::Escrever(*this, e.get(), tables::kISSQNtotRegime, s);
+  return e;
+}
+
+XNodePtr TNFeXmlWriter::Gerar_retTrib() {
+  const auto& r = FNFe.Total.retTrib;
+  if (!(r.vRetPIS > 0 || r.vRetCOFINS > 0 || r.vRetCSLL > 0 || r.vBCIRRF > 0 || r.vIRRF > 0 || r.vBCRetPrev > 0 ||
+        r.vRetPrev > 0))
+    return nullptr;
+  auto e = NewElement("retTrib");
+  grupo::Escrever(*this, e.get(), tables::kRetTrib, r);
   return e;
 }
 
@@ -44,74 +96,120 @@ XNodePtr TNFeXmlWriter::Gerar_transp() {
   const auto& t = FNFe.Transp;
   auto e = NewElement("transp");
   grupo::Escrever(*this, e.get(), tables::kTranspModFrete, t);
-  const auto& tr = t.Transporta;
-  if (!(tx::EhBranco(tr.CNPJCPF) && tx::EhBranco(tr.xNome) && tx::EhBranco(tr.IE) && tx::EhBranco(tr.xEnder) &&
-        tx::EhBranco(tr.xMun) && tx::EhBranco(tr.UF))) {
-    auto* g = e->AddChild("transporta");
-    if (!tr.CNPJCPF.empty()) g->AppendChild(AddNodeCNPJCPF("X04", "X05", tr.CNPJCPF, true, true));
-    // An IE other than "ISENTO" is written by its digits and checked.
-    const bool isento = tx::TrimFisc(tr.IE) == "ISENTO";
-    TTransporta v = tr;
-    if (!isento) v.IE = tx::SomenteNumeros(tr.IE);
-    const auto campos = tables::kTransporta;
-    grupo::Escrever(*this, g, campos.first(tables::kTransportaAteIE), v);
-    if (!isento && Opcoes().ValidarInscricoes && !tr.IE.empty() && !EhIEValida(tr.IE, tr.UF))
-      wAlerta("X07", "IE", "Inscrição Estadual", "Conteúdo inválido");
-    grupo::Escrever(*this, g, campos.subspan(tables::kTransportaAteIE, tables::kTransportaAteUF - tables::kTransportaAteIE),
-                    v);
-    if (!tx::EhBranco(tr.UF)) {
-      grupo::Escrever(*this, g, campos.subspan(tables::kTransportaAteUF), v);
-      if (!EhUFValida(tr.UF)) wAlerta("X10", "UF", "Sigla da UF", "Conteúdo inválido");
-    }
-  }
-  const auto& rt = t.retTransp;
-  if (rt.vServ > 0 || rt.vBCRet > 0 || rt.pICMSRet > 0 || rt.vICMSRet > 0 || !tx::EhBranco(rt.CFOP) ||
-      rt.cMunFG >= 1) {
-    auto* g = e->AddChild("retTransp");
-    TretTransp valores = rt;
-    valores.CFOP = tx::SomenteNumeros(rt.CFOP);
-    grupo::Escrever(*this, g, tables::kRetTransp, valores);
-    g->AppendChild(AddNode(tcStr, "X17", "cMunFG", 7, 7, 1, std::to_string(rt.cMunFG), "Código do Município FG"));
-    if (!ValidarCodigoMunicipio(rt.cMunFG)) wAlerta("X17", "cMunFG", "Código do Município FG", "Conteúdo inválido");
-  }
-  // A vehicle: placa and UF, the check of a given UF, then RNTC.
-  auto veiculo = [&](const char* tag, std::span<const grupo::TCampo> campos, const auto& v, const char* idUF) {
-    auto* g = e->AddChild(tag);
-    grupo::Escrever(*this, g, campos.first(tables::kVeiculoAteUF), v);
-    if (!v.UF.empty() && !EhUFValida(v.UF)) wAlerta(idUF, "UF", "Sigla da UF", "Conteúdo inválido");
-    grupo::Escrever(*this, g, campos.subspan(tables::kVeiculoAteUF), v);
-  };
-  const auto& v = t.veicTransp;
-  if (!(tx::EhBranco(v.placa) && tx::EhBranco(v.UF) && tx::EhBranco(v.RNTC)))
-    veiculo("veicTransp", tables::kVeicTransp, v, "X20");
-  if (t.Reboque.Count() > 5) wAlerta("X22", "reboque", "Reboque", std::string(kMaxOcorr) + "5");
-  for (const auto& r : t.Reboque) veiculo("reboque", tables::kReboque, r, "X24");
+  e->AppendChild(Gerar_transporta());
+  e->AppendChild(Gerar_retTransp());
+  e->AppendChild(Gerar_veicTransp());
+  AppendAll(e.get(), Gerar_reboque());
   grupo::Escrever(*this, e.get(), tables::kTranspVagaoBalsa, t);
-  for (const auto& vol : t.Vol) {
-    auto* g = e->AddChild("vol");
-    grupo::Escrever(*this, g, tables::kVol, vol);
-    for (const auto& l : vol.Lacres) grupo::Escrever(*this, g->AddChild("lacres"), tables::kLacres, l);
-  }
+  AppendAll(e.get(), Gerar_vol());
   return e;
+}
+
+XNodePtr TNFeXmlWriter::Gerar_transporta() {
+  const auto& tr = FNFe.Transp.Transporta;
+  if (tx::EhBranco(tr.CNPJCPF) && tx::EhBranco(tr.xNome) && tx::EhBranco(tr.IE) && tx::EhBranco(tr.xEnder) &&
+      tx::EhBranco(tr.xMun) && tx::EhBranco(tr.UF))
+    return nullptr;
+  auto g = NewElement("transporta");
+  if (!tr.CNPJCPF.empty()) g->AppendChild(AddNodeCNPJCPF("X04", "X05", tr.CNPJCPF, true, true));
+  // An IE other than "ISENTO" is written by its digits and checked.
+  const bool isento = tx::TrimFisc(tr.IE) == "ISENTO";
+  TTransporta v = tr;
+  if (!isento) v.IE = tx::SomenteNumeros(tr.IE);
+  const auto campos = tables::kTransporta;
+  grupo::Escrever(*this, g.get(), campos.first(tables::kTransportaAteIE), v);
+  if (!isento && Opcoes().ValidarInscricoes && !tr.IE.empty() && !EhIEValida(tr.IE, tr.UF))
+    wAlerta("X07", "IE", "Inscrição Estadual", "Conteúdo inválido");
+  grupo::Escrever(*this, g.get(),
+                  campos.subspan(tables::kTransportaAteIE, tables::kTransportaAteUF - tables::kTransportaAteIE), v);
+  if (!tx::EhBranco(tr.UF)) {
+    grupo::Escrever(*this, g.get(), campos.subspan(tables::kTransportaAteUF), v);
+    if (!EhUFValida(tr.UF)) wAlerta("X10", "UF", "Sigla da UF", "Conteúdo inválido");
+  }
+  return g;
+}
+
+XNodePtr TNFeXmlWriter::Gerar_retTransp() {
+  const auto& rt = FNFe.Transp.retTransp;
+  if (!(rt.vServ > 0 || rt.vBCRet > 0 || rt.pICMSRet > 0 || rt.vICMSRet > 0 || !tx::EhBranco(rt.CFOP) ||
+        rt.cMunFG >= 1))
+    return nullptr;
+  auto g = NewElement("retTransp");
+  TretTransp valores = rt;
+  valores.CFOP = tx::SomenteNumeros(rt.CFOP);
+  grupo::Escrever(*this, g.get(), tables::kRetTransp, valores);
+  g->AppendChild(AddNode(tcStr, "X17", "cMunFG", 7, 7, 1, std::to_string(rt.cMunFG), "Código do Município FG"));
+  if (!ValidarCodigoMunicipio(rt.cMunFG)) wAlerta("X17", "cMunFG", "Código do Município FG", "Conteúdo inválido");
+  return g;
+}
+
+XNodePtr TNFeXmlWriter::Gerar_veicTransp() {
+  const auto& v = FNFe.Transp.veicTransp;
+  if (tx::EhBranco(v.placa) && tx::EhBranco(v.UF) && tx::EhBranco(v.RNTC)) return nullptr;
+  return Veiculo(*this, "veicTransp", tables::kVeicTransp, v, "X20");
+}
+
+std::vector<XNodePtr> TNFeXmlWriter::Gerar_reboque() {
+  const auto& lista = FNFe.Transp.Reboque;
+  if (lista.Count() > 5) wAlerta("X22", "reboque", "Reboque", std::string(kMaxOcorr) + "5");
+  std::vector<XNodePtr> r;
+  for (const auto& reboque : lista) r.push_back(Veiculo(*this, "reboque", tables::kReboque, reboque, "X24"));
+  return r;
+}
+
+std::vector<XNodePtr> TNFeXmlWriter::Gerar_vol() {
+  std::vector<XNodePtr> r;
+  for (const auto& vol : FNFe.Transp.Vol) {
+    auto g = NewElement("vol");
+    grupo::Escrever(*this, g.get(), tables::kVol, vol);
+    AppendAll(g.get(), Gerar_lacres(vol));
+    r.push_back(std::move(g));
+  }
+  return r;
+}
+
+std::vector<XNodePtr> TNFeXmlWriter::Gerar_lacres(const TVolCollectionItem& vol) {
+  std::vector<XNodePtr> r;
+  for (const auto& l : vol.Lacres) {
+    auto g = NewElement("lacres");
+    grupo::Escrever(*this, g.get(), tables::kLacres, l);
+    r.push_back(std::move(g));
+  }
+  return r;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_cobr() {
   const auto& c = FNFe.Cobr;
-  bool fatVazio = tx::EhBranco(c.Fat.nFat) && c.Fat.vOrig <= 0 && c.Fat.vDesc <= 0 && c.Fat.vLiq <= 0;
-  if (fatVazio && c.Dup.Empty()) return nullptr;
+  if (FaturaVazia(c) && c.Dup.Empty()) return nullptr;
   auto e = NewElement("cobr");
-  bool v4 = Versao() >= 4;
-  if (!fatVazio) {
-    const bool obrigatorios = Opcoes().CamposFatObrigatorios && v4;
-    auto* f = e->AddChild("fat");
-    // The layout lets nFat out; an empty one would break its minimum length.
-    f->AppendChild(AddNode(tcStr, "Y03", "nFat", 1, 60, obrigatorios && !tx::EhBranco(c.Fat.nFat) ? 1 : 0,
-                           c.Fat.nFat, "Número da fatura"));
-    grupo::Escrever(*this, f, obrigatorios ? tables::kFatValores : tables::kFatValoresOpcionais, c.Fat);
-  }
-  for (const auto& d : c.Dup) grupo::Escrever(*this, e->AddChild("dup"), v4 ? tables::kDup : tables::kDupAnterior, d);
-  if (c.Dup.Count() > 120) wAlerta("Y07", "dup", "Numero do item", std::string(kMaxOcorr) + "120");
+  e->AppendChild(Gerar_fat());
+  AppendAll(e.get(), Gerar_dup());
   return e;
+}
+
+XNodePtr TNFeXmlWriter::Gerar_fat() {
+  const auto& c = FNFe.Cobr;
+  if (FaturaVazia(c)) return nullptr;
+  const bool obrigatorios = Opcoes().CamposFatObrigatorios && Versao() >= 4;
+  auto f = NewElement("fat");
+  // The layout lets nFat out; an empty one would break its minimum length.
+  f->AppendChild(AddNode(tcStr, "Y03", "nFat", 1, 60, obrigatorios && !tx::EhBranco(c.Fat.nFat) ? 1 : 0,
+                         c.Fat.nFat, "Número da fatura"));
+  grupo::Escrever(*this, f.get(), obrigatorios ? tables::kFatValores : tables::kFatValoresOpcionais, c.Fat);
+  return f;
+}
+
+std::vector<XNodePtr> TNFeXmlWriter::Gerar_dup() {
+  const auto& c = FNFe.Cobr;
+  const bool v4 = Versao() >= 4;
+  std::vector<XNodePtr> r;
+  for (const auto& d : c.Dup) {
+    auto g = NewElement("dup");
+    grupo::Escrever(*this, g.get(), v4 ? tables::kDup : tables::kDupAnterior, d);
+    r.push_back(std::move(g));
+  }
+  if (c.Dup.Count() > 120) wAlerta("Y07", "dup", "Numero do item", std::string(kMaxOcorr) + "120");
+  return r;
 }
 
 std::vector<XNodePtr> TNFeXmlWriter::Gerar_pag() {
@@ -153,20 +251,34 @@ XNodePtr TNFeXmlWriter::Gerar_infAdic() {
     return nullptr;
   auto e = NewElement("infAdic");
   grupo::Escrever(*this, e.get(), tables::kInfAdic, a);
-  auto obs = [&](const auto& list, const char* tag, const char* idMax, const char* idC, const char* idT,
-                 const char* desc) {
-    if (list.Count() > 10) wAlerta(idMax, tag, desc, std::string(kMaxOcorr) + "10");
-    for (const auto& o : list) writer_parts::EscreverObs(*this, e.get(), tag, o.xCampo, o.xTexto, idC, idT);
-  };
-  obs(a.obsCont, "obsCont", "Z04", "ZO5", "Z06", "Observações de interesse do Contribuite");
-  obs(a.obsFisco, "obsFisco", "Z07", "ZO8", "Z09", "Observações de interesse do Fisco");
-  for (const auto& p : a.procRef) {
-    // An act type of none has no code and is left out.
-    grupo::Escrever(*this, e->AddChild("procRef"), tables::kProcRef, p);
-  }
-  if (a.procRef.Count() > 100)
-    wAlerta("Z10", "procRef", "Observações de interesse do Fisco", std::string(kMaxOcorr) + "100");
+  AppendAll(e.get(), Gerar_obsCont());
+  AppendAll(e.get(), Gerar_obsFisco());
+  AppendAll(e.get(), Gerar_procRef());
   return e;
+}
+
+std::vector<XNodePtr> TNFeXmlWriter::Gerar_obsCont() {
+  return Observacoes(*this, FNFe.InfAdic.obsCont, "obsCont", "Z04", "ZO5", "Z06",
+                     "Observações de interesse do Contribuite");
+}
+
+std::vector<XNodePtr> TNFeXmlWriter::Gerar_obsFisco() {
+  return Observacoes(*this, FNFe.InfAdic.obsFisco, "obsFisco", "Z07", "ZO8", "Z09",
+                     "Observações de interesse do Fisco");
+}
+
+std::vector<XNodePtr> TNFeXmlWriter::Gerar_procRef() {
+  const auto& lista = FNFe.InfAdic.procRef;
+  std::vector<XNodePtr> r;
+  for (const auto& p : lista) {
+    // An act type of none has no code and is left out.
+    auto g = NewElement("procRef");
+    grupo::Escrever(*this, g.get(), tables::kProcRef, p);
+    r.push_back(std::move(g));
+  }
+  if (lista.Count() > 100)
+    wAlerta("Z10", "procRef", "Observações de interesse do Fisco", std::string(kMaxOcorr) + "100");
+  return r;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_exporta() {
@@ -197,19 +309,38 @@ XNodePtr TNFeXmlWriter::Gerar_cana() {
   if (tx::EhBranco(c.safra) && tx::EhBranco(c.ref) && c.fordia.Empty() && c.deduc.Empty()) return nullptr;
   auto e = NewElement("cana");
   grupo::Escrever(*this, e.get(), tables::kCanaSafra, c);
-  if (c.fordia.Count() >= 32)
-    wAlerta("ZC04", "forDia", "Grupo de Fornecimento diário de cana", std::string(kMaxOcorr) + "31");
-  for (const auto& f : c.fordia) {
-    auto* g = e->AddChild("forDia");
-    g->SetAttribute("dia", std::to_string(f.dia));
-    grupo::Escrever(*this, g, tables::kForDia, f);
-  }
+  AppendAll(e.get(), Gerar_forDia());
   grupo::Escrever(*this, e.get(), tables::kCanaQuantidades, c);
-  if (c.deduc.Count() > 10)
-    wAlerta("ZC10", "deduc", "Grupo de Deduções – Taxas e Contribuições", std::string(kMaxOcorr) + "10");
-  for (const auto& d : c.deduc) grupo::Escrever(*this, e->AddChild("deduc"), tables::kDeduc, d);
+  AppendAll(e.get(), Gerar_deduc());
   grupo::Escrever(*this, e.get(), tables::kCanaValores, c);
   return e;
+}
+
+std::vector<XNodePtr> TNFeXmlWriter::Gerar_forDia() {
+  const auto& lista = FNFe.cana.fordia;
+  if (lista.Count() >= 32)
+    wAlerta("ZC04", "forDia", "Grupo de Fornecimento diário de cana", std::string(kMaxOcorr) + "31");
+  std::vector<XNodePtr> r;
+  for (const auto& f : lista) {
+    auto g = NewElement("forDia");
+    g->SetAttribute("dia", std::to_string(f.dia));
+    grupo::Escrever(*this, g.get(), tables::kForDia, f);
+    r.push_back(std::move(g));
+  }
+  return r;
+}
+
+std::vector<XNodePtr> TNFeXmlWriter::Gerar_deduc() {
+  const auto& lista = FNFe.cana.deduc;
+  if (lista.Count() > 10)
+    wAlerta("ZC10", "deduc", "Grupo de Deduções – Taxas e Contribuições", std::string(kMaxOcorr) + "10");
+  std::vector<XNodePtr> r;
+  for (const auto& d : lista) {
+    auto g = NewElement("deduc");
+    grupo::Escrever(*this, g.get(), tables::kDeduc, d);
+    r.push_back(std::move(g));
+  }
+  return r;
 }
 
 XNodePtr TNFeXmlWriter::Gerar_infRespTec() {

@@ -269,7 +269,8 @@ XNodePtr TNFeXmlWriter::Gerar_ISSQN(int i) {
   grupo::Escrever(*this, e.get(), v31 ? tables::kISSQNListaServ : tables::kISSQNListaServAnterior, s);
   std::string numero;
   if (v31) {
-    if (s.cListServ.size() >= 5) numero = s.cListServ.substr(0, 2) + s.cListServ.substr(3, 2);
+    // "nn.nn": characters 1-2 and 4-5, whatever the text holds there.
+    numero = s.cListServ.substr(0, 2) + (s.cListServ.size() > 3 ? s.cListServ.substr(3, 2) : std::string());
   } else {
     numero = s.cListServ;
   }

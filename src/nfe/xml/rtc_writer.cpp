@@ -316,40 +316,64 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSTot(const TIBSCBSTot& t) {
   const auto& gi = t.gIBS;
   bool ibs = gi.vIBS > 0 || gi.gIBSUFTot.vDif > 0 || gi.gIBSMunTot.vDif > 0 || gi.gIBSUFTot.vDevTrib > 0 ||
              gi.gIBSMunTot.vDevTrib > 0 || gi.vCredPres > 0 || gi.vCredPresCondSus > 0;
-  if (NrOcorrgIBSTot == 1 || (NrOcorrgIBSTot == 0 && ibs)) {
-    auto g = CreateElement("gIBS");
-    grupo::Escrever(*this, g->AppendChild(CreateElement("gIBSUF")), tables::kgIBSUFTot, gi.gIBSUFTot);
-    grupo::Escrever(*this, g->AppendChild(CreateElement("gIBSMun")), tables::kgIBSMunTot, gi.gIBSMunTot);
-    grupo::Escrever(*this, g.get(), tables::kgIBSTotValor, gi);
-    if (IsNFeOrNFCe()) grupo::Escrever(*this, g.get(), tables::kgIBSCredPresTot, gi);
-    e->AppendChild(std::move(g));
-  }
+  if (NrOcorrgIBSTot == 1 || (NrOcorrgIBSTot == 0 && ibs)) e->AppendChild(Gerar_gIBSTot(gi));
   const auto& gc = t.gCBS;
   bool cbs = gc.vCBS > 0 || gc.vDif > 0 || gc.vDevTrib > 0 || gc.vCredPres > 0 || gc.vCredPresCondSus > 0;
-  if (NrOcorrgCBSTot == 1 || (NrOcorrgCBSTot == 0 && cbs)) {
-    auto g = CreateElement("gCBS");
-    grupo::Escrever(*this, g.get(), tables::kgCBSTot, gc);
-    if (IsNFeOrNFCe()) grupo::Escrever(*this, g.get(), tables::kgCBSCredPresTot, gc);
-    e->AppendChild(std::move(g));
-  }
-  auto tribSN = [&]() -> XNodePtr {
-    if (!(GerargIBSSN || GerargCBSSN) || !pGerarGrupoIBSCBSTot) return nullptr;
-    auto g = CreateElement("gTribSN");
-    grupo::Escrever(*this, g.get(), tables::kgTribSNTot, t.gTribSN);
-    return g;
-  };
-  if (!IsNFeOrNFCe()) e->AppendChild(tribSN());
+  if (NrOcorrgCBSTot == 1 || (NrOcorrgCBSTot == 0 && cbs)) e->AppendChild(Gerar_gCBSTot(gc));
+  if (!IsNFeOrNFCe()) e->AppendChild(Gerar_gTribSNTot(t.gTribSN));
   const auto& m = t.gMono;
   bool mono = m.vIBSMono > 0 || m.vCBSMono > 0 || m.vIBSMonoReten > 0 || m.vCBSMonoReten > 0 || m.vIBSMonoRet > 0 ||
               m.vCBSMonoRet > 0;
-  if (NrOcorrgMonoTot == 1 || (NrOcorrgMonoTot == 0 && mono)) {
-    auto g = NewElement("gMono");
-    grupo::Escrever(*this, g.get(), tables::kgMonoTot, m);
-    e->AppendChild(std::move(g));
-  }
-  if (t.gEstornoCred.vIBSEstCred > 0 || t.gEstornoCred.vCBSEstCred > 0) e->AppendChild(EstornoCred(*this, t.gEstornoCred));
-  if (IsNFeOrNFCe()) e->AppendChild(tribSN());
+  if (NrOcorrgMonoTot == 1 || (NrOcorrgMonoTot == 0 && mono)) e->AppendChild(Gerar_gMonoTot(m));
+  if (t.gEstornoCred.vIBSEstCred > 0 || t.gEstornoCred.vCBSEstCred > 0)
+    e->AppendChild(Gerar_gEstornoCredTot(t.gEstornoCred));
+  if (IsNFeOrNFCe()) e->AppendChild(Gerar_gTribSNTot(t.gTribSN));
   return e;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gIBSTot(const TgIBS& gIBS) {
+  auto g = CreateElement("gIBS");
+  g->AppendChild(Gerar_gIBSUFTot(gIBS.gIBSUFTot));
+  g->AppendChild(Gerar_gIBSMunTot(gIBS.gIBSMunTot));
+  grupo::Escrever(*this, g.get(), tables::kgIBSTotValor, gIBS);
+  if (IsNFeOrNFCe()) grupo::Escrever(*this, g.get(), tables::kgIBSCredPresTot, gIBS);
+  return g;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gIBSUFTot(const TgIBSUFTot& gIBSUFTot) {
+  auto g = CreateElement("gIBSUF");
+  grupo::Escrever(*this, g.get(), tables::kgIBSUFTot, gIBSUFTot);
+  return g;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gIBSMunTot(const TgIBSMunTot& gIBSMunTot) {
+  auto g = CreateElement("gIBSMun");
+  grupo::Escrever(*this, g.get(), tables::kgIBSMunTot, gIBSMunTot);
+  return g;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gCBSTot(const TgCBS& gCBS) {
+  auto g = CreateElement("gCBS");
+  grupo::Escrever(*this, g.get(), tables::kgCBSTot, gCBS);
+  if (IsNFeOrNFCe()) grupo::Escrever(*this, g.get(), tables::kgCBSCredPresTot, gCBS);
+  return g;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoTot(const TgMono& Mono) {
+  auto g = NewElement("gMono");
+  grupo::Escrever(*this, g.get(), tables::kgMonoTot, Mono);
+  return g;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gEstornoCredTot(const TgEstornoCred& gEstornoCred) {
+  return EstornoCred(*this, gEstornoCred);
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gTribSNTot(const TgTribSN& gTribSN) {
+  if (!(GerargIBSSN || GerargCBSSN) || !pGerarGrupoIBSCBSTot) return nullptr;
+  auto g = CreateElement("gTribSN");
+  grupo::Escrever(*this, g.get(), tables::kgTribSNTot, gTribSN);
+  return g;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_ISTot(const TISTot& t) {

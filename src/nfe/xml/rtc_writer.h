@@ -64,6 +64,13 @@ class TDFeRTCXmlWriter : public dfe::TFiscXmlWriter {
 
   // Totals and document-level groups
   XNodePtr Gerar_IBSCBSTot(const TIBSCBSTot& t);
+  XNodePtr Gerar_gIBSTot(const TgIBS& gIBS);
+  XNodePtr Gerar_gIBSUFTot(const TgIBSUFTot& gIBSUFTot);
+  XNodePtr Gerar_gIBSMunTot(const TgIBSMunTot& gIBSMunTot);
+  XNodePtr Gerar_gCBSTot(const TgCBS& gCBS);
+  XNodePtr Gerar_gMonoTot(const TgMono& Mono);
+  XNodePtr Gerar_gEstornoCredTot(const TgEstornoCred& gEstornoCred);
+  XNodePtr Gerar_gTribSNTot(const TgTribSN& gTribSN);
   XNodePtr Gerar_ISTot(const TISTot& t);
   XNodePtr Gerar_gCompraGov(const TgCompraGov& g);
   XNodePtr Gerar_gCompraGovReduzido(const TgCompraGovReduzido& g);

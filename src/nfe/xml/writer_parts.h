@@ -14,5 +14,8 @@ inline constexpr char kMaxOcorr[] = "Número de ocorrências maior que o máximo
 // the alerts on xCampo (idCampo) and the checks of xTexto (idTexto).
 void EscreverObs(TDFeRTCXmlWriter& w, XNode* pai, std::string_view tag, const std::string& xCampo,
                  const std::string& xTexto, const char* idCampo, const char* idTexto);
+// The same observation as a detached element.
+XNodePtr CriarObs(TDFeRTCXmlWriter& w, std::string_view tag, const std::string& xCampo, const std::string& xTexto,
+                  const char* idCampo, const char* idTexto);
 
 }  // namespace quinvo::nfe::writer_parts

@@ -253,7 +253,7 @@ void TFiscNFeFRClass::CarregaIdentificacao() {
   t.Set("cUF", std::to_string(i.cUF));
   t.Set("cNF", std::to_string(i.cNF));
   t.Set("NatOp", i.natOp);
-  t.Set("IndPag", nfe::IndicadorPagamentoToStr(i.indPag));
+  t.Set("IndPag", nfe::FiscConversaoNFe::IndicadorPagamentoToStr(i.indPag));
   t.Set("Mod_", std::to_string(i.modelo));
   t.Set("Serie", std::to_string(i.serie));
   t.Set("NNF", FOwner->FormatarNumeroDocumento ? dfe::FormatarNumeroDocumentoFiscal(std::to_string(i.nNF))
@@ -267,7 +267,7 @@ void TFiscNFeFRClass::CarregaIdentificacao() {
   t.Set("TpEmis", dfe::TipoEmissaoToStr(i.tpEmis));
   t.Set("CDV", std::to_string(i.cDV));
   t.Set("TpAmb", i.tpAmb == dfe::taHomologacao ? "2" : "1");
-  t.Set("FinNFe", nfe::FinalidadeNFeToStr(i.finNFe));
+  t.Set("FinNFe", nfe::FiscConversaoNFe::FinalidadeNFeToStr(i.finNFe));
   t.Set("ProcEmi", dfe::ProcessoEmissaoToStr(i.procEmi));
   t.Set("VerProc", i.verProc);
   if (n.infNFe.Versao < 3) {
@@ -327,12 +327,12 @@ void TFiscNFeFRClass::CarregaEmitente() {
   t.Set("IM", e.IM);
   t.Set("IEST", e.IEST);
   const int crt = static_cast<int>(e.CRT);
-  t.Set("CRT", nfe::CRTToStr(e.CRT));
+  t.Set("CRT", nfe::FiscConversaoNFe::CRTToStr(e.CRT));
   const bool simples = e.CRT == nfe::TCRT::crtSimplesNacional || e.CRT == nfe::TCRT::crtMEI;
   t.Set("DESCR_CST", simples ? "CSOSN / CST" : "CST");
   static const char* const kCRT[] = {"1 - SIMPLES NACIONAL", "2 - SIMPLES NACIONAL - EXCESSO DE SUBLIMITE",
                                      "3 - REGIME NORMAL", "4 - MEI"};
-  t.Set("CRT_Descricao", kCRT[std::clamp(std::stoi("0" + nfe::CRTToStr(e.CRT)) - 1, 0, 3)]);
+  t.Set("CRT_Descricao", kCRT[std::clamp(std::stoi("0" + nfe::FiscConversaoNFe::CRTToStr(e.CRT)) - 1, 0, 3)]);
   (void)crt;
   std::string end = text::Trim(t.Get("XLgr")) + ", " + text::Trim(t.Get("Nro"));
   if (!text::Trim(t.Get("XCpl")).empty()) end += ", " + text::Trim(t.Get("XCpl"));
@@ -634,11 +634,13 @@ void TFiscNFeFRClass::CarregaPagamento() {
   for (int i = 0; i < FNFe->pag.Count(); ++i) {
     const auto& p = FNFe->pag[i];
     t.Append();
-    t.Set("tPag", nfe::TipoPagamentoToDescricao(p.tPag, p.xPag));
+    t.Set("tPag", nfe::FiscConversaoNFe::TipoPagamentoToDescricao(p.tPag, p.xPag));
     t.SetNumber("vPag", D(p.vPag));
     t.Set("CNPJ", fv::FormatarCNPJ(text::PadLeft(p.CNPJ, 14, '0')));
     if (p.tBand != nfe::TBandeiraCartao::bcNaoInformada) {
-      t.Set("tBand", nfe::BandeiraCartaoToDescricao(p.tBand));
+      std::string bandeira;
+      nfe::FiscConversaoNFe::BandeiraCartaoToDescricao(p.tBand, bandeira);
+      t.Set("tBand", bandeira);
     }
     t.Set("cAut", p.cAut);
   }
@@ -747,7 +749,7 @@ void TFiscNFeFRClass::CarregaDadosEventos() {
       const std::string doc = det.autXML[0].CNPJCPF;
       std::string just = (doc.size() < 14 ? "CPF: " : "CNPJ: ") + doc;
       if (det.tpAutorizacao != nfe::TAutorizacao::taNaoInformar)
-        just += " - Tipo Autorização: " + nfe::AutorizacaoToStr(det.tpAutorizacao);
+        just += " - Tipo Autorização: " + nfe::FiscConversaoNFe::AutorizacaoToStr(det.tpAutorizacao);
       t.Set("xJust", just);
     }
   } else {

@@ -33,8 +33,8 @@ TEST(SharedIBGE, MunicipalityLookups) {
   ibge.SetFetch([&](const std::string& url, const std::vector<std::string>&) {
     ++chamadas;
     if (falhar) throw quinvo::Exception("sem rede");
-    if (url.find("/estados/35/municipios") != std::string::npos) return TFiscIBGEResposta{200, kSP, ""};
-    return TFiscIBGEResposta{200, kEstados, ""};
+    if (url.find("/estados/35/municipios") != std::string::npos) return TFiscIBGEResposta{200, kSP, "application/json;charset=UTF-8"};
+    return TFiscIBGEResposta{200, kEstados, "application/json;charset=UTF-8"};
   });
 
   // the folder of the call decides where the cache lives

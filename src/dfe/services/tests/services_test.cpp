@@ -208,6 +208,9 @@ class Lookups : public ::testing::Test {
     Write(a / "suframa_fault.xml",
           "<soapenv:Envelope><soapenv:Body><soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>Falha "
           "interna</faultstring></soapenv:Fault></soapenv:Body></soapenv:Envelope>");
+    Write(a / "suframa_fault_utf8.xml",
+          "<soapenv:Envelope><soapenv:Body><soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>Falha "
+          "na comunica\xC3\xA7\xC3\xA3o</faultstring></soapenv:Fault></soapenv:Body></soapenv:Envelope>");
     Write(a / "suframa_nada.xml", "<soapenv:Envelope><soapenv:Body/></soapenv:Envelope>");
     Write(a / "suframa_texto.xml",
           "<x><ns1:consultarSituacaoInscsufReturn>dois</ns1:consultarSituacaoInscsufReturn></x>");
@@ -416,6 +419,7 @@ TEST_F(Lookups, SuframaSituation) {
     const char* cnpj;
     std::string error;
     int code;
+    const char* ct = "text/xml";
   } cases[] = {
       {"suframa_ok.xml", "11.222.333/0001-81", "", 2},
       {"suframa_nada.xml", "", "", 0},
@@ -423,9 +427,18 @@ TEST_F(Lookups, SuframaSituation) {
        "Ocorreu o seguinte erro ao consumir o webService Suframa:\r\n  - \"dois\" não é um número inteiro válido", 0},
       {"suframa_fault.xml", "",
        "Ocorreu o seguinte erro ao consumir o webService Suframa:\r\n  - soapenv:Server\r\n  - Falha interna", 0},
+      // the text is UTF-8 only when the answer says so
+      {"suframa_fault_utf8.xml", "",
+       "Ocorreu o seguinte erro ao consumir o webService Suframa:\r\n  - soapenv:Server\r\n  - Falha na "
+       "comunica\xC3\xA7\xC3\xA3o",
+       0, "text/xml;%20charset=utf-8"},
+      {"suframa_fault_utf8.xml", "",
+       "Ocorreu o seguinte erro ao consumir o webService Suframa:\r\n  - soapenv:Server\r\n  - Falha na "
+       "comunica\xC3\x83\xC2\xA7\xC3\x83\xC2\xA3o",
+       0},
   };
   for (const auto& c : cases) {
-    s.URL = server_->Url(std::string("/file/") + c.answer + "?ct=text/xml");
+    s.URL = server_->Url(std::string("/file/") + c.answer + "?ct=" + c.ct);
     std::string e;
     try {
       s.ConsultarSituacao("10.0123.45-7", c.cnpj);  // digits only on the wire
@@ -433,12 +446,12 @@ TEST_F(Lookups, SuframaSituation) {
       e = ex.what();
     }
     EXPECT_EQ(e, c.error) << c.answer;
-    EXPECT_EQ(s.Situacao().Codigo, c.code) << c.answer;
+    EXPECT_EQ(s.Situacao().Codigo(), c.code) << c.answer;
   }
   EXPECT_EQ(s.Situacao().Descricao(), "Ocorreu erro na conexão com o webservice");
   auto log = server_->LogLines();
-  EXPECT_NE(log[log.size() - 4].find("<cnpj>11222333000181</cnpj><inscsuf>100123457</inscsuf>"), std::string::npos)
-      << log[log.size() - 4];
+  const std::string& primeiro = log[log.size() - std::size(cases)];
+  EXPECT_NE(primeiro.find("<cnpj>11222333000181</cnpj><inscsuf>100123457</inscsuf>"), std::string::npos) << primeiro;
   EXPECT_NE(log.back().find("\"SOAPAction\": \"\\\"" + s.URL + "\\\"\""), std::string::npos);
 
   size_t before = server_->LogLines().size();
@@ -449,9 +462,9 @@ TEST_F(Lookups, SuframaSituation) {
                 .rfind("Ocorreu o seguinte erro ao consumir o webService Suframa:\r\n  - HTTP 500", 0),
             0u);
   TFiscSuframaSituacao sit;
-  sit.Codigo = 2;
+  sit.SetCodigo(2);
   EXPECT_EQ(sit.Descricao(), "Empresa habilitada");
-  sit.Codigo = 9;
+  sit.SetCodigo(9);
   EXPECT_EQ(sit.Descricao(), "Descrição da situação ainda não implementada");
 }
 

@@ -69,14 +69,14 @@ TEST(IBGEOverHTTP, GzipStatesPlainAndSignedBodiesAndErrors) {
   ASSERT_EQ(ibge.ListaUFs().Count(), 27);
   const int sp = ibge.ListaUFs().Find(35);
   ASSERT_GE(sp, 0);
-  EXPECT_EQ(ibge.ListaUFs().Objects(sp).Nome, "São Paulo");
+  EXPECT_EQ(ibge.ListaUFs().Objects(sp).Nome(), "São Paulo");
 
   EXPECT_EQ(ibge.BuscarPorCodigo(3550308), 1);
-  EXPECT_EQ(ibge.Cidades().Objects(0).Municipio, "São Paulo");
+  EXPECT_EQ(ibge.Cidades().Objects(0).Municipio(), "São Paulo");
 
   // a gzip body without Content-Encoding is inflated by its signature
   EXPECT_EQ(ibge.BuscarPorcUF(33), 1);
-  EXPECT_EQ(ibge.Cidades().Objects(0).Municipio, "Rio de Janeiro");
+  EXPECT_EQ(ibge.Cidades().Objects(0).Municipio(), "Rio de Janeiro");
 
   try {
     ibge.BuscarPorcUF(43);  // 404

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codec/compress.h"
 #include "platform/os/paths.h"
 #include "platform/base/testing/test_output.h"
 
@@ -156,12 +157,12 @@ TEST_F(IBGETest, LookupByCodeLoadsOnlyThatState) {
   FakeIBGE fake;
   auto ibge = Novo(fake);
   int buscas = 0;
-  ibge->OnBuscaEfetuada = [&](quinvo::TObject*) { ++buscas; };
+  ibge->SetOnBuscaEfetuada([&](quinvo::TObject*) { ++buscas; });
 
   ASSERT_EQ(ibge->BuscarPorCodigo(3550308), 1);
-  EXPECT_EQ(ibge->Cidades().Objects(0).Municipio, "São Paulo");
-  EXPECT_EQ(ibge->Cidades().Objects(0).UF, "SP");
-  EXPECT_EQ(ibge->Cidades().Objects(0).CodUF, 35);
+  EXPECT_EQ(ibge->Cidades().Objects(0).Municipio(), "São Paulo");
+  EXPECT_EQ(ibge->Cidades().Objects(0).UF(), "SP");
+  EXPECT_EQ(ibge->Cidades().Objects(0).CodUF(), 35);
   EXPECT_EQ(fake.paths, (std::vector<std::string>{"/api/v1/localidades/estados/",
                                                   "/api/v1/localidades/estados/35/municipios"}));
   EXPECT_EQ(ibge->ListaCidades().Count(), 4);
@@ -169,10 +170,12 @@ TEST_F(IBGETest, LookupByCodeLoadsOnlyThatState) {
   // the state is loaded: no new download; a city of the state that is not
   // listed finds nothing
   EXPECT_EQ(ibge->BuscarPorCodigo(3552205), 1);
-  EXPECT_EQ(ibge->Cidades().Objects(0).UF, "SP");  // read from regiao-imediata
+  EXPECT_EQ(ibge->Cidades().Objects(0).UF(), "SP");  // read from regiao-imediata
   EXPECT_EQ(ibge->BuscarPorCodigo(3599999), 0);
+  // a code of six digits names its state by its first two digits as well
+  EXPECT_EQ(ibge->BuscarPorCodigo(355030), 0);
   EXPECT_EQ(fake.paths.size(), 2u);
-  EXPECT_EQ(buscas, 3);
+  EXPECT_EQ(buscas, 4);
 
   EXPECT_EQ(ibge->BuscarPorUF(" sp "), 4);
   EXPECT_EQ(ibge->UFToCodUF("rj"), 33);
@@ -197,6 +200,7 @@ TEST_F(IBGETest, ErrorsOfTheLookups) {
   };
   const std::vector<Case> cases = {
       {[&] { ibge->BuscarPorCodigo(1000001); }, "Código da UF: 10 inválido"},
+      {[&] { ibge->BuscarPorCodigo(100001); }, "Código da UF: 10 inválido"},
       {[&] { ibge->BuscarPorCodigo(0); }, "Código do Município deve ser informado"},
       {[&] { ibge->ObterCidades(std::string_view("XX")); }, "UF: XX inválida"},
       {[&] { ibge->BuscarPorNome("   "); }, "Nome do Município deve ser informado"},
@@ -232,14 +236,14 @@ TEST_F(IBGETest, SearchByName) {
 
   EXPECT_EQ(ibge->BuscarPorNome("Sao Paulo", "", false), 2);
   EXPECT_EQ(fake.Count("/api/v1/localidades/municipios"), 1);
-  EXPECT_EQ(ibge->Cidades().Objects(0).CodMunicipio, 3550308);
-  EXPECT_EQ(ibge->Cidades().Objects(1).CodMunicipio, 4318804);
+  EXPECT_EQ(ibge->Cidades().Objects(0).CodMunicipio(), 3550308);
+  EXPECT_EQ(ibge->Cidades().Objects(1).CodMunicipio(), 4318804);
 
   EXPECT_EQ(ibge->BuscarPorNome("SAO PAULO", "", true), 1);
-  EXPECT_EQ(ibge->Cidades().Objects(0).Municipio, "São Paulo");
+  EXPECT_EQ(ibge->Cidades().Objects(0).Municipio(), "São Paulo");
 
   EXPECT_EQ(ibge->BuscarPorNome("sao", "RS", false), 1);
-  EXPECT_EQ(ibge->Cidades().Objects(0).UF, "RS");
+  EXPECT_EQ(ibge->Cidades().Objects(0).UF(), "RS");
   EXPECT_EQ(ibge->BuscarPorNome("são paulo", "RS", true), 0);  // only SP has it exactly
   EXPECT_EQ(ibge->BuscarPorNome("zzz", "", false), 0);       // after the last name
   EXPECT_EQ(ibge->BuscarPorNome("sao pb", "", false), 0);    // "sao pedro" follows
@@ -266,7 +270,7 @@ TEST_F(IBGETest, CacheServesTheNextInstance) {
   offline.fail = true;
   auto ibge = Novo(offline);
   EXPECT_EQ(ibge->BuscarPorCodigo(4314902), 1);
-  EXPECT_EQ(ibge->Cidades().Objects(0).Municipio, "Porto Alegre");
+  EXPECT_EQ(ibge->Cidades().Objects(0).Municipio(), "Porto Alegre");
   EXPECT_EQ(ibge->BuscarPorNome("Rio", "RJ"), 1);
   EXPECT_EQ(ibge->BuscarPorNome("Capital", ""), 24);
   EXPECT_EQ(ibge->ListaUFs().Count(), 27);
@@ -287,13 +291,13 @@ TEST_F(IBGETest, PartialCacheDownloadsTheStatesAndKeepsItsOwn) {
   ibge->ObterUFs();
   EXPECT_EQ(fake.Count("/api/v1/localidades/estados/"), 1);
   ASSERT_EQ(ibge->ListaUFs().Count(), 27);
-  EXPECT_TRUE(ibge->ListaUFs().Objects(ibge->ListaUFs().Find(35)).CidadesCarregadas);
-  EXPECT_FALSE(ibge->ListaUFs().Objects(ibge->ListaUFs().Find(33)).CidadesCarregadas);
+  EXPECT_TRUE(ibge->ListaUFs().Objects(ibge->ListaUFs().Find(35)).CidadesCarregadas());
+  EXPECT_FALSE(ibge->ListaUFs().Objects(ibge->ListaUFs().Find(33)).CidadesCarregadas());
   EXPECT_EQ(ibge->ListaCidades().Count(), 2);
 
   EXPECT_EQ(ibge->BuscarPorCodigo(3548500), 1);
-  EXPECT_DOUBLE_EQ(ibge->Cidades().Objects(0).Area, 281.033);
-  EXPECT_EQ(ibge->Cidades().Objects(0).Populacao, 433656);
+  EXPECT_DOUBLE_EQ(ibge->Cidades().Objects(0).Area(), 281.033);
+  EXPECT_EQ(ibge->Cidades().Objects(0).Populacao(), 433656);
   EXPECT_EQ(fake.Count("/api/v1/localidades/estados/35/municipios"), 0);
 
   EXPECT_EQ(ibge->BuscarPorcUF(33), 1);
@@ -330,24 +334,36 @@ TEST_F(IBGETest, CacheEvents) {
   FakeIBGE fake;
   auto ibge = Novo(fake);
   int gravacoes = 0;
-  ibge->OnGravarCache = [&](quinvo::TStrings& linhas, bool& tratado) {
+  ibge->SetOnGravarCache([&](quinvo::TStrings& linhas, bool& tratado) {
     ++gravacoes;
     EXPECT_GT(linhas.Count(), 0);
     tratado = true;
-  };
+  });
   ibge->BuscarPorcUF(35);
   EXPECT_EQ(gravacoes, 1);
   EXPECT_FALSE(fs::exists(cache_));
 
   FakeIBGE outro;
   auto lido = Novo(outro);
-  lido->OnLerCache = [](quinvo::TStrings& linhas, bool& tratado) {
+  lido->SetOnLerCache([](quinvo::TStrings& linhas, bool& tratado) {
     linhas.Add("43|RS|Rio Grande do Sul|S|Sul|0|0");
     linhas.Add("4314902|Porto Alegre|43|RS|0|0");
     tratado = true;
-  };
+  });
   EXPECT_EQ(lido->BuscarPorNome("Porto", "RS"), 1);
   EXPECT_EQ(outro.Count("/api/v1/localidades/estados/43/municipios"), 0);
+
+  // lines the event gives without taking the reading over are read as well
+  // when there is no cache file
+  FakeIBGE terceiro;
+  auto semArquivo = Novo(terceiro);
+  ASSERT_FALSE(fs::exists(cache_));
+  semArquivo->SetOnLerCache([](quinvo::TStrings& linhas, bool&) {
+    linhas.Add("43|RS|Rio Grande do Sul|S|Sul|0|0");
+    linhas.Add("4314902|Porto Alegre|43|RS|0|0");
+  });
+  EXPECT_EQ(semArquivo->BuscarPorNome("Porto", "RS"), 1);
+  EXPECT_EQ(terceiro.Count("/api/v1/localidades/estados/43/municipios"), 0);
 }
 
 TEST_F(IBGETest, BareCacheNameLivesInTheProgramFolder) {
@@ -402,10 +418,10 @@ TEST_F(IBGETest, Figures) {
   EXPECT_EQ(fake.Count(base + lote2), 1);
   EXPECT_EQ(fake.lastHeaders, (std::vector<std::string>{"Accept-Encoding: deflate, gzip"}));
   ASSERT_EQ(ibge->BuscarPorCodigo(3300100), 1);
-  EXPECT_DOUBLE_EQ(ibge->Cidades().Objects(0).Area, 12.25);
-  EXPECT_EQ(ibge->Cidades().Objects(0).Populacao, 1234);
+  EXPECT_DOUBLE_EQ(ibge->Cidades().Objects(0).Area(), 12.25);
+  EXPECT_EQ(ibge->Cidades().Objects(0).Populacao(), 1234);
   ASSERT_EQ(ibge->BuscarPorCodigo(3300110), 1);
-  EXPECT_EQ(ibge->Cidades().Objects(0).Populacao, 0);
+  EXPECT_EQ(ibge->Cidades().Objects(0).Populacao(), 0);
   EXPECT_EQ(ibge->CacheArquivo(), cache_);  // restored after the batches
   bool achou = false;
   for (const auto& l : CacheLines()) achou = achou || l == "3300100|Cidade 0|33|RJ|12.25|1234";
@@ -414,7 +430,7 @@ TEST_F(IBGETest, Figures) {
   std::string ids;
   for (int i = 0; i < 27; ++i) {
     char b[8];
-    std::snprintf(b, sizeof b, "%02d", ibge->ListaUFs().Objects(i).CodUF);
+    std::snprintf(b, sizeof b, "%02d", ibge->ListaUFs().Objects(i).CodUF());
     ids += std::string(b) + "|";
   }
   // a failed batch restores the cache file name too
@@ -428,8 +444,8 @@ TEST_F(IBGETest, Figures) {
           .dump();
   ibge->ObterEstatisticasUF();
   const auto& uf = ibge->ListaUFs().Objects(ibge->ListaUFs().Find(33));
-  EXPECT_DOUBLE_EQ(uf.Area, 43750.425);
-  EXPECT_EQ(uf.Populacao, 16054524);
+  EXPECT_DOUBLE_EQ(uf.Area(), 43750.425);
+  EXPECT_EQ(uf.Populacao(), 16054524);
 }
 
 TEST(IBGELines, AsStringRoundTripAndErrors) {
@@ -469,6 +485,7 @@ TEST(IBGEAnswers, CompressedAndCodePageBodies) {
   struct Case {
     std::string body;
     std::string want;
+    std::string content_type = "application/json;charset=UTF-8";
   };
   // ZIP with one deflated entry named "a"
   const std::string raw = Deflate(json, -15);
@@ -480,9 +497,26 @@ TEST(IBGEAnswers, CompressedAndCodePageBodies) {
       {Deflate(json, 15), json},       // zlib
       {zip, json},
       {"S\xE3o Paulo", "São Paulo"},  // not UTF-8: Windows code page
+      // an answer that does not say it is UTF-8 is read as the Windows code page
+      {"S\xC3\xA3o", "S\xC3\x83\xC2\xA3o", "application/json"},
+      {Deflate("S\xC3\xA3o", 15 + 16), "S\xC3\x83\xC2\xA3o", "application/octet-stream"},
+      {"S\xC3\xA3o", "S\xC3\xA3o", "application/json; charset=\"utf-8\""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(TFiscIBGE::LerRespostaTexto({200, c.body, "application/json"}), c.want);
+    EXPECT_EQ(TFiscIBGE::LerRespostaTexto({200, c.body, c.content_type}), c.want) << c.content_type;
+}
+
+// A malformed answer raises the JSON reader's own error; the lists keep
+// what they held.
+TEST_F(IBGETest, MalformedAnswerRaisesTheReadersError) {
+  FakeIBGE fake;
+  fake.routes["/api/v1/localidades/estados/"] = "[{\"id\": 35,";
+  auto ibge = Novo(fake);
+  EXPECT_THROW(ibge->ObterUFs(), nlohmann::json::parse_error);
+  EXPECT_EQ(ibge->ListaUFs().Count(), 0);
+  // a body with a gzip signature that does not unpack: the unpacker's error
+  EXPECT_THROW(TFiscIBGE::LerRespostaTexto({200, std::string("\x1f\x8b\x08\x00garbage", 12), "application/json"}),
+               codec::CompressError);
 }
 
 // Codes the answer gives as numbers no code can be read as 0, as a text
@@ -501,7 +535,7 @@ TEST(IBGEAnswers, CodesOutsideThirtyTwoBitsReadAsZero) {
     TFiscIBGEUFs ufs;
     ufs.AddFromJSonStr(std::string("[{\"id\":") + c.id + ",\"sigla\":\"SP\"}]");
     ASSERT_EQ(ufs.Count(), 1) << c.id;
-    EXPECT_EQ(ufs.Objects(0).CodUF, c.want) << c.id;
+    EXPECT_EQ(ufs.Objects(0).CodUF(), c.want) << c.id;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "nfe/codes/conversions.h"
+#include "nfe/codes/legacy_conversions.h"
 #include "platform/base/convert.h"
 
 namespace quinvo::invoicing::registro {
@@ -341,7 +342,7 @@ void IdeNFe(Grupo gi, const nfe::TIde& id, bool entrada) {
   // The reader keeps a code of zeros as a negative mark: it shows as 0.
   gi("cNF", I(id.cNF < 0 ? 0 : id.cNF));
   gi("natOp", id.natOp);
-  gi("indPag", IndicadorPagamentoToStr(id.indPag));
+  gi("indPag", FiscConversaoNFe::IndicadorPagamentoCodigo(id.indPag));
   gi("modelo", I(id.modelo));
   gi("serie", I(id.serie));
   gi("nNF", I(id.nNF));

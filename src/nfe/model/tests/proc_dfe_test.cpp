@@ -21,8 +21,8 @@ std::string TempFile(const std::string& name, const std::string& text) {
   return path.string();
 }
 
-std::string Doc() {
-  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe ") + kNs + "><infNFe Id=\"NFe" + kKey +
+std::string Doc(const std::string& key = kKey) {
+  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe ") + kNs + "><infNFe Id=\"NFe" + key +
          "\" versao=\"4.00\"/></NFe>";
 }
 
@@ -43,6 +43,34 @@ TEST(NFeProc, LocalModeBuildsTheProtocolFromItsFields) {
   EXPECT_NE(xml.find("<dhRecbto>2026-03-10T08:00:00-03:00</dhRecbto>"), std::string::npos);
   EXPECT_NE(xml.find("<cMsg>0</cMsg><xMsg></xMsg>"), std::string::npos);
   EXPECT_EQ(xml.find("<?xml", 1), std::string::npos);  // one declaration only
+}
+
+// The state whose offset dhRecbto carries: the first two characters of
+// verAplic, but for the virtual authorities ("SV...") whose state is the key's.
+TEST(NFeProc, LocalModeTakesTheStateFromTheApplicationVersion) {
+  dfe::FiscUtil::DateTime::TimeZoneConfGlobal().SetModoDeteccao(dfe::TTimeZoneModoDeteccao::tzPCN);
+  const std::string amazonas = "13260311222333000181550010000012341123456785";
+  struct Case {
+    const char* verAplic;
+    const char* offset;
+  } cases[] = {
+      {"SVRS202603", "-04:00"},  // the key's state, AM
+      {"AM4.00", "-04:00"},
+      {"SP_NFE_PL009", "-03:00"},
+      {"", "-03:00"},   // no state named: the rule of an unknown state
+      {"A", "-03:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.verAplic);
+    TProcDFe proc("4.00", kNs, "nfeProc", "NFe");
+    proc.PathDFe = TempFile("local-am.xml", Doc(amazonas));
+    proc.verAplic = c.verAplic;
+    proc.dhRecbto = dfe::EncodeDateTime(2026, 3, 10, 8, 0, 0);
+    proc.nProt = "135";
+    const std::string xml = proc.GerarXML();
+    EXPECT_NE(xml.find(std::string("<dhRecbto>2026-03-10T08:00:00") + c.offset + "</dhRecbto>"), std::string::npos)
+        << xml;
+  }
 }
 
 // Receipt mode: the first protocol of the answer, when it is this

@@ -201,6 +201,36 @@ TEST(NFeTaxGroups, GroupsLeftOutWhenTheirRulesSaySo) {
   EXPECT_EQ(ipint.Det[0].Imposto.IPI.cEnq, "999");
 }
 
+// From layout 3.10 the number looked up in the service list is made of
+// characters 1-2 and 4-5 of cListServ, whatever its length.
+TEST(NFeTaxGroups, ServiceListNumberTakesCharactersOneTwoFourAndFive) {
+  struct Case {
+    const char* cListServ;
+    bool alert;
+  } cases[] = {
+      {"14.01", false},
+      {"14.99", true},
+      {"10.1", false},  // "10" and "1": item 1.01 of the list
+      {"14.1", true},   // "141" is no item
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cListServ);
+    TNFe nfe;
+    test::FillNFe(nfe);
+    auto& s = nfe.Det[0].Imposto.ISSQN;
+    s.vBC = 100;
+    s.vAliq = 5;
+    s.vISSQN = 5;
+    s.cMunFG = 3550308;
+    s.cListServ = c.cListServ;
+    auto w = Write(nfe, [](TNFeXmlWriter& x) { x.Opcoes().ValidarListaServicos = true; });
+    bool alerta = false;
+    for (const auto& a : w.alerts)
+      alerta |= a.find("cListServ") != std::string::npos && a.find("Conteúdo inválido") != std::string::npos;
+    EXPECT_EQ(alerta, c.alert);
+  }
+}
+
 // The interstate sharing, the returned-goods tax, the presumed credit and
 // the IPI seal, with the rates in the writer's four decimals: read back and
 // written again the same.

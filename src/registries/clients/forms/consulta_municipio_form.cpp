@@ -83,7 +83,7 @@ TCadClientesConsultaCodMunicipioForm1::TCadClientesConsultaCodMunicipioForm1(TCo
   FiscIBGE1->ProxyPort = "8080";
   FiscIBGE1->SetIgnorarCaixaEAcentos(true);
   // The reference table stands for the cache; nothing is written back.
-  FiscIBGE1->OnLerCache = [](TStrings& linhas, bool& tratado) { tratado = LinhasDaTabela(linhas); };
+  FiscIBGE1->SetOnLerCache([](TStrings& linhas, bool& tratado) { tratado = LinhasDaTabela(linhas); });
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   Panel1 = new TPanel(this, "Panel1", this);
   Panel1->SetAlign(alBottom);
@@ -123,16 +123,16 @@ TCadClientesConsultaCodMunicipioForm1::TCadClientesConsultaCodMunicipioForm1(TCo
     bool da_uf = false;
     for (int i = 0; i < n; ++i) {
       const auto& c = FiscIBGE1->Cidades().Objects(i);
-      const std::string nome = QString::fromStdString(c.Municipio).toUpper().toStdString();
-      texto += "\nCÓD. DA UF: " + std::to_string(c.CodUF) + "\nUF: " + c.UF +
-               "\nCÓD. DO MUNICÍPIO: " + std::to_string(c.CodMunicipio) + "\nMUNICÍPIO: " + nome +
+      const std::string nome = QString::fromStdString(c.Municipio()).toUpper().toStdString();
+      texto += "\nCÓD. DA UF: " + std::to_string(c.CodUF()) + "\nUF: " + c.UF() +
+               "\nCÓD. DO MUNICÍPIO: " + std::to_string(c.CodMunicipio()) + "\nMUNICÍPIO: " + nome +
                "\n" + std::string(40, '-');
-      if (!da_uf && c.UF == UFConsulta) {
+      if (!da_uf && c.UF() == UFConsulta) {
         escolha = i;
         da_uf = true;
       }
-      encontrados_.push_back({c.UF, nome, c.CodMunicipio});
-      ComboBox1->Items().Add(c.UF + " - " + nome + " (" + std::to_string(c.CodMunicipio) + ")");
+      encontrados_.push_back({c.UF(), nome, c.CodMunicipio()});
+      ComboBox1->Items().Add(c.UF() + " - " + nome + " (" + std::to_string(c.CodMunicipio()) + ")");
     }
     Memo1->SetText(texto);
     ComboBox1->SetItemIndex(escolha);

@@ -100,7 +100,7 @@ TEST_F(LookupDialogsTest, F4ListsTheMunicipalitiesNamedLikeTheInvoiceAddresses) 
   dialogs.Modal<TCadClientesConsultaSuframaForm1>([](TCadClientesConsultaSuframaForm1& d) {
     EXPECT_EQ(d.memResposta->Text(), "memResposta");
     EXPECT_EQ(d.FiscSuframa1.Proxy.port, 8080);
-    EXPECT_EQ(d.FiscSuframa1.Situacao().Codigo, 0);
+    EXPECT_EQ(d.FiscSuframa1.Situacao().Codigo(), 0);
     std::filesystem::create_directories(Output().parent_path() / "screens");
     EXPECT_TRUE(
         ui::testing::Grab(&d, (Output().parent_path() / "screens" / "CadClientesConsultaSuframaForm1.png").string()));
