@@ -85,6 +85,9 @@ struct SlotsVenda {
   // ---- filled by the sales wizard
   // What the wizard's pages hold now (empty pages when unfilled).
   std::function<TelaVenda()> LerTelaVenda;
+  // Writes the text into "Valor do Frete" of the NF-e calculation page, when
+  // that page exists.
+  std::function<void(const std::string&)> EscreverValorFrete;
   // Shows the page VendaAtual.PaginaVenda.
   std::function<void(TObject* sender)> Navegar;
   // Empties the wizard's controls and work state.
