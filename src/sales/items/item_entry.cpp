@@ -110,18 +110,22 @@ bool ProdutoBaixaEstoque(db::Connection& c, const ProdutoEscolhido& e) {
 }
 
 // The sale's decimals (sales settings 24 to 26).
-int CasasQtde() { return vendas::CasasDecimais(Ajuste("QtdeCasasDecQTDE_PDOS")); }
 int CasasVlUnit() { return vendas::CasasDecimais(Ajuste("QtdeCasasDecVLUNIT_PDOS")); }
-int CasasVlTot() { return vendas::CasasDecimais(Ajuste("QtdeCasasDecVLTOT_PDOS")); }
 
 vendas::ContextoLancamento Contexto(const vendas::ProdutoLancamento* p) {
   vendas::ContextoLancamento ctx;
   ctx.produto = p;
   ctx.CRTEmpresa = CRTEmpresa;
   ctx.UsarDecimalIPI = Ajuste("UsarDecimalIPI");
-  ctx.CasasQtde = std::to_string(CasasQtde());
-  ctx.CasasVlUnit = std::to_string(CasasVlUnit());
-  ctx.CasasVlTot = std::to_string(CasasVlTot());
+  // As stored: the launch refuses a field that is no whole number; an empty
+  // one (a new installation) is the sale's 2 decimals.
+  auto casas = [](std::string_view coluna) {
+    const std::string t = Ajuste(coluna);
+    return t.empty() ? std::string("2") : t;
+  };
+  ctx.CasasQtde = casas("QtdeCasasDecQTDE_PDOS");
+  ctx.CasasVlUnit = casas("QtdeCasasDecVLUNIT_PDOS");
+  ctx.CasasVlTot = casas("QtdeCasasDecVLTOT_PDOS");
   ctx.CalcReducaoICMS = Ajuste("CalcReducaoICMS");
   ctx.hoje = Date::Today();
   return ctx;
@@ -564,8 +568,13 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
   } else {
     vendas::LinhaLancada l =
         vendas::MontarLinhaCompleta(g, Contexto(prod ? &prod->lancamento : nullptr), DialogosDaLinha(q), 0);
-    vendas::SelecionarCSTIPI(EntradaIPI(d, g.CFOP), l.linha, q.cst_ipi);
-    n = Acrescenta(d, std::move(l));
+    // The IPI code and the posting of the line are steps of the launch too.
+    try {
+      vendas::SelecionarCSTIPI(EntradaIPI(d, g.CFOP), l.linha, q.cst_ipi);
+      n = Acrescenta(d, std::move(l));
+    } catch (const std::exception& ex) {
+      throw Exception(std::string(vendas::kErroLancaItens) + ex.what());
+    }
   }
 
   // Stock flag.

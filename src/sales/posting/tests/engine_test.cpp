@@ -503,10 +503,11 @@ TEST_F(ItemLaunchTest, ModalitiesIvaAndMarkupOfARegisteredProduct) {
   EXPECT_EQ(modalidades_, 2);
   EXPECT_EQ(l.Markup, 0);
   EXPECT_EQ(l.AliquotaIVAVenda, 0);
-  // No fiscal row: no dialog, no IVA.
+  // No fiscal row: no dialog, no IVA, no markup.
   produto_.fiscal.reset();
   grupo_.CST = "000";
   EXPECT_EQ(Lanca(&produto_).linha.AliquotaIVAVenda, 0);
+  EXPECT_EQ(Lanca(&produto_).linha.Markup, 0);
   EXPECT_EQ(modalidades_, 2);
 }
 
