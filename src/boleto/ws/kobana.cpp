@@ -269,24 +269,17 @@ void TBoletoW_Kobana::DefinirHost() {
   FPURL->SetPathURI("");
 }
 
+// The account lookup and the existence query go through an HTTP client of
+// their own: not logged, without the proxy, the client certificate or the
+// time-out of the web service settings. No answer reads as an empty one.
 std::string TBoletoW_Kobana::Lateral(const std::string& metodo, const std::string& url, const std::string& corpo) {
-  DefinirProxy();
-  CarregarCertificados();
-  FHTTPSend.Clear();
-  FHTTPSend.TimeOut = Boleto().Configuracoes.WebService.TimeOut;
-  FHTTPSend.Headers.push_back("authorization: Bearer " + Boleto().Cedente.CedenteWS.ClientSecret);
-  FHTTPSend.MimeType = "application/json";
-  FHTTPSend.Body = corpo;
-  FBoletoWS.DoLog("Comando Enviar: " + ClassName(), TNivelLog::logSimples);
-  FBoletoWS.DoLog("URL: [" + metodo + "] " + url, TNivelLog::logSimples);
-  if (!corpo.empty()) FBoletoWS.DoLog("Comando Enviar: " + corpo, TNivelLog::logParanoico);
-  FHTTPSend.HTTPMethod(metodo, url);
-  if (FHTTPSend.ResultCode() == 0)
-    throw EFiscBoletoWSException("Falha na comunicação com o integrador: " + FHTTPSend.LastErrorDesc());
-  const std::string& r = FHTTPSend.Resposta.body;
-  const std::string texto = codec::IsValidUtf8(r) ? r : codec::Decode(r, codec::CodePage::Win1252);
-  FBoletoWS.DoLog("Retorno Envio: " + texto, TNivelLog::logParanoico);
-  return texto;
+  THTTPSend http;
+  http.Headers.push_back("authorization: Bearer " + Boleto().Cedente.CedenteWS.ClientSecret);
+  http.MimeType = "application/json";
+  http.Body = corpo;
+  http.HTTPMethod(metodo, url);
+  const std::string& r = http.Resposta.body;
+  return codec::IsValidUtf8(r) ? r : codec::Decode(r, codec::CodePage::Win1252);
 }
 
 void TBoletoW_Kobana::PrepararConta() {
@@ -294,8 +287,8 @@ void TBoletoW_Kobana::PrepararConta() {
   const std::string host = FPURL->GetURL();
   const std::string resposta = Lateral("POST", host + "/v2/fisc/accounts/find_or_create",
                                        TSerializadorParametrosEnvioERetornoBankBilletJSON::Serializar(Boleto()));
-  const json j = json::parse(resposta, nullptr, false);
-  if (!j.is_object()) throw EFiscBoletoWSException("Resposta inválida do integrador à consulta da conta.");
+  // An answer that is not JSON stops here with the JSON reader's error.
+  const json j = json::parse(resposta);
   // The bank is chosen again from its own number, so a variant kind of the
   // same bank gives way to the one the number names.
   TFiscBanco& banco = Boleto().Banco();
@@ -312,12 +305,11 @@ bool TBoletoW_Kobana::BoletoJaRegistrado() {
       text::LettersAndDigits(text::Trim(Boleto().Banco().BancoClass().MontarCampoNossoNumero(*FTitulo)));
   const std::string resposta =
       Lateral("GET", FPURL->GetURL() + "/v1/bank_billets?bank_billet_account_id=" +
-                         PercentEncode(Boleto().Cedente.CedenteWS.KeyUser) + "&processed_our_number_raw=" +
-                         PercentEncode(nn),
+                         Boleto().Cedente.CedenteWS.KeyUser + "&processed_our_number_raw=" + nn,
               "");
-  const json j = json::parse(resposta, nullptr, false);
-  if (!j.is_array()) throw EFiscBoletoWSException("Resposta inválida do integrador à consulta do boleto.");
-  return !j.empty();
+  // An answer that is not a JSON array stops here with the JSON reader's error.
+  const json j = json::parse(resposta);
+  return !j.get_ref<const json::array_t&>().empty();
 }
 
 std::string TBoletoW_Kobana::GerarRemessa() {
@@ -331,7 +323,6 @@ bool TBoletoW_Kobana::Enviar() {
     // answer.
     FRetornoWS.clear();
     FBoletoWS.RetornoBancoWS()->Clear();
-    FBoletoWS.DoLog("Boleto já registrado no integrador: " + FTitulo->NossoNumero, TNivelLog::logSimples);
     return false;
   }
   return TBoletoWSREST::Enviar();
@@ -348,6 +339,15 @@ void TBoletoW_Kobana::GerarHeader() {
   DefinirContentType();
 }
 
+namespace {
+// Every "/" written as "%2F", the other characters as they are.
+std::string SlashEncoded(std::string_view s) {
+  std::string out;
+  for (char c : s) out += c == '/' ? std::string("%2F") : std::string(1, c);
+  return out;
+}
+}  // namespace
+
 std::string TBoletoW_Kobana::GerarConsultaLista() const {
   std::vector<std::string> itens;
   if (FTitulo) {
@@ -357,12 +357,12 @@ std::string TBoletoW_Kobana::GerarConsultaLista() const {
       itens.push_back("our_number=" + (p == std::string::npos ? std::string("0") : d.substr(p)));
     }
     if (!text::LettersAndDigits(FTitulo->Sacado.CNPJCPF).empty())
-      itens.push_back("cnpj_cpf=" + PercentEncode(FTitulo->Sacado.CNPJCPF));
+      itens.push_back("cnpj_cpf=" + SlashEncoded(FTitulo->Sacado.CNPJCPF));
   } else {
     itens.push_back("updated_from=" + Iso(std::floor(AgoraBoleto(Boleto())) - 1));
   }
   const std::string& conta = Boleto().Cedente.CedenteWS.KeyUser;
-  if (InteiroOu(conta, 0) != 0) itens.push_back("bank_billet_account_id=" + PercentEncode(conta));
+  if (InteiroOu(conta, 0) != 0) itens.push_back("bank_billet_account_id=" + conta);
   itens.push_back("per_page=50");
   std::string out;
   for (const std::string& i : itens) out += (out.empty() ? "" : "&") + i;
@@ -526,8 +526,9 @@ bool TRetornoEnvio_Kobana::LerRetorno(TFiscBoletoRetornoWS& w) {
   if (text::Trim(FRetWS).empty()) return resultado;
   try {
     if (FHTTPResultCode >= 300) {
+      // The rejection first: an answer that is no JSON leaves it without texts.
       TFiscBoletoRejeicao& r = w.CriarRejeicaoLista();
-      const json j = json::parse(FRetWS, nullptr, false);
+      const json j = json::parse(FRetWS);
       const std::string status = std::to_string(FHTTPResultCode);
       if (FHTTPResultCode >= 400 && FHTTPResultCode <= 404) {
         const json& erros = Lista(j, "errors");
@@ -546,11 +547,11 @@ bool TRetornoEnvio_Kobana::LerRetorno(TFiscBoletoRetornoWS& w) {
         r.Ocorrencia = "Retorno mensagem de erro não tratado.";
         r.Mensagem = "JSON: " + FRetWS;
       }
-      if (!j.is_discarded()) w.JSON = j.dump();
       return false;
     }
-    json j;
-    if (!LerJSON(w, FRetWS, FHTTPResultCode, j)) return false;
+    if (w.ListaRejeicao().Count() > 0) return resultado;
+    const json j = json::parse(FRetWS, nullptr, false);
+    if (!j.is_object()) return false;
     w.JSON = j.dump();
     TFiscBoletoIDBoleto& id = w.DadosRet.IDBoleto;
     TFiscBoletoTituloRet& t = w.DadosRet.TituloRet;
@@ -616,9 +617,7 @@ bool TRetornoEnvio_Kobana::LerListaRetorno() {
   try {
     const TBankBilletRetJSONList lista = TBankBilletRetJSONList::FromJsonString(FRetWS);
     for (const TBankBilletRetJSON& b : lista.FList) {
-      auto novo = std::make_unique<TFiscBoletoRetornoWS>();
-      TFiscBoletoRetornoWS& w = *novo;
-      FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(novo));
+      TFiscBoletoRetornoWS& w = FFiscBoleto->CriarRetornoWebNaLista();
       TFiscBoletoIDBoleto& id = w.DadosRet.IDBoleto;
       TFiscBoletoTituloRet& t = w.DadosRet.TituloRet;
       id.IDBoleto = std::to_string(b.id);
