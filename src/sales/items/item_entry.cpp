@@ -136,7 +136,8 @@ vendas::DialogosLancamento DialogosDaLinha(const DialogosEntrada& q) {
   d.calculadora_st = q.calculadora_st;
   d.modalidades = q.modalidades_produto;
   d.motivo_desoneracao = q.motivo_desoneracao;
-  return d;  // the discount box of the page is always unticked: no discount dialog
+  d.desconto = q.desconto;
+  return d;
 }
 
 bool Quote(const DestinoItens& d) { return d.cliente.LancamentoOrcamento; }
@@ -244,7 +245,7 @@ ResultadoEntrada Recalcula(const DestinoItens& d, int numero_lanc) {
   vendas::Chama(vendas::Slots().RecalcularValoresItem, static_cast<TObject*>(nullptr));
   d.itens->Refresh();
   VaiParaLinha(*d.itens, numero_lanc);
-  VendaAtual.ProdutoDoCadastro = 0;
+  VendaAtual.ProdutoSelecionado = 0;
   ResultadoEntrada r;
   r.lancado = true;
   r.NumeroLanc = numero_lanc;
@@ -423,6 +424,8 @@ DialogosEntrada DialogosDaEntrada() {
     };
   };
   q.cst_pis_cofins = comando(&EditarIncluirCSTPISeCOFINS);
+  q.desconto = [] { return vendas::Slots().PerguntarDescontoLancamento ? vendas::Slots().PerguntarDescontoLancamento()
+                                                                        : std::nullopt; };
   q.issqn = comando(&EditarIncluirDetalhesdoISSQN);
   q.modalidades = comando(&EditarIncluirModBCICMSeICMSST);
   q.importacao = [](db::Dataset& itens) {
@@ -747,7 +750,7 @@ ResultadoEntrada LancarComplemento(const ComplementoDigitado& e, const DestinoIt
     acrescenta(i);
     CSTPISCOFINS(d, q, false);
   }
-  VendaAtual.ProdutoDoCadastro = 0;
+  VendaAtual.ProdutoSelecionado = 0;
   vendas::TotaisVenda& t = VendaAtual.Totais;
   t.TotalIPIVenda = t.TotalICMSVenda = t.TotalProdutosVenda = 0;
   t.TotalBaseICMSRedLiquidaVenda = 0;
