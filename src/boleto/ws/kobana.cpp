@@ -46,12 +46,18 @@ constexpr TCodigoTexto kDocumentos[] = {
     {"BDP", "36"}, {"NPD", "37"}, {"DAE", "38"}, {"DAM", "39"}, {"DAU", "40"}, {"CCB", "41"}, {"FI", "42"},
     {"RD", "43"},  {"DRI", "44"}, {"ECI", "45"}};
 
-std::string CodigoTipoDocumento(const std::string& especie) {
-  const std::string u = text::UpperAscii(especie);
-  for (const TCodigoTexto& c : kDocumentos)
-    if (u == c.sigla) return c.codigo;
-  return "99";
-}
+// The integrator's charge kinds by the title's characteristic; any other 1.
+constexpr std::pair<TFiscCaracTitulo, int> kTiposCobranca[] = {
+    {TFiscCaracTitulo::tcVinculada, 2},
+    {TFiscCaracTitulo::tcCaucionada, 3},
+    {TFiscCaracTitulo::tcDescontada, 4},
+    {TFiscCaracTitulo::tcVendor, 5},
+};
+// The dispatch kinds by who sends the slip; any other 1.
+constexpr std::pair<TFiscCarteiraEnvio, int> kTiposEnvio[] = {
+    {TFiscCarteiraEnvio::tceBanco, 2},
+    {TFiscCarteiraEnvio::tceBancoEmail, 3},
+};
 
 }  // namespace
 
@@ -328,9 +334,9 @@ bool TBoletoW_Kobana::Enviar() {
   return TBoletoWSREST::Enviar();
 }
 
-void TBoletoW_Kobana::DefinirAuthorization() {
-  FPAuthorization = "Authorization: Bearer " + Boleto().Cedente.CedenteWS.ClientSecret;
-}
+std::string TBoletoW_Kobana::ObterTokenAPI() const { return Boleto().Cedente.CedenteWS.ClientSecret; }
+
+void TBoletoW_Kobana::DefinirAuthorization() { FPAuthorization = "Authorization: Bearer " + ObterTokenAPI(); }
 
 void TBoletoW_Kobana::GerarHeader() {
   ClearHeaderParams();
@@ -391,7 +397,11 @@ long long TBoletoW_Kobana::ObterIDBoleto() {
   Boleto().Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   fBuscandoId = true;
   TBoletoWSREST::Enviar();
-  const json j = json::parse(FRetornoWS, nullptr, false);
+  return LerIDBoleto(FRetornoWS);
+}
+
+long long TBoletoW_Kobana::LerIDBoleto(const std::string& resposta) {
+  const json j = json::parse(resposta, nullptr, false);
   if (!j.is_array() || j.empty() || !j[0].is_object() || !j[0].contains("id"))
     throw EFiscBoletoWSException("Não foi possível encontrar o ID do boleto");
   return Inteiro(j[0], "id");
@@ -425,9 +435,37 @@ void TBoletoW_Kobana::DefinirURL() {
   }
 }
 
+std::string TBoletoW_Kobana::CodigoAceite(TFiscAceiteTitulo aceite) {
+  return aceite == TFiscAceiteTitulo::atSim ? "A" : "N";
+}
+int TBoletoW_Kobana::CodigoTipoCobranca(TFiscCaracTitulo carac) {
+  for (const auto& [c, codigo] : kTiposCobranca)
+    if (c == carac) return codigo;
+  return 1;
+}
+int TBoletoW_Kobana::CodigoTipoMulta(double percentualMulta) { return percentualMulta > 0 ? 2 : 0; }
+std::string TBoletoW_Kobana::CodigoTipoDocumento(const std::string& especie) {
+  const std::string u = text::UpperAscii(especie);
+  for (const TCodigoTexto& c : kDocumentos)
+    if (u == c.sigla) return c.codigo;
+  return "99";
+}
+int TBoletoW_Kobana::CodigoTipoEnvio(TFiscCarteiraEnvio envio) {
+  for (const auto& [e, codigo] : kTiposEnvio)
+    if (e == envio) return codigo;
+  return 1;
+}
+int TBoletoW_Kobana::CodigoTipoDiasJuros(TFiscTipoDiasIntrucao tipo) {
+  return tipo == TFiscTipoDiasIntrucao::diUteis ? 1 : 0;
+}
+
 std::string TBoletoW_Kobana::GerarInclusao() const {
+  if (!FTitulo) return {};
+  return CriarBankBillet(*FTitulo).ToJsonString();
+}
+
+TBankBillet TBoletoW_Kobana::CriarBankBillet(TFiscTitulo& t) const {
   const TFiscBoleto& b = Boleto();
-  TFiscTitulo& t = *FTitulo;
   const TFiscSacado& s = t.Sacado;
   TBankBillet x;
   x.bank_billet_account_id = static_cast<int>(InteiroOu(b.Cedente.CedenteWS.KeyUser, 0));
@@ -443,20 +481,12 @@ std::string TBoletoW_Kobana::GerarInclusao() const {
   x.customer_address_number = s.Numero;
   x.customer_email = x.customer_email_cc = s.Email;
   x.customer_neighborhood = s.Bairro;
-  x.interest_days_type = t.TipoDiasNegativacao == TFiscTipoDiasIntrucao::diUteis ? 1 : 0;
-  x.fine_type = t.PercentualMulta > 0 ? 2 : 0;
-  switch (t.CaracTitulo) {
-    case TFiscCaracTitulo::tcVinculada: x.charge_type = 2; break;
-    case TFiscCaracTitulo::tcCaucionada: x.charge_type = 3; break;
-    case TFiscCaracTitulo::tcDescontada: x.charge_type = 4; break;
-    case TFiscCaracTitulo::tcVendor: x.charge_type = 5; break;
-    default: x.charge_type = 1; break;
-  }
-  x.dispatch_type = t.CarteiraEnvio == TFiscCarteiraEnvio::tceBanco        ? 2
-                    : t.CarteiraEnvio == TFiscCarteiraEnvio::tceBancoEmail ? 3
-                                                                           : 1;
+  x.interest_days_type = CodigoTipoDiasJuros(t.TipoDiasNegativacao);
+  x.fine_type = CodigoTipoMulta(t.PercentualMulta);
+  x.charge_type = CodigoTipoCobranca(t.CaracTitulo);
+  x.dispatch_type = CodigoTipoEnvio(t.CarteiraEnvio);
   x.document_type = CodigoTipoDocumento(t.EspecieDoc);
-  x.acceptance = t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N";
+  x.acceptance = CodigoAceite(t.Aceite);
   x.our_number = t.LerNossoNumero();
   x.prevent_registration = b.Homologacao;
   x.pix_txid = b.Cedente.CedenteWS.IndicadorPix ? b.Cedente.PIX.Chave : "";
@@ -464,7 +494,7 @@ std::string TBoletoW_Kobana::GerarInclusao() const {
   for (const std::string& l : t.Mensagem) x.instructions += l + "\r\n";
   x.document_date = t.DataDocumento;
   x.document_number = t.NumeroDocumento;
-  return x.ToJsonString();
+  return x;
 }
 
 std::string TBoletoW_Kobana::GerarAlteracao() const {
@@ -514,6 +544,8 @@ void Copias(TFiscBoletoRetornoWS& w) {
 
 }  // namespace
 
+TFiscData TRetornoEnvio_Kobana::LerData(const std::string& texto) { return LerDataKobana(texto); }
+
 bool TRetornoEnvio_Kobana::LerRetorno(TFiscBoletoRetornoWS& w) {
   const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(w);
@@ -560,12 +592,12 @@ bool TRetornoEnvio_Kobana::LerRetorno(TFiscBoletoRetornoWS& w) {
       id.LinhaDig = Texto(j, "line");
       id.NossoNum = Texto(j, "processed_our_number");
       Copias(w);
-      t.Vencimento = LerDataKobana(Texto(j, "expire_at"));
+      t.Vencimento = LerData(Texto(j, "expire_at"));
       t.EspecieDoc = Texto(j, "document_type_label");
       t.ValorDocumento = Moeda(j, "amount");
     }
     if (op == TOperacao::tpInclui) {
-      t.DataDocumento = LerDataKobana(Texto(j, "document_date"));
+      t.DataDocumento = LerData(Texto(j, "document_date"));
       t.ValorDesconto = Moeda(j, "discount_value");
       t.NumeroDocumento = Texto(j, "document_number");
       t.SeuNumero = text::Trim(Texto(j, "document_number"));
@@ -588,8 +620,8 @@ bool TRetornoEnvio_Kobana::LerRetorno(TFiscBoletoRetornoWS& w) {
         default: break;
       }
       t.NumeroDocumento = t.SeuNumero = text::Trim(Texto(j, "document_number"));
-      t.DataRegistro = LerDataKobana(Texto(j, "created_at"));
-      t.DataCredito = LerDataKobana(Texto(j, "paid_at"));
+      t.DataRegistro = LerData(Texto(j, "created_at"));
+      t.DataCredito = LerData(Texto(j, "paid_at"));
       t.EstadoTituloCobranca = Texto(j, "status");
       const std::string u = text::UpperAscii(t.EstadoTituloCobranca);
       if (u == "OPENED") t.CodigoEstadoTituloCobranca = "1";
