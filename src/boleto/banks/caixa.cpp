@@ -274,7 +274,6 @@ TFiscCaixaEconomica::TFiscCaixaEconomica(TFiscBanco* owner) : TFiscBancoClass(ow
   LayoutVersaoArquivo = 50;
   LayoutVersaoLote = 30;
   CodigosMoraAceitos = "123";
-  LocalPagamento = "Preferencialmente nas Casas Lotéricas até o valor limite";
   DefinirEnderecoWeb(kEnderecoWebPadrao);
 }
 
@@ -294,11 +293,19 @@ std::string TFiscCaixaEconomica::RetornaCodigoCedente() const {
   return text::FitLeft(Boleto().Cedente.CodigoCedente, Codigo7() ? 7 : 6, '0');
 }
 
-std::string TFiscCaixaEconomica::RetornaModalidade(const TFiscTitulo& titulo) const {
+std::string TFiscCaixaEconomica::GetLocalPagamento() {
+  return "Preferencialmente nas Casas Lotéricas até o valor limite";
+}
+
+int TFiscCaixaEconomica::RetornaCodigoModalidade(const std::string& carteira, const TFiscTitulo& titulo) const {
   const bool cedente = titulo.CarteiraEnvio == TFiscCarteiraEnvio::tceCedente;
-  if (titulo.Carteira == "RG") return cedente ? "14" : "11";
-  if (titulo.Carteira == "SR") return cedente ? "24" : "21";
+  if (carteira == "RG") return cedente ? 14 : 11;
+  if (carteira == "SR") return cedente ? 24 : 21;
   throw EFiscBoleto(kCarteiraInvalida);
+}
+
+std::string TFiscCaixaEconomica::RetornaModalidade(const TFiscTitulo& titulo) const {
+  return std::to_string(RetornaCodigoModalidade(titulo.Carteira, titulo));
 }
 
 std::string TFiscCaixaEconomica::ModalidadeToCarteira(int modalidade) {

@@ -7,6 +7,10 @@
 
 namespace quinvo::boleto {
 
+namespace cnab {
+struct TFiscContextoRemessa;
+}
+
 class TFiscCaixaEconomica : public TFiscBancoClass {
  public:
   explicit TFiscCaixaEconomica(TFiscBanco* owner);
@@ -18,6 +22,7 @@ class TFiscCaixaEconomica : public TFiscBancoClass {
   // The bank's web address closing the guidance text (a setting).
   void DefinirEnderecoWeb(const std::string& endereco);
 
+  std::string GetLocalPagamento() override;
   void EhObrigatorioAgenciaDV() override {}
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
   QUINVO_BANCO_CAMPOS;
@@ -42,6 +47,16 @@ class TFiscCaixaEconomica : public TFiscBancoClass {
 
  private:
   std::string DigitoModulo11(const std::string& docto);
+  // The modality as the number 11, 14, 21 or 24; raises for a carteira
+  // other than "RG" / "SR".
+  int RetornaCodigoModalidade(const std::string& carteira, const TFiscTitulo& titulo) const;
+  // The message areas of the CNAB 240 segments R (80 characters) and S
+  // (200 characters).
+  std::string MontarMensagensSegmentoR(const TFiscTitulo& titulo) const;
+  std::string MontarMensagensSegmentoS(const TFiscTitulo& titulo) const;
+  // The CNAB 400 message record of the detail being written, or an empty
+  // text when the title has no message.
+  std::string MontarRegistroMensagem400(const cnab::TFiscContextoRemessa& detalhe) const;
 };
 
 // Field table of a CNAB 240 record: 'A', 'L', 'P', 'Q', 'R', 'S', '5', '9'.

@@ -46,12 +46,18 @@ constexpr TCodigoTexto kDocumentos[] = {
     {"BDP", "36"}, {"NPD", "37"}, {"DAE", "38"}, {"DAM", "39"}, {"DAU", "40"}, {"CCB", "41"}, {"FI", "42"},
     {"RD", "43"},  {"DRI", "44"}, {"ECI", "45"}};
 
-std::string CodigoTipoDocumento(const std::string& especie) {
-  const std::string u = text::UpperAscii(especie);
-  for (const TCodigoTexto& c : kDocumentos)
-    if (u == c.sigla) return c.codigo;
-  return "99";
-}
+// The integrator's charge kinds by the title's characteristic; any other 1.
+constexpr std::pair<TFiscCaracTitulo, int> kTiposCobranca[] = {
+    {TFiscCaracTitulo::tcVinculada, 2},
+    {TFiscCaracTitulo::tcCaucionada, 3},
+    {TFiscCaracTitulo::tcDescontada, 4},
+    {TFiscCaracTitulo::tcVendor, 5},
+};
+// The dispatch kinds by who sends the slip; any other 1.
+constexpr std::pair<TFiscCarteiraEnvio, int> kTiposEnvio[] = {
+    {TFiscCarteiraEnvio::tceBanco, 2},
+    {TFiscCarteiraEnvio::tceBancoEmail, 3},
+};
 
 }  // namespace
 
@@ -269,24 +275,17 @@ void TBoletoW_Kobana::DefinirHost() {
   FPURL->SetPathURI("");
 }
 
+// The account lookup and the existence query go through an HTTP client of
+// their own: not logged, without the proxy, the client certificate or the
+// time-out of the web service settings. No answer reads as an empty one.
 std::string TBoletoW_Kobana::Lateral(const std::string& metodo, const std::string& url, const std::string& corpo) {
-  DefinirProxy();
-  CarregarCertificados();
-  FHTTPSend.Clear();
-  FHTTPSend.TimeOut = Boleto().Configuracoes.WebService.TimeOut;
-  FHTTPSend.Headers.push_back("authorization: Bearer " + Boleto().Cedente.CedenteWS.ClientSecret);
-  FHTTPSend.MimeType = "application/json";
-  FHTTPSend.Body = corpo;
-  FBoletoWS.DoLog("Comando Enviar: " + ClassName(), TNivelLog::logSimples);
-  FBoletoWS.DoLog("URL: [" + metodo + "] " + url, TNivelLog::logSimples);
-  if (!corpo.empty()) FBoletoWS.DoLog("Comando Enviar: " + corpo, TNivelLog::logParanoico);
-  FHTTPSend.HTTPMethod(metodo, url);
-  if (FHTTPSend.ResultCode() == 0)
-    throw EFiscBoletoWSException("Falha na comunicação com o integrador: " + FHTTPSend.LastErrorDesc());
-  const std::string& r = FHTTPSend.Resposta.body;
-  const std::string texto = codec::IsValidUtf8(r) ? r : codec::Decode(r, codec::CodePage::Win1252);
-  FBoletoWS.DoLog("Retorno Envio: " + texto, TNivelLog::logParanoico);
-  return texto;
+  THTTPSend http;
+  http.Headers.push_back("authorization: Bearer " + Boleto().Cedente.CedenteWS.ClientSecret);
+  http.MimeType = "application/json";
+  http.Body = corpo;
+  http.HTTPMethod(metodo, url);
+  const std::string& r = http.Resposta.body;
+  return codec::IsValidUtf8(r) ? r : codec::Decode(r, codec::CodePage::Win1252);
 }
 
 void TBoletoW_Kobana::PrepararConta() {
@@ -294,8 +293,8 @@ void TBoletoW_Kobana::PrepararConta() {
   const std::string host = FPURL->GetURL();
   const std::string resposta = Lateral("POST", host + "/v2/fisc/accounts/find_or_create",
                                        TSerializadorParametrosEnvioERetornoBankBilletJSON::Serializar(Boleto()));
-  const json j = json::parse(resposta, nullptr, false);
-  if (!j.is_object()) throw EFiscBoletoWSException("Resposta inválida do integrador à consulta da conta.");
+  // An answer that is not JSON stops here with the JSON reader's error.
+  const json j = json::parse(resposta);
   // The bank is chosen again from its own number, so a variant kind of the
   // same bank gives way to the one the number names.
   TFiscBanco& banco = Boleto().Banco();
@@ -312,12 +311,11 @@ bool TBoletoW_Kobana::BoletoJaRegistrado() {
       text::LettersAndDigits(text::Trim(Boleto().Banco().BancoClass().MontarCampoNossoNumero(*FTitulo)));
   const std::string resposta =
       Lateral("GET", FPURL->GetURL() + "/v1/bank_billets?bank_billet_account_id=" +
-                         PercentEncode(Boleto().Cedente.CedenteWS.KeyUser) + "&processed_our_number_raw=" +
-                         PercentEncode(nn),
+                         Boleto().Cedente.CedenteWS.KeyUser + "&processed_our_number_raw=" + nn,
               "");
-  const json j = json::parse(resposta, nullptr, false);
-  if (!j.is_array()) throw EFiscBoletoWSException("Resposta inválida do integrador à consulta do boleto.");
-  return !j.empty();
+  // An answer that is not a JSON array stops here with the JSON reader's error.
+  const json j = json::parse(resposta);
+  return !j.get_ref<const json::array_t&>().empty();
 }
 
 std::string TBoletoW_Kobana::GerarRemessa() {
@@ -331,15 +329,14 @@ bool TBoletoW_Kobana::Enviar() {
     // answer.
     FRetornoWS.clear();
     FBoletoWS.RetornoBancoWS()->Clear();
-    FBoletoWS.DoLog("Boleto já registrado no integrador: " + FTitulo->NossoNumero, TNivelLog::logSimples);
     return false;
   }
   return TBoletoWSREST::Enviar();
 }
 
-void TBoletoW_Kobana::DefinirAuthorization() {
-  FPAuthorization = "Authorization: Bearer " + Boleto().Cedente.CedenteWS.ClientSecret;
-}
+std::string TBoletoW_Kobana::ObterTokenAPI() const { return Boleto().Cedente.CedenteWS.ClientSecret; }
+
+void TBoletoW_Kobana::DefinirAuthorization() { FPAuthorization = "Authorization: Bearer " + ObterTokenAPI(); }
 
 void TBoletoW_Kobana::GerarHeader() {
   ClearHeaderParams();
@@ -347,6 +344,15 @@ void TBoletoW_Kobana::GerarHeader() {
   if (!uid.empty()) AddHeaderParam("X_ACCOUNT_UID", uid);
   DefinirContentType();
 }
+
+namespace {
+// Every "/" written as "%2F", the other characters as they are.
+std::string SlashEncoded(std::string_view s) {
+  std::string out;
+  for (char c : s) out += c == '/' ? std::string("%2F") : std::string(1, c);
+  return out;
+}
+}  // namespace
 
 std::string TBoletoW_Kobana::GerarConsultaLista() const {
   std::vector<std::string> itens;
@@ -357,12 +363,12 @@ std::string TBoletoW_Kobana::GerarConsultaLista() const {
       itens.push_back("our_number=" + (p == std::string::npos ? std::string("0") : d.substr(p)));
     }
     if (!text::LettersAndDigits(FTitulo->Sacado.CNPJCPF).empty())
-      itens.push_back("cnpj_cpf=" + PercentEncode(FTitulo->Sacado.CNPJCPF));
+      itens.push_back("cnpj_cpf=" + SlashEncoded(FTitulo->Sacado.CNPJCPF));
   } else {
     itens.push_back("updated_from=" + Iso(std::floor(AgoraBoleto(Boleto())) - 1));
   }
   const std::string& conta = Boleto().Cedente.CedenteWS.KeyUser;
-  if (InteiroOu(conta, 0) != 0) itens.push_back("bank_billet_account_id=" + PercentEncode(conta));
+  if (InteiroOu(conta, 0) != 0) itens.push_back("bank_billet_account_id=" + conta);
   itens.push_back("per_page=50");
   std::string out;
   for (const std::string& i : itens) out += (out.empty() ? "" : "&") + i;
@@ -391,7 +397,11 @@ long long TBoletoW_Kobana::ObterIDBoleto() {
   Boleto().Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   fBuscandoId = true;
   TBoletoWSREST::Enviar();
-  const json j = json::parse(FRetornoWS, nullptr, false);
+  return LerIDBoleto(FRetornoWS);
+}
+
+long long TBoletoW_Kobana::LerIDBoleto(const std::string& resposta) {
+  const json j = json::parse(resposta, nullptr, false);
   if (!j.is_array() || j.empty() || !j[0].is_object() || !j[0].contains("id"))
     throw EFiscBoletoWSException("Não foi possível encontrar o ID do boleto");
   return Inteiro(j[0], "id");
@@ -425,9 +435,37 @@ void TBoletoW_Kobana::DefinirURL() {
   }
 }
 
+std::string TBoletoW_Kobana::CodigoAceite(TFiscAceiteTitulo aceite) {
+  return aceite == TFiscAceiteTitulo::atSim ? "A" : "N";
+}
+int TBoletoW_Kobana::CodigoTipoCobranca(TFiscCaracTitulo carac) {
+  for (const auto& [c, codigo] : kTiposCobranca)
+    if (c == carac) return codigo;
+  return 1;
+}
+int TBoletoW_Kobana::CodigoTipoMulta(double percentualMulta) { return percentualMulta > 0 ? 2 : 0; }
+std::string TBoletoW_Kobana::CodigoTipoDocumento(const std::string& especie) {
+  const std::string u = text::UpperAscii(especie);
+  for (const TCodigoTexto& c : kDocumentos)
+    if (u == c.sigla) return c.codigo;
+  return "99";
+}
+int TBoletoW_Kobana::CodigoTipoEnvio(TFiscCarteiraEnvio envio) {
+  for (const auto& [e, codigo] : kTiposEnvio)
+    if (e == envio) return codigo;
+  return 1;
+}
+int TBoletoW_Kobana::CodigoTipoDiasJuros(TFiscTipoDiasIntrucao tipo) {
+  return tipo == TFiscTipoDiasIntrucao::diUteis ? 1 : 0;
+}
+
 std::string TBoletoW_Kobana::GerarInclusao() const {
+  if (!FTitulo) return {};
+  return CriarBankBillet(*FTitulo).ToJsonString();
+}
+
+TBankBillet TBoletoW_Kobana::CriarBankBillet(TFiscTitulo& t) const {
   const TFiscBoleto& b = Boleto();
-  TFiscTitulo& t = *FTitulo;
   const TFiscSacado& s = t.Sacado;
   TBankBillet x;
   x.bank_billet_account_id = static_cast<int>(InteiroOu(b.Cedente.CedenteWS.KeyUser, 0));
@@ -443,20 +481,12 @@ std::string TBoletoW_Kobana::GerarInclusao() const {
   x.customer_address_number = s.Numero;
   x.customer_email = x.customer_email_cc = s.Email;
   x.customer_neighborhood = s.Bairro;
-  x.interest_days_type = t.TipoDiasNegativacao == TFiscTipoDiasIntrucao::diUteis ? 1 : 0;
-  x.fine_type = t.PercentualMulta > 0 ? 2 : 0;
-  switch (t.CaracTitulo) {
-    case TFiscCaracTitulo::tcVinculada: x.charge_type = 2; break;
-    case TFiscCaracTitulo::tcCaucionada: x.charge_type = 3; break;
-    case TFiscCaracTitulo::tcDescontada: x.charge_type = 4; break;
-    case TFiscCaracTitulo::tcVendor: x.charge_type = 5; break;
-    default: x.charge_type = 1; break;
-  }
-  x.dispatch_type = t.CarteiraEnvio == TFiscCarteiraEnvio::tceBanco        ? 2
-                    : t.CarteiraEnvio == TFiscCarteiraEnvio::tceBancoEmail ? 3
-                                                                           : 1;
+  x.interest_days_type = CodigoTipoDiasJuros(t.TipoDiasNegativacao);
+  x.fine_type = CodigoTipoMulta(t.PercentualMulta);
+  x.charge_type = CodigoTipoCobranca(t.CaracTitulo);
+  x.dispatch_type = CodigoTipoEnvio(t.CarteiraEnvio);
   x.document_type = CodigoTipoDocumento(t.EspecieDoc);
-  x.acceptance = t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N";
+  x.acceptance = CodigoAceite(t.Aceite);
   x.our_number = t.LerNossoNumero();
   x.prevent_registration = b.Homologacao;
   x.pix_txid = b.Cedente.CedenteWS.IndicadorPix ? b.Cedente.PIX.Chave : "";
@@ -464,7 +494,7 @@ std::string TBoletoW_Kobana::GerarInclusao() const {
   for (const std::string& l : t.Mensagem) x.instructions += l + "\r\n";
   x.document_date = t.DataDocumento;
   x.document_number = t.NumeroDocumento;
-  return x.ToJsonString();
+  return x;
 }
 
 std::string TBoletoW_Kobana::GerarAlteracao() const {
@@ -514,6 +544,8 @@ void Copias(TFiscBoletoRetornoWS& w) {
 
 }  // namespace
 
+TFiscData TRetornoEnvio_Kobana::LerData(const std::string& texto) { return LerDataKobana(texto); }
+
 bool TRetornoEnvio_Kobana::LerRetorno(TFiscBoletoRetornoWS& w) {
   const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(w);
@@ -526,8 +558,9 @@ bool TRetornoEnvio_Kobana::LerRetorno(TFiscBoletoRetornoWS& w) {
   if (text::Trim(FRetWS).empty()) return resultado;
   try {
     if (FHTTPResultCode >= 300) {
+      // The rejection first: an answer that is no JSON leaves it without texts.
       TFiscBoletoRejeicao& r = w.CriarRejeicaoLista();
-      const json j = json::parse(FRetWS, nullptr, false);
+      const json j = json::parse(FRetWS);
       const std::string status = std::to_string(FHTTPResultCode);
       if (FHTTPResultCode >= 400 && FHTTPResultCode <= 404) {
         const json& erros = Lista(j, "errors");
@@ -546,11 +579,11 @@ bool TRetornoEnvio_Kobana::LerRetorno(TFiscBoletoRetornoWS& w) {
         r.Ocorrencia = "Retorno mensagem de erro não tratado.";
         r.Mensagem = "JSON: " + FRetWS;
       }
-      if (!j.is_discarded()) w.JSON = j.dump();
       return false;
     }
-    json j;
-    if (!LerJSON(w, FRetWS, FHTTPResultCode, j)) return false;
+    if (w.ListaRejeicao().Count() > 0) return resultado;
+    const json j = json::parse(FRetWS, nullptr, false);
+    if (!j.is_object()) return false;
     w.JSON = j.dump();
     TFiscBoletoIDBoleto& id = w.DadosRet.IDBoleto;
     TFiscBoletoTituloRet& t = w.DadosRet.TituloRet;
@@ -559,12 +592,12 @@ bool TRetornoEnvio_Kobana::LerRetorno(TFiscBoletoRetornoWS& w) {
       id.LinhaDig = Texto(j, "line");
       id.NossoNum = Texto(j, "processed_our_number");
       Copias(w);
-      t.Vencimento = LerDataKobana(Texto(j, "expire_at"));
+      t.Vencimento = LerData(Texto(j, "expire_at"));
       t.EspecieDoc = Texto(j, "document_type_label");
       t.ValorDocumento = Moeda(j, "amount");
     }
     if (op == TOperacao::tpInclui) {
-      t.DataDocumento = LerDataKobana(Texto(j, "document_date"));
+      t.DataDocumento = LerData(Texto(j, "document_date"));
       t.ValorDesconto = Moeda(j, "discount_value");
       t.NumeroDocumento = Texto(j, "document_number");
       t.SeuNumero = text::Trim(Texto(j, "document_number"));
@@ -587,8 +620,8 @@ bool TRetornoEnvio_Kobana::LerRetorno(TFiscBoletoRetornoWS& w) {
         default: break;
       }
       t.NumeroDocumento = t.SeuNumero = text::Trim(Texto(j, "document_number"));
-      t.DataRegistro = LerDataKobana(Texto(j, "created_at"));
-      t.DataCredito = LerDataKobana(Texto(j, "paid_at"));
+      t.DataRegistro = LerData(Texto(j, "created_at"));
+      t.DataCredito = LerData(Texto(j, "paid_at"));
       t.EstadoTituloCobranca = Texto(j, "status");
       const std::string u = text::UpperAscii(t.EstadoTituloCobranca);
       if (u == "OPENED") t.CodigoEstadoTituloCobranca = "1";
@@ -616,9 +649,7 @@ bool TRetornoEnvio_Kobana::LerListaRetorno() {
   try {
     const TBankBilletRetJSONList lista = TBankBilletRetJSONList::FromJsonString(FRetWS);
     for (const TBankBilletRetJSON& b : lista.FList) {
-      auto novo = std::make_unique<TFiscBoletoRetornoWS>();
-      TFiscBoletoRetornoWS& w = *novo;
-      FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(novo));
+      TFiscBoletoRetornoWS& w = FFiscBoleto->CriarRetornoWebNaLista();
       TFiscBoletoIDBoleto& id = w.DadosRet.IDBoleto;
       TFiscBoletoTituloRet& t = w.DadosRet.TituloRet;
       id.IDBoleto = std::to_string(b.id);

@@ -155,8 +155,7 @@ class TBoletoW_Kobana : public TBoletoWSREST {
 
  private:
   void DefinirHost();
-  // Account lookup and existence query: the builder's own client, proxy,
-  // time-out and log.
+  // Account lookup and existence query: an HTTP client of their own.
   std::string Lateral(const std::string& metodo, const std::string& url, const std::string& corpo);
   void PrepararConta();
   bool BoletoJaRegistrado();
@@ -164,6 +163,17 @@ class TBoletoW_Kobana : public TBoletoWSREST {
   std::string GerarConsultaLista() const;
   std::string GerarInclusao() const;
   std::string GerarAlteracao() const;
+  // The bearer token: the beneficiary's client secret.
+  std::string ObterTokenAPI() const;
+  TBankBillet CriarBankBillet(TFiscTitulo& titulo) const;
+  static std::string CodigoAceite(TFiscAceiteTitulo aceite);
+  static int CodigoTipoCobranca(TFiscCaracTitulo carac);
+  static int CodigoTipoMulta(double percentualMulta);
+  static std::string CodigoTipoDocumento(const std::string& especie);
+  static int CodigoTipoEnvio(TFiscCarteiraEnvio envio);
+  static int CodigoTipoDiasJuros(TFiscTipoDiasIntrucao tipo);
+  // The id of the first element of the list answer; raises when there is none.
+  static long long LerIDBoleto(const std::string& resposta);
   bool fBuscandoId = false;
 };
 
@@ -171,6 +181,10 @@ class TRetornoEnvio_Kobana : public TRetornoEnvioREST {
  public:
   QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_Kobana"; }
+
+ private:
+  // "YYYY-MM-DD..." to a date; 0 when it is no valid date.
+  static TFiscData LerData(const std::string& texto);
 };
 
 void RegistrarKobana();

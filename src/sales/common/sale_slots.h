@@ -4,6 +4,7 @@
 // it registers, and a caller runs it through Chama..., which does nothing
 // while the slot is empty.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,9 @@ struct SlotsVenda {
   // ---- filled by the sales wizard
   // What the wizard's pages hold now (empty pages when unfilled).
   std::function<TelaVenda()> LerTelaVenda;
+  // Writes the text into "Valor do Frete" of the NF-e calculation page, when
+  // that page exists.
+  std::function<void(const std::string&)> EscreverValorFrete;
   // Shows the page VendaAtual.PaginaVenda.
   std::function<void(TObject* sender)> Navegar;
   // Empties the wizard's controls and work state.
@@ -147,7 +151,7 @@ struct SlotsVenda {
   std::function<ui::TForm*(TComponent* owner)> CriarPaginaItens;
 
   // ---- filled by the sales entry: the product picker of the items page
-  // "Localizar produtos": ProdutoDoCadastro := 0, OrigemChamada := "VLP", the
+  // "Localizar produtos": ProdutoSelecionado := 0, OrigemChamada := "VLP", the
   // picker shown modally. A single product fills the entry boxes of the page
   // passed (found by name: Edit7, Edit8, ... of the complete box, Edit16 ...
   // of the simple one); several are written straight into the work lines.
@@ -160,7 +164,7 @@ struct SlotsVenda {
   // A product code typed into the items page's code box (Enter, or leaving
   // the box): when it names exactly one registered product, that product
   // fills the boxes of the page passed as the picker's single launch fills
-  // them (ProdutoDoCadastro := 1). False when no single product has the
+  // them (ProdutoSelecionado := 1). False when no single product has the
   // code: the boxes stay as typed, for a free item.
   std::function<bool(ui::TForm* pagina_itens, const std::string& codigo)> CarregarProdutoDigitado;
 
@@ -198,6 +202,10 @@ struct SlotsVenda {
     bool TodosItens = false;
   };
   std::function<RespostaDesconto(const std::string& cod_grupo, const std::string& cod_produto)> PerguntarDescontoItem;
+  // "Aplicar desconto" of an item launch: TVendasDescontoForm1 with its own
+  // "Aplicar em todos os itens" unticked and hidden. Answers '$' with Edit2
+  // or '%' with Edit3 by the mode last typed, nullopt when neither.
+  std::function<std::optional<std::pair<char, std::string>>()> PerguntarDescontoLancamento;
 
   // ---- filled by the sales entry: the retained-ST purchase calculator
   // "Cálculo da Tributação Substituto Tributário" (TCalculoSBTributarioForm1)

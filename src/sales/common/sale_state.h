@@ -65,7 +65,6 @@ struct VendaEmCurso {
   int StatusRetornoNFe = -1;           // cStat of the last NF-e answer; -1 none
   bool VendaDePedido = false;          // the invoice comes from an order ("NFPD"/"PNFPD")
   int ProdutoSelecionado = 0;          // 1 after a product was picked in the product list
-  int ProdutoDoCadastro = 0;
   int ModoLancamentoItens = 0;         // items page: 0 its complete entry box, 1 its simple one
 
   // ---- the stored sale

@@ -110,18 +110,22 @@ bool ProdutoBaixaEstoque(db::Connection& c, const ProdutoEscolhido& e) {
 }
 
 // The sale's decimals (sales settings 24 to 26).
-int CasasQtde() { return vendas::CasasDecimais(Ajuste("QtdeCasasDecQTDE_PDOS")); }
 int CasasVlUnit() { return vendas::CasasDecimais(Ajuste("QtdeCasasDecVLUNIT_PDOS")); }
-int CasasVlTot() { return vendas::CasasDecimais(Ajuste("QtdeCasasDecVLTOT_PDOS")); }
 
 vendas::ContextoLancamento Contexto(const vendas::ProdutoLancamento* p) {
   vendas::ContextoLancamento ctx;
   ctx.produto = p;
   ctx.CRTEmpresa = CRTEmpresa;
   ctx.UsarDecimalIPI = Ajuste("UsarDecimalIPI");
-  ctx.CasasQtde = std::to_string(CasasQtde());
-  ctx.CasasVlUnit = std::to_string(CasasVlUnit());
-  ctx.CasasVlTot = std::to_string(CasasVlTot());
+  // As stored: the launch refuses a field that is no whole number; an empty
+  // one (a new installation) is the sale's 2 decimals.
+  auto casas = [](std::string_view coluna) {
+    const std::string t = Ajuste(coluna);
+    return t.empty() ? std::string("2") : t;
+  };
+  ctx.CasasQtde = casas("QtdeCasasDecQTDE_PDOS");
+  ctx.CasasVlUnit = casas("QtdeCasasDecVLUNIT_PDOS");
+  ctx.CasasVlTot = casas("QtdeCasasDecVLTOT_PDOS");
   ctx.CalcReducaoICMS = Ajuste("CalcReducaoICMS");
   ctx.hoje = Date::Today();
   return ctx;
@@ -132,7 +136,8 @@ vendas::DialogosLancamento DialogosDaLinha(const DialogosEntrada& q) {
   d.calculadora_st = q.calculadora_st;
   d.modalidades = q.modalidades_produto;
   d.motivo_desoneracao = q.motivo_desoneracao;
-  return d;  // the discount box of the page is always unticked: no discount dialog
+  d.desconto = q.desconto;
+  return d;
 }
 
 bool Quote(const DestinoItens& d) { return d.cliente.LancamentoOrcamento; }
@@ -240,7 +245,7 @@ ResultadoEntrada Recalcula(const DestinoItens& d, int numero_lanc) {
   vendas::Chama(vendas::Slots().RecalcularValoresItem, static_cast<TObject*>(nullptr));
   d.itens->Refresh();
   VaiParaLinha(*d.itens, numero_lanc);
-  VendaAtual.ProdutoDoCadastro = 0;
+  VendaAtual.ProdutoSelecionado = 0;
   ResultadoEntrada r;
   r.lancado = true;
   r.NumeroLanc = numero_lanc;
@@ -419,6 +424,8 @@ DialogosEntrada DialogosDaEntrada() {
     };
   };
   q.cst_pis_cofins = comando(&EditarIncluirCSTPISeCOFINS);
+  q.desconto = [] { return vendas::Slots().PerguntarDescontoLancamento ? vendas::Slots().PerguntarDescontoLancamento()
+                                                                        : std::nullopt; };
   q.issqn = comando(&EditarIncluirDetalhesdoISSQN);
   q.modalidades = comando(&EditarIncluirModBCICMSeICMSST);
   q.importacao = [](db::Dataset& itens) {
@@ -564,8 +571,13 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
   } else {
     vendas::LinhaLancada l =
         vendas::MontarLinhaCompleta(g, Contexto(prod ? &prod->lancamento : nullptr), DialogosDaLinha(q), 0);
-    vendas::SelecionarCSTIPI(EntradaIPI(d, g.CFOP), l.linha, q.cst_ipi);
-    n = Acrescenta(d, std::move(l));
+    // The IPI code and the posting of the line are steps of the launch too.
+    try {
+      vendas::SelecionarCSTIPI(EntradaIPI(d, g.CFOP), l.linha, q.cst_ipi);
+      n = Acrescenta(d, std::move(l));
+    } catch (const std::exception& ex) {
+      throw Exception(std::string(vendas::kErroLancaItens) + ex.what());
+    }
   }
 
   // Stock flag.
@@ -738,7 +750,7 @@ ResultadoEntrada LancarComplemento(const ComplementoDigitado& e, const DestinoIt
     acrescenta(i);
     CSTPISCOFINS(d, q, false);
   }
-  VendaAtual.ProdutoDoCadastro = 0;
+  VendaAtual.ProdutoSelecionado = 0;
   vendas::TotaisVenda& t = VendaAtual.Totais;
   t.TotalIPIVenda = t.TotalICMSVenda = t.TotalProdutosVenda = 0;
   t.TotalBaseICMSRedLiquidaVenda = 0;

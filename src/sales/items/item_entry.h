@@ -89,6 +89,8 @@ struct DialogosEntrada {
   vendas::EscolherMotivoDesoneracao motivo_desoneracao;
   vendas::EscolherCSTIPI cst_ipi;
   std::function<double(vendas::CalculadoraST&)> calculadora_st;  // earlier-retained ST (x41/x60, 500/900)
+  // "Aplicar desconto": '$' with an amount or '%' with a rate; nullopt: neither.
+  std::function<std::optional<std::pair<char, std::string>>()> desconto;
   // JX edition: "Gerador de OS" for the new row; Quelvix: its certificate.
   std::function<void(db::Dataset& itens)> os_jx;
   std::function<void(db::Dataset& itens)> certificado_quelvix;

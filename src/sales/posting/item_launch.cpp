@@ -166,7 +166,8 @@ LinhaLancada Completa(const GrupoItemCompleto& g, const ContextoLancamento& ctx,
   }
   if (ctx.CRTEmpresa == 2 || ctx.CRTEmpresa == 3) {
     l.AliquotaIVAVenda = f && f->AliquotaIVAVenda ? *f->AliquotaIVAVenda : 0;
-    if (l.ValorTotalItem > 0 && p->PrecoCompra > 0) l.Markup = (l.ValorUnitItem / p->PrecoCompra - 1) * 100;
+    // A product without a fiscal row gets no markup either.
+    if (f && l.ValorTotalItem > 0 && p->PrecoCompra > 0) l.Markup = (l.ValorUnitItem / p->PrecoCompra - 1) * 100;
   }
   return r;
 }
@@ -178,7 +179,7 @@ LinhaLancada MontarLinhaCompleta(const GrupoItemCompleto& g, const ContextoLanca
   try {
     return Completa(g, ctx, d, numero_lanc);
   } catch (const std::exception& e) {
-    throw Exception(std::string("Erro ao incluir produto no VendasComum.LancaItens\r\r") + e.what());
+    throw Exception(std::string(kErroLancaItens) + e.what());
   }
 }
 

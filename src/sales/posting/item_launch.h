@@ -89,8 +89,11 @@ struct LinhaLancada {
   std::optional<AtualizacaoProduto> produto;
 };
 
+// What a failure of the full launch is raised with, before its cause.
+inline constexpr char kErroLancaItens[] = "Erro ao incluir produto no VendasComum.LancaItens\r\r";
+
 // The line of the full group, numbered `numero_lanc`. Any failure raises
-// "Erro ao incluir produto no VendasComum.LancaItens\r\r<cause>".
+// kErroLancaItens followed by its cause.
 LinhaLancada MontarLinhaCompleta(const GrupoItemCompleto& g, const ContextoLancamento& ctx,
                                  const DialogosLancamento& d, int numero_lanc);
 

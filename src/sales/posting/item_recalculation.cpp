@@ -213,8 +213,6 @@ ResultadoRecalculo RecalcularItens(std::vector<ItemVendaTMP>& itens, const Opcoe
   } else if (o.calculo.existe && !o.calculo.Descontos.empty()) {
     t.TotalNotaVenda -= NumeroTexto(o.calculo.Descontos);
   }
-  r.qtde_itens = std::to_string(itens.size());
-  r.total = number::FixedDecimal(t.TotalProdutosVenda + t.TotalServicosVenda, 4, ',');
   return r;
 }
 

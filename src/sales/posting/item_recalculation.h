@@ -34,8 +34,6 @@ struct ResultadoRecalculo {
   ClassificacaoCFOP classificacao;  // as the last line left it
   // The new text of "Valor do Frete" when "Usar Frete do Produto" is ticked.
   std::optional<std::string> valor_frete;
-  std::string qtde_itens;           // "Qtde. Itens"
-  std::string total;                // "R$ Total", four decimals
 };
 
 // Recomputes every line in order and the totals. `apos_linha` runs after a

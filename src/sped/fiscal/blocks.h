@@ -91,6 +91,13 @@ typename List::value_type& LastParent(const List& l, const char* child) {
   return *p;
 }
 
+// The last register of a list whose level the parent rule does not test:
+// an empty list fails with the list's own index error.
+template <class List>
+typename List::value_type& LastItem(const List& l) {
+  return *l.Items(l.Count() - 1);
+}
+
 // The conversions named by the register tables (c:Name).
 Conversion FindConversion(std::string_view name);
 

@@ -375,23 +375,23 @@ class TBloco_1 : public TBlocoFiscal {
   TRegistro1970* Registro1970New() { return r_->Registro1970.New(); }
   TRegistro1980* Registro1980New() { return r_->Registro1980.New(); }
   TRegistro1105* Registro1105New() { return LastParent(r_->Registro1100, "1105").Registro1105.New(); }
-  TRegistro1110* Registro1110New() { return LastParent(LastParent(r_->Registro1100, "1110").Registro1105, "1110").Registro1110.New(); }
+  TRegistro1110* Registro1110New() { return LastParent(LastItem(r_->Registro1100).Registro1105, "1110").Registro1110.New(); }
   TRegistro1210* Registro1210New() { return LastParent(r_->Registro1200, "1210").Registro1210.New(); }
   TRegistro1255* Registro1255New() { return LastParent(r_->Registro1250, "1255").Registro1255.New(); }
   TRegistro1310* Registro1310New() { return LastParent(r_->Registro1300, "1310").Registro1310.New(); }
-  TRegistro1320* Registro1320New() { return LastParent(LastParent(r_->Registro1300, "1320").Registro1310, "1320").Registro1320.New(); }
+  TRegistro1320* Registro1320New() { return LastParent(LastItem(r_->Registro1300).Registro1310, "1320").Registro1320.New(); }
   TRegistro1360* Registro1360New() { return LastParent(r_->Registro1350, "1360").Registro1360.New(); }
   TRegistro1370* Registro1370New() { return LastParent(r_->Registro1350, "1370").Registro1370.New(); }
   TRegistro1391* Registro1391New() { return LastParent(r_->Registro1390, "1391").Registro1391.New(); }
   TRegistro1510* Registro1510New() { return LastParent(r_->Registro1500, "1510").Registro1510.New(); }
   TRegistro1710* Registro1710New() { return LastParent(r_->Registro1700, "1710").Registro1710.New(); }
   TRegistro1910* Registro1910New() { return LastParent(r_->Registro1900, "1910").Registro1910.New(); }
-  TRegistro1920* Registro1920New() { return Last1910("1920").Registro1920.New(); }
-  TRegistro1921* Registro1921New() { return Last1920("1921").Registro1921.New(); }
-  TRegistro1922* Registro1922New() { return LastParent(Last1920("1922").Registro1921, "1922").Registro1922.New(); }
-  TRegistro1923* Registro1923New() { return LastParent(Last1920("1923").Registro1921, "1923").Registro1923.New(); }
-  TRegistro1925* Registro1925New() { return Last1920("1925").Registro1925.New(); }
-  TRegistro1926* Registro1926New() { return Last1920("1926").Registro1926.New(); }
+  TRegistro1920* Registro1920New() { return Last1910().Registro1920.New(); }
+  TRegistro1921* Registro1921New() { return Last1920().Registro1921.New(); }
+  TRegistro1922* Registro1922New() { return LastItem(Last1920().Registro1921).Registro1922.New(); }
+  TRegistro1923* Registro1923New() { return LastItem(Last1920().Registro1921).Registro1923.New(); }
+  TRegistro1925* Registro1925New() { return Last1920().Registro1925.New(); }
+  TRegistro1926* Registro1926New() { return Last1920().Registro1926.New(); }
   TRegistro1975* Registro1975New() { return LastParent(r_->Registro1970, "1975").Registro1975.New(); }
   void LimpaRegistros() override;
   TFiscIndMov IndMov() const override { return r_->IND_MOV; }
@@ -401,10 +401,9 @@ class TBloco_1 : public TBlocoFiscal {
   const char* Letra() const override { return "1"; }
 
  private:
-  TRegistro1910& Last1910(const char* child) {
-    return LastParent(LastParent(r_->Registro1900, child).Registro1910, child);
-  }
-  TRegistro1920& Last1920(const char* child) { return LastParent(Last1910(child).Registro1920, child); }
+  // The levels the 1920 family walks down are not tested by the parent rule.
+  TRegistro1910& Last1910() { return LastItem(LastItem(r_->Registro1900).Registro1910); }
+  TRegistro1920& Last1920() { return LastItem(Last1910().Registro1920); }
   std::unique_ptr<TRegistro1001> r_;
 };
 

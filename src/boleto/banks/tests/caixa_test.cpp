@@ -66,7 +66,7 @@ TEST_F(Caixa, NossoNumeroModalityAndDigits) {
   EXPECT_EQ(Layout().DefineAceiteImpressao(t), "N");
   t.Aceite = TFiscAceiteTitulo::atSim;
   EXPECT_EQ(Layout().DefineAceiteImpressao(t), "A");  // the base prints "S"
-  EXPECT_EQ(Layout().LocalPagamento, "Preferencialmente nas Casas Lotéricas até o valor limite");
+  EXPECT_EQ(Layout().GetLocalPagamento(), "Preferencialmente nas Casas Lotéricas até o valor limite");
   ASSERT_EQ(Layout().OrientacoesBanco.size(), 1u);
   EXPECT_TRUE(Layout().OrientacoesBanco[0].ends_with("Ouvidoria: 0800 725 7474 - www.caixa.gov.br"));
   Layout().DefinirEnderecoWeb("caixa.example");
@@ -144,6 +144,35 @@ TEST_F(Caixa, Remittance240SegmentsAndCounts) {
   EXPECT_EQ(At(lines[14], 24, 6), "000015");
 }
 
+// The texts go into the CNAB 240 records as the title holds them (case and
+// accents kept); the component folds the accents only when told to.
+TEST_F(Caixa, Remittance240TextsAsTheTitleHoldsThem) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  TFiscTitulo& a = Title("1");
+  a.Sacado.NomeSacado = "José da Conceição";
+  a.Sacado.Email = "Jose@Exemplo.com.br";
+  a.Mensagem = {"Não receber após o vencimento"};
+  a.EspecieDoc = "dm";
+  TFiscTitulo& b = Title("2");
+  b.EspecieDoc = " DM";
+  boleto.Cedente.Nome = "Padaria Pão de Açúcar";
+  auto lines = Write("caixa-240-textos.rem");
+  ASSERT_EQ(lines.size(), 2u + 4 + 3 + 2);
+  EXPECT_EQ(At(lines[0], 73, 30), text::PadRight("Padaria Pão de Açúcar", 30));
+  EXPECT_EQ(At(lines[1], 74, 30), text::PadRight("Padaria Pão de Açúcar", 30));
+  EXPECT_EQ(At(lines[2], 107, 2), "02") << "the species compared without regard to case";
+  EXPECT_EQ(At(lines[3], 34, 40), text::PadRight("José da Conceição", 40));
+  EXPECT_EQ(At(lines[3], 137, 15), text::PadRight("São Paulo", 15));
+  EXPECT_EQ(At(lines[4], 100, 40), text::PadRight("Não receber após o vencimento", 40));
+  EXPECT_EQ(At(lines[4], 180, 19), "Jose@Exemplo.com.br");
+  EXPECT_EQ(At(lines[6], 107, 2), "99") << "a species with a blank before it is no known species";
+
+  boleto.RemoveAcentosArqRemessa = true;
+  lines = Write("caixa-240-textos.rem");
+  EXPECT_EQ(At(lines[3], 34, 40), text::PadRight("Jose da Conceicao", 40));
+  EXPECT_EQ(At(lines[3], 137, 15), text::PadRight("Sao Paulo", 15));
+}
+
 TEST_F(Caixa, Remittance240TwoPlainTitles) {
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   Title("1");
@@ -206,7 +235,27 @@ TEST_F(Caixa, Return240) {
   std::string w = w2;
   w.replace(28, 2, "X1");
   EXPECT_EQ(Message([&] { ReadFile(tmp / "caixa-240-w.ret", CnabFile({header, lote, t2, w, trailer})); }),
-            "Linha 4: motivo \"X1\" não numérico");
+            "'X1' não é um valor inteiro válido");
+  w.replace(28, 2, "  ");
+  EXPECT_EQ(Message([&] { ReadFile(tmp / "caixa-240-w.ret", CnabFile({header, lote, t2, w, trailer})); }),
+            "'  ' não é um valor inteiro válido")
+      << "a blank reason is no number either";
+  std::string tXX = t1;
+  tXX.replace(39, 2, "XX");
+  EXPECT_EQ(Message([&] { ReadFile(tmp / "caixa-240-xx.ret", CnabFile({header, lote, tXX, trailer})); }),
+            "Código de Modalidade Inválido para Carteira \"RG\" ou \"SR\"");
+  // Amounts that are no numbers read as 0.
+  std::string tValor = t1, uValor = u1;
+  tValor.replace(81, 15, "00000000000ABCD");
+  tValor.replace(198, 15, "???????????????");
+  uValor.replace(77, 15, "000000000A15000");
+  uValor.replace(17, 15, "xxxxxxxxxxxxxxx");
+  ReadFile(tmp / "caixa-240-valores.ret", CnabFile({header, lote, tValor, uValor, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDespesaCobranca, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorPago, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorMoraJuros, 0);
   // Version 047 carries a six-digit account.
   std::string h47 = header;
   h47.replace(163, 3, "047");
@@ -256,6 +305,24 @@ TEST_F(Caixa, Remittance400) {
   EXPECT_EQ(At(d2, 392, 2), "10");
 }
 
+// The CNAB 400 records are upper-cased whole, accented letters included;
+// the accents go only when the component is told to remove them.
+TEST_F(Caixa, Remittance400UpperCasedWithItsAccents) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  TFiscTitulo& a = Title("1");
+  a.Sacado.NomeSacado = "José da Conceição";
+  a.Mensagem = {"Não receber após o vencimento"};
+  auto lines = Write("caixa-400-textos.rem");
+  ASSERT_EQ(lines.size(), 4u);
+  testing::ExpectRecords(lines, "0129", CaixaRegistro400);
+  EXPECT_EQ(At(lines[1], 235, 40), text::PadRight("JOSÉ DA CONCEIÇÃO", 40));
+  EXPECT_EQ(At(lines[1], 335, 15), text::PadRight("SÃO PAULO", 15));
+  EXPECT_EQ(At(lines[2], 143, 40), text::PadRight("NÃO RECEBER APÓS O VENCIMENTO", 40));
+  boleto.RemoveAcentosArqRemessa = true;
+  lines = Write("caixa-400-textos.rem");
+  EXPECT_EQ(At(lines[1], 235, 40), text::PadRight("JOSE DA CONCEICAO", 40));
+}
+
 TEST_F(Caixa, Return400) {
   const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "1234123456"}, {47, "EMPRESA"},
                                             {77, "104C ECON FEDERAL"}, {95, "150325"}, {390, "00042"}});
@@ -287,6 +354,17 @@ TEST_F(Caixa, Return400) {
   d11.replace(56, 2, "12");
   EXPECT_EQ(Message([&] { boleto.Banco().BancoClass().LerRetorno400({header, d11, trailer}); }),
             "Código de Modalidade Inválido para Carteira \"RG\" ou \"SR\"");
+  d11.replace(56, 2, "X4");
+  EXPECT_EQ(Message([&] { boleto.Banco().BancoClass().LerRetorno400({header, d11, trailer}); }),
+            "Código de Modalidade Inválido para Carteira \"RG\" ou \"SR\"");
+  // Amounts that are no numbers read as 0.
+  std::string d3 = d2;
+  d3.replace(152, 13, "00000000ABC00");
+  d3.replace(253, 13, "0000000 15000");
+  Read("caixa-400-valores.ret", SequencedCnabFile({header, d3, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 0);
 }
 
 TEST_F(Caixa, CodeTables) {

@@ -134,6 +134,56 @@ TEST_F(KobanaTest, AKnownTitleIsNotSentAndErrorsAreOneRejection) {
   }
 }
 
+// An answer that is no JSON: an error status keeps its one rejection without
+// texts, a success status gives false and no rejection; the JSON text is
+// kept only for a success read.
+TEST_F(KobanaTest, AnAnswerThatIsNoJsonGivesFalseWithoutInventedTexts) {
+  struct Caso {
+    int status;
+    std::string corpo;
+    int rejeicoes;
+  };
+  const Caso casos[] = {{409, "<html>erro</html>", 1}, {400, "<html>erro</html>", 1}, {201, "<html>ok</html>", 0},
+                        {201, R"([{"barcode":"1"}])", 0}, {409, R"({"x":1})", 1}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.status) + " " + c.corpo);
+    b_.ListadeBoletos().clear();
+    TFiscTitulo& t = Titulo("1");
+    double_->Cenario({{"routes",
+                       {{"POST /v2/fisc/accounts/find_or_create", Conta()},
+                        {"GET /v1/bank_billets", {{"status", 200}, {"body", json::array()}}},
+                        {"POST /v1/bank_billets", {{"status", c.status}, {"body", c.corpo}}}}}});
+    EXPECT_EQ(ws_.Enviar(b_), c.status < 300);
+    const auto& r = t.RetornoWeb().ListaRejeicao();
+    ASSERT_EQ(r.Count(), c.rejeicoes);
+    if (c.rejeicoes == 1 && c.corpo.starts_with("<")) {
+      EXPECT_EQ(r.Objects(0).Codigo, "");
+      EXPECT_EQ(r.Objects(0).Mensagem, "");
+    }
+    EXPECT_EQ(t.RetornoWeb().JSON, "") << "no JSON text outside a success read";
+    EXPECT_EQ(t.RetornoWeb().DadosRet.IDBoleto.CodBarras, "");
+  }
+}
+
+// The account lookup and the existence query stop on an answer that is not
+// the JSON they expect with the JSON reader's own error.
+TEST_F(KobanaTest, TheAccountAndExistenceLookupsStopOnAnAnswerThatIsNotTheirJson) {
+  Titulo("1");
+  double_->Cenario({{"routes", {{"POST /v2/fisc/accounts/find_or_create", {{"status", 502}, {"body", "Bad Gateway"}}}}}});
+  EXPECT_THROW(ws_.Enviar(b_), json::parse_error);
+  double_->Cenario({{"routes",
+                     {{"POST /v2/fisc/accounts/find_or_create", Conta()},
+                      {"GET /v1/bank_billets", {{"status", 200}, {"body", {{"data", json::array()}}}}}}}});
+  EXPECT_THROW(ws_.Enviar(b_), json::type_error);
+  // An error answer that is valid JSON is an account 0 with no uid.
+  double_->Cenario({{"routes",
+                     {{"POST /v2/fisc/accounts/find_or_create", {{"status", 401}, {"body", {{"error", "token"}}}}},
+                      {"GET /v1/bank_billets", {{"status", 200}, {"body", json::array({{{"id", 5}}})}}}}}});
+  EXPECT_FALSE(ws_.Enviar(b_));
+  EXPECT_EQ(b_.Cedente.CedenteWS.KeyUser, "0");
+  EXPECT_EQ(b_.Cedente.CedenteWS.ClientID, "");
+}
+
 // The account step chooses the bank again from its number: a variant kind
 // of the same bank gives way to the kind the number names.
 TEST_F(KobanaTest, TheAccountStepChoosesTheBankFromItsNumber) {

@@ -234,6 +234,10 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
   sv.Navegar = [this](TObject* s) { Navegar(s); };
   sv.LimparForm = [this](TObject* s) { LimparForm(s); };
   sv.LerTelaVenda = [this] { return LerTela(); };
+  sv.EscreverValorFrete = [this](const std::string& valor) {
+    if (ui::TForm* p = Pagina("TVendasCalcularNFeForm1"))
+      if (auto* e = p->Find<ui::TEdit>("Edit13")) e->SetText(valor);
+  };
   sv.ReiniciarAssistente = [this] {
     PaginaCliente->SpeedButton2Click(nullptr);
     for (auto* r : {PaginaCliente->RadioButton1, PaginaCliente->RadioButton2, PaginaCliente->RadioButton3,
@@ -280,6 +284,7 @@ TVendas1Form1::~TVendas1Form1() {
   sv.Navegar = nullptr;
   sv.LimparForm = nullptr;
   sv.LerTelaVenda = nullptr;
+  sv.EscreverValorFrete = nullptr;
   sv.ReiniciarAssistente = nullptr;
   sv.BotoesAposFalhaGravar = nullptr;
   sv.MarcarLancamentoCliente = nullptr;

@@ -279,7 +279,7 @@ void TVendas1Form1::CadastroClick(const std::string& nome) {
       return e && !text::Trim(e->Text()).empty();
     };
     db::Query& p = *MD->ZQyCadProdutos;
-    if (vendas::VendaAtual.ProdutoDoCadastro == 1 && (codigo("Edit7") || codigo("Edit16")) && p.Active() &&
+    if (vendas::VendaAtual.ProdutoSelecionado == 1 && (codigo("Edit7") || codigo("Edit16")) && p.Active() &&
         !p.IsEmpty())
       mantido = std::pair{p.FieldByName("CodGrupo")->AsString(), p.FieldByName("CodProduto")->AsString()};
   }

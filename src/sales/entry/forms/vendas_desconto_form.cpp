@@ -277,6 +277,18 @@ vendas::SlotsVenda::RespostaDesconto PerguntarDescontoItem(const std::string& co
   return {DescontoTipo, dialogo.Edit2->Text(), dialogo.Edit3->Text(), dialogo.CheckBox1->Checked()};
 }
 
+// The launch of an item with "Aplicar desconto" ticked asks through this
+// dialog; the mode is the one last typed since the program started.
+std::optional<std::pair<char, std::string>> PerguntarDescontoLancamento() {
+  TVendasDescontoForm1 dialogo(nullptr);
+  dialogo.CheckBox1->SetChecked(false);
+  dialogo.CheckBox1->SetVisible(false);
+  dialogo.ShowModal();
+  if (DescontoTipo == "$") return std::pair<char, std::string>{'$', dialogo.Edit2->Text()};
+  if (DescontoTipo == "%") return std::pair<char, std::string>{'%', dialogo.Edit3->Text()};
+  return std::nullopt;
+}
+
 // The item entry and its per-item command ask the retained-ST calculator.
 void CalcularICMSRetidoAnterior(vendas::SlotsVenda::CalculoICMSRetido& c) {
   TCalculoSBTributarioForm1 dialogo(nullptr);
@@ -299,6 +311,7 @@ void CalcularICMSRetidoAnterior(vendas::SlotsVenda::CalculoICMSRetido& c) {
 }
 
 const bool kRegistrado = (vendas::Slots().PerguntarDescontoItem = PerguntarDescontoItem,
+                          vendas::Slots().PerguntarDescontoLancamento = PerguntarDescontoLancamento,
                           vendas::Slots().CalcularICMSRetidoAnterior = CalcularICMSRetidoAnterior, true);
 }  // namespace
 

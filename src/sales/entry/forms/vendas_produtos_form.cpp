@@ -393,7 +393,7 @@ void TVendasProdutosForm1::BitBtn1Click(TObject*) {
     ShowMessage(kCliqueProduto);
     return;
   }
-  VendaAtual.ProdutoDoCadastro = 1;
+  VendaAtual.ProdutoSelecionado = 1;
   if (selecionados <= 1) {
     if (selecionados == 1 && !CheckBox2->Checked()) DBGrid1->DataSet()->GotoBookmark(DBGrid1->SelectedRows()[0]);
     LancarProdCampo();
@@ -428,7 +428,7 @@ bool TVendasProdutosForm1::CarregaProdutoDigitado(const std::string& codigo) {
         r->SetChecked(true);
         break;
       }
-  VendaAtual.ProdutoDoCadastro = 1;
+  VendaAtual.ProdutoSelecionado = 1;
   LancarProdCampo();
   return true;
 }
@@ -694,7 +694,7 @@ TVendasProdutosQtdeGradeForm1::TVendasProdutosQtdeGradeForm1(TComponent* owner)
 void RegistrarProdutosVenda() {
   vendas::SlotsVenda& s = vendas::Slots();
   s.LocalizarProdutosVenda = [](TForm* pagina_itens) {
-    VendaAtual.ProdutoDoCadastro = 0;
+    VendaAtual.ProdutoSelecionado = 0;
     OrigemChamada = "VLP";
     // The picker lives as long as the page that opened it.
     if (VendasProdutosForm1 && VendasProdutosForm1->PaginaItens() != pagina_itens) delete VendasProdutosForm1;

@@ -355,6 +355,7 @@ class PaginaCalculoFalsa : public ui::TForm {
  public:
   explicit PaginaCalculoFalsa(TComponent* o) : ui::TForm(o, "VendasCalcularNFeForm1", "Calcular NFe") {
     for (const char* r : {"RadioButton1", "RadioButton4", "RadioButton5", "RadioButton6"}) new ui::TRadioButton(this, r, this);
+    new ui::TEdit(this, "Edit13", this);
     auto* limpar = new ui::TSpeedButton(this, "SpeedButton1", this);
     limpar->OnClick = [this](TObject*) {
       ++limpezas;
@@ -389,6 +390,11 @@ TEST_F(WizardTest, TheCalculationPageWithNoOptionStartsClearedAndAvancarWaits) {
   Click(f_->SpeedButton4);
   EXPECT_EQ(VendaAtual.PaginaVenda, 2);
   EXPECT_EQ(calculo->limpezas, 2);
+  // The recalculation's freight of the products lands in "Valor do Frete".
+  ASSERT_TRUE(vendas::Slots().EscreverValorFrete);
+  vendas::Slots().EscreverValorFrete("6,50");
+  EXPECT_EQ(calculo->Find<ui::TEdit>("Edit13")->Text(), "6,50");
+  EXPECT_EQ(vendas::Slots().LerTelaVenda().CalculoNFe.ValorFrete, "6,50");
   core::RemoveRegistroModulo("TVendasCalcularNFeForm1");
 }
 

@@ -135,7 +135,7 @@ TEST_F(WizardTest, ProductRegistryKeepsTheProductBeingEntered) {
   for (const Caso& caso : {Caso{"", 1, false}, Caso{"P2", 0, false}, Caso{"P2", 1, true}}) {
     const bool picked = caso.picked;
     itens->Find<ui::TEdit>("Edit7")->SetText(caso.codigo);
-    VendaAtual.ProdutoDoCadastro = caso.do_cadastro;
+    VendaAtual.ProdutoSelecionado = caso.do_cadastro;
     db::Query& p = *MD->ZQyCadProdutos;
     p.Close();
     p.SQL.Clear();
@@ -153,7 +153,7 @@ TEST_F(WizardTest, ProductRegistryKeepsTheProductBeingEntered) {
     if (picked) EXPECT_EQ(p.FieldByName("CodProduto")->AsString(), "P2");
   }
   dialogs_.ExpectAllUsed();
-  VendaAtual.ProdutoDoCadastro = 0;
+  VendaAtual.ProdutoSelecionado = 0;
   vendas::Slots().CriarPaginaItens = nullptr;
   if (anterior)
     core::RegistraModulo("TCadProdutosForm1", anterior);

@@ -156,6 +156,28 @@ TEST_F(DiscountTest, CalculatorNeedsAResultBeforeClosing) {
   EXPECT_EQ(RetornoDialogo, 1);
 }
 
+// An item launch with "Aplicar desconto" asks the dialog without its own
+// "all items" box and takes the mode last typed; closed by its "X", neither.
+TEST_F(DiscountTest, TheLaunchAsksWithoutTheAllItemsBoxAndTakesTheModeTyped) {
+  ASSERT_TRUE(vendas::Slots().PerguntarDescontoLancamento);
+  CodGrupoConsulta.clear();
+  CodProdutoConsulta.clear();
+  dialogs_.Modal<TVendasDescontoForm1>([](TVendasDescontoForm1& f) {
+    EXPECT_FALSE(f.CheckBox1->Visible());
+    EXPECT_FALSE(f.CheckBox1->Checked());
+    f.Edit3->SetText("");
+    Type(f.Edit3, "10");
+    Click(f.BitBtn1);
+  });
+  auto r = vendas::Slots().PerguntarDescontoLancamento();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->first, '%');
+  EXPECT_EQ(r->second, "10");
+  dialogs_.Modal<TVendasDescontoForm1>([](TVendasDescontoForm1& f) { Click(f.PanelClose); });
+  EXPECT_FALSE(vendas::Slots().PerguntarDescontoLancamento());
+  dialogs_.ExpectAllUsed();
+}
+
 TEST_F(DiscountTest, TheCalculatorSlotShowsThePresetAndAnswersWhatClosedIt) {
   ASSERT_TRUE(vendas::Slots().CalcularICMSRetidoAnterior);
   vendas::SlotsVenda::CalculoICMSRetido c{"100,0000", "18", "10", "40", "2", "D"};

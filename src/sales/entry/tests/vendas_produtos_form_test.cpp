@@ -223,7 +223,7 @@ TEST_F(Picker, SingleLaunchFillsTheCompleteBox) {
   Type(f_->Edit1, "A");
   EXPECT_EQ(Atual(), "A1");
   Click(f_->BitBtn1);
-  EXPECT_EQ(VendaAtual.ProdutoDoCadastro, 1);
+  EXPECT_EQ(VendaAtual.ProdutoSelecionado, 1);
   EXPECT_FALSE(f_->Visible());
   EXPECT_EQ(pagina_->Texto("Edit7"), "A1");
   EXPECT_EQ(pagina_->Texto("Edit3"), "7891");
@@ -677,14 +677,14 @@ TEST_F(Picker, QuantityDialog) {
 }
 
 TEST_F(Picker, TheItemsPageOpensThePickerThroughItsSlot) {
-  VendaAtual.ProdutoDoCadastro = 1;
+  VendaAtual.ProdutoSelecionado = 1;
   OrigemChamada.clear();
   delete f_;
   f_ = nullptr;
   ASSERT_TRUE(vendas::Slots().LocalizarProdutosVenda);
   dialogs_.Modal<TVendasProdutosForm1>([](TVendasProdutosForm1& p) {
     EXPECT_EQ(OrigemChamada, "VLP");
-    EXPECT_EQ(VendaAtual.ProdutoDoCadastro, 0);
+    EXPECT_EQ(VendaAtual.ProdutoSelecionado, 0);
     EXPECT_TRUE(p.RadioButton1->Enabled());  // the mode applies: the opener is the items page
     Click(p.PanelClose);
   });
@@ -708,7 +708,7 @@ TEST_F(Picker, ACodeTypedOnTheItemsPageLoadsItsProduct) {
   f_ = VendasProdutosForm1;
   ASSERT_NE(f_, nullptr);
   EXPECT_EQ(f_->PaginaItens(), pagina_);
-  EXPECT_EQ(VendaAtual.ProdutoDoCadastro, 1);
+  EXPECT_EQ(VendaAtual.ProdutoSelecionado, 1);
   EXPECT_EQ(Atual(), "A1");
   EXPECT_EQ(pagina_->Texto("Edit7"), "A1");
   EXPECT_EQ(pagina_->Texto("Edit8"), "PARAFUSO");
@@ -730,9 +730,9 @@ TEST_F(Picker, ACodeTypedOnTheItemsPageLoadsItsProduct) {
   Exec("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao) VALUES (9, '02', 'A2', 'OUTRA')");
   for (const char* codigo : {"ZZ9", "A2"}) {
     SCOPED_TRACE(codigo);
-    VendaAtual.ProdutoDoCadastro = 0;
+    VendaAtual.ProdutoSelecionado = 0;
     EXPECT_FALSE(vendas::Slots().CarregarProdutoDigitado(pagina_, codigo));
-    EXPECT_EQ(VendaAtual.ProdutoDoCadastro, 0);
+    EXPECT_EQ(VendaAtual.ProdutoSelecionado, 0);
     EXPECT_EQ(pagina_->Texto("Edit7"), "C1");
   }
 }

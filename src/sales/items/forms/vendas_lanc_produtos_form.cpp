@@ -248,7 +248,7 @@ void TVendasLancProdutosForm1::MostraGrupo(TGroupBox *g) {
 
 void TVendasLancProdutosForm1::AjustarForm() {
   simplificado_ = false;
-  VendaAtual.ProdutoDoCadastro = 0;
+  VendaAtual.ProdutoSelecionado = 0;
   VendaAtual.Totais = {};
   VendaAtual.NumeroVendaEmAberto = 0;
   VendaAtual.LancamentoCarregado = 0;
@@ -423,7 +423,7 @@ vendas::PaginaItensVenda TVendasLancProdutosForm1::Documento() const {
 }
 
 std::optional<ProdutoEscolhido> TVendasLancProdutosForm1::Produto() const {
-  if (VendaAtual.ProdutoDoCadastro != 1 || !MD)
+  if (VendaAtual.ProdutoSelecionado != 1 || !MD)
     return std::nullopt;
   db::Query *q = MD->ZQyCadProdutos;
   if (!q->Active() || q->IsEmpty())
@@ -465,7 +465,7 @@ void TVendasLancProdutosForm1::CarregaProdutoDigitado(TEdit *caixa) {
   const auto &carregar = vendas::Slots().CarregarProdutoDigitado;
   // Another code than the picked product's, of no registered product: the
   // entry is a free item, not the product picked before.
-  if (!carregar || !carregar(this, codigo)) VendaAtual.ProdutoDoCadastro = 0;
+  if (!carregar || !carregar(this, codigo)) VendaAtual.ProdutoSelecionado = 0;
 }
 
 void TVendasLancProdutosForm1::Mostra(const ResultadoEntrada &r) {
@@ -501,6 +501,7 @@ void TVendasLancProdutosForm1::BitBtn1Click(TObject *) {
   g.ValorUnitario = Edit14->Text();
   g.ValorTotal = Edit15->Text();
   g.PrazoEntrega = ComboBox5->Text();
+  g.aplicar_desconto = CheckBox1->Checked();
   e.produto = Produto();
   e.SepararMOInsumos = CheckBox6->Checked();
   const ResultadoEntrada r =
@@ -543,6 +544,7 @@ void TVendasLancProdutosForm1::BitBtn2Click(TObject *) {
   ItemSimplesDigitado e;
   e.campos = {Edit16->Text(), Edit17->Text(), ComboBox6->Text(),
               Edit18->Text(), Edit19->Text(), Edit20->Text()};
+  e.campos.aplicar_desconto = CheckBox1->Checked();
   e.produto = Produto();
   const ResultadoEntrada r =
       LancarItemSimplificado(e, Destino(), PerguntasComSobreposicao());
@@ -671,7 +673,7 @@ void TVendasLancProdutosForm1::SpeedButton1Click(TObject *) {
 }
 
 void TVendasLancProdutosForm1::SpeedButton2Click(TObject *) {
-  VendaAtual.ProdutoDoCadastro = 0;
+  VendaAtual.ProdutoSelecionado = 0;
   OrigemChamada = "VLP";
   NoModulo(SobreAssistente(), [&] {
              vendas::Chama(vendas::Slots().LocalizarProdutosVenda,
@@ -704,7 +706,7 @@ void TVendasLancProdutosForm1::SpeedButton5Click(TObject *) {
 }
 
 void TVendasLancProdutosForm1::LimparCampos(TObject *) {
-  VendaAtual.ProdutoDoCadastro = 0;
+  VendaAtual.ProdutoSelecionado = 0;
   for (TEdit *x : {Edit7, Edit8, Edit9})
     x->SetText("");
   Edit10->SetText("0");

@@ -17,6 +17,7 @@
 #include "sales/common/work_item.h"
 #include "sales/items/data/query_rows.h"
 #include "sales/items/tests/test_output.h"
+#include "sales/posting/data/sql_rows.h"
 #include "sales/posting/data/vendas_comum.h"
 
 namespace quinvo::sales {
@@ -180,6 +181,23 @@ TEST_F(ItemEntryTest, RefusalsWriteNothing) {
   e.campos.CST = "020";
   EXPECT_TRUE(LancarItemCompleto(e, destino_, sem_perguntas_).lancado);
   EXPECT_TRUE(LancarItemCompleto(Completo("0", "5,00", false), destino_, sem_perguntas_).lancado);
+}
+
+// A database error while the line is posted stops the launch as any other
+// error of it does, under the launch's own text.
+TEST_F(ItemEntryTest, ADatabaseErrorPostingTheLineComesUnderTheLaunchsText) {
+  Regime(3);
+  vendas::sql::Executa(*local_->FDConnection1,
+               "CREATE TRIGGER Recusa BEFORE INSERT ON VendasItensTMP BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+  try {
+    LancarItemCompleto(Completo("1", "10,00", false), destino_, sem_perguntas_);
+    FAIL() << "the launch must fail";
+  } catch (const std::exception& e) {
+    const std::string m = e.what();
+    EXPECT_EQ(m.rfind("Erro ao incluir produto no VendasComum.LancaItens\r\r", 0), 0u) << m;
+    EXPECT_NE(m.find("disco cheio"), std::string::npos) << m;
+  }
+  EXPECT_TRUE(Linhas().empty());
 }
 
 TEST_F(ItemEntryTest, ExtraComponentsFallByTheirShareAndALackingOneRefuses) {

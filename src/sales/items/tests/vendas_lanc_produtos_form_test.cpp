@@ -148,7 +148,7 @@ protected:
     q->SQL.Clear();
     q->SQL.Add("SELECT * FROM CadProdutos WHERE CodProduto = 'P1'");
     q->Open();
-    vendas::VendaAtual.ProdutoDoCadastro = 1;
+    vendas::VendaAtual.ProdutoSelecionado = 1;
     f.Edit7->SetText("P1");
   }
 
@@ -331,7 +331,7 @@ TEST_F(LancProdutosTest, AnItemTypedAndLaunchedFillsTheGridAndEmptiesTheBoxes) {
   EXPECT_EQ(f.Edit10->Text(), "0");
   EXPECT_EQ(f.Edit11->Text(), "12,00");
   EXPECT_TRUE(f.BitBtn1->Enabled());
-  EXPECT_EQ(vendas::VendaAtual.ProdutoDoCadastro, 0);
+  EXPECT_EQ(vendas::VendaAtual.ProdutoSelecionado, 0);
   ui::testing::Grab(&f,
                     quinvo::sales::testing::Tela("VendasLancProdutosForm1"));
 
@@ -344,6 +344,34 @@ TEST_F(LancProdutosTest, AnItemTypedAndLaunchedFillsTheGridAndEmptiesTheBoxes) {
       s.Texts("message"),
       std::vector<std::string>{"Já existe um produto lançado com o código P1"});
   EXPECT_EQ(vendas::LerItensTMP(*md_->FDConnection1)[0].Repetido, "");
+}
+
+// "Aplicar desconto" ticked: the launch asks the discount dialog and the
+// line takes the amount it answers; unticked, no dialog and no discount.
+TEST_F(LancProdutosTest, TheDiscountBoxMakesTheLaunchAskForTheDiscount) {
+  TVendasLancProdutosForm1 &f = Pagina();
+  int perguntas = 0;
+  auto antigo = vendas::Slots().PerguntarDescontoLancamento;
+  vendas::Slots().PerguntarDescontoLancamento = [&perguntas] {
+    ++perguntas;
+    return std::optional<std::pair<char, std::string>>{{'%', "10"}};
+  };
+  f.Perguntas.desconto = DialogosDaEntrada().desconto;  // the page's own question
+  f.CheckBox1->SetChecked(true);
+  Escolhe(f);
+  Digita(f, "4", "2,50");
+  ScriptedDialogs s;
+  Click(f.BitBtn1);
+  f.CheckBox1->SetChecked(false);
+  Escolhe(f);
+  Digita(f, "1", "3,00");
+  Click(f.BitBtn1);
+  vendas::Slots().PerguntarDescontoLancamento = antigo;
+  EXPECT_EQ(perguntas, 1);
+  const auto linhas = vendas::LerItensTMP(*md_->FDConnection1);
+  ASSERT_EQ(linhas.size(), 2u);
+  EXPECT_DOUBLE_EQ(linhas[0].AliquotaDescVenda, 1);  // 10 % of 10,00
+  EXPECT_DOUBLE_EQ(linhas[1].AliquotaDescVenda, 0);
 }
 
 // An order takes its items' stock as they are launched, a quote does not;

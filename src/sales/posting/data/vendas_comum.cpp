@@ -249,6 +249,7 @@ ResultadoRecalculo RecalcularValoresItemNaBase(db::Connection& local, const Opco
     venda.CFOPItemAtual = r.classificacao.CFOPItemAtual;
     venda.CalcularPISCOFINSItem = r.classificacao.CalcularPISCOFINSItem;
     venda.CFOPSemFinanceiro = r.classificacao.CFOPSemFinanceiro;
+    if (r.valor_frete && Slots().EscreverValorFrete) Slots().EscreverValorFrete(*r.valor_frete);
     return r;
   } catch (...) {
     if (propria && local.InTransaction()) local.Rollback();
@@ -356,11 +357,14 @@ void ConcluirVenda(TObject* sender) {
 }
 
 void ClassificarItemPorCFOP() {
-  if (!MD_SQLite || !MD_SQLite->TbVendasItensTMP->Active() || MD_SQLite->TbVendasItensTMP->IsEmpty()) return;
-  const ItemVendaTMP item = LerItemTMP(*MD_SQLite->TbVendasItensTMP);
   const TelaVenda tela = TelaAtual();
   const OpcoesRecalculo o = OpcoesDaVenda(tela, ClienteAtual(), VendaAtual);
-  const ClassificacaoCFOP c = ClassificarCFOP({o.nota_fiscal, item.CFOP, o.pis_empresa, o.cofins_empresa,
+  // A sale that is no invoice needs no row; an invoice reads the current
+  // row's CFOP (none on an empty work table).
+  std::string cfop;
+  if (o.nota_fiscal && MD_SQLite && MD_SQLite->TbVendasItensTMP->Active() && !MD_SQLite->TbVendasItensTMP->IsEmpty())
+    cfop = LerItemTMP(*MD_SQLite->TbVendasItensTMP).CFOP;
+  const ClassificacaoCFOP c = ClassificarCFOP({o.nota_fiscal, cfop, o.pis_empresa, o.cofins_empresa,
                                               o.cliente_desonerado, VendaAtual.CFOPItemAtual});
   VendaAtual.CFOPItemAtual = c.CFOPItemAtual;
   VendaAtual.CalcularPISCOFINSItem = c.CalcularPISCOFINSItem;

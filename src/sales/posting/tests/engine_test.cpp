@@ -127,8 +127,6 @@ TEST(RunningTotals, ProductsServicesDiscountsAndTheInvoiceTotal) {
   EXPECT_DOUBLE_EQ(r.totais.TotalServicosVenda, 45);
   EXPECT_DOUBLE_EQ(r.totais.TotalDescontoItensVenda, 15);
   EXPECT_DOUBLE_EQ(r.totais.TotalNotaVenda, 135);
-  EXPECT_EQ(r.qtde_itens, "2");
-  EXPECT_EQ(r.total, "145,0000");
   EXPECT_DOUBLE_EQ(r.totais.MaiorValorItemVenda, 100);
 
   // The calculation page adds ICMS-ST, freight and expenses; with no line
@@ -142,7 +140,6 @@ TEST(RunningTotals, ProductsServicesDiscountsAndTheInvoiceTotal) {
   o.calculo.Descontos = "3";
   r = RecalcularItens(vazio, o);
   EXPECT_DOUBLE_EQ(r.totais.TotalNotaVenda, 10.5);
-  EXPECT_EQ(r.total, "0,0000");
 
   // A CST 030 line stays out of the ICMS totals; a complement of a normal-regime company adds no products.
   itens = {Linha(1, 100)};
@@ -506,10 +503,11 @@ TEST_F(ItemLaunchTest, ModalitiesIvaAndMarkupOfARegisteredProduct) {
   EXPECT_EQ(modalidades_, 2);
   EXPECT_EQ(l.Markup, 0);
   EXPECT_EQ(l.AliquotaIVAVenda, 0);
-  // No fiscal row: no dialog, no IVA.
+  // No fiscal row: no dialog, no IVA, no markup.
   produto_.fiscal.reset();
   grupo_.CST = "000";
   EXPECT_EQ(Lanca(&produto_).linha.AliquotaIVAVenda, 0);
+  EXPECT_EQ(Lanca(&produto_).linha.Markup, 0);
   EXPECT_EQ(modalidades_, 2);
 }
 

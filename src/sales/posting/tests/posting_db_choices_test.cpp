@@ -259,5 +259,72 @@ TEST_F(PostingDatabaseTest, AnOpenLaunchOfTheQuelvixEditionBringsItsCertificates
   s.ExpectAllUsed();
 }
 
+// The classification of the current work row under the screen's boxes, the
+// company's PIS/COFINS rates and the current client.
+TEST_F(PostingDatabaseTest, TheCurrentRowIsClassifiedByItsCFOPOnlyWhenTheSaleIsAnInvoice) {
+  ClienteAtual10();
+  db::Dataset& itens = *local_->TbVendasItensTMP;
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET CFOP = '5.910'");
+  itens.Open();
+  TelaVenda tela;
+  tela.Cliente.ComplementoICMSIPI = true;  // alone, it makes the sale an invoice
+  Slots().LerTelaVenda = [&tela] { return tela; };
+  ClassificarItemPorCFOP();
+  EXPECT_EQ(VendaAtual.CFOPItemAtual, "5910");
+  EXPECT_EQ(VendaAtual.CalcularPISCOFINSItem, "N");
+  EXPECT_EQ(VendaAtual.CFOPSemFinanceiro, "S");
+
+  // A quote: PIS/COFINS and a receivable whatever the row, and with no row
+  // at all; the CFOP kept from before.
+  tela.Cliente.ComplementoICMSIPI = false;
+  tela.Cliente.LancamentoOrcamento = true;
+  itens.Close();
+  ClassificarItemPorCFOP();
+  EXPECT_EQ(VendaAtual.CFOPItemAtual, "5910");
+  EXPECT_EQ(VendaAtual.CalcularPISCOFINSItem, "S");
+  EXPECT_EQ(VendaAtual.CFOPSemFinanceiro, "N");
+
+  // An invoice to a client with ICMS relief: no PIS/COFINS.
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET CFOP = '6.102'");
+  itens.Open();
+  tela.Cliente.LancamentoOrcamento = false;
+  tela.Cliente.LancamentoNotaFiscal = true;
+  ClassificarItemPorCFOP();
+  EXPECT_EQ(VendaAtual.CalcularPISCOFINSItem, "S") << "company rates 0.65 and 3";
+  Executa("UPDATE CadClientes SET DesonerarICMS = 'S' WHERE CodCliente = 10");
+  MD->ZQyCadClientes->Close();
+  MD->ZQyCadClientes->Open();
+  ClassificarItemPorCFOP();
+  EXPECT_EQ(VendaAtual.CFOPItemAtual, "6102");
+  EXPECT_EQ(VendaAtual.CalcularPISCOFINSItem, "N");
+  EXPECT_EQ(VendaAtual.CFOPSemFinanceiro, "N");
+  itens.Close();
+  Slots().LerTelaVenda = nullptr;
+}
+
+// "Usar Frete do Produto" ticked: the recalculation writes the items'
+// freight into "Valor do Frete" and the invoice total takes it; unticked,
+// the box keeps what was typed.
+TEST_F(PostingDatabaseTest, TheItemsFreightGoesIntoTheFreightBoxWhenTheProductsFreightIsUsed) {
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET ValorFreteItem = 3.25");
+  TelaVenda tela;
+  tela.Cliente.LancamentoNotaFiscal = true;
+  tela.CalculoNFe.existe = true;
+  tela.CalculoNFe.ValorFrete = "99";
+  tela.CalculoNFe.UsarFreteProduto = true;
+  std::vector<std::string> escritos;
+  Slots().LerTelaVenda = [&tela] { return tela; };
+  Slots().EscreverValorFrete = [&escritos](const std::string& v) { escritos.push_back(v); };
+  RecalcularValoresItem(nullptr);
+  EXPECT_EQ(escritos, std::vector<std::string>{"6,50"});
+  const double com_frete = VendaAtual.Totais.TotalNotaVenda;
+  tela.CalculoNFe.UsarFreteProduto = false;
+  RecalcularValoresItem(nullptr);
+  EXPECT_EQ(escritos.size(), 1u) << "the typed freight is left as it is";
+  EXPECT_NEAR(VendaAtual.Totais.TotalNotaVenda - com_frete, 99 - 6.5, 1e-9);
+  Slots().EscreverValorFrete = nullptr;
+  Slots().LerTelaVenda = nullptr;
+}
+
 }  // namespace
 }  // namespace quinvo::vendas

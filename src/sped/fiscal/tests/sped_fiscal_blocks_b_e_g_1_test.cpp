@@ -253,13 +253,40 @@ TEST_F(SpedFiscalTest, BlockOneLayoutsGatesAndChecks) {
     for (const char* code : {"1960", "1970", "1975", "1980"}) EXPECT_EQ(!Find(lines, code).empty(), c.giaf) << code;
   }
   auto& b = sped_.Bloco_1;
-  EXPECT_THROW(b.Registro1921New(), Exception);
+  // The levels the parent rule does not test fail with the list's index error.
+  EXPECT_THROW(b.Registro1921New(), std::out_of_range);
+  EXPECT_THROW(b.Registro1110New(), std::out_of_range);
+  EXPECT_THROW(b.Registro1320New(), std::out_of_range);
   try {
     b.Registro1910New();
     ADD_FAILURE();
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "O registro 1910 deve ser filho do registro 1900, e não existe nenhum 1900 pai!");
   }
+  b.Registro1100New();
+  b.Registro1300New();
+  b.Registro1900New();
+  b.Registro1910New();
+  const struct {
+    std::function<void()> novo;
+    const char* mensagem;
+  } testados[] = {
+      {[&] { b.Registro1110New(); }, "O registro 1110 deve ser filho do registro 1105, e não existe nenhum 1105 pai!"},
+      {[&] { b.Registro1320New(); }, "O registro 1320 deve ser filho do registro 1310, e não existe nenhum 1310 pai!"},
+  };
+  for (const auto& t : testados) {
+    try {
+      t.novo();
+      ADD_FAILURE() << t.mensagem;
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), t.mensagem);
+    }
+  }
+  EXPECT_THROW(b.Registro1921New(), std::out_of_range) << "a 1910 without a 1920";
+  b.Registro1920New();
+  EXPECT_THROW(b.Registro1922New(), std::out_of_range) << "a 1920 without a 1921";
+  EXPECT_NE(b.Registro1921New(), nullptr);
+  EXPECT_NE(b.Registro1922New(), nullptr);
 }
 
 }  // namespace
