@@ -74,7 +74,7 @@ void GravaNoVendedor(const char* coluna, const db::Value& valor) {
 // A dialog over the registry, with the overlay exactly on it.
 template <class T>
 void Dialogo(TForm* sobre) {
-  core::ComTransparencia(sobre, [] {
+  core::ComTransparencia1(sobre, [] {
     std::unique_ptr<T> d(new T(nullptr));
     d->ShowModal();
   });
@@ -156,9 +156,12 @@ void ImprimeVendedor(report::TRDprint& rd, int codigo, const std::string& vended
     rd.Imp(linha, 39, "|");
     rd.ImpF(linha, 40, campo(*contato, "Contato", 27), report::fonte::Comp17);
     rd.Imp(linha, 67, "|");
-    rd.ImpF(linha, 68, campo(*c, "DDD1_NF", 5), report::fonte::Comp17);
+    auto inteiro = [](db::Dataset& d, const char* nome) {
+      return d.IsEmpty() ? std::string() : text::Trim(d.FieldByName(nome)->AsString());
+    };
+    rd.ImpF(linha, 68, inteiro(*c, "DDD1_NF"), report::fonte::Comp17);
     rd.Imp(linha, 73, "|");
-    rd.ImpF(linha, 74, campo(*c, "Fone1_NF", 11), report::fonte::Comp17);
+    rd.ImpF(linha, 74, inteiro(*c, "Fone1_NF"), report::fonte::Comp17);
     ++linha;
   }
 }
@@ -190,8 +193,7 @@ void ImprimeClientesVendedores(report::TRDprint& rd, bool todos) {
 }
 
 bool ConsultaRestritaDoUsuario() {
-  if (UsuarioLogado.empty()) return false;
-  auto q = Consulta("SELECT ConsultaCliRestrita FROM CadVendedores WHERE IDPKPermissoes = :Par0");
+  auto q = Consulta("SELECT ConsultaCliRestrita FROM CadVendedores WHERE IDPKPermissoes = :Par0 ORDER BY VENDEDOR");
   q->ParamByName("Par0")->SetAsInteger(IDPKUsuarioLogado);
   q->Open();
   return q->IsEmpty() || text::Trim(q->Fields(0)->AsString()) == "S";
@@ -273,11 +275,10 @@ TCadVendedoresForm1::TCadVendedoresForm1(TComponent* owner)
     }
     CadVendedoresForm1->CarregaLista();
   };
-  auto com_linha = [] { return Lista().Active() && !Lista().IsEmpty(); };
-  SpeedButton2->OnClick = [this, com_linha](TObject*) {
-    if (!com_linha()) return;
+  SpeedButton2->OnClick = [this](TObject*) {
+    if (!Lista().Active() || Lista().IsEmpty()) return;
     bool selecionado = false, todos = false;
-    core::ComTransparencia(this, [&] {
+    core::ComTransparencia1(this, [&] {
       std::unique_ptr<TCadVendedoresMenuImpForm1> menu(new TCadVendedoresMenuImpForm1(nullptr));
       menu->ShowModal();
       selecionado = menu->RadioButton1->Checked();
@@ -285,15 +286,9 @@ TCadVendedoresForm1::TCadVendedoresForm1(TComponent* owner)
     });
     if (selecionado || todos) ImprimeClientesVendedores(*RDprint1, todos);
   };
-  SpeedButton3->OnClick = [this, com_linha](TObject*) {
-    if (com_linha()) Dialogo<TCadVendedoresAssocUsuForm1>(this);
-  };
-  SpeedButton4->OnClick = [this, com_linha](TObject*) {
-    if (com_linha()) Dialogo<TCadVendedoresListaCliForm1>(this);
-  };
-  SpeedButton5->OnClick = [this, com_linha](TObject*) {
-    if (com_linha()) Dialogo<TCadVendedoresRestricaoForm1>(this);
-  };
+  SpeedButton3->OnClick = [this](TObject*) { Dialogo<TCadVendedoresAssocUsuForm1>(this); };
+  SpeedButton4->OnClick = [this](TObject*) { Dialogo<TCadVendedoresListaCliForm1>(this); };
+  SpeedButton5->OnClick = [this](TObject*) { Dialogo<TCadVendedoresRestricaoForm1>(this); };
   OnShow = [this](TObject*) { MostraRegistro(); };
   OnClose = [](TObject*, TCloseAction&) {
     ConsultaClientesRestrita = ConsultaRestritaDoUsuario();
@@ -400,14 +395,8 @@ TCadVendedoresListaCliForm1::TCadVendedoresListaCliForm1(TComponent* owner)
   DBLookupComboBox1->SetListField("VENDEDOR");
   SpeedButton1 = Botao(this, "SpeedButton1", "Transferir", fundo, 456, 358);
   CheckBox1->OnClick = [this](TObject*) {
-    db::Query& q = *MD->ZQuery2;
     DBGrid1->SelectedRows().Clear();
-    if (!CheckBox1->Checked() || !q.Active() || q.IsEmpty()) return;
-    const db::Bookmark atual = q.GetBookmark();
-    q.DisableControls();
-    for (q.First(); !q.Eof(); q.Next()) DBGrid1->SelectedRows().SetCurrentRowSelected(true);
-    q.GotoBookmark(atual);
-    q.EnableControls();
+    if (CheckBox1->Checked()) SelecionarTodasLinhas();
   };
   SpeedButton1->OnClick = [this](TObject*) {
     TBookmarkList& linhas = DBGrid1->SelectedRows();
@@ -464,6 +453,16 @@ TCadVendedoresListaCliForm1::TCadVendedoresListaCliForm1(TComponent* owner)
     }
   };
   Created();
+}
+
+void TCadVendedoresListaCliForm1::SelecionarTodasLinhas() {
+  db::Query& q = *MD->ZQuery2;
+  if (!q.Active() || q.IsEmpty()) return;
+  const db::Bookmark atual = q.GetBookmark();
+  q.DisableControls();
+  for (q.First(); !q.Eof(); q.Next()) DBGrid1->SelectedRows().SetCurrentRowSelected(true);
+  q.GotoBookmark(atual);
+  q.EnableControls();
 }
 
 void TCadVendedoresListaCliForm1::CarregaClientes() {

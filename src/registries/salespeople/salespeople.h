@@ -58,6 +58,9 @@ class TCadVendedoresListaCliForm1 : public ui::TForm {
   db::Query* ZTbCadVendedores;
   ui::TSpeedButton* SpeedButton1;
   void CarregaClientes();
+  // Marks every row of the list, its drawing suspended meanwhile, and comes
+  // back to the row that was current.
+  void SelecionarTodasLinhas();
 };
 
 class TCadVendedoresMenuImpForm1 : public ui::TForm {
@@ -75,8 +78,8 @@ void ImprimeClientesVendedores(report::TRDprint& rd, bool todos);
 
 // The flag of the client searches for the logged user, recomputed when the
 // registry closes: linked to a salesperson, that salesperson's
-// ConsultaCliRestrita ("S" restricted); linked to none, restricted. With
-// nobody logged in the searches stay free.
+// ConsultaCliRestrita ("S" restricted), the first by name when several;
+// linked to none, restricted.
 bool ConsultaRestritaDoUsuario();
 
 }  // namespace quinvo::registries
