@@ -70,6 +70,8 @@ TCadNCMForm1::TCadNCMForm1(TComponent* owner, db::Connection* conn)
   Edit3 = c.Edit("Edit3", grupo, "Alíquota de IPI", 136, 14, 110, 0);
   Edit4 = c.Edit("Edit4", grupo, "CEST", 254, 14, 120, 12);
   ComboBox1 = c.Combo("ComboBox1", grupo, "Ind. Esc. Relevante", 382, 14, 130, {"S", "N"});
+  ComboBox1->SetStyle(TComboBoxStyle::csDropDownList);
+  ComboBox1->SetItemIndex(-1);
   BtnGravar = c.Botao("BitBtn1", grupo, "Gravar", 524, 22, 100);
 
   DBGrid1 = new TStringGrid(this, "DBGrid1", corpo);
@@ -318,29 +320,26 @@ void TCadNCMForm1::EscolheCredito() {
 
 void TCadNCMForm1::Gravar() {
   NovaNCM n{Edit2->Text(), Edit3->Text(), Edit4->Text(), "", ComboBox1->Text()};
-  if (!n.NCM.empty() && !n.CEST.empty()) {
-    // The description is asked only for an NCM that can be stored.
-    if (!sql::First(*conn_, "SELECT IDPK FROM TabelaTIPI WHERE NCM = ?", {n.NCM})) {
-      std::string descricao;
-      InputQuery("Descrição da CEST", "Descrição: ", descricao);
-      n.DescricaoCEST = descricao;
-    }
-  }
   int idpk = 0;
   try {
-    idpk = GravaNCM(*conn_, n);
+    // The description is asked once the NCM and its IPI rate were accepted.
+    idpk = GravaNCM(*conn_, n, [] {
+      std::string descricao;
+      InputQuery("Descrição da CEST", "Descrição: ", descricao);
+      return descricao;
+    });
   } catch (const RegistroFiscalRecusado& e) {
     ShowMessage(e.Message());
     if (!n.NCM.empty())
       for (auto* e2 : {Edit2, Edit3, Edit4}) e2->SetText("");
-    if (!n.NCM.empty()) ComboBox1->SetText("");
+    if (!n.NCM.empty()) ComboBox1->SetItemIndex(-1);
     return;
   }
   RelistaNCM();
   for (std::size_t i = 0; i < ncms_.size(); ++i)
     if (ncms_[i].first == idpk) VaiPara(static_cast<int>(i));
   for (auto* e : {Edit2, Edit3, Edit4}) e->SetText("");
-  ComboBox1->SetText("");
+  ComboBox1->SetItemIndex(-1);
   Edit2->SetFocus();
   core::TToastMsg::GravacaoSucesso();
 }
