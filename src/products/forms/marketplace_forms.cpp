@@ -177,7 +177,7 @@ void TCadMarketPlaceForm1::MudouMarketPlace() {
   Panel2->SetEnabled(false);
   credencial_.reset();
   if (MercadoLivre()) {
-    const ConfigMarketPlace c = Configuracao ? Configuracao() : LeConfigMarketPlace();
+    const ConfigMarketPlace c = LeConfigMarketPlace();
     Edit2->SetText(c.ClientID);
     Edit3->SetText(c.ClientSecret);
   } else if (DBLookupComboBox1->Text() == "SHOPEE") {
@@ -253,7 +253,7 @@ void TCadMarketPlaceForm1::Conectar() {
     return;
   }
   if (!MercadoLivre()) return;
-  const ConfigMarketPlace c = Configuracao ? Configuracao() : LeConfigMarketPlace();
+  const ConfigMarketPlace c = LeConfigMarketPlace();
   const std::string url = UrlAutorizacaoML(c.Autorizacao, Edit2->Text(), c.Gateway, CNPJEmpresa());
   AbreNavegador(url);
   // Ten seconds for the authorization in the browser, the window alive.
@@ -272,7 +272,7 @@ void TCadMarketPlaceForm1::BaixarProdutos() {
 }
 
 void TCadMarketPlaceForm1::ImportarAnunciosML() {
-  const ConfigMarketPlace c = Configuracao ? Configuracao() : LeConfigMarketPlace();
+  const ConfigMarketPlace c = LeConfigMarketPlace();
   try {
     core::TEsperaScope espera;
     products::ImportarAnunciosML(*conn_, c, CNPJEmpresa(), CodEmpresa(), IDMarketPlace());

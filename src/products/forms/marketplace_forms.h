@@ -21,8 +21,6 @@ class TCadMarketPlaceForm1 : public ui::TForm {
   // browser, record the address).
   static void AbreNoNavegadorPadrao(const std::string& url);
   static inline std::function<void(const std::string& url)> AbreNavegador = AbreNoNavegadorPadrao;
-  // The installation's marketplace settings (LeConfigMarketPlace by default).
-  static inline std::function<ConfigMarketPlace()> Configuracao;
 
   ui::TPanel *PanelBlue, *Panel1, *Panel2;
   ui::TComboBox* DBLookupComboBox1;  // "Nome do MarketPlace"

@@ -13,10 +13,10 @@
 #include "core/data/testing/md_test_database.h"
 #include "core/ktw/md_ktw.h"
 #include "core/settings/installation_settings.h"
+#include "platform/crypto/testing/test_pki.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/crypto/secret_box.h"
-#include "platform/crypto/testing/test_pki.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/net/testing/mock_server.h"
 #include "platform/ui/application.h"
@@ -31,7 +31,6 @@ namespace quinvo::products {
 namespace {
 
 namespace fs = std::filesystem;
-using crypto::testing::TestPki;
 using crypto::testing::WriteFile;
 using namespace quinvo::ui;
 using ui::testing::ScriptedDialogs;
@@ -50,11 +49,8 @@ class MarketPlace : public md_testing::BancoDoModulo {
       Executa("INSERT INTO CadMarketPlace (MarketPlace) VALUES ('MERCADO LIVRE')");
       Executa("INSERT INTO CadMarketPlace (MarketPlace) VALUES ('SHOPEE')");
     }
-    const TestPki& pki = TestPki::Shared();
     const fs::path dir = Pasta() / "gateway";
     fs::create_directories(dir / "answers");
-    WriteFile(dir / "server.pem", pki.server().cert_pem);
-    WriteFile(dir / "server.key", pki.server().key_pem);
     // /path/<rest> serves the file named by the rest ("/" as "_").
     WriteFile(dir / "answers" / "ml_anuncios-detalhados_11.222.333_0001-81",
               R"([{"item_id":"MLB1","descricao":"parafuso sextavado"},{"item_id":"MLB2","descricao":"porca"},)"
@@ -64,9 +60,9 @@ class MarketPlace : public md_testing::BancoDoModulo {
     // Seeds for the answer harness.
     WriteFile(Pasta() / "anuncios.json", R"([{"item_id":"MLB1","descricao":"parafuso sextavado"}])");
     fs::remove(Pasta() / ("requests-" + std::to_string(::getpid()) + ".log"));
+    // The gateway double answers in plain HTTP: the installation's address
+    // names it as it is.
     net::testing::MockOptions o;
-    o.cert_file = (dir / "server.pem").string();
-    o.key_file = (dir / "server.key").string();
     o.log_file = (Pasta() / ("requests-" + std::to_string(::getpid()) + ".log")).string();
     o.answers_dir = (dir / "answers").string();
     gateway_ = new net::testing::MockServer(o);
@@ -97,17 +93,22 @@ class MarketPlace : public md_testing::BancoDoModulo {
     ktw_.reset(CriaMD_KTW(nullptr));
     ASSERT_TRUE(ktw_->ZFB_CRM_KTW->Connected());
     TCadMarketPlaceForm1::AbreNavegador = [this](const std::string& url) { abertos_.push_back(url); };
-    TCadMarketPlaceForm1::Configuracao = [] { return Config("/path"); };
+    Configura("/path");
   }
   void TearDown() override {
     ktw_.reset();
     unsetenv("QUINVO_CFG_BANCOCENTRAL");
     TCadMarketPlaceForm1::AbreNavegador = TCadMarketPlaceForm1::AbreNoNavegadorPadrao;
-    TCadMarketPlaceForm1::Configuracao = nullptr;
+    for (const char* n : {"MLClientID", "MLClientSecret", "MLGatewayURL", "MLAutorizacaoURL"}) core::GravaConfiguracao(n, "");
   }
-  static ConfigMarketPlace Config(const std::string& base) {
-    return {"1234567890123456", "Kw4Tz9QmB2vLs7HnE5cYp1Xd8GfJr3Ua", gateway_->Url(base), "https://auth.teste",
-            TestPki::Shared().ca_pem()};
+  // The installation's settings file as the screen reads it: the client id,
+  // the gateway at `base` and the authorization address; the client secret
+  // left to the shipped one.
+  static void Configura(const std::string& base) {
+    core::GravaConfiguracao("MLClientID", "1234567890123456");
+    core::GravaConfiguracao("MLClientSecret", "");
+    core::GravaConfiguracao("MLGatewayURL", gateway_->Url(base));
+    core::GravaConfiguracao("MLAutorizacaoURL", "https://auth.teste");
   }
   static std::string Central(const std::string& sql) {
     auto st = central_->Connection().Prepare(sql);
@@ -271,11 +272,22 @@ TEST_F(MarketPlace, ListingsAreImportedOnceAndEveryGatewayFailureIsTold) {
       {"/path/html", "Erro na importação: Retorno inválido da API."},
   };
   for (const auto& c : casos) {
-    TCadMarketPlaceForm1::Configuracao = [&] { return Config(c.base); };
+    Configura(c.base);
     testing::Click(f->BitBtn2);
     EXPECT_TRUE(dialogs.Shown(c.mensagem)) << c.base;
   }
   EXPECT_EQ(Conta("CadProdutosSKUMP"), 2);
+  // No gateway listening: the HTTP client's own error, without the API's prefix.
+  core::GravaConfiguracao("MLGatewayURL", "http://127.0.0.1:1");
+  testing::Click(f->BitBtn2);
+  // The notice carries the client's own error, then it reaches the error box.
+  const std::vector<std::string> textos = dialogs.Texts();
+  ASSERT_GE(textos.size(), 2u);
+  const std::string& aviso = textos[textos.size() - 2];
+  EXPECT_EQ(aviso.rfind("Erro na importação: ", 0), 0u) << aviso;
+  EXPECT_NE(aviso.find("127.0.0.1"), std::string::npos) << aviso;
+  EXPECT_EQ(aviso.find("Erro ao consultar API ML"), std::string::npos) << aviso;
+  Configura("/path");
   // SHOPEE: credentials only; importing does nothing.
   testing::Pick(f->DBLookupComboBox1, "SHOPEE");
   EXPECT_TRUE(f->Edit2->Text().empty());
