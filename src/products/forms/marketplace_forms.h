@@ -52,7 +52,7 @@ class TCadMarketPlaceForm1 : public ui::TForm {
   int CodEmpresa() const;
   int IDMarketPlace() const;
   std::string CNPJEmpresa() const;
-  db::Connection* CentralAberta() const;
+  db::Connection& Central() const;
 
   db::Connection* conn_;
   std::vector<int> ids_marketplace_, cod_empresas_;

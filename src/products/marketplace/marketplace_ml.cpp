@@ -66,7 +66,17 @@ std::string UrlAutorizacaoML(std::string_view autorizacao, std::string_view clie
 }
 
 std::string UrlAnunciosML(std::string_view gateway, std::string_view cnpj) {
-  return SemBarraFinal(gateway) + "/ml/anuncios-detalhados/" + CodificaURL(cnpj);
+  // The CNPJ's "/" stays a separator, as the gateway reads it; anything else
+  // outside the unreserved set is encoded, so no query or fragment slips in.
+  std::string caminho;
+  for (std::size_t ini = 0;;) {
+    const std::size_t barra = cnpj.find('/', ini);
+    caminho += CodificaURL(cnpj.substr(ini, barra == std::string_view::npos ? std::string_view::npos : barra - ini));
+    if (barra == std::string_view::npos) break;
+    caminho += '/';
+    ini = barra + 1;
+  }
+  return SemBarraFinal(gateway) + "/ml/anuncios-detalhados/" + caminho;
 }
 
 }  // namespace quinvo::products

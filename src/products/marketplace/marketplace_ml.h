@@ -45,8 +45,9 @@ std::string CodificaURL(std::string_view texto);
 std::string UrlAutorizacaoML(std::string_view autorizacao, std::string_view client_id, std::string_view gateway,
                              std::string_view cnpj);
 
-// <gateway>/ml/anuncios-detalhados/<cnpj>, the CNPJ one encoded path segment
-// (a stored "11.222.333/0001-81" cannot reach another path).
+// <gateway>/ml/anuncios-detalhados/<cnpj>, the CNPJ as stored
+// ("11.222.333/0001-81" goes as it is); a byte outside the unreserved set
+// other than "/" is percent-encoded.
 std::string UrlAnunciosML(std::string_view gateway, std::string_view cnpj);
 
 }  // namespace quinvo::products

@@ -3,6 +3,8 @@
 // the connection address, and the listing import from a loopback HTTPS
 // gateway.
 #include <gtest/gtest.h>
+
+#include <QTimer>
 #include <unistd.h>
 
 #include <filesystem>
@@ -173,19 +175,30 @@ TEST_F(MarketPlace, StoringKeepsTheSecretSealedAndGivesTheGatewayItsCopy) {
   EXPECT_EQ(Central("select CLIENT_SECRET from ConfiguracaoOAuthML"), "OUTRO");
   EXPECT_EQ(Central("select CLIENT_ID from ConfiguracaoOAuthML"), "1234567890123456");
   EXPECT_EQ(Central("select count(*) from ConfiguracaoOAuthML"), "1");
-  // Without the central database the row is stored but no success is told.
+  // The central connection closed: opened again for the store.
   ktw_->ZFB_CRM_KTW->Disconnect();
+  dialogs.ClearLog();
+  f->Edit3->SetText("TERCEIRO");
+  testing::Click(f->BitBtn3);
+  EXPECT_TRUE(dialogs.Shown("Gravação realizada com sucesso!"));
+  EXPECT_EQ(Central("select CLIENT_SECRET from ConfiguracaoOAuthML"), "TERCEIRO");
+  // The central database unreachable: the row is stored, the engine's error
+  // reaches the error box and no success is told.
+  ktw_->ZFB_CRM_KTW->Disconnect();
+  const std::string banco = ktw_->ZFB_CRM_KTW->Database;
+  ktw_->ZFB_CRM_KTW->Database = banco + ".ausente";
   dialogs.ClearLog();
   f->Edit5->SetText("LOJA10");
   testing::Click(f->BitBtn3);
   EXPECT_FALSE(dialogs.Shown("Gravação realizada com sucesso!"));
-  EXPECT_NE(dialogs.LastText().find("banco de dados central não está disponível"), std::string::npos);
+  EXPECT_FALSE(dialogs.LastText().empty());
   EXPECT_EQ(text::Trim(Le("SELECT ShopID FROM CadMPCredenciais")->Fields(0)->AsString()), "LOJA10");
+  ktw_->ZFB_CRM_KTW->Database = banco;
   ktw_->ZFB_CRM_KTW->Connect();
   // Loaded again: the secret comes back opened.
   testing::Pick(f->DBLookupComboBox2, "ALFA LTDA");
   f->CarregaCredenciais();
-  EXPECT_EQ(f->Edit3->Text(), "OUTRO");
+  EXPECT_EQ(f->Edit3->Text(), "TERCEIRO");
   EXPECT_TRUE(testing::Grab(f, md_testing::TestOutput() + "/screens/CadMarketPlaceForm1.png"));
   EXPECT_TRUE(testing::Grab(m.get(), md_testing::TestOutput() + "/screens/MarketPlaceMenuForm1.png"));
 }
@@ -228,10 +241,14 @@ TEST_F(MarketPlace, TheAccountStateIsReadOnlyOnceTheTokenExpired) {
     EXPECT_FALSE(f->BitBtn2->Enabled());
     EXPECT_TRUE(f->BitBtn1->Enabled());
     // Connecting opens the authorization address, waits ten real seconds
-    // with the window alive, and loads again.
+    // with the window painting but taking no input, and loads again.
+    bool aceita_durante = true;
+    QTimer::singleShot(2000, [&] { aceita_durante = f->Enabled(); });
     const auto espera = ui::testing::RunTimed([&] { testing::Click(f->BitBtn1); });
     EXPECT_GE(espera.seconds, 10.0);
     EXPECT_GE(espera.ticks, 50);
+    EXPECT_FALSE(aceita_durante);
+    EXPECT_TRUE(f->Enabled());
     ASSERT_EQ(abertos_.size(), 1u);
     EXPECT_EQ(abertos_[0], "https://auth.teste/authorization?response_type=code&client_id=1234567890123456&"
                            "redirect_uri=" + CodificaURL(gateway_->Url("/path") + "/ml/oauth") +

@@ -51,9 +51,8 @@ TEST(AnunciosML, AddressesEncodeWhatTheyCarry) {
             "https://auth.example/authorization?response_type=code&client_id=1234567890123456&redirect_uri="
             "https%3A%2F%2Fgw.example%2Fml%2Foauth&state=11.222.333%2F0001-81");
   EXPECT_EQ(UrlAnunciosML("https://gw.example/", "11.222.333/0001-81"),
-            "https://gw.example/ml/anuncios-detalhados/11.222.333%2F0001-81");
-  EXPECT_EQ(UrlAnunciosML("https://gw.example", "../../x?y#z"),
-            "https://gw.example/ml/anuncios-detalhados/..%2F..%2Fx%3Fy%23z");
+            "https://gw.example/ml/anuncios-detalhados/11.222.333/0001-81");
+  EXPECT_EQ(UrlAnunciosML("https://gw.example", "1 2?y#z"), "https://gw.example/ml/anuncios-detalhados/1%202%3Fy%23z");
 }
 
 }  // namespace
