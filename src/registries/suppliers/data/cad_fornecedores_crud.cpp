@@ -90,12 +90,15 @@ int CodigoAtual(bool primeiro) {
   return q->IsEmpty() ? 0 : q->FieldByName("CodFornecedor")->AsInteger();
 }
 
-void AbreFilhos() {
+// The supplier's accounts and extra contacts; the showing of a supplier reads
+// its contacts with its own text, the contact routines with theirs.
+void AbreFilhos(bool exibindo = false) {
   for (db::Query* q : {MD->ZQyCadFornecedoresCB, MD->ZQyCadFornecedoresExt}) q->Close();
   MD->ZQyCadFornecedoresCB->SQL = "SELECT * FROM CadFornecedoresCB WHERE CodFornecedor = :Par0";
   MD->ZQyCadFornecedoresCB->ParamByName("Par0")->SetAsInteger(CodFornecedorAtual);
   MD->ZQyCadFornecedoresCB->Open();
-  MD->ZQyCadFornecedoresExt->SQL = "SELECT * FROM CadFornecedoresContatosExt WHERE (CodFornecedor) = :Par0";
+  MD->ZQyCadFornecedoresExt->SQL = exibindo ? "SELECT * FROM CadFornecedoresContatosExt WHERE CodFornecedor = :Par0"
+                                            : "SELECT * FROM CadFornecedoresContatosExt WHERE (CodFornecedor) = :Par0";
   MD->ZQyCadFornecedoresExt->ParamByName("Par0")->SetAsInteger(CodFornecedorAtual);
   MD->ZQyCadFornecedoresExt->Open();
 }
@@ -187,7 +190,7 @@ void ExibirFornecedor() {
     e->Clear();
   CodFornecedorAtual = CodigoAtual(true);
   f.Panel4->SetCaption("ID Fornec: " + std::to_string(CodFornecedorAtual));
-  AbreFilhos();
+  AbreFilhos(true);
   auto pc = Consulta(
       "SELECT CFPC.*, CCPC.* FROM CadFornecedoresPC AS CFPC, CadCodPlanoContas AS CCPC WHERE CFPC.CodFornecedor = "
       ":Par0 and CCPC.Codigo = CFPC.Codigo");
@@ -371,8 +374,8 @@ void ExcluirFornecedor() {
   // The supplier goes with its accounts and account link, all or nothing; its
   // extra contacts stay.
   EmTransacao([&] {
-    for (const char* tabela : {"CadFornecedoresCB", "CadFornecedoresPC"})
-      Executa(std::string("DELETE FROM ") + tabela + " WHERE (CodFornecedor) = :Par0", {codigo});
+    Executa("DELETE FROM CadFornecedoresCB WHERE (CodFornecedor) = :Par0", {codigo});
+    Executa("DELETE FROM CadFornecedoresPC WHERE (CodFornecedor) = :Par0", {codigo});
     Auditoria("EXCLUSÃO - " + std::to_string(codigo) + " - " + nome);
     Executa("DELETE FROM CadFornecedores WHERE CodFornecedor = :Par0", {codigo});
   });
@@ -470,6 +473,9 @@ namespace {
 std::string Maiusculas(std::string_view t) {
   return QString::fromUtf8(t.data(), static_cast<int>(t.size())).toUpper().toStdString();
 }
+std::string Minusculas(std::string_view t) {
+  return QString::fromUtf8(t.data(), static_cast<int>(t.size())).toLower().toStdString();
+}
 std::string Corta(const std::string& t, size_t n) { return utf8::Left(t, n); }
 
 // "12345678901" -> "123.456.789-01"; 14 digits or more -> "12.345.678/0001-90".
@@ -519,7 +525,8 @@ int ImportarDados(const std::string& arquivo, bool planilha, ui::TProgressBar* p
     inicia(n);
     for (size_t r = 2; r <= n; ++r) {
       avanca();
-      auto cel = [&](size_t c) { return Trim(p.Cell(r, c)); };
+      // The cells as they are: only the text file's fields are trimmed.
+      auto cel = [&](size_t c) { return p.Cell(r, c); };
       const std::string nome = Maiusculas(cel(1));
       auto existe = Consulta("SELECT CodFornecedor FROM CadFornecedores WHERE Nome = :Par0");
       existe->ParamByName("Par0")->SetAsString(nome);
@@ -584,7 +591,7 @@ int ImportarDados(const std::string& arquivo, bool planilha, ui::TProgressBar* p
           u->ParamByName("Chave")->SetAsInteger(codigo);
           u->ExecSQL();
         }
-        const std::string email = text::LowerAscii(cel(17));
+        const std::string email = Minusculas(cel(17));
         if (codigo < 1 || email.empty()) return;
         auto contato = Consulta("SELECT IDPK FROM CadFornecedoresContatosExt WHERE (CodFornecedor) = :Par0");
         contato->ParamByName("Par0")->SetAsInteger(codigo);

@@ -223,10 +223,11 @@ TEST_F(ListaFornecedores, IncomingInvoicesFollowTheMenuRightAndReloadTheRegistry
   Application->SetMainForm(&principal);
   f = Abre();
   EXPECT_TRUE(f->SpeedButton6->Enabled());
-  // Not registered in this build: a notice, then the registry shows its row again.
+  // Not registered in this build: nothing opens, the registry shows its row again.
   Executa("UPDATE CadFornecedores SET Fantasia = 'NOVA' WHERE Nome = 'ALFA JOSE'");
+  s.ClearLog();
   EXPECT_TRUE(testing::Click(f->SpeedButton6));
-  EXPECT_TRUE(s.Shown("Escriturar Entradas (NF Compras)\r\rMódulo ainda não disponível nesta versão."));
+  EXPECT_TRUE(s.Texts().empty());
   EXPECT_EQ(f->Edit2->Text(), "NOVA");
   // Registered: it opens modally.
   bool aberta = false;
