@@ -141,7 +141,7 @@ TCadNCMForm1::TCadNCMForm1(TComponent* owner, db::Connection* conn)
     if (ComboCSTIBSCBS->Focused() && !ComboCSTIBSCBS->Text().empty()) CarregaClassificacoes();
   };
   ComboCredPres->OnSelect = [this](TObject*) {
-    if (!ComboCredPres->Text().empty()) EscolheCredito();
+    if (ComboCredPres->Focused() && !ComboCredPres->Text().empty()) EscolheCredito();
   };
   DBGrid1->OnSelectCell = [this](TObject*, int, int row, bool&) {
     if (row >= 1 && row - 1 != atual_) {
@@ -253,11 +253,12 @@ void TCadNCMForm1::Seleciona(TComboBox* combo, const std::vector<Opcao>& opcoes,
 void TCadNCMForm1::CarregaClassificacoes() {
   classes_.clear();
   for (const auto& r : sql::All(*conn_,
-                                "SELECT C.ID, C.cClassTrib, TRIM(C.cClassTrib) || ' - ' || "
-                                "TRIM(COALESCE(C.DescricaoCSTIBSCBS, '')) || ' - ' || TRIM(COALESCE(C.NomeClassTrib, '')) "
-                                "FROM VersaoTabelaClassTrib V JOIN TabelaClassTrib C ON C.IDVersaoTabClassTrib = V.ID "
-                                "WHERE V.TabVigente = 'S' ORDER BY C.cClassTrib"))
-    classes_.push_back({sql::Int(r[0]), sql::Text(r[1]), sql::Text(r[2])});
+                                "SELECT V.TabVigente, C.ID, C.CCLASSTRIB, C.PREDIBS, C.PREDCBS, C.INDREDUTORBC, "
+                                "TRIM(C.CCLASSTRIB) || ' - ' || TRIM(C.DESCRICAOCSTIBSCBS) || ' - ' || "
+                                "TRIM(C.NOMECLASSTRIB) AS Descricao "
+                                "FROM VERSAOTABELACLASSTRIB V JOIN TABELACLASSTRIB C ON C.IDVersaoTabClassTrib = V.ID "
+                                "WHERE V.TABVIGENTE = 'S' ORDER BY C.CCLASSTRIB"))
+    classes_.push_back({sql::Int(r[1]), sql::Text(r[2]), sql::Text(r[6])});
   Preenche(ComboClassTrib, classes_);
 }
 
@@ -271,16 +272,21 @@ void TCadNCMForm1::MudouAba() {
   }
   csts_.clear();
   for (const auto& r : sql::All(*conn_,
-                                "SELECT ID, CSTIBSCBS, TRIM(CSTIBSCBS) || ' - ' || TRIM(COALESCE(DescricaoCSTIBSCBS, '')) "
-                                "FROM TabelaCSTIBSCBS ORDER BY CSTIBSCBS"))
+                                "SELECT\n"
+                                "TbCST.ID,\n"
+                                "TbCST.CSTIBSCBS,\n"
+                                "  TRIM(TbCST.CSTIBSCBS) || ' - ' || TRIM(TbCST.DESCRICAOCSTIBSCBS) AS Descricao\n"
+                                "FROM TABELACSTIBSCBS TbCST\n"
+                                "ORDER BY TbCST.CSTIBSCBS"))
     csts_.push_back({sql::Int(r[0]), sql::Text(r[1]), sql::Text(r[2])});
   creditos_.clear();
   for (const auto& r : sql::All(*conn_,
-                                "SELECT C.ID, C.cCredPres, TRIM(C.cCredPres) || ' - ' || TRIM(COALESCE(C.Descricao, '')) "
-                                "|| ' - ' || TRIM(COALESCE(C.LC214_2025, '')), C.AliquotaIBS, C.AliquotaCBS "
-                                "FROM TabelaCredPres C JOIN VersaoTabelaCredPres V ON V.ID = C.IDVersaoTabelaCredPres "
-                                "WHERE COALESCE(V.TabVigente, 'N') = 'S' ORDER BY C.ID"))
-    creditos_.push_back({sql::Int(r[0]), sql::Text(r[1]), sql::Text(r[2]), sql::Text(r[3]), sql::Text(r[4])});
+                                "SELECT C.ID, C.CCREDPRES, C.DESCRICAO, C.IDVERSAOTABELACREDPRES, C.ALIQUOTACBS, "
+                                "C.ALIQUOTAIBS, TRIM(C.CCREDPRES) || ' - ' || TRIM(COALESCE(C.DESCRICAO, '')) || ' - ' "
+                                "|| TRIM(COALESCE(C.LC214_2025, '')) AS Descricao1 "
+                                "FROM TABELACREDPRES C JOIN VersaoTabelaCredPres V ON V.ID = C.IDVERSAOTABELACREDPRES "
+                                "WHERE COALESCE(V.TABVIGENTE, 'N') = 'S' ORDER BY C.ID"))
+    creditos_.push_back({sql::Int(r[0]), sql::Text(r[1]), sql::Text(r[6]), sql::Text(r[5]), sql::Text(r[4])});
   Preenche(ComboCSTIBSCBS, csts_);
   Preenche(ComboCredPres, creditos_);
   ComboClassTrib->Items().Clear();
