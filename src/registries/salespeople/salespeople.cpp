@@ -60,13 +60,18 @@ std::unique_ptr<db::Query> Consulta(const std::string& sql) {
 db::Query& Lista() { return *MD->ZQuery1; }
 int VendedorSelecionado() { return Lista().FieldByName("CODVENDEDOR")->AsInteger(); }
 
-// Writes one column of the selected salesperson and refreshes the list.
+// Writes one column of the selected salesperson's row and refreshes the list.
 void GravaNoVendedor(const char* coluna, const db::Value& valor) {
   const int codigo = VendedorSelecionado();
-  auto q = Consulta(std::string("UPDATE CadVendedores SET ") + coluna + " = :Par1 WHERE CodVendedor = :Par0");
+  auto q = Consulta("SELECT * From CadVendedores\nWHERE\nCodVendedor = :Par0");
   q->ParamByName("Par0")->SetAsInteger(codigo);
-  q->ParamByName("Par1")->SetValue(valor);
-  q->ExecSQL();
+  q->Open();
+  if (!q->IsEmpty()) {
+    q->Edit();
+    q->FieldByName(coluna)->SetValue(valor);
+    q->Post();
+  }
+  q->Close();
   if (CadVendedoresForm1) CadVendedoresForm1->CarregaLista();
   Lista().Locate("CODVENDEDOR", db::Value(codigo));
 }
