@@ -143,12 +143,18 @@ namespace CadFornecedoresCrud {
 void AbrirTabelas() {
   TCadFornecedoresForm1& f = F();
   Tabela().Open();
+  for (db::Query* q : {MD->ZQuery3, MD->ZQuery4}) {
+    q->Close();
+    q->SQL = "";
+  }
   f.ComboBox2->Items().Clear();
   auto pc = Consulta("select * From CadCodPlanoContas where Tipo = :Par0");
   pc->ParamByName("Par0")->SetAsString("D");
   pc->Open();
-  for (pc->First(); !pc->Eof(); pc->Next())
+  for (pc->First(); !pc->Eof(); pc->Next()) {
+    QCoreApplication::processEvents();
     f.ComboBox2->Items().Add(Campo(*pc, "Codigo") + "|" + Campo(*pc, "Descricao"));
+  }
   ExibirFornecedor();
 }
 
@@ -426,7 +432,7 @@ constexpr const char* kColunasExportadas[32] = {
 
 void ExportarExcel() {
   db::Query& t = Tabela();
-  const int atual = CodFornecedorAtual;
+  const int atual = CodigoAtual(false);
   try {
     core::TEsperaScope espera;
     office::SpreadsheetWriter planilha;
@@ -438,7 +444,9 @@ void ExportarExcel() {
       q->Open();
       return q;
     };
+    // The window keeps painting at each supplier, contact and account.
     for (t.First(); !t.Eof(); t.Next()) {
+      QCoreApplication::processEvents();
       for (size_t c = 0; c < 22; ++c) {
         const std::string valor = c == 21 ? t.FieldByName("Observacoes")->AsString() : Campo(t, kColunasExportadas[c]);
         if (!valor.empty()) planilha.Text(linha, c + 1, valor);
@@ -446,12 +454,14 @@ void ExportarExcel() {
       const int codigo = t.FieldByName("CodFornecedor")->AsInteger();
       auto contatos = filhos("CadFornecedoresContatosExt", codigo);
       for (contatos->First(); !contatos->Eof(); contatos->Next(), ++linha) {
+        QCoreApplication::processEvents();
         size_t c = 23;
         for (const char* campo : {"Contato", "Setor", "DDD", "Fone", "Ramal", "Email"})
           planilha.Text(linha, c++, Campo(*contatos, campo));
       }
       auto contas = filhos("CadFornecedoresCB", codigo);
       for (contas->First(); !contas->Eof(); contas->Next(), ++linha) {
+        QCoreApplication::processEvents();
         size_t c = 29;
         for (const char* campo : {"Banco", "NumBanco", "Agencia", "ContaCorrente"})
           planilha.Text(linha, c++, Campo(*contas, campo));
