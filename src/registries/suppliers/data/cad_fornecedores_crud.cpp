@@ -562,7 +562,8 @@ int ImportarDados(const std::string& arquivo, bool planilha, ui::TProgressBar* p
       ++lidas;
     }
   } else {
-    office::Sheet p = office::ReadDelimited(arquivo, ';');
+    // No quoting: a field is the text between two ";".
+    office::Sheet p = office::ReadDelimitedUnquoted(arquivo, ';');
     core::TEsperaScope espera;
     inicia(p.RowCount());
     for (size_t r = 1; r <= p.RowCount(); ++r) {

@@ -396,6 +396,10 @@ TEST_F(Fornecedores, ImportFromAWorkbookSkipsKnownNamesAndFromTextUpdatesByDocum
   ASSERT_EQ(c->RecordCount(), 1);
   EXPECT_EQ(Trim(c->Fields(0)->AsString()), "JOAO");
   EXPECT_EQ(Trim(c->Fields(1)->AsString()), "joão@x.com");  // lower case beyond ASCII
+  // No quoting in the text file: the quotes are part of the fields.
+  EXPECT_EQ(texto("\"Acme;Ltda\";11.222.333/0001-81\n"), 1);
+  EXPECT_EQ(Trim(Le("SELECT Nome FROM CadFornecedores WHERE CNPJ = '11.222.333/0001-81'")->Fields(0)->AsString()),
+            "\"ACME");
   (void)f;
 
   // Through the import screen: the chosen kind and the file of the dialog.
