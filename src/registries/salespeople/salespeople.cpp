@@ -296,7 +296,7 @@ TCadVendedoresForm1::TCadVendedoresForm1(TComponent* owner)
   SpeedButton5->OnClick = [this](TObject*) { Dialogo<TCadVendedoresRestricaoForm1>(this); };
   OnShow = [this](TObject*) { MostraRegistro(); };
   OnClose = [](TObject*, TCloseAction&) {
-    ConsultaClientesRestrita = ConsultaRestritaDoUsuario();
+    ConsultaRestritaUsuario = ConsultaRestritaDoUsuario() ? 1 : 0;
     Lista().Close();
     Lista().SQL = "";
   };

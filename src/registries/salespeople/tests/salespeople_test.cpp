@@ -132,10 +132,10 @@ TEST_F(Vendedores, ClosingSetsTheRestrictionOfTheLoggedUserByTheLoginRule) {
   IDPKUsuarioLogado = idpk;
 
   // Not linked to any salesperson: restricted once the registry closes.
-  ConsultaClientesRestrita = false;
+  ConsultaRestritaUsuario = 0;
   TCadVendedoresForm1* f = Abre();
   f->Close();
-  EXPECT_TRUE(ConsultaClientesRestrita);
+  EXPECT_TRUE(ConsultaRestritaUsuario);
   delete f;
 
   // Linked to ANA ("S"), then ANA made free.
@@ -156,7 +156,7 @@ TEST_F(Vendedores, ClosingSetsTheRestrictionOfTheLoggedUserByTheLoginRule) {
   EXPECT_TRUE(testing::Click(f->SpeedButton3));
   EXPECT_EQ(Trim(MD->ZQuery1->FieldByName("USUARIO")->AsString()), "JOSE");
   f->Close();
-  EXPECT_TRUE(ConsultaClientesRestrita);
+  EXPECT_TRUE(ConsultaRestritaUsuario);
   delete f;
 
   f = Abre();
@@ -170,7 +170,7 @@ TEST_F(Vendedores, ClosingSetsTheRestrictionOfTheLoggedUserByTheLoginRule) {
   EXPECT_TRUE(testing::Click(f->SpeedButton5));
   EXPECT_EQ(Restrita("ANA"), "N");
   f->Close();
-  EXPECT_FALSE(ConsultaClientesRestrita);
+  EXPECT_FALSE(ConsultaRestritaUsuario);
 
   // Linked to two salespeople: the first by name decides (ANA "N" before ZECA "S").
   Executa("INSERT INTO CadVendedores (CodVendedor, Vendedor, ConsultaCliRestrita, IDPKPermissoes) VALUES (103, "
@@ -182,7 +182,7 @@ TEST_F(Vendedores, ClosingSetsTheRestrictionOfTheLoggedUserByTheLoginRule) {
   // Nobody logged in: no salesperson is linked to the empty user, restricted.
   UsuarioLogado.clear();
   IDPKUsuarioLogado = 0;
-  ConsultaClientesRestrita = false;
+  ConsultaRestritaUsuario = 0;
   EXPECT_TRUE(ConsultaRestritaDoUsuario());
   s.ExpectAllUsed();
 }
