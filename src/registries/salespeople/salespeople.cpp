@@ -12,6 +12,7 @@
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "core/text/utf8.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/text.h"
 
 namespace quinvo::registries {
@@ -238,7 +239,6 @@ TCadVendedoresForm1::TCadVendedoresForm1(TComponent* owner)
   SpeedButton3 = Botao(this, "SpeedButton3", "Associar Usuário", fundo, 252, 406, 124);
   SpeedButton4 = Botao(this, "SpeedButton4", "Lista de Clientes", fundo, 380, 406, 124);
   SpeedButton5 = Botao(this, "SpeedButton5", "Tipo de Consulta", fundo, 508, 406, 122);
-  RDprint1 = new report::TRDprint(this, "RDprint1");
 
   BitBtn1->OnClick = [this](TObject*) {
     if (text::Trim(Edit1->Text()).empty()) {
@@ -289,7 +289,8 @@ TCadVendedoresForm1::TCadVendedoresForm1(TComponent* owner)
       selecionado = menu->RadioButton1->Checked();
       todos = menu->RadioButton2->Checked();
     });
-    if (selecionado || todos) ImprimeClientesVendedores(*RDprint1, todos);
+    // The program's text printer of the fiscal data module.
+    if ((selecionado || todos) && MD_Comum) ImprimeClientesVendedores(*MD_Comum->RDprint1, todos);
   };
   SpeedButton3->OnClick = [this](TObject*) { Dialogo<TCadVendedoresAssocUsuForm1>(this); };
   SpeedButton4->OnClick = [this](TObject*) { Dialogo<TCadVendedoresListaCliForm1>(this); };

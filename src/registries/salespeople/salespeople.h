@@ -21,7 +21,6 @@ class TCadVendedoresForm1 : public ui::TForm {
   ui::TDataSource* DataSource1;
   ui::TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5;
   // The text printer of the client lists (pages of 70 lines by 84 columns).
-  report::TRDprint* RDprint1;
   // Loads the list again.
   void CarregaLista();
   // The showing steps: the list again, the name box emptied and focused.

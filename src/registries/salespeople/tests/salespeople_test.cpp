@@ -13,6 +13,7 @@
 #include "core/data/testing/md_test_database.h"
 #include "core/forms/overlay.h"
 #include "core/system/globals.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/text.h"
 #include "platform/ui/db/testing/db_helpers.h"
 #include "platform/ui/testing/helpers.h"
@@ -44,8 +45,12 @@ class Vendedores : public md_testing::BancoDoModulo {
     }
     UsuarioLogado.clear();
     IDPKUsuarioLogado = 0;
+    // The fiscal data module, as the start-up creates it, holds the printer.
+    comum_ = std::make_unique<TMD_Comum>(nullptr);
   }
   void TearDown() override {
+    comum_.reset();
+    MD_Comum = nullptr;
     delete CadVendedoresForm1;
     UsuarioLogado.clear();
     IDPKUsuarioLogado = 0;
@@ -56,6 +61,7 @@ class Vendedores : public md_testing::BancoDoModulo {
     f->Show();
     return f;
   }
+  std::unique_ptr<TMD_Comum> comum_;
   static std::string Restrita(const char* nome) {
     return Trim(Le(std::string("SELECT ConsultaCliRestrita FROM CadVendedores WHERE Vendedor = '") + nome + "'")
                     ->Fields(0)
@@ -220,7 +226,7 @@ TEST_F(Vendedores, TheDialogsLayTheirOwnOverlayOverTheRegistryAndOpenWithAnEmpty
   EXPECT_EQ(vistos, 3);
   Executa("INSERT INTO CadVendedores (CodVendedor, Vendedor, ConsultaCliRestrita) VALUES (101, 'ANA', 'S')");
   f->CarregaLista();
-  f->RDprint1->Saida = [](const report::TRDprint&) {};
+  MD_Comum->RDprint1->Saida = [](const report::TRDprint&) {};
   s.Modal<TCadVendedoresMenuImpForm1>([&](TCadVendedoresMenuImpForm1& d) { confere(d); });
   EXPECT_TRUE(testing::Click(f->SpeedButton2));
   EXPECT_EQ(vistos, 4);
@@ -262,7 +268,7 @@ TEST_F(Vendedores, SeventyClientsRunOntoASecondPageThatStartsWithTheColumnTitles
   TCadVendedoresForm1* f = Abre();
   ASSERT_TRUE(MD->ZQuery1->Locate("VENDEDOR", db::Value("ANA")));
   std::string texto;
-  f->RDprint1->Saida = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
+  MD_Comum->RDprint1->Saida = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
   s.Modal<TCadVendedoresMenuImpForm1>([](TCadVendedoresMenuImpForm1& m) {
     EXPECT_TRUE(testing::Click(m.RadioButton1));
     QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
@@ -294,7 +300,7 @@ TEST_F(Vendedores, SeventyClientsRunOntoASecondPageThatStartsWithTheColumnTitles
   EXPECT_NE(texto.find("Nenhum cliente associado a este vendedor"), std::string::npos);
   const std::filesystem::path pasta = std::filesystem::path(TestOutput()) / "registries";
   std::filesystem::create_directories(pasta);
-  f->RDprint1->gerarTXT((pasta / "VendedorClientes.txt").string());
+  MD_Comum->RDprint1->gerarTXT((pasta / "VendedorClientes.txt").string());
   s.ExpectAllUsed();
 }
 
