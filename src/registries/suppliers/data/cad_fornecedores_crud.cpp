@@ -588,13 +588,14 @@ int ImportarDados(const std::string& arquivo, bool planilha, ui::TProgressBar* p
           {"DDD2", ApenasNumeros(cel(14)).substr(0, 5)},  {"Fone2", ApenasNumeros(cel(15)).substr(0, 10)}};
       int codigo = 0;
       EmTransacao([&] {
-        auto achado = Consulta(std::string("SELECT CodFornecedor FROM CadFornecedores WHERE ") + coluna + " = :Par0");
+        auto achado = Consulta(cnpj ? "SELECT * FROM CadFornecedores WHERE CNPJ = :Par0"
+                                    : "SELECT * FROM CadFornecedores WHERE CPF = :Par0");
         achado->ParamByName("Par0")->SetAsString(doc);
         achado->Open();
         if (achado->IsEmpty()) {
-          codigo = InsereFornecedor(c);
+          InsereFornecedor(c);
         } else {
-          codigo = achado->Fields(0)->AsInteger();
+          codigo = achado->FieldByName("CodFornecedor")->AsInteger();
           std::string sql;
           for (size_t i = 0; i < c.size(); ++i) sql += (i ? ", " : "") + c[i].first + " = :P" + std::to_string(i);
           auto u = Consulta("UPDATE CadFornecedores SET " + sql + " WHERE CodFornecedor = :Chave");
@@ -602,9 +603,15 @@ int ImportarDados(const std::string& arquivo, bool planilha, ui::TProgressBar* p
           u->ParamByName("Chave")->SetAsInteger(codigo);
           u->ExecSQL();
         }
+        // The code as stored, read back by the document.
+        auto gravado = Consulta(cnpj ? "select CodFornecedor,CNPJ from cadfornecedores where CNPJ = :Par0"
+                                     : "select CodFornecedor,CPF from cadfornecedores where CPF = :Par0");
+        gravado->ParamByName("Par0")->SetAsString(doc);
+        gravado->Open();
+        codigo = gravado->IsEmpty() ? 0 : gravado->FieldByName("CodFornecedor")->AsInteger();
         const std::string email = Minusculas(cel(17));
         if (codigo < 1 || email.empty()) return;
-        auto contato = Consulta("SELECT IDPK FROM CadFornecedoresContatosExt WHERE (CodFornecedor) = :Par0");
+        auto contato = Consulta("SELECT * FROM CadFornecedoresContatosExt WHERE (CodFornecedor) = :Par0");
         contato->ParamByName("Par0")->SetAsInteger(codigo);
         contato->Open();
         const std::string nome_contato = Corta(Maiusculas(cel(16)), 54);
@@ -613,7 +620,7 @@ int ImportarDados(const std::string& arquivo, bool planilha, ui::TProgressBar* p
                   {codigo, nome_contato, Corta(email, 54)});
         else
           Executa("UPDATE CadFornecedoresContatosExt SET Contato = :Par1, Email = :Par2 WHERE IDPK = :Par0",
-                  {contato->Fields(0)->AsInteger(), nome_contato, Corta(email, 54)});
+                  {contato->FieldByName("IDPK")->AsInteger(), nome_contato, Corta(email, 54)});
       });
       ++lidas;
     }
