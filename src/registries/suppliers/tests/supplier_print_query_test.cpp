@@ -70,6 +70,7 @@ class ListaFornecedores : public md_testing::BancoDoModulo {
     if (previa)
       s.Modal<report::TPreviewForm>([&paginas](report::TPreviewForm& p) {
         EXPECT_EQ(p.Caption(), "Relatório de Fornecedores");
+        EXPECT_DOUBLE_EQ(p.ZoomFactor(), 1.0);  // at 100 %
         paginas = static_cast<int>(p.Doc().pages.size());
         p.Close();
       });
