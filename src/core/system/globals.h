@@ -17,7 +17,8 @@ inline std::string UsuarioLogado;
 inline std::string SenhaUsuarioLogado;
 inline int IDPKUsuarioLogado = 0;
 inline int IdDistribuidoraUsuario = 0;
-inline bool ConsultaClientesRestrita = false;
+// The logged user's client consultation: 1 restricted, 0 free.
+inline int ConsultaRestritaUsuario = 0;
 // Name of the module opened last.
 inline std::string ModuloAtual;
 // Origin tag set before a shared form is opened (the incoming-invoice

@@ -712,15 +712,15 @@ Sheet ReadXlsFile(const std::filesystem::path& file, std::string_view bytes, con
   return sheet;
 }
 
-// Fields of one line; a field starting with a double quote runs to its
-// closing quote, delimiters included ("" stands for one quote).
-Sheet::Row SplitLine(std::string_view line, char delimiter) {
+// Fields of one line; with `quoted` a field starting with a double quote runs
+// to its closing quote, delimiters included ("" stands for one quote).
+Sheet::Row SplitLine(std::string_view line, char delimiter, bool quoted) {
   Sheet::Row fields;
   if (line.empty()) return fields;
   std::size_t i = 0;
   while (true) {
     std::string field;
-    if (i < line.size() && line[i] == '"') {
+    if (quoted && i < line.size() && line[i] == '"') {
       ++i;
       while (i < line.size()) {
         if (line[i] == '"') {
@@ -850,7 +850,8 @@ Sheet ReadXlsBytes(std::string_view bytes, const ReadLimits& limits) {
   return ReadXlsFile(temporary, bytes, limits);
 }
 
-Sheet ReadDelimitedBytes(std::string_view bytes, char delimiter, const ReadLimits& limits) {
+// The lines of a text file, `quoted` fields as SplitLine reads them.
+static Sheet ReadDelimitedText(std::string_view bytes, char delimiter, const ReadLimits& limits, bool quoted) {
   if (bytes.size() > limits.max_file_bytes) Fail("O arquivo é grande demais.");
   if (bytes.find('\0') != std::string_view::npos) Fail("O arquivo contém um caractere nulo.");
   std::string text;
@@ -868,7 +869,7 @@ Sheet ReadDelimitedBytes(std::string_view bytes, char delimiter, const ReadLimit
     std::size_t end = text.find_first_of("\r\n", start);
     std::string_view line = std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (sheet.RowCount() >= limits.max_rows) Fail("O arquivo tem linhas demais.");
-    Sheet::Row row = SplitLine(line, delimiter);
+    Sheet::Row row = SplitLine(line, delimiter, quoted);
     if (row.size() > limits.max_columns) Fail("O arquivo tem colunas demais.");
     cells += row.size();
     if (cells > limits.max_cells) Fail("O arquivo tem células demais.");
@@ -880,8 +881,16 @@ Sheet ReadDelimitedBytes(std::string_view bytes, char delimiter, const ReadLimit
   return sheet;
 }
 
+Sheet ReadDelimitedBytes(std::string_view bytes, char delimiter, const ReadLimits& limits) {
+  return ReadDelimitedText(bytes, delimiter, limits, true);
+}
+
 Sheet ReadDelimited(const std::filesystem::path& file, char delimiter, const ReadLimits& limits) {
   return ReadDelimitedBytes(ReadWholeFile(file, limits), delimiter, limits);
+}
+
+Sheet ReadDelimitedUnquoted(const std::filesystem::path& file, char delimiter, const ReadLimits& limits) {
+  return ReadDelimitedText(ReadWholeFile(file, limits), delimiter, limits, false);
 }
 
 Sheet ReadSpreadsheet(const std::filesystem::path& file, const ReadLimits& limits) {

@@ -73,6 +73,9 @@ Sheet ReadSpreadsheet(const std::filesystem::path& file, const ReadLimits& limit
 // LF or CR ends a line; a last line without an end counts); a field starting
 // with a double quote runs to its closing quote ("" is one quote).
 Sheet ReadDelimited(const std::filesystem::path& file, char delimiter = ';', const ReadLimits& limits = {});
+// The same file read without quoting: a field is the text between two
+// delimiters, double quotes included.
+Sheet ReadDelimitedUnquoted(const std::filesystem::path& file, char delimiter = ';', const ReadLimits& limits = {});
 
 // The same readers on bytes in memory (an .xls is read through a private
 // temporary file, the library reads only from files).

@@ -85,6 +85,11 @@ TPreviewForm::TPreviewForm(TComponent* owner, const Document& doc, PreviewOption
     case PreviewZoom::ManyPages:
       preview_->setViewMode(QPrintPreviewWidget::AllPagesView);
       break;
+    case PreviewZoom::ActualSize:
+      preview_->setViewMode(QPrintPreviewWidget::SinglePageView);
+      preview_->setZoomMode(QPrintPreviewWidget::CustomZoom);
+      preview_->setZoomFactor(1.0);
+      break;
   }
   preview_->updatePreview();
   if (QWidget* w = Handle()) {
@@ -125,6 +130,8 @@ void TPreviewForm::Paint(QPrinter* printer) {
   }
   if (painter.isActive()) painter.end();
 }
+
+double TPreviewForm::ZoomFactor() const { return preview_ ? preview_->zoomFactor() : 0; }
 
 int TPreviewForm::PageCount() const { return preview_ ? preview_->pageCount() : 0; }
 int TPreviewForm::CurrentPage() const { return preview_ ? preview_->currentPage() : 0; }

@@ -16,7 +16,8 @@ class QPrinter;
 namespace quinvo::report {
 
 // How the pages open in the preview.
-enum class PreviewZoom : uint8_t { PageWidth, WholePage, ManyPages };
+// ActualSize: one page at 100 %.
+enum class PreviewZoom : uint8_t { PageWidth, WholePage, ManyPages, ActualSize };
 
 struct PreviewOptions {
   std::string caption = "Visualização";
@@ -52,6 +53,8 @@ class TPreviewForm : public ui::TForm {
   int CurrentPage() const;
   void GoToPage(int page);
   const Document& Doc() const { return doc_; }
+  // The page's zoom factor now (1 is 100 %).
+  double ZoomFactor() const;
 
   // "Imprimir": the print dialog (printer, copies), then the job.
   void Imprimir();

@@ -113,9 +113,10 @@ namespace VerificarConexaoML {
 
 void ConsultarStatusConexao(const std::string& cnpj, db::Connection& central, TStatusConexaoML& status) {
   status = TStatusConexaoML{};
-  auto q = sql::Abre(central,
-                     "SELECT status, mensagem_erro, user_id, token_expira_em FROM RetornoOAuthML WHERE cnpj = :Par0",
-                     {cnpj});
+  auto q = sql::Prepara(central, "SELECT status, mensagem_erro, user_id, token_expira_em FROM RetornoOAuthML WHERE cnpj = :cnpj",
+                        {});
+  q->ParamByName("cnpj")->SetAsString(cnpj);
+  q->Open();
   if (q->IsEmpty()) return;
   status.Status = text::Trim(q->Fields(0)->AsString());
   status.MensagemErro = text::Trim(q->Fields(1)->AsString());
@@ -142,22 +143,30 @@ int ImportarAnunciosML(db::Connection& conn, const ConfigMarketPlace& config, co
   rq.connect_timeout_ms = 15000;
   rq.timeout_ms = 120000;
   rq.max_body_bytes = kMaxCorpoAnunciosML;
-  rq.ca_pem = config.CaPem;
   net::HttpClient http;
   net::HttpResponse r = http.Perform(rq);
-  if (!r.ok()) throw Exception("Erro ao consultar API ML: " + r.error_text);
-  if (r.status != 200) throw Exception("Erro ao consultar API ML: " + r.body.substr(0, 2000));
+  // A failure of the exchange itself is the HTTP client's own error.
+  if (!r.ok()) throw Exception(r.error_text);
+  if (r.status != 200) throw Exception("Erro ao consultar API ML: " + r.body);
   const auto anuncios = LeAnunciosML(r.body);
   int inseridos = 0;
   for (const auto& a : anuncios) {
-    auto q = sql::Abre(conn, "SELECT ID FROM CADPRODUTOSSKUMP WHERE SKU = :Par0 AND CODEMPRESA = :Par1",
-                       {a.SKU, cod_empresa});
+    auto q = sql::Prepara(conn, "SELECT ID FROM CADPRODUTOSSKUMP WHERE SKU = :SKU AND CODEMPRESA = :CODEMPRESA", {});
+    q->ParamByName("SKU")->SetAsString(a.SKU);
+    q->ParamByName("CODEMPRESA")->SetAsInteger(cod_empresa);
+    q->Open();
     if (!q->IsEmpty()) continue;
-    sql::Executa(conn,
-                 "INSERT INTO CADPRODUTOSSKUMP (CODEMPRESA, IDMARKETPLACE, SKU, DESCRICAO, STATUS, DTIMPORTACAO) "
-                 "VALUES (:Par0, :Par1, :Par2, :Par3, :Par4, :Par5)",
-                 {cod_empresa, id_mp, a.SKU, QString::fromStdString(a.Descricao).toUpper().toStdString(), "PENDENTE",
-                  NowLocal()});
+    auto ins = sql::Prepara(conn,
+                            "INSERT INTO CADPRODUTOSSKUMP (CODEMPRESA, IDMARKETPLACE, SKU, DESCRICAO, STATUS, DTIMPORTACAO) "
+                            "VALUES (:CODEMPRESA, :IDMARKETPLACE, :SKU, :DESCRICAO, :STATUS, :DTIMPORTACAO)",
+                            {});
+    ins->ParamByName("CODEMPRESA")->SetAsInteger(cod_empresa);
+    ins->ParamByName("IDMARKETPLACE")->SetAsInteger(id_mp);
+    ins->ParamByName("SKU")->SetAsString(a.SKU);
+    ins->ParamByName("DESCRICAO")->SetAsString(QString::fromStdString(a.Descricao).toUpper().toStdString());
+    ins->ParamByName("STATUS")->SetAsString("PENDENTE");
+    ins->ParamByName("DTIMPORTACAO")->SetValue(db::Value(NowLocal()));
+    ins->ExecSQL();
     ++inseridos;
   }
   return inseridos;

@@ -14,10 +14,9 @@ namespace quinvo::products {
 // Installation settings (ConfiguracoesQuinvo.ini): "MLClientID",
 // "MLClientSecret" (sealed in the secret box; unset: the application's
 // published secret), "MLGatewayURL", "MLAutorizacaoURL" (unset:
-// "https://auth.mercadolivre.com.br"). `CaPem` adds CA certificates for the
-// gateway (tests).
+// "https://auth.mercadolivre.com.br").
 struct ConfigMarketPlace {
-  std::string ClientID, ClientSecret, Gateway, Autorizacao, CaPem;
+  std::string ClientID, ClientSecret, Gateway, Autorizacao;
 };
 ConfigMarketPlace LeConfigMarketPlace();
 // Stores the settings, the secret sealed.

@@ -162,10 +162,13 @@ std::string TCadMarketPlaceForm1::CNPJEmpresa() const {
   return q->IsEmpty() ? std::string() : text::Trim(q->Fields(0)->AsString());
 }
 
-// The central database: the connection of the central data module when it
-// is open.
-db::Connection* TCadMarketPlaceForm1::CentralAberta() const {
-  return MD_KTW && MD_KTW->ZFB_CRM_KTW->Connected() ? MD_KTW->ZFB_CRM_KTW : nullptr;
+// The central database: the connection of the central data module, opened
+// when it is not; a failure to open it is the engine's error.
+db::Connection& TCadMarketPlaceForm1::Central() const {
+  if (!MD_KTW) throw Exception("Módulo de dados central não criado.");
+  db::FbConnection& c = *MD_KTW->ZFB_CRM_KTW;
+  if (!c.Connected()) c.Connect();
+  return c;
 }
 
 void TCadMarketPlaceForm1::MudouMarketPlace() {
@@ -177,7 +180,7 @@ void TCadMarketPlaceForm1::MudouMarketPlace() {
   Panel2->SetEnabled(false);
   credencial_.reset();
   if (MercadoLivre()) {
-    const ConfigMarketPlace c = Configuracao ? Configuracao() : LeConfigMarketPlace();
+    const ConfigMarketPlace c = LeConfigMarketPlace();
     Edit2->SetText(c.ClientID);
     Edit3->SetText(c.ClientSecret);
   } else if (DBLookupComboBox1->Text() == "SHOPEE") {
@@ -203,14 +206,12 @@ void TCadMarketPlaceForm1::CarregaCredenciais() {
     if (MercadoLivre()) {
       // The gateway's outcome is read only once the stored token expired.
       if (c.TokenExpirado()) {
-        if (db::Connection* central = CentralAberta()) {
-          TStatusConexaoML s;
-          VerificarConexaoML::ConsultarStatusConexao(CNPJEmpresa(), *central, s);
-          AplicaStatusConexaoML(*conn_, c.ID, s);
-          if (!s.Conectado)
-            ShowMessage("Não conectado.\r\nStatus: " + s.Status + "\r\n" + "Erro: " + s.MensagemErro);
-          credencial_ = LeCredencialMP(*conn_, CodEmpresa(), IDMarketPlace());
-        }
+        TStatusConexaoML s;
+        VerificarConexaoML::ConsultarStatusConexao(CNPJEmpresa(), Central(), s);
+        AplicaStatusConexaoML(*conn_, c.ID, s);
+        if (!s.Conectado)
+          ShowMessage("Não conectado.\r\nStatus: " + s.Status + "\r\n" + "Erro: " + s.MensagemErro);
+        credencial_ = LeCredencialMP(*conn_, CodEmpresa(), IDMarketPlace());
       }
       const CredencialMP& a = *credencial_;
       MostraSwitch(ToggleSwitch1, "MarketPlace", a.Ativo == "S");
@@ -236,14 +237,8 @@ void TCadMarketPlaceForm1::Gravar() {
   GravaCredencialMP(*conn_, CodEmpresa(), IDMarketPlace(), c);
   credencial_ = LeCredencialMP(*conn_, CodEmpresa(), IDMarketPlace());
   // The gateway reads the application's credentials from the central
-  // database; without it the store is not reported as complete.
-  db::Connection* central = CentralAberta();
-  if (!central) {
-    ShowMessage("As credenciais foram gravadas, mas o banco de dados central não está disponível.\r\r"
-                "Grave novamente quando houver conexão para que o MarketPlace as receba.");
-    return;
-  }
-  GravaConfiguracaoOAuthML(*central, CNPJEmpresa(), Edit2->Text(), Edit3->Text());
+  // database.
+  GravaConfiguracaoOAuthML(Central(), CNPJEmpresa(), Edit2->Text(), Edit3->Text());
   core::TToastMsg::GravacaoSucesso();
 }
 
@@ -253,11 +248,14 @@ void TCadMarketPlaceForm1::Conectar() {
     return;
   }
   if (!MercadoLivre()) return;
-  const ConfigMarketPlace c = Configuracao ? Configuracao() : LeConfigMarketPlace();
+  const ConfigMarketPlace c = LeConfigMarketPlace();
   const std::string url = UrlAutorizacaoML(c.Autorizacao, Edit2->Text(), c.Gateway, CNPJEmpresa());
   AbreNavegador(url);
-  // Ten seconds for the authorization in the browser, the window alive.
+  // Ten seconds for the authorization in the browser, the screen blocked:
+  // it keeps painting but takes no input meanwhile.
+  SetEnabled(false);
   ui::WaitProcessingMessages(10000);
+  SetEnabled(true);
   CarregaCredenciais();
 }
 
@@ -272,7 +270,7 @@ void TCadMarketPlaceForm1::BaixarProdutos() {
 }
 
 void TCadMarketPlaceForm1::ImportarAnunciosML() {
-  const ConfigMarketPlace c = Configuracao ? Configuracao() : LeConfigMarketPlace();
+  const ConfigMarketPlace c = LeConfigMarketPlace();
   try {
     core::TEsperaScope espera;
     products::ImportarAnunciosML(*conn_, c, CNPJEmpresa(), CodEmpresa(), IDMarketPlace());

@@ -21,8 +21,6 @@ class TCadMarketPlaceForm1 : public ui::TForm {
   // browser, record the address).
   static void AbreNoNavegadorPadrao(const std::string& url);
   static inline std::function<void(const std::string& url)> AbreNavegador = AbreNoNavegadorPadrao;
-  // The installation's marketplace settings (LeConfigMarketPlace by default).
-  static inline std::function<ConfigMarketPlace()> Configuracao;
 
   ui::TPanel *PanelBlue, *Panel1, *Panel2;
   ui::TComboBox* DBLookupComboBox1;  // "Nome do MarketPlace"
@@ -54,7 +52,7 @@ class TCadMarketPlaceForm1 : public ui::TForm {
   int CodEmpresa() const;
   int IDMarketPlace() const;
   std::string CNPJEmpresa() const;
-  db::Connection* CentralAberta() const;
+  db::Connection& Central() const;
 
   db::Connection* conn_;
   std::vector<int> ids_marketplace_, cod_empresas_;

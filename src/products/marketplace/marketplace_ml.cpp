@@ -16,18 +16,6 @@ std::string SemBarraFinal(std::string_view s) {
   return r;
 }
 
-// The first `n` characters of UTF-8 text (a character never split).
-std::string Corta(const std::string& s, std::size_t n) {
-  std::size_t chars = 0, i = 0;
-  while (i < s.size()) {
-    if (chars == n) return s.substr(0, i);
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    ++chars;
-  }
-  return s;
-}
-
 std::string Texto(const nlohmann::json& item, const char* chave, std::size_t posicao) {
   const std::string onde = "Anúncio " + std::to_string(posicao + 1) + " do retorno da API: ";
   auto it = item.find(chave);
@@ -49,12 +37,7 @@ std::vector<AnuncioML> LeAnunciosML(std::string_view corpo) {
     const auto& item = j[i];
     if (!item.is_object())
       throw RetornoMarketPlaceInvalido("Anúncio " + std::to_string(i + 1) + " do retorno da API não é um objeto.");
-    AnuncioML a{text::Trim(Texto(item, "item_id", i)), Texto(item, "descricao", i)};
-    if (a.SKU.empty() || text::Utf8Length(a.SKU) > 60)
-      throw RetornoMarketPlaceInvalido("Anúncio " + std::to_string(i + 1) +
-                                       " do retorno da API: \"item_id\" vazio ou com mais de 60 caracteres.");
-    a.Descricao = Corta(a.Descricao, 120);
-    out.push_back(std::move(a));
+    out.push_back(AnuncioML{Texto(item, "item_id", i), Texto(item, "descricao", i)});
   }
   return out;
 }
@@ -83,7 +66,17 @@ std::string UrlAutorizacaoML(std::string_view autorizacao, std::string_view clie
 }
 
 std::string UrlAnunciosML(std::string_view gateway, std::string_view cnpj) {
-  return SemBarraFinal(gateway) + "/ml/anuncios-detalhados/" + CodificaURL(cnpj);
+  // The CNPJ's "/" stays a separator, as the gateway reads it; anything else
+  // outside the unreserved set is encoded, so no query or fragment slips in.
+  std::string caminho;
+  for (std::size_t ini = 0;;) {
+    const std::size_t barra = cnpj.find('/', ini);
+    caminho += CodificaURL(cnpj.substr(ini, barra == std::string_view::npos ? std::string_view::npos : barra - ini));
+    if (barra == std::string_view::npos) break;
+    caminho += '/';
+    ini = barra + 1;
+  }
+  return SemBarraFinal(gateway) + "/ml/anuncios-detalhados/" + caminho;
 }
 
 }  // namespace quinvo::products

@@ -18,8 +18,8 @@ class RetornoMarketPlaceInvalido : public Exception {
 };
 
 struct AnuncioML {
-  std::string SKU;        // "item_id", at most 60 characters
-  std::string Descricao;  // "descricao", cut to 120 characters
+  std::string SKU;        // "item_id" as read
+  std::string Descricao;  // "descricao" as read
 };
 
 // Bounds of a listing answer: the body the HTTP client accepts and the
@@ -31,8 +31,9 @@ inline constexpr std::size_t kMaxAnunciosML = 200000;
 // "descricao" (strings, or numbers read as their text). Throws
 // RetornoMarketPlaceInvalido "Retorno inválido da API." for anything that is
 // not an array (or is larger than the bounds), and a message naming the
-// listing and the key for an element without one of them, with another kind
-// of value, or with an SKU longer than its column.
+// listing and the key for an element without one of them or with another
+// kind of value. The texts go as read: one longer than its column is the
+// database's refusal when it is stored.
 std::vector<AnuncioML> LeAnunciosML(std::string_view corpo);
 
 // Percent-encoding of every byte outside the unreserved set (RFC 3986).
@@ -44,8 +45,9 @@ std::string CodificaURL(std::string_view texto);
 std::string UrlAutorizacaoML(std::string_view autorizacao, std::string_view client_id, std::string_view gateway,
                              std::string_view cnpj);
 
-// <gateway>/ml/anuncios-detalhados/<cnpj>, the CNPJ one encoded path segment
-// (a stored "11.222.333/0001-81" cannot reach another path).
+// <gateway>/ml/anuncios-detalhados/<cnpj>, the CNPJ as stored
+// ("11.222.333/0001-81" goes as it is); a byte outside the unreserved set
+// other than "/" is percent-encoded.
 std::string UrlAnunciosML(std::string_view gateway, std::string_view cnpj);
 
 }  // namespace quinvo::products

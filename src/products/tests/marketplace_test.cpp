@@ -3,6 +3,8 @@
 // the connection address, and the listing import from a loopback HTTPS
 // gateway.
 #include <gtest/gtest.h>
+
+#include <QTimer>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,10 +15,10 @@
 #include "core/data/testing/md_test_database.h"
 #include "core/ktw/md_ktw.h"
 #include "core/settings/installation_settings.h"
+#include "platform/crypto/testing/test_pki.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/crypto/secret_box.h"
-#include "platform/crypto/testing/test_pki.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/net/testing/mock_server.h"
 #include "platform/ui/application.h"
@@ -31,7 +33,6 @@ namespace quinvo::products {
 namespace {
 
 namespace fs = std::filesystem;
-using crypto::testing::TestPki;
 using crypto::testing::WriteFile;
 using namespace quinvo::ui;
 using ui::testing::ScriptedDialogs;
@@ -50,11 +51,8 @@ class MarketPlace : public md_testing::BancoDoModulo {
       Executa("INSERT INTO CadMarketPlace (MarketPlace) VALUES ('MERCADO LIVRE')");
       Executa("INSERT INTO CadMarketPlace (MarketPlace) VALUES ('SHOPEE')");
     }
-    const TestPki& pki = TestPki::Shared();
     const fs::path dir = Pasta() / "gateway";
     fs::create_directories(dir / "answers");
-    WriteFile(dir / "server.pem", pki.server().cert_pem);
-    WriteFile(dir / "server.key", pki.server().key_pem);
     // /path/<rest> serves the file named by the rest ("/" as "_").
     WriteFile(dir / "answers" / "ml_anuncios-detalhados_11.222.333_0001-81",
               R"([{"item_id":"MLB1","descricao":"parafuso sextavado"},{"item_id":"MLB2","descricao":"porca"},)"
@@ -64,9 +62,9 @@ class MarketPlace : public md_testing::BancoDoModulo {
     // Seeds for the answer harness.
     WriteFile(Pasta() / "anuncios.json", R"([{"item_id":"MLB1","descricao":"parafuso sextavado"}])");
     fs::remove(Pasta() / ("requests-" + std::to_string(::getpid()) + ".log"));
+    // The gateway double answers in plain HTTP: the installation's address
+    // names it as it is.
     net::testing::MockOptions o;
-    o.cert_file = (dir / "server.pem").string();
-    o.key_file = (dir / "server.key").string();
     o.log_file = (Pasta() / ("requests-" + std::to_string(::getpid()) + ".log")).string();
     o.answers_dir = (dir / "answers").string();
     gateway_ = new net::testing::MockServer(o);
@@ -97,17 +95,22 @@ class MarketPlace : public md_testing::BancoDoModulo {
     ktw_.reset(CriaMD_KTW(nullptr));
     ASSERT_TRUE(ktw_->ZFB_CRM_KTW->Connected());
     TCadMarketPlaceForm1::AbreNavegador = [this](const std::string& url) { abertos_.push_back(url); };
-    TCadMarketPlaceForm1::Configuracao = [] { return Config("/path"); };
+    Configura("/path");
   }
   void TearDown() override {
     ktw_.reset();
     unsetenv("QUINVO_CFG_BANCOCENTRAL");
     TCadMarketPlaceForm1::AbreNavegador = TCadMarketPlaceForm1::AbreNoNavegadorPadrao;
-    TCadMarketPlaceForm1::Configuracao = nullptr;
+    for (const char* n : {"MLClientID", "MLClientSecret", "MLGatewayURL", "MLAutorizacaoURL"}) core::GravaConfiguracao(n, "");
   }
-  static ConfigMarketPlace Config(const std::string& base) {
-    return {"1234567890123456", "Kw4Tz9QmB2vLs7HnE5cYp1Xd8GfJr3Ua", gateway_->Url(base), "https://auth.teste",
-            TestPki::Shared().ca_pem()};
+  // The installation's settings file as the screen reads it: the client id,
+  // the gateway at `base` and the authorization address; the client secret
+  // left to the shipped one.
+  static void Configura(const std::string& base) {
+    core::GravaConfiguracao("MLClientID", "1234567890123456");
+    core::GravaConfiguracao("MLClientSecret", "");
+    core::GravaConfiguracao("MLGatewayURL", gateway_->Url(base));
+    core::GravaConfiguracao("MLAutorizacaoURL", "https://auth.teste");
   }
   static std::string Central(const std::string& sql) {
     auto st = central_->Connection().Prepare(sql);
@@ -172,19 +175,30 @@ TEST_F(MarketPlace, StoringKeepsTheSecretSealedAndGivesTheGatewayItsCopy) {
   EXPECT_EQ(Central("select CLIENT_SECRET from ConfiguracaoOAuthML"), "OUTRO");
   EXPECT_EQ(Central("select CLIENT_ID from ConfiguracaoOAuthML"), "1234567890123456");
   EXPECT_EQ(Central("select count(*) from ConfiguracaoOAuthML"), "1");
-  // Without the central database the row is stored but no success is told.
+  // The central connection closed: opened again for the store.
   ktw_->ZFB_CRM_KTW->Disconnect();
+  dialogs.ClearLog();
+  f->Edit3->SetText("TERCEIRO");
+  testing::Click(f->BitBtn3);
+  EXPECT_TRUE(dialogs.Shown("Gravação realizada com sucesso!"));
+  EXPECT_EQ(Central("select CLIENT_SECRET from ConfiguracaoOAuthML"), "TERCEIRO");
+  // The central database unreachable: the row is stored, the engine's error
+  // reaches the error box and no success is told.
+  ktw_->ZFB_CRM_KTW->Disconnect();
+  const std::string banco = ktw_->ZFB_CRM_KTW->Database;
+  ktw_->ZFB_CRM_KTW->Database = banco + ".ausente";
   dialogs.ClearLog();
   f->Edit5->SetText("LOJA10");
   testing::Click(f->BitBtn3);
   EXPECT_FALSE(dialogs.Shown("Gravação realizada com sucesso!"));
-  EXPECT_NE(dialogs.LastText().find("banco de dados central não está disponível"), std::string::npos);
+  EXPECT_FALSE(dialogs.LastText().empty());
   EXPECT_EQ(text::Trim(Le("SELECT ShopID FROM CadMPCredenciais")->Fields(0)->AsString()), "LOJA10");
+  ktw_->ZFB_CRM_KTW->Database = banco;
   ktw_->ZFB_CRM_KTW->Connect();
   // Loaded again: the secret comes back opened.
   testing::Pick(f->DBLookupComboBox2, "ALFA LTDA");
   f->CarregaCredenciais();
-  EXPECT_EQ(f->Edit3->Text(), "OUTRO");
+  EXPECT_EQ(f->Edit3->Text(), "TERCEIRO");
   EXPECT_TRUE(testing::Grab(f, md_testing::TestOutput() + "/screens/CadMarketPlaceForm1.png"));
   EXPECT_TRUE(testing::Grab(m.get(), md_testing::TestOutput() + "/screens/MarketPlaceMenuForm1.png"));
 }
@@ -227,10 +241,14 @@ TEST_F(MarketPlace, TheAccountStateIsReadOnlyOnceTheTokenExpired) {
     EXPECT_FALSE(f->BitBtn2->Enabled());
     EXPECT_TRUE(f->BitBtn1->Enabled());
     // Connecting opens the authorization address, waits ten real seconds
-    // with the window alive, and loads again.
+    // with the window painting but taking no input, and loads again.
+    bool aceita_durante = true;
+    QTimer::singleShot(2000, [&] { aceita_durante = f->Enabled(); });
     const auto espera = ui::testing::RunTimed([&] { testing::Click(f->BitBtn1); });
     EXPECT_GE(espera.seconds, 10.0);
     EXPECT_GE(espera.ticks, 50);
+    EXPECT_FALSE(aceita_durante);
+    EXPECT_TRUE(f->Enabled());
     ASSERT_EQ(abertos_.size(), 1u);
     EXPECT_EQ(abertos_[0], "https://auth.teste/authorization?response_type=code&client_id=1234567890123456&"
                            "redirect_uri=" + CodificaURL(gateway_->Url("/path") + "/ml/oauth") +
@@ -271,11 +289,22 @@ TEST_F(MarketPlace, ListingsAreImportedOnceAndEveryGatewayFailureIsTold) {
       {"/path/html", "Erro na importação: Retorno inválido da API."},
   };
   for (const auto& c : casos) {
-    TCadMarketPlaceForm1::Configuracao = [&] { return Config(c.base); };
+    Configura(c.base);
     testing::Click(f->BitBtn2);
     EXPECT_TRUE(dialogs.Shown(c.mensagem)) << c.base;
   }
   EXPECT_EQ(Conta("CadProdutosSKUMP"), 2);
+  // No gateway listening: the HTTP client's own error, without the API's prefix.
+  core::GravaConfiguracao("MLGatewayURL", "http://127.0.0.1:1");
+  testing::Click(f->BitBtn2);
+  // The notice carries the client's own error, then it reaches the error box.
+  const std::vector<std::string> textos = dialogs.Texts();
+  ASSERT_GE(textos.size(), 2u);
+  const std::string& aviso = textos[textos.size() - 2];
+  EXPECT_EQ(aviso.rfind("Erro na importação: ", 0), 0u) << aviso;
+  EXPECT_NE(aviso.find("127.0.0.1"), std::string::npos) << aviso;
+  EXPECT_EQ(aviso.find("Erro ao consultar API ML"), std::string::npos) << aviso;
+  Configura("/path");
   // SHOPEE: credentials only; importing does nothing.
   testing::Pick(f->DBLookupComboBox1, "SHOPEE");
   EXPECT_TRUE(f->Edit2->Text().empty());

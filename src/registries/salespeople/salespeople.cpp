@@ -12,6 +12,7 @@
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "core/text/utf8.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/text.h"
 
 namespace quinvo::registries {
@@ -60,13 +61,18 @@ std::unique_ptr<db::Query> Consulta(const std::string& sql) {
 db::Query& Lista() { return *MD->ZQuery1; }
 int VendedorSelecionado() { return Lista().FieldByName("CODVENDEDOR")->AsInteger(); }
 
-// Writes one column of the selected salesperson and refreshes the list.
+// Writes one column of the selected salesperson's row and refreshes the list.
 void GravaNoVendedor(const char* coluna, const db::Value& valor) {
   const int codigo = VendedorSelecionado();
-  auto q = Consulta(std::string("UPDATE CadVendedores SET ") + coluna + " = :Par1 WHERE CodVendedor = :Par0");
+  auto q = Consulta("SELECT * From CadVendedores\nWHERE\nCodVendedor = :Par0");
   q->ParamByName("Par0")->SetAsInteger(codigo);
-  q->ParamByName("Par1")->SetValue(valor);
-  q->ExecSQL();
+  q->Open();
+  if (!q->IsEmpty()) {
+    q->Edit();
+    q->FieldByName(coluna)->SetValue(valor);
+    q->Post();
+  }
+  q->Close();
   if (CadVendedoresForm1) CadVendedoresForm1->CarregaLista();
   Lista().Locate("CODVENDEDOR", db::Value(codigo));
 }
@@ -74,7 +80,7 @@ void GravaNoVendedor(const char* coluna, const db::Value& valor) {
 // A dialog over the registry, with the overlay exactly on it.
 template <class T>
 void Dialogo(TForm* sobre) {
-  core::ComTransparencia(sobre, [] {
+  core::ComTransparencia1(sobre, [] {
     std::unique_ptr<T> d(new T(nullptr));
     d->ShowModal();
   });
@@ -156,9 +162,12 @@ void ImprimeVendedor(report::TRDprint& rd, int codigo, const std::string& vended
     rd.Imp(linha, 39, "|");
     rd.ImpF(linha, 40, campo(*contato, "Contato", 27), report::fonte::Comp17);
     rd.Imp(linha, 67, "|");
-    rd.ImpF(linha, 68, campo(*c, "DDD1_NF", 5), report::fonte::Comp17);
+    auto inteiro = [](db::Dataset& d, const char* nome) {
+      return d.IsEmpty() ? std::string() : text::Trim(d.FieldByName(nome)->AsString());
+    };
+    rd.ImpF(linha, 68, inteiro(*c, "DDD1_NF"), report::fonte::Comp17);
     rd.Imp(linha, 73, "|");
-    rd.ImpF(linha, 74, campo(*c, "Fone1_NF", 11), report::fonte::Comp17);
+    rd.ImpF(linha, 74, inteiro(*c, "Fone1_NF"), report::fonte::Comp17);
     ++linha;
   }
 }
@@ -190,8 +199,7 @@ void ImprimeClientesVendedores(report::TRDprint& rd, bool todos) {
 }
 
 bool ConsultaRestritaDoUsuario() {
-  if (UsuarioLogado.empty()) return false;
-  auto q = Consulta("SELECT ConsultaCliRestrita FROM CadVendedores WHERE IDPKPermissoes = :Par0");
+  auto q = Consulta("SELECT ConsultaCliRestrita FROM CadVendedores WHERE IDPKPermissoes = :Par0 ORDER BY VENDEDOR");
   q->ParamByName("Par0")->SetAsInteger(IDPKUsuarioLogado);
   q->Open();
   return q->IsEmpty() || text::Trim(q->Fields(0)->AsString()) == "S";
@@ -231,7 +239,6 @@ TCadVendedoresForm1::TCadVendedoresForm1(TComponent* owner)
   SpeedButton3 = Botao(this, "SpeedButton3", "Associar Usuário", fundo, 252, 406, 124);
   SpeedButton4 = Botao(this, "SpeedButton4", "Lista de Clientes", fundo, 380, 406, 124);
   SpeedButton5 = Botao(this, "SpeedButton5", "Tipo de Consulta", fundo, 508, 406, 122);
-  RDprint1 = new report::TRDprint(this, "RDprint1");
 
   BitBtn1->OnClick = [this](TObject*) {
     if (text::Trim(Edit1->Text()).empty()) {
@@ -273,30 +280,24 @@ TCadVendedoresForm1::TCadVendedoresForm1(TComponent* owner)
     }
     CadVendedoresForm1->CarregaLista();
   };
-  auto com_linha = [] { return Lista().Active() && !Lista().IsEmpty(); };
-  SpeedButton2->OnClick = [this, com_linha](TObject*) {
-    if (!com_linha()) return;
+  SpeedButton2->OnClick = [this](TObject*) {
+    if (!Lista().Active() || Lista().IsEmpty()) return;
     bool selecionado = false, todos = false;
-    core::ComTransparencia(this, [&] {
+    core::ComTransparencia1(this, [&] {
       std::unique_ptr<TCadVendedoresMenuImpForm1> menu(new TCadVendedoresMenuImpForm1(nullptr));
       menu->ShowModal();
       selecionado = menu->RadioButton1->Checked();
       todos = menu->RadioButton2->Checked();
     });
-    if (selecionado || todos) ImprimeClientesVendedores(*RDprint1, todos);
+    // The program's text printer of the fiscal data module.
+    if ((selecionado || todos) && MD_Comum) ImprimeClientesVendedores(*MD_Comum->RDprint1, todos);
   };
-  SpeedButton3->OnClick = [this, com_linha](TObject*) {
-    if (com_linha()) Dialogo<TCadVendedoresAssocUsuForm1>(this);
-  };
-  SpeedButton4->OnClick = [this, com_linha](TObject*) {
-    if (com_linha()) Dialogo<TCadVendedoresListaCliForm1>(this);
-  };
-  SpeedButton5->OnClick = [this, com_linha](TObject*) {
-    if (com_linha()) Dialogo<TCadVendedoresRestricaoForm1>(this);
-  };
+  SpeedButton3->OnClick = [this](TObject*) { Dialogo<TCadVendedoresAssocUsuForm1>(this); };
+  SpeedButton4->OnClick = [this](TObject*) { Dialogo<TCadVendedoresListaCliForm1>(this); };
+  SpeedButton5->OnClick = [this](TObject*) { Dialogo<TCadVendedoresRestricaoForm1>(this); };
   OnShow = [this](TObject*) { MostraRegistro(); };
   OnClose = [](TObject*, TCloseAction&) {
-    ConsultaClientesRestrita = ConsultaRestritaDoUsuario();
+    ConsultaRestritaUsuario = ConsultaRestritaDoUsuario() ? 1 : 0;
     Lista().Close();
     Lista().SQL = "";
   };
@@ -400,14 +401,8 @@ TCadVendedoresListaCliForm1::TCadVendedoresListaCliForm1(TComponent* owner)
   DBLookupComboBox1->SetListField("VENDEDOR");
   SpeedButton1 = Botao(this, "SpeedButton1", "Transferir", fundo, 456, 358);
   CheckBox1->OnClick = [this](TObject*) {
-    db::Query& q = *MD->ZQuery2;
     DBGrid1->SelectedRows().Clear();
-    if (!CheckBox1->Checked() || !q.Active() || q.IsEmpty()) return;
-    const db::Bookmark atual = q.GetBookmark();
-    q.DisableControls();
-    for (q.First(); !q.Eof(); q.Next()) DBGrid1->SelectedRows().SetCurrentRowSelected(true);
-    q.GotoBookmark(atual);
-    q.EnableControls();
+    if (CheckBox1->Checked()) SelecionarTodasLinhas();
   };
   SpeedButton1->OnClick = [this](TObject*) {
     TBookmarkList& linhas = DBGrid1->SelectedRows();
@@ -464,6 +459,16 @@ TCadVendedoresListaCliForm1::TCadVendedoresListaCliForm1(TComponent* owner)
     }
   };
   Created();
+}
+
+void TCadVendedoresListaCliForm1::SelecionarTodasLinhas() {
+  db::Query& q = *MD->ZQuery2;
+  if (!q.Active() || q.IsEmpty()) return;
+  const db::Bookmark atual = q.GetBookmark();
+  q.DisableControls();
+  for (q.First(); !q.Eof(); q.Next()) DBGrid1->SelectedRows().SetCurrentRowSelected(true);
+  q.GotoBookmark(atual);
+  q.EnableControls();
 }
 
 void TCadVendedoresListaCliForm1::CarregaClientes() {

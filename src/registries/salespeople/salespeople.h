@@ -21,7 +21,6 @@ class TCadVendedoresForm1 : public ui::TForm {
   ui::TDataSource* DataSource1;
   ui::TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5;
   // The text printer of the client lists (pages of 70 lines by 84 columns).
-  report::TRDprint* RDprint1;
   // Loads the list again.
   void CarregaLista();
   // The showing steps: the list again, the name box emptied and focused.
@@ -58,6 +57,9 @@ class TCadVendedoresListaCliForm1 : public ui::TForm {
   db::Query* ZTbCadVendedores;
   ui::TSpeedButton* SpeedButton1;
   void CarregaClientes();
+  // Marks every row of the list, its drawing suspended meanwhile, and comes
+  // back to the row that was current.
+  void SelecionarTodasLinhas();
 };
 
 class TCadVendedoresMenuImpForm1 : public ui::TForm {
@@ -75,8 +77,8 @@ void ImprimeClientesVendedores(report::TRDprint& rd, bool todos);
 
 // The flag of the client searches for the logged user, recomputed when the
 // registry closes: linked to a salesperson, that salesperson's
-// ConsultaCliRestrita ("S" restricted); linked to none, restricted. With
-// nobody logged in the searches stay free.
+// ConsultaCliRestrita ("S" restricted), the first by name when several;
+// linked to none, restricted.
 bool ConsultaRestritaDoUsuario();
 
 }  // namespace quinvo::registries

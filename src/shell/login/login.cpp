@@ -159,7 +159,7 @@ void EfetuaLogin(TMenuPrincipalForm1* form) {
       v.SQL.SetText("SELECT ConsultaCliRestrita FROM CadVendedores WHERE idpkpermissoes = :id");
       v.ParamByName("id")->SetAsInteger(IDPKUsuarioLogado);
       v.Open();
-      if (!v.IsEmpty()) ConsultaClientesRestrita = text::Trim(v.Fields(0)->AsString()) == "S";
+      if (!v.IsEmpty()) ConsultaRestritaUsuario = text::Trim(v.Fields(0)->AsString()) == "S" ? 1 : 0;
       v.Close();
       // No table defines IdDistribuidora: read only where a database has it.
       if (EdicaoCustomizacao() == "Velquor" && TemColuna("Permissoes", "IdDistribuidora"))

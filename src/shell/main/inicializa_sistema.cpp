@@ -292,12 +292,12 @@ void InicializaSistema(TObject* Sender) {
   if (!MD) throw Exception("Módulo de dados principal não criado.");
   EtapasInicializacao& e = Etapas();
 
-  ConsultaClientesRestrita = false;
+  ConsultaRestritaUsuario = 0;
   if (e.BaixaArquivosSuporte) PassoSemInterromper([&] { e.BaixaArquivosSuporte(Sender); });
   CriaMD_Comum(Application);
   f->Panel2->SetEnabled(true);
   if (e.BaixaImagens) e.BaixaImagens(Sender);
-  ConsultaClientesRestrita = false;
+  ConsultaRestritaUsuario = 0;
 
   bool atualizar = false;
   try {

@@ -498,7 +498,7 @@ void TMenuPrincipalForm1::Logout() {
   UsuarioLogado.clear();
   SenhaUsuarioLogado.clear();
   IdDistribuidoraUsuario = 0;
-  ConsultaClientesRestrita = false;
+  ConsultaRestritaUsuario = 0;
   ModuloAtual.clear();
   Label3->SetCaption("");
   for (int n = 2; n <= 11; ++n) SpeedButton(n)->SetCaption("");

@@ -13,11 +13,13 @@ TEST(AnunciosML, ReadsEachListingAsText) {
   EXPECT_EQ(a[0].Descricao, "Parafuso");
   EXPECT_EQ(a[1].SKU, "987");
   EXPECT_TRUE(LeAnunciosML("[]").empty());
-  // A description longer than its column is cut on a character.
+  // The texts go as read: blanks kept, a long description whole (the
+  // database refuses what its column cannot hold).
   std::string longa;
   for (int i = 0; i < 130; ++i) longa += "ç";
-  auto b = LeAnunciosML(R"([{"item_id":"A","descricao":")" + longa + R"("}])");
-  EXPECT_EQ(b.at(0).Descricao.size(), 240u);
+  auto b = LeAnunciosML(R"([{"item_id":" A ","descricao":")" + longa + R"("}])");
+  EXPECT_EQ(b.at(0).SKU, " A ");
+  EXPECT_EQ(b.at(0).Descricao, longa);
 }
 
 TEST(AnunciosML, RefusesWhatIsNoListingAnswer) {
@@ -32,8 +34,6 @@ TEST(AnunciosML, RefusesWhatIsNoListingAnswer) {
       {R"([{"item_id":"A","descricao":"x"},{"descricao":"y"}])", "Anúncio 2 do retorno da API: falta \"item_id\"."},
       {R"([{"item_id":"A"}])", "Anúncio 1 do retorno da API: falta \"descricao\"."},
       {R"([{"item_id":null,"descricao":"x"}])", "Anúncio 1 do retorno da API: \"item_id\" não é um texto."},
-      {R"([{"item_id":"  ","descricao":"x"}])",
-       "Anúncio 1 do retorno da API: \"item_id\" vazio ou com mais de 60 caracteres."},
   };
   for (const auto& c : casos) {
     try {
@@ -43,8 +43,6 @@ TEST(AnunciosML, RefusesWhatIsNoListingAnswer) {
       EXPECT_EQ(e.Message(), c.erro) << c.corpo;
     }
   }
-  EXPECT_THROW(LeAnunciosML("[{\"item_id\":\"" + std::string(61, 'A') + "\",\"descricao\":\"x\"}]"),
-               RetornoMarketPlaceInvalido);
   EXPECT_THROW(LeAnunciosML(std::string(kMaxCorpoAnunciosML + 1, ' ')), RetornoMarketPlaceInvalido);
 }
 
@@ -53,9 +51,8 @@ TEST(AnunciosML, AddressesEncodeWhatTheyCarry) {
             "https://auth.example/authorization?response_type=code&client_id=1234567890123456&redirect_uri="
             "https%3A%2F%2Fgw.example%2Fml%2Foauth&state=11.222.333%2F0001-81");
   EXPECT_EQ(UrlAnunciosML("https://gw.example/", "11.222.333/0001-81"),
-            "https://gw.example/ml/anuncios-detalhados/11.222.333%2F0001-81");
-  EXPECT_EQ(UrlAnunciosML("https://gw.example", "../../x?y#z"),
-            "https://gw.example/ml/anuncios-detalhados/..%2F..%2Fx%3Fy%23z");
+            "https://gw.example/ml/anuncios-detalhados/11.222.333/0001-81");
+  EXPECT_EQ(UrlAnunciosML("https://gw.example", "1 2?y#z"), "https://gw.example/ml/anuncios-detalhados/1%202%3Fy%23z");
 }
 
 }  // namespace

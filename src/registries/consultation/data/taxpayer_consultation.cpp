@@ -36,8 +36,8 @@ constexpr Destino kTransportadora{"CadTransportadora", "CodTransportadora", "CPF
                                   40, 40, 50, 0, 20, 24, 24, "Estado", "Cep", "Endereco", "Numero", "Complemento",
                                   "Bairro", "Cidade", "CodMunicipio", true};
 // A supplier keeps its municipality code: only the name, trade name, IE, UF,
-// CEP and address are written.
-constexpr Destino kFornecedor{"CadFornecedores", "CodFornecedor", "CPF", "CNPJ", "FORNECEDOR", 54, 54, 54, 8, 20, 24,
+// CEP and address are written, the number whole.
+constexpr Destino kFornecedor{"CadFornecedores", "CodFornecedor", "CPF", "CNPJ", "FORNECEDOR", 54, 54, 54, 0, 20, 24,
                               24, "Estado", "Cep", "Endereco", "Numero", "Complemento", "Bairro", "Cidade", nullptr,
                               false};
 
@@ -54,7 +54,8 @@ int Atualiza(db::Connection& conn, const Destino& d, const DocumentoConsultado& 
       {d.uf, r.UF},
       {d.cep, r.CEP},
       {d.col_endereco, L(r.xLgr, d.endereco)},
-      // A carrier's number goes whole: one longer than its column is refused.
+      // A carrier's or supplier's number goes whole: one longer than its
+      // column is refused.
       {d.col_numero, d.numero ? L(text::Trim(r.nro), d.numero) : text::Trim(r.nro)},
       {d.col_complemento, L(text::Trim(r.xCpl), d.complemento)},
       {d.col_bairro, L(r.xBairro, d.bairro)},

@@ -126,6 +126,17 @@ TEST_F(ConsultationTest, AnUpdateOfASupplierWritesOnlyItsNameRegistrationAndAddr
   EXPECT_EQ(Value("SELECT Tipo" + outro), "F");
   EXPECT_EQ(Value("SELECT CPF" + outro), "123.456.789-09");
   EXPECT_EQ(Count("CadFornecedores"), 2);
+
+  // A number longer than its column is refused whole, not cut: the supplier
+  // keeps its data and nothing is audited.
+  audit.clear();
+  nfe::TInfCadCollectionItem longo = Registro();
+  longo.xNome = "OUTRO NOME";
+  longo.nro = "123456789";
+  EXPECT_ANY_THROW(AtualizaFornecedorConsultado(Conn(), {.CNPJ = "12.345.678/0001-95"}, longo, log));
+  EXPECT_EQ(Value("SELECT Nome" + onde), "EMPRESA CONSULTADA LTDA");
+  EXPECT_EQ(Value("SELECT Numero" + onde), "1000");
+  EXPECT_TRUE(audit.empty());
 }
 
 }  // namespace

@@ -128,11 +128,15 @@ int ImportaICMSUF(db::Connection& conn, const std::filesystem::path& arquivo) {
   return gravadas;
 }
 
-int GravaNCM(db::Connection& conn, const NovaNCM& n) {
+int GravaNCM(db::Connection& conn, NovaNCM n, const std::function<std::string()>& descricao_cest) {
   if (n.NCM.empty()) throw RegistroFiscalRecusado("É necessário preencher a NCM!");
+  if (sql::First(conn, "SELECT IDPK FROM TabelaTIPI WHERE NCM = ?", {n.NCM}))
+    throw RegistroFiscalRecusado("Já existe uma NCM com este código cadastrada!");
   db::Value ipi;
   if (!text::Trim(n.AliquotaIPI).empty()) ipi = convert::ParseFloat(text::Trim(n.AliquotaIPI), "Alíquota de IPI");
+  if (!n.CEST.empty() && descricao_cest) n.DescricaoCEST = descricao_cest();
   sql::Transaction tr(conn);
+  // Another station may have stored it while the description was asked.
   if (sql::First(conn, "SELECT IDPK FROM TabelaTIPI WHERE NCM = ?", {n.NCM}))
     throw RegistroFiscalRecusado("Já existe uma NCM com este código cadastrada!");
   int idpk = sql::Insert(conn, "TabelaTIPI", {{"NCM", n.NCM}, {"AliquotaIPI", ipi}}, "IDPK");
@@ -154,21 +158,14 @@ void ExcluiNCM(db::Connection& conn, int idpk) {
   sql::Run(conn, "DELETE FROM TabelaIVAUF WHERE NCM = ?", {ncm});
   sql::Run(conn, "DELETE FROM TabelaCEST WHERE NCM = ?", {ncm});
   sql::Run(conn, "DELETE FROM TabelaTIPIIBSCBS WHERE IDTabTIPI = ?", {idpk});
-  // Its presumed credit would otherwise stay behind, pointing at no NCM.
-  sql::Run(conn, "DELETE FROM TabelaTIPICredPres WHERE IDTabTIPI = ?", {idpk});
   sql::Run(conn, "DELETE FROM TabelaTIPI WHERE IDPK = ?", {idpk});
   tr.Commit();
 }
 
 void GravaCSTIBSCBS(db::Connection& conn, int idpk_ncm, const CSTIBSCBS& c) {
-  if (std::string faltam = FaltaPreencher("É necessário preencher todos os campos referente ao IBS e CBS!",
-                                          {{c.IDTabIBSCBS < 1 ? "" : "x", "CST IBS/CBS"},
-                                           {c.IDTabcClassTrib < 1 ? "" : "x", "CST cClassTrib IBS/CBS"},
-                                           {c.AliquotaIBSUF, "Alíq. IBS UF"},
-                                           {c.AliquotaIBSMun, "Alíq. IBS Mun."},
-                                           {c.AliquotaCBS, "Alíq. CBS"}});
-      !faltam.empty())
-    throw RegistroFiscalRecusado(faltam);
+  if (c.IDTabIBSCBS < 1 || c.IDTabcClassTrib < 1 || c.AliquotaIBSUF.empty() || c.AliquotaIBSMun.empty() ||
+      c.AliquotaCBS.empty())
+    throw RegistroFiscalRecusado("É necessário preencher todos os campos referente ao IBS e CBS!");
   sql::Columns colunas = {{"IDTabIBSCBS", c.IDTabIBSCBS},         {"CSTIBSCBS", c.CST},
                           {"IDTabcClassTrib", c.IDTabcClassTrib}, {"cClassTrib", c.cClassTrib},
                           {"AliquotaIBSUF", PositivoOuNulo(c.AliquotaIBSUF)},

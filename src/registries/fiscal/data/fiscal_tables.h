@@ -3,6 +3,7 @@
 // rates between states and the NCM table with its CEST, IVA and tax-reform
 // rows. Each store, deletion and import line runs in one transaction.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,10 +59,13 @@ struct NovaNCM {
 };
 // Adds an NCM (with its CEST when given: description upper-cased, relevance
 // "N" when not chosen). Refuses an empty NCM ("É necessário preencher a
-// NCM!") and a stored one ("Já existe uma NCM com este código cadastrada!").
+// NCM!") and a stored one ("Já existe uma NCM com este código cadastrada!"),
+// then converts the IPI rate (its conversion error stops it), then, with a
+// CEST, takes the description from `descricao_cest` when given.
 // The new row's IDPK.
-int GravaNCM(db::Connection& conn, const NovaNCM& ncm);
-// Deletes the NCM with its IVA, CEST, IBS/CBS and presumed-credit rows.
+int GravaNCM(db::Connection& conn, NovaNCM ncm, const std::function<std::string()>& descricao_cest = {});
+// Deletes the NCM with its IVA, CEST and IBS/CBS rows; its presumed-credit
+// row stays.
 void ExcluiNCM(db::Connection& conn, int idpk);
 
 struct CSTIBSCBS {

@@ -70,6 +70,8 @@ TCadNCMForm1::TCadNCMForm1(TComponent* owner, db::Connection* conn)
   Edit3 = c.Edit("Edit3", grupo, "Alíquota de IPI", 136, 14, 110, 0);
   Edit4 = c.Edit("Edit4", grupo, "CEST", 254, 14, 120, 12);
   ComboBox1 = c.Combo("ComboBox1", grupo, "Ind. Esc. Relevante", 382, 14, 130, {"S", "N"});
+  ComboBox1->SetStyle(TComboBoxStyle::csDropDownList);
+  ComboBox1->SetItemIndex(-1);
   BtnGravar = c.Botao("BitBtn1", grupo, "Gravar", 524, 22, 100);
 
   DBGrid1 = new TStringGrid(this, "DBGrid1", corpo);
@@ -139,7 +141,7 @@ TCadNCMForm1::TCadNCMForm1(TComponent* owner, db::Connection* conn)
     if (ComboCSTIBSCBS->Focused() && !ComboCSTIBSCBS->Text().empty()) CarregaClassificacoes();
   };
   ComboCredPres->OnSelect = [this](TObject*) {
-    if (!ComboCredPres->Text().empty()) EscolheCredito();
+    if (ComboCredPres->Focused() && !ComboCredPres->Text().empty()) EscolheCredito();
   };
   DBGrid1->OnSelectCell = [this](TObject*, int, int row, bool&) {
     if (row >= 1 && row - 1 != atual_) {
@@ -251,11 +253,12 @@ void TCadNCMForm1::Seleciona(TComboBox* combo, const std::vector<Opcao>& opcoes,
 void TCadNCMForm1::CarregaClassificacoes() {
   classes_.clear();
   for (const auto& r : sql::All(*conn_,
-                                "SELECT C.ID, C.cClassTrib, TRIM(C.cClassTrib) || ' - ' || "
-                                "TRIM(COALESCE(C.DescricaoCSTIBSCBS, '')) || ' - ' || TRIM(COALESCE(C.NomeClassTrib, '')) "
-                                "FROM VersaoTabelaClassTrib V JOIN TabelaClassTrib C ON C.IDVersaoTabClassTrib = V.ID "
-                                "WHERE V.TabVigente = 'S' ORDER BY C.cClassTrib"))
-    classes_.push_back({sql::Int(r[0]), sql::Text(r[1]), sql::Text(r[2])});
+                                "SELECT V.TabVigente, C.ID, C.CCLASSTRIB, C.PREDIBS, C.PREDCBS, C.INDREDUTORBC, "
+                                "TRIM(C.CCLASSTRIB) || ' - ' || TRIM(C.DESCRICAOCSTIBSCBS) || ' - ' || "
+                                "TRIM(C.NOMECLASSTRIB) AS Descricao "
+                                "FROM VERSAOTABELACLASSTRIB V JOIN TABELACLASSTRIB C ON C.IDVersaoTabClassTrib = V.ID "
+                                "WHERE V.TABVIGENTE = 'S' ORDER BY C.CCLASSTRIB"))
+    classes_.push_back({sql::Int(r[1]), sql::Text(r[2]), sql::Text(r[6])});
   Preenche(ComboClassTrib, classes_);
 }
 
@@ -269,16 +272,21 @@ void TCadNCMForm1::MudouAba() {
   }
   csts_.clear();
   for (const auto& r : sql::All(*conn_,
-                                "SELECT ID, CSTIBSCBS, TRIM(CSTIBSCBS) || ' - ' || TRIM(COALESCE(DescricaoCSTIBSCBS, '')) "
-                                "FROM TabelaCSTIBSCBS ORDER BY CSTIBSCBS"))
+                                "SELECT\n"
+                                "TbCST.ID,\n"
+                                "TbCST.CSTIBSCBS,\n"
+                                "  TRIM(TbCST.CSTIBSCBS) || ' - ' || TRIM(TbCST.DESCRICAOCSTIBSCBS) AS Descricao\n"
+                                "FROM TABELACSTIBSCBS TbCST\n"
+                                "ORDER BY TbCST.CSTIBSCBS"))
     csts_.push_back({sql::Int(r[0]), sql::Text(r[1]), sql::Text(r[2])});
   creditos_.clear();
   for (const auto& r : sql::All(*conn_,
-                                "SELECT C.ID, C.cCredPres, TRIM(C.cCredPres) || ' - ' || TRIM(COALESCE(C.Descricao, '')) "
-                                "|| ' - ' || TRIM(COALESCE(C.LC214_2025, '')), C.AliquotaIBS, C.AliquotaCBS "
-                                "FROM TabelaCredPres C JOIN VersaoTabelaCredPres V ON V.ID = C.IDVersaoTabelaCredPres "
-                                "WHERE COALESCE(V.TabVigente, 'N') = 'S' ORDER BY C.ID"))
-    creditos_.push_back({sql::Int(r[0]), sql::Text(r[1]), sql::Text(r[2]), sql::Text(r[3]), sql::Text(r[4])});
+                                "SELECT C.ID, C.CCREDPRES, C.DESCRICAO, C.IDVERSAOTABELACREDPRES, C.ALIQUOTACBS, "
+                                "C.ALIQUOTAIBS, TRIM(C.CCREDPRES) || ' - ' || TRIM(COALESCE(C.DESCRICAO, '')) || ' - ' "
+                                "|| TRIM(COALESCE(C.LC214_2025, '')) AS Descricao1 "
+                                "FROM TABELACREDPRES C JOIN VersaoTabelaCredPres V ON V.ID = C.IDVERSAOTABELACREDPRES "
+                                "WHERE COALESCE(V.TABVIGENTE, 'N') = 'S' ORDER BY C.ID"))
+    creditos_.push_back({sql::Int(r[0]), sql::Text(r[1]), sql::Text(r[6]), sql::Text(r[5]), sql::Text(r[4])});
   Preenche(ComboCSTIBSCBS, csts_);
   Preenche(ComboCredPres, creditos_);
   ComboClassTrib->Items().Clear();
@@ -318,29 +326,26 @@ void TCadNCMForm1::EscolheCredito() {
 
 void TCadNCMForm1::Gravar() {
   NovaNCM n{Edit2->Text(), Edit3->Text(), Edit4->Text(), "", ComboBox1->Text()};
-  if (!n.NCM.empty() && !n.CEST.empty()) {
-    // The description is asked only for an NCM that can be stored.
-    if (!sql::First(*conn_, "SELECT IDPK FROM TabelaTIPI WHERE NCM = ?", {n.NCM})) {
-      std::string descricao;
-      InputQuery("Descrição da CEST", "Descrição: ", descricao);
-      n.DescricaoCEST = descricao;
-    }
-  }
   int idpk = 0;
   try {
-    idpk = GravaNCM(*conn_, n);
+    // The description is asked once the NCM and its IPI rate were accepted.
+    idpk = GravaNCM(*conn_, n, [] {
+      std::string descricao;
+      InputQuery("Descrição da CEST", "Descrição: ", descricao);
+      return descricao;
+    });
   } catch (const RegistroFiscalRecusado& e) {
     ShowMessage(e.Message());
     if (!n.NCM.empty())
       for (auto* e2 : {Edit2, Edit3, Edit4}) e2->SetText("");
-    if (!n.NCM.empty()) ComboBox1->SetText("");
+    if (!n.NCM.empty()) ComboBox1->SetItemIndex(-1);
     return;
   }
   RelistaNCM();
   for (std::size_t i = 0; i < ncms_.size(); ++i)
     if (ncms_[i].first == idpk) VaiPara(static_cast<int>(i));
   for (auto* e : {Edit2, Edit3, Edit4}) e->SetText("");
-  ComboBox1->SetText("");
+  ComboBox1->SetItemIndex(-1);
   Edit2->SetFocus();
   core::TToastMsg::GravacaoSucesso();
 }

@@ -70,6 +70,28 @@ TEST_F(NcmFormTest, AddsFindsAndDeletesNcms) {
   EXPECT_TRUE(dialogs.Shown("Já existe uma NCM com este código cadastrada!"));
   EXPECT_FALSE(dialogs.Shown("Gravação realizada com sucesso!"));
   EXPECT_TRUE(f->Edit2->Text().empty());
+  // A stored NCM is refused before its IPI rate is read and before any
+  // description is asked: the inputs are emptied.
+  Type(f->Edit2, "84713012");
+  Type(f->Edit3, "x");
+  Type(f->Edit4, "0300700");
+  Pick(f->ComboBox1, 0);
+  Click(f->BtnGravar);
+  EXPECT_EQ(dialogs.LastText(), "Já existe uma NCM com este código cadastrada!");
+  for (auto* e : {f->Edit2, f->Edit3, f->Edit4}) EXPECT_TRUE(e->Text().empty());
+  EXPECT_EQ(f->ComboBox1->ItemIndex(), -1);
+  // A new NCM with a broken IPI rate stops at its conversion, nothing asked
+  // and nothing stored.
+  Type(f->Edit2, "22021000");
+  Type(f->Edit3, "x");
+  Type(f->Edit4, "0300700");
+  Click(f->BtnGravar);
+  EXPECT_NE(dialogs.LastText().find("Alíquota de IPI"), std::string::npos) << dialogs.LastText();
+  EXPECT_EQ(Count("TabelaTIPI", "NCM = '22021000'"), 0);
+  // "Ind. Esc. Relevante" takes only its two items.
+  EXPECT_EQ(f->ComboBox1->Style(), ui::TComboBoxStyle::csDropDownList);
+  f->Edit3->SetText("");
+  f->Edit4->SetText("");
 
   // A CEST without a relevance choice stores "N" and an upper-case text.
   Type(f->Edit2, "22021000");
@@ -119,9 +141,7 @@ TEST_F(NcmFormTest, TheReformTabShowsStoresAndClearsTheNcmsSettings) {
             1);
   f->EditCBS->SetText("");
   Click(f->BtnGravarCST);
-  EXPECT_TRUE(dialogs.Shown("É necessário preencher todos os campos referente ao IBS e CBS!\r\rFalta preencher: "
-                            "Alíq. IBS Mun., Alíq. CBS."))
-      << dialogs.LastText();
+  EXPECT_EQ(dialogs.LastText(), "É necessário preencher todos os campos referente ao IBS e CBS!");
 
   // The presumed credit fills its rates from the chosen code.
   Click(f->BtnGravarCred);

@@ -11,7 +11,9 @@
 
 #include "core/data/md.h"
 #include "core/data/testing/md_test_database.h"
+#include "core/forms/overlay.h"
 #include "core/system/globals.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/text.h"
 #include "platform/ui/db/testing/db_helpers.h"
 #include "platform/ui/testing/helpers.h"
@@ -43,8 +45,12 @@ class Vendedores : public md_testing::BancoDoModulo {
     }
     UsuarioLogado.clear();
     IDPKUsuarioLogado = 0;
+    // The fiscal data module, as the start-up creates it, holds the printer.
+    comum_ = std::make_unique<TMD_Comum>(nullptr);
   }
   void TearDown() override {
+    comum_.reset();
+    MD_Comum = nullptr;
     delete CadVendedoresForm1;
     UsuarioLogado.clear();
     IDPKUsuarioLogado = 0;
@@ -55,6 +61,7 @@ class Vendedores : public md_testing::BancoDoModulo {
     f->Show();
     return f;
   }
+  std::unique_ptr<TMD_Comum> comum_;
   static std::string Restrita(const char* nome) {
     return Trim(Le(std::string("SELECT ConsultaCliRestrita FROM CadVendedores WHERE Vendedor = '") + nome + "'")
                     ->Fields(0)
@@ -96,6 +103,13 @@ TEST_F(Vendedores, TransferringMovesTheSelectedClientsAndRefusesTheSameSalespers
     EXPECT_EQ(MD->ZQuery2->RecordCount(), 3);
     EXPECT_TRUE(testing::Click(d.SpeedButton1));
     EXPECT_EQ(s.LastText(), "É necessário selecionar ao menos 1 cliente na grade!");
+    // "Selecionar todos os clientes" marks the three rows and keeps the current one.
+    MD->ZQuery2->Locate("Nome", db::Value("CLIENTE 2"));
+    EXPECT_TRUE(testing::Click(d.CheckBox1));
+    EXPECT_EQ(d.DBGrid1->SelectedRows().Count(), 3);
+    EXPECT_EQ(Trim(MD->ZQuery2->FieldByName("Nome")->AsString()), "CLIENTE 2");
+    EXPECT_TRUE(testing::Click(d.CheckBox1));
+    EXPECT_EQ(d.DBGrid1->SelectedRows().Count(), 0);
     EXPECT_TRUE(testing::SelectRows(d.DBGrid1, {0, 2}));
     EXPECT_TRUE(testing::Click(d.SpeedButton1));
     EXPECT_EQ(s.LastText(), "É necessário selecionar 1 vendedor!");
@@ -124,10 +138,10 @@ TEST_F(Vendedores, ClosingSetsTheRestrictionOfTheLoggedUserByTheLoginRule) {
   IDPKUsuarioLogado = idpk;
 
   // Not linked to any salesperson: restricted once the registry closes.
-  ConsultaClientesRestrita = false;
+  ConsultaRestritaUsuario = 0;
   TCadVendedoresForm1* f = Abre();
   f->Close();
-  EXPECT_TRUE(ConsultaClientesRestrita);
+  EXPECT_TRUE(ConsultaRestritaUsuario);
   delete f;
 
   // Linked to ANA ("S"), then ANA made free.
@@ -148,7 +162,7 @@ TEST_F(Vendedores, ClosingSetsTheRestrictionOfTheLoggedUserByTheLoginRule) {
   EXPECT_TRUE(testing::Click(f->SpeedButton3));
   EXPECT_EQ(Trim(MD->ZQuery1->FieldByName("USUARIO")->AsString()), "JOSE");
   f->Close();
-  EXPECT_TRUE(ConsultaClientesRestrita);
+  EXPECT_TRUE(ConsultaRestritaUsuario);
   delete f;
 
   f = Abre();
@@ -162,13 +176,65 @@ TEST_F(Vendedores, ClosingSetsTheRestrictionOfTheLoggedUserByTheLoginRule) {
   EXPECT_TRUE(testing::Click(f->SpeedButton5));
   EXPECT_EQ(Restrita("ANA"), "N");
   f->Close();
-  EXPECT_FALSE(ConsultaClientesRestrita);
+  EXPECT_FALSE(ConsultaRestritaUsuario);
 
-  // Nobody logged in: free.
-  UsuarioLogado.clear();
-  ConsultaClientesRestrita = true;
+  // Linked to two salespeople: the first by name decides (ANA "N" before ZECA "S").
+  Executa("INSERT INTO CadVendedores (CodVendedor, Vendedor, ConsultaCliRestrita, IDPKPermissoes) VALUES (103, "
+          "'ZECA', 'S', " + std::to_string(idpk) + ")");
   EXPECT_FALSE(ConsultaRestritaDoUsuario());
+  Executa("UPDATE CadVendedores SET Vendedor = 'AAA' WHERE CodVendedor = 103");
+  EXPECT_TRUE(ConsultaRestritaDoUsuario());
+
+  // Nobody logged in: no salesperson is linked to the empty user, restricted.
+  UsuarioLogado.clear();
+  IDPKUsuarioLogado = 0;
+  ConsultaRestritaUsuario = 0;
+  EXPECT_TRUE(ConsultaRestritaDoUsuario());
   s.ExpectAllUsed();
+}
+
+// The main window lays its overlay when it opens the registry; each dialog of
+// the registry lays its own over the registry and the main one stays.
+TEST_F(Vendedores, TheDialogsLayTheirOwnOverlayOverTheRegistryAndOpenWithAnEmptyList) {
+  ScriptedDialogs s;
+  Executa("DELETE FROM CadClientesVendedores");
+  Executa("DELETE FROM CadVendedores");
+  core::MostraTransparencia(0, 0, 600, 800);
+  ui::TForm* principal = core::TransparenciaForm1;
+  ASSERT_NE(principal, nullptr);
+  TCadVendedoresForm1* f = Abre();
+  ASSERT_TRUE(MD->ZQuery1->IsEmpty());
+  int vistos = 0;
+  auto confere = [&](ui::TForm& d) {
+    ++vistos;
+    ASSERT_NE(core::Transparencia1Form1, nullptr) << d.Name();
+    EXPECT_EQ(core::Transparencia1Form1->Width(), f->Width()) << d.Name();
+    EXPECT_EQ(core::Transparencia1Form1->Height(), f->Height()) << d.Name();
+    EXPECT_EQ(core::Transparencia1Form1->AlphaBlendValue(), 90) << d.Name();
+    EXPECT_EQ(core::TransparenciaForm1, principal) << d.Name();
+    testing::CloseForm(&d);
+  };
+  // With no salesperson listed the three dialogs open all the same.
+  s.Modal<TCadVendedoresAssocUsuForm1>([&](TCadVendedoresAssocUsuForm1& d) { confere(d); });
+  EXPECT_TRUE(testing::Click(f->SpeedButton3));
+  s.Modal<TCadVendedoresListaCliForm1>([&](TCadVendedoresListaCliForm1& d) { confere(d); });
+  EXPECT_TRUE(testing::Click(f->SpeedButton4));
+  s.Modal<TCadVendedoresRestricaoForm1>([&](TCadVendedoresRestricaoForm1& d) { confere(d); });
+  EXPECT_TRUE(testing::Click(f->SpeedButton5));
+  // "Imprimir" needs a salesperson in the list.
+  EXPECT_TRUE(testing::Click(f->SpeedButton2));
+  EXPECT_EQ(vistos, 3);
+  Executa("INSERT INTO CadVendedores (CodVendedor, Vendedor, ConsultaCliRestrita) VALUES (101, 'ANA', 'S')");
+  f->CarregaLista();
+  MD_Comum->RDprint1->Saida = [](const report::TRDprint&) {};
+  s.Modal<TCadVendedoresMenuImpForm1>([&](TCadVendedoresMenuImpForm1& d) { confere(d); });
+  EXPECT_TRUE(testing::Click(f->SpeedButton2));
+  EXPECT_EQ(vistos, 4);
+  EXPECT_EQ(core::Transparencia1Form1, nullptr);
+  EXPECT_EQ(core::TransparenciaForm1, principal);
+  s.ExpectAllUsed();
+  f->Close();
+  core::LiberaTransparencia();
 }
 
 // The lines of one page of the plain text.
@@ -197,10 +263,12 @@ TEST_F(Vendedores, SeventyClientsRunOntoASecondPageThatStartsWithTheColumnTitles
             ", 101, 'ANA')");
   }
   Executa("INSERT INTO CadClientesContatosExt (CodCliente, Contato) VALUES (4, 'PEDRO')");
+  // The phone goes out whole from column 74.
+  Executa("UPDATE CadClientes SET DDD1_NF = '011', Fone1_NF = '5555123456' WHERE CodCliente = 1");
   TCadVendedoresForm1* f = Abre();
   ASSERT_TRUE(MD->ZQuery1->Locate("VENDEDOR", db::Value("ANA")));
   std::string texto;
-  f->RDprint1->Saida = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
+  MD_Comum->RDprint1->Saida = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
   s.Modal<TCadVendedoresMenuImpForm1>([](TCadVendedoresMenuImpForm1& m) {
     EXPECT_TRUE(testing::Click(m.RadioButton1));
     QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
@@ -215,6 +283,7 @@ TEST_F(Vendedores, SeventyClientsRunOntoASecondPageThatStartsWithTheColumnTitles
   EXPECT_EQ(p1[1], "Vendedor: ANA");
   EXPECT_EQ(p1[3].substr(16, 7), "Cliente");
   EXPECT_EQ(p1[5].substr(0, 9), "CLIENTE 1");
+  EXPECT_EQ(p1[5].substr(67), "011  |5555123456");
   EXPECT_EQ(p2[0].substr(16, 7), "Cliente");  // the titles open the second page
   ASSERT_EQ(p2.size(), 7u);                   // titles, rule and 5 clients
   for (const auto& l : p1) EXPECT_LE(l.size(), 84u);
@@ -231,7 +300,7 @@ TEST_F(Vendedores, SeventyClientsRunOntoASecondPageThatStartsWithTheColumnTitles
   EXPECT_NE(texto.find("Nenhum cliente associado a este vendedor"), std::string::npos);
   const std::filesystem::path pasta = std::filesystem::path(TestOutput()) / "registries";
   std::filesystem::create_directories(pasta);
-  f->RDprint1->gerarTXT((pasta / "VendedorClientes.txt").string());
+  MD_Comum->RDprint1->gerarTXT((pasta / "VendedorClientes.txt").string());
   s.ExpectAllUsed();
 }
 

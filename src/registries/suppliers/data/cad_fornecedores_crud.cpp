@@ -90,12 +90,15 @@ int CodigoAtual(bool primeiro) {
   return q->IsEmpty() ? 0 : q->FieldByName("CodFornecedor")->AsInteger();
 }
 
-void AbreFilhos() {
+// The supplier's accounts and extra contacts; the showing of a supplier reads
+// its contacts with its own text, the contact routines with theirs.
+void AbreFilhos(bool exibindo = false) {
   for (db::Query* q : {MD->ZQyCadFornecedoresCB, MD->ZQyCadFornecedoresExt}) q->Close();
   MD->ZQyCadFornecedoresCB->SQL = "SELECT * FROM CadFornecedoresCB WHERE CodFornecedor = :Par0";
   MD->ZQyCadFornecedoresCB->ParamByName("Par0")->SetAsInteger(CodFornecedorAtual);
   MD->ZQyCadFornecedoresCB->Open();
-  MD->ZQyCadFornecedoresExt->SQL = "SELECT * FROM CadFornecedoresContatosExt WHERE (CodFornecedor) = :Par0";
+  MD->ZQyCadFornecedoresExt->SQL = exibindo ? "SELECT * FROM CadFornecedoresContatosExt WHERE CodFornecedor = :Par0"
+                                            : "SELECT * FROM CadFornecedoresContatosExt WHERE (CodFornecedor) = :Par0";
   MD->ZQyCadFornecedoresExt->ParamByName("Par0")->SetAsInteger(CodFornecedorAtual);
   MD->ZQyCadFornecedoresExt->Open();
 }
@@ -140,12 +143,18 @@ namespace CadFornecedoresCrud {
 void AbrirTabelas() {
   TCadFornecedoresForm1& f = F();
   Tabela().Open();
+  for (db::Query* q : {MD->ZQuery3, MD->ZQuery4}) {
+    q->Close();
+    q->SQL = "";
+  }
   f.ComboBox2->Items().Clear();
   auto pc = Consulta("select * From CadCodPlanoContas where Tipo = :Par0");
   pc->ParamByName("Par0")->SetAsString("D");
   pc->Open();
-  for (pc->First(); !pc->Eof(); pc->Next())
+  for (pc->First(); !pc->Eof(); pc->Next()) {
+    QCoreApplication::processEvents();
     f.ComboBox2->Items().Add(Campo(*pc, "Codigo") + "|" + Campo(*pc, "Descricao"));
+  }
   ExibirFornecedor();
 }
 
@@ -187,7 +196,7 @@ void ExibirFornecedor() {
     e->Clear();
   CodFornecedorAtual = CodigoAtual(true);
   f.Panel4->SetCaption("ID Fornec: " + std::to_string(CodFornecedorAtual));
-  AbreFilhos();
+  AbreFilhos(true);
   auto pc = Consulta(
       "SELECT CFPC.*, CCPC.* FROM CadFornecedoresPC AS CFPC, CadCodPlanoContas AS CCPC WHERE CFPC.CodFornecedor = "
       ":Par0 and CCPC.Codigo = CFPC.Codigo");
@@ -371,8 +380,8 @@ void ExcluirFornecedor() {
   // The supplier goes with its accounts and account link, all or nothing; its
   // extra contacts stay.
   EmTransacao([&] {
-    for (const char* tabela : {"CadFornecedoresCB", "CadFornecedoresPC"})
-      Executa(std::string("DELETE FROM ") + tabela + " WHERE (CodFornecedor) = :Par0", {codigo});
+    Executa("DELETE FROM CadFornecedoresCB WHERE (CodFornecedor) = :Par0", {codigo});
+    Executa("DELETE FROM CadFornecedoresPC WHERE (CodFornecedor) = :Par0", {codigo});
     Auditoria("EXCLUSÃO - " + std::to_string(codigo) + " - " + nome);
     Executa("DELETE FROM CadFornecedores WHERE CodFornecedor = :Par0", {codigo});
   });
@@ -423,7 +432,7 @@ constexpr const char* kColunasExportadas[32] = {
 
 void ExportarExcel() {
   db::Query& t = Tabela();
-  const int atual = CodFornecedorAtual;
+  const int atual = CodigoAtual(false);
   try {
     core::TEsperaScope espera;
     office::SpreadsheetWriter planilha;
@@ -435,7 +444,9 @@ void ExportarExcel() {
       q->Open();
       return q;
     };
+    // The window keeps painting at each supplier, contact and account.
     for (t.First(); !t.Eof(); t.Next()) {
+      QCoreApplication::processEvents();
       for (size_t c = 0; c < 22; ++c) {
         const std::string valor = c == 21 ? t.FieldByName("Observacoes")->AsString() : Campo(t, kColunasExportadas[c]);
         if (!valor.empty()) planilha.Text(linha, c + 1, valor);
@@ -443,12 +454,14 @@ void ExportarExcel() {
       const int codigo = t.FieldByName("CodFornecedor")->AsInteger();
       auto contatos = filhos("CadFornecedoresContatosExt", codigo);
       for (contatos->First(); !contatos->Eof(); contatos->Next(), ++linha) {
+        QCoreApplication::processEvents();
         size_t c = 23;
         for (const char* campo : {"Contato", "Setor", "DDD", "Fone", "Ramal", "Email"})
           planilha.Text(linha, c++, Campo(*contatos, campo));
       }
       auto contas = filhos("CadFornecedoresCB", codigo);
       for (contas->First(); !contas->Eof(); contas->Next(), ++linha) {
+        QCoreApplication::processEvents();
         size_t c = 29;
         for (const char* campo : {"Banco", "NumBanco", "Agencia", "ContaCorrente"})
           planilha.Text(linha, c++, Campo(*contas, campo));
@@ -469,6 +482,9 @@ namespace {
 
 std::string Maiusculas(std::string_view t) {
   return QString::fromUtf8(t.data(), static_cast<int>(t.size())).toUpper().toStdString();
+}
+std::string Minusculas(std::string_view t) {
+  return QString::fromUtf8(t.data(), static_cast<int>(t.size())).toLower().toStdString();
 }
 std::string Corta(const std::string& t, size_t n) { return utf8::Left(t, n); }
 
@@ -519,7 +535,8 @@ int ImportarDados(const std::string& arquivo, bool planilha, ui::TProgressBar* p
     inicia(n);
     for (size_t r = 2; r <= n; ++r) {
       avanca();
-      auto cel = [&](size_t c) { return Trim(p.Cell(r, c)); };
+      // The cells as they are: only the text file's fields are trimmed.
+      auto cel = [&](size_t c) { return p.Cell(r, c); };
       const std::string nome = Maiusculas(cel(1));
       auto existe = Consulta("SELECT CodFornecedor FROM CadFornecedores WHERE Nome = :Par0");
       existe->ParamByName("Par0")->SetAsString(nome);
@@ -545,7 +562,8 @@ int ImportarDados(const std::string& arquivo, bool planilha, ui::TProgressBar* p
       ++lidas;
     }
   } else {
-    office::Sheet p = office::ReadDelimited(arquivo, ';');
+    // No quoting: a field is the text between two ";".
+    office::Sheet p = office::ReadDelimitedUnquoted(arquivo, ';');
     core::TEsperaScope espera;
     inicia(p.RowCount());
     for (size_t r = 1; r <= p.RowCount(); ++r) {
@@ -570,13 +588,14 @@ int ImportarDados(const std::string& arquivo, bool planilha, ui::TProgressBar* p
           {"DDD2", ApenasNumeros(cel(14)).substr(0, 5)},  {"Fone2", ApenasNumeros(cel(15)).substr(0, 10)}};
       int codigo = 0;
       EmTransacao([&] {
-        auto achado = Consulta(std::string("SELECT CodFornecedor FROM CadFornecedores WHERE ") + coluna + " = :Par0");
+        auto achado = Consulta(cnpj ? "SELECT * FROM CadFornecedores WHERE CNPJ = :Par0"
+                                    : "SELECT * FROM CadFornecedores WHERE CPF = :Par0");
         achado->ParamByName("Par0")->SetAsString(doc);
         achado->Open();
         if (achado->IsEmpty()) {
-          codigo = InsereFornecedor(c);
+          InsereFornecedor(c);
         } else {
-          codigo = achado->Fields(0)->AsInteger();
+          codigo = achado->FieldByName("CodFornecedor")->AsInteger();
           std::string sql;
           for (size_t i = 0; i < c.size(); ++i) sql += (i ? ", " : "") + c[i].first + " = :P" + std::to_string(i);
           auto u = Consulta("UPDATE CadFornecedores SET " + sql + " WHERE CodFornecedor = :Chave");
@@ -584,9 +603,15 @@ int ImportarDados(const std::string& arquivo, bool planilha, ui::TProgressBar* p
           u->ParamByName("Chave")->SetAsInteger(codigo);
           u->ExecSQL();
         }
-        const std::string email = text::LowerAscii(cel(17));
+        // The code as stored, read back by the document.
+        auto gravado = Consulta(cnpj ? "select CodFornecedor,CNPJ from cadfornecedores where CNPJ = :Par0"
+                                     : "select CodFornecedor,CPF from cadfornecedores where CPF = :Par0");
+        gravado->ParamByName("Par0")->SetAsString(doc);
+        gravado->Open();
+        codigo = gravado->IsEmpty() ? 0 : gravado->FieldByName("CodFornecedor")->AsInteger();
+        const std::string email = Minusculas(cel(17));
         if (codigo < 1 || email.empty()) return;
-        auto contato = Consulta("SELECT IDPK FROM CadFornecedoresContatosExt WHERE (CodFornecedor) = :Par0");
+        auto contato = Consulta("SELECT * FROM CadFornecedoresContatosExt WHERE (CodFornecedor) = :Par0");
         contato->ParamByName("Par0")->SetAsInteger(codigo);
         contato->Open();
         const std::string nome_contato = Corta(Maiusculas(cel(16)), 54);
@@ -595,7 +620,7 @@ int ImportarDados(const std::string& arquivo, bool planilha, ui::TProgressBar* p
                   {codigo, nome_contato, Corta(email, 54)});
         else
           Executa("UPDATE CadFornecedoresContatosExt SET Contato = :Par1, Email = :Par2 WHERE IDPK = :Par0",
-                  {contato->Fields(0)->AsInteger(), nome_contato, Corta(email, 54)});
+                  {contato->FieldByName("IDPK")->AsInteger(), nome_contato, Corta(email, 54)});
       });
       ++lidas;
     }

@@ -323,11 +323,10 @@ void TCadFornecedoresForm1::LigaEventos() {
     menu->ShowModal();
   };
   SpeedButton6->OnClick = [this](TObject*) {
+    // The incoming-invoice module registers its form when it is built in.
     if (core::FabricaModulo fabrica = core::FabricaDoModulo("TNFEntradaForm1")) {
       std::unique_ptr<TForm> entradas(fabrica(this));
       entradas->ShowModal();
-    } else {
-      ShowMessage("Escriturar Entradas (NF Compras)\r\rMódulo ainda não disponível nesta versão.");
     }
     ZTbCadFornecedores->Close();
     ZTbCadFornecedores->Open();
@@ -443,8 +442,9 @@ TCadFornecedoresImportarForm1::TCadFornecedoresImportarForm1(TComponent* owner)
   OpenDialog1->Filter = "*.xls";
   OpenDialog1->InitialDir = "C:\\Quinv";
   SpeedButton1->OnClick = [this](TObject*) {
-    if (!RadioButton1->Checked() && !RadioButton2->Checked()) return;
     if (!OpenDialog1->Execute()) return;
+    // With neither kind chosen the file is read by neither branch.
+    if (!RadioButton1->Checked() && !RadioButton2->Checked()) return;
     CadFornecedoresCrud::ImportarDados(OpenDialog1->FileName, RadioButton1->Checked(), ProgressBar1);
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };

@@ -85,7 +85,7 @@ void TCadFornecedoresConsultaCPFCNPJForm1::Consultar() {
   }
   SpeedButton2->SetEnabled(false);
   registros_.clear();
-  nfe::TFiscNFe* nfe = Componente ? Componente() : ComponentePadrao();
+  nfe::TFiscNFe* nfe = ComponentePadrao();
   if (!nfe) throw Exception("O componente da NF-e não está disponível.");
   const std::string tipo_cert = ExtraiCampo(87, "|", TextoEmpresa);
   if (!tipo_cert.empty() && tipo_cert != "2") {

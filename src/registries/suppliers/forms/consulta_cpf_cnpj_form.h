@@ -22,10 +22,6 @@ class TCadFornecedoresConsultaCPFCNPJForm1 : public ui::TForm {
   ui::TMemo* Memo1;
   ui::TSpeedButton *SpeedButton1, *SpeedButton2;
 
-  // The NF-e component the query runs on, prepared for the company in use
-  // (MD_Comum's, through ConfiguraGeralFiscNFe, by default).
-  static inline std::function<nfe::TFiscNFe*()> Componente;
-
  private:
   void Consultar();
   void AtualizarCadastro();

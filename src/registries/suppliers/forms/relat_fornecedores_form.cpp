@@ -168,6 +168,7 @@ TCadFornecedoresMenuImpForm1::TCadFornecedoresMenuImpForm1(TComponent* owner)
     report::PreviewOptions o;
     o.caption = "Relatório de Fornecedores";
     o.pdfFile = "RelatFornecedores.pdf";
+    o.zoom = report::PreviewZoom::ActualSize;
     report::ShowPreview(d, o);
     Reinicia();
   };

@@ -348,12 +348,14 @@ TEST_F(Fornecedores, ImportFromAWorkbookSkipsKnownNamesAndFromTextUpdatesByDocum
       {"ja existe", "y", "", "", "", "", "", "", "", "", "", "", "", "", "", ""},
       {"meio termo", "z", "123456789012345", "", "", "", "", "", "", "", "", "", "", "", "", ""},
       {"sem documento", "w", "", "", "", "", "", "", "", "", "", "", "", "", "", ""},
+      // The cells go as they are, blanks included: a blank e-mail cell is not empty.
+      {" beta", "b", "", "", "", "", "", "", "", "", "", "", "", "", "bia", " "},
   };
-  for (size_t r = 0; r < 5; ++r)
+  for (size_t r = 0; r < 6; ++r)
     for (size_t c = 0; c < 16; ++c)
       if (*linhas[r][c]) w.Text(r + 1, c + 1, linhas[r][c]);
   w.Save(pasta / "importar.xlsx");
-  EXPECT_EQ(CadFornecedoresCrud::ImportarDados((pasta / "importar.xlsx").string(), true), 3);
+  EXPECT_EQ(CadFornecedoresCrud::ImportarDados((pasta / "importar.xlsx").string(), true), 4);
   EXPECT_EQ(s.LastText(), "Fim da importação!");
   auto a = Le("SELECT * FROM CadFornecedores WHERE Fantasia = 'ACAO'");
   ASSERT_EQ(a->RecordCount(), 1);
@@ -364,9 +366,9 @@ TEST_F(Fornecedores, ImportFromAWorkbookSkipsKnownNamesAndFromTextUpdatesByDocum
   EXPECT_EQ(Conta("CadFornecedores WHERE Nome = 'JA EXISTE'"), 1);
   auto m = Le("SELECT * FROM CadFornecedores WHERE Nome = 'MEIO TERMO'");
   EXPECT_EQ(Trim(m->FieldByName("CPF")->AsString()) + Trim(m->FieldByName("CNPJ")->AsString()), "");
-  EXPECT_EQ(Conta("CadFornecedoresContatosExt"), 1);
-  // No document at all is short enough for a person's.
-  EXPECT_EQ(Trim(Le("SELECT Tipo FROM CadFornecedores WHERE Nome = 'SEM DOCUMENTO'")->Fields(0)->AsString()), "F");
+  EXPECT_EQ(Conta("CadFornecedoresContatosExt"), 2);
+  EXPECT_EQ(Conta("CadFornecedores WHERE Nome = ' BETA'"), 1);
+  EXPECT_EQ(Conta("CadFornecedoresContatosExt WHERE Contato = 'BIA'"), 1);
   // No document at all is short enough for a person's.
   EXPECT_EQ(Trim(Le("SELECT Tipo FROM CadFornecedores WHERE Nome = 'SEM DOCUMENTO'")->Fields(0)->AsString()), "F");
 
@@ -384,7 +386,8 @@ TEST_F(Fornecedores, ImportFromAWorkbookSkipsKnownNamesAndFromTextUpdatesByDocum
   ASSERT_EQ(j->RecordCount(), 1);
   EXPECT_EQ(Trim(j->FieldByName("Tipo")->AsString()), "F");
   EXPECT_EQ(Trim(j->FieldByName("Endereco")->AsString()), "RUA A");
-  EXPECT_EQ(texto("Jose Silva Novo;Ze;123.456.789-01;;;;;;;;;;;;;joao;joao@x.com\n"), 1);
+  // (The file in the Windows code page: "\xC3" is "Ã".)
+  EXPECT_EQ(texto("Jose Silva Novo;Ze;123.456.789-01;;;;;;;;;;;;;joao;JO\xC3O@X.COM\n"), 1);
   EXPECT_EQ(Conta("CadFornecedores WHERE CPF = '123.456.789-01'"), 1);
   EXPECT_EQ(Trim(Le("SELECT Nome FROM CadFornecedores WHERE CPF = '123.456.789-01'")->Fields(0)->AsString()),
             "JOSE SILVA NOVO");
@@ -392,11 +395,20 @@ TEST_F(Fornecedores, ImportFromAWorkbookSkipsKnownNamesAndFromTextUpdatesByDocum
               "f.CodFornecedor = c.CodFornecedor WHERE f.CPF = '123.456.789-01'");
   ASSERT_EQ(c->RecordCount(), 1);
   EXPECT_EQ(Trim(c->Fields(0)->AsString()), "JOAO");
-  EXPECT_EQ(Trim(c->Fields(1)->AsString()), "joao@x.com");
+  EXPECT_EQ(Trim(c->Fields(1)->AsString()), "joão@x.com");  // lower case beyond ASCII
+  // No quoting in the text file: the quotes are part of the fields.
+  EXPECT_EQ(texto("\"Acme;Ltda\";11.222.333/0001-81\n"), 1);
+  EXPECT_EQ(Trim(Le("SELECT Nome FROM CadFornecedores WHERE CNPJ = '11.222.333/0001-81'")->Fields(0)->AsString()),
+            "\"ACME");
   (void)f;
 
   // Through the import screen: the chosen kind and the file of the dialog.
   s.Modal<TCadFornecedoresImportarForm1>([&](TCadFornecedoresImportarForm1& d) {
+    // Neither kind chosen: the dialog asks for the file, which neither reads.
+    s.OpenFile((pasta / "importar.csv").string());
+    s.ClearLog();
+    EXPECT_TRUE(testing::Click(d.SpeedButton1));
+    EXPECT_FALSE(s.Shown("Fim da importação!"));
     EXPECT_TRUE(testing::Click(d.RadioButton2));
     EXPECT_TRUE(testing::Grab(&d, TestOutput() + "/screens/CadFornecedoresImportarForm1.png"));
     s.OpenFile((pasta / "importar.csv").string());

@@ -13,8 +13,10 @@
 #include "core/data/md.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/forms/module_registry.h"
+#include "core/settings/installation_settings.h"
 #include "core/system/globals.h"
 #include "dfe/services/cep.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "nfe/testing/sefaz_fixture.h"
 #include "platform/base/text.h"
 #include "platform/db/testing/fb_test_db.h"
@@ -68,6 +70,7 @@ class ListaFornecedores : public md_testing::BancoDoModulo {
     if (previa)
       s.Modal<report::TPreviewForm>([&paginas](report::TPreviewForm& p) {
         EXPECT_EQ(p.Caption(), "Relatório de Fornecedores");
+        EXPECT_DOUBLE_EQ(p.ZoomFactor(), 1.0);  // at 100 %
         paginas = static_cast<int>(p.Doc().pages.size());
         p.Close();
       });
@@ -221,10 +224,11 @@ TEST_F(ListaFornecedores, IncomingInvoicesFollowTheMenuRightAndReloadTheRegistry
   Application->SetMainForm(&principal);
   f = Abre();
   EXPECT_TRUE(f->SpeedButton6->Enabled());
-  // Not registered in this build: a notice, then the registry shows its row again.
+  // Not registered in this build: nothing opens, the registry shows its row again.
   Executa("UPDATE CadFornecedores SET Fantasia = 'NOVA' WHERE Nome = 'ALFA JOSE'");
+  s.ClearLog();
   EXPECT_TRUE(testing::Click(f->SpeedButton6));
-  EXPECT_TRUE(s.Shown("Escriturar Entradas (NF Compras)\r\rMódulo ainda não disponível nesta versão."));
+  EXPECT_TRUE(s.Texts().empty());
   EXPECT_EQ(f->Edit2->Text(), "NOVA");
   // Registered: it opens modally.
   bool aberta = false;
@@ -258,16 +262,38 @@ class ConsultaFornecedor : public nfe::test::SefazBase {
   }
   void SetUp() override {
     SefazBase::SetUp();
+    if (IsSkipped()) return;
     for (const char* t : {"CadFornecedores", "CadFornecedoresCB", "TabOpSistema"}) Executa(std::string("DELETE FROM ") + t);
+    // The company in use: São Paulo, test environment, layout 4.00, its own
+    // certificate (field 87 "1") with the password of field 88.
     std::vector<std::string> campos(95);
+    campos[7] = "SP";
+    campos[32] = "2 - HOMOLOGAÇÃO";
+    campos[33] = "4.0-V400";
     campos[86] = "1";
     campos[87] = "s3nh@Cert";
     TextoEmpresa.clear();
     for (const auto& c : campos) TextoEmpresa += c + "|";
-    TCadFornecedoresConsultaCPFCNPJForm1::Componente = [this] { return nfe_.get(); };
+    // The installation: the program's folders with the published schemas,
+    // the authorities' roots named in the settings.
+    paths::SetRoot(raiz_.Path());
+    const std::filesystem::path schemas = paths::Resolve("C:\\Quinvo\\Schemas\\V400");
+    std::filesystem::create_directories(schemas);
+    for (auto& e : std::filesystem::directory_iterator(Schemas()))
+      std::filesystem::copy_file(e.path(), schemas / e.path().filename(), std::filesystem::copy_options::overwrite_existing);
+    core::GravaConfiguracao("CAServicosFiscais", (*dir_ / "ca.pem").string());
+    // The program's fiscal data module, as the start-up creates it; its
+    // component reaches the SEFAZ double and holds the company certificate
+    // the store would give.
+    comum_ = std::make_unique<TMD_Comum>(nullptr);
+    auto& cfg = MD_Comum->FiscNFe1->Configuracoes();
+    cfg.Certificados().SetDadosPFX(Bytes(nfe::test::Pki().Pfx(nfe::test::Pki().company(), "s3nh@Cert")));
+    LigaAoDuble(*MD_Comum->FiscNFe1);
   }
   void TearDown() override {
-    TCadFornecedoresConsultaCPFCNPJForm1::Componente = nullptr;
+    comum_.reset();
+    MD_Comum = nullptr;
+    paths::ResetRoot();
     delete CadFornecedoresForm1;
     CadFornecedoresForm1 = nullptr;
     TextoEmpresa.clear();
@@ -275,6 +301,8 @@ class ConsultaFornecedor : public nfe::test::SefazBase {
   static void Executa(const std::string& sql) { md_testing::Executa(sql); }
   static std::unique_ptr<db::Query> Le(const std::string& sql) { return md_testing::Le(sql); }
   static inline md_testing::BancoTemporario* banco_ = nullptr;
+  db::testing::TempFolder raiz_{"quinvo-consulta-fornecedor"};
+  std::unique_ptr<TMD_Comum> comum_;
 };
 
 TEST_F(ConsultaFornecedor, AnAnswerUpdatesTheSupplierWithTheCnpjAndKeepsItsOtherData) {

@@ -181,7 +181,7 @@ void TPreCadClientesForm1::SpeedButton3Click(TObject*) {
     cli.Open();
   };
   procura();
-  if (!cli.IsEmpty() && ConsultaClientesRestrita && products::Configuracao("CtrlClientesVendedor") == "Sim")
+  if (!cli.IsEmpty() && ConsultaRestritaUsuario && products::Configuracao("CtrlClientesVendedor") == "Sim")
     vendas::Chama(vendas::Slots().VerificarVendedorDoCliente, this);
   {
     sql::Transaction tx(c);

@@ -488,7 +488,7 @@ void TVendas1Form1::SpeedButton4Click(TObject*) {
     return;
   }
   // A seller restricted to its own clients sells only to them.
-  if (ConsultaClientesRestrita && MD && MD->ZQyCadClientes->Active() && !MD->ZQyCadClientes->IsEmpty() &&
+  if (ConsultaRestritaUsuario && MD && MD->ZQyCadClientes->Active() && !MD->ZQyCadClientes->IsEmpty() &&
       products::Configuracao("CtrlClientesVendedor") == "Sim")
     vendas::Chama(Slots().VerificarVendedorDoCliente, this);
   VendaAtual.PaginaVenda = PaginaSeguinte(Tipo(), VendaAtual.PaginaVenda);

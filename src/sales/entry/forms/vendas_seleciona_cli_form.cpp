@@ -103,14 +103,14 @@ TVendasSelecionaCliForm1::TVendasSelecionaCliForm1(TComponent* owner)
     key = 0;
     const std::string texto = Edit1->Text();
     if (text::Trim(texto).empty()) return;
-    if (ConsultaClientesRestrita) {
+    if (ConsultaRestritaUsuario) {
       TThread::Queue([this, t = text::Trim(texto)] { IniciaBusca(t); });
     } else if (ClientesPorVendedor()) {
       TThread::Queue([this, t = text::TrimRight(texto)] { IniciaBusca(t); });
     }
   };
   Edit1->OnKeyUp = [this](TObject*, WORD&, TShiftState) {
-    if (ConsultaClientesRestrita || !Edit1->Focused() || ClientesPorVendedor()) return;
+    if (ConsultaRestritaUsuario || !Edit1->Focused() || ClientesPorVendedor()) return;
     IniciaBusca(Edit1->Text());
   };
   SpeedButton1->OnClick = [this](TObject*) {
@@ -173,8 +173,8 @@ void TVendasSelecionaCliForm1::ThrottleTimerTimer(TObject*) {
   if (text::Trim(UltimoTexto).empty() || !MD) return;
   InadimplenciaVerificada = false;
   db::Query& q = *MD->ZQyCadClientes;
-  BuscaClientesVenda(q, UltimoTexto, ConsultaClientesRestrita, IDPKUsuarioLogado);
-  if (ConsultaClientesRestrita && q.IsEmpty()) {
+  BuscaClientesVenda(q, UltimoTexto, ConsultaRestritaUsuario == 1, IDPKUsuarioLogado);
+  if (ConsultaRestritaUsuario && q.IsEmpty()) {
     q.Close();
     // Which other seller serves a client of this text, when one does.
     vendas::Chama(vendas::Slots().LocalizarClientesDoVendedor, UltimoTexto);
@@ -314,7 +314,7 @@ void TVendasLocalizarClientesForm1::Edit1KeyUp() {
     // A restricted user's seller must serve the client found (refused with
     // its message and a silent abort); then the grid is attached again and
     // the page gets the client's name.
-    if (ConsultaClientesRestrita && !q.IsEmpty() && por_vendedor && pagina) {
+    if (ConsultaRestritaUsuario && !q.IsEmpty() && por_vendedor && pagina) {
       vendas::Chama(vendas::Slots().VerificarVendedorDoCliente, this);
       pagina->DBGrid1->SetDataSource(pagina->DataSource1);
       pagina->Edit1->SetText(q.FieldByName("Nome")->AsString());

@@ -31,14 +31,14 @@ class ClientPageTest : public VendasTest {
     Exec(
         "INSERT INTO CadClientes (CodCliente, Nome, Fantasia, UF_NF) VALUES "
         "(8, 'OUTRA', 'FILIAL 12A', 'MG')");
-    ConsultaClientesRestrita = false;
+    ConsultaRestritaUsuario = 0;
     f_ = new TVendasSelecionaCliForm1(nullptr);
     f_->Show();
   }
   void TearDown() override {
     delete f_;
     MD->ZQyCadClientes->Close();
-    ConsultaClientesRestrita = false;
+    ConsultaRestritaUsuario = 0;
     VendasTest::TearDown();
   }
   std::vector<int> Codigos() {
@@ -104,7 +104,7 @@ TEST_F(ClientPageTest, RestrictedUserSeesOwnAndUnservedClientsOnly) {
   Exec(
       "INSERT INTO CadClientesVendedores (CodCliente, CodVendedor) VALUES (8, "
       "2)");
-  ConsultaClientesRestrita = true;
+  ConsultaRestritaUsuario = 1;
   IDPKUsuarioLogado = 50;
   // Restricted users search on Enter, queued after the key.
   Type(f_->Edit1, "12A");

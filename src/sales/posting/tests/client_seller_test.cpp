@@ -25,11 +25,11 @@ class ClientSellerTest : public PostingDatabaseTest {
             "VALUES (130, 'MERCEARIA LIVRE', '529.982.247-25', 'SP', '9')");
     Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor) VALUES (123, 2)");
     Customiza("CtrlClientesVendedor = 'Sim'");
-    ConsultaClientesRestrita = true;
+    ConsultaRestritaUsuario = 1;
     IDPKUsuarioLogado = 7;
   }
   void TearDown() override {
-    ConsultaClientesRestrita = false;
+    ConsultaRestritaUsuario = 0;
     IDPKUsuarioLogado = 0;
     sales::entry::CodClienteSelecionado = 0;
     sales::entry::InadimplenciaVerificada = false;

@@ -48,7 +48,7 @@ class Login : public testing::ShellTest {
     ShellTest::SetUp();
     access::DefineIteracoesSenha(1000);
     RegistraLogin();
-    ConsultaClientesRestrita = false;
+    ConsultaRestritaUsuario = 0;
     SenhaUsuarioLogado.clear();
     CriaEmpresa(1, "EMPRESA UM LTDA", "UM");
   }
@@ -220,14 +220,14 @@ TEST_F(Login, NameMustMatchExactlyAndEachUserOfOneNameHasItsOwnRights) {
   EXPECT_EQ(SenhaUsuarioLogado, v1);
   EXPECT_EQ(Habilitados(), std::vector<std::string>{"Backup1"});
   EXPECT_EQ(f->Label3->Caption(), "Usuário Ana conectado");
-  EXPECT_FALSE(ConsultaClientesRestrita);
+  EXPECT_FALSE(ConsultaRestritaUsuario);
 
   // Closed by "X" after both fields were typed: the login still happens.
   Responde(s, "Ana", "dois", true);
   ui::testing::Key(f, VK_F3);
   EXPECT_EQ(SenhaUsuarioLogado, v2);
   EXPECT_EQ(Habilitados(), std::vector<std::string>{"Custumizao1"});
-  EXPECT_TRUE(ConsultaClientesRestrita);
+  EXPECT_TRUE(ConsultaRestritaUsuario);
 
   // An empty password: no message, logged out, all locked.
   s.ClearLog();
@@ -243,7 +243,7 @@ TEST_F(Login, NameMustMatchExactlyAndEachUserOfOneNameHasItsOwnRights) {
   ui::testing::Key(f, VK_F4);
   EXPECT_TRUE(UsuarioLogado.empty());
   EXPECT_TRUE(SenhaUsuarioLogado.empty());
-  EXPECT_FALSE(ConsultaClientesRestrita);
+  EXPECT_FALSE(ConsultaRestritaUsuario);
   EXPECT_TRUE(Habilitados().empty());
   EXPECT_EQ(f->Label3->Caption(), "");
   s.ExpectAllUsed();

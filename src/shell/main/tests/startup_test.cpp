@@ -48,7 +48,7 @@ TEST_F(Startup, LoadsTheDefaultCompanyAndCustomization) {
   EXPECT_EQ(AnoAtual, 2026);
   EXPECT_EQ(MesAtual, 3);
   EXPECT_EQ(DiaAtual, 15);
-  EXPECT_FALSE(ConsultaClientesRestrita);
+  EXPECT_FALSE(ConsultaRestritaUsuario);
   EXPECT_TRUE(f->Timer1->Enabled());
   EXPECT_TRUE(f->Timer3->Enabled());
   EXPECT_NE(MD_Comum, nullptr);
@@ -69,7 +69,7 @@ TEST_F(Startup, LoadsTheDefaultCompanyAndCustomization) {
   UsuarioLogado = "Ana";
   SenhaUsuarioLogado = "x";
   f->Label3->SetCaption("Usuário Ana conectado");
-  ConsultaClientesRestrita = true;
+  ConsultaRestritaUsuario = 1;
   InicializaSistema(f);
   EXPECT_EQ(MD_Comum, comum);
   EXPECT_EQ(MD_Tb, tb);
@@ -78,7 +78,7 @@ TEST_F(Startup, LoadsTheDefaultCompanyAndCustomization) {
   EXPECT_EQ(UsuarioLogado, "");
   EXPECT_EQ(SenhaUsuarioLogado, "");
   EXPECT_EQ(f->Label3->Caption(), "");
-  EXPECT_FALSE(ConsultaClientesRestrita);
+  EXPECT_FALSE(ConsultaRestritaUsuario);
 }
 
 TEST_F(Startup, TaxRegimeCode) {
