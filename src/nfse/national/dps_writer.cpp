@@ -614,15 +614,38 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarFornecedor(const TInfoPessoa& f, int
   Campo(n, tcStr, "IM", 1, 15, 0, f.Identificacao.InscricaoMunicipal);
   Campo(n, tcStr, "xNome", 1, 300, ocorrenciasNome, f.RazaoSocial);
   n->AppendChild(GerarEnderecoFornecedor(f.Endereco));
-  Campo(n, tcStr, "fone", 6, 20, 0, texto::SomenteNumeros(f.Contato.Telefone));
+  Campo(n, tcStr, "fone", 6, 20, 0, f.Contato.Telefone);
   Campo(n, tcStr, "email", 1, 80, 0, f.Contato.Email);
   return e;
 }
 
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoFornecedor(const TEndereco& en) {
-  // A supplier's address has the form of a party's.
   if (en.CodigoMunicipio.empty() && en.CodigoPais == 0) return nullptr;
-  return GerarEndereco(en, false);
+  auto end = CreateElement("end");
+  end->AppendChild(!en.CodigoMunicipio.empty() ? GerarEnderecoNacionalFornecedor(en)
+                                               : GerarEnderecoExteriorFornecedor(en));
+  Campo(end.get(), tcStr, "xLgr", 1, 255, 1, en.Endereco);
+  Campo(end.get(), tcStr, "nro", 1, 60, 1, en.Numero);
+  Campo(end.get(), tcStr, "xCpl", 1, 156, 0, en.Complemento);
+  Campo(end.get(), tcStr, "xBairro", 1, 60, 1, en.Bairro);
+  return end;
+}
+
+// The supplier's CEP goes as typed, unlike a party's.
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoNacionalFornecedor(const TEndereco& en) {
+  auto nac = CreateElement("endNac");
+  Campo(nac.get(), tcStr, "cMun", 7, 7, 1, en.CodigoMunicipio);
+  Campo(nac.get(), tcStr, "CEP", 8, 8, 1, en.CEP);
+  return nac;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoExteriorFornecedor(const TEndereco& en) {
+  auto ext = CreateElement("endExt");
+  Campo(ext.get(), tcStr, "cPais", 2, 2, 1, CodigoPaisToSiglaISO(en.CodigoPais));
+  Campo(ext.get(), tcStr, "cEndPost", 1, 11, 1, en.CEP);
+  Campo(ext.get(), tcStr, "xCidade", 1, 60, 1, en.xMunicipio);
+  Campo(ext.get(), tcStr, "xEstProvReg", 1, 60, 1, en.UF);
+  return ext;
 }
 
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarDocumentosAjusteBC() {

@@ -129,6 +129,8 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   dfe::TFiscXmlNodePtr GerarFornecedor(const TInfoPessoa& f, int ocorrenciasNome);
   // Nothing without a municipality code or a country.
   dfe::TFiscXmlNodePtr GerarEnderecoFornecedor(const TEndereco& e);
+  dfe::TFiscXmlNodePtr GerarEnderecoNacionalFornecedor(const TEndereco& e);
+  dfe::TFiscXmlNodePtr GerarEnderecoExteriorFornecedor(const TEndereco& e);
   void AlertarOcorrencias(int quantidade, int maximo, const char* tag);
   // The IBS/CBS group of the technical-note layout; the base layout
   // without a technical-note level.
