@@ -661,24 +661,13 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarDocumentosAjusteBC() {
     Campo(n, tcDe2, "vAjusteAplic", 1, 15, 1, d.vAjusteAplic);
     Campo(n, tcDat, "dtEmiDoc", 10, 10, 0, d.dtEmiDoc);
     Campo(n, tcDat, "dtCompDoc", 10, 10, 0, d.dtCompDoc);
-    if (!d.dFeNacional.ChaveDFe.empty()) {
-      auto r = CreateElement("dFeNacional");
-      Campo(r.get(), tcStr, "tipoChaveDFe", 1, 1, 1, tipoChaveDFeToStr(d.dFeNacional.tipoChaveDFe));
-      Campo(r.get(), tcStr, "xTipoChaveDFe", 1, 255, 0, d.dFeNacional.xTipoChaveDFe);
-      Campo(r.get(), tcStr, "chaveDFe", 1, 50, 1, d.dFeNacional.ChaveDFe);
-      n->AppendChild(std::move(r));
-    } else if (!d.docFiscalOutro.nDocFiscal.empty()) {
-      auto r = CreateElement("docFiscalOutro");
-      Campo(r.get(), tcInt, "cMunDocFiscal", 7, 7, 1, static_cast<long long>(d.docFiscalOutro.cMunDocFiscal));
-      Campo(r.get(), tcStr, "nDocFiscal", 1, 255, 1, d.docFiscalOutro.nDocFiscal);
-      Campo(r.get(), tcStr, "xDocFiscal", 1, 255, 1, d.docFiscalOutro.xDocFiscal);
-      n->AppendChild(std::move(r));
-    } else {
-      auto r = CreateElement("docOutro");
-      Campo(r.get(), tcStr, "nDoc", 1, 255, 1, d.docOutro.nDoc);
-      Campo(r.get(), tcStr, "xDoc", 1, 255, 1, d.docOutro.xDoc);
-      n->AppendChild(std::move(r));
-    }
+    // The document's identification by the base writer's groups.
+    if (!d.dFeNacional.ChaveDFe.empty())
+      n->AppendChild(GerarXMLdFeNacional(d.dFeNacional));
+    else if (!d.docFiscalOutro.nDocFiscal.empty())
+      n->AppendChild(GerarXMLdocFiscalOutro(d.docFiscalOutro));
+    else
+      n->AppendChild(GerarXMLdocOutro(d.docOutro));
     const auto& f = d.fornec;
     if (!f.Identificacao.CpfCnpj.empty() || !f.Identificacao.Nif.empty() || !f.RazaoSocial.empty())
       n->AppendChild(GerarFornecedor(f, 0));
