@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
-#include <iterator>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "platform/os/reference_table.h"
 
 namespace quinvo::nfse::FiscNFSeXConversao {
 
@@ -16,21 +22,78 @@ struct TPar {
   int16_t tom;
 };
 
-// The table is part of the program: nothing is read or set up before the
-// first lookup, and no lookup takes a lock.
-constexpr TPar kMunicipios[] = {
-#include "nfse/model/municipios_tom.inc"
+// Rows the municipal layouts are known to rely on. They answer without the
+// reference table and win over it where it differs (the table carries
+// 5101837 as 1182, 3102704 as 4053 and 2903276 as 1110).
+constexpr TPar kFixos[] = {
+    {1100015, 33},   {1100106, 1},    {1101807, 979},  {1302603, 255},  {1501402, 427},  {2201919, 2287},
+    {2201988, 284},  {2202251, 2247}, {2304400, 1389}, {2611533, 2637}, {2611606, 2531}, {2903276, 3077},
+    {2927408, 3849}, {3102704, 4196}, {3106200, 4123}, {3117836, 590},  {3149408, 4987}, {3149952, 684},
+    {3152131, 692},  {3304557, 6001}, {3509502, 6291}, {3550308, 7107}, {4106902, 7535}, {4220000, 1192},
+    {4305871, 6055}, {4314902, 8801}, {5003157, 9997}, {5101837, 0},    {5203939, 63},   {5203962, 61},
+    {5204557, 31},   {5300108, 9701},
 };
 
-// The TOM side by direct index: the IBGE code of each TOM key, 0 for an
-// empty slot.
-constexpr std::array<int32_t, kMaiorTOM + 1> MontarPorTom() {
-  std::array<int32_t, kMaiorTOM + 1> t{};
-  for (const TPar& p : kMunicipios)
-    if (t[static_cast<size_t>(p.tom)] == 0) t[static_cast<size_t>(p.tom)] = p.ibge;
+struct TTabela {
+  std::vector<TPar> porIbge;                  // sorted by IBGE code
+  std::array<int32_t, kMaiorTOM + 1> porTom{};  // 0: empty slot
+  bool completa = false;
+};
+
+TPar LinhaMunicipio(const std::vector<std::string>& f) {
+  int ibge = 0, tom = -1;
+  std::from_chars(f[0].data(), f[0].data() + f[0].size(), ibge);
+  if (f[3].size() == 4) std::from_chars(f[3].data(), f[3].data() + 4, tom);
+  return {ibge, static_cast<int16_t>(tom)};
+}
+
+os::CachedReferenceTable<TPar>& Referencia() {
+  static os::CachedReferenceTable<TPar> t("municipios-ibge.tsv", 4, &LinhaMunicipio);
   return t;
 }
-constexpr auto kPorTom = MontarPorTom();
+
+std::shared_ptr<const TTabela> Montar(const std::vector<TPar>& linhas) {
+  auto t = std::make_shared<TTabela>();
+  std::vector<TPar> pares;
+  for (const TPar& l : linhas)
+    if (l.ibge >= 1000000 && l.ibge <= 9999999 && l.tom >= 0 && l.tom <= kMaiorTOM) pares.push_back(l);
+  t->completa = !pares.empty();
+  // The built-in rows replace the table's pair of the same IBGE code and
+  // free any slot they take from another row.
+  for (const TPar& f : kFixos) {
+    pares.erase(std::remove_if(pares.begin(), pares.end(),
+                               [&](const TPar& p) { return p.ibge == f.ibge || p.tom == f.tom; }),
+                pares.end());
+    pares.push_back(f);
+  }
+  std::sort(pares.begin(), pares.end(), [](const TPar& a, const TPar& b) { return a.ibge < b.ibge; });
+  pares.erase(std::unique(pares.begin(), pares.end(), [](const TPar& a, const TPar& b) { return a.ibge == b.ibge; }),
+              pares.end());
+  for (const TPar& p : pares) {
+    if (t->porTom[p.tom] == 0) t->porTom[p.tom] = p.ibge;
+    t->porIbge.push_back(p);
+  }
+  return t;
+}
+
+std::shared_ptr<const TTabela> Tabela() {
+  static std::mutex m;
+  static std::shared_ptr<const std::vector<TPar>> de;
+  static std::shared_ptr<const TTabela> tabela;
+  std::shared_ptr<const std::vector<TPar>> linhas;
+  try {
+    linhas = Referencia().Rows();
+  } catch (const std::exception&) {
+    linhas = std::make_shared<const std::vector<TPar>>();  // an unreadable table: the built-in rows
+  }
+  std::lock_guard<std::mutex> g(m);
+  if (tabela && linhas->empty() && !tabela->completa) return tabela;
+  if (!tabela || linhas != de) {
+    tabela = Montar(*linhas);
+    de = linhas;
+  }
+  return tabela;
+}
 
 // The whole text as a signed 64-bit number: leading spaces, an optional
 // sign, decimal digits or hexadecimal ones behind "$", "x", "X", "0x" or
@@ -81,9 +144,10 @@ bool LerInteiro(std::string_view s, int64_t& valor) {
 }  // namespace
 
 std::string IBGEToTOM(int32_t code) {
-  const auto* it = std::lower_bound(std::begin(kMunicipios), std::end(kMunicipios), code,
-                                    [](const TPar& p, int32_t c) { return p.ibge < c; });
-  if (it != std::end(kMunicipios) && it->ibge == code) {
+  const auto t = Tabela();
+  auto it = std::lower_bound(t->porIbge.begin(), t->porIbge.end(), code,
+                             [](const TPar& p, int32_t c) { return p.ibge < c; });
+  if (it != t->porIbge.end() && it->ibge == code) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%04d", static_cast<int>(it->tom));
     return buf;
@@ -96,10 +160,12 @@ std::string TOMToIBGE(std::string_view tom) {
   int64_t v = 0;
   if (!LerInteiro(tom, v)) v = 0;
   if (v < 0 || v > kMaiorTOM) return "-1";
-  const int32_t ibge = kPorTom[static_cast<size_t>(v)];
+  const int32_t ibge = Tabela()->porTom[static_cast<size_t>(v)];
   return ibge == 0 ? "-1" : std::to_string(ibge);
 }
 
+std::size_t QuantidadeMunicipios() { return Tabela()->porIbge.size(); }
+bool TabelaCompleta() { return Tabela()->completa; }
 
 namespace {
 // A number in decimal padded on the left to its width, or its first

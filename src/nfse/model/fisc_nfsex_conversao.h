@@ -1,8 +1,10 @@
 #pragma once
 // The two numbers of a Brazilian municipality: the IBGE code the NFS-e model
 // holds and the four-digit TOM (SIAFI) code some municipal layouts write.
-// The 5,571 pairs are built into the program (municipios_tom.inc): no file
-// is read and the lookups hold no state. Nothing here raises.
+// The pairs come from the reference table "municipios-ibge.tsv" (column
+// "siafi"), read where the reference folder is; a few rows the layouts rely
+// on are built in and win over the table where the two differ. Without the
+// table only the built-in rows answer. Nothing here raises.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +23,11 @@ std::string IBGEToTOM(int32_t code);
 // (negative, empty slot, above 9997 however large). Text that does not
 // read as a number counts as TOM code 0 ("5101837").
 std::string TOMToIBGE(std::string_view tom);
+
+// How many pairs answer (5,571 with the reference table).
+std::size_t QuantidadeMunicipios();
+// Whether the pairs come from the reference table (false: built-in rows only).
+bool TabelaCompleta();
 
 // The long file name of an NFS-e: the state code (2 digits), the issue
 // date's year and month (2 digits each), the CNPJ as given, the model

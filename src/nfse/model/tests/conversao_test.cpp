@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/testing/reference_data.h"
 #include "platform/base/testing/test_output.h"
 
 namespace quinvo::nfse {
@@ -69,6 +70,9 @@ TEST(NFSeConversaoMunicipio, TheRowsTheLayoutsRelyOnAnswerBothWays) {
 }
 
 TEST(NFSeConversaoMunicipio, TheWholeTableIsOneToOneWithTheKeyShape) {
+  QUINVO_SKIP_WITHOUT_DATA("municipios-ibge.tsv");
+  ASSERT_TRUE(conv::TabelaCompleta());
+  EXPECT_EQ(conv::QuantidadeMunicipios(), 5571u);
   int cheios = 0;
   for (int k = 0; k <= 9997; ++k) {
     char tom[8];
@@ -89,19 +93,17 @@ TEST(NFSeConversaoMunicipio, TheWholeTableIsOneToOneWithTheKeyShape) {
   EXPECT_EQ(conv::IBGEToTOM(1101808), "");
 }
 
-// The table is the program's own: without any reference file every row
-// answers.
-TEST(NFSeConversaoMunicipio, EveryRowAnswersWithoutAReferenceFile) {
+TEST(NFSeConversaoMunicipio, WithoutTheReferenceTableOnlyTheBuiltInRowsAnswer) {
   const char* antes = std::getenv("QUINVO_DATA");
   const std::string guardado = antes ? antes : "";
   const fs::path vazio = Saida() / ("sem-tabela-" + std::to_string(::getpid()));
   fs::create_directories(vazio);
   ::setenv("QUINVO_DATA", vazio.c_str(), 1);
+  EXPECT_FALSE(conv::TabelaCompleta());
   EXPECT_EQ(conv::IBGEToTOM(5101837), "0000");
   EXPECT_EQ(conv::TOMToIBGE("0x21"), "1100015");
-  EXPECT_EQ(conv::IBGEToTOM(1100023), "0007");
-  EXPECT_EQ(conv::TOMToIBGE("0007"), "1100023");
-  EXPECT_EQ(conv::TOMToIBGE("5445"), "3545159");
+  EXPECT_EQ(conv::IBGEToTOM(1100023), "");  // a row only the table holds
+  EXPECT_EQ(conv::TOMToIBGE("0007"), "-1");
   if (antes) ::setenv("QUINVO_DATA", guardado.c_str(), 1);
   else ::unsetenv("QUINVO_DATA");
   fs::remove_all(vazio);
