@@ -120,7 +120,7 @@ class TtotTrib {
 
 class TValoresNfseNacional {
  public:
-  double vCalcDR = 0, vBC = 0, pAliqAplic = 0, vISSQN = 0, vTotalRet = 0, vLiq = 0;
+  double vCalcDR = 0, vBC = 0, pAliqAplic = 0, vISSQN = 0, vTotalRet = 0, ValorLiquidoNfse = 0;
   std::string tpBM;  // the benefit kind as the authority wrote it
   double vCalcBM = 0;
 };

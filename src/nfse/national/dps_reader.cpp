@@ -175,7 +175,7 @@ void TNFSeR_PadraoNacional::LerValoresNfse(const TFiscXmlNode* inf) {
     nv.pAliqAplic = Decimal(v, "pAliqAplic");
     nv.vISSQN = Decimal(v, "vISSQN");
     nv.vTotalRet = Decimal(v, "vTotalRet");
-    nv.vLiq = Decimal(v, "vLiq");
+    nv.ValorLiquidoNfse = Decimal(v, "vLiq");
     NFSe.OutrasInformacoes = texto::Substituir(Texto(v, "xOutInf"), FpAOwner.ConfigGeral().QuebradeLinha, "\r\n");
     auto& val = NFSe.Servico.Valores;
     val.BaseCalculo = nv.vBC;
@@ -183,7 +183,7 @@ void TNFSeR_PadraoNacional::LerValoresNfse(const TFiscXmlNode* inf) {
     val.ValorIss = nv.vISSQN;
     val.ValorIssRetido = nv.vISSQN;  // the DPS's tribMun sets it again
     val.RetencoesFederais = nv.vTotalRet;
-    val.ValorLiquidoNfse = nv.vLiq;
+    val.ValorLiquidoNfse = nv.ValorLiquidoNfse;
   }
   // Layout 1.00 writes the free text in valores, 1.01 in infNFSe itself.
   if (NFSe.OutrasInformacoes.empty()) NFSe.OutrasInformacoes = Texto(inf, "xOutInf");

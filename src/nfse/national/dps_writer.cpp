@@ -561,7 +561,14 @@ void TNFSeW_PadraoNacional::AlertarOcorrencias(int quantidade, int maximo, const
 
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarDocumentosDeducao() {
   auto e = CreateElement("documentos");
+  for (auto& doc : GerarListaDocDeducao()) e->AppendChild(std::move(doc));
+  return e;
+}
+
+std::vector<TFiscXmlNodePtr> TNFSeW_PadraoNacional::GerarListaDocDeducao() {
   const auto& docs = NFSe.Servico.Valores.DocDeducao;
+  std::vector<TFiscXmlNodePtr> lista;
+  lista.reserve(static_cast<size_t>(docs.Count()));
   for (int i = 0; i < docs.Count(); ++i) {
     const auto& d = docs[i];
     auto doc = CreateElement("docDedRed");
@@ -571,32 +578,41 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarDocumentosDeducao() {
       Campo(n, tcStr, "chNFSe", 50, 50, 1, d.chNFSe);
     else if (!d.chNFe.empty())
       Campo(n, tcStr, "chNFe", 44, 44, 1, d.chNFe);
-    else if (!d.NFSeMun.cMunNFSeMun.empty()) {
-      auto m = CreateElement("NFSeMun");
-      Campo(m.get(), tcStr, "cMunNFSeMun", 7, 7, 1, d.NFSeMun.cMunNFSeMun);
-      Campo(m.get(), tcStr, "nNFSeMun", 15, 15, 1, d.NFSeMun.nNFSeMun);
-      Campo(m.get(), tcStr, "cVerifNFSeMun", 1, 9, 1, d.NFSeMun.cVerifNFSeMun);
-      n->AppendChild(std::move(m));
-    } else if (!d.NFNFS.nNFS.empty()) {
-      auto m = CreateElement("NFNFS");
-      Campo(m.get(), tcStr, "nNFS", 7, 7, 1, d.NFNFS.nNFS);
-      Campo(m.get(), tcStr, "modNFS", 15, 15, 1, d.NFNFS.modNFS);
-      Campo(m.get(), tcStr, "serieNFS", 1, 15, 1, d.NFNFS.serieNFS);
-      n->AppendChild(std::move(m));
-    } else if (!d.nDocFisc.empty()) {
+    else if (!d.NFSeMun.cMunNFSeMun.empty())
+      n->AppendChild(GerarNFSeMunicipal(i));
+    else if (!d.NFNFS.nNFS.empty())
+      n->AppendChild(GerarNFNFS(i));
+    else if (!d.nDocFisc.empty())
       Campo(n, tcStr, "nDocFisc", 1, 255, 1, d.nDocFisc);
-    } else {
+    else
       Campo(n, tcStr, "nDoc", 1, 255, 0, d.nDoc);
-    }
     Campo(n, tcStr, "tpDedRed", 1, 2, 1, FpAOwner.tpDedRedToStr(d.tpDedRed));
     Campo(n, tcStr, "xDescOutDed", 1, 150, 0, d.xDescOutDed);
     Campo(n, tcDat, "dtEmiDoc", 10, 10, 1, d.dtEmiDoc);
     Campo(n, tcDe2, "vDedutivelRedutivel", 1, 15, 1, d.vDedutivelRedutivel);
     Campo(n, tcDe2, "vDeducaoReducao", 1, 15, 1, d.vDeducaoReducao);
     n->AppendChild(GerarFornecedorDeducao(i));
-    e->AppendChild(std::move(doc));
+    lista.push_back(std::move(doc));
   }
   AlertarOcorrencias(docs.Count(), 1000, "docDedRed");
+  return lista;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarNFSeMunicipal(int indice) {
+  const auto& m = NFSe.Servico.Valores.DocDeducao[indice].NFSeMun;
+  auto e = CreateElement("NFSeMun");
+  Campo(e.get(), tcStr, "cMunNFSeMun", 7, 7, 1, m.cMunNFSeMun);
+  Campo(e.get(), tcStr, "nNFSeMun", 15, 15, 1, m.nNFSeMun);
+  Campo(e.get(), tcStr, "cVerifNFSeMun", 1, 9, 1, m.cVerifNFSeMun);
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarNFNFS(int indice) {
+  const auto& m = NFSe.Servico.Valores.DocDeducao[indice].NFNFS;
+  auto e = CreateElement("NFNFS");
+  Campo(e.get(), tcStr, "nNFS", 7, 7, 1, m.nNFS);
+  Campo(e.get(), tcStr, "modNFS", 15, 15, 1, m.modNFS);
+  Campo(e.get(), tcStr, "serieNFS", 1, 15, 1, m.serieNFS);
   return e;
 }
 
@@ -614,20 +630,50 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarFornecedor(const TInfoPessoa& f, int
   Campo(n, tcStr, "IM", 1, 15, 0, f.Identificacao.InscricaoMunicipal);
   Campo(n, tcStr, "xNome", 1, 300, ocorrenciasNome, f.RazaoSocial);
   n->AppendChild(GerarEnderecoFornecedor(f.Endereco));
-  Campo(n, tcStr, "fone", 6, 20, 0, texto::SomenteNumeros(f.Contato.Telefone));
+  Campo(n, tcStr, "fone", 6, 20, 0, f.Contato.Telefone);
   Campo(n, tcStr, "email", 1, 80, 0, f.Contato.Email);
   return e;
 }
 
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoFornecedor(const TEndereco& en) {
-  // A supplier's address has the form of a party's.
   if (en.CodigoMunicipio.empty() && en.CodigoPais == 0) return nullptr;
-  return GerarEndereco(en, false);
+  auto end = CreateElement("end");
+  end->AppendChild(!en.CodigoMunicipio.empty() ? GerarEnderecoNacionalFornecedor(en)
+                                               : GerarEnderecoExteriorFornecedor(en));
+  Campo(end.get(), tcStr, "xLgr", 1, 255, 1, en.Endereco);
+  Campo(end.get(), tcStr, "nro", 1, 60, 1, en.Numero);
+  Campo(end.get(), tcStr, "xCpl", 1, 156, 0, en.Complemento);
+  Campo(end.get(), tcStr, "xBairro", 1, 60, 1, en.Bairro);
+  return end;
+}
+
+// The supplier's CEP goes as typed, unlike a party's.
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoNacionalFornecedor(const TEndereco& en) {
+  auto nac = CreateElement("endNac");
+  Campo(nac.get(), tcStr, "cMun", 7, 7, 1, en.CodigoMunicipio);
+  Campo(nac.get(), tcStr, "CEP", 8, 8, 1, en.CEP);
+  return nac;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoExteriorFornecedor(const TEndereco& en) {
+  auto ext = CreateElement("endExt");
+  Campo(ext.get(), tcStr, "cPais", 2, 2, 1, CodigoPaisToSiglaISO(en.CodigoPais));
+  Campo(ext.get(), tcStr, "cEndPost", 1, 11, 1, en.CEP);
+  Campo(ext.get(), tcStr, "xCidade", 1, 60, 1, en.xMunicipio);
+  Campo(ext.get(), tcStr, "xEstProvReg", 1, 60, 1, en.UF);
+  return ext;
 }
 
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarDocumentosAjusteBC() {
   auto e = CreateElement("documentos");
+  for (auto& doc : GerarListaDocAjusteBC()) e->AppendChild(std::move(doc));
+  return e;
+}
+
+std::vector<TFiscXmlNodePtr> TNFSeW_PadraoNacional::GerarListaDocAjusteBC() {
   const auto& docs = NFSe.Servico.Valores.docAjusteBC;
+  std::vector<TFiscXmlNodePtr> lista;
+  lista.reserve(static_cast<size_t>(docs.Count()));
   for (int i = 0; i < docs.Count(); ++i) {
     const auto& d = docs[i];
     auto doc = CreateElement("docAjusteBC");
@@ -638,31 +684,23 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarDocumentosAjusteBC() {
     Campo(n, tcDe2, "vAjusteAplic", 1, 15, 1, d.vAjusteAplic);
     Campo(n, tcDat, "dtEmiDoc", 10, 10, 0, d.dtEmiDoc);
     Campo(n, tcDat, "dtCompDoc", 10, 10, 0, d.dtCompDoc);
-    if (!d.dFeNacional.ChaveDFe.empty()) {
-      auto r = CreateElement("dFeNacional");
-      Campo(r.get(), tcStr, "tipoChaveDFe", 1, 1, 1, tipoChaveDFeToStr(d.dFeNacional.tipoChaveDFe));
-      Campo(r.get(), tcStr, "xTipoChaveDFe", 1, 255, 0, d.dFeNacional.xTipoChaveDFe);
-      Campo(r.get(), tcStr, "chaveDFe", 1, 50, 1, d.dFeNacional.ChaveDFe);
-      n->AppendChild(std::move(r));
-    } else if (!d.docFiscalOutro.nDocFiscal.empty()) {
-      auto r = CreateElement("docFiscalOutro");
-      Campo(r.get(), tcInt, "cMunDocFiscal", 7, 7, 1, static_cast<long long>(d.docFiscalOutro.cMunDocFiscal));
-      Campo(r.get(), tcStr, "nDocFiscal", 1, 255, 1, d.docFiscalOutro.nDocFiscal);
-      Campo(r.get(), tcStr, "xDocFiscal", 1, 255, 1, d.docFiscalOutro.xDocFiscal);
-      n->AppendChild(std::move(r));
-    } else {
-      auto r = CreateElement("docOutro");
-      Campo(r.get(), tcStr, "nDoc", 1, 255, 1, d.docOutro.nDoc);
-      Campo(r.get(), tcStr, "xDoc", 1, 255, 1, d.docOutro.xDoc);
-      n->AppendChild(std::move(r));
-    }
-    const auto& f = d.fornec;
-    if (!f.Identificacao.CpfCnpj.empty() || !f.Identificacao.Nif.empty() || !f.RazaoSocial.empty())
-      n->AppendChild(GerarFornecedor(f, 0));
-    e->AppendChild(std::move(doc));
+    // The document's identification by the base writer's groups.
+    if (!d.dFeNacional.ChaveDFe.empty())
+      n->AppendChild(GerarXMLdFeNacional(d.dFeNacional));
+    else if (!d.docFiscalOutro.nDocFiscal.empty())
+      n->AppendChild(GerarXMLdocFiscalOutro(d.docFiscalOutro));
+    else
+      n->AppendChild(GerarXMLdocOutro(d.docOutro));
+    n->AppendChild(GerarFornecedorAjusteBC(d.fornec));
+    lista.push_back(std::move(doc));
   }
   AlertarOcorrencias(docs.Count(), 1000, "docAjusteBC");
-  return e;
+  return lista;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarFornecedorAjusteBC(const TInfoPessoa& f) {
+  if (f.Identificacao.CpfCnpj.empty() && f.Identificacao.Nif.empty() && f.RazaoSocial.empty()) return nullptr;
+  return GerarFornecedor(f, 0);
 }
 
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarTributacao() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dfe/xml/fisc_group_table.h"
 #include "nfse/provider/writer_base.h"
@@ -123,12 +124,20 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   // With a technical-note level.
   dfe::TFiscXmlNodePtr GerarAjusteBaseCalculo();
   dfe::TFiscXmlNodePtr GerarDocumentosDeducao();
+  // The entries of each list, in list order, before they go into documentos.
+  std::vector<dfe::TFiscXmlNodePtr> GerarListaDocDeducao();
+  dfe::TFiscXmlNodePtr GerarNFSeMunicipal(int indice);
+  dfe::TFiscXmlNodePtr GerarNFNFS(int indice);
   // Nothing when the supplier has no name.
   virtual dfe::TFiscXmlNodePtr GerarFornecedorDeducao(int indice);
   dfe::TFiscXmlNodePtr GerarDocumentosAjusteBC();
+  std::vector<dfe::TFiscXmlNodePtr> GerarListaDocAjusteBC();
+  dfe::TFiscXmlNodePtr GerarFornecedorAjusteBC(const TInfoPessoa& f);
   dfe::TFiscXmlNodePtr GerarFornecedor(const TInfoPessoa& f, int ocorrenciasNome);
   // Nothing without a municipality code or a country.
   dfe::TFiscXmlNodePtr GerarEnderecoFornecedor(const TEndereco& e);
+  dfe::TFiscXmlNodePtr GerarEnderecoNacionalFornecedor(const TEndereco& e);
+  dfe::TFiscXmlNodePtr GerarEnderecoExteriorFornecedor(const TEndereco& e);
   void AlertarOcorrencias(int quantidade, int maximo, const char* tag);
   // The IBS/CBS group of the technical-note layout; the base layout
   // without a technical-note level.

@@ -103,7 +103,7 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarXmlDPS() {
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarXmlNFSe() {
   FpVersao = VersaoDPSPorNT(FpVersaoNT, VersaoNFSeToStr(VersaoNFSe));
   auto e = CreateElement("NFSe");
-  if (GerarNSRps) e->SetNamespace(FpAOwner.ConfigMsgDados().XmlRps.xmlns, PrefixoPadrao());
+  e->SetNamespace(FpAOwner.ConfigMsgDados().XmlRps.xmlns, PrefixoPadrao());
   e->SetAttribute("versao", FpVersao);
   e->AppendChild(GerarInfNFSe());
   return e;
@@ -181,8 +181,9 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarInfNFSe() {
   n->AppendChild(GerarValoresNFSe());
   if (VersaoNFSe == ve101) Campo(n, tcStr, "xOutInf", 1, 2000, 0, NFSe.OutrasInformacoes);
   const TIBSCBSDPS& ib = NFSe.IBSCBS;
-  if (GerarIBSCBSNFSe && (!ib.dest.xNome.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
-                          !ib.imovel.ender.endExt.cEndPost.empty() || ib.valores.trib.gIBSCBS.CST != cstNenhum)) {
+  // Whatever the writer's GerarIBSCBSNFSe says.
+  if (!ib.dest.xNome.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
+      !ib.imovel.ender.endExt.cEndPost.empty() || ib.valores.trib.gIBSCBS.CST != cstNenhum) {
     if (i.IBSCBS.cLocalidadeIncid == 0) {
       i.IBSCBS.cLocalidadeIncid = cInc;
       i.IBSCBS.xLocalidadeIncid = xInc;
@@ -230,7 +231,7 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarValoresNFSe() {
   Campo(n, tcDe2, "pAliqAplic", 1, 3, 0, v.Aliquota);
   Campo(n, tcDe2, "vISSQN", 1, 15, 0, v.ValorIss);
   Campo(n, tcDe2, "vTotalRet", 1, 15, 0, nac.vTotalRet > 0 ? nac.vTotalRet : v.ValorIssRetido);
-  Campo(n, tcDe2, "vLiq", 1, 15, 1, nac.vLiq > 0 ? nac.vLiq : v.ValorLiquidoNfse);
+  Campo(n, tcDe2, "vLiq", 1, 15, 1, nac.ValorLiquidoNfse > 0 ? nac.ValorLiquidoNfse : v.ValorLiquidoNfse);
   if (VersaoNFSe == ve100) Campo(n, tcStr, "xOutInf", 1, 2000, 0, NFSe.OutrasInformacoes);
   return e;
 }

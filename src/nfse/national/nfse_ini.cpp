@@ -325,7 +325,7 @@ constexpr k::TChave kValoresNFSe[] = {
     k::Chave<&VN::vCalcDR>("vCalcDR"),     k::Chave<&VN::tpBM>("tpBM"),
     k::Chave<&VN::vCalcBM>("vCalcBM"),     k::Chave<&VN::vBC>("vBC"),
     k::Chave<&VN::pAliqAplic>("pAliqAplic"), k::Chave<&VN::vISSQN>("vISSQN"),
-    k::Chave<&VN::vTotalRet>("vTotalRet"), k::Chave<&VN::vLiq>("vLiq"),
+    k::Chave<&VN::vTotalRet>("vTotalRet"), k::Chave<&VN::ValorLiquidoNfse>("vLiq"),
 };
 
 // Every CR LF, CR or LF as the provider's mark, and back.
@@ -513,7 +513,7 @@ bool TNFSeR_PadraoNacional::LerIni() {
     zero(v.ValorIss, vn.vISSQN);
     zero(v.ValorIssRetido, vn.vISSQN);
     zero(v.RetencoesFederais, vn.vTotalRet);
-    zero(v.ValorLiquidoNfse, vn.vLiq);
+    zero(v.ValorLiquidoNfse, vn.ValorLiquidoNfse);
   }
   if (secao("IdentificacaoRps")) {
     k::Ler(arq, "IdentificacaoRps", kIdentificacaoRps, n);

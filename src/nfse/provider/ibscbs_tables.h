@@ -29,6 +29,10 @@ std::span<const ini::TChave> GDif();
 std::span<const ini::TChave> IBSCBSNFSe();
 std::span<const ini::TChave> ValoresNFSe();
 std::span<const ini::TChave> TotCIBS();
+// The INI layout writer's own key sets of these sections.
+std::span<const ini::TChave> LayoutDestinatario();
+std::span<const ini::TChave> LayoutImovel();
+std::span<const ini::TChave> LayoutValoresNFSe();
 std::span<const ini::TChave> TribRegularNFSe();
 std::span<const ini::TChave> TribCompraGov();
 std::span<const ini::TChave> TotgIBS();

@@ -313,11 +313,11 @@ void TNFSeIniWriter::GerarSecoesIBSCBSDPS(TMemIniFile& ini, const TIBSCBSDPS& g)
   Fim(ini);
   Familia(ini, "gRefNFSe", 2, 99, g.gRefNFSe, ib::RefNFSe());
   if (Opcional(ini, "Destinatario", "do Destinatário.", !g.dest.CNPJCPF.empty() || !g.dest.NIF.empty())) {
-    Chaves(ini, ib::Destinatario(), &g.dest);
+    Chaves(ini, ib::LayoutDestinatario(), &g.dest);
     Fim(ini);
   }
   if (Opcional(ini, "Imovel", "do Imovel.", !g.imovel.inscImobFisc.empty() || !g.imovel.cCIB.empty())) {
-    Chaves(ini, ib::Imovel(), &g.imovel);
+    Chaves(ini, ib::LayoutImovel(), &g.imovel);
     Fim(ini);
   }
   GerarSecoesValoresIBSCBS(ini, g.valores);
@@ -343,7 +343,7 @@ void TNFSeIniWriter::GerarSecoesValoresIBSCBS(TMemIniFile& ini, const Tvalorestr
 void TNFSeIniWriter::GerarSecoesIBSCBSNFSe(TMemIniFile& ini, const TIBSCBSNfse& g) {
   const std::pair<const char*, std::pair<std::span<const ini::TChave>, const void*>> secoes[] = {
       {"IBSCBSNFSE", {ib::IBSCBSNFSe(), &g}},
-      {"IBSCBSValoresNFSE", {ib::ValoresNFSe(), &g.valores}},
+      {"IBSCBSValoresNFSE", {ib::LayoutValoresNFSe(), &g.valores}},
       {"TotCIBS", {ib::TotCIBS(), &g.totCIBS}},
       {"gTribRegularNFSe", {ib::TribRegularNFSe(), &g.totCIBS.gTribRegular}},
       {"gTribCompraGov", {ib::TribCompraGov(), &g.totCIBS.gTribCompraGov}},

@@ -139,7 +139,7 @@ constexpr k::TChave kValoresNFSe[] = {
     k::NaoLida(K(N, infNFSe.valores.pAliqAplic, "pAliqAplic")),
     k::NaoLida(K(N, infNFSe.valores.vISSQN, "vISSQN")),
     k::NaoLida(K(N, infNFSe.valores.vTotalRet, "vTotalRet")),
-    k::NaoLida(K(N, infNFSe.valores.vLiq, "vLiq")),
+    k::NaoLida(K(N, infNFSe.valores.ValorLiquidoNfse, "vLiq")),
     k::NaoLida(K(N, OutrasInformacoes, "xOutInf")),
 };
 

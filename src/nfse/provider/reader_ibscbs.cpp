@@ -296,9 +296,9 @@ void TNFSeRClass::LerINIIBSCBSDPS(const dfe::TMemIniFile& arq, TIBSCBSDPS& ib) {
   ib.IdLocalIncidencia = StrToIdLocalIncidencia(arq.ReadString("IBSCBSDPS", "IdLocalIncidencia", "0"));
 
   for (int i = 1; i <= 99; ++i) {
-    const std::string ref = arq.ReadString(ini::SecaoNumerada("gRefNFSe", i, 2), "refNFSe", "FIM");
-    if (ref == "FIM") break;
-    ib.gRefNFSe.New().refNFSe = ref;
+    const std::string s = ini::SecaoNumerada("gRefNFSe", i, 2);
+    if (!arq.ValueExists(s, "refNFSe")) break;
+    ib.gRefNFSe.New().refNFSe = arq.ReadString(s, "refNFSe", "");
   }
   if (arq.SectionExists("Destinatario")) ini::Ler(arq, "Destinatario", t::Destinatario(), ib.dest);
   if (arq.SectionExists("Imovel")) {

@@ -93,7 +93,7 @@ constexpr k::TChave kIniIBSCBSDPS[] = {
     k::ChaveCodigo<&B::indDest, indDestToStr, StrToindDest>("indDest", "0"),
 };
 constexpr k::TChave kIniFinNFSe[] = {k::ChaveCodigo<&B::finNFSe, finNFSeToStr, StrTofinNFSe>("finNFSe", "0")};
-constexpr k::TChave kIniRefNFSe[] = {k::Chave<&TgRefNFSeCollectionItem::refNFSe>("refNFSe", "FIM")};
+constexpr k::TChave kIniRefNFSe[] = {k::Chave<&TgRefNFSeCollectionItem::refNFSe>("refNFSe")};
 using P = TDadosdaPessoa;
 constexpr k::TChave kIniDestinatario[] = {
     k::Chave<&P::CNPJCPF>("CNPJCPF"),
@@ -128,7 +128,33 @@ constexpr k::TChave kIniImovel[] = {
     k::Chave<[](I& i) -> auto& { return i.ender.endExt.cEndPost; }>("cEndPost"),
     k::Chave<[](I& i) -> auto& { return i.ender.endExt.xCidade; }>("xCidade"),
     k::Chave<[](I& i) -> auto& { return i.ender.endExt.xEstProvReg; }>("xEstProvReg"),
+    // The keys from here on only the national export writes or only the readers know.
     k::Chave<&I::cMun>("cMun", "", true),
+    k::NaoGravada(k::Chave<[](I& i) -> auto& { return i.ender.endExt.cPais; }>("cPais")),
+};
+static_assert(std::string_view(kIniImovel[10].chave) == "cMun", "the INI layout writes the keys before cMun");
+// The INI layout's own writer: its key order and without the keys only the
+// national export writes (the readers take the union above).
+constexpr k::TChave kIniLayoutDestinatario[] = {
+    k::Chave<&P::CNPJCPF>("CNPJCPF"),
+    k::Chave<&P::NIF>("NIF"),
+    k::ChaveCodigo<&P::cNaoNIF, NaoNIFToStr, StrToNaoNIF>("cNaoNIF", "0"),
+    k::Chave<&P::xNome>("RazaoSocial"),
+    k::Chave<[](P& p) -> auto& { return p.ender.xLgr; }>("Logradouro"),
+    k::Chave<[](P& p) -> auto& { return p.ender.nro; }>("Numero"),
+    k::Chave<[](P& p) -> auto& { return p.ender.xCpl; }>("Complemento"),
+    k::Chave<[](P& p) -> auto& { return p.ender.xBairro; }>("Bairro"),
+    k::Chave<[](P& p) -> auto& { return p.ender.UF; }>("UF"),
+    k::Chave<[](P& p) -> auto& { return p.ender.endNac.CEP; }>("CEP"),
+    k::Chave<[](P& p) -> auto& { return p.ender.endNac.cMun; }>("CodigoMunicipio"),
+    k::Chave<[](P& p) -> auto& { return p.ender.endExt.xCidade; }>("xMunicipio"),
+    k::Chave<[](P& p) -> auto& { return p.ender.endExt.cPais; }>("CodigoPais"),
+    k::Chave<&P::fone>("Telefone"),
+    k::Chave<&P::email>("Email"),
+    k::Chave<&P::IM>("InscricaoMunicipal"),
+    k::Chave<&P::IE>("InscricaoEstadual"),
+    k::Chave<&P::xPais>("xPais"),
+    k::Chave<&P::TipoServico>("TipoServico"),
 };
 constexpr k::TChave kIniGLocacao[] = {
     k::Chave<&TgLocacao::pCopropriedade>("pCopropriedade", "", true),
@@ -177,8 +203,8 @@ constexpr k::TChave kIniDesconto[] = {
 };
 constexpr k::TChave kIniDocumentos[] = {
     k::ChaveCodigo<[](D& d) -> auto& { return d.dFeNacional.tipoChaveDFe; }, tipoChaveDFeToStr, StrTotipoChaveDFe>(
-        "tipoChaveDFe", "1"),
-    k::Chave<[](D& d) -> auto& { return d.dFeNacional.xTipoChaveDFe; }>("xTipoChaveDFe"),
+        "tipoChaveDFe"),
+    k::NaoGravada(k::Chave<[](D& d) -> auto& { return d.dFeNacional.xTipoChaveDFe; }>("xTipoChaveDFe")),
     k::Chave<[](D& d) -> auto& { return d.dFeNacional.ChaveDFe; }>("chaveDFe"),
     k::Chave<[](D& d) -> auto& { return d.docFiscalOutro.cMunDocFiscal; }>("cMunDocFiscal"),
     k::Chave<[](D& d) -> auto& { return d.docFiscalOutro.nDocFiscal; }>("nDocFiscal"),
@@ -187,11 +213,11 @@ constexpr k::TChave kIniDocumentos[] = {
     k::Chave<[](D& d) -> auto& { return d.docOutro.xDoc; }>("xDoc"),
     k::Chave<[](D& d) -> auto& { return d.fornec.CNPJCPF; }>("CNPJCPF"),
     k::Chave<[](D& d) -> auto& { return d.fornec.NIF; }>("NIF"),
-    k::ChaveCodigo<[](D& d) -> auto& { return d.fornec.cNaoNIF; }, NaoNIFToStr, StrToNaoNIF>("cNaoNIF", "0"),
+    k::ChaveCodigo<[](D& d) -> auto& { return d.fornec.cNaoNIF; }, NaoNIFToStr, StrToNaoNIF>("cNaoNIF"),
     k::Chave<[](D& d) -> auto& { return d.fornec.xNome; }>("xNome"),
     k::ChaveDataSempre<&D::dtEmiDoc>("dtEmiDoc"),
     k::ChaveDataSempre<&D::dtCompDoc>("dtCompDoc"),
-    k::ChaveCodigo<&D::tpReeRepRes, tpReeRepResToStr, StrTotpReeRepRes>("tpReeRepRes", "01"),
+    k::ChaveCodigo<&D::tpReeRepRes, tpReeRepResToStr, StrTotpReeRepRes>("tpReeRepRes"),
     k::Chave<&D::xTpReeRepRes>("xTpReeRepRes"),
     k::Chave<&D::vlrReeRepRes>("vlrReeRepRes"),
 };
@@ -221,6 +247,19 @@ constexpr k::TChave kIniValoresNFSe[] = {
     k::Chave<&V::vCalcReeRepRes>("vCalcReeRepRes", "", true),
     k::Chave<&V::vCalcAjusteBCIBSCBS>("vCalcAjusteBCIBSCBS", "", true),
     k::Chave<&V::vCalcAjusteBCLocImoveis>("vCalcAjusteBCLocImoveis", "", true),
+    k::Chave<[](V& v) -> auto& { return v.uf.pIBSUF; }>("pIBSUF"),
+    k::Chave<[](V& v) -> auto& { return v.uf.pRedAliqUF; }>("pRedAliqUF"),
+    k::Chave<[](V& v) -> auto& { return v.uf.pAliqEfetUF; }>("pAliqEfetUF"),
+    k::Chave<[](V& v) -> auto& { return v.mun.pIBSMun; }>("pIBSMun"),
+    k::Chave<[](V& v) -> auto& { return v.mun.pRedAliqMun; }>("pRedAliqMun"),
+    k::Chave<[](V& v) -> auto& { return v.mun.pAliqEfetMun; }>("pAliqEfetMun"),
+    k::Chave<[](V& v) -> auto& { return v.fed.pCBS; }>("pCBS"),
+    k::Chave<[](V& v) -> auto& { return v.fed.pRedAliqCBS; }>("pRedAliqCBS"),
+    k::Chave<[](V& v) -> auto& { return v.fed.pAliqEfetCBS; }>("pAliqEfetCBS"),
+};
+constexpr k::TChave kIniLayoutValoresNFSe[] = {
+    k::Chave<&V::vBC>("vBC"),
+    k::Chave<&V::vCalcReeRepRes>("vCalcReeRepRes"),
     k::Chave<[](V& v) -> auto& { return v.uf.pIBSUF; }>("pIBSUF"),
     k::Chave<[](V& v) -> auto& { return v.uf.pRedAliqUF; }>("pRedAliqUF"),
     k::Chave<[](V& v) -> auto& { return v.uf.pAliqEfetUF; }>("pAliqEfetUF"),
@@ -283,6 +322,9 @@ std::span<const ini::TChave> GDif() { return kIniGDif; }
 std::span<const ini::TChave> IBSCBSNFSe() { return kIniIBSCBSNFSe; }
 std::span<const ini::TChave> ValoresNFSe() { return kIniValoresNFSe; }
 std::span<const ini::TChave> TotCIBS() { return kIniTotCIBS; }
+std::span<const ini::TChave> LayoutDestinatario() { return kIniLayoutDestinatario; }
+std::span<const ini::TChave> LayoutImovel() { return std::span<const ini::TChave>(kIniImovel).first(10); }
+std::span<const ini::TChave> LayoutValoresNFSe() { return kIniLayoutValoresNFSe; }
 std::span<const ini::TChave> TribRegularNFSe() { return kIniTribRegularNFSe; }
 std::span<const ini::TChave> TribCompraGov() { return kIniTribCompraGov; }
 std::span<const ini::TChave> TotgIBS() { return kIniTotgIBS; }

@@ -29,7 +29,7 @@ class TNFSeW_CittaAPIPropria : public TNFSeW_PadraoNacional {
  public:
   using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
   bool GerarXml() override {
-    // The vendor's NFS-e: no environment in its DPS, no namespace on its root.
+    // The vendor's NFS-e: no environment in its DPS.
     NrOcorrtpAmb = -1;
     GerarNSRps = false;
     ListaDeAlertas().Clear();

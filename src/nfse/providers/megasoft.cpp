@@ -1,4 +1,6 @@
 // MegaSoft 2.00: its Servico group and InfIbsCbs; the query by RPS by number.
+#include <memory>
+
 #include "dfe/text/fiscal_text.h"
 #include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/provider/writer_base.h"
@@ -16,38 +18,46 @@ bool TemIbsCbs(const TIBSCBSDPS& g) {
          !g.imovel.ender.endExt.cEndPost.empty() || g.valores.trib.gIBSCBS.CST != dfe::cstNenhum;
 }
 
-// Servico as the vendor reads it: the base's Valores, then its own elements.
-void GeradorMegaSoft200(TFiscNFSeProviderDados& p, TNFSeWClass& w) {
-  dfe::TFiscXmlNode* raiz = w.Document().Root();
-  dfe::TFiscXmlNode* inf = raiz ? raiz->Childrens().FindAnyNs("InfDeclaracaoPrestacaoServico") : nullptr;
-  dfe::TFiscXmlNode* serv = inf ? inf->Childrens().FindAnyNs("Servico") : nullptr;
-  if (!serv) return;
-  std::vector<dfe::TFiscXmlNode*> outros;
-  for (dfe::TFiscXmlNode* c : serv->Childrens())
-    if (c->LocalName() != "Valores") outros.push_back(c);
-  for (dfe::TFiscXmlNode* c : outros) serv->Childrens().Remove(c);
-  const auto& s = w.NFSe.Servico;
-  const std::string quebra = p.Owner().Provider()->ConfigGeral().QuebradeLinha;
-  w.EscreverCampo(serv, dfe::tcStr, "#20", "IssRetido", 1, 1, 1,
-                  TNFSeW_ABRASFv2::SituacaoTributariaToStr(s.Valores.IssRetido), "Indicador de ISS Retido");
-  w.EscreverCampo(serv, dfe::tcStr, "#33", "CodigoMunicipio", 1, 7, 1, texto::SomenteNumeros(s.CodigoMunicipio),
-                  "Código IBGE do município");
-  w.EscreverCampo(serv, dfe::tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
-                  "Codigo de tributação pelo ISSQN do municipio");
-  w.EscreverCampo(serv, dfe::tcInt, "#32", "Exigibilidade", 1, 7, 1, static_cast<long long>(s.ExigibilidadeISS + 1),
-                  "Indicador da Exigibilidade do ISS");
-  w.EscreverCampo(serv, dfe::tcStr, "#32", "NumeroNbs", 1, 12, 1, s.CodigoNBS, "Código IBGE do município");
-  const TIBSCBSDPS& g = w.NFSe.IBSCBS;
-  if (TemIbsCbs(g)) {
-    auto ibs = w.CreateElement("InfIbsCbs");
-    w.EscreverCampo(ibs.get(), dfe::tcStr, "#1", "Cst", 3, 3, 1, dfe::CSTIBSCBSToStr(g.valores.trib.gIBSCBS.CST));
-    w.EscreverCampo(ibs.get(), dfe::tcStr, "#1", "ClassificacaoTributaria", 6, 6, 1, g.valores.trib.gIBSCBS.cClassTrib);
-    w.EscreverCampo(ibs.get(), dfe::tcStr, "#1", "IndicadorOperacao", 6, 6, 1, g.cIndOp);
-    serv->AppendChild(std::move(ibs));
+// Servico as the vendor reads it, in place of the base's: its Valores, then
+// the vendor's own elements (so only their alerts are recorded).
+class TNFSeW_MegaSoft200 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+
+  dfe::TFiscXmlNodePtr GerarXMLIBSCBS(const TIBSCBSDPS& g) override {
+    auto ibs = CreateElement("InfIbsCbs");
+    Campo(ibs.get(), dfe::tcStr, "#1", "Cst", 3, 3, 1, dfe::CSTIBSCBSToStr(g.valores.trib.gIBSCBS.CST));
+    Campo(ibs.get(), dfe::tcStr, "#1", "ClassificacaoTributaria", 6, 6, 1, g.valores.trib.gIBSCBS.cClassTrib);
+    Campo(ibs.get(), dfe::tcStr, "#1", "IndicadorOperacao", 6, 6, 1, g.cIndOp);
+    return ibs;
   }
-  w.EscreverCampo(serv, dfe::tcStr, "#32", "Discriminacao", 1, 2000, 1,
-                  texto::TrocarQuebraDeLinha(s.Discriminacao, quebra), "Discriminação do Serviço");
-  w.EscreverCampo(serv, dfe::tcStr, "#39", "InfAdicional", 1, 255, 0, s.InfAdicional, "Informação Adicional");
+
+ protected:
+  dfe::TFiscXmlNodePtr GerarServico() override {
+    const auto& s = NFSe.Servico;
+    auto serv = CreateElement("Servico");
+    dfe::TFiscXmlNode* n = serv.get();
+    n->AppendChild(GerarGrupoValores());
+    Campo(n, dfe::tcStr, "#20", "IssRetido", 1, 1, 1, FpAOwner.SituacaoTributariaToStr(s.Valores.IssRetido),
+          "Indicador de ISS Retido");
+    Campo(n, dfe::tcStr, "#33", "CodigoMunicipio", 1, 7, 1, texto::SomenteNumeros(s.CodigoMunicipio),
+          "Código IBGE do município");
+    Campo(n, dfe::tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
+          "Codigo de tributação pelo ISSQN do municipio");
+    Campo(n, dfe::tcInt, "#32", "Exigibilidade", 1, 7, 1, ExigibilidadeISSComoInteiro(s.ExigibilidadeISS),
+          "Indicador da Exigibilidade do ISS");
+    Campo(n, dfe::tcStr, "#32", "NumeroNbs", 1, 12, 1, s.CodigoNBS, "Código IBGE do município");
+    if (TemIbsCbs(NFSe.IBSCBS)) n->AppendChild(GerarXMLIBSCBS(NFSe.IBSCBS));
+    Campo(n, dfe::tcStr, "#32", "Discriminacao", 1, 2000, 1,
+          texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha),
+          "Discriminação do Serviço");
+    Campo(n, dfe::tcStr, "#39", "InfAdicional", 1, 255, 0, s.InfAdicional, "Informação Adicional");
+    return serv;
+  }
+};
+
+std::unique_ptr<TNFSeWClass> GeradorMegaSoft200(TNFSe& n, IFiscNFSeXProvider& p) {
+  return std::make_unique<TNFSeW_MegaSoft200>(n, p);
 }
 
 // The query by RPS goes with the RPS number only.
@@ -61,6 +71,6 @@ void PreparoMegaSoft200(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebservice
 
 }  // namespace
 
-const TGanchos kGanchosMegaSoft200{.preparo = &PreparoMegaSoft200, .aposGerar = &GeradorMegaSoft200};
+const TGanchos kGanchosMegaSoft200{.preparo = &PreparoMegaSoft200, .gerador = &GeradorMegaSoft200};
 
 }  // namespace quinvo::nfse::provedores

@@ -355,7 +355,7 @@ TDadosDANFSeNacional DadosDANFSeNacional(const TFiscNFSeXDANFSeRL& p, const TNFS
              {"Desconto Condicionado", DinheiroOuTraco(val.DescontoCondicionado)},
              {"Desconto Incondicionado", DinheiroOuTraco(val.DescontoIncondicionado)},
              {"Total das Retenções (ISSQN / Federais)", DinheiroOuTraco(inf.valores.vTotalRet)},
-             {"Valor Líquido da NFS-e", DinheiroOuTraco(inf.valores.vLiq)},
+             {"Valor Líquido da NFS-e", DinheiroOuTraco(inf.valores.ValorLiquidoNfse)},
              {"Total do IBS/CBS", DinheiroOuTraco(tot.gIBS.vIBSTot + tot.gCBS.vCBS)},
              {"Valor Líquido da NFS-e + IBS/CBS", Dinheiro(tot.vTotNF != 0 ? tot.vTotNF : val.ValorLiquidoNfse)}};
   // Complementary information.

@@ -15,13 +15,13 @@ namespace quinvo::sped::contribuicoes {
 #define R1011(F)                                                                                     \
   F(std::string, REG_REF, "t") F(std::string, CHAVE_DOC, "t") F(std::string, COD_PART, "t")          \
   F(std::string, COD_ITEM, "t") F(Date, DT_OPER, "d?") F(double, VL_OPER, "v2") F(int, CST_PIS, "n2")  \
-  F(TSpedVariant, VL_BC_PIS, "v:#0.0000~") F(TSpedVariant, ALIQ_PIS, "v:#0.0000~")                   \
-  F(TSpedVariant, VL_PIS, "v:#0.00~") F(int, CST_COFINS, "n2") F(TSpedVariant, VL_BC_COFINS, "v:#0.0000~") \
-  F(TSpedVariant, ALIQ_COFINS, "v:#0.0000~") F(TSpedVariant, VL_COFINS, "v:#0.00~")                  \
-  F(int, CST_PIS_SUSP, "n2") F(TSpedVariant, VL_BC_PIS_SUSP, "v:#0.0000~")                           \
-  F(TSpedVariant, ALIQ_PIS_SUSP, "v:#0.0000~") F(TSpedVariant, VL_PIS_SUSP, "v:#0.00~")              \
-  F(int, CST_COFINS_SUSP, "n2") F(TSpedVariant, VL_BC_COFINS_SUSP, "v:#0.0000~")                     \
-  F(TSpedVariant, ALIQ_COFINS_SUSP, "v:#0.0000~") F(TSpedVariant, VL_COFINS_SUSP, "v:#0.00~")        \
+  F(TSpedVariant, VL_BC_PIS, "f4~") F(TSpedVariant, ALIQ_PIS, "f4~")                   \
+  F(TSpedVariant, VL_PIS, "f2~") F(int, CST_COFINS, "n2") F(TSpedVariant, VL_BC_COFINS, "f4~") \
+  F(TSpedVariant, ALIQ_COFINS, "f4~") F(TSpedVariant, VL_COFINS, "f2~")                  \
+  F(int, CST_PIS_SUSP, "n2") F(TSpedVariant, VL_BC_PIS_SUSP, "f4~")                           \
+  F(TSpedVariant, ALIQ_PIS_SUSP, "f4~") F(TSpedVariant, VL_PIS_SUSP, "f2~")              \
+  F(int, CST_COFINS_SUSP, "n2") F(TSpedVariant, VL_BC_COFINS_SUSP, "f4~")                     \
+  F(TSpedVariant, ALIQ_COFINS_SUSP, "f4~") F(TSpedVariant, VL_COFINS_SUSP, "f2~")        \
   F(std::string, COD_CTA, "t") F(std::string, COD_CCUS, "t") F(std::string, DESC_DOC_OPER, "t")
 QUINVO_SPED_REGISTER(TRegistro1011, "1011", R1011)
 #define PC_R1010(F)                                                                                     \
@@ -62,8 +62,8 @@ QUINVO_SPED_REGISTER(TRegistro1050, "1050", R1050)
 #define R1101_PIS(F) R1101(PIS, F)
 #define R1101_COFINS(F) R1101(COFINS, F)
 #define R1102(TAX, F)                                                                                \
-  F(TSpedVariant, VL_CRED_##TAX##_TRIB_MI, "v:#0.00~") F(TSpedVariant, VL_CRED_##TAX##_NT_MI, "v:#0.00~") \
-  F(TSpedVariant, VL_CRED_##TAX##_EXP, "v:#0.00~")
+  F(TSpedVariant, VL_CRED_##TAX##_TRIB_MI, "f2~") F(TSpedVariant, VL_CRED_##TAX##_NT_MI, "f2~") \
+  F(TSpedVariant, VL_CRED_##TAX##_EXP, "f2~")
 #define R1102_PIS(F) R1102(PIS, F)
 #define R1102_COFINS(F) R1102(COFINS, F)
 QUINVO_SPED_REGISTER(TRegistro1102, "1102", R1102_PIS)
@@ -147,21 +147,21 @@ class TBloco_1 : public TBlocoSped {
   TRegistro1700* Registro1700New() { return r1001_.Registro1700.New(); }
   TRegistro1800* Registro1800New() { return r1001_.Registro1800.New(); }
   TRegistro1900* Registro1900New() { return r1001_.Registro1900.New(); }
-  // Each appends under the last parent and raises when there is none.
-  TRegistro1011* Registro1011New() { return Last(r1001_.Registro1010, "1011").Registro1011.New(); }
-  TRegistro1101* Registro1101New() { return Last(r1001_.Registro1100, "1101").Registro1101.New(); }
-  TRegistro1210* Registro1210New() { return Last(r1001_.Registro1200, "1210").Registro1210.New(); }
-  TRegistro1220* Registro1220New() { return Last(r1001_.Registro1200, "1220").Registro1220.New(); }
-  TRegistro1501* Registro1501New() { return Last(r1001_.Registro1500, "1501").Registro1501.New(); }
-  TRegistro1610* Registro1610New() { return Last(r1001_.Registro1600, "1610").Registro1610.New(); }
-  TRegistro1620* Registro1620New() { return Last(r1001_.Registro1600, "1620").Registro1620.New(); }
-  TRegistro1809* Registro1809New() { return Last(r1001_.Registro1800, "1809").Registro1809.New(); }
+  // Each appends under the last parent; with none, the list index error.
+  TRegistro1011* Registro1011New() { return LastByIndex(r1001_.Registro1010).Registro1011.New(); }
+  TRegistro1101* Registro1101New() { return LastByIndex(r1001_.Registro1100).Registro1101.New(); }
+  TRegistro1210* Registro1210New() { return LastByIndex(r1001_.Registro1200).Registro1210.New(); }
+  TRegistro1220* Registro1220New() { return LastByIndex(r1001_.Registro1200).Registro1220.New(); }
+  TRegistro1501* Registro1501New() { return LastByIndex(r1001_.Registro1500).Registro1501.New(); }
+  TRegistro1610* Registro1610New() { return LastByIndex(r1001_.Registro1600).Registro1610.New(); }
+  TRegistro1620* Registro1620New() { return LastByIndex(r1001_.Registro1600).Registro1620.New(); }
+  TRegistro1809* Registro1809New() { return LastByIndex(r1001_.Registro1800).Registro1809.New(); }
   // The one apportionment of the last document of the last credit control.
   TRegistro1102* Registro1102New() {
-    return &Last(Last(r1001_.Registro1100, "1101").Registro1101, "1102").Registro1102;
+    return &LastByIndex(LastByIndex(r1001_.Registro1100).Registro1101).Registro1102;
   }
   TRegistro1502* Registro1502New() {
-    return &Last(Last(r1001_.Registro1500, "1501").Registro1501, "1502").Registro1502;
+    return &LastByIndex(LastByIndex(r1001_.Registro1500).Registro1501).Registro1502;
   }
 
   void WriteRegistro1001();
@@ -173,12 +173,6 @@ class TBloco_1 : public TBlocoSped {
   }
 
  private:
-  template <class List>
-  static typename List::value_type& Last(List& l, const char* filho) {
-    if (l.Empty()) NoParent(filho, List::value_type::kCodigo);
-    return *l.Last();
-  }
-
   TRegistro1001 r1001_;
 };
 

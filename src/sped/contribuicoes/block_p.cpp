@@ -3,25 +3,19 @@
 namespace quinvo::sped::contribuicoes {
 
 TRegistroP100* TBloco_P::RegistroP100New() {
-  if (p001_.RegistroP010.Empty()) NoParent("P100", "P010");
-  return p001_.RegistroP010.Last()->RegistroP100.New();
+  return LastByIndex(p001_.RegistroP010).RegistroP100.New();
 }
 
-TRegistroP100& TBloco_P::LastP100(const char* codigo) {
-  if (p001_.RegistroP010.Empty()) NoParent("P100", "P010");
-  auto& p010 = *p001_.RegistroP010.Last();
-  if (p010.RegistroP100.Empty()) NoParent(codigo, "P100");
-  return *p010.RegistroP100.Last();
+TRegistroP100& TBloco_P::LastP100() {
+  return LastByIndex(LastByIndex(p001_.RegistroP010).RegistroP100);
 }
 
 TRegistroP210* TBloco_P::RegistroP210New() {
-  if (p001_.RegistroP200.Empty()) NoParent("P210", "P200");
-  return p001_.RegistroP200.Last()->RegistroP210.New();
+  return LastByIndex(p001_.RegistroP200).RegistroP210.New();
 }
 
 void TBloco_P::WriteRegistroP001() {
-  if (written_ || !NoLeiaute()) return;
-  written_ = true;
+  if (!NoLeiaute()) return;
   const LineContext ctx{DT_INI, DT_FIN, 0};
   WriteReg(p001_, ctx);
   if (p001_.IND_MOV != TFiscIndMov::imComDados) return;
@@ -46,7 +40,6 @@ void TBloco_P::WriteRegistroP001() {
 
 void TBloco_P::LimpaRegistros() {
   p001_ = TRegistroP001{};
-  written_ = false;
   Conteudo.clear();
   ResetCounts();
 }

@@ -43,14 +43,13 @@ class TBloco_P : public TBlocoSped {
   TRegistroP001* RegistroP001New() { return &p001_; }
   TRegistroP010* RegistroP010New() { return p001_.RegistroP010.New(); }
   TRegistroP200* RegistroP200New() { return p001_.RegistroP200.New(); }
-  // Each appends under the last parent and raises when there is none.
+  // Each appends under the last parent; with none, the list index error.
   TRegistroP100* RegistroP100New();
-  TRegistroP110* RegistroP110New() { return LastP100("P110").RegistroP110.New(); }
-  TRegistroP199* RegistroP199New() { return LastP100("P199").RegistroP199.New(); }
+  TRegistroP110* RegistroP110New() { return LastP100().RegistroP110.New(); }
+  TRegistroP199* RegistroP199New() { return LastP100().RegistroP199.New(); }
   TRegistroP210* RegistroP210New();
 
-  // Writes the block's lines once per generation; a second call adds nothing.
-  // Both write nothing for a period that begins in 2025 or later: the
+  // Writes the block's tree and adds to the counters on every call. Both write nothing for a period that begins in 2025 or later: the
   // contribution on gross revenue left the layout then.
   void WriteRegistroP001();
   void WriteRegistroP990() {
@@ -62,11 +61,10 @@ class TBloco_P : public TBlocoSped {
   }
 
  private:
-  TRegistroP100& LastP100(const char* codigo);
+  TRegistroP100& LastP100();
   bool NoLeiaute() const { return DT_INI < Date{2025, 1, 1}; }
 
   TRegistroP001 p001_;
-  bool written_ = false;
 };
 
 }  // namespace quinvo::sped::contribuicoes

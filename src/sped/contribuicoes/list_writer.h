@@ -1,4 +1,5 @@
 #pragma once
+#include <stdexcept>
 #include <string>
 
 #include "sped/txt/block.h"
@@ -35,6 +36,14 @@ void WriteInPasses(TBlocoSped& b, const RegisterList<R>& list, Head head, Childr
 [[noreturn]] inline void NoParent(const char* filho, const char* pai) {
   throw EFiscSPEDException(std::string("O registro ") + filho + " deve ser filho do registro " + pai +
                            ", e não existe nenhum " + pai + " pai!");
+}
+
+// The last register of a parent list read by index, as blocks 1 and P do: an
+// empty parent list fails with the list's own index error, nothing appended.
+template <class List>
+typename List::value_type& LastByIndex(const List& l) {
+  if (l.Empty()) throw std::out_of_range("List index out of bounds (-1)");
+  return *l.Last();
 }
 
 // The last register of a parent list, or the refusal naming child and parent.

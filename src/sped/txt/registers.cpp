@@ -157,7 +157,12 @@ std::string BuildLine(const TFiscTXTClass& w, const RowTable& rows, const std::v
         }
         break;
       case FieldKind::Fixed:
-        if (std::holds_alternative<std::monostate>(v)) line += w.Delimitador;
+        if (f.variant) {
+          TSpedVariant tv;
+          if (auto* s = std::get_if<std::string>(&v)) tv = *s;
+          else if (!std::holds_alternative<std::monostate>(v)) tv = AsDouble(v);
+          line += w.VDFill(tv, f.decimals >= 0 ? f.decimals : (ctx.CodVer >= 12 ? 6 : 3));
+        } else if (std::holds_alternative<std::monostate>(v)) line += w.Delimitador;
         else line += w.DFill(AsDouble(v), f.decimals >= 0 ? f.decimals : (ctx.CodVer >= 12 ? 6 : 3), f.nulo);
         break;
       case FieldKind::DateField: {

@@ -422,6 +422,7 @@ TEST_F(NFSeIbsCbs, IniSectionsRoundTripAndGaps) {
   ib.condominios.gDesconto.New().tpDesconto = "2";
   auto& doc = ib.valores.gReeRepRes.documentos.New();
   doc.docOutro.nDoc = "10";
+  doc.dFeNacional.xTipoChaveDFe = "Outro tipo";  // a key only the readers know
   doc.dtEmiDoc = dfe::EncodeDateTime(2026, 1, 31);
   doc.tpReeRepRes = trrr03;
   ib.valores.trib.gIBSCBS.gDif.pDifMun = 2.5;
@@ -439,6 +440,8 @@ TEST_F(NFSeIbsCbs, IniSectionsRoundTripAndGaps) {
   EXPECT_NE(texto.find("InscricaoMunicipal=456\nInscricaoEstadual=123\n"), std::string::npos);
   EXPECT_NE(texto.find("[gAjusteBCLocImoveis01001]"), std::string::npos);
   EXPECT_NE(texto.find("vTotOper=1200,5"), std::string::npos);
+  EXPECT_NE(texto.find("[Documentos0001]\ntipoChaveDFe=1\nchaveDFe=\n"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("xTipoChaveDFe"), std::string::npos);
 
   class Leitor : public TNFSeR_PadraoNacional {
    public:
@@ -479,13 +482,35 @@ TEST_F(NFSeIbsCbs, IniSectionsRoundTripAndGaps) {
   Leitor rg(g, *c_->Provider());
   dfe::TMemIniFile b;
   b.SetText("[IBSCBSDPS]\nindFinal=1\n[gRefNFSe01]\nrefNFSe=A\n[gRefNFSe03]\nrefNFSe=C\n"
-            "[gCobranca01]\nvCobranca=1,5\n[Documentos0001]\nnDoc=1\n[Documentos0002]\nxDoc=so descricao\n");
+            "[gCobranca01]\nvCobranca=1,5\n[Documentos0001]\ntipoChaveDFe=9\nxTipoChaveDFe=Outro\nnDoc=1\n"
+            "tpReeRepRes=99\n[Documentos0002]\nxDoc=so descricao\n");
   rg.LerINIIBSCBSDPS(b, g.IBSCBS);
   EXPECT_EQ(g.IBSCBS.gRefNFSe.Count(), 1);
   ASSERT_EQ(g.IBSCBS.condominios.gCobranca.Count(), 1);
   EXPECT_DOUBLE_EQ(g.IBSCBS.condominios.gCobranca[0].vCobranca, 1.5);
   EXPECT_EQ(g.IBSCBS.condominios.dVencOrig, dfe::TDateTime{});
-  EXPECT_EQ(g.IBSCBS.valores.gReeRepRes.documentos.Count(), 1);
+  ASSERT_EQ(g.IBSCBS.valores.gReeRepRes.documentos.Count(), 1);
+  const auto& d1 = g.IBSCBS.valores.gReeRepRes.documentos[0];
+  EXPECT_EQ(d1.dFeNacional.xTipoChaveDFe, "Outro");
+  EXPECT_EQ(d1.fornec.cNaoNIF, tnnNenhum);  // absent: the empty code
+  // An absent document code reads as the empty text, which its converter refuses.
+  TNFSe sem_tipo;
+  b.SetText("[IBSCBSDPS]\n[Documentos0001]\nnDoc=1\ntpReeRepRes=01\n");
+  try {
+    rg.LerINIIBSCBSDPS(b, sem_tipo.IBSCBS);
+    ADD_FAILURE() << "no error";
+  } catch (const dfe::EFiscException& e) {
+    EXPECT_STREQ(e.what(), "Valor string inválido para TtipoChaveDFe: ");
+  }
+  // The references go on while the key exists, whatever its text.
+  TNFSe refs;
+  b.SetText("[IBSCBSDPS]\n[gRefNFSe01]\nrefNFSe=FIM\n[gRefNFSe02]\nrefNFSe=\n[gRefNFSe03]\nx=1\n"
+            "[Imovel]\ncCIB=1\ncPais=76\n");
+  rg.LerINIIBSCBSDPS(b, refs.IBSCBS);
+  ASSERT_EQ(refs.IBSCBS.gRefNFSe.Count(), 2);
+  EXPECT_EQ(refs.IBSCBS.gRefNFSe[0].refNFSe, "FIM");
+  EXPECT_EQ(refs.IBSCBS.gRefNFSe[1].refNFSe, "");
+  EXPECT_EQ(refs.IBSCBS.imovel.ender.endExt.cPais, 76);
   b.SetText("[IBSCBSDPS]\nindFinal=7\n");
   try {
     rg.LerINIIBSCBSDPS(b, g.IBSCBS);

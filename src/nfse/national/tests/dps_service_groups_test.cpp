@@ -305,6 +305,17 @@ TEST_F(NFSeDpsServico, DeductionDocumentsWithoutTechnicalNote) {
   EXPECT_EQ(lida.Servico.Valores.DocDeducao[1].NFNFS.modNFS, "123456789012345");
   EXPECT_EQ(lida.Servico.Valores.DocDeducao[2].nDoc, "REC-1");
 
+  // The supplier's phone and CEP go as typed (a CEP too long is alerted).
+  v.DocDeducao[0].fornec.Contato.Telefone = "(11) 3333-4444";
+  v.DocDeducao[0].fornec.Endereco.CEP = "01001-000";
+  {
+    std::string alertas;
+    const std::string y = Gerar(n, "1.01", "", &alertas, false);
+    EXPECT_NE(y.find("<cMun>3550308</cMun><CEP>01001-000</CEP></endNac><xLgr>Rua F</xLgr>"), std::string::npos) << y;
+    EXPECT_NE(y.find("<fone>(11) 3333-4444</fone></fornec>"), std::string::npos) << y;
+    EXPECT_NE(alertas.find("CEP"), std::string::npos) << alertas;
+  }
+
   // Every document is written; past 1000 the writer says so once.
   for (const int total : {1000, 1001}) {
     v.DocDeducao.Clear();

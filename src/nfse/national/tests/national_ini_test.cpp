@@ -123,7 +123,7 @@ TEST_F(NFSeIniNacional, NFSeFormRoundTripAndTechnicalNoteLevel) {
   n.infNFSe.emit.Identificacao.CpfCnpj = "11222333000181";
   n.infNFSe.emit.Endereco.CodigoMunicipio = "3550308";
   n.infNFSe.emit.Endereco.xMunicipio = "Outra";
-  n.infNFSe.valores.vLiq = 980;
+  n.infNFSe.valores.ValorLiquidoNfse = 980;
   n.infNFSe.IBSCBS.cLocalidadeIncid = 3550308;
   n.IBSCBS.finNFSe = fnfsCredito;
   const std::string t = c_->Provider()->GerarIni(n);

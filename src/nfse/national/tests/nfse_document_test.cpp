@@ -87,6 +87,23 @@ class NFSeDocumento : public ::testing::Test {
   std::unique_ptr<TFiscNFSeX> c_;
 };
 
+// The root declares its namespace and the IBS/CBS result goes out on its
+// own condition, whatever the RPS namespace and IBS/CBS switches say (the
+// vendors' writers turn both off).
+TEST_F(NFSeDocumento, RootNamespaceAndTaxReformGroupIgnoreTheWriterSwitches) {
+  TNFSe n;
+  Preencher(n);
+  auto w = Novo(n);
+  w->GerarNSRps = false;
+  w->GerarIBSCBSNFSe = false;
+  const std::string xml = w->Documento();
+  EXPECT_NE(xml.find("<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao="), std::string::npos) << xml;
+  const size_t ib = xml.find("<IBSCBS>");
+  ASSERT_NE(ib, std::string::npos) << xml;
+  EXPECT_LT(ib, xml.find("<DPS"));
+  EXPECT_EQ(n.infNFSe.IBSCBS.cLocalidadeIncid, 3550308);
+}
+
 TEST_F(NFSeDocumento, SignedDocumentAgainstThePublishedSetAndReadBack) {
   TNFSe n;
   Preencher(n);

@@ -563,6 +563,50 @@ TEST_F(NFSeIniLayout, TaxReformBlockReadsBack) {
   EXPECT_EQ(Gravar(vazio).find("IBSCBS"), std::string::npos);
 }
 
+// The layout writer's own key sets: its addressee order, no municipality of
+// the property, no alternative type of a document key, the value rows of
+// the NFS-e without the adjustment bases.
+TEST_F(NFSeIniLayout, TaxReformSectionsKeepTheLayoutKeys) {
+  TNFSe n;
+  n.Servico.ItemServico.New().Descricao = "x";
+  auto& g = n.IBSCBS;
+  g.dest.CNPJCPF = "99888777000161";
+  g.dest.ender.xLgr = "Rua A";
+  g.dest.ender.endNac.cMun = 3106200;
+  g.imovel.cCIB = "CIB1";
+  g.imovel.cMun = 3106200;
+  auto& doc = g.valores.gReeRepRes.documentos.New();
+  doc.dFeNacional.ChaveDFe = std::string(44, '3');
+  doc.dFeNacional.xTipoChaveDFe = "outro";
+  auto& nf = n.infNFSe.IBSCBS;
+  nf.cLocalidadeIncid = 3106200;
+  nf.valores.vBC = 100;
+  nf.valores.vCalcAjusteBCIBSCBS = 5;
+  nf.valores.vCalcAjusteBCLocImoveis = 6;
+  const std::string t = Gravar(n);
+  std::string chaves;
+  const std::string dest = Secao(t, "Destinatario");
+  for (size_t p = 0; p < dest.size();) {
+    const size_t e = dest.find("\r\n", p);
+    if (e == std::string::npos) break;
+    const std::string linha = dest.substr(p, e - p);
+    if (!linha.empty()) chaves += linha.substr(0, linha.find('=')) + ",";
+    p = e + 2;
+  }
+  EXPECT_EQ(chaves,
+            "CNPJCPF,NIF,cNaoNIF,RazaoSocial,Logradouro,Numero,Complemento,Bairro,UF,CEP,CodigoMunicipio,xMunicipio,"
+            "CodigoPais,Telefone,Email,InscricaoMunicipal,InscricaoEstadual,xPais,TipoServico,");
+  EXPECT_EQ(Secao(t, "Imovel").find("cMun="), std::string::npos) << Secao(t, "Imovel");
+  EXPECT_EQ(Secao(t, "Documentos0001").find("xTipoChaveDFe"), std::string::npos);
+  const std::string valores = Secao(t, "IBSCBSValoresNFSE");
+  EXPECT_EQ(valores.rfind("vBC=100\r\nvCalcReeRepRes=0\r\npIBSUF=", 0), 0u) << valores;
+  EXPECT_EQ(valores.find("vCalcAjusteBC"), std::string::npos);
+  // The readers still take what only the national export writes.
+  const TNFSe r = Ler(t + "\r\n");
+  EXPECT_EQ(r.IBSCBS.imovel.cMun, 0);
+  EXPECT_EQ(r.IBSCBS.dest.ender.endNac.cMun, 3106200);
+}
+
 TEST_F(NFSeIniLayout, ReaderDefaultsFallbacksAndStops) {
   const TNFSe r = Ler(
       "[prestador]\r\nrazaosocial=P\r\n"

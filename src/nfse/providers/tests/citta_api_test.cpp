@@ -63,9 +63,10 @@ TEST_F(NFSeCittaAPIPropria, DocumentsQueriesAndEventsTravelAsTheVendorsApiAsks) 
     documentos.push_back(x);
     EXPECT_EQ(x.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFSe", 0), 0u) << x;
     EXPECT_NE(x.find("</infNFSe><Signature"), std::string::npos) << x;
-    // The vendor's form: no environment, no namespace on the root.
+    // The vendor's form: no environment; the root declares the namespace
+    // as the DPS root does.
     EXPECT_EQ(x.find("<tpAmb>"), std::string::npos) << x;
-    EXPECT_EQ(x.find("<NFSe xmlns="), std::string::npos) << x;
+    EXPECT_NE(x.find("<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\""), std::string::npos) << x;
   }
   // The request's copy keeps the batch as it went, each NFS-e unpacked beside it.
   ExpectUnpackedBeside(saida_ / "saved", "1-ger-nfse", envio["body"].get<std::string>(), documentos);

@@ -208,13 +208,35 @@ TEST(Block1, TreeLinesAndCounts) {
   for (const auto& [code, n] : counts) EXPECT_EQ(b.RegistroCount(code), n) << code;
 }
 
+TEST(Block1, OptionalDecimalsTakeNumbersHeldAsText) {
+  TBloco_1 b = NewBlock1();
+  b.Registro1010New();
+  auto* r1011 = b.Registro1011New();
+  r1011->VL_BC_PIS = std::string("12,5");
+  r1011->ALIQ_PIS = std::string("1,65");
+  r1011->VL_PIS = 0.0;
+  b.Registro1100New();
+  b.Registro1101New()->CST_PIS = 56;
+  b.Registro1102New()->VL_CRED_PIS_NT_MI = std::string("3,456");
+  b.WriteRegistro1001();
+  const auto& c = b.Conteudo;
+  ASSERT_EQ(c.size(), 6u);
+  EXPECT_EQ(Field(c[2], 9), "12,5000");
+  EXPECT_EQ(Field(c[2], 10), "1,6500");
+  EXPECT_EQ(Field(c[2], 11), "0,00");
+  EXPECT_EQ(c[5], "|1102||3,46||");
+}
+
 TEST(Block1, WithoutDataParentsAndClearing) {
   TBloco_1 b = NewBlock1();
-  EXPECT_THROW(b.Registro1011New(), EFiscSPEDException);
-  EXPECT_THROW(b.Registro1809New(), EFiscSPEDException);
+  // A child without its parent fails with the list's index error, nothing appended.
+  EXPECT_THROW(b.Registro1011New(), std::out_of_range);
+  EXPECT_THROW(b.Registro1809New(), std::out_of_range);
+  EXPECT_THROW(b.Registro1101New(), std::out_of_range);
   b.Registro1100New();
-  EXPECT_THROW(b.Registro1102New(), EFiscSPEDException);  // no 1101 under the last 1100
+  EXPECT_THROW(b.Registro1102New(), std::out_of_range);  // no 1101 under the last 1100
   EXPECT_TRUE(b.Registro1001().Registro1100.Items(0)->Registro1101.Empty());
+  EXPECT_TRUE(b.Registro1001().Registro1010.Empty());
   b.Registro1900New();
   b.Registro1001().IND_MOV = TFiscIndMov::imSemDados;
   b.WriteRegistro1001();

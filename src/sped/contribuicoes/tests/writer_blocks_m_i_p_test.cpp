@@ -217,5 +217,68 @@ TEST(BlockP, WrittenOnlyForPeriodsBefore2025) {
   }
 }
 
+TBloco_P NewBlockP() {
+  TBloco_P b;
+  b.Delimitador = "|";
+  b.CurMascara = "#0.00";
+  b.DT_INI = Date{2024, 12, 31};
+  return b;
+}
+
+TEST(BlockP, ChildrenWithoutParentsFailAndNothingIsAppended) {
+  TBloco_P b = NewBlockP();
+  EXPECT_THROW(b.RegistroP100New(), std::out_of_range);
+  EXPECT_THROW(b.RegistroP110New(), std::out_of_range);
+  EXPECT_THROW(b.RegistroP199New(), std::out_of_range);
+  EXPECT_THROW(b.RegistroP210New(), std::out_of_range);
+  b.RegistroP010New();
+  EXPECT_THROW(b.RegistroP110New(), std::out_of_range);  // the last P010 has no P100
+  EXPECT_THROW(b.RegistroP199New(), std::out_of_range);
+  EXPECT_TRUE(b.RegistroP001().RegistroP010.Items(0)->RegistroP100.Empty());
+  EXPECT_TRUE(b.RegistroP001().RegistroP200.Empty());
+}
+
+TEST(BlockP, TreeCountersErrorsAndClearing) {
+  TBloco_P b = NewBlockP();
+  std::vector<std::string> errors;
+  b.OnError = [&](const std::string& m) { errors.push_back(m); };
+  b.RegistroP010New();  // empty CNPJ
+  b.RegistroP010New()->CNPJ = "11222333000182";
+  for (int i = 0; i < 2; ++i) {
+    b.RegistroP200New()->PER_REF = "122024";
+    b.RegistroP210New();
+    b.RegistroP210New();
+  }
+  b.WriteRegistroP001();
+  b.WriteRegistroP990();
+  // The empty CNPJ passes the check; the wrong one is reported and written all the same.
+  EXPECT_EQ(errors, (std::vector<std::string>{"(P-010) ESTABELECIMENTO: O CNPJ \"11222333000182\" digitado é inválido!"}));
+  ASSERT_EQ(b.Conteudo.size(), 10u);
+  EXPECT_EQ(b.Conteudo[1], "|P010|00000000000000|");
+  EXPECT_EQ(b.Conteudo[3], "|P200|122024|0,00|0,00|0,00|0,00||");
+  EXPECT_EQ(b.Conteudo[2], "|P010|11222333000182|");
+  EXPECT_EQ(b.Conteudo[4], "|P210||0,00|||||");
+  EXPECT_EQ(b.Conteudo.back(), "|P990|10|");
+  EXPECT_EQ(b.RegistroCount("P010"), 2);
+  EXPECT_EQ(b.RegistroCount("P200"), 2);
+  EXPECT_EQ(b.RegistroCount("P210"), 4);
+
+  // A second call without clearing writes the tree again and adds again.
+  b.WriteRegistroP001();
+  EXPECT_EQ(b.Conteudo.size(), 19u);
+  EXPECT_EQ(b.RegistroCount("P210"), 8);
+
+  b.LimpaRegistros();
+  EXPECT_TRUE(b.Conteudo.empty());
+  EXPECT_TRUE(b.RegistroP001().RegistroP010.Empty());
+  EXPECT_EQ(b.RegistroCount("P210"), 0);
+  b.RegistroP010New()->CNPJ = "11222333000181";
+  b.RegistroP001().IND_MOV = TFiscIndMov::imSemDados;
+  b.WriteRegistroP001();
+  b.WriteRegistroP990();
+  EXPECT_EQ(b.Conteudo, (std::vector<std::string>{"|P001|1|", "|P990|2|"}));
+  EXPECT_EQ(b.RegistroCount("P010"), 0);
+}
+
 }  // namespace
 }  // namespace quinvo::sped::contribuicoes
