@@ -128,6 +128,14 @@ TEST_F(ResgateForm, ReceiptByNumberListsWhatDidNotEnterStock) {
   resg->First();
   EXPECT_DOUBLE_EQ(resg->FieldByName("QtdeRecebida")->AsFloat(), 3);
   EXPECT_EQ(text::Trim(resg->FieldByName("Fornecedor")->AsString()), "CASA DO PARAFUSO LTDA");
+  // The next receipt starts them again: they are the lines it leaves incomplete.
+  f->DBGrid1->SetCellText(0, 4, "1");
+  f->DBGrid1->GoToRow(0);
+  testing::Click(f->SpeedButton1);
+  resg->Open();
+  ASSERT_EQ(resg->RecordCount(), 1);
+  resg->First();
+  EXPECT_DOUBLE_EQ(resg->FieldByName("QtdeRecebida")->AsFloat(), 4);
   f->Close();
   EXPECT_TRUE(s.LastText().starts_with("Existem produtos que estão com a quantidade recebida diferente")) << s.LastText();
   EXPECT_TRUE(f->Visible());
