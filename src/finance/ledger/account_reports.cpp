@@ -12,13 +12,6 @@ namespace fonte = report::fonte;
 
 namespace {
 
-// Whether the block at `i` is the last with rows of its bank.
-bool LastBlockOfItsBank(const std::vector<BlocoBanco>& blocos, size_t i) {
-  for (size_t j = i + 1; j < blocos.size(); ++j)
-    if (!blocos[j].linhas.empty()) return !blocos[j].same_bank;
-  return true;
-}
-
 constexpr TFonte kNegritoItalico = fonte::Negrito | fonte::Italico;
 
 std::string Curta(const Date& d) {
@@ -39,17 +32,6 @@ int MesGrupo(const LinhaRelatorio& l, int ordem, bool futuro) {
   return Mes(l.DataVencto);
 }
 
-struct Totais {
-  double debito = 0, credito = 0, saldo = 0, pago = 0, juros = 0;
-  void Soma(const LinhaRelatorio& l) {
-    debito = finance::Soma(debito, l.Debito);
-    credito = finance::Soma(credito, l.Credito);
-    saldo = finance::Soma(saldo, l.Saldo);
-    pago = finance::Soma(pago, l.ValorPagto);
-    juros = finance::Soma(juros, l.Acrescimos);
-  }
-};
-
 void Prepara(TRDprint& rd, int linhas, int colunas) {
   rd.TamanhoQteLinhas = linhas;
   rd.TamanhoQteColunas = colunas;
@@ -60,29 +42,45 @@ void Prepara(TRDprint& rd, int linhas, int colunas) {
   rd.Abrir();
 }
 
-// The report-run state, shared by the report routine and its row printer:
-// the component, the current line, the grand and monthly totals, and the
-// month (year * 100 + month) of the current row's grouping date.
-struct TotaisDoRelatorio {
-  Totais geral{}, mes{};
-};
-struct Corrida {
-  TRDprint& rd;
-  const OpcoesRelConta& o;
-  int LinhaAtual = 1;
-  bool primeiro_bloco = true;  // the first block of the report opens the ledger section
-  TotaisDoRelatorio TotaisRelatorio{};
-  int DataAgrupamento = 0;
+using Corrida = RelatorioConta;
 
-  void Esq(int l, int c, const std::string& t, TFonte f = fonte::Normal) { rd.ImpF(l, c, t, f); }
-  void Dir(int l, int c, const std::string& t, TFonte f = fonte::Normal) { rd.ImpD(l, c + 1, t, f); }
-  void Valor(int l, int c, double v) { rd.ImpF(l, c, FormataValor(v), fonte::Comp20); }
-  void ValorFim(int l, int c, double v) { Dir(l, c, FormataValor(v), fonte::Comp20); }
-  void Soma(const LinhaRelatorio& l) {
-    TotaisRelatorio.geral.Soma(l);
-    TotaisRelatorio.mes.Soma(l);
-  }
-};
+double Numero(const db::Field* f) { return !f || f->AsVariant().IsNull() ? 0.0 : f->AsVariant().ToDouble(); }
+
+// Opens on the run's `ZQuery1` the future entries of the company under
+// `num_banco` whose due date (or launch date) lies in the period, by due
+// date; answers whether there are any.
+bool AbreFuturos(Corrida& r, int num_banco, bool por_lancamento) {
+  db::Query& q = *r.ZQuery1;
+  const std::string data = por_lancamento ? "DataLanc" : "DataVencto";
+  q.Close();
+  q.SQL.Clear();
+  q.SQL.Add("SELECT *");
+  q.SQL.Add("FROM ContaCorrenteFut");
+  q.SQL.Add("WHERE");
+  q.SQL.Add("CodEmpresa = :Par0");
+  q.SQL.Add("and NumBanco = :Par1");
+  q.SQL.Add("and " + data + " >= :Par2");
+  q.SQL.Add("and " + data + " <= :Par3");
+  // Entries of equal due date keep the order they were made in.
+  q.SQL.Add("Order By DataVencto, NumLancamento");
+  q.ParamByName("Par0")->SetValue(r.CodEmpresa);
+  q.ParamByName("Par1")->SetValue(num_banco);
+  q.ParamByName("Par2")->SetValue(r.de);
+  q.ParamByName("Par3")->SetValue(r.ate);
+  q.Open();
+  q.First();
+  return !q.IsEmpty();
+}
+
+// The bank the run has reached: the current row of the bank table.
+std::string TituloBanco(const Corrida& r) {
+  if (!r.Bancos || !r.Bancos->Active() || r.Bancos->IsEmpty()) return "BANCO  ";
+  return "BANCO " + r.Bancos->FieldByName("CodBanco")->AsString() + " " + r.Bancos->FieldByName("Banco")->AsString();
+}
+int NumBancoAtual(const Corrida& r) {
+  if (!r.Bancos || !r.Bancos->Active() || r.Bancos->IsEmpty()) return 0;
+  return r.Bancos->FieldByName("NumBanco")->AsInteger();
+}
 
 // ---------------------------------------------------------------- simple
 
@@ -105,12 +103,14 @@ void LinhaSimples(Corrida& r, const LinhaRelatorio& l, bool banco, bool futuro) 
   r.Valor(r.LinhaAtual, banco ? 74 : 73, l.Credito);
 }
 
-void ImprimeSimples(Corrida& r, const BlocoBanco& b, bool banco) {
+void ImprimeSimples(Corrida& r, bool banco) {
+  db::Query& q = *r.ZQuery1;
+  ++r.BlocosImpressos;
   if (r.primeiro_bloco) {
     r.primeiro_bloco = false;
     r.TotaisRelatorio.geral = {};
     r.TotaisRelatorio.mes = {};
-    if (banco) r.Dir(7, 84, "BANCO " + b.CodBanco + " " + b.Banco);
+    if (banco) r.Dir(7, 84, TituloBanco(r));
     r.rd.LinhaH(r.LinhaAtual, 1, 84);
     TitulosSimples(r, r.LinhaAtual + 1);
     r.rd.LinhaH(r.LinhaAtual + 2, 1, 84);
@@ -130,9 +130,10 @@ void ImprimeSimples(Corrida& r, const BlocoBanco& b, bool banco) {
       r.LinhaAtual = 3;
     }
   };
-  r.DataAgrupamento = MesGrupo(b.linhas.front(), r.o.ordem, false);
-  for (const auto& l : b.linhas) {
+  r.DataAgrupamento = MesGrupo(LinhaDe(q), r.o.ordem, false);
+  for (; !q.Eof(); q.Next()) {
     if (r.o.repintar) r.o.repintar();  // the wait window stays alive
+    const LinhaRelatorio l = LinhaDe(q);
     if (const int m = MesGrupo(l, r.o.ordem, false); m != r.DataAgrupamento) {
       r.DataAgrupamento = m;
       r.TotaisRelatorio.mes = {};
@@ -143,7 +144,8 @@ void ImprimeSimples(Corrida& r, const BlocoBanco& b, bool banco) {
     quebra(false);
   }
   r.TotaisRelatorio.mes = {};
-  if (b.futuros.empty()) return;
+  // The future entries not yet tied to a bank, by due date (free) or launch date (banks).
+  if (!AbreFuturos(r, BANCO_LANCAMENTO_FUTURO, banco)) return;
   r.rd.Novapagina();
   if (!banco) {
     r.Esq(1, 1, "LANCAMENTOS FUTUROS", kNegritoItalico);
@@ -155,8 +157,9 @@ void ImprimeSimples(Corrida& r, const BlocoBanco& b, bool banco) {
     r.rd.LinhaH(2, 1, 84);
     r.LinhaAtual = 3;
   }
-  for (const auto& l : b.futuros) {
+  for (; !q.Eof(); q.Next()) {
     if (r.o.repintar) r.o.repintar();
+    const LinhaRelatorio l = LinhaDe(q);
     if (const int m = MesGrupo(l, r.o.ordem, true); m != r.DataAgrupamento) {
       if (!banco) {
         r.Esq(r.LinhaAtual, 1, std::string(51, ' ') + std::string(33, '-'));
@@ -189,9 +192,13 @@ void ImprimeSimples(Corrida& r, const BlocoBanco& b, bool banco) {
   }
 }
 
+}  // namespace
+
 // The row printers of the two simple variants.
-void ImprimeBancoSimples(Corrida& r, const BlocoBanco& b) { ImprimeSimples(r, b, true); }
-void ImprimeLancLivreSimples(Corrida& r, const BlocoBanco& b) { ImprimeSimples(r, b, false); }
+void ImprimeBancoSimples(RelatorioConta& r) { ImprimeSimples(r, true); }
+void ImprimeLancLivreSimples(RelatorioConta& r) { ImprimeSimples(r, false); }
+
+namespace {
 
 // ---------------------------------------------------------------- detailed
 
@@ -275,7 +282,9 @@ void SubtotalDetalhado(Corrida& r, bool banco, int y) {
   }
 }
 
-void ImprimeDetalhado(Corrida& r, const BlocoBanco& b, bool banco, bool todos) {
+void ImprimeDetalhado(Corrida& r, bool banco) {
+  db::Query& q = *r.ZQuery1;
+  ++r.BlocosImpressos;
   const int largura = banco ? 119 : 120;
   auto nova_pagina = [&] {
     r.rd.Novapagina();
@@ -290,7 +299,7 @@ void ImprimeDetalhado(Corrida& r, const BlocoBanco& b, bool banco, bool todos) {
     r.TotaisRelatorio.geral = {};
     r.TotaisRelatorio.mes = {};
     if (banco) {
-      r.Dir(7, 119, "BANCO " + b.CodBanco + " " + b.Banco);
+      r.Dir(7, 119, TituloBanco(r));
       r.LinhaAtual = 8;
     }
     r.rd.LinhaH(r.LinhaAtual, 1, largura);
@@ -298,9 +307,10 @@ void ImprimeDetalhado(Corrida& r, const BlocoBanco& b, bool banco, bool todos) {
     r.rd.LinhaH(r.LinhaAtual + 2, 1, largura);
     r.LinhaAtual += 3;
   }
-  r.DataAgrupamento = MesGrupo(b.linhas.front(), r.o.ordem, false);
-  for (const auto& l : b.linhas) {
+  r.DataAgrupamento = MesGrupo(LinhaDe(q), r.o.ordem, false);
+  for (; !q.Eof(); q.Next()) {
     if (r.o.repintar) r.o.repintar();
+    const LinhaRelatorio l = LinhaDe(q);
     if (const int m = MesGrupo(l, r.o.ordem, false); m != r.DataAgrupamento) {
       r.rd.LinhaH(r.LinhaAtual, banco ? 75 : 70, largura);
       ++r.LinhaAtual;
@@ -339,7 +349,9 @@ void ImprimeDetalhado(Corrida& r, const BlocoBanco& b, bool banco, bool todos) {
     }
   }
   r.TotaisRelatorio.mes = {};
-  if (b.futuros.empty()) return;
+  // The free ledger's future entries are those not yet tied to a bank; a
+  // bank's are those under its own number.
+  if (!AbreFuturos(r, banco ? NumBancoAtual(r) : BANCO_LANCAMENTO_FUTURO, false)) return;
   if (!banco) {
     if (r.LinhaAtual >= 50) nova_pagina();
     r.Esq(r.LinhaAtual, 1, "LANCAMENTOS FUTUROS", kNegritoItalico);
@@ -353,7 +365,7 @@ void ImprimeDetalhado(Corrida& r, const BlocoBanco& b, bool banco, bool todos) {
   } else {
     r.rd.Novapagina();
     r.Esq(1, 1, "LANCAMENTOS FUTUROS");
-    r.Esq(3, 1, todos ? "TODOS OS BANCO" : "BANCO " + b.CodBanco + " " + b.Banco);
+    r.Esq(3, 1, r.TodosBancos ? "TODOS OS BANCO" : TituloBanco(r));
     TitulosDetalhado(r, 5, banco);
     r.rd.LinhaH(6, 1, largura);
     r.LinhaAtual = 7;
@@ -361,7 +373,8 @@ void ImprimeDetalhado(Corrida& r, const BlocoBanco& b, bool banco, bool todos) {
   // The free layout keeps the section's first month for every order but
   // the three dates (a typed order too): no month breaks there.
   const bool por_data = r.o.ordem == 1 || r.o.ordem == 2 || r.o.ordem == 3;
-  for (const auto& l : b.futuros) {
+  for (; !q.Eof(); q.Next()) {
+    const LinhaRelatorio l = LinhaDe(q);
     const int m = (!banco && !por_data) ? r.DataAgrupamento : MesGrupo(l, r.o.ordem, true);
     if (m != r.DataAgrupamento) {
       if (r.LinhaAtual > 49) {
@@ -413,12 +426,16 @@ void ImprimeDetalhado(Corrida& r, const BlocoBanco& b, bool banco, bool todos) {
   ++r.LinhaAtual;
 }
 
-// ---------------------------------------------------------------- consolidated
+}  // namespace
 
 // The row printers of the two detailed layouts: a block of ledger rows, its
 // monthly subtotals and the period's future entries.
-void ImprimeBancoDetalhado(Corrida& r, const BlocoBanco& b, bool todos) { ImprimeDetalhado(r, b, true, todos); }
-void ImprimeLancLivreDetalhado(Corrida& r, const BlocoBanco& b) { ImprimeDetalhado(r, b, false, false); }
+void ImprimeBancoDetalhado(RelatorioConta& r) { ImprimeDetalhado(r, true); }
+void ImprimeLancLivreDetalhado(RelatorioConta& r) { ImprimeDetalhado(r, false); }
+
+namespace {
+
+// ---------------------------------------------------------------- consolidated
 
 void TitulosConsolidado(Corrida& r, int l) {
   static const Coluna t[] = {{1, "DT LANC."}, {9, "|"},         {10, "DT VENCTO"}, {19, "|"},  {20, "DT PAGTO"},
@@ -468,90 +485,154 @@ std::string NomeArquivoRelatorio(const std::string& base, const DateTime& agora)
   return base + FormatDateTimePattern(agora, "ddmmyyyy") + FormatDateTimePattern(agora, "hhnnss") + ".TXT";
 }
 
-void GerarRelatLancLivreSimples(TRDprint& rd, const OpcoesRelConta& o, const std::vector<BlocoBanco>& blocos) {
+void TotaisConta::Soma(const LinhaRelatorio& l) {
+  debito = finance::Soma(debito, l.Debito);
+  credito = finance::Soma(credito, l.Credito);
+  saldo = finance::Soma(saldo, l.Saldo);
+  pago = finance::Soma(pago, l.ValorPagto);
+  juros = finance::Soma(juros, l.Acrescimos);
+}
+
+void RelatorioConta::Esq(int l, int c, const std::string& t, TFonte f) { rd.ImpF(l, c, t, f); }
+void RelatorioConta::Dir(int l, int c, const std::string& t, TFonte f) { rd.ImpD(l, c + 1, t, f); }
+void RelatorioConta::Valor(int l, int c, double v) { rd.ImpF(l, c, FormataValor(v), fonte::Comp20); }
+void RelatorioConta::ValorFim(int l, int c, double v) { Dir(l, c, FormataValor(v), fonte::Comp20); }
+void RelatorioConta::Soma(const LinhaRelatorio& l) {
+  TotaisRelatorio.geral.Soma(l);
+  TotaisRelatorio.mes.Soma(l);
+}
+
+LinhaRelatorio LinhaDe(const db::Dataset& q) {
+  auto data = [&q](const char* campo) -> std::optional<Date> {
+    const db::Field* f = q.FindField(campo);
+    if (!f || f->IsNull()) return std::nullopt;
+    return f->AsDate();
+  };
+  auto texto = [&q](const char* campo) {
+    const db::Field* f = q.FindField(campo);
+    return f && !f->IsNull() ? std::string(db::TrimRight(f->AsVariant().ToText())) : std::string();
+  };
+  LinhaRelatorio l;
+  l.DataVencto = data("DataVencto").value_or(Date{});
+  l.DataLanc = data("DataLanc").value_or(l.DataVencto);
+  l.DataPagto = data("DataPagto");
+  l.NumDocumento = texto("NumDocumento");
+  l.Descricao = texto("Descricao");
+  l.Debito = Numero(q.FindField("Debito"));
+  l.Credito = Numero(q.FindField("Credito"));
+  l.Saldo = Numero(q.FindField("Saldo"));
+  l.ValorPagto = Numero(q.FindField("ValorPagto"));
+  l.Acrescimos = Numero(q.FindField("Acrescimos"));
+  return l;
+}
+
+namespace {
+// Every bank: for each row of the bank table in its order, letting the
+// window repaint, the selection for that bank; the block it left on
+// `ZQuery1` is printed, and `fecha` closes a bank that printed any.
+void CadaBanco(RelatorioConta& r, const std::function<void()>& seleciona, void (*imprime)(RelatorioConta&),
+               const std::function<void()>& fecha) {
+  if (!r.Bancos) return;
+  if (!r.Bancos->Active()) r.Bancos->Open();
+  for (r.Bancos->First(); !r.Bancos->Eof(); r.Bancos->Next()) {
+    if (r.o.repintar) r.o.repintar();
+    const int antes = r.BlocosImpressos;
+    seleciona();
+    // A registry loop prints each of its selections as it goes; a single
+    // selection is left on `ZQuery1` for the bank's block.
+    if (r.BlocosImpressos == antes && r.ZQuery1->Active() && !r.ZQuery1->IsEmpty()) {
+      r.ZQuery1->First();
+      imprime(r);
+    }
+    if (r.BlocosImpressos > antes) fecha();
+  }
+}
+}  // namespace
+
+void GerarRelatLancLivreSimples(RelatorioConta& r, const std::function<void()>& seleciona) {
+  TRDprint& rd = r.rd;
+  const OpcoesRelConta& o = r.o;
   Prepara(rd, 70, 84);
-  Corrida r{rd, o};
   rd.Imp(1, 1, "EMPRESA: " + o.empresa);
   rd.Imp(2, 1, "BALANCETE FINANCEIRO - LANÇAMENTO LIVRE");
   rd.Imp(3, 1, TextoPago(o.pago));
   r.Dir(3, 84, TextoLado(o.lado));
   rd.Imp(4, 1, "Referente ao periodo de: " + o.de + " até " + o.ate);
+  r.TotaisRelatorio = {};
   r.LinhaAtual = 5;
-  for (const auto& b : blocos)
-    if (!b.linhas.empty()) ImprimeLancLivreSimples(r, b);
+  seleciona();
   rd.LinhaH(r.LinhaAtual, 62, 84);
   r.Valor(r.LinhaAtual + 1, 62, r.TotaisRelatorio.geral.debito);
   r.Valor(r.LinhaAtual + 1, 73, r.TotaisRelatorio.geral.credito);
 }
 
-void GerarRelatBancoSimples(TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::string& titulo_banco,
-                       const std::vector<BlocoBanco>& blocos) {
+void GerarRelatBancoSimples(RelatorioConta& r, const std::string& titulo_banco,
+                            const std::function<void()>& seleciona) {
+  TRDprint& rd = r.rd;
+  const OpcoesRelConta& o = r.o;
   Prepara(rd, 70, 84);
-  Corrida r{rd, o};
   rd.Imp(1, 1, "EMPRESA: " + o.empresa);
-  rd.Imp(3, 1, todos ? std::string("BALANCETE FINANCEIRO - TODOS OS BANCO")
-                     : "BALANCETE FINANCEIRO - BANCO SELECIONADO - " + titulo_banco);
+  rd.Imp(3, 1, r.TodosBancos ? std::string("BALANCETE FINANCEIRO - TODOS OS BANCO")
+                             : "BALANCETE FINANCEIRO - BANCO SELECIONADO - " + titulo_banco);
   rd.LinhaH(4, 1, 84);
   rd.Imp(5, 1, TextoPago(o.pago));
   r.Dir(5, 84, TextoLado(o.lado));
   rd.Imp(7, 1, "Referente ao periodo de: " + o.de + " até " + o.ate);
+  r.TotaisRelatorio = {};
   r.LinhaAtual = 8;
-  if (!todos) {
-    for (const auto& b : blocos)
-      if (!b.linhas.empty()) ImprimeBancoSimples(r, b);
+  if (!r.TodosBancos) {
+    seleciona();
     rd.LinhaH(r.LinhaAtual, 61, 84);
     r.Valor(r.LinhaAtual + 1, 64, r.TotaisRelatorio.geral.debito);
     r.Valor(r.LinhaAtual + 1, 74, r.TotaisRelatorio.geral.credito);
-  } else {
-    for (size_t i = 0; i < blocos.size(); ++i) {
-      if (blocos[i].linhas.empty()) continue;
-      ImprimeBancoSimples(r, blocos[i]);
-      if (!LastBlockOfItsBank(blocos, i)) continue;
-      rd.LinhaH(r.LinhaAtual, 61, 84);
-      r.Valor(r.LinhaAtual + 1, 64, r.TotaisRelatorio.geral.debito);
-      r.Valor(r.LinhaAtual + 1, 74, r.TotaisRelatorio.geral.credito);
-      rd.Novapagina();
-      TitulosSimples(r, 1);
-      rd.LinhaH(2, 1, 84);
-      r.LinhaAtual = 3;
-      r.TotaisRelatorio.geral = {};
-      r.TotaisRelatorio.mes = {};
-    }
+    return;
   }
+  CadaBanco(r, seleciona, &ImprimeBancoSimples, [&] {
+    rd.LinhaH(r.LinhaAtual, 61, 84);
+    r.Valor(r.LinhaAtual + 1, 64, r.TotaisRelatorio.geral.debito);
+    r.Valor(r.LinhaAtual + 1, 74, r.TotaisRelatorio.geral.credito);
+    rd.Novapagina();
+    TitulosSimples(r, 1);
+    rd.LinhaH(2, 1, 84);
+    r.LinhaAtual = 3;
+    r.TotaisRelatorio.geral = {};
+    r.TotaisRelatorio.mes = {};
+  });
 }
 
-void GerarRelatLancLivreDetalhado(TRDprint& rd, const OpcoesRelConta& o, const std::vector<BlocoBanco>& blocos) {
+void GerarRelatLancLivreDetalhado(RelatorioConta& r, const std::function<void()>& seleciona) {
+  TRDprint& rd = r.rd;
+  const OpcoesRelConta& o = r.o;
   Prepara(rd, 50, 120);
-  Corrida r{rd, o};
   rd.Imp(1, 1, "EMPRESA: " + o.empresa);
   rd.Imp(2, 1, "BALANCETE FINANCEIRO - LANÇAMENTO LIVRE");
   rd.Imp(3, 1, TextoPago(o.pago));
   rd.Imp(4, 1, TextoLado(o.lado));
   r.LinhaAtual = 5;
-  for (const auto& b : blocos)
-    if (!b.linhas.empty()) ImprimeLancLivreDetalhado(r, b);
+  seleciona();
 }
 
-void GerarRelatBancoDetalhado(TRDprint& rd, const OpcoesRelConta& o, bool todos, const std::string& titulo_banco,
-                              const std::vector<BlocoBanco>& blocos) {
+void GerarRelatBancoDetalhado(RelatorioConta& r, const std::string& titulo_banco,
+                              const std::function<void()>& seleciona) {
+  TRDprint& rd = r.rd;
+  const OpcoesRelConta& o = r.o;
   Prepara(rd, 50, 119);
-  Corrida r{rd, o};
   rd.Imp(1, 1, "EMPRESA: " + o.empresa);
-  rd.Imp(3, 1, todos ? std::string("BALANCETE FINANCEIRO - TODOS OS BANCO")
-                     : "BALANCETE FINANCEIRO - BANCO SELECIONADO - " + titulo_banco);
+  rd.Imp(3, 1, r.TodosBancos ? std::string("BALANCETE FINANCEIRO - TODOS OS BANCO")
+                             : "BALANCETE FINANCEIRO - BANCO SELECIONADO - " + titulo_banco);
   rd.LinhaH(4, 1, 119);
   rd.Imp(5, 1, TextoPago(o.pago));
   r.Dir(5, 119, TextoLado(o.lado));
   rd.Imp(7, 1, "Referente ao periodo de : " + o.de + " até " + o.ate);
   r.LinhaAtual = 7;
-  for (size_t i = 0; i < blocos.size(); ++i) {
-    if (blocos[i].linhas.empty()) continue;
-    ImprimeBancoDetalhado(r, blocos[i], todos);
-    if (todos && LastBlockOfItsBank(blocos, i)) {
-      rd.Novapagina();
-      r.LinhaAtual = 1;
-    }
+  if (!r.TodosBancos) {
+    seleciona();
+    return;
   }
+  CadaBanco(r, seleciona, &ImprimeBancoDetalhado, [&] {
+    rd.Novapagina();
+    r.LinhaAtual = 1;
+  });
 }
 
 namespace {
@@ -692,7 +773,7 @@ void GerarRelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const BlocoBan
 
 void GerarRelatConsolidado(TRDprint& rd, const OpcoesRelConta& o, const ConsultaConsolidado& consulta) {
   Prepara(rd, 50, 119);
-  Corrida r{rd, o};
+  RelatorioConta r{rd, o};
   rd.Imp(1, 1, "EMPRESA: " + o.empresa);
   rd.ImpF(2, 1, "RELATORIO CONSOLIDADO", kNegritoItalico);
   rd.Imp(3, 1, "Referente ao periodo de: " + o.de + " até " + o.ate);

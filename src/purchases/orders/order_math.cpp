@@ -9,9 +9,10 @@
 
 namespace quinvo::purchases {
 
-TotaisPedido Soma(const std::vector<LinhaPedido>& linhas) {
+TotaisPedido Soma(const std::vector<LinhaPedido>& linhas, const std::function<void()>& entre_linhas) {
   TotaisPedido t;
   for (const LinhaPedido& l : linhas) {
+    if (entre_linhas && &l != &linhas.front()) entre_linhas();
     t.itens += l.ValorTotal;
     t.ipi += l.ValorIPI;
     t.icms += l.ValorICMS;
@@ -80,9 +81,10 @@ FechamentoCabecalho FechaCabecalho(const DetalhesPedido& d, double total_geral) 
   return f;
 }
 
-std::vector<GrupoST> GruposST(const std::vector<LinhaPedido>& linhas) {
+std::vector<GrupoST> GruposST(const std::vector<LinhaPedido>& linhas, const std::function<void()>& entre_linhas) {
   std::vector<GrupoST> out;
   for (const LinhaPedido& l : linhas) {
+    if (entre_linhas && &l != &linhas.front()) entre_linhas();
     auto it = std::find_if(out.begin(), out.end(), [&](const GrupoST& g) { return g.AliquotaICMSCompra == l.AliquotaICMS; });
     if (it == out.end()) {
       GrupoST g;

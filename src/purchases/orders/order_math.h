@@ -3,6 +3,7 @@
 // recalculation, the free-line codes, the global discount, the header totals
 // with freight and ICMS-ST, the numbering rule and the names of the PDF.
 // Plain values in, results out.
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -33,7 +34,8 @@ struct TotaisPedido {
   double ipi = 0;
   double icms = 0;
 };
-TotaisPedido Soma(const std::vector<LinhaPedido>& linhas);
+// `entre_linhas` runs between rows (the window's messages).
+TotaisPedido Soma(const std::vector<LinhaPedido>& linhas, const std::function<void()>& entre_linhas = {});
 
 // "Recalcular": IPI and ICMS on quantity x unit value, a rate <= 0 becomes
 // 0, the total is quantity x unit value plus the IPI.
@@ -88,7 +90,8 @@ struct GrupoST {
   double BaseCalcICMSSB = 0, TotalICMSSB = 0;
 };
 // The groups of the lines by purchase ICMS rate, in order of appearance.
-std::vector<GrupoST> GruposST(const std::vector<LinhaPedido>& linhas);
+// `entre_linhas` runs between rows (the window's messages).
+std::vector<GrupoST> GruposST(const std::vector<LinhaPedido>& linhas, const std::function<void()>& entre_linhas = {});
 struct ResultadoST {
   double base = 0, valor = 0;
 };

@@ -38,29 +38,20 @@ ConsultaSql SqlSelecaoLancamentos(const SelecaoConta& s) {
   return q;
 }
 
-std::vector<LinhaRelatorio> SelecionaLancamentos(db::Query& q, const SelecaoConta& s) {
+void AbreSelecao(db::Query& q, const SelecaoConta& s) {
   const ConsultaSql consulta = SqlSelecaoLancamentos(s);
   q.Close();
   q.SQL = consulta.sql;
   for (size_t i = 0; i < consulta.valores.size(); ++i)
     q.ParamByName("Par" + std::to_string(i))->SetValue(consulta.valores[i]);
   q.Open();
+  q.First();
+}
+
+std::vector<LinhaRelatorio> SelecionaLancamentos(db::Query& q, const SelecaoConta& s) {
+  AbreSelecao(q, s);
   std::vector<LinhaRelatorio> out;
-  auto valor = [&q](const char* campo) -> const db::Value& { return q.FieldByName(campo)->AsVariant(); };
-  for (q.First(); !q.Eof(); q.Next()) {
-    LinhaRelatorio l;
-    l.DataVencto = valor("DataVencto").ToDate();
-    l.DataLanc = valor("DataLanc").IsNull() ? l.DataVencto : valor("DataLanc").ToDate();
-    if (!valor("DataPagto").IsNull()) l.DataPagto = valor("DataPagto").ToDate();
-    l.NumDocumento = sql::Text(valor("NumDocumento"));
-    l.Descricao = sql::Text(valor("Descricao"));
-    l.Debito = Numero(valor("Debito"));
-    l.Credito = Numero(valor("Credito"));
-    l.Saldo = Numero(valor("Saldo"));
-    l.ValorPagto = Numero(valor("ValorPagto"));
-    l.Acrescimos = Numero(valor("Acrescimos"));
-    out.push_back(std::move(l));
-  }
+  for (q.First(); !q.Eof(); q.Next()) out.push_back(LinhaDe(q));
   q.First();
   return out;
 }

@@ -29,6 +29,8 @@ struct SelecaoConta {
 // one condition a line joined by "and", parameters :Par0, :Par1, ... in their order, then the
 // order column.
 ConsultaSql SqlSelecaoLancamentos(const SelecaoConta& s);
+// Opens the selection on `q`, on its first row.
+void AbreSelecao(db::Query& q, const SelecaoConta& s);
 // Opens the selection on `q` and gives its rows; `q` stays open on it, on its first row.
 std::vector<LinhaRelatorio> SelecionaLancamentos(db::Query& q, const SelecaoConta& s);
 std::vector<LinhaRelatorio> SelecionaLancamentos(db::Connection& c, const SelecaoConta& s);

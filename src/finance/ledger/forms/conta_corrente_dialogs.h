@@ -322,14 +322,19 @@ class TContaCorrenteMenuImpForm1 : public DialogoConta {
 
  private:
   void CriaDetalhes();
+  // The run of the report "OK" is printing (none between reports).
+  RelatorioConta* relatorio_ = nullptr;
+  // The selection common to both sides: company, bank (the bank table's
+  // current row, or the free ledger), period, paid state, side and order.
+  SelecaoConta SelecaoGeral() const;
+  // Opens each selection on `ZQuery1` and prints those with rows through the
+  // row printer of the chosen layout.
+  void ImprimeSelecoes(const std::vector<SelecaoConta>& selecoes);
   // The entries of a bank (or the free ledger) for the debit side (and
   // "Todos") or the credit side: the general selection, or one per expense,
-  // revenue or client chosen in the detail panel; one list per selection
-  // that returned rows.
-  std::vector<std::vector<LinhaRelatorio>> SelecionaLancamentosDebito(db::Connection& c,
-                                                                      const SelecaoConta& geral) const;
-  std::vector<std::vector<LinhaRelatorio>> SelecionaLancamentosCredito(db::Connection& c,
-                                                                       const SelecaoConta& geral) const;
+  // revenue or client chosen in the detail panel.
+  void SelecionaLancamentosDebito();
+  void SelecionaLancamentosCredito();
 };
 
 // The report menus of the options menu (choices 8 and 9).

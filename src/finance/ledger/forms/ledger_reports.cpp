@@ -677,8 +677,6 @@ void TContaCorrenteMenuImpForm1::Ok() {
   const bool um_banco = RadioButton1->Checked() && !DBLookupComboBox1->KeyValue().IsNull();
   const bool livre = RadioButton3->Checked();
   if (!RadioButton6->Checked() && !((livre || um_banco || RadioButton2->Checked()) && (simples || detalhado))) return;
-  // A date that is no date fails in the converter; its error reaches the error box.
-  const Date de = convert::ParseDate(MaskEdit1->Text()), ate = convert::ParseDate(MaskEdit2->Text());
   OpcoesRelConta o;
   o.empresa = ExtraiCampo(2, "|", TextoEmpresa);
   o.de = MaskEdit1->Text();
@@ -690,22 +688,12 @@ void TContaCorrenteMenuImpForm1::Ok() {
   o.ordem = ordem;
   o.repintar = [] { Application->ProcessMessages(); };
   db::Connection& c = *MD->ZConnection1;
-  SelecaoConta s;
-  s.empresa = CodEmpresaAtual;
-  s.de = de;
-  s.ate = ate;
-  s.pago = o.pago;
-  s.lado = o.lado;
-  s.ordem = ordem;
   // Which side selects the rows: the simple one-bank report by the revenue
   // registry tick, the simple free one by the client choice, the others by
   // the side ticked.
   const bool lado_credito = simples && RadioButton1->Checked()   ? CheckBox2->Checked()
                             : simples && RadioButton3->Checked() ? RadioButton24->Checked()
                                                                  : RadioButton16->Checked();
-  auto seleciona = [&](const SelecaoConta& x) {
-    return lado_credito ? SelecionaLancamentosCredito(c, x) : SelecionaLancamentosDebito(c, x);
-  };
   // The text-report engines of the fiscal data module: the simple reports on
   // the portrait one, the detailed and consolidated ones (119/120 columns) on
   // the landscape one.
@@ -720,63 +708,60 @@ void TContaCorrenteMenuImpForm1::Ok() {
       if (std::uncaught_exceptions() > excecoes && rd.Aberto()) rd.Abortar();
     }
   } guarda{rd};
+  // The consolidated report's period: a date that is no date fails in the
+  // converter before anything is shown; its error reaches the error box.
+  SelecaoConta s;
+  if (RadioButton6->Checked()) {
+    s.de = convert::ParseDate(MaskEdit1->Text());
+    s.ate = convert::ParseDate(MaskEdit2->Text());
+  }
   std::optional<core::TEsperaScope> espera(std::in_place);
   std::string base;
-  // The blocks of one bank or of the free ledger: every selection that
-  // returned rows is its own block, each with the period's future entries.
-  auto blocos_de = [&](const Razao& r, std::optional<int> num_futuro, bool por_lancamento) {
-    s.num_banco = r.NumBanco;
-    std::vector<BlocoBanco> blocos;
-    for (auto& linhas : seleciona(s)) {
-      BlocoBanco b{r.CodBanco, r.Banco, std::move(linhas), {}};
-      b.futuros = FuturosDoPeriodo(c, CodEmpresaAtual, num_futuro, de, ate, por_lancamento);
-      blocos.push_back(std::move(b));
-    }
-    return blocos;
-  };
   if (RadioButton6->Checked()) {
-    s.num_banco.reset();
+    s.empresa = CodEmpresaAtual;
+    s.pago = o.pago;
+    s.lado = o.lado;
+    s.ordem = ordem;
     GerarRelatConsolidado(
         rd, o,
         ConsultaConsolidado{[&] { return SelecionaLancamentos(c, s); },
-                            [&] { return FuturosDoPeriodo(c, CodEmpresaAtual, std::nullopt, de, ate, false); }});
+                            [&] { return FuturosDoPeriodo(c, CodEmpresaAtual, std::nullopt, s.de, s.ate, false); }});
     base = "RelatContaCorrenteConsolidado";
-  } else if (livre) {
-    const auto blocos = blocos_de(Razao::Livre(), BANCO_LANCAMENTO_FUTURO, false);
-    if (simples) {
-      GerarRelatLancLivreSimples(rd, o, blocos);
-      base = "RelatLancLivreAnalitico";
-    } else {
-      GerarRelatLancLivreDetalhado(rd, o, blocos);
-      base = "RelatLancLivreSintetico";
-    }
   } else {
-    const bool todos = RadioButton2->Checked();
-    std::vector<BlocoBanco> blocos;
-    if (todos) {
-      // The bank table in its stored order, the window kept alive between banks. Each
-      // selection of a bank that returned rows is a block of that bank, as for one bank.
-      db::Table& bancos = *MD_Tb_Cad->ZTbCadBancos;
-      if (!bancos.Active()) bancos.Open();
-      for (bancos.First(); !bancos.Eof(); bancos.Next()) {
-        Application->ProcessMessages();
-        const Razao r{bancos.FieldByName("NumBanco")->AsInteger(), bancos.FieldByName("CodBanco")->AsString(),
-                      bancos.FieldByName("Banco")->AsString()};
-        auto bank_blocks =
-            blocos_de(r, detalhado ? std::optional<int>(r.NumBanco) : BANCO_LANCAMENTO_FUTURO, !detalhado);
-        for (size_t i = 0; i < bank_blocks.size(); ++i) {
-          bank_blocks[i].same_bank = i > 0;
-          blocos.push_back(std::move(bank_blocks[i]));
-        }
+    // The run shared by the report routine, the selection and the row
+    // printer: the blocks and their future entries go through the data
+    // module's general query; the bank is the bank table's current row.
+    RelatorioConta r{rd, o};
+    r.ZQuery1 = MD->ZQuery1;
+    r.ZQuery1->Close();
+    r.ZQuery1->SetConnection(&c);
+    r.Bancos = livre || !MD_Tb_Cad ? nullptr : MD_Tb_Cad->ZTbCadBancos;
+    r.CodEmpresa = CodEmpresaAtual;
+    r.TodosBancos = RadioButton2->Checked();
+    relatorio_ = &r;
+    struct Termina {
+      RelatorioConta*& r;
+      ~Termina() { r = nullptr; }
+    } termina{relatorio_};
+    const std::function<void()> seleciona = [this, lado_credito] {
+      if (lado_credito)
+        SelecionaLancamentosCredito();
+      else
+        SelecionaLancamentosDebito();
+    };
+    if (livre) {
+      if (simples) {
+        GerarRelatLancLivreSimples(r, seleciona);
+        base = "RelatLancLivreAnalitico";
+      } else {
+        GerarRelatLancLivreDetalhado(r, seleciona);
+        base = "RelatLancLivreSintetico";
       }
-    } else if (auto r = BancoCadastrado(c, static_cast<int>(DBLookupComboBox1->KeyValue().ToInt64()))) {
-      blocos = blocos_de(*r, detalhado ? std::optional<int>(r->NumBanco) : BANCO_LANCAMENTO_FUTURO, !detalhado);
-    }
-    if (simples) {
-      GerarRelatBancoSimples(rd, o, todos, DBLookupComboBox1->Text(), blocos);
+    } else if (simples) {
+      GerarRelatBancoSimples(r, DBLookupComboBox1->Text(), seleciona);
       base = "RelatBancoAnalitico";
     } else {
-      GerarRelatBancoDetalhado(rd, o, todos, DBLookupComboBox1->Text(), blocos);
+      GerarRelatBancoDetalhado(r, DBLookupComboBox1->Text(), seleciona);
       base = "RelatBancoSintetico";
     }
   }
@@ -792,47 +777,68 @@ void TContaCorrenteMenuImpForm1::Ok() {
 namespace {
 // The code on the current row of a lookup's list, which is where choosing an
 // item leaves it (0 when the list has no row).
-int CodigoAtual(const db::Query* lista, const char* campo) {
+int CodigoAtual(const db::Dataset* lista, const char* campo) {
   if (!lista || !lista->Active() || lista->IsEmpty()) return 0;
   return lista->FieldByName(campo)->AsInteger();
 }
 
-// The rows of each selection that returned any, in the order of the selections; the
-// window's messages are processed between the rows of a registry loop.
-// Each statement runs on the data module's general query `ZQuery1`, which stays on the last.
-std::vector<std::vector<LinhaRelatorio>> Blocos(db::Connection& c, const std::vector<SelecaoConta>& selecoes) {
-  std::vector<std::vector<LinhaRelatorio>> out;
-  db::Query& q = *MD->ZQuery1;
-  q.Close();
-  q.SetConnection(&c);
-  for (const SelecaoConta& x : selecoes) {
-    std::vector<LinhaRelatorio> linhas = SelecionaLancamentos(q, x);
-    if (!linhas.empty()) out.push_back(std::move(linhas));
-    if (selecoes.size() > 1) Application->ProcessMessages();
-  }
-  return out;
-}
-
-// One selection per registry row, in the registry's order.
+// One selection per row of a registry list, in the list's order.
 template <typename Ajusta>
-void CadaLinha(db::Connection& c, const char* texto, const SelecaoConta& base, std::vector<SelecaoConta>& selecoes,
+void CadaLinha(db::Dataset* lista, const char* campo, const SelecaoConta& base, std::vector<SelecaoConta>& selecoes,
                Ajusta&& ajusta) {
-  for (const auto& row : registries::sql::All(c, texto)) {
+  if (!lista || !lista->Active()) return;
+  for (lista->First(); !lista->Eof(); lista->Next()) {
     SelecaoConta s = base;
-    ajusta(s, registries::sql::Int(row[0]));
+    ajusta(s, lista->FieldByName(campo)->AsInteger());
     selecoes.push_back(std::move(s));
   }
 }
 }  // namespace
 
-std::vector<std::vector<LinhaRelatorio>> TContaCorrenteMenuImpForm1::SelecionaLancamentosDebito(
-    db::Connection& c, const SelecaoConta& geral) const {
+SelecaoConta TContaCorrenteMenuImpForm1::SelecaoGeral() const {
+  RelatorioConta& r = *relatorio_;
+  SelecaoConta s;
+  s.empresa = CodEmpresaAtual;
+  // The chosen bank (or the one the every-bank loop has reached) is the bank
+  // table's current row; the free ledger has its own number.
+  s.num_banco = RadioButton3->Checked() ? BANCO_LANCAMENTO_LIVRE : CodigoAtual(r.Bancos, "NumBanco");
+  // A date that is no date fails in the converter; its error reaches the error box.
+  s.de = convert::ParseDate(MaskEdit1->Text());
+  s.ate = convert::ParseDate(MaskEdit2->Text());
+  r.de = s.de;
+  r.ate = s.ate;
+  s.pago = r.o.pago;
+  s.lado = r.o.lado;
+  s.ordem = r.o.ordem;
+  return s;
+}
+
+void TContaCorrenteMenuImpForm1::ImprimeSelecoes(const std::vector<SelecaoConta>& selecoes) {
+  RelatorioConta& r = *relatorio_;
+  db::Query& q = *r.ZQuery1;
+  const bool detalhado = RadioButton9->Checked();
+  void (*imprime)(RelatorioConta&) = RadioButton3->Checked()
+                                          ? (detalhado ? &ImprimeLancLivreDetalhado : &ImprimeLancLivreSimples)
+                                          : (detalhado ? &ImprimeBancoDetalhado : &ImprimeBancoSimples);
+  // For every bank a single selection is left on `ZQuery1`, on its first
+  // row, for the report's bank loop to print; each selection of a registry
+  // loop is printed as its own block as it comes, so that none is lost.
+  const bool deixa = RadioButton2->Checked() && selecoes.size() == 1;
+  q.Close();
+  for (const SelecaoConta& x : selecoes) {
+    AbreSelecao(q, x);
+    if (!deixa && !q.IsEmpty()) imprime(r);
+    if (selecoes.size() > 1) Application->ProcessMessages();
+  }
+}
+
+void TContaCorrenteMenuImpForm1::SelecionaLancamentosDebito() {
   std::vector<SelecaoConta> selecoes;
-  SelecaoConta s = geral;
+  SelecaoConta s = SelecaoGeral();
   const bool filtra = CheckBox1->Checked() || RadioButton20->Checked() || RadioButton21->Checked();
   if (filtra) s.lado = LadoRelatorio::Debitos;
   if (CheckBox1->Checked() && RadioButton19->Checked()) {
-    CadaLinha(c, "SELECT CodDespesa FROM CadDespesas ORDER BY Despesa", s, selecoes,
+    CadaLinha(ZQyCadDespesas, "CodDespesa", s, selecoes,
               [](SelecaoConta& x, int k) { x.documento = std::to_string(k); });
   } else if (CheckBox1->Checked() && RadioButton18->Checked()) {
     s.documento = std::to_string(CodigoAtual(ZQyCadDespesas, "CodDespesa"));
@@ -843,31 +849,29 @@ std::vector<std::vector<LinhaRelatorio>> TContaCorrenteMenuImpForm1::SelecionaLa
   } else {
     selecoes.push_back(s);
   }
-  return Blocos(c, selecoes);
+  ImprimeSelecoes(selecoes);
 }
 
-std::vector<std::vector<LinhaRelatorio>> TContaCorrenteMenuImpForm1::SelecionaLancamentosCredito(
-    db::Connection& c, const SelecaoConta& geral) const {
+void TContaCorrenteMenuImpForm1::SelecionaLancamentosCredito() {
   std::vector<SelecaoConta> selecoes;
-  SelecaoConta s = geral;
+  SelecaoConta s = SelecaoGeral();
   // The credit side keeps credits whatever side is ticked.
   s.lado = LadoRelatorio::Creditos;
   if (CheckBox2->Checked() && RadioButton23->Checked()) {
-    CadaLinha(c, "SELECT CodReceita FROM CadReceitas ORDER BY Receita", s, selecoes,
+    CadaLinha(ZQyCadReceitas, "CodReceita", s, selecoes,
               [](SelecaoConta& x, int k) { x.documento = std::to_string(k); });
   } else if (CheckBox2->Checked() && RadioButton22->Checked()) {
     s.documento = std::to_string(CodigoAtual(ZQyCadReceitas, "CodReceita"));
     selecoes.push_back(s);
   } else if (RadioButton25->Checked()) {
-    CadaLinha(c, "SELECT CodCliente FROM CadClientes ORDER BY Nome", s, selecoes,
-              [](SelecaoConta& x, int k) { x.cliente = k; });
+    CadaLinha(ZQuery5, "CodCliente", s, selecoes, [](SelecaoConta& x, int k) { x.cliente = k; });
   } else if (RadioButton24->Checked()) {
     s.cliente = CodigoAtual(ZQuery5, "CodCliente");
     selecoes.push_back(s);
   } else {
     selecoes.push_back(s);
   }
-  return Blocos(c, selecoes);
+  ImprimeSelecoes(selecoes);
 }
 
 ui::TForm* CriaMenuRelatorios(TComponent* owner) { return new TContaCorrenteMenuImpForm1(owner); }

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+
+#include <QObject>
+#include <QTimer>
 #include <functional>
 #include <fstream>
 #include <sstream>
@@ -85,60 +89,6 @@ TEST(AccountReports, FileNamesCarryDateAndTime) {
             "RelatBancoAnalitico31032025180509.TXT");
 }
 
-TEST(AccountReports, SimpleFreeLedger) {
-  BlocoBanco b;
-  b.linhas = {Linha({2025, 3, 1}, {2025, 3, 5}, "123", "ALUGUEL", 150, 0, -150),
-              Linha({2025, 3, 1}, {2025, 3, 10}, "9", "VENDA", 0, 200, 50)};
-  b.futuros = {Linha({2025, 3, 1}, {2025, 4, 20}, "F1", "FUTURO", 30, 0, 0)};
-  report::TRDprint rd;
-  GerarRelatLancLivreSimples(rd, Opcoes(), {b});
-  EXPECT_EQ(rd.TamanhoQteColunas, 84);
-  EXPECT_EQ(Fecha(rd, "RelatLancLivreAnalitico"),
-            Pagina({L({{1, "EMPRESA: EMPRESA TESTE LTDA"}}), L({{1, "BALANCETE FINANCEIRO - LANÇAMENTO LIVRE"}}),
-                    L({{1, "TODAS AS CONTAS"}, {59, "RELAT. DE DEBITO E CREDITO"}}),
-                    L({{1, "Referente ao periodo de: 01/03/2025 até 31/03/2025"}}), R(1, 84), L(kTitulosSimples),
-                    R(1, 84),
-                    L({{1, "05/03/2025"}, {11, "|"}, {12, "123"}, {22, "|"}, {23, "ALUGUEL"}, {61, "|"}, {62, "150,00"},
-                       {72, "|"}, {73, "0,00"}}),
-                    L({{1, "10/03/2025"}, {11, "|"}, {12, "9"}, {22, "|"}, {23, "VENDA"}, {61, "|"}, {62, "0,00"},
-                       {72, "|"}, {73, "200,00"}})}) +
-                "\f" +
-                Pagina({L({{1, "LANCAMENTOS FUTUROS"}}), L(kTitulosSimples), R(1, 84), L({{52, std::string(33, '-')}}),
-                        L({{53, "0,00"}, {64, "0,00"}, {75, "0,00"}}), R(1, 84),
-                        L({{1, "20/04/2025"}, {11, "|"}, {12, "F1"}, {22, "|"}, {23, "FUTURO"}, {61, "|"},
-                           {62, "30,00"}, {72, "|"}, {73, "0,00"}}),
-                        R(62, 84), L({{62, "180,00"}, {73, "200,00"}})}));
-}
-
-TEST(AccountReports, SimpleBankWithoutRowsKeepsHeaderAndTotals) {
-  report::TRDprint rd;
-  auto o = Opcoes();
-  o.pago = EstadoPago::NaoPagos;
-  o.lado = LadoRelatorio::Debitos;
-  GerarRelatBancoSimples(rd, o, false, "BANCO DO BRASIL", {BlocoBanco{"001", "BANCO DO BRASIL", {}, {}}});
-  EXPECT_EQ(Fecha(rd, "RelatBancoAnalitico"),
-            Pagina({L({{1, "EMPRESA: EMPRESA TESTE LTDA"}}), "",
-                    L({{1, "BALANCETE FINANCEIRO - BANCO SELECIONADO - BANCO DO BRASIL"}}), R(1, 84),
-                    L({{1, "CONTAS NAO PAGAS"}, {69, "RELAT. DE DEBITO"}}), "",
-                    L({{1, "Referente ao periodo de: 01/03/2025 até 31/03/2025"}}), R(61, 84),
-                    L({{64, "0,00"}, {74, "0,00"}})}));
-}
-
-TEST(AccountReports, EveryBankKeepsTheOldTitle) {
-  BlocoBanco a{"001", "BANCO DO BRASIL", {Linha({2025, 3, 1}, {2025, 3, 5}, "1", "A", 10, 0, -10)}, {}};
-  BlocoBanco vazio{"033", "SANTANDER", {}, {}};
-  BlocoBanco c{"237", "BRADESCO", {Linha({2025, 3, 1}, {2025, 3, 6}, "2", "B", 0, 5, 5)}, {}};
-  report::TRDprint rd;
-  GerarRelatBancoSimples(rd, Opcoes(), true, "", {a, vazio, c});
-  const std::string txt = Fecha(rd, "RelatBancoAnalitico");
-  EXPECT_NE(txt.find("BALANCETE FINANCEIRO - TODOS OS BANCO\n"), std::string::npos);
-  EXPECT_EQ(rd.PaginaAtual(), 3);  // one page a bank with rows, and the last with the titles only
-  const size_t fim = txt.find("BANCO 001 BANCO DO BRASIL\n");  // ends at column 84 of line 7
-  ASSERT_NE(fim, std::string::npos) << txt;
-  EXPECT_EQ(fim - txt.rfind('\n', fim) - 1, 59u);
-  EXPECT_EQ(txt.find("SANTANDER"), std::string::npos);
-}
-
 TEST(AccountReports, Consolidated) {
   BlocoBanco tudo;
   tudo.linhas = {Linha({2025, 3, 1}, {2025, 3, 5}, "123", "ALUGUEL", 150, 0, 0, Date{2025, 3, 5}, 150),
@@ -176,86 +126,6 @@ TEST(AccountReports, Consolidated) {
             std::string::npos);
 }
 
-TEST(AccountReports, DetailedFreeLedgerMonthSubtotals) {
-  BlocoBanco b;
-  b.linhas = {Linha({2025, 3, 1}, {2025, 3, 5}, "123", "ALUGUEL", 150, 0, -150),
-              Linha({2025, 3, 1}, {2025, 4, 5}, "124", "ALUGUEL ABRIL", 150, 0, -150)};
-  report::TRDprint rd;
-  GerarRelatLancLivreDetalhado(rd, Opcoes(), {b});
-  EXPECT_EQ(rd.TamanhoQteColunas, 120);
-  const std::string txt = Fecha(rd, "RelatLancLivreSintetico");
-  // Each month ends with its subtotal, the last one too.
-  const std::string sub = L({{63, "150,00"}, {73, "|"}, {78, "0,00"}, {86, "|"}, {88, "-150,00"}, {99, "|"},
-                             {104, "0,00"}, {112, "|"}, {113, "0,00"}});
-  size_t primeiro = txt.find(sub);
-  ASSERT_NE(primeiro, std::string::npos) << txt;
-  EXPECT_NE(txt.find(sub, primeiro + 1), std::string::npos);
-  EXPECT_NE(txt.find(L({{1, "01/03/25"}, {9, "|"}, {10, "05/03/25"}, {18, "|"}, {27, "|"}, {28, "123"}, {36, "|"},
-                        {37, "ALUGUEL"}, {60, "|"}, {63, "150,00"}, {73, "|"}, {78, "0,00"}, {86, "|"},
-                        {88, "-150,00"}, {99, "|"}, {104, "0,00"}, {112, "|"}, {113, "0,00"}})),
-            std::string::npos)
-      << txt;
-}
-
-// The future section of the free layout breaks by month only for the date
-// orders; the bank layout breaks by due month for every other order too.
-TEST(AccountReports, DetailedFutureSectionBreaksByMonthOnlyForTheDateOrders) {
-  struct Caso {
-    int ordem;  // -1: a typed order, no item selected
-    bool banco;
-    int quebras;
-  } casos[] = {{-1, false, 0}, {0, false, 0}, {5, false, 0}, {2, false, 1}, {3, false, 1}, {-1, true, 1}};
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(std::to_string(c.ordem) + (c.banco ? " bank" : " free"));
-    BlocoBanco b{"001", "BANCO DO BRASIL", {Linha({2025, 3, 1}, {2025, 3, 5}, "1", "A", 10, 0, -10)}, {}};
-    b.futuros = {Linha({2025, 3, 2}, {2025, 3, 20}, "2", "FUTURO MARCO", 20, 0, -20),
-                 Linha({2025, 3, 2}, {2025, 4, 20}, "3", "FUTURO ABRIL", 30, 0, -30)};
-    OpcoesRelConta o = Opcoes();
-    o.ordem = c.ordem;
-    report::TRDprint rd;
-    if (c.banco) GerarRelatBancoDetalhado(rd, o, false, "BANCO DO BRASIL", {b});
-    else GerarRelatLancLivreDetalhado(rd, o, {b});
-    const std::string txt = Fecha(rd, c.banco ? "RelatBancoSintetico" : "RelatLancLivreSintetico");
-    const size_t futuros = txt.find("LANCAMENTOS FUTUROS");
-    ASSERT_NE(futuros, std::string::npos) << txt;
-    const std::string regua = c.banco ? R(75, 119) : R(70, 120);
-    int quebras = 0;
-    for (size_t p = txt.find(regua, futuros); p != std::string::npos; p = txt.find(regua, p + 1)) ++quebras;
-    EXPECT_EQ(quebras, c.quebras) << txt;
-  }
-}
-
-// The detailed and consolidated reports let the window repaint once per
-// ledger row, the simple ones once per printed row (the future ones too).
-TEST(AccountReports, TheWindowRepaintsOncePerLedgerRow) {
-  BlocoBanco b{"001", "BANCO DO BRASIL",
-               {Linha({2025, 3, 1}, {2025, 3, 5}, "1", "A", 10, 0, -10),
-                Linha({2025, 3, 2}, {2025, 3, 6}, "2", "B", 20, 0, -30),
-                Linha({2025, 3, 3}, {2025, 4, 7}, "3", "C", 0, 5, -25)},
-               {Linha({2025, 3, 2}, {2025, 3, 20}, "4", "FUTURO", 20, 0, -20)}};
-  struct Caso {
-    const char* nome;
-    std::function<void(report::TRDprint&, const OpcoesRelConta&)> gera;
-    int vezes;
-  } casos[] = {
-      {"free detailed", [&](auto& rd, const auto& o) { GerarRelatLancLivreDetalhado(rd, o, {b}); }, 3},
-      {"bank detailed",
-       [&](auto& rd, const auto& o) { GerarRelatBancoDetalhado(rd, o, false, "BANCO DO BRASIL", {b}); }, 3},
-      {"consolidated", [&](auto& rd, const auto& o) { GerarRelatConsolidado(rd, o, b); }, 3},
-      {"free simple", [&](auto& rd, const auto& o) { GerarRelatLancLivreSimples(rd, o, {b}); }, 4},
-      {"bank simple", [&](auto& rd, const auto& o) { GerarRelatBancoSimples(rd, o, false, "001", {b}); }, 4},
-  };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.nome);
-    int vezes = 0;
-    OpcoesRelConta o = Opcoes();
-    o.repintar = [&] { ++vezes; };
-    report::TRDprint rd;
-    c.gera(rd, o);
-    EXPECT_EQ(vezes, c.vezes);
-  }
-}
-
 // The consolidated report queries its ledger rows after the header and its
 // future entries after the last subtotal.
 TEST(AccountReports, TheConsolidatedReportQueriesAsItGoes) {
@@ -276,25 +146,315 @@ TEST(AccountReports, TheConsolidatedReportQueriesAsItGoes) {
   EXPECT_EQ(ordem, (std::vector<std::string>{"lancamentos", "futuros"}));
 }
 
-TEST(AccountReports, DetailedBankHeader) {
-  BlocoBanco b{"001", "BANCO DO BRASIL", {Linha({2025, 3, 1}, {2025, 3, 5}, "1", "A", 10, 0, -10)}, {}};
+class AccountReportMenu : public testing::LedgerDb {
+ protected:
+  void SetUp() override {
+    LedgerDb::SetUp();
+    empresa_ = TextoEmpresa;
+    TextoEmpresa = "1|EMPRESA TESTE LTDA";
+  }
+  void TearDown() override {
+    TextoEmpresa = empresa_;
+    LedgerDb::TearDown();
+  }
+  // A ledger entry of the bank number, due on `venc` (launched on `lanc`).
+  static void Lancamento(int banco, const char* venc, const std::string& doc, const char* desc, double deb,
+                         double cred, double saldo, const char* lanc = "2025-03-01") {
+    Exec("INSERT INTO ContaCorrente (NumBanco, CodBanco, Banco, CodEmpresa, DataLanc, DataVencto, NumDocumento, "
+         "Descricao, Debito, Credito, Saldo, ValorPagto, Acrescimos, Pago) VALUES (" + std::to_string(banco) +
+         ", '001', 'BANCO DO BRASIL', 1, '" + lanc + "', '" + venc + "', '" + doc + "', '" + desc + "', " +
+         std::to_string(deb) + ", " + std::to_string(cred) + ", " + std::to_string(saldo) + ", 0, 0, 'N')");
+  }
+  static void Futuro(int banco, const char* lanc, const char* venc, const char* doc, const char* desc, double deb,
+                     double cred, double saldo) {
+    Exec("INSERT INTO ContaCorrenteFut (NumBanco, CodEmpresa, DataLanc, DataVencto, NumDocumento, Descricao, Debito, "
+         "Credito, Saldo, Transferido) VALUES (" + std::to_string(banco) + ", 1, '" + lanc + "', '" + venc + "', '" +
+         doc + "', '" + desc + "', " + std::to_string(deb) + ", " + std::to_string(cred) + ", " +
+         std::to_string(saldo) + ", 'N')");
+  }
+  // The menu on the period, the order item (a text of no item is typed) and "Todos" of both HISTÓRICO
+  // and TIPO unless `pago`/`lado` are given; its reports are kept instead of previewed.
+  TContaCorrenteMenuImpForm1* Menu(const char* de, const char* ate, const char* ordem = "Data Vencimento",
+                                   ui::TRadioButton* TContaCorrenteMenuImpForm1::*pago =
+                                       &TContaCorrenteMenuImpForm1::RadioButton14,
+                                   ui::TRadioButton* TContaCorrenteMenuImpForm1::*lado =
+                                       &TContaCorrenteMenuImpForm1::RadioButton17) {
+    if (!d_) d_ = std::make_unique<ui::testing::ScriptedDialogs>();
+    menu_.reset(new TContaCorrenteMenuImpForm1(nullptr));
+    TContaCorrenteMenuImpForm1* m = menu_.get();
+    m->Show();
+    for (report::TRDprint* e : {CriaMD_Comum(nullptr)->RDprint1, CriaMD_Comum(nullptr)->RDprint2})
+      e->Saida = [this](const report::TRDprint& rd) {
+        ++previas_;
+        texto_ = rd.TextoPlano();
+        paginas_ = rd.PaginaAtual();
+      };
+    t::Type(m->MaskEdit1, de);
+    t::Type(m->MaskEdit2, ate);
+    if (m->ComboBox1->Items().IndexOf(ordem) >= 0)
+      EXPECT_TRUE(t::Pick(m->ComboBox1, ordem));
+    else
+      m->ComboBox1->SetText(ordem);
+    EXPECT_TRUE(t::Click(m->*pago));
+    EXPECT_TRUE(t::Click(m->*lado));
+    return m;
+  }
+  // Prints the report of the ledger type (the first bank of the lookup for one bank) on the level
+  // given; its text, "" when nothing was previewed.
+  std::string Imprime(ui::TRadioButton* tipo, ui::TRadioButton* nivel) {
+    TContaCorrenteMenuImpForm1* m = menu_.get();
+    EXPECT_TRUE(t::Click(tipo));
+    if (tipo == m->RadioButton1) m->DBLookupComboBox1->UserSelect(0);
+    if (nivel) EXPECT_TRUE(t::Click(nivel));
+    return Imprime();
+  }
+  std::string Imprime() {
+    previas_ = 0;
+    texto_.clear();
+    EXPECT_TRUE(t::Click(menu_->SpeedButton1)) << d_->LastText();
+    EXPECT_LE(previas_, 1);
+    return texto_;
+  }
+  void CloseMenu() {
+    if (!menu_) return;
+    t::CloseForm(menu_.get());
+    menu_.reset();
+  }
+  ~AccountReportMenu() override { CloseMenu(); }
+
+  std::unique_ptr<ui::testing::ScriptedDialogs> d_;
+  std::unique_ptr<TContaCorrenteMenuImpForm1> menu_;
+  int previas_ = 0, paginas_ = 0;
+  std::string texto_;
+
+ private:
+  std::string empresa_;
+};
+
+// Both text-report engines of the fiscal data module keep their reports instead of previewing them.
+static void SemPrevia() {
+  for (report::TRDprint* e : {CriaMD_Comum(nullptr)->RDprint1, CriaMD_Comum(nullptr)->RDprint2})
+    e->Saida = [](const report::TRDprint&) {};
+}
+
+// The simple free report: the block of ledger rows the selection opened,
+// then, on a new page, the future entries not yet tied to a bank whose due
+// date lies in the period, read by the row printer on the general query.
+TEST_F(AccountReportMenu, SimpleFreeLedger) {
+  Lancamento(121128, "2025-03-05", "123", "ALUGUEL", 150, 0, -150);
+  Lancamento(121128, "2025-03-10", "9", "VENDA", 0, 200, 50);
+  Lancamento(5, "2025-03-11", "7", "BANCO", 1000, 0, 0);  // another ledger
+  Futuro(121721, "2025-03-01", "2025-04-20", "F1", "FUTURO", 30, 0, 0);
+  Futuro(121721, "2025-03-01", "2025-05-20", "F2", "FORA DO PERIODO", 30, 0, 0);
+  Futuro(5, "2025-03-01", "2025-04-21", "F3", "DO BANCO", 30, 0, 0);
+  TContaCorrenteMenuImpForm1* m = Menu("01032025", "30042025");
+  ASSERT_TRUE(t::Tick(m->CheckBox3));
+  const std::string txt = Imprime(m->RadioButton3, m->RadioButton8);
+  EXPECT_EQ(CriaMD_Comum(nullptr)->RDprint1->TamanhoQteColunas, 84);
+  EXPECT_EQ(txt,
+            Pagina({L({{1, "EMPRESA: EMPRESA TESTE LTDA"}}), L({{1, "BALANCETE FINANCEIRO - LANÇAMENTO LIVRE"}}),
+                    L({{1, "TODAS AS CONTAS"}, {59, "RELAT. DE DEBITO E CREDITO"}}),
+                    L({{1, "Referente ao periodo de: 01/03/2025 até 30/04/2025"}}), R(1, 84), L(kTitulosSimples),
+                    R(1, 84),
+                    L({{1, "05/03/2025"}, {11, "|"}, {12, "123"}, {22, "|"}, {23, "ALUGUEL"}, {61, "|"}, {62, "150,00"},
+                       {72, "|"}, {73, "0,00"}}),
+                    L({{1, "10/03/2025"}, {11, "|"}, {12, "9"}, {22, "|"}, {23, "VENDA"}, {61, "|"}, {62, "0,00"},
+                       {72, "|"}, {73, "200,00"}})}) +
+                "\f" +
+                Pagina({L({{1, "LANCAMENTOS FUTUROS"}}), L(kTitulosSimples), R(1, 84), L({{52, std::string(33, '-')}}),
+                        L({{53, "0,00"}, {64, "0,00"}, {75, "0,00"}}), R(1, 84),
+                        L({{1, "20/04/2025"}, {11, "|"}, {12, "F1"}, {22, "|"}, {23, "FUTURO"}, {61, "|"},
+                           {62, "30,00"}, {72, "|"}, {73, "0,00"}}),
+                        R(62, 84), L({{62, "180,00"}, {73, "200,00"}})}));
+  // The text file is the report's grid; the general query is left on the future entries.
+  std::ifstream in(m->UltimoTXT, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_EQ(ss.str(), txt);
+  EXPECT_TRUE(MD->ZQuery1->Active());
+  EXPECT_NE(MD->ZQuery1->SQL.Text().find("FROM ContaCorrenteFut"), std::string::npos) << MD->ZQuery1->SQL.Text();
+}
+
+TEST_F(AccountReportMenu, SimpleBankWithoutRowsKeepsHeaderAndTotals) {
+  Futuro(121721, "2025-03-02", "2025-03-20", "F1", "FUTURO", 30, 0, 0);
+  TContaCorrenteMenuImpForm1* m = Menu("01032025", "31032025", "Data Vencimento",
+                                       &TContaCorrenteMenuImpForm1::RadioButton13,
+                                       &TContaCorrenteMenuImpForm1::RadioButton15);
+  EXPECT_EQ(Imprime(m->RadioButton1, m->RadioButton8),
+            Pagina({L({{1, "EMPRESA: EMPRESA TESTE LTDA"}}), "",
+                    L({{1, "BALANCETE FINANCEIRO - BANCO SELECIONADO - BANCO DO BRASIL"}}), R(1, 84),
+                    L({{1, "CONTAS NAO PAGAS"}, {69, "RELAT. DE DEBITO"}}), "",
+                    L({{1, "Referente ao periodo de: 01/03/2025 até 31/03/2025"}}), R(61, 84),
+                    L({{64, "0,00"}, {74, "0,00"}})}));
+}
+
+// Every bank: the bank table walked in its order, each bank with entries a
+// block closed by its totals on a new page; only the first carries "BANCO".
+TEST_F(AccountReportMenu, EveryBankKeepsTheOldTitle) {
+  Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (6, '033', 'SANTANDER')");
+  Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (7, '237', 'BRADESCO')");
+  Lancamento(5, "2025-03-05", "1", "A", 10, 0, -10);
+  Lancamento(7, "2025-03-06", "2", "B", 0, 5, 5);
+  TContaCorrenteMenuImpForm1* m = Menu("01032025", "31032025");
+  const std::string txt = Imprime(m->RadioButton2, m->RadioButton8);
+  EXPECT_NE(txt.find("BALANCETE FINANCEIRO - TODOS OS BANCO\n"), std::string::npos);
+  EXPECT_EQ(paginas_, 3);  // one page a bank with rows, and the last with the titles only
+  const size_t fim = txt.find("BANCO 001 BANCO DO BRASIL\n");  // ends at column 84 of line 7
+  ASSERT_NE(fim, std::string::npos) << txt;
+  EXPECT_EQ(fim - txt.rfind('\n', fim) - 1, 59u);
+  EXPECT_EQ(txt.find("SANTANDER"), std::string::npos);
+  EXPECT_EQ(txt.find("BRADESCO"), std::string::npos);  // later banks carry no title
+  // Each bank's totals: 10,00 for the first, 5,00 of credit for the second.
+  EXPECT_NE(txt.find(L({{64, "10,00"}, {74, "0,00"}})), std::string::npos) << txt;
+  EXPECT_NE(txt.find(L({{64, "0,00"}, {74, "5,00"}})), std::string::npos) << txt;
+}
+
+TEST_F(AccountReportMenu, DetailedFreeLedgerMonthSubtotals) {
+  Lancamento(121128, "2025-03-05", "123", "ALUGUEL", 150, 0, -150);
+  Lancamento(121128, "2025-04-05", "124", "ALUGUEL ABRIL", 150, 0, -150);
+  TContaCorrenteMenuImpForm1* m = Menu("01032025", "30042025");
+  const std::string txt = Imprime(m->RadioButton3, m->RadioButton9);
+  EXPECT_EQ(CriaMD_Comum(nullptr)->RDprint2->TamanhoQteColunas, 120);
+  // Each month ends with its subtotal, the last one too.
+  const std::string sub = L({{63, "150,00"}, {73, "|"}, {78, "0,00"}, {86, "|"}, {88, "-150,00"}, {99, "|"},
+                             {104, "0,00"}, {112, "|"}, {113, "0,00"}});
+  size_t primeiro = txt.find(sub);
+  ASSERT_NE(primeiro, std::string::npos) << txt;
+  EXPECT_NE(txt.find(sub, primeiro + 1), std::string::npos);
+  EXPECT_NE(txt.find(L({{1, "01/03/25"}, {9, "|"}, {10, "05/03/25"}, {18, "|"}, {27, "|"}, {28, "123"}, {36, "|"},
+                        {37, "ALUGUEL"}, {60, "|"}, {63, "150,00"}, {73, "|"}, {78, "0,00"}, {86, "|"},
+                        {88, "-150,00"}, {99, "|"}, {104, "0,00"}, {112, "|"}, {113, "0,00"}})),
+            std::string::npos)
+      << txt;
+}
+
+// The future section of the free layout breaks by month only for the date
+// orders; the bank layout breaks by due month for every other order too, and
+// lists the future entries under the bank's own number.
+TEST_F(AccountReportMenu, DetailedFutureSectionBreaksByMonthOnlyForTheDateOrders) {
+  Lancamento(5, "2025-03-05", "1", "A", 10, 0, -10);
+  Lancamento(121128, "2025-03-05", "1", "A", 10, 0, -10);
+  for (int banco : {121721, 5}) {
+    Futuro(banco, "2025-03-02", "2025-03-20", "2", "FUTURO MARCO", 20, 0, -20);
+    Futuro(banco, "2025-03-02", "2025-04-20", "3", "FUTURO ABRIL", 30, 0, -30);
+  }
+  Futuro(6, "2025-03-02", "2025-04-21", "4", "OUTRO BANCO", 30, 0, -30);
+  struct Caso {
+    const char* ordem;  // a text of no item is typed
+    bool banco;
+    int quebras;
+  } casos[] = {{"QUALQUER", false, 0},       {"Nº Lançamento", false, 0}, {"Descrição", false, 0},
+               {"Data Vencimento", false, 1}, {"Data Pagamento", false, 1}, {"QUALQUER", true, 1}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.ordem) + (c.banco ? " bank" : " free"));
+    TContaCorrenteMenuImpForm1* m = Menu("01032025", "30042025", c.ordem);
+    const std::string txt = Imprime(c.banco ? m->RadioButton1 : m->RadioButton3, m->RadioButton9);
+    const size_t futuros = txt.find("LANCAMENTOS FUTUROS");
+    ASSERT_NE(futuros, std::string::npos) << txt;
+    const std::string regua = c.banco ? R(75, 119) : R(70, 120);
+    int quebras = 0;
+    for (size_t p = txt.find(regua, futuros); p != std::string::npos; p = txt.find(regua, p + 1)) ++quebras;
+    EXPECT_EQ(quebras, c.quebras) << txt;
+    size_t n = 0;
+    for (size_t p = txt.find("FUTURO ", futuros); p != std::string::npos; p = txt.find("FUTURO ", p + 1)) ++n;
+    EXPECT_EQ(n, 2u) << txt;  // each ledger's own two future entries
+    EXPECT_EQ(txt.find("OUTRO BANCO"), std::string::npos) << txt;
+    CloseMenu();
+  }
+}
+
+// The detailed reports let the window repaint once per ledger row, the
+// simple ones once per printed row (the future ones too): two more ledger
+// rows and two more future entries add two or four passes of the event loop.
+TEST_F(AccountReportMenu, TheWindowRepaintsOncePerLedgerRow) {
+  // Each pass of the event loop fires a timer of no interval once.
+  auto passes = [](const std::function<void()>& f) {
+    QTimer timer;
+    timer.setInterval(0);
+    int n = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&n] { ++n; });
+    timer.start();
+    f();
+    timer.stop();
+    return n;
+  };
+  auto linhas = [](int de, int ate) {
+    for (int i = de; i < ate; ++i)
+      for (int banco : {5, 121128})
+        Lancamento(banco, i < 2 ? "2025-03-05" : "2025-04-07", std::to_string(i), "LINHA", 10, 0, -10);
+    for (int i = de; i < ate; ++i) Futuro(121721, "2025-03-02", "2025-03-20", "F", "FUTURO", 20, 0, -20);
+    for (int i = de; i < ate; ++i) Futuro(5, "2025-03-02", "2025-03-20", "F", "FUTURO", 20, 0, -20);
+  };
+  struct Caso {
+    const char* nome;
+    ui::TRadioButton* TContaCorrenteMenuImpForm1::*tipo;
+    ui::TRadioButton* TContaCorrenteMenuImpForm1::*nivel;
+    int vezes;
+  } casos[] = {
+      {"free detailed", &TContaCorrenteMenuImpForm1::RadioButton3, &TContaCorrenteMenuImpForm1::RadioButton9, 2},
+      {"bank detailed", &TContaCorrenteMenuImpForm1::RadioButton1, &TContaCorrenteMenuImpForm1::RadioButton9, 2},
+      {"free simple", &TContaCorrenteMenuImpForm1::RadioButton3, &TContaCorrenteMenuImpForm1::RadioButton8, 4},
+      {"bank simple", &TContaCorrenteMenuImpForm1::RadioButton1, &TContaCorrenteMenuImpForm1::RadioButton8, 4},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Exec("DELETE FROM ContaCorrente");
+    Exec("DELETE FROM ContaCorrenteFut");
+    linhas(0, 3);
+    TContaCorrenteMenuImpForm1* m = Menu("01032025", "30042025");
+    ASSERT_TRUE(t::Click(m->*c.tipo));
+    if (c.tipo == &TContaCorrenteMenuImpForm1::RadioButton1) m->DBLookupComboBox1->UserSelect(0);
+    ASSERT_TRUE(t::Click(m->*c.nivel));
+    const int antes = passes([&] { EXPECT_NE(Imprime(), ""); });
+    linhas(3, 5);
+    const int depois = passes([&] { EXPECT_NE(Imprime(), ""); });
+    EXPECT_EQ(depois - antes, c.vezes);
+    CloseMenu();
+  }
+  // The consolidated report over rows at hand: once per ledger row.
+  BlocoBanco b{"001", "BANCO DO BRASIL",
+               {Linha({2025, 3, 1}, {2025, 3, 5}, "1", "A", 10, 0, -10),
+                Linha({2025, 3, 2}, {2025, 3, 6}, "2", "B", 20, 0, -30),
+                Linha({2025, 3, 3}, {2025, 4, 7}, "3", "C", 0, 5, -25)},
+               {Linha({2025, 3, 2}, {2025, 3, 20}, "4", "FUTURO", 20, 0, -20)}};
+  int vezes = 0;
+  OpcoesRelConta o = Opcoes();
+  o.repintar = [&] { ++vezes; };
   report::TRDprint rd;
-  GerarRelatBancoDetalhado(rd, Opcoes(), false, "BANCO DO BRASIL", {b});
-  const std::string txt = Fecha(rd, "RelatBancoSintetico");
+  GerarRelatConsolidado(rd, o, b);
+  EXPECT_EQ(vezes, 3);
+}
+
+TEST_F(AccountReportMenu, DetailedBankHeader) {
+  Lancamento(5, "2025-03-05", "1", "A", 10, 0, -10);
+  TContaCorrenteMenuImpForm1* m = Menu("01032025", "31032025");
+  const std::string txt = Imprime(m->RadioButton1, m->RadioButton9);
   EXPECT_NE(txt.find("Referente ao periodo de : 01/03/2025 ate 31/03/2025"), std::string::npos);
   // The bank's title ends at column 119 of line 7.
   const size_t fim = txt.find("BANCO 001 BANCO DO BRASIL\n");
   ASSERT_NE(fim, std::string::npos) << txt;
   EXPECT_EQ(fim - txt.rfind('\n', fim) - 1, 94u);
+  // A date typed in part fails in the selection's converter: its error reaches the error box,
+  // the job is abandoned and nothing is previewed.
+  d_->ClearLog();
+  m->MaskEdit2->SetText("31/02/2025");
+  EXPECT_EQ(Imprime(), "");
+  EXPECT_EQ(previas_, 0);
+  ASSERT_FALSE(d_->Log().empty());
+  EXPECT_EQ(d_->Log().back().kind, "error");
+  EXPECT_EQ(d_->Log().back().text, "\"31/02/2025\" não é uma data (dd/mm/aaaa) válida.");
+  EXPECT_FALSE(CriaMD_Comum(nullptr)->RDprint2->Aberto());
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
 }
 
-// Only the report's first block opens the ledger section: a later block that
-// starts on the line where the first one did (line 7 of the bank layout, 5 of
-// the free one) prints its rows there, under no title again.
-TEST(AccountReports, DetailedLaterBlockOnTheFirstBlocksLineOpensNoSection) {
+// Only the report's first block opens the ledger section: a later block (the
+// next expense of the registry) that starts on the line where the first one
+// did (line 7 of the bank layout, 5 of the free one) prints its rows there,
+// under no title again.
+TEST_F(AccountReportMenu, DetailedLaterBlockOnTheFirstBlocksLineOpensNoSection) {
   struct Caso {
     bool banco;
-    std::vector<size_t> blocos;  // rows of each block
+    std::vector<size_t> blocos;  // rows of each expense
     int linha;                   // the last row's line on page 2
     size_t titulos;
   } casos[] = {
@@ -305,19 +465,25 @@ TEST(AccountReports, DetailedLaterBlockOnTheFirstBlocksLineOpensNoSection) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.banco ? "bank" : "free");
-    std::vector<BlocoBanco> blocos;
-    int n = 0;
-    for (size_t tamanho : c.blocos) {
-      BlocoBanco b{"001", "BANCO DO BRASIL", {}, {}};
-      for (size_t i = 0; i < tamanho; ++i)
-        b.linhas.push_back(Linha({2025, 3, 1}, {2025, 3, 5}, std::to_string(++n).c_str(), "LINHA", 1, 0, -1));
-      blocos.push_back(std::move(b));
+    Exec("DELETE FROM ContaCorrente");
+    Exec("DELETE FROM CadDespesas");
+    for (size_t k = 0; k < c.blocos.size(); ++k) {
+      const std::string codigo = std::to_string(k + 1);
+      Exec("INSERT INTO CadDespesas (CodDespesa, Despesa) VALUES (" + codigo + ", 'DESPESA " + codigo + "')");
+      for (size_t i = 0; i < c.blocos[k]; ++i)
+        Lancamento(c.banco ? 5 : 121128, "2025-03-05", codigo,
+                   k + 1 == c.blocos.size() && i + 1 == c.blocos[k] ? "ULTIMA" : "LINHA", 1, 0, -1);
     }
-    blocos.back().linhas.back().Descricao = "ULTIMA";
-    report::TRDprint rd;
-    if (c.banco) GerarRelatBancoDetalhado(rd, Opcoes(), false, "BANCO DO BRASIL", blocos);
-    else GerarRelatLancLivreDetalhado(rd, Opcoes(), blocos);
-    const std::string txt = Fecha(rd, c.banco ? "RelatBancoSintetico" : "RelatLancLivreSintetico");
+    TContaCorrenteMenuImpForm1* m = Menu("01032025", "31032025", "Data Vencimento",
+                                         &TContaCorrenteMenuImpForm1::RadioButton14,
+                                         &TContaCorrenteMenuImpForm1::RadioButton15);
+    ASSERT_TRUE(t::Click(m->SpeedButtonDetalhes));
+    ASSERT_TRUE(t::Click(c.banco ? m->RadioButton1 : m->RadioButton3));
+    if (c.banco) m->DBLookupComboBox1->UserSelect(0);
+    ASSERT_TRUE(t::Click(m->RadioButton9));
+    ASSERT_TRUE(t::Tick(m->CheckBox1));
+    ASSERT_TRUE(t::Click(m->RadioButton19));
+    const std::string txt = Imprime();
     const size_t pagina2 = txt.find('\f');
     ASSERT_NE(pagina2, std::string::npos) << txt;
     ASSERT_EQ(txt.find('\f', pagina2 + 1), std::string::npos) << txt;
@@ -331,15 +497,8 @@ TEST(AccountReports, DetailedLaterBlockOnTheFirstBlocksLineOpensNoSection) {
     for (size_t at = txt.find("BANCO 001"); at != std::string::npos; at = txt.find("BANCO 001", at + 1)) ++bancos;
     EXPECT_EQ(titulos, c.titulos) << txt;
     EXPECT_EQ(bancos, c.banco ? 1u : 0u) << txt;
+    CloseMenu();
   }
-}
-
-class AccountReportMenu : public testing::LedgerDb {};
-
-// Both text-report engines of the fiscal data module keep their reports instead of previewing them.
-static void SemPrevia() {
-  for (report::TRDprint* e : {CriaMD_Comum(nullptr)->RDprint1, CriaMD_Comum(nullptr)->RDprint2})
-    e->Saida = [](const report::TRDprint&) {};
 }
 
 TEST_F(AccountReportMenu, SelectionAndTheMenu) {

@@ -88,12 +88,14 @@ void LinhaMovimento(db::Connection& c, int64_t movimento, const Date& hoje, doub
 
 }  // namespace
 
-std::optional<PedidoResgate> LocalizarPedidoResgate(db::Connection& c, int empresa, int numero) {
+std::optional<PedidoResgate> LocalizarPedidoResgate(db::Connection& c, int empresa, int numero,
+                                                    const std::function<void()>& achou) {
   auto h = sql::First(c,
                       "SELECT CodFornecedor, Fornecedor FROM PedCompra WHERE CodEmpresa = ? AND NumPedido = ? AND "
                       "Tipo = 'P'",
                       {empresa, numero});
   if (!h) return std::nullopt;
+  if (achou) achou();
   PedidoResgate p;
   p.NumPedido = numero;
   p.CodFornecedor = sql::Int((*h)[0]);
@@ -186,7 +188,12 @@ ResultadoResgate ResgatarPedido(db::Connection& c, const EntradaResgate& e) {
                  {"Especie", sql::OrNull(Corta(w.Especie, 16))},
                  {"QtdeRequerida", g->QtdeRequerida},
                  {"QtdeRecebida", recebida}});
-    if (w.QtdeRequerida > recebida) ++r.incompletas;
+    if (w.QtdeRequerida > recebida) {
+      ++r.incompletas;
+      if (e.incompleta)
+        e.incompleta({w.NumPedido, g->CodFornecedor, g->CodGrupo, g->CodProduto, g->Descricao, w.Especie, g->Emissao,
+                      g->QtdeRequerida, recebida, g->ValorTotal});
+    }
     r.recebeu = true;
   }
   if (r.recebeu && !e.nota_fiscal.empty()) {

@@ -3,6 +3,7 @@
 // receipt of the quantities that arrived (one transaction: order lines,
 // lots, stock, extra write-off components and movements, the invoice
 // number), and the reuse of the pendencies in a new order.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,10 +32,20 @@ struct PedidoResgate {
 
 // The company's order "P" with its open lines that still have a pendency;
 // none when there is no such order or line.
-std::optional<PedidoResgate> LocalizarPedidoResgate(db::Connection& c, int empresa, int numero);
+// `achou` runs once the header is found, before its lines are read (the wait window).
+std::optional<PedidoResgate> LocalizarPedidoResgate(db::Connection& c, int empresa, int numero,
+                                                    const std::function<void()>& achou = {});
 
 // The open orders "P" of a supplier of the company, by number.
 std::vector<std::pair<int, Date>> PedidosEmAberto(db::Connection& c, int empresa, int fornecedor);
+
+// A line the receipt leaves incomplete, as it is received.
+struct LinhaIncompleta {
+  int NumPedido = 0, CodFornecedor = 0;
+  std::string CodGrupo, CodProduto, Descricao, Especie;
+  std::optional<Date> Emissao;
+  double QtdeRequerida = 0, QtdeRecebida = 0, ValorTotal = 0;
+};
 
 struct EntradaResgate {
   int empresa = 0;
@@ -43,6 +54,9 @@ struct EntradaResgate {
   bool entrada_estoque = false;
   std::string nota_fiscal;  // the supplier's invoice number, may be empty
   std::vector<LinhaResgate> linhas;
+  // Called inside the receipt for each line left with less received than
+  // required (the line's new total received).
+  std::function<void(const LinhaIncompleta&)> incompleta;
 };
 
 struct ProdutoForaDoEstoque {

@@ -108,7 +108,8 @@ double TPedCompras1Form1::ValorST() const {
 }
 
 void TPedCompras1Form1::MostraTotais(bool zera_st) {
-  const TotaisPedido s = Soma(Linhas());
+  // The window's messages are processed between rows.
+  const TotaisPedido s = Soma(Linhas(), [] { Application->ProcessMessages(); });
   TotalItensPedido = s.itens;
   TotalIPIPedido = s.ipi;
   TotalICMSPedido = s.icms;
@@ -276,7 +277,10 @@ void TPedCompras1Form1::LancarLivre() {
 
 void TPedCompras1Form1::Recalcular() {
   std::vector<LinhaPedido> linhas = Linhas();
-  for (LinhaPedido& l : linhas) Recalcula(l);
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    if (i > 0) Application->ProcessMessages();  // the window repaints between rows
+    Recalcula(linhas[i]);
+  }
   GravaLinhas(linhas);
   MostraTotais(false);
 }

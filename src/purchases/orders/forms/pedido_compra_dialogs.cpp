@@ -182,7 +182,8 @@ TPedidoCompraDetalhesForm1::TPedidoCompraDetalhesForm1(TComponent* owner)
     d->ShowModal();
     const std::string total = text::Trim(d->Edit3->Text());
     if (!total.empty()) {
-      BaseCalcSTPedido = Valor(d->Edit1) + TotalItensPedido;
+      // "Valor IPI" must hold a number: its conversion error reaches the error box.
+      BaseCalcSTPedido = convert::ParseFloat(text::Trim(d->Edit1->Text()), "Valor IPI") + TotalItensPedido;
       ValorSTPedido = Valor(d->Edit3);
       Edit11->SetText(Dinheiro(BaseCalcSTPedido));
       Edit12->SetText(Dinheiro(ValorSTPedido));
@@ -262,7 +263,7 @@ void TPedidoCompraDetalhesForm1::AplicarST(bool ligado) {
   if (ligado) {
     if (CheckBox3->Checked()) CheckBox3->SetChecked(false);
     BitBtn1->SetEnabled(true);
-    grupos = GruposST(linhas);
+    grupos = GruposST(linhas, [] { Application->ProcessMessages(); });
   }
   GravaGrupos(grupos);
   StringGrid1->SetRowCount(std::max<int>(2, static_cast<int>(grupos.size()) + 1));

@@ -192,7 +192,7 @@ std::vector<LinhaResgate> TPedidoComprasResgateForm1::Linhas() const {
   return out;
 }
 
-void TPedidoComprasResgateForm1::Reset() {
+void TPedidoComprasResgateForm1::Reset(bool esvazia_pendencias) {
   Edit1->Clear();
   Edit2->Clear();
   Label1->SetCaption("");
@@ -202,7 +202,10 @@ void TPedidoComprasResgateForm1::Reset() {
   pedido.reset();
   DataSource1->SetDataSet(nullptr);
   Esvazia("ListaProdQtde");
-  Esvazia("ResgPedCompra");
+  if (esvazia_pendencias) {
+    Esvazia("ResgPedCompra");
+    pendencias_do_resgate_ = false;
+  }
   if (Edit1->CanFocus()) Edit1->SetFocus();
 }
 
@@ -231,11 +234,12 @@ void TPedidoComprasResgateForm1::Localizar() {
   if (t.empty()) return;
   const auto numero = convert::TryParseInteger(t);
   std::optional<PedidoResgate> p;
-  if (numero && *numero > 0 && *numero <= 2147483647) {
-    core::TEsperaScope espera;
-    p = LocalizarPedidoResgate(Conexao(), CodEmpresaAtual, static_cast<int>(*numero));
-  }
+  // The wait window once the order's header is found, while its lines are read and listed.
+  std::optional<core::TEsperaScope> espera;
+  if (numero && *numero > 0 && *numero <= 2147483647)
+    p = LocalizarPedidoResgate(Conexao(), CodEmpresaAtual, static_cast<int>(*numero), [&] { espera.emplace(); });
   if (!p) {
+    espera.reset();
     ShowMessage(kNaoExiste);
     Reset();
     return;
@@ -245,6 +249,7 @@ void TPedidoComprasResgateForm1::Localizar() {
   MostraLinhas();
   Label3->SetCaption("Total Geral: R$ " + convert::FormatMoney(pedido->total, 4));
   for (TControl* ctl : std::initializer_list<TControl*>{CheckBox1, Edit2, Label4, SpeedButton1}) ctl->SetEnabled(true);
+  espera.reset();
 }
 
 void TPedidoComprasResgateForm1::PorFornecedor() {
@@ -313,6 +318,32 @@ void TPedidoComprasResgateForm1::Resgatar() {
   e.entrada_estoque = CheckBox1->Checked();
   e.nota_fiscal = text::Trim(Edit2->Text());
   e.linhas = linhas;
+  // The incomplete lines are written to ResgPedCompra as the receipt meets
+  // them; that local table is outside the transaction, so a failed receipt
+  // leaves them there and closing waits for F7. Those a previous receipt
+  // kept on screen are replaced.
+  if (pendencias_do_resgate_) Esvazia("ResgPedCompra");
+  pendencias_do_resgate_ = false;
+  const std::string fornecedor = pedido->Fornecedor;
+  e.incompleta = [fornecedor](const LinhaIncompleta& l) {
+    db::Table* rp = Tabela("ResgPedCompra");
+    if (!rp) return;
+    if (!rp->Active()) rp->Open();
+    rp->Append();
+    rp->FieldByName("CodEmpresa")->SetAsInteger(CodEmpresaAtual);
+    rp->FieldByName("NumPedido")->SetAsInteger(l.NumPedido);
+    rp->FieldByName("CodFornecedor")->SetAsInteger(l.CodFornecedor);
+    rp->FieldByName("Fornecedor")->SetAsString(Corta(fornecedor, 54));
+    rp->FieldByName("CodGrupo")->SetAsString(Corta(l.CodGrupo, 30));
+    rp->FieldByName("CodProduto")->SetAsString(Corta(l.CodProduto, 30));
+    rp->FieldByName("Descricao")->SetAsString(Corta(l.Descricao, 54));
+    if (l.Emissao) rp->FieldByName("Emissao")->SetAsDateTime(MakeDateTime(*l.Emissao));
+    rp->FieldByName("Especie")->SetAsString(l.Especie);
+    rp->FieldByName("QtdeRequerida")->SetAsFloat(l.QtdeRequerida);
+    rp->FieldByName("QtdeRecebida")->SetAsFloat(l.QtdeRecebida);
+    rp->FieldByName("ValorTotal")->SetAsFloat(l.ValorTotal);
+    rp->Post();
+  };
   BitBtn1->SetEnabled(false);
   SpeedButton1->SetEnabled(false);
   ResultadoResgate r;
@@ -336,39 +367,13 @@ void TPedidoComprasResgateForm1::Resgatar() {
                        std::to_string(e.numero), itens);
     rd.Fechar();
   }
-  // The lines left incomplete: kept in ResgPedCompra, and the order stays on
+  // The lines left incomplete stay in ResgPedCompra, and the order stays on
   // screen with what is still due, so that F5 or F6 give them a
   // destination (closing waits for that, or for F7).
   const PedidoResgate anterior = *pedido;
-  Reset();
+  Reset(r.incompletas == 0);
   if (r.incompletas == 0) return;
-  if (db::Table* rp = Tabela("ResgPedCompra")) {
-    rp->Open();
-    for (const LinhaResgate& l : linhas) {
-      if (l.QtdeRecebida <= 0) continue;
-      auto linha = sql::First(Conexao(),
-                              "SELECT CodFornecedor, Descricao, Emissao, QtdeRequerida, QtdeRecebida, ValorTotal "
-                              "FROM PedCompraProd WHERE NumPedido = ? AND CodGrupo = ? AND CodProduto = ?",
-                              {l.NumPedido, l.CodGrupo, l.CodProduto});
-      if (!linha) continue;
-      const double recebida = (*linha)[4].IsNull() ? 0 : (*linha)[4].ToDouble();
-      if (!(l.QtdeRequerida > recebida)) continue;
-      rp->Append();
-      rp->FieldByName("CodEmpresa")->SetAsInteger(CodEmpresaAtual);
-      rp->FieldByName("NumPedido")->SetAsInteger(l.NumPedido);
-      rp->FieldByName("CodFornecedor")->SetAsInteger(sql::Int((*linha)[0]));
-      rp->FieldByName("Fornecedor")->SetAsString(Corta(anterior.Fornecedor, 54));
-      rp->FieldByName("CodGrupo")->SetAsString(Corta(l.CodGrupo, 30));
-      rp->FieldByName("CodProduto")->SetAsString(Corta(l.CodProduto, 30));
-      rp->FieldByName("Descricao")->SetAsString(Corta(sql::Text((*linha)[1]), 54));
-      if (!(*linha)[2].IsNull()) rp->FieldByName("Emissao")->SetAsDateTime(MakeDateTime((*linha)[2].ToDate()));
-      rp->FieldByName("Especie")->SetAsString(l.Especie);
-      rp->FieldByName("QtdeRequerida")->SetAsFloat(l.QtdeRequerida);
-      rp->FieldByName("QtdeRecebida")->SetAsFloat(recebida);
-      rp->FieldByName("ValorTotal")->SetAsFloat((*linha)[5].IsNull() ? 0 : (*linha)[5].ToDouble());
-      rp->Post();
-    }
-  }
+  pendencias_do_resgate_ = true;
   Edit1->SetText(std::to_string(anterior.NumPedido));
   Localizar();
 }

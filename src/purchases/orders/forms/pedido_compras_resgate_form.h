@@ -29,7 +29,9 @@ class TPedidoComprasResgateForm1 : public ui::TForm {
   // The work table's rows as the user typed them.
   std::vector<LinhaResgate> Linhas() const;
 
-  void Reset();
+  // Back to the start; `esvazia_pendencias` false keeps the incomplete lines
+  // of the receipt just made in ResgPedCompra.
+  void Reset(bool esvazia_pendencias = true);
   void Localizar();
   void PorFornecedor();  // F2
   void Pendencias();     // F5
@@ -38,6 +40,9 @@ class TPedidoComprasResgateForm1 : public ui::TForm {
 
  private:
   void MostraLinhas();
+  // ResgPedCompra holds the incomplete lines of a receipt that succeeded (the
+  // order kept on screen); the next receipt starts them again.
+  bool pendencias_do_resgate_ = false;
 };
 inline TPedidoComprasResgateForm1* PedidoComprasResgateForm1 = nullptr;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QDir>
 #include <algorithm>
 #include <QPalette>
@@ -159,14 +160,23 @@ TEST_F(EntryForm, FreeLinesTheirTotalsAndTheStoreOfAnOrder) {
   Livre(f, "arruela", "1", "", "10");
   EXPECT_TRUE(testing::Click(f->BitBtnLancarLivre));
   Livre(f, "porca", "1", "", "10");
+  // The totals walk lets the window's messages run between rows, before the totals are shown.
+  std::string total_durante;
+  QTimer::singleShot(0, [&] { total_durante = f->EditRTotal->Text(); });
   EXPECT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  EXPECT_EQ(total_durante, "120,00");
+  EXPECT_EQ(f->EditRTotal->Text(), "130,00");
   std::vector<LinhaPedido> linhas = f->Linhas();
   ASSERT_EQ(linhas.size(), 3u);
   EXPECT_EQ(linhas[0].Descricao, "PARAFUSO SEXTAVADO");
   EXPECT_EQ(linhas[2].CodProduto, "3");
   EXPECT_EQ(linhas[2].CodGrupo, "LANCLIVRE");
 
+  // "Recalcular" lets them run between the rows it recomputes, before it writes them.
+  std::vector<LinhaPedido> linhas_durante;
+  QTimer::singleShot(0, [&] { linhas_durante = f->Linhas(); });
   EXPECT_TRUE(testing::Click(f->BitBtnRecalcular));
+  EXPECT_EQ(linhas_durante.size(), 3u);
   linhas = f->Linhas();
   EXPECT_DOUBLE_EQ(linhas[0].ValorIPI, 10);
   EXPECT_DOUBLE_EQ(linhas[0].ValorTotal, 110);
@@ -457,7 +467,11 @@ TEST_F(EntryForm, TheStGroupsAreKeptInTheLocalWorkTable) {
     return (*registries::sql::First(*MD_SQLite->FDConnection1, "SELECT COUNT(*) FROM ComprasCalcSBTrib" + filtro))[0]
         .ToInt64();
   };
+  // The window's messages run while the groups are built, before they are written.
+  int durante = -1;
+  QTimer::singleShot(0, [&] { durante = static_cast<int>(linhas_locais()); });
   testing::Tick(d.CheckBox2);
+  EXPECT_EQ(durante, 0);
   EXPECT_EQ(linhas_locais(), 2);
   EXPECT_EQ(linhas_locais(" WHERE AliquotaICMSCompra = 12 AND TotalProdutos = 1200 AND AliquotaICMSOrigem = 18"), 1);
   d.StringGrid1->OnSetEditText(d.StringGrid1, 2, 1, "40");
@@ -1162,6 +1176,20 @@ TEST(PurchaseDialogs, StPercentOfTheItemsReachesTheDetails) {
   });
   ASSERT_TRUE(testing::Tick(d.CheckBox3));
   EXPECT_EQ(d.Edit12->Text(), "100,00");
+  // A "Valor IPI" changed to text after the ST rate was typed fails in the
+  // converter when the details read it: the error box, no ST shown.
+  ASSERT_TRUE(testing::Tick(d.CheckBox3, false));
+  s.Modal<TPedidoCompraSTForm1>([](TPedidoCompraSTForm1& st) {
+    testing::Type(st.Edit1, "0");
+    testing::Type(st.Edit2, "10");
+    EXPECT_EQ(st.Edit3->Text(), "100");
+    st.Edit1->SetText("1x");
+    testing::Click(st.BitBtn1);
+  });
+  testing::Tick(d.CheckBox3);  // the handler stops with the error
+  EXPECT_NE(s.LastText().find("\"1x\""), std::string::npos) << s.LastText();
+  EXPECT_EQ(s.Log().back().flags & MB_ICONSTOP, MB_ICONSTOP);
+  EXPECT_TRUE(d.Edit12->Text().empty());
   s.ExpectAllUsed();
   testing::CloseForm(&d);
 }

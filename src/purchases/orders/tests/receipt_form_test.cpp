@@ -58,14 +58,17 @@ TEST_F(ResgateForm, ReceiptByNumberListsWhatDidNotEnterStock) {
   ScriptedDialogs s;
   TPedidoComprasResgateForm1* f = Abre();
   EXPECT_FALSE(f->SpeedButton1->Enabled());
+  // No order of that number: the message without a wait window.
   for (const char* n : {"58", "0"}) {
     f->Edit1->SetText(n);
     testing::Click(f->BitBtn1);
     EXPECT_TRUE(s.LastText().starts_with("Não existe nenhum PEDIDO DE COMPRA com este número ou,")) << n;
   }
+  EXPECT_TRUE(s.Texts("wait").empty());
   testing::Type(f->Edit1, "5a7");
   EXPECT_EQ(f->Edit1->Text(), "57");
   testing::Click(f->BitBtn1);
+  EXPECT_EQ(s.Texts("wait").size(), 1u);  // the order found: its lines read under the wait window
   EXPECT_EQ(f->Label1->Caption(), "CASA DO PARAFUSO LTDA");
   EXPECT_EQ(f->Label3->Caption(), "Total Geral: R$ 40,0000");
   // The lines in the work table, typed in its two open columns.
@@ -125,6 +128,14 @@ TEST_F(ResgateForm, ReceiptByNumberListsWhatDidNotEnterStock) {
   resg->First();
   EXPECT_DOUBLE_EQ(resg->FieldByName("QtdeRecebida")->AsFloat(), 3);
   EXPECT_EQ(text::Trim(resg->FieldByName("Fornecedor")->AsString()), "CASA DO PARAFUSO LTDA");
+  // The next receipt starts them again: they are the lines it leaves incomplete.
+  f->DBGrid1->SetCellText(0, 4, "1");
+  f->DBGrid1->GoToRow(0);
+  testing::Click(f->SpeedButton1);
+  resg->Open();
+  ASSERT_EQ(resg->RecordCount(), 1);
+  resg->First();
+  EXPECT_DOUBLE_EQ(resg->FieldByName("QtdeRecebida")->AsFloat(), 4);
   f->Close();
   EXPECT_TRUE(s.LastText().starts_with("Existem produtos que estão com a quantidade recebida diferente")) << s.LastText();
   EXPECT_TRUE(f->Visible());
@@ -175,6 +186,21 @@ TEST_F(ResgateForm, ARefusedReceiptShowsTheDatabaseErrorInTheErrorBox) {
   EXPECT_TRUE(f->SpeedButton1->Enabled());
   EXPECT_TRUE(f->BitBtn1->Enabled());
   EXPECT_EQ(f->Label1->Caption(), "CASA DO PARAFUSO LTDA");
+  // The incomplete line was written to the local ResgPedCompra as the receipt
+  // met it, outside the rolled-back transaction: closing waits for F7.
+  db::Table* resg = MD_SQLite->Tabela("ResgPedCompra");
+  resg->Open();
+  ASSERT_EQ(resg->RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(resg->FieldByName("QtdeRecebida")->AsFloat(), 3);
+  EXPECT_DOUBLE_EQ(resg->FieldByName("QtdeRequerida")->AsFloat(), 10);
+  f->Close();
+  EXPECT_TRUE(s.LastText().starts_with("Existem produtos que estão com a quantidade recebida diferente")) << s.LastText();
+  EXPECT_TRUE(f->Visible());
+  testing::Key(f, VK_F7);
+  resg->Open();
+  EXPECT_EQ(resg->RecordCount(), 0);
+  f->Close();
+  EXPECT_FALSE(f->Visible());
 }
 
 // A located order whose open lines have nothing pending shows no line; the
