@@ -108,12 +108,12 @@ TFiscNFSeXWebservice::TFiscNFSeXWebservice(IFiscNFSeX& AOwner, TMetodo AMetodo, 
                                            std::string AMethod, std::string AMimeType)
     : FOwner(AOwner), FMetodo(AMetodo), FURL(std::move(AURL)), FMethod(std::move(AMethod)),
       FMimeType(std::move(AMimeType)) {
-  FArqEnv = "request";
-  FArqResp = "response";
+  FPArqEnv = "request";
+  FPArqResp = "response";
   for (const auto& s : kStems)
     if (s.metodo == AMetodo) {
-      FArqEnv = s.envio;
-      FArqResp = s.resposta;
+      FPArqEnv = s.envio;
+      FPArqResp = s.resposta;
     }
 }
 
@@ -224,7 +224,7 @@ void TFiscNFSeXWebservice::SalvarCopia(const std::string& conteudo, const std::s
   std::string copia = FOwner.ConfiguracoesNFSe().Geral().Emitente.SemCredenciais(conteudo);
   // The writer's empty-content marks are no part of what went.
   copia = SemCredenciais(texto::Substituir(copia, "<-><->", ""));
-  const std::string extensao = soap && stem == FArqEnv ? ExtensaoDoEnvio(formato, copia) : Extensao(formato, copia);
+  const std::string extensao = soap && stem == FPArqEnv ? ExtensaoDoEnvio(formato, copia) : Extensao(formato, copia);
   const std::string nome = Prefixo + "-" + stem + (soap ? "-soap" : "") + extensao;
   std::string pasta = Path;
   if (pasta.empty()) pasta = FOwner.ConfiguracoesNFSe().Arquivos().PathSalvar();
@@ -248,18 +248,18 @@ std::string TFiscNFSeXWebservice::Executar(const std::string& SoapAction, const 
   const TConfigGeral* g = p ? &p->ConfigGeral() : nullptr;
   FEnvio = DefinirMsgEnvio(Message, SoapAction, SoapHeader, namespaces);
   const std::string& mensagem = FPMsgOrig.empty() ? Message : FPMsgOrig;
-  SalvarCopia(mensagem, FArqEnv, false, cfg.Geral().Salvar, g ? g->FormatoArqEnvio : tfaXml);
+  SalvarCopia(mensagem, FPArqEnv, false, cfg.Geral().Salvar, g ? g->FormatoArqEnvio : tfaXml);
   if (cfg.Geral().Salvar) {
     // Beside the wrapped message, its documents: "<stem>.xml", or
     // "<stem>-<n>.xml" when it carries more than one.
     const std::vector<std::string> docs = DocumentosEmbrulhados(mensagem);
     for (size_t i = 0; i < docs.size(); ++i)
-      SalvarCopia(docs[i], docs.size() == 1 ? FArqEnv : FArqEnv + "-" + std::to_string(i + 1), false, true, tfaXml);
+      SalvarCopia(docs[i], docs.size() == 1 ? FPArqEnv : FPArqEnv + "-" + std::to_string(i + 1), false, true, tfaXml);
   }
-  SalvarCopia(FEnvio, FArqEnv, true, cfg.WebServices().Salvar, g ? g->FormatoArqEnvioSoap : tfaXml);
+  SalvarCopia(FEnvio, FPArqEnv, true, cfg.WebServices().Salvar, g ? g->FormatoArqEnvioSoap : tfaXml);
   ConfigurarCertificado();
   Transmitir(SoapAction);
-  SalvarCopia(FRetorno, FArqResp, true, cfg.WebServices().Salvar, g ? g->FormatoArqRetornoSoap : tfaXml);
+  SalvarCopia(FRetorno, FPArqResp, true, cfg.WebServices().Salvar, g ? g->FormatoArqRetornoSoap : tfaXml);
   const size_t h = FRetorno.find("<codigo_html>");
   if (h != std::string::npos) {
     const size_t f = FRetorno.find("</codigo_html>", h);
@@ -268,7 +268,7 @@ std::string TFiscNFSeXWebservice::Executar(const std::string& SoapAction, const 
       FHtmlRetorno = texto::Substituir(FHtmlRetorno, de, para);
   }
   const std::string resposta = ExtrairRetorno(FRetorno, responsePath);
-  SalvarCopia(resposta, FArqResp, false, cfg.Geral().Salvar, g ? g->FormatoArqRetorno : tfaXml);
+  SalvarCopia(resposta, FPArqResp, false, cfg.Geral().Salvar, g ? g->FormatoArqRetorno : tfaXml);
   return resposta;
 }
 
@@ -510,8 +510,9 @@ constexpr std::string_view kJson = "application/json";
 
 TFiscNFSeXWebserviceMulti1::TFiscNFSeXWebserviceMulti1(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL,
                                                        std::string AMethod, std::string AMimeType)
-    : TFiscNFSeXWebservice(AOwner, AMetodo, std::move(AURL), std::move(AMethod),
-                           AMimeType == kJson ? std::move(AMimeType) : "multipart/form-data") {}
+    : TFiscNFSeXWebservice(AOwner, AMetodo, std::move(AURL), std::move(AMethod), "multipart/form-data") {
+  (void)AMimeType;
+}
 
 void TFiscNFSeXWebserviceMulti1::DefinirAleatorio(std::function<uint32_t()> fonte) {
   std::lock_guard<std::mutex> l(gAleatorioMutex);
@@ -523,33 +524,32 @@ std::string TFiscNFSeXWebserviceMulti1::MontarFormulario(const std::vector<TPart
   for (int tentativa = 0;; ++tentativa) {
     char hex[9];
     std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(Aleatorio()));
-    FBoundary = std::string(hex) + "_Synapse_boundary";
+    FPBound = std::string(hex) + "_Synapse_boundary";
     bool livre = true;
     for (const TParte& p : partes)
-      if (p.conteudo.find(FBoundary) != std::string::npos || p.arquivo.find(FBoundary) != std::string::npos) livre = false;
+      if (p.conteudo.find(FPBound) != std::string::npos || p.arquivo.find(FPBound) != std::string::npos) livre = false;
     if (livre) break;
     if (tentativa == 16) throw dfe::EFiscDFeException("Não foi possível montar o formulário do envio (separador repetido).");
   }
   std::string s;
   for (const TParte& p : partes) {
-    s += "--" + FBoundary + "\r\nContent-Disposition: form-data; name=\"" + p.nome + "\"";
+    s += "--" + FPBound + "\r\nContent-Disposition: form-data; name=\"" + p.nome + "\"";
     if (!p.arquivo.empty()) s += "; filename=\"" + p.arquivo + "\"";
     s += "\r\n";
     if (!p.tipo.empty()) s += "Content-Type: " + p.tipo + "\r\n";
     s += "\r\n" + p.conteudo + "\r\n";
   }
-  s += "--" + FBoundary + "--\r\n";
-  FMimeType = "multipart/form-data; boundary=\"" + FBoundary + "\"";
+  s += "--" + FPBound + "--\r\n";
+  FMimeType = "multipart/form-data; boundary=\"" + FPBound + "\"";
   return s;
 }
 
 std::string TFiscNFSeXWebserviceMulti1::DefinirMsgEnvio(const std::string& Message, const std::string&,
                                                         const std::string&, const std::vector<std::string>&) {
-  if (FMimeType == kJson) return Message;
   const auto& g = FOwner.ConfiguracoesNFSe().Geral();
   const std::string login = texto::TrimFisc(g.Emitente.WSUser), senha = texto::TrimFisc(g.Emitente.WSSenha);
   ExigirCredenciais(login, senha);
-  const std::string arquivo = GerarPrefixoArquivo() + "-" + FArqEnv + ".xml";
+  const std::string arquivo = GerarPrefixoArquivo() + "-" + FPArqEnv + ".xml";
   return MontarFormulario({{"login", "", "", login}, {"senha", "", "", senha}, {FCampoArquivo, arquivo, FTipoArquivo, Message}});
 }
 
@@ -581,26 +581,48 @@ std::vector<std::string> TFiscNFSeXWebserviceRest2::FormasCredenciais() const {
 TFiscNFSeXWebserviceMulti2::TFiscNFSeXWebserviceMulti2(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL,
                                                        std::string AMethod, std::string AMimeType)
     : TFiscNFSeXWebserviceNoSoap(AOwner, AMetodo, std::move(AURL), std::move(AMethod)) {
-  if (AMimeType == kJson) {
-    FMimeType = std::move(AMimeType);
-    return;
-  }
+  (void)AMimeType;
   std::random_device rd;
   std::uniform_int_distribution<long> d(0, 2147483646L);
   char hex[16];
   std::snprintf(hex, sizeof hex, "%08lX", d(rd));
-  FBoundary = std::string("----=_Part_3_") + hex;
-  FMimeType = "multipart/form-data; boundary=\"" + FBoundary + "\"";
+  FPBound = std::string("----=_Part_3_") + hex;
+  FMimeType = "multipart/form-data; boundary=\"" + FPBound + "\"";
 }
 
 std::string TFiscNFSeXWebserviceMulti2::DefinirMsgEnvio(const std::string& Message, const std::string&,
                                                         const std::string&, const std::vector<std::string>&) {
-  if (FMimeType == kJson) return Message;
-  const std::string arquivo = GerarPrefixoArquivo() + "-" + FArqEnv + ".xml";
+  const std::string arquivo = GerarPrefixoArquivo() + "-" + FPArqEnv + ".xml";
   const char* crlf = "\r\n";
-  return "--" + FBoundary + crlf + "Content-Type: text/xml; charset=Cp1252; name=" + arquivo + crlf +
+  return "--" + FPBound + crlf + "Content-Type: text/xml; charset=Cp1252; name=" + arquivo + crlf +
          "Content-Transfer-Encoding: binary" + crlf + "Content-Disposition: form-data; name=\"" + arquivo +
-         "\"; filename=\"" + arquivo + "\"" + crlf + crlf + texto::Utf8ParaWin1252(Message) + crlf + "--" + FBoundary + "--" + crlf;
+         "\"; filename=\"" + arquivo + "\"" + crlf + crlf + texto::Utf8ParaWin1252(Message) + crlf + "--" + FPBound + "--" + crlf;
+}
+
+TFiscNFSeXWebserviceMisto3::TFiscNFSeXWebserviceMisto3(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL,
+                                                       std::string AMethod, std::string AMimeType)
+    : TFiscNFSeXWebserviceMulti1(AOwner, AMetodo, std::move(AURL), std::move(AMethod)) {
+  if (AMimeType == kJson) FMimeType = std::move(AMimeType);
+}
+
+std::string TFiscNFSeXWebserviceMisto3::DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
+                                                        const std::string& SoapHeader,
+                                                        const std::vector<std::string>& namespaces) {
+  if (FMimeType == kJson) return Message;
+  return TFiscNFSeXWebserviceMulti1::DefinirMsgEnvio(Message, SoapAction, SoapHeader, namespaces);
+}
+
+TFiscNFSeXWebserviceMisto4::TFiscNFSeXWebserviceMisto4(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL,
+                                                       std::string AMethod, std::string AMimeType)
+    : TFiscNFSeXWebserviceMulti2(AOwner, AMetodo, std::move(AURL), std::move(AMethod)) {
+  if (AMimeType == kJson) FMimeType = std::move(AMimeType);
+}
+
+std::string TFiscNFSeXWebserviceMisto4::DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
+                                                        const std::string& SoapHeader,
+                                                        const std::vector<std::string>& namespaces) {
+  if (FMimeType == kJson) return Message;
+  return TFiscNFSeXWebserviceMulti2::DefinirMsgEnvio(Message, SoapAction, SoapHeader, namespaces);
 }
 
 }  // namespace quinvo::nfse

@@ -145,7 +145,7 @@ class TFiscNFSeXWebservice {
   TMetodo FMetodo;
   std::string FURL, FMethod, FMimeType;
   std::string FEnvio, FRetorno, FHtmlRetorno, FReqHeaders;
-  std::string FArqEnv, FArqResp;
+  std::string FPArqEnv, FPArqResp;
 };
 
 class TFiscNFSeXWebserviceSoap11 : public TFiscNFSeXWebservice {
@@ -211,10 +211,8 @@ class TFiscNFSeXWebserviceRest : public TFiscNFSeXWebserviceNoSoap {
 
 // A multipart form posted as "multipart/form-data" (the MIME type given is
 // replaced): the issuer's login, its password and the message as a file
-// part. A call made as "application/json" (a printed form fetched from the
-// vendor's API) is no form: its message goes as it is. The boundary is eight
-// hexadecimal digits of a random number and "_Synapse_boundary", drawn again
-// while a part holds it.
+// part. The boundary is eight hexadecimal digits of a random number and
+// "_Synapse_boundary", drawn again while a part holds it.
 class TFiscNFSeXWebserviceMulti1 : public TFiscNFSeXWebservice {
  public:
   TFiscNFSeXWebserviceMulti1(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL, std::string AMethod = "POST",
@@ -222,7 +220,7 @@ class TFiscNFSeXWebserviceMulti1 : public TFiscNFSeXWebservice {
   // The random source of the boundary (an empty function restores the
   // machine's); for tests.
   static void DefinirAleatorio(std::function<uint32_t()> fonte);
-  const std::string& Boundary() const { return FBoundary; }
+  const std::string& Boundary() const { return FPBound; }
   std::string ExtrairBody(const std::string& resposta) override { return resposta; }
 
   struct TParte {
@@ -242,7 +240,19 @@ class TFiscNFSeXWebserviceMulti1 : public TFiscNFSeXWebservice {
   std::string MontarFormulario(const std::vector<TParte>& partes);
 
  private:
-  std::string FBoundary;
+  std::string FPBound;
+};
+
+// Multi1's form, or, for a call made as "application/json" (a printed form
+// fetched from the vendor's API), the message as it is with that type.
+class TFiscNFSeXWebserviceMisto3 : public TFiscNFSeXWebserviceMulti1 {
+ public:
+  TFiscNFSeXWebserviceMisto3(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL, std::string AMethod = "POST",
+                             std::string AMimeType = "multipart/form-data");
+
+ protected:
+  std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
+                              const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
 };
 
 // The message and the issuer's user and password as one JSON object
@@ -260,13 +270,12 @@ class TFiscNFSeXWebserviceRest2 : public TFiscNFSeXWebserviceNoSoap {
 };
 
 // The message as the one file part of a multipart form ("<prefix>-<stem>.xml",
-// text/xml in Windows-1252), whatever content type was given but
-// "application/json", whose message goes as it is (as with Multi1).
+// text/xml in Windows-1252), whatever content type was given.
 class TFiscNFSeXWebserviceMulti2 : public TFiscNFSeXWebserviceNoSoap {
  public:
   TFiscNFSeXWebserviceMulti2(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL, std::string AMethod = "POST",
                              std::string AMimeType = {});
-  const std::string& Boundary() const { return FBoundary; }
+  const std::string& Boundary() const { return FPBound; }
 
  protected:
   std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
@@ -274,7 +283,19 @@ class TFiscNFSeXWebserviceMulti2 : public TFiscNFSeXWebserviceNoSoap {
   bool EnviaSoapAction() const override { return false; }
 
  private:
-  std::string FBoundary;
+  std::string FPBound;
+};
+
+// Multi2's form, or, for a call made as "application/json", the message as
+// it is with that type.
+class TFiscNFSeXWebserviceMisto4 : public TFiscNFSeXWebserviceMulti2 {
+ public:
+  TFiscNFSeXWebserviceMisto4(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL, std::string AMethod = "POST",
+                             std::string AMimeType = {});
+
+ protected:
+  std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
+                              const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
 };
 
 }  // namespace quinvo::nfse

@@ -132,6 +132,10 @@ std::unique_ptr<TNFSeWClass> TFiscNFSeProviderIPM101::CriarGeradorXml(TNFSe& nfs
   return std::make_unique<TNFSeW_IPM101>(nfse, *this);
 }
 
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderIPM101::CriarLeitorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeR_IPM101>(nfse, *this);
+}
+
 // ---- provider: web-service choice ----------------------------------------------
 
 template <class W>
@@ -163,6 +167,14 @@ std::string TFiscNFSeXWebserviceIPM::DefinirMsgEnvio(const std::string& Message,
   return formulario ? texto::Utf8ParaWin1252(envio) : envio;
 }
 
+void ipm::CabecalhoBasic(IFiscNFSeX& owner, std::vector<std::string>& headers) {
+  IFiscNFSeXProvider* p = owner.Provider();
+  if (p && p->ConfigGeral().UseAuthorizationHeader)
+    headers.push_back("Authorization: Basic " + AutorizacaoBasic(owner.ConfiguracoesNFSe().Geral().Emitente));
+}
+
+void TFiscNFSeXWebserviceIPM101::SetHeaders(std::vector<std::string>& headers) { ipm::CabecalhoBasic(FOwner, headers); }
+
 std::vector<std::string> TFiscNFSeXWebserviceIPM::FormasCredenciais() const {
   std::vector<std::string> formas = TWebserviceIpm::FormasCredenciais();
   const std::string senha = texto::TrimFisc(FOwner.ConfiguracoesNFSe().Geral().Emitente.WSSenha);
@@ -191,13 +203,20 @@ void TFiscNFSeProviderIPM::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) 
     if (FConfigGeral.Params.ParamTemValor("ParametroExtra", "nenhum")) FpParametro.clear();
     return TOwnLayoutProvider::Preparar(s, r);
   }
-  if (ipm::PrepararDanfse(FAOwner.WebService().ObterDANFSE, FPath)) FMethod = "GET";
+  PrepararObterDANFSE(FAOwner.WebService().ObterDANFSE);
+}
+
+void TFiscNFSeProviderIPM::PrepararObterDANFSE(TNFSeObterDANFSEResponse& r) {
+  if (ipm::PrepararDanfse(r, FPath)) FMethod = "GET";
 }
 
 void TFiscNFSeProviderIPM::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  // A query by verification code is never signed.
-  const bool porCodigo = FAOwner.WebService().ConsultaNFSe.InfConsultaNFSe().tpConsulta == tcPorCodigoVerificacao;
-  if (s != TServicoNFSe::ConsultaNFSe || !porCodigo) TOwnLayoutProvider::Assinar(s, r);
+  if (s == TServicoNFSe::ConsultaNFSe) return AssinarConsultaNFSe(FAOwner.WebService().ConsultaNFSe);
+  TOwnLayoutProvider::Assinar(s, r);
+}
+
+void TFiscNFSeProviderIPM::AssinarConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  if (r.InfConsultaNFSe().tpConsulta != tcPorCodigoVerificacao) TOwnLayoutProvider::Assinar(TServicoNFSe::ConsultaNFSe, r);
 }
 
 void TFiscNFSeProviderIPM::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
@@ -329,8 +348,12 @@ void TFiscNFSeProviderIPM::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse&
 
 void TFiscNFSeProviderIPM::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
   if (!Conferir<TPorRps>(r, kExigeRps, r)) return;
-  const auto pedido = FConfigGeral.Versao == ve101 ? std::span(kConsultaRps101) : std::span(kConsultaRps100);
-  r.ArquivoEnvio = ElementosMsg<TPedidoRps>(pedido, {r, {}, TomDoMunicipio(FAOwner)});
+  r.ArquivoEnvio = ElementosMsg<TPedidoRps>(kConsultaRps100, {r, {}, TomDoMunicipio(FAOwner)});
+}
+
+void TFiscNFSeProviderIPM101::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  if (!Conferir<TPorRps>(r, kExigeRps, r)) return;
+  r.ArquivoEnvio = ElementosMsg<TPedidoRps>(kConsultaRps101, {r, {}, TomDoMunicipio(FAOwner)});
 }
 
 void TFiscNFSeProviderIPM::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
@@ -394,6 +417,11 @@ std::pair<std::string, std::string> CodigoETexto(const std::string& t, bool emit
 
 void TFiscNFSeProviderIPM::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                              const std::string& lista, const std::string& item) {
+  LerMensagensRetorno(raiz, r, item, lista);
+}
+
+void TFiscNFSeProviderIPM::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+                                               const std::string& item, const std::string& lista) {
   // No element is named "": an empty list name reads the messages of raiz itself.
   const TFiscXmlNode* l = Filho(raiz, lista) ? Filho(raiz, lista) : raiz;
   for (const TFiscXmlNode* m : FilhosNomeados(l, item)) {
@@ -449,20 +477,25 @@ void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceRespon
   s.Data = r.Data;
 }
 
+std::string TFiscNFSeProviderIPM::AdicionarDadosNFSe(const std::string& xml, const TNFSeWebserviceResponse& r) {
+  if (xml.empty()) return {};
+  dfe::TFiscXmlDocument d;
+  d.LoadFromXml(xml);
+  TFiscXmlNode* nf = d.Root() ? const_cast<TFiscXmlNode*>(Filho(d.Root(), "nf")) : nullptr;
+  if (!nf) return {};
+  for (const TElementoMsg<TResposta>& e : kDadosNf) nf->AppendTextElement(e.tag, e.valor(r));
+  return d.Root()->OuterXml();
+}
+
 void TFiscNFSeProviderIPM::AtualizarNota(const TFiscXmlNode* n, TNFSeWebserviceResponse& r) {
   const std::string rps = NumeroRps(n);
   TNotaFiscal* nota = rps.empty() ? FAOwner.NotasFiscais().FindByNFSe(r.NumeroNota) : NotaDoRps(FAOwner, rps);
   if (!nota && FAOwner.NotasFiscais().Count() > 0) nota = &FAOwner.NotasFiscais().Items(0);
   if (!nota) return;
   // The note's own document with the answer's data in its "nf".
-  const std::string base = !nota->XmlRps.empty() ? nota->XmlRps : nota->XmlNfse();
-  if (base.empty()) return;
-  dfe::TFiscXmlDocument d;
-  d.LoadFromXml(base);
-  TFiscXmlNode* nf = d.Root() ? const_cast<TFiscXmlNode*>(Filho(d.Root(), "nf")) : nullptr;
-  if (!nf) return;
-  for (const TElementoMsg<TResposta>& e : kDadosNf) nf->AppendTextElement(e.tag, e.valor(r));
-  TNotaFiscal& n2 = CarregarXmlNfse(nota, d.Root()->OuterXml());
+  const std::string x = AdicionarDadosNFSe(!nota->XmlRps.empty() ? nota->XmlRps : nota->XmlNfse(), r);
+  if (x.empty()) return;
+  TNotaFiscal& n2 = CarregarXmlNfse(nota, x);
   SalvarXmlNfse(n2);
   if (r.Resumos().Count() > 0) r.Resumos()[r.Resumos().Count() - 1].NomeArq = n2.NomeArq;
 }
@@ -483,8 +516,8 @@ void TFiscNFSeProviderIPM::LerNota(const TFiscXmlNode* n, TNFSeWebserviceRespons
 void TFiscNFSeProviderIPM::LerElementoIpm(const TFiscXmlNode* raiz, const std::string& texto,
                                           TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k) {
   const TFiscXmlNode* base = Filho(raiz, k.base) ? Filho(raiz, k.base) : raiz;
-  LerListaMensagens(base, r, "", "mensagem");
-  if (k.listaRetorno) LerListaMensagens(base, r, "ListaMensagemRetorno", "MensagemRetorno");
+  LerMensagensRetorno(base, r, "mensagem", "");
+  if (k.listaRetorno) LerMensagensRetorno(base, r, "MensagemRetorno", "ListaMensagemRetorno");
   if (texto.find("<nfse>") == std::string::npos) {
     // A flat answer: its data elements (1.00's query by RPS: inside "rps").
     const TFiscXmlNode* rps = k.alternativos ? Filho(raiz, "rps") : nullptr;
@@ -494,7 +527,7 @@ void TFiscNFSeProviderIPM::LerElementoIpm(const TFiscXmlNode* raiz, const std::s
   // One note: the root itself.
   if (!k.varias) return LerNota(raiz, r, k);
   const auto nfses = FilhosNomeados(base, "nfse");
-  if (k.mensagensDaNota && !nfses.empty()) LerListaMensagens(nfses[0], r, "", "mensagem");
+  if (k.mensagensDaNota && !nfses.empty()) LerMensagensRetorno(nfses[0], r, "mensagem", "");
   // (The answer's success is the frame's: no error once the step ends.)
   if (nfses.empty() && r.Erros().Count() == 0) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
   for (const TFiscXmlNode* n : nfses) LerNota(n, r, k);
@@ -508,47 +541,67 @@ std::string* CodigoDe(TNFSeWebserviceResponse& r) { return &static_cast<R&>(r).C
 
 // How each service's answer is read (see ipm::TRetornoIpm): 1.01's query by
 // RPS reads as the lot query.
-constexpr ipm::TRetornoIpm kRetornos[] = {
-    {.servico = TServicoNFSe::Emitir, .varias = true, .codigo = CodigoDe<TNFSeEmiteResponse>},
-    {.servico = TServicoNFSe::ConsultaLoteRps, .listaRetorno = true, .codigo = CodigoDe<TNFSeConsultaLoteRpsResponse>},
-    {.servico = TServicoNFSe::ConsultaNFSeporRps,
-     .so101 = true,
-     .listaRetorno = true,
-     .codigo = CodigoDe<TNFSeConsultaNFSeporRpsResponse>},
-    {.servico = TServicoNFSe::ConsultaNFSeporRps,
-     .alternativos = true,
-     .soRps = true,
-     .codigo = CodigoDe<TNFSeConsultaNFSeporRpsResponse>},
-    {.servico = TServicoNFSe::ConsultaNFSe, .soRps = true, .chave = true, .seguidas = true},
-    {.servico = TServicoNFSe::CancelaNFSe,
-     .base = "documentos",
-     .varias = true,
-     .mensagensDaNota = true,
-     .pularSemNf = true,
-     .codigo = CodigoDe<TNFSeCancelaNFSeResponse>},
-};
+constexpr ipm::TRetornoIpm kRetornoEmitir{.varias = true, .codigo = CodigoDe<TNFSeEmiteResponse>};
+constexpr ipm::TRetornoIpm kRetornoLote{.listaRetorno = true, .codigo = CodigoDe<TNFSeConsultaLoteRpsResponse>};
+constexpr ipm::TRetornoIpm kRetornoPorRps101{.listaRetorno = true, .codigo = CodigoDe<TNFSeConsultaNFSeporRpsResponse>};
+constexpr ipm::TRetornoIpm kRetornoPorRps{
+    .alternativos = true, .soRps = true, .codigo = CodigoDe<TNFSeConsultaNFSeporRpsResponse>};
+constexpr ipm::TRetornoIpm kRetornoConsulta{.soRps = true, .chave = true};
+constexpr ipm::TRetornoIpm kRetornoCancela{.base = "documentos",
+                                           .varias = true,
+                                           .mensagensDaNota = true,
+                                           .pularSemNf = true,
+                                           .codigo = CodigoDe<TNFSeCancelaNFSeResponse>};
 
 }  // namespace
 
-void TFiscNFSeProviderIPM::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse&) {
-  if (s == TServicoNFSe::ObterDANFSE) return ipm::TratarRetornoDanfse(FAOwner, FAOwner.WebService().ObterDANFSE, true);
-  // The service's own response, of the type its row names.
-  TNFSeWebserviceResponse& r = Resposta(s);
-  const bool v101 = FConfigGeral.Versao == ve101;
-  const auto* k = std::ranges::find_if(kRetornos, [&](const auto& x) { return x.servico == s && (!x.so101 || v101); });
-  if (k == std::end(kRetornos)) return;
-  if (k->seguidas && text::CountOf(r.ArquivoRetorno, "<nfse>") > 1) {
-    // Notes one after another: read as one list, each note as the answer
-    // of one. A failure to read it reaches the caller of the query.
-    r.ArquivoRetorno = "<lista_nfse>" + r.ArquivoRetorno + "</lista_nfse>";
-    dfe::TFiscXmlDocument d;
-    d.LoadFromXml(r.ArquivoRetorno);
-    const auto nfses = FilhosNomeados(d.Root(), "nfse");
-    if (nfses.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-    for (const TFiscXmlNode* n : nfses) LerElementoIpm(n, n->OuterXml(), r, *k);
-    return;
-  }
-  LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) { LerElementoIpm(raiz, r.ArquivoRetorno, r, *k); });
+void TFiscNFSeProviderIPM::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s == TServicoNFSe::ObterDANFSE) return TratarRetornoObterDANFSE(FAOwner.WebService().ObterDANFSE);
+  TOwnLayoutProvider::TratarRetorno(s, r);
+}
+
+void TFiscNFSeProviderIPM::LerRetornoIpm(TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k) {
+  LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) { LerElementoIpm(raiz, r.ArquivoRetorno, r, k); });
+}
+
+void TFiscNFSeProviderIPM::TratarRetornoEmitir(TNFSeEmiteResponse& r) { LerRetornoIpm(r, kRetornoEmitir); }
+void TFiscNFSeProviderIPM::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
+  LerRetornoIpm(r, kRetornoLote);
+}
+void TFiscNFSeProviderIPM::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  LerRetornoIpm(r, kRetornoPorRps);
+}
+void TFiscNFSeProviderIPM101::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  LerRetornoIpm(r, kRetornoPorRps101);
+}
+void TFiscNFSeProviderIPM::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) { LerRetornoIpm(r, kRetornoCancela); }
+
+void TFiscNFSeProviderIPM::LerNFSeCompleta(TNFSeConsultaNFSeResponse& r, const TFiscXmlNode* n) {
+  LerNota(n, r, kRetornoConsulta);
+}
+
+void TFiscNFSeProviderIPM::LerNFSeResumida(TNFSeConsultaNFSeResponse& r, const TFiscXmlNode* n) {
+  LerDados(n, r, kRetornoConsulta, false);
+  AtualizarNota(n, r);
+}
+
+void TFiscNFSeProviderIPM::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  // A note complete when its text holds "<nfse>", else its data only.
+  const auto lerNota = [&](const TFiscXmlNode* n, const std::string& texto) {
+    LerMensagensRetorno(n, r, "mensagem", "");
+    if (texto.find("<nfse>") != std::string::npos) LerNFSeCompleta(r, n);
+    else LerNFSeResumida(r, n);
+  };
+  if (text::CountOf(r.ArquivoRetorno, "<nfse>") < 2)
+    return LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) { lerNota(raiz, r.ArquivoRetorno); });
+  // Notes one after another: read as one list, each note as the answer
+  // of one. A failure to read it reaches the caller of the query.
+  r.ArquivoRetorno = "<lista_nfse>" + r.ArquivoRetorno + "</lista_nfse>";
+  dfe::TFiscXmlDocument d;
+  d.LoadFromXml(r.ArquivoRetorno);
+  const auto nfses = FilhosNomeados(d.Root(), "nfse");
+  if (nfses.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
+  for (const TFiscXmlNode* n : nfses) lerNota(n, n->OuterXml());
 }
 
 namespace {
@@ -560,13 +613,40 @@ constexpr TChavesMensagemJson kChavesDanfse[] = {{"Codigo", "Descricao", "Comple
 
 }  // namespace
 
-void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r, bool pdfEmQualquerPonto) {
+void ipm::LerErrosJson(const json& j, TNFSeWebserviceResponse& r, const std::string& lista) {
+  if (!j.is_object()) return;
+  const std::pair<std::string, bool> listas[] = {
+      {lista, true}, {"erros", true}, {"erro", true}, {"Alertas", false}, {"alertas", false}};
+  for (const auto& [nome, erro] : listas) {
+    const auto it = j.find(nome);
+    if (it == j.end() || !(it->is_array() || it->is_object())) continue;
+    for (const json& o : it->is_array() ? *it : json::array({*it})) {
+      if (!o.is_object()) continue;
+      std::string codigo, descricao, complemento;
+      LerChavesMensagemJson(o, kChavesDanfse, codigo, descricao, complemento);
+      if (codigo.empty()) continue;
+      erro ? r.AdicionarErro(codigo, descricao, complemento) : r.AdicionarAlerta(codigo, descricao, complemento);
+    }
+  }
+}
+
+void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r, bool pdfEmQualquerPonto,
+                              const std::function<void(const json&)>& lerErros) {
   if (r.ArquivoRetorno.find("\"title\":\"Not Found\",\"status\":404") != std::string::npos)
     return void(r.AdicionarErro("X214", kSemDanfse));
   // A text that holds a PDF is the printed form, stored as it came.
   if (pdfEmQualquerPonto && r.ArquivoRetorno.find("%PDF-") != std::string::npos)
     return void(GravarPdfNFSe(owner, r, r.ChaveNFSe, r.ArquivoRetorno));
+  if (lerErros) return LerRespostaDanfse(owner, r, lerErros, true);
   LerRespostaDanfse(owner, r, [&r](const json& j) { LerListasMensagensJson(j, r, kChavesDanfse); }, true);
+}
+
+void TFiscNFSeProviderIPM::LerErrosJson(const json& j, TNFSeWebserviceResponse& r, const std::string& lista) {
+  ipm::LerErrosJson(j, r, lista);
+}
+
+void TFiscNFSeProviderIPM::TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r) {
+  ipm::TratarRetornoDanfse(FAOwner, r, true, [&](const json& j) { LerErrosJson(j, r, "Erros"); });
 }
 
 }  // namespace quinvo::nfse

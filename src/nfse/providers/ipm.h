@@ -7,6 +7,9 @@
 // plain-text answers come back normalised into one "retorno" document.
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "nfse/abrasf/provider_abrasf2.h"
 #include "nfse/abrasf/reader_abrasf2.h"
@@ -15,6 +18,12 @@
 #include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
+
+namespace ipm {
+// The writing of one "nfse" document: the note, the writer's switches and
+// the entry of the list being written.
+struct TEscritaIpm;
+}  // namespace ipm
 
 // The "nfse" document of 1.00; with v101 that of 1.01 (the root's id, and
 // codigo_atividade when the municipality asks for it).
@@ -28,9 +37,36 @@ class TNFSeW_IPM : public TNFSeWClass {
 
  protected:
   bool FpGerarID = false;
+  // The occurrence of the taker's fields (1: written also when empty).
+  int FpNrOcorrTagsTomador = 1;
   int FpNrOcorrCodigoAtividade = -1;
   // The municipality's Params hold "NaoGerarGrupoRps": no "identificador" nor "rps".
   bool FpNaoGerarGrupoRps = false;
+
+  // The document's groups, each its element, or nothing where the note has
+  // none: "rps" (a number of at least 1 and the group not left out), "nf"
+  // with "pis_cofins" (PIS not withheld) and the NFS-e's "IBSCBS" (a
+  // situation and a class), "prestador", "tomador", "itens" with its
+  // "lista" entries, "genericos" (entries only) with its "linha" entries,
+  // "forma_pagamento" with its "parcelas" (at least one) and their "parcela"
+  // entries. A list of more than ten entries records the occurrence alert.
+  dfe::TFiscXmlNodePtr GerarRps();
+  dfe::TFiscXmlNodePtr GerarNF();
+  dfe::TFiscXmlNodePtr GerarPisCofins();
+  dfe::TFiscXmlNodePtr GerarGrupoIBSCBS();
+  dfe::TFiscXmlNodePtr GerarPrestador();
+  dfe::TFiscXmlNodePtr GerarTomador();
+  dfe::TFiscXmlNodePtr GerarItens();
+  std::vector<dfe::TFiscXmlNodePtr> GerarListaItens();
+  dfe::TFiscXmlNodePtr GerarGenericos();
+  std::vector<dfe::TFiscXmlNodePtr> GerarLinhasGenericos();
+  dfe::TFiscXmlNodePtr GerarFormaPagamento();
+  dfe::TFiscXmlNodePtr GerarParcelas();
+  std::vector<dfe::TFiscXmlNodePtr> GerarListaParcelas();
+
+ private:
+  // The writing of the note as the switches stand.
+  ipm::TEscritaIpm Escrita();
 };
 
 class TNFSeW_IPM101 : public TNFSeW_IPM {
@@ -50,8 +86,27 @@ class TNFSeR_IPM : public TNFSeRClass {
   bool LerXml() override;
   bool LerXmlNfse(const dfe::TFiscXmlNode* n);
   bool LerXmlRps(const dfe::TFiscXmlNode* n) { return LerXmlNfse(n); }
+
+ protected:
+  // The groups of the document n, each when n has it.
+  void LerRps(const dfe::TFiscXmlNode* n);
+  void LerTomador(const dfe::TFiscXmlNode* n);
+  void LerPrestador(const dfe::TFiscXmlNode* n);
+  void LerItens(const dfe::TFiscXmlNode* n);
+  void LerNF(const dfe::TFiscXmlNode* n);
+  void LerFormaPagamento(const dfe::TFiscXmlNode* n);
+  // The instalments of the payment group g: its "parcelas", each "parcela" of them.
+  void LerParcelas(const dfe::TFiscXmlNode* g);
+  void LerListaParcelas(const dfe::TFiscXmlNode* parcelas);
+  // The answer's HTML rendering cut from the text, "</retorno>" closing it.
+  void RemoverCodigoHtml();
 };
-using TNFSeR_IPM101 = TNFSeR_IPM;
+
+// 1.01 reads its documents as 1.00.
+class TNFSeR_IPM101 : public TNFSeR_IPM {
+ public:
+  using TNFSeR_IPM::TNFSeR_IPM;
+};
 
 namespace ipm {
 // The answer as the return steps read it: a PDF unchanged, a JSON
@@ -79,22 +134,31 @@ bool PrepararDanfse(TNFSeObterDANFSEResponse& r, std::string& path);
 // The DANFSE answer: X201, X214, the PDF stored as sent, or the JSON's errors.
 // IPM's layouts take a text holding a PDF anywhere (pdfEmQualquerPonto) as one;
 // otherwise it must start as one.
-void TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r, bool pdfEmQualquerPonto = false);
+// The JSON's errors are read by lerErros when given, else by the national
+// lists of errors and alerts.
+void TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r, bool pdfEmQualquerPonto = false,
+                         const std::function<void(const nlohmann::json&)>& lerErros = {});
+// The JSON's lists lista, "erros" and "erro" as errors, "Alertas" and
+// "alertas" as alerts, each an array of messages or one; a message by its
+// "Codigo" (with "Descricao", "Complemento"), else by its "codigo" (with
+// "descricao", "complemento"), else none.
+void LerErrosJson(const nlohmann::json& j, TNFSeWebserviceResponse& r, const std::string& lista);
+// The header "Authorization" with "Basic " and the Base64 of the issuer's
+// WSUser ":" WSSenha (as stored, in Windows-1252) when the provider asks for
+// it (UseAuthorizationHeader); nothing otherwise.
+void CabecalhoBasic(IFiscNFSeX& owner, std::vector<std::string>& headers);
 // How a service's answer is read: the element of its messages and notes
 // (the root when "" or absent), the ABRASF-like message list too, 1.00's
 // other names inside "rps" of a flat answer; a complete answer as one note
 // (the root) or as every "nfse" child (varias);
 // the note stored only in that of its RPS, the national key read, the
 // first note's messages counted, a note without "nf" skipped; notes that
-// follow one another read as a list (seguidas). The service's own
+// The service's own
 // verification code (codigo) takes the protocol of each data group read.
-// A row of 1.01 only (so101) comes before the row of the same service for both.
 struct TRetornoIpm {
-  TServicoNFSe servico;
-  bool so101 = false;
   const char* base = "";
   bool listaRetorno = false, alternativos = false, varias = false, soRps = false, chave = false,
-       mensagensDaNota = false, pularSemNf = false, seguidas = false;
+       mensagensDaNota = false, pularSemNf = false;
   std::string* (*codigo)(TNFSeWebserviceResponse& r) = nullptr;
 };
 }  // namespace ipm
@@ -129,7 +193,7 @@ class TWebserviceIpm : public B {
 
 // 1.00: the form of login, senha and f1 (both credentials required), sent
 // in Windows-1252.
-class TFiscNFSeXWebserviceIPM : public TWebserviceIpm<TFiscNFSeXWebserviceMulti1> {
+class TFiscNFSeXWebserviceIPM : public TWebserviceIpm<TFiscNFSeXWebserviceMisto3> {
  public:
   using TWebserviceIpm::TWebserviceIpm;
 
@@ -141,11 +205,15 @@ class TFiscNFSeXWebserviceIPM : public TWebserviceIpm<TFiscNFSeXWebserviceMulti1
 };
 
 // 1.01: one file part under "----=_Part_3_", Basic of WSUser ":" WSSenha.
-class TFiscNFSeXWebserviceIPM101 : public TWebserviceIpm<TFiscNFSeXWebserviceMulti2> {
+class TFiscNFSeXWebserviceIPM101 : public TWebserviceIpm<TFiscNFSeXWebserviceMisto4> {
  public:
   using TWebserviceIpm::TWebserviceIpm;
 
  protected:
+  // "Authorization" with "Basic " and the Base64 of WSUser ":" WSSenha when
+  // the provider asks for the header; nothing else.
+  void SetHeaders(std::vector<std::string>& headers) override;
+  // The Basic form masked in the copies.
   bool BasicAuthorization() const override { return true; }
 };
 
@@ -156,6 +224,10 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProviderDe<TNFSeW_IPM, TNFSeR_IPM>
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
+  // The messages item of the list lista of raiz (raiz itself without it):
+  // errors, or alerts for the codes "00000" and "00001".
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& item,
+                           const std::string& lista);
 
  protected:
   TCodigosProprios CodigosProprios() const override;
@@ -173,6 +245,34 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProviderDe<TNFSeW_IPM, TNFSeR_IPM>
   void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  // The DANFSE's path of the key (X118 without one), asked by GET.
+  void PrepararObterDANFSE(TNFSeObterDANFSEResponse& r);
+  // A query by verification code is not signed; any other as the base signs it.
+  void AssinarConsultaNFSe(TNFSeConsultaNFSeResponse& r);
+
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  // One note (fewer than two "<nfse>") read from the root; notes that follow
+  // one another read as the list "lista_nfse", whose failure reaches the caller.
+  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r);
+  // The answer read from its root as k says.
+  void LerRetornoIpm(TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k);
+  // A note of the NFS-e query: complete (its "nf", stored in the note of its
+  // RPS with the national key), or its data only (added to the note's own document).
+  void LerNFSeCompleta(TNFSeConsultaNFSeResponse& r, const dfe::TFiscXmlNode* n);
+  void LerNFSeResumida(TNFSeConsultaNFSeResponse& r, const dfe::TFiscXmlNode* n);
+  // The JSON's errors and alerts (see ipm::LerErrosJson).
+  void LerErrosJson(const nlohmann::json& j, TNFSeWebserviceResponse& r, const std::string& lista);
+// The header "Authorization" with "Basic " and the Base64 of the issuer's
+// WSUser ":" WSSenha (as stored, in Windows-1252) when the provider asks for
+// it (UseAuthorizationHeader); nothing otherwise.
+void CabecalhoBasic(IFiscNFSeX& owner, std::vector<std::string>& headers);
+  // The note's document xml with the answer's data appended to its "nf";
+  // empty for an empty text or one without "nf".
+  std::string AdicionarDadosNFSe(const std::string& xml, const TNFSeWebserviceResponse& r);
 
   // The answer's data elements into the response (fall-backs of the 1.00
   // query by RPS when asked; the national key as k says), the service's own
@@ -205,7 +305,12 @@ class TFiscNFSeProviderIPM101 : public TFiscNFSeProviderIPM {
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  // The query in the "pesquisa" of an "nfse" (X102, X103).
+  void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  // Read as the batch query's answer, without 1.00's other names.
+  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
 };
 
 // 2.04: the ABRASF 2.04 RPS with IPM's switches.
@@ -251,6 +356,8 @@ class TFiscNFSeXWebserviceIPM204 : public TFiscNFSeXWebserviceMisto1 {
 
  protected:
   std::string TratarXmlRetornado(const std::string& aXML) override { return ipm::NormalizarResposta204(aXML); }
+  // As 1.01's: the Basic "Authorization" when the provider asks for it.
+  void SetHeaders(std::vector<std::string>& headers) override;
   bool BasicAuthorization() const override { return true; }
 
  private:
@@ -274,10 +381,21 @@ class TFiscNFSeProviderIPM204 : public TFiscNFSeProviderABRASFv2 {
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
 
+  // The DANFSE as 1.00's (X118, the path of the key, GET).
+  void PrepararObterDANFSE(TNFSeObterDANFSEResponse& r);
+
  private:
   void TratarRetornoEmitir(TNFSeEmiteResponse& r);
   void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r);
-  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r);
+  void TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r);
+  void LerErrosJson(const nlohmann::json& j, TNFSeWebserviceResponse& r, const std::string& lista);
+// The header "Authorization" with "Basic " and the Base64 of the issuer's
+// WSUser ":" WSSenha (as stored, in Windows-1252) when the provider asks for
+// it (UseAuthorizationHeader); nothing otherwise.
+void CabecalhoBasic(IFiscNFSeX& owner, std::vector<std::string>& headers);
+  // The range and services-rendered queries: the notes of the answer in place of the component's.
+  void TratarRetornoConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r);
+  void TratarRetornoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r);
   std::string FPath, FMethod = "POST";
 };
 

@@ -1,5 +1,7 @@
 // IPM 2.04: the ABRASF 2.04 messages over IPM's SOAP entry, its answers
 // normalised into the ABRASF message list, its CompNfse with "item".
+#include <nlohmann/json.hpp>
+
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
@@ -175,6 +177,8 @@ std::string TFiscNFSeXWebserviceIPM204::Cancelar(const std::string&, const std::
 std::string TFiscNFSeXWebserviceIPM204::SubstituirNFSe(const std::string&, const std::string& m) {
   return Operar("SubstituirNfseEnvio", "SubstituirNfseResposta", true, m);
 }
+void TFiscNFSeXWebserviceIPM204::SetHeaders(std::vector<std::string>& headers) { ipm::CabecalhoBasic(FOwner, headers); }
+
 std::string TFiscNFSeXWebserviceIPM204::ObterDANFSE(const std::string&, const std::string& m) {
   FPMsgOrig = m;
   return Executar({}, m, {}, {});
@@ -235,18 +239,32 @@ void TFiscNFSeProviderIPM204::ValidarSchema(TNFSeWebserviceResponse& r, TMetodo 
 
 void TFiscNFSeProviderIPM204::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::ObterDANFSE) return TFiscNFSeProviderABRASFv2::Preparar(s, r);
-  if (ipm::PrepararDanfse(FAOwner.WebService().ObterDANFSE, FPath)) FMethod = "GET";
+  PrepararObterDANFSE(FAOwner.WebService().ObterDANFSE);
+}
+
+void TFiscNFSeProviderIPM204::PrepararObterDANFSE(TNFSeObterDANFSEResponse& r) {
+  if (ipm::PrepararDanfse(r, FPath)) FMethod = "GET";
+}
+
+void TFiscNFSeProviderIPM204::LerErrosJson(const nlohmann::json& j, TNFSeWebserviceResponse& r,
+                                           const std::string& lista) {
+  ipm::LerErrosJson(j, r, lista);
+}
+
+void TFiscNFSeProviderIPM204::TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r) {
+  ipm::TratarRetornoDanfse(FAOwner, r, true, [&](const nlohmann::json& j) { LerErrosJson(j, r, "Erros"); });
 }
 
 void TFiscNFSeProviderIPM204::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   auto& w = FAOwner.WebService();
   switch (s) {
-    case TServicoNFSe::ObterDANFSE: return ipm::TratarRetornoDanfse(FAOwner, w.ObterDANFSE, true);
+    case TServicoNFSe::ObterDANFSE: return TratarRetornoObterDANFSE(w.ObterDANFSE);
     case TServicoNFSe::Emitir: return TratarRetornoEmitir(w.Emite);
     case TServicoNFSe::ConsultaLoteRps: return TratarRetornoConsultaLoteRps(w.ConsultaLoteRps);
     case TServicoNFSe::ConsultaNFSe:
-      if (w.ConsultaNFSe.Metodo == tmConsultarNFSePorFaixa || w.ConsultaNFSe.Metodo == tmConsultarNFSeServicoPrestado)
-        return TratarRetornoConsultaNFSe(w.ConsultaNFSe);
+      if (w.ConsultaNFSe.Metodo == tmConsultarNFSePorFaixa) return TratarRetornoConsultaNFSeporFaixa(w.ConsultaNFSe);
+      if (w.ConsultaNFSe.Metodo == tmConsultarNFSeServicoPrestado)
+        return TratarRetornoConsultaNFSeServicoPrestado(w.ConsultaNFSe);
       [[fallthrough]];
     default: return TFiscNFSeProviderABRASFv2::TratarRetorno(s, r);
   }
@@ -311,7 +329,11 @@ void TFiscNFSeProviderIPM204::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsR
   });
 }
 
-void TFiscNFSeProviderIPM204::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+void TFiscNFSeProviderIPM204::TratarRetornoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r) {
+  TratarRetornoConsultaNFSeporFaixa(r);
+}
+
+void TFiscNFSeProviderIPM204::TratarRetornoConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r) {
   FAOwner.NotasFiscais().Clear();
   LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) {
     LerMensagensRetorno(raiz, r);

@@ -20,16 +20,21 @@ using linhas_detalhe::kIdGeral;
 
 // ---- writer ------------------------------------------------------------------
 
-namespace {
-
 // The writing of one document: the note, the provider's code converters and
 // the free texts' line breaks, the writer's switches and the entry of the
 // list being written.
-struct TIpmCtx : TLinhaCtx {
+struct ipm::TEscritaIpm : TLinhaCtx {
   bool v101, teste, gerarRps, atividade;
   mutable int k = 0;
   const TItemServicoCollectionItem& Item() const { return n.Servico.ItemServico[k]; }
 };
+
+namespace {
+
+using TIpmCtx = ipm::TEscritaIpm;
+
+// The occurrence of a taker's row that follows the writer's taker setting.
+constexpr int kOcorrTomador = 2;
 
 std::string Estrangeiro(const TNFSe& n) { return texto::TrimFisc(n.Tomador.IdentificacaoTomador.DocEstrangeiro); }
 
@@ -137,6 +142,7 @@ constexpr grupo::TCampo kIBSCBSNfse[] = {
     LinhaSubgrupo<kTotCIBS, QUINVO_PARTE(TIBSCBSNfse, totCIBS)>("totCIBS"),
 };
 
+// "nf" up to its PIS/COFINS group, and after it.
 constexpr grupo::TCampo kNf[] = {
     GrupoLinhas<kCancelada>("", QUINVO_LINHA_DE(TIpmCtx, x.n.SituacaoNfse == snCancelado)),
     LinhaRotulada(tcDatVcto, "data_fato_gerador", 1, 10, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Competencia),
@@ -150,17 +156,14 @@ constexpr grupo::TCampo kNf[] = {
     LinhaRotulada(tcDe2, "valor_contribuicao_social", 1, 15, 0,
                   QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.ValorCsll)),
     LinhaRotulada(tcDe2, "valor_rps", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.OutrasRetencoes)),
-    GrupoLinhas<kPisCofins>("pis_cofins", QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.RetidoPis == snNao)),
+};
+constexpr grupo::TCampo kNfFim[] = {
     LinhaRotulada(tcDe2, "valor_pis", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.ValorPis),
                   "Valor do PIS"),
     LinhaRotulada(tcDe2, "valor_cofins", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.ValorCofins),
                   "Valor do COFINS"),
     LinhaRotulada(tcStr, "observacao", 1, 1000, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.OutrasInformacoes),
                   "Outras Informações"),
-    // The note's tax-reform values, when it has a situation and a class.
-    GrupoLinhas<kIBSCBSNfse, QUINVO_PARTE(TIpmCtx, n.infNFSe.IBSCBS)>(
-        "IBSCBS", QUINVO_LINHA_DE(TIpmCtx, x.n.IBSCBS.valores.trib.gIBSCBS.CST != dfe::cstNenhum &&
-                                               !x.n.IBSCBS.valores.trib.gIBSCBS.cClassTrib.empty())),
 };
 
 constexpr grupo::TCampo kPrestador[] = {
@@ -183,18 +186,18 @@ constexpr grupo::TCampo kEstrangeiro[] = {
     LinhaRotulada(tcStr, "pais", 1, 100, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.xPais)),
 };
 constexpr grupo::TCampo kNacional[] = {
-    LinhaRotulada(tcStr, "cpfcnpj", 1, 14, 1,
+    LinhaRotulada(tcStr, "cpfcnpj", 1, 14, kOcorrTomador,
                   QUINVO_LINHA_DE(TIpmCtx, texto::LetrasENumerosMaiusculas(x.n.Tomador.IdentificacaoTomador.CpfCnpj)),
                   "CNPJ(MF)"),
-    LinhaRotulada(tcStr, "ie", 0, 16, 1,
+    LinhaRotulada(tcStr, "ie", 0, 16, kOcorrTomador,
                   QUINVO_LINHA_DE(TIpmCtx, texto::SomenteNumeros(x.n.Tomador.IdentificacaoTomador.InscricaoEstadual)),
                   "Inscrição Estadual"),
 };
 constexpr grupo::TCampo kCidadeEstrangeira[] = {
-    LinhaRotulada(tcStr, "cidade", 1, 100, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.xMunicipio)),
+    LinhaRotulada(tcStr, "cidade", 1, 100, kOcorrTomador, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.xMunicipio)),
 };
 constexpr grupo::TCampo kCidadeNacional[] = {
-    LinhaRotulada(tcStr, "cidade", 1, 9, 1, QUINVO_LINHA_DE(TIpmCtx, TomDoIbge(x.n.Tomador.Endereco.CodigoMunicipio))),
+    LinhaRotulada(tcStr, "cidade", 1, 9, kOcorrTomador, QUINVO_LINHA_DE(TIpmCtx, TomDoIbge(x.n.Tomador.Endereco.CodigoMunicipio))),
 };
 
 constexpr grupo::TCampo kTomador[] = {
@@ -203,27 +206,27 @@ constexpr grupo::TCampo kTomador[] = {
     LinhaRotulada(tcStr, "tipo", 1, 1, 1, QUINVO_LINHA_DE(TIpmCtx, TipoTomador(x.n))),
     GrupoLinhas<kEstrangeiro>("", kSeEstrangeiro),
     GrupoLinhas<kNacional>("", kSeNacional),
-    LinhaRotulada(tcStr, "nome_razao_social", 1, 100, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.RazaoSocial),
+    LinhaRotulada(tcStr, "nome_razao_social", 1, 100, kOcorrTomador, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.RazaoSocial),
                   "Razão social ou Nome"),
-    LinhaRotulada(tcStr, "sobrenome_nome_fantasia", 1, 100, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.NomeFantasia)),
-    LinhaRotulada(tcStr, "logradouro", 1, 70, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.Endereco),
+    LinhaRotulada(tcStr, "sobrenome_nome_fantasia", 1, 100, kOcorrTomador, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.NomeFantasia)),
+    LinhaRotulada(tcStr, "logradouro", 1, 70, kOcorrTomador, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.Endereco),
                   "Logradouro"),
-    LinhaRotulada(tcStr, "email", 1, 100, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Contato.Email)),
+    LinhaRotulada(tcStr, "email", 1, 100, kOcorrTomador, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Contato.Email)),
     LinhaRotulada(tcStr, "numero_residencia", 1, 8, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.Numero),
                   "Número do Logradouro"),
-    LinhaRotulada(tcStr, "complemento", 1, 50, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.Complemento),
+    LinhaRotulada(tcStr, "complemento", 1, 50, kOcorrTomador, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.Complemento),
                   "Complemento"),
-    LinhaRotulada(tcStr, "ponto_referencia", 1, 100, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.PontoReferencia)),
-    LinhaRotulada(tcStr, "bairro", 1, 30, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.Bairro), "Bairro"),
+    LinhaRotulada(tcStr, "ponto_referencia", 1, 100, kOcorrTomador, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.PontoReferencia)),
+    LinhaRotulada(tcStr, "bairro", 1, 30, kOcorrTomador, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.Bairro), "Bairro"),
     GrupoLinhas<kCidadeEstrangeira>("", kSeEstrangeiro),
     GrupoLinhas<kCidadeNacional>("", kSeNacional),
-    LinhaRotulada(tcStr, "cep", 1, 8, 1, QUINVO_LINHA_DE(TIpmCtx, texto::SomenteNumeros(x.n.Tomador.Endereco.CEP))),
-    LinhaRotulada(tcStr, "ddd_fone_comercial", 1, 3, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Contato.DDD), "DDD"),
-    LinhaRotulada(tcStr, "fone_comercial", 1, 9, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Contato.Telefone)),
-    LinhaRotulada(tcStr, "ddd_fone_residencial", 1, 3, 1, QUINVO_LINHA_DE(TIpmCtx, std::string())),
-    LinhaRotulada(tcStr, "fone_residencial", 1, 9, 1, QUINVO_LINHA_DE(TIpmCtx, std::string())),
-    LinhaRotulada(tcStr, "ddd_fax", 1, 3, 1, QUINVO_LINHA_DE(TIpmCtx, std::string())),
-    LinhaRotulada(tcStr, "fone_fax", 1, 9, 1, QUINVO_LINHA_DE(TIpmCtx, std::string())),
+    LinhaRotulada(tcStr, "cep", 1, 8, kOcorrTomador, QUINVO_LINHA_DE(TIpmCtx, texto::SomenteNumeros(x.n.Tomador.Endereco.CEP))),
+    LinhaRotulada(tcStr, "ddd_fone_comercial", 1, 3, kOcorrTomador, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Contato.DDD), "DDD"),
+    LinhaRotulada(tcStr, "fone_comercial", 1, 9, kOcorrTomador, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Contato.Telefone)),
+    LinhaRotulada(tcStr, "ddd_fone_residencial", 1, 3, kOcorrTomador, QUINVO_LINHA_DE(TIpmCtx, std::string())),
+    LinhaRotulada(tcStr, "fone_residencial", 1, 9, kOcorrTomador, QUINVO_LINHA_DE(TIpmCtx, std::string())),
+    LinhaRotulada(tcStr, "ddd_fax", 1, 3, kOcorrTomador, QUINVO_LINHA_DE(TIpmCtx, std::string())),
+    LinhaRotulada(tcStr, "fone_fax", 1, 9, kOcorrTomador, QUINVO_LINHA_DE(TIpmCtx, std::string())),
 };
 
 // The item's activity (when the municipality asks for it) and its ISS
@@ -328,23 +331,9 @@ constexpr grupo::TCampo kParcela[] = {
         "", kIdGeral),
 };
 
-// The lists of the document: every entry written, more than ten recording
-// the occurrence alert (field id "#").
-template <const auto& Linhas, auto Total>
-constexpr grupo::TCampo ListaIpm(const char* tag, const char* item) {
-  return ListaDoContexto<TIpmCtx, Linhas, Total, linhas_detalhe::kIdGeral>(tag, item, 10);
-}
-constexpr grupo::TCampo kParcelas[] = {
-    ListaIpm<kParcela, [](const TIpmCtx& x) { return x.n.CondicaoPagamento.Parcelas.Count(); }>("parcelas", "parcela"),
-};
-constexpr grupo::TCampo kGenericos[] = {
-    ListaIpm<kGenerico, [](const TIpmCtx& x) { return x.n.Genericos.Count(); }>("genericos", "linha"),
-};
-
 constexpr grupo::TCampo kPagamento[] = {
     LinhaRotulada(tcStr, "tipo_pagamento", 1, 1, 1,
                   QUINVO_LINHA_DE(TIpmCtx, x.p.CondicaoPagToStr(x.n.CondicaoPagamento.Condicao))),
-    GrupoLinhas<kParcelas>("", QUINVO_LINHA_DE(TIpmCtx, x.n.CondicaoPagamento.QtdParcela >= 1)),
 };
 
 // The document's identifier (sent with the RPS group) and homologation's
@@ -359,30 +348,130 @@ constexpr grupo::TCampo kTeste[] = {
     LinhaRotulada(tcStr, "nfse_teste", 1, 1, 1, QUINVO_LINHA_DE(TIpmCtx, std::string("1")), "", "#3"),
 };
 
-// The document up to its items, and after the declaration's tax-reform
-// group that follows them.
+// The root's identifier (sent with the RPS group) and test mark.
 constexpr grupo::TCampo kNfse[] = {
     GrupoLinhas<kIdentificador>("", QUINVO_LINHA_DE(TIpmCtx, x.gerarRps)),
     GrupoLinhas<kTeste>("", QUINVO_LINHA_DE(TIpmCtx, x.teste)),
-    GrupoLinhas<kRps>("rps",
-                      QUINVO_LINHA_DE(TIpmCtx,
-                                      x.gerarRps && InteiroDeTexto(texto::TrimFisc(x.n.IdentificacaoRps.Numero)) >= 1)),
-    GrupoLinhas<kNf>("nf"),
-    GrupoLinhas<kPrestador>("prestador"),
-    GrupoLinhas<kTomador>("tomador"),
-    ListaIpm<kItem, [](const TIpmCtx& x) { return x.n.Servico.ItemServico.Count(); }>("itens", "lista"),
-};
-constexpr grupo::TCampo kNfseFim[] = {
-    GrupoLinhas<kGenericos>("", QUINVO_LINHA_DE(TIpmCtx, x.n.Genericos.Count() > 0)),
-    GrupoLinhas<kPagamento>("forma_pagamento",
-                            QUINVO_LINHA_DE(TIpmCtx, x.n.SituacaoNfse == snNormal && x.v101)),
 };
 
+// The group tag with the rows over x.
+TFiscXmlNodePtr Grupo(TNFSeWClass& w, const char* tag, std::span<const grupo::TCampo> linhas, const TIpmCtx& x) {
+  auto e = w.CreateElement(tag);
+  EscreverGrupos(w, e.get(), linhas, &x);
+  return e;
+}
+
+// The entries item of a list, one per entry up to total: every entry
+// written, more than ten recording the occurrence alert (field id "#").
+std::vector<TFiscXmlNodePtr> Entradas(TNFSeWClass& w, const char* item, int total,
+                                      std::span<const grupo::TCampo> linhas, const TIpmCtx& x) {
+  std::vector<TFiscXmlNodePtr> v;
+  for (x.k = 0; x.k < total; ++x.k) v.push_back(Grupo(w, item, linhas, x));
+  if (total > 10) w.wAlerta(linhas_detalhe::kIdGeral, item, "", "Número de ocorrências maior que o máximo permitido - Máximo 10");
+  return v;
+}
+
+// The list tag holding the entries.
+TFiscXmlNodePtr Lista(TNFSeWClass& w, const char* tag, std::vector<TFiscXmlNodePtr> entradas) {
+  auto e = w.CreateElement(tag);
+  for (auto& i : entradas) e->AppendChild(std::move(i));
+  return e;
+}
+
+// The taker's rows as written: the foreign or the national taker's in their
+// place, and the occurrence of the rows that follow the taker setting
+// (kOcorrTomador) that setting's.
+void LinhasDoTomador(std::span<const grupo::TCampo> linhas, const TIpmCtx& x, int ocorrencia,
+                     std::vector<grupo::TCampo>& v) {
+  for (grupo::TCampo f : linhas) {
+    if (f.subgrupo) {
+      if (!f.valor || f.valor(&x).AsBoolean()) LinhasDoTomador(f.subgrupo->Campos(), x, ocorrencia, v);
+      continue;
+    }
+    if (f.ocorrencias == kOcorrTomador) f.ocorrencias = static_cast<int8_t>(ocorrencia);
+    v.push_back(f);
+  }
+}
+
 }  // namespace
+
+ipm::TEscritaIpm TNFSeW_IPM::Escrita() {
+  const auto& cfg = FpAOwner.ConfigGeral();
+  // Homologation (of 1.00 and 1.01) sends a test note.
+  return {{NFSe, FpAOwner, Opcoes().QuebraLinha(), cfg.QuebradeLinha}, VersaoNFSe == ve101,
+          (VersaoNFSe == ve100 || VersaoNFSe == ve101) && Ambiente == taHomologacao, !FpNaoGerarGrupoRps,
+          FpNrOcorrCodigoAtividade == 1};
+}
+
+TFiscXmlNodePtr TNFSeW_IPM::GerarRps() {
+  if (FpNaoGerarGrupoRps || InteiroDeTexto(texto::TrimFisc(NFSe.IdentificacaoRps.Numero)) < 1) return nullptr;
+  return Grupo(*this, "rps", kRps, Escrita());
+}
+
+TFiscXmlNodePtr TNFSeW_IPM::GerarNF() {
+  const TIpmCtx x = Escrita();
+  auto nf = Grupo(*this, "nf", kNf, x);
+  if (auto g = GerarPisCofins()) nf->AppendChild(std::move(g));
+  EscreverGrupos(*this, nf.get(), kNfFim, &x);
+  if (auto g = GerarGrupoIBSCBS()) nf->AppendChild(std::move(g));
+  return nf;
+}
+
+TFiscXmlNodePtr TNFSeW_IPM::GerarPisCofins() {
+  if (NFSe.Servico.Valores.RetidoPis != snNao) return nullptr;
+  return Grupo(*this, "pis_cofins", kPisCofins, Escrita());
+}
+
+// The note's tax-reform values, when it has a situation and a class.
+TFiscXmlNodePtr TNFSeW_IPM::GerarGrupoIBSCBS() {
+  const auto& g = NFSe.IBSCBS.valores.trib.gIBSCBS;
+  if (g.CST == dfe::cstNenhum || g.cClassTrib.empty()) return nullptr;
+  return ipm::GrupoIBSCBSNfse(*this, NFSe.infNFSe.IBSCBS);
+}
+
+TFiscXmlNodePtr TNFSeW_IPM::GerarPrestador() { return Grupo(*this, "prestador", kPrestador, Escrita()); }
+
+TFiscXmlNodePtr TNFSeW_IPM::GerarTomador() {
+  const TIpmCtx x = Escrita();
+  std::vector<grupo::TCampo> linhas;
+  LinhasDoTomador(kTomador, x, FpNrOcorrTagsTomador, linhas);
+  return Grupo(*this, "tomador", linhas, x);
+}
+
+TFiscXmlNodePtr TNFSeW_IPM::GerarItens() { return Lista(*this, "itens", GerarListaItens()); }
+
+std::vector<TFiscXmlNodePtr> TNFSeW_IPM::GerarListaItens() {
+  return Entradas(*this, "lista", NFSe.Servico.ItemServico.Count(), kItem, Escrita());
+}
+
+TFiscXmlNodePtr TNFSeW_IPM::GerarGenericos() {
+  if (NFSe.Genericos.Count() == 0) return nullptr;
+  return Lista(*this, "genericos", GerarLinhasGenericos());
+}
+
+std::vector<TFiscXmlNodePtr> TNFSeW_IPM::GerarLinhasGenericos() {
+  return Entradas(*this, "linha", NFSe.Genericos.Count(), kGenerico, Escrita());
+}
+
+TFiscXmlNodePtr TNFSeW_IPM::GerarFormaPagamento() {
+  auto f = Grupo(*this, "forma_pagamento", kPagamento, Escrita());
+  if (auto p = GerarParcelas()) f->AppendChild(std::move(p));
+  return f;
+}
+
+TFiscXmlNodePtr TNFSeW_IPM::GerarParcelas() {
+  if (NFSe.CondicaoPagamento.QtdParcela < 1) return nullptr;
+  return Lista(*this, "parcelas", GerarListaParcelas());
+}
+
+std::vector<TFiscXmlNodePtr> TNFSeW_IPM::GerarListaParcelas() {
+  return Entradas(*this, "parcela", NFSe.CondicaoPagamento.Parcelas.Count(), kParcela, Escrita());
+}
 
 void TNFSeW_IPM::Configuracao() {
   TNFSeWClass::Configuracao();
   FpGerarID = false;
+  FpNrOcorrTagsTomador = 1;
   FpNrOcorrCodigoAtividade = -1;
   NrOcorrindDest = -1;
   GerarDest = false;
@@ -393,6 +482,7 @@ void TNFSeW_IPM::Configuracao() {
 void TNFSeW_IPM101::Configuracao() {
   TNFSeW_IPM::Configuracao();
   FpGerarID = true;
+  FpNrOcorrTagsTomador = 1;
   if (FpAOwner.ConfigGeral().Params.ParamTemValor("GerarTag", "codigo_atividade")) FpNrOcorrCodigoAtividade = 1;
 }
 
@@ -404,14 +494,19 @@ bool TNFSeW_IPM::GerarXml() {
   auto raiz = CreateElement("nfse");
   if (FpGerarID) raiz->SetAttribute(cfg.Identificador, NFSe.InfID.ID);
   if (FormatoDiscriminacao != fdNenhum) ConsolidarServicos();
-  // Homologation (of 1.00 and 1.01) sends a test note.
-  const TIpmCtx x{{NFSe, FpAOwner, Opcoes().QuebraLinha(), cfg.QuebradeLinha}, VersaoNFSe == ve101,
-                  (VersaoNFSe == ve100 || VersaoNFSe == ve101) && Ambiente == taHomologacao, !FpNaoGerarGrupoRps,
-                  FpNrOcorrCodigoAtividade == 1};
+  const TIpmCtx x = Escrita();
   EscreverGrupos(*this, raiz.get(), kNfse, &x);
-  if (TemGrupoIBSCBS(NFSe.IBSCBS))
-    if (auto g = GerarXMLIBSCBS(NFSe.IBSCBS)) raiz->AppendChild(std::move(g));
-  EscreverGrupos(*this, raiz.get(), kNfseFim, &x);
+  const auto anexar = [&](TFiscXmlNodePtr g) {
+    if (g) raiz->AppendChild(std::move(g));
+  };
+  anexar(GerarRps());
+  anexar(GerarNF());
+  anexar(GerarPrestador());
+  anexar(GerarTomador());
+  anexar(GerarItens());
+  if (TemGrupoIBSCBS(NFSe.IBSCBS)) anexar(GerarXMLIBSCBS(NFSe.IBSCBS));
+  anexar(GerarGenericos());
+  if (NFSe.SituacaoNfse == snNormal && VersaoNFSe == ve101) anexar(GerarFormaPagamento());
   Document().SetRoot(std::move(raiz));
   return true;
 }
@@ -434,12 +529,17 @@ TDateTime DataEHora(const TFiscXmlNode* n, const char* data, const char* hora) {
 
 }  // namespace
 
+void TNFSeR_IPM::RemoverCodigoHtml() {
+  if (const size_t p = Arquivo.find("<codigo_html>"); p != std::string::npos)
+    Arquivo = Arquivo.substr(0, p) + "</retorno>";
+}
+
 bool TNFSeR_IPM::LerXml() {
   // The answer's HTML tail cut as the return steps cut it.
-  if (Arquivo.find("<codigo_html>") != std::string::npos) Arquivo = ipm::AjustarRetorno(Arquivo);
+  RemoverCodigoHtml();
   const TFiscXmlNode* raiz = CarregarDocumento();
   LidoComoNfse(*this, "nfse");
-  return LerXmlNfse(raiz);
+  return tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
 }
 
 namespace {
@@ -569,7 +669,7 @@ constexpr std::pair<double TValores::*, double TItem::*> kSomasItens[] = {
 
 // The items: the entries "lista" (without any, "item") with the note's totals over them, and the service's
 // municipality and place of incidence by the first.
-void LerItens(TLeituraCtx& c, const TFiscXmlNode* g) {
+void LerEntradas(TLeituraCtx& c, const TFiscXmlNode* g) {
   auto& s = c.nf.Servico;
   auto& v = s.Valores;
   v.ValorIssRetido = v.BaseCalculo = v.ValorIss = v.ValorInss = v.Aliquota = v.DescontoIncondicionado = 0;
@@ -642,37 +742,66 @@ constexpr TLeituraDe<TParcelasCollectionItem> kParcelaLida[] = {
     {"data_vencimento", QUINVO_LEITURA(TParcelasCollectionItem, x.DataVencimento = DataDMALida(Texto(g, t)))},
 };
 
-// The document's instalments are the note's: a second reading doubles none.
-void LerParcelas(TFiscObjectList<TParcelasCollectionItem>& parcelas, const TFiscXmlNode* g) {
-  parcelas.Clear();
-  for (const TFiscXmlNode* p : FilhosNomeados(g, "parcela")) LerLeituras(p, kParcelaLida, parcelas.New());
-}
-
-const TLinhaLida kPagamentoLido[] = {
-    QUINVO_LIDO_CTX("tipo_pagamento", c.nf.CondicaoPagamento.Condicao = c.p.StrToCondicaoPag(c.ok, Texto(n, t))),
-    QUINVO_LIDO_CTX("parcelas",
-                    if (const TFiscXmlNode* g = Filho(n, t)) LerParcelas(c.nf.CondicaoPagamento.Parcelas, g)),
-    QUINVO_LIDO_CTX("", c.nf.CondicaoPagamento.QtdParcela = c.nf.CondicaoPagamento.Parcelas.Count()),
-};
-
-// The document's groups, in this order (the taker's kind reads the provider's municipality as the note has it).
-const TLinhaLida kDocumentoLido[] = {
-    QUINVO_LIDO_CTX("rps", LerLinhas(c, Filho(n, t), kRpsLido)),
-    QUINVO_LIDO_CTX("tomador", LerLinhas(c, Filho(n, t), kTomadorLido)),
-    QUINVO_LIDO_CTX("prestador", LerLinhas(c, Filho(n, t), kPrestadorLido)),
-    QUINVO_LIDO_CTX("itens", if (const TFiscXmlNode* g = Filho(n, t)) LerItens(c, g)),
-    QUINVO_LIDO_CTX("nf", LerLinhas(c, Filho(n, t), kNfLido)),
-    QUINVO_LIDO_CTX("forma_pagamento", LerLinhas(c, Filho(n, t), kPagamentoLido)),
-};
-
 }  // namespace
 
 bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
-  // The document is the child "nfse", else the node itself; without a node nothing is read.
-  const TFiscXmlNode* d = Filho(no, "nfse");
-  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
-  LerLinhas(c, d ? d : no, kDocumentoLido);
+  if (!no) return true;
+  // The document is the child "nfse", else the node itself; its groups in this order (the taker's kind reads the
+  // provider's municipality as the note has it).
+  const TFiscXmlNode* d = Filho(no, "nfse") ? Filho(no, "nfse") : no;
+  LerRps(d);
+  LerTomador(d);
+  LerPrestador(d);
+  LerItens(d);
+  LerNF(d);
+  LerFormaPagamento(d);
   return true;
+}
+
+void TNFSeR_IPM::LerRps(const TFiscXmlNode* n) {
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LerLinhas(c, Filho(n, "rps"), kRpsLido);
+}
+
+void TNFSeR_IPM::LerTomador(const TFiscXmlNode* n) {
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LerLinhas(c, Filho(n, "tomador"), kTomadorLido);
+}
+
+void TNFSeR_IPM::LerPrestador(const TFiscXmlNode* n) {
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LerLinhas(c, Filho(n, "prestador"), kPrestadorLido);
+}
+
+void TNFSeR_IPM::LerItens(const TFiscXmlNode* n) {
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  if (const TFiscXmlNode* g = Filho(n, "itens")) LerEntradas(c, g);
+}
+
+void TNFSeR_IPM::LerNF(const TFiscXmlNode* n) {
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LerLinhas(c, Filho(n, "nf"), kNfLido);
+}
+
+void TNFSeR_IPM::LerFormaPagamento(const TFiscXmlNode* n) {
+  const TFiscXmlNode* g = Filho(n, "forma_pagamento");
+  if (!g) return;
+  auto& pagamento = NFSe.CondicaoPagamento;
+  bool ok = false;
+  pagamento.Condicao = FpAOwner.StrToCondicaoPag(ok, Texto(g, "tipo_pagamento"));
+  LerParcelas(g);
+  pagamento.QtdParcela = pagamento.Parcelas.Count();
+}
+
+void TNFSeR_IPM::LerParcelas(const TFiscXmlNode* g) {
+  if (const TFiscXmlNode* p = Filho(g, "parcelas")) LerListaParcelas(p);
+}
+
+// The document's instalments are the note's: a second reading doubles none.
+void TNFSeR_IPM::LerListaParcelas(const TFiscXmlNode* parcelas) {
+  auto& lista = NFSe.CondicaoPagamento.Parcelas;
+  lista.Clear();
+  for (const TFiscXmlNode* p : FilhosNomeados(parcelas, "parcela")) LerLeituras(p, kParcelaLida, lista.New());
 }
 
 }  // namespace quinvo::nfse

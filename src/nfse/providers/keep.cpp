@@ -478,13 +478,13 @@ std::string TFiscNFSeXWebserviceKeep::GerarNFSe(const std::string&, const std::s
       std::string url, env, resp;
       ~TRestaura() {
         w.FURL = url;
-        w.FArqEnv = env;
-        w.FArqResp = resp;
+        w.FPArqEnv = env;
+        w.FPArqResp = resp;
       }
-    } restaura{*this, FURL, FArqEnv, FArqResp};
+    } restaura{*this, FURL, FPArqEnv, FPArqResp};
     FURL = FURLTomador;
-    FArqEnv = "env-tom";
-    FArqResp = "rec-tom";
+    FPArqEnv = "env-tom";
+    FPArqResp = "rec-tom";
     const std::string r = Executar({}, FTomador, {}, {});
     if (!RetornoOk(r)) return r;
   }

@@ -96,6 +96,36 @@ TEST_F(NFSeTransportes, Multi2SendsOneFilePartWhateverTheContentType) {
                    "filename=\"31-env-lot.xml\"\r\n\r\n<lote>a\xEF\xBF\xBD\xEF\xBF\xBDo</lote>\r\n--" + b + "--\r\n");
 }
 
+// A call made as "application/json": the form transports post their form
+// all the same; the mixed ones send the message as it is with that type.
+TEST_F(NFSeTransportes, OnlyTheMixedFormTransportsSendAJsonCallAsItIs) {
+  const auto enviar = [&](auto&& w) {
+    w.Prefixo = "31";
+    w.GerarNFSe({}, "{\"chave\":\"1\"}");
+    const auto p = mock_->Pedidos().back();
+    return std::pair<std::string, std::string>(p["content_type"], p["body"]);
+  };
+  const std::string url = mock_->Url("/t");
+  const auto [tipo1, corpo1] = enviar(TChamada<TFiscNFSeXWebserviceMulti1>(*c_, tmGerar, url, "POST", "application/json"));
+  EXPECT_THAT(tipo1, ::testing::StartsWith("multipart/form-data; boundary="));
+  EXPECT_THAT(corpo1, ::testing::HasSubstr("name=\"f1\"; filename=\"31-ger-nfse.xml\""));
+  const auto [tipo2, corpo2] = enviar(TChamada<TFiscNFSeXWebserviceMulti2>(*c_, tmGerar, url, "POST", "application/json"));
+  EXPECT_THAT(tipo2, ::testing::StartsWith("multipart/form-data; boundary=\"----=_Part_3_"));
+  EXPECT_THAT(corpo2, ::testing::HasSubstr("filename=\"31-ger-nfse.xml\""));
+  for (auto [tipo, corpo] : {enviar(TChamada<TFiscNFSeXWebserviceMisto3>(*c_, tmGerar, url, "POST", "application/json")),
+                             enviar(TChamada<TFiscNFSeXWebserviceMisto4>(*c_, tmGerar, url, "POST", "application/json"))}) {
+    EXPECT_EQ(tipo, "application/json");
+    EXPECT_EQ(corpo, "{\"chave\":\"1\"}");
+  }
+  // Given any other type, the mixed ones post the form of theirs.
+  const auto [tipo3, corpo3] = enviar(TChamada<TFiscNFSeXWebserviceMisto3>(*c_, tmGerar, url, "POST", "text/xml"));
+  EXPECT_THAT(tipo3, ::testing::EndsWith("_Synapse_boundary\""));
+  EXPECT_THAT(corpo3, ::testing::HasSubstr("name=\"login\""));
+  const auto [tipo4, corpo4] = enviar(TChamada<TFiscNFSeXWebserviceMisto4>(*c_, tmGerar, url, "POST", "text/xml"));
+  EXPECT_THAT(tipo4, ::testing::StartsWith("multipart/form-data; boundary=\"----=_Part_3_"));
+  EXPECT_THAT(corpo4, ::testing::HasSubstr("Content-Type: text/xml; charset=Cp1252; name=31-ger-nfse.xml"));
+}
+
 TEST_F(NFSeTransportes, AFailedExchangeIsRetriedOrHandledAsTheProgramAsks) {
   // The program's transmit event stands in for the exchange: its first
   // attempt reports an internal error, the retry answers.
