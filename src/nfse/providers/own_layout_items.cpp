@@ -2,9 +2,9 @@
 
 namespace quinvo::nfse {
 
-dfe::TFiscXmlNodePtr GrupoDeItens(TNFSeWClass& w, const char* grupo, const char* item,
-                                  std::span<const dfe::grupo::TCampo> linhas) {
-  auto g = w.CreateElement(grupo);
+std::vector<dfe::TFiscXmlNodePtr> ListaDeItens(TNFSeWClass& w, const char* item,
+                                               std::span<const dfe::grupo::TCampo> linhas) {
+  std::vector<dfe::TFiscXmlNodePtr> lista;
   const auto& l = w.NFSe.Servico.ItemServico;
   for (int k = 0; k < l.Count(); ++k) {
     auto s = w.CreateElement(item);
@@ -12,8 +12,15 @@ dfe::TFiscXmlNodePtr GrupoDeItens(TNFSeWClass& w, const char* grupo, const char*
     for (const dfe::grupo::TCampo& f : linhas)
       if (auto e = w.AddNode(f.tipo, f.id, f.tag, f.min, f.max, f.ocorrencias, f.valor(&ic)))
         s->AppendChild(std::move(e));
-    g->AppendChild(std::move(s));
+    lista.push_back(std::move(s));
   }
+  return lista;
+}
+
+dfe::TFiscXmlNodePtr GrupoDeItens(TNFSeWClass& w, const char* grupo, const char* item,
+                                  std::span<const dfe::grupo::TCampo> linhas) {
+  auto g = w.CreateElement(grupo);
+  for (auto& s : ListaDeItens(w, item, linhas)) g->AppendChild(std::move(s));
   return g;
 }
 

@@ -61,8 +61,8 @@ class TFiscNFSeProviderRLZ : public TOwnLayoutProviderDe<TNFSeW_RLZ, TNFSeR_RLZ>
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
-  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
-  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
 };
 
 }  // namespace quinvo::nfse
