@@ -18,6 +18,9 @@ struct TItemLinhaCtx {
     return ::quinvo::dfe::TFiscVariant(static_cast<const ::quinvo::nfse::TItemLinhaCtx*>(g)->i.campo); \
   }
 
+// The element `item` of one service item, holding `linhas`.
+dfe::TFiscXmlNodePtr ElementoDoItem(TNFSeWClass& w, const char* item, std::span<const dfe::grupo::TCampo> linhas,
+                                    const TItemServicoCollectionItem& i);
 // An element `item` per service item of the note, in list order, each
 // holding `linhas` through the writer's field operation.
 std::vector<dfe::TFiscXmlNodePtr> ListaDeItens(TNFSeWClass& w, const char* item,

@@ -101,10 +101,15 @@ bool TNFSeW_RLZ::GerarXml() {
 }
 
 TFiscXmlNodePtr TNFSeW_RLZ::GerarServicos() {
-  auto servicos = GrupoDeItens(*this, "servicos", "servico", kServico);
+  auto servicos = CreateElement("servicos");
   const auto& l = NFSe.Servico.ItemServico;
+  for (int k = 0; k < l.Count(); ++k) servicos->AppendChild(GerarServico(l[k]));
   if (l.Count() > 10) AlertarOcorrencias(l.Count(), 10, "#1", "servico");
   return servicos;
+}
+
+TFiscXmlNodePtr TNFSeW_RLZ::GerarServico(const TItemServicoCollectionItem& i) {
+  return ElementoDoItem(*this, "servico", kServico, i);
 }
 
 TFiscXmlNodePtr TNFSeW_RLZ::GerarTomador(const TLinhaCtx& c) {

@@ -18,7 +18,9 @@ class TNFSeW_RLZ : public TNFSeWClass {
   bool GerarXml() override;
 
  private:
+  // "servicos" with a "servico" per item (GerarServico).
   dfe::TFiscXmlNodePtr GerarServicos();
+  dfe::TFiscXmlNodePtr GerarServico(const TItemServicoCollectionItem& i);
   dfe::TFiscXmlNodePtr GerarTomador(const TLinhaCtx& c);
 };
 
