@@ -140,6 +140,8 @@ long long TNFSeW_Aspec::IdIndOp() {
 }
 
 bool TNFSeW_Aspec::GerarXml() {
+  Configuracao();
+  Opcoes().SetQuebraLinha(FpAOwner.ConfigGeral().QuebradeLinha);
   IniciarGerador(*this);
   FIdNBS = FIdIndOp = 0;
   // The values in the order the request needs them: the place's code, then

@@ -266,10 +266,7 @@ const TLido<TItemServicoCollectionItem> kServicoNfse[] = {
 const TLido<TNFSe> kRpsLido[] = {
     N("LOTE", n.NumeroLote),
     N("SEQUENCIA", n.IdentificacaoRps.Numero),
-    N("UFFORA", n.Servico.UFPrestacao),
-    N("MUNICIPIOFORA", n.Servico.MunicipioIncidencia),
     N("SITUACAO", n.Situacao),
-    N("ATIVIDADE", n.Servico.CodigoCnae),
     NL("OBSERVACAO", Servico.Discriminacao),
     V("ALIQUOTAAPLICADA", Aliquota),
     V("DEDUCAO", ValorDeducoes),
@@ -293,9 +290,20 @@ const TLido<TNFSe> kRpsLido[] = {
     T("NUMERO", Endereco.Numero),
     T("EMAIL", Contato.Email),
     R("DATAEMISSAO", n.DataEmissao = DataEHora(Texto(r, t), Texto(r, "HORAEMISSAO"))),
-    R("LOCAL", n.Servico.LocalPrestacao = Texto(r, t) == "D" ? lpMunicipio : lpForaMunicipio),
     R("RETIDO", n.Servico.Valores.IssRetido = Texto(r, t) == "S" ? stRetencao : stNormal),
     R("DATAVENCIMENTO", n.Vencimento = DataEHora(Texto(r, t), {})),
+};
+// AssessorPublico's RPS: its activity is the CNAE, with the place of the
+// service.
+const TLido<TNFSe> kRpsAssessorLido[] = {
+    N("UFFORA", n.Servico.UFPrestacao),
+    N("MUNICIPIOFORA", n.Servico.MunicipioIncidencia),
+    N("ATIVIDADE", n.Servico.CodigoCnae),
+    R("LOCAL", n.Servico.LocalPrestacao = Texto(r, t) == "D" ? lpMunicipio : lpForaMunicipio),
+};
+// Smart4's: its activity is the service item.
+const TLido<TNFSe> kRpsSmart4Lido[] = {
+    N("ATIVIDADE", n.Servico.ItemListaServico),
 };
 const TLido<TItemServicoCollectionItem> kServicoRps[] = {
     IL("DESCRICAO", Descricao),
@@ -346,32 +354,47 @@ bool TNFSeR_AssessorPublico::LerXml() {
 void TNFSeR_AssessorPublico::LerXmlNfse(const TFiscXmlNode* raiz) {
   const TFiscXmlNode* r = Filho(raiz, "NOTA");
   if (!r) r = raiz;
-  TNFSe& n = NFSe;
   LerCancelamento(r);
-  Ler<TNFSe>(r, kNfseLida, n, FpQuebradeLinha);
-  n.InfID.ID = n.Numero;
-  const int mes = InteiroLido(r, "MESCOMP"), ano = InteiroLido(r, "ANOCOMP");
-  if (mes >= 1 && mes <= 12 && ano > 0) n.Competencia = dfe::EncodeDateTime(ano, mes, 1);
-  auto& v = n.Servico.Valores;
-  for (const char* t : {"ICMS", "IOF", "CIDE", "OUTROSTRIBUTOS", "OUTRASRETENCOES", "IPI"}) v.OutrasRetencoes += DecimalLido(r, t);
-  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(r, TagInscricaoPrestador());
-  LerServicos(r, kServicoNfse, n, FpQuebradeLinha, true);
-  Retencoes(v);
-  LiquidoETotal(v);
+  registro::LerNfse(r, NFSe, FpQuebradeLinha, "PRESTINSCRICAOMUN");
 }
 
-void TNFSeR_AssessorPublico::LerCancelamento(const TFiscXmlNode* r) {
-  Ler<TNFSe>(r, kCancelamentoLido, NFSe, FpQuebradeLinha);
-  Cancelada(NFSe);
-}
+void TNFSeR_AssessorPublico::LerCancelamento(const TFiscXmlNode* r) { registro::LerCancelamento(r, NFSe, FpQuebradeLinha); }
 
 void TNFSeR_AssessorPublico::LerXmlRps(const TFiscXmlNode* raiz) {
   const TFiscXmlNode* r = raiz;
   if (const TFiscXmlNode* ns = Filho(raiz, "NOTAS"))
     if (const TFiscXmlNode* nota = Filho(ns, "NOTA")) r = nota;
-  Ler<TNFSe>(r, kRpsLido, NFSe, FpQuebradeLinha);
-  LerServicos(r, kServicoRps, NFSe, FpQuebradeLinha, false);
+  registro::LerRps(r, NFSe, FpQuebradeLinha, false);
 }
+
+namespace registro {
+
+void LerCancelamento(const TFiscXmlNode* r, TNFSe& n, const std::string& quebra) {
+  Ler<TNFSe>(r, kCancelamentoLido, n, quebra);
+  Cancelada(n);
+}
+
+void LerNfse(const TFiscXmlNode* r, TNFSe& n, const std::string& quebra, const char* tagInscricao) {
+  Ler<TNFSe>(r, kNfseLida, n, quebra);
+  n.InfID.ID = n.Numero;
+  const int mes = InteiroLido(r, "MESCOMP"), ano = InteiroLido(r, "ANOCOMP");
+  if (mes >= 1 && mes <= 12 && ano > 0) n.Competencia = dfe::EncodeDateTime(ano, mes, 1);
+  auto& v = n.Servico.Valores;
+  for (const char* t : {"ICMS", "IOF", "CIDE", "OUTROSTRIBUTOS", "OUTRASRETENCOES", "IPI"}) v.OutrasRetencoes += DecimalLido(r, t);
+  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(r, tagInscricao);
+  LerServicos(r, kServicoNfse, n, quebra, true);
+  Retencoes(v);
+  LiquidoETotal(v);
+}
+
+void LerRps(const TFiscXmlNode* r, TNFSe& n, const std::string& quebra, bool smart4) {
+  Ler<TNFSe>(r, kRpsLido, n, quebra);
+  if (smart4) Ler<TNFSe>(r, kRpsSmart4Lido, n, quebra);
+  else Ler<TNFSe>(r, kRpsAssessorLido, n, quebra);
+  LerServicos(r, kServicoRps, n, quebra, false);
+}
+
+}  // namespace registro
 
 // ---- the note as INI text --------------------------------------------------------
 

@@ -26,6 +26,19 @@ class TNFSeW_AssessorPublico : public TNFSeWClass {
   std::vector<dfe::TFiscXmlNodePtr> GerarItensServico();
 };
 
+// The flat records read into a note: AssessorPublico's and Smart4's share
+// them (r the record's node, quebra the provider's line-break mark).
+namespace registro {
+// The cancellation fields of an issued note's record and its mark.
+void LerCancelamento(const dfe::TFiscXmlNode* r, TNFSe& n, const std::string& quebra);
+// The other fields of the record, its items and derived totals;
+// tagInscricao names the provider's municipal registration.
+void LerNfse(const dfe::TFiscXmlNode* r, TNFSe& n, const std::string& quebra, const char* tagInscricao);
+// An RPS record; Smart4's activity is the service item and it has no place
+// of the service, AssessorPublico's activity is the CNAE.
+void LerRps(const dfe::TFiscXmlNode* r, TNFSe& n, const std::string& quebra, bool smart4);
+}  // namespace registro
+
 class TNFSeR_AssessorPublico : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
@@ -35,8 +48,6 @@ class TNFSeR_AssessorPublico : public TNFSeRClass {
  protected:
   void LerXmlNfse(const dfe::TFiscXmlNode* raiz);
   void LerXmlRps(const dfe::TFiscXmlNode* raiz);
-  // The element of the provider's municipal registration in the note.
-  virtual const char* TagInscricaoPrestador() const { return "PRESTINSCRICAOMUN"; }
 
  private:
   // The cancellation of the issued note's record and its mark.
@@ -90,8 +101,8 @@ class TFiscNFSeProviderAssessorPublico : public TOwnLayoutProviderDe<TNFSeW_Asse
   void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
-  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
-  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 

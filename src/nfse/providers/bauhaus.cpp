@@ -11,6 +11,7 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/national/packing.h"
+#include "nfse/providers/eiss.h"
 #include "nfse/providers/own_layout_valores.h"
 #include "nfse/providers/provider_dados.h"
 
@@ -326,6 +327,139 @@ void TNFSeR_Bauhaus::LerServicos(const Json& o) {
     i.ValorUnitario = std::round(Numero(e, "ValorUnitario") * 10000) / 10000;
     i.ValorTotal = i.ValorUnitario * i.Quantidade;
   }
+}
+
+// ---- eISS's reader: the layout's tables through its own routines -----------------
+
+bool TNFSeR_eISS::LerXml() {
+  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo Json não carregado.");
+  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
+  const std::string t = TextoSimples(Arquivo);
+  if (!(t.find("DadosNfse") != std::string::npos ? LerJsonNfse(t) : LerJsonRps(t))) return false;
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
+  NFSe.tpXML = tpXML;
+  return true;
+}
+
+bool TNFSeR_eISS::LerJsonNfse(const std::string& t) {
+  tpXML = txmlNFSe;
+  const Json j = Ler(t);
+  const Json* o = Objeto(j, "DadosNfse");
+  if (!o) return false;
+  LerDadosServico(*o, true);
+  LerPrestador(*o);
+  LerTomador(*o);
+  LerIdentificacaoRps(*o);
+  LerServicos(*o);
+  return true;
+}
+
+bool TNFSeR_eISS::LerJsonRps(const std::string& t) {
+  tpXML = txmlRPS;
+  const Json j = Ler(t);
+  const Json* o = Objeto(j, "DadosNota");
+  if (!o) return false;
+  LerDadosServico(*o, false);
+  LerPrestadorRps(*o);
+  LerTomador(*o);
+  LerIdentificacaoRps(*o);
+  LerServicos(*o);
+  return true;
+}
+
+// The note's own members, its activity (RPS) or its cancellation (NFS-e),
+// the remarks and the amounts with their totals.
+void TNFSeR_eISS::LerDadosServico(const Json& o, bool nfse) {
+  TNFSe& n = NFSe;
+  if (nfse) {
+    LerCamposLidos(o, kNotaLida, n);
+    if (const Json* r = Objeto(o, "Rps")) LerCamposLidos(*r, kRpsDaNotaLido, n);
+    LerCancelamento(o);
+  } else {
+    LerCamposLidos(o, kRpsRaizLida, n);
+    if (Tem(o, "NaturezaOperacao")) n.NaturezaOperacao = StrToNaturezaOperacao(Texto(o, "NaturezaOperacao"));
+    if (const Json* a = Objeto(o, "Atividade")) {
+      LerCamposLidos(*a, kAtividadeLida, n);
+      n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
+    }
+  }
+  n.OutrasInformacoes = nfse::ComCRLF(Texto(o, "Observacoes"), FpQuebradeLinha);
+  if (const Json* v = Objeto(o, "Valores")) {
+    LerCamposLidos(*v, kValoresLidos, n);
+    n.Servico.Valores.IssRetido = Texto(o, "IssRetido") == "N" ? stNormal : stRetencao;
+    Totais(n.Servico.Valores);
+  }
+}
+
+void TNFSeR_eISS::LerCancelamento(const Json& o) {
+  if (!Objeto(o, "Cancelamento")) return;
+  TNFSe& n = NFSe;
+  n.Situacao = static_cast<int>(Inteiro(o, "SituacaoNfse"));
+  for (const auto& [codigo, status] : kSituacaoLida)
+    if (n.Situacao == codigo) n.SituacaoNfse = status;
+  if (n.Situacao == -2) n.MotivoCancelamento = Texto(o, "Motivo");
+}
+
+// The provider's CNPJ padded to 14, never cut.
+void TNFSeR_eISS::LerPrestador(const Json& o) {
+  const Json* p = Objeto(o, "Prestador");
+  if (!p) return;
+  auto& pr = NFSe.Prestador;
+  LerCamposLidos(*p, kPrestadorLido, NFSe);
+  pr.IdentificacaoPrestador.CpfCnpj = Preenchido(Texto(*p, "Cnpj"), 14, false);
+  LerEndereco(*p, pr.Endereco);
+  LerContato(*p, pr.Contato);
+}
+
+void TNFSeR_eISS::LerPrestadorRps(const Json& o) {
+  if (const Json* p = Objeto(o, "Prestador")) LerCamposLidos(*p, kPrestadorRpsLido, NFSe);
+}
+
+void TNFSeR_eISS::LerTomador(const Json& o) {
+  const Json* x = Objeto(o, "Tomador");
+  if (!x) return;
+  auto& t = NFSe.Tomador;
+  LerCamposLidos(*x, kTomadorLido, NFSe);
+  const std::string tipo = Texto(*x, "TipoPessoa");
+  const bool pf = tipo != "J" && tipo != "2";
+  t.IdentificacaoTomador.CpfCnpj = Preenchido(Texto(*x, "NrDocumento"), pf ? 11 : 14, false);
+  LerEndereco(*x, t.Endereco);
+  LerContato(*x, t.Contato);
+  // A legal person in or out of the provider's municipality.
+  const bool fora = t.Endereco.CodigoMunicipio != NFSe.Prestador.Endereco.CodigoMunicipio;
+  t.IdentificacaoTomador.Tipo = pf ? tpPF : fora ? tpPJforaMunicipio : tpPJdoMunicipio;
+}
+
+void TNFSeR_eISS::LerIdentificacaoRps(const Json& o) {
+  if (const Json* r = Objeto(o, "Rps")) LerCamposLidos(*r, kRpsLido, NFSe);
+}
+
+void TNFSeR_eISS::LerServicos(const Json& o) {
+  const Json* l = Lista(o, "Servicos");
+  if (!l) return;
+  for (const Json& e : *l) {
+    auto& i = NFSe.Servico.ItemServico.New();
+    i.Unidade = Texto(e, "Unidade");
+    i.Descricao = nfse::ComCRLF(Texto(e, "Descricao"), FpQuebradeLinha);
+    i.Quantidade = Numero(e, "Quantidade");
+    i.ValorUnitario = std::round(Numero(e, "ValorUnitario") * 10000) / 10000;
+    i.ValorTotal = i.ValorUnitario * i.Quantidade;
+  }
+}
+
+void TNFSeR_eISS::LerEndereco(const Json& o, TEndereco& e) {
+  const Json* x = Objeto(o, "Endereco");
+  if (!x) return;
+  for (const auto& [tag, membro] : kEnderecoLido) e.*membro = Texto(*x, tag);
+  e.CodigoMunicipio = NormatizarCodMunicipio(Texto(*x, "Municipio"));
+  std::string uf;
+  e.xMunicipio = ObterNomeMunicipio(InteiroDe(e.CodigoMunicipio, 0), uf);
+  if (e.UF.empty()) e.UF = uf;
+}
+
+void TNFSeR_eISS::LerContato(const Json& o, TContato& c) {
+  if (const Json* x = Objeto(o, "Contato"))
+    for (const auto& [tag, membro] : kContatoLido) c.*membro = Texto(*x, tag);
 }
 
 // ---- web service ---------------------------------------------------------------

@@ -111,8 +111,8 @@ class TFiscNFSeProviderBauhaus : public TOwnLayoutProviderDe<TNFSeW_Bauhaus, TNF
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   // The query by NFS-e number (the other kinds are the base's).
-  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
-  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override;

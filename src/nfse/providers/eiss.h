@@ -23,10 +23,29 @@ class TNFSeW_eISS : public TNFSeWClass {
   json_layout::Json GerarJSONItens();
 };
 
-// The layout's eISS reading, with the RPS's date kept as the RPS's only.
+// The layout's eISS reading, with the RPS's date kept as the RPS's only
+// (the INI form is the layout's, with its eISS switches).
 class TNFSeR_eISS : public TNFSeR_Bauhaus {
  public:
   TNFSeR_eISS(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeR_Bauhaus(n, p) { FDataSoDoRps = FLeiauteEISS = true; }
+  bool LerXml() override;
+  // The NFS-e ("DadosNfse") and the RPS ("DadosNota") of the text with its
+  // accents removed; false without the object.
+  bool LerJsonNfse(const std::string& t);
+  bool LerJsonRps(const std::string& t);
+
+ private:
+  // The routines over the note's object o (on the layout's tables, in
+  // bauhaus.cpp).
+  void LerDadosServico(const json_layout::Json& o, bool nfse);
+  void LerCancelamento(const json_layout::Json& o);
+  void LerPrestador(const json_layout::Json& o);
+  void LerPrestadorRps(const json_layout::Json& o);
+  void LerTomador(const json_layout::Json& o);
+  void LerIdentificacaoRps(const json_layout::Json& o);
+  void LerServicos(const json_layout::Json& o);
+  void LerEndereco(const json_layout::Json& o, TEndereco& e);
+  void LerContato(const json_layout::Json& o, TContato& c);
 };
 
 class TFiscNFSeXWebserviceeISS : public TFiscNFSeXWebserviceRest {

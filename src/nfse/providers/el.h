@@ -134,8 +134,8 @@ class TFiscNFSeProviderEL : public TOwnLayoutProviderDe<TNFSeW_EL, TNFSeR_EL> {
   void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
-  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
-  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void PrepararAbrirSessao(TNFSeAbreSessaoResponse& r);

@@ -84,8 +84,8 @@ class TFiscNFSeProviderEquiplano : public TOwnLayoutProviderDe<TNFSeW_Equiplano,
   void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
-  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
-  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 

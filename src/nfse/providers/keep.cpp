@@ -9,6 +9,7 @@
 #include "dfe/text/win1252.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/own_layout_writing.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse {
@@ -204,9 +205,9 @@ TCtxKeep Contexto(const TNFSe& n, IFiscNFSeXProvider& p) {
 }  // namespace
 
 bool TNFSeW_Keep::GerarXml() {
-  ListaDeAlertas().Clear();
-  Document().Clear();
-  ConteudoTxt.clear();
+  Configuracao();
+  Opcoes().SetQuebraLinha(FpAOwner.ConfigGeral().QuebradeLinha);
+  IniciarGerador(*this);
   ConteudoTxt = Compacto(Json{{"tomador", GerarJSONTomador()}, {"dps", GerarJSONDps()}});
   return true;
 }
@@ -569,7 +570,7 @@ void TFiscNFSeProviderKeep::TratarErros(const Json& j, TNFSeWebserviceResponse& 
   if (e && e->is_array())
     for (const Json& x : *e) detalhes += (x.is_string() ? x.get<std::string>() : Compacto(x)) + "\r\n";
   if (codigo == 201 || codigo == 202) {
-    FAOwner.WebService().GerarToken.Token.clear();
+    GerarTokenResponse().Token.clear();
     if (detalhes.empty()) detalhes = "Gere um novo token (método GerarToken) e tente novamente.";
   }
   r.AdicionarErro(codigo > 0 ? std::to_string(codigo) : "X999", msg, texto::TrimFisc(detalhes));
@@ -583,8 +584,10 @@ void TFiscNFSeProviderKeep::LerRespostaKeep(TNFSeWebserviceResponse& r, const st
   r.Sucesso = r.Erros().Count() == 0;
 }
 
+TNFSeGerarTokenResponse& TFiscNFSeProviderKeep::GerarTokenResponse() { return FAOwner.WebService().GerarToken; }
+
 bool TFiscNFSeProviderKeep::VerificarToken(TNFSeWebserviceResponse& r) {
-  auto& t = FAOwner.WebService().GerarToken;
+  auto& t = GerarTokenResponse();
   if (!t.Token.empty() && (t.DataExpiracao == TDateTime{} || dfe::NowLocal() < t.DataExpiracao)) return true;
   // The component's token operation: its response cleared, then the token
   // service; a refused renewal leaves no expired token to go on with.

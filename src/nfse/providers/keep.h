@@ -82,6 +82,8 @@ class TFiscNFSeProviderKeep : public TOwnLayoutProviderDe<TNFSeW_Keep, TNFSeR_Ke
   // The answer's error (none without "codigo" and "message", none for 200
   // and 204; 201 and 202 clear the stored token).
   void TratarErros(const json_layout::Json& j, TNFSeWebserviceResponse& r);
+  // The component's token response, which the provider keeps up.
+  TNFSeGerarTokenResponse& GerarTokenResponse();
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;

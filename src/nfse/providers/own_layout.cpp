@@ -204,8 +204,24 @@ void TOwnLayoutProvider::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsRespo
   TFiscNFSeProviderProprio::Preparar(TServicoNFSe::ConsultaNFSeporRps, r);
 }
 
-// A layout offers a kind of query by overriding this.
-void TOwnLayoutProvider::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) { RecusarConsultaNFSe(r); }
+void TOwnLayoutProvider::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  switch (r.InfConsultaNFSe().tpConsulta) {
+    case tcPorNumero: r.Metodo = tmConsultarNFSe; return PrepararConsultaNFSeporNumero(r);
+    case tcPorFaixa:
+    case tcPorPeriodo: r.Metodo = tmConsultarNFSePorFaixa; return PrepararConsultaNFSeporFaixa(r);
+    default: return RecusarConsultaNFSe(r);
+  }
+}
+void TOwnLayoutProvider::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) { RecusarConsultaNFSe(r); }
+void TOwnLayoutProvider::PrepararConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r) { RecusarConsultaNFSe(r); }
+void TOwnLayoutProvider::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  switch (r.InfConsultaNFSe().tpConsulta) {
+    case tcPorNumero: return TratarRetornoConsultaNFSeporNumero(r);
+    case tcPorFaixa:
+    case tcPorPeriodo: return TratarRetornoConsultaNFSeporFaixa(r);
+    default: return;
+  }
+}
 void TOwnLayoutProvider::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
   TFiscNFSeProviderProprio::Preparar(TServicoNFSe::ConsultaLinkNFSe, r);
 }

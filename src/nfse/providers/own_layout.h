@@ -143,7 +143,12 @@ class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
   virtual void PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r);
   virtual void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r);
   virtual void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r);
+  // The NFS-e query by its kind: the kind's method, then its slot below
+  // (by number; by range, a period being one); the other kinds refused.
   virtual void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r);
+  // The slots a layout overrides to offer those kinds; refused here.
+  virtual void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
+  virtual void PrepararConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r);
   virtual void PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r);
   virtual void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r);
   // The substitution's checks (X107, X002, X003), its one RPS written and
@@ -155,7 +160,11 @@ class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
   virtual void TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse&) {}
   virtual void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) {}
   virtual void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse&) {}
-  virtual void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse&) {}
+  // The answer of the query by its kind, to the slot of the kind; nothing
+  // for the others.
+  virtual void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r);
+  virtual void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse&) {}
+  virtual void TratarRetornoConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse&) {}
   virtual void TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) {}
   virtual void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse&) {}
   virtual void TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse&) {}

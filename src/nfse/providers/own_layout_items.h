@@ -2,6 +2,7 @@
 // The service items of an own layout's document: a group holding an element
 // per item, its rows read from the item.
 #include <span>
+#include <vector>
 
 #include "dfe/xml/fisc_group_table.h"
 #include "nfse/provider/writer_base.h"
@@ -17,8 +18,14 @@ struct TItemLinhaCtx {
     return ::quinvo::dfe::TFiscVariant(static_cast<const ::quinvo::nfse::TItemLinhaCtx*>(g)->i.campo); \
   }
 
-// `grupo` with an element `item` per service item of the note, each holding
-// `linhas` through the writer's field operation.
+// The element `item` of one service item, holding `linhas`.
+dfe::TFiscXmlNodePtr ElementoDoItem(TNFSeWClass& w, const char* item, std::span<const dfe::grupo::TCampo> linhas,
+                                    const TItemServicoCollectionItem& i);
+// An element `item` per service item of the note, in list order, each
+// holding `linhas` through the writer's field operation.
+std::vector<dfe::TFiscXmlNodePtr> ListaDeItens(TNFSeWClass& w, const char* item,
+                                               std::span<const dfe::grupo::TCampo> linhas);
+// `grupo` holding those elements.
 dfe::TFiscXmlNodePtr GrupoDeItens(TNFSeWClass& w, const char* grupo, const char* item,
                                   std::span<const dfe::grupo::TCampo> linhas);
 

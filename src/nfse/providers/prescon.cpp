@@ -21,6 +21,7 @@ namespace {
 
 struct TCtxP {
   const TNFSe& n;
+  TFormatoItemListaServico formatoItem;
 };
 std::string Logradouro(const TEndereco& e) { return texto::TrimFisc(e.TipoLogradouro + " " + e.Endereco); }
 const char* TipoDoc(TTipoPessoa t) { return t == tpPF ? "F" : t == tpPJforaPais ? "E" : "J"; }
@@ -81,7 +82,7 @@ const TMembro kNota[] = {
     {"PAISServico", jmTexto, true, M(Txt(OBRA.xPais))},
     {"descricao", jmTexto, true, M(Txt(c.n.Servico.Discriminacao))},
     {"atividade", jmTexto, true,
-     M(Txt(TNFSeW_ABRASFv1::FormatarItemServico(c.n.Servico.ItemListaServico, filsSemFormatacaoSemZeroEsquerda)))},
+     M(Txt(TNFSeW_ABRASFv1::FormatarItemServico(c.n.Servico.ItemListaServico, c.formatoItem)))},
     {"valor", jmNumero, true, M(Num(VAL.ValorServicos))},
     {"aliquota", jmNumero, true, M(Num(VAL.Aliquota))},
     {"deducaoMaterial", jmNumero, true, M(Num(DeducaoMaterial(c.n)))},
@@ -114,7 +115,13 @@ std::string Operacao(const char* nome, std::initializer_list<std::pair<const cha
 
 }  // namespace
 
+void TNFSeW_Prescon::Configuracao() {
+  TNFSeWClass::Configuracao();
+  FormItemLServico = filsSemFormatacaoSemZeroEsquerda;
+}
+
 bool TNFSeW_Prescon::GerarXml() {
+  Configuracao();
   ListaDeAlertas().Clear();
   Document().Clear();
   ConteudoTxt = Compacto(GerarJSONNota()) + "\r\n";
@@ -122,7 +129,7 @@ bool TNFSeW_Prescon::GerarXml() {
 }
 
 Json TNFSeW_Prescon::GerarJSONNota() {
-  const TCtxP c{NFSe};
+  const TCtxP c{NFSe, FormItemLServico};
   Json o = Json::object();
   Adicionar(o, kNota, &c);
   return Json::array({std::move(o)});

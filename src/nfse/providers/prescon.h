@@ -17,6 +17,9 @@ namespace quinvo::nfse {
 class TNFSeW_Prescon : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
+  // The base's settings, the service item written as digits without its
+  // left zero.
+  void Configuracao() override;
   bool GerarXml() override;
 
  private:
@@ -79,8 +82,8 @@ class TFiscNFSeProviderPrescon : public TOwnLayoutProviderDe<TNFSeW_Prescon, TNF
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   // The query by range: the provider's next NFS-e number.
-  void PrepararConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r);
-  void TratarRetornoConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r);
+  void PrepararConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void PrepararGerarToken(TNFSeGerarTokenResponse& r);

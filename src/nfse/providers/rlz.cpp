@@ -7,6 +7,8 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/national/dps_reader.h"
+#include "nfse/national/dps_writer.h"
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/national_api.h"
@@ -99,10 +101,15 @@ bool TNFSeW_RLZ::GerarXml() {
 }
 
 TFiscXmlNodePtr TNFSeW_RLZ::GerarServicos() {
-  auto servicos = GrupoDeItens(*this, "servicos", "servico", kServico);
+  auto servicos = CreateElement("servicos");
   const auto& l = NFSe.Servico.ItemServico;
+  for (int k = 0; k < l.Count(); ++k) servicos->AppendChild(GerarServico(l[k]));
   if (l.Count() > 10) AlertarOcorrencias(l.Count(), 10, "#1", "servico");
   return servicos;
+}
+
+TFiscXmlNodePtr TNFSeW_RLZ::GerarServico(const TItemServicoCollectionItem& i) {
+  return ElementoDoItem(*this, "servico", kServico, i);
 }
 
 TFiscXmlNodePtr TNFSeW_RLZ::GerarTomador(const TLinhaCtx& c) {
@@ -283,10 +290,8 @@ void TFiscNFSeProviderRLZ::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   });
 }
 
-void TFiscNFSeProviderRLZ::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+void TFiscNFSeProviderRLZ::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
-  // Only the query by number is offered; the other kinds get the own layouts' answer.
-  if (i.tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
   if (texto::EhDataZero(i.DataInicial)) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
   const auto d = DecodeDateTime(i.DataInicial);
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
@@ -297,8 +302,7 @@ void TFiscNFSeProviderRLZ::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
                    "</chave></notas>";
 }
 
-void TFiscNFSeProviderRLZ::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero) return;
+void TFiscNFSeProviderRLZ::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     const TFiscXmlNode* l = raiz ? Filho(raiz, "notas") : nullptr;
     if (!l) return (void)r.AdicionarErro("X999", "Erro de Conexão: resposta sem o elemento notas.");
@@ -320,6 +324,21 @@ void TFiscNFSeProviderRLZ::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& 
 
 namespace {
 
+// The national-standard writer, reader and web service as RLZ offers them:
+// unchanged.
+class TNFSeW_RLZAPIPropria : public TNFSeW_PadraoNacional {
+ public:
+  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
+};
+class TNFSeR_RLZAPIPropria : public TNFSeR_PadraoNacional {
+ public:
+  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
+};
+class TFiscNFSeXWebserviceRLZAPIPropria : public TFiscNFSeXWebservicePadraoNacional {
+ public:
+  using TFiscNFSeXWebservicePadraoNacional::TFiscNFSeXWebservicePadraoNacional;
+};
+
 class TFiscNFSeProviderRLZAPIPropria : public TFiscNFSeProviderPadraoNacional {
  public:
   using TFiscNFSeProviderPadraoNacional::TFiscNFSeProviderPadraoNacional;
@@ -327,6 +346,18 @@ class TFiscNFSeProviderRLZAPIPropria : public TFiscNFSeProviderPadraoNacional {
   // The schema folder, "PadraoNacional" (or the provider's name without the
   // own-API switch) and the layout version; no environment below it.
   std::string GetSchemaPath() override { return provedores::PastaSchemasApiPropria(FAOwner); }
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override {
+    return std::make_unique<TNFSeW_RLZAPIPropria>(nfse, *this);
+  }
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override {
+    return std::make_unique<TNFSeR_RLZAPIPropria>(nfse, *this);
+  }
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
+    return std::make_unique<TFiscNFSeXWebserviceRLZAPIPropria>(FAOwner, m, provedores::UrlDoServico(*this, m) + FPath, FMethod,
+                                                               "application/json");
+  }
 };
 
 }  // namespace

@@ -18,7 +18,9 @@ class TNFSeW_RLZ : public TNFSeWClass {
   bool GerarXml() override;
 
  private:
+  // "servicos" with a "servico" per item (GerarServico).
   dfe::TFiscXmlNodePtr GerarServicos();
+  dfe::TFiscXmlNodePtr GerarServico(const TItemServicoCollectionItem& i);
   dfe::TFiscXmlNodePtr GerarTomador(const TLinhaCtx& c);
 };
 
@@ -61,8 +63,8 @@ class TFiscNFSeProviderRLZ : public TOwnLayoutProviderDe<TNFSeW_RLZ, TNFSeR_RLZ>
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
-  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
-  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
 };
 
 }  // namespace quinvo::nfse

@@ -267,10 +267,8 @@ std::string Ano(TDateTime d) { return texto::FormatarDataHora(d, "yyyy"); }
 std::string Mes(TDateTime d) { return texto::FormatarDataHora(d, "mm"); }
 }  // namespace
 
-void TFiscNFSeProviderSiappa::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+void TFiscNFSeProviderSiappa::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
-  // Only the query by number is offered; the other kinds get the own layouts' answer.
-  if (i.tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   if (texto::EhDataZero(i.DataInicial)) return (void)r.AdicionarErro("X115", "Data Inicial não informada.");
   if (i.NumeroIniNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
@@ -289,8 +287,7 @@ void TFiscNFSeProviderSiappa::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r)
                    t("_in_opcao_execucao", DadosOpcExecucao()) + "</Sdt_ws_003_in_cons_nfse_token>";
 }
 
-void TFiscNFSeProviderSiappa::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero) return;
+void TFiscNFSeProviderSiappa::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "Sdt_ws_003_out_cons_nfse_token", "ws_003");
     bool algum = false;

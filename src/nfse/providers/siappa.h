@@ -63,8 +63,8 @@ class TFiscNFSeProviderSiappa : public TOwnLayoutProviderDe<TNFSeW_Siappa, TNFSe
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
-  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
-  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 

@@ -490,25 +490,26 @@ bool TNFSeR_SigISS::LerXml() {
   const auto tem = [&](const char* marca) { return Arquivo.find(marca) != std::string::npos; };
   tpXML = tem("GerarNota") ? txmlRPS : tem("Nota") ? txmlNFSe : tem("EspelhoNfse") ? txmlEspelho : txmlRPS;
   NFSe.tpXML = tpXML;
-  tpXML == txmlNFSe ? LerXmlNfse(raiz) : tpXML == txmlEspelho ? LerXmlEspelho(raiz) : LerXmlRps(raiz);
+  const bool lido = tpXML == txmlNFSe ? LerXmlNfse(raiz) : tpXML == txmlEspelho ? LerXmlEspelho(raiz) : LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return lido;
+}
+
+bool TNFSeR_SigISS::LerXmlRps(const TFiscXmlNode* ANode) {
+  LerDadosPrestador(ANode);
+  LerDescricaoRps(ANode);
   return true;
 }
 
-void TNFSeR_SigISS::LerXmlRps(const TFiscXmlNode* raiz) {
-  LerDadosPrestador(raiz);
-  LerDescricaoRps(raiz);
-}
-
-void TNFSeR_SigISS::LerDadosPrestador(const TFiscXmlNode* raiz) {
+void TNFSeR_SigISS::LerDadosPrestador(const TFiscXmlNode* ANode) {
   TLeituraSig c{NFSe, FpAOwner, FpQuebradeLinha};
-  if (const TFiscXmlNode* d = Filho(raiz, "DadosPrestador"))
+  if (const TFiscXmlNode* d = Filho(ANode, "DadosPrestador"))
     dfe::grupo::Ler(d, std::span(kLerRps).first(4), c);
 }
 
-void TNFSeR_SigISS::LerDescricaoRps(const TFiscXmlNode* raiz) {
+void TNFSeR_SigISS::LerDescricaoRps(const TFiscXmlNode* ANode) {
   TLeituraSig c{NFSe, FpAOwner, FpQuebradeLinha};
-  const TFiscXmlNode* d = Filho(raiz, "DescricaoRps");
+  const TFiscXmlNode* d = Filho(ANode, "DescricaoRps");
   if (!d) return;
   dfe::grupo::Ler(d, kLerRps, c);
   Municipio(NFSe.Tomador.Endereco);
@@ -517,8 +518,8 @@ void TNFSeR_SigISS::LerDescricaoRps(const TFiscXmlNode* raiz) {
   NFSe.DataEmissaoRps = data > TDateTime{} ? data : DateOf(NowLocal());
 }
 
-void TNFSeR_SigISS::LerXmlNfse(const TFiscXmlNode* raiz) {
-  const TFiscXmlNode* d = Filho(raiz, "DadosNota") ? Filho(raiz, "DadosNota") : raiz;
+bool TNFSeR_SigISS::LerXmlNfse(const TFiscXmlNode* ANode) {
+  const TFiscXmlNode* d = Filho(ANode, "DadosNota") ? Filho(ANode, "DadosNota") : ANode;
   TNFSe& n = NFSe;
   auto& v = n.Servico.Valores;
   TLeituraSig c{n, FpAOwner, FpQuebradeLinha};
@@ -526,20 +527,22 @@ void TNFSeR_SigISS::LerXmlNfse(const TFiscXmlNode* raiz) {
   dfe::grupo::Ler(d, kLerNota, c);
   n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
   SomarTotalELiquido(v);
+  return true;
 }
 
-void TNFSeR_SigISS::LerXmlEspelho(const TFiscXmlNode* raiz) {
-  const TFiscXmlNode* nf = Filho(raiz, "Nfse");
+bool TNFSeR_SigISS::LerXmlEspelho(const TFiscXmlNode* ANode) {
+  const TFiscXmlNode* nf = Filho(ANode, "Nfse");
   TNFSe& n = NFSe;
   TLeituraSig c{n, FpAOwner, FpQuebradeLinha};
   if (const TFiscXmlNode* i = Filho(nf, "IdentificacaoNfse")) dfe::grupo::Ler(i, kLerIdentificacao, c);
   const TFiscXmlNode* d = Filho(nf, "DadosNfse");
-  if (!d) return;
+  if (!d) return true;
   dfe::grupo::Ler(d, kLerDadosNfse, c);
   Municipio(n.Prestador.Endereco);
   Municipio(n.Tomador.Endereco);
   auto& v = n.Servico.Valores;
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  return true;
 }
 
 // ---- web service ---------------------------------------------------------------
@@ -581,9 +584,7 @@ std::string TFiscNFSeXWebserviceSigISS::TratarXmlRetornado(const std::string& aX
     }
   }
   s = SemDeclaracao(dfe::RemoverPrefixosPadrao(provedores::DecodificarEntidades(ExtrairBody(s))));
-  // Cleaned here rather than in each answer step, so that the answer's copy
-  // is the document the steps read.
-  return TFiscNFSeProviderSigISS::LimparRetorno(texto::TrimFisc(dfe::RemoverEspacosEntreTags(s)));
+  return texto::TrimFisc(dfe::RemoverEspacosEntreTags(s));
 }
 
 // ---- provider ------------------------------------------------------------------
@@ -613,11 +614,12 @@ std::string TFiscNFSeProviderSigISS::LimparRetorno(const std::string& s0) {
   return texto::Substituir(s, "&", "&amp;");
 }
 
-void TFiscNFSeProviderSigISS::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
-                                                const std::string& lista, const std::string& mensagem) {
-  if (!raiz) return;
-  const TFiscXmlNode* l = Filho(raiz, lista) ? Filho(raiz, lista) : Filho(raiz, "Mensagens");
-  for (const TFiscXmlNode* i : FilhosNomeados(l ? l : raiz, mensagem)) {
+void TFiscNFSeProviderSigISS::LerMensagensRetorno(const TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response,
+                                                  const std::string& AListTag, const std::string& AMessageTag) {
+  if (!RootNode) return;
+  auto& r = Response;
+  const TFiscXmlNode* l = Filho(RootNode, AListTag) ? Filho(RootNode, AListTag) : Filho(RootNode, "Mensagens");
+  for (const TFiscXmlNode* i : FilhosNomeados(l ? l : RootNode, AMessageTag)) {
     const std::string codigo = Texto(i, "id"), erro = Texto(i, "DescricaoErro"),
                       processo = Texto(i, "DescricaoProcesso");
     const bool alerta = VazioOuSucesso(erro) || codigo.rfind('A', 0) == 0 || VazioOuSucesso(processo);
@@ -626,23 +628,31 @@ void TFiscNFSeProviderSigISS::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeW
   }
 }
 
-namespace {
-bool Versao101(const TVersaoSigISS& v) { return std::string_view(v.classe) == "TFiscNFSeProviderSigISS101"; }
-}  // namespace
-
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderSigISS::CriarGeradorXml(TNFSe& nfse) {
-  if (FVersao->v103) return std::make_unique<TNFSeW_SigISS103>(nfse, *this);
-  if (Versao101(*FVersao)) return std::make_unique<TNFSeW_SigISS101>(nfse, *this);
   return std::make_unique<TNFSeW_SigISS>(nfse, *this);
 }
 std::unique_ptr<TNFSeRClass> TFiscNFSeProviderSigISS::CriarLeitorXml(TNFSe& nfse) {
-  if (FVersao->v103) return std::make_unique<TNFSeR_SigISS103>(nfse, *this);
-  if (Versao101(*FVersao)) return std::make_unique<TNFSeR_SigISS101>(nfse, *this);
   return std::make_unique<TNFSeR_SigISS>(nfse, *this);
 }
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSigISS::CriarWebservice(TMetodo m) {
-  if (FVersao->v103) return CriarWebserviceDe<TFiscNFSeXWebserviceSigISS103>(m, "text/xml");
   return CriarWebserviceDe<TFiscNFSeXWebserviceSigISS>(m, "text/xml");
+}
+
+std::unique_ptr<TNFSeWClass> TFiscNFSeProviderSigISS101::CriarGeradorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeW_SigISS101>(nfse, *this);
+}
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderSigISS101::CriarLeitorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeR_SigISS101>(nfse, *this);
+}
+
+std::unique_ptr<TNFSeWClass> TFiscNFSeProviderSigISS103::CriarGeradorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeW_SigISS103>(nfse, *this);
+}
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderSigISS103::CriarLeitorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeR_SigISS103>(nfse, *this);
+}
+std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSigISS103::CriarWebservice(TMetodo m) {
+  return CriarWebserviceDe<TFiscNFSeXWebserviceSigISS103>(m, "text/xml");
 }
 
 void TFiscNFSeProviderSigISS::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
@@ -680,9 +690,17 @@ bool TFiscNFSeProviderSigISS::Pedido(TNFSeWebserviceResponse& r, bool cancelamen
   return true;
 }
 
+// Every answer step reads the answer cleaned of the server's decorations:
+// the response keeps that text.
+void TFiscNFSeProviderSigISS::LerRetornoLimpo(TNFSeWebserviceResponse& r,
+                                              const std::function<void(const TFiscXmlNode*)>& ler) {
+  r.ArquivoRetorno = LimparRetorno(r.ArquivoRetorno);
+  LerRespostaXml(r, ler);
+}
+
 void TFiscNFSeProviderSigISS::TratarRetornoNota(TNFSeWebserviceResponse& r, bool emissao) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "DescricaoErros", "item");
+  LerRetornoLimpo(r, [&](const TFiscXmlNode* raiz) {
+    LerMensagensRetorno(raiz, r, "DescricaoErros", "item");
     const TFiscXmlNode* rn = Filho(raiz, "RetornoNota");
     if (!rn) return;
     dfe::grupo::Ler(rn, kRetornoNota, r);
@@ -690,23 +708,13 @@ void TFiscNFSeProviderSigISS::TratarRetornoNota(TNFSeWebserviceResponse& r, bool
   });
 }
 
-void TFiscNFSeProviderSigISS::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero) return TOwnLayoutProvider::PrepararConsultaNFSe(r);
-  PrepararConsultaNFSeporNumero(r);
-}
-
-void TFiscNFSeProviderSigISS::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero) return TOwnLayoutProvider::TratarRetornoConsultaNFSe(r);
-  TratarRetornoConsultaNFSeporNumero(r);
-}
-
 void TFiscNFSeProviderSigISS::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   if (Pedido(r, false, r.InfConsultaNFSe().NumeroIniNFSe, TInfCancelamento{})) r.Metodo = tmConsultarNFSe;
 }
 
 void TFiscNFSeProviderSigISS::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "DescricaoErros", "item");
+  LerRetornoLimpo(r, [&](const TFiscXmlNode* raiz) {
+    LerMensagensRetorno(raiz, r, "DescricaoErros", "item");
     if (!raiz) return;
     if (!FVersao->v103) {
       const TFiscXmlNode* d = Filho(raiz, "DadosNota");

@@ -6,6 +6,7 @@
 // and 1.03 are one provider, writer and reader: a row of sigiss.cpp a
 // version (its class name, its messages and switches) and one writer table
 // whose rows say which versions have them.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,12 +67,13 @@ class TNFSeR_SigISS : public TNFSeRClass {
   bool LerXml() override;
 
  private:
-  // The documents by kind, from the root LerXml found.
-  void LerXmlRps(const dfe::TFiscXmlNode* raiz);
-  void LerDadosPrestador(const dfe::TFiscXmlNode* raiz);
-  void LerDescricaoRps(const dfe::TFiscXmlNode* raiz);
-  void LerXmlNfse(const dfe::TFiscXmlNode* raiz);
-  void LerXmlEspelho(const dfe::TFiscXmlNode* raiz);
+  // The documents by kind, from the root LerXml found (ANode); true when
+  // read.
+  bool LerXmlRps(const dfe::TFiscXmlNode* ANode);
+  void LerDadosPrestador(const dfe::TFiscXmlNode* ANode);
+  void LerDescricaoRps(const dfe::TFiscXmlNode* ANode);
+  bool LerXmlNfse(const dfe::TFiscXmlNode* ANode);
+  bool LerXmlEspelho(const dfe::TFiscXmlNode* ANode);
   // The name of the municipality of the address's code (and its state
   // when the address has none).
   void Municipio(TEndereco& e);
@@ -122,8 +124,10 @@ class TFiscNFSeProviderSigISS : public TOwnLayoutProvider {
   TFiscNFSeProviderSigISS(IFiscNFSeX& owner, std::string_view classe);
   std::string NomeClasse() const override { return FVersao->classe; }
   void Configuracao() override;
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
-                         const std::string& mensagem) override;
+  // The answer's messages (root, response, list tag, item tag): errors, or
+  // alerts where the server reports success.
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response,
+                           const std::string& AListTag, const std::string& AMessageTag);
   // The server's xsi:type and SOAP-ENC decorations out, "&" escaped.
   static std::string LimparRetorno(const std::string& s);
   // The namespace of the 1.03 query and cancellation documents.
@@ -137,11 +141,9 @@ class TFiscNFSeProviderSigISS : public TOwnLayoutProvider {
   // keep the password masked.
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override { TratarRetornoNota(r, true); }
-  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
-  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   // The query by NFS-e number (the other kinds are the base's).
-  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
-  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override { TratarRetornoNota(r, false); }
 
@@ -150,12 +152,31 @@ class TFiscNFSeProviderSigISS : public TOwnLayoutProvider {
   bool Pedido(TNFSeWebserviceResponse& r, bool cancelamento, const std::string& nota, const TInfCancelamento& k);
   // Issue and cancellation answers: messages, RetornoNota.
   void TratarRetornoNota(TNFSeWebserviceResponse& r, bool emissao);
+  // The answer cleaned (LimparRetorno) into the response, then read as XML.
+  void LerRetornoLimpo(TNFSeWebserviceResponse& r, const std::function<void(const dfe::TFiscXmlNode*)>& ler);
 
  private:
   const TVersaoSigISS* FVersao;
 };
-// The 1.03 class's name: the same provider over the 1.03 row.
-using TFiscNFSeProviderSigISS103 = TFiscNFSeProviderSigISS;
+// 1.01 and 1.03: their own documents (the query and cancellation requests
+// are their version rows').
+class TFiscNFSeProviderSigISS101 : public TFiscNFSeProviderSigISS {
+ public:
+  using TFiscNFSeProviderSigISS::TFiscNFSeProviderSigISS;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+};
+class TFiscNFSeProviderSigISS103 : public TFiscNFSeProviderSigISS {
+ public:
+  using TFiscNFSeProviderSigISS::TFiscNFSeProviderSigISS;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+};
 
 // A provider of the SigISS version of `classe`, configured (P: the class or
 // a class over it).

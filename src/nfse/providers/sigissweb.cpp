@@ -371,16 +371,16 @@ void TNFSeR_SigISSWeb::LerComum(const TFiscXmlNode* r) {
   NFSe.DataEmissao = DataHora(r, "data_emissao", TOrdemData::DiaMesAno);
 }
 
-bool TNFSeR_SigISSWeb::LerXmlNfse(const TFiscXmlNode* r) {
-  if (!r) return true;
+bool TNFSeR_SigISSWeb::LerXmlNfse(const TFiscXmlNode* ANode) {
+  if (!ANode) return true;
   TNFSe& n = NFSe;
-  LerComum(r);
-  LerCamposLidos(r, kNfse, n, FpQuebradeLinha);
+  LerComum(ANode);
+  LerCamposLidos(ANode, kNfse, n, FpQuebradeLinha);
   auto& v = n.Servico.Valores;
   n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
   n.NaturezaOperacao = v.IssRetido == stRetidoForaMunicipio || v.IssRetido == stDevidoForaMunicipioNaoRetido ? no2 : no1;
   v.ValorIssRetido = v.IssRetido == stRetencao ? v.ValorIss : 0;
-  LerBase(r, v.BaseCalculo, Centavos);
+  LerBase(ANode, v.BaseCalculo, Centavos);
   SomarRetencoesETotal(v);
   v.ValorLiquidoNfse = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
                        v.DescontoIncondicionado - v.DescontoCondicionado;
@@ -389,21 +389,21 @@ bool TNFSeR_SigISSWeb::LerXmlNfse(const TFiscXmlNode* r) {
   return true;
 }
 
-void TNFSeR_SigISSWeb::LerConstrucaoCivil(const TFiscXmlNode* r) {
-  LerCamposLidos(r, kConstrucaoCivilLida, NFSe, FpQuebradeLinha);
+void TNFSeR_SigISSWeb::LerConstrucaoCivil(const TFiscXmlNode* ANode) {
+  LerCamposLidos(ANode, kConstrucaoCivilLida, NFSe, FpQuebradeLinha);
 }
-void TNFSeR_SigISSWeb::LerIntermediario(const TFiscXmlNode* r) {
-  LerCamposLidos(r, kIntermediarioLido, NFSe, FpQuebradeLinha);
+void TNFSeR_SigISSWeb::LerIntermediario(const TFiscXmlNode* ANode) {
+  LerCamposLidos(ANode, kIntermediarioLido, NFSe, FpQuebradeLinha);
 }
 
-bool TNFSeR_SigISSWeb::LerXmlRps(const TFiscXmlNode* r) {
-  if (!r) return true;
+bool TNFSeR_SigISSWeb::LerXmlRps(const TFiscXmlNode* ANode) {
+  if (!ANode) return true;
   auto& v = NFSe.Servico.Valores;
-  LerComum(r);
-  LerCamposLidos(r, kRps, NFSe, FpQuebradeLinha);
-  LerConstrucaoCivil(r);
-  LerIntermediario(r);
-  LerBase(r, v.BaseCalculo, DecimalVirgulaOuPonto);
+  LerComum(ANode);
+  LerCamposLidos(ANode, kRps, NFSe, FpQuebradeLinha);
+  LerConstrucaoCivil(ANode);
+  LerIntermediario(ANode);
+  LerBase(ANode, v.BaseCalculo, DecimalVirgulaOuPonto);
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
   return true;
 }

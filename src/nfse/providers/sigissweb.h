@@ -22,11 +22,11 @@ class TNFSeR_SigISSWeb : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
-  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
-  bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
+  bool LerXmlNfse(const dfe::TFiscXmlNode* ANode);
+  bool LerXmlRps(const dfe::TFiscXmlNode* ANode);
   // The RPS's works and intermediary.
-  void LerConstrucaoCivil(const dfe::TFiscXmlNode* raiz);
-  void LerIntermediario(const dfe::TFiscXmlNode* raiz);
+  void LerConstrucaoCivil(const dfe::TFiscXmlNode* ANode);
+  void LerIntermediario(const dfe::TFiscXmlNode* ANode);
 
  private:
   void LerComum(const dfe::TFiscXmlNode* raiz);

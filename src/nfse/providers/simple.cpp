@@ -340,16 +340,16 @@ void TFiscNFSeProviderSimple::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRps
                    texto::FormatarDataHora(i->DataRecibo, "yyyy-mm-dd") + "</dDataRecibo>";
 }
 
-void TFiscNFSeProviderSimple::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+void TFiscNFSeProviderSimple::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
-  if (i.tpConsulta == tcPorNumero) {
-    if (i.NumeroIniNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
-    r.Metodo = tmConsultarNFSe;
-    r.ArquivoEnvio = "<iNota>" + texto::EscaparXml(i.NumeroIniNFSe) + "</iNota><sCPFCNPJ>" + Cnpj() + "</sCPFCNPJ>";
-    return;
-  }
-  // By number or by range (a period is a range); the other kinds get the own layouts' answer.
-  if (i.tpConsulta != tcPorFaixa && i.tpConsulta != tcPorPeriodo) return RecusarConsultaNFSe(r);
+  if (i.NumeroIniNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
+  r.Metodo = tmConsultarNFSe;
+  r.ArquivoEnvio = "<iNota>" + texto::EscaparXml(i.NumeroIniNFSe) + "</iNota><sCPFCNPJ>" + Cnpj() + "</sCPFCNPJ>";
+}
+
+// By range: a period is one.
+void TFiscNFSeProviderSimple::PrepararConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r) {
+  const auto& i = r.InfConsultaNFSe();
   if (texto::EhDataZero(i.DataInicial)) return (void)r.AdicionarErro("X115", "Data Inicial não informada.");
   if (texto::EhDataZero(i.DataFinal)) return (void)r.AdicionarErro("X116", "Data Final não informada.");
   r.Metodo = tmConsultarNFSePorFaixa;

@@ -89,8 +89,10 @@ class TFiscNFSeProviderSimple : public TOwnLayoutProviderDe<TNFSeW_Simple, TNFSe
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
   void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override { TratarNotas(r); }
-  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
-  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override { TratarNotas(r); }
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override { TratarNotas(r); }
+  void TratarRetornoConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r) override { TratarNotas(r); }
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 

@@ -60,15 +60,6 @@ std::string ImpostoRetido(const TNFSe& n) {
   const auto r = n.Servico.Valores.IssRetido;
   return r == stNormal || r == stSubstituicao ? "false" : "true";
 }
-// The entry k of the instalments and of the service items (null past the
-// last), for the rows of its element.
-const void* ParcelaSmarAPD(const void* g, int k) {
-  return k < Nfd(g).n.CondicaoPagamento.Parcelas.Count() ? (Nfd(g).k = k, g) : nullptr;
-}
-const void* ItemSmarAPD(const void* g, int k) {
-  return k < Nfd(g).n.Servico.ItemServico.Count() ? (Nfd(g).k = k, g) : nullptr;
-}
-
 #define PARCELA c.n.CondicaoPagamento.Parcelas[c.k]
 #define ITEM c.n.Servico.ItemServico[c.k]
 const TCampo kFatura[] = {
@@ -76,7 +67,6 @@ const TCampo kFatura[] = {
     Linha(tcStr, "vencimentofatura", 1, 12, 1, QV(Dma(PARCELA.DataVencimento))),
     Linha(tcDe2, "valorfatura", 1, 12, 1, QV(PARCELA.Valor)),
 };
-const TCampo kFaturas[] = {ListaLinhas<kFatura, &ParcelaSmarAPD>("tbfatura", "fatura", 10)};
 const TCampo kServico[] = {
     Linha(tcDe2, "quantidade", 1, 15, 1, QV(ITEM.Quantidade)),
     Linha(tcStr, "descricao", 1, 255, 1, QV(ITEM.Descricao)),
@@ -99,7 +89,7 @@ const TCampo kFatorGerador[] = {
 
 #define TOM(x) QV(c.n.Tomador.x)
 #define VAL(x) QV(c.n.Servico.Valores.x)
-// The nfd document: the instalments only when there are some.
+// The nfd document before its instalments and services, and after them.
 const TCampo kNfd[] = {
     Linha(tcStr, "numeronfd", 1, 12, 1, QV(TemNumeroNFSe(c.n) ? texto::TrimFisc(c.n.Numero) : std::string("0"))),
     Linha(tcStr, "codseriedocumento", 1, 12, 1, QV(c.n.IdentificacaoRps.Serie)),
@@ -125,9 +115,9 @@ const TCampo kNfd[] = {
           QV(texto::SomenteNumeros(c.n.Tomador.IdentificacaoTomador.InscricaoEstadual))),
     Linha(tcStr, "inscricaomunicipaltomador", 1, 14, 0,
           QV(texto::SomenteNumeros(c.n.Tomador.IdentificacaoTomador.InscricaoMunicipal))),
-    Linha(tcStr, "observacao", 1, 50, 1, QV(c.Livre(c.n.OutrasInformacoes))),
-    GrupoLinhas<kFaturas>("", QV(c.n.CondicaoPagamento.Parcelas.Count() > 0)),
-    ListaLinhas<kServico, &ItemSmarAPD>("tbservico", "servico", 10),
+    Linha(tcStr, "observacao", 1, 50, 1, QV(c.n.OutrasInformacoes)),
+};
+const TCampo kNfdFim[] = {
     Linha(tcStr, "razaotransportadora", 1, 255, 0, QV(c.n.Transportadora.xNomeTrans)),
     Linha(tcStr, "cpfcnpjtransportadora", 1, 20, 0,
           QV(texto::LetrasENumerosMaiusculas(c.n.Transportadora.xCpfCnpjTrans))),
@@ -153,6 +143,7 @@ const TCampo kNfd[] = {
 }  // namespace
 
 bool TNFSeW_SmarAPD::GerarXml() {
+  Configuracao();
   Opcoes().SetDecimalChar(',');
   ListaDeAlertas().Clear();
   Document().Clear();
@@ -161,8 +152,48 @@ bool TNFSeW_SmarAPD::GerarXml() {
   raiz->SetNamespace(FpAOwner.ConfigMsgDados().XmlRps.xmlns);
   const TNfdCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha}};
   EscreverGrupos(*this, raiz.get(), kNfd, &c);
+  // The instalments only when there are some.
+  if (NFSe.CondicaoPagamento.Parcelas.Count() > 0) raiz->AppendChild(GerarXMLTbFatura());
+  raiz->AppendChild(GerarXMLTbServico());
+  EscreverGrupos(*this, raiz.get(), kNfdFim, &c);
   Document().SetRoot(std::move(raiz));
   return true;
+}
+
+// A list's elements: one `item` of the rows per entry, k the entry.
+std::vector<TFiscXmlNodePtr> TNFSeW_SmarAPD::GerarLista(const char* item, std::span<const TCampo> linhas, int total) {
+  const TNfdCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha}};
+  std::vector<TFiscXmlNodePtr> lista;
+  for (c.k = 0; c.k < total; ++c.k) {
+    auto e = CreateElement(item);
+    EscreverGrupos(*this, e.get(), linhas, &c);
+    lista.push_back(std::move(e));
+  }
+  return lista;
+}
+
+std::vector<TFiscXmlNodePtr> TNFSeW_SmarAPD::GerarListaFaturas() {
+  return GerarLista("fatura", kFatura, NFSe.CondicaoPagamento.Parcelas.Count());
+}
+
+// Past 10 instalments all are written, with the alert.
+TFiscXmlNodePtr TNFSeW_SmarAPD::GerarXMLTbFatura() {
+  auto g = CreateElement("tbfatura");
+  for (auto& f : GerarListaFaturas()) g->AppendChild(std::move(f));
+  AlertarOcorrencias(NFSe.CondicaoPagamento.Parcelas.Count(), 10, "#1", "fatura");
+  return g;
+}
+
+std::vector<TFiscXmlNodePtr> TNFSeW_SmarAPD::GerarListaServicos() {
+  return GerarLista("servico", kServico, NFSe.Servico.ItemServico.Count());
+}
+
+// Past 10 items all are written, with the alert.
+TFiscXmlNodePtr TNFSeW_SmarAPD::GerarXMLTbServico() {
+  auto g = CreateElement("tbservico");
+  for (auto& s : GerarListaServicos()) g->AppendChild(std::move(s));
+  AlertarOcorrencias(NFSe.Servico.ItemServico.Count(), 10, "#1", "servico");
+  return g;
 }
 
 // ---- reader ------------------------------------------------------------------

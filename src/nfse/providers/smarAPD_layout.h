@@ -23,6 +23,15 @@ class TNFSeW_SmarAPD : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+
+ private:
+  // "tbfatura" with a "fatura" per instalment; "tbservico" with a "servico"
+  // per service item.
+  dfe::TFiscXmlNodePtr GerarXMLTbFatura();
+  std::vector<dfe::TFiscXmlNodePtr> GerarListaFaturas();
+  dfe::TFiscXmlNodePtr GerarXMLTbServico();
+  std::vector<dfe::TFiscXmlNodePtr> GerarListaServicos();
+  std::vector<dfe::TFiscXmlNodePtr> GerarLista(const char* item, std::span<const dfe::grupo::TCampo> linhas, int total);
 };
 
 class TNFSeR_SmarAPD : public TNFSeRClass {

@@ -117,13 +117,19 @@ dfe::TFiscXmlNodePtr TNFSeW_Smart4::GerarXMLImpostos(const TLinhaCtx& c) {
 // "SERVICOS" with a "SERVICO" per item; past 10 items all are written, with
 // the alert.
 dfe::TFiscXmlNodePtr TNFSeW_Smart4::GerarXMLServicos() {
-  auto servicos = GrupoDeItens(*this, "SERVICOS", "SERVICO", kServico);
+  auto servicos = CreateElement("SERVICOS");
+  for (auto& s : GerarListaServicos()) servicos->AppendChild(std::move(s));
   const auto& itens = NFSe.Servico.ItemServico;
   if (itens.Count() > 10) AlertarOcorrencias(itens.Count(), 10, "#1", "SERVICO");
   return servicos;
 }
 
+std::vector<dfe::TFiscXmlNodePtr> TNFSeW_Smart4::GerarListaServicos() {
+  return ListaDeItens(*this, "SERVICO", kServico);
+}
+
 bool TNFSeW_Smart4::GerarXml() {
+  Configuracao();
   ListaDeAlertas().Clear();
   Document().Clear();
   const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha};
@@ -142,26 +148,28 @@ bool TNFSeR_Smart4::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
   tpXML = Arquivo.find("NOTA") != std::string::npos ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
-  if (tpXML == txmlNFSe) {
-    // A note without the Simples mark is no Simples optant.
-    NFSe.OptanteSimplesNacional = snNao;
-    LerXmlNfse(raiz);
-  } else {
-    // Smart4's RPS gives its activity to the service item, not to the CNAE
-    // (which the record's reading above would take), and leaves the place
-    // of the service as it was.
-    TDadosServico& s = NFSe.Servico;
-    const std::string cnae = s.CodigoCnae, uf = s.UFPrestacao;
-    const int incidencia = s.MunicipioIncidencia;
-    const TLocalPrestacao local = s.LocalPrestacao;
-    LerXmlRps(raiz);
-    s.ItemListaServico = s.CodigoCnae;
-    s.CodigoCnae = cnae;
-    s.UFPrestacao = uf;
-    s.MunicipioIncidencia = incidencia;
-    s.LocalPrestacao = local;
-  }
+  if (tpXML == txmlNFSe) LerXmlNfse(raiz);
+  else LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return true;
+}
+
+bool TNFSeR_Smart4::LerXmlNfse(const TFiscXmlNode* ANode) {
+  const TFiscXmlNode* r = Filho(ANode, "NOTA");
+  if (!r) r = ANode;
+  if (!r) return false;
+  LerCancelamento(r);
+  // A note without the Simples mark is no Simples optant.
+  NFSe.OptanteSimplesNacional = snNao;
+  registro::LerNfse(r, NFSe, FpQuebradeLinha, "PRESTCODMOBILIARIO");
+  return true;
+}
+
+void TNFSeR_Smart4::LerCancelamento(const TFiscXmlNode* ANode) { registro::LerCancelamento(ANode, NFSe, FpQuebradeLinha); }
+
+bool TNFSeR_Smart4::LerXmlRps(const TFiscXmlNode* ANode) {
+  if (!ANode) return false;
+  registro::LerRps(ANode, NFSe, FpQuebradeLinha, true);
   return true;
 }
 

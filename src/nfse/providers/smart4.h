@@ -35,15 +35,21 @@ class TNFSeW_Smart4 : public TNFSeWClass {
   dfe::TFiscXmlNodePtr GerarXMLTomador(const TLinhaCtx& c);
   dfe::TFiscXmlNodePtr GerarXMLImpostos(const TLinhaCtx& c);
   dfe::TFiscXmlNodePtr GerarXMLServicos();
+  // A "SERVICO" per service item.
+  std::vector<dfe::TFiscXmlNodePtr> GerarListaServicos();
 };
 
-class TNFSeR_Smart4 : public TNFSeR_AssessorPublico {
+class TNFSeR_Smart4 : public TNFSeRClass {
  public:
-  using TNFSeR_AssessorPublico::TNFSeR_AssessorPublico;
+  using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
+  // The issued note: the root's "NOTA", else the root itself.
+  bool LerXmlNfse(const dfe::TFiscXmlNode* ANode);
+  // The RPS record: the root's children.
+  bool LerXmlRps(const dfe::TFiscXmlNode* ANode);
 
- protected:
-  const char* TagInscricaoPrestador() const override { return "PRESTCODMOBILIARIO"; }
+ private:
+  void LerCancelamento(const dfe::TFiscXmlNode* ANode);
 };
 
 class TFiscNFSeXWebserviceSmart4 : public TFiscNFSeXWebserviceSoap11 {

@@ -48,7 +48,7 @@ const TLinhaSe kDocumento[] = {
     {Linha(tcStr, "codigoMunicipioTomador", 7, 7, 0, TOM(Endereco.CodigoMunicipio)), P},
     {Linha(tcStr, "codigoPostalTomador", 8, 8, 1, TOM(Endereco.CEP))},
     {Linha(tcStr, "complementoEnderecoTomador", 1, 30, 0, TOM(Endereco.Complemento))},
-    {Linha(tcStr, "dadosAdicionais", 0, 600, 0, QV(c.Livre(c.n.OutrasInformacoes)))},
+    {Linha(tcStr, "dadosAdicionais", 0, 600, 0, QV(c.n.OutrasInformacoes))},
     {Linha(tcDat, "dataEmissao", 1, 10, 1, QV(c.n.DataEmissao)), P},
     {Linha(tcStr, "emailTomador", 6, 500, 1, TOM(Contato.Email))},
     {Linha(tcStr, "identificacao", 1, 10, 1, QV(c.n.InfID.ID))},
@@ -91,6 +91,7 @@ const TLinhaSe kItem[] = {
 }  // namespace
 
 bool TNFSeW_SoftPlan::GerarXml() {
+  Configuracao();
   Opcoes().SetDecimalChar('.');
   ListaDeAlertas().Clear();
   Document().Clear();
@@ -475,10 +476,8 @@ void TFiscNFSeProviderSoftPlan::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
   r.Clear();
 }
 
-void TFiscNFSeProviderSoftPlan::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+void TFiscNFSeProviderSoftPlan::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   const TInfConsultaNFSe& i = r.InfConsultaNFSe();
-  // Only the query by number is offered; the other kinds get the own layouts' answer.
-  if (i.tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
   if (!Conferir<TInfConsultaNFSe>(r, kConsultaExigida, i)) return;
   r.Metodo = tmConsultarNFSe;
   FpPath = "/consultas/notas/numero/" + provedores::CodificarUrl(i.NumeroIniNFSe);
@@ -514,6 +513,10 @@ void TFiscNFSeProviderSoftPlan::LerErroJson(const nlohmann::json& j, TNFSeWebser
   r.AdicionarErro(TextoJson(j, "error"), TextoJson(j, "error_description"));
 }
 
+void TFiscNFSeProviderSoftPlan::LerMensagensRetorno(const TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response) {
+  if (const TFiscXmlNode* m = Filho(RootNode, "message")) Response.AdicionarErro({}, m->Content());
+}
+
 void TFiscNFSeProviderSoftPlan::TratarRetornoNota(TNFSeWebserviceResponse& r, const char* numero) {
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
   if (!EhXml(r.ArquivoRetorno)) {
@@ -526,7 +529,7 @@ void TFiscNFSeProviderSoftPlan::TratarRetornoNota(TNFSeWebserviceResponse& r, co
   }
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
-    if (const TFiscXmlNode* m = Filho(raiz, "message")) r.AdicionarErro({}, m->Content());
+    LerMensagensRetorno(raiz, r);
     if (r.Erros().Count() > 0) return;
     for (const auto& [tag, nome, por] : kNotaRespondida) por(r, Texto(raiz, tag));
     r.NumeroNota = Texto(raiz, numero);
@@ -546,8 +549,7 @@ void TFiscNFSeProviderSoftPlan::TratarRetornoGerarToken(TNFSeGerarTokenResponse&
   }
 }
 
-void TFiscNFSeProviderSoftPlan::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero) return;
+void TFiscNFSeProviderSoftPlan::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
   if (r.ArquivoRetorno[0] != '{') return (void)r.AdicionarErro("X212", "Não foi retornado nenhum JSON.");
   long long id = 0;

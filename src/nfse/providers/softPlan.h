@@ -81,13 +81,15 @@ class TFiscNFSeProviderSoftPlan : public TOwnLayoutProviderDe<TNFSeW_SoftPlan, T
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override { TratarRetornoNota(r, "identificacao"); }
   void PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override;
   void TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override { TratarRetornoNota(r, "numeroSerie"); }
-  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
-  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
 
  private:
   // The notes written, signed (doc and signed element `elemento`), stored and joined.
   bool MontarRps(TNFSeWebserviceResponse& r, const char* elemento, int maximo);
   void TratarRetornoNota(TNFSeWebserviceResponse& r, const char* numero);
+  // The answer's "message", an error.
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response);
   // The JSON error answer: one error, its code and description.
   void LerErroJson(const nlohmann::json& j, TNFSeWebserviceResponse& r);
   // The query's note: its fields into the response; its id for the download.

@@ -102,8 +102,8 @@ class TFiscNFSeProviderWebFisco : public TOwnLayoutProviderDe<TNFSeW_WebFisco, T
 
  private:
   // The query by NFS-e number, the one kind of query the vendor answers.
-  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
-  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
   // The issuer's checks of every message (X130, X119, X120, X133).
   bool ConferirEmitente(TNFSeWebserviceResponse& r);
   // A request: its element, the credentials, then its parameters (name, value).

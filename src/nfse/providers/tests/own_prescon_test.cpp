@@ -110,6 +110,15 @@ TEST_P(NFSePrescon, TheInvoiceFollowsTheLayout) {
     k.ajuste(x);
     EXPECT_EQ(json::parse(Documento(x))[0][k.chave], k.valor) << k.nome;
   }
+  // The writer's own item form wins over the one the municipality's Params
+  // ask of every writer.
+  auto formatado = Componente(mock_->Url(Caminho()), {}, "Params=FormatarItemServicoSemZeroEsquerda:\n");
+  TNFSe x;
+  PreencherPrescon(x, "7");
+  x.Servico.ItemListaServico = "01.01";
+  std::string d, a;
+  formatado->Provider()->GerarXml(x, d, a);
+  EXPECT_EQ(json::parse(d)[0]["atividade"], "101") << d;
 }
 
 TEST_P(NFSePrescon, TheAnswerCodesAreDescribed) {

@@ -189,6 +189,9 @@ TEST_P(NFSeSmarAPD, TheDocumentFollowsTheLayout) {
         "<totaldeducoesconstrucao>3,00</totaldeducoesconstrucao>"},
        {}, {}},
       {"no period", [](TNFSe& x) { x.Competencia = {}; }, {}, {"fatorgerador"}, {}},
+      {"an observation holding the component's line-break mark: sent as typed",
+       [](TNFSe& x) { x.OutrasInformacoes = "Linha 1|Linha 2"; }, {"<observacao>Linha 1|Linha 2</observacao>"}, {},
+       {}},
   };
   for (const auto& k : casos) {
     TNFSe x;

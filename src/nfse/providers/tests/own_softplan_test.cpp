@@ -144,6 +144,12 @@ TEST_P(NFSeSoftPlan, TheDocumentsFollowTheLayout) {
       << s;
   for (const char* falta : {"cfps", "valorISSQN", "aliquota", "dataEmissao"})
     EXPECT_EQ(s.find(std::string("<") + falta + ">"), std::string::npos) << falta;
+  // The additional data go out as typed, the component's line-break mark
+  // among them.
+  n.NfseSubstituida.clear();
+  n.OutrasInformacoes = "Linha 1|Linha 2";
+  const std::string d = Documento(n);
+  EXPECT_NE(d.find("<dadosAdicionais>Linha 1|Linha 2</dadosAdicionais>"), std::string::npos) << d;
 }
 
 TEST_P(NFSeSoftPlan, TheNoteAndTheRpsRead) {
