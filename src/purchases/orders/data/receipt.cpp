@@ -210,6 +210,7 @@ ResultadoResgate ResgatarPedido(db::Connection& c, const EntradaResgate& e) {
                {nf, e.empresa, e.numero});
     }
   }
+  if (e.antes_de_confirmar) e.antes_de_confirmar(r);
   tx.Commit();
   return r;
 }

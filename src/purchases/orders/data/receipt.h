@@ -47,6 +47,8 @@ struct LinhaIncompleta {
   double QtdeRequerida = 0, QtdeRecebida = 0, ValorTotal = 0;
 };
 
+struct ResultadoResgate;
+
 struct EntradaResgate {
   int empresa = 0;
   int numero = 0;
@@ -57,6 +59,10 @@ struct EntradaResgate {
   // Called inside the receipt for each line left with less received than
   // required (the line's new total received).
   std::function<void(const LinhaIncompleta&)> incompleta;
+  // Called with the receipt's result just before it is committed: the list
+  // of products that did not enter the stock is shown there, so that the
+  // receipt is committed only after its preview (a failure rolls it back).
+  std::function<void(const ResultadoResgate&)> antes_de_confirmar;
 };
 
 struct ProdutoForaDoEstoque {

@@ -344,6 +344,19 @@ void TPedidoComprasResgateForm1::Resgatar() {
     rp->FieldByName("ValorTotal")->SetAsFloat(l.ValorTotal);
     rp->Post();
   };
+  // The list of the products that did not enter the stock is previewed
+  // inside the receipt, which is committed only after it.
+  e.antes_de_confirmar = [&e, this](const ResultadoResgate& r) {
+    if (!e.entrada_estoque || r.fora_do_estoque.empty()) return;
+    std::vector<ItemForaDoEstoque> itens;
+    for (const ProdutoForaDoEstoque& p : r.fora_do_estoque)
+      itens.push_back({p.CodGrupo, p.CodProduto, p.Descricao, p.quantidade});
+    // The shared text-mode engine of the fiscal data module.
+    report::TRDprint& rd = *CriaMD_Comum(nullptr)->RDprint1;
+    ListaForaDoEstoque(rd, text::Trim(ExtraiCampo(2, "|", TextoEmpresa)), Label1->Caption(), e.nota_fiscal,
+                       std::to_string(e.numero), itens);
+    rd.Fechar();
+  };
   BitBtn1->SetEnabled(false);
   SpeedButton1->SetEnabled(false);
   ResultadoResgate r;
@@ -357,16 +370,6 @@ void TPedidoComprasResgateForm1::Resgatar() {
   }
   BitBtn1->SetEnabled(true);
   SpeedButton1->SetEnabled(true);
-  if (e.entrada_estoque && !r.fora_do_estoque.empty()) {
-    std::vector<ItemForaDoEstoque> itens;
-    for (const ProdutoForaDoEstoque& p : r.fora_do_estoque)
-      itens.push_back({p.CodGrupo, p.CodProduto, p.Descricao, p.quantidade});
-    // The shared text-mode engine of the fiscal data module.
-    report::TRDprint& rd = *CriaMD_Comum(nullptr)->RDprint1;
-    ListaForaDoEstoque(rd, text::Trim(ExtraiCampo(2, "|", TextoEmpresa)), Label1->Caption(), e.nota_fiscal,
-                       std::to_string(e.numero), itens);
-    rd.Fechar();
-  }
   // The lines left incomplete stay in ResgPedCompra, and the order stays on
   // screen with what is still due, so that F5 or F6 give them a
   // destination (closing waits for that, or for F7).

@@ -203,6 +203,30 @@ TEST_F(ResgateForm, ARefusedReceiptShowsTheDatabaseErrorInTheErrorBox) {
   EXPECT_FALSE(f->Visible());
 }
 
+// The list of what did not enter the stock is previewed before the receipt
+// is committed: a preview that fails leaves the order as it was.
+TEST_F(ResgateForm, TheNotEnteredListIsPreviewedBeforeTheReceiptIsCommitted) {
+  ScriptedDialogs s;
+  TPedidoComprasResgateForm1* f = Abre();
+  f->Edit1->SetText("57");
+  testing::Click(f->BitBtn1);
+  f->DBGrid1->SetCellText(0, 4, "3");
+  f->DBGrid1->SetCellText(1, 4, "4");
+  f->DBGrid1->GoToRow(0);
+  f->CheckBox1->SetChecked(true);
+  report::TRDprint& motor = *CriaMD_Comum(nullptr)->RDprint1;
+  motor.Saida = [](const report::TRDprint&) { throw std::runtime_error("Impressora indisponível"); };
+  testing::Click(f->SpeedButton1);
+  delete MD_Comum;
+  ASSERT_FALSE(s.Log().empty());
+  EXPECT_EQ(s.LastText(), "Impressora indisponível.");  // the error box ends the text with a full stop
+  EXPECT_EQ(s.Log().back().flags & MB_ICONSTOP, MB_ICONSTOP);
+  EXPECT_EQ(Le("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = '1'")->Fields(0)->AsFloat(), 0);
+  EXPECT_EQ(Conta("PedCompraProdLote"), 0);
+  EXPECT_EQ(Conta("PedCompraProd WHERE QtdeRecebida IS NOT NULL"), 0);
+  EXPECT_TRUE(f->SpeedButton1->Enabled());
+}
+
 // A located order whose open lines have nothing pending shows no line; the
 // receipt then changes nothing and says nothing.
 TEST_F(ResgateForm, AnOrderWithNothingPendingIsReceivedAsNothing) {
