@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "dfe/services/elemento_xml.h"
+#include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
 #include "dfe/validators/validator.h"
 #include "platform/base/convert.h"
@@ -37,12 +38,6 @@ std::string Conteudo(const std::string& xml, const std::string& nome, bool& acho
   if (lx[gt - 1] == '/') return {};
   size_t close = lx.find("</" + ln, gt);
   std::string c = xml.substr(gt + 1, close == std::string::npos ? std::string::npos : close - gt - 1);
-  // XML entities of the answer.
-  const std::pair<const char*, const char*> ents[] = {{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""},
-                                                      {"&apos;", "'"}, {"&amp;", "&"}};
-  for (const auto& [f, t] : ents)
-    for (size_t q = 0; (q = c.find(f, q)) != std::string::npos; q += std::string(t).size())
-      c.replace(q, std::string(f).size(), t);
   return c;
 }
 
@@ -96,6 +91,8 @@ void TFiscSuframa::LerResposta(const std::string& resposta, const std::string& c
   std::string body = codec::CharsetIsUtf8(content_type) && texto::Utf8Valido(resposta)
                          ? resposta
                          : texto::Win1252ParaUtf8(resposta);
+  // The answer is read with its XML entities resolved.
+  body = texto::DecodificarEntidades(body);
   bool achou = false;
   std::string ret = Conteudo(body, por_cnpj ? "ns1:consultarSituacaoInscCnpjReturn"
                                             : "ns1:consultarSituacaoInscsufReturn", achou);

@@ -211,6 +211,10 @@ class Lookups : public ::testing::Test {
     Write(a / "suframa_fault_utf8.xml",
           "<soapenv:Envelope><soapenv:Body><soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>Falha "
           "na comunica\xC3\xA7\xC3\xA3o</faultstring></soapenv:Fault></soapenv:Body></soapenv:Envelope>");
+    // Character references resolved with the rest of the answer's entities.
+    Write(a / "suframa_fault_ref.xml",
+          "<soapenv:Envelope><soapenv:Body><soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>Falha "
+          "na comunica&#231;&#xE3;o &lt;ws&gt;</faultstring></soapenv:Fault></soapenv:Body></soapenv:Envelope>");
     Write(a / "suframa_nada.xml", "<soapenv:Envelope><soapenv:Body/></soapenv:Envelope>");
     Write(a / "suframa_texto.xml",
           "<x><ns1:consultarSituacaoInscsufReturn>dois</ns1:consultarSituacaoInscsufReturn></x>");
@@ -435,6 +439,10 @@ TEST_F(Lookups, SuframaSituation) {
       {"suframa_fault_utf8.xml", "",
        "Ocorreu o seguinte erro ao consumir o webService Suframa:\r\n  - soapenv:Server\r\n  - Falha na "
        "comunica\xC3\x83\xC2\xA7\xC3\x83\xC2\xA3o",
+       0},
+      {"suframa_fault_ref.xml", "",
+       "Ocorreu o seguinte erro ao consumir o webService Suframa:\r\n  - soapenv:Server\r\n  - Falha na "
+       "comunica\xC3\xA7\xC3\xA3o <ws>",
        0},
   };
   for (const auto& c : cases) {
