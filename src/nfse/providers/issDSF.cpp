@@ -178,7 +178,69 @@ std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSDSF::CriarLeitorXml(TNFSe& nfse
 }
 
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSDSF::CriarWebservice(TMetodo m) {
+  // The own layout's clients are classes of their own; another member's is a row.
+  if (FVariante.webservice == "TFiscNFSeXWebserviceISSCampinas")
+    return CriarWebserviceDe<TFiscNFSeXWebserviceISSCampinas>(m, "text/xml");
+  if (FVariante.webservice == "TFiscNFSeXWebserviceISSDSF")
+    return CriarWebserviceDe<TFiscNFSeXWebserviceISSDSF>(m, "text/xml");
   return CriarWebserviceDaClasse(m, FVariante.webservice);
+}
+
+// ---- web service --------------------------------------------------------------
+
+std::string TFiscNFSeXWebserviceISSDSF::Recepcionar(const std::string&, const std::string& m) {
+  return Operar("enviar", m, {"enviarReturn", "RetornoEnvioLoteRPS"});
+}
+std::string TFiscNFSeXWebserviceISSDSF::RecepcionarSincrono(const std::string&, const std::string& m) {
+  return Operar("enviarSincrono", m, {"enviarSincronoReturn", "RetornoEnvioLoteRPS"});
+}
+std::string TFiscNFSeXWebserviceISSDSF::TesteEnvio(const std::string&, const std::string& m) {
+  return Operar("testeEnviar", m, {"testeEnviarReturn", "RetornoEnvioLoteRPS"});
+}
+std::string TFiscNFSeXWebserviceISSDSF::ConsultarLote(const std::string&, const std::string& m) {
+  return Operar("consultarLote", m, {"consultarLoteReturn"});
+}
+std::string TFiscNFSeXWebserviceISSDSF::ConsultarNFSePorRps(const std::string&, const std::string& m) {
+  return Operar("consultarNFSeRps", m, {"consultarNFSeRpsReturn"});
+}
+std::string TFiscNFSeXWebserviceISSDSF::ConsultarSeqRps(const std::string&, const std::string& m) {
+  return Operar("consultarSequencialRps", m, {"consultarSequencialRpsReturn"});
+}
+std::string TFiscNFSeXWebserviceISSDSF::ConsultarNFSe(const std::string&, const std::string& m) {
+  return Operar("consultarNota", m, {"consultarNotaReturn"});
+}
+std::string TFiscNFSeXWebserviceISSDSF::Cancelar(const std::string&, const std::string& m) {
+  return Operar("cancelar", m, {"cancelarReturn"});
+}
+
+std::string TFiscNFSeXWebserviceISSDSF::ObterNameSpaceLot() const {
+  IFiscNFSeXProvider* p = FOwner.Provider();
+  if (!p) return "xmlns:lot=\"\"";
+  const TConfigWebServices& w = p->ConfigWebServices();
+  const bool producao = FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1;
+  return "xmlns:lot=\"" + (producao ? w.Producao : w.Homologacao).NameSpace + "\"";
+}
+
+std::string TFiscNFSeXWebserviceISSDSF::Operar(const char* operacao, const std::string& msg,
+                                               std::vector<std::string> caminho) {
+  FPMsgOrig = msg;
+  const std::string op = std::string("lot:") + operacao;
+  return Executar({}, "<" + op + "><mensagemXml><![CDATA[" + msg + "]]></mensagemXml></" + op + ">", caminho,
+                  {ObterNameSpaceLot()});
+}
+
+namespace {
+// The answer's treatment: the entities of the vendor's own escapes inside the
+// inner document stay (each marked, the stray "&" escaped, the marks put back).
+constexpr std::string_view kTratamentoDSF =
+    "Body,Entities,Declaration,Spaces,Breaks,Prefixes,"
+    "Replace:&amp;=>\x01,Replace:&lt;=>\x02,Replace:&gt;=>\x03,"
+    "Replace:&apos;=>\x04,Replace:&quot;=>\x05,Replace:&=>&amp;,Replace:\x01=>&amp;,Replace:\x02=>&lt;,"
+    "Replace:\x03=>&gt;,Replace:\x04=>&apos;,Replace:\x05=>&quot;,Trim";
+}  // namespace
+
+std::string TFiscNFSeXWebserviceISSDSF::TratarXmlRetornado(const std::string& aXML) {
+  return provedores::Limpar(kTratamentoDSF, aXML, [this](const std::string& s) { return ExtrairBody(s); });
 }
 
 std::string TFiscNFSeProviderISSDSF::Mensagem(const std::string& nome, const std::string& corpo) const {

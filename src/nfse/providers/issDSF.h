@@ -7,7 +7,9 @@
 // row of TVarianteDSF.
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "nfse/provider/webservice.h"
 #include "nfse/providers/own_layout.h"
 
 namespace quinvo::nfse {
@@ -137,6 +139,38 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
 class TNFSeR_ISSCampinas : public TNFSeR_ISSDSF {
  public:
   using TNFSeR_ISSDSF::TNFSeR_ISSDSF;
+};
+
+// The own layout's SOAP 1.1 client: each request in CDATA inside
+// mensagemXml of its "lot:" operation, under the lot namespace of the
+// environment, no SOAP action; ISSCampinas's is the same.
+class TFiscNFSeXWebserviceISSDSF : public TFiscNFSeXWebserviceSoap11 {
+ public:
+  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  std::string Recepcionar(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string RecepcionarSincrono(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string TesteEnvio(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string ConsultarLote(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string ConsultarNFSePorRps(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string ConsultarSeqRps(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string ConsultarNFSe(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string Cancelar(const std::string& ACabecalho, const std::string& AMSG) override;
+  // The envelope's declaration of "lot": the NameSpace of the services file
+  // for the environment (produção for the code 1, else homologação).
+  std::string ObterNameSpaceLot() const;
+
+ protected:
+  // The body's content with its entities decoded, without its declaration,
+  // blanks between tags, line breaks and standard prefixes, a stray "&"
+  // escaped (the entities it holds kept), trimmed.
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+
+ private:
+  std::string Operar(const char* operacao, const std::string& msg, std::vector<std::string> caminho);
+};
+class TFiscNFSeXWebserviceISSCampinas : public TFiscNFSeXWebserviceISSDSF {
+ public:
+  using TFiscNFSeXWebserviceISSDSF::TFiscNFSeXWebserviceISSDSF;
 };
 
 // Siat writes and reads the ISSDSF layout; its provider and web service are
