@@ -843,8 +843,34 @@ std::string TFiscNFSeProviderISSBarueri::SituacaoLoteRpsToStr(TSituacaoLoteRps v
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSBarueri::CriarWebservice(TMetodo m) {
   const std::string url = GetWebServiceURL(m);
   if (url.empty()) throw dfe::EFiscDFeException("ERR_SEM_URL");
-  return provedores::CriarWebserviceDaLinha(*provedores::WebserviceDados("TFiscNFSeXWebserviceISSBarueri"), FAOwner,
-                                            *this, m, url);
+  return std::make_unique<TFiscNFSeXWebserviceISSBarueri>(FAOwner, m, url, "POST", "application/soap+xml");
+}
+
+// ---- web service -------------------------------------------------------------
+
+std::string TFiscNFSeXWebserviceISSBarueri::Recepcionar(const std::string&, const std::string& m) {
+  return Operar("NFeLoteEnviarArquivo", m);
+}
+std::string TFiscNFSeXWebserviceISSBarueri::ConsultarSituacao(const std::string&, const std::string& m) {
+  return Operar("NFeLoteStatusArquivo", m);
+}
+std::string TFiscNFSeXWebserviceISSBarueri::ConsultarLote(const std::string&, const std::string& m) {
+  return Operar("NFeLoteBaixarArquivo", m);
+}
+std::string TFiscNFSeXWebserviceISSBarueri::ConsultarNFSeServicoTomado(const std::string&, const std::string& m) {
+  return Operar("ConsultaNFeRecebidaPeriodo", m);
+}
+std::string TFiscNFSeXWebserviceISSBarueri::Cancelar(const std::string&, const std::string& m) {
+  return Operar("NFeLoteEnviarArquivo", m);
+}
+
+std::string TFiscNFSeXWebserviceISSBarueri::Operar(const std::string& operacao, const std::string& msg) {
+  FPMsgOrig = msg;
+  const std::string op = "nfe:" + operacao;
+  return Executar(std::string(kNameSpaceBarueri) + "/" + operacao,
+                  "<" + op + "><nfe:VersaoSchema>1</nfe:VersaoSchema><nfe:MensagemXML><![CDATA[" + msg +
+                      "]]></nfe:MensagemXML></" + op + ">",
+                  {operacao + "Result"}, {"xmlns:nfe=\"" + std::string(kNameSpaceBarueri) + "\""});
 }
 
 namespace {

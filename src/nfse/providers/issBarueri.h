@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "nfse/provider/webservice.h"
 #include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
@@ -92,6 +93,22 @@ class TNFSeR_ISSBarueri : public TNFSeRClass {
   void LerValoresNfe(const dfe::TFiscXmlNode* ANode);
   void LerCancelamento(const dfe::TFiscXmlNode* ANode);
   void LerGrupo(const dfe::TFiscXmlNode* n, std::span<const TLinhaLida> linhas);
+};
+
+// The municipality's SOAP 1.2 client: each inner message in CDATA inside
+// MensagemXML after the schema version, the action the namespace and the
+// operation, the answer the operation's Result element.
+class TFiscNFSeXWebserviceISSBarueri : public TFiscNFSeXWebserviceSoap12 {
+ public:
+  using TFiscNFSeXWebserviceSoap12::TFiscNFSeXWebserviceSoap12;
+  std::string Recepcionar(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string ConsultarSituacao(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string ConsultarLote(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string ConsultarNFSeServicoTomado(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string Cancelar(const std::string& ACabecalho, const std::string& AMSG) override;
+
+ private:
+  std::string Operar(const std::string& operacao, const std::string& msg);
 };
 
 class TFiscNFSeProviderISSBarueri : public TOwnLayoutProviderDe<TNFSeW_ISSBarueri, TNFSeR_ISSBarueri> {
