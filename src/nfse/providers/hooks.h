@@ -256,6 +256,9 @@ extern const TGanchos kGanchosThema;
 std::string ElementoThema(IFiscNFSeX& owner, std::string_view servico, std::string_view elemento);
 // Tinus 2.03: its reduced declaration, national reader, cancellation and answers.
 extern const TGanchos kGanchosTinus203;
+// ISSDSF and ISSCampinas 2.03: their RPS writers and readers.
+extern const TGanchos kGanchosISSDSF203;
+extern const TGanchos kGanchosISSCampinas203;
 // SpeedGov: its query messages, regime codes and national groups in the RPS.
 extern const TGanchos kGanchosSpeedGov;
 std::string RegimeSpeedGov(TnfseRegimeEspecialTributacao v);

@@ -93,6 +93,9 @@ constexpr TFiscCampoCNAB kRegistro9Cancelamento[] = {{1, 1, P::TextoLivre, "9"},
 // the record: "zeros left, otherwise blanks").
 std::string Zeros(const std::string& v, int largura) { return dfe::AjustarCampoFixo(v, largura, P::ZerosEsquerda); }
 
+}  // namespace
+
+namespace barueri {
 // What the rows of a note's records read: the note and its free texts'
 // line breaks, its writer, and the values several rows share.
 struct TRpsBarueri : TLinhaCtx {
@@ -101,6 +104,11 @@ struct TRpsBarueri : TLinhaCtx {
   std::string motivo, doc;
   const TDadosdaPessoa& d;
 };
+}  // namespace barueri
+
+namespace {
+
+using barueri::TRpsBarueri;
 // A recipient abroad: one with a NIF, or of a country other than Brazil.
 bool NoExterior(const TDadosdaPessoa& d) {
   return !d.NIF.empty() || (d.ender.endExt.cPais != 0 && d.ender.endExt.cPais != 1058);
@@ -329,10 +337,6 @@ constexpr TLidoBarueri kRetorno2[] = {
     {{27, 24, P::TextoLivre, nullptr, "CodigoAutenticidade"}, QUINVO_BARUERI_LIDO(n.CodigoVerificacao = v)},
     {{51, 4, P::TextoLivre, nullptr, "SerieRps"}, QUINVO_BARUERI_LIDO(n.IdentificacaoRps.Serie = v)},
     {{55, 10, P::TextoLivre, nullptr, "NumeroRps"}, QUINVO_BARUERI_LIDO(n.IdentificacaoRps.Numero = v)},
-    {{66, 1, P::TextoLivre, nullptr, "IssRetido"},
-     QUINVO_BARUERI_LIDO(n.Servico.Valores.IssRetido = v == "S" ? stRetencao : stNormal)},
-    {{67, 1, P::TextoLivre, nullptr, "Situacao"},
-     QUINVO_BARUERI_LIDO(n.SituacaoNfse = v == "C" ? snCancelado : snNormal)},
     // A cancellation date: the note's cancellation done, on that date.
     {{68, 8, P::TextoLivre, nullptr, "DataCancelamento"},
      QUINVO_BARUERI_LIDO(if (!v.empty()) n.NfseCancelamento.Sucesso = true)},
@@ -356,7 +360,11 @@ constexpr TLidoBarueri kRetorno2[] = {
 void LerCampos(const std::string& l, std::span<const TLidoBarueri> campos, TNFSe& n) {
   for (const TLidoBarueri& c : campos) c.ler(n, Campo(l, c.campo));
 }
-// A returned record 2 into the note.
+// Record 2's retention ("S" retained) and situation ("C" cancelled).
+constexpr TFiscCampoCNAB kIssRetido = {66, 1, P::TextoLivre, nullptr, "IssRetido"};
+constexpr TFiscCampoCNAB kSituacao = {67, 1, P::TextoLivre, nullptr, "Situacao"};
+// A returned record 2's fields into the note, but the retention and the
+// situation, which the reader converts.
 void LerRetorno2(const std::string& l, TNFSe& n) {
   LerCampos(l, kRetorno2, n);
   n.DataEmissao = DataLida(Campo(l, kDataEmissao), Campo(l, kHoraEmissao));
@@ -376,24 +384,6 @@ constexpr TLidoBarueri kRetorno3[] = {
 constexpr TFiscCampoCNAB kRetorno4[] = {{2, 2, P::TextoLivre, nullptr, "Codigo"},
                                         {4, 15, P::TextoLivre, nullptr, "Valor"}};
 
-// A returned record 3 into a new item (its description, with the reader's
-// line breaks, and its total are the reader's).
-void LerRegistro3(TNFSe& n, const std::string& l, const std::string& quebra) {
-  auto& i = n.Servico.ItemServico.New();
-  LerCampos(l, kRetorno3, n);
-  i.Descricao = ComCRLF(n.Servico.Descricao, quebra);
-  i.ValorTotal = i.Quantidade * i.ValorUnitario;
-}
-
-void LerRegistro4(TNFSe& n, const std::string& l, const std::string&) {
-  if (n.Servico.ItemServico.Count() == 0) return;  // no item to take it
-  auto& i = n.Servico.ItemServico.Items(0);
-  const std::string codigo = Campo(l, kRetorno4[0]);
-  const double v = Numero(Campo(l, kRetorno4[1]), 0) / 100;
-  const auto r = std::ranges::find_if(kOutros, [&](const TOutroBarueri& c) { return c.item && codigo == c.codigo; });
-  if (r == std::end(kOutros)) i.ValorTotal = v;
-  else n.Servico.Valores.*r->valor = i.*r->item = v;
-}
 
 // The header of a returned file: the RPS number after the layout's name
 // (read from the whole line), the provider's registration.
@@ -402,13 +392,6 @@ constexpr TLidoBarueri kRetorno1[] = {
      QUINVO_BARUERI_LIDO(n.IdentificacaoRps.Numero = NumeroDoCabecalho(v))},
     {{2, 7, P::TextoLivre, nullptr, "InscricaoMunicipal"},
      QUINVO_BARUERI_LIDO(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = v)}};
-
-// The records of a returned file by their type.
-constexpr std::pair<char, void (*)(TNFSe& n, const std::string& l, const std::string& quebra)> kRegistrosLidos[] = {
-    {'1', [](TNFSe& n, const std::string& l, const std::string&) { LerCampos(l, kRetorno1, n); }},
-    {'2', [](TNFSe& n, const std::string& l, const std::string&) { LerRetorno2(l, n); }},
-    {'3', LerRegistro3},
-    {'4', LerRegistro4}};
 
 double Outros(const TValores& v) {
   return v.ValorIr + v.ValorPis + v.ValorCofins + v.ValorCsll + v.ValorDespesasNaoTributaveis;
@@ -506,13 +489,10 @@ constexpr TLinhaLida kPrestadorEnderecoLido[] = {QUINVO_BARUERI_TXT("Endereco", 
                                                  QUINVO_BARUERI_TXT("Cep", Prestador.Endereco.CEP),
                                                  QUINVO_BARUERI_TXT("Uf", Prestador.Endereco.UF),
                                                  QUINVO_BARUERI_TXT("Cidade", Prestador.Endereco.xMunicipio)};
-constexpr TLinhaLida kPrestadorLido[] = {
-    QUINVO_BARUERI_TXT("RazaoSocial", Prestador.RazaoSocial),
-    QUINVO_LIDO_CTX("IdentificacaoPrestador", c.nf.Prestador.IdentificacaoPrestador.InscricaoMunicipal =
-                                                  Texto(Filho(n, t), "InscricaoMunicipal")),
-    QUINVO_LIDO_CTX("IdentificacaoPrestador",
-                    c.nf.Prestador.IdentificacaoPrestador.Cnpj() = Texto(Filho(Filho(n, t), "CpfCnpj"), "Cnpj")),
-    QUINVO_LIDO_CTX("Endereco", LerLinhas(c, Filho(n, t), kPrestadorEnderecoLido))};
+constexpr TLinhaLida kPrestadorLido[] = {QUINVO_BARUERI_TXT("RazaoSocial", Prestador.RazaoSocial)};
+constexpr TLinhaLida kIdentificacaoPrestadorLida[] = {
+    QUINVO_BARUERI_TXT("InscricaoMunicipal", Prestador.IdentificacaoPrestador.InscricaoMunicipal),
+    QUINVO_LIDO_CTX("CpfCnpj", c.nf.Prestador.IdentificacaoPrestador.Cnpj() = Texto(Filho(n, t), "Cnpj"))};
 constexpr TLinhaLida kRpsLido[] = {
     QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissaoRps = DataIsoExigida(n, t)),
     QUINVO_LIDO_CTX("IdentificacaoRps", c.nf.IdentificacaoRps.Tipo = trRPS),
@@ -538,9 +518,7 @@ constexpr TLinhaLida kServicoLido[] = {
     QUINVO_LIDO_CTX("DescricaoServico", c.nf.Servico.Descricao = ComCRLF(Texto(n, t), c.quebra)),
     QUINVO_LIDO_CTX("Discriminacao", c.nf.Servico.Discriminacao = ComCRLF(Texto(n, t), c.quebra)),
     QUINVO_BARUERI_TXT("ObservacaoLocalTributado", InformacoesComplementares),
-    QUINVO_LIDO_CTX("IssRetido", c.nf.Servico.Valores.IssRetido = c.p.StrToSituacaoTributaria(c.ok, Texto(n, t))),
-    QUINVO_LIDO_CTX("ValoresServicoPrestado", LerLinhas(c, Filho(n, t) ? Filho(n, t) : n, kValoresServicoLidos)),
-    QUINVO_LIDO_CTX("Fatura", LerLinhas(c, Filho(n, t), kFaturaLida))};
+    QUINVO_LIDO_CTX("IssRetido", c.nf.Servico.Valores.IssRetido = c.p.StrToSituacaoTributaria(c.ok, Texto(n, t)))};
 constexpr TLinhaLida kTomadorEnderecoLido[] = {QUINVO_BARUERI_TXT("Endereco", Tomador.Endereco.Endereco),
                                                QUINVO_BARUERI_TXT("NumeroEndereco", Tomador.Endereco.Numero),
                                                QUINVO_BARUERI_TXT("ComplementoEndereco", Tomador.Endereco.Complemento),
@@ -548,20 +526,13 @@ constexpr TLinhaLida kTomadorEnderecoLido[] = {QUINVO_BARUERI_TXT("Endereco", To
                                                QUINVO_BARUERI_TXT("Cep", Tomador.Endereco.CEP),
                                                QUINVO_BARUERI_TXT("Uf", Tomador.Endereco.UF),
                                                QUINVO_BARUERI_TXT("Cidade", Tomador.Endereco.xMunicipio)};
-constexpr TLinhaLida kTomadorLido[] = {
-    QUINVO_BARUERI_TXT("RazaoSocial", Tomador.RazaoSocial),
-    QUINVO_LIDO_CTX("IdentificacaoTomador",
-                    c.nf.Tomador.IdentificacaoTomador.InscricaoMunicipal = Texto(Filho(n, t), "InscricaoMunicipal")),
-    QUINVO_LIDO_CTX("IdentificacaoTomador",
-                    c.nf.Tomador.IdentificacaoTomador.CpfCnpj = CpfCnpjLido(Filho(Filho(n, t), "CpfCnpj"))),
-    QUINVO_LIDO_CTX("Contato", c.nf.Tomador.Contato.Email = Texto(Filho(n, t), "Email")),
-    QUINVO_LIDO_CTX("Endereco", LerLinhas(c, Filho(n, t), kTomadorEnderecoLido))};
-// The service under either of its names.
-constexpr TLinhaLida kDeclaracaoLida[] = {
-    QUINVO_LIDO_CTX("Competencia", c.nf.Competencia = DataIsoExigida(n, t)),
-    QUINVO_LIDO_CTX("Rps", LerLinhas(c, Filho(n, t), kRpsLido)),
-    QUINVO_LIDO_CTX("ServicoPrestado", LerLinhas(c, Filho(n, t) ? Filho(n, t) : Filho(n, "Servico"), kServicoLido)),
-    QUINVO_LIDO_CTX("TomadorServico", LerLinhas(c, Filho(n, t), kTomadorLido)),
+constexpr TLinhaLida kTomadorLido[] = {QUINVO_BARUERI_TXT("RazaoSocial", Tomador.RazaoSocial)};
+constexpr TLinhaLida kIdentificacaoTomadorLida[] = {
+    QUINVO_BARUERI_TXT("InscricaoMunicipal", Tomador.IdentificacaoTomador.InscricaoMunicipal),
+    QUINVO_LIDO_CTX("CpfCnpj", c.nf.Tomador.IdentificacaoTomador.CpfCnpj = CpfCnpjLido(Filho(n, t)))};
+constexpr TLinhaLida kContatoTomadorLido[] = {QUINVO_BARUERI_TXT("Email", Tomador.Contato.Email)};
+constexpr TLinhaLida kCompetenciaLida[] = {QUINVO_LIDO_CTX("Competencia", c.nf.Competencia = DataIsoExigida(n, t))};
+constexpr TLinhaLida kRegimeLido[] = {
     QUINVO_LIDO_CTX("RegimeEspecialTributacao",
                     if (const std::string r = Texto(n, t); !r.empty()) c.nf.RegimeEspecialTributacao =
                         c.p.StrToRegimeEspecialTributacao(c.ok, r))};
@@ -576,16 +547,12 @@ constexpr TLinhaLida kCancelamentoLido[] = {
                     if (c.nf.NfseCancelamento.Sucesso) c.nf.NfseCancelamento.DataHora = DataIsoExigida(n, t)),
     QUINVO_LIDO_CTX("MotivoCancelamento", if (c.nf.NfseCancelamento.Sucesso) c.nf.MotivoCancelamento = Texto(n, t)),
     QUINVO_LIDO_CTX("DataCancelamento", if (c.nf.NfseCancelamento.Sucesso) c.nf.SituacaoNfse = snCancelado)};
-// The note: normal unless its cancellation says otherwise, its values after the service's.
+// The note: normal unless its cancellation says otherwise.
 constexpr TLinhaLida kNfeLida[] = {QUINVO_LIDO_CTX("SituacaoNfse", c.nf.SituacaoNfse = snNormal),
                                    QUINVO_BARUERI_TXT("NumeroNfe", Numero),
                                    QUINVO_BARUERI_TXT("SerieNfe", SeriePrestacao),
                                    QUINVO_BARUERI_TXT("CodigoVerificacao", CodigoVerificacao),
-                                   QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataIsoExigida(n, t)),
-                                   QUINVO_LIDO_CTX("PrestadorServico", LerLinhas(c, Filho(n, t), kPrestadorLido)),
-                                   QUINVO_LIDO_CTX("Declaracao", LerLinhas(c, Declaracao(n), kDeclaracaoLida)),
-                                   QUINVO_LIDO_CTX("ValoresNfe", LerLinhas(c, Filho(n, t), kValoresNfeLidos)),
-                                   QUINVO_LIDO_CTX("CancelamentoNFe", LerLinhas(c, Filho(n, t), kCancelamentoLido))};
+                                   QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataIsoExigida(n, t))};
 }  // namespace
 
 // ---- writer -------------------------------------------------------------------
@@ -596,47 +563,197 @@ bool TNFSeW_ISSBarueri::GerarXml() {
   TNFSe& n = NFSe;
   n.IdentificacaoRemessa = texto::FormatarDataHora(NowLocal(), "yyyymmddzzz");
   const bool cancelado = n.StatusRps == srCancelado;
-  if (cancelado)
-    Linha(RegistroFixo(25, kRegistro1,
-                       {n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "PMB004", n.IdentificacaoRemessa}));
+  if (cancelado) GerarRegistroTipo1(n.IdentificacaoRemessa);
+  GerarRegistroTipo2();
+  GerarRegistroTipo3();
+  if (FpAOwner.ConfigGeral().Params.TemParametro("PMB004")) {
+    GerarRegistroTipo4();
+    GerarRegistroTipo5();
+  }
+  if (cancelado) GerarRegistroTipo9();
+  return true;
+}
+
+TRpsBarueri TNFSeW_ISSBarueri::Contexto() {
+  const TNFSe& n = NFSe;
   const std::string doc = texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj);
   const bool destinatario = n.IBSCBS.indDest == idTomadorAdquirenteIguais;
-  const TRpsBarueri c{{n, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha},
-                      *this, cancelado, doc.size() < 11, n.Servico.CodigoPais == 1, destinatario,
-                      destinatario && NoExterior(n.IBSCBS.dest), Zeros(n.CodigoCancelamento, 2), doc, n.IBSCBS.dest};
-  Linha(RegistroFixoDe(1970, kRegistro2, c));
-  const auto& v = n.Servico.Valores;
+  return TRpsBarueri{{n, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha},
+                     *this, n.StatusRps == srCancelado, doc.size() < 11, n.Servico.CodigoPais == 1, destinatario,
+                     destinatario && NoExterior(n.IBSCBS.dest), Zeros(n.CodigoCancelamento, 2), doc, n.IBSCBS.dest};
+}
+
+// The header of the writer's own cancellation file.
+void TNFSeW_ISSBarueri::GerarRegistroTipo1(const std::string& remessa) {
+  Linha(RegistroFixo(25, kRegistro1, {NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "PMB004", remessa}));
+}
+
+void TNFSeW_ISSBarueri::GerarRegistroTipo2() { Linha(RegistroFixoDe(1970, kRegistro2, Contexto())); }
+
+// One line per other value the note has (those that go retained only then).
+void TNFSeW_ISSBarueri::GerarRegistroTipo3() {
+  const auto& v = NFSe.Servico.Valores;
   for (const auto& o : kOutros)
     if ((!o.retido || v.*o.retido == snSim) && v.*o.valor > 0)
       Linha(RegistroFixo(18, kRegistro3, {o.codigo, CentavosTexto(v.*o.valor)}));
-  if (FpAOwner.ConfigGeral().Params.TemParametro("PMB004")) {
-    Linha(RegistroFixoDe(531, kRegistro4, c));
-    Linha(RegistroFixoDe(697, kRegistro5, c));
-  }
-  if (cancelado)
-    Linha(RegistroFixo(38, kRegistro9Cancelamento,
-                       {std::to_string(FLinhas + 1), CentavosTexto(v.ValorServicos), CentavosTexto(Outros(v))}));
-  return true;
+}
+
+void TNFSeW_ISSBarueri::GerarRegistroTipo4() { Linha(RegistroFixoDe(531, kRegistro4, Contexto())); }
+void TNFSeW_ISSBarueri::GerarRegistroTipo5() { Linha(RegistroFixoDe(697, kRegistro5, Contexto())); }
+
+// The trailer of the cancellation file: its lines with this one, the note's totals.
+void TNFSeW_ISSBarueri::GerarRegistroTipo9() {
+  const auto& v = NFSe.Servico.Valores;
+  Linha(RegistroFixo(38, kRegistro9Cancelamento,
+                     {std::to_string(FLinhas + 1), CentavosTexto(v.ValorServicos), CentavosTexto(Outros(v))}));
 }
 
 // ---- reader -------------------------------------------------------------------
 
 void TNFSeR_ISSBarueri::LerTexto() {
+  // The records of a returned file by their type; others are skipped.
+  static constexpr std::pair<char, void (TNFSeR_ISSBarueri::*)(const std::string&)> kRegistros[] = {
+      {'1', &TNFSeR_ISSBarueri::LerRegistroTipo1},
+      {'2', &TNFSeR_ISSBarueri::LerRegistroTipo2},
+      {'3', &TNFSeR_ISSBarueri::LerRegistroTipo3},
+      {'4', &TNFSeR_ISSBarueri::LerRegistroTipo4}};
   for (const std::string& l : Linhas(Arquivo))
-    for (const auto& [tipo, ler] : kRegistrosLidos)
-      if (!l.empty() && l[0] == tipo) {
-        ler(NFSe, l, FpQuebradeLinha);
-        // The taxation type through the provider's converter.
-        bool ok = false;
-        if (tipo == '2') NFSe.TipoTributacaoRPS = FpAOwner.StrToTipoTributacaoRPS(ok, Campo(l, kTipoTributacao));
-      }
+    for (const auto& [tipo, ler] : kRegistros)
+      if (!l.empty() && l[0] == tipo) (this->*ler)(l);
 }
 
-void TNFSeR_ISSBarueri::LerXmlNfse(const TFiscXmlNode* n) {
+void TNFSeR_ISSBarueri::LerRegistroTipo1(const std::string& l) { LerCampos(l, kRetorno1, NFSe); }
+
+void TNFSeR_ISSBarueri::LerRegistroTipo2(const std::string& l) {
+  LerRetorno2(l, NFSe);
+  NFSe.Servico.Valores.IssRetido = StrToIssRetido(Campo(l, kIssRetido));
+  NFSe.SituacaoNfse = StrToSituacaoNfse(Campo(l, kSituacao));
+  // The taxation type through the provider's converter.
+  bool ok = false;
+  NFSe.TipoTributacaoRPS = FpAOwner.StrToTipoTributacaoRPS(ok, Campo(l, kTipoTributacao));
+}
+
+// A new item (its description, with the reader's line breaks, and its total
+// are the reader's).
+void TNFSeR_ISSBarueri::LerRegistroTipo3(const std::string& l) {
+  auto& i = NFSe.Servico.ItemServico.New();
+  LerCampos(l, kRetorno3, NFSe);
+  i.Descricao = ComCRLF(NFSe.Servico.Descricao, FpQuebradeLinha);
+  i.ValorTotal = i.Quantidade * i.ValorUnitario;
+}
+
+// Another value of the first item; before any item there is none to take it.
+void TNFSeR_ISSBarueri::LerRegistroTipo4(const std::string& l) {
+  if (NFSe.Servico.ItemServico.Count() == 0) return;
+  auto& i = NFSe.Servico.ItemServico.Items(0);
+  const std::string codigo = Campo(l, kRetorno4[0]);
+  const double v = Numero(Campo(l, kRetorno4[1]), 0) / 100;
+  const auto r = std::ranges::find_if(kOutros, [&](const TOutroBarueri& c) { return c.item && codigo == c.codigo; });
+  if (r == std::end(kOutros)) i.ValorTotal = v;
+  else NFSe.Servico.Valores.*r->valor = i.*r->item = v;
+}
+
+TnfseSituacaoTributaria TNFSeR_ISSBarueri::StrToIssRetido(const std::string& s) {
+  return s == "S" ? stRetencao : stNormal;
+}
+
+TStatusNFSe TNFSeR_ISSBarueri::StrToSituacaoNfse(const std::string& s) { return s == "C" ? snCancelado : snNormal; }
+
+void TNFSeR_ISSBarueri::LerGrupo(const TFiscXmlNode* n, std::span<const TLinhaLida> linhas) {
   TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
-  LerLinhas(c, n, kNfeLida);
+  LerLinhas(c, n, linhas);
+}
+
+bool TNFSeR_ISSBarueri::LerXmlNfse(const TFiscXmlNode* n) {
+  LerGrupo(n, kNfeLida);
+  LerPrestadorServico(n);
+  LerDeclaracaoServico(n);
+  LerValoresNfe(n);
+  LerCancelamento(n);
   SomarRetencoesETotal(NFSe.Servico.Valores);
   LerCampoLink();
+  return true;
+}
+
+void TNFSeR_ISSBarueri::LerPrestadorServico(const TFiscXmlNode* ANode) {
+  const TFiscXmlNode* p = Filho(ANode, "PrestadorServico");
+  if (!p) return;
+  LerGrupo(p, kPrestadorLido);
+  LerIdentificacaoPrestador(p);
+  LerEnderecoPrestador(p);
+}
+
+void TNFSeR_ISSBarueri::LerIdentificacaoPrestador(const TFiscXmlNode* ANode) {
+  LerGrupo(Filho(ANode, "IdentificacaoPrestador"), kIdentificacaoPrestadorLida);
+}
+
+void TNFSeR_ISSBarueri::LerEnderecoPrestador(const TFiscXmlNode* ANode) {
+  LerGrupo(Filho(ANode, "Endereco"), kPrestadorEnderecoLido);
+}
+
+// The declaration under either of its names.
+void TNFSeR_ISSBarueri::LerDeclaracaoServico(const TFiscXmlNode* ANode) {
+  const TFiscXmlNode* d = Declaracao(ANode);
+  if (!d) return;
+  LerGrupo(d, kCompetenciaLida);
+  LerRps(d);
+  LerServico(d);
+  LerTomadorServico(d);
+  LerGrupo(d, kRegimeLido);
+}
+
+void TNFSeR_ISSBarueri::LerRps(const TFiscXmlNode* ANode) { LerGrupo(Filho(ANode, "Rps"), kRpsLido); }
+
+// The service under either of its names.
+void TNFSeR_ISSBarueri::LerServico(const TFiscXmlNode* ANode) {
+  const TFiscXmlNode* s = Filho(ANode, "ServicoPrestado");
+  if (!s) s = Filho(ANode, "Servico");
+  if (!s) return;
+  LerGrupo(s, kServicoLido);
+  LerValoresServico(s);
+  LerFatura(s);
+}
+
+// The service's values in their own group or in the service's element.
+void TNFSeR_ISSBarueri::LerValoresServico(const TFiscXmlNode* ANode) {
+  const TFiscXmlNode* v = Filho(ANode, "ValoresServicoPrestado");
+  LerGrupo(v ? v : ANode, kValoresServicoLidos);
+}
+
+void TNFSeR_ISSBarueri::LerFatura(const TFiscXmlNode* ANode) { LerGrupo(Filho(ANode, "Fatura"), kFaturaLida); }
+
+void TNFSeR_ISSBarueri::LerTomadorServico(const TFiscXmlNode* ANode) {
+  const TFiscXmlNode* t = Filho(ANode, "TomadorServico");
+  if (!t) return;
+  LerGrupo(t, kTomadorLido);
+  LerIdentificacaoTomador(t);
+  LerContatoTomador(t);
+  LerEnderecoTomador(t);
+}
+
+void TNFSeR_ISSBarueri::LerIdentificacaoTomador(const TFiscXmlNode* ANode) {
+  LerGrupo(Filho(ANode, "IdentificacaoTomador"), kIdentificacaoTomadorLida);
+}
+
+void TNFSeR_ISSBarueri::LerContatoTomador(const TFiscXmlNode* ANode) {
+  LerGrupo(Filho(ANode, "Contato"), kContatoTomadorLido);
+}
+
+void TNFSeR_ISSBarueri::LerEnderecoTomador(const TFiscXmlNode* ANode) {
+  LerGrupo(Filho(ANode, "Endereco"), kTomadorEnderecoLido);
+}
+
+void TNFSeR_ISSBarueri::LerValoresNfe(const TFiscXmlNode* ANode) {
+  LerGrupo(Filho(ANode, "ValoresNfe"), kValoresNfeLidos);
+}
+
+// The cancellation: the note cancelled when it has a date.
+void TNFSeR_ISSBarueri::LerCancelamento(const TFiscXmlNode* ANode) {
+  LerGrupo(Filho(ANode, "CancelamentoNFe"), kCancelamentoLido);
+}
+
+bool TNFSeR_ISSBarueri::EhRetornoXml() const {
+  return Arquivo.find(kNfseXml) != std::string::npos || Arquivo.find("<CompNfe>") != std::string::npos;
 }
 
 bool TNFSeR_ISSBarueri::LerXml() {
@@ -645,8 +762,8 @@ bool TNFSeR_ISSBarueri::LerXml() {
   CarregarParamsTab();
   Arquivo = NormatizarXml(Arquivo);
   NFSe.Clear();
-  tpXML = NFSe.tpXML = txmlNFSe;
-  if (Arquivo.find(kNfseXml) != std::string::npos || Arquivo.find("<CompNfe>") != std::string::npos) {
+  tpXML = NFSe.tpXML = DefinirTipoXml(Arquivo) ? txmlNFSe : txmlRPS;
+  if (EhRetornoXml()) {
     const TFiscXmlNode* raiz = Carregar();
     if (!raiz) throw EFiscNFSeException("Arquivo XML vazio.");
     const TFiscXmlNode* l = Filho(raiz, "ListaNfeServPrestado");
@@ -726,8 +843,34 @@ std::string TFiscNFSeProviderISSBarueri::SituacaoLoteRpsToStr(TSituacaoLoteRps v
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSBarueri::CriarWebservice(TMetodo m) {
   const std::string url = GetWebServiceURL(m);
   if (url.empty()) throw dfe::EFiscDFeException("ERR_SEM_URL");
-  return provedores::CriarWebserviceDaLinha(*provedores::WebserviceDados("TFiscNFSeXWebserviceISSBarueri"), FAOwner,
-                                            *this, m, url);
+  return std::make_unique<TFiscNFSeXWebserviceISSBarueri>(FAOwner, m, url, "POST", "application/soap+xml");
+}
+
+// ---- web service -------------------------------------------------------------
+
+std::string TFiscNFSeXWebserviceISSBarueri::Recepcionar(const std::string&, const std::string& m) {
+  return Operar("NFeLoteEnviarArquivo", m);
+}
+std::string TFiscNFSeXWebserviceISSBarueri::ConsultarSituacao(const std::string&, const std::string& m) {
+  return Operar("NFeLoteStatusArquivo", m);
+}
+std::string TFiscNFSeXWebserviceISSBarueri::ConsultarLote(const std::string&, const std::string& m) {
+  return Operar("NFeLoteBaixarArquivo", m);
+}
+std::string TFiscNFSeXWebserviceISSBarueri::ConsultarNFSeServicoTomado(const std::string&, const std::string& m) {
+  return Operar("ConsultaNFeRecebidaPeriodo", m);
+}
+std::string TFiscNFSeXWebserviceISSBarueri::Cancelar(const std::string&, const std::string& m) {
+  return Operar("NFeLoteEnviarArquivo", m);
+}
+
+std::string TFiscNFSeXWebserviceISSBarueri::Operar(const std::string& operacao, const std::string& msg) {
+  FPMsgOrig = msg;
+  const std::string op = "nfe:" + operacao;
+  return Executar(std::string(kNameSpaceBarueri) + "/" + operacao,
+                  "<" + op + "><nfe:VersaoSchema>1</nfe:VersaoSchema><nfe:MensagemXML><![CDATA[" + msg +
+                      "]]></nfe:MensagemXML></" + op + ">",
+                  {operacao + "Result"}, {"xmlns:nfe=\"" + std::string(kNameSpaceBarueri) + "\""});
 }
 
 namespace {
@@ -763,12 +906,23 @@ std::string TFiscNFSeProviderISSBarueri::ArquivoLote(const std::string& rps, con
 void TFiscNFSeProviderISSBarueri::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   if (!ConferirLote(r)) return;
-  std::string rps;
-  for (int i = 0; i < notas.Count(); ++i) rps += GerarRpsGravado(FAOwner, notas.Items(i));
-  const TNFSe& primeira = notas.Items(0).NFSe();
+  TNFSeParamsResponse p;
+  for (int i = 0; i < notas.Count(); ++i) p.Xml += EnvolverRps(AjustarQuebraDeLinha(GerarRpsGravado(FAOwner, notas.Items(i))));
+  GerarMsgDadosEmitir(r, p);
+}
+
+std::string TFiscNFSeProviderISSBarueri::EnvolverRps(const std::string& rps) { return rps; }
+
+// The lines of the RPS file keep their CR LF.
+std::string TFiscNFSeProviderISSBarueri::AjustarQuebraDeLinha(const std::string& xml) { return xml; }
+
+// The batch file of the RPS texts (the remittance of the first note, or the
+// current one for a cancelled first note) and its send message.
+void TFiscNFSeProviderISSBarueri::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
+  const TNFSe& primeira = FAOwner.NotasFiscais().Items(0).NFSe();
   const std::string remessa = primeira.StatusRps == srCancelado ? texto::FormatarDataHora(NowLocal(), "yyyymmddzzz")
                                                                 : primeira.IdentificacaoRemessa;
-  r.ArquivoEnvio = MensagemArquivo("Rps-0" + remessa + ".txt", ArquivoLote(rps, remessa));
+  r.ArquivoEnvio = MensagemArquivo("Rps-0" + remessa + ".txt", ArquivoLote(p.Xml, remessa));
 }
 
 void TFiscNFSeProviderISSBarueri::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
@@ -843,6 +997,11 @@ void TFiscNFSeProviderISSBarueri::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& 
 
 void TFiscNFSeProviderISSBarueri::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                     const std::string& lista, const std::string& mensagem) {
+  LerMensagensRetorno(raiz, r, lista, mensagem);
+}
+
+void TFiscNFSeProviderISSBarueri::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+                                                      const std::string& lista, const std::string&) {
   // The answer's one message: the list's own fields (its entries are not read).
   const TFiscXmlNode* l = Filho(raiz, lista);
   if (!l || Texto(l, "Codigo") == "OK200") return;
@@ -918,9 +1077,9 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TN
   SalvarXmlNfse(CarregarXmlNfse(NotaDoRps(FAOwner, r.NumeroRps), nfse ? r.ArquivoRetorno : arquivo));
 }
 
-void TFiscNFSeProviderISSBarueri::TratarRetornoConsultaNFSeServicoTomado(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
+void TFiscNFSeProviderISSBarueri::LerNfseServicoTomado(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
   const TFiscXmlNode* lista = Filho(raiz, "ListaNfe");
-  if (lista) LerListaMensagens(lista, r, "ListaMensagemRetorno", "MensagemRetorno");
+  if (lista) LerMensagensRetorno(lista, r, "ListaMensagemRetorno", "MensagemRetorno");
   r.Sucesso = r.Erros().Count() == 0;
   const std::vector<const TFiscXmlNode*> comps = FilhosNomeados(lista ? lista : raiz, "CompNfe");
   if (comps.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
@@ -930,37 +1089,46 @@ void TFiscNFSeProviderISSBarueri::TratarRetornoConsultaNFSeServicoTomado(const T
   }
 }
 
-namespace {
-// The services whose answers are read (the NFS-e query only for the services taken).
-constexpr TServicoNFSe kRespondidos[] = {TServicoNFSe::Emitir, TServicoNFSe::CancelaNFSe,
-                                         TServicoNFSe::ConsultaSituacao, TServicoNFSe::ConsultaLoteRps,
-                                         TServicoNFSe::ConsultaNFSe};
-}  // namespace
-
 // Every answer: its one message first, then the service's own part.
-void TFiscNFSeProviderISSBarueri::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (std::ranges::find(kRespondidos, s) == std::end(kRespondidos)) return;
-  if (s == TServicoNFSe::ConsultaNFSe) {
-    if (FAOwner.WebService().ConsultaNFSe.Metodo != tmConsultarNFSeServicoTomado) return;
-    FAOwner.NotasFiscais().Clear();
-  }
-  LerRespostaComMensagens(r, "ListaMensagemRetorno", "MensagemRetorno", [&](const TFiscXmlNode* raiz) {
-    switch (s) {
-      case TServicoNFSe::ConsultaSituacao:
-        if (const TFiscXmlNode* l = Filho(raiz, "ListaNfeArquivosRPS")) {
-          LerLeituras(l, kSituacaoLida, r);
-          bool ok = false;
-          r.DescSituacao = SituacaoLoteRpsToDescr(StrToSituacaoLoteRps(ok, r.Situacao));
-          return;
-        }
-        return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
-      case TServicoNFSe::ConsultaLoteRps: return LerArquivoRetorno(raiz, r);
-      case TServicoNFSe::ConsultaNFSe: return TratarRetornoConsultaNFSeServicoTomado(raiz, r);
-      default:
-        r.Data = NowLocal();
-        r.Protocolo = Texto(raiz, "ProtocoloRemessa");
-    }
+void TFiscNFSeProviderISSBarueri::LerResposta(TNFSeWebserviceResponse& r,
+                                              const std::function<void(const TFiscXmlNode*)>& ler) {
+  LerRespostaComMensagens(r, "ListaMensagemRetorno", "MensagemRetorno", ler);
+}
+
+void TFiscNFSeProviderISSBarueri::TratarRetornoEmitir(TNFSeEmiteResponse& r) { LerProtocolo(r); }
+void TFiscNFSeProviderISSBarueri::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) { LerProtocolo(r); }
+
+// The remittance's protocol, received now.
+void TFiscNFSeProviderISSBarueri::LerProtocolo(TNFSeWebserviceResponse& r) {
+  LerResposta(r, [&](const TFiscXmlNode* raiz) {
+    r.Data = NowLocal();
+    r.Protocolo = Texto(raiz, "ProtocoloRemessa");
   });
+}
+
+void TFiscNFSeProviderISSBarueri::TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
+  LerResposta(r, [&](const TFiscXmlNode* raiz) {
+    const TFiscXmlNode* l = Filho(raiz, "ListaNfeArquivosRPS");
+    if (!l) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
+    LerLeituras(l, kSituacaoLida, r);
+    bool ok = false;
+    r.DescSituacao = SituacaoLoteRpsToDescr(StrToSituacaoLoteRps(ok, r.Situacao));
+  });
+}
+
+void TFiscNFSeProviderISSBarueri::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
+  LerResposta(r, [&](const TFiscXmlNode* raiz) { LerArquivoRetorno(raiz, r); });
+}
+
+// Only the query of the services taken is offered.
+void TFiscNFSeProviderISSBarueri::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  if (r.Metodo == tmConsultarNFSeServicoTomado) TratarRetornoConsultaNFSeServicoTomado(r);
+}
+
+// The notes of the component give way to those of the answer.
+void TFiscNFSeProviderISSBarueri::TratarRetornoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r) {
+  FAOwner.NotasFiscais().Clear();
+  LerResposta(r, [&](const TFiscXmlNode* raiz) { LerNfseServicoTomado(raiz, r); });
 }
 
 }  // namespace quinvo::nfse

@@ -58,6 +58,10 @@ constexpr dfe::grupo::TCampo kTomador[] = {
     Linha(tcStr, "tomadorEmail", 1, 50, 0, QUINVO_LINHA(c.n.Tomador.Contato.Email)),
     Linha(tcInt, "tomadorPais", 1, 5, 0, QUINVO_LINHA(static_cast<long long>(c.n.Tomador.Endereco.CodigoPais))),
 };
+// The rows' context, with the writer's divide-by-100 flag of the rate.
+struct TCtxCambe : TLinhaCtx {
+  bool dividir100;
+};
 // The other data. The rate takes the writer's rate format (two places with
 // "Aliquota2Casas", else four); a fraction below 1 is made a percentage
 // first, and a hundredth of that taken with "Dividir100".
@@ -69,8 +73,10 @@ constexpr dfe::grupo::TCampo kDemaisDados[] = {
     Linha(tcStr, "optanteSimplesNacional", 1, 5, 1,
           QUINVO_LINHA(c.n.OptanteSimplesNacional == snSim ? "true" : "false")),
     Linha(tcDe4, "aliquota", 1, 6, 1,
-          QUINVO_LINHA(TNFSeRClass::NormatizarAliquota(c.n.Servico.Valores.Aliquota) /
-                       (c.p.ConfigGeral().Params.TemParametro("Dividir100") ? 100 : 1)),
+          [](const void* g) -> dfe::TFiscVariant {
+            const auto& c = static_cast<const TCtxCambe&>(*static_cast<const TLinhaCtx*>(g));
+            return TNFSeWClass::NormatizarAliquota(c.n.Servico.Valores.Aliquota, c.dividir100);
+          },
           true),
     Linha(tcStr, "ISSDevido", 1, 1, 1, QUINVO_LINHA(c.p.SituacaoTribToStr(c.n.SituacaoTrib))),
     Linha(tcInt, "paisPrestacao", 1, 5, 0, QUINVO_LINHA(static_cast<long long>(c.n.Servico.CodigoPais))),
@@ -87,13 +93,6 @@ constexpr dfe::grupo::TCampo kDemaisDados[] = {
     // The note's CR LF as the provider's line-break mark.
     Linha(tcStr, "servicoDiscriminacao", 1, 1400, 0, QUINVO_LINHA(c.Livre(c.n.Servico.Discriminacao))),
 };
-// The RPS group only for a note with an RPS number.
-constexpr dfe::grupo::TCampo kDeclaracao[] = {
-    GrupoLinhas<kRps>("RPS", QUINVO_LINHA(!c.n.IdentificacaoRps.Numero.empty())),
-    GrupoLinhas<kPrestador>("dadosPrestador"),
-    GrupoLinhas<kTomador>("dadosTomador"),
-    GrupoLinhas<kDemaisDados>("demaisDados"),
-};
 
 // ---- reader rows ---------------------------------------------------------------
 
@@ -102,7 +101,6 @@ constexpr dfe::grupo::TCampo kDeclaracao[] = {
 #define NUM(tag, m) LIDO(tag, c.nf.m = DecimalLido(n, t))
 #define LIVRE(tag, m) LIDO(tag, c.nf.m = ComCRLF(Texto(n, t), c.quebra))
 #define SIM(tag, m) LIDO(tag, c.nf.m = Texto(n, t) == "true" ? snSim : snNao)
-#define GRUPO(tag, linhas) LIDO(tag, LerLinhas(c, Filho(n, t), linhas))
 #define V(m) Servico.Valores.m
 
 // An address of the mirror: its fields are the party's prefix and the
@@ -116,16 +114,8 @@ void LerEndereco(TLeituraCtx& c, const TFiscXmlNode* n, const std::string& prefi
   NomearMunicipio(c.r, e, CodigoIbge(e.CodigoMunicipio));
 }
 
-// The competence: the year's text and the month in two digits, read as a
-// date of day 1. Neither given, or a year 0000, is no date; a month out of
-// 1..12 does not read and ends the reading.
-dfe::TDateTime Competencia(const std::string& ano, int mes) {
-  if (ano.empty() && mes == 0) return {};
-  const std::string t = ano + (mes >= 0 && mes < 10 ? "0" : "") + std::to_string(mes);
-  if (t.size() == 6 && t.compare(0, 4, "0000") == 0) return {};
-  return texto::TextoParaDataHora(t);
-}
-
+// The identification up to the competence, which LerCompetencia reads
+// next, and its status after it.
 const TLinhaLida kIdentificacao[] = {
     LIDO("", c.nf.dhRecebimento = NowLocal()),
     LIDO("", c.nf.SituacaoNfse = snNormal),
@@ -133,7 +123,8 @@ const TLinhaLida kIdentificacao[] = {
     TXT("codigoVerificacao", CodigoVerificacao),
     LIDO("linkImpressao", c.nf.Link = texto::Substituir(Texto(n, t), "&amp;", "&")),
     LIDO("dataEmissao", c.nf.DataEmissao = DataDoCampo(n, t, dfe::tcDatHor)),
-    LIDO("anoCompetencia", c.nf.Competencia = Competencia(Texto(n, t), InteiroLido(n, "mesCompetencia"))),
+};
+const TLinhaLida kSituacao[] = {
     LIDO("statusNFSe", if (Texto(n, t) == "CANCELADA") c.nf.SituacaoNfse = snCancelado),
 };
 const TLinhaLida kSubstituicao[] = {
@@ -160,10 +151,6 @@ const TLinhaLida kTomadorLido[] = {
     LIDO("tomadorPais", c.nf.Tomador.Endereco.CodigoPais = InteiroLido(n, t)),
     TXT("tomadorEmail", Tomador.Contato.Email),
     LIDO("", c.nf.Servico.CodigoMunicipio = c.nf.Tomador.Endereco.CodigoMunicipio),
-};
-const TLinhaLida kDadosNfse[] = {
-    GRUPO("dadosPrestador", kPrestadorLido),
-    GRUPO("dadosTomador", kTomadorLido),
 };
 // The amounts of the NFS-e are the service's too; the rate is a fraction.
 // Amounts take "." or "," (the last one the decimals), unreadable text 0.
@@ -193,16 +180,8 @@ const TLinhaLida kDemaisLidos[] = {
     TXT("UFOrgaoGerador", OrgaoGerador.Uf),
     LIDO("", SomarRetencoesETotal(c.nf.Servico.Valores)),
 };
-// The NFS-e of the mirror.
-const TLinhaLida kNfseLida[] = {
-    GRUPO("identificacaoNFSe", kIdentificacao),
-    GRUPO("substituicaoNFSe", kSubstituicao),
-    GRUPO("dadosNFSe", kDadosNfse),
-    GRUPO("demaisDados", kDemaisLidos),
-};
 
 #undef V
-#undef GRUPO
 #undef SIM
 #undef LIVRE
 #undef NUM
@@ -213,40 +192,113 @@ const TLinhaLida kNfseLida[] = {
 
 // ---- writer ------------------------------------------------------------------
 
-bool TNFSeW_ISSCambe::GerarXml() {
+void TNFSeW_ISSCambe::Configuracao() {
+  TNFSeWClass::Configuracao();
   Opcoes().SetQuebraLinha("\r\n");
   Opcoes().SetRetirarEspacos(false);
+}
+
+bool TNFSeW_ISSCambe::GerarXml() {
+  Configuracao();
   ListaDeAlertas().Clear();
-  auto raiz = CreateElement("declaracaoPrestacaoServico");
-  const auto& g = FpAOwner.ConfigGeral();
-  const TLinhaCtx c{NFSe, FpAOwner, "\r\n", g.QuebradeLinha};
-  EscreverGrupos(*this, raiz.get(), kDeclaracao, &c, g.Params.TemParametro("Aliquota2Casas") ? tcDe2 : tcDe4);
   Document().Clear();
-  Document().SetRoot(std::move(raiz));
+  Document().SetRoot(CreateElement("declaracaoPrestacaoServico"));
+  dfe::TFiscXmlNode* raiz = Document().Root();
+  if (!NFSe.IdentificacaoRps.Numero.empty()) raiz->AppendChild(GerarRPS());
+  raiz->AppendChild(GerarDadosPrestador());
+  raiz->AppendChild(GerarDadosTomador());
+  raiz->AppendChild(GerarDemaisDados());
   return true;
 }
 
-// ---- reader ------------------------------------------------------------------
-
-void TNFSeR_ISSCambe::LerXmlNfse(const TFiscXmlNode* raiz) {
-  // The answer's root holds the list.
-  const TFiscXmlNode* lista = Filho(raiz, "ListaDadosNFSeInfo");
-  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
-  LerLinhas(c, Filho(Filho(Filho(lista, "DadosNFSe"), "EspelhoXML"), "NFSe"), kNfseLida);
+dfe::TFiscXmlNodePtr TNFSeW_ISSCambe::GerarGrupo(const char* tag, std::span<const dfe::grupo::TCampo> linhas) {
+  auto g = CreateElement(tag);
+  // The note's line breaks (the options' text) become the provider's mark.
+  const TCtxCambe c{{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha}, DivAliq100};
+  EscreverLinhas(*this, g.get(), linhas, c, FormatoAliq);
+  return g;
 }
+
+dfe::TFiscXmlNodePtr TNFSeW_ISSCambe::GerarRPS() { return GerarGrupo("RPS", kRps); }
+dfe::TFiscXmlNodePtr TNFSeW_ISSCambe::GerarDadosPrestador() { return GerarGrupo("dadosPrestador", kPrestador); }
+dfe::TFiscXmlNodePtr TNFSeW_ISSCambe::GerarDadosTomador() { return GerarGrupo("dadosTomador", kTomador); }
+dfe::TFiscXmlNodePtr TNFSeW_ISSCambe::GerarDemaisDados() { return GerarGrupo("demaisDados", kDemaisDados); }
+
+// ---- reader ------------------------------------------------------------------
 
 bool TNFSeR_ISSCambe::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
   tpXML = Arquivo.find("DadosNFSe") != std::string::npos ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
-  if (tpXML == txmlNFSe) LerXmlNfse(raiz);
+  const bool ok = tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return ok;
+}
+
+bool TNFSeR_ISSCambe::LerXmlRps(const TFiscXmlNode*) { return true; }
+
+bool TNFSeR_ISSCambe::LerXmlNfse(const TFiscXmlNode* ANode) {
+  // The answer's root holds the list.
+  const TFiscXmlNode* n = Filho(Filho(Filho(Filho(ANode, "ListaDadosNFSeInfo"), "DadosNFSe"), "EspelhoXML"), "NFSe");
+  if (!n) return true;
+  LerIdentificacaoNFSe(n);
+  LerSubstituicaoNFSe(n);
+  LerDadosNFSe(n);
+  LerDemaisDados(n);
   return true;
+}
+
+void TNFSeR_ISSCambe::LerGrupo(const TFiscXmlNode* grupo, std::span<const TLinhaLida> linhas) {
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LerLinhas(c, grupo, linhas);
+}
+
+void TNFSeR_ISSCambe::LerIdentificacaoNFSe(const TFiscXmlNode* ANode) {
+  const TFiscXmlNode* g = Filho(ANode, "identificacaoNFSe");
+  if (!g) return;
+  LerGrupo(g, kIdentificacao);
+  LerCompetencia(g);
+  LerGrupo(g, kSituacao);
+}
+
+void TNFSeR_ISSCambe::LerCompetencia(const TFiscXmlNode* ANode) {
+  // The year's text and the month in two digits, read as a date of day 1.
+  // Neither given, or a year 0000, is no date; a month out of 1..12 does not
+  // read and ends the reading.
+  const std::string ano = Texto(ANode, "anoCompetencia");
+  const int mes = InteiroLido(ANode, "mesCompetencia");
+  if (ano.empty() && mes == 0) return void(NFSe.Competencia = {});
+  const std::string t = ano + (mes >= 0 && mes < 10 ? "0" : "") + std::to_string(mes);
+  if (t.size() == 6 && t.compare(0, 4, "0000") == 0) return void(NFSe.Competencia = {});
+  NFSe.Competencia = texto::TextoParaDataHora(t);
+}
+
+void TNFSeR_ISSCambe::LerSubstituicaoNFSe(const TFiscXmlNode* ANode) {
+  if (const TFiscXmlNode* g = Filho(ANode, "substituicaoNFSe")) LerGrupo(g, kSubstituicao);
+}
+
+void TNFSeR_ISSCambe::LerDadosNFSe(const TFiscXmlNode* ANode) {
+  const TFiscXmlNode* g = Filho(ANode, "dadosNFSe");
+  if (!g) return;
+  LerDadosPrestador(g);
+  LerDadosTomador(g);
+}
+
+void TNFSeR_ISSCambe::LerDadosPrestador(const TFiscXmlNode* ANode) {
+  if (const TFiscXmlNode* g = Filho(ANode, "dadosPrestador")) LerGrupo(g, kPrestadorLido);
+}
+
+void TNFSeR_ISSCambe::LerDadosTomador(const TFiscXmlNode* ANode) {
+  if (const TFiscXmlNode* g = Filho(ANode, "dadosTomador")) LerGrupo(g, kTomadorLido);
+}
+
+void TNFSeR_ISSCambe::LerDemaisDados(const TFiscXmlNode* ANode) {
+  if (const TFiscXmlNode* g = Filho(ANode, "demaisDados")) LerGrupo(g, kDemaisLidos);
 }
 
 // ---- web service -------------------------------------------------------------
 
-std::string TFiscNFSeXWebserviceISSCambe::Cabecalho() const {
+std::string TFiscNFSeXWebserviceISSCambe::GetCabecalho() const {
   const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
   return "<auth:authentication xmlns:auth=\"" + Host + "/nfse-ws/security\"><auth:username>" +
          texto::EscaparXml(e.WSUser) + "</auth:username><auth:password>" + texto::EscaparXml(e.WSSenha) +
@@ -257,7 +309,7 @@ std::string TFiscNFSeXWebserviceISSCambe::Operar(const char* elemento, const std
   FPMsgOrig = msg;
   const std::string corpo = std::string("<") + elemento + " xmlns=\"" + Host + "/nfse-ws/xmlschema/v1_0\">" + msg +
                             "</" + elemento + ">";
-  return Executar({}, corpo, {}, {}, Cabecalho());
+  return Executar({}, corpo, {}, {}, GetCabecalho());
 }
 
 std::string TFiscNFSeXWebserviceISSCambe::GerarNFSe(const std::string&, const std::string& m) {
@@ -319,13 +371,20 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSCambe::CriarWebservice
   return ws;
 }
 
+std::string TFiscNFSeProviderISSCambe::EnvolverRps(const std::string& rps) { return rps; }
+
 void TFiscNFSeProviderISSCambe::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   r.ArquivoEnvio = p.Xml;
 }
 
-void TFiscNFSeProviderISSCambe::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& c) {
+void TFiscNFSeProviderISSCambe::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  const TtpConsulta tipo = r.InfConsultaNFSe().tpConsulta;
+  if (tipo == tcPorFaixa || tipo == tcPorPeriodo) return PrepararConsultaNFSeporFaixa(r);
+  TOwnLayoutProvider::PrepararConsultaNFSe(r);
+}
+
+void TFiscNFSeProviderISSCambe::PrepararConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& c) {
   const TInfConsultaNFSe& i = c.InfConsultaNFSe();
-  if (i.tpConsulta != tcPorFaixa && i.tpConsulta != tcPorPeriodo) return TOwnLayoutProvider::PrepararConsultaNFSe(c);
   const std::string prestador = "<dadosPrestador><prestadorCMC>" +
                                 texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun) +
                                 "</prestadorCMC></dadosPrestador>";
@@ -349,20 +408,31 @@ void TFiscNFSeProviderISSCambe::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& 
   c.ArquivoEnvio = "<servicosTomados>2</servicosTomados>" + datas + prestador;
 }
 
+void TFiscNFSeProviderISSCambe::LerMensagensRetorno(const TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response,
+                                                    const std::string& AListTag, const std::string& AMessageTag) {
+  // A message without text is no error.
+  for (const TFiscXmlNode* m : FilhosNomeados(Filho(RootNode, AListTag), AMessageTag))
+    if (!Texto(m, "Mensagem").empty())
+      Response.AdicionarErro(Texto(m, "Codigo"), Texto(m, "Mensagem"), Texto(m, "Correcao"));
+}
+
 void TFiscNFSeProviderISSCambe::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                   const std::string& lista, const std::string& mensagem) {
-  // A message without text is no error.
-  for (const TFiscXmlNode* m : FilhosNomeados(Filho(raiz, lista), mensagem))
-    if (!Texto(m, "Mensagem").empty()) r.AdicionarErro(Texto(m, "Codigo"), Texto(m, "Mensagem"), Texto(m, "Correcao"));
+  LerMensagensRetorno(raiz, r, lista, mensagem);
 }
 
 void TFiscNFSeProviderISSCambe::TratarRetornoEmitir(TNFSeEmiteResponse& r) { LerResposta(r); }
-void TFiscNFSeProviderISSCambe::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) { LerResposta(r); }
+void TFiscNFSeProviderISSCambe::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  TratarRetornoConsultaNFSeporFaixa(r);
+}
+void TFiscNFSeProviderISSCambe::TratarRetornoConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& Response) {
+  LerResposta(Response);
+}
 
 void TFiscNFSeProviderISSCambe::LerResposta(TNFSeWebserviceResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
-    LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
+    LerMensagensRetorno(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
     r.Sucesso = r.Erros().Count() == 0;
     const TFiscXmlNode* id = Filho(
         Filho(Filho(Filho(Filho(raiz, "ListaDadosNFSeInfo"), "DadosNFSe"), "EspelhoXML"), "NFSe"), "identificacaoNFSe");

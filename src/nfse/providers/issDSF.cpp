@@ -168,15 +168,79 @@ TTipoDeducao TFiscNFSeProviderISSDSF::StrToTipoDeducao(bool& ok, std::string_vie
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderISSDSF::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_ISSDSF>(nfse, *this, FVariante.campinas);
+  if (FVariante.campinas) return std::make_unique<TNFSeW_ISSCampinas>(nfse, *this);
+  return std::make_unique<TNFSeW_ISSDSF>(nfse, *this);
 }
 
 std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSDSF::CriarLeitorXml(TNFSe& nfse) {
+  if (FVariante.campinas) return std::make_unique<TNFSeR_ISSCampinas>(nfse, *this);
   return std::make_unique<TNFSeR_ISSDSF>(nfse, *this);
 }
 
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSDSF::CriarWebservice(TMetodo m) {
+  // The own layout's clients are classes of their own; another member's is a row.
+  if (FVariante.webservice == "TFiscNFSeXWebserviceISSCampinas")
+    return CriarWebserviceDe<TFiscNFSeXWebserviceISSCampinas>(m, "text/xml");
+  if (FVariante.webservice == "TFiscNFSeXWebserviceISSDSF")
+    return CriarWebserviceDe<TFiscNFSeXWebserviceISSDSF>(m, "text/xml");
   return CriarWebserviceDaClasse(m, FVariante.webservice);
+}
+
+// ---- web service --------------------------------------------------------------
+
+std::string TFiscNFSeXWebserviceISSDSF::Recepcionar(const std::string&, const std::string& m) {
+  return Operar("enviar", m, {"enviarReturn", "RetornoEnvioLoteRPS"});
+}
+std::string TFiscNFSeXWebserviceISSDSF::RecepcionarSincrono(const std::string&, const std::string& m) {
+  return Operar("enviarSincrono", m, {"enviarSincronoReturn", "RetornoEnvioLoteRPS"});
+}
+std::string TFiscNFSeXWebserviceISSDSF::TesteEnvio(const std::string&, const std::string& m) {
+  return Operar("testeEnviar", m, {"testeEnviarReturn", "RetornoEnvioLoteRPS"});
+}
+std::string TFiscNFSeXWebserviceISSDSF::ConsultarLote(const std::string&, const std::string& m) {
+  return Operar("consultarLote", m, {"consultarLoteReturn"});
+}
+std::string TFiscNFSeXWebserviceISSDSF::ConsultarNFSePorRps(const std::string&, const std::string& m) {
+  return Operar("consultarNFSeRps", m, {"consultarNFSeRpsReturn"});
+}
+std::string TFiscNFSeXWebserviceISSDSF::ConsultarSeqRps(const std::string&, const std::string& m) {
+  return Operar("consultarSequencialRps", m, {"consultarSequencialRpsReturn"});
+}
+std::string TFiscNFSeXWebserviceISSDSF::ConsultarNFSe(const std::string&, const std::string& m) {
+  return Operar("consultarNota", m, {"consultarNotaReturn"});
+}
+std::string TFiscNFSeXWebserviceISSDSF::Cancelar(const std::string&, const std::string& m) {
+  return Operar("cancelar", m, {"cancelarReturn"});
+}
+
+std::string TFiscNFSeXWebserviceISSDSF::ObterNameSpaceLot() const {
+  IFiscNFSeXProvider* p = FOwner.Provider();
+  if (!p) return "xmlns:lot=\"\"";
+  const TConfigWebServices& w = p->ConfigWebServices();
+  const bool producao = FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1;
+  return "xmlns:lot=\"" + (producao ? w.Producao : w.Homologacao).NameSpace + "\"";
+}
+
+std::string TFiscNFSeXWebserviceISSDSF::Operar(const char* operacao, const std::string& msg,
+                                               std::vector<std::string> caminho) {
+  FPMsgOrig = msg;
+  const std::string op = std::string("lot:") + operacao;
+  return Executar({}, "<" + op + "><mensagemXml><![CDATA[" + msg + "]]></mensagemXml></" + op + ">", caminho,
+                  {ObterNameSpaceLot()});
+}
+
+namespace {
+// The answer's treatment: the entities of the vendor's own escapes inside the
+// inner document stay (each marked, the stray "&" escaped, the marks put back).
+constexpr std::string_view kTratamentoDSF =
+    "Body,Entities,Declaration,Spaces,Breaks,Prefixes,"
+    "Replace:&amp;=>\x01,Replace:&lt;=>\x02,Replace:&gt;=>\x03,"
+    "Replace:&apos;=>\x04,Replace:&quot;=>\x05,Replace:&=>&amp;,Replace:\x01=>&amp;,Replace:\x02=>&lt;,"
+    "Replace:\x03=>&gt;,Replace:\x04=>&apos;,Replace:\x05=>&quot;,Trim";
+}  // namespace
+
+std::string TFiscNFSeXWebserviceISSDSF::TratarXmlRetornado(const std::string& aXML) {
+  return provedores::Limpar(kTratamentoDSF, aXML, [this](const std::string& s) { return ExtrairBody(s); });
 }
 
 std::string TFiscNFSeProviderISSDSF::Mensagem(const std::string& nome, const std::string& corpo) const {
@@ -224,6 +288,7 @@ using TLoteP = TNFSeConsultaLoteRpsResponse;
 using TRpsP = TNFSeConsultaNFSeporRpsResponse;
 using TNotasP = TNFSeConsultaNFSeResponse;
 using TCancP = TNFSeCancelaNFSeResponse;
+using TSeqP = TNFSeConsultarSeqRpsResponse;
 
 std::string Versao(const TPedidoDSF&) { return "1"; }
 // The headers' city (its TOM code), sender and transaction flag.
@@ -329,8 +394,7 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
   for (int i = 0; i < x.quantidade; ++i) {
     TNotaFiscal& nota = notas.Items(i);
     TNFSe& d = nota.NFSe();
-    // The note's Assinatura: the provider's text signed with the certificate (RSA-SHA1, Base64).
-    d.Assinatura = AssinaturaDoTexto(FAOwner, dsf::TextoAssinaturaRps(d, *this, FVariante.campinas));
+    CalcularAssinaturaRps(nota);
     lista += SemDeclaracao(PrepararRpsProprio(nota, FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe, r));
     if (i == 0 && !FVariante.campinas) x.transacao = d.Transacao == snSim;
     for (const auto& it : d.Servico.ItemServico) {
@@ -344,13 +408,39 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
                                                    texto::TrocarQuebraDeLinha(lista, "") + "</Lote>");
 }
 
+void TFiscNFSeProviderISSDSF::CalcularAssinaturaRps(TNotaFiscal& ANota) {
+  TNFSe& d = ANota.NFSe();
+  d.Assinatura = AssinaturaDoTexto(FAOwner, dsf::TextoAssinaturaRps(d, *this, FVariante.campinas));
+}
+
 void TFiscNFSeProviderISSDSF::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s == TServicoNFSe::ConsultarSeqRps) return PrepararConsultarSeqRps(static_cast<TSeqP&>(r));
+  TOwnLayoutProvider::Preparar(s, r);
+}
+
+void TFiscNFSeProviderISSDSF::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) {
+  PrepararPedido(TServicoNFSe::ConsultaLoteRps, Response);
+}
+void TFiscNFSeProviderISSDSF::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& Response) {
+  PrepararPedido(TServicoNFSe::ConsultaNFSeporRps, Response);
+}
+void TFiscNFSeProviderISSDSF::PrepararConsultarSeqRps(TNFSeConsultarSeqRpsResponse& Response) {
+  PrepararPedido(TServicoNFSe::ConsultarSeqRps, Response);
+}
+void TFiscNFSeProviderISSDSF::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& Response) {
+  if (Response.InfConsultaNFSe().tpConsulta == tcPorNumero) return PrepararConsultaNFSeporNumero(Response);
+  TOwnLayoutProvider::PrepararConsultaNFSe(Response);
+}
+void TFiscNFSeProviderISSDSF::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& Response) {
+  Response.Metodo = tmConsultarNFSe;
+  PrepararPedido(TServicoNFSe::ConsultaNFSe, Response);
+}
+void TFiscNFSeProviderISSDSF::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
+  PrepararPedido(TServicoNFSe::CancelaNFSe, Response);
+}
+
+void TFiscNFSeProviderISSDSF::PrepararPedido(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   const TConsultaDSF* c = std::ranges::find(kConsultas, s, &TConsultaDSF::servico);
-  // Only the query by period is offered.
-  if (c == std::end(kConsultas) ||
-      (s == TServicoNFSe::ConsultaNFSe && static_cast<TNotasP&>(r).InfConsultaNFSe().tpConsulta != tcPorNumero))
-    return TOwnLayoutProvider::Preparar(s, r);
-  if (s == TServicoNFSe::ConsultaNFSe) static_cast<TNotasP&>(r).Metodo = tmConsultarNFSe;
   const TPedidoDSF x{r, FAOwner.ConfiguracoesNFSe().Geral().Emitente, TomDoMunicipio(FAOwner)};
   if (!Conferir<TPedidoDSF>(r, c->exige, x)) return;
   r.ArquivoEnvio = Mensagem(c->raiz, TagMsg("Cabecalho", ElementosMsg<TPedidoDSF>(c->cabecalho, x)) + c->abre +
@@ -457,6 +547,11 @@ constexpr TRetornoDSF kRetornos[] = {
 
 void TFiscNFSeProviderISSDSF::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                 const std::string& lista, const std::string& mensagem) {
+  LerMensagensRetorno(raiz, r, lista, mensagem);
+}
+
+void TFiscNFSeProviderISSDSF::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+                                                  const std::string& lista, const std::string& mensagem) {
   if (!raiz) return;
   // The errors (of the list and item given), then the alerts.
   const std::string_view nomes[][2] = {{lista, mensagem}, {"Alertas", "Alerta"}};
@@ -480,8 +575,8 @@ namespace {
 // The note of a queried Nota: by its RPS number, else by its NFS-e number,
 // both from its keys (or, when proprios, from its own elements without them).
 TNotaFiscal* NotaConsultada(TNotasFiscais& notas, const TFiscXmlNode* n, bool proprios) {
-  std::string rps = Texto(Filho(n, "ChaveRPS"), "NumeroRPS");
-  std::string nfse = Texto(Filho(n, "ChaveNFe"), "NumeroNFe");
+  std::string rps = TFiscNFSeProviderISSDSF::ObterNumeroRpsChaveRPS(n);
+  std::string nfse = TFiscNFSeProviderISSDSF::ObterNumeroNotaChaveNFe(n);
   if (proprios && rps.empty()) rps = Texto(n, "NumeroRPS");
   if (proprios && nfse.empty()) nfse = Texto(n, "NumeroNota");
   TNotaFiscal* nota = rps.empty() ? nullptr : notas.FindByRps(rps);
@@ -497,6 +592,14 @@ TNotaFiscal* NotaCancelada(TNotasFiscais& notas, const TFiscXmlNode* n) {
 
 }  // namespace
 
+std::string TFiscNFSeProviderISSDSF::ObterNumeroNotaChaveNFe(const TFiscXmlNode* ANode) {
+  return Texto(Filho(ANode, "ChaveNFe"), "NumeroNFe");
+}
+
+std::string TFiscNFSeProviderISSDSF::ObterNumeroRpsChaveRPS(const TFiscXmlNode* ANode) {
+  return Texto(Filho(ANode, "ChaveRPS"), "NumeroRPS");
+}
+
 void TFiscNFSeProviderISSDSF::LerNotas(const TFiscXmlNode* lista, TNFSeWebserviceResponse& r, bool porRps,
                                        bool proprios) {
   const auto notas = FilhosNomeados(lista, "Nota");
@@ -508,10 +611,36 @@ void TFiscNFSeProviderISSDSF::LerNotas(const TFiscXmlNode* lista, TNFSeWebservic
   }
 }
 
-void TFiscNFSeProviderISSDSF::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& resposta) {
+void TFiscNFSeProviderISSDSF::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s == TServicoNFSe::ConsultarSeqRps) return TratarRetornoConsultarSeqRps(static_cast<TSeq&>(Resposta(s)));
+  TOwnLayoutProvider::TratarRetorno(s, r);
+}
+
+void TFiscNFSeProviderISSDSF::TratarRetornoEmitir(TNFSeEmiteResponse& Response) {
+  LerRetorno(TServicoNFSe::Emitir, Response);
+}
+void TFiscNFSeProviderISSDSF::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) {
+  LerRetorno(TServicoNFSe::ConsultaLoteRps, Response);
+}
+void TFiscNFSeProviderISSDSF::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& Response) {
+  LerRetorno(TServicoNFSe::ConsultaNFSeporRps, Response);
+}
+void TFiscNFSeProviderISSDSF::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) {
+  if (Response.InfConsultaNFSe().tpConsulta == tcPorNumero) return TratarRetornoConsultaNFSeporNumero(Response);
+  TOwnLayoutProvider::TratarRetornoConsultaNFSe(Response);
+}
+void TFiscNFSeProviderISSDSF::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& Response) {
+  LerRetorno(TServicoNFSe::ConsultaNFSe, Response);
+}
+void TFiscNFSeProviderISSDSF::TratarRetornoConsultarSeqRps(TNFSeConsultarSeqRpsResponse& Response) {
+  LerRetorno(TServicoNFSe::ConsultarSeqRps, Response);
+}
+void TFiscNFSeProviderISSDSF::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
+  LerRetorno(TServicoNFSe::CancelaNFSe, Response);
+}
+
+void TFiscNFSeProviderISSDSF::LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   const TRetornoDSF* l = std::ranges::find(kRetornos, s, &TRetornoDSF::servico);
-  if (l == std::end(kRetornos)) return TOwnLayoutProvider::TratarRetorno(s, resposta);
-  TNFSeWebserviceResponse& r = Resposta(s);
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz && l->vazio) throw EFiscNFSeException("Arquivo xml vazio.");
     const TFiscXmlNode* ret = !*l->retorno ? raiz
@@ -522,9 +651,9 @@ void TFiscNFSeProviderISSDSF::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRespo
     if (!ret && l->falta == TFaltaDSF::SemNFSe) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     if (!ret) return;
     // The messages of the return element and, when the service reads one, of its header.
-    LerListaMensagens(ret, r, "Erros", "Erro");
+    LerMensagensRetorno(ret, r, "Erros", "Erro");
     const TFiscXmlNode* c = l->cabecalho ? Filho(ret, "Cabecalho") : nullptr;
-    LerListaMensagens(c, r, "Erros", "Erro");
+    LerMensagensRetorno(c, r, "Erros", "Erro");
     if (l->ler) l->ler(ret, c, r);
     else if (const TFiscXmlNode* n = FilhoExato(ret, l->notas)) LerNotas(n, r, l->porRps, l->proprios);
   });

@@ -31,10 +31,11 @@ namespace {
 // The CNAE zeros right to 9.
 std::string Cnae9(const std::string& cnae) { return dfe::AjustarCampoFixo(cnae, 9, P::ZerosDireita); }
 
-// What the RPS's rows read: the note, the provider (TLinhaCtx) and the
-// layout version.
+// What the RPS's rows read: the note, the provider (TLinhaCtx), the
+// layout version and the writer's collection code.
 struct TRpsDSF : TLinhaCtx {
   bool v101;
+  const std::string& tipoRecolhimento;
 };
 
 // The retention as the RPS writes it (A normal, R retained); none for another.
@@ -127,7 +128,7 @@ constexpr TLinhaSe kRps[] = {
     {Linha(tcStr, "CodigoServico", 4, 5, 0, QUINVO_LINHA(texto::SomenteNumeros(c.n.Servico.ItemListaServico))),
      [](const TLinhaCtx& c) { return static_cast<const TRpsDSF&>(c).v101; }},
     {Linha(tcDe4, "AliquotaAtividade", 1, 11, 1, QUINVO_LINHA(c.n.Servico.Valores.Aliquota))},
-    {Linha(tcStr, "TipoRecolhimento", 1, 1, 1, QUINVO_LINHA(CodigoDe(kRecolhimento, c.n.Servico.Valores.IssRetido)))},
+    {Linha(tcStr, "TipoRecolhimento", 1, 1, 1, QUINVO_LINHA(static_cast<const TRpsDSF&>(c).tipoRecolhimento))},
     {Linha(tcStr, "MunicipioPrestacao", 1, 10, 1, QUINVO_LINHA(TomDoIbge(c.n.Servico.CodigoMunicipio)))},
     {Linha(tcStr, "MunicipioPrestacaoDescricao", 1, 30, 1, QUINVO_LINHA(c.n.Prestador.Endereco.xMunicipio))},
     {Linha(tcStr, "Operacao", 1, 1, 1, QUINVO_LINHA(OperacaoToStr(c.n.Servico.Operacao)))},
@@ -208,7 +209,8 @@ bool TNFSeW_ISSDSF::GerarXml() {
   NFSe.InfID.ID = "Rps_" + NFSe.IdentificacaoRps.Numero;
   auto raiz = CreateElement("RPS");
   raiz->SetAttribute(FpAOwner.ConfigGeral().Identificador, NFSe.InfID.ID);
-  EscreverLinhasSe(*this, raiz.get(), kRps, TRpsDSF{{NFSe, FpAOwner, "", ""}, VersaoNFSe == ve101});
+  FPTipoRecolhimento = CodigoDe(kRecolhimento, NFSe.Servico.Valores.IssRetido);
+  EscreverLinhasSe(*this, raiz.get(), kRps, TRpsDSF{{NFSe, FpAOwner, "", ""}, VersaoNFSe == ve101, FPTipoRecolhimento});
   const TListasDSF listas{NFSe, FpAOwner, FCampinas};
   EscreverGrupos(*this, raiz.get(), kListas, &listas);
   Document().SetRoot(std::move(raiz));

@@ -15,6 +15,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
 #include "dfe/xml/fisc_xml_base.h"
+#include "dfe/xml/fisc_xml_children.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/own_layout_note_reading.h"
 #include "nfse/providers/provider_dados.h"
@@ -67,12 +68,6 @@ std::string ValorTexto(double v) {
   return buf;
 }
 
-std::string TCifra::Valor(double v, bool sempre) const {
-  if (!sempre && !(v > 0)) return {};
-  return Texto(ValorTexto(v));
-}
-
-std::string TCifra::DataHora(TDateTime d) const { return Texto(texto::FormatarDataHora(d, "yyyy-mm-ddThh:nn:ss")); }
 
 namespace {
 constexpr std::pair<int, const char*> kErros[] = {
@@ -245,8 +240,20 @@ const TCampoMap kCampos[] = {
 
 }  // namespace
 
+std::string TNFSeW_ISSMap::CriptografarTexto(const std::string& valor) const {
+  return issmap::TCifra(ChaveAutoriz).Texto(valor);
+}
+
+std::string TNFSeW_ISSMap::CriptografarValor(double valor, bool sempre) const {
+  if (!sempre && !(valor > 0)) return {};
+  return CriptografarTexto(issmap::ValorTexto(valor));
+}
+
+std::string TNFSeW_ISSMap::CriptografarDataHora(TDateTime valor) const {
+  return CriptografarTexto(texto::FormatarDataHora(valor, "yyyy-mm-ddThh:nn:ss"));
+}
+
 bool TNFSeW_ISSMap::GerarXml() {
-  const issmap::TCifra cifra(ChaveAutoriz);
   Configuracao();
   ListaDeAlertas().Clear();
   Document().Clear();
@@ -257,17 +264,17 @@ bool TNFSeW_ISSMap::GerarXml() {
     switch (f.rotina) {
       case TRotina::Texto:
         claro = f.texto(c);
-        cifrado = cifra.Texto(claro);
+        cifrado = CriptografarTexto(claro);
         break;
       case TRotina::Plano: claro = cifrado = f.texto(c); break;
       case TRotina::DataHora:
         claro = texto::FormatarDataHora(NFSe.DataEmissaoRps, "yyyy-mm-ddThh:nn:ss");
-        cifrado = cifra.DataHora(NFSe.DataEmissaoRps);
+        cifrado = CriptografarDataHora(NFSe.DataEmissaoRps);
         break;
       case TRotina::Valor:
       case TRotina::ValorSempre: {
         const double v = f.valor(c);
-        cifrado = cifra.Valor(v, f.rotina == TRotina::ValorSempre);
+        cifrado = CriptografarValor(v, f.rotina == TRotina::ValorSempre);
         if (!cifrado.empty()) claro = issmap::ValorTexto(v);
         break;
       }
@@ -371,10 +378,10 @@ bool TNFSeR_ISSMap::LerXmlNfse(const TFiscXmlNode* no) {
   d.Link = texto::Substituir(Texto(n, "LINK"), "&amp;", "&");
   d.NumeroLote = Texto(n, "LOTE");
   d.Numero = d.InfID.ID = Texto(n, "COD");
-  d.Situacao = InteiroLido(n, "SITCOD");
+  d.Situacao = dfe::filhos::Int(n, "SITCOD");
   d.IdentificacaoRps.Numero = Texto(n, "SEQUENCIA");
   d.CodigoVerificacao = Texto(n, "RPS");
-  const int mes = InteiroLido(n, "MESCOMP"), ano = InteiroLido(n, "ANOCOMP");
+  const int mes = dfe::filhos::Int(n, "MESCOMP"), ano = dfe::filhos::Int(n, "ANOCOMP");
   if (mes > 0 && ano > 0) d.Competencia = DataDMA("01/" + std::string(mes < 10 ? "0" : "") + std::to_string(mes) + "/" +
                                                   std::to_string(ano));
   const std::string emissao = texto::TrimFisc(Texto(n, "DATA") + " " + Texto(n, "HORA"));
@@ -384,7 +391,7 @@ bool TNFSeR_ISSMap::LerXmlNfse(const TFiscXmlNode* no) {
   d.Servico.ItemListaServico = Texto(n, "ATIVCOD");
   d.Servico.xItemListaServico = Texto(n, "ATIVDESC");
   d.Servico.CodigoMunicipio = Texto(n, "TOMMUNICIPIOCOD");
-  d.Servico.MunicipioIncidencia = InteiroLido(n, "TOMMUNICIPIOCOD");
+  d.Servico.MunicipioIncidencia = dfe::filhos::Int(n, "TOMMUNICIPIOCOD");
   const std::string retido = Texto(n, "RETIDO");
   if (retido == "N") v.IssRetido = stNormal;
   else if (retido == "S") v.IssRetido = stRetencao;
@@ -438,7 +445,7 @@ bool TNFSeR_ISSMap::LerXmlRps(const TFiscXmlNode* n) {
   d.IdentificacaoRps.Numero = Texto(n, "SEQUENCIA");
   const std::string emissao = texto::TrimFisc(Texto(n, "DATAEMISSAO") + " " + Texto(n, "HORAEMISSAO"));
   d.DataEmissao = DataDMALida(emissao);
-  d.Situacao = InteiroLido(n, "SITUACAO");
+  d.Situacao = dfe::filhos::Int(n, "SITUACAO");
   d.Servico.ItemListaServico = Texto(n, "ATIVIDADE");
   d.Servico.Discriminacao = ComCRLF(Texto(n, "OBSERVACAO"), FpQuebradeLinha);
   v.IssRetido = Texto(n, "RETIDO") == "S" ? stRetencao : stNormal;

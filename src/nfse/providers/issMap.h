@@ -21,10 +21,6 @@ class TCifra {
   // Empty for an empty text; else the whole value (8-bit code page), zero
   // filled to whole blocks, encrypted and in Base64.
   std::string Texto(const std::string& valor) const;
-  // "#.00" with "." (.50, 1234.50): when `sempre` or above zero, else empty.
-  std::string Valor(double v, bool sempre) const;
-  // "yyyy-mm-ddThh:nn:ss", always.
-  std::string DataHora(TDateTime d) const;
   size_t BitsChave() const { return FChave.size() * 8; }
 
  private:
@@ -38,6 +34,13 @@ class TNFSeW_ISSMap : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+
+  // The field values as the document carries them, under the authorization
+  // key: a text (empty stays empty); an amount as "#.00" when `sempre` or
+  // above zero, else empty; a date-time as "yyyy-mm-ddThh:nn:ss", always.
+  std::string CriptografarTexto(const std::string& valor) const;
+  std::string CriptografarValor(double valor, bool sempre) const;
+  std::string CriptografarDataHora(TDateTime valor) const;
 };
 
 class TNFSeR_ISSMap : public TNFSeRClass {

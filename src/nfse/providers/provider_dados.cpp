@@ -388,7 +388,10 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   TProvedorPorDados(IFiscNFSeX& owner, const TProvedorDados_& d) : Base(owner), FDados(d), FCadeia(CadeiaDe(d)) {
     for (const TProvedorDados_* p : FCadeia)
       if (!p->webservice.empty()) FWebservice = WebserviceDados(p->webservice);
-    if (!FWebservice) throw std::logic_error("provedor sem serviço: " + std::string(d.classe));
+    // A provider with a client of its own may go without a row.
+    const bool proprio = std::any_of(FCadeia.begin(), FCadeia.end(),
+                                     [](const TProvedorDados_* p) { return p->ganchos && p->ganchos->webservice; });
+    if (!FWebservice && !proprio) throw std::logic_error("provedor sem serviço: " + std::string(d.classe));
   }
   std::string NomeClasse() const override { return std::string(FDados.classe); }
   IFiscNFSeX& Owner() override { return this->FAOwner; }
@@ -707,6 +710,8 @@ std::unique_ptr<TFiscNFSeXWebservice> TProvedorPorDados<Base, Gerador>::CriarWeb
     throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
                                  (this->FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologação" : "Produção") +
                                  ", favor entrar em contato com a Prefeitura ou Provedor.");
+  for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+    if ((*it)->ganchos && (*it)->ganchos->webservice) return (*it)->ganchos->webservice(this->FAOwner, m, url);
   const TWebserviceDados& w = *FWebservice;
   switch (w.transporte) {
     case TTransporte::Soap11:

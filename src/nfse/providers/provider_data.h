@@ -23,6 +23,7 @@
 //                   (host-name characters only), resolved before {amb:}
 //   {ParamUri:<key>} the same with a URI's characters (":", "/", "_", "~")
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "nfse/core/interfaces.h"
@@ -110,6 +111,9 @@ struct TGanchos {
   TTipoRPS (*textoParaTipoRps)(bool& ok, std::string_view s) = nullptr;
   std::string (*statusRpsParaTexto)(TStatusRPS v) = nullptr;
   TStatusRPS (*textoParaStatusRps)(bool& ok, std::string_view s) = nullptr;
+  // A SOAP client of the provider's own for the method's address, in place
+  // of one built from the provider's web-service row.
+  std::unique_ptr<TFiscNFSeXWebservice> (*webservice)(IFiscNFSeX& owner, TMetodo m, const std::string& url) = nullptr;
 };
 
 struct TWebserviceDados {

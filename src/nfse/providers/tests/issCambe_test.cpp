@@ -148,6 +148,32 @@ TEST_F(NFSeCambe, AnRpsGoesWithTheAuthenticationHeaderAndTheMirrorComesBackAsANo
   EXPECT_EQ(mock_->Pedidos().size(), 3u);
 }
 
+TEST_F(NFSeCambe, TheRateFollowsTheMunicipalitysFormatAndDivideSettings) {
+  struct TCaso {
+    const char* params;
+    double aliquota;
+    const char* escrito;
+  };
+  const TCaso casos[] = {
+      {"", 2, "<aliquota>2.0000</aliquota>"},
+      {"Params=Aliquota2Casas:\n", 2, "<aliquota>2.00</aliquota>"},
+      {"Params=Dividir100:\n", 2, "<aliquota>0.0200</aliquota>"},
+      {"Params=Aliquota2Casas:|Dividir100:\n", 0.05, "<aliquota>0.05</aliquota>"},
+  };
+  for (const auto& k : casos) {
+    const std::string servicos = "[4103701]\nNome=Cambe\nUF=PR\nProvedor=ISSCambe\nVersao=1.00\nHomRecepcionar=" +
+                                 mock_->Url("/nfse-ws/services") + "\n" + k.params;
+    c_ = NovoComponente(servicos, caso_->Pasta() / "docs", mock_->Ca());
+    c_->Configuracoes().Geral().SetCodigoMunicipio(4103701);
+    ASSERT_NE(c_->Provider(), nullptr);
+    TNFSe& n = Rps("15");
+    n.Servico.Valores.Aliquota = k.aliquota;
+    std::string xml, alertas;
+    ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas)) << k.params;
+    EXPECT_NE(xml.find(k.escrito), std::string::npos) << k.params << xml;
+  }
+}
+
 TEST_F(NFSeCambe, RangeAndPeriodQueriesCheckWhatTheyNeed) {
   mock_->Cenario({{"POST /nfse-ws/services", Rota(Espelho("555", ""))}});
   struct Caso {

@@ -694,6 +694,29 @@ TEST_F(NFSeDSF, CampinasTakesTheListsTransactionFlag) {
   EXPECT_EQ(operacoes.size(), 8u);
 }
 
+TEST_F(NFSeDSF, TheEnvelopeDeclaresTheLotNamespaceOfTheEnvironment) {
+  for (const TMembro* m : {&kISSDSF, &kCampinas})
+    for (const bool producao : {false, true}) {
+      TearDown();  // each round its own folder
+      Abrir(*m, false, producao ? dfe::taProducao : dfe::taHomologacao);
+      const std::string rota = producao ? "/pro" : "/hom";
+      mock_->Cenario({{"POST " + rota + "@enviarSincrono",
+                       Rota("enviarSincrono",
+                            "<RetornoEnvioLoteRPS><Cabecalho><NumeroLote>321</NumeroLote></Cabecalho>"
+                            "</RetornoEnvioLoteRPS>")}});
+      c_->NotasFiscais().Clear();
+      Nota(c_->NotasFiscais().New().NFSe(), "15", 5, 3);
+      c_->Emitir("9", meAutomatico, false);
+      const auto& e = c_->WebService().Emite;
+      ASSERT_TRUE(e.Sucesso) << m->classe << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+      EXPECT_EQ(e.Protocolo, "321");
+      const std::string corpo = Corpo(0);
+      EXPECT_NE(corpo.find("xmlns:lot=\"" + std::string(producao ? kNsPro : kNsHom) + "\""), std::string::npos)
+          << m->classe << corpo;
+      EXPECT_EQ(corpo.find(producao ? kNsHom : kNsPro), std::string::npos) << m->classe << corpo;
+    }
+}
+
 TEST_F(NFSeDSF, SiatSendsItsBatchEscapedAsynchronouslyAndReadsItsTwoElementPaths) {
   for (const bool producao : {false, true}) {
     Abrir(kSiat, !producao, producao ? dfe::taProducao : dfe::taHomologacao);

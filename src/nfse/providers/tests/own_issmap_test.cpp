@@ -112,6 +112,7 @@ TEST_P(NFSeISSMap, SendQueryAndCancelGoToTheirPathsWithTheValuesEncrypted) {
   EXPECT_NE(m.find("<descServico>" + Cifra("Suporte;remoto") + "</descServico>"), std::string::npos);
   EXPECT_NE(m.find("<numeroNfse></numeroNfse>"), std::string::npos);
   EXPECT_EQ(m.find("emailPrestador"), std::string::npos);
+  EXPECT_EQ(m.find("<valorPIS>"), std::string::npos);  // an optional amount of zero is left out
   // The same note gives the same document (no initialisation vector).
   TNFSe n;
   PreencherNota(n, "1");
@@ -178,7 +179,6 @@ TEST(NFSeISSMapCipher, TheKeySizeFollowsTheKeyAndTheWholeValueIsEncrypted) {
   EXPECT_EQ(issmap::TCifra("k").Texto(""), "");
   for (const auto& [v, t] : {std::pair{0.5, ".50"}, {0.0, ".00"}, {1234.5, "1234.50"}, {2.005, "2.01"}})
     EXPECT_EQ(issmap::ValorTexto(v), t) << v;
-  EXPECT_EQ(issmap::TCifra("k").Valor(0, false), "");
 }
 
 TEST_P(NFSeISSMap, TheAnswerCodesAndTheChecks) {
@@ -263,6 +263,37 @@ TEST_P(NFSeISSMap, TheNoteAndRpsDocumentsAreRead) {
   EXPECT_EQ(r.IdentificacaoRps.Numero, "15");
   EXPECT_EQ(r.Servico.Valores.IssRetido, stNormal);  // only "S" is retained
   EXPECT_EQ(r.Vencimento, dfe::EncodeDateTime(2024, 4, 10));
+}
+
+TEST_P(NFSeISSMap, WholeNumbersAreTheIntegerOfTheirDigits) {
+  struct TCaso {
+    const char *situacao, *mes, *ano, *municipio;
+    int situacaoLida, municipioLido;
+    TDateTime competencia;
+  };
+  const TCaso casos[] = {
+      {"2", "3", "2024", "3550308", 2, 3550308, dfe::EncodeDateTime(2024, 3, 1)},
+      {"-1", "03a", "2.024", "3550-308", 1, 3550308, dfe::EncodeDateTime(2024, 3, 1)},
+      {"x", "", "2024", "", 0, 0, TDateTime{}},  // no month: no competence
+  };
+  for (const auto& k : casos) {
+    TNFSe n;
+    TtpXML tipo = txmlRPS;
+    std::string tratado;
+    ASSERT_TRUE(c_->Provider()->LerXML(std::string("<NOTA><SITCOD>") + k.situacao + "</SITCOD><MESCOMP>" + k.mes +
+                                           "</MESCOMP><ANOCOMP>" + k.ano + "</ANOCOMP><TOMMUNICIPIOCOD>" + k.municipio +
+                                           "</TOMMUNICIPIOCOD></NOTA>",
+                                       n, tipo, tratado))
+        << k.situacao;
+    EXPECT_EQ(n.Situacao, k.situacaoLida) << k.situacao;
+    EXPECT_EQ(n.Servico.MunicipioIncidencia, k.municipioLido) << k.municipio;
+    EXPECT_EQ(n.Servico.CodigoMunicipio, k.municipio);
+    EXPECT_EQ(n.Competencia, k.competencia) << k.mes << "/" << k.ano;
+    TNFSe r;
+    ASSERT_TRUE(c_->Provider()->LerXML(std::string("<RPSX><SITUACAO>") + k.situacao + "</SITUACAO></RPSX>", r, tipo,
+                                       tratado));
+    EXPECT_EQ(r.Situacao, k.situacaoLida) << k.situacao;
+  }
 }
 
 TEST_P(NFSeISSMap, AnRpsGivesItsTakerAndAmounts) {
