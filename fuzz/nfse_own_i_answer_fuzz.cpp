@@ -44,6 +44,12 @@ class TWebserviceFuzz : public TFiscNFSeXWebserviceISSSaoPaulo {
   }
 };
 
+class TSaoPauloFuzz : public TFiscNFSeProviderISSSaoPaulo {
+ public:
+  using TFiscNFSeProviderISSSaoPaulo::TFiscNFSeProviderISSSaoPaulo;
+  using TFiscNFSeProviderISSSaoPaulo::TratarRetorno;
+};
+
 class TIpmFuzz : public TFiscNFSeProviderIPM {
  public:
   using TFiscNFSeProviderIPM::TFiscNFSeProviderIPM;
@@ -91,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return c;
   }();
   static auto provedor = [] {
-    auto p = std::make_shared<TFiscNFSeProviderISSSaoPaulo>(*componente);
+    auto p = std::make_shared<TSaoPauloFuzz>(*componente);
     p->Configuracao();
     return p;
   }();

@@ -254,6 +254,9 @@ extern const TGanchos kGanchosThema;
 // The operation element of a Thema call: a batch of 3 notes or fewer goes
 // to "recepcionarLoteRpsLimitado".
 std::string ElementoThema(IFiscNFSeX& owner, std::string_view servico, std::string_view elemento);
+// Infisc 2.01 and 2.03: their writers (settings and identifier) and readers.
+extern const TGanchos kGanchosInfisc201;
+extern const TGanchos kGanchosInfisc203;
 // Tinus 2.03: its reduced declaration, national reader, cancellation and answers.
 extern const TGanchos kGanchosTinus203;
 // ISSDSF and ISSCampinas 2.03: their RPS writers and readers.

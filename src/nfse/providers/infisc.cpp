@@ -9,7 +9,10 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
 #include "dfe/xml/fisc_xml_base.h"
+#include "nfse/abrasf/reader_abrasf2.h"
+#include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
 #include "nfse/providers/source_names.h"
 #include "platform/base/datetime.h"
@@ -799,11 +802,20 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderInfisc::CriarWebservice(T
   return CriarWebserviceDe<TFiscNFSeXWebserviceInfisc>(m, "text/xml");
 }
 
-std::string TFiscNFSeProviderInfisc::Pedido(const char* raiz, const std::string& conteudo) const {
+std::string TFiscNFSeProviderInfisc::AtributoVersao() const {
   const auto& w = FConfigWebServices;
-  return std::string("<") + raiz + " " + w.AtribVerLote + "=\"" + w.VersaoAtrib + "\">" +
+  return " " + w.AtribVerLote + "=\"" + w.VersaoAtrib + "\"";
+}
+
+std::string TFiscNFSeProviderInfisc::Pedido(const char* raiz, const std::string& conteudo,
+                                            const std::string& versao) const {
+  return std::string("<") + raiz + versao + ">" +
          TagMsg("CNPJ", texto::LetrasENumerosMaiusculas(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ)) +
          conteudo + "</" + raiz + ">";
+}
+
+std::string TFiscNFSeProviderInfisc::Pedido(const char* raiz, const std::string& conteudo) const {
+  return Pedido(raiz, conteudo, AtributoVersao());
 }
 
 std::string TFiscNFSeProviderInfisc::EnvolverRps(const std::string& rps) {
@@ -835,8 +847,13 @@ const TElementoMsg<TInfCancelamento> kCancelamentoMsg[] = {
 }  // namespace
 
 void TFiscNFSeProviderInfisc::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
-  r.ArquivoEnvio =
-      Pedido("envioLote", TagMsg("dhTrans", FormatDateTimePattern(NowLocal(), "yyyy-mm-dd hh:nn:ss")) + p.Xml);
+  // The batch carries the version attribute of every request ("1.0"), not
+  // the data version the base's parameters hold.
+  TNFSeParamsResponse params = p;
+  params.Versao = AtributoVersao();
+  r.ArquivoEnvio = Pedido(
+      "envioLote", TagMsg("dhTrans", FormatDateTimePattern(NowLocal(), "yyyy-mm-dd hh:nn:ss")) + params.Xml,
+      params.Versao);
 }
 
 void TFiscNFSeProviderInfisc::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
@@ -845,15 +862,24 @@ void TFiscNFSeProviderInfisc::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsRespon
 }
 
 void TFiscNFSeProviderInfisc::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  const TInfConsultaNFSe& i = r.InfConsultaNFSe();
-  if (i.tpConsulta == tcPorChave) {
-    if (!Conferir<TInfConsultaNFSe>(r, kChaveExigida, i)) return;
-    r.Metodo = tmConsultarNFSePorChave;
-    r.ArquivoEnvio = Pedido("pedidoNFSe", ElementosMsg<TInfConsultaNFSe>(kChaveMsg, i));
-    return;
+  switch (r.InfConsultaNFSe().tpConsulta) {
+    case tcPorChave: return PrepararConsultaNFSePorChave(r);
+    case tcPorFaixa:
+    case tcPorPeriodo: return PrepararConsultaNFSeporFaixa(r);
+    // Any other kind is refused as the own-layout base refuses it.
+    default: return TOwnLayoutProvider::PrepararConsultaNFSe(r);
   }
-  // Any other kind is refused as the own-layout base refuses it.
-  if (i.tpConsulta != tcPorFaixa && i.tpConsulta != tcPorPeriodo) return TOwnLayoutProvider::PrepararConsultaNFSe(r);
+}
+
+void TFiscNFSeProviderInfisc::PrepararConsultaNFSePorChave(TNFSeConsultaNFSeResponse& r) {
+  const TInfConsultaNFSe& i = r.InfConsultaNFSe();
+  if (!Conferir<TInfConsultaNFSe>(r, kChaveExigida, i)) return;
+  r.Metodo = tmConsultarNFSePorChave;
+  r.ArquivoEnvio = Pedido("pedidoNFSe", ElementosMsg<TInfConsultaNFSe>(kChaveMsg, i));
+}
+
+void TFiscNFSeProviderInfisc::PrepararConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r) {
+  const TInfConsultaNFSe& i = r.InfConsultaNFSe();
   // 1.01 always sends the numbers and each date set; 1.00 the numbers when
   // both are there, else the dates.
   const bool v101 = FConfigGeral.Versao == ve101;
@@ -872,16 +898,16 @@ void TFiscNFSeProviderInfisc::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
     r.ArquivoEnvio = Pedido("pedCancelaNFSe", ElementosMsg<TInfCancelamento>(kCancelamentoMsg, i));
 }
 
-void TFiscNFSeProviderInfisc::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
-                                                const std::string& lista, const std::string& item) {
-  const TFiscXmlNode* l = Filho(raiz, lista);
-  if (!l) l = raiz;
-  for (const TFiscXmlNode* m : FilhosNomeados(l, item)) {
-    std::string t = Texto(m, item);
+void TFiscNFSeProviderInfisc::LerMensagensRetorno(const TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response,
+                                                  const std::string& AMessageTag, const std::string& AListTag) {
+  const TFiscXmlNode* l = Filho(RootNode, AListTag);
+  if (!l) l = RootNode;
+  for (const TFiscXmlNode* m : FilhosNomeados(l, AMessageTag)) {
+    std::string t = Texto(m, AMessageTag);
     if (t.empty()) t = texto::TrimFisc(m->Content());
     if (t.empty()) continue;
-    if (FpSituacao == "100") r.AdicionarAlerta("", t);
-    else r.AdicionarErro("", t);
+    if (FpSituacao == "100") Response.AdicionarAlerta("", t);
+    else Response.AdicionarErro("", t);
   }
 }
 
@@ -908,7 +934,7 @@ std::vector<const TFiscXmlNode*> EntradasInfisc(const TFiscXmlNode* raiz, TRespo
 void TFiscNFSeProviderInfisc::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerLeituras(raiz, kLoteLido, r);
-    LerListaMensagens(raiz, r, "motivos", "mot");
+    LerMensagensRetorno(raiz, r, "mot", "motivos");
   });
 }
 
@@ -921,14 +947,23 @@ void TFiscNFSeProviderInfisc::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsR
       auto& s = r.Resumos().New();
       s.ChaveDFe = r.idNota;
       s.Situacao = r.Situacao;
-      LerListaMensagens(e, r, "motivos", "mot");
+      LerMensagensRetorno(e, r, "mot", "motivos");
     }
   });
 }
 
 void TFiscNFSeProviderInfisc::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  if (r.Metodo == tmConsultarNFSePorChave) return TratarRetornoConsultaNFSePorChave(r);
+  TratarRetornoConsultaNFSeporFaixa(r);
+}
+
+void TFiscNFSeProviderInfisc::TratarRetornoConsultaNFSePorChave(TNFSeConsultaNFSeResponse& r) { LerNotasRetornadas(r); }
+
+void TFiscNFSeProviderInfisc::TratarRetornoConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r) { LerNotasRetornadas(r); }
+
+void TFiscNFSeProviderInfisc::LerNotasRetornadas(TNFSeConsultaNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "motivos", "mot");
+    LerMensagensRetorno(raiz, r, "mot", "motivos");
     for (const TFiscXmlNode* e : EntradasInfisc(raiz, r)) {
       const TFiscXmlNode* id = Filho(Filho(e, "infNFSe"), "Id");
       if (!id) break;
@@ -939,10 +974,75 @@ void TFiscNFSeProviderInfisc::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespons
 
 void TFiscNFSeProviderInfisc::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "motivos", "mot");
+    LerMensagensRetorno(raiz, r, "mot", "motivos");
     LerLeituras(raiz, kCancelamentoLido, r);
     if (r.Situacao == "100") r.DescSituacao = "NFS-e Cancelada";
   });
 }
 
 }  // namespace quinvo::nfse
+
+// ---- ABRASF 2.01 and 2.03 ------------------------------------------------------
+
+namespace quinvo::nfse::provedores {
+
+namespace {
+
+// 2.01: the taker's country always written, the RPS without its namespace
+// declaration, its identifier "rps" + the number as held + the series.
+class TNFSeW_Infisc201 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  void Configuracao() override {
+    NrOcorrCodigoPaisTomador = 1;
+    GerarNSRps = false;
+    DefinirIDRps();
+  }
+  void DefinirIDRps() {
+    PrefixoIdDeclaracao = "rps";
+    IdDeclaracaoNumeroIntegral = true;
+    IdDeclaracaoComSerie = true;
+  }
+};
+
+// 2.03: rates with two decimals, the taker's country always written, the
+// RPS namespace declaration written; the base's identifier "Rps_".
+class TNFSeW_Infisc203 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  void Configuracao() override {
+    FormatoAliq = tcDe2;
+    NrOcorrCodigoPaisTomador = 1;
+    GerarNSRps = true;
+  }
+};
+
+// The ABRASF 2 reader as it is.
+class TNFSeR_Infisc201 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_Infisc203 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
+template <class W>
+std::unique_ptr<TNFSeWClass> GeradorInfisc(TNFSe& nfse, IFiscNFSeXProvider& p) {
+  auto w = std::make_unique<W>(nfse, p);
+  w->Configuracao();
+  return w;
+}
+template <class R>
+std::unique_ptr<TNFSeRClass> LeitorInfisc(TNFSe& nfse, IFiscNFSeXProvider& p) {
+  return std::make_unique<R>(nfse, p);
+}
+
+}  // namespace
+
+const TGanchos kGanchosInfisc201{.gerador = &GeradorInfisc<TNFSeW_Infisc201>,
+                                 .leitor = &LeitorInfisc<TNFSeR_Infisc201>};
+const TGanchos kGanchosInfisc203{.gerador = &GeradorInfisc<TNFSeW_Infisc203>,
+                                 .leitor = &LeitorInfisc<TNFSeR_Infisc203>};
+
+}  // namespace quinvo::nfse::provedores

@@ -66,8 +66,11 @@ class TFiscNFSeProviderInfisc : public TOwnLayoutProviderDe<TNFSeW_Infisc, TNFSe
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderInfisc"; }
   void Configuracao() override;
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
-                         const std::string& mensagem) override;
+  // The messages of the list AListTag under the node (else of the node
+  // itself), each AMessageTag child: alerts when the last batch query's
+  // NFS-e was "100", else errors.
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response,
+                           const std::string& AMessageTag, const std::string& AListTag);
   std::string SimNaoToStr(TnfseSimNao v) override { return v == snSim ? "S" : v == snNao ? "N" : ""; }
   TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override;
 
@@ -76,17 +79,30 @@ class TFiscNFSeProviderInfisc : public TOwnLayoutProviderDe<TNFSeW_Infisc, TNFSe
   std::string EnvolverRps(const std::string& rps) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
   void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  // The base's choice by the query's kind: by key, by range or period, any
+  // other refused.
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararConsultaNFSePorChave(TNFSeConsultaNFSeResponse& r);
+  void PrepararConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r);
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
   void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  // By the method the query was made with.
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSePorChave(TNFSeConsultaNFSeResponse& r);
+  void TratarRetornoConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r);
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 
  private:
   // A request: its root element with the version attribute, the issuer's
   // CNPJ and then conteudo.
   std::string Pedido(const char* raiz, const std::string& conteudo) const;
+  std::string Pedido(const char* raiz, const std::string& conteudo, const std::string& versao) const;
+  // The version attribute of the requests: " " + AtribVerLote + "=\"" +
+  // VersaoAtrib + "\"".
+  std::string AtributoVersao() const;
+  // The NFS-e entries of a range or key answer loaded into the component.
+  void LerNotasRetornadas(TNFSeConsultaNFSeResponse& r);
   // The situation of the last NFS-e of the last batch query: "100" makes
   // the messages alerts.
   std::string FpSituacao;

@@ -406,25 +406,53 @@ void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
   r.ArquivoEnvio = Pedido(FConfigMsgDados.LoteRps, c, rps);
 }
 
-void TFiscNFSeProviderISSSaoPaulo::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+bool TFiscNFSeProviderISSSaoPaulo::PrepararPedido(TMetodo m, TNFSeWebserviceResponse& r, const TInfCancelamento& k) {
   auto& ws = FAOwner.WebService();
-  if (s == TServicoNFSe::Emitir) return PrepararEmitir(ws.Emite);
-  // A query of notes goes by its kind: the period's, else the number's.
-  const TInfConsultaNFSe& i = ws.ConsultaNFSe.InfConsultaNFSe();
-  const TMetodo m = s != TServicoNFSe::ConsultaNFSe        ? MetodoDe(s)
-                    : i.tpConsulta == tcServicoPrestado ? tmConsultarNFSeServicoPrestado
-                    : i.tpConsulta == tcServicoTomado   ? tmConsultarNFSeServicoTomado
-                                                        : tmConsultarNFSe;
   const TOperacaoSP* op = std::ranges::find(kOperacoesSP, m, &TOperacaoSP::metodo);
-  if (op == std::end(kOperacoesSP) || op->exigencias.empty()) return TFiscNFSeProviderProprio::Preparar(s, r);
   const std::string im = texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun);
-  TPedidoDadosSP x{r, ws.ConsultaNFSeporRps, i, ws.CancelaNFSe.InfCancelamento(), im, {}};
-  if (!Conferir<TPedidoDadosSP>(r, op->exigencias, x)) return;
-  if (s == TServicoNFSe::ConsultaNFSe) ws.ConsultaNFSe.Metodo = m;
-  if (s == TServicoNFSe::CancelaNFSe)
+  TPedidoDadosSP x{r, ws.ConsultaNFSeporRps, ws.ConsultaNFSe.InfConsultaNFSe(), k, im, {}};
+  if (!Conferir<TPedidoDadosSP>(r, op->exigencias, x)) return false;
+  if (m == tmCancelarNFSe)
     x.assinatura = AssinaturaDoTexto(FAOwner, saopaulo::TextoAssinaturaCancelamento(im, x.k.NumeroNFSe));
   r.ArquivoEnvio =
       Pedido(FConfigMsgDados.*op->mensagem, op->cabecalho ? op->cabecalho(x) : "", op->detalhe ? op->detalhe(x) : "");
+  return true;
+}
+
+void TFiscNFSeProviderISSSaoPaulo::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
+  PrepararPedido(tmConsultarSituacao, r, FAOwner.WebService().CancelaNFSe.InfCancelamento());
+}
+
+void TFiscNFSeProviderISSSaoPaulo::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
+  PrepararPedido(tmConsultarLote, r, FAOwner.WebService().CancelaNFSe.InfCancelamento());
+}
+
+void TFiscNFSeProviderISSSaoPaulo::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  PrepararPedido(tmConsultarNFSePorRps, r, FAOwner.WebService().CancelaNFSe.InfCancelamento());
+}
+
+void TFiscNFSeProviderISSSaoPaulo::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  switch (r.InfConsultaNFSe().tpConsulta) {
+    case tcServicoPrestado: return PrepararConsultaNFSeServicoPrestado(r);
+    case tcServicoTomado: return PrepararConsultaNFSeServicoTomado(r);
+    default:
+      if (PrepararPedido(tmConsultarNFSe, r, FAOwner.WebService().CancelaNFSe.InfCancelamento()))
+        r.Metodo = tmConsultarNFSe;
+  }
+}
+
+void TFiscNFSeProviderISSSaoPaulo::PrepararConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r) {
+  if (PrepararPedido(tmConsultarNFSeServicoPrestado, r, FAOwner.WebService().CancelaNFSe.InfCancelamento()))
+    r.Metodo = tmConsultarNFSeServicoPrestado;
+}
+
+void TFiscNFSeProviderISSSaoPaulo::PrepararConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r) {
+  if (PrepararPedido(tmConsultarNFSeServicoTomado, r, FAOwner.WebService().CancelaNFSe.InfCancelamento()))
+    r.Metodo = tmConsultarNFSeServicoTomado;
+}
+
+void TFiscNFSeProviderISSSaoPaulo::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  PrepararPedido(tmCancelarNFSe, r, r.InfCancelamento());
 }
 
 // ---- provider: answers -----------------------------------------------------
@@ -464,13 +492,13 @@ constexpr TLeituraDe<TRespostaSP> kInformacoesLoteSP[] = {
 
 }  // namespace
 
-void TFiscNFSeProviderISSSaoPaulo::LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
-                                                     const std::string&, const std::string& mensagem) {
-  for (const dfe::TFiscXmlNode* c : FilhosNomeados(raiz, mensagem, "Alerta")) {
-    if (c->LocalName() == mensagem)
-      r.AdicionarErro(Texto(c, "Codigo"), Texto(c, "Descricao"), CorrecaoRps(c));
+void TFiscNFSeProviderISSSaoPaulo::LerMensagensRetorno(const dfe::TFiscXmlNode* RootNode,
+                                                       TNFSeWebserviceResponse& Response, const std::string& AName) {
+  for (const dfe::TFiscXmlNode* c : FilhosNomeados(RootNode, AName, "Alerta")) {
+    if (c->LocalName() == AName)
+      Response.AdicionarErro(Texto(c, "Codigo"), Texto(c, "Descricao"), CorrecaoRps(c));
     else if (!Texto(c, "Descricao").empty())
-      r.AdicionarAlerta(Texto(c, "Codigo"), Texto(c, "Descricao"), CorrecaoRps(c));
+      Response.AdicionarAlerta(Texto(c, "Codigo"), Texto(c, "Descricao"), CorrecaoRps(c));
   }
 }
 
@@ -482,28 +510,72 @@ std::string TFiscNFSeProviderISSSaoPaulo::ObterNumeroRps(const dfe::TFiscXmlNode
   return Texto(Filho(n, "ChaveRPS"), "NumeroRPS");
 }
 
-void TFiscNFSeProviderISSSaoPaulo::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  LerRespostaComMensagens(r, "", "Erro", [&](const dfe::TFiscXmlNode* raiz) {
+void TFiscNFSeProviderISSSaoPaulo::LerRetorno(
+    TNFSeWebserviceResponse& r, bool recusa,
+    const std::function<void(const dfe::TFiscXmlNode* raiz, const dfe::TFiscXmlNode* cab)>& ler) {
+  LerRespostaXml(r, [&](const dfe::TFiscXmlNode* raiz) {
+    LerMensagensRetorno(raiz, r, "Erro");
+    r.Sucesso = r.Erros().Count() == 0;
     const dfe::TFiscXmlNode* cab = Filho(raiz, "Cabecalho");
     if (cab) r.Situacao = Texto(cab, "Sucesso");
     // A refusal without an error item is still a refusal.
-    if (cab && r.Situacao != "true" && r.Erros().Count() == 0 && s != TServicoNFSe::ConsultaSituacao)
+    if (recusa && cab && r.Situacao != "true" && r.Erros().Count() == 0)
       r.AdicionarErro("", "O município recusou o pedido sem informar o motivo (Sucesso \"" + r.Situacao + "\").");
-    if (s == TServicoNFSe::Emitir || s == TServicoNFSe::ConsultaSituacao) LerLeituras(cab, kInformacoesLoteSP, r);
-    if (s == TServicoNFSe::Emitir) {
-      LerLeituras(raiz, kRespostaEmitidaSP, FAOwner.WebService().Emite);
-    } else if (s == TServicoNFSe::ConsultaSituacao && cab) {
-      r.DescSituacao = CodigoDe(kDescricoesSP, ValorDe(kSituacoesSP, text::LowerAscii(r.Situacao)));
-    } else if (s == TServicoNFSe::ConsultaLoteRps || s == TServicoNFSe::ConsultaNFSeporRps ||
-               s == TServicoNFSe::ConsultaNFSe) {
-      const auto notas = FilhosNomeados(raiz, "NFe");
-      if (notas.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-      for (const dfe::TFiscXmlNode* n : notas) {
-        TNotaFiscal* nota = NotaDaNfseOuDoRps(FAOwner, ObterNumeroNFe(n), ObterNumeroRps(n));
-        SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
-      }
+    if (ler) ler(raiz, cab);
+  });
+}
+
+void TFiscNFSeProviderISSSaoPaulo::LerNotasRetornadas(TNFSeWebserviceResponse& r) {
+  LerRetorno(r, true, [&](const dfe::TFiscXmlNode* raiz, const dfe::TFiscXmlNode*) {
+    const auto notas = FilhosNomeados(raiz, "NFe");
+    if (notas.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
+    for (const dfe::TFiscXmlNode* n : notas) {
+      TNotaFiscal* nota = NotaDaNfseOuDoRps(FAOwner, ObterNumeroNFe(n), ObterNumeroRps(n));
+      SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
     }
   });
 }
+
+void TFiscNFSeProviderISSSaoPaulo::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
+  LerRetorno(r, true, [&](const dfe::TFiscXmlNode* raiz, const dfe::TFiscXmlNode* cab) {
+    LerLeituras(cab, kInformacoesLoteSP, r);
+    LerLeituras(raiz, kRespostaEmitidaSP, r);
+  });
+}
+
+void TFiscNFSeProviderISSSaoPaulo::TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
+  // Here "false" describes the batch, not the call.
+  LerRetorno(r, false, [&](const dfe::TFiscXmlNode*, const dfe::TFiscXmlNode* cab) {
+    bool ok = false;
+    if (cab) r.DescSituacao = SituacaoLoteRpsToDescr(StrToSituacaoLoteRps(ok, r.Situacao));
+    LerLeituras(cab, kInformacoesLoteSP, r);
+  });
+}
+
+void TFiscNFSeProviderISSSaoPaulo::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
+  LerNotasRetornadas(r);
+}
+
+void TFiscNFSeProviderISSSaoPaulo::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  LerNotasRetornadas(r);
+}
+
+void TFiscNFSeProviderISSSaoPaulo::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  switch (r.Metodo) {
+    case tmConsultarNFSeServicoPrestado: return TratarRetornoConsultaNFSeServicoPrestado(r);
+    case tmConsultarNFSeServicoTomado: return TratarRetornoConsultaNFSeServicoTomado(r);
+    default: return LerNotasRetornadas(r);
+  }
+}
+
+void TFiscNFSeProviderISSSaoPaulo::TratarRetornoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r) {
+  LerNotasRetornadas(r);
+}
+
+void TFiscNFSeProviderISSSaoPaulo::TratarRetornoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r) {
+  LerNotasRetornadas(r);
+}
+
+void TFiscNFSeProviderISSSaoPaulo::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) { LerRetorno(r, true); }
 
 }  // namespace quinvo::nfse

@@ -3,6 +3,7 @@
 // reference URI), sent as escaped text in MensagemXML of a SOAP 1.1 call;
 // each RPS carries the RSA-SHA1 signature of a fixed-width text of its key
 // data. Layout versions 1 and 2 (the latter with the IBS/CBS data).
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -80,9 +81,24 @@ class TNFSeW_ISSSaoPaulo : public TNFSeWClass {
   dfe::TFiscXmlNodePtr GerarXMLImovel(const TDadosimovel& i) override;
   // tpReeRepRes as an integer (1, 99).
   std::vector<dfe::TFiscXmlNodePtr> GerarXMLDocumentos() override;
+  // cClassTrib and gTribRegular only: no CST, cCredPres or gDif.
+  dfe::TFiscXmlNodePtr GerarXMLgIBSCBS(const TgIBSCBS& g) override;
+
+  // The RPS's groups: its key, the taker's document or NIF (null when the
+  // taker has neither), its address (always) and the intermediary's
+  // document (null without one).
+  dfe::TFiscXmlNodePtr GerarChaveRPS();
+  dfe::TFiscXmlNodePtr GerarCPFCNPJTomador();
+  dfe::TFiscXmlNodePtr GerarEnderecoTomador();
+  dfe::TFiscXmlNodePtr GerarCPFCNPJIntermediario();
 
  private:
   void Configuracao() override;
+  // The rows into pai, read from the note and this writer's options.
+  void EscreverLinhasSP(dfe::TFiscXmlNode* pai, std::span<const dfe::grupo::TCampo> linhas);
+  // The occurrence of the federal retentions: optional (0) in version 1,
+  // required (1) in version 2.
+  int FNrOcorr = 0;
 };
 
 class TNFSeR_ISSSaoPaulo : public TNFSeRClass {
@@ -129,27 +145,50 @@ class TFiscNFSeProviderISSSaoPaulo : public TOwnLayoutProviderDe<TNFSeW_ISSSaoPa
   const std::string& VersaoDFe() const { return FPVersaoDFe; }
   // Fills the note's Assinatura with the signature of its RPS text.
   void GerarAssinaturaRps(TNotaFiscal& nota);
-  // The answer reader of a service on r.ArquivoRetorno (the fuzz target's entry).
-  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
-  // The answer's errors (its children named mensagem) and its alerts with a
-  // description.
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
-                         const std::string& mensagem) override;
+  // The municipality's errors (the root's children named AName) and its
+  // alerts with a description.
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response,
+                           const std::string& AName);
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
-  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void PrepararEmitir(TNFSeEmiteResponse& r) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;
+  void TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;
+  void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  // By the query's kind: the two period queries, else the query by number.
+  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  // By the method the query was made with.
+  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void PrepararConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r);
+  void TratarRetornoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r);
+  void PrepararConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r);
+  void TratarRetornoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r);
 
  private:
   // A request document (the message's document element): its header (the
   // version, the sender and cabecalho) and what follows it.
   std::string Pedido(const TDocElement& e, const std::string& cabecalho, const std::string& resto);
+  // A query's or the cancellation's request from the service's row: its
+  // checks (the first failing one stops), header and detail.
+  bool PrepararPedido(TMetodo m, TNFSeWebserviceResponse& r, const TInfCancelamento& k);
+  // Every answer's frame: the messages, Sucesso, the header's Situacao, then
+  // ler with the root and the header (null without one).
+  void LerRetorno(TNFSeWebserviceResponse& r, bool recusa,
+                  const std::function<void(const dfe::TFiscXmlNode* raiz, const dfe::TFiscXmlNode* cab)>& ler = {});
+  // The notes of a query's answer loaded into the component.
+  void LerNotasRetornadas(TNFSeWebserviceResponse& r);
   std::string NameSpace() const;
-  void PrepararEmitir(TNFSeEmiteResponse& r) override;
-  // The NumeroNFe of the node's ChaveNFe and the NumeroRPS of its ChaveRPS
-  // (empty without the node or the group).
   void ConfigurarSchemas();
   void ConfigurarMsgDados();
+  // The NumeroNFe of the node's ChaveNFe and the NumeroRPS of its ChaveRPS
+  // (empty without the node or the group).
   static std::string ObterNumeroNFe(const dfe::TFiscXmlNode* n);
   static std::string ObterNumeroRps(const dfe::TFiscXmlNode* n);
   std::string FPVersaoDFe = "1";

@@ -41,6 +41,7 @@ double ValorCobrado(const TValores& v) {
 // gTribRegular (its cClassTribReg) only.
 void TNFSeW_ISSSaoPaulo::Configuracao() {
   TNFSeWClass::Configuracao();
+  FNrOcorr = VersaoNFSe == ve200 ? 1 : 0;
   NrOcorrCST = NrOcorrcCredPres = NrOcorrCSTReg = -1;
   GerargDif = false;
   GerarImovel = false;
@@ -77,6 +78,14 @@ TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarXMLImovel(const TDadosimovel& i) {
   return e;
 }
 
+TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarXMLgIBSCBS(const TgIBSCBS& gi) {
+  auto e = CreateElement("gIBSCBS");
+  Campo(e.get(), tcStr, "cClassTrib", 6, 6, 1, gi.cClassTrib);
+  if (gi.gTribRegular.CSTReg != dfe::cstNenhum && !gi.gTribRegular.cClassTribReg.empty() && GerarTribRegular)
+    e->AppendChild(GerarXMLgTribRegular(gi.gTribRegular));
+  return e;
+}
+
 std::vector<TFiscXmlNodePtr> TNFSeW_ISSSaoPaulo::GerarXMLDocumentos() {
   // The shared group, its type code ("01", "99") as the integer São Paulo takes.
   auto docs = TNFSeWClass::GerarXMLDocumentos();
@@ -106,27 +115,20 @@ constexpr grupo::TCampo kChaveRpsSP[] = {
 constexpr grupo::TCampo kValorServicosV1SP[] = {
     Linha(tcDe2, "ValorServicos", 1, 15, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorServicos)),
 };
-// The federal retentions: optional in version 1, required in version 2.
-template <int Ocorrencias>
-constexpr grupo::TCampo kRetencoesSP[] = {
-    Linha(tcDe2, "ValorPIS", 1, 15, Ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorPis)),
-    Linha(tcDe2, "ValorCOFINS", 1, 15, Ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorCofins)),
-    Linha(tcDe2, "ValorINSS", 1, 15, Ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorInss)),
-    Linha(tcDe2, "ValorIR", 1, 15, Ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorIr)),
-    Linha(tcDe2, "ValorCSLL", 1, 15, Ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorCsll)),
-};
-// Up to the taker's document.
-constexpr grupo::TCampo kRpsInicioSP[] = {
+constexpr grupo::TCampo kAssinaturaSP[] = {
     Linha(tcStr, "Assinatura", 1, 2000, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Assinatura)),
-    GrupoLinhas<kChaveRpsSP>("ChaveRPS"),
+};
+// After the key, up to the federal retentions.
+constexpr grupo::TCampo kRpsInicioSP[] = {
     Linha(tcStr, "TipoRPS", 1, 5, 1, QUINVO_LINHA_DE(TRpsSP, CodigoDe(kTiposRpsSP, x.n.IdentificacaoRps.Tipo))),
     Linha(dfe::tcDat, "DataEmissao", 1, 10, 1, QUINVO_LINHA_DE(TRpsSP, x.n.DataEmissao)),
     Linha(tcStr, "StatusRPS", 1, 1, 1, QUINVO_LINHA_DE(TRpsSP, x.n.StatusRps == srNormal ? "N" : "C")),
     Linha(tcStr, "TributacaoRPS", 1, 1, 1, QUINVO_LINHA_DE(TRpsSP, x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS))),
     GrupoLinhas<kValorServicosV1SP>("", QUINVO_LINHA_DE(TRpsSP, !x.v2)),
     Linha(tcDe2, "ValorDeducoes", 1, 15, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorDeducoes)),
-    GrupoLinhas<kRetencoesSP<0>>("", QUINVO_LINHA_DE(TRpsSP, !x.v2)),
-    GrupoLinhas<kRetencoesSP<1>>("", QUINVO_LINHA_DE(TRpsSP, x.v2)),
+};
+// After the federal retentions, up to the taker's document.
+constexpr grupo::TCampo kRpsServicoSP[] = {
     Linha(tcStr, "CodigoServico", 1, 5, 1,
           QUINVO_LINHA_DE(TRpsSP, texto::SomenteNumeros(x.n.Servico.ItemListaServico))),
     Linha(tcStr, "AliquotaServicos", 1, 6, 1,
@@ -143,14 +145,16 @@ constexpr grupo::TCampo kEnderecoTomadorSP[] = {
     Linha(tcStr, "UF", 1, 2, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.Endereco.UF)),
     Linha(tcStr, "CEP", 1, 8, 0, QUINVO_LINHA_DE(TRpsSP, texto::SomenteNumeros(x.n.Tomador.Endereco.CEP))),
 };
-// After the taker's document, up to the intermediary's.
+// After the taker's document, up to its address.
 constexpr grupo::TCampo kRpsTomadorSP[] = {
     Linha(tcStr, "InscricaoMunicipalTomador", 1, 8, 0,
           QUINVO_LINHA_DE(TRpsSP, texto::SomenteNumeros(x.n.Tomador.IdentificacaoTomador.InscricaoMunicipal))),
     Linha(tcStr, "InscricaoEstadualTomador", 1, 19, 0,
           QUINVO_LINHA_DE(TRpsSP, texto::SomenteNumeros(x.n.Tomador.IdentificacaoTomador.InscricaoEstadual))),
     Linha(tcStr, "RazaoSocialTomador", 1, 75, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.RazaoSocial)),
-    GrupoLinhas<kEnderecoTomadorSP>("EnderecoTomador"),
+};
+// After the taker's address, up to the intermediary's document.
+constexpr grupo::TCampo kEmailTomadorSP[] = {
     Linha(tcStr, "EmailTomador", 1, 75, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.Contato.Email)),
 };
 // After the intermediary's document (written with it).
@@ -206,6 +210,43 @@ constexpr grupo::TCampo kRpsFimSP[] = {
 
 }  // namespace
 
+void TNFSeW_ISSSaoPaulo::EscreverLinhasSP(TFiscXmlNode* pai, std::span<const grupo::TCampo> linhas) {
+  const TRpsSP x{{NFSe, FpAOwner, Opcoes().QuebraLinha(), "|"}, VersaoNFSe == ve200};
+  EscreverGrupos(*this, pai, linhas, &x);
+}
+
+TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarChaveRPS() {
+  auto e = CreateElement("ChaveRPS");
+  EscreverLinhasSP(e.get(), kChaveRpsSP);
+  return e;
+}
+
+// The parties' documents are the shared ones, written with a document or a
+// NIF only, so never with a reason for a missing NIF.
+TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarCPFCNPJTomador() {
+  const auto& idt = NFSe.Tomador.IdentificacaoTomador;
+  const std::string doc = texto::LetrasENumerosMaiusculas(idt.CpfCnpj);
+  const std::string nif = VersaoNFSe == ve200 ? idt.Nif : std::string();
+  if (doc.empty() && nif.empty()) return nullptr;
+  auto e = CreateElement("CPFCNPJTomador");
+  GerarDocumentoIBSCBS(e.get(), doc, nif, {});
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarEnderecoTomador() {
+  auto e = CreateElement("EnderecoTomador");
+  EscreverLinhasSP(e.get(), kEnderecoTomadorSP);
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarCPFCNPJIntermediario() {
+  const std::string doc = texto::LetrasENumerosMaiusculas(NFSe.Intermediario.Identificacao.CpfCnpj);
+  if (doc.empty()) return nullptr;
+  auto e = CreateElement("CPFCNPJIntermediario");
+  GerarDocumentoIBSCBS(e.get(), doc, {}, {});
+  return e;
+}
+
 bool TNFSeW_ISSSaoPaulo::GerarXml() {
   Configuracao();
   Opcoes().SetSuprimirDecimais(true);
@@ -213,24 +254,29 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
   const TNFSe& n = NFSe;
   NFSe.InfID.ID = n.IdentificacaoRps.Numero;
   auto raiz = CreateElement("RPS", FpAOwner.ConfigMsgDados().LoteRps.xmlns);
-  const TRpsSP x{{n, FpAOwner, Opcoes().QuebraLinha(), "|"}, VersaoNFSe == ve200};
-  EscreverGrupos(*this, raiz.get(), kRpsInicioSP, &x);
-  const auto& idt = n.Tomador.IdentificacaoTomador;
-  const std::string doc = texto::LetrasENumerosMaiusculas(idt.CpfCnpj);
-  // The parties' documents are the shared ones, written with a document or a
-  // NIF only, so never with a reason for a missing NIF.
-  if (!doc.empty() || (x.v2 && !idt.Nif.empty()))
-    GerarDocumentoIBSCBS(raiz->AppendChild(CreateElement("CPFCNPJTomador")), doc, idt.Nif, {});
-  EscreverGrupos(*this, raiz.get(), kRpsTomadorSP, &x);
-  const std::string docInter = texto::LetrasENumerosMaiusculas(n.Intermediario.Identificacao.CpfCnpj);
-  if (!docInter.empty()) {
-    GerarDocumentoIBSCBS(raiz->AppendChild(CreateElement("CPFCNPJIntermediario")), docInter, {}, {});
-    EscreverGrupos(*this, raiz.get(), kIntermediarioSP, &x);
+  TFiscXmlNode* r = raiz.get();
+  EscreverLinhasSP(r, kAssinaturaSP);
+  r->AppendChild(GerarChaveRPS());
+  EscreverLinhasSP(r, kRpsInicioSP);
+  const TValores& v = n.Servico.Valores;
+  for (const auto& [tag, valor] : {std::pair{"ValorPIS", v.ValorPis}, std::pair{"ValorCOFINS", v.ValorCofins},
+                                   std::pair{"ValorINSS", v.ValorInss}, std::pair{"ValorIR", v.ValorIr},
+                                   std::pair{"ValorCSLL", v.ValorCsll}})
+    Campo(r, tcDe2, tag, 1, 15, FNrOcorr, valor);
+  EscreverLinhasSP(r, kRpsServicoSP);
+  if (auto t = GerarCPFCNPJTomador()) r->AppendChild(std::move(t));
+  EscreverLinhasSP(r, kRpsTomadorSP);
+  r->AppendChild(GerarEnderecoTomador());
+  EscreverLinhasSP(r, kEmailTomadorSP);
+  // The intermediary's other elements only with its document.
+  if (auto i = GerarCPFCNPJIntermediario()) {
+    r->AppendChild(std::move(i));
+    EscreverLinhasSP(r, kIntermediarioSP);
   }
-  EscreverGrupos(*this, raiz.get(), kRpsFimSP, &x);
+  EscreverLinhasSP(r, kRpsFimSP);
   // The tax-reform group also for a class code alone.
   if (TemGrupoIBSCBS(n.IBSCBS) || !n.IBSCBS.valores.trib.gIBSCBS.cClassTrib.empty())
-    raiz->AppendChild(GerarXMLIBSCBS(n.IBSCBS));
+    r->AppendChild(GerarXMLIBSCBS(n.IBSCBS));
   Document().SetRoot(std::move(raiz));
   return true;
 }

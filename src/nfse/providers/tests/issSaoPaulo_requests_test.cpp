@@ -353,6 +353,35 @@ TEST_F(NFSeSaoPaulo, QueryAnswersUpdateTheirNotesAndAddTheRest) {
   EXPECT_EQ(VerificarAssinatura(q.ArquivoEnvio, "PedidoConsultaNFe", mock_->Ca()), "");
 }
 
+// Each kind of NFS-e query reads its answer into the component's notes: the
+// number's and the two periods' (issued and taken).
+TEST_F(NFSeSaoPaulo, EveryKindOfNoteQueryLoadsTheNotesItsAnswerHolds) {
+  const struct {
+    TtpConsulta tipo;
+    const char* resultado;
+    const char* numero;
+  } casos[] = {{tcPorNumero, "ConsultaNFe", "910"},
+               {tcServicoPrestado, "ConsultaNFeEmitidas", "911"},
+               {tcServicoTomado, "ConsultaNFeRecebidas", "912"}};
+  for (const auto& k : casos) {
+    const std::string nota = std::string("<NFe xmlns=\"\"><ChaveNFe><InscricaoPrestador>12345678</InscricaoPrestador>"
+                                         "<NumeroNFe>") + k.numero + "</NumeroNFe><CodigoVerificacao>CV" + k.numero +
+                             "</CodigoVerificacao></ChaveNFe><DataEmissaoNFe>2024-03-05T10:11:12</DataEmissaoNFe>"
+                             "<CodigoServico>2919</CodigoServico><ValorServicos>10</ValorServicos></NFe>";
+    mock_->Cenario({{"POST /ws/lotenfe.asmx",
+                     Resposta(Soap("<RetornoConsulta><Cabecalho><Sucesso>true</Sucesso></Cabecalho>" + nota +
+                                       "</RetornoConsulta>",
+                                   k.resultado),
+                              200, "text/xml")}});
+    const auto& r = ConsultarNFSe(k.tipo, "910", dfe::EncodeDateTime(2024, 3, 1), dfe::EncodeDateTime(2024, 3, 31));
+    EXPECT_TRUE(r.Sucesso) << k.numero << ": " << (r.Erros().Count() ? r.Erros()[0].Descricao : "");
+    const TNotaFiscal* n = c_->NotasFiscais().FindByNFSe(k.numero);
+    ASSERT_NE(n, nullptr) << k.numero;
+    EXPECT_EQ(n->NFSe().CodigoVerificacao, std::string("CV") + k.numero);
+  }
+  EXPECT_EQ(c_->NotasFiscais().Count(), 3);
+}
+
 TEST_F(NFSeSaoPaulo, PeriodQueriesAndTheCancellationCarryTheirOwnFields) {
   mock_->Cenario({{"POST /ws/lotenfe.asmx",
                    Resposta(Soap("<RetornoCancelamentoNFe><Cabecalho><Sucesso>true</Sucesso></Cabecalho>"
