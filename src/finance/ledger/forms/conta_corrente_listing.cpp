@@ -72,12 +72,6 @@ void TContaCorrenteForm1::AoMostrar() {
 
 void TContaCorrenteForm1::AbrirTabelasConta() {
   if (!MD) return;
-  // The key keeps two stations from each creating a month's row; a database
-  // busy with other users gets it at a later opening.
-  try {
-    GaranteChaveSaldo(*MD->ZConnection1);
-  } catch (const db::DbError&) {
-  }
   ZQuery1->Close();
   MD->ZQuery6->Close();
   MD->ZQuery6->SQL = "SELECT CodCliente, Nome FROM CadClientes ORDER BY Nome";
