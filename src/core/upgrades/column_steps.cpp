@@ -87,6 +87,9 @@ void ContaCorrente(Ctx& c) {
     Executa(c, "Create Index CONTACORRENTE_IDX6 on CONTACORRENTE (NUMDOCUMENTO)");
   if (!IndiceExiste(Conexao(c), "CTRLFATURAMENTO_IDX4"))
     Executa(c, "Create Index CTRLFATURAMENTO_IDX4 on CTRLFATURAMENTO (NUMEROFAT)");
+  // The month rows' key is Saldo_IDX5 of the creation step; the one an
+  // earlier version made as the ledger window opened goes.
+  if (IndiceExiste(Conexao(c), "SALDO_UK")) Executa(c, "Drop Index SALDO_UK");
 }
 
 void CadCodPlanoContas(Ctx& c) { Passo(c, "CadCodPlanoContas").Acrescenta({"CodReduzido", "DescCodReduzido"}); }

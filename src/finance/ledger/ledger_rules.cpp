@@ -131,22 +131,6 @@ std::string LinhaContimatic(const LinhaConciliacao& l) {
   return s;
 }
 
-std::vector<SomaParceiro> SomaPorParceiro(const std::vector<LancamentoParceiro>& lancamentos,
-                                          std::string_view separador) {
-  std::map<int, SomaParceiro> porCodigo;
-  for (const auto& l : lancamentos) {
-    if (!(l.valor > 0) || text::TrimView(l.pago) == "S" || l.codigo <= 0) continue;
-    auto [it, novo] = porCodigo.try_emplace(l.codigo, SomaParceiro{l.codigo, l.documento, l.valor});
-    if (novo) continue;
-    it->second.documentos += std::string(separador) + l.documento;
-    it->second.valor = DeDezMilesimos(SomaMoeda(DezMilesimos(it->second.valor), DezMilesimos(l.valor)));
-  }
-  std::vector<SomaParceiro> out;
-  out.reserve(porCodigo.size());
-  for (auto& [codigo, soma] : porCodigo) out.push_back(std::move(soma));
-  return out;
-}
-
 std::vector<CorSaldo> CoresSaldo(const std::vector<double>& saldos) {
   std::vector<CorSaldo> out;
   CorSaldo atual = CorSaldo::Preto;

@@ -120,22 +120,12 @@ inline constexpr std::string_view kCabecalhoConciliacao =
     "||DATA|COD REDUZIDO|COD BANCO|VALOR||NOME CONTA E NUMERO DOCUMENTO|CODIGO|";
 std::string LinhaContimatic(const LinhaConciliacao& l);
 
-// The per-partner sums of the receivables and payables summaries.
-struct LancamentoParceiro {
-  int codigo = 0;  // NumeroCli or CodFornecedor
-  std::string documento;
-  double valor = 0;  // Credito or Debito
-  std::string pago;
-};
+// One partner of the receivables and payables summaries.
 struct SomaParceiro {
-  int codigo = 0;
+  int codigo = 0;  // NumeroCli or CodFornecedor
   std::string documentos;
   double valor = 0;
 };
-// Entries with an amount above zero, not paid and a partner above zero,
-// summed per partner (ordered by code), documents joined by `separador`.
-std::vector<SomaParceiro> SomaPorParceiro(const std::vector<LancamentoParceiro>& lancamentos,
-                                          std::string_view separador);
 
 // ---- accumulated entries ---------------------------------------------------
 

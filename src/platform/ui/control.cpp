@@ -333,7 +333,7 @@ bool TControl::Focused() const { return Screen->ActiveControl() == this; }
 bool TControl::CanFocus() const {
   for (const TControl* c = this; c; c = c->parent_)
     if (!c->visible_ || !c->Enabled()) return false;
-  return widget_ && widget_->focusPolicy() != Qt::NoFocus;
+  return widget_ && (widget_->focusPolicy() != Qt::NoFocus || widget_->property(kFocusByCode).toBool());
 }
 
 void TControl::SetFocus() {

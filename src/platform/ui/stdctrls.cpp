@@ -191,6 +191,9 @@ void TLabel::ApplyColor() {
 TPanel::TPanel(TComponent* owner, std::string_view name, TWinControl* parent)
     : TWinControl(owner, name, parent, new PanelWidget(this)) {
   widget_->setFocusPolicy(Qt::NoFocus);
+  // The mouse passing over a panel is seen without a button held, as in the
+  // VCL (title bars colour their buttons under it).
+  widget_->setMouseTracking(true);
   ApplyColor();
   ApplyFont();
 }
@@ -224,9 +227,21 @@ void TBevel::SetShape(TBevelShape s) {
 
 // ---------------------------------------------------------------- group box
 
+namespace {
+
+// A group box given the focus keeps it, as the VCL's does; Qt's own hands it
+// on to its first child. Neither the mouse nor Tab gives it the focus.
+class GroupBoxWidget : public QGroupBox {
+ protected:
+  void focusInEvent(QFocusEvent* e) override { QWidget::focusInEvent(e); }
+};
+
+}  // namespace
+
 TGroupBox::TGroupBox(TComponent* owner, std::string_view name, TWinControl* parent)
-    : TWinControl(owner, name, parent, new QGroupBox()) {
+    : TWinControl(owner, name, parent, new GroupBoxWidget()) {
   widget_->setFocusPolicy(Qt::NoFocus);
+  widget_->setProperty(kFocusByCode, true);
   static_cast<QGroupBox*>(widget_.data())->setTitle(Q(caption_));
   ApplyFont();
 }

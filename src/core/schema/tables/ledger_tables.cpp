@@ -119,7 +119,10 @@ void LedgerTables(TableList& out) {
       },
   });
 
-  // The monthly opening and closing balance of each bank account per company.
+  // The monthly opening and closing balance of each bank account per company:
+  // one row a month of a ledger (Saldo_IDX5 keeps two stations from each
+  // creating it; the bank's code is in the key, so a bank whose code changed
+  // starts new rows beside those of its old code).
   out.push_back({
       .name = "Saldo",
       .columns = {
@@ -129,7 +132,7 @@ void LedgerTables(TableList& out) {
       },
       .indexes = {
           {"Saldo_IDX1", "CodEmpresa"}, {"Saldo_IDX2", "NumBanco"}, {"Saldo_IDX3", "Mes"},
-          {"Saldo_IDX4", "Ano"},
+          {"Saldo_IDX4", "Ano"}, {"Saldo_IDX5", "CodEmpresa, NumBanco, Mes, Ano, CodBanco", true},
       },
   });
 

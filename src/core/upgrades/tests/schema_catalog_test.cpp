@@ -114,6 +114,20 @@ TEST_P(SchemaUpgradeTest, ACurrentDatabaseStaysAsItIs) {
   EXPECT_EQ(progresso_.fechado, 1);
 }
 
+TEST_P(SchemaUpgradeTest, TheMonthRowsKeyAnEarlierVersionMadeGivesWayToTheTablesOwn) {
+  schema::CriaTabelas(Conn());
+  Catalogo before = LeCatalogo(Conn());
+  // The key the current-account window used to make, without the bank's code.
+  Exec({"create unique index Saldo_UK on Saldo (CodEmpresa, NumBanco, Mes, Ano)"});
+  Atualiza();
+  ExpectSame(before, LeCatalogo(Conn()), "after the upgrade");
+  // A bank whose code changed has its own row of the month.
+  Exec({"insert into Saldo (CodEmpresa, NumBanco, Mes, Ano, CodBanco) values (1, 5, 3, 2025, '001')",
+        "insert into Saldo (CodEmpresa, NumBanco, Mes, Ano, CodBanco) values (1, 5, 3, 2025, '756')"});
+  EXPECT_THROW(Exec({"insert into Saldo (CodEmpresa, NumBanco, Mes, Ano, CodBanco) values (1, 5, 3, 2025, '756')"}),
+               std::exception);
+}
+
 TEST_P(SchemaUpgradeTest, AnOlderDatabaseEndsLikeAFreshOne) {
   db::testing::TempFolder root("quinvo-upgrade-root");  // the secret box's key goes here
   paths::SetRoot(root.Path());

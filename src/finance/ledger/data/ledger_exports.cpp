@@ -45,7 +45,7 @@ std::string TituloRazao(bool livre, const std::string& banco) {
   return livre ? "BANCO LANÇAMENTO LIVRE" : "BANCO " + banco;
 }
 
-std::vector<LinhaLista> LeListagem(db::Dataset& q) {
+std::vector<LinhaLista> LeListagem(db::Dataset& q, const EntreLinhas& entre_linhas) {
   std::vector<LinhaLista> out;
   if (!q.Active()) return out;
   auto v = [&](const char* campo) -> db::Value {
@@ -72,6 +72,7 @@ std::vector<LinhaLista> LeListagem(db::Dataset& q) {
     l.CodFornecedor = i("CodFornecedor");
     l.CodBanco = t("CodBanco");
     out.push_back(std::move(l));
+    if (entre_linhas) entre_linhas();
   }
   // The walk leaves the listing on its last entry.
   if (!q.IsEmpty()) q.Last();
@@ -106,31 +107,34 @@ ResultadoExportacao ExportarExcel(const std::vector<LinhaLista>& linhas, const s
   return r;
 }
 
-ResultadoExportacao ExportarContimatic(db::Connection& c, int empresa, const Date& de, const Date& ate, MesAno mes,
-                                       const fs::path& pasta) {
+ResultadoExportacao ExportarContimatic(db::Connection& c, db::Dataset& q, MesAno mes, const fs::path& pasta,
+                                       const EntreLinhas& entre_linhas) {
   ResultadoExportacao r;
   r.arquivo = pasta / ("ConciliacaoBancariaContimatic_" + std::to_string(mes.mes) + "_" + std::to_string(mes.ano) +
                        ".csv");
   try {
     std::vector<std::string> linhas = {std::string(kCabecalhoConciliacao)};
-    const auto rows = sqlx::Linhas(c,
-                                   "SELECT cc.DataVencto, p.CodReduzido, cc.CodBanco, cc.Debito, cc.Credito, "
-                                   "cc.Descricao, cc.NumDocumento, p.Codigo, p.IdPC FROM ContaCorrente cc LEFT JOIN "
-                                   "CadCodPlanoContas p ON p.IdPC = cc.IdPC WHERE cc.CodEmpresa = ? AND cc.DataVencto "
-                                   "BETWEEN ? AND ? ORDER BY cc.DataVencto, cc.NumLancamento",
-                                   {empresa, de, ate});
-    for (const auto& v : rows) {
+    auto v = [&](const char* campo) -> db::Value {
+      if (auto* f = q.FindField(campo)) return f->AsVariant();
+      return {};
+    };
+    for (q.First(); !q.Eof(); q.Next()) {
       LinhaConciliacao l;
-      l.vencimento = v[0].ToDate();
-      l.tem_plano = !v[8].IsNull();
-      if (l.tem_plano && !v[1].IsNull()) l.cod_reduzido = sql::Int(v[1]);
-      l.cod_banco = sql::Text(v[2]);
-      l.debito = v[3].IsNull() ? 0 : v[3].ToDouble();
-      l.credito = v[4].IsNull() ? 0 : v[4].ToDouble();
-      l.descricao = sql::Text(v[5]);
-      l.documento = sql::Text(v[6]);
-      if (l.tem_plano) l.codigo_plano = sql::Text(v[7]);
+      l.vencimento = v("DataVencto").ToDate();
+      // The entry's chart row.
+      const db::Value idpc = v("IdPC");
+      std::optional<sql::Row> plano;
+      if (!idpc.IsNull()) plano = sql::First(c, "SELECT CodReduzido, Codigo FROM CadCodPlanoContas WHERE IdPC = ?", {idpc});
+      l.tem_plano = plano.has_value();
+      if (plano && !(*plano)[0].IsNull()) l.cod_reduzido = sql::Int((*plano)[0]);
+      if (plano) l.codigo_plano = sql::Text((*plano)[1]);
+      l.cod_banco = sql::Text(v("CodBanco"));
+      l.debito = v("Debito").IsNull() ? 0 : v("Debito").ToDouble();
+      l.credito = v("Credito").IsNull() ? 0 : v("Credito").ToDouble();
+      l.descricao = sql::Text(v("Descricao"));
+      l.documento = sql::Text(v("NumDocumento"));
       linhas.push_back(LinhaContimatic(l));
+      if (entre_linhas) entre_linhas();
     }
     GravaTexto(r.arquivo, linhas);
     r.ok = true;
@@ -141,25 +145,56 @@ ResultadoExportacao ExportarContimatic(db::Connection& c, int empresa, const Dat
   return r;
 }
 
-ResultadoExportacao ExportarParceiros(db::Connection& c, const std::vector<LinhaLista>& linhas, bool clientes,
-                                      const std::string& titulo, const std::string& banco, const std::string& de,
-                                      const std::string& ate, const fs::path& pasta, const GravaPlanilha& grava) {
+ResultadoExportacao ExportarParceiros(db::Connection& c, db::Connection& trabalho, const std::vector<LinhaLista>& linhas,
+                                      bool clientes, const std::string& titulo, const std::string& banco,
+                                      const std::string& de, const std::string& ate, const fs::path& pasta,
+                                      const GravaPlanilha& grava, const EntreLinhas& entre_linhas) {
   ResultadoExportacao r;
-  std::vector<LancamentoParceiro> entradas;
-  for (const auto& l : linhas)
-    entradas.push_back({clientes ? l.NumeroCli : l.CodFornecedor, l.NumDocumento, clientes ? l.Credito : l.Debito,
-                        l.Pago});
-  const auto somas = SomaPorParceiro(entradas, clientes ? "_" : ",");
   const std::string base = std::string(clientes ? "ClientesReceberContaCorrente_" : "FornecedoresPagarContaCorrente_") +
                            (banco.empty() ? "LancLivre_" : ComponenteArquivo(banco) + "_") +
                            RemoveCaracteresEspeciais(de) + "_" + RemoveCaracteresEspeciais(ate);
+  struct Esvazia {
+    db::Connection& t;
+    ~Esvazia() {
+      try {
+        sql::Run(t, "DELETE FROM ContaCorrenteDebCred");
+      } catch (const std::exception&) {
+      }
+    }
+  };
   try {
+    // One work row per partner: its name, the documents joined by the
+    // separator and the amounts summed.
+    sql::Run(trabalho, "DELETE FROM ContaCorrenteDebCred");
+    Esvazia esvazia{trabalho};
+    const char* separador = clientes ? "_" : ",";
+    for (const auto& l : linhas) {
+      const int codigo = clientes ? l.NumeroCli : l.CodFornecedor;
+      const double valor = clientes ? l.Credito : l.Debito;
+      if (valor > 0 && text::TrimView(l.Pago) != "S" && codigo > 0) {
+        auto row = sql::First(trabalho, "SELECT NumDocumento, Valor FROM ContaCorrenteDebCred WHERE NumeroCliFornec = ?",
+                              {codigo});
+        if (!row) {
+          auto nome = sql::First(c, clientes ? "SELECT Nome FROM CadClientes WHERE CodCliente = ?"
+                                             : "SELECT Nome FROM CadFornecedores WHERE CodFornecedor = ?",
+                                 {codigo});
+          sql::Run(trabalho,
+                   "INSERT INTO ContaCorrenteDebCred (NumeroCliFornec, Nome, NumDocumento, Valor) VALUES (?, ?, ?, ?)",
+                   {codigo, nome ? sql::Text((*nome)[0]) : std::string(), l.NumDocumento, valor});
+        } else {
+          const double soma = AplicaLancamento((*row)[1].IsNull() ? 0.0 : (*row)[1].ToDouble(), 0, valor);
+          sql::Run(trabalho, "UPDATE ContaCorrenteDebCred SET NumDocumento = ?, Valor = ? WHERE NumeroCliFornec = ?",
+                   {sql::Text((*row)[0]) + separador + l.NumDocumento, soma, codigo});
+        }
+      }
+      if (entre_linhas) entre_linhas();
+    }
     std::vector<std::string> nomes;
-    for (const auto& s : somas) {
-      auto row = sql::First(c, clientes ? "SELECT Nome FROM CadClientes WHERE CodCliente = ?"
-                                        : "SELECT Nome FROM CadFornecedores WHERE CodFornecedor = ?",
-                            {s.codigo});
-      nomes.push_back(row ? sql::Text((*row)[0]) : std::string());
+    std::vector<SomaParceiro> somas;
+    for (const auto& w : sql::All(trabalho, "SELECT NumeroCliFornec, Nome, NumDocumento, Valor FROM ContaCorrenteDebCred "
+                                            "ORDER BY NumeroCliFornec")) {
+      nomes.push_back(sql::Text(w[1]));
+      somas.push_back({sql::Int(w[0]), sql::Text(w[2]), w[3].IsNull() ? 0.0 : w[3].ToDouble()});
     }
     r.arquivo = pasta / (base + ".xlsx");
     try {

@@ -29,8 +29,11 @@ struct LinhaLista {
   double Debito = 0, Credito = 0, Saldo = 0;
   int NumeroCli = 0, CodFornecedor = 0;
 };
+// What an export runs between two rows (the window repaints).
+using EntreLinhas = std::function<void()>;
+
 // The rows of the listing, from its first row; the cursor ends on the last one.
-std::vector<LinhaLista> LeListagem(db::Dataset& listagem);
+std::vector<LinhaLista> LeListagem(db::Dataset& listagem, const EntreLinhas& entre_linhas = {});
 
 struct ResultadoExportacao {
   bool ok = false;
@@ -48,16 +51,21 @@ std::string TituloRazao(bool livre, const std::string& banco);
 ResultadoExportacao ExportarExcel(const std::vector<LinhaLista>& linhas, const std::string& titulo,
                                   const std::filesystem::path& pasta, const GravaPlanilha& grava = GravaPlanilhaPadrao);
 
-// Every entry of the company due in the period, all ledgers.
-ResultadoExportacao ExportarContimatic(db::Connection& c, int empresa, const Date& de, const Date& ate, MesAno mes,
-                                       const std::filesystem::path& pasta);
+// The bank-reconciliation file of the month from `listagem`, the window's
+// listing reopened on SqlConciliacao; each entry's chart row is looked up.
+ResultadoExportacao ExportarContimatic(db::Connection& c, db::Dataset& listagem, MesAno mes,
+                                       const std::filesystem::path& pasta, const EntreLinhas& entre_linhas = {});
 
 // "Clientes à Receber" (clientes) or "Fornecedores à Pagar"; `banco` empty
 // for the free ledger; the period texts as the period dialog holds them.
-ResultadoExportacao ExportarParceiros(db::Connection& c, const std::vector<LinhaLista>& linhas, bool clientes,
-                                      const std::string& titulo, const std::string& banco, const std::string& de,
-                                      const std::string& ate, const std::filesystem::path& pasta,
-                                      const GravaPlanilha& grava = GravaPlanilhaPadrao);
+// The sums go through the work table ContaCorrenteDebCred of `trabalho`
+// (the station's work file), emptied before and after.
+ResultadoExportacao ExportarParceiros(db::Connection& c, db::Connection& trabalho, const std::vector<LinhaLista>& linhas,
+                                      bool clientes, const std::string& titulo, const std::string& banco,
+                                      const std::string& de, const std::string& ate,
+                                      const std::filesystem::path& pasta,
+                                      const GravaPlanilha& grava = GravaPlanilhaPadrao,
+                                      const EntreLinhas& entre_linhas = {});
 
 // Text of the exports: Windows-1252, lines ended by CR LF.
 std::string TextoAnsi(const std::vector<std::string>& linhas);

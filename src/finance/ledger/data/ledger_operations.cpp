@@ -2,6 +2,7 @@
 
 #include "core/text/utf8.h"
 #include "core/audit/audit_log.h"
+#include "core/tabledata/table_modules.h"
 #include "finance/ledger/data/ledger_sql.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
@@ -67,13 +68,15 @@ std::vector<int> ResgatarFuturos(db::Connection& c, int empresa, const Razao& de
                                   {"Pago", "N"},
                                   {"Saldo", 0.0}},
                                  "NumLancamento");
+    // The program's number of the ledger row just written.
+    NumLancamentoPrevisto = novo;
     sql::Run(c, "DELETE FROM ContaCorrenteFut WHERE NumLancamento = ? AND CodEmpresa = ?", {n, empresa});
     if (auto d = sql::First(c, "SELECT DataVencto, NumDocumento FROM ContaCorrenteDocFut WHERE NumLancamento = ? AND "
                                "CodEmpresa = ?",
                             {n, empresa})) {
       sql::Run(c,
                "INSERT INTO ContaCorrenteDoc (NumLancamento, CodEmpresa, DataVencto, NumDocumento) VALUES (?, ?, ?, ?)",
-               {novo, empresa, (*d)[0], (*d)[1]});
+               {NumLancamentoPrevisto, empresa, (*d)[0], (*d)[1]});
       sql::Run(c, "DELETE FROM ContaCorrenteDocFut WHERE NumLancamento = ? AND CodEmpresa = ?", {n, empresa});
     }
     novos.push_back(novo);

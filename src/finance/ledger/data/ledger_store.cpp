@@ -251,6 +251,14 @@ ConsultaSql SqlMes(int empresa, int num_banco, MesAno m, int ordem) {
   return q;
 }
 
+ConsultaSql SqlConciliacao(int empresa, const Date& de, const Date& ate) {
+  ConsultaSql q;
+  q.sql = "SELECT * FROM ContaCorrente WHERE CodEmpresa = :Par0 AND DataVencto BETWEEN :Par1 AND :Par2 "
+          "ORDER BY DataVencto, NumLancamento";
+  q.valores = {empresa, de, ate};
+  return q;
+}
+
 std::string AvisoFuturo(db::Connection& c, int empresa, int num_banco) {
   auto row = sql::First(c, "SELECT FIRST 1 1 FROM ContaCorrenteFut WHERE CodEmpresa = ? AND NumBanco = ?",
                         {empresa, num_banco});
@@ -309,25 +317,6 @@ Recalculo CarregarLancamentosConta(db::Connection& c, int empresa, const Razao& 
   }
   tr.Commit();
   return out;
-}
-
-void GaranteChaveSaldo(db::Connection& c) {
-  // The key holds the bank's code: a bank whose code changed starts new
-  // month rows beside those of its old code. An older key without it goes.
-  auto segmentos = sql::First(c, "SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = 'SALDO_UK'");
-  const int n = segmentos ? sql::Int((*segmentos)[0]) : 0;
-  if (n == 5) return;
-  if (n > 0) sql::Run(c, "DROP INDEX Saldo_UK");
-  {
-    sql::Transaction tr(c);
-    // Keep one row of each month (the last written), drop the others.
-    sql::Run(c,
-             "DELETE FROM Saldo s WHERE EXISTS (SELECT 1 FROM Saldo t WHERE t.CodEmpresa = s.CodEmpresa AND "
-             "t.NumBanco = s.NumBanco AND t.Mes = s.Mes AND t.Ano = s.Ano AND t.CodBanco IS NOT DISTINCT FROM "
-             "s.CodBanco AND t.IDPK > s.IDPK)");
-    tr.Commit();
-  }
-  sql::Run(c, "CREATE UNIQUE INDEX Saldo_UK ON Saldo (CodEmpresa, NumBanco, Mes, Ano, CodBanco)");
 }
 
 }  // namespace quinvo::finance

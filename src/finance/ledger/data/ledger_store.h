@@ -97,6 +97,9 @@ struct ConsultaSql {
 ConsultaSql SqlListagem(const FiltroListagem& f);
 // Every ContaCorrente row of one month of a ledger, in the listing order.
 ConsultaSql SqlMes(int empresa, int num_banco, MesAno m, int ordem);
+// Every ContaCorrente row of the company due in the period, of all ledgers,
+// by due date: the listing the bank-reconciliation file is written from.
+ConsultaSql SqlConciliacao(int empresa, const Date& de, const Date& ate);
 
 // "Existe(m) lançamento(s) futuro(s). Pressione a tecla F4 para consultar!" or "".
 std::string AvisoFuturo(db::Connection& c, int empresa, int num_banco);
@@ -111,9 +114,5 @@ struct Recalculo {
 };
 Recalculo CarregarLancamentosConta(db::Connection& c, int empresa, const Razao& r, MesAno m, int ordem,
                                     const std::function<void()>& entre_linhas = {});
-
-// The unique key of the month rows; duplicates an older database holds are
-// merged first (the rows are derived: the next recomputation rebuilds them).
-void GaranteChaveSaldo(db::Connection& c);
 
 }  // namespace quinvo::finance

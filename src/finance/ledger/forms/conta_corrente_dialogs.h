@@ -103,7 +103,6 @@ class TContaCorrenteProrrogarVenctosForm1 : public DialogoConta {
   explicit TContaCorrenteProrrogarVenctosForm1(TComponent* owner);
   ui::TMaskEdit* MaskEdit1;
   ui::TBitBtn* BitBtn1;
-  int Resultado = 0;
 };
 
 // "Lançamentos Futuros em Conta Corrente".
@@ -115,7 +114,6 @@ class TContaCorrenteFuturosForm1 : public DialogoConta {
   ui::TPanel* PanelStatus;
   db::Query* ZQuery1;
   db::DataSource* DataSource1;
-  int Resultado = 0;
   void Lista();
 
  private:
@@ -148,6 +146,7 @@ class TContaCorrenteTransfLancForm1 : public DialogoConta {
  public:
   explicit TContaCorrenteTransfLancForm1(TComponent* owner);
   ui::TDBGrid* DBGrid1;
+  ui::TGroupBox* GroupBox1;  // "TIPO DE LANÇAMENTO"
   ui::TLabel *Label1, *Label2, *Label3, *Label4, *Label5;
   ui::TRadioButton *RadioButtonBanco, *RadioButtonLivre;
   ui::TDBLookupComboBox* DBLookupComboBox1;
@@ -160,6 +159,7 @@ class TContaCorrenteTransfLancForm1 : public DialogoConta {
   void Prepara();
 
  private:
+  void ListaTransferiveis(TContaCorrenteForm1& cc, const Razao& r, const std::pair<Date, Date>& periodo);
   void Ok();
 };
 

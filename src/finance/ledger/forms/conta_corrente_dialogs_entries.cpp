@@ -10,6 +10,7 @@
 #include "core/text/text_routines.h"
 #include "finance/ledger/data/ledger_operations.h"
 #include "finance/ledger/forms/conta_corrente_form.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -24,6 +25,13 @@ using namespace quinvo::ui;
 namespace sql = registries::sql;
 
 using namespace conta_corrente_dialogs_internal;
+
+namespace {
+
+// The program's outcome of the last dialog (1 confirmed).
+int& ResultadoDialogo = TMD_Comum::ResultadoDialogo;
+
+}  // namespace
 
 TContaCorrenteProrrogarVenctosForm1::TContaCorrenteProrrogarVenctosForm1(TComponent* owner)
     : DialogoConta(owner, "ContaCorrenteProrrogarVenctosForm1", "Prorrogar Vencimentos", "   Prorrogar Vencimentos",
@@ -42,17 +50,17 @@ TContaCorrenteProrrogarVenctosForm1::TContaCorrenteProrrogarVenctosForm1(TCompon
   };
   BitBtn1->OnClick = [this](TObject*) {
     if (DataEmBranco(MaskEdit1->EditText())) return;
-    Resultado = 1;
+    ResultadoDialogo = 1;
     Close();
   };
   OnCloseQuery = [this](TObject*, bool& pode) {
-    if (Resultado == 1 && DataEmBranco(MaskEdit1->EditText())) {
+    if (ResultadoDialogo == 1 && DataEmBranco(MaskEdit1->EditText())) {
       ShowMessage("É necessário preencher uma data para a prorrogação!");
       pode = false;
     }
   };
   OnShow = [this](TObject*) {
-    Resultado = 0;
+    ResultadoDialogo = 0;
     MaskEdit1->SetText("");
     if (MaskEdit1->CanFocus()) MaskEdit1->SetFocus();
   };
@@ -94,7 +102,7 @@ TContaCorrenteFuturosForm1::TContaCorrenteFuturosForm1(TComponent* owner)
 }
 
 void TContaCorrenteFuturosForm1::Lista() {
-  Resultado = 0;
+  ResultadoDialogo = 0;
   TContaCorrenteForm1* cc = ContaCorrenteForm1;
   auto r = cc ? cc->RazaoEscolhida() : std::nullopt;
   if (!r || !MD) return;
@@ -110,10 +118,14 @@ void TContaCorrenteFuturosForm1::Resgatar() {
   TContaCorrenteForm1* cc = ContaCorrenteForm1;
   auto r = cc ? cc->RazaoEscolhida() : std::nullopt;
   if (!r) return;
+  // The window's listing on the first entry of the company due when the
+  // future entry under the cursor is, else on its first entry.
   const db::Value vencimento = ZQuery1->FieldByName("DataVencto")->AsVariant();
+  if (cc->ZQuery1->Active() &&
+      !cc->ZQuery1->Locate("CodEmpresa;DataVencto", std::vector<db::Value>{cc->EmpresaAtual(), vencimento}))
+    cc->ZQuery1->First();
   ResgatarFuturos(*MD->ZConnection1, cc->EmpresaAtual(), *r, numeros);
-  if (cc->ZQuery1->Active() && !cc->ZQuery1->Locate("DataVencto", vencimento)) cc->ZQuery1->First();
-  Resultado = 1;
+  ResultadoDialogo = 1;
   Close();
 }
 
@@ -128,7 +140,7 @@ void TContaCorrenteFuturosForm1::Prorrogar() {
   if (!ZQuery1->Active() || ZQuery1->IsEmpty()) return;
   std::unique_ptr<TContaCorrenteProrrogarVenctosForm1> d(new TContaCorrenteProrrogarVenctosForm1(nullptr));
   d->ShowModal();
-  if (d->Resultado != 1) return;
+  if (ResultadoDialogo != 1) return;
   const auto numeros = Selecionados(DBGrid1, ZQuery1);
   if (numeros.empty()) {
     ShowMessage("É necessário selecionar um ou mais lançamentos para serem resgatados!");
@@ -318,10 +330,23 @@ void TContaCorrenteManutForm1::Corrigir() {
   k.CodFornecedor = chave(DBLookupComboBox3);
   k.usuario = UsuarioLogado;
   k.computador = NomeComputador();
-  if (!CorrigirLancamento(*MD->ZConnection1, k)) {
+  // The entry is re-read by its number alone into the shared ledger query,
+  // which stays on the corrected entry; the receivable query is left closed.
+  db::Query* lancamento = MD_Tb ? MD_Tb->ZQyContaCorrente : nullptr;
+  auto rele = [&] {
+    if (!lancamento) return true;
+    lancamento->Close();
+    lancamento->SQL = "SELECT * FROM ContaCorrente WHERE NumLancamento = :NumLancamento";
+    lancamento->ParamByName("NumLancamento")->SetValue(num_lancamento_);
+    lancamento->Open();
+    return !lancamento->IsEmpty();
+  };
+  if (!rele() || !CorrigirLancamento(*MD->ZConnection1, k)) {
     ShowMessage("O sistema não foi capaz de encontrar o lançamento correspondente para fazer a correção!");
     return;
   }
+  rele();
+  if (MD_Tb) MD_Tb->ZQyCtrlFaturamento->Close();
   Close();
 }
 
@@ -347,7 +372,7 @@ TContaCorrenteTransfLancForm1::TContaCorrenteTransfLancForm1(TComponent* owner)
   Label3 = Rotulo(this, Panel1, "", 320, 334, 300);
   Label4 = Rotulo(this, Panel1, "SALDO INICIAL + CRÉDITO - DÉBITO = SALDO FINAL", 10, 352, 400);
   Label5 = Rotulo(this, Panel1, "", 420, 352, 200);
-  auto* tipo = new TGroupBox(this, "GroupBox1", Panel1);
+  auto* tipo = GroupBox1 = new TGroupBox(this, "GroupBox1", Panel1);
   tipo->SetCaption("TIPO DE LANÇAMENTO");
   tipo->SetBounds(10, 376, 300, 110);
   RadioButtonBanco = Opcao(this, tipo, "RadioButtonBanco", "Lançamento por Banco", 10, 18, 280);
@@ -423,14 +448,18 @@ void TContaCorrenteTransfLancForm1::Prepara() {
   RadioButtonBanco->SetChecked(false);
   RadioButtonLivre->SetChecked(false);
   DBLookupComboBox1->SetKeyValue(db::Value());
-  // The focus into the group of the destination's kind.
-  if (RadioButtonBanco->CanFocus()) RadioButtonBanco->SetFocus();
   TContaCorrenteForm1* cc = ContaCorrenteForm1;
   auto r = cc ? cc->RazaoEscolhida() : std::nullopt;
   auto p = cc ? cc->PeriodoAtual() : std::nullopt;
-  if (!r || !p) return;
-  Abre(ZQuery1, SqlTransferiveis(cc->EmpresaAtual(), r->NumBanco, p->first, p->second, cc->ComboBoxOrdem->ItemIndex()));
-  Label1->SetCaption(cc->LabelSaldo->Caption());
+  if (r && p) ListaTransferiveis(*cc, *r, *p);
+  // The focus on the group of the destination's kind.
+  if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
+}
+
+void TContaCorrenteTransfLancForm1::ListaTransferiveis(TContaCorrenteForm1& cc, const Razao& r,
+                                                       const std::pair<Date, Date>& periodo) {
+  Abre(ZQuery1, SqlTransferiveis(cc.EmpresaAtual(), r.NumBanco, periodo.first, periodo.second, cc.ComboBoxOrdem->ItemIndex()));
+  Label1->SetCaption(cc.LabelSaldo->Caption());
   double debitos = 0, creditos = 0, saldo = 0;
   for (ZQuery1->First(); !ZQuery1->Eof(); ZQuery1->Next()) {
     debitos = AplicaLancamento(debitos, 0, ZQuery1->FieldByName("Debito")->AsFloat());

@@ -5,6 +5,7 @@
 #include "core/forms/formatar_edit.h"
 #include "core/forms/overlay.h"
 #include "core/system/machine.h"
+#include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
 #include "finance/ledger/data/ledger_exports.h"
 #include "finance/ledger/forms/conta_corrente_dialogs.h"
@@ -282,7 +283,8 @@ void TContaCorrenteForm1::Customizacao() {
   std::unique_ptr<TContaCorrenteCustomizacaoForm1> f(new TContaCorrenteCustomizacaoForm1(nullptr));
   f->ShowModal();
   f.reset();
-  LeCores();
+  // What it recorded applies from the grid's next drawing.
+  if (MD_Tb && MD_Tb->ZTbCustomizacao->Active()) MD_Tb->ZTbCustomizacao->Refresh();
 }
 
 }  // namespace quinvo::finance

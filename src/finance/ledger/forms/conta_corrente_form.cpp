@@ -122,7 +122,7 @@ TContaCorrenteForm1::TContaCorrenteForm1(TComponent* owner) : TForm(owner, "Cont
   Timer1->SetEnabled(true);
 
   Customizacao1->OnClick = [this](TObject*) { Customizacao(); };
-  OnKeyDown = [this](TObject*, WORD& key, TShiftState) { TeclaFuncao(key); };
+  OnKeyDown = [this](TObject* sender, WORD& key, TShiftState shift) { FormKeyDown(sender, key, shift); };
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
     for (TLabel* l : {LabelTitulo, LabelRotuloVencto}) l->Font().SetColor(core::AjustaCorTema(clBlue));
@@ -153,10 +153,14 @@ TContaCorrenteForm1::TContaCorrenteForm1(TComponent* owner) : TForm(owner, "Cont
     delete lote_;
     lote_ = nullptr;
   };
+  // The options menu left after choice 9 (or none) goes, and its choice with it.
+  for (TControl* c : std::initializer_list<TControl*>{PanelMenu, SpeedButtonNovos})
+    c->OnMouseMove = [this](TObject*, TShiftState, int, int) { LiberaMenuOpcoes(); };
   Created();
 }
 
 TContaCorrenteForm1::~TContaCorrenteForm1() {
+  delete menu_opcoes_;
   delete futuros_;
   delete repetir_;
   delete lote_;
@@ -305,6 +309,7 @@ void TContaCorrenteForm1::CriaGrade(TDBGrid* g, ModoExibicao modo) {
     col->Width = c.largura;
     if (c.centro) col->Alignment = taCenter;
     col->Title.Font.Bold = c.negrito;
+    col->Font.Bold = c.negrito;
   }
 }
 

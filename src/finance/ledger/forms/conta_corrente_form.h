@@ -27,6 +27,7 @@ struct CoresCelula {
 CoresCelula CorCelulaConta(const std::string& alterar_cor, const std::string& cor_fundo, double saldo, bool selecionada);
 
 class TContaCorrenteFuturosForm1;
+class TContaCorrenteMenuForm1;
 class TContaCorrenteQtdeMesesForm1;
 class TContaCorrenteLoteForm1;
 
@@ -102,6 +103,10 @@ class TContaCorrenteForm1 : public ui::TForm {
   // Refreshes of the two ledger buttons, and of the selected one.
   void AtualizaBanco();
   void AtualizaLivre();
+  // The period listing of a bank, or of the free ledger, with its notices
+  // and totals.
+  void CarregarLancamentosPeriodoBanco(const Razao& banco);
+  void CarregarLancamentosPeriodoLivre();
   void Relista();
   void Rele();
   void Reposiciona(int num_lancamento);
@@ -113,8 +118,8 @@ class TContaCorrenteForm1 : public ui::TForm {
   int OpcaoMenu = 0;
   bool Embutido() const;
 
-  // The keys F2 to F9 (the form sees every key first).
-  void TeclaFuncao(ui::WORD key);
+  // The keys F2 to F9, whatever the shift state (the form sees every key first).
+  void FormKeyDown(TObject* Sender, ui::WORD& Key, ui::TShiftState Shift);
 
  private:
   void CriaLateral();
@@ -124,7 +129,7 @@ class TContaCorrenteForm1 : public ui::TForm {
   void AoMostrar();
   void AbrirTabelasConta();
   void FecharTabelasConta();
-  void Lista(const Razao& r);
+  void CarregaListagem(const Razao& r);
   void AbreListagem(const ConsultaSql& q);
   void MudaModo();
   void AbreNovos();
@@ -146,19 +151,21 @@ class TContaCorrenteForm1 : public ui::TForm {
   void LoteF7();
   void PeriodoF8();
   void ExportaF9();
-  void LeCores();
   void EscreveTotais();
   void PorDebitoOuCredito(ui::TEdit* digitado, ui::TEdit* outro);
 
   MesAno mes_;
   Totais totais_;
-  std::string alterar_cor_, cor_fundo_;
   int largura_lateral_ = 280;
   bool recolhido_ = false;
   int lembrado_ = 0;
   TContaCorrenteFuturosForm1* futuros_ = nullptr;
   TContaCorrenteQtdeMesesForm1* repetir_ = nullptr;
   TContaCorrenteLoteForm1* lote_ = nullptr;  // kept when F7 stops on a period date
+  // The options menu after choice 9 or none, until the mouse passes over
+  // the side panel or "Novos Lançamentos".
+  TContaCorrenteMenuForm1* menu_opcoes_ = nullptr;
+  void LiberaMenuOpcoes();
 };
 inline TContaCorrenteForm1* ContaCorrenteForm1 = nullptr;
 

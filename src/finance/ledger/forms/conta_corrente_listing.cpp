@@ -64,20 +64,15 @@ void TContaCorrenteForm1::AoMostrar() {
   RadioButtonConsolidados->SetChecked(true);
   if (!futuros_) futuros_ = new TContaCorrenteFuturosForm1(nullptr);
   if (!repetir_) repetir_ = new TContaCorrenteQtdeMesesForm1(nullptr);
-  LeCores();
   MostraListagem();
-  // The focus into the group of the ledger kind (a group box takes none itself).
-  if (RadioButtonBanco->CanFocus()) RadioButtonBanco->SetFocus();
+  // The focus on the group of the ledger kind.
+  if (GroupBoxTipo->CanFocus()) GroupBoxTipo->SetFocus();
 }
 
 void TContaCorrenteForm1::AbrirTabelasConta() {
   if (!MD) return;
-  // The key keeps two stations from each creating a month's row; a database
-  // busy with other users gets it at a later opening.
-  try {
-    GaranteChaveSaldo(*MD->ZConnection1);
-  } catch (const db::DbError&) {
-  }
+  // The grid's colour settings are read from this table at every cell.
+  if (MD_Tb) MD_Tb->ZTbCustomizacao->Open();
   ZQuery1->Close();
   MD->ZQuery6->Close();
   MD->ZQuery6->SQL = "SELECT CodCliente, Nome FROM CadClientes ORDER BY Nome";
@@ -98,6 +93,7 @@ void TContaCorrenteForm1::AbrirTabelasConta() {
 void TContaCorrenteForm1::FecharTabelasConta() {
   for (db::Query* q : {ZQuery1, ZQyPlanoFiltro, ZQyPlano}) q->Close();
   if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Close();
+  if (MD_Tb) MD_Tb->ZTbCustomizacao->Close();
   if (MD) {
     for (db::Query* q : {MD->ZQuery6, MD->ZQuery7}) {
       q->Close();
@@ -106,19 +102,13 @@ void TContaCorrenteForm1::FecharTabelasConta() {
   }
 }
 
-void TContaCorrenteForm1::LeCores() {
-  alterar_cor_.clear();
-  cor_fundo_.clear();
-  if (!MD) return;
-  if (auto r = sql::First(*MD->ZConnection1, "SELECT FIRST 1 AlterarCor, CorFundoGridCC FROM Customizacao")) {
-    alterar_cor_ = sql::Text((*r)[0]);
-    cor_fundo_ = sql::Text((*r)[1]);
-  }
-}
-
 // ---------------------------------------------------------------- listing
 
-void TContaCorrenteForm1::Lista(const Razao& r) {
+void TContaCorrenteForm1::CarregarLancamentosPeriodoBanco(const Razao& banco) { CarregaListagem(banco); }
+
+void TContaCorrenteForm1::CarregarLancamentosPeriodoLivre() { CarregaListagem(Razao::Livre()); }
+
+void TContaCorrenteForm1::CarregaListagem(const Razao& r) {
   auto periodo = PeriodoAtual();
   if (!periodo || !MD) return;
   FiltroListagem f;
@@ -178,13 +168,13 @@ void TContaCorrenteForm1::EscreveTotais() {
 
 void TContaCorrenteForm1::AtualizaBanco() {
   if (!RadioButtonBanco->Checked()) return;
-  if (auto r = RazaoEscolhida()) Lista(*r);
+  if (auto r = RazaoEscolhida()) CarregarLancamentosPeriodoBanco(*r);
 }
 
 void TContaCorrenteForm1::AtualizaLivre() {
   if (!RadioButtonLivre->Checked()) return;
   LabelSaldo->SetCaption("");
-  Lista(Razao::Livre());
+  CarregarLancamentosPeriodoLivre();
 }
 
 void TContaCorrenteForm1::Relista() {
@@ -271,7 +261,14 @@ CoresCelula CorCelulaConta(const std::string& alterar_cor, const std::string& co
 void TContaCorrenteForm1::PintaCelula(const TRect& r, int col, TColumn* c, TGridDrawState st) {
   TCanvas* cv = DBGridConsolidado->Canvas();
   const db::Value saldo = DBGridConsolidado->DrawingValue("Saldo");
-  const CoresCelula cores = CorCelulaConta(alterar_cor_, cor_fundo_, saldo.IsNull() ? 0.0 : saldo.ToDouble(),
+  auto ajuste = [](const char* campo) {
+    db::Table* t = MD_Tb ? MD_Tb->ZTbCustomizacao : nullptr;
+    if (!t || !t->Active() || t->IsEmpty()) return std::string();
+    db::Field* f = t->FindField(campo);
+    return f ? f->AsString() : std::string();
+  };
+  const CoresCelula cores = CorCelulaConta(ajuste("AlterarCor"), ajuste("CorFundoGridCC"),
+                                           saldo.IsNull() ? 0.0 : saldo.ToDouble(),
                                            st.count(TGridDrawFlag::gdSelected) > 0);
   cv->Brush.Color = cores.fundo;
   if (cores.fonte) cv->Font.SetColor(*cores.fonte);

@@ -5,6 +5,7 @@
 #include "core/forms/overlay.h"
 #include "core/forms/periodo_form.h"
 #include "core/system/globals.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/system/machine.h"
 #include "core/tabledata/table_modules.h"
 #include "finance/ledger/data/ledger_exports.h"
@@ -36,17 +37,21 @@ void TContaCorrenteForm1::MenuOpcoes() {
   SpeedButtonMenu->SetFlat(false);
   SpeedButtonMenu->Font().SetStyle({fsBold});
   OpcaoMenu = 0;
-  {
-    std::unique_ptr<TContaCorrenteMenuForm1> menu(new TContaCorrenteMenuForm1(nullptr));
-    // At the side panel's width + 10 and half the form's height (a half
-    // to the even neighbour).
-    menu->SetLeft(largura_lateral_ + 10);
-    menu->SetTop(static_cast<int>(std::nearbyint(Height() / 2.0)));
-    menu->ShowModal();
-    OpcaoMenu = menu->Escolha;
-  }
+  LiberaMenuOpcoes();
+  menu_opcoes_ = new TContaCorrenteMenuForm1(nullptr);
+  // At the side panel's width + 10 and half the form's height (a half to the
+  // even neighbour).
+  menu_opcoes_->SetLeft(largura_lateral_ + 10);
+  menu_opcoes_->SetTop(static_cast<int>(std::nearbyint(Height() / 2.0)));
+  menu_opcoes_->ShowModal();
+  OpcaoMenu = menu_opcoes_->Escolha;
   const int escolha = OpcaoMenu;
-  OpcaoMenu = 0;
+  // Choices 1 to 8 free the menu before their dialog opens; after 9, or
+  // none, it stays until the mouse passes over the side panel.
+  if (escolha >= 1 && escolha <= 8) {
+    delete menu_opcoes_;
+    menu_opcoes_ = nullptr;
+  }
   switch (escolha) {
     case 1: {
       std::unique_ptr<TForm> f(new TCadBancosForm1(nullptr));
@@ -111,9 +116,17 @@ void TContaCorrenteForm1::MenuOpcoes() {
   }
 }
 
+void TContaCorrenteForm1::LiberaMenuOpcoes() {
+  delete menu_opcoes_;
+  menu_opcoes_ = nullptr;
+  OpcaoMenu = 0;
+}
+
 // ---------------------------------------------------------------- keys
 
-void TContaCorrenteForm1::TeclaFuncao(WORD key) {
+void TContaCorrenteForm1::FormKeyDown(TObject*, WORD& Key, TShiftState) {
+  // The key goes on to the focused control afterwards.
+  const WORD key = Key;
   if (key < VK_F2 || key > VK_F9) return;
   if (PageControl1->ActivePage() != TabListagem) return;
   switch (key) {
@@ -285,27 +298,36 @@ void TContaCorrenteForm1::ExportaF9() {
   ResultadoExportacao res;
   {
     core::TEsperaScope espera;
-    const std::vector<LinhaLista> linhas = LeListagem(*ZQuery1);
+    const EntreLinhas repinta = [] { Application->ProcessMessages(); };
+    const std::vector<LinhaLista> linhas = LeListagem(*ZQuery1, repinta);
     switch (escolha) {
       case 1:
         res = ExportarExcel(linhas, titulo, pasta);
         break;
       case 2: {
-        const auto p = PeriodoAtual();
-        if (!p) {
-          res.mensagem = "Não foi possível exportar para CSV Contimatic!";
-          break;
+        res.mensagem = "Não foi possível exportar para CSV Contimatic!";
+        // The window's listing holds every entry of the company due in the
+        // period while the file is written; then it is built again with its
+        // totals, also after a failure.
+        if (const auto p = PeriodoAtual()) {
+          try {
+            AbreListagem(SqlConciliacao(EmpresaAtual(), p->first, p->second));
+            res = ExportarContimatic(*MD->ZConnection1, *ZQuery1, mes_, pasta, repinta);
+          } catch (const std::exception&) {
+          }
         }
-        res = ExportarContimatic(*MD->ZConnection1, EmpresaAtual(), p->first, p->second, mes_, pasta);
-        // The listing and its totals are built again, also after a failure.
         Relista();
         break;
       }
       default: {
         const std::string de = core::PeriodoForm1 ? core::PeriodoForm1->MaskEdit1->Text() : std::string();
         const std::string ate = core::PeriodoForm1 ? core::PeriodoForm1->MaskEdit2->Text() : std::string();
-        res = ExportarParceiros(*MD->ZConnection1, linhas, escolha == 3, titulo, livre || !r ? std::string() : r->Banco,
-                                de, ate, pasta);
+        if (!MD_SQLite) {
+          res.mensagem = "Não foi possível exportar para Excel!";
+          break;
+        }
+        res = ExportarParceiros(*MD->ZConnection1, *MD_SQLite->FDConnection1, linhas, escolha == 3, titulo,
+                                livre || !r ? std::string() : r->Banco, de, ate, pasta, GravaPlanilhaPadrao, repinta);
         break;
       }
     }

@@ -361,6 +361,10 @@ TEST_F(ContaCorrenteFormTest, F4RedeemsFutureEntriesIntoTheBank) {
   EXPECT_EQ(Count("ContaCorrenteDoc d JOIN ContaCorrente c ON c.NumLancamento = d.NumLancamento",
                   "c.Descricao = 'FUTURO'"),
             2);
+  // The program's number of the last ledger row written is the last one redeemed.
+  EXPECT_EQ(NumLancamentoPrevisto, Number("SELECT MAX(NumLancamento) FROM ContaCorrente WHERE Descricao = 'FUTURO'"));
+  // The window reported the redemption.
+  EXPECT_EQ(TMD_Comum::ResultadoDialogo, 1);
   s.ExpectAllUsed();
 }
 
@@ -413,11 +417,11 @@ TEST_F(ContaCorrenteFormTest, PostponingAFutureEntryRefusesTodayOrEarlierOnLeavi
   t::FocusTo(d->BitBtn1);
   EXPECT_EQ(s.LastText(), "A data do vencimento deverá ser maior que a data atual!");
   EXPECT_TRUE(d->MaskEdit1->Focused());
-  EXPECT_EQ(d->Resultado, 0);
+  EXPECT_EQ(TMD_Comum::ResultadoDialogo, 0);
   Screen(d, "ContaCorrenteProrrogarVenctosForm1");
   // OK takes any filled date.
   t::Click(d->BitBtn1);
-  EXPECT_EQ(d->Resultado, 1);
+  EXPECT_EQ(TMD_Comum::ResultadoDialogo, 1);
   EXPECT_FALSE(d->Visible());
   delete d;
 }
@@ -467,6 +471,11 @@ TEST_F(ContaCorrenteFormTest, F6MaintenancePaidOnTheDueDate) {
   EXPECT_EQ(Column("SELECT CodEmpresa, Pago, ValorPagto FROM CtrlFaturamento ORDER BY CodEmpresa"),
             (std::vector<std::string>{"1|S|120", "2|N|"}));
   EXPECT_EQ(Count("TabOpSistema", "Modulo = 'CONTA CORRENTE - MANUTENÇÃO (F6)'"), 1);
+  // The shared ledger query rests on the corrected entry, the receivable one closed.
+  ASSERT_TRUE(MD_Tb->ZQyContaCorrente->Active());
+  EXPECT_EQ(MD_Tb->ZQyContaCorrente->RecordCount(), 1);
+  EXPECT_EQ(MD_Tb->ZQyContaCorrente->FieldByName("Historico")->AsString(), "PAGO NO VENCTO");
+  EXPECT_FALSE(MD_Tb->ZQyCtrlFaturamento->Active());
   s.ExpectAllUsed();
 }
 
@@ -483,7 +492,8 @@ TEST_F(ContaCorrenteFormTest, F5TransfersWithAnAnticipationFee) {
     EXPECT_EQ(d.Label3->Caption(), "Total de Créditos R$ 1.500,00");
     // Centred, 14 pixels above the vertical centre.
     EXPECT_EQ(d.Top(), ui::Screen->WorkAreaTop() + (ui::Screen->WorkAreaHeight() - d.Height()) / 2 - 14);
-    EXPECT_TRUE(d.RadioButtonBanco->Focused());
+    EXPECT_TRUE(d.GroupBox1->Focused());
+    EXPECT_FALSE(d.RadioButtonBanco->Focused());
     // The free ledger closes the bank table, the bank kind opens it again.
     t::Click(d.RadioButtonLivre);
     EXPECT_FALSE(MD_Tb_Cad->ZTbCadBancos->Active());

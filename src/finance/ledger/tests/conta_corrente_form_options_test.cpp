@@ -1,6 +1,8 @@
 // The current-account window's accumulated tables and their prints, the
 // search, the options menu with its registries, the observations, the
 // exports and the settings.
+#include <QApplication>
+#include <QMouseEvent>
 #include <cmath>
 
 #include "core/data/md.h"
@@ -200,8 +202,21 @@ TEST_F(ContaCorrenteFormTest, OptionsMenuOpensTheRegistries) {
     t::CloseForm(&d);
   });
   ASSERT_TRUE(t::Click(f->SpeedButtonMenu));  // closed with "X": nothing opens
+  // Without a choice the menu window stays until the mouse passes over the
+  // side panel, which also resets the choice.
+  EXPECT_NE(ui::Screen->FindForm("ContaCorrenteMenuForm1"), nullptr);
+  f->OpcaoMenu = 3;
+  {
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), f->PanelMenu->Handle()->mapToGlobal(QPointF(5, 5)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f->PanelMenu->Handle(), &move);
+  }
+  EXPECT_EQ(ui::Screen->FindForm("ContaCorrenteMenuForm1"), nullptr);
+  EXPECT_EQ(f->OpcaoMenu, 0);
   s.Modal<TContaCorrenteMenuForm1>([&](TContaCorrenteMenuForm1& d) { t::Click(d.Botoes[0]); });
   s.Modal<TCadBancosForm1>([&](TCadBancosForm1& d) {
+    // Choices 1 to 8 free the menu before their dialog opens.
+    EXPECT_EQ(ui::Screen->FindForm("ContaCorrenteMenuForm1"), nullptr);
     t::Click(d.ButtonGravar);
     EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
     EXPECT_EQ(d.PanelBlue->Caption(), "   Cadastro de Bancos");

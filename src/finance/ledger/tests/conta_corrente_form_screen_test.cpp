@@ -3,6 +3,10 @@
 // the side panel, the chart list of the entry tab and the grid colours.
 #include "finance/ledger/tests/conta_corrente_form_fixture.h"
 
+#include <QTableView>
+
+#include "platform/ui/qt_util.h"
+
 namespace quinvo::finance {
 namespace {
 
@@ -20,13 +24,12 @@ TEST_F(ContaCorrenteFormTest, OpensOnTheMonthWithNothingListed) {
   for (TLabel* l : {f->LabelRotuloCredito, f->LabelTituloCredPagos, f->LabelTituloCredNaoPagos, f->LabelCredNaoPagos})
     EXPECT_EQ(l->Font().Color(), core::AjustaCorTema(RGB(0, 128, 0))) << l->Caption();
   EXPECT_EQ(f->LabelRotuloVencto->Font().Color(), core::AjustaCorTema(clBlue));
-  EXPECT_TRUE(f->RadioButtonBanco->Focused());
+  EXPECT_TRUE(f->GroupBoxTipo->Focused());
+  EXPECT_FALSE(f->RadioButtonBanco->Focused());
   EXPECT_FALSE(f->RadioButtonBanco->Checked());
   // F2 and F9 without a ledger button do nothing and say nothing.
   t::Key(f, VK_F2);
   t::Key(f, VK_F9);
-  // The month rows get their unique key when the window opens.
-  EXPECT_EQ(Count("RDB$INDICES", "RDB$INDEX_NAME = 'SALDO_UK'"), 1);
   Screen(f, "ContaCorrenteForm1");
   s.ExpectAllUsed();
 }
@@ -64,11 +67,15 @@ TEST_F(ContaCorrenteFormTest, ChoosingABankListsItsMonthWithNoticesAndTotals) {
   EXPECT_TRUE(f->DBGridReceitas->Visible());
   EXPECT_FALSE(f->EditDebito->Enabled());
   EXPECT_FALSE(f->PanelDebPagos->Enabled());
-  // "Data Vencto" is bold in the three grids, and "Pg" in the consolidated one.
+  // "Data Vencto" is bold in the three grids, and "Pg" in the consolidated
+  // one: the cells and their titles.
   for (TDBGrid* g : {f->DBGridConsolidado, f->DBGridDespesas, f->DBGridReceitas}) {
     std::vector<std::string> negritos;
-    for (int i = 0; i < g->Columns().Count(); ++i)
-      if (g->Columns()[i]->Title.Font.Bold) negritos.push_back(g->Columns()[i]->Title.Caption);
+    for (int i = 0; i < g->Columns().Count(); ++i) {
+      TColumn* c = g->Columns()[i];
+      EXPECT_EQ(c->Font.Bold, c->Title.Font.Bold) << c->Title.Caption;
+      if (c->Font.Bold) negritos.push_back(c->Title.Caption);
+    }
     EXPECT_EQ(negritos, g == f->DBGridConsolidado ? (std::vector<std::string>{"Data Vencto", "Pg"})
                                                   : (std::vector<std::string>{"Data Vencto"}))
         << g->Name();
@@ -231,6 +238,40 @@ TEST_F(ContaCorrenteFormTest, CollapsingTheSidePanelNarrowsTheHubToo) {
   t::CloseForm(f);
   f = nullptr;
   delete hub;
+}
+
+TEST_F(ContaCorrenteFormTest, TheGridTakesTheColourSettingsAtItsNextDrawing) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO Customizacao (CorFundoGridCC, AlterarCor) VALUES ('Cor Escura', 'Fundo da Grade')");
+  Lanca({2025, 3, 10}, 5, 0, 5, "N", "A1");
+  Lanca({2025, 3, 12}, 0, 5, 5, "N", "A2");
+  Exec("UPDATE ContaCorrente SET Saldo = -5 WHERE NumDocumento = 'A1'");
+  Abre();
+  EscolheBanco5();
+  ASSERT_EQ(f->ZQuery1->RecordCount(), 2);
+  // The background of the first row's date cell (the second row holds the cursor).
+  auto fundo = [&] {
+    t::Drain();
+    QTableView* v = f->DBGridConsolidado->View();
+    const QImage shot = v->viewport()->grab().toImage();
+    const QRect r = v->visualRect(v->model()->index(0, 1));
+    return shot.pixelColor(r.left() + 1, r.center().y());
+  };
+  EXPECT_EQ(fundo(), QColor(255, 0, 0));
+  // The settings dialog of the menu "Manutenção".
+  s.Modal<TContaCorrenteCustomizacaoForm1>([&](TContaCorrenteCustomizacaoForm1& d) {
+    d.ComboBoxAlterarCor->SetText("Da Fonte");
+    t::Click(d.ButtonGravar);
+    t::CloseForm(&d);
+  });
+  ASSERT_TRUE(t::Click(f->Customizacao1));
+  EXPECT_EQ(fundo(), ToQColor(core::AjustaCorTema(RGB(238, 248, 249))));
+  // Another screen writing through the shared settings table.
+  MD_Tb->ZTbCustomizacao->Edit();
+  MD_Tb->ZTbCustomizacao->FieldByName("AlterarCor")->SetAsString("Fundo da Grade");
+  MD_Tb->ZTbCustomizacao->Post();
+  EXPECT_EQ(fundo(), QColor(255, 0, 0));
+  s.ExpectAllUsed();
 }
 
 TEST_F(ContaCorrenteFormTest, GridColoursFollowTheSettings) {

@@ -5,8 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/sqlite/md_sqlite.h"
 #include "finance/ledger/tests/ledger_fixture.h"
 #include "platform/codec/codec.h"
+#include "platform/db/testing/fb_test_db.h"
 #include "platform/office/spreadsheet.h"
 
 namespace quinvo::finance {
@@ -17,6 +19,23 @@ using testing::LedgerDb;
 
 class LedgerExports : public LedgerDb {
  protected:
+  void SetUp() override {
+    LedgerDb::SetUp();
+    // The station's work file, with its work tables.
+    trabalho_ = std::make_unique<TMD_SQLite>(nullptr, (pasta_.Path() / "trabalho.db3").string());
+  }
+  void TearDown() override {
+    trabalho_.reset();
+    LedgerDb::TearDown();
+  }
+  db::Connection& Trabalho() { return *trabalho_->FDConnection1; }
+  int LinhasDeTrabalho() {
+    auto r = registries::sql::First(Trabalho(), "SELECT count(*) FROM ContaCorrenteDebCred");
+    return r ? registries::sql::Int((*r)[0]) : -1;
+  }
+  db::testing::TempFolder pasta_{"quinvo-ledger-exports"};
+  std::unique_ptr<TMD_SQLite> trabalho_;
+
   static std::string Le(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -88,7 +107,16 @@ TEST_F(LedgerExports, ContimaticFileOfTheMonth) {
        "Credito) VALUES (5, '001', 2, '2025-03-06', '9', 'OUTRA EMPRESA', 0, 20)");
   Exec("INSERT INTO ContaCorrente (NumBanco, CodBanco, CodEmpresa, DataVencto, NumDocumento, Descricao, Debito, "
        "Credito) VALUES (5, '001', 1, '2025-04-01', '9', 'ABRIL', 0, 20)");
-  const auto r = ExportarContimatic(Conn(), 1, {2025, 3, 1}, {2025, 3, 31}, {3, 2025}, Output());
+  // The listing reopened on every entry of the company due in March.
+  db::Query q(nullptr);
+  q.SetConnection(&Conn());
+  const ConsultaSql conc = SqlConciliacao(1, {2025, 3, 1}, {2025, 3, 31});
+  q.SQL = conc.sql;
+  for (size_t i = 0; i < conc.valores.size(); ++i) q.ParamByName("Par" + std::to_string(i))->SetValue(conc.valores[i]);
+  q.Open();
+  int passos = 0;
+  const auto r = ExportarContimatic(Conn(), q, {3, 2025}, Output(), [&] { ++passos; });
+  EXPECT_EQ(passos, 2);
   ASSERT_TRUE(r.ok) << r.mensagem;
   EXPECT_EQ(r.arquivo.filename(), "ConciliacaoBancariaContimatic_3_2025.csv");
   EXPECT_EQ(Le(r.arquivo), codec::Encode("||DATA|COD REDUZIDO|COD BANCO|VALOR||NOME CONTA E NUMERO DOCUMENTO|CODIGO|\r\n"
@@ -105,15 +133,20 @@ TEST_F(LedgerExports, PartnerSummariesAndTheirTextFallback) {
       Linha(3, {2025, 3, 4}, 0, 99, "S", 7, 0, "12"),  Linha(4, {2025, 3, 5}, 0, 9, "N", 0, 0, "13"),
       Linha(5, {2025, 3, 6}, 30, 0, "N", 0, 3, "20"),  Linha(6, {2025, 3, 7}, 12.5, 0, "N", 0, 3, "21"),
   };
-  const auto clientes = ExportarParceiros(Conn(), linhas, true, TituloRazao(true, ""), "", "01/03/2025", "31/03/2025",
+  // A row some earlier run left behind counts for nothing.
+  registries::sql::Run(Trabalho(), "INSERT INTO ContaCorrenteDebCred (NumeroCliFornec, Nome, NumDocumento, Valor) "
+                                   "VALUES (7, 'VELHO', '99', 1000)");
+  const auto clientes = ExportarParceiros(Conn(), Trabalho(), linhas, true, TituloRazao(true, ""), "", "01/03/2025", "31/03/2025",
                                           Output());
   ASSERT_TRUE(clientes.ok) << clientes.mensagem;
+  // The work table is emptied before and after.
+  EXPECT_EQ(LinhasDeTrabalho(), 0);
   EXPECT_EQ(clientes.arquivo.filename(), "ClientesReceberContaCorrente_LancLivre_01032025_31032025.xlsx");
   office::Sheet s = office::ReadSpreadsheet(clientes.arquivo);
   EXPECT_EQ(s.Cell(1, 1), "BANCO LANÇAMENTO LIVRE");
   EXPECT_EQ(s.RowAt(4), (office::Sheet::Row{"MARIA", "150,00", "10_11"}));
   EXPECT_EQ(s.RowAt(5), (office::Sheet::Row{"Total a Receber", "150,00"}));
-  const auto fornecedores = ExportarParceiros(Conn(), linhas, false, TituloRazao(false, "BANCO DO BRASIL"),
+  const auto fornecedores = ExportarParceiros(Conn(), Trabalho(), linhas, false, TituloRazao(false, "BANCO DO BRASIL"),
                                               "BANCO DO BRASIL", "01/03/2025", "31/03/2025", Output());
   EXPECT_EQ(fornecedores.arquivo.filename(), "FornecedoresPagarContaCorrente_BANCO DO BRASIL_01032025_31032025.xlsx");
   s = office::ReadSpreadsheet(fornecedores.arquivo);
@@ -125,7 +158,7 @@ TEST_F(LedgerExports, PartnerSummariesAndTheirTextFallback) {
   const GravaPlanilha quebrada = [](const office::SpreadsheetWriter&, const fs::path&) {
     throw office::SpreadsheetError("sem planilha");
   };
-  const auto c2 = ExportarParceiros(Conn(), linhas, true, TituloRazao(true, ""), "", "01/03/2025", "31/03/2025", texto,
+  const auto c2 = ExportarParceiros(Conn(), Trabalho(), linhas, true, TituloRazao(true, ""), "", "01/03/2025", "31/03/2025", texto,
                                     quebrada);
   ASSERT_TRUE(c2.ok);
   EXPECT_EQ(c2.mensagem, "Arquivo criado com sucesso em C:\\Quinvo\\Conta Corrente");
@@ -133,13 +166,13 @@ TEST_F(LedgerExports, PartnerSummariesAndTheirTextFallback) {
   EXPECT_EQ(Le(c2.arquivo), codec::Encode("BANCO LANÇAMENTO LIVRE\r\nNOME|CREDITO|NUM DOCUMENTO\r\nMARIA|150,00|10_11\r\n"
                                           "Total a Receber|150,00|\r\n",
                                           codec::CodePage::Win1252));
-  const auto f2 = ExportarParceiros(Conn(), linhas, false, TituloRazao(false, "BANCO DO BRASIL"), "BANCO DO BRASIL",
+  const auto f2 = ExportarParceiros(Conn(), Trabalho(), linhas, false, TituloRazao(false, "BANCO DO BRASIL"), "BANCO DO BRASIL",
                                     "01/03/2025", "31/03/2025", texto, quebrada);
   EXPECT_EQ(Le(f2.arquivo), "BANCO BANCO DO BRASIL\r\nNOME|DEBITO|NUM DOCUMENTO\r\nACME|42,50|20,21\r\n"
                             "Total a Pagar|42,50|\r\n");
   // A bank name is one path component of the file name; the title keeps it
   // as the bank is named.
-  const auto estranho = ExportarParceiros(Conn(), linhas, false, TituloRazao(false, "../BANCO/X"), "../BANCO/X",
+  const auto estranho = ExportarParceiros(Conn(), Trabalho(), linhas, false, TituloRazao(false, "../BANCO/X"), "../BANCO/X",
                                           "01/03/2025", "31/03/2025", texto, quebrada);
   EXPECT_EQ(estranho.arquivo.parent_path(), texto);
   EXPECT_EQ(estranho.arquivo.filename(), "FornecedoresPagarContaCorrente_.._BANCO_X_01032025_31032025.xls");

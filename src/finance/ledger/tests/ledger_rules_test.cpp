@@ -127,18 +127,6 @@ TEST(LedgerFiles, ContimaticLineHasTheReducedCodeOnlyWithAChartRow) {
   EXPECT_EQ(LinhaContimatic(l), "||05/03|001|150,00||ALUGUEL NF 123||");
 }
 
-TEST(LedgerFiles, PartnerSums) {
-  const std::vector<LancamentoParceiro> v = {
-      {7, "10", 100, "N"}, {3, "20", 5, ""}, {7, "11", 50, ""}, {7, "12", 99, "S"}, {0, "13", 9, "N"}, {4, "14", 0, "N"},
-  };
-  const auto clientes = SomaPorParceiro(v, "_");
-  ASSERT_EQ(clientes.size(), 2u);
-  EXPECT_EQ(clientes[0].codigo, 3);
-  EXPECT_EQ(clientes[1].documentos, "10_11");
-  EXPECT_EQ(clientes[1].valor, 150.0);
-  EXPECT_EQ(SomaPorParceiro(v, ",")[1].documentos, "10,11");
-}
-
 TEST(LedgerFiles, BankNameIsOneFileNameComponent) {
   EXPECT_EQ(ComponenteArquivo("BANCO DO BRASIL"), "BANCO DO BRASIL");
   EXPECT_EQ(ComponenteArquivo("../../etc"), ".._.._etc");

@@ -277,7 +277,6 @@ TEST_F(LedgerStore, EntriesOfSalePostingJoinTheMonthAtTheRecomputation) {
 }
 
 TEST_F(LedgerStore, ABankWhoseCodeChangedStartsANewMonthRow) {
-  GaranteChaveSaldo(Conn());
   GravarLancamentoConta(Conn(), Entrada(Banco5(), {2025, 2, 10}, 0, 50));
   GravarLancamentoConta(Conn(), Entrada(Banco5(), {2025, 3, 10}, 20, 0));
   // The registry gives bank 5 another code; its next entries go to rows of the new code.
@@ -293,20 +292,9 @@ TEST_F(LedgerStore, ABankWhoseCodeChangedStartsANewMonthRow) {
   EXPECT_EQ(Count("Saldo", "NumBanco = 121128"), 1);
 }
 
-TEST_F(LedgerStore, AnOlderMonthKeyWithoutTheBankCodeIsReplaced) {
-  if (Count("RDB$INDICES", "RDB$INDEX_NAME = 'SALDO_UK'") > 0) Exec("DROP INDEX Saldo_UK");
-  Exec("CREATE UNIQUE INDEX Saldo_UK ON Saldo (CodEmpresa, NumBanco, Mes, Ano)");
-  GaranteChaveSaldo(Conn());
-  EXPECT_EQ(Count("RDB$INDEX_SEGMENTS", "RDB$INDEX_NAME = 'SALDO_UK'"), 5);
-  Exec("INSERT INTO Saldo (CodEmpresa, NumBanco, Mes, Ano, CodBanco, SaldoInicial, Saldo) "
-       "VALUES (1, 5, 3, 2025, '104', 0, 0)");
-  GravarLancamentoConta(Conn(), Entrada(Banco5(), {2025, 3, 10}, 1, 0));
-  EXPECT_EQ(Count("Saldo"), 2);
-}
-
 TEST_F(LedgerStore, TwoStationsPostingTheFirstEntryOfAMonthLeaveOneRow) {
-  GaranteChaveSaldo(Conn());
-  GaranteChaveSaldo(Conn());  // a second call finds the key
+  // The month rows' key is the table's own.
+  ASSERT_EQ(Count("RDB$INDICES", "RDB$INDEX_NAME = 'SALDO_IDX5' AND RDB$UNIQUE_FLAG = 1"), 1);
   auto outra = Db().Banco().Attach();
   // The other station has created March's row and not committed yet.
   outra->StartTransaction();

@@ -525,6 +525,11 @@ void TDBGrid::PaintCell(QPainter* p, const QRect& qr, int row, int col, bool foc
   if (current && focused) state.insert(gdFocused);
   TCanvas canvas(p);
   canvas.Font.Assign(font_);
+  if (column && column->Font.Bold) {
+    TFontStyles style = canvas.Font.Style();
+    style.insert(fsBold);
+    canvas.Font.SetStyle(style);
+  }
   canvas.Brush.Color = column && column->Color != clWindow ? column->Color : color_;
   if (selected) {
     canvas.Brush.Color = clHighlight;

@@ -45,6 +45,10 @@ class TColumn {
       bool Bold = false;
     } Font;
   } Title;
+  // The font of the column's cells: whether it is bold.
+  struct {
+    bool Bold = false;
+  } Font;
   int Width = 64;
   bool Visible = true;
   TAlignment Alignment = taLeftJustify;

@@ -367,6 +367,22 @@ TEST(Focus, MovingToAModalFormIsNoExit) {
   EXPECT_TRUE(e->Focused());
 }
 
+TEST(Focus, AGroupBoxTakesTheFocusOnlyFromTheProgramAndKeepsIt) {
+  TForm f(nullptr, "F");
+  auto* e = new TEdit(&f, "Edit1");
+  auto* g = new TGroupBox(&f, "GroupBox1", &f);
+  auto* r = new TRadioButton(&f, "RadioButton1", g);
+  ASSERT_TRUE(testing::FocusTo(g));
+  EXPECT_TRUE(g->Focused());
+  EXPECT_EQ(f.ActiveControl(), g);
+  EXPECT_FALSE(r->Focused());
+  EXPECT_EQ(QApplication::focusWidget(), g->Handle());
+  // It gives the focus up as any control does.
+  ASSERT_TRUE(testing::FocusTo(e));
+  EXPECT_FALSE(g->Focused());
+  EXPECT_EQ(f.ActiveControl(), e);
+}
+
 TEST(Components, ASecondControlWithTheSameNameIsRefused) {
   TForm f(nullptr, "F");
   new TEdit(&f, "Edit1");

@@ -1,6 +1,8 @@
 // The data-aware grid and lookup over a memory table.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -205,6 +207,21 @@ TEST_F(DbControlsTest, OwnerDrawingColoursRowsByTheirOwnValues) {
   EXPECT_NE(pixel(2), QColor(255, 0, 0));
   EXPECT_FALSE(drawn.empty());
   EXPECT_EQ(notas.RecNo(), 1);  // drawing never moved the cursor
+}
+
+TEST_F(DbControlsTest, ABoldColumnDrawsItsCellsBoldAndTheOthersAsTheGrid) {
+  for (const char* nome : {"Numero", "Cliente", "TipoNF"}) grid->Columns().Add()->FieldName = nome;
+  grid->Columns()[1]->Font.Bold = true;
+  grid->Reload();
+  std::map<int, bool> bold;
+  grid->OnDrawColumnCell = [&](TObject*, const TRect& r, int col, TColumn* column, TGridDrawState state) {
+    bold[col] = grid->Canvas()->Font.Bold();
+  };
+  testing::Drain();
+  grid->View()->viewport()->grab();
+  ASSERT_EQ(bold.size(), 3u);
+  for (const auto& [col, b] : bold) EXPECT_EQ(b, col == 1) << col;
+  EXPECT_FALSE(grid->Columns()[1]->Title.Font.Bold);
 }
 
 TEST_F(DbControlsTest, LookupGridPaintsEveryCellOnItsBackground) {
