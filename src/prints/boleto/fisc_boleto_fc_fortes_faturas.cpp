@@ -33,7 +33,12 @@ double Linha(BandPainter& p, double x, double y, double h, std::initializer_list
 
 }  // namespace
 
-void Corte(BandPainter& p, double y) { p.Line(0, y, p.Width(), y, 0.2, report::Dash::Dashed); }
+// The cut mark: a pair of scissors at the left of the dashed cutting line.
+// The scissors are the Unicode sign, in a font that has it.
+void Corte(BandPainter& p, double y) {
+  p.Text({0, y - 1.6, 4, 3.2}, kTesoura, kSimboloTesoura);
+  p.Line(4, y, p.Width(), y, 0.2, report::Dash::Dashed);
+}
 
 namespace {
 
@@ -58,7 +63,7 @@ void MotivosNaoEntrega(BandPainter& p, const RectMm& r, const std::string& rotul
 
 // Bank mark, bank code and an optional typed line at the head of a part.
 void CabecalhoBanco(BandPainter& p, TFiscBoleto& b, const TFiscCamposBoleto& f, double y, bool linha) {
-  MarcaBanco(p, {0, y, 40, 7}, f, b.Banco().Nome());
+  MarcaBanco(p, {0, y, 40, 7}, f);
   p.Text({40, y, 22, 7}, kBanco, f.codigoBanco, Align::Center);
   if (linha) p.Text({62, y + 1.5, p.Width() - 62, 6}, kLinha, f.linhaDigitavel, Align::Right);
 }
