@@ -3,10 +3,10 @@
 // top receipt, the detailed invoice with its mailing cover and the service
 // invoice.
 #include <QImage>
-#include <QLocale>
 #include <algorithm>
 #include <iterator>
 
+#include "boleto/core/regional_settings.h"
 #include "platform/base/text.h"
 #include "prints/boleto/fisc_boleto_fc_fortes_partes.h"
 
@@ -200,15 +200,14 @@ double FichaCompensacao(BandPainter& p, TFiscBoleto& b, const TFiscTitulo& t, co
 // decimal separators of the machine's regional settings.
 std::string ValorLocal(TFiscMoeda v, bool quandoPositivo) {
   if (quandoPositivo && v <= 0) return {};
-  const QLocale local;
-  const QString milhar = local.groupSeparator(), decimal = local.decimalPoint();
-  QString saida;
-  for (const QChar ch : QString::fromStdString(Valor(v))) {
-    if (ch == u'.') saida += milhar;
-    else if (ch == u',') saida += decimal;
+  const std::string milhar = quinvo::boleto::SeparadorMilharLocal(), decimal = quinvo::boleto::SeparadorDecimalLocal();
+  std::string saida;
+  for (const char ch : Valor(v)) {
+    if (ch == '.') saida += milhar;
+    else if (ch == ',') saida += decimal;
     else saida += ch;
   }
-  return saida.toStdString();
+  return saida;
 }
 
 namespace {
