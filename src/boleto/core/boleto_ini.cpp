@@ -1,7 +1,8 @@
 // The INI interface of the slip component: settings, titles and the query
 // filter read from INI text, and the settings and titles written back.
-// Values are Brazilian: decimal comma, dates dd/mm/yyyy, "|" for a line
-// break inside a value.
+// Decimals and dates take the machine's regional settings (a decimal comma
+// and dd/mm/yyyy on a Brazilian machine); "|" is a line break inside a value.
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/regional_settings.h"
 #include "dfe/config/mem_ini.h"
 #include "platform/base/text.h"
 #include "platform/crypto/secret_box.h"
@@ -45,47 +47,37 @@ std::vector<std::string> SepararLinhas(const std::string& s) {
   return v;
 }
 
-// Decimals with a comma and no thousands separator; the shortest form.
+// Decimals with the machine's decimal separator and no thousands separator;
+// the shortest form. The conversions are locale-free (the process's C locale
+// may be the user's, whose separator is put in here).
 std::string Decimal(double v) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.10g", v);
-  std::string s = buf;
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 10);
+  std::string s(buf, r.ptr);
   if (s.find('e') != std::string::npos) {
-    std::snprintf(buf, sizeof buf, "%.4f", v);
-    s = buf;
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
+    s.assign(buf, r.ptr);
   }
-  return text::ReplaceAll(s, ".", ",");
+  return text::ReplaceAll(s, ".", SeparadorDecimalLocal());
 }
 std::string Moeda(TFiscMoeda v) { return Decimal(static_cast<double>(v) / kMoedaUnidade); }
 bool LerDecimal(const std::string& texto, double& v) {
   const std::string t = text::Trim(texto);
-  if (t.empty() || t.find('.') != std::string::npos) return false;
-  const std::string c = text::ReplaceAll(t, ",", ".");
-  size_t n = 0;
-  try {
-    v = std::stod(c, &n);
-  } catch (...) {
-    return false;
-  }
-  return n == c.size() && std::isfinite(v);
-}
-
-std::string Data(TFiscData d) { return FormatarDataBoleto(d, "dd/mm/yyyy"); }
-bool LerData(const std::string& texto, TFiscData& d) {
-  const std::string t = text::Trim(texto);
-  const auto partes = text::Split(t, '/');
-  if (partes.size() != 3) return false;
-  for (const auto& p : partes)
-    if (p.empty() || p.size() > 4 || !text::AllDigits(p)) return false;
-  const int dia = std::stoi(partes[0]), mes = std::stoi(partes[1]);
-  int ano = std::stoi(partes[2]);
-  if (partes[2].size() <= 2) ano += ano < 50 ? 2000 : 1900;
-  static constexpr int kDias[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (mes < 1 || mes > 12 || dia < 1 || dia > kDias[mes - 1] || ano < 1) return false;
-  if (mes == 2 && dia == 29 && !((ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0)) return false;
-  d = DataBoleto(ano, mes, dia);
+  const std::string separador = SeparadorDecimalLocal();
+  if (t.empty() || (separador != "." && t.find('.') != std::string::npos)) return false;
+  const std::string c = text::ReplaceAll(t, separador, ".");
+  // A leading "+", as before.
+  const char* inicio = c.data() + (c[0] == '+' && c.size() > 1 && c[1] != '-' ? 1 : 0);
+  double lido = 0;
+  const auto [fim, erro] = std::from_chars(inicio, c.data() + c.size(), lido);
+  if (erro != std::errc() || fim != c.data() + c.size() || !std::isfinite(lido)) return false;
+  v = lido;
   return true;
 }
+
+// Dates in the machine's short date format.
+std::string Data(TFiscData d) { return DataCurtaLocal(d); }
+bool LerData(const std::string& texto, TFiscData& d) { return LerDataCurtaLocal(texto, d); }
 
 // Reading helpers over one section.
 struct Leitor {

@@ -91,7 +91,7 @@ report::Document TFiscBoletoFCFortes::MontarDocumento() {
       p.Interleaved2of5({x0 + 1, fim, std::min(fm.barras, w - 2), altura}, f.codigoBarras);
       if (!fm.termica && !text::Trim(t.QrCode.emv).empty())
         p.Qr({p.Width() - 22, fim - 8, 20, 20}, t.QrCode.emv);
-      if (!fm.termica) p.Line(0, fm.banda - 0.5, p.Width(), fm.banda - 0.5, 0.2, report::Dash::Dashed);
+      if (!fm.termica) Corte(p, fm.banda - 0.5);
     });
     return r.Build();
   }
@@ -194,7 +194,7 @@ report::Document TFiscBoletoFCFortes::MontarDocumento() {
     TFiscTitulo& t = *titulos[static_cast<size_t>(ctx.row)];
     p.Text({0, 0, 60, 4}, kCampoNegrito, "Recibo do Pagador");
     Corpo(p, b, t, campos[static_cast<size_t>(ctx.row)], 0, 4, p.Width(), kRotulosRecibo, *this);
-    p.Line(0, 120, p.Width(), 120, 0.2, report::Dash::Dashed);
+    Corte(p, 120);
   });
   r.Add(BandKind::Detail, "RLBand2", 118.7, [&, titulos, campos, pix](BandPainter& p, report::BandCtx& ctx) {
     TFiscTitulo& t = *titulos[static_cast<size_t>(ctx.row)];

@@ -66,9 +66,9 @@ std::shared_ptr<const QImage> LogoEmpresa(const TFiscTitulo& t, bool busca) {
   return nullptr;
 }
 
-void MarcaBanco(BandPainter& p, const RectMm& r, const TFiscCamposBoleto& f, const std::string& nome) {
+// The bank's logo; without a logo file the place stays empty.
+void MarcaBanco(BandPainter& p, const RectMm& r, const TFiscCamposBoleto& f) {
   if (f.logoBanco) p.Image(r, f.logoBanco);
-  else p.Text(r, kBanco, nome);
 }
 
 TFiscCamposBoleto Campos(TFiscBoleto& b, TFiscTitulo& t) {
@@ -145,7 +145,7 @@ bool ComCIP(TFiscBoleto& b, TFiscBolLayOut layout) {
   return tipo == quinvo::boleto::TFiscTipoCobranca::cobBradesco ||
          tipo == quinvo::boleto::TFiscTipoCobranca::cobBradescoSICOOB;
 }
-std::string ValorCIP(TFiscBoleto& b) { return std::string(text::FirstChars(b.Banco().CIP, 3)); }
+std::string ValorCIP(TFiscBoleto& b) { return b.Banco().CIP; }
 
 // The compensation part of the standard slip.
 extern const TFiscRotulosCorpo kRotulosFicha{
@@ -174,6 +174,7 @@ extern const TFiscRotulosCorpo kRotulosCarne{.agenciaCodigo = "Agência / Códig
                                       .ficha = "Ficha de Compensação",
                                       .especieReal = true,
                                       .softwareHouse = true,
+                                      .vezes = true,
                                       .vencimentoSempre = true,
                                       .valorSempre = true,
                                       .enderecoCedenteLinha = true,
@@ -189,7 +190,8 @@ extern const TFiscRotulosCorpo kRotulosTermica{.agenciaCodigo = "Ag./Cód. Ben."
                                         .nossoNumero = "Nosso Núm.",
                                         .especieMoeda = "Moeda",
                                         .valores = {"( - ) Desconto / Abatimento", "( - ) Outras Deduções",
-                                                    "( + ) Mora / Multa / Juros", "( + ) Outros Acrescimos",
+                                                    "( - ) Outras Deducoes", "( + ) Mora / Multa / Juros",
+                                                    "( + ) Outros Acrescimos", "( + ) Outros Acrescimos",
                                                     "( = ) Valor Cobrado"},
                                         .autenticacao = "Autent.Mecânica - Ficha de Compensação",
                                         .softwareHouse = true,
@@ -200,7 +202,7 @@ double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBo
              double w, const TFiscRotulosCorpo& rot, const TFiscBoletoFCClass& fc, const TFiscMedidas& m) {
   const double dir = std::min(50.0, w * 0.3), esq = w - dir;
   auto X = [x0](double x) { return x0 + x; };
-  MarcaBanco(p, {X(0), y, 40, 7}, f, b.Banco().Nome());
+  MarcaBanco(p, {X(0), y, 40, 7}, f);
   p.Text({X(40), y, 22, 7}, kBanco, f.codigoBanco, Align::Center);
   if (rot.linhaDigitavel) {
     // The typed line in full: a narrower body takes a smaller font.
@@ -236,6 +238,7 @@ double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBo
   Caixa(p, {X(2 * c5), y, c5, h}, rot.especieMoeda, rot.especieReal ? std::string("R$") : f.especieMod);
   Caixa(p, {X(3 * c5), y, c5, h}, "Quantidade", "");
   Caixa(p, {X(4 * c5), y, c5, h}, "Valor", "");
+  if (rot.vezes) p.Text({X(4 * c5) - 1, y + h / 2 - 1.2, 2, 2.6}, kRotulo, "x", Align::Center);
   Caixa(p, {X(esq), y, dir, h}, "( = ) Valor do Documento", Valor(t.ValorDocumento, !rot.valorSempre), Align::Right,
         kCampoNegrito);
   y += h;
@@ -243,10 +246,11 @@ double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBo
   p.Box({X(0), y, esq, hi}, 0.15);
   p.Text({X(0.8), y + 0.3, esq - 1.6, 2.6}, kRotulo, "Instruções (Texto de responsabilidade do beneficiário.)");
   p.Memo({X(0.8), y + 3.2, esq - 1.6, hi - 3.5}, kCampo, f.instrucoes);
-  // Every value box of the band while each keeps room for its caption.
-  const int caixas = std::max(1, std::min(static_cast<int>(rot.valores.size()), static_cast<int>(hi / 4.5)));
-  for (int i = 0; i < caixas; ++i)
-    Caixa(p, {X(esq), y + i * (hi / caixas), dir, hi / caixas}, rot.valores[static_cast<size_t>(i)], "");
+  // Every value box of the band, the box's height shared among them (the
+  // values themselves are empty).
+  const double hv = hi / static_cast<double>(std::max<size_t>(1, rot.valores.size()));
+  for (size_t i = 0; i < rot.valores.size(); ++i)
+    Caixa(p, {X(esq), y + static_cast<double>(i) * hv, dir, hv}, rot.valores[i], "");
   y += hi;
   const double hp = m.pagador;
   p.Box({X(0), y, w, hp}, 0.15);
@@ -297,17 +301,16 @@ void Canhoto(BandPainter& p, const TFiscTitulo& t, const TFiscCamposBoleto& f, d
              TFiscBolLayOut layout) {
   const bool termica = layout == TFiscBolLayOut::lTermica80mm, a5 = layout == TFiscBolLayOut::lCarneA5;
   double y = 0;
-  const double lh = termica ? 6 : 7;
-  if (!termica) {
-    // The bank's logo heads the stub; the A5 receipt adds the bank code and
-    // the typed line.
-    if (f.logoBanco) p.Image({0, y, a5 ? w * 0.55 : w, 6}, f.logoBanco);
-    if (a5) p.Text({w * 0.55, y, w * 0.45, 6}, kCampoNegrito, f.codigoBanco, Align::Right);
-    y += 6.5;
-    if (a5) {
-      p.Text({0, y, w, 3}, Font{"Arial", 4.5}, f.linhaDigitavel);
-      y += 3.5;
-    }
+  const double lh = termica ? 5.5 : 7;
+  // The bank's logo heads the stub; the A5 receipt adds the bank code and
+  // the typed line.
+  const double logo = termica ? 5 : 6;
+  MarcaBanco(p, {0, y, a5 ? w * 0.55 : w, logo}, f);
+  if (a5) p.Text({w * 0.55, y, w * 0.45, 6}, kCampoNegrito, f.codigoBanco, Align::Right);
+  y += logo + 0.5;
+  if (a5) {
+    p.Text({0, y, w, 3}, Font{"Arial", 4.5}, f.linhaDigitavel);
+    y += 3.5;
   }
   p.Text({0, y, w, 4}, kCampoNegrito, "Recibo do Pagador");
   y += 4.5;
@@ -353,11 +356,14 @@ void Canhoto(BandPainter& p, const TFiscTitulo& t, const TFiscCamposBoleto& f, d
     return;
   }
   // The beneficiary's line: on the thermal slip R2 and the address, on the
-  // carnê "Beneficiário: " with the name, the address and the document.
+  // carnê "Beneficiário: " with the name, the address and the document. The
+  // thermal stub copies the payer's name and document as its compensation
+  // part prints them; the carnê's stub gives them captions.
   const std::string cedente = termica ? f.cedente + " " + f.enderecoCedenteLinha : f.beneficiarioCarne;
+  const std::string pagador = termica ? f.pagador + "\n" + f.documentoPagador
+                                      : "Pagador: " + f.pagador + "\nCPF/CNPJ: " + f.documentoPagador;
   p.Memo({0, y + 0.5, w, h - y - 4.5}, kRotulo,
-         cedente + "\n" + "Pagador: " + f.pagador + "\nCPF/CNPJ: " + f.documentoPagador +
-             (f.orientacoes.empty() ? "" : "\n" + f.orientacoes));
+         cedente + "\n" + pagador + (f.orientacoes.empty() ? "" : "\n" + f.orientacoes));
   p.Text({0, h - 4, w, 3}, kRotulo, "Autenticar no Verso");
 }
 

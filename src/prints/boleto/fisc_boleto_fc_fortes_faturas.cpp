@@ -3,10 +3,10 @@
 // top receipt, the detailed invoice with its mailing cover and the service
 // invoice.
 #include <QImage>
-#include <QLocale>
 #include <algorithm>
 #include <iterator>
 
+#include "boleto/core/regional_settings.h"
 #include "platform/base/text.h"
 #include "prints/boleto/fisc_boleto_fc_fortes_partes.h"
 
@@ -33,7 +33,12 @@ double Linha(BandPainter& p, double x, double y, double h, std::initializer_list
 
 }  // namespace
 
-void Corte(BandPainter& p, double y) { p.Line(0, y, p.Width(), y, 0.2, report::Dash::Dashed); }
+// The cut mark: a pair of scissors at the left of the dashed cutting line.
+// The scissors are the Unicode sign, in a font that has it.
+void Corte(BandPainter& p, double y) {
+  p.Text({0, y - 1.6, 4, 3.2}, kTesoura, kSimboloTesoura);
+  p.Line(4, y, p.Width(), y, 0.2, report::Dash::Dashed);
+}
 
 namespace {
 
@@ -58,7 +63,7 @@ void MotivosNaoEntrega(BandPainter& p, const RectMm& r, const std::string& rotul
 
 // Bank mark, bank code and an optional typed line at the head of a part.
 void CabecalhoBanco(BandPainter& p, TFiscBoleto& b, const TFiscCamposBoleto& f, double y, bool linha) {
-  MarcaBanco(p, {0, y, 40, 7}, f, b.Banco().Nome());
+  MarcaBanco(p, {0, y, 40, 7}, f);
   p.Text({40, y, 22, 7}, kBanco, f.codigoBanco, Align::Center);
   if (linha) p.Text({62, y + 1.5, p.Width() - 62, 6}, kLinha, f.linhaDigitavel, Align::Right);
 }
@@ -195,15 +200,14 @@ double FichaCompensacao(BandPainter& p, TFiscBoleto& b, const TFiscTitulo& t, co
 // decimal separators of the machine's regional settings.
 std::string ValorLocal(TFiscMoeda v, bool quandoPositivo) {
   if (quandoPositivo && v <= 0) return {};
-  const QLocale local;
-  const QString milhar = local.groupSeparator(), decimal = local.decimalPoint();
-  QString saida;
-  for (const QChar ch : QString::fromStdString(Valor(v))) {
-    if (ch == u'.') saida += milhar;
-    else if (ch == u',') saida += decimal;
+  const std::string milhar = quinvo::boleto::SeparadorMilharLocal(), decimal = quinvo::boleto::SeparadorDecimalLocal();
+  std::string saida;
+  for (const char ch : Valor(v)) {
+    if (ch == '.') saida += milhar;
+    else if (ch == ',') saida += decimal;
     else saida += ch;
   }
-  return saida.toStdString();
+  return saida;
 }
 
 namespace {

@@ -22,6 +22,9 @@ using report::Font;
 using report::RectMm;
 
 inline const Font kRotulo{"Arial", 5.5};
+// The cut mark's scissors.
+inline constexpr const char* kSimboloTesoura = "\u2702";
+inline const Font kTesoura{"DejaVu Sans", 7};
 inline const Font kCampo{"Arial", 8};
 inline const Font kCampoNegrito{"Arial", 8, true};
 inline const Font kLinha{"Arial", 11, true};
@@ -52,7 +55,7 @@ struct TFiscCamposBoleto {
 // allowed).
 std::shared_ptr<const QImage> LogoEmpresa(const TFiscTitulo& t, bool busca);
 // The bank's mark at the head of a slip part: its logo, else its name.
-void MarcaBanco(BandPainter& p, const RectMm& r, const TFiscCamposBoleto& f, const std::string& nome);
+void MarcaBanco(BandPainter& p, const RectMm& r, const TFiscCamposBoleto& f);
 TFiscCamposBoleto Campos(TFiscBoleto& b, TFiscTitulo& t);
 // R4: the processing date, or today.
 TFiscData Hoje(TFiscBoleto& b);
@@ -91,6 +94,7 @@ struct TFiscRotulosCorpo {
   bool cip = true;              // the CIP box where the bank has one
   bool orientacoes = false;     // the bank's guidance lines at the foot
   bool softwareHouse = false;   // the report's software-house label
+  bool vezes = false;           // an "x" between quantity and value
   bool vencimentoSempre = false;      // the due date even when 0
   bool valorSempre = false;           // the document value even when 0
   bool enderecoCedenteLinha = false;  // the beneficiary's address parts joined by blanks

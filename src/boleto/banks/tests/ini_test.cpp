@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QLocale>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,12 +21,17 @@ namespace {
 namespace fs = std::filesystem;
 std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
 
+// Decimals and dates follow the machine's regional settings: the cases run
+// on a Brazilian machine unless they say otherwise.
 class BoletoIni : public ::testing::Test {
  protected:
   void SetUp() override {
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     InstalarBancos();
     boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 0, 0); };
   }
+  void TearDown() override { QLocale::setDefault(antes); }
+  const QLocale antes;
   TFiscBoleto boleto;
 };
 
@@ -162,6 +169,28 @@ TEST_F(BoletoIni, ReadingRulesAndRefusals) {
     boleto.LerArqIni(l.ini);
     EXPECT_EQ(boleto.LayoutRemessa, l.want) << l.ini;
   }
+}
+
+// On an English machine decimals take a point and dates its month-first
+// short form; the Brazilian forms are then not numbers or dates.
+TEST_F(BoletoIni, DecimalsAndDatesFollowTheMachine) {
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  ASSERT_TRUE(boleto.LerArqIni("[Banco]\nIndiceFisc=57\n[Titulo]\nNumeroDocumento=NF-1\nVencimento=4/10/25\n"
+                               "ValorDocumento=1234.56\nValorMoraJuros=+0.5\nDataDocumento=14/03/2025\n"
+                               "[Titulo2]\nNumeroDocumento=NF-2\nValorDocumento=1234,56\nVencimento=12/31/2025\n"));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  const TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(t.Vencimento, DataBoleto(2025, 4, 10));
+  EXPECT_EQ(t.ValorDocumento, 12345600);
+  EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 0.5);
+  EXPECT_NE(t.DataDocumento, DataBoleto(2025, 3, 14)) << "the Brazilian form is no date here";
+  const TFiscTitulo& t2 = *boleto.ListadeBoletos()[1];
+  EXPECT_EQ(t2.ValorDocumento, 0) << "the comma is no decimal separator here";
+  EXPECT_EQ(t2.Vencimento, DataBoleto(2025, 12, 31));
+  const std::string text = boleto.GravarArqIni("", "nenhum.ini");
+  for (const char* line : {"ValorDocumento=1234.56\r\n", "Vencimento=4/10/25\r\n", "ValorMoraJuros=0.5\r\n",
+                           "DataCredito=12/30/99\r\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
 // An "IndiceFisc" beyond the bank list is no member: the bank number

@@ -3,6 +3,8 @@
 // the due date of a barcode factor.
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -169,9 +171,16 @@ TEST(SlipComponent, ListQueryWithoutSituationIsRefusedByTheBase) {
 // the accepted codes of the bank apply as they do to a caller.
 TEST(SlipIni, TitlesAreFilledThroughTheirSetters) {
   DefinirFabricaBancos(&UmBanco);
+  // On a Brazilian machine: decimal comma, dates dd/mm/yyyy.
+  const QLocale antes;
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
   struct Desfazer {
-    ~Desfazer() { DefinirFabricaBancos(nullptr); }
-  } desfazer;
+    QLocale local;
+    ~Desfazer() {
+      DefinirFabricaBancos(nullptr);
+      QLocale::setDefault(local);
+    }
+  } desfazer{antes};
   TFiscBoleto boleto;
   const std::string ini =
       "[BANCO]\nIndiceFisc=40\nLocalPagamento=Em qualquer agência  \nCIP=123\n"

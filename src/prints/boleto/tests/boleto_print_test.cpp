@@ -984,8 +984,103 @@ TEST_F(BoletoPrint, CipFieldByBankAndLayout) {
     fc.LayOut = c.layout;
     const report::Document doc = fc.MontarDocumento();
     EXPECT_EQ(TextoCom(doc, "CIP") != nullptr, c.cip) << static_cast<int>(c.layout);
-    if (c.cip) EXPECT_NE(TextoCom(doc, "000"), nullptr) << "the first three characters";
+    if (c.cip) EXPECT_NE(TextoCom(doc, "0001"), nullptr) << "the bank's CIP whole";
   }
+}
+
+// Without a logo file every bank logo stays empty: no image and no bank name
+// in its place. With one, the thermal slip shows it on its stub as well.
+TEST_F(BoletoPrint, BankLogoOnlyFromItsFile) {
+  const fs::path logos = dir / "logos-ausentes";
+  fs::remove_all(logos);
+  fs::create_directories(logos);
+  fc.SetDirLogo(logos.string());
+  fc.IndiceImprimirIndividual = 0;
+  const std::string nome = boleto.Banco().Nome();
+  ASSERT_FALSE(nome.empty());
+  for (const TFiscBolLayOut layout :
+       {TFiscBolLayOut::lPadrao, TFiscBolLayOut::lPadraoEntrega, TFiscBolLayOut::lPadraoEntrega2,
+        TFiscBolLayOut::lCarne, TFiscBolLayOut::lCarneA5, TFiscBolLayOut::lTermica80mm, TFiscBolLayOut::lReciboTopo,
+        TFiscBolLayOut::lFaturaDetal, TFiscBolLayOut::lPrestaServicos}) {
+    fc.LayOut = layout;
+    const report::Document doc = fc.MontarDocumento();
+    EXPECT_EQ(Imagens(doc.pages.at(0)), 0u) << static_cast<int>(layout);
+    EXPECT_EQ(TextoCom(doc, nome), nullptr) << static_cast<int>(layout);
+  }
+  QImage logo(40, 20, QImage::Format_RGB32);
+  logo.fill(Qt::darkBlue);
+  ASSERT_TRUE(logo.save(QString::fromStdString((logos / "756.png").string())));
+  fc.LayOut = TFiscBolLayOut::lTermica80mm;
+  EXPECT_EQ(Imagens(fc.MontarDocumento().pages.at(0)), 2u) << "the stub's and the compensation part's";
+  fc.IndiceImprimirIndividual = -1;
+}
+
+// The thermal stub: the payer's name and document as its compensation part
+// prints them, and all the value captions of the compensation part; the
+// carnê's stub keeps its captions and its compensation part has the "x"
+// between quantity and value.
+TEST_F(BoletoPrint, ThermalStubAndCarneCaptions) {
+  fc.IndiceImprimirIndividual = 0;
+  auto vezes = [](const report::Document& doc, const std::string& texto) {
+    int n = 0;
+    for (const report::TextOp* op : Textos(doc))
+      for (const std::string& l : op->lines) n += l == texto;
+    return n;
+  };
+  auto contem = [](const report::Document& doc, const std::string& texto) {
+    for (const report::TextOp* op : Textos(doc))
+      for (const std::string& l : op->lines)
+        if (l.find(texto) != std::string::npos) return true;
+    return false;
+  };
+  fc.LayOut = TFiscBolLayOut::lTermica80mm;
+  const report::Document termica = fc.MontarDocumento();
+  EXPECT_FALSE(contem(termica, "Pagador: "));
+  EXPECT_FALSE(contem(termica, "CPF/CNPJ: "));
+  EXPECT_EQ(vezes(termica, "JOSÉ DA SILVA"), 2) << "stub and compensation part";
+  EXPECT_EQ(vezes(termica, "123.456.789-09"), 1) << "the stub's copy of the document";
+  EXPECT_EQ(vezes(termica, "CPF / CNPJ: 123.456.789-09"), 1) << "the compensation part's, beside its caption";
+  for (const auto& [rotulo, n] : std::initializer_list<std::pair<const char*, int>>{
+           {"( - ) Desconto / Abatimento", 1}, {"( - ) Outras Deduções", 1}, {"( - ) Outras Deducoes", 1},
+           {"( + ) Mora / Multa / Juros", 1}, {"( + ) Outros Acrescimos", 2}, {"( = ) Valor Cobrado", 1}})
+    EXPECT_EQ(vezes(termica, rotulo), n) << rotulo;
+  EXPECT_EQ(vezes(termica, "Núm. Doc."), 1) << "the stub keeps its last line";
+  EXPECT_EQ(vezes(termica, "x"), 0);
+
+  fc.LayOut = TFiscBolLayOut::lCarne;
+  const report::Document carne = fc.MontarDocumento();
+  EXPECT_EQ(vezes(carne, "Pagador: JOSÉ DA SILVA"), 1);
+  EXPECT_EQ(vezes(carne, "CPF/CNPJ: 123.456.789-09"), 1);
+  EXPECT_EQ(vezes(carne, "x"), 1);
+  fc.IndiceImprimirIndividual = -1;
+}
+
+// The cut mark is a pair of scissors beside the cutting line on every slip
+// but the thermal one, and the printed page carries the sign.
+TEST_F(BoletoPrint, CutMarkIsAPairOfScissors) {
+  const std::string tesoura = "\u2702";
+  fc.IndiceImprimirIndividual = 0;
+  const struct {
+    TFiscBolLayOut layout;
+    int marcas;
+  } casos[] = {
+      {TFiscBolLayOut::lPadrao, 1},       {TFiscBolLayOut::lPadraoEntrega, 2}, {TFiscBolLayOut::lPadraoEntrega2, 2},
+      {TFiscBolLayOut::lCarne, 1},        {TFiscBolLayOut::lCarneA5, 1},       {TFiscBolLayOut::lTermica80mm, 0},
+      {TFiscBolLayOut::lReciboTopo, 1},   {TFiscBolLayOut::lFaturaDetal, 2},   {TFiscBolLayOut::lPrestaServicos, 1},
+  };
+  for (const auto& c : casos) {
+    fc.LayOut = c.layout;
+    const report::Document doc = fc.MontarDocumento();
+    int n = 0;
+    for (const report::TextOp* op : Textos(doc))
+      for (const std::string& l : op->lines) n += l == tesoura;
+    EXPECT_EQ(n, c.marcas) << static_cast<int>(c.layout);
+  }
+  fc.LayOut = TFiscBolLayOut::lPadrao;
+  fc.SetNomeArquivo((dir / "corte").string());
+  const std::string texto = Saida("pdftotext -layout '" + fc.GerarPDF() + "' -");
+  EXPECT_NE(texto.find(tesoura), std::string::npos);
+  fc.IndiceImprimirIndividual = -1;
 }
 
 }  // namespace
