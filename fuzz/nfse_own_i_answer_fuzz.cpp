@@ -74,6 +74,12 @@ class TIpm204Fuzz : public TFiscNFSeProviderIPM204 {
   using TFiscNFSeProviderIPM204::TratarRetorno;
 };
 
+class TBarueriFuzz : public TFiscNFSeProviderISSBarueri {
+ public:
+  using TFiscNFSeProviderISSBarueri::TFiscNFSeProviderISSBarueri;
+  using TFiscNFSeProviderISSBarueri::TratarRetorno;
+};
+
 class TCambeFuzz : public TFiscNFSeProviderISSCambe {
  public:
   using TFiscNFSeProviderISSCambe::TFiscNFSeProviderISSCambe;
@@ -180,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   static auto barueri = [] {
-    auto p = std::make_shared<TFiscNFSeProviderISSBarueri>(*componente);
+    auto p = std::make_shared<TBarueriFuzz>(*componente);
     p->Configuracao();
     // The NFS-e fetched after an imported file: a closed loopback port.
     p->ConfigWebServices().Homologacao.LinkURL = p->ConfigWebServices().Producao.LinkURL =

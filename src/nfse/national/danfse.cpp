@@ -1,5 +1,7 @@
 #include "nfse/national/danfse.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "dfe/text/fiscal_text.h"
@@ -12,7 +14,11 @@ bool GravarPdfNFSe(IFiscNFSeX& owner, TNFSeWebserviceResponse& r, const std::str
   const std::filesystem::path pasta = owner.ConfiguracoesNFSe().Arquivos().GetPathNFSe();
   r.PathNome = (pasta / (dfe::texto::LetrasENumerosMaiusculas(chave) + "-nfse.pdf")).string();
   if (os::WriteFileAtomic(r.PathNome, pdf)) return true;
-  r.AdicionarErro("X999", "Erro ao salvar: " + r.PathNome);
+  // A failure of the service's steps is reported as the provider base reports
+  // every exception: "Erro de Conexão: " and the failure's own text.
+  const int erro = errno;
+  r.AdicionarErro("X999", "Erro de Conexão: Não foi possível gravar o arquivo \"" + r.PathNome + "\". " +
+                              std::strerror(erro));
   return false;
 }
 

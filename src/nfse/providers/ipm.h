@@ -266,10 +266,6 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProviderDe<TNFSeW_IPM, TNFSeR_IPM>
   void LerNFSeResumida(TNFSeConsultaNFSeResponse& r, const dfe::TFiscXmlNode* n);
   // The JSON's errors and alerts (see ipm::LerErrosJson).
   void LerErrosJson(const nlohmann::json& j, TNFSeWebserviceResponse& r, const std::string& lista);
-// The header "Authorization" with "Basic " and the Base64 of the issuer's
-// WSUser ":" WSSenha (as stored, in Windows-1252) when the provider asks for
-// it (UseAuthorizationHeader); nothing otherwise.
-void CabecalhoBasic(IFiscNFSeX& owner, std::vector<std::string>& headers);
   // The note's document xml with the answer's data appended to its "nf";
   // empty for an empty text or one without "nf".
   std::string AdicionarDadosNFSe(const std::string& xml, const TNFSeWebserviceResponse& r);
@@ -389,10 +385,6 @@ class TFiscNFSeProviderIPM204 : public TFiscNFSeProviderABRASFv2 {
   void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r);
   void TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r);
   void LerErrosJson(const nlohmann::json& j, TNFSeWebserviceResponse& r, const std::string& lista);
-// The header "Authorization" with "Basic " and the Base64 of the issuer's
-// WSUser ":" WSSenha (as stored, in Windows-1252) when the provider asks for
-// it (UseAuthorizationHeader); nothing otherwise.
-void CabecalhoBasic(IFiscNFSeX& owner, std::vector<std::string>& headers);
   // The range and services-rendered queries: the notes of the answer in place of the component's.
   void TratarRetornoConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r);
   void TratarRetornoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r);

@@ -195,7 +195,6 @@ void TFiscNFSeProviderIPM204::Configuracao() {
   g.QuebradeLinha = "\\n";
   g.Autenticacao.RequerLogin = true;
   g.ServicosDisponibilizados.ConsultarServicoTomado = false;
-  g.ServicosDisponibilizados.ObterDANFSE = true;
   FConfigWebServices.AtribVerLote.clear();
   FConfigMsgDados.GerarPrestadorLoteRps = true;
   SetNomeXSD("nfse_rt.xsd");

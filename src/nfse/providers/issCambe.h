@@ -61,10 +61,10 @@ class TFiscNFSeProviderISSCambe : public TOwnLayoutProvider {
   // The queries by a range of numbers and by a period go to
   // PrepararConsultaNFSeporFaixa; the others as the base does.
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
-  void PrepararConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& Response);
+  void PrepararConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& Response) override;
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   // The query's answer, read as the send's.
-  void TratarRetornoConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& Response);
+  void TratarRetornoConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& Response) override;
 
  private:
   void LerResposta(TNFSeWebserviceResponse& r);

@@ -109,7 +109,7 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
   void PrepararConsultarSeqRps(TNFSeConsultarSeqRpsResponse& Response);
   // Only the query by number (tcPorNumero) is offered.
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& Response) override;
-  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& Response);
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& Response) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
 
   // The answers, each read by its row.
@@ -118,7 +118,7 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
   void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& Response) override;
   // The answer of the query by number (the only one offered).
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) override;
-  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& Response);
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& Response) override;
   void TratarRetornoConsultarSeqRps(TNFSeConsultarSeqRpsResponse& Response);
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
 

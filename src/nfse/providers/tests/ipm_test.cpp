@@ -988,7 +988,9 @@ TEST_P(NFSeIpm, ADanfseThatCannotBeStoredIsAnError) {
   EXPECT_FALSE(d.Sucesso);
   ASSERT_EQ(d.Erros().Count(), 1) << Erros(d);
   EXPECT_EQ(d.Erros()[0].Codigo, "X999");
-  EXPECT_EQ(d.Erros()[0].Descricao, "Erro ao salvar: " + d.PathNome);
+  EXPECT_TRUE(d.Erros()[0].Descricao.starts_with("Erro de Conexão: Não foi possível gravar o arquivo \"" + d.PathNome +
+                                                 "\". "))
+      << d.Erros()[0].Descricao;
   EXPECT_EQ(fs::path(d.PathNome).filename(), chave + "-nfse.pdf");
   EXPECT_FALSE(fs::exists(d.PathNome));
 }
