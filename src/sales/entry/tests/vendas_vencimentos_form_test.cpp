@@ -118,9 +118,12 @@ TEST_F(VencimentosTest, WithoutAStoredLaunchOnlyResetsAndShowLoadsWhenNoCountIsT
   EXPECT_EQ(v.StringGrid1A->RowCount(), 2);
   EXPECT_EQ(v.StringGrid1A->Cells(2, 1), "");
   EXPECT_FALSE(v.RadioButton1->Checked());
-  EXPECT_FALSE(v.RadioButton7->Checked());
+  // The reset clears the bank only: the current-account kind chosen stays.
+  EXPECT_TRUE(v.RadioButton7->Checked());
+  EXPECT_TRUE(v.DBLookupComboBox1->KeyValue().IsNull());
   EXPECT_EQ(v.Edit1->Text(), "");
   EXPECT_EQ(v.RichEdit1->Text(), "");
+  v.RadioButton8->SetChecked(true);
 
   // Shown with no count, a pending NF-e taken up again gets its invoices.
   VendaAtual.LancamentoCarregado = 1;
@@ -130,6 +133,11 @@ TEST_F(VencimentosTest, WithoutAStoredLaunchOnlyResetsAndShowLoadsWhenNoCountIsT
   v.PageControl1->SetActivePage(v.TabSheet2);
   v.Show();
   EXPECT_EQ(v.StringGrid1A->Cells(2, 3), "58C");
+  EXPECT_TRUE(v.RadioButton8->Checked());
+  // Its clearing button unticks both kinds.
+  ui::testing::Click(v.SpeedButton3);
+  EXPECT_FALSE(v.RadioButton7->Checked());
+  EXPECT_FALSE(v.RadioButton8->Checked());
   // Shown on the calculation tab, in "1° Vencimento".
   EXPECT_EQ(v.PageControl1->ActivePage(), v.TabSheet1);
   EXPECT_EQ(v.TabSheet1->Caption(), "Calcular Vencimentos");
