@@ -4,6 +4,7 @@
 #include "core/forms/theme.h"
 #include "core/system/globals.h"
 #include "core/system/machine.h"
+#include "core/tabledata/table_modules.h"
 #include "platform/ui/dialogs.h"
 #include "sales/common/customization.h"
 #include "sales/common/sale_state.h"
@@ -114,6 +115,17 @@ void TVendasExistForm1::SpeedButton2Click(TObject*) {
   Close();
 }
 
+// The companion queries of a launch, left on a deleted one otherwise.
+void TVendasExistForm1::FechaConsultasDoLancamento() {
+  if (MD_Tb_Vend)
+    for (db::Query* q : {MD_Tb_Vend->ZQyVendasHistorico, MD_Tb_Vend->ZQyVendasNFSe, MD_Tb_Vend->ZQyVendasComp,
+                         MD_Tb_Vend->ZQyVendasTransp, MD_Tb_Vend->ZQyVendasFatura, MD_Tb_Vend->ZQyVendasItensComp,
+                         MD_Tb_Vend->ZQyVendasItensInfAdProd, MD_Tb_Vend->ZQyVendasItensImport})
+      q->Close();
+  if (MD_Tb) MD_Tb->ZQyCtrlFaturamento->Close();
+  if (MD_Tb_Cad) MD_Tb_Cad->ZQyCadProdutosComp->Close();
+}
+
 void TVendasExistForm1::SpeedButton3Click(TObject*) {
   if (DBGrid1->SelectedRows().Count() == 0) {
     ShowMessage("É necessário selecionar ao menos 1 item na grade!");
@@ -129,6 +141,7 @@ void TVendasExistForm1::SpeedButton3Click(TObject*) {
   DBGrid1->SelectedRows().Clear();
   lista_->Close();
   lista_->Open();
+  FechaConsultasDoLancamento();
   ShowMessage("Registro excluído com sucesso!");
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/data/md.h"
 #include "core/forms/theme.h"
+#include "core/tabledata/table_modules.h"
 #include "platform/ui/qt_util.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -82,6 +83,40 @@ TEST_F(OpenLaunchesTest, DeletingAnOrderGivesStockBackAndFreesItsNumber) {
   // The list is read again: the other order stays.
   lista_.First();
   EXPECT_EQ(lista_.FieldByName("NumeroVenda")->AsInteger(), 8);
+}
+
+// After a deletion the queries of the launch's companion rows are closed,
+// so no screen goes on showing the deleted launch's rows.
+TEST_F(OpenLaunchesTest, DeletingClosesTheLaunchsCompanionQueries) {
+  auto abre = [](db::Query* q, const char* sql) {
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add(sql);
+    q->Open();
+  };
+  const std::pair<db::Query*, const char*> consultas[] = {
+      {MD_Tb_Vend->ZQyVendasHistorico, "SELECT * FROM VendasHistorico WHERE NumeroVenda = 7"},
+      {MD_Tb_Vend->ZQyVendasComp, "SELECT * FROM VendasComp WHERE NumeroVenda = 7"},
+      {MD_Tb_Vend->ZQyVendasTransp, "SELECT * FROM VendasTransp WHERE NumeroVenda = 7"},
+      {MD_Tb_Vend->ZQyVendasFatura, "SELECT * FROM VendasFatura WHERE NumeroVenda = 7"},
+      {MD_Tb_Vend->ZQyVendasItensComp, "SELECT * FROM VendasItensComp WHERE NumeroVenda = 7"},
+      {MD_Tb_Vend->ZQyVendasItensInfAdProd, "SELECT * FROM VendasItensInfAdProd WHERE NumeroVenda = 7"},
+      {MD_Tb_Vend->ZQyVendasItensImport, "SELECT * FROM VendasItensImport WHERE NumeroVenda = 7"},
+      {MD_Tb->ZQyCtrlFaturamento, "SELECT * FROM CtrlFaturamento WHERE NumeroVenda = 7"},
+      {MD_Tb_Cad->ZQyCadProdutosComp, "SELECT * FROM CadProdutosComp WHERE CodProduto = 'P1'"},
+  };
+  for (const auto& [q, sql] : consultas) abre(q, sql);
+  TVendasExistForm1 f(nullptr, &lista_);
+  f.Show();
+  lista_.First();
+  f.DBGrid1->SelectedRows().SetCurrentRowSelected(true);
+  dialogs_.Question("Esta ação excluirá permanentemente o registro selecionado.");
+  dialogs_.Input("Motivo da Exclusão").Return("");
+  Click(f.SpeedButton3);
+  dialogs_.ExpectAllUsed();
+  EXPECT_EQ(dialogs_.LastText(), "Registro excluído com sucesso!");
+  for (const auto& [q, sql] : consultas) EXPECT_FALSE(q->Active()) << sql;
+  EXPECT_TRUE(lista_.Active());
 }
 
 // The stock given back adds the stored stock and the quantity each rounded
