@@ -58,6 +58,8 @@ struct VendaEmCurso {
   int PaginaVenda = 0;                 // 0 is the client page
   std::string DirecaoNavegacao;        // "Avançar" or "Voltar"
   std::string NumeroDocumentoVenda;    // NF-e, NFS-e or receipt number being issued
+  int AnoTrabalho = 0;                 // working year and month, from today's date
+  int MesTrabalho = 0;
   // The NF-e number taken from the counter when this sale's XML was built
   // (0: none yet); the wizard's number before that is only a preview.
   int NumeroNFeReservado = 0;
