@@ -76,8 +76,8 @@ struct VendaEmCurso {
   int NumeroVendaEmAberto = 0;         // stored open sale taken up again, 0 none
   int LancamentoCarregado = 0;         // 1 when an open launch was chosen
   int NumeroVendaSelecionada = 0;      // the open launch chosen in the list
-  std::string SituacaoLancamentoAberto;
-  int NumeroVendaJuntada = 0;          // last stored document merged into the sale
+  std::string SituacaoLancamentoEmAberto;
+  int NumeroVendaOrigem = 0;           // last stored document merged into the sale
   double ValorFreteLancamentoAberto = 0;  // freight of the chosen open launch
 
   // ---- tax regime of the issuer (set when the sales form is shown)

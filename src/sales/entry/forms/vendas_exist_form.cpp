@@ -108,7 +108,7 @@ void TVendasExistForm1::SpeedButton1Click(TObject*) {
 }
 
 void TVendasExistForm1::SpeedButton2Click(TObject*) {
-  VendaAtual.SituacaoLancamentoAberto.clear();
+  VendaAtual.SituacaoLancamentoEmAberto.clear();
   VendaAtual.NumeroVendaSelecionada = 0;
   VendaAtual.LancamentoCarregado = 0;
   SetModalResult(mrOk);

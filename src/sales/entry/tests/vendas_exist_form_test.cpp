@@ -153,20 +153,20 @@ TEST_F(OpenLaunchesTest, TheListIsPaintedOnTheThemesPastel) {
 }
 
 TEST_F(OpenLaunchesTest, SelectAndNewSetTheResults) {
-  VendaAtual.SituacaoLancamentoAberto = "PD";
+  VendaAtual.SituacaoLancamentoEmAberto = "PD";
   TVendasExistForm1 f(nullptr, &lista_);
   f.Show();
   Click(f.SpeedButton1);
   EXPECT_EQ(VendaAtual.NumeroVendaSelecionada, 7);
   EXPECT_EQ(VendaAtual.LancamentoCarregado, 1);
   EXPECT_DOUBLE_EQ(VendaAtual.ValorFreteLancamentoAberto, 12.5);
-  EXPECT_EQ(VendaAtual.SituacaoLancamentoAberto, "PD");
+  EXPECT_EQ(VendaAtual.SituacaoLancamentoEmAberto, "PD");
   TVendasExistForm1 g(nullptr, &lista_);
   g.Show();
   Click(g.SpeedButton2);
   EXPECT_EQ(VendaAtual.NumeroVendaSelecionada, 0);
   EXPECT_EQ(VendaAtual.LancamentoCarregado, 0);
-  EXPECT_EQ(VendaAtual.SituacaoLancamentoAberto, "");
+  EXPECT_EQ(VendaAtual.SituacaoLancamentoEmAberto, "");
   VendaAtual = {};
 }
 

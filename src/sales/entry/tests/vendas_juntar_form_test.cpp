@@ -195,7 +195,7 @@ TEST_F(Juntar, OrderItemsAreCopiedWithTheirDetailRows) {
   EXPECT_DOUBLE_EQ(Estoque("P1"), 10);
   EXPECT_DOUBLE_EQ(Estoque("P2"), 10);
   EXPECT_EQ(Value("SELECT BaixarEstoque FROM VendasItensComp WHERE NumeroVenda = 40 AND NumeroLanc = 2"), "B");
-  EXPECT_EQ(VendaAtual.NumeroVendaJuntada, 40);
+  EXPECT_EQ(VendaAtual.NumeroVendaOrigem, 40);
 
   // Taking them again: the repeat is found whatever line the cursor is on.
   ItemVenda(40, 3, "P3", 1);

@@ -463,7 +463,7 @@ void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, 
     venda.NumeroVendaEmAberto = 0;
     venda.LancamentoCarregado = 0;
     venda.NumeroVendaSelecionada = 0;
-    venda.SituacaoLancamentoAberto.clear();
+    venda.SituacaoLancamentoEmAberto.clear();
     venda.NumeroNFeReservado = 0;
     venda.NFeEnviada = false;
   }

@@ -157,7 +157,7 @@ bool ExcluirItemVenda(const RemocaoItem& r, VendaEmCurso& venda) {
     l.Commit();
     if (!sql::Primeira(l, "SELECT 1 FROM VendasItensTMP")) {
       venda.LancamentoCarregado = 0;
-      venda.NumeroVendaJuntada = 0;
+      venda.NumeroVendaOrigem = 0;
     }
     return achou;
   } catch (...) {

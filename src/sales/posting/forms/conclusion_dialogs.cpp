@@ -145,7 +145,7 @@ void CarregarLancamentoEmAberto(TObject*) {
   if (!MD || !MD_SQLite) return;
   VendaAtual.NumeroVendaEmAberto = 0;
   VendaAtual.LancamentoCarregado = 0;
-  VendaAtual.SituacaoLancamentoAberto.clear();
+  VendaAtual.SituacaoLancamentoEmAberto.clear();
   const TelaVenda tela = Slots().LerTelaVenda ? Slots().LerTelaVenda() : TelaVenda{};
   const std::vector<std::string> situacoes = SituacoesEmAberto(tela.Cliente, CampoCustomizacao(30));
   if (situacoes.empty()) return;
@@ -154,7 +154,7 @@ void CarregarLancamentoEmAberto(TObject*) {
   const std::vector<LancamentoAberto> abertos =
       LancamentosEmAberto(*MD->ZConnection1, cliente, CodEmpresaAtual, situacoes, contador);
   if (abertos.empty()) return;
-  VendaAtual.SituacaoLancamentoAberto = abertos.front().Situacao;
+  VendaAtual.SituacaoLancamentoEmAberto = abertos.front().Situacao;
   std::optional<LancamentoAberto> escolhido;
   if (tela.Cliente.LancamentoVale) {
     escolhido = abertos.front();
