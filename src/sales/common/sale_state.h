@@ -74,7 +74,7 @@ struct VendaEmCurso {
   // table data modules (core/tabledata/table_modules.h), which its key
   // preview also sets.
   int NumeroVendaEmAberto = 0;         // stored open sale taken up again, 0 none
-  int LancamentoCarregado = 0;         // 1 when an open launch was chosen
+  int LancamentoSelecionado = 0;       // 1 when an open launch was chosen
   int NumeroVendaSelecionada = 0;      // the open launch chosen in the list
   std::string SituacaoLancamentoEmAberto;
   int NumeroVendaOrigem = 0;           // last stored document merged into the sale

@@ -727,7 +727,7 @@ void TVendas1Form1::MostraPagina(int pagina) {
       if (tipo != TipoVenda::kNFSe) SpeedButton2->SetVisible(false);
       if (auto* d = dynamic_cast<TVendasDetalhesOSPedValeForm1*>(nova); d && tipo == TipoVenda::kOrcPedVale) {
         SpeedButton4->SetEnabled(false);
-        const int origem = VendaAtual.LancamentoCarregado == 1 ? VendaAtual.NumeroVendaSelecionada
+        const int origem = VendaAtual.LancamentoSelecionado == 1 ? VendaAtual.NumeroVendaSelecionada
                                                                 : VendaAtual.NumeroVendaOrigem;
         if (origem > 0)
           d->PreencheDeVenda(origem);

@@ -101,7 +101,7 @@ void TVendasExistForm1::ExcluirLancamento() {
 void TVendasExistForm1::SpeedButton1Click(TObject*) {
   if (!lista_ || !lista_->Active() || lista_->IsEmpty()) return;
   VendaAtual.NumeroVendaSelecionada = static_cast<int>(lista_->FieldByName("NumeroVenda")->AsInteger());
-  VendaAtual.LancamentoCarregado = 1;
+  VendaAtual.LancamentoSelecionado = 1;
   VendaAtual.ValorFreteLancamentoAberto = lista_->FieldByName("ValorFrete")->AsFloat();
   SetModalResult(mrOk);
   Close();
@@ -110,7 +110,7 @@ void TVendasExistForm1::SpeedButton1Click(TObject*) {
 void TVendasExistForm1::SpeedButton2Click(TObject*) {
   VendaAtual.SituacaoLancamentoEmAberto.clear();
   VendaAtual.NumeroVendaSelecionada = 0;
-  VendaAtual.LancamentoCarregado = 0;
+  VendaAtual.LancamentoSelecionado = 0;
   SetModalResult(mrOk);
   Close();
 }

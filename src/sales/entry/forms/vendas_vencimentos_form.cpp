@@ -232,10 +232,10 @@ void TVendasVencimentosForm1::CarregaVencimentos() {
   // The stored sale linked to this one: the launch taken up again, else the
   // sale whose items were last merged in (which also names a launch taken up
   // without a number yet).
-  if ((VendaAtual.NumeroVendaOrigem <= 0 && VendaAtual.LancamentoCarregado != 1) || !MD) return;
+  if ((VendaAtual.NumeroVendaOrigem <= 0 && VendaAtual.LancamentoSelecionado != 1) || !MD) return;
   db::Connection& c = *MD->ZConnection1;
   int venda = VendaAtual.NumeroVendaOrigem;
-  if (VendaAtual.LancamentoCarregado == 1) {
+  if (VendaAtual.LancamentoSelecionado == 1) {
     if (VendaAtual.NumeroVendaSelecionada == 0) VendaAtual.NumeroVendaSelecionada = venda;
     venda = VendaAtual.NumeroVendaSelecionada;
   }

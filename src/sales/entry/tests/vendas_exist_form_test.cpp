@@ -158,14 +158,14 @@ TEST_F(OpenLaunchesTest, SelectAndNewSetTheResults) {
   f.Show();
   Click(f.SpeedButton1);
   EXPECT_EQ(VendaAtual.NumeroVendaSelecionada, 7);
-  EXPECT_EQ(VendaAtual.LancamentoCarregado, 1);
+  EXPECT_EQ(VendaAtual.LancamentoSelecionado, 1);
   EXPECT_DOUBLE_EQ(VendaAtual.ValorFreteLancamentoAberto, 12.5);
   EXPECT_EQ(VendaAtual.SituacaoLancamentoEmAberto, "PD");
   TVendasExistForm1 g(nullptr, &lista_);
   g.Show();
   Click(g.SpeedButton2);
   EXPECT_EQ(VendaAtual.NumeroVendaSelecionada, 0);
-  EXPECT_EQ(VendaAtual.LancamentoCarregado, 0);
+  EXPECT_EQ(VendaAtual.LancamentoSelecionado, 0);
   EXPECT_EQ(VendaAtual.SituacaoLancamentoEmAberto, "");
   VendaAtual = {};
 }

@@ -73,7 +73,7 @@ TEST_F(VencimentosTest, StoredLaunchLoadsItsInvoicesOnlyForAPendingNFe) {
     v.Edit2->SetText("10");
     v.RichEdit1->SetText("");
     v.RadioButton4->SetChecked(true);
-    VendaAtual.LancamentoCarregado = 1;
+    VendaAtual.LancamentoSelecionado = 1;
     VendaAtual.NumeroVendaSelecionada = 500;
     VendaAtual.SituacaoLancamentoEmAberto = c.situacao;
     VendaAtual.IntervaloDiasCarregado = 0;
@@ -126,7 +126,7 @@ TEST_F(VencimentosTest, WithoutAStoredLaunchOnlyResetsAndShowLoadsWhenNoCountIsT
   v.RadioButton8->SetChecked(true);
 
   // Shown with no count, a pending NF-e taken up again gets its invoices.
-  VendaAtual.LancamentoCarregado = 1;
+  VendaAtual.LancamentoSelecionado = 1;
   VendaAtual.NumeroVendaSelecionada = 500;
   VendaAtual.SituacaoLancamentoEmAberto = "PNF";
   tela_.Cliente.LancamentoNotaFiscal = true;

@@ -247,7 +247,7 @@ std::optional<std::string> TVendasDetalhesNFeForm1::LinhaNumeroPedido() const {
     const vendas::VendaEmCurso& v = vendas::VendaAtual;
     std::optional<int> numero;
     if (v.NumeroVendaOrigem > 0) numero = LeNumeroPedOS(*conn_, v.NumeroVendaOrigem);
-    if (v.LancamentoCarregado == 1 && v.NumeroVendaSelecionada > 0) {
+    if (v.LancamentoSelecionado == 1 && v.NumeroVendaSelecionada > 0) {
       if (auto aberto = LeNumeroPedOS(*conn_, v.NumeroVendaSelecionada)) numero = aberto;
     }
     if (!numero) return std::nullopt;
@@ -264,8 +264,8 @@ void TVendasDetalhesNFeForm1::PreencheDaVenda() {
     return;
   }
   const bool complemento = Tela().Cliente.ComplementoICMSIPI;
-  if (v.NumeroVendaOrigem > 0 || v.LancamentoCarregado == 1) {
-    const int origem = v.LancamentoCarregado == 1 && v.NumeroVendaSelecionada > 0 ? v.NumeroVendaSelecionada
+  if (v.NumeroVendaOrigem > 0 || v.LancamentoSelecionado == 1) {
+    const int origem = v.LancamentoSelecionado == 1 && v.NumeroVendaSelecionada > 0 ? v.NumeroVendaSelecionada
                                                                                   : v.NumeroVendaOrigem;
     Memo2->Clear();
     if (auto d = LeDadosComerciais(*conn_, origem)) {

@@ -251,7 +251,7 @@ void TVendasLancProdutosForm1::AjustarForm() {
   VendaAtual.ProdutoSelecionado = 0;
   VendaAtual.Totais = {};
   VendaAtual.NumeroVendaEmAberto = 0;
-  VendaAtual.LancamentoCarregado = 0;
+  VendaAtual.LancamentoSelecionado = 0;
   VendaAtual.NumeroVendaOrigem = 0;
   VendaAtual.StatusRetornoNFe = -1;
   VendaAtual.SituacaoLancamentoEmAberto.clear();

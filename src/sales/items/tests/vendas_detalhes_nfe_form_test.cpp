@@ -215,7 +215,7 @@ TEST_F(DetalhesNFeTest, APreNFeTakenUpAgainShowsItsStoredTextsTransportAndKeys) 
   banco_->Executa("INSERT INTO NumeroPedOSVendas (NumeroPedOS) VALUES (88)");
   Ajusta("ContadorIndepPedOS = '0'");
   vendas::VendaAtual.SituacaoLancamentoEmAberto = "PNF";
-  vendas::VendaAtual.LancamentoCarregado = 1;
+  vendas::VendaAtual.LancamentoSelecionado = 1;
   vendas::VendaAtual.NumeroVendaSelecionada = 70;
 
   auto f = Pagina();
@@ -260,7 +260,7 @@ TEST_F(DetalhesNFeTest, TheOrderNumberLineOfTheMergedSaleOrThePickedLaunch) {
     SCOPED_TRACE(c.nome);
     vendas::VendaAtual = {};
     vendas::VendaAtual.NumeroVendaOrigem = c.juntada;
-    vendas::VendaAtual.LancamentoCarregado = c.aberta > 0 ? 1 : 0;
+    vendas::VendaAtual.LancamentoSelecionado = c.aberta > 0 ? 1 : 0;
     vendas::VendaAtual.NumeroVendaSelecionada = c.aberta;
     Ajusta("ContadorIndepPedOS = '" + c.contador + "'");
     auto f = Pagina();

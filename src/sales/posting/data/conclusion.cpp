@@ -461,7 +461,7 @@ void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, 
   // there a second CONCLUIR updates the sale just stored.
   if (limpo) {
     venda.NumeroVendaEmAberto = 0;
-    venda.LancamentoCarregado = 0;
+    venda.LancamentoSelecionado = 0;
     venda.NumeroVendaSelecionada = 0;
     venda.SituacaoLancamentoEmAberto.clear();
     venda.NumeroNFeReservado = 0;

@@ -206,7 +206,7 @@ TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
   EXPECT_FALSE(MD_Tb_Cad->ZTbCadClientesVale->Active());
   EXPECT_EQ(core::TransparenciaForm1, nullptr);
   EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, 301);
-  EXPECT_EQ(VendaAtual.LancamentoCarregado, 1);
+  EXPECT_EQ(VendaAtual.LancamentoSelecionado, 1);
   const auto linhas = LerItensTMP(Local());
   ASSERT_EQ(linhas.size(), 1u);
   EXPECT_EQ(linhas[0].CodProduto, "P3");
