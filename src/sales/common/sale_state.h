@@ -58,6 +58,8 @@ struct VendaEmCurso {
   int PaginaVenda = 0;                 // 0 is the client page
   std::string DirecaoNavegacao;        // "Avançar" or "Voltar"
   std::string NumeroDocumentoVenda;    // NF-e, NFS-e or receipt number being issued
+  int AnoTrabalho = 0;                 // working year and month, from today's date
+  int MesTrabalho = 0;
   // The NF-e number taken from the counter when this sale's XML was built
   // (0: none yet); the wizard's number before that is only a preview.
   int NumeroNFeReservado = 0;
@@ -72,10 +74,10 @@ struct VendaEmCurso {
   // table data modules (core/tabledata/table_modules.h), which its key
   // preview also sets.
   int NumeroVendaEmAberto = 0;         // stored open sale taken up again, 0 none
-  int LancamentoCarregado = 0;         // 1 when an open launch was chosen
+  int LancamentoSelecionado = 0;       // 1 when an open launch was chosen
   int NumeroVendaSelecionada = 0;      // the open launch chosen in the list
-  std::string SituacaoLancamentoAberto;
-  int NumeroVendaJuntada = 0;          // last stored document merged into the sale
+  std::string SituacaoLancamentoEmAberto;
+  int NumeroVendaOrigem = 0;           // last stored document merged into the sale
   double ValorFreteLancamentoAberto = 0;  // freight of the chosen open launch
 
   // ---- tax regime of the issuer (set when the sales form is shown)

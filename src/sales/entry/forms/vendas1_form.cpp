@@ -681,7 +681,7 @@ void TVendas1Form1::MostraPagina(int pagina) {
         if (auto* b = nova->Find<TControl>("SpeedButton5")) b->SetEnabled(true);
       }
       SpeedButton3->SetEnabled(true);
-      VendaAtual.SituacaoLancamentoAberto.clear();
+      VendaAtual.SituacaoLancamentoEmAberto.clear();
       if (tipo == TipoVenda::kNFSe) {
         for (ui::TRadioButton* r : {PaginaCliente->RadioButton7, PaginaCliente->RadioButton8}) {
           r->SetChecked(false);
@@ -727,8 +727,8 @@ void TVendas1Form1::MostraPagina(int pagina) {
       if (tipo != TipoVenda::kNFSe) SpeedButton2->SetVisible(false);
       if (auto* d = dynamic_cast<TVendasDetalhesOSPedValeForm1*>(nova); d && tipo == TipoVenda::kOrcPedVale) {
         SpeedButton4->SetEnabled(false);
-        const int origem = VendaAtual.LancamentoCarregado == 1 ? VendaAtual.NumeroVendaSelecionada
-                                                                : VendaAtual.NumeroVendaJuntada;
+        const int origem = VendaAtual.LancamentoSelecionado == 1 ? VendaAtual.NumeroVendaSelecionada
+                                                                : VendaAtual.NumeroVendaOrigem;
         if (origem > 0)
           d->PreencheDeVenda(origem);
         else

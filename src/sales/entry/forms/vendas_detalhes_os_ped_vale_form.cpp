@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QString>
+#include <algorithm>
 #include <memory>
 
 #include "core/data/md.h"
@@ -26,6 +27,7 @@
 #include "sales/common/work_item.h"
 #include "sales/entry/data/st_estimate.h"
 #include "sales/entry/jadlog_frete.h"
+#include "sales/entry/sale_math.h"
 
 namespace quinvo::sales::entry {
 
@@ -590,8 +592,14 @@ void TVendasDetalhesOSPedValeForm1::SpeedButton2Click(TObject*) {
   EntradaEstimativaST e;
   e.uf = UFCliente();
   e.frete = VendaAtual.Totais.TotalFreteItensVenda;
-  // "Total Desconto": 0 when empty; a text that is not a number is refused.
-  e.desconto = ui::NumberOrZero(Edit16);
+  // "Total Desconto" (0 when empty; a text that is not a number is refused)
+  // is read only when an item of the sale falls under the item list: with
+  // none, the rows are not computed and the sale's discount stays as it was.
+  const std::vector<vendas::ItemVendaTMP> itens = vendas::LerItensTMP(*MD_SQLite->FDConnection1);
+  const bool com_st = std::any_of(itens.begin(), itens.end(), [](const vendas::ItemVendaTMP& i) {
+    return SituacaoItemST(text::Trim(i.CodSitTrib));
+  });
+  if (com_st) e.desconto = ui::NumberOrZero(Edit16);
   e.produtos = VendaAtual.Totais.TotalProdutosVenda;
   e.ipi = VendaAtual.Totais.TotalIPIVenda;
   e.diferencial = CheckBox3->Checked();
@@ -601,7 +609,7 @@ void TVendasDetalhesOSPedValeForm1::SpeedButton2Click(TObject*) {
     if (!InputQuery("Alíquota de IVA", "% IVA: ", v)) return std::nullopt;
     return v;
   };
-  VendaAtual.Totais.TotalDescontoItensVenda = e.desconto;
+  if (com_st) VendaAtual.Totais.TotalDescontoItensVenda = e.desconto;
   TotaisEstimativaST tot;
   tot.base_icms = VendaAtual.Totais.TotalBaseICMSVenda;
   tot.icms = VendaAtual.Totais.TotalICMSVenda;

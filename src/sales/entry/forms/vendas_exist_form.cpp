@@ -4,6 +4,7 @@
 #include "core/forms/theme.h"
 #include "core/system/globals.h"
 #include "core/system/machine.h"
+#include "core/tabledata/table_modules.h"
 #include "platform/ui/dialogs.h"
 #include "sales/common/customization.h"
 #include "sales/common/sale_state.h"
@@ -100,18 +101,29 @@ void TVendasExistForm1::ExcluirLancamento() {
 void TVendasExistForm1::SpeedButton1Click(TObject*) {
   if (!lista_ || !lista_->Active() || lista_->IsEmpty()) return;
   VendaAtual.NumeroVendaSelecionada = static_cast<int>(lista_->FieldByName("NumeroVenda")->AsInteger());
-  VendaAtual.LancamentoCarregado = 1;
+  VendaAtual.LancamentoSelecionado = 1;
   VendaAtual.ValorFreteLancamentoAberto = lista_->FieldByName("ValorFrete")->AsFloat();
   SetModalResult(mrOk);
   Close();
 }
 
 void TVendasExistForm1::SpeedButton2Click(TObject*) {
-  VendaAtual.SituacaoLancamentoAberto.clear();
+  VendaAtual.SituacaoLancamentoEmAberto.clear();
   VendaAtual.NumeroVendaSelecionada = 0;
-  VendaAtual.LancamentoCarregado = 0;
+  VendaAtual.LancamentoSelecionado = 0;
   SetModalResult(mrOk);
   Close();
+}
+
+// The companion queries of a launch, left on a deleted one otherwise.
+void TVendasExistForm1::FechaConsultasDoLancamento() {
+  if (MD_Tb_Vend)
+    for (db::Query* q : {MD_Tb_Vend->ZQyVendasHistorico, MD_Tb_Vend->ZQyVendasNFSe, MD_Tb_Vend->ZQyVendasComp,
+                         MD_Tb_Vend->ZQyVendasTransp, MD_Tb_Vend->ZQyVendasFatura, MD_Tb_Vend->ZQyVendasItensComp,
+                         MD_Tb_Vend->ZQyVendasItensInfAdProd, MD_Tb_Vend->ZQyVendasItensImport})
+      q->Close();
+  if (MD_Tb) MD_Tb->ZQyCtrlFaturamento->Close();
+  if (MD_Tb_Cad) MD_Tb_Cad->ZQyCadProdutosComp->Close();
 }
 
 void TVendasExistForm1::SpeedButton3Click(TObject*) {
@@ -129,6 +141,7 @@ void TVendasExistForm1::SpeedButton3Click(TObject*) {
   DBGrid1->SelectedRows().Clear();
   lista_->Close();
   lista_->Open();
+  FechaConsultasDoLancamento();
   ShowMessage("Registro excluído com sucesso!");
 }
 

@@ -31,6 +31,7 @@ class TVendasExistForm1 : public ui::TForm {
   ui::TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3;
 
  private:
+  void FechaConsultasDoLancamento();
   db::Query* lista_;
 };
 inline TVendasExistForm1* VendasExistForm1 = nullptr;

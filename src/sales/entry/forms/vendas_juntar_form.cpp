@@ -226,7 +226,7 @@ void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
   o.gerar_vale = tela.Itens.GerarVale;
   o.hoje = Date::Today();
   const ResultadoJuncao r = JuntarItens(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero, linhas, o);
-  if (!r.copiados.empty()) VendaAtual.NumeroVendaJuntada = numero;
+  if (!r.copiados.empty()) VendaAtual.NumeroVendaOrigem = numero;
   // The Quelvix edition takes the source sale's certificate rows along.
   if (vendas::CampoCustomizacao(1) == "Quelvix") {
     if (!MD_QW) new TMD_QW();
@@ -261,7 +261,7 @@ void RegistrarJuntarVenda() {
   vendas::SlotsVenda& s = vendas::Slots();
   s.JuntarLancamentos = [] {
     OrigemChamada = "VLP";
-    VendaAtual.NumeroVendaJuntada = 0;
+    VendaAtual.NumeroVendaOrigem = 0;
     TVendasJuntarForm1 dialogo(nullptr);
     dialogo.ShowModal();
   };

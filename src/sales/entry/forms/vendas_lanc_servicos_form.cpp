@@ -124,12 +124,14 @@ void TVendasLancServicosForm1::FormCreate(TObject*) {
 
 void TVendasLancServicosForm1::FormShow(TObject*) {
   const Date hoje = HojeVenda();
+  VendaAtual.AnoTrabalho = hoje.year;
+  VendaAtual.MesTrabalho = hoje.month;
   Memo1->SetText("");
   Edit2->SetText("");
   Edit3->SetText("");
   Edit1->SetText(ExtraiCampo(61, "|", TextoEmpresa));
-  Edit4->SetText(std::to_string(hoje.year));
-  ComboBox2->SetItemIndex(hoje.month - 1);
+  Edit4->SetText(std::to_string(VendaAtual.AnoTrabalho));
+  ComboBox2->SetItemIndex(VendaAtual.MesTrabalho - 1);
   ComboBox1->Items().Clear();
   ComboBox1->Items().Add("CNAE PRINCIPAL|" + ExtraiCampo(7, "|", TextoEmpresa) + "|" +
                          ExtraiCampo(60, "|", TextoEmpresa));

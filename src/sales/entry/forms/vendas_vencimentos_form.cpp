@@ -227,12 +227,18 @@ void TVendasVencimentosForm1::CarregaVencimentos() {
   Edit2->SetText("0");
   MaskEdit1->SetText(convert::FormatDate(HojeVenda()));
   MaskEdit2->SetText(vendas::CampoCustomizacao(33) == "Sim" ? convert::FormatDate(HojeVenda()) : "");
-  RadioButton7->SetChecked(false);
-  RadioButton8->SetChecked(false);
+  // Only the bank is cleared: the current-account kind the user chose stays.
   DBLookupComboBox1->SetKeyValue(db::Value());
-  if (VendaAtual.LancamentoCarregado != 1 || !MD) return;
+  // The stored sale linked to this one: the launch taken up again, else the
+  // sale whose items were last merged in (which also names a launch taken up
+  // without a number yet).
+  if ((VendaAtual.NumeroVendaOrigem <= 0 && VendaAtual.LancamentoSelecionado != 1) || !MD) return;
   db::Connection& c = *MD->ZConnection1;
-  const int venda = VendaAtual.NumeroVendaSelecionada;
+  int venda = VendaAtual.NumeroVendaOrigem;
+  if (VendaAtual.LancamentoSelecionado == 1) {
+    if (VendaAtual.NumeroVendaSelecionada == 0) VendaAtual.NumeroVendaSelecionada = venda;
+    venda = VendaAtual.NumeroVendaSelecionada;
+  }
   if (venda <= 0) return;
   db::Query fat;
   fat.SetConnection(&c);
@@ -266,7 +272,7 @@ void TVendasVencimentosForm1::CarregaVencimentos() {
   const char* formas[] = {"DUPLICATA", "BOLETO", "A VISTA", "DEPOSITO", "DINHEIRO", "CHEQUE"};
   for (int i = 0; i < 6; ++i)
     if (forma == formas[i]) tipos[i]->SetChecked(true);
-  const bool pnf = text::Trim(VendaAtual.SituacaoLancamentoAberto) == "PNF";
+  const bool pnf = text::Trim(VendaAtual.SituacaoLancamentoEmAberto) == "PNF";
   if (pnf) RichEdit1->SetText(RichEdit1->Text() + texto("SELECT FormaPagto FROM VendasComp WHERE NumeroVenda = :Par0"));
   const vendas::TelaVenda tela = vendas::Slots().LerTelaVenda ? vendas::Slots().LerTelaVenda() : vendas::TelaVenda{};
   if (Recibo || tela.Cliente.LancamentoRecibo) return;

@@ -271,6 +271,9 @@ TEST_F(WizardTest, ServicePageComputesTheIss) {
   EXPECT_EQ(s->ComboBox1->Items().Count(), 1);  // no secondary CNAE
   EXPECT_EQ(s->ComboBox2->Text(), "2-FEVEREIRO");
   EXPECT_EQ(s->Edit4->Text(), "2024");
+  // The working year and month of the sale come from today's date.
+  EXPECT_EQ(VendaAtual.AnoTrabalho, 2024);
+  EXPECT_EQ(VendaAtual.MesTrabalho, 2);
   s->Edit1->SetText("");
   Type(s->Edit2, "200");
   Type(s->Edit1, "5");

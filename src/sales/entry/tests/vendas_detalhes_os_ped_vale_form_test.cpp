@@ -406,6 +406,34 @@ TEST_F(Detalhes, CalculateRowsItemsAndTotals) {
   EXPECT_EQ(Trabalho("SELECT IVA FROM VendasCalcSBTrib WHERE NCM = '2201'"), "40");
 }
 
+// With no item under the item list (a "500" item makes a row but takes no
+// ST), "Cálcular" neither reads "Total Desconto" nor makes it the sale's
+// discount; the IPI memory and the totals still run.
+TEST_F(Detalhes, WithoutAnItemOfTheItemListTheDiscountIsLeftAlone) {
+  Item(1, "3305", "500", 50);
+  VendaAtual.Totais.TotalProdutosVenda = 50;
+  VendaAtual.Totais.TotalDescontoItensVenda = 3;
+  Pagina();
+  ui::testing::Tick(f_->CheckBox2);
+  ASSERT_EQ(Trabalho("SELECT NCM FROM VendasCalcSBTrib"), "3305");
+  MD_SQLite->FDConnection1->ExecuteDirect("UPDATE VendasCalcSBTrib SET IVA = '40'");
+  for (const char* desconto : {"dez", "7"}) {
+    SCOPED_TRACE(desconto);
+    f_->Edit16->SetText(desconto);
+    dialogs_.ClearLog();
+    Click(f_->SpeedButton2);
+    EXPECT_TRUE(dialogs_.Texts("error").empty());
+    EXPECT_DOUBLE_EQ(VendaAtual.Totais.TotalDescontoItensVenda, 3);
+    EXPECT_EQ(Value("SELECT AliquotaIPI FROM TabelaTIPI WHERE NCM = '3305'"), "5");
+    EXPECT_EQ(f_->Edit21->Text(), "50,00");
+  }
+  // An item of the item list makes the box the sale's discount again.
+  Item(2, "3305", "010", 100);
+  VendaAtual.Totais.TotalProdutosVenda = 150;
+  Click(f_->SpeedButton2);
+  EXPECT_DOUBLE_EQ(VendaAtual.Totais.TotalDescontoItensVenda, 7);
+}
+
 // "Cálcular" remembers the IVA typed for each NCM, also on a row left out
 // of the computation for want of its origin rate; an IVA that is not a
 // number stops with the converter's error and remembers nothing.

@@ -7,6 +7,7 @@
 
 #include "core/data/md.h"
 #include "core/forms/theme.h"
+#include "core/tabledata/table_modules.h"
 #include "platform/ui/qt_util.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -84,6 +85,40 @@ TEST_F(OpenLaunchesTest, DeletingAnOrderGivesStockBackAndFreesItsNumber) {
   EXPECT_EQ(lista_.FieldByName("NumeroVenda")->AsInteger(), 8);
 }
 
+// After a deletion the queries of the launch's companion rows are closed,
+// so no screen goes on showing the deleted launch's rows.
+TEST_F(OpenLaunchesTest, DeletingClosesTheLaunchsCompanionQueries) {
+  auto abre = [](db::Query* q, const char* sql) {
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add(sql);
+    q->Open();
+  };
+  const std::pair<db::Query*, const char*> consultas[] = {
+      {MD_Tb_Vend->ZQyVendasHistorico, "SELECT * FROM VendasHistorico WHERE NumeroVenda = 7"},
+      {MD_Tb_Vend->ZQyVendasComp, "SELECT * FROM VendasComp WHERE NumeroVenda = 7"},
+      {MD_Tb_Vend->ZQyVendasTransp, "SELECT * FROM VendasTransp WHERE NumeroVenda = 7"},
+      {MD_Tb_Vend->ZQyVendasFatura, "SELECT * FROM VendasFatura WHERE NumeroVenda = 7"},
+      {MD_Tb_Vend->ZQyVendasItensComp, "SELECT * FROM VendasItensComp WHERE NumeroVenda = 7"},
+      {MD_Tb_Vend->ZQyVendasItensInfAdProd, "SELECT * FROM VendasItensInfAdProd WHERE NumeroVenda = 7"},
+      {MD_Tb_Vend->ZQyVendasItensImport, "SELECT * FROM VendasItensImport WHERE NumeroVenda = 7"},
+      {MD_Tb->ZQyCtrlFaturamento, "SELECT * FROM CtrlFaturamento WHERE NumeroVenda = 7"},
+      {MD_Tb_Cad->ZQyCadProdutosComp, "SELECT * FROM CadProdutosComp WHERE CodProduto = 'P1'"},
+  };
+  for (const auto& [q, sql] : consultas) abre(q, sql);
+  TVendasExistForm1 f(nullptr, &lista_);
+  f.Show();
+  lista_.First();
+  f.DBGrid1->SelectedRows().SetCurrentRowSelected(true);
+  dialogs_.Question("Esta ação excluirá permanentemente o registro selecionado.");
+  dialogs_.Input("Motivo da Exclusão").Return("");
+  Click(f.SpeedButton3);
+  dialogs_.ExpectAllUsed();
+  EXPECT_EQ(dialogs_.LastText(), "Registro excluído com sucesso!");
+  for (const auto& [q, sql] : consultas) EXPECT_FALSE(q->Active()) << sql;
+  EXPECT_TRUE(lista_.Active());
+}
+
 // The stock given back adds the stored stock and the quantity each rounded
 // to 6 decimals; a reason longer than its column keeps its first 24
 // characters rather than failing the deletion.
@@ -118,20 +153,20 @@ TEST_F(OpenLaunchesTest, TheListIsPaintedOnTheThemesPastel) {
 }
 
 TEST_F(OpenLaunchesTest, SelectAndNewSetTheResults) {
-  VendaAtual.SituacaoLancamentoAberto = "PD";
+  VendaAtual.SituacaoLancamentoEmAberto = "PD";
   TVendasExistForm1 f(nullptr, &lista_);
   f.Show();
   Click(f.SpeedButton1);
   EXPECT_EQ(VendaAtual.NumeroVendaSelecionada, 7);
-  EXPECT_EQ(VendaAtual.LancamentoCarregado, 1);
+  EXPECT_EQ(VendaAtual.LancamentoSelecionado, 1);
   EXPECT_DOUBLE_EQ(VendaAtual.ValorFreteLancamentoAberto, 12.5);
-  EXPECT_EQ(VendaAtual.SituacaoLancamentoAberto, "PD");
+  EXPECT_EQ(VendaAtual.SituacaoLancamentoEmAberto, "PD");
   TVendasExistForm1 g(nullptr, &lista_);
   g.Show();
   Click(g.SpeedButton2);
   EXPECT_EQ(VendaAtual.NumeroVendaSelecionada, 0);
-  EXPECT_EQ(VendaAtual.LancamentoCarregado, 0);
-  EXPECT_EQ(VendaAtual.SituacaoLancamentoAberto, "");
+  EXPECT_EQ(VendaAtual.LancamentoSelecionado, 0);
+  EXPECT_EQ(VendaAtual.SituacaoLancamentoEmAberto, "");
   VendaAtual = {};
 }
 

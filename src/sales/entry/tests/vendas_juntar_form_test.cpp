@@ -21,6 +21,7 @@
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
 #include "sales/entry/data/sale_merge.h"
+#include "sales/entry/forms/vendas_vencimentos_form.h"
 #include "sales/entry/tests/entry_fixture.h"
 
 namespace quinvo::sales::entry {
@@ -194,7 +195,7 @@ TEST_F(Juntar, OrderItemsAreCopiedWithTheirDetailRows) {
   EXPECT_DOUBLE_EQ(Estoque("P1"), 10);
   EXPECT_DOUBLE_EQ(Estoque("P2"), 10);
   EXPECT_EQ(Value("SELECT BaixarEstoque FROM VendasItensComp WHERE NumeroVenda = 40 AND NumeroLanc = 2"), "B");
-  EXPECT_EQ(VendaAtual.NumeroVendaJuntada, 40);
+  EXPECT_EQ(VendaAtual.NumeroVendaOrigem, 40);
 
   // Taking them again: the repeat is found whatever line the cursor is on.
   ItemVenda(40, 3, "P3", 1);
@@ -204,6 +205,34 @@ TEST_F(Juntar, OrderItemsAreCopiedWithTheirDetailRows) {
   Click(d2->SpeedButton1);
   EXPECT_EQ(dialogs_.LastText(), "Pedido já lançado!");
   EXPECT_EQ(Itens().size(), 3u);
+}
+
+// After items of a stored order are merged in, the installments page takes
+// that order's billing type and gives its grid a row per stored invoice.
+TEST_F(Juntar, TheInstallmentsPageLoadsTheOrderWhoseItemsWereMerged) {
+  Venda(40, "PD");
+  ItemVenda(40, 1, "P1", 2);
+  Produto("P1", 10, false);
+  for (const char* f : {"1, 40, '1A', '2024-03-01', 10", "2, 40, '1B', '2024-04-01', 10"})
+    Exec(std::string("INSERT INTO VendasFatura (IDNUMEROVENDA, NumeroVenda, NumeroFat, VencimentoFat, ValorFat) "
+                     "VALUES (") + f + ")");
+  Exec("INSERT INTO VendasFaturaFormaPagto (NumeroVenda, FormaPagto) VALUES (40, 'CHEQUE')");
+  auto pagina = std::make_unique<TVendasVencimentosForm1>(nullptr);
+  pagina->Show();
+  EXPECT_FALSE(pagina->RadioButton6->Checked());
+  EXPECT_EQ(pagina->StringGrid1A->RowCount(), 2);
+  pagina->Hide();
+
+  auto d = Dialogo();
+  Escolhe(*d, 40, {0});
+  Click(d->SpeedButton1);
+  d.reset();
+  pagina->Show();
+  EXPECT_TRUE(pagina->RadioButton6->Checked());
+  EXPECT_EQ(pagina->StringGrid1A->RowCount(), 3);
+  EXPECT_EQ(pagina->Edit2->Text(), "0");
+  pagina->Hide();
+  MD_Tb_Cad->ZTbCadBancos->Close();
 }
 
 TEST_F(Juntar, QuoteItemsLowerStockAndShortOnesAreReported) {

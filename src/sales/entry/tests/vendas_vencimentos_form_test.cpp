@@ -73,9 +73,9 @@ TEST_F(VencimentosTest, StoredLaunchLoadsItsInvoicesOnlyForAPendingNFe) {
     v.Edit2->SetText("10");
     v.RichEdit1->SetText("");
     v.RadioButton4->SetChecked(true);
-    VendaAtual.LancamentoCarregado = 1;
+    VendaAtual.LancamentoSelecionado = 1;
     VendaAtual.NumeroVendaSelecionada = 500;
-    VendaAtual.SituacaoLancamentoAberto = c.situacao;
+    VendaAtual.SituacaoLancamentoEmAberto = c.situacao;
     VendaAtual.IntervaloDiasCarregado = 0;
     tela_ = {};
     tela_.Cliente.LancamentoNotaFiscal = c.nota_fiscal;
@@ -94,7 +94,7 @@ TEST_F(VencimentosTest, StoredLaunchLoadsItsInvoicesOnlyForAPendingNFe) {
     EXPECT_EQ(v.StringGrid1A->Cells(2, 1), c.numero_1);
   }
   // The last case left the grid empty; the first one's rows in full.
-  VendaAtual.SituacaoLancamentoAberto = "PNF";
+  VendaAtual.SituacaoLancamentoEmAberto = "PNF";
   tela_.Cliente.LancamentoNotaFiscal = true;
   pagina_->CarregaVencimentos();
   const char* esperado[][5] = {{"1", "58A", "10/03/2024", "40,00", "DOMINGO"},
@@ -118,18 +118,26 @@ TEST_F(VencimentosTest, WithoutAStoredLaunchOnlyResetsAndShowLoadsWhenNoCountIsT
   EXPECT_EQ(v.StringGrid1A->RowCount(), 2);
   EXPECT_EQ(v.StringGrid1A->Cells(2, 1), "");
   EXPECT_FALSE(v.RadioButton1->Checked());
-  EXPECT_FALSE(v.RadioButton7->Checked());
+  // The reset clears the bank only: the current-account kind chosen stays.
+  EXPECT_TRUE(v.RadioButton7->Checked());
+  EXPECT_TRUE(v.DBLookupComboBox1->KeyValue().IsNull());
   EXPECT_EQ(v.Edit1->Text(), "");
   EXPECT_EQ(v.RichEdit1->Text(), "");
+  v.RadioButton8->SetChecked(true);
 
   // Shown with no count, a pending NF-e taken up again gets its invoices.
-  VendaAtual.LancamentoCarregado = 1;
+  VendaAtual.LancamentoSelecionado = 1;
   VendaAtual.NumeroVendaSelecionada = 500;
-  VendaAtual.SituacaoLancamentoAberto = "PNF";
+  VendaAtual.SituacaoLancamentoEmAberto = "PNF";
   tela_.Cliente.LancamentoNotaFiscal = true;
   v.PageControl1->SetActivePage(v.TabSheet2);
   v.Show();
   EXPECT_EQ(v.StringGrid1A->Cells(2, 3), "58C");
+  EXPECT_TRUE(v.RadioButton8->Checked());
+  // Its clearing button unticks both kinds.
+  ui::testing::Click(v.SpeedButton3);
+  EXPECT_FALSE(v.RadioButton7->Checked());
+  EXPECT_FALSE(v.RadioButton8->Checked());
   // Shown on the calculation tab, in "1° Vencimento".
   EXPECT_EQ(v.PageControl1->ActivePage(), v.TabSheet1);
   EXPECT_EQ(v.TabSheet1->Caption(), "Calcular Vencimentos");

@@ -251,10 +251,10 @@ void TVendasLancProdutosForm1::AjustarForm() {
   VendaAtual.ProdutoSelecionado = 0;
   VendaAtual.Totais = {};
   VendaAtual.NumeroVendaEmAberto = 0;
-  VendaAtual.LancamentoCarregado = 0;
-  VendaAtual.NumeroVendaJuntada = 0;
+  VendaAtual.LancamentoSelecionado = 0;
+  VendaAtual.NumeroVendaOrigem = 0;
   VendaAtual.StatusRetornoNFe = -1;
-  VendaAtual.SituacaoLancamentoAberto.clear();
+  VendaAtual.SituacaoLancamentoEmAberto.clear();
   VendaAtual.BaseComplementoICMS = 0;
   const int qtde = vendas::CasasDecimais(Ajuste("QtdeCasasDecQTDE_PDOS"));
   const int unit = vendas::CasasDecimais(Ajuste("QtdeCasasDecVLUNIT_PDOS"));

@@ -101,7 +101,7 @@ void CarregarLancamento(db::Connection& c, db::Connection& local, const Lancamen
     throw;
   }
   venda.NumeroVendaEmAberto = v;
-  venda.LancamentoCarregado = 1;
+  venda.LancamentoSelecionado = 1;
   venda.NumeroVendaSelecionada = v;
   venda.Totais.TotalProdutosVenda = produtos;
   if (h) {

@@ -31,7 +31,7 @@ std::vector<LancamentoAberto> LancamentosEmAberto(db::Connection& c, int cod_cli
 
 // Loads the stored lines of `lancamento` into the (empty) work table with
 // their details, marked "<venda>|<lanc>|N|<situacao>"; the sale in progress
-// becomes its continuation (NumeroVendaEmAberto, LancamentoCarregado, the
+// becomes its continuation (NumeroVendaEmAberto, LancamentoSelecionado, the
 // stored totals). With `tributos_rt` the tax-reform rows come along too.
 // One local transaction: a failure leaves the work tables empty.
 void CarregarLancamento(db::Connection& principal, db::Connection& local, const LancamentoAberto& lancamento,

@@ -107,7 +107,7 @@ std::optional<LancamentoAberto> EscolherLancamentoAberto(const std::vector<Lanca
   lista.ParamByName("e")->SetAsInteger(cod_empresa);
   for (size_t i = 0; i < situacoes.size(); ++i) lista.ParamByName("s" + std::to_string(i))->SetAsString(situacoes[i]);
   lista.Open();
-  VendaAtual.LancamentoCarregado = 0;
+  VendaAtual.LancamentoSelecionado = 0;
   VendaAtual.NumeroVendaSelecionada = 0;
   // The dialog marks overdue vouchers from the clients' voucher billing.
   db::Table* vales = MD_Tb_Cad ? MD_Tb_Cad->ZTbCadClientesVale : nullptr;
@@ -126,7 +126,7 @@ std::optional<LancamentoAberto> EscolherLancamentoAberto(const std::vector<Lanca
                                                      : static_cast<ui::TForm*>(sales::entry::Vendas1Form1);
     core::ComTransparencia(sobre, [&] { f->ShowModal(); });
   }
-  if (VendaAtual.LancamentoCarregado != 1) return std::nullopt;
+  if (VendaAtual.LancamentoSelecionado != 1) return std::nullopt;
   for (const LancamentoAberto& l : abertos)
     if (l.NumeroVenda == VendaAtual.NumeroVendaSelecionada) return l;
   // A launch the list showed after a deletion (stored meanwhile).
@@ -144,8 +144,8 @@ std::optional<LancamentoAberto> EscolherLancamentoAberto(const std::vector<Lanca
 void CarregarLancamentoEmAberto(TObject*) {
   if (!MD || !MD_SQLite) return;
   VendaAtual.NumeroVendaEmAberto = 0;
-  VendaAtual.LancamentoCarregado = 0;
-  VendaAtual.SituacaoLancamentoAberto.clear();
+  VendaAtual.LancamentoSelecionado = 0;
+  VendaAtual.SituacaoLancamentoEmAberto.clear();
   const TelaVenda tela = Slots().LerTelaVenda ? Slots().LerTelaVenda() : TelaVenda{};
   const std::vector<std::string> situacoes = SituacoesEmAberto(tela.Cliente, CampoCustomizacao(30));
   if (situacoes.empty()) return;
@@ -154,11 +154,11 @@ void CarregarLancamentoEmAberto(TObject*) {
   const std::vector<LancamentoAberto> abertos =
       LancamentosEmAberto(*MD->ZConnection1, cliente, CodEmpresaAtual, situacoes, contador);
   if (abertos.empty()) return;
-  VendaAtual.SituacaoLancamentoAberto = abertos.front().Situacao;
+  VendaAtual.SituacaoLancamentoEmAberto = abertos.front().Situacao;
   std::optional<LancamentoAberto> escolhido;
   if (tela.Cliente.LancamentoVale) {
     escolhido = abertos.front();
-    VendaAtual.LancamentoCarregado = 1;
+    VendaAtual.LancamentoSelecionado = 1;
   } else {
     escolhido = EscolherLancamentoAberto(abertos, situacoes, cliente, CodEmpresaAtual, contador);
   }
@@ -177,7 +177,7 @@ void CarregarLancamentoEmAberto(TObject*) {
     throw;
   }
   if (aberta) itens->Open();
-  VendaAtual.LancamentoCarregado = 1;
+  VendaAtual.LancamentoSelecionado = 1;
   // The Quelvix edition takes the launch's certificates along, in place of
   // whatever the work copy held.
   if (CampoCustomizacao(1) == "Quelvix") {

@@ -206,13 +206,13 @@ TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
   EXPECT_FALSE(MD_Tb_Cad->ZTbCadClientesVale->Active());
   EXPECT_EQ(core::TransparenciaForm1, nullptr);
   EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, 301);
-  EXPECT_EQ(VendaAtual.LancamentoCarregado, 1);
+  EXPECT_EQ(VendaAtual.LancamentoSelecionado, 1);
   const auto linhas = LerItensTMP(Local());
   ASSERT_EQ(linhas.size(), 1u);
   EXPECT_EQ(linhas[0].CodProduto, "P3");
   EXPECT_EQ(linhas[0].NumVendaItem, "301|1|N|PDC");
   // The situation of the launches found stays the first one's.
-  EXPECT_EQ(VendaAtual.SituacaoLancamentoAberto, "PD");
+  EXPECT_EQ(VendaAtual.SituacaoLancamentoEmAberto, "PD");
   // "Novo": the sale starts empty, under the reform without tax-reform rows
   // left over from an earlier sale.
   LimparItensTMP(Local());
@@ -224,7 +224,7 @@ TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
   EmpresaEmitirNFReformaTrib.clear();
   EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, 0);
   EXPECT_TRUE(LerItensTMP(Local()).empty());
-  EXPECT_EQ(VendaAtual.SituacaoLancamentoAberto, "");
+  EXPECT_EQ(VendaAtual.SituacaoLancamentoEmAberto, "");
   EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS"));
   Slots().LerTelaVenda = nullptr;
   s.ExpectAllUsed();
