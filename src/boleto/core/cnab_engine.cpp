@@ -372,7 +372,11 @@ void DatasSegmentoU(TFiscContextoRetorno& x) {
 // ---- the trailer of a return ----------------------------------------------
 
 void ConferirTrailer(const std::vector<std::string>& retorno, size_t linhas, size_t posicao, const std::string& arquivo) {
-  if (retorno.size() < linhas || Campo(retorno.back(), posicao, 1) != "9")
+  // Blank lines after the trailer (an editor's or a transfer's last line
+  // break) are no records: the trailer is the last line with text.
+  size_t n = retorno.size();
+  while (n > 0 && retorno[n - 1].find_first_not_of(" \t\r\n") == std::string::npos) --n;
+  if (n < linhas || Campo(retorno[n - 1], posicao, 1) != "9")
     throw EFiscBoleto(arquivo + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
 }
 

@@ -263,6 +263,9 @@ TEST_F(Caixa, Return240) {
   boleto.Cedente.CodigoCedente = "123456";
   ReadFile(tmp / "caixa-240-47.ret", CnabFile({h47, lote, t2, trailer}));
   EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
+  // Blank lines after the trailer are no records: the file is complete.
+  ReadFile(tmp / "caixa-240-blank.ret", CnabFile({h47, lote, t2, trailer, "", "  "}));
+  EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
   EXPECT_EQ(Message([&] { ReadFile(tmp / "caixa-240-cut.ret", CnabFile({header, lote, t1})); }),
             (tmp / "caixa-240-cut.ret").string() + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
 }
