@@ -149,7 +149,7 @@ void TFiscNFSeProviderABRASFv2::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& 
   c.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
 }
 
-void TFiscNFSeProviderABRASFv2::PrepararCancela(TNFSeCancelaNFSeResponse& r) {
+void TFiscNFSeProviderABRASFv2::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
   if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
   if (i.CodCancelamento.empty()) return (void)r.AdicionarErro("X109", "Código de Cancelamento não informado.");
@@ -165,24 +165,30 @@ void TFiscNFSeProviderABRASFv2::PrepararCancela(TNFSeCancelaNFSeResponse& r) {
   TNFSeParamsResponse p = Espacos(el);
   // The cancellation's own declaration, without the one of the RPS types.
   const std::string& pre = FConfigMsgDados.Prefixo;
-  const std::string ns2 = el.xmlns.empty() || !FNameSpaceNaRaiz ? std::string()
-                          : pre.empty()    ? " xmlns=\"" + el.xmlns + "\""
-                                           : " xmlns:" + pre + "=\"" + el.xmlns + "\"";
+  p.NameSpace2 = el.xmlns.empty() || !FNameSpaceNaRaiz ? std::string()
+                 : pre.empty()    ? " xmlns=\"" + el.xmlns + "\""
+                                  : " xmlns:" + pre + "=\"" + el.xmlns + "\"";
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const std::string id =
+  p.IdAttr =
       GetIdCancelamento(texto::LetrasENumerosMaiusculas(e.CNPJ), texto::SomenteNumeros(e.InscMun), i.NumeroNFSe);
-  std::string ident = Tag(p.Prefixo2, "Numero", texto::EscaparXml(i.NumeroNFSe)) +
-                      (FConfigGeral.CancPreencherSerieNfse
-                           ? Tag(p.Prefixo2, "Serie", texto::EscaparXml(texto::TrimFisc(i.SerieNFSe)))
-                           : std::string()) +
-                      Prestador(p) + Tag(p.Prefixo2, "CodigoMunicipio", std::to_string(i.CodMunicipio)) +
-                      (FConfigGeral.CancPreencherCodVerificacao
-                           ? Tag(p.Prefixo, "CodigoVerificacao", texto::EscaparXml(texto::TrimFisc(i.CodVerificacao)))
-                           : std::string());
-  std::string inf = Tag(p.Prefixo2, "IdentificacaoNfse", ident) + Tag(p.Prefixo2, "CodigoCancelamento", texto::EscaparXml(i.CodCancelamento));
-  if (FConfigGeral.CancPreencherMotivo) inf += Tag(p.Prefixo, "MotivoCancelamento", texto::EscaparXml(texto::TrimFisc(i.MotCancelamento)));
+  if (FConfigGeral.CancPreencherSerieNfse)
+    p.Serie = Tag(p.Prefixo2, "Serie", texto::EscaparXml(texto::TrimFisc(i.SerieNFSe)));
+  if (FConfigGeral.CancPreencherCodVerificacao)
+    p.CodigoVerificacao = Tag(p.Prefixo, "CodigoVerificacao", texto::EscaparXml(texto::TrimFisc(i.CodVerificacao)));
+  if (FConfigGeral.CancPreencherMotivo)
+    p.Motivo = Tag(p.Prefixo, "MotivoCancelamento", texto::EscaparXml(texto::TrimFisc(i.MotCancelamento)));
+  GerarMsgDadosCancelaNFSe(r, p);
+}
+
+void TFiscNFSeProviderABRASFv2::GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeResponse& r, const TNFSeParamsResponse& p) {
+  const auto& i = r.InfCancelamento();
+  std::string ident = Tag(p.Prefixo2, "Numero", texto::EscaparXml(i.NumeroNFSe)) + p.Serie + Prestador(p) +
+                      Tag(p.Prefixo2, "CodigoMunicipio", std::to_string(i.CodMunicipio)) + p.CodigoVerificacao;
+  std::string inf = Tag(p.Prefixo2, "IdentificacaoNfse", ident) +
+                    Tag(p.Prefixo2, "CodigoCancelamento", texto::EscaparXml(i.CodCancelamento)) + p.Motivo;
   r.ArquivoEnvio = Tag(p.Prefixo, "CancelarNfseEnvio",
-                       Tag(p.Prefixo2, "Pedido", Tag(p.Prefixo2, "InfPedidoCancelamento", inf, id + ns2)), Raiz(p));
+                       Tag(p.Prefixo2, "Pedido", Tag(p.Prefixo2, "InfPedidoCancelamento", inf, p.IdAttr + p.NameSpace2)),
+                       Raiz(p));
 }
 
 void TFiscNFSeProviderABRASFv2::PrepararSubstitui(TNFSeSubstituiNFSeResponse& r) {
@@ -234,13 +240,13 @@ void TFiscNFSeProviderABRASFv2::Preparar(TServicoNFSe s, TNFSeWebserviceResponse
     case TServicoNFSe::CancelaNFSe:
       // The substitution prepares its cancellation part in a response of
       // its own: the one handed in is the one filled.
-      if (auto* can = dynamic_cast<TNFSeCancelaNFSeResponse*>(&r)) return PrepararCancela(*can);
+      if (auto* can = dynamic_cast<TNFSeCancelaNFSeResponse*>(&r)) return PrepararCancelaNFSe(*can);
       return;
     case TServicoNFSe::SubstituiNFSe:
       // The cancellation part is prepared through the substitution's own
       // response by the base, which hands it over as a cancellation.
       if (auto* sub = dynamic_cast<TNFSeSubstituiNFSeResponse*>(&r)) return PrepararSubstitui(*sub);
-      if (auto* can = dynamic_cast<TNFSeCancelaNFSeResponse*>(&r)) return PrepararCancela(*can);
+      if (auto* can = dynamic_cast<TNFSeCancelaNFSeResponse*>(&r)) return PrepararCancelaNFSe(*can);
       return;
     case TServicoNFSe::ConsultaLoteRps: {
       auto& c = w.ConsultaLoteRps;

@@ -62,11 +62,15 @@ class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
   // Cancelada", "Nota Substituida"); the substitution is read last and wins.
   virtual void LerCancelamentoCompNfse(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r);
   void LerSubstituicaoNFSe(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r);
+  // The cancellation: its checks, then the parts of the message (namespace,
+  // prefixes, Id attribute, series, reason and verification-code texts) in
+  // p for GerarMsgDadosCancelaNFSe, which writes the request.
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r);
+  virtual void GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeResponse& r, const TNFSeParamsResponse& p);
 
  private:
   void PrepararEmitir(TNFSeEmiteResponse& r);
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r);
-  void PrepararCancela(TNFSeCancelaNFSeResponse& r);
   void PrepararSubstitui(TNFSeSubstituiNFSeResponse& r);
   void TratarRetornoCancela(const dfe::TFiscXmlNode* raiz, TNFSeCancelaNFSeResponse& c);
 };

@@ -394,8 +394,11 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarRps() {
   if (ir.Numero.empty() || !GerarTagRps) return nullptr;
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
   auto rps = CreateElement("Rps");
-  if (!PrefixoIdRps.empty() && !idAttr.empty())
-    rps->SetAttribute(idAttr, PrefixoIdRps + Digitos(ir.Numero) + ir.Serie + (IdRpsComTipo ? FpAOwner.TipoRPSToStr(ir.Tipo) : ""));
+  // GerarIDRps writes the base's identifier ("Rps_" + the number's digits
+  // + the series), a prefix the layout's own.
+  if ((GerarIDRps || !PrefixoIdRps.empty()) && !idAttr.empty())
+    rps->SetAttribute(idAttr, (PrefixoIdRps.empty() ? std::string("Rps_") : PrefixoIdRps) + Digitos(ir.Numero) +
+                                  ir.Serie + (IdRpsComTipo ? FpAOwner.TipoRPSToStr(ir.Tipo) : ""));
   auto id = CreateElement("IdentificacaoRps");
   Campo(id.get(), tcStr, "#1", "Numero", 1, 15, 1, Digitos(ir.Numero), "Numero do RPS");
   if (NrOcorrSerieRPS >= 0) Campo(id.get(), tcStr, "#2", "Serie", 1, 5, NrOcorrSerieRPS, ir.Serie, "Serie do RPS");

@@ -200,7 +200,7 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   virtual dfe::TFiscXmlNodePtr GerarEnderecoExterior() { return nullptr; }
   dfe::TFiscXmlNodePtr GerarListaServicos();
   dfe::TFiscXmlNodePtr GerarValoresServico();
-  dfe::TFiscXmlNodePtr GerarPrestador();
+  virtual dfe::TFiscXmlNodePtr GerarPrestador();
   dfe::TFiscXmlNodePtr GerarTomador();
   dfe::TFiscXmlNodePtr GerarCpfCnpj(const std::string& doc);
   long long ExigibilidadeISSComoInteiro(TnfseExigibilidadeISS v);

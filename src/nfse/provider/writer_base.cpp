@@ -36,6 +36,8 @@ void TNFSeWClass::Configuracao() {
   TagIBSCBS = "IBSCBS", TagCST = "CST", TagCSTReg = "CSTReg";
   GerarDest = GerarImovel = GerargReeRepRes = GerarTribRegular = GerargDif = GerarNSRps = true;
   IDNFSeVazio = IDDPSVazio = false;
+  NrOcorrItemListaServico = 1;
+  GerarIDRps = false;
   const auto& params = FpAOwner.ConfigGeral().Params;
   FormItemLServico = FormatoItemDosParametros(params);
   FormatoAliq = params.TemParametro("Aliquota2Casas") ? dfe::tcDe2 : dfe::tcDe4;

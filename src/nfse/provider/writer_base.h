@@ -44,6 +44,10 @@ class TNFSeWClass : public dfe::TFiscXmlWriter {
   TFormatoItemListaServico FormItemLServico = filsComFormatacao;
   dfe::TFiscTipoCampo FormatoAliq = dfe::tcDe4;
   bool DivAliq100 = false;
+  // The occurrence of the service-list item (1 always written, 0 when
+  // filled, -1 never) and whether a version 2 RPS carries its Id attribute.
+  int NrOcorrItemListaServico = 1;
+  bool GerarIDRps = false;
   // The settings above and below at their class values, the item code's
   // form and the rate's from the provider's parameters ("Aliquota2Casas":
   // two places; "Dividir100"). A writer that adjusts them runs this first.

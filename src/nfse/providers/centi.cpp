@@ -37,13 +37,6 @@ using dfe::grupo::TCampo;
 // A row with the layout's alert id and its description, when it has one.
 #define L(tipo, id, tag, min, max, oc, valor, ...) TCampo{tipo, id, tag, min, max, oc, "" __VA_ARGS__, 0, valor, nullptr}
 
-// The service item unchanged, or its digits under "NaoFormatarItemServico".
-std::string ItemCenti(const TLinhaCtx& c) {
-  const std::string& item = c.n.Servico.ItemListaServico;
-  if (!c.p.ConfigGeral().Params.TemParametro("NaoFormatarItemServico")) return item;
-  return TNFSeW_ABRASFv1::FormatarItemServico(item, filsSemFormatacao);
-}
-
 // The NBS code cut to nine characters and padded with zeros on the left.
 std::string NbsCenti(const std::string& s) { return std::string(9 - std::min<size_t>(s.size(), 9), '0') + s.substr(0, 9); }
 
@@ -58,8 +51,8 @@ const TCampo kRegimes[] = {
     L(tcStr, "#8", "IncentivoFiscal", 1, 1, 0, QV(c.p.SimNaoToStr(c.n.IncentivadorCultural)),
       "Indicador de Incentivador Cultural"),
 };
+// After the service-list item, which the writer formats by its settings.
 const TCampo kServicoCampos[] = {
-    L(tcStr, "#29", "ItemListaServico", 1, 8, 0, QV(ItemCenti(c)), "Código do Item da Lista Prestação de Serviços"),
     L(tcStr, "#32", "CodigoNbs", 12, 12, 1, QV(NbsCenti(c.n.Servico.CodigoNBS)), "Código IBGE do município"),
     L(tcStr, "#1", "CodigoINDOP", 6, 6, 0, SRV(INDOP)),
     L(tcStr, "#1", "CodigoClassTrib", 6, 6, 0, SRV(cClassTrib)),
@@ -81,10 +74,9 @@ const TCampo kValores[] = {
     L(tcDe2, "#19", "ValorCsll", 1, 15, 0, VAL(ValorCsll), "Valor do CSLL"),
     L(tcDe2, "#23", "OutrasRetencoes", 1, 15, 0, VAL(OutrasRetencoes), "Valor de Outras Retenções"),
     L(tcDe2, "#21", "ValorIss", 1, 15, 0, VAL(ValorIss), "Valor do Imposto sobre Serviço"),
-    L(tcDe2, "#25", "Aliquota", 1, 5, 1,
-      QV(TNFSeWClass::NormatizarAliquota(c.n.Servico.Valores.Aliquota,
-                                         c.p.ConfigGeral().Params.TemParametro("Dividir100"))),
-      "Alíquota"),
+};
+// After the rate, which the writer writes by its settings.
+const TCampo kValoresDepoisDaAliquota[] = {
     L(tcDe2, "#27", "DescontoIncondicionado", 1, 15, 0, VAL(DescontoIncondicionado), "Valor Desconto Incondicionado"),
 };
 const TCampo kFederal[] = {
@@ -126,12 +118,20 @@ const TCampo kDadosImovel[] = {
 
 }  // namespace
 
-// The rows say the kinds of the dates, the rate and the service item; of
-// the ABRASF taker's group, its state registration is written when filled.
-TNFSeW_Centi202::TNFSeW_Centi202(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeW_ABRASFv2(n, p) {
-  PrefixoIdRps = "Rps_";
+TNFSeW_Centi202::TNFSeW_Centi202(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeW_ABRASFv2(n, p) { Configuracao(); }
+
+// The base's settings, then the layout's: no Id on the declaration, the
+// Rps's own; dates and competence as date-time, the rate with two places;
+// the service item unchanged, or its digits under "NaoFormatarItemServico";
+// of the ABRASF taker's group, its state registration when filled.
+void TNFSeW_Centi202::Configuracao() {
+  TNFSeW_ABRASFv2::Configuracao();
+  GerarIDDeclaracao = false;
+  GerarIDRps = true;
   FormatoEmissao = FormatoCompetencia = tcDatHor;
   FormatoAliq = tcDe2;
+  FormItemLServico = FpAOwner.ConfigGeral().Params.TemParametro("NaoFormatarItemServico") ? filsSemFormatacao
+                                                                                         : filsNaoSeAplica;
   NrOcorrInscEstTomador_2 = 0;
 }
 
@@ -146,62 +146,91 @@ void TNFSeW_Centi202::Linhas(TFiscXmlNode* pai, std::span<const TCampo> linhas) 
   dfe::grupo::Escrever(*this, pai, linhas, c);
 }
 
-void TNFSeW_Centi202::Grupos(TFiscXmlNode* pai, std::span<const TGrupo> grupos) {
-  for (const TGrupo& g : grupos) {
-    if (g.quando && !g.quando(NFSe)) continue;
-    TFiscXmlNode* e = *g.tag ? pai->AppendChild(CreateElement(g.tag)) : pai;
-    if (g.gancho) g.gancho(*this, e);
-    Linhas(e, g.linhas);
-    Grupos(e, g.filhos);
-  }
+namespace {
+void Anexar(TFiscXmlNode* pai, TFiscXmlNodePtr filho) {
+  if (filho) pai->AppendChild(std::move(filho));
+}
+}  // namespace
+
+TFiscXmlNodePtr TNFSeW_Centi202::GerarInfDeclaracaoPrestacaoServico() {
+  auto inf = CreateElement("InfDeclaracaoPrestacaoServico");
+  NFSe.InfID.ID.clear();
+  Anexar(inf.get(), GerarRps());
+  Linhas(inf.get(), kCompetencia);
+  inf->AppendChild(GerarServico());
+  inf->AppendChild(GerarPrestador());
+  Anexar(inf.get(), GerarTomador());
+  Anexar(inf.get(), GerarIntermediarioServico());
+  Anexar(inf.get(), GerarConstrucaoCivil());
+  Linhas(inf.get(), kRegimes);
+  if (NFSe.CondicaoPagamento.Parcelas.Count() > 0) inf->AppendChild(GerarCondicaoPagamento());
+  if (!NFSe.ConstrucaoCivil.CodigoObra.empty()) inf->AppendChild(GerarDadosObra());
+  if (!NFSe.IBSCBS.imovel.cCIB.empty()) inf->AppendChild(GerarDadosImovel());
+  return inf;
 }
 
-void TNFSeW_Centi202::GerarParcelas(TFiscXmlNode* pai) {
+TFiscXmlNodePtr TNFSeW_Centi202::GerarServico() {
+  auto s = CreateElement("Servico");
+  s->AppendChild(GerarValores());
+  Campo(s.get(), tcStr, "#29", "ItemListaServico", 1, 8, 0,
+        FormatarItemServico(NFSe.Servico.ItemListaServico, FormItemLServico),
+        "Código do Item da Lista Prestação de Serviços");
+  Linhas(s.get(), kServicoCampos);
+  return s;
+}
+
+// The values, then the federal tail for a CST that carries it.
+TFiscXmlNodePtr TNFSeW_Centi202::GerarValores() {
+  auto v = CreateElement("Valores");
+  Linhas(v.get(), kValores);
+  Campo(v.get(), FormatoAliq, "#25", "Aliquota", 1, 5, 1, NormatizarAliquota(NFSe.Servico.Valores.Aliquota, DivAliq100),
+        "Alíquota");
+  Linhas(v.get(), kValoresDepoisDaAliquota);
+  const TCST cst = NFSe.Servico.Valores.tribFed.CST;
+  if (cst != cstVazio && cst != cst00 && cst != cst08 && cst != cst09) Linhas(v.get(), kFederal);
+  return v;
+}
+
+// A construction work with a CEP has its record inside the provider too.
+TFiscXmlNodePtr TNFSeW_Centi202::GerarPrestador() {
+  auto p = CreateElement("Prestador");
+  p->AppendChild(GerarCpfCnpj(NFSe.Prestador.IdentificacaoPrestador.CpfCnpj));
+  if (!NFSe.ConstrucaoCivil.Endereco.CEP.empty()) p->AppendChild(GerarDadosObra());
+  Linhas(p.get(), kPrestadorCampos);
+  return p;
+}
+
+TFiscXmlNodePtr TNFSeW_Centi202::GerarCondicaoPagamento() {
+  auto c = CreateElement("CondicaoPagamento");
+  Linhas(c.get(), kCondicaoCampos);
+  for (auto& p : GerarParcelas()) c->AppendChild(std::move(p));
+  return c;
+}
+
+std::vector<TFiscXmlNodePtr> TNFSeW_Centi202::GerarParcelas() {
+  std::vector<TFiscXmlNodePtr> v;
   const auto& parcelas = NFSe.CondicaoPagamento.Parcelas;
-  for (int i = 0; i < parcelas.Count(); ++i)
-    dfe::grupo::Escrever(*this, pai->AppendChild(CreateElement("Parcela")), kParcela, parcelas.Items(i));
+  for (int i = 0; i < parcelas.Count(); ++i) {
+    auto p = CreateElement("Parcela");
+    dfe::grupo::Escrever(*this, p.get(), kParcela, parcelas.Items(i));
+    v.push_back(std::move(p));
+  }
   AlertarOcorrencias(parcelas.Count(), 10, "#54", "Parcela");
+  return v;
 }
 
-#define QUANDO(expr) [](const TNFSe& n) { return expr; }
-#define GANCHO(expr) [](TNFSeW_Centi202& w, TFiscXmlNode* e) { expr; }
-#define CPFCNPJ(doc) GANCHO(e->AppendChild(w.GerarCpfCnpj(w.NFSe.doc)))
+TFiscXmlNodePtr TNFSeW_Centi202::GerarDadosObra() {
+  auto o = CreateElement("DadosObra");
+  Linhas(o.get(), kDadosObra);
+  return o;
+}
 
-// The federal tail of Valores, for a CST that carries it.
-const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kFederalGrupo[] = {
-    {"", kFederal, {}, QUANDO(n.Servico.Valores.tribFed.CST != cstVazio && n.Servico.Valores.tribFed.CST != cst00 &&
-                              n.Servico.Valores.tribFed.CST != cst08 && n.Servico.Valores.tribFed.CST != cst09)},
-};
-const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kServico[] = {
-    {"Valores", kValores, kFederalGrupo},
-    {"", kServicoCampos},
-};
-const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kPrestador[] = {
-    {"", {}, {}, nullptr, CPFCNPJ(Prestador.IdentificacaoPrestador.CpfCnpj)},
-    {"DadosObra", kDadosObra, {}, QUANDO(!n.ConstrucaoCivil.Endereco.CEP.empty())},
-    {"", kPrestadorCampos},
-};
-const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kCondicao[] = {
-    {"", kCondicaoCampos},
-    {"", {}, {}, nullptr, GANCHO(w.GerarParcelas(e))},
-};
-const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kDeclaracao[] = {
-    {"", {}, {}, nullptr, GANCHO(if (auto r = w.GerarRps()) e->AppendChild(std::move(r)))},
-    {"", kCompetencia},
-    {"Servico", {}, kServico},
-    {"Prestador", {}, kPrestador},
-    {"", {}, {}, nullptr, GANCHO(if (auto t = w.GerarTomador()) e->AppendChild(std::move(t)))},
-    {"", {}, {}, nullptr, GANCHO(if (auto i = w.GerarIntermediarioServico()) e->AppendChild(std::move(i)))},
-    {"", {}, {}, nullptr, GANCHO(if (auto o = w.GerarConstrucaoCivil()) e->AppendChild(std::move(o)))},
-    {"", kRegimes},
-    {"CondicaoPagamento", {}, kCondicao, QUANDO(n.CondicaoPagamento.Parcelas.Count() > 0)},
-    {"DadosObra", kDadosObra, {}, QUANDO(!n.ConstrucaoCivil.CodigoObra.empty())},
-    {"DadosImovel", kDadosImovel, {}, QUANDO(!n.IBSCBS.imovel.cCIB.empty())},
-};
+TFiscXmlNodePtr TNFSeW_Centi202::GerarDadosImovel() {
+  auto i = CreateElement("DadosImovel");
+  Linhas(i.get(), kDadosImovel);
+  return i;
+}
 
-#undef CPFCNPJ
-#undef GANCHO
-#undef QUANDO
 #undef L
 #undef IMOVEL
 #undef OBRA
@@ -209,13 +238,6 @@ const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kDeclaracao[] = {
 #undef VAL
 #undef SRV
 #undef QV
-
-TFiscXmlNodePtr TNFSeW_Centi202::GerarInfDeclaracaoPrestacaoServico() {
-  auto inf = CreateElement("InfDeclaracaoPrestacaoServico");
-  NFSe.InfID.ID.clear();
-  Grupos(inf.get(), kDeclaracao);
-  return inf;
-}
 
 // ---- reader ------------------------------------------------------------------
 
@@ -273,6 +295,17 @@ void LerIdPrestador(const TFiscXmlNode* b, TIdentificacao& d) {
   if (d.CpfCnpj.empty()) d.CpfCnpj = CpfOuCnpj(Filho(b, "CpfCnpj"));
   d.InscricaoMunicipal = Texto(b, "InscricaoMunicipal");
 }
+// An RPS identification: number, series and kind.
+void LerIdRps(TLeituraCtx& c, const TFiscXmlNode* n, TIdentificacaoRps& d) {
+  if (!n) return;
+  d.Numero = Texto(n, "Numero");
+  d.Serie = Texto(n, "Serie");
+  d.Tipo = c.p.StrToTipoRPS(c.ok, Texto(n, "Tipo"));
+}
+}  // namespace
+
+// The group readers call one another through the reader of the context.
+#define EU static_cast<TNFSeR_Centi202&>(c.r)
 #define LIDO QUINVO_LIDO_CTX
 #define TXT(tag, m) LIDO(tag, c.nf.m = Texto(n, t))
 #define NUM(tag, m) LIDO(tag, c.nf.m = Decimal(n, t))
@@ -285,7 +318,7 @@ void LerIdPrestador(const TFiscXmlNode* b, TIdentificacao& d) {
 #define V(m) Servico.Valores.m
 #define F(m) Servico.Valores.tribFed.m
 
-const TLinhaLida kValoresNfse[] = {
+const TLinhaLida TNFSeR_Centi202::kValoresNfse[] = {
     NUM("BaseCalculo", ValoresNfse.BaseCalculo),
     NUM("Aliquota", ValoresNfse.Aliquota),
     NUM("ValorIss", ValoresNfse.ValorIss),
@@ -313,32 +346,25 @@ const TLinhaLida kValoresNfse[] = {
     LIDO("vRetCSLL", c.nf.F(vRetCSLL) = Decimal(n, t) > 0 ? Decimal(n, t) : Decimal(n, "VlRetCSLL")),
     LIDO("", TotaisDaNota(c.nf)),
 };
-const TLinhaLida kDadosNotaNacional[] = {
+const TLinhaLida TNFSeR_Centi202::kDadosNotaNacional[] = {
     NUM("AliqotaIBS", infNFSe.IBSCBS.valores.uf.pIBSUF),
     NUM("AliquotaCBS", infNFSe.IBSCBS.valores.fed.pCBS),
     NUM("ValorIBS", infNFSe.IBSCBS.totCIBS.gIBS.gIBSUFTot.vIBSUF),
     NUM("ValorCBS", infNFSe.IBSCBS.totCIBS.gCBS.vCBS),
     TXT("ChaveAcessoNacional", ChaveAcesso),
 };
-const TLinhaLida kConstrucaoLida[] = {TXT("CodigoObra", ConstrucaoCivil.CodigoObra), TXT("Art", ConstrucaoCivil.Art)};
-// An RPS identification: number, series and kind.
-void LerIdRps(TLeituraCtx& c, const TFiscXmlNode* n, TIdentificacaoRps& d) {
-  if (!n) return;
-  d.Numero = Texto(n, "Numero");
-  d.Serie = Texto(n, "Serie");
-  d.Tipo = c.p.StrToTipoRPS(c.ok, Texto(n, "Tipo"));
-}
-const TLinhaLida kRpsLido[] = {
-    LIDO("IdentificacaoRps", LerIdRps(c, Filho(n, t), c.nf.IdentificacaoRps)),
-    DATA("DataEmissao", DataEmissaoRps),
+const TLinhaLida TNFSeR_Centi202::kConstrucaoLida[] = {TXT("CodigoObra", ConstrucaoCivil.CodigoObra), TXT("Art", ConstrucaoCivil.Art)};
+const TLinhaLida TNFSeR_Centi202::kRpsLido[] = {
+    LIDO("IdentificacaoRps", EU.LerIdentificacaoRps(n)),
+    LIDO("DataEmissao", c.nf.DataEmissaoRps = EU.LerDataEmissaoRps(n)),
     COD("Status", StatusRps, StrToStatusRPS),
     LIDO("", if (c.nf.StatusRps == srCancelado) c.nf.SituacaoNfse = snCancelado),
-    LIDO("RpsSubstituido", LerIdRps(c, Filho(n, t), c.nf.RpsSubstituido)),
+    LIDO("RpsSubstituido", EU.LerRpsSubstituido(n)),
 };
 // Each tax's rate and value (kept when already read) and its withheld flag.
 #define IMPOSTO(x) SEZERO("Aliquota" #x, V(Aliquota##x)), COD("Retido" #x, V(Retido##x), StrToSimNao), \
     SEZERO("Valor" #x, V(Valor##x))
-const TLinhaLida kValoresLidos[] = {
+const TLinhaLida TNFSeR_Centi202::kValoresLidos[] = {
     NUM("ValorServicos", V(ValorServicos)),
     LIDO("", if (c.nf.V(ValorServicos) == 0) c.nf.V(ValorServicos) = c.nf.V(ValorLiquidoNfse)),
     NUM("ValorDeducoes", V(ValorDeducoes)),
@@ -361,8 +387,8 @@ const TLinhaLida kValoresLidos[] = {
     NUM("DescontoIncondicionado", V(DescontoIncondicionado)),
     LIDO("", auto& v = c.nf.Servico.Valores; v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado),
 };
-const TLinhaLida kServicoLido[] = {
-    LIDO("Valores", LerLinhas(c, Filho(n, t), kValoresLidos)),
+const TLinhaLida TNFSeR_Centi202::kServicoLido[] = {
+    LIDO("Valores", EU.LerValores(n)),
     LIDO("ResponsavelRetencao", c.nf.Servico.ResponsavelRetencao = Texto(n, t).empty()
                                                                      ? rtNenhum
                                                                      : c.p.StrToResponsavelRetencao(c.ok, Texto(n, t))),
@@ -385,53 +411,52 @@ const TLinhaLida kServicoLido[] = {
                                                                  v.DescontoCondicionado),
 };
 
-const TLinhaLida kIdTomador[] = {
+const TLinhaLida TNFSeR_Centi202::kIdTomador[] = {
     LIDO("CpfCnpj", c.nf.Tomador.IdentificacaoTomador.CpfCnpj = CpfOuCnpj(Filho(n, t))),
     TXT("InscricaoMunicipal", Tomador.IdentificacaoTomador.InscricaoMunicipal),
     TXT("InscricaoEstadual", Tomador.IdentificacaoTomador.InscricaoEstadual),
     LIDO("RazaoSocial", if (c.nf.Tomador.RazaoSocial.empty()) c.nf.Tomador.RazaoSocial = SemAmp(Texto(n, t))),
-    LIDO("Endereco", LerEndereco(c, Filho(n, t), c.nf.Tomador.Endereco, false)),
-    LIDO("Contato", LerContato(Filho(n, t), c.nf.Tomador.Contato)),
+    LIDO("Endereco", EU.LerEnderecoTomador(n)),
+    LIDO("Contato", EU.LerContatoTomador(n)),
 };
 // An address or contact right under the taker wins over one inside its
 // identification.
-const TLinhaLida kTomador[] = {
+const TLinhaLida TNFSeR_Centi202::kTomador[] = {
     LIDO("RazaoSocial", c.nf.Tomador.RazaoSocial = SemAmp(Texto(n, t))),
-    LIDO("IdentificacaoTomador", if (const TFiscXmlNode* i = Filho(n, t)) LerLinhas(c, i, kIdTomador)),
-    LIDO("Endereco", LerEndereco(c, Filho(n, t), c.nf.Tomador.Endereco, false)),
-    LIDO("Contato", LerContato(Filho(n, t), c.nf.Tomador.Contato)),
+    LIDO("IdentificacaoTomador", EU.LerIdentificacaoTomador(n)),
+    LIDO("Endereco", EU.LerEnderecoTomador(n)),
+    LIDO("Contato", EU.LerContatoTomador(n)),
 };
-const TLinhaLida kIntermediarioLido[] = {
+const TLinhaLida TNFSeR_Centi202::kIntermediarioLido[] = {
     TXT("RazaoSocial", Intermediario.RazaoSocial),
     LIDO("CpfCnpj", c.nf.Intermediario.Identificacao.CpfCnpj = CpfOuCnpj(Filho(n, t))),
     TXT("InscricaoMunicipal", Intermediario.Identificacao.InscricaoMunicipal),
 };
-const TLinhaLida kPrestadorLido[] = {
-    LIDO("IdentificacaoPrestador", LerIdPrestador(Filho(n, t) ? Filho(n, t) : n, c.nf.Prestador.IdentificacaoPrestador)),
+const TLinhaLida TNFSeR_Centi202::kPrestadorLido[] = {
+    LIDO("IdentificacaoPrestador", EU.LerIdentificacaoPrestador(n)),
     LIDO("RazaoSocial", if (!Filho(n, "IdentificacaoPrestador") && c.nf.Prestador.RazaoSocial.empty())
                             c.nf.Prestador.RazaoSocial = SemAmp(Texto(n, t))),
-    LIDO("Endereco", LerEndereco(c, Filho(n, t), c.nf.Prestador.Endereco, true)),
-    LIDO("Contato", LerContato(Filho(n, t), c.nf.Prestador.Contato)),
+    LIDO("Endereco", EU.LerEnderecoPrestador(n, t)),
+    LIDO("Contato", EU.LerContatoPrestador(n)),
 };
-const TLinhaLida kDeclaracao[] = {
-    LIDO("Rps", LerLinhas(c, Filho(n, t) ? Filho(n, t) : n, kRpsLido)),
-    // The competence is a date: a time it carries is dropped.
-    LIDO("Competencia", c.nf.Competencia = dfe::DateOf(DataHora(n, t))),
-    LIDO("Servico", LerLinhas(c, Filho(n, t), kServicoLido)),
-    LIDO("Prestador", LerLinhas(c, Filho(n, t), kPrestadorLido)),
-    LIDO("TomadorServico", LerLinhas(c, Filho(n, t) ? Filho(n, t) : Filho(n, "Tomador"), kTomador)),
-    LIDO("Intermediario", LerLinhas(c, Filho(n, t), kIntermediarioLido)),
-    LIDO("ConstrucaoCivil", LerLinhas(c, Filho(n, t), kConstrucaoLida)),
+const TLinhaLida TNFSeR_Centi202::kDeclaracao[] = {
+    LIDO("Rps", EU.LerRps(n)),
+LIDO("Competencia", c.nf.Competencia = EU.LerCompetencia(n)),
+    LIDO("Servico", EU.LerServico(n)),
+    LIDO("Prestador", EU.LerPrestador(n)),
+    LIDO("TomadorServico", EU.LerTomador(n)),
+    LIDO("Intermediario", EU.LerIntermediario(n)),
+    LIDO("ConstrucaoCivil", EU.LerConstrucaoCivil(n)),
     COD("RegimeEspecialTributacao", RegimeEspecialTributacao, StrToRegimeEspecialTributacao),
     COD("IncentivoFiscal", IncentivadorCultural, StrToSimNao),
     LIDO("InformacoesComplementares", if (c.nf.InformacoesComplementares.empty()) c.nf.InformacoesComplementares =
              ComCRLF(texto::Substituir(Texto(n, t), "&lt;br&gt;", c.quebra), c.quebra)),
 };
-const TLinhaLida kInfNfse[] = {
+const TLinhaLida TNFSeR_Centi202::kInfNfse[] = {
     LIDO("Id", c.nf.infNFSe.ID = c.nf.InfID.ID = Atributo(n, c.p.ConfigGeral().Identificador.empty() ? t : c.p.ConfigGeral().Identificador)),
     TXT("Numero", Numero),
     TXT("CodigoVerificacao", CodigoVerificacao),
-    DATA("DataEmissao", DataEmissao),
+    LIDO("DataEmissao", c.nf.DataEmissao = EU.LerDataEmissao(n)),
     TXT("NfseSubstituida", NfseSubstituida),
     TXT("IdentificacaoRps", IdentificacaoRps.Numero),
     COD("OptanteSimplesNacional", OptanteSimplesNacional, StrToSimNao),
@@ -439,10 +464,10 @@ const TLinhaLida kInfNfse[] = {
     COD("Status", StatusRps, StrToStatusRPS),
     TXT("Observacao", InformacoesComplementares),
     COD("IssRetido", V(IssRetido), StrToSituacaoTributaria),
-    LIDO("ValoresNfse", LerLinhas(c, Filho(n, t), kValoresNfse)),
-    LIDO("DeclaracaoPrestacaoServico", LerLinhas(c, Filho(Filho(n, t), "InfDeclaracaoPrestacaoServico"), kDeclaracao)),
-    LIDO("ConstrucaoCivil", LerLinhas(c, Filho(n, t), kConstrucaoLida)),
-    LIDO("DadosNotaNacional", LerLinhas(c, Filho(n, t), kDadosNotaNacional)),
+    LIDO("ValoresNfse", EU.LerValoresNfse(n)),
+    LIDO("DeclaracaoPrestacaoServico", EU.LerDeclaracaoPrestacaoServico(n)),
+    LIDO("ConstrucaoCivil", EU.LerConstrucaoCivil(n)),
+    LIDO("DadosNotaNacional", EU.LerDadosNotaNacional(n)),
 };
 
 #undef IMPOSTO
@@ -456,23 +481,96 @@ const TLinhaLida kInfNfse[] = {
 #undef NUM
 #undef TXT
 #undef LIDO
-
-}  // namespace
+#undef EU
 
 bool TNFSeR_Centi202::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
   tpXML = DefinirTipoXml(Arquivo) ? txmlNFSe : txmlRPS;
   NFSe.Clear();
   NFSe.tpXML = tpXML;
-  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
-  const TFiscXmlNode* nfse = Filho(raiz, "Nfse");
-  if (tpXML == txmlRPS) LerLinhas(c, Filho(raiz, "InfDeclaracaoPrestacaoServico"), kDeclaracao);
-  if (tpXML == txmlNFSe) {
-    LerLinhas(c, Filho(nfse ? nfse : raiz, "InfNfse"), kInfNfse);
-    LerCampoLink();
-  }
+  if (tpXML == txmlNFSe)
+    LerXmlNfse(raiz);
+  else
+    LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
+}
+
+bool TNFSeR_Centi202::LerXmlNfse(const TFiscXmlNode* raiz) {
+  const TFiscXmlNode* nfse = Filho(raiz, "Nfse");
+  LerInfNfse(nfse ? nfse : raiz);
+  LerCampoLink();
+  return true;
+}
+
+bool TNFSeR_Centi202::LerXmlRps(const TFiscXmlNode* raiz) {
+  LerInfDeclaracaoPrestacaoServico(raiz);
+  return true;
+}
+
+// The competence is a date: a time it carries is dropped.
+TDateTime TNFSeR_Centi202::LerCompetencia(const TFiscXmlNode* n) { return dfe::DateOf(DataHora(n, "Competencia")); }
+TDateTime TNFSeR_Centi202::LerDataEmissaoRps(const TFiscXmlNode* n) { return DataHora(n, "DataEmissao"); }
+TDateTime TNFSeR_Centi202::LerDataEmissao(const TFiscXmlNode* n) { return DataHora(n, "DataEmissao"); }
+
+void TNFSeR_Centi202::Ler(const TFiscXmlNode* n, std::span<const TLinhaLida> linhas) {
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LerLinhas(c, n, linhas);
+}
+
+void TNFSeR_Centi202::LerInfNfse(const TFiscXmlNode* pai) { Ler(Filho(pai, "InfNfse"), kInfNfse); }
+void TNFSeR_Centi202::LerValoresNfse(const TFiscXmlNode* pai) { Ler(Filho(pai, "ValoresNfse"), kValoresNfse); }
+void TNFSeR_Centi202::LerDeclaracaoPrestacaoServico(const TFiscXmlNode* pai) {
+  if (const TFiscXmlNode* d = Filho(pai, "DeclaracaoPrestacaoServico")) LerInfDeclaracaoPrestacaoServico(d);
+}
+void TNFSeR_Centi202::LerInfDeclaracaoPrestacaoServico(const TFiscXmlNode* pai) {
+  Ler(Filho(pai, "InfDeclaracaoPrestacaoServico"), kDeclaracao);
+}
+void TNFSeR_Centi202::LerRps(const TFiscXmlNode* pai) {
+  const TFiscXmlNode* rps = Filho(pai, "Rps");
+  Ler(rps ? rps : pai, kRpsLido);
+}
+void TNFSeR_Centi202::LerIdentificacaoRps(const TFiscXmlNode* pai) {
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LerIdRps(c, Filho(pai, "IdentificacaoRps"), NFSe.IdentificacaoRps);
+}
+void TNFSeR_Centi202::LerRpsSubstituido(const TFiscXmlNode* pai) {
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LerIdRps(c, Filho(pai, "RpsSubstituido"), NFSe.RpsSubstituido);
+}
+void TNFSeR_Centi202::LerServico(const TFiscXmlNode* pai) { Ler(Filho(pai, "Servico"), kServicoLido); }
+void TNFSeR_Centi202::LerValores(const TFiscXmlNode* pai) { Ler(Filho(pai, "Valores"), kValoresLidos); }
+void TNFSeR_Centi202::LerPrestador(const TFiscXmlNode* pai) { Ler(Filho(pai, "Prestador"), kPrestadorLido); }
+void TNFSeR_Centi202::LerIdentificacaoPrestador(const TFiscXmlNode* pai) {
+  if (!pai) return;
+  const TFiscXmlNode* id = Filho(pai, "IdentificacaoPrestador");
+  LerIdPrestador(id ? id : pai, NFSe.Prestador.IdentificacaoPrestador);
+}
+void TNFSeR_Centi202::LerEnderecoPrestador(const TFiscXmlNode* pai, const char* tag) {
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LerEndereco(c, Filho(pai, tag), NFSe.Prestador.Endereco, true);
+}
+void TNFSeR_Centi202::LerContatoPrestador(const TFiscXmlNode* pai) {
+  LerContato(Filho(pai, "Contato"), NFSe.Prestador.Contato);
+}
+void TNFSeR_Centi202::LerTomador(const TFiscXmlNode* pai) {
+  const TFiscXmlNode* t = Filho(pai, "TomadorServico");
+  Ler(t ? t : Filho(pai, "Tomador"), kTomador);
+}
+void TNFSeR_Centi202::LerIdentificacaoTomador(const TFiscXmlNode* pai) {
+  Ler(Filho(pai, "IdentificacaoTomador"), kIdTomador);
+}
+void TNFSeR_Centi202::LerEnderecoTomador(const TFiscXmlNode* pai) {
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LerEndereco(c, Filho(pai, "Endereco"), NFSe.Tomador.Endereco, false);
+}
+void TNFSeR_Centi202::LerContatoTomador(const TFiscXmlNode* pai) {
+  LerContato(Filho(pai, "Contato"), NFSe.Tomador.Contato);
+}
+void TNFSeR_Centi202::LerIntermediario(const TFiscXmlNode* pai) { Ler(Filho(pai, "Intermediario"), kIntermediarioLido); }
+void TNFSeR_Centi202::LerConstrucaoCivil(const TFiscXmlNode* pai) { Ler(Filho(pai, "ConstrucaoCivil"), kConstrucaoLida); }
+void TNFSeR_Centi202::LerDadosNotaNacional(const TFiscXmlNode* pai) {
+  Ler(Filho(pai, "DadosNotaNacional"), kDadosNotaNacional);
 }
 
 // ---- web service ---------------------------------------------------------------
@@ -513,9 +611,8 @@ void TFiscNFSeProviderCenti202::Configuracao() {
   g.CancPreencherCodVerificacao = true;
   auto& s = g.ServicosDisponibilizados;
   s.EnviarUnitario = s.ConsultarRps = s.CancelarNfse = true;
-  if (FConfigAssinar.Assinaturas == taConfigProvedor)
-    FConfigAssinar.Rps = FConfigAssinar.LoteRps = FConfigAssinar.RpsGerarNFSe = FConfigAssinar.CancelarNFSe =
-        FConfigAssinar.RpsSubstituirNFSe = true;
+  FConfigAssinar.Rps = FConfigAssinar.LoteRps = FConfigAssinar.RpsGerarNFSe = FConfigAssinar.CancelarNFSe =
+      FConfigAssinar.RpsSubstituirNFSe = true;
   FConfigWebServices.VersaoDados = FConfigWebServices.VersaoAtrib = "2.02";
   SetXmlNameSpace(NameSpaceCenti());
   FConfigSchemas.Validar = false;
@@ -579,15 +676,18 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderCenti202::CriarWebservice
 }
 
 void TFiscNFSeProviderCenti202::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s == TServicoNFSe::CancelaNFSe) return GerarMsgDadosCancelaNFSe(static_cast<TNFSeCancelaNFSeResponse&>(r));
-  if (s != TServicoNFSe::Emitir) return TFiscNFSeProviderABRASFv2::Preparar(s, r);
-  // The vendor checks the RPS signature in the exclusive canonical form;
-  // the mode in use comes back also when the preparation fails.
+  if (s == TServicoNFSe::Emitir) return PrepararEmitir(static_cast<TNFSeEmiteResponse&>(r));
+  TFiscNFSeProviderABRASFv2::Preparar(s, r);
+}
+
+// The vendor checks the RPS signature in the exclusive canonical form; the
+// mode in use comes back also when the preparation fails.
+void TFiscNFSeProviderCenti202::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& modo = FAOwner.DFe().SSL().SSLC14NMode;
   const auto antes = modo;
   modo = dfe::cmC14N_EXCLUSIVE;
   try {
-    TFiscNFSeProviderABRASFv2::Preparar(s, r);
+    TFiscNFSeProviderABRASFv2::Preparar(TServicoNFSe::Emitir, r);
   } catch (...) {
     modo = antes;
     throw;
@@ -595,20 +695,15 @@ void TFiscNFSeProviderCenti202::Preparar(TServicoNFSe s, TNFSeWebserviceResponse
   modo = antes;
 }
 
-void TFiscNFSeProviderCenti202::GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+void TFiscNFSeProviderCenti202::GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeResponse& r, const TNFSeParamsResponse& p) {
   const auto& i = r.InfCancelamento();
-  if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
-  if (i.CodCancelamento.empty()) return (void)r.AdicionarErro("X109", "Código de Cancelamento não informado.");
-  if (texto::TrimFisc(i.CodVerificacao).empty())
-    return (void)r.AdicionarErro("X117", "Código de Verificação/Validação não informado.");
   const auto& cfg = FAOwner.ConfiguracoesNFSe().Geral();
   const std::string motivo = texto::TrimFisc(i.MotCancelamento);
   r.ArquivoEnvio =
-      "<CancelarNfseEnvio xmlns=\"" + FConfigMsgDados.CancelarNFSe.xmlns + "\"><Pedido><InfPedidoCancelamento>" +
-      "<IdentificacaoNfse>" + ElementoMsg("Numero", i.NumeroNFSe) + "<CpfCnpj>" + GetCpfCnpj(cfg.Emitente.CNPJ, {}) +
-      "</CpfCnpj>" + GetInscMunic(texto::EscaparXml(cfg.Emitente.InscMun), {}) +
-      ElementoMsg("CodigoMunicipio", std::to_string(cfg.CodigoMunicipio())) +
-      ElementoMsg("CodigoVerificacao", texto::TrimFisc(i.CodVerificacao)) +
+      "<CancelarNfseEnvio" + p.NameSpace + "><Pedido><InfPedidoCancelamento>" + "<IdentificacaoNfse>" +
+      ElementoMsg("Numero", i.NumeroNFSe) + "<CpfCnpj>" + GetCpfCnpj(cfg.Emitente.CNPJ, {}) + "</CpfCnpj>" +
+      GetInscMunic(texto::EscaparXml(cfg.Emitente.InscMun), {}) +
+      ElementoMsg("CodigoMunicipio", std::to_string(cfg.CodigoMunicipio())) + p.CodigoVerificacao +
       (motivo.empty() ? "" : ElementoMsg("DescricaoCancelamento", motivo)) + ElementoMsg("Id", i.ChaveNFSe) +
       "</IdentificacaoNfse>" + ElementoMsg("CodigoCancelamento", i.CodCancelamento) +
       "</InfPedidoCancelamento></Pedido></CancelarNfseEnvio>";
@@ -635,22 +730,42 @@ const TFiscXmlNode* InfNfse(const TFiscXmlNode* comp) { return Filho(Filho(comp,
 }  // namespace
 
 void TFiscNFSeProviderCenti202::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  const bool emitir = s == TServicoNFSe::Emitir;
-  if (!emitir && s != TServicoNFSe::ConsultaNFSeporRps && s != TServicoNFSe::CancelaNFSe)
-    return TFiscNFSeProviderABRASFv2::TratarRetorno(s, r);
+  switch (s) {
+    case TServicoNFSe::Emitir: return TratarRetornoEmitir(static_cast<TNFSeEmiteResponse&>(r));
+    case TServicoNFSe::ConsultaNFSeporRps:
+      return TratarRetornoConsultaNFSeporRps(static_cast<TNFSeConsultaNFSeporRpsResponse&>(r));
+    case TServicoNFSe::CancelaNFSe: return TratarRetornoCancelaNFSe(static_cast<TNFSeCancelaNFSeResponse&>(r));
+    default: return TFiscNFSeProviderABRASFv2::TratarRetorno(s, r);
+  }
+}
+
+void TFiscNFSeProviderCenti202::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
     LerMensagensRetorno(raiz, r);
-    if (emitir) {
-      r.Data = DataHora(raiz, "DataRecebimento");
-      r.Protocolo = Texto(raiz, "Protocolo");
-    }
+    r.Data = DataHora(raiz, "DataRecebimento");
+    r.Protocolo = Texto(raiz, "Protocolo");
     const TmodoEnvio modo = FAOwner.WebService().Emite.ModoEnvio;
-    if (emitir && modo != meLoteSincrono && modo != meUnitario) return;
-    const auto lista = ListaCompNfse(raiz, r, *this, emitir);
-    if (emitir) return LerNotasEmitidas(static_cast<TNFSeEmiteResponse&>(r), lista);
+    if (modo != meLoteSincrono && modo != meUnitario) return;
+    LerNotasEmitidas(r, ListaCompNfse(raiz, r, *this, true));
+  });
+}
+
+void TFiscNFSeProviderCenti202::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    if (!raiz) return;
+    LerMensagensRetorno(raiz, r);
+    const auto lista = ListaCompNfse(raiz, r, *this, false);
+    if (!lista.empty()) LerNotaConsultada(r, lista.front());
+  });
+}
+
+void TFiscNFSeProviderCenti202::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    if (!raiz) return;
+    LerMensagensRetorno(raiz, r);
+    const auto lista = ListaCompNfse(raiz, r, *this, false);
     if (lista.empty()) return;
-    if (s == TServicoNFSe::ConsultaNFSeporRps) return LerNotaConsultada(static_cast<TNFSeConsultaNFSeporRpsResponse&>(r), lista.front());
     const TFiscXmlNode* inf = InfNfse(lista.front());
     const std::string st = Texto(inf, "Status");
     if (inf && st != "2" && st != "3") r.AdicionarErro("X204", "Confirmação do Cancelamento não encontrada.");

@@ -12,6 +12,7 @@
 #include "nfse/abrasf/provider_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf2.h"
 #include "dfe/xml/fisc_group_table.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/provider/webservice.h"
 
 namespace quinvo::nfse {
@@ -19,33 +20,65 @@ namespace quinvo::nfse {
 class TNFSeW_Centi202 : public TNFSeW_ABRASFv2 {
  public:
   TNFSeW_Centi202(TNFSe& n, IFiscNFSeXProvider& p);
+  void Configuracao() override;
   bool GerarXml() override;
-
-  // A group of the declaration: its element ("": what it writes goes to the
-  // parent), when it is written (null: always), then in this order what the
-  // writer adds, its rows and its child groups.
-  struct TGrupo {
-    const char* tag;
-    std::span<const dfe::grupo::TCampo> linhas;
-    std::span<const TGrupo> filhos = {};
-    bool (*quando)(const TNFSe& n) = nullptr;
-    void (*gancho)(TNFSeW_Centi202& w, dfe::TFiscXmlNode* e) = nullptr;
-  };
 
  protected:
   dfe::TFiscXmlNodePtr GerarInfDeclaracaoPrestacaoServico() override;
+  dfe::TFiscXmlNodePtr GerarServico() override;
+  dfe::TFiscXmlNodePtr GerarValores();
+  dfe::TFiscXmlNodePtr GerarPrestador() override;
 
  private:
   void Linhas(dfe::TFiscXmlNode* pai, std::span<const dfe::grupo::TCampo> linhas);
-  void Grupos(dfe::TFiscXmlNode* pai, std::span<const TGrupo> grupos);
-  void GerarParcelas(dfe::TFiscXmlNode* pai);
-  static const TGrupo kFederalGrupo[], kServico[], kPrestador[], kCondicao[], kDeclaracao[];
+  dfe::TFiscXmlNodePtr GerarCondicaoPagamento();
+  std::vector<dfe::TFiscXmlNodePtr> GerarParcelas();
+  dfe::TFiscXmlNodePtr GerarDadosImovel();
+  dfe::TFiscXmlNodePtr GerarDadosObra();
 };
 
 class TNFSeR_Centi202 : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
+  // An NFS-e from the root's Nfse (else the root); an RPS from the root.
+  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+  bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
+
+ protected:
+  // The dates of a node: its Competencia as a date, its DataEmissao as a
+  // moment (the RPS's and the note's).
+  virtual dfe::TDateTime LerCompetencia(const dfe::TFiscXmlNode* n);
+  virtual dfe::TDateTime LerDataEmissaoRps(const dfe::TFiscXmlNode* n);
+  virtual dfe::TDateTime LerDataEmissao(const dfe::TFiscXmlNode* n);
+
+ private:
+  // Each group reader takes the parent node and reads its group element;
+  // nothing without either.
+  void Ler(const dfe::TFiscXmlNode* n, std::span<const TLinhaLida> linhas);
+  void LerInfNfse(const dfe::TFiscXmlNode* pai);
+  void LerValoresNfse(const dfe::TFiscXmlNode* pai);
+  void LerDeclaracaoPrestacaoServico(const dfe::TFiscXmlNode* pai);
+  void LerInfDeclaracaoPrestacaoServico(const dfe::TFiscXmlNode* pai);
+  void LerRps(const dfe::TFiscXmlNode* pai);
+  void LerIdentificacaoRps(const dfe::TFiscXmlNode* pai);
+  void LerRpsSubstituido(const dfe::TFiscXmlNode* pai);
+  void LerServico(const dfe::TFiscXmlNode* pai);
+  void LerValores(const dfe::TFiscXmlNode* pai);
+  void LerPrestador(const dfe::TFiscXmlNode* pai);
+  void LerIdentificacaoPrestador(const dfe::TFiscXmlNode* pai);
+  void LerEnderecoPrestador(const dfe::TFiscXmlNode* pai, const char* tag);
+  void LerContatoPrestador(const dfe::TFiscXmlNode* pai);
+  void LerTomador(const dfe::TFiscXmlNode* pai);
+  void LerIdentificacaoTomador(const dfe::TFiscXmlNode* pai);
+  void LerEnderecoTomador(const dfe::TFiscXmlNode* pai);
+  void LerContatoTomador(const dfe::TFiscXmlNode* pai);
+  void LerIntermediario(const dfe::TFiscXmlNode* pai);
+  void LerConstrucaoCivil(const dfe::TFiscXmlNode* pai);
+  void LerDadosNotaNacional(const dfe::TFiscXmlNode* pai);
+  static const TLinhaLida kInfNfse[], kValoresNfse[], kDadosNotaNacional[], kConstrucaoLida[], kRpsLido[],
+      kValoresLidos[], kServicoLido[], kIdTomador[], kTomador[], kIntermediarioLido[], kPrestadorLido[],
+      kDeclaracao[];
 };
 
 class TFiscNFSeXWebserviceCenti202 : public TFiscNFSeXWebserviceRest2 {
@@ -89,8 +122,15 @@ class TFiscNFSeProviderCenti202 : public TFiscNFSeProviderABRASFv2 {
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
 
+  void PrepararEmitir(TNFSeEmiteResponse& r);
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r);
+  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r);
+  // The vendor's request around the verification code the ABRASF
+  // preparation checked and wrote.
+  void GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeResponse& r, const TNFSeParamsResponse& p) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r);
+
  private:
-  void GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeResponse& r);
   // The entries of a send answer and the first of a query answer (the
   // response types carry their own verification code).
   void LerNotasEmitidas(TNFSeEmiteResponse& r, const std::vector<const dfe::TFiscXmlNode*>& lista);

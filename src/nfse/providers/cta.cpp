@@ -64,14 +64,6 @@ std::string Digitos(const std::string& s) { return texto::SomenteNumeros(s); }
 
 #define R LinhaRotulada
 
-// The sum of the products of the five service blocks.
-double TotalDosServicos(const TNFSe& n) {
-  double total = 0;
-  const auto& itens = n.Servico.ItemServico;
-  for (int i = 0; i < std::min(itens.Count(), 5); ++i) total += itens.Items(i).Quantidade * itens.Items(i).ValorUnitario;
-  return total;
-}
-
 // The taxes in percent of the net value (0 without one).
 double CargaTributaria(const TValores& v) {
   return v.ValorLiquidoNfse > 0 ? v.ValorTotalTributos / v.ValorLiquidoNfse * 100 : 0.0;
@@ -101,8 +93,11 @@ const TCampo kServico[] = {
     R(tcDe2, "ValorUnitarioDoItem", 1, 15, 1, ITEM(x.ValorUnitario)),
     R(tcDe2, "ValorTotalDoItem", 1, 15, 1, ITEM(x.Quantidade * x.ValorUnitario)),
 };
+// The running total of the service blocks, kept by the writer.
+const TCampo kValorTotal[] = {
+    R(tcDe2, "ValorTotalDosServicos", 1, 15, 1, QUINVO_LINHA_DE(TNFSeW_CTA200, x.FpValorTotalDosServicos)),
+};
 const TCampo kValores[] = {
-    R(tcDe2, "ValorTotalDosServicos", 1, 15, 1, QV(TotalDosServicos(c.n))),
     R(tcDe2, "ValorDeducoes", 1, 15, 1, VAL(ValorDeducoes)),
     R(tcDe2, "DescontoIncondicionado", 1, 15, 1, VAL(DescontoIncondicionado), "Valor Desconto Incondicionado"),
     R(tcDe2, "DescontoCondicionado", 1, 15, 1, VAL(DescontoCondicionado), "Valor Desconto Condicionado"),
@@ -174,47 +169,95 @@ TNFSeW_CTA200::TNFSeW_CTA200(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider)
       FormatoItemListaServico(TNFSeW_ABRASFv1::FormatoItemDosParametros(AProvider.ConfigGeral().Params)) {}
 
 bool TNFSeW_CTA200::GerarXml() {
+  Configuracao();
   ListaDeAlertas().Clear();
   Opcoes().SetDecimalChar('.');
   Document().Clear();
   Document().SetRoot(CreateElement("Rps"));
   TFiscXmlNode* r = Document().Root();
+  r->AppendChild(GerarIdentificacaoRps());
+  for (auto& s : GerarServicos()) r->AppendChild(std::move(s));
+  r->AppendChild(GerarValores());
+  r->AppendChild(GerarInformacoes());
+  r->AppendChild(GerarValoresRetencoes());
   const TLinhaCtx c{NFSe, FpAOwner, {}, {}};
-  auto bloco = [&](const std::string& tag, std::span<const TCampo> campos, const void* g) {
-    grupo::EscreverCampos(*this, r->AppendChild(CreateElement(tag)), campos, g, 0);
-  };
-  bloco("IdentificacaoRps", kIdentificacao, &c);
-  const auto& itens = NFSe.Servico.ItemServico;
-  const TItemServicoCollectionItem vazio;
-  for (int i = 0; i < 5; ++i)
-    bloco("Servico" + std::to_string(i + 1), kServico, i < itens.Count() ? &itens.Items(i) : &vazio);
-  AlertarOcorrencias(itens.Count(), 5, "#1", "Servico");
-  bloco("Valores", kValores, &c);
-  TFiscXmlNode* info = r->AppendChild(CreateElement("Informacoes"));
-  grupo::EscreverCampos(*this, info, kInformacoes, &c, 0);
-  Campo(info, tcStr, "ItemListaServico", 1, 8, NrOcorrItemListaServico,
-        TNFSeW_ABRASFv1::FormatarItemServico(NFSe.Servico.ItemListaServico, FormatoItemListaServico),
-        "Código do Item da Lista Prestação de Serviços");
-  grupo::EscreverCampos(*this, info, kInformacoesDepoisDoItem, &c, 0);
-  bloco("ValoresRetencoes", kRetencoes, &c);
   grupo::EscreverCampos(*this, r, kObservacoes, &c, 0);
-  bloco("Tomador", kTomador, &c);
-  bloco("Endereco", kEndereco, &c);
+  r->AppendChild(GerarTomador());
+  r->AppendChild(GerarEnderecoTomador());
   return true;
 }
+
+TFiscXmlNodePtr TNFSeW_CTA200::Grupo(const std::string& tag, std::span<const TCampo> campos) {
+  auto g = CreateElement(tag);
+  const TLinhaCtx c{NFSe, FpAOwner, {}, {}};
+  grupo::EscreverCampos(*this, g.get(), campos, &c, 0);
+  return g;
+}
+
+TFiscXmlNodePtr TNFSeW_CTA200::GerarIdentificacaoRps() { return Grupo("IdentificacaoRps", kIdentificacao); }
+
+// Five blocks whatever the note holds: an empty one past its items; their
+// totals summed as they are written.
+std::vector<TFiscXmlNodePtr> TNFSeW_CTA200::GerarServicos() {
+  FpValorTotalDosServicos = 0;
+  std::vector<TFiscXmlNodePtr> blocos;
+  const auto& itens = NFSe.Servico.ItemServico;
+  const TItemServicoCollectionItem vazio;
+  for (int i = 0; i < 5; ++i) {
+    const TItemServicoCollectionItem& item = i < itens.Count() ? itens.Items(i) : vazio;
+    auto b = CreateElement("Servico" + std::to_string(i + 1));
+    grupo::EscreverCampos(*this, b.get(), kServico, &item, 0);
+    FpValorTotalDosServicos += item.Quantidade * item.ValorUnitario;
+    blocos.push_back(std::move(b));
+  }
+  AlertarOcorrencias(itens.Count(), 5, "#1", "Servico");
+  return blocos;
+}
+
+TFiscXmlNodePtr TNFSeW_CTA200::GerarValores() {
+  auto g = CreateElement("Valores");
+  grupo::EscreverCampos(*this, g.get(), kValorTotal, this, 0);
+  const TLinhaCtx c{NFSe, FpAOwner, {}, {}};
+  grupo::EscreverCampos(*this, g.get(), kValores, &c, 0);
+  return g;
+}
+
+// The service-list item takes the writer's occurrence setting.
+TFiscXmlNodePtr TNFSeW_CTA200::GerarInformacoes() {
+  auto info = Grupo("Informacoes", kInformacoes);
+  Campo(info.get(), tcStr, "ItemListaServico", 1, 8, NrOcorrItemListaServico,
+        TNFSeW_ABRASFv1::FormatarItemServico(NFSe.Servico.ItemListaServico, FormatoItemListaServico),
+        "Código do Item da Lista Prestação de Serviços");
+  const TLinhaCtx c{NFSe, FpAOwner, {}, {}};
+  grupo::EscreverCampos(*this, info.get(), kInformacoesDepoisDoItem, &c, 0);
+  return info;
+}
+
+TFiscXmlNodePtr TNFSeW_CTA200::GerarValoresRetencoes() { return Grupo("ValoresRetencoes", kRetencoes); }
+TFiscXmlNodePtr TNFSeW_CTA200::GerarTomador() { return Grupo("Tomador", kTomador); }
+TFiscXmlNodePtr TNFSeW_CTA200::GerarEnderecoTomador() { return Grupo("Endereco", kEndereco); }
 
 // ---- reader (of both layouts) -----------------------------------------------------
 
 bool TNFSeR_CTA200::LerXml() {
-  CarregarDocumento();
+  const dfe::TFiscXmlNode* raiz = CarregarDocumento();
   // A note of the vendors holds the text "NOTA" (in capitals); anything
   // else is an RPS.
   tpXML = Arquivo.find("NOTA") != std::string::npos ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
-  if (tpXML == txmlNFSe) LerCampoLink();
+  const bool lido = tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return lido;
+}
+
+// Nothing of the vendor's document is mapped: an NFS-e takes only its
+// link from its other information.
+bool TNFSeR_CTA200::LerXmlNfse(const dfe::TFiscXmlNode*) {
+  LerCampoLink();
   return true;
 }
+
+bool TNFSeR_CTA200::LerXmlRps(const dfe::TFiscXmlNode*) { return true; }
 
 // ---- CTA web service ---------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/providers/own_layout.h"
@@ -31,10 +32,20 @@ class TNFSeW_CTA200 : public TNFSeWClass {
   TNFSeW_CTA200(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider);
   bool GerarXml() override;
 
-  // The service-list item: its form and its occurrence (1 always written,
-  // 0 when filled, -1 never).
+  // The service-list item's form (its occurrence is the writer's setting).
   TFormatoItemListaServico FormatoItemListaServico = filsComFormatacao;
-  int NrOcorrItemListaServico = 1;
+  // The sum of the item totals of the five service blocks.
+  double FpValorTotalDosServicos = 0;
+
+ private:
+  dfe::TFiscXmlNodePtr Grupo(const std::string& tag, std::span<const dfe::grupo::TCampo> campos);
+  dfe::TFiscXmlNodePtr GerarIdentificacaoRps();
+  std::vector<dfe::TFiscXmlNodePtr> GerarServicos();
+  dfe::TFiscXmlNodePtr GerarValores();
+  dfe::TFiscXmlNodePtr GerarInformacoes();
+  dfe::TFiscXmlNodePtr GerarValoresRetencoes();
+  dfe::TFiscXmlNodePtr GerarTomador();
+  dfe::TFiscXmlNodePtr GerarEnderecoTomador();
 };
 
 // The vendors' documents are kept as text in the note; nothing is mapped.
@@ -42,8 +53,17 @@ class TNFSeR_CTA200 : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
+  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+  bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
 };
-using TNFSeR_CTAConsult = TNFSeR_CTA200;
+
+class TNFSeR_CTAConsult : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+  bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
+};
 
 class TNFSeW_CTAConsult : public TNFSeWClass {
  public:
@@ -51,16 +71,33 @@ class TNFSeW_CTAConsult : public TNFSeWClass {
   bool GerarXml() override;
 
  private:
+  TLinhaCtx Contexto() const;
   void Campos(dfe::TFiscXmlNode* g, std::span<const dfe::grupo::TCampo> campos, const void* contexto);
   // A party: its kind and CPF or CNPJ (by the document's length), then
   // the fields before its address, the address and the fields after it.
-  void Pessoa(dfe::TFiscXmlNode* g, const std::string& doc, const TEndereco& e,
+  void Pessoa(dfe::TFiscXmlNode* g, const std::string& doc, dfe::TFiscXmlNodePtr endereco,
               std::span<const dfe::grupo::TCampo> antes, std::span<const dfe::grupo::TCampo> depois,
               const void* contexto);
+  dfe::TFiscXmlNodePtr Endereco(const TEndereco& e);
   // `total` elements `tag` numbered in their nItem attribute, each filled
   // by `campos`; more than 99 is alerted.
   void Lista(dfe::TFiscXmlNode* pai, const char* tag, int total,
              const std::function<void(dfe::TFiscXmlNode*, int)>& campos);
+  dfe::TFiscXmlNodePtr GerarPrestador();
+  dfe::TFiscXmlNodePtr GerarTomador();
+  dfe::TFiscXmlNodePtr GerarIntermediador();
+  dfe::TFiscXmlNodePtr GerarAtividadeExecutada();
+  dfe::TFiscXmlNodePtr GerarDeducoes();
+  dfe::TFiscXmlNodePtr GerarDetalhamentoNota();
+  dfe::TFiscXmlNodePtr GerarEnderecoPrestador();
+  dfe::TFiscXmlNodePtr GerarEnderecoTomador();
+  dfe::TFiscXmlNodePtr GerarEnderecoIntermediador();
+  dfe::TFiscXmlNodePtr GerarLocalPrestacao();
+  dfe::TFiscXmlNodePtr GerarItensServico();
+  void GerarListaItensServico(dfe::TFiscXmlNode* itensServico);
+  dfe::TFiscXmlNodePtr GerarTotais();
+  dfe::TFiscXmlNodePtr GerarImpostosFederais();
+  void GerarListaImpostos(dfe::TFiscXmlNode* impostosFederais);
 };
 
 class TFiscNFSeXWebserviceCTA200 : public TFiscNFSeXWebserviceMulti2 {

@@ -123,15 +123,21 @@ void TNFSeW_CTAConsult::Campos(TFiscXmlNode* g, std::span<const TCampo> campos, 
   grupo::EscreverCampos(*this, g, campos, contexto, 0);
 }
 
-void TNFSeW_CTAConsult::Pessoa(TFiscXmlNode* g, const std::string& doc, const TEndereco& e,
+void TNFSeW_CTAConsult::Pessoa(TFiscXmlNode* g, const std::string& doc, TFiscXmlNodePtr endereco,
                                std::span<const TCampo> antes, std::span<const TCampo> depois, const void* contexto) {
   const bool cnpj = doc.size() >= 14;
   Campo(g, tcStr, "tipoPessoa", 1, 1, 1, std::string(cnpj ? "2" : "1"));
   if (cnpj) Campo(g, tcStr, "cnpj", 14, 14, 1, doc);
   else Campo(g, tcStr, "cpf", 11, 11, 1, doc);
   Campos(g, antes, contexto);
-  Campos(g->AppendChild(CreateElement("endereco")), kEndereco, &e);
+  g->AppendChild(std::move(endereco));
   Campos(g, depois, contexto);
+}
+
+TFiscXmlNodePtr TNFSeW_CTAConsult::Endereco(const TEndereco& e) {
+  auto g = CreateElement("endereco");
+  Campos(g.get(), kEndereco, &e);
+  return g;
 }
 
 void TNFSeW_CTAConsult::Lista(TFiscXmlNode* pai, const char* tag, int total,
@@ -144,47 +150,147 @@ void TNFSeW_CTAConsult::Lista(TFiscXmlNode* pai, const char* tag, int total,
   AlertarOcorrencias(total, 99, "#", tag);
 }
 
+TLinhaCtx TNFSeW_CTAConsult::Contexto() const {
+  return TLinhaCtx{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha};
+}
+
 bool TNFSeW_CTAConsult::GerarXml() {
+  Configuracao();
   ListaDeAlertas().Clear();
   Opcoes().SetDecimalChar('.');
   Document().Clear();
   Document().SetRoot(CreateElement("nfse"));
   TFiscXmlNode* r = Document().Root();
-  const TNFSe& n = NFSe;
-  const TLinhaCtx c{n, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha};
-  auto sub = [&](TFiscXmlNode* pai, const char* tag) { return pai->AppendChild(CreateElement(tag)); };
-  const auto& p = n.Prestador;
+  r->AppendChild(GerarPrestador());
+  r->AppendChild(GerarTomador());
+  if (!NFSe.Intermediario.Identificacao.CpfCnpj.empty()) r->AppendChild(GerarIntermediador());
+  r->AppendChild(GerarAtividadeExecutada());
+  r->AppendChild(GerarDeducoes());
+  r->AppendChild(GerarDetalhamentoNota());
+  return true;
+}
+
+TFiscXmlNodePtr TNFSeW_CTAConsult::GerarPrestador() {
+  auto g = CreateElement("prestador");
+  const auto& p = NFSe.Prestador;
   const TPessoa prestador{p.IdentificacaoPrestador.CpfCnpj, p.IdentificacaoPrestador.InscricaoMunicipal, p.RazaoSocial,
                           p.Endereco, p.Contato};
-  Pessoa(sub(r, "prestador"), prestador.doc, p.Endereco, kPessoa, kContato, &prestador);
-  TFiscXmlNode* tom = sub(r, "tomador");
-  const std::string& doc = n.Tomador.IdentificacaoTomador.CpfCnpj;
-  Campo(tom, tcStr, "tomadorIdentificado", 1, 1, 1, std::string(doc.empty() ? "2" : "1"));
-  if (!doc.empty()) Pessoa(tom, doc, n.Tomador.Endereco, kTomador, kContatoTomador, &c);
-  const auto& im = n.Intermediario;
+  Pessoa(g.get(), prestador.doc, GerarEnderecoPrestador(), kPessoa, kContato, &prestador);
+  return g;
+}
+
+// An unidentified taker holds only the flag.
+TFiscXmlNodePtr TNFSeW_CTAConsult::GerarTomador() {
+  auto g = CreateElement("tomador");
+  const std::string& doc = NFSe.Tomador.IdentificacaoTomador.CpfCnpj;
+  Campo(g.get(), tcStr, "tomadorIdentificado", 1, 1, 1, std::string(doc.empty() ? "2" : "1"));
+  const TLinhaCtx c = Contexto();
+  if (!doc.empty()) Pessoa(g.get(), doc, GerarEnderecoTomador(), kTomador, kContatoTomador, &c);
+  return g;
+}
+
+TFiscXmlNodePtr TNFSeW_CTAConsult::GerarIntermediador() {
+  auto g = CreateElement("intermediador");
+  const auto& im = NFSe.Intermediario;
   const TPessoa intermediario{im.Identificacao.CpfCnpj, im.Identificacao.InscricaoMunicipal, im.RazaoSocial,
                               im.Endereco, im.Contato};
-  if (!intermediario.doc.empty())
-    Pessoa(sub(r, "intermediador"), intermediario.doc, im.Endereco, kPessoa, kContato, &intermediario);
-  TFiscXmlNode* at = sub(r, "atividadeExecutada");
-  Campos(at, kAtividade, &c);
-  Campos(sub(at, "localPrestacao"), kLocalDaPrestacao, &c);
-  Campos(at, kTributacaoAtividade, &c);
-  Campos(sub(r, "deducoes"), kDeducoes, &c);
-  TFiscXmlNode* det = sub(r, "detalhamentoNota");
-  Campos(det, kDescricaoNota, &c);
-  const auto& itens = n.Servico.ItemServico;
-  Lista(sub(det, "itensServico"), "item", itens.Count(), [&](TFiscXmlNode* e, int i) {
+  Pessoa(g.get(), intermediario.doc, GerarEnderecoIntermediador(), kPessoa, kContato, &intermediario);
+  return g;
+}
+
+TFiscXmlNodePtr TNFSeW_CTAConsult::GerarEnderecoPrestador() { return Endereco(NFSe.Prestador.Endereco); }
+TFiscXmlNodePtr TNFSeW_CTAConsult::GerarEnderecoTomador() { return Endereco(NFSe.Tomador.Endereco); }
+TFiscXmlNodePtr TNFSeW_CTAConsult::GerarEnderecoIntermediador() { return Endereco(NFSe.Intermediario.Endereco); }
+
+TFiscXmlNodePtr TNFSeW_CTAConsult::GerarAtividadeExecutada() {
+  auto g = CreateElement("atividadeExecutada");
+  const TLinhaCtx c = Contexto();
+  Campos(g.get(), kAtividade, &c);
+  g->AppendChild(GerarLocalPrestacao());
+  Campos(g.get(), kTributacaoAtividade, &c);
+  return g;
+}
+
+TFiscXmlNodePtr TNFSeW_CTAConsult::GerarLocalPrestacao() {
+  auto g = CreateElement("localPrestacao");
+  const TLinhaCtx c = Contexto();
+  Campos(g.get(), kLocalDaPrestacao, &c);
+  return g;
+}
+
+TFiscXmlNodePtr TNFSeW_CTAConsult::GerarDeducoes() {
+  auto g = CreateElement("deducoes");
+  const TLinhaCtx c = Contexto();
+  Campos(g.get(), kDeducoes, &c);
+  return g;
+}
+
+TFiscXmlNodePtr TNFSeW_CTAConsult::GerarDetalhamentoNota() {
+  auto g = CreateElement("detalhamentoNota");
+  const TLinhaCtx c = Contexto();
+  Campos(g.get(), kDescricaoNota, &c);
+  g->AppendChild(GerarItensServico());
+  g->AppendChild(GerarTotais());
+  if (auto impostos = GerarImpostosFederais()) g->AppendChild(std::move(impostos));
+  return g;
+}
+
+TFiscXmlNodePtr TNFSeW_CTAConsult::GerarItensServico() {
+  auto g = CreateElement("itensServico");
+  GerarListaItensServico(g.get());
+  return g;
+}
+
+void TNFSeW_CTAConsult::GerarListaItensServico(TFiscXmlNode* itensServico) {
+  const auto& itens = NFSe.Servico.ItemServico;
+  Lista(itensServico, "item", itens.Count(), [&](TFiscXmlNode* e, int i) {
     const TItem item{itens.Items(i), FpAOwner};
     Campos(e, kItem, &item);
   });
-  Campos(sub(det, "totais"), kTotais, &c);
-  const auto& impostos = n.Servico.Imposto;
-  if (impostos.Count() > 0)
-    Lista(sub(det, "impostosFederais"), "imposto", impostos.Count(),
-          [&](TFiscXmlNode* e, int i) { Campos(e, kImposto, &impostos.Items(i)); });
+}
+
+TFiscXmlNodePtr TNFSeW_CTAConsult::GerarTotais() {
+  auto g = CreateElement("totais");
+  const TLinhaCtx c = Contexto();
+  Campos(g.get(), kTotais, &c);
+  return g;
+}
+
+// Nothing without a tax.
+TFiscXmlNodePtr TNFSeW_CTAConsult::GerarImpostosFederais() {
+  if (NFSe.Servico.Imposto.Count() == 0) return nullptr;
+  auto g = CreateElement("impostosFederais");
+  GerarListaImpostos(g.get());
+  return g;
+}
+
+void TNFSeW_CTAConsult::GerarListaImpostos(TFiscXmlNode* impostosFederais) {
+  const auto& impostos = NFSe.Servico.Imposto;
+  Lista(impostosFederais, "imposto", impostos.Count(),
+        [&](TFiscXmlNode* e, int i) { Campos(e, kImposto, &impostos.Items(i)); });
+}
+
+// ---- CTAConsult reader ---------------------------------------------------------------
+
+bool TNFSeR_CTAConsult::LerXml() {
+  const TFiscXmlNode* raiz = CarregarDocumento();
+  // A note of the vendor holds the text "NOTA" (in capitals); anything
+  // else is an RPS.
+  tpXML = Arquivo.find("NOTA") != std::string::npos ? txmlNFSe : txmlRPS;
+  NFSe.tpXML = tpXML;
+  const bool lido = tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return lido;
+}
+
+// Nothing of the vendor's document is mapped: an NFS-e takes only its
+// link from its other information.
+bool TNFSeR_CTAConsult::LerXmlNfse(const TFiscXmlNode*) {
+  LerCampoLink();
   return true;
 }
+
+bool TNFSeR_CTAConsult::LerXmlRps(const TFiscXmlNode*) { return true; }
 
 // ---- CTAConsult web service ---------------------------------------------------------
 

@@ -96,39 +96,57 @@ TDateTime DataLida(const std::string& t) {
 }  // namespace
 
 bool TNFSeW_Governa::GerarXml() {
+  Configuracao();
   ListaDeAlertas().Clear();
   Opcoes().SetDecimalChar(',');
   Document().Clear();
-  const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha};
   auto raiz = CreateElement("tcRps");
   const std::string& ns = FpAOwner.ConfigMsgDados().XmlRps.xmlns;
   if (!ns.empty()) raiz->SetNamespace(ns, PrefixoPadrao());
   TFiscXmlNode* r = raiz.get();
   Document().SetRoot(std::move(raiz));
-  TFiscXmlNode* inf = r->AppendChild(CreateElement("tcInfRps"));
-  EscreverLinhas(*this, inf, kInicio, c);
+  r->AppendChild(GerarInfRps());
+  return true;
+}
+
+TFiscXmlNodePtr TNFSeW_Governa::GerarInfRps() {
+  const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha};
+  auto inf = CreateElement("tcInfRps");
+  EscreverLinhas(*this, inf.get(), kInicio, c);
   const bool regime = NFSe.RegRec != regNenhum;
   if (regime) {
-    EscreverLinhas(*this, inf, kRecolhimento, c);
-    if (VersaoNFSe == ve101) EscreverLinhas(*this, inf, kDatas101, c);
-    else if (VersaoNFSe == ve100) EscreverLinhas(*this, inf, kDatas100, c);
+    EscreverLinhas(*this, inf.get(), kRecolhimento, c);
+    if (VersaoNFSe == ve101) EscreverLinhas(*this, inf.get(), kDatas101, c);
+    else if (VersaoNFSe == ve100) EscreverLinhas(*this, inf.get(), kDatas100, c);
   } else {
-    EscreverLinhas(*this, inf, kSemRegime, c);
+    EscreverLinhas(*this, inf.get(), kSemRegime, c);
   }
-  EscreverLinhas(*this, inf, kValores, c);
-  if (regime) EscreverLinhas(*this, inf, kLocal, c);
-  EscreverLinhas(*this, inf, kObs, c);
-  TFiscXmlNode* itens = inf->AppendChild(CreateElement("tcItensRps"));
+  EscreverLinhas(*this, inf.get(), kValores, c);
+  if (regime) EscreverLinhas(*this, inf.get(), kLocal, c);
+  EscreverLinhas(*this, inf.get(), kObs, c);
+  inf->AppendChild(GerarItensRps());
+  return inf;
+}
+
+// Written, empty, also without items.
+TFiscXmlNodePtr TNFSeW_Governa::GerarItensRps() {
+  auto itens = CreateElement("tcItensRps");
+  for (auto& item : GerarListaItens()) itens->AppendChild(std::move(item));
+  return itens;
+}
+
+std::vector<TFiscXmlNodePtr> TNFSeW_Governa::GerarListaItens() {
+  std::vector<TFiscXmlNodePtr> v;
   const auto& lista = NFSe.Servico.ItemServico;
   for (int i = 0; i < lista.Count(); ++i) {
     auto item = CreateElement("tcItemRps");
     item->AppendChild(AddNode(tcInt, "#1", "tsSeqItem", 1, 2, 1, static_cast<long long>(i + 1)));
     item->AppendChild(AddNode(tcStr, "#1", "tsDesSvc", 1, 100, 1, lista.Items(i).Descricao));
     item->AppendChild(AddNode(tcDe2, "#1", "tsVlrUnt", 1, 16, 1, lista.Items(i).ValorUnitario));
-    itens->AppendChild(std::move(item));
+    v.push_back(std::move(item));
   }
   AlertarOcorrencias(lista.Count(), 20, "#54", "tcItemRps");
-  return true;
+  return v;
 }
 
 // ---- reader ------------------------------------------------------------------
@@ -159,34 +177,6 @@ void ItensDaNota(TLeituraCtx& c, const TFiscXmlNode* n) {
     item.ValorTotal = item.ValorUnitario * item.Quantidade;
     v.ValorLiquidoNfse += item.ValorTotal;
   }
-}
-
-// The RPS: its items (one of each) as the service value, the ISS of the
-// rate over it, withheld when so paid, and the totals.
-void ItensDoRps(TLeituraCtx& c, const TFiscXmlNode* n) {
-  auto& v = c.nf.Servico.Valores;
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-  if (const TFiscXmlNode* itens = Filho(n, "tcItensRps")) {
-    double soma = 0;
-    for (const TFiscXmlNode* i : itens->Childrens()) {
-      if (i->NodeType() != dfe::ntElement || i->LocalName() != "tcItemRps") continue;
-      auto& item = c.nf.Servico.ItemServico.New();
-      item.Descricao = ComCRLF(Texto(i, "tsDesSvc"), c.quebra);
-      item.ValorUnitario = item.ValorTotal = DecimalLido(i, "tsVlrUnt");
-      item.Quantidade = 1;
-      soma += item.ValorTotal;
-    }
-    v.ValorServicos = v.ValorLiquidoNfse = soma;
-    v.BaseCalculo = soma - v.DescontoIncondicionado;
-    v.ValorIss = v.Aliquota / 100 * v.BaseCalculo;
-  }
-  if (c.nf.FrmRec == frmRetidoNaFonte) {
-    v.IssRetido = stRetencao;
-    v.ValorIssRetido = v.ValorIss;
-  }
-  v.ValorLiquidoNfse =
-      v.ValorServicos - v.DescontoIncondicionado - v.RetencoesFederais - v.valorOutrasRetencoes - v.ValorIssRetido;
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoIncondicionado;
 }
 
 const TLinhaLida kNota[] = {
@@ -244,7 +234,6 @@ const TLinhaLida kRps[] = {
     LIDO("tsDatEmsRps", c.nf.DataEmissao = DataLida(Texto(n, t))),
     TXT("tsTipRec", TipoRecolhimento),
     LIVRE("tsObs", OutrasInformacoes),
-    LIDO("", ItensDoRps(c, n)),
 };
 
 #undef V
@@ -260,18 +249,64 @@ const TLinhaLida kRps[] = {
 bool TNFSeR_Governa::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
   // Told by the text: one holding "tcRps" anywhere is an RPS, any other a
-  // note. The RPS is read from the root's "tcRps" (else the root), the note
-  // from the root's "Nfse".
+  // note.
   tpXML = Arquivo.find("tcRps") != std::string::npos ? txmlRPS : txmlNFSe;
   NFSe.tpXML = tpXML;
-  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
-  if (tpXML == txmlRPS) {
-    const TFiscXmlNode* rps = Filho(raiz, "tcRps");
-    LerLinhas(c, Filho(rps ? rps : raiz, "tcInfRps"), kRps);
-  }
-  if (tpXML == txmlNFSe) LerLinhas(c, Filho(raiz, "Nfse"), kNota);
+  if (tpXML == txmlRPS)
+    LerXmlRps(raiz);
+  else
+    LerXmlNfse(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
+}
+
+// The note from the root's "Nfse" (nothing without it).
+bool TNFSeR_Governa::LerXmlNfse(const TFiscXmlNode* raiz) {
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LerLinhas(c, Filho(raiz, "Nfse"), kNota);
+  return true;
+}
+
+// The RPS from "tcInfRps" of the root's "tcRps" (else of the root):
+// its values, the federal retentions, the items, the ISS withheld when so
+// paid and the totals.
+bool TNFSeR_Governa::LerXmlRps(const TFiscXmlNode* raiz) {
+  const TFiscXmlNode* rps = Filho(raiz, "tcRps");
+  const TFiscXmlNode* inf = Filho(rps ? rps : raiz, "tcInfRps");
+  if (!inf) return true;
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LerLinhas(c, inf, kRps);
+  auto& v = NFSe.Servico.Valores;
+  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  LerItensRps(inf);
+  if (NFSe.FrmRec == frmRetidoNaFonte) {
+    v.IssRetido = stRetencao;
+    v.ValorIssRetido = v.ValorIss;
+  }
+  v.ValorLiquidoNfse =
+      v.ValorServicos - v.DescontoIncondicionado - v.RetencoesFederais - v.valorOutrasRetencoes - v.ValorIssRetido;
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoIncondicionado;
+  return true;
+}
+
+// The items (one of each) as the service value and the ISS of the rate
+// over it; nothing without "tcItensRps".
+void TNFSeR_Governa::LerItensRps(const TFiscXmlNode* inf) {
+  const TFiscXmlNode* itens = Filho(inf, "tcItensRps");
+  if (!itens) return;
+  auto& v = NFSe.Servico.Valores;
+  double soma = 0;
+  for (const TFiscXmlNode* i : itens->Childrens()) {
+    if (i->NodeType() != dfe::ntElement || i->LocalName() != "tcItemRps") continue;
+    auto& item = NFSe.Servico.ItemServico.New();
+    item.Descricao = ComCRLF(Texto(i, "tsDesSvc"), FpQuebradeLinha);
+    item.ValorUnitario = item.ValorTotal = DecimalLido(i, "tsVlrUnt");
+    item.Quantidade = 1;
+    soma += item.ValorTotal;
+  }
+  v.ValorServicos = v.ValorLiquidoNfse = soma;
+  v.BaseCalculo = soma - v.DescontoIncondicionado;
+  v.ValorIss = v.Aliquota / 100 * v.BaseCalculo;
 }
 
 // ---- web service ---------------------------------------------------------------
@@ -371,24 +406,9 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderGoverna::CriarWebservice(
 }
 
 std::string TFiscNFSeProviderGoverna::EnvolverRps(const std::string& rps) {
-  // The content of the first tcRps element (any case), its namespace left out.
-  std::string minus = rps;
-  std::transform(minus.begin(), minus.end(), minus.begin(), [](unsigned char c) { return std::tolower(c); });
-  size_t a = std::string::npos;
-  for (size_t p = 0; (p = minus.find('<', p)) != std::string::npos; ++p) {
-    size_t nome = p + 1;
-    const size_t fim = minus.find_first_of(" />", nome);
-    if (fim == std::string::npos) break;
-    if (const size_t dp = minus.find(':', nome); dp != std::string::npos && dp < fim) nome = dp + 1;
-    if (minus.compare(nome, fim - nome, "tcrps") == 0) {
-      a = minus.find('>', p);
-      break;
-    }
-  }
-  const size_t b = minus.rfind("</");
-  const std::string dentro =
-      a == std::string::npos || b == std::string::npos || b <= a ? rps : rps.substr(a + 1, b - a - 1);
-  return "<tcRps>" + dentro + "</tcRps>";
+  // The content of the first tcRps element (any case), up to its own end
+  // tag, its namespace left out; a text without one is wrapped whole.
+  return "<tcRps>" + ConteudoDoElementoOu(rps, "tcrps", rps) + "</tcRps>";
 }
 
 std::string TFiscNFSeProviderGoverna::Identificacao() {

@@ -6,6 +6,7 @@
 // of a .NET SOAP operation.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "nfse/providers/own_layout.h"
 #include "nfse/providers/own_layout_documents.h"
@@ -16,12 +17,22 @@ class TNFSeW_Governa : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+
+ private:
+  dfe::TFiscXmlNodePtr GerarInfRps();
+  std::vector<dfe::TFiscXmlNodePtr> GerarListaItens();
+  dfe::TFiscXmlNodePtr GerarItensRps();
 };
 
 class TNFSeR_Governa : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
+  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+  bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
+
+ private:
+  void LerItensRps(const dfe::TFiscXmlNode* inf);
 };
 
 class TFiscNFSeXWebserviceGoverna : public TFiscNFSeXWebserviceSoap11 {

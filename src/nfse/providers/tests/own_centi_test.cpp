@@ -443,14 +443,27 @@ TEST_P(NFSeCenti, AnswersAndRefusals) {
   EXPECT_EQ(c_->NotasFiscais().FindByRps("8")->NFSe().Numero, "502");
   EXPECT_GT(mock_->Pedidos().size(), antes);
 
-  // The cancellation: the verification code is required, the vendor's status read.
+  // The cancellation's checks, in their order: number, code, then the
+  // verification code the layout requires; nothing is sent.
+  struct TRecusa {
+    const char *numero, *codigo, *verificacao, *erro;
+  };
+  for (const auto& k : {TRecusa{"", "", "", "X108=Número da NFSe não informado.;"},
+                        TRecusa{"501", "", "", "X109=Código de Cancelamento não informado.;"},
+                        TRecusa{"501", "1", "", "X117=Código de Verificação/Validação não informado.;"}}) {
+    TInfCancelamento r;
+    r.NumeroNFSe = k.numero;
+    r.CodCancelamento = k.codigo;
+    r.CodVerificacao = k.verificacao;
+    const size_t pedidos = mock_->Pedidos().size();
+    c_->CancelarNFSe(r);
+    EXPECT_EQ(Erros(c_->WebService().CancelaNFSe), k.erro);
+    EXPECT_EQ(mock_->Pedidos().size(), pedidos) << "nothing is sent: " << k.erro;
+  }
+  // The vendor's status read.
   TInfCancelamento canc;
   canc.NumeroNFSe = "501";
   canc.CodCancelamento = "1";
-  const size_t pedidos = mock_->Pedidos().size();
-  c_->CancelarNFSe(canc);
-  EXPECT_EQ(Erros(c_->WebService().CancelaNFSe), "X117=Código de Verificação/Validação não informado.;");
-  EXPECT_EQ(mock_->Pedidos().size(), pedidos) << "nothing is sent";
   canc.CodVerificacao = "CV";
   for (auto [status, erros] : {std::pair{"1", "X204=Confirmação do Cancelamento não encontrada.;"}, std::pair{"2", ""},
                                std::pair{"3", ""}}) {
@@ -512,6 +525,23 @@ TEST_P(NFSeCenti, NoFileLeftHoldsThePassword) {
     for (const std::string& s : Segredos()) EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
   }
   EXPECT_TRUE(json) << "the copy of the posted body says it is JSON";
+}
+
+// The layout signs the RPS and the cancellation whatever the component's
+// own signing switch says.
+TEST_P(NFSeCenti, TheRpsAndTheCancellationAreAlwaysSigned) {
+  c_->Configuracoes().Geral().Assinaturas = taNaoAssinar;
+  c_->SetProvider();
+  ASSERT_NE(c_->Provider(), nullptr);
+  c_->Provider()->ConfigSchemas().Validar = false;
+  const auto& a = c_->Provider()->ConfigAssinar();
+  EXPECT_TRUE(a.Rps && a.LoteRps && a.RpsGerarNFSe && a.CancelarNFSe && a.RpsSubstituirNFSe);
+  mock_->Cenario({{"POST /centi", R("<GerarNfseResposta><ListaNfse>" + CompNfse("501", "7") +
+                                    "</ListaNfse></GerarNfseResposta>")}});
+  const auto& e = Enviar(1);
+  ASSERT_TRUE(e.Sucesso) << Erros(e);
+  const std::string xml = json::parse(mock_->Pedidos().back()["body"].get<std::string>())["xml"];
+  EXPECT_NE(xml.find("Signature"), std::string::npos) << xml;
 }
 
 INSTANTIATE_TEST_SUITE_P(Centi, NFSeCenti, ::testing::Values(TClasseCenti{"Centi202", "Centi", "2.02"}),

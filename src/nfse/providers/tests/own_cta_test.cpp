@@ -229,12 +229,16 @@ TEST_P(NFSeCTA, TheItemCodeTakesTheProvidersForm) {
   c_ = Componente(mock_->Url(Caminho()), {}, "Params=NaoFormatarItemServico:\n");
   n.Servico.ItemListaServico = "14.01";
   EXPECT_NE(Documento(n).find("<ItemListaServico>1401</ItemListaServico>"), std::string::npos) << Documento(n);
-  TNFSeW_CTA200 w(n, *c_->Provider());
-  w.NrOcorrItemListaServico = -1;
-  ASSERT_TRUE(w.GerarXml());
-  const std::string d = w.Document().Root()->OuterXml();
-  EXPECT_NE(d.find("<ResponsavelRecolhimento>1</ResponsavelRecolhimento><CodigoNbs"), std::string::npos) << d;
-  EXPECT_EQ(d.find("ItemListaServico"), std::string::npos) << d;
+  // Its occurrence is the writer's setting, 1 after the writer's
+  // configuration: an empty code is written all the same (as its form
+  // gives it).
+  c_ = Componente(mock_->Url(Caminho()));
+  n.Servico.ItemListaServico.clear();
+  const std::string d = Documento(n);
+  EXPECT_NE(d.find("<ResponsavelRecolhimento>1</ResponsavelRecolhimento><ItemListaServico>00.00</ItemListaServico>"
+                   "<CodigoNbs"),
+            std::string::npos)
+      << d;
 }
 
 // A vendor's document is a note when its text holds "NOTA" (in capitals),
@@ -602,6 +606,32 @@ TEST_P(NFSeCTAConsult, ErrorListsAndChecks) {
 
 // The vendor's namespaces are the provider's own, whatever the services
 // file sets for the municipality.
+// The reader of the layout maps nothing: a note keeps what it had, an NFS-e
+// (its text holding "NOTA") takes only its link from its information.
+TEST_P(NFSeCTAConsult, TheReaderTellsANoteByItsTextAndKeepsTheNote) {
+  struct TCaso {
+    const char* xml;
+    TtpXML tipo;
+    const char* link;
+  };
+  const TCaso casos[] = {
+      {"<nfse><prestador><razaoSocial>Outra</razaoSocial></prestador></nfse>", txmlRPS, ""},
+      {"<nfse><observacao>NOTA emitida</observacao></nfse>", txmlNFSe, "http://nota.exemplo/ver?n=501"},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.xml);
+    TNFSe lida;
+    lida.Prestador.RazaoSocial = "Oficina";
+    lida.OutrasInformacoes = "Consulte em http://nota.exemplo/ver?n=501 a nota";
+    TtpXML tipo = k.tipo == txmlRPS ? txmlNFSe : txmlRPS;
+    std::string tratado;
+    ASSERT_TRUE(c_->Provider()->LerXML(k.xml, lida, tipo, tratado));
+    EXPECT_EQ(lida.tpXML, k.tipo);
+    EXPECT_EQ(lida.Prestador.RazaoSocial, "Oficina");
+    EXPECT_EQ(lida.Link, k.link);
+  }
+}
+
 TEST_P(NFSeCTAConsult, TheVendorsNamespacesAreFixed) {
   const std::string url = mock_->Url("/ctac");
   c_ = Componente(url, {}, "HomXMLNameSpace=http://outro.example/nfse\nHomNameSpace=http://outro.example/\n");
