@@ -10,10 +10,18 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/params.h"
 
 namespace quinvo::registries::sql {
 
 using Row = std::vector<db::Value>;
+
+// A text with ":name" parameters in the positional form the helpers below
+// bind, the values given in the order the names appear.
+inline std::string Named(std::string_view text) {
+  std::vector<std::string> names;
+  return db::ParseSqlParams(text, names);
+}
 
 inline std::unique_ptr<db::Statement> Run(db::Connection& conn, std::string_view text,
                                           std::initializer_list<db::Value> values = {}) {

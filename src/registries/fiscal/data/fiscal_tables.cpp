@@ -128,24 +128,28 @@ int ImportaICMSUF(db::Connection& conn, const std::filesystem::path& arquivo) {
   return gravadas;
 }
 
-int GravaNCM(db::Connection& conn, NovaNCM n, const std::function<std::string()>& descricao_cest) {
+int GravaNCM(db::Connection& conn, NovaNCM n, const std::function<std::string(int)>& descricao_cest) {
   if (n.NCM.empty()) throw RegistroFiscalRecusado("É necessário preencher a NCM!");
   if (sql::First(conn, "SELECT IDPK FROM TabelaTIPI WHERE NCM = ?", {n.NCM}))
     throw RegistroFiscalRecusado("Já existe uma NCM com este código cadastrada!");
   db::Value ipi;
   if (!text::Trim(n.AliquotaIPI).empty()) ipi = convert::ParseFloat(text::Trim(n.AliquotaIPI), "Alíquota de IPI");
-  if (!n.CEST.empty() && descricao_cest) n.DescricaoCEST = descricao_cest();
+  int idpk = 0;
+  {
+    sql::Transaction tr(conn);
+    idpk = sql::Insert(conn, "TabelaTIPI", {{"NCM", n.NCM}, {"AliquotaIPI", ipi}}, "IDPK");
+    tr.Commit();
+  }
+  // The NCM is stored before its CEST's description is asked: no
+  // transaction stays open while the user answers.
+  if (n.CEST.empty()) return idpk;
+  if (descricao_cest) n.DescricaoCEST = descricao_cest(idpk);
   sql::Transaction tr(conn);
-  // Another station may have stored it while the description was asked.
-  if (sql::First(conn, "SELECT IDPK FROM TabelaTIPI WHERE NCM = ?", {n.NCM}))
-    throw RegistroFiscalRecusado("Já existe uma NCM com este código cadastrada!");
-  int idpk = sql::Insert(conn, "TabelaTIPI", {{"NCM", n.NCM}, {"AliquotaIPI", ipi}}, "IDPK");
-  if (!n.CEST.empty())
-    sql::Insert(conn, "TabelaCEST",
-                {{"CEST", n.CEST},
-                 {"NCM", n.NCM},
-                 {"Descricao", text::UpperAscii(n.DescricaoCEST)},
-                 {"Relevante", n.Relevante.empty() ? std::string("N") : n.Relevante}});
+  sql::Insert(conn, "TabelaCEST",
+              {{"CEST", n.CEST},
+               {"NCM", n.NCM},
+               {"Descricao", text::UpperAscii(n.DescricaoCEST)},
+               {"Relevante", n.Relevante.empty() ? std::string("N") : n.Relevante}});
   tr.Commit();
   return idpk;
 }
@@ -155,9 +159,9 @@ void ExcluiNCM(db::Connection& conn, int idpk) {
   auto linha = sql::First(conn, "SELECT NCM FROM TabelaTIPI WHERE IDPK = ?", {idpk});
   if (!linha) return;
   db::Value ncm = (*linha)[0];
-  sql::Run(conn, "DELETE FROM TabelaIVAUF WHERE NCM = ?", {ncm});
-  sql::Run(conn, "DELETE FROM TabelaCEST WHERE NCM = ?", {ncm});
-  sql::Run(conn, "DELETE FROM TabelaTIPIIBSCBS WHERE IDTabTIPI = ?", {idpk});
+  sql::Run(conn, sql::Named("DELETE\nFROM TabelaIVAUF\nWHERE\nNCM = :Par0"), {ncm});
+  sql::Run(conn, sql::Named("DELETE\nFROM TabelaCEST\nWHERE\nNCM = :Par0"), {ncm});
+  sql::Run(conn, sql::Named("DELETE FROM TabelaTIPIIBSCBS\nWHERE\nIDTabTIPI = :Par0"), {idpk});
   sql::Run(conn, "DELETE FROM TabelaTIPI WHERE IDPK = ?", {idpk});
   tr.Commit();
 }
@@ -195,9 +199,9 @@ void GravaCredPresNCM(db::Connection& conn, int idpk_ncm, const CredPresNCM& c) 
 
 namespace {
 
-bool ExcluiDoNCM(db::Connection& conn, const std::string& tabela, int idpk_ncm) {
+bool ExcluiDoNCM(db::Connection& conn, std::string_view texto, int idpk_ncm) {
   sql::Transaction tr(conn);
-  auto st = sql::Run(conn, "DELETE FROM " + tabela + " WHERE IDTabTIPI = ?", {idpk_ncm});
+  auto st = sql::Run(conn, sql::Named(texto), {idpk_ncm});
   bool havia = st->RowsAffected() > 0;
   tr.Commit();
   return havia;
@@ -205,9 +209,11 @@ bool ExcluiDoNCM(db::Connection& conn, const std::string& tabela, int idpk_ncm) 
 
 }  // namespace
 
-bool ExcluiCSTIBSCBS(db::Connection& conn, int idpk_ncm) { return ExcluiDoNCM(conn, "TabelaTIPIIBSCBS", idpk_ncm); }
+bool ExcluiCSTIBSCBS(db::Connection& conn, int idpk_ncm) {
+  return ExcluiDoNCM(conn, "DELETE FROM TabelaTIPIIBSCBS\nWHERE\nIDTabTIPI = :Par0", idpk_ncm);
+}
 bool ExcluiCredPresNCM(db::Connection& conn, int idpk_ncm) {
-  return ExcluiDoNCM(conn, "TabelaTIPICredPres", idpk_ncm);
+  return ExcluiDoNCM(conn, "DELETE FROM TabelaTIPICredPres\nWHERE\nIDTabTIPI = :Par0", idpk_ncm);
 }
 
 }  // namespace quinvo::registries

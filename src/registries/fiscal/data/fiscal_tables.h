@@ -60,10 +60,11 @@ struct NovaNCM {
 // Adds an NCM (with its CEST when given: description upper-cased, relevance
 // "N" when not chosen). Refuses an empty NCM ("É necessário preencher a
 // NCM!") and a stored one ("Já existe uma NCM com este código cadastrada!"),
-// then converts the IPI rate (its conversion error stops it), then, with a
-// CEST, takes the description from `descricao_cest` when given.
+// then converts the IPI rate (its conversion error stops it) and stores the
+// NCM; then, with a CEST, takes the description from `descricao_cest` (given
+// the stored NCM's IDPK) when given and stores the CEST.
 // The new row's IDPK.
-int GravaNCM(db::Connection& conn, NovaNCM ncm, const std::function<std::string()>& descricao_cest = {});
+int GravaNCM(db::Connection& conn, NovaNCM ncm, const std::function<std::string(int)>& descricao_cest = {});
 // Deletes the NCM with its IVA, CEST and IBS/CBS rows; its presumed-credit
 // row stays.
 void ExcluiNCM(db::Connection& conn, int idpk);

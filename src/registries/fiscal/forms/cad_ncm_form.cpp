@@ -9,6 +9,7 @@
 #include "core/forms/title_bar.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/db/query.h"
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
 #include "registries/common/form_boxes.h"
@@ -23,6 +24,26 @@ using namespace quinvo::ui;
 namespace {
 
 const core::ModuleRegistration kRegistro{"TCadNCMForm1", [](TComponent* owner) { return new TCadNCMForm1(owner); }};
+
+// The rows of a one-parameter query, the named columns in order.
+std::vector<sql::Row> Linhas(db::Connection* conn, const std::string& texto, const db::Value& par0,
+                             std::initializer_list<const char*> colunas) {
+  db::Query q(nullptr);
+  q.SetConnection(conn);
+  q.SQL = texto;
+  q.ParamByName("Par0")->SetValue(par0);
+  q.Open();
+  std::vector<sql::Row> linhas;
+  for (; !q.Eof(); q.Next()) {
+    sql::Row r;
+    for (const char* c : colunas) r.push_back(q.FieldByName(c)->GetValue());
+    linhas.push_back(std::move(r));
+  }
+  return linhas;
+}
+
+constexpr const char* kLeIBSCBS = "SELECT * FROM TabelaTIPIIBSCBS\nWHERE\nIDTabTIPI = :Par0";
+constexpr const char* kLeCredPres = "SELECT * FROM TabelaTIPICredPres\nWHERE\nIDTabTIPI = :Par0";
 
 std::string Taxa2(const db::Value& v) { return v.IsNull() ? std::string() : number::FixedDecimal(v.ToDouble(), 2, ','); }
 
@@ -140,7 +161,7 @@ TCadNCMForm1::TCadNCMForm1(TComponent* owner, db::Connection* conn)
   ComboCSTIBSCBS->OnClick = [this](TObject*) {
     if (ComboCSTIBSCBS->Focused() && !ComboCSTIBSCBS->Text().empty()) CarregaClassificacoes();
   };
-  ComboCredPres->OnSelect = [this](TObject*) {
+  ComboCredPres->OnClick = [this](TObject*) {
     if (ComboCredPres->Focused() && !ComboCredPres->Text().empty()) EscolheCredito();
   };
   DBGrid1->OnSelectCell = [this](TObject*, int, int row, bool&) {
@@ -215,7 +236,7 @@ void TCadNCMForm1::RelistaNCM() {
 
 void TCadNCMForm1::MudouNCM() {
   std::string ncm = NCMAtual();
-  auto iva = sql::All(*conn_, "SELECT UF, AliquotaIVA FROM TabelaIVAUF WHERE NCM = ?", {ncm});
+  auto iva = Linhas(conn_, "SELECT *\nFROM TabelaIVAUF\nWHERE\n(NCM) = :Par0", ncm, {"UF", "AliquotaIVA"});
   DBGrid3->SetRowCount(std::max<int>(2, static_cast<int>(iva.size()) + 1));
   DBGrid3->SetCells(0, 1, "");
   DBGrid3->SetCells(1, 1, "");
@@ -223,7 +244,7 @@ void TCadNCMForm1::MudouNCM() {
     DBGrid3->SetCells(0, static_cast<int>(i) + 1, sql::Text(iva[i][0]));
     DBGrid3->SetCells(1, static_cast<int>(i) + 1, Taxa2(iva[i][1]));
   }
-  auto cest = sql::All(*conn_, "SELECT CEST, Descricao, Relevante FROM TabelaCEST WHERE NCM = ?", {ncm});
+  auto cest = Linhas(conn_, "SELECT *\nFROM TabelaCEST\nWHERE\n(NCM) = :Par0", ncm, {"CEST", "Descricao", "Relevante"});
   DBGrid2->SetRowCount(std::max<int>(2, static_cast<int>(cest.size()) + 1));
   for (int col = 0; col < 3; ++col) DBGrid2->SetCells(col, 1, "");
   for (std::size_t i = 0; i < cest.size(); ++i)
@@ -293,11 +314,10 @@ void TCadNCMForm1::MudouAba() {
   ComboClassTrib->SetText("");
   for (auto* e : {EditIBSUF, EditIBSMun, EditCBS, EditCredIBS, EditCredCBS}) e->SetText("");
   int idpk = IDPKAtual();
-  auto ibs = sql::First(*conn_,
-                        "SELECT IDTabIBSCBS, IDTabcClassTrib, AliquotaIBSUF, AliquotaIBSMun, AliquotaCBS "
-                        "FROM TabelaTIPIIBSCBS WHERE IDTabTIPI = ?",
-                        {idpk});
-  if (ibs) {
+  auto ibs_linhas =
+      Linhas(conn_, kLeIBSCBS, idpk, {"IDTabIBSCBS", "IDTabcClassTrib", "AliquotaIBSUF", "AliquotaIBSMun", "AliquotaCBS"});
+  if (!ibs_linhas.empty()) {
+    const sql::Row* ibs = &ibs_linhas.front();
     Seleciona(ComboCSTIBSCBS, csts_, sql::Int((*ibs)[0]));
     CarregaClassificacoes();
     Seleciona(ComboClassTrib, classes_, sql::Int((*ibs)[1]));
@@ -305,11 +325,9 @@ void TCadNCMForm1::MudouAba() {
     EditIBSMun->SetText(Taxa2((*ibs)[3]));
     EditCBS->SetText(Taxa2((*ibs)[4]));
   }
-  auto cred = sql::First(*conn_,
-                         "SELECT IDTabCredPres, PerCredPresIBS, PerCredPresCBS FROM TabelaTIPICredPres "
-                         "WHERE IDTabTIPI = ?",
-                         {idpk});
-  if (cred) {
+  auto cred_linhas = Linhas(conn_, kLeCredPres, idpk, {"IDTabCredPres", "PerCredPresIBS", "PerCredPresCBS"});
+  if (!cred_linhas.empty()) {
+    const sql::Row* cred = &cred_linhas.front();
     Seleciona(ComboCredPres, creditos_, sql::Int((*cred)[0]));
     EditCredIBS->SetText(Taxa2((*cred)[1]));
     EditCredCBS->SetText(Taxa2((*cred)[2]));
@@ -329,7 +347,9 @@ void TCadNCMForm1::Gravar() {
   int idpk = 0;
   try {
     // The description is asked once the NCM and its IPI rate were accepted.
-    idpk = GravaNCM(*conn_, n, [] {
+    idpk = GravaNCM(*conn_, n, [this](int nova) {
+      // The stored NCM is the current one while its CEST is described.
+      MostraNCM(nova);
       std::string descricao;
       InputQuery("Descrição da CEST", "Descrição: ", descricao);
       return descricao;
@@ -341,13 +361,17 @@ void TCadNCMForm1::Gravar() {
     if (!n.NCM.empty()) ComboBox1->SetItemIndex(-1);
     return;
   }
-  RelistaNCM();
-  for (std::size_t i = 0; i < ncms_.size(); ++i)
-    if (ncms_[i].first == idpk) VaiPara(static_cast<int>(i));
+  MostraNCM(idpk);
   for (auto* e : {Edit2, Edit3, Edit4}) e->SetText("");
   ComboBox1->SetItemIndex(-1);
   Edit2->SetFocus();
   core::TToastMsg::GravacaoSucesso();
+}
+
+void TCadNCMForm1::MostraNCM(int idpk) {
+  RelistaNCM();
+  for (std::size_t i = 0; i < ncms_.size(); ++i)
+    if (ncms_[i].first == idpk) VaiPara(static_cast<int>(i));
 }
 
 void TCadNCMForm1::Excluir() {
@@ -387,7 +411,7 @@ void TCadNCMForm1::GravarCST() {
 
 void TCadNCMForm1::ExcluirCST() {
   int idpk = IDPKAtual();
-  if (!sql::First(*conn_, "SELECT ID FROM TabelaTIPIIBSCBS WHERE IDTabTIPI = ?", {idpk})) return;
+  if (Linhas(conn_, kLeIBSCBS, idpk, {"ID"}).empty()) return;
   if (!Confirmacao("Confirma a limpeza de todos os dados do IBS e CBS?")) return;
   ExcluiCSTIBSCBS(*conn_, idpk);
   for (auto* e : {EditIBSUF, EditIBSMun, EditCBS}) e->SetText("");
@@ -413,7 +437,7 @@ void TCadNCMForm1::GravarCred() {
 
 void TCadNCMForm1::ExcluirCred() {
   int idpk = IDPKAtual();
-  if (!sql::First(*conn_, "SELECT ID FROM TabelaTIPICredPres WHERE IDTabTIPI = ?", {idpk})) return;
+  if (Linhas(conn_, kLeCredPres, idpk, {"ID"}).empty()) return;
   if (!Confirmacao("Confirma a limpeza de todos os dados do Crédito Presumido?")) return;
   ExcluiCredPresNCM(*conn_, idpk);
   ComboCredPres->SetText("");

@@ -60,6 +60,8 @@ class TCadNCMForm1 : public ui::TForm {
     std::string codigo, texto, aliq_ibs{}, aliq_cbs{};
   };
   void RelistaNCM();
+  // Reloads the list and makes the NCM with this IDPK the current one.
+  void MostraNCM(int idpk);
   void MudouNCM();
   void MudouAba();
   void CarregaClassificacoes();

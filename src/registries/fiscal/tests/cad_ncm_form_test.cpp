@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
@@ -17,6 +18,15 @@ using ui::testing::Click;
 using ui::testing::Pick;
 using ui::testing::ScriptedDialogs;
 using ui::testing::Type;
+
+// Dialogs that also run a check the moment an input box is asked.
+struct WatchedDialogs : ScriptedDialogs {
+  std::function<void()> on_input;
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value, bool password) override {
+    if (on_input) on_input();
+    return ScriptedDialogs::InputQuery(caption, prompt, value, password);
+  }
+};
 
 struct NcmFormTest : testing::RegistryTest<NcmFormTest> {
   static tabledata::BancoTeste* Create() {
@@ -52,7 +62,9 @@ TEST_F(NcmFormTest, AddsFindsAndDeletesNcms) {
   int a = GravaNCM(Conn(), {"84713012", "0", "", "", ""});
   GravaNCM(Conn(), {"22030000", "6", "", "", ""});
   Exec("INSERT INTO TabelaIVAUF (NCM, UF, AliquotaIVA) VALUES ('84713012', 'SP', 40)");
-  ScriptedDialogs dialogs;
+  Exec("INSERT INTO TabelaIVAUF (NCM, UF, AliquotaIVA) VALUES ('22021000', 'RJ', 35)");
+  Exec("INSERT INTO TabelaCEST (NCM, CEST, Descricao, Relevante) VALUES ('84713012', '2106400', 'COMPUTADORES', 'S')");
+  WatchedDialogs dialogs;
   auto* f = new TCadNCMForm1(nullptr, &Conn());
   f->Show();
   EXPECT_EQ(f->PageControl1->ActivePage(), f->TabCEST);
@@ -61,7 +73,11 @@ TEST_F(NcmFormTest, AddsFindsAndDeletesNcms) {
   Type(f->Edit1, "8471");
   EXPECT_EQ(f->NCMAtual(), "84713012");
   EXPECT_EQ(f->IDPKAtual(), a);
+  EXPECT_EQ(f->DBGrid3->Cells(0, 1), "SP");
   EXPECT_EQ(f->DBGrid3->Cells(1, 1), "40,00");
+  EXPECT_EQ(f->DBGrid2->Cells(0, 1), "2106400");
+  EXPECT_EQ(f->DBGrid2->Cells(1, 1), "COMPUTADORES");
+  EXPECT_EQ(f->DBGrid2->Cells(2, 1), "S");
 
   Click(f->BtnGravar);
   EXPECT_TRUE(dialogs.Shown("É necessário preencher a NCM!"));
@@ -97,8 +113,17 @@ TEST_F(NcmFormTest, AddsFindsAndDeletesNcms) {
   Type(f->Edit2, "22021000");
   Type(f->Edit3, "4");
   Type(f->Edit4, "0300700");
+  // The NCM is stored, and current, when its CEST's description is asked.
+  int guardadas = -1;
+  std::string atual;
+  dialogs.on_input = [&] {
+    guardadas = Count("TabelaTIPI", "NCM = '22021000'");
+    atual = f->NCMAtual();
+  };
   dialogs.Input("Descrição da CEST").Return("refrigerantes em garrafa");
   Click(f->BtnGravar);
+  EXPECT_EQ(guardadas, 1);
+  EXPECT_EQ(atual, "22021000");
   EXPECT_TRUE(dialogs.Shown("Gravação realizada com sucesso!"));
   EXPECT_EQ(Count("TabelaCEST", "NCM = '22021000' AND Relevante = 'N' AND Descricao = 'REFRIGERANTES EM GARRAFA'"), 1);
   EXPECT_EQ(f->NCMAtual(), "22021000");
@@ -106,11 +131,16 @@ TEST_F(NcmFormTest, AddsFindsAndDeletesNcms) {
   std::filesystem::create_directories(Output().parent_path() / "screens");
   EXPECT_TRUE(ui::testing::Grab(f, (Output().parent_path() / "screens" / "CadNCMForm1.png").string()));
 
-  // Deleting takes its CEST rows along.
+  EXPECT_EQ(f->DBGrid3->Cells(0, 1), "RJ");  // its IVA row, stored before it
+
+  // Deleting takes its CEST and IVA rows along, not another NCM's.
   dialogs.Question("Confirma a Exclusão do Registro?");
   Click(f->BtnExcluir);
   EXPECT_EQ(Count("TabelaTIPI", "NCM = '22021000'"), 0);
-  EXPECT_EQ(Count("TabelaCEST"), 0);
+  EXPECT_EQ(Count("TabelaCEST", "NCM = '22021000'"), 0);
+  EXPECT_EQ(Count("TabelaIVAUF", "NCM = '22021000'"), 0);
+  EXPECT_EQ(Count("TabelaCEST"), 1);
+  EXPECT_EQ(Count("TabelaIVAUF"), 1);
   EXPECT_EQ(Count("TabelaTIPI"), 2);
   dialogs.ExpectAllUsed();
   ui::testing::CloseForm(f);

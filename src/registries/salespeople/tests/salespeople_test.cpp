@@ -13,6 +13,7 @@
 #include "core/data/testing/md_test_database.h"
 #include "core/forms/overlay.h"
 #include "core/system/globals.h"
+#include "core/system/machine.h"
 #include "fiscal_module/forms/md_comum.h"
 #include "platform/base/text.h"
 #include "platform/ui/db/testing/db_helpers.h"
@@ -32,7 +33,7 @@ using md_testing::TestOutput;
 class Vendedores : public md_testing::BancoDoModulo {
  protected:
   void SetUp() override {
-    for (const char* t : {"CadVendedores", "CadClientesVendedores", "CadClientes", "Permissoes"})
+    for (const char* t : {"CadVendedores", "CadClientesVendedores", "CadClientes", "Permissoes", "TabOpSistema"})
       Executa(std::string("DELETE FROM ") + t);
     // Codes far from the generator's, which gives the new ones.
     Executa("INSERT INTO CadVendedores (CodVendedor, Vendedor, ConsultaCliRestrita) VALUES (101, 'ANA', 'S')");
@@ -85,11 +86,28 @@ TEST_F(Vendedores, ANewSalespersonIsRestrictedAndOneWithClientsCannotBeDeleted) 
   EXPECT_EQ(s.LastText(),
             "Antes de excluir o vendedor, é necessário transferir a sua lista de clientes para outro vendedor!");
   EXPECT_EQ(Conta("CadVendedores"), 3);
+  EXPECT_EQ(Conta("TabOpSistema"), 0);
 
+  // The accepted deletion is audited with the registry, the user and this
+  // computer; the refused one and a cancelled one are not.
+  UsuarioLogado = "MARIA";
+  DefineNomeComputador("caixa-01");
   ASSERT_TRUE(MD->ZQuery1->Locate("VENDEDOR", db::Value("CARLA")));
+  const std::string codigo = MD->ZQuery1->FieldByName("CODVENDEDOR")->AsString();
+  s.Question("Confirma a Exclusão do Registro?").Answer(mrCancel);
+  EXPECT_TRUE(testing::Click(f->SpeedButton1));
+  EXPECT_EQ(Conta("TabOpSistema"), 0);
   s.Question("Confirma a Exclusão do Registro?");
   EXPECT_TRUE(testing::Click(f->SpeedButton1));
+  DefineNomeComputador("");
   EXPECT_EQ(Conta("CadVendedores"), 2);
+  auto log = Le("SELECT Modulo, Operacao, Usuario, NomePC, Data FROM TabOpSistema");
+  ASSERT_EQ(log->RecordCount(), 1);
+  EXPECT_EQ(Trim(log->Fields(0)->AsString()), "Cadastro de Vendedores");
+  EXPECT_EQ(Trim(log->Fields(1)->AsString()), "EXCLUSÃO - " + codigo + " - CARLA");
+  EXPECT_EQ(Trim(log->Fields(2)->AsString()), "MARIA");
+  EXPECT_EQ(Trim(log->Fields(3)->AsString()), "CAIXA-01");
+  EXPECT_FALSE(log->Fields(4)->IsNull());
   QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
   EXPECT_TRUE(testing::Grab(f, TestOutput() + "/screens/CadVendedoresForm1.png"));
   s.ExpectAllUsed();
