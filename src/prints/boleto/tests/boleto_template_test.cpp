@@ -51,10 +51,12 @@ class BoletoTemplate : public ::testing::Test {
       t.Sacado.NomeSacado = "PAGADOR " + std::to_string(i);
     }
     dir = quinvo::boleto::testing::OutputDir();
-    // The template the installation carries, laid as a first start lays it.
-    modelo = dir / "Boleto.fr3";
-    fs::remove(modelo);
-    ASSERT_TRUE(LaySlipTemplate(dir));
+    // The template the installation carries, laid as a first start lays it,
+    // in a folder of each test's own: the tests run side by side.
+    const fs::path pasta = dir / "modelos" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    modelo = pasta / "Boleto.fr3";
+    fs::remove_all(pasta);
+    ASSERT_TRUE(LaySlipTemplate(pasta));
     boleto.SetFiscBoletoFC(&fc);
     fc.FastReportFile = modelo.string();
   }
