@@ -234,7 +234,7 @@ void Agili::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse
   else Pedir(r, kLote, {r.NumeroLote, std::to_string(FAOwner.NotasFiscais().Count())}, p.Xml);
 }
 
-void Agili::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+void Agili::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                           const std::string& mensagem) {
   AdicionarMensagensDaLista(raiz, r, lista, mensagem, "Codigo", "Mensagem", "Correcao");
 }
@@ -247,7 +247,7 @@ void Agili::LerResposta(TNFSeWebserviceResponse& r, const TPedidoAgili& a, std::
       const std::string t = std::string(text::FirstChars(texto::TrimFisc(raiz->Content()), 500));
       return (void)r.AdicionarErro({}, t.empty() ? std::string("Resposta sem conteúdo XML.") : t);
     }
-    LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
+    LerMensagensRetorno(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
     if (*a.data) r.Data = DataDoCampo(raiz, a.data, tcDatHor);
     if (*a.protocolo) r.Protocolo = Texto(raiz, a.protocolo);
     if (*a.situacao) r.Situacao = Texto(raiz, a.situacao);

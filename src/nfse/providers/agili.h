@@ -67,7 +67,7 @@ class TFiscNFSeProviderAgili : public TOwnLayoutProviderDe<TNFSeW_Agili, TNFSeR_
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderAgili"; }
   void Configuracao() override;
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
 
   std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override;

@@ -679,7 +679,7 @@ void TFiscNFSeProviderAssessorPublico::GerarMsgDadosEmitir(TNFSeEmiteResponse& r
                                  {{"VERSAO", "1.00"}}, "<NOTAS>" + p.Xml + "</NOTAS>");
 }
 
-void TFiscNFSeProviderAssessorPublico::LerListaMensagens(const TFiscXmlNode* n, TNFSeWebserviceResponse& r,
+void TFiscNFSeProviderAssessorPublico::LerMensagensRetorno(const TFiscXmlNode* n, TNFSeWebserviceResponse& r,
                                                          const std::string& lista, const std::string& mensagem) {
   if (!n) return;
   const TFiscXmlNode* l = lista.empty() ? nullptr : Filho(n, lista);
@@ -701,7 +701,7 @@ void TFiscNFSeProviderAssessorPublico::TratarRetornoEmitir(TNFSeEmiteResponse& r
   // Inconsistencies need their "Mensagem"; otherwise its text (empty when
   // there is none) is the protocol.
   if (r.ArquivoRetorno.find("<INCONSISTENCIA>") != std::string::npos)
-    return LerMensagem(r, [&](const TFiscXmlNode* m) { LerListaMensagens(m, r, "NFSE", "INCONSISTENCIA"); });
+    return LerMensagem(r, [&](const TFiscXmlNode* m) { LerMensagensRetorno(m, r, "NFSE", "INCONSISTENCIA"); });
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     const TFiscXmlNode* m = raiz ? Filho(raiz, "Mensagem") : nullptr;
     r.Protocolo = m ? texto::TrimFisc(m->Content()) : std::string();
@@ -710,7 +710,7 @@ void TFiscNFSeProviderAssessorPublico::TratarRetornoEmitir(TNFSeEmiteResponse& r
 
 void TFiscNFSeProviderAssessorPublico::TratarNotas(TNFSeWebserviceResponse& r) {
   LerMensagem(r, [&](const TFiscXmlNode* m) {
-    LerListaMensagens(m, r, "NFSE", "INCONSISTENCIA");
+    LerMensagensRetorno(m, r, "NFSE", "INCONSISTENCIA");
     const TFiscXmlNode* nf = Filho(m, "NFSE");
     bool alguma = false;
     if (nf)
@@ -761,7 +761,7 @@ void TFiscNFSeProviderAssessorPublico::TratarRetornoCancelaNFSe(TNFSeCancelaNFSe
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
     const TFiscXmlNode* m = Filho(raiz, "Mensagem");
-    if (const TFiscXmlNode* nf = Filho(m ? m : raiz, "NFSE")) LerListaMensagens(nf, r, {}, "INCONSISTENCIA");
+    if (const TFiscXmlNode* nf = Filho(m ? m : raiz, "NFSE")) LerMensagensRetorno(nf, r, {}, "INCONSISTENCIA");
   });
 }
 

@@ -89,7 +89,7 @@ class TFiscNFSeProviderAssessorPublico : public TOwnLayoutProviderDe<TNFSeW_Asse
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderAssessorPublico"; }
   void Configuracao() override;
-  void LerListaMensagens(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const std::string& lista,
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
 
  protected:

@@ -335,10 +335,10 @@ bool TNFSeR_eISS::LerXml() {
   if (Arquivo.empty()) throw EFiscNFSeException("Arquivo Json não carregado.");
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
   const std::string t = TextoSimples(Arquivo);
-  if (!(t.find("DadosNfse") != std::string::npos ? LerJsonNfse(t) : LerJsonRps(t))) return false;
+  const bool lido = t.find("DadosNfse") != std::string::npos ? LerJsonNfse(t) : LerJsonRps(t);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   NFSe.tpXML = tpXML;
-  return true;
+  return lido;
 }
 
 bool TNFSeR_eISS::LerJsonNfse(const std::string& t) {

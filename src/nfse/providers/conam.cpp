@@ -989,7 +989,7 @@ void TFiscNFSeProviderConam::PrepararEmitir(TNFSeEmiteResponse& r) {
   r.ArquivoEnvio = TagMsg("Sdt_processarpsin", TagMsg("Login", login) + TagMsg("SDTRPS", sdtrps));
 }
 
-void TFiscNFSeProviderConam::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+void TFiscNFSeProviderConam::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                const std::string& item, const std::string& lista) {
   const TFiscXmlNode* l = Filho(raiz, lista);
   for (const TFiscXmlNode* m : FilhosNomeados(l ? l : raiz, item)) {
@@ -1004,7 +1004,7 @@ void TFiscNFSeProviderConam::TratarRetornoDaLinha(TServicoNFSe s, TNFSeWebservic
   for (const TServico& t : kServicos) {
     if (t.servico != s || !t.protocolo) continue;
     return LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-      LerListaMensagens(raiz, r, "Message", "Messages");
+      LerMensagensRetorno(raiz, r, "Message", "Messages");
       r.Protocolo = Texto(raiz, t.protocolo);
       if (!t.situacao) return;
       r.Situacao = Texto(raiz, t.situacao);
@@ -1044,7 +1044,7 @@ void TFiscNFSeProviderConam::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& 
 
 void TFiscNFSeProviderConam::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "Message", "Messages");
+    LerMensagensRetorno(raiz, r, "Message", "Messages");
     // Without the notes' element nothing more is read.
     const TFiscXmlNode* notas = Filho(raiz, "XML_Notas");
     const TFiscXmlNode* reg20 = Filho(notas, "Reg20");
@@ -1069,7 +1069,7 @@ void TFiscNFSeProviderConam::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSe
       else r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
       return;
     }
-    LerListaMensagens(raiz, r, "Message", "Messages");
+    LerMensagensRetorno(raiz, r, "Message", "Messages");
     // A refusal without a message of its own is still a refusal.
     if (r.Erros().Count() == 0) r.AdicionarErro("X999", "Erro de Conexão: o link da NFS-e não foi retornado.");
   });

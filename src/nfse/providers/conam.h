@@ -125,7 +125,7 @@ class TFiscNFSeProviderConam : public TOwnLayoutProviderDe<TNFSeW_Conam, TNFSeR_
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderConam"; }
   void Configuracao() override;
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
   TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;
   std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) override;

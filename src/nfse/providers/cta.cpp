@@ -389,7 +389,7 @@ void TFiscNFSeProviderCTA200::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const T
                    "</IncentivoFiscalImunidade></Prestador><ListaRps>" + p.Xml + "</ListaRps></RpsNfse>";
 }
 
-void TFiscNFSeProviderCTA200::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+void TFiscNFSeProviderCTA200::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                 const std::string& lista, const std::string& mensagem) {
   if (!raiz) return;
   const TFiscXmlNode* l = Filho(raiz, lista);
@@ -444,7 +444,7 @@ void TFiscNFSeProviderCTA200::GuardarNota(const TFiscXmlNode* e, const std::stri
 void TFiscNFSeProviderCTA200::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
-    LerListaMensagens(raiz, r, "a", "mensagem");
+    LerMensagensRetorno(raiz, r, "a", "mensagem");
     const bool sucesso = r.Erros().Count() == 0;
     const TFiscXmlNode* ultimo = raiz;
     for (const TFiscXmlNode* e : raiz->Childrens()) {
@@ -479,7 +479,7 @@ void TFiscNFSeProviderCTA200::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse&
   const bool lista = r.ArquivoRetorno.find("<nfse>") != std::string::npos;
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
-    LerListaMensagens(raiz, r, "a", "mensagem");
+    LerMensagensRetorno(raiz, r, "a", "mensagem");
     const bool sucesso = r.Erros().Count() == 0;
     // The seven fields in the answer's order (number, series, date with
     // time, link, code, situation, description), so an unreadable date

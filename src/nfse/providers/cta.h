@@ -136,7 +136,7 @@ class TFiscNFSeProviderCTA200 : public TOwnLayoutProviderDe<TNFSeW_CTA200, TNFSe
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderCTA200"; }
   void Configuracao() override;
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
   std::string TipoTributacaoRPSToStr(TTipoTributacaoRPS v) override;
   TTipoTributacaoRPS StrToTipoTributacaoRPS(bool& ok, std::string_view s) override;
@@ -167,7 +167,7 @@ class TFiscNFSeProviderCTAConsult : public TOwnLayoutProviderDe<TNFSeW_CTAConsul
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderCTAConsult"; }
   void Configuracao() override;
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
   std::string TributacaoToStr(TTributacao v) override;
   TTributacao StrToTributacao(bool& ok, std::string_view s) override;

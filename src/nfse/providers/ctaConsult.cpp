@@ -435,7 +435,7 @@ void TFiscNFSeProviderCTAConsult::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, con
   r.ArquivoEnvio = Pedido("nfseLote", NowLocal(), "<notaIntermediada>2</notaIntermediada>", p.Xml);
 }
 
-void TFiscNFSeProviderCTAConsult::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+void TFiscNFSeProviderCTAConsult::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                     const std::string& lista, const std::string& mensagem) {
   if (!raiz) return;
   const TFiscXmlNode* l = Filho(raiz, lista);
@@ -468,7 +468,7 @@ void LerRetorno(TFiscNFSeProviderCTAConsult& p, R& r, const TCampoLido<R> (&camp
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
     for (const auto& [tag, membro] : campos) r.*membro = Texto(raiz, tag);
-    p.LerListaMensagens(raiz, r, "erros", "erro");
+    p.LerMensagensRetorno(raiz, r, "erros", "erro");
   });
 }
 }  // namespace

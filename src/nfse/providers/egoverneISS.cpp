@@ -333,7 +333,7 @@ void TFiscNFSeProvidereGoverneISS::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, co
   }
 }
 
-void TFiscNFSeProvidereGoverneISS::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+void TFiscNFSeProvidereGoverneISS::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                      const std::string& resultado, const std::string&) {
   if (!raiz) return;
   // An answer without its result element is no success.
@@ -357,7 +357,7 @@ void TFiscNFSeProvidereGoverneISS::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   const char* resultado = r.ModoEnvio == meLoteAssincrono ? "RTC_EmitirNFELoteResult" : "RTC_EmitirNFEResult";
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
-    LerListaMensagens(raiz, r, resultado, {});
+    LerMensagensRetorno(raiz, r, resultado, {});
     if (r.Alertas().Count() > 0) {
       const std::string& t = r.Alertas()[0].Descricao;
       r.NumeroLote = texto::SomenteNumeros(t.size() > 20 ? t.substr(t.size() - 20) : t);
@@ -382,7 +382,7 @@ void TFiscNFSeProvidereGoverneISS::LerNotas(TNFSeWebserviceResponse& r, const ch
                                             const char* item, const char* codigo, const char* link) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
-    LerListaMensagens(raiz, r, resultado, {});
+    LerMensagensRetorno(raiz, r, resultado, {});
     const TFiscXmlNode* res = Filho(raiz, resultado);
     const TFiscXmlNode* l = Filho(res, lista);
     if (!l) return;
@@ -426,7 +426,7 @@ void TFiscNFSeProvidereGoverneISS::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse&
                    texto::EscaparXml(i.NumeroNFSe) + "</eis:NumeroNota>";
 }
 void TFiscNFSeProvidereGoverneISS::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) { LerListaMensagens(raiz, r, "CancelarResult", {}); });
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) { LerMensagensRetorno(raiz, r, "CancelarResult", {}); });
 }
 
 }  // namespace quinvo::nfse

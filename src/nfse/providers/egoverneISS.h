@@ -59,7 +59,7 @@ class TFiscNFSeProvidereGoverneISS : public TOwnLayoutProviderDe<TNFSeW_eGoverne
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProvidereGoverneISS"; }
   void Configuracao() override;
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& resultado,
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& resultado,
                          const std::string&) override;
 
  protected:

@@ -200,7 +200,9 @@ void TFiscNFSeProvidereISS::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNF
   // The RPS texts joined by commas, without the last one.
   std::string lista = p.Xml;
   if (!lista.empty()) lista.pop_back();
-  const std::string texto = dfe::RemoverQuebrasDeLinha("{\"Notas\":[" + lista + "]}");
+  // Only CR and LF go: a "<br>" typed in a text is sent as typed.
+  std::string texto = "{\"Notas\":[" + lista + "]}";
+  std::erase_if(texto, [](char c) { return c == '\r' || c == '\n'; });
   r.ArquivoEnvio = crypto::Base64Encode(texto::Utf8ParaWin1252(texto));
   FpPath = "/Api/Importacao/NotaFiscal/Prestador";
   FpMimeType = "application/json";

@@ -668,7 +668,7 @@ void TFiscNFSeProviderEL::LerSessao(TNFSeWebserviceResponse& r, const TLerSessao
   TNFSeWebserviceResponse leitura;
   leitura.ArquivoRetorno = r.ArquivoRetorno;
   LerRespostaXml(leitura, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "return", "mensagens");
+    LerMensagensRetorno(raiz, r, "return", "mensagens");
     ler(raiz, leitura);
   });
   for (const auto& x : leitura.Erros()) FAOwner.WebService().Emite.AdicionarErro(x->Codigo, x->Descricao);
@@ -713,7 +713,7 @@ void TFiscNFSeProviderEL::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSe
                                                            texto::Substituir(lote, "]]>", "]]]]><![CDATA[>") + "]]></arquivo>");
 }
 
-void TFiscNFSeProviderEL::LerListaMensagens(const TFiscXmlNode* raiz, R& r, const std::string& lista, const std::string& nome) {
+void TFiscNFSeProviderEL::LerMensagensRetorno(const TFiscXmlNode* raiz, R& r, const std::string& lista, const std::string& nome) {
   const TFiscXmlNode* l = Filho(raiz, lista);
   for (const TFiscXmlNode* m : FilhosNomeados(l ? l : raiz, nome)) {
     const std::string t = Texto(m, "mensagens").empty() ? texto::TrimFisc(m->Content()) : Texto(m, "mensagens");
@@ -729,7 +729,7 @@ void TFiscNFSeProviderEL::LerRetorno(TNFSeWebserviceResponse& r, const TLerRetor
     // Without the return element a batch was never accepted.
     if (exigido && !Filho(raiz, "return"))
       return (void)r.AdicionarErro("X999", "Erro de Conexão: resposta sem o elemento return.");
-    LerListaMensagens(raiz, r, "return", "mensagens");
+    LerMensagensRetorno(raiz, r, "return", "mensagens");
     ler(Filho(raiz, "return"));
   });
 }

@@ -99,7 +99,7 @@ class TFiscNFSeProviderEL : public TOwnLayoutProviderDe<TNFSeW_EL, TNFSeR_EL> {
   void Configuracao() override;
   // The batch inside a session: opened, sent when a hash came back, closed.
   void Emite() override;
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
 
   TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;

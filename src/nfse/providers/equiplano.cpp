@@ -673,7 +673,7 @@ void TFiscNFSeProviderEquiplano::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r
   r.ArquivoEnvio = Mensagem("esCancelarNfseEnvio", Prestador() + ElementosMsg<TInfCancelamento>(kMsgCancela, i));
 }
 
-void TFiscNFSeProviderEquiplano::LerListaMensagens(const TFiscXmlNode* n, TNFSeWebserviceResponse& r,
+void TFiscNFSeProviderEquiplano::LerMensagensRetorno(const TFiscXmlNode* n, TNFSeWebserviceResponse& r,
                                                    const std::string& lista, const std::string& mensagem) {
   AdicionarMensagensDaLista(n, r, lista, mensagem, "cdMensagem", "dsMensagem");
 }
@@ -681,7 +681,7 @@ void TFiscNFSeProviderEquiplano::LerListaMensagens(const TFiscXmlNode* n, TNFSeW
 void TFiscNFSeProviderEquiplano::Ler(TNFSeWebserviceResponse& r, const std::function<void(const TFiscXmlNode*)>& f) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
-    if (const TFiscXmlNode* m = Filho(raiz, "mensagemRetorno")) LerListaMensagens(m, r, "listaErros", "erro");
+    if (const TFiscXmlNode* m = Filho(raiz, "mensagemRetorno")) LerMensagensRetorno(m, r, "listaErros", "erro");
     f(raiz);
   });
 }

@@ -68,7 +68,7 @@ class TFiscNFSeProviderEquiplano : public TOwnLayoutProviderDe<TNFSeW_Equiplano,
   std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) override;
   // The answers' error list: each item of the list element (or of the node
   // itself) with its code and text.
-  void LerListaMensagens(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const std::string& lista,
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
 
  protected:

@@ -480,7 +480,7 @@ void TFiscNFSeProviderGeisWeb::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) 
   r.ArquivoEnvio = Pedido("CancelaNfse", "Cancela", Tag("NumeroNfse", texto::EscaparXml(i.NumeroNFSe)));
 }
 
-void TFiscNFSeProviderGeisWeb::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+void TFiscNFSeProviderGeisWeb::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                  const std::string&, const std::string& mensagem) {
   for (const TFiscXmlNode* m : FilhosNomeados(raiz, mensagem)) r.AdicionarErro(Texto(m, "Erro"), Texto(m, "Status"));
 }
@@ -513,7 +513,7 @@ void TFiscNFSeProviderGeisWeb::Responder(TNFSeWebserviceResponse& r, const char*
                                          const char* mensagem, const std::function<void(const TFiscXmlNode*)>& ler) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
-    LerListaMensagens(raiz, r, {}, "Msg");
+    LerMensagensRetorno(raiz, r, {}, "Msg");
     if (ler) ler(raiz);
     if (elemento && !CarregarNotas(raiz, elemento, dynamic_cast<TNFSeEmiteResponse*>(&r))) r.AdicionarErro(codigo, mensagem);
   });

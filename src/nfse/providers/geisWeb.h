@@ -69,7 +69,7 @@ class TFiscNFSeProviderGeisWeb : public TOwnLayoutProviderDe<TNFSeW_GeisWeb, TNF
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderGeisWeb"; }
   void Configuracao() override;
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
   std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override;
   TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) override;

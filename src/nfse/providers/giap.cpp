@@ -443,7 +443,7 @@ const TMembroGiap& MembroGiap(std::string_view classe) {
   return kMembros[0];
 }
 
-void TFiscNFSeProviderGiap::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+void TFiscNFSeProviderGiap::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                               const std::string&, const std::string&) {
   const TFiscXmlNode* base = NoBase(raiz);
   if (!base) return;
@@ -549,7 +549,7 @@ void TratarCancela(const TPassos& k, TNFSeCancelaNFSeResponse& r) {
 
 giap::TPassos TFiscNFSeProviderGiap::Passos() {
   return giap::TPassos(
-      FAOwner, *this, [this](const TFiscXmlNode* n, TNFSeWebserviceResponse& r) { LerListaMensagens(n, r, {}, {}); },
+      FAOwner, *this, [this](const TFiscXmlNode* n, TNFSeWebserviceResponse& r) { LerMensagensRetorno(n, r, {}, {}); },
       [this](TNotaFiscal* n, const std::string& x) -> TNotaFiscal& { return CarregarXmlNfse(n, x); },
       [this](TNotaFiscal& n) { SalvarXmlNfse(n); });
 }

@@ -122,7 +122,7 @@ class TFiscNFSeProviderGiap : public TOwnLayoutProviderDe<TNFSeW_Giap, TNFSeR_Gi
   // The row of a class of the family (see TProvedorMembro).
   static const auto& Membro(std::string_view classe) { return MembroGiap(classe); }
   void Configuracao() override;
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
   std::string SimNaoToStr(TnfseSimNao v) override;
   TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override;

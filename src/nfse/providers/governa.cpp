@@ -421,7 +421,7 @@ void TFiscNFSeProviderGoverna::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const 
   r.ArquivoEnvio = "<tcLoteRps>" + Identificacao() + p.Xml + "</tcLoteRps>";
 }
 
-void TFiscNFSeProviderGoverna::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+void TFiscNFSeProviderGoverna::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                  const std::string& lista, const std::string& mensagem) {
   if (!raiz) return;
   const TFiscXmlNode* l = lista.empty() ? nullptr : Filho(raiz, lista);
@@ -470,7 +470,7 @@ void LerRetornos(R& r, const TFiscXmlNode* lista, const char* item, bool envio) 
 void TFiscNFSeProviderGoverna::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz || Texto_a(raiz, r)) return;
-    LerListaMensagens(raiz, r, {}, "tcValidaLoteRps");
+    LerMensagensRetorno(raiz, r, {}, "tcValidaLoteRps");
     if (const TFiscXmlNode* ret = Filho(raiz, "tcRetRps")) LerRetornos(r, ret, "tcInfRetRps", true);
   });
 }
@@ -487,7 +487,7 @@ void TFiscNFSeProviderGoverna::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSe
   // A query that finds nothing leaves the response's RPS and code as asked.
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz || Texto_a(raiz, r)) return;
-    LerListaMensagens(raiz, r, {}, "tcValidaConsultaRPS");
+    LerMensagensRetorno(raiz, r, {}, "tcValidaConsultaRPS");
     const TFiscXmlNode* inf = Filho(Filho(raiz, "tcRetConsultaRPS"), "tcInfRetConsultaRPS");
     if (!inf) return;
     r.NumeroRps = Texto(inf, "tsNumRps");
@@ -511,7 +511,7 @@ void TFiscNFSeProviderGoverna::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) 
 void TFiscNFSeProviderGoverna::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz || Texto_a(raiz, r)) return;
-    LerListaMensagens(raiz, r, {}, "tcValidaLoteCancelamento");
+    LerMensagensRetorno(raiz, r, {}, "tcValidaLoteCancelamento");
     if (const TFiscXmlNode* ret = Filho(raiz, "tcRetNotCan")) LerRetornos(r, ret, "tcInfRetNotCan", false);
   });
 }

@@ -62,7 +62,7 @@ class TFiscNFSeProviderGoverna : public TOwnLayoutProviderDe<TNFSeW_Governa, TNF
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderGoverna"; }
   void Configuracao() override;
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
   // The .NET service namespace (ending in "/").
   std::string NameSpaceServico() const;

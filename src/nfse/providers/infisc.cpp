@@ -899,7 +899,7 @@ void TFiscNFSeProviderInfisc::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
 }
 
 void TFiscNFSeProviderInfisc::LerMensagensRetorno(const TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response,
-                                                  const std::string& AMessageTag, const std::string& AListTag) {
+                                                  const std::string& AListTag, const std::string& AMessageTag) {
   const TFiscXmlNode* l = Filho(RootNode, AListTag);
   if (!l) l = RootNode;
   for (const TFiscXmlNode* m : FilhosNomeados(l, AMessageTag)) {
@@ -934,7 +934,7 @@ std::vector<const TFiscXmlNode*> EntradasInfisc(const TFiscXmlNode* raiz, TRespo
 void TFiscNFSeProviderInfisc::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerLeituras(raiz, kLoteLido, r);
-    LerMensagensRetorno(raiz, r, "mot", "motivos");
+    LerMensagensRetorno(raiz, r, "motivos", "mot");
   });
 }
 
@@ -947,7 +947,7 @@ void TFiscNFSeProviderInfisc::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsR
       auto& s = r.Resumos().New();
       s.ChaveDFe = r.idNota;
       s.Situacao = r.Situacao;
-      LerMensagensRetorno(e, r, "mot", "motivos");
+      LerMensagensRetorno(e, r, "motivos", "mot");
     }
   });
 }
@@ -963,7 +963,7 @@ void TFiscNFSeProviderInfisc::TratarRetornoConsultaNFSeporFaixa(TNFSeConsultaNFS
 
 void TFiscNFSeProviderInfisc::LerNotasRetornadas(TNFSeConsultaNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerMensagensRetorno(raiz, r, "mot", "motivos");
+    LerMensagensRetorno(raiz, r, "motivos", "mot");
     for (const TFiscXmlNode* e : EntradasInfisc(raiz, r)) {
       const TFiscXmlNode* id = Filho(Filho(e, "infNFSe"), "Id");
       if (!id) break;
@@ -974,7 +974,7 @@ void TFiscNFSeProviderInfisc::LerNotasRetornadas(TNFSeConsultaNFSeResponse& r) {
 
 void TFiscNFSeProviderInfisc::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerMensagensRetorno(raiz, r, "mot", "motivos");
+    LerMensagensRetorno(raiz, r, "motivos", "mot");
     LerLeituras(raiz, kCancelamentoLido, r);
     if (r.Situacao == "100") r.DescSituacao = "NFS-e Cancelada";
   });

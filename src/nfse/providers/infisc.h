@@ -70,7 +70,7 @@ class TFiscNFSeProviderInfisc : public TOwnLayoutProviderDe<TNFSeW_Infisc, TNFSe
   // itself), each AMessageTag child: alerts when the last batch query's
   // NFS-e was "100", else errors.
   void LerMensagensRetorno(const dfe::TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response,
-                           const std::string& AMessageTag, const std::string& AListTag);
+                           const std::string& AListTag, const std::string& AMessageTag) override;
   std::string SimNaoToStr(TnfseSimNao v) override { return v == snSim ? "S" : v == snNao ? "N" : ""; }
   TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override;
 

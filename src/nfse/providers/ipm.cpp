@@ -415,13 +415,8 @@ std::pair<std::string, std::string> CodigoETexto(const std::string& t, bool emit
 
 }  // namespace
 
-void TFiscNFSeProviderIPM::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
-                                             const std::string& lista, const std::string& item) {
-  LerMensagensRetorno(raiz, r, item, lista);
-}
-
 void TFiscNFSeProviderIPM::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
-                                               const std::string& item, const std::string& lista) {
+                                               const std::string& lista, const std::string& item) {
   // No element is named "": an empty list name reads the messages of raiz itself.
   const TFiscXmlNode* l = Filho(raiz, lista) ? Filho(raiz, lista) : raiz;
   for (const TFiscXmlNode* m : FilhosNomeados(l, item)) {
@@ -516,8 +511,8 @@ void TFiscNFSeProviderIPM::LerNota(const TFiscXmlNode* n, TNFSeWebserviceRespons
 void TFiscNFSeProviderIPM::LerElementoIpm(const TFiscXmlNode* raiz, const std::string& texto,
                                           TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k) {
   const TFiscXmlNode* base = Filho(raiz, k.base) ? Filho(raiz, k.base) : raiz;
-  LerMensagensRetorno(base, r, "mensagem", "");
-  if (k.listaRetorno) LerMensagensRetorno(base, r, "MensagemRetorno", "ListaMensagemRetorno");
+  LerMensagensRetorno(base, r, "", "mensagem");
+  if (k.listaRetorno) LerMensagensRetorno(base, r, "ListaMensagemRetorno", "MensagemRetorno");
   if (texto.find("<nfse>") == std::string::npos) {
     // A flat answer: its data elements (1.00's query by RPS: inside "rps").
     const TFiscXmlNode* rps = k.alternativos ? Filho(raiz, "rps") : nullptr;
@@ -527,7 +522,7 @@ void TFiscNFSeProviderIPM::LerElementoIpm(const TFiscXmlNode* raiz, const std::s
   // One note: the root itself.
   if (!k.varias) return LerNota(raiz, r, k);
   const auto nfses = FilhosNomeados(base, "nfse");
-  if (k.mensagensDaNota && !nfses.empty()) LerMensagensRetorno(nfses[0], r, "mensagem", "");
+  if (k.mensagensDaNota && !nfses.empty()) LerMensagensRetorno(nfses[0], r, "", "mensagem");
   // (The answer's success is the frame's: no error once the step ends.)
   if (nfses.empty() && r.Erros().Count() == 0) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
   for (const TFiscXmlNode* n : nfses) LerNota(n, r, k);
@@ -588,7 +583,7 @@ void TFiscNFSeProviderIPM::LerNFSeResumida(TNFSeConsultaNFSeResponse& r, const T
 void TFiscNFSeProviderIPM::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   // A note complete when its text holds "<nfse>", else its data only.
   const auto lerNota = [&](const TFiscXmlNode* n, const std::string& texto) {
-    LerMensagensRetorno(n, r, "mensagem", "");
+    LerMensagensRetorno(n, r, "", "mensagem");
     if (texto.find("<nfse>") != std::string::npos) LerNFSeCompleta(r, n);
     else LerNFSeResumida(r, n);
   };

@@ -222,12 +222,10 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProviderDe<TNFSeW_IPM, TNFSeR_IPM>
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderIPM"; }
   void Configuracao() override;
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
-                         const std::string& mensagem) override;
   // The messages item of the list lista of raiz (raiz itself without it):
   // errors, or alerts for the codes "00000" and "00001".
-  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& item,
-                           const std::string& lista);
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+                           const std::string& item) override;
 
  protected:
   TCodigosProprios CodigosProprios() const override;

@@ -995,11 +995,6 @@ void TFiscNFSeProviderISSBarueri::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& 
 
 // ---- returns ------------------------------------------------------------------
 
-void TFiscNFSeProviderISSBarueri::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
-                                                    const std::string& lista, const std::string& mensagem) {
-  LerMensagensRetorno(raiz, r, lista, mensagem);
-}
-
 void TFiscNFSeProviderISSBarueri::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                       const std::string& lista, const std::string&) {
   // The answer's one message: the list's own fields (its entries are not read).

@@ -132,9 +132,7 @@ class TFiscNFSeProviderISSBarueri : public TOwnLayoutProviderDe<TNFSeW_ISSBaruer
   // The answer's one message group (its entries are not read): an error
   // unless its code is "OK200".
   void LerMensagensRetorno(const dfe::TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response,
-                           const std::string& AListTag, const std::string& AMessageTag);
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
-                         const std::string& mensagem) override;
+                           const std::string& AListTag, const std::string& AMessageTag) override;
   // The batch file of the notes' RPS texts: header, the texts, trailer.
   std::string ArquivoLote(const std::string& rps, const std::string& remessa);
 

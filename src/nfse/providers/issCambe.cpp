@@ -416,11 +416,6 @@ void TFiscNFSeProviderISSCambe::LerMensagensRetorno(const TFiscXmlNode* RootNode
       Response.AdicionarErro(Texto(m, "Codigo"), Texto(m, "Mensagem"), Texto(m, "Correcao"));
 }
 
-void TFiscNFSeProviderISSCambe::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
-                                                  const std::string& lista, const std::string& mensagem) {
-  LerMensagensRetorno(raiz, r, lista, mensagem);
-}
-
 void TFiscNFSeProviderISSCambe::TratarRetornoEmitir(TNFSeEmiteResponse& r) { LerResposta(r); }
 void TFiscNFSeProviderISSCambe::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   TratarRetornoConsultaNFSeporFaixa(r);

@@ -44,9 +44,7 @@ class TFiscNFSeProviderISSCambe : public TOwnLayoutProvider {
   TSituacaoTrib StrToSituacaoTrib(bool& ok, std::string_view s) override;
   // The messages with text of the answer's list, as errors.
   void LerMensagensRetorno(const dfe::TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response,
-                           const std::string& AListTag, const std::string& AMessageTag);
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
-                         const std::string& mensagem) override;
+                           const std::string& AListTag, const std::string& AMessageTag) override;
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;

@@ -545,11 +545,6 @@ constexpr TRetornoDSF kRetornos[] = {
 
 }  // namespace
 
-void TFiscNFSeProviderISSDSF::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
-                                                const std::string& lista, const std::string& mensagem) {
-  LerMensagensRetorno(raiz, r, lista, mensagem);
-}
-
 void TFiscNFSeProviderISSDSF::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                   const std::string& lista, const std::string& mensagem) {
   if (!raiz) return;

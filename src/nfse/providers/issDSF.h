@@ -82,9 +82,7 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
   // The errors of the list (AListTag, AMessageTag items; the node itself
   // without the list) and the alerts ("Alertas", "Alerta") of a node.
   void LerMensagensRetorno(const dfe::TFiscXmlNode* ANode, TNFSeWebserviceResponse& Response,
-                           const std::string& AListTag, const std::string& AMessageTag);
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
-                         const std::string& mensagem) override;
+                           const std::string& AListTag, const std::string& AMessageTag) override;
   // The numbers of a Nota's keys: ChaveNFe/NumeroNFe and ChaveRPS/NumeroRPS
   // (empty when either is absent).
   static std::string ObterNumeroNotaChaveNFe(const dfe::TFiscXmlNode* ANode);

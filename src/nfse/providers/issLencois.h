@@ -78,6 +78,7 @@ class TFiscNFSeProviderISSLencois : public TOwnLayoutProviderDe<TNFSeW_ISSLencoi
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 
  private:
+  using TOwnLayoutProvider::LerMensagensRetorno;
   void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
   // The answer's messages (its "Erros"), then, unless soSemErros stops at an
   // error, its "Retorno" (X201 without it) and the "Nota" in it (X203

@@ -597,11 +597,6 @@ void TFiscNFSeProviderISSMap::LerMensagensRetorno(const TFiscXmlNode* RootNode, 
                          ObterDescricaoErro(!d.empty() && d.size() < 9 && texto::SomenteDigitos(d) ? std::stoi(d) : 0));
 }
 
-void TFiscNFSeProviderISSMap::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
-                                                const std::string& lista, const std::string& mensagem) {
-  LerMensagensRetorno(raiz, r, lista, mensagem);
-}
-
 void TFiscNFSeProviderISSMap::TratarCodigo(TNFSeWebserviceResponse& r) {
   LerRespostaComMensagens(r, "", "");
 }

@@ -74,13 +74,10 @@ class TFiscNFSeProviderISSMap : public TOwnLayoutProviderDe<TNFSeW_ISSMap, TNFSe
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderISSMap"; }
   void Configuracao() override;
-  // The answer's code read by LerMensagensRetorno.
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
-                         const std::string& mensagem) override;
   // The root's "codigo": nothing for 100, else one error with the
   // catalogue's text; the list and message names are not used.
   void LerMensagensRetorno(const dfe::TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response,
-                           const std::string& lista, const std::string& mensagem);
+                           const std::string& lista, const std::string& mensagem) override;
   // The catalogue's text of an answer code ("Código de erro não catalogado"
   // for any other).
   static std::string ObterDescricaoErro(int ACodigo);

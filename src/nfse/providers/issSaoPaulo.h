@@ -147,6 +147,7 @@ class TFiscNFSeProviderISSSaoPaulo : public TOwnLayoutProviderDe<TNFSeW_ISSSaoPa
   void GerarAssinaturaRps(TNotaFiscal& nota);
   // The municipality's errors (the root's children named AName) and its
   // alerts with a description.
+  using TOwnLayoutProvider::LerMensagensRetorno;
   void LerMensagensRetorno(const dfe::TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response,
                            const std::string& AName);
 

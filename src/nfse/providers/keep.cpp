@@ -1,5 +1,6 @@
 #include "nfse/providers/keep.h"
 
+#include <cctype>
 #include <chrono>
 #include <functional>
 
@@ -196,6 +197,22 @@ const TMembro kEnderecoServico[] = {
 }  // namespace
 
 namespace {
+// The server's date and time, "yyyy-mm-dd hh:nn:ss" exactly; the zero date
+// for any other text.
+TDateTime DataHoraKeep(const std::string& t) {
+  static constexpr std::string_view kPadrao = "yyyy-mm-dd hh:nn:ss";
+  if (t.size() != kPadrao.size()) return {};
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const bool digito = t[i] >= '0' && t[i] <= '9';
+    if (std::isalpha(static_cast<unsigned char>(kPadrao[i])) ? !digito : t[i] != kPadrao[i]) return {};
+  }
+  try {
+    return texto::TextoParaDataHoraFormato(t, kPadrao);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 // The rows' context: the service's municipality, else the provider's.
 TCtxKeep Contexto(const TNFSe& n, IFiscNFSeXProvider& p) {
   long long cidade = InteiroDe(n.Servico.CodigoMunicipio, 0);
@@ -313,7 +330,7 @@ constexpr TCampoLido kDpsLido[] = {
     {"exig_susp_numero_processo", T(Servico.Valores.tribMun.nProcesso)},
     {"bm_numero", T(Servico.Valores.tribMun.nBM)},
     {"competencia", R(Competencia(s, n.Competencia))},
-    {"rps_emissao", R(n.DataEmissaoRps = DataIso(s))},
+    {"rps_emissao", R(n.DataEmissaoRps = DataHoraKeep(s))},
     {"evento_data_inicio", R(n.Servico.Evento.dtIni = DataIso(s))},
     {"evento_data_fim", R(n.Servico.Evento.dtFim = DataIso(s))},
     {"trib_aliquota", nullptr, N(Servico.Valores.tribMun.pAliq)},
@@ -353,7 +370,7 @@ constexpr TCampoLido kNfseLida[] = {
     {"numero", T(Numero)},
     {"chave", T(ChaveAcesso)},
     {"codigo_verificacao", T(CodigoVerificacao)},
-    {"emissao", R(n.DataEmissao = DataIso(s))},
+    {"emissao", R(n.DataEmissao = DataHoraKeep(s))},
     {"competencia", R(Competencia(s, n.Competencia))},
 };
 #undef R
@@ -683,7 +700,7 @@ void TFiscNFSeProviderKeep::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
     const Json* n = Objeto(j, "nfse");
     if (!n) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     for (const auto& [nome, membro] : kNotaEmitida) r.*membro = Texto(*n, nome);
-    r.Data = DataIso(Texto(*n, "emissao"));
+    r.Data = DataHoraKeep(Texto(*n, "emissao"));
     r.DescSituacao = r.Situacao == "2" ? "Cancelada" : "Emitida";
     TNotaFiscal* nota = FAOwner.NotasFiscais().Count() > 0 ? &FAOwner.NotasFiscais().Items(0) : nullptr;
     std::string doc = r.ArquivoRetorno;

@@ -155,7 +155,7 @@ void LerRespostaXml(TNFSeWebserviceResponse& r, const std::function<void(const d
   }
 }
 
-void TOwnLayoutProvider::LerListaMensagens(const dfe::TFiscXmlNode*, TNFSeWebserviceResponse&, const std::string&,
+void TOwnLayoutProvider::LerMensagensRetorno(const dfe::TFiscXmlNode*, TNFSeWebserviceResponse&, const std::string&,
                                            const std::string&) {}
 
 void TOwnLayoutProvider::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {

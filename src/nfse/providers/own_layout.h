@@ -112,7 +112,7 @@ class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
   TTipoRPS StrToTipoRPS(bool& ok, std::string_view s) override;
   // The message list of an answer (root, response, list and item names);
   // nothing in the base.
-  virtual void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+  virtual void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                  const std::string& lista, const std::string& mensagem);
 
  protected:

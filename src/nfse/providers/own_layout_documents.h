@@ -22,12 +22,12 @@ class TOwnLayoutProviderDe : public Base {
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override { return std::make_unique<W>(nfse, *this); }
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override { return std::make_unique<R>(nfse, *this); }
   // An answer read as LerRespostaXml reads it: its message list first
-  // (LerListaMensagens with lista and mensagem), Sucesso when that gave no
+  // (LerMensagensRetorno with lista and mensagem), Sucesso when that gave no
   // error, then `ler` (when given) with the root.
   void LerRespostaComMensagens(TNFSeWebserviceResponse& r, const std::string& lista, const std::string& mensagem,
                                const std::function<void(const dfe::TFiscXmlNode* raiz)>& ler = {}) {
     LerRespostaXml(r, [&](const dfe::TFiscXmlNode* raiz) {
-      this->LerListaMensagens(raiz, r, lista, mensagem);
+      this->LerMensagensRetorno(raiz, r, lista, mensagem);
       r.Sucesso = r.Erros().Count() == 0;
       if (ler) ler(raiz);
     });

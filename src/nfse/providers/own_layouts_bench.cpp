@@ -92,7 +92,7 @@ void BM_Giap1000Answers(benchmark::State& st) {
       quinvo::dfe::TFiscXmlDocument d;
       d.LoadFromXml(limpo);
       TNFSeEmiteResponse r;
-      if (p) p->LerListaMensagens(d.Root(), r, {}, {});
+      if (p) p->LerMensagensRetorno(d.Root(), r, {}, {});
       benchmark::DoNotOptimize(r.Erros().Count());
     }
   }

@@ -68,6 +68,7 @@ class TFiscNFSeProviderPrescon : public TOwnLayoutProviderDe<TNFSeW_Prescon, TNF
   std::string ObterDescricaoErro(const std::string& codigo) const;
   // The answer texts of the element `resposta` that are no success, as
   // errors coded with the text.
+  using TOwnLayoutProvider::LerMensagensRetorno;
   void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& resposta);
 
  protected:

@@ -90,6 +90,7 @@ const TCampo kServico[] = {
 }  // namespace
 
 bool TNFSeW_RLZ::GerarXml() {
+  Configuracao();
   IniciarEscrita(*this, '.');
   const TRlzCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha}, ChaveAcesso};
   auto raiz = CreateElement("nota");
@@ -263,7 +264,7 @@ void TFiscNFSeProviderRLZ::PrepararEmitir(TNFSeEmiteResponse& r) {
   r.ArquivoEnvio = texto::TrocarQuebraDeLinha(lista, "");
 }
 
-void TFiscNFSeProviderRLZ::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+void TFiscNFSeProviderRLZ::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                              const std::string& lista, const std::string&) {
   if (!raiz) return;
   for (const TFiscXmlNode* m : raiz->Childrens()) {
@@ -275,7 +276,7 @@ void TFiscNFSeProviderRLZ::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebs
 void TFiscNFSeProviderRLZ::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
-    LerListaMensagens(raiz, r, "nota", {});
+    LerMensagensRetorno(raiz, r, "nota", {});
     const TFiscXmlNode* nota = Filho(raiz, "nota");
     if (!nota) nota = raiz;
     r.NumeroNota = Texto(nota, "numero");
@@ -306,7 +307,7 @@ void TFiscNFSeProviderRLZ::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeR
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     const TFiscXmlNode* l = raiz ? Filho(raiz, "notas") : nullptr;
     if (!l) return (void)r.AdicionarErro("X999", "Erro de Conexão: resposta sem o elemento notas.");
-    LerListaMensagens(l, r, "nota", {});
+    LerMensagensRetorno(l, r, "nota", {});
     bool alguma = false;
     for (const TFiscXmlNode* nota : l->Childrens()) {
       if (nota->NodeType() != dfe::ntElement || nota->LocalName() != "nota") continue;

@@ -74,6 +74,7 @@ TDateTime DataDMA(const TFiscXmlNode* n, std::string_view nome) { return DataDMA
 }  // namespace
 
 bool TNFSeW_Siappa::GerarXml() {
+  Configuracao();
   Opcoes().SetDecimalChar('.');
   ListaDeAlertas().Clear();
   Document().Clear();
@@ -186,8 +187,6 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSiappa::CriarWebservice(T
 }
 
 void TFiscNFSeProviderSiappa::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  // The token's message has no root: its copy is text.
-  FConfigGeral.FormatoArqEnvio = s == TServicoNFSe::GerarToken ? tfaTxt : tfaXml;
   if (s == TServicoNFSe::GerarToken) return PrepararGerarToken(FAOwner.WebService().GerarToken);
   TOwnLayoutProvider::Preparar(s, r);
 }
@@ -215,7 +214,7 @@ void TFiscNFSeProviderSiappa::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const T
       FAOwner.DFe().Gravar(n.NomeArqRps, e.SemCredenciais(n.XmlRps), {}, true);
 }
 
-void TFiscNFSeProviderSiappa::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+void TFiscNFSeProviderSiappa::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                 const std::string& lista, const std::string& prefixo) {
   if (!raiz) return;
   for (const TFiscXmlNode* m : raiz->Childrens()) {
@@ -229,7 +228,7 @@ void TFiscNFSeProviderSiappa::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeW
 
 namespace {
 // The issue and the cancellation succeed only on the status "S": any other
-// status the procedure sends (the "N" of LerListaMensagens aside) is an
+// status the procedure sends (the "N" of LerMensagensRetorno aside) is an
 // error too, so that it is never taken for a success.
 void ExigirStatusS(const TFiscXmlNode* o, TNFSeWebserviceResponse& r, const std::string& prefixo) {
   const std::string status = Texto(o, prefixo + "_out_status_retorno");
@@ -242,7 +241,7 @@ void ExigirStatusS(const TFiscXmlNode* o, TNFSeWebserviceResponse& r, const std:
 
 void TFiscNFSeProviderSiappa::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "Sdt_ws_001_out_gera_nfse_token", "ws_001");
+    LerMensagensRetorno(raiz, r, "Sdt_ws_001_out_gera_nfse_token", "ws_001");
     const TFiscXmlNode* o = raiz ? Filho(raiz, "Sdt_ws_001_out_gera_nfse_token") : nullptr;
     if (!o) return;
     ExigirStatusS(o, r, "ws_001");
@@ -289,7 +288,7 @@ void TFiscNFSeProviderSiappa::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeRes
 
 void TFiscNFSeProviderSiappa::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "Sdt_ws_003_out_cons_nfse_token", "ws_003");
+    LerMensagensRetorno(raiz, r, "Sdt_ws_003_out_cons_nfse_token", "ws_003");
     bool algum = false;
     if (raiz)
       for (const TFiscXmlNode* o : raiz->Childrens()) {
@@ -334,7 +333,7 @@ void TFiscNFSeProviderSiappa::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
 
 void TFiscNFSeProviderSiappa::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "Sdt_ws_002_out_canc_nfse_token", "ws_002");
+    LerMensagensRetorno(raiz, r, "Sdt_ws_002_out_canc_nfse_token", "ws_002");
     const TFiscXmlNode* o = raiz ? Filho(raiz, "Sdt_ws_002_out_canc_nfse_token") : nullptr;
     if (!o) return (void)r.AdicionarErro("X999", "Erro de Conexão: Webservice não retornou informações");
     r.RetCancelamento().MsgCanc = Texto(o, "ws_002_out_msg_retorno");
@@ -360,7 +359,7 @@ void TFiscNFSeProviderSiappa::TratarRetornoGerarToken(TNFSeGerarTokenResponse& r
   const std::string original = r.ArquivoRetorno;
   r.ArquivoRetorno = "<retorno>" + SemDeclaracao(original) + "</retorno>";
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "ws_gera_token.ExecuteResponse", "Ws_000");
+    LerMensagensRetorno(raiz, r, "ws_gera_token.ExecuteResponse", "Ws_000");
     const TFiscXmlNode* o = raiz ? Filho(raiz, "ws_gera_token.ExecuteResponse") : nullptr;
     if (!o) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     r.Token = Texto(o, "Ws_000_out_token");

@@ -52,7 +52,7 @@ class TFiscNFSeProviderSiappa : public TOwnLayoutProviderDe<TNFSeW_Siappa, TNFSe
   // "T" in homologation, "D" in production.
   std::string DadosOpcExecucao() const { return FConfigGeral.Ambiente == dfe::taHomologacao ? "T" : "D"; }
   // The procedure's messages: `lista` the entries, `prefixo` their fields' prefix.
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& prefixo) override;
   // LF for every line break, then each as "&#10;".
   std::string AjustarQuebraDeLinha(const std::string& xml) override;

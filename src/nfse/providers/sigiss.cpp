@@ -68,17 +68,16 @@ constexpr std::string_view kValores[] = {"ns", "ccm", "cnpj", "cpf", "senha", "n
 struct TExigidoSig {
   uint8_t em;
   const char* valor;
-  bool aparado;
   const char* codigo;
   const char* mensagem;
 };
 const TExigidoSig kExigidos[] = {
-    {kConsulta | kTodas, "nota", false, "X108", "Número da NFSe não informado."},
-    {kConsulta | k103, "cpf", true, "X119", "Emitente.WSUser não informado."},
-    {kConsulta | k103, "senha", true, "X120", "Emitente.WSSenha não informada."},
-    {kCancela | kTodas, "nota", false, "X108", "Número da NFSe não informado."},
-    {kCancela | kTodas, "codigo", false, "X109", "Código de Cancelamento não informado."},
-    {kCancela | kAntes, "motivo", false, "X110", "Motivo do Cancelamento não informado."},
+    {kConsulta | kTodas, "nota", "X108", "Número da NFSe não informado."},
+    {kConsulta | k103, "cpf", "X119", "Emitente.WSUser não informado."},
+    {kConsulta | k103, "senha", "X120", "Emitente.WSSenha não informada."},
+    {kCancela | kTodas, "nota", "X108", "Número da NFSe não informado."},
+    {kCancela | kTodas, "codigo", "X109", "Código de Cancelamento não informado."},
+    {kCancela | kAntes, "motivo", "X110", "Motivo do Cancelamento não informado."},
 };
 
 // ---- the document --------------------------------------------------------------
@@ -453,6 +452,7 @@ constexpr const char* kDecoracoes[] = {
 // ---- writer --------------------------------------------------------------------
 
 bool TNFSeW_SigISS::GerarXml() {
+  Configuracao();
   Opcoes().SetDecimalChar(',');
   ListaDeAlertas().Clear();
   Document().Clear();
@@ -670,7 +670,7 @@ bool TFiscNFSeProviderSigISS::Pedido(TNFSeWebserviceResponse& r, bool cancelamen
   };
   for (const TExigidoSig& x : kExigidos) {
     if (!(x.em & (cancelamento ? kCancela : kConsulta)) || !(x.em & (FVersao->v103 ? k103 : k100))) continue;
-    if ((x.aparado ? texto::TrimFisc(valor(x.valor)) : valor(x.valor)).empty()) {
+    if (valor(x.valor).empty()) {
       r.AdicionarErro(x.codigo, x.mensagem);
       return false;
     }

@@ -127,7 +127,7 @@ class TFiscNFSeProviderSigISS : public TOwnLayoutProvider {
   // The answer's messages (root, response, list tag, item tag): errors, or
   // alerts where the server reports success.
   void LerMensagensRetorno(const dfe::TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response,
-                           const std::string& AListTag, const std::string& AMessageTag);
+                           const std::string& AListTag, const std::string& AMessageTag) override;
   // The server's xsi:type and SOAP-ENC decorations out, "&" escaped.
   static std::string LimparRetorno(const std::string& s);
   // The namespace of the 1.03 query and cancellation documents.

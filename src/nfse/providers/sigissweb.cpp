@@ -172,6 +172,7 @@ const TCampo kDocumento[] = {
 }  // namespace
 
 bool TNFSeW_SigISSWeb::GerarXml() {
+  Configuracao();
   Opcoes().SetDecimalChar(',');
   ListaDeAlertas().Clear();
   Document().Clear();
@@ -523,7 +524,7 @@ std::string TFiscNFSeProviderSigISSWeb::Descricao(const std::string& t) {
   return {};
 }
 
-void TFiscNFSeProviderSigISSWeb::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+void TFiscNFSeProviderSigISSWeb::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                    const std::string& lista, const std::string& mensagem) {
   if (!raiz) return;
   const TFiscXmlNode* l = Filho(raiz, lista);
@@ -586,7 +587,7 @@ void TFiscNFSeProviderSigISSWeb::TratarRetornoGerarToken(TNFSeGerarTokenResponse
     r.Token = d;
     return;
   }
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) { LerListaMensagens(raiz, r, "erros", "erro"); });
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) { LerMensagensRetorno(raiz, r, "erros", "erro"); });
 }
 
 void TFiscNFSeProviderSigISSWeb::PrepararEmitir(TNFSeEmiteResponse& r) {
@@ -620,7 +621,7 @@ void TFiscNFSeProviderSigISSWeb::TratarNota(TNFSeWebserviceResponse& r, std::str
       cancelamento->DataHora = DataHora(raiz, "data_canc", TOrdemData::DiaMesAno);
       cancelamento->Motivo = Texto(raiz, "motivo_canc");
     }
-    LerListaMensagens(raiz, r, "erros", "erro");
+    LerMensagensRetorno(raiz, r, "erros", "erro");
     if (r.Erros().Count() > 0) return;
     TNotaFiscal& n = CarregarXmlNfse(numeroRps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(numeroRps),
                                      raiz->OuterXml());
@@ -655,7 +656,7 @@ void TFiscNFSeProviderSigISSWeb::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeRespon
     if (!raiz) return;
     r.Protocolo = Texto(raiz, "protocolo");
     r.Situacao = Texto(raiz, "codigoStatus");
-    LerListaMensagens(raiz, r, "erros", "erro");
+    LerMensagensRetorno(raiz, r, "erros", "erro");
   });
 }
 

@@ -59,7 +59,7 @@ class TFiscNFSeProviderSigISSWeb : public TOwnLayoutProviderDe<TNFSeW_SigISSWeb,
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderSigISSWeb"; }
   void Configuracao() override;
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
   std::string TributacaoToStr(TTributacao v) override;
   TTributacao StrToTributacao(bool& ok, std::string_view s) override;

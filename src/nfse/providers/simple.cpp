@@ -138,6 +138,7 @@ TFiscXmlNodePtr TNFSeW_Simple::GerarItem(const TItemServicoCollectionItem& i, in
 }
 
 bool TNFSeW_Simple::GerarXml() {
+  Configuracao();
   Opcoes().SetDecimalChar('.');
   ListaDeAlertas().Clear();
   Document().Clear();
@@ -288,17 +289,11 @@ std::string TFiscNFSeProviderSimple::Cnpj() const {
   return texto::LetrasENumerosMaiusculas(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
 }
 
-void TFiscNFSeProviderSimple::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  const bool semRaiz = s == TServicoNFSe::ConsultaNFSeporRps || s == TServicoNFSe::ConsultaNFSe;
-  FConfigGeral.FormatoArqEnvio = semRaiz ? tfaTxt : tfaXml;
-  TOwnLayoutProvider::Preparar(s, r);
-}
-
 void TFiscNFSeProviderSimple::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   r.ArquivoEnvio = "<tNota>" + p.Xml + "</tNota>";
 }
 
-void TFiscNFSeProviderSimple::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string&,
+void TFiscNFSeProviderSimple::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string&,
                                                 const std::string&) {
   if (!raiz) return;
   const char* nome = Filho(raiz, "Nota") ? "Nota" : "CancelamentoNota";
@@ -311,12 +306,12 @@ void TFiscNFSeProviderSimple::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeW
 }
 
 void TFiscNFSeProviderSimple::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) { LerListaMensagens(raiz, r, {}, {}); });
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) { LerMensagensRetorno(raiz, r, {}, {}); });
 }
 
 void TFiscNFSeProviderSimple::TratarNotas(TNFSeWebserviceResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, {}, {});
+    LerMensagensRetorno(raiz, r, {}, {});
     bool alguma = false;
     if (raiz)
       for (const TFiscXmlNode* nota : raiz->Childrens()) {
@@ -371,7 +366,7 @@ void TFiscNFSeProviderSimple::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
 
 void TFiscNFSeProviderSimple::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, {}, {});
+    LerMensagensRetorno(raiz, r, {}, {});
     // The header's verdict stands; an error so that it does (success is the absence of errors).
     if (const TFiscXmlNode* c = raiz ? Filho(raiz, "Cabecalho") : nullptr)
       if (Texto(c, "Sucesso") == "N" && r.Erros().Count() == 0) r.AdicionarErro({}, "Cancelamento não aceito pelo WebService (Sucesso = N).");

@@ -73,7 +73,7 @@ class TFiscNFSeProviderSimple : public TOwnLayoutProviderDe<TNFSeW_Simple, TNFSe
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderSimple"; }
   void Configuracao() override;
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
   // The taxation codes of Simple's table for every caller of the provider.
   std::string TipoTributacaoRPSToStr(TTipoTributacaoRPS v) override { return TipoTributacaoRPSToStrSimple(v); }
@@ -83,8 +83,6 @@ class TFiscNFSeProviderSimple : public TOwnLayoutProviderDe<TNFSeW_Simple, TNFSe
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
-  // The queries' messages have no root: their copies are text.
-  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
   void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;

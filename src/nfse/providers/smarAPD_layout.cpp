@@ -530,16 +530,11 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSmarAPD::CriarWebservice(
   return CriarWebserviceDe<TFiscNFSeXWebserviceSmarAPD>(m, "text/xml");
 }
 
-void TFiscNFSeProviderSmarAPD::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  FConfigGeral.FormatoArqEnvio = s == TServicoNFSe::ConsultaLinkNFSe ? tfaTxt : tfaXml;
-  TOwnLayoutProvider::Preparar(s, r);
-}
-
 void TFiscNFSeProviderSmarAPD::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   r.ArquivoEnvio = "<tbnfd>" + p.Xml + "</tbnfd>";
 }
 
-void TFiscNFSeProviderSmarAPD::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+void TFiscNFSeProviderSmarAPD::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                  const std::string&, const std::string& mensagem) {
   if (!raiz) return;
   for (const TFiscXmlNode* m : raiz->Childrens()) {
@@ -558,7 +553,7 @@ void TFiscNFSeProviderSmarAPD::LerListaMensagens(const TFiscXmlNode* raiz, TNFSe
 void TFiscNFSeProviderSmarAPD::TratarRetornoSmarAPD(TNFSeWebserviceResponse& r,
                                                     const std::function<void(const TFiscXmlNode*)>& ler) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, {}, "return");
+    LerMensagensRetorno(raiz, r, {}, "return");
     if (raiz && ler) ler(raiz);
   });
 }

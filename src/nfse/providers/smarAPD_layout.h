@@ -71,13 +71,11 @@ class TFiscNFSeProviderSmarAPD : public TOwnLayoutProviderDe<TNFSeW_SmarAPD, TNF
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderSmarAPD"; }
   void Configuracao() override;
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
-  // The link query's message has no root: its copy is text.
-  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   std::string EnvolverRps(const std::string& rps) override { return EnvolverPrimeiro(rps, "nfd"); }
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;

@@ -256,7 +256,7 @@ void TFiscNFSeProviderSmart4::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const T
                    "</INSCRICAO><VERSAO>1.00</VERSAO></IDENTIFICACAO><NOTAS>" + p.Xml + "</NOTAS></NFSE>";
 }
 
-void TFiscNFSeProviderSmart4::LerListaMensagens(const TFiscXmlNode* mensagem, TNFSeWebserviceResponse& r,
+void TFiscNFSeProviderSmart4::LerMensagensRetorno(const TFiscXmlNode* mensagem, TNFSeWebserviceResponse& r,
                                                 const std::string& lista, const std::string& item) {
   if (!mensagem) return;
   const TFiscXmlNode* nfse = Filho(mensagem, lista);
@@ -286,7 +286,7 @@ void TFiscNFSeProviderSmart4::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
     const TFiscXmlNode* m = Mensagem(raiz, r);
     if (!m) return;
     if (r.ArquivoRetorno.find("<INCONSISTENCIA>") == std::string::npos) r.Protocolo = texto::TrimFisc(m->Content());
-    else LerListaMensagens(m, r, "NFSE", "INCONSISTENCIA");
+    else LerMensagensRetorno(m, r, "NFSE", "INCONSISTENCIA");
   });
 }
 
@@ -294,7 +294,7 @@ void TFiscNFSeProviderSmart4::TratarNotas(TNFSeWebserviceResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     const TFiscXmlNode* m = Mensagem(raiz, r);
     if (!m) return;
-    LerListaMensagens(m, r, "NFSE", "INCONSISTENCIA");
+    LerMensagensRetorno(m, r, "NFSE", "INCONSISTENCIA");
     const TFiscXmlNode* nf = Filho(m, "NFSE");
     bool alguma = false;
     if (nf)
@@ -310,7 +310,7 @@ void TFiscNFSeProviderSmart4::TratarNotas(TNFSeWebserviceResponse& r) {
 
 void TFiscNFSeProviderSmart4::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (const TFiscXmlNode* m = raiz ? Filho(raiz, "Mensagem") : nullptr) LerListaMensagens(m, r, "NFSE", "INCONSISTENCIA");
+    if (const TFiscXmlNode* m = raiz ? Filho(raiz, "Mensagem") : nullptr) LerMensagensRetorno(m, r, "NFSE", "INCONSISTENCIA");
   });
 }
 

@@ -74,7 +74,7 @@ class TFiscNFSeProviderSmart4 : public TOwnLayoutProviderDe<TNFSeW_Smart4, TNFSe
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderSmart4"; }
   void Configuracao() override;
-  void LerListaMensagens(const dfe::TFiscXmlNode* mensagem, TNFSeWebserviceResponse& r, const std::string& lista,
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* mensagem, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& item) override;
 
  protected:

@@ -367,9 +367,6 @@ void TFiscNFSeProviderSoftPlan::Rota(const std::string& caminho, const char* mim
 }
 
 void TFiscNFSeProviderSoftPlan::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  // The token's and the query's answers are JSON: so are their copies.
-  const bool json = s == TServicoNFSe::GerarToken || s == TServicoNFSe::ConsultaNFSe;
-  FConfigGeral.FormatoArqRetorno = FConfigGeral.FormatoArqRetornoSoap = json ? tfaJson : tfaXml;
   // r is the service's own response (the component's of s).
   if (s == TServicoNFSe::GerarToken) return PrepararGerarToken(static_cast<TNFSeGerarTokenResponse&>(r));
   if (s == TServicoNFSe::ConsultarDFe) return PrepararConsultarDFe(static_cast<TNFSeConsultarDFeResponse&>(r));

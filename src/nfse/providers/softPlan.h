@@ -89,6 +89,7 @@ class TFiscNFSeProviderSoftPlan : public TOwnLayoutProviderDe<TNFSeW_SoftPlan, T
   bool MontarRps(TNFSeWebserviceResponse& r, const char* elemento, int maximo);
   void TratarRetornoNota(TNFSeWebserviceResponse& r, const char* numero);
   // The answer's "message", an error.
+  using TOwnLayoutProvider::LerMensagensRetorno;
   void LerMensagensRetorno(const dfe::TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response);
   // The JSON error answer: one error, its code and description.
   void LerErroJson(const nlohmann::json& j, TNFSeWebserviceResponse& r);

@@ -714,7 +714,7 @@ void TFiscNFSeProviderWebFisco::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const
 namespace {
 // A refusal: the vendor's text, or a refusal without any text all the same.
 void Recusado(TFiscNFSeProviderWebFisco& p, const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const char* oque) {
-  p.LerListaMensagens(raiz, r, {}, "okk");
+  p.LerMensagensRetorno(raiz, r, {}, "okk");
   if (r.Erros().Count() == 0) r.AdicionarErro({}, oque + r.Situacao);
 }
 }  // namespace
@@ -794,7 +794,7 @@ void TFiscNFSeProviderWebFisco::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r)
                                          {"obs", i.MotCancelamento}});
 }
 
-void TFiscNFSeProviderWebFisco::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+void TFiscNFSeProviderWebFisco::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                   const std::string& lista, const std::string& mensagem) {
   if (!raiz) return;
   const TFiscXmlNode* l = lista.empty() ? nullptr : Filho(raiz, lista);

@@ -86,7 +86,7 @@ class TFiscNFSeProviderWebFisco : public TOwnLayoutProviderDe<TNFSeW_WebFisco, T
   // The row of a class of the family (see TProvedorMembro).
   static const auto& Membro(std::string_view classe) { return MembroWebFisco(classe); }
   void Configuracao() override;
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
 
  protected:

@@ -148,6 +148,25 @@ TEST_P(NFSeEISS, SendQueryAndCancelABatchWithTheToken) {
   EXPECT_TRUE(txt);
 }
 
+// The batch loses its line breaks only: a "<br>" typed in the observations
+// goes as typed.
+TEST_P(NFSeEISS, TheBatchKeepsWhatIsNotALineBreak) {
+  mock_->Cenario({{"POST /eiss/Api/Importacao/NotaFiscal/Prestador", Json(R"({"id":1})")}});
+  c_->NotasFiscais().Clear();
+  TNFSe& n = c_->NotasFiscais().New().NFSe();
+  PreencherEISS(n, "7");
+  n.OutrasInformacoes = "Um<br>Dois<br/>Tres";
+  c_->Emitir("31", meAutomatico, false);
+  const auto& e = c_->WebService().Emite;
+  ASSERT_TRUE(e.Sucesso) << Erros(e);
+  const auto p = mock_->Pedidos();
+  ASSERT_EQ(p.size(), 1u);
+  const auto corpo = crypto::Base64Decode(p[0]["body"].get<std::string>());
+  ASSERT_TRUE(corpo.has_value());
+  EXPECT_NE(corpo->find("\"Observacoes\":\"Um<br>Dois<br/>Tres\""), std::string::npos) << *corpo;
+  EXPECT_EQ(corpo->find_first_of("\r\n"), std::string::npos) << *corpo;
+}
+
 TEST_P(NFSeEISS, TheVendorsAnswers) {
   struct TCaso {
     const char* nome;
@@ -210,6 +229,26 @@ TEST_P(NFSeEISS, TheVendorsDocumentsRead) {
   EXPECT_EQ(i.Prestador.cUF, 31);
   TNFSe e;
   EXPECT_THROW(c_->Provider()->LerXML("", e, tipo, tratado), std::exception);
+}
+
+// A text without the document's object reads nothing and says so; the
+// service's description is still read for its items and the note takes the
+// reader's kind.
+TEST_P(NFSeEISS, ATextWithoutTheDocumentStillSetsTheKindAndTheItems) {
+  const std::pair<const char*, TtpXML> casos[] = {{R"({"Outro":"DadosNfse"})", txmlNFSe},
+                                                  {R"({"Outro":{"Numero":1}})", txmlRPS}};
+  for (const auto& [texto, tipoLido] : casos) {
+    TNFSe n;
+    n.tpXML = tipoLido == txmlNFSe ? txmlRPS : txmlNFSe;
+    n.Servico.Discriminacao = R"([{"Descricao":"Conserto","ValorUnitario":10}])";
+    TtpXML tipo = txmlEspelho;
+    std::string tratado;
+    EXPECT_FALSE(c_->Provider()->LerXML(texto, n, tipo, tratado)) << texto;
+    EXPECT_EQ(tipo, tipoLido) << texto;
+    EXPECT_EQ(n.tpXML, tipoLido) << texto;
+    ASSERT_EQ(n.Servico.ItemServico.Count(), 1) << texto;
+    EXPECT_EQ(n.Servico.ItemServico[0].Descricao, "Conserto");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(eISS, NFSeEISS, ::testing::Values(TClasseEISS{"eISS", "eISS", "1.00"}),

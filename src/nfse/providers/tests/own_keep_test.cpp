@@ -283,6 +283,38 @@ TEST_P(NFSeKeep, TheCodesAndDatesReadBackAndAMissingCodeStays) {
   EXPECT_EQ((s.DataEmissaoRps), (TDateTime{}));
 }
 
+// The server's dates read only in the form "yyyy-mm-dd hh:nn:ss"; any
+// other text gives the zero date, in the stored note and the issue answer.
+TEST_P(NFSeKeep, TheServersDatesReadOnlyInTheirOwnForm) {
+  const TDateTime hora = dfe::EncodeDateTime(2024, 3, 5, 10, 21, 0);
+  const std::pair<const char*, TDateTime> casos[] = {
+      {"2024-03-05 10:21:00", hora}, {"2024-03-05", {}},          {"2024-03-05T10:21:00", {}},
+      {"2024/03/05 10:21:00", {}},   {"05/03/2024 10:21:00", {}}, {"2024-03-05 10:21:00-03:00", {}},
+      {"2024-13-05 10:21:00", {}},   {"", {}},
+  };
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  for (const auto& [textoData, esperada] : casos) {
+    json d = kDocumento;
+    d["dps"]["rps_emissao"] = textoData;
+    d["nfse"] = json::parse(NfseServidor())["nfse"];
+    d["nfse"]["emissao"] = textoData;
+    TNFSe s;
+    ASSERT_TRUE(c_->Provider()->LerXML(d.dump(), s, tipo, tratado)) << textoData;
+    EXPECT_EQ((s.DataEmissao), (esperada)) << textoData;
+    EXPECT_EQ((s.DataEmissaoRps), (esperada)) << textoData;
+
+    json nfse = json::parse(NfseServidor());
+    nfse["nfse"]["emissao"] = textoData;
+    mock_->Cenario({{"POST /keep/auth/token", Json(Token())},
+                    {"POST /keep/tomadores", Json(R"({"codigo":200})")},
+                    {"POST /keep/nfse", Json(nfse.dump())}});
+    const auto& e = Enviar(1);
+    ASSERT_TRUE(e.Sucesso) << Erros(e);
+    EXPECT_EQ((e.Data), (esperada)) << textoData;
+  }
+}
+
 TEST_P(NFSeKeep, EveryTextAndAmountOfTheDocumentIsRead) {
   const std::string doc = R"({"tomador":{"razao_social":"Cliente SA","fantasia":"Cli","cpf_cnpj":"12345678909",
     "nif":"N1","ie":"ISENTO","im":"55","caepf":"C1","email":"c@k.test","contato":"1133334444","cep":"01310100",

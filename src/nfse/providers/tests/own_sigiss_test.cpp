@@ -545,6 +545,18 @@ TEST_P(NFSeSigISS, ChecksStopBeforeAnythingIsSent) {
     em.WSUser = kWSUser;
     c_->ConsultarNFSeGenerico(i);
     EXPECT_EQ(Erros(c_->WebService().ConsultaNFSe), "X120=Emitente.WSSenha não informada.;");
+    // Blanks are a value: the query goes, with the values trimmed.
+    em.WSUser = em.WSSenha = "  ";
+    const size_t antes = mock_->Pedidos().size();
+    c_->ConsultarNFSeGenerico(i);
+    const std::string erros = Erros(c_->WebService().ConsultaNFSe);
+    EXPECT_EQ(erros.find("X119"), std::string::npos) << erros;
+    EXPECT_EQ(erros.find("X120"), std::string::npos) << erros;
+    const auto pedidos = mock_->Pedidos();
+    ASSERT_EQ(pedidos.size(), antes + 1);
+    EXPECT_EQ(pedidos.back()["body"].get<std::string>().find(">  <"), std::string::npos);
+    em.WSUser = kWSUser;
+    em.WSSenha = kWSSenha;
   } else {
     EXPECT_EQ(Erros(c_->WebService().CancelaNFSe), "X110=Motivo do Cancelamento não informado.;");
   }
