@@ -104,13 +104,13 @@ class Relatorio {
         const std::vector<ItemMov> itens = Itens(c_, kItensDoMovimento, {linha.codigo, o_.inicio, o_.fim});
         // A movement whose product left the registry is not listed.
         if (itens.empty() || !Estoque(movs.front())) continue;
-        ImprimeMovimento(movs, itens);
+        if (ImprimeMovimento(movs, itens)) r_.Novapagina();
       } else {
         const std::vector<Movimento> movs = Movimentos(sql::Consulta(
             c_, std::string(kMovSelect) + "WHERE CodMovimento = ? and CodGrupo = ? and CodProduto = ? Order by CodMovimento",
             {linha.codigo, o_.grupo, o_.produto}));
         if (movs.empty()) continue;
-        ImprimeMovimento(movs, {linha});
+        if (ImprimeMovimento(movs, {linha})) r_.Novapagina();
       }
     }
     return static_cast<int>(impressos_.size());
@@ -123,7 +123,6 @@ class Relatorio {
   std::set<int> impressos_;
   std::set<int> ordens_;  // production orders already considered
   int l_ = 1;
-  bool alguma_pagina_ = false;
 
   std::string Titulo() const {
     return "Relatório de Movimentação do Estoque do período de: " + o_.de + " até " + o_.ate;
@@ -170,9 +169,9 @@ class Relatorio {
     return Real((*p)[0]);
   }
 
-  void ImprimeMovimento(const std::vector<Movimento>& movs, const std::vector<ItemMov>& itens) {
-    // One page per movement.
-    if (alguma_pagina_) r_.Novapagina();
+  // Prints the movement on the page in progress, which the caller starts
+  // afresh after every movement that printed; true when one row printed.
+  bool ImprimeMovimento(const std::vector<Movimento>& movs, const std::vector<ItemMov>& itens) {
     bool imprimiu = false;
     Cabecalho();
     for (const Movimento& m : movs) {
@@ -236,16 +235,14 @@ class Relatorio {
       }
       ++l_;
     }
-    if (!imprimiu) return;
-    alguma_pagina_ = true;
+    if (!imprimiu) return false;
     const double estoque = Estoque(movs.back()).value_or(0);
     const std::string texto = "Qtde Atual Estoque: " + Qtde(estoque);
     if (l_ <= 69) {
       ++l_;
       r_.ImpD(l_, 108, texto);
-      // The rule under it would fall below the page: the new page below
-      // carries it.
-      if (++l_ <= kUltima) r_.LinhaH(l_, 1, kColunas);
+      ++l_;
+      r_.LinhaH(l_, 1, kColunas);
     }
     if (l_ > 69) {
       r_.Novapagina();
@@ -260,6 +257,7 @@ class Relatorio {
       r_.LinhaH(7, 1, kColunas);
       l_ = 8;
     }
+    return true;
   }
 };
 

@@ -105,9 +105,6 @@ struct TIde {
   TinfPercursoCollection infPercurso;
   TDateTime dhCont{};
   std::string xJust;
-  // UTC offsets ("-03:00") read with dhEmi, dhSaidaOrig, dhChegadaDest and
-  // dhCont; written back as read (empty: the state's offset).
-  std::string dhEmiFuso, dhSaidaOrigFuso, dhChegadaDestFuso, dhContFuso;
   nfe::TgCompraGovReduzido gCompraGov;
   dfe::TtpPagAnt tpPagAnt{};
   nfe::TgPagAntecipado gPagAntecipado;
@@ -677,7 +674,6 @@ struct TVeicOS {
 struct TinfFretamento {
   TtpFretamento tpFretamento = tfNenhum;
   TDateTime dhViagem{};
-  std::string dhViagemFuso;  // as read; empty: the state's offset
 };
 struct TRodoOS {
   std::string TAF, NroRegEstadual;

@@ -36,11 +36,6 @@ std::string CNPJCPF(const XNode* n) {
 TDateTime DataHora(const XNode* n, std::string_view nome) {
   return ObterConteudoTag(Filho(n, nome), tcDatHor).AsDateTime();
 }
-// The UTC offset the date-time was written with.
-std::string Fuso(const XNode* n, std::string_view nome) {
-  const XNode* c = Filho(n, nome);
-  return c ? FiscUtil::DateTime::FusoDoTexto(c->Content()) : std::string();
-}
 TDateTime Hora(const XNode* n, std::string_view nome) { return ObterConteudoTag(Filho(n, nome), tcHor).AsDateTime(); }
 std::string Atributo(const XNode* n, std::string_view nome) {
   const TFiscXmlAttribute* a = n ? n->Attributes().Items(nome) : nullptr;
@@ -194,7 +189,6 @@ void TCTeXmlReader::Ler_ide(const XNode* n) {
   ide.serie = InteiroDoTexto(n, "serie");
   g::Ler(n, numero.subspan(2), ide);  // nCT
   ide.dhEmi = DataHora(n, "dhEmi");
-  ide.dhEmiFuso = Fuso(n, "dhEmi");
   g::Ler(n, t::kIdeEmissao, ide);
   g::Ler(n, t::kIdeProcEmi, ide);
   g::Ler(n, t::kIdeVerProc, ide);
@@ -204,13 +198,10 @@ void TCTeXmlReader::Ler_ide(const XNode* n) {
   g::Ler(n, t::kIdePercurso, ide);
   g::Ler(n, t::kIdeRetira, ide);
   ide.dhCont = DataHora(n, "dhCont");
-  ide.dhContFuso = Fuso(n, "dhCont");
   g::Ler(n, t::kIdeContingencia, ide);
   g::Ler(n, t::kIdeIEToma, ide);
   ide.dhSaidaOrig = DataHora(n, "dhSaidaOrig");
-  ide.dhSaidaOrigFuso = Fuso(n, "dhSaidaOrig");
   ide.dhChegadaDest = DataHora(n, "dhChegadaDest");
-  ide.dhChegadaDestFuso = Fuso(n, "dhChegadaDest");
   ide.tpPagAnt = StrTotpPagAnt(ObterConteudoTag(n->Childrens().Find("tpPagAnt"), tcStr).AsString());
   Ler_gCompraGovReduzido(n->Childrens().Find("gCompraGov"), ide.gCompraGov);
   Ler_gPagAntecipadoIde(n->Childrens().Find("gPagAntecipado"), ide.gPagAntecipado);
@@ -493,9 +484,10 @@ void TCTeXmlReader::Ler_rodo(const XNode* n, TRodo& rodo) {
   });
   LerLista(n, "valePed", rodo.valePed, [](const XNode* e, auto& item) { g::Ler(e, t::kValePed, item); });
   LerLista(n, "veic", rodo.veic, [](const XNode* e, TVeicCollectionItem& v) {
-    g::Ler(e, t::kVeicRodo, v);
-    // The internal code is kept as its number ("0012" is 12, none is 0).
+    // The internal code comes first and is kept as its number ("0012" is
+    // 12, none is 0); the table's own cInt entry serves the writer.
     v.cInt = std::to_string(ObterConteudoTag(Filho(e, "cInt"), tcInt).AsInteger());
+    g::Ler(e, std::span<const g::TCampo>(t::kVeicRodo).subspan(1), v);
     if (const XNode* p = Filho(e, "prop")) {
       v.Prop.CNPJCPF = CNPJCPF(p);
       v.Prop.RNTRC = Texto(p, "RNTRC");
@@ -529,7 +521,6 @@ void TCTeXmlReader::Ler_rodoOS(const XNode* n) {
   if (const XNode* f = Filho(n, "infFretamento")) {
     g::Ler(f, t::kInfFretamento, r.infFretamento);
     r.infFretamento.dhViagem = DataHora(f, "dhViagem");
-    r.infFretamento.dhViagemFuso = Fuso(f, "dhViagem");
   }
 }
 

@@ -105,8 +105,8 @@ void TCTeXmlWriter::EscreverChave(XNode* pai, const std::string& valor, const ch
   ChecarChave(chave, id, tag, descricaoCheck);
 }
 
-std::string TCTeXmlWriter::DataHoraComFuso(TDateTime d, const std::string& fusoLido) const {
-  return DateTimeToISOComFusoLidoCUF(d, fusoLido, CTe.ide.cUF);
+std::string TCTeXmlWriter::DataHoraComFuso(TDateTime d) const {
+  return DateTimeToISOComFusoCUF(d, CTe.ide.cUF);
 }
 
 // ---- frame ----
@@ -267,7 +267,7 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_ide() {
                            "Indicador da forma de pagamento");
   g::Escrever(*this, n, t::kIdeNumero, ide);
   if (V3())
-    EscreverCampo(n, tcStr, "#013", "dhEmi", 25, 25, 1, DataHoraComFuso(ide.dhEmi, ide.dhEmiFuso), "Data de emissão");
+    EscreverCampo(n, tcStr, "#013", "dhEmi", 25, 25, 1, DataHoraComFuso(ide.dhEmi), "Data de emissão");
   else
     EscreverCampo(n, tcDatHor, "#013", "dhEmi", 19, 19, 1, ide.dhEmi, "Data de emissão");
   g::Escrever(*this, n, t::kIdeEmissao, ide);
@@ -310,10 +310,10 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_ide() {
     EscreverCampo(n, tcStr, "#036", "indIEToma", 1, 1, 1, indIEDestToStr(ide.indIEToma),
                   "Indicador de I.E. do tomador");
   if (GTVe()) {
-    EscreverCampo(n, tcStr, "#037", "dhSaidaOrig", 25, 25, 1, DataHoraComFuso(ide.dhSaidaOrig, ide.dhSaidaOrigFuso),
+    EscreverCampo(n, tcStr, "#037", "dhSaidaOrig", 25, 25, 1, DataHoraComFuso(ide.dhSaidaOrig),
                   "Data de emissão");
     EscreverCampo(n, tcStr, "#038", "dhChegadaDest", 25, 25, 1,
-                  DataHoraComFuso(ide.dhChegadaDest, ide.dhChegadaDestFuso), "Data de emissão");
+                  DataHoraComFuso(ide.dhChegadaDest), "Data de emissão");
   }
   if (CTeNormal() || GTVe()) {
     n->AppendChild(Gerar_toma3());
@@ -329,7 +329,7 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_ide() {
   }
   if (ide.tpEmis == teContingencia || ide.tpEmis == teFSDA) {
     if (V3())
-      EscreverCampo(n, tcStr, "#057", "dhCont", 25, 25, 1, DataHoraComFuso(ide.dhCont, ide.dhContFuso),
+      EscreverCampo(n, tcStr, "#057", "dhCont", 25, 25, 1, DataHoraComFuso(ide.dhCont),
                     "Data e Hora da entrada em contingência");
     else
       EscreverCampo(n, tcDatHor, "#057", "dhCont", 19, 19, 1, ide.dhCont, "Data e Hora da entrada em contingência");

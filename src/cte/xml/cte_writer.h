@@ -82,7 +82,7 @@ class TCTeXmlWriter : public nfe::TDFeRTCXmlWriter {
   // With the offset read with the value, else the state's.
   // Alert "Conteúdo inválido" unless the number holds only [A-Z0-9].
   void ChecarConteiner(const std::string& valor, const char* id, const char* tag, const char* descricao);
-  std::string DataHoraComFuso(TDateTime d, const std::string& fusoLido) const;
+  std::string DataHoraComFuso(TDateTime d) const;
   void EscreverChave(XNode* pai, const std::string& valor, const char* id, const char* tag, const char* descricao,
                      const char* descricaoCheck);
 

@@ -126,7 +126,7 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_rodoOS() {
     g::Escrever(*this, f.get(), t::kInfFretamento, r.infFretamento);
     if (r.infFretamento.tpFretamento == tfEventual && !texto::EhDataZero(r.infFretamento.dhViagem))
       EscreverCampo(f.get(), tcStr, "#19", "dhViagem", 25, 25, 0,
-                    DataHoraComFuso(r.infFretamento.dhViagem, r.infFretamento.dhViagemFuso), "Data / Hora da Viagem");
+                    DataHoraComFuso(r.infFretamento.dhViagem), "Data / Hora da Viagem");
     n->AppendChild(std::move(f));
   }
   return e;

@@ -28,8 +28,8 @@ TFiscMDFe::~TFiscMDFe() {
     d->SetFiscMDFe(nullptr);
   }
   FManifestos.reset();
-  FWebServices.reset();
   FEventoMDFe.reset();
+  FWebServices.reset();
 }
 
 std::unique_ptr<dfe::TConfiguracoes> TFiscMDFe::CreateConfiguracoes(dfe::TFiscDFe* AOwner) {

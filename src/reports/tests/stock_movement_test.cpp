@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -84,7 +85,10 @@ TEST_F(MovimentacaoEstoqueTest, EachMovementOnItsOwnPageWithTheReceiptsOfThePeri
   Item(3, "2024-03-12", 1);
   report::TRDprint r;
   ASSERT_EQ(MovimentacaoEstoque(banco.Conexao(), r, Opcoes()), 2);
-  ASSERT_EQ(r.PaginaAtual(), 2);
+  // Each printed movement is followed by a new page, so the job ends on an
+  // empty one.
+  ASSERT_EQ(r.PaginaAtual(), 3);
+  EXPECT_TRUE(r.Paginas()[2].itens.empty());
   const std::string ajuste = Pagina(r, 0), compra = Pagina(r, 1);
   EXPECT_EQ(Linha(r, 0, 1), "Empresa: QUINVO | Q");
   EXPECT_EQ(Linha(r, 0, 3), "Relatorio de Movimentacao do Estoque do periodo de: 01/03/2024 ate 31/03/2024");
@@ -138,7 +142,16 @@ TEST_F(MovimentacaoEstoqueTest, TheStockNearThePageEndGoesOnANewPage) {
     banco.Executa("UPDATE MovEstoqueItens SET DataMov = '2024-01-01' WHERE CodMovimento <> " + std::to_string(mov));
     report::TRDprint r;
     ASSERT_EQ(MovimentacaoEstoque(banco.Conexao(), r, o), 1);
-    ASSERT_EQ(r.PaginaAtual(), c.nova_pagina ? 2 : 1);
+    ASSERT_EQ(r.PaginaAtual(), c.nova_pagina ? 3 : 2);
+    EXPECT_TRUE(r.Paginas().back().itens.empty());
+    // The rule under the stock goes on the line after it, even on line 71,
+    // which the 70-line page does not show.
+    if (c.linha_rodape) {
+      const auto& itens = r.Paginas()[0].itens;
+      EXPECT_TRUE(std::any_of(itens.begin(), itens.end(), [&](const report::GridItem& i) {
+        return i.regua && i.linha == c.linha_rodape + 1 && i.coluna == 1;
+      }));
+    }
     for (int l = 1; l <= 70; ++l) {
       const bool estoque = Linha(r, 0, l).find("Qtde Atual Estoque: 12,500000") != std::string::npos;
       EXPECT_EQ(estoque, l == c.linha_rodape) << l;

@@ -150,9 +150,9 @@ std::string ComFuso(std::string xml, const std::string& tag, const std::string& 
   return xml;
 }
 
-// A CT-e read and written back keeps the offsets it was written with,
-// whatever the machine's zone; a new one takes the state's.
-TEST(CTeReader, DateTimesKeepTheOffsetTheyWereReadWith) {
+// The date-times are read without their offsets: written back, a CT-e takes
+// the offset of its state by the writer's settings, as a new one does.
+TEST(CTeReader, DateTimesAreWrittenBackWithTheStatesOffset) {
   TCTe a;
   test::FillCTe(a);
   a.ide.dhCont = dfe::EncodeDateTime(2026, 3, 10, 9, 0, 0);
@@ -162,18 +162,14 @@ TEST(CTeReader, DateTimesKeepTheOffsetTheyWereReadWith) {
   xml = ComFuso(ComFuso(xml, "dhEmi", "-02:00"), "dhCont", "-05:00");
   TCTe b;
   Ler(b, xml);
-  EXPECT_EQ(b.ide.dhEmiFuso, "-02:00");
-  EXPECT_EQ(b.ide.dhContFuso, "-05:00");
-  const std::string outra = Escrever(b);
-  EXPECT_NE(outra.find("T10:20:30-02:00</dhEmi>"), std::string::npos) << outra;
-  EXPECT_NE(outra.find("T09:00:00-05:00</dhCont>"), std::string::npos) << outra;
-
-  // The offset of the writer's settings for a document that has none.
+  EXPECT_EQ(b.ide.dhEmi, a.ide.dhEmi);
+  EXPECT_EQ(b.ide.dhCont, a.ide.dhCont);
   dfe::FiscUtil::DateTime::TimeZoneConfGlobal().SetModoDeteccao(dfe::TTimeZoneModoDeteccao::tzManual);
   dfe::FiscUtil::DateTime::TimeZoneConfGlobal().SetTimeZoneStr("-03:00");
-  const std::string nova = Escrever(a);
+  const std::string outra = Escrever(b);
   dfe::FiscUtil::DateTime::TimeZoneConfGlobal().SetModoDeteccao(dfe::TTimeZoneModoDeteccao::tzSistema);
-  EXPECT_NE(nova.find("-03:00</dhEmi>"), std::string::npos) << nova;
+  EXPECT_NE(outra.find("T10:20:30-03:00</dhEmi>"), std::string::npos) << outra;
+  EXPECT_NE(outra.find("T09:00:00-03:00</dhCont>"), std::string::npos) << outra;
 }
 
 // Container and cargo-unit numbers hold capital letters and digits only:
@@ -502,9 +498,13 @@ TEST(CTeReader, AStoppingFieldKeepsWhatWasReadBeforeItOnly) {
        [](const TCTe& c) { return c.infCTeNorm.infDoc.infNFe.GetItem(0).chave == "K"; },
        [](const TCTe& c) { return c.infCTeNorm.infDoc.infNFe.GetItem(0).infUnidCarga.Count() == 0; }},
       {"tpRod", Documento(ide, "<infCTeNorm><infModal><rodo><RNTRC>1</RNTRC><occ><nOcc>5</nOcc></occ>"
-                               "<veic><tpRod>99</tpRod></veic><lacRodo><nLacre>L</nLacre></lacRodo></rodo></infModal>"
-                               "</infCTeNorm>"),
-       [](const TCTe& c) { return c.infCTeNorm.rodo.occ.Count() == 1; },
+                               "<veic><cInt>0012</cInt><tpRod>99</tpRod></veic><lacRodo><nLacre>L</nLacre></lacRodo>"
+                               "</rodo></infModal></infCTeNorm>"),
+       [](const TCTe& c) {
+         // The vehicle's internal code was read, as its number, before tpRod stopped the read.
+         return c.infCTeNorm.rodo.occ.Count() == 1 && c.infCTeNorm.rodo.veic.Count() == 1 &&
+                c.infCTeNorm.rodo.veic.GetItem(0).cInt == "12";
+       },
        [](const TCTe& c) { return c.infCTeNorm.rodo.lacRodo.Count() == 2; }},
       {"tpNav", Documento(ide, "<infCTeNorm><infModal><aquav><tpNav>2</tpNav><balsa><xBalsa>B</xBalsa></balsa>"
                                "</aquav></infModal></infCTeNorm>"),
