@@ -1053,6 +1053,8 @@ TEST_F(EntryForm, CustomizationOpensOnTheStoredSettings) {
 TEST_F(EntryForm, AFailedReadOfTheDecimalsSettingReachesTheErrorBox) {
   ScriptedDialogs s;
   TPedCompras1Form1* f = Abre();
+  EscolheFornecedor(s, 7);
+  testing::Key(f, VK_F2);
   // The setting's column is out of reach while the order starts over.
   Executa("ALTER TABLE Customizacao ALTER COLUMN QtdeCasasDecVLTOT_PDComp TO CasasTotalFora");
   struct Volta {
