@@ -128,14 +128,9 @@ std::string NomeArquivoPDF(char tipo, const std::string& fornecedor, int numero)
   std::string sem_brancos;
   for (char c : fornecedor)
     if (c != ' ') sem_brancos += c;
-  std::string nome = RemoveCaracteresEspeciais(Corta(sem_brancos, 10));
-  // One path component: nothing a file system reads as a separator or a
-  // wildcard survives.
-  std::string limpo;
-  for (char c : nome) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x80 || std::isalnum(u)) limpo += c;
-  }
+  // The special characters go, "/", "\\" and "." among them: the name stays
+  // inside the PDF folder.
+  const std::string limpo = RemoveCaracteresEspeciais(Corta(sem_brancos, 10));
   return tipo == 'C' ? "COT_CMP/CotacaoCompra_" + limpo + "_" + std::to_string(numero) + ".pdf"
                      : "PD_CMP/PedidoCompra_" + limpo + "_" + std::to_string(numero) + ".pdf";
 }

@@ -1,5 +1,7 @@
 #include "finance/ledger/forms/conta_corrente_dialogs.h"
 
+#include <memory>
+
 #include "core/data/md.h"
 #include "core/forms/formatar_edit.h"
 #include "core/forms/overlay.h"
@@ -130,9 +132,11 @@ void TContaCorrenteFuturosForm1::Resgatar() {
 }
 
 void TContaCorrenteFuturosForm1::Excluir() {
-  if (!ZQuery1->Active() || ZQuery1->IsEmpty()) return;
+  // The question comes first; with no row under the cursor there is nothing
+  // to delete and the list is reloaded all the same.
   if (!Confirmacao("Confirma a exclusão do lançamento selecionado?")) return;
-  ExcluirFuturo(*MD->ZConnection1, CodEmpresaAtual, ZQuery1->FieldByName("NumLancamento")->AsInteger());
+  if (ZQuery1->Active() && !ZQuery1->IsEmpty())
+    ExcluirFuturo(*MD->ZConnection1, CodEmpresaAtual, ZQuery1->FieldByName("NumLancamento")->AsInteger());
   Lista();
 }
 
@@ -219,9 +223,17 @@ TContaCorrenteManutForm1::TContaCorrenteManutForm1(TComponent* owner)
                             "CodFornecedor", "Nome", 560);
   BitBtn1 = BotaoOk(this, Panel1, 530, 330, "Corrigir");
 
+  // Every change, typed or filled, is shown as money; the texts set here
+  // change the box again, which must not format it a second time.
+  auto formatando = std::make_shared<bool>(false);
   for (TEdit* e : {Edit3, Edit4, Edit5})
-    e->OnChange = [this, e](TObject*) {
-      if (!e->Focused()) return;
+    e->OnChange = [this, e, formatando](TObject*) {
+      if (*formatando) return;
+      *formatando = true;
+      struct Fim {
+        bool& f;
+        ~Fim() { f = false; }
+      } fim{*formatando};
       core::FormatarEdit(e, core::tfDinheiro);
       if (e == Edit4 && e->Text().empty()) e->SetText("0,00");
     };
@@ -262,29 +274,32 @@ void TContaCorrenteManutForm1::Preenche() {
   for (TDBLookupComboBox* l : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3}) l->SetKeyValue(db::Value());
   CheckBox2->SetChecked(false);
   TContaCorrenteForm1* cc = ContaCorrenteForm1;
-  if (!cc || !MD || !cc->ZQuery1->Active() || cc->ZQuery1->IsEmpty()) return;
-  if (MD) {
-    DataSourceClientes->SetDataSet(MD->ZQuery6);
-    DataSourceFornecedores->SetDataSet(MD->ZQuery7);
-  }
+  if (!cc || !MD) return;
+  DataSourceClientes->SetDataSet(MD->ZQuery6);
+  DataSourceFornecedores->SetDataSet(MD->ZQuery7);
+  // With an empty listing there is no entry to show, but the three lists are
+  // loaded and bound all the same.
   db::Query& q = *cc->ZQuery1;
-  auto v = [&](const char* campo) { return q.FieldByName(campo)->AsVariant(); };
+  const bool ha_lancamento = q.Active() && !q.IsEmpty();
+  auto v = [&](const char* campo) { return ha_lancamento ? q.FieldByName(campo)->AsVariant() : db::Value(); };
   auto valor = [&](const char* campo) { return v(campo).IsNull() ? 0.0 : v(campo).ToDouble(); };
   auto dinheiro = [](double x) { return number::FixedDecimal(x, 2, ','); };
-  num_lancamento_ = q.FieldByName("NumLancamento")->AsInteger();
-  Edit1->SetText(q.FieldByName("NumDocumento")->AsString());
-  Edit2->SetText(q.FieldByName("Descricao")->AsString());
-  if (valor("Debito") > 0.001) Edit3->SetText(dinheiro(valor("Debito")));
-  if (valor("Credito") > 0.001) Edit3->SetText(dinheiro(valor("Credito")));
-  Edit4->SetText(valor("ValorPagto") > 0.001 ? dinheiro(valor("ValorPagto")) : "0,00");
-  Edit5->SetText(valor("Acrescimos") > 0.001 ? dinheiro(valor("Acrescimos")) : "0,00");
-  const std::string confirmado = q.FieldByName("Confirmado")->AsString(), pago = q.FieldByName("Pago")->AsString();
-  if (confirmado == "S" || confirmado == "N") CheckBox1->SetChecked(confirmado == "S");
-  if (pago == "S" || pago == "N") CheckBox2->SetChecked(pago == "S");
-  MaskEdit1->SetText(q.FieldByName("DataLanc")->AsString());
-  MaskEdit2->SetText(q.FieldByName("DataVencto")->AsString());
-  MaskEdit3->SetText(q.FieldByName("DataPagto")->AsString());
-  ComboBox1->SetText(q.FieldByName("Historico")->AsString());
+  if (ha_lancamento) {
+    num_lancamento_ = q.FieldByName("NumLancamento")->AsInteger();
+    Edit1->SetText(q.FieldByName("NumDocumento")->AsString());
+    Edit2->SetText(q.FieldByName("Descricao")->AsString());
+    if (valor("Debito") > 0.001) Edit3->SetText(dinheiro(valor("Debito")));
+    if (valor("Credito") > 0.001) Edit3->SetText(dinheiro(valor("Credito")));
+    Edit4->SetText(valor("ValorPagto") > 0.001 ? dinheiro(valor("ValorPagto")) : "0,00");
+    Edit5->SetText(valor("Acrescimos") > 0.001 ? dinheiro(valor("Acrescimos")) : "0,00");
+    const std::string confirmado = q.FieldByName("Confirmado")->AsString(), pago = q.FieldByName("Pago")->AsString();
+    if (confirmado == "S" || confirmado == "N") CheckBox1->SetChecked(confirmado == "S");
+    if (pago == "S" || pago == "N") CheckBox2->SetChecked(pago == "S");
+    MaskEdit1->SetText(q.FieldByName("DataLanc")->AsString());
+    MaskEdit2->SetText(q.FieldByName("DataVencto")->AsString());
+    MaskEdit3->SetText(q.FieldByName("DataPagto")->AsString());
+    ComboBox1->SetText(q.FieldByName("Historico")->AsString());
+  }
   std::string s = "SELECT IDPC, CODIGO, DESCRICAO, TIPO FROM CadCodPlanoContas";
   if (cc->Modo() == ModoExibicao::Despesas) s += " WHERE Tipo = 'D' ORDER BY Codigo";
   if (cc->Modo() == ModoExibicao::Receitas) s += " WHERE Tipo = 'C' ORDER BY Codigo";

@@ -137,8 +137,8 @@ TContaCorrenteForm1::TContaCorrenteForm1(TComponent* owner) : TForm(owner, "Cont
     AjustarForm();
     MostraListagem();
   };
-  // The wheel over a focused list moves its choice as the arrow keys do;
-  // over one without the focus it changes nothing.
+  // The wheel anywhere over the form moves the choice of the focused list as
+  // the arrow keys do; with none of them focused the lists change nothing.
   for (TDBLookupComboBox* l : {DBLookupComboBoxBanco, DBLookupComboBoxFiltroPlano, DBLookupComboBoxPlano,
                                DBLookupComboBoxCliente, DBLookupComboBoxFornecedor})
     ui::WheelMovesFocusedChoice(l);
@@ -259,7 +259,8 @@ void TContaCorrenteForm1::CriaLateral() {
   };
   DBLookupComboBoxBanco->OnClick = [this](TObject*) { AtualizaBanco(); };
   RadioButtonLivre->OnClick = [this](TObject*) {
-    if (!RadioButtonLivre->Checked()) return;
+    // Without both period dates the bank table and choice stay as they are.
+    if (!RadioButtonLivre->Checked() || !PeriodoAtual()) return;
     if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Close();
     DBLookupComboBoxBanco->SetKeyValue(db::Value());
     AtualizaLivre();

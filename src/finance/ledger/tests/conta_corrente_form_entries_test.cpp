@@ -368,6 +368,45 @@ TEST_F(ContaCorrenteFormTest, F4RedeemsFutureEntriesIntoTheBank) {
   s.ExpectAllUsed();
 }
 
+TEST_F(ContaCorrenteFormTest, DeletingAFutureEntryAsksFirstEvenWithAnEmptyList) {
+  ScriptedDialogs s;
+  Abre();
+  EscolheBanco5();
+  s.Modal<TContaCorrenteFuturosForm1>([&](TContaCorrenteFuturosForm1& d) {
+    ASSERT_TRUE(d.ZQuery1->IsEmpty());
+    s.Question("Confirma a exclusão do lançamento selecionado?");
+    t::Click(d.ButtonExcluir);
+    EXPECT_TRUE(d.ZQuery1->Active());
+    // Two entries: Cancel keeps both; OK drops the one under the cursor only,
+    // with its document row.
+    for (const char* doc : {"F1", "F2"}) {
+      Exec(std::string("INSERT INTO ContaCorrenteFut (NumBanco, CodEmpresa, DataLanc, DataVencto, NumDocumento, "
+                       "Descricao, Debito, Credito, Transferido) VALUES (121721, 1, '2025-03-01', '2025-03-20', '") +
+           doc + "', 'FUTURO', 10, 0, 'N')");
+      Exec(std::string("INSERT INTO ContaCorrenteDocFut (NumLancamento, CodEmpresa, DataVencto, NumDocumento) SELECT "
+                       "NumLancamento, 1, DataVencto, NumDocumento FROM ContaCorrenteFut WHERE NumDocumento = '") +
+           doc + "'");
+    }
+    d.ZQuery1->Close();
+    d.ZQuery1->Open();
+    t::SelectRows(d.DBGrid1, {0, 1});
+    d.ZQuery1->First();
+    const std::string sob_cursor = d.ZQuery1->FieldByName("NumDocumento")->AsString();
+    s.Question("Confirma a exclusão do lançamento selecionado?").Answer(IDCANCEL);
+    t::Click(d.ButtonExcluir);
+    EXPECT_EQ(Count("ContaCorrenteFut"), 2);
+    s.Question("Confirma a exclusão do lançamento selecionado?");
+    t::Click(d.ButtonExcluir);
+    EXPECT_EQ(Column("SELECT NumDocumento FROM ContaCorrenteFut"),
+              (std::vector<std::string>{sob_cursor == "F1" ? "F2" : "F1"}));
+    EXPECT_EQ(Count("ContaCorrenteDocFut"), 1);
+    EXPECT_EQ(d.ZQuery1->RecordCount(), 1);
+    t::CloseForm(&d);
+  });
+  t::Key(f, VK_F4);
+  s.ExpectAllUsed();
+}
+
 TEST_F(ContaCorrenteFormTest, AfterF4TheListingShowsTheMonthItRecomputed) {
   ScriptedDialogs s;
   core::PeriodoForm1->MaskEdit2->SetText("30/04/2025");
@@ -385,8 +424,33 @@ TEST_F(ContaCorrenteFormTest, AfterF4TheListingShowsTheMonthItRecomputed) {
   s.ExpectAllUsed();
 }
 
+TEST_F(ContaCorrenteFormTest, F6MaintenanceShowsTheFilledAmountsAsMoney) {
+  ScriptedDialogs s;
+  Lanca({2025, 3, 10}, 0, 1234.56, 5, "N", "90-1");
+  Exec("UPDATE ContaCorrente SET ValorPagto = 2000, Acrescimos = 15000.5");
+  Abre();
+  EscolheBanco5();
+  s.Modal<TContaCorrenteManutForm1>([&](TContaCorrenteManutForm1& d) {
+    EXPECT_EQ(d.Edit3->Text(), "1.234,56");
+    EXPECT_EQ(d.Edit4->Text(), "2.000,00");
+    EXPECT_EQ(d.Edit5->Text(), "15.000,50");
+    // The additions moved to "Valor Pagto" on leaving "Histórico" are shown
+    // as money too.
+    t::FocusTo(d.ComboBox1);
+    d.ComboBox1->SetText("PAGO NO VENCTO");
+    t::FocusTo(d.Edit1);
+    EXPECT_EQ(d.Edit4->Text(), "15.000,50");
+    EXPECT_EQ(d.Edit5->Text(), "0,00");
+    t::CloseForm(&d);
+  });
+  t::Key(f, VK_F6);
+  s.ExpectAllUsed();
+}
+
 TEST_F(ContaCorrenteFormTest, F6OpensTheMaintenanceForAnEmptyListingToo) {
   ScriptedDialogs s;
+  Exec("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, Tipo) VALUES (3, '1.1', 'VENDAS', 'C')");
+  Exec("INSERT INTO CadClientes (CodCliente, Nome) VALUES (7, 'MARIA')");
   Abre();
   EscolheBanco5();
   ASSERT_TRUE(f->ZQuery1->IsEmpty());
@@ -394,6 +458,14 @@ TEST_F(ContaCorrenteFormTest, F6OpensTheMaintenanceForAnEmptyListingToo) {
   s.Modal<TContaCorrenteManutForm1>([&](TContaCorrenteManutForm1& d) {
     mostrado = true;
     EXPECT_EQ(d.Edit2->Text(), "");
+    // No entry to show, yet the chart list is loaded and the client and
+    // supplier lists are bound.
+    EXPECT_TRUE(d.ZQyPlano->Active());
+    EXPECT_EQ(d.ZQyPlano->RecordCount(), 1);
+    EXPECT_EQ(d.DBLookupComboBox1->Items().Count(), 1);
+    EXPECT_EQ(d.DataSourceClientes->DataSet(), MD->ZQuery6);
+    EXPECT_EQ(d.DataSourceFornecedores->DataSet(), MD->ZQuery7);
+    EXPECT_EQ(d.DBLookupComboBox2->Items().Count(), 1);
     // Nothing to correct: the blank fields are refused and nothing is written.
     t::Click(d.BitBtn1);
     EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
@@ -437,9 +509,14 @@ TEST_F(ContaCorrenteFormTest, F6MaintenancePaidOnTheDueDate) {
   Abre();
   EscolheBanco5();
   s.Modal<TContaCorrenteManutForm1>([&](TContaCorrenteManutForm1& d) {
-    // The wheel over a focused lookup box moves its choice as the arrow keys do.
+    // The wheel over the dialog, while a lookup box has the focus, moves its
+    // choice as the arrow keys do, wherever the mouse is.
     ASSERT_TRUE(t::FocusTo(d.DBLookupComboBox2));
     t::Wheel(d.DBLookupComboBox2, -1);
+    EXPECT_EQ(d.DBLookupComboBox2->ItemIndex(), 0);
+    t::Wheel(d.Edit1, -1);
+    EXPECT_EQ(d.DBLookupComboBox2->ItemIndex(), 1);
+    t::Wheel(d.DBLookupComboBox3, 1);
     EXPECT_EQ(d.DBLookupComboBox2->ItemIndex(), 0);
     t::Wheel(d.DBLookupComboBox2, -1);
     EXPECT_EQ(d.DBLookupComboBox2->ItemIndex(), 1);

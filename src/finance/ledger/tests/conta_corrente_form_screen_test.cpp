@@ -57,8 +57,20 @@ TEST_F(ContaCorrenteFormTest, ChoosingABankListsItsMonthWithNoticesAndTotals) {
   EXPECT_TRUE(ui::testing::WholeOnScreen(f->ComboBoxOrdem));
   // The cursor stands on the row due today.
   EXPECT_EQ(f->ZQuery1->FieldByName("DataVencto")->AsString(), "15/03/2025");
-  // The free ledger has no month row.
+  // Without both period dates "Lançamento Livre" leaves the bank, its table
+  // and the opening-balance line as they are.
+  const db::Value banco = f->DBLookupComboBoxBanco->KeyValue();
+  const std::string ate = core::PeriodoForm1->MaskEdit2->Text();
+  core::PeriodoForm1->MaskEdit2->SetText("");
   ASSERT_TRUE(t::Click(f->RadioButtonLivre));
+  EXPECT_EQ(f->LabelSaldo->Caption(), "Saldo Inicial = R$ 1.000,00");
+  EXPECT_EQ(f->DBLookupComboBoxBanco->KeyValue().ToInt64(), banco.ToInt64());
+  EXPECT_TRUE(MD_Tb_Cad->ZTbCadBancos->Active());
+  core::PeriodoForm1->MaskEdit2->SetText(ate);
+  // The free ledger has no month row.
+  ASSERT_TRUE(t::Click(f->RadioButtonBanco));
+  ASSERT_TRUE(t::Click(f->RadioButtonLivre));
+  EXPECT_TRUE(f->DBLookupComboBoxBanco->KeyValue().IsNull());
   EXPECT_EQ(f->ZQuery1->RecordCount(), 1);
   EXPECT_EQ(f->LabelSaldo->Caption(), "Não existe saldo para este banco");
   // Receitas: the debit column and field go.
@@ -96,7 +108,7 @@ TEST_F(ContaCorrenteFormTest, OrderByComesFromTheItemPosition) {
   s.ExpectAllUsed();
 }
 
-TEST_F(ContaCorrenteFormTest, TheWheelMovesTheChoiceOfTheFocusedListOnly) {
+TEST_F(ContaCorrenteFormTest, TheWheelOverTheFormMovesTheChoiceOfTheFocusedList) {
   ScriptedDialogs s;
   Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (6, '104', 'CAIXA')");
   Lanca({2025, 3, 10}, 5, 0, 6);
@@ -108,7 +120,7 @@ TEST_F(ContaCorrenteFormTest, TheWheelMovesTheChoiceOfTheFocusedListOnly) {
   // The list keeps the table's order: either bank may come first.
   const db::Value primeiro = bancos->KeyValue();
   const int outro = primeiro.ToInt64() == 5 ? 6 : 5;
-  // Without the focus the turn changes nothing.
+  // With no list focused the turn over a list changes nothing.
   ASSERT_TRUE(t::FocusTo(f->ComboBoxOrdem));
   t::Wheel(bancos, -1);
   EXPECT_EQ(bancos->ItemIndex(), 0);
@@ -123,6 +135,17 @@ TEST_F(ContaCorrenteFormTest, TheWheelMovesTheChoiceOfTheFocusedListOnly) {
   t::Wheel(bancos, 1);
   EXPECT_EQ(bancos->ItemIndex(), 0);
   EXPECT_EQ(f->RazaoEscolhida()->NumBanco, primeiro.ToInt64());
+  // The mouse over another control of the form: the focused list still takes
+  // the turn, and the control under the mouse does not.
+  t::Wheel(f->DBGridConsolidado, -1);
+  EXPECT_EQ(bancos->ItemIndex(), 1);
+  EXPECT_EQ(f->RazaoEscolhida()->NumBanco, outro);
+  const int ordem = f->ComboBoxOrdem->ItemIndex();
+  t::Wheel(f->ComboBoxOrdem, 1);
+  EXPECT_EQ(bancos->ItemIndex(), 0);
+  EXPECT_EQ(f->ComboBoxOrdem->ItemIndex(), ordem);
+  t::Wheel(f->DBLookupComboBoxFiltroPlano, -1);
+  EXPECT_EQ(bancos->ItemIndex(), 1);
   // The lists of the new-entry tab take the wheel too.
   ASSERT_TRUE(t::Click(f->SpeedButtonNovos));
   ASSERT_TRUE(t::FocusTo(f->DBLookupComboBoxCliente));

@@ -2,6 +2,8 @@
 
 #include <QAbstractTableModel>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -757,11 +759,40 @@ bool MoveFocusedChoice(TDBLookupComboBox* l, int delta) {
   return true;
 }
 
+namespace {
+
+// Watches every turn of the wheel over the lookup's window: while the lookup
+// has the focus the turn moves its choice and goes no further, wherever the
+// mouse is over that window.
+class FocusedChoiceWheel : public QObject {
+ public:
+  explicit FocusedChoiceWheel(TDBLookupComboBox* l) : QObject(l->Handle()), own_(l->Handle()) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Wheel) return false;
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || !own_ || target->window() != own_->window()) return false;
+    auto* lookup = dynamic_cast<TDBLookupComboBox*>(TControl::FromWidget(own_));
+    if (!lookup || !lookup->Focused()) return false;
+    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+    if (delta == 0) return false;
+    Dispatch([&] { MoveFocusedChoice(lookup, delta); });
+    return true;
+  }
+
+ private:
+  QPointer<QWidget> own_;
+};
+
+}  // namespace
+
 void WheelMovesFocusedChoice(TDBLookupComboBox* l) {
-  l->OnMouseWheel = [l](TObject*, TShiftState, int delta, int, int, bool& handled) {
-    handled = true;
-    MoveFocusedChoice(l, delta);
-  };
+  if (l->Handle()) new FocusedChoiceWheel(l);
+  // A lookup without the focus never takes the turn for itself.
+  l->OnMouseWheel = [](TObject*, TShiftState, int, int, int, bool& handled) { handled = true; };
 }
 
 }  // namespace quinvo::ui

@@ -260,7 +260,9 @@ void PaintLookupGrid(TDBGrid* grid, TColor background);
 // A turn of the wheel (WheelDelta) moves a focused lookup's choice one row as
 // the arrow keys do; a lookup without the focus changes nothing (false).
 bool MoveFocusedChoice(TDBLookupComboBox* l, int delta);
-// The wheel over the lookup moves its choice so, the turn consumed either way.
+// The wheel anywhere over the lookup's window, while the lookup has the focus,
+// moves its choice so and is consumed; over the lookup without the focus the
+// turn is consumed and changes nothing.
 void WheelMovesFocusedChoice(TDBLookupComboBox* l);
 
 }  // namespace quinvo::ui

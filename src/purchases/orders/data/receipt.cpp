@@ -145,6 +145,8 @@ ResultadoResgate ResgatarPedido(db::Connection& c, const EntradaResgate& e) {
   ResultadoResgate r;
   const std::string obs = "COMPRA - PD Nº " + std::to_string(e.numero);
   for (const LinhaResgate& w : e.linhas) {
+    // The previous line is done: the window's messages run.
+    if (e.apos_linha && &w != &e.linhas.front()) e.apos_linha();
     const double q = w.QtdeRecebida;
     if (q <= 0) continue;
     const std::optional<LinhaGravada> g = Linha(c, e.empresa, w);
@@ -196,6 +198,7 @@ ResultadoResgate ResgatarPedido(db::Connection& c, const EntradaResgate& e) {
     }
     r.recebeu = true;
   }
+  if (e.apos_linha && !e.linhas.empty()) e.apos_linha();
   if (r.recebeu && !e.nota_fiscal.empty()) {
     auto h = sql::First(c, "SELECT NumNFFornecedor FROM PedCompra WHERE CodEmpresa = ? AND NumPedido = ?",
                         {e.empresa, e.numero});

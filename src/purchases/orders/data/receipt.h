@@ -63,6 +63,8 @@ struct EntradaResgate {
   // of products that did not enter the stock is shown there, so that the
   // receipt is committed only after its preview (a failure rolls it back).
   std::function<void(const ResultadoResgate&)> antes_de_confirmar;
+  // Called after each line (the window's messages).
+  std::function<void()> apos_linha;
 };
 
 struct ProdutoForaDoEstoque {

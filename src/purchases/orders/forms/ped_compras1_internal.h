@@ -37,14 +37,11 @@ inline int NumeroDePedido(int64_t n) { return n > 0 && n <= 2147483647 ? static_
 inline db::Connection& Conexao() { return *MD->ZConnection1; }
 
 // A decimals setting: an emptied setting counts as none; 4 without a
-// settings row.
+// settings row. A failed read reaches the caller as the database's error.
 inline int Casas(const char* coluna) {
   namespace sql = registries::sql;
-  try {
-    auto r = sql::First(Conexao(), std::string("SELECT ") + coluna + " FROM Customizacao");
-    if (r) return (*r)[0].IsNull() ? 0 : sql::Int((*r)[0]);
-  } catch (const std::exception&) {
-  }
+  auto r = sql::First(Conexao(), std::string("SELECT ") + coluna + " FROM Customizacao");
+  if (r) return (*r)[0].IsNull() ? 0 : sql::Int((*r)[0]);
   return 4;
 }
 

@@ -200,7 +200,7 @@ void TPedCompras1Form1::LancarProduto() {
     return;
   }
   if (text::Trim(EditQtde->Text()).empty() || text::Trim(EditUnit->Text()).empty() ||
-      text::Trim(EditTotal->Text()).empty() || !ZQyProdutos->Active() || ZQyProdutos->IsEmpty()) {
+      text::Trim(EditTotal->Text()).empty()) {
     ShowMessage("É necessário selecionar um fornecedor (tecla F2), produto, quantidade e valor!");
     return;
   }

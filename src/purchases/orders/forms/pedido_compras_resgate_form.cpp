@@ -19,6 +19,7 @@
 #include "platform/base/text.h"
 #include "platform/base/clock.h"
 #include "platform/report/preview.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "purchases/orders/data/order_store.h"
 #include "registries/common/sql_rows.h"
@@ -223,6 +224,7 @@ void TPedidoComprasResgateForm1::MostraLinhas() {
     t->FieldByName("QtdeRequerida")->SetAsFloat(l.QtdeRequerida);
     t->FieldByName("SaldoPendencia")->SetAsFloat(l.SaldoPendencia);
     t->Post();
+    Application->ProcessMessages();  // the window repaints after each row
   }
   for (const char* n : {"QtdeRequerida", "QtdeRecebida", "SaldoPendencia"}) t->FieldByName(n)->DisplayFormat = "0.0000";
   t->First();
@@ -357,6 +359,7 @@ void TPedidoComprasResgateForm1::Resgatar() {
                        std::to_string(e.numero), itens);
     rd.Fechar();
   };
+  e.apos_linha = [] { Application->ProcessMessages(); };
   BitBtn1->SetEnabled(false);
   SpeedButton1->SetEnabled(false);
   ResultadoResgate r;

@@ -420,6 +420,29 @@ TEST_F(EntryForm, LocalizarSelectsTheFoundProductsGroupAndTheWheelMovesTheFocuse
   s.ExpectAllUsed();
 }
 
+TEST_F(EntryForm, LancarRefusesOnlyForAnEmptyHeaderOrAnEmptyValue) {
+  Executa("DELETE FROM CadGrupos");
+  Executa("DELETE FROM CadProdutos");
+  ScriptedDialogs s;
+  TPedCompras1Form1* f = Abre();
+  const std::string refusa = "É necessário selecionar um fornecedor (tecla F2), produto, quantidade e valor!";
+  EscolheFornecedor(s, 7);
+  testing::Key(f, VK_F2);
+  // An empty value is refused with the message.
+  f->EditQtde->SetText("2");
+  f->EditUnit->SetText("3");
+  f->EditTotal->Clear();
+  testing::Click(f->BitBtnLancar);
+  EXPECT_EQ(s.LastText(), refusa);
+  // With every value filled and no product row to take, the message does
+  // not come: the row is taken from the product query as it stands.
+  f->EditTotal->SetText("6");
+  const size_t antes = s.Texts().size();
+  testing::Click(f->BitBtnLancar);
+  for (size_t i = antes; i < s.Texts().size(); ++i) EXPECT_NE(s.Texts()[i], refusa);
+  s.ExpectAllUsed();
+}
+
 TEST_F(EntryForm, SingleDeletionRefusesTextAndDeletesReceivedOrders) {
   ScriptedDialogs s;
   Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Tipo) VALUES (1, 57, 7, 'R')");
@@ -1024,6 +1047,24 @@ TEST_F(EntryForm, CustomizationOpensOnTheStoredSettings) {
           "QtdeCasasDecVLTOT_PDComp = 4");
   s.Question("Confirma o cancelamento da operação?");
   testing::Click(f->BitBtnCancelar);
+  s.ExpectAllUsed();
+}
+
+TEST_F(EntryForm, AFailedReadOfTheDecimalsSettingReachesTheErrorBox) {
+  ScriptedDialogs s;
+  TPedCompras1Form1* f = Abre();
+  EscolheFornecedor(s, 7);
+  testing::Key(f, VK_F2);
+  // The setting's column is out of reach while the order starts over.
+  Executa("ALTER TABLE Customizacao ALTER COLUMN QtdeCasasDecVLTOT_PDComp TO CasasTotalFora");
+  struct Volta {
+    ~Volta() { Executa("ALTER TABLE Customizacao ALTER COLUMN CasasTotalFora TO QtdeCasasDecVLTOT_PDComp"); }
+  } volta;
+  s.Question("Confirma o cancelamento da operação?");
+  testing::Click(f->BitBtnCancelar);
+  ASSERT_FALSE(s.Texts("error").empty());
+  EXPECT_NE(text::UpperAscii(s.Texts("error").back()).find("QTDECASASDECVLTOT_PDCOMP"), std::string::npos)
+      << s.Texts("error").back();
   s.ExpectAllUsed();
 }
 

@@ -128,7 +128,9 @@ TEST(OrderMath, PdfNamesHoldOnePathComponent) {
   EXPECT_EQ(NomeArquivoPDF('P', "Comercial São João Ltda", 57), "PD_CMP/PedidoCompra_ComercialS_57.pdf");
   EXPECT_EQ(NomeArquivoPDF('C', "CASA DO PARAFUSO LTDA", 7), "COT_CMP/CotacaoCompra_CASADOPARA_7.pdf");
   EXPECT_EQ(NomeArquivoPDF('P', "../../etc", 3), "PD_CMP/PedidoCompra_etc_3.pdf");
-  EXPECT_EQ(NomeArquivoPDF('P', "A*?<>|\"", 3), "PD_CMP/PedidoCompra_A_3.pdf");
+  EXPECT_EQ(NomeArquivoPDF('P', "A&B COMERCIO", 3), "PD_CMP/PedidoCompra_A&BCOMERCI_3.pdf");
+  EXPECT_EQ(NomeArquivoPDF('P', "A*?<>|\"", 3), "PD_CMP/PedidoCompra_A*?<>|\"_3.pdf");
+  EXPECT_EQ(NomeArquivoPDF('P', "..\\..\\x", 3), "PD_CMP/PedidoCompra_x_3.pdf");
   EXPECT_EQ(NomeArquivoPDF('C', "/", 3), "COT_CMP/CotacaoCompra__3.pdf");
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTimer>
 #include <filesystem>
 
 #include "core/company/testing/company_row.h"
@@ -67,7 +68,16 @@ TEST_F(ResgateForm, ReceiptByNumberListsWhatDidNotEnterStock) {
   EXPECT_TRUE(s.Texts("wait").empty());
   testing::Type(f->Edit1, "5a7");
   EXPECT_EQ(f->Edit1->Text(), "57");
+  // The window's messages run after each line listed: the first run sees one.
+  auto linhas_em = [](const char* tabela) {
+    db::Table* t = MD_SQLite->Tabela(tabela);
+    if (!t->Active()) t->Open();
+    return t->RecordCount();
+  };
+  int listadas_durante = -1;
+  QTimer::singleShot(0, [&] { listadas_durante = linhas_em("ListaProdQtde"); });
   testing::Click(f->BitBtn1);
+  EXPECT_EQ(listadas_durante, 1);
   EXPECT_EQ(s.Texts("wait").size(), 1u);  // the order found: its lines read under the wait window
   EXPECT_EQ(f->Label1->Caption(), "CASA DO PARAFUSO LTDA");
   EXPECT_EQ(f->Label3->Caption(), "Total Geral: R$ 40,0000");
@@ -104,7 +114,12 @@ TEST_F(ResgateForm, ReceiptByNumberListsWhatDidNotEnterStock) {
     rd.gerarTXT(arquivo);
     lista = rd.TextoPlano();
   };
+  // The receipt lets them run after each line: the first run sees the first
+  // incomplete line kept, not yet the second.
+  int pendentes_durante = -1;
+  QTimer::singleShot(0, [&] { pendentes_durante = linhas_em("ResgPedCompra"); });
   testing::Click(f->SpeedButton1);
+  EXPECT_EQ(pendentes_durante, 1);
   delete MD_Comum;
   EXPECT_EQ(Le("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = '1'")->Fields(0)->AsFloat(), 3);
   EXPECT_EQ(Le("SELECT Especie FROM PedCompraProdLote WHERE CodProduto = '2'")->Fields(0)->AsString().substr(0, 5), "CAIXA");
