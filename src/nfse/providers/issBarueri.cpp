@@ -1042,6 +1042,8 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TN
   std::vector<std::string> linhas;
   for (size_t a = 0, b = 0; b != std::string::npos; a = b + 2) {
     b = arquivo.find("\r\n", a);
+    // The CR LF that ends the last record opens no line of its own.
+    if (b == std::string::npos && a >= arquivo.size() && !linhas.empty()) break;
     linhas.push_back(arquivo.substr(a, b - a));
     for (const std::string& c : barueri::CodigosDaLinha(linhas.back())) {
       const int i = LidoOu(kDesconhecido, c, StrToCodigoErro);

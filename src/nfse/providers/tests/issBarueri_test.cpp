@@ -387,6 +387,25 @@ TEST_F(NFSeBarueri, WithoutAnAddressTheQueryIsNotSent) {
   EXPECT_TRUE(mock_->Pedidos().empty());
 }
 
+// A returned file of one record, ended by its CR LF, holds no note record:
+// the batch query ends with the connection error, not with a success.
+TEST_F(NFSeBarueri, AReturnedFileOfOneRecordEndedByItsLineBreakIsAnError) {
+  mock_->Cenario(
+      {{"POST /nfeservice/wsrps.asmx@NFeLoteStatusArquivo",
+        Rota("NFeLoteStatusArquivo", "<ListaNfeArquivosRPS><DataEnvioArq>2024-05-31T10:00:00</DataEnvioArq>"
+                                     "<CodigoRemessa>20240531123</CodigoRemessa><NomeArqRetorno>RET123.TXT"
+                                     "</NomeArqRetorno><SituacaoArq>7</SituacaoArq></ListaNfeArquivosRPS>")},
+       {"POST /nfeservice/wsrps.asmx@NFeLoteBaixarArquivo",
+        Rota("NFeLoteBaixarArquivo",
+             "<ArquivoRPSBase64>" + crypto::Base64Encode("112345  PMB00420240531123\r\n") + "</ArquivoRPSBase64>")}});
+  c_->ConsultarSituacao("123");
+  c_->ConsultarLoteRps("ENV123");
+  const auto& l = c_->WebService().ConsultaLoteRps;
+  EXPECT_FALSE(l.Sucesso);
+  ASSERT_EQ(l.Erros().Count(), 1);
+  EXPECT_EQ(l.Erros()[0].Codigo, "X999");
+}
+
 TEST_F(NFSeBarueri, TheReturnedFileNamesItsErrorsAndItsNotesAreRead) {
   struct Caso {
     std::string linha;
