@@ -134,15 +134,16 @@ TEST_F(VencimentosTest, WithoutAStoredLaunchOnlyResetsAndShowLoadsWhenNoCountIsT
   v.Show();
   EXPECT_EQ(v.StringGrid1A->Cells(2, 3), "58C");
   EXPECT_TRUE(v.RadioButton8->Checked());
-  // Its clearing button unticks both kinds.
-  ui::testing::Click(v.SpeedButton3);
-  EXPECT_FALSE(v.RadioButton7->Checked());
-  EXPECT_FALSE(v.RadioButton8->Checked());
   // Shown on the calculation tab, in "1° Vencimento".
   EXPECT_EQ(v.PageControl1->ActivePage(), v.TabSheet1);
   EXPECT_EQ(v.TabSheet1->Caption(), "Calcular Vencimentos");
   EXPECT_EQ(v.TabSheet2->Caption(), "Informações de Pagamento");
   EXPECT_TRUE(v.ComboBox1->Focused());
+  // Its clearing button unticks both kinds and puts the focus on their group.
+  ui::testing::Click(v.SpeedButton3);
+  EXPECT_FALSE(v.RadioButton7->Checked());
+  EXPECT_FALSE(v.RadioButton8->Checked());
+  EXPECT_TRUE(dynamic_cast<ui::TWinControl*>(v.RadioButton7->Parent())->Focused());
   // Clearing the billing type: with a second installment the cash types
   // are off.
   v.RadioButton1->SetChecked(true);
