@@ -438,7 +438,7 @@ VendaNFe VendaDoAssistente() {
   };
   v.Transportadoras = [](const std::string& nome) -> std::optional<TransportadoraNFe> {
     if (!MD) return std::nullopt;
-    auto q = Consulta(MD->ZConnection1, "SELECT * FROM CadTransportadoras WHERE Nome = :Par0");
+    auto q = Consulta(MD->ZConnection1, "SELECT * FROM CadTransportadora WHERE Nome = :Par0");
     q->ParamByName("Par0")->SetAsString(nome);
     q->Open();
     if (q->IsEmpty()) return std::nullopt;

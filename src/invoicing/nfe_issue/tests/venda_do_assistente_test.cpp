@@ -207,6 +207,20 @@ TEST_F(Assistente, TheDeliveryPlaceOfTheClientIsRead) {
   MD->ZQyCadClientes->Close();
 }
 
+// The carrier named in the sale is read from the carriers' registry.
+TEST_F(Assistente, TheCarrierOfTheSaleIsReadFromTheRegistry) {
+  Executa("INSERT INTO CadTransportadora (CodTransportadora, Nome, Tipo, CNPJ, InscEstadual, Endereco, Numero, "
+          "Cidade, Estado) VALUES (7, 'RAPIDO SUL', 'J', '11.444.777/0001-61', '110042490114', 'Rua C', '9', "
+          "'Sao Paulo', 'SP')");
+  const VendaNFe v = VendaDoAssistente();
+  ASSERT_TRUE(v.Transportadoras);
+  const auto t = v.Transportadoras("RAPIDO SUL");
+  ASSERT_TRUE(t.has_value());
+  EXPECT_EQ(text::Trim(t->CNPJ), "11.444.777/0001-61");
+  EXPECT_EQ(text::Trim(t->Cidade), "Sao Paulo");
+  EXPECT_FALSE(v.Transportadoras("OUTRA").has_value());
+}
+
 TEST_F(Assistente, TheDetailsPageReachesTheSale) {
   vendas::Slots().LerTelaVenda = [] {
     vendas::TelaVenda t;
