@@ -86,14 +86,6 @@ void TCTeXmlWriter::ChecarChave(const std::string& chave, const char* id, const 
   if (!chave.empty() && !ValidarChaveAcesso(chave)) wAlerta(id, tag, descricao, kInvalido);
 }
 
-void TCTeXmlWriter::ChecarConteiner(const std::string& valor, const char* id, const char* tag, const char* descricao) {
-  // Container and cargo-unit numbers: capital letters and digits only.
-  const bool valido = !valor.empty() && std::all_of(valor.begin(), valor.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-  });
-  if (!valido) wAlerta(id, tag, descricao, kInvalido);
-}
-
 void TCTeXmlWriter::ChecarUF(const std::string& uf, const char* id, const char* tag, const char* descricao) {
   if (!EhUFValida(uf)) wAlerta(id, tag, descricao, kInvalido);
 }

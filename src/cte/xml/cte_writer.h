@@ -81,7 +81,6 @@ class TCTeXmlWriter : public nfe::TDFeRTCXmlWriter {
   void ChecarUF(const std::string& uf, const char* id, const char* tag, const char* descricao);
   // With the offset read with the value, else the state's.
   // Alert "Conteúdo inválido" unless the number holds only [A-Z0-9].
-  void ChecarConteiner(const std::string& valor, const char* id, const char* tag, const char* descricao);
   std::string DataHoraComFuso(TDateTime d) const;
   void EscreverChave(XNode* pai, const std::string& valor, const char* id, const char* tag, const char* descricao,
                      const char* descricaoCheck);

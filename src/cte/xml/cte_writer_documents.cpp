@@ -86,8 +86,6 @@ TCTeXmlWriter::Nos TCTeXmlWriter::Gerar_infUnidCarga(const TinfUnidCargaCollecti
   for (const auto& u : lista) {
     auto e = Elemento("infUnidCarga");
     g::Escrever(*this, e.get(), t::kInfUnidCarga, u);
-    if (!u.idUnidCarga.empty())
-      ChecarConteiner(u.idUnidCarga, "#293", "idUnidCarga", "Identificação da Unidade de Carga");
     Anexar(e.get(), Gerar_Lacres(u.lacUnidCarga, "lacUnidCarga", "#295"));
     EscreverCampo(e.get(), TipoCampoQtdRat(), "#296", "qtdRat", 1, 5, 0, u.qtdRat, "Quantidade Rateada");
     r.push_back(std::move(e));
@@ -100,8 +98,6 @@ TCTeXmlWriter::Nos TCTeXmlWriter::Gerar_infUnidTransp(const TinfUnidTranspCollec
   for (const auto& u : lista) {
     auto e = Elemento("infUnidTransp");
     g::Escrever(*this, e.get(), t::kInfUnidTransp, u);
-    if (!u.idUnidTransp.empty())
-      ChecarConteiner(u.idUnidTransp, "#281", "idUnidTransp", "Identificação da Unidade de Transporte");
     Anexar(e.get(), Gerar_Lacres(u.lacUnidTransp, "lacUnidTransp", "#283"));
     Anexar(e.get(), Gerar_infUnidCarga(u.infUnidCarga));
     EscreverCampo(e.get(), TipoCampoQtdRat(), "#296", "qtdRat", 1, 5, 0, u.qtdRat, "Quantidade Rateada");

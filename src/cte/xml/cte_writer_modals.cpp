@@ -201,7 +201,6 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_aquav(const TAquav& a) {
   for (const auto& c : a.detCont) {
     auto x = Elemento("detCont");
     g::Escrever(*this, x.get(), t::kDetCont, c);
-    if (!c.nCont.empty()) ChecarConteiner(c.nCont, "#17", "nCont", "Identificação do Container");
     Anexar(x.get(), Gerar_Lacres(c.Lacre, "lacre", "#19"));
     AlertaOcorrencias(c.Lacre.Count(), 3, "#18", "lacre", "Número dos Lacres");
     if (!c.infDoc.infNF.Empty() || !c.infDoc.infNFe.Empty()) {
@@ -214,6 +213,7 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_aquav(const TAquav& a) {
         EscreverCampo(y.get(), tcDe2, "#24", "unidRat", 1, 5, 0, nf.unidRat, "Quantidade Rateada");
         d->AppendChild(std::move(y));
       }
+      AlertaOcorrencias(c.infDoc.infNF.Count(), 999, "#21", "infNF", "Informações da Nota Fiscal");
       for (const auto& nf : c.infDoc.infNFe) {
         auto y = Elemento("infNFe");
         EscreverChave(y.get(), nf.chave, "#26", "chave", "Chave de acesso das NF-e referenciadas",
@@ -221,6 +221,7 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_aquav(const TAquav& a) {
         g::Escrever(*this, y.get(), t::kInfNFeAquavRateio, nf);
         d->AppendChild(std::move(y));
       }
+      AlertaOcorrencias(c.infDoc.infNFe.Count(), 999, "#25", "infNFe", "Informações da Nota Fiscal");
       x->AppendChild(std::move(d));
     }
     n->AppendChild(std::move(x));

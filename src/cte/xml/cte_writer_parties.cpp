@@ -52,7 +52,7 @@ void TCTeXmlWriter::Gerar_IE(XNode* pai, const std::string& IE, const std::strin
     EscreverCampo(pai, tcStr, "#041", "IE", 0, 14, 1, IE, "Inscrição Estadual");
   else
     EscreverCampo(pai, tcStr, "#041", "IE", 0, 14, 0, Digitos(IE), "Inscrição Estadual");
-  if (Opcoes().ValidarInscricoes && !Vazio(IE) && !EhIEValida(IE, UF))
+  if (Opcoes().ValidarInscricoes && !EhIEValida(IE, UF))
     wAlerta("#041", "IE", "Inscrição Estadual", kInvalido);
 }
 

@@ -260,6 +260,43 @@ TEST(CTeWriterGroups, CountsOfTheListsOnTheirLimits) {
   EXPECT_EQ(Contar(r.xml, "<infDocAnt>"), 991);
   EXPECT_NE(r.alertas.find(std::string(kMax) + "990"), std::string::npos) << r.alertas;
   EXPECT_NE(r.xml.find("<vRec>300.00</vRec>"), std::string::npos);
+
+  // The invoices of one container: above 999 of either list, one alert each.
+  TCTe a;
+  test::FillCTe(a);
+  a.ide.modal = dfe::mdAquaviario;
+  a.infCTeNorm.aquav.xNavio = "NAVIO";
+  a.infCTeNorm.aquav.irin = "PP1";
+  auto& ct = a.infCTeNorm.aquav.detCont.New();
+  ct.nCont = "msc-1";
+  for (int i = 0; i < 1000; ++i) {
+    auto& nf = ct.infDoc.infNF.New();
+    nf.serie = "1";
+    nf.nDoc = std::to_string(i + 1);
+  }
+  for (int i = 0; i < 999; ++i) ct.infDoc.infNFe.New().chave = test::kChaveNFe;
+  r = Escrever(a);
+  EXPECT_EQ(Contar(r.alertas, std::string(kMax) + "999"), 1) << r.alertas;
+  EXPECT_NE(r.alertas.find("infNF"), std::string::npos) << r.alertas;
+  EXPECT_EQ(r.alertas.find("nCont"), std::string::npos) << r.alertas;
+  ct.infDoc.infNFe.New().chave = test::kChaveNFe;
+  r = Escrever(a);
+  EXPECT_EQ(Contar(r.alertas, std::string(kMax) + "999"), 2) << r.alertas;
+}
+
+// With the registrations check on, an empty state registration is one the
+// check rejects: the party's IE is alerted.
+TEST(CTeWriterGroups, EmptyRegistrationIsAlertedWhenRegistrationsAreChecked) {
+  TCTe c;
+  test::FillCTe(c);
+  c.rem.IE = "";
+  TCTeXmlWriter w(c);
+  w.Opcoes().ValidarInscricoes = true;
+  w.GerarXml();
+  EXPECT_NE(w.ListaDeAlertas().Text().find("Inscrição Estadual"), std::string::npos) << w.ListaDeAlertas().Text();
+  TCTeXmlWriter sem(c);
+  sem.GerarXml();
+  EXPECT_EQ(sem.ListaDeAlertas().Text().find("Inscrição Estadual"), std::string::npos);
 }
 
 }  // namespace

@@ -172,17 +172,17 @@ TEST(CTeReader, DateTimesAreWrittenBackWithTheStatesOffset) {
   EXPECT_NE(outra.find("T09:00:00-03:00</dhCont>"), std::string::npos) << outra;
 }
 
-// Container and cargo-unit numbers hold capital letters and digits only:
-// another character is written and alerted.
-TEST(CTeWriter, CargoUnitNumbersFollowTheirPattern) {
-  for (const auto& [id, alerta] : {std::pair<const char*, bool>{"CX9", false}, {"CX-9", true}, {"cx9", true}}) {
+// A cargo-unit number is written as given, with only the field's own size
+// rule: no pattern of letters and digits is imposed on it.
+TEST(CTeWriter, CargoUnitNumbersAreWrittenAsGiven) {
+  for (const char* id : {"CX9", "CX-9", "cx9"}) {
     TCTe c;
     test::FillCTe(c);
     test::NovaNotaPapel(c).infUnidCarga.New().idUnidCarga = id;
     TCTeXmlWriter w(c);
     w.GerarXml();
     const std::string alertas = w.ListaDeAlertas().Text();
-    EXPECT_EQ(alertas.find("idUnidCarga") != std::string::npos, alerta) << id << ": " << alertas;
+    EXPECT_EQ(alertas.find("idUnidCarga"), std::string::npos) << id << ": " << alertas;
     EXPECT_NE(w.Xml().find(std::string("<idUnidCarga>") + id + "</idUnidCarga>"), std::string::npos) << id;
   }
 }
