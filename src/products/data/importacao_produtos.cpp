@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "core/data/md.h"
 #include "core/settings/installation_settings.h"
 #include "core/text/text_routines.h"
@@ -10,6 +13,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
+#include "platform/db/field_reads.h"
 #include "platform/db/statement_cache.h"
 #include "platform/office/spreadsheet.h"
 #include "products/data/sql_steps.h"
@@ -133,11 +137,27 @@ class Importacao {
   }
 
   void Linha(const std::vector<std::string>& l, const std::string& g, std::string p);
+  // Forgets what the lines so far found or wrote: after a rollback the rows
+  // they made are gone.
+  void Esquece() {
+    grupos_.clear();
+    grupo_codigo_.clear();
+    grupo_nome_.clear();
+  }
 
  private:
+  // The rows a group holds in the three product tables, read once when the
+  // import first meets the group and kept up to date with the rows it makes:
+  // each line then knows whether to update or to insert without asking.
+  struct LinhasDoGrupo {
+    std::unordered_map<std::string, int> produtos;  // code -> IdProduto
+    std::unordered_set<std::string> fiscal, complemento;
+  };
+  LinhasDoGrupo& DoGrupo(const std::string& g);
   void Grupo(const std::string& g, const std::string& grupo);
   Colunas Campos(const std::vector<std::string>& l, const std::vector<const Campo*>& campos) const;
-  void GravaLinha(const std::string& tabela, const std::string& g, const std::string& p, const Colunas& colunas);
+  void GravaLinha(const std::string& tabela, std::unordered_set<std::string>& existentes, const std::string& g,
+                  const std::string& p, const Colunas& colunas);
 
   db::StatementCache k_;
   const bool peso_peca_;
@@ -145,7 +165,22 @@ class Importacao {
   std::vector<const Campo*> produto_, fiscal_, complemento_;
   // The group and name the last line found or wrote.
   std::string grupo_codigo_, grupo_nome_;
+  std::unordered_map<std::string, LinhasDoGrupo> grupos_;
 };
+
+Importacao::LinhasDoGrupo& Importacao::DoGrupo(const std::string& g) {
+  auto [it, novo] = grupos_.try_emplace(g);
+  if (!novo) return it->second;
+  LinhasDoGrupo& d = it->second;
+  std::vector<db::Value> r;
+  db::Statement& p = k_.Run("SELECT CodProduto, IdProduto FROM CadProdutos WHERE CodGrupo = ?", {g});
+  while (p.Fetch(r)) d.produtos.emplace(db::TextOf(r[0]), r[1].IsNull() ? 0 : static_cast<int>(r[1].ToInt64()));
+  for (auto [tabela, conjunto] : {std::pair{"CadProdutosFiscal", &d.fiscal}, {"CadProdutosComp", &d.complemento}}) {
+    db::Statement& q = k_.Run(std::string("SELECT CodProduto FROM ") + tabela + " WHERE CodGrupo = ?", {g});
+    while (q.Fetch(r)) conjunto->insert(db::TextOf(r[0]));
+  }
+  return d;
+}
 
 // The lines of a group all name it: its name is written when it changes.
 void Importacao::Grupo(const std::string& g, const std::string& grupo) {
@@ -172,14 +207,18 @@ Colunas Importacao::Campos(const std::vector<std::string>& l, const std::vector<
 
 // Writes the columns into the product's row of the table, made with them
 // when missing.
-void Importacao::GravaLinha(const std::string& tabela, const std::string& g, const std::string& p,
-                            const Colunas& colunas) {
+void Importacao::GravaLinha(const std::string& tabela, std::unordered_set<std::string>& existentes,
+                            const std::string& g, const std::string& p, const Colunas& colunas) {
+  const bool existe = existentes.count(p) > 0;
   if (colunas.empty()) {
-    if (!k_.Exists("SELECT 1 FROM " + tabela + " WHERE " + kChave, {g, p}))
-      k_.Run("INSERT INTO " + tabela + " (CodGrupo, CodProduto) VALUES (?, ?)", {g, p});
+    if (!existe) k_.Run("INSERT INTO " + tabela + " (CodGrupo, CodProduto) VALUES (?, ?)", {g, p});
+    existentes.insert(p);
     return;
   }
-  if (Atualiza(k_, tabela, colunas, kChave, {g, p}).RowsAffected() > 0) return;
+  // A row another station made meanwhile is updated all the same; one it
+  // removed is made again.
+  if (existe && Atualiza(k_, tabela, colunas, kChave, {g, p}).RowsAffected() > 0) return;
+  existentes.insert(p);
   std::vector<db::Value> valores;
   const std::string sql = Insercao(tabela, colunas, g, p, valores);
   k_.Run(sql, valores);
@@ -201,20 +240,23 @@ void Importacao::Linha(const std::vector<std::string>& l, const std::string& g, 
   if (!especial.empty()) colunas.emplace_back("CodEspecial", especial);
   // An existing product's row is found by its indexed code (IdProduto has
   // no index); a new one is made with its columns, all in one statement.
+  LinhasDoGrupo& grupo_linhas = DoGrupo(g);
   std::vector<db::Value> linha;
   auto id_da_linha = [&linha] { return linha.empty() || linha[0].IsNull() ? 0 : static_cast<int>(linha[0].ToInt64()); };
   int id = 0;
-  if (k_.First("SELECT IdProduto FROM CadProdutos WHERE " + std::string(kChave), {g, p}, linha)) {
-    id = id_da_linha();
+  const auto achado = grupo_linhas.produtos.find(p);
+  if (achado != grupo_linhas.produtos.end()) {
+    id = achado->second;
     if (!colunas.empty())
       Atualiza(k_, "CadProdutos", colunas, std::string(kChave) + " and IdProduto = ?", {g, p, id});
   } else {
     std::vector<db::Value> valores;
     const std::string sql = Insercao("CadProdutos", colunas, g, p, valores) + " RETURNING IdProduto";
     if (k_.Run(sql, valores).Fetch(linha)) id = id_da_linha();
+    grupo_linhas.produtos[p] = id;
   }
-  GravaLinha("CadProdutosFiscal", g, p, Campos(l, fiscal_));
-  GravaLinha("CadProdutosComp", g, p, Campos(l, complemento_));
+  GravaLinha("CadProdutosFiscal", grupo_linhas.fiscal, g, p, Campos(l, fiscal_));
+  GravaLinha("CadProdutosComp", grupo_linhas.complemento, g, p, Campos(l, complemento_));
   const std::string cod_fornec = Trim(fornecedor), cod_prod_fornec = Le(l, 35);
   if (!cod_fornec.empty() && !cod_prod_fornec.empty() && !TemLetra(cod_fornec)) {
     if (!k_.Exists("SELECT 1 FROM CadProdutosFornec WHERE IdProduto = ?", {id}))
@@ -283,47 +325,61 @@ std::vector<std::vector<std::string>> LeArquivoImportacao(const std::filesystem:
 
 bool EdicaoPesoPeca() { return core::LeConfiguracao("EdicaoPesoPeca", "Não") == "Sim"; }
 
-// Lines are committed in batches: each line runs in a savepoint of the
-// batch's transaction, so a failed line is undone alone and the lines before
-// it are committed before the error is reported.
+// Lines are committed in batches of one transaction each. A line that fails
+// is undone alone: the batch is rolled back and its lines before the failed
+// one are written again and committed before the error is reported (a
+// savepoint around every line would cost a third of the import).
 int ImportaProdutos(const std::vector<std::vector<std::string>>& linhas, const OpcoesImportacao& o) {
   constexpr size_t kLinhasPorLote = 500;
   int feitos = 0;
   db::Connection& c = *MD->ZConnection1;
   const bool peso_peca = EdicaoPesoPeca() && sql::TemTabela("CadProdutosPesoPeca");
   Importacao importacao(c, o, peso_peca);
+  // The group and code of a line, or an empty group for a line passed over.
+  auto chave = [](const std::vector<std::string>& l) -> std::pair<std::string, std::string> {
+    if (!l.empty() && text::UpperAscii(Trim(l[0])) == "CODGRUPO") return {};
+    return {Le(l, 1, 16), Le(l, 3, 30)};
+  };
   c.StartTransaction();
-  size_t no_lote = 0;
+  size_t inicio_lote = 0;
   try {
     for (size_t i = 0; i < linhas.size(); ++i) {
       QCoreApplication::processEvents();
       const auto& l = linhas[i];
       if (!l.empty() && text::UpperAscii(Trim(l[0])) == "CODGRUPO") continue;
-      const std::string g = Le(l, 1, 16), p = Le(l, 3, 30);
+      const auto [g, p] = chave(l);
       const int numero = static_cast<int>(i) + o.primeira_linha;
       if (o.progresso) o.progresso(numero, g, p);
       if (g.empty()) continue;
-      c.StartTransaction();
       try {
         importacao.Linha(l, g, p);
-        c.Commit();
       } catch (const std::exception& e) {
+        const std::string erro = "Linha " + std::to_string(numero) + ": " + e.what();
         c.Rollback();
-        throw Exception("Linha " + std::to_string(numero) + ": " + e.what());
+        importacao.Esquece();
+        c.StartTransaction();
+        for (size_t j = inicio_lote; j < i; ++j) {
+          const auto [gj, pj] = chave(linhas[j]);
+          if (!gj.empty()) importacao.Linha(linhas[j], gj, pj);
+        }
+        c.Commit();
+        throw Exception(erro);
       }
       if (!p.empty()) ++feitos;
-      if (++no_lote == kLinhasPorLote) {
+      if (i + 1 - inicio_lote >= kLinhasPorLote) {
         c.Commit();
         c.StartTransaction();
-        no_lote = 0;
+        inicio_lote = i + 1;
       }
     }
   } catch (...) {
     // What was imported before the failure stays.
-    try {
-      c.Commit();
-    } catch (const std::exception&) {
-      if (c.InTransaction()) c.Rollback();
+    if (c.InTransaction()) {
+      try {
+        c.Commit();
+      } catch (const std::exception&) {
+        if (c.InTransaction()) c.Rollback();
+      }
     }
     throw;
   }

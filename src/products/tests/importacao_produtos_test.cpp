@@ -148,6 +148,30 @@ TEST_F(Importacao, ACodeOverThirtyCharactersStopsAtItsLineAndEarlierLinesStay) {
   EXPECT_EQ(Conta("CadProdutosFiscal"), 1);  // the failed line left nothing behind
 }
 
+// A line that fails after its product row was written (a fiscal rate that is
+// no number) is undone whole; the lines before it stay, and a new import of
+// the file mended writes the rest.
+TEST_F(Importacao, ALineFailingHalfWayIsUndoneWholeAndEarlierLinesStay) {
+  std::vector<std::string> bom(41), ruim(41);
+  bom[0] = ruim[0] = "10";
+  bom[2] = "A1";
+  ruim[2] = "A2";
+  ruim[16] = "abc";  // the sale's IPI rate
+  try {
+    ImportaProdutos({bom, bom, ruim}, {});
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Linha 3: ", 0), 0u) << e.what();
+  }
+  EXPECT_EQ(Conta("CadProdutos"), 1);
+  EXPECT_EQ(Conta("CadProdutosFiscal"), 1);
+  EXPECT_EQ(Conta("CadProdutosComp"), 1);
+  ruim[16] = "5";
+  EXPECT_EQ(ImportaProdutos({bom, ruim}, {}), 2);
+  EXPECT_EQ(Conta("CadProdutos"), 2);
+  EXPECT_EQ(Conta("CadProdutosFiscal"), 2);
+}
+
 // Lines are committed in batches: a failure past the first batch keeps
 // every line before it, of that batch and of the ones before.
 TEST_F(Importacao, AFailurePastTheFirstBatchKeepsEveryEarlierLine) {
