@@ -11,6 +11,7 @@
 
 #include "dfe/codes/code_table.h"
 #include "dfe/component/fisc_dfe.h"
+#include "dfe/xml/fisc_xml_children.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/fixed_record.h"
@@ -518,7 +519,9 @@ constexpr TLinhaLida kServicoLido[] = {
     QUINVO_LIDO_CTX("DescricaoServico", c.nf.Servico.Descricao = ComCRLF(Texto(n, t), c.quebra)),
     QUINVO_LIDO_CTX("Discriminacao", c.nf.Servico.Discriminacao = ComCRLF(Texto(n, t), c.quebra)),
     QUINVO_BARUERI_TXT("ObservacaoLocalTributado", InformacoesComplementares),
-    QUINVO_LIDO_CTX("IssRetido", c.nf.Servico.Valores.IssRetido = c.p.StrToSituacaoTributaria(c.ok, Texto(n, t)))};
+    // An integer: its digits alone.
+    QUINVO_LIDO_CTX("IssRetido", c.nf.Servico.Valores.IssRetido = c.p.StrToSituacaoTributaria(
+                                     c.ok, std::to_string(dfe::filhos::Int(n, t))))};
 constexpr TLinhaLida kTomadorEnderecoLido[] = {QUINVO_BARUERI_TXT("Endereco", Tomador.Endereco.Endereco),
                                                QUINVO_BARUERI_TXT("NumeroEndereco", Tomador.Endereco.Numero),
                                                QUINVO_BARUERI_TXT("ComplementoEndereco", Tomador.Endereco.Complemento),

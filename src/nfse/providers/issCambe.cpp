@@ -6,6 +6,7 @@
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
+#include "dfe/xml/fisc_xml_children.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/own_layout.h"
 #include "nfse/providers/own_layout_documents.h"
@@ -148,7 +149,7 @@ const TLinhaLida kTomadorLido[] = {
     TXT("tomadorCMC", Tomador.IdentificacaoTomador.InscricaoMunicipal),
     TXT("tomadorRazaoSocial", Tomador.RazaoSocial),
     LIDO("tomador", LerEndereco(c, n, t, c.nf.Tomador.Endereco)),
-    LIDO("tomadorPais", c.nf.Tomador.Endereco.CodigoPais = InteiroLido(n, t)),
+    LIDO("tomadorPais", c.nf.Tomador.Endereco.CodigoPais = dfe::filhos::Int(n, t)),
     TXT("tomadorEmail", Tomador.Contato.Email),
     LIDO("", c.nf.Servico.CodigoMunicipio = c.nf.Tomador.Endereco.CodigoMunicipio),
 };
@@ -173,7 +174,7 @@ const TLinhaLida kDemaisLidos[] = {
     LIDO("ISSRetido", c.nf.V(IssRetido) = Texto(n, t) == "false" ? stNormal : stRetencao),
     NUM("valorLiquidoNFSe", V(ValorLiquidoNfse)),
     TXT("municipioPrestacao", Servico.CodigoMunicipio),
-    LIDO("municipioIncidencia", c.nf.Servico.MunicipioIncidencia = InteiroLido(n, t)),
+    LIDO("municipioIncidencia", c.nf.Servico.MunicipioIncidencia = dfe::filhos::Int(n, t)),
     LIVRE("outrasInformacoes", OutrasInformacoes),
     LIDO("ISSDevido", c.nf.SituacaoTrib = c.p.StrToSituacaoTrib(c.ok, Texto(n, t))),
     TXT("municipioOrgaoGerador", OrgaoGerador.CodigoMunicipio),

@@ -159,22 +159,35 @@ void TFiscNFSeProviderISSDSF::Configuracao() {
   FConfigMsgDados.XmlRps.xmlns = std::string(kHostDSF) + "/WsNFe2/tp";
 }
 
-std::string TFiscNFSeProviderISSDSF::TipoDeducaoToStr(TTipoDeducao v) {
-  return FVariante.campinas ? TOwnLayoutProvider::TipoDeducaoToStr(v) : CodigoDe(kDeducoesDSF, v);
-}
+std::string TFiscNFSeProviderISSDSF::TipoDeducaoToStr(TTipoDeducao v) { return CodigoDe(kDeducoesDSF, v); }
 
 TTipoDeducao TFiscNFSeProviderISSDSF::StrToTipoDeducao(bool& ok, std::string_view s) {
-  return FVariante.campinas ? TOwnLayoutProvider::StrToTipoDeducao(ok, s) : DeducaoDoTexto(kDeducoesDSF, s, &ok);
+  return DeducaoDoTexto(kDeducoesDSF, s, &ok);
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderISSDSF::CriarGeradorXml(TNFSe& nfse) {
-  if (FVariante.campinas) return std::make_unique<TNFSeW_ISSCampinas>(nfse, *this);
   return std::make_unique<TNFSeW_ISSDSF>(nfse, *this);
 }
 
 std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSDSF::CriarLeitorXml(TNFSe& nfse) {
-  if (FVariante.campinas) return std::make_unique<TNFSeR_ISSCampinas>(nfse, *this);
   return std::make_unique<TNFSeR_ISSDSF>(nfse, *this);
+}
+
+// Campinas keeps the common deduction codes and writes and reads with its own classes.
+std::string TFiscNFSeProviderISSCampinas::TipoDeducaoToStr(TTipoDeducao v) {
+  return TOwnLayoutProvider::TipoDeducaoToStr(v);
+}
+
+TTipoDeducao TFiscNFSeProviderISSCampinas::StrToTipoDeducao(bool& ok, std::string_view s) {
+  return TOwnLayoutProvider::StrToTipoDeducao(ok, s);
+}
+
+std::unique_ptr<TNFSeWClass> TFiscNFSeProviderISSCampinas::CriarGeradorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeW_ISSCampinas>(nfse, *this);
+}
+
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSCampinas::CriarLeitorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeR_ISSCampinas>(nfse, *this);
 }
 
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSDSF::CriarWebservice(TMetodo m) {
@@ -659,7 +672,11 @@ namespace provedores {
 IFiscNFSeXProviderPtr CriarFamiliaDSF(IFiscNFSeX& owner, std::string_view classe) {
   const TVarianteDSF* v = std::ranges::find(kVariantes, classe, &TVarianteDSF::classe);
   if (v == std::end(kVariantes)) return nullptr;
-  auto p = std::make_shared<TFiscNFSeProviderISSDSF>(owner, *v);
+  std::shared_ptr<TFiscNFSeProviderISSDSF> p;
+  if (v->campinas)
+    p = std::make_shared<TFiscNFSeProviderISSCampinas>(owner, *v);
+  else
+    p = std::make_shared<TFiscNFSeProviderISSDSF>(owner, *v);
   p->Configuracao();
   return p;
 }

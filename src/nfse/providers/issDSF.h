@@ -46,7 +46,15 @@ class TNFSeW_ISSDSF : public TNFSeWClass {
   TNFSeW_ISSDSF(TNFSe& n, IFiscNFSeXProvider& p, bool campinas) : TNFSeWClass(n, p), FCampinas(campinas) {}
 
  private:
+  // The Deducoes and Itens elements (none for an empty list) and their entries.
+  dfe::TFiscXmlNodePtr GerarDeducoes();
+  std::vector<dfe::TFiscXmlNodePtr> GerarListaDeducao();
+  dfe::TFiscXmlNodePtr GerarItens();
+  std::vector<dfe::TFiscXmlNodePtr> GerarListaItem();
+
   bool FCampinas;
+  // The RPS situation code of the note being written ("N" normal, "C" cancelled).
+  std::string FPSituacao;
   // The ISS collection code of the note being written ("A" normal, "R"
   // retained, empty for another).
   std::string FPTipoRecolhimento;
@@ -131,6 +139,19 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
   // Each Nota of a list loaded into its note (or a new one) and stored.
   void LerNotas(const dfe::TFiscXmlNode* lista, TNFSeWebserviceResponse& r, bool porRps, bool proprios);
   const TVarianteDSF& FVariante;
+};
+
+// ISSCampinas: ISSDSF's services with the common deduction codes, its own
+// RPS writer and reader, and the variant row's signed text and transaction.
+class TFiscNFSeProviderISSCampinas : public TFiscNFSeProviderISSDSF {
+ public:
+  using TFiscNFSeProviderISSDSF::TFiscNFSeProviderISSDSF;
+  std::string TipoDeducaoToStr(TTipoDeducao v) override;
+  TTipoDeducao StrToTipoDeducao(bool& ok, std::string_view s) override;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
 };
 
 // ISSCampinas's documents read as ISSDSF's.

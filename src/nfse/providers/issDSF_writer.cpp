@@ -36,6 +36,11 @@ std::string Cnae9(const std::string& cnae) { return dfe::AjustarCampoFixo(cnae, 
 struct TRpsDSF : TLinhaCtx {
   bool v101;
   const std::string& tipoRecolhimento;
+  const std::string& situacao;
+};
+// The signed text's fields read the writer's situation code besides the note.
+struct TDigestoDSF : TTextoAssinado {
+  const std::string& situacao;
 };
 
 // The retention as the RPS writes it (A normal, R retained); none for another.
@@ -53,7 +58,7 @@ constexpr TCampoAssinado kTextoDigestoRps[] = {
     {{37, 2, P::SemAjuste, nullptr, "Tributacao"},
      [](TTx x) { return x.p.TributacaoToStr(x.n.Servico.Tributacao) + " "; }},
     {{39, 1, P::SemAjuste, nullptr, "Situacao"},
-     [](TTx x) { return std::string(x.n.StatusRps == srCancelado ? "C" : "N"); }},
+     [](TTx x) { return static_cast<const TDigestoDSF&>(x).situacao; }},
     {{40, 1, P::SemAjuste, nullptr, "IssRetido"}, Retido},
     {{41, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
      [](TTx x) { return DigitosDoValor(x.n.Servico.Valores.ValorServicos - x.n.Servico.Valores.ValorDeducoes); }},
@@ -81,9 +86,12 @@ using dfe::grupo::TCampo;
 // The digest of the RPS: SHA-1 of its fixed 94-character text (one shorter
 // when the retention is neither normal nor retained) in ANSI, as lower-case
 // hex.
-std::string DigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
-  return text::LowerAscii(crypto::HexUpper(crypto::Digest(
-      crypto::DigestAlg::SHA1, texto::Utf8ParaWin1252(TextoAssinado(94, kTextoDigestoRps, n, p, false)))));
+std::string DigestoRps(const TNFSe& n, IFiscNFSeXProvider& p, const std::string& situacao) {
+  const TDigestoDSF x{{n, p, false, texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj),
+                       texto::LetrasENumerosMaiusculas(n.Intermediario.Identificacao.CpfCnpj)},
+                      situacao};
+  const std::string t = RegistroFixoDe(94, kTextoDigestoRps, static_cast<const TTextoAssinado&>(x));
+  return text::LowerAscii(crypto::HexUpper(crypto::Digest(crypto::DigestAlg::SHA1, texto::Utf8ParaWin1252(t))));
 }
 
 std::string OuPadrao(const std::string& s, const char* padrao) { return s.empty() ? padrao : s; }
@@ -93,7 +101,7 @@ bool Cancelado(const TLinhaCtx& c) { return c.n.StatusRps == srCancelado; }
 bool NaoCancelado(const TLinhaCtx& c) { return c.n.StatusRps != srCancelado; }
 
 constexpr TLinhaSe kRps[] = {
-    {Linha(tcStr, "Assinatura", 1, 2000, 1, QUINVO_LINHA(DigestoRps(c.n, c.p)))},
+    {Linha(tcStr, "Assinatura", 1, 2000, 1, QUINVO_LINHA(DigestoRps(c.n, c.p, static_cast<const TRpsDSF&>(c).situacao)))},
     {Linha(tcStr, "InscricaoMunicipalPrestador", 1, 11, 1,
            QUINVO_LINHA(c.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal))},
     {Linha(tcStr, "RazaoSocialPrestador", 1, 120, 1, QUINVO_LINHA(c.n.Prestador.RazaoSocial))},
@@ -101,7 +109,7 @@ constexpr TLinhaSe kRps[] = {
     {Linha(tcStr, "SerieRPS", 1, 2, 1, QUINVO_LINHA(OuPadrao(c.n.IdentificacaoRps.Serie, "NF")))},
     {Linha(tcStr, "NumeroRPS", 1, 12, 1, QUINVO_LINHA(c.n.IdentificacaoRps.Numero))},
     {Linha(tcDatHor, "DataEmissaoRPS", 1, 21, 1, QUINVO_LINHA(c.n.DataEmissaoRps))},
-    {Linha(tcStr, "SituacaoRPS", 1, 1, 1, QUINVO_LINHA(Cancelado(c) ? "C" : "N"))},
+    {Linha(tcStr, "SituacaoRPS", 1, 1, 1, QUINVO_LINHA(static_cast<const TRpsDSF&>(c).situacao))},
     {Linha(tcStr, "SerieRPSSubstituido", 0, 2, 1, QUINVO_LINHA(OuPadrao(c.n.RpsSubstituido.Serie, "NF"))), Substitui},
     {Linha(tcStr, "NumeroNFSeSubstituida", 0, 12, 1, QUINVO_LINHA(c.n.RpsSubstituido.Numero)), Substitui},
     {Linha(tcStr, "NumeroRPSSubstituido", 0, 12, 1, QUINVO_LINHA(c.n.RpsSubstituido.Numero)), Substitui},
@@ -190,18 +198,46 @@ constexpr TCampo kItem[] = {
 
 // The lists of the RPS, each when it has entries: every entry written, more
 // than ten recording the occurrence alert.
-constexpr TCampo kDeducoes[] = {
-    ListaDoContexto<TListasDSF, kDeducao, [](const TListasDSF& x) { return x.n.Servico.Deducao.Count(); },
-                    linhas_detalhe::kIdGeral>("Deducoes", "Deducao", 10)};
-constexpr TCampo kItens[] = {
-    ListaDoContexto<TListasDSF, kItem, [](const TListasDSF& x) { return x.n.Servico.ItemServico.Count(); },
-                    linhas_detalhe::kIdGeral>("Itens", "Item", 10)};
-constexpr TCampo kListas[] = {
-    GrupoLinhas<kDeducoes>("", QUINVO_LINHA_DE(TListasDSF, x.n.Servico.Deducao.Count() > 0)),
-    GrupoLinhas<kItens>("", QUINVO_LINHA_DE(TListasDSF, x.n.Servico.ItemServico.Count() > 0)),
-};
+// The entries of a list (deductions or items), each element item with the
+// rows for entry x.k.
+std::vector<dfe::TFiscXmlNodePtr> Entradas(TNFSeWClass& w, const TListasDSF& x, const char* item,
+                                           std::span<const TCampo> linhas, int total) {
+  std::vector<dfe::TFiscXmlNodePtr> r;
+  for (x.k = 0; x.k < total; ++x.k) {
+    auto e = w.CreateElement(item);
+    EscreverGrupos(w, e.get(), linhas, &x);
+    r.push_back(std::move(e));
+  }
+  return r;
+}
+
+// The list element tag with its entries (none without entries): all of them
+// written, an alert on item past ten.
+dfe::TFiscXmlNodePtr Lista(TNFSeWClass& w, const char* tag, const char* item,
+                           std::vector<dfe::TFiscXmlNodePtr> entradas) {
+  constexpr int kMaximo = 10;
+  if (entradas.empty()) return nullptr;
+  auto e = w.CreateElement(tag);
+  for (auto& i : entradas) e->AppendChild(std::move(i));
+  if (entradas.size() > static_cast<size_t>(kMaximo))
+    w.wAlerta(linhas_detalhe::kIdGeral, item, "",
+              "Número de ocorrências maior que o máximo permitido - Máximo " + std::to_string(kMaximo));
+  return e;
+}
 
 }  // namespace
+
+std::vector<dfe::TFiscXmlNodePtr> TNFSeW_ISSDSF::GerarListaDeducao() {
+  return Entradas(*this, TListasDSF{NFSe, FpAOwner, FCampinas}, "Deducao", kDeducao, NFSe.Servico.Deducao.Count());
+}
+
+dfe::TFiscXmlNodePtr TNFSeW_ISSDSF::GerarDeducoes() { return Lista(*this, "Deducoes", "Deducao", GerarListaDeducao()); }
+
+std::vector<dfe::TFiscXmlNodePtr> TNFSeW_ISSDSF::GerarListaItem() {
+  return Entradas(*this, TListasDSF{NFSe, FpAOwner, FCampinas}, "Item", kItem, NFSe.Servico.ItemServico.Count());
+}
+
+dfe::TFiscXmlNodePtr TNFSeW_ISSDSF::GerarItens() { return Lista(*this, "Itens", "Item", GerarListaItem()); }
 
 bool TNFSeW_ISSDSF::GerarXml() {
   IniciarEscrita(*this, '.');
@@ -209,10 +245,12 @@ bool TNFSeW_ISSDSF::GerarXml() {
   NFSe.InfID.ID = "Rps_" + NFSe.IdentificacaoRps.Numero;
   auto raiz = CreateElement("RPS");
   raiz->SetAttribute(FpAOwner.ConfigGeral().Identificador, NFSe.InfID.ID);
+  FPSituacao = NFSe.StatusRps == srCancelado ? "C" : "N";
   FPTipoRecolhimento = CodigoDe(kRecolhimento, NFSe.Servico.Valores.IssRetido);
-  EscreverLinhasSe(*this, raiz.get(), kRps, TRpsDSF{{NFSe, FpAOwner, "", ""}, VersaoNFSe == ve101, FPTipoRecolhimento});
-  const TListasDSF listas{NFSe, FpAOwner, FCampinas};
-  EscreverGrupos(*this, raiz.get(), kListas, &listas);
+  EscreverLinhasSe(*this, raiz.get(), kRps,
+                   TRpsDSF{{NFSe, FpAOwner, "", ""}, VersaoNFSe == ve101, FPTipoRecolhimento, FPSituacao});
+  if (auto d = GerarDeducoes()) raiz->AppendChild(std::move(d));
+  if (auto i = GerarItens()) raiz->AppendChild(std::move(i));
   Document().SetRoot(std::move(raiz));
   return true;
 }

@@ -241,7 +241,8 @@ const TCampoMap kCampos[] = {
 }  // namespace
 
 std::string TNFSeW_ISSMap::CriptografarTexto(const std::string& valor) const {
-  return issmap::TCifra(ChaveAutoriz).Texto(valor);
+  if (!FCifra) throw dfe::EFiscDFeException("Erro de criptografia dos campos do RPS.");
+  return FCifra->Texto(valor);
 }
 
 std::string TNFSeW_ISSMap::CriptografarValor(double valor, bool sempre) const {
@@ -254,6 +255,11 @@ std::string TNFSeW_ISSMap::CriptografarDataHora(TDateTime valor) const {
 }
 
 bool TNFSeW_ISSMap::GerarXml() {
+  // One cipher for the whole document, released however the writing ends.
+  const issmap::TCifra cifra(ChaveAutoriz);
+  FCifra = &cifra;
+  const std::unique_ptr<const issmap::TCifra*, void (*)(const issmap::TCifra**)> liberar(
+      &FCifra, [](const issmap::TCifra** p) { *p = nullptr; });
   Configuracao();
   ListaDeAlertas().Clear();
   Document().Clear();

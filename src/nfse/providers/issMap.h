@@ -38,9 +38,13 @@ class TNFSeW_ISSMap : public TNFSeWClass {
   // The field values as the document carries them, under the authorization
   // key: a text (empty stays empty); an amount as "#.00" when `sempre` or
   // above zero, else empty; a date-time as "yyyy-mm-ddThh:nn:ss", always.
+  // They share the cipher GerarXml creates for the document.
   std::string CriptografarTexto(const std::string& valor) const;
   std::string CriptografarValor(double valor, bool sempre) const;
   std::string CriptografarDataHora(TDateTime valor) const;
+
+ private:
+  const issmap::TCifra* FCifra = nullptr;
 };
 
 class TNFSeR_ISSMap : public TNFSeRClass {

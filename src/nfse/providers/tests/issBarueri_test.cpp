@@ -576,6 +576,19 @@ TEST_F(NFSeBarueri, TheMunicipalitysNfseInXmlIsReadIntoTheNote) {
   EXPECT_DOUBLE_EQ(n.CondicaoPagamento.Parcelas.Items(0).Valor, 5.5);
   EXPECT_EQ(n.SituacaoNfse, snCancelado);
   EXPECT_TRUE(n.NfseCancelamento.Sucesso);
+
+  // The service's IssRetido is an integer: only its digits count.
+  struct Caso {
+    const char* texto;
+    TnfseSituacaoTributaria valor;
+  };
+  for (const Caso& k : {Caso{"1", stRetencao}, Caso{"02", stNormal}, Caso{"2a", stNormal}, Caso{" 03 ", stSubstituicao}}) {
+    std::string x = xml;
+    x.replace(x.find("<Discriminacao>"), 0, std::string("<IssRetido>") + k.texto + "</IssRetido>");
+    TNFSe r;
+    ASSERT_TRUE(c_->Provider()->LerXML(x, r, tipo, tratado)) << k.texto;
+    EXPECT_EQ(r.Servico.Valores.IssRetido, k.valor) << k.texto;
+  }
 }
 
 TEST_F(NFSeBarueri, AReturnedRecordFourFillsTheRetentionItNamesElseTheItemsTotal) {

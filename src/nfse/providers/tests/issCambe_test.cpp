@@ -363,6 +363,29 @@ TEST_F(NFSeCambe, TheMirrorsAmountsTakeEitherSeparatorAndItsIssueTimeFollowsATOr
   EXPECT_EQ(lida.DataEmissao, dfe::EncodeDateTime(2024, 3, 5, 10, 20, 30));
 }
 
+// The taker's country and the municipality of incidence are integers of
+// their digits alone: separators and signs are dropped, no digit gives 0.
+TEST_F(NFSeCambe, TheTakersCountryAndTheIncidenceMunicipalityReadTheDigitsOfTheirText) {
+  struct Caso {
+    const char* texto;
+    int valor;
+  };
+  const Caso casos[] = {{"1058", 1058}, {"1.058", 1058}, {"-1", 1}, {" 4103701 ", 4103701}, {"abc", 0}, {"", 0}};
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  for (const auto& k : casos) {
+    const std::string t = k.texto;
+    std::string x = Trocado(Espelho("563", ""), "<tomadorRazaoSocial>Cliente</tomadorRazaoSocial>",
+                            "<tomadorRazaoSocial>Cliente</tomadorRazaoSocial><tomadorPais>" + t + "</tomadorPais>");
+    x = Trocado(x, "<ISSDevido>", "<municipioIncidencia>" + t + "</municipioIncidencia><ISSDevido>");
+    TNFSe n;
+    ASSERT_TRUE(c_->Provider()->LerXML(NaResposta(x), n, tipo, tratado)) << k.texto;
+    EXPECT_EQ(n.Numero, "563") << k.texto;
+    EXPECT_EQ(n.Tomador.Endereco.CodigoPais, k.valor) << k.texto;
+    EXPECT_EQ(n.Servico.MunicipioIncidencia, k.valor) << k.texto;
+  }
+}
+
 TEST_F(NFSeCambe, TheSendChecksEverythingGivesTheBatchAndFilesEachRpsOnOneLineAsUtf8) {
   mock_->Cenario({{"POST /nfse-ws/services", Rota(Espelho("570", ""))}});
   // Every failed check is recorded, and nothing goes out.

@@ -93,7 +93,25 @@ class NFSeDSF : public ::testing::Test {
     CredenciaisFalsas(e);
     c_->Configuracoes().Geral().SetCodigoMunicipio(m.municipio);
     ASSERT_NE(c_->Provider(), nullptr);
-    c_->Provider()->ConfigSchemas().Validar = false;  // the vendor's schemas are not published here
+    EsquemasDoFornecedor();
+  }
+  // The vendor's schemas do not come with the program: the component's schema
+  // folder gets, under each file name the provider validates against, a schema
+  // that takes the root of that name (the file's stem) in the messages'
+  // namespace with whatever content, so every request still goes through the
+  // schema step the provider turns on.
+  void EsquemasDoFornecedor() {
+    c_->Configuracoes().Arquivos().SetPathSchemas((caso_->Pasta() / "schemas").string() + "/");
+    const fs::path pasta = c_->Provider()->GetSchemaPath();
+    fs::create_directories(pasta);
+    const std::string ns = c_->Provider()->ConfigMsgDados().LoteRps.xmlns;
+    for (const std::string* nome : c_->Provider()->ConfigSchemas().Nomes()) {
+      if (nome->empty() || *nome == "***") continue;
+      const std::string raiz = fs::path(*nome).stem().string();
+      Gravar(pasta / *nome, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"" +
+                                (ns.empty() ? std::string() : " targetNamespace=\"" + ns + "\"") +
+                                "><xs:element name=\"" + raiz + "\" type=\"xs:anyType\"/></xs:schema>");
+    }
   }
   void TearDown() override {
     c_.reset();
@@ -607,7 +625,6 @@ TEST_F(NFSeDSF, TheSendModeChoosesTheOperationAndAUnitarySendIsRefused) {
   EXPECT_EQ(e.Protocolo, "8");
   EXPECT_NE(Corpo(0).find("<lot:testeEnviar><mensagemXml><![CDATA["), std::string::npos);
   // The unitary mode has no schema of its own ("***"): refused before sending.
-  c_->Provider()->ConfigSchemas().Validar = true;
   c_->Emitir("2", meUnitario, false);
   ASSERT_EQ(c_->WebService().Emite.Erros().Count(), 1);
   EXPECT_EQ(c_->WebService().Emite.Erros()[0].Codigo, "X001");
