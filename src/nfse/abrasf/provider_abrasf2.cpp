@@ -39,6 +39,14 @@ std::unique_ptr<TNFSeWClass> TFiscNFSeProviderABRASFv2::CriarGeradorXml(TNFSe& n
   return std::make_unique<TNFSeW_ABRASFv2>(nfse, *this);
 }
 
+TOrdemData TFiscNFSeProviderABRASFv2::OrderOf(dfe::TFiscTipoCampo formato) {
+  switch (formato) {
+    case dfe::tcDatVcto: return TOrdemData::DiaMesAno;
+    case dfe::tcDatUSA: return TOrdemData::MesDiaAno;
+    default: return TOrdemData::AnoMesDia;
+  }
+}
+
 void TFiscNFSeProviderABRASFv2::ConfigurarLeitor(TNFSeR_ABRASFv2& r) const {
   r.OrdemData = FOrdemData;
   r.CodigosNacionais = FLerCodigosNacionais;
@@ -380,7 +388,7 @@ void TFiscNFSeProviderABRASFv2::LerCancelamentoCompNfse(const TFiscXmlNode* comp
   const TFiscXmlNode* k = Filho(c, "Confirmacao");
   if (!k) k = Filho(c, "ConfirmacaoCancelamento");
   if (k) {
-    r.DataCanc = DataHora(k, "DataHora", FOrdemData);
+    r.DataCanc = DataHora(k, "DataHora", OrderOf(FpFormatoDataHora));
     r.SucessoCanc = r.DataCanc > dfe::TDateTime{};
   }
   r.DescSituacao = r.DataCanc > dfe::TDateTime{} && r.SucessoCanc ? "Nota Cancelada" : "";
@@ -408,7 +416,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetornoCancela(const TFiscXmlNode* raiz, T
   if (!k) k = Filho(canc, "ConfirmacaoCancelamento");
   if (!k) k = canc;
   auto& rc = c.RetCancelamento();
-  rc.DataHora = DataHora(k, "DataHora", FOrdemData);
+  rc.DataHora = DataHora(k, "DataHora", OrderOf(FpFormatoDataHora));
   const TFiscXmlNode* ped = Filho(k, "Pedido");
   if (!ped) ped = Filho(k, "PedidoCancelamento");
   const TFiscXmlNode* inf = Filho(ped ? ped : k, "InfPedidoCancelamento");
@@ -474,7 +482,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
     switch (s) {
       case TServicoNFSe::Emitir: {
         auto& e = FAOwner.WebService().Emite;
-        e.Data = DataHora(raiz, "DataRecebimento", FOrdemData);
+        e.Data = DataHora(raiz, "DataRecebimento", OrderOf(FpFormatoDataRecebimento));
         e.Protocolo = Texto(raiz, "Protocolo");
         if (e.ModoEnvio != meLoteSincrono && e.ModoEnvio != meUnitario) {
           // An answer that is neither a refusal nor a receipt (another
@@ -540,7 +548,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         c.NumeroNota = Texto(inf, "Numero");
         c.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
         c.ChaveAcessoNacional = Texto(inf, "ChaveAcessoNacional");
-        c.Data = DataHora(inf, "DataEmissao", FOrdemData);
+        c.Data = DataHora(inf, "DataEmissao", OrderOf(FpFormatoDataEmissao));
         // The note of that NFS-e number, else the one of the RPS the answer
         // names (its status read on the way).
         TNotaFiscal* nota = FAOwner.NotasFiscais().FindByNFSe(c.NumeroNota);
@@ -587,7 +595,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         if (!compA || !Filho(compA, "Nfse")) return;
         if (const TFiscXmlNode* inf = Filho(Filho(compA, "Nfse"), "InfNfse")) {
           c.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
-          c.Data = DataHora(inf, "DataEmissao", FOrdemData);
+          c.Data = DataHora(inf, "DataEmissao", OrderOf(FpFormatoDataEmissao));
         }
         if (!c.NumNotaSubstituida.empty()) c.DescSituacao = "Nota Substituida";
         const TFiscXmlNode* b = Filho(ret, "NfseSubstituidora");

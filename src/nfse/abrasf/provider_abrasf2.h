@@ -33,6 +33,13 @@ class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   // The order of the dates in the vendor's documents and answers.
   TOrdemData FOrdemData = TOrdemData::AnoMesDia;
+  // The field kinds the answers' dates are read in: DataRecebimento of a
+  // send, DataEmissao of a returned NFS-e, DataHora of a cancellation
+  // (date and time; tcDatVcto day/month/year, tcDatUSA month/day/year).
+  dfe::TFiscTipoCampo FpFormatoDataRecebimento = dfe::tcDatHor, FpFormatoDataEmissao = dfe::tcDatHor,
+                      FpFormatoDataHora = dfe::tcDatHor;
+  // The date order a field kind reads.
+  static TOrdemData OrderOf(dfe::TFiscTipoCampo formato);
   bool FLerCodigosNacionais = false;  // the reader's CodigosNacionais
   // Whether the messages' roots (and the cancellation's request) declare
   // their namespace; a layout may leave it out there while keeping it set.

@@ -75,6 +75,7 @@ class IFiscNFSeXProvider {
   }
   virtual TTipoRPS StrToTipoRPS(bool& ok, std::string_view s) { return nfse::StrToTipoRPS(ok, s); }
   virtual TStatusRPS StrToStatusRPS(bool& ok, std::string_view s) { return nfse::StrToStatusRPS(ok, s); }
+  virtual std::string SituacaoLoteRpsToStr(TSituacaoLoteRps v) { return nfse::SituacaoLoteRpsToStr(v); }
   virtual TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) {
     return nfse::StrToSituacaoLoteRps(ok, s);
   }

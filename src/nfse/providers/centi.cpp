@@ -135,12 +135,6 @@ void TNFSeW_Centi202::Configuracao() {
   NrOcorrInscEstTomador_2 = 0;
 }
 
-bool TNFSeW_Centi202::GerarXml() {
-  TFiscXmlNode* raiz = IniciarRps(*this, FpAOwner.ConfigMsgDados().XmlRps.xmlns);
-  raiz->AppendChild(GerarInfDeclaracaoPrestacaoServico());
-  return true;
-}
-
 void TNFSeW_Centi202::Linhas(TFiscXmlNode* pai, std::span<const TCampo> linhas) {
   const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha};
   dfe::grupo::Escrever(*this, pai, linhas, c);
@@ -616,8 +610,6 @@ void TFiscNFSeProviderCenti202::Configuracao() {
   FConfigWebServices.VersaoDados = FConfigWebServices.VersaoAtrib = "2.02";
   SetXmlNameSpace(NameSpaceCenti());
   FConfigSchemas.Validar = false;
-  // The posted body is JSON; the answer is the vendor's XML.
-  g.FormatoArqEnvioSoap = tfaJson;
 }
 
 namespace {

@@ -21,7 +21,6 @@ class TNFSeW_Centi202 : public TNFSeW_ABRASFv2 {
  public:
   TNFSeW_Centi202(TNFSe& n, IFiscNFSeXProvider& p);
   void Configuracao() override;
-  bool GerarXml() override;
 
  protected:
   dfe::TFiscXmlNodePtr GerarInfDeclaracaoPrestacaoServico() override;

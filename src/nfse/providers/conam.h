@@ -129,7 +129,7 @@ class TFiscNFSeProviderConam : public TOwnLayoutProviderDe<TNFSeW_Conam, TNFSeR_
                          const std::string& mensagem) override;
   TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;
   std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) override;
-  static std::string SituacaoLoteRpsToStr(TSituacaoLoteRps v);
+  std::string SituacaoLoteRpsToStr(TSituacaoLoteRps v) override;
   // The description of a situation code "1".."5" ("" for another).
   static std::string DescricaoSituacao(const std::string& codigo);
 

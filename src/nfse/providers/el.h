@@ -104,7 +104,7 @@ class TFiscNFSeProviderEL : public TOwnLayoutProviderDe<TNFSeW_EL, TNFSeR_EL> {
 
   TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;
   std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) override;
-  static std::string SituacaoLoteRpsToStr(TSituacaoLoteRps v);
+  std::string SituacaoLoteRpsToStr(TSituacaoLoteRps v) override;
   std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override;
   TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) override;
   std::string SituacaoTributariaToStr(TnfseSituacaoTributaria v) override;

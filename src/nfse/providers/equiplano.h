@@ -63,7 +63,7 @@ class TFiscNFSeProviderEquiplano : public TOwnLayoutProviderDe<TNFSeW_Equiplano,
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderEquiplano"; }
   void Configuracao() override;
-  static std::string SituacaoLoteRpsToStr(TSituacaoLoteRps v);
+  std::string SituacaoLoteRpsToStr(TSituacaoLoteRps v) override;
   TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;
   std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) override;
   // The answers' error list: each item of the list element (or of the node

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <span>
 
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -244,6 +245,14 @@ const TLinhaLida kRps[] = {
 #undef TXT
 #undef LIDO
 
+// The rows of n whose element is there (and those of no element): an
+// element the document lacks leaves the note's value as it was.
+void ReadPresentRows(TLeituraCtx& c, const TFiscXmlNode* n, std::span<const TLinhaLida> linhas) {
+  if (!n) return;
+  for (const auto& l : linhas)
+    if (!*l.tag || Filho(n, l.tag)) l.ler(c, n, l.tag);
+}
+
 }  // namespace
 
 bool TNFSeR_Governa::LerXml() {
@@ -263,7 +272,7 @@ bool TNFSeR_Governa::LerXml() {
 // The note from the root's "Nfse" (nothing without it).
 bool TNFSeR_Governa::LerXmlNfse(const TFiscXmlNode* raiz) {
   TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
-  LerLinhas(c, Filho(raiz, "Nfse"), kNota);
+  ReadPresentRows(c, Filho(raiz, "Nfse"), kNota);
   return true;
 }
 
@@ -275,7 +284,7 @@ bool TNFSeR_Governa::LerXmlRps(const TFiscXmlNode* raiz) {
   const TFiscXmlNode* inf = Filho(rps ? rps : raiz, "tcInfRps");
   if (!inf) return true;
   TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
-  LerLinhas(c, inf, kRps);
+  ReadPresentRows(c, inf, kRps);
   auto& v = NFSe.Servico.Valores;
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   LerItensRps(inf);

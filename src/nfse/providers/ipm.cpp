@@ -497,10 +497,10 @@ void TFiscNFSeProviderIPM::AtualizarNota(const TFiscXmlNode* n, TNFSeWebserviceR
 
 void TFiscNFSeProviderIPM::LerNota(const TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k) {
   const TFiscXmlNode* nf = Filho(n, "nf");
-  // Without "nf": passed over or read as empty where a list holds it; the answer's one note must have it.
-  if (!nf && k.pularSemNf) return;
+  // Without "nf": stored without its data, or read as empty, where a list
+  // holds it; the answer's one note must have it.
   if (!nf && !k.varias) throw dfe::EFiscDFeException("Elemento nf não encontrado na resposta.");
-  LerDados(nf, r, k, false);
+  if (nf || !k.dataOnlyWithNf) LerDados(nf, r, k, false);
   // Stored in the note of its RPS number, or (without one, unless soRps) of
   // its NFS-e number; else in a new note.
   const std::string rps = NumeroRps(n);
@@ -542,10 +542,11 @@ constexpr ipm::TRetornoIpm kRetornoPorRps101{.listaRetorno = true, .codigo = Cod
 constexpr ipm::TRetornoIpm kRetornoPorRps{
     .alternativos = true, .soRps = true, .codigo = CodigoDe<TNFSeConsultaNFSeporRpsResponse>};
 constexpr ipm::TRetornoIpm kRetornoConsulta{.soRps = true, .chave = true};
+constexpr ipm::TRetornoIpm kRetornoConsultaResumida{.soRps = true};
 constexpr ipm::TRetornoIpm kRetornoCancela{.base = "documentos",
                                            .varias = true,
                                            .mensagensDaNota = true,
-                                           .pularSemNf = true,
+                                           .dataOnlyWithNf = true,
                                            .codigo = CodigoDe<TNFSeCancelaNFSeResponse>};
 
 }  // namespace
@@ -576,7 +577,7 @@ void TFiscNFSeProviderIPM::LerNFSeCompleta(TNFSeConsultaNFSeResponse& r, const T
 }
 
 void TFiscNFSeProviderIPM::LerNFSeResumida(TNFSeConsultaNFSeResponse& r, const TFiscXmlNode* n) {
-  LerDados(n, r, kRetornoConsulta, false);
+  LerDados(n, r, kRetornoConsultaResumida, false);
   AtualizarNota(n, r);
 }
 

@@ -152,13 +152,13 @@ void CabecalhoBasic(IFiscNFSeX& owner, std::vector<std::string>& headers);
 // other names inside "rps" of a flat answer; a complete answer as one note
 // (the root) or as every "nfse" child (varias);
 // the note stored only in that of its RPS, the national key read, the
-// first note's messages counted, a note without "nf" skipped; notes that
-// The service's own
-// verification code (codigo) takes the protocol of each data group read.
+// first note's messages counted, a note without "nf" stored without a data
+// group or summary of its own. The service's own verification code (codigo)
+// takes the protocol of each data group read.
 struct TRetornoIpm {
   const char* base = "";
   bool listaRetorno = false, alternativos = false, varias = false, soRps = false, chave = false,
-       mensagensDaNota = false, pularSemNf = false;
+       mensagensDaNota = false, dataOnlyWithNf = false;
   std::string* (*codigo)(TNFSeWebserviceResponse& r) = nullptr;
 };
 }  // namespace ipm
@@ -281,8 +281,8 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProviderDe<TNFSeW_IPM, TNFSeR_IPM>
                       const ipm::TRetornoIpm& k);
   // The complete note n: its "nf" read and n stored in the note of its RPS
   // number (without one, unless soRps, of its NFS-e number); without "nf" the note
-  // of an answer of one fails, a listed note is passed over (pularSemNf) or
-  // read as empty data.
+  // of an answer of one fails, a listed note is stored without reading data
+  // (dataOnlyWithNf) or read as empty data.
   void LerNota(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k);
 
   std::string FpParametro, FPath;

@@ -272,7 +272,7 @@ void TFiscNFSeProviderIPM204::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRespo
 void TFiscNFSeProviderIPM204::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) {
     LerMensagensRetorno(raiz, r);
-    r.Data = DataHora(raiz, "DataRecebimento", FOrdemData);
+    r.Data = DataHora(raiz, "DataRecebimento", OrderOf(FpFormatoDataRecebimento));
     r.Protocolo = Texto(raiz, "Protocolo");
     if (r.ModoEnvio == meLoteSincrono || r.ModoEnvio == meUnitario) {
       const TFiscXmlNode* lista = Filho(raiz, "ListaNfse");

@@ -121,7 +121,7 @@ class TFiscNFSeProviderISSBarueri : public TOwnLayoutProviderDe<TNFSeW_ISSBaruer
   // The municipality's batch states ("-2" to "2") and their captions.
   TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;
   std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) override;
-  static std::string SituacaoLoteRpsToStr(TSituacaoLoteRps v);
+  std::string SituacaoLoteRpsToStr(TSituacaoLoteRps v) override;
   // The municipality's processing-error codes: index of a code (133, ok false,
   // for a text that is none), its description and correction, and whether a
   // returned line carries codes.

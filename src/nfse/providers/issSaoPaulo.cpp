@@ -189,6 +189,9 @@ struct TOperacaoSP {
   std::span<const TExigenciaSP> exigencias = {};
   std::string (*cabecalho)(const TPedidoDadosSP& x) = nullptr;
   std::string (*detalhe)(const TPedidoDadosSP& x) = nullptr;
+  // The message whose namespace the root takes, when not its own (the
+  // period queries take the number query's).
+  TDocElement TConfigMsgDados::*xmlnsFrom = nullptr;
 };
 
 using S = TFiscNFSeXServicosDispobilizados;
@@ -225,13 +228,15 @@ const TOperacaoSP kOperacoesSP[] = {
      "PedidoConsultaNFePeriodo", kPrestadosSP,
      [](const TPedidoDadosSP& x) {
        return Periodo(x.i, x.i.CNPJPrestador, TagMsg("Inscricao", texto::SomenteNumeros(x.i.IMPrestador)));
-     }},
+     },
+     nullptr, &M::ConsultarNFSe},
     {tmConsultarNFSeServicoTomado, "ConsultaNFeRecebidasRequest", "/ws/consultaNFeRecebidas", "RetornoConsulta",
      &S::ConsultarServicoTomado, &M::ConsultarNFSeServicoTomado, &X::ConsultarNFSeServicoTomado,
      "PedidoConsultaNFePeriodo", kTomadosSP,
      [](const TPedidoDadosSP& x) {
        return Periodo(x.i, x.i.CNPJTomador, TagSeHouver("Inscricao", texto::SomenteNumeros(x.i.IMTomador)));
-     }},
+     },
+     nullptr, &M::ConsultarNFSe},
     {tmCancelarNFSe, "CancelamentoNFeRequest", "/ws/cancelamentoNFe", "RetornoCancelamentoNFe", &S::CancelarNfse,
      &M::CancelarNFSe, &X::CancelarNFSe, "PedidoCancelamentoNFe", kCancelaSP,
      [](const TPedidoDadosSP&) { return TagMsg("transacao", "false"); },
@@ -414,8 +419,9 @@ bool TFiscNFSeProviderISSSaoPaulo::PrepararPedido(TMetodo m, TNFSeWebserviceResp
   if (!Conferir<TPedidoDadosSP>(r, op->exigencias, x)) return false;
   if (m == tmCancelarNFSe)
     x.assinatura = AssinaturaDoTexto(FAOwner, saopaulo::TextoAssinaturaCancelamento(im, x.k.NumeroNFSe));
-  r.ArquivoEnvio =
-      Pedido(FConfigMsgDados.*op->mensagem, op->cabecalho ? op->cabecalho(x) : "", op->detalhe ? op->detalhe(x) : "");
+  TDocElement e = FConfigMsgDados.*op->mensagem;
+  if (op->xmlnsFrom) e.xmlns = (FConfigMsgDados.*op->xmlnsFrom).xmlns;
+  r.ArquivoEnvio = Pedido(e, op->cabecalho ? op->cabecalho(x) : "", op->detalhe ? op->detalhe(x) : "");
   return true;
 }
 

@@ -141,7 +141,7 @@ class TFiscNFSeProviderISSSaoPaulo : public TOwnLayoutProviderDe<TNFSeW_ISSSaoPa
   bool SuportaVersao(TVersaoNFSe v) override { return v == ve100 || v == ve200; }
   TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;
   std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) override;
-  static std::string SituacaoLoteRpsToStr(TSituacaoLoteRps v);
+  std::string SituacaoLoteRpsToStr(TSituacaoLoteRps v) override;
   const std::string& VersaoDFe() const { return FPVersaoDFe; }
   // Fills the note's Assinatura with the signature of its RPS text.
   void GerarAssinaturaRps(TNotaFiscal& nota);

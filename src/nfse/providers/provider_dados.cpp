@@ -654,7 +654,13 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
         static constexpr std::pair<std::string_view, TOrdemData> kOrdens[] = {
             {"DiaMesAno", TOrdemData::DiaMesAno}, {"MesDiaAno", TOrdemData::MesDiaAno}, {"AnoMesDia", TOrdemData::AnoMesDia}};
         for (const auto& [n, o] : kOrdens)
-          if (n == v) this->FOrdemData = o, feito = true;
+          if (n == v) {
+            this->FOrdemData = o, feito = true;
+            // The answers' dates in the same order.
+            const dfe::TFiscTipoCampo f =
+                o == TOrdemData::DiaMesAno ? dfe::tcDatVcto : o == TOrdemData::MesDiaAno ? dfe::tcDatUSA : dfe::tcDatHor;
+            this->FpFormatoDataRecebimento = this->FpFormatoDataEmissao = this->FpFormatoDataHora = f;
+          }
       }
     } else if (k == "CodigosAlerta") {
       // Codes the vendor sends as notices (ABRASF 2 family).

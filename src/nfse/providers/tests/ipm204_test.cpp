@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Classes, NFSeIpm204, ::testing::Values(TClasse204{}),
 
 TEST_P(NFSeIpm204, SendQueryAndCancelGoInsideTheVendorsOperationsWithBasicAuthorization) {
   Responder(Soap("EnviarLoteRpsSincronoResposta",
-                 "<Protocolo>P9</Protocolo><ListaNfse>" + CompNfse("501", "7", true) + CompNfse("502", "", false) +
+                 "<DataRecebimento>2026-03-10T10:01:02</DataRecebimento><Protocolo>P9</Protocolo><ListaNfse>" +
+                     CompNfse("501", "7", true) + CompNfse("502", "", false) +
                      "</ListaNfse>"));
   c_->NotasFiscais().Clear();
   PreencherNota(c_->NotasFiscais().New().NFSe(), "7");
@@ -88,6 +89,8 @@ TEST_P(NFSeIpm204, SendQueryAndCancelGoInsideTheVendorsOperationsWithBasicAuthor
   const auto& e = c_->WebService().Emite;
   ASSERT_TRUE(e.Sucesso) << Erros(e);
   EXPECT_EQ(e.Protocolo, "P9");
+  // The receipt's date and time, as the base reads them.
+  EXPECT_EQ(e.Data, dfe::EncodeDateTime(2026, 3, 10, 10, 1, 2));
   // The note of RPS 7 took its NFS-e (inside "item"); the one without RPS stored nothing.
   ASSERT_EQ(c_->NotasFiscais().Count(), 1);
   EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "501");

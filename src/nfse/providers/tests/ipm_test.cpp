@@ -834,6 +834,14 @@ TEST_P(NFSeIpm, TheQueryReadsOneNoteFromItsRootAndAListThatFailsReachesTheCaller
   c_->ConsultarNFSeGenerico(i);
   ASSERT_TRUE(r.Sucesso) << Erros(r);
   EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "777");
+  // The flat answer's data, without the national key: only a complete
+  // note's key is read.
+  Responder("?formato_saida=2", "<retorno><numero_nfse>778</numero_nfse><chave_acesso_nfse_nacional>K778"
+                                "</chave_acesso_nfse_nacional></retorno>");
+  c_->ConsultarNFSeGenerico(i);
+  ASSERT_TRUE(r.Sucesso) << Erros(r);
+  EXPECT_EQ(r.NumeroNota, "778");
+  EXPECT_EQ(r.idNota, "");
   // The note inside another root: that root has no "nf" of its own.
   Rps("15");
   Responder("?formato_saida=2", "<retorno>" + nota + "</retorno>");
@@ -863,7 +871,8 @@ TEST_P(NFSeIpm, AnAnswerThatCannotBeReadLeavesTheCodesAlone) {
 }
 
 // Answers that list their notes: each one read and stored; the cancellation's
-// list holds the first note's messages and passes over a note without "nf".
+// list holds the first note's messages and stores a note without "nf" with
+// no data of its own.
 TEST_P(NFSeIpm, ListAnswersOfSendAndCancelReadEveryNote) {
   Responder("?eletron=1",
             "<retorno><mensagem><codigo>00001 - Ok</codigo></mensagem><nfse><rps><nro_recibo_provisorio>15"
@@ -911,10 +920,15 @@ TEST_P(NFSeIpm, ListAnswersOfSendAndCancelReadEveryNote) {
   EXPECT_EQ(k.Erros()[0].Descricao, "Recusada");
   ASSERT_EQ(k.Alertas().Count(), 1);
   EXPECT_EQ(k.Alertas()[0].Codigo, "00001");
+  // The entry without "nf" has no data or summary of its own, and is still
+  // stored: in a new note, the component holding none of its RPS.
   ASSERT_EQ(k.Resumos().Count(), 1);
   EXPECT_EQ(k.NumeroNota, "3");
-  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  ASSERT_EQ(c_->NotasFiscais().Count(), 2);
   EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "3");
+  EXPECT_NE(c_->NotasFiscais().Items(1).XmlNfse().find("<nro_recibo_provisorio>16</nro_recibo_provisorio>"),
+            std::string::npos)
+      << c_->NotasFiscais().Items(1).XmlNfse();
 }
 
 TEST_P(NFSeIpm, TheDanfseIsAGetWithTheCertificateAndOnlyAPdfIsStored) {

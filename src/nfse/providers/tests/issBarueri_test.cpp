@@ -290,7 +290,7 @@ TEST_F(NFSeBarueri, ABatchGoesAsOneFileAndItsStateAndReturnFileComeBack) {
     EXPECT_EQ(p.StrToSituacaoLoteRps(ok, "7"), sLoteNaoProcessado);
     EXPECT_FALSE(ok);
     EXPECT_EQ(p.SituacaoLoteRpsToDescr(sLoteProcessadoSucesso), "");
-    EXPECT_EQ(TFiscNFSeProviderISSBarueri::SituacaoLoteRpsToStr(sLoteValidado), "0");
+    EXPECT_EQ(p.SituacaoLoteRpsToStr(sLoteValidado), "0");
   }
   EXPECT_EQ(s.Protocolo, "RET123.TXT");
 

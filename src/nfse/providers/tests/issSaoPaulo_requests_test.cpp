@@ -82,6 +82,17 @@ TEST(NFSeSaoPauloTabela, TheProgramsOwnTableNamesSaoPaulo) {
   EXPECT_EQ(c.Provider()->NomeClasse(), "TFiscNFSeProviderISSSaoPaulo");
   EXPECT_EQ(c.Provider()->ConfigWebServices().Producao.ConsultarLote, "https://nfe.prefeitura.sp.gov.br/ws/lotenfe.asmx");
   EXPECT_TRUE(c.Provider()->ConfigWebServices().Homologacao.Recepcionar.empty());
+  // The batch situation's converters, as the provider publishes them.
+  IFiscNFSeXProvider& p = *c.Provider();
+  EXPECT_EQ(p.SituacaoLoteRpsToStr(sLoteProcessadoSucesso), "true");
+  EXPECT_EQ(p.SituacaoLoteRpsToStr(sLoteProcessadoErro), "false");
+  EXPECT_EQ(p.SituacaoLoteRpsToStr(sLoteNaoProcessado), "");
+  bool ok = false;
+  EXPECT_EQ(p.StrToSituacaoLoteRps(ok, "FALSE"), sLoteProcessadoErro);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(p.StrToSituacaoLoteRps(ok, ""), sLoteProcessadoSucesso);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(p.SituacaoLoteRpsToDescr(sLoteNaoProcessado), "");
 }
 
 TEST_F(NFSeSaoPaulo, ABatchGoesSignedAndEscapedAndItsAnswerFillsTheResponse) {

@@ -765,7 +765,7 @@ TEST_P(NFSeConam, TheAnswersThroughTheProvidersCodes) {
     c_->ConsultarSituacao("P-9", "31");
     EXPECT_EQ(c_->WebService().ConsultaSituacao.DescSituacao, descricao) << codigo;
   }
-  EXPECT_EQ(TFiscNFSeProviderConam::SituacaoLoteRpsToStr(sLoteProcessadoAviso), "4");
+  EXPECT_EQ(c_->Provider()->SituacaoLoteRpsToStr(sLoteProcessadoAviso), "4");
 
   mock_->Cenario({{"POST /conam#NFeaction/AWS_NFE.CONSULTANOTASPROTOCOLO",
                    Xml(Soap("CONSULTANOTASPROTOCOLO",

@@ -384,7 +384,7 @@ TEST_P(NFSeEquiplano, TheBatchStatesAndTheirTexts) {
     EXPECT_EQ(c_->WebService().ConsultaSituacao.DescSituacao, k.texto) << k.codigo;
     bool ok = false;
     EXPECT_EQ(c_->Provider()->StrToSituacaoLoteRps(ok, k.codigo), k.estado) << k.codigo;
-    if (ok) EXPECT_EQ(TFiscNFSeProviderEquiplano::SituacaoLoteRpsToStr(k.estado), k.codigo);
+    if (ok) EXPECT_EQ(c_->Provider()->SituacaoLoteRpsToStr(k.estado), k.codigo);
   }
   EXPECT_EQ(c_->Provider()->SituacaoLoteRpsToDescr(sLoteNaoRecibo), "");
 }

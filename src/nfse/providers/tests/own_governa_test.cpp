@@ -243,6 +243,38 @@ TEST_P(NFSeGoverna, TheRpsLayoutAndItsReading) {
   EXPECT_EQ(citada.Numero, "");
 }
 
+// A document read into a note that already holds values changes only what
+// the document carries: the elements it lacks leave the note as it was.
+TEST_P(NFSeGoverna, ElementsTheDocumentLacksLeaveTheNoteAsItWas) {
+  c_->NotasFiscais().Clear();
+  auto& nf = c_->NotasFiscais().New();
+  PreencherGov(nf.NFSe(), "7");
+  nf.NFSe().Servico.Valores.ValorDeducoes = 12.5;
+  nf.NFSe().Prestador.RazaoSocial = "Prestador";
+  nf.SetXmlNfse(
+      "<tcRps><tcInfRps><tsNumRps>8</tsNumRps><tsNomTmd>Outro</tsNomTmd><tsPerAlq>3,00</tsPerAlq><tcItensRps>"
+      "</tcItensRps></tcInfRps></tcRps>");
+  const TNFSe& n = nf.NFSe();
+  EXPECT_EQ(n.IdentificacaoRps.Numero, "8");
+  EXPECT_EQ(n.Tomador.RazaoSocial, "Outro");
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.Aliquota, 3);
+  EXPECT_EQ(n.Tomador.Contato.Email, "c@x.br");
+  EXPECT_EQ(n.DataEmissao, dfe::EncodeDateTime(2025, 3, 4, 8, 0, 0));
+  EXPECT_EQ(n.CodigoVerificacao, "CV7");
+  EXPECT_EQ(n.Tomador.Endereco.UF, "GO");
+  EXPECT_EQ(n.FrmRec, frmRetidoNaFonte);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorPis, 1234.5);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorDeducoes, 12.5);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.RetencoesFederais, 1234.5);
+  // The vendor's note in the same way: the number read, the provider's
+  // name and the dates kept.
+  nf.SetXmlNfse("<Retorno><Nfse><NumNot>501</NumNot></Nfse></Retorno>");
+  EXPECT_EQ(n.Numero, "501");
+  EXPECT_EQ(n.Prestador.RazaoSocial, "Prestador");
+  EXPECT_EQ(n.DataEmissao, dfe::EncodeDateTime(2025, 3, 4, 8, 0, 0));
+  EXPECT_EQ(n.Competencia, dfe::EncodeDateTime(2025, 3, 1));
+}
+
 TEST_P(NFSeGoverna, AnswersChecksAndTheFlags) {
   struct TCaso {
     const char* nome;
