@@ -248,7 +248,8 @@ TContaCorrenteManutForm1::TContaCorrenteManutForm1(TComponent* owner)
     if (auto marca = HistoricoMarcaPago(h)) CheckBox2->SetChecked(*marca);
   };
   CheckBox2->OnClick = [this](TObject*) {
-    if (!CheckBox2->Focused() || !text::Trim(ComboBox1->Text()).empty()) return;
+    // Only a tick the user gives with no history asks for one.
+    if (!CheckBox2->Focused() || !CheckBox2->Checked() || !text::Trim(ComboBox1->Text()).empty()) return;
     ShowMessage("É necessário justificar um histórico!");
     if (ComboBox1->CanFocus()) ComboBox1->SetFocus();
   };

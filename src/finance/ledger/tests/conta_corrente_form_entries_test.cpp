@@ -447,6 +447,37 @@ TEST_F(ContaCorrenteFormTest, F6MaintenanceShowsTheFilledAmountsAsMoney) {
   s.ExpectAllUsed();
 }
 
+// "Lançamento PAGO?" asks for a history only when the user ticks it with
+// none; clearing it by hand, or ticking it with a history, asks nothing.
+TEST_F(ContaCorrenteFormTest, F6MaintenanceAsksForAHistoryOnlyWhenPaidIsTickedWithoutOne) {
+  ScriptedDialogs s;
+  Lanca({2025, 3, 10}, 0, 120, 5, "S", "90-1");
+  Abre();
+  EscolheBanco5();
+  const std::string pede = "É necessário justificar um histórico!";
+  s.Modal<TContaCorrenteManutForm1>([&](TContaCorrenteManutForm1& d) {
+    ASSERT_TRUE(d.CheckBox2->Checked());
+    ASSERT_EQ(d.ComboBox1->Text(), "");
+    ASSERT_TRUE(t::FocusTo(d.CheckBox2));
+    const size_t antes = s.Texts().size();
+    ASSERT_TRUE(t::Tick(d.CheckBox2, false));
+    EXPECT_EQ(s.Texts().size(), antes);
+    EXPECT_TRUE(d.CheckBox2->Focused());
+    ASSERT_TRUE(t::Tick(d.CheckBox2, true));
+    EXPECT_EQ(s.LastText(), pede);
+    EXPECT_TRUE(d.CheckBox2->Checked());
+    EXPECT_TRUE(d.ComboBox1->Focused());
+    d.ComboBox1->SetText("BOLETO");
+    ASSERT_TRUE(t::FocusTo(d.CheckBox2));
+    ASSERT_TRUE(t::Tick(d.CheckBox2, false));
+    ASSERT_TRUE(t::Tick(d.CheckBox2, true));
+    EXPECT_EQ(s.Texts().size(), antes + 1);
+    t::CloseForm(&d);
+  });
+  t::Key(f, VK_F6);
+  s.ExpectAllUsed();
+}
+
 TEST_F(ContaCorrenteFormTest, F6OpensTheMaintenanceForAnEmptyListingToo) {
   ScriptedDialogs s;
   Exec("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, Tipo) VALUES (3, '1.1', 'VENDAS', 'C')");

@@ -752,7 +752,7 @@ void PaintLookupGrid(TDBGrid* grid, TColor background) {
   };
 }
 
-bool MoveFocusedChoice(TDBLookupComboBox* l, int delta) {
+bool MoveFocusedChoice(TComboBox* l, int delta) {
   if (!l->Focused()) return false;
   const int proximo = l->ItemIndex() + (delta < 0 ? 1 : -1);
   if (proximo >= 0 && proximo < l->Items().Count() && proximo != l->ItemIndex()) l->UserSelect(proximo);
@@ -766,7 +766,7 @@ namespace {
 // mouse is over that window.
 class FocusedChoiceWheel : public QObject {
  public:
-  explicit FocusedChoiceWheel(TDBLookupComboBox* l) : QObject(l->Handle()), own_(l->Handle()) {
+  explicit FocusedChoiceWheel(TComboBox* l) : QObject(l->Handle()), own_(l->Handle()) {
     QCoreApplication::instance()->installEventFilter(this);
   }
 
@@ -775,7 +775,7 @@ class FocusedChoiceWheel : public QObject {
     if (event->type() != QEvent::Wheel) return false;
     auto* target = qobject_cast<QWidget*>(watched);
     if (!target || !own_ || target->window() != own_->window()) return false;
-    auto* lookup = dynamic_cast<TDBLookupComboBox*>(TControl::FromWidget(own_));
+    auto* lookup = dynamic_cast<TComboBox*>(TControl::FromWidget(own_));
     if (!lookup || !lookup->Focused()) return false;
     const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
     if (delta == 0) return false;
@@ -789,7 +789,7 @@ class FocusedChoiceWheel : public QObject {
 
 }  // namespace
 
-void WheelMovesFocusedChoice(TDBLookupComboBox* l) {
+void WheelMovesFocusedChoice(TComboBox* l) {
   if (l->Handle()) new FocusedChoiceWheel(l);
   // A lookup without the focus never takes the turn for itself.
   l->OnMouseWheel = [](TObject*, TShiftState, int, int, int, bool& handled) { handled = true; };

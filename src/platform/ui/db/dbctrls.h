@@ -257,12 +257,13 @@ class TDBLookupComboBox : public TComboBox {
 // the selected row in bold at size 8, then the value drawn as usual.
 void PaintLookupGrid(TDBGrid* grid, TColor background);
 
-// A turn of the wheel (WheelDelta) moves a focused lookup's choice one row as
-// the arrow keys do; a lookup without the focus changes nothing (false).
-bool MoveFocusedChoice(TDBLookupComboBox* l, int delta);
+// A turn of the wheel (WheelDelta) moves a focused lookup's (or list's)
+// choice one row as the arrow keys do; one without the focus changes nothing
+// (false).
+bool MoveFocusedChoice(TComboBox* l, int delta);
 // The wheel anywhere over the lookup's window, while the lookup has the focus,
 // moves its choice so and is consumed; over the lookup without the focus the
 // turn is consumed and changes nothing.
-void WheelMovesFocusedChoice(TDBLookupComboBox* l);
+void WheelMovesFocusedChoice(TComboBox* l);
 
 }  // namespace quinvo::ui

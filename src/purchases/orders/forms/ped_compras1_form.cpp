@@ -327,8 +327,7 @@ void TPedCompras1Form1::LigaEventos() {
   EditUnit->OnExit = [this](TObject*) { SaiValorUnitario(false); };
   EditUnitLivre->OnExit = [this](TObject*) { SaiValorUnitario(true); };
   EditQtde->OnExit = [this](TObject*) {
-    if (!CheckBoxDescItem->Checked() || text::Trim(EditQtde->Text()).empty() || text::Trim(EditIPI->Text()).empty() ||
-        !ZQyProdutos->Active() || ZQyProdutos->IsEmpty())
+    if (!CheckBoxDescItem->Checked() || text::Trim(EditQtde->Text()).empty() || text::Trim(EditIPI->Text()).empty())
       return;
     std::unique_ptr<TPedidoComprasDescDespForm1> d(new TPedidoComprasDescDespForm1(this));
     d->ShowModal();
@@ -342,9 +341,9 @@ void TPedCompras1Form1::LigaEventos() {
   ComboBoxUnidade->OnExit = [this](TObject*) { GravarUnidadePedidoCompra(); };
   BitBtnLancar->OnClick = [this](TObject*) { LancarProduto(); };
   BitBtnLocalizar->OnClick = [this](TObject*) { LocalizarProduto(); };
-  ComboBoxGrupo->OnMouseWheel = [this](TObject*, TShiftState, int delta, int, int, bool& handled) {
-    RodaGrupo(delta, handled);
-  };
+  // While the group list has the focus the wheel anywhere on the form moves
+  // its choice, and the choice runs the group selection.
+  WheelMovesFocusedChoice(ComboBoxGrupo);
   BitBtnLancarLivre->OnClick = [this](TObject*) { LancarLivre(); };
   BitBtnRecalcular->OnClick = [this](TObject*) { Recalcular(); };
   BitBtnExcluir->OnClick = [this](TObject*) { ExcluirProduto(); };
@@ -378,8 +377,11 @@ void TPedCompras1Form1::LigaEventosFormulario() {
   };
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
-    SetPosition(poScreenCenter);
-    SetTop(Top() - 20);
+    // Placed here, so the show does not centre it again: across the middle
+    // of the screen, 20 pixels above its vertical centre.
+    SetPosition(poDesigned);
+    SetLeft(Screen->WorkAreaLeft() + (Screen->WorkAreaWidth() - Width()) / 2);
+    SetTop(Screen->WorkAreaTop() + (Screen->WorkAreaHeight() - Height()) / 2 - 20);
     MostraEntrada(false);
   };
   OnShow = [this](TObject*) { Reset(); };

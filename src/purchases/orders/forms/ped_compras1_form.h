@@ -54,8 +54,6 @@ class TPedCompras1Form1 : public ui::TForm {
 
   // "Localizar": the product search; the chosen product's group and row.
   void LocalizarProduto();
-  // A wheel notch over the group list (down: the next group).
-  void RodaGrupo(int delta, bool& handled);
 
   // The chosen supplier (from the supplier lookup).
   int CodFornecedor = 0;

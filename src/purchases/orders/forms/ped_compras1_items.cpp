@@ -33,6 +33,20 @@ namespace sql = registries::sql;
 
 using namespace ped_compras1_internal;
 
+namespace {
+
+// A product occurs once in a document: the store and the receipt find a
+// line by its group and product.
+constexpr const char* kProdutoRepetido = "Este produto já foi lançado neste pedido!";
+
+bool JaLancado(const std::vector<LinhaPedido>& linhas, const LinhaPedido& l) {
+  return std::any_of(linhas.begin(), linhas.end(), [&](const LinhaPedido& o) {
+    return o.CodGrupo == l.CodGrupo && o.CodProduto == l.CodProduto;
+  });
+}
+
+}  // namespace
+
 std::vector<LinhaPedido> TPedCompras1Form1::Linhas() const {
   std::vector<LinhaPedido> out;
   db::Table* t = Trabalho();
@@ -118,17 +132,6 @@ void TPedCompras1Form1::MostraTotais(bool zera_st) {
   EditRProdutos->SetText(Dinheiro(s.itens - s.ipi));
   EditRTotal->SetText(Dinheiro(s.itens + ValorST()));
   if (zera_st) EditRICMSST->SetText("0,00");
-}
-
-void TPedCompras1Form1::RodaGrupo(int delta, bool& handled) {
-  // A list without the focus keeps its choice.
-  handled = true;
-  if (!ComboBoxGrupo->Focused() || delta == 0) return;
-  const int n = static_cast<int>(ComboBoxGrupo->Items().Count());
-  const int i = std::clamp(ComboBoxGrupo->ItemIndex() + (delta < 0 ? 1 : -1), 0, std::max(0, n - 1));
-  if (i == ComboBoxGrupo->ItemIndex()) return;
-  ComboBoxGrupo->SetItemIndex(i);
-  FiltrarProdutosPorGrupo();
 }
 
 void TPedCompras1Form1::LocalizarProduto() {
@@ -224,13 +227,11 @@ void TPedCompras1Form1::LancarProduto() {
                           {l.IDProduto});
       d && !(*d)[1].IsNull() && (*d)[1].ToBool())
     l.infAdProd = sql::Text((*d)[0]);
-  // A product occurs once in a document.
   std::vector<LinhaPedido> linhas = Linhas();
-  for (const LinhaPedido& o : linhas)
-    if (o.CodGrupo == l.CodGrupo && o.CodProduto == l.CodProduto) {
-      ShowMessage("Este produto já foi lançado neste pedido!");
-      return;
-    }
+  if (JaLancado(linhas, l)) {
+    ShowMessage(kProdutoRepetido);
+    return;
+  }
   linhas.push_back(l);
   GravaLinhas(linhas);
   for (TEdit* e : {EditQtde, EditIPI, EditICMS, EditUnit, EditTotal}) e->Clear();
@@ -310,9 +311,8 @@ void TPedCompras1Form1::ReutilizarItens() {
     ShowMessage("É necessário selecionar um fornecedor!\r\n\r\nPressione a tecla F2 ou F3");
     return;
   }
-  std::string valor;
-  if (!InputQuery("Informe o N° Pedido ou Cotação", "Número: ", valor)) return;
-  valor = text::Trim(valor);
+  // Cancel answers the box's empty default.
+  const std::string valor = text::Trim(InputBox("Informe o N° Pedido ou Cotação", "Número: ", ""));
   if (valor.empty()) {
     ShowMessage("É necessário digitar um número de pedido ou cotação de compras!");
     return;
@@ -325,7 +325,13 @@ void TPedCompras1Form1::ReutilizarItens() {
     return;
   }
   std::vector<LinhaPedido> linhas = Linhas();
+  bool repetido = false;
   for (LinhaPedido l : achadas) {
+    // A product the grid already holds is not taken again.
+    if (l.CodGrupo != kGrupoLivre && JaLancado(linhas, l)) {
+      repetido = true;
+      continue;
+    }
     l.CodEmpresa = CodEmpresaAtual;
     l.NumPedido = NumPedidoAtual;
     l.CodFornecedor = CodFornecedor;
@@ -339,6 +345,7 @@ void TPedCompras1Form1::ReutilizarItens() {
   }
   GravaLinhas(linhas);
   Recalcular();
+  if (repetido) ShowMessage(kProdutoRepetido);
 }
 
 void TPedCompras1Form1::ExibirDetalhesPedidoCompra() {

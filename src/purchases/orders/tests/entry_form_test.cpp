@@ -402,21 +402,21 @@ TEST_F(EntryForm, LocalizarSelectsTheFoundProductsGroupAndTheWheelMovesTheFocuse
   EXPECT_TRUE(testing::Click(f->BitBtnLocalizar));
   EXPECT_EQ(f->ComboBoxGrupo->Text(), "TINTAS");
 
-  // The wheel: over the unfocused list nothing moves; focused, a notch down
-  // is the next group, up the one before, and the turn is consumed.
-  bool consumido = false;
-  f->RodaGrupo(120, consumido);
-  EXPECT_TRUE(consumido);
+  // The wheel: over the unfocused list nothing moves; while the list has the
+  // focus a notch anywhere on the form moves it (down: the next group, up:
+  // the one before) and runs the group selection.
+  ASSERT_TRUE(f->EditQtde->Focused());
+  testing::Wheel(f->ComboBoxGrupo, 1);
   EXPECT_EQ(f->ComboBoxGrupo->Text(), "TINTAS");
-  f->ComboBoxGrupo->SetFocus();
-  f->RodaGrupo(120, consumido);
+  ASSERT_TRUE(testing::FocusTo(f->ComboBoxGrupo));
+  testing::Wheel(f->DBGrid1, 1);
   EXPECT_EQ(f->ComboBoxGrupo->Text(), "FERRAGENS");
   EXPECT_EQ(text::Trim(f->ZQyProdutos->FieldByName("CodProduto")->AsString()), "F1");
-  f->RodaGrupo(-120, consumido);
+  testing::Wheel(f->EditCodProduto, -1);
   EXPECT_EQ(f->ComboBoxGrupo->Text(), "TINTAS");
-  f->RodaGrupo(-120, consumido);  // the last group stays
+  EXPECT_EQ(text::Trim(f->ZQyProdutos->FieldByName("CodProduto")->AsString()), "T1");
+  testing::Wheel(f->ComboBoxGrupo, -1);  // the last group stays
   EXPECT_EQ(f->ComboBoxGrupo->Text(), "TINTAS");
-  ASSERT_TRUE(f->ComboBoxGrupo->OnMouseWheel);
   s.ExpectAllUsed();
 }
 
@@ -537,17 +537,33 @@ TEST_F(EntryForm, ReuseOfItemsCopiesTheListedColumns) {
   EXPECT_DOUBLE_EQ(linhas[1].Quantidade, 2);
   EXPECT_EQ(linhas[2].CodProduto, "2");
   EXPECT_EQ(linhas[2].Descricao, "CORDA");
+  // Cancel of the box answers its empty default.
+  s.Input("Informe o N° Pedido ou Cotação").Cancel();
+  EXPECT_TRUE(testing::Click(f->Reutilizar1));
+  EXPECT_EQ(s.LastText(), "É necessário digitar um número de pedido ou cotação de compras!");
+  ASSERT_EQ(f->Linhas().size(), 3u);
+  // Reused again, the product the grid holds is not taken twice and the user
+  // is told so; the free line comes in under the next free code.
+  s.Input("Informe o N° Pedido ou Cotação").Return("57");
+  EXPECT_TRUE(testing::Click(f->Reutilizar1));
+  EXPECT_EQ(s.LastText(), "Este produto já foi lançado neste pedido!");
+  const std::vector<LinhaPedido> de_novo = f->Linhas();
+  ASSERT_EQ(de_novo.size(), 4u);
+  EXPECT_EQ(de_novo[3].CodProduto, "3");
+  EXPECT_EQ(de_novo[3].Descricao, "CORDA");
+  EXPECT_EQ(std::count_if(de_novo.begin(), de_novo.end(), [](const LinhaPedido& l) { return l.CodProduto == "F1"; }),
+            1);
   // A number with no lines still recalculates the grid: the ICMS entered on
   // the line total (2,20 on 2 + 10 %) becomes the ICMS on quantity x unit.
   f->EditICMSLivre->SetText("10");
   Livre(f, "prego", "1", "10", "20");
   ASSERT_TRUE(testing::Click(f->BitBtnLancarLivre));
-  ASSERT_DOUBLE_EQ(f->Linhas()[3].ValorICMS, 2.2);
+  ASSERT_DOUBLE_EQ(f->Linhas()[4].ValorICMS, 2.2);
   s.Input("Informe o N° Pedido ou Cotação").Return("99");
   EXPECT_TRUE(testing::Click(f->Reutilizar1));
   EXPECT_EQ(s.LastText(), "Não existe nenhum pedido ou cotação com o número informado!");
-  ASSERT_EQ(f->Linhas().size(), 4u);
-  EXPECT_DOUBLE_EQ(f->Linhas()[3].ValorICMS, 2);
+  ASSERT_EQ(f->Linhas().size(), 5u);
+  EXPECT_DOUBLE_EQ(f->Linhas()[4].ValorICMS, 2);
   s.ExpectAllUsed();
 }
 
@@ -1065,6 +1081,61 @@ TEST_F(EntryForm, AFailedReadOfTheDecimalsSettingReachesTheErrorBox) {
   ASSERT_FALSE(s.Texts("error").empty());
   EXPECT_NE(text::UpperAscii(s.Texts("error").back()).find("QTDECASASDECVLTOT_PDCOMP"), std::string::npos)
       << s.Texts("error").back();
+  s.ExpectAllUsed();
+}
+
+TEST_F(EntryForm, TheFormOpensCentredAcrossAnd20PixelsAboveTheMiddle) {
+  TPedCompras1Form1* f = Abre();
+  EXPECT_EQ(f->Left(), Screen->WorkAreaLeft() + (Screen->WorkAreaWidth() - f->Width()) / 2);
+  EXPECT_EQ(f->Top(), Screen->WorkAreaTop() + (Screen->WorkAreaHeight() - f->Height()) / 2 - 20);
+}
+
+// Leaving "Quantidade" with the per-item discounts ticked and quantity and
+// IPI rate filled opens the dialog; its total is taken on the registry's
+// purchase price, also for a group without products (price 0).
+TEST_F(EntryForm, ItemDiscountsOnTheProductPageTakeThePurchasePrice) {
+  Executa("DELETE FROM CadGrupos");
+  Executa("DELETE FROM CadProdutos");
+  Executa("DELETE FROM CadProdutosFiscalCompras");
+  for (const char* g : {"FERRAGENS", "VAZIO"}) Executa(std::string("INSERT INTO CadGrupos (CodGrupo) VALUES ('") + g + "')");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, Unidade, PrecoCompra) VALUES ('FERRAGENS', 'F1', "
+          "'PREGO', 'UN', 100)");
+  Executa("INSERT INTO CadProdutosFiscalCompras (IdProduto, AliquotaIPICompra, AliquotaICMSCompra) SELECT IdProduto, 5, "
+          "12 FROM CadProdutos WHERE CodProduto = 'F1'");
+  ScriptedDialogs s;
+  TPedCompras1Form1* f = Abre();
+  EscolheFornecedor(s, 7);
+  testing::Key(f, VK_F2);
+  ASSERT_TRUE(testing::Tick(f->CheckBoxDescItem));
+  const auto dialogo = [&s](const char* desconto, const char* ipi, const char* outros) {
+    s.Modal<TPedidoComprasDescDespForm1>([=](TPedidoComprasDescDespForm1& d) {
+      d.Edit1->SetText(desconto);
+      d.Edit2->SetText(ipi);
+      d.Edit3->SetText(outros);
+      testing::Click(d.BitBtn1);
+    });
+  };
+  ASSERT_TRUE(testing::Pick(f->ComboBoxGrupo, "FERRAGENS"));
+  ASSERT_EQ(f->EditIPI->Text(), "5");
+  // 10 % off 100 is 90, plus 5 % IPI 94,5, plus 10 % others 103,95; two of them.
+  dialogo("10", "5", "10");
+  testing::Type(f->EditQtde, "2");
+  testing::FocusTo(f->EditUnit);
+  EXPECT_EQ(f->EditTotal->Text(), "207,900");
+  // Without the IPI rate the dialog does not come.
+  f->EditIPI->Clear();
+  testing::FocusTo(f->EditQtde);
+  testing::FocusTo(f->EditUnit);
+  EXPECT_EQ(f->EditTotal->Text(), "207,900");
+  ASSERT_TRUE(testing::Pick(f->ComboBoxGrupo, "VAZIO"));
+  ASSERT_TRUE(f->ZQyProdutos->IsEmpty());
+  dialogo("0", "0", "0");
+  f->EditQtde->Clear();
+  testing::Type(f->EditQtde, "3");
+  testing::Type(f->EditIPI, "5");
+  testing::FocusTo(f->EditQtde);
+  testing::FocusTo(f->EditUnit);
+  EXPECT_EQ(f->EditTotal->Text(), "0,000");
   s.ExpectAllUsed();
 }
 
