@@ -214,13 +214,19 @@ std::string TFiscNFSeXWebserviceISSDSF::Cancelar(const std::string&, const std::
   return Operar("cancelar", m, {"cancelarReturn"});
 }
 
-std::string TFiscNFSeXWebserviceISSDSF::ObterNameSpaceLot() const {
-  IFiscNFSeXProvider* p = FOwner.Provider();
+namespace {
+// The declaration of "lot": the NameSpace of the services file for the
+// environment (produção for the code 1, else homologação).
+std::string DeclaracaoLot(IFiscNFSeX& owner) {
+  IFiscNFSeXProvider* p = owner.Provider();
   if (!p) return "xmlns:lot=\"\"";
   const TConfigWebServices& w = p->ConfigWebServices();
-  const bool producao = FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1;
+  const bool producao = owner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1;
   return "xmlns:lot=\"" + (producao ? w.Producao : w.Homologacao).NameSpace + "\"";
 }
+}  // namespace
+
+std::string TFiscNFSeXWebserviceISSDSF::ObterNameSpaceLot() const { return DeclaracaoLot(FOwner); }
 
 std::string TFiscNFSeXWebserviceISSDSF::Operar(const char* operacao, const std::string& msg,
                                                std::vector<std::string> caminho) {
@@ -267,13 +273,7 @@ std::string TFiscNFSeXWebserviceSiat::Cancelar(const std::string&, const std::st
   return Operar("cancelar", m, {"cancelarReturn", "RetornoCancelamentoNFSe"});
 }
 
-std::string TFiscNFSeXWebserviceSiat::MontarNameSpaceLote() const {
-  IFiscNFSeXProvider* p = FOwner.Provider();
-  if (!p) return "xmlns:lot=\"\"";
-  const TConfigWebServices& w = p->ConfigWebServices();
-  const bool producao = FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1;
-  return "xmlns:lot=\"" + (producao ? w.Producao : w.Homologacao).NameSpace + "\"";
-}
+std::string TFiscNFSeXWebserviceSiat::MontarNameSpaceLote() const { return DeclaracaoLot(FOwner); }
 
 std::string TFiscNFSeXWebserviceSiat::Operar(const char* operacao, const std::string& msg,
                                              std::vector<std::string> caminho) {
