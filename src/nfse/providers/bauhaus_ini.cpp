@@ -141,6 +141,9 @@ dfe::TDateTime DataRps(const dfe::TMemIniFile& ini, const char* chave) {
   return ini::TextoParaData(ini.ReadString("IdentificacaoRps", chave, ""));
 }
 #define NFSE (n.tpXML != txmlRPS)
+// The NFS-e's own keys of the rendering: a note of the NFS-e kind only (a
+// mirror has the NFS-e's sections, not these keys).
+#define SO_NFSE (n.tpXML == txmlNFSe)
 #define TEM_RPS(chave) ini.ValueExists("IdentificacaoRps", chave)
 const TSecaoIni kSecoesAspec[] = {
     {"IdentificacaoNFSe", kIdentificacaoNFSe, SE(NFSE)},
@@ -150,13 +153,13 @@ const TSecaoIni kSecoesAspec[] = {
     {"Tomador", kTomador},
     {"IdentificacaoRps", kRps},
     {"IdentificacaoRps", kRpsData},
-    {"IdentificacaoRps", kNatureza, SE(NFSE)},
-    {"IdentificacaoRps", kRpsNFSe, SE(NFSE)},
-    {"IdentificacaoRps", kCompetencia, SE(NFSE)},
+    {"IdentificacaoRps", kNatureza, SE(SO_NFSE)},
+    {"IdentificacaoRps", kRpsNFSe, SE(SO_NFSE)},
+    {"IdentificacaoRps", kCompetencia, SE(SO_NFSE)},
     {"Servico", kServico},
-    {"Servico", kServicoNFSe, SE(NFSE)},
+    {"Servico", kServicoNFSe, SE(SO_NFSE)},
     {"Valores", kValores},
-    {"Valores", kValoresNFSe, SE(NFSE)},
+    {"Valores", kValoresNFSe, SE(SO_NFSE)},
 };
 // Read in this order: Bauhaus's RPS date, or the issue's, sets both before
 // the NFS-e's texts of the RPS's section; the competence only when given,
@@ -189,6 +192,7 @@ const TSecaoIni kSecoesLidas[] = {
 };
 #undef REGRA
 #undef TEM_RPS
+#undef SO_NFSE
 #undef NFSE
 #undef SE
 

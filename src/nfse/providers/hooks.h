@@ -226,9 +226,12 @@ struct TTokenSSInformatica {
 };
 TTokenSSInformatica TokenSSInformatica(std::string_view cnpj, dfe::TDateTime agora, std::string_view uf);
 std::string SegurancaSSInformatica(IFiscNFSeX& owner);
-// SmarAPD 2.04: the RPS signed with its URI only for SubVersao 0; SubVersao
-// of the municipality's Params as a number (0 when absent or not one).
-extern const TGanchos kGanchosSmarAPD204;
+// SmarAPD 2.03 and 2.04: their writers and readers; 2.04's RPS signed with
+// its URI only for SubVersao 0; SubVersao of the municipality's Params as a
+// number (0 when absent or not one).
+extern const TGanchos kGanchosSmarAPD203, kGanchosSmarAPD204;
+// RLZ 2.03: its writer (the rate's places) and reader.
+extern const TGanchos kGanchosRLZ203;
 int SubVersaoSmarAPD(IFiscNFSeXProvider& p);
 // RLZ's national API (the own-API table's row).
 IFiscNFSeXProviderPtr CriarRLZAPIPropria(IFiscNFSeX& owner);

@@ -5,6 +5,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/fixed_record.h"
 #include "dfe/text/win1252.h"
+#include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/providers/own_layout_batch_dates.h"
@@ -226,13 +227,19 @@ std::string TFiscNFSeXWebserviceISSDSF::Cancelar(const std::string&, const std::
   return Operar("cancelar", m, {"cancelarReturn"});
 }
 
-std::string TFiscNFSeXWebserviceISSDSF::ObterNameSpaceLot() const {
-  IFiscNFSeXProvider* p = FOwner.Provider();
+namespace {
+// The declaration of "lot": the NameSpace of the services file for the
+// environment (produção for the code 1, else homologação).
+std::string DeclaracaoLot(IFiscNFSeX& owner) {
+  IFiscNFSeXProvider* p = owner.Provider();
   if (!p) return "xmlns:lot=\"\"";
   const TConfigWebServices& w = p->ConfigWebServices();
-  const bool producao = FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1;
+  const bool producao = owner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1;
   return "xmlns:lot=\"" + (producao ? w.Producao : w.Homologacao).NameSpace + "\"";
 }
+}  // namespace
+
+std::string TFiscNFSeXWebserviceISSDSF::ObterNameSpaceLot() const { return DeclaracaoLot(FOwner); }
 
 std::string TFiscNFSeXWebserviceISSDSF::Operar(const char* operacao, const std::string& msg,
                                                std::vector<std::string> caminho) {
@@ -240,6 +247,58 @@ std::string TFiscNFSeXWebserviceISSDSF::Operar(const char* operacao, const std::
   const std::string op = std::string("lot:") + operacao;
   return Executar({}, "<" + op + "><mensagemXml><![CDATA[" + msg + "]]></mensagemXml></" + op + ">", caminho,
                   {ObterNameSpaceLot()});
+}
+
+// ---- Siat ------------------------------------------------------------------------
+
+TFiscNFSeProviderSiat::TFiscNFSeProviderSiat(IFiscNFSeX& o)
+    : TFiscNFSeProviderISSDSF(o, *std::ranges::find(kVariantes, std::string_view("TFiscNFSeProviderSiat"),
+                                                   &TVarianteDSF::classe)) {}
+
+void TFiscNFSeProviderSiat::Configuracao() {
+  TFiscNFSeProviderISSDSF::Configuracao();
+  FConfigGeral.QuebradeLinha = "<br >";
+  FConfigGeral.ModoEnvio = meLoteAssincrono;
+  auto& s = FConfigGeral.ServicosDisponibilizados;
+  s.EnviarLoteAssincrono = s.ConsultarLote = s.ConsultarNfse = s.CancelarNfse = true;
+}
+
+std::unique_ptr<TNFSeWClass> TFiscNFSeProviderSiat::CriarGeradorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeW_Siat>(nfse, *this);
+}
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderSiat::CriarLeitorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeR_Siat>(nfse, *this);
+}
+std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSiat::CriarWebservice(TMetodo m) {
+  return CriarWebserviceDe<TFiscNFSeXWebserviceSiat>(m, "text/xml");
+}
+
+std::string TFiscNFSeXWebserviceSiat::Recepcionar(const std::string&, const std::string& m) {
+  return Operar("enviar", m, {"enviarReturn", "RetornoEnvioLoteRPS"});
+}
+std::string TFiscNFSeXWebserviceSiat::ConsultarLote(const std::string&, const std::string& m) {
+  return Operar("consultarLote", m, {"consultarLoteReturn", "RetornoConsultaLote"});
+}
+std::string TFiscNFSeXWebserviceSiat::ConsultarNFSe(const std::string&, const std::string& m) {
+  return Operar("consultarNota", m, {"consultarNotaReturn", "RetornoConsultaNotas"});
+}
+std::string TFiscNFSeXWebserviceSiat::Cancelar(const std::string&, const std::string& m) {
+  return Operar("cancelar", m, {"cancelarReturn", "RetornoCancelamentoNFSe"});
+}
+
+std::string TFiscNFSeXWebserviceSiat::MontarNameSpaceLote() const { return DeclaracaoLot(FOwner); }
+
+std::string TFiscNFSeXWebserviceSiat::Operar(const char* operacao, const std::string& msg,
+                                             std::vector<std::string> caminho) {
+  FPMsgOrig = msg;
+  const std::string op = std::string("lot:") + operacao;
+  return Executar({}, "<" + op + "><mensagemXml>" + dfe::EscaparTagsXml(msg) + "</mensagemXml></" + op + ">",
+                  caminho, {MontarNameSpaceLote()});
+}
+
+std::string TFiscNFSeXWebserviceSiat::TratarXmlRetornado(const std::string& aXML) {
+  return provedores::Limpar("Body,Entities,Declaration,Spaces,Breaks", aXML,
+                            [this](const std::string& s) { return ExtrairBody(s); });
 }
 
 namespace {
@@ -673,7 +732,9 @@ IFiscNFSeXProviderPtr CriarFamiliaDSF(IFiscNFSeX& owner, std::string_view classe
   const TVarianteDSF* v = std::ranges::find(kVariantes, classe, &TVarianteDSF::classe);
   if (v == std::end(kVariantes)) return nullptr;
   std::shared_ptr<TFiscNFSeProviderISSDSF> p;
-  if (v->campinas)
+  if (classe == "TFiscNFSeProviderSiat")
+    p = std::make_shared<TFiscNFSeProviderSiat>(owner);
+  else if (v->campinas)
     p = std::make_shared<TFiscNFSeProviderISSCampinas>(owner, *v);
   else
     p = std::make_shared<TFiscNFSeProviderISSDSF>(owner, *v);

@@ -192,10 +192,47 @@ class TFiscNFSeXWebserviceISSCampinas : public TFiscNFSeXWebserviceISSDSF {
   using TFiscNFSeXWebserviceISSDSF::TFiscNFSeXWebserviceISSDSF;
 };
 
-// Siat writes and reads the ISSDSF layout; its provider and web service are
-// rows of the family.
-using TNFSeW_Siat = TNFSeW_ISSDSF;
-using TNFSeR_Siat = TNFSeR_ISSDSF;
+// Siat writes and reads the ISSDSF layout and sends its batches
+// asynchronously through a client of its own: the request escaped inside
+// mensagemXml of a "lot:" operation, the lot namespace of the environment,
+// the answers along two-element paths.
+class TNFSeW_Siat : public TNFSeW_ISSDSF {
+ public:
+  using TNFSeW_ISSDSF::TNFSeW_ISSDSF;
+};
+class TNFSeR_Siat : public TNFSeR_ISSDSF {
+ public:
+  using TNFSeR_ISSDSF::TNFSeR_ISSDSF;
+};
+class TFiscNFSeXWebserviceSiat : public TFiscNFSeXWebserviceSoap11 {
+ public:
+  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  std::string Recepcionar(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string ConsultarLote(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string ConsultarNFSe(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string Cancelar(const std::string& ACabecalho, const std::string& AMSG) override;
+  // The envelope's declaration of "lot": the NameSpace of the services file
+  // for the environment (produção for the code 1, else homologação).
+  std::string MontarNameSpaceLote() const;
+
+ protected:
+  // The body's content with its entities decoded, without its declaration,
+  // blanks between tags and line breaks.
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+
+ private:
+  std::string Operar(const char* operacao, const std::string& msg, std::vector<std::string> caminho);
+};
+class TFiscNFSeProviderSiat : public TFiscNFSeProviderISSDSF {
+ public:
+  explicit TFiscNFSeProviderSiat(IFiscNFSeX& o);
+  void Configuracao() override;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+};
 
 namespace provedores {
 // A provider of the DSF family by its class; null for another class.

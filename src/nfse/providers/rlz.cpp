@@ -9,6 +9,9 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/national/dps_reader.h"
 #include "nfse/national/dps_writer.h"
+#include "nfse/abrasf/provider_abrasf2.h"
+#include "nfse/abrasf/reader_abrasf2.h"
+#include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/national_api.h"
@@ -363,7 +366,34 @@ class TFiscNFSeProviderRLZAPIPropria : public TFiscNFSeProviderPadraoNacional {
 
 }  // namespace
 
+// RLZ 2.03: the ABRASF 2 writer with the rate's places of the municipality
+// (two, four with "Aliquota4Casas" in its Params); the ABRASF 2 reader.
+class TNFSeW_RLZ203 : public TNFSeW_ABRASFv2 {
+ public:
+  TNFSeW_RLZ203(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeW_ABRASFv2(n, p) { Configuracao(); }
+  void Configuracao() override {
+    FormatoAliq = FpAOwner.ConfigGeral().Params.TemParametro("Aliquota4Casas") ? dfe::tcDe4 : dfe::tcDe2;
+  }
+};
+class TNFSeR_RLZ203 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
 namespace provedores {
+
+namespace {
+std::unique_ptr<TNFSeWClass> GeradorRLZ203(TNFSe& n, IFiscNFSeXProvider& p) {
+  return std::make_unique<TNFSeW_RLZ203>(n, p);
+}
+std::unique_ptr<TNFSeRClass> LeitorRLZ203(TNFSe& n, IFiscNFSeXProvider& p) {
+  auto r = std::make_unique<TNFSeR_RLZ203>(n, p);
+  if (const auto* v2 = dynamic_cast<const TFiscNFSeProviderABRASFv2*>(&p)) v2->ConfigurarLeitor(*r);
+  return r;
+}
+}  // namespace
+
+const TGanchos kGanchosRLZ203{.gerador = &GeradorRLZ203, .leitor = &LeitorRLZ203};
 IFiscNFSeXProviderPtr CriarRLZAPIPropria(IFiscNFSeX& owner) {
   return TFiscNFSeXProvider::Criar<TFiscNFSeProviderRLZAPIPropria>(owner);
 }

@@ -38,27 +38,27 @@ enum : uint8_t {
 
 // ---- the versions --------------------------------------------------------------
 
-const TVersaoSigISS kVersoes[] = {
-    {"TFiscNFSeProviderSigISS", false, kNameSpace,
-     "<ConsultarNotaPrestador xmlns=\"{ns}\"><DadosPrestador><ccm>{ccm}</ccm><cnpj>{cnpj}</cnpj><senha>{senha}"
-     "</senha></DadosPrestador><Nota>{nota}</Nota></ConsultarNotaPrestador>",
-     "<CancelarNota xmlns=\"{ns}\"><DadosCancelaNota><ccm>{ccm}</ccm><cnpj>{cnpj}</cnpj><senha>{senha}</senha>"
-     "<nota>{nota}</nota><cMotivo>{codigo}</cMotivo><xMotivo>{motivo}</xMotivo><email>{email}</email>"
-     "</DadosCancelaNota></CancelarNota>"},
-    {"TFiscNFSeProviderSigISS101", false, kNameSpace,
-     "<ConsultarNotaPrestador xmlns=\"{ns}\"><DadosPrestador><ccm>{ccm}</ccm><cnpj>{cnpj}</cnpj><senha>{senha}"
-     "</senha></DadosPrestador><Nota>{nota}</Nota></ConsultarNotaPrestador>",
-     "<CancelarNota xmlns=\"{ns}\"><DadosPrestador><ccm>{ccm}</ccm><cnpj>{cnpj}</cnpj><senha>{senha}</senha>"
-     "</DadosPrestador><DescricaoCancelaNota><nota>{nota}</nota><cMotivo>{codigo}</cMotivo><xMotivo>{motivo}"
-     "</xMotivo><email>{email}</email></DescricaoCancelaNota></CancelarNota>"},
-    {"TFiscNFSeProviderSigISS103", true, TFiscNFSeProviderSigISS::kNameSpace103,
-     "<ConsultarNfseServicoPrestado xmlns=\"{ns}\"><ConsultarNfseServicoPrestadoEnvio><ccm>{ccm}</ccm><cnpj>{cnpj}"
-     "</cnpj><cpf>{cpf}</cpf><senha>{senha}</senha><numero_nfse>{nota}</numero_nfse>"
-     "</ConsultarNfseServicoPrestadoEnvio></ConsultarNfseServicoPrestado>",
-     "<CancelarNota xmlns=\"{ns}\"><DescricaoCancelaNota><ccm>{ccm}</ccm><cnpj>{cnpj}</cnpj><cpf>{cpf}</cpf>"
-     "<senha>{senha}</senha><nota>{nota}</nota><cod_cancelamento>{codigo}</cod_cancelamento><email>{email}"
-     "</email></DescricaoCancelaNota></CancelarNota>"},
-};
+// The query and cancellation documents of each layout, with the versions
+// of their checks (k100 for 1.00 and 1.01, k103) and the namespace they declare.
+const TPedidoSigISS kConsulta100{k100, kNameSpace,
+    "<ConsultarNotaPrestador xmlns=\"{ns}\"><DadosPrestador><ccm>{ccm}</ccm><cnpj>{cnpj}</cnpj><senha>{senha}"
+    "</senha></DadosPrestador><Nota>{nota}</Nota></ConsultarNotaPrestador>"};
+const TPedidoSigISS kCancela100{k100, kNameSpace,
+    "<CancelarNota xmlns=\"{ns}\"><DadosCancelaNota><ccm>{ccm}</ccm><cnpj>{cnpj}</cnpj><senha>{senha}</senha>"
+    "<nota>{nota}</nota><cMotivo>{codigo}</cMotivo><xMotivo>{motivo}</xMotivo><email>{email}</email>"
+    "</DadosCancelaNota></CancelarNota>"};
+const TPedidoSigISS kCancela101{k100, kNameSpace,
+    "<CancelarNota xmlns=\"{ns}\"><DadosPrestador><ccm>{ccm}</ccm><cnpj>{cnpj}</cnpj><senha>{senha}</senha>"
+    "</DadosPrestador><DescricaoCancelaNota><nota>{nota}</nota><cMotivo>{codigo}</cMotivo><xMotivo>{motivo}"
+    "</xMotivo><email>{email}</email></DescricaoCancelaNota></CancelarNota>"};
+const TPedidoSigISS kConsulta103{k103, TFiscNFSeProviderSigISS::kNameSpace103,
+    "<ConsultarNfseServicoPrestado xmlns=\"{ns}\"><ConsultarNfseServicoPrestadoEnvio><ccm>{ccm}</ccm><cnpj>{cnpj}"
+    "</cnpj><cpf>{cpf}</cpf><senha>{senha}</senha><numero_nfse>{nota}</numero_nfse>"
+    "</ConsultarNfseServicoPrestadoEnvio></ConsultarNfseServicoPrestado>"};
+const TPedidoSigISS kCancela103{k103, TFiscNFSeProviderSigISS::kNameSpace103,
+    "<CancelarNota xmlns=\"{ns}\"><DescricaoCancelaNota><ccm>{ccm}</ccm><cnpj>{cnpj}</cnpj><cpf>{cpf}</cpf>"
+    "<senha>{senha}</senha><nota>{nota}</nota><cod_cancelamento>{codigo}</cod_cancelamento><email>{email}"
+    "</email></DescricaoCancelaNota></CancelarNota>"};
 
 // The values the documents name, in the order of the provider's list.
 constexpr std::string_view kValores[] = {"ns", "ccm", "cnpj", "cpf", "senha", "nota", "codigo", "motivo", "email"};
@@ -590,10 +590,7 @@ std::string TFiscNFSeXWebserviceSigISS::TratarXmlRetornado(const std::string& aX
 // ---- provider ------------------------------------------------------------------
 
 TFiscNFSeProviderSigISS::TFiscNFSeProviderSigISS(IFiscNFSeX& owner, std::string_view classe)
-    : TOwnLayoutProvider(owner), FVersao(&kVersoes[0]) {
-  for (const TVersaoSigISS& v : kVersoes)
-    if (classe == v.classe) FVersao = &v;
-}
+    : TOwnLayoutProvider(owner), FClasse(classe) {}
 
 void TFiscNFSeProviderSigISS::Configuracao() {
   TOwnLayoutProvider::Configuracao();
@@ -660,22 +657,22 @@ void TFiscNFSeProviderSigISS::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const T
   GravarRpsMascarados(FAOwner, FAOwner.ConfiguracoesNFSe().Geral().Emitente.WSSenha);
 }
 
-bool TFiscNFSeProviderSigISS::Pedido(TNFSeWebserviceResponse& r, bool cancelamento, const std::string& nota,
-                                     const TInfCancelamento& k) {
+bool TFiscNFSeProviderSigISS::Pedido(TNFSeWebserviceResponse& r, const TPedidoSigISS& pedido, bool cancelamento,
+                                     const std::string& nota, const TInfCancelamento& k) {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const std::string valores[] = {FVersao->nameSpace, e.InscMun, e.CNPJ, e.WSUser, e.WSSenha, nota,
+  const std::string valores[] = {pedido.nameSpace, e.InscMun, e.CNPJ, e.WSUser, e.WSSenha, nota,
                                  k.CodCancelamento, k.MotCancelamento, k.email, {}};
   auto valor = [&](std::string_view nome) -> const std::string& {
     return valores[std::find(std::begin(kValores), std::end(kValores), nome) - std::begin(kValores)];
   };
   for (const TExigidoSig& x : kExigidos) {
-    if (!(x.em & (cancelamento ? kCancela : kConsulta)) || !(x.em & (FVersao->v103 ? k103 : k100))) continue;
+    if (!(x.em & (cancelamento ? kCancela : kConsulta)) || !(x.em & pedido.versao)) continue;
     if (valor(x.valor).empty()) {
       r.AdicionarErro(x.codigo, x.mensagem);
       return false;
     }
   }
-  std::string_view m = cancelamento ? FVersao->cancelamento : FVersao->consulta;
+  std::string_view m = pedido.documento;
   r.ArquivoEnvio.clear();
   for (size_t a = m.find('{'); a != std::string_view::npos; a = m.find('{')) {
     const size_t b = m.find('}', a);
@@ -709,20 +706,40 @@ void TFiscNFSeProviderSigISS::TratarRetornoNota(TNFSeWebserviceResponse& r, bool
 }
 
 void TFiscNFSeProviderSigISS::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
-  if (Pedido(r, false, r.InfConsultaNFSe().NumeroIniNFSe, TInfCancelamento{})) r.Metodo = tmConsultarNFSe;
+  if (Pedido(r, kConsulta100, false, r.InfConsultaNFSe().NumeroIniNFSe, TInfCancelamento{})) r.Metodo = tmConsultarNFSe;
 }
 
 void TFiscNFSeProviderSigISS::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   LerRetornoLimpo(r, [&](const TFiscXmlNode* raiz) {
     LerMensagensRetorno(raiz, r, "DescricaoErros", "item");
     if (!raiz) return;
-    if (!FVersao->v103) {
-      const TFiscXmlNode* d = Filho(raiz, "DadosNota");
-      if (d) dfe::grupo::Ler(d, kRetornoDadosNota, r);
-      const std::string rps = d ? r.NumeroRps : std::string();
-      SalvarXmlNfse(CarregarXmlNfse(rps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(rps), raiz->OuterXml()));
-      return;
-    }
+    const TFiscXmlNode* d = Filho(raiz, "DadosNota");
+    if (d) dfe::grupo::Ler(d, kRetornoDadosNota, r);
+    const std::string rps = d ? r.NumeroRps : std::string();
+    SalvarXmlNfse(CarregarXmlNfse(rps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(rps), raiz->OuterXml()));
+  });
+}
+
+void TFiscNFSeProviderSigISS::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  Pedido(r, kCancela100, true, r.InfCancelamento().NumeroNFSe, r.InfCancelamento());
+}
+
+void TFiscNFSeProviderSigISS101::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  Pedido(r, kCancela101, true, r.InfCancelamento().NumeroNFSe, r.InfCancelamento());
+}
+
+void TFiscNFSeProviderSigISS103::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  Pedido(r, kCancela103, true, r.InfCancelamento().NumeroNFSe, r.InfCancelamento());
+}
+
+void TFiscNFSeProviderSigISS103::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
+  if (Pedido(r, kConsulta103, false, r.InfConsultaNFSe().NumeroIniNFSe, TInfCancelamento{})) r.Metodo = tmConsultarNFSe;
+}
+
+void TFiscNFSeProviderSigISS103::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
+  LerRetornoLimpo(r, [&](const TFiscXmlNode* raiz) {
+    LerMensagensRetorno(raiz, r, "DescricaoErros", "item");
+    if (!raiz) return;
     const TFiscXmlNode* rn = Filho(raiz, "RetornoNota");
     const TFiscXmlNode* nf = Filho(Filho(rn, "EspelhoNfse"), "Nfse");
     if (const TFiscXmlNode* i = Filho(nf, "IdentificacaoNfse")) dfe::grupo::Ler(i, kRetornoEspelho, r);
@@ -731,10 +748,6 @@ void TFiscNFSeProviderSigISS::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNF
     r.NumeroRps = Texto(d, "RpsNumero");
     SalvarXmlNfse(CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(r.NumeroRps), rn->InnerXml()));
   });
-}
-
-void TFiscNFSeProviderSigISS::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  Pedido(r, true, r.InfCancelamento().NumeroNFSe, r.InfCancelamento());
 }
 
 }  // namespace quinvo::nfse

@@ -21,22 +21,14 @@ namespace quinvo::nfse {
 // escaped, quotes as they are.
 std::string SenhaComoTexto(const std::string& senha);
 
-// What sets a version of the layout apart.
-struct TVersaoSigISS {
-  const char* classe;
-  // 1.03: the document with the credentials' cpf, the rate, the other
-  // taxes and the place of service, the RPS identification for every kind
-  // of RPS; the query by the mirror, with the login required; the
-  // cancellation without a reason text.
-  bool v103;
-  // The namespace of the query and cancellation documents.
+// A query or cancellation document of one layout: the versions of its
+// checks, the namespace it declares and its text, where {name} stands for a
+// value, escaped ({ns} the namespace, {ccm} {cnpj} {cpf} {senha} the
+// issuer's, {nota} {codigo} {motivo} {email} the request's).
+struct TPedidoSigISS {
+  uint8_t versao;
   const char* nameSpace;
-  // The query and cancellation documents: {name} stands for a value,
-  // escaped ({ns} the namespace, {ccm} {cnpj} {cpf} {senha} the issuer's,
-  // trimmed; {nota} the note, {codigo} {motivo} {email} the cancellation's,
-  // as given; an unknown name for nothing).
-  const char* consulta;
-  const char* cancelamento;
+  const char* documento;
 };
 
 class TNFSeW_SigISS : public TNFSeWClass {
@@ -92,10 +84,11 @@ class TFiscNFSeXWebserviceSigISS : public TFiscNFSeXWebserviceSoap11 {
  public:
   using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
   std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar("#GerarNota", m); }
-  std::string ConsultarNFSe(const std::string&, const std::string& m) override { return Chamar(AcaoConsulta, m); }
+  std::string ConsultarNFSe(const std::string&, const std::string& m) override {
+    return Chamar("#ConsultarNotaPrestador", m);
+  }
   std::string Cancelar(const std::string&, const std::string& m) override { return Chamar("#CancelarNota", m); }
   // The query's operation (1.03 has its own).
-  const char* AcaoConsulta = "#ConsultarNotaPrestador";
 
  protected:
   std::string TratarXmlRetornado(const std::string& aXML) override;
@@ -111,9 +104,9 @@ class TFiscNFSeXWebserviceSigISS : public TFiscNFSeXWebserviceSoap11 {
 // 1.03 queries the services rendered.
 class TFiscNFSeXWebserviceSigISS103 : public TFiscNFSeXWebserviceSigISS {
  public:
-  template <class... A>
-  explicit TFiscNFSeXWebserviceSigISS103(A&&... a) : TFiscNFSeXWebserviceSigISS(std::forward<A>(a)...) {
-    AcaoConsulta = "#ConsultarNfseServicoPrestado";
+  using TFiscNFSeXWebserviceSigISS::TFiscNFSeXWebserviceSigISS;
+  std::string ConsultarNFSe(const std::string&, const std::string& m) override {
+    return Chamar("#ConsultarNfseServicoPrestado", m);
   }
 };
 
@@ -122,7 +115,7 @@ class TFiscNFSeProviderSigISS : public TOwnLayoutProvider {
   // The provider of the version row of `classe` (the first row's for a
   // class of none).
   TFiscNFSeProviderSigISS(IFiscNFSeX& owner, std::string_view classe);
-  std::string NomeClasse() const override { return FVersao->classe; }
+  std::string NomeClasse() const override { return FClasse; }
   void Configuracao() override;
   // The answer's messages (root, response, list tag, item tag): errors, or
   // alerts where the server reports success.
@@ -149,14 +142,15 @@ class TFiscNFSeProviderSigISS : public TOwnLayoutProvider {
 
   // The query's or the cancellation's request: its checks (false at the
   // first that fails, its error added), then its document.
-  bool Pedido(TNFSeWebserviceResponse& r, bool cancelamento, const std::string& nota, const TInfCancelamento& k);
+  bool Pedido(TNFSeWebserviceResponse& r, const TPedidoSigISS& pedido, bool cancelamento, const std::string& nota,
+              const TInfCancelamento& k);
   // Issue and cancellation answers: messages, RetornoNota.
   void TratarRetornoNota(TNFSeWebserviceResponse& r, bool emissao);
   // The answer cleaned (LimparRetorno) into the response, then read as XML.
   void LerRetornoLimpo(TNFSeWebserviceResponse& r, const std::function<void(const dfe::TFiscXmlNode*)>& ler);
 
  private:
-  const TVersaoSigISS* FVersao;
+  std::string FClasse;
 };
 // 1.01 and 1.03: their own documents (the query and cancellation requests
 // are their version rows').
@@ -167,6 +161,7 @@ class TFiscNFSeProviderSigISS101 : public TFiscNFSeProviderSigISS {
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 };
 class TFiscNFSeProviderSigISS103 : public TFiscNFSeProviderSigISS {
  public:
@@ -176,6 +171,9 @@ class TFiscNFSeProviderSigISS103 : public TFiscNFSeProviderSigISS {
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
 };
 
 // A provider of the SigISS version of `classe`, configured (P: the class or

@@ -406,7 +406,7 @@ void TFiscNFSeProviderSoftPlan::GerarToken() {
             *t = texto::Substituir(*t, forma, "********");
 }
 
-bool TFiscNFSeProviderSoftPlan::MontarRps(TNFSeWebserviceResponse& r, const char* elemento, int maximo) {
+bool TFiscNFSeProviderSoftPlan::MontarRps(TNFSeWebserviceResponse& r, const char* elemento, int maximo, bool assinar) {
   auto& notas = FAOwner.NotasFiscais();
   const int n = notas.Count();
   if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
@@ -424,7 +424,7 @@ bool TFiscNFSeProviderSoftPlan::MontarRps(TNFSeWebserviceResponse& r, const char
       nota.GerarXML();
       std::string x = texto::TrocarQuebraDeLinha(SemDeclaracao(nota.XmlRps), "");
       x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
-      x = FAOwner.DFe().SSL().Assinar(x, elemento, elemento, {}, {}, {}, id);
+      if (assinar) x = FAOwner.DFe().SSL().Assinar(x, elemento, elemento, {}, {}, {}, id);
       nota.XmlRps = x;
       if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) {
         nota.GravarXML({}, {}, txmlRPS);
@@ -444,11 +444,14 @@ bool TFiscNFSeProviderSoftPlan::MontarRps(TNFSeWebserviceResponse& r, const char
 }
 
 void TFiscNFSeProviderSoftPlan::PrepararEmitir(TNFSeEmiteResponse& r) {
-  if (MontarRps(r, "xmlProcessamentoNfpse", r.MaxRps)) Rota("/processamento/notas/processa");
+  // The issue signs by the flag of its send mode; the substitution always.
+  const bool lote = r.ModoEnvio == meLoteAssincrono || r.ModoEnvio == meLoteSincrono;
+  const bool assinar = (FConfigAssinar.Rps && lote) || (FConfigAssinar.RpsGerarNFSe && r.ModoEnvio == meUnitario);
+  if (MontarRps(r, "xmlProcessamentoNfpse", r.MaxRps, assinar)) Rota("/processamento/notas/processa");
 }
 
 void TFiscNFSeProviderSoftPlan::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
-  if (MontarRps(r, "xmlProcessamentoNfpseSubstituta", 1)) Rota("/processamento/notas/processa-substituta");
+  if (MontarRps(r, "xmlProcessamentoNfpseSubstituta", 1, true)) Rota("/processamento/notas/processa-substituta");
 }
 
 void TFiscNFSeProviderSoftPlan::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
@@ -461,6 +464,15 @@ void TFiscNFSeProviderSoftPlan::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r)
   if (!Conferir<TCancelaSoftPlan>(r, kCancelaExigida, x)) return;
   r.ArquivoEnvio = TagMsg("xmlCancelamentoNfpse", ElementosMsg<TCancelaSoftPlan>(kCancela, x));
   Rota("/cancelamento/notas/cancela");
+}
+
+void TFiscNFSeProviderSoftPlan::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  // Within a substitution there was no cancellation request: nothing to read.
+  if (FEmSubstituicao) {
+    r.Sucesso = true;
+    return;
+  }
+  TratarRetornoNota(r, "identificacao");
 }
 
 void TFiscNFSeProviderSoftPlan::PrepararGerarToken(TNFSeGerarTokenResponse& r) {

@@ -78,7 +78,7 @@ class TFiscNFSeProviderSoftPlan : public TOwnLayoutProviderDe<TNFSeW_SoftPlan, T
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override { TratarRetornoNota(r, "numeroSerie"); }
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
-  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override { TratarRetornoNota(r, "identificacao"); }
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override;
   void TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override { TratarRetornoNota(r, "numeroSerie"); }
   void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
@@ -86,7 +86,7 @@ class TFiscNFSeProviderSoftPlan : public TOwnLayoutProviderDe<TNFSeW_SoftPlan, T
 
  private:
   // The notes written, signed (doc and signed element `elemento`), stored and joined.
-  bool MontarRps(TNFSeWebserviceResponse& r, const char* elemento, int maximo);
+  bool MontarRps(TNFSeWebserviceResponse& r, const char* elemento, int maximo, bool assinar);
   void TratarRetornoNota(TNFSeWebserviceResponse& r, const char* numero);
   // The answer's "message", an error.
   using TOwnLayoutProvider::LerMensagensRetorno;

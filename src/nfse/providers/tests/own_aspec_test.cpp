@@ -273,6 +273,14 @@ TEST_P(NFSeAspec, TheIniFormWritesAndReadsBack) {
     EXPECT_EQ(m.NaturezaOperacao, std::string(tipo) == "NFSE" ? no0 : no1) << tipo;
     EXPECT_EQ((m.Competencia), (antes)) << tipo;
   }
+  // A mirror renders the NFS-e's sections without the keys of the NFS-e kind.
+  n.tpXML = txmlEspelho;
+  const std::string espelho = c_->Provider()->GerarIni(n);
+  EXPECT_NE(espelho.find("TipoXML=NFSE\r\nNumero=900"), std::string::npos) << espelho;
+  EXPECT_NE(espelho.find("[DadosPrestador]"), std::string::npos) << espelho;
+  for (const char* chave : {"NaturezaOperacao=", "OutrasInformacoes=", "Competencia=", "ValorIss=", "OutrasRetencoes="})
+    EXPECT_EQ(espelho.find(chave), std::string::npos) << chave << "\n" << espelho;
+  EXPECT_NE(t.find("ValorIss="), std::string::npos) << t;
   TNFSe e;
   EXPECT_THROW(c_->Provider()->LerIni("", e), std::exception);
 }

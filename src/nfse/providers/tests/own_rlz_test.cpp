@@ -204,6 +204,20 @@ TEST_P(NFSeRLZ, TheOtherVersionsAndTheNationalApi) {
   auto v203 = Componente(mock_->Url(Caminho()), "2.03");
   ASSERT_NE(v203->Provider(), nullptr);
   EXPECT_EQ(v203->Provider()->NomeClasse(), "TFiscNFSeProviderRLZ203");
+  // 2.03's rate: two places, four where the municipality asks.
+  for (const auto& [params, aliquota] :
+       {std::pair<std::string, std::string>{"", "<Aliquota>2.50</Aliquota>"},
+        {"Params=Aliquota4Casas:\n", "<Aliquota>2.5000</Aliquota>"}}) {
+    auto c = Componente(mock_->Url(Caminho()), "2.03", params);
+    ASSERT_NE(c->Provider(), nullptr) << params;
+    TNFSe n;
+    n.IdentificacaoRps.Numero = "7";
+    n.Servico.Valores.Aliquota = 2.5;
+    n.Servico.Valores.ValorServicos = 100;
+    std::string xml, alertas;
+    c->Provider()->GerarXml(n, xml, alertas);
+    EXPECT_NE(xml.find(aliquota), std::string::npos) << params << "\n" << xml;
+  }
 }
 
 TEST_P(NFSeRLZ, NoFileLeftHoldsACredential) {

@@ -202,6 +202,13 @@ TEST_P(NFSeSimple, TheAnswersAndTheChecks) {
   canc.MotCancelamento = "Erro";
   c_->CancelarNFSe(canc);
   EXPECT_FALSE(c_->WebService().CancelaNFSe.Sucesso);
+  // The header's "Sucesso" does not wipe out a return text that is no cancellation.
+  mock_->Cenario({{"POST /simple", Soap200("CancelarNota", "<Cabecalho><Sucesso>S</Sucesso></Cabecalho>"
+                                                          "<CancelamentoNota><sRetornoCanc>Nota inexistente"
+                                                          "</sRetornoCanc></CancelamentoNota>")}});
+  c_->CancelarNFSe(canc);
+  EXPECT_FALSE(c_->WebService().CancelaNFSe.Sucesso);
+  EXPECT_EQ(Erros(c_->WebService().CancelaNFSe), "=Nota inexistente;");
   mock_->Cenario({{"POST /simple", Soap200("ConsultaNota", "<x/>")}});
   TInfConsultaNFSe i;
   i.tpConsulta = tcPorFaixa;

@@ -422,6 +422,11 @@ TEST_P(NFSeSmarAPD, TheAnswersAndTheirMessages) {
                                  "<return>Erro: lote inválido</return><return>"),
                              200, "text/xml"),
        false, "=Erro: lote inválido;", ""},
+      // The receipt's own "Sucesso" does not wipe out the answer's error.
+      {"a coded message beside an accepted receipt",
+       Soap200("nfdEntradaResponse", "<Codigo>E10</Codigo><Descricao>Inscrição inválida</Descricao><nfd><recibo>"
+                                     "<codrecibo>R2</codrecibo><Sucesso>S</Sucesso></recibo></nfd>"),
+       false, "E10=Inscrição inválida;", "R2"},
       {"a coded message",
        Soap200("nfdEntradaResponse", "<Codigo>E10</Codigo><Descricao>Inscrição inválida</Descricao>"), false,
        "E10=Inscrição inválida;", ""},

@@ -228,6 +228,32 @@ TEST_P(NFSeSoftPlan, SendQueryAndCancel) {
   EXPECT_EQ(p[3]["method"], "GET");
 }
 
+TEST_P(NFSeSoftPlan, TheIssueSignsByTheFlagOfItsSendMode) {
+  // Unitary: the provider signs the RPS of an issue by unit; a batch mode
+  // asks for the batch flag, which the provider leaves off. The batch is
+  // built as the issue builds it (SoftPlan offers no batch service to send it).
+  struct TCaso {
+    TmodoEnvio modo;
+    bool assinado;
+  };
+  for (const TCaso& k : {TCaso{meAutomatico, true}, TCaso{meUnitario, true}, TCaso{meLoteAssincrono, false},
+                         TCaso{meLoteSincrono, false}}) {
+    c_->NotasFiscais().Clear();
+    PreencherSoft(c_->NotasFiscais().New().NFSe(), "7");
+    c_->GerarLote("31", 1, k.modo);
+    const auto& g = c_->WebService().Gerar;
+    EXPECT_TRUE(g.Sucesso) << k.modo << ": " << Erros(g);
+    EXPECT_NE(g.ArquivoEnvio.find("<xmlProcessamentoNfpse>"), std::string::npos) << k.modo;
+    EXPECT_EQ(g.ArquivoEnvio.find("<Signature") != std::string::npos, k.assinado) << k.modo;
+    EXPECT_EQ(c_->NotasFiscais().Items(0).XmlRps.find("<Signature") != std::string::npos, k.assinado) << k.modo;
+  }
+  // The issue sends the signed RPS.
+  Token();
+  const auto& e = Emitir1(Rota("<xmlNfpse><numeroSerie>7</numeroSerie></xmlNfpse>", 200, "application/xml"));
+  ASSERT_TRUE(e.Sucesso) << Erros(e);
+  EXPECT_NE(mock_->Pedidos().back()["body"].get<std::string>().find("<Signature"), std::string::npos);
+}
+
 TEST_P(NFSeSoftPlan, TheAnswersAndTheirErrors) {
   struct TCaso {
     const char* nome;
