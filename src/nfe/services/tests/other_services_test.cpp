@@ -151,13 +151,21 @@ TEST_F(Servicos, VoidingChecksBeforeSendingAndFilesARangeAlreadyVoided) {
   auto& i = nfe_->WebServices().Inutilizacao;
   i.SetJustificativa("  QUINZE CARACTER  ");  // 15 after trimming
   EXPECT_EQ(i.Justificativa(), "QUINZE CARACTER");
-  // Characters count, not bytes: 14 letters in 16 bytes are too few. A
-  // refusal stands even when the log handler marks it handled, and the
-  // justification before it stays.
-  nfe_->OnGerarLog = [](const std::string&, bool& tratado) { tratado = true; };
+  // Characters count, not bytes: 14 letters in 16 bytes are too few; the
+  // justification before a refusal stays.
   for (const char* curta : {"NUMERAÇÃO PULA", "   "})
-    EXPECT_THROW(i.SetJustificativa(curta), EFiscNFeException) << curta;
+    EXPECT_THROW(i.SetJustificativa(curta), dfe::EFiscDFeException) << curta;
   EXPECT_EQ(i.Justificativa(), "QUINZE CARACTER");
+  // A log handler that marks the error handled lets the text through, logged.
+  std::vector<std::string> logs;
+  nfe_->OnGerarLog = [&](const std::string& l, bool& tratado) {
+    logs.push_back(l);
+    tratado = true;
+  };
+  EXPECT_NO_THROW(i.SetJustificativa(" NUMERAÇÃO PULA "));
+  EXPECT_EQ(i.Justificativa(), "NUMERAÇÃO PULA");
+  ASSERT_FALSE(logs.empty());
+  EXPECT_NE(logs.back().find("deve ter no minimo 15 caracteres"), std::string::npos) << logs.back();
   nfe_->OnGerarLog = nullptr;
 
   // A range voided before (563): the processed voiding is filed all the same and the call fails.
