@@ -18,7 +18,7 @@ TEST_F(Servicos, StatusOfTheService) {
   auto& s = nfe_->WebServices().StatusServico;
   ASSERT_TRUE(s.Executar());
   EXPECT_EQ(s.cStat, 107);
-  EXPECT_EQ(s.Msg, "Servico em Operacao\n");
+  EXPECT_EQ(s.Msg, "Servico em Operacao\r\n");
   EXPECT_EQ(ws.AguardarConsultaRet, 3000u);
   EXPECT_EQ(ValidateAgainst(s.DadosMsg, SchemaPath("consStatServ_v4.00.xsd")), "");
   EXPECT_EQ(s.EnvelopeSoap.find("<soap12:Header>"), std::string::npos);  // layout 4.00: no header
@@ -28,6 +28,17 @@ TEST_F(Servicos, StatusOfTheService) {
   EXPECT_EQ(files.size(), 4u);
   for (const auto& f : files) EXPECT_TRUE(std::regex_match(f, nome)) << f;
   SemSegredos();
+
+  // The service's own error text, CR LF between its lines, then the cause.
+  nfe_->OnTransmit = [](const std::string&, const std::string&, const std::string&, const std::string&, std::string&,
+                        int&, int&) { throw std::runtime_error("conexao recusada"); };
+  try {
+    s.Executar();
+    ADD_FAILURE();
+  } catch (const dfe::EFiscDFeException& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.\r\nconexao recusada");
+  }
 }
 
 // A receiving time of the virtual authority more than 50 minutes off the
