@@ -170,6 +170,17 @@ TEST_F(Autorizacao, FullBatchIsSentAndAnOversizedOneIsRefusedBeforeSending) {
         << e.what();
   }
   EXPECT_EQ(Pedidos().size(), pedidos);
+
+  // The limit counts characters: accented texts of more bytes than that pass.
+  nfe_ = NovoComponente();
+  nfe_->Configuracoes().Geral().RetirarAcentos = false;
+  std::string acentos;
+  for (int i = 0; i < 5000; ++i) acentos += "Ç";
+  for (int i = 0; i < 36; ++i) NovaNota(300 + i).NFe().InfAdic.infCpl = acentos;
+  EXPECT_TRUE(nfe_->Enviar("32", false, false, false));
+  const std::string& enviado = nfe_->WebServices().Enviar.DadosMsg;
+  EXPECT_GT(enviado.size(), 512000u);
+  EXPECT_LE(text::Utf8Length(enviado), 512000u);
   EsperaConsultaRecibo() = antes;
 }
 
