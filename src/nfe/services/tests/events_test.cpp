@@ -149,7 +149,11 @@ TEST_F(Eventos, CancellationQueriesTheProtocolThenSendsTheEvent) {
   EXPECT_EQ(c.Protocolo, protEvento);
   bool arquivado = false;
   for (auto& e : fs::recursive_directory_iterator(docs_))
-    arquivado = arquivado || e.path().filename() == idEvento.substr(2) + "-procEventoNFe.xml";
+    if (e.path().filename() == idEvento.substr(2) + "-procEventoNFe.xml") {
+      arquivado = true;
+      // the event element itself, as the answer holds it
+      EXPECT_EQ(Ler(e.path()).rfind("<procEventoNFe versao=\"", 0), 0u) << Ler(e.path());
+    }
   EXPECT_TRUE(arquivado);
 
   // Queried beside loaded documents that do not hold its key, the events stay unfiled.
