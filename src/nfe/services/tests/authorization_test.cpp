@@ -340,6 +340,14 @@ TEST_F(Autorizacao, AsynchronousBatchIsPolledWithRetriesAndWaits) {
   EXPECT_NE(std::find(files.begin(), files.end(), recibo + "-ped-rec.xml"), files.end());
   EXPECT_NE(std::find(files.begin(), files.end(), recibo + "-pro-rec.xml"), files.end());
   EXPECT_EQ(ValidateAgainst(nfe_->WebServices().Retorno.DadosMsg, SchemaPath("consReciNFe_v4.00.xsd")), "");
+  // The first protocol's number and key stay readable after a clear, until set again.
+  auto& ret = nfe_->WebServices().Retorno;
+  const std::string protocolo = a.NFe().procNFe.nProt;
+  EXPECT_EQ(ret.Protocolo, protocolo);
+  ret.Clear();
+  EXPECT_EQ(ret.cStat, 0);
+  EXPECT_EQ(ret.Protocolo, protocolo);
+  EXPECT_EQ(ret.ChaveNFe, a.NumID());
 
   // Always in processing: Tentativas + 1 queries, then the last reason is raised.
   esperas.clear();
