@@ -432,7 +432,6 @@ void TCertificadosConf::SetDadosPFX(const std::string& v) {
 void TCertificadosConf::SetNumeroSerie(const std::string& v) {
   if (v == FNumeroSerie) return;
   const std::string n = text::UpperAscii(text::RemoveChars(v, text::kSpaceChars));
-  if (n == FNumeroSerie) return;
   FNumeroSerie = n;
   if (TDFeSSL* s = Facade()) s->SetNumeroSerie(n);
 }
@@ -513,12 +512,8 @@ TOrdenacaoPathItem& TOrdenacaoPath::Add() {
 namespace {
 // The document folders hold the parties' data: created for this user only.
 // A folder that cannot be made is reported by the writer that needs it.
-void CriaPastaPrivada(const std::string& dir) {
-  try {
-    paths::EnsurePrivate(paths::Resolve(dir));
-  } catch (const std::exception&) {
-  }
-}
+// A folder that cannot be made raises the platform's error to the caller.
+void CriaPastaPrivada(const std::string& dir) { paths::EnsurePrivate(paths::Resolve(dir)); }
 }  // namespace
 
 TArquivosConf::TArquivosConf(TConfiguracoes* c) : fpConfiguracoes(c) {}

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "dfe/config/configuracoes.h"
 #include "dfe/codes/legacy_conversions.h"
@@ -132,6 +133,9 @@ TEST(CertificadosConf, SerialAndPasswordForwarded) {
   cc.SetArquivoPFX("x.pfx");
   EXPECT_EQ(o.ssl.ArquivoPFX(), "x.pfx");
   EXPECT_TRUE(o.ssl.NumeroSerie().empty());
+  // A text other than the stored one is forwarded, even when it normalises to it.
+  cc.SetNumeroSerie("009a bc");
+  EXPECT_EQ(o.ssl.NumeroSerie(), "009ABC");
 }
 
 TEST(ArquivosConf, FolderFlagsAndPath) {
@@ -173,6 +177,9 @@ TEST(ArquivosConf, FolderFlagsAndPath) {
   EXPECT_EQ(arq.GetPath((base / "y" / "Evento").string(), "Evento", "11222333000181"),
             (base / "y" / "Evento").string() + "/11222333000181/Evento");
   EXPECT_EQ(arq.GetPath((base / "z").string(), "Evento", "", "", {}, ""), (base / "z").string() + "/Evento");
+  // A folder that cannot be made is an error of the caller's, not a path to write into.
+  std::ofstream(base / "arquivo") << "x";
+  EXPECT_ANY_THROW(arq.GetPath((base / "arquivo").string(), "Evento", "", "", {}, ""));
   // Event downloads: the event's short name is the last folder; a type
   // without one leaves only the trailing delimiter.
   {
