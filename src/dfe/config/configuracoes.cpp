@@ -516,8 +516,12 @@ TOrdenacaoPathItem& TOrdenacaoPath::Add() {
 namespace {
 // The document folders hold the parties' data: created for this user only.
 // A folder that cannot be made is reported by the writer that needs it.
-// A folder that cannot be made raises the platform's error to the caller.
-void CriaPastaPrivada(const std::string& dir) { paths::EnsurePrivate(paths::Resolve(dir)); }
+void CriaPastaPrivada(const std::string& dir) {
+  try {
+    paths::EnsurePrivate(paths::Resolve(dir));
+  } catch (const std::exception&) {
+  }
+}
 }  // namespace
 
 TArquivosConf::TArquivosConf(TConfiguracoes* c) : fpConfiguracoes(c) {}

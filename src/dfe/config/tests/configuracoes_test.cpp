@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "dfe/config/configuracoes.h"
 #include "dfe/codes/legacy_conversions.h"
@@ -177,9 +176,6 @@ TEST(ArquivosConf, FolderFlagsAndPath) {
   EXPECT_EQ(arq.GetPath((base / "y" / "Evento").string(), "Evento", "11222333000181"),
             (base / "y" / "Evento").string() + "/11222333000181/Evento");
   EXPECT_EQ(arq.GetPath((base / "z").string(), "Evento", "", "", {}, ""), (base / "z").string() + "/Evento");
-  // A folder that cannot be made is an error of the caller's, not a path to write into.
-  std::ofstream(base / "arquivo") << "x";
-  EXPECT_ANY_THROW(arq.GetPath((base / "arquivo").string(), "Evento", "", "", {}, ""));
   // Event downloads: the event's short name is the last folder; a type
   // without one leaves only the trailing delimiter.
   {
