@@ -369,14 +369,16 @@ void TWebServicesConf::LerIni(const TMemIniFile& ini, bool ValidarAmbiente) {
   int modo = ini.ReadInteger("DFe", "TimeZone.Modo", static_cast<int>(TimeZoneConf.ModoDeteccao()));
   if (modo >= 0 && modo <= 2) TimeZoneConf.SetModoDeteccao(static_cast<TTimeZoneModoDeteccao>(modo));
   std::string tz = ini.ReadString("DFe", "TimeZone.Str", TimeZoneConf.TimeZoneStr());
-  if (TimeZoneConf.ModoDeteccao() == TTimeZoneModoDeteccao::tzManual && !tz.empty()) TimeZoneConf.SetTimeZoneStr(tz);
+  TimeZoneConf.SetTimeZoneStr(tz);
   SetProxyHost(ini.ReadString("Proxy", "Servidor", FProxyHost));
   SetProxyPort(ini.ReadString("Proxy", "Porta", FProxyPort));
   SetProxyUser(ini.ReadString("Proxy", "Usuario", FProxyUser));
   std::string guardada = ini.ReadString("Proxy", "Senha", "");
-  if (crypto::SecretBox::IsSealed(guardada)) {
+  if (guardada.empty()) {
+    SetProxyPass("");
+  } else if (crypto::SecretBox::IsSealed(guardada)) {
     if (auto senha = crypto::SecretBox::Default().Open(guardada)) SetProxyPass(*senha);
-  } else if (!guardada.empty()) {  // older files: Base64 of the scrambled password
+  } else {  // older files: Base64 of the scrambled password
     std::string chave = Trim(fpConfiguracoes->ChaveCryptINI);
     auto bytes = crypto::Base64Decode(guardada);
     if (bytes) SetProxyPass(EmbaralharTexto(*bytes, chave.empty() ? FProxyHost : chave));
@@ -432,7 +434,6 @@ void TCertificadosConf::SetDadosPFX(const std::string& v) {
 void TCertificadosConf::SetNumeroSerie(const std::string& v) {
   if (v == FNumeroSerie) return;
   const std::string n = text::UpperAscii(text::RemoveChars(v, text::kSpaceChars));
-  if (n == FNumeroSerie) return;
   FNumeroSerie = n;
   if (TDFeSSL* s = Facade()) s->SetNumeroSerie(n);
 }
@@ -477,9 +478,11 @@ void TCertificadosConf::LerIni(const TMemIniFile& ini) {
     }
   }
   std::string guardada = ini.ReadString("DFe", "Senha", "");
-  if (crypto::SecretBox::IsSealed(guardada)) {
+  if (guardada.empty()) {
+    SetSenha("");
+  } else if (crypto::SecretBox::IsSealed(guardada)) {
     if (auto senha = crypto::SecretBox::Default().Open(guardada)) SetSenha(*senha);
-  } else if (!guardada.empty()) {  // older files: Base64 of the scrambled password
+  } else {  // older files: Base64 of the scrambled password
     if (auto bytes = crypto::Base64Decode(guardada)) {
       std::string chave = Trim(fpConfiguracoes->ChaveCryptINI);
       SetSenha(chave.empty() ? *bytes : EmbaralharTexto(*bytes, chave));

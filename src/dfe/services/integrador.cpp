@@ -96,30 +96,23 @@ void TComandoIntegrador::GravarBackup(const std::string& nome, const std::string
   if (PastaBackup.empty()) return;
   fs::path dir = Nativo(ComBarra(PastaBackup) + Agora("yyyymmdd"));
   fs::path arq = dir / fs::path(nome).replace_extension(".xml").filename();
-  try {
-    crypto::WriteFileAtomic(arq, texto::Utf8ParaWin1252(texto), false);
-  } catch (...) {
-  }
+  crypto::WriteFileAtomic(arq, texto::Utf8ParaWin1252(texto), false);
 }
 
-// The command reaches the Integrador's folder whole: it is written through
-// the platform's atomic writer (flushed temporary file, one rename onto the
-// ".xml" name, folder flushed), so a half-written ".xml" is never seen.
+// The command is written under ".tmp" and only then renamed to ".xml", so the
+// Integrador never picks up a half-written command.
 std::string TComandoIntegrador::CriarArquivoComando(const std::string& nome, const std::string& comando) {
   fs::path tmp = Nativo(nome + ".tmp");
   fs::path xml = tmp;
   xml.replace_extension(".xml");
   FOwner->DoLog("Criando arquivo: " + tmp.string());
+  os::WriteFileAtomic(tmp, texto::Utf8ParaWin1252(comando));
   std::error_code ec;
-  fs::create_directories(tmp.parent_path(), ec);
-  bool gravado = false;
-  try {
-    gravado = os::WriteFileAtomic(xml, texto::Utf8ParaWin1252(comando));
-  } catch (...) {
-  }
-  if (!gravado) Falha("Erro ao criar o arquivo: " + tmp.string());
+  if (!fs::exists(tmp, ec)) Falha("Erro ao criar o arquivo: " + tmp.string());
   GravarBackup(fs::path(nome).filename().string(), comando);
   FOwner->DoLog("Renomeando arquivo: " + tmp.string() + " para: " + xml.string());
+  fs::rename(tmp, xml, ec);
+  if (ec) Falha("Erro ao renomear o arquivo: " + tmp.string() + " para: " + xml.string());
   return xml.string();
 }
 

@@ -131,8 +131,7 @@ TSchemaNFe TFiscNFe::IdentificaSchema(const std::string& AXML) {
   if (AXML.find("<infEvento") != std::string::npos) {
     size_t b = AXML.find("<tpEvento>"), e = AXML.find("</tpEvento>");
     std::string t = b == std::string::npos || e == std::string::npos ? "" : AXML.substr(b + 10, e - b - 10);
-    size_t i = t.find_first_not_of(' '), j = t.find_last_not_of(' ');
-    t = i == std::string::npos ? "" : t.substr(i, j - i + 1);
+    t = text::Trim(t);
     if (t == "110111") return TSchemaNFe::schEnvEventoCancNFe;
     if (t == "210200" || t == "210210" || t == "210220" || t == "210240") return TSchemaNFe::schEnvConfRecebto;
     if (t == "110140") return TSchemaNFe::schEnvEPEC;
@@ -291,8 +290,18 @@ bool TFiscNFe::EnviarCartaCorrecao(int64_t idLote) {
   for (int i = 0; i < CartaCorrecao().CCe.Evento.Count(); ++i) {
     const auto& src = CartaCorrecao().CCe.Evento.Items(i).InfEvento;
     auto& ev = EventoNFe().Evento.New().InfEvento;
-    ev = src;
+    ev.id = src.id;
+    ev.SetcOrgao(src.cOrgao());
+    ev.tpAmb = src.tpAmb;
+    ev.CNPJ = src.CNPJ;
+    ev.chNFe = src.chNFe;
+    ev.dhEvento = src.dhEvento;
+    ev.nSeqEvento = src.nSeqEvento;
+    ev.versaoEvento = src.versaoEvento;
+    ev.detEvento.versao = src.detEvento.versao;
+    ev.detEvento.descEvento = src.detEvento.descEvento;
     ev.detEvento.SetxCondUso(src.detEvento.xCondUso());
+    ev.detEvento.xCorrecao = src.detEvento.xCorrecao;
     ev.tpEvento = dfe::teCCe;
   }
   return EnviarEvento(idLote);
@@ -321,7 +330,7 @@ bool TFiscNFe::EnviarEvento(int64_t idLote) {
     }
     if (!doc) continue;
     std::string cnpj = ev.CNPJ;
-    if (cnpj.find_first_not_of(' ') == std::string::npos) ev.CNPJ = doc->NFe().Emit.CNPJCPF;
+    if (text::Trim(cnpj).empty()) ev.CNPJ = doc->NFe().Emit.CNPJCPF;
     if (ev.chNFe.empty()) ev.chNFe = doc->NumID();
     if ((ev.tpEvento == dfe::teCancelamento || ev.tpEvento == dfe::teCancSubst) && ev.detEvento.nProt.empty()) {
       ev.detEvento.nProt = doc->NFe().procNFe.nProt;

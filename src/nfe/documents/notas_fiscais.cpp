@@ -162,13 +162,12 @@ void NotaFiscal::Assinar() {
     FTextoDaArvore = std::move(assinado);
   }
   escritor.reset();
-  try {
+  {
     TNFe lido;
     TNFeXmlReader r(&lido);
     r.SetArquivo(FXMLAssinado);
     r.LerXml();
     FNFe.signature = lido.signature;
-  } catch (...) {
   }
   if (FNFe.Ide.modelo == 65 || (FNFe.Ide.modelo == 55 && FNFe.Ide.tpImp == dfe::tiSimplificadoTipo2)) {
     FNFe.infNFeSupl.qrCode = FOwner.GetURLQRCode(FNFe);

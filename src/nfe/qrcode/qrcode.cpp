@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "dfe/base/access_key.h"
+#include "dfe/codes/legacy_conversions.h"
 #include "dfe/states/time_zone.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/fiscal_text.h"
@@ -115,7 +116,7 @@ std::string GerarChaveContingencia(const TNFe& nfe) {
   }
   auto tp = nfe.Ide.tpEmis;
   std::string tipo = tp == dfe::teContingencia || tp == dfe::teFSDA || tp == dfe::teSVCAN || tp == dfe::teSVCRS
-                         ? std::to_string(static_cast<int>(tp) + 1)
+                         ? dfe::FiscConversao::TipoEmissaoToStr(tp)
                          : "0";
   std::string doc = ufDest == "EX" ? std::string(14, '0') : nfe.Dest.CNPJCPF;
   if (ufDest != "EX") {

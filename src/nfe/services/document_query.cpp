@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <memory>
 
 #include "dfe/base/access_key.h"
 #include "dfe/states/date_time.h"
@@ -34,7 +35,9 @@ void TNFeConsulta::Clear() {
   ArqResp = "sit";
   ClearSituationFields(FPConfiguracoesNFe.WebServices().Ambiente, FPConfiguracoesNFe.WebServices().UFCodigo());
   RetNFeDFe.clear();
-  protNFe = TProcDFe();
+  // Made anew: an assignment would keep the construction texts of the old one.
+  std::destroy_at(&protNFe);
+  std::construct_at(&protNFe, VersaoServico, "xmlns=\"" + std::string(kNFeNameSpace) + "\"", "nfeProc", "NFe");
   retCancNFe = TRetCancNFe();
   procEventoNFe.Clear();
 }
@@ -222,7 +225,7 @@ void TNFeConsulta::SalvarEventos(std::string bloco, const std::string& versaoEve
       GravarArquivoAtomico((fs::path(arq.GetPathEvento(r.InfEvento.tpEvento, autor, "", r.InfEvento.dhEvento)) /
                             (id + "-procEventoNFe.xml"))
                                .string(),
-                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml);
+                           xml);
   }
 }
 

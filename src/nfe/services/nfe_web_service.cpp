@@ -129,22 +129,7 @@ void TNFeStatusServico::DefinirDadosMsg() { WriteStatusRequest(true, "", kNFeNam
 bool TNFeStatusServico::TratarResposta() {
   RetWS = ExtrairResposta({"nfeStatusServicoNF2Result", "NfeStatusServicoNFResult", "nfeResultMsg"});
   VerificarSemResposta();
-  TFiscXmlDocument d;
-  try {
-    d.LoadFromXml(RetWS);
-  } catch (...) {
-    return false;
-  }
-  const TFiscXmlNode* r = d.Root();
-  if (!r) return false;
-  auto txt = [&](const char* t) { return filhos::Txt(r, t); };
-  versao = ObterConteudoAtributo(r->Attributes().Items("versao"));
-  TryStrToTipoAmbiente(txt("tpAmb"), tpAmb);
-  verAplic = txt("verAplic");
-  cStat = ObterConteudoTag(r->Childrens().FindAnyNs("cStat"), tcInt).AsInteger();
-  xMotivo = txt("xMotivo");
-  cUF = ObterConteudoTag(r->Childrens().FindAnyNs("cUF"), tcInt).AsInteger();
-  dhRecbto = ObterConteudoTag(r->Childrens().FindAnyNs("dhRecbto"), tcDatHor).AsDateTime();
+  ReadStatusAnswer("");
   std::string url = text::UpperAscii(URL);
   if (url.find("SVRS") != std::string::npos && !dfe::texto::EhDataZero(dhRecbto)) {
     auto dif = std::chrono::abs(dhRecbto - NowLocal());
@@ -152,17 +137,14 @@ bool TNFeStatusServico::TratarResposta() {
         !FiscUtil::DateTime::EhHorarioDeVerao(CodigoUFToUF(cUF), dhRecbto))
       dhRecbto -= std::chrono::minutes(60);
   }
-  TMed = ObterConteudoTag(r->Childrens().FindAnyNs("tMed"), tcInt).AsInteger();
-  dhRetorno = ObterConteudoTag(r->Childrens().FindAnyNs("dhRetorno"), tcDatHor).AsDateTime();
-  xObs = txt("xObs");
-  Msg = xMotivo + "\n" + xObs;
+  // The authority's average time is outside input: the wait it sets is bounded.
   if (FPConfiguracoesNFe.WebServices().AjustaAguardaConsultaRet)
     FPConfiguracoesNFe.WebServices().AguardarConsultaRet = WaitFromAverageTime(TMed);
   return cStat == 107;
 }
 
 std::string TNFeStatusServico::GerarMsgErro(const std::exception&) {
-  return "WebService Consulta Status serviço:\n- Inativo ou Inoperante tente novamente.";
+  return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 // ---- set ----

@@ -34,14 +34,9 @@ void TNFeInutilizacao::SetJustificativa(const std::string& v) {
     erro = "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica";
   else if (text::Utf8Length(t) < 15)  // characters, as the authority counts them
     erro = "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 caracteres";
-  if (erro.empty()) {
-    FJustificativa = t;
-    return;
-  }
-  // Reported, and refused even when the log handler marks it handled: the
-  // justification kept would only be the authority's rejection later.
-  FOwner.DFe().GerarException(erro);
-  throw EFiscNFeException(erro);
+  // A log handler that marks the error handled lets the text through.
+  if (!erro.empty()) FOwner.DFe().GerarException(erro);
+  FJustificativa = t;
 }
 
 void TNFeInutilizacao::Clear() {
@@ -112,7 +107,9 @@ bool TNFeInutilizacao::TratarResposta() {
   TRetInutDFe& ret = FOwner.InutNFe().RetInutDFe;
   ret = TRetInutDFe("NFe", "nNFIni", "nNFFin");
   ret.XmlRetorno = RetWS;
-  if (!ret.LerXml()) return false;
+  // An answer that cannot be read leaves the fields empty: the call fails on
+  // its status, with the (empty) reason as its message.
+  ret.LerXml();
   // The authority's answer does not repeat the justification: the voiding
   // prints show the one this request sent.
   if (ret.xJust.empty()) ret.xJust = FJustificativa;

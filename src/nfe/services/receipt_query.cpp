@@ -82,7 +82,7 @@ void TNFeConsultaReciboBase::DefinirServicoEAction() {
   if (Layout == TLayOut::LayNfeRetRecepcao) {
     Servico = w + "NfeRetRecepcao2";
     SoapAction = Servico;
-  } else if (VersaoServico < "4.00") {
+  } else if (FVersaoDF < 4.0) {
     Servico = w + "NfeRetAutorizacao";
     SoapAction = Servico;
   } else {
@@ -124,8 +124,6 @@ void TNFeRetRecepcao::Clear() {
     }
   }
   LimparConsulta();
-  Protocolo.clear();
-  ChaveNFe.clear();
 }
 
 bool TNFeRetRecepcao::Executar() {

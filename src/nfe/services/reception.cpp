@@ -208,9 +208,10 @@ void TNFeRecepcao::DefinirDadosMsg() {
              "</idLote>" + ind + docs + "</enviNFe>";
   if (Zipado)
     DadosMsg = crypto::Base64Encode(codec::GzipCompress("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + DadosMsg));
-  if (DadosMsg.size() > 512000)
+  const size_t caracteres = text::Utf8Length(DadosMsg);
+  if (caracteres > 512000)
     GerarException("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " +
-                   std::to_string(DadosMsg.size() / 1024) + " Kbytes");
+                   std::to_string(caracteres / 1024) + " Kbytes");
   Recibo.clear();
 }
 
@@ -220,25 +221,19 @@ bool TNFeRecepcao::TratarResposta() {
   VerificarSemResposta();
   bool assincrono = (FPConfiguracoesNFe.Geral().ModeloDF() == TModeloDF::moNFe && FVersaoDF < 3.10) || !Sincrono;
   if (assincrono) {
-    TFiscXmlDocument d;
-    try {
-      d.LoadFromXml(RetWS);
-    } catch (...) {
-      return false;
-    }
-    const TFiscXmlNode* r = d.Root();
-    if (!r) return false;
-    versao = ObterConteudoAtributo(r->Attributes().Items("versao"));
-    TpAmb = Amb(r);
-    verAplic = Txt(r, "verAplic");
-    cStat = Int(r, "cStat");
-    xMotivo = Txt(r, "xMotivo");
-    const TFiscXmlNode* inf = Filho(r, "infRec");
-    dhRecbto = DH(inf, "dhRecbto");
-    TMed = Int(inf, "tMed");
-    cUF = Int(r, "cUF");
+    dfe::TretEnvDFe r;
+    r.XmlRetorno = RetWS;
+    r.LerXml();
+    versao = r.versao;
+    TpAmb = r.tpAmb;
+    verAplic = r.verAplic;
+    cStat = r.cStat;
+    xMotivo = r.xMotivo;
+    dhRecbto = r.infRec.dhRecbto;
+    TMed = r.infRec.tMed;
+    cUF = r.cUF;
     Msg = xMotivo;
-    Recibo = Txt(inf, "nRec");
+    Recibo = r.infRec.nRec;
     return cStat == 103;
   }
   std::string texto = RetWS;

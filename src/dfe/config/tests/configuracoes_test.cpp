@@ -132,6 +132,9 @@ TEST(CertificadosConf, SerialAndPasswordForwarded) {
   cc.SetArquivoPFX("x.pfx");
   EXPECT_EQ(o.ssl.ArquivoPFX(), "x.pfx");
   EXPECT_TRUE(o.ssl.NumeroSerie().empty());
+  // A text other than the stored one is forwarded, even when it normalises to it.
+  cc.SetNumeroSerie("009a bc");
+  EXPECT_EQ(o.ssl.NumeroSerie(), "009ABC");
 }
 
 TEST(ArquivosConf, FolderFlagsAndPath) {
@@ -333,6 +336,23 @@ TEST(Configuracoes, SecretsReachIniFilesOnlySealedAndOlderFormsAreResealed) {
   TConfiguracoes h(nullptr, "NFe");
   h.LerIni(antigo);
   EXPECT_EQ(h.Certificados().Senha(), "");
+
+  // A manual time zone read empty is the system's.
+  TMemIniFile fuso;
+  fuso.WriteInteger("DFe", "TimeZone.Modo", 2);
+  fuso.WriteString("DFe", "TimeZone.Str", "");
+  d.WebServices().TimeZoneConf.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+  d.WebServices().TimeZoneConf.SetTimeZoneStr("+05:00");
+  d.LerIni(fuso);
+  EXPECT_EQ(d.WebServices().TimeZoneConf.TimeZoneStr(), FiscUtil::DateTime::FusoHorarioDoSistema());
+
+  // An empty stored password clears the one held.
+  TMemIniFile vazio;
+  vazio.WriteString("DFe", "Senha", "");
+  vazio.WriteString("Proxy", "Senha", "");
+  d.LerIni(vazio);
+  EXPECT_EQ(d.Certificados().Senha(), "");
+  EXPECT_EQ(d.WebServices().ProxyPass(), "");
   quinvo::paths::ResetRoot();
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "dfe/services/cep.h"
@@ -75,6 +76,15 @@ TEST(Integrador, CommandExchangeByFiles) {
     std::string primeira;
     std::getline(log, primeira);
     EXPECT_EQ(primeira.rfind("04/05/26 10:20:30:000 - ", 0), 0u) << primeira;
+    // written as ".tmp", then renamed to ".xml"
+    std::ifstream again(dir / "integrador.log");
+    std::string all((std::istreambuf_iterator<char>(again)), {});
+    const std::string base = (dir / "in").string() + "/hnfestatusservico2soap12-20260504102030-4242";
+    const auto criando = all.find("Criando arquivo: " + base + ".tmp");
+    const auto renomeando = all.find("Renomeando arquivo: " + base + ".tmp para: " + base + ".xml");
+    ASSERT_NE(criando, std::string::npos) << all;
+    ASSERT_NE(renomeando, std::string::npos) << all;
+    EXPECT_LT(criando, renomeando);
   }
   EXPECT_EQ(r, "a|b|c");
   EXPECT_EQ(integ.Respostas.Lines(), (std::vector<std::string>{"a", "b", "c"}));
@@ -86,6 +96,26 @@ TEST(Integrador, CommandExchangeByFiles) {
   EXPECT_TRUE(fs::exists(dir / "out" / "outra.xml"));        // another exchange's answer stays
   EXPECT_FALSE(fs::exists(dir / "out" / "resp-4242.xml"));  // ours is taken
   EXPECT_TRUE(fs::file_size(dir / "integrador.log") > 0);
+}
+
+// A missing input folder is not made up: the command cannot be created; a
+// backup that cannot be written stops the exchange before the rename.
+TEST(Integrador, CommandFileErrorsReachTheCaller) {
+  fs::path dir = TestDir("integrador-tmp");
+  TFiscIntegrador integ;
+  integ.SetPastaInput((dir / "in").string());
+  integ.SetPastaOutput((dir / "out").string());
+  const std::string base = (dir / "in").string() + "/cmd-7";
+
+  EXPECT_EQ(Erro([&] { integ.ComandoIntegrador().EnviaComando(7, "Cmd", "<a/>"); }),
+            "Erro ao criar o arquivo: " + base + ".tmp");
+  EXPECT_FALSE(fs::exists(dir / "in"));
+
+  fs::create_directories(dir / "in");
+  Write(dir / "bkp", "a file where the backup folder should be");
+  integ.SetPastaBackup((dir / "bkp").string());
+  EXPECT_NE(Erro([&] { integ.ComandoIntegrador().EnviaComando(7, "Cmd", "<a/>"); }), "(no error)");
+  EXPECT_FALSE(fs::exists(base + ".xml"));
 }
 
 TEST(Integrador, ErrorAnswerReturnedWholeAndRules) {

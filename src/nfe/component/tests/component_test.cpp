@@ -85,6 +85,7 @@ TEST(FiscNFe, StatusPredicatesAndSchemas) {
     TSchemaNFe s;
   } casos[] = {
       {"<infEvento><tpEvento> 210240 </tpEvento></infEvento>", TSchemaNFe::schEnvConfRecebto},
+      {"<infEvento><tpEvento>\r\n\t110111\n</tpEvento></infEvento>", TSchemaNFe::schEnvEventoCancNFe},
       {"<infEvento><tpEvento>110111</tpEvento>", TSchemaNFe::schEnvEventoCancNFe},
       {"<infEvento><tpEvento>110110</tpEvento>", TSchemaNFe::schEnvCCe},
       {"<infInut>", TSchemaNFe::schInutNFe},

@@ -170,6 +170,17 @@ TEST_F(Autorizacao, FullBatchIsSentAndAnOversizedOneIsRefusedBeforeSending) {
         << e.what();
   }
   EXPECT_EQ(Pedidos().size(), pedidos);
+
+  // The limit counts characters: accented texts of more bytes than that pass.
+  nfe_ = NovoComponente();
+  nfe_->Configuracoes().Geral().RetirarAcentos = false;
+  std::string acentos;
+  for (int i = 0; i < 5000; ++i) acentos += "Ç";
+  for (int i = 0; i < 36; ++i) NovaNota(300 + i).NFe().InfAdic.infCpl = acentos;
+  EXPECT_TRUE(nfe_->Enviar("32", false, false, false));
+  const std::string& enviado = nfe_->WebServices().Enviar.DadosMsg;
+  EXPECT_GT(enviado.size(), 512000u);
+  EXPECT_LE(text::Utf8Length(enviado), 512000u);
   EsperaConsultaRecibo() = antes;
 }
 
@@ -329,6 +340,14 @@ TEST_F(Autorizacao, AsynchronousBatchIsPolledWithRetriesAndWaits) {
   EXPECT_NE(std::find(files.begin(), files.end(), recibo + "-ped-rec.xml"), files.end());
   EXPECT_NE(std::find(files.begin(), files.end(), recibo + "-pro-rec.xml"), files.end());
   EXPECT_EQ(ValidateAgainst(nfe_->WebServices().Retorno.DadosMsg, SchemaPath("consReciNFe_v4.00.xsd")), "");
+  // The first protocol's number and key stay readable after a clear, until set again.
+  auto& ret = nfe_->WebServices().Retorno;
+  const std::string protocolo = a.NFe().procNFe.nProt;
+  EXPECT_EQ(ret.Protocolo, protocolo);
+  ret.Clear();
+  EXPECT_EQ(ret.cStat, 0);
+  EXPECT_EQ(ret.Protocolo, protocolo);
+  EXPECT_EQ(ret.ChaveNFe, a.NumID());
 
   // Always in processing: Tentativas + 1 queries, then the last reason is raised.
   esperas.clear();

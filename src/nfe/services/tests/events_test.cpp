@@ -149,7 +149,11 @@ TEST_F(Eventos, CancellationQueriesTheProtocolThenSendsTheEvent) {
   EXPECT_EQ(c.Protocolo, protEvento);
   bool arquivado = false;
   for (auto& e : fs::recursive_directory_iterator(docs_))
-    arquivado = arquivado || e.path().filename() == idEvento.substr(2) + "-procEventoNFe.xml";
+    if (e.path().filename() == idEvento.substr(2) + "-procEventoNFe.xml") {
+      arquivado = true;
+      // the event element itself, as the answer holds it
+      EXPECT_EQ(Ler(e.path()).rfind("<procEventoNFe versao=\"", 0), 0u) << Ler(e.path());
+    }
   EXPECT_TRUE(arquivado);
 
   // Queried beside loaded documents that do not hold its key, the events stay unfiled.
@@ -164,6 +168,31 @@ TEST_F(Eventos, CancellationQueriesTheProtocolThenSendsTheEvent) {
   EXPECT_EQ(c.procEventoNFe.Count(), 1);
   for (auto& e : fs::recursive_directory_iterator(docs_))
     EXPECT_NE(e.path().filename(), idEvento.substr(2) + "-procEventoNFe.xml") << e.path();
+}
+
+// The correction letter sends the letter's own fields only.
+TEST_F(Eventos, CorrectionLetterCopiesItsFieldsOnly) {
+  fs::path schemas = PastaSchemas("ev-cce3", {"nfe/v4_0", "nfe_evento_generico/v1_0", "nfe_evento_cce/v1_0"});
+  nfe_->Configuracoes().Arquivos().SetPathSchemas(schemas.string());
+  Cenario(R"({"evento": {"110110": "573"}})");
+  auto& cce = nfe_->CartaCorrecao().CCe.Evento.New().InfEvento;
+  cce.chNFe = chave_;
+  cce.CNPJ = "11222333000181";
+  cce.tpEvento = dfe::teCancelamento;
+  cce.dhEvento = dfe::EncodeDateTime(2026, 3, 12, 10, 0, 0);
+  cce.nSeqEvento = 2;
+  cce.detEvento.xCorrecao = "Correcao do peso liquido";
+  cce.detEvento.xJust = "nao faz parte da carta";
+  cce.detEvento.nProt = "135260000000001";
+  EXPECT_TRUE(nfe_->EnviarCartaCorrecao(9));
+  ASSERT_EQ(nfe_->EventoNFe().Evento.Count(), 1);
+  const TInfEvento& ev = nfe_->EventoNFe().Evento.Items(0).InfEvento;
+  EXPECT_EQ(ev.tpEvento, dfe::teCCe);
+  EXPECT_EQ(ev.nSeqEvento, 2);
+  EXPECT_EQ(ev.detEvento.xCorrecao, "Correcao do peso liquido");
+  EXPECT_EQ(ev.detEvento.xJust, "");
+  EXPECT_EQ(ev.detEvento.nProt, "");
+  EXPECT_EQ(ev.CNPJ, "11222333000181");
 }
 
 TEST_F(Eventos, RefusedEventIsNotFiledAndLimitsHold) {

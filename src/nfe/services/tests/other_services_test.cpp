@@ -18,7 +18,7 @@ TEST_F(Servicos, StatusOfTheService) {
   auto& s = nfe_->WebServices().StatusServico;
   ASSERT_TRUE(s.Executar());
   EXPECT_EQ(s.cStat, 107);
-  EXPECT_EQ(s.Msg, "Servico em Operacao\n");
+  EXPECT_EQ(s.Msg, "Servico em Operacao\r\n");
   EXPECT_EQ(ws.AguardarConsultaRet, 3000u);
   EXPECT_EQ(ValidateAgainst(s.DadosMsg, SchemaPath("consStatServ_v4.00.xsd")), "");
   EXPECT_EQ(s.EnvelopeSoap.find("<soap12:Header>"), std::string::npos);  // layout 4.00: no header
@@ -28,6 +28,17 @@ TEST_F(Servicos, StatusOfTheService) {
   EXPECT_EQ(files.size(), 4u);
   for (const auto& f : files) EXPECT_TRUE(std::regex_match(f, nome)) << f;
   SemSegredos();
+
+  // The service's own error text, CR LF between its lines, then the cause.
+  nfe_->OnTransmit = [](const std::string&, const std::string&, const std::string&, const std::string&, std::string&,
+                        int&, int&) { throw std::runtime_error("conexao recusada"); };
+  try {
+    s.Executar();
+    ADD_FAILURE();
+  } catch (const dfe::EFiscDFeException& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.\r\nconexao recusada");
+  }
 }
 
 // A receiving time of the virtual authority more than 50 minutes off the
@@ -151,13 +162,21 @@ TEST_F(Servicos, VoidingChecksBeforeSendingAndFilesARangeAlreadyVoided) {
   auto& i = nfe_->WebServices().Inutilizacao;
   i.SetJustificativa("  QUINZE CARACTER  ");  // 15 after trimming
   EXPECT_EQ(i.Justificativa(), "QUINZE CARACTER");
-  // Characters count, not bytes: 14 letters in 16 bytes are too few. A
-  // refusal stands even when the log handler marks it handled, and the
-  // justification before it stays.
-  nfe_->OnGerarLog = [](const std::string&, bool& tratado) { tratado = true; };
+  // Characters count, not bytes: 14 letters in 16 bytes are too few; the
+  // justification before a refusal stays.
   for (const char* curta : {"NUMERAÇÃO PULA", "   "})
-    EXPECT_THROW(i.SetJustificativa(curta), EFiscNFeException) << curta;
+    EXPECT_THROW(i.SetJustificativa(curta), dfe::EFiscDFeException) << curta;
   EXPECT_EQ(i.Justificativa(), "QUINZE CARACTER");
+  // A log handler that marks the error handled lets the text through, logged.
+  std::vector<std::string> logs;
+  nfe_->OnGerarLog = [&](const std::string& l, bool& tratado) {
+    logs.push_back(l);
+    tratado = true;
+  };
+  EXPECT_NO_THROW(i.SetJustificativa(" NUMERAÇÃO PULA "));
+  EXPECT_EQ(i.Justificativa(), "NUMERAÇÃO PULA");
+  ASSERT_FALSE(logs.empty());
+  EXPECT_NE(logs.back().find("deve ter no minimo 15 caracteres"), std::string::npos) << logs.back();
   nfe_->OnGerarLog = nullptr;
 
   // A range voided before (563): the processed voiding is filed all the same and the call fails.
