@@ -156,7 +156,7 @@ void TFiscNFSeXProvider::CarregarURL() {
 
   const std::string mp = ini.ReadString(C, "Params", "");
   const bool excluidos = mp.find('*') != std::string::npos;
-  if (!excluidos) FConfigGeral.LoadParams(ini, P);
+  FConfigGeral.LoadParams(ini, P);
   const std::string api = mp + (excluidos ? std::string() : ini.ReadString(P, "Params", ""));
   const bool nacional = g.Provedor == proPadraoNacional;
   auto recarregar = [&](TWebserviceInfo& e, const char* pre) {
