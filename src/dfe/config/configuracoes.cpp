@@ -56,7 +56,8 @@ void Acrescentar(std::string& folder, const std::string& part) {
 
 struct Recursos {
   std::mutex m;
-  std::map<std::string, std::string> textos;  // upper-case names
+  std::map<std::string, std::string> textos;                    // upper-case names
+  std::map<std::string, std::function<std::string()>> compostos;  // upper-case names
 };
 Recursos& RecursosServicos() {
   static Recursos r;
@@ -93,23 +94,7 @@ std::string TextoDoRecurso(const TRecursoEmbutido& r) {
     if (nova) novas.emplace_back(secao, std::string());
     novas[it->second].second += std::string(r.chave) + "=" + endereco + "\n";
   }
-  std::string saida;
-  saida.reserve(texto.size() + novas.size() * 64);
-  std::vector<bool> postas(novas.size(), false);
-  for (size_t p = 0; p < texto.size();) {
-    const size_t fim = std::min(texto.find('\n', p), texto.size());
-    const std::string_view linha(texto.data() + p, fim - p);
-    saida.append(linha).push_back('\n');
-    if (linha.size() > 2 && linha.front() == '[' && linha.back() == ']')
-      if (auto it = porSecao.find(Upper(linha.substr(1, linha.size() - 2))); it != porSecao.end()) {
-        saida += novas[it->second].second;
-        postas[it->second] = true;
-      }
-    p = fim + 1;
-  }
-  for (size_t i = 0; i < novas.size(); ++i)
-    if (!postas[i]) saida += "[" + novas[i].first + "]\n" + novas[i].second;
-  return saida;
+  return AcrescentarSecoes(texto, novas);
 }
 
 }  // namespace
@@ -120,13 +105,44 @@ void RegistrarRecursoServicos(const std::string& nome, std::string texto) {
   r.textos[Upper(nome)] = std::move(texto);
 }
 
+void RegistrarRecursoServicos(const std::string& nome, std::function<std::string()> compor) {
+  auto& r = RecursosServicos();
+  std::lock_guard<std::mutex> g(r.m);
+  r.compostos[Upper(nome)] = std::move(compor);
+}
+
+std::string AcrescentarSecoes(std::string_view texto, const std::vector<std::pair<std::string, std::string>>& secoes) {
+  std::map<std::string, size_t> porSecao;  // upper-case section -> index
+  for (size_t i = 0; i < secoes.size(); ++i) porSecao.try_emplace(Upper(secoes[i].first), i);
+  std::string saida;
+  saida.reserve(texto.size() + secoes.size() * 64);
+  std::vector<bool> postas(secoes.size(), false);
+  for (size_t p = 0; p < texto.size();) {
+    const size_t fim = std::min(texto.find('\n', p), texto.size());
+    const std::string_view linha(texto.data() + p, fim - p);
+    saida.append(linha).push_back('\n');
+    if (linha.size() > 2 && linha.front() == '[' && linha.back() == ']')
+      if (auto it = porSecao.find(Upper(linha.substr(1, linha.size() - 2))); it != porSecao.end()) {
+        saida += secoes[it->second].second;
+        postas[it->second] = true;
+      }
+    p = fim + 1;
+  }
+  for (size_t i = 0; i < secoes.size(); ++i)
+    if (!postas[i]) saida += "[" + secoes[i].first + "]\n" + secoes[i].second;
+  return saida;
+}
+
 std::optional<std::string> LerRecursoServicos(const std::string& nome) {
+  std::function<std::string()> compor;
   {
     auto& r = RecursosServicos();
     std::lock_guard<std::mutex> g(r.m);
     auto it = r.textos.find(Upper(nome));
     if (it != r.textos.end()) return it->second;
+    if (auto c = r.compostos.find(Upper(nome)); c != r.compostos.end()) compor = c->second;
   }
+  if (compor) return compor();
   for (const TRecursoEmbutido& e : RecursosEmbutidos())
     if (Upper(e.nome) == Upper(nome)) return TextoDoRecurso(e);
   return std::nullopt;

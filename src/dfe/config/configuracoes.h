@@ -40,7 +40,14 @@ class TDFeConfigOwner {
 // Built-in endpoint tables by resource name (compared without regard to case):
 // one a module registers (the NFS-e's), else the program's own (builtin_endpoints.h).
 void RegistrarRecursoServicos(const std::string& nome, std::string texto);
+// A table composed each time it is read (its rows come from the reference
+// folder, which may change while the program runs).
+void RegistrarRecursoServicos(const std::string& nome, std::function<std::string()> compor);
 std::optional<std::string> LerRecursoServicos(const std::string& nome);
+// The text with each section's lines put after that section's line (names
+// compared without regard to case); a section the text lacks is added at its
+// end, in the order given.
+std::string AcrescentarSecoes(std::string_view texto, const std::vector<std::pair<std::string, std::string>>& secoes);
 
 class TConfiguracoes;
 

@@ -78,6 +78,8 @@ TMD_Comum::TMD_Comum(TComponent* owner)
   // The text-mode list printers: the first portrait, the second landscape.
   RDprint2->Orientacao = report::TOrientacao::poLandscape;
   FiscNFSeX1 = std::make_unique<nfse::TFiscNFSeX>();
+  // The installation's own services table, when it has one, replaces the program's.
+  FiscNFSeX1->Configuracoes().Arquivos().SetIniServicos(paths::Resolve("C:\\Quinvo\\FiscNFSeXServicos.ini").string());
   FiscNFSeXDANFSeFR1->FastFile = paths::Resolve("C:\\Quinvo\\NFSe\\DANFSE.fr3").string();
   // Every print the NFS-e forms ask of the note list arrives at the template printer.
   FiscNFSeXDANFSeFR1->SetFiscNFSe(FiscNFSeX1.get());

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <cstdlib>
 
 #include "mdfe/component/fisc_mdfe.h"  // before any Qt header
@@ -18,6 +19,7 @@
 #include "core/ktw/md_ktw.h"
 #include "core/session/idle_manager.h"
 #include "fiscal_module/forms/md_comum.h"
+#include "nfse/component/fisc_nfsex.h"
 #include "platform/ui/dialogs.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
 #include "platform/db/testing/fb_test_db.h"
@@ -63,6 +65,22 @@ TEST_F(Comum, CreatedOnceAndFreedAsAWhole) {
   EXPECT_EQ(m->Name(), "MD_Comum");
   delete m;
   EXPECT_EQ(MD_Comum, nullptr);
+}
+
+// The NFS-e component reads the installation's own services table, in the
+// install folder, when it has one.
+TEST_F(Comum, TheNFSeComponentReadsTheInstallationsServicesTable) {
+  {
+    std::ofstream f(raiz.Path() / "FiscNFSeXServicos.ini", std::ios::binary);
+    f << "[PadraoNacional]\nVersao=1.00\nProRecepcionar=https://instalacao.example/sefin\n"
+         "[9999001]\nNome=Teste\nUF=MG\nProvedor=PadraoNacional\n";
+  }
+  TMD_Comum* m = CriaMD_Comum(nullptr);
+  auto& g = m->FiscNFSeX1->Configuracoes().Geral();
+  g.SetCodigoMunicipio(9999001);
+  EXPECT_EQ(g.xMunicipio, "Teste");
+  ASSERT_NE(m->FiscNFSeX1->Provider(), nullptr);
+  EXPECT_EQ(m->FiscNFSeX1->Provider()->ConfigWebServices().Producao.Recepcionar, "https://instalacao.example/sefin");
 }
 
 TEST_F(Comum, TheSharedComponentsStartWithTheirDesignValues) {

@@ -1,6 +1,7 @@
 #include "nfse/component/fisc_nfsex.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <string_view>
 #include <thread>
@@ -72,6 +73,16 @@ TFiscNFSeX::~TFiscNFSeX() {
   FNotasFiscais.reset();
   FWebService.reset();
   FProvider.reset();
+}
+
+// Linked both ways: the old print lets go of this component, the new one
+// points to it. A print that already points elsewhere keeps its link.
+void TFiscNFSeX::SetDANFSE(IFiscNFSeXDANFSe* v) {
+  if (v == FDANFSE) return;
+  IFiscNFSeXDANFSe* antigo = FDANFSE;
+  FDANFSE = v;
+  if (antigo && antigo->ComponenteLigado() == this) antigo->LigarComponente(nullptr);
+  if (v) v->LigarComponente(this);
 }
 
 void TFiscNFSeX::SetStatus(TStatusFiscNFSe s) {
@@ -556,8 +567,17 @@ std::string TFiscNFSeX::LinkNFSe(const std::string& ANumNFSe, const std::string&
   return TNFSe().LinkNFSe(l);
 }
 
+// The printable ASCII characters of the text and the access key, in the
+// 8-bit code page, digested with SHA-512 by the certificate facade.
 std::string TFiscNFSeX::GerarIntegridade(const std::string& AXML) {
-  return provedores::Integridade(AXML, Configuracoes().Geral().Emitente.WSChaveAcesso);
+  std::string s;
+  s.reserve(AXML.size());
+  for (unsigned char c : AXML)
+    if (c >= 33 && c <= 126) s += static_cast<char>(c);
+  s += Configuracoes().Geral().Emitente.WSChaveAcesso;
+  std::string h = SSL().CalcHash(dfe::texto::Utf8ParaWin1252(s), dfe::dgstSHA512, dfe::outHexa);
+  std::transform(h.begin(), h.end(), h.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return h;
 }
 
 }  // namespace quinvo::nfse

@@ -38,7 +38,7 @@ class TFiscNFSeX : public dfe::TFiscDFe, public IFiscNFSeX {
   }
   TStatusFiscNFSe Status() const { return FStatus; }
   IFiscNFSeXDANFSe* DANFSE() const override { return FDANFSE; }
-  void SetDANFSE(IFiscNFSeXDANFSe* v) { FDANFSE = v; }
+  void SetDANFSE(IFiscNFSeXDANFSe* v);
   std::string GetNomeModeloDFe() override { return "NFSe"; }
   std::string GetNameSpaceURI() override { return {}; }
   // Sends through the base with the status at stNFSeEmail, back to idle

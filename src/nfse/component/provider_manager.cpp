@@ -1,5 +1,6 @@
 #include "nfse/component/provider_manager.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -8,6 +9,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/provider_dados.h"
+#include "platform/os/reference_table.h"
 
 namespace quinvo::nfse {
 
@@ -99,11 +101,11 @@ IFiscNFSeXProviderPtr TFiscNFSeXProviderManager::GetProvider(IFiscNFSeX& owner) 
 
 namespace {
 
-// The built-in services table: a section per municipality (provider,
-// version, parameters, endpoints) and per provider family. A file named
-// "FiscNFSeXServicos.ini" in the install folder takes its place when it
-// exists. The municipalities of the families this program does not build yet
-// come as rows with them.
+// The services table: the provider families' sections and the municipality
+// rows of the families this program builds, with a section for every
+// municipality of the IBGE reference table ("Nome", "UF" and, where no row
+// here names one, an empty "Provedor"). A file named "FiscNFSeXServicos.ini"
+// in the install folder takes its place when it exists.
 constexpr const char* kServicos = R"ini(; Services of the NFS-e providers.
 ; Params: "key:value|flag:|list:a,b".
 [PadraoNacional]
@@ -120,8 +122,6 @@ ProVersaoNT=0
 HomVersaoNT=009.1.02
 ; São Paulo: its own layout; the version follows the component's setting.
 [3550308]
-Nome=Sao Paulo
-UF=SP
 Provedor=ISSSaoPaulo
 Versao=***
 ProRecepcionar=https://nfe.prefeitura.sp.gov.br/ws/lotenfe.asmx
@@ -129,10 +129,34 @@ ProLinkURL=https://nfe.prefeitura.sp.gov.br/nfe.aspx?ccm=%InscMunic%&nf=%NumeroN
 HomLinkURL=https://nfe.prefeitura.sp.gov.br/nfe.aspx?ccm=%InscMunic%&nf=%NumeroNFSe%&cod=%CodVerif%
 )ini";
 
+struct TMunicipio {
+  std::string ibge, nome, uf;
+};
+
+TMunicipio LinhaMunicipio(const std::vector<std::string>& f) { return {f[0], f[1], f[2]}; }
+
+// The sections the table lacks a provider for say so with an empty
+// "Provedor"; the rows above keep theirs.
+std::string TextoServicos() {
+  static os::CachedReferenceTable<TMunicipio> municipios("municipios-ibge.tsv", 3, &LinhaMunicipio);
+  const auto linhas = municipios.Rows();
+  const std::string_view texto(kServicos);
+  std::vector<std::pair<std::string, std::string>> secoes;
+  secoes.reserve(linhas->size());
+  for (const TMunicipio& m : *linhas) {
+    if (m.ibge.size() != 7) continue;
+    std::string corpo = "Nome=" + m.nome + "\nUF=" + m.uf + "\n";
+    if (texto.find("\n[" + m.ibge + "]\n") == std::string_view::npos) corpo += "Provedor=\n";
+    secoes.emplace_back(m.ibge, std::move(corpo));
+  }
+  return dfe::AcrescentarSecoes(texto, secoes);
+}
+
 }  // namespace
 
 void RegistrarTabelaServicosNFSe() {
-  if (!dfe::LerRecursoServicos("FiscNFSeXServicos")) dfe::RegistrarRecursoServicos("FiscNFSeXServicos", kServicos);
+  static std::once_flag uma;
+  std::call_once(uma, [] { dfe::RegistrarRecursoServicos("FiscNFSeXServicos", std::function<std::string()>(&TextoServicos)); });
 }
 
 }  // namespace quinvo::nfse

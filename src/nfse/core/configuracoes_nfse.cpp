@@ -332,9 +332,9 @@ void TConfiguracoesNFSe::Assign(dfe::TConfiguracoes& Source) {
     return;
   }
   Arquivos().Assign(s->Arquivos());
+  Geral().Assign(s->Geral());
   WebServices().Assign(s->WebServices());
   Certificados().Assign(s->Certificados());
-  Geral().Assign(s->Geral());
 }
 
 }  // namespace quinvo::nfse

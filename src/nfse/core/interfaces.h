@@ -126,6 +126,8 @@ using IFiscNFSeXProviderPtr = std::shared_ptr<IFiscNFSeXProvider>;
 
 // The printer of the DANFSe a component is linked to (not owned). A null
 // note prints every note of the component's list.
+class IFiscNFSeX;
+
 class IFiscNFSeXDANFSe {
  public:
   virtual ~IFiscNFSeXDANFSe() = default;
@@ -137,6 +139,10 @@ class IFiscNFSeXDANFSe {
   virtual void DefinirProducao(TnfseSimNao p) = 0;
   // The PDF file the last PDF print wrote.
   virtual std::string ArquivoPDF() const = 0;
+  // The print's own link to its NFS-e component, kept by the component's
+  // SetDANFSE.
+  virtual IFiscNFSeX* ComponenteLigado() const { return nullptr; }
+  virtual void LigarComponente(IFiscNFSeX*) {}
 };
 
 // What the settings, the notes and the providers use of the component.

@@ -1,5 +1,7 @@
 #include "nfse/provider/provider_base.h"
 
+#include "dfe/dsig/signature_template.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -7,11 +9,13 @@
 #include <sstream>
 
 #include "dfe/component/fisc_dfe.h"
+#include "dfe/dsig/signature_template.h"
 #include "dfe/states/time_zone.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/model/code_tables.h"
 
 namespace quinvo::nfse {
 
@@ -156,7 +160,7 @@ void TFiscNFSeXProvider::CarregarURL() {
 
   const std::string mp = ini.ReadString(C, "Params", "");
   const bool excluidos = mp.find('*') != std::string::npos;
-  if (!excluidos) FConfigGeral.LoadParams(ini, P);
+  FConfigGeral.LoadParams(ini, P);
   const std::string api = mp + (excluidos ? std::string() : ini.ReadString(P, "Params", ""));
   const bool nacional = g.Provedor == proPadraoNacional;
   auto recarregar = [&](TWebserviceInfo& e, const char* pre) {
@@ -419,33 +423,23 @@ void TFiscNFSeXProvider::TratarRetorno(TServicoNFSe, TNFSeWebserviceResponse&) {
 
 std::string TFiscNFSeXProvider::ObterIDSignature(const std::string& xml, const std::string& elemento,
                                                  const std::string& atributo) const {
-  if (FConfigAssinar.IdSignatureValue.empty() || elemento.empty()) return {};
-  // The attribute of the first element of that name (any prefix).
-  std::string valor;
-  for (size_t p = 0; (p = xml.find(elemento, p)) != std::string::npos; p += elemento.size()) {
-    const bool inicio = p > 0 && (xml[p - 1] == '<' || xml[p - 1] == ':');
-    const size_t fimNome = p + elemento.size();
-    if (!inicio || fimNome >= xml.size() || (xml[fimNome] != ' ' && xml[fimNome] != '>')) continue;
-    const size_t fimTag = xml.find('>', fimNome);
-    const std::string tag = xml.substr(fimNome, fimTag == std::string::npos ? std::string::npos : fimTag - fimNome);
-    const std::string chave = " " + (atributo.empty() ? std::string("Id") : atributo) + "=\"";
-    if (const size_t a = tag.find(chave); a != std::string::npos) {
-      const size_t b = tag.find('"', a + chave.size());
-      if (b != std::string::npos) valor = tag.substr(a + chave.size(), b - a - chave.size());
-    }
-    break;
-  }
+  if (FConfigAssinar.IdSignatureValue.empty()) return {};
+  // The identifier found from the element on, as the signer reads it; only
+  // its part after the first "_" counts.
+  const std::string valor = dfe::ExtrairURI(xml, elemento, atributo);
   const size_t sub = valor.find('_');
-  return " Id=\"" + texto::EscaparXml(FConfigAssinar.IdSignatureValue) +
-         texto::EscaparXml(sub == std::string::npos ? valor : valor.substr(sub + 1)) + "\"";
+  return " Id=\"" + FConfigAssinar.IdSignatureValue + (sub == std::string::npos ? valor : valor.substr(sub + 1)) + "\"";
 }
 
 void TFiscNFSeXProvider::AssinarXml(TNFSeWebserviceResponse& r, const std::string& docElement,
                                     const std::string& infElement) {
   const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
+  // The identifier is read from the document element, without its prefix;
+  // it goes on the signature's value.
+  const std::string elemento = docElement.substr(docElement.rfind(':') + 1);
   try {
-    r.ArquivoEnvio = FAOwner.DFe().SSL().Assinar(r.ArquivoEnvio, docElement, infElement, {}, {},
-                                                 ObterIDSignature(r.ArquivoEnvio, infElement, FConfigGeral.Identificador), id);
+    const std::string v = ObterIDSignature(r.ArquivoEnvio, elemento, id);
+    r.ArquivoEnvio = FAOwner.DFe().SSL().Assinar(r.ArquivoEnvio, docElement, infElement, {}, {}, {}, id, v);
   } catch (const EFiscException& e) {
     r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
   }
@@ -586,6 +580,17 @@ void TFiscNFSeXProvider::Executar(TServicoNFSe s) {
       r.ReqHeaders = ws->ReqHeaders();
     }
   };
+  if (s == TServicoNFSe::ConsultaNFSe) {
+    // The kind of the query as it is made, whatever the call gives.
+    auto& i = FAOwner.WebService().ConsultaNFSe.InfConsultaNFSe();
+    switch (m) {
+      case tmConsultarNFSePorFaixa: i.tpConsulta = tcPorFaixa; break;
+      case tmConsultarNFSeServicoPrestado: i.tpConsulta = tcServicoPrestado; break;
+      case tmConsultarNFSeServicoTomado: i.tpConsulta = tcServicoTomado; break;
+      case tmConsultarNFSePorChave: i.tpConsulta = tcPorChave; break;
+      default: i.tpConsulta = tcPorNumero; break;
+    }
+  }
   try {
     status.Set(s == TServicoNFSe::ConsultaLinkNFSe ? stNFSeConsulta : stNFSeEnvioWebService);
     ws = CriarWebservice(m);
@@ -623,17 +628,6 @@ void TFiscNFSeXProvider::Executar(TServicoNFSe s) {
     if ((s == TServicoNFSe::Emitir && m == tmGerar) || s == TServicoNFSe::ConsultaNFSe) r.HtmlRetorno = ws->HtmlRetorno();
     r.Sucesso = true;
     registrar();
-    if (s == TServicoNFSe::ConsultaNFSe) {
-      // The kind of the query as it was made.
-      auto& i = FAOwner.WebService().ConsultaNFSe.InfConsultaNFSe();
-      switch (m) {
-        case tmConsultarNFSePorFaixa: i.tpConsulta = tcPorFaixa; break;
-        case tmConsultarNFSeServicoPrestado: i.tpConsulta = tcServicoPrestado; break;
-        case tmConsultarNFSeServicoTomado: i.tpConsulta = tcServicoTomado; break;
-        case tmConsultarNFSePorChave: i.tpConsulta = tcPorChave; break;
-        default: i.tpConsulta = tcPorNumero; break;
-      }
-    }
   } catch (const EFiscException& e) {
     registrar();
     r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
@@ -701,26 +695,33 @@ void TFiscNFSeXProvider::SubstituiNFSe() {
   r.Sucesso = false;
   r.Erros().Clear();
   r.Alertas().Clear();
+  r.Resumos().Clear();
+  // One substitution status from the cancellation part through the send.
+  TStatusGuard status(FAOwner, stNFSeSubstituicao);
   TNFSeCancelaNFSeResponse c;
-  c.InfCancelamento() = r.InfCancelamento();
   {
-    // The cancellation part is prepared and signed with the cancellation's
-    // own steps; the substitution message embeds it.
-    TStatusGuard status(FAOwner, stNFSeSubstituicao);
-    Preparar(TServicoNFSe::CancelaNFSe, c);
-    if (c.Erros().Count() == 0) Assinar(TServicoNFSe::CancelaNFSe, c);
+    const TInfCancelamento& de = r.InfCancelamento();
+    TInfCancelamento& para = c.InfCancelamento();
+    para.NumeroNFSe = de.NumeroNFSe;
+    para.SerieNFSe = de.SerieNFSe;
+    para.CodCancelamento = de.CodCancelamento;
+    para.MotCancelamento = de.MotCancelamento;
+    para.NumeroLote = de.NumeroLote;
+    para.CodVerificacao = de.CodVerificacao;
+    para.NumeroNFSeSubst = de.NumeroNFSeSubst;
+    para.CodMunicipio = de.CodMunicipio;
   }
+  // The cancellation part is prepared and signed with the cancellation's
+  // own steps; the substitution message embeds it.
+  Preparar(TServicoNFSe::CancelaNFSe, c);
+  if (c.Erros().Count() == 0) Assinar(TServicoNFSe::CancelaNFSe, c);
   if (c.Erros().Count() > 0) {
     for (const auto& x : c.Erros()) r.AdicionarErro(x->Codigo, x->Descricao);
     return;
   }
-  r.PedCanc = c.ArquivoEnvio;
-  const size_t a = r.PedCanc.find("CancelarNfseEnvio");
-  if (a != std::string::npos) {
-    const size_t ini = r.PedCanc.find('>', a);
-    const size_t fim = r.PedCanc.rfind("</");
-    if (ini != std::string::npos && fim != std::string::npos && fim > ini) r.PedCanc = r.PedCanc.substr(ini + 1, fim - ini - 1);
-  }
+  // Only the content of the cancellation message goes in; without that
+  // element the substitution's preparation finds it empty.
+  r.PedCanc = ExtrairTagXml(c.ArquivoEnvio, "CancelarNfseEnvio", false, true);
   Executar(TServicoNFSe::SubstituiNFSe);
 }
 
@@ -822,10 +823,9 @@ std::string TFiscNFSeXProvider::PrepararRps(TNotaFiscal& n, bool assinar, const 
   if (assinar) {
     const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
     try {
+      const std::string v = ObterIDSignature(n.XmlRps, FConfigMsgDados.XmlRps.DocElemento, id);
       n.XmlRps = FAOwner.DFe().SSL().Assinar(n.XmlRps, p.Prefixo2 + FConfigMsgDados.XmlRps.DocElemento,
-                                             FConfigMsgDados.XmlRps.InfElemento, {}, {},
-                                             ObterIDSignature(n.XmlRps, FConfigMsgDados.XmlRps.InfElemento, FConfigGeral.Identificador),
-                                             id);
+                                             FConfigMsgDados.XmlRps.InfElemento, {}, {}, {}, id, v);
     } catch (const EFiscException& e) {
       r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
       return {};
@@ -913,7 +913,8 @@ std::string TFiscNFSeXProvider::SalvarXmlEvento(const std::string& nome, const s
   const std::string pasta = cfg.Arquivos().GetPathEvento(cfg.Geral().Emitente.CNPJ,
                                                          cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual, data);
   std::string arq = (fs::path(pasta) / (nome + ".xml")).string();
-  GravarNoFormato(FAOwner, FConfigGeral.FormatoArqEvento, arq, conteudo, true);
+  // The name only of a file written.
+  if (!GravarNoFormato(FAOwner, FConfigGeral.FormatoArqEvento, arq, conteudo, true)) return {};
   return arq;
 }
 
@@ -923,7 +924,8 @@ std::string TFiscNFSeXProvider::SalvarXmlCancelamento(const std::string& nome, c
   const std::string pasta =
       cfg.Arquivos().GetPathCan(cfg.Geral().Emitente.CNPJ, cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual);
   std::string arq = (fs::path(pasta) / (nome + ".xml")).string();
-  GravarNoFormato(FAOwner, FConfigGeral.FormatoArqEvento, arq, conteudo, true);
+  // The name only of a file written.
+  if (!GravarNoFormato(FAOwner, FConfigGeral.FormatoArqEvento, arq, conteudo, true)) return {};
   return arq;
 }
 

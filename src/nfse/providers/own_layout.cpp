@@ -245,8 +245,8 @@ std::string TOwnLayoutProvider::PrepararRpsProprio(TNotaFiscal& nota, bool assin
   if (assinar) {
     const TDocElement& e = FConfigMsgDados.XmlRps;
     try {
-      x = FAOwner.DFe().SSL().Assinar(x, prefixo2 + e.DocElemento, e.InfElemento, {}, {},
-                                      ObterIDSignature(x, e.InfElemento, FConfigGeral.Identificador), id);
+      const std::string v = ObterIDSignature(x, e.DocElemento, id);
+      x = FAOwner.DFe().SSL().Assinar(x, prefixo2 + e.DocElemento, e.InfElemento, {}, {}, {}, id, v);
     } catch (const EFiscException& ex) {
       r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + ex.what());
       return {};

@@ -53,6 +53,10 @@ void TFiscNFSeXDANFSeClass::SetFiscNFSe(TComponent* Value) {
   if (c) c->SetDANFSE(this);
 }
 
+nfse::IFiscNFSeX* TFiscNFSeXDANFSeClass::ComponenteLigado() const { return FFiscNFSe; }
+
+void TFiscNFSeXDANFSeClass::LigarComponente(nfse::IFiscNFSeX* c) { SetFiscNFSe(dynamic_cast<TFiscNFSeX*>(c)); }
+
 std::string TFiscNFSeXDANFSeClass::SepararPathPDF(const std::string& aPath) {
   if (!FFiscNFSe || FFiscNFSe->NotasFiscais().Count() == 0) return aPath;
   const TNFSe& n = FFiscNFSe->NotasFiscais().Items(0).NFSe();

@@ -61,6 +61,8 @@ class TFiscNFSeXDANFSeClass : public TFiscDFeReport, public nfse::IFiscNFSeXDANF
   void DefinirProvedor(nfse::TnfseProvedor p) override { Provedor = p; }
   void DefinirProducao(nfse::TnfseSimNao p) override { Producao = p; }
   std::string ArquivoPDF() const override { return TFiscDFeReport::ArquivoPDF(); }
+  nfse::IFiscNFSeX* ComponenteLigado() const override;
+  void LigarComponente(nfse::IFiscNFSeX* c) override;
 
   // The provider from note 0 of the component, each empty field from the
   // NFS-e settings' issuer. "Nenhuma NFS-e carregada para <operação>." when

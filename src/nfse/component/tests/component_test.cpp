@@ -232,10 +232,18 @@ TEST_F(NFSeComponent, NumIDAndIntegrity) {
   EXPECT_EQ(c.GetNumID(&l), "35" "2403" "12345678909" "56" "000000000000123");
   c.Configuracoes().Arquivos().NomeLongoNFSe = false;
 
+  // The digest comes from the certificate facade, with the library the NFS-e screens choose.
+  c.Configuracoes().Geral().SetSSLLib(dfe::libWinCrypt);
   const std::string a = c.GerarIntegridade("<a>\n  <b>1</b> </a>");
   EXPECT_EQ(a, c.GerarIntegridade("<a><b>1</b></a>"));
   EXPECT_EQ(a.size(), 128u);
   EXPECT_EQ(a.find_first_of("ABCDEF"), std::string::npos);
+  // The published SHA-512 digest of "abc": blanks and line breaks drop out,
+  // the access key follows.
+  c.Configuracoes().Geral().Emitente.WSChaveAcesso = "c";
+  EXPECT_EQ(c.GerarIntegridade("a b\n"),
+            "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a"
+            "2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f");
 }
 
 TEST_F(NFSeComponent, NotesFindLoadAndSplit) {

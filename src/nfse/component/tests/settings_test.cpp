@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "nfse/testing/fake_provider.h"
 #include "platform/crypto/secret_box.h"
+#include "platform/base/testing/reference_data.h"
 #include "platform/base/testing/test_output.h"
 
 namespace quinvo::nfse {
@@ -126,19 +128,74 @@ TEST_F(NFSeSettings, EventFolderFollowsTheNotesFolder) {
   EXPECT_TRUE(std::filesystem::is_directory(rps));
 }
 
-TEST(NFSeBuiltInTable, NationalStandardFromTheProgramsOwnTable) {
+// The program's own table: a section for every municipality of the IBGE
+// reference table, the provider rows of the families it builds.
+TEST(NFSeBuiltInTable, EveryMunicipalityOfTheReferenceTableHasItsSection) {
+  QUINVO_SKIP_WITHOUT_DATA("municipios-ibge.tsv");
   TFiscNFSeX c;
   auto& g = c.Configuracoes().Geral();
-  EXPECT_THROW(g.SetCodigoMunicipio(3106200), EFiscNFSeException);  // no row for this municipality
-  g.LayoutNFSe = lnfsPadraoNacionalv101;
+  try {
+    g.SetCodigoMunicipio(3106200);
+    FAIL() << "no exception";
+  } catch (const EFiscNFSeException& e) {
+    EXPECT_STREQ(e.what(), "CodIBGE/Município: [3106200/Belo Horizonte] não está associado a nenhum Provedor.");
+  }
+  try {
+    g.SetCodigoMunicipio(9999999);
+    FAIL() << "no exception";
+  } catch (const EFiscNFSeException& e) {
+    EXPECT_STREQ(e.what(), "Código do Município [9999999] não Encontrado.");
+  }
+  // São Paulo keeps its own provider row and takes its name from the table.
   g.SetCodigoMunicipio(3550308);
   ASSERT_NE(c.Provider(), nullptr);
+  EXPECT_EQ(c.Provider()->NomeClasse(), "TFiscNFSeProviderISSSaoPaulo");
+  EXPECT_EQ(g.xMunicipio, "São Paulo");
+  EXPECT_EQ(g.xUF, "SP");
+  EXPECT_EQ(c.Provider()->ConfigWebServices().Producao.Recepcionar, "https://nfe.prefeitura.sp.gov.br/ws/lotenfe.asmx");
+}
+
+TEST(NFSeBuiltInTable, NationalStandardForAMunicipalityWithoutProvider) {
+  QUINVO_SKIP_WITHOUT_DATA("municipios-ibge.tsv");
+  TFiscNFSeX c;
+  auto& g = c.Configuracoes().Geral();
+  g.LayoutNFSe = lnfsPadraoNacionalv101;
+  g.SetCodigoMunicipio(1100015);
+  ASSERT_NE(c.Provider(), nullptr);
   EXPECT_EQ(c.Provider()->NomeClasse(), "TFiscNFSeProviderPadraoNacional");
+  EXPECT_EQ(g.xMunicipio, "Alta Floresta D'Oeste");
+  EXPECT_EQ(g.xUF, "RO");
   EXPECT_EQ(g.Versao(), ve101);
   EXPECT_EQ(c.Provider()->ConfigWebServices().Homologacao.Recepcionar,
             "https://sefin.producaorestrita.nfse.gov.br/SefinNacional");
   EXPECT_EQ(c.Provider()->ConfigWebServices().Homologacao.ConsultarDFe,
             "https://adn.producaorestrita.nfse.gov.br/contribuintes");
+}
+
+// The installation's own file, named by IniServicos, replaces the table.
+TEST(NFSeBuiltInTable, TheInstallationsFileReplacesTheTable) {
+  QUINVO_SKIP_WITHOUT_DATA("municipios-ibge.tsv");
+  const auto dir = quinvo::test_output::Folder("nfse") / "servicos-ini";
+  std::filesystem::create_directories(dir);
+  const auto arq = dir / "FiscNFSeXServicos.ini";
+  {
+    std::ofstream f(arq, std::ios::binary);
+    f << "[PadraoNacional]\nVersao=1.00\nParams=Geral:2\nProRecepcionar=https://proprio.example/sefin\n"
+         "[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=PadraoNacional\nParams=*|Local:1\n";
+  }
+  TFiscNFSeX c;
+  c.Configuracoes().Arquivos().SetIniServicos(arq.string());
+  auto& g = c.Configuracoes().Geral();
+  g.SetCodigoMunicipio(3106200);
+  ASSERT_NE(c.Provider(), nullptr);
+  EXPECT_EQ(c.Provider()->NomeClasse(), "TFiscNFSeProviderPadraoNacional");
+  EXPECT_EQ(c.Provider()->ConfigWebServices().Producao.Recepcionar, "https://proprio.example/sefin");
+  // "*" keeps the provider's parameters out of the API decision only: the
+  // parameter list has both sections' entries.
+  EXPECT_EQ(c.Provider()->ConfigGeral().Params.ValorParametro("Local"), "1");
+  EXPECT_EQ(c.Provider()->ConfigGeral().Params.ValorParametro("Geral"), "2");
+  EXPECT_FALSE(g.APIPropria());
+  EXPECT_THROW(g.SetCodigoMunicipio(3550308), EFiscNFSeException);  // not in that file
 }
 
 }  // namespace

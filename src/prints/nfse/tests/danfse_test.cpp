@@ -197,6 +197,33 @@ TEST(DANFSe, PrintBaseRules) {
   EXPECT_EQ(LeiauteDANFSe(p.danfse), TLeiauteDANFSe::PadraoNacional);
 }
 
+// The component's own setter keeps both links: the print it lets go of
+// forgets it, the new one points to it; a print that moved elsewhere stays.
+TEST(DANFSe, TheComponentsPrintSetterLinksBothWays) {
+  TFiscNFSeX c, outro;
+  TFiscNFSeXDANFSeRL a, b;
+  c.SetDANFSE(&a);
+  EXPECT_EQ(a.FiscNFSe(), &c);
+  c.SetDANFSE(&b);
+  EXPECT_EQ(a.FiscNFSe(), nullptr);
+  EXPECT_EQ(b.FiscNFSe(), &c);
+  EXPECT_EQ(c.DANFSE(), &b);
+  // The print moves to another component: the first lets go of it.
+  b.SetFiscNFSe(&outro);
+  EXPECT_EQ(c.DANFSE(), nullptr);
+  EXPECT_EQ(outro.DANFSE(), &b);
+  c.SetDANFSE(&a);
+  outro.SetDANFSE(nullptr);
+  EXPECT_EQ(b.FiscNFSe(), nullptr);
+  EXPECT_EQ(a.FiscNFSe(), &c);
+  {
+    TFiscNFSeXDANFSeRL temporario;
+    c.SetDANFSE(&temporario);
+    EXPECT_EQ(a.FiscNFSe(), nullptr);
+  }
+  EXPECT_EQ(c.DANFSE(), nullptr);  // a removed print is no longer linked
+}
+
 std::string Campo(const TDadosDANFSeMunicipal& d, const std::string& legenda) {
   for (const auto* grupo : {&d.cabecalho, &d.blocos, &d.resumo})
     for (const auto& b : *grupo)
