@@ -330,6 +330,7 @@ void TFiscBancoBanestes::LerRetorno240(const std::vector<std::string>& retorno) 
   if (retorno.empty()) throw EFiscBoleto(b.NomeArqRetorno + " está vazio.");
   TFiscCedente& c = b.Cedente;
   cnab::TFiscContextoRetorno x{*this, b};
+  x.ValorIlegivelZero = true;
   for (size_t i = 0; i < retorno.size(); ++i) {
     const std::string& l = retorno[i];
     if (l.size() != 240) continue;
@@ -411,7 +412,7 @@ void TFiscBancoBanestes::LerRetorno400(const std::vector<std::string>& retorno) 
   c.Nome = nome;
   c.CNPJCPF = cnpj;
   c.Conta = conta;
-  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400, true);
 }
 
 }  // namespace quinvo::boleto

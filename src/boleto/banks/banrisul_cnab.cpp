@@ -350,8 +350,9 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
     {59, 15, para::Aparado<&TFiscTitulo::NumeroDocumento>},
     {106, 25, [](Y& x, std::string_view v) { x.T().SeuNumero = text::Trim(v).empty() ? x.T().NumeroDocumento : std::string(v); }},
     {58, 1, para::Texto<&TFiscTitulo::Carteira>},
-    // Eight digits, or the ten of the field with LerNossoNumeroCompleto.
-    {38, 10, [](Y& x, std::string_view v) { x.T().NossoNumero = Primeiros(v, x.Boleto.LerNossoNumeroCompleto ? 10 : 8); }},
+    // Eight digits, or the ten of the field with LerNossoNumeroCompleto
+    // (the width the reader gives the layout while the title is read).
+    {38, 10, [](Y& x, std::string_view v) { x.T().NossoNumero = Primeiros(v, static_cast<size_t>(x.Layout.TamanhoMaximoNossoNum)); }},
     {74, 8, para::Data8<&TFiscTitulo::Vencimento>},
     {82, 15, para::Valor<&TFiscTitulo::ValorDocumento>},
     {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
@@ -414,11 +415,10 @@ void TFiscBanrisul::LerRetorno400(const std::vector<std::string>& retorno) {
 
   TFiscBoleto& b = Boleto();
   const std::string header = retorno.empty() ? std::string() : retorno[0];
-  const std::string banco = text::Trim(Campo(header, 77, 3));
-  if (!text::AllDigits(banco) || std::stoi(banco) != Numero)
+  if (regras::Inteiro(Campo(header, 77, 3)) != Numero)
     throw EFiscBoleto("\"" + b.NomeArqRetorno + "\" não é um arquivo de retorno do(a) " + MaiusculoNome(Nome));
-  // The return carries ten-digit nosso números; the width is the layout's again afterwards.
-  cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, 10);
+  // The return carries ten-digit nosso números, and the layout keeps that width.
+  TamanhoMaximoNossoNum = 10;
   const std::string nome = text::Trim(Campo(header, 47, 30));
   std::string agencia = text::Trim(Campo(header, 27, 4));
   std::string codigo = text::Trim(Campo(header, 31, 9));
@@ -432,16 +432,15 @@ void TFiscBanrisul::LerRetorno400(const std::vector<std::string>& retorno) {
   if (!b.LeCedenteRetorno) {
     if (agencia != text::OnlyDigits(c.Agencia) || codigo != text::OnlyDigits(c.CodigoCedente))
       throw EFiscBoleto("Agência\\Conta do arquivo inválido");
-  } else {
-    c.Nome = nome;
-    c.CNPJCPF.clear();
-    c.Convenio.clear();
-    c.AgenciaDigito.clear();
-    c.ContaDigito.clear();
-    c.Agencia = agencia;
-    c.Conta = codigo;
   }
-  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
+  c.Nome = nome;
+  c.CNPJCPF.clear();
+  c.Convenio.clear();
+  c.AgenciaDigito.clear();
+  c.ContaDigito.clear();
+  c.Agencia = agencia;
+  c.Conta = codigo;
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400, true);
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------
@@ -574,6 +573,7 @@ void TFiscBanrisul::LerRetorno240(const std::vector<std::string>& retorno) {
       const std::string& l = retorno[i];
       if (Campo(l, 14, 1) != "T") continue;
       TFiscTitulo& t = b.CriarTituloNaLista();
+      TamanhoMaximoNossoNum = b.LerNossoNumeroCompleto ? 10 : 8;
       try {
         const std::string u = i + 1 < retorno.size() ? retorno[i + 1] : std::string();
         x.Titulo = &t;
@@ -582,7 +582,10 @@ void TFiscBanrisul::LerRetorno240(const std::vector<std::string>& retorno) {
         cnab::LerRegistro(kSegmentoTLido, x);
         x.Linha = u;
         x.NumeroLinha = i + 2;
+        // The amounts of segment U read 0 where they are not numbers.
+        x.ValorIlegivelZero = true;
         cnab::LerRegistro(para::ValoresSegmentoU(), x);
+        x.ValorIlegivelZero = false;
         cnab::LerRegistro(kSegmentoULido, x);
         x.Linha = l;
         x.NumeroLinha = i + 1;
@@ -592,13 +595,15 @@ void TFiscBanrisul::LerRetorno240(const std::vector<std::string>& retorno) {
           const std::string url = text::Trim(Campo(y, 82, 77));
           if (!url.empty()) t.QrCode.PIXQRCodeDinamico(url, text::Trim(Campo(y, 159, 35)), t);
         }
-      } catch (const EFiscBoleto& e) {
-        falhas.push_back(" - Linhas " + std::to_string(i) + " e " + std::to_string(i + 1) + ": " + e.what());
+      } catch (const std::exception&) {
+        falhas.push_back(" - Linhas " + std::to_string(i) + " e " + std::to_string(i + 1));
       }
+      TamanhoMaximoNossoNum = 8;
     }
-  } catch (const EFiscBoleto& e) {
+  } catch (const std::exception&) {
+    TamanhoMaximoNossoNum = 8;
     throw EFiscBoleto("Não foi possível realizar a leitura do arquivo de retorno \"" + b.NomeArqRetorno + "\" do(a) " +
-                      MaiusculoNome(Nome) + "\r\n" + e.what());
+                      MaiusculoNome(Nome));
   }
   if (!falhas.empty()) {
     std::string msg = "No arquivo de retorno \"" + b.NomeArqRetorno +

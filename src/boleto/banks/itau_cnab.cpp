@@ -377,8 +377,6 @@ void TFiscBancoItau::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::
 
 void TFiscBancoItau::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  // The width the reading takes comes back afterwards, also on failure.
-  cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, TamanhoMaximoNossoNum);
   const std::string header = retorno.empty() ? std::string() : retorno[0];
   const std::string banco = text::Trim(Campo(header, 77, 3));
   if (banco.empty() || !text::AllDigits(banco) || std::stoi(banco) != Numero)
@@ -406,12 +404,8 @@ void TFiscBancoItau::LerRetorno400(const std::vector<std::string>& retorno) {
 
   b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
+  x.ValorIlegivelZero = true;
   cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetorno400, x);
-}
-
-void TFiscBancoItau::LerRetorno240(const std::vector<std::string>& retorno) {
-  cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, TamanhoMaximoNossoNum);
-  TFiscBancoClass::LerRetorno240(retorno);
 }
 
 std::string TFiscBancoItau::GerarRegistroTransacao240(TFiscTitulo& t) {

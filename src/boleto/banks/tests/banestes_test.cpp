@@ -191,9 +191,16 @@ TEST_F(Banestes, Return240) {
   remessa[8] = 'R';
   EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, remessa, t1, trailer}); }),
             boleto.NomeArqRetorno + " não é um arquivo de retorno.");
+  // Amounts that are not numbers read 0 and the title is read.
   std::string letra = t1;
   letra.replace(90, 1, "X");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, letra, trailer}); }).substr(0, 27), "Valor inválido na linha 3,");
+  std::string uLetra = u1;
+  uLetra.replace(80, 2, "AB");
+  Layout().LerRetorno240({header, lote, letra, uLetra, trailer});
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorPago, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDespesaCobranca, 25000);
   boleto.Cedente.Conta = "99";
   EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }), "Conta do arquivo inválida.");
   boleto.Cedente.CNPJCPF = "99.999.999/0001-99";
@@ -301,7 +308,10 @@ TEST_F(Banestes, Return400) {
   std::string letra = d1;
   letra.replace(160, 1, "X");
   boleto.LeCedenteRetorno = true;
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, letra, trailer}); }).substr(0, 27), "Valor inválido na linha 2,");
+  Layout().LerRetorno400({header, letra, trailer});
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u) << "an amount that is not a number reads 0";
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 1500000 - 25000);
 }
 
 TEST_F(Banestes, CodeTables) {

@@ -164,8 +164,11 @@ TEST_F(Banrisul, Return400) {
   Read("banrisul-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   EXPECT_EQ(boleto.NumeroArquivo, 42);
-  EXPECT_EQ(boleto.Cedente.CNPJCPF, "11.222.333/0001-81") << "the beneficiary stays without LeCedenteRetorno";
-  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 8) << "the reader's width comes back";
+  EXPECT_EQ(boleto.Cedente.CNPJCPF, "") << "the beneficiary is overwritten after the check";
+  EXPECT_EQ(boleto.Cedente.Agencia, "0100");
+  EXPECT_EQ(boleto.Cedente.Conta, "123456789");
+  EXPECT_EQ(boleto.Cedente.Nome, "EMPRESA");
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 10) << "the reader's width stays";
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.NossoNumero, "0000000183");
   EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoRegistroRecusado);
@@ -178,15 +181,17 @@ TEST_F(Banrisul, Return400) {
 
   EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "033"),
             "\"" + boleto.NomeArqRetorno + "\" não é um arquivo de retorno do(a) BANRISUL");
+  std::string numero = header;
+  numero.replace(76, 3, "4X1");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({numero, d1, trailer}); }), "'4X1' não é um valor inteiro válido");
   boleto.Cedente.CodigoCedente = "999";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Agência\\Conta do arquivo inválido");
   boleto.LeCedenteRetorno = true;
-  Layout().LerRetorno400({header, d1, trailer});
-  EXPECT_EQ(boleto.Cedente.CNPJCPF, "");
-  EXPECT_EQ(boleto.Cedente.Conta, "123456789");
   std::string letra = d1;
   letra.replace(160, 1, "X");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, letra, trailer}); }).substr(0, 27), "Valor inválido na linha 2,");
+  Layout().LerRetorno400({header, letra, trailer});
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u) << "an amount that is not a number reads 0";
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
 }
 
 TEST_F(Banrisul, Return240) {
@@ -222,18 +227,25 @@ TEST_F(Banrisul, Return240) {
   boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanrisul);
   EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t1, u1, trailerLote}); }),
             boleto.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
+  // Letters in an amount of segment U read 0; in segment T the title is noted.
   std::string letra = u1;
   letra.replace(90, 1, "X");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t1, letra, trailerLote, trailer}); }),
+  Layout().LerRetorno240({header, lote, t1, letra, trailerLote, trailer});
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorPago, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 1500000);
+  std::string tLetra = t1;
+  tLetra.replace(90, 1, "X");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, tLetra, u1, trailerLote, trailer}); }),
             "No arquivo de retorno \"" + boleto.NomeArqRetorno +
-                "\", não foi possível realizar a leitura do(s) seguinte(s) título(s):\r\n - Linhas 2 e 3: "
-                "Valor inválido na linha 4, posição 78: \"0000000000150X0\"\r\n");
+                "\", não foi possível realizar a leitura do(s) seguinte(s) título(s):\r\n - Linhas 2 e 3\r\n");
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 8) << "also after a title that failed";
   EXPECT_EQ(RecusaDeOutroBanco({header, lote, trailer}, "033"),
             "\"" + boleto.NomeArqRetorno + "\" não é um arquivo de retorno do(a) BANRISUL");
   boleto.Cedente.CNPJCPF = "99.999.999/0001-99";
   const std::string erro = Message([&] { Layout().LerRetorno240({header, lote, t1, u1, trailerLote, trailer}); });
-  EXPECT_TRUE(erro.starts_with("Não foi possível realizar a leitura do arquivo de retorno \"" + boleto.NomeArqRetorno +
-                               "\" do(a) BANRISUL\r\nCNPJ\\CPF")) << erro;
+  EXPECT_EQ(erro, "Não foi possível realizar a leitura do arquivo de retorno \"" + boleto.NomeArqRetorno +
+                     "\" do(a) BANRISUL");
 }
 
 TEST_F(Banrisul, CodeTables) {

@@ -172,7 +172,16 @@ TEST_F(Itau, Return400) {
   boleto.LerNossoNumeroCompleto = true;
   Read("itau-400.ret", SequencedCnabFile({header, d1, r3, d2, trailer}));
   EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "000000111");
-  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 8) << "the next titles are numbered at 8 digits again";
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 9) << "the width of the reading stays in force";
+  boleto.LerNossoNumeroCompleto = false;
+  std::string letras = d1;
+  letras.replace(160, 3, "1X0");  // the document amount
+  letras.replace(253, 13, "00000000150AB");  // the amount received
+  Read("itau-400.ret", SequencedCnabFile({header, letras, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u) << "an amount that is not a number does not stop the reading";
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 0);
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 8) << "a reading without LerNossoNumeroCompleto sets 8 again";
 
   std::string outro = header;
   outro.replace(76, 3, "237");
@@ -284,7 +293,7 @@ TEST_F(Itau, Return240ThroughTheGenericReader) {
   EXPECT_EQ(t.ValorRecebido, 1500000);
   boleto.LerNossoNumeroCompleto = true;
   Read("itau-240.ret", CnabFile({header, t1, u1, trailer}));
-  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 8);
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 9) << "the width of the reading stays in force";
 }
 
 TEST_F(Itau, CodeTables) {
