@@ -92,7 +92,9 @@ TEST_F(Banrisul, Remittance240) {
   a.PercentualMulta = 2.5;
   a.DataBaixa = a.Vencimento + 30;
   a.DataProtesto = a.Vencimento + 5;
-  Title("2").ValorMoraJuros = 1.5;
+  TFiscTitulo& segundo = Title("2");
+  segundo.ValorMoraJuros = 1.5;
+  segundo.Sacado.Bairro = "Centro Histórico";
   auto lines = Write("banrisul-240.rem");
   ASSERT_EQ(lines.size(), 2u + 5 + 2);
   const std::string letras = testing::ExpectRecords240(lines, BanrisulRegistro240, "041");
@@ -108,6 +110,7 @@ TEST_F(Banrisul, Remittance240) {
   EXPECT_EQ(At(lines[5], 118, 24), std::string(24, '0')) << "old form: no date, zeros";
   EXPECT_EQ(At(lines[7], 18, 29), "000007" "000002" "00000000000030000");
   EXPECT_EQ(At(lines[8], 24, 6), "000009");
+  EXPECT_EQ(At(lines[6], 114, 15), text::FitRight("Centro Histórico", 15, ' ')) << "the records keep the case";
 
   boleto.Cedente.PIX.Chave = "pix@empresa.com.br";
   boleto.DirArqRemessa = ::testing::TempDir();
