@@ -232,27 +232,26 @@ const Registro kTraillerArquivo(240, {
 
 TFiscBancoBrasil& Brasil(Y& x) { return static_cast<TFiscBancoBrasil&>(x.Layout); }
 
-// Where the nosso número stands in segment T by the agreement's size.
-std::string_view NossoNumeroRetorno(const std::string& convenio, std::string_view linha) {
-  const size_t k = convenio.size();
-  if (k == 6 && text::Trim(Campo(linha, 38, 20)).size() == 17) return Campo(linha, 38, 17);
-  if (k <= 4) return Campo(linha, 42, 7);
-  if (k <= 6) return Campo(linha, 44, 5);
-  if (k == 7) return Campo(linha, 45, 10);
-  return Campo(linha, 38, 20);
-}
-void NossoNumero(Y& x, std::string_view) {
-  TFiscTitulo& t = x.T();
-  const std::string& convenio = x.Boleto.Cedente.Convenio;
-  const std::string nosso = text::OnlyDigits(NossoNumeroRetorno(convenio, x.Linha));
-  const size_t max = static_cast<size_t>(Brasil(x).CalcularTamMaximoNossoNumero(t.Carteira, nosso, convenio));
-  // A six-digit agreement's free 17-digit number is kept as the bank sent
-  // it; any other number above the agreement's width is refused.
-  if (nosso.size() > max && !(convenio.size() == 6 && nosso.size() == 17))
-    throw EFiscBoleto("Linha " + Num(static_cast<int64_t>(x.NumeroLinha)) + ": Tamanho Máximo do Nosso Número é: " +
-                      Num(static_cast<int64_t>(max)));
-  t.NossoNumero = nosso.size() >= max ? nosso : text::PadLeft(nosso, max, '0');
-}
+}  // namespace
+
+// The segment T reader's way to the layout's own nosso-número position.
+struct TFiscLeitorBrasil240 {
+  static void NossoNumero(cnab::TFiscContextoRetorno& x) {
+    TFiscTitulo& t = x.T();
+    const std::string& convenio = x.Boleto.Cedente.Convenio;
+    const std::string nosso = text::OnlyDigits(TFiscBancoBrasil::LerNossoNumeroRetorno240(convenio, x.Linha));
+    // A six-digit agreement's free 17-digit number is kept as the bank sent
+    // it; any other number goes through the title's setter.
+    if (convenio.size() == 6 && nosso.size() == 17)
+      t.NossoNumero = nosso;
+    else
+      t.SetNossoNumero(nosso);
+  }
+};
+
+namespace {
+
+void NossoNumero(Y& x, std::string_view) { TFiscLeitorBrasil240::NossoNumero(x); }
 // The five reasons of segment T; "A1".."A9" are the bank's codes 101-109.
 void Motivos(Y& x) {
   TFiscTitulo& t = x.T();
@@ -296,6 +295,15 @@ constexpr cnab::TFiscRegistroLido kRetorno240[] = {
 
 }  // namespace
 
+std::string_view TFiscBancoBrasil::LerNossoNumeroRetorno240(const std::string& Convenio, std::string_view linha) {
+  const size_t k = Convenio.size();
+  if (k == 6 && text::Trim(cnab::Campo(linha, 38, 20)).size() == 17) return cnab::Campo(linha, 38, 17);
+  if (k <= 4) return cnab::Campo(linha, 42, 7);
+  if (k <= 6) return cnab::Campo(linha, 44, 5);
+  if (k == 7) return cnab::Campo(linha, 45, 10);
+  return cnab::Campo(linha, 38, 20);
+}
+
 std::span<const TFiscCampoCNAB> BancoBrasilRegistro240(char registro) {
   return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
                                    {'R', kSegmentoR}, {'S', kSegmentoS}, {'5', kTraillerLote},
@@ -325,7 +333,7 @@ std::string TFiscBancoBrasil::GerarRegistroTransacao240(TFiscTitulo& t) {
       c.ResponEmissao != TFiscResponEmissao::tbCliEmite && Inteiro32(t.NossoNumero) == 0) {
     x.NossoNumero = std::string(20, '0');
   } else {
-    x.NossoNumero = FormataNossoNumero(t) + (SemDigito(t) ? "" : CalcularDigitoVerificador(t));
+    x.NossoNumero = FormataNossoNumero(t) + (SemDigitoPeloConvenio(t) ? "" : CalcularDigitoVerificador(t));
   }
   x.CodigoCarteira = CodigoCarteira(t.CaracTitulo, carteira);
   x.Emissao = EmissaoDistribuicao(c.ResponEmissao, email);
