@@ -264,11 +264,12 @@ constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
 void Detalhe400(Y& x) {
   TFiscTitulo& t = x.T();
   for (size_t p = 319; p <= 327; p += 2) {
-    const std::string motivo = regras::Motivo(Campo(x.Linha, p, 2), x.NumeroLinha);
+    const std::string_view campo = Campo(x.Linha, p, 2);
+    const std::string motivo = campo == "  " ? std::string("00") : std::string(campo);
     t.MotivoRejeicaoComando.push_back(motivo);
     if (motivo != "00")
       t.DescricaoMotivoRejeicaoComando.push_back(
-          x.Layout.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(InteiroOuZero(motivo))));
+          x.Layout.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::Inteiro(motivo))));
   }
   cnab::LerRegistro(kDetalheLido400, x);
   t.ValorRecebido = t.ValorPago - t.ValorDespesaCobranca;

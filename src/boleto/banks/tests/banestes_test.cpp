@@ -308,6 +308,9 @@ TEST_F(Banestes, Return400) {
   std::string letra = d1;
   letra.replace(160, 1, "X");
   boleto.LeCedenteRetorno = true;
+  std::string motivo = d1;
+  motivo.replace(320, 2, "X9");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, motivo, trailer}); }), "'X9' não é um valor inteiro válido");
   Layout().LerRetorno400({header, letra, trailer});
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u) << "an amount that is not a number reads 0";
   EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
