@@ -259,7 +259,7 @@ void DataSeNaoZero(Y& x, std::string_view v, TFiscData TFiscTitulo::*m) {
 constexpr cnab::TFiscCampoLido kDetalheLido[] = {
     {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
     {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
-    {83, 3, [](Y& x, std::string_view v) { x.T().Carteira = cnab::NormalizarCarteira(v, Itau(x).TamanhoCarteira); }},
+    {83, 3, para::Texto<&TFiscTitulo::Carteira>},
     {109, 2, [](Y& x, std::string_view v) {
        x.T().OcorrenciaOriginal.Tipo = Itau(x).CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(v))); }},
     {325, 30, [](Y& x, std::string_view v) { x.T().Sacado.NomeSacado = std::string(v); }},

@@ -177,10 +177,12 @@ TEST_F(Itau, Return400) {
   std::string letras = d1;
   letras.replace(160, 3, "1X0");  // the document amount
   letras.replace(253, 13, "00000000150AB");  // the amount received
+  letras.replace(82, 3, " 09");
   Read("itau-400.ret", SequencedCnabFile({header, letras, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u) << "an amount that is not a number does not stop the reading";
   EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
   EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->Carteira, " 09") << "the carteira as read";
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 8) << "a reading without LerNossoNumeroCompleto sets 8 again";
 
   std::string outro = header;
