@@ -249,6 +249,7 @@ TFiscBanrisul::TFiscBanrisul(TFiscBanco* owner) : TFiscBancoClass(owner) {
 }
 
 std::string TFiscBanrisul::CalculaDigitosChaveASBACE(const std::string& ChaveASBACESemDigito) {
+  regras::ConverterDigitos(ChaveASBACESemDigito);
   return regras::DigitosASBACE(ChaveASBACESemDigito);
 }
 

@@ -411,14 +411,14 @@ void TFiscBancoItau::LerRetorno400(const std::vector<std::string>& retorno) {
 std::string TFiscBancoItau::GerarRegistroTransacao240(TFiscTitulo& t) {
   ++QtdRegsCobranca;
   TipoOcorrenciaRemessa = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  DefineDataProtestoNegativacao(t);
-  VlrRegsCobranca += static_cast<double>(t.ValorDocumento) / kMoedaUnidade;
   X x = Contexto(*this, Boleto());
   x.Titulo = &t;
   x.Movimento = TipoOcorrenciaRemessa;
+  x.Especie = DefineEspecieDoc(t);
+  DefineDataProtestoNegativacao(t);
+  VlrRegsCobranca += static_cast<double>(t.ValorDocumento) / kMoedaUnidade;
   x.Carteira = text::PadLeft(text::Trim(t.Carteira), 3, ' ');
   x.Digito = CalcularDigitoVerificador(t);
-  x.Especie = DefineEspecieDoc(t);
   x.Dias = DiasProtesto(t);
   x.Baixa = t.DataBaixa > 0 && t.DataBaixa > t.Vencimento;
   std::vector<std::string> registros;

@@ -104,6 +104,10 @@ TEST_F(Banestes, AsbaceKeyAndBarcode) {
   boleto.Cedente.Conta = "12345678901";
   boleto.Cedente.Modalidade = "12";
   EXPECT_NE(Message([&] { boleto.Banco().MontarCodigoBarras(t); }).find("Modalidade"), std::string::npos);
+  // A letter inside the base fails as the conversion of that character.
+  boleto.Cedente.Modalidade = "4";
+  boleto.Cedente.Conta = "1234567890A";
+  EXPECT_EQ(Message([&] { boleto.Banco().MontarCodigoBarras(t); }), "'A' não é um valor inteiro válido");
 }
 
 TEST_F(Banestes, Remittance240) {

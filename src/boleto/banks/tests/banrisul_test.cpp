@@ -31,6 +31,7 @@ class Banrisul : public testing::BankTest<TFiscBanrisul> {
 TEST_F(Banrisul, DigitsKeyAndPrintedFields) {
   TFiscTitulo& t = Title("1");
   EXPECT_EQ(TFiscBanrisul::CalculaDigitosChaveASBACE("00000001"), "83");
+  EXPECT_EQ(Message([] { TFiscBanrisul::CalculaDigitosChaveASBACE("0000X001"); }), "'X' não é um valor inteiro válido");
   EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "00000001.83");
   boleto.Cedente.ResponEmissao = TFiscResponEmissao::tbBancoEmite;
   std::string barras = boleto.Banco().MontarCodigoBarras(t);
