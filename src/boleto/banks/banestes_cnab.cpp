@@ -340,7 +340,7 @@ void TFiscBancoBanestes::LerRetorno240(const std::vector<std::string>& retorno) 
       if (NumeroOu(Campo(l, 1, 3), -1) != Numero) throw EFiscBoleto(b.NomeArqRetorno + " não é um arquivo do " + Nome);
       if (b.LeCedenteRetorno) {
         c.Conta = std::to_string(NumeroOu(Campo(l, 59, 12), 0));
-        c.Nome = text::Trim(Campo(l, 73, 30));
+        c.Nome = std::string(Campo(l, 73, 30));
         const bool fisica = l[17] == '1';
         c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
         c.CNPJCPF = std::string(fisica ? Campo(l, 22, 11) : Campo(l, 19, 14));

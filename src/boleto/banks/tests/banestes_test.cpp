@@ -214,6 +214,7 @@ TEST_F(Banestes, Return240) {
   h.replace(58, 12, "000012345678");
   Layout().LerRetorno240({h, lote, t1, trailer});
   EXPECT_EQ(boleto.Cedente.Conta, "12345678");
+  EXPECT_EQ(boleto.Cedente.Nome, text::PadRight("EMPRESA MODELO", 30)) << "the name's 30 positions as they stand";
   EXPECT_EQ(boleto.Cedente.CNPJCPF, "11222333000181");
   EXPECT_EQ(Message([&] { Layout().LerRetorno240({}); }), boleto.NomeArqRetorno + " está vazio.");
 }

@@ -113,6 +113,8 @@ TEST_F(Banrisul, Remittance240) {
   EXPECT_EQ(At(lines[8], 24, 6), "000009");
   EXPECT_EQ(At(lines[6], 114, 15), text::FitRight("Centro Histórico", 15, ' ')) << "the records keep the case";
 
+  EXPECT_EQ(segundo.Instrucao2, " ") << "no write-off: one blank written back";
+  // A second remittance of the same titles takes back the blank it wrote.
   boleto.Cedente.PIX.Chave = "pix@empresa.com.br";
   boleto.DirArqRemessa = ::testing::TempDir();
   lines = Write("banrisul-240-pix.rem");
