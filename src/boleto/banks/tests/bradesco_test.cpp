@@ -53,6 +53,10 @@ TEST_F(Bradesco, CheckDigitFreeFieldAndPrintedNumber) {
   EXPECT_EQ(Layout().DefineCampoLivreCodigoBarras(t), "3069" "09" "00000000001" "1234567" "0");
   boleto.Cedente.Conta = "991234567";
   EXPECT_EQ(Layout().DefineCampoLivreCodigoBarras(t).substr(17, 7), "1234567");
+  // An account keyed with its dash keeps the barcode numeric.
+  boleto.Cedente.Conta = "12345-6";
+  EXPECT_EQ(Layout().DefineCampoLivreCodigoBarras(t).substr(17, 7), "0123456");
+  boleto.Cedente.Conta = "991234567";
   const std::string barras = boleto.Banco().MontarCodigoBarras(t);
   EXPECT_EQ(barras.substr(0, 3), "237");
   EXPECT_EQ(barras.size(), 44u);
