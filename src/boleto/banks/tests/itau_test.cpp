@@ -185,6 +185,10 @@ TEST_F(Itau, Return400) {
   EXPECT_EQ(boleto.ListadeBoletos()[0]->Carteira, " 09") << "the carteira as read";
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 8) << "a reading without LerNossoNumeroCompleto sets 8 again";
 
+  // A file cut before its trailer would lose its last title without a word.
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, d2}); }),
+            boleto.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
+
   std::string outro = header;
   outro.replace(76, 3, "237");
   const size_t antes = boleto.ListadeBoletos().size();
