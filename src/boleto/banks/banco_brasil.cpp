@@ -88,12 +88,13 @@ std::string TFiscBancoBrasil::CalcularDigitoVerificador(const TFiscTitulo& titul
   return regras::DigitoModulo11De9a2(Modulo, docto, "X");
 }
 
-bool TFiscBancoBrasil::SemDigito(const TFiscTitulo& titulo) {
+bool TFiscBancoBrasil::SemDigitoPeloConvenio(const TFiscTitulo& titulo) {
   const TFiscCedente& c = Boleto().Cedente;
   const size_t k = c.Convenio.size();
-  return k == 7 || (k == 6 && CalcularTamMaximoNossoNumero(titulo.Carteira, titulo.NossoNumero, c.Convenio) == 17) ||
-         API();
+  return k == 7 || (k == 6 && CalcularTamMaximoNossoNumero(titulo.Carteira, titulo.NossoNumero, c.Convenio) == 17);
 }
+
+bool TFiscBancoBrasil::SemDigito(const TFiscTitulo& titulo) { return SemDigitoPeloConvenio(titulo) || API(); }
 
 std::string TFiscBancoBrasil::CodigoBarrasBrasil(const TFiscTitulo& titulo, const std::string& f) {
   const TFiscCedente& c = Boleto().Cedente;

@@ -33,9 +33,16 @@ class TFiscBancoBrasil : public TFiscBancoClass {
   std::string CodigoBarrasBrasil(const TFiscTitulo& titulo, const std::string& formatado);
   std::string FormataNossoNumeroBrasil(const TFiscTitulo& titulo);
   // Whether the printed number and the remittance go without a check digit.
+  // No check digit after the nosso número: by the agreement's size (the
+  // remittance's rule), or also with the API layout (the printed field's).
+  bool SemDigitoPeloConvenio(const TFiscTitulo& titulo);
   bool SemDigito(const TFiscTitulo& titulo);
 
  private:
+  friend struct TFiscLeitorBrasil240;
+  // The nosso número of a CNAB 240 segment T, where the agreement's size
+  // puts it.
+  static std::string_view LerNossoNumeroRetorno240(const std::string& Convenio, std::string_view linha);
   bool C240() const;
   bool API() const;
   void LerRetorno400Convenio6(const std::vector<std::string>& retorno);

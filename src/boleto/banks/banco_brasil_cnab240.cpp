@@ -117,16 +117,16 @@ const Registro kHeaderArquivo(240, {
     {18, 1, P::Numerico, "TipoInscricao", Inscricao}, {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
     {33, 9, P::Numerico, "Convenio", fonte::Convenio}, {42, 4, P::Numerico, "0014"},
     {46, 2, P::Numerico, "Carteira", Carteira}, {48, 3, P::Numerico, "Modalidade", Modalidade}, {51, 2, P::Texto, ""},
-    {53, 5, P::Numerico, "Agencia", fonte::Agencia}, {58, 1, P::Texto, "AgenciaDigito", AgenciaDigito},
-    {59, 12, P::Numerico, "Conta", Conta}, {71, 1, P::Texto, "ContaDigito", ContaDigito}, {72, 1, P::Texto, ""},
+    {53, 5, P::Numerico, "Agencia", fonte::Agencia}, {58, 1, P::TextoLivre, "AgenciaDigito", AgenciaDigito},
+    {59, 12, P::Numerico, "Conta", Conta}, {71, 1, P::TextoLivre, "ContaDigito", ContaDigito}, {72, 1, P::Texto, ""},
     {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
     {103, 30, P::Texto, "NomeBanco", [](const C& x) { return x.Layout.Nome; }},
     {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"}, {144, 8, P::Numerico, "Data", fonte::DataArquivo8},
     {152, 6, P::Numerico, "Hora", fonte::HoraArquivo}, {158, 6, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {164, 3, P::Numerico, "VersaoArquivo", [](const C& x) { return Num(Dados(x).Versao); }},
     {167, 5, P::Numerico, "00000"}, {172, 20, P::Texto, ""}, {192, 20, P::Numerico, "0"}, {212, 11, P::Texto, ""},
-    {223, 3, P::Texto, "CSP", [](const C& x) { return std::string(Dados(x).Versao == 30 ? "CSP" : ""); }},
-    {226, 3, P::Texto, "Zeros", [](const C& x) { return std::string(Dados(x).Versao == 30 ? "000" : ""); }},
+    {223, 3, P::TextoLivre, "CSP", [](const C& x) { return std::string(Dados(x).Versao == 30 ? "CSP" : ""); }},
+    {226, 3, P::TextoLivre, "Zeros", [](const C& x) { return std::string(Dados(x).Versao == 30 ? "000" : ""); }},
     {229, 2, P::Texto, ""}, {231, 10, P::Texto, ""},
 });
 const Registro kHeaderLote(240, {
@@ -136,28 +136,28 @@ const Registro kHeaderLote(240, {
     {18, 1, P::Numerico, "TipoInscricao", Inscricao}, {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
     {34, 9, P::Numerico, "Convenio", fonte::Convenio}, {43, 4, P::Numerico, "0014"},
     {47, 2, P::Numerico, "Carteira", Carteira}, {49, 3, P::Numerico, "Modalidade", Modalidade},
-    {52, 2, P::Texto, "Homologacao", [](const C& x) { return std::string(x.Boleto.Homologacao ? "TS" : ""); }},
-    {54, 5, P::Numerico, "Agencia", fonte::Agencia}, {59, 1, P::Texto, "AgenciaDigito", AgenciaDigito},
-    {60, 12, P::Numerico, "Conta", Conta}, {72, 1, P::Texto, "ContaDigito", ContaDigito}, {73, 1, P::Texto, ""},
-    {74, 30, P::Texto, "Cedente", fonte::NomeCedente}, {104, 40, P::Texto, ""}, {144, 40, P::Texto, ""},
+    {52, 2, P::TextoLivre, "Homologacao", [](const C& x) { return std::string(x.Boleto.Homologacao ? "TS" : ""); }},
+    {54, 5, P::Numerico, "Agencia", fonte::Agencia}, {59, 1, P::TextoLivre, "AgenciaDigito", AgenciaDigito},
+    {60, 12, P::Numerico, "Conta", Conta}, {72, 1, P::TextoLivre, "ContaDigito", ContaDigito}, {73, 1, P::Texto, ""},
+    {74, 30, P::TextoLivre, "Cedente", fonte::NomeCedente}, {104, 40, P::Texto, ""}, {144, 40, P::Texto, ""},
     {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
     {200, 8, P::Numerico, "0"}, {208, 33, P::Texto, ""},
 });
 const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {18, 5, P::Numerico, "Agencia", [](const C& x) { return x.Cedente.Agencia; }},
-    {23, 1, P::Texto, "AgenciaDigito", AgenciaDigito}, {24, 12, P::Numerico, "Conta", fonte::Conta},
-    {36, 1, P::Texto, "ContaDigito", ContaDigito}, {37, 1, P::Texto, ""},
-    {38, 20, P::Texto, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
+    {23, 1, P::TextoLivre, "AgenciaDigito", AgenciaDigito}, {24, 12, P::Numerico, "Conta", fonte::Conta},
+    {36, 1, P::TextoLivre, "ContaDigito", ContaDigito}, {37, 1, P::Texto, ""},
+    {38, 20, P::TextoLivre, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
     {58, 1, P::Numerico, "CodigoCarteira", [](const C& x) { return Dados(x).CodigoCarteira; }},
     {59, 1, P::Numerico, "1"},
     {60, 1, P::Numerico, "TipoDocumento", [](const C& x) { return std::string(x.Cedente.TipoDocumento == 2 ? "2" : "1"); }},
     {61, 2, P::Numerico, "EmissaoDistribuicao", [](const C& x) { return Dados(x).Emissao; }},
-    {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {63, 15, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
     {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento}, {101, 6, P::Texto, "00000 "},
-    {107, 2, P::Texto, "Especie", [](const C& x) { return x.T().EspecieDoc; }},
-    {109, 1, P::Texto, "Aceite", fonte::Aceite}, {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
-    {118, 1, P::Texto, "CodigoMora", [](const C& x) { return text::Trim(x.T().CodigoMora); }},
+    {107, 2, P::TextoLivre, "Especie", [](const C& x) { return x.T().EspecieDoc; }},
+    {109, 1, P::TextoLivre, "Aceite", fonte::Aceite}, {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
+    {118, 1, P::TextoLivre, "CodigoMora", [](const C& x) { return text::Trim(x.T().CodigoMora); }},
     {119, 8, P::Numerico, "DataMora", [](const C& x) {
        return x.T().ValorMoraJuros > 0 && x.T().DataMoraJuros > 0 ? D8(x.T().DataMoraJuros) : std::string("00000000"); }},
     {127, 15, P::Numerico, "ValorMora", [](const C& x) {
@@ -169,23 +169,23 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
        return x.T().ValorDesconto > 0 ? Centavos(x.T().ValorDesconto) : std::string("0"); }},
     {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
     {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
-    {196, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {196, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) { return Dados(x).Protesto; }},
     {222, 2, P::Numerico, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }},
-    {224, 1, P::Numerico, "0"}, {225, 3, P::Texto, "DiasBaixa", [](const C& x) { return Dados(x).DiasBaixa; }},
+    {224, 1, P::Numerico, "0"}, {225, 3, P::TextoLivre, "DiasBaixa", [](const C& x) { return Dados(x).DiasBaixa; }},
     {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::Texto, ""},
 }));
 const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
-    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado}, {34, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {74, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
-    {114, 15, P::Texto, "Bairro", fonte::Bairro}, {129, 8, P::Numerico, "CEP", fonte::CEP},
-    {137, 15, P::Texto, "Cidade", fonte::Cidade}, {152, 2, P::Texto, "UF", fonte::UF},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado}, {34, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {74, 40, P::TextoLivre, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
+    {114, 15, P::TextoLivre, "Bairro", fonte::Bairro}, {129, 8, P::Numerico, "CEP", fonte::CEP},
+    {137, 15, P::TextoLivre, "Cidade", fonte::Cidade}, {152, 2, P::TextoLivre, "UF", fonte::UF},
     {154, 1, P::Numerico, "TipoAvalista", [](const C& x) {
        const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
        return std::string(a.Pessoa == TFiscPessoa::pJuridica ? "2" : !a.CNPJCPF.empty() ? "1" : "0"); }},
     {155, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
-    {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista},
+    {170, 40, P::TextoLivre, "NomeAvalista", fonte::NomeAvalista},
     {210, 3, P::Numerico, "000"}, {213, 20, P::Texto, ""}, {233, 8, P::Texto, ""},
 }));
 const Registro kSegmentoR(240, cnab::Segmento240("R", {
@@ -203,13 +203,13 @@ const Registro kSegmentoR(240, cnab::Segmento240("R", {
        return x.T().ValorDesconto3 > 0 ? Centavos(x.T().ValorDesconto3) : std::string("0"); }},
     {66, 1, P::Numerico, "CodigoMulta", [](const C& x) {
        return std::string(x.T().PercentualMulta <= 0 ? "0" : x.T().MultaValorFixo ? "1" : "2"); }},
-    // A fine without a date goes out as no date, never as day zero.
+    // The fine's date whatever it holds (a zero date is the calendar's day zero).
     {67, 8, P::Numerico, "DataMulta", [](const C& x) {
-       return x.T().PercentualMulta > 0 ? D8(x.T().DataMulta) : std::string("00000000"); }},
+       return x.T().PercentualMulta > 0 ? FormatarDataBoleto(x.T().DataMulta, "ddmmyyyy") : std::string("00000000"); }},
     {75, 15, P::Numerico, "Multa", [](const C& x) {
        return x.T().PercentualMulta > 0 ? Vezes100(x.T().PercentualMulta) : std::string("0"); }},
     {90, 10, P::Texto, ""},
-    {100, 40, P::Texto, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem.front(); }},
+    {100, 40, P::TextoLivre, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem.front(); }},
     {140, 60, P::Texto, ""}, {200, 8, P::Numerico, "0"}, {208, 24, P::Numerico, "0"}, {232, 9, P::Texto, ""},
 }));
 const Registro kSegmentoS(240, cnab::Segmento240("S", {
@@ -232,27 +232,26 @@ const Registro kTraillerArquivo(240, {
 
 TFiscBancoBrasil& Brasil(Y& x) { return static_cast<TFiscBancoBrasil&>(x.Layout); }
 
-// Where the nosso número stands in segment T by the agreement's size.
-std::string_view NossoNumeroRetorno(const std::string& convenio, std::string_view linha) {
-  const size_t k = convenio.size();
-  if (k == 6 && text::Trim(Campo(linha, 38, 20)).size() == 17) return Campo(linha, 38, 17);
-  if (k <= 4) return Campo(linha, 42, 7);
-  if (k <= 6) return Campo(linha, 44, 5);
-  if (k == 7) return Campo(linha, 45, 10);
-  return Campo(linha, 38, 20);
-}
-void NossoNumero(Y& x, std::string_view) {
-  TFiscTitulo& t = x.T();
-  const std::string& convenio = x.Boleto.Cedente.Convenio;
-  const std::string nosso = text::OnlyDigits(NossoNumeroRetorno(convenio, x.Linha));
-  const size_t max = static_cast<size_t>(Brasil(x).CalcularTamMaximoNossoNumero(t.Carteira, nosso, convenio));
-  // A six-digit agreement's free 17-digit number is kept as the bank sent
-  // it; any other number above the agreement's width is refused.
-  if (nosso.size() > max && !(convenio.size() == 6 && nosso.size() == 17))
-    throw EFiscBoleto("Linha " + Num(static_cast<int64_t>(x.NumeroLinha)) + ": Tamanho Máximo do Nosso Número é: " +
-                      Num(static_cast<int64_t>(max)));
-  t.NossoNumero = nosso.size() >= max ? nosso : text::PadLeft(nosso, max, '0');
-}
+}  // namespace
+
+// The segment T reader's way to the layout's own nosso-número position.
+struct TFiscLeitorBrasil240 {
+  static void NossoNumero(cnab::TFiscContextoRetorno& x) {
+    TFiscTitulo& t = x.T();
+    const std::string& convenio = x.Boleto.Cedente.Convenio;
+    const std::string nosso = text::OnlyDigits(TFiscBancoBrasil::LerNossoNumeroRetorno240(convenio, x.Linha));
+    // A six-digit agreement's free 17-digit number is kept as the bank sent
+    // it; any other number goes through the title's setter.
+    if (convenio.size() == 6 && nosso.size() == 17)
+      t.NossoNumero = nosso;
+    else
+      t.SetNossoNumero(nosso);
+  }
+};
+
+namespace {
+
+void NossoNumero(Y& x, std::string_view) { TFiscLeitorBrasil240::NossoNumero(x); }
 // The five reasons of segment T; "A1".."A9" are the bank's codes 101-109.
 void Motivos(Y& x) {
   TFiscTitulo& t = x.T();
@@ -296,6 +295,15 @@ constexpr cnab::TFiscRegistroLido kRetorno240[] = {
 
 }  // namespace
 
+std::string_view TFiscBancoBrasil::LerNossoNumeroRetorno240(const std::string& Convenio, std::string_view linha) {
+  const size_t k = Convenio.size();
+  if (k == 6 && text::Trim(cnab::Campo(linha, 38, 20)).size() == 17) return cnab::Campo(linha, 38, 17);
+  if (k <= 4) return cnab::Campo(linha, 42, 7);
+  if (k <= 6) return cnab::Campo(linha, 44, 5);
+  if (k == 7) return cnab::Campo(linha, 45, 10);
+  return cnab::Campo(linha, 38, 20);
+}
+
 std::span<const TFiscCampoCNAB> BancoBrasilRegistro240(char registro) {
   return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
                                    {'R', kSegmentoR}, {'S', kSegmentoS}, {'5', kTraillerLote},
@@ -325,7 +333,7 @@ std::string TFiscBancoBrasil::GerarRegistroTransacao240(TFiscTitulo& t) {
       c.ResponEmissao != TFiscResponEmissao::tbCliEmite && Inteiro32(t.NossoNumero) == 0) {
     x.NossoNumero = std::string(20, '0');
   } else {
-    x.NossoNumero = FormataNossoNumero(t) + (SemDigito(t) ? "" : CalcularDigitoVerificador(t));
+    x.NossoNumero = FormataNossoNumero(t) + (SemDigitoPeloConvenio(t) ? "" : CalcularDigitoVerificador(t));
   }
   x.CodigoCarteira = CodigoCarteira(t.CaracTitulo, carteira);
   x.Emissao = EmissaoDistribuicao(c.ResponEmissao, email);

@@ -266,19 +266,17 @@ const Registro kTrailer(400, {
 
 TFiscBancoBrasil& Brasil(Y& x) { return static_cast<TFiscBancoBrasil&>(x.Layout); }
 
-// The reason of the occurrences that carry one. A blank reason reads "00";
-// in the detail of up to 6 digits any other text that is no number stops the
-// reading naming the line.
+// The reason of the occurrences that carry one, kept as read. In the detail
+// of up to 6 digits a reason that is no number (blanks included) stops the
+// reading with the conversion error; for 7 digits it counts as 0.
 void Motivo(Y& x, std::string_view motivo, bool sete) {
   TFiscTitulo& t = x.T();
   const int codigo = Inteiro32(Campo(x.Linha, 109, 2));
   const bool comMotivo = (codigo >= 2 && codigo <= 10) || (sete ? codigo == 85 || codigo == 86 : codigo >= 85);
   if (!comMotivo) return;
-  const std::string lido = sete ? (text::Trim(motivo).empty() ? "00" : std::string(motivo))
-                                : regras::Motivo(motivo, x.NumeroLinha);
-  t.MotivoRejeicaoComando.push_back(lido);
-  t.DescricaoMotivoRejeicaoComando.push_back(
-      Brasil(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, Inteiro32(lido)));
+  const int numero = sete ? Inteiro32(motivo) : static_cast<int>(regras::Inteiro(motivo));
+  t.MotivoRejeicaoComando.emplace_back(motivo);
+  t.DescricaoMotivoRejeicaoComando.push_back(Brasil(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, numero));
 }
 // Up to 6 digits the number is 11 wide (63) or 5 (69) by the agreement.
 void NossoNumero6(Y& x, std::string_view v) {
@@ -383,7 +381,9 @@ void TFiscBancoBrasil::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std
   if (!a.CNPJCPF.empty())
     x.Mensagem = a.Pessoa == TFiscPessoa::pJuridica ? cnab::Primeiros(a.NomeAvalista, 21) + " CNPJ" + a.CNPJCPF
                                                     : cnab::Primeiros(a.NomeAvalista, 25) + " CPF" + a.CNPJCPF;
-  if (!t.Mensagem.empty() && !text::Trim(t.Mensagem.front()).empty()) x.Mensagem = t.Mensagem.front();
+  const bool comTexto = std::any_of(t.Mensagem.begin(), t.Mensagem.end(),
+                                    [](const std::string& l) { return !text::Trim(l).empty(); });
+  if (comTexto) x.Mensagem = t.Mensagem.front();
 
   (x.Sete ? kDetalhe7 : kDetalhe1).Acrescentar(x, remessa);
 

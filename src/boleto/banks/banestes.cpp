@@ -133,7 +133,6 @@ std::string TFiscBancoBanestes::CalcularDigitoVerificador(const TFiscTitulo& tit
     return r <= 1 ? std::string("0") : std::to_string(11 - r);
   };
   const std::string nosso = text::FitLeft(text::Trim(titulo.NossoNumero), 8, '0');
-  if (!text::AllDigits(nosso)) throw EFiscBoleto("Nosso Número inválido: \"" + titulo.NossoNumero + "\"");
   const std::string d1 = digito(nosso);
   return d1 + digito(nosso + d1);
 }
@@ -152,6 +151,7 @@ std::string TFiscBancoBanestes::CalcularCampoASBACE(const TFiscTitulo& titulo) {
   if (modalidade.size() != 1)
     throw EFiscBoleto("Banestes: a Modalidade do beneficiário deve ter 1 dígito para a chave ASBACE (informado \"" +
                       modalidade + "\")");
+  regras::ConverterDigitos(base);
   return base + regras::DigitosASBACE(base);
 }
 

@@ -53,6 +53,10 @@ std::string Mensagens(const TFiscTitulo& t, size_t de, size_t ate) {
   return s;
 }
 
+// A date of the segments as its value gives it (a zero date is the
+// calendar's day zero, 30/12/1899).
+std::string Dia8(TFiscData d) { return FormatarDataBoleto(d, "ddmmyyyy"); }
+
 const Registro kHeaderArquivo(240, {
     {1, 3, P::Numerico, "021"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao},
@@ -60,7 +64,7 @@ const Registro kHeaderArquivo(240, {
     {33, 20, P::Texto, ""}, {53, 5, P::Numerico, "00000"}, {58, 1, P::Texto, ""},
     {59, 12, P::Numerico, "Conta", Conta},
     {71, 1, P::Numerico, "0"}, {72, 1, P::Numerico, "0"},
-    {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {73, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
     {103, 30, P::Texto, "BANESTES"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
     {144, 8, P::Numerico, "Data", fonte::DataArquivo8},
     {152, 6, P::Numerico, "Hora", fonte::HoraArquivo},
@@ -78,7 +82,7 @@ const Registro kHeaderLote(240, {
     {34, 20, P::Texto, ""}, {54, 5, P::Numerico, "00000"}, {59, 1, P::Texto, ""},
     {60, 12, P::Numerico, "Conta", Conta},
     {72, 1, P::Numerico, "0"}, {73, 1, P::Texto, ""},
-    {74, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {74, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
     {104, 80, P::Texto, ""},
     {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
@@ -90,7 +94,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {36, 1, P::Numerico, "0"}, {37, 1, P::Texto, ""},
     {38, 10, P::Numerico, "NossoNumero", NossoNumero},
     {48, 10, P::Texto, ""},
-    {58, 1, P::Texto, "Carteira", [](const C& x) {
+    {58, 1, P::TextoLivre, "Carteira", [](const C& x) {
        const std::string& c = x.T().Carteira;
        const int64_t n = InteiroOuZero(c);
        return n == 1 || n == 11 ? std::string("1") : n == 13 ? std::string("3") : cnab::Primeiros(c, 1); }},
@@ -99,24 +103,24 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
        const TFiscResponEmissao e = x.Cedente.ResponEmissao;
        return std::string(e == TFiscResponEmissao::tbCliEmite ? "2" : e == TFiscResponEmissao::tbBancoEmite ? "1" : "4"); }},
     {62, 1, P::Numerico, "Distribuicao", [](const C& x) { return regras::TipoDistribuicao(x.T()); }},
-    {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {63, 15, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
     {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {101, 5, P::Numerico, "00000"}, {106, 1, P::Numerico, "0"},
     {107, 2, P::Numerico, "Especie", [](const C& x) { return asbace::Especie240(x.T().EspecieDoc, 24); }},
-    {109, 1, P::Texto, "Aceite", fonte::Aceite},
-    {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
-    {118, 1, P::Texto, "CodigoMora", [](const C& x) { return cnab::Primeiros(x.T().CodigoMora, 1); }},
+    {109, 1, P::TextoLivre, "Aceite", fonte::Aceite},
+    {110, 8, P::Numerico, "DataDocumento", [](const C& x) { return Dia8(x.T().DataDocumento); }},
+    {118, 1, P::TextoLivre, "CodigoMora", [](const C& x) { return cnab::Primeiros(x.T().CodigoMora, 1); }},
     {119, 8, P::Numerico, "DataMora", [](const C& x) {
-       return x.T().CodigoMora == "3" ? std::string("00000000") : D8(x.T().DataMoraJuros); }},
+       return x.T().CodigoMora == "3" ? std::string("00000000") : Dia8(x.T().DataMoraJuros); }},
     {127, 15, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
     {142, 1, P::Numerico, "CodigoDesconto", [](const C& x) { return regras::TipoDescontoToString(x.T().TipoDesconto); }},
     {143, 8, P::Numerico, "DataDesconto", [](const C& x) {
-       return SemDataDesconto(x.T().TipoDesconto) ? std::string("00000000") : D8(x.T().DataDesconto); }},
+       return SemDataDesconto(x.T().TipoDesconto) ? std::string("00000000") : Dia8(x.T().DataDesconto); }},
     {151, 15, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
     {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
     {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
-    {196, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {196, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {221, 1, P::Numerico, "CodigoProtesto", CodigoProtesto},
     {222, 2, P::Numerico, "DiasProtesto", [](const C& x) { return Num(x.T().DiasDeProtesto); }},
     {224, 1, P::Numerico, "CodigoBaixa", [](const C& x) { return std::string(Baixa(x.T()) ? "1" : "2"); }},
@@ -127,24 +131,24 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
 const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
-    {34, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {74, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro; }},
-    {114, 15, P::Texto, "Bairro", fonte::Bairro},
+    {34, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {74, 40, P::TextoLivre, "Endereco", [](const C& x) { return x.S().Logradouro; }},
+    {114, 15, P::TextoLivre, "Bairro", fonte::Bairro},
     {129, 8, P::Numerico, "CEP", fonte::CEP},
-    {137, 15, P::Texto, "Cidade", fonte::Cidade},
-    {152, 2, P::Texto, "UF", fonte::UF},
+    {137, 15, P::TextoLivre, "Cidade", fonte::Cidade},
+    {152, 2, P::TextoLivre, "UF", fonte::UF},
     {154, 1, P::Numerico, "TipoAvalista", [](const C& x) {
        const TFiscPessoa p = x.S().SacadoAvalista.Pessoa;
        return std::string(p == TFiscPessoa::pFisica ? "1" : p == TFiscPessoa::pJuridica ? "2" : "0"); }},
     {155, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
-    {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista},
+    {170, 40, P::TextoLivre, "NomeAvalista", fonte::NomeAvalista},
     {210, 3, P::Numerico, "000"}, {213, 6, P::Texto, ""}, {219, 2, P::Numerico, "00"}, {221, 2, P::Numerico, "00"},
     {223, 18, P::Texto, ""},
 }));
 const Registro kSegmentoR(240, cnab::Segmento240("R", {
     {18, 1, P::Numerico, "CodigoDesconto2", [](const C& x) { return regras::TipoDescontoToString(x.T().TipoDesconto2); }},
     {19, 8, P::Numerico, "DataDesconto2", [](const C& x) {
-       return SemDataDesconto(x.T().TipoDesconto2) ? std::string("00000000") : D8(x.T().DataDesconto2); }},
+       return SemDataDesconto(x.T().TipoDesconto2) ? std::string("00000000") : Dia8(x.T().DataDesconto2); }},
     {27, 15, P::Numerico, "ValorDesconto2", [](const C& x) { return Centavos(x.T().ValorDesconto2); }},
     {42, 1, P::Numerico, "0"}, {43, 8, P::Numerico, "0"}, {51, 15, P::Numerico, "0"},
     {66, 1, P::Numerico, "CodigoMulta", [](const C& x) {
@@ -152,13 +156,13 @@ const Registro kSegmentoR(240, cnab::Segmento240("R", {
     {67, 8, P::Numerico, "DataMulta", [](const C& x) { return D8(x.T().DataMulta); }},
     {75, 15, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
     {90, 10, P::Texto, ""},
-    {100, 80, P::Texto, "Mensagem", [](const C& x) { return Mensagens(x.T(), 0, 2); }},
+    {100, 80, P::TextoLivre, "Mensagem", [](const C& x) { return Mensagens(x.T(), 0, 2); }},
     {180, 20, P::Texto, ""}, {200, 8, P::Numerico, "0"}, {208, 3, P::Numerico, "0"}, {211, 5, P::Numerico, "0"},
     {216, 1, P::Texto, ""}, {217, 12, P::Numerico, "0"}, {229, 3, P::Numerico, "0"}, {232, 9, P::Texto, ""},
 }));
 const Registro kSegmentoS(240, cnab::Segmento240("S", {
     {18, 1, P::Numerico, "3"},
-    {19, 200, P::Texto, "Mensagem", [](const C& x) { return Mensagens(x.T(), 0, 5); }},
+    {19, 200, P::TextoLivre, "Mensagem", [](const C& x) { return Mensagens(x.T(), 0, 5); }},
     {219, 22, P::Texto, ""},
 }));
 const Registro kTraillerLote(240, {
@@ -264,11 +268,12 @@ constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
 void Detalhe400(Y& x) {
   TFiscTitulo& t = x.T();
   for (size_t p = 319; p <= 327; p += 2) {
-    const std::string motivo = regras::Motivo(Campo(x.Linha, p, 2), x.NumeroLinha);
+    const std::string_view campo = Campo(x.Linha, p, 2);
+    const std::string motivo = campo == "  " ? std::string("00") : std::string(campo);
     t.MotivoRejeicaoComando.push_back(motivo);
     if (motivo != "00")
       t.DescricaoMotivoRejeicaoComando.push_back(
-          x.Layout.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(InteiroOuZero(motivo))));
+          x.Layout.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::Inteiro(motivo))));
   }
   cnab::LerRegistro(kDetalheLido400, x);
   t.ValorRecebido = t.ValorPago - t.ValorDespesaCobranca;
@@ -330,6 +335,7 @@ void TFiscBancoBanestes::LerRetorno240(const std::vector<std::string>& retorno) 
   if (retorno.empty()) throw EFiscBoleto(b.NomeArqRetorno + " está vazio.");
   TFiscCedente& c = b.Cedente;
   cnab::TFiscContextoRetorno x{*this, b};
+  x.ValorIlegivelZero = true;
   for (size_t i = 0; i < retorno.size(); ++i) {
     const std::string& l = retorno[i];
     if (l.size() != 240) continue;
@@ -338,7 +344,7 @@ void TFiscBancoBanestes::LerRetorno240(const std::vector<std::string>& retorno) 
       if (NumeroOu(Campo(l, 1, 3), -1) != Numero) throw EFiscBoleto(b.NomeArqRetorno + " não é um arquivo do " + Nome);
       if (b.LeCedenteRetorno) {
         c.Conta = std::to_string(NumeroOu(Campo(l, 59, 12), 0));
-        c.Nome = text::Trim(Campo(l, 73, 30));
+        c.Nome = std::string(Campo(l, 73, 30));
         const bool fisica = l[17] == '1';
         c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
         c.CNPJCPF = std::string(fisica ? Campo(l, 22, 11) : Campo(l, 19, 14));
@@ -411,7 +417,7 @@ void TFiscBancoBanestes::LerRetorno400(const std::vector<std::string>& retorno) 
   c.Nome = nome;
   c.CNPJCPF = cnpj;
   c.Conta = conta;
-  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400, true);
 }
 
 }  // namespace quinvo::boleto

@@ -248,8 +248,9 @@ TFiscBanrisul::TFiscBanrisul(TFiscBanco* owner) : TFiscBancoClass(owner) {
   OrientacoesBanco.push_back("SAC       BANRISUL - 0800 646 1515\r\nOUVIDORIA BANRISUL - 0800 644 2200");
 }
 
-std::string TFiscBanrisul::CalculaDigitosChaveASBACE(const std::string& chaveSemDigito) {
-  return regras::DigitosASBACE(chaveSemDigito);
+std::string TFiscBanrisul::CalculaDigitosChaveASBACE(const std::string& ChaveASBACESemDigito) {
+  regras::ConverterDigitos(ChaveASBACESemDigito);
+  return regras::DigitosASBACE(ChaveASBACESemDigito);
 }
 
 std::string TFiscBanrisul::MontarCodigoBarras(const TFiscTitulo& titulo) {

@@ -19,7 +19,7 @@ class TFiscBanrisul : public TFiscBancoClass {
 
   void EhObrigatorioAgenciaDV() override {}
   QUINVO_BANCO_CAMPOS;
-  static std::string CalculaDigitosChaveASBACE(const std::string& chaveSemDigito);
+  static std::string CalculaDigitosChaveASBACE(const std::string& ChaveASBACESemDigito);
 
   QUINVO_BANCO_OCORRENCIAS;
   TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;

@@ -137,11 +137,11 @@ const Registro kHeaderArquivo(240, {
     {33, 13, P::Numerico, "Convenio", [](const C& x) { return text::OnlyDigits(x.Cedente.Convenio); }},
     {46, 7, P::Texto, ""}, {53, 1, P::Numerico, "0"},
     {54, 4, P::Numerico, "Agencia", fonte::Agencia},
-    {58, 1, P::Texto, "AgenciaDigito", AgenciaDigito},
+    {58, 1, P::TextoLivre, "AgenciaDigito", AgenciaDigito},
     {59, 12, P::Numerico, "Conta", Conta},
-    {71, 1, P::Texto, "ContaDigito", ContaDigito},
+    {71, 1, P::TextoLivre, "ContaDigito", ContaDigito},
     {72, 1, P::Texto, ""},
-    {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {73, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
     {103, 30, P::Texto, "BANRISUL"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
     {144, 14, P::Numerico, "DataHora", [](const C& x) { return FormatDateTimePattern(x.Boleto.Relogio(), "ddmmyyyyhhnnss"); }},
     {158, 6, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
@@ -151,35 +151,35 @@ const Registro kHeaderArquivo(240, {
 const Registro kHeaderLote(240, {
     {1, 3, P::Numerico, "041"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
     {10, 2, P::Numerico, "01"},
-    {12, 2, P::Texto, "Servico", [](const C& x) { return std::string(Novo(x) ? "" : "00"); }},
+    {12, 2, P::TextoLivre, "Servico", [](const C& x) { return std::string(Novo(x) ? "" : "00"); }},
     {14, 3, P::Numerico, "VersaoLote", [](const C& x) { return Num(x.Layout.LayoutVersaoLote); }},
     {17, 1, P::Texto, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
     // The layout from 103 on keeps the agreement's letters too; both forms
     // fill it with zeros on the left.
-    {34, 13, P::Texto, "Convenio", [](const C& x) {
+    {34, 13, P::TextoLivre, "Convenio", [](const C& x) {
        const std::string& c = x.Cedente.Convenio;
        return text::FitLeft(Novo(x) ? text::UpperLettersAndDigits(c) : text::OnlyDigits(c), 13, '0'); }},
     {47, 7, P::Texto, ""},
     {54, 5, P::Numerico, "Agencia", fonte::Agencia},
-    {59, 1, P::Texto, "AgenciaDigito", AgenciaDigito},
+    {59, 1, P::TextoLivre, "AgenciaDigito", AgenciaDigito},
     {60, 12, P::Numerico, "Conta", Conta},
-    {72, 1, P::Texto, "ContaDigito", ContaDigito},
+    {72, 1, P::TextoLivre, "ContaDigito", ContaDigito},
     {73, 1, P::Texto, ""},
-    {74, 30, P::Texto, "Cedente", [](const C& x) {
+    {74, 30, P::TextoLivre, "Cedente", [](const C& x) {
        return Novo(x) ? x.Cedente.Nome : text::PadLeft(Primeiros(x.Cedente.Nome, 30), 30, ' '); }},
     {104, 80, P::Texto, ""},
     {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
-    {200, 8, P::Texto, "DataCredito", [](const C& x) { return std::string(Novo(x) ? "" : "00000000"); }},
+    {200, 8, P::TextoLivre, "DataCredito", [](const C& x) { return std::string(Novo(x) ? "" : "00000000"); }},
     {208, 33, P::Texto, ""},
 });
 const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {18, 5, P::Numerico, "Agencia", fonte::Agencia},
-    {23, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
+    {23, 1, P::TextoLivre, "AgenciaDigito", fonte::AgenciaDigito},
     {24, 12, P::Numerico, "Conta", Conta},
-    {36, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {36, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
     {37, 1, P::Texto, ""},
     {38, 10, P::Numerico, "NossoNumero", [](const C& x) { return text::OnlyDigits(Banrisul(x).MontarCampoNossoNumero(x.T())); }},
     {48, 10, P::Texto, ""},
@@ -188,12 +188,12 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {60, 1, P::Numerico, "Cadastramento", [](const C& x) { return std::string(Novo(x) ? "1" : "0"); }},
     {61, 1, P::Numerico, "Emissao", [](const C& x) {
        return std::string(x.Cedente.ResponEmissao == TFiscResponEmissao::tbCliEmite ? "2" : "1"); }},
-    {62, 1, P::Texto, "Distribuicao", [](const C& x) { return Dados(x).Distribuicao; }},
-    {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {62, 1, P::TextoLivre, "Distribuicao", [](const C& x) { return Dados(x).Distribuicao; }},
+    {63, 15, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
     {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {101, 5, P::Numerico, "00000"}, {106, 1, P::Numerico, "0"},
-    {107, 2, P::Texto, "Especie", [](const C& x) {
+    {107, 2, P::TextoLivre, "Especie", [](const C& x) {
        static constexpr std::pair<const char*, const char*> kEspecies[] = {
            {"DM", "02"}, {"DMI", "03"}, {"DS", "04"}, {"DSI", "05"}, {"LC", "07"}, {"NP", "12"},
            {"PC", "22"}, {"CC", "31"},  {"BDP", "32"}, {"OUTROS", "99"},
@@ -202,7 +202,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
        for (const auto& [e, cod] : kEspecies)
          if (text::Trim(x.T().EspecieDoc) == e) especie = cod;
        return especie; }},
-    {109, 1, P::Texto, "Aceite", fonte::Aceite},
+    {109, 1, P::TextoLivre, "Aceite", fonte::Aceite},
     {110, 8, P::Numerico, "DataProcessamento", [](const C& x) { return D8(x.T().DataProcessamento); }},
     {118, 24, P::Numerico, "Juros", [](const C& x) { return Dados(x).Juros; }},
     {142, 1, P::Numerico, "CodigoDesconto", [](const C& x) {
@@ -213,23 +213,23 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
        return x.T().ValorDesconto > 0 ? Centavos(x.T().ValorDesconto) : std::string("0"); }},
     {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
     {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
-    {196, 25, P::Texto, "SeuNumero", [](const C& x) { return x.T().SeuNumero.empty() ? x.T().NumeroDocumento : x.T().SeuNumero; }},
+    {196, 25, P::TextoLivre, "SeuNumero", [](const C& x) { return x.T().SeuNumero.empty() ? x.T().NumeroDocumento : x.T().SeuNumero; }},
     {221, 3, P::Numerico, "Protesto", [](const C& x) { return Dados(x).Protesto; }},
-    {224, 1, P::Texto, "CodigoBaixa", [](const C& x) { return Primeiros(text::Trim(x.T().Instrucao2), 1); }},
-    {225, 3, P::Texto, "DiasBaixa", [](const C& x) { return Dados(x).DiasBaixa; }},
+    {224, 1, P::TextoLivre, "CodigoBaixa", [](const C& x) { return Primeiros(text::Trim(x.T().Instrucao2), 1); }},
+    {225, 3, P::TextoLivre, "DiasBaixa", [](const C& x) { return Dados(x).DiasBaixa; }},
     {228, 2, P::Numerico, "09"},
     {230, 10, P::Numerico, "Contrato", [](const C& x) { return Novo(x) ? Dados(x).Contrato : std::string("0"); }},
-    {240, 1, P::Texto, "Fim", [](const C& x) { return std::string(Novo(x) ? "1" : ""); }},
+    {240, 1, P::TextoLivre, "Fim", [](const C& x) { return std::string(Novo(x) ? "1" : ""); }},
 }));
 const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
-    {34, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {74, 40, P::Texto, "Endereco", Endereco},
-    {114, 15, P::Texto, "Bairro", fonte::Bairro},
+    {34, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {74, 40, P::TextoLivre, "Endereco", Endereco},
+    {114, 15, P::TextoLivre, "Bairro", fonte::Bairro},
     {129, 8, P::Numerico, "CEP", fonte::CEP},
-    {137, 15, P::Texto, "Cidade", fonte::Cidade},
-    {152, 2, P::Texto, "UF", fonte::UF},
+    {137, 15, P::TextoLivre, "Cidade", fonte::Cidade},
+    {152, 2, P::TextoLivre, "UF", fonte::UF},
     {154, 16, P::Numerico, "0"}, {170, 40, P::Texto, ""}, {210, 3, P::Numerico, "000"}, {213, 28, P::Texto, ""},
 }));
 const Registro kSegmentoR(240, cnab::Segmento240("R", {
@@ -242,7 +242,7 @@ const Registro kSegmentoR(240, cnab::Segmento240("R", {
        const TFiscTitulo& t = x.T();
        return t.MultaValorFixo ? Vezes100(t.PercentualMulta) : Num(static_cast<int64_t>(std::nearbyint(t.PercentualMulta * 10))) + "0"; }},
     {90, 90, P::Texto, ""},
-    {180, 61, P::Texto, "Final", [](const C& x) {
+    {180, 61, P::TextoLivre, "Final", [](const C& x) {
        return Novo(x) ? std::string(20, ' ') + "00000000" "000" "00000" " " + std::string(12, '0') + "  " "0" + std::string(9, ' ')
                       : std::string("000" "0000") + std::string(13, '0') + "00000000" + std::string(33, ' '); }},
 }));
@@ -254,15 +254,15 @@ const TFiscDadosNFe* NFe(const C& x, size_t i) {
 }
 const Registro kSegmentoY52(240, cnab::Segmento240("Y", {
     {18, 2, P::Numerico, "52"},
-    {20, 15, P::Texto, "NumNFe1", [](const C& x) { return NFe(x, 0)->NumNFe; }},
+    {20, 15, P::TextoLivre, "NumNFe1", [](const C& x) { return NFe(x, 0)->NumNFe; }},
     {35, 15, P::Numerico, "ValorNFe1", [](const C& x) { return Centavos(NFe(x, 0)->ValorNFe); }},
     {50, 8, P::Numerico, "EmissaoNFe1", [](const C& x) { return D8(NFe(x, 0)->EmissaoNFe); }},
-    {58, 44, P::Texto, "ChaveNFe1", [](const C& x) { return NFe(x, 0)->ChaveNFe; }},
-    {102, 15, P::Texto, "NumNFe2", [](const C& x) { return NFe(x, 1) ? NFe(x, 1)->NumNFe : std::string(); }},
+    {58, 44, P::TextoLivre, "ChaveNFe1", [](const C& x) { return NFe(x, 0)->ChaveNFe; }},
+    {102, 15, P::TextoLivre, "NumNFe2", [](const C& x) { return NFe(x, 1) ? NFe(x, 1)->NumNFe : std::string(); }},
     {117, 15, P::Numerico, "ValorNFe2", [](const C& x) { return NFe(x, 1) ? Centavos(NFe(x, 1)->ValorNFe) : std::string("0"); }},
     {132, 8, P::Numerico, "EmissaoNFe2", [](const C& x) { return NFe(x, 1) ? D8(NFe(x, 1)->EmissaoNFe) : std::string("0"); }},
     // One invoice: the second's number blank, the rest of it zeros.
-    {140, 44, P::Texto, "ChaveNFe2", [](const C& x) { return NFe(x, 1) ? NFe(x, 1)->ChaveNFe : std::string(44, '0'); }},
+    {140, 44, P::TextoLivre, "ChaveNFe2", [](const C& x) { return NFe(x, 1) ? NFe(x, 1)->ChaveNFe : std::string(44, '0'); }},
     {184, 57, P::Texto, ""},
 }));
 const Registro kTraillerLote(240, {
@@ -270,7 +270,7 @@ const Registro kTraillerLote(240, {
     {18, 6, P::Numerico, "Registros", [](const C& x) { return Num(Dados(x).Registros); }},
     {24, 6, P::Numerico, "Titulos", [](const C& x) { return Num(Dados(x).Titulos); }},
     {30, 17, P::Numerico, "Valor", [](const C& x) { return Num(Dados(x).Total); }},
-    {47, 194, P::Texto, "Final", [](const C& x) {
+    {47, 194, P::TextoLivre, "Final", [](const C& x) {
        return x.Layout.LayoutVersaoLote > 59 ? std::string(69, '0') + std::string(125, ' ')
                                              : std::string(77, '0') + std::string(117, ' '); }},
 });
@@ -350,8 +350,9 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
     {59, 15, para::Aparado<&TFiscTitulo::NumeroDocumento>},
     {106, 25, [](Y& x, std::string_view v) { x.T().SeuNumero = text::Trim(v).empty() ? x.T().NumeroDocumento : std::string(v); }},
     {58, 1, para::Texto<&TFiscTitulo::Carteira>},
-    // Eight digits, or the ten of the field with LerNossoNumeroCompleto.
-    {38, 10, [](Y& x, std::string_view v) { x.T().NossoNumero = Primeiros(v, x.Boleto.LerNossoNumeroCompleto ? 10 : 8); }},
+    // Eight digits, or the ten of the field with LerNossoNumeroCompleto
+    // (the width the reader gives the layout while the title is read).
+    {38, 10, [](Y& x, std::string_view v) { x.T().NossoNumero = Primeiros(v, static_cast<size_t>(x.Layout.TamanhoMaximoNossoNum)); }},
     {74, 8, para::Data8<&TFiscTitulo::Vencimento>},
     {82, 15, para::Valor<&TFiscTitulo::ValorDocumento>},
     {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
@@ -414,11 +415,10 @@ void TFiscBanrisul::LerRetorno400(const std::vector<std::string>& retorno) {
 
   TFiscBoleto& b = Boleto();
   const std::string header = retorno.empty() ? std::string() : retorno[0];
-  const std::string banco = text::Trim(Campo(header, 77, 3));
-  if (!text::AllDigits(banco) || std::stoi(banco) != Numero)
+  if (regras::Inteiro(Campo(header, 77, 3)) != Numero)
     throw EFiscBoleto("\"" + b.NomeArqRetorno + "\" não é um arquivo de retorno do(a) " + MaiusculoNome(Nome));
-  // The return carries ten-digit nosso números; the width is the layout's again afterwards.
-  cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, 10);
+  // The return carries ten-digit nosso números, and the layout keeps that width.
+  TamanhoMaximoNossoNum = 10;
   const std::string nome = text::Trim(Campo(header, 47, 30));
   std::string agencia = text::Trim(Campo(header, 27, 4));
   std::string codigo = text::Trim(Campo(header, 31, 9));
@@ -432,16 +432,15 @@ void TFiscBanrisul::LerRetorno400(const std::vector<std::string>& retorno) {
   if (!b.LeCedenteRetorno) {
     if (agencia != text::OnlyDigits(c.Agencia) || codigo != text::OnlyDigits(c.CodigoCedente))
       throw EFiscBoleto("Agência\\Conta do arquivo inválido");
-  } else {
-    c.Nome = nome;
-    c.CNPJCPF.clear();
-    c.Convenio.clear();
-    c.AgenciaDigito.clear();
-    c.ContaDigito.clear();
-    c.Agencia = agencia;
-    c.Conta = codigo;
   }
-  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
+  c.Nome = nome;
+  c.CNPJCPF.clear();
+  c.Convenio.clear();
+  c.AgenciaDigito.clear();
+  c.ContaDigito.clear();
+  c.Agencia = agencia;
+  c.Conta = codigo;
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400, true);
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------
@@ -574,6 +573,7 @@ void TFiscBanrisul::LerRetorno240(const std::vector<std::string>& retorno) {
       const std::string& l = retorno[i];
       if (Campo(l, 14, 1) != "T") continue;
       TFiscTitulo& t = b.CriarTituloNaLista();
+      TamanhoMaximoNossoNum = b.LerNossoNumeroCompleto ? 10 : 8;
       try {
         const std::string u = i + 1 < retorno.size() ? retorno[i + 1] : std::string();
         x.Titulo = &t;
@@ -582,7 +582,10 @@ void TFiscBanrisul::LerRetorno240(const std::vector<std::string>& retorno) {
         cnab::LerRegistro(kSegmentoTLido, x);
         x.Linha = u;
         x.NumeroLinha = i + 2;
+        // The amounts of segment U read 0 where they are not numbers.
+        x.ValorIlegivelZero = true;
         cnab::LerRegistro(para::ValoresSegmentoU(), x);
+        x.ValorIlegivelZero = false;
         cnab::LerRegistro(kSegmentoULido, x);
         x.Linha = l;
         x.NumeroLinha = i + 1;
@@ -592,13 +595,15 @@ void TFiscBanrisul::LerRetorno240(const std::vector<std::string>& retorno) {
           const std::string url = text::Trim(Campo(y, 82, 77));
           if (!url.empty()) t.QrCode.PIXQRCodeDinamico(url, text::Trim(Campo(y, 159, 35)), t);
         }
-      } catch (const EFiscBoleto& e) {
-        falhas.push_back(" - Linhas " + std::to_string(i) + " e " + std::to_string(i + 1) + ": " + e.what());
+      } catch (const std::exception&) {
+        falhas.push_back(" - Linhas " + std::to_string(i) + " e " + std::to_string(i + 1));
       }
+      TamanhoMaximoNossoNum = 8;
     }
-  } catch (const EFiscBoleto& e) {
+  } catch (const std::exception&) {
+    TamanhoMaximoNossoNum = 8;
     throw EFiscBoleto("Não foi possível realizar a leitura do arquivo de retorno \"" + b.NomeArqRetorno + "\" do(a) " +
-                      MaiusculoNome(Nome) + "\r\n" + e.what());
+                      MaiusculoNome(Nome));
   }
   if (!falhas.empty()) {
     std::string msg = "No arquivo de retorno \"" + b.NomeArqRetorno +

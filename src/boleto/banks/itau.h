@@ -47,7 +47,6 @@ class TFiscBancoItau : public TFiscBancoClass {
   void LerRetorno400(const std::vector<std::string>& retorno) override;
   std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
   std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
-  void LerRetorno240(const std::vector<std::string>& retorno) override;
 
  private:
   bool C240() const;

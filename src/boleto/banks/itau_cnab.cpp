@@ -211,9 +211,9 @@ const Registro kSegmentoR(240, cnab::Segmento240("R", {
     {51, 15, P::Numerico, "ValorDesconto3", [](const C& x) { return Centavos(x.T().ValorDesconto3); }},
     {66, 1, P::Numerico, "CodigoMulta", [](const C& x) {
        return std::string(!Multa(x) ? "0" : x.T().MultaValorFixo ? "1" : "2"); }},
-    // A fine without a date goes out as no date, never as day zero.
+    // The fine's date whatever it holds (a zero date is the calendar's day zero).
     {67, 8, P::Numerico, "DataMulta", [](const C& x) {
-       return Multa(x) ? Data(x.T().DataMulta, "ddmmyyyy") : std::string("0"); }},
+       return Multa(x) ? FormatarDataBoleto(x.T().DataMulta, "ddmmyyyy") : std::string("0"); }},
     {75, 15, P::Numerico, "Multa", [](const C& x) {
        return Multa(x) ? Vezes100(x.T().PercentualMulta) : std::string("0"); }},
     {90, 110, P::Texto, ""}, {200, 16, P::Numerico, "0"}, {216, 1, P::Texto, ""}, {217, 12, P::Numerico, "0"},
@@ -259,7 +259,7 @@ void DataSeNaoZero(Y& x, std::string_view v, TFiscData TFiscTitulo::*m) {
 constexpr cnab::TFiscCampoLido kDetalheLido[] = {
     {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
     {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
-    {83, 3, [](Y& x, std::string_view v) { x.T().Carteira = cnab::NormalizarCarteira(v, Itau(x).TamanhoCarteira); }},
+    {83, 3, para::Texto<&TFiscTitulo::Carteira>},
     {109, 2, [](Y& x, std::string_view v) {
        x.T().OcorrenciaOriginal.Tipo = Itau(x).CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(v))); }},
     {325, 30, [](Y& x, std::string_view v) { x.T().Sacado.NomeSacado = std::string(v); }},
@@ -377,8 +377,6 @@ void TFiscBancoItau::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::
 
 void TFiscBancoItau::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  // The width the reading takes comes back afterwards, also on failure.
-  cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, TamanhoMaximoNossoNum);
   const std::string header = retorno.empty() ? std::string() : retorno[0];
   const std::string banco = text::Trim(Campo(header, 77, 3));
   if (banco.empty() || !text::AllDigits(banco) || std::stoi(banco) != Numero)
@@ -406,25 +404,21 @@ void TFiscBancoItau::LerRetorno400(const std::vector<std::string>& retorno) {
 
   b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
+  x.ValorIlegivelZero = true;
   cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetorno400, x);
-}
-
-void TFiscBancoItau::LerRetorno240(const std::vector<std::string>& retorno) {
-  cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, TamanhoMaximoNossoNum);
-  TFiscBancoClass::LerRetorno240(retorno);
 }
 
 std::string TFiscBancoItau::GerarRegistroTransacao240(TFiscTitulo& t) {
   ++QtdRegsCobranca;
   TipoOcorrenciaRemessa = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  DefineDataProtestoNegativacao(t);
-  VlrRegsCobranca += static_cast<double>(t.ValorDocumento) / kMoedaUnidade;
   X x = Contexto(*this, Boleto());
   x.Titulo = &t;
   x.Movimento = TipoOcorrenciaRemessa;
+  x.Especie = DefineEspecieDoc(t);
+  DefineDataProtestoNegativacao(t);
+  VlrRegsCobranca += static_cast<double>(t.ValorDocumento) / kMoedaUnidade;
   x.Carteira = text::PadLeft(text::Trim(t.Carteira), 3, ' ');
   x.Digito = CalcularDigitoVerificador(t);
-  x.Especie = DefineEspecieDoc(t);
   x.Dias = DiasProtesto(t);
   x.Baixa = t.DataBaixa > 0 && t.DataBaixa > t.Vencimento;
   std::vector<std::string> registros;

@@ -127,6 +127,12 @@ namespace quinvo::boleto::regras {
 // and the first one; a remainder of 1 moves the first digit up by one and
 // computes again. With `dezRepete` (Banese's rule) a remainder of 10 met
 // after the first digit moved also moves it again.
+// Each character of a text taken as a one-digit integer: the first that is
+// not a digit raises the conversion error the layouts report.
+inline void ConverterDigitos(std::string_view s) {
+  for (char c : s)
+    if (!text::IsDigit(c)) throw EFiscBoleto("'" + std::string(1, c) + "' não é um valor inteiro válido");
+}
 inline std::string DigitosASBACE(std::string_view digitos, bool dezRepete = false) {
   if (!text::AllDigits(digitos))
     throw EFiscBoleto("Chave ASBACE com caracteres não numéricos: \"" + std::string(digitos) + "\"");

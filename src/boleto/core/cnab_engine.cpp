@@ -166,6 +166,11 @@ void NaLinha(size_t numeroLinha, const std::function<void()>& f) {
   }
 }
 
+TFiscMoeda ValorLido(const TFiscContextoRetorno& x) {
+  return x.ValorIlegivelZero ? cnab::ValorOuZero(x.Linha, x.Inicio, x.Tamanho)
+                             : cnab::Valor(x.Linha, x.Inicio, x.Tamanho, x.NumeroLinha);
+}
+
 void LerRegistro(std::span<const TFiscCampoLido> campos, TFiscContextoRetorno& x) {
   for (const auto& c : campos) {
     x.Inicio = static_cast<size_t>(c.Inicio);
@@ -221,11 +226,9 @@ void Carteira(TFiscContextoRetorno& x, std::string_view v) {
 }
 void Vencimento6(TFiscContextoRetorno& x, std::string_view v) { x.T().SetVencimento(cnab::Data6(v, 1)); }
 void Vencimento8(TFiscContextoRetorno& x, std::string_view v) { x.T().SetVencimento(cnab::Data8(v, 1)); }
-void ValorDocumento(TFiscContextoRetorno& x, std::string_view) {
-  x.T().SetValorDocumento(cnab::Valor(x.Linha, x.Inicio, x.Tamanho, x.NumeroLinha));
-}
+void ValorDocumento(TFiscContextoRetorno& x, std::string_view) { x.T().SetValorDocumento(ValorLido(x)); }
 void MoraJuros(TFiscContextoRetorno& x, std::string_view) {
-  x.T().ValorMoraJuros = static_cast<double>(cnab::Valor(x.Linha, x.Inicio, x.Tamanho, x.NumeroLinha)) / kMoedaUnidade;
+  x.T().ValorMoraJuros = static_cast<double>(ValorLido(x)) / kMoedaUnidade;
 }
 }  // namespace para
 

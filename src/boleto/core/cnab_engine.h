@@ -278,8 +278,14 @@ struct TFiscContextoRetorno {
   std::string_view Linha{};
   size_t NumeroLinha = 0;
   size_t Inicio = 0, Tamanho = 0;  // the field being read
+  // Layouts whose returns read an amount that is not a number as 0 set
+  // this; otherwise such an amount stops the reading naming the line.
+  bool ValorIlegivelZero = false;
   TFiscTitulo& T() const { return *Titulo; }
 };
+
+// The amount in cents of the field being read, by the context's rule.
+TFiscMoeda ValorLido(const TFiscContextoRetorno& x);
 
 // One field of a return record and what takes its value.
 struct TFiscCampoLido {
@@ -292,8 +298,9 @@ struct TFiscCampoLido {
 void LerRegistro(std::span<const TFiscCampoLido> campos, TFiscContextoRetorno& x);
 
 // Destinations the layouts share (the title's fields as most returns give
-// them). Amounts in cents stop the reading naming the line when they are
-// not numbers; setters that refuse a value name the line too.
+// them). Amounts in cents that are not numbers stop the reading naming the
+// line, or read 0 where the context says so; setters that refuse a value
+// name the line too.
 namespace para {
 // The field as it stands, or trimmed.
 template <std::string TFiscTitulo::*M>
@@ -302,7 +309,7 @@ template <std::string TFiscTitulo::*M>
 void Aparado(TFiscContextoRetorno& x, std::string_view v);
 // An amount in cents.
 template <TFiscMoeda TFiscTitulo::*M>
-void Valor(TFiscContextoRetorno& x, std::string_view) { x.T().*M = cnab::Valor(x.Linha, x.Inicio, x.Tamanho, x.NumeroLinha); }
+void Valor(TFiscContextoRetorno& x, std::string_view) { x.T().*M = ValorLido(x); }
 // A "ddmmyy" / "ddmmyyyy" date (no date when zeros).
 template <TFiscData TFiscTitulo::*M>
 void Data6(TFiscContextoRetorno& x, std::string_view v) { x.T().*M = cnab::Data6(v, 1); }
@@ -337,9 +344,11 @@ void LerDetalhes(const std::vector<std::string>& retorno, size_t primeira, size_
 // emptied, then every line between the header (first) and the trailer
 // (last) read as a detail, the one-letter key at `inicioChave`.
 inline void ReadReturnBody(TFiscBancoClass& layout, TFiscBoleto& boleto, const std::vector<std::string>& retorno,
-                           int inicioChave, std::span<const TFiscRegistroLido> registros) {
+                           int inicioChave, std::span<const TFiscRegistroLido> registros,
+                           bool valorIlegivelZero = false) {
   boleto.LimparTitulos();
   TFiscContextoRetorno x{layout, boleto};
+  x.ValorIlegivelZero = valorIlegivelZero;
   LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, inicioChave, 1, registros, x);
 }
 

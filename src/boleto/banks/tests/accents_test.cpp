@@ -180,11 +180,12 @@ TEST(AccentedTexts, MessageLinesKeepTheirPositions) {
       const bool esse = c.layout == L::c240 ? l[7] == '3' && l[13] == c.registro : l[0] == c.registro;
       if (!esse) continue;
       achou = true;
-      // Caixa writes its CNAB 240 messages as the title holds them and
-      // upper-cases its CNAB 400 records whole, accents kept.
+      // Caixa and Banestes write their CNAB 240 messages as the title holds
+      // them; Caixa upper-cases its CNAB 400 records whole, accents kept.
+      const bool comoNoTitulo = c.layout == L::c240 && (c.tipo == C::cobCaixaEconomica || c.tipo == C::cobBanestes);
       const std::string esperado =
-          c.tipo != C::cobCaixaEconomica ? text::FitRight(text::UpperAscii(dfe::texto::RetirarAcentos(kMensagens[c.mensagem])), 40)
-          : c.layout == L::c240          ? text::FitRight(kMensagens[c.mensagem], 40)
+          comoNoTitulo                   ? text::FitRight(kMensagens[c.mensagem], 40)
+          : c.tipo != C::cobCaixaEconomica ? text::FitRight(text::UpperAscii(dfe::texto::RetirarAcentos(kMensagens[c.mensagem])), 40)
                                          : text::FitRight(dfe::texto::Maiusculas(kMensagens[c.mensagem]), 40);
       EXPECT_EQ(At(l, static_cast<size_t>(c.inicio), 40), esperado);
     }

@@ -132,7 +132,11 @@ TEST(AlphanumericCnpj, EveryReturnReaderReadsTheBeneficiaryBack) {
     b.Cedente.SetCNPJCPF(kCedente);
     EXPECT_EQ(Message([&] { testing::LerRetorno(b, l.layout, retorno); }), "");
     b.Cedente.SetCNPJCPF(kSacado);
-    EXPECT_NE(Message([&] { testing::LerRetorno(b, l.layout, retorno); }).find("CNPJ"), std::string::npos);
+    // Some readers word any failure of the file with their own sentence.
+    const std::string recusa = Message([&] { testing::LerRetorno(b, l.layout, retorno); });
+    EXPECT_TRUE(recusa.find("CNPJ") != std::string::npos ||
+                recusa.starts_with("Não foi possível realizar a leitura do arquivo de retorno"))
+        << recusa;
   }
 }
 

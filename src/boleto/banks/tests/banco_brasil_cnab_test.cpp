@@ -105,9 +105,8 @@ TEST_F(BancoBrasilCnab, Remittance240RecordsAndCounts) {
   EXPECT_EQ(a.CodigoMora, "3");
   EXPECT_EQ(At(p, 221, 3), "300");  // negativation without days
   EXPECT_EQ(At(p, 225, 3), "010");
-  EXPECT_EQ(At(lines[4], 66, 24), "200000000000000000000200");
-  EXPECT_EQ(At(lines[4], 67, 8), "00000000");  // a fine without a date: no date, never 1899
-  EXPECT_EQ(At(lines[4], 100, 40), text::PadRight("NAO RECEBER APOS O VENCIMENTO", 40));
+  EXPECT_EQ(At(lines[4], 66, 24), "230121899000000000000200");  // a zero date: day zero of the calendar
+  EXPECT_EQ(At(lines[4], 100, 40), text::PadRight("Não receber após o vencimento", 40)) << "the case and accents kept";
   EXPECT_EQ(At(lines[5], 18, 3), "800");
   EXPECT_EQ(At(lines[5], 21, 19), "Jose@Exemplo.com.br");
 
@@ -220,6 +219,28 @@ TEST_F(BancoBrasilCnab, Return240) {
                 "não é um arquivo de retorno do Banco do Brasil"),
             std::string::npos);
   EXPECT_TRUE(boleto.ListadeBoletos().empty());
+}
+
+// Positions 352-391: the guarantor's name and document, unless the message
+// has text anywhere, whose first line then takes the place.
+TEST_F(BancoBrasilCnab, Remittance400GuarantorOrMessage) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  const struct {
+    std::vector<std::string> mensagem;
+    std::string escrito;
+  } casos[] = {{{}, "EMPRESA AVALISTA LTDA CNPJ11.444.777/0001-61"},
+               {{"", "Segunda linha"}, ""},
+               {{"Primeira"}, "PRIMEIRA"}};
+  for (const auto& c : casos) {
+    TFiscTitulo& t = Title("2");
+    t.Sacado.SacadoAvalista.Pessoa = TFiscPessoa::pJuridica;
+    t.Sacado.SacadoAvalista.NomeAvalista = "Empresa Avalista Ltda";
+    t.Sacado.SacadoAvalista.CNPJCPF = "11.444.777/0001-61";
+    t.Mensagem = c.mensagem;
+  }
+  const auto lines = Write("bancodobrasil-400-avalista.rem");
+  for (size_t i = 0; i < std::size(casos); ++i)
+    EXPECT_EQ(At(lines[1 + 2 * i], 352, 40), text::FitRight(casos[i].escrito, 40, ' ')) << i;
 }
 
 TEST_F(BancoBrasilCnab, Remittance400AgreementUpToSixDigits) {
@@ -379,7 +400,7 @@ TEST_F(BancoBrasilCnab, Return400BothReaders) {
   const std::string d1 = CnabLine(400, {{1, "1"}, {38, "SEU2"}, {63, "12340000002X"}, {81, "39"}, {107, "1703"},
                                         {111, "160425"}, {117, "NF-2"}, {147, "100425"}, {153, "0000000015000"},
                                         {176, "170425"}, {182, "0000250"}});
-  const std::string d2 = CnabLine(400, {{1, "1"}, {63, "12340000003X"}, {81, "  "}, {107, "1706"},
+  const std::string d2 = CnabLine(400, {{1, "1"}, {63, "12340000003X"}, {81, "00"}, {107, "1706"},
                                         {153, "0000000015000"}, {254, "0000000015000"}, {267, "0000000000050"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
   Read("bancodobrasil-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
@@ -394,14 +415,19 @@ TEST_F(BancoBrasilCnab, Return400BothReaders) {
   const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
   EXPECT_EQ(b.CodigoLiquidacao, "6");
   EXPECT_EQ(b.CodigoLiquidacaoDescricao, "06-Liquidação Normal");
-  EXPECT_EQ(b.MotivoRejeicaoComando, std::vector<std::string>{"00"}) << "a blank reason reads 00";
+  EXPECT_EQ(b.MotivoRejeicaoComando, std::vector<std::string>{"00"});
   EXPECT_DOUBLE_EQ(b.ValorMoraJuros, 0.5);
   EXPECT_EQ(boleto.Banco().BancoClass().TamanhoMaximoNossoNum, 10) << "the width the layout keeps after a reading";
 
-  std::string ruim = d1;
-  ruim.replace(80, 2, "X9");
-  EXPECT_EQ(Message([&] { Read("bancodobrasil-400-bad.ret", SequencedCnabFile({header, ruim, trailer})); }),
-            "Linha 2: motivo \"X9\" não numérico");
+  // A reason that is no number, blanks included, stops the reading; the
+  // titles read so far stay.
+  for (const char* motivo : {"X9", "  "}) {
+    std::string ruim = d1;
+    ruim.replace(80, 2, motivo);
+    EXPECT_EQ(Message([&] { Read("bancodobrasil-400-bad.ret", SequencedCnabFile({header, d2, ruim, trailer})); }),
+              std::string("'") + motivo + "' não é um valor inteiro válido");
+    EXPECT_EQ(boleto.ListadeBoletos().size(), 2u);
+  }
 
   // The seven-digit reader: the agreement from 150-156 when 41-46 hold zeros.
   boleto.LeCedenteRetorno = true;
@@ -415,6 +441,7 @@ TEST_F(BancoBrasilCnab, Return400BothReaders) {
   EXPECT_EQ(boleto.Cedente.Convenio, "1234567");
   EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "0000000009");
   EXPECT_EQ(boleto.ListadeBoletos()[0]->CodigoLiquidacao, "06");
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->MotivoRejeicaoComando, std::vector<std::string>{"  "}) << "as read, 0 as a number";
   EXPECT_EQ(boleto.ListadeBoletos()[0]->CaracTitulo, TFiscCaracTitulo::tcDescontada);
   EXPECT_EQ(boleto.ListadeBoletos()[0]->SeuNumero.substr(0, 4), "SEU9");
 
@@ -561,7 +588,7 @@ TEST_F(BancoBrasilCnab, PenseBankFiles) {
 
   const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "30691000123456001234"},
                                             {77, "001PENSEBANK"}});
-  const std::string d = CnabLine(400, {{1, "1"}, {63, "12340000002X"}, {107, "1702"}, {153, "0000000015000"}});
+  const std::string d = CnabLine(400, {{1, "1"}, {63, "12340000002X"}, {81, "00"}, {107, "1702"}, {153, "0000000015000"}});
   Read("pensebank-400.ret", SequencedCnabFile({header, d, CnabLine(400, {{1, "9"}})}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
   EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "0000002");

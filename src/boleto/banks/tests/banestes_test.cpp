@@ -104,6 +104,10 @@ TEST_F(Banestes, AsbaceKeyAndBarcode) {
   boleto.Cedente.Conta = "12345678901";
   boleto.Cedente.Modalidade = "12";
   EXPECT_NE(Message([&] { boleto.Banco().MontarCodigoBarras(t); }).find("Modalidade"), std::string::npos);
+  // A letter inside the base fails as the conversion of that character.
+  boleto.Cedente.Modalidade = "4";
+  boleto.Cedente.Conta = "1234567890A";
+  EXPECT_EQ(Message([&] { boleto.Banco().MontarCodigoBarras(t); }), "'A' não é um valor inteiro válido");
 }
 
 TEST_F(Banestes, Remittance240) {
@@ -132,8 +136,9 @@ TEST_F(Banestes, Remittance240) {
   EXPECT_EQ(At(p, 61, 2), "22");
   EXPECT_EQ(At(p, 107, 2), "99");  // "dm" is no species of the list
   EXPECT_EQ(At(p, 142, 9), "700000000");
+  EXPECT_EQ(At(p, 119, 8), "30121899") << "a zero interest date is the calendar's day zero";
   EXPECT_EQ(At(p, 224, 4), "2000");
-  EXPECT_EQ(At(lines[4], 100, 80), text::PadRight("LINHA UM", 40) + text::PadRight("LINHA DOIS", 40));
+  EXPECT_EQ(At(lines[4], 100, 80), text::PadRight("Linha um", 40) + text::PadRight("Linha dois", 40)) << "the case kept";
   const std::string& p2 = lines[6];
   EXPECT_EQ(At(p2, 16, 2), "07");
   EXPECT_EQ(At(p2, 107, 2), "99");
@@ -191,9 +196,16 @@ TEST_F(Banestes, Return240) {
   remessa[8] = 'R';
   EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, remessa, t1, trailer}); }),
             boleto.NomeArqRetorno + " não é um arquivo de retorno.");
+  // Amounts that are not numbers read 0 and the title is read.
   std::string letra = t1;
   letra.replace(90, 1, "X");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, letra, trailer}); }).substr(0, 27), "Valor inválido na linha 3,");
+  std::string uLetra = u1;
+  uLetra.replace(80, 2, "AB");
+  Layout().LerRetorno240({header, lote, letra, uLetra, trailer});
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorPago, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDespesaCobranca, 25000);
   boleto.Cedente.Conta = "99";
   EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }), "Conta do arquivo inválida.");
   boleto.Cedente.CNPJCPF = "99.999.999/0001-99";
@@ -203,6 +215,7 @@ TEST_F(Banestes, Return240) {
   h.replace(58, 12, "000012345678");
   Layout().LerRetorno240({h, lote, t1, trailer});
   EXPECT_EQ(boleto.Cedente.Conta, "12345678");
+  EXPECT_EQ(boleto.Cedente.Nome, text::PadRight("EMPRESA MODELO", 30)) << "the name's 30 positions as they stand";
   EXPECT_EQ(boleto.Cedente.CNPJCPF, "11222333000181");
   EXPECT_EQ(Message([&] { Layout().LerRetorno240({}); }), boleto.NomeArqRetorno + " está vazio.");
 }
@@ -301,7 +314,13 @@ TEST_F(Banestes, Return400) {
   std::string letra = d1;
   letra.replace(160, 1, "X");
   boleto.LeCedenteRetorno = true;
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, letra, trailer}); }).substr(0, 27), "Valor inválido na linha 2,");
+  std::string motivo = d1;
+  motivo.replace(320, 2, "X9");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, motivo, trailer}); }), "'X9' não é um valor inteiro válido");
+  Layout().LerRetorno400({header, letra, trailer});
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u) << "an amount that is not a number reads 0";
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 1500000 - 25000);
 }
 
 TEST_F(Banestes, CodeTables) {

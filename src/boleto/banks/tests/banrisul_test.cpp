@@ -31,6 +31,7 @@ class Banrisul : public testing::BankTest<TFiscBanrisul> {
 TEST_F(Banrisul, DigitsKeyAndPrintedFields) {
   TFiscTitulo& t = Title("1");
   EXPECT_EQ(TFiscBanrisul::CalculaDigitosChaveASBACE("00000001"), "83");
+  EXPECT_EQ(Message([] { TFiscBanrisul::CalculaDigitosChaveASBACE("0000X001"); }), "'X' não é um valor inteiro válido");
   EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "00000001.83");
   boleto.Cedente.ResponEmissao = TFiscResponEmissao::tbBancoEmite;
   std::string barras = boleto.Banco().MontarCodigoBarras(t);
@@ -92,7 +93,9 @@ TEST_F(Banrisul, Remittance240) {
   a.PercentualMulta = 2.5;
   a.DataBaixa = a.Vencimento + 30;
   a.DataProtesto = a.Vencimento + 5;
-  Title("2").ValorMoraJuros = 1.5;
+  TFiscTitulo& segundo = Title("2");
+  segundo.ValorMoraJuros = 1.5;
+  segundo.Sacado.Bairro = "Centro Histórico";
   auto lines = Write("banrisul-240.rem");
   ASSERT_EQ(lines.size(), 2u + 5 + 2);
   const std::string letras = testing::ExpectRecords240(lines, BanrisulRegistro240, "041");
@@ -108,7 +111,10 @@ TEST_F(Banrisul, Remittance240) {
   EXPECT_EQ(At(lines[5], 118, 24), std::string(24, '0')) << "old form: no date, zeros";
   EXPECT_EQ(At(lines[7], 18, 29), "000007" "000002" "00000000000030000");
   EXPECT_EQ(At(lines[8], 24, 6), "000009");
+  EXPECT_EQ(At(lines[6], 114, 15), text::FitRight("Centro Histórico", 15, ' ')) << "the records keep the case";
 
+  EXPECT_EQ(segundo.Instrucao2, " ") << "no write-off: one blank written back";
+  // A second remittance of the same titles takes back the blank it wrote.
   boleto.Cedente.PIX.Chave = "pix@empresa.com.br";
   boleto.DirArqRemessa = ::testing::TempDir();
   lines = Write("banrisul-240-pix.rem");
@@ -164,8 +170,11 @@ TEST_F(Banrisul, Return400) {
   Read("banrisul-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   EXPECT_EQ(boleto.NumeroArquivo, 42);
-  EXPECT_EQ(boleto.Cedente.CNPJCPF, "11.222.333/0001-81") << "the beneficiary stays without LeCedenteRetorno";
-  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 8) << "the reader's width comes back";
+  EXPECT_EQ(boleto.Cedente.CNPJCPF, "") << "the beneficiary is overwritten after the check";
+  EXPECT_EQ(boleto.Cedente.Agencia, "0100");
+  EXPECT_EQ(boleto.Cedente.Conta, "123456789");
+  EXPECT_EQ(boleto.Cedente.Nome, "EMPRESA");
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 10) << "the reader's width stays";
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.NossoNumero, "0000000183");
   EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoRegistroRecusado);
@@ -178,15 +187,17 @@ TEST_F(Banrisul, Return400) {
 
   EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "033"),
             "\"" + boleto.NomeArqRetorno + "\" não é um arquivo de retorno do(a) BANRISUL");
+  std::string numero = header;
+  numero.replace(76, 3, "4X1");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({numero, d1, trailer}); }), "'4X1' não é um valor inteiro válido");
   boleto.Cedente.CodigoCedente = "999";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Agência\\Conta do arquivo inválido");
   boleto.LeCedenteRetorno = true;
-  Layout().LerRetorno400({header, d1, trailer});
-  EXPECT_EQ(boleto.Cedente.CNPJCPF, "");
-  EXPECT_EQ(boleto.Cedente.Conta, "123456789");
   std::string letra = d1;
   letra.replace(160, 1, "X");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, letra, trailer}); }).substr(0, 27), "Valor inválido na linha 2,");
+  Layout().LerRetorno400({header, letra, trailer});
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u) << "an amount that is not a number reads 0";
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
 }
 
 TEST_F(Banrisul, Return240) {
@@ -222,18 +233,25 @@ TEST_F(Banrisul, Return240) {
   boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanrisul);
   EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t1, u1, trailerLote}); }),
             boleto.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
+  // Letters in an amount of segment U read 0; in segment T the title is noted.
   std::string letra = u1;
   letra.replace(90, 1, "X");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t1, letra, trailerLote, trailer}); }),
+  Layout().LerRetorno240({header, lote, t1, letra, trailerLote, trailer});
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorPago, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 1500000);
+  std::string tLetra = t1;
+  tLetra.replace(90, 1, "X");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, tLetra, u1, trailerLote, trailer}); }),
             "No arquivo de retorno \"" + boleto.NomeArqRetorno +
-                "\", não foi possível realizar a leitura do(s) seguinte(s) título(s):\r\n - Linhas 2 e 3: "
-                "Valor inválido na linha 4, posição 78: \"0000000000150X0\"\r\n");
+                "\", não foi possível realizar a leitura do(s) seguinte(s) título(s):\r\n - Linhas 2 e 3\r\n");
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 8) << "also after a title that failed";
   EXPECT_EQ(RecusaDeOutroBanco({header, lote, trailer}, "033"),
             "\"" + boleto.NomeArqRetorno + "\" não é um arquivo de retorno do(a) BANRISUL");
   boleto.Cedente.CNPJCPF = "99.999.999/0001-99";
   const std::string erro = Message([&] { Layout().LerRetorno240({header, lote, t1, u1, trailerLote, trailer}); });
-  EXPECT_TRUE(erro.starts_with("Não foi possível realizar a leitura do arquivo de retorno \"" + boleto.NomeArqRetorno +
-                               "\" do(a) BANRISUL\r\nCNPJ\\CPF")) << erro;
+  EXPECT_EQ(erro, "Não foi possível realizar a leitura do arquivo de retorno \"" + boleto.NomeArqRetorno +
+                     "\" do(a) BANRISUL");
 }
 
 TEST_F(Banrisul, CodeTables) {

@@ -53,6 +53,10 @@ TEST_F(Bradesco, CheckDigitFreeFieldAndPrintedNumber) {
   EXPECT_EQ(Layout().DefineCampoLivreCodigoBarras(t), "3069" "09" "00000000001" "1234567" "0");
   boleto.Cedente.Conta = "991234567";
   EXPECT_EQ(Layout().DefineCampoLivreCodigoBarras(t).substr(17, 7), "1234567");
+  // An account keyed with its dash keeps the barcode numeric.
+  boleto.Cedente.Conta = "12345-6";
+  EXPECT_EQ(Layout().DefineCampoLivreCodigoBarras(t).substr(17, 7), "0123456");
+  boleto.Cedente.Conta = "991234567";
   const std::string barras = boleto.Banco().MontarCodigoBarras(t);
   EXPECT_EQ(barras.substr(0, 3), "237");
   EXPECT_EQ(barras.size(), 44u);
@@ -151,6 +155,7 @@ TEST_F(Bradesco, Remittance240Segments) {
   b.DataBaixa = b.Vencimento + 10;
   b.Sacado.SacadoAvalista.CNPJCPF = "11.444.777/0001-61";
   b.CaracTitulo = TFiscCaracTitulo::tcDescontada;  // the title's own, not the beneficiary's
+  a.Sacado.NomeSacado = "José da Conceição";
   const auto lines = Write(OutputDir(), "bradesco-240.rem");
   ASSERT_EQ(lines.size(), 9u);  // 2 headers, P Q, P Q R, 2 trailers
   std::string letras;
@@ -169,6 +174,7 @@ TEST_F(Bradesco, Remittance240Segments) {
   EXPECT_EQ(At(lines[2], 58, 5), "11122") << "simple title, beneficiary prints";
   EXPECT_EQ(At(lines[4], 58, 1), "4");
   EXPECT_EQ(At(lines[5], 155, 15), "011444777000161");
+  EXPECT_EQ(At(lines[3], 34, 40), text::PadRight("José da Conceição", 40)) << "the segments keep the case";
   EXPECT_EQ(At(lines[6], 18, 8), "00000000");
   EXPECT_EQ(At(lines[6], 66, 24), "211042025000000000000200");
   EXPECT_EQ(At(lines[7], 18, 6), "000007");

@@ -172,7 +172,22 @@ TEST_F(Itau, Return400) {
   boleto.LerNossoNumeroCompleto = true;
   Read("itau-400.ret", SequencedCnabFile({header, d1, r3, d2, trailer}));
   EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "000000111");
-  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 8) << "the next titles are numbered at 8 digits again";
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 9) << "the width of the reading stays in force";
+  boleto.LerNossoNumeroCompleto = false;
+  std::string letras = d1;
+  letras.replace(160, 3, "1X0");  // the document amount
+  letras.replace(253, 13, "00000000150AB");  // the amount received
+  letras.replace(82, 3, " 09");
+  Read("itau-400.ret", SequencedCnabFile({header, letras, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u) << "an amount that is not a number does not stop the reading";
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->Carteira, " 09") << "the carteira as read";
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 8) << "a reading without LerNossoNumeroCompleto sets 8 again";
+
+  // A file cut before its trailer would lose its last title without a word.
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, d2}); }),
+            boleto.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
 
   std::string outro = header;
   outro.replace(76, 3, "237");
@@ -261,7 +276,7 @@ TEST_F(Itau, Remittance240Segments) {
   EXPECT_EQ(At(lines[4], 16, 2), "02");
   EXPECT_EQ(At(lines[6], 107, 2), "01");
   EXPECT_EQ(At(lines[6], 224, 3), "110");
-  EXPECT_EQ(At(lines[8], 66, 24), "200000000000000000000200");  // no date, never 30121899
+  EXPECT_EQ(At(lines[8], 66, 24), "230121899000000000000200");  // a zero date: day zero of the calendar
   EXPECT_EQ(At(lines[9], 18, 29), "000009" "000003" "00000000000045000");
   EXPECT_EQ(Layout().QtdRegsLote, 0);
   EXPECT_EQ(Layout().QtdRegsCobranca, 0);
@@ -284,7 +299,7 @@ TEST_F(Itau, Return240ThroughTheGenericReader) {
   EXPECT_EQ(t.ValorRecebido, 1500000);
   boleto.LerNossoNumeroCompleto = true;
   Read("itau-240.ret", CnabFile({header, t1, u1, trailer}));
-  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 8);
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 9) << "the width of the reading stays in force";
 }
 
 TEST_F(Itau, CodeTables) {
