@@ -53,10 +53,6 @@ std::string Mensagens(const TFiscTitulo& t, size_t de, size_t ate) {
   return s;
 }
 
-// A date of the segments as its value gives it (a zero date is the
-// calendar's day zero, 30/12/1899).
-std::string Dia8(TFiscData d) { return FormatarDataBoleto(d, "ddmmyyyy"); }
-
 const Registro kHeaderArquivo(240, {
     {1, 3, P::Numerico, "021"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao},
@@ -109,14 +105,14 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {101, 5, P::Numerico, "00000"}, {106, 1, P::Numerico, "0"},
     {107, 2, P::Numerico, "Especie", [](const C& x) { return asbace::Especie240(x.T().EspecieDoc, 24); }},
     {109, 1, P::TextoLivre, "Aceite", fonte::Aceite},
-    {110, 8, P::Numerico, "DataDocumento", [](const C& x) { return Dia8(x.T().DataDocumento); }},
+    {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
     {118, 1, P::TextoLivre, "CodigoMora", [](const C& x) { return cnab::Primeiros(x.T().CodigoMora, 1); }},
     {119, 8, P::Numerico, "DataMora", [](const C& x) {
-       return x.T().CodigoMora == "3" ? std::string("00000000") : Dia8(x.T().DataMoraJuros); }},
+       return x.T().CodigoMora == "3" ? std::string("00000000") : D8(x.T().DataMoraJuros); }},
     {127, 15, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
     {142, 1, P::Numerico, "CodigoDesconto", [](const C& x) { return regras::TipoDescontoToString(x.T().TipoDesconto); }},
     {143, 8, P::Numerico, "DataDesconto", [](const C& x) {
-       return SemDataDesconto(x.T().TipoDesconto) ? std::string("00000000") : Dia8(x.T().DataDesconto); }},
+       return SemDataDesconto(x.T().TipoDesconto) ? std::string("00000000") : D8(x.T().DataDesconto); }},
     {151, 15, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
     {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
     {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
@@ -148,7 +144,7 @@ const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
 const Registro kSegmentoR(240, cnab::Segmento240("R", {
     {18, 1, P::Numerico, "CodigoDesconto2", [](const C& x) { return regras::TipoDescontoToString(x.T().TipoDesconto2); }},
     {19, 8, P::Numerico, "DataDesconto2", [](const C& x) {
-       return SemDataDesconto(x.T().TipoDesconto2) ? std::string("00000000") : Dia8(x.T().DataDesconto2); }},
+       return SemDataDesconto(x.T().TipoDesconto2) ? std::string("00000000") : D8(x.T().DataDesconto2); }},
     {27, 15, P::Numerico, "ValorDesconto2", [](const C& x) { return Centavos(x.T().ValorDesconto2); }},
     {42, 1, P::Numerico, "0"}, {43, 8, P::Numerico, "0"}, {51, 15, P::Numerico, "0"},
     {66, 1, P::Numerico, "CodigoMulta", [](const C& x) {

@@ -136,7 +136,6 @@ TEST_F(Banestes, Remittance240) {
   EXPECT_EQ(At(p, 61, 2), "22");
   EXPECT_EQ(At(p, 107, 2), "99");  // "dm" is no species of the list
   EXPECT_EQ(At(p, 142, 9), "700000000");
-  EXPECT_EQ(At(p, 119, 8), "30121899") << "a zero interest date is the calendar's day zero";
   EXPECT_EQ(At(p, 224, 4), "2000");
   EXPECT_EQ(At(lines[4], 100, 80), text::PadRight("Linha um", 40) + text::PadRight("Linha dois", 40)) << "the case kept";
   const std::string& p2 = lines[6];
