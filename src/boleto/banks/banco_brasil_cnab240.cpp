@@ -203,9 +203,9 @@ const Registro kSegmentoR(240, cnab::Segmento240("R", {
        return x.T().ValorDesconto3 > 0 ? Centavos(x.T().ValorDesconto3) : std::string("0"); }},
     {66, 1, P::Numerico, "CodigoMulta", [](const C& x) {
        return std::string(x.T().PercentualMulta <= 0 ? "0" : x.T().MultaValorFixo ? "1" : "2"); }},
-    // The fine's date whatever it holds (a zero date is the calendar's day zero).
+    // A fine without a date goes out as no date, never as day zero.
     {67, 8, P::Numerico, "DataMulta", [](const C& x) {
-       return x.T().PercentualMulta > 0 ? FormatarDataBoleto(x.T().DataMulta, "ddmmyyyy") : std::string("00000000"); }},
+       return x.T().PercentualMulta > 0 ? D8(x.T().DataMulta) : std::string("00000000"); }},
     {75, 15, P::Numerico, "Multa", [](const C& x) {
        return x.T().PercentualMulta > 0 ? Vezes100(x.T().PercentualMulta) : std::string("0"); }},
     {90, 10, P::Texto, ""},

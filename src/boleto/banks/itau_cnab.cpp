@@ -211,9 +211,9 @@ const Registro kSegmentoR(240, cnab::Segmento240("R", {
     {51, 15, P::Numerico, "ValorDesconto3", [](const C& x) { return Centavos(x.T().ValorDesconto3); }},
     {66, 1, P::Numerico, "CodigoMulta", [](const C& x) {
        return std::string(!Multa(x) ? "0" : x.T().MultaValorFixo ? "1" : "2"); }},
-    // The fine's date whatever it holds (a zero date is the calendar's day zero).
+    // A fine without a date goes out as no date, never as day zero.
     {67, 8, P::Numerico, "DataMulta", [](const C& x) {
-       return Multa(x) ? FormatarDataBoleto(x.T().DataMulta, "ddmmyyyy") : std::string("0"); }},
+       return Multa(x) ? Data(x.T().DataMulta, "ddmmyyyy") : std::string("0"); }},
     {75, 15, P::Numerico, "Multa", [](const C& x) {
        return Multa(x) ? Vezes100(x.T().PercentualMulta) : std::string("0"); }},
     {90, 110, P::Texto, ""}, {200, 16, P::Numerico, "0"}, {216, 1, P::Texto, ""}, {217, 12, P::Numerico, "0"},

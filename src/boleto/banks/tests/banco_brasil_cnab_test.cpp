@@ -105,7 +105,8 @@ TEST_F(BancoBrasilCnab, Remittance240RecordsAndCounts) {
   EXPECT_EQ(a.CodigoMora, "3");
   EXPECT_EQ(At(p, 221, 3), "300");  // negativation without days
   EXPECT_EQ(At(p, 225, 3), "010");
-  EXPECT_EQ(At(lines[4], 66, 24), "230121899000000000000200");  // a zero date: day zero of the calendar
+  EXPECT_EQ(At(lines[4], 66, 24), "200000000000000000000200");
+  EXPECT_EQ(At(lines[4], 67, 8), "00000000");  // a fine without a date: no date, never 1899
   EXPECT_EQ(At(lines[4], 100, 40), text::PadRight("Não receber após o vencimento", 40)) << "the case and accents kept";
   EXPECT_EQ(At(lines[5], 18, 3), "800");
   EXPECT_EQ(At(lines[5], 21, 19), "Jose@Exemplo.com.br");

@@ -276,7 +276,7 @@ TEST_F(Itau, Remittance240Segments) {
   EXPECT_EQ(At(lines[4], 16, 2), "02");
   EXPECT_EQ(At(lines[6], 107, 2), "01");
   EXPECT_EQ(At(lines[6], 224, 3), "110");
-  EXPECT_EQ(At(lines[8], 66, 24), "230121899000000000000200");  // a zero date: day zero of the calendar
+  EXPECT_EQ(At(lines[8], 66, 24), "200000000000000000000200");  // no date, never 30121899
   EXPECT_EQ(At(lines[9], 18, 29), "000009" "000003" "00000000000045000");
   EXPECT_EQ(Layout().QtdRegsLote, 0);
   EXPECT_EQ(Layout().QtdRegsCobranca, 0);
