@@ -260,15 +260,29 @@ void TBoletoWSDispatcher::DoLog(const std::string& texto, TNivelLog nivel) {
   if (FBoleto) GravarLogBoletoWS(*FBoleto, FArqLOG, texto, nivel);
 }
 
+// Each call starts as a new dispatcher: no pair yet, the provisional base
+// builder, no reader, nothing kept of an earlier answer.
 void TBoletoWSDispatcher::Preparar(TFiscBoleto& boleto) {
-  if (FBoleto != &boleto) {
-    FBoleto = &boleto;
-    FBanco = TFiscTipoCobranca::cobNenhum;
-    FRetornoBanco.reset();
-    FBoletoWSClass.reset();
-  }
+  FBoleto = &boleto;
+  Liberar();
+  fRetornoBanco = TFiscRetornoBanco{};
+  FRetornoWS.clear();
   FArqLOG = ArquivoLogBoletoWS(boleto, true);
-  if (!FBoletoWSClass) FBoletoWSClass = std::make_unique<TBoletoWSClass>(*this);
+  FBoletoWSClass = std::make_unique<TBoletoWSClass>(*this);
+}
+
+void TBoletoWSDispatcher::Liberar() {
+  FBanco = TFiscTipoCobranca::cobNenhum;
+  FBoletoWSClass.reset();
+  FRetornoBanco.reset();
+}
+
+void TBoletoWSDispatcher::AnotarRetornoBanco() {
+  fRetornoBanco = TFiscRetornoBanco{};
+  if (FRetornoBanco) {
+    fRetornoBanco.CodRetorno = FRetornoBanco->FCodRetorno;
+    fRetornoBanco.Msg = FRetornoBanco->FMsg;
+  }
 }
 
 void TBoletoWSDispatcher::DefinirBanco() {
@@ -308,10 +322,7 @@ bool TBoletoWSDispatcher::Enviar(TFiscBoleto& boleto) {
   // Builder, reader, HTTP and token clients live for this one call.
   struct Fim {
     TBoletoWSDispatcher& d;
-    ~Fim() {
-      d.FBanco = TFiscTipoCobranca::cobNenhum;
-      d.FBoletoWSClass.reset();
-    }
+    ~Fim() { d.Liberar(); }
   } fim{*this};
   DefinirBanco();
   FBoletoWSClass->FHTTPSend.TimeOut = boleto.Configuracoes.WebService.TimeOut;
@@ -355,12 +366,10 @@ bool TBoletoWSDispatcher::Enviar(TFiscBoleto& boleto) {
             TNivelLog::logSimples);
     else
       DoLog(std::string("Mensagem Falha Envio: ") + e.what() + " " + http.LastErrorDesc(), TNivelLog::logSimples);
+    AnotarRetornoBanco();
     throw;
   }
-  if (FRetornoBanco) {
-    fRetornoBanco.CodRetorno = FRetornoBanco->FCodRetorno;
-    fRetornoBanco.Msg = FRetornoBanco->FMsg;
-  }
+  AnotarRetornoBanco();
   return resultado;
 }
 
@@ -369,10 +378,7 @@ bool TBoletoWSDispatcher::NovoTokenAutenticacao(TFiscBoleto& boleto, std::string
   Preparar(boleto);
   struct Fim {
     TBoletoWSDispatcher& d;
-    ~Fim() {
-      d.FBanco = TFiscTipoCobranca::cobNenhum;
-      d.FBoletoWSClass.reset();
-    }
+    ~Fim() { d.Liberar(); }
   } fim{*this};
   DefinirBanco();
   return FBoletoWSClass->NovoTokenAutenticacao(token, validade, false);

@@ -158,6 +158,10 @@ class TBoletoWSDispatcher : public TBoletoWS {
 
  private:
   void Preparar(TFiscBoleto& boleto);
+  // Frees the builder and the reader: a pair serves one call.
+  void Liberar();
+  // The reader's code and message of this call, for the component.
+  void AnotarRetornoBanco();
   void DefinirBanco();
   TFiscTipoCobranca FBanco = TFiscTipoCobranca::cobNenhum;
   std::unique_ptr<TBoletoWSClass> FBoletoWSClass;

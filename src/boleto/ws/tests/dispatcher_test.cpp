@@ -106,6 +106,41 @@ TEST_F(DispatcherTest, ABankWithoutAPairFailsInTheBaseBuilderAfterLoggingTheFail
             std::filesystem::perms::none);
 }
 
+// A builder whose send, like the REST and SOAP senders, notes the bank's
+// refusal on the dispatcher's reader.
+class TBoletoW_Recusa : public TBoletoWSClass {
+ public:
+  using TBoletoWSClass::TBoletoWSClass;
+  std::string GerarRemessa() override { return "req"; }
+  bool Enviar() override {
+    FBoletoWS.RetornoBancoWS()->FCodRetorno = 400;
+    FBoletoWS.RetornoBancoWS()->FMsg = "Recusado pelo banco";
+    FRetornoWS = "{}";
+    return false;
+  }
+};
+
+TEST_F(DispatcherTest, ALaterCallWithoutAPairKeepsNothingOfTheEarlierBanksAnswer) {
+  RegistrarParBoletoWS({TFiscTipoCobranca::cobBanestes, {},
+                        [](TBoletoWSDispatcher& d) { return std::make_unique<TBoletoW_Recusa>(d); },
+                        [](TFiscBoleto& b) { return std::make_unique<TRetornoEnvio_Conta>(b); }, ""});
+  boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
+  Titulos(1);
+  EXPECT_FALSE(ws_.Enviar(boleto_));
+  EXPECT_EQ(ws_.RetornoBanco().CodRetorno, 400);
+
+  boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobNenhum);
+  std::filesystem::remove_all(pasta_);
+  EXPECT_THROW(ws_.Enviar(boleto_), EFiscBoletoWSException);
+  // No reader for this call: the plain failure form, and nothing of the 400
+  // for the component's error text.
+  const std::string log = LerTexto(pasta_ / "ArqBoletoWS.log");
+  EXPECT_NE(log.find("Mensagem Falha Envio: TBoletoWSClassMetodo Gerar Remessa"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Recusado pelo banco"), std::string::npos) << log;
+  EXPECT_EQ(ws_.RetornoBanco().CodRetorno, 0);
+  EXPECT_EQ(ws_.RetornoBanco().Msg, "");
+}
+
 TEST_F(DispatcherTest, TitlesGoInOrderWithTheTrimmedAnswerAndTheirRequest) {
   Par(TFiscTipoCobranca::cobBanestes, {}, "TBoletoW_Banrisul_Teste");
   boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
