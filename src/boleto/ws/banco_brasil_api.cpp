@@ -530,14 +530,11 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TFiscBoletoRetornoWS& r) {
     RespostaVazia(r, FHTTPResultCode);
     return true;
   }
-  json j;
-  if (!LerJSON(r, FRetWS, FHTTPResultCode, j)) return false;
+  // An answer that does not parse fails with the JSON reader's own error.
+  const json j = json::parse(FRetWS);
   try {
     r.JSON = j.dump();
-    if (FHTTPResultCode >= 400) {
-      Erros(r, j);
-      RejeicaoDoStatus(r, FHTTPResultCode, FRetWS);
-    }
+    if (FHTTPResultCode >= 400) Erros(r, j);
     if (r.ListaRejeicao().Count() > 0) return true;
     TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
     TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
@@ -643,8 +640,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerListaRetorno() {
     RespostaVazia(*r, FHTTPResultCode);
     return true;
   }
-  json j;
-  if (!LerJSON(*r, FRetWS, FHTTPResultCode, j)) return false;
+  const json j = json::parse(FRetWS);
   try {
     r->JSON = j.dump();
     for (const json& e : Lista(j, "erros")) {
@@ -653,7 +649,6 @@ bool TRetornoEnvio_BancoBrasil_API::LerListaRetorno() {
       rej.Ocorrencia = Texto(e, "codigoRetorno");
     }
     if (!Texto(j, "error").empty()) Rejeicao(*r, Texto(j, "statusCode"), Texto(j, "message")).Versao = Texto(j, "error");
-    if (FHTTPResultCode >= 400) RejeicaoDoStatus(*r, FHTTPResultCode, FRetWS);
     if (r->ListaRejeicao().Count() > 0) return true;
     bool primeiroItem = true;
     for (const json& e : Lista(j, "boletos")) {

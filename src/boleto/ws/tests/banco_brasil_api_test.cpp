@@ -172,8 +172,8 @@ TEST_F(BancoBrasilApiTest, ErrorAnswersBecomeRejections) {
                   "SERVIÇO INDISPONÍVEL. O servidor está impossibilitado de lidar com a requisição no momento. Tente mais tarde.",
                   "ERRO INTERNO nos servidores do Banco do Brasil."}}, true},
       {404, "", {{"404", "", "NÃO ENCONTRADO. O servidor não conseguiu encontrar o recurso solicitado.", ""}}, true},
-      {500, R"({"outra":"coisa"})", {{"500", "", "HTTP 500: {\"outra\":\"coisa\"}", ""}}, true},
-      {502, "<html>gateway</html>", {{"502", "", "Resposta do banco ilegível: <html>gateway</html>", ""}}, false},
+      // None of the error members: nothing rejected, the members read.
+      {500, R"({"outra":"coisa"})", {}, true},
   };
   for (const auto& c : casos) {
     Rotas({{"POST /cobrancas/v2/boletos", {{"status", c.status}, {"body", c.corpo}}}});
@@ -187,6 +187,19 @@ TEST_F(BancoBrasilApiTest, ErrorAnswersBecomeRejections) {
       EXPECT_EQ((std::vector<std::string>{r.Codigo, r.Versao, r.Mensagem, r.Ocorrencia}), c.rejeicoes[i]) << c.status;
     }
   }
+}
+
+TEST_F(BancoBrasilApiTest, AnAnswerThatDoesNotParseFailsTheSendWithTheReadersError) {
+  Titulo();
+  Rotas({{"POST /cobrancas/v2/boletos", {{"status", 502}, {"body", "<html>gateway</html>"}}}});
+  try {
+    ws_.Enviar(b_);
+    FAIL();
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("parse"), std::string::npos) << e.what();
+  }
+  EXPECT_NE(Log().find("Falha Envio: TBoletoWS"), std::string::npos);
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().ListaRejeicao().Count(), 0);
 }
 
 TEST_F(BancoBrasilApiTest, DetailQueryReadsStateAndWriteOff) {
@@ -294,7 +307,7 @@ TEST_F(BancoBrasilApiTest, ChangesCarryTheirIndicatorAndObject) {
 namespace quinvo::boleto {
 namespace {
 
-TEST(BancoBrasilApiLeitor, AnyCutOfAnAnswerGivesRejectionsOrFalseNeverAnError) {
+TEST(BancoBrasilApiLeitor, AnyCutOfAnAnswerIsReadOrFailsWithTheJsonReadersError) {
   const std::string resposta =
       R"({"numero":"00031285570000000015","qrCode":{"emv":"0002"},"erros":[{"codigoMensagem":"1"}],)"
       R"("boletos":[{"numeroBoletoBB":"1","valorOriginal":1e308,"dataVencimento":"99.99.9999"}],"proximoIndice":"x"})";
@@ -308,8 +321,15 @@ TEST(BancoBrasilApiLeitor, AnyCutOfAnAnswerGivesRejectionsOrFalseNeverAnError) {
         r.FRetWS = resposta.substr(0, n);
         r.FHTTPResultCode = status;
         r.FFiscTitulo = b.ListadeBoletos()[0].get();
-        EXPECT_NO_THROW(r.LerRetorno(b.ListadeBoletos()[0]->RetornoWeb())) << n;
-        EXPECT_NO_THROW(r.LerListaRetorno()) << n;
+        // What parses is read; what does not fails with the JSON reader's error alone.
+        const bool parses = !nlohmann::json::parse(r.FRetWS, nullptr, false).is_discarded() || r.FRetWS.empty();
+        if (parses) {
+          EXPECT_NO_THROW(r.LerRetorno(b.ListadeBoletos()[0]->RetornoWeb())) << n;
+          EXPECT_NO_THROW(r.LerListaRetorno()) << n;
+        } else {
+          EXPECT_THROW(r.LerRetorno(b.ListadeBoletos()[0]->RetornoWeb()), nlohmann::json::parse_error) << n;
+          EXPECT_THROW(r.LerListaRetorno(), nlohmann::json::parse_error) << n;
+        }
       }
     }
 }
