@@ -26,7 +26,9 @@ class TBoletoW_Caixa : public TBoletoWSSOAP {
   void GerarDados() override;
 
  private:
-  void Campo(const std::string& tag, const std::string& valor, bool sempre = true);
+  // Fields without a declared size.
+  static constexpr int kSemTamanho = 100;
+  void Campo(const std::string& tag, const std::string& valor, int min, int max, bool sempre = true);
   void GerarTitulo();
   void GerarPagador(bool documento);
   void GerarDescontos();
