@@ -184,15 +184,33 @@ TEST_F(RestTest, TheApplicationsTokenSavesTheRequestButANewOneIsForced) {
 TEST_F(RestTest, QueryModeEncodesTheScopeOnce) {
   Titulos(1);
   Enderecos().payload = false;
-  for (const std::string scope : {"boletos.write boletos.read", "boletos.write%20boletos.read"}) {
+  const std::pair<std::string, std::string> casos[] = {
+      {"boletos.write boletos.read", "boletos.write%20boletos.read"},
+      {"boletos.write%20boletos.read", "boletos.write%20boletos.read"},
+      // One UTF-16 unit at a time, not the UTF-8 bytes.
+      {"cobrança", "cobran%E7a"},
+      {"taxa€", "taxa%20AC"},
+  };
+  for (const auto& [scope, esperado] : casos) {
     b_.Cedente.CedenteWS.Scope = scope;
     Rotas({{"POST /oauth/token", TokenOk()}, {"POST /v1/boletos", {{"status", 201}}}});
     inicio_ = double_->Pedidos().size();
     EXPECT_TRUE(ws_.Enviar(b_));
     const auto p = Novos().front();
-    EXPECT_EQ(p["query"], "grant_type=client_credentials&scope=boletos.write%20boletos.read");
+    EXPECT_EQ(p["query"], "grant_type=client_credentials&scope=" + esperado) << scope;
     EXPECT_EQ(p["body"], "");
   }
+}
+
+TEST_F(RestTest, TheTokenExchangeLogsCookiesTlsFilesAndHeadersEachAsItsOwnEntry) {
+  Titulos(1);
+  Rotas({{"POST /oauth/token", TokenOk()}, {"POST /v1/boletos", {{"status", 201}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  // "Cookies:", the cookies, the certificate file, the key file (all empty
+  // here), then "Header:" and the answer's headers.
+  static const std::regex entradas(
+      R"( - Cookies:\r\n[^\r\n]* - \r\n[^\r\n]* - \r\n[^\r\n]* - \r\n[^\r\n]* - Header:\r\n[^\r\n]* - \S)");
+  EXPECT_TRUE(std::regex_search(Log(), entradas)) << Log();
 }
 
 TEST_F(RestTest, ListQueriesGoToTheListReader) {
