@@ -183,9 +183,6 @@ std::string MascararCredenciais(std::string t) {
   return t;
 }
 
-namespace {
-
-// UTF-8 in WIN1252, a character it lacks (or a broken sequence) as "?".
 std::string AnsiSubstituindo(const std::string& utf8) {
   std::string out;
   if (codec::TryEncode(utf8, codec::CodePage::Win1252, out)) return out;
@@ -203,6 +200,8 @@ std::string AnsiSubstituindo(const std::string& utf8) {
   }
   return out;
 }
+
+namespace {
 
 std::string Fuso() {
   const std::time_t agora = std::time(nullptr);

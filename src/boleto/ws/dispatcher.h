@@ -178,6 +178,9 @@ void GravarLogBoletoWS(const TFiscBoleto& boleto, const std::string& arquivo, co
 // The log file's name by the component's settings (folder created with
 // `criarPasta` and logging on).
 std::string ArquivoLogBoletoWS(TFiscBoleto& boleto, bool criarPasta);
+// UTF-8 in the ANSI code page (WIN1252), a character it lacks (or a broken
+// sequence) as "?".
+std::string AnsiSubstituindo(const std::string& utf8);
 // Masks credentials in a log text: authorization, cookies, secrets,
 // passwords, tokens, bank tickets, assertions, signatures and API keys.
 std::string MascararCredenciais(std::string texto);
