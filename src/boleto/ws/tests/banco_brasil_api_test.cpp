@@ -155,6 +155,23 @@ TEST_F(BancoBrasilApiTest, ProtestDaysFollowTheBanksRule) {
   }
 }
 
+TEST_F(BancoBrasilApiTest, OnlyTheEnvironmentInForceWhenTheBuilderIsMadeHasAnAddress) {
+  Titulo();
+  b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsProducao;
+  // The application's handler changes the environment after the builder was made.
+  b_.OnAntesAutenticar = [&](std::string&, TFiscData&) {
+    b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsHomologacao;
+  };
+  inicio_ = double_->Pedidos().size();
+  try {
+    ws_.Enviar(b_);
+    ADD_FAILURE();
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Falha na Autenticação: A URL Homologação não foi definida para o metodo");
+  }
+  EXPECT_TRUE(Novos().empty());
+}
+
 TEST_F(BancoBrasilApiTest, ErrorAnswersBecomeRejections) {
   Titulo();
   const struct {
@@ -306,6 +323,16 @@ TEST_F(BancoBrasilApiTest, ChangesCarryTheirIndicatorAndObject) {
 
 namespace quinvo::boleto {
 namespace {
+
+TEST(BancoBrasilApiCampo, ACharacterTheCodePageLacksIsDroppedAloneTheBlanksAndPointsStay) {
+  const std::pair<std::string, std::string> casos[] = {
+      {"nf 12.3-a", "NF 12.3-A"},
+      {"NF 12.3 \xE2\x9C\x93 ok", "NF 12.3  OK"},  // a check mark, outside WIN1252
+      {"  ação é  ", "AÃO É"},
+      {"123456789012345678901234567890XYZ", "123456789012345678901234567890"},
+  };
+  for (const auto& [entrada, esperado] : casos) EXPECT_EQ(CampoBeneficiario(entrada), esperado) << entrada;
+}
 
 TEST(BancoBrasilApiLeitor, AnyCutOfAnAnswerIsReadOrFailsWithTheJsonReadersError) {
   const std::string resposta =
