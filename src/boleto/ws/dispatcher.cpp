@@ -245,9 +245,9 @@ std::string ArquivoLogBoletoWS(TFiscBoleto& boleto, bool criarPasta) {
   if (criarPasta && arq.LogNivel != 0 && !arq.PathGravarRegistro.empty() && !fs::exists(arq.PathGravarRegistro, ec))
     fs::create_directories(arq.PathGravarRegistro, ec);
   if (arq.NomeArquivoLog.empty()) arq.NomeArquivoLog = "ArqBoletoWS.log";
-  const std::string pasta = text::Trim(arq.PathGravarRegistro);
-  if (!pasta.empty() && fs::is_directory(pasta, ec))
-    return (fs::path(pasta) / fs::path(arq.NomeArquivoLog).filename()).string();
+  // The folder as set must exist; its trimmed name is then used.
+  if (!arq.PathGravarRegistro.empty() && fs::is_directory(arq.PathGravarRegistro, ec))
+    return (fs::path(text::Trim(arq.PathGravarRegistro)) / fs::path(arq.NomeArquivoLog).filename()).string();
   return arq.NomeArquivoLog;
 }
 

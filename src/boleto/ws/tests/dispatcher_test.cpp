@@ -217,6 +217,21 @@ TEST_F(DispatcherTest, TheLevelDropsEntriesUnlessTheHookTakesThem) {
   EXPECT_GE(vistas.size(), 6u);
 }
 
+TEST_F(DispatcherTest, TheLogFolderMustExistAsItIsSetBeforeItsTrimmedNameIsUsed) {
+  std::filesystem::create_directories(pasta_);
+  boleto_.Configuracoes.Arquivos.LogNivel = 0;
+  Titulos(1);
+  const struct {
+    std::string pasta, arquivo;
+  } casos[] = {{pasta_.string(), (pasta_ / "ArqBoletoWS.log").string()},
+               {pasta_.string() + " ", "ArqBoletoWS.log"}};  // no folder of that name
+  for (const auto& c : casos) {
+    boleto_.Configuracoes.Arquivos.PathGravarRegistro = c.pasta;
+    EXPECT_THROW(ws_.Enviar(boleto_), EFiscBoletoWSException);
+    EXPECT_EQ(ws_.ArqLOG(), c.arquivo) << "[" << c.pasta << "]";
+  }
+}
+
 TEST(LogFile, ALineTheCodePageCannotHoldIsWrittenWithQuestionMarks) {
   TFiscBoleto b;
   b.Configuracoes.Arquivos.LogNivel = 1;
