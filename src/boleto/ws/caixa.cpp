@@ -136,6 +136,8 @@ std::string TBoletoW_Caixa::TextoAutenticacao() const {
 
 // A value outside its declared size is written as it is; the generator
 // records the alert.
+std::string TBoletoW_Caixa::CalcularAutenticacao() { return CalcularHash(TextoAutenticacao()); }
+
 void TBoletoW_Caixa::Campo(const std::string& tag, const std::string& valor, int min, int max, bool sempre) {
   FGerador.wCampo(dfe::tcStr, "", tag, min, max, sempre ? 1 : 0, valor);
 }
@@ -145,7 +147,7 @@ void TBoletoW_Caixa::GerarHeader() {
   const OperacaoCaixa* o = Operacao(op);
   FGerador.wGrupo("sib:HEADER");
   Campo("VERSAO", Boleto().Configuracoes.WebService.VersaoDF, 1, 10);
-  if (FTitulo) Campo("AUTENTICACAO", CalcularHash(TextoAutenticacao()), 1, 64);
+  if (FTitulo) Campo("AUTENTICACAO", CalcularAutenticacao(), 1, 64);
   const std::string usuario = Boleto().Cedente.CedenteWS.ClientID;
   Campo("USUARIO_SERVICO", usuario.empty() ? Boleto().Configuracoes.WebService.UsuarioServicoCaixa : usuario, 1, 8);
   Campo("OPERACAO", o ? o->acao : conversao::OperacaoToStr(op), 1, 50);
@@ -242,6 +244,76 @@ void TBoletoW_Caixa::GerarPagamento() {
   FGerador.wGrupo("/PAGAMENTO");
 }
 
+void TBoletoW_Caixa::GerarJuros() {
+  const TFiscTitulo& t = *FTitulo;
+  FGerador.wGrupo("JUROS_MORA");
+  Campo("TIPO", conversao::CodigoJurosToStr(t.CodigoMoraJuros), 1, 20);
+  if (t.CodigoMoraJuros != TFiscCodigoJuros::cjIsento) Campo("DATA", Dia(t.DataMoraJuros), 0, kSemTamanho);
+  if (t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal)
+    Campo("PERCENTUAL", Dec(t.ValorMoraJuros, 4), 1, 15);
+  else
+    Campo("VALOR", Dec(t.ValorMoraJuros, 2), 1, 15);
+  FGerador.wGrupo("/JUROS_MORA");
+}
+
+void TBoletoW_Caixa::GerarPosVencimento() {
+  const TFiscTitulo& t = *FTitulo;
+  FGerador.wGrupo("POS_VENCIMENTO");
+  if (t.CodigoNegativacao == TFiscCodigoNegativacao::cnProtestarCorrido ||
+      t.CodigoNegativacao == TFiscCodigoNegativacao::cnProtestarUteis) {
+    Campo("ACAO", "PROTESTAR", 1, 20);
+    Campo("NUMERO_DIAS", text::PadLeft(std::to_string(t.DiasDeProtesto), 3, '0'), 0, kSemTamanho);
+  } else {
+    const long long dias = t.DataBaixa > t.Vencimento
+                               ? static_cast<long long>(std::floor(t.DataBaixa) - std::floor(t.Vencimento))
+                               : 0;
+    Campo("ACAO", "DEVOLVER", 1, 20);
+    Campo("NUMERO_DIAS", text::PadLeft(std::to_string(dias), 3, '0'), 0, kSemTamanho);
+  }
+  FGerador.wGrupo("/POS_VENCIMENTO");
+}
+
+void TBoletoW_Caixa::GerarSacadorAvalista() {
+  const TFiscSacadoAvalista& av = FTitulo->Sacado.SacadoAvalista;
+  FGerador.wGrupo("SACADOR_AVALISTA");
+  const std::string d = text::OnlyDigits(av.CNPJCPF);
+  if (d.size() > 11 || d.empty())
+    Campo("CNPJ", text::PadLeft(d, 14, '0'), 0, kSemTamanho);
+  else
+    Campo("CPF", text::PadLeft(d, 11, '0'), 0, kSemTamanho);
+  Campo(av.Pessoa != TFiscPessoa::pFisica ? "RAZAO_SOCIAL" : "NOME", av.NomeAvalista, 1, 40);
+  FGerador.wGrupo("/SACADOR_AVALISTA");
+}
+
+void TBoletoW_Caixa::GerarMulta() {
+  const TFiscTitulo& t = *FTitulo;
+  FGerador.wGrupo("MULTA");
+  Campo("DATA", Dia(t.DataMulta), 0, kSemTamanho);
+  if (t.MultaValorFixo)
+    Campo("VALOR", Dec(t.PercentualMulta, 2), 1, 15);
+  else
+    Campo("PERCENTUAL", Dec(t.PercentualMulta, 4), 1, 15);
+  FGerador.wGrupo("/MULTA");
+}
+
+void TBoletoW_Caixa::GerarFichaCompensacao() {
+  FGerador.wGrupo("FICHA_COMPENSACAO");
+  FGerador.wGrupo("MENSAGENS");
+  for (const std::string& m : FTitulo->Mensagem) Campo("MENSAGEM", m, 1, 40, false);
+  FGerador.wGrupo("/MENSAGENS");
+  FGerador.wGrupo("/FICHA_COMPENSACAO");
+}
+
+void TBoletoW_Caixa::GerarReciboPagador() {
+  const TFiscTitulo& t = *FTitulo;
+  FGerador.wGrupo("RECIBO_PAGADOR");
+  FGerador.wGrupo("MENSAGENS");
+  for (const std::string* m : {&t.Instrucao1, &t.Instrucao2, &t.Instrucao3})
+    if (!m->empty()) Campo("MENSAGEM", *m, 1, 40);
+  FGerador.wGrupo("/MENSAGENS");
+  FGerador.wGrupo("/RECIBO_PAGADOR");
+}
+
 void TBoletoW_Caixa::GerarTitulo() {
   TFiscTitulo& t = *FTitulo;
   const bool inclui = Boleto().Configuracoes.WebService.Operacao == TOperacao::tpInclui;
@@ -257,68 +329,18 @@ void TBoletoW_Caixa::GerarTitulo() {
   Campo("TIPO_ESPECIE", especie, 2, 2);
   Campo("FLAG_ACEITE", conversao::AceiteTituloToStr(t.Aceite), 1, 1);
   if (inclui) Campo("DATA_EMISSAO", Dia(t.DataDocumento), 0, kSemTamanho);
-  FGerador.wGrupo("JUROS_MORA");
-  Campo("TIPO", conversao::CodigoJurosToStr(t.CodigoMoraJuros), 1, 20);
-  if (t.CodigoMoraJuros != TFiscCodigoJuros::cjIsento) Campo("DATA", Dia(t.DataMoraJuros), 0, kSemTamanho);
-  if (t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal)
-    Campo("PERCENTUAL", Dec(t.ValorMoraJuros, 4), 1, 15);
-  else
-    Campo("VALOR", Dec(t.ValorMoraJuros, 2), 1, 15);
-  FGerador.wGrupo("/JUROS_MORA");
+  GerarJuros();
   Campo("VALOR_ABATIMENTO", Dec2(t.ValorAbatimento), 1, 15);
-  FGerador.wGrupo("POS_VENCIMENTO");
-  if (t.CodigoNegativacao == TFiscCodigoNegativacao::cnProtestarCorrido ||
-      t.CodigoNegativacao == TFiscCodigoNegativacao::cnProtestarUteis) {
-    Campo("ACAO", "PROTESTAR", 1, 20);
-    Campo("NUMERO_DIAS", text::PadLeft(std::to_string(t.DiasDeProtesto), 3, '0'), 0, kSemTamanho);
-  } else {
-    const long long dias = t.DataBaixa > t.Vencimento
-                               ? static_cast<long long>(std::floor(t.DataBaixa) - std::floor(t.Vencimento))
-                               : 0;
-    Campo("ACAO", "DEVOLVER", 1, 20);
-    Campo("NUMERO_DIAS", text::PadLeft(std::to_string(dias), 3, '0'), 0, kSemTamanho);
-  }
-  FGerador.wGrupo("/POS_VENCIMENTO");
+  GerarPosVencimento();
   if (inclui) Campo("CODIGO_MOEDA", "9", 2, 2);
   GerarPagador(inclui);
-  const TFiscSacadoAvalista& av = t.Sacado.SacadoAvalista;
-  if (!av.CNPJCPF.empty()) {
-    FGerador.wGrupo("SACADOR_AVALISTA");
-    const std::string d = text::OnlyDigits(av.CNPJCPF);
-    if (d.size() > 11 || d.empty())
-      Campo("CNPJ", text::PadLeft(d, 14, '0'), 0, kSemTamanho);
-    else
-      Campo("CPF", text::PadLeft(d, 11, '0'), 0, kSemTamanho);
-    Campo(av.Pessoa != TFiscPessoa::pFisica ? "RAZAO_SOCIAL" : "NOME", av.NomeAvalista, 1, 40);
-    FGerador.wGrupo("/SACADOR_AVALISTA");
-  }
-  if (t.PercentualMulta > 0 && t.DataMulta > 0) {
-    FGerador.wGrupo("MULTA");
-    Campo("DATA", Dia(t.DataMulta), 0, kSemTamanho);
-    if (t.MultaValorFixo)
-      Campo("VALOR", Dec(t.PercentualMulta, 2), 1, 15);
-    else
-      Campo("PERCENTUAL", Dec(t.PercentualMulta, 4), 1, 15);
-    FGerador.wGrupo("/MULTA");
-  }
+  if (!t.Sacado.SacadoAvalista.CNPJCPF.empty()) GerarSacadorAvalista();
+  if (t.PercentualMulta > 0 && t.DataMulta > 0) GerarMulta();
   GerarDescontos();
   if (t.ValorIOF != 0) Campo("VALOR_IOF", Dec2(t.ValorIOF), 1, 15);
   if (!t.SeuNumero.empty()) Campo("IDENTIFICACAO_EMPRESA", t.SeuNumero, 1, 25);
-  if (!t.Mensagem.empty()) {
-    FGerador.wGrupo("FICHA_COMPENSACAO");
-    FGerador.wGrupo("MENSAGENS");
-    for (const std::string& m : t.Mensagem) Campo("MENSAGEM", m, 1, 40, false);
-    FGerador.wGrupo("/MENSAGENS");
-    FGerador.wGrupo("/FICHA_COMPENSACAO");
-  }
-  if (!t.Instrucao1.empty()) {
-    FGerador.wGrupo("RECIBO_PAGADOR");
-    FGerador.wGrupo("MENSAGENS");
-    for (const std::string* m : {&t.Instrucao1, &t.Instrucao2, &t.Instrucao3})
-      if (!m->empty()) Campo("MENSAGEM", *m, 1, 40);
-    FGerador.wGrupo("/MENSAGENS");
-    FGerador.wGrupo("/RECIBO_PAGADOR");
-  }
+  if (!t.Mensagem.empty()) GerarFichaCompensacao();
+  if (!t.Instrucao1.empty()) GerarReciboPagador();
   GerarPagamento();
   FGerador.wGrupo("/TITULO");
 }
