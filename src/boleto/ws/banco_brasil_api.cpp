@@ -543,8 +543,9 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TFiscBoletoRetornoWS& r) {
     RespostaVazia(r, FHTTPResultCode);
     return true;
   }
-  // An answer that does not parse fails with the JSON reader's own error.
+  // An answer that does not parse as an object fails with the JSON reader's own error.
   const json j = json::parse(FRetWS);
+  (void)j.get_ref<const json::object_t&>();
   try {
     r.JSON = j.dump();
     if (FHTTPResultCode >= 400) Erros(r, j);
@@ -654,6 +655,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerListaRetorno() {
     return true;
   }
   const json j = json::parse(FRetWS);
+  (void)j.get_ref<const json::object_t&>();
   try {
     r->JSON = j.dump();
     for (const json& e : Lista(j, "erros")) {

@@ -358,6 +358,14 @@ TEST(BancoBrasilApiLeitor, AnyCutOfAnAnswerIsReadOrFailsWithTheJsonReadersError)
           EXPECT_THROW(r.LerListaRetorno(), nlohmann::json::parse_error) << n;
         }
       }
+      // An array is no answer object.
+      {
+        TRetornoEnvio_BancoBrasil_API r(b);
+        r.FRetWS = "[1]";
+        r.FHTTPResultCode = status;
+        EXPECT_THROW(r.LerRetorno(b.ListadeBoletos()[0]->RetornoWeb()), nlohmann::json::type_error);
+        EXPECT_THROW(r.LerListaRetorno(), nlohmann::json::type_error);
+      }
     }
 }
 
