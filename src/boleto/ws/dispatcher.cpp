@@ -340,7 +340,7 @@ bool TBoletoWSDispatcher::Enviar(TFiscBoleto& boleto) {
         const unsigned n = FBoletoWSClass->FQuantidadeMaximoEnvioIntervalo;
         const unsigned ms = FBoletoWSClass->FIntervaloEnvio;
         if (n != 0 && i > 0 && i % n == 0 && ms != 0) {
-          Pausa(ms);
+          std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         }
       }
     } else if (boleto.Configuracoes.WebService.Operacao == TOperacao::tpConsulta) {

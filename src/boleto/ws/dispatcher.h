@@ -151,10 +151,6 @@ class TBoletoWSDispatcher : public TBoletoWS {
   TBoletoWSClass* Builder() const { return FBoletoWSClass.get(); }
   const std::string& ArqLOG() const { return FArqLOG; }
   const std::string& RetornoWS() const { return FRetornoWS; }
-  // Pauses between titles; tests replace it to count them.
-  std::function<void(unsigned ms)> Pausa = [](unsigned ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  };
 
  private:
   void Preparar(TFiscBoleto& boleto);

@@ -14,6 +14,7 @@ using testing::LerTexto;
 // A builder that sends nothing: it records what the dispatcher asked.
 struct Registro {
   std::vector<std::string> eventos;
+  std::function<void()> marcar;
 };
 Registro& Reg() {
   static Registro r;
@@ -29,6 +30,7 @@ class TBoletoW_Conta : public TBoletoWSClass {
   }
   std::string ClassName() const override { return nome_; }
   std::string GerarRemessa() override {
+    if (Reg().marcar) Reg().marcar();
     Reg().eventos.push_back(nome_ + ":remessa:" + (FTitulo ? FTitulo->NumeroDocumento : std::string("lista")));
     return "req-" + (FTitulo ? FTitulo->NumeroDocumento : std::string("lista"));
   }
@@ -154,14 +156,20 @@ TEST_F(DispatcherTest, ThrottlingPausesAfterTheThirdAndFifthTitlesOnly) {
   Par(TFiscTipoCobranca::cobBanestes, {}, "Lento", 2, 1000);
   boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
   Titulos(5);
-  std::vector<size_t> pausas;
-  ws_.Pausa = [&](unsigned ms) {
-    EXPECT_EQ(ms, 1000u);
-    pausas.push_back(std::count_if(Reg().eventos.begin(), Reg().eventos.end(),
-                                   [](const std::string& e) { return e.starts_with("retorno:"); }));
-  };
+  // When each title's request is built, and the end of the call.
+  std::vector<std::chrono::steady_clock::time_point> quando;
+  Reg().marcar = [&] { quando.push_back(std::chrono::steady_clock::now()); };
   ws_.Enviar(boleto_);
-  EXPECT_EQ(pausas, (std::vector<size_t>{3, 5}));
+  quando.push_back(std::chrono::steady_clock::now());
+  Reg().marcar = nullptr;
+  ASSERT_EQ(quando.size(), 6u);
+  for (size_t i = 1; i < quando.size(); ++i) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(quando[i] - quando[i - 1]).count();
+    if (i == 3 || i == 5)
+      EXPECT_GE(ms, 1000) << "after title " << i;
+    else
+      EXPECT_LT(ms, 1000) << "after title " << i;
+  }
 }
 
 TEST_F(DispatcherTest, AnEmptyListSendsOneListQueryOnlyForTheQueryOperation) {
