@@ -90,8 +90,8 @@ std::string SemZerosAEsquerda(const std::string& digitos) {
 }  // namespace
 
 std::string CampoBeneficiario(const std::string& utf8) {
-  std::string ansi;
-  if (!codec::TryEncode(utf8, codec::CodePage::Win1252, ansi)) ansi = text::LettersAndDigits(utf8);
+  // A character the code page lacks comes as "?", which the filter drops.
+  const std::string ansi = AnsiSubstituindo(utf8);
   std::string out;
   for (unsigned char c : ansi) {
     if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) c = static_cast<unsigned char>(c - 0x20);
@@ -110,9 +110,22 @@ int TipoInscricao(const std::string& reduzido) { return reduzido.size() == 11 ? 
 
 }  // namespace
 
+namespace {
+
+// The addresses of a service, only the environment in force kept.
+void DefinirEnderecoDoAmbiente(TFiscBoletoWebServiceURL& url, const TFiscConfigWebService& ws,
+                               const TEnderecosServico& e, const std::string& caminho = {}) {
+  DefinirEnderecos(url, ws, e, caminho);
+  if (ws.Ambiente != TTipoAmbienteWS::tawsProducao) url.URLProducao.clear();
+  if (ws.Ambiente != TTipoAmbienteWS::tawsHomologacao) url.URLHomologacao.clear();
+  if (ws.Ambiente != TTipoAmbienteWS::tawsSandBox) url.URLSandBox.clear();
+}
+
+}  // namespace
+
 TBoletoW_BancoBrasil_API::TBoletoW_BancoBrasil_API(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
   FPAccept = "application/json";
-  DefinirEnderecos(FOAuth->URL, Boleto().Configuracoes.WebService, kOAuth);
+  DefinirEnderecoDoAmbiente(FOAuth->URL, Boleto().Configuracoes.WebService, kOAuth);
   FOAuth->URL.SetPathURI("/oauth/token");
   FOAuth->Payload = true;
 }
@@ -169,7 +182,7 @@ std::string TBoletoW_BancoBrasil_API::ParametrosLista() const {
 
 void TBoletoW_BancoBrasil_API::DefinirURL() {
   const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
-  DefinirEnderecos(*FPURL, ws, kApi, "/cobrancas/v2");
+  DefinirEnderecoDoAmbiente(*FPURL, ws, kApi, "/cobrancas/v2");
   const std::string k = "?gw-dev-app-key=" + PercentEncode(Boleto().Cedente.CedenteWS.KeyUser);
   const std::string nn = FTitulo ? PercentEncode(Boleto().Banco().BancoClass().MontarCampoNossoNumero(*FTitulo)) : "";
   const std::string c = text::OnlyDigits(Boleto().Cedente.Convenio);
@@ -530,14 +543,12 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TFiscBoletoRetornoWS& r) {
     RespostaVazia(r, FHTTPResultCode);
     return true;
   }
-  json j;
-  if (!LerJSON(r, FRetWS, FHTTPResultCode, j)) return false;
+  // An answer that does not parse as an object fails with the JSON reader's own error.
+  const json j = json::parse(FRetWS);
+  (void)j.get_ref<const json::object_t&>();
   try {
     r.JSON = j.dump();
-    if (FHTTPResultCode >= 400) {
-      Erros(r, j);
-      RejeicaoDoStatus(r, FHTTPResultCode, FRetWS);
-    }
+    if (FHTTPResultCode >= 400) Erros(r, j);
     if (r.ListaRejeicao().Count() > 0) return true;
     TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
     TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
@@ -643,8 +654,8 @@ bool TRetornoEnvio_BancoBrasil_API::LerListaRetorno() {
     RespostaVazia(*r, FHTTPResultCode);
     return true;
   }
-  json j;
-  if (!LerJSON(*r, FRetWS, FHTTPResultCode, j)) return false;
+  const json j = json::parse(FRetWS);
+  (void)j.get_ref<const json::object_t&>();
   try {
     r->JSON = j.dump();
     for (const json& e : Lista(j, "erros")) {
@@ -653,7 +664,6 @@ bool TRetornoEnvio_BancoBrasil_API::LerListaRetorno() {
       rej.Ocorrencia = Texto(e, "codigoRetorno");
     }
     if (!Texto(j, "error").empty()) Rejeicao(*r, Texto(j, "statusCode"), Texto(j, "message")).Versao = Texto(j, "error");
-    if (FHTTPResultCode >= 400) RejeicaoDoStatus(*r, FHTTPResultCode, FRetWS);
     if (r->ListaRejeicao().Count() > 0) return true;
     bool primeiroItem = true;
     for (const json& e : Lista(j, "boletos")) {

@@ -6,6 +6,7 @@
 #include "boleto/core/banco.h"
 #include "boleto/core/conversao.h"
 #include "boleto/ws/json_fields.h"
+#include "boleto/ws/valores.h"
 #include "platform/base/datetime.h"
 #include "platform/base/text.h"
 
@@ -76,14 +77,6 @@ std::string NossoNumeroCaixa(const std::string& nn) {
   return "14" + n;
 }
 
-// A whole number of the text (digits only), refused otherwise.
-unsigned long long Inteiro(const std::string& s, const char* nome) {
-  const std::string t = text::Trim(s);
-  if (t.empty() || !text::AllDigits(t) || t.size() > 18)
-    throw EFiscBoletoWSException(std::string("TBoletoW_Caixa: ") + nome + " inválido para a autenticação: \"" + t + "\"");
-  return std::stoull(t);
-}
-
 }  // namespace
 
 TBoletoW_Caixa::TBoletoW_Caixa(TBoletoWSDispatcher& ws) : TBoletoWSSOAP(ws) { Iniciar(); }
@@ -128,11 +121,11 @@ std::string TBoletoW_Caixa::TextoAutenticacao() const {
   const bool inclui = op == TOperacao::tpInclui || op == TOperacao::tpAltera;
   const bool baixa = op == TOperacao::tpBaixa || op == TOperacao::tpConsultaDetalhe;
   if (!inclui && !baixa) return {};
-  std::string codigo = std::to_string(Inteiro(Boleto().Cedente.CodigoCedente, "código do beneficiário"));
+  std::string codigo = std::to_string(InteiroEstrito(Boleto().Cedente.CodigoCedente));
   if (codigo.size() < 7) codigo = text::PadLeft(codigo, 7, '0');
   const std::string& proprio = FTitulo->LerNossoNumero();
   const std::string nn = proprio.size() == 17 ? proprio : NossoNumeroCaixa(proprio);
-  std::string doc = std::to_string(Inteiro(text::UpperAscii(text::LettersAndDigits(Boleto().Cedente.CNPJCPF)), "CNPJ/CPF"));
+  std::string doc = std::to_string(InteiroEstrito(text::UpperAscii(text::LettersAndDigits(Boleto().Cedente.CNPJCPF))));
   doc = text::PadLeft(doc, 14, '0');
   if (!inclui) return codigo + nn + "00000000" + "000000000000000" + doc;
   // Centavos of the amount, whole (64 bits: no amount overflows).
@@ -141,22 +134,26 @@ std::string TBoletoW_Caixa::TextoAutenticacao() const {
          doc;
 }
 
-void TBoletoW_Caixa::Campo(const std::string& tag, const std::string& valor, bool sempre) {
-  FGerador.wCampo(dfe::tcStr, "", tag, 0, 100, sempre ? 1 : 0, valor);
+// A value outside its declared size is written as it is; the generator
+// records the alert.
+std::string TBoletoW_Caixa::CalcularAutenticacao() { return CalcularHash(TextoAutenticacao()); }
+
+void TBoletoW_Caixa::Campo(const std::string& tag, const std::string& valor, int min, int max, bool sempre) {
+  FGerador.wCampo(dfe::tcStr, "", tag, min, max, sempre ? 1 : 0, valor);
 }
 
 void TBoletoW_Caixa::GerarHeader() {
   const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   const OperacaoCaixa* o = Operacao(op);
   FGerador.wGrupo("sib:HEADER");
-  Campo("VERSAO", Boleto().Configuracoes.WebService.VersaoDF);
-  if (FTitulo) Campo("AUTENTICACAO", CalcularHash(TextoAutenticacao()));
+  Campo("VERSAO", Boleto().Configuracoes.WebService.VersaoDF, 1, 10);
+  if (FTitulo) Campo("AUTENTICACAO", CalcularAutenticacao(), 1, 64);
   const std::string usuario = Boleto().Cedente.CedenteWS.ClientID;
-  Campo("USUARIO_SERVICO", usuario.empty() ? Boleto().Configuracoes.WebService.UsuarioServicoCaixa : usuario);
-  Campo("OPERACAO", o ? o->acao : conversao::OperacaoToStr(op));
-  Campo("SISTEMA_ORIGEM", "SIGCB");
-  Campo("UNIDADE", Boleto().Cedente.Agencia);
-  Campo("DATA_HORA", FormatDateTimePattern(Boleto().Relogio(), "yyyymmddhhnnss"));
+  Campo("USUARIO_SERVICO", usuario.empty() ? Boleto().Configuracoes.WebService.UsuarioServicoCaixa : usuario, 1, 8);
+  Campo("OPERACAO", o ? o->acao : conversao::OperacaoToStr(op), 1, 50);
+  Campo("SISTEMA_ORIGEM", "SIGCB", 1, 5);
+  Campo("UNIDADE", Boleto().Cedente.Agencia, 1, 4);
+  Campo("DATA_HORA", FormatDateTimePattern(Boleto().Relogio(), "yyyymmddhhnnss"), 14, 14);
   FGerador.wGrupo("/sib:HEADER");
 }
 
@@ -167,9 +164,9 @@ void TBoletoW_Caixa::GerarDados() {
   FGerador.wGrupo("DADOS");
   if (o) {
     FGerador.wGrupo(o->grupo);
-    Campo("CODIGO_BENEFICIARIO", Boleto().Cedente.CodigoCedente);
+    Campo("CODIGO_BENEFICIARIO", Boleto().Cedente.CodigoCedente, 7, 7);
     if (op == TOperacao::tpBaixa || op == TOperacao::tpConsultaDetalhe)
-      Campo("NOSSO_NUMERO", NossoNumeroCaixa(FTitulo->LerNossoNumero()));
+      Campo("NOSSO_NUMERO", NossoNumeroCaixa(FTitulo->LerNossoNumero()), 17, 17);
     else
       GerarTitulo();
     FGerador.wGrupo(std::string("/") + o->grupo);
@@ -183,17 +180,17 @@ void TBoletoW_Caixa::GerarPagador(bool documento) {
   if (documento) {
     const std::string d = text::OnlyDigits(s.CNPJCPF);
     if (d.size() > 11 || d.empty())
-      Campo("CNPJ", text::PadLeft(d, 14, '0'));
+      Campo("CNPJ", text::PadLeft(d, 14, '0'), 0, kSemTamanho);
     else
-      Campo("CPF", text::PadLeft(d, 11, '0'));
+      Campo("CPF", text::PadLeft(d, 11, '0'), 0, kSemTamanho);
   }
-  Campo(s.Pessoa != TFiscPessoa::pFisica ? "RAZAO_SOCIAL" : "NOME", s.NomeSacado);
+  Campo(s.Pessoa != TFiscPessoa::pFisica ? "RAZAO_SOCIAL" : "NOME", s.NomeSacado, 1, 40);
   FGerador.wGrupo("ENDERECO");
-  Campo("LOGRADOURO", s.Logradouro);
-  Campo("BAIRRO", s.Bairro);
-  Campo("CIDADE", s.Cidade);
-  Campo("UF", s.UF);
-  Campo("CEP", s.CEP);
+  Campo("LOGRADOURO", s.Logradouro, 1, 40);
+  Campo("BAIRRO", s.Bairro, 1, 15);
+  Campo("CIDADE", s.Cidade, 1, 15);
+  Campo("UF", s.UF, 2, 2);
+  Campo("CEP", s.CEP, 8, 8);
   FGerador.wGrupo("/ENDERECO");
   FGerador.wGrupo("/PAGADOR");
 }
@@ -216,15 +213,15 @@ void TBoletoW_Caixa::GerarDescontos() {
     if (!conta(d) || d.tipo == TFiscTipoDesconto::tdNaoConcederDesconto) continue;
     FGerador.wGrupo("DESCONTO");
     if (d.tipo == TFiscTipoDesconto::tdCancelamentoDesconto) {
-      Campo("VALOR", "0.00");
-      Campo("TIPO", "ISENTO");
+      Campo("VALOR", "0.00", 1, 15);
+      Campo("TIPO", "ISENTO", 1, 6);
     } else {
-      Campo("DATA", Dia(d.data));
-      Campo("TIPO", TipoDescontoToStr(d.tipo));
+      Campo("DATA", Dia(d.data), 0, kSemTamanho);
+      Campo("TIPO", TipoDescontoToStr(d.tipo), 1, 6);
       if (d.tipo == TFiscTipoDesconto::tdValorFixoAteDataInformada)
-        Campo("VALOR", Dec2(d.valor));
+        Campo("VALOR", Dec2(d.valor), 1, 15);
       else
-        Campo("PERCENTUAL", Dec(wsjson::Valor(d.valor), 4));
+        Campo("PERCENTUAL", Dec(wsjson::Valor(d.valor), 4), 1, 15);
     }
     FGerador.wGrupo("/DESCONTO");
   }
@@ -235,95 +232,115 @@ void TBoletoW_Caixa::GerarPagamento() {
   TFiscTitulo& t = *FTitulo;
   if (t.QtdePagamentoParcial == 0) t.QtdePagamentoParcial = 1;
   FGerador.wGrupo("PAGAMENTO");
-  if (t.QtdePagamentoParcial != 0) Campo("QUANTIDADE_PERMITIDA", std::to_string(t.QtdePagamentoParcial));
-  Campo("TIPO", conversao::TipoPagamentoToStr(t.TipoPagamento));
+  if (t.QtdePagamentoParcial != 0) Campo("QUANTIDADE_PERMITIDA", std::to_string(t.QtdePagamentoParcial), 1, 2);
+  Campo("TIPO", conversao::TipoPagamentoToStr(t.TipoPagamento), 1, 20);
   if (t.ValorMinPagamento > 0 || t.ValorMaxPagamento > 0) {
-    Campo("VALOR_MINIMO", Dec2(t.ValorMinPagamento));
-    Campo("VALOR_MAXIMO", Dec2(t.ValorMaxPagamento));
+    Campo("VALOR_MINIMO", Dec2(t.ValorMinPagamento), 1, 15);
+    Campo("VALOR_MAXIMO", Dec2(t.ValorMaxPagamento), 1, 15);
   } else {
-    Campo("PERCENTUAL_MINIMO", Dec(wsjson::Valor(t.PercentualMinPagamento), 4));
-    Campo("PERCENTUAL_MAXIMO", Dec(wsjson::Valor(t.PercentualMaxPagamento), 4));
+    Campo("PERCENTUAL_MINIMO", Dec(wsjson::Valor(t.PercentualMinPagamento), 4), 1, 15);
+    Campo("PERCENTUAL_MAXIMO", Dec(wsjson::Valor(t.PercentualMaxPagamento), 4), 1, 15);
   }
   FGerador.wGrupo("/PAGAMENTO");
+}
+
+void TBoletoW_Caixa::GerarJuros() {
+  const TFiscTitulo& t = *FTitulo;
+  FGerador.wGrupo("JUROS_MORA");
+  Campo("TIPO", conversao::CodigoJurosToStr(t.CodigoMoraJuros), 1, 20);
+  if (t.CodigoMoraJuros != TFiscCodigoJuros::cjIsento) Campo("DATA", Dia(t.DataMoraJuros), 0, kSemTamanho);
+  if (t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal)
+    Campo("PERCENTUAL", Dec(t.ValorMoraJuros, 4), 1, 15);
+  else
+    Campo("VALOR", Dec(t.ValorMoraJuros, 2), 1, 15);
+  FGerador.wGrupo("/JUROS_MORA");
+}
+
+void TBoletoW_Caixa::GerarPosVencimento() {
+  const TFiscTitulo& t = *FTitulo;
+  FGerador.wGrupo("POS_VENCIMENTO");
+  if (t.CodigoNegativacao == TFiscCodigoNegativacao::cnProtestarCorrido ||
+      t.CodigoNegativacao == TFiscCodigoNegativacao::cnProtestarUteis) {
+    Campo("ACAO", "PROTESTAR", 1, 20);
+    Campo("NUMERO_DIAS", text::PadLeft(std::to_string(t.DiasDeProtesto), 3, '0'), 0, kSemTamanho);
+  } else {
+    const long long dias = t.DataBaixa > t.Vencimento
+                               ? static_cast<long long>(std::floor(t.DataBaixa) - std::floor(t.Vencimento))
+                               : 0;
+    Campo("ACAO", "DEVOLVER", 1, 20);
+    Campo("NUMERO_DIAS", text::PadLeft(std::to_string(dias), 3, '0'), 0, kSemTamanho);
+  }
+  FGerador.wGrupo("/POS_VENCIMENTO");
+}
+
+void TBoletoW_Caixa::GerarSacadorAvalista() {
+  const TFiscSacadoAvalista& av = FTitulo->Sacado.SacadoAvalista;
+  FGerador.wGrupo("SACADOR_AVALISTA");
+  const std::string d = text::OnlyDigits(av.CNPJCPF);
+  if (d.size() > 11 || d.empty())
+    Campo("CNPJ", text::PadLeft(d, 14, '0'), 0, kSemTamanho);
+  else
+    Campo("CPF", text::PadLeft(d, 11, '0'), 0, kSemTamanho);
+  Campo(av.Pessoa != TFiscPessoa::pFisica ? "RAZAO_SOCIAL" : "NOME", av.NomeAvalista, 1, 40);
+  FGerador.wGrupo("/SACADOR_AVALISTA");
+}
+
+void TBoletoW_Caixa::GerarMulta() {
+  const TFiscTitulo& t = *FTitulo;
+  FGerador.wGrupo("MULTA");
+  Campo("DATA", Dia(t.DataMulta), 0, kSemTamanho);
+  if (t.MultaValorFixo)
+    Campo("VALOR", Dec(t.PercentualMulta, 2), 1, 15);
+  else
+    Campo("PERCENTUAL", Dec(t.PercentualMulta, 4), 1, 15);
+  FGerador.wGrupo("/MULTA");
+}
+
+void TBoletoW_Caixa::GerarFichaCompensacao() {
+  FGerador.wGrupo("FICHA_COMPENSACAO");
+  FGerador.wGrupo("MENSAGENS");
+  for (const std::string& m : FTitulo->Mensagem) Campo("MENSAGEM", m, 1, 40, false);
+  FGerador.wGrupo("/MENSAGENS");
+  FGerador.wGrupo("/FICHA_COMPENSACAO");
+}
+
+void TBoletoW_Caixa::GerarReciboPagador() {
+  const TFiscTitulo& t = *FTitulo;
+  FGerador.wGrupo("RECIBO_PAGADOR");
+  FGerador.wGrupo("MENSAGENS");
+  for (const std::string* m : {&t.Instrucao1, &t.Instrucao2, &t.Instrucao3})
+    if (!m->empty()) Campo("MENSAGEM", *m, 1, 40);
+  FGerador.wGrupo("/MENSAGENS");
+  FGerador.wGrupo("/RECIBO_PAGADOR");
 }
 
 void TBoletoW_Caixa::GerarTitulo() {
   TFiscTitulo& t = *FTitulo;
   const bool inclui = Boleto().Configuracoes.WebService.Operacao == TOperacao::tpInclui;
   FGerador.wGrupo("TITULO");
-  Campo("NOSSO_NUMERO", NossoNumeroCaixa(t.LerNossoNumero()));
-  if (Boleto().Cedente.CedenteWS.IndicadorPix) Campo("TIPO", "HIBRIDO");
-  Campo("NUMERO_DOCUMENTO", t.NumeroDocumento);
-  Campo("DATA_VENCIMENTO", Dia(t.Vencimento));
-  Campo("VALOR", Dec2(t.ValorDocumento));
+  Campo("NOSSO_NUMERO", NossoNumeroCaixa(t.LerNossoNumero()), 17, 17);
+  if (Boleto().Cedente.CedenteWS.IndicadorPix) Campo("TIPO", "HIBRIDO", 7, 7);
+  Campo("NUMERO_DOCUMENTO", t.NumeroDocumento, 11, 11);
+  Campo("DATA_VENCIMENTO", Dia(t.Vencimento), 0, kSemTamanho);
+  Campo("VALOR", Dec2(t.ValorDocumento), 1, 15);
   std::string especie = "99";
   for (const Especie& e : kEspecies)
     if (text::UpperAscii(t.EspecieDoc) == e.sigla) especie = e.codigo;
-  Campo("TIPO_ESPECIE", especie);
-  Campo("FLAG_ACEITE", conversao::AceiteTituloToStr(t.Aceite));
-  if (inclui) Campo("DATA_EMISSAO", Dia(t.DataDocumento));
-  FGerador.wGrupo("JUROS_MORA");
-  Campo("TIPO", conversao::CodigoJurosToStr(t.CodigoMoraJuros));
-  if (t.CodigoMoraJuros != TFiscCodigoJuros::cjIsento) Campo("DATA", Dia(t.DataMoraJuros));
-  if (t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal)
-    Campo("PERCENTUAL", Dec(t.ValorMoraJuros, 4));
-  else
-    Campo("VALOR", Dec(t.ValorMoraJuros, 2));
-  FGerador.wGrupo("/JUROS_MORA");
-  Campo("VALOR_ABATIMENTO", Dec2(t.ValorAbatimento));
-  FGerador.wGrupo("POS_VENCIMENTO");
-  if (t.CodigoNegativacao == TFiscCodigoNegativacao::cnProtestarCorrido ||
-      t.CodigoNegativacao == TFiscCodigoNegativacao::cnProtestarUteis) {
-    Campo("ACAO", "PROTESTAR");
-    Campo("NUMERO_DIAS", text::PadLeft(std::to_string(t.DiasDeProtesto), 3, '0'));
-  } else {
-    const long long dias = t.DataBaixa > t.Vencimento
-                               ? static_cast<long long>(std::floor(t.DataBaixa) - std::floor(t.Vencimento))
-                               : 0;
-    Campo("ACAO", "DEVOLVER");
-    Campo("NUMERO_DIAS", text::PadLeft(std::to_string(dias), 3, '0'));
-  }
-  FGerador.wGrupo("/POS_VENCIMENTO");
-  if (inclui) Campo("CODIGO_MOEDA", "9");
+  Campo("TIPO_ESPECIE", especie, 2, 2);
+  Campo("FLAG_ACEITE", conversao::AceiteTituloToStr(t.Aceite), 1, 1);
+  if (inclui) Campo("DATA_EMISSAO", Dia(t.DataDocumento), 0, kSemTamanho);
+  GerarJuros();
+  Campo("VALOR_ABATIMENTO", Dec2(t.ValorAbatimento), 1, 15);
+  GerarPosVencimento();
+  if (inclui) Campo("CODIGO_MOEDA", "9", 2, 2);
   GerarPagador(inclui);
-  const TFiscSacadoAvalista& av = t.Sacado.SacadoAvalista;
-  if (!av.CNPJCPF.empty()) {
-    FGerador.wGrupo("SACADOR_AVALISTA");
-    const std::string d = text::OnlyDigits(av.CNPJCPF);
-    if (d.size() > 11 || d.empty())
-      Campo("CNPJ", text::PadLeft(d, 14, '0'));
-    else
-      Campo("CPF", text::PadLeft(d, 11, '0'));
-    Campo(av.Pessoa != TFiscPessoa::pFisica ? "RAZAO_SOCIAL" : "NOME", av.NomeAvalista);
-    FGerador.wGrupo("/SACADOR_AVALISTA");
-  }
-  if (t.PercentualMulta > 0 && t.DataMulta > 0) {
-    FGerador.wGrupo("MULTA");
-    Campo("DATA", Dia(t.DataMulta));
-    if (t.MultaValorFixo)
-      Campo("VALOR", Dec(t.PercentualMulta, 2));
-    else
-      Campo("PERCENTUAL", Dec(t.PercentualMulta, 4));
-    FGerador.wGrupo("/MULTA");
-  }
+  if (!t.Sacado.SacadoAvalista.CNPJCPF.empty()) GerarSacadorAvalista();
+  if (t.PercentualMulta > 0 && t.DataMulta > 0) GerarMulta();
   GerarDescontos();
-  if (t.ValorIOF != 0) Campo("VALOR_IOF", Dec2(t.ValorIOF));
-  if (!t.SeuNumero.empty()) Campo("IDENTIFICACAO_EMPRESA", t.SeuNumero);
-  if (!t.Mensagem.empty()) {
-    FGerador.wGrupo("FICHA_COMPENSACAO");
-    FGerador.wGrupo("MENSAGENS");
-    for (const std::string& m : t.Mensagem) Campo("MENSAGEM", m, false);
-    FGerador.wGrupo("/MENSAGENS");
-    FGerador.wGrupo("/FICHA_COMPENSACAO");
-  }
-  if (!t.Instrucao1.empty()) {
-    FGerador.wGrupo("RECIBO_PAGADOR");
-    FGerador.wGrupo("MENSAGENS");
-    for (const std::string* m : {&t.Instrucao1, &t.Instrucao2, &t.Instrucao3})
-      if (!m->empty()) Campo("MENSAGEM", *m);
-    FGerador.wGrupo("/MENSAGENS");
-    FGerador.wGrupo("/RECIBO_PAGADOR");
-  }
+  if (t.ValorIOF != 0) Campo("VALOR_IOF", Dec2(t.ValorIOF), 1, 15);
+  if (!t.SeuNumero.empty()) Campo("IDENTIFICACAO_EMPRESA", t.SeuNumero, 1, 25);
+  if (!t.Mensagem.empty()) GerarFichaCompensacao();
+  if (!t.Instrucao1.empty()) GerarReciboPagador();
   GerarPagamento();
   FGerador.wGrupo("/TITULO");
 }
@@ -359,12 +376,61 @@ double Decimal(const std::string& g, std::string_view tag) {
 TFiscMoeda Moeda(const std::string& g, std::string_view tag) {
   return static_cast<TFiscMoeda>(std::llround(Decimal(g, tag) * 10000.0));
 }
+// Digits at [i, i + n) as a number; anything else ends the reading.
+int Digitos(const std::string& t, size_t i, size_t n) {
+  if (i + n > t.size()) throw std::invalid_argument("data: " + t);
+  for (size_t k = i; k < i + n; ++k)
+    if (t[k] < '0' || t[k] > '9') throw std::invalid_argument("data: " + t);
+  return std::stoi(t.substr(i, n));
+}
+TFiscData Dia(const std::string& t, int a, int m, int d) {
+  const Date dia{a, m, d};
+  if (!dia.Valid()) throw std::invalid_argument("data: " + t);
+  return static_cast<TFiscData>(dia.Serial());
+}
+// "yyyy-mm-dd" from `i`.
+TFiscData DataIso(const std::string& t, size_t i = 0) {
+  if (t.size() < i + 10 || t[i + 4] != '-' || t[i + 7] != '-') throw std::invalid_argument("data: " + t);
+  return Dia(t, Digitos(t, i, 4), Digitos(t, i + 5, 2), Digitos(t, i + 8, 2));
+}
+// "hh:mm:ss" from `i` as a fraction of the day.
+double Hora(const std::string& t, size_t i) {
+  if (t.size() < i + 8 || t[i + 2] != ':' || t[i + 5] != ':') throw std::invalid_argument("hora: " + t);
+  const int h = Digitos(t, i, 2), m = Digitos(t, i + 3, 2), s = Digitos(t, i + 6, 2);
+  if (h > 23 || m > 59 || s > 59) throw std::invalid_argument("hora: " + t);
+  return (h * 3600 + m * 60 + s) / 86400.0;
+}
+// An ISO 8601 calendar date; any other text ends the reading.
 TFiscData Data(const std::string& g, std::string_view tag) {
   const std::string t = Texto(g, tag);
   if (t.empty()) return 0;
-  const TFiscData d = wsjson::LerData(t);
-  if (d == 0) throw std::invalid_argument("data: " + t);
-  return d;
+  if (t.size() != 10) throw std::invalid_argument("data: " + t);
+  return DataIso(t);
+}
+// A date and time: "yyyy-mm-ddThh:mm:ss", or "dd/mm/yyyy" with a blank or
+// "T" and the time.
+TFiscData DataHora(const std::string& g, std::string_view tag) {
+  const std::string t = Texto(g, tag);
+  if (t.empty()) return 0;
+  TFiscData dia = 0;
+  if (t.size() >= 10 && t[2] == '/' && t[5] == '/')
+    dia = Dia(t, Digitos(t, 6, 4), Digitos(t, 3, 2), Digitos(t, 0, 2));
+  else
+    dia = DataIso(t);
+  if (t.size() == 10) return dia;
+  if (t[10] != 'T' && t[10] != 't' && !(t[10] == ' ' && t[2] == '/')) throw std::invalid_argument("data: " + t);
+  return dia + Hora(t, 11);
+}
+// How many elements of a name the group holds (an empty one counts).
+int Ocorrencias(const std::string& g, std::string_view tag) {
+  const std::string u = text::UpperAscii(g);
+  const std::string abre = "<" + text::UpperAscii(tag);
+  int n = 0;
+  for (size_t i = u.find(abre); i != std::string::npos; i = u.find(abre, i + 1)) {
+    const char c = i + abre.size() < u.size() ? u[i + abre.size()] : '\0';
+    if (c == '>' || c == ' ' || c == '/' || c == '\t' || c == '\r' || c == '\n') ++n;
+  }
+  return n;
 }
 TFiscData DataHoraCompacta(const std::string& t) {
   if (t.size() != 14 || !text::AllDigits(t)) return 0;
@@ -472,7 +538,7 @@ bool TRetornoEnvio_Caixa::LerRetorno(TFiscBoletoRetornoWS& r) {
     tr.LinhaDig = Texto(t, "LINHA_DIGITAVEL");
     tr.URL = Texto(t, "URL");
     tr.ValorPago = Moeda(t, "VALOR_PAGO");
-    tr.DataCredito = tr.DataBaixa = Data(t, "DATA_HORA_PAGAMENTO");
+    tr.DataCredito = tr.DataBaixa = DataHora(t, "DATA_HORA_PAGAMENTO");
     if (pix) tr.EMV = Texto(t, "QRCODE");
     const std::string j = Extrair(t, "JUROS_MORA");
     tr.CodigoMoraJuros = Lido(conversao::StrToCodigoJuros, Texto(j, "TIPO"));
@@ -516,12 +582,7 @@ bool TRetornoEnvio_Caixa::LerRetorno(TFiscBoletoRetornoWS& r) {
       }
     }
     const std::string fc = Extrair(Extrair(t, "FICHA_COMPENSACAO"), "MENSAGENS");
-    for (int i = 1; i < 100; ++i) {
-      const std::string m = Extrair(fc, "MENSAGEM", i);
-      if (m.empty() && fc.find("MENSAGEM") == std::string::npos) break;
-      if (m.empty()) break;
-      tr.Mensagem.push_back(text::Trim(m));
-    }
+    for (int i = 1, n = Ocorrencias(fc, "MENSAGEM"); i <= n; ++i) tr.Mensagem.push_back(text::Trim(Extrair(fc, "MENSAGEM", i)));
     const std::string rp = Extrair(Extrair(t, "RECIBO_PAGADOR"), "MENSAGENS");
     tr.Instrucao1 = text::Trim(Extrair(rp, "MENSAGEM", 1));
     tr.Instrucao2 = text::Trim(Extrair(rp, "MENSAGEM", 2));

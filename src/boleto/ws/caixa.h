@@ -26,8 +26,18 @@ class TBoletoW_Caixa : public TBoletoWSSOAP {
   void GerarDados() override;
 
  private:
-  void Campo(const std::string& tag, const std::string& valor, bool sempre = true);
+  // Fields without a declared size.
+  static constexpr int kSemTamanho = 100;
+  void Campo(const std::string& tag, const std::string& valor, int min, int max, bool sempre = true);
+  // The digest of the title for the header.
+  std::string CalcularAutenticacao();
   void GerarTitulo();
+  void GerarJuros();
+  void GerarPosVencimento();
+  void GerarSacadorAvalista();
+  void GerarMulta();
+  void GerarFichaCompensacao();
+  void GerarReciboPagador();
   void GerarPagador(bool documento);
   void GerarDescontos();
   void GerarPagamento();

@@ -183,9 +183,6 @@ std::string MascararCredenciais(std::string t) {
   return t;
 }
 
-namespace {
-
-// UTF-8 in WIN1252, a character it lacks (or a broken sequence) as "?".
 std::string AnsiSubstituindo(const std::string& utf8) {
   std::string out;
   if (codec::TryEncode(utf8, codec::CodePage::Win1252, out)) return out;
@@ -203,6 +200,8 @@ std::string AnsiSubstituindo(const std::string& utf8) {
   }
   return out;
 }
+
+namespace {
 
 std::string Fuso() {
   const std::time_t agora = std::time(nullptr);
@@ -246,9 +245,9 @@ std::string ArquivoLogBoletoWS(TFiscBoleto& boleto, bool criarPasta) {
   if (criarPasta && arq.LogNivel != 0 && !arq.PathGravarRegistro.empty() && !fs::exists(arq.PathGravarRegistro, ec))
     fs::create_directories(arq.PathGravarRegistro, ec);
   if (arq.NomeArquivoLog.empty()) arq.NomeArquivoLog = "ArqBoletoWS.log";
-  const std::string pasta = text::Trim(arq.PathGravarRegistro);
-  if (!pasta.empty() && fs::is_directory(pasta, ec))
-    return (fs::path(pasta) / fs::path(arq.NomeArquivoLog).filename()).string();
+  // The folder as set must exist; its trimmed name is then used.
+  if (!arq.PathGravarRegistro.empty() && fs::is_directory(arq.PathGravarRegistro, ec))
+    return (fs::path(text::Trim(arq.PathGravarRegistro)) / fs::path(arq.NomeArquivoLog).filename()).string();
   return arq.NomeArquivoLog;
 }
 
@@ -260,15 +259,29 @@ void TBoletoWSDispatcher::DoLog(const std::string& texto, TNivelLog nivel) {
   if (FBoleto) GravarLogBoletoWS(*FBoleto, FArqLOG, texto, nivel);
 }
 
+// Each call starts as a new dispatcher: no pair yet, the provisional base
+// builder, no reader, nothing kept of an earlier answer.
 void TBoletoWSDispatcher::Preparar(TFiscBoleto& boleto) {
-  if (FBoleto != &boleto) {
-    FBoleto = &boleto;
-    FBanco = TFiscTipoCobranca::cobNenhum;
-    FRetornoBanco.reset();
-    FBoletoWSClass.reset();
-  }
+  FBoleto = &boleto;
+  Liberar();
+  fRetornoBanco = TFiscRetornoBanco{};
+  FRetornoWS.clear();
   FArqLOG = ArquivoLogBoletoWS(boleto, true);
-  if (!FBoletoWSClass) FBoletoWSClass = std::make_unique<TBoletoWSClass>(*this);
+  FBoletoWSClass = std::make_unique<TBoletoWSClass>(*this);
+}
+
+void TBoletoWSDispatcher::Liberar() {
+  FBanco = TFiscTipoCobranca::cobNenhum;
+  FBoletoWSClass.reset();
+  FRetornoBanco.reset();
+}
+
+void TBoletoWSDispatcher::AnotarRetornoBanco() {
+  fRetornoBanco = TFiscRetornoBanco{};
+  if (FRetornoBanco) {
+    fRetornoBanco.CodRetorno = FRetornoBanco->FCodRetorno;
+    fRetornoBanco.Msg = FRetornoBanco->FMsg;
+  }
 }
 
 void TBoletoWSDispatcher::DefinirBanco() {
@@ -308,10 +321,7 @@ bool TBoletoWSDispatcher::Enviar(TFiscBoleto& boleto) {
   // Builder, reader, HTTP and token clients live for this one call.
   struct Fim {
     TBoletoWSDispatcher& d;
-    ~Fim() {
-      d.FBanco = TFiscTipoCobranca::cobNenhum;
-      d.FBoletoWSClass.reset();
-    }
+    ~Fim() { d.Liberar(); }
   } fim{*this};
   DefinirBanco();
   FBoletoWSClass->FHTTPSend.TimeOut = boleto.Configuracoes.WebService.TimeOut;
@@ -330,7 +340,7 @@ bool TBoletoWSDispatcher::Enviar(TFiscBoleto& boleto) {
         const unsigned n = FBoletoWSClass->FQuantidadeMaximoEnvioIntervalo;
         const unsigned ms = FBoletoWSClass->FIntervaloEnvio;
         if (n != 0 && i > 0 && i % n == 0 && ms != 0) {
-          Pausa(ms);
+          std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         }
       }
     } else if (boleto.Configuracoes.WebService.Operacao == TOperacao::tpConsulta) {
@@ -355,12 +365,10 @@ bool TBoletoWSDispatcher::Enviar(TFiscBoleto& boleto) {
             TNivelLog::logSimples);
     else
       DoLog(std::string("Mensagem Falha Envio: ") + e.what() + " " + http.LastErrorDesc(), TNivelLog::logSimples);
+    AnotarRetornoBanco();
     throw;
   }
-  if (FRetornoBanco) {
-    fRetornoBanco.CodRetorno = FRetornoBanco->FCodRetorno;
-    fRetornoBanco.Msg = FRetornoBanco->FMsg;
-  }
+  AnotarRetornoBanco();
   return resultado;
 }
 
@@ -369,10 +377,7 @@ bool TBoletoWSDispatcher::NovoTokenAutenticacao(TFiscBoleto& boleto, std::string
   Preparar(boleto);
   struct Fim {
     TBoletoWSDispatcher& d;
-    ~Fim() {
-      d.FBanco = TFiscTipoCobranca::cobNenhum;
-      d.FBoletoWSClass.reset();
-    }
+    ~Fim() { d.Liberar(); }
   } fim{*this};
   DefinirBanco();
   return FBoletoWSClass->NovoTokenAutenticacao(token, validade, false);

@@ -151,13 +151,13 @@ class TBoletoWSDispatcher : public TBoletoWS {
   TBoletoWSClass* Builder() const { return FBoletoWSClass.get(); }
   const std::string& ArqLOG() const { return FArqLOG; }
   const std::string& RetornoWS() const { return FRetornoWS; }
-  // Pauses between titles; tests replace it to count them.
-  std::function<void(unsigned ms)> Pausa = [](unsigned ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  };
 
  private:
   void Preparar(TFiscBoleto& boleto);
+  // Frees the builder and the reader: a pair serves one call.
+  void Liberar();
+  // The reader's code and message of this call, for the component.
+  void AnotarRetornoBanco();
   void DefinirBanco();
   TFiscTipoCobranca FBanco = TFiscTipoCobranca::cobNenhum;
   std::unique_ptr<TBoletoWSClass> FBoletoWSClass;
@@ -174,6 +174,9 @@ void GravarLogBoletoWS(const TFiscBoleto& boleto, const std::string& arquivo, co
 // The log file's name by the component's settings (folder created with
 // `criarPasta` and logging on).
 std::string ArquivoLogBoletoWS(TFiscBoleto& boleto, bool criarPasta);
+// UTF-8 in the ANSI code page (WIN1252), a character it lacks (or a broken
+// sequence) as "?".
+std::string AnsiSubstituindo(const std::string& utf8);
 // Masks credentials in a log text: authorization, cookies, secrets,
 // passwords, tokens, bank tickets, assertions, signatures and API keys.
 std::string MascararCredenciais(std::string texto);

@@ -33,6 +33,52 @@ std::string PercentEncode(std::string_view s) {
   return out;
 }
 
+namespace {
+
+// The scope's encoding: each UTF-16 unit of a character outside the
+// unreserved ones as "%" and its upper-case hexadecimal code ("é" "%E9").
+std::string PercentEncodeUnidades(std::string_view s) {
+  std::string out;
+  auto unidade = [&](unsigned u) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%%%02X", u);
+    out += buf;
+  };
+  size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (text::IsAsciiAlnum(static_cast<char>(c)) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    bool valido = n != 0 && i + n <= s.size();
+    unsigned cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+    for (size_t k = 1; valido && k < n; ++k) {
+      const unsigned char d = static_cast<unsigned char>(s[i + k]);
+      valido = (d >> 6) == 2;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    if (!valido) {  // a byte that is no UTF-8 as it is
+      unidade(c);
+      ++i;
+      continue;
+    }
+    if (cp > 0xFFFF) {
+      cp -= 0x10000;
+      unidade(0xD800 + (cp >> 10));
+      unidade(0xDC00 + (cp & 0x3FF));
+    } else {
+      unidade(cp);
+    }
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string PercentDecode(std::string_view s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -100,7 +146,7 @@ std::string TOAuth::ClientSecret() const {
 std::string TOAuth::Scope() const {
   if (FScope.empty()) throw EFiscBoletoWSOAuthException("Scope não Informado");
   const std::string decodificado = PercentDecode(FScope);
-  return Payload ? decodificado : PercentEncode(decodificado);
+  return Payload ? decodificado : PercentEncodeUnidades(decodificado);
 }
 
 void TOAuth::CarregaCertificados() {
@@ -235,12 +281,15 @@ bool TOAuth::SolicitarToken(const std::string& autorizacao) {
       url += "?" + ParamsOAuth;
       DoLog("URL: [POST] " + url, TNivelLog::logSimples);
     }
-    ++Solicitacoes;
     http.HTTPMethod("POST", url);
     if (http.Resposta.status == 0) throw std::runtime_error(http.FalhaConexao());
     LerResposta(http.Resposta.body, http.Resposta.status);
-    DoLog("Cookies:" + http.Cookies(), TNivelLog::logParanoico);
-    DoLog("Header:" + http.ResponseHeadersText(), TNivelLog::logParanoico);
+    DoLog("Cookies:", TNivelLog::logParanoico);
+    DoLog(http.Cookies(), TNivelLog::logParanoico);
+    DoLog(http.CertFile, TNivelLog::logParanoico);
+    DoLog(http.KeyFile, TNivelLog::logParanoico);
+    DoLog("Header:", TNivelLog::logParanoico);
+    DoLog(http.ResponseHeadersText(), TNivelLog::logParanoico);
     resultado = true;
   } catch (const std::exception& e) {
     resultado = false;

@@ -61,8 +61,6 @@ class TOAuth {
   bool Payload = false;
   TpAuthorizationType AuthorizationType = TpAuthorizationType::atBearer;
   bool ExigirClientSecret = true;
-  // Token requests made (one per exchange with the bank's token endpoint).
-  int Solicitacoes = 0;
 
   // Reads the token endpoint's answer of the given HTTP status: the token
   // and its validity, or ErroComunicacao with the bank's text.

@@ -70,25 +70,16 @@ std::string TBoletoWSREST::ObterTokenAutenticacao() {
   FBoletoWS.DoLog("Autenticando Token... ", TNivelLog::logSimples);
   MontarParamsOAuth();
   FOAuth->ParamsOAuth = FParamsOAuth;
-  std::string token;
-  if (FOAuth->GerarToken()) token = FOAuth->Token;
-  if (token.empty()) {
-    const std::string msg = "Erro ao gerar token de Autenticação: " + FOAuth->ErroComunicacao;
-    FBoletoWS.DoLog(msg, TNivelLog::logSimples);
-    // A title never goes out with "Bearer " alone.
-    throw EFiscBoletoWSException(msg);
-  }
-  return token;
+  // The token client's own errors pass through; a refusal without one is
+  // logged and the request goes on without a token.
+  if (FOAuth->GerarToken()) return FOAuth->Token;
+  FBoletoWS.DoLog("Erro ao gerar token de Autenticação: " + FOAuth->ErroComunicacao, TNivelLog::logSimples);
+  return {};
 }
 
 bool TBoletoWSREST::NovoTokenAutenticacao(std::string& token, TFiscData& validade, bool) {
   FOAuth->ForceNewToken();
-  std::string obtido;
-  try {
-    obtido = ObterTokenAutenticacao();
-  } catch (const EFiscBoletoWSException&) {
-    obtido.clear();
-  }
+  const std::string obtido = ObterTokenAutenticacao();
   token = FOAuth->Token;
   validade = FOAuth->Expire;
   return !obtido.empty();

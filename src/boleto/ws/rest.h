@@ -42,8 +42,8 @@ class TBoletoWSREST : public TBoletoWSClass {
   virtual void DefinirURL();
   virtual void GerarHeader();
   virtual void GerarDados();
-  // The token; a failure to get one stops the title with
-  // "Erro ao gerar token de Autenticação: %s".
+  // The token; empty (and "Erro ao gerar token de Autenticação: %s" logged)
+  // when the token client did not give one.
   virtual std::string ObterTokenAutenticacao();
   virtual void MontarParamsOAuth();
   virtual void CarregarCertificados();

@@ -131,7 +131,6 @@ std::string TBoletoW_Sicredi_APIECOMM::ObterTokenAutenticacao() {
   const std::string url = Host() + kCaminho + "/autenticacao";
   FBoletoWS.DoLog("Autenticando Token... ", TNivelLog::logSimples);
   FBoletoWS.DoLog("URL: [POST] " + url, TNivelLog::logSimples);
-  ++FOAuth->Solicitacoes;
   FHTTPSend.HTTPMethod("POST", url);
   const std::string resposta = text::Trim(FHTTPSend.Resposta.body);
   const json j = json::parse(resposta, nullptr, false);

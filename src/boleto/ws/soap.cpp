@@ -191,14 +191,20 @@ void TBoletoWSSOAP::EnviarRequisicao() {
     THTTPSend& h;
     ~Fim() { r.FCodRetorno = h.LastError(); }
   } fim{ret, FHTTPSend};
-  const std::string url = FPURL->GetURL();
   if (!FPAuthorization.empty()) {
+    // Whatever happens, the answer is what the transport holds.
+    struct Resposta {
+      std::string& r;
+      THTTPSend& h;
+      ~Resposta() { r = h.Resposta.body; }
+    } resposta{FRetornoWS, FHTTPSend};
     FHTTPSend.Headers.push_back(FPAuthorization);
     FHTTPSend.MimeType = FPContentType;
-    FHTTPSend.HTTPMethod("POST", url);
-    FRetornoWS = FHTTPSend.Resposta.body;
+    FHTTPSend.Body = AnsiSubstituindo(FPEnvelopeSoap);
+    FHTTPSend.HTTPMethod("POST", FPURL->GetURL());
     return;
   }
+  const std::string url = FPURL->GetURL();
   // The transport's own type when the bank leaves none.
   FHTTPSend.MimeType = FPMimeType.empty() ? "application/soap+xml; charset=utf-8" : FPMimeType;
   FHTTPSend.HTTPMethod("POST", url);

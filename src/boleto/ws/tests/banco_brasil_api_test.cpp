@@ -155,6 +155,23 @@ TEST_F(BancoBrasilApiTest, ProtestDaysFollowTheBanksRule) {
   }
 }
 
+TEST_F(BancoBrasilApiTest, OnlyTheEnvironmentInForceWhenTheBuilderIsMadeHasAnAddress) {
+  Titulo();
+  b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsProducao;
+  // The application's handler changes the environment after the builder was made.
+  b_.OnAntesAutenticar = [&](std::string&, TFiscData&) {
+    b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsHomologacao;
+  };
+  inicio_ = double_->Pedidos().size();
+  try {
+    ws_.Enviar(b_);
+    ADD_FAILURE();
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Falha na Autenticação: A URL Homologação não foi definida para o metodo");
+  }
+  EXPECT_TRUE(Novos().empty());
+}
+
 TEST_F(BancoBrasilApiTest, ErrorAnswersBecomeRejections) {
   Titulo();
   const struct {
@@ -172,8 +189,8 @@ TEST_F(BancoBrasilApiTest, ErrorAnswersBecomeRejections) {
                   "SERVIÇO INDISPONÍVEL. O servidor está impossibilitado de lidar com a requisição no momento. Tente mais tarde.",
                   "ERRO INTERNO nos servidores do Banco do Brasil."}}, true},
       {404, "", {{"404", "", "NÃO ENCONTRADO. O servidor não conseguiu encontrar o recurso solicitado.", ""}}, true},
-      {500, R"({"outra":"coisa"})", {{"500", "", "HTTP 500: {\"outra\":\"coisa\"}", ""}}, true},
-      {502, "<html>gateway</html>", {{"502", "", "Resposta do banco ilegível: <html>gateway</html>", ""}}, false},
+      // None of the error members: nothing rejected, the members read.
+      {500, R"({"outra":"coisa"})", {}, true},
   };
   for (const auto& c : casos) {
     Rotas({{"POST /cobrancas/v2/boletos", {{"status", c.status}, {"body", c.corpo}}}});
@@ -187,6 +204,19 @@ TEST_F(BancoBrasilApiTest, ErrorAnswersBecomeRejections) {
       EXPECT_EQ((std::vector<std::string>{r.Codigo, r.Versao, r.Mensagem, r.Ocorrencia}), c.rejeicoes[i]) << c.status;
     }
   }
+}
+
+TEST_F(BancoBrasilApiTest, AnAnswerThatDoesNotParseFailsTheSendWithTheReadersError) {
+  Titulo();
+  Rotas({{"POST /cobrancas/v2/boletos", {{"status", 502}, {"body", "<html>gateway</html>"}}}});
+  try {
+    ws_.Enviar(b_);
+    FAIL();
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("parse"), std::string::npos) << e.what();
+  }
+  EXPECT_NE(Log().find("Falha Envio: TBoletoWS"), std::string::npos);
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().ListaRejeicao().Count(), 0);
 }
 
 TEST_F(BancoBrasilApiTest, DetailQueryReadsStateAndWriteOff) {
@@ -294,7 +324,17 @@ TEST_F(BancoBrasilApiTest, ChangesCarryTheirIndicatorAndObject) {
 namespace quinvo::boleto {
 namespace {
 
-TEST(BancoBrasilApiLeitor, AnyCutOfAnAnswerGivesRejectionsOrFalseNeverAnError) {
+TEST(BancoBrasilApiCampo, ACharacterTheCodePageLacksIsDroppedAloneTheBlanksAndPointsStay) {
+  const std::pair<std::string, std::string> casos[] = {
+      {"nf 12.3-a", "NF 12.3-A"},
+      {"NF 12.3 \xE2\x9C\x93 ok", "NF 12.3  OK"},  // a check mark, outside WIN1252
+      {"  ação é  ", "AÃO É"},
+      {"123456789012345678901234567890XYZ", "123456789012345678901234567890"},
+  };
+  for (const auto& [entrada, esperado] : casos) EXPECT_EQ(CampoBeneficiario(entrada), esperado) << entrada;
+}
+
+TEST(BancoBrasilApiLeitor, AnyCutOfAnAnswerIsReadOrFailsWithTheJsonReadersError) {
   const std::string resposta =
       R"({"numero":"00031285570000000015","qrCode":{"emv":"0002"},"erros":[{"codigoMensagem":"1"}],)"
       R"("boletos":[{"numeroBoletoBB":"1","valorOriginal":1e308,"dataVencimento":"99.99.9999"}],"proximoIndice":"x"})";
@@ -308,8 +348,23 @@ TEST(BancoBrasilApiLeitor, AnyCutOfAnAnswerGivesRejectionsOrFalseNeverAnError) {
         r.FRetWS = resposta.substr(0, n);
         r.FHTTPResultCode = status;
         r.FFiscTitulo = b.ListadeBoletos()[0].get();
-        EXPECT_NO_THROW(r.LerRetorno(b.ListadeBoletos()[0]->RetornoWeb())) << n;
-        EXPECT_NO_THROW(r.LerListaRetorno()) << n;
+        // What parses is read; what does not fails with the JSON reader's error alone.
+        const bool parses = !nlohmann::json::parse(r.FRetWS, nullptr, false).is_discarded() || r.FRetWS.empty();
+        if (parses) {
+          EXPECT_NO_THROW(r.LerRetorno(b.ListadeBoletos()[0]->RetornoWeb())) << n;
+          EXPECT_NO_THROW(r.LerListaRetorno()) << n;
+        } else {
+          EXPECT_THROW(r.LerRetorno(b.ListadeBoletos()[0]->RetornoWeb()), nlohmann::json::parse_error) << n;
+          EXPECT_THROW(r.LerListaRetorno(), nlohmann::json::parse_error) << n;
+        }
+      }
+      // An array is no answer object.
+      {
+        TRetornoEnvio_BancoBrasil_API r(b);
+        r.FRetWS = "[1]";
+        r.FHTTPResultCode = status;
+        EXPECT_THROW(r.LerRetorno(b.ListadeBoletos()[0]->RetornoWeb()), nlohmann::json::type_error);
+        EXPECT_THROW(r.LerListaRetorno(), nlohmann::json::type_error);
       }
     }
 }

@@ -160,9 +160,46 @@ TEST_F(CaixaTest, ThingsThatAreNeverSent) {
   b_.Configuracoes.WebService.EnderecosAPI.clear();
   b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsHomologacao;
   EXPECT_EQ(FalhaEnvio(), "A URL Homologação não foi definida para o metodo");
+  // The digest's conversion of the code and the document fails as it is.
   b_.Cedente.CodigoCedente = "12A";
-  EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);
+  EXPECT_EQ(FalhaEnvio(), "'12A' não é um valor inteiro válido");
+  b_.Cedente.CodigoCedente = "";
+  EXPECT_EQ(FalhaEnvio(), "'' não é um valor inteiro válido");
   EXPECT_EQ(double_->Pedidos().size(), antes);
+}
+
+// The builder of the program, the alerts of its generator kept at each send.
+std::vector<std::string>& AlertasCaixa() {
+  static std::vector<std::string> a;
+  return a;
+}
+class TBoletoW_CaixaAlertas : public TBoletoW_Caixa {
+ public:
+  using TBoletoW_Caixa::TBoletoW_Caixa;
+  bool Enviar() override {
+    AlertasCaixa().clear();
+    for (int i = 0; i < FGerador.ListaDeAlertas().Count(); ++i) AlertasCaixa().push_back(FGerador.ListaDeAlertas()[i]);
+    return TBoletoW_Caixa::Enviar();
+  }
+};
+
+TEST_F(CaixaTest, AValueOutsideItsSizeIsSentAsItIsAndRecordedAsAnAlert) {
+  RegistrarParBoletoWS({TFiscTipoCobranca::cobBanestes, {},
+                        [](TBoletoWSDispatcher& d) { return std::make_unique<TBoletoW_CaixaAlertas>(d); },
+                        [](TFiscBoleto& b) { return std::make_unique<TRetornoEnvio_Caixa>(b); }, ""});
+  b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
+  b_.ListadeBoletos()[0]->Sacado.Bairro = "JARDIM DAS AMERICAS DO SUL";  // 26, at most 15
+  Responder("<soapenv:Body><x/></soapenv:Body>", "ManutencaoCobrancaBancaria/Boleto/Externo");
+  ws_.Enviar(b_);
+  EXPECT_EQ(Tag(Enviado(), "BAIRRO"), "JARDIM DAS AMERICAS DO SUL");
+  auto tem = [](const std::string& campo) {
+    return std::any_of(AlertasCaixa().begin(), AlertasCaixa().end(),
+                       [&](const std::string& a) { return a.find(campo) != std::string::npos; });
+  };
+  EXPECT_TRUE(tem("BAIRRO")) << ::testing::PrintToString(AlertasCaixa());
+  EXPECT_TRUE(tem("NUMERO_DOCUMENTO")) << "\"D1\" against 11-11";
+  EXPECT_TRUE(tem("CODIGO_BENEFICIARIO")) << "\"123456\" against 7-7";
+  EXPECT_FALSE(tem("CEP"));
 }
 
 TEST(CaixaSituacao, CodesOfTheSituationText) {
@@ -189,6 +226,54 @@ TEST(CaixaLeitor, AnyCutOfAnAnswerIsReadOrRefusedNeverAnError) {
     r.FRetWS = resposta.substr(0, n) + "<DADOS><CONSULTA_BOLETO><TITULO><VALOR>1e999</VALOR><DATA_VENCIMENTO>2026-13-40";
     r.FHTTPResultCode = 200;
     EXPECT_NO_THROW(r.RetornoEnvio(0)) << n;
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::boleto
+
+namespace quinvo::boleto {
+namespace {
+
+// The detailed answer with one piece replaced, read for the first title.
+struct LeituraCaixa {
+  TFiscBoleto b;
+  bool lido = false;
+  explicit LeituraCaixa(const std::string& de, const std::string& para) {
+    b.CriarTituloNaLista();
+    b.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
+    std::string resposta = kConsulta;
+    resposta.replace(resposta.find(de), de.size(), para);
+    TRetornoEnvio_Caixa r(b);
+    r.FRetWS = resposta;
+    r.FHTTPResultCode = 200;
+    lido = r.RetornoEnvio(0);
+  }
+  const TFiscBoletoTituloRet& Titulo() { return b.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet; }
+};
+
+TEST(CaixaLeitor, ThePaymentKeepsItsTimeInBothForms) {
+  for (const std::string quando : {"2026-02-11T14:24:36", "11/02/2026 14:24:36", "11/02/2026T14:24:36"}) {
+    LeituraCaixa l("<VALOR_PAGO>", "<DATA_HORA_PAGAMENTO>" + quando + "</DATA_HORA_PAGAMENTO><VALOR_PAGO>");
+    const double pago = Dia(2026, 2, 11) + (14 * 3600 + 24 * 60 + 36) / 86400.0;
+    EXPECT_TRUE(l.lido) << quando;
+    EXPECT_NEAR(l.Titulo().DataCredito, pago, 1e-7) << quando;
+    EXPECT_NEAR(l.Titulo().DataBaixa, pago, 1e-7) << quando;
+  }
+}
+
+TEST(CaixaLeitor, AnEmptyMessageLineDoesNotEndTheList) {
+  LeituraCaixa l("<MENSAGEM>DOIS</MENSAGEM>", "<MENSAGEM></MENSAGEM><MENSAGEM>TRES</MENSAGEM>");
+  EXPECT_TRUE(l.lido);
+  EXPECT_EQ(l.Titulo().Mensagem, (std::vector<std::string>{"UM", "", "TRES"}));
+}
+
+TEST(CaixaLeitor, ADateOutsideTheCalendarFormEndsTheReading) {
+  for (const std::string data : {"10/02/2026", "10.02.2026", "10-02-2026", "2026-02-30"}) {
+    LeituraCaixa l("<DATA_VENCIMENTO>2026-02-10", "<DATA_VENCIMENTO>" + data);
+    EXPECT_FALSE(l.lido) << data;
+    EXPECT_EQ(l.Titulo().NumeroDocumento, "D1") << data;  // read before it
+    EXPECT_EQ(l.Titulo().ValorDocumento, 0) << data;      // never reached
   }
 }
 

@@ -14,6 +14,7 @@ using testing::LerTexto;
 // A builder that sends nothing: it records what the dispatcher asked.
 struct Registro {
   std::vector<std::string> eventos;
+  std::function<void()> marcar;
 };
 Registro& Reg() {
   static Registro r;
@@ -29,6 +30,7 @@ class TBoletoW_Conta : public TBoletoWSClass {
   }
   std::string ClassName() const override { return nome_; }
   std::string GerarRemessa() override {
+    if (Reg().marcar) Reg().marcar();
     Reg().eventos.push_back(nome_ + ":remessa:" + (FTitulo ? FTitulo->NumeroDocumento : std::string("lista")));
     return "req-" + (FTitulo ? FTitulo->NumeroDocumento : std::string("lista"));
   }
@@ -106,6 +108,41 @@ TEST_F(DispatcherTest, ABankWithoutAPairFailsInTheBaseBuilderAfterLoggingTheFail
             std::filesystem::perms::none);
 }
 
+// A builder whose send, like the REST and SOAP senders, notes the bank's
+// refusal on the dispatcher's reader.
+class TBoletoW_Recusa : public TBoletoWSClass {
+ public:
+  using TBoletoWSClass::TBoletoWSClass;
+  std::string GerarRemessa() override { return "req"; }
+  bool Enviar() override {
+    FBoletoWS.RetornoBancoWS()->FCodRetorno = 400;
+    FBoletoWS.RetornoBancoWS()->FMsg = "Recusado pelo banco";
+    FRetornoWS = "{}";
+    return false;
+  }
+};
+
+TEST_F(DispatcherTest, ALaterCallWithoutAPairKeepsNothingOfTheEarlierBanksAnswer) {
+  RegistrarParBoletoWS({TFiscTipoCobranca::cobBanestes, {},
+                        [](TBoletoWSDispatcher& d) { return std::make_unique<TBoletoW_Recusa>(d); },
+                        [](TFiscBoleto& b) { return std::make_unique<TRetornoEnvio_Conta>(b); }, ""});
+  boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
+  Titulos(1);
+  EXPECT_FALSE(ws_.Enviar(boleto_));
+  EXPECT_EQ(ws_.RetornoBanco().CodRetorno, 400);
+
+  boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobNenhum);
+  std::filesystem::remove_all(pasta_);
+  EXPECT_THROW(ws_.Enviar(boleto_), EFiscBoletoWSException);
+  // No reader for this call: the plain failure form, and nothing of the 400
+  // for the component's error text.
+  const std::string log = LerTexto(pasta_ / "ArqBoletoWS.log");
+  EXPECT_NE(log.find("Mensagem Falha Envio: TBoletoWSClassMetodo Gerar Remessa"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Recusado pelo banco"), std::string::npos) << log;
+  EXPECT_EQ(ws_.RetornoBanco().CodRetorno, 0);
+  EXPECT_EQ(ws_.RetornoBanco().Msg, "");
+}
+
 TEST_F(DispatcherTest, TitlesGoInOrderWithTheTrimmedAnswerAndTheirRequest) {
   Par(TFiscTipoCobranca::cobBanestes, {}, "TBoletoW_Banrisul_Teste");
   boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
@@ -119,14 +156,20 @@ TEST_F(DispatcherTest, ThrottlingPausesAfterTheThirdAndFifthTitlesOnly) {
   Par(TFiscTipoCobranca::cobBanestes, {}, "Lento", 2, 1000);
   boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
   Titulos(5);
-  std::vector<size_t> pausas;
-  ws_.Pausa = [&](unsigned ms) {
-    EXPECT_EQ(ms, 1000u);
-    pausas.push_back(std::count_if(Reg().eventos.begin(), Reg().eventos.end(),
-                                   [](const std::string& e) { return e.starts_with("retorno:"); }));
-  };
+  // When each title's request is built, and the end of the call.
+  std::vector<std::chrono::steady_clock::time_point> quando;
+  Reg().marcar = [&] { quando.push_back(std::chrono::steady_clock::now()); };
   ws_.Enviar(boleto_);
-  EXPECT_EQ(pausas, (std::vector<size_t>{3, 5}));
+  quando.push_back(std::chrono::steady_clock::now());
+  Reg().marcar = nullptr;
+  ASSERT_EQ(quando.size(), 6u);
+  for (size_t i = 1; i < quando.size(); ++i) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(quando[i] - quando[i - 1]).count();
+    if (i == 3 || i == 5)
+      EXPECT_GE(ms, 1000) << "after title " << i;
+    else
+      EXPECT_LT(ms, 1000) << "after title " << i;
+  }
 }
 
 TEST_F(DispatcherTest, AnEmptyListSendsOneListQueryOnlyForTheQueryOperation) {
@@ -180,6 +223,21 @@ TEST_F(DispatcherTest, TheLevelDropsEntriesUnlessTheHookTakesThem) {
   EXPECT_EQ(log.find("Cookies:"), std::string::npos);  // paranoid level, dropped
   EXPECT_NE(log.find("Body:"), std::string::npos);     // paranoid, taken by the hook
   EXPECT_GE(vistas.size(), 6u);
+}
+
+TEST_F(DispatcherTest, TheLogFolderMustExistAsItIsSetBeforeItsTrimmedNameIsUsed) {
+  std::filesystem::create_directories(pasta_);
+  boleto_.Configuracoes.Arquivos.LogNivel = 0;
+  Titulos(1);
+  const struct {
+    std::string pasta, arquivo;
+  } casos[] = {{pasta_.string(), (pasta_ / "ArqBoletoWS.log").string()},
+               {pasta_.string() + " ", "ArqBoletoWS.log"}};  // no folder of that name
+  for (const auto& c : casos) {
+    boleto_.Configuracoes.Arquivos.PathGravarRegistro = c.pasta;
+    EXPECT_THROW(ws_.Enviar(boleto_), EFiscBoletoWSException);
+    EXPECT_EQ(ws_.ArqLOG(), c.arquivo) << "[" << c.pasta << "]";
+  }
 }
 
 TEST(LogFile, ALineTheCodePageCannotHoldIsWrittenWithQuestionMarks) {

@@ -95,16 +95,43 @@ TEST_F(RestTest, AFailedTokenStopsTheTitleWithTheBanksText) {
   }
 }
 
-TEST_F(RestTest, ASuccessWithoutATokenNeverSendsBearerAlone) {
+TEST_F(RestTest, WithoutATokenTheTitleStillGoesOutAndTheBankAnswers) {
   Titulos(1);
-  Rotas({{"POST /oauth/token", {{"status", 200}, {"body", {{"expires_in", 60}}}}}, {"POST /v1/boletos", {{"status", 201}}}});
+  // A success answer without "access_token": an empty token, no error.
+  Rotas({{"POST /oauth/token", {{"status", 200}, {"body", {{"expires_in", 60}}}}},
+         {"POST /v1/boletos", {{"status", 401}, {"body", {{"x", 1}}}}}});
+  EXPECT_FALSE(ws_.Enviar(b_));
+  auto pedidos = Novos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos[1]["path"], "/v1/boletos");
+  EXPECT_EQ(text::Trim(pedidos[1]["headers"]["Authorization"].get<std::string>()), "Bearer");
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().HTTPResultCode, 401);
+  EXPECT_EQ(Log().find("Erro ao gerar token"), std::string::npos);
+
+  // The application's event gives none: the refusal is logged and the title goes on.
+  b_.OnPrecisaAutenticar = [](std::string& t, TFiscData& v) {
+    t.clear();
+    v = 0;
+  };
+  inicio_ = double_->Pedidos().size();
+  EXPECT_FALSE(ws_.Enviar(b_));
+  pedidos = Novos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0]["path"], "/v1/boletos");
+  EXPECT_NE(Log().find(" - Erro ao gerar token de Autentica\xE7\xE3o: \r\n"), std::string::npos) << Log();
+}
+
+TEST_F(RestTest, ANewTokenPassesTheTokenClientsErrorOn) {
+  b_.Cedente.CedenteWS.Scope.clear();
+  std::string token = "antigo";
+  TFiscData validade = 0;
   try {
-    ws_.Enviar(b_);
+    b_.GerarTokenAutenticacao(token, validade);
     FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "Erro ao gerar token de Autenticação: ");
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Scope não Informado"), std::string::npos) << e.what();
   }
-  for (const auto& p : Novos()) EXPECT_NE(p["path"], "/v1/boletos");
+  EXPECT_EQ(token, "");
 }
 
 TEST_F(RestTest, AnEnvironmentWithoutAddressIsRefused) {
@@ -157,15 +184,33 @@ TEST_F(RestTest, TheApplicationsTokenSavesTheRequestButANewOneIsForced) {
 TEST_F(RestTest, QueryModeEncodesTheScopeOnce) {
   Titulos(1);
   Enderecos().payload = false;
-  for (const std::string scope : {"boletos.write boletos.read", "boletos.write%20boletos.read"}) {
+  const std::pair<std::string, std::string> casos[] = {
+      {"boletos.write boletos.read", "boletos.write%20boletos.read"},
+      {"boletos.write%20boletos.read", "boletos.write%20boletos.read"},
+      // One UTF-16 unit at a time, not the UTF-8 bytes.
+      {"cobrança", "cobran%E7a"},
+      {"taxa€", "taxa%20AC"},
+  };
+  for (const auto& [scope, esperado] : casos) {
     b_.Cedente.CedenteWS.Scope = scope;
     Rotas({{"POST /oauth/token", TokenOk()}, {"POST /v1/boletos", {{"status", 201}}}});
     inicio_ = double_->Pedidos().size();
     EXPECT_TRUE(ws_.Enviar(b_));
     const auto p = Novos().front();
-    EXPECT_EQ(p["query"], "grant_type=client_credentials&scope=boletos.write%20boletos.read");
+    EXPECT_EQ(p["query"], "grant_type=client_credentials&scope=" + esperado) << scope;
     EXPECT_EQ(p["body"], "");
   }
+}
+
+TEST_F(RestTest, TheTokenExchangeLogsCookiesTlsFilesAndHeadersEachAsItsOwnEntry) {
+  Titulos(1);
+  Rotas({{"POST /oauth/token", TokenOk()}, {"POST /v1/boletos", {{"status", 201}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  // "Cookies:", the cookies, the certificate file, the key file (all empty
+  // here), then "Header:" and the answer's headers.
+  static const std::regex entradas(
+      R"( - Cookies:\r\n[^\r\n]* - \r\n[^\r\n]* - \r\n[^\r\n]* - \r\n[^\r\n]* - Header:\r\n[^\r\n]* - \S)");
+  EXPECT_TRUE(std::regex_search(Log(), entradas)) << Log();
 }
 
 TEST_F(RestTest, ListQueriesGoToTheListReader) {

@@ -92,7 +92,9 @@ TEST_F(SantanderSoapTest, HomologationHasNoAddress) {
   b_.Configuracoes.WebService.VersaoDF = "1.2";
   b_.Configuracoes.WebService.EnderecosAPI.clear();
   b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsHomologacao;
-  EXPECT_EQ(Erro([&] { b_.Enviar(); }), "Erro: A URL Homologação não foi definida para o metodo");
+  // The reader holds the closing summary of this send, which the component's error gives.
+  EXPECT_EQ(Erro([&] { b_.Enviar(); }), "Erro: 0\r\nHTTP_Code=0\r\n");
+  EXPECT_NE(Log().find("A URL Homologa\xE7\xE3o n\xE3o foi definida para o metodo"), std::string::npos) << Log();
   EXPECT_TRUE(Novos().empty());
   // The failure is in the log before it goes on to the caller.
   EXPECT_NE(Log().find(" - Falha Envio: TBoletoWS\r\n"), std::string::npos) << Log();

@@ -1,4 +1,5 @@
 // Sicoob's collection API, versions 3 and 2, against the bank double.
+#include <chrono>
 #include "boleto/ws/sicoob.h"
 #include "boleto/ws/tests/api_fixture.h"
 #include "boleto/ws/tests/layout_stand_in.h"
@@ -103,18 +104,26 @@ TEST_F(SicoobV3Test, HomologationRegistersWithTheTestTokenAndPacesEveryTwoTitles
                {"dataVencimento", "2026-02-10T00:00:00-03:00"},
                {"valor", 150.0},
                {"identificacaoBoletoEmpresa", " SN-1 "}}}}}}}});
-  std::vector<unsigned> pausas;
-  std::vector<size_t> depoisDe;
-  ws_.Pausa = [&](unsigned ms) {
-    pausas.push_back(ms);
-    depoisDe.push_back(Novos().size());
+  // When each title goes out (its log entry), and the end of the call.
+  std::vector<std::chrono::steady_clock::time_point> quando;
+  b_.Configuracoes.Arquivos.OnGravarLog = [&](const std::string& linha, bool&) {
+    if (linha.starts_with("Comando Enviar: TBoletoW")) quando.push_back(std::chrono::steady_clock::now());
   };
   EXPECT_TRUE(ws_.Enviar(b_));
+  quando.push_back(std::chrono::steady_clock::now());
+  b_.Configuracoes.Arquivos.OnGravarLog = nullptr;
 
   const auto pedidos = Novos();
   ASSERT_EQ(pedidos.size(), 5u);  // no token request outside production
-  EXPECT_EQ(pausas, (std::vector<unsigned>{1000, 1000}));
-  EXPECT_EQ(depoisDe, (std::vector<size_t>{3, 5}));
+  // Two titles per pause of one second: after the third and the fifth.
+  ASSERT_EQ(quando.size(), 6u);
+  for (size_t i = 1; i < quando.size(); ++i) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(quando[i] - quando[i - 1]).count();
+    if (i == 3 || i == 5)
+      EXPECT_GE(ms, 1000) << "after title " << i;
+    else
+      EXPECT_LT(ms, 1000) << "after title " << i;
+  }
   EXPECT_EQ(Cabecalho(pedidos[0], "Authorization"), "Bearer tt-***");
   EXPECT_EQ(Cabecalho(pedidos[0], "client_id"), "cli-sicoob");
   EXPECT_EQ(pedidos[0]["client_cn"].get<std::string>().empty(), false);

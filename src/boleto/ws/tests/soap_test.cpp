@@ -43,6 +43,8 @@ class TBoletoW_SoapTeste : public TBoletoWSSOAP {
                      FPSoapEnvelopeAtributtes + "><soapenv:Header/><soapenv:Body>" + FPDadosMsg +
                      "</soapenv:Body></soapenv:Envelope>";
     if (ComAutorizacao()) FPAuthorization = "Authorization: Basic dGVzdGU6dGVzdGU=";
+    // A line the transport refuses, for the second title of a test.
+    if (ComAutorizacao() && FTitulo->NumeroDocumento == "RECUSA") FPAuthorization += "\r\nX-Outro: 1";
   }
 };
 
@@ -145,6 +147,25 @@ TEST_F(SoapTest, WithAnAuthorizationLineAnErrorStatusIsAFalseResultForTheReader)
   EXPECT_EQ(p["headers"]["Content-Type"], "text/xml; charset=utf-8");
   EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().HTTPResultCode, 500);
   EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().JSON, "<falha>x</falha>");
+}
+
+TEST_F(SoapTest, WithAnAuthorizationLineTheEnvelopeGoesInTheAnsiCodePage) {
+  ComAutorizacao() = true;
+  b_.ListadeBoletos()[0]->NumeroDocumento = "Ação";
+  Resposta(200, "<ok/>");
+  EXPECT_TRUE(ws_.Enviar(b_));
+  // One WIN1252 byte per letter, which the double reads as no UTF-8.
+  const std::string corpo = double_->Pedidos().back()["body"];
+  EXPECT_NE(corpo.find("<t:numero>A\xEF\xBF\xBD\xEF\xBF\xBDo</t:numero>"), std::string::npos) << corpo;
+}
+
+TEST_F(SoapTest, AnExchangeThatFailsKeepsNothingOfTheEarlierTitlesAnswer) {
+  ComAutorizacao() = true;
+  b_.CriarTituloNaLista().NumeroDocumento = "RECUSA";
+  Resposta(200, "<resposta-do-primeiro/>");
+  EXPECT_THROW(ws_.Enviar(b_), std::exception);
+  EXPECT_EQ(ws_.RetornoBanco().Msg, "HTTP_Code=0");
+  EXPECT_EQ(Log().find("Result=<resposta-do-primeiro/>"), std::string::npos) << Log();
 }
 
 TEST_F(SoapTest, AMissingOverrideNamesTheBankClass) {
