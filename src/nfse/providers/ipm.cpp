@@ -463,9 +463,12 @@ void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceRespon
   auto& s = r.Resumos().New();
   LerDadosResposta<TResposta>(n, kDados, r, s, alt);
   // "dd/mm/yyyy" plus "hh:nn:ss" read by position (seconds that are no number count 0).
+  // An empty date counts as day zero, so a time alone still gives its hours;
+  // the conversion's moment stands in only when date and time give nothing.
   const TDateTime d = DataDMALida(Texto(n, "data_nfse"));
-  r.Data = DataNaoInformada(d) ? TDateTime{} : ComHoraLida(d, Texto(n, "hora_nfse"));
-  if (alt && DataNaoInformada(r.Data)) r.Data = DataHora(n, "data_hora_conversao");
+  const TDateTime soma = ComHoraLida(DataNaoInformada(d) ? texto::DataZero() : d, Texto(n, "hora_nfse"));
+  r.Data = soma == texto::DataZero() ? TDateTime{} : soma;
+  if (alt && r.Data == TDateTime{}) r.Data = DataHora(n, "data_hora_conversao");
   s.Link = r.Link = texto::Substituir(Texto(n, "link_nfse"), "&amp;", "&");
   if (k.chave) r.idNota = Texto(n, "chave_acesso_nfse_nacional");
   if (k.codigo) *k.codigo(r) = r.Protocolo;

@@ -909,6 +909,9 @@ std::string TFiscNFSeProviderISSBarueri::ArquivoLote(const std::string& rps, con
 void TFiscNFSeProviderISSBarueri::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   if (!ConferirLote(r)) return;
+  // A note without a batch of its own goes in this one.
+  for (int i = 0; i < notas.Count(); ++i)
+    if (notas.Items(i).NFSe().NumeroLote.empty()) notas.Items(i).NFSe().NumeroLote = r.NumeroLote;
   TNFSeParamsResponse p;
   for (int i = 0; i < notas.Count(); ++i) p.Xml += EnvolverRps(AjustarQuebraDeLinha(GerarRpsGravado(FAOwner, notas.Items(i))));
   GerarMsgDadosEmitir(r, p);

@@ -666,19 +666,26 @@ TEST_P(NFSeIpm, ABareSchemaErrorIsTheVendorsRefusal) {
   EXPECT_FALSE(r.Sucesso);
 }
 
-// The answer's time is read by position; what is no number there counts 0.
+// The answer's time is read by position; what is no number there counts 0,
+// and an empty date counts as day zero with the time still added.
 TEST_P(NFSeIpm, TheAnswersTimeIsReadByPosition) {
   struct TCaso {
+    const char* data;
     const char* hora;
-    int h, m, s;
+    dfe::TDateTime esperado;
   };
-  const TCaso casos[] = {{"10:11:12-03:00", 10, 11, 12}, {"10:11:x2", 10, 11, 0}, {"10:11", 10, 11, 0}, {"", 0, 0, 0}};
+  const TCaso casos[] = {{"10/03/2026", "10:11:12-03:00", dfe::EncodeDateTime(2026, 3, 10, 10, 11, 12)},
+                         {"10/03/2026", "10:11:x2", dfe::EncodeDateTime(2026, 3, 10, 10, 11, 0)},
+                         {"10/03/2026", "10:11", dfe::EncodeDateTime(2026, 3, 10, 10, 11, 0)},
+                         {"10/03/2026", "", dfe::EncodeDateTime(2026, 3, 10, 0, 0, 0)},
+                         {"", "10:11:12", dfe::EncodeDateTime(1899, 12, 30, 10, 11, 12)},
+                         {"", "", dfe::TDateTime{}}};
   for (const auto& k : casos) {
-    Responder("?formato_saida=2", std::string("<retorno><data_nfse>10/03/2026</data_nfse><hora_nfse>") + k.hora +
+    Responder("?formato_saida=2", std::string("<retorno><data_nfse>") + k.data + "</data_nfse><hora_nfse>" + k.hora +
                                       "</hora_nfse></retorno>");
     c_->ConsultarLoteRps("P1");
     const auto& r = c_->WebService().ConsultaLoteRps;
-    EXPECT_EQ(r.Data, dfe::EncodeDateTime(2026, 3, 10, k.h, k.m, k.s)) << k.hora;
+    EXPECT_EQ(r.Data, k.esperado) << k.data << " " << k.hora;
     ASSERT_EQ(r.Resumos().Count(), 1) << k.hora;
     EXPECT_EQ(r.Resumos()[0].Data, r.Data) << k.hora;
   }

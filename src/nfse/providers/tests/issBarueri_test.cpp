@@ -247,6 +247,7 @@ TEST_F(NFSeBarueri, ABatchGoesAsOneFileAndItsStateAndReturnFileComeBack) {
   const auto& e = c_->WebService().Emite;
   ASSERT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
   EXPECT_EQ(e.Protocolo, "ENV123");
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(c_->NotasFiscais().Items(i).NFSe().NumeroLote, "1") << "a note without a batch goes in this one";
   const std::string remessa = c_->NotasFiscais().Items(0).NFSe().IdentificacaoRemessa;
   ASSERT_EQ(remessa.size(), 11u);
   EXPECT_NE(e.ArquivoEnvio.find("<NFeLoteEnviarArquivo xmlns=\"http://www.barueri.sp.gov.br/nfe\"><InscricaoMunicipal>"
