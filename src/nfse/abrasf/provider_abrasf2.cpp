@@ -86,19 +86,28 @@ void TFiscNFSeProviderABRASFv2::PrepararEmitir(TNFSeEmiteResponse& r) {
     lista += PrepararRps(notas.Items(i), assinar, p, r);
     if (r.Erros().Count() > 0) return;
   }
+  p.Xml = lista;
+  if (r.ModoEnvio != meUnitario) {
+    p.Versao = FConfigWebServices.AtribVerLote.empty()
+                   ? std::string()
+                   : " " + FConfigWebServices.AtribVerLote + "=\"" + FConfigWebServices.VersaoDados + "\"";
+    p.NameSpace2 = m.GerarNSLoteRps ? p.NameSpace : std::string();
+    p.IdAttr = GetIdLote(r.NumeroLote);
+  }
+  GerarMsgDadosEmitir(r, p);
+}
+
+void TFiscNFSeProviderABRASFv2::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   if (r.ModoEnvio == meUnitario) {
-    r.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, lista, Raiz(p));
+    r.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, p.Xml, p.NameSpace);
     return;
   }
-  const std::string versao = FConfigWebServices.AtribVerLote.empty()
-                                 ? std::string()
-                                 : " " + FConfigWebServices.AtribVerLote + "=\"" + FConfigWebServices.VersaoDados + "\"";
-  const std::string ns2 = m.GerarNSLoteRps ? p.NameSpace : std::string();
   std::string corpo = Tag(p.Prefixo2, "NumeroLote", r.NumeroLote);
-  corpo += m.GerarPrestadorLoteRps ? Tag(p.Prefixo2, "Prestador", Prestador(p)) : Prestador(p);
-  corpo += Tag(p.Prefixo2, "QuantidadeRps", std::to_string(n)) + Tag(p.Prefixo2, "ListaRps", lista);
-  r.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, Tag(p.Prefixo, "LoteRps", corpo, ns2 + GetIdLote(r.NumeroLote) + versao),
-                       Raiz(p));
+  corpo += FConfigMsgDados.GerarPrestadorLoteRps ? Tag(p.Prefixo2, "Prestador", Prestador(p)) : Prestador(p);
+  corpo += Tag(p.Prefixo2, "QuantidadeRps", std::to_string(FAOwner.NotasFiscais().Count())) +
+           Tag(p.Prefixo2, "ListaRps", p.Xml);
+  r.ArquivoEnvio =
+      Tag(p.Prefixo, p.TagEnvio, Tag(p.Prefixo, "LoteRps", corpo, p.NameSpace2 + p.IdAttr + p.Versao), p.NameSpace);
 }
 
 void TFiscNFSeProviderABRASFv2::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& c) {
@@ -120,10 +129,8 @@ void TFiscNFSeProviderABRASFv2::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& 
       std::string faixa = Tag(p.Prefixo2, "NumeroNfseInicial", ini);
       if (ini != fim || FConfigGeral.ConsultaPorFaixaPreencherNumNfseFinal)
         faixa += Tag(p.Prefixo2, "NumeroNfseFinal", fim);
-      c.ArquivoEnvio = Tag(p.Prefixo, "ConsultarNfseFaixaEnvio",
-                           Tag(p.Prefixo, "Prestador", Prestador(p)) + Tag(p.Prefixo, "Faixa", faixa) +
-                               Tag(p.Prefixo, "Pagina", std::to_string(i.Pagina)),
-                           Raiz(p));
+      p.Xml = Tag(p.Prefixo, "Faixa", faixa);
+      GerarMsgDadosConsultaNFSeporFaixa(c, p);
       return;
     }
     case tcServicoPrestado:
@@ -144,17 +151,41 @@ void TFiscNFSeProviderABRASFv2::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& 
                    Tag(p.Prefixo, "DataInicial", data(i.DataInicial)) + Tag(p.Prefixo, "DataFinal", data(i.DataFinal)));
       if (tomado) xml += parte("Prestador", i.CNPJPrestador, i.IMPrestador);
       xml += parte("Tomador", i.CNPJTomador, i.IMTomador) + parte("Intermediario", i.CNPJInter, i.IMInter);
-      xml += Tag(p.Prefixo, "Pagina", std::to_string(i.Pagina));
-      c.ArquivoEnvio = tomado ? Tag(p.Prefixo, "ConsultarNfseServicoTomadoEnvio",
-                                    Tag(p.Prefixo, "Consulente", Prestador(p)) + xml, Raiz(p))
-                              : Tag(p.Prefixo, "ConsultarNfseServicoPrestadoEnvio",
-                                    Tag(p.Prefixo, "Prestador", Prestador(p)) + xml, Raiz(p));
+      p.Xml = xml;
+      if (tomado)
+        GerarMsgDadosConsultaNFSeServicoTomado(c, p);
+      else
+        GerarMsgDadosConsultaNFSeServicoPrestado(c, p);
       return;
     }
     case tcPorChave: c.Metodo = tmConsultarNFSePorChave; break;
     default: c.Metodo = tmConsultarNFSe; break;
   }
   c.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+}
+
+void TFiscNFSeProviderABRASFv2::GerarMsgDadosConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r,
+                                                                  const TNFSeParamsResponse& p) {
+  r.ArquivoEnvio = Tag(p.Prefixo, "ConsultarNfseFaixaEnvio",
+                       Tag(p.Prefixo, "Prestador", Prestador(p)) + p.Xml +
+                           Tag(p.Prefixo, "Pagina", std::to_string(r.InfConsultaNFSe().Pagina)),
+                       p.NameSpace);
+}
+
+void TFiscNFSeProviderABRASFv2::GerarMsgDadosConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r,
+                                                                         const TNFSeParamsResponse& p) {
+  r.ArquivoEnvio = Tag(p.Prefixo, "ConsultarNfseServicoPrestadoEnvio",
+                       Tag(p.Prefixo, "Prestador", Prestador(p)) + p.Xml +
+                           Tag(p.Prefixo, "Pagina", std::to_string(r.InfConsultaNFSe().Pagina)),
+                       p.NameSpace);
+}
+
+void TFiscNFSeProviderABRASFv2::GerarMsgDadosConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r,
+                                                                       const TNFSeParamsResponse& p) {
+  r.ArquivoEnvio = Tag(p.Prefixo, "ConsultarNfseServicoTomadoEnvio",
+                       Tag(p.Prefixo, "Consulente", Prestador(p)) + p.Xml +
+                           Tag(p.Prefixo, "Pagina", std::to_string(r.InfConsultaNFSe().Pagina)),
+                       p.NameSpace);
 }
 
 void TFiscNFSeProviderABRASFv2::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
@@ -173,7 +204,7 @@ void TFiscNFSeProviderABRASFv2::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r)
   TNFSeParamsResponse p = Espacos(el);
   // The cancellation's own declaration, without the one of the RPS types.
   const std::string& pre = FConfigMsgDados.Prefixo;
-  p.NameSpace2 = el.xmlns.empty() || !FNameSpaceNaRaiz ? std::string()
+  p.NameSpace2 = el.xmlns.empty() ? std::string()
                  : pre.empty()    ? " xmlns=\"" + el.xmlns + "\""
                                   : " xmlns:" + pre + "=\"" + el.xmlns + "\"";
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
@@ -196,7 +227,7 @@ void TFiscNFSeProviderABRASFv2::GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeRespons
                     Tag(p.Prefixo2, "CodigoCancelamento", texto::EscaparXml(i.CodCancelamento)) + p.Motivo;
   r.ArquivoEnvio = Tag(p.Prefixo, "CancelarNfseEnvio",
                        Tag(p.Prefixo2, "Pedido", Tag(p.Prefixo2, "InfPedidoCancelamento", inf, p.IdAttr + p.NameSpace2)),
-                       Raiz(p));
+                       p.NameSpace);
 }
 
 void TFiscNFSeProviderABRASFv2::PrepararSubstitui(TNFSeSubstituiNFSeResponse& r) {
@@ -217,7 +248,15 @@ void TFiscNFSeProviderABRASFv2::PrepararSubstitui(TNFSeSubstituiNFSeResponse& r)
                              ? std::string()
                              : " " + FConfigGeral.Identificador + "=\"Sub_" +
                                    texto::SomenteNumeros(nota.NFSe().IdentificacaoRps.Numero) + "\"";
-  r.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, Tag(p.Prefixo, "SubstituicaoNfse", r.PedCanc + rps, id), Raiz(p));
+  p.Xml = rps;
+  p.IdAttr = id;
+  GerarMsgDadosSubstituiNFSe(r, p);
+}
+
+void TFiscNFSeProviderABRASFv2::GerarMsgDadosSubstituiNFSe(TNFSeSubstituiNFSeResponse& r,
+                                                           const TNFSeParamsResponse& p) {
+  r.ArquivoEnvio =
+      Tag(p.Prefixo, p.TagEnvio, Tag(p.Prefixo, "SubstituicaoNfse", r.PedCanc + p.Xml, p.IdAttr), p.NameSpace);
 }
 
 void TFiscNFSeProviderABRASFv2::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
@@ -241,6 +280,21 @@ void TFiscNFSeProviderABRASFv2::Assinar(TServicoNFSe s, TNFSeWebserviceResponse&
   }
 }
 
+void TFiscNFSeProviderABRASFv2::GerarMsgDadosConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r,
+                                                             const TNFSeParamsResponse& p) {
+  std::string corpo = Tag(p.Prefixo, "Prestador", Prestador(p)) + Tag(p.Prefixo, "Protocolo", r.Protocolo);
+  if (FConfigMsgDados.UsarNumLoteConsLote) corpo += Tag(p.Prefixo, "NumeroLote", r.NumeroLote);
+  r.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, corpo, p.NameSpace);
+}
+
+void TFiscNFSeProviderABRASFv2::GerarMsgDadosConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r,
+                                                                const TNFSeParamsResponse& p) {
+  const std::string id = Tag(p.Prefixo2, "Numero", r.NumeroRps) + Tag(p.Prefixo2, "Serie", r.SerieRps) +
+                         Tag(p.Prefixo2, "Tipo", r.TipoRps);
+  r.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio,
+                       Tag(p.Prefixo, "IdentificacaoRps", id) + Tag(p.Prefixo, "Prestador", Prestador(p)), p.NameSpace);
+}
+
 void TFiscNFSeProviderABRASFv2::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   auto& w = FAOwner.WebService();
   switch (s) {
@@ -260,21 +314,14 @@ void TFiscNFSeProviderABRASFv2::Preparar(TServicoNFSe s, TNFSeWebserviceResponse
       auto& c = w.ConsultaLoteRps;
       if (c.Protocolo.empty()) return (void)c.AdicionarErro("X101", "Número do Protocolo não informado.");
       TNFSeParamsResponse p = Espacos(FConfigMsgDados.ConsultarLote);
-      std::string corpo = Tag(p.Prefixo, "Prestador", Prestador(p)) + Tag(p.Prefixo, "Protocolo", c.Protocolo);
-      if (FConfigMsgDados.UsarNumLoteConsLote) corpo += Tag(p.Prefixo, "NumeroLote", c.NumeroLote);
-      c.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, corpo, Raiz(p));
-      return;
+      return GerarMsgDadosConsultaLoteRps(c, p);
     }
     case TServicoNFSe::ConsultaNFSe: return PrepararConsultaNFSe(w.ConsultaNFSe);
     case TServicoNFSe::ConsultaNFSeporRps: {
       auto& c = w.ConsultaNFSeporRps;
       if (c.NumeroRps.empty()) return (void)c.AdicionarErro("X102", "Número do RPS/DPS não informado.");
       TNFSeParamsResponse p = Espacos(FConfigMsgDados.ConsultarNFSeRps);
-      const std::string id = Tag(p.Prefixo2, "Numero", c.NumeroRps) + Tag(p.Prefixo2, "Serie", c.SerieRps) +
-                             Tag(p.Prefixo2, "Tipo", c.TipoRps);
-      c.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio,
-                           Tag(p.Prefixo, "IdentificacaoRps", id) + Tag(p.Prefixo, "Prestador", Prestador(p)), Raiz(p));
-      return;
+      return GerarMsgDadosConsultaNFSeporRps(c, p);
     }
     default: break;
   }

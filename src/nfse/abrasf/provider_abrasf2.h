@@ -41,11 +41,6 @@ class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
   // The date order a field kind reads.
   static TOrdemData OrderOf(dfe::TFiscTipoCampo formato);
   bool FLerCodigosNacionais = false;  // the reader's CodigosNacionais
-  // Whether the messages' roots (and the cancellation's request) declare
-  // their namespace; a layout may leave it out there while keeping it set.
-  bool FNameSpaceNaRaiz = true;
-  // The root's namespace text of a message (none when FNameSpaceNaRaiz is off).
-  std::string Raiz(const TNFSeParamsResponse& p) const { return FNameSpaceNaRaiz ? p.NameSpace : std::string(); }
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   // An NFS-e query signs as the message its preparation chose (a query by
   // number or period goes as the range query); other messages as the base
@@ -74,6 +69,16 @@ class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
   // p for GerarMsgDadosCancelaNFSe, which writes the request.
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r);
   virtual void GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeResponse& r, const TNFSeParamsResponse& p);
+  // The other requests, written from the parts their preparation checked
+  // and gathered in p (the inner document in Xml, the root's name in
+  // TagEnvio); the result goes into the response's ArquivoEnvio.
+  virtual void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p);
+  virtual void GerarMsgDadosConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r, const TNFSeParamsResponse& p);
+  virtual void GerarMsgDadosConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r, const TNFSeParamsResponse& p);
+  virtual void GerarMsgDadosConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r, const TNFSeParamsResponse& p);
+  virtual void GerarMsgDadosConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r, const TNFSeParamsResponse& p);
+  virtual void GerarMsgDadosConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r, const TNFSeParamsResponse& p);
+  virtual void GerarMsgDadosSubstituiNFSe(TNFSeSubstituiNFSeResponse& r, const TNFSeParamsResponse& p);
 
  private:
   void PrepararEmitir(TNFSeEmiteResponse& r);

@@ -262,9 +262,6 @@ extern const TGanchos kGanchosInfisc201;
 extern const TGanchos kGanchosInfisc203;
 // Tinus 2.03: its reduced declaration, national reader, cancellation and answers.
 extern const TGanchos kGanchosTinus203;
-// ISSDSF and ISSCampinas 2.03: their RPS writers and readers.
-extern const TGanchos kGanchosISSDSF203;
-extern const TGanchos kGanchosISSCampinas203;
 // SpeedGov: its query messages, regime codes and national groups in the RPS.
 extern const TGanchos kGanchosSpeedGov;
 std::string RegimeSpeedGov(TnfseRegimeEspecialTributacao v);

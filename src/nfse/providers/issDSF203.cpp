@@ -1,8 +1,12 @@
-// ISSDSF and ISSCampinas 2.03 (hooks.h): the ABRASF 2 Rps without its
-// namespace declaration, Discriminacao and CodigoMunicipio at their second
-// place in Servico, Campinas's rates with two places; read by the ABRASF 2
-// reader; their SOAP 1.1 clients put each message raw inside its "nfse:"
-// operation, with no SOAP action.
+// ISSDSF and ISSCampinas 2.03: ABRASF 2 providers. The ABRASF 2 Rps without
+// its namespace declaration, Discriminacao and CodigoMunicipio at their
+// second place in Servico, Campinas's rates with two places; read by the
+// ABRASF 2 reader; their SOAP 1.1 clients put each message raw inside its
+// "nfse:" operation, with no SOAP action. ISSDSF's messages keep ABRASF's
+// namespace but their roots do not declare it; every Campinas message is
+// without one.
+#include "nfse/providers/issDSF203.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -12,8 +16,8 @@
 #include "nfse/abrasf/provider_abrasf2.h"
 #include "nfse/abrasf/reader_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf2.h"
-#include "nfse/providers/hooks.h"
 #include "nfse/provider/webservice.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse::provedores {
@@ -131,29 +135,99 @@ class TFiscNFSeXWebserviceISSCampinas203 : public TFiscNFSeXWebserviceISSDSF203 
   }
 };
 
-template <class W>
-std::unique_ptr<TFiscNFSeXWebservice> Webservice(IFiscNFSeX& o, TMetodo m, const std::string& url) {
-  return std::make_unique<W>(o, m, url, "POST", "text/xml");
-}
-
-template <class W>
-std::unique_ptr<TNFSeWClass> Gerador(TNFSe& n, IFiscNFSeXProvider& p) {
-  return std::make_unique<W>(n, p);
-}
-template <class R>
-std::unique_ptr<TNFSeRClass> Leitor(TNFSe& n, IFiscNFSeXProvider& p) {
-  auto r = std::make_unique<R>(n, p);
-  if (const auto* v2 = dynamic_cast<const TFiscNFSeProviderABRASFv2*>(&p)) v2->ConfigurarLeitor(*r);
-  return r;
-}
-
 }  // namespace
 
-const TGanchos kGanchosISSDSF203{.gerador = &Gerador<TNFSeW_ISSDSF203>,
-                                 .leitor = &Leitor<TNFSeR_ISSDSF203>,
-                                 .webservice = &Webservice<TFiscNFSeXWebserviceISSDSF203>};
-const TGanchos kGanchosISSCampinas203{.gerador = &Gerador<TNFSeW_ISSCampinas203>,
-                                      .leitor = &Leitor<TNFSeR_ISSCampinas203>,
-                                      .webservice = &Webservice<TFiscNFSeXWebserviceISSCampinas203>};
+void TFiscNFSeProviderISSDSF203::Configuracao() {
+  TFiscNFSeProviderABRASFv2::Configuracao();
+  FConfigWebServices.VersaoDados = FConfigWebServices.VersaoAtrib = "2.03";
+  FConfigWebServices.AtribVerLote = "versao";
+  auto& a = FConfigAssinar;
+  a.Rps = a.LoteRps = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSe = a.ConsultarNFSePorFaixa =
+      a.ConsultarNFSeServicoPrestado = a.ConsultarNFSeServicoTomado = a.CancelarNFSe = a.RpsGerarNFSe =
+          a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
+  FConfigSchemas.Validar = false;
+}
+
+std::unique_ptr<TNFSeWClass> TFiscNFSeProviderISSDSF203::CriarGeradorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeW_ISSDSF203>(nfse, *this);
+}
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSDSF203::CriarLeitorXml(TNFSe& nfse) {
+  auto r = std::make_unique<TNFSeR_ISSDSF203>(nfse, *this);
+  ConfigurarLeitor(*r);
+  return r;
+}
+std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSDSF203::CriarWebservice(TMetodo m) {
+  const std::string url = GetWebServiceURL(m);
+  ExigirUrl(url, FConfigGeral.Ambiente);
+  return std::make_unique<TFiscNFSeXWebserviceISSDSF203>(FAOwner, m, url, "POST", "text/xml");
+}
+
+namespace {
+// The ABRASF 2 parts of a message without the root's namespace declaration.
+TNFSeParamsResponse SemNameSpace(const TNFSeParamsResponse& p) {
+  TNFSeParamsResponse q = p;
+  q.NameSpace.clear();
+  return q;
+}
+}  // namespace
+
+void TFiscNFSeProviderISSDSF203::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
+  TFiscNFSeProviderABRASFv2::GerarMsgDadosEmitir(r, SemNameSpace(p));
+}
+void TFiscNFSeProviderISSDSF203::GerarMsgDadosConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r,
+                                                              const TNFSeParamsResponse& p) {
+  TFiscNFSeProviderABRASFv2::GerarMsgDadosConsultaLoteRps(r, SemNameSpace(p));
+}
+void TFiscNFSeProviderISSDSF203::GerarMsgDadosConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r,
+                                                                 const TNFSeParamsResponse& p) {
+  TFiscNFSeProviderABRASFv2::GerarMsgDadosConsultaNFSeporRps(r, SemNameSpace(p));
+}
+void TFiscNFSeProviderISSDSF203::GerarMsgDadosConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r,
+                                                                   const TNFSeParamsResponse& p) {
+  TFiscNFSeProviderABRASFv2::GerarMsgDadosConsultaNFSeporFaixa(r, SemNameSpace(p));
+}
+void TFiscNFSeProviderISSDSF203::GerarMsgDadosConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r,
+                                                                          const TNFSeParamsResponse& p) {
+  TFiscNFSeProviderABRASFv2::GerarMsgDadosConsultaNFSeServicoPrestado(r, SemNameSpace(p));
+}
+void TFiscNFSeProviderISSDSF203::GerarMsgDadosConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r,
+                                                                        const TNFSeParamsResponse& p) {
+  TFiscNFSeProviderABRASFv2::GerarMsgDadosConsultaNFSeServicoTomado(r, SemNameSpace(p));
+}
+// The cancellation's request leaves out its own declaration too.
+void TFiscNFSeProviderISSDSF203::GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeResponse& r, const TNFSeParamsResponse& p) {
+  TNFSeParamsResponse q = SemNameSpace(p);
+  q.NameSpace2.clear();
+  TFiscNFSeProviderABRASFv2::GerarMsgDadosCancelaNFSe(r, q);
+}
+void TFiscNFSeProviderISSDSF203::GerarMsgDadosSubstituiNFSe(TNFSeSubstituiNFSeResponse& r,
+                                                            const TNFSeParamsResponse& p) {
+  TFiscNFSeProviderABRASFv2::GerarMsgDadosSubstituiNFSe(r, SemNameSpace(p));
+}
+
+void TFiscNFSeProviderISSCampinas203::Configuracao() {
+  TFiscNFSeProviderABRASFv2::Configuracao();
+  FConfigGeral.QuebradeLinha = "\\s\\n";
+  FConfigWebServices.VersaoDados = FConfigWebServices.VersaoAtrib = "2.03";
+  auto& a = FConfigAssinar;
+  a.Rps = a.LoteRps = a.RpsGerarNFSe = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSePorFaixa =
+      a.ConsultarNFSeServicoPrestado = a.ConsultarNFSeServicoTomado = a.CancelarNFSe = a.RpsSubstituirNFSe =
+          a.SubstituirNFSe = true;
+  SetXmlNameSpace("");
+}
+
+std::unique_ptr<TNFSeWClass> TFiscNFSeProviderISSCampinas203::CriarGeradorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeW_ISSCampinas203>(nfse, *this);
+}
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSCampinas203::CriarLeitorXml(TNFSe& nfse) {
+  auto r = std::make_unique<TNFSeR_ISSCampinas203>(nfse, *this);
+  ConfigurarLeitor(*r);
+  return r;
+}
+std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSCampinas203::CriarWebservice(TMetodo m) {
+  const std::string url = GetWebServiceURL(m);
+  ExigirUrl(url, FConfigGeral.Ambiente);
+  return std::make_unique<TFiscNFSeXWebserviceISSCampinas203>(FAOwner, m, url, "POST", "text/xml");
+}
 
 }  // namespace quinvo::nfse::provedores

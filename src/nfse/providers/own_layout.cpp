@@ -48,6 +48,7 @@
 #include "nfse/providers/conam.h"
 #include "nfse/providers/egoverneISS.h"
 #include "nfse/providers/issDSF.h"
+#include "nfse/providers/issDSF203.h"
 #include "nfse/providers/issBarueri.h"
 #include "nfse/providers/ipm.h"
 #include "nfse/providers/intertec.h"

@@ -671,8 +671,6 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       }
     } else if (k == "LerCodigosNacionais") {
       if constexpr (std::is_base_of_v<TFiscNFSeProviderABRASFv2, Base>) this->FLerCodigosNacionais = bool_(v), feito = true;
-    } else if (k == "NameSpaceNaRaiz") {
-      if constexpr (std::is_base_of_v<TFiscNFSeProviderABRASFv2, Base>) this->FNameSpaceNaRaiz = bool_(v), feito = true;
     } else if (k == "LinkProducao") {
       // The vendor's link template as a path (and query) on the host of the
       // production web service, unless the settings give a link of their

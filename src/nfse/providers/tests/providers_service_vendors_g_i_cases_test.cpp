@@ -1,5 +1,7 @@
 // The cases of the provider classes built as data, each vendor's in a file
 // of its own: from GISS to Elotech, G to M and the ISS families.
+#include <functional>
+
 #include "nfse/providers/tests/providers_service_fixture.h"
 
 namespace quinvo::nfse {
