@@ -182,6 +182,23 @@ bool TNFSeW_Aspec::GerarXml() {
   return true;
 }
 
+// ---- reader ---------------------------------------------------------------------
+
+namespace {
+constexpr TBauhausReadingRules kLeituraAspec{.tipoSoNoLeitor = true, .dataSoDoRps = true, .quebraSemCaixa = true};
+}  // namespace
+
+bool TNFSeR_Aspec::LerXml() {
+  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo Json não carregado.");
+  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
+  return TBauhausLayout(*this, FpQuebradeLinha, kLeituraAspec).Ler(Arquivo);
+}
+
+bool TNFSeR_Aspec::LerIni() {
+  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
+  return TBauhausLayout(*this, FpQuebradeLinha, kLeituraAspec).LerIni(FpAOwner, true);
+}
+
 // ---- provider ------------------------------------------------------------------
 
 void TFiscNFSeProviderAspec::Configuracao() {

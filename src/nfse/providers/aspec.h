@@ -30,9 +30,14 @@ class TNFSeW_Aspec : public TNFSeWClass {
   long long FIdNBS = 0, FIdIndOp = 0;
 };
 
-class TNFSeR_Aspec : public TNFSeR_Bauhaus {
+// Bauhaus's layout with the kind found kept in the reader, the RPS's date
+// as the RPS's only and the line-break mark in any letter case; the INI
+// form the writer's.
+class TNFSeR_Aspec : public TNFSeRClass {
  public:
-  TNFSeR_Aspec(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeR_Bauhaus(n, p) { FTipoSoNoLeitor = FDataSoDoRps = FQuebraSemCaixa = FIniAspec = true; }
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+  bool LerIni() override;
 };
 
 class TFiscNFSeXWebserviceAspec : public TFiscNFSeXWebserviceRest {

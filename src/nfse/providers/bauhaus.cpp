@@ -223,10 +223,10 @@ const std::pair<const char*, std::string TContato::*> kContatoLido[] = {
 };
 }  // namespace
 
-std::string TNFSeR_Bauhaus::ComCRLF(const std::string& s) const {
-  if (!FQuebraSemCaixa || FpQuebradeLinha.empty()) return nfse::ComCRLF(s, FpQuebradeLinha);
+std::string TBauhausLayout::ComCRLF(const std::string& s) const {
+  if (!regras_.quebraSemCaixa || quebra_.empty()) return nfse::ComCRLF(s, quebra_);
   // Any letter case of the mark.
-  const std::string maiusculas = texto::MaiusculasAscii(s), marca = texto::MaiusculasAscii(FpQuebradeLinha);
+  const std::string maiusculas = texto::MaiusculasAscii(s), marca = texto::MaiusculasAscii(quebra_);
   std::string r;
   size_t p = 0;
   for (size_t q; (q = maiusculas.find(marca, p)) != std::string::npos; p = q + marca.size())
@@ -234,26 +234,38 @@ std::string TNFSeR_Bauhaus::ComCRLF(const std::string& s) const {
   return r + s.substr(p);
 }
 
+TBauhausLayout TNFSeR_Bauhaus::Leiaute() {
+  TBauhausReadingRules regras;
+  regras.dataSoDoRps = FDataSoDoRps;
+  regras.semDescricaoServico = FSemDescricaoServico;
+  regras.leiauteEISS = FLeiauteEISS;
+  return TBauhausLayout(*this, FpQuebradeLinha, regras);
+}
+
 bool TNFSeR_Bauhaus::LerXml() {
   if (Arquivo.empty()) throw EFiscNFSeException("Arquivo Json não carregado.");
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  const std::string t = TextoSimples(Arquivo);
-  if (!(t.find("DadosNfse") != std::string::npos ? LerJsonNfse(t) : LerJsonRps(t))) return false;
-  LerDiscriminacao(NFSe.Servico.Discriminacao);
-  if (!FTipoSoNoLeitor) NFSe.tpXML = tpXML;
+  return Leiaute().Ler(Arquivo);
+}
+
+bool TNFSeR_Bauhaus::LerJsonNfse(const std::string& t) { return Leiaute().LerJson(t, true); }
+bool TNFSeR_Bauhaus::LerJsonRps(const std::string& t) { return Leiaute().LerJson(t, false); }
+
+bool TBauhausLayout::Ler(const std::string& arquivo) {
+  const std::string t = TextoSimples(arquivo);
+  if (!LerJson(t, t.find("DadosNfse") != std::string::npos)) return false;
+  r_.LerDiscriminacao(n_.Servico.Discriminacao);
+  if (!regras_.tipoSoNoLeitor) n_.tpXML = r_.tpXML;
   return true;
 }
 
-bool TNFSeR_Bauhaus::LerJsonNfse(const std::string& t) { return LerJson(t, true); }
-bool TNFSeR_Bauhaus::LerJsonRps(const std::string& t) { return LerJson(t, false); }
-
-bool TNFSeR_Bauhaus::LerJson(const std::string& t, bool nfse) {
-  tpXML = nfse ? txmlNFSe : txmlRPS;
-  const Json j = Ler(t);
+bool TBauhausLayout::LerJson(const std::string& t, bool nfse) {
+  r_.tpXML = nfse ? txmlNFSe : txmlRPS;
+  const Json j = json_layout::Ler(t);
   const Json* o = Objeto(j, nfse ? "DadosNfse" : "DadosNota");
   if (!o) return false;
   for (const TObjetoLidoBauhaus& x : nfse ? std::span<const TObjetoLidoBauhaus>(kObjetosDaNota) : kObjetosDoRps)
-    if (const Json* v = x.nome ? Objeto(*o, x.nome) : o) LerCamposLidos(*v, x.campos, NFSe);
+    if (const Json* v = x.nome ? Objeto(*o, x.nome) : o) LerCamposLidos(*v, x.campos, n_);
   LerGeral(*o);
   LerServicos(*o);
   return true;
@@ -263,12 +275,12 @@ bool TNFSeR_Bauhaus::LerJson(const std::string& t, bool nfse) {
 // description, the NFS-e's status, the remarks, the totals, the provider's
 // address (the taker's kind depends on its municipality), the taker and the
 // issue date the RPS's is.
-void TNFSeR_Bauhaus::LerGeral(const Json& o) {
-  TNFSe& n = NFSe;
-  const bool rps = tpXML == txmlRPS;
+void TBauhausLayout::LerGeral(const Json& o) {
+  TNFSe& n = n_;
+  const bool rps = r_.tpXML == txmlRPS;
   if (rps && Tem(o, "NaturezaOperacao")) n.NaturezaOperacao = StrToNaturezaOperacao(Texto(o, "NaturezaOperacao"));
-  if (rps && Objeto(o, "Atividade") && !FSemDescricaoServico)
-    n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
+  if (rps && Objeto(o, "Atividade") && !regras_.semDescricaoServico)
+    n.Servico.xItemListaServico = r_.ObterDescricaoServico(n.Servico.ItemListaServico);
   if (!rps && Objeto(o, "Cancelamento")) {
     n.Situacao = static_cast<int>(Inteiro(o, "SituacaoNfse"));
     for (const auto& [codigo, status] : kSituacaoLida)
@@ -281,46 +293,46 @@ void TNFSeR_Bauhaus::LerGeral(const Json& o) {
     Totais(n.Servico.Valores);
   }
   const Json* p = Objeto(o, "Prestador");
-  if (p && !rps && FLeiauteEISS)
+  if (p && !rps && regras_.leiauteEISS)
     n.Prestador.IdentificacaoPrestador.CpfCnpj = Preenchido(Texto(*p, "Cnpj"), 14, false);
   if (p && !rps) LerEndereco(*p, n.Prestador.Endereco, n.Prestador.Contato);
   if (const Json* x = Objeto(o, "Tomador")) LerTomador(*x);
-  if (Objeto(o, "Rps") && !FDataSoDoRps) n.DataEmissao = n.DataEmissaoRps;
+  if (Objeto(o, "Rps") && !regras_.dataSoDoRps) n.DataEmissao = n.DataEmissaoRps;
 }
 
-void TNFSeR_Bauhaus::Totais(TValores& v) {
+void TBauhausLayout::Totais(TValores& v) {
   SomarRetencoesETotal(v);
   v.ValorLiquidoNfse = ValorLiquidoDescontado(v);
 }
 
-void TNFSeR_Bauhaus::LerEndereco(const Json& o, TEndereco& e, TContato& c) {
+void TBauhausLayout::LerEndereco(const Json& o, TEndereco& e, TContato& c) {
   if (const Json* x = Objeto(o, "Endereco")) {
     for (const auto& [tag, membro] : kEnderecoLido) e.*membro = Texto(*x, tag);
-    e.CodigoMunicipio = NormatizarCodMunicipio(Texto(*x, "Municipio"));
+    e.CodigoMunicipio = TNFSeRClass::NormatizarCodMunicipio(Texto(*x, "Municipio"));
     std::string uf;
-    e.xMunicipio = ObterNomeMunicipio(InteiroDe(e.CodigoMunicipio, 0), uf);
+    e.xMunicipio = r_.ObterNomeMunicipio(InteiroDe(e.CodigoMunicipio, 0), uf);
     if (e.UF.empty()) e.UF = uf;
   }
   if (const Json* x = Objeto(o, "Contato"))
     for (const auto& [tag, membro] : kContatoLido) c.*membro = Texto(*x, tag);
 }
 
-void TNFSeR_Bauhaus::LerTomador(const Json& o) {
-  auto& t = NFSe.Tomador;
+void TBauhausLayout::LerTomador(const Json& o) {
+  auto& t = n_.Tomador;
   const std::string tipo = Texto(o, "TipoPessoa");
   const bool pf = tipo != "J" && tipo != "2";
   t.IdentificacaoTomador.CpfCnpj = Preenchido(Texto(o, "NrDocumento"), pf ? 11 : 14, false);
   LerEndereco(o, t.Endereco, t.Contato);
   // A legal person in or out of the provider's municipality.
-  const bool fora = t.Endereco.CodigoMunicipio != NFSe.Prestador.Endereco.CodigoMunicipio;
+  const bool fora = t.Endereco.CodigoMunicipio != n_.Prestador.Endereco.CodigoMunicipio;
   t.IdentificacaoTomador.Tipo = pf ? tpPF : fora ? tpPJforaMunicipio : tpPJdoMunicipio;
 }
 
-void TNFSeR_Bauhaus::LerServicos(const Json& o) {
+void TBauhausLayout::LerServicos(const Json& o) {
   const Json* l = Lista(o, "Servicos");
   if (!l) return;
   for (const Json& e : *l) {
-    auto& i = NFSe.Servico.ItemServico.New();
+    auto& i = n_.Servico.ItemServico.New();
     i.Unidade = Texto(e, "Unidade");
     i.Descricao = ComCRLF(Texto(e, "Descricao"));
     i.Quantidade = Numero(e, "Quantidade");
@@ -387,7 +399,7 @@ void TNFSeR_eISS::LerDadosServico(const Json& o, bool nfse) {
   if (const Json* v = Objeto(o, "Valores")) {
     LerCamposLidos(*v, kValoresLidos, n);
     n.Servico.Valores.IssRetido = Texto(o, "IssRetido") == "N" ? stNormal : stRetencao;
-    Totais(n.Servico.Valores);
+    TBauhausLayout::Totais(n.Servico.Valores);
   }
 }
 

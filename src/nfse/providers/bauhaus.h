@@ -5,6 +5,7 @@
 // answers carry "DadosNfse", with the NFS-e's XML packed in "XmlCompactado".
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nfse/providers/json_layout.h"
@@ -19,13 +20,56 @@ class TNFSeW_Bauhaus : public TNFSeWClass {
   bool GerarXml() override;
 };
 
-// The "DadosNota" / "DadosNfse" layout (Aspec, eISS, Setfocus and
-// XTRTecnologia read it too, each with its difference below).
+// The reading of the "DadosNota" / "DadosNfse" layout into a reader's note
+// (Bauhaus's and Aspec's readers, and eISS's followers through Bauhaus's),
+// with what each reads its own way.
+struct TBauhausReadingRules {
+  // The kind found stays in the reader (the note's kind unchanged).
+  bool tipoSoNoLeitor = false;
+  // The RPS's date sets DataEmissaoRps only (not DataEmissao).
+  bool dataSoDoRps = false;
+  // The line-break mark found in any letter case.
+  bool quebraSemCaixa = false;
+  // The service's description is not looked up.
+  bool semDescricaoServico = false;
+  // eISS's reading of the layout (Setfocus and XTRTecnologia read it too):
+  // the provider's CNPJ padded but never cut.
+  bool leiauteEISS = false;
+};
+class TBauhausLayout {
+ public:
+  TBauhausLayout(TNFSeRClass& r, std::string quebra, TBauhausReadingRules regras)
+      : r_(r), n_(r.NFSe), quebra_(std::move(quebra)), regras_(regras) {}
+  // The NFS-e ("DadosNfse") or else the RPS ("DadosNota") of the text, the
+  // items packed in its description; false without the object.
+  bool Ler(const std::string& arquivo);
+  // The NFS-e or the RPS of a plain text (the reader's tpXML set).
+  bool LerJson(const std::string& t, bool nfse);
+  // The layout's INI form (bauhaus_ini.cpp), Aspec's or Bauhaus's (with its
+  // service items): NFS-e or RPS sections; true.
+  bool LerIni(IFiscNFSeXProvider& p, bool aspec);
+  // The federal retentions, the note's total and its net amount.
+  static void Totais(TValores& v);
+
+ private:
+  void LerGeral(const json_layout::Json& o);
+  void LerTomador(const json_layout::Json& o);
+  void LerEndereco(const json_layout::Json& o, TEndereco& e, TContato& c);
+  void LerServicos(const json_layout::Json& o);
+  std::string ComCRLF(const std::string& s) const;
+  TNFSeRClass& r_;
+  TNFSe& n_;
+  std::string quebra_;
+  TBauhausReadingRules regras_;
+};
+
+// The layout (eISS, Setfocus and XTRTecnologia read it too, each with its
+// difference below).
 class TNFSeR_Bauhaus : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
-  // The layout's INI form (bauhaus_ini.cpp): NFS-e or RPS sections.
+  // The layout's INI form: NFS-e or RPS sections.
   bool LerIni() override;
   // The NFS-e ("DadosNfse") and the RPS ("DadosNota") of a plain text;
   // false without the object.
@@ -33,29 +77,17 @@ class TNFSeR_Bauhaus : public TNFSeRClass {
   bool LerJsonRps(const std::string& t);
 
  protected:
-  // Aspec's INI form: no service items, the RPS date read alone.
-  bool FIniAspec = false;
-  // The kind found stays in the reader (the note's kind unchanged).
-  bool FTipoSoNoLeitor = false;
   // The RPS's date sets DataEmissaoRps only (not DataEmissao).
   bool FDataSoDoRps = false;
-  // The line-break mark found in any letter case.
-  bool FQuebraSemCaixa = false;
   // The service's description is not looked up.
   bool FSemDescricaoServico = false;
   // eISS's reading of the layout (Setfocus and XTRTecnologia read it too):
   // the provider's CNPJ padded but never cut, and the core's INI form.
   bool FLeiauteEISS = false;
-  // The federal retentions, the note's total and its net amount.
-  static void Totais(TValores& v);
 
  private:
-  bool LerJson(const std::string& t, bool nfse);
-  void LerGeral(const json_layout::Json& o);
-  void LerTomador(const json_layout::Json& o);
-  void LerEndereco(const json_layout::Json& o, TEndereco& e, TContato& c);
-  void LerServicos(const json_layout::Json& o);
-  std::string ComCRLF(const std::string& s) const;
+  // The layout over this reader's note with its switches.
+  TBauhausLayout Leiaute();
 };
 
 // The services the vendor offers, each through its one call.

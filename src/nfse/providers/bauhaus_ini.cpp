@@ -208,21 +208,19 @@ std::string TNFSeW_Aspec::GerarIni() {
   return dfe::texto::Substituir(ini.Text(), "\r\n\r\n", "\r\n");
 }
 
-bool TNFSeR_Bauhaus::LerIni() {
-  if (FLeiauteEISS) return TNFSeRClass::LerIni();
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  const dfe::TMemIniFile ini = CarregarIni(Arquivo);
-  const ini::TContexto ctx{&FpAOwner, FpQuebradeLinha};
-  TNFSe& n = NFSe;
+bool TBauhausLayout::LerIni(IFiscNFSeXProvider& p, bool aspec) {
+  const dfe::TMemIniFile ini = CarregarIni(r_.Arquivo);
+  const ini::TContexto ctx{&p, quebra_};
+  TNFSe& n = n_;
   const bool nfse = ini.ReadString("IdentificacaoNFSe", "TipoXML", "") == "NFSE";
-  tpXML = n.tpXML = nfse ? txmlNFSe : txmlRPS;
+  r_.tpXML = n.tpXML = nfse ? txmlNFSe : txmlRPS;
   for (const TSecaoIni& s : kSecoesLidas) {
-    if ((s.se && !s.se(n, FIniAspec, ini)) || !ini.SectionExists(s.secao)) continue;
+    if ((s.se && !s.se(n, aspec, ini)) || !ini.SectionExists(s.secao)) continue;
     ini::LerChaves(ini, s.secao, s.chaves, &n, &ctx);
     if (s.regra) s.regra(n, ini);
   }
   // Bauhaus's RPS: its service items, up to the first without a description.
-  for (int i = 1; !FIniAspec && !nfse && i < 1000; ++i) {
+  for (int i = 1; !aspec && !nfse && i < 1000; ++i) {
     const std::string s = ini::SecaoNumerada("Itens", i, 3);
     if (ini.ReadString(s, "Descricao", "FIM") == "FIM") break;
     auto& it = n.Servico.ItemServico.New();
@@ -231,6 +229,12 @@ bool TNFSeR_Bauhaus::LerIni() {
   }
   Totais(n.Servico.Valores);
   return true;
+}
+
+bool TNFSeR_Bauhaus::LerIni() {
+  if (FLeiauteEISS) return TNFSeRClass::LerIni();
+  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
+  return Leiaute().LerIni(FpAOwner, false);
 }
 
 }  // namespace quinvo::nfse

@@ -649,18 +649,17 @@ bool TNFSeR_WebFisco::LerXmlRps(const TFiscXmlNode* r) {
 
 // ---- web service ---------------------------------------------------------------
 
+std::string TFiscNFSeXWebserviceWebFisco::EnderecoFixo() const {
+  IFiscNFSeXProvider* p = FOwner.Provider();
+  return std::string("https://") + MembroWebFisco(p ? p->NomeClasse() : std::string()).host + "/issqn/wservice/";
+}
+
 std::string TFiscNFSeXWebserviceWebFisco::ObterUrlSoapAction() {
   IFiscNFSeXProvider* p = FOwner.Provider();
-  const TMembroWebFisco& m = MembroWebFisco(p ? p->NomeClasse() : std::string());
-  const std::string fixa = std::string("https://") + m.host + "/issqn/wservice/";
-  if (!p || m.base == TMembroWebFisco::bFixa) return fixa;
-  if (m.base == TMembroWebFisco::bBaseDoAmbiente) {
-    const std::string a = SoapActionDoAmbiente(FOwner);
-    return a.empty() ? fixa : a;
-  }
+  if (!p) return EnderecoFixo();
   const auto& ws = p->ConfigWebServices();
   const std::string& h = p->ConfigGeral().Ambiente == dfe::taProducao ? ws.Producao.SoapAction : ws.Homologacao.SoapAction;
-  return h.empty() ? fixa : "https://" + h + "/issqn/wservice/";
+  return h.empty() ? EnderecoFixo() : "https://" + h + "/issqn/wservice/";
 }
 
 std::string TFiscNFSeXWebserviceWebFisco::ObterSoapActionEnvio() const {

@@ -35,17 +35,15 @@ class TNFSeR_WebFisco : public TNFSeRClass {
 using TNFSeR_WebFisco101 = TNFSeR_WebFisco;
 
 // A member of the family (the leader, its 1.01 form and the followers): its
-// class name, its layout version and the base of its SOAPActions, by
-// default "https://" + host + "/issqn/wservice/". The environment's
+// class name, its layout version and the host of the fixed base of its
+// SOAPActions, "https://" + host + "/issqn/wservice/". The environment's
 // SoapAction of the services table, when given, is the host of that base
-// (the leaders and Facundo, FGMaiss), never used (Sam) or the whole base
-// (PriMax).
+// for the leaders and Facundo, FGMaiss; Sam and PriMax have web services of
+// their own.
 struct TMembroWebFisco {
-  enum TBase { bHostDoAmbiente, bFixa, bBaseDoAmbiente };
   std::string_view classe;
   bool v101;
   const char* host;
-  TBase base;
 };
 // The row of the class; the leader's for a class of no row.
 const TMembroWebFisco& MembroWebFisco(std::string_view classe);
@@ -63,11 +61,14 @@ class TFiscNFSeXWebserviceWebFisco : public TFiscNFSeXWebserviceSoap11 {
     return Chamar("wsnfecancela.php/CancelaNfe", m);
   }
   std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar(ObterSoapActionEnvio(), m); }
-  // The SOAPAction base of the provider's member row.
+  // The SOAPAction base: the environment's host of the services table, else
+  // the fixed base of the provider's member row.
   virtual std::string ObterUrlSoapAction();
   std::string ObterSoapActionEnvio() const;
 
  protected:
+  // "https://" + the host of the provider's member row + "/issqn/wservice/".
+  std::string EnderecoFixo() const;
   // The password as the field writer puts it in the emission's text.
   std::vector<std::string> FormasCredenciais() const override;
 
@@ -114,8 +115,12 @@ class TFiscNFSeProviderWebFisco : public TOwnLayoutProviderDe<TNFSeW_WebFisco, T
   const TMembroWebFisco& FMembro;
 };
 
-// A member's class that code names: the leader over its row.
+// The 1.01 leader: the leader over its row (the followers of 1.01 over theirs).
 inline constexpr char kClasseWebFisco101[] = "TFiscNFSeProviderWebFisco101";
-using TFiscNFSeProviderWebFisco101 = TProvedorMembro<TFiscNFSeProviderWebFisco, kClasseWebFisco101>;
+class TFiscNFSeProviderWebFisco101 : public TFiscNFSeProviderWebFisco {
+ public:
+  explicit TFiscNFSeProviderWebFisco101(IFiscNFSeX& o, const TMembroWebFisco& m = MembroWebFisco(kClasseWebFisco101))
+      : TFiscNFSeProviderWebFisco(o, m) {}
+};
 
 }  // namespace quinvo::nfse

@@ -1,20 +1,15 @@
 #pragma once
 // The members of the WebFisco family as rows (WebFisco and WebFisco101,
-// Facundo, FGMaiss, Sam, PriMax and their 1.01 forms), read by one provider
-// and one web service.
+// Facundo, FGMaiss, Sam, PriMax and their 1.01 forms), and the classes of
+// the followers Sam and PriMax.
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "nfse/core/interfaces.h"
 #include "nfse/providers/webFisco.h"
 
 namespace quinvo::nfse {
-
-// The member of the row named classe, configured; null for another class.
-IFiscNFSeXProviderPtr CriarMembroWebFisco(IFiscNFSeX& o, std::string_view classe);
-// The followers' rows of the factory (Sam, PriMax) name them so.
-inline IFiscNFSeXProviderPtr CriarSeguidorWebFisco(IFiscNFSeX& o, std::string_view classe) {
-  return CriarMembroWebFisco(o, classe);
-}
 
 // Facundo and FGMaiss: the leader over their rows (its settings, messages
 // and answers, the 1.01 settings for their 1.01 forms); they write and read
@@ -41,27 +36,109 @@ using TFiscNFSeXWebserviceFacundo101 = TFiscNFSeXWebserviceWebFisco101;
 using TFiscNFSeXWebserviceFGMaiss = TFiscNFSeXWebserviceWebFisco;
 using TFiscNFSeXWebserviceFGMaiss101 = TFiscNFSeXWebserviceWebFisco101;
 
-// Sam and PriMax: the same over their rows, whose web services differ by the
-// SOAPAction base alone (a fixed one for Sam, the environment's for PriMax).
+// Sam and PriMax (and their 1.01 forms): the leader of their version with
+// writers, readers and web services of their own; their web services
+// differ by the SOAPAction base alone (a fixed one for Sam, the
+// environment's for PriMax).
 inline constexpr char kClasseSam[] = "TFiscNFSeProviderSam";
 inline constexpr char kClasseSam101[] = "TFiscNFSeProviderSam101";
 inline constexpr char kClassePriMax[] = "TFiscNFSeProviderPriMax";
 inline constexpr char kClassePriMax101[] = "TFiscNFSeProviderPriMax101";
-using TFiscNFSeProviderSam = TProvedorMembro<TFiscNFSeProviderWebFisco, kClasseSam>;
-using TFiscNFSeProviderSam101 = TProvedorMembro<TFiscNFSeProviderWebFisco, kClasseSam101>;
-using TFiscNFSeProviderPriMax = TProvedorMembro<TFiscNFSeProviderWebFisco, kClassePriMax>;
-using TFiscNFSeProviderPriMax101 = TProvedorMembro<TFiscNFSeProviderWebFisco, kClassePriMax101>;
-using TNFSeW_Sam = TNFSeW_WebFisco;
-using TNFSeW_Sam101 = TNFSeW_WebFisco101;
-using TNFSeW_PriMax = TNFSeW_WebFisco;
-using TNFSeW_PriMax101 = TNFSeW_WebFisco101;
-using TNFSeR_Sam = TNFSeR_WebFisco;
-using TNFSeR_Sam101 = TNFSeR_WebFisco101;
-using TNFSeR_PriMax = TNFSeR_WebFisco;
-using TNFSeR_PriMax101 = TNFSeR_WebFisco101;
-using TFiscNFSeXWebserviceSam = TFiscNFSeXWebserviceWebFisco;
-using TFiscNFSeXWebserviceSam101 = TFiscNFSeXWebserviceWebFisco101;
-using TFiscNFSeXWebservicePriMax = TFiscNFSeXWebserviceWebFisco;
-using TFiscNFSeXWebservicePrimax101 = TFiscNFSeXWebserviceWebFisco101;
+
+class TNFSeW_Sam : public TNFSeW_WebFisco {
+ public:
+  using TNFSeW_WebFisco::TNFSeW_WebFisco;
+};
+class TNFSeW_Sam101 : public TNFSeW_WebFisco101 {
+ public:
+  using TNFSeW_WebFisco101::TNFSeW_WebFisco101;
+};
+class TNFSeW_PriMax : public TNFSeW_WebFisco {
+ public:
+  using TNFSeW_WebFisco::TNFSeW_WebFisco;
+};
+class TNFSeW_PriMax101 : public TNFSeW_WebFisco101 {
+ public:
+  using TNFSeW_WebFisco101::TNFSeW_WebFisco101;
+};
+
+class TNFSeR_Sam : public TNFSeR_WebFisco {
+ public:
+  using TNFSeR_WebFisco::TNFSeR_WebFisco;
+};
+class TNFSeR_Sam101 : public TNFSeR_WebFisco101 {
+ public:
+  using TNFSeR_WebFisco101::TNFSeR_WebFisco101;
+};
+class TNFSeR_PriMax : public TNFSeR_WebFisco {
+ public:
+  using TNFSeR_WebFisco::TNFSeR_WebFisco;
+};
+class TNFSeR_PriMax101 : public TNFSeR_WebFisco101 {
+ public:
+  using TNFSeR_WebFisco101::TNFSeR_WebFisco101;
+};
+
+// Sam's fixed base, whatever the services table says.
+class TFiscNFSeXWebserviceSam : public TFiscNFSeXWebserviceWebFisco {
+ public:
+  using TFiscNFSeXWebserviceWebFisco::TFiscNFSeXWebserviceWebFisco;
+  std::string ObterUrlSoapAction() override { return EnderecoFixo(); }
+};
+class TFiscNFSeXWebserviceSam101 : public TFiscNFSeXWebserviceSam {
+ public:
+  using TFiscNFSeXWebserviceSam::TFiscNFSeXWebserviceSam;
+};
+// PriMax: the environment's SoapAction of the services table is the whole
+// base; without one, the fixed base.
+class TFiscNFSeXWebservicePriMax : public TFiscNFSeXWebserviceWebFisco {
+ public:
+  using TFiscNFSeXWebserviceWebFisco::TFiscNFSeXWebserviceWebFisco;
+  std::string ObterUrlSoapAction() override;
+};
+class TFiscNFSeXWebservicePrimax101 : public TFiscNFSeXWebservicePriMax {
+ public:
+  using TFiscNFSeXWebservicePriMax::TFiscNFSeXWebservicePriMax;
+};
+
+// The providers: the settings of the leader of their version, their own
+// writer, reader and web service.
+class TFiscNFSeProviderSam : public TFiscNFSeProviderWebFisco {
+ public:
+  explicit TFiscNFSeProviderSam(IFiscNFSeX& o) : TFiscNFSeProviderWebFisco(o, MembroWebFisco(kClasseSam)) {}
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+};
+class TFiscNFSeProviderSam101 : public TFiscNFSeProviderWebFisco101 {
+ public:
+  explicit TFiscNFSeProviderSam101(IFiscNFSeX& o) : TFiscNFSeProviderWebFisco101(o, MembroWebFisco(kClasseSam101)) {}
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+};
+class TFiscNFSeProviderPriMax : public TFiscNFSeProviderWebFisco {
+ public:
+  explicit TFiscNFSeProviderPriMax(IFiscNFSeX& o) : TFiscNFSeProviderWebFisco(o, MembroWebFisco(kClassePriMax)) {}
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+};
+class TFiscNFSeProviderPriMax101 : public TFiscNFSeProviderWebFisco101 {
+ public:
+  explicit TFiscNFSeProviderPriMax101(IFiscNFSeX& o)
+      : TFiscNFSeProviderWebFisco101(o, MembroWebFisco(kClassePriMax101)) {}
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+};
 
 }  // namespace quinvo::nfse

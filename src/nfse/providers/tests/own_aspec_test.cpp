@@ -227,6 +227,15 @@ TEST_P(NFSeAspec, TheAnswerLayoutReads) {
   EXPECT_EQ(n.Numero, "15");
   // The mark in any letter case.
   EXPECT_EQ(n.OutrasInformacoes, "Um\r\nDois");
+  // Neither object: nothing read; no text: the reader's own error.
+  TNFSe outra;
+  EXPECT_FALSE(c_->Provider()->LerXML(R"({"Outro":{}})", outra, tipo, tratado));
+  try {
+    c_->Provider()->LerXML("", outra, tipo, tratado);
+    ADD_FAILURE() << "an empty text was read";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Arquivo Json não carregado.");
+  }
 }
 
 TEST_P(NFSeAspec, TheIniFormWritesAndReadsBack) {

@@ -30,7 +30,7 @@ const TClasseWF kClasses[] = {
     {"Facundo101", "Facundo", "1.01", "www.facundo.com.br"},
     {"FGMaiss", "FGMaiss", "1.00", "www.fgmaiss.com.br:443"},
     {"FGMaiss101", "FGMaiss", "1.01", "www.fgmaiss.com.br:443"},
-    // Sam and PriMax (rows of webFisco_followers.cpp).
+    // Sam and PriMax (their classes in webFisco_followers.h).
     {"Sam", "Sam", "1.00", "www.samweb.com.br"},
     {"Sam101", "Sam", "1.01", "www.samweb.com.br"},
     {"PriMax", "PriMax", "1.00", "www.primaxonline.com.br"},
