@@ -192,8 +192,9 @@ void TVendasJuntarForm1::DataSource1DataChange() {
 
 void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
   if (!MD || !MD_SQLite) return;
-  // The highlighted line counts as chosen when none is selected.
-  const std::vector<db::Bookmark> escolhidas = DBGrid2->ChosenRows();
+  // Only the lines selected in the grid count; the highlighted one alone
+  // is not a choice.
+  const std::vector<db::Bookmark> escolhidas = DBGrid2->SelectedRows().List();
   if (escolhidas.empty() || !ZQuery1->Active() || ZQuery1->IsEmpty()) {
     ShowMessage("É necessário selecionar ao menos 1 produto na grade de itens!");
     return;

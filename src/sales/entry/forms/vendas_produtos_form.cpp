@@ -370,8 +370,7 @@ void TVendasProdutosForm1::SincronizaTodosGrupos() {
 void TVendasProdutosForm1::BitBtn1Click(TObject*) {
   if (!MD) return;
   const int selecionados = DBGrid1->SelectedRows().Count();
-  // The highlighted row counts as chosen when none is selected.
-  if (CheckBox2->Checked() && DBGrid1->ChosenRows().empty()) {
+  if (CheckBox2->Checked() && selecionados == 0) {
     ShowMessage(kCliqueProduto);
     return;
   }

@@ -296,8 +296,8 @@ TEST_F(Juntar, RefusalsWriteNothing) {
 }
 
 // No line clicked: the line highlighted in the item grid (moved to by the
-// keyboard) is the one taken.
-TEST_F(Juntar, TheHighlightedLineIsTakenWhenNoneIsSelected) {
+// keyboard) is no choice, and nothing is taken over.
+TEST_F(Juntar, TheHighlightedLineAloneIsNoChoice) {
   Venda(70, "PD");
   ItemVenda(70, 1, "P1", 1);
   ItemVenda(70, 2, "P2", 3);
@@ -309,11 +309,8 @@ TEST_F(Juntar, TheHighlightedLineIsTakenWhenNoneIsSelected) {
   ui::testing::Key(d.get(), ui::VK_DOWN);
   ASSERT_EQ(d->DBGrid2->SelectedRows().Count(), 0);
   Click(d->SpeedButton1);
-  EXPECT_FALSE(dialogs_.Shown("É necessário selecionar ao menos 1 produto na grade de itens!"));
-  const auto itens = Itens();
-  ASSERT_EQ(itens.size(), 1u);
-  EXPECT_EQ(itens[0].CodProduto, "P2");
-  EXPECT_DOUBLE_EQ(itens[0].Quantidade, 3);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário selecionar ao menos 1 produto na grade de itens!");
+  EXPECT_TRUE(Itens().empty());
 }
 
 TEST_F(Juntar, StockLoweredKeepsAnotherWorkstationsChange) {

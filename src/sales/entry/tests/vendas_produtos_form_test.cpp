@@ -323,17 +323,22 @@ TEST_F(Picker, TheFirstCodeTypedTakesThePriceOfThePriceMode) {
   }
 }
 
-// "OK" of the all-groups search takes the highlighted row when none was
-// clicked.
-TEST_F(Picker, TheHighlightedRowOfTheAllGroupsSearchIsLaunched) {
+// "OK" of the all-groups search needs a row selected: the highlighted one
+// alone launches nothing.
+TEST_F(Picker, TheAllGroupsSearchNeedsASelectedRow) {
   Mostra();
   Click(f_->RadioButton3);
   Tick(f_->CheckBox2);
   Type(f_->Edit3, "ARRUELA");
   ASSERT_TRUE(MD->ZQuery4->Active());
+  ASSERT_FALSE(MD->ZQuery4->IsEmpty());
   ASSERT_EQ(f_->DBGrid1->SelectedRows().Count(), 0);
   Click(f_->BitBtn1);
-  EXPECT_FALSE(dialogs_.Shown("É necessário clicar em 1 produto na grade!"));
+  EXPECT_EQ(dialogs_.LastText(), "É necessário clicar em 1 produto na grade!");
+  EXPECT_EQ(pagina_->Texto("Edit7"), "");
+  f_->DBGrid1->UserClickRow(0, false);
+  ASSERT_EQ(f_->DBGrid1->SelectedRows().Count(), 1);
+  Click(f_->BitBtn1);
   EXPECT_EQ(pagina_->Texto("Edit7"), "B1");
   EXPECT_EQ(pagina_->Texto("Edit14"), "15,0000");
 }
