@@ -260,16 +260,23 @@ namespace quinvo::sales::entry {
 
 void RegistrarJuntarVenda() {
   vendas::SlotsVenda& s = vendas::Slots();
+  // After the dialog a sale merged now or before is the origin of the one
+  // being entered: the sale the dialog stood on.
   s.JuntarLancamentos = [] {
     OrigemChamada = "VLP";
-    VendaAtual.NumeroVendaOrigem = 0;
     TVendasJuntarForm1 dialogo(nullptr);
     dialogo.ShowModal();
+    if (VendaAtual.NumeroVendaOrigem > 0 && dialogo.ZQuery1->Active() && !dialogo.ZQuery1->IsEmpty())
+      VendaAtual.NumeroVendaOrigem = static_cast<int>(dialogo.ZQuery1->FieldByName("NumeroVenda")->AsInteger());
   };
-  // The same with the recalculation of the work lines after it.
+  // The same with the recalculation of the work lines after it, when a
+  // sale was merged.
   s.JuntarLancamentosVenda = [](TForm* pagina_itens) {
     vendas::Chama(vendas::Slots().JuntarLancamentos);
-    vendas::Chama(vendas::Slots().RecalcularValoresItem, pagina_itens);
+    if (VendaAtual.NumeroVendaOrigem > 0) {
+      if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadClientesVale->Close();
+      vendas::Chama(vendas::Slots().RecalcularValoresItem, pagina_itens);
+    }
   };
 }
 

@@ -235,6 +235,49 @@ TEST_F(Juntar, TheInstallmentsPageLoadsTheOrderWhoseItemsWereMerged) {
   MD_Tb_Cad->ZTbCadBancos->Close();
 }
 
+// The item page's merge: after the dialog, a sale merged now or earlier
+// makes the dialog's current sale the origin and the lines are recomputed;
+// with nothing ever merged the origin stays 0 and nothing is recomputed.
+TEST_F(Juntar, TheMergeFromTheItemPageKeepsTheOriginOfAnEarlierMerge) {
+  Venda(40, "PD");
+  ItemVenda(40, 1, "P1", 2);
+  Venda(50, "PD");
+  ItemVenda(50, 1, "P1", 1);
+  Produto("P1", 10, false);
+  VendaAtual.NumeroVendaOrigem = 0;
+  int recalculos = 0;
+  vendas::Slots().RecalcularValoresItem = [&recalculos](TObject*) { ++recalculos; };
+  struct Limpa {
+    ~Limpa() { vendas::Slots().RecalcularValoresItem = nullptr; }
+  } limpa;
+  auto fecha = [](TVendasJuntarForm1& d) { Click(d.PanelClose); };
+  dialogs_.Modal<TVendasJuntarForm1>(fecha);
+  vendas::Slots().JuntarLancamentosVenda(nullptr);
+  EXPECT_EQ(VendaAtual.NumeroVendaOrigem, 0);
+  EXPECT_EQ(recalculos, 0);
+
+  dialogs_.Modal<TVendasJuntarForm1>([this](TVendasJuntarForm1& d) {
+    Escolhe(d, 40, {0});
+    Click(d.SpeedButton1);
+  });
+  vendas::Slots().JuntarLancamentosVenda(nullptr);
+  EXPECT_EQ(VendaAtual.NumeroVendaOrigem, 40);
+  EXPECT_EQ(recalculos, 1);
+  EXPECT_EQ(Itens().size(), 1u);
+
+  // Closed with "X" while standing on another sale: nothing copied, the
+  // origin is the sale shown and the lines are recomputed again.
+  dialogs_.Modal<TVendasJuntarForm1>([](TVendasJuntarForm1& d) {
+    ASSERT_TRUE(d.ZQuery1->Locate("NumeroVenda", db::Value(50)));
+    Click(d.PanelClose);
+  });
+  vendas::Slots().JuntarLancamentosVenda(nullptr);
+  dialogs_.ExpectAllUsed();
+  EXPECT_EQ(VendaAtual.NumeroVendaOrigem, 50);
+  EXPECT_EQ(recalculos, 2);
+  EXPECT_EQ(Itens().size(), 1u);
+}
+
 TEST_F(Juntar, QuoteItemsLowerStockAndShortOnesAreReported) {
   Exec("UPDATE CadClientes SET Nome = 'LOJA SUL' WHERE CodCliente = 7");
   Empresa("RazaoSocial = 'COMERCIAL QUINVO LTDA'");
