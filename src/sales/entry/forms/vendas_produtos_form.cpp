@@ -521,8 +521,10 @@ void TVendasProdutosForm1::LancaParaGrade() {
     {
       auto d = std::make_unique<TVendasProdutosQtdeGradeForm1>(this);
       d->Label1->SetCaption("Cód. Produto: " + codigo);
-      // Only a quantity confirmed with OK (a number) is launched.
-      if (d->ShowModal() == mrOk) quantidade = ui::NumberOrZero(d->Edit1);
+      // "OK" and "X" both close it; the quantity is what the box holds, 0
+      // when it is no number.
+      d->ShowModal();
+      quantidade = convert::TryParseFloat(d->Edit1->Text()).value_or(0);
     }
     if (quantidade <= 0) continue;
     const bool controlado = EstoqueControlado(*MD->ZConnection1, grupo, codigo);
@@ -671,12 +673,7 @@ TVendasProdutosQtdeGradeForm1::TVendasProdutosQtdeGradeForm1(TComponent* owner)
     // Backspace, Enter and Escape are keys, not typed characters.
     if (key >= L' ' && !(key >= L'0' && key <= L'9')) ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
   };
-  BitBtn1->OnClick = [this](TObject*) {
-    // A text that is not a number is refused with the box named; the
-    // dialog stays open.
-    ui::NumberOrZero(Edit1);
-    SetModalResult(mrOk);  // ends the dialog with its quantity
-  };
+  BitBtn1->OnClick = [this](TObject*) { SetModalResult(mrOk); };
   PanelClose->OnClick = [this](TObject*) { Close(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
