@@ -32,6 +32,7 @@
 #include "sales/common/sale_state.h"
 #include "registries/common/sql_rows.h"
 #include "sales/entry/data/certificate_rows.h"
+#include "sales/entry/data/company_switches.h"
 #include "sales/entry/data/item_copy.h"
 #include "sales/entry/data/nfe_xml_aside.h"
 #include "sales/entry/data/stock_return.h"
@@ -180,7 +181,7 @@ void TVendas1Form1::ChecaPaginaItens() {
   ctx.crt = CRTEmpresa;
   ctx.industria = ExtraiCampo(42, "|", TextoEmpresa) == "1 - INDÚSTRIA";
   ctx.simples_modalidade_d = VendaAtual.RegimeSNDentroCRT1;
-  ctx.aviso_ibpt_sem_bloqueio = core::LeConfiguracao("AvisoIBPTSemBloqueio", "Não") == "Sim";
+  ctx.aviso_ibpt_sem_bloqueio = ChaveDaEmpresa(*MD->ZConnection1, CodEmpresaAtual, "AvisoIBPTSemBloqueio");
   FontesItens f;
   db::Connection& conn = *MD->ZConnection1;
   if (ctx.nota_fiscal && MD->ZQyCadClientes->Active() && !MD->ZQyCadClientes->IsEmpty()) {

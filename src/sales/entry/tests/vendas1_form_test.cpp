@@ -151,6 +151,36 @@ TEST_F(WizardTest, ARefusedItemCheckKeepsTheSalesDiscountTotal) {
   EXPECT_DOUBLE_EQ(VendaAtual.Totais.TotalDescontoItensVenda, 3.00);
 }
 
+// NCMs missing from the IBPT table refuse the move unless the company in
+// use lets them only warn.
+TEST_F(WizardTest, TheCompanysIbptSettingDecidesWhetherMissingNcmsRefuse) {
+  Exec("INSERT INTO NatOperacao (CodFiscalOP, TipoOperacao) VALUES ('5.102', 'SDE')");
+  EscolheCliente(NF);
+  Click(f_->SpeedButton4);
+  vendas::ItemVendaTMP i;
+  i.NumeroLanc = 1;
+  i.CodGrupo = "G";
+  i.CodProduto = "P1";
+  i.Quantidade = 1;
+  i.CFOP = "5.102";
+  i.NCM = "7318.15.00";
+  i.CodSitTrib = "000";
+  i.ValorTotalItem = 10;
+  vendas::AcrescentarItemTMP(*sqlite_->TbVendasItensTMP, i);
+  const std::string aviso = "A T E N Ç Ã O\r\rA(s) NCM(s) 73181500 não consta(m) na tabela do IBPT";
+  // An empty table refuses as well.
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(dialogs_.LastText().rfind(aviso, 0), 0u) << dialogs_.LastText();
+  EXPECT_EQ(VendaAtual.PaginaVenda, 1);
+  Empresa("UF = 'SP', VersaoNFe = '4.00', NumeroRPS = '7', RegimeTributario = '" + company_testing::RegimeDoCRT(3) +
+          "', AvisoIBPTSemBloqueio = 'Sim'");
+  dialogs_.ClearLog();
+  Click(f_->SpeedButton4);
+  ASSERT_FALSE(dialogs_.Texts().empty());
+  EXPECT_EQ(dialogs_.Texts().front().rfind(aviso, 0), 0u);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 2);
+}
+
 TEST_F(WizardTest, QuoteWalksToItsDetailsPage) {
   EscolheCliente(Orcamento);
   Click(f_->SpeedButton4);

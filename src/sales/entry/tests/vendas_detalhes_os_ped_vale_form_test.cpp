@@ -109,7 +109,12 @@ TEST_F(Detalhes, ListsAndTheCarrierQuotePanelFollowTheSetting) {
   EXPECT_EQ(f_->Edit3->Text(), std::string(24, '7'));
   Type(f_->ComboBox4, std::string(30, 'C'));
   EXPECT_EQ(f_->ComboBox4->Text(), std::string(24, 'C'));
+  // The switch of the company in use; the installation's settings file
+  // does not switch it.
   ::setenv("QUINVO_CFG_COTACAOFRETEJADLOG", "Sim", 1);
+  Pagina();
+  EXPECT_FALSE(f_->PanelJadlog->Visible());
+  Empresa("CotacaoFreteJadLog = 'Sim'");
   Pagina();
   EXPECT_EQ(f_->ComboBox1->Items()[3], "JADLOG");
   EXPECT_TRUE(f_->PanelJadlog->Visible());
@@ -242,9 +247,8 @@ class FreteDetalhes : public Detalhes {
   }
   void SetUp() override {
     Detalhes::SetUp();
-    ::setenv("QUINVO_CFG_COTACAOFRETEJADLOG", "Sim", 1);
     ::setenv("QUINVO_CFG_TOKENFRETEJADLOG", "aaa.bbb.ccc", 1);
-    Empresa("CNPJ = '11.222.333/0001-81', Cep = '01001000'");
+    Empresa("CNPJ = '11.222.333/0001-81', Cep = '01001000', CotacaoFreteJadLog = 'Sim'");
     Pagina();
     f_->CaFrete = crypto::testing::TestPki::Shared().ca_pem();
   }
