@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data/md.h"
+#include "registries/common/sql_rows.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "platform/db/testing/fb_test_db.h"
@@ -697,9 +698,12 @@ TEST_F(WizardTest, CtrlShiftF1SetsEachStagedQuantityToTheProductsStock) {
 }
 
 TEST_F(WizardTest, CancelGivesStockBackAndClosingWaitsForIt) {
+  // A stock with more than six decimals is rounded to six before the
+  // quantity comes back.
   Exec(
       "INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('G', "
-      "'P1', 10)");
+      "'P1', 10.0000004)");
+  const std::string antes = Estoque("P1");
   Exec(
       "INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('G', "
       "'P2', 10)");
@@ -746,10 +750,10 @@ TEST_F(WizardTest, CancelGivesStockBackAndClosingWaitsForIt) {
 
   dialogs_.Question("Confirma o CANCELAMENTO DA OPERAÇÃO?").Answer(ui::IDCANCEL);
   Click(f_->SpeedButton1);
-  EXPECT_EQ(Estoque("P1"), "10");
+  EXPECT_EQ(Estoque("P1"), antes);
   dialogs_.Question("Confirma o CANCELAMENTO DA OPERAÇÃO?");
   Click(f_->SpeedButton1);
-  EXPECT_EQ(Estoque("P1"), "13");
+  EXPECT_DOUBLE_EQ((*registries::sql::First(*MD->ZConnection1, "SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = 'P1'"))[0].ToDouble(), 13.0);
   EXPECT_EQ(Estoque("P2"), "13");
   EXPECT_EQ(Estoque("P3"), "11,5");
   EXPECT_EQ(Estoque("C1"), "3");

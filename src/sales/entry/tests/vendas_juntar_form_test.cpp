@@ -371,6 +371,18 @@ TEST_F(Juntar, StockLoweredKeepsAnotherWorkstationsChange) {
   EXPECT_DOUBLE_EQ(Estoque("P1"), 11);
 }
 
+// The stock lowered by a merged item is the stored stock rounded to two
+// decimals less the quantity rounded to two.
+TEST_F(Juntar, StockLoweredFromTheStockRoundedToTwoDecimals) {
+  Venda(70, "OS");
+  ItemVenda(70, 1, "P1", 1.004);
+  Produto("P1", 5.125, true);
+  auto d = Dialogo();
+  Escolhe(*d, 70, {0});
+  Click(d->SpeedButton1);
+  EXPECT_DOUBLE_EQ(Estoque("P1"), 4.12);
+}
+
 TEST_F(Juntar, ItemsMissingReportPagesOf64) {
   std::vector<ItemFaltaJuncao> itens;
   for (int i = 1; i <= 65; ++i)
