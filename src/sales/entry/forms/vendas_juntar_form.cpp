@@ -206,6 +206,10 @@ void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
     ShowMessage("Não é possível resgatar pedidos, vales e pré-notas fiscais para orçamento!");
     return;
   }
+  // Only the line under the grid's cursor is checked for a repeat.
+  const int atual = ZQuery2->Active() && !ZQuery2->IsEmpty()
+                        ? static_cast<int>(ZQuery2->FieldByName("NumeroLanc")->AsInteger())
+                        : 0;
   // The chosen lines in the order picked.
   std::vector<int> linhas;
   for (const db::Bookmark& b : escolhidas) {
@@ -213,7 +217,7 @@ void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
     ZQuery2->GotoBookmark(b);
     linhas.push_back(static_cast<int>(ZQuery2->FieldByName("NumeroLanc")->AsInteger()));
   }
-  if (auto repetido = JaJuntado(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero, situacao, linhas)) {
+  if (auto repetido = JaJuntado(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero, situacao, {atual})) {
     ShowMessage(*repetido);
     return;
   }

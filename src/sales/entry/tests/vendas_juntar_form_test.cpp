@@ -197,7 +197,8 @@ TEST_F(Juntar, OrderItemsAreCopiedWithTheirDetailRows) {
   EXPECT_EQ(Value("SELECT BaixarEstoque FROM VendasItensComp WHERE NumeroVenda = 40 AND NumeroLanc = 2"), "B");
   EXPECT_EQ(VendaAtual.NumeroVendaOrigem, 40);
 
-  // Taking them again: the repeat is found whatever line the cursor is on.
+  // Taking them again: the line under the cursor (the last clicked) is the
+  // one checked for a repeat.
   ItemVenda(40, 3, "P3", 1);
   Produto("P3", 10, false);
   auto d2 = Dialogo();
@@ -205,6 +206,11 @@ TEST_F(Juntar, OrderItemsAreCopiedWithTheirDetailRows) {
   Click(d2->SpeedButton1);
   EXPECT_EQ(dialogs_.LastText(), "Pedido já lançado!");
   EXPECT_EQ(Itens().size(), 3u);
+  d2.reset();
+  auto d3 = Dialogo();
+  Escolhe(*d3, 40, {0, 2});
+  Click(d3->SpeedButton1);
+  EXPECT_EQ(Itens().size(), 5u);
 }
 
 // After items of a stored order are merged in, the installments page takes
