@@ -221,6 +221,14 @@ void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
     ShowMessage(*repetido);
     return;
   }
+  // The Quelvix edition takes the source sale's certificate rows along,
+  // before the items.
+  if (vendas::CampoCustomizacao(1) == "Quelvix") {
+    if (!MD_QW) new TMD_QW();
+    MD_QW->SQLite_Table1->Close();
+    CopiarCertificadosDaVenda(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero);
+    MD_QW->SQLite_Table1->Open();
+  }
   OpcoesJuncao o;
   const auto& c = tela.Cliente;
   if (c.LancamentoNotaFiscal || c.LancamentoPedido || c.LancamentoVale)
@@ -232,13 +240,6 @@ void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
   o.hoje = Date::Today();
   const ResultadoJuncao r = JuntarItens(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero, linhas, o);
   if (!r.copiados.empty()) VendaAtual.NumeroVendaOrigem = numero;
-  // The Quelvix edition takes the source sale's certificate rows along.
-  if (vendas::CampoCustomizacao(1) == "Quelvix") {
-    if (!MD_QW) new TMD_QW();
-    MD_QW->SQLite_Table1->Close();
-    CopiarCertificadosDaVenda(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero);
-    MD_QW->SQLite_Table1->Open();
-  }
   for (db::Table* t : {MD_SQLite->TbVendasItensTMP, MD_SQLite->TbVendasItensVLCupom})
     if (t->Active()) t->Refresh();
   MD->ZQyCadProdutos->Close();

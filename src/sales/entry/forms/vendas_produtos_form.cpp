@@ -577,7 +577,7 @@ void TVendasProdutosForm1::DBGrid1DblClick(TObject*) {
     lookup = std::make_unique<TLocalizarProdutosCodEspForm1>(this);
     db::Query& l = *lookup->ZQuery1;
     for (const char* s : {"SELECT P.IDProduto,P.CodGrupo,P.CodProduto,P.Descricao,P.Unidade,P.QtdeAtual,"
-                          "P.PrecoAtacado,P.PrecoVarejo,P.CodEspecial,F.NCM",
+                          "P.PrecoAtacado,P.PrecoVarejo,P.CodEspecial,F.CodGrupo,F.CodProduto,F.NCM",
                           "FROM CadProdutos P, CadProdutosFiscal F", "WHERE", "P.CodEspecial = :Par0      and",
                           "F.CodGrupo    = P.CodGrupo and", "F.CodProduto  = P.CodProduto", "ORDER BY P.CodProduto"})
       l.SQL.Add(s);
