@@ -193,6 +193,23 @@ TEST_F(Detalhes, ClearingThePaymentFormsEmptiesTheWholeTable) {
   EXPECT_EQ(dialogs_.LastText(), "Exclusão realizada com sucesso!");
 }
 
+// An open launch chosen whose sale is gone: its values stay empty, the
+// complement, notes and transport come from the sale merged in.
+TEST_F(Detalhes, AChosenSaleThatIsGoneTakesTheDetailsOfTheMergedOne) {
+  Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, ValorFrete, Situacao) VALUES (40, 7, 12.5, 'PD')");
+  Exec("INSERT INTO VendasComp (NumeroVenda, PrazoEntrega, Vendedor, Contato) VALUES (40, '10 DIAS', '', 'ANA')");
+  Exec("INSERT INTO VendasObs (NumeroVenda, Observacao) VALUES (40, 'ENTREGAR CEDO')");
+  Exec("INSERT INTO VendasComp (NumeroVenda, PrazoEntrega, Vendedor, Contato) VALUES (99, 'ORFA', '', 'ORFA')");
+  VendaAtual.NumeroVendaOrigem = 40;
+  Pagina();
+  f_->PreencheDeVenda(99);
+  const auto d = f_->Ler();
+  EXPECT_EQ(d.ValorFrete, "");
+  EXPECT_EQ(d.PrazoEntrega, "10 DIAS");
+  EXPECT_EQ(d.Contato, "ANA");
+  EXPECT_EQ(f_->Memo1->Text(), "ENTREGAR CEDO");
+}
+
 TEST_F(Detalhes, StoredSaleFillsThePage) {
   Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, ValorFrete, AliquotaISS, TotalServ, TotalDesc, ValorODA, "
        "Situacao) VALUES (40, 7, 12.5, 2, 20, 0, 3, 'PD')");
