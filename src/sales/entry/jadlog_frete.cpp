@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/data/md.h"
 #include "core/settings/installation_settings.h"
+#include "core/system/globals.h"
+#include "sales/entry/data/company_switches.h"
 #include "platform/base/exception.h"
 #include "sales/entry/freight/freight_answer.h"
 
@@ -14,7 +17,9 @@ constexpr const char* kURLPadrao = "https://www.jadlog.com.br/embarcador/api";
 
 }  // namespace
 
-bool CotacaoFreteJadLogAtiva() { return core::LeConfiguracao("CotacaoFreteJadLog", "Não") == "Sim"; }
+bool CotacaoFreteJadLogAtiva() {
+  return MD && ChaveDaEmpresa(*MD->ZConnection1, CodEmpresaAtual, "CotacaoFreteJadLog");
+}
 std::string URLFreteJadLog() { return core::LeConfiguracao("URLFreteJadLog", kURLPadrao); }
 // The token is a credential: an installation's own is kept sealed in the
 // settings file; until one is set, the API token the program ships with.

@@ -7,9 +7,10 @@
 
 namespace quinvo::sales::entry {
 
-// The settings of the quote (ConfiguracoesQuinvo.ini / QUINVO_CFG_<NAME>):
-// CotacaoFreteJadLog "Sim" switches it on; URLFreteJadLog is the API's base
-// address; TokenFreteJadLog its bearer token (never logged nor shown).
+// The settings of the quote: the company in use's CotacaoFreteJadLog "Sim"
+// switches it on; URLFreteJadLog (ConfiguracoesQuinvo.ini /
+// QUINVO_CFG_<NAME>) is the API's base address; TokenFreteJadLog its bearer
+// token (never logged nor shown).
 bool CotacaoFreteJadLogAtiva();
 std::string URLFreteJadLog();
 std::string TokenFreteJadLog();

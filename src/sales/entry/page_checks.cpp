@@ -104,7 +104,7 @@ ResultadoItens ChecaItensProdutos(const std::vector<vendas::ItemVendaTMP>& itens
                      "\r\r" +
                      "É necessário atualize sua tabela IBPT. Consulte o "
                      "suporte técnico do Sistema QUINV.";
-      if (!c.aviso_ibpt_sem_bloqueio && !c.tabela_ibpt_vazia) return Recusa(r, r.aviso_ibpt);
+      if (!c.aviso_ibpt_sem_bloqueio) return Recusa(r, r.aviso_ibpt);
       // Shown before the discount, export, IPI and CEST steps, so that a
       // later refusal comes after it.
       if (f.avisa) f.avisa(r.aviso_ibpt);
@@ -112,6 +112,7 @@ ResultadoItens ChecaItensProdutos(const std::vector<vendas::ItemVendaTMP>& itens
   }
 
   // Discount limits; every item counts in the total.
+  r.desconto_calculado = true;
   for (const auto& item : itens) {
     if (!item.LancamentoLivre() && item.AliquotaDescVenda > 0 && f.limite) {
       if (const auto lim = f.limite(item.CodGrupo, item.CodProduto)) {

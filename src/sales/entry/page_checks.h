@@ -32,9 +32,6 @@ struct ContextoItens {
   bool industria = false;  // company settings field 42 "1 - INDÚSTRIA"
   bool simples_modalidade_d = false;
   bool aviso_ibpt_sem_bloqueio = false;
-  // TabelaIBPT holds no row yet (never downloaded): the missing NCMs only
-  // warn, or no invoice could be issued before the first download.
-  bool tabela_ibpt_vazia = false;
 };
 
 struct FontesItens {
@@ -60,7 +57,10 @@ struct ResultadoItens {
   std::string mensagem;        // the refusal or warning shown
   bool caixa_simples = false;  // shown as a plain message box (not "Aviso")
   std::string aviso_ibpt;      // the IBPT warning, also when it does not refuse
-  double total_desconto = 0;   // TotalDescontoVenda
+  // TotalDescontoVenda: set (from 0) only once the discount step is
+  // reached; a refusal before it leaves the sale's total as it was.
+  bool desconto_calculado = false;
+  double total_desconto = 0;
   // CEST codes found for items without one: (index in the list, CEST).
   std::vector<std::pair<std::size_t, std::string>> cests;
 };

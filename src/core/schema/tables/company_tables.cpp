@@ -59,6 +59,10 @@ void CompanyTables(TableList& out) {
           {"BloquearCopiaItens", "Char(3)"}, {"UsuariosReutilizarItens", "Char(400)"},
           // "SIM": the carriers take part in the B2B integration (their box and CEP page show).
           {"UsarIntegracaoB2B", "Char(3)"},
+          // "Sim": NCMs missing from the IBPT table only warn on leaving the
+          // items of a sale; "Sim": quotes, orders and vouchers offer the
+          // carrier JadLog and its freight quote.
+          {"AvisoIBPTSemBloqueio", "Char(3)"}, {"CotacaoFreteJadLog", "Char(3)"},
           // The change stamp: the counter each storing raises, who stored and when.
           {"VersaoRegistro", "Integer"}, {"AlteradoPor", "Varchar(80)"}, {"AlteradoEm", "Timestamp"},
       },

@@ -455,12 +455,12 @@ class CaminhoPrincipal : public invoicing::test::EstradaDaVenda {
 
   // The calculation page up to the installments; the ICMS totals the NF-e must carry.
   void CalculoPelaPagina(ScriptedDialogs& s, sales::entry::TVendas1Form1* w, std::string& totais_icms) {
-    // AVANÇAR: the IBPT table was never downloaded, the warning lets the sale on.
+    // AVANÇAR: the item's NCM is in the IBPT table, no warning.
     ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
     bool aviso_ibpt = false;
     for (const auto& e : s.Log())
-      aviso_ibpt |= e.title == "Aviso" && e.text.find("73181500 não consta(m) na tabela do IBPT") != std::string::npos;
-    EXPECT_TRUE(aviso_ibpt) << s.LastText();
+      aviso_ibpt |= e.text.find("não consta(m) na tabela do IBPT") != std::string::npos;
+    EXPECT_FALSE(aviso_ibpt) << s.LastText();
     auto* calculo = dynamic_cast<sales::TVendasCalcularNFeForm1*>(w->Pagina("TVendasCalcularNFeForm1"));
     ASSERT_NE(calculo, nullptr) << s.LastText();
     EXPECT_TRUE(calculo->Visible());

@@ -226,6 +226,8 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
   ASSERT_FALSE(fs::exists(paths::Sub("Certificados")));
   EmpresaPeloFormulario(s);
   if (HasFatalFailure()) return;
+  // The IBPT table as its download leaves it: the item's NCM is there.
+  banco_->Executa("INSERT INTO TabelaIBPT (Codigo) VALUES ('73181500')");
   ContadorPeloFormulario();
   NaturezaPeloFormulario();
   const int cliente = ClientePeloFormulario(s);

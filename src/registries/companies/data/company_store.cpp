@@ -63,7 +63,8 @@ const ColunaEmpresa kColunas[] = {
     {"BloquearCopiaItens", Forma::Texto}, {"UsuariosReutilizarItens", Forma::Texto},
     {"FontePadraoDFe", Forma::Texto}, {"GerarPDFPor", Forma::Texto}, {"ModeloReport", Forma::Texto},
     {"NovaEscalaImpNFe", Forma::Texto}, {"NovaEscalaImpCCe", Forma::Texto}, {"EmitirNFReformaTrib", Forma::Texto},
-    {"UsarIntegracaoB2B", Forma::Texto},
+    {"UsarIntegracaoB2B", Forma::Texto}, {"AvisoIBPTSemBloqueio", Forma::Texto},
+    {"CotacaoFreteJadLog", Forma::Texto},
 };
 
 db::Value Le(const ColunaEmpresa& c, const std::string& texto) {

@@ -219,6 +219,11 @@ const std::vector<Caixa>& Caixas() {
         false, false),
       // "SIM" shows the carriers' B2B box and their CEP page.
       C("ComboBox36", A::Detalhes, "Usar Integração B2B", "UsarIntegracaoB2B", kSimNao, 200),
+      // NCMs missing from the IBPT table only warn when a sale leaves its
+      // items; the carrier JadLog and its freight quote on the details of
+      // quotes, orders and vouchers.
+      C("ComboBox37", A::Detalhes, "Aviso IBPT sem Bloqueio", "AvisoIBPTSemBloqueio", kSimNaoMisto, 200, false),
+      C("ComboBox38", A::Detalhes, "Cotação de Frete JadLog", "CotacaoFreteJadLog", kSimNaoMisto, 200, false),
       // Web Service Prefeitura
       E("Edit40", A::Prefeitura, "Série RPS", "SerieRPS", F::Texto, 80, 2),
       E("Edit41", A::Prefeitura, "N° RPS", "NumeroRPS", F::Inteiro, 100, 0, true),

@@ -161,6 +161,26 @@ void BaixarEstoqueNaTransacao(db::Connection& conn, const std::string& grupo, co
   q.ExecSQL();
 }
 
+void SomaEstoqueArredondado(db::Connection& conn, const std::string& grupo, const std::string& produto, double soma,
+                            int casas) {
+  db::Query q;
+  q.SetConnection(&conn);
+  q.SQL.Add("SELECT QtdeAtual FROM CadProdutos WHERE CodGrupo = :Par0 AND CodProduto = :Par1 WITH LOCK");
+  q.ParamByName("Par0")->SetAsString(grupo);
+  q.ParamByName("Par1")->SetAsString(produto);
+  q.Open();
+  if (q.IsEmpty()) return;
+  const double novo = number::RoundAbnt(q.Fields(0)->AsFloat(), casas) + soma;
+  q.Close();
+  db::Query u;
+  u.SetConnection(&conn);
+  u.SQL.Add("UPDATE CadProdutos SET QtdeAtual = :Par0 WHERE CodGrupo = :Par1 AND CodProduto = :Par2");
+  u.ParamByName("Par0")->SetAsFloat(novo);
+  u.ParamByName("Par1")->SetAsString(grupo);
+  u.ParamByName("Par2")->SetAsString(produto);
+  u.ExecSQL();
+}
+
 vendas::ItemVendaTMP LancarProdutoGrade(db::Connection& conn, db::Dataset& itens, db::Dataset* vale,
                                         const LancamentoGrade& l) {
   const ProdutoPicker& p = l.produto;

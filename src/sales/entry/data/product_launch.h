@@ -88,6 +88,11 @@ vendas::ItemVendaTMP LancarProdutoGrade(db::Connection& conn, db::Dataset& itens
 // in the caller's.
 void BaixarEstoqueProduto(db::Connection& conn, const std::string& grupo, const std::string& produto, double d);
 void BaixarEstoqueNaTransacao(db::Connection& conn, const std::string& grupo, const std::string& produto, double d);
+// In the caller's transaction: QtdeAtual := QtdeAtual rounded to `casas`
+// (ABNT NBR 5891) + `soma`, the row read with a lock so that no other
+// station's change between the read and the write is lost. No row: nothing.
+void SomaEstoqueArredondado(db::Connection& conn, const std::string& grupo, const std::string& produto, double soma,
+                            int casas);
 
 // The line's copy in the voucher work table (open): the row of the same
 // NumeroLanc edited, else appended; posted.

@@ -91,14 +91,15 @@ Origem LeOrigem(db::Connection& c, int numero_venda, int lanc) {
 }
 
 void Baixa(db::Connection& c, const vendas::ItemVendaTMP& i) {
+  // QtdeAtual rounded to 2 less the quantity rounded to 2.
   const double q = number::RoundAbnt(i.Quantidade, 2);
-  BaixarEstoqueNaTransacao(c, i.CodGrupo, i.CodProduto, q);
+  SomaEstoqueArredondado(c, i.CodGrupo, i.CodProduto, -q, 2);
   for (const sql::Row& e : sql::All(c,
                                     "SELECT E.CodGrupoExtra, E.CodProdutoExtra, E.QtdeBaixar FROM CadProdutosBaixaExtra E "
                                     "WHERE E.CodGrupo = ? AND E.CodProduto = ? AND EXISTS (SELECT 1 FROM CadProdutos P "
                                     "WHERE P.CodGrupo = E.CodGrupoExtra AND P.CodProduto = E.CodProdutoExtra)",
                                     {i.CodGrupo, i.CodProduto}))
-    BaixarEstoqueNaTransacao(c, T(e[0]), T(e[1]), number::RoundAbnt(q * number::RoundAbnt(N(e[2]), 2), 2));
+    SomaEstoqueArredondado(c, T(e[0]), T(e[1]), -number::RoundAbnt(q * number::RoundAbnt(N(e[2]), 2), 2), 2);
 }
 
 }  // namespace

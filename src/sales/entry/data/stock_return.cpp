@@ -16,8 +16,9 @@ namespace quinvo::sales::entry {
 
 namespace {
 
+// QtdeAtual rounded to 6 plus the quantity given back rounded to 6.
 void Soma(db::Connection& conn, const std::string& grupo, const std::string& produto, double d) {
-  BaixarEstoqueNaTransacao(conn, grupo, produto, -d);
+  SomaEstoqueArredondado(conn, grupo, produto, number::RoundAbnt(d, 6), 6);
 }
 
 // The sale the item belongs to: the open sale taken up again, else the first

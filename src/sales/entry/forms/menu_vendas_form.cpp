@@ -47,24 +47,9 @@ constexpr BotaoHub kBotoes[] = {
     {12, "Manifesto de Carga", "TManifestoCargaForm1", "Manifesto de Carga", false, false, false, false},
 };
 
-const char* kPerguntaEscComLancamento =
-    "Há um lançamento em andamento no Lançamento para Vendas.\r\rDeseja fechar o Acesso Rápido e descartá-lo?";
 const char* kPendentes =
     "Antes de fechar este formulário, é necessário dar um "
     "destino aos produtos que foram lançados na grade!";
-
-// A form of a module not in this version yet, captioned as its button.
-class TModuloAusente : public ui::TForm {
- public:
-  TModuloAusente(TComponent* owner, const std::string& legenda) : ui::TForm(owner, "ModuloAusente", legenda) {
-    SetBorderStyle(bsNone);
-    SetClientSize(800, 500);
-    auto* l = new TLabel(this, "Label1", this);
-    l->SetBounds(20, 20, 700, 20);
-    l->SetCaption(legenda + ": módulo ainda não disponível nesta versão.");
-    Created();
-  }
-};
 
 // The tables of the cargo manifest, open while its form is embedded.
 std::vector<db::Table*> TabelasManifesto() {
@@ -125,10 +110,7 @@ TMenuVendasForm1::TMenuVendasForm1(TComponent* owner)
   Timer1->SetEnabled(false);
   Timer1->SetInterval(1000);
   Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
-  PanelClose->OnClick = [this](TObject*) {
-    fecha_por_esc_ = false;
-    Close();
-  };
+  PanelClose->OnClick = [this](TObject*) { Close(); };
 
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
@@ -153,19 +135,11 @@ TMenuVendasForm1::TMenuVendasForm1(TComponent* owner)
       if (!modulos.count(b.modulo)) SpeedButton[static_cast<std::size_t>(b.numero)]->SetEnabled(false);
   };
   OnCloseQuery = [this](TObject*, bool& pode) {
-    const bool por_esc = fecha_por_esc_;
-    fecha_por_esc_ = false;
     if (ItensPendentes()) {
       pode = false;
       ShowMessage(kPendentes);
-      return;
     }
-    // Esc closes the window as its "X" would; over a sale being entered it
-    // asks first, so a stray key throws nothing away.
-    if (por_esc && LancamentoEmAndamento()) pode = Confirmacao(kPerguntaEscComLancamento);
   };
-  // Every key sets it anew: only the close an Esc starts counts.
-  OnShortCut = [this](WORD key, TShiftState shift, bool&) { fecha_por_esc_ = key == VK_ESCAPE && shift.empty(); };
   OnClose = [this](TObject*, TCloseAction&) {
     if (!ItensPendentes()) FechaForm();
   };
@@ -183,13 +157,6 @@ bool TMenuVendasForm1::ItensPendentes() const {
   if (!w || !w->Pagina("TVendasLancProdutosForm1") || !MD_SQLite) return false;
   db::Table* t = MD_SQLite->TbVendasItensTMP;
   return t->Active() && !t->IsEmpty();
-}
-
-bool TMenuVendasForm1::LancamentoEmAndamento() const {
-  auto* w = dynamic_cast<TVendas1Form1*>(embutido_);
-  if (!w) return false;
-  if (vendas::VendaAtual.PaginaVenda > 0) return true;
-  return w->PaginaCliente && !text::Trim(w->PaginaCliente->Edit1->Text()).empty();
 }
 
 void TMenuVendasForm1::Timer1Timer(TObject*) {
@@ -239,15 +206,19 @@ void TMenuVendasForm1::Embute(int botao) {
   if (botao == 12)
     for (db::Table* t : TabelasManifesto())
       if (!t->Active()) t->Open();
-  ui::TForm* f = nullptr;
-  if (auto fabrica = core::FabricaDoModulo(classe)) f = fabrica(this);
-  if (!f) f = new TModuloAusente(this, b->legenda);
+  const auto fabrica = core::FabricaDoModulo(classe);
+  if (!fabrica) return;
+  ui::TForm* f = fabrica(this);
   if (botao == 1) vendas::VendaAtual.PaginaVenda = 0;
   if (botao == 11) {
     core::TPeriodoForm1* periodo = core::CriaPeriodoForm1();
     const Date hoje = HojeVenda();
     const QDate dia(hoje.year, hoje.month, hoje.day);
-    if (auto* l = f->Find<TLabel>("Label11")) l->SetCaption(convert::FormatDate(hoje));
+    // The working month and year are those of the date the form shows.
+    const std::string data = convert::FormatDate(hoje);
+    if (auto* l = f->Find<TLabel>("Label11")) l->SetCaption(data);
+    vendas::VendaAtual.MesTrabalho = static_cast<int>(convert::TryParseInteger(data.substr(3, 2)).value_or(0));
+    vendas::VendaAtual.AnoTrabalho = static_cast<int>(convert::TryParseInteger(data.substr(6, 4)).value_or(0));
     periodo->PreencheMes(dia);
   }
   f->SetBorderStyle(bsNone);

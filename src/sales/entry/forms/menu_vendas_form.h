@@ -58,11 +58,6 @@ class TMenuVendasForm1 : public ui::TForm {
 
  private:
   bool ItensPendentes() const;
-  // The wizard holds a sale being entered: a page past the client's, or a
-  // client searched for on the client page.
-  bool LancamentoEmAndamento() const;
-  // Set while an Esc closes the hub; the "X" closes it as it always did.
-  bool fecha_por_esc_ = false;
   ui::TForm* embutido_ = nullptr;
   std::string embutido_classe_;
   int ativo_ = 0;

@@ -637,8 +637,26 @@ void TVendas1Form1::MostraPagina(int pagina) {
     PaginaCliente->RadioButton3->SetChecked(true);
   }
   const TipoVenda tipo = Tipo();
+  const bool produtos = tipo == TipoVenda::kNotaFiscal || tipo == TipoVenda::kOrcPedVale;
+  // JX: the certificate data of the items returned after industrialisation,
+  // asked once the item check let the move through.
+  if (pagina == 2 && produtos && vendas::CampoCustomizacao(1) == "JX") {
+    db::Table* t = ItensTMP();
+    const vendas::TelaVenda tela = Slots().LerTelaVenda ? Slots().LerTelaVenda() : LerTela();
+    if (t && t->Active() && tela.Itens.GerarNotaFiscal)
+      editions::jx::CalibracaoDosItensDeRetorno(*t, *MD->ZConnection1);
+  }
+  // The item page's clock stops when it is left (pages 0 and 2), the
+  // calculation page's when its neighbours show (pages 1 and 3).
+  auto para_relogio = [this](const char* pagina_do_relogio) {
+    if (ui::TForm* p = Pagina(pagina_do_relogio))
+      if (auto* relogio = p->Find<TTimer>("Timer1")) relogio->SetEnabled(false);
+  };
+  if ((pagina == 0 || pagina == 2) && produtos) para_relogio(kPaginaItens);
+  if (pagina == 1 || pagina == 3) para_relogio("TVendasCalcularNFeForm1");
   const std::string classe = FormDaPagina(tipo, pagina, PaginaCliente->ComboBox1->Text() == "NFSe Nacional");
   if (classe.empty()) return;
+  const bool existia = classe == "TVendasSelecionaCliForm1" || Pagina(classe) != nullptr;
   ui::TForm* nova = classe == "TVendasSelecionaCliForm1" ? PaginaCliente : CriaPagina(classe);
   if (auto* servicos = dynamic_cast<TVendasLancServicosForm1*>(nova))
     servicos->Movimento = PaginaCliente->ComboBox1->Text();
@@ -719,6 +737,10 @@ void TVendas1Form1::MostraPagina(int pagina) {
         TituloVenda("");
       }
       if (tipo == TipoVenda::kRecibo) {
+        // A receipt page kept from before loses its value when its
+        // description was emptied.
+        if (auto* r = dynamic_cast<TVendasLancRecibosForm1*>(nova); r && existia && r->Memo1->Text().empty())
+          r->Edit1->SetText("");
         VendaAtual.NumeroDocumentoVenda = NumeroDaEmpresa("NumeroRec", true);
         TituloVenda(" | N° Recibo: " + VendaAtual.NumeroDocumentoVenda);
       }

@@ -32,6 +32,7 @@
 #include "sales/common/sale_state.h"
 #include "registries/common/sql_rows.h"
 #include "sales/entry/data/certificate_rows.h"
+#include "sales/entry/data/company_switches.h"
 #include "sales/entry/data/item_copy.h"
 #include "sales/entry/data/nfe_xml_aside.h"
 #include "sales/entry/data/stock_return.h"
@@ -168,11 +169,6 @@ void TVendas1Form1::ChecaPaginaItens() {
   if (t && t->Active()) itens = vendas::LerItensTMP(*MD_SQLite->FDConnection1);
   auto* c = PaginaCliente;
   const vendas::TelaVenda tela = Slots().LerTelaVenda ? Slots().LerTelaVenda() : LerTela();
-  // JX: the certificate data of the items returned after industrialisation.
-  if (t && t->Active() && vendas::CampoCustomizacao(1) == "JX" && tela.Itens.GerarNotaFiscal) {
-    editions::jx::CalibracaoDosItensDeRetorno(*t, *MD->ZConnection1);
-    itens = vendas::LerItensTMP(*MD_SQLite->FDConnection1);
-  }
   if (!itens.empty() && tela.Itens.GerarDocumento()) {
     OrigemChamada = "VLP";
     vendas::Chama(Slots().RecalcularValoresItem, this);
@@ -185,7 +181,7 @@ void TVendas1Form1::ChecaPaginaItens() {
   ctx.crt = CRTEmpresa;
   ctx.industria = ExtraiCampo(42, "|", TextoEmpresa) == "1 - INDÚSTRIA";
   ctx.simples_modalidade_d = VendaAtual.RegimeSNDentroCRT1;
-  ctx.aviso_ibpt_sem_bloqueio = core::LeConfiguracao("AvisoIBPTSemBloqueio", "Não") == "Sim";
+  ctx.aviso_ibpt_sem_bloqueio = ChaveDaEmpresa(*MD->ZConnection1, CodEmpresaAtual, "AvisoIBPTSemBloqueio");
   FontesItens f;
   db::Connection& conn = *MD->ZConnection1;
   if (ctx.nota_fiscal && MD->ZQyCadClientes->Active() && !MD->ZQyCadClientes->IsEmpty()) {
@@ -211,7 +207,6 @@ void TVendas1Form1::ChecaPaginaItens() {
                        : std::optional<std::vector<std::string>>(
                              {q.Fields(0)->AsString(), q.FieldCount() > 1 ? q.Fields(1)->AsString() : std::string()});
   };
-  ctx.tabela_ibpt_vazia = !existe("SELECT FIRST 1 Codigo FROM TabelaIBPT", {}).has_value();
   f.ibpt = [&](const std::string& codigo) {
     return existe("SELECT Codigo FROM TabelaIBPT WHERE Codigo = :Par0", {codigo}).has_value();
   };
@@ -254,7 +249,7 @@ void TVendas1Form1::ChecaPaginaItens() {
       t->Post();
     }
   }
-  VendaAtual.Totais.TotalDescontoItensVenda = r.total_desconto;
+  if (r.desconto_calculado) VendaAtual.Totais.TotalDescontoItensVenda = r.total_desconto;
   if (!r.aceito) {
     if (r.caixa_simples) {
       ShowMessage(r.mensagem);

@@ -419,10 +419,16 @@ void TVendasDetalhesOSPedValeForm1::PreencheDeVenda(int numero) {
     Edit17->SetText(Duas(r[6].IsNull() ? 0 : r[6].ToDouble()));
     CheckBox4->SetChecked(text::Trim(sql::Text(r[7])) == "PDC");
   }
+  // The complement, notes and transport of that sale when it exists, else
+  // of the sale whose items were merged in.
+  auto existe = [&c](int n) {
+    return n > 0 && sql::First(c, "SELECT NumeroVenda FROM Vendas WHERE NumeroVenda = ?", {n}).has_value();
+  };
+  const int fonte = existe(numero) ? numero : existe(VendaAtual.NumeroVendaOrigem) ? VendaAtual.NumeroVendaOrigem : -1;
   if (auto d = sql::First(c,
                           "SELECT PrazoEntrega, FatMinimo, FormaPagto, Impostos, Validade, Vendedor, NumeroNF, "
                           "Contato, NumPedidoCli FROM VendasComp WHERE NumeroVenda = ?",
-                          {numero})) {
+                          {fonte})) {
     const sql::Row& r = *d;
     Edit1->SetText(sql::Text(r[0]));
     Edit2->SetText(sql::Text(r[1]));
@@ -442,12 +448,12 @@ void TVendasDetalhesOSPedValeForm1::PreencheDeVenda(int numero) {
       DBLookupComboBox1->SetKeyValue(ds->FieldByName("CodVendedor")->AsVariant());
     }
   }
-  if (auto o = sql::First(c, "SELECT Observacao FROM VendasObs WHERE NumeroVenda = ?", {numero}))
+  if (auto o = sql::First(c, "SELECT Observacao FROM VendasObs WHERE NumeroVenda = ?", {fonte}))
     Memo1->SetText(sql::Text((*o)[0]));
   if (auto t = sql::First(c,
                           "SELECT Transporte, QuantidadeTransp, PesoBruto, PesoLiquido, FreteConta, EspecieTransp "
                           "FROM VendasTransp WHERE NumeroVenda = ?",
-                          {numero})) {
+                          {fonte})) {
     const sql::Row& r = *t;
     const std::string transporte = sql::Text(r[0]);
     std::string nome = transporte;

@@ -192,8 +192,9 @@ void TVendasJuntarForm1::DataSource1DataChange() {
 
 void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
   if (!MD || !MD_SQLite) return;
-  // The highlighted line counts as chosen when none is selected.
-  const std::vector<db::Bookmark> escolhidas = DBGrid2->ChosenRows();
+  // Only the lines selected in the grid count; the highlighted one alone
+  // is not a choice.
+  const std::vector<db::Bookmark> escolhidas = DBGrid2->SelectedRows().List();
   if (escolhidas.empty() || !ZQuery1->Active() || ZQuery1->IsEmpty()) {
     ShowMessage("É necessário selecionar ao menos 1 produto na grade de itens!");
     return;
@@ -205,6 +206,10 @@ void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
     ShowMessage("Não é possível resgatar pedidos, vales e pré-notas fiscais para orçamento!");
     return;
   }
+  // Only the line under the grid's cursor is checked for a repeat.
+  const int atual = ZQuery2->Active() && !ZQuery2->IsEmpty()
+                        ? static_cast<int>(ZQuery2->FieldByName("NumeroLanc")->AsInteger())
+                        : 0;
   // The chosen lines in the order picked.
   std::vector<int> linhas;
   for (const db::Bookmark& b : escolhidas) {
@@ -212,9 +217,17 @@ void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
     ZQuery2->GotoBookmark(b);
     linhas.push_back(static_cast<int>(ZQuery2->FieldByName("NumeroLanc")->AsInteger()));
   }
-  if (auto repetido = JaJuntado(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero, situacao, linhas)) {
+  if (auto repetido = JaJuntado(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero, situacao, {atual})) {
     ShowMessage(*repetido);
     return;
+  }
+  // The Quelvix edition takes the source sale's certificate rows along,
+  // before the items.
+  if (vendas::CampoCustomizacao(1) == "Quelvix") {
+    if (!MD_QW) new TMD_QW();
+    MD_QW->SQLite_Table1->Close();
+    CopiarCertificadosDaVenda(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero);
+    MD_QW->SQLite_Table1->Open();
   }
   OpcoesJuncao o;
   const auto& c = tela.Cliente;
@@ -227,13 +240,6 @@ void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
   o.hoje = Date::Today();
   const ResultadoJuncao r = JuntarItens(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero, linhas, o);
   if (!r.copiados.empty()) VendaAtual.NumeroVendaOrigem = numero;
-  // The Quelvix edition takes the source sale's certificate rows along.
-  if (vendas::CampoCustomizacao(1) == "Quelvix") {
-    if (!MD_QW) new TMD_QW();
-    MD_QW->SQLite_Table1->Close();
-    CopiarCertificadosDaVenda(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero);
-    MD_QW->SQLite_Table1->Open();
-  }
   for (db::Table* t : {MD_SQLite->TbVendasItensTMP, MD_SQLite->TbVendasItensVLCupom})
     if (t->Active()) t->Refresh();
   MD->ZQyCadProdutos->Close();
@@ -259,16 +265,23 @@ namespace quinvo::sales::entry {
 
 void RegistrarJuntarVenda() {
   vendas::SlotsVenda& s = vendas::Slots();
+  // After the dialog a sale merged now or before is the origin of the one
+  // being entered: the sale the dialog stood on.
   s.JuntarLancamentos = [] {
     OrigemChamada = "VLP";
-    VendaAtual.NumeroVendaOrigem = 0;
     TVendasJuntarForm1 dialogo(nullptr);
     dialogo.ShowModal();
+    if (VendaAtual.NumeroVendaOrigem > 0 && dialogo.ZQuery1->Active() && !dialogo.ZQuery1->IsEmpty())
+      VendaAtual.NumeroVendaOrigem = static_cast<int>(dialogo.ZQuery1->FieldByName("NumeroVenda")->AsInteger());
   };
-  // The same with the recalculation of the work lines after it.
+  // The same with the recalculation of the work lines after it, when a
+  // sale was merged.
   s.JuntarLancamentosVenda = [](TForm* pagina_itens) {
     vendas::Chama(vendas::Slots().JuntarLancamentos);
-    vendas::Chama(vendas::Slots().RecalcularValoresItem, pagina_itens);
+    if (VendaAtual.NumeroVendaOrigem > 0) {
+      if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadClientesVale->Close();
+      vendas::Chama(vendas::Slots().RecalcularValoresItem, pagina_itens);
+    }
   };
 }
 

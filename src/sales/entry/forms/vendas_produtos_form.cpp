@@ -370,8 +370,7 @@ void TVendasProdutosForm1::SincronizaTodosGrupos() {
 void TVendasProdutosForm1::BitBtn1Click(TObject*) {
   if (!MD) return;
   const int selecionados = DBGrid1->SelectedRows().Count();
-  // The highlighted row counts as chosen when none is selected.
-  if (CheckBox2->Checked() && DBGrid1->ChosenRows().empty()) {
+  if (CheckBox2->Checked() && selecionados == 0) {
     ShowMessage(kCliqueProduto);
     return;
   }
@@ -522,8 +521,10 @@ void TVendasProdutosForm1::LancaParaGrade() {
     {
       auto d = std::make_unique<TVendasProdutosQtdeGradeForm1>(this);
       d->Label1->SetCaption("Cód. Produto: " + codigo);
-      // Only a quantity confirmed with OK (a number) is launched.
-      if (d->ShowModal() == mrOk) quantidade = ui::NumberOrZero(d->Edit1);
+      // "OK" and "X" both close it; the quantity is what the box holds, 0
+      // when it is no number.
+      d->ShowModal();
+      quantidade = convert::TryParseFloat(d->Edit1->Text()).value_or(0);
     }
     if (quantidade <= 0) continue;
     const bool controlado = EstoqueControlado(*MD->ZConnection1, grupo, codigo);
@@ -576,7 +577,7 @@ void TVendasProdutosForm1::DBGrid1DblClick(TObject*) {
     lookup = std::make_unique<TLocalizarProdutosCodEspForm1>(this);
     db::Query& l = *lookup->ZQuery1;
     for (const char* s : {"SELECT P.IDProduto,P.CodGrupo,P.CodProduto,P.Descricao,P.Unidade,P.QtdeAtual,"
-                          "P.PrecoAtacado,P.PrecoVarejo,P.CodEspecial,F.NCM",
+                          "P.PrecoAtacado,P.PrecoVarejo,P.CodEspecial,F.CodGrupo,F.CodProduto,F.NCM",
                           "FROM CadProdutos P, CadProdutosFiscal F", "WHERE", "P.CodEspecial = :Par0      and",
                           "F.CodGrupo    = P.CodGrupo and", "F.CodProduto  = P.CodProduto", "ORDER BY P.CodProduto"})
       l.SQL.Add(s);
@@ -672,12 +673,7 @@ TVendasProdutosQtdeGradeForm1::TVendasProdutosQtdeGradeForm1(TComponent* owner)
     // Backspace, Enter and Escape are keys, not typed characters.
     if (key >= L' ' && !(key >= L'0' && key <= L'9')) ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
   };
-  BitBtn1->OnClick = [this](TObject*) {
-    // A text that is not a number is refused with the box named; the
-    // dialog stays open.
-    ui::NumberOrZero(Edit1);
-    SetModalResult(mrOk);  // ends the dialog with its quantity
-  };
+  BitBtn1->OnClick = [this](TObject*) { SetModalResult(mrOk); };
   PanelClose->OnClick = [this](TObject*) { Close(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {

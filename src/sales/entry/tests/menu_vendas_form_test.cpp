@@ -39,8 +39,19 @@ class HubTest : public testing::VendasTrabalhoTest {
   ui::testing::ScriptedDialogs dialogs_;
 };
 
+// The current-account form as the hub sees it: the date label it writes.
+class ContaCorrenteFalsa : public ui::TForm {
+ public:
+  explicit ContaCorrenteFalsa(TComponent* o) : ui::TForm(o, "ContaCorrenteForm1", "Conta Corrente") {
+    new ui::TLabel(this, "Label11", this);
+    Created();
+  }
+};
+
 TEST_F(HubTest, EmbedsTheWizardAndTheCurrentAccountPeriod) {
   DefineHojeVenda([] { return Date{2024, 2, 10}; });
+  core::RegistraModulo("TContaCorrenteForm1", [](TComponent* o) { return static_cast<ui::TForm*>(new ContaCorrenteFalsa(o)); });
+  vendas::VendaAtual.MesTrabalho = vendas::VendaAtual.AnoTrabalho = 0;
   auto hub = std::make_unique<TMenuVendasForm1>(nullptr);
   hub->Show();
   EXPECT_EQ(hub->Embutido(), nullptr);
@@ -56,10 +67,15 @@ TEST_F(HubTest, EmbedsTheWizardAndTheCurrentAccountPeriod) {
   ASSERT_NE(core::PeriodoForm1, nullptr);
   EXPECT_EQ(core::PeriodoForm1->MaskEdit1->Text(), "01/02/2024");
   EXPECT_EQ(core::PeriodoForm1->MaskEdit2->Text(), "29/02/2024");
+  ASSERT_NE(hub->Embutido()->Find<ui::TLabel>("Label11"), nullptr);
+  EXPECT_EQ(hub->Embutido()->Find<ui::TLabel>("Label11")->Caption(), "10/02/2024");
+  EXPECT_EQ(vendas::VendaAtual.MesTrabalho, 2);
+  EXPECT_EQ(vendas::VendaAtual.AnoTrabalho, 2024);
   EXPECT_TRUE(Click(hub->SpeedButton[1]));
   EXPECT_EQ(core::PeriodoForm1, nullptr);
   EXPECT_NE(dynamic_cast<TVendas1Form1*>(hub->Embutido()), nullptr) << dialogs_.LastText();
   EXPECT_NE(Vendas1Form1, nullptr);
+  core::RemoveRegistroModulo("TContaCorrenteForm1");
 }
 
 TEST_F(HubTest, EveryEmbeddedFormKeepsTheHubInsideTheScreen) {
@@ -72,8 +88,8 @@ TEST_F(HubTest, EveryEmbeddedFormKeepsTheHubInsideTheScreen) {
   const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
   ASSERT_EQ(tela.size(), QSize(1366, 768));
   for (const BotaoHub& b : BotoesHub()) {
-    // The wizard, the current account and the forms not in this version.
-    if (b.numero != 1 && b.numero != 11 && core::ModuloRegistrado(b.classe)) continue;
+    // The wizard and the current account, where this program has them.
+    if ((b.numero != 1 && b.numero != 11) || !core::ModuloRegistrado(b.classe)) continue;
     ASSERT_TRUE(Click(hub->SpeedButton[static_cast<std::size_t>(b.numero)])) << b.legenda;
     ASSERT_NE(hub->Embutido(), nullptr) << b.legenda;
     ui::testing::Drain();
@@ -135,7 +151,8 @@ TEST_F(HubTest, TheResendFormGetsRoomBelowTheButtonsAndBesideItself) {
   EXPECT_EQ(hub->ClientHeight(), 25 + hub->SpeedButton[10]->Top() + hub->SpeedButton[10]->Height() + 300 + 10);
   EXPECT_EQ(hub->ClientWidth(), hub->PanelMenu->Width() + 2 * 420 + 10);
   // Any other button: the form and the side panel only.
-  ASSERT_TRUE(Click(hub->SpeedButton[8]));
+  ASSERT_TRUE(Click(hub->SpeedButton[1]));
+  ASSERT_NE(hub->Embutido(), nullptr);
   EXPECT_EQ(hub->ClientHeight(), 25 + hub->Embutido()->Height() + 10);
 }
 
@@ -147,9 +164,14 @@ TEST_F(HubTest, TheCargoManifestTablesLiveWithItsFormAndTheRemoteButtonBoldensUn
   db::Table* tabelas[] = {MD_Tb_Cad->ZTbCadCondutorMDFe, MD_Tb_Cad->ZTbCadReboquesMDFe,
                           MD_Tb_Cad->ZTbCadVeiculosMDFe, MD_Tb->ZTbNumeroMDFe};
   for (db::Table* t : tabelas) t->Close();
+  const bool registrado = core::ModuloRegistrado("TManifestoCargaForm1");
+  if (!registrado)
+    core::RegistraModulo("TManifestoCargaForm1", [](TComponent* o) { return new ui::TForm(o, "ManifestoCargaForm1", "Emitir Manifesto de Carga"); });
   ASSERT_TRUE(Click(hub->SpeedButton[12]));
+  ASSERT_NE(hub->Embutido(), nullptr);
   for (db::Table* t : tabelas) EXPECT_TRUE(t->Active()) << t->TableName();
-  ASSERT_TRUE(Click(hub->SpeedButton[8]));
+  ASSERT_TRUE(Click(hub->SpeedButton[1]));
+  if (!registrado) core::RemoveRegistroModulo("TManifestoCargaForm1");
   for (db::Table* t : tabelas) EXPECT_FALSE(t->Active()) << t->TableName();
 
   ui::TSpeedButton* remota = hub->SpeedButton[14];
@@ -187,53 +209,24 @@ TEST_F(HubTest, StagedItemsKeepTheWizard) {
   EXPECT_TRUE(hub->Visible());
   sqlite_->TbVendasItensTMP->First();
   sqlite_->TbVendasItensTMP->Delete();
-  Click(hub->SpeedButton[8]);
+  Click(hub->SpeedButton[1]);
+  EXPECT_NE(hub->Embutido(), nullptr);
   EXPECT_NE(hub->Embutido(), wizard);
 }
 
-// Esc closes the hub as its "X" does, but over a sale being entered it
-// asks first; the "X" itself asks nothing.
-TEST_F(HubTest, EscOverASaleBeingEnteredAsksBeforeClosingTheHub) {
-  const std::string pergunta =
-      "Há um lançamento em andamento no Lançamento para Vendas.\r\rDeseja fechar o Acesso Rápido e descartá-lo?";
+// Closing the hub over a sale being entered asks nothing: only staged
+// items keep it open.
+TEST_F(HubTest, ClosingOverASaleWithoutItemsAsksNothing) {
   Exec("INSERT INTO CadClientes (CodCliente, Nome, UF_NF) VALUES (1, 'A', 'SP')");
-  {
-    // Declined: the hub and the sale stay; the "X" then closes at once.
-    auto hub = std::make_unique<TMenuVendasForm1>(nullptr);
-    hub->Show();
-    Fire(hub->Timer1);
-    auto* wizard = dynamic_cast<TVendas1Form1*>(hub->Embutido());
-    ASSERT_NE(wizard, nullptr);
-    ui::testing::Type(wizard->PaginaCliente->Edit1, "1");
-    dialogs_.Question(pergunta).Cancel();
-    ui::testing::Key(hub.get(), ui::VK_ESCAPE);
-    EXPECT_TRUE(hub->Visible());
-    EXPECT_EQ(hub->Embutido(), wizard);
-    EXPECT_EQ(wizard->PaginaCliente->Edit1->Text(), "1");
-    dialogs_.ExpectAllUsed();
-    dialogs_.ClearLog();
-    Click(hub->PanelClose);
-    EXPECT_FALSE(hub->Visible());
-    EXPECT_FALSE(dialogs_.Shown(pergunta));
-  }
-  // Shown as the main menu shows it, modally: confirmed, Esc closes it; with
-  // nothing typed it closes without a question.
-  for (const bool digitado : {true, false}) {
-    SCOPED_TRACE(digitado ? "cliente digitado" : "nada digitado");
-    dialogs_.ClearLog();
-    dialogs_.Modal<TMenuVendasForm1>([digitado](TMenuVendasForm1& h) {
-      Fire(h.Timer1);
-      auto* wizard = dynamic_cast<TVendas1Form1*>(h.Embutido());
-      ASSERT_NE(wizard, nullptr);
-      if (digitado) ui::testing::Type(wizard->PaginaCliente->Edit1, "1");
-      ui::testing::Key(&h, ui::VK_ESCAPE);
-    });
-    if (digitado) dialogs_.Question(pergunta);
-    TMenuVendasForm1 hub(nullptr);
-    EXPECT_EQ(hub.ShowModal(), ui::mrCancel);
-    dialogs_.ExpectAllUsed();
-    EXPECT_EQ(dialogs_.Shown(pergunta), digitado);
-  }
+  auto hub = std::make_unique<TMenuVendasForm1>(nullptr);
+  hub->Show();
+  Fire(hub->Timer1);
+  auto* wizard = dynamic_cast<TVendas1Form1*>(hub->Embutido());
+  ASSERT_NE(wizard, nullptr);
+  ui::testing::Type(wizard->PaginaCliente->Edit1, "1");
+  Click(hub->PanelClose);
+  EXPECT_FALSE(hub->Visible());
+  EXPECT_EQ(dialogs_.Texts("question"), std::vector<std::string>{});
 }
 
 TEST_F(HubTest, RightsGateTheButtons) {
@@ -249,20 +242,6 @@ TEST_F(HubTest, RightsGateTheButtons) {
     if (hub->SpeedButton[static_cast<std::size_t>(n)]->Enabled()) ligados.push_back(n);
   EXPECT_EQ(ligados, (std::vector<int>{8, 9, 10}));
   EXPECT_TRUE(hub->SpeedButton[14]->Enabled());
-}
-
-TEST_F(HubTest, AButtonWhoseFormIsNotInThisVersionShowsItsOwnCaption) {
-  auto hub = std::make_unique<TMenuVendasForm1>(nullptr);
-  hub->Show();
-  for (const BotaoHub& b : BotoesHub()) {
-    if (core::ModuloRegistrado(b.classe)) continue;
-    ASSERT_TRUE(Click(hub->SpeedButton[static_cast<std::size_t>(b.numero)])) << b.legenda;
-    ASSERT_NE(hub->Embutido(), nullptr) << b.legenda;
-    EXPECT_EQ(hub->Embutido()->Caption(), b.legenda);
-    auto* l = hub->Embutido()->Find<ui::TLabel>("Label1");
-    ASSERT_NE(l, nullptr);
-    EXPECT_EQ(l->Caption().find(b.classe), std::string::npos) << l->Caption();
-  }
 }
 
 }  // namespace

@@ -98,13 +98,12 @@ TEST(ItemChecks, MissingNcmsGiveOneMessage) {
   r = ChecaItensProdutos(itens, c, f.Monta());
   EXPECT_TRUE(r.aceito);
   EXPECT_FALSE(r.aviso_ibpt.empty());
-  // A table never downloaded only warns: a fresh installation can invoice.
-  c = NF();
-  c.tabela_ibpt_vazia = true;
+  // A table never downloaded refuses as well: only the setting lets it by.
   f.ibpt.clear();
-  r = ChecaItensProdutos(itens, c, f.Monta());
-  EXPECT_TRUE(r.aceito);
-  EXPECT_NE(r.aviso_ibpt.find("A(s) NCM(s) 22222222, 33333333, 44444444 não consta(m)"), std::string::npos);
+  r = ChecaItensProdutos(itens, NF(), f.Monta());
+  EXPECT_FALSE(r.aceito);
+  EXPECT_FALSE(r.desconto_calculado);
+  EXPECT_NE(r.mensagem.find("A(s) NCM(s) 22222222, 33333333, 44444444 não consta(m)"), std::string::npos);
   f.ibpt = {"11111111"};
   // A "0" row of the table stands for every NCM.
   f.ibpt.insert("0");

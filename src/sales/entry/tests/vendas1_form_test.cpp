@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "core/data/md.h"
+#include "registries/common/sql_rows.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
 #include "platform/ui/comctrls.h"
+#include "platform/ui/extctrls.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -18,6 +20,7 @@
 #include "core/forms/module_registry.h"
 #include "core/tabledata/table_modules.h"
 #include "editions/jx/md_jx.h"
+#include "editions/jx/forms/jx_forms.h"
 #include "sales/common/customization.h"
 #include "sales/entry/forms/vendas_ajustar_contador_form.h"
 #include "sales/entry/forms/vendas_customizacao_form.h"
@@ -121,6 +124,62 @@ TEST_F(WizardTest, RefusedClientCheckKeepsPageAndIndex) {
   Click(f_->SpeedButton4);
   EXPECT_EQ(dialogs_.LastText().rfind("Este cliente está como INATIVO", 0), 0u);
   EXPECT_EQ(VendaAtual.PaginaVenda, 0);
+}
+
+// The sale's discount total is taken on leaving the item page; a move the
+// item check refuses before the discount step leaves the last total.
+TEST_F(WizardTest, ARefusedItemCheckKeepsTheSalesDiscountTotal) {
+  EscolheCliente(Orcamento);
+  Click(f_->SpeedButton4);
+  vendas::ItemVendaTMP i;
+  i.NumeroLanc = 1;
+  i.CodGrupo = "LANCLIVRE";
+  i.CodProduto = "P1";
+  i.Quantidade = 1;
+  i.ValorTotalItem = 10;
+  i.AliquotaDescVenda = 3.005;
+  vendas::AcrescentarItemTMP(*sqlite_->TbVendasItensTMP, i);
+  Click(f_->SpeedButton4);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 2);
+  EXPECT_DOUBLE_EQ(VendaAtual.Totais.TotalDescontoItensVenda, 3.00);
+  Click(f_->SpeedButton3);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 1);
+  db::Table& t = *sqlite_->TbVendasItensTMP;
+  for (t.First(); !t.IsEmpty();) t.Delete();
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário lançar 1 PRODUTO!");
+  EXPECT_EQ(VendaAtual.PaginaVenda, 1);
+  EXPECT_DOUBLE_EQ(VendaAtual.Totais.TotalDescontoItensVenda, 3.00);
+}
+
+// NCMs missing from the IBPT table refuse the move unless the company in
+// use lets them only warn.
+TEST_F(WizardTest, TheCompanysIbptSettingDecidesWhetherMissingNcmsRefuse) {
+  Exec("INSERT INTO NatOperacao (CodFiscalOP, TipoOperacao) VALUES ('5.102', 'SDE')");
+  EscolheCliente(NF);
+  Click(f_->SpeedButton4);
+  vendas::ItemVendaTMP i;
+  i.NumeroLanc = 1;
+  i.CodGrupo = "G";
+  i.CodProduto = "P1";
+  i.Quantidade = 1;
+  i.CFOP = "5.102";
+  i.NCM = "7318.15.00";
+  i.CodSitTrib = "000";
+  i.ValorTotalItem = 10;
+  vendas::AcrescentarItemTMP(*sqlite_->TbVendasItensTMP, i);
+  const std::string aviso = "A T E N Ç Ã O\r\rA(s) NCM(s) 73181500 não consta(m) na tabela do IBPT";
+  // An empty table refuses as well.
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(dialogs_.LastText().rfind(aviso, 0), 0u) << dialogs_.LastText();
+  EXPECT_EQ(VendaAtual.PaginaVenda, 1);
+  Empresa("UF = 'SP', VersaoNFe = '4.00', NumeroRPS = '7', RegimeTributario = '" + company_testing::RegimeDoCRT(3) +
+          "', AvisoIBPTSemBloqueio = 'Sim'");
+  dialogs_.ClearLog();
+  Click(f_->SpeedButton4);
+  ASSERT_FALSE(dialogs_.Texts().empty());
+  EXPECT_EQ(dialogs_.Texts().front().rfind(aviso, 0), 0u);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 2);
 }
 
 TEST_F(WizardTest, QuoteWalksToItsDetailsPage) {
@@ -261,6 +320,114 @@ TEST_F(WizardTest, AReturnConcludedRemovesTheReceivablesOfTheSaleItReferences) {
   EXPECT_EQ(Count("CtrlFaturamento", "NumeroVenda = 51"), 1);
   EXPECT_EQ(Count("ContaCorrente", "NumeroVenda = 51"), 1);
   sqlite_->FDConnection1->ExecuteDirect("DELETE FROM NFRef");
+}
+
+// A receipt page kept from an earlier visit whose description is empty
+// comes back without its value.
+TEST_F(WizardTest, AReceiptPageWithoutDescriptionComesBackWithoutItsValue) {
+  EscolheCliente(Recibo);
+  Click(f_->SpeedButton4);
+  auto* r = dynamic_cast<TVendasLancRecibosForm1*>(f_->Pagina("TVendasLancRecibosForm1"));
+  ASSERT_NE(r, nullptr);
+  r->Edit1->SetText("100,00");
+  Click(f_->SpeedButton3);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 0);
+  EXPECT_EQ(r->Edit1->Text(), "100,00");
+  Click(f_->SpeedButton4);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 1);
+  EXPECT_EQ(r->Edit1->Text(), "");
+  // With a description the value stays.
+  r->Memo1->SetText("Conserto");
+  r->Edit1->SetText("100,00");
+  Click(f_->SpeedButton4);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 2);
+  Click(f_->SpeedButton3);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 1);
+  EXPECT_EQ(r->Edit1->Text(), "100,00");
+}
+
+// A page whose clock runs while it shows (the item page's scrolling
+// reminder, the calculation page's ST notice).
+class PaginaComRelogio : public ui::TForm {
+ public:
+  PaginaComRelogio(TComponent* o, const char* nome) : ui::TForm(o, nome, nome) {
+    Timer1 = new ui::TTimer(this, "Timer1");
+    Timer1->SetEnabled(false);
+    OnShow = [this](TObject*) { Timer1->SetEnabled(true); };
+    Created();
+  }
+  ui::TTimer* Timer1;
+};
+
+TEST_F(WizardTest, EachPageStopsTheClockOfThePageItLeaves) {
+  Exec("INSERT INTO NatOperacao (CodFiscalOP, TipoOperacao) VALUES ('5.102', 'SDE')");
+  PaginaComRelogio *itens = nullptr, *calculo = nullptr;
+  vendas::Slots().CriarPaginaItens = [&itens](TComponent* o) {
+    itens = new PaginaComRelogio(o, "VendasLancProdutosForm1");
+    return static_cast<ui::TForm*>(itens);
+  };
+  core::RegistraModulo("TVendasCalcularNFeForm1", [&calculo](TComponent* o) {
+    calculo = new PaginaComRelogio(o, "VendasCalcularNFeForm1");
+    return static_cast<ui::TForm*>(calculo);
+  });
+  EscolheCliente(NF);
+  Click(f_->SpeedButton4);
+  ASSERT_NE(itens, nullptr);
+  EXPECT_TRUE(itens->Timer1->Enabled());
+  Item(1, "P1", 1);
+  Click(f_->SpeedButton4);
+  vendas::Slots().CriarPaginaItens = nullptr;
+  core::RemoveRegistroModulo("TVendasCalcularNFeForm1");
+  ASSERT_EQ(VendaAtual.PaginaVenda, 2);
+  ASSERT_NE(calculo, nullptr);
+  EXPECT_FALSE(itens->Timer1->Enabled());
+  EXPECT_TRUE(calculo->Timer1->Enabled());
+  Click(f_->SpeedButton3);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 1);
+  EXPECT_FALSE(calculo->Timer1->Enabled());
+  EXPECT_TRUE(itens->Timer1->Enabled());
+  dialogs_.Question("todos os produtos lançados serão excluídos");
+  Click(f_->SpeedButton3);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 0);
+  EXPECT_FALSE(itens->Timer1->Enabled());
+}
+
+// JX: the certificate of the items returned after industrialisation is
+// asked on the way to the calculation page, never for a move the item
+// check refuses.
+TEST_F(WizardTest, TheJxCertificateIsAskedOnlyOnceTheItemsPass) {
+  Ajusta("ExibirModulos = 'JX'");
+  vendas::Slots().CriarPaginaItens = [](TComponent* o) {
+    auto* p = new ui::TForm(o, "VendasLancProdutosForm1", "Itens");
+    (new ui::TCheckBox(p, "CheckBox2", p))->SetChecked(true);  // "Gerar Nota Fiscal"
+    return p;
+  };
+  EscolheCliente(Orcamento);
+  Click(f_->SpeedButton4);
+  vendas::Slots().CriarPaginaItens = nullptr;
+  vendas::ItemVendaTMP i;
+  i.NumeroLanc = 1;
+  i.CodGrupo = "G";
+  i.CodProduto = "P1";
+  i.Quantidade = 1;
+  i.CFOP = "5.902";
+  i.NCM = "00000000";
+  i.CodSitTrib = "000";
+  i.ValorTotalItem = 10;
+  vendas::AcrescentarItemTMP(*sqlite_->TbVendasItensTMP, i);
+  Click(f_->SpeedButton4);  // no 5.902 among the operation's CFOPs
+  EXPECT_NE(dialogs_.LastText().find("A CFOP lançada no item 1 contém erro."), std::string::npos);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 1);
+  Exec("INSERT INTO NatOperacao (CodFiscalOP, TipoOperacao) VALUES ('5.902', 'SDE')");
+  dialogs_.Modal<editions::jx::TVendasCertificadoJXForm1>([](editions::jx::TVendasCertificadoJXForm1& d) {
+    d.Edit1->SetText("L-77");
+    d.SetModalResult(ui::mrOk);
+  });
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 2);
+  dialogs_.ExpectAllUsed();
+  sqlite_->TbVendasItensTMP->First();
+  EXPECT_EQ(text::Trim(sqlite_->TbVendasItensTMP->FieldByName("LotePedido_JX")->AsString()), "L-77");
 }
 
 TEST_F(WizardTest, ServicePageComputesTheIss) {
@@ -531,9 +698,12 @@ TEST_F(WizardTest, CtrlShiftF1SetsEachStagedQuantityToTheProductsStock) {
 }
 
 TEST_F(WizardTest, CancelGivesStockBackAndClosingWaitsForIt) {
+  // A stock with more than six decimals is rounded to six before the
+  // quantity comes back.
   Exec(
       "INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('G', "
-      "'P1', 10)");
+      "'P1', 10.0000004)");
+  const std::string antes = Estoque("P1");
   Exec(
       "INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('G', "
       "'P2', 10)");
@@ -580,10 +750,10 @@ TEST_F(WizardTest, CancelGivesStockBackAndClosingWaitsForIt) {
 
   dialogs_.Question("Confirma o CANCELAMENTO DA OPERAÇÃO?").Answer(ui::IDCANCEL);
   Click(f_->SpeedButton1);
-  EXPECT_EQ(Estoque("P1"), "10");
+  EXPECT_EQ(Estoque("P1"), antes);
   dialogs_.Question("Confirma o CANCELAMENTO DA OPERAÇÃO?");
   Click(f_->SpeedButton1);
-  EXPECT_EQ(Estoque("P1"), "13");
+  EXPECT_DOUBLE_EQ((*registries::sql::First(*MD->ZConnection1, "SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = 'P1'"))[0].ToDouble(), 13.0);
   EXPECT_EQ(Estoque("P2"), "13");
   EXPECT_EQ(Estoque("P3"), "11,5");
   EXPECT_EQ(Estoque("C1"), "3");

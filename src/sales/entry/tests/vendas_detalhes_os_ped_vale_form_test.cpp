@@ -109,7 +109,12 @@ TEST_F(Detalhes, ListsAndTheCarrierQuotePanelFollowTheSetting) {
   EXPECT_EQ(f_->Edit3->Text(), std::string(24, '7'));
   Type(f_->ComboBox4, std::string(30, 'C'));
   EXPECT_EQ(f_->ComboBox4->Text(), std::string(24, 'C'));
+  // The switch of the company in use; the installation's settings file
+  // does not switch it.
   ::setenv("QUINVO_CFG_COTACAOFRETEJADLOG", "Sim", 1);
+  Pagina();
+  EXPECT_FALSE(f_->PanelJadlog->Visible());
+  Empresa("CotacaoFreteJadLog = 'Sim'");
   Pagina();
   EXPECT_EQ(f_->ComboBox1->Items()[3], "JADLOG");
   EXPECT_TRUE(f_->PanelJadlog->Visible());
@@ -188,6 +193,23 @@ TEST_F(Detalhes, ClearingThePaymentFormsEmptiesTheWholeTable) {
   EXPECT_EQ(dialogs_.LastText(), "Exclusão realizada com sucesso!");
 }
 
+// An open launch chosen whose sale is gone: its values stay empty, the
+// complement, notes and transport come from the sale merged in.
+TEST_F(Detalhes, AChosenSaleThatIsGoneTakesTheDetailsOfTheMergedOne) {
+  Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, ValorFrete, Situacao) VALUES (40, 7, 12.5, 'PD')");
+  Exec("INSERT INTO VendasComp (NumeroVenda, PrazoEntrega, Vendedor, Contato) VALUES (40, '10 DIAS', '', 'ANA')");
+  Exec("INSERT INTO VendasObs (NumeroVenda, Observacao) VALUES (40, 'ENTREGAR CEDO')");
+  Exec("INSERT INTO VendasComp (NumeroVenda, PrazoEntrega, Vendedor, Contato) VALUES (99, 'ORFA', '', 'ORFA')");
+  VendaAtual.NumeroVendaOrigem = 40;
+  Pagina();
+  f_->PreencheDeVenda(99);
+  const auto d = f_->Ler();
+  EXPECT_EQ(d.ValorFrete, "");
+  EXPECT_EQ(d.PrazoEntrega, "10 DIAS");
+  EXPECT_EQ(d.Contato, "ANA");
+  EXPECT_EQ(f_->Memo1->Text(), "ENTREGAR CEDO");
+}
+
 TEST_F(Detalhes, StoredSaleFillsThePage) {
   Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, ValorFrete, AliquotaISS, TotalServ, TotalDesc, ValorODA, "
        "Situacao) VALUES (40, 7, 12.5, 2, 20, 0, 3, 'PD')");
@@ -242,9 +264,8 @@ class FreteDetalhes : public Detalhes {
   }
   void SetUp() override {
     Detalhes::SetUp();
-    ::setenv("QUINVO_CFG_COTACAOFRETEJADLOG", "Sim", 1);
     ::setenv("QUINVO_CFG_TOKENFRETEJADLOG", "aaa.bbb.ccc", 1);
-    Empresa("CNPJ = '11.222.333/0001-81', Cep = '01001000'");
+    Empresa("CNPJ = '11.222.333/0001-81', Cep = '01001000', CotacaoFreteJadLog = 'Sim'");
     Pagina();
     f_->CaFrete = crypto::testing::TestPki::Shared().ca_pem();
   }

@@ -197,7 +197,8 @@ TEST_F(Juntar, OrderItemsAreCopiedWithTheirDetailRows) {
   EXPECT_EQ(Value("SELECT BaixarEstoque FROM VendasItensComp WHERE NumeroVenda = 40 AND NumeroLanc = 2"), "B");
   EXPECT_EQ(VendaAtual.NumeroVendaOrigem, 40);
 
-  // Taking them again: the repeat is found whatever line the cursor is on.
+  // Taking them again: the line under the cursor (the last clicked) is the
+  // one checked for a repeat.
   ItemVenda(40, 3, "P3", 1);
   Produto("P3", 10, false);
   auto d2 = Dialogo();
@@ -205,6 +206,11 @@ TEST_F(Juntar, OrderItemsAreCopiedWithTheirDetailRows) {
   Click(d2->SpeedButton1);
   EXPECT_EQ(dialogs_.LastText(), "Pedido já lançado!");
   EXPECT_EQ(Itens().size(), 3u);
+  d2.reset();
+  auto d3 = Dialogo();
+  Escolhe(*d3, 40, {0, 2});
+  Click(d3->SpeedButton1);
+  EXPECT_EQ(Itens().size(), 5u);
 }
 
 // After items of a stored order are merged in, the installments page takes
@@ -233,6 +239,49 @@ TEST_F(Juntar, TheInstallmentsPageLoadsTheOrderWhoseItemsWereMerged) {
   EXPECT_EQ(pagina->Edit2->Text(), "0");
   pagina->Hide();
   MD_Tb_Cad->ZTbCadBancos->Close();
+}
+
+// The item page's merge: after the dialog, a sale merged now or earlier
+// makes the dialog's current sale the origin and the lines are recomputed;
+// with nothing ever merged the origin stays 0 and nothing is recomputed.
+TEST_F(Juntar, TheMergeFromTheItemPageKeepsTheOriginOfAnEarlierMerge) {
+  Venda(40, "PD");
+  ItemVenda(40, 1, "P1", 2);
+  Venda(50, "PD");
+  ItemVenda(50, 1, "P1", 1);
+  Produto("P1", 10, false);
+  VendaAtual.NumeroVendaOrigem = 0;
+  int recalculos = 0;
+  vendas::Slots().RecalcularValoresItem = [&recalculos](TObject*) { ++recalculos; };
+  struct Limpa {
+    ~Limpa() { vendas::Slots().RecalcularValoresItem = nullptr; }
+  } limpa;
+  auto fecha = [](TVendasJuntarForm1& d) { Click(d.PanelClose); };
+  dialogs_.Modal<TVendasJuntarForm1>(fecha);
+  vendas::Slots().JuntarLancamentosVenda(nullptr);
+  EXPECT_EQ(VendaAtual.NumeroVendaOrigem, 0);
+  EXPECT_EQ(recalculos, 0);
+
+  dialogs_.Modal<TVendasJuntarForm1>([this](TVendasJuntarForm1& d) {
+    Escolhe(d, 40, {0});
+    Click(d.SpeedButton1);
+  });
+  vendas::Slots().JuntarLancamentosVenda(nullptr);
+  EXPECT_EQ(VendaAtual.NumeroVendaOrigem, 40);
+  EXPECT_EQ(recalculos, 1);
+  EXPECT_EQ(Itens().size(), 1u);
+
+  // Closed with "X" while standing on another sale: nothing copied, the
+  // origin is the sale shown and the lines are recomputed again.
+  dialogs_.Modal<TVendasJuntarForm1>([](TVendasJuntarForm1& d) {
+    ASSERT_TRUE(d.ZQuery1->Locate("NumeroVenda", db::Value(50)));
+    Click(d.PanelClose);
+  });
+  vendas::Slots().JuntarLancamentosVenda(nullptr);
+  dialogs_.ExpectAllUsed();
+  EXPECT_EQ(VendaAtual.NumeroVendaOrigem, 50);
+  EXPECT_EQ(recalculos, 2);
+  EXPECT_EQ(Itens().size(), 1u);
 }
 
 TEST_F(Juntar, QuoteItemsLowerStockAndShortOnesAreReported) {
@@ -296,8 +345,8 @@ TEST_F(Juntar, RefusalsWriteNothing) {
 }
 
 // No line clicked: the line highlighted in the item grid (moved to by the
-// keyboard) is the one taken.
-TEST_F(Juntar, TheHighlightedLineIsTakenWhenNoneIsSelected) {
+// keyboard) is no choice, and nothing is taken over.
+TEST_F(Juntar, TheHighlightedLineAloneIsNoChoice) {
   Venda(70, "PD");
   ItemVenda(70, 1, "P1", 1);
   ItemVenda(70, 2, "P2", 3);
@@ -309,11 +358,8 @@ TEST_F(Juntar, TheHighlightedLineIsTakenWhenNoneIsSelected) {
   ui::testing::Key(d.get(), ui::VK_DOWN);
   ASSERT_EQ(d->DBGrid2->SelectedRows().Count(), 0);
   Click(d->SpeedButton1);
-  EXPECT_FALSE(dialogs_.Shown("É necessário selecionar ao menos 1 produto na grade de itens!"));
-  const auto itens = Itens();
-  ASSERT_EQ(itens.size(), 1u);
-  EXPECT_EQ(itens[0].CodProduto, "P2");
-  EXPECT_DOUBLE_EQ(itens[0].Quantidade, 3);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário selecionar ao menos 1 produto na grade de itens!");
+  EXPECT_TRUE(Itens().empty());
 }
 
 TEST_F(Juntar, StockLoweredKeepsAnotherWorkstationsChange) {
@@ -329,6 +375,18 @@ TEST_F(Juntar, StockLoweredKeepsAnotherWorkstationsChange) {
   }
   Click(d->SpeedButton1);
   EXPECT_DOUBLE_EQ(Estoque("P1"), 11);
+}
+
+// The stock lowered by a merged item is the stored stock rounded to two
+// decimals less the quantity rounded to two.
+TEST_F(Juntar, StockLoweredFromTheStockRoundedToTwoDecimals) {
+  Venda(70, "OS");
+  ItemVenda(70, 1, "P1", 1.004);
+  Produto("P1", 5.125, true);
+  auto d = Dialogo();
+  Escolhe(*d, 70, {0});
+  Click(d->SpeedButton1);
+  EXPECT_DOUBLE_EQ(Estoque("P1"), 4.12);
 }
 
 TEST_F(Juntar, ItemsMissingReportPagesOf64) {

@@ -138,7 +138,6 @@ class Picker : public testing::VendasTrabalhoTest {
       dialogs_.Modal<TVendasProdutosQtdeGradeForm1>([q](TVendasProdutosQtdeGradeForm1& d) {
         Type(d.Edit1, q);
         Click(d.BitBtn1);
-        if (d.ModalResult() == ui::mrNone) d.Close();  // refused: the user gives up
       });
   }
 
@@ -323,17 +322,22 @@ TEST_F(Picker, TheFirstCodeTypedTakesThePriceOfThePriceMode) {
   }
 }
 
-// "OK" of the all-groups search takes the highlighted row when none was
-// clicked.
-TEST_F(Picker, TheHighlightedRowOfTheAllGroupsSearchIsLaunched) {
+// "OK" of the all-groups search needs a row selected: the highlighted one
+// alone launches nothing.
+TEST_F(Picker, TheAllGroupsSearchNeedsASelectedRow) {
   Mostra();
   Click(f_->RadioButton3);
   Tick(f_->CheckBox2);
   Type(f_->Edit3, "ARRUELA");
   ASSERT_TRUE(MD->ZQuery4->Active());
+  ASSERT_FALSE(MD->ZQuery4->IsEmpty());
   ASSERT_EQ(f_->DBGrid1->SelectedRows().Count(), 0);
   Click(f_->BitBtn1);
-  EXPECT_FALSE(dialogs_.Shown("É necessário clicar em 1 produto na grade!"));
+  EXPECT_EQ(dialogs_.LastText(), "É necessário clicar em 1 produto na grade!");
+  EXPECT_EQ(pagina_->Texto("Edit7"), "");
+  f_->DBGrid1->UserClickRow(0, false);
+  ASSERT_EQ(f_->DBGrid1->SelectedRows().Count(), 1);
+  Click(f_->BitBtn1);
   EXPECT_EQ(pagina_->Texto("Edit7"), "B1");
   EXPECT_EQ(pagina_->Texto("Edit14"), "15,0000");
 }
@@ -588,12 +592,22 @@ TEST_F(Picker, StockCheckOfTheLaunchWithQuantity) {
   // Negative stock allowed: launched, the stock below zero.
   Customizacao({{3, "Sim"}, {17, "Todos os Preços"}});
   Seleciona({1, 2});
-  Quantidades({"2", "abc"});
+  Quantidades({"2", "abc"});  // no number: left out without a word
   Click(f_->BitBtn1);
-  EXPECT_EQ(dialogs_.Texts("error"),
-            (std::vector<std::string>{"\"abc\" não é um número válido para \"Quantidade\""}));
+  EXPECT_EQ(dialogs_.Texts("error"), std::vector<std::string>{});
   EXPECT_DOUBLE_EQ(Estoque("A2"), -0.5);
   EXPECT_EQ(Itens().size(), 2u);
+  // "X" closes the dialog as "OK" does: the quantity typed is launched.
+  Seleciona({1, 2});
+  dialogs_.Modal<TVendasProdutosQtdeGradeForm1>([](TVendasProdutosQtdeGradeForm1& d) {
+    Type(d.Edit1, "1");
+    Click(d.PanelClose);
+  });
+  Quantidades({"0"});
+  Click(f_->BitBtn1);
+  dialogs_.ExpectAllUsed();
+  EXPECT_DOUBLE_EQ(Estoque("A2"), -1.5);
+  EXPECT_EQ(Itens().size(), 3u);
 }
 
 TEST_F(Picker, QuotesAndEntriesLaunchWithoutQuantityOrStock) {
@@ -659,21 +673,16 @@ TEST_F(Picker, QuantityDialog) {
   EXPECT_EQ(dialogs_.LastText(), "Não digite LETRAS e/ou ESPAÇOS nesse campo!");
   d.Label1->SetCaption("Cód. Produto: A1");
   Tela(&d, "VendasProdutosQtdeGradeForm1");
-  // OK refuses what is not a number, naming the box, and stays open.
-  for (const char* ruim : {"1,5x", "abc", "1,2,3", "- 2"}) {
-    SCOPED_TRACE(ruim);
-    d.Edit1->SetText(ruim);
+  // OK closes with whatever the box holds: the caller reads it.
+  for (const char* texto : {"1,5x", "abc", "", "2"}) {
+    SCOPED_TRACE(texto);
+    d.Edit1->SetText(texto);
+    d.SetModalResult(ui::mrNone);
     dialogs_.ClearLog();
     Click(d.BitBtn1);
-    EXPECT_EQ(dialogs_.Texts("error"),
-              (std::vector<std::string>{convert::InvalidValueMessage(ruim, convert::Expected::Number,
-                                                                     "\"Quantidade\"")}));
-    EXPECT_EQ(d.ModalResult(), ui::mrNone);
-    EXPECT_TRUE(d.Visible());
+    EXPECT_TRUE(dialogs_.Log().empty()) << dialogs_.LastText();
+    EXPECT_EQ(d.ModalResult(), ui::mrOk);
   }
-  d.Edit1->SetText("");
-  Click(d.BitBtn1);  // empty: no quantity, the product is left out
-  EXPECT_EQ(d.ModalResult(), ui::mrOk);
 }
 
 TEST_F(Picker, TheItemsPageOpensThePickerThroughItsSlot) {
