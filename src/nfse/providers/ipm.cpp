@@ -402,14 +402,34 @@ namespace {
 // stand there; else the first five letters are its code ("00000" when the
 // answer's note was issued) and the text is whole, as is a text of up to
 // five letters, which is its own code too.
+// Characters, not bytes, of a UTF-8 text: `n` characters from the one at
+// `de` (0-based), or all from there.
+std::string Caracteres(const std::string& t, size_t de, size_t n = std::string::npos) {
+  auto byte = [&t](size_t c) {
+    size_t k = 0;
+    for (size_t i = 0; i < t.size(); ++i)
+      if ((static_cast<unsigned char>(t[i]) & 0xC0) != 0x80 && k++ == c) return i;
+    return t.size();
+  };
+  const size_t b = byte(de);
+  const size_t e = n == std::string::npos ? t.size() : byte(de + n);
+  return b < e ? t.substr(b, e - b) : std::string();
+}
+
+size_t ContaCaracteres(const std::string& t) {
+  return static_cast<size_t>(
+      std::count_if(t.begin(), t.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 std::pair<std::string, std::string> CodigoETexto(const std::string& t, bool emitida) {
-  if (t.size() <= 5) return {t, t};
+  const size_t n = ContaCaracteres(t);
+  if (n <= 5) return {t, t};
   if (t.rfind("XSD Error", 0) == 0)
-    return {t.size() > 10 ? texto::SomenteNumeros(t.substr(10, 5)) : std::string(),
-            texto::TrimFisc(t.size() > 15 ? t.substr(15) : std::string())};
-  const std::string c = texto::TrimFisc(t.substr(0, 5));
+    return {n > 10 ? texto::SomenteNumeros(Caracteres(t, 10, 5)) : std::string(),
+            texto::TrimFisc(n > 15 ? Caracteres(t, 15) : std::string())};
+  const std::string c = texto::TrimFisc(Caracteres(t, 0, 5));
   if (c.empty() || !texto::SomenteDigitos(c)) return {emitida ? "00000" : c, t};
-  const std::string m = texto::TrimFisc(t.substr(5));
+  const std::string m = texto::TrimFisc(Caracteres(t, 5));
   return {c, !m.empty() && m[0] == '-' ? texto::TrimFisc(m.substr(1)) : m};
 }
 

@@ -406,7 +406,8 @@ void TFiscNFSeProviderSoftPlan::GerarToken() {
             *t = texto::Substituir(*t, forma, "********");
 }
 
-bool TFiscNFSeProviderSoftPlan::MontarRps(TNFSeWebserviceResponse& r, const char* elemento, int maximo, bool assinar) {
+bool TFiscNFSeProviderSoftPlan::MontarRps(TNFSeWebserviceResponse& r, const char* elemento, int maximo, bool assinar,
+                                          bool substituicao) {
   auto& notas = FAOwner.NotasFiscais();
   const int n = notas.Count();
   if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
@@ -436,6 +437,9 @@ bool TFiscNFSeProviderSoftPlan::MontarRps(TNFSeWebserviceResponse& r, const char
       lista += x;
     }
   } catch (const std::exception& e) {
+    // Only the substitution answers a failure while building; the issue's
+    // reaches its caller.
+    if (!substituicao) throw;
     r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
     return false;
   }
@@ -447,11 +451,11 @@ void TFiscNFSeProviderSoftPlan::PrepararEmitir(TNFSeEmiteResponse& r) {
   // The issue signs by the flag of its send mode; the substitution always.
   const bool lote = r.ModoEnvio == meLoteAssincrono || r.ModoEnvio == meLoteSincrono;
   const bool assinar = (FConfigAssinar.Rps && lote) || (FConfigAssinar.RpsGerarNFSe && r.ModoEnvio == meUnitario);
-  if (MontarRps(r, "xmlProcessamentoNfpse", r.MaxRps, assinar)) Rota("/processamento/notas/processa");
+  if (MontarRps(r, "xmlProcessamentoNfpse", r.MaxRps, assinar, false)) Rota("/processamento/notas/processa");
 }
 
 void TFiscNFSeProviderSoftPlan::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
-  if (MontarRps(r, "xmlProcessamentoNfpseSubstituta", 1, true)) Rota("/processamento/notas/processa-substituta");
+  if (MontarRps(r, "xmlProcessamentoNfpseSubstituta", 1, true, true)) Rota("/processamento/notas/processa-substituta");
 }
 
 void TFiscNFSeProviderSoftPlan::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {

@@ -86,7 +86,7 @@ class TFiscNFSeProviderSoftPlan : public TOwnLayoutProviderDe<TNFSeW_SoftPlan, T
 
  private:
   // The notes written, signed (doc and signed element `elemento`), stored and joined.
-  bool MontarRps(TNFSeWebserviceResponse& r, const char* elemento, int maximo, bool assinar);
+  bool MontarRps(TNFSeWebserviceResponse& r, const char* elemento, int maximo, bool assinar, bool substituicao);
   void TratarRetornoNota(TNFSeWebserviceResponse& r, const char* numero);
   // The answer's "message", an error.
   using TOwnLayoutProvider::LerMensagensRetorno;

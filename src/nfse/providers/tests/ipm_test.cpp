@@ -652,6 +652,16 @@ TEST_P(NFSeIpm, MessagesBecomeErrorsOrAlertsByTheirCodes) {
   c_->ConsultarLoteRps("P1");
   ASSERT_EQ(c_->WebService().ConsultaLoteRps.Erros().Count(), 1);
   EXPECT_EQ(c_->WebService().ConsultaLoteRps.Erros()[0].Codigo, "Falha");
+  // The five characters are letters, not bytes: an accented start is whole.
+  Responder("?formato_saida=2", "<retorno><mensagem><codigo>Ação inválida</codigo></mensagem></retorno>");
+  c_->ConsultarLoteRps("P1");
+  ASSERT_EQ(c_->WebService().ConsultaLoteRps.Erros().Count(), 1);
+  EXPECT_EQ(c_->WebService().ConsultaLoteRps.Erros()[0].Codigo, "Ação");
+  Responder("?formato_saida=2", "<retorno><mensagem><codigo>XSD Error ção12345 campo</codigo></mensagem></retorno>");
+  c_->ConsultarLoteRps("P1");
+  ASSERT_EQ(c_->WebService().ConsultaLoteRps.Erros().Count(), 1);
+  EXPECT_EQ(c_->WebService().ConsultaLoteRps.Erros()[0].Codigo, "12");
+  EXPECT_EQ(c_->WebService().ConsultaLoteRps.Erros()[0].Descricao, "345 campo");
 }
 
 // A bare "XSD Error" (no code, no text after it) is the vendor's refusal,

@@ -297,6 +297,28 @@ TEST_P(NFSeSoftPlan, TheAnswersAndTheirErrors) {
   EXPECT_EQ(Erros(c_->WebService().ConsultaNFSe), "X212=Não foi retornado nenhum JSON.;");
 }
 
+// A document that cannot be built (here: signed with a certificate whose
+// password is wrong) stops the issue with the failure itself, where the
+// substitution answers it as its own X999; nothing goes out either way.
+TEST_P(NFSeSoftPlan, AFailureWhileBuildingReachesTheIssuesCaller) {
+  Token();
+  const size_t pedidos = mock_->Pedidos().size();
+  c_->Configuracoes().Certificados().SetSenha("senha errada");
+  c_->NotasFiscais().Clear();
+  PreencherSoft(c_->NotasFiscais().New().NFSe(), "7");
+  EXPECT_ANY_THROW(c_->Emitir("31", meUnitario, false));
+  TInfCancelamento sub;
+  sub.NumeroNFSe = "7";
+  sub.CodVerificacao = "CV77";
+  sub.MotCancelamento = "Substituição";
+  sub.CodCancelamento = "1";
+  c_->NotasFiscais().Items(0).NFSe().NfseSubstituida = "7";
+  EXPECT_NO_THROW(c_->SubstituirNFSe(sub));
+  EXPECT_EQ(Erros(c_->WebService().SubstituiNFSe).rfind("X999=Erro de Conexão: ", 0), 0u)
+      << Erros(c_->WebService().SubstituiNFSe);
+  EXPECT_EQ(mock_->Pedidos().size(), pedidos);
+}
+
 TEST_P(NFSeSoftPlan, CancellationAndSubstitution) {
   TInfCancelamento canc;
   c_->Configuracoes().Geral().Emitente.WSChaveAutoriz.clear();
