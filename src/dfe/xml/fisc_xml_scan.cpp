@@ -114,34 +114,57 @@ inline bool Iguais(const void* a, const void* b, std::size_t n) {
 }
 
 // The names of one scan as the document's dictionary holds them: a
-// document repeats a few dozen names thousands of times. A name whose place
-// is taken looks at the next few, so that two names of one group never take
-// each other's place at every turn.
+// document repeats a few dozen names thousands of times. An entry keeps the
+// name's bytes as two words (all of them up to 16 bytes), so that a name is
+// found without reading the dictionary's copy; a name whose place is taken
+// looks at the next few, so that two names of one group never take each
+// other's place at every turn.
 class TNomes {
  public:
   explicit TNomes(xmlDictPtr dict) : FDict(dict) {}
   const xmlChar* Nome(const char* s, std::size_t n) {
-    const std::size_t h = n * 31u + static_cast<unsigned char>(s[0]) * 7u +
-                          static_cast<unsigned char>(s[n - 1]) * 131u + static_cast<unsigned char>(s[n / 2]) * 17u;
+    std::uint64_t a, b;
+    Chaves(s, n, a, b);
+    const std::size_t h = static_cast<std::size_t>(((a ^ (b * 0x9E3779B97F4A7C15u) ^ n) * 0x9E3779B97F4A7C15u) >> 54);
     for (std::size_t k = 0; k < kSondas; ++k) {
       TEntrada& e = FEntradas[(h + k) & (kEntradas - 1)];
-      if (!e.nome) return Guardar(e, s, n);
-      if (e.tamanho == n && Iguais(e.nome, s, n)) return e.nome;
+      if (!e.nome) return Guardar(e, s, n, a, b);
+      if (e.a == a && e.b == b && e.tamanho == n && (n <= 16 || Iguais(e.nome + 8, s + 8, n - 16)))
+        return e.nome;
     }
-    return Guardar(FEntradas[h & (kEntradas - 1)], s, n);
+    return Guardar(FEntradas[h & (kEntradas - 1)], s, n, a, b);
   }
 
  private:
-  static constexpr std::size_t kEntradas = 1024;
+  static constexpr std::size_t kEntradas = 1024;  // the hash's top ten bits
   static constexpr std::size_t kSondas = 4;
   struct TEntrada {
     const xmlChar* nome = nullptr;
     std::size_t tamanho = 0;
+    std::uint64_t a = 0, b = 0;
   };
-  const xmlChar* Guardar(TEntrada& e, const char* s, std::size_t n) {
+  // The name's bytes as two words: from eight bytes on its first and last
+  // eight; from four, its first and last four; below that, each byte.
+  static void Chaves(const char* s, std::size_t n, std::uint64_t& a, std::uint64_t& b) {
+    if (n >= 8) {
+      std::memcpy(&a, s, 8);
+      std::memcpy(&b, s + n - 8, 8);
+    } else if (n >= 4) {
+      std::uint32_t x, y;
+      std::memcpy(&x, s, 4);
+      std::memcpy(&y, s + n - 4, 4);
+      a = x;
+      b = y;
+    } else {
+      a = static_cast<unsigned char>(s[0]) | (static_cast<std::uint64_t>(static_cast<unsigned char>(s[n / 2])) << 8) |
+          (static_cast<std::uint64_t>(static_cast<unsigned char>(s[n - 1])) << 16);
+      b = 0;
+    }
+  }
+  const xmlChar* Guardar(TEntrada& e, const char* s, std::size_t n, std::uint64_t a, std::uint64_t b) {
     const xmlChar* nome = xmlDictLookup(FDict, reinterpret_cast<const xmlChar*>(s), static_cast<int>(n));
     if (!nome) throw std::bad_alloc();
-    e = {nome, n};
+    e = {nome, n, a, b};
     return nome;
   }
   xmlDictPtr FDict;
