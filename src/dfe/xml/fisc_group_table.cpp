@@ -65,8 +65,10 @@ std::string_view Texto(const xmlNode* e, std::string& buffer) {
     xmlFree(c);
     s = buffer;
   }
-  // As the document reads texts: UTF-8, else the single-byte code page.
-  if (!texto::Utf8Valido(s)) {
+  // As the document reads texts: UTF-8, else the single-byte code page. The
+  // group scanner (whose elements carry their tag's digest) checked every
+  // character of its texts already.
+  if (!(e->extra & 0x8000) && !texto::Utf8Valido(s)) {
     buffer = texto::Win1252ParaUtf8(s);
     s = buffer;
   }
@@ -173,15 +175,13 @@ void LerElemento(const xmlNode* elemento, std::span<const TCampo> campos, void* 
   // tag, as a search by name would. Children come in table order, so the
   // search for a child's field starts after the field of the one before.
   constexpr std::size_t kPilha = 128;
-  bool pilha[kPilha] = {};
+  char pilha[kPilha] = {};
   std::vector<char> heap;
   const std::size_t total = campos.size();
   if (total > kPilha) heap.assign(total, 0);
-  auto visto = [&](std::size_t i) -> bool { return total > kPilha ? heap[i] != 0 : pilha[i]; };
-  auto marcar = [&](std::size_t i) {
-    if (total > kPilha) heap[i] = 1;
-    else pilha[i] = true;
-  };
+  char* const vistos = total > kPilha ? heap.data() : pilha;
+  auto visto = [vistos](std::size_t i) -> bool { return vistos[i] != 0; };
+  auto marcar = [vistos](std::size_t i) { vistos[i] = 1; };
   // Attribute fields are never matched by a child element.
   bool atributos = false;
   for (std::size_t i = 0; i < total; ++i)

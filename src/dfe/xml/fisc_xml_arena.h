@@ -61,6 +61,16 @@ struct TArenaLeitura {
   // blocks that hand out nothing else.
   void* Alocar(std::size_t n, std::size_t alinhamento = 16) {
     n = (n + alinhamento - 1) & ~(alinhamento - 1);
+    if (n <= resta) {
+      void* p = livre;
+      livre += n;
+      resta -= n;
+      return p;
+    }
+    return AlocarEmOutroBloco(n);
+  }
+  // n bytes (rounded already) that the block in use has no room for.
+  [[gnu::noinline]] void* AlocarEmOutroBloco(std::size_t n) {
     if (n > kBloco) {
       // Left unset, as the blocks: each piece is set as it is handed out.
       grandes.push_back(TBloco(new unsigned char[n]));

@@ -24,6 +24,14 @@ namespace xml_internal {
 
 inline const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
 
+// Room for a children list about to be filled, taken from the lists let go
+// of by this thread (a reader loads thousands of them); a list emptied gives
+// its room back for the next one.
+void TomarLista(std::vector<TFiscXmlNodePtr>& lista);
+void DevolverLista(std::vector<TFiscXmlNodePtr>& lista);
+void TomarLista(std::vector<_xmlNode*>& lista);
+void DevolverLista(std::vector<_xmlNode*>& lista);
+
 inline std::string FromXml(const xmlChar* s) {
   return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
 }

@@ -96,8 +96,10 @@ void TFiscXMLNodeList::Load() const {
     size_t n = 0;
     for (xmlNodePtr c = node->children; c; c = c->next) ++n;
     if (FItems.empty() && FParent->FXmlDoc && FParent->FXmlDoc->SomenteLeitura()) {
+      if (FNos.capacity() == 0) TomarLista(FNos);
       FNos.reserve(n);
       for (xmlNodePtr c = node->children; c; c = c->next) FNos.push_back(c);
+      if (FItems.capacity() == 0) TomarLista(FItems);
       FItems.resize(n);
     } else if (FItems.empty()) {
       FillList(FItems, n, [&](Items_t& v) {

@@ -94,18 +94,27 @@ class TBlocoDeInvolucro {
 constexpr std::size_t kListaMin = 8;  // a group seldom has fewer
 constexpr std::size_t kListaMax = 64;
 
-// Room for a list about to get its first child.
-void TomarLista(std::vector<TFiscXmlNodePtr>& lista) {
-  if (!TGuardados<std::vector<TFiscXmlNodePtr>>::Tomar(lista)) lista.reserve(kListaMin);
+template <class T>
+void Tomar(std::vector<T>& lista) {
+  if (!TGuardados<std::vector<T>>::Tomar(lista)) lista.reserve(kListaMin);
 }
 
-// A list emptied: its room waits for the next one.
-void DevolverLista(std::vector<TFiscXmlNodePtr>& lista) {
+template <class T>
+void Devolver(std::vector<T>& lista) {
   const std::size_t c = lista.capacity();
-  if (c >= kListaMin && c <= kListaMax && lista.empty()) TGuardados<std::vector<TFiscXmlNodePtr>>::Guardar(lista);
+  if (c >= kListaMin && c <= kListaMax && lista.empty()) TGuardados<std::vector<T>>::Guardar(lista);
 }
 
 }  // namespace
+
+namespace xml_internal {
+
+void TomarLista(std::vector<TFiscXmlNodePtr>& lista) { Tomar(lista); }
+void DevolverLista(std::vector<TFiscXmlNodePtr>& lista) { Devolver(lista); }
+void TomarLista(std::vector<_xmlNode*>& lista) { Tomar(lista); }
+void DevolverLista(std::vector<_xmlNode*>& lista) { Devolver(lista); }
+
+}  // namespace xml_internal
 
 void* TFiscXmlNode::operator new(std::size_t size) {
   TBlocoDeInvolucro b;
@@ -206,6 +215,7 @@ void TFiscXmlNode::ReleaseWrappersOnly(bool descartar) {
   while (!FNodeList.FItems.empty()) FNodeList.FItems.pop_back();
   DevolverLista(FNodeList.FItems);
   FNodeList.FNos.clear();
+  DevolverLista(FNodeList.FNos);
   FNodeList.Esquecer();
   FAttributeList.FItems.clear();
   FNamespaceList.FItems.clear();

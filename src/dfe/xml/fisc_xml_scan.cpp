@@ -85,44 +85,88 @@ bool CaractereXml(unsigned cp) {
 }
 
 // Whether two runs of bytes are equal: names are short, and a call to
-// memcmp costs more than comparing them here.
+// memcmp costs more than comparing them here, with overlapping words and
+// no loop below eight bytes.
 inline bool Iguais(const void* a, const void* b, std::size_t n) {
   const auto* x = static_cast<const unsigned char*>(a);
   const auto* y = static_cast<const unsigned char*>(b);
-  for (; n >= 8; x += 8, y += 8, n -= 8) {
+  if (n >= 8) {
     std::uint64_t u, v;
-    std::memcpy(&u, x, 8);
-    std::memcpy(&v, y, 8);
-    if (u != v) return false;
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+      std::memcpy(&u, x + i, 8);
+      std::memcpy(&v, y + i, 8);
+      if (u != v) return false;
+    }
+    std::memcpy(&u, x + n - 8, 8);
+    std::memcpy(&v, y + n - 8, 8);
+    return u == v;
   }
-  for (; n; ++x, ++y, --n)
-    if (*x != *y) return false;
-  return true;
+  if (n >= 4) {
+    std::uint32_t u, v, w, z;
+    std::memcpy(&u, x, 4);
+    std::memcpy(&v, y, 4);
+    std::memcpy(&w, x + n - 4, 4);
+    std::memcpy(&z, y + n - 4, 4);
+    return u == v && w == z;
+  }
+  // Up to three bytes: the first, the middle and the last are all of them.
+  return n == 0 || (x[0] == y[0] && x[n / 2] == y[n / 2] && x[n - 1] == y[n - 1]);
 }
 
 // The names of one scan as the document's dictionary holds them: a
-// document repeats a few dozen names thousands of times.
+// document repeats a few dozen names thousands of times. An entry keeps the
+// name's bytes as two words (all of them up to 16 bytes), so that a name is
+// found without reading the dictionary's copy; a name whose place is taken
+// looks at the next few, so that two names of one group never take each
+// other's place at every turn.
 class TNomes {
  public:
   explicit TNomes(xmlDictPtr dict) : FDict(dict) {}
   const xmlChar* Nome(const char* s, std::size_t n) {
-    const std::size_t h = (n * 31u + static_cast<unsigned char>(s[0]) * 7u +
-                           static_cast<unsigned char>(s[n - 1]) * 131u + static_cast<unsigned char>(s[n / 2]) * 17u) &
-                          (kEntradas - 1);
-    TEntrada& e = FEntradas[h];
-    if (e.nome && e.tamanho == n && Iguais(e.nome, s, n)) return e.nome;
-    const xmlChar* nome = xmlDictLookup(FDict, reinterpret_cast<const xmlChar*>(s), static_cast<int>(n));
-    if (!nome) throw std::bad_alloc();
-    e = {nome, n};
-    return nome;
+    std::uint64_t a, b;
+    Chaves(s, n, a, b);
+    const std::size_t h = static_cast<std::size_t>(((a ^ (b * 0x9E3779B97F4A7C15u) ^ n) * 0x9E3779B97F4A7C15u) >> 54);
+    for (std::size_t k = 0; k < kSondas; ++k) {
+      TEntrada& e = FEntradas[(h + k) & (kEntradas - 1)];
+      if (!e.nome) return Guardar(e, s, n, a, b);
+      if (e.a == a && e.b == b && e.tamanho == n && (n <= 16 || Iguais(e.nome + 8, s + 8, n - 16)))
+        return e.nome;
+    }
+    return Guardar(FEntradas[h & (kEntradas - 1)], s, n, a, b);
   }
 
  private:
-  static constexpr std::size_t kEntradas = 512;
+  static constexpr std::size_t kEntradas = 1024;  // the hash's top ten bits
+  static constexpr std::size_t kSondas = 4;
   struct TEntrada {
     const xmlChar* nome = nullptr;
     std::size_t tamanho = 0;
+    std::uint64_t a = 0, b = 0;
   };
+  // The name's bytes as two words: from eight bytes on its first and last
+  // eight; from four, its first and last four; below that, each byte.
+  static void Chaves(const char* s, std::size_t n, std::uint64_t& a, std::uint64_t& b) {
+    if (n >= 8) {
+      std::memcpy(&a, s, 8);
+      std::memcpy(&b, s + n - 8, 8);
+    } else if (n >= 4) {
+      std::uint32_t x, y;
+      std::memcpy(&x, s, 4);
+      std::memcpy(&y, s + n - 4, 4);
+      a = x;
+      b = y;
+    } else {
+      a = static_cast<unsigned char>(s[0]) | (static_cast<std::uint64_t>(static_cast<unsigned char>(s[n / 2])) << 8) |
+          (static_cast<std::uint64_t>(static_cast<unsigned char>(s[n - 1])) << 16);
+      b = 0;
+    }
+  }
+  const xmlChar* Guardar(TEntrada& e, const char* s, std::size_t n, std::uint64_t a, std::uint64_t b) {
+    const xmlChar* nome = xmlDictLookup(FDict, reinterpret_cast<const xmlChar*>(s), static_cast<int>(n));
+    if (!nome) throw std::bad_alloc();
+    e = {nome, n, a, b};
+    return nome;
+  }
   xmlDictPtr FDict;
   std::array<TEntrada, kEntradas> FEntradas{};
 };
@@ -176,10 +220,14 @@ class TVarredor {
     const std::size_t n = std::strlen(s);
     return static_cast<std::size_t>(fim - p) >= n && std::memcmp(p, s, n) == 0;
   }
+  // The scanning loops walk a local pointer: the member would be stored at
+  // every byte.
   bool Brancos() {
-    const unsigned char* antes = p;
-    while (p < fim && (kClasses[*p] & kBranco)) ++p;
-    return p != antes;
+    const unsigned char* q = p;
+    while (q < fim && (kClasses[*q] & kBranco)) ++q;
+    const bool havia = q != p;
+    p = q;
+    return havia;
   }
   void Esperar(unsigned char c) {
     if (p == fim || *p != c) Desistir();
@@ -194,7 +242,9 @@ class TVarredor {
     if (p == fim || !(kClasses[*p] & kInicioDeNome)) Desistir();
     ++p;
     for (;;) {
-      while (p < fim && (kClasses[*p] & kDeNome)) ++p;
+      const unsigned char* q = p;
+      while (q < fim && (kClasses[*q] & kDeNome)) ++q;
+      p = q;
       if (p < fim && *p == ':' && !dois) {
         dois = static_cast<std::size_t>(p - nome);
         ++p;
@@ -390,11 +440,11 @@ class TVarredor {
     const unsigned char* ini = p;
     bool simples = true;
     while (p < fim) {
+      const unsigned char* q = p;
+      while (q < fim && (kClasses[*q] & kTextoSimples)) ++q;
+      p = q;
+      if (p == fim) break;
       const unsigned char c = *p;
-      if (kClasses[c] & kTextoSimples) {
-        ++p;
-        continue;
-      }
       if (c == '<') break;
       if (c == '\n') {
         ++p;

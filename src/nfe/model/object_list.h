@@ -17,7 +17,7 @@ namespace quinvo::nfe {
 class Currency {
  public:
   Currency() = default;
-  Currency(double v) : raw_(std::llround(v * 10000.0)) {}  // NOLINT: implicit by design
+  Currency(double v) : raw_(Arredondar(v * 10000.0)) {}  // NOLINT: implicit by design
   operator double() const { return static_cast<double>(raw_) / 10000.0; }  // NOLINT
   int64_t Raw() const { return raw_; }
   static Currency FromRaw(int64_t raw) {
@@ -27,6 +27,15 @@ class Currency {
   }
 
  private:
+  // std::llround's result, kept inline: a document read sets thousands of
+  // amounts, most of them to zero. Below 2^52 the whole part and what is
+  // left of it are exact doubles.
+  static int64_t Arredondar(double x) {
+    if (!(std::fabs(x) < 0x1p52)) return std::llround(x);
+    const auto inteiro = static_cast<int64_t>(x);
+    const double resto = x - static_cast<double>(inteiro);
+    return inteiro + (resto >= 0.5 ? 1 : resto <= -0.5 ? -1 : 0);
+  }
   int64_t raw_ = 0;
 };
 

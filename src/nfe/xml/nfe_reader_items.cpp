@@ -28,23 +28,22 @@ using reader_parts::Pair;
 namespace {
 
 // PIS and COFINS share one layout: the groups <XAliq>, <XQtde>, <XNT> and
-// <XOutr>, each a run of the tax's tables.
+// <XOutr> (their names in nomes, in that order), each a run of the tax's
+// tables, found in one pass over the tax's children.
 template <class G>
-void LerPisCofins(const XNode* g, G& p, const tables::TTabelasContribuicao& t, const std::string& nome) {
+void LerPisCofins(const XNode* g, G& p, const tables::TTabelasContribuicao& t, const char* const (&nomes)[4]) {
   using Campos = std::span<const grupo::TCampo>;
-  struct TGrupo {
-    const char* sufixo;
-    std::array<Campos, 4> runs;
+  const std::array<Campos, 4> runs[] = {
+      {t.cst, t.aliquota, t.valor},
+      {t.cst, t.quantidade, t.valor},
+      {t.cst},
+      {t.cst, t.aliquota, t.quantidade, t.valor},
   };
-  const TGrupo grupos[] = {
-      {"Aliq", {t.cst, t.aliquota, t.valor}},
-      {"Qtde", {t.cst, t.quantidade, t.valor}},
-      {"NT", {t.cst}},
-      {"Outr", {t.cst, t.aliquota, t.quantidade, t.valor}},
-  };
-  for (const TGrupo& x : grupos)
-    if (const XNode* s = g->Childrens().Find(nome + x.sufixo))
-      for (Campos campos : x.runs) grupo::Ler(s, campos, p);
+  XNode* achados[4];
+  g->Childrens().FindEach(nomes, achados);
+  for (std::size_t k = 0; k < 4; ++k)
+    if (const XNode* s = achados[k])
+      for (Campos campos : runs[k]) grupo::Ler(s, campos, p);
 }
 
 // PISST and COFINSST: their runs straight in the group.
@@ -212,13 +211,19 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
     if (const XNode* t = g->Childrens().Find("IPINT")) grupo::Ler(t, tables::kIPICST, ipi);
   }
   if (const XNode* g = tax[gII]) grupo::Ler(g, tables::kII, imp.II);
-  if (const XNode* g = tax[gPIS]) LerPisCofins(g, imp.PIS, tables::kPIS, "PIS");
+  if (const XNode* g = tax[gPIS]) {
+    static const char* const kGrupos[] = {"PISAliq", "PISQtde", "PISNT", "PISOutr"};
+    LerPisCofins(g, imp.PIS, tables::kPIS, kGrupos);
+  }
   if (const XNode* g = tax[gPISST]) {
     auto& p = imp.PISST;
     LerContribST(g, p, tables::kPISST);
     p.indSomaPISST = Pair(StrToIndSomaPISST, Str(g, "indSomaPISST"));
   }
-  if (const XNode* g = tax[gCOFINS]) LerPisCofins(g, imp.COFINS, tables::kCOFINS, "COFINS");
+  if (const XNode* g = tax[gCOFINS]) {
+    static const char* const kGrupos[] = {"COFINSAliq", "COFINSQtde", "COFINSNT", "COFINSOutr"};
+    LerPisCofins(g, imp.COFINS, tables::kCOFINS, kGrupos);
+  }
   if (const XNode* g = tax[gCOFINSST]) {
     auto& p = imp.COFINSST;
     LerContribST(g, p, tables::kCOFINSST);

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "dfe/xml/fisc_xml_arena.h"
 #include "dfe/xml/fisc_xml_document.h"
@@ -264,6 +265,31 @@ TEST(FiscXmlReadingByGroups, TheTextScanGivesWhatTheParserGivesAndLeavesItTheRes
     EXPECT_EQ(r == TResultadoVarredura::Lida, c.varrido);
     if (c.varrido) EXPECT_EQ(direto.log, esperado);
   }
+}
+
+TEST(FiscXmlReadingByGroups, NamesAlikeOrManyKeepTheirOwnSpelling) {
+  // Names a quick look could take for one another: one byte apart in the
+  // middle of a long name, at either end of a short one, of every length;
+  // then far more names than the scan keeps at hand.
+  std::vector<std::string> nomes = {"abcdefgh_X_ijklmnop", "abcdefgh_Y_ijklmnop", "abcdefghXijklmnopqrstuvwxyz0123",
+                                    "abcdefghYijklmnopqrstuvwxyz0123", "a", "b", "ab", "ac", "abc", "axc",
+                                    "abcd", "abce", "xbcd", "abcdefg", "abcXefg", "abcdefgh", "abcdefgX"};
+  for (int i = 0; i < 3000; ++i) nomes.push_back("n" + std::to_string(i));
+  // Each name again, after all the others.
+  nomes.insert(nomes.end(), nomes.begin(), nomes.begin() + 17);
+  std::string xml = "<r><g1>", esperado = "0:r;1:g1;[g1(";
+  for (std::size_t i = 0; i < nomes.size(); ++i) {
+    const std::string& n = nomes[i];
+    xml += "<" + n + ">" + std::to_string(i) + "</" + n + ">";
+    esperado += n + "(\"" + std::to_string(i) + "\")";
+  }
+  xml += "</g1></r>";
+  esperado += ")];";
+  TFiscXmlDocument doc;
+  TGravador g;
+  doc.LerPorGrupos(xml, g);
+  EXPECT_EQ(g.recomecos, 0);
+  EXPECT_EQ(g.log, esperado);
 }
 
 }  // namespace

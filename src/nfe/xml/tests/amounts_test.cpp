@@ -30,6 +30,10 @@ TEST(NFeAmounts, CurrencyHoldsFourExactDecimals) {
       {99999999999.9999, 999999999999999},
       {-0.1 - 0.2, -3000},
       {0.00005, 1},                     // half of the last place rounds away from zero
+      {-0.00005, -1},
+      {-2.675, -26750},
+      {0.99995, 10000},                 // the half that carries into the whole part
+      {500000000000.0001, 5000000000000001},  // beyond 2^52 once scaled
   };
   for (const auto& c : cases) EXPECT_EQ(Currency(c.value).Raw(), c.raw) << c.value;
   // Adding item values one by one keeps the exact total.
