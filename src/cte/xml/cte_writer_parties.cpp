@@ -48,7 +48,7 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_EnderEmit(const char* nome, const T
 }
 
 void TCTeXmlWriter::Gerar_IE(XNode* pai, const std::string& IE, const std::string& UF) {
-  if (text::Trim(IE, " ") == "ISENTO")
+  if (text::Trim(IE) == "ISENTO")
     EscreverCampo(pai, tcStr, "#041", "IE", 0, 14, 1, IE, "Inscrição Estadual");
   else
     EscreverCampo(pai, tcStr, "#041", "IE", 0, 14, 0, Digitos(IE), "Inscrição Estadual");

@@ -297,6 +297,11 @@ TEST(CTeWriterGroups, EmptyRegistrationIsAlertedWhenRegistrationsAreChecked) {
   TCTeXmlWriter sem(c);
   sem.GerarXml();
   EXPECT_EQ(sem.ListaDeAlertas().Text().find("Inscrição Estadual"), std::string::npos);
+  // "ISENTO" with any white space around it is the exempt registration, as written.
+  c.rem.IE = "\tISENTO\r\n";
+  TCTeXmlWriter isento(c);
+  isento.GerarXml();
+  EXPECT_NE(isento.Xml().find("<rem><CNPJ>11222333000181</CNPJ><IE>ISENTO</IE>"), std::string::npos);
 }
 
 }  // namespace
