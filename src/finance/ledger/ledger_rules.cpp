@@ -111,7 +111,7 @@ void SomaTotais(Totais& t, std::string_view pago, double debito, double credito)
 std::optional<bool> HistoricoMarcaPago(std::string_view historico) {
   static constexpr std::string_view kPaga[] = {"PAGO NO VENCTO", "PAGO À VISTA", "PAGO ATRASADO", "PAGO EM CARTÓRIO"};
   static constexpr std::string_view kNaoPaga[] = {"NÃO PAGO", "PROTESTADO", "AGUARDANDO"};
-  const std::string_view h = text::TrimView(historico);
+  const std::string_view h = historico;
   for (auto s : kPaga)
     if (h == s) return true;
   for (auto s : kNaoPaga)

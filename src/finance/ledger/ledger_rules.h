@@ -99,7 +99,7 @@ inline constexpr std::array<std::string_view, 10> kHistoricos = {
     "PAGTO ANTECIPADO", "PAGO NO VENCTO", "PAGO À VISTA", "PAGO ATRASADO", "PAGO EM CARTÓRIO",
     "NÃO PAGO",         "PROTESTADO",     "RISCO SACADO", "AGUARDANDO",    "BOLETO"};
 // What leaving "Histórico" does to "Lançamento PAGO?": ticks it, unticks it
-// or (nullopt) leaves it.
+// or (nullopt) leaves it; the text is compared as it stands.
 std::optional<bool> HistoricoMarcaPago(std::string_view historico);
 
 // ---- files -----------------------------------------------------------------

@@ -238,7 +238,8 @@ TContaCorrenteManutForm1::TContaCorrenteManutForm1(TComponent* owner)
       if (e == Edit4 && e->Text().empty()) e->SetText("0,00");
     };
   ComboBox1->OnExit = [this](TObject*) {
-    const std::string h = text::Trim(ComboBox1->Text());
+    // The history as typed: a text with blanks around it is no listed history.
+    const std::string h = ComboBox1->Text();
     if (h == "PAGO NO VENCTO" || h == "PAGO À VISTA") {
       MaskEdit3->SetText(MaskEdit2->Text());
       Edit4->SetText(Edit5->Text());
@@ -249,7 +250,7 @@ TContaCorrenteManutForm1::TContaCorrenteManutForm1(TComponent* owner)
   };
   CheckBox2->OnClick = [this](TObject*) {
     // Only a tick the user gives with no history asks for one.
-    if (!CheckBox2->Focused() || !CheckBox2->Checked() || !text::Trim(ComboBox1->Text()).empty()) return;
+    if (!CheckBox2->Focused() || !CheckBox2->Checked() || !ComboBox1->Text().empty()) return;
     ShowMessage("É necessário justificar um histórico!");
     if (ComboBox1->CanFocus()) ComboBox1->SetFocus();
   };
@@ -323,6 +324,24 @@ void TContaCorrenteManutForm1::Corrigir() {
     ShowMessage("É necessário preencher todos os campos!");
     return;
   }
+  // The entry is re-read by its number alone into the shared ledger query,
+  // which stays on the corrected entry; the receivable query is left closed.
+  // An entry gone is told before any field is read as a date or an amount.
+  db::Query* lancamento = MD_Tb ? MD_Tb->ZQyContaCorrente : nullptr;
+  auto rele = [&] {
+    if (!lancamento) return true;
+    lancamento->Close();
+    lancamento->SQL = "SELECT * FROM ContaCorrente WHERE NumLancamento = :NumLancamento";
+    lancamento->ParamByName("NumLancamento")->SetValue(num_lancamento_);
+    lancamento->Open();
+    return !lancamento->IsEmpty();
+  };
+  const char* kNaoEncontrado =
+      "O sistema não foi capaz de encontrar o lançamento correspondente para fazer a correção!";
+  if (!rele()) {
+    ShowMessage(kNaoEncontrado);
+    return;
+  }
   Correcao k;
   k.empresa = CodEmpresaAtual;
   k.num_lancamento = num_lancamento_;
@@ -337,8 +356,11 @@ void TContaCorrenteManutForm1::Corrigir() {
   k.Acrescimos = TextoParaDecimal(Edit5->Text().empty() ? "0" : Edit5->Text(), 2);
   k.Confirmado = CheckBox1->Checked();
   k.Pago = CheckBox2->Checked();
+  // The key of the row the box shows; a box showing nothing (its key not in
+  // the list: a chart row of the other kind, a client or supplier deleted)
+  // clears the link.
   auto chave = [](TDBLookupComboBox* b) -> std::optional<int> {
-    if (b->KeyValue().IsNull()) return std::nullopt;
+    if (b->ItemIndex() < 0 || b->KeyValue().IsNull()) return std::nullopt;
     return static_cast<int>(b->KeyValue().ToInt64());
   };
   k.IdPC = chave(DBLookupComboBox1);
@@ -346,19 +368,8 @@ void TContaCorrenteManutForm1::Corrigir() {
   k.CodFornecedor = chave(DBLookupComboBox3);
   k.usuario = UsuarioLogado;
   k.computador = NomeComputador();
-  // The entry is re-read by its number alone into the shared ledger query,
-  // which stays on the corrected entry; the receivable query is left closed.
-  db::Query* lancamento = MD_Tb ? MD_Tb->ZQyContaCorrente : nullptr;
-  auto rele = [&] {
-    if (!lancamento) return true;
-    lancamento->Close();
-    lancamento->SQL = "SELECT * FROM ContaCorrente WHERE NumLancamento = :NumLancamento";
-    lancamento->ParamByName("NumLancamento")->SetValue(num_lancamento_);
-    lancamento->Open();
-    return !lancamento->IsEmpty();
-  };
-  if (!rele() || !CorrigirLancamento(*MD->ZConnection1, k)) {
-    ShowMessage("O sistema não foi capaz de encontrar o lançamento correspondente para fazer a correção!");
+  if (!CorrigirLancamento(*MD->ZConnection1, k)) {
+    ShowMessage(kNaoEncontrado);
     return;
   }
   rele();

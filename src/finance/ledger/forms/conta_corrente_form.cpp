@@ -459,7 +459,7 @@ void TContaCorrenteForm1::CriaNovos() {
   EditDebito->OnChange = [this](TObject*) { PorDebitoOuCredito(EditDebito, EditCredito); };
   EditCredito->OnChange = [this](TObject*) { PorDebitoOuCredito(EditCredito, EditDebito); };
   ComboBoxHistorico->OnExit = [this](TObject*) {
-    if (auto marca = HistoricoMarcaPago(ComboBoxHistorico->Text())) CheckBoxPago->SetChecked(*marca);
+    if (auto marca = HistoricoMarcaPago(text::Trim(ComboBoxHistorico->Text()))) CheckBoxPago->SetChecked(*marca);
   };
   CheckBoxPago->OnClick = [this](TObject*) {
     if (!CheckBoxPago->Focused() || !text::Trim(ComboBoxHistorico->Text()).empty()) return;

@@ -587,6 +587,75 @@ TEST_F(ContaCorrenteFormTest, F6MaintenancePaidOnTheDueDate) {
   s.ExpectAllUsed();
 }
 
+// A link the box cannot show (a chart row or a client no longer there) is
+// cleared by the correction; one the box shows is kept.
+TEST_F(ContaCorrenteFormTest, F6MaintenanceClearsTheLinksItsBoxesDoNotShow) {
+  ScriptedDialogs s;
+  Lanca({2025, 3, 10}, 40, 0, 5, "N", "90-1");
+  Exec("UPDATE ContaCorrente SET IdPC = 99, NumeroCli = 8, CodFornecedor = 7");
+  Exec("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, Tipo) VALUES (3, '1.1', 'VENDAS', 'C')");
+  Exec("INSERT INTO CadClientes (CodCliente, Nome) VALUES (7, 'MARIA')");
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome) VALUES (7, 'CASA DO PARAFUSO')");
+  Abre();
+  EscolheBanco5();
+  s.Modal<TContaCorrenteManutForm1>([&](TContaCorrenteManutForm1& d) {
+    EXPECT_EQ(d.DBLookupComboBox1->ItemIndex(), -1);
+    EXPECT_EQ(d.DBLookupComboBox2->ItemIndex(), -1);
+    EXPECT_EQ(d.DBLookupComboBox3->Text(), "CASA DO PARAFUSO");
+    t::Click(d.BitBtn1);
+  });
+  t::Key(f, VK_F6);
+  EXPECT_EQ(Value("SELECT IdPC, NumeroCli, CodFornecedor, Debito FROM ContaCorrente"), "||7|40");
+  s.ExpectAllUsed();
+}
+
+// An entry deleted meanwhile is told as not found, even with a date that is
+// no date in the dialog; nothing is written and the dialog stays open.
+TEST_F(ContaCorrenteFormTest, F6MaintenanceTellsAnEntryGoneBeforeReadingTheFields) {
+  ScriptedDialogs s;
+  Lanca({2025, 3, 10}, 40, 0, 5, "N", "90-1");
+  Abre();
+  EscolheBanco5();
+  s.Modal<TContaCorrenteManutForm1>([&](TContaCorrenteManutForm1& d) {
+    Exec("DELETE FROM ContaCorrente");
+    d.MaskEdit1->SetText("31/02/2025");
+    t::Click(d.BitBtn1);
+    EXPECT_EQ(s.LastText(), "O sistema não foi capaz de encontrar o lançamento correspondente para fazer a correção!");
+    EXPECT_TRUE(d.Visible());
+    t::CloseForm(&d);
+  });
+  t::Key(f, VK_F6);
+  EXPECT_EQ(Count("TabOpSistema", "Modulo = 'CONTA CORRENTE - MANUTENÇÃO (F6)'"), 0);
+  s.ExpectAllUsed();
+}
+
+// "Histórico" is taken as typed: with blanks around it a listed history
+// does nothing on leaving the box, and blanks alone are a history that
+// needs no justification.
+TEST_F(ContaCorrenteFormTest, F6MaintenanceTakesTheHistoryAsTyped) {
+  ScriptedDialogs s;
+  Lanca({2025, 3, 10}, 0, 120, 5, "N", "90-1");
+  Exec("UPDATE ContaCorrente SET Acrescimos = 5");
+  Abre();
+  EscolheBanco5();
+  s.Modal<TContaCorrenteManutForm1>([&](TContaCorrenteManutForm1& d) {
+    ASSERT_TRUE(t::FocusTo(d.ComboBox1));
+    d.ComboBox1->SetText("PAGO NO VENCTO ");
+    t::FocusTo(d.Edit1);
+    EXPECT_EQ(d.MaskEdit3->EditText(), "__/__/____");
+    EXPECT_EQ(d.Edit5->Text(), "5,00");
+    EXPECT_FALSE(d.CheckBox2->Checked());
+    d.ComboBox1->SetText("  ");
+    const size_t antes = s.Texts().size();
+    ASSERT_TRUE(t::FocusTo(d.CheckBox2));
+    ASSERT_TRUE(t::Tick(d.CheckBox2, true));
+    EXPECT_EQ(s.Texts().size(), antes);
+    t::CloseForm(&d);
+  });
+  t::Key(f, VK_F6);
+  s.ExpectAllUsed();
+}
+
 TEST_F(ContaCorrenteFormTest, F5TransfersWithAnAnticipationFee) {
   ScriptedDialogs s;
   Lanca({2025, 3, 15}, 0, 1000, 5, "N", "A1");

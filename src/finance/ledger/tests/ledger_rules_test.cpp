@@ -113,6 +113,7 @@ TEST(LedgerHistory, LeavingTheHistoryTicksOrUnticksPaid) {
   EXPECT_EQ(HistoricoMarcaPago("RISCO SACADO"), std::nullopt);
   EXPECT_EQ(HistoricoMarcaPago("BOLETO"), std::nullopt);
   EXPECT_EQ(HistoricoMarcaPago("QUALQUER"), std::nullopt);
+  EXPECT_EQ(HistoricoMarcaPago("PAGO ATRASADO "), std::nullopt);  // as it stands, blanks included
 }
 
 TEST(LedgerFiles, ContimaticLineHasTheReducedCodeOnlyWithAChartRow) {

@@ -13,6 +13,7 @@
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/sqlite/md_sqlite.h"
+#include "core/tabledata/table_modules.h"
 #include "products/forms/localizar_produtos_form.h"
 #include "platform/report/sinks.h"
 #include "purchases/orders/order_print.h"
@@ -182,9 +183,12 @@ void TPedCompras1Form1::CriaLancamentoProdutos() {
   auto* lg = new TLabel(this, "LabelGrupo", TabSheet1);
   lg->SetBounds(8, 4, 200, 16);
   lg->SetCaption("Grupo");
-  ComboBoxGrupo = new TComboBox(this, "ComboBoxGrupo", TabSheet1);
+  fonte_grupos_ = new TDataSource(this, "DataSourceGrupos");
+  ComboBoxGrupo = new TDBLookupComboBox(this, "ComboBoxGrupo", TabSheet1);
   ComboBoxGrupo->SetBounds(8, 20, 200, 24);
-  ComboBoxGrupo->SetStyle(TComboBoxStyle::csDropDownList);
+  ComboBoxGrupo->SetListSource(fonte_grupos_);
+  ComboBoxGrupo->SetKeyField("IDPK");
+  ComboBoxGrupo->SetListField("CodGrupo");
   auto* lo = new TLabel(this, "LabelOrdem", TabSheet1);
   lo->SetBounds(216, 4, 200, 16);
   lo->SetCaption("Ordenar por");
@@ -302,7 +306,11 @@ void TPedCompras1Form1::CriaItens() {
 
 // The events of the controls.
 void TPedCompras1Form1::LigaEventos() {
-  ComboBoxGrupo->OnChange = [this](TObject*) { FiltrarProdutosPorGrupo(); };
+  // A choice clicked in the focused list runs the selection, also on the
+  // group already shown.
+  ComboBoxGrupo->OnClick = [this](TObject*) {
+    if (ComboBoxGrupo->Focused()) FiltrarProdutosPorGrupo();
+  };
   ComboBoxOrdem->OnChange = [this](TObject*) { FiltrarProdutosPorGrupo(); };
   EditCodProduto->OnChange = [this](TObject*) {
     if (!EditCodProduto->Focused()) return;
@@ -408,10 +416,12 @@ void TPedCompras1Form1::MostraEntrada(bool entrada) {
 }
 
 void TPedCompras1Form1::CarregaGrupos() {
-  ComboBoxGrupo->Items().Clear();
-  ComboBoxGrupo->Items().Add("");
-  for (const sql::Row& r : sql::All(Conexao(), "SELECT CodGrupo FROM CadGrupos ORDER BY CodGrupo"))
-    ComboBoxGrupo->Items().Add(sql::Text(r[0]));
+  // The group table of the registry module, read afresh for the list.
+  db::Dataset* grupos = MD_Tb_Cad ? MD_Tb_Cad->ZTbCadGrupos : nullptr;
+  fonte_grupos_->SetDataSet(grupos);
+  if (!grupos) return;
+  grupos->Close();
+  grupos->Open();
 }
 
 void TPedCompras1Form1::CarregaUnidades() {
@@ -452,7 +462,8 @@ void TPedCompras1Form1::PrepararPedidoCompra() {
 
 void TPedCompras1Form1::FecharTabelasPedidoCompra() {
   ZQyProdutos->Close();
-  for (db::Query* q : {MD->ZQuery1, MD->ZQuery3}) {
+  if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadGrupos->Close();
+  for (db::Query* q : {MD->ZQuery1, MD->ZQuery2, MD->ZQuery3, MD->ZQuery4, MD->ZQuery5}) {
     q->Close();
     q->SQL.Clear();
   }
@@ -480,7 +491,7 @@ void TPedCompras1Form1::Reset() {
   CheckBoxDescItem->SetChecked(false);
   CheckBoxDescGlobal->SetChecked(false);
   PageControl1->SetActivePageIndex(0);
-  ComboBoxGrupo->SetItemIndex(-1);
+  ComboBoxGrupo->SetKeyValue(db::Value());
   if (ComboBoxGrupo->CanFocus()) ComboBoxGrupo->SetFocus();
 }
 

@@ -31,7 +31,8 @@ class TPedCompras1Form1 : public ui::TForm {
   ui::TPageControl* PageControl1;
   ui::TTabSheet *TabSheet1, *TabSheet2;
   // Product page.
-  ui::TComboBox* ComboBoxGrupo;
+  // The groups of CadGrupos (key IDPK, shown CodGrupo).
+  ui::TDBLookupComboBox* ComboBoxGrupo;
   ui::TComboBox* ComboBoxOrdem;
   ui::TEdit *EditCodProduto, *EditDescricao;
   ui::TBitBtn* BitBtnLocalizar;  // "Localizar": the product search
@@ -126,7 +127,7 @@ class TPedCompras1Form1 : public ui::TForm {
   void GravarUnidadePedidoCompra();
   void MostraEntrada(bool entrada);
   double ValorST() const;
-  ui::TDataSource *fonte_produtos_, *fonte_itens_;
+  ui::TDataSource *fonte_produtos_, *fonte_itens_, *fonte_grupos_;
 };
 inline TPedCompras1Form1* PedCompras1Form1 = nullptr;
 

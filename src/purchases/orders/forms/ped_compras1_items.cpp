@@ -107,11 +107,9 @@ void TPedCompras1Form1::GravaLinhas(const std::vector<LinhaPedido>& linhas) {
                  {"IDProduto", l.IDProduto}, {"Origem", sql::OrNull(l.Origem)},
                  {"QtdeOP", l.QtdeOP ? db::Value(*l.QtdeOP) : db::Value()}});
   tx.Commit();
+  // The columns keep the decimals the last reset gave them.
   t->Open();
   fonte_itens_->SetDataSet(t);
-  t->FieldByName("Quantidade")->DisplayFormat = FormatoCasas(Casas("QtdeCasasDecQTDE_PDComp"));
-  t->FieldByName("ValorUnit")->DisplayFormat = FormatoCasas(Casas("QtdeCasasDecVLUNIT_PDComp"));
-  t->FieldByName("ValorTotal")->DisplayFormat = FormatoCasas(Casas("QtdeCasasDecVLTOT_PDComp"));
   if (posicao > 0 && posicao <= t->RecordCount()) t->SetRecNo(posicao);
 }
 
@@ -149,9 +147,10 @@ void TPedCompras1Form1::LocalizarProduto() {
   const std::string grupo = std::string(db::TrimRight(q->FieldByName("CodGrupo")->AsString()));
   const std::string codigo = std::string(db::TrimRight(q->FieldByName("CodProduto")->AsString()));
   q->Close();
-  const int i = ComboBoxGrupo->Items().IndexOf(grupo);
-  if (i < 0) return;
-  ComboBoxGrupo->SetItemIndex(i);
+  // The product's group, found by its code and selected by its key.
+  auto g = sql::First(Conexao(), "SELECT IDPK FROM CadGrupos WHERE CodGrupo = ?", {grupo});
+  if (!g) return;
+  ComboBoxGrupo->SetKeyValue((*g)[0]);
   FiltrarProdutosPorGrupo();
   if (ZQyProdutos->Active() && ZQyProdutos->Locate("CodProduto", db::Value(codigo), db::LocateOptions{})) {
     EditCodProduto->SetText(codigo);

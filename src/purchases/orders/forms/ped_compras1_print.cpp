@@ -12,6 +12,7 @@
 #include "core/forms/periodo_form.h"
 #include "core/system/globals.h"
 #include "core/system/machine.h"
+#include "core/tabledata/table_modules.h"
 #include "platform/os/paths.h"
 #include "platform/report/preview.h"
 #include "platform/report/sinks.h"
@@ -195,6 +196,13 @@ void TPedCompras1Form1::ListaResgatadosF6() {
   if (codigo.empty()) return;
   // The shared text-mode engine of the fiscal data module.
   report::TRDprint& rd = *CriaMD_Comum(nullptr)->RDprint2;
+  // The supplier and scratch queries and the supplier table are closed after
+  // the list, also when it fails (the open document keeps its own supplier).
+  const auto fecha = [] {
+    MD->ZQuery1->Close();
+    MD->ZQuery2->Close();
+    if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadFornecedores->Close();
+  };
   try {
     {
       // The wait window while the list is built, gone before its preview.
@@ -207,8 +215,10 @@ void TPedCompras1Form1::ListaResgatadosF6() {
                                            Casas("QtdeCasasDecVLUNIT_PDComp"), Casas("QtdeCasasDecVLTOT_PDComp"));
     }
     rd.Fechar();
+    fecha();
   } catch (const std::exception& e) {
     rd.Abortar();
+    fecha();
     throw Exception(std::string("Não foi possível gerar o relatório!\r\n\r\n") + e.what());
   }
 }

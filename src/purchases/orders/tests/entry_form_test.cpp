@@ -110,8 +110,33 @@ class EntryForm : public BancoComTrabalho {
     Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome, Fantasia) VALUES (7, 'CASA DO PARAFUSO LTDA', 'CASA')");
     // Company 1 in use, as the start-up takes it from its stored row.
     company_testing::GravaECarregaEmpresa(*MD->ZConnection1);
+    // The registry data module, as the start-up creates it.
+    if (!MD_Tb_Cad) cadastros_.reset(new TMD_Tb_Cad(nullptr, MD->ZConnection1));
   }
-  void TearDown() override { delete PedCompras1Form1; }
+  void TearDown() override {
+    delete PedCompras1Form1;
+    cadastros_.reset();
+  }
+  std::unique_ptr<TMD_Tb_Cad> cadastros_;
+  // The scratch query and the supplier table open, as other commands leave them.
+  static void AbreConjuntosDaLista() {
+    MD->ZQuery2->Close();
+    MD->ZQuery2->SQL = "SELECT CodFornecedor FROM CadFornecedores";
+    MD->ZQuery2->Open();
+    MD_Tb_Cad->ZTbCadFornecedores->Open();
+  }
+  // F6's answers for the received-products list over March 2026.
+  static void PedeListaResgatados(ScriptedDialogs& s) {
+    s.Modal<TPedCompraMenuRelatForm1>([](TPedCompraMenuRelatForm1& m) {
+      testing::Click(m.RadioButton3);
+      testing::Click(m.BitBtn1);
+    });
+    s.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+      testing::Type(p.MaskEdit1, "01032026");
+      testing::Type(p.MaskEdit2, "31032026");
+      p.SetModalResult(mrOk);
+    });
+  }
   // The company of the orders, stored in its registry row and loaded as the start-up loads it.
   static void EmpresaTeste(const std::string& logo = "") {
     company_testing::GravaECarregaEmpresa(
@@ -417,6 +442,15 @@ TEST_F(EntryForm, LocalizarSelectsTheFoundProductsGroupAndTheWheelMovesTheFocuse
   EXPECT_EQ(text::Trim(f->ZQyProdutos->FieldByName("CodProduto")->AsString()), "T1");
   testing::Wheel(f->ComboBoxGrupo, -1);  // the last group stays
   EXPECT_EQ(f->ComboBoxGrupo->Text(), "TINTAS");
+
+  // The list holds the groups alone, keyed by their IDPK; choosing the group
+  // already shown runs the selection again (the product query starts over).
+  EXPECT_EQ(f->ComboBoxGrupo->Items().Count(), 2);
+  EXPECT_EQ(f->ComboBoxGrupo->KeyValue().ToText(),
+            registries::sql::Text(Le("SELECT IDPK FROM CadGrupos WHERE CodGrupo = 'TINTAS'")->Fields(0)->AsVariant()));
+  ASSERT_TRUE(f->ZQyProdutos->Locate("CodProduto", db::Value("T2"), db::LocateOptions{}));
+  ASSERT_TRUE(testing::Pick(f->ComboBoxGrupo, 1));
+  EXPECT_EQ(text::Trim(f->ZQyProdutos->FieldByName("CodProduto")->AsString()), "T1");
   s.ExpectAllUsed();
 }
 
@@ -978,15 +1012,12 @@ TEST_F(EntryForm, F6ListsTheReceivedProductsOfEachSupplier) {
     Executa("UPDATE CadEmpresas SET RazaoSocial = 'METALURGICA MODELO LTDA', Padrao = 'S' WHERE CodEmpresa = 1");
   CarregaDadosEmpresa("CodEmpresa", quinvo::test_clock::DiaDosTestes());
   TPedCompras1Form1* f = Abre();
-  s.Modal<TPedCompraMenuRelatForm1>([](TPedCompraMenuRelatForm1& m) {
-    testing::Click(m.RadioButton3);
-    testing::Click(m.BitBtn1);
-  });
-  s.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
-    testing::Type(p.MaskEdit1, "01032026");
-    testing::Type(p.MaskEdit2, "31032026");
-    p.SetModalResult(mrOk);
-  });
+  // A document open for supplier 7 when the list is asked for.
+  EscolheFornecedor(s, 7);
+  testing::Key(f, VK_F2);
+  ASSERT_TRUE(MD->ZQuery1->Active());
+  AbreConjuntosDaLista();
+  PedeListaResgatados(s);
   s.Input("Código do Produto").Return("p1");
   std::string texto;
   report::TRDprint& motor = *CriaMD_Comum(nullptr)->RDprint2;  // the shared engine the list opens on
@@ -997,6 +1028,17 @@ TEST_F(EntryForm, F6ListsTheReceivedProductsOfEachSupplier) {
     texto = rd.TextoPlano();
   };
   testing::Key(f, VK_F6);
+  // The list closes the supplier query, the scratch query and the supplier
+  // table; the open document still adds its lines for its supplier.
+  EXPECT_FALSE(MD->ZQuery1->Active());
+  EXPECT_FALSE(MD->ZQuery2->Active());
+  EXPECT_FALSE(MD_Tb_Cad->ZTbCadFornecedores->Active());
+  Livre(f, "arruela", "1", "", "10");
+  EXPECT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  ASSERT_EQ(f->Linhas().size(), 1u);
+  EXPECT_EQ(f->Linhas()[0].CodFornecedor, 7);
+  s.Question("Confirma o cancelamento da operação?");
+  testing::Click(f->BitBtnCancelar);
   s.ExpectAllUsed();
   delete MD_Comum;
   EXPECT_NE(texto.find("Empresa: METALURGICA MODELO LTDA"), std::string::npos) << texto;
@@ -1023,6 +1065,34 @@ TEST_F(EntryForm, F6ListsTheReceivedProductsOfEachSupplier) {
   EXPECT_TRUE((segundo - 1)->starts_with("-----")) << *(segundo - 1);
   // "Totalização" ends at column 59.
   EXPECT_EQ((segundo - 2)->find("Totalizacao"), 59u - 11u) << *(segundo - 2);
+}
+
+// A list that fails is aborted and told with its own error, the supplier
+// query, the scratch query and the supplier table closed all the same.
+TEST_F(EntryForm, F6ReceivedProductsListFailureClosesItsDatasets) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Tipo, Emissao) VALUES (1, 10, 7, 'R', "
+          "'2026-03-02')");
+  TPedCompras1Form1* f = Abre();
+  EscolheFornecedor(s, 7);
+  testing::Key(f, VK_F2);
+  AbreConjuntosDaLista();
+  // The received quantity is out of reach while the list is built.
+  Executa("ALTER TABLE PedCompraProd ALTER COLUMN QtdeRecebida TO QtdeRecebidaFora");
+  struct Volta {
+    ~Volta() { Executa("ALTER TABLE PedCompraProd ALTER COLUMN QtdeRecebidaFora TO QtdeRecebida"); }
+  } volta;
+  PedeListaResgatados(s);
+  s.Input("Código do Produto").Return("P1");
+  testing::Key(f, VK_F6);
+  ASSERT_FALSE(s.Texts("error").empty());
+  EXPECT_TRUE(s.Texts("error").back().starts_with("Não foi possível gerar o relatório!\r\n\r\n"))
+      << s.Texts("error").back();
+  EXPECT_FALSE(MD->ZQuery1->Active());
+  EXPECT_FALSE(MD->ZQuery2->Active());
+  EXPECT_FALSE(MD_Tb_Cad->ZTbCadFornecedores->Active());
+  s.ExpectAllUsed();
+  delete MD_Comum;
 }
 
 TEST_F(EntryForm, CustomizationOpensOnTheStoredSettings) {
@@ -1061,9 +1131,48 @@ TEST_F(EntryForm, CustomizationOpensOnTheStoredSettings) {
   EXPECT_EQ(t->FieldByName("ValorTotal")->DisplayText(), "5");  // 4,8 without decimals
   Executa("UPDATE Customizacao SET QtdeCasasDecQTDE_PDComp = 4, QtdeCasasDecVLUNIT_PDComp = 4, "
           "QtdeCasasDecVLTOT_PDComp = 4");
+  // New decimals wait for the next reset: adding, recalculating and
+  // deleting keep those the document started with.
+  Livre(f, "porca", "2", "", "1");
+  EXPECT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  EXPECT_TRUE(testing::Click(f->BitBtnRecalcular));
+  s.Question("Confirma a exclusão do Produto?");
+  EXPECT_TRUE(testing::Click(f->BitBtnExcluir));
+  t = f->DBGrid2->DataSource()->DataSet();
+  ASSERT_EQ(f->Linhas().size(), 1u);
+  EXPECT_EQ(t->FieldByName("Quantidade")->DisplayFormat, "0");
+  EXPECT_EQ(t->FieldByName("ValorUnit")->DisplayFormat, "0.00");
+  EXPECT_EQ(t->FieldByName("ValorTotal")->DisplayFormat, "0");
+  s.Question("Confirma o cancelamento da operação?");
+  testing::Click(f->BitBtnCancelar);
+  EscolheFornecedor(s, 7);
+  testing::Key(f, VK_F2);
+  Livre(f, "arruela", "3", "", "1,6");
+  EXPECT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  t = f->DBGrid2->DataSource()->DataSet();
+  EXPECT_EQ(t->FieldByName("Quantidade")->DisplayText(), "3,0000");
+  EXPECT_EQ(t->FieldByName("ValorTotal")->DisplayText(), "4,8000");
   s.Question("Confirma o cancelamento da operação?");
   testing::Click(f->BitBtnCancelar);
   s.ExpectAllUsed();
+}
+
+// Closing the form closes the five scratch queries of the data module and
+// clears their statements, and closes the group table it opened.
+TEST_F(EntryForm, ClosingTheFormClosesAndClearsTheScratchQueries) {
+  TPedCompras1Form1* f = Abre();
+  ASSERT_TRUE(MD_Tb_Cad->ZTbCadGrupos->Active());
+  for (db::Query* q : {MD->ZQuery1, MD->ZQuery2, MD->ZQuery3, MD->ZQuery4, MD->ZQuery5}) {
+    q->Close();
+    q->SQL = "SELECT CodFornecedor FROM CadFornecedores";
+    q->Open();
+  }
+  f->Close();
+  for (db::Query* q : {MD->ZQuery1, MD->ZQuery2, MD->ZQuery3, MD->ZQuery4, MD->ZQuery5}) {
+    EXPECT_FALSE(q->Active()) << q->Name();
+    EXPECT_TRUE(text::Trim(q->SQL.Text()).empty()) << q->Name();
+  }
+  EXPECT_FALSE(MD_Tb_Cad->ZTbCadGrupos->Active());
 }
 
 TEST_F(EntryForm, AFailedReadOfTheDecimalsSettingReachesTheErrorBox) {
