@@ -3,6 +3,7 @@
 #include "nfse/providers/ipm.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include <nlohmann/json.hpp>
 
@@ -486,7 +487,15 @@ void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceRespon
   // An empty date counts as day zero, so a time alone still gives its hours;
   // the conversion's moment stands in only when date and time give nothing.
   const TDateTime d = DataDMALida(Texto(n, "data_nfse"));
-  const TDateTime soma = ComHoraLida(DataNaoInformada(d) ? texto::DataZero() : d, Texto(n, "hora_nfse"));
+  const std::string hora = Texto(n, "hora_nfse");
+  // Hours and minutes must be numbers (seconds that are not count 0).
+  auto digitos = [&hora](size_t i) {
+    return hora.size() >= i + 2 && std::isdigit(static_cast<unsigned char>(hora[i])) &&
+           std::isdigit(static_cast<unsigned char>(hora[i + 1]));
+  };
+  if (!hora.empty() && !(digitos(0) && digitos(3)))
+    throw EConvertError("'" + hora + "' não é uma data e hora válida");
+  const TDateTime soma = ComHoraLida(DataNaoInformada(d) ? texto::DataZero() : d, hora);
   r.Data = soma == texto::DataZero() ? TDateTime{} : soma;
   if (alt && r.Data == TDateTime{}) r.Data = DataHora(n, "data_hora_conversao");
   s.Link = r.Link = texto::Substituir(Texto(n, "link_nfse"), "&amp;", "&");

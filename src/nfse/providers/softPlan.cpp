@@ -416,8 +416,6 @@ bool TFiscNFSeProviderSoftPlan::MontarRps(TNFSeWebserviceResponse& r, const char
                                 " excedido. Quantidade atual: " + std::to_string(n));
   if (r.Erros().Count() > 0) return false;
   const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
-  TEmitenteConfNFSe semAedf = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  semAedf.WSChaveAutoriz.clear();
   std::string lista;
   try {
     for (int i = 0; i < n; ++i) {
@@ -429,10 +427,9 @@ bool TFiscNFSeProviderSoftPlan::MontarRps(TNFSeWebserviceResponse& r, const char
       nota.XmlRps = x;
       if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) {
         nota.GravarXML({}, {}, txmlRPS);
-        // The stored RPS is the signed document as sent: the AEDF number
-        // (the municipality's authorisation printed on the notes, which the
-        // document carries) stays; any other credential is masked.
-        if (!nota.NomeArqRps.empty()) FAOwner.DFe().Gravar(nota.NomeArqRps, semAedf.SemCredenciais(x), {}, true);
+        // The stored RPS is the signed document as sent (it carries no
+        // credential but the AEDF number printed on the notes).
+        if (!nota.NomeArqRps.empty()) FAOwner.DFe().Gravar(nota.NomeArqRps, x, {}, true);
       }
       lista += x;
     }

@@ -699,6 +699,15 @@ TEST_P(NFSeIpm, TheAnswersTimeIsReadByPosition) {
     ASSERT_EQ(r.Resumos().Count(), 1) << k.hora;
     EXPECT_EQ(r.Resumos()[0].Data, r.Data) << k.hora;
   }
+  // Hours or minutes that are no number stop the reading, as a failure.
+  for (const char* hora : {"xx:30:00", "10:y0:00", "1"}) {
+    Responder("?formato_saida=2", std::string("<retorno><data_nfse>10/03/2026</data_nfse><hora_nfse>") + hora +
+                                      "</hora_nfse></retorno>");
+    c_->ConsultarLoteRps("P1");
+    const auto& r = c_->WebService().ConsultaLoteRps;
+    EXPECT_FALSE(r.Sucesso) << hora;
+    EXPECT_NE(Erros(r).find("X999"), std::string::npos) << hora << ": " << Erros(r);
+  }
 }
 
 TEST_P(NFSeIpm, QueriesAndCancellationsCheckTheirInputsAndNothingGoesOutOnAnError) {
