@@ -53,9 +53,14 @@ TEST_F(Bradesco, CheckDigitFreeFieldAndPrintedNumber) {
   EXPECT_EQ(Layout().DefineCampoLivreCodigoBarras(t), "3069" "09" "00000000001" "1234567" "0");
   boleto.Cedente.Conta = "991234567";
   EXPECT_EQ(Layout().DefineCampoLivreCodigoBarras(t).substr(17, 7), "1234567");
-  // An account keyed with its dash keeps the barcode numeric.
+  boleto.Cedente.Conta = "12345";
+  EXPECT_EQ(Layout().DefineCampoLivreCodigoBarras(t).substr(17, 7), "0012345");
+  // An account keyed with its dash goes in as its last 7 characters, and
+  // the slip is refused rather than carry another account.
   boleto.Cedente.Conta = "12345-6";
-  EXPECT_EQ(Layout().DefineCampoLivreCodigoBarras(t).substr(17, 7), "0123456");
+  EXPECT_EQ(Layout().DefineCampoLivreCodigoBarras(t).substr(17, 7), "12345-6");
+  EXPECT_EQ(Message([&] { boleto.Banco().MontarCodigoBarras(t); }),
+            t.Identificacao() + ": código de barras com 44 caracteres, esperados 44 dígitos");
   boleto.Cedente.Conta = "991234567";
   const std::string barras = boleto.Banco().MontarCodigoBarras(t);
   EXPECT_EQ(barras.substr(0, 3), "237");
