@@ -55,15 +55,24 @@ int TFiscBancoBrasil::CalcularTamMaximoNossoNumero(const std::string& carteira, 
   return 10;
 }
 
+std::string TFiscBancoBrasil::NossoNumeroDoTitulo(const TFiscTitulo& titulo) {
+  // A zeroed number is the number the bank returned for it, when there is
+  // one.
+  const std::string& nosso = titulo.NossoNumero;
+  const std::string& doBanco = titulo.RetornoWeb().DadosRet.TituloRet.NossoNumero;
+  const int largura = CalcularTamMaximoNossoNumero(titulo.Carteira, nosso, Boleto().Cedente.Convenio);
+  if (!doBanco.empty() && (nosso == "0" || nosso == std::string(static_cast<size_t>(std::max(largura, 0)), '0')))
+    return doBanco;
+  return nosso;
+}
+
+int TFiscBancoBrasil::TamanhoDoTitulo(const TFiscTitulo& titulo) {
+  return CalcularTamMaximoNossoNumero(titulo.Carteira, NossoNumeroDoTitulo(titulo), Boleto().Cedente.Convenio);
+}
+
 std::string TFiscBancoBrasil::FormataNossoNumeroBrasil(const TFiscTitulo& titulo) {
   const TFiscCedente& c = Boleto().Cedente;
-  // The number as the title gives it: a zeroed one is the number the bank
-  // returned for it, when there is one.
-  std::string nosso = titulo.NossoNumero;
-  const std::string& doBanco = titulo.RetornoWeb().DadosRet.TituloRet.NossoNumero;
-  const int largura = CalcularTamMaximoNossoNumero(titulo.Carteira, nosso, c.Convenio);
-  if (!doBanco.empty() && (nosso == "0" || nosso == std::string(static_cast<size_t>(std::max(largura, 0)), '0')))
-    nosso = doBanco;
+  const std::string nosso = NossoNumeroDoTitulo(titulo);
   const int t = CalcularTamMaximoNossoNumero(titulo.Carteira, nosso, c.Convenio);
   const size_t k = c.Convenio.size();
   std::string f;
@@ -91,7 +100,7 @@ std::string TFiscBancoBrasil::CalcularDigitoVerificador(const TFiscTitulo& titul
 bool TFiscBancoBrasil::SemDigitoPeloConvenio(const TFiscTitulo& titulo) {
   const TFiscCedente& c = Boleto().Cedente;
   const size_t k = c.Convenio.size();
-  return k == 7 || (k == 6 && CalcularTamMaximoNossoNumero(titulo.Carteira, titulo.NossoNumero, c.Convenio) == 17);
+  return k == 7 || (k == 6 && TamanhoDoTitulo(titulo) == 17);
 }
 
 bool TFiscBancoBrasil::SemDigito(const TFiscTitulo& titulo) { return SemDigitoPeloConvenio(titulo) || API(); }
@@ -106,7 +115,7 @@ std::string TFiscBancoBrasil::CodigoBarrasBrasil(const TFiscTitulo& titulo, cons
                       " dígitos sem código de barras definido pelo " + Nome);
   if (API() && k != 7)
     throw EFiscBoleto(titulo.Identificacao() + ": a cobrança " + Nome + " API requer convênio de 7 dígitos");
-  const int t = CalcularTamMaximoNossoNumero(titulo.Carteira, titulo.NossoNumero, c.Convenio);
+  const int t = TamanhoDoTitulo(titulo);
   std::string livre;
   if ((titulo.Carteira == "16" || titulo.Carteira == "18") && k == 6 && t == 17) {
     livre = Zeros(c.Convenio, 6) + f + "21";

@@ -32,6 +32,10 @@ class TFiscBancoBrasil : public TFiscBancoClass {
   std::string CampoNossoNumeroBrasil(const TFiscTitulo& titulo);
   std::string CodigoBarrasBrasil(const TFiscTitulo& titulo, const std::string& formatado);
   std::string FormataNossoNumeroBrasil(const TFiscTitulo& titulo);
+  // The title's nosso número as its getter gives it (a zeroed one swapped
+  // for the bank's answer), and the maximum length the rule gives for it.
+  std::string NossoNumeroDoTitulo(const TFiscTitulo& titulo);
+  int TamanhoDoTitulo(const TFiscTitulo& titulo);
   // Whether the printed number and the remittance go without a check digit.
   // No check digit after the nosso número: by the agreement's size (the
   // remittance's rule), or also with the API layout (the printed field's).

@@ -426,6 +426,8 @@ void TFiscBancoBrasil::LerRetorno240(const std::vector<std::string>& retorno) {
     ~TFiscDepois() { largura = 10; }
   } depois{TamanhoMaximoNossoNum};
   cnab::TFiscContextoRetorno x{*this, b};
+  // An amount that is not a number reads as 0.
+  x.ValorIlegivelZero = true;
   cnab::LerSegmentos240(retorno, kRetorno240, x);
 }
 

@@ -153,20 +153,20 @@ X Contexto(TFiscBancoBrasil& banco, TFiscBoleto& b) {
 }
 
 const Registro kHeader(400, {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
-    {27, 4, P::Texto, "Agencia", [](const C& x) { return Ultimos(x.Cedente.Agencia, 4); }},
-    {31, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
-    {32, 8, P::Texto, "Conta", [](const C& x) { return Ultimos(x.Cedente.Conta, 8); }},
-    {40, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {1, 11, P::TextoLivre, "01REMESSA01"}, {12, 15, P::TextoLivre, "COBRANCA"},
+    {27, 4, P::TextoLivre, "Agencia", [](const C& x) { return Ultimos(x.Cedente.Agencia, 4); }},
+    {31, 1, P::TextoLivre, "AgenciaDigito", fonte::AgenciaDigito},
+    {32, 8, P::TextoLivre, "Conta", [](const C& x) { return Ultimos(x.Cedente.Conta, 8); }},
+    {40, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
     {41, 6, P::Numerico, "Convenio", [](const C& x) { return Dados(x).Sete ? std::string("0") : Dados(x).Convenio; }},
-    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
     {77, 3, P::Numerico, "Banco", [](const C& x) { return Num(x.Banco); }},
-    {80, 15, P::Texto, "NomeBanco", [](const C& x) { return text::RemoveChars(x.Layout.Nome, " "); }},
+    {80, 15, P::TextoLivre, "NomeBanco", [](const C& x) { return text::RemoveChars(x.Layout.Nome, " "); }},
     {95, 6, P::Numerico, "Data", fonte::DataArquivo6}, {101, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
-    {108, 22, P::Texto, ""},
-    {130, 7, P::Texto, "Convenio7", [](const C& x) {
+    {108, 22, P::TextoLivre, ""},
+    {130, 7, P::TextoLivre, "Convenio7", [](const C& x) {
        return Dados(x).Sete ? text::FitLeft(Dados(x).Convenio, 7, '0') : std::string(); }},
-    {137, 258, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+    {137, 258, P::TextoLivre, ""}, {395, 6, P::Numerico, "000001"},
 });
 
 // Positions 1-31 of both details.
@@ -177,21 +177,21 @@ std::vector<cnab::TFiscCampoEscrito> Detalhe(const char* tipo, std::initializer_
          return std::string(x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02"); }},
       {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
       {18, 4, P::Numerico, "Agencia", [](const C& x) { return x.Cedente.Agencia; }},
-      {22, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
-      {23, 8, P::Texto, "Conta", [](const C& x) { return Ultimos(x.Cedente.Conta, 8); }},
-      {31, 1, P::Texto, "ContaDigito", fonte::ContaDigito}};
+      {22, 1, P::TextoLivre, "AgenciaDigito", fonte::AgenciaDigito},
+      {23, 8, P::TextoLivre, "Conta", [](const C& x) { return Ultimos(x.Cedente.Conta, 8); }},
+      {31, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito}};
   c.insert(c.end(), meio);
   // Positions 102-400 of both details.
   const std::initializer_list<cnab::TFiscCampoEscrito> comum{
-      {102, 5, P::Texto, "TipoCarteira", [](const C& x) { return Dados(x).TipoCarteira; }},
-      {107, 2, P::Texto, "Carteira", [](const C& x) { return x.T().Carteira; }},
+      {102, 5, P::TextoLivre, "TipoCarteira", [](const C& x) { return Dados(x).TipoCarteira; }},
+      {107, 2, P::TextoLivre, "Carteira", [](const C& x) { return x.T().Carteira; }},
       {109, 2, P::Numerico, "Comando", fonte::Movimento},
-      {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+      {111, 10, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
       {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
       {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
-      {140, 3, P::Numerico, "001"}, {143, 4, P::Numerico, "0000"}, {147, 1, P::Texto, ""},
+      {140, 3, P::Numerico, "001"}, {143, 4, P::Numerico, "0000"}, {147, 1, P::TextoLivre, ""},
       {148, 2, P::Numerico, "Especie", [](const C& x) { return Dados(x).Especie; }},
-      {150, 1, P::Texto, "Aceite", fonte::Aceite}, {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+      {150, 1, P::TextoLivre, "Aceite", fonte::Aceite}, {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
       {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return Dados(x).Instrucoes; }},
       {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
       {174, 6, P::Numerico, "DataDesconto", [](const C& x) { return Dados(x).DataDesconto; }},
@@ -202,17 +202,17 @@ std::vector<cnab::TFiscCampoEscrito> Detalhe(const char* tipo, std::initializer_
          const TFiscPessoa p = x.S().Pessoa;
          return std::string(p == TFiscPessoa::pFisica ? "01" : p == TFiscPessoa::pJuridica ? "02" : "00"); }},
       {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-      {235, 37, P::Texto, "NomeSacado", fonte::NomeSacado}, {272, 3, P::Texto, ""},
-      {275, 40, P::Texto, "Endereco", [](const C& x) {
+      {235, 37, P::TextoLivre, "NomeSacado", fonte::NomeSacado}, {272, 3, P::TextoLivre, ""},
+      {275, 40, P::TextoLivre, "Endereco", [](const C& x) {
          const TFiscSacado& s = x.S();
          return text::Trim(s.Logradouro) + ", " + text::Trim(s.Numero) + ", " + text::Trim(s.Complemento); }},
-      {315, 12, P::Texto, "Bairro", [](const C& x) { return text::Trim(x.S().Bairro); }},
-      {327, 8, P::Texto, "CEP", [](const C& x) { return text::PadLeft(fonte::CEP(x), 8, ' '); }},
-      {335, 15, P::Texto, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }},
-      {350, 2, P::Texto, "UF", fonte::UF},
-      {352, 40, P::Texto, "Mensagem", [](const C& x) { return Dados(x).Mensagem; }},
-      {392, 2, P::Texto, "Dias", [](const C& x) { return Dados(x).Dias; }},
-      {394, 1, P::Texto, "TipoPagamento", [](const C& x) {
+      {315, 12, P::TextoLivre, "Bairro", [](const C& x) { return text::Trim(x.S().Bairro); }},
+      {327, 8, P::TextoLivre, "CEP", [](const C& x) { return text::PadLeft(fonte::CEP(x), 8, ' '); }},
+      {335, 15, P::TextoLivre, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }},
+      {350, 2, P::TextoLivre, "UF", fonte::UF},
+      {352, 40, P::TextoLivre, "Mensagem", [](const C& x) { return Dados(x).Mensagem; }},
+      {392, 2, P::TextoLivre, "Dias", [](const C& x) { return Dados(x).Dias; }},
+      {394, 1, P::TextoLivre, "TipoPagamento", [](const C& x) {
          if (!Dados(x).Sete) return std::string();
          return std::string(x.T().TipoPagamento == TTipo_Pagamento::tpNao_Aceita_Valor_Divergente ? "N" : "S"); }},
       {395, 6, P::Numerico, "Sequencia", fonte::Sequencia}};
@@ -223,21 +223,21 @@ std::string Avalista(const C& x) { return x.S().SacadoAvalista.CNPJCPF.empty() ?
 std::string Modalidade(const C& x) { return text::Trim(x.Cedente.Modalidade); }
 
 const Registro kDetalhe1(400, Detalhe("1", {
-    {32, 6, P::Texto, "Convenio", [](const C& x) {
+    {32, 6, P::TextoLivre, "Convenio", [](const C& x) {
        const std::string& k = Dados(x).Convenio;
        return k.size() == 4 ? text::FitLeft(k, 6, '0') : text::PadLeft(k, 6, ' '); }},
-    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
-    {63, 11, P::Texto, "NossoNumero", [](const C& x) { return text::PadLeft(Dados(x).NossoNumero, 11, ' '); }},
-    {74, 1, P::Texto, "Digito", [](const C& x) { return Dados(x).Digito; }},
-    {75, 4, P::Numerico, "0000"}, {79, 3, P::Texto, ""}, {82, 1, P::Texto, "Avalista", Avalista},
-    {83, 3, P::Texto, ""}, {86, 3, P::Numerico, "Modalidade", Modalidade},
+    {38, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
+    {63, 11, P::TextoLivre, "NossoNumero", [](const C& x) { return text::PadLeft(Dados(x).NossoNumero, 11, ' '); }},
+    {74, 1, P::TextoLivre, "Digito", [](const C& x) { return Dados(x).Digito; }},
+    {75, 4, P::Numerico, "0000"}, {79, 3, P::TextoLivre, ""}, {82, 1, P::TextoLivre, "Avalista", Avalista},
+    {83, 3, P::TextoLivre, ""}, {86, 3, P::Numerico, "Modalidade", Modalidade},
     {89, 13, P::Numerico, "0"}}));
 const Registro kDetalhe7(400, Detalhe("7", {
-    {32, 7, P::Texto, "Convenio", [](const C& x) { return text::PadLeft(Dados(x).Convenio, 7, ' '); }},
-    {39, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {32, 7, P::TextoLivre, "Convenio", [](const C& x) { return text::PadLeft(Dados(x).Convenio, 7, ' '); }},
+    {39, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {64, 17, P::Numerico, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
-    {81, 4, P::Numerico, "0000"}, {85, 3, P::Texto, ""}, {88, 1, P::Texto, "Avalista", Avalista},
-    {89, 3, P::Texto, ""}, {92, 3, P::Numerico, "Modalidade", Modalidade},
+    {81, 4, P::Numerico, "0000"}, {85, 3, P::TextoLivre, ""}, {88, 1, P::TextoLivre, "Avalista", Avalista},
+    {89, 3, P::TextoLivre, ""}, {92, 3, P::Numerico, "Modalidade", Modalidade},
     {95, 7, P::Numerico, "0"}}));
 const Registro kMulta(400, {
     {1, 3, P::Numerico, "599"},
@@ -246,20 +246,20 @@ const Registro kMulta(400, {
     {5, 6, P::Numerico, "DataMulta", [](const C& x) {
        return x.T().PercentualMulta > 0 ? D6(x.T().DataMulta) : std::string("000000"); }},
     {11, 12, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
-    {23, 3, P::Texto, "DiasLimite", [](const C& x) { return Dados(x).DiasLimite; }}, {26, 369, P::Texto, ""},
+    {23, 3, P::TextoLivre, "DiasLimite", [](const C& x) { return Dados(x).DiasLimite; }}, {26, 369, P::TextoLivre, ""},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 const Registro kNegativacao(400, {
     {1, 3, P::Numerico, "508"},
     {4, 2, P::Numerico, "OrgaoNegativador", [](const C& x) { return x.T().OrgaoNegativador; }},
-    {6, 395, P::Texto, ""},
+    {6, 395, P::TextoLivre, ""},
 });
 const Registro kEmail(400, {
-    {1, 3, P::Numerico, "501"}, {4, 136, P::Texto, "Email", [](const C& x) { return x.S().Email; }},
-    {140, 255, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+    {1, 3, P::Numerico, "501"}, {4, 136, P::TextoLivre, "Email", [](const C& x) { return x.S().Email; }},
+    {140, 255, P::TextoLivre, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 const Registro kTrailer(400, {
-    {1, 1, P::Texto, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+    {1, 1, P::TextoLivre, "9"}, {2, 393, P::TextoLivre, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 
 // ---- return records --------------------------------------------------------
@@ -327,7 +327,7 @@ std::span<const TFiscCampoCNAB> BancoBrasilRegistro400(char registro) {
 void TFiscBancoBrasil::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
   x.NumeroRemessa = numeroRemessa;
-  remessa.push_back(kHeader.Montar(x));
+  remessa.push_back(regras::Maiusculas400(kHeader.Montar(x)));
 }
 
 void TFiscBancoBrasil::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -385,21 +385,21 @@ void TFiscBancoBrasil::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std
                                     [](const std::string& l) { return !text::Trim(l).empty(); });
   if (comTexto) x.Mensagem = t.Mensagem.front();
 
-  (x.Sete ? kDetalhe7 : kDetalhe1).Acrescentar(x, remessa);
+  regras::AcrescentarMaiusculas400(x.Sete ? kDetalhe7 : kDetalhe1, x, remessa);
 
   if (comando == "01") {
     x.DiasLimite = DiasLimite(t, comando);
-    kMulta.Acrescentar(x, remessa);
-    if (t.Instrucao1 == "88" || t.Instrucao2 == "88") remessa.push_back(kNegativacao.Montar(x));
+    regras::AcrescentarMaiusculas400(kMulta, x, remessa);
+    if (t.Instrucao1 == "88" || t.Instrucao2 == "88") remessa.push_back(regras::Maiusculas400(kNegativacao.Montar(x)));
   }
   if (!t.Sacado.Email.empty()) {
-    kEmail.Acrescentar(x, remessa);
+    regras::AcrescentarMaiusculas400(kEmail, x, remessa);
   }
 }
 
 void TFiscBancoBrasil::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
-  kTrailer.Acrescentar(x, remessa);
+  regras::AcrescentarMaiusculas400(kTrailer, x, remessa);
 }
 
 void TFiscBancoBrasil::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -454,6 +454,8 @@ void TFiscBancoBrasil::LerRetorno400Comum(const std::vector<std::string>& retorn
 
   b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
+  // An amount that is not a number reads as 0.
+  x.ValorIlegivelZero = true;
   const std::span<const cnab::TFiscRegistroLido> registros = 
       sete ? std::span<const cnab::TFiscRegistroLido>(kRetorno7) : std::span<const cnab::TFiscRegistroLido>(kRetorno6);
   cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, registros, x);

@@ -480,9 +480,8 @@ std::string TFiscBancoBradesco::DefineDigitoVerificadorFinal() {
 
 std::string TFiscBancoBradesco::DefineCampoLivreCodigoBarras(const TFiscTitulo& titulo) {
   const TFiscCedente& c = Boleto().Cedente;
-  const std::string conta = text::OnlyDigits(c.Conta);
   return text::PadLeft(text::OnlyDigits(c.Agencia), static_cast<size_t>(TamanhoAgencia), '0') + titulo.Carteira +
-         titulo.NossoNumero + text::PadLeft(conta.size() > 7 ? conta.substr(conta.size() - 7) : conta, 7, '0') + "0";
+         titulo.NossoNumero + text::PadLeft(cnab::Ultimos(c.Conta, 7), 7, '0') + "0";
 }
 
 std::string TFiscBancoBradesco::MontarCampoNossoNumero(const TFiscTitulo& titulo) {

@@ -49,30 +49,30 @@ std::string DataOuZeros6(TFiscData d) { return d > 0 ? D6(d) : std::string("0000
 
 std::vector<cnab::TFiscCampoEscrito> Detalhe(bool nfe) {
   std::vector<cnab::TFiscCampoEscrito> c = {
-      {1, 1, P::Texto, "1"}, {2, 19, P::Numerico, "0"}, {21, 1, P::Numerico, "0"},
+      {1, 1, P::TextoLivre, "1"}, {2, 19, P::Numerico, "0"}, {21, 1, P::Numerico, "0"},
       {22, 3, P::Numerico, "Carteira", cnab::fonte::titulo::Carteira},
       {25, 5, P::Numerico, "Agencia", cnab::fonte::titulo::Agencia},
       {30, 7, P::Numerico, "Conta", cnab::fonte::titulo::Conta},
-      {37, 1, P::Texto, "ContaDigito", [](const C& x) {
+      {37, 1, P::TextoLivre, "ContaDigito", [](const C& x) {
          const std::string d = text::Trim(x.Cedente.ContaDigito);
          return d.empty() ? std::string("0") : d.substr(0, 1); }},
-      {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+      {38, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
       {63, 3, P::Numerico, "000"},
       {66, 1, P::Numerico, "Multa", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "2" : "0"); }},
       {67, 4, P::Numerico, "PercentualMulta", [](const C& x) {
          return Vezes100(TFiscBancoBradesco::CalcularPercentualMulta(x.T())); }},
       {71, 11, P::Numerico, "NossoNumero", Nosso},
-      {82, 1, P::Texto, "Digito", Digito},
+      {82, 1, P::TextoLivre, "Digito", Digito},
       {83, 10, P::Numerico, "DescontoAntDia", [](const C& x) { return Centavos(x.T().ValorDescontoAntDia); }},
       {93, 1, P::Numerico, "Distribuicao", [](const C& x) { return regras::TipoDistribuicao(x.T()); }},
-      {94, 12, P::Texto, ""}, {106, 1, P::Numerico, "2"}, {107, 2, P::Texto, ""},
+      {94, 12, P::TextoLivre, ""}, {106, 1, P::Numerico, "2"}, {107, 2, P::TextoLivre, ""},
       {109, 2, P::Numerico, "Comando", fonte::Movimento},
-      {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+      {111, 10, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
       {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
       {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
       {140, 8, P::Numerico, "0"},
-      {148, 2, P::Texto, "Especie", [](const C& x) { return x.Layout.DefineEspecieDoc(x.T()); }},
-      {150, 1, P::Texto, "N"},
+      {148, 2, P::TextoLivre, "Especie", [](const C& x) { return x.Layout.DefineEspecieDoc(x.T()); }},
+      {150, 1, P::TextoLivre, "N"},
       {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
       {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return regras::InstrucoesProtestoBaixa(x.T(), x.Movimento); }},
       {161, 13, P::Numerico, "MoraDia", [](const C& x) { return Vezes100(TFiscBancoBradesco::CalcularValorMoraDia(x.T())); }},
@@ -83,18 +83,18 @@ std::vector<cnab::TFiscCampoEscrito> Detalhe(bool nfe) {
       {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
       {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
       {221, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
-      {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-      {275, 40, P::Texto, "Endereco", Endereco},
-      {315, 12, P::Texto, "MensagemSacado", [](const C& x) { return x.S().Mensagem; }},
-      {327, 8, P::Texto, "CEP", fonte::CEP},
-      {335, 60, P::Texto, "AvalistaOuMensagem", [](const C& x) {
+      {235, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+      {275, 40, P::TextoLivre, "Endereco", Endereco},
+      {315, 12, P::TextoLivre, "MensagemSacado", [](const C& x) { return x.S().Mensagem; }},
+      {327, 8, P::TextoLivre, "CEP", fonte::CEP},
+      {335, 60, P::TextoLivre, "AvalistaOuMensagem", [](const C& x) {
          const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
          if (!a.CNPJCPF.empty()) return text::PadLeft(Doc(a.CNPJCPF), 15, '0') + "  " + text::PadRight(a.NomeAvalista, 43);
          return cnab::fonte::Mensagem<0>(x); }},
       {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
   };
   if (nfe)
-    c.push_back({401, 44, P::Texto, "ChaveNFe", [](const C& x) { return x.T().ListaDadosNFe.front().ChaveNFe; }});
+    c.push_back({401, 44, P::TextoLivre, "ChaveNFe", [](const C& x) { return x.T().ListaDadosNFe.front().ChaveNFe; }});
   return c;
 }
 const Registro kDetalhe(400, Detalhe(false));
@@ -107,22 +107,22 @@ const Registro kMensagens(400, cnab::MensagensComTitulo400({
     {360, 7, P::Texto, ""},
 }));
 const Registro kAvalista(400, {
-    {1, 1, P::Texto, "7"},
-    {2, 45, P::Texto, "Endereco", [](const C& x) {
+    {1, 1, P::TextoLivre, "7"},
+    {2, 45, P::TextoLivre, "Endereco", [](const C& x) {
        const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
        return Juntar({a.Logradouro, a.Numero, a.Bairro}); }},
     {47, 8, P::Numerico, "CEP", [](const C& x) {
        const std::string cep = text::OnlyDigits(x.S().SacadoAvalista.CEP);
        return cep.size() >= 8 ? cep.substr(0, 8) : cep + std::string(8 - cep.size(), '0'); }},
-    {55, 20, P::Texto, "Cidade", [](const C& x) { return x.S().SacadoAvalista.Cidade; }},
-    {75, 2, P::Texto, "UF", [](const C& x) { return x.S().SacadoAvalista.UF; }},
-    {77, 290, P::Texto, ""},
+    {55, 20, P::TextoLivre, "Cidade", [](const C& x) { return x.S().SacadoAvalista.Cidade; }},
+    {75, 2, P::TextoLivre, "UF", [](const C& x) { return x.S().SacadoAvalista.UF; }},
+    {77, 290, P::TextoLivre, ""},
     {367, 3, P::Numerico, "Carteira", [](const C& x) { return x.T().Carteira; }},
     {370, 5, P::Numerico, "Agencia", fonte::Agencia},
     {375, 7, P::Numerico, "Conta", fonte::Conta},
-    {382, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {382, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
     {383, 11, P::Numerico, "NossoNumero", Nosso},
-    {394, 1, P::Texto, "Digito", Digito},
+    {394, 1, P::TextoLivre, "Digito", Digito},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 
@@ -284,7 +284,7 @@ TFiscRemessaBradesco Contexto(TFiscBancoBradesco& banco, TFiscBoleto& b, TFiscTi
 std::string TFiscBancoBradesco::MontarRegistroTransacao400(TFiscTitulo& t, const std::vector<std::string>& remessa) {
   TFiscRemessaBradesco x = Contexto(*this, Boleto(), t, TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo));
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  return (t.ListaDadosNFe.empty() ? kDetalhe : kDetalheNFe).Montar(x);
+  return regras::Maiusculas400((t.ListaDadosNFe.empty() ? kDetalhe : kDetalheNFe).Montar(x));
 }
 
 std::string TFiscBancoBradesco::MontaInstrucoesCNAB400(TFiscTitulo& t, int registros) {
@@ -296,13 +296,12 @@ std::string TFiscBancoBradesco::MontaInstrucoesCNAB400(TFiscTitulo& t, int regis
 }
 
 void TFiscBancoBradesco::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  remessa.push_back(text::UpperAscii(MontarRegistroTransacao400(t, remessa)));
+  remessa.push_back(MontarRegistroTransacao400(t, remessa));
   const std::string mensagens = MontaInstrucoesCNAB400(t, static_cast<int>(remessa.size()));
-  if (!mensagens.empty()) remessa.push_back(text::UpperAscii(mensagens));
+  if (!mensagens.empty()) remessa.push_back(regras::Maiusculas400(mensagens));
   if (t.Sacado.SacadoAvalista.NomeAvalista.empty()) return;
   TFiscRemessaBradesco x = Contexto(*this, Boleto(), t, {});
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(text::UpperAscii(kAvalista.Montar(x)));
+  regras::AcrescentarMaiusculas400(kAvalista, x, remessa);
 }
 
 void TFiscBancoBradesco::LerRetorno400(const std::vector<std::string>& retorno) {

@@ -35,6 +35,8 @@ class TFiscBancoItau : public TFiscBancoClass {
   std::string DefineDigitoAgenciaConta() override;
   std::string DefineUsoReservadoHeader240() override;
   void EhObrigatorioAgenciaDV() override {}
+  // A list query without a situation is accepted.
+  void NaoPermiteFiltroWSNenhum() override {}
 
   QUINVO_BANCO_CODIGOS;
   std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
@@ -255,6 +256,16 @@ inline std::string BankHeader(const std::vector<std::string>& retorno, size_t po
   if (InteiroOu(cnab::Campo(header, posicao, 3), -1) != numero)
     throw EFiscBoleto(arquivo + "não é um arquivo de retorno do " + banco);
   return header;
+}
+
+// A CNAB 400 record in upper case as a whole, accented letters included
+// (only the remittance's own option removes accents), appended to the file
+// as its next line.
+inline std::string Maiusculas400(const std::string& registro) { return dfe::texto::Maiusculas(registro); }
+inline void AcrescentarMaiusculas400(const cnab::TFiscRegistroEscrito& r, cnab::TFiscContextoRemessa& x,
+                                     std::vector<std::string>& remessa) {
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(Maiusculas400(r.Montar(x)));
 }
 
 }  // namespace quinvo::boleto::regras

@@ -193,6 +193,34 @@ TEST(AccentedTexts, MessageLinesKeepTheirPositions) {
   }
 }
 
+// Banco do Brasil's and Bradesco's CNAB 400 records are upper-cased whole:
+// the payer's accented name goes out in capitals with its accents, and
+// without them only when the remittance is asked to remove them.
+TEST(AccentedTexts, CNAB400RecordsAreUpperCasedWithTheirAccents) {
+  const std::string nome = "JOÃO DA CONCEIÇÃO ASSUNÇÃO GONÇALVES DE ARAÚJO";
+  const struct {
+    C tipo;
+    const char* convenio;
+    size_t largura;
+  } casos[] = {{C::cobBancoDoBrasil, "1234", 37}, {C::cobBancoDoBrasil, "1234567", 37}, {C::cobBradesco, "", 40}};
+  for (const auto& c : casos) {
+    for (const bool remover : {false, true}) {
+      SCOPED_TRACE(std::string(TipoCobrancaNome(c.tipo)) + " " + c.convenio + (remover ? " without accents" : ""));
+      TFiscBoleto b;
+      Preparar(b, {c.tipo, L::c400, {}, "1"}, ComAcentos);
+      if (*c.convenio) b.Cedente.Convenio = c.convenio;
+      b.RemoveAcentosArqRemessa = remover;
+      std::vector<std::string> linhas;
+      ASSERT_EQ(Message([&] { linhas = Registros(b.MontarRemessa(1).Conteudo); }), "");
+      ASSERT_GE(linhas.size(), 3u);
+      const std::string detalhe = Decodificar(linhas[1]);
+      const std::string esperado = remover ? text::UpperAscii(dfe::texto::RetirarAcentos(nome)) : nome;
+      EXPECT_EQ(At(detalhe, 235, c.largura), text::FitRight(esperado, c.largura));
+      EXPECT_EQ(At(detalhe, 1, 400), dfe::texto::Maiusculas(At(detalhe, 1, 400))) << "upper case as a whole";
+    }
+  }
+}
+
 // The accented remittances' headers read back by each layout's return
 // reader: the file is taken, and the beneficiary's name it gives is the one
 // written.

@@ -201,6 +201,22 @@ TEST_F(BancoBrasilCnab, Return240) {
   EXPECT_EQ(t.DataCredito, DataBoleto(2025, 4, 17));
   EXPECT_EQ(boleto.Banco().BancoClass().TamanhoMaximoNossoNum, 10) << "the width the layout keeps after a reading";
 
+  // Amounts that are no numbers read as 0; the other fields and titles are
+  // read all the same.
+  std::string tRuim = t1, uRuim = u1;
+  tRuim.replace(81, 15, "15,00          ");
+  uRuim.replace(17, 15, "ABCDEFGHIJKLMNO");
+  uRuim.replace(77, 15, "0000000001505X0");
+  Read("bancodobrasil-240-amounts.ret", CnabFile({header, tRuim, uRuim, t1, u1, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  const TFiscTitulo& ruim = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(ruim.ValorDocumento, 0);
+  EXPECT_DOUBLE_EQ(ruim.ValorMoraJuros, 0);
+  EXPECT_EQ(ruim.ValorPago, 0);
+  EXPECT_EQ(ruim.ValorDespesaCobranca, 25000);
+  EXPECT_EQ(ruim.DataCredito, DataBoleto(2025, 4, 17));
+  EXPECT_EQ(boleto.ListadeBoletos()[1]->ValorPago, 1505000);
+
   // A six-digit agreement's free 17-digit number is stored as sent.
   boleto.Cedente.Convenio = "123456";
   std::string h6 = header;
@@ -420,6 +436,23 @@ TEST_F(BancoBrasilCnab, Return400BothReaders) {
   EXPECT_DOUBLE_EQ(b.ValorMoraJuros, 0.5);
   EXPECT_EQ(boleto.Banco().BancoClass().TamanhoMaximoNossoNum, 10) << "the width the layout keeps after a reading";
 
+  // Amounts that are no numbers read as 0; the other fields and titles are
+  // read all the same.
+  {
+    std::string ruim = d2;
+    ruim.replace(152, 13, "150,00       ");
+    ruim.replace(253, 13, "ABCDEFGHIJKLM");
+    ruim.replace(266, 13, "00000000000X0");
+    Read("bancodobrasil-400-amounts.ret", SequencedCnabFile({header, ruim, d1, trailer}));
+    ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+    const TFiscTitulo& r = *boleto.ListadeBoletos()[0];
+    EXPECT_EQ(r.ValorDocumento, 0);
+    EXPECT_EQ(r.ValorRecebido, 0);
+    EXPECT_DOUBLE_EQ(r.ValorMoraJuros, 0);
+    EXPECT_EQ(r.CodigoLiquidacao, "6");
+    EXPECT_EQ(boleto.ListadeBoletos()[1]->ValorDocumento, 1500000);
+  }
+
   // A reason that is no number, blanks included, stops the reading; the
   // titles read so far stay.
   for (const char* motivo : {"X9", "  "}) {
@@ -445,6 +478,11 @@ TEST_F(BancoBrasilCnab, Return400BothReaders) {
   EXPECT_EQ(boleto.ListadeBoletos()[0]->MotivoRejeicaoComando, std::vector<std::string>{"  "}) << "as read, 0 as a number";
   EXPECT_EQ(boleto.ListadeBoletos()[0]->CaracTitulo, TFiscCaracTitulo::tcDescontada);
   EXPECT_EQ(boleto.ListadeBoletos()[0]->SeuNumero.substr(0, 4), "SEU9");
+  std::string d7Ruim = d7;
+  d7Ruim.replace(152, 13, "R$ 200,00    ");
+  Read("bancodobrasil-400-7-amounts.ret", SequencedCnabFile({h7, d7Ruim, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0) << "the seven-digit reader too";
 
   EXPECT_EQ(Message([&] { Read("bancodobrasil-400-cut.ret", SequencedCnabFile({h7, d7})); }),
             (Dir("x") / "bancodobrasil-400-cut.ret").string() +

@@ -89,6 +89,22 @@ TEST_F(BancoBrasil, AZeroedNumberIsTheOneTheBankReturned) {
   EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "12340000006-2") << "a number of its own wins";
 }
 
+// The bank's 17-digit answer for a zeroed number of a six-digit agreement in
+// carteira 18 sets the length the barcode and the printed field go by: the
+// free field of the free number and no check digit.
+TEST_F(BancoBrasil, TheBanksFreeNumberDecidesTheBarcodeAndThePrintedField) {
+  boleto.Cedente.Convenio = "123456";
+  TFiscTitulo& t = Title("18", "0");
+  ASSERT_EQ(t.NossoNumero, "00000");
+  t.RetornoWeb().DadosRet.TituloRet.NossoNumero = "12345678901";
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "00000012345678901");
+  std::string barras;
+  ASSERT_EQ(Message([&] { barras = Layout().MontarCodigoBarras(t); }), "");
+  ASSERT_EQ(barras.size(), 44u);
+  EXPECT_EQ(barras.substr(19), "123456" "00000012345678901" "21");
+  EXPECT_EQ(barras.substr(4, 1), DigitoGeral(barras.substr(0, 4) + barras.substr(5)));
+}
+
 TEST_F(BancoBrasil, MissingAgreementOrCarteiraStopsTheNumber) {
   boleto.Cedente.Convenio.clear();
   TFiscTitulo& t = boleto.CriarTituloNaLista();

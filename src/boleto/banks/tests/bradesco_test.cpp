@@ -53,9 +53,14 @@ TEST_F(Bradesco, CheckDigitFreeFieldAndPrintedNumber) {
   EXPECT_EQ(Layout().DefineCampoLivreCodigoBarras(t), "3069" "09" "00000000001" "1234567" "0");
   boleto.Cedente.Conta = "991234567";
   EXPECT_EQ(Layout().DefineCampoLivreCodigoBarras(t).substr(17, 7), "1234567");
-  // An account keyed with its dash keeps the barcode numeric.
+  boleto.Cedente.Conta = "12345";
+  EXPECT_EQ(Layout().DefineCampoLivreCodigoBarras(t).substr(17, 7), "0012345");
+  // An account keyed with its dash goes in as its last 7 characters, and
+  // the slip is refused rather than carry another account.
   boleto.Cedente.Conta = "12345-6";
-  EXPECT_EQ(Layout().DefineCampoLivreCodigoBarras(t).substr(17, 7), "0123456");
+  EXPECT_EQ(Layout().DefineCampoLivreCodigoBarras(t).substr(17, 7), "12345-6");
+  EXPECT_EQ(Message([&] { boleto.Banco().MontarCodigoBarras(t); }),
+            t.Identificacao() + ": código de barras com 44 caracteres, esperados 44 dígitos");
   boleto.Cedente.Conta = "991234567";
   const std::string barras = boleto.Banco().MontarCodigoBarras(t);
   EXPECT_EQ(barras.substr(0, 3), "237");
@@ -130,7 +135,10 @@ TEST_F(Bradesco, Remittance400Records) {
   const std::string& d2 = lines[4];
   EXPECT_EQ(At(d2, 161, 13), "0000000000030");  // 3 % a month on 300.00: 0.30 a day
   EXPECT_EQ(At(d2, 157, 4), "0605");
-  EXPECT_EQ(At(d2, 335, 6), "SO UMA");
+  // The detail is upper-cased whole, accents kept; only the message record
+  // folds them, after the detail is written.
+  EXPECT_EQ(At(d2, 335, 6), "SÓ UMA");
+  EXPECT_EQ(At(d, 235, 16), "COMÉRCIO EXEMPLO");
 }
 
 TEST_F(Bradesco, NfeKeyWidensTheDetail) {
@@ -139,7 +147,7 @@ TEST_F(Bradesco, NfeKeyWidensTheDetail) {
   nfe.ChaveNFe = "35250311222333000181550010000012341000012348";
   const auto lines = Write(OutputDir("boleto/declared"), "bradesco-400-nfe.rem");
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[1].size(), 444u);
+  EXPECT_EQ(text::Utf8Length(lines[1]), 444u);
   EXPECT_TRUE(ConferirRegistroCNAB(lines[1], 444, BradescoRegistro('N')).empty());
   EXPECT_EQ(At(lines[1], 401, 44), nfe.ChaveNFe);
   EXPECT_EQ(lines[2].size(), 400u);

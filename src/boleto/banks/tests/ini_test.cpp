@@ -158,6 +158,16 @@ TEST_F(BoletoIni, ReadingRulesAndRefusals) {
   EXPECT_EQ(f.dataVencimento.DataFinal, DataBoleto(2025, 3, 1));
   EXPECT_EQ(f.dataMovimento.DataInicio, 0);
 
+  // A query without a situation: refused by the layouts that need one,
+  // taken by Itaú's.
+  const char* semSituacao = "[ConsultaAPI]\nIndicadorSituacaoBoleto=0\nDataInicioVencimento=01/03/2025\n";
+  boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBradesco);
+  EXPECT_EQ(Message([&] { boleto.LerArqIni(semSituacao); }), "IndicadorSituacao não informado");
+  boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobItau);
+  EXPECT_EQ(Message([&] { boleto.LerArqIni(semSituacao); }), "");
+  EXPECT_EQ(f.indicadorSituacao, TFiscIndicadorSituacaoBoleto::isbNenhum);
+  EXPECT_EQ(f.dataVencimento.DataInicio, DataBoleto(2025, 3, 1));
+
   // CNAB: 0 is CNAB 240, other values 400, no key leaves it.
   const struct {
     const char* ini;
