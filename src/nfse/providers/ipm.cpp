@@ -481,20 +481,24 @@ std::string NumeroRps(const TFiscXmlNode* n) { return Texto(Filho(n, "rps"), "nr
 
 void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k,
                                     bool alt) {
-  auto& s = r.Resumos().New();
-  LerDadosResposta<TResposta>(n, kDados, r, s, alt);
-  // "dd/mm/yyyy" plus "hh:nn:ss" read by position (seconds that are no number count 0).
+  // The data group in its order: number and series, then the date and time
+  // (a time whose hours or minutes are no number stops the reading there,
+  // seconds that are not count 0), then the rest and the summary.
+  TResumo lidos;
+  const std::span<const TDadoResposta<TResposta>> dados(kDados);
+  LerDadosResposta<TResposta>(n, dados.first(2), r, lidos, alt);
   // An empty date counts as day zero, so a time alone still gives its hours;
   // the conversion's moment stands in only when date and time give nothing.
   const TDateTime d = DataDMALida(Texto(n, "data_nfse"));
   const std::string hora = Texto(n, "hora_nfse");
-  // Hours and minutes must be numbers (seconds that are not count 0).
   auto digitos = [&hora](size_t i) {
     return hora.size() >= i + 2 && std::isdigit(static_cast<unsigned char>(hora[i])) &&
            std::isdigit(static_cast<unsigned char>(hora[i + 1]));
   };
   if (!hora.empty() && !(digitos(0) && digitos(3)))
     throw EConvertError("'" + hora + "' não é uma data e hora válida");
+  auto& s = r.Resumos().New();
+  LerDadosResposta<TResposta>(n, dados, r, s, alt);
   const TDateTime soma = ComHoraLida(DataNaoInformada(d) ? texto::DataZero() : d, hora);
   r.Data = soma == texto::DataZero() ? TDateTime{} : soma;
   if (alt && r.Data == TDateTime{}) r.Data = DataHora(n, "data_hora_conversao");

@@ -495,7 +495,7 @@ void TFiscNFSeProviderSoftPlan::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeR
 }
 
 void TFiscNFSeProviderSoftPlan::PrepararConsultarDFe(TNFSeConsultarDFeResponse& r) {
-  if (r.NSU < 0) return (void)r.AdicionarErro("X128", "NSU não informado.");
+  if (r.NSU == -1) return (void)r.AdicionarErro("X128", "NSU não informado.");
   const std::string& im = FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun;
   Rota("/consultas/notas/xml/" + std::to_string(r.NSU) + "/" + texto::SomenteNumeros(im), "application/xml", "GET");
 }

@@ -106,7 +106,7 @@ class TFiscNFSeProviderSoftPlan : public TOwnLayoutProviderDe<TNFSeW_SoftPlan, T
   // The returned note (the RPS of the answer's number) kept and stored.
   void GuardarNota(const TNFSeWebserviceResponse& r, const dfe::TFiscXmlNode* raiz);
 
-  std::string FpPath, FpMethod = "POST", FpMimeType = "application/xml";
+  std::string FpPath, FpMethod = "POST", FpMimeType;
   bool FEmSubstituicao = false;
 };
 

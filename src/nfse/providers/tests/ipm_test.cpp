@@ -676,8 +676,9 @@ TEST_P(NFSeIpm, ABareSchemaErrorIsTheVendorsRefusal) {
   EXPECT_FALSE(r.Sucesso);
 }
 
-// The answer's time is read by position; what is no number there counts 0,
-// and an empty date counts as day zero with the time still added.
+// The answer's time is read by position: seconds that are no number count 0,
+// hours or minutes that are no number stop the reading; an empty date counts
+// as day zero with the time still added.
 TEST_P(NFSeIpm, TheAnswersTimeIsReadByPosition) {
   struct TCaso {
     const char* data;
@@ -707,6 +708,7 @@ TEST_P(NFSeIpm, TheAnswersTimeIsReadByPosition) {
     const auto& r = c_->WebService().ConsultaLoteRps;
     EXPECT_FALSE(r.Sucesso) << hora;
     EXPECT_NE(Erros(r).find("X999"), std::string::npos) << hora << ": " << Erros(r);
+    EXPECT_EQ(r.Resumos().Count(), 0) << hora;
   }
 }
 
