@@ -10,6 +10,7 @@
 #include "finance/billing/data/sql_record.h"
 #include "finance/billing/data/vq_edition.h"
 #include "platform/base/convert.h"
+#include "platform/base/exception.h"
 
 namespace quinvo::billing {
 
@@ -161,10 +162,16 @@ std::string NomeDaVenda(Comandos& c, int numero, const std::optional<Registro>& 
 // a whole file; with `espelhos`, the mirror waits there for the commit of
 // the transaction the payment runs in, `fatura` gets the receivable found
 // and `nome_venda` the name of its sale when the lookup read it.
+// With `desfazer` the payment runs in the caller's batch without a
+// savepoint of its own: when a write fails after another write of this
+// payment, `*desfazer` is set and the caller must roll the batch back (and
+// post its earlier payments again) to undo this one whole.
 bool Baixar(Comandos& c, int cod_empresa, const std::string& nosso_numero, const std::string& documento,
             TPagamentoBoletoResultado& r, double valor, DateTime data,
             std::vector<EspelhoPendente>* espelhos = nullptr, std::optional<Registro>* fatura = nullptr,
-            std::optional<std::string>* nome_venda = nullptr) {
+            std::optional<std::string>* nome_venda = nullptr, bool* desfazer = nullptr) {
+  if (desfazer) *desfazer = false;
+  bool escreveu = false;
   r = TPagamentoBoletoResultado{};
   r.DataPagamento = data;
   r.ValorPago = valor;
@@ -198,13 +205,16 @@ bool Baixar(Comandos& c, int cod_empresa, const std::string& nosso_numero, const
     if (!leitura.Lida() || !c.Conexao().InTransaction()) tr.emplace(c.Conexao());
     const auto entrada = leitura.Entrada();
     const bool entrada_paga = !entrada || entrada->Text("PAGO") != "N";
-    if (!tr && !entrada_paga && leitura.Fatura() && leitura.Fatura()->Text("PAGO") != "S") tr.emplace(c.Conexao());
-    if (!entrada_paga)
+    if (!tr && !desfazer && !entrada_paga && leitura.Fatura() && leitura.Fatura()->Text("PAGO") != "S")
+      tr.emplace(c.Conexao());
+    if (!entrada_paga) {
       c.Executa(
           "UPDATE ContaCorrente SET Historico = ?, DataPagto = ?, Credito = ?, Pago = 'S', Confirmado = 'S' "
           "WHERE NumLancamento = ?",
           {HistoricoPagamento(data, entrada->Data("DATAVENCTO")), DatePart(data), valor,
            entrada->Int("NUMLANCAMENTO")});
+      escreveu = true;
+    }
     const auto fat = leitura.Fatura();
     if (!fat) {
       if (tr) tr->Commit();
@@ -247,6 +257,9 @@ bool Baixar(Comandos& c, int cod_empresa, const std::string& nosso_numero, const
     r.Mensagem = "Pagamento processado com sucesso.";
     return true;
   } catch (const std::exception& e) {
+    // Without a savepoint the engine has undone only the statement that
+    // failed: the payment's earlier write waits for the batch's rollback.
+    if (desfazer && escreveu) *desfazer = true;
     r.Processado = false;
     r.Mensagem = e.what();
     return false;
@@ -386,29 +399,40 @@ ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& cont
     ++linha;
   };
   Comandos comandos(c);
-  // The titles are written off in batches, each title in a savepoint of its
-  // batch's transaction (a commit per title would cost most of the time);
-  // a failure ends the batch with the titles written off before it.
+  // The titles are written off in batches of one transaction each (a commit
+  // per title would cost most of the time), a title without a savepoint of
+  // its own: when one fails after a write of its own, the batch is rolled
+  // back and its titles before the failed one are written off again, which
+  // leaves them as they were and the failed one undone whole.
   constexpr size_t kTitulosPorLote = 500;
   std::optional<Transacao> lote;
   std::vector<EspelhoPendente> espelhos;
-  size_t no_lote = 0;
+  std::vector<const boleto::TFiscTitulo*> do_lote;  // the batch's titles so far
   auto fecharLote = [&] {
     if (lote) lote->Commit();
     lote.reset();
-    no_lote = 0;
+    do_lote.clear();
     for (const EspelhoPendente& e : espelhos) Espelho()(e.venda, e.valor, e.data);
     espelhos.clear();
+  };
+  auto data_do_titulo = [](const boleto::TFiscTitulo& t) {
+    const Date credito = DataDoBoleto(t.DataCredito);
+    return credito.Valid() ? MakeDateTime(credito) : DateTime{};
+  };
+  // One title's write-off in the batch (again, for a title of the batch
+  // after its rollback).
+  auto baixar = [&](const boleto::TFiscTitulo& t, TPagamentoBoletoResultado& res, std::optional<Registro>* fatura,
+                    std::optional<std::string>* nome_venda, bool* desfazer) {
+    return Baixar(comandos, cod_empresa, t.NossoNumero, t.NumeroDocumento, res, DeMoeda(t.ValorRecebido),
+                  data_do_titulo(t), &espelhos, fatura, nome_venda, desfazer);
   };
   try {
     for (const auto& t : boleto.ListadeBoletos()) {
       if (t->ValorRecebido <= 0) continue;
-      if (no_lote == kTitulosPorLote) fecharLote();
+      if (do_lote.size() == kTitulosPorLote) fecharLote();
       if (!lote) lote.emplace(c);
-      ++no_lote;
       TPagamentoBoletoResultado res;
       const Date credito = DataDoBoleto(t->DataCredito);
-      const DateTime data = credito.Valid() ? MakeDateTime(credito) : DateTime{};
       LinhaPagamento rev;
       rev.CodEmpresa = cod_empresa;
       rev.NumeroFat = RemoveCaracteresEspeciais(t->NumeroDocumento);
@@ -417,8 +441,21 @@ ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& cont
       rev.ValorPagto = DeMoeda(t->ValorRecebido);
       std::optional<Registro> fatura;
       std::optional<std::string> nome_venda;
-      if (!Baixar(comandos, cod_empresa, t->NossoNumero, t->NumeroDocumento, res, DeMoeda(t->ValorRecebido), data,
-                  &espelhos, &fatura, &nome_venda)) {
+      bool desfazer = false;
+      const bool baixado = baixar(*t, res, &fatura, &nome_venda, &desfazer);
+      if (desfazer) {
+        lote.reset();
+        espelhos.clear();
+        lote.emplace(c);
+        for (const boleto::TFiscTitulo* antes : do_lote) {
+          TPagamentoBoletoResultado de_novo;
+          bool falhou = false;
+          baixar(*antes, de_novo, nullptr, nullptr, &falhou);
+          if (falhou) throw Exception(de_novo.Mensagem);
+        }
+      }
+      if (!desfazer) do_lote.push_back(t.get());
+      if (!baixado) {
         r.Falhas.push_back((t->NumeroDocumento.empty() ? t->NossoNumero : t->NumeroDocumento) + ": " + res.Mensagem);
         rev.Pago = "N";
         CompletarRevisao(comandos, rev);

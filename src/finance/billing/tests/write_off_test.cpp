@@ -305,6 +305,53 @@ TEST_F(BaixaTest, AReturnOfManyBatchesWritesOffEveryTitleAndMirrorsEachSale) {
   EXPECT_EQ(espelhadas.back(), kTitulos);
 }
 
+// A title whose receivable the database refuses after its ledger entry was
+// written, in the middle of a batch: it is a failed row undone whole (its
+// entry unpaid too), the titles before and after it in the batch are
+// written off, and each of their sales is mirrored once.
+TEST_F(BaixaTest, ATitleRefusedAfterItsEntryIsUndoneWholeAndTheBatchGoesOn) {
+  const int id = Conta("12345");
+  Cliente(1, "CLIENTE UM");
+  const auto titulos = VendasPagas(5);
+  for (int i = 1; i <= 5; ++i) Lancamento(std::to_string(1000 + i) + "A", Date{2025, 4, 10}, 100.0);
+  const fs::path arquivo = Saida("retorno") / "recusado240.ret";
+  ASSERT_TRUE(os::WriteFileAtomic(arquivo, Retorno(titulos)));
+  Exec("CREATE OR ALTER EXCEPTION E_RECUSA 'recebivel recusado'");
+  Exec("CREATE TRIGGER RECUSA_1003A FOR CtrlFaturamento ACTIVE BEFORE UPDATE POSITION 0 AS\n"
+       "BEGIN IF (NEW.NumeroFat = '1003A') THEN EXCEPTION E_RECUSA; END");
+  std::vector<int> espelhadas;
+  DefinirEspelhoVQ([&](int venda, double, DateTime) { espelhadas.push_back(venda); });
+  Edicao("Velquor");
+  boleto::TFiscBoleto boleto;
+  report::TRDprint rd;
+  rd.Saida = [](const report::TRDprint&) {};
+  const auto r = ProcessarRetornoCNAB(Conn(), *ContaPorId(Conn(), id), arquivo.string(), boleto, rd, 1, "EMPRESA",
+                                      Empresa());
+  TextoCustomizacaoMenu.clear();
+  DefinirEspelhoVQ({});
+  Exec("DROP TRIGGER RECUSA_1003A");
+  ASSERT_EQ(r.Falhas.size(), 1u);
+  EXPECT_EQ(r.Falhas[0].rfind("1003A", 0), 0u) << r.Falhas[0];
+  EXPECT_NE(r.Falhas[0].find("recebivel recusado"), std::string::npos) << r.Falhas[0];
+  ASSERT_EQ(r.Baixados.size(), 4u);
+  EXPECT_DOUBLE_EQ(r.Total, 400.0);
+  ASSERT_EQ(r.Revisao.size(), 5u);
+  EXPECT_EQ(r.Revisao[2].NumeroFat, "1003A");
+  EXPECT_EQ(r.Revisao[2].Pago, "N");
+  EXPECT_DOUBLE_EQ(r.Revisao[2].ValorFat, 100.0);
+  for (const char* fatura : {"1001A", "1002A", "1004A", "1005A"}) {
+    SCOPED_TRACE(fatura);
+    EXPECT_EQ(Value(std::string("SELECT Pago FROM CtrlFaturamento WHERE NumeroFat = '") + fatura + "'"), "S");
+    EXPECT_EQ(Value(std::string("SELECT Pago FROM ContaCorrente WHERE NumDocumento = '") + fatura + "'"), "S");
+  }
+  EXPECT_NE(Value("SELECT Pago FROM CtrlFaturamento WHERE NumeroFat = '1003A'"), "S");
+  EXPECT_EQ(Value("SELECT Pago FROM ContaCorrente WHERE NumDocumento = '1003A'"), "N");
+  EXPECT_EQ(Count("ContaCorrente", "Pago = 'S' AND Historico = 'PAGO ATRASADO'"), 4);
+  EXPECT_FALSE(Conn().InTransaction());
+  std::sort(espelhadas.begin(), espelhadas.end());
+  EXPECT_EQ(espelhadas, (std::vector<int>{1, 2, 4, 5}));
+}
+
 // A posting cut short after its first batch was committed (the database
 // refuses the second batch's commit, as a power cut would leave it), then
 // the same return posted again, and again: each run reports and totals only
