@@ -185,7 +185,8 @@ void TBoletoWSSOAP::EnviarRequisicao() {
   CarregarProxy(FHTTPSend, ws);
   if (ws.UseCertificateHTTP) CarregarIdentidadeTLS(FHTTPSend, ws);
   FHTTPSend.SoapAction = FPSoapAction;
-  FHTTPSend.Body = FPEnvelopeSoap;
+  // The envelope goes in the ANSI code page on both paths.
+  FHTTPSend.Body = AnsiSubstituindo(FPEnvelopeSoap);
   struct Fim {
     TRetornoEnvioClass& r;
     THTTPSend& h;
@@ -200,7 +201,6 @@ void TBoletoWSSOAP::EnviarRequisicao() {
     } resposta{FRetornoWS, FHTTPSend};
     FHTTPSend.Headers.push_back(FPAuthorization);
     FHTTPSend.MimeType = FPContentType;
-    FHTTPSend.Body = AnsiSubstituindo(FPEnvelopeSoap);
     FHTTPSend.HTTPMethod("POST", FPURL->GetURL());
     return;
   }

@@ -149,14 +149,17 @@ TEST_F(SoapTest, WithAnAuthorizationLineAnErrorStatusIsAFalseResultForTheReader)
   EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().JSON, "<falha>x</falha>");
 }
 
-TEST_F(SoapTest, WithAnAuthorizationLineTheEnvelopeGoesInTheAnsiCodePage) {
-  ComAutorizacao() = true;
+TEST_F(SoapTest, TheEnvelopeGoesInTheAnsiCodePageOnBothPaths) {
   b_.ListadeBoletos()[0]->NumeroDocumento = "Ação";
   Resposta(200, "<ok/>");
-  EXPECT_TRUE(ws_.Enviar(b_));
-  // One WIN1252 byte per letter, which the double reads as no UTF-8.
-  const std::string corpo = double_->Pedidos().back()["body"];
-  EXPECT_NE(corpo.find("<t:numero>A\xEF\xBF\xBD\xEF\xBF\xBDo</t:numero>"), std::string::npos) << corpo;
+  for (const bool autorizacao : {false, true}) {
+    ComAutorizacao() = autorizacao;
+    EXPECT_TRUE(ws_.Enviar(b_));
+    // One WIN1252 byte per letter, which the double reads as no UTF-8.
+    const std::string corpo = double_->Pedidos().back()["body"];
+    EXPECT_NE(corpo.find("<t:numero>A\xEF\xBF\xBD\xEF\xBF\xBDo</t:numero>"), std::string::npos)
+        << autorizacao << corpo;
+  }
 }
 
 TEST_F(SoapTest, AnExchangeThatFailsKeepsNothingOfTheEarlierTitlesAnswer) {
