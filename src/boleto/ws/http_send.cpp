@@ -99,17 +99,6 @@ void THTTPSend::HTTPMethod(const std::string& metodo, const std::string& url) {
   Resposta = fClient.Perform(req);
 }
 
-std::string THTTPSend::FalhaConexao() const {
-  const int erro = LastError();
-  std::string texto = net::HttpClient::ErrorText(erro == net::kHttpOk ? net::kHttpOther : erro);
-  // A bank that demands the client certificate ends the handshake (or the
-  // first read after it) when none is presented.
-  const bool semCertificado = CertPem.empty() && CertFile.empty() && PfxData.empty() && PfxFile.empty();
-  if (semCertificado && (erro == net::kHttpTlsFailure || erro == net::kHttpSendRecvFailure))
-    texto += ": o certificado digital da empresa não foi informado";
-  return texto;
-}
-
 std::string THTTPSend::HeadersText() const {
   std::string out;
   for (const std::string& h : Headers) out += h + "\r\n";

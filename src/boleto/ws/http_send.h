@@ -38,10 +38,6 @@ struct THTTPSend {
   std::string ResultString() const { return Resposta.status_text; }
   int LastError() const { return Resposta.internal_error; }
   std::string LastErrorDesc() const { return Resposta.error_text; }
-  // The failure of the last exchange for the user, in Portuguese (the
-  // library's own text, LastErrorDesc, goes to the log); a secure
-  // connection that failed without any certificate of the company says so.
-  std::string FalhaConexao() const;
 
  private:
   net::HttpClient fClient;

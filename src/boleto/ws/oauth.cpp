@@ -282,7 +282,6 @@ bool TOAuth::SolicitarToken(const std::string& autorizacao) {
       DoLog("URL: [POST] " + url, TNivelLog::logSimples);
     }
     http.HTTPMethod("POST", url);
-    if (http.Resposta.status == 0) throw std::runtime_error(http.FalhaConexao());
     LerResposta(http.Resposta.body, http.Resposta.status);
     DoLog("Cookies:", TNivelLog::logParanoico);
     DoLog(http.Cookies(), TNivelLog::logParanoico);
