@@ -81,7 +81,7 @@ class TOAuth {
 std::string PercentEncode(std::string_view s);
 std::string PercentDecode(std::string_view s);
 // RS256 compact JWT of the claims text, signed with the PEM key.
-std::string AssinarJWT(const std::string& claims, const std::string& chavePem);
+std::string AssinarJWT(const std::string& claims, const std::string& chaveTexto);
 // Base64url without padding.
 std::string Base64Url(std::string_view bytes);
 

@@ -106,8 +106,4 @@ class TBoletoWSRESTTLS : public TBoletoWSREST {
   bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;                   \
   bool LerListaRetorno() override
 
-// The Base64 body of a PEM block (certificate, RSA or private key) decoded;
-// "" when the text is no PEM.
-std::string CorpoPEM(const std::string& pem);
-
 }  // namespace quinvo::boleto
