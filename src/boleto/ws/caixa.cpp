@@ -79,7 +79,7 @@ std::string NossoNumeroCaixa(const std::string& nn) {
 
 }  // namespace
 
-TBoletoW_Caixa::TBoletoW_Caixa(TBoletoWSDispatcher& ws) : TBoletoWSSOAP(ws) { Iniciar(); }
+TBoletoW_Caixa::TBoletoW_Caixa(TBoletoWSDispatcher& ws) : TBoletoWSSOAP(ws) {}
 
 std::string TBoletoW_Caixa::DefinirAtributosEnvelope() {
   return R"(xmlns:soapenv="http://schemas.xmlsoap.org/soap/envelope/")";

@@ -24,7 +24,7 @@ bool& ComAutorizacao() {
 
 class TBoletoW_SoapTeste : public TBoletoWSSOAP {
  public:
-  explicit TBoletoW_SoapTeste(TBoletoWSDispatcher& ws) : TBoletoWSSOAP(ws) { Iniciar(); }
+  explicit TBoletoW_SoapTeste(TBoletoWSDispatcher& ws) : TBoletoWSSOAP(ws) {}
   std::string ClassName() const override { return "TBoletoW_SoapTeste"; }
 
  protected:
@@ -175,20 +175,14 @@ TEST_F(SoapTest, AMissingOverrideNamesTheBankClass) {
   struct SemEnvelope : TBoletoWSSOAP {
     using TBoletoWSSOAP::TBoletoWSSOAP;
     std::string ClassName() const override { return "SemEnvelope"; }
-    void Criar() { Iniciar(); }
   };
   TBoletoWSDispatcher d;
   try {
-    // The dispatcher lends its component to the builder only during a call;
-    // a builder is made here on the test's own.
-    RegistrarParBoletoWS({TFiscTipoCobranca::cobBancoSafra, {},
-                          [](TBoletoWSDispatcher& w) {
-                            auto b = std::make_unique<SemEnvelope>(w);
-                            b->Criar();
-                            return b;
-                          },
+    // The builder the dispatcher makes cannot be created without the slot.
+    RegistrarParBoletoWS({TFiscTipoCobranca::cobBancoDoNordeste, {},
+                          [](TBoletoWSDispatcher& w) { return std::make_unique<SemEnvelope>(w); },
                           [](TFiscBoleto& b) { return std::make_unique<TRetornoEnvioSOAP>(b); }, ""});
-    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSafra);
+    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDoNordeste);
     d.Enviar(b_);
     FAIL();
   } catch (const EFiscBoletoWSSOAPException& e) {
