@@ -96,6 +96,12 @@ class TRetornoEnvioClass {
   int FHTTPResultCode = 0;
 };
 
+// A request header as a name and its value.
+struct TParams {
+  std::string prName;
+  std::string PrValue;
+};
+
 // The abstract request builder.
 class TBoletoWSClass {
  public:

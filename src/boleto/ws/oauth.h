@@ -30,7 +30,7 @@ class TOAuth {
   bool GerarToken();
   void ForceNewToken() { FForceNewToken = true; }
   TOAuth& AddHeaderParam(const std::string& nome, const std::string& valor) {
-    FHeaderParamsList.emplace_back(nome, valor);
+    FHeaderParamsList.push_back({nome, valor});
     return *this;
   }
   TOAuth& ClearHeaderParams() {
@@ -71,7 +71,7 @@ class TOAuth {
   THTTPSend* FHTTPSend;
   TFiscBoleto& FFiscBoleto;
   std::string FContentType, FGrantType, FScope, FClientID, FClientSecret;
-  std::vector<std::pair<std::string, std::string>> FHeaderParamsList;
+  std::vector<TParams> FHeaderParamsList;
   std::string FArqLOG;
   bool FForceNewToken = false;
 };
