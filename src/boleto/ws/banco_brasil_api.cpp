@@ -7,6 +7,7 @@
 #include "boleto/ws/bank_text.h"
 #include "boleto/ws/json_fields.h"
 #include "boleto/ws/oauth.h"
+#include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/codec/codec.h"
 
@@ -73,6 +74,13 @@ const char* Procurar(const Codigo (&tabela)[N], long long codigo) {
 }
 
 std::string DataBB(TFiscData d) { return Data(d, "dd.mm.yyyy"); }
+
+// A date of the bank, "DD.MM.YYYY": its points as "/", read in the regional
+// form (day, month, year); anything else is no date.
+TFiscData LerDataBB(const std::string& texto) {
+  const std::optional<Date> d = convert::TryParseDate(text::ReplaceAll(texto, ".", "/"));
+  return d ? static_cast<TFiscData>(d->Serial()) : 0;
+}
 
 // A whole number of a text, or `padrao` when the text is none.
 long long InteiroOu(const std::string& s, long long padrao) {
@@ -353,7 +361,8 @@ std::string TBoletoW_BancoBrasil_API::Alteracao() {
         o[std::string(prefixoValor) + d.ordinal + "Desconto"] = Valor(d.valor);
       if (d.tipo == TFiscTipoDesconto::tdPercentualAteDataInformada)
         o[std::string(prefixoPerc) + d.ordinal + "Desconto"] = Valor(d.valor);
-      o[std::string(prefixoData) + d.ordinal + "Desconto"] = DataBB(d.data);
+      // A discount with no date goes without one: a zero date is no day the bank knows.
+      if (d.data > 0) o[std::string(prefixoData) + d.ordinal + "Desconto"] = DataBB(d.data);
     }
     return o;
   };
@@ -572,12 +581,12 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TFiscBoletoRetornoWS& r) {
         break;
       case TOperacao::tpAltera:
         t.Contrato = Texto(j, "numeroContratoCobranca");
-        r.DadosRet.Comprovante.Data = LerData(Texto(j, "dataAtualizacao"));
+        r.DadosRet.Comprovante.Data = LerDataBB(Texto(j, "dataAtualizacao"));
         r.DadosRet.Comprovante.Hora = Texto(j, "horarioAtualizacao");
         break;
       case TOperacao::tpBaixa:
         t.Contrato = Texto(j, "numeroContratoCobranca");
-        t.DataBaixa = LerData(Texto(j, "dataBaixa"));
+        t.DataBaixa = LerDataBB(Texto(j, "dataBaixa"));
         t.HoraBaixa = Texto(j, "horarioBaixa");
         break;
       case TOperacao::tpConsultaDetalhe: {
@@ -596,16 +605,16 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TFiscBoletoRetornoWS& r) {
         t.Contrato = Texto(j, "numeroContratoCobranca");
         t.SeuNumero = Texto(j, "numeroTituloCedenteCobranca");
         t.NumeroDocumento = Texto(j, "textoCampoUtilizacaoCedente");
-        t.DataRegistro = t.DataMovimento = LerData(Texto(j, "dataRegistroTituloCobranca"));
-        t.Vencimento = LerData(Texto(j, "dataVencimentoTituloCobranca"));
-        t.DataDocumento = LerData(Texto(j, "dataEmissaoTituloCobranca"));
-        t.DataCredito = LerData(Texto(j, "dataCreditoLiquidacao"));
-        t.DataBaixa = LerData(Texto(j, "dataRecebimentoTitulo"));
-        t.DataDesconto = LerData(Texto(j, "dataDescontoTitulo"));
-        t.DataDesconto2 = LerData(Texto(j, "dataSegundoDescontoTitulo"));
-        t.DataDesconto3 = LerData(Texto(j, "dataTerceiroDescontoTitulo"));
-        t.DataMulta = LerData(Texto(j, "dataMultaTitulo"));
-        t.DataProtesto = LerData(Texto(j, "dataProtestoTituloCobranca"));
+        t.DataRegistro = t.DataMovimento = LerDataBB(Texto(j, "dataRegistroTituloCobranca"));
+        t.Vencimento = LerDataBB(Texto(j, "dataVencimentoTituloCobranca"));
+        t.DataDocumento = LerDataBB(Texto(j, "dataEmissaoTituloCobranca"));
+        t.DataCredito = LerDataBB(Texto(j, "dataCreditoLiquidacao"));
+        t.DataBaixa = LerDataBB(Texto(j, "dataRecebimentoTitulo"));
+        t.DataDesconto = LerDataBB(Texto(j, "dataDescontoTitulo"));
+        t.DataDesconto2 = LerDataBB(Texto(j, "dataSegundoDescontoTitulo"));
+        t.DataDesconto3 = LerDataBB(Texto(j, "dataTerceiroDescontoTitulo"));
+        t.DataMulta = LerDataBB(Texto(j, "dataMultaTitulo"));
+        t.DataProtesto = LerDataBB(Texto(j, "dataProtestoTituloCobranca"));
         t.ValorDocumento = Moeda(j, "valorOriginalTituloCobranca");
         t.ValorAtual = Numero(j, "valorAtualTituloCobranca");
         t.ValorPago = Moeda(j, "valorPagoSacado");
@@ -636,7 +645,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TFiscBoletoRetornoWS& r) {
         id.NossoNum = Texto(j, "id");
         t.NossoNumero = id.NossoNum;
         t.ValorDocumento = Moeda(j, "valorOriginalTituloCobranca");
-        t.DataRegistro = LerData(Texto(j, "dataRegistroTituloCobranca"));
+        t.DataRegistro = LerDataBB(Texto(j, "dataRegistroTituloCobranca"));
         Pix(t, j);
         break;
       default: break;
@@ -682,22 +691,22 @@ bool TRetornoEnvio_BancoBrasil_API::LerListaRetorno() {
       t.URL = id.URL;
       t.NossoNumero = id.NossoNum;
       t.NossoNumeroCorrespondente = TrataNossoNumero(id.NossoNum);
-      t.Vencimento = LerData(Texto(e, "dataVencimento"));
+      t.Vencimento = LerDataBB(Texto(e, "dataVencimento"));
       t.ValorDocumento = Moeda(e, "valorOriginal");
       t.Carteira = text::OnlyDigits(Texto(e, "carteiraConvenio"));
       t.Modalidade = static_cast<int>(Inteiro(e, "variacaoCarteiraConvenio"));
       t.CodigoEstadoTituloCobranca = text::OnlyDigits(Texto(e, "codigoEstadoTituloCobranca"));
       t.EstadoTituloCobranca = Texto(e, "estadoTituloCobranca");
       t.Contrato = Texto(e, "contrato");
-      t.DataRegistro = LerData(Texto(e, "dataRegistro"));
-      t.DataMovimento = LerData(Texto(e, "dataMovimento"));
-      t.DataCredito = LerData(Texto(e, "dataCredito"));
-      t.DataBaixa = LerData(Texto(e, "dataRecebimentoTitulo"));
-      t.DataDesconto = LerData(Texto(e, "dataDescontoTitulo"));
-      t.DataDesconto2 = LerData(Texto(e, "dataSegundoDescontoTitulo"));
-      t.DataDesconto3 = LerData(Texto(e, "dataTerceiroDescontoTitulo"));
-      t.DataMulta = LerData(Texto(e, "dataMultaTitulo"));
-      t.DataProtesto = LerData(Texto(e, "dataProtestoTituloCobranca"));
+      t.DataRegistro = LerDataBB(Texto(e, "dataRegistro"));
+      t.DataMovimento = LerDataBB(Texto(e, "dataMovimento"));
+      t.DataCredito = LerDataBB(Texto(e, "dataCredito"));
+      t.DataBaixa = LerDataBB(Texto(e, "dataRecebimentoTitulo"));
+      t.DataDesconto = LerDataBB(Texto(e, "dataDescontoTitulo"));
+      t.DataDesconto2 = LerDataBB(Texto(e, "dataSegundoDescontoTitulo"));
+      t.DataDesconto3 = LerDataBB(Texto(e, "dataTerceiroDescontoTitulo"));
+      t.DataMulta = LerDataBB(Texto(e, "dataMultaTitulo"));
+      t.DataProtesto = LerDataBB(Texto(e, "dataProtestoTituloCobranca"));
       t.ValorAtual = Numero(e, "valorAtual");
       t.ValorPago = Moeda(e, "valorPago");
     }

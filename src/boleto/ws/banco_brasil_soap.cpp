@@ -40,7 +40,6 @@ std::string Cortado(const std::string& s, size_t n) { return s.size() > n ? s.su
 }  // namespace
 
 TBoletoW_BancoBrasil::TBoletoW_BancoBrasil(TBoletoWSDispatcher& ws) : TBoletoWSSOAP(ws) {
-  Iniciar();
   TFiscBoletoWebServiceURL u(Boleto().Configuracoes.WebService);
   DefinirEnderecos(u, Boleto().Configuracoes.WebService, kOAuth, "/oauth/token");
   if (Boleto().Configuracoes.WebService.Ambiente == TTipoAmbienteWS::tawsProducao)

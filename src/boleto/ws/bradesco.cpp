@@ -101,7 +101,7 @@ void TBoletoW_Bradesco::CarregarCertificados() {
     return;
   }
   // JWT mode: no client certificate; the key file signs instead.
-  FHTTPSend.CertPem.clear(), FHTTPSend.KeyPem.clear(), FHTTPSend.CertFile.clear(), FHTTPSend.KeyFile.clear();
+  FHTTPSend.CertData.clear(), FHTTPSend.KeyData.clear(), FHTTPSend.CertFile.clear(), FHTTPSend.KeyFile.clear();
   FHTTPSend.PfxData.clear(), FHTTPSend.PfxFile.clear();
 }
 

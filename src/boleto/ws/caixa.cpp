@@ -79,7 +79,7 @@ std::string NossoNumeroCaixa(const std::string& nn) {
 
 }  // namespace
 
-TBoletoW_Caixa::TBoletoW_Caixa(TBoletoWSDispatcher& ws) : TBoletoWSSOAP(ws) { Iniciar(); }
+TBoletoW_Caixa::TBoletoW_Caixa(TBoletoWSDispatcher& ws) : TBoletoWSSOAP(ws) {}
 
 std::string TBoletoW_Caixa::DefinirAtributosEnvelope() {
   return R"(xmlns:soapenv="http://schemas.xmlsoap.org/soap/envelope/")";
@@ -578,7 +578,8 @@ bool TRetornoEnvio_Caixa::LerRetorno(TFiscBoletoRetornoWS& r) {
         tr.CodigoDesconto = TFiscCodigoDesconto::cdValorFixo;
       } else {
         valor = Moeda(de, "PERCENTUAL");
-        tr.CodigoDesconto = TFiscCodigoDesconto::cdPercentual;
+        // A discount the answer does not hold leaves the kind of the one it does.
+        if (!de.empty()) tr.CodigoDesconto = TFiscCodigoDesconto::cdPercentual;
       }
     }
     const std::string fc = Extrair(Extrair(t, "FICHA_COMPENSACAO"), "MENSAGENS");

@@ -30,7 +30,7 @@ long long Carencia(TFiscData data, TFiscData vencimento) {
 
 }  // namespace
 
-TBoletoW_Credisis::TBoletoW_Credisis(TBoletoWSDispatcher& ws) : TBoletoWSSOAP(ws) { Iniciar(); }
+TBoletoW_Credisis::TBoletoW_Credisis(TBoletoWSDispatcher& ws) : TBoletoWSSOAP(ws) {}
 
 std::string TBoletoW_Credisis::DefinirAtributosEnvelope() {
   return R"(xmlns:soapenv="http://schemas.xmlsoap.org/soap/envelope/" xmlns:urn="urn:CredisisBoletoInterface" )"

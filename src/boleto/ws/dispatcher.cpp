@@ -308,6 +308,13 @@ void TBoletoWSDispatcher::DefinirBanco() {
       throw EFiscBoletoWSException(par.erro);
     }
     FBoletoWSClass = par.builder(*this);
+    try {
+      FBoletoWSClass->Create();
+    } catch (...) {
+      FBanco = TFiscTipoCobranca::cobNenhum;
+      FBoletoWSClass = std::make_unique<TBoletoWSClass>(*this);
+      throw;
+    }
     FRetornoBanco = par.reader(*FBoleto);
     break;
   }

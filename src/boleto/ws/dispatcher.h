@@ -96,6 +96,12 @@ class TRetornoEnvioClass {
   int FHTTPResultCode = 0;
 };
 
+// A request header as a name and its value.
+struct TParams {
+  std::string prName;
+  std::string PrValue;
+};
+
 // The abstract request builder.
 class TBoletoWSClass {
  public:
@@ -105,6 +111,9 @@ class TBoletoWSClass {
   virtual std::string GerarRemessa();
   virtual bool Enviar();
   virtual bool NovoTokenAutenticacao(std::string& token, TFiscData& validade, bool forcar);
+  // The rest of the construction, run by the dispatcher on the builder it
+  // has just made, when the bank's own slots can be called.
+  virtual void Create() {}
 
   TFiscBoleto& Boleto() const { return *FBoleto; }
   TFiscBoleto* FBoleto = nullptr;

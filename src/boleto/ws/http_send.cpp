@@ -6,6 +6,7 @@
 #include "boleto/core/settings.h"
 #include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
+#include "platform/crypto/encoding.h"
 
 namespace quinvo::boleto {
 
@@ -23,14 +24,74 @@ void CarregarIdentidadeTLS(THTTPSend& http, const TFiscConfigWebService& ws) {
   else if (!ws.ArquivoPFX.empty())
     http.PfxFile = ws.ArquivoPFX;
   if (!ws.ChavePrivada.empty())
-    http.KeyPem = ws.ChavePrivada;
+    http.KeyData = ValorIdentidadeTLS(ws.ChavePrivada);
   else if (!ws.ArquivoKEY.empty())
     http.KeyFile = ws.ArquivoKEY;
   if (!ws.Certificado.empty())
-    http.CertPem = ws.Certificado;
+    http.CertData = ValorIdentidadeTLS(ws.Certificado);
   else if (!ws.ArquivoCRT.empty())
     http.CertFile = ws.ArquivoCRT;
 }
+
+std::string CorpoPEM(const std::string& pem) {
+  std::string corpo;
+  bool dentro = false;
+  for (std::string linha : text::Split(text::ReplaceAll(pem, "\r", ""), '\n')) {
+    const std::string u = text::UpperAscii(linha);
+    if (!dentro) {
+      dentro = u.find("BEGIN CERTIFICATE") != std::string::npos || u.find("BEGIN RSA") != std::string::npos ||
+               u.find("BEGIN PRIVATE") != std::string::npos;
+      continue;
+    }
+    if (u.find("END CERTIFICATE") != std::string::npos || u.find("END RSA") != std::string::npos ||
+        u.find("END PRIVATE") != std::string::npos)
+      break;
+    if (text::IsBlank(linha)) {
+      corpo.clear();  // header lines of an encrypted key
+      continue;
+    }
+    corpo += text::Trim(linha);
+  }
+  if (corpo.empty()) return {};
+  return crypto::Base64Decode(corpo).value_or(std::string());
+}
+
+namespace {
+bool TextoPEM(const std::string& texto) {
+  const size_t inicio = texto.find("BEGIN");
+  return inicio != std::string::npos && texto.find("END", inicio + 5) != std::string::npos;
+}
+}  // namespace
+
+std::string ValorIdentidadeTLS(const std::string& texto) {
+  if (!TextoPEM(texto)) return texto;
+  std::string corpo = CorpoPEM(texto);
+  return corpo.empty() ? texto : corpo;
+}
+
+namespace {
+
+// The TLS layer reads PEM: a binary key or certificate is written as PEM
+// for it; a key that does not open without its password goes as the
+// encrypted PKCS#8 it then is, for the layer to open with the password.
+std::string PemDaChave(const std::string& chave) {
+  if (chave.empty() || TextoPEM(chave)) return chave;
+  try {
+    return crypto::PrivateKey::FromDer(chave).Pem();
+  } catch (const crypto::CryptoError&) {
+    const std::string b64 = crypto::Base64Encode(chave);
+    std::string pem = "-----BEGIN ENCRYPTED PRIVATE KEY-----\n";
+    for (size_t i = 0; i < b64.size(); i += 64) pem += b64.substr(i, 64) + "\n";
+    return pem + "-----END ENCRYPTED PRIVATE KEY-----\n";
+  }
+}
+
+std::string PemDoCertificado(const std::string& cert) {
+  if (cert.empty() || TextoPEM(cert)) return cert;
+  return crypto::Certificate::FromDer(cert).Pem();
+}
+
+}  // namespace
 
 void CarregarProxy(THTTPSend& http, const TFiscConfigWebService& ws) {
   http.Proxy.host = text::Trim(ws.ProxyHost);
@@ -90,24 +151,13 @@ void THTTPSend::HTTPMethod(const std::string& metodo, const std::string& url) {
     req.identity.cert_pem = pfx.cert.Pem();
     req.identity.key_pem = pfx.key.Pem();
   } else {
-    req.identity.cert_pem = CertPem;
-    req.identity.key_pem = KeyPem;
+    req.identity.cert_pem = PemDoCertificado(CertData);
+    req.identity.key_pem = PemDaChave(KeyData);
     req.identity.cert_file = CertFile;
     req.identity.key_file = KeyFile;
     req.identity.key_password = KeyPassword;
   }
   Resposta = fClient.Perform(req);
-}
-
-std::string THTTPSend::FalhaConexao() const {
-  const int erro = LastError();
-  std::string texto = net::HttpClient::ErrorText(erro == net::kHttpOk ? net::kHttpOther : erro);
-  // A bank that demands the client certificate ends the handshake (or the
-  // first read after it) when none is presented.
-  const bool semCertificado = CertPem.empty() && CertFile.empty() && PfxData.empty() && PfxFile.empty();
-  if (semCertificado && (erro == net::kHttpTlsFailure || erro == net::kHttpSendRecvFailure))
-    texto += ": o certificado digital da empresa não foi informado";
-  return texto;
 }
 
 std::string THTTPSend::HeadersText() const {

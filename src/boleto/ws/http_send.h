@@ -21,8 +21,9 @@ struct THTTPSend {
   std::string MimeType;               // content type of the body
   std::string SoapAction;
   long TimeOut = 5000;
-  // TLS identity: PEM text or files; PFX bytes or file with its password.
-  std::string CertPem, KeyPem, CertFile, KeyFile, PfxData, PfxFile, KeyPassword;
+  // TLS identity: key and certificate in binary form (DER) or as PEM text,
+  // or files; PFX bytes or file with its password.
+  std::string CertData, KeyData, CertFile, KeyFile, PfxData, PfxFile, KeyPassword;
   net::Proxy Proxy;
   net::HttpResponse Resposta;
   std::string Url, Metodo;
@@ -38,10 +39,6 @@ struct THTTPSend {
   std::string ResultString() const { return Resposta.status_text; }
   int LastError() const { return Resposta.internal_error; }
   std::string LastErrorDesc() const { return Resposta.error_text; }
-  // The failure of the last exchange for the user, in Portuguese (the
-  // library's own text, LastErrorDesc, goes to the log); a secure
-  // connection that failed without any certificate of the company says so.
-  std::string FalhaConexao() const;
 
  private:
   net::HttpClient fClient;
@@ -49,9 +46,19 @@ struct THTTPSend {
 
 // The company's TLS identity of the web service settings on the client:
 // the key password, the PFX (its bytes before its file), the private key and
-// the certificate (PEM text before a file). PEM text goes as it is: the TLS
-// layer reads PEM itself. What the settings leave empty stays as it was.
+// the certificate (a text before a file), each by ValorIdentidadeTLS. What
+// the settings leave empty stays as it was.
 void CarregarIdentidadeTLS(THTTPSend& http, const TFiscConfigWebService& ws);
+
+// The Base64 body of a PEM block (certificate, RSA or private key) decoded;
+// "" when the text is no PEM.
+std::string CorpoPEM(const std::string& pem);
+// A key or certificate of the settings as the TLS identity holds it: PEM text
+// (with "BEGIN" and, after it, "END") gives the decoded body of its block;
+// any other text is a binary (DER) value, taken unchanged. A PEM block the
+// body rule does not know (an encrypted PKCS#8 or an EC key) stays as text,
+// which the TLS layer reads itself, rather than being lost.
+std::string ValorIdentidadeTLS(const std::string& texto);
 
 // The HTTP proxy of the web service settings on the client (none when the
 // host is empty; a port that is not a number leaves curl's default).

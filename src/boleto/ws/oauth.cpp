@@ -100,9 +100,12 @@ std::string Base64Url(std::string_view bytes) {
   return b;
 }
 
-std::string AssinarJWT(const std::string& claims, const std::string& chavePem) {
+std::string AssinarJWT(const std::string& claims, const std::string& chaveTexto) {
   const std::string entrada = Base64Url(R"({"alg": "RS256","typ": "JWT"})") + "." + Base64Url(claims);
-  const crypto::PrivateKey chave = crypto::PrivateKey::FromPem(chavePem);
+  // The key as the TLS settings hold it: PEM text, or binary (DER).
+  const crypto::PrivateKey chave = chaveTexto.find("BEGIN") != std::string::npos
+                                       ? crypto::PrivateKey::FromPem(chaveTexto)
+                                       : crypto::PrivateKey::FromDer(chaveTexto);
   return entrada + "." + Base64Url(chave.Sign(crypto::DigestAlg::SHA256, entrada));
 }
 
@@ -154,15 +157,15 @@ void TOAuth::CarregaCertificados() {
   const TFiscConfigWebService& ws = FFiscBoleto.Configuracoes.WebService;
   if (ws.UseCertificateHTTP) {
     if (!ws.ChavePrivada.empty())
-      FHTTPSend->KeyPem = ws.ChavePrivada;
+      FHTTPSend->KeyData = ValorIdentidadeTLS(ws.ChavePrivada);
     else if (!ws.ArquivoKEY.empty())
       FHTTPSend->KeyFile = ws.ArquivoKEY;
     if (!ws.Certificado.empty())
-      FHTTPSend->CertPem = ws.Certificado;
+      FHTTPSend->CertData = ValorIdentidadeTLS(ws.Certificado);
     else if (!ws.ArquivoCRT.empty())
       FHTTPSend->CertFile = ws.ArquivoCRT;
   } else if (AuthorizationType == TpAuthorizationType::atJWT && !ws.ArquivoKEY.empty()) {
-    FHTTPSend->KeyPem = LerArquivoLimitado(ws.ArquivoKEY, 1u << 20);
+    FHTTPSend->KeyData = LerArquivoLimitado(ws.ArquivoKEY, 1u << 20);
   }
 }
 
@@ -257,11 +260,11 @@ bool TOAuth::SolicitarToken(const std::string& autorizacao) {
     switch (AuthorizationType) {
       case TpAuthorizationType::atBearer: http.Headers.push_back("Authorization: " + autorizacao); break;
       case TpAuthorizationType::atJWT: {
-        const std::string chave = http.KeyPem;
+        const std::string chave = http.KeyData;
         if (!FFiscBoleto.Configuracoes.WebService.UseCertificateHTTP) {
-          http.KeyPem.clear();
+          http.KeyData.clear();
           http.CertFile.clear();
-          http.CertPem.clear();
+          http.CertData.clear();
         }
         ParamsOAuth = "grant_type=" + FGrantType + "&assertion=" + AssinarJWT(ParamsOAuth, chave);
         break;
@@ -282,7 +285,6 @@ bool TOAuth::SolicitarToken(const std::string& autorizacao) {
       DoLog("URL: [POST] " + url, TNivelLog::logSimples);
     }
     http.HTTPMethod("POST", url);
-    if (http.Resposta.status == 0) throw std::runtime_error(http.FalhaConexao());
     LerResposta(http.Resposta.body, http.Resposta.status);
     DoLog("Cookies:", TNivelLog::logParanoico);
     DoLog(http.Cookies(), TNivelLog::logParanoico);

@@ -30,7 +30,7 @@ class TOAuth {
   bool GerarToken();
   void ForceNewToken() { FForceNewToken = true; }
   TOAuth& AddHeaderParam(const std::string& nome, const std::string& valor) {
-    FHeaderParamsList.emplace_back(nome, valor);
+    FHeaderParamsList.push_back({nome, valor});
     return *this;
   }
   TOAuth& ClearHeaderParams() {
@@ -71,7 +71,7 @@ class TOAuth {
   THTTPSend* FHTTPSend;
   TFiscBoleto& FFiscBoleto;
   std::string FContentType, FGrantType, FScope, FClientID, FClientSecret;
-  std::vector<std::pair<std::string, std::string>> FHeaderParamsList;
+  std::vector<TParams> FHeaderParamsList;
   std::string FArqLOG;
   bool FForceNewToken = false;
 };
@@ -81,7 +81,7 @@ class TOAuth {
 std::string PercentEncode(std::string_view s);
 std::string PercentDecode(std::string_view s);
 // RS256 compact JWT of the claims text, signed with the PEM key.
-std::string AssinarJWT(const std::string& claims, const std::string& chavePem);
+std::string AssinarJWT(const std::string& claims, const std::string& chaveTexto);
 // Base64url without padding.
 std::string Base64Url(std::string_view bytes);
 

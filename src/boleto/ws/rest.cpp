@@ -9,29 +9,6 @@
 
 namespace quinvo::boleto {
 
-std::string CorpoPEM(const std::string& pem) {
-  std::string corpo;
-  bool dentro = false;
-  for (std::string linha : text::Split(text::ReplaceAll(pem, "\r", ""), '\n')) {
-    const std::string u = text::UpperAscii(linha);
-    if (!dentro) {
-      dentro = u.find("BEGIN CERTIFICATE") != std::string::npos || u.find("BEGIN RSA") != std::string::npos ||
-               u.find("BEGIN PRIVATE") != std::string::npos;
-      continue;
-    }
-    if (u.find("END CERTIFICATE") != std::string::npos || u.find("END RSA") != std::string::npos ||
-        u.find("END PRIVATE") != std::string::npos)
-      break;
-    if (text::IsBlank(linha)) {
-      corpo.clear();  // header lines of an encrypted key
-      continue;
-    }
-    corpo += text::Trim(linha);
-  }
-  if (corpo.empty()) return {};
-  return crypto::Base64Decode(corpo).value_or(std::string());
-}
-
 TBoletoWSREST::TBoletoWSREST(TBoletoWSDispatcher& ws) : TBoletoWSClass(ws) { FTipoRegistro = "json"; }
 
 std::string TBoletoWSREST::GerarRemessa() {

@@ -22,7 +22,7 @@ class TBoletoWSREST : public TBoletoWSClass {
   bool NovoTokenAutenticacao(std::string& token, TFiscData& validade, bool forcar) override;
 
   TBoletoWSREST& AddHeaderParam(const std::string& nome, const std::string& valor) {
-    FHeaderParamsList.emplace_back(nome, valor);
+    FHeaderParamsList.push_back({nome, valor});
     return *this;
   }
   TBoletoWSREST& ClearHeaderParams() {
@@ -34,7 +34,7 @@ class TBoletoWSREST : public TBoletoWSClass {
   std::string FPContentType, FPKeyUser, FPIdentificador, FPAccept, FPAuthorization;
   TMetodoHTTP FMetodoHTTP = TMetodoHTTP::htPOST;
   std::string FParamsOAuth;
-  std::vector<std::pair<std::string, std::string>> FHeaderParamsList;
+  std::vector<TParams> FHeaderParamsList;
 
  protected:
   virtual void DefinirAuthorization();
@@ -105,9 +105,5 @@ class TBoletoWSRESTTLS : public TBoletoWSREST {
   using TRetornoEnvioREST::TRetornoEnvioREST;                                \
   bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;                   \
   bool LerListaRetorno() override
-
-// The Base64 body of a PEM block (certificate, RSA or private key) decoded;
-// "" when the text is no PEM.
-std::string CorpoPEM(const std::string& pem);
 
 }  // namespace quinvo::boleto

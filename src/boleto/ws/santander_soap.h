@@ -9,7 +9,7 @@ namespace quinvo::boleto {
 
 class TBoletoW_Santander : public TBoletoWSSOAP {
  public:
-  explicit TBoletoW_Santander(TBoletoWSDispatcher& ws) : TBoletoWSSOAP(ws) { Iniciar(); }
+  explicit TBoletoW_Santander(TBoletoWSDispatcher& ws) : TBoletoWSSOAP(ws) {}
   std::string ClassName() const override { return "TBoletoW_Santander"; }
 
  protected:

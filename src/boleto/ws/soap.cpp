@@ -125,9 +125,30 @@ void TBoletoWSSOAP::DefinirAuthorization() {
 void TBoletoWSSOAP::GerarHeader() { throw EFiscBoletoWSSOAPException(NaoImplementado(ClassName(), "GerarHeader")); }
 void TBoletoWSSOAP::GerarDados() { throw EFiscBoletoWSSOAPException(NaoImplementado(ClassName(), "GerarDados")); }
 
+namespace {
+
+// The transport's digests by their settings value.
+constexpr struct {
+  dfe::TSSLDgst dgst;
+  crypto::DigestAlg alg;
+} kDigests[] = {{dfe::dgstMD2, crypto::DigestAlg::MD2},       {dfe::dgstMD4, crypto::DigestAlg::MD4},
+                {dfe::dgstMD5, crypto::DigestAlg::MD5},       {dfe::dgstRMD160, crypto::DigestAlg::RMD160},
+                {dfe::dgstSHA, crypto::DigestAlg::SHA1},      {dfe::dgstSHA1, crypto::DigestAlg::SHA1},
+                {dfe::dgstSHA256, crypto::DigestAlg::SHA256}, {dfe::dgstSHA512, crypto::DigestAlg::SHA512}};
+
+}  // namespace
+
 std::string TBoletoWSSOAP::CalcularHash(const std::string& texto) {
-  return crypto::Base64Encode(
-      crypto::Digest(crypto::DigestAlg::SHA256, codec::Encode(texto, codec::CodePage::Win1252)));
+  crypto::DigestAlg alg = crypto::DigestAlg::SHA256;
+  for (const auto& d : kDigests)
+    if (d.dgst == FSSLDigest) alg = d.alg;
+  const std::string hash = crypto::Digest(alg, codec::Encode(texto, codec::CodePage::Win1252));
+  switch (FSSLHashOutput) {
+    case dfe::outHexa: return crypto::HexUpper(hash);
+    case dfe::outBinary: return hash;
+    case dfe::outBase64: break;
+  }
+  return crypto::Base64Encode(hash);
 }
 
 std::string TBoletoWSSOAP::GerarRemessa() {
@@ -185,7 +206,8 @@ void TBoletoWSSOAP::EnviarRequisicao() {
   CarregarProxy(FHTTPSend, ws);
   if (ws.UseCertificateHTTP) CarregarIdentidadeTLS(FHTTPSend, ws);
   FHTTPSend.SoapAction = FPSoapAction;
-  FHTTPSend.Body = FPEnvelopeSoap;
+  // The envelope goes in the ANSI code page on both paths.
+  FHTTPSend.Body = AnsiSubstituindo(FPEnvelopeSoap);
   struct Fim {
     TRetornoEnvioClass& r;
     THTTPSend& h;
@@ -200,7 +222,6 @@ void TBoletoWSSOAP::EnviarRequisicao() {
     } resposta{FRetornoWS, FHTTPSend};
     FHTTPSend.Headers.push_back(FPAuthorization);
     FHTTPSend.MimeType = FPContentType;
-    FHTTPSend.Body = AnsiSubstituindo(FPEnvelopeSoap);
     FHTTPSend.HTTPMethod("POST", FPURL->GetURL());
     return;
   }

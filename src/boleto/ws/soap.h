@@ -6,6 +6,7 @@
 #include <string>
 
 #include "boleto/ws/dispatcher.h"
+#include "dfe/ssl/ssl_types.h"
 #include "dfe/xml/fisc_gerador.h"
 
 namespace quinvo::boleto {
@@ -28,11 +29,14 @@ class TBoletoWSSOAP : public TBoletoWSClass {
   std::string FPHeaderElement, FPSoapVersion = "soapenv", FPSoapEnvelopeAtributtes, FPEnvelopeSoap, FPVersaoServico,
                                FPServico, FPSoapAction, FPContentType = "text/xml; charset=utf-8",
                                FPMimeType = "text/xml", FPRootElement, FPCloseRootElement, FPAuthorization;
+  // Digest and output form of CalcularHash.
+  dfe::TSSLDgst FSSLDigest = dfe::dgstSHA256;
+  dfe::TSSLHashOutput FSSLHashOutput = dfe::outBase64;
 
  protected:
-  // Bank classes call it at the end of their constructor (the envelope's
-  // namespace attributes come from an override).
-  void Iniciar() { FPSoapEnvelopeAtributtes = DefinirAtributosEnvelope(); }
+  // The envelope's attributes from the bank's own slot, once the builder
+  // is made: a bank without that slot cannot be created.
+  void Create() override { FPSoapEnvelopeAtributtes = DefinirAtributosEnvelope(); }
   virtual void DefinirEnvelopeSoap();
   virtual void DefinirURL();
   virtual void DefinirServicoEAction();

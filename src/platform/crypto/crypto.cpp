@@ -366,6 +366,15 @@ PrivateKey PrivateKey::FromPem(std::string_view pem, const std::string& password
   return p;
 }
 
+PrivateKey PrivateKey::FromDer(std::string_view der) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+  EVP_PKEY* k = d2i_AutoPrivateKey(nullptr, &p, static_cast<long>(der.size()));
+  if (!k) throw CryptoError("Chave privada inválida: " + LastOpenSslError());
+  PrivateKey r;
+  r.k_.reset(k, EVP_PKEY_free);
+  return r;
+}
+
 namespace {
 
 // The signature of data through a context made ready by EVP_DigestSignInit

@@ -107,6 +107,8 @@ class PrivateKey {
  public:
   PrivateKey() = default;
   static PrivateKey FromPem(std::string_view pem, const std::string& password = {});
+  // An unencrypted key in binary form (PKCS#8 or PKCS#1 DER); throws CryptoError.
+  static PrivateKey FromDer(std::string_view der);
   static PrivateKey Wrap(EVP_PKEY* k);  // takes one reference
   bool empty() const { return !k_; }
   EVP_PKEY* get() const { return k_.get(); }

@@ -232,6 +232,9 @@ TEST_F(BancoBrasilApiTest, DetailQueryReadsStateAndWriteOff) {
                {"codigoEstadoTituloCobranca", 6},
                {"codigoTipoBaixaTitulo", baixa},
                {"dataCreditoLiquidacao", "12.02.2026"},
+               {"dataVencimentoTituloCobranca", "1.2.2026"},
+               {"dataEmissaoTituloCobranca", "2026-01-05"},
+               {"dataDescontoTitulo", "31.02.2026"},
                {"valorPagoSacado", 150.25},
                {"valorMultaRecebido", 3.5}}}}}});
     inicio_ = double_->Pedidos().size();
@@ -241,6 +244,10 @@ TEST_F(BancoBrasilApiTest, DetailQueryReadsStateAndWriteOff) {
     // Without "id" the nosso número comes from the barcode's free field.
     EXPECT_EQ(r.NossoNumero, "00031285570000000015");
     EXPECT_EQ(r.DataCredito, Dia(2026, 2, 12));
+    // Dates are read in the regional form once their points are "/": no other form is a date.
+    EXPECT_EQ(r.Vencimento, Dia(2026, 2, 1));
+    EXPECT_EQ(r.DataDocumento, 0);
+    EXPECT_EQ(r.DataDesconto, 0);
     EXPECT_EQ(r.ValorPago, 1502500);
     EXPECT_TRUE(r.MultaValorFixo);
     EXPECT_EQ(Novos().back()["query"], "gw-dev-app-key=app-***&numeroConvenio=3128557");
@@ -305,6 +312,32 @@ TEST_F(BancoBrasilApiTest, ChangesCarryTheirIndicatorAndObject) {
        {{"numeroConvenio", 3128557}, {"indicadorNovaDataVencimento", "S"}, {"alteracaoData", {{"novaDataVencimento", "10.02.2026"}}}}},
       {TFiscTipoOcorrencia::toRemessaSustarProtesto, [](TFiscTitulo&) {},
        {{"numeroConvenio", 3128557}, {"indicadorSustacaoProtesto", "S"}}},
+      // The second discount has a value but no date: it goes without a date, never as 30.12.1899.
+      {TFiscTipoOcorrencia::toRemessaConcederDesconto,
+       [](TFiscTitulo& x) {
+         x.DataDesconto = Dia(2026, 2, 1);
+         x.TipoDesconto = TFiscTipoDesconto::tdValorFixoAteDataInformada;
+         x.ValorDesconto = 10000;
+         x.TipoDesconto2 = TFiscTipoDesconto::tdPercentualAteDataInformada;
+         x.ValorDesconto2 = 20000;
+       },
+       {{"numeroConvenio", 3128557},
+        {"indicadorAtribuirDesconto", "S"},
+        {"desconto",
+         {{"tipoPrimeiroDesconto", 1},
+          {"valorPrimeiroDesconto", 1.0},
+          {"dataPrimeiroDesconto", "01.02.2026"},
+          {"tipoSegundoDesconto", 2},
+          {"percentualSegundoDesconto", 2.0}}}}},
+      {TFiscTipoOcorrencia::toRemessaAlterarDesconto, [](TFiscTitulo&) {},
+       {{"numeroConvenio", 3128557},
+        {"indicadorAlterarDesconto", "S"},
+        {"alteracaoDesconto",
+         {{"tipoPrimeiroDesconto", 1},
+          {"novoValorPrimeiroDesconto", 1.0},
+          {"novaDataLimitePrimeiroDesconto", "01.02.2026"},
+          {"tipoSegundoDesconto", 2},
+          {"novoPercentualSegundoDesconto", 2.0}}}}},
   };
   for (const auto& c : casos) {
     t.OcorrenciaOriginal.Tipo = c.oc;

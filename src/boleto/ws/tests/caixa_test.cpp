@@ -152,6 +152,33 @@ TEST_F(CaixaTest, TheDetailedQueryReadsTheTitleAsTheBankHoldsIt) {
   EXPECT_EQ(t.Mensagem, (std::vector<std::string>{"UM", "DOIS"}));
 }
 
+TEST_F(CaixaTest, TheKindOfDiscountComesFromTheDiscountsTheAnswerHolds) {
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
+  const std::string um = "<DESCONTO><DATA>2026-02-01</DATA><VALOR>12.50</VALOR><PERCENTUAL>0</PERCENTUAL></DESCONTO>";
+  const std::string dois = "<DESCONTO><DATA>2026-02-05</DATA><VALOR>0</VALOR><PERCENTUAL>1.5</PERCENTUAL></DESCONTO>";
+  const struct {
+    std::string descontos;
+    TFiscCodigoDesconto codigo;
+    TFiscMoeda valor, valor2;
+  } casos[] = {
+      {"", TFiscCodigoDesconto::cdSemDesconto, 0, 0},
+      {"<DESCONTOS>" + um + "</DESCONTOS>", TFiscCodigoDesconto::cdValorFixo, 125000, 0},
+      {"<DESCONTOS>" + um + dois + "</DESCONTOS>", TFiscCodigoDesconto::cdPercentual, 125000, 15000},
+  };
+  const std::string original =
+      "<DESCONTOS><DESCONTO><DATA>2026-02-01</DATA><VALOR>0</VALOR><PERCENTUAL>2.5</PERCENTUAL></DESCONTO></DESCONTOS>";
+  for (const auto& c : casos) {
+    std::string resposta = kConsulta;
+    resposta.replace(resposta.find(original), original.size(), c.descontos);
+    Responder(resposta, "ConsultaCobrancaBancaria/Boleto");
+    EXPECT_TRUE(ws_.Enviar(b_));
+    const TFiscBoletoTituloRet& t = b_.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(t.CodigoDesconto, c.codigo) << c.descontos;
+    EXPECT_EQ(t.ValorDesconto, c.valor) << c.descontos;
+    EXPECT_EQ(t.ValorDesconto2, c.valor2) << c.descontos;
+  }
+}
+
 TEST_F(CaixaTest, ThingsThatAreNeverSent) {
   b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   const size_t antes = double_->Pedidos().size();

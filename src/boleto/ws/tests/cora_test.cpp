@@ -4,6 +4,7 @@
 #include "boleto/ws/cora.h"
 #include "boleto/ws/tests/api_fixture.h"
 #include "boleto/ws/tests/layout_stand_in.h"
+#include "platform/crypto/crypto.h"
 
 namespace quinvo::boleto {
 namespace {
@@ -111,6 +112,20 @@ TEST_F(CoraTest, RegistrationAndWriteOffRefusalsBeforeSending) {
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Novos(true).back()["method"], "DELETE");
   EXPECT_FALSE(Novos(true).back()["headers"].contains("Idempotency-Key"));
+}
+
+// The bank asks for the company's certificate: held in binary (DER) form,
+// the key and the certificate serve the connection as their PEM texts do.
+TEST_F(CoraTest, AKeyAndCertificateInBinaryFormServeTheSecureConnection) {
+  auto& ws = b_.Configuracoes.WebService;
+  ws.Certificado = crypto::Certificate::FromPem(ws.Certificado).Der();
+  ws.ChavePrivada = CorpoPEM(ws.ChavePrivada);
+  ASSERT_FALSE(ws.ChavePrivada.empty());
+  ws.Operacao = TOperacao::tpBaixa;
+  Titulo().NossoNumeroCorrespondente = "inv_9";
+  Rotas({{"DELETE /v2/invoices/inv_9", {{"status", 204}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Novos(true).back()["method"], "DELETE");
 }
 
 TEST_F(CoraTest, DetailedQueryAnswers) {

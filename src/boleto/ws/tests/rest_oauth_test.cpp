@@ -271,7 +271,9 @@ TEST(CredenciaisOAuth, MissingValuesAreNamed) {
 
 TEST(JwtAssinado, IsRs256OverHeaderAndClaims) {
   const auto& pki = crypto::testing::TestPki::Shared();
-  const std::string jwt = AssinarJWT(R"({"sub":"x"})", pki.company().key_pem);
+  // The key text as the TLS settings hold it: PEM, or its binary body.
+  for (const std::string& chave : {pki.company().key_pem, ValorIdentidadeTLS(pki.company().key_pem)}) {
+  const std::string jwt = AssinarJWT(R"({"sub":"x"})", chave);
   const auto partes = text::Split(jwt, '.');
   ASSERT_EQ(partes.size(), 3u);
   auto b64 = [](std::string s) {
@@ -283,6 +285,17 @@ TEST(JwtAssinado, IsRs256OverHeaderAndClaims) {
   EXPECT_EQ(b64(partes[1]), R"({"sub":"x"})");
   EXPECT_TRUE(crypto::Certificate::FromPem(pki.company().cert_pem)
                   .Verify(crypto::DigestAlg::SHA256, partes[0] + "." + partes[1], b64(partes[2])));
+  }
+}
+
+TEST(ValorIdentidadeTLSTest, PemGivesItsBodyAnyOtherTextIsBinary) {
+  const auto& pki = crypto::testing::TestPki::Shared();
+  const std::string der = crypto::Certificate::FromPem(pki.company().cert_pem).Der();
+  EXPECT_EQ(ValorIdentidadeTLS(pki.company().cert_pem), der);
+  EXPECT_EQ(ValorIdentidadeTLS(der), der);
+  // A block the body rule does not know stays as its text.
+  const std::string cifrada = "-----BEGIN ENCRYPTED PRIVATE KEY-----\nYWJj\n-----END ENCRYPTED PRIVATE KEY-----\n";
+  EXPECT_EQ(ValorIdentidadeTLS(cifrada), cifrada);
 }
 
 TEST(CorpoPEMTest, AnEncryptedKeyKeepsOnlyTheBodyAfterItsHeaderLines) {

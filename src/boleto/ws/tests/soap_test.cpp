@@ -24,7 +24,7 @@ bool& ComAutorizacao() {
 
 class TBoletoW_SoapTeste : public TBoletoWSSOAP {
  public:
-  explicit TBoletoW_SoapTeste(TBoletoWSDispatcher& ws) : TBoletoWSSOAP(ws) { Iniciar(); }
+  explicit TBoletoW_SoapTeste(TBoletoWSDispatcher& ws) : TBoletoWSSOAP(ws) {}
   std::string ClassName() const override { return "TBoletoW_SoapTeste"; }
 
  protected:
@@ -149,14 +149,17 @@ TEST_F(SoapTest, WithAnAuthorizationLineAnErrorStatusIsAFalseResultForTheReader)
   EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().JSON, "<falha>x</falha>");
 }
 
-TEST_F(SoapTest, WithAnAuthorizationLineTheEnvelopeGoesInTheAnsiCodePage) {
-  ComAutorizacao() = true;
+TEST_F(SoapTest, TheEnvelopeGoesInTheAnsiCodePageOnBothPaths) {
   b_.ListadeBoletos()[0]->NumeroDocumento = "Ação";
   Resposta(200, "<ok/>");
-  EXPECT_TRUE(ws_.Enviar(b_));
-  // One WIN1252 byte per letter, which the double reads as no UTF-8.
-  const std::string corpo = double_->Pedidos().back()["body"];
-  EXPECT_NE(corpo.find("<t:numero>A\xEF\xBF\xBD\xEF\xBF\xBDo</t:numero>"), std::string::npos) << corpo;
+  for (const bool autorizacao : {false, true}) {
+    ComAutorizacao() = autorizacao;
+    EXPECT_TRUE(ws_.Enviar(b_));
+    // One WIN1252 byte per letter, which the double reads as no UTF-8.
+    const std::string corpo = double_->Pedidos().back()["body"];
+    EXPECT_NE(corpo.find("<t:numero>A\xEF\xBF\xBD\xEF\xBF\xBDo</t:numero>"), std::string::npos)
+        << autorizacao << corpo;
+  }
 }
 
 TEST_F(SoapTest, AnExchangeThatFailsKeepsNothingOfTheEarlierTitlesAnswer) {
@@ -172,20 +175,14 @@ TEST_F(SoapTest, AMissingOverrideNamesTheBankClass) {
   struct SemEnvelope : TBoletoWSSOAP {
     using TBoletoWSSOAP::TBoletoWSSOAP;
     std::string ClassName() const override { return "SemEnvelope"; }
-    void Criar() { Iniciar(); }
   };
   TBoletoWSDispatcher d;
   try {
-    // The dispatcher lends its component to the builder only during a call;
-    // a builder is made here on the test's own.
-    RegistrarParBoletoWS({TFiscTipoCobranca::cobBancoSafra, {},
-                          [](TBoletoWSDispatcher& w) {
-                            auto b = std::make_unique<SemEnvelope>(w);
-                            b->Criar();
-                            return b;
-                          },
+    // The builder the dispatcher makes cannot be created without the slot.
+    RegistrarParBoletoWS({TFiscTipoCobranca::cobBancoDoNordeste, {},
+                          [](TBoletoWSDispatcher& w) { return std::make_unique<SemEnvelope>(w); },
                           [](TFiscBoleto& b) { return std::make_unique<TRetornoEnvioSOAP>(b); }, ""});
-    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSafra);
+    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDoNordeste);
     d.Enviar(b_);
     FAIL();
   } catch (const EFiscBoletoWSSOAPException& e) {
