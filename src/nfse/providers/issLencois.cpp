@@ -397,11 +397,12 @@ void TFiscNFSeProviderISSLencois::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& 
                    "</CodigoCancelamento></Nota>";
 }
 
-void TFiscNFSeProviderISSLencois::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
-  const TFiscXmlNode* lista = Filho(raiz, "Erros");
-  if (!lista) lista = raiz;
-  for (auto* c : lista->Childrens()) {
-    if (c->NodeType() != dfe::ntElement || c->LocalName() != "Erro") continue;
+void TFiscNFSeProviderISSLencois::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+                                                      const std::string& lista, const std::string& mensagem) {
+  const TFiscXmlNode* l = Filho(raiz, lista);
+  if (!l) l = raiz;
+  for (auto* c : l->Childrens()) {
+    if (c->NodeType() != dfe::ntElement || c->LocalName() != mensagem) continue;
     std::string d = Texto(c, "Descricao");
     if (d.empty()) d = c->Content();
     r.AdicionarErro(Texto(c, "Codigo"), d, Texto(c, "AvisoTecnico"));
@@ -412,7 +413,7 @@ void TFiscNFSeProviderISSLencois::LerResposta(TNFSeWebserviceResponse& r, bool s
                                               const std::function<void(const TFiscXmlNode* nota)>& ler) {
   // The root is the operation's result element: its "Erros" and "Retorno".
   LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) {
-    LerMensagensRetorno(raiz, r);
+    LerMensagensRetorno(raiz, r, "Erros", "Erro");
     r.Sucesso = r.Erros().Count() == 0;
     if (soSemErros && !r.Sucesso) return;
     const TFiscXmlNode* ret = Filho(raiz, "Retorno");

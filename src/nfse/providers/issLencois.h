@@ -78,8 +78,8 @@ class TFiscNFSeProviderISSLencois : public TOwnLayoutProviderDe<TNFSeW_ISSLencoi
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 
  private:
-  using TOwnLayoutProvider::LerMensagensRetorno;
-  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+                           const std::string& mensagem) override;
   // The answer's messages (its "Erros"), then, unless soSemErros stops at an
   // error, its "Retorno" (X201 without it) and the "Nota" in it (X203
   // without it) handed to ler.

@@ -377,7 +377,7 @@ std::string TFiscNFSeProviderPrescon::ObterDescricaoErro(const std::string& text
 }
 
 void TFiscNFSeProviderPrescon::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
-                                                   const std::string& resposta) {
+                                                   const std::string& resposta, const std::string&) {
   if (!raiz) return;
   for (const TFiscXmlNode* e : raiz->Childrens()) {
     if (e->NodeType() != dfe::ntElement || e->LocalName() != resposta) continue;
@@ -413,7 +413,7 @@ void TFiscNFSeProviderPrescon::LerResposta(TNFSeWebserviceResponse& r, const cha
     dfe::TFiscXmlDocument d;
     d.LoadFromXml("<grupo>" + r.ArquivoRetorno + "</grupo>");
     const TFiscXmlNode* raiz = d.Root();
-    LerMensagensRetorno(raiz, r, elemento);
+    LerMensagensRetorno(raiz, r, elemento, "retorno");
     const TFiscXmlNode* e = Filho(raiz, elemento);
     if (!e) return (void)r.AdicionarErro(codigo, falta);
     if (r.Erros().Count() == 0) ler(Texto(e, "retorno"));

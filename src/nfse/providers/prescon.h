@@ -68,8 +68,9 @@ class TFiscNFSeProviderPrescon : public TOwnLayoutProviderDe<TNFSeW_Prescon, TNF
   std::string ObterDescricaoErro(const std::string& codigo) const;
   // The answer texts of the element `resposta` that are no success, as
   // errors coded with the text.
-  using TOwnLayoutProvider::LerMensagensRetorno;
-  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& resposta);
+  // The answer element's name comes as the list; the item name ("retorno") is not used.
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& resposta,
+                           const std::string& mensagem) override;
 
  protected:
   std::string AjustarQuebraDeLinha(const std::string& xml) override;

@@ -473,7 +473,7 @@ void TFiscNFSeProviderSoftPlan::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeRespons
     r.Sucesso = true;
     return;
   }
-  TratarRetornoNota(r, "identificacao");
+  TratarRetornoNota(r, "identificacao", &r.CodigoVerificacao);
 }
 
 void TFiscNFSeProviderSoftPlan::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
@@ -527,7 +527,7 @@ void TFiscNFSeProviderSoftPlan::LerMensagensRetorno(const TFiscXmlNode* RootNode
   if (const TFiscXmlNode* m = Filho(RootNode, "message")) Response.AdicionarErro({}, m->Content());
 }
 
-void TFiscNFSeProviderSoftPlan::TratarRetornoNota(TNFSeWebserviceResponse& r, const char* numero) {
+void TFiscNFSeProviderSoftPlan::TratarRetornoNota(TNFSeWebserviceResponse& r, const char* numero, std::string* proprio) {
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
   if (!EhXml(r.ArquivoRetorno)) {
     try {
@@ -542,6 +542,7 @@ void TFiscNFSeProviderSoftPlan::TratarRetornoNota(TNFSeWebserviceResponse& r, co
     LerMensagensRetorno(raiz, r);
     if (r.Erros().Count() > 0) return;
     for (const auto& [tag, nome, por] : kNotaRespondida) por(r, Texto(raiz, tag));
+    *proprio = r.CodigoVerificacao;
     r.NumeroNota = Texto(raiz, numero);
     GuardarNota(r, raiz);
   });

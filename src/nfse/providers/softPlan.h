@@ -76,18 +76,21 @@ class TFiscNFSeProviderSoftPlan : public TOwnLayoutProviderDe<TNFSeW_SoftPlan, T
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
-  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override { TratarRetornoNota(r, "numeroSerie"); }
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override { TratarRetornoNota(r, "numeroSerie", &r.CodigoVerificacao); }
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override;
-  void TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override { TratarRetornoNota(r, "numeroSerie"); }
+  void TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override {
+    TratarRetornoNota(r, "numeroSerie", &r.CodigoVerificacao);
+  }
   void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
   void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
 
  private:
   // The notes written, signed (doc and signed element `elemento`), stored and joined.
   bool MontarRps(TNFSeWebserviceResponse& r, const char* elemento, int maximo, bool assinar, bool substituicao);
-  void TratarRetornoNota(TNFSeWebserviceResponse& r, const char* numero);
+  // `proprio`: the service's own verification-code field, given the answer's too.
+  void TratarRetornoNota(TNFSeWebserviceResponse& r, const char* numero, std::string* proprio);
   // The answer's "message", an error.
   using TOwnLayoutProvider::LerMensagensRetorno;
   void LerMensagensRetorno(const dfe::TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response);

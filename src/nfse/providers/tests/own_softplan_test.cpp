@@ -190,6 +190,7 @@ TEST_P(NFSeSoftPlan, SendQueryAndCancel) {
                                200, "application/xml"));
   ASSERT_TRUE(e.Sucesso) << Erros(e);
   EXPECT_EQ(e.CodigoVerificacao, "CV77");
+  EXPECT_EQ(c_->WebService().Emite.CodigoVerificacao, "CV77") << "the issue's own field, which its report prints";
   EXPECT_EQ(e.NumeroNota, "7");
   EXPECT_EQ((e.Data), (dfe::EncodeDateTime(2024, 3, 5)));
 
@@ -417,9 +418,10 @@ TEST_P(NFSeSoftPlan, TheCancelledNoteOfEitherAnswer) {
   const auto& k = c_->WebService().CancelaNFSe;
   ASSERT_TRUE(k.Sucesso) << Erros(k);
   EXPECT_EQ(k.NumeroNota, "7");
-  // The answer's code lands in the field every answer has; the
-  // cancellation's own field of that name stays as it was.
+  // The answer's code lands in the field every answer has and in the
+  // cancellation's own field of that name.
   EXPECT_EQ(static_cast<const TNFSeWebserviceResponse&>(k).CodigoVerificacao, "CV77");
+  EXPECT_EQ(k.CodigoVerificacao, "CV77");
   EXPECT_EQ((k.Data), (dfe::EncodeDateTime(2024, 3, 5)));
   EXPECT_EQ((k.DataCanc), (dfe::EncodeDateTime(2024, 3, 6)));
   EXPECT_EQ(k.DescSituacao, "Erro");
