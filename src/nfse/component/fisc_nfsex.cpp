@@ -75,13 +75,13 @@ TFiscNFSeX::~TFiscNFSeX() {
   FProvider.reset();
 }
 
-// Linked both ways: the old print lets go of this component, the new one
-// points to it. A print that already points elsewhere keeps its link.
+// Linked both ways: the old print, when it still has a component link,
+// loses it; the new one points to this component.
 void TFiscNFSeX::SetDANFSE(IFiscNFSeXDANFSe* v) {
   if (v == FDANFSE) return;
   IFiscNFSeXDANFSe* antigo = FDANFSE;
   FDANFSE = v;
-  if (antigo && antigo->ComponenteLigado() == this) antigo->LigarComponente(nullptr);
+  if (antigo && antigo->ComponenteLigado()) antigo->LigarComponente(nullptr);
   if (v) v->LigarComponente(this);
 }
 
@@ -206,7 +206,7 @@ void TFiscNFSeX::Emitir(const std::string& aLote, TmodoEnvio aModoEnvio, bool aI
     const VoltaAoOcioso guarda{this};
     if (aImprimir)
       for (int i = 0; i < FNotasFiscais->Count(); ++i)
-        if (FNotasFiscais->Items(i).Confirmada) FDANFSE->ImprimirDANFSe(&FNotasFiscais->Items(i).NFSe());
+        if (FNotasFiscais->Items(i).Confirmada) FNotasFiscais->Items(i).Imprimir();
   }
 }
 

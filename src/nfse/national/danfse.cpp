@@ -2,18 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
-#include "platform/os/atomic_file.h"
 
 namespace quinvo::nfse {
 
 bool GravarPdfNFSe(IFiscNFSeX& owner, TNFSeWebserviceResponse& r, const std::string& chave, const std::string& pdf) {
-  const std::filesystem::path pasta = owner.ConfiguracoesNFSe().Arquivos().GetPathNFSe();
-  r.PathNome = (pasta / (dfe::texto::LetrasENumerosMaiusculas(chave) + "-nfse.pdf")).string();
-  if (os::WriteFileAtomic(r.PathNome, pdf)) return true;
+  if (SalvarPDFNfse(owner, dfe::texto::LetrasENumerosMaiusculas(chave), pdf, r.PathNome)) return true;
   // A failure of the service's steps is reported as the provider base reports
   // every exception: "Erro de Conexão: " and the failure's own text.
   const int erro = errno;

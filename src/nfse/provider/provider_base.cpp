@@ -16,6 +16,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/model/code_tables.h"
+#include "platform/os/atomic_file.h"
 
 namespace quinvo::nfse {
 
@@ -325,8 +326,9 @@ bool TFiscNFSeXProvider::LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tip
 std::string TFiscNFSeXProvider::GerarIni(TNFSe& nfse) {
   auto w = CriarGeradorXml(nfse);
   auto& cfg = FAOwner.ConfiguracoesNFSe();
+  // The environment in use picks the technical-note level the INI text is
+  // written for, the one LerIni reads it back with.
   w->Ambiente = AmbienteAtual(FAOwner);
-  w->IniParams = &cfg.Geral().IniParams();
   w->GerarTodasSecoes = cfg.Geral().GerarTodasSecoes;
   w->Documentar = cfg.Geral().Documentar;
   return w->GerarIni();
@@ -424,11 +426,8 @@ void TFiscNFSeXProvider::TratarRetorno(TServicoNFSe, TNFSeWebserviceResponse&) {
 std::string TFiscNFSeXProvider::ObterIDSignature(const std::string& xml, const std::string& elemento,
                                                  const std::string& atributo) const {
   if (FConfigAssinar.IdSignatureValue.empty()) return {};
-  // The identifier found from the element on, as the signer reads it; only
-  // its part after the first "_" counts.
-  const std::string valor = dfe::ExtrairURI(xml, elemento, atributo);
-  const size_t sub = valor.find('_');
-  return " Id=\"" + FConfigAssinar.IdSignatureValue + (sub == std::string::npos ? valor : valor.substr(sub + 1)) + "\"";
+  // The identifier found from the element on, as the signer reads it.
+  return " Id=\"" + FConfigAssinar.IdSignatureValue + dfe::ExtrairURI(xml, elemento, atributo) + "\"";
 }
 
 void TFiscNFSeXProvider::AssinarXml(TNFSeWebserviceResponse& r, const std::string& docElement,
@@ -832,11 +831,17 @@ std::string TFiscNFSeXProvider::PrepararRps(TNotaFiscal& n, bool assinar, const 
     }
   }
   SalvarXmlRps(n);
-  std::string x = SemDeclaracao(n.XmlRps);
-  // The first start tag becomes the list's RPS element.
+  return EnvolverRps(SemDeclaracao(n.XmlRps));
+}
+
+// The first start tag becomes the list's RPS element, with the type prefix
+// unless the text already holds a bare <Rps>.
+std::string TFiscNFSeXProvider::EnvolverRps(const std::string& x) {
   const size_t q = x.find('>');
   const std::string resto = q == std::string::npos ? x : x.substr(q + 1);
-  return (x.find("<Rps>") != std::string::npos ? std::string("<Rps>") : "<" + p.Prefixo2 + "Rps>") + resto;
+  if (x.find("<Rps>") != std::string::npos) return "<Rps>" + resto;
+  const std::string& ts = FConfigMsgDados.PrefixoTS;
+  return "<" + (ts.empty() ? std::string() : ts + ":") + "Rps>" + resto;
 }
 
 // ---- files -----------------------------------------------------------------
@@ -849,7 +854,8 @@ TNotaFiscal& TFiscNFSeXProvider::CarregarXmlNfse(TNotaFiscal* nota, const std::s
   auto& l = FAOwner.NotasFiscais();
   l.LoadFromString(xml, false);
   TNotaFiscal& n = l.Items(l.Count() - 1);
-  if (!n.XmlRps.empty() && n.XmlNfseBruto().empty()) n.SetXmlNfseBruto(n.XmlRps);
+  // A text read as an RPS becomes the note's NFS-e too, read into its model.
+  if (!n.XmlRps.empty() && n.XmlNfseBruto().empty()) n.SetXmlNfse(n.XmlRps);
   return n;
 }
 
@@ -874,11 +880,18 @@ bool GravarNoFormato(IFiscNFSeX& owner, TFormatoArq formato, std::string& arquiv
 void GravarXmlRps(IFiscNFSeX& owner, TFormatoArq formato, TNotaFiscal& nota) {
   auto& cfg = owner.ConfiguracoesNFSe();
   if (!cfg.Arquivos().Salvar) return;
-  if (nota.XmlRps.empty()) nota.GerarXML();
   if (nota.NomeArqRps.empty()) nota.NomeArqRps = nota.CalcularNomeArquivoCompleto();
   if (formato != tfaXml) nota.XmlRps = SemDeclaracao(nota.XmlRps);
   // The layouts that carry the issuer's password in the RPS keep it off the file.
   GravarNoFormato(owner, formato, nota.NomeArqRps, cfg.Geral().Emitente.SemCredenciais(nota.XmlRps));
+}
+
+bool SalvarPDFNfse(IFiscNFSeX& owner, const std::string& nome, const std::string& pdf, std::string& arquivo) {
+  auto& cfg = owner.ConfiguracoesNFSe();
+  const std::string pasta =
+      cfg.Arquivos().GetPathNFSe(cfg.Geral().Emitente.CNPJ, cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual, {});
+  arquivo = (fs::path(pasta) / (nome + "-nfse.pdf")).string();
+  return os::WriteFileAtomic(arquivo, pdf);
 }
 
 void TFiscNFSeXProvider::SalvarXmlRps(TNotaFiscal& nota) { GravarXmlRps(FAOwner, FConfigGeral.FormatoArqRecibo, nota); }

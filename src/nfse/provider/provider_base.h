@@ -92,15 +92,17 @@ class TFiscNFSeXProvider : public IFiscNFSeXProvider {
   virtual void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m);
   // Signs ArquivoEnvio on docElement / infElement; "X801" on failure.
   void AssinarXml(TNFSeWebserviceResponse& r, const std::string& docElement, const std::string& infElement);
-  // The Signature element's own Id attribute (" Id=\"...\""): with
-  // ConfigAssinar.IdSignatureValue set, that value followed by the part
-  // after the first "_" of the signed element's identifier; else none.
+  // The signature's own Id attribute (" Id=\"...\""): with
+  // ConfigAssinar.IdSignatureValue set, that value followed by the signed
+  // element's identifier; else none.
   virtual std::string ObterIDSignature(const std::string& xml, const std::string& elemento,
                                        const std::string& atributo) const;
 
   TMetodo MetodoDe(TServicoNFSe s);
   void SetNomeXSD(const std::string& nome);
   void SetXmlNameSpace(const std::string& ns);
+  // The first start tag of an RPS replaced by the list's RPS element.
+  virtual std::string EnvolverRps(const std::string& x);
   virtual std::string GetIdLote(const std::string& lote) const;
   // " <Identificador>=\"Canc_" + cnpj + im + numero + "\"" ("" without an identifier name).
   std::string GetIdCancelamento(const std::string& cnpj, const std::string& im, const std::string& numero) const;
@@ -151,6 +153,11 @@ std::string LerArquivoTexto(const std::string& caminho);
 // format `formato` (a JSON or text format drops the RPS's XML declaration and
 // takes its extension, kept in the note's name too).
 void GravarXmlRps(IFiscNFSeX& owner, TFormatoArq formato, TNotaFiscal& nota);
+// The PDF of an NFS-e, its bytes as they are, written over any file of that
+// name whatever the settings say of saving: the NFS-e folder (the issuer's
+// CNPJ and state-registration rules, no date) + nome + "-nfse.pdf", that
+// full name in `arquivo`. False when it cannot be written.
+bool SalvarPDFNfse(IFiscNFSeX& owner, const std::string& nome, const std::string& pdf, std::string& arquivo);
 // The name the copies of an NFS-e query take: "yyyymmdd" twice for a
 // period, else the first and last numbers in 15 digits and the page in 6.
 std::string PrefixoConsultaNFSe(const TInfConsultaNFSe& i);

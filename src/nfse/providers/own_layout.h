@@ -138,7 +138,7 @@ class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
   // signed when asked, stored and wrapped, and the joined text handed to
   // GerarMsgDadosEmitir.
   virtual void PrepararEmitir(TNFSeEmiteResponse& r);
-  virtual std::string EnvolverRps(const std::string& rps) { return rps; }
+  std::string EnvolverRps(const std::string& rps) override { return rps; }
   virtual void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p);
   virtual void PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r);
   virtual void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r);

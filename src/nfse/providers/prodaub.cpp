@@ -1,4 +1,6 @@
 // PRODAUB's hooks (hooks.h).
+#include <string>
+
 #include "nfse/model/nfse_responses.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
@@ -25,8 +27,15 @@ void PreparoPRODAUB204(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservic
                              c->InfCancelamento().NumeroNFSe + "\"");
 }
 
+// The signature's Id carries the declaration's identifier after its first
+// "_" (ID_1231 gives ID_ASSINATURA_1231); the whole when it has none.
+std::string IdAssinaturaPRODAUB204(const std::string& identificador) {
+  const size_t sub = identificador.find('_');
+  return sub == std::string::npos ? identificador : identificador.substr(sub + 1);
+}
+
 }  // namespace
 
-const TGanchos kGanchosPRODAUB204{.preparo = &PreparoPRODAUB204};
+const TGanchos kGanchosPRODAUB204{.preparo = &PreparoPRODAUB204, .idAssinatura = &IdAssinaturaPRODAUB204};
 
 }  // namespace quinvo::nfse::provedores

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "dfe/component/fisc_dfe.h"
+#include "dfe/dsig/signature_template.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
 #include "platform/crypto/encoding.h"
@@ -491,6 +492,13 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   std::string GetSchemaPath() override;
   // The batch's Id attribute: the identifier, the row's prefix ("Lote_" by
   // default) and the number.
+  std::string ObterIDSignature(const std::string& xml, const std::string& elemento,
+                               const std::string& atributo) const override {
+    const auto* g = Gancho(&TGanchos::idAssinatura);
+    const std::string& valor = this->FConfigAssinar.IdSignatureValue;
+    if (!g || valor.empty()) return Base::ObterIDSignature(xml, elemento, atributo);
+    return " Id=\"" + valor + (*g)(dfe::ExtrairURI(xml, elemento, atributo)) + "\"";
+  }
   std::string GetIdLote(const std::string& lote) const override {
     if (!FPrefixoIdLote) return Base::GetIdLote(lote);
     const std::string& id = this->FConfigGeral.Identificador;

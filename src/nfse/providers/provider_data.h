@@ -111,6 +111,9 @@ struct TGanchos {
   TTipoRPS (*textoParaTipoRps)(bool& ok, std::string_view s) = nullptr;
   std::string (*statusRpsParaTexto)(TStatusRPS v) = nullptr;
   TStatusRPS (*textoParaStatusRps)(bool& ok, std::string_view s) = nullptr;
+  // The part of the signed element's identifier that the signature's own Id
+  // carries after ConfigAssinar.IdSignatureValue (the whole for the base's).
+  std::string (*idAssinatura)(const std::string& identificador) = nullptr;
   // A SOAP client of the provider's own for the method's address, in place
   // of one built from the provider's web-service row.
   std::unique_ptr<TFiscNFSeXWebservice> (*webservice)(IFiscNFSeX& owner, TMetodo m, const std::string& url) = nullptr;

@@ -37,6 +37,8 @@ class TProvedorV1 : public TFiscNFSeProviderABRASFv1 {
  public:
   using TFiscNFSeProviderABRASFv1::TFiscNFSeProviderABRASFv1;
   std::string NomeClasse() const override { return "TFiscNFSeProviderGinfes"; }
+  using TFiscNFSeProviderABRASFv1::EnvolverRps;
+  using TFiscNFSeProviderABRASFv1::ObterIDSignature;
   void Configuracao() override {
     TFiscNFSeProviderABRASFv1::Configuracao();
     FConfigAssinar.Rps = true;
@@ -168,6 +170,50 @@ TEST_F(NFSeABRASF1, AsynchronousBatchCarriesTheSignedRpsAndReturnsItsProtocol) {
   ASSERT_EQ(e.Erros().Count(), 1);
   EXPECT_EQ(e.Erros()[0].Codigo, "X201");
   EXPECT_EQ(e.Erros()[0].Descricao, "WebService não retornou o Protocolo do Lote.");
+}
+
+// The RPS of a list: its first start tag becomes <Rps>, with the type
+// prefix when the layout has one, whether or not the RPS has a namespace.
+TEST_F(NFSeABRASF1, TheListWrapsEachRpsUnderTheTypePrefix) {
+  auto* p = dynamic_cast<TProvedorV1*>(c_->Provider());
+  ASSERT_NE(p, nullptr);
+  struct Caso {
+    const char* prefixoTS;
+    const char* rps;
+    const char* esperado;
+  } casos[] = {
+      {"", "<Rps xmlns=\"urn:t\"><InfRps Id=\"R1\"/></Rps>", "<Rps><InfRps Id=\"R1\"/></Rps>"},
+      {"tc", "<Rps xmlns=\"urn:t\"><InfRps Id=\"R1\"/></Rps>", "<tc:Rps><InfRps Id=\"R1\"/></Rps>"},
+      {"tc", "<Declaracao a=\"1\"><InfRps/></Declaracao>", "<tc:Rps><InfRps/></Declaracao>"},
+      // A bare <Rps> anywhere: no prefix, whatever the layout's.
+      {"tc", "<Declaracao a=\"1\"><Rps>1</Rps></Declaracao>", "<Rps><Rps>1</Rps></Declaracao>"},
+  };
+  p->ConfigMsgDados().XmlRps.xmlns.clear();
+  for (const auto& caso : casos) {
+    p->ConfigMsgDados().PrefixoTS = caso.prefixoTS;
+    EXPECT_EQ(p->EnvolverRps(caso.rps), caso.esperado) << caso.prefixoTS << " " << caso.rps;
+  }
+}
+
+// The signature's own Id: the configured value followed by the whole
+// identifier of the first element of that name; none without a value.
+TEST_F(NFSeABRASF1, TheSignatureIdCarriesTheSignedElementsWholeIdentifier) {
+  auto* p = dynamic_cast<TProvedorV1*>(c_->Provider());
+  ASSERT_NE(p, nullptr);
+  const std::string x = "<Rps><InfRps Id=\"Rps_15_A\"><Numero>15</Numero></InfRps></Rps>";
+  struct Caso {
+    const char* valor;
+    const char* elemento;
+    const char* esperado;
+  } casos[] = {
+      {"", "InfRps", ""},
+      {"ASS_", "InfRps", " Id=\"ASS_Rps_15_A\""},
+      {"ASS_", "Numero", " Id=\"ASS_\""},  // an element without the attribute
+  };
+  for (const auto& caso : casos) {
+    p->ConfigAssinar().IdSignatureValue = caso.valor;
+    EXPECT_EQ(p->ObterIDSignature(x, caso.elemento, "Id"), caso.esperado) << caso.valor << " " << caso.elemento;
+  }
 }
 
 TEST_F(NFSeABRASF1, BatchChecksComeBeforeAnythingIsSent) {

@@ -92,6 +92,50 @@ TEST_F(NFSeComponent, SynchronousIssueOrErrorsMakeNoFollowUp) {
   EXPECT_EQ(c.Status(), stNFSeIdle);
 }
 
+// A printer that records what each print was handed.
+class DANFSeGravador : public IFiscNFSeXDANFSe {
+ public:
+  struct Impressao {
+    const TNFSe* nota;
+    TnfseProvedor provedor;
+    TnfseSimNao producao;
+  };
+  std::vector<Impressao> impressoes;
+  TnfseProvedor provedor = proNenhum;
+  TnfseSimNao producao = snSim;
+  void ImprimirDANFSe(const TNFSe* n) override { impressoes.push_back({n, provedor, producao}); }
+  void ImprimirDANFSePDF(const TNFSe*) override {}
+  void ImprimirDANFSePDF(std::string&, const TNFSe*) override {}
+  void DefinirProvedor(TnfseProvedor p) override { provedor = p; }
+  void DefinirProducao(TnfseSimNao p) override { producao = p; }
+  std::string ArquivoPDF() const override { return {}; }
+};
+
+TEST_F(NFSeComponent, AnIssuePrintsEachConfirmedNoteWithTheSettingsProviderAndEnvironment) {
+  ComProvedor();
+  c.Configuracoes().WebServices().Ambiente = dfe::taHomologacao;
+  DANFSeGravador danfse;
+  c.SetDANFSE(&danfse);
+  c.NotasFiscais().New();
+  c.NotasFiscais().New();
+  TProvedorFalso::aoEmitir = [](IFiscNFSeX& o) { o.NotasFiscais().Items(1).Confirmada = true; };
+
+  c.Emitir("1", meLoteSincrono, true);
+  ASSERT_EQ(danfse.impressoes.size(), 1u);
+  EXPECT_EQ(danfse.impressoes[0].nota, &c.NotasFiscais().Items(1).NFSe());
+  // The print carries this issue's provider and its test-environment mark,
+  // not what it held before.
+  EXPECT_EQ(danfse.impressoes[0].provedor, proGinfes);
+  EXPECT_EQ(danfse.impressoes[0].producao, snNao);
+  EXPECT_EQ(c.Status(), stNFSeIdle);
+
+  // Without the request to print nothing is printed.
+  danfse.impressoes.clear();
+  c.Emitir("2", meLoteSincrono, false);
+  EXPECT_TRUE(danfse.impressoes.empty());
+  c.SetDANFSE(nullptr);
+}
+
 TEST_F(NFSeComponent, RequestsAreCopiedIntoTheResponses) {
   ComProvedor();
   c.ConsultarEvento("K");

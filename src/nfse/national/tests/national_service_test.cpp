@@ -376,6 +376,24 @@ TEST_F(NFSeNational, QueryByKeyReadsPackedOrPlainDocuments) {
   EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
   EXPECT_EQ(fs::path(q.PathNome).filename().string(), kChave + "-nfse.pdf");
   EXPECT_EQ(Ler(q.PathNome), pdf);
+
+  // The PDF is written also when the settings save no files, over the one
+  // before, in the issuer's own folder when the folders go by CNPJ.
+  auto& arquivos = c_->Configuracoes().Arquivos();
+  arquivos.Salvar = false;
+  arquivos.SepararPorCNPJ = true;
+  const std::string outro = report::testing::MinimalPdf("NFSE outra");
+  mock_->Cenario({{"GET /nfse/" + kChave, Resposta(outro, 200, "application/pdf")}});
+  c_->ConsultarNFSeGenerico(i);
+  EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+  EXPECT_NE(q.PathNome.find("11222333000181"), std::string::npos) << q.PathNome;
+  EXPECT_EQ(Ler(q.PathNome), outro);
+  const std::string mesmo = q.PathNome;
+  const std::string terceira = report::testing::MinimalPdf("NFSE terceira");
+  mock_->Cenario({{"GET /nfse/" + kChave, Resposta(terceira, 200, "application/pdf")}});
+  c_->ConsultarNFSeGenerico(i);
+  EXPECT_EQ(q.PathNome, mesmo);
+  EXPECT_EQ(Ler(q.PathNome), terceira);
 }
 
 TEST_F(NFSeNational, DistributionReadsNotesAndEvents) {
