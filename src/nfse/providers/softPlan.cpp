@@ -136,14 +136,9 @@ TFiscXmlNodePtr TNFSeW_SoftPlan::GerarItemServico(const TLinhaCtx& c, const TIte
 // ---- reader ------------------------------------------------------------------
 
 namespace {
-// A date-time of the answers and documents; zero when unreadable.
-TDateTime DataLida(const std::string& t) {
-  try {
-    return LerTextoDataHora(t);
-  } catch (const std::exception&) {
-    return {};
-  }
-}
+// A date-time of the answers and documents: empty is the zero date, a text
+// that is no date stops the reading.
+TDateTime DataLida(const std::string& t) { return LerTextoDataHora(t); }
 #define REGRA_SP(tag, regra) TCampoLido{tag, nullptr, nullptr, false, [](TNFSe& n, const std::string& t) { regra; }}
 #define DEC_SP(tag, campo) TCampoLido{tag, nullptr, QUINVO_NUMERO(campo)}
 
@@ -523,8 +518,9 @@ void TFiscNFSeProviderSoftPlan::LerErroJson(const nlohmann::json& j, TNFSeWebser
   r.AdicionarErro(TextoJson(j, "error"), TextoJson(j, "error_description"));
 }
 
-void TFiscNFSeProviderSoftPlan::LerMensagensRetorno(const TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response) {
-  if (const TFiscXmlNode* m = Filho(RootNode, "message")) Response.AdicionarErro({}, m->Content());
+void TFiscNFSeProviderSoftPlan::LerMensagensRetorno(const TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response,
+                                                    const std::string&, const std::string& mensagem) {
+  if (const TFiscXmlNode* m = Filho(RootNode, mensagem)) Response.AdicionarErro({}, m->Content());
 }
 
 void TFiscNFSeProviderSoftPlan::TratarRetornoNota(TNFSeWebserviceResponse& r, const char* numero, std::string* proprio) {
@@ -539,7 +535,7 @@ void TFiscNFSeProviderSoftPlan::TratarRetornoNota(TNFSeWebserviceResponse& r, co
   }
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
-    LerMensagensRetorno(raiz, r);
+    LerMensagensRetorno(raiz, r, "", "message");
     if (r.Erros().Count() > 0) return;
     for (const auto& [tag, nome, por] : kNotaRespondida) por(r, Texto(raiz, tag));
     *proprio = r.CodigoVerificacao;
@@ -568,10 +564,10 @@ void TFiscNFSeProviderSoftPlan::TratarRetornoConsultaNFSeporNumero(TNFSeConsulta
     const auto j = nlohmann::json::parse(r.ArquivoRetorno);
     const bool lista = j.contains("notas") && j["notas"].is_array() && !j["notas"].empty();
     id = LerNotaJson(lista ? j["notas"][0] : j, r);
+    BaixarXmlNota(r, id);
   } catch (const std::exception& e) {
-    return (void)r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
   }
-  BaixarXmlNota(r, id);
 }
 
 long long TFiscNFSeProviderSoftPlan::LerNotaJson(const nlohmann::json& nota, TNFSeWebserviceResponse& r) {

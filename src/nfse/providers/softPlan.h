@@ -92,8 +92,9 @@ class TFiscNFSeProviderSoftPlan : public TOwnLayoutProviderDe<TNFSeW_SoftPlan, T
   // `proprio`: the service's own verification-code field, given the answer's too.
   void TratarRetornoNota(TNFSeWebserviceResponse& r, const char* numero, std::string* proprio);
   // The answer's "message", an error.
-  using TOwnLayoutProvider::LerMensagensRetorno;
-  void LerMensagensRetorno(const dfe::TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response);
+  // The root's child named `mensagem` ("message"); no list element.
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* RootNode, TNFSeWebserviceResponse& Response,
+                           const std::string& lista, const std::string& mensagem) override;
   // The JSON error answer: one error, its code and description.
   void LerErroJson(const nlohmann::json& j, TNFSeWebserviceResponse& r);
   // The query's note: its fields into the response; its id for the download.

@@ -269,6 +269,9 @@ TEST_P(NFSeSoftPlan, TheAnswersAndTheirErrors) {
                             "application/json"),
        false, "invalid_token=Token expirado;"},
       {"an empty body", Rota("", 200, "application/xml"), false, ErroRespostaVazia(mock_->Url("/sp/processamento/notas/processa"))},
+      {"a date that is no date", Rota("<xmlNfpse><numeroSerie>7</numeroSerie><dataEmissao>2024-13-45</dataEmissao></xmlNfpse>",
+                                      200, "application/xml"),
+       false, "X999=Erro de Conexão: Data inválida: 2024-13-45;"},
   };
   for (const auto& k : casos) {
     const auto& e = Emitir1(k.rota);
