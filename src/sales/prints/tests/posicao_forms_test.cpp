@@ -270,6 +270,10 @@ TEST_F(PosicaoFormsTest, AnErrorOfTheSearchKeepsTheRowsWrittenBeforeIt) {
 }
 
 TEST_F(PosicaoFormsTest, TheOrdersExportNamesTheSelectedOrder) {
+  // A root of its own: another test writes a workbook of the same name.
+  const fs::path raiz = Saida() / "PedidoSelecionado";
+  fs::create_directories(raiz);
+  paths::SetRoot(raiz);
   t::ScriptedDialogs s;
   TPosicaoPedidosForm1 f(nullptr);
   f.Show();
@@ -280,7 +284,7 @@ TEST_F(PosicaoFormsTest, TheOrdersExportNamesTheSelectedOrder) {
   ds->Next();  // order 12
   f.CheckBox1->SetChecked(true);
   t::Key(&f, ui::VK_F6);
-  const office::Sheet p = office::ReadSpreadsheet(Saida() / "XLS" / "PosicaoPedidos_BETA SA.xlsx");
+  const office::Sheet p = office::ReadSpreadsheet(raiz / "XLS" / "PosicaoPedidos_BETA SA.xlsx");
   EXPECT_EQ(p.Cell(2, 1), "Cliente: ACME LTDA|12");
   EXPECT_EQ(p.Cell(3, 1), "Produto");
   EXPECT_EQ(ds->FieldByName("NumeroPedOS")->AsInteger(), 13);
