@@ -276,7 +276,12 @@ void TCustomEdit::ApplyColor() {
 
 TEdit::TEdit(TComponent* owner, std::string_view name, TWinControl* parent)
     : TCustomEdit(owner, name, parent, new QLineEdit()) {
-  QObject::connect(LineEdit(), &QLineEdit::textEdited, widget_.data(), [this](const QString&) { UserChanged(); });
+  QObject::connect(LineEdit(), &QLineEdit::textEdited, widget_.data(), [this](const QString& t) {
+    // Once the user's text fits the limit again, the limit holds again.
+    if (max_length_ > 0 && LineEdit()->maxLength() > max_length_ && t.size() <= max_length_)
+      LineEdit()->setMaxLength(max_length_);
+    UserChanged();
+  });
   ApplyColor();
   ApplyFont();
 }
@@ -290,6 +295,9 @@ void TEdit::SetText(const std::string& text) {
   QString q = Q(text);
   if (LineEdit()->text() == q) return;
   in_code_ = true;
+  // The length limit is the user's: a text the program puts in stays whole
+  // (the box then takes no more typing than it holds).
+  if (max_length_ > 0) LineEdit()->setMaxLength(std::max<int>(max_length_, static_cast<int>(q.size())));
   LineEdit()->setText(q);
   in_code_ = false;
   Change();

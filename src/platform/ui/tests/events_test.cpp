@@ -487,6 +487,12 @@ TEST(Events, EditPropertiesFilterTheKeys) {
   EXPECT_EQ(digits->Text(), "1234");
   EXPECT_EQ(limited->Text(), "abc");
   EXPECT_EQ(ro->Text(), "");
+  // The limit is the user's: a longer text the program puts in stays whole;
+  // what the user types over it is held to the limit again.
+  limited->SetText("123456789012");
+  EXPECT_EQ(limited->Text(), "123456789012");
+  Type(limited, "wxyz");
+  EXPECT_EQ(limited->Text().size(), 3u) << limited->Text();
 }
 
 // Ctrl+V puts the clipboard in as typing would: the case and digits of

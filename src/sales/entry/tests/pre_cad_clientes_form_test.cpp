@@ -53,6 +53,8 @@ TEST_F(PreCadastro, NewClientWithItsRowsAndTheUsersSeller) {
   Type(f_->Edit7, "rua das flores");
   Type(f_->Edit12, "3550308");
   ui::testing::Pick(f_->ComboBox1, "9-NÃO CONTRIBUINTE");
+  // The taxpayer query fills the whole registration, beyond what the box takes typed.
+  f_->Edit4->SetText("110042490114");
   Exec("INSERT INTO CadVendedores (CodVendedor, Vendedor, IDPKPermissoes) VALUES (4, 'ANA', 50)");
   UsuarioLogado = "ANA";
   IDPKUsuarioLogado = 50;
@@ -67,6 +69,7 @@ TEST_F(PreCadastro, NewClientWithItsRowsAndTheUsersSeller) {
   EXPECT_EQ(Value("SELECT CPF_CNPJ FROM CadClientes"), "123.456.789-09");
   EXPECT_EQ(Value("SELECT UF_NF FROM CadClientes"), "SP");
   EXPECT_EQ(Value("SELECT IndInscEstadual FROM CadClientes"), "9-NÃO CONTRIBUINTE");
+  EXPECT_EQ(Value("SELECT InscEstadual FROM CadClientes"), "110042490114");
   EXPECT_EQ(Value("SELECT CodMunicipio_NF FROM CadClientes"), "3550308");
   EXPECT_EQ(Value("SELECT Status FROM CadClientesStatus"), "ATIVO");
   EXPECT_EQ(Count("CadClientesDtCad", "CodCliente = " + codigo), 1);
