@@ -186,7 +186,7 @@ void TFiscNFSeXProvider::CarregarURL() {
     }
   }
   if (!excluidos) {
-    for (const char* s : {"ConsultarNFSeRps", "ConsultarNFSePorChave", "EnviarEvento", "ConsultarEvento",
+    for (const char* s : {"ConsultarNFSeRPS", "ConsultarNFSePorChave", "EnviarEvento", "ConsultarEvento",
                           "ConsultarDFe", "ConsultarParam", "ObterDANFSE"})
       if (FConfigGeral.Params.ParamTemValor("ServicosPadraoNacional", s) &&
           !FConfigGeral.Params.ParamTemValor("ServicosAPIPropria", s)) {

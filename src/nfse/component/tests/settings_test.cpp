@@ -198,5 +198,25 @@ TEST(NFSeBuiltInTable, TheInstallationsFileReplacesTheTable) {
   EXPECT_THROW(g.SetCodigoMunicipio(3550308), EFiscNFSeException);  // not in that file
 }
 
+// A municipality whose provider takes the national query by RPS: its
+// address comes from the national section.
+TEST(NFSeBuiltInTable, TheNationalQueryByRpsOfAnInstallationsFile) {
+  QUINVO_SKIP_WITHOUT_DATA("municipios-ibge.tsv");
+  const auto dir = quinvo::test_output::Folder("nfse") / "servicos-ini-rps";
+  std::filesystem::create_directories(dir);
+  const auto arq = dir / "FiscNFSeXServicos.ini";
+  {
+    std::ofstream f(arq, std::ios::binary);
+    f << "[PadraoNacional]\nVersao=1.00\nProConsultarNFSeRPS=https://nacional.example/rps\n"
+         "[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=Betha\nVersao=2.02\n"
+         "Params=ServicosPadraoNacional:ConsultarNFSeRPS\nProRecepcionar=https://betha.example/ws\n";
+  }
+  TFiscNFSeX c;
+  c.Configuracoes().Arquivos().SetIniServicos(arq.string());
+  c.Configuracoes().Geral().SetCodigoMunicipio(3106200);
+  ASSERT_NE(c.Provider(), nullptr);
+  EXPECT_EQ(c.Provider()->ConfigWebServices().Producao.ConsultarNFSeRps, "https://nacional.example/rps");
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
