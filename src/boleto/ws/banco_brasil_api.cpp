@@ -82,6 +82,16 @@ TFiscData LerDataBB(const std::string& texto) {
   return d ? static_cast<TFiscData>(d->Serial()) : 0;
 }
 
+// The dates a title's detail and a list item give under the same names.
+constexpr std::pair<TFiscData TFiscBoletoTituloRet::*, const char*> kDatasDoTitulo[] = {
+    {&TFiscBoletoTituloRet::DataBaixa, "dataRecebimentoTitulo"},
+    {&TFiscBoletoTituloRet::DataDesconto, "dataDescontoTitulo"},
+    {&TFiscBoletoTituloRet::DataDesconto2, "dataSegundoDescontoTitulo"},
+    {&TFiscBoletoTituloRet::DataDesconto3, "dataTerceiroDescontoTitulo"},
+    {&TFiscBoletoTituloRet::DataMulta, "dataMultaTitulo"},
+    {&TFiscBoletoTituloRet::DataProtesto, "dataProtestoTituloCobranca"},
+};
+
 // A whole number of a text, or `padrao` when the text is none.
 long long InteiroOu(const std::string& s, long long padrao) {
   const std::string t = text::Trim(s);
@@ -609,12 +619,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TFiscBoletoRetornoWS& r) {
         t.Vencimento = LerDataBB(Texto(j, "dataVencimentoTituloCobranca"));
         t.DataDocumento = LerDataBB(Texto(j, "dataEmissaoTituloCobranca"));
         t.DataCredito = LerDataBB(Texto(j, "dataCreditoLiquidacao"));
-        t.DataBaixa = LerDataBB(Texto(j, "dataRecebimentoTitulo"));
-        t.DataDesconto = LerDataBB(Texto(j, "dataDescontoTitulo"));
-        t.DataDesconto2 = LerDataBB(Texto(j, "dataSegundoDescontoTitulo"));
-        t.DataDesconto3 = LerDataBB(Texto(j, "dataTerceiroDescontoTitulo"));
-        t.DataMulta = LerDataBB(Texto(j, "dataMultaTitulo"));
-        t.DataProtesto = LerDataBB(Texto(j, "dataProtestoTituloCobranca"));
+        for (const auto& [campo, nome] : kDatasDoTitulo) t.*campo = LerDataBB(Texto(j, nome));
         t.ValorDocumento = Moeda(j, "valorOriginalTituloCobranca");
         t.ValorAtual = Numero(j, "valorAtualTituloCobranca");
         t.ValorPago = Moeda(j, "valorPagoSacado");
@@ -701,12 +706,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerListaRetorno() {
       t.DataRegistro = LerDataBB(Texto(e, "dataRegistro"));
       t.DataMovimento = LerDataBB(Texto(e, "dataMovimento"));
       t.DataCredito = LerDataBB(Texto(e, "dataCredito"));
-      t.DataBaixa = LerDataBB(Texto(e, "dataRecebimentoTitulo"));
-      t.DataDesconto = LerDataBB(Texto(e, "dataDescontoTitulo"));
-      t.DataDesconto2 = LerDataBB(Texto(e, "dataSegundoDescontoTitulo"));
-      t.DataDesconto3 = LerDataBB(Texto(e, "dataTerceiroDescontoTitulo"));
-      t.DataMulta = LerDataBB(Texto(e, "dataMultaTitulo"));
-      t.DataProtesto = LerDataBB(Texto(e, "dataProtestoTituloCobranca"));
+      for (const auto& [campo, nome] : kDatasDoTitulo) t.*campo = LerDataBB(Texto(e, nome));
       t.ValorAtual = Numero(e, "valorAtual");
       t.ValorPago = Moeda(e, "valorPago");
     }

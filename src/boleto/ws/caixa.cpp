@@ -174,16 +174,19 @@ void TBoletoW_Caixa::GerarDados() {
   FGerador.wGrupo("/DADOS");
 }
 
+// CNPJ (more than 11 digits, or none) or CPF, zero-filled.
+void TBoletoW_Caixa::CampoDocumento(const std::string& cnpjcpf) {
+  const std::string d = text::OnlyDigits(cnpjcpf);
+  if (d.size() > 11 || d.empty())
+    Campo("CNPJ", text::PadLeft(d, 14, '0'), 0, kSemTamanho);
+  else
+    Campo("CPF", text::PadLeft(d, 11, '0'), 0, kSemTamanho);
+}
+
 void TBoletoW_Caixa::GerarPagador(bool documento) {
   const TFiscSacado& s = FTitulo->Sacado;
   FGerador.wGrupo("PAGADOR");
-  if (documento) {
-    const std::string d = text::OnlyDigits(s.CNPJCPF);
-    if (d.size() > 11 || d.empty())
-      Campo("CNPJ", text::PadLeft(d, 14, '0'), 0, kSemTamanho);
-    else
-      Campo("CPF", text::PadLeft(d, 11, '0'), 0, kSemTamanho);
-  }
+  if (documento) CampoDocumento(s.CNPJCPF);
   Campo(s.Pessoa != TFiscPessoa::pFisica ? "RAZAO_SOCIAL" : "NOME", s.NomeSacado, 1, 40);
   FGerador.wGrupo("ENDERECO");
   Campo("LOGRADOURO", s.Logradouro, 1, 40);
@@ -276,11 +279,7 @@ void TBoletoW_Caixa::GerarPosVencimento() {
 void TBoletoW_Caixa::GerarSacadorAvalista() {
   const TFiscSacadoAvalista& av = FTitulo->Sacado.SacadoAvalista;
   FGerador.wGrupo("SACADOR_AVALISTA");
-  const std::string d = text::OnlyDigits(av.CNPJCPF);
-  if (d.size() > 11 || d.empty())
-    Campo("CNPJ", text::PadLeft(d, 14, '0'), 0, kSemTamanho);
-  else
-    Campo("CPF", text::PadLeft(d, 11, '0'), 0, kSemTamanho);
+  CampoDocumento(av.CNPJCPF);
   Campo(av.Pessoa != TFiscPessoa::pFisica ? "RAZAO_SOCIAL" : "NOME", av.NomeAvalista, 1, 40);
   FGerador.wGrupo("/SACADOR_AVALISTA");
 }

@@ -39,6 +39,7 @@ class TBoletoW_Caixa : public TBoletoWSSOAP {
   void GerarFichaCompensacao();
   void GerarReciboPagador();
   void GerarPagador(bool documento);
+  void CampoDocumento(const std::string& cnpjcpf);
   void GerarDescontos();
   void GerarPagamento();
 };
