@@ -236,7 +236,6 @@ std::string TFiscBancoAmazonia::MontarCodigoBarras(const TFiscTitulo& titulo) {
     livre = c.Agencia + c.AgenciaDigito + text::FitLeft(n.size() > 7 ? n.substr(n.size() - 7) : n, 7, '0') +
             FormatarDataBoleto(titulo.Vencimento, "ddmmyy") + "00000000";
   } else {
-    if (c.Convenio.empty()) throw EFiscBoleto(kSemConvenio);
     livre = text::FitLeft(text::OnlyDigits(c.Agencia), static_cast<size_t>(TamanhoAgencia), '0') +
             text::FitLeft(text::OnlyDigits(c.AgenciaDigito), 1, '0') + text::FitLeft(text::OnlyDigits(c.Convenio), 4, '0') +
             text::FitLeft(text::OnlyDigits(titulo.NossoNumero), static_cast<size_t>(TamanhoMaximoNossoNum), '0') + "8";
@@ -255,12 +254,11 @@ std::string TFiscBancoAmazonia::CalcularNomeArquivoRemessa() {
   const std::string radical = "VAN_AMZ" + FormatDateTimePattern(b.Relogio(), "yyyymmdd") +
                               text::PadLeft(b.Cedente.CodigoCedente, 10, '0') +
                               (b.LayoutRemessa == TFiscLayoutRemessa::c400 ? "_CNAB400REM" : "_CNAB240REM");
-  for (int n = 1; n <= 999; ++n) {
+  for (int n = 1;; ++n) {
     const fs::path candidato = pasta / (radical + "." + text::PadLeft(std::to_string(n), 3, '0'));
     std::error_code ec;
     if (!fs::exists(candidato, ec)) return candidato.string();
   }
-  throw EFiscBoleto("Todos os nomes de remessa do dia já existem na pasta:\r\n" + pasta.string());
 }
 
 // ---- code tables ----------------------------------------------------------

@@ -25,8 +25,12 @@ class TFiscBancoAmazonia : public TFiscBancoClass {
 
  private:
   std::string FormatarNossoNumero(const TFiscTitulo& titulo);
-  void LerRetorno400Convenio(const std::vector<std::string>& retorno, bool convenio7);
-  int fSequencia = 0;  // the last segment number of the batch
+  // A convênio of up to six characters: nosso número of 11 digits.
+  void LerRetorno400Convenio6(const std::vector<std::string>& retorno);
+  // Seven or more: nosso número of 10 digits, details of type "7" too.
+  void LerRetorno400Convenio7(const std::vector<std::string>& retorno);
+  void LerRetorno400PorConvenio(const std::vector<std::string>& retorno, bool convenio7);
+  size_t fIndice = 0;  // the list index of the last title written in CNAB 240
 };
 
 // Field table of a CNAB 240 record: 'A', 'L', 'P', 'Q', 'R', '5', '9'.

@@ -10,6 +10,7 @@
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
+#include "platform/base/convert.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -57,8 +58,8 @@ const Registro kHeaderArquivo(240, {
     {1, 3, P::Numerico, "003"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao}, {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
     {33, 20, P::Texto, "Convenio", Convenio}, {53, 5, P::Numerico, "Agencia", fonte::Agencia},
-    {58, 1, P::Texto, "AgenciaDigito", AgenciaDigito}, {59, 12, P::Numerico, "Conta", Conta},
-    {71, 1, P::Numerico, "ContaDigito", ContaDigito}, {72, 1, P::Texto, ""},
+    {58, 1, P::Texto, "AgenciaDigito", AgenciaDigito}, {59, 12, P::ZerosEsquerda, "Conta", Conta},
+    {71, 1, P::ZerosEsquerda, "ContaDigito", ContaDigito}, {72, 1, P::Texto, ""},
     {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
     {103, 30, P::Texto, "BANCO DA AMAZONIA"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
     {144, 8, P::Numerico, "Data", fonte::DataArquivo8}, {152, 6, P::Numerico, "Hora", fonte::HoraArquivo},
@@ -73,7 +74,7 @@ const Registro kHeaderLote(240, {
     {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""}, {14, 3, P::Numerico, "047"}, {17, 1, P::Texto, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao}, {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
     {34, 20, P::Texto, "Convenio", Convenio}, {54, 5, P::Numerico, "Agencia", fonte::Agencia},
-    {59, 1, P::Texto, "AgenciaDigito", AgenciaDigito}, {60, 12, P::Numerico, "Conta", Conta},
+    {59, 1, P::Texto, "AgenciaDigito", AgenciaDigito}, {60, 12, P::ZerosEsquerda, "Conta", Conta},
     {72, 1, P::Texto, "ContaDigito", ContaDigito}, {73, 1, P::Texto, ""},
     {74, 30, P::Texto, "Cedente", fonte::NomeCedente}, {104, 80, P::Texto, ""},
     {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
@@ -87,8 +88,8 @@ bool Mora(const C& x) { return x.T().ValorMoraJuros > 0; }
 bool Desconto(const C& x) { return x.T().ValorDesconto > 0; }
 
 const Registro kSegmentoP(240, Segmento("P", {
-    {18, 5, P::Numerico, "Agencia", Agencia5}, {23, 1, P::Texto, "AgenciaDigito", AgenciaDigito},
-    {24, 12, P::Numerico, "Conta", Conta}, {36, 1, P::Texto, "ContaDigito", ContaDigito}, {37, 1, P::Texto, ""},
+    {18, 5, P::ZerosEsquerda, "Agencia", Agencia5}, {23, 1, P::Texto, "AgenciaDigito", AgenciaDigito},
+    {24, 12, P::ZerosEsquerda, "Conta", Conta}, {36, 1, P::Texto, "ContaDigito", ContaDigito}, {37, 1, P::Texto, ""},
     {38, 20, P::Texto, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
     {58, 1, P::Numerico, "Carteira", [](const C& x) { return std::to_string(InteiroOuZero(x.T().Carteira)).substr(0, 1); }},
     {59, 1, P::Numerico, "1"},
@@ -98,7 +99,7 @@ const Registro kSegmentoP(240, Segmento("P", {
     {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
     {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
     {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
-    {101, 5, P::Numerico, "AgenciaCobradora", Agencia5}, {106, 1, P::Texto, "AgenciaCobradoraDigito", AgenciaDigito},
+    {101, 5, P::ZerosEsquerda, "AgenciaCobradora", Agencia5}, {106, 1, P::Texto, "AgenciaCobradoraDigito", AgenciaDigito},
     {107, 2, P::Texto, "Especie", [](const C& x) { return x.T().EspecieDoc; }},
     {109, 1, P::Texto, "Aceite", fonte::Aceite}, {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
     {118, 1, P::Numerico, "CodigoMora", [](const C& x) { return std::string(Mora(x) ? "1" : "3"); }},
@@ -212,13 +213,13 @@ constexpr cnab::TFiscRegistroLido kRetorno240[] = {
 void Motivo400(Y& x, std::string_view motivo, bool sete) {
   const int64_t codigo = InteiroOuZero(Campo(x.Linha, 109, 2));
   if (codigo < 2 || codigo > 10) return;
-  if (!sete && !text::AllDigits(motivo))
-    throw EFiscBoleto("Linha " + Num(static_cast<int64_t>(x.NumeroLinha)) + ": motivo \"" + std::string(motivo) +
-                      "\" não numérico");
+  // The six-character reader takes the reason as a number: another text
+  // stops the reading with the conversion's own error.
+  const int64_t numero = sete ? InteiroOuZero(motivo) : convert::ParseInteger(motivo);
   TFiscTitulo& t = x.T();
   t.MotivoRejeicaoComando.push_back(std::string(motivo));
   t.DescricaoMotivoRejeicaoComando.push_back(
-      Amazonia(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(InteiroOuZero(motivo))));
+      Amazonia(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(numero)));
 }
 constexpr cnab::TFiscCampoLido kDetalheLido6[] = {
     {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
@@ -253,7 +254,6 @@ std::span<const TFiscCampoCNAB> AmazoniaRegistro240(char registro) {
 }
 
 std::string TFiscBancoAmazonia::GerarRegistroHeader240(int numeroRemessa) {
-  fSequencia = 0;
   X x = Contexto(*this, Boleto());
   x.NumeroRemessa = numeroRemessa;
   return kHeaderArquivo.Montar(x) + "\r\n" + kHeaderLote.Montar(x);
@@ -294,9 +294,12 @@ std::string TFiscBancoAmazonia::GerarRegistroTransacao240(TFiscTitulo& t) {
   x.CodigoBaixa = x.Movimento == "31" && x.Baixa                                       ? "3"
                   : t.DataProtesto <= 0 || t.Vencimento >= t.DataProtesto || x.Baixa ? "1"
                                                                                      : "2";
+  // 3k + 1, + 2 and + 3, k the title's place in the list.
+  const int64_t k = static_cast<int64_t>(regras::PosicaoNaLista(Boleto(), t, fIndice));
   std::vector<std::string> registros;
+  int64_t segmento = 0;
   for (const Registro* r : {&kSegmentoP, &kSegmentoQ, &kSegmentoR}) {
-    x.Sequencia = ++fSequencia;
+    x.Sequencia = 3 * k + ++segmento;
     registros.push_back(r->Montar(x));
   }
   return regras::Linhas(registros);
@@ -304,7 +307,6 @@ std::string TFiscBancoAmazonia::GerarRegistroTransacao240(TFiscTitulo& t) {
 
 std::string TFiscBancoAmazonia::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
   const int64_t titulos = static_cast<int64_t>(remessa.size()) - 1;
-  fSequencia = 0;
   X x = Contexto(*this, Boleto());
   x.Registros = 3 * titulos + 2;
   std::string texto = kTraillerLote.Montar(x) + "\r\n";
@@ -318,7 +320,7 @@ void TFiscBancoAmazonia::LerRetorno240(const std::vector<std::string>& retorno) 
   const std::string header = retorno.empty() ? std::string() : retorno[0];
   const std::string banco = text::Trim(Campo(header, 1, 3));
   if (!text::AllDigits(banco) || std::stoi(banco) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+    throw EFiscBoleto(b.NomeArqRetorno + "não" + "é um arquivo de retorno do " + Nome);
   // The width the reader needs; the layout's comes back afterwards, so
   // later slips keep their digit.
   cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, 20);
@@ -359,10 +361,21 @@ void TFiscBancoAmazonia::GerarRegistroTrailler400(std::vector<std::string>&) {
 }
 
 void TFiscBancoAmazonia::LerRetorno400(const std::vector<std::string>& retorno) {
-  LerRetorno400Convenio(retorno, text::Trim(Boleto().Cedente.Convenio).size() >= 7);
+  if (text::Trim(Boleto().Cedente.Convenio).size() < 7)
+    LerRetorno400Convenio6(retorno);
+  else
+    LerRetorno400Convenio7(retorno);
 }
 
-void TFiscBancoAmazonia::LerRetorno400Convenio(const std::vector<std::string>& retorno, bool convenio7) {
+void TFiscBancoAmazonia::LerRetorno400Convenio6(const std::vector<std::string>& retorno) {
+  LerRetorno400PorConvenio(retorno, false);
+}
+
+void TFiscBancoAmazonia::LerRetorno400Convenio7(const std::vector<std::string>& retorno) {
+  LerRetorno400PorConvenio(retorno, true);
+}
+
+void TFiscBancoAmazonia::LerRetorno400PorConvenio(const std::vector<std::string>& retorno, bool convenio7) {
   TFiscBoleto& b = Boleto();
   cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, convenio7 ? 20 : 11);
   const std::string header = retorno.empty() ? std::string() : retorno[0];
@@ -374,7 +387,7 @@ void TFiscBancoAmazonia::LerRetorno400Convenio(const std::vector<std::string>& r
   const std::string agDigito(Campo(header, 31, 1));
   const std::string conta = text::Trim(Campo(header, 32, 8));
   const std::string contaDigito(Campo(header, 40, 1));
-  const std::string codigo = text::Trim(convenio7 ? Campo(header, 150, 7) : Campo(header, 41, 6));
+  const std::string codigo(convenio7 ? Campo(header, 150, 7) : Campo(header, 41, 6));
   b.NumeroArquivo = static_cast<int>(InteiroOuZero(Campo(header, 101, 7)));
   b.DataArquivo = cnab::Data6(header, 95);
   ValidarDadosRetorno(agencia, conta, {}, false);

@@ -22,6 +22,17 @@ inline int64_t Dias(TFiscData de, TFiscData ate) {
   return static_cast<int64_t>(std::trunc(ate)) - static_cast<int64_t>(std::trunc(de));
 }
 inline std::string Pad2(const std::string& s) { return text::FitLeft(text::Trim(s), 2, '0'); }
+// The title's 0-based place in the slip's list (0 when it is not there).
+// Titles are written in list order, so the place after `ultimo`, the one
+// found last, is tried first; `ultimo` becomes the place found.
+inline size_t PosicaoNaLista(TFiscBoleto& b, const TFiscTitulo& t, size_t& ultimo) {
+  auto& lista = b.ListadeBoletos();
+  if (ultimo + 1 < lista.size() && lista[ultimo + 1].get() == &t) return ++ultimo;
+  ultimo = 0;
+  for (size_t i = 0; i < lista.size(); ++i)
+    if (lista[i].get() == &t) ultimo = i;
+  return ultimo;
+}
 
 // The modulo-11 remainder with weights 9 down to 2 that several layouts give
 // as their nosso-número digit, `dez` standing for a remainder of 10.

@@ -8,6 +8,7 @@
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
+#include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -70,21 +71,29 @@ constexpr TFiscOcorrenciaMercantil kOcorrencias[] = {
 // ---- records ----------------------------------------------------------------
 
 
-const Registro kHeader(400, {
+// The text fields take their values as given; the writer upper-cases the
+// whole line.
+std::vector<cnab::TFiscCampoEscrito> ComoDado(std::vector<cnab::TFiscCampoEscrito> campos) {
+  for (auto& c : campos)
+    if (c.Valor && c.Picture == P::Texto) c.Picture = P::TextoLivre;
+  return campos;
+}
+
+const Registro kHeader(400, ComoDado({
     {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"}, {27, 4, P::Texto, "Agencia", fonte::Agencia},
     {31, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente}, {46, 1, P::Texto, ""},
     {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
     {77, 3, P::Numerico, "389"}, {80, 15, P::Texto, "BANCO MERCANTIL"},
     {95, 6, P::Numerico, "Data", fonte::DataArquivo6}, {101, 281, P::Texto, ""}, {382, 8, P::Texto, "01600"},
     {390, 5, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {395, 6, P::Numerico, "000001"},
-});
-const Registro kDetalhe(400, {
+}));
+const Registro kDetalhe(400, ComoDado({
     {1, 1, P::Texto, "1"},
     {2, 3, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "092" : "000"); }},
     {5, 13, P::Numerico, "Multa", [](const C& x) { return cnab::Vezes100(x.T().PercentualMulta); }},
     {18, 6, P::Numerico, "DataMulta", [](const C& x) { return D6(x.T().Vencimento + 1); }}, {24, 5, P::Texto, ""},
-    {29, 9, P::Numerico, "CodigoCedente", [](const C& x) { return x.Cedente.CodigoCedente; }},
-    {38, 25, P::Numerico, "SeuNumero", [](const C& x) { return text::PadLeft(x.T().SeuNumero, 25, '0'); }},
+    {29, 9, P::ZerosEsquerda, "CodigoCedente", [](const C& x) { return x.Cedente.CodigoCedente; }},
+    {38, 25, P::ZerosEsquerda, "SeuNumero", [](const C& x) { return text::PadLeft(x.T().SeuNumero, 25, '0'); }},
     {63, 15, P::Texto, "NossoNumero", [](const C& x) {
        return static_cast<TFiscBancoMercantil&>(x.Layout).MontarNossoNumeroComposto(x.T()); }},
     {78, 5, P::Texto, ""}, {83, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
@@ -112,7 +121,7 @@ const Registro kDetalhe(400, {
     {335, 15, P::Texto, "Cidade", fonte::Cidade}, {350, 2, P::Texto, "UF", fonte::UF},
     {352, 30, P::Texto, "Avalista", fonte::NomeAvalista}, {382, 12, P::Texto, ""}, {394, 1, P::Texto, "1"},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
-});
+}));
 const Registro kTrailer(400, {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia}});
 
 }  // namespace
@@ -139,7 +148,6 @@ std::string TFiscBancoMercantil::CalcularDigitoVerificador(const TFiscTitulo& ti
   if (titulo.Carteira.size() != 2)
     throw EFiscBoleto("Banco Mercantil: a Carteira deve ter 2 caracteres (informado \"" + titulo.Carteira + "\")");
   const std::string docto = Boleto().Cedente.Agencia + Modalidade() + titulo.Carteira + text::PadRight(titulo.NossoNumero, 6, '0');
-  if (!text::AllDigits(docto)) throw EFiscBoleto("Banco Mercantil: Nosso Número não numérico: \"" + docto + "\"");
   Modulo.CalculoPadrao();
   Modulo.SetMultiplicadorAtual(2);
   Modulo.SetDocumento(docto);
@@ -161,7 +169,7 @@ std::string TFiscBancoMercantil::MontarCodigoBarras(const TFiscTitulo& titulo) {
 }
 
 std::string TFiscBancoMercantil::MontarCampoNossoNumero(const TFiscTitulo& titulo) {
-  return MontarNossoNumeroComposto(titulo).substr(4);
+  return std::string(text::FirstChars(MontarNossoNumeroComposto(titulo).substr(4), 11));
 }
 
 std::string TFiscBancoMercantil::MontarCampoCodigoCedente(const TFiscTitulo& /*titulo*/) {
@@ -196,13 +204,14 @@ TFiscTipoOcorrencia TFiscBancoMercantil::CodOcorrenciaToTipoRemessa(int codigo) 
 void TFiscBancoMercantil::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
   x.NumeroRemessa = numeroRemessa;
-  remessa.push_back(kHeader.Montar(x));
+  remessa.push_back(dfe::texto::Maiusculas(kHeader.Montar(x)));
 }
 
 void TFiscBancoMercantil::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente, &t};
   x.Movimento = cnab::Movimento(kMovimentos, t.OcorrenciaOriginal.Tipo, "01");
-  kDetalhe.Acrescentar(x, remessa);
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(dfe::texto::Maiusculas(kDetalhe.Montar(x)));
 }
 
 void TFiscBancoMercantil::GerarRegistroTrailler400(std::vector<std::string>& remessa) {

@@ -564,8 +564,8 @@ std::string TFiscBancoSicredi::DefinePosto(const TFiscCedente& c) { return TemLe
 
 std::string TFiscBancoSicredi::Composicao(const TFiscTitulo& t) const {
   const TFiscCedente& c = Boleto().Cedente;
-  const std::string numero = text::FitLeft(text::OnlyDigits(t.NossoNumero), 5, '0');
-  const std::string nnnnn = numero.substr(numero.size() - 5);
+  // The last five digits: a title read back from a return holds eight or nine.
+  const std::string nnnnn(text::LastChars(text::PadLeft(text::OnlyDigits(t.NossoNumero), 5, '0'), 5));
   if (c.ResponEmissao == TFiscResponEmissao::tbBancoEmite && t.CodigoGeracao.size() == 3) return t.CodigoGeracao + nnnnn;
   return FormatarDataBoleto(t.DataDocumento, "yy") + t.CodigoGeracao.substr(0, 1) + nnnnn;
 }
@@ -573,8 +573,7 @@ std::string TFiscBancoSicredi::Composicao(const TFiscTitulo& t) const {
 std::string TFiscBancoSicredi::CalcularDigitoVerificador(const TFiscTitulo& t) {
   const TFiscCedente& c = Boleto().Cedente;
   const std::string docto = c.Agencia + text::PadLeft(text::OnlyDigits(DefinePosto(c)), 2, '0') +
-                            text::PadLeft(text::OnlyDigits(c.CodigoCedente), 5, '0') + Composicao(t);
-  if (!text::AllDigits(docto)) throw EFiscBoleto("Sicredi: agência, posto e código do beneficiário devem ser numéricos");
+                            text::PadLeft(c.CodigoCedente, 5, '0') + Composicao(t);
   return Modulo11(Modulo, docto);
 }
 
@@ -690,7 +689,6 @@ std::string TFiscBancoSicredi::CalcularNomeArquivoRemessa() {
   std::error_code ec;
   fs::path candidato = pasta / (radical + ".crm");
   for (int n = 1; fs::exists(candidato, ec); ++n) {
-    if (n > 9999) throw EFiscBoleto("Todos os nomes de remessa do dia já existem na pasta:\r\n" + pasta.string());
     const std::string ext = n <= 9 ? ".rm" : n <= 99 ? ".m" : ".";
     candidato = pasta / (radical + ext + std::to_string(n));
   }

@@ -23,13 +23,16 @@ namespace {
 using namespace cnab::layout_names;
 
 std::string SemAcento(std::string_view s) { return dfe::texto::RetirarAcentos(s); }
-std::string Ymd(TFiscData d) { return regras::Data(d, "yyyymmdd"); }
+// A date of 0 is day 0 of the calendar, 18991230.
+std::string Ymd(TFiscData d) { return FormatarDataBoleto(d, "yyyymmdd"); }
 // "ddmmyy", zeros before 2000.
 std::string D6Desde2000(TFiscData d) { return d >= DataBoleto(2000, 1, 1) ? regras::Data(d, "ddmmyy") : "000000"; }
-std::string Linha(std::string_view s) { return text::UpperAscii(s); }
+// A line upper-cased as a whole, its accented letters too.
+std::string Linha(std::string_view s) { return dfe::texto::Maiusculas(s); }
+// The parts with "," between them, an empty part included.
 std::string Juntar(std::initializer_list<std::string> partes) {
   std::string r;
-  for (const std::string& p : partes) r += (r.empty() ? "" : ",") + p;
+  for (const std::string& p : partes) r += (&p == partes.begin() ? "" : ",") + p;
   return r;
 }
 
@@ -96,6 +99,14 @@ struct TFiscRemessaSicredi : cnab::TFiscContextoRemessa {
 };
 using X = TFiscRemessaSicredi;
 using Escrito = cnab::TFiscCampoEscrito;
+// Sicredi's text fields take their values as given: the sources fold the
+// accents of the fields written without them, and the writer sets the case
+// of the whole line (a CNAB 240 title with a PIX key keeps its case).
+std::vector<Escrito> ComoDado(std::vector<Escrito> campos) {
+  for (Escrito& c : campos)
+    if (c.Valor && c.Picture == P::Texto) c.Picture = P::TextoLivre;
+  return campos;
+}
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
 
 std::string CodigoCedente(const C& x) { return text::OnlyDigits(x.Cedente.CodigoCedente); }
@@ -112,7 +123,7 @@ std::string LinhaInformativo(const C& x, size_t i) { return Num(static_cast<int6
 bool Carne(const TFiscTitulo& t) { return t.TipoImpressao == TFiscTipoImpressao::tipCarne && t.Parcela >= 1; }
 std::string Documento15(std::string_view doc) { return doc.empty() ? std::string() : text::FitLeft(doc, 15, '0'); }
 
-const Registro kHeader400(400, {
+const Registro kHeader400(400, ComoDado({
     {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
     {27, 5, P::Numerico, "CodigoCedente", CodigoCedente},
     {32, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
@@ -121,7 +132,7 @@ const Registro kHeader400(400, {
     {103, 8, P::Texto, ""},
     {111, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {118, 273, P::Texto, ""}, {391, 4, P::Texto, "2.00"}, {395, 6, P::Numerico, "000001"},
-});
+}));
 // The fields both kinds of detail share, with the kind's own fields at
 // 57-71, 157-160, 193-218 and from 335 on.
 std::vector<Escrito> Detalhe(bool a, std::initializer_list<Escrito> meio, std::initializer_list<Escrito> protesto,
@@ -178,15 +189,15 @@ std::vector<Escrito> Detalhe(bool a, std::initializer_list<Escrito> meio, std::i
       {235, 40, P::Texto, "NomeSacado", [](const C& x) { return SemAcento(x.S().NomeSacado); }},
       {275, 40, P::Texto, "Endereco", [](const C& x) {
          const TFiscSacado& s = x.S();
-         return SemAcento(!Dados(x).TipoA ? Juntar({s.Logradouro, s.Numero, s.Bairro})
-                                                   : Juntar({s.Logradouro, s.Numero, s.Bairro, s.Cidade, s.UF})); }},
+         return !Dados(x).TipoA ? Juntar({s.Logradouro, s.Numero, s.Bairro})
+                                : SemAcento(Juntar({s.Logradouro, s.Numero, s.Bairro, s.Cidade, s.UF})); }},
       {315, 5, P::Numerico, "00000"}, {320, 6, P::Numerico, "000000"}, {326, 1, P::Texto, ""},
       {327, 8, P::Texto, "CEP", fonte::CEP}});
   c.insert(c.end(), final);
   c.push_back({395, 6, P::Numerico, "Sequencia", fonte::Sequencia});
   return c;
 }
-const Registro kDetalheA(400, Detalhe(true,
+const Registro kDetalheA(400, ComoDado(Detalhe(true,
     {{57, 6, P::Texto, ""},
      {63, 8, P::Numerico, "DataRemessa", [](const C& x) { return FormatDateTimePattern(x.Boleto.Relogio(), "yyyymmdd"); }},
      {71, 1, P::Texto, "Complemento", [](const C& x) { return Dados(x).Complemento; }}},
@@ -200,15 +211,15 @@ const Registro kDetalheA(400, Detalhe(true,
      {340, 14, P::Texto, "CNPJCPFAvalista", [](const C& x) {
         const std::string d = fonte::CNPJCPFAvalista(x);
         return d.empty() ? d : text::FitLeft(d, 14, '0'); }},
-     {354, 41, P::Texto, "Avalista", [](const C& x) { return SemAcento(x.S().SacadoAvalista.NomeAvalista); }}}));
-const Registro kDetalheC(400, Detalhe(false,
+     {354, 41, P::Texto, "Avalista", [](const C& x) { return SemAcento(x.S().SacadoAvalista.NomeAvalista); }}})));
+const Registro kDetalheC(400, ComoDado(Detalhe(false,
     {{57, 1, P::Texto, ""}, {58, 1, P::Texto, "B"}, {59, 13, P::Texto, ""}},
     {{157, 4, P::Texto, ""}},
     {{193, 4, P::Texto, ""}, {197, 22, P::Numerico, "0000000000000000000000"}},
     {{335, 25, P::Texto, "Cidade", [](const C& x) { return SemAcento(x.S().Cidade); }},
      {360, 2, P::Texto, "UF", fonte::UF},
-     {362, 5, P::Numerico, "00000"}, {367, 28, P::Texto, ""}}));
-const Registro kMensagem(400, {
+     {362, 5, P::Numerico, "00000"}, {367, 28, P::Texto, ""}})));
+const Registro kMensagem(400, ComoDado({
     {1, 1, P::Texto, "2"}, {2, 11, P::Texto, ""},
     {13, 9, P::Numerico, "NossoNumero", Nosso},
     {22, 80, P::Texto, "Mensagem1", [](const C& x) { return Mensagem(x, 0); }},
@@ -217,8 +228,8 @@ const Registro kMensagem(400, {
     {262, 80, P::Texto, "Mensagem4", [](const C& x) { return Mensagem(x, 3); }},
     {342, 10, P::Texto, "SeuNumero", Seu},
     {352, 43, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
-});
-const Registro kInformativo(400, {
+}));
+const Registro kInformativo(400, ComoDado({
     {1, 2, P::Texto, "5E"},
     {3, 5, P::Numerico, "CodigoCedente", CodigoCedente},
     {8, 10, P::Texto, "Titulo", [](const C& x) {
@@ -234,8 +245,8 @@ const Registro kInformativo(400, {
     {266, 2, P::Numerico, "Linha4", [](const C& x) { return LinhaInformativo(x, 3); }},
     {268, 80, P::Texto, "Texto4", [](const C& x) { return Informativo(x, 3); }},
     {348, 47, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
-});
-const Registro kAvalista(400, {
+}));
+const Registro kAvalista(400, ComoDado({
     {1, 1, P::Texto, "6"},
     {2, 15, P::Texto, "NossoNumero", Nosso15},
     {17, 10, P::Texto, "SeuNumero", Seu},
@@ -249,8 +260,8 @@ const Registro kAvalista(400, {
     {152, 8, P::Texto, "CEP", [](const C& x) { return x.S().SacadoAvalista.CEP; }},
     {160, 2, P::Texto, "UF", [](const C& x) { return x.S().SacadoAvalista.UF; }},
     {162, 233, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
-});
-const Registro kDesconto2(400, {
+}));
+const Registro kDesconto2(400, ComoDado({
     {1, 1, P::Texto, "7"},
     {2, 15, P::Texto, "NossoNumero", Nosso15},
     {17, 10, P::Texto, "SeuNumero", Seu},
@@ -260,8 +271,8 @@ const Registro kDesconto2(400, {
     {61, 13, P::Numerico, "ValorDesconto2", [](const C& x) { return Centavos(x.T().ValorDesconto2); }},
     {74, 6, P::Numerico, "000000"}, {80, 13, P::Numerico, "0000000000000"}, {93, 302, P::Texto, ""},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
-});
-const Registro kPix400(400, {
+}));
+const Registro kPix400(400, ComoDado({
     {1, 1, P::Texto, "8"},
     {2, 15, P::Texto, "NossoNumero", Nosso},
     {17, 1, P::Texto, ""}, {18, 1, P::Texto, "H"}, {19, 12, P::Texto, ""},
@@ -270,14 +281,14 @@ const Registro kPix400(400, {
        const std::string& tx = x.T().QrCode.txId;
        return text::FitLeft(tx, 35, ' '); }},
     {76, 319, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
-});
-const Registro kTrailer400(400, {
+}));
+const Registro kTrailer400(400, ComoDado({
     {1, 1, P::Texto, "9"}, {2, 1, P::Texto, "1"}, {3, 3, P::Numerico, "748"},
     {6, 5, P::Numerico, "CodigoCedente", CodigoCedente},
     {11, 384, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
-});
+}));
 
-const Registro kHeaderArquivo(240, {
+const Registro kHeaderArquivo(240, ComoDado({
     {1, 3, P::Numerico, "748"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao},
     {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
@@ -294,8 +305,8 @@ const Registro kHeaderArquivo(240, {
     {158, 6, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {164, 3, P::Numerico, "Versao", [](const C& x) { return Num(x.Layout.LayoutVersaoArquivo); }},
     {167, 5, P::Numerico, "01600"}, {172, 69, P::Texto, ""},
-});
-const Registro kHeaderLote(240, {
+}));
+const Registro kHeaderLote(240, ComoDado({
     {1, 3, P::Numerico, "748"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
     {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""},
     {14, 3, P::Numerico, "VersaoLote", [](const C& x) { return Num(x.Layout.LayoutVersaoLote); }},
@@ -313,7 +324,7 @@ const Registro kHeaderLote(240, {
     {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
     {200, 8, P::Numerico, "00000000"}, {208, 33, P::Texto, ""},
-});
+}));
 std::string Especie240(const C& x) {
   const char* c = cnab::Procurar(kEspecies240, text::Trim(x.T().EspecieDoc));
   return c ? c : "99";
@@ -327,7 +338,7 @@ std::string Emissao240(const C& x) {
   }
 }
 std::string DataOuZeros(TFiscData d, bool ha) { return ha ? D8(d) : std::string("00000000"); }
-const Registro kSegmentoP(240, cnab::Segmento240("P", {
+const Registro kSegmentoP(240, ComoDado(cnab::Segmento240("P", {
     {18, 5, P::Numerico, "Agencia", fonte::Agencia},
     {23, 1, P::Texto, ""},
     {24, 12, P::Numerico, "Conta", [](const C& x) { return text::OnlyDigits(x.Cedente.Conta); }},
@@ -358,9 +369,9 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {222, 2, P::Numerico, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }},
     {224, 1, P::Numerico, "1"}, {225, 3, P::Numerico, "000"},
     {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0000000000"}, {240, 1, P::Texto, ""},
-}));
+})));
 std::string Cep(const C& x) { return text::FitLeft(text::OnlyDigits(x.S().CEP), 8, '0'); }
-const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
+const Registro kSegmentoQ(240, ComoDado(cnab::Segmento240("Q", {
     {18, 1, P::Numerico, "TipoSacado", [](const C& x) {
        const TFiscPessoa p = x.S().Pessoa;
        return std::string(p == TFiscPessoa::pFisica ? "1" : p == TFiscPessoa::pJuridica ? "2" : "9"); }},
@@ -380,8 +391,8 @@ const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {155, 15, P::Texto, "CNPJCPFAvalista", [](const C& x) { return Documento15(fonte::CNPJCPFAvalista(x)); }},
     {170, 40, P::Texto, "Avalista", [](const C& x) { return SemAcento(x.S().SacadoAvalista.NomeAvalista); }},
     {210, 3, P::Numerico, "000"}, {213, 28, P::Texto, ""},
-}));
-const Registro kSegmentoR(240, cnab::Segmento240("R", {
+})));
+const Registro kSegmentoR(240, ComoDado(cnab::Segmento240("R", {
     {18, 1, P::Numerico, "TipoDesconto2", [](const C& x) { return Dados(x).Sicredi().TipoDescontoToString(x.T().TipoDesconto2); }},
     {19, 8, P::Numerico, "DataDesconto2", [](const C& x) { return DataOuZeros(x.T().DataDesconto2, x.T().ValorDesconto2 != 0); }},
     {27, 15, P::Numerico, "ValorDesconto2", [](const C& x) { return Centavos(x.T().ValorDesconto2); }},
@@ -396,25 +407,25 @@ const Registro kSegmentoR(240, cnab::Segmento240("R", {
     {90, 110, P::Texto, ""}, {200, 8, P::Numerico, "00000000"}, {208, 3, P::Numerico, "000"},
     {211, 5, P::Numerico, "00000"}, {216, 1, P::Numerico, "0"}, {217, 12, P::Numerico, "000000000000"},
     {229, 2, P::Texto, ""}, {231, 1, P::Numerico, "0"}, {232, 9, P::Texto, ""},
-}));
-const Registro kSegmentoY(240, cnab::Segmento240("Y", {
+})));
+const Registro kSegmentoY(240, ComoDado(cnab::Segmento240("Y", {
     {18, 2, P::Numerico, "04"}, {20, 62, P::Texto, ""},
     {82, 77, P::TextoLiteral, "ChavePix", [](const C& x) { return x.Cedente.PIX.Chave; }},
     {159, 35, P::TextoLiteral, "TxId", [](const C& x) { return x.T().QrCode.txId; }},
     {194, 47, P::Texto, ""},
-}));
-const Registro kTraillerLote(240, {
+})));
+const Registro kTraillerLote(240, ComoDado({
     {1, 3, P::Numerico, "Banco", [](const C& x) { return Num(x.Banco); }},
     {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"}, {9, 9, P::Texto, ""},
     {18, 6, P::Numerico, "Registros", [](const C& x) { return Num(Dados(x).Registros); }},
     {24, 92, P::Numerico, "0"}, {116, 125, P::Texto, ""},
-});
-const Registro kTraillerArquivo(240, {
+}));
+const Registro kTraillerArquivo(240, ComoDado({
     {1, 3, P::Numerico, "748"}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"}, {9, 9, P::Texto, ""},
     {18, 6, P::Numerico, "000001"},
     {24, 6, P::Numerico, "Registros", [](const C& x) { return Num(Dados(x).Registros); }},
     {30, 6, P::Numerico, "000000"}, {36, 205, P::Texto, ""},
-});
+}));
 
 X Contexto(TFiscBancoSicredi& banco, TFiscBoleto& b) {
   X x{{banco, b, b.Cedente}};
@@ -510,7 +521,7 @@ void Detalhe400(Y& x) {
   const size_t n = x.NumeroLinha;
   const bool simples = Simples(t);
   cnab::LerRegistro(para::kValoresDetalhe400, x);
-  t.NossoNumero = std::string(Campo(l, 48, simples && !x.Boleto.LerNossoNumeroCompleto ? 8 : 9));
+  t.SetNossoNumero(std::string(Campo(l, 48, simples && !x.Boleto.LerNossoNumeroCompleto ? 8 : 9)));
   t.NumeroDocumento = t.SeuNumero;
   if (simples) {
     t.Vencimento = cnab::Data6(l, 147);
@@ -663,14 +674,7 @@ std::string TFiscBancoSicredi::GerarRegistroTransacao240(TFiscTitulo& t) {
   const bool pix = !c.PIX.Chave.empty();
   const int q = pix ? 4 : 3;
   QtdRegsCobranca = q;
-  // The titles are written in list order: the one after the last found
-  // is tried first.
-  auto& lista = b.ListadeBoletos();
-  size_t ix = fIndice + 1 < lista.size() && lista[fIndice + 1].get() == &t ? fIndice + 1 : 0;
-  if (lista.empty() || lista[ix].get() != &t)
-    for (size_t i = 0; i < lista.size(); ++i)
-      if (lista[i].get() == &t) ix = i;
-  fIndice = ix;
+  const size_t ix = regras::PosicaoNaLista(b, t, fIndice);
   x.Nosso = text::OnlyDigits(MontarCampoNossoNumero(t));
   std::vector<std::string> registros;
   int k = 0;

@@ -68,6 +68,10 @@ TEST_F(Amazonia, Barcode) {
   EXPECT_EQ(boleto.Banco().MontarCodigoBarras(u).substr(19), "1234" "7654321" "100426" "00000000");
   boleto.Cedente.AgenciaDigito.clear();
   EXPECT_NE(Message([&] { boleto.Banco().MontarCodigoBarras(u); }).find("Agencia"), std::string::npos);
+  // The barcode itself asks no convênio: its digits are zeros.
+  boleto.Cedente.AgenciaDigito = "4";
+  boleto.Cedente.Convenio.clear();
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(19), "123" "4" "0000" "0000000000000042" "8");
 }
 
 TEST_F(Amazonia, FileNames) {
@@ -80,6 +84,10 @@ TEST_F(Amazonia, FileNames) {
   const std::string primeiro = boleto.GerarRemessa(1);
   EXPECT_EQ(fs::path(primeiro).filename(), "VAN_AMZ202603050000001234_CNAB240REM.001");
   EXPECT_EQ(fs::path(Layout().CalcularNomeArquivoRemessa()).filename(), "VAN_AMZ202603050000001234_CNAB240REM.002");
+  // The counter goes on past three digits.
+  for (int n = 2; n <= 999; ++n)
+    std::ofstream(dir / ("VAN_AMZ202603050000001234_CNAB240REM." + text::PadLeft(std::to_string(n), 3, '0')));
+  EXPECT_EQ(fs::path(Layout().CalcularNomeArquivoRemessa()).filename(), "VAN_AMZ202603050000001234_CNAB240REM.1000");
   boleto.NomeArqRemessa = "fixo.rem";
   EXPECT_EQ(fs::path(Layout().CalcularNomeArquivoRemessa()).filename(), "fixo.rem");
 }
@@ -110,6 +118,14 @@ TEST_F(Amazonia, Remittance240) {
   EXPECT_EQ(At(lines[4], 66, 24), "2" "11042026" "000000000000200");
   EXPECT_EQ(At(lines[5], 18, 6), "000005");
   EXPECT_EQ(At(lines[6], 24, 12), "000007      ");
+  // The sequence follows the title's place in the list, and the account
+  // fields take the beneficiary's values as they stand.
+  TFiscTitulo& segundo = Title("0000005678");
+  boleto.Cedente.ContaDigito = "X";
+  const std::string segmentos = Layout().GerarRegistroTransacao240(segundo);
+  EXPECT_EQ(At(segmentos, 9, 6), "00004P");
+  EXPECT_EQ(At(segmentos, 18, 19), "00123" "4" "000000012345" "X");
+  EXPECT_EQ(At(Layout().GerarRegistroHeader240(1), 59, 13), "000000012345" "X");
 
   boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
   EXPECT_EQ(Message([&] { boleto.MontarRemessa(1); }), "CNAB 400 não implementado.");
@@ -129,10 +145,15 @@ TEST_F(Amazonia, Return240) {
                                         {214, "01"}});
   const std::string u1 = CnabLine(240, {{1, "00300013"}, {14, "U"}, {78, "000000000015000"}, {138, "0000000016042026"}});
   const std::string trailer = CnabLine(240, {{1, "00399999"}});
+  const std::string antes = boleto.Banco().MontarCodigoBarras(Title("42"));
   Read("amazonia-240.ret", CnabFile({header, lote, u0, t1, u1, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
   EXPECT_EQ(boleto.NumeroArquivo, 42);
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 16) << "the reader's width comes back";
+  // Left at the readers' 10, a slip made after the return would lose six
+  // digits of its barcode.
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(Title("42")), antes);
+  boleto.ListadeBoletos().pop_back();
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoLiquidadoSemRegistro);
   EXPECT_EQ(a.NossoNumero.size(), 20u);
@@ -144,8 +165,8 @@ TEST_F(Amazonia, Return240) {
   boleto.Cedente.CNPJCPF = "1";
   EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }), "CNPJ\\CPF do arquivo inválido");
   EXPECT_EQ(RecusaDeOutroBanco({header, lote, trailer}, "033"),
-            boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco da Amazônia")
-      << "the file name runs straight into the message, as the CNAB 400 reader's";
+            boleto.NomeArqRetorno + "nãoé um arquivo de retorno do Banco da Amazônia")
+      << "the file name, \"não\" and the rest joined without blanks";
   boleto.LeCedenteRetorno = true;
   std::string letra = u1;
   letra.replace(90, 1, "X");
@@ -187,7 +208,19 @@ TEST_F(Amazonia, Return400BothReaders) {
   std::string letra = d7;
   letra[0] = '1';
   letra.replace(80, 2, "AB");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, letra, trailer}); }), "Linha 2: motivo \"AB\" não numérico");
+  try {
+    Layout().LerRetorno400({header, letra, trailer});
+    ADD_FAILURE() << "a reason that is not a number stops the reading";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "\"AB\" não é um número inteiro válido");
+  }
+  // The header's beneficiary code is taken as it stands.
+  boleto.LeCedenteRetorno = true;
+  std::string espacado = header;
+  espacado.replace(40, 6, " 12345");
+  Layout().LerRetorno400({espacado, d1, trailer});
+  EXPECT_EQ(boleto.Cedente.CodigoCedente, " 12345");
+  EXPECT_EQ(boleto.Cedente.Convenio, " 12345");
 }
 
 TEST_F(Amazonia, CodeTables) {

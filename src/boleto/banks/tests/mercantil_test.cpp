@@ -44,6 +44,11 @@ TEST_F(Mercantil, DigitBarcodeAndPrintedFields) {
   EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).back(), '0');
   boleto.Cedente.Modalidade = " 31 ";
   EXPECT_EQ(Layout().MontarCampoNossoNumero(t).substr(0, 2), "31");
+  // The agency enters the digit as stored, and the printed number is the
+  // eleven characters after the first four.
+  boleto.Cedente.Agencia = "12a45";
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(t).size(), 11u);
+  boleto.Cedente.Agencia = "1234";
   t.Carteira = "6";
   EXPECT_NE(Message([&] { boleto.Banco().MontarCodigoBarras(t); }).find("Carteira"), std::string::npos);
 }
@@ -54,7 +59,7 @@ TEST_F(Mercantil, Remittance400) {
   a.PercentualMulta = 2;
   a.Instrucao1 = "6";
   a.OcorrenciaOriginal.Tipo = T::toRemessaAlterarNumeroControle;
-  Title("000001");
+  Title("000001").SeuNumero = "A7";
   const auto lines = Write("mercantil-400.rem", 12);
   ASSERT_EQ(lines.size(), 4u);
   testing::ExpectRecords(lines, "0119", MercantilRegistro400);
@@ -70,6 +75,8 @@ TEST_F(Mercantil, Remittance400) {
   EXPECT_EQ(At(d, 275, 40), text::PadRight("AV B20", 40));
   EXPECT_EQ(At(d, 327, 8), "30130000");
   EXPECT_EQ(At(lines[2], 2, 3), "000");
+  EXPECT_EQ(At(d, 235, 13), "COMÉRCIO LTDA") << "the name as given, the line upper-cased";
+  EXPECT_EQ(At(lines[2], 38, 25), std::string(23, '0') + "A7") << "a numeric field writes the value it is given";
 }
 
 TEST_F(Mercantil, ReturnThroughTheGenericReaderAndCodes) {

@@ -73,6 +73,13 @@ TEST_F(Sicredi, BankIssuedNumbersAndLetterPosto) {
   EXPECT_EQ(Layout().DefinePosto(boleto.Cedente), "00");
   EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(34, 2), "00");
   EXPECT_EQ(Layout().MontarCampoCodigoCedente(t), "0100.02.12345");
+  // The agency takes part in the digit as stored: a punctuated one gives a
+  // digit, not a refusal.
+  boleto.Cedente.AgenciaDigito = "02";
+  boleto.Cedente.Agencia = "01-0";
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(t).size(), 11u);
+  boleto.Cedente.Agencia = "0100";
+  boleto.Cedente.AgenciaDigito = "2A";
   TFiscBoleto outro;
   outro.Banco().SetTipoCobranca(TFiscTipoCobranca::cobSicred);
   outro.Cedente = boleto.Cedente;
@@ -166,7 +173,7 @@ TEST_F(Sicredi, Remittance400KindA) {
   a.DataProtesto = a.Vencimento + 3;
   a.CodigoMora = "1";
   a.EspecieDoc = "NP";
-  a.Mensagem = {"Primeira", "Segunda", "Terceira", "Quarta", "Quinta"};
+  a.Mensagem = {"Atenção", "Segunda", "Terceira", "Quarta", "Quinta"};
   a.Informativo = {"i1", "i2", "i3", "i4", "i5", "i6", "i7", "i8", "i9"};
   a.QrCode.txId = "abc";
   a.Sacado.SacadoAvalista.NomeAvalista = "Avalista São João";
@@ -194,7 +201,7 @@ TEST_F(Sicredi, Remittance400KindA) {
   EXPECT_EQ(At(d, 19, 1), "A");
   EXPECT_EQ(a.CodigoMora, "A") << "the letter goes back to the title";
   EXPECT_EQ(a.EspecieDoc, "C");
-  EXPECT_EQ(At(d, 21, 8), "00000000") << "no interest date: zeros, not day 0 of the calendar";
+  EXPECT_EQ(At(d, 21, 16), "18991230" "18991230") << "no interest or fine date: day 0 of the calendar";
   EXPECT_EQ(At(d, 48, 9), "242000010");
   EXPECT_EQ(At(d, 109, 2), "01");
   EXPECT_EQ(At(d, 149, 1), "C");
@@ -204,7 +211,7 @@ TEST_F(Sicredi, Remittance400KindA) {
   EXPECT_EQ(text::Trim(At(d, 275, 40)), "RUA A,10,CENTRO,PORTO ALEGRE,RS");
   EXPECT_EQ(At(d, 340, 14), "11222333000181");
   EXPECT_EQ(text::Trim(At(d, 354, 41)), "AVALISTA SAO JOAO") << "the name stays without the record 6";
-  EXPECT_EQ(text::Trim(At(lines[2], 22, 80)), "PRIMEIRA");
+  EXPECT_EQ(text::Trim(At(lines[2], 22, 80)), "ATENÇÃO") << "a message keeps its accents; the line is upper-cased";
   EXPECT_EQ(text::Trim(At(lines[2], 262, 80)), "QUARTA");
   EXPECT_EQ(At(lines[3], 19, 3), "A01");
   EXPECT_EQ(At(lines[4], 19, 3), "A05");
@@ -225,6 +232,7 @@ TEST_F(Sicredi, Remittance400KindC) {
   boleto.Cedente.Modalidade = "3";
   TFiscTitulo& t = Title("7");
   t.DataProtesto = t.Vencimento + 5;
+  t.Sacado.Bairro = "São Brás";
   t.Informativo = {"linha"};
   const auto lines = Write("sicredi-400-c.rem");
   testing::ExpectRecords(lines, "0CE9", SicrediRegistro400);
@@ -235,9 +243,13 @@ TEST_F(Sicredi, Remittance400KindC) {
   EXPECT_EQ(At(d, 150, 1), " ");
   EXPECT_EQ(At(d, 157, 4), "    ");
   EXPECT_EQ(At(d, 193, 26), "    " + std::string(22, '0'));
-  EXPECT_EQ(text::Trim(At(d, 275, 40)), "RUA A,10,CENTRO");
+  EXPECT_EQ(text::Trim(At(d, 275, 40)), "RUA A,10,SÃO BRÁS") << "this kind's address keeps its accents";
   EXPECT_EQ(text::Trim(At(d, 335, 27)), "PORTO ALEGRE             RS");
   EXPECT_EQ(At(lines[2], 8, 10), "0242000079");
+  // An empty part keeps its comma.
+  t.Sacado.Logradouro.clear();
+  t.Sacado.Bairro = "Centro";
+  EXPECT_EQ(text::Trim(At(Write("sicredi-400-c2.rem")[1], 275, 40)), ",10,CENTRO");
 }
 
 TEST_F(Sicredi, Return400) {
@@ -264,7 +276,7 @@ TEST_F(Sicredi, Return400) {
   auto& l = boleto.ListadeBoletos();
   ASSERT_EQ(l.size(), 3u);
   const TFiscTitulo& a = *l[0];
-  EXPECT_EQ(a.NossoNumero, "24200001") << "without its digit";
+  EXPECT_EQ(a.NossoNumero, "024200001") << "without its digit, zero-filled by the title to the reading's nine";
   EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
   EXPECT_EQ(a.Vencimento, DataBoleto(2024, 11, 10));
   EXPECT_EQ(a.EspecieDoc, "NP");
@@ -281,6 +293,8 @@ TEST_F(Sicredi, Return400) {
   EXPECT_EQ(b.MotivoRejeicaoComando, std::vector<std::string>{"I1"}) << "only the first reason";
   EXPECT_EQ(b.DescricaoMotivoRejeicaoComando[0], "I1-Sacado e sacador avalista são a mesma pessoa");
   EXPECT_EQ(b.Vencimento, 0) << "no due date outside carteira 1 or A";
+  // A nine-digit number read back composes with its last five digits.
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(b).substr(4, 5), "00025");
   const TFiscTitulo& c = *l[2];
   EXPECT_EQ(c.MotivoRejeicaoComando, std::vector<std::string>{"D"});
   EXPECT_EQ(c.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"D - Desprezado"});
@@ -301,6 +315,10 @@ TEST_F(Sicredi, Return400Refusals) {
             "Agencia\\Conta do arquivo inválido");
   EXPECT_EQ(boleto.ListadeBoletos().size(), 1u) << "the list is not touched";
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 5);
+  // Were the reading's width left in force, a six-digit number would be
+  // taken and its first digit lost from the slip.
+  EXPECT_EQ(Message([&] { boleto.ListadeBoletos()[0]->SetNossoNumero("100001"); }),
+            "Tamanho Máximo do Nosso Número é: 5");
   // A letter in an amount stops the reading naming the line.
   const std::string bad = CnabLine(400, {{1, "1"}, {14, "1"}, {109, "06"}, {254, "00000001X0000"}});
   const std::string m = read(CnabLine(400, {{1, "02RETORNO"}, {27, "12345"}, {32, "00000000000000"}, {77, "748"}}), bad);
@@ -315,7 +333,7 @@ TEST_F(Sicredi, Remittance240) {
   a.DataProtesto = a.Vencimento + 1;
   a.PercentualMulta = 2;
   a.DataMulta = a.Vencimento + 1;
-  a.SeuNumero = "SEU1";
+  a.SeuNumero = "Seu1";
   TFiscTitulo& b = Title("2");
   b.Sacado.Numero.clear();
   b.OcorrenciaOriginal.Tipo = T::toRemessaExcluirNegativacaoSerasa;
@@ -330,6 +348,7 @@ TEST_F(Sicredi, Remittance240) {
   EXPECT_EQ(At(p, 38, 20), "24200001" "0" "00000000000");
   EXPECT_EQ(At(p, 61, 2), "22");
   EXPECT_EQ(At(p, 221, 3), "101") << "one day after the due date is taken";
+  EXPECT_EQ(At(p, 196, 4), "SEU1") << "without a PIX key the title is upper-cased";
   EXPECT_EQ(At(lines[3], 74, 40), text::PadRight("RUA A, 10", 40, ' '));
   EXPECT_EQ(At(lines[4], 67, 23), "11112024" "000000000000200");
   EXPECT_EQ(At(lines[5], 16, 2), "75");
@@ -339,11 +358,16 @@ TEST_F(Sicredi, Remittance240) {
   EXPECT_EQ(At(lines[9], 24, 6), "000010");
   boleto.Cedente.PIX.Chave = "chave@Sicredi.com";
   a.QrCode.txId = "TxIdMisto";
+  a.Sacado.NomeSacado = "José da Silva";
   const auto pix = Write("sicredi-240.rem");
   testing::ExpectRecords(pix, "ALPQRYPQRY59", SicrediRegistro240, 240);
   for (size_t i = 2; i < 10; ++i) EXPECT_EQ(At(pix[i], 9, 5), text::PadLeft(std::to_string(i - 1), 5, '0'));
   EXPECT_EQ(text::Trim(At(pix[5], 82, 77)), "chave@Sicredi.com") << "a PIX key keeps its case";
   EXPECT_EQ(text::Trim(At(pix[5], 159, 35)), "TxIdMisto");
+  // With a key nothing of the title is upper-cased.
+  EXPECT_EQ(At(pix[3], 34, 13), "Jose da Silva");
+  EXPECT_EQ(At(pix[3], 74, 9), "Rua A, 10");
+  EXPECT_EQ(At(pix[2], 196, 4), "Seu1");
   EXPECT_EQ(At(pix[10], 18, 6), "000010");
   EXPECT_EQ(At(pix[11], 24, 6), "000012");
   boleto.Cedente.ContaDigito = "12";
