@@ -346,8 +346,7 @@ const Registro kSegmentoP(240, ComoDado(cnab::Segmento240("P", {
     {37, 1, P::Texto, ""},
     {38, 20, P::Texto, "NossoNumero", [](const C& x) { return text::PadRight(Dados(x).Nosso, 20, '0'); }},
     {58, 1, P::Numerico, "1"}, {59, 1, P::Numerico, "1"},
-    // The document kind is "2" or else "1": no other value is a kind.
-    {60, 1, P::Numerico, "TipoDocumento", [](const C& x) { return std::string(x.Cedente.TipoDocumento == 2 ? "2" : "1"); }},
+    {60, 1, P::Numerico, "TipoDocumento", [](const C& x) { return x.Layout.DefineTipoDocumento(); }},
     {61, 2, P::Numerico, "Emissao", Emissao240},
     {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
     {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},

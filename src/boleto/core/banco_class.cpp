@@ -143,6 +143,8 @@ std::string TFiscBancoClass::CalcularDigitoVerificador(const TFiscTitulo& titulo
   return DefineDigitoVerificadorFinal();
 }
 
+std::string TFiscBancoClass::DefineTipoDocumento() { return Boleto().Cedente.TipoDocumento == 2 ? "2" : "1"; }
+
 std::string TFiscBancoClass::DefineEspecieDoc(const TFiscTitulo& titulo) {
   const std::string especie = text::UpperAscii(text::Trim(titulo.EspecieDoc));
   const bool c240 = fOwner && fOwner->Owner() && fOwner->Owner()->LayoutRemessa == TFiscLayoutRemessa::c240;

@@ -68,6 +68,9 @@ class TFiscBancoClass {
   virtual std::string DefineDigitoVerificadorFinal();
   virtual std::string CalcularDigitoVerificador(const TFiscTitulo& titulo);
   virtual std::string DefineEspecieDoc(const TFiscTitulo& titulo);
+  // The beneficiary's document kind: "2" when its TipoDocumento is 2,
+  // otherwise the traditional "1".
+  virtual std::string DefineTipoDocumento();
   virtual std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo);
   virtual TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo);
   virtual std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo);

@@ -150,6 +150,9 @@ TEST_F(Sicredi, RemittanceFileNames) {
     std::ofstream(p) << "x";
   }
   EXPECT_EQ(seen, expected);
+  // The counter has no last number.
+  for (int n = 101; n <= 9999; ++n) std::ofstream(dir / ("12345O20." + std::to_string(n)));
+  EXPECT_EQ(fs::path(Layout().CalcularNomeArquivoRemessa()).filename(), "12345O20.10000");
   boleto.Relogio = [] { return EncodeDateTime(2024, 3, 5, 8, 0, 0); };
   EXPECT_EQ(fs::path(Layout().CalcularNomeArquivoRemessa()).filename(), "123453" "05.crm");
   boleto.NomeArqRemessa = "fixo.rem";
