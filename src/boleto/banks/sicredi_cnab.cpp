@@ -23,8 +23,8 @@ namespace {
 using namespace cnab::layout_names;
 
 std::string SemAcento(std::string_view s) { return dfe::texto::RetirarAcentos(s); }
-// A date of 0 is day 0 of the calendar, 18991230.
-std::string Ymd(TFiscData d) { return FormatarDataBoleto(d, "yyyymmdd"); }
+// A title without the date sends zeros: day 0 of the calendar (30/12/1899) would reach the bank as a real date.
+std::string Ymd(TFiscData d) { return regras::Data(d, "yyyymmdd"); }
 // "ddmmyy", zeros before 2000.
 std::string D6Desde2000(TFiscData d) { return d >= DataBoleto(2000, 1, 1) ? regras::Data(d, "ddmmyy") : "000000"; }
 // A line upper-cased as a whole, its accented letters too.

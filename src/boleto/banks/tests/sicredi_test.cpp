@@ -204,7 +204,7 @@ TEST_F(Sicredi, Remittance400KindA) {
   EXPECT_EQ(At(d, 19, 1), "A");
   EXPECT_EQ(a.CodigoMora, "A") << "the letter goes back to the title";
   EXPECT_EQ(a.EspecieDoc, "C");
-  EXPECT_EQ(At(d, 21, 16), "18991230" "18991230") << "no interest or fine date: day 0 of the calendar";
+  EXPECT_EQ(At(d, 21, 16), "00000000" "00000000") << "no interest or fine date: zeros, never 30/12/1899";
   EXPECT_EQ(At(d, 48, 9), "242000010");
   EXPECT_EQ(At(d, 109, 2), "01");
   EXPECT_EQ(At(d, 149, 1), "C");
