@@ -186,6 +186,8 @@ class Importacao {
   bool em_blocos_ = true;
   std::vector<Pendente> pendentes_;
   std::string formato_pendentes_;
+  std::string bloco_, formato_bloco_;
+  size_t linhas_bloco_ = 0;
 
   db::StatementCache k_;
   const bool peso_peca_;
@@ -301,7 +303,14 @@ void Importacao::Descarrega() {
       for (const auto& [coluna, valor] : *colunas) valores.push_back(valor);
       valores.insert(valores.end(), {d.g, d.p});
     }
-  db::Statement& st = k_.Run(Bloco(pendentes_.front(), pendentes_.size()), valores);
+  // The lines of an import mostly fill the same fields: the text of the
+  // last block is kept for the next one of its format and size.
+  if (formato_pendentes_ != formato_bloco_ || pendentes_.size() != linhas_bloco_) {
+    bloco_ = Bloco(pendentes_.front(), pendentes_.size());
+    formato_bloco_ = formato_pendentes_;
+    linhas_bloco_ = pendentes_.size();
+  }
+  db::Statement& st = k_.Run(bloco_, valores);
   std::vector<db::Value> ids, resto;
   if (st.Fetch(ids))
     for (size_t i = 0; i < pendentes_.size() && i < ids.size(); ++i)
@@ -435,7 +444,7 @@ bool EdicaoPesoPeca() { return core::LeConfiguracao("EdicaoPesoPeca", "Não") ==
 // is reported (a savepoint around every line would cost a third of the
 // import).
 int ImportaProdutos(const std::vector<std::vector<std::string>>& linhas, const OpcoesImportacao& o) {
-  constexpr size_t kLinhasPorLote = 500;
+  constexpr size_t kLinhasPorLote = 2000;
   int feitos = 0;
   db::Connection& c = *MD->ZConnection1;
   const bool peso_peca = EdicaoPesoPeca() && sql::TemTabela("CadProdutosPesoPeca");

@@ -176,7 +176,7 @@ TEST_F(Importacao, ALineFailingHalfWayIsUndoneWholeAndEarlierLinesStay) {
 // every line before it, of that batch and of the ones before.
 TEST_F(Importacao, AFailurePastTheFirstBatchKeepsEveryEarlierLine) {
   std::vector<std::vector<std::string>> linhas;
-  for (int i = 0; i < 501; ++i) {
+  for (int i = 0; i < 2001; ++i) {
     std::vector<std::string> l(41);
     l[0] = "10";
     l[2] = "P" + std::to_string(i);
@@ -191,10 +191,10 @@ TEST_F(Importacao, AFailurePastTheFirstBatchKeepsEveryEarlierLine) {
     ImportaProdutos(linhas, {});
     ADD_FAILURE() << "no error";
   } catch (const std::exception& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Linha 502: ", 0), 0u) << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind("Linha 2002: ", 0), 0u) << e.what();
   }
-  EXPECT_EQ(Conta("CadProdutos"), 501);
-  EXPECT_EQ(Conta("CadProdutosComp"), 501);
+  EXPECT_EQ(Conta("CadProdutos"), 2001);
+  EXPECT_EQ(Conta("CadProdutosComp"), 2001);
 }
 
 // New products are written several lines at a time. A line the database
@@ -222,7 +222,7 @@ TEST_F(Importacao, ALineTheDatabaseRefusesIsNamedWhereverItStandsInItsBatch) {
   }
   ASSERT_EQ(sozinha.rfind("Linha 1: ", 0), 0u) << sozinha;
   ASSERT_EQ(Conta("CadProdutos"), 0);
-  for (int ruim : {1, 2, 16, 17, 40, 503}) {
+  for (int ruim : {1, 2, 16, 17, 40, 2003}) {
     SetUp();
     std::vector<std::vector<std::string>> linhas;
     for (int i = 1; i <= ruim + 3; ++i) linhas.push_back(linha("P" + std::to_string(i), i == ruim ? longo : "L1"));
