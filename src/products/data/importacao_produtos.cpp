@@ -92,6 +92,10 @@ bool TemLetra(const std::string& s) {
 // code's index alone instead of also reading every entry of the group's.
 constexpr const char* kChave = "CodGrupo || '' = ? and CodProduto = ?";
 
+// The new products written in one statement: three inserts each, well
+// inside the engine's limit of contexts in one request.
+constexpr size_t kLinhasPorBloco = 16;
+
 using Colunas = std::vector<std::pair<std::string, db::Value>>;
 
 // "UPDATE <tabela> SET" the columns "WHERE" the condition, the columns'
@@ -137,12 +141,19 @@ class Importacao {
   }
 
   void Linha(const std::vector<std::string>& l, const std::string& g, std::string p);
+  // Writes the new products held back (see Pendente); before a commit.
+  void Descarrega();
+  // Whether new products are held back and written several in one
+  // statement (the usual way) or each line written as it comes (the replay
+  // that finds which line failed, where each statement is its line's own).
+  void EmBlocos(bool sim) { em_blocos_ = sim; }
   // Forgets what the lines so far found or wrote: after a rollback the rows
   // they made are gone.
   void Esquece() {
     grupos_.clear();
     grupo_codigo_.clear();
     grupo_nome_.clear();
+    pendentes_.clear();
   }
 
  private:
@@ -158,6 +169,25 @@ class Importacao {
   Colunas Campos(const std::vector<std::string>& l, const std::vector<const Campo*>& campos) const;
   void GravaLinha(const std::string& tabela, std::unordered_set<std::string>& existentes, const std::string& g,
                   const std::string& p, const Colunas& colunas);
+
+  // A line whose three rows are all new and that needs nothing else: its
+  // rows wait to be written with the lines of the same columns after it, in
+  // one statement (the engine then runs a single request for all of them
+  // instead of three per line). The product's IdProduto is filled in when
+  // the statement has run.
+  struct Pendente {
+    std::string g, p;
+    Colunas produto, fiscal, complemento;
+    int* id;
+  };
+  static std::string Formato(const Pendente& pendente);
+  std::string Bloco(const Pendente& modelo, size_t linhas) const;
+
+  bool em_blocos_ = true;
+  std::vector<Pendente> pendentes_;
+  std::string formato_pendentes_;
+  std::string bloco_, formato_bloco_;
+  size_t linhas_bloco_ = 0;
 
   db::StatementCache k_;
   const bool peso_peca_;
@@ -224,6 +254,72 @@ void Importacao::GravaLinha(const std::string& tabela, std::unordered_set<std::s
   k_.Run(sql, valores);
 }
 
+std::string Importacao::Formato(const Pendente& pendente) {
+  std::string formato;
+  for (const Colunas* colunas : {&pendente.produto, &pendente.fiscal, &pendente.complemento}) {
+    for (const auto& [coluna, valor] : *colunas) formato += coluna + ",";
+    formato += "|";
+  }
+  return formato;
+}
+
+// "EXECUTE BLOCK" taking the values of `linhas` lines of that format, as
+// Descarrega binds them, and inserting each line's three rows in turn, in
+// the order the lines came: the products get their IdProduto in that order
+// too, and give it back as id0, id1, ... Each value is declared of the type
+// of the column it goes to, so it is taken as the line's own insert would.
+std::string Importacao::Bloco(const Pendente& modelo, size_t linhas) const {
+  std::string entradas, saidas, corpo;
+  int n = 0;
+  auto valor = [&](const char* tabela, const std::string& coluna) {
+    entradas += (n ? ", v" : "v") + std::to_string(n) + " TYPE OF COLUMN " + tabela + "." + coluna + " = ?";
+    return ":v" + std::to_string(n++);
+  };
+  for (size_t i = 0; i < linhas; ++i) {
+    const std::string id = "id" + std::to_string(i);
+    for (auto [tabela, colunas] : {std::pair{"CadProdutos", &modelo.produto}, {"CadProdutosFiscal", &modelo.fiscal},
+                                   {"CadProdutosComp", &modelo.complemento}}) {
+      std::string nomes, marcas;
+      for (const auto& [coluna, v] : *colunas) {
+        nomes += coluna + ", ";
+        marcas += valor(tabela, coluna) + ", ";
+      }
+      marcas += valor(tabela, "CodGrupo") + ", ";
+      marcas += valor(tabela, "CodProduto");
+      corpo += std::string("INSERT INTO ") + tabela + " (" + nomes + "CodGrupo, CodProduto) VALUES (" + marcas + ")";
+      if (colunas == &modelo.produto) corpo += " RETURNING IdProduto INTO :" + id;
+      corpo += "; ";
+    }
+    saidas += (i ? ", " : "") + id + " INTEGER";
+  }
+  return "EXECUTE BLOCK (" + entradas + ") RETURNS (" + saidas + ") AS BEGIN " + corpo + "SUSPEND; END";
+}
+
+void Importacao::Descarrega() {
+  if (pendentes_.empty()) return;
+  std::vector<db::Value> valores;
+  for (const Pendente& d : pendentes_)
+    for (const Colunas* colunas : {&d.produto, &d.fiscal, &d.complemento}) {
+      for (const auto& [coluna, valor] : *colunas) valores.push_back(valor);
+      valores.insert(valores.end(), {d.g, d.p});
+    }
+  // The lines of an import mostly fill the same fields: the text of the
+  // last block is kept for the next one of its format and size.
+  if (formato_pendentes_ != formato_bloco_ || pendentes_.size() != linhas_bloco_) {
+    bloco_ = Bloco(pendentes_.front(), pendentes_.size());
+    formato_bloco_ = formato_pendentes_;
+    linhas_bloco_ = pendentes_.size();
+  }
+  db::Statement& st = k_.Run(bloco_, valores);
+  std::vector<db::Value> ids, resto;
+  if (st.Fetch(ids))
+    for (size_t i = 0; i < pendentes_.size() && i < ids.size(); ++i)
+      *pendentes_[i].id = ids[i].IsNull() ? 0 : static_cast<int>(ids[i].ToInt64());
+  while (st.Fetch(resto)) {
+  }
+  pendentes_.clear();
+}
+
 void Importacao::Linha(const std::vector<std::string>& l, const std::string& g, std::string p) {
   const std::string grupo = Le(l, 2, 54);
   if (!grupo.empty()) Grupo(g, grupo);
@@ -241,6 +337,23 @@ void Importacao::Linha(const std::vector<std::string>& l, const std::string& g, 
   // An existing product's row is found by its indexed code (IdProduto has
   // no index); a new one is made with its columns, all in one statement.
   LinhasDoGrupo& grupo_linhas = DoGrupo(g);
+  const std::string cod_fornec = Trim(fornecedor), cod_prod_fornec = Le(l, 35);
+  const bool liga_fornecedor = !cod_fornec.empty() && !cod_prod_fornec.empty() && !TemLetra(cod_fornec);
+  if (em_blocos_ && especial.empty() && !liga_fornecedor && !grupo_linhas.produtos.count(p) &&
+      !grupo_linhas.fiscal.count(p) && !grupo_linhas.complemento.count(p) &&
+      (!peso_peca_ || Le(l, 41).empty() || convert::TryParseFloat(Le(l, 40)).value_or(0) <= 0)) {
+    Pendente pendente{g, p, std::move(colunas), Campos(l, fiscal_), Campos(l, complemento_), nullptr};
+    std::string formato = Formato(pendente);
+    if (formato != formato_pendentes_) Descarrega();
+    formato_pendentes_ = std::move(formato);
+    pendente.id = &(grupo_linhas.produtos[p] = 0);
+    grupo_linhas.fiscal.insert(p);
+    grupo_linhas.complemento.insert(p);
+    pendentes_.push_back(std::move(pendente));
+    if (pendentes_.size() >= kLinhasPorBloco) Descarrega();
+    return;
+  }
+  Descarrega();
   std::vector<db::Value> linha;
   auto id_da_linha = [&linha] { return linha.empty() || linha[0].IsNull() ? 0 : static_cast<int>(linha[0].ToInt64()); };
   int id = 0;
@@ -257,8 +370,7 @@ void Importacao::Linha(const std::vector<std::string>& l, const std::string& g, 
   }
   GravaLinha("CadProdutosFiscal", grupo_linhas.fiscal, g, p, Campos(l, fiscal_));
   GravaLinha("CadProdutosComp", grupo_linhas.complemento, g, p, Campos(l, complemento_));
-  const std::string cod_fornec = Trim(fornecedor), cod_prod_fornec = Le(l, 35);
-  if (!cod_fornec.empty() && !cod_prod_fornec.empty() && !TemLetra(cod_fornec)) {
+  if (liga_fornecedor) {
     if (!k_.Exists("SELECT 1 FROM CadProdutosFornec WHERE IdProduto = ?", {id}))
       k_.Run("INSERT INTO CadProdutosFornec (IdProduto, CodFornecedor, CodProdutoFornec) VALUES (?, ?, ?)",
              {id, convert::ParseInteger(cod_fornec, "fornecedor"), cod_prod_fornec});
@@ -326,19 +438,37 @@ std::vector<std::vector<std::string>> LeArquivoImportacao(const std::filesystem:
 bool EdicaoPesoPeca() { return core::LeConfiguracao("EdicaoPesoPeca", "Não") == "Sim"; }
 
 // Lines are committed in batches of one transaction each. A line that fails
-// is undone alone: the batch is rolled back and its lines before the failed
-// one are written again and committed before the error is reported (a
-// savepoint around every line would cost a third of the import).
+// is undone alone: the batch is rolled back and its lines are written again
+// one by one, each with statements of its own, up to the one that fails;
+// the lines before it are then written again and committed before its error
+// is reported (a savepoint around every line would cost a third of the
+// import).
 int ImportaProdutos(const std::vector<std::vector<std::string>>& linhas, const OpcoesImportacao& o) {
-  constexpr size_t kLinhasPorLote = 500;
+  constexpr size_t kLinhasPorLote = 2000;
   int feitos = 0;
   db::Connection& c = *MD->ZConnection1;
   const bool peso_peca = EdicaoPesoPeca() && sql::TemTabela("CadProdutosPesoPeca");
   Importacao importacao(c, o, peso_peca);
+  auto cabecalho = [](const std::vector<std::string>& l) {
+    return !l.empty() && text::UpperAscii(Trim(l[0])) == "CODGRUPO";
+  };
   // The group and code of a line, or an empty group for a line passed over.
-  auto chave = [](const std::vector<std::string>& l) -> std::pair<std::string, std::string> {
-    if (!l.empty() && text::UpperAscii(Trim(l[0])) == "CODGRUPO") return {};
+  auto chave = [&](const std::vector<std::string>& l) -> std::pair<std::string, std::string> {
+    if (cabecalho(l)) return {};
     return {Le(l, 1, 16), Le(l, 3, 30)};
+  };
+  // The lines from `de` up to `ate` (excluded) written again.
+  auto reescreve = [&](size_t de, size_t ate) {
+    for (size_t j = de; j < ate; ++j) {
+      const auto [gj, pj] = chave(linhas[j]);
+      if (!gj.empty()) importacao.Linha(linhas[j], gj, pj);
+    }
+    importacao.Descarrega();
+  };
+  auto recomeca = [&] {
+    c.Rollback();
+    importacao.Esquece();
+    c.StartTransaction();
   };
   c.StartTransaction();
   size_t inicio_lote = 0;
@@ -346,29 +476,39 @@ int ImportaProdutos(const std::vector<std::vector<std::string>>& linhas, const O
     for (size_t i = 0; i < linhas.size(); ++i) {
       QCoreApplication::processEvents();
       const auto& l = linhas[i];
-      if (!l.empty() && text::UpperAscii(Trim(l[0])) == "CODGRUPO") continue;
+      const bool fim_lote = i + 1 - inicio_lote >= kLinhasPorLote || i + 1 == linhas.size();
+      if (cabecalho(l) && !fim_lote) continue;
       const auto [g, p] = chave(l);
       const int numero = static_cast<int>(i) + o.primeira_linha;
-      if (o.progresso) o.progresso(numero, g, p);
-      if (g.empty()) continue;
+      if (!cabecalho(l) && o.progresso) o.progresso(numero, g, p);
       try {
-        importacao.Linha(l, g, p);
-      } catch (const std::exception& e) {
-        const std::string erro = "Linha " + std::to_string(numero) + ": " + e.what();
-        c.Rollback();
-        importacao.Esquece();
-        c.StartTransaction();
-        for (size_t j = inicio_lote; j < i; ++j) {
+        if (!g.empty()) importacao.Linha(l, g, p);
+        if (fim_lote) importacao.Descarrega();
+      } catch (const std::exception&) {
+        // Which line failed: the batch written again line by line.
+        recomeca();
+        importacao.EmBlocos(false);
+        for (size_t j = inicio_lote; j <= i; ++j) {
           const auto [gj, pj] = chave(linhas[j]);
-          if (!gj.empty()) importacao.Linha(linhas[j], gj, pj);
+          if (gj.empty()) continue;
+          try {
+            importacao.Linha(linhas[j], gj, pj);
+          } catch (const std::exception& e) {
+            const std::string erro = "Linha " + std::to_string(static_cast<int>(j) + o.primeira_linha) + ": " + e.what();
+            recomeca();
+            importacao.EmBlocos(true);
+            reescreve(inicio_lote, j);
+            c.Commit();
+            throw Exception(erro);
+          }
         }
-        c.Commit();
-        throw Exception(erro);
+        // Every line stands alone: the batch goes on as it is.
       }
-      if (!p.empty()) ++feitos;
-      if (i + 1 - inicio_lote >= kLinhasPorLote) {
+      if (!g.empty() && !p.empty()) ++feitos;
+      if (fim_lote) {
         c.Commit();
         c.StartTransaction();
+        importacao.EmBlocos(true);
         inicio_lote = i + 1;
       }
     }
@@ -376,6 +516,7 @@ int ImportaProdutos(const std::vector<std::vector<std::string>>& linhas, const O
     // What was imported before the failure stays.
     if (c.InTransaction()) {
       try {
+        importacao.Descarrega();
         c.Commit();
       } catch (const std::exception&) {
         if (c.InTransaction()) c.Rollback();

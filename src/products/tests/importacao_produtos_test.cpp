@@ -176,7 +176,7 @@ TEST_F(Importacao, ALineFailingHalfWayIsUndoneWholeAndEarlierLinesStay) {
 // every line before it, of that batch and of the ones before.
 TEST_F(Importacao, AFailurePastTheFirstBatchKeepsEveryEarlierLine) {
   std::vector<std::vector<std::string>> linhas;
-  for (int i = 0; i < 501; ++i) {
+  for (int i = 0; i < 2001; ++i) {
     std::vector<std::string> l(41);
     l[0] = "10";
     l[2] = "P" + std::to_string(i);
@@ -191,10 +191,89 @@ TEST_F(Importacao, AFailurePastTheFirstBatchKeepsEveryEarlierLine) {
     ImportaProdutos(linhas, {});
     ADD_FAILURE() << "no error";
   } catch (const std::exception& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Linha 502: ", 0), 0u) << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind("Linha 2002: ", 0), 0u) << e.what();
   }
-  EXPECT_EQ(Conta("CadProdutos"), 501);
-  EXPECT_EQ(Conta("CadProdutosComp"), 501);
+  EXPECT_EQ(Conta("CadProdutos"), 2001);
+  EXPECT_EQ(Conta("CadProdutosComp"), 2001);
+}
+
+// New products are written several lines at a time. A line the database
+// refuses (a location longer than its column) in any place of its batch is
+// refused with the message its line alone gets; the lines before it stay
+// with all their rows and values, nothing of it or after it is written.
+TEST_F(Importacao, ALineTheDatabaseRefusesIsNamedWhereverItStandsInItsBatch) {
+  auto linha = [](const std::string& codigo, const std::string& local) {
+    std::vector<std::string> l(41);
+    l[0] = "10";
+    l[2] = codigo;
+    l[3] = "PRODUTO " + codigo;
+    l[7] = "2,5";
+    l[12] = "060";
+    l[25] = "5";
+    l[30] = local;
+    return l;
+  };
+  const std::string longo = "PRATELEIRA9";  // Localizacao takes 8
+  std::string sozinha;
+  try {
+    ImportaProdutos({linha("RUIM", longo)}, {});
+  } catch (const std::exception& e) {
+    sozinha = e.what();
+  }
+  ASSERT_EQ(sozinha.rfind("Linha 1: ", 0), 0u) << sozinha;
+  ASSERT_EQ(Conta("CadProdutos"), 0);
+  for (int ruim : {1, 2, 16, 17, 40, 2003}) {
+    SetUp();
+    std::vector<std::vector<std::string>> linhas;
+    for (int i = 1; i <= ruim + 3; ++i) linhas.push_back(linha("P" + std::to_string(i), i == ruim ? longo : "L1"));
+    try {
+      ImportaProdutos(linhas, {});
+      ADD_FAILURE() << "no error at line " << ruim;
+    } catch (const std::exception& e) {
+      EXPECT_EQ(e.what(), "Linha " + std::to_string(ruim) + ": " + sozinha.substr(9));
+    }
+    for (const char* t : {"CadProdutos", "CadProdutosFiscal", "CadProdutosComp"})
+      EXPECT_EQ(Conta(t), ruim - 1) << t << " " << ruim;
+    if (ruim == 1) continue;
+    const std::string ultima = "P" + std::to_string(ruim - 1);
+    auto q = Le("SELECT P.Descricao, P.QtdeAtual, F.CodSitTrib, C.AliquotaDescReaj, C.Localizacao FROM CadProdutos P "
+                "JOIN CadProdutosFiscal F ON F.CodProduto = P.CodProduto JOIN CadProdutosComp C ON C.CodProduto = "
+                "P.CodProduto WHERE P.CodProduto = '" + ultima + "'");
+    ASSERT_EQ(q->RecordCount(), 1) << ruim;
+    EXPECT_EQ(Trim(q->Fields(0)->AsString()), "PRODUTO " + ultima);
+    EXPECT_DOUBLE_EQ(q->Fields(1)->AsFloat(), 2.5);
+    EXPECT_EQ(Trim(q->Fields(2)->AsString()), "060");
+    EXPECT_DOUBLE_EQ(q->Fields(3)->AsFloat(), 5);
+    EXPECT_EQ(Trim(q->Fields(4)->AsString()), "L1");
+  }
+}
+
+// The new products written together each get their own IdProduto, in the
+// order of the lines; a later line of the same code updates that product.
+TEST_F(Importacao, ProductsWrittenTogetherGetTheirIdsInLineOrder) {
+  std::vector<std::vector<std::string>> linhas;
+  for (int i = 0; i < 40; ++i) {
+    std::vector<std::string> l(41);
+    l[0] = "10";
+    l[2] = "P" + std::to_string(100 + i);
+    l[7] = "1";
+    linhas.push_back(std::move(l));
+  }
+  std::vector<std::string> outra = linhas[3];
+  outra[7] = "7";
+  outra[13] = "1234";
+  linhas.push_back(outra);
+  EXPECT_EQ(ImportaProdutos(linhas, {}), 41);
+  auto q = Le("SELECT CodProduto, IdProduto, QtdeAtual FROM CadProdutos ORDER BY CodProduto");
+  ASSERT_EQ(q->RecordCount(), 40);
+  int anterior = 0;
+  for (q->First(); !q->Eof(); q->Next()) {
+    const int id = q->Fields(1)->AsInteger();
+    EXPECT_GT(id, anterior) << q->Fields(0)->AsString();
+    anterior = id;
+    EXPECT_DOUBLE_EQ(q->Fields(2)->AsFloat(), Trim(q->Fields(0)->AsString()) == "P103" ? 7 : 1);
+  }
+  EXPECT_EQ(Trim(Le("SELECT NCM FROM CadProdutosFiscal WHERE CodProduto = 'P103'")->Fields(0)->AsString()), "1234");
 }
 
 // Each line's values land in its own rows, whichever fields it fills and
