@@ -395,19 +395,19 @@ void LerDetalhe(TFiscBoletoRetornoWS& r, const json& j, bool v2, bool completo) 
   t.NossoNumeroCorrespondente = ExtrairNossoNumero(t.NossoNumero, completo);
   t.Sacado.NomeSacado = Texto(Objeto(j, "pagador"), "nome");
   t.Sacado.CNPJCPF = Texto(Objeto(j, "pagador"), "documento");
-  t.DataRegistro = LerData(Texto(j, "dataEmissao"));
-  t.Vencimento = LerData(Texto(j, "dataVencimento"));
+  t.DataRegistro = LerDataAnoMesDia(Texto(j, "dataEmissao"));
+  t.Vencimento = LerDataAnoMesDia(Texto(j, "dataVencimento"));
   const std::string pagamento = Texto(j, v2 ? "dataPagamento" : "dataMovimento");
-  t.DataBaixa = LerData(pagamento);
+  t.DataBaixa = LerDataAnoMesDia(pagamento);
   t.HoraBaixa = LerHora(pagamento);
-  if (!v2) t.DataCredito = LerData(pagamento);
+  if (!v2) t.DataCredito = LerDataAnoMesDia(pagamento);
   t.ValorDocumento = Moeda(j, "valorNominal");
   t.EstadoTituloCobranca = text::UpperAscii(Texto(j, "situacao"));
   const std::string& e = t.EstadoTituloCobranca;
   if (e.find("EM CARTEIRA") != std::string::npos || e.find("VENCIDO") != std::string::npos) t.CodigoEstadoTituloCobranca = "1";
   if (e.find("BAIXADO POR SOLICITACAO") != std::string::npos) {
     t.CodigoEstadoTituloCobranca = "7";
-    t.DataBaixa = LerData(Texto(j, "dataBaixa"));
+    t.DataBaixa = LerDataAnoMesDia(Texto(j, "dataBaixa"));
     t.HoraBaixa = LerHora(Texto(j, "dataBaixa"));
   }
   if (e.find("LIQUIDADO") != std::string::npos) t.CodigoEstadoTituloCobranca = "6";
@@ -422,19 +422,19 @@ void LerDetalhe(TFiscBoletoRetornoWS& r, const json& j, bool v2, bool completo) 
   TFiscData* datas[] = {&t.DataDesconto, &t.DataDesconto2, &t.DataDesconto3};
   for (size_t i = 0; i < d.size() && i < 3; ++i) {
     *valores[i] = Moeda(d[i], "valorDesconto");
-    *datas[i] = LerData(Texto(d[i], "dataLimite"));
+    *datas[i] = LerDataAnoMesDia(Texto(d[i], "dataLimite"));
   }
   if (t.CodigoEstadoTituloCobranca == "6") {
     const json& l = Objeto(j, "dadosLiquidacao");
     t.ValorPago = Moeda(l, "valor");
     t.ValorMoraJuros = Moeda(l, "juros");
     t.ValorAbatimento = Moeda(l, "abatimento");
-    t.DataBaixa = LerData(Texto(l, "data"));
+    t.DataBaixa = LerDataAnoMesDia(Texto(l, "data"));
     t.HoraBaixa = LerHora(Texto(l, "data"));
     t.ValorDesconto = Moeda(l, "desconto");
     t.ValorMulta = Moeda(l, "multa");
   }
-  if (!Texto(j, "dataPrevisaoPagamento").empty()) t.DataCredito = LerData(Texto(j, "dataPrevisaoPagamento"));
+  if (!Texto(j, "dataPrevisaoPagamento").empty()) t.DataCredito = LerDataAnoMesDia(Texto(j, "dataPrevisaoPagamento"));
 }
 
 struct Liquidacao {
@@ -444,6 +444,18 @@ struct Liquidacao {
 };
 constexpr Liquidacao kLiquidacoes[] = {
     {"REDE", "06", "Liquidado via rede sicredi"}, {"COMPE", "06", "Liquidado via compesacao"}, {"PIX", "PX", "Liquidado via pix"}};
+
+// The state code and the description of a liquidation type (upper-cased).
+std::string CodigoLiquidacao(const std::string& tipo) {
+  for (const Liquidacao& l : kLiquidacoes)
+    if (tipo == l.tipo) return l.codigo;
+  return "99";
+}
+std::string DescricaoLiquidacao(const std::string& tipo) {
+  for (const Liquidacao& l : kLiquidacoes)
+    if (tipo == l.tipo) return l.descricao;
+  return tipo;
+}
 
 }  // namespace
 
@@ -455,7 +467,7 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TFiscBoletoRetornoWS& r) {
     return true;
   }
   json j;
-  if (!LerJSON(r, FRetWS, FHTTPResultCode, j)) return false;
+  if (!LerObjeto(FRetWS, j)) return false;
   try {
     r.JSON = j.dump();
     const bool v2 = SicrediSegundaGeracao(FFiscBoleto->Configuracoes.WebService.VersaoDF);
@@ -480,14 +492,13 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TFiscBoletoRetornoWS& r) {
         Identificadores(r, completo);
       } else if (op == TOperacao::tpBaixa) {
         t.NossoNumero = Texto(j, "nossoNumero");
-        t.DataBaixa = LerData(Texto(j, "dataMovimento"));
+        t.DataBaixa = LerDataAnoMesDia(Texto(j, "dataMovimento"));
         t.HoraBaixa = LerHora(Texto(j, "dataMovimento"));
       } else if (op == TOperacao::tpAltera) {
         t.NossoNumero = Texto(j, "nossoNumero");
-        t.DataMovimento = LerData(Texto(j, "dataMovimento"));
+        t.DataMovimento = LerDataAnoMesDia(Texto(j, "dataMovimento"));
       }
     }
-    RejeicaoDoStatus(r, FHTTPResultCode, FRetWS);
     return true;
   } catch (const std::exception&) {
     return false;
@@ -496,18 +507,16 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TFiscBoletoRetornoWS& r) {
 
 bool TRetornoEnvio_Sicredi_APIV2::LerListaRetorno() {
   TFiscBoletoRetornoWS* r = &NovoRetornoDaLista();
-  r->Header.Operacao = FFiscBoleto->Configuracoes.WebService.Operacao;
   if (FRetWS.empty()) {
     if (FHTTPResultCode == 400) Rejeicao(*r, "400", FMsg);
     RespostaVazia(*r, FHTTPResultCode);
     return true;
   }
   json j;
-  if (!LerJSON(*r, FRetWS, FHTTPResultCode, j)) return false;
+  if (!LerObjeto(FRetWS, j)) return false;
   try {
     r->JSON = j.dump();
     if (FHTTPResultCode >= 400) Erros(*r, j, "code");
-    RejeicaoDoStatus(*r, FHTTPResultCode, FRetWS);
     if (r->ListaRejeicao().Count() > 0) return true;
     const bool v2 = SicrediSegundaGeracao(FFiscBoleto->Configuracoes.WebService.VersaoDF);
     const bool completo = FFiscBoleto->LerNossoNumeroCompleto;
@@ -528,7 +537,7 @@ bool TRetornoEnvio_Sicredi_APIV2::LerListaRetorno() {
       Identificadores(*w, completo);
       t.SeuNumero = Texto(e, "seuNumero");
       if (v2) {
-        t.DataBaixa = LerData(Texto(e, "dataPagamento"));
+        t.DataBaixa = LerDataAnoMesDia(Texto(e, "dataPagamento"));
         t.HoraBaixa = LerHora(Texto(e, "dataPagamento"));
         t.ValorAtual = Numero(e, "valor");
         t.ValorDocumento = Moeda(e, "valor");
@@ -540,15 +549,13 @@ bool TRetornoEnvio_Sicredi_APIV2::LerListaRetorno() {
         const std::string tipo = Texto(e, "tipoLiquidacao");
         t.Mensagem = {tipo};
         const std::string u = text::UpperAscii(tipo);
-        t.CodigoEstadoTituloCobranca = "99";
-        t.EstadoTituloCobranca = u;
-        for (const Liquidacao& l : kLiquidacoes)
-          if (u == l.tipo) t.CodigoEstadoTituloCobranca = l.codigo, t.EstadoTituloCobranca = l.descricao;
-        t.DataCredito = LerData(Texto(e, "dataPagamento"));
+        t.EstadoTituloCobranca = DescricaoLiquidacao(u);
+        t.CodigoEstadoTituloCobranca = CodigoLiquidacao(u);
+        t.DataCredito = LerDataAnoMesDia(Texto(e, "dataPagamento"));
       } else {
-        t.DataCredito = LerData(Texto(e, "dataMovimento"));
+        t.DataCredito = LerDataAnoMesDia(Texto(e, "dataMovimento"));
         const std::string lanc = Texto(e, "dataLancamento");
-        t.DataBaixa = LerData(lanc.empty() ? Texto(e, "dataMovimento") : lanc);
+        t.DataBaixa = LerDataAnoMesDia(lanc.empty() ? Texto(e, "dataMovimento") : lanc);
         t.ValorRecebido = t.ValorPago = Moeda(e, "valorMovimento");
         t.ValorDocumento = Moeda(e, "valorNominal");
         t.ValorMoraJuros = Moeda(e, "valorJuros");

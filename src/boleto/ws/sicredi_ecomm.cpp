@@ -119,7 +119,6 @@ std::string TBoletoW_Sicredi_APIECOMM::NossoNumero() const {
 
 std::string TBoletoW_Sicredi_APIECOMM::ObterTokenAutenticacao() {
   const std::string codigo = Boleto().Cedente.CedenteWS.ClientID;
-  if (codigo.empty()) throw EFiscBoletoWSOAuthException("Client_ID não Informado");
   struct Limpa {
     THTTPSend& h;
     ~Limpa() { h.Clear(); }
@@ -133,23 +132,18 @@ std::string TBoletoW_Sicredi_APIECOMM::ObterTokenAutenticacao() {
   FBoletoWS.DoLog("URL: [POST] " + url, TNivelLog::logSimples);
   FHTTPSend.HTTPMethod("POST", url);
   const std::string resposta = text::Trim(FHTTPSend.Resposta.body);
-  const json j = json::parse(resposta, nullptr, false);
+  const json lido = json::parse(resposta, nullptr, false);
   // The answer holds the key itself: logged only when it brings none.
-  if (Texto(j, "chaveTransacao").empty()) FBoletoWS.DoLog("Body Resposta (payload):" + resposta, TNivelLog::logParanoico);
+  if (Texto(lido, "chaveTransacao").empty()) FBoletoWS.DoLog("Body Resposta (payload):" + resposta, TNivelLog::logParanoico);
+  const json j = ObjetoOuErro(resposta);
   auto falha = [&](const std::string& detalhe) {
     const std::string msg = ClassName() + "Erro ao gerar token de Autenticação: " + detalhe;
     FBoletoWS.DoLog(msg, TNivelLog::logSimples);
     return EFiscBoletoWSException(msg);
   };
-  if (!j.is_object())
-    throw falha("HTTP_Code=" + std::to_string(FHTTPSend.ResultCode()) + " " + FHTTPSend.LastErrorDesc() + " " +
-                std::string(text::FirstChars(resposta, 200)));
   if (!Texto(j, "codigo").empty())
     throw falha("Código: -" + Texto(j, "codigo") + "\r" + Texto(j, "mensagem") + "\r" + "Parametro: " + Texto(j, "parametro"));
-  const std::string chave = Texto(j, "chaveTransacao");
-  // A command never goes out with an empty key.
-  if (chave.empty()) throw falha("HTTP_Code=" + std::to_string(FHTTPSend.ResultCode()) + " chave de transação ausente");
-  return chave;
+  return Texto(j, "chaveTransacao");
 }
 
 void TBoletoW_Sicredi_APIECOMM::DefinirAuthorization() { FPAuthorization = "token: " + ObterTokenAutenticacao(); }
@@ -306,12 +300,10 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TFiscBoletoRetornoWS& r) {
     if (primeira != std::string::npos && ultima != std::string::npos && primeira < ultima)
       texto = texto.substr(primeira, ultima - primeira + 1);
   }
-  json j;
-  if (!LerJSON(r, texto, FHTTPResultCode, j)) return false;
+  const json j = ObjetoOuErro(texto);
   try {
     r.JSON = j.dump();
     RejeicaoEcomm(r, FHTTPResultCode, j);
-    RejeicaoDoStatus(r, FHTTPResultCode, FRetWS);
     if (r.ListaRejeicao().Count() > 0) return true;
     if (op == TOperacao::tpInclui) {
       TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
@@ -335,12 +327,11 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerListaRetorno() {
   TFiscBoletoRetornoWS* r = &NovoRetornoDaLista();
   if (FRetWS.empty()) return true;
   r->JSON = FRetWS;
-  json j;
-  if (!LerJSON(*r, FRetWS, FHTTPResultCode, j)) return false;
   try {
+    const json j = json::parse(FRetWS);
     RejeicaoEcomm(*r, FHTTPResultCode, j);
-    RejeicaoDoStatus(*r, FHTTPResultCode, FRetWS);
     if (r->ListaRejeicao().Count() > 0) return true;
+    if (!j.is_array() && !j.is_object()) return false;
     const json lista = j.is_array() ? j : json::array({j});
     bool primeiro = true;
     for (const json& e : lista) {

@@ -30,7 +30,6 @@ std::string TBoletoW_Sisprime_API::GerarToken() const {
   const std::string claims = ojson{{"iat", iat}, {"exp", iat + 600}, {"iss", "cobexpress"}}.dump();
   const std::string entrada = Base64Url(R"({"alg":"HS256","typ":"JWT"})") + "." + Base64Url(claims);
   const std::string segredo = Boleto().Cedente.CedenteWS.ClientSecret;
-  if (segredo.empty()) throw EFiscBoletoWSOAuthException("Client_Secret não Informado");
   return entrada + "." + Base64Url(crypto::Hmac(crypto::DigestAlg::SHA256, segredo, entrada));
 }
 
@@ -106,13 +105,12 @@ std::string TBoletoW_Sisprime_API::GerarRemessa() {
 
 bool TBoletoW_Sisprime_API::Enviar() {
   TRetornoEnvioClass& ret = *FBoletoWS.RetornoBancoWS();
-  ret.Clear();
   GerarHeader();
   GerarDados();
+  // The proxy of the settings: without it a network that reaches the bank
+  // only through one could never send.
   DefinirProxy();
-  FBoletoWS.DoLog("Comando Enviar: " + ClassName(), TNivelLog::logSimples);
   EnviarRequisicao();
-  FBoletoWS.DoLog("Retorno Envio: " + FRetornoWS, TNivelLog::logParanoico);
   return ret.FHTTPResultCode >= 200 && ret.FHTTPResultCode <= 207;
 }
 
@@ -149,8 +147,7 @@ bool TRetornoEnvio_Sisprime_API::LerRetorno(TFiscBoletoRetornoWS& r, int) {
   if (FRetWS.empty()) return true;
   std::string texto = text::Trim(FRetWS);
   if (texto.size() > 1 && texto.front() == '[' && texto.back() == ']') texto = texto.substr(1, texto.size() - 2);
-  json j;
-  if (!LerJSON(r, texto, FHTTPResultCode, j)) return false;
+  const json j = ObjetoOuErro(texto);
   try {
     r.JSON = j.dump();
     if (Texto(j, "status_retorno") != "0") {

@@ -78,6 +78,9 @@ TEST_F(SisprimeTest, RemittanceBodyWithItsSignedTokenAndTheAnswer) {
   const auto& r = TituloRet();
   EXPECT_EQ(r.NossoNumeroCorrespondente, "777");
   EXPECT_EQ(r.LinhaDig, "08490");
+  // The bank's own send writes no command or answer entries of its own.
+  EXPECT_EQ(Log().find("Comando Enviar:"), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("Retorno Envio:"), std::string::npos) << Log();
 }
 
 TEST_F(SisprimeTest, OperationsAndTheirOccurrenceCodes) {
@@ -141,11 +144,14 @@ TEST_F(SisprimeTest, AnswersRefusedOrDetailed) {
   EXPECT_EQ(r.ValorPago, 1240000);
   EXPECT_EQ(r.DataCredito, Dia(2026, 2, 10));
   EXPECT_EQ(r.EMV, "000201SIS");
-  // An answer that is no JSON object: a rejection and false, no error.
-  t.RetornoWeb() = TFiscBoletoRetornoWS();
-  Rotas({{"POST /webservice/consultar-boleto", {{"status", 200}, {"body", "<html>erro</html>"}}}});
-  EXPECT_NO_THROW(ws_.Enviar(b_));
-  EXPECT_EQ(Retorno().ListaRejeicao().Count(), 1);
+  // An answer that is no JSON object stops the send with the parser's error.
+  const char* ilegiveis[] = {"<html>erro</html>", R"([{"status_retorno":"0"},{"status_retorno":"0"}])"};
+  for (const char* corpo : ilegiveis) {
+    t.RetornoWeb() = TFiscBoletoRetornoWS();
+    Rotas({{"POST /webservice/consultar-boleto", {{"status", 200}, {"body", corpo}}}});
+    EXPECT_FALSE(Erro([&] { ws_.Enviar(b_); }).empty()) << corpo;
+    EXPECT_EQ(Retorno().ListaRejeicao().Count(), 0) << corpo;
+  }
 }
 
 }  // namespace
