@@ -1,5 +1,6 @@
 #include "boleto/ws/sisprime.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "boleto/ws/bank_text.h"
@@ -19,7 +20,23 @@ namespace {
 constexpr const char* kProducao = "https://cobranca.sisprime.com.br";
 constexpr const char* kHomologacao = "https://homologacao-cobranca.sisprime.com.br";
 
-std::string Limpo(const std::string& s) { return dfe::texto::RetirarAcentos(s); }
+// Accented Latin letters to their plain letters; every other character
+// outside printable ASCII but the line breaks to a blank.
+std::string Limpo(const std::string& s) {
+  std::string r;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (n == 1) {
+      r += (c >= 32 && c < 127) || c == '\r' || c == '\n' ? static_cast<char>(c) : ' ';
+    } else {
+      const std::string letra = dfe::texto::RetirarAcentos(s.substr(i, n));
+      r += letra.size() == 1 && std::isalpha(static_cast<unsigned char>(letra[0])) ? letra[0] : ' ';
+    }
+    i += n;
+  }
+  return r;
+}
 std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
 std::string Taxa(double v) { return v > 0 ? wstexto::Decimal2(v) : "0.00"; }
 

@@ -40,7 +40,7 @@ class SisprimeTest : public testing::BankApiTest {
 };
 
 TEST_F(SisprimeTest, RemittanceBodyWithItsSignedTokenAndTheAnswer) {
-  Titulo();
+  Titulo().Sacado.Bairro = "Jardim\tEuropa \xE2\x82\xAC\x08";  // a tab, the euro sign and a backspace
   Titulo("123456789012").Mensagem = {"l1", "l2", "l3", "l4", "l5"};
   Rotas({{"POST /webservice/enviar-boleto",
           {{"status", 200},
@@ -60,6 +60,7 @@ TEST_F(SisprimeTest, RemittanceBodyWithItsSignedTokenAndTheAnswer) {
   EXPECT_EQ(t["percentual_multa"], "2.00");
   EXPECT_EQ(t["tipo_inscricao_pagador"], "2");
   EXPECT_EQ(t["nome_pagador"], "Acougue Sao Joao");
+  EXPECT_EQ(t["bairro_pagador"], "Jardim Europa   ");
   EXPECT_EQ(t["cep_pagador"], "86000000");
   // The token: HS256 over the issue time, its expiry and the issuer, keyed
   // with the client secret, which does not travel.
