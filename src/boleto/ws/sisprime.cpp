@@ -98,6 +98,10 @@ std::string TBoletoW_Sisprime_API::GerarTitulo(const char* ocorrencia) const {
   return ojson{{"token", GerarToken()}, {"titulo", j}}.dump();
 }
 
+std::string TBoletoW_Sisprime_API::GerarConsulta() const {
+  return ojson{{"token", GerarToken()}, {"id_boleto", FTitulo->NossoNumeroCorrespondente}}.dump();
+}
+
 void TBoletoW_Sisprime_API::GerarDados() {
   DefinirURL();
   FMetodoHTTP = TMetodoHTTP::htPOST;
@@ -107,9 +111,7 @@ void TBoletoW_Sisprime_API::GerarDados() {
     case TOperacao::tpAltera: FPDadosMsg = GerarTitulo("06"); break;
     case TOperacao::tpBaixa:
     case TOperacao::tpCancelar: FPDadosMsg = GerarTitulo("02"); break;
-    case TOperacao::tpConsultaDetalhe:
-      FPDadosMsg = ojson{{"token", GerarToken()}, {"id_boleto", FTitulo->NossoNumeroCorrespondente}}.dump();
-      break;
+    case TOperacao::tpConsultaDetalhe: FPDadosMsg = GerarConsulta(); break;
     default: OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   }
 }
@@ -158,6 +160,34 @@ bool TRetornoEnvio_Sisprime_API::RetornoEnvio(int indice) {
   return LerRetorno(FFiscTitulo->RetornoWeb(), indice);
 }
 
+void TRetornoEnvio_Sisprime_API::LerDadosTitulo(TFiscBoletoRetornoWS& r, const json& d) {
+  TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
+  TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
+  id.NossoNum = t.NossoNumero = Texto(d, "nosso_numero");
+  id.LinhaDig = t.LinhaDig = Texto(d, "linha_digitavel");
+  id.CodBarras = t.CodBarras = Texto(d, "codigo_barras");
+  t.SeuNumero = Texto(d, "numero_documento");
+  t.NossoNumeroCorrespondente = Texto(d, "id_boleto");
+  r.indicadorContinuidade = false;
+}
+
+void TRetornoEnvio_Sisprime_API::LerDetalheTitulo(TFiscBoletoRetornoWS& r, const json& j, const json& d) {
+  TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
+  t.Vencimento = LerDataSisprime(Texto(d, "data_vencimento"));
+  t.ValorDocumento = Valor(d, "valor_documento");
+  t.ValorAtual = static_cast<long double>(t.ValorDocumento) / 10000.0L;
+  t.CodigoEstadoTituloCobranca = Texto(d, "codigo_situacao");
+  t.EstadoTituloCobranca = Texto(d, "descricao_situacao");
+  t.CodigoOcorrenciaCartorio = Texto(d, "codigo_ocorrencia_retorno");
+  if (d.contains("qr_code")) t.EMV = Texto(d, "qr_code");
+  for (const json& l : Lista(j, "lancamentos")) {
+    if (text::UpperAscii(Texto(l, "tipo_lancamento")) != "CREDITO") continue;
+    t.ValorPago = t.ValorRecebido = Valor(l, "valor_lancamento");
+    t.DataBaixa = t.DataMovimento = t.DataCredito = LerDataSisprime(Texto(l, "data_lancamento"));
+    break;
+  }
+}
+
 bool TRetornoEnvio_Sisprime_API::LerRetorno(TFiscBoletoRetornoWS& r, int) {
   const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(r);
@@ -176,28 +206,8 @@ bool TRetornoEnvio_Sisprime_API::LerRetorno(TFiscBoletoRetornoWS& r, int) {
     const json& d = Objeto(j, "dados_titulo");
     if (!d.is_object() || !(op == TOperacao::tpInclui || op == TOperacao::tpAltera || op == TOperacao::tpConsultaDetalhe))
       return true;
-    TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
-    TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
-    id.NossoNum = t.NossoNumero = Texto(d, "nosso_numero");
-    id.LinhaDig = t.LinhaDig = Texto(d, "linha_digitavel");
-    id.CodBarras = t.CodBarras = Texto(d, "codigo_barras");
-    t.SeuNumero = Texto(d, "numero_documento");
-    t.NossoNumeroCorrespondente = Texto(d, "id_boleto");
-    r.indicadorContinuidade = false;
-    if (op != TOperacao::tpConsultaDetalhe) return true;
-    t.Vencimento = LerDataSisprime(Texto(d, "data_vencimento"));
-    t.ValorDocumento = Valor(d, "valor_documento");
-    t.ValorAtual = static_cast<long double>(t.ValorDocumento) / 10000.0L;
-    t.CodigoEstadoTituloCobranca = Texto(d, "codigo_situacao");
-    t.EstadoTituloCobranca = Texto(d, "descricao_situacao");
-    t.CodigoOcorrenciaCartorio = Texto(d, "codigo_ocorrencia_retorno");
-    if (d.contains("qr_code")) t.EMV = Texto(d, "qr_code");
-    for (const json& l : Lista(j, "lancamentos")) {
-      if (text::UpperAscii(Texto(l, "tipo_lancamento")) != "CREDITO") continue;
-      t.ValorPago = t.ValorRecebido = Valor(l, "valor_lancamento");
-      t.DataBaixa = t.DataMovimento = t.DataCredito = LerDataSisprime(Texto(l, "data_lancamento"));
-      break;
-    }
+    LerDadosTitulo(r, d);
+    if (op == TOperacao::tpConsultaDetalhe) LerDetalheTitulo(r, j, d);
     return true;
   } catch (const std::exception&) {
     return false;
