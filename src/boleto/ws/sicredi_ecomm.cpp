@@ -124,6 +124,8 @@ std::string TBoletoW_Sicredi_APIECOMM::ObterTokenAutenticacao() {
     ~Limpa() { h.Clear(); }
   } limpa{FHTTPSend};
   FHTTPSend.Clear();
+  // The client certificate goes with the key request too, from the first title on.
+  if (Boleto().Configuracoes.WebService.UseCertificateHTTP) CarregarCertificados();
   FHTTPSend.TimeOut = Boleto().Configuracoes.WebService.TimeOut;
   FHTTPSend.MimeType = "application/json";
   FHTTPSend.Headers.push_back("token: " + codigo);

@@ -3,6 +3,7 @@
 
 #include "boleto/ws/tests/api_fixture.h"
 #include "platform/base/text.h"
+#include "platform/crypto/testing/test_pki.h"
 
 namespace quinvo::boleto {
 namespace {
@@ -231,6 +232,29 @@ TEST_F(SicrediEcommTest, RefusalsOfTheBankAreRejections) {
          {"POST " + kBase + "/emissao", {{"status", 500}, {"body", {{"nossoNumero", "261000159"}}}}}});
   EXPECT_FALSE(ws_.Enviar(b_));
   EXPECT_EQ(Retorno().ListaRejeicao().Count(), 0);
+  EXPECT_EQ(Retorno().DadosRet.IDBoleto.NossoNum, "261000159");
+}
+
+// A bank that asks for the client certificate on every exchange.
+class SicrediEcommCertificadoTest : public SicrediEcommTest {
+ protected:
+  static void SetUpTestSuite() { Abrir("sicredi-ecomm-mtls", true); }
+  static void TearDownTestSuite() { Fechar(); }
+  void SetUp() override {
+    SicrediEcommTest::SetUp();
+    auto& ws = b_.Configuracoes.WebService;
+    const auto& pki = crypto::testing::TestPki::Shared();
+    ws.Certificado = pki.company().cert_pem;
+    ws.ChavePrivada = pki.company().key_pem;
+    ws.UseCertificateHTTP = true;
+  }
+};
+
+TEST_F(SicrediEcommCertificadoTest, TheFirstTitlesKeyRequestCarriesTheClientCertificate) {
+  Titulo();
+  Rotas({{tokenRota_, Chave()}, {"POST " + kBase + "/emissao", {{"status", 200}, {"body", {{"nossoNumero", "261000159"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  ASSERT_EQ(Novos().size(), 2u);
   EXPECT_EQ(Retorno().DadosRet.IDBoleto.NossoNum, "261000159");
 }
 
