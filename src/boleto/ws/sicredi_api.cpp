@@ -134,8 +134,12 @@ bool SicrediSegundaGeracao(const std::string& versao) {
 TBoletoW_Sicredi_APIV2::TBoletoW_Sicredi_APIV2(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
   FPAccept = "application/json";
   const std::string host = wstexto::Host(Boleto().Configuracoes.WebService, "sicredi.api", kHost);
-  FOAuth->URL.URLProducao = host + "/auth/openapi/token";
-  FOAuth->URL.URLHomologacao = host + "/sb/auth/openapi/token";
+  // Only the token address of the account's environment; the sandbox has none.
+  switch (Boleto().Configuracoes.WebService.Ambiente) {
+    case TTipoAmbienteWS::tawsProducao: FOAuth->URL.URLProducao = host + "/auth/openapi/token"; break;
+    case TTipoAmbienteWS::tawsHomologacao: FOAuth->URL.URLHomologacao = host + "/sb/auth/openapi/token"; break;
+    default: break;
+  }
   FOAuth->Payload = true;
 }
 
