@@ -102,7 +102,7 @@ ojson Pagador(const TFiscSacado& s) {
   return j;
 }
 
-ojson BeneficiarioFinal(const TFiscSacadoAvalista& a) {
+ojson GerarBeneficiarioFinal(const TFiscSacadoAvalista& a) {
   ojson j = Pessoa(a.CNPJCPF);
   j["nome"] = a.NomeAvalista;
   const std::pair<const char*, std::string> campos[] = {{"logradouro", a.Logradouro}, {"complemento", a.Complemento},
@@ -145,7 +145,7 @@ TBoletoW_Sicredi_APIV2::TBoletoW_Sicredi_APIV2(TBoletoWSDispatcher& ws) : TBolet
 
 bool TBoletoW_Sicredi_APIV2::V2() const { return SicrediSegundaGeracao(Boleto().Configuracoes.WebService.VersaoDF); }
 
-std::string TBoletoW_Sicredi_APIV2::NossoNumero() const {
+std::string TBoletoW_Sicredi_APIV2::MontarNossoNumero() const {
   return FTitulo ? text::OnlyDigits(Boleto().Banco().BancoClass().MontarCampoNossoNumero(*FTitulo)) : std::string();
 }
 
@@ -172,12 +172,14 @@ void TBoletoW_Sicredi_APIV2::DefinirContentType() {
                                                               : "application/json; charset=utf-8";
 }
 
+void TBoletoW_Sicredi_APIV2::DefinirKeyUser() { FPKeyUser = "x-api-key: " + Boleto().Cedente.CedenteWS.KeyUser; }
+
 void TBoletoW_Sicredi_APIV2::GerarHeader() {
   const TFiscCedente& c = Boleto().Cedente;
   if (wstexto::Caracteres(c.AgenciaDigito) != 2) throw dfe::EFiscException("Agência necessidade de dois digitos!");
   ClearHeaderParams();
   DefinirContentType();
-  FPKeyUser = "x-api-key: " + c.CedenteWS.KeyUser;
+  DefinirKeyUser();
   AddHeaderParam("posto", c.AgenciaDigito).AddHeaderParam("cooperativa", text::OnlyDigits(c.Agencia));
   const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   if (op == TOperacao::tpAltera || op == TOperacao::tpBaixa) AddHeaderParam("codigoBeneficiario", c.CodigoCedente);
@@ -189,7 +191,7 @@ void TBoletoW_Sicredi_APIV2::DefinirURL() {
   FPURL->URLProducao = host + base;
   FPURL->URLHomologacao = host + "/sb" + base;
   FPURL->URLSandBox.clear();
-  const std::string nn = PercentEncode(NossoNumero());
+  const std::string nn = PercentEncode(MontarNossoNumero());
   switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui: FPURL->SetPathURI("/boletos"); break;
     case TOperacao::tpAltera: FPURL->SetPathURI("/boletos/" + nn + FComando); break;
@@ -197,7 +199,7 @@ void TBoletoW_Sicredi_APIV2::DefinirURL() {
     case TOperacao::tpConsulta:
       FPURL->SetPathURI((V2() ? "/boletos/liquidados/dia?" : "/cobranca-financeiro/movimentacoes?") + FiltroLista());
       break;
-    case TOperacao::tpConsultaDetalhe: FPURL->SetPathURI("/boletos?" + FiltroDetalhe()); break;
+    case TOperacao::tpConsultaDetalhe: FPURL->SetPathURI("/boletos?" + MontarFiltroDetalhe()); break;
     default: OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   }
 }
@@ -209,7 +211,7 @@ std::string TBoletoW_Sicredi_APIV2::GerarInclusao() const {
   j["tipoCobranca"] = c.CedenteWS.IndicadorPix ? "HIBRIDO" : "NORMAL";
   j["codigoBeneficiario"] = c.CodigoCedente;
   j["especieDocumento"] = CodigoEspecie(t.EspecieDoc);
-  j["nossoNumero"] = NossoNumero();
+  j["nossoNumero"] = MontarNossoNumero();
   j["seuNumero"] = t.SeuNumero;
   j["dataVencimento"] = Iso(t.Vencimento);
   if (t.DataProtesto > 0) j["diasProtestoAuto"] = static_cast<long long>(t.DataProtesto - t.Vencimento);
@@ -229,18 +231,60 @@ std::string TBoletoW_Sicredi_APIV2::GerarInclusao() const {
   }
   if (t.PercentualMulta > 0) j["multa"] = t.PercentualMulta;
   j["pagador"] = Pagador(t.Sacado);
-  if (!t.Sacado.SacadoAvalista.CNPJCPF.empty()) j["beneficiarioFinal"] = BeneficiarioFinal(t.Sacado.SacadoAvalista);
-  if (!text::Trim(Linhas(t.Mensagem)).empty()) {
-    ojson m = ojson::array();
-    for (size_t i = 0; i < t.Mensagem.size() && i < 4; ++i) m.push_back(Esquerda(text::Trim(t.Mensagem[i]), 80));
-    j["mensagens"] = m;
-  }
-  if (!Linhas(t.Informativo).empty()) {
-    ojson m = ojson::array();
-    for (size_t i = 0; i < t.Informativo.size() && i < 5; ++i) m.push_back(Esquerda(t.Informativo[i], 80));
-    j["informativos"] = m;
-  }
+  if (!t.Sacado.SacadoAvalista.CNPJCPF.empty()) j["beneficiarioFinal"] = GerarBeneficiarioFinal(t.Sacado.SacadoAvalista);
+  GerarMensagens(j);
+  GerarInformativos(j);
   return j.dump();
+}
+
+void TBoletoW_Sicredi_APIV2::GerarMensagens(ojson& j) const {
+  const TFiscTitulo& t = *FTitulo;
+  if (text::Trim(Linhas(t.Mensagem)).empty()) return;
+  ojson m = ojson::array();
+  for (size_t i = 0; i < t.Mensagem.size() && i < 4; ++i) m.push_back(Esquerda(text::Trim(t.Mensagem[i]), 80));
+  j["mensagens"] = m;
+}
+
+void TBoletoW_Sicredi_APIV2::GerarInformativos(ojson& j) const {
+  const TFiscTitulo& t = *FTitulo;
+  if (Linhas(t.Informativo).empty()) return;
+  ojson m = ojson::array();
+  for (size_t i = 0; i < t.Informativo.size() && i < 5; ++i) m.push_back(Esquerda(t.Informativo[i], 80));
+  j["informativos"] = m;
+}
+
+std::string TBoletoW_Sicredi_APIV2::GerarBaixa() const { return "{}"; }
+
+void TBoletoW_Sicredi_APIV2::AlterarAbatimento(ojson& j) {
+  FComando = "/conceder-abatimento";
+  j["valorAbatimento"] = Valor(FTitulo->ValorAbatimento);
+}
+
+void TBoletoW_Sicredi_APIV2::AlterarVencimento(ojson& j) {
+  FComando = "/data-vencimento";
+  j["dataVencimento"] = Iso(FTitulo->Vencimento);
+}
+
+void TBoletoW_Sicredi_APIV2::AlterarDesconto(ojson& j) {
+  FComando = "/desconto";
+  for (const auto& [k, d] : Descontos(*FTitulo)) j["valorDesconto" + std::to_string(k)] = Valor(d.valor);
+  if (j.empty())
+    throw EFiscBoletoWSException(
+        ClassName() + "Para requisições de alteração de desconto é necessário informar ao menos um dos campo de desconto!");
+}
+
+void TBoletoW_Sicredi_APIV2::AlterarJuros(ojson& j) {
+  FComando = "/juros";
+  j["valorOuPercentual"] = FTitulo->ValorMoraJuros;
+}
+
+void TBoletoW_Sicredi_APIV2::AlterarDataDesconto(ojson& j) {
+  FComando = "/data-desconto";
+  for (const auto& [k, d] : Descontos(*FTitulo)) j["data" + std::to_string(k)] = Iso(d.data);
+  if (j.empty())
+    throw EFiscBoletoWSException(ClassName() +
+                                 " Para requisições de alteração de data desconto é necessário informar ao "
+                                 "menos um dos campo de data desconto!");
 }
 
 std::string TBoletoW_Sicredi_APIV2::GerarAlteracao() {
@@ -248,35 +292,13 @@ std::string TBoletoW_Sicredi_APIV2::GerarAlteracao() {
   const TFiscTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
   ojson j = ojson::object();
   switch (tipo) {
-    case TFiscTipoOcorrencia::toRemessaConcederAbatimento:
-      FComando = "/conceder-abatimento";
-      j["valorAbatimento"] = Valor(t.ValorAbatimento);
-      break;
-    case TFiscTipoOcorrencia::toRemessaAlterarVencimento:
-      FComando = "/data-vencimento";
-      j["dataVencimento"] = Iso(t.Vencimento);
-      break;
+    case TFiscTipoOcorrencia::toRemessaConcederAbatimento: AlterarAbatimento(j); break;
+    case TFiscTipoOcorrencia::toRemessaAlterarVencimento: AlterarVencimento(j); break;
     case TFiscTipoOcorrencia::toRemessaAlterarOutrosDados:
       switch (t.OcorrenciaOriginal.ComplementoOutrosDados) {
-        case TFiscComplementoOcorrenciaOutrosDados::TCompDesconto:
-          FComando = "/desconto";
-          for (const auto& [k, d] : Descontos(t)) j["valorDesconto" + std::to_string(k)] = Valor(d.valor);
-          if (j.empty())
-            throw EFiscBoletoWSException(
-                ClassName() + "Para requisições de alteração de desconto é necessário informar ao menos um dos campo de desconto!");
-          break;
-        case TFiscComplementoOcorrenciaOutrosDados::TCompJurosDia:
-          FComando = "/juros";
-          j["valorOuPercentual"] = t.ValorMoraJuros;
-          break;
-        case TFiscComplementoOcorrenciaOutrosDados::TCompDataLimiteDesconto:
-          FComando = "/data-desconto";
-          for (const auto& [k, d] : Descontos(t)) j["data" + std::to_string(k)] = Iso(d.data);
-          if (j.empty())
-            throw EFiscBoletoWSException(ClassName() +
-                                         " Para requisições de alteração de data desconto é necessário informar ao "
-                                         "menos um dos campo de data desconto!");
-          break;
+        case TFiscComplementoOcorrenciaOutrosDados::TCompDesconto: AlterarDesconto(j); break;
+        case TFiscComplementoOcorrenciaOutrosDados::TCompJurosDia: AlterarJuros(j); break;
+        case TFiscComplementoOcorrenciaOutrosDados::TCompDataLimiteDesconto: AlterarDataDesconto(j); break;
         default:
           throw EFiscBoletoWSException(AlteracaoRecusada(
               ClassName(), "  RequisicaoAltera/Operação/tpAltera para ocorrência 31 - Complemento - " +
@@ -290,31 +312,43 @@ std::string TBoletoW_Sicredi_APIV2::GerarAlteracao() {
   return j.dump();
 }
 
-std::string TBoletoW_Sicredi_APIV2::FiltroLista() const {
-  const TFiscBoletoWSFiltroConsulta& f = Boleto().Configuracoes.WebService.Filtro;
-  const TFiscCedente& c = Boleto().Cedente;
-  std::vector<std::string> itens;
-  if (V2()) {
-    if (f.indicadorSituacao != TFiscIndicadorSituacaoBoleto::isbBaixado)
-      throw EFiscBoletoWSException(ClassName() + " Informar somente situação baixados. ");
-    if (c.CodigoCedente.empty()) throw EFiscBoletoWSException(ClassName() + " Obrigatório informar o codigoCedente. ");
-    itens = {"codigoBeneficiario=" + PercentEncode(c.CodigoCedente), "dia=" + Data(f.dataMovimento.DataInicio, "dd/mm/yyyy")};
-    if (f.indiceContinuidade > 0) itens.push_back("pagina=" + std::to_string(f.indiceContinuidade));
-  } else {
-    itens = {"codigoBeneficiario=" + text::FitLeft(text::OnlyDigits(c.CodigoCedente), 5),
-             "agencia=" + text::FitLeft(text::OnlyDigits(c.Agencia), 4),
-             "dataLancamento=" + Data(f.dataMovimento.DataInicio, "dd/mm/yyyy"), "tipoMovimento=CREDITO"};
-    if (f.indiceContinuidade >= 0) itens.push_back("pagina=" + std::to_string(f.indiceContinuidade));
-  }
+namespace {
+std::string Juntar(const std::vector<std::string>& itens) {
   std::string q;
   for (const std::string& i : itens) q += (q.empty() ? "" : "&") + i;
   return q;
 }
+}  // namespace
 
-std::string TBoletoW_Sicredi_APIV2::FiltroDetalhe() const {
+std::string TBoletoW_Sicredi_APIV2::MontarFiltroLiquidados() const {
+  const TFiscBoletoWSFiltroConsulta& f = Boleto().Configuracoes.WebService.Filtro;
+  const TFiscCedente& c = Boleto().Cedente;
+  if (f.indicadorSituacao != TFiscIndicadorSituacaoBoleto::isbBaixado)
+    throw EFiscBoletoWSException(ClassName() + " Informar somente situação baixados. ");
+  if (c.CodigoCedente.empty()) throw EFiscBoletoWSException(ClassName() + " Obrigatório informar o codigoCedente. ");
+  std::vector<std::string> itens = {"codigoBeneficiario=" + PercentEncode(c.CodigoCedente),
+                                    "dia=" + Data(f.dataMovimento.DataInicio, "dd/mm/yyyy")};
+  if (f.indiceContinuidade > 0) itens.push_back("pagina=" + std::to_string(f.indiceContinuidade));
+  return Juntar(itens);
+}
+
+std::string TBoletoW_Sicredi_APIV2::MontarFiltroMovimentacoes() const {
+  const TFiscBoletoWSFiltroConsulta& f = Boleto().Configuracoes.WebService.Filtro;
+  const TFiscCedente& c = Boleto().Cedente;
+  std::vector<std::string> itens = {"codigoBeneficiario=" + text::FitLeft(text::OnlyDigits(c.CodigoCedente), 5),
+                                    "agencia=" + text::FitLeft(text::OnlyDigits(c.Agencia), 4),
+                                    "dataLancamento=" + Data(f.dataMovimento.DataInicio, "dd/mm/yyyy"),
+                                    "tipoMovimento=CREDITO"};
+  if (f.indiceContinuidade >= 0) itens.push_back("pagina=" + std::to_string(f.indiceContinuidade));
+  return Juntar(itens);
+}
+
+std::string TBoletoW_Sicredi_APIV2::FiltroLista() const { return V2() ? MontarFiltroLiquidados() : MontarFiltroMovimentacoes(); }
+
+std::string TBoletoW_Sicredi_APIV2::MontarFiltroDetalhe() const {
   const TFiscCedente& c = Boleto().Cedente;
   if (c.CodigoCedente.empty()) throw EFiscBoletoWSException(ClassName() + " Obrigatório informar o codigoCedente. ");
-  return "codigoBeneficiario=" + PercentEncode(c.CodigoCedente) + "&nossoNumero=" + PercentEncode(NossoNumero());
+  return "codigoBeneficiario=" + PercentEncode(c.CodigoCedente) + "&nossoNumero=" + PercentEncode(MontarNossoNumero());
 }
 
 void TBoletoW_Sicredi_APIV2::GerarDados() {
@@ -324,7 +358,7 @@ void TBoletoW_Sicredi_APIV2::GerarDados() {
   DefinirPedido({
       {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return GerarInclusao(); }},
       {TOperacao::tpAltera, TMetodoHTTP::htPATCH, [this] { return GerarAlteracao(); }},
-      {TOperacao::tpBaixa, TMetodoHTTP::htPATCH, [] { return std::string("{}"); }, true},
+      {TOperacao::tpBaixa, TMetodoHTTP::htPATCH, [this] { return GerarBaixa(); }, true},
       {TOperacao::tpConsulta, TMetodoHTTP::htGET,
        [this] {
          FPDadosMsg.clear();
@@ -335,7 +369,7 @@ void TBoletoW_Sicredi_APIV2::GerarDados() {
       {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htGET,
        [this] {
          FPDadosMsg.clear();
-         (void)FiltroDetalhe();
+         (void)MontarFiltroDetalhe();
          return std::string();
        },
        true},
