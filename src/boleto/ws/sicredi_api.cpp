@@ -189,7 +189,7 @@ void TBoletoW_Sicredi_APIV2::DefinirURL() {
   const std::string host = wstexto::Host(Boleto().Configuracoes.WebService, "sicredi.api", kHost);
   const std::string base = V2() ? "/cobranca/boleto/v1" : "/cobranca/v1";
   FPURL->URLProducao = host + base;
-  FPURL->URLHomologacao = host + "/sb" + base;
+  FPURL->URLHomologacao = host + (V2() ? "/sb/cobranca/boleto/v1" : "/sb/cobranca/v1");
   FPURL->URLSandBox.clear();
   const std::string nn = PercentEncode(MontarNossoNumero());
   switch (Boleto().Configuracoes.WebService.Operacao) {

@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kHost = "https://cobrancaonline.sicredi.com.br";
 constexpr const char* kCaminho = "/sicredi-cobranca-ws-ecomm-api/ecomm/v1/boleto";
+constexpr const char* kAutenticacao = "/sicredi-cobranca-ws-ecomm-api/ecomm/v1/boleto/autenticacao";
 
 struct Especie {
   const char* sigla;
@@ -105,7 +106,7 @@ bool RejeicaoEcomm(TFiscBoletoRetornoWS& r, int status, const json& j) {
 
 TBoletoW_Sicredi_APIECOMM::TBoletoW_Sicredi_APIECOMM(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
   FPAccept = "application/json";
-  FOAuth->URL.URLProducao = FOAuth->URL.URLHomologacao = Host() + kCaminho + "/autenticacao";
+  FOAuth->URL.URLProducao = FOAuth->URL.URLHomologacao = Host() + kAutenticacao;
   FOAuth->Payload = Boleto().Configuracoes.WebService.Ambiente != TTipoAmbienteWS::tawsProducao;
 }
 
@@ -129,7 +130,7 @@ std::string TBoletoW_Sicredi_APIECOMM::ObterTokenAutenticacao() {
   FHTTPSend.TimeOut = Boleto().Configuracoes.WebService.TimeOut;
   FHTTPSend.MimeType = "application/json";
   FHTTPSend.Headers.push_back("token: " + codigo);
-  const std::string url = Host() + kCaminho + "/autenticacao";
+  const std::string url = Host() + kAutenticacao;
   FBoletoWS.DoLog("Autenticando Token... ", TNivelLog::logSimples);
   FBoletoWS.DoLog("URL: [POST] " + url, TNivelLog::logSimples);
   FHTTPSend.HTTPMethod("POST", url);
@@ -164,7 +165,7 @@ void TBoletoW_Sicredi_APIECOMM::DefinirURL() {
     case TOperacao::tpInclui: FPURL->SetPathURI("/emissao"); break;
     case TOperacao::tpAltera:
     case TOperacao::tpBaixa: FPURL->SetPathURI("/comandoInstrucao"); break;
-    case TOperacao::tpConsulta: FPURL->SetPathURI(ident + "&" + FiltroConsulta()); break;
+    case TOperacao::tpConsulta: FPURL->SetPathURI(ident + "&" + GerarFiltroConsulta()); break;
     case TOperacao::tpConsultaDetalhe: FPURL->SetPathURI(ident + "&nossoNumero=" + NossoNumero()); break;
     default: OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   }
@@ -210,19 +211,26 @@ std::string TBoletoW_Sicredi_APIECOMM::GerarInclusao() const {
   return j.dump();
 }
 
-std::string TBoletoW_Sicredi_APIECOMM::GerarComando(bool baixa) const {
-  const TFiscTitulo& t = *FTitulo;
+void TBoletoW_Sicredi_APIECOMM::GerarIdentificacao(ojson& j) const {
   const TFiscCedente& c = Boleto().Cedente;
-  ojson j;
   j["agencia"] = c.Agencia;
   j["posto"] = c.AgenciaDigito;
   j["cedente"] = c.CodigoCedente;
   j["nossoNumero"] = NossoNumero();
-  if (baixa) {
-    j["instrucaoComando"] = "PEDIDO_BAIXA";
-    j["complementoInstrucao"] = true;
-    return j.dump();
-  }
+}
+
+std::string TBoletoW_Sicredi_APIECOMM::GerarBaixa() const {
+  ojson j;
+  GerarIdentificacao(j);
+  j["instrucaoComando"] = "PEDIDO_BAIXA";
+  j["complementoInstrucao"] = true;
+  return j.dump();
+}
+
+std::string TBoletoW_Sicredi_APIECOMM::GerarAlteracao() const {
+  const TFiscTitulo& t = *FTitulo;
+  ojson j;
+  GerarIdentificacao(j);
   for (const Comando& k : kComandos) {
     if (k.tipo != t.OcorrenciaOriginal.Tipo) continue;
     if (k.instrucao[0]) j["instrucaoComando"] = k.instrucao;
@@ -246,22 +254,22 @@ std::string TBoletoW_Sicredi_APIECOMM::GerarComando(bool baixa) const {
   return j.dump();
 }
 
-std::string TBoletoW_Sicredi_APIECOMM::FiltroConsulta() const {
+std::string TBoletoW_Sicredi_APIECOMM::GerarFiltroConsulta() const {
   const TFiscCedente& c = Boleto().Cedente;
   const TFiscBoletoWSFiltroConsulta& f = Boleto().Configuracoes.WebService.Filtro;
   if (c.Agencia.empty()) throw EFiscBoletoWSException(ClassName() + " Obrigatório informar o agenciaBeneficiario. ");
   if (c.Conta.empty()) throw EFiscBoletoWSException(ClassName() + " Obrigatório informar o contaBeneficiario. ");
   std::vector<std::string> itens;
-  auto periodo = [&](const char* tipo, const TFiscPeriodo& p) {
-    itens.push_back(std::string("tipoData=") + tipo);
+  auto periodo = [&](const char* tipoData, const TFiscPeriodo& p) {
+    itens.push_back(tipoData);
     itens.push_back("dataInicio=" + Dia(p.DataInicio));
     itens.push_back("dataFim=" + Dia(p.DataFinal));
   };
   if (f.indicadorSituacao == TFiscIndicadorSituacaoBoleto::isbAberto) {
-    if (f.dataVencimento.DataInicio > 0) periodo("DATA_VENCIMENTO", f.dataVencimento);
-    if (f.dataRegistro.DataInicio > 0) periodo("DATA_EMISSAO", f.dataRegistro);
+    if (f.dataVencimento.DataInicio > 0) periodo("tipoData=DATA_VENCIMENTO", f.dataVencimento);
+    if (f.dataRegistro.DataInicio > 0) periodo("tipoData=DATA_EMISSAO", f.dataRegistro);
   } else if (f.indicadorSituacao == TFiscIndicadorSituacaoBoleto::isbBaixado) {
-    periodo("DATA_LIQUIDACAO", f.dataMovimento);
+    periodo("tipoData=DATA_LIQUIDACAO", f.dataMovimento);
   }
   std::string q;
   for (const std::string& i : itens) q += (q.empty() ? "" : "&") + i;
@@ -269,7 +277,9 @@ std::string TBoletoW_Sicredi_APIECOMM::FiltroConsulta() const {
 }
 
 void TBoletoW_Sicredi_APIECOMM::GerarDados() {
-  const auto comando = [this] { return GerarComando(Boleto().Configuracoes.WebService.Operacao == TOperacao::tpBaixa); };
+  const auto comando = [this] {
+    return Boleto().Configuracoes.WebService.Operacao == TOperacao::tpBaixa ? GerarBaixa() : GerarAlteracao();
+  };
   DefinirPedido({
       {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return GerarInclusao(); }},
       {TOperacao::tpAltera, TMetodoHTTP::htPOST, comando},
@@ -277,7 +287,7 @@ void TBoletoW_Sicredi_APIECOMM::GerarDados() {
       {TOperacao::tpConsulta, TMetodoHTTP::htGET,
        [this] {
          FPDadosMsg.clear();
-         (void)FiltroConsulta();
+         (void)GerarFiltroConsulta();
          return std::string();
        },
        true},
