@@ -151,9 +151,13 @@ std::string TBoletoW_Sicredi_APIECOMM::ObterTokenAutenticacao() {
 
 void TBoletoW_Sicredi_APIECOMM::DefinirAuthorization() { FPAuthorization = "token: " + ObterTokenAutenticacao(); }
 
+void TBoletoW_Sicredi_APIECOMM::DefinirKeyUser() {
+  if (FTitulo) FPKeyUser.clear();
+}
+
 void TBoletoW_Sicredi_APIECOMM::GerarHeader() {
   DefinirContentType();
-  if (FTitulo) FPKeyUser.clear();
+  DefinirKeyUser();
 }
 
 void TBoletoW_Sicredi_APIECOMM::DefinirURL() {
@@ -171,6 +175,45 @@ void TBoletoW_Sicredi_APIECOMM::DefinirURL() {
   }
 }
 
+void TBoletoW_Sicredi_APIECOMM::GerarDesconto(ojson& j) const {
+  const TFiscTitulo& t = *FTitulo;
+  j["tipoDesconto"] = t.TipoDesconto == TFiscTipoDesconto::tdValorFixoAteDataInformada ? "A" : "B";
+  const std::pair<TFiscData, TFiscMoeda> descontos[] = {
+      {t.DataDesconto, t.ValorDesconto}, {t.DataDesconto2, t.ValorDesconto2}, {t.DataDesconto3, t.ValorDesconto3}};
+  for (int k = 0; k < 3; ++k)
+    if (descontos[k].first > 0) {
+      j["valorDesconto" + std::to_string(k + 1)] = Valor(descontos[k].second);
+      j["dataDesconto" + std::to_string(k + 1)] = Dia(descontos[k].first);
+    }
+}
+
+void TBoletoW_Sicredi_APIECOMM::GerarJuros(ojson& j) const {
+  j["tipoJuros"] = FTitulo->CodigoMora;
+  j["juros"] = FTitulo->ValorMoraJuros;
+}
+
+void TBoletoW_Sicredi_APIECOMM::GerarMulta(ojson& j) const {
+  if (FTitulo->PercentualMulta > 0) j["multas"] = FTitulo->PercentualMulta;
+}
+
+void TBoletoW_Sicredi_APIECOMM::GerarPagador(ojson& j) const {
+  const TFiscSacado& s = FTitulo->Sacado;
+  const std::string doc = wstexto::Documento(s.CNPJCPF);
+  j["tipoPessoa"] = doc.size() == 11 ? 1 : 2;
+  j["cpfCnpj"] = doc;
+  j["nome"] = s.NomeSacado;
+  j["endereco"] = s.Logradouro + " " + s.Numero;
+  j["cep"] = text::OnlyDigits(s.CEP);
+  j["cidade"] = s.Cidade;
+  j["uf"] = s.UF;
+  j["telefone"] = s.Fone.empty() ? "0" : s.Fone;
+  j["email"] = s.Email;
+}
+
+void TBoletoW_Sicredi_APIECOMM::GerarBeneficiarioFinal(ojson& j) const {
+  if (!FTitulo->Sacado.SacadoAvalista.CNPJCPF.empty()) j["codigoSacadorAvalista"] = "000";
+}
+
 std::string TBoletoW_Sicredi_APIECOMM::GerarInclusao() const {
   TFiscTitulo& t = *FTitulo;
   const TFiscCedente& c = Boleto().Cedente;
@@ -183,28 +226,11 @@ std::string TBoletoW_Sicredi_APIECOMM::GerarInclusao() const {
   j["valor"] = Valor(t.ValorDocumento);
   j["mensagem"] = text::UpperAscii(wstexto::Esquerda(text::Trim(t.Instrucao1 + " " + t.Instrucao2 + " " + t.Instrucao3), 165));
   j["descontoAntecipado"] = Valor(t.ValorAbatimento);
-  j["tipoDesconto"] = t.TipoDesconto == TFiscTipoDesconto::tdValorFixoAteDataInformada ? "A" : "B";
-  const std::pair<TFiscData, TFiscMoeda> descontos[] = {
-      {t.DataDesconto, t.ValorDesconto}, {t.DataDesconto2, t.ValorDesconto2}, {t.DataDesconto3, t.ValorDesconto3}};
-  for (int k = 0; k < 3; ++k)
-    if (descontos[k].first > 0) {
-      j["valorDesconto" + std::to_string(k + 1)] = Valor(descontos[k].second);
-      j["dataDesconto" + std::to_string(k + 1)] = Dia(descontos[k].first);
-    }
-  j["tipoJuros"] = t.CodigoMora;
-  j["juros"] = t.ValorMoraJuros;
-  if (t.PercentualMulta > 0) j["multas"] = t.PercentualMulta;
-  const std::string doc = wstexto::Documento(t.Sacado.CNPJCPF);
-  j["tipoPessoa"] = doc.size() == 11 ? 1 : 2;
-  j["cpfCnpj"] = doc;
-  j["nome"] = t.Sacado.NomeSacado;
-  j["endereco"] = t.Sacado.Logradouro + " " + t.Sacado.Numero;
-  j["cep"] = text::OnlyDigits(t.Sacado.CEP);
-  j["cidade"] = t.Sacado.Cidade;
-  j["uf"] = t.Sacado.UF;
-  j["telefone"] = t.Sacado.Fone.empty() ? "0" : t.Sacado.Fone;
-  j["email"] = t.Sacado.Email;
-  if (!t.Sacado.SacadoAvalista.CNPJCPF.empty()) j["codigoSacadorAvalista"] = "000";
+  GerarDesconto(j);
+  GerarJuros(j);
+  GerarMulta(j);
+  GerarPagador(j);
+  GerarBeneficiarioFinal(j);
   if (t.DiasDeNegativacao > 0) j["numDiasNegativacaoAuto"] = t.DiasDeNegativacao;
   j["seuNumero"] = t.LerNossoNumero();
   j["nossoNumero"] = NossoNumero();

@@ -24,6 +24,13 @@ class TBoletoW_Sicredi_APIECOMM : public TBoletoWSREST {
   std::string GerarInclusao() const;
   // "agencia", "posto", "cedente" and "nossoNumero", the start of every command.
   void GerarIdentificacao(nlohmann::ordered_json& j) const;
+  // No key line while a title is current.
+  void DefinirKeyUser();
+  void GerarDesconto(nlohmann::ordered_json& j) const;
+  void GerarJuros(nlohmann::ordered_json& j) const;
+  void GerarMulta(nlohmann::ordered_json& j) const;
+  void GerarPagador(nlohmann::ordered_json& j) const;
+  void GerarBeneficiarioFinal(nlohmann::ordered_json& j) const;
   std::string GerarBaixa() const;
   std::string GerarAlteracao() const;
   std::string GerarFiltroConsulta() const;
