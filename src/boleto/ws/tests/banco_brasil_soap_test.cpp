@@ -90,6 +90,16 @@ TEST_F(BancoBrasilSoapTest, RegistrationWithABearerTokenAndTheAnswerRead) {
   EXPECT_EQ(r.DadosRet.IDBoleto.NossoNum, "00031285570000000015");
 }
 
+TEST_F(BancoBrasilSoapTest, ATokenAnswerWithoutATokenStillSendsTheRegistration) {
+  double_->Cenario({{"routes",
+                     {{"POST /oauth/token", {{"status", 200}, {"body", json::object()}}},
+                      {"POST /registrarBoleto", {{"status", 200}, {"body", kResposta}, {"type", "text/xml"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const json p = double_->Pedidos().back();
+  EXPECT_EQ(p["path"], "/registrarBoleto");
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().CodRetorno, "0");
+}
+
 TEST_F(BancoBrasilSoapTest, OnlyRegistrationIsServedAndNothingElseGoesOut) {
   Responder();
   const size_t antes = double_->Pedidos().size();
