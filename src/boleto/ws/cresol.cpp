@@ -248,8 +248,8 @@ void Boleto(TFiscBoletoRetornoWS& r, const json& e, bool comId) {
 
 }  // namespace
 
-bool TRetornoEnvio_Cresol::LerRetorno(TFiscBoletoRetornoWS& r) {
-  AnotarEnvio(r);
+bool TRetornoEnvio_Cresol::LerRetorno(TFiscBoletoRetornoWS& ARetornoWS) {
+  AnotarEnvio(ARetornoWS);
   if (FRetWS.empty()) return true;
   try {
     // An array answer keeps the text of its one element; any other answer
@@ -257,15 +257,15 @@ bool TRetornoEnvio_Cresol::LerRetorno(TFiscBoletoRetornoWS& r) {
     if (FRetWS.starts_with("[")) {
       const nlohmann::ordered_json lista = nlohmann::ordered_json::parse(FRetWS);
       if (lista.size() > 1) throw std::runtime_error("Retorno com mais de um título.");
-      r.JSON = lista.empty() ? std::string() : lista[0].dump();
+      ARetornoWS.JSON = lista.empty() ? std::string() : lista[0].dump();
     } else {
-      r.JSON = FRetWS;
+      ARetornoWS.JSON = FRetWS;
     }
-    const json j = ObjetoOuErro(r.JSON);
+    const json j = ObjetoOuErro(ARetornoWS.JSON);
     if (FHTTPResultCode == 200) {
-      if (r.ListaRejeicao().Count() > 0) return true;
-      TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
-      TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
+      if (ARetornoWS.ListaRejeicao().Count() > 0) return true;
+      TFiscBoletoIDBoleto& id = ARetornoWS.DadosRet.IDBoleto;
+      TFiscBoletoTituloRet& t = ARetornoWS.DadosRet.TituloRet;
       if (FFiscBoleto->Configuracoes.WebService.Operacao == TOperacao::tpInclui) {
         id.IDBoleto = Texto(j, "id");
         t.NossoNumeroCorrespondente = id.IDBoleto;
@@ -282,11 +282,11 @@ bool TRetornoEnvio_Cresol::LerRetorno(TFiscBoletoRetornoWS& r) {
         t.ValorDocumento = Moeda(j, "valorNominal");
         t.ValorDesconto = Moeda(j, "valorDesconto");
       } else if (FFiscBoleto->Configuracoes.WebService.Operacao == TOperacao::tpConsultaDetalhe && !Texto(j, "id").empty()) {
-        Boleto(r, j, false);
-        r.indicadorContinuidade = false;
+        Boleto(ARetornoWS, j, false);
+        ARetornoWS.indicadorContinuidade = false;
       }
     } else {
-      Rejeicao(r, Texto(j, "code"), Texto(j, "message"));
+      Rejeicao(ARetornoWS, Texto(j, "code"), Texto(j, "message"));
     }
     return true;
   } catch (const std::exception&) {

@@ -333,20 +333,20 @@ bool TRetornoEnvio_PenseBank_API::RetornoEnvio(int indice) {
   return r;
 }
 
-bool TRetornoEnvio_PenseBank_API::LerRetorno(TFiscBoletoRetornoWS& r) {
+bool TRetornoEnvio_PenseBank_API::LerRetorno(TFiscBoletoRetornoWS& ARetornoWS) {
   const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
-  AnotarEnvioEOperacao(r);
+  AnotarEnvioEOperacao(ARetornoWS);
   if (FRetWS.empty()) return true;
   const std::string texto = SemErro(FRetWS);
   const json j = ObjetoOuErro(texto);
   try {
-    r.MsgRetorno = texto;
-    r.JSON = j.dump();
-    if (FHTTPResultCode >= 400) Rejeicoes(r, j, FHTTPResultCode, true);
-    if (r.ListaRejeicao().Count() > 0) return true;
+    ARetornoWS.MsgRetorno = texto;
+    ARetornoWS.JSON = j.dump();
+    if (FHTTPResultCode >= 400) Rejeicoes(ARetornoWS, j, FHTTPResultCode, true);
+    if (ARetornoWS.ListaRejeicao().Count() > 0) return true;
     const json& m = Objeto(j, "message");
-    TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
-    TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
+    TFiscBoletoIDBoleto& id = ARetornoWS.DadosRet.IDBoleto;
+    TFiscBoletoTituloRet& t = ARetornoWS.DadosRet.TituloRet;
     if (op == TOperacao::tpInclui) {
       id.CodBarras = Texto(m, "codigoBarraNumerico");
       id.LinhaDig = Texto(m, "linhaDigitavel");
@@ -356,7 +356,7 @@ bool TRetornoEnvio_PenseBank_API::LerRetorno(TFiscBoletoRetornoWS& r) {
       id.URLPDF = Texto(m, "url_pdf");
       t.TxId = Texto(m, "pixHash");
       t.EMV = Texto(m, "pixQrCode");
-      Identificadores(r);
+      Identificadores(ARetornoWS);
       t.SeuNumero = Texto(m, "idexterno");
     } else if (op == TOperacao::tpConsulta || op == TOperacao::tpConsultaDetalhe) {
       id.IDBoleto = Texto(m, "idboleto");
@@ -376,8 +376,8 @@ bool TRetornoEnvio_PenseBank_API::LerRetorno(TFiscBoletoRetornoWS& r) {
       id.URL = Texto(m, "url_boleto");
       t.TxId = Texto(m, "pix_hash");
       t.SeuNumero = Texto(m, "idExterno");
-      r.indicadorContinuidade = false;
-      Identificadores(r);
+      ARetornoWS.indicadorContinuidade = false;
+      Identificadores(ARetornoWS);
       t.Vencimento = DataObrigatoria(Texto(m, "dataVencimentoTituloCobranca"));
       t.ValorDocumento = Moeda(m, "valorOriginalTituloCobranca");
       t.ValorAtual = Numero(m, "valorOriginalTituloCobranca");

@@ -497,29 +497,29 @@ std::string DescricaoLiquidacao(const std::string& tipo) {
 
 }  // namespace
 
-bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TFiscBoletoRetornoWS& r) {
+bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TFiscBoletoRetornoWS& ARetornoWS) {
   const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
-  AnotarEnvioEOperacao(r);
+  AnotarEnvioEOperacao(ARetornoWS);
   if (FRetWS.empty()) {
-    RespostaVazia(r, FHTTPResultCode);
+    RespostaVazia(ARetornoWS, FHTTPResultCode);
     return true;
   }
   json j;
   if (!LerObjeto(FRetWS, j)) return false;
   try {
-    r.JSON = j.dump();
+    ARetornoWS.JSON = j.dump();
     const bool v2 = SicrediSegundaGeracao(FFiscBoleto->Configuracoes.WebService.VersaoDF);
     const bool completo = FFiscBoleto->LerNossoNumeroCompleto;
-    if (FHTTPResultCode >= 400) Erros(r, j, "status");
-    TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
-    TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
-    if (op == TOperacao::tpAltera || op == TOperacao::tpConsultaDetalhe) LerDetalhe(r, j, v2, completo);
+    if (FHTTPResultCode >= 400) Erros(ARetornoWS, j, "status");
+    TFiscBoletoIDBoleto& id = ARetornoWS.DadosRet.IDBoleto;
+    TFiscBoletoTituloRet& t = ARetornoWS.DadosRet.TituloRet;
+    if (op == TOperacao::tpAltera || op == TOperacao::tpConsultaDetalhe) LerDetalhe(ARetornoWS, j, v2, completo);
     if (op == TOperacao::tpBaixa) {
       t.CodigoEstadoTituloCobranca = Texto(j, "statusComando");
       id.IDBoleto = Texto(j, "transactionId");
       t.EstadoTituloCobranca = Texto(j, "tipoMensagem");
     }
-    if (r.ListaRejeicao().Count() == 0) {
+    if (ARetornoWS.ListaRejeicao().Count() == 0) {
       if (op == TOperacao::tpInclui) {
         id.CodBarras = Texto(j, "codigoBarras");
         id.LinhaDig = Texto(j, "linhaDigitavel");
@@ -527,7 +527,7 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TFiscBoletoRetornoWS& r) {
         t.UrlPix.clear();
         t.TxId = Texto(j, "txid");
         t.EMV = Texto(j, "qrCode");
-        Identificadores(r, completo);
+        Identificadores(ARetornoWS, completo);
       } else if (op == TOperacao::tpBaixa) {
         t.NossoNumero = Texto(j, "nossoNumero");
         t.DataBaixa = LerDataAnoMesDia(Texto(j, "dataMovimento"));

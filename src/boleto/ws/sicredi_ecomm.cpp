@@ -323,9 +323,9 @@ void TBoletoW_Sicredi_APIECOMM::GerarDados() {
 
 // ---- answers
 
-bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TFiscBoletoRetornoWS& r) {
+bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TFiscBoletoRetornoWS& ARetornoWS) {
   const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
-  AnotarEnvioEOperacao(r);
+  AnotarEnvioEOperacao(ARetornoWS);
   if (FRetWS.empty()) return true;
   std::string texto = FRetWS;
   // An answer wrapped in a list is cut down to its object; an object answer
@@ -340,20 +340,20 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TFiscBoletoRetornoWS& r) {
   }
   const json j = ObjetoOuErro(texto);
   try {
-    r.JSON = j.dump();
-    RejeicaoEcomm(r, FHTTPResultCode, j);
-    if (r.ListaRejeicao().Count() > 0) return true;
+    ARetornoWS.JSON = j.dump();
+    RejeicaoEcomm(ARetornoWS, FHTTPResultCode, j);
+    if (ARetornoWS.ListaRejeicao().Count() > 0) return true;
     if (op == TOperacao::tpInclui) {
-      TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
+      TFiscBoletoIDBoleto& id = ARetornoWS.DadosRet.IDBoleto;
       id.CodBarras = Texto(j, "codigoBarra");
       id.LinhaDig = Texto(j, "linhaDigitavel");
       id.NossoNum = Texto(j, "nossoNumero");
-      r.DadosRet.TituloRet.CodBarras = id.CodBarras;
-      r.DadosRet.TituloRet.LinhaDig = id.LinhaDig;
-      r.DadosRet.TituloRet.NossoNumero = id.NossoNum;
+      ARetornoWS.DadosRet.TituloRet.CodBarras = id.CodBarras;
+      ARetornoWS.DadosRet.TituloRet.LinhaDig = id.LinhaDig;
+      ARetornoWS.DadosRet.TituloRet.NossoNumero = id.NossoNum;
     } else if (op == TOperacao::tpConsulta || op == TOperacao::tpConsultaDetalhe) {
       const json lista = j.is_array() ? j : json::array({j});
-      if (!lista.empty()) LerBoleto(r, lista[0], false);
+      if (!lista.empty()) LerBoleto(ARetornoWS, lista[0], false);
     }
     return true;
   } catch (const std::exception&) {

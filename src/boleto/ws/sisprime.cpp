@@ -188,26 +188,26 @@ void TRetornoEnvio_Sisprime_API::LerDetalheTitulo(TFiscBoletoRetornoWS& r, const
   }
 }
 
-bool TRetornoEnvio_Sisprime_API::LerRetorno(TFiscBoletoRetornoWS& r, int) {
+bool TRetornoEnvio_Sisprime_API::LerRetorno(TFiscBoletoRetornoWS& ARetornoWS, int) {
   const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
-  AnotarEnvioEOperacao(r);
+  AnotarEnvioEOperacao(ARetornoWS);
   if (FRetWS.empty()) return true;
   std::string texto = text::Trim(FRetWS);
   if (texto.size() > 1 && texto.front() == '[' && texto.back() == ']') texto = texto.substr(1, texto.size() - 2);
   const json j = ObjetoOuErro(texto);
   try {
-    r.JSON = j.dump();
+    ARetornoWS.JSON = j.dump();
     if (Texto(j, "status_retorno") != "0") {
-      Rejeicao(r, Texto(j, "status_retorno"), Texto(j, "descricao"));
+      Rejeicao(ARetornoWS, Texto(j, "status_retorno"), Texto(j, "descricao"));
       for (const json& e : Lista(j, "inconsistencias"))
-        if (e.is_object()) Rejeicao(r, Texto(e, "codigo_inconsistencia"), Texto(e, "descricao_inconsistencia"));
+        if (e.is_object()) Rejeicao(ARetornoWS, Texto(e, "codigo_inconsistencia"), Texto(e, "descricao_inconsistencia"));
       return true;
     }
     const json& d = Objeto(j, "dados_titulo");
     if (!d.is_object() || !(op == TOperacao::tpInclui || op == TOperacao::tpAltera || op == TOperacao::tpConsultaDetalhe))
       return true;
-    LerDadosTitulo(r, d);
-    if (op == TOperacao::tpConsultaDetalhe) LerDetalheTitulo(r, j, d);
+    LerDadosTitulo(ARetornoWS, d);
+    if (op == TOperacao::tpConsultaDetalhe) LerDetalheTitulo(ARetornoWS, j, d);
     return true;
   } catch (const std::exception&) {
     return false;

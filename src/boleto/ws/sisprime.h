@@ -38,7 +38,7 @@ class TRetornoEnvio_Sisprime_API : public TRetornoEnvioREST {
   std::string ClassName() const override { return "TRetornoEnvio_Sisprime_API"; }
   bool RetornoEnvio(int indice) override;
   using TRetornoEnvioREST::LerRetorno;
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno, int indice);
+  bool LerRetorno(TFiscBoletoRetornoWS& ARetornoWS, int indice);
   bool LerListaRetorno() override { return true; }
 
  private:
