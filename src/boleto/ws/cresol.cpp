@@ -179,15 +179,15 @@ void TBoletoW_Cresol::GerarDados() {
 
 // ---- answers
 
-namespace {
-
 // An empty text is no date; any other must begin with one.
-TFiscData LerDataCresol(const std::string& s) {
+TFiscData TRetornoEnvio_Cresol::LerData(const std::string& s) {
   if (s.empty()) return 0;
   const TFiscData d = LerDataAnoMesDia(s);
   if (d == 0) throw std::runtime_error("data ilegível");
   return d;
 }
+
+namespace {
 
 std::string SeuNumero(const json& j) {
   const std::string d = Texto(j, "numeroDocumento");
@@ -205,7 +205,7 @@ void Boleto(TFiscBoletoRetornoWS& r, const json& e, bool comId) {
   t.CodBarras = id.CodBarras;
   t.LinhaDig = id.LinhaDig;
   t.NossoNumero = id.NossoNum;
-  t.Vencimento = LerDataCresol(Texto(e, "dtVencimento"));
+  t.Vencimento = TRetornoEnvio_Cresol::LerData(Texto(e, "dtVencimento"));
   t.ValorDocumento = Moeda(e, "valorNominal");
   t.PercentualMulta = Texto(e, "cdTipoMulta") != "ISENTO" ? Numero(e, "valorMulta") : 0;
   const std::string juros = Texto(e, "cdTipoJuros");
@@ -217,7 +217,7 @@ void Boleto(TFiscBoletoRetornoWS& r, const json& e, bool comId) {
     t.ValorMoraJuros = Moeda(e, "valorJuros");
   }
   t.SeuNumero = SeuNumero(e);
-  t.DataRegistro = LerDataCresol(Texto(e, "dtDocumento"));
+  t.DataRegistro = TRetornoEnvio_Cresol::LerData(Texto(e, "dtDocumento"));
   t.EstadoTituloCobranca = Texto(e, "status");
   const std::string u = text::UpperAscii(t.EstadoTituloCobranca);
   t.CodigoEstadoTituloCobranca.clear();
@@ -239,8 +239,8 @@ void Boleto(TFiscBoletoRetornoWS& r, const json& e, bool comId) {
   } else {
     for (const json& o : Lista(e, "ocorrencias")) {
       if (Texto(o, "tipo") != "C") continue;
-      t.DataMovimento = t.DataBaixa = LerDataCresol(Texto(o, "dtOcorrencia"));
-      t.DataCredito = LerDataCresol(Texto(o, "dtCredito"));
+      t.DataMovimento = t.DataBaixa = TRetornoEnvio_Cresol::LerData(Texto(o, "dtOcorrencia"));
+      t.DataCredito = TRetornoEnvio_Cresol::LerData(Texto(o, "dtCredito"));
       t.ValorPago = Moeda(o, "valor");
     }
   }
@@ -275,10 +275,10 @@ bool TRetornoEnvio_Cresol::LerRetorno(TFiscBoletoRetornoWS& ARetornoWS) {
         t.CodBarras = id.CodBarras;
         t.LinhaDig = id.LinhaDig;
         t.NossoNumero = id.NossoNum;
-        t.Vencimento = LerDataCresol(Texto(j, "dtVencimento"));
+        t.Vencimento = TRetornoEnvio_Cresol::LerData(Texto(j, "dtVencimento"));
         t.SeuNumero = SeuNumero(j);
         t.EspecieDoc = Texto(j, "idEspecie");
-        t.DataDocumento = LerDataCresol(Texto(j, "dtDocumento"));
+        t.DataDocumento = TRetornoEnvio_Cresol::LerData(Texto(j, "dtDocumento"));
         t.ValorDocumento = Moeda(j, "valorNominal");
         t.ValorDesconto = Moeda(j, "valorDesconto");
       } else if (FFiscBoleto->Configuracoes.WebService.Operacao == TOperacao::tpConsultaDetalhe && !Texto(j, "id").empty()) {

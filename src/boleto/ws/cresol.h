@@ -34,6 +34,8 @@ class TRetornoEnvio_Cresol : public TRetornoEnvioREST {
  public:
   QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_Cresol"; }
+  // The first ten characters of a non-empty text as year, month and day.
+  static TFiscData LerData(const std::string& texto);
 };
 
 void RegistrarCresol();

@@ -117,6 +117,13 @@ TEST_F(CresolTest, TheSingleAnswerIsKeptAsTheBankSentItAndAnUnreadableOneAddsNot
   Rotas({{"POST /titulos/", {{"status", 200}, {"body", R"([{"nossoNumero":"7","id":5}])"}}}});
   ws_.Enviar(b_);
   EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().JSON, R"({"nossoNumero":"7","id":5})");
+  // A date in another form stops the reading: what follows it is not read.
+  b_.ListadeBoletos()[0]->RetornoWeb() = TFiscBoletoRetornoWS();
+  Rotas({{"POST /titulos/",
+          {{"status", 200}, {"body", R"([{"id":5,"dtVencimento":"10/02/2026","numeroDocumento":"D1"}])"}}}});
+  ws_.Enviar(b_);
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet.NossoNumeroCorrespondente, "5");
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet.SeuNumero, "");
   b_.ListadeBoletos()[0]->RetornoWeb() = TFiscBoletoRetornoWS();
   Rotas({{"POST /titulos/", {{"status", 502}, {"body", "<html>Bad Gateway</html>"}}}});
   ws_.Enviar(b_);
