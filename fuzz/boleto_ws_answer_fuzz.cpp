@@ -1,6 +1,7 @@
 // The bank web-service readers: any bytes, as the answer of every operation
 // and of a list query with any status, become web returns, rejections or a
-// false result, never an error (Banco do Brasil's: or the JSON reader's); XML character references decode to text.
+// false result, never an error (Banco do Brasil's, Pense Bank's, Sisprime's and the Sicredi e-commerce
+// single answer's: or the JSON reader's); XML character references decode to text.
 // The same bytes as the token endpoint's answer of every REST bank, through
 // the answer entry of the dispatcher's and the REST base's readers, and as
 // each step of Sicoob's movement list (the request, its files, a file).
@@ -69,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         try {
           (void)r->RetornoEnvio(0);
         } catch (const EFiscBoletoWSException&) {
+        } catch (const nlohmann::json::exception&) {
+          if (r != &pense) throw;
         }
       }
     }
@@ -133,13 +136,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                        static_cast<TRetornoEnvioREST*>(&btg)}) {
             r->FRetWS = corpo;
             r->FHTTPResultCode = status;
-            (void)r->LerRetorno(retorno);
-            (void)r->LerListaRetorno();
+            // These readers let an answer that is no JSON object fail with
+            // the JSON reader's own error.
+            const bool levanta = r == &pense;
+            try {
+              (void)r->LerRetorno(retorno);
+            } catch (const nlohmann::json::exception&) {
+              if (!levanta && r != &ecomm) throw;
+            }
+            try {
+              (void)r->LerListaRetorno();
+            } catch (const nlohmann::json::exception&) {
+              if (!levanta) throw;
+            }
           }
           for (TRetornoEnvioREST* r : {static_cast<TRetornoEnvioREST*>(&inter), static_cast<TRetornoEnvioREST*>(&sisprime)}) {
             r->FRetWS = corpo;
             r->FHTTPResultCode = status;
-            (void)r->RetornoEnvio(0);
+            try {
+              (void)r->RetornoEnvio(0);
+            } catch (const nlohmann::json::exception&) {
+              if (r != &sisprime) throw;
+            }
           }
           (void)inter.LerListaRetorno();
           sisprime.FRetWS = corpo;

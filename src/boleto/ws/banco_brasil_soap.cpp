@@ -26,14 +26,10 @@ int EspecieToCodigo(const std::string& e) {
   for (const auto& [s, c] : kEspecies)
     if (e == s) return c;
   const std::string t = text::Trim(e);
-  return !t.empty() && t.size() < 9 && text::AllDigits(t) ? std::stoi(t) : 0;
+  const std::string digitos = t.starts_with('-') || t.starts_with('+') ? t.substr(1) : t;
+  return !digitos.empty() && digitos.size() < 10 && text::AllDigits(digitos) ? std::stoi(t) : 0;
 }
 
-std::string Dec(double v, int casas) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", casas, v);
-  return buf;
-}
 std::string Pontos(TFiscData d) { return wsjson::Data(d, "dd.mm.yyyy"); }
 std::string Cortado(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : text::PadLeft(s, n, '0'); }
 
@@ -62,13 +58,15 @@ void TBoletoW_BancoBrasil::DefinirServicoEAction() {
   FPSoapAction = "registrarBoleto";
 }
 
-void TBoletoW_BancoBrasil::DefinirAuthorization() {
+std::string TBoletoW_BancoBrasil::ObterToken() {
   FOAuth->SetGrantType("client_credentials");
   FOAuth->ParamsOAuth = "grant_type=" + FOAuth->GrantType() + "&scope=" + FOAuth->Scope();
-  if (!FOAuth->GerarToken() || FOAuth->Token.empty())
+  if (!FOAuth->GerarToken())
     throw EFiscBoletoWSException(ClassName() + "Erro ao gerar token de Autenticação: " + FOAuth->ErroComunicacao);
-  FPAuthorization = "Authorization: Bearer " + FOAuth->Token;
+  return FOAuth->Token;
 }
+
+void TBoletoW_BancoBrasil::DefinirAuthorization() { FPAuthorization = "Authorization: Bearer " + ObterToken(); }
 
 void TBoletoW_BancoBrasil::DefinirURL() {
   DefinirServicoEAction();
@@ -86,8 +84,9 @@ void TBoletoW_BancoBrasil::DefinirEnvelopeSoap() {
                    "</soapenv:Body></soapenv:Envelope>";
 }
 
-void TBoletoW_BancoBrasil::Campo(const std::string& tag, const std::string& valor) {
-  FGerador.wCampo(dfe::tcStr, "", "sch:" + text::Trim(tag), 0, 300, 1, valor);
+void TBoletoW_BancoBrasil::PrefixarTag(dfe::TFiscTipoCampo tipo, const std::string& tag, int min, int max,
+                                       const dfe::TFiscVariant& valor) {
+  FGerador.wCampo(tipo, "", "sch:" + text::Trim(tag), min, max, 1, valor);
 }
 
 void TBoletoW_BancoBrasil::GerarDados() {
@@ -99,26 +98,27 @@ void TBoletoW_BancoBrasil::GerarDados() {
 }
 
 void TBoletoW_BancoBrasil::GerarTitulo() {
+  using dfe::tcStr, dfe::tcDe2, dfe::tcDe4, dfe::tcInt;
   const TFiscTitulo& t = *FTitulo;
   const TFiscCedente& c = Boleto().Cedente;
-  Campo("numeroConvenio", c.Convenio);
-  Campo("numeroCarteira", t.Carteira);
-  Campo("numeroVariacaoCarteira", c.Modalidade);
-  Campo("codigoModalidadeTitulo", c.CaracTitulo == TFiscCaracTitulo::tcVinculada ? "4" : "1");
-  Campo("dataEmissaoTitulo", Pontos(t.DataDocumento));
-  Campo("dataVencimentoTitulo", Pontos(t.Vencimento));
-  Campo("valorOriginalTitulo", Dec(wsjson::Valor(t.ValorDocumento), 2));
+  PrefixarTag(tcStr, "numeroConvenio", 1, 9, c.Convenio);
+  PrefixarTag(tcStr, "numeroCarteira", 1, 4, t.Carteira);
+  PrefixarTag(tcStr, "numeroVariacaoCarteira", 1, 4, c.Modalidade);
+  PrefixarTag(tcStr, "codigoModalidadeTitulo", 1, 1, c.CaracTitulo == TFiscCaracTitulo::tcVinculada ? "4" : "1");
+  PrefixarTag(tcStr, "dataEmissaoTitulo", 10, 10, Pontos(t.DataDocumento));
+  PrefixarTag(tcStr, "dataVencimentoTitulo", 10, 10, Pontos(t.Vencimento));
+  PrefixarTag(tcDe2, "valorOriginalTitulo", 1, 15, wsjson::Valor(t.ValorDocumento));
   const std::string desconto = t.ValorDesconto <= 0 ? "0"
                                : (t.TipoDesconto == TFiscTipoDesconto::tdValorAntecipacaoDiaCorrido ||
                                   t.TipoDesconto == TFiscTipoDesconto::tdValorAntecipacaoDiaUtil)
                                    ? "3"
                                    : "2";
-  Campo("codigoTipoDesconto", desconto);
-  if (desconto != "0") Campo("dataDescontoTitulo", Pontos(t.DataDesconto));
-  if (desconto == "2") Campo("percentualDescontoTitulo", Dec(wsjson::Valor(t.ValorDesconto), 4));
-  if (desconto == "3") Campo("valorDescontoTitulo", Dec(wsjson::Valor(t.ValorDesconto), 2));
-  Campo("valorAbatimentoTitulo", Dec(wsjson::Valor(t.ValorAbatimento), 2));
-  if (t.DiasDeProtesto > 0) Campo("quantidadeDiaProtesto", std::to_string(t.DiasDeProtesto));
+  PrefixarTag(tcStr, "codigoTipoDesconto", 1, 1, desconto);
+  if (desconto != "0") PrefixarTag(tcStr, "dataDescontoTitulo", 10, 10, Pontos(t.DataDesconto));
+  if (desconto == "2") PrefixarTag(tcDe4, "percentualDescontoTitulo", 1, 15, wsjson::Valor(t.ValorDesconto));
+  if (desconto == "3") PrefixarTag(tcDe2, "valorDescontoTitulo", 1, 15, wsjson::Valor(t.ValorDesconto));
+  PrefixarTag(tcDe2, "valorAbatimentoTitulo", 1, 15, wsjson::Valor(t.ValorAbatimento));
+  if (t.DiasDeProtesto > 0) PrefixarTag(tcInt, "quantidadeDiaProtesto", 1, 3, t.DiasDeProtesto);
   int juros = 0;
   switch (t.CodigoMoraJuros) {
     case TFiscCodigoJuros::cjValorDia: juros = 1; break;
@@ -126,47 +126,51 @@ void TBoletoW_BancoBrasil::GerarTitulo() {
     case TFiscCodigoJuros::cjIsento: juros = 3; break;
     default: break;
   }
-  Campo("codigoTipoJuroMora", std::to_string(juros));
-  Campo(juros == 2 ? "percentualJuroMoraTitulo" : "valorJuroMoraTitulo", Dec(t.ValorMoraJuros, 2));
+  PrefixarTag(tcInt, "codigoTipoJuroMora", 1, 1, juros);
+  if (juros == 2)
+    PrefixarTag(tcDe2, "percentualJuroMoraTitulo", 1, 5, static_cast<double>(t.ValorMoraJuros));
+  else
+    PrefixarTag(tcDe2, "valorJuroMoraTitulo", 1, 19, static_cast<double>(t.ValorMoraJuros));
   const int multa = t.PercentualMulta > 0 && t.DataMulta > 0 ? (t.MultaValorFixo ? 1 : 2) : 0;
-  Campo("codigoTipoMulta", std::to_string(multa));
-  if (multa != 0) Campo("dataMultaTitulo", Pontos(t.DataMulta));
-  if (multa == 1) Campo("valorMultaTitulo", Dec(t.PercentualMulta, 2));
-  if (multa == 2) Campo("percentualMultaTitulo", Dec(t.PercentualMulta, 2));
-  Campo("codigoAceiteTitulo", t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N");
-  Campo("codigoTipoTitulo", std::to_string(EspecieToCodigo(t.EspecieDoc)));
-  Campo("textoDescricaoTipoTitulo", t.EspecieDoc);
-  Campo("indicadorPermissaoRecebimentoParcial", t.TipoPagamento == TTipo_Pagamento::tpNao_Aceita_Valor_Divergente ? "N" : "S");
-  Campo("textoNumeroTituloBeneficiario", t.SeuNumero);
-  Campo("textoCampoUtilizacaoBeneficiario", c.CodigoCedente);
-  Campo("codigoTipoContaCaucao", "0");
-  Campo("textoNumeroTituloCliente", "000" + Cortado(c.Convenio, 7) + Cortado(FTitulo->LerNossoNumero(), 10));
+  PrefixarTag(tcInt, "codigoTipoMulta", 1, 1, multa);
+  if (multa != 0) PrefixarTag(tcStr, "dataMultaTitulo", 10, 10, Pontos(t.DataMulta));
+  if (multa == 1) PrefixarTag(tcDe2, "valorMultaTitulo", 1, 19, static_cast<double>(t.PercentualMulta));
+  if (multa == 2) PrefixarTag(tcDe2, "percentualMultaTitulo", 1, 7, static_cast<double>(t.PercentualMulta));
+  PrefixarTag(tcStr, "codigoAceiteTitulo", 1, 1, t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N");
+  PrefixarTag(tcStr, "codigoTipoTitulo", 1, 4, std::to_string(EspecieToCodigo(t.EspecieDoc)));
+  PrefixarTag(tcStr, "textoDescricaoTipoTitulo", 0, 30, t.EspecieDoc);
+  PrefixarTag(tcStr, "indicadorPermissaoRecebimentoParcial", 1, 1,
+              t.TipoPagamento == TTipo_Pagamento::tpNao_Aceita_Valor_Divergente ? "N" : "S");
+  PrefixarTag(tcStr, "textoNumeroTituloBeneficiario", 1, 15, t.SeuNumero);
+  PrefixarTag(tcStr, "textoCampoUtilizacaoBeneficiario", 1, 25, c.CodigoCedente);
+  PrefixarTag(tcStr, "codigoTipoContaCaucao", 1, 1, "0");
+  PrefixarTag(tcStr, "textoNumeroTituloCliente", 1, 20, "000" + Cortado(c.Convenio, 7) + Cortado(FTitulo->LerNossoNumero(), 10));
   if (!t.Mensagem.empty()) {
     std::string m;
     for (const std::string& l : t.Mensagem) m += (m.empty() ? "" : "\n") + l;
     FGerador.Opcoes().SetQuebraLinha("\n");
-    Campo("textoMensagemBloquetoOcorrencia", m);
+    PrefixarTag(tcStr, "textoMensagemBloquetoOcorrencia", 0, 220, m);
     FGerador.Opcoes().SetQuebraLinha("");
   }
   const TFiscSacado& s = t.Sacado;
-  Campo("codigoTipoInscricaoPagador", s.Pessoa != TFiscPessoa::pFisica ? "2" : "1");
-  Campo("numeroInscricaoPagador", text::UpperAscii(text::LettersAndDigits(s.CNPJCPF)));
-  Campo("nomePagador", s.NomeSacado);
-  Campo("textoEnderecoPagador", s.Logradouro);
-  Campo("numeroCepPagador", s.CEP);
-  Campo("nomeMunicipioPagador", s.Cidade);
-  Campo("nomeBairroPagador", s.Bairro);
-  Campo("siglaUfPagador", s.UF);
-  if (!text::IsBlank(s.Fone)) Campo("textoNumeroTelefonePagador", s.Fone);
+  PrefixarTag(tcStr, "codigoTipoInscricaoPagador", 1, 1, s.Pessoa != TFiscPessoa::pFisica ? "2" : "1");
+  PrefixarTag(tcStr, "numeroInscricaoPagador", 0, 15, text::UpperAscii(text::LettersAndDigits(s.CNPJCPF)));
+  PrefixarTag(tcStr, "nomePagador", 0, 60, s.NomeSacado);
+  PrefixarTag(tcStr, "textoEnderecoPagador", 0, 60, s.Logradouro);
+  PrefixarTag(tcStr, "numeroCepPagador", 0, 8, s.CEP);
+  PrefixarTag(tcStr, "nomeMunicipioPagador", 0, 20, s.Cidade);
+  PrefixarTag(tcStr, "nomeBairroPagador", 0, 20, s.Bairro);
+  PrefixarTag(tcStr, "siglaUfPagador", 0, 2, s.UF);
+  if (!text::IsBlank(s.Fone)) PrefixarTag(tcStr, "textoNumeroTelefonePagador", 0, 12, s.Fone);
   const TFiscSacadoAvalista& a = s.SacadoAvalista;
   if (!text::IsBlank(a.CNPJCPF)) {
-    Campo("codigoTipoInscricaoAvalista", a.Pessoa != TFiscPessoa::pFisica ? "2" : "1");
-    Campo("numeroInscricaoAvalista", text::UpperAscii(text::LettersAndDigits(a.CNPJCPF)));
-    Campo("nomeAvalistaTitulo", a.NomeAvalista);
+    PrefixarTag(tcStr, "codigoTipoInscricaoAvalista", 1, 1, a.Pessoa != TFiscPessoa::pFisica ? "2" : "1");
+    PrefixarTag(tcStr, "numeroInscricaoAvalista", 0, 15, text::UpperAscii(text::LettersAndDigits(a.CNPJCPF)));
+    PrefixarTag(tcStr, "nomeAvalistaTitulo", 0, 60, a.NomeAvalista);
   }
   const std::string chave = c.CedenteWS.KeyUser;
-  Campo("codigoChaveUsuario", chave.empty() ? Boleto().Configuracoes.WebService.ChaveUsuarioBB : chave);
-  Campo("codigoTipoCanalSolicitacao", "5");
+  PrefixarTag(tcStr, "codigoChaveUsuario", 1, 8, chave.empty() ? Boleto().Configuracoes.WebService.ChaveUsuarioBB : chave);
+  PrefixarTag(tcStr, "codigoTipoCanalSolicitacao", 1, 1, "5");
 }
 
 bool TRetornoEnvio_BancoBrasil::RetornoEnvio(int indice) {

@@ -23,7 +23,10 @@ class TBoletoW_BancoBrasil : public TBoletoWSSOAP {
   void GerarDados() override;
 
  private:
-  void Campo(const std::string& tag, const std::string& valor);
+  // The token of the client-credentials grant.
+  std::string ObterToken();
+  // One element of the request, its tag trimmed and prefixed "sch:".
+  void PrefixarTag(dfe::TFiscTipoCampo tipo, const std::string& tag, int min, int max, const dfe::TFiscVariant& valor);
   void GerarTitulo();
 };
 

@@ -17,15 +17,11 @@ constexpr TEnderecosServico kServico{"credisis.api", "https://credisis.com.br", 
 constexpr std::pair<const char*, const char*> kEspecies[] = {{"DMI", "03"}, {"DSI", "05"}, {"NP", "12"}, {"RC", "17"},
                                                              {"AP", "20"},  {"ME", "21"},  {"NF", "23"}};
 
-std::string Dec2(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
-}
 std::string Dia(TFiscData d) { return d > 0 ? wsjson::Data(d, "yyyy-mm-dd") : ""; }
 std::string Ajustado(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : text::PadLeft(s, n, '0'); }
+// The whole days between the two dates, whichever comes first.
 long long Carencia(TFiscData data, TFiscData vencimento) {
-  return data != vencimento ? static_cast<long long>(std::trunc(data - vencimento)) : 0;
+  return data != vencimento ? static_cast<long long>(std::trunc(std::fabs(data - vencimento))) : 0;
 }
 
 }  // namespace
@@ -60,8 +56,9 @@ std::string TBoletoW_Credisis::NossoNumeroBanco() const {
          Ajustado(Boleto().Cedente.Convenio, 6) + Ajustado(nn, 6);
 }
 
-void TBoletoW_Credisis::Campo(const std::string& tag, const std::string& valor) {
-  FGerador.wCampo(dfe::tcStr, "", tag, 0, 200, 1, valor);
+void TBoletoW_Credisis::Campo(dfe::TFiscTipoCampo tipo, const std::string& tag, int min, int max,
+                              const dfe::TFiscVariant& valor) {
+  FGerador.wCampo(tipo, "", tag, min, max, 1, valor);
 }
 
 void TBoletoW_Credisis::GerarDados() {
@@ -70,97 +67,93 @@ void TBoletoW_Credisis::GerarDados() {
   GerarBoleto();
 }
 
-void TBoletoW_Credisis::GerarBoleto() {
-  const TFiscTitulo& t = *FTitulo;
-  FGerador.wGrupo("boletos");
-  FGerador.wGrupo("boleto");
-  const TFiscSacadoAvalista& a = t.Sacado.SacadoAvalista;
-  if (!a.CNPJCPF.empty()) {
-    FGerador.wGrupo("avalista");
-    Campo("nome", a.NomeAvalista);
-    const std::string d = text::OnlyDigits(a.CNPJCPF);
-    if (d.size() > 11 || d.empty())
-      Campo("CNPJ", text::PadLeft(d, 14, '0'));
-    else
-      Campo("CPF", text::PadLeft(d, 11, '0'));
-    FGerador.wGrupo("/avalista");
-  }
-  const TFiscSacado& s = t.Sacado;
+void TBoletoW_Credisis::GerarAvalista() {
+  const TFiscSacadoAvalista& a = FTitulo->Sacado.SacadoAvalista;
+  FGerador.wGrupo("avalista");
+  Campo(dfe::tcStr, "nome", 1, 40, a.NomeAvalista);
+  const std::string d = text::OnlyDigits(a.CNPJCPF);
+  if (d.size() > 11 || d.empty())
+    Campo(dfe::tcStr, "CNPJ", 14, 14, text::PadLeft(d, 14, '0'));
+  else
+    Campo(dfe::tcStr, "CPF", 11, 11, text::PadLeft(d, 11, '0'));
+  FGerador.wGrupo("/avalista");
+}
+
+void TBoletoW_Credisis::GerarPagador() {
+  const TFiscSacado& s = FTitulo->Sacado;
   FGerador.wGrupo("pagador");
-  Campo("nome", s.NomeSacado);
-  if (s.Pessoa == TFiscPessoa::pJuridica) Campo("nomeFantasia", s.NomeSacado);
-  Campo("cpfCnpj", s.CNPJCPF);
+  Campo(dfe::tcStr, "nome", 1, 60, s.NomeSacado);
+  if (s.Pessoa == TFiscPessoa::pJuridica) Campo(dfe::tcStr, "nomeFantasia", 1, 60, s.NomeSacado);
+  Campo(dfe::tcStr, "cpfCnpj", 1, 14, s.CNPJCPF);
   FGerador.wGrupo("endereco");
-  Campo("endereco", s.Logradouro);
-  Campo("bairro", s.Bairro);
-  Campo("cep", s.CEP);
-  Campo("cidade", s.Cidade);
-  Campo("uf", s.UF);
-  Campo("numero", s.Numero);
+  Campo(dfe::tcStr, "endereco", 1, 40, s.Logradouro);
+  Campo(dfe::tcStr, "bairro", 1, 15, s.Bairro);
+  Campo(dfe::tcStr, "cep", 8, 8, s.CEP);
+  Campo(dfe::tcStr, "cidade", 1, 15, s.Cidade);
+  Campo(dfe::tcStr, "uf", 2, 2, s.UF);
+  Campo(dfe::tcStr, "numero", 2, 10, s.Numero);
   FGerador.wGrupo("/endereco");
   if (!s.Fone.empty()) {
     FGerador.wGrupo("contatos");
     FGerador.wGrupo("item");
-    Campo("contato", s.Fone);
-    Campo("tipoContato", "1");
+    Campo(dfe::tcStr, "contato", 2, 10, s.Fone);
+    Campo(dfe::tcInt, "tipoContato", 1, 1, 1);
     FGerador.wGrupo("/item");
     FGerador.wGrupo("/contatos");
   }
   FGerador.wGrupo("/pagador");
-  Campo("documento", t.NumeroDocumento);
-  Campo("dataEmissao", Dia(t.DataDocumento));
-  Campo("dataVencimento", Dia(t.Vencimento));
-  Campo("dataLimitePagamento", Dia(t.DataLimitePagto));
-  Campo("valor", Dec2(wsjson::Valor(t.ValorDocumento)));
-  Campo("nossonumero", NossoNumeroBanco());
-  Campo("quantidadeParcelas", std::to_string(t.Parcela));
-  Campo("intervaloParcela", std::to_string(t.TotalParcelas));
-  for (const auto& [e, c] : kEspecies)
-    if (t.EspecieDoc == e) Campo("codigoEspecie", c);
+}
+
+void TBoletoW_Credisis::GerarProtesto() {
+  const TFiscTitulo& t = *FTitulo;
   FGerador.wGrupo("protesto");
-  Campo("tipo", t.CodigoNegativacao == TFiscCodigoNegativacao::cnProtestarCorrido ? "2"
-                : t.CodigoNegativacao == TFiscCodigoNegativacao::cnNegativarUteis  ? "0"
-                                                                                   : "1");
-  Campo("dias", std::to_string(t.DiasDeProtesto));
+  Campo(dfe::tcStr, "tipo", 1, 1,
+        t.CodigoNegativacao == TFiscCodigoNegativacao::cnProtestarCorrido ? "2"
+        : t.CodigoNegativacao == TFiscCodigoNegativacao::cnNegativarUteis  ? "0"
+                                                                           : "1");
+  Campo(dfe::tcInt, "dias", 1, 2, t.DiasDeProtesto);
   FGerador.wGrupo("/protesto");
-  std::string instrucao;
-  for (const std::string& l : t.Mensagem) instrucao += (instrucao.empty() ? "" : "\n") + l;
-  FGerador.Opcoes().SetQuebraLinha("\n");
-  Campo("instrucao", instrucao);
-  FGerador.Opcoes().SetQuebraLinha("");
-  if (t.PercentualMulta > 0 && t.DataMulta > 0) {
-    const char* tipo = t.CodigoMulta == TFiscCodigoMulta::cmValorFixo     ? "1"
-                       : t.CodigoMulta == TFiscCodigoMulta::cmPercentual ? "2"
-                       : t.CodigoMulta == TFiscCodigoMulta::cmIsento     ? "3"
-                                                                         : "0";
-    FGerador.wGrupo("multa");
-    Campo("valor", Dec2(t.PercentualMulta));
-    FGerador.wGrupo("carencia");
-    Campo("dias", std::to_string(Carencia(t.DataMulta, t.Vencimento)));
-    Campo("tipo", tipo);
-    FGerador.wGrupo("/carencia");
-    Campo("tipo", tipo);
-    FGerador.wGrupo("/multa");
-  }
-  if (t.ValorMoraJuros > 0 && t.DataMoraJuros > 0) {
-    const char* tipo = (t.CodigoMoraJuros == TFiscCodigoJuros::cjValorDia || t.CodigoMoraJuros == TFiscCodigoJuros::cjValorMensal)
-                           ? "1"
-                       : (t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal ||
-                          t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaDiaria)
-                           ? "2"
-                           : "3";
-    FGerador.wGrupo("juros");
-    Campo("valor", Dec2(t.ValorMoraJuros));
-    FGerador.wGrupo("carencia");
-    Campo("dias", std::to_string(Carencia(t.DataMoraJuros, t.Vencimento)));
-    Campo("tipo", tipo);
-    FGerador.wGrupo("/carencia");
-    Campo("tipo", tipo);
-    FGerador.wGrupo("/juros");
-  }
-  const char* tipoDesconto = t.CodigoDesconto == TFiscCodigoDesconto::cdSemDesconto ? "3"
-                             : t.CodigoDesconto == TFiscCodigoDesconto::cdValorFixo ? "2"
-                                                                                    : "1";
+}
+
+// The fine or interest group: the amount, the grace days and the type
+// twice, inside the grace group and after it.
+void TBoletoW_Credisis::GerarEncargo(const char* grupo, double valor, TFiscData data, int tipo) {
+  FGerador.wGrupo(grupo);
+  Campo(dfe::tcDe2, "valor", 1, 15, valor);
+  FGerador.wGrupo("carencia");
+  Campo(dfe::tcInt, "dias", 1, 9, Carencia(data, FTitulo->Vencimento));
+  Campo(dfe::tcInt, "tipo", 1, 1, tipo);
+  FGerador.wGrupo("/carencia");
+  Campo(dfe::tcInt, "tipo", 1, 1, tipo);
+  FGerador.wGrupo(std::string("/") + grupo);
+}
+
+void TBoletoW_Credisis::GerarMulta() {
+  const TFiscTitulo& t = *FTitulo;
+  if (!(t.PercentualMulta > 0 && t.DataMulta > 0)) return;
+  const int tipo = t.CodigoMulta == TFiscCodigoMulta::cmValorFixo     ? 1
+                   : t.CodigoMulta == TFiscCodigoMulta::cmPercentual ? 2
+                   : t.CodigoMulta == TFiscCodigoMulta::cmIsento     ? 3
+                                                                     : 0;
+  GerarEncargo("multa", static_cast<double>(t.PercentualMulta), t.DataMulta, tipo);
+}
+
+void TBoletoW_Credisis::GerarJuros() {
+  const TFiscTitulo& t = *FTitulo;
+  if (!(t.ValorMoraJuros > 0 && t.DataMoraJuros > 0)) return;
+  const int tipo = (t.CodigoMoraJuros == TFiscCodigoJuros::cjValorDia || t.CodigoMoraJuros == TFiscCodigoJuros::cjValorMensal)
+                       ? 1
+                   : (t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal || t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaDiaria)
+                       ? 2
+                       : 3;
+  GerarEncargo("juros", static_cast<double>(t.ValorMoraJuros), t.DataMoraJuros, tipo);
+}
+
+void TBoletoW_Credisis::GerarDescontos() {
+  const TFiscTitulo& t = *FTitulo;
+  const int tipo = t.CodigoDesconto == TFiscCodigoDesconto::cdSemDesconto ? 3
+                   : t.CodigoDesconto == TFiscCodigoDesconto::cdValorFixo ? 2
+                                                                          : 1;
   const struct {
     const char* grupo;
     TFiscMoeda valor;
@@ -171,11 +164,38 @@ void TBoletoW_Credisis::GerarBoleto() {
   for (const auto& d : ds) {
     if (d.valor <= 0) continue;
     FGerador.wGrupo(d.grupo);
-    Campo("valor", Dec2(wsjson::Valor(d.valor)));
-    Campo("data", Dia(d.data));
-    Campo("tipo", tipoDesconto);
+    Campo(dfe::tcDe2, "valor", 1, 15, wsjson::Valor(d.valor));
+    Campo(dfe::tcStr, "data", 0, 10, Dia(d.data));
+    Campo(dfe::tcInt, "tipo", 1, 1, tipo);
     FGerador.wGrupo(std::string("/") + d.grupo);
   }
+}
+
+void TBoletoW_Credisis::GerarBoleto() {
+  const TFiscTitulo& t = *FTitulo;
+  FGerador.wGrupo("boletos");
+  FGerador.wGrupo("boleto");
+  if (!t.Sacado.SacadoAvalista.CNPJCPF.empty()) GerarAvalista();
+  GerarPagador();
+  Campo(dfe::tcStr, "documento", 11, 11, t.NumeroDocumento);
+  Campo(dfe::tcStr, "dataEmissao", 0, 10, Dia(t.DataDocumento));
+  Campo(dfe::tcStr, "dataVencimento", 0, 10, Dia(t.Vencimento));
+  Campo(dfe::tcStr, "dataLimitePagamento", 0, 10, Dia(t.DataLimitePagto));
+  Campo(dfe::tcDe2, "valor", 1, 15, wsjson::Valor(t.ValorDocumento));
+  Campo(dfe::tcStr, "nossonumero", 1, 30, NossoNumeroBanco());
+  Campo(dfe::tcInt, "quantidadeParcelas", 1, 1, t.Parcela);
+  Campo(dfe::tcInt, "intervaloParcela", 1, 1, t.TotalParcelas);
+  for (const auto& [e, c] : kEspecies)
+    if (t.EspecieDoc == e) Campo(dfe::tcStr, "codigoEspecie", 1, 15, c);
+  GerarProtesto();
+  std::string instrucao;
+  for (const std::string& l : t.Mensagem) instrucao += (instrucao.empty() ? "" : "\n") + l;
+  FGerador.Opcoes().SetQuebraLinha("\n");
+  Campo(dfe::tcStr, "instrucao", 1, 100, instrucao);
+  FGerador.Opcoes().SetQuebraLinha("");
+  GerarMulta();
+  GerarJuros();
+  GerarDescontos();
   FGerador.wGrupo("/boleto");
   FGerador.wGrupo("/boletos");
 }
@@ -206,7 +226,7 @@ bool TRetornoEnvio_Credisis::LerRetorno(TFiscBoletoRetornoWS& r) {
     const std::string xml = text::ReplaceAll(FXml, "ns1:", "");
     auto campo = [](const std::string& g, const char* tag) { return text::Trim(ExtrairXML(g, tag)); };
     const std::string g = ExtrairXML(xml, "gerarBoletosResponse");
-    if (!g.empty()) {
+    if (!g.empty() || text::LowerAscii(xml).find("<gerarboletosresponse") != std::string::npos) {
       r.DadosRet.ControleNegocial.OriRetorno = campo(g, "idWeb");
       r.DadosRet.ControleNegocial.NSU = campo(g, "numeroSequencial");
       r.DadosRet.IDBoleto.NossoNum = campo(g, "nossonumero");

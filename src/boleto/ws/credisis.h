@@ -25,8 +25,16 @@ class TBoletoW_Credisis : public TBoletoWSSOAP {
   void GerarDados() override;
 
  private:
-  void Campo(const std::string& tag, const std::string& valor);
+  // One element with the kind and the sizes the service declares.
+  void Campo(dfe::TFiscTipoCampo tipo, const std::string& tag, int min, int max, const dfe::TFiscVariant& valor);
   void GerarBoleto();
+  void GerarAvalista();
+  void GerarPagador();
+  void GerarProtesto();
+  void GerarMulta();
+  void GerarJuros();
+  void GerarDescontos();
+  void GerarEncargo(const char* grupo, double valor, TFiscData data, int tipo);
 };
 
 class TRetornoEnvio_Credisis : public TRetornoEnvioSOAP {

@@ -16,7 +16,6 @@ namespace {
 constexpr TEnderecosServico kApi{"cresol.api", "https://cresolapi.governarti.com.br/", "https://cresolapi-hml.governarti.com.br/", ""};
 constexpr TEnderecosServico kAuth{"cresol.auth", "https://cresolauth.governarti.com.br", "https://cresolauth-hml.governarti.com.br", ""};
 
-std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
 
 // A setting that may be stored sealed.
 std::string Aberto(const std::string& guardado) {
@@ -49,24 +48,16 @@ std::string TBoletoW_Cresol::ObterTokenAutenticacao() {
   return TBoletoWSREST::ObterTokenAutenticacao();
 }
 
+std::string TBoletoW_Cresol::FormatarData(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
+
+void TBoletoW_Cresol::DefinirKeyUser() { FPKeyUser = Boleto().Cedente.CedenteWS.KeyUser; }
+
 void TBoletoW_Cresol::DefinirAuthorization() {
-  FPKeyUser = Boleto().Cedente.CedenteWS.KeyUser;
+  DefinirKeyUser();
   FPAuthorization = "Authorization: Bearer " + ObterTokenAutenticacao();
 }
 
-void TBoletoW_Cresol::ChecarId() const {
-  const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
-  // The slip is addressed by the bank's id: none is refused before anything
-  // (a token included) is asked of the bank.
-  const bool precisaId = op == TOperacao::tpBaixa || op == TOperacao::tpConsultaDetalhe ||
-                         (op == TOperacao::tpAltera && FTitulo &&
-                          FTitulo->OcorrenciaOriginal.Tipo == TFiscTipoOcorrencia::toRemessaAlterarVencimento);
-  if (precisaId && FTitulo && Id(FTitulo).empty())
-    throw EFiscBoletoWSException("Não foi informado o ID do Boleto em Titulo.NossoNumeroCorrespondente");
-}
-
 void TBoletoW_Cresol::GerarHeader() {
-  ChecarId();
   ClearHeaderParams();
   DefinirContentType();
   DefinirAuthorization();
@@ -82,10 +73,10 @@ std::string TBoletoW_Cresol::MontarQueryConsulta() const {
     default: break;
   }
   if (f.dataVencimento.DataInicio > 0)
-    q += "&dt_vencimento_ini=" + Iso(f.dataVencimento.DataInicio) + "&dt_vencimento_fim=" + Iso(f.dataVencimento.DataFinal);
+    q += "&dt_vencimento_ini=" + FormatarData(f.dataVencimento.DataInicio) + "&dt_vencimento_fim=" + FormatarData(f.dataVencimento.DataFinal);
   if (f.dataMovimento.DataInicio > 0)
-    q += "&dt_processamento_ini=" + Iso(f.dataMovimento.DataInicio) + "&dt_processamento_fim=" +
-         Iso(f.dataMovimento.DataFinal);
+    q += "&dt_processamento_ini=" + FormatarData(f.dataMovimento.DataInicio) + "&dt_processamento_fim=" +
+         FormatarData(f.dataMovimento.DataFinal);
   return q;
 }
 
@@ -93,7 +84,6 @@ void TBoletoW_Cresol::DefinirURL() {
   DefinirEnderecos(*FPURL, Boleto().Configuracoes.WebService, kApi);
   const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   const std::string id = Id(FTitulo);
-  ChecarId();
   switch (op) {
     case TOperacao::tpInclui: FPURL->SetPathURI("titulos/"); break;
     case TOperacao::tpAltera:
@@ -103,7 +93,10 @@ void TBoletoW_Cresol::DefinirURL() {
       break;
     case TOperacao::tpBaixa: FPURL->SetPathURI("titulos/" + id + "/operacao/baixar"); break;
     case TOperacao::tpConsulta: FPURL->SetPathURI("titulos?" + MontarQueryConsulta()); break;
-    case TOperacao::tpConsultaDetalhe: FPURL->SetPathURI("titulos/" + id); break;
+    case TOperacao::tpConsultaDetalhe:
+      if (id.empty()) throw EFiscBoletoWSException("Não foi informado o ID do Boleto em Titulo.NossoNumeroCorrespondente");
+      FPURL->SetPathURI("titulos/" + id);
+      break;
     default: break;
   }
 }
@@ -127,12 +120,21 @@ std::string TBoletoW_Cresol::GerarInclusao() {
   j["pagadorCidade"] = t.Sacado.Cidade;
   j["pagadorUf"] = t.Sacado.UF;
   j["numeroDocumento"] = t.NumeroDocumento;
-  j["dtVencimento"] = Iso(t.Vencimento);
-  j["dtDocumento"] = Iso(t.DataDocumento);
+  j["dtVencimento"] = FormatarData(t.Vencimento);
+  j["dtDocumento"] = FormatarData(t.DataDocumento);
   j["valorNominal"] = Valor(t.ValorDocumento);
   const std::string nn = t.LerNossoNumero();
   if (!nn.empty()) j["nossoNumero"] = nn;
   if (t.ValorDesconto > 0) j["valorDesconto"] = Valor(t.ValorDesconto);
+  GerarJuros(j);
+  GerarMulta(j);
+  if (t.DiasDeNegativacao > 0) j["nrDiasNegativacaoSerasa"] = t.DiasDeNegativacao;
+  if (t.DiasDeProtesto > 0) j["nrProtestoDias"] = t.DiasDeProtesto;
+  return "[" + j.dump() + "]";
+}
+
+void TBoletoW_Cresol::GerarJuros(ojson& j) {
+  TFiscTitulo& t = *FTitulo;
   if (t.CodigoMora.empty())
     t.SetCodigoMora(t.CodigoMoraJuros == TFiscCodigoJuros::cjValorDia     ? "1"
                     : t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal ? "2"
@@ -146,6 +148,10 @@ std::string TBoletoW_Cresol::GerarInclusao() {
     j["cdTipoJuros"] = codigo == 1 ? "VALOR_FIXO" : "VALOR_PERCENTUAL";
     j["valorJuros"] = t.ValorMoraJuros;
   }
+}
+
+void TBoletoW_Cresol::GerarMulta(ojson& j) const {
+  const TFiscTitulo& t = *FTitulo;
   if (t.PercentualMulta > 0) {
     j["cdTipoMulta"] = t.MultaValorFixo ? "VALOR_FIXO" : "VALOR_PERCENTUAL";
     j["valorMulta"] = t.PercentualMulta;
@@ -153,9 +159,10 @@ std::string TBoletoW_Cresol::GerarInclusao() {
     j["cdTipoMulta"] = "ISENTO";
     j["valorMulta"] = 0;
   }
-  if (t.DiasDeNegativacao > 0) j["nrDiasNegativacaoSerasa"] = t.DiasDeNegativacao;
-  if (t.DiasDeProtesto > 0) j["nrProtestoDias"] = t.DiasDeProtesto;
-  return "[" + j.dump() + "]";
+}
+
+std::string TBoletoW_Cresol::GerarAlteracao() const {
+  return FTitulo->Vencimento > 0 ? ojson{{"dtVencimento", FormatarData(FTitulo->Vencimento)}}.dump() : "{}";
 }
 
 void TBoletoW_Cresol::GerarDados() {
@@ -163,8 +170,7 @@ void TBoletoW_Cresol::GerarDados() {
   FPDadosMsg.clear();
   DefinirPedido({
       {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return GerarInclusao(); }},
-      {TOperacao::tpAltera, TMetodoHTTP::htPUT,
-       [this] { return FTitulo->Vencimento > 0 ? ojson{{"dtVencimento", Iso(FTitulo->Vencimento)}}.dump() : "{}"; }},
+      {TOperacao::tpAltera, TMetodoHTTP::htPUT, [this] { return GerarAlteracao(); }},
       {TOperacao::tpBaixa, TMetodoHTTP::htPUT},
       {TOperacao::tpConsulta, TMetodoHTTP::htGET},
       {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htGET},
@@ -173,12 +179,15 @@ void TBoletoW_Cresol::GerarDados() {
 
 // ---- answers
 
-namespace {
-
-TFiscData LerDataCresol(const std::string& s) {
-  if (s.size() < 10) return 0;
-  return LerData(s.substr(0, 10));
+// An empty text is no date; any other must begin with one.
+TFiscData TRetornoEnvio_Cresol::LerData(const std::string& s) {
+  if (s.empty()) return 0;
+  const TFiscData d = LerDataAnoMesDia(s);
+  if (d == 0) throw std::runtime_error("data ilegível");
+  return d;
 }
+
+namespace {
 
 std::string SeuNumero(const json& j) {
   const std::string d = Texto(j, "numeroDocumento");
@@ -196,7 +205,7 @@ void Boleto(TFiscBoletoRetornoWS& r, const json& e, bool comId) {
   t.CodBarras = id.CodBarras;
   t.LinhaDig = id.LinhaDig;
   t.NossoNumero = id.NossoNum;
-  t.Vencimento = LerDataCresol(Texto(e, "dtVencimento"));
+  t.Vencimento = TRetornoEnvio_Cresol::LerData(Texto(e, "dtVencimento"));
   t.ValorDocumento = Moeda(e, "valorNominal");
   t.PercentualMulta = Texto(e, "cdTipoMulta") != "ISENTO" ? Numero(e, "valorMulta") : 0;
   const std::string juros = Texto(e, "cdTipoJuros");
@@ -208,7 +217,7 @@ void Boleto(TFiscBoletoRetornoWS& r, const json& e, bool comId) {
     t.ValorMoraJuros = Moeda(e, "valorJuros");
   }
   t.SeuNumero = SeuNumero(e);
-  t.DataRegistro = LerDataCresol(Texto(e, "dtDocumento"));
+  t.DataRegistro = TRetornoEnvio_Cresol::LerData(Texto(e, "dtDocumento"));
   t.EstadoTituloCobranca = Texto(e, "status");
   const std::string u = text::UpperAscii(t.EstadoTituloCobranca);
   t.CodigoEstadoTituloCobranca.clear();
@@ -230,8 +239,8 @@ void Boleto(TFiscBoletoRetornoWS& r, const json& e, bool comId) {
   } else {
     for (const json& o : Lista(e, "ocorrencias")) {
       if (Texto(o, "tipo") != "C") continue;
-      t.DataMovimento = t.DataBaixa = LerDataCresol(Texto(o, "dtOcorrencia"));
-      t.DataCredito = LerDataCresol(Texto(o, "dtCredito"));
+      t.DataMovimento = t.DataBaixa = TRetornoEnvio_Cresol::LerData(Texto(o, "dtOcorrencia"));
+      t.DataCredito = TRetornoEnvio_Cresol::LerData(Texto(o, "dtCredito"));
       t.ValorPago = Moeda(o, "valor");
     }
   }
@@ -239,22 +248,24 @@ void Boleto(TFiscBoletoRetornoWS& r, const json& e, bool comId) {
 
 }  // namespace
 
-bool TRetornoEnvio_Cresol::LerRetorno(TFiscBoletoRetornoWS& r) {
-  AnotarEnvio(r);
+bool TRetornoEnvio_Cresol::LerRetorno(TFiscBoletoRetornoWS& ARetornoWS) {
+  AnotarEnvio(ARetornoWS);
   if (FRetWS.empty()) return true;
-  json lido;
-  if (!LerJSON(r, FRetWS, FHTTPResultCode, lido)) return false;
   try {
-    json j = lido;
-    if (lido.is_array()) {
-      if (lido.size() > 1) throw std::runtime_error("Retorno com mais de um título.");
-      j = lido.empty() ? json::object() : lido[0];
+    // An array answer keeps the text of its one element; any other answer
+    // is kept whole, as the bank sent it.
+    if (FRetWS.starts_with("[")) {
+      const nlohmann::ordered_json lista = nlohmann::ordered_json::parse(FRetWS);
+      if (lista.size() > 1) throw std::runtime_error("Retorno com mais de um título.");
+      ARetornoWS.JSON = lista.empty() ? std::string() : lista[0].dump();
+    } else {
+      ARetornoWS.JSON = FRetWS;
     }
-    r.JSON = j.dump();
+    const json j = ObjetoOuErro(ARetornoWS.JSON);
     if (FHTTPResultCode == 200) {
-      if (r.ListaRejeicao().Count() > 0) return true;
-      TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
-      TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
+      if (ARetornoWS.ListaRejeicao().Count() > 0) return true;
+      TFiscBoletoIDBoleto& id = ARetornoWS.DadosRet.IDBoleto;
+      TFiscBoletoTituloRet& t = ARetornoWS.DadosRet.TituloRet;
       if (FFiscBoleto->Configuracoes.WebService.Operacao == TOperacao::tpInclui) {
         id.IDBoleto = Texto(j, "id");
         t.NossoNumeroCorrespondente = id.IDBoleto;
@@ -264,18 +275,18 @@ bool TRetornoEnvio_Cresol::LerRetorno(TFiscBoletoRetornoWS& r) {
         t.CodBarras = id.CodBarras;
         t.LinhaDig = id.LinhaDig;
         t.NossoNumero = id.NossoNum;
-        t.Vencimento = LerDataCresol(Texto(j, "dtVencimento"));
+        t.Vencimento = TRetornoEnvio_Cresol::LerData(Texto(j, "dtVencimento"));
         t.SeuNumero = SeuNumero(j);
         t.EspecieDoc = Texto(j, "idEspecie");
-        t.DataDocumento = LerDataCresol(Texto(j, "dtDocumento"));
+        t.DataDocumento = TRetornoEnvio_Cresol::LerData(Texto(j, "dtDocumento"));
         t.ValorDocumento = Moeda(j, "valorNominal");
         t.ValorDesconto = Moeda(j, "valorDesconto");
       } else if (FFiscBoleto->Configuracoes.WebService.Operacao == TOperacao::tpConsultaDetalhe && !Texto(j, "id").empty()) {
-        Boleto(r, j, false);
-        r.indicadorContinuidade = false;
+        Boleto(ARetornoWS, j, false);
+        ARetornoWS.indicadorContinuidade = false;
       }
     } else {
-      Rejeicao(r, Texto(j, "code"), Texto(j, "message"));
+      Rejeicao(ARetornoWS, Texto(j, "code"), Texto(j, "message"));
     }
     return true;
   } catch (const std::exception&) {
@@ -290,9 +301,8 @@ bool TRetornoEnvio_Cresol::LerListaRetorno() {
   r->HTTPResultCode = FHTTPResultCode;
   r->JSON = FRetWS;
   if (FRetWS.empty()) return true;
-  json j;
-  if (!LerJSON(*r, FRetWS, FHTTPResultCode, j)) return false;
   try {
+    const json j = ObjetoOuErro(FRetWS);
     const int s = FHTTPResultCode;
     if (s == 200) {
       if (j.is_object() && j.contains("last")) r->indicadorContinuidade = !(j["last"].is_boolean() && j["last"].get<bool>());
@@ -307,8 +317,6 @@ bool TRetornoEnvio_Cresol::LerListaRetorno() {
       }
     } else if (s == 207 || s == 400 || s == 406 || s == 500) {
       Rejeicao(*r, Texto(j, "code"), Texto(j, "message"));
-    } else {
-      RejeicaoDoStatus(*r, s, FRetWS);
     }
     return true;
   } catch (const std::exception&) {

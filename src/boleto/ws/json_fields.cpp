@@ -108,6 +108,14 @@ TFiscData LerData(const std::string& texto) {
   return dia.Valid() ? static_cast<TFiscData>(dia.Serial()) : 0;
 }
 
+TFiscData LerDataAnoMesDia(std::string_view t) {
+  if (t.size() < 10) return 0;
+  const std::string_view a = t.substr(0, 4), m = t.substr(5, 2), d = t.substr(8, 2);
+  if (!text::AllDigits(a) || !text::AllDigits(m) || !text::AllDigits(d)) return 0;
+  const Date dia{std::atoi(std::string(a).c_str()), std::atoi(std::string(m).c_str()), std::atoi(std::string(d).c_str())};
+  return dia.Valid() ? static_cast<TFiscData>(dia.Serial()) : 0;
+}
+
 long long NumeroDosDigitos(std::string_view s) {
   std::string d = text::OnlyDigits(s);
   const size_t p = d.find_first_not_of('0');
@@ -133,6 +141,19 @@ bool LerJSON(TFiscBoletoRetornoWS& r, const std::string& texto, int status, json
   saida = json();
   Rejeicao(r, std::to_string(status), "Resposta do banco ilegível: " + Inicio(texto));
   return false;
+}
+
+bool LerObjeto(const std::string& texto, json& saida) {
+  saida = json::parse(texto, nullptr, false);
+  if (!saida.is_discarded() && saida.is_object()) return true;
+  saida = json();
+  return false;
+}
+
+json ObjetoOuErro(const std::string& texto) {
+  json j = json::parse(texto);
+  (void)j.get_ref<const json::object_t&>();
+  return j;
 }
 
 void RejeicaoDoStatus(TFiscBoletoRetornoWS& r, int status, const std::string& resposta) {

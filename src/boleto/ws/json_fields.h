@@ -40,6 +40,9 @@ std::string Data(TFiscData d, std::string_view padrao);
 // "DD.MM.YYYY", "DD/MM/YYYY" or "YYYY-MM-DD[...]" to a date number; 0 when it
 // does not read.
 TFiscData LerData(const std::string& texto);
+// Characters 1-4, 6-7 and 9-10 of a text as year, month and day (a text
+// that begins "YYYY-MM-DD"); 0 when they do not form a valid date.
+TFiscData LerDataAnoMesDia(std::string_view texto);
 // The whole number of the digits of a text; 0 without digits.
 long long NumeroDosDigitos(std::string_view s);
 // A rejection added to the web return.
@@ -48,6 +51,12 @@ TFiscBoletoRejeicao& Rejeicao(TFiscBoletoRetornoWS& r, const std::string& codigo
 // Parses an answer; one that does not parse (or is no object or array)
 // becomes a rejection with the status and the start of the text, and false.
 bool LerJSON(TFiscBoletoRetornoWS& r, const std::string& texto, int status, json& saida);
+// Parses an answer that must be a JSON object: false when it does not parse
+// or is no object, nothing added to the web return.
+bool LerObjeto(const std::string& texto, json& saida);
+// Parses an answer that must be a JSON object and raises the parser's own
+// error (a type error for a text that parses but is no object).
+json ObjetoOuErro(const std::string& texto);
 // A status of 400 or more whose answer gave no rejection gets one with the
 // status and the answer.
 void RejeicaoDoStatus(TFiscBoletoRetornoWS& r, int status, const std::string& resposta);

@@ -5,6 +5,7 @@
 #include "boleto/ws/bank_text.h"
 #include "boleto/ws/json_fields.h"
 #include "boleto/ws/oauth.h"
+#include "dfe/base/exception.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -76,9 +77,12 @@ std::string TBoletoW_PenseBank_API::CaminhoAlteracao() const {
 
 void TBoletoW_PenseBank_API::DefinirURL() {
   const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
-  FPURL->URLProducao = wstexto::Host(ws, "pensebank.api", kProducao);
-  FPURL->URLHomologacao = wstexto::Host(ws, "pensebank.sandbox", kSandbox);
+  // Only the address of the account's environment; the sandbox has none.
+  FPURL->URLProducao.clear();
+  FPURL->URLHomologacao.clear();
   FPURL->URLSandBox.clear();
+  if (ws.Ambiente == TTipoAmbienteWS::tawsProducao) FPURL->URLProducao = wstexto::Host(ws, "pensebank.api", kProducao);
+  if (ws.Ambiente == TTipoAmbienteWS::tawsHomologacao) FPURL->URLHomologacao = wstexto::Host(ws, "pensebank.sandbox", kSandbox);
   switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui: FPURL->SetPathURI("/Boleto"); break;
     case TOperacao::tpAltera: FPURL->SetPathURI(CaminhoAlteracao()); break;
@@ -88,6 +92,65 @@ void TBoletoW_PenseBank_API::DefinirURL() {
     case TOperacao::tpConsultaDetalhe: FPURL->SetPathURI("/BoletoConsultaLista"); break;
     default: OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   }
+}
+
+void TBoletoW_PenseBank_API::GerarDesconto(ojson& j) const {
+  const TFiscTitulo& t = *FTitulo;
+  if (t.DataDesconto <= 0) return;
+  ojson d;
+  d["tipo"] = static_cast<int>(t.TipoDesconto);
+  d["dataExpiracao"] = DiaPonto(t.DataDesconto);
+  if (t.TipoDesconto == TFiscTipoDesconto::tdValorFixoAteDataInformada) d["valor"] = Valor(t.ValorDesconto);
+  if (t.TipoDesconto == TFiscTipoDesconto::tdPercentualAteDataInformada) d["porcentagem"] = Valor(t.ValorDesconto);
+  j["desconto"] = d;
+}
+
+void TBoletoW_PenseBank_API::GerarJuros(ojson& j) const {
+  const TFiscTitulo& t = *FTitulo;
+  if (t.ValorMoraJuros <= 0) return;
+  const long long tipo = wstexto::Inteiro(t.CodigoMora, 3);
+  ojson m;
+  m["tipo"] = tipo;
+  if (tipo == 1) m["valor"] = t.ValorMoraJuros;
+  if (tipo == 2) m["porcentagem"] = t.ValorMoraJuros;
+  j["jurosMora"] = m;
+}
+
+void TBoletoW_PenseBank_API::GerarMulta(ojson& j) const {
+  const TFiscTitulo& t = *FTitulo;
+  if (t.DataMulta <= 0) return;
+  const int tipo = t.PercentualMulta > 0 ? (t.MultaValorFixo ? 1 : 2) : 3;
+  ojson m;
+  m["tipo"] = tipo;
+  if (tipo != 3) m["data"] = DiaPonto(t.DataMulta);
+  if (tipo == 1) m["valor"] = t.PercentualMulta;
+  if (tipo == 2) m["porcentagem"] = t.PercentualMulta;
+  j["multa"] = m;
+}
+
+void TBoletoW_PenseBank_API::GerarPagador(ojson& j) const {
+  const TFiscSacado& s = FTitulo->Sacado;
+  const std::string cep = text::OnlyDigits(s.CEP);
+  // The whole number of the CEP's digits: none is the conversion's error.
+  if (cep.empty() || cep.size() > 18) throw dfe::EConvertError("'" + cep + "' não é um valor inteiro válido");
+  j["pagador"] = {{"tipoInscricao", TipoInscricao(s.CNPJCPF)},
+                  {"numeroInscricao", wstexto::Documento(s.CNPJCPF)},
+                  {"nome", s.NomeSacado},
+                  {"endereco", s.Logradouro + " " + s.Numero},
+                  {"cep", std::stoll(cep)},
+                  {"cidade", s.Cidade},
+                  {"bairro", s.Bairro},
+                  {"uf", s.UF},
+                  {"telefone", s.Fone},
+                  {"email", s.Email}};
+}
+
+void TBoletoW_PenseBank_API::GerarBeneficiarioFinal(ojson& j) const {
+  const TFiscSacadoAvalista& a = FTitulo->Sacado.SacadoAvalista;
+  if (a.CNPJCPF.empty()) return;
+  j["beneficiarioFinal"] = {{"tipoInscricao", TipoInscricao(a.CNPJCPF)},
+                            {"numeroInscricao", wstexto::Inteiro(wstexto::Documento(a.CNPJCPF), 0)},
+                            {"nome", a.NomeAvalista}};
 }
 
 std::string TBoletoW_PenseBank_API::GerarInclusao() const {
@@ -121,49 +184,11 @@ std::string TBoletoW_PenseBank_API::GerarInclusao() const {
   std::string msg;
   for (const std::string& l : t.Mensagem) msg += (msg.empty() ? "" : "\r\n") + l;
   j["mensagemBloquetoOcorrencia"] = text::UpperAscii(wstexto::Esquerda(text::Trim(msg), 105));
-  if (t.DataDesconto > 0) {
-    ojson d;
-    d["tipo"] = static_cast<int>(t.TipoDesconto);
-    d["dataExpiracao"] = DiaPonto(t.DataDesconto);
-    if (t.TipoDesconto == TFiscTipoDesconto::tdValorFixoAteDataInformada) d["valor"] = Valor(t.ValorDesconto);
-    if (t.TipoDesconto == TFiscTipoDesconto::tdPercentualAteDataInformada) d["porcentagem"] = Valor(t.ValorDesconto);
-    j["desconto"] = d;
-  }
-  if (t.ValorMoraJuros > 0) {
-    const long long tipo = wstexto::Inteiro(t.CodigoMora, 3);
-    ojson m;
-    m["tipo"] = tipo;
-    if (tipo == 1) m["valor"] = t.ValorMoraJuros;
-    if (tipo == 2) m["porcentagem"] = t.ValorMoraJuros;
-    j["jurosMora"] = m;
-  }
-  if (t.DataMulta > 0) {
-    const int tipo = t.PercentualMulta > 0 ? (t.MultaValorFixo ? 1 : 2) : 3;
-    ojson m;
-    m["tipo"] = tipo;
-    if (tipo != 3) m["data"] = DiaPonto(t.DataMulta);
-    if (tipo == 1) m["valor"] = t.PercentualMulta;
-    if (tipo == 2) m["porcentagem"] = t.PercentualMulta;
-    j["multa"] = m;
-  }
-  const std::string doc = wstexto::Documento(t.Sacado.CNPJCPF);
-  const std::string cep = text::OnlyDigits(t.Sacado.CEP);
-  if (cep.empty() || cep.size() > 18) throw EFiscBoletoWSException(ClassName() + " CEP do pagador inválido: \"" + t.Sacado.CEP + "\"");
-  j["pagador"] = {{"tipoInscricao", TipoInscricao(t.Sacado.CNPJCPF)},
-                  {"numeroInscricao", doc},
-                  {"nome", t.Sacado.NomeSacado},
-                  {"endereco", t.Sacado.Logradouro + " " + t.Sacado.Numero},
-                  {"cep", std::stoll(cep)},
-                  {"cidade", t.Sacado.Cidade},
-                  {"bairro", t.Sacado.Bairro},
-                  {"uf", t.Sacado.UF},
-                  {"telefone", t.Sacado.Fone},
-                  {"email", t.Sacado.Email}};
-  const TFiscSacadoAvalista& a = t.Sacado.SacadoAvalista;
-  if (!a.CNPJCPF.empty())
-    j["beneficiarioFinal"] = {{"tipoInscricao", TipoInscricao(a.CNPJCPF)},
-                              {"numeroInscricao", wstexto::Inteiro(wstexto::Documento(a.CNPJCPF), 0)},
-                              {"nome", a.NomeAvalista}};
+  GerarDesconto(j);
+  GerarJuros(j);
+  GerarMulta(j);
+  GerarPagador(j);
+  GerarBeneficiarioFinal(j);
   j["cnpjSh"] = ws.KeyUser;
   j["pix"] = ws.IndicadorPix;
   j["emailGeracao"] = ws.IndicadorEmail;
@@ -172,36 +197,50 @@ std::string TBoletoW_PenseBank_API::GerarInclusao() const {
   return j.dump();
 }
 
+void TBoletoW_PenseBank_API::AlterarVencimento(ojson& j) const {
+  const TFiscTitulo& t = *FTitulo;
+  if (t.Vencimento <= 0) return;
+  j["idboleto"] = t.NumeroDocumento;
+  j["dataVencimento"] = Dia(t.Vencimento);
+  j["numeroTituloCliente"] = NumeroTituloCliente();
+}
+
+void TBoletoW_PenseBank_API::AlterarProtesto(ojson& j) const {
+  const TFiscTitulo& t = *FTitulo;
+  if (t.DiasDeProtesto <= 0) return;
+  j["idboleto"] = t.NumeroDocumento;
+  j["numeroTituloCliente"] = NumeroTituloCliente();
+  j["quantidadeDiasProtesto"] = t.DiasDeProtesto;
+}
+
+void TBoletoW_PenseBank_API::AlterarNegativacao(ojson& j, int tipoNegativacao) const {
+  const TFiscTitulo& t = *FTitulo;
+  j["idboleto"] = t.NumeroDocumento;
+  j["numeroTituloCliente"] = NumeroTituloCliente();
+  if (tipoNegativacao == 1 || tipoNegativacao == 2) j["quantidadeDiasNegativacao"] = t.DiasDeNegativacao;
+  j["tipoNegativacao"] = tipoNegativacao;
+}
+
 std::string TBoletoW_PenseBank_API::GerarAlteracao() const {
   const TFiscTitulo& t = *FTitulo;
-  const Alteracao* a = AlteracaoDe(t.OcorrenciaOriginal.Tipo);
-  // An occurrence the bank has no command for is refused, not posted to
-  // the bank's root.
-  if (!a)
-    throw EFiscBoletoWSException(ClassName() + "Operação  RequisicaoAltera/Operação/tpAltera para ocorrência " +
-                                 std::to_string(static_cast<int>(t.OcorrenciaOriginal.Tipo)) +
-                                 " nao Implementado para este Banco");
   ojson j = ojson::object();
-  if (t.OcorrenciaOriginal.Tipo == TFiscTipoOcorrencia::toRemessaAlterarVencimento) {
-    if (t.Vencimento > 0) {
-      j["idboleto"] = t.NumeroDocumento;
-      j["dataVencimento"] = Dia(t.Vencimento);
-      j["numeroTituloCliente"] = NumeroTituloCliente();
-    }
-  } else if (t.OcorrenciaOriginal.Tipo == TFiscTipoOcorrencia::toRemessaProtestar) {
-    if (t.DiasDeProtesto > 0) {
-      j["idboleto"] = t.NumeroDocumento;
-      j["numeroTituloCliente"] = NumeroTituloCliente();
-      j["quantidadeDiasProtesto"] = t.DiasDeProtesto;
-    }
-  } else {
-    j["idboleto"] = t.NumeroDocumento;
-    j["numeroTituloCliente"] = NumeroTituloCliente();
-    if (a->negativacao == 1 || a->negativacao == 2) j["quantidadeDiasNegativacao"] = t.DiasDeNegativacao;
-    j["tipoNegativacao"] = a->negativacao;
+  // An occurrence the bank has no command for goes out as the empty object.
+  if (const Alteracao* a = AlteracaoDe(t.OcorrenciaOriginal.Tipo)) {
+    if (t.OcorrenciaOriginal.Tipo == TFiscTipoOcorrencia::toRemessaAlterarVencimento)
+      AlterarVencimento(j);
+    else if (t.OcorrenciaOriginal.Tipo == TFiscTipoOcorrencia::toRemessaProtestar)
+      AlterarProtesto(j);
+    else
+      AlterarNegativacao(j, a->negativacao);
   }
   return j.dump();
 }
+
+std::string TBoletoW_PenseBank_API::GerarBaixa() const {
+  return ojson{{"idboleto", FTitulo->NumeroDocumento}, {"numeroTituloCliente", NumeroTituloCliente()}}.dump();
+}
+
+std::string TBoletoW_PenseBank_API::GerarCancelamento() const { return GerarBaixa(); }
 
 std::string TBoletoW_PenseBank_API::GerarConsulta() {
   TFiscTitulo& t = *FTitulo;
@@ -227,10 +266,8 @@ void TBoletoW_PenseBank_API::GerarDados() {
   switch (op) {
     case TOperacao::tpInclui: FPDadosMsg = GerarInclusao(); break;
     case TOperacao::tpAltera: FPDadosMsg = GerarAlteracao(); break;
-    case TOperacao::tpBaixa:
-    case TOperacao::tpCancelar:
-      FPDadosMsg = ojson{{"idboleto", FTitulo->NumeroDocumento}, {"numeroTituloCliente", NumeroTituloCliente()}}.dump();
-      break;
+    case TOperacao::tpBaixa: FPDadosMsg = GerarBaixa(); break;
+    case TOperacao::tpCancelar: FPDadosMsg = GerarCancelamento(); break;
     case TOperacao::tpConsulta: FPDadosMsg = GerarConsulta(); break;
     case TOperacao::tpConsultaDetalhe: FPDadosMsg.clear(); break;
     default: OperacaoNaoImplementada(ClassName(), op);
@@ -274,7 +311,6 @@ void Rejeicoes(TFiscBoletoRetornoWS& r, const json& j, int status, bool comStatu
 }
 
 TFiscData DataObrigatoria(const std::string& s) {
-  if (text::Trim(s).empty()) return 0;
   const TFiscData d = LerData(s);
   if (d == 0) throw std::runtime_error("Data de vencimento ilegível: " + s.substr(0, 40));
   return d;
@@ -297,21 +333,20 @@ bool TRetornoEnvio_PenseBank_API::RetornoEnvio(int indice) {
   return r;
 }
 
-bool TRetornoEnvio_PenseBank_API::LerRetorno(TFiscBoletoRetornoWS& r) {
+bool TRetornoEnvio_PenseBank_API::LerRetorno(TFiscBoletoRetornoWS& ARetornoWS) {
   const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
-  AnotarEnvioEOperacao(r);
+  AnotarEnvioEOperacao(ARetornoWS);
   if (FRetWS.empty()) return true;
   const std::string texto = SemErro(FRetWS);
-  json j;
-  if (!LerJSON(r, texto, FHTTPResultCode, j)) return false;
+  const json j = ObjetoOuErro(texto);
   try {
-    r.MsgRetorno = texto;
-    r.JSON = j.dump();
-    if (FHTTPResultCode >= 400) Rejeicoes(r, j, FHTTPResultCode, true);
-    if (r.ListaRejeicao().Count() > 0) return true;
+    ARetornoWS.MsgRetorno = texto;
+    ARetornoWS.JSON = j.dump();
+    if (FHTTPResultCode >= 400) Rejeicoes(ARetornoWS, j, FHTTPResultCode, true);
+    if (ARetornoWS.ListaRejeicao().Count() > 0) return true;
     const json& m = Objeto(j, "message");
-    TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
-    TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
+    TFiscBoletoIDBoleto& id = ARetornoWS.DadosRet.IDBoleto;
+    TFiscBoletoTituloRet& t = ARetornoWS.DadosRet.TituloRet;
     if (op == TOperacao::tpInclui) {
       id.CodBarras = Texto(m, "codigoBarraNumerico");
       id.LinhaDig = Texto(m, "linhaDigitavel");
@@ -321,7 +356,7 @@ bool TRetornoEnvio_PenseBank_API::LerRetorno(TFiscBoletoRetornoWS& r) {
       id.URLPDF = Texto(m, "url_pdf");
       t.TxId = Texto(m, "pixHash");
       t.EMV = Texto(m, "pixQrCode");
-      Identificadores(r);
+      Identificadores(ARetornoWS);
       t.SeuNumero = Texto(m, "idexterno");
     } else if (op == TOperacao::tpConsulta || op == TOperacao::tpConsultaDetalhe) {
       id.IDBoleto = Texto(m, "idboleto");
@@ -341,8 +376,8 @@ bool TRetornoEnvio_PenseBank_API::LerRetorno(TFiscBoletoRetornoWS& r) {
       id.URL = Texto(m, "url_boleto");
       t.TxId = Texto(m, "pix_hash");
       t.SeuNumero = Texto(m, "idExterno");
-      r.indicadorContinuidade = false;
-      Identificadores(r);
+      ARetornoWS.indicadorContinuidade = false;
+      Identificadores(ARetornoWS);
       t.Vencimento = DataObrigatoria(Texto(m, "dataVencimentoTituloCobranca"));
       t.ValorDocumento = Moeda(m, "valorOriginalTituloCobranca");
       t.ValorAtual = Numero(m, "valorOriginalTituloCobranca");
@@ -365,11 +400,9 @@ bool TRetornoEnvio_PenseBank_API::LerListaRetorno() {
     return true;
   }
   r->JSON = FRetWS;
-  json j;
-  if (!LerJSON(*r, SemErro(FRetWS), FHTTPResultCode, j)) return false;
+  const json j = ObjetoOuErro(SemErro(FRetWS));
   try {
     if (FHTTPResultCode >= 400 && FHTTPResultCode != 404) Rejeicoes(*r, j, FHTTPResultCode, false);
-    RejeicaoDoStatus(*r, FHTTPResultCode, FRetWS);
     if (r->ListaRejeicao().Count() > 0) return true;
     bool primeiro = true;
     for (const json& e : Lista(j, "boletos")) {

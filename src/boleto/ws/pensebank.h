@@ -4,6 +4,8 @@
 // goes in the body.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "boleto/ws/rest.h"
 
 namespace quinvo::boleto {
@@ -25,6 +27,16 @@ class TBoletoW_PenseBank_API : public TBoletoWSREST {
   std::string NumeroTituloCliente() const;
   std::string GerarInclusao() const;
   std::string GerarAlteracao() const;
+  void AlterarVencimento(nlohmann::ordered_json& j) const;
+  void AlterarProtesto(nlohmann::ordered_json& j) const;
+  void AlterarNegativacao(nlohmann::ordered_json& j, int tipoNegativacao) const;
+  std::string GerarBaixa() const;
+  std::string GerarCancelamento() const;
+  void GerarDesconto(nlohmann::ordered_json& j) const;
+  void GerarJuros(nlohmann::ordered_json& j) const;
+  void GerarMulta(nlohmann::ordered_json& j) const;
+  void GerarPagador(nlohmann::ordered_json& j) const;
+  void GerarBeneficiarioFinal(nlohmann::ordered_json& j) const;
   std::string GerarConsulta();
   std::string CaminhoAlteracao() const;
 };

@@ -103,7 +103,7 @@ class TBoletoWSRESTTLS : public TBoletoWSREST {
   void MontarParamsOAuth() override
 #define QUINVO_WS_RETORNO_REST                                               \
   using TRetornoEnvioREST::TRetornoEnvioREST;                                \
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;                   \
+  bool LerRetorno(TFiscBoletoRetornoWS& ARetornoWS) override;                \
   bool LerListaRetorno() override
 
 }  // namespace quinvo::boleto

@@ -33,21 +33,33 @@ void TBoletoW_Santander::DefinirURL() {
   FPVersaoServico = Boleto().Configuracoes.WebService.VersaoDF;
 }
 
+std::string TBoletoW_Santander::TipoAmbiente() const {
+  return Boleto().Configuracoes.WebService.Ambiente != TTipoAmbienteWS::tawsProducao ? "T" : "P";
+}
+
+void TBoletoW_Santander::Campo(const char* tag, int min, int max, const std::string& valor) {
+  FGerador.wCampo(dfe::tcStr, "", tag, min, max, 1, valor);
+}
+
+void TBoletoW_Santander::GerarTicket() {
+  std::string ticket;
+  for (const std::string& l : FTitulo->Mensagem) ticket += (ticket.empty() ? "" : "\n") + l;
+  FGerador.Opcoes().SetQuebraLinha("\n");
+  Campo("ticket", 1, 256, ticket);
+  FGerador.Opcoes().SetQuebraLinha("");
+}
+
 void TBoletoW_Santander::GerarDados() {
   if (!FTitulo || Boleto().Configuracoes.WebService.Operacao != TOperacao::tpInclui) return;
   const TFiscTitulo& t = *FTitulo;
-  auto campo = [&](const char* tag, const std::string& v) { FGerador.wCampo(dfe::tcStr, "", tag, 0, 256, 1, v); };
   FGerador.wGrupo("impl:registraTitulo");
   FGerador.wGrupo("dto");
-  campo("dtNsu", t.DataDocumento > 0 ? wsjson::Data(t.DataDocumento, "ddmmyyyy") : "");
-  campo("estacao", Boleto().Cedente.CedenteWS.ClientID);
-  campo("nsu", t.NumeroDocumento + std::to_string(t.Parcela));
-  std::string ticket;
-  for (const std::string& l : t.Mensagem) ticket += (ticket.empty() ? "" : "\n") + l;
-  FGerador.Opcoes().SetQuebraLinha("\n");
-  campo("ticket", ticket);
-  FGerador.Opcoes().SetQuebraLinha("");
-  campo("tpAmbiente", Boleto().Configuracoes.WebService.Ambiente != TTipoAmbienteWS::tawsProducao ? "T" : "P");
+  // A date not set is the zero date and goes out as such.
+  Campo("dtNsu", 8, 8, wsjson::Data(t.DataDocumento, "ddmmyyyy"));
+  Campo("estacao", 1, 256, Boleto().Cedente.CedenteWS.ClientID);
+  Campo("nsu", 1, 256, t.NumeroDocumento + std::to_string(t.Parcela));
+  GerarTicket();
+  Campo("tpAmbiente", 1, 1, TipoAmbiente());
   FGerador.wGrupo("/dto");
   FGerador.wGrupo("/impl:registraTitulo");
 }

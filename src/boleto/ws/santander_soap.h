@@ -20,6 +20,13 @@ class TBoletoW_Santander : public TBoletoWSSOAP {
   void DefinirRootElement() override { FPRootElement.clear(), FPCloseRootElement.clear(); }
   void GerarHeader() override {}
   void GerarDados() override;
+
+ private:
+  // "T" outside production, else "P".
+  std::string TipoAmbiente() const;
+  // The ticket: the lines of the title's message.
+  void GerarTicket();
+  void Campo(const char* tag, int min, int max, const std::string& valor);
 };
 
 class TRetornoEnvio_Santander : public TRetornoEnvioSOAP {

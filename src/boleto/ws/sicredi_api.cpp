@@ -102,7 +102,7 @@ ojson Pagador(const TFiscSacado& s) {
   return j;
 }
 
-ojson BeneficiarioFinal(const TFiscSacadoAvalista& a) {
+ojson GerarBeneficiarioFinal(const TFiscSacadoAvalista& a) {
   ojson j = Pessoa(a.CNPJCPF);
   j["nome"] = a.NomeAvalista;
   const std::pair<const char*, std::string> campos[] = {{"logradouro", a.Logradouro}, {"complemento", a.Complemento},
@@ -134,14 +134,18 @@ bool SicrediSegundaGeracao(const std::string& versao) {
 TBoletoW_Sicredi_APIV2::TBoletoW_Sicredi_APIV2(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
   FPAccept = "application/json";
   const std::string host = wstexto::Host(Boleto().Configuracoes.WebService, "sicredi.api", kHost);
-  FOAuth->URL.URLProducao = host + "/auth/openapi/token";
-  FOAuth->URL.URLHomologacao = host + "/sb/auth/openapi/token";
+  // Only the token address of the account's environment; the sandbox has none.
+  switch (Boleto().Configuracoes.WebService.Ambiente) {
+    case TTipoAmbienteWS::tawsProducao: FOAuth->URL.URLProducao = host + "/auth/openapi/token"; break;
+    case TTipoAmbienteWS::tawsHomologacao: FOAuth->URL.URLHomologacao = host + "/sb/auth/openapi/token"; break;
+    default: break;
+  }
   FOAuth->Payload = true;
 }
 
 bool TBoletoW_Sicredi_APIV2::V2() const { return SicrediSegundaGeracao(Boleto().Configuracoes.WebService.VersaoDF); }
 
-std::string TBoletoW_Sicredi_APIV2::NossoNumero() const {
+std::string TBoletoW_Sicredi_APIV2::MontarNossoNumero() const {
   return FTitulo ? text::OnlyDigits(Boleto().Banco().BancoClass().MontarCampoNossoNumero(*FTitulo)) : std::string();
 }
 
@@ -168,12 +172,14 @@ void TBoletoW_Sicredi_APIV2::DefinirContentType() {
                                                               : "application/json; charset=utf-8";
 }
 
+void TBoletoW_Sicredi_APIV2::DefinirKeyUser() { FPKeyUser = "x-api-key: " + Boleto().Cedente.CedenteWS.KeyUser; }
+
 void TBoletoW_Sicredi_APIV2::GerarHeader() {
   const TFiscCedente& c = Boleto().Cedente;
   if (wstexto::Caracteres(c.AgenciaDigito) != 2) throw dfe::EFiscException("Agência necessidade de dois digitos!");
   ClearHeaderParams();
   DefinirContentType();
-  FPKeyUser = "x-api-key: " + c.CedenteWS.KeyUser;
+  DefinirKeyUser();
   AddHeaderParam("posto", c.AgenciaDigito).AddHeaderParam("cooperativa", text::OnlyDigits(c.Agencia));
   const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   if (op == TOperacao::tpAltera || op == TOperacao::tpBaixa) AddHeaderParam("codigoBeneficiario", c.CodigoCedente);
@@ -183,9 +189,9 @@ void TBoletoW_Sicredi_APIV2::DefinirURL() {
   const std::string host = wstexto::Host(Boleto().Configuracoes.WebService, "sicredi.api", kHost);
   const std::string base = V2() ? "/cobranca/boleto/v1" : "/cobranca/v1";
   FPURL->URLProducao = host + base;
-  FPURL->URLHomologacao = host + "/sb" + base;
+  FPURL->URLHomologacao = host + (V2() ? "/sb/cobranca/boleto/v1" : "/sb/cobranca/v1");
   FPURL->URLSandBox.clear();
-  const std::string nn = PercentEncode(NossoNumero());
+  const std::string nn = PercentEncode(MontarNossoNumero());
   switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui: FPURL->SetPathURI("/boletos"); break;
     case TOperacao::tpAltera: FPURL->SetPathURI("/boletos/" + nn + FComando); break;
@@ -193,7 +199,7 @@ void TBoletoW_Sicredi_APIV2::DefinirURL() {
     case TOperacao::tpConsulta:
       FPURL->SetPathURI((V2() ? "/boletos/liquidados/dia?" : "/cobranca-financeiro/movimentacoes?") + FiltroLista());
       break;
-    case TOperacao::tpConsultaDetalhe: FPURL->SetPathURI("/boletos?" + FiltroDetalhe()); break;
+    case TOperacao::tpConsultaDetalhe: FPURL->SetPathURI("/boletos?" + MontarFiltroDetalhe()); break;
     default: OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   }
 }
@@ -205,7 +211,7 @@ std::string TBoletoW_Sicredi_APIV2::GerarInclusao() const {
   j["tipoCobranca"] = c.CedenteWS.IndicadorPix ? "HIBRIDO" : "NORMAL";
   j["codigoBeneficiario"] = c.CodigoCedente;
   j["especieDocumento"] = CodigoEspecie(t.EspecieDoc);
-  j["nossoNumero"] = NossoNumero();
+  j["nossoNumero"] = MontarNossoNumero();
   j["seuNumero"] = t.SeuNumero;
   j["dataVencimento"] = Iso(t.Vencimento);
   if (t.DataProtesto > 0) j["diasProtestoAuto"] = static_cast<long long>(t.DataProtesto - t.Vencimento);
@@ -225,18 +231,60 @@ std::string TBoletoW_Sicredi_APIV2::GerarInclusao() const {
   }
   if (t.PercentualMulta > 0) j["multa"] = t.PercentualMulta;
   j["pagador"] = Pagador(t.Sacado);
-  if (!t.Sacado.SacadoAvalista.CNPJCPF.empty()) j["beneficiarioFinal"] = BeneficiarioFinal(t.Sacado.SacadoAvalista);
-  if (!text::Trim(Linhas(t.Mensagem)).empty()) {
-    ojson m = ojson::array();
-    for (size_t i = 0; i < t.Mensagem.size() && i < 4; ++i) m.push_back(Esquerda(text::Trim(t.Mensagem[i]), 80));
-    j["mensagens"] = m;
-  }
-  if (!Linhas(t.Informativo).empty()) {
-    ojson m = ojson::array();
-    for (size_t i = 0; i < t.Informativo.size() && i < 5; ++i) m.push_back(Esquerda(t.Informativo[i], 80));
-    j["informativos"] = m;
-  }
+  if (!t.Sacado.SacadoAvalista.CNPJCPF.empty()) j["beneficiarioFinal"] = GerarBeneficiarioFinal(t.Sacado.SacadoAvalista);
+  GerarMensagens(j);
+  GerarInformativos(j);
   return j.dump();
+}
+
+void TBoletoW_Sicredi_APIV2::GerarMensagens(ojson& j) const {
+  const TFiscTitulo& t = *FTitulo;
+  if (text::Trim(Linhas(t.Mensagem)).empty()) return;
+  ojson m = ojson::array();
+  for (size_t i = 0; i < t.Mensagem.size() && i < 4; ++i) m.push_back(Esquerda(text::Trim(t.Mensagem[i]), 80));
+  j["mensagens"] = m;
+}
+
+void TBoletoW_Sicredi_APIV2::GerarInformativos(ojson& j) const {
+  const TFiscTitulo& t = *FTitulo;
+  if (Linhas(t.Informativo).empty()) return;
+  ojson m = ojson::array();
+  for (size_t i = 0; i < t.Informativo.size() && i < 5; ++i) m.push_back(Esquerda(t.Informativo[i], 80));
+  j["informativos"] = m;
+}
+
+std::string TBoletoW_Sicredi_APIV2::GerarBaixa() const { return "{}"; }
+
+void TBoletoW_Sicredi_APIV2::AlterarAbatimento(ojson& j) {
+  FComando = "/conceder-abatimento";
+  j["valorAbatimento"] = Valor(FTitulo->ValorAbatimento);
+}
+
+void TBoletoW_Sicredi_APIV2::AlterarVencimento(ojson& j) {
+  FComando = "/data-vencimento";
+  j["dataVencimento"] = Iso(FTitulo->Vencimento);
+}
+
+void TBoletoW_Sicredi_APIV2::AlterarDesconto(ojson& j) {
+  FComando = "/desconto";
+  for (const auto& [k, d] : Descontos(*FTitulo)) j["valorDesconto" + std::to_string(k)] = Valor(d.valor);
+  if (j.empty())
+    throw EFiscBoletoWSException(
+        ClassName() + "Para requisições de alteração de desconto é necessário informar ao menos um dos campo de desconto!");
+}
+
+void TBoletoW_Sicredi_APIV2::AlterarJuros(ojson& j) {
+  FComando = "/juros";
+  j["valorOuPercentual"] = FTitulo->ValorMoraJuros;
+}
+
+void TBoletoW_Sicredi_APIV2::AlterarDataDesconto(ojson& j) {
+  FComando = "/data-desconto";
+  for (const auto& [k, d] : Descontos(*FTitulo)) j["data" + std::to_string(k)] = Iso(d.data);
+  if (j.empty())
+    throw EFiscBoletoWSException(ClassName() +
+                                 " Para requisições de alteração de data desconto é necessário informar ao "
+                                 "menos um dos campo de data desconto!");
 }
 
 std::string TBoletoW_Sicredi_APIV2::GerarAlteracao() {
@@ -244,35 +292,13 @@ std::string TBoletoW_Sicredi_APIV2::GerarAlteracao() {
   const TFiscTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
   ojson j = ojson::object();
   switch (tipo) {
-    case TFiscTipoOcorrencia::toRemessaConcederAbatimento:
-      FComando = "/conceder-abatimento";
-      j["valorAbatimento"] = Valor(t.ValorAbatimento);
-      break;
-    case TFiscTipoOcorrencia::toRemessaAlterarVencimento:
-      FComando = "/data-vencimento";
-      j["dataVencimento"] = Iso(t.Vencimento);
-      break;
+    case TFiscTipoOcorrencia::toRemessaConcederAbatimento: AlterarAbatimento(j); break;
+    case TFiscTipoOcorrencia::toRemessaAlterarVencimento: AlterarVencimento(j); break;
     case TFiscTipoOcorrencia::toRemessaAlterarOutrosDados:
       switch (t.OcorrenciaOriginal.ComplementoOutrosDados) {
-        case TFiscComplementoOcorrenciaOutrosDados::TCompDesconto:
-          FComando = "/desconto";
-          for (const auto& [k, d] : Descontos(t)) j["valorDesconto" + std::to_string(k)] = Valor(d.valor);
-          if (j.empty())
-            throw EFiscBoletoWSException(
-                ClassName() + "Para requisições de alteração de desconto é necessário informar ao menos um dos campo de desconto!");
-          break;
-        case TFiscComplementoOcorrenciaOutrosDados::TCompJurosDia:
-          FComando = "/juros";
-          j["valorOuPercentual"] = t.ValorMoraJuros;
-          break;
-        case TFiscComplementoOcorrenciaOutrosDados::TCompDataLimiteDesconto:
-          FComando = "/data-desconto";
-          for (const auto& [k, d] : Descontos(t)) j["data" + std::to_string(k)] = Iso(d.data);
-          if (j.empty())
-            throw EFiscBoletoWSException(ClassName() +
-                                         " Para requisições de alteração de data desconto é necessário informar ao "
-                                         "menos um dos campo de data desconto!");
-          break;
+        case TFiscComplementoOcorrenciaOutrosDados::TCompDesconto: AlterarDesconto(j); break;
+        case TFiscComplementoOcorrenciaOutrosDados::TCompJurosDia: AlterarJuros(j); break;
+        case TFiscComplementoOcorrenciaOutrosDados::TCompDataLimiteDesconto: AlterarDataDesconto(j); break;
         default:
           throw EFiscBoletoWSException(AlteracaoRecusada(
               ClassName(), "  RequisicaoAltera/Operação/tpAltera para ocorrência 31 - Complemento - " +
@@ -286,31 +312,43 @@ std::string TBoletoW_Sicredi_APIV2::GerarAlteracao() {
   return j.dump();
 }
 
-std::string TBoletoW_Sicredi_APIV2::FiltroLista() const {
-  const TFiscBoletoWSFiltroConsulta& f = Boleto().Configuracoes.WebService.Filtro;
-  const TFiscCedente& c = Boleto().Cedente;
-  std::vector<std::string> itens;
-  if (V2()) {
-    if (f.indicadorSituacao != TFiscIndicadorSituacaoBoleto::isbBaixado)
-      throw EFiscBoletoWSException(ClassName() + " Informar somente situação baixados. ");
-    if (c.CodigoCedente.empty()) throw EFiscBoletoWSException(ClassName() + " Obrigatório informar o codigoCedente. ");
-    itens = {"codigoBeneficiario=" + PercentEncode(c.CodigoCedente), "dia=" + Data(f.dataMovimento.DataInicio, "dd/mm/yyyy")};
-    if (f.indiceContinuidade > 0) itens.push_back("pagina=" + std::to_string(f.indiceContinuidade));
-  } else {
-    itens = {"codigoBeneficiario=" + text::FitLeft(text::OnlyDigits(c.CodigoCedente), 5),
-             "agencia=" + text::FitLeft(text::OnlyDigits(c.Agencia), 4),
-             "dataLancamento=" + Data(f.dataMovimento.DataInicio, "dd/mm/yyyy"), "tipoMovimento=CREDITO"};
-    if (f.indiceContinuidade >= 0) itens.push_back("pagina=" + std::to_string(f.indiceContinuidade));
-  }
+namespace {
+std::string Juntar(const std::vector<std::string>& itens) {
   std::string q;
   for (const std::string& i : itens) q += (q.empty() ? "" : "&") + i;
   return q;
 }
+}  // namespace
 
-std::string TBoletoW_Sicredi_APIV2::FiltroDetalhe() const {
+std::string TBoletoW_Sicredi_APIV2::MontarFiltroLiquidados() const {
+  const TFiscBoletoWSFiltroConsulta& f = Boleto().Configuracoes.WebService.Filtro;
+  const TFiscCedente& c = Boleto().Cedente;
+  if (f.indicadorSituacao != TFiscIndicadorSituacaoBoleto::isbBaixado)
+    throw EFiscBoletoWSException(ClassName() + " Informar somente situação baixados. ");
+  if (c.CodigoCedente.empty()) throw EFiscBoletoWSException(ClassName() + " Obrigatório informar o codigoCedente. ");
+  std::vector<std::string> itens = {"codigoBeneficiario=" + PercentEncode(c.CodigoCedente),
+                                    "dia=" + Data(f.dataMovimento.DataInicio, "dd/mm/yyyy")};
+  if (f.indiceContinuidade > 0) itens.push_back("pagina=" + std::to_string(f.indiceContinuidade));
+  return Juntar(itens);
+}
+
+std::string TBoletoW_Sicredi_APIV2::MontarFiltroMovimentacoes() const {
+  const TFiscBoletoWSFiltroConsulta& f = Boleto().Configuracoes.WebService.Filtro;
+  const TFiscCedente& c = Boleto().Cedente;
+  std::vector<std::string> itens = {"codigoBeneficiario=" + text::FitLeft(text::OnlyDigits(c.CodigoCedente), 5),
+                                    "agencia=" + text::FitLeft(text::OnlyDigits(c.Agencia), 4),
+                                    "dataLancamento=" + Data(f.dataMovimento.DataInicio, "dd/mm/yyyy"),
+                                    "tipoMovimento=CREDITO"};
+  if (f.indiceContinuidade >= 0) itens.push_back("pagina=" + std::to_string(f.indiceContinuidade));
+  return Juntar(itens);
+}
+
+std::string TBoletoW_Sicredi_APIV2::FiltroLista() const { return V2() ? MontarFiltroLiquidados() : MontarFiltroMovimentacoes(); }
+
+std::string TBoletoW_Sicredi_APIV2::MontarFiltroDetalhe() const {
   const TFiscCedente& c = Boleto().Cedente;
   if (c.CodigoCedente.empty()) throw EFiscBoletoWSException(ClassName() + " Obrigatório informar o codigoCedente. ");
-  return "codigoBeneficiario=" + PercentEncode(c.CodigoCedente) + "&nossoNumero=" + PercentEncode(NossoNumero());
+  return "codigoBeneficiario=" + PercentEncode(c.CodigoCedente) + "&nossoNumero=" + PercentEncode(MontarNossoNumero());
 }
 
 void TBoletoW_Sicredi_APIV2::GerarDados() {
@@ -320,7 +358,7 @@ void TBoletoW_Sicredi_APIV2::GerarDados() {
   DefinirPedido({
       {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return GerarInclusao(); }},
       {TOperacao::tpAltera, TMetodoHTTP::htPATCH, [this] { return GerarAlteracao(); }},
-      {TOperacao::tpBaixa, TMetodoHTTP::htPATCH, [] { return std::string("{}"); }, true},
+      {TOperacao::tpBaixa, TMetodoHTTP::htPATCH, [this] { return GerarBaixa(); }, true},
       {TOperacao::tpConsulta, TMetodoHTTP::htGET,
        [this] {
          FPDadosMsg.clear();
@@ -331,7 +369,7 @@ void TBoletoW_Sicredi_APIV2::GerarDados() {
       {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htGET,
        [this] {
          FPDadosMsg.clear();
-         (void)FiltroDetalhe();
+         (void)MontarFiltroDetalhe();
          return std::string();
        },
        true},
@@ -395,19 +433,19 @@ void LerDetalhe(TFiscBoletoRetornoWS& r, const json& j, bool v2, bool completo) 
   t.NossoNumeroCorrespondente = ExtrairNossoNumero(t.NossoNumero, completo);
   t.Sacado.NomeSacado = Texto(Objeto(j, "pagador"), "nome");
   t.Sacado.CNPJCPF = Texto(Objeto(j, "pagador"), "documento");
-  t.DataRegistro = LerData(Texto(j, "dataEmissao"));
-  t.Vencimento = LerData(Texto(j, "dataVencimento"));
+  t.DataRegistro = LerDataAnoMesDia(Texto(j, "dataEmissao"));
+  t.Vencimento = LerDataAnoMesDia(Texto(j, "dataVencimento"));
   const std::string pagamento = Texto(j, v2 ? "dataPagamento" : "dataMovimento");
-  t.DataBaixa = LerData(pagamento);
+  t.DataBaixa = LerDataAnoMesDia(pagamento);
   t.HoraBaixa = LerHora(pagamento);
-  if (!v2) t.DataCredito = LerData(pagamento);
+  if (!v2) t.DataCredito = LerDataAnoMesDia(pagamento);
   t.ValorDocumento = Moeda(j, "valorNominal");
   t.EstadoTituloCobranca = text::UpperAscii(Texto(j, "situacao"));
   const std::string& e = t.EstadoTituloCobranca;
   if (e.find("EM CARTEIRA") != std::string::npos || e.find("VENCIDO") != std::string::npos) t.CodigoEstadoTituloCobranca = "1";
   if (e.find("BAIXADO POR SOLICITACAO") != std::string::npos) {
     t.CodigoEstadoTituloCobranca = "7";
-    t.DataBaixa = LerData(Texto(j, "dataBaixa"));
+    t.DataBaixa = LerDataAnoMesDia(Texto(j, "dataBaixa"));
     t.HoraBaixa = LerHora(Texto(j, "dataBaixa"));
   }
   if (e.find("LIQUIDADO") != std::string::npos) t.CodigoEstadoTituloCobranca = "6";
@@ -422,19 +460,19 @@ void LerDetalhe(TFiscBoletoRetornoWS& r, const json& j, bool v2, bool completo) 
   TFiscData* datas[] = {&t.DataDesconto, &t.DataDesconto2, &t.DataDesconto3};
   for (size_t i = 0; i < d.size() && i < 3; ++i) {
     *valores[i] = Moeda(d[i], "valorDesconto");
-    *datas[i] = LerData(Texto(d[i], "dataLimite"));
+    *datas[i] = LerDataAnoMesDia(Texto(d[i], "dataLimite"));
   }
   if (t.CodigoEstadoTituloCobranca == "6") {
     const json& l = Objeto(j, "dadosLiquidacao");
     t.ValorPago = Moeda(l, "valor");
     t.ValorMoraJuros = Moeda(l, "juros");
     t.ValorAbatimento = Moeda(l, "abatimento");
-    t.DataBaixa = LerData(Texto(l, "data"));
+    t.DataBaixa = LerDataAnoMesDia(Texto(l, "data"));
     t.HoraBaixa = LerHora(Texto(l, "data"));
     t.ValorDesconto = Moeda(l, "desconto");
     t.ValorMulta = Moeda(l, "multa");
   }
-  if (!Texto(j, "dataPrevisaoPagamento").empty()) t.DataCredito = LerData(Texto(j, "dataPrevisaoPagamento"));
+  if (!Texto(j, "dataPrevisaoPagamento").empty()) t.DataCredito = LerDataAnoMesDia(Texto(j, "dataPrevisaoPagamento"));
 }
 
 struct Liquidacao {
@@ -445,31 +483,43 @@ struct Liquidacao {
 constexpr Liquidacao kLiquidacoes[] = {
     {"REDE", "06", "Liquidado via rede sicredi"}, {"COMPE", "06", "Liquidado via compesacao"}, {"PIX", "PX", "Liquidado via pix"}};
 
+// The state code and the description of a liquidation type (upper-cased).
+std::string CodigoLiquidacao(const std::string& tipo) {
+  for (const Liquidacao& l : kLiquidacoes)
+    if (tipo == l.tipo) return l.codigo;
+  return "99";
+}
+std::string DescricaoLiquidacao(const std::string& tipo) {
+  for (const Liquidacao& l : kLiquidacoes)
+    if (tipo == l.tipo) return l.descricao;
+  return tipo;
+}
+
 }  // namespace
 
-bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TFiscBoletoRetornoWS& r) {
+bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TFiscBoletoRetornoWS& ARetornoWS) {
   const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
-  AnotarEnvioEOperacao(r);
+  AnotarEnvioEOperacao(ARetornoWS);
   if (FRetWS.empty()) {
-    RespostaVazia(r, FHTTPResultCode);
+    RespostaVazia(ARetornoWS, FHTTPResultCode);
     return true;
   }
   json j;
-  if (!LerJSON(r, FRetWS, FHTTPResultCode, j)) return false;
+  if (!LerObjeto(FRetWS, j)) return false;
   try {
-    r.JSON = j.dump();
+    ARetornoWS.JSON = j.dump();
     const bool v2 = SicrediSegundaGeracao(FFiscBoleto->Configuracoes.WebService.VersaoDF);
     const bool completo = FFiscBoleto->LerNossoNumeroCompleto;
-    if (FHTTPResultCode >= 400) Erros(r, j, "status");
-    TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
-    TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
-    if (op == TOperacao::tpAltera || op == TOperacao::tpConsultaDetalhe) LerDetalhe(r, j, v2, completo);
+    if (FHTTPResultCode >= 400) Erros(ARetornoWS, j, "status");
+    TFiscBoletoIDBoleto& id = ARetornoWS.DadosRet.IDBoleto;
+    TFiscBoletoTituloRet& t = ARetornoWS.DadosRet.TituloRet;
+    if (op == TOperacao::tpAltera || op == TOperacao::tpConsultaDetalhe) LerDetalhe(ARetornoWS, j, v2, completo);
     if (op == TOperacao::tpBaixa) {
       t.CodigoEstadoTituloCobranca = Texto(j, "statusComando");
       id.IDBoleto = Texto(j, "transactionId");
       t.EstadoTituloCobranca = Texto(j, "tipoMensagem");
     }
-    if (r.ListaRejeicao().Count() == 0) {
+    if (ARetornoWS.ListaRejeicao().Count() == 0) {
       if (op == TOperacao::tpInclui) {
         id.CodBarras = Texto(j, "codigoBarras");
         id.LinhaDig = Texto(j, "linhaDigitavel");
@@ -477,17 +527,16 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TFiscBoletoRetornoWS& r) {
         t.UrlPix.clear();
         t.TxId = Texto(j, "txid");
         t.EMV = Texto(j, "qrCode");
-        Identificadores(r, completo);
+        Identificadores(ARetornoWS, completo);
       } else if (op == TOperacao::tpBaixa) {
         t.NossoNumero = Texto(j, "nossoNumero");
-        t.DataBaixa = LerData(Texto(j, "dataMovimento"));
+        t.DataBaixa = LerDataAnoMesDia(Texto(j, "dataMovimento"));
         t.HoraBaixa = LerHora(Texto(j, "dataMovimento"));
       } else if (op == TOperacao::tpAltera) {
         t.NossoNumero = Texto(j, "nossoNumero");
-        t.DataMovimento = LerData(Texto(j, "dataMovimento"));
+        t.DataMovimento = LerDataAnoMesDia(Texto(j, "dataMovimento"));
       }
     }
-    RejeicaoDoStatus(r, FHTTPResultCode, FRetWS);
     return true;
   } catch (const std::exception&) {
     return false;
@@ -496,18 +545,16 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TFiscBoletoRetornoWS& r) {
 
 bool TRetornoEnvio_Sicredi_APIV2::LerListaRetorno() {
   TFiscBoletoRetornoWS* r = &NovoRetornoDaLista();
-  r->Header.Operacao = FFiscBoleto->Configuracoes.WebService.Operacao;
   if (FRetWS.empty()) {
     if (FHTTPResultCode == 400) Rejeicao(*r, "400", FMsg);
     RespostaVazia(*r, FHTTPResultCode);
     return true;
   }
   json j;
-  if (!LerJSON(*r, FRetWS, FHTTPResultCode, j)) return false;
+  if (!LerObjeto(FRetWS, j)) return false;
   try {
     r->JSON = j.dump();
     if (FHTTPResultCode >= 400) Erros(*r, j, "code");
-    RejeicaoDoStatus(*r, FHTTPResultCode, FRetWS);
     if (r->ListaRejeicao().Count() > 0) return true;
     const bool v2 = SicrediSegundaGeracao(FFiscBoleto->Configuracoes.WebService.VersaoDF);
     const bool completo = FFiscBoleto->LerNossoNumeroCompleto;
@@ -528,7 +575,7 @@ bool TRetornoEnvio_Sicredi_APIV2::LerListaRetorno() {
       Identificadores(*w, completo);
       t.SeuNumero = Texto(e, "seuNumero");
       if (v2) {
-        t.DataBaixa = LerData(Texto(e, "dataPagamento"));
+        t.DataBaixa = LerDataAnoMesDia(Texto(e, "dataPagamento"));
         t.HoraBaixa = LerHora(Texto(e, "dataPagamento"));
         t.ValorAtual = Numero(e, "valor");
         t.ValorDocumento = Moeda(e, "valor");
@@ -540,15 +587,13 @@ bool TRetornoEnvio_Sicredi_APIV2::LerListaRetorno() {
         const std::string tipo = Texto(e, "tipoLiquidacao");
         t.Mensagem = {tipo};
         const std::string u = text::UpperAscii(tipo);
-        t.CodigoEstadoTituloCobranca = "99";
-        t.EstadoTituloCobranca = u;
-        for (const Liquidacao& l : kLiquidacoes)
-          if (u == l.tipo) t.CodigoEstadoTituloCobranca = l.codigo, t.EstadoTituloCobranca = l.descricao;
-        t.DataCredito = LerData(Texto(e, "dataPagamento"));
+        t.EstadoTituloCobranca = DescricaoLiquidacao(u);
+        t.CodigoEstadoTituloCobranca = CodigoLiquidacao(u);
+        t.DataCredito = LerDataAnoMesDia(Texto(e, "dataPagamento"));
       } else {
-        t.DataCredito = LerData(Texto(e, "dataMovimento"));
+        t.DataCredito = LerDataAnoMesDia(Texto(e, "dataMovimento"));
         const std::string lanc = Texto(e, "dataLancamento");
-        t.DataBaixa = LerData(lanc.empty() ? Texto(e, "dataMovimento") : lanc);
+        t.DataBaixa = LerDataAnoMesDia(lanc.empty() ? Texto(e, "dataMovimento") : lanc);
         t.ValorRecebido = t.ValorPago = Moeda(e, "valorMovimento");
         t.ValorDocumento = Moeda(e, "valorNominal");
         t.ValorMoraJuros = Moeda(e, "valorJuros");

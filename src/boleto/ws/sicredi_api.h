@@ -4,6 +4,8 @@
 // movements and the query of one slip, in the API's two generations.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "boleto/ws/rest.h"
 
 namespace quinvo::boleto {
@@ -24,11 +26,23 @@ class TBoletoW_Sicredi_APIV2 : public TBoletoWSREST {
 
  private:
   bool V2() const;
-  std::string NossoNumero() const;
+  std::string MontarNossoNumero() const;
+  void DefinirKeyUser();
   std::string GerarInclusao() const;
+  void GerarMensagens(nlohmann::ordered_json& j) const;
+  void GerarInformativos(nlohmann::ordered_json& j) const;
+  std::string GerarBaixa() const;
   std::string GerarAlteracao();
+  void AlterarAbatimento(nlohmann::ordered_json& j);
+  void AlterarVencimento(nlohmann::ordered_json& j);
+  void AlterarDesconto(nlohmann::ordered_json& j);
+  void AlterarJuros(nlohmann::ordered_json& j);
+  void AlterarDataDesconto(nlohmann::ordered_json& j);
+  // The list query of the generation: settled on a day, or credit movements.
   std::string FiltroLista() const;
-  std::string FiltroDetalhe() const;
+  std::string MontarFiltroLiquidados() const;
+  std::string MontarFiltroMovimentacoes() const;
+  std::string MontarFiltroDetalhe() const;
   std::string FComando;  // the command path of a change
 };
 

@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kHost = "https://cobrancaonline.sicredi.com.br";
 constexpr const char* kCaminho = "/sicredi-cobranca-ws-ecomm-api/ecomm/v1/boleto";
+constexpr const char* kAutenticacao = "/sicredi-cobranca-ws-ecomm-api/ecomm/v1/boleto/autenticacao";
 
 struct Especie {
   const char* sigla;
@@ -105,7 +106,7 @@ bool RejeicaoEcomm(TFiscBoletoRetornoWS& r, int status, const json& j) {
 
 TBoletoW_Sicredi_APIECOMM::TBoletoW_Sicredi_APIECOMM(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
   FPAccept = "application/json";
-  FOAuth->URL.URLProducao = FOAuth->URL.URLHomologacao = Host() + kCaminho + "/autenticacao";
+  FOAuth->URL.URLProducao = FOAuth->URL.URLHomologacao = Host() + kAutenticacao;
   FOAuth->Payload = Boleto().Configuracoes.WebService.Ambiente != TTipoAmbienteWS::tawsProducao;
 }
 
@@ -119,44 +120,44 @@ std::string TBoletoW_Sicredi_APIECOMM::NossoNumero() const {
 
 std::string TBoletoW_Sicredi_APIECOMM::ObterTokenAutenticacao() {
   const std::string codigo = Boleto().Cedente.CedenteWS.ClientID;
-  if (codigo.empty()) throw EFiscBoletoWSOAuthException("Client_ID não Informado");
   struct Limpa {
     THTTPSend& h;
     ~Limpa() { h.Clear(); }
   } limpa{FHTTPSend};
   FHTTPSend.Clear();
+  // The client certificate goes with the key request too, from the first title on.
+  if (Boleto().Configuracoes.WebService.UseCertificateHTTP) CarregarCertificados();
   FHTTPSend.TimeOut = Boleto().Configuracoes.WebService.TimeOut;
   FHTTPSend.MimeType = "application/json";
   FHTTPSend.Headers.push_back("token: " + codigo);
-  const std::string url = Host() + kCaminho + "/autenticacao";
+  const std::string url = Host() + kAutenticacao;
   FBoletoWS.DoLog("Autenticando Token... ", TNivelLog::logSimples);
   FBoletoWS.DoLog("URL: [POST] " + url, TNivelLog::logSimples);
   FHTTPSend.HTTPMethod("POST", url);
   const std::string resposta = text::Trim(FHTTPSend.Resposta.body);
-  const json j = json::parse(resposta, nullptr, false);
+  const json lido = json::parse(resposta, nullptr, false);
   // The answer holds the key itself: logged only when it brings none.
-  if (Texto(j, "chaveTransacao").empty()) FBoletoWS.DoLog("Body Resposta (payload):" + resposta, TNivelLog::logParanoico);
+  if (Texto(lido, "chaveTransacao").empty()) FBoletoWS.DoLog("Body Resposta (payload):" + resposta, TNivelLog::logParanoico);
+  const json j = ObjetoOuErro(resposta);
   auto falha = [&](const std::string& detalhe) {
     const std::string msg = ClassName() + "Erro ao gerar token de Autenticação: " + detalhe;
     FBoletoWS.DoLog(msg, TNivelLog::logSimples);
     return EFiscBoletoWSException(msg);
   };
-  if (!j.is_object())
-    throw falha("HTTP_Code=" + std::to_string(FHTTPSend.ResultCode()) + " " + FHTTPSend.LastErrorDesc() + " " +
-                std::string(text::FirstChars(resposta, 200)));
   if (!Texto(j, "codigo").empty())
     throw falha("Código: -" + Texto(j, "codigo") + "\r" + Texto(j, "mensagem") + "\r" + "Parametro: " + Texto(j, "parametro"));
-  const std::string chave = Texto(j, "chaveTransacao");
-  // A command never goes out with an empty key.
-  if (chave.empty()) throw falha("HTTP_Code=" + std::to_string(FHTTPSend.ResultCode()) + " chave de transação ausente");
-  return chave;
+  return Texto(j, "chaveTransacao");
 }
 
 void TBoletoW_Sicredi_APIECOMM::DefinirAuthorization() { FPAuthorization = "token: " + ObterTokenAutenticacao(); }
 
+void TBoletoW_Sicredi_APIECOMM::DefinirKeyUser() {
+  if (FTitulo) FPKeyUser.clear();
+}
+
 void TBoletoW_Sicredi_APIECOMM::GerarHeader() {
   DefinirContentType();
-  if (FTitulo) FPKeyUser.clear();
+  DefinirKeyUser();
 }
 
 void TBoletoW_Sicredi_APIECOMM::DefinirURL() {
@@ -168,10 +169,49 @@ void TBoletoW_Sicredi_APIECOMM::DefinirURL() {
     case TOperacao::tpInclui: FPURL->SetPathURI("/emissao"); break;
     case TOperacao::tpAltera:
     case TOperacao::tpBaixa: FPURL->SetPathURI("/comandoInstrucao"); break;
-    case TOperacao::tpConsulta: FPURL->SetPathURI(ident + "&" + FiltroConsulta()); break;
+    case TOperacao::tpConsulta: FPURL->SetPathURI(ident + "&" + GerarFiltroConsulta()); break;
     case TOperacao::tpConsultaDetalhe: FPURL->SetPathURI(ident + "&nossoNumero=" + NossoNumero()); break;
     default: OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   }
+}
+
+void TBoletoW_Sicredi_APIECOMM::GerarDesconto(ojson& j) const {
+  const TFiscTitulo& t = *FTitulo;
+  j["tipoDesconto"] = t.TipoDesconto == TFiscTipoDesconto::tdValorFixoAteDataInformada ? "A" : "B";
+  const std::pair<TFiscData, TFiscMoeda> descontos[] = {
+      {t.DataDesconto, t.ValorDesconto}, {t.DataDesconto2, t.ValorDesconto2}, {t.DataDesconto3, t.ValorDesconto3}};
+  for (int k = 0; k < 3; ++k)
+    if (descontos[k].first > 0) {
+      j["valorDesconto" + std::to_string(k + 1)] = Valor(descontos[k].second);
+      j["dataDesconto" + std::to_string(k + 1)] = Dia(descontos[k].first);
+    }
+}
+
+void TBoletoW_Sicredi_APIECOMM::GerarJuros(ojson& j) const {
+  j["tipoJuros"] = FTitulo->CodigoMora;
+  j["juros"] = FTitulo->ValorMoraJuros;
+}
+
+void TBoletoW_Sicredi_APIECOMM::GerarMulta(ojson& j) const {
+  if (FTitulo->PercentualMulta > 0) j["multas"] = FTitulo->PercentualMulta;
+}
+
+void TBoletoW_Sicredi_APIECOMM::GerarPagador(ojson& j) const {
+  const TFiscSacado& s = FTitulo->Sacado;
+  const std::string doc = wstexto::Documento(s.CNPJCPF);
+  j["tipoPessoa"] = doc.size() == 11 ? 1 : 2;
+  j["cpfCnpj"] = doc;
+  j["nome"] = s.NomeSacado;
+  j["endereco"] = s.Logradouro + " " + s.Numero;
+  j["cep"] = text::OnlyDigits(s.CEP);
+  j["cidade"] = s.Cidade;
+  j["uf"] = s.UF;
+  j["telefone"] = s.Fone.empty() ? "0" : s.Fone;
+  j["email"] = s.Email;
+}
+
+void TBoletoW_Sicredi_APIECOMM::GerarBeneficiarioFinal(ojson& j) const {
+  if (!FTitulo->Sacado.SacadoAvalista.CNPJCPF.empty()) j["codigoSacadorAvalista"] = "000";
 }
 
 std::string TBoletoW_Sicredi_APIECOMM::GerarInclusao() const {
@@ -186,47 +226,37 @@ std::string TBoletoW_Sicredi_APIECOMM::GerarInclusao() const {
   j["valor"] = Valor(t.ValorDocumento);
   j["mensagem"] = text::UpperAscii(wstexto::Esquerda(text::Trim(t.Instrucao1 + " " + t.Instrucao2 + " " + t.Instrucao3), 165));
   j["descontoAntecipado"] = Valor(t.ValorAbatimento);
-  j["tipoDesconto"] = t.TipoDesconto == TFiscTipoDesconto::tdValorFixoAteDataInformada ? "A" : "B";
-  const std::pair<TFiscData, TFiscMoeda> descontos[] = {
-      {t.DataDesconto, t.ValorDesconto}, {t.DataDesconto2, t.ValorDesconto2}, {t.DataDesconto3, t.ValorDesconto3}};
-  for (int k = 0; k < 3; ++k)
-    if (descontos[k].first > 0) {
-      j["valorDesconto" + std::to_string(k + 1)] = Valor(descontos[k].second);
-      j["dataDesconto" + std::to_string(k + 1)] = Dia(descontos[k].first);
-    }
-  j["tipoJuros"] = t.CodigoMora;
-  j["juros"] = t.ValorMoraJuros;
-  if (t.PercentualMulta > 0) j["multas"] = t.PercentualMulta;
-  const std::string doc = wstexto::Documento(t.Sacado.CNPJCPF);
-  j["tipoPessoa"] = doc.size() == 11 ? 1 : 2;
-  j["cpfCnpj"] = doc;
-  j["nome"] = t.Sacado.NomeSacado;
-  j["endereco"] = t.Sacado.Logradouro + " " + t.Sacado.Numero;
-  j["cep"] = text::OnlyDigits(t.Sacado.CEP);
-  j["cidade"] = t.Sacado.Cidade;
-  j["uf"] = t.Sacado.UF;
-  j["telefone"] = t.Sacado.Fone.empty() ? "0" : t.Sacado.Fone;
-  j["email"] = t.Sacado.Email;
-  if (!t.Sacado.SacadoAvalista.CNPJCPF.empty()) j["codigoSacadorAvalista"] = "000";
+  GerarDesconto(j);
+  GerarJuros(j);
+  GerarMulta(j);
+  GerarPagador(j);
+  GerarBeneficiarioFinal(j);
   if (t.DiasDeNegativacao > 0) j["numDiasNegativacaoAuto"] = t.DiasDeNegativacao;
   j["seuNumero"] = t.LerNossoNumero();
   j["nossoNumero"] = NossoNumero();
   return j.dump();
 }
 
-std::string TBoletoW_Sicredi_APIECOMM::GerarComando(bool baixa) const {
-  const TFiscTitulo& t = *FTitulo;
+void TBoletoW_Sicredi_APIECOMM::GerarIdentificacao(ojson& j) const {
   const TFiscCedente& c = Boleto().Cedente;
-  ojson j;
   j["agencia"] = c.Agencia;
   j["posto"] = c.AgenciaDigito;
   j["cedente"] = c.CodigoCedente;
   j["nossoNumero"] = NossoNumero();
-  if (baixa) {
-    j["instrucaoComando"] = "PEDIDO_BAIXA";
-    j["complementoInstrucao"] = true;
-    return j.dump();
-  }
+}
+
+std::string TBoletoW_Sicredi_APIECOMM::GerarBaixa() const {
+  ojson j;
+  GerarIdentificacao(j);
+  j["instrucaoComando"] = "PEDIDO_BAIXA";
+  j["complementoInstrucao"] = true;
+  return j.dump();
+}
+
+std::string TBoletoW_Sicredi_APIECOMM::GerarAlteracao() const {
+  const TFiscTitulo& t = *FTitulo;
+  ojson j;
+  GerarIdentificacao(j);
   for (const Comando& k : kComandos) {
     if (k.tipo != t.OcorrenciaOriginal.Tipo) continue;
     if (k.instrucao[0]) j["instrucaoComando"] = k.instrucao;
@@ -250,22 +280,22 @@ std::string TBoletoW_Sicredi_APIECOMM::GerarComando(bool baixa) const {
   return j.dump();
 }
 
-std::string TBoletoW_Sicredi_APIECOMM::FiltroConsulta() const {
+std::string TBoletoW_Sicredi_APIECOMM::GerarFiltroConsulta() const {
   const TFiscCedente& c = Boleto().Cedente;
   const TFiscBoletoWSFiltroConsulta& f = Boleto().Configuracoes.WebService.Filtro;
   if (c.Agencia.empty()) throw EFiscBoletoWSException(ClassName() + " Obrigatório informar o agenciaBeneficiario. ");
   if (c.Conta.empty()) throw EFiscBoletoWSException(ClassName() + " Obrigatório informar o contaBeneficiario. ");
   std::vector<std::string> itens;
-  auto periodo = [&](const char* tipo, const TFiscPeriodo& p) {
-    itens.push_back(std::string("tipoData=") + tipo);
+  auto periodo = [&](const char* tipoData, const TFiscPeriodo& p) {
+    itens.push_back(tipoData);
     itens.push_back("dataInicio=" + Dia(p.DataInicio));
     itens.push_back("dataFim=" + Dia(p.DataFinal));
   };
   if (f.indicadorSituacao == TFiscIndicadorSituacaoBoleto::isbAberto) {
-    if (f.dataVencimento.DataInicio > 0) periodo("DATA_VENCIMENTO", f.dataVencimento);
-    if (f.dataRegistro.DataInicio > 0) periodo("DATA_EMISSAO", f.dataRegistro);
+    if (f.dataVencimento.DataInicio > 0) periodo("tipoData=DATA_VENCIMENTO", f.dataVencimento);
+    if (f.dataRegistro.DataInicio > 0) periodo("tipoData=DATA_EMISSAO", f.dataRegistro);
   } else if (f.indicadorSituacao == TFiscIndicadorSituacaoBoleto::isbBaixado) {
-    periodo("DATA_LIQUIDACAO", f.dataMovimento);
+    periodo("tipoData=DATA_LIQUIDACAO", f.dataMovimento);
   }
   std::string q;
   for (const std::string& i : itens) q += (q.empty() ? "" : "&") + i;
@@ -273,7 +303,9 @@ std::string TBoletoW_Sicredi_APIECOMM::FiltroConsulta() const {
 }
 
 void TBoletoW_Sicredi_APIECOMM::GerarDados() {
-  const auto comando = [this] { return GerarComando(Boleto().Configuracoes.WebService.Operacao == TOperacao::tpBaixa); };
+  const auto comando = [this] {
+    return Boleto().Configuracoes.WebService.Operacao == TOperacao::tpBaixa ? GerarBaixa() : GerarAlteracao();
+  };
   DefinirPedido({
       {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return GerarInclusao(); }},
       {TOperacao::tpAltera, TMetodoHTTP::htPOST, comando},
@@ -281,7 +313,7 @@ void TBoletoW_Sicredi_APIECOMM::GerarDados() {
       {TOperacao::tpConsulta, TMetodoHTTP::htGET,
        [this] {
          FPDadosMsg.clear();
-         (void)FiltroConsulta();
+         (void)GerarFiltroConsulta();
          return std::string();
        },
        true},
@@ -291,9 +323,9 @@ void TBoletoW_Sicredi_APIECOMM::GerarDados() {
 
 // ---- answers
 
-bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TFiscBoletoRetornoWS& r) {
+bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TFiscBoletoRetornoWS& ARetornoWS) {
   const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
-  AnotarEnvioEOperacao(r);
+  AnotarEnvioEOperacao(ARetornoWS);
   if (FRetWS.empty()) return true;
   std::string texto = FRetWS;
   // An answer wrapped in a list is cut down to its object; an object answer
@@ -306,24 +338,22 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TFiscBoletoRetornoWS& r) {
     if (primeira != std::string::npos && ultima != std::string::npos && primeira < ultima)
       texto = texto.substr(primeira, ultima - primeira + 1);
   }
-  json j;
-  if (!LerJSON(r, texto, FHTTPResultCode, j)) return false;
+  const json j = ObjetoOuErro(texto);
   try {
-    r.JSON = j.dump();
-    RejeicaoEcomm(r, FHTTPResultCode, j);
-    RejeicaoDoStatus(r, FHTTPResultCode, FRetWS);
-    if (r.ListaRejeicao().Count() > 0) return true;
+    ARetornoWS.JSON = j.dump();
+    RejeicaoEcomm(ARetornoWS, FHTTPResultCode, j);
+    if (ARetornoWS.ListaRejeicao().Count() > 0) return true;
     if (op == TOperacao::tpInclui) {
-      TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
+      TFiscBoletoIDBoleto& id = ARetornoWS.DadosRet.IDBoleto;
       id.CodBarras = Texto(j, "codigoBarra");
       id.LinhaDig = Texto(j, "linhaDigitavel");
       id.NossoNum = Texto(j, "nossoNumero");
-      r.DadosRet.TituloRet.CodBarras = id.CodBarras;
-      r.DadosRet.TituloRet.LinhaDig = id.LinhaDig;
-      r.DadosRet.TituloRet.NossoNumero = id.NossoNum;
+      ARetornoWS.DadosRet.TituloRet.CodBarras = id.CodBarras;
+      ARetornoWS.DadosRet.TituloRet.LinhaDig = id.LinhaDig;
+      ARetornoWS.DadosRet.TituloRet.NossoNumero = id.NossoNum;
     } else if (op == TOperacao::tpConsulta || op == TOperacao::tpConsultaDetalhe) {
       const json lista = j.is_array() ? j : json::array({j});
-      if (!lista.empty()) LerBoleto(r, lista[0], false);
+      if (!lista.empty()) LerBoleto(ARetornoWS, lista[0], false);
     }
     return true;
   } catch (const std::exception&) {
@@ -335,12 +365,11 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerListaRetorno() {
   TFiscBoletoRetornoWS* r = &NovoRetornoDaLista();
   if (FRetWS.empty()) return true;
   r->JSON = FRetWS;
-  json j;
-  if (!LerJSON(*r, FRetWS, FHTTPResultCode, j)) return false;
   try {
+    const json j = json::parse(FRetWS);
     RejeicaoEcomm(*r, FHTTPResultCode, j);
-    RejeicaoDoStatus(*r, FHTTPResultCode, FRetWS);
     if (r->ListaRejeicao().Count() > 0) return true;
+    if (!j.is_array() && !j.is_object()) return false;
     const json lista = j.is_array() ? j : json::array({j});
     bool primeiro = true;
     for (const json& e : lista) {

@@ -4,6 +4,8 @@
 // queries as URL parameters.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "boleto/ws/rest.h"
 
 namespace quinvo::boleto {
@@ -20,8 +22,18 @@ class TBoletoW_Sicredi_APIECOMM : public TBoletoWSREST {
  private:
   std::string NossoNumero() const;
   std::string GerarInclusao() const;
-  std::string GerarComando(bool baixa) const;
-  std::string FiltroConsulta() const;
+  // "agencia", "posto", "cedente" and "nossoNumero", the start of every command.
+  void GerarIdentificacao(nlohmann::ordered_json& j) const;
+  // No key line while a title is current.
+  void DefinirKeyUser();
+  void GerarDesconto(nlohmann::ordered_json& j) const;
+  void GerarJuros(nlohmann::ordered_json& j) const;
+  void GerarMulta(nlohmann::ordered_json& j) const;
+  void GerarPagador(nlohmann::ordered_json& j) const;
+  void GerarBeneficiarioFinal(nlohmann::ordered_json& j) const;
+  std::string GerarBaixa() const;
+  std::string GerarAlteracao() const;
+  std::string GerarFiltroConsulta() const;
   std::string Host() const;
 };
 

@@ -1,5 +1,6 @@
 #include "boleto/ws/sisprime.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "boleto/ws/bank_text.h"
@@ -19,7 +20,23 @@ namespace {
 constexpr const char* kProducao = "https://cobranca.sisprime.com.br";
 constexpr const char* kHomologacao = "https://homologacao-cobranca.sisprime.com.br";
 
-std::string Limpo(const std::string& s) { return dfe::texto::RetirarAcentos(s); }
+// Accented Latin letters to their plain letters; every other character
+// outside printable ASCII but the line breaks to a blank.
+std::string Limpo(const std::string& s) {
+  std::string r;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (n == 1) {
+      r += (c >= 32 && c < 127) || c == '\r' || c == '\n' ? static_cast<char>(c) : ' ';
+    } else {
+      const std::string letra = dfe::texto::RetirarAcentos(s.substr(i, n));
+      r += letra.size() == 1 && std::isalpha(static_cast<unsigned char>(letra[0])) ? letra[0] : ' ';
+    }
+    i += n;
+  }
+  return r;
+}
 std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
 std::string Taxa(double v) { return v > 0 ? wstexto::Decimal2(v) : "0.00"; }
 
@@ -30,7 +47,6 @@ std::string TBoletoW_Sisprime_API::GerarToken() const {
   const std::string claims = ojson{{"iat", iat}, {"exp", iat + 600}, {"iss", "cobexpress"}}.dump();
   const std::string entrada = Base64Url(R"({"alg":"HS256","typ":"JWT"})") + "." + Base64Url(claims);
   const std::string segredo = Boleto().Cedente.CedenteWS.ClientSecret;
-  if (segredo.empty()) throw EFiscBoletoWSOAuthException("Client_Secret não Informado");
   return entrada + "." + Base64Url(crypto::Hmac(crypto::DigestAlg::SHA256, segredo, entrada));
 }
 
@@ -82,6 +98,10 @@ std::string TBoletoW_Sisprime_API::GerarTitulo(const char* ocorrencia) const {
   return ojson{{"token", GerarToken()}, {"titulo", j}}.dump();
 }
 
+std::string TBoletoW_Sisprime_API::GerarConsulta() const {
+  return ojson{{"token", GerarToken()}, {"id_boleto", FTitulo->NossoNumeroCorrespondente}}.dump();
+}
+
 void TBoletoW_Sisprime_API::GerarDados() {
   DefinirURL();
   FMetodoHTTP = TMetodoHTTP::htPOST;
@@ -91,9 +111,7 @@ void TBoletoW_Sisprime_API::GerarDados() {
     case TOperacao::tpAltera: FPDadosMsg = GerarTitulo("06"); break;
     case TOperacao::tpBaixa:
     case TOperacao::tpCancelar: FPDadosMsg = GerarTitulo("02"); break;
-    case TOperacao::tpConsultaDetalhe:
-      FPDadosMsg = ojson{{"token", GerarToken()}, {"id_boleto", FTitulo->NossoNumeroCorrespondente}}.dump();
-      break;
+    case TOperacao::tpConsultaDetalhe: FPDadosMsg = GerarConsulta(); break;
     default: OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   }
 }
@@ -106,13 +124,12 @@ std::string TBoletoW_Sisprime_API::GerarRemessa() {
 
 bool TBoletoW_Sisprime_API::Enviar() {
   TRetornoEnvioClass& ret = *FBoletoWS.RetornoBancoWS();
-  ret.Clear();
   GerarHeader();
   GerarDados();
+  // The proxy of the settings: without it a network that reaches the bank
+  // only through one could never send.
   DefinirProxy();
-  FBoletoWS.DoLog("Comando Enviar: " + ClassName(), TNivelLog::logSimples);
   EnviarRequisicao();
-  FBoletoWS.DoLog("Retorno Envio: " + FRetornoWS, TNivelLog::logParanoico);
   return ret.FHTTPResultCode >= 200 && ret.FHTTPResultCode <= 207;
 }
 
@@ -143,47 +160,54 @@ bool TRetornoEnvio_Sisprime_API::RetornoEnvio(int indice) {
   return LerRetorno(FFiscTitulo->RetornoWeb(), indice);
 }
 
-bool TRetornoEnvio_Sisprime_API::LerRetorno(TFiscBoletoRetornoWS& r, int) {
+void TRetornoEnvio_Sisprime_API::LerDadosTitulo(TFiscBoletoRetornoWS& r, const json& d) {
+  TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
+  TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
+  id.NossoNum = t.NossoNumero = Texto(d, "nosso_numero");
+  id.LinhaDig = t.LinhaDig = Texto(d, "linha_digitavel");
+  id.CodBarras = t.CodBarras = Texto(d, "codigo_barras");
+  t.SeuNumero = Texto(d, "numero_documento");
+  t.NossoNumeroCorrespondente = Texto(d, "id_boleto");
+  r.indicadorContinuidade = false;
+}
+
+void TRetornoEnvio_Sisprime_API::LerDetalheTitulo(TFiscBoletoRetornoWS& r, const json& j, const json& d) {
+  TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
+  t.Vencimento = LerDataSisprime(Texto(d, "data_vencimento"));
+  t.ValorDocumento = Valor(d, "valor_documento");
+  t.ValorAtual = static_cast<long double>(t.ValorDocumento) / 10000.0L;
+  t.CodigoEstadoTituloCobranca = Texto(d, "codigo_situacao");
+  t.EstadoTituloCobranca = Texto(d, "descricao_situacao");
+  t.CodigoOcorrenciaCartorio = Texto(d, "codigo_ocorrencia_retorno");
+  if (d.contains("qr_code")) t.EMV = Texto(d, "qr_code");
+  for (const json& l : Lista(j, "lancamentos")) {
+    if (text::UpperAscii(Texto(l, "tipo_lancamento")) != "CREDITO") continue;
+    t.ValorPago = t.ValorRecebido = Valor(l, "valor_lancamento");
+    t.DataBaixa = t.DataMovimento = t.DataCredito = LerDataSisprime(Texto(l, "data_lancamento"));
+    break;
+  }
+}
+
+bool TRetornoEnvio_Sisprime_API::LerRetorno(TFiscBoletoRetornoWS& ARetornoWS, int) {
   const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
-  AnotarEnvioEOperacao(r);
+  AnotarEnvioEOperacao(ARetornoWS);
   if (FRetWS.empty()) return true;
   std::string texto = text::Trim(FRetWS);
   if (texto.size() > 1 && texto.front() == '[' && texto.back() == ']') texto = texto.substr(1, texto.size() - 2);
-  json j;
-  if (!LerJSON(r, texto, FHTTPResultCode, j)) return false;
+  const json j = ObjetoOuErro(texto);
   try {
-    r.JSON = j.dump();
+    ARetornoWS.JSON = j.dump();
     if (Texto(j, "status_retorno") != "0") {
-      Rejeicao(r, Texto(j, "status_retorno"), Texto(j, "descricao"));
+      Rejeicao(ARetornoWS, Texto(j, "status_retorno"), Texto(j, "descricao"));
       for (const json& e : Lista(j, "inconsistencias"))
-        if (e.is_object()) Rejeicao(r, Texto(e, "codigo_inconsistencia"), Texto(e, "descricao_inconsistencia"));
+        if (e.is_object()) Rejeicao(ARetornoWS, Texto(e, "codigo_inconsistencia"), Texto(e, "descricao_inconsistencia"));
       return true;
     }
     const json& d = Objeto(j, "dados_titulo");
     if (!d.is_object() || !(op == TOperacao::tpInclui || op == TOperacao::tpAltera || op == TOperacao::tpConsultaDetalhe))
       return true;
-    TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
-    TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
-    id.NossoNum = t.NossoNumero = Texto(d, "nosso_numero");
-    id.LinhaDig = t.LinhaDig = Texto(d, "linha_digitavel");
-    id.CodBarras = t.CodBarras = Texto(d, "codigo_barras");
-    t.SeuNumero = Texto(d, "numero_documento");
-    t.NossoNumeroCorrespondente = Texto(d, "id_boleto");
-    r.indicadorContinuidade = false;
-    if (op != TOperacao::tpConsultaDetalhe) return true;
-    t.Vencimento = LerDataSisprime(Texto(d, "data_vencimento"));
-    t.ValorDocumento = Valor(d, "valor_documento");
-    t.ValorAtual = static_cast<long double>(t.ValorDocumento) / 10000.0L;
-    t.CodigoEstadoTituloCobranca = Texto(d, "codigo_situacao");
-    t.EstadoTituloCobranca = Texto(d, "descricao_situacao");
-    t.CodigoOcorrenciaCartorio = Texto(d, "codigo_ocorrencia_retorno");
-    if (d.contains("qr_code")) t.EMV = Texto(d, "qr_code");
-    for (const json& l : Lista(j, "lancamentos")) {
-      if (text::UpperAscii(Texto(l, "tipo_lancamento")) != "CREDITO") continue;
-      t.ValorPago = t.ValorRecebido = Valor(l, "valor_lancamento");
-      t.DataBaixa = t.DataMovimento = t.DataCredito = LerDataSisprime(Texto(l, "data_lancamento"));
-      break;
-    }
+    LerDadosTitulo(ARetornoWS, d);
+    if (op == TOperacao::tpConsultaDetalhe) LerDetalheTitulo(ARetornoWS, j, d);
     return true;
   } catch (const std::exception&) {
     return false;

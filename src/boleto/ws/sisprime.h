@@ -3,6 +3,8 @@
 // access token carried in every body.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "boleto/ws/rest.h"
 
 namespace quinvo::boleto {
@@ -27,6 +29,7 @@ class TBoletoW_Sisprime_API : public TBoletoWSREST {
 
  private:
   std::string GerarTitulo(const char* ocorrencia) const;
+  std::string GerarConsulta() const;
 };
 
 class TRetornoEnvio_Sisprime_API : public TRetornoEnvioREST {
@@ -35,8 +38,14 @@ class TRetornoEnvio_Sisprime_API : public TRetornoEnvioREST {
   std::string ClassName() const override { return "TRetornoEnvio_Sisprime_API"; }
   bool RetornoEnvio(int indice) override;
   using TRetornoEnvioREST::LerRetorno;
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno, int indice);
+  bool LerRetorno(TFiscBoletoRetornoWS& ARetornoWS, int indice);
   bool LerListaRetorno() override { return true; }
+
+ private:
+  // The identifiers of "dados_titulo".
+  static void LerDadosTitulo(TFiscBoletoRetornoWS& r, const nlohmann::json& d);
+  // The detail of a query: the title's data and its first credit entry.
+  static void LerDetalheTitulo(TFiscBoletoRetornoWS& r, const nlohmann::json& j, const nlohmann::json& d);
 };
 
 void RegistrarSisprime();

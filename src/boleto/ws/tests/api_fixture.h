@@ -145,6 +145,35 @@ class BankApiTest : public ::testing::Test {
   TFiscBoletoRetornoWS& Retorno(size_t i = 0) { return b_.ListadeBoletos().at(i)->RetornoWeb(); }
   TFiscBoletoTituloRet& TituloRet(size_t i = 0) { return Retorno(i).DadosRet.TituloRet; }
 
+  // The bank's own builder and reader registered as a program registers
+  // its pair, the builder keeping the alerts its generator recorded for the
+  // request of each send (read with Alertas()).
+  template <class Builder, class Reader>
+  static void RegistrarComAlertas(TFiscTipoCobranca banco) {
+    struct ComAlertas : Builder {
+      using Builder::Builder;
+      bool Enviar() override {
+        Alertas().clear();
+        for (int i = 0; i < this->FGerador.ListaDeAlertas().Count(); ++i)
+          Alertas().push_back(this->FGerador.ListaDeAlertas()[i]);
+        return Builder::Enviar();
+      }
+    };
+    RegistrarParBoletoWS({banco, {}, [](TBoletoWSDispatcher& d) { return std::make_unique<ComAlertas>(d); },
+                          [](TFiscBoleto& b) { return std::make_unique<Reader>(b); }, ""});
+  }
+  static std::vector<std::string>& Alertas() {
+    static std::vector<std::string> a;
+    return a;
+  }
+  // The alerts that name the element `tag`.
+  static std::vector<std::string> AlertasDe(const std::string& tag) {
+    std::vector<std::string> r;
+    for (const std::string& a : Alertas())
+      if (a.find("/" + tag + "(") != std::string::npos) r.push_back(a);
+    return r;
+  }
+
   static inline BankDouble* double_ = nullptr;
   TFiscBoleto b_;
   TBoletoWSDispatcher ws_;

@@ -90,6 +90,16 @@ TEST_F(BancoBrasilSoapTest, RegistrationWithABearerTokenAndTheAnswerRead) {
   EXPECT_EQ(r.DadosRet.IDBoleto.NossoNum, "00031285570000000015");
 }
 
+TEST_F(BancoBrasilSoapTest, ATokenAnswerWithoutATokenStillSendsTheRegistration) {
+  double_->Cenario({{"routes",
+                     {{"POST /oauth/token", {{"status", 200}, {"body", json::object()}}},
+                      {"POST /registrarBoleto", {{"status", 200}, {"body", kResposta}, {"type", "text/xml"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const json p = double_->Pedidos().back();
+  EXPECT_EQ(p["path"], "/registrarBoleto");
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().CodRetorno, "0");
+}
+
 TEST_F(BancoBrasilSoapTest, OnlyRegistrationIsServedAndNothingElseGoesOut) {
   Responder();
   const size_t antes = double_->Pedidos().size();
@@ -99,7 +109,7 @@ TEST_F(BancoBrasilSoapTest, OnlyRegistrationIsServedAndNothingElseGoesOut) {
 }
 
 TEST_F(BancoBrasilSoapTest, SpeciesCodesAndTheUsersKey) {
-  const std::pair<const char*, const char*> especies[] = {{"DM", "2"}, {"dm", "0"}, {"NF", "0"}, {"5", "5"}};
+  const std::pair<const char*, const char*> especies[] = {{"DM", "2"}, {"dm", "0"}, {"NF", "0"}, {"5", "5"}, {"-5", "-5"}};
   b_.Cedente.CedenteWS.KeyUser = "J1234567";
   for (const auto& [e, c] : especies) {
     b_.ListadeBoletos()[0]->EspecieDoc = e;
@@ -108,6 +118,38 @@ TEST_F(BancoBrasilSoapTest, SpeciesCodesAndTheUsersKey) {
     const std::string xml = double_->Pedidos().back()["body"];
     EXPECT_EQ(Tag(xml, "codigoTipoTitulo"), c) << e;
     EXPECT_EQ(Tag(xml, "codigoChaveUsuario"), "J1234567");
+  }
+}
+
+TEST_F(BancoBrasilSoapTest, FieldsOutsideTheirDeclaredSizesAreSentAndRecordedAsAlerts) {
+  RegistrarComAlertas<TBoletoW_BancoBrasil, TRetornoEnvio_BancoBrasil>(TFiscTipoCobranca::cobBancoDoBrasilWS);
+  b_.Cedente.Convenio = "1234567890";  // 10, at most 9
+  TFiscTitulo& t = *b_.ListadeBoletos()[0];
+  t.SeuNumero = "";                   // at least 1
+  t.Sacado.NomeSacado = std::string(61, 'N');
+  t.Sacado.UF = "SP";
+  Responder();
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const std::string xml = double_->Pedidos().back()["body"];
+  EXPECT_EQ(Tag(xml, "numeroConvenio"), "1234567890");
+  EXPECT_NE(xml.find("<sch:textoNumeroTituloBeneficiario/>"), std::string::npos);
+  const struct {
+    const char* tag;
+    const char* alerta;  // "" when none
+  } casos[] = {{"numeroConvenio", "Tamanho maior que o máximo permitido"},
+               {"textoNumeroTituloBeneficiario", "Nenhum valor informado"},
+               {"nomePagador", "Tamanho maior que o máximo permitido"},
+               {"siglaUfPagador", ""},
+               {"textoDescricaoTipoTitulo", ""},
+               {"codigoChaveUsuario", ""}};
+  for (const auto& c : casos) {
+    const auto a = AlertasDe(std::string("sch:") + c.tag);
+    if (*c.alerta == '\0') {
+      EXPECT_TRUE(a.empty()) << c.tag << ": " << ::testing::PrintToString(a);
+    } else {
+      ASSERT_EQ(a.size(), 1u) << c.tag << ": " << ::testing::PrintToString(Alertas());
+      EXPECT_NE(a[0].find(c.alerta), std::string::npos) << a[0];
+    }
   }
 }
 

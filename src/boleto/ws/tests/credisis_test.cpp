@@ -90,6 +90,53 @@ TEST_F(CredisisTest, AServiceTokenWithMarkupCharactersKeepsTheEnvelopeWellFormed
   EXPECT_EQ(Tag(xml, "token"), "tk-***&amp;&lt;x&gt;");
 }
 
+TEST_F(CredisisTest, SizesAreDeclaredLimitsRecordedAsAlertsAndGraceDaysAreACount) {
+  RegistrarComAlertas<TBoletoW_Credisis, TRetornoEnvio_Credisis>(TFiscTipoCobranca::cobCrediSIS);
+  TFiscTitulo& t = *b_.ListadeBoletos()[0];
+  t.Sacado.UF = "S";          // 2-2
+  t.Sacado.Bairro = "JARDIM DAS AMERICAS";  // 19, at most 15
+  t.Sacado.CEP = "01310100";  // 8-8
+  t.PercentualMulta = 2;
+  t.DataMulta = Dia(2026, 2, 7);  // three days before the due date
+  t.CodigoMulta = TFiscCodigoMulta::cmPercentual;
+  double_->Cenario({{"routes", {{"POST /v2/ws", {{"status", 200}, {"body", kResposta}, {"type", "text/xml"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const std::string xml = double_->Pedidos().back()["body"];
+  EXPECT_EQ(Tag(xml, "bairro"), "JARDIM DAS AMERICAS");
+  EXPECT_EQ(Tag(xml, "multa"), "<valor>2.00</valor><carencia><dias>3</dias><tipo>2</tipo></carencia><tipo>2</tipo>");
+  const struct {
+    const char* tag;
+    const char* alerta;  // "" when none
+  } casos[] = {{"documento", "Tamanho menor que o mínimo permitido"},  // "D1" against 11-11
+               {"uf", "Tamanho menor que o mínimo permitido"},
+               {"bairro", "Tamanho maior que o máximo permitido"},
+               {"instrucao", "Nenhum valor informado"},
+               {"numero", "Nenhum valor informado"},
+               {"cep", ""},
+               {"nossonumero", ""}};
+  for (const auto& c : casos) {
+    const auto a = AlertasDe(c.tag);
+    if (*c.alerta == '\0') {
+      EXPECT_TRUE(a.empty()) << c.tag << ": " << ::testing::PrintToString(a);
+    } else {
+      ASSERT_EQ(a.size(), 1u) << c.tag << ": " << ::testing::PrintToString(Alertas());
+      EXPECT_NE(a[0].find(c.alerta), std::string::npos) << a[0];
+    }
+  }
+}
+
+TEST_F(CredisisTest, AnEmptyRegistrationAnswerElementIsStillTheRegistrationAnswer) {
+  TFiscTitulo& t = *b_.ListadeBoletos()[0];
+  t.RetornoWeb().DadosRet.TituloRet.Sacado.CNPJCPF = "antes";
+  const std::string resposta =
+      R"(<SOAP-ENV:Envelope xmlns:SOAP-ENV="http://schemas.xmlsoap.org/soap/envelope/"><SOAP-ENV:Body>)"
+      R"(<ns1:gerarBoletosResponse/><buscarBoletosResponse><item><cpfCnpj>999</cpfCnpj></item></buscarBoletosResponse>)"
+      R"(</SOAP-ENV:Body></SOAP-ENV:Envelope>)";
+  double_->Cenario({{"routes", {{"POST /v2/ws", {{"status", 200}, {"body", resposta}, {"type", "text/xml"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.Sacado.CNPJCPF, "antes");
+}
+
 TEST(CredisisDigito, Modulo11WithItsTwoSpecialRemainders) {
   // "0" sums 0 (remainder 0: "1"); "6" sums 12 (remainder 1: "0"); "123"
   // sums 3*2 + 2*3 + 1*4 = 16 (remainder 5: "6").

@@ -81,15 +81,70 @@ TEST_F(CresolTest, AnAnswerOtherThan200IsARejection) {
   EXPECT_EQ(l.Objects(0).Mensagem, "duplicado");
 }
 
-TEST_F(CresolTest, TheSlipIsAddressedByTheBanksIdWhichMustExist) {
+TEST_F(CresolTest, TheSlipIsAddressedByTheBanksId) {
   b_.Configuracoes.WebService.Operacao = TOperacao::tpBaixa;
-  const size_t antes = double_->Pedidos().size();
-  EXPECT_EQ(FalhaEnvio(), "Não foi informado o ID do Boleto em Titulo.NossoNumeroCorrespondente");
-  EXPECT_EQ(double_->Pedidos().size(), antes);
   b_.ListadeBoletos()[0]->NossoNumeroCorrespondente = "99-88";
   Rotas({{"PUT /titulos/9988/operacao/baixar", {{"status", 200}, {"body", json::object()}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(double_->Pedidos().back()["path"], "/titulos/9988/operacao/baixar");
+  // A write-off without the id still goes out, to the path without it.
+  b_.ListadeBoletos()[0]->NossoNumeroCorrespondente = "";
+  Rotas({{"PUT /titulos//operacao/baixar", {{"status", 200}, {"body", json::object()}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(double_->Pedidos().back()["path"], "/titulos//operacao/baixar");
+}
+
+TEST_F(CresolTest, TheQueryOfOneSlipWithoutTheBanksIdIsRefusedAfterTheToken) {
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
+  Rotas(json::object());
+  const size_t antes = double_->Pedidos().size();
+  EXPECT_EQ(FalhaEnvio(), "Não foi informado o ID do Boleto em Titulo.NossoNumeroCorrespondente");
+  const auto pedidos = double_->Pedidos();
+  ASSERT_EQ(pedidos.size(), antes + 1);
+  EXPECT_EQ(pedidos.back()["path"], "/auth/realms/cresol/protocol/openid-connect/token");
+}
+
+TEST_F(CresolTest, TheSingleAnswerIsKeptAsTheBankSentItAndAnUnreadableOneAddsNothing) {
+  const std::string corpo = R"({"message":"duplicado","code":"E1"})";
+  Rotas({{"POST /titulos/", {{"status", 400}, {"body", corpo}}}});
+  ws_.Enviar(b_);
+  const auto& r = b_.ListadeBoletos()[0]->RetornoWeb();
+  EXPECT_EQ(r.JSON, corpo);
+  ASSERT_EQ(r.ListaRejeicao().Count(), 1);
+  EXPECT_EQ(r.ListaRejeicao().Objects(0).Codigo, "E1");
+  // The text of an array's one element, members in the bank's order.
+  b_.ListadeBoletos()[0]->RetornoWeb() = TFiscBoletoRetornoWS();
+  Rotas({{"POST /titulos/", {{"status", 200}, {"body", R"([{"nossoNumero":"7","id":5}])"}}}});
+  ws_.Enviar(b_);
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().JSON, R"({"nossoNumero":"7","id":5})");
+  // A date in another form stops the reading: what follows it is not read.
+  b_.ListadeBoletos()[0]->RetornoWeb() = TFiscBoletoRetornoWS();
+  Rotas({{"POST /titulos/",
+          {{"status", 200}, {"body", R"([{"id":5,"dtVencimento":"10/02/2026","numeroDocumento":"D1"}])"}}}});
+  ws_.Enviar(b_);
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet.NossoNumeroCorrespondente, "5");
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet.SeuNumero, "");
+  b_.ListadeBoletos()[0]->RetornoWeb() = TFiscBoletoRetornoWS();
+  Rotas({{"POST /titulos/", {{"status", 502}, {"body", "<html>Bad Gateway</html>"}}}});
+  ws_.Enviar(b_);
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().ListaRejeicao().Count(), 0);
+}
+
+TEST_F(CresolTest, AListAnswerOfAnotherStatusAddsNoRejection) {
+  b_.ListadeBoletos().clear();
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
+  const struct {
+    int status;
+    const char* corpo;
+  } casos[] = {{401, R"({"code":"401","message":"sem acesso"})"}, {200, "<html/>"}};
+  for (const auto& c : casos) {
+    b_.ListaConsultaRetornoWeb.Clear();
+    Rotas({{"GET /titulos", {{"status", c.status}, {"body", c.corpo}}}});
+    ws_.Enviar(b_);
+    auto& l = b_.ListaConsultaRetornoWeb;
+    ASSERT_EQ(l.Count(), 1) << c.status;
+    EXPECT_EQ(l.Objects(0).ListaRejeicao().Count(), 0) << c.status;
+  }
 }
 
 TEST_F(CresolTest, AListPageAndItsContinuation) {

@@ -121,6 +121,8 @@ TEST_F(PenseBankTest, CommandsAndTheirPaths) {
        {{"idboleto", "NF 12/a"}, {"numeroTituloCliente", nn}, {"quantidadeDiasNegativacao", 20}, {"tipoNegativacao", 1}}},
       {TOperacao::tpAltera, TFiscTipoOcorrencia::toRemessaExcluirNegativacaoBaixar, "POST /BoletoNegativacao",
        {{"idboleto", "NF 12/a"}, {"numeroTituloCliente", nn}, {"tipoNegativacao", 3}}},
+      // A change the bank has no command for: the empty object to the host.
+      {TOperacao::tpAltera, TFiscTipoOcorrencia::toRemessaConcederAbatimento, "POST /", json::object()},
       {TOperacao::tpConsulta, TFiscTipoOcorrencia::toRemessaBaixar, "GET /BoletoConsulta",
        {{"idboleto", "NF 12/a"}, {"numeroTituloCliente", nn}}},
   };
@@ -141,11 +143,6 @@ TEST_F(PenseBankTest, CommandsAndTheirPaths) {
   b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Corpo(i++), (json{{"idexterno", "NF 12/a"}}));
-  // A change the bank has no command for is refused before sending.
-  b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
-  t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRemessaConcederAbatimento;
-  EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("para ocorrência 3 nao Implementado"), std::string::npos);
-  EXPECT_EQ(Novos().size(), i);
 }
 
 TEST_F(PenseBankTest, ErrorAnswersBecomeRejections) {
@@ -168,11 +165,17 @@ TEST_F(PenseBankTest, ErrorAnswersBecomeRejections) {
     EXPECT_FALSE(ws_.Enviar(b_));
     EXPECT_EQ(testing::RejeicoesDe(Retorno()), c.rejeicoes) << c.corpo;
   }
-  // A payer without a postal code is refused before anything is sent.
+  // An answer that is no JSON object stops the send with the parser's error.
+  b_.ListadeBoletos().clear();
+  Titulo();
+  Rotas({{"POST /Boleto", {{"status", 502}, {"body", "Bad Gateway"}}}});
+  EXPECT_FALSE(Erro([&] { ws_.Enviar(b_); }).empty());
+  EXPECT_EQ(Retorno().ListaRejeicao().Count(), 0);
+  // A payer without a postal code fails on the number of the "cep" pair, before anything is sent.
   b_.ListadeBoletos().clear();
   Titulo().Sacado.CEP = "-";
   const size_t antes = Novos().size();
-  EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("CEP do pagador inválido"), std::string::npos);
+  EXPECT_EQ(testing::MessageOf<dfe::EConvertError>([&] { ws_.Enviar(b_); }), "'' não é um valor inteiro válido");
   EXPECT_EQ(Novos().size(), antes);
 }
 
@@ -198,6 +201,15 @@ TEST_F(PenseBankTest, ListAnswerFillsOneReturnPerSlip) {
   EXPECT_FALSE(ws_.Enviar(b_));
   ASSERT_EQ(l.Objects(0).ListaRejeicao().Count(), 1);
   EXPECT_EQ(l.Objects(0).ListaRejeicao().Objects(0).Versao, "ERRO INTERNO BB");
+  // A 404 that carries an answer is read for its slips, no rejection added.
+  l.Clear();
+  Rotas({{"GET /BoletoConsulta",
+          {{"status", 404},
+           {"body", {{"boletos", {{{"idboleto", 3}, {"dataVencimentoTituloCobranca", "10.02.2026"}}}}}}}}});
+  EXPECT_FALSE(ws_.Enviar(b_));
+  ASSERT_EQ(l.Count(), 1);
+  EXPECT_EQ(l.Objects(0).ListaRejeicao().Count(), 0);
+  EXPECT_EQ(l.Objects(0).DadosRet.IDBoleto.IDBoleto, "3");
 }
 
 }  // namespace

@@ -88,6 +88,25 @@ TEST_F(SantanderSoapTest, TheTicketThenTheRegistrationThatCarriesIt) {
   EXPECT_EQ(log.find(kSegredo), std::string::npos) << log;
 }
 
+TEST_F(SantanderSoapTest, ARegistrationWithoutDateTicketOrStationGoesOutWithItsAlerts) {
+  RegistrarComAlertas<TBoletoW_Santander, TRetornoEnvio_Santander>(TFiscTipoCobranca::cobSantander);
+  b_.Cedente.CedenteWS.ClientID = "";
+  b_.ListadeBoletos()[0]->DataDocumento = 0;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpInclui;
+  EXPECT_TRUE(b_.Enviar());
+  const std::string corpo = Pedido(0)["body"];
+  // A date not set is the zero date.
+  EXPECT_NE(corpo.find("<dto><dtNsu>30121899</dtNsu><estacao/><nsu>1232</nsu><ticket/><tpAmbiente>P</tpAmbiente></dto>"),
+            std::string::npos)
+      << corpo;
+  for (const char* tag : {"estacao", "ticket"}) {
+    const auto a = AlertasDe(tag);
+    ASSERT_EQ(a.size(), 1u) << tag << ": " << ::testing::PrintToString(Alertas());
+    EXPECT_NE(a[0].find("Nenhum valor informado"), std::string::npos) << a[0];
+  }
+  for (const char* tag : {"dtNsu", "nsu", "tpAmbiente"}) EXPECT_TRUE(AlertasDe(tag).empty()) << tag;
+}
+
 TEST_F(SantanderSoapTest, HomologationHasNoAddress) {
   b_.Configuracoes.WebService.VersaoDF = "1.2";
   b_.Configuracoes.WebService.EnderecosAPI.clear();

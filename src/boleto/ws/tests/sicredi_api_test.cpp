@@ -280,7 +280,11 @@ TEST_F(SicrediApiTest, ErrorAnswersBecomeRejections) {
        {{"400", "codigoBeneficiario invalido"}}},
       {422, R"({"erros":[{"status":"E1","message":"x"},{"status":"E2","message":"y"}]})", {{"E1", "x"}, {"E2", "y"}}},
       {503, "", {{"503", "SERVIÇO INDISPONÍVEL. O servidor está impossibilitado de lidar com a requisição no momento. Tente mais tarde."}}},
-      {500, R"({"outro":1})", {{"500", R"(HTTP 500: {"outro":1})"}}},
+      // Only "error" and "erros" are the bank's refusals; an answer that is
+      // no JSON object is not one either.
+      {500, R"({"outro":1})", {}},
+      {502, "<html>Bad Gateway</html>", {}},
+      {500, R"([{"error":"x"}])", {}},
   };
   for (const auto& c : casos) {
     Titulo();
@@ -289,6 +293,23 @@ TEST_F(SicrediApiTest, ErrorAnswersBecomeRejections) {
     EXPECT_FALSE(ws_.Enviar(b_));
     EXPECT_EQ(testing::RejeicoesDe(Retorno()), c.rejeicoes) << c.status;
   }
+}
+
+TEST_F(SicrediApiTest, AListAnswerOfAnErrorStatusWithoutErrorMembersIsStillRead) {
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
+  auto& f = b_.Configuracoes.WebService.Filtro;
+  f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
+  f.dataMovimento.DataInicio = Dia(2026, 3, 2);
+  Rotas({{"GET " + base_ + "/boletos/liquidados/dia",
+          {{"status", 422}, {"body", {{"hasNext", false}, {"items", {{{"nossoNumero", "260000011"}, {"tipoLiquidacao", "PIX"}, {"dataPagamento", "02/03/2026"}}}}}}}}});
+  ws_.Enviar(b_);
+  auto& l = b_.ListaConsultaRetornoWeb;
+  ASSERT_EQ(l.Count(), 1);
+  EXPECT_EQ(l.Objects(0).ListaRejeicao().Count(), 0);
+  EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.NossoNumero, "260000011");
+  EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.CodigoEstadoTituloCobranca, "PX");
+  // Dates are read only in the form "YYYY-MM-DD".
+  EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.DataBaixa, 0);
 }
 
 TEST_F(SicrediApiTest, SettledOnADayListOfTheSecondGeneration) {

@@ -3,6 +3,7 @@
 
 #include "boleto/ws/tests/api_fixture.h"
 #include "platform/base/text.h"
+#include "platform/crypto/testing/test_pki.h"
 
 namespace quinvo::boleto {
 namespace {
@@ -97,9 +98,29 @@ TEST_F(SicrediEcommTest, ARefusedKeyStopsTheTitle) {
   EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }),
             "TBoletoW_Sicredi_APIECOMMErro ao gerar token de Autenticação: Código: -E0001\rToken invalido\rParametro: token");
   EXPECT_TRUE(Novos(true).empty());
-  Rotas({{tokenRota_, {{"status", 200}, {"body", json::object()}}}});
-  EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("chave de transação ausente"), std::string::npos);
+  // A key answer that is no JSON object stops the title with the parser's error.
+  Rotas({{tokenRota_, {{"status", 502}, {"body", "<html>Bad Gateway</html>"}}}});
+  const std::string erro = Erro([&] { ws_.Enviar(b_); });
+  EXPECT_FALSE(erro.empty());
+  EXPECT_EQ(erro.find("Erro ao gerar token"), std::string::npos) << erro;
   EXPECT_TRUE(Novos(true).empty());
+}
+
+TEST_F(SicrediEcommTest, AnAnswerWithoutAKeyOrAnEmptyAccessCodeStillSendsTheCommand) {
+  Titulo();
+  b_.Cedente.CedenteWS.ClientID = "";
+  Rotas({{tokenRota_, {{"status", 200}, {"body", json::object()}}},
+         {"POST " + kBase + "/emissao", {{"status", 200}, {"body", {{"nossoNumero", "261000159"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  ASSERT_EQ(Novos(true).size(), 1u);
+  EXPECT_EQ(Retorno().DadosRet.IDBoleto.NossoNum, "261000159");
+}
+
+TEST_F(SicrediEcommTest, AnAnswerThatIsNoJsonObjectStopsTheSendWithItsError) {
+  Titulo();
+  Rotas({{tokenRota_, Chave()}, {"POST " + kBase + "/emissao", {{"status", 502}, {"body", "Bad Gateway"}}}});
+  EXPECT_FALSE(Erro([&] { ws_.Enviar(b_); }).empty());
+  EXPECT_EQ(Retorno().ListaRejeicao().Count(), 0);
 }
 
 TEST_F(SicrediEcommTest, CommandsByOccurrence) {
@@ -205,6 +226,36 @@ TEST_F(SicrediEcommTest, RefusalsOfTheBankAreRejections) {
   EXPECT_EQ(l.Objects(0).Codigo, "0012");
   EXPECT_EQ(l.Objects(0).Versao, "dataVencimento");
   EXPECT_EQ(l.Objects(0).Mensagem, "Vencimento invalido");
+  // Another error status is no refusal of the bank: the answer is read.
+  Retorno() = TFiscBoletoRetornoWS();
+  Rotas({{tokenRota_, Chave()},
+         {"POST " + kBase + "/emissao", {{"status", 500}, {"body", {{"nossoNumero", "261000159"}}}}}});
+  EXPECT_FALSE(ws_.Enviar(b_));
+  EXPECT_EQ(Retorno().ListaRejeicao().Count(), 0);
+  EXPECT_EQ(Retorno().DadosRet.IDBoleto.NossoNum, "261000159");
+}
+
+// A bank that asks for the client certificate on every exchange.
+class SicrediEcommCertificadoTest : public SicrediEcommTest {
+ protected:
+  static void SetUpTestSuite() { Abrir("sicredi-ecomm-mtls", true); }
+  static void TearDownTestSuite() { Fechar(); }
+  void SetUp() override {
+    SicrediEcommTest::SetUp();
+    auto& ws = b_.Configuracoes.WebService;
+    const auto& pki = crypto::testing::TestPki::Shared();
+    ws.Certificado = pki.company().cert_pem;
+    ws.ChavePrivada = pki.company().key_pem;
+    ws.UseCertificateHTTP = true;
+  }
+};
+
+TEST_F(SicrediEcommCertificadoTest, TheFirstTitlesKeyRequestCarriesTheClientCertificate) {
+  Titulo();
+  Rotas({{tokenRota_, Chave()}, {"POST " + kBase + "/emissao", {{"status", 200}, {"body", {{"nossoNumero", "261000159"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  ASSERT_EQ(Novos().size(), 2u);
+  EXPECT_EQ(Retorno().DadosRet.IDBoleto.NossoNum, "261000159");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class SisprimeTest : public testing::BankApiTest {
 };
 
 TEST_F(SisprimeTest, RemittanceBodyWithItsSignedTokenAndTheAnswer) {
-  Titulo();
+  Titulo().Sacado.Bairro = "Jardim\tEuropa \xE2\x82\xAC\x08";  // a tab, the euro sign and a backspace
   Titulo("123456789012").Mensagem = {"l1", "l2", "l3", "l4", "l5"};
   Rotas({{"POST /webservice/enviar-boleto",
           {{"status", 200},
@@ -60,6 +60,7 @@ TEST_F(SisprimeTest, RemittanceBodyWithItsSignedTokenAndTheAnswer) {
   EXPECT_EQ(t["percentual_multa"], "2.00");
   EXPECT_EQ(t["tipo_inscricao_pagador"], "2");
   EXPECT_EQ(t["nome_pagador"], "Acougue Sao Joao");
+  EXPECT_EQ(t["bairro_pagador"], "Jardim Europa   ");
   EXPECT_EQ(t["cep_pagador"], "86000000");
   // The token: HS256 over the issue time, its expiry and the issuer, keyed
   // with the client secret, which does not travel.
@@ -78,6 +79,9 @@ TEST_F(SisprimeTest, RemittanceBodyWithItsSignedTokenAndTheAnswer) {
   const auto& r = TituloRet();
   EXPECT_EQ(r.NossoNumeroCorrespondente, "777");
   EXPECT_EQ(r.LinhaDig, "08490");
+  // The bank's own send writes no command or answer entries of its own.
+  EXPECT_EQ(Log().find("Comando Enviar:"), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("Retorno Envio:"), std::string::npos) << Log();
 }
 
 TEST_F(SisprimeTest, OperationsAndTheirOccurrenceCodes) {
@@ -141,11 +145,14 @@ TEST_F(SisprimeTest, AnswersRefusedOrDetailed) {
   EXPECT_EQ(r.ValorPago, 1240000);
   EXPECT_EQ(r.DataCredito, Dia(2026, 2, 10));
   EXPECT_EQ(r.EMV, "000201SIS");
-  // An answer that is no JSON object: a rejection and false, no error.
-  t.RetornoWeb() = TFiscBoletoRetornoWS();
-  Rotas({{"POST /webservice/consultar-boleto", {{"status", 200}, {"body", "<html>erro</html>"}}}});
-  EXPECT_NO_THROW(ws_.Enviar(b_));
-  EXPECT_EQ(Retorno().ListaRejeicao().Count(), 1);
+  // An answer that is no JSON object stops the send with the parser's error.
+  const char* ilegiveis[] = {"<html>erro</html>", R"([{"status_retorno":"0"},{"status_retorno":"0"}])"};
+  for (const char* corpo : ilegiveis) {
+    t.RetornoWeb() = TFiscBoletoRetornoWS();
+    Rotas({{"POST /webservice/consultar-boleto", {{"status", 200}, {"body", corpo}}}});
+    EXPECT_FALSE(Erro([&] { ws_.Enviar(b_); }).empty()) << corpo;
+    EXPECT_EQ(Retorno().ListaRejeicao().Count(), 0) << corpo;
+  }
 }
 
 }  // namespace
