@@ -95,8 +95,8 @@ TEST_F(SantanderSoapTest, ARegistrationWithoutDateTicketOrStationGoesOutWithItsA
   b_.Configuracoes.WebService.Operacao = TOperacao::tpInclui;
   EXPECT_TRUE(b_.Enviar());
   const std::string corpo = Pedido(0)["body"];
-  // A date not set is the zero date.
-  EXPECT_NE(corpo.find("<dto><dtNsu>30121899</dtNsu><estacao/><nsu>1232</nsu><ticket/><tpAmbiente>P</tpAmbiente></dto>"),
+  // A date not set goes out as zeros, never as 30/12/1899.
+  EXPECT_NE(corpo.find("<dto><dtNsu>00000000</dtNsu><estacao/><nsu>1232</nsu><ticket/><tpAmbiente>P</tpAmbiente></dto>"),
             std::string::npos)
       << corpo;
   for (const char* tag : {"estacao", "ticket"}) {
