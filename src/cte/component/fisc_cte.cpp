@@ -122,7 +122,8 @@ std::string TFiscCTe::GetURLQRCode(const TCTe& FCTe) {
 std::string TFiscCTe::NomeServicoToNomeSchema(const std::string& NomeServico) {
   bool ok = false;
   const TLayOutCTe l = ServicoToLayOut(ok, NomeServico);
-  return ok ? SchemaCTeToStr(LayOutToSchema(l)) : std::string();
+  // The rows with no service name (QR code, consultation page) name no schema.
+  return ok && LayOutToSchema(l) != schErro ? SchemaCTeToStr(LayOutToSchema(l)) : std::string();
 }
 
 namespace {
@@ -182,19 +183,6 @@ void TFiscCTe::LerServicoDeParams(TLayOutCTe Layout, const std::string& UF, TMod
                                   std::string& URL, dfe::TFiscTipoAmbiente Ambiente) {
   URL.clear();
   dfe::TFiscDFe::LerServicoDeParams(ModeloCTeToPrefixo(Modelo), UF, Ambiente, LayOutToServico(Layout), Versao, URL);
-}
-
-std::string TFiscCTe::ArquivoSchema(TSchemaCTe schema) {
-  // The published files of these kinds begin in lower case.
-  static constexpr struct {
-    TSchemaCTe schema;
-    const char* arquivo;
-  } kArquivos[] = {{schCTe, "cte"}, {schCTeOS, "cteOS"}, {schCTeSimp, "cteSimp"}, {schEventoCTe, "eventoCTe"}};
-  std::string nome = SchemaCTeToStr(schema);
-  for (const auto& k : kArquivos)
-    if (k.schema == schema) nome = k.arquivo;
-  const std::string versao = Versao2(VersaoCTeToDbl(Configuracoes().Geral().VersaoDF));
-  return (std::filesystem::path(Configuracoes().Arquivos().PathSchemas()) / (nome + "_v" + versao + ".xsd")).string();
 }
 
 bool TFiscCTe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) {
@@ -418,24 +406,6 @@ void TFiscCTe::ImprimirEventoPDF() { DACTEAssociado().ImprimirEVENTOPDF(nullptr)
 void TFiscCTe::ImprimirInutilizacao() { DACTEAssociado().ImprimirINUTILIZACAO(nullptr); }
 void TFiscCTe::ImprimirInutilizacaoPDF() { DACTEAssociado().ImprimirINUTILIZACAOPDF(nullptr); }
 
-std::string TFiscCTe::ProcEventoCTe(const TInfEventoCollectionItem& item) {
-  // A registered event already holds its processed document.
-  if (item.RetInfEvento.XML.find("<procEventoCTe") != std::string::npos)
-    return SemDeclaracao(item.RetInfEvento.XML);
-  std::string evento = item.XML;
-  if (evento.rfind("<?xml", 0) == 0) {
-    const size_t fim = evento.find("?>");
-    evento.erase(0, fim == std::string::npos ? evento.size() : fim + 2);
-  }
-  if (evento.find("<eventoCTe") == std::string::npos || evento.find("Signature") == std::string::npos) return {};
-  std::string versao = EventoCTe().Versao;
-  if (versao.empty()) versao = VersaoCTeToStr(Configuracoes().Geral().VersaoDF);
-  std::string xml = "<procEventoCTe versao=\"" + versao + "\" xmlns=\"" + kNamespaceCTe + "\">" + evento;
-  if (!item.RetInfEvento.XML.empty())
-    xml += "<retEventoCTe versao=\"" + versao + "\">" + item.RetInfEvento.XML + "</retEventoCTe>";
-  return xml + "</procEventoCTe>";
-}
-
 bool TFiscCTe::GravarStream(std::string& AStream) {
   if (EventoCTe().XmlEnvio.empty()) {
     // A lot no service has sent carries the settings' layout version.
@@ -451,10 +421,8 @@ void TFiscCTe::EnviarEmailEvento(const std::string& sPara, const std::string& sA
   TStrings anexos;
   if (Anexos)
     for (const auto& a : *Anexos) anexos.Add(a);
-  // A sent event goes as filed: the signed event with its answer; one not
-  // sent yet, as the lot's request.
-  std::string xml = EventoCTe().Evento.Count() > 0 ? ProcEventoCTe(EventoCTe().Evento.GetItem(0)) : std::string();
-  if (xml.empty()) GravarStream(xml);
+  std::string xml;
+  GravarStream(xml);
   TFiscCTeDACTEClass& dacte = DACTEAssociado();
   dacte.ImprimirEVENTOPDF(nullptr);
   if (!dacte.ArquivoPDF.empty()) anexos.Add(dacte.ArquivoPDF);

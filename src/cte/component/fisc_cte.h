@@ -86,8 +86,8 @@ class Conhecimento {
   std::string GerarXML();
   // Signs the document and keeps the signature in the model.
   void Assinar();
-  // The modal group against the modal's schema, then the signed document
-  // against its own; a failure sets ErroValidacao (the CT-e's number and its
+  // The document element must be there; then the modal group against the
+  // modal's schema and the document against its service's; a failure sets ErroValidacao (the CT-e's number and its
   // alerts) and ErroValidacaoCompleto (with the validator's text) and raises
   // one of them as ExibirErroSchema says.
   bool Validar();
@@ -97,8 +97,7 @@ class Conhecimento {
   // Keeps a CT-e text (bare or processed) as XMLOriginal, then reads that
   // text into the model through the item's own reader.
   bool LerXML(const std::string& AXML);
-  // The local rejection rules over the document as written (the key rule
-  // reads the Id, so an unwritten CT-e is written first); the failures in
+  // The local rejection rules over the model as it stands; the failures in
   // ErroRegrasdeNegocios.
   bool ValidarRegrasdeNegocios();
   std::string ErroRegrasdeNegocios;
@@ -495,8 +494,6 @@ class TFiscCTe : public dfe::TFiscDFe {
                           std::string& URL);
   void LerServicoDeParams(TLayOutCTe Layout, const std::string& UF, TModeloCTe Modelo, double& Versao,
                           std::string& URL, dfe::TFiscTipoAmbiente Ambiente);
-  // The schema file of a schema kind in the settings' schema folder.
-  std::string ArquivoSchema(TSchemaCTe schema);
   // The schema of a document, voiding or event text (by the settings'
   // model and the event's type); schErro for anything else.
   TSchemaCTe IdentificaSchema(const std::string& AXML);

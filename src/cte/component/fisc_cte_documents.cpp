@@ -135,8 +135,9 @@ void Conhecimento::Assinar() {
   auto& ssl = FOwner.SSL();
   if (!ssl.AntesDeAssinar) ssl.ValidarCNPJCertificado(FCTe.emit.CNPJ);
   const std::string xml = GerarXML();
-  const std::string raiz = ModeloDe(ModeloDoCTe(FCTe)).documento;
+  const std::string raiz = ModeloDe(FOwner.Configuracoes().Geral().ModeloDF()).documento;
   XMLAssinado = ssl.Assinar(xml, raiz, "infCte");
+  XMLOriginal = XMLAssinado;
   TFiscXmlDocument d;
   d.LoadFromXml(XMLAssinado);
   LerAssinatura(d.Root() ? d.Root()->Childrens().FindAnyNs("Signature") : nullptr, FCTe.signature);
@@ -152,26 +153,23 @@ bool Conhecimento::Validar() {
   // The signed text when there is one, else the text as generated or loaded:
   // validating does not sign.
   const std::string& xml = XMLAssinado.empty() ? XMLOriginal : XMLAssinado;
-  ErroValidacao.clear();
-  ErroValidacaoCompleto.clear();
   const auto falhou = [&](const char* prefixo, const std::string& erro) {
     ErroValidacao = prefixo + std::to_string(FCTe.ide.nCT) + "\r\n" + Alertas;
     ErroValidacaoCompleto = ErroValidacao + "\r\n" + erro;
     throw EFiscCTeException(FOwner.Configuracoes().Geral().ExibirErroSchema ? ErroValidacaoCompleto : ErroValidacao);
   };
-  std::string erro;
-  // The modal group first, against the modal's own schema.
-  if (ValidaModal(FCTe) && FOwner.IdentificaSchemaModal(xml) != schErro) {
-    const std::string grupo = ExtrairGrupoModal(xml);
-    if (!ValidarXmlComSchema(grupo, FOwner.GerarNomeArqSchemaModal(xml, FCTe.infCTe.versao), erro))
-      falhou("Falha na validação do Modal do Conhecimento: ", erro);
-  }
-  // Then the document element alone: a processed envelope is not the document.
+  const std::string modal = ExtrairGrupoModal(xml, ElementoDoModal(FOwner.IdentificaSchemaModal(xml)));
+  // The document element alone: a processed envelope is not the document.
   const TEnvelopeModelo& modelo = ModeloDe(ModeloDoCTe(FCTe));
   const std::string documento = ExtrairGrupoXmlComNamespace(xml, modelo.documento, kNamespaceCTe);
   if (documento.empty())
     falhou("Falha na validação dos dados do Conhecimento: ", std::string(modelo.documento) + " não encontrada no XML");
-  if (!ValidarXmlComSchema(documento, FOwner.ArquivoSchema(modelo.schema), erro))
+  std::string erro;
+  // The modal group first, against the modal's own schema.
+  if (ValidaModal(FCTe) &&
+      !FOwner.SSL().Validar(modal, FOwner.GerarNomeArqSchemaModal(xml, FCTe.infCTe.versao), erro))
+    falhou("Falha na validação do Modal do Conhecimento: ", erro);
+  if (!FOwner.SSL().Validar(documento, FOwner.GerarNomeArqSchema(modelo.recepcao, FCTe.infCTe.versao), erro))
     falhou("Falha na validação dos dados do Conhecimento: ", erro);
   return true;
 }
@@ -206,13 +204,12 @@ bool ConferirChaveAcesso(const TCTe& c, const std::string& chave) {
   esperado += b + TipoEmissaoToStr(c.ide.tpEmis);
   std::snprintf(b, sizeof b, "%08d", c.ide.cCT);
   esperado += b;
-  return chave.size() == 44 && chave.compare(0, 43, esperado) == 0;
+  return chave.compare(0, 43, esperado) == 0;
 }
 
 }  // namespace
 
 bool Conhecimento::ValidarRegrasdeNegocios() {
-  if (XMLOriginal.empty()) GerarXML();
   auto& cfg = FOwner.Configuracoes();
   // Code, rule, message: in this order.
   const struct {

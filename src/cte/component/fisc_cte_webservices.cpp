@@ -376,6 +376,13 @@ void TCTeEnvEvento::DefinirDadosMsg() {
   TEventoCTe um;
   um.Versao = VersaoServico;
   um.idLote = idLote;
+  // The writer's options are the component's.
+  auto& geral = FPConfiguracoesCTe.Geral();
+  um.Opcoes().SetFormatoAlerta(geral.FormatoAlerta());
+  um.Opcoes().SetRetirarAcentos(geral.RetirarAcentos);
+  um.Opcoes().SetRetirarEspacos(geral.RetirarEspacos);
+  um.Opcoes().SetIdentarXML(geral.IdentarXML);
+  FiscUtil::DateTime::TimeZoneConfGlobal() = FPConfiguracoesCTe.WebServices().TimeZoneConf;
   auto& item = um.Evento.New();
   item.InfEvento = FEvento.Evento.GetItem(FAtual).InfEvento;
   item.InfEvento.tpAmb = TpAmb;
@@ -385,20 +392,18 @@ void TCTeEnvEvento::DefinirDadosMsg() {
   const TSchemaCTe detalhe = SchemaDoDetalhe(item.InfEvento.tpEvento);
   Msg.clear();
   std::string erro;
-  bool ok = ValidarXmlComSchema(DadosMsg, FOwner.ArquivoSchema(schEventoCTe), erro);
+  double versao = 0;
+  std::from_chars(VersaoServico.data(), VersaoServico.data() + VersaoServico.size(), versao);
+  bool ok = FOwner.SSL().Validar(DadosMsg, FOwner.GerarNomeArqSchema(Layout, versao), erro);
   // The detail group alone, against its own schema. Events without a group
   // of their own (the recipient's manifestations) carry no detail to check.
-  if (ok && detalhe != schErro) {
-    double versao = 0;
-    std::from_chars(VersaoServico.data(), VersaoServico.data() + VersaoServico.size(), versao);
-    ok = ValidarXmlComSchema(DocumentoDoDetalhe(DadosMsg, SchemaCTeToStr(detalhe)),
-                             FOwner.GerarNomeArqSchemaEvento(detalhe, versao), erro);
-  }
+  if (ok && detalhe != schErro)
+    ok = FOwner.SSL().Validar(DocumentoDoDetalhe(DadosMsg, SchemaCTeToStr(detalhe)),
+                              FOwner.GerarNomeArqSchemaEvento(detalhe, versao), erro);
   if (!ok) {
     Msg = erro;
     throw EFiscCTeException("Falha na validação dos dados do Evento: " + erro);
   }
-  FEvento.Evento.GetItem(FAtual).XML = DadosMsg;
 }
 
 bool TCTeEnvEvento::TratarResposta() {
@@ -432,7 +437,7 @@ bool TCTeEnvEvento::TratarResposta() {
       if (a.SalvarEvento && !proc.empty() && (id.size() == 52 || id.size() == 53) && ChaveNomeiaArquivo(id)) {
         const TInfEvento& primeiro = FEvento.Evento.GetItem(0).InfEvento;
         const std::string pasta = a.GetPathEvento(
-            primeiro.tpEvento, item.InfEvento.CNPJ, item.InfEvento.detEvento.IE, item.InfEvento.dhEvento);
+            primeiro.tpEvento, item.InfEvento.CNPJ, item.InfEvento.detEvento.IE);
         const std::string nome = id + "-procEventoCTe.xml";
         if (FOwner.Gravar(nome, proc, pasta)) ri.NomeArquivo = r.RetInfEvento.NomeArquivo =
             (std::filesystem::path(pasta) / nome).string();

@@ -398,8 +398,8 @@ TEST_F(CTeSefaz, EventMailCarriesTheLotXmlAndTheEventPdf) {
   EXPECT_EQ(recebidos["evento.pdf"], DactePdf::kPdf);
   EXPECT_EQ(recebidos["nota.txt"], "anexo do cliente");
 
-  // Once sent, the file is the processed event: the signed event the
-  // service sent, with its answer.
+  // Once sent, the mail still carries the lot's own XML: what the lot
+  // writes, not the request the service signed and sent.
   ASSERT_TRUE(cte_.EnviarEvento(1)) << cte_.WebServices().EnvEvento.Msg;
   cte_.SetMAIL(&mail);
   cte_.SetDACTE(&dacte);
@@ -408,15 +408,12 @@ TEST_F(CTeSefaz, EventMailCarriesTheLotXmlAndTheEventPdf) {
   cte_.SetDACTE(nullptr);
   const auto depois = servidor.Messages();
   ASSERT_EQ(depois.size(), 2u);
-  std::string proc;
+  std::string lote;
   for (const auto& a : depois[1]["attachments"])
-    if (a["name"].get<std::string>() == xml) proc = *crypto::Base64Decode(a["data"].get<std::string>());
-  ASSERT_EQ(proc.rfind("<procEventoCTe", 0), 0u) << proc;
-  EXPECT_NE(proc.find("<Signature"), std::string::npos) << proc;
-  EXPECT_NE(proc.find("<retEventoCTe"), std::string::npos) << proc;
-  test::Guardar(std::string(test::kChaveCTe) + "-procEventoCTe.xml", proc);
-  EXPECT_EQ(test::Validar(proc, "procEventoCTe_v4.00.xsd"), "");
-  EXPECT_EQ(test::VerificarComXmlsec(proc, "infEvento"), "");
+    if (a["name"].get<std::string>() == xml) lote = *crypto::Base64Decode(a["data"].get<std::string>());
+  EXPECT_EQ(lote, cte_.EventoCTe().XmlEnvio);
+  EXPECT_EQ(lote.find("<Signature"), std::string::npos) << lote;
+  EXPECT_EQ(cte_.EventoCTe().Evento.GetItem(0).XML, "");
 }
 
 }  // namespace

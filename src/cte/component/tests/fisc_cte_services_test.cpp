@@ -167,6 +167,46 @@ TEST_F(CTeSefaz, ValidationTakesTheTextAsItIs) {
   EXPECT_EQ(c.ErroValidacaoCompleto, c.ErroValidacao + "\r\nCTe não encontrada no XML");
 }
 
+// The document element is looked for before anything is validated; the
+// modal group is checked whatever modal it holds; the schemas are those of
+// the document's own layout version, not the settings'; a later validation
+// that passes leaves the last failure's texts.
+TEST_F(CTeSefaz, ValidationOrderModalAndSchemaVersion) {
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTe(c.CTe());
+  c.Assinar();
+  const std::string assinado = c.XMLAssinado;
+  cte_.Configuracoes().Geral().ExibirErroSchema = true;
+
+  c.XMLAssinado = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><cteProc><CTeX><infModal versaoModal=\"4.00\"><rodo>"
+                  "<RNTRC>x</RNTRC></rodo></infModal></CTeX></cteProc>";
+  EXPECT_EQ(Erro([&] { c.Validar(); }),
+            "Falha na validação dos dados do Conhecimento: " + std::to_string(c.CTe().ide.nCT) + "\r\n" + c.Alertas +
+                "\r\nCTe não encontrada no XML");
+
+  // A modal element no modal schema knows is still checked: against the
+  // schema of no modal, which the folder lacks.
+  std::string outro = assinado;
+  outro.replace(outro.find("<rodo>"), 6, "<rodoX>");
+  outro.replace(outro.find("</rodo>"), 7, "</rodoX>");
+  c.XMLAssinado = outro;
+  EXPECT_EQ(Erro([&] { c.Validar(); }),
+            "Arquivo \r\n" + cte_.Configuracoes().Arquivos().PathSchemas() + "Erro_v4.00.xsd\r\nNão encontrado");
+  // A modal group its schema refuses.
+  outro = assinado;
+  outro.replace(outro.find("<RNTRC>"), 7, "<RNTRCX>");
+  outro.replace(outro.find("</RNTRC>"), 8, "</RNTRCX>");
+  c.XMLAssinado = outro;
+  EXPECT_EQ(Erro([&] { c.Validar(); }).rfind("Falha na validação do Modal do Conhecimento: ", 0), 0u);
+
+  // Settings moved to layout 3.00: a 4.00 document still validates against
+  // the 4.00 schemas, and the failure's texts stay.
+  cte_.Configuracoes().Geral().VersaoDF = ve300;
+  c.XMLAssinado = assinado;
+  EXPECT_TRUE(c.Validar());
+  EXPECT_NE(c.ErroValidacaoCompleto.find("Falha na validação do Modal do Conhecimento: "), std::string::npos);
+}
+
 TEST_F(CTeSefaz, RefusalsStopBeforeSendingEvenWhenHandled) {
   for (int i = 0; i < 2; ++i) test::FillCTe(cte_.Conhecimentos().Add().CTe());
   EXPECT_EQ(Erro([&] { cte_.Enviar("1"); }),
@@ -228,7 +268,7 @@ TEST_F(CTeSefaz, EveryEventGoesInACallOfItsOwn) {
     EXPECT_EQ(fs::path(item.RetInfEvento.NomeArquivo).filename().string(),
               "610110" + std::string(test::kChaveCTe) + "00" + std::to_string(i + 1) + "-procEventoCTe.xml");
     EXPECT_TRUE(fs::exists(item.RetInfEvento.NomeArquivo));
-    EXPECT_EQ(cte_.ProcEventoCTe(item), item.RetInfEvento.XML.substr(item.RetInfEvento.XML.find("?>") + 2));
+    EXPECT_EQ(item.XML, "") << "the caller's event gets only its Id and its answer";
   }
   EXPECT_EQ(test::Validar(cte_.WebServices().EnvEvento.RetWS, "retEventoCTe_v4.00.xsd"), "");
   test::Guardar(std::string(test::kChaveCTe) + "-ped-desacordo.xml", Campo(pedidos[0], "message"));

@@ -109,6 +109,16 @@ TEST_F(ListaCTe, AnItemKeepsItsTextEvenWhenItsReadFails) {
   EXPECT_EQ(item.CTe().ide.modelo, 67);
 }
 
+// Loading rolls nothing back: the documents read before a refused one, and
+// the refused one itself, stay in the list.
+TEST_F(ListaCTe, ALoadThatFailsKeepsWhatItAdded) {
+  const std::string sem_id = "<CTe><infCte versao=\"4.00\"><ide><mod>57</mod></ide></infCte></CTe>";
+  EXPECT_THROW(Lista().LoadFromString(Escrever(test::FillCTe, 51) + sem_id), dfe::EFiscException);
+  ASSERT_EQ(Lista().Count(), 2);
+  EXPECT_EQ(Lista().Items(0).CTe().ide.nCT, 51);
+  EXPECT_EQ(Lista().Items(1).XMLOriginal, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + sem_id);
+}
+
 // Files and streams carry bytes: UTF-8 with its mark and declaration keeps
 // its accents, and so does a file in the Windows code page.
 TEST_F(ListaCTe, FilesAndStreamsKeepTheirAccents) {
