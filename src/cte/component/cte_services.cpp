@@ -512,17 +512,11 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono) {
   Retorno.Clear();
   Enviar.Lote = ALote;
   Enviar.Sincrono = ASincrono;
-  if (!Enviar.Executar()) {
-    FOwner.GerarException(Enviar.Msg);
-    return false;
-  }
+  if (!Enviar.Executar()) FOwner.GerarException(Enviar.Msg);
   // A synchronous call ends here unless it came back with a receipt.
   if (Enviar.Sincrono && !(Enviar.cStat == 103 && !Enviar.Recibo.empty())) return true;
   Retorno.Recibo = Enviar.Recibo;
-  if (!Retorno.Executar()) {
-    FOwner.GerarException(Retorno.Msg);
-    return false;
-  }
+  if (!Retorno.Executar()) FOwner.GerarException(Retorno.Msg);
   return true;
 }
 
@@ -530,10 +524,7 @@ bool TWebServices::EnviaOS(const std::string& ALote) {
   Enviar.Clear();
   Retorno.Clear();
   Enviar.Lote = ALote;
-  if (!Enviar.Executar()) {
-    FOwner.GerarException(Enviar.Msg);
-    return false;
-  }
+  if (!Enviar.Executar()) FOwner.GerarException(Enviar.Msg);
   return true;
 }
 

@@ -190,25 +190,18 @@ bool TFiscCTe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) {
   env.Clear();
   WebServices().Retorno.Clear();
   const int n = Conhecimentos().Count();
-  if (n == 0) {
-    GerarException("ERRO: Nenhum CT-e adicionado ao Lote");
-    return false;
-  }
-  if (ASincrono && n > 1) {
+  // A refusal the log handler marks handled lets the sending go on.
+  if (n == 0) GerarException("ERRO: Nenhum CT-e adicionado ao Lote");
+  if (ASincrono && n > 1)
     GerarException("ERRO: Conjunto de CT-e transmitidos (máximo de 1 CT-e) excedido. Quantidade atual: " +
                    std::to_string(n));
-    return false;
-  }
-  if (n > 50) {
+  else if (n > 50)
     GerarException("ERRO: Conjunto de CT-e transmitidos (máximo de 50 CT-e) excedido. Quantidade atual: " +
                    std::to_string(n));
-    return false;
-  }
   Conhecimentos().Assinar();
   Conhecimentos().Validar();
-  const std::string lote = text::Trim(ALote, " ");
-  const bool ok = Configuracoes().Geral().ModeloDF() == moCTeOS ? WebServices().EnviaOS(lote)
-                                                                 : WebServices().Envia(lote, ASincrono);
+  const bool ok = Configuracoes().Geral().ModeloDF() == moCTeOS ? WebServices().EnviaOS(ALote)
+                                                                 : WebServices().Envia(ALote, ASincrono);
   // A batch may confirm some CT-e though the call as a whole failed.
   if (Imprimir && FDACTE)
     for (int i = 0; i < n; ++i)
@@ -218,10 +211,7 @@ bool TFiscCTe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) {
 
 bool TFiscCTe::Consultar(const std::string& AChave, bool AExtrairEventos) {
   auto& c = WebServices().Consulta;
-  if (Conhecimentos().Count() == 0 && AChave.empty()) {
-    GerarException("ERRO: Nenhum CT-e ou Chave Informada!");
-    return false;
-  }
+  if (Conhecimentos().Count() == 0 && AChave.empty()) GerarException("ERRO: Nenhum CT-e ou Chave Informada!");
   if (!AChave.empty()) {
     Conhecimentos().Clear();
     c.SetCTeChave(AChave);
@@ -308,15 +298,11 @@ void Conhecimento::EnviarEmail(const std::string& sPara, const std::string& sAss
 
 bool TFiscCTe::EnviarEvento(int64_t idLote) {
   const int n = EventoCTe().Evento.Count();
-  if (n == 0) {
+  if (n == 0)
     GerarException("ERRO: Nenhum Evento adicionado ao Lote");
-    return false;
-  }
-  if (n > 20) {
+  else if (n > 20)
     GerarException("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: " +
                    std::to_string(n));
-    return false;
-  }
   auto& ev = WebServices().EnvEvento;
   ev.idLote = idLote;
   for (int i = 0; i < n; ++i) {
@@ -327,8 +313,9 @@ bool TFiscCTe::EnviarEvento(int64_t idLote) {
     const std::string chave = RemoverPrefixoChave(e.chCTe);
     Conhecimento* c = chave.empty() ? &Conhecimentos().Items(0) : ConhecimentoDaChave(Conhecimentos(), chave);
     if (!c) {
+      // Handled, the event goes on without a CT-e to take its data from.
       GerarException("Não existe CTe com a chave [" + chave + "] carregado");
-      return false;
+      continue;
     }
     if (text::TrimSpace(e.CNPJ).empty()) e.CNPJ = c->CTe().emit.CNPJ;
     if (chave.empty()) e.chCTe = c->NumID();
@@ -337,10 +324,7 @@ bool TFiscCTe::EnviarEvento(int64_t idLote) {
       if (e.detEvento.nProt.empty()) {
         auto& cons = WebServices().Consulta;
         cons.SetCTeChave(e.chCTe);
-        if (!cons.Executar()) {
-          GerarException(cons.Msg);
-          return false;
-        }
+        if (!cons.Executar()) GerarException(cons.Msg);
         e.detEvento.nProt = cons.Protocolo;
       }
     }

@@ -204,7 +204,7 @@ class TCTeWebService : public TCTeFamilyWebService {
   // the settings' is refused.
   void AlvoDaLista(TConhecimentos& lista, TModeloCTe& modelo, std::string& uf, double& versao);
   // Reports a refusal through the component and stops the call even when
-  // the log handler marks the report handled.
+  // the log handler marks the report handled (a call with nothing to send).
   [[noreturn]] void Recusar(const std::string& msg);
   TConfiguracoesCTe& FPConfiguracoesCTe;
 };

@@ -126,7 +126,12 @@ void TCTeRecepcao::InicializarServico() {
 void TCTeRecepcao::DefinirURL() {
   std::string uf;
   double v = 0;
-  AlvoDaLista(FConhecimentos, FModelo, uf, v);
+  // The endpoint is that of the first listed CT-e's model and state; the
+  // layout, the message and the reading of the answer go by the settings'.
+  TModeloCTe modeloLista = moCTe;
+  AlvoDaLista(FConhecimentos, modeloLista, uf, v);
+  FModelo = FPConfiguracoesCTe.Geral().ModeloDF();
+  if (FConhecimentos.Count() > 0) cUF = FConhecimentos.Items(0).CTe().ide.cUF;
   switch (FModelo) {
     case moCTeOS: Layout = LayCTeRecepcaoOS; break;
     case moCTeSimp: Layout = LayCTeRecepcaoSimp; break;
@@ -138,7 +143,7 @@ void TCTeRecepcao::DefinirURL() {
   TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
   VersaoServico.clear();
   URL.clear();
-  FOwner.LerServicoDeParams(Layout, uf, FModelo, v, URL);
+  FOwner.LerServicoDeParams(Layout, uf, modeloLista, v, URL);
   VersaoServico = Versao2(v);
 }
 
@@ -184,8 +189,9 @@ void TCTeRecepcao::DefinirDadosMsg() {
     } kNomes[] = {{moCTeOS, "CT-e OS"}, {moCTeSimp, "CT-e Simplificado"}, {moGTVe, "GTV-e"}, {moCTe, "CT-e"}};
     for (const auto& k : kNomes)
       if (k.modelo == FModelo && n > 1)
-        Recusar(std::string("ERRO: Conjunto de ") + k.nome + " transmitidos (máximo de 1 " + k.nome +
+        FOwner.GerarException(std::string("ERRO: Conjunto de ") + k.nome + " transmitidos (máximo de 1 " + k.nome +
                 ") excedido. Quantidade atual: " + std::to_string(n));
+    // An empty list has no document to send, even when the report is handled.
     if (n == 0) Recusar("ERRO: Nenhum CT-e adicionado ao Lote");
     Conhecimento& c = FConhecimentos.Items(0);
     if (c.XMLAssinado.empty()) c.Assinar();
@@ -197,7 +203,7 @@ void TCTeRecepcao::DefinirDadosMsg() {
     }
   }
   if (DadosMsg.size() > 512000)
-    Recusar("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " + std::to_string(DadosMsg.size() / 1024) +
+    FOwner.GerarException("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " + std::to_string(DadosMsg.size() / 1024) +
             " Kbytes");
   Recibo.clear();
 }
@@ -257,7 +263,7 @@ bool TCTeRecepcao::TratarResposta() {
   cStat = r.protCTe.cStat > 0 ? r.protCTe.cStat : r.cStat;
   xMotivo = !r.protCTe.xMotivo.empty() ? r.protCTe.xMotivo : r.xMotivo;
   Msg = xMotivo;
-  if (cStat != 100 && cStat != 150) return false;
+  if (!TFiscCTe::cStatProcessado(r.protCTe.cStat)) return false;
   Protocolo = r.protCTe.nProt;
   if (Conhecimento* c = ConhecimentoDaChave(FConhecimentos, r.protCTe.chDFe))
     AnexarProtocolo(FOwner, *c, r.protCTe, r.tpAmb, r.verAplic, VersaoServico, r.XMLprotCTe);
@@ -265,13 +271,15 @@ bool TCTeRecepcao::TratarResposta() {
 }
 
 std::string TCTeRecepcao::GerarPrefixoArquivo() {
-  if (FModelo == moCTe && !Sincrono) return Lote;
+  // Lote is read trimmed; only idLote carries it as given.
+  const std::string lote = text::Trim(Lote, " \t\r\n");
+  if (FModelo == moCTe && !Sincrono) return lote;
   if (!Recibo.empty()) {
     ArqResp = "pro-rec";
     return Recibo;
   }
   ArqResp = "pro-lot";
-  return Lote;
+  return lote;
 }
 
 void TCTeConsultaCadastro::DefinirParamsIntegrador() {

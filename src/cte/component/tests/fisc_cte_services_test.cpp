@@ -207,19 +207,31 @@ TEST_F(CTeSefaz, ValidationOrderModalAndSchemaVersion) {
   EXPECT_NE(c.ErroValidacaoCompleto.find("Falha na validação do Modal do Conhecimento: "), std::string::npos);
 }
 
-TEST_F(CTeSefaz, RefusalsStopBeforeSendingEvenWhenHandled) {
+// A refusal is logged and raised; when the log handler marks it handled the
+// call goes on with what it has: the synchronous sending sends the first
+// CT-e, an oversized message goes out. Only an empty list, which has no
+// document to send, stops the reception.
+TEST_F(CTeSefaz, HandledRefusalsLetTheCallGoOn) {
   for (int i = 0; i < 2; ++i) test::FillCTe(cte_.Conhecimentos().Add().CTe());
   EXPECT_EQ(Erro([&] { cte_.Enviar("1"); }),
             "ERRO: Conjunto de CT-e transmitidos (máximo de 1 CT-e) excedido. Quantidade atual: 2");
-  marcarTratado_ = true;
-  EXPECT_FALSE(cte_.Enviar("1"));
-  // The service itself refuses too, and stops though the report was handled.
-  EXPECT_FALSE(cte_.WebServices().Enviar.Executar());
   EXPECT_TRUE(Pedidos().empty());
-  EXPECT_NE(log_.back().find("máximo de 1 CT-e"), std::string::npos);
+  marcarTratado_ = true;
+  EXPECT_TRUE(cte_.Enviar("1")) << cte_.WebServices().Enviar.Msg;
+  EXPECT_EQ(Pedidos().size(), 1u);
+  EXPECT_TRUE(cte_.Conhecimentos().Items(0).Confirmado());
+  EXPECT_FALSE(cte_.Conhecimentos().Items(1).Confirmado());
+  std::size_t recusas = 0;
+  for (const auto& l : log_) recusas += l.find("ERRO: Conjunto de CT-e transmitidos (máximo de 1 CT-e)") != std::string::npos;
+  EXPECT_EQ(recusas, 3u) << "the raised one, then the component's and the reception's";
+
+  cte_.Conhecimentos().Clear();
+  const std::size_t antes = Pedidos().size();
+  EXPECT_FALSE(cte_.WebServices().Enviar.Executar());
+  EXPECT_NE(log_.back().find("ERRO: Nenhum CT-e adicionado ao Lote"), std::string::npos) << log_.back();
+  EXPECT_EQ(Pedidos().size(), antes);
 
   marcarTratado_ = false;
-  cte_.Conhecimentos().Clear();
   Conhecimento& grande = cte_.Conhecimentos().Add();
   test::FillCTe(grande.CTe());
   std::mt19937 gerador(7);
@@ -228,7 +240,10 @@ TEST_F(CTeSefaz, RefusalsStopBeforeSendingEvenWhenHandled) {
   grande.XMLAssinado = "<CTe>" + ruido + "</CTe>";
   const std::string erro = Erro([&] { cte_.WebServices().Enviar.Executar(); });
   EXPECT_EQ(erro.rfind("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ", 0), 0u) << erro;
-  EXPECT_TRUE(Pedidos().empty());
+  EXPECT_EQ(Pedidos().size(), antes);
+  marcarTratado_ = true;
+  cte_.WebServices().Enviar.Executar();
+  EXPECT_EQ(Pedidos().size(), antes + 1);
 }
 
 TEST_F(CTeSefaz, ADifferingDigestIsRefused) {
