@@ -115,14 +115,12 @@ std::string TCTeConsultaReciboBase::MsgLogBase() const {
 }
 
 void TCTeRetRecepcao::Clear() {
-  // Clearing withdraws the refusals of the previous answer from the CT-e it
-  // named. Confirmed protocols stay: the CT-e's processed XML holds them.
-  for (const std::string& chave : FNaoConfirmadas)
-    if (Conhecimento* c = ConhecimentoDaChave(FConhecimentos, chave); c && !c->Confirmado()) {
-      nfe::TProcDFe& p = c->CTe().procCTe;
-      p.LimparProtocolo();
-    }
-  FNaoConfirmadas.clear();
+  // Clearing undoes the previous answer: every listed CT-e it named loses
+  // the protocol data the answer wrote.
+  for (const auto& prot : CTeRetorno.ProtDFe)
+    for (int i = 0; i < FConhecimentos.Count(); ++i)
+      if (Conhecimento& c = FConhecimentos.Items(i); c.NumID() == RemoverPrefixoChave(prot.chDFe))
+        c.CTe().procCTe.LimparProtocolo();
   LimparConsulta(stCTeRetRecepcao);
 }
 
@@ -170,7 +168,6 @@ bool TCTeRetRecepcao::AplicarProtocolos() {
     d.digVal = p.digVal;
     d.cStat = p.cStat;
     d.xMotivo = p.xMotivo;
-    FNaoConfirmadas.push_back(c->NumID());
   }
   bool algum = false;
   std::string naoConfirmados;

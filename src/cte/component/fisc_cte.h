@@ -283,8 +283,6 @@ class TCTeRetRecepcao : public TCTeConsultaReciboBase {
 
  private:
   bool AplicarProtocolos();
-  // Keys of the last answer's protocols that the list did not confirm.
-  std::vector<std::string> FNaoConfirmadas;
 };
 
 // One receipt query on its own: reads the answer, changes no CT-e.

@@ -195,23 +195,22 @@ TEST_F(CTeSefaz, ABatchBelowFourPollsItsReceiptAndKeepsWhatWasConfirmed) {
             std::string::npos)
       << ws.Retorno.Msg;
 
-  // Clearing the service withdraws the refusal of its last answer; a
-  // checked protocol survives the Clear and the next poll.
+  // Clearing the service undoes its last answer: both CT-e it named lose
+  // their protocol data; the processed XML stays as it was.
+  const std::string processado = aceito.XMLOriginal;
   ws.Retorno.Clear();
-  EXPECT_EQ(aceito.cStat(), 100);
-  EXPECT_EQ(recusado.cStat(), 0);
-  EXPECT_TRUE(recusado.CTe().procCTe.xMotivo.empty());
-  Cenario("{\"retrecepcao\": [\"105\"]}");
-  cte_.Configuracoes().WebServices().SetTentativas(1);
-  nfe::EsperaConsultaRecibo() = [](unsigned) {};
-  EXPECT_FALSE(ws.Retorno.Executar());
-  nfe::EsperaConsultaRecibo() = antes;
-  EXPECT_EQ(aceito.cStat(), 100);
-  EXPECT_FALSE(aceito.CTe().procCTe.nProt.empty());
-  EXPECT_EQ(recusado.cStat(), 0);
+  for (Conhecimento* c : {&aceito, &recusado}) {
+    const auto& p = c->CTe().procCTe;
+    EXPECT_EQ(p.cStat, 0);
+    EXPECT_TRUE(p.nProt.empty() && p.xMotivo.empty() && p.chDFe.empty() && p.digVal.empty() && p.verAplic.empty());
+    EXPECT_EQ(p.dhRecbto, dfe::TDateTime{});
+  }
+  EXPECT_EQ(aceito.XMLOriginal, processado);
+  EXPECT_FALSE(aceito.Confirmado());
 
   // The receipt on its own reads the answer and changes no CT-e.
   Cenario("{}");
+  nfe::EsperaConsultaRecibo() = antes;
   const std::string xml = aceito.XMLOriginal;
   ws.Recibo.Recibo = "351000000000001";
   ASSERT_TRUE(ws.Recibo.Executar());
