@@ -14,6 +14,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/validators/validator.h"
 #include "nfe/documents/inut_dfe.h"
+#include "platform/base/datetime.h"
 #include "platform/base/text.h"
 
 namespace quinvo::cte {
@@ -310,7 +311,7 @@ bool TCTeConsulta::TratarResposta() {
     p.Id = r.protCTe.Id;
     p.tpAmb = r.tpAmb;
     p.verAplic = r.verAplic;
-    p.chDFe = r.chCTe.empty() ? r.protCTe.chDFe : r.chCTe;
+    p.chDFe = r.chCTe;
     p.dhRecbto = DhRecbto;
     p.nProt = Protocolo;
     p.digVal = r.protCTe.digVal;
@@ -353,14 +354,19 @@ void TCTeConsulta::SalvarEventos() {
   if (!a.SalvarEvento) return;
   for (const auto& item : procEventoCTe) {
     const TRetEventoCTe& ev = item.RetEventoCTe;
-    // Named by the event Id (code, key, sequence) or not at all.
-    const std::string id = RemoverPrefixoChave(ev.InfEvento.Id);
-    if ((id.size() != 52 && id.size() != 53) || !ChaveNomeiaArquivo(id)) continue;
     const std::string& x = ev.XML;
     const size_t b = x.find('>'), e = x.rfind("</");
     if (b == std::string::npos || e == std::string::npos || e < b) continue;
     std::string xml = "<procEventoCTe versao=\"" + versao + "\" xmlns=\"" + kNamespaceCTe + "\">" +
                       x.substr(b + 1, e - b - 1) + "</procEventoCTe>";
+    // Named by the event Id of the text (code, key, sequence), or by the
+    // time when the text has none; a name that is no key names no file.
+    std::string id;
+    if (const size_t p = xml.find("Id="); p != std::string::npos)
+      id = xml.substr(std::min(p + 6, xml.size()), versao == "4.00" ? 53 : 52);
+    else
+      id = texto::FormatarDataHora(NowLocal(), "yyyymmddhhnnss");
+    if (!ChaveNomeiaArquivo(id)) continue;
     // The signature loses its "ds:" prefix but stays in the signature
     // namespace (an unprefixed Signature in the CT-e namespace is none).
     for (const auto& [de, para] : {std::pair<std::string, std::string>{"<ds:", "<"}, {"</ds:", "</"},
@@ -395,9 +401,8 @@ void TCTeInutilizacao::SetJustificativa(const std::string& v) {
     FJustificativa = j;
     return;
   }
-  // Reported, and refused even when the log handler marks it handled.
+  // Raised unless the log handler marks it handled; the value is not kept.
   GerarException(erro);
-  throw EFiscCTeException(erro);
 }
 
 void TCTeInutilizacao::Clear() {
@@ -471,7 +476,14 @@ std::string TCTeInutilizacao::GerarMsgLog() {
 }
 
 // Only the digits of the Id go into a file name.
-std::string TCTeInutilizacao::GerarPrefixoArquivo() { return text::OnlyDigits(ID); }
+std::string TCTeInutilizacao::GerarPrefixoArquivo() {
+  // The identifier from its first two digits on (the letters of an
+  // alphanumeric CNPJ after them stay).
+  const auto digito = [](char c) { return c >= '0' && c <= '9'; };
+  for (size_t i = 0; i + 1 < ID.size(); ++i)
+    if (digito(ID[i]) && digito(ID[i + 1])) return text::TrimSpace(ID.substr(i));
+  return text::TrimSpace(ID);
+}
 
 // ---- taxpayer registry ----
 

@@ -2,6 +2,8 @@
 // signed document, the query and the cancellation, the batch and the
 // voiding below version four, the registry query, the generic sender and
 // the mails of the CT-e and of its events.
+#include <algorithm>
+
 #include "cte/component/tests/fisc_cte_fixture.h"
 
 namespace quinvo::cte {
@@ -254,6 +256,22 @@ TEST_F(CTeSefaz, VoidingBelowFourOnlyAndItsProcessedDocument) {
                 .find("Numero ja inutilizado"),
             std::string::npos);
   EXPECT_TRUE(fs::exists(inu.NomeArquivo));
+
+  // An alphanumeric CNPJ keeps its letters in the file name.
+  Cenario("{}");
+  ASSERT_TRUE(cte_.Inutilizar("12ABC34501DE35", "Falha na sequencia de numeracao", 26, 1, 10, 12)) << inu.Msg;
+  EXPECT_EQ(fs::path(inu.NomeArquivo).filename().string(), "352612ABC34501DE3557001000000010000000012-procInutCTe.xml");
+
+  // A justification refused but handled by the log handler: the voiding
+  // goes on, with the justification it had.
+  const std::size_t antes = Pedidos().size();
+  marcarTratado_ = true;
+  cte_.Inutilizar("11222333000181", "   ", 26, 1, 10, 12);
+  EXPECT_EQ(Pedidos().size(), antes + 1);
+  EXPECT_TRUE(std::any_of(log_.begin(), log_.end(), [](const std::string& l) {
+    return l.find("ERRO: Informar uma Justificativa para Inutilização") != std::string::npos;
+  }));
+  EXPECT_NE(Campo(Pedidos().back(), "message").find("<xJust>Falha na sequencia de numeracao</xJust>"), std::string::npos);
 }
 
 TEST_F(CTeSefaz, RegistryQueryAndItsMatoGrossoForm) {
