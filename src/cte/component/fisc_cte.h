@@ -423,7 +423,6 @@ class TDistribuicaoDFe : public TCTeWebService {
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string GerarPrefixoArquivo() override;
   std::string GerarMsgLog() override;
   std::string GerarMsgErro(const std::exception&) override;
 };

@@ -541,6 +541,8 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
   TDistDFeInt d(VersaoServico, true, "chCTe", "consChCTe", std::string("xmlns=\"") + kNamespaceCTe + "\"");
   d.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
   d.cUFAutor = cUFAutor;
+  // The party reduced to its letters and digits in upper case, kept so.
+  CNPJCPF = texto::LetrasENumerosMaiusculas(text::TrimSpace(CNPJCPF));
   d.CNPJCPF = CNPJCPF;
   d.ultNSU = ultNSU;
   d.NSU = NSU;
@@ -582,10 +584,20 @@ bool TDistribuicaoDFe::TratarResposta() {
     it.NomeArq.clear();
     if (nome.empty()) continue;
     ListaArqs.push_back(nome);
-    if (FPConfiguracoesCTe.Arquivos().Salvar) {
-      it.Pasta = retDistDFeInt->GerarPathDistribuicao(it);
+    NomeArq = nome;
+    auto& arquivos = FPConfiguracoesCTe.Arquivos();
+    if (arquivos.Salvar) {
+      // The issue date (else the event's) when the settings ask for it, else now.
+      TDateTime data{};
+      if (arquivos.EmissaoPathCTe) {
+        data = it.resDFe.dhEmi;
+        if (texto::EhDataZero(data)) data = it.procEvento.dhEvento;
+      }
+      it.Pasta = it.schema == schprocEventoCTe
+                     ? arquivos.GetPathDownloadEvento(it.procEvento.tpEvento, it.resDFe.xNome, it.procEvento.CNPJ,
+                                                      it.resDFe.IE, data)
+                     : arquivos.GetPathDownload(it.resDFe.xNome, it.resDFe.CNPJCPF, it.resDFe.IE, data);
       it.NomeArq = (std::filesystem::path(it.Pasta) / nome).string();
-      NomeArq = it.NomeArq;
       FOwner.Gravar(nome, it.XML, it.Pasta);
     }
   }
@@ -606,11 +618,6 @@ std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
   return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
-std::string TDistribuicaoDFe::GerarPrefixoArquivo() {
-  const std::string d = text::OnlyDigits(CNPJCPF);
-  if (!NSU.empty()) return d + "-" + text::OnlyDigits(NSU);
-  return d + "-" + text::OnlyDigits(ultNSU);
-}
 
 // ---- the component ----
 

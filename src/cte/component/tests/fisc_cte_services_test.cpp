@@ -3,6 +3,8 @@
 // reception, the signature and schema checks before sending, the events
 // and the distribution.
 #include "cte/component/tests/fisc_cte_fixture.h"
+#include "dfe/text/date_time_text.h"
+#include "platform/base/datetime.h"
 
 namespace quinvo::cte {
 namespace {
@@ -395,7 +397,11 @@ TEST_F(CTeSefaz, DistributionAsksByNsuAndFilesOnlySafeNames) {
   EXPECT_EQ(test::Validar(d.RetWS, "../../cte_dist_dfe/v1_0/retDistDFeInt_v1.00.xsd"), "");
   ASSERT_EQ(d.ListaArqs.size(), 1u);
   EXPECT_EQ(d.ListaArqs[0], w.ChaveCTe() + "-cte.xml");
-  EXPECT_TRUE(fs::exists(d.NomeArq)) << d.NomeArq;
+  // The service keeps the name; the document, where it was written.
+  EXPECT_EQ(d.NomeArq, w.ChaveCTe() + "-cte.xml");
+  ASSERT_EQ(d.retDistDFeInt->docZip.Count(), 1);
+  const std::string gravado = d.retDistDFeInt->docZip[0].NomeArq;
+  EXPECT_TRUE(fs::exists(gravado)) << gravado;
   // The call's log holds the answer's status and NSU range.
   bool logado = false;
   for (const auto& l : log_)
@@ -406,6 +412,25 @@ TEST_F(CTeSefaz, DistributionAsksByNsuAndFilesOnlySafeNames) {
   ASSERT_TRUE(cte_.DistribuicaoDFePorNSU(35, "11222333000181", "1"));
   EXPECT_NE(Campo(Pedidos().back(), "message").find("<consNSU><NSU>000000000000001</NSU></consNSU>"),
             std::string::npos);
+  // The party asked for is kept reduced to its letters and digits.
+  ASSERT_TRUE(cte_.DistribuicaoDFePorNSU(35, " 11.222.333/0001-81 ", "1"));
+  EXPECT_EQ(d.CNPJCPF, "11222333000181");
+
+  // The folder's month: the CT-e's issue with EmissaoPathCTe, else now's.
+  auto& arquivos = cte_.Configuracoes().Arquivos();
+  arquivos.SetSepararPorMes(true);
+  const struct {
+    bool emissao;
+    std::string mes;
+  } pastas[] = {{true, dfe::texto::FormatarDataHora(c.ide.dhEmi, "yyyymm")},
+                {false, dfe::texto::FormatarDataHora(NowLocal(), "yyyymm")}};
+  for (const auto& k : pastas) {
+    arquivos.EmissaoPathCTe = k.emissao;
+    ASSERT_TRUE(cte_.DistribuicaoDFePorNSU(35, "11222333000181", "1"));
+    EXPECT_EQ(fs::path(d.retDistDFeInt->docZip[0].Pasta).filename().string(), k.mes) << k.emissao;
+  }
+  ASSERT_NE(pastas[0].mes, pastas[1].mes);
+  arquivos.SetSepararPorMes(false);
 
   // Names come only from keys and Ids of the published lengths.
   struct Caso {
