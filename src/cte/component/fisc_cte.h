@@ -450,7 +450,9 @@ class TWebServices : public dfe::TServiceSetBase<TCTeServices> {
   // The reception and, for a batch answered with a receipt, the receipt
   // query; a refusal of either is reported through the component.
   bool Envia(const std::string& ALote, bool ASincrono);
+  bool Envia(int64_t ALote, bool ASincrono) { return Envia(std::to_string(ALote), ASincrono); }
   bool EnviaOS(const std::string& ALote);
+  bool EnviaOS(int64_t ALote) { return EnviaOS(std::to_string(ALote)); }
   void Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
                  int NumeroInicial, int NumeroFinal);
 

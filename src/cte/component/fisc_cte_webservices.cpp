@@ -348,7 +348,8 @@ void TCTeEnvEvento::DefinirURL() {
   const TInfEvento& e = FEvento.Evento.GetItem(FAtual).InfEvento;
   // The events the state of the key registers; the presumed-credit ones go
   // to the SVRS section whatever the state; every other event (the EPEC,
-  // the recipient's manifestations) to the national environment.
+  // the recipient's manifestations) to the national service, whose address
+  // the section of the key's state gives.
   static constexpr TFiscTipoEvento kDoEstado[] = {
       teCCe, teCancelamento, teMultiModal, tePrestDesacordo, teGTV, teComprEntrega, teCancComprEntrega,
       teCancPrestDesacordo, teInsucessoEntregaCTe, teCancInsucessoEntregaCTe, teVinculoPgto, teCancVinculoPgto};
@@ -365,7 +366,6 @@ void TCTeEnvEvento::DefinirURL() {
   if (forma == teSVCRS) uf = "SVC-RS";
   if (forma == teSVCSP) uf = "SVC-SP";
   if (credito) uf = "SVRS";
-  if (!doEstado) uf = "AN";
   double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
   VersaoServico.clear();
   URL.clear();

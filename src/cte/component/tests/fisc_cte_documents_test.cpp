@@ -173,7 +173,7 @@ TEST_F(CTeSefaz, ABatchBelowFourPollsItsReceiptAndKeepsWhatWasConfirmed) {
     c.CTe().ide.nCT = 456 + i;
   }
   auto& ws = cte_.WebServices();
-  const bool ok = ws.Envia("7", false);
+  const bool ok = ws.Envia(int64_t{7}, false);
   nfe::EsperaConsultaRecibo() = antes;
   ASSERT_TRUE(ok) << ws.Retorno.Msg;
   const auto pedidos = Pedidos();

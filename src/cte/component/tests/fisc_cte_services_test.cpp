@@ -308,6 +308,11 @@ TEST_F(CTeSefaz, EveryEventGoesInACallOfItsOwn) {
   d.dhEmi = dfe::EncodeDateTime(2026, 3, 10, 10, 20, 30);
   ASSERT_TRUE(cte_.EnviarEvento(2)) << cte_.WebServices().EnvEvento.Msg;
   EXPECT_EQ(Campo(Pedidos().back(), "section"), "AN");
+  // Its address is looked up under the state part like any event's: a
+  // contingency form's section (which this table lacks).
+  cte_.Configuracoes().Geral().FormaEmissao = dfe::teSVCSP;
+  EXPECT_NE(Erro([&] { cte_.EnviarEvento(2); }).find("\"CTe_SVC-SP_H\""), std::string::npos);
+  cte_.Configuracoes().Geral().FormaEmissao = dfe::teNormal;
 
   while (cte_.EventoCTe().Evento.Count() < 21) cte_.EventoCTe().Evento.New();
   EXPECT_EQ(Erro([&] { cte_.EnviarEvento(1); }),
