@@ -318,7 +318,7 @@ bool TCTeConsulta::TratarResposta() {
     p.xMotivo = r.protCTe.xMotivo;
     const TEnvelopeModelo& m = ModeloDe(modelo);
     nfe::TProcDFe proc(VersaoServico, std::string("xmlns=\"") + kNamespaceCTe + "\"", m.envelope, m.documento);
-    proc.XML_DFe = SemDeclaracao(c->XMLAssinado.empty() ? c->XMLOriginal : c->XMLAssinado);
+    proc.XML_DFe = SemDeclaracao(c->XMLAssinado());
     proc.XML_prot = r.XMLprotCTe;
     c->DefinirXMLOriginal(proc.GerarXML());
   }

@@ -60,7 +60,7 @@ void AnexarProtocolo(TFiscCTe& owner, Conhecimento& c, const nfe::TProcDFe& prot
   p.xMotivo = prot.xMotivo;
   const TEnvelopeModelo& m = ModeloDe(owner.Configuracoes().Geral().ModeloDF());
   nfe::TProcDFe proc(versao, std::string("xmlns=\"") + kNamespaceCTe + "\"", m.envelope, m.documento);
-  proc.XML_DFe = SemDeclaracao(c.XMLAssinado.empty() ? c.XMLOriginal : c.XMLAssinado);
+  proc.XML_DFe = SemDeclaracao(c.XMLAssinado());
   proc.XML_prot = protXml;
   c.DefinirXMLOriginal(proc.GerarXML());
   GravarProcessado(owner, c);

@@ -71,12 +71,20 @@ class Conhecimento {
   const TCTe& CTe() const { return FCTe; }
   // The key without its prefix.
   std::string NumID() const;
-  std::string XMLOriginal, XMLAssinado, NomeArq, Alertas, ErroValidacao, ErroValidacaoCompleto;
+  std::string XMLOriginal, NomeArq, Alertas, ErroValidacao, ErroValidacaoCompleto;
+  // The signed XML: read, it signs the item first when it is still empty.
+  const std::string& XMLAssinado();
+  void SetXMLAssinado(std::string Value) { FXMLAssinado = std::move(Value); }
+  // XMLOriginal; written, the text is read into the item (LerXML).
+  const std::string& XML() const { return XMLOriginal; }
+  void SetXML(const std::string& Value) { LerXML(Value); }
   // Keeps a text as XMLOriginal: UTF-8 under a declaration naming UTF-8;
   // XMLAssinado is the same text when it carries a signature, else empty.
   void DefinirXMLOriginal(const std::string& xml);
-  bool Confirmado() const { return FCTe.procCTe.cStat == 100 || FCTe.procCTe.cStat == 150; }
-  bool Processado() const { return Confirmado(); }
+  // The component's predicates over the protocol status.
+  bool Confirmado() const;
+  bool Processado() const;
+  bool Cancelado() const;
   int cStat() const { return FCTe.procCTe.cStat; }
   const std::string& Msg() const { return FCTe.procCTe.xMotivo; }
   // The full file name: the given name (its own folder when it has one), in
@@ -125,6 +133,7 @@ class Conhecimento {
  private:
   TFiscCTe& FOwner;
   TCTe FCTe;
+  std::string FXMLAssinado;
   // Bound to FCTe; serves every read of this item.
   std::unique_ptr<TCTeXmlReader> FCTeR;
 };

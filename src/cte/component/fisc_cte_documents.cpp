@@ -87,6 +87,15 @@ Conhecimento::Conhecimento(TFiscCTe& AOwner) : FOwner(AOwner), FCTeR(std::make_u
 
 Conhecimento::~Conhecimento() = default;
 
+const std::string& Conhecimento::XMLAssinado() {
+  if (FXMLAssinado.empty()) Assinar();
+  return FXMLAssinado;
+}
+
+bool Conhecimento::Confirmado() const { return TFiscCTe::cStatConfirmado(FCTe.procCTe.cStat); }
+bool Conhecimento::Processado() const { return TFiscCTe::cStatProcessado(FCTe.procCTe.cStat); }
+bool Conhecimento::Cancelado() const { return TFiscCTe::cStatCancelado(FCTe.procCTe.cStat); }
+
 std::string Conhecimento::NumID() const { return text::Trim(RemoverPrefixoChave(FCTe.infCTe.Id), " \t\r\n"); }
 
 void Conhecimento::DefinirXMLOriginal(const std::string& xml) {
@@ -100,7 +109,7 @@ void Conhecimento::DefinirXMLOriginal(const std::string& xml) {
     XMLOriginal = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + corpo;
   }
   // Only a text carrying a signature is the signed one.
-  XMLAssinado = XmlEstaAssinado(XMLOriginal) ? XMLOriginal : "";
+  FXMLAssinado = XmlEstaAssinado(XMLOriginal) ? XMLOriginal : "";
 }
 
 std::string Conhecimento::GerarXML() {
@@ -136,23 +145,23 @@ void Conhecimento::Assinar() {
   if (!ssl.AntesDeAssinar) ssl.ValidarCNPJCertificado(FCTe.emit.CNPJ);
   const std::string xml = GerarXML();
   const std::string raiz = ModeloDe(FOwner.Configuracoes().Geral().ModeloDF()).documento;
-  XMLAssinado = ssl.Assinar(xml, raiz, "infCte");
-  XMLOriginal = XMLAssinado;
+  FXMLAssinado = ssl.Assinar(xml, raiz, "infCte");
+  XMLOriginal = FXMLAssinado;
   TFiscXmlDocument d;
-  d.LoadFromXml(XMLAssinado);
+  d.LoadFromXml(FXMLAssinado);
   LerAssinatura(d.Root() ? d.Root()->Childrens().FindAnyNs("Signature") : nullptr, FCTe.signature);
   // The signed document again, now carrying its signature and QR code.
   FCTe.infCTeSupl.qrCodCTe = FOwner.GetURLQRCode(FCTe);
   GerarXML();
   const auto& a = FOwner.Configuracoes().Arquivos();
   if (a.Salvar && !a.SalvarApenasCTeProcessados)
-    FOwner.Gravar(NomeArq.empty() ? CalcularNomeArquivoCompleto() : NomeArq, XMLAssinado);
+    FOwner.Gravar(NomeArq.empty() ? CalcularNomeArquivoCompleto() : NomeArq, FXMLAssinado);
 }
 
 bool Conhecimento::Validar() {
   // The signed text when there is one, else the text as generated or loaded:
   // validating does not sign.
-  const std::string& xml = XMLAssinado.empty() ? XMLOriginal : XMLAssinado;
+  const std::string& xml = FXMLAssinado.empty() ? XMLOriginal : FXMLAssinado;
   const auto falhou = [&](const char* prefixo, const std::string& erro) {
     ErroValidacao = prefixo + std::to_string(FCTe.ide.nCT) + "\r\n" + Alertas;
     ErroValidacaoCompleto = ErroValidacao + "\r\n" + erro;
@@ -175,9 +184,8 @@ bool Conhecimento::Validar() {
 }
 
 bool Conhecimento::VerificarAssinatura() {
-  if (XMLAssinado.empty()) Assinar();
   const std::string raiz = ModeloDe(ModeloDoCTe(FCTe)).documento;
-  const std::string documento = ExtrairGrupoXmlComNamespace(XMLAssinado, raiz, kNamespaceCTe);
+  const std::string documento = ExtrairGrupoXmlComNamespace(XMLAssinado(), raiz, kNamespaceCTe);
   std::string erro;
   bool ok = false;
   if (documento.empty())
@@ -305,7 +313,7 @@ void Conhecimento::Assign(const Conhecimento& Source) {
   if (&Source == this) return;
   FCTe = Source.FCTe;
   XMLOriginal = Source.XMLOriginal;
-  XMLAssinado = Source.XMLAssinado;
+  FXMLAssinado = Source.FXMLAssinado;
   NomeArq = Source.NomeArq;
   NomeArqPDF = Source.NomeArqPDF;
   Alertas = Source.Alertas;

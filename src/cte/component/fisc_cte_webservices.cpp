@@ -178,8 +178,7 @@ void TCTeRecepcao::DefinirDadosMsg() {
                     Lote + "</idLote>";
     for (int i = 0; i < n; ++i) {
       Conhecimento& c = FConhecimentos.Items(i);
-      if (c.XMLAssinado.empty()) c.Assinar();
-      m += SemDeclaracao(c.XMLAssinado);
+      m += SemDeclaracao(c.XMLAssinado());
     }
     DadosMsg = m + "</enviCTe>";
   } else {
@@ -194,8 +193,7 @@ void TCTeRecepcao::DefinirDadosMsg() {
     // An empty list has no document to send, even when the report is handled.
     if (n == 0) Recusar("ERRO: Nenhum CT-e adicionado ao Lote");
     Conhecimento& c = FConhecimentos.Items(0);
-    if (c.XMLAssinado.empty()) c.Assinar();
-    DadosMsg = SemDeclaracao(c.XMLAssinado);
+    DadosMsg = SemDeclaracao(c.XMLAssinado());
     const bool comprimir = V4() || FModelo == moGTVe || FModelo == moCTe;
     if (comprimir) {
       MsgUnZip = DadosMsg;

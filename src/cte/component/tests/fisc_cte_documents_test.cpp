@@ -44,12 +44,12 @@ TEST_F(CTeSefaz, SigningAddsTheQrCodeSignedOnlyInContingencyForms) {
       EXPECT_TRUE(assinaturaConfere(qr, esperado + "&sign=", chave)) << qr;
     else
       EXPECT_EQ(qr, esperado);
-    EXPECT_NE(c.XMLAssinado.find("</infCte><infCTeSupl><qrCodCTe><![CDATA[" + qr + "]]></qrCodCTe></infCTeSupl>"),
+    EXPECT_NE(c.XMLAssinado().find("</infCte><infCTeSupl><qrCodCTe><![CDATA[" + qr + "]]></qrCodCTe></infCTeSupl>"),
               std::string::npos)
-        << c.XMLAssinado;
-    EXPECT_EQ(c.XMLOriginal, c.XMLAssinado);
+        << c.XMLAssinado();
+    EXPECT_EQ(c.XMLOriginal, c.XMLAssinado());
     EXPECT_TRUE(c.Validar()) << c.ErroValidacao;
-    EXPECT_EQ(test::VerificarComXmlsec(c.XMLAssinado, "infCte"), "");
+    EXPECT_EQ(test::VerificarComXmlsec(c.XMLAssinado(), "infCte"), "");
   }
   // A state whose address already ends in "?" gets no second one; the older
   // contingency form (no 4.00 document carries it) signs as well.
@@ -83,7 +83,7 @@ TEST_F(CTeSefaz, QueryAttachesTheProtocolAndFilesTheCTeWithItsEvents) {
                        "</retEventoCTe></procEventoCTe>";
   pki_t::WriteFile(*dir_ / "answers" / "eventos.xml", evento);
   Cenario("{\"consulta_eventos\": \"eventos.xml\"}");
-  c.XMLOriginal = c.XMLAssinado;  // as loaded before its protocol
+  c.XMLOriginal = c.XMLAssinado();  // as loaded before its protocol
   c.CTe().procCTe = nfe::TProcDFe();
   ASSERT_TRUE(cte_.Consultar());
   const auto& q = cte_.WebServices().Consulta;

@@ -78,9 +78,9 @@ TEST_F(CTeSefaz, VersionFourSendsOneCompressedCTeAndFilesTheProcessedForm) {
   EXPECT_NE(Campo(pedidos[0], "soapaction").find("CTeRecepcaoSincV4/cteRecepcao"), std::string::npos);
   // After the answer XMLOriginal and XMLAssinado hold the processed form:
   // what was sent is its signed CTe element.
-  const auto ini = c.XMLAssinado.find("<CTe"), fim = c.XMLAssinado.find("</CTe>") + 6;
-  EXPECT_EQ(Campo(pedidos[0], "unpacked"), c.XMLAssinado.substr(ini, fim - ini));
-  EXPECT_EQ(c.XMLAssinado, c.XMLOriginal);
+  const auto ini = c.XMLAssinado().find("<CTe"), fim = c.XMLAssinado().find("</CTe>") + 6;
+  EXPECT_EQ(Campo(pedidos[0], "unpacked"), c.XMLAssinado().substr(ini, fim - ini));
+  EXPECT_EQ(c.XMLAssinado(), c.XMLOriginal);
   EXPECT_EQ(test::Validar(cte_.WebServices().Enviar.RetWS, "retCTe_v4.00.xsd"), "");
   EXPECT_EQ(c.CTe().procCTe.cStat, 100);
   EXPECT_FALSE(c.CTe().procCTe.nProt.empty());
@@ -135,11 +135,13 @@ TEST_F(CTeSefaz, SignatureChecksOfTheList) {
   c.Assinar();
   EXPECT_TRUE(c.VerificarAssinatura()) << c.ErroValidacao;
   EXPECT_TRUE(cte_.Conhecimentos().VerificarAssinatura(erros)) << erros;
-  const auto p = c.XMLAssinado.find("<vTPrest>1500.00</vTPrest>");
+  const auto p = c.XMLAssinado().find("<vTPrest>1500.00</vTPrest>");
   ASSERT_NE(p, std::string::npos);
-  c.XMLAssinado.replace(p, 26, "<vTPrest>1.00</vTPrest>");
+  std::string alterado = c.XMLAssinado();
+  alterado.replace(p, 26, "<vTPrest>1.00</vTPrest>");
   // The changed value also fails the schema check of the document.
-  c.XMLAssinado.replace(c.XMLAssinado.find("<vTPrest>1.00</vTPrest>"), 23, "<vTPrest>x</vTPrest>");
+  alterado.replace(alterado.find("<vTPrest>1.00</vTPrest>"), 23, "<vTPrest>x</vTPrest>");
+  c.SetXMLAssinado(alterado);
   cte_.Configuracoes().Geral().ExibirErroSchema = false;
   const std::string curta = Erro([&] { c.Validar(); });
   EXPECT_EQ(curta, "Falha na validação dos dados do Conhecimento: " + std::to_string(c.CTe().ide.nCT) + "\r\n" + c.Alertas);
@@ -162,8 +164,13 @@ TEST_F(CTeSefaz, ValidationTakesTheTextAsItIs) {
   c.GerarXML();
   cte_.Configuracoes().Geral().ExibirErroSchema = true;
   EXPECT_EQ(Erro([&] { c.Validar(); }).rfind("Falha na validação dos dados do Conhecimento: ", 0), 0u);
-  EXPECT_TRUE(c.XMLAssinado.empty());
+  EXPECT_EQ(c.XMLOriginal.find("<Signature"), std::string::npos);
+  // Read, the signed text signs the item first.
+  EXPECT_NE(c.XMLAssinado().find("<Signature"), std::string::npos);
+  EXPECT_EQ(c.XMLOriginal, c.XMLAssinado());
+  EXPECT_TRUE(c.Validar()) << c.ErroValidacao;
   EXPECT_NE(c.ErroValidacaoCompleto.find("Signature"), std::string::npos) << c.ErroValidacaoCompleto;
+  c.SetXMLAssinado("");
   c.XMLOriginal = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><outro/>";
   Erro([&] { c.Validar(); });
   EXPECT_EQ(c.ErroValidacaoCompleto, c.ErroValidacao + "\r\nCTe não encontrada no XML");
@@ -177,11 +184,11 @@ TEST_F(CTeSefaz, ValidationOrderModalAndSchemaVersion) {
   Conhecimento& c = cte_.Conhecimentos().Add();
   test::FillCTe(c.CTe());
   c.Assinar();
-  const std::string assinado = c.XMLAssinado;
+  const std::string assinado = c.XMLAssinado();
   cte_.Configuracoes().Geral().ExibirErroSchema = true;
 
-  c.XMLAssinado = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><cteProc><CTeX><infModal versaoModal=\"4.00\"><rodo>"
-                  "<RNTRC>x</RNTRC></rodo></infModal></CTeX></cteProc>";
+  c.SetXMLAssinado("<?xml version=\"1.0\" encoding=\"UTF-8\"?><cteProc><CTeX><infModal versaoModal=\"4.00\"><rodo>"
+                  "<RNTRC>x</RNTRC></rodo></infModal></CTeX></cteProc>");
   EXPECT_EQ(Erro([&] { c.Validar(); }),
             "Falha na validação dos dados do Conhecimento: " + std::to_string(c.CTe().ide.nCT) + "\r\n" + c.Alertas +
                 "\r\nCTe não encontrada no XML");
@@ -191,20 +198,20 @@ TEST_F(CTeSefaz, ValidationOrderModalAndSchemaVersion) {
   std::string outro = assinado;
   outro.replace(outro.find("<rodo>"), 6, "<rodoX>");
   outro.replace(outro.find("</rodo>"), 7, "</rodoX>");
-  c.XMLAssinado = outro;
+  c.SetXMLAssinado(outro);
   EXPECT_EQ(Erro([&] { c.Validar(); }),
             "Arquivo \r\n" + cte_.Configuracoes().Arquivos().PathSchemas() + "Erro_v4.00.xsd\r\nNão encontrado");
   // A modal group its schema refuses.
   outro = assinado;
   outro.replace(outro.find("<RNTRC>"), 7, "<RNTRCX>");
   outro.replace(outro.find("</RNTRC>"), 8, "</RNTRCX>");
-  c.XMLAssinado = outro;
+  c.SetXMLAssinado(outro);
   EXPECT_EQ(Erro([&] { c.Validar(); }).rfind("Falha na validação do Modal do Conhecimento: ", 0), 0u);
 
   // Settings moved to layout 3.00: a 4.00 document still validates against
   // the 4.00 schemas, and the failure's texts stay.
   cte_.Configuracoes().Geral().VersaoDF = ve300;
-  c.XMLAssinado = assinado;
+  c.SetXMLAssinado(assinado);
   EXPECT_TRUE(c.Validar());
   EXPECT_NE(c.ErroValidacaoCompleto.find("Falha na validação do Modal do Conhecimento: "), std::string::npos);
 }
@@ -239,7 +246,7 @@ TEST_F(CTeSefaz, HandledRefusalsLetTheCallGoOn) {
   std::mt19937 gerador(7);
   std::string ruido;
   for (int i = 0; i < 900000; ++i) ruido += static_cast<char>('a' + gerador() % 26);
-  grande.XMLAssinado = "<CTe>" + ruido + "</CTe>";
+  grande.SetXMLAssinado("<CTe>" + ruido + "</CTe>");
   const std::string erro = Erro([&] { cte_.WebServices().Enviar.Executar(); });
   EXPECT_EQ(erro.rfind("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ", 0), 0u) << erro;
   EXPECT_EQ(Pedidos().size(), antes);
