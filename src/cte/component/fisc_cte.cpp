@@ -289,9 +289,12 @@ void Conhecimento::EnviarEmail(const std::string& sPara, const std::string& sAss
     }
   } limpeza{pdf, ManterPDFSalvo};
   if (EnviaPDF && FOwner.DACTE()) {
+    // The DACTE writes this CT-e's PDF under its folder and the key's name.
     FOwner.DACTE()->ImprimirDACTePDF(this);
-    pdf = FOwner.DACTE()->ArquivoPDF;
-    if (!pdf.empty()) anexos.Add(pdf);
+    std::string pasta = FOwner.DACTE()->PathPDF();
+    if (!pasta.empty() && pasta.back() != '/' && pasta.back() != '\\') pasta += '/';
+    pdf = pasta + NumID() + "-cte.pdf";
+    anexos.Add(pdf);
   }
   FOwner.EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml, NumID() + "-cte.xml", sReplyTo, sBCC);
 }

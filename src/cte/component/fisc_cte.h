@@ -54,6 +54,8 @@ class TFiscCTeDACTEClass : public TComponent {
   virtual void ImprimirEVENTOPDF(Conhecimento* CTe = nullptr);
   virtual void ImprimirINUTILIZACAO(Conhecimento* CTe = nullptr);
   virtual void ImprimirINUTILIZACAOPDF(Conhecimento* CTe = nullptr);
+  // The folder the PDF files go to (none in the base).
+  virtual std::string PathPDF() { return {}; }
   std::string ArquivoPDF;
 
  private:

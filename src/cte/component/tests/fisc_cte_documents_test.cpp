@@ -330,6 +330,19 @@ struct Correio {
   dfe::TDIZiRareSMTP mail;
 };
 
+// A print that writes a CT-e's PDF in its folder under the key's name, as
+// the layouts do, and names no file of its own.
+class DactePasta : public TFiscCTeDACTEClass {
+ public:
+  static inline const std::string kPdf = report::testing::MinimalPdf("dacte");
+  explicit DactePasta(fs::path pasta) : FPasta(std::move(pasta)) {}
+  std::string PathPDF() override { return FPasta.string(); }
+  void ImprimirDACTePDF(Conhecimento* c) override { pki_t::WriteFile(FPasta / (c->NumID() + "-cte.pdf"), kPdf); }
+
+ private:
+  fs::path FPasta;
+};
+
 TEST_F(CTeSefaz, MailCarriesTheCTeThroughTheSmtpServer) {
   Correio correio("cte-mail");
   auto& servidor = correio.servidor;
@@ -350,6 +363,24 @@ TEST_F(CTeSefaz, MailCarriesTheCTeThroughTheSmtpServer) {
   ASSERT_EQ(msgs[0]["attachments"].size(), 1u);
   EXPECT_EQ(msgs[0]["attachments"][0]["name"], c.NumID() + "-cte.xml");
   EXPECT_EQ(*crypto::Base64Decode(msgs[0]["attachments"][0]["data"].get<std::string>()), c.XMLOriginal);
+
+  // With a DACTE, its PDF of this CT-e goes along, and is deleted afterwards
+  // unless it is to be kept.
+  fs::create_directories(docs_);
+  DactePasta dacte(docs_);
+  cte_.SetDACTE(&dacte);
+  cte_.SetMAIL(&mail);
+  c.EnviarEmail("cliente@x.com", "CT-e 456", nullptr, true, nullptr, nullptr, nullptr, false);
+  cte_.SetMAIL(nullptr);
+  cte_.SetDACTE(nullptr);
+  const auto depois = servidor.Messages();
+  ASSERT_EQ(depois.size(), 2u);
+  std::map<std::string, std::string> anexos;
+  for (const auto& a : depois[1]["attachments"])
+    anexos[a["name"].get<std::string>()] = *crypto::Base64Decode(a["data"].get<std::string>());
+  EXPECT_EQ(anexos[c.NumID() + "-cte.pdf"], DactePasta::kPdf);
+  EXPECT_EQ(anexos.size(), 2u);
+  EXPECT_FALSE(fs::exists(docs_ / (c.NumID() + "-cte.pdf")));
 }
 
 // A print that writes the event's PDF where a layout would.
