@@ -100,7 +100,6 @@ void TCTeConsultaReciboBase::DefinirDadosMsg() {
 
 void TCTeConsultaReciboBase::LerResposta() {
   RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteRetRecepcaoResult"});
-  VerificarSemResposta();
   CTeRetorno = nfe::TRetConsReciDFe("CTe");
   CTeRetorno.XmlRetorno = texto::DecodificarEntidades(RetWS);
   CTeRetorno.LerXML();
@@ -254,7 +253,6 @@ std::string TCTeConsulta::GerarUFSoap() { return "<cUF>" + std::to_string(cUF) +
 
 bool TCTeConsulta::TratarResposta() {
   RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteConsultaCTResult"});
-  VerificarSemResposta();
   TRetConsSitCTe r(VersaoServico);
   r.XmlRetorno = RetWS;
   r.LerXml();
@@ -450,7 +448,6 @@ void TCTeInutilizacao::DefinirDadosMsg() {
 
 bool TCTeInutilizacao::TratarResposta() {
   RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteInutilizacaoCTResult"});
-  VerificarSemResposta();
   nfe::TRetInutDFe r("CTe", "nCTIni", "nCTFin");
   r.XmlRetorno = RetWS;
   r.LerXml();

@@ -93,7 +93,6 @@ void TCTeStatusServico::DefinirDadosMsg() { WriteStatusRequest(V4(), V4() ? "CTe
 
 bool TCTeStatusServico::TratarResposta() {
   RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteStatusServicoCTResult"});
-  VerificarSemResposta();
   for (std::string::size_type p; (p = RetWS.find("retConsStatServCte")) != std::string::npos;)
     RetWS.replace(p, 18, "retConsStatServCTe");
   ReadStatusAnswer("CTe");
@@ -210,7 +209,6 @@ bool TCTeRecepcao::TratarResposta() {
   RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteRecepcaoLoteResult", "cteRecepcaoOSResult", "cteOSRecepcaoResult",
                                                "cteRecepcaoOSCTResult", "cteRecepcaoSincResult",
                                                "CTeRecepcaoGTVeResult", "cteRecepcaoSimpResult", "cteRecepcaoResult"});
-  VerificarSemResposta();
   if (FModelo == moCTe && !Sincrono) {
     TretEnvDFe r;
     r.XmlRetorno = RetWS;

@@ -25,6 +25,12 @@ TEST_F(CTeSefaz, StatusInOperationAndStopped) {
   EXPECT_FALSE(st.Executar());
   EXPECT_EQ(st.cStat, 108);
   EXPECT_EQ(st.Msg, "Servico Paralisado Momentaneamente\r\n");
+
+  // An empty answer reads as no status at all.
+  Cenario("{\"status\": \"vazio\"}");
+  EXPECT_FALSE(st.Executar());
+  EXPECT_EQ(st.cStat, 0);
+  EXPECT_EQ(st.RetWS, "");
 }
 
 TEST_F(CTeSefaz, ContingencyFormsLookServicesUpUnderTheirAuthority) {
