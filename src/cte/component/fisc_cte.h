@@ -370,6 +370,9 @@ class TCTeConsultaCadastro : public dfe::TRegistryQueryBase<TCTeWebService> {
   bool OldRegistryLayout() const override { return FPConfiguracoesCTe.Geral().VersaoDF == ve200; }
   double RegistryLayoutVersion() const override { return VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF); }
   std::string RegistryServiceName() const override { return LayOutToServico(LayCTeCadastro); }
+  std::vector<std::string> RegistryAnswerElements() const override {
+    return {"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"};
+  }
   void DefinirEnvelopeSoap() override;
   // An integrator gets the service version and the registry method's name.
   void DefinirParamsIntegrador() override;
