@@ -236,17 +236,10 @@ bool TCTeRecepcao::TratarResposta() {
         raiz = nome;
         break;
       }
+  // Every occurrence, letter case ignored.
   const std::string raizMin = text::LowerAscii(raiz);
-  for (std::string::size_type p = 0; (p = text::LowerAscii(lido).find(raizMin, p)) != std::string::npos;) {
-    const char antes = p > 0 ? lido[p - 1] : ' ';
-    const char depois = p + raiz.size() < lido.size() ? lido[p + raiz.size()] : ' ';
-    if ((antes == '<' || antes == '/' || antes == ':') && (depois == ' ' || depois == '>')) {
-      lido.replace(p, raiz.size(), "retConsSitCTe");
-      p += 13;
-    } else {
-      p += raiz.size();
-    }
-  }
+  for (std::string::size_type p = 0; (p = text::LowerAscii(lido).find(raizMin, p)) != std::string::npos; p += 13)
+    lido.replace(p, raiz.size(), "retConsSitCTe");
   CTeRetornoSincrono = TRetConsSitCTe(VersaoServico);
   CTeRetornoSincrono.XmlRetorno = lido;
   CTeRetornoSincrono.LerXml();
