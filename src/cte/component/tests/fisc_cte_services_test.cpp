@@ -261,6 +261,23 @@ TEST_F(CTeSefaz, HandledRefusalsLetTheCallGoOn) {
   EXPECT_EQ(Pedidos().size(), antes + 1);
 }
 
+// The reception's layout and service come from the settings' model; only
+// the endpoint section is the first listed CT-e's. The batch goes on as
+// given.
+TEST_F(CTeSefaz, ReceptionTakesTheSettingsModelAndTheListsSection) {
+  Conhecimento& os = cte_.Conhecimentos().Add();
+  test::FillCTeOS(os.CTe());
+  const std::string erro = Erro([&] { cte_.WebServices().Enviar.Executar(); });
+  EXPECT_NE(erro.find("\"CTeRecepcaoSinc\""), std::string::npos) << erro;
+  EXPECT_NE(erro.find("\"CTeOS_SP_H\""), std::string::npos) << erro;
+  EXPECT_TRUE(Pedidos().empty());
+
+  cte_.Conhecimentos().Clear();
+  test::FillCTe(cte_.Conhecimentos().Add().CTe());
+  ASSERT_TRUE(cte_.Enviar(" 7 ")) << cte_.WebServices().Enviar.Msg;
+  EXPECT_EQ(cte_.WebServices().Enviar.Lote, " 7 ");
+}
+
 TEST_F(CTeSefaz, ADifferingDigestIsRefused) {
   Cenario("{\"digest\": \"errado\"}");
   Conhecimento& c = cte_.Conhecimentos().Add();
@@ -273,6 +290,8 @@ TEST_F(CTeSefaz, ADifferingDigestIsRefused) {
 TEST_F(CTeSefaz, EveryEventGoesInACallOfItsOwn) {
   cte_.Configuracoes().Arquivos().SalvarEvento = true;
   cte_.Configuracoes().Arquivos().PathEvento = (docs_ / "eventos").string();
+  // The event folder is dated by the day of filing, not by the event's.
+  cte_.Configuracoes().Arquivos().SetSepararPorMes(true);
   for (int seq = 1; seq <= 2; ++seq) {
     auto& e = cte_.EventoCTe().Evento.New().InfEvento;
     e.tpEvento = dfe::tePrestDesacordo;
@@ -298,6 +317,8 @@ TEST_F(CTeSefaz, EveryEventGoesInACallOfItsOwn) {
     EXPECT_EQ(fs::path(item.RetInfEvento.NomeArquivo).filename().string(),
               "610110" + std::string(test::kChaveCTe) + "00" + std::to_string(i + 1) + "-procEventoCTe.xml");
     EXPECT_TRUE(fs::exists(item.RetInfEvento.NomeArquivo));
+    EXPECT_EQ(fs::path(item.RetInfEvento.NomeArquivo).parent_path().filename().string(),
+              dfe::texto::FormatarDataHora(NowLocal(), "yyyymm"));
     EXPECT_EQ(item.XML, "") << "the caller's event gets only its Id and its answer";
   }
   EXPECT_EQ(test::Validar(cte_.WebServices().EnvEvento.RetWS, "retEventoCTe_v4.00.xsd"), "");
