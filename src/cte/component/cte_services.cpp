@@ -14,6 +14,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/validators/validator.h"
 #include "nfe/documents/inut_dfe.h"
+#include "platform/base/datetime.h"
 #include "platform/base/text.h"
 
 namespace quinvo::cte {
@@ -99,7 +100,6 @@ void TCTeConsultaReciboBase::DefinirDadosMsg() {
 
 void TCTeConsultaReciboBase::LerResposta() {
   RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteRetRecepcaoResult"});
-  VerificarSemResposta();
   CTeRetorno = nfe::TRetConsReciDFe("CTe");
   CTeRetorno.XmlRetorno = texto::DecodificarEntidades(RetWS);
   CTeRetorno.LerXML();
@@ -115,14 +115,12 @@ std::string TCTeConsultaReciboBase::MsgLogBase() const {
 }
 
 void TCTeRetRecepcao::Clear() {
-  // Clearing withdraws the refusals of the previous answer from the CT-e it
-  // named. Confirmed protocols stay: the CT-e's processed XML holds them.
-  for (const std::string& chave : FNaoConfirmadas)
-    if (Conhecimento* c = ConhecimentoDaChave(FConhecimentos, chave); c && !c->Confirmado()) {
-      nfe::TProcDFe& p = c->CTe().procCTe;
-      p.LimparProtocolo();
-    }
-  FNaoConfirmadas.clear();
+  // Clearing undoes the previous answer: every listed CT-e it named loses
+  // the protocol data the answer wrote.
+  for (const auto& prot : CTeRetorno.ProtDFe)
+    for (int i = 0; i < FConhecimentos.Count(); ++i)
+      if (Conhecimento& c = FConhecimentos.Items(i); c.NumID() == RemoverPrefixoChave(prot.chDFe))
+        c.CTe().procCTe.LimparProtocolo();
   LimparConsulta(stCTeRetRecepcao);
 }
 
@@ -170,7 +168,6 @@ bool TCTeRetRecepcao::AplicarProtocolos() {
     d.digVal = p.digVal;
     d.cStat = p.cStat;
     d.xMotivo = p.xMotivo;
-    FNaoConfirmadas.push_back(c->NumID());
   }
   bool algum = false;
   std::string naoConfirmados;
@@ -256,7 +253,6 @@ std::string TCTeConsulta::GerarUFSoap() { return "<cUF>" + std::to_string(cUF) +
 
 bool TCTeConsulta::TratarResposta() {
   RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteConsultaCTResult"});
-  VerificarSemResposta();
   TRetConsSitCTe r(VersaoServico);
   r.XmlRetorno = RetWS;
   r.LerXml();
@@ -313,14 +309,14 @@ bool TCTeConsulta::TratarResposta() {
     p.Id = r.protCTe.Id;
     p.tpAmb = r.tpAmb;
     p.verAplic = r.verAplic;
-    p.chDFe = r.chCTe.empty() ? r.protCTe.chDFe : r.chCTe;
+    p.chDFe = r.chCTe;
     p.dhRecbto = DhRecbto;
     p.nProt = Protocolo;
     p.digVal = r.protCTe.digVal;
     p.xMotivo = r.protCTe.xMotivo;
     const TEnvelopeModelo& m = ModeloDe(modelo);
     nfe::TProcDFe proc(VersaoServico, std::string("xmlns=\"") + kNamespaceCTe + "\"", m.envelope, m.documento);
-    proc.XML_DFe = SemDeclaracao(c->XMLAssinado.empty() ? c->XMLOriginal : c->XMLAssinado);
+    proc.XML_DFe = SemDeclaracao(c->XMLAssinado());
     proc.XML_prot = r.XMLprotCTe;
     c->DefinirXMLOriginal(proc.GerarXML());
   }
@@ -356,14 +352,19 @@ void TCTeConsulta::SalvarEventos() {
   if (!a.SalvarEvento) return;
   for (const auto& item : procEventoCTe) {
     const TRetEventoCTe& ev = item.RetEventoCTe;
-    // Named by the event Id (code, key, sequence) or not at all.
-    const std::string id = RemoverPrefixoChave(ev.InfEvento.Id);
-    if ((id.size() != 52 && id.size() != 53) || !ChaveNomeiaArquivo(id)) continue;
     const std::string& x = ev.XML;
     const size_t b = x.find('>'), e = x.rfind("</");
     if (b == std::string::npos || e == std::string::npos || e < b) continue;
     std::string xml = "<procEventoCTe versao=\"" + versao + "\" xmlns=\"" + kNamespaceCTe + "\">" +
                       x.substr(b + 1, e - b - 1) + "</procEventoCTe>";
+    // Named by the event Id of the text (code, key, sequence), or by the
+    // time when the text has none; a name that is no key names no file.
+    std::string id;
+    if (const size_t p = xml.find("Id="); p != std::string::npos)
+      id = xml.substr(std::min(p + 6, xml.size()), versao == "4.00" ? 53 : 52);
+    else
+      id = texto::FormatarDataHora(NowLocal(), "yyyymmddhhnnss");
+    if (!ChaveNomeiaArquivo(id)) continue;
     // The signature loses its "ds:" prefix but stays in the signature
     // namespace (an unprefixed Signature in the CT-e namespace is none).
     for (const auto& [de, para] : {std::pair<std::string, std::string>{"<ds:", "<"}, {"</ds:", "</"},
@@ -398,9 +399,8 @@ void TCTeInutilizacao::SetJustificativa(const std::string& v) {
     FJustificativa = j;
     return;
   }
-  // Reported, and refused even when the log handler marks it handled.
+  // Raised unless the log handler marks it handled; the value is not kept.
   GerarException(erro);
-  throw EFiscCTeException(erro);
 }
 
 void TCTeInutilizacao::Clear() {
@@ -448,7 +448,6 @@ void TCTeInutilizacao::DefinirDadosMsg() {
 
 bool TCTeInutilizacao::TratarResposta() {
   RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteInutilizacaoCTResult"});
-  VerificarSemResposta();
   nfe::TRetInutDFe r("CTe", "nCTIni", "nCTFin");
   r.XmlRetorno = RetWS;
   r.LerXml();
@@ -474,7 +473,14 @@ std::string TCTeInutilizacao::GerarMsgLog() {
 }
 
 // Only the digits of the Id go into a file name.
-std::string TCTeInutilizacao::GerarPrefixoArquivo() { return text::OnlyDigits(ID); }
+std::string TCTeInutilizacao::GerarPrefixoArquivo() {
+  // The identifier from its first two digits on (the letters of an
+  // alphanumeric CNPJ after them stay).
+  const auto digito = [](char c) { return c >= '0' && c <= '9'; };
+  for (size_t i = 0; i + 1 < ID.size(); ++i)
+    if (digito(ID[i]) && digito(ID[i + 1])) return text::TrimSpace(ID.substr(i));
+  return text::TrimSpace(ID);
+}
 
 // ---- taxpayer registry ----
 
@@ -512,17 +518,11 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono) {
   Retorno.Clear();
   Enviar.Lote = ALote;
   Enviar.Sincrono = ASincrono;
-  if (!Enviar.Executar()) {
-    FOwner.GerarException(Enviar.Msg);
-    return false;
-  }
+  if (!Enviar.Executar()) FOwner.GerarException(Enviar.Msg);
   // A synchronous call ends here unless it came back with a receipt.
   if (Enviar.Sincrono && !(Enviar.cStat == 103 && !Enviar.Recibo.empty())) return true;
   Retorno.Recibo = Enviar.Recibo;
-  if (!Retorno.Executar()) {
-    FOwner.GerarException(Retorno.Msg);
-    return false;
-  }
+  if (!Retorno.Executar()) FOwner.GerarException(Retorno.Msg);
   return true;
 }
 
@@ -530,10 +530,7 @@ bool TWebServices::EnviaOS(const std::string& ALote) {
   Enviar.Clear();
   Retorno.Clear();
   Enviar.Lote = ALote;
-  if (!Enviar.Executar()) {
-    FOwner.GerarException(Enviar.Msg);
-    return false;
-  }
+  if (!Enviar.Executar()) FOwner.GerarException(Enviar.Msg);
   return true;
 }
 

@@ -60,7 +60,7 @@ void AnexarProtocolo(TFiscCTe& owner, Conhecimento& c, const nfe::TProcDFe& prot
   p.xMotivo = prot.xMotivo;
   const TEnvelopeModelo& m = ModeloDe(owner.Configuracoes().Geral().ModeloDF());
   nfe::TProcDFe proc(versao, std::string("xmlns=\"") + kNamespaceCTe + "\"", m.envelope, m.documento);
-  proc.XML_DFe = SemDeclaracao(c.XMLAssinado.empty() ? c.XMLOriginal : c.XMLAssinado);
+  proc.XML_DFe = SemDeclaracao(c.XMLAssinado());
   proc.XML_prot = protXml;
   c.DefinirXMLOriginal(proc.GerarXML());
   GravarProcessado(owner, c);
@@ -122,7 +122,8 @@ std::string TFiscCTe::GetURLQRCode(const TCTe& FCTe) {
 std::string TFiscCTe::NomeServicoToNomeSchema(const std::string& NomeServico) {
   bool ok = false;
   const TLayOutCTe l = ServicoToLayOut(ok, NomeServico);
-  return ok ? SchemaCTeToStr(LayOutToSchema(l)) : std::string();
+  // The rows with no service name (QR code, consultation page) name no schema.
+  return ok && LayOutToSchema(l) != schErro ? SchemaCTeToStr(LayOutToSchema(l)) : std::string();
 }
 
 namespace {
@@ -184,43 +185,23 @@ void TFiscCTe::LerServicoDeParams(TLayOutCTe Layout, const std::string& UF, TMod
   dfe::TFiscDFe::LerServicoDeParams(ModeloCTeToPrefixo(Modelo), UF, Ambiente, LayOutToServico(Layout), Versao, URL);
 }
 
-std::string TFiscCTe::ArquivoSchema(TSchemaCTe schema) {
-  // The published files of these kinds begin in lower case.
-  static constexpr struct {
-    TSchemaCTe schema;
-    const char* arquivo;
-  } kArquivos[] = {{schCTe, "cte"}, {schCTeOS, "cteOS"}, {schCTeSimp, "cteSimp"}, {schEventoCTe, "eventoCTe"}};
-  std::string nome = SchemaCTeToStr(schema);
-  for (const auto& k : kArquivos)
-    if (k.schema == schema) nome = k.arquivo;
-  const std::string versao = Versao2(VersaoCTeToDbl(Configuracoes().Geral().VersaoDF));
-  return (std::filesystem::path(Configuracoes().Arquivos().PathSchemas()) / (nome + "_v" + versao + ".xsd")).string();
-}
-
 bool TFiscCTe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) {
   auto& env = WebServices().Enviar;
   env.Clear();
   WebServices().Retorno.Clear();
   const int n = Conhecimentos().Count();
-  if (n == 0) {
-    GerarException("ERRO: Nenhum CT-e adicionado ao Lote");
-    return false;
-  }
-  if (ASincrono && n > 1) {
+  // A refusal the log handler marks handled lets the sending go on.
+  if (n == 0) GerarException("ERRO: Nenhum CT-e adicionado ao Lote");
+  if (ASincrono && n > 1)
     GerarException("ERRO: Conjunto de CT-e transmitidos (máximo de 1 CT-e) excedido. Quantidade atual: " +
                    std::to_string(n));
-    return false;
-  }
-  if (n > 50) {
+  else if (n > 50)
     GerarException("ERRO: Conjunto de CT-e transmitidos (máximo de 50 CT-e) excedido. Quantidade atual: " +
                    std::to_string(n));
-    return false;
-  }
   Conhecimentos().Assinar();
   Conhecimentos().Validar();
-  const std::string lote = text::Trim(ALote, " ");
-  const bool ok = Configuracoes().Geral().ModeloDF() == moCTeOS ? WebServices().EnviaOS(lote)
-                                                                 : WebServices().Envia(lote, ASincrono);
+  const bool ok = Configuracoes().Geral().ModeloDF() == moCTeOS ? WebServices().EnviaOS(ALote)
+                                                                 : WebServices().Envia(ALote, ASincrono);
   // A batch may confirm some CT-e though the call as a whole failed.
   if (Imprimir && FDACTE)
     for (int i = 0; i < n; ++i)
@@ -230,10 +211,7 @@ bool TFiscCTe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) {
 
 bool TFiscCTe::Consultar(const std::string& AChave, bool AExtrairEventos) {
   auto& c = WebServices().Consulta;
-  if (Conhecimentos().Count() == 0 && AChave.empty()) {
-    GerarException("ERRO: Nenhum CT-e ou Chave Informada!");
-    return false;
-  }
+  if (Conhecimentos().Count() == 0 && AChave.empty()) GerarException("ERRO: Nenhum CT-e ou Chave Informada!");
   if (!AChave.empty()) {
     Conhecimentos().Clear();
     c.SetCTeChave(AChave);
@@ -311,24 +289,23 @@ void Conhecimento::EnviarEmail(const std::string& sPara, const std::string& sAss
     }
   } limpeza{pdf, ManterPDFSalvo};
   if (EnviaPDF && FOwner.DACTE()) {
+    // The DACTE writes this CT-e's PDF under its folder and the key's name.
     FOwner.DACTE()->ImprimirDACTePDF(this);
-    pdf = FOwner.DACTE()->ArquivoPDF;
-    if (!pdf.empty()) anexos.Add(pdf);
+    std::string pasta = FOwner.DACTE()->PathPDF();
+    if (!pasta.empty() && pasta.back() != '/' && pasta.back() != '\\') pasta += '/';
+    pdf = pasta + NumID() + "-cte.pdf";
+    anexos.Add(pdf);
   }
   FOwner.EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml, NumID() + "-cte.xml", sReplyTo, sBCC);
 }
 
 bool TFiscCTe::EnviarEvento(int64_t idLote) {
   const int n = EventoCTe().Evento.Count();
-  if (n == 0) {
+  if (n == 0)
     GerarException("ERRO: Nenhum Evento adicionado ao Lote");
-    return false;
-  }
-  if (n > 20) {
+  else if (n > 20)
     GerarException("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: " +
                    std::to_string(n));
-    return false;
-  }
   auto& ev = WebServices().EnvEvento;
   ev.idLote = idLote;
   for (int i = 0; i < n; ++i) {
@@ -339,8 +316,9 @@ bool TFiscCTe::EnviarEvento(int64_t idLote) {
     const std::string chave = RemoverPrefixoChave(e.chCTe);
     Conhecimento* c = chave.empty() ? &Conhecimentos().Items(0) : ConhecimentoDaChave(Conhecimentos(), chave);
     if (!c) {
+      // Handled, the event goes on without a CT-e to take its data from.
       GerarException("Não existe CTe com a chave [" + chave + "] carregado");
-      return false;
+      continue;
     }
     if (text::TrimSpace(e.CNPJ).empty()) e.CNPJ = c->CTe().emit.CNPJ;
     if (chave.empty()) e.chCTe = c->NumID();
@@ -349,10 +327,7 @@ bool TFiscCTe::EnviarEvento(int64_t idLote) {
       if (e.detEvento.nProt.empty()) {
         auto& cons = WebServices().Consulta;
         cons.SetCTeChave(e.chCTe);
-        if (!cons.Executar()) {
-          GerarException(cons.Msg);
-          return false;
-        }
+        if (!cons.Executar()) GerarException(cons.Msg);
         e.detEvento.nProt = cons.Protocolo;
       }
     }
@@ -418,24 +393,6 @@ void TFiscCTe::ImprimirEventoPDF() { DACTEAssociado().ImprimirEVENTOPDF(nullptr)
 void TFiscCTe::ImprimirInutilizacao() { DACTEAssociado().ImprimirINUTILIZACAO(nullptr); }
 void TFiscCTe::ImprimirInutilizacaoPDF() { DACTEAssociado().ImprimirINUTILIZACAOPDF(nullptr); }
 
-std::string TFiscCTe::ProcEventoCTe(const TInfEventoCollectionItem& item) {
-  // A registered event already holds its processed document.
-  if (item.RetInfEvento.XML.find("<procEventoCTe") != std::string::npos)
-    return SemDeclaracao(item.RetInfEvento.XML);
-  std::string evento = item.XML;
-  if (evento.rfind("<?xml", 0) == 0) {
-    const size_t fim = evento.find("?>");
-    evento.erase(0, fim == std::string::npos ? evento.size() : fim + 2);
-  }
-  if (evento.find("<eventoCTe") == std::string::npos || evento.find("Signature") == std::string::npos) return {};
-  std::string versao = EventoCTe().Versao;
-  if (versao.empty()) versao = VersaoCTeToStr(Configuracoes().Geral().VersaoDF);
-  std::string xml = "<procEventoCTe versao=\"" + versao + "\" xmlns=\"" + kNamespaceCTe + "\">" + evento;
-  if (!item.RetInfEvento.XML.empty())
-    xml += "<retEventoCTe versao=\"" + versao + "\">" + item.RetInfEvento.XML + "</retEventoCTe>";
-  return xml + "</procEventoCTe>";
-}
-
 bool TFiscCTe::GravarStream(std::string& AStream) {
   if (EventoCTe().XmlEnvio.empty()) {
     // A lot no service has sent carries the settings' layout version.
@@ -451,10 +408,8 @@ void TFiscCTe::EnviarEmailEvento(const std::string& sPara, const std::string& sA
   TStrings anexos;
   if (Anexos)
     for (const auto& a : *Anexos) anexos.Add(a);
-  // A sent event goes as filed: the signed event with its answer; one not
-  // sent yet, as the lot's request.
-  std::string xml = EventoCTe().Evento.Count() > 0 ? ProcEventoCTe(EventoCTe().Evento.GetItem(0)) : std::string();
-  if (xml.empty()) GravarStream(xml);
+  std::string xml;
+  GravarStream(xml);
   TFiscCTeDACTEClass& dacte = DACTEAssociado();
   dacte.ImprimirEVENTOPDF(nullptr);
   if (!dacte.ArquivoPDF.empty()) anexos.Add(dacte.ArquivoPDF);

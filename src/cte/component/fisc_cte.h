@@ -54,6 +54,8 @@ class TFiscCTeDACTEClass : public TComponent {
   virtual void ImprimirEVENTOPDF(Conhecimento* CTe = nullptr);
   virtual void ImprimirINUTILIZACAO(Conhecimento* CTe = nullptr);
   virtual void ImprimirINUTILIZACAOPDF(Conhecimento* CTe = nullptr);
+  // The folder the PDF files go to (none in the base).
+  virtual std::string PathPDF() { return {}; }
   std::string ArquivoPDF;
 
  private:
@@ -71,12 +73,20 @@ class Conhecimento {
   const TCTe& CTe() const { return FCTe; }
   // The key without its prefix.
   std::string NumID() const;
-  std::string XMLOriginal, XMLAssinado, NomeArq, Alertas, ErroValidacao, ErroValidacaoCompleto;
+  std::string XMLOriginal, NomeArq, Alertas, ErroValidacao, ErroValidacaoCompleto;
+  // The signed XML: read, it signs the item first when it is still empty.
+  const std::string& XMLAssinado();
+  void SetXMLAssinado(std::string Value) { FXMLAssinado = std::move(Value); }
+  // XMLOriginal; written, the text is read into the item (LerXML).
+  const std::string& XML() const { return XMLOriginal; }
+  void SetXML(const std::string& Value) { LerXML(Value); }
   // Keeps a text as XMLOriginal: UTF-8 under a declaration naming UTF-8;
   // XMLAssinado is the same text when it carries a signature, else empty.
   void DefinirXMLOriginal(const std::string& xml);
-  bool Confirmado() const { return FCTe.procCTe.cStat == 100 || FCTe.procCTe.cStat == 150; }
-  bool Processado() const { return Confirmado(); }
+  // The component's predicates over the protocol status.
+  bool Confirmado() const;
+  bool Processado() const;
+  bool Cancelado() const;
   int cStat() const { return FCTe.procCTe.cStat; }
   const std::string& Msg() const { return FCTe.procCTe.xMotivo; }
   // The full file name: the given name (its own folder when it has one), in
@@ -86,8 +96,8 @@ class Conhecimento {
   std::string GerarXML();
   // Signs the document and keeps the signature in the model.
   void Assinar();
-  // The modal group against the modal's schema, then the signed document
-  // against its own; a failure sets ErroValidacao (the CT-e's number and its
+  // The document element must be there; then the modal group against the
+  // modal's schema and the document against its service's; a failure sets ErroValidacao (the CT-e's number and its
   // alerts) and ErroValidacaoCompleto (with the validator's text) and raises
   // one of them as ExibirErroSchema says.
   bool Validar();
@@ -97,8 +107,7 @@ class Conhecimento {
   // Keeps a CT-e text (bare or processed) as XMLOriginal, then reads that
   // text into the model through the item's own reader.
   bool LerXML(const std::string& AXML);
-  // The local rejection rules over the document as written (the key rule
-  // reads the Id, so an unwritten CT-e is written first); the failures in
+  // The local rejection rules over the model as it stands; the failures in
   // ErroRegrasdeNegocios.
   bool ValidarRegrasdeNegocios();
   std::string ErroRegrasdeNegocios;
@@ -126,6 +135,7 @@ class Conhecimento {
  private:
   TFiscCTe& FOwner;
   TCTe FCTe;
+  std::string FXMLAssinado;
   // Bound to FCTe; serves every read of this item.
   std::unique_ptr<TCTeXmlReader> FCTeR;
 };
@@ -205,7 +215,7 @@ class TCTeWebService : public TCTeFamilyWebService {
   // the settings' is refused.
   void AlvoDaLista(TConhecimentos& lista, TModeloCTe& modelo, std::string& uf, double& versao);
   // Reports a refusal through the component and stops the call even when
-  // the log handler marks the report handled.
+  // the log handler marks the report handled (a call with nothing to send).
   [[noreturn]] void Recusar(const std::string& msg);
   TConfiguracoesCTe& FPConfiguracoesCTe;
 };
@@ -284,8 +294,6 @@ class TCTeRetRecepcao : public TCTeConsultaReciboBase {
 
  private:
   bool AplicarProtocolos();
-  // Keys of the last answer's protocols that the list did not confirm.
-  std::vector<std::string> FNaoConfirmadas;
 };
 
 // One receipt query on its own: reads the answer, changes no CT-e.
@@ -362,6 +370,9 @@ class TCTeConsultaCadastro : public dfe::TRegistryQueryBase<TCTeWebService> {
   bool OldRegistryLayout() const override { return FPConfiguracoesCTe.Geral().VersaoDF == ve200; }
   double RegistryLayoutVersion() const override { return VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF); }
   std::string RegistryServiceName() const override { return LayOutToServico(LayCTeCadastro); }
+  std::vector<std::string> RegistryAnswerElements() const override {
+    return {"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"};
+  }
   void DefinirEnvelopeSoap() override;
   // An integrator gets the service version and the registry method's name.
   void DefinirParamsIntegrador() override;
@@ -426,7 +437,6 @@ class TDistribuicaoDFe : public TCTeWebService {
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
-  std::string GerarPrefixoArquivo() override;
   std::string GerarMsgLog() override;
   std::string GerarMsgErro(const std::exception&) override;
 };
@@ -454,7 +464,9 @@ class TWebServices : public dfe::TServiceSetBase<TCTeServices> {
   // The reception and, for a batch answered with a receipt, the receipt
   // query; a refusal of either is reported through the component.
   bool Envia(const std::string& ALote, bool ASincrono);
+  bool Envia(int64_t ALote, bool ASincrono) { return Envia(std::to_string(ALote), ASincrono); }
   bool EnviaOS(const std::string& ALote);
+  bool EnviaOS(int64_t ALote) { return EnviaOS(std::to_string(ALote)); }
   void Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
                  int NumeroInicial, int NumeroFinal);
 
@@ -495,8 +507,6 @@ class TFiscCTe : public dfe::TFiscDFe {
                           std::string& URL);
   void LerServicoDeParams(TLayOutCTe Layout, const std::string& UF, TModeloCTe Modelo, double& Versao,
                           std::string& URL, dfe::TFiscTipoAmbiente Ambiente);
-  // The schema file of a schema kind in the settings' schema folder.
-  std::string ArquivoSchema(TSchemaCTe schema);
   // The schema of a document, voiding or event text (by the settings'
   // model and the event's type); schErro for anything else.
   TSchemaCTe IdentificaSchema(const std::string& AXML);

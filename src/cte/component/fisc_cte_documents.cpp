@@ -87,6 +87,15 @@ Conhecimento::Conhecimento(TFiscCTe& AOwner) : FOwner(AOwner), FCTeR(std::make_u
 
 Conhecimento::~Conhecimento() = default;
 
+const std::string& Conhecimento::XMLAssinado() {
+  if (FXMLAssinado.empty()) Assinar();
+  return FXMLAssinado;
+}
+
+bool Conhecimento::Confirmado() const { return TFiscCTe::cStatConfirmado(FCTe.procCTe.cStat); }
+bool Conhecimento::Processado() const { return TFiscCTe::cStatProcessado(FCTe.procCTe.cStat); }
+bool Conhecimento::Cancelado() const { return TFiscCTe::cStatCancelado(FCTe.procCTe.cStat); }
+
 std::string Conhecimento::NumID() const { return text::Trim(RemoverPrefixoChave(FCTe.infCTe.Id), " \t\r\n"); }
 
 void Conhecimento::DefinirXMLOriginal(const std::string& xml) {
@@ -100,7 +109,7 @@ void Conhecimento::DefinirXMLOriginal(const std::string& xml) {
     XMLOriginal = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + corpo;
   }
   // Only a text carrying a signature is the signed one.
-  XMLAssinado = XmlEstaAssinado(XMLOriginal) ? XMLOriginal : "";
+  FXMLAssinado = XmlEstaAssinado(XMLOriginal) ? XMLOriginal : "";
 }
 
 std::string Conhecimento::GerarXML() {
@@ -135,51 +144,48 @@ void Conhecimento::Assinar() {
   auto& ssl = FOwner.SSL();
   if (!ssl.AntesDeAssinar) ssl.ValidarCNPJCertificado(FCTe.emit.CNPJ);
   const std::string xml = GerarXML();
-  const std::string raiz = ModeloDe(ModeloDoCTe(FCTe)).documento;
-  XMLAssinado = ssl.Assinar(xml, raiz, "infCte");
+  const std::string raiz = ModeloDe(FOwner.Configuracoes().Geral().ModeloDF()).documento;
+  FXMLAssinado = ssl.Assinar(xml, raiz, "infCte");
+  XMLOriginal = FXMLAssinado;
   TFiscXmlDocument d;
-  d.LoadFromXml(XMLAssinado);
+  d.LoadFromXml(FXMLAssinado);
   LerAssinatura(d.Root() ? d.Root()->Childrens().FindAnyNs("Signature") : nullptr, FCTe.signature);
   // The signed document again, now carrying its signature and QR code.
   FCTe.infCTeSupl.qrCodCTe = FOwner.GetURLQRCode(FCTe);
   GerarXML();
   const auto& a = FOwner.Configuracoes().Arquivos();
   if (a.Salvar && !a.SalvarApenasCTeProcessados)
-    FOwner.Gravar(NomeArq.empty() ? CalcularNomeArquivoCompleto() : NomeArq, XMLAssinado);
+    FOwner.Gravar(NomeArq.empty() ? CalcularNomeArquivoCompleto() : NomeArq, FXMLAssinado);
 }
 
 bool Conhecimento::Validar() {
   // The signed text when there is one, else the text as generated or loaded:
   // validating does not sign.
-  const std::string& xml = XMLAssinado.empty() ? XMLOriginal : XMLAssinado;
-  ErroValidacao.clear();
-  ErroValidacaoCompleto.clear();
+  const std::string& xml = FXMLAssinado.empty() ? XMLOriginal : FXMLAssinado;
   const auto falhou = [&](const char* prefixo, const std::string& erro) {
     ErroValidacao = prefixo + std::to_string(FCTe.ide.nCT) + "\r\n" + Alertas;
     ErroValidacaoCompleto = ErroValidacao + "\r\n" + erro;
     throw EFiscCTeException(FOwner.Configuracoes().Geral().ExibirErroSchema ? ErroValidacaoCompleto : ErroValidacao);
   };
-  std::string erro;
-  // The modal group first, against the modal's own schema.
-  if (ValidaModal(FCTe) && FOwner.IdentificaSchemaModal(xml) != schErro) {
-    const std::string grupo = ExtrairGrupoModal(xml);
-    if (!ValidarXmlComSchema(grupo, FOwner.GerarNomeArqSchemaModal(xml, FCTe.infCTe.versao), erro))
-      falhou("Falha na validação do Modal do Conhecimento: ", erro);
-  }
-  // Then the document element alone: a processed envelope is not the document.
+  const std::string modal = ExtrairGrupoModal(xml, ElementoDoModal(FOwner.IdentificaSchemaModal(xml)));
+  // The document element alone: a processed envelope is not the document.
   const TEnvelopeModelo& modelo = ModeloDe(ModeloDoCTe(FCTe));
   const std::string documento = ExtrairGrupoXmlComNamespace(xml, modelo.documento, kNamespaceCTe);
   if (documento.empty())
     falhou("Falha na validação dos dados do Conhecimento: ", std::string(modelo.documento) + " não encontrada no XML");
-  if (!ValidarXmlComSchema(documento, FOwner.ArquivoSchema(modelo.schema), erro))
+  std::string erro;
+  // The modal group first, against the modal's own schema.
+  if (ValidaModal(FCTe) &&
+      !FOwner.SSL().Validar(modal, FOwner.GerarNomeArqSchemaModal(xml, FCTe.infCTe.versao), erro))
+    falhou("Falha na validação do Modal do Conhecimento: ", erro);
+  if (!FOwner.SSL().Validar(documento, FOwner.GerarNomeArqSchema(modelo.recepcao, FCTe.infCTe.versao), erro))
     falhou("Falha na validação dos dados do Conhecimento: ", erro);
   return true;
 }
 
 bool Conhecimento::VerificarAssinatura() {
-  if (XMLAssinado.empty()) Assinar();
   const std::string raiz = ModeloDe(ModeloDoCTe(FCTe)).documento;
-  const std::string documento = ExtrairGrupoXmlComNamespace(XMLAssinado, raiz, kNamespaceCTe);
+  const std::string documento = ExtrairGrupoXmlComNamespace(XMLAssinado(), raiz, kNamespaceCTe);
   std::string erro;
   bool ok = false;
   if (documento.empty())
@@ -206,13 +212,12 @@ bool ConferirChaveAcesso(const TCTe& c, const std::string& chave) {
   esperado += b + TipoEmissaoToStr(c.ide.tpEmis);
   std::snprintf(b, sizeof b, "%08d", c.ide.cCT);
   esperado += b;
-  return chave.size() == 44 && chave.compare(0, 43, esperado) == 0;
+  return chave.compare(0, 43, esperado) == 0;
 }
 
 }  // namespace
 
 bool Conhecimento::ValidarRegrasdeNegocios() {
-  if (XMLOriginal.empty()) GerarXML();
   auto& cfg = FOwner.Configuracoes();
   // Code, rule, message: in this order.
   const struct {
@@ -308,7 +313,7 @@ void Conhecimento::Assign(const Conhecimento& Source) {
   if (&Source == this) return;
   FCTe = Source.FCTe;
   XMLOriginal = Source.XMLOriginal;
-  XMLAssinado = Source.XMLAssinado;
+  FXMLAssinado = Source.FXMLAssinado;
   NomeArq = Source.NomeArq;
   NomeArqPDF = Source.NomeArqPDF;
   Alertas = Source.Alertas;

@@ -93,7 +93,6 @@ void TCTeStatusServico::DefinirDadosMsg() { WriteStatusRequest(V4(), V4() ? "CTe
 
 bool TCTeStatusServico::TratarResposta() {
   RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteStatusServicoCTResult"});
-  VerificarSemResposta();
   for (std::string::size_type p; (p = RetWS.find("retConsStatServCte")) != std::string::npos;)
     RetWS.replace(p, 18, "retConsStatServCTe");
   ReadStatusAnswer("CTe");
@@ -126,7 +125,12 @@ void TCTeRecepcao::InicializarServico() {
 void TCTeRecepcao::DefinirURL() {
   std::string uf;
   double v = 0;
-  AlvoDaLista(FConhecimentos, FModelo, uf, v);
+  // The endpoint is that of the first listed CT-e's model and state; the
+  // layout, the message and the reading of the answer go by the settings'.
+  TModeloCTe modeloLista = moCTe;
+  AlvoDaLista(FConhecimentos, modeloLista, uf, v);
+  FModelo = FPConfiguracoesCTe.Geral().ModeloDF();
+  if (FConhecimentos.Count() > 0) cUF = FConhecimentos.Items(0).CTe().ide.cUF;
   switch (FModelo) {
     case moCTeOS: Layout = LayCTeRecepcaoOS; break;
     case moCTeSimp: Layout = LayCTeRecepcaoSimp; break;
@@ -138,7 +142,7 @@ void TCTeRecepcao::DefinirURL() {
   TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
   VersaoServico.clear();
   URL.clear();
-  FOwner.LerServicoDeParams(Layout, uf, FModelo, v, URL);
+  FOwner.LerServicoDeParams(Layout, uf, modeloLista, v, URL);
   VersaoServico = Versao2(v);
 }
 
@@ -173,8 +177,7 @@ void TCTeRecepcao::DefinirDadosMsg() {
                     Lote + "</idLote>";
     for (int i = 0; i < n; ++i) {
       Conhecimento& c = FConhecimentos.Items(i);
-      if (c.XMLAssinado.empty()) c.Assinar();
-      m += SemDeclaracao(c.XMLAssinado);
+      m += SemDeclaracao(c.XMLAssinado());
     }
     DadosMsg = m + "</enviCTe>";
   } else {
@@ -184,12 +187,12 @@ void TCTeRecepcao::DefinirDadosMsg() {
     } kNomes[] = {{moCTeOS, "CT-e OS"}, {moCTeSimp, "CT-e Simplificado"}, {moGTVe, "GTV-e"}, {moCTe, "CT-e"}};
     for (const auto& k : kNomes)
       if (k.modelo == FModelo && n > 1)
-        Recusar(std::string("ERRO: Conjunto de ") + k.nome + " transmitidos (máximo de 1 " + k.nome +
+        FOwner.GerarException(std::string("ERRO: Conjunto de ") + k.nome + " transmitidos (máximo de 1 " + k.nome +
                 ") excedido. Quantidade atual: " + std::to_string(n));
+    // An empty list has no document to send, even when the report is handled.
     if (n == 0) Recusar("ERRO: Nenhum CT-e adicionado ao Lote");
     Conhecimento& c = FConhecimentos.Items(0);
-    if (c.XMLAssinado.empty()) c.Assinar();
-    DadosMsg = SemDeclaracao(c.XMLAssinado);
+    DadosMsg = SemDeclaracao(c.XMLAssinado());
     const bool comprimir = V4() || FModelo == moGTVe || FModelo == moCTe;
     if (comprimir) {
       MsgUnZip = DadosMsg;
@@ -197,7 +200,7 @@ void TCTeRecepcao::DefinirDadosMsg() {
     }
   }
   if (DadosMsg.size() > 512000)
-    Recusar("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " + std::to_string(DadosMsg.size() / 1024) +
+    FOwner.GerarException("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " + std::to_string(DadosMsg.size() / 1024) +
             " Kbytes");
   Recibo.clear();
 }
@@ -206,7 +209,6 @@ bool TCTeRecepcao::TratarResposta() {
   RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteRecepcaoLoteResult", "cteRecepcaoOSResult", "cteOSRecepcaoResult",
                                                "cteRecepcaoOSCTResult", "cteRecepcaoSincResult",
                                                "CTeRecepcaoGTVeResult", "cteRecepcaoSimpResult", "cteRecepcaoResult"});
-  VerificarSemResposta();
   if (FModelo == moCTe && !Sincrono) {
     TretEnvDFe r;
     r.XmlRetorno = RetWS;
@@ -234,17 +236,10 @@ bool TCTeRecepcao::TratarResposta() {
         raiz = nome;
         break;
       }
+  // Every occurrence, letter case ignored.
   const std::string raizMin = text::LowerAscii(raiz);
-  for (std::string::size_type p = 0; (p = text::LowerAscii(lido).find(raizMin, p)) != std::string::npos;) {
-    const char antes = p > 0 ? lido[p - 1] : ' ';
-    const char depois = p + raiz.size() < lido.size() ? lido[p + raiz.size()] : ' ';
-    if ((antes == '<' || antes == '/' || antes == ':') && (depois == ' ' || depois == '>')) {
-      lido.replace(p, raiz.size(), "retConsSitCTe");
-      p += 13;
-    } else {
-      p += raiz.size();
-    }
-  }
+  for (std::string::size_type p = 0; (p = text::LowerAscii(lido).find(raizMin, p)) != std::string::npos; p += 13)
+    lido.replace(p, raiz.size(), "retConsSitCTe");
   CTeRetornoSincrono = TRetConsSitCTe(VersaoServico);
   CTeRetornoSincrono.XmlRetorno = lido;
   CTeRetornoSincrono.LerXml();
@@ -257,7 +252,7 @@ bool TCTeRecepcao::TratarResposta() {
   cStat = r.protCTe.cStat > 0 ? r.protCTe.cStat : r.cStat;
   xMotivo = !r.protCTe.xMotivo.empty() ? r.protCTe.xMotivo : r.xMotivo;
   Msg = xMotivo;
-  if (cStat != 100 && cStat != 150) return false;
+  if (!TFiscCTe::cStatProcessado(r.protCTe.cStat)) return false;
   Protocolo = r.protCTe.nProt;
   if (Conhecimento* c = ConhecimentoDaChave(FConhecimentos, r.protCTe.chDFe))
     AnexarProtocolo(FOwner, *c, r.protCTe, r.tpAmb, r.verAplic, VersaoServico, r.XMLprotCTe);
@@ -265,13 +260,15 @@ bool TCTeRecepcao::TratarResposta() {
 }
 
 std::string TCTeRecepcao::GerarPrefixoArquivo() {
-  if (FModelo == moCTe && !Sincrono) return Lote;
+  // Lote is read trimmed; only idLote carries it as given.
+  const std::string lote = text::Trim(Lote, " \t\r\n");
+  if (FModelo == moCTe && !Sincrono) return lote;
   if (!Recibo.empty()) {
     ArqResp = "pro-rec";
     return Recibo;
   }
   ArqResp = "pro-lot";
-  return Lote;
+  return lote;
 }
 
 void TCTeConsultaCadastro::DefinirParamsIntegrador() {
@@ -340,7 +337,8 @@ void TCTeEnvEvento::DefinirURL() {
   const TInfEvento& e = FEvento.Evento.GetItem(FAtual).InfEvento;
   // The events the state of the key registers; the presumed-credit ones go
   // to the SVRS section whatever the state; every other event (the EPEC,
-  // the recipient's manifestations) to the national environment.
+  // the recipient's manifestations) to the national service, whose address
+  // the section of the key's state gives.
   static constexpr TFiscTipoEvento kDoEstado[] = {
       teCCe, teCancelamento, teMultiModal, tePrestDesacordo, teGTV, teComprEntrega, teCancComprEntrega,
       teCancPrestDesacordo, teInsucessoEntregaCTe, teCancInsucessoEntregaCTe, teVinculoPgto, teCancVinculoPgto};
@@ -357,7 +355,6 @@ void TCTeEnvEvento::DefinirURL() {
   if (forma == teSVCRS) uf = "SVC-RS";
   if (forma == teSVCSP) uf = "SVC-SP";
   if (credito) uf = "SVRS";
-  if (!doEstado) uf = "AN";
   double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
   VersaoServico.clear();
   URL.clear();
@@ -376,6 +373,13 @@ void TCTeEnvEvento::DefinirDadosMsg() {
   TEventoCTe um;
   um.Versao = VersaoServico;
   um.idLote = idLote;
+  // The writer's options are the component's.
+  auto& geral = FPConfiguracoesCTe.Geral();
+  um.Opcoes().SetFormatoAlerta(geral.FormatoAlerta());
+  um.Opcoes().SetRetirarAcentos(geral.RetirarAcentos);
+  um.Opcoes().SetRetirarEspacos(geral.RetirarEspacos);
+  um.Opcoes().SetIdentarXML(geral.IdentarXML);
+  FiscUtil::DateTime::TimeZoneConfGlobal() = FPConfiguracoesCTe.WebServices().TimeZoneConf;
   auto& item = um.Evento.New();
   item.InfEvento = FEvento.Evento.GetItem(FAtual).InfEvento;
   item.InfEvento.tpAmb = TpAmb;
@@ -385,20 +389,18 @@ void TCTeEnvEvento::DefinirDadosMsg() {
   const TSchemaCTe detalhe = SchemaDoDetalhe(item.InfEvento.tpEvento);
   Msg.clear();
   std::string erro;
-  bool ok = ValidarXmlComSchema(DadosMsg, FOwner.ArquivoSchema(schEventoCTe), erro);
+  double versao = 0;
+  std::from_chars(VersaoServico.data(), VersaoServico.data() + VersaoServico.size(), versao);
+  bool ok = FOwner.SSL().Validar(DadosMsg, FOwner.GerarNomeArqSchema(Layout, versao), erro);
   // The detail group alone, against its own schema. Events without a group
   // of their own (the recipient's manifestations) carry no detail to check.
-  if (ok && detalhe != schErro) {
-    double versao = 0;
-    std::from_chars(VersaoServico.data(), VersaoServico.data() + VersaoServico.size(), versao);
-    ok = ValidarXmlComSchema(DocumentoDoDetalhe(DadosMsg, SchemaCTeToStr(detalhe)),
-                             FOwner.GerarNomeArqSchemaEvento(detalhe, versao), erro);
-  }
+  if (ok && detalhe != schErro)
+    ok = FOwner.SSL().Validar(DocumentoDoDetalhe(DadosMsg, SchemaCTeToStr(detalhe)),
+                              FOwner.GerarNomeArqSchemaEvento(detalhe, versao), erro);
   if (!ok) {
     Msg = erro;
     throw EFiscCTeException("Falha na validação dos dados do Evento: " + erro);
   }
-  FEvento.Evento.GetItem(FAtual).XML = DadosMsg;
 }
 
 bool TCTeEnvEvento::TratarResposta() {
@@ -432,7 +434,7 @@ bool TCTeEnvEvento::TratarResposta() {
       if (a.SalvarEvento && !proc.empty() && (id.size() == 52 || id.size() == 53) && ChaveNomeiaArquivo(id)) {
         const TInfEvento& primeiro = FEvento.Evento.GetItem(0).InfEvento;
         const std::string pasta = a.GetPathEvento(
-            primeiro.tpEvento, item.InfEvento.CNPJ, item.InfEvento.detEvento.IE, item.InfEvento.dhEvento);
+            primeiro.tpEvento, item.InfEvento.CNPJ, item.InfEvento.detEvento.IE);
         const std::string nome = id + "-procEventoCTe.xml";
         if (FOwner.Gravar(nome, proc, pasta)) ri.NomeArquivo = r.RetInfEvento.NomeArquivo =
             (std::filesystem::path(pasta) / nome).string();
@@ -528,6 +530,8 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
   TDistDFeInt d(VersaoServico, true, "chCTe", "consChCTe", std::string("xmlns=\"") + kNamespaceCTe + "\"");
   d.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
   d.cUFAutor = cUFAutor;
+  // The party reduced to its letters and digits in upper case, kept so.
+  CNPJCPF = texto::LetrasENumerosMaiusculas(text::TrimSpace(CNPJCPF));
   d.CNPJCPF = CNPJCPF;
   d.ultNSU = ultNSU;
   d.NSU = NSU;
@@ -569,10 +573,20 @@ bool TDistribuicaoDFe::TratarResposta() {
     it.NomeArq.clear();
     if (nome.empty()) continue;
     ListaArqs.push_back(nome);
-    if (FPConfiguracoesCTe.Arquivos().Salvar) {
-      it.Pasta = retDistDFeInt->GerarPathDistribuicao(it);
+    NomeArq = nome;
+    auto& arquivos = FPConfiguracoesCTe.Arquivos();
+    if (arquivos.Salvar) {
+      // The issue date (else the event's) when the settings ask for it, else now.
+      TDateTime data{};
+      if (arquivos.EmissaoPathCTe) {
+        data = it.resDFe.dhEmi;
+        if (texto::EhDataZero(data)) data = it.procEvento.dhEvento;
+      }
+      it.Pasta = it.schema == schprocEventoCTe
+                     ? arquivos.GetPathDownloadEvento(it.procEvento.tpEvento, it.resDFe.xNome, it.procEvento.CNPJ,
+                                                      it.resDFe.IE, data)
+                     : arquivos.GetPathDownload(it.resDFe.xNome, it.resDFe.CNPJCPF, it.resDFe.IE, data);
       it.NomeArq = (std::filesystem::path(it.Pasta) / nome).string();
-      NomeArq = it.NomeArq;
       FOwner.Gravar(nome, it.XML, it.Pasta);
     }
   }
@@ -593,11 +607,6 @@ std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
   return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
-std::string TDistribuicaoDFe::GerarPrefixoArquivo() {
-  const std::string d = text::OnlyDigits(CNPJCPF);
-  if (!NSU.empty()) return d + "-" + text::OnlyDigits(NSU);
-  return d + "-" + text::OnlyDigits(ultNSU);
-}
 
 // ---- the component ----
 

@@ -93,13 +93,9 @@ bool TConhecimentos::LoadFromString(const std::string& AXMLString, bool AGerarCT
     x = std::string(text::TrimView(std::string_view(x).substr(fim)));
     const std::size_t lt = doc.find('<');
     doc.erase(0, lt == std::string::npos ? doc.size() : lt);
+    // A document the reader refuses stays in the list, as far as it was read.
     Conhecimento& c = Add();
-    try {
-      c.LerXML(doc);
-    } catch (...) {
-      FItems.pop_back();
-      throw;
-    }
+    c.LerXML(doc);
     if (AGerarCTe) c.GerarXML();
   }
   return Count() > 0;

@@ -1,6 +1,7 @@
 // Which schema validates a CT-e text, and the schema files of the services,
 // modals and events.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "cte/component/fisc_cte.h"
@@ -69,6 +70,12 @@ TSchemaCTe TFiscCTe::IdentificaSchemaModal(const std::string& AXML) {
   for (const auto& k : kSchemasModal)
     if (modal.find(k.elemento) != std::string::npos) return k.schema;
   return schErro;
+}
+
+std::string ElementoDoModal(TSchemaCTe modal) {
+  for (const auto& k : kSchemasModal)
+    if (k.schema == modal) return std::string(k.elemento).substr(1, std::strlen(k.elemento) - 2);
+  return {};
 }
 
 TSchemaCTe TFiscCTe::IdentificaSchemaEvento(const std::string&) { return schErro; }

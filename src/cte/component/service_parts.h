@@ -31,19 +31,24 @@ struct TEnvelopeModelo {
   const char* documento;
   const char* envelope;
   const char* raizResposta;
-  TSchemaCTe schema;
+  // The reception service whose schema validates the document.
+  TLayOutCTe recepcao;
 };
 inline constexpr TEnvelopeModelo kModelos[] = {
-    {moCTe, "CTe", "cteProc", "retCTe", schCTe},
-    {moGTVe, "GTVe", "gtveProc", "retGTVe", schGTVe},
-    {moCTeOS, "CTeOS", "cteOSProc", "retCTeOS", schCTeOS},
-    {moCTeSimp, "CTeSimp", "cteSimpProc", "retCTeSimp", schCTeSimp},
+    {moCTe, "CTe", "cteProc", "retCTe", LayCTeRecepcao},
+    {moGTVe, "GTVe", "gtveProc", "retGTVe", LayCTeRecepcaoGTVe},
+    {moCTeOS, "CTeOS", "cteOSProc", "retCTeOS", LayCTeRecepcaoOS},
+    {moCTeSimp, "CTeSimp", "cteSimpProc", "retCTeSimp", LayCTeRecepcaoSimp},
 };
 inline const TEnvelopeModelo& ModeloDe(TModeloCTe m) {
   for (const auto& e : kModelos)
     if (e.modelo == m) return e;
   return kModelos[0];
 }
+
+// The modal element ("rodo", "aereo", ...) of a modal schema; empty for
+// any other schema.
+std::string ElementoDoModal(TSchemaCTe modal);
 
 // The model of a document (the simplified CT-e by its type).
 TModeloCTe ModeloDoCTe(const TCTe& c);

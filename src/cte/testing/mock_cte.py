@@ -4,7 +4,7 @@ certificate issued by the test CA).
 
 POST /<section>/<service> answers as the tax authority would, from the
 request and from scenario.json in the answers folder (re-read each time):
-  {"status": "107" | "108",          # service status (107 when absent)
+  {"status": "107" | "108" | "vazio", # service status (107 when absent; "vazio": an empty result)
    "recepcao": "100" | "<rejection>", # synchronous reception (100 when absent)
    "digest": "errado",                # the protocol carries another digest
    "evento": "135" | "<code>",        # every event (135 when absent)
@@ -52,6 +52,8 @@ def answer(req):
     sc = loopback.scenario(args)
     if service == "status":
         st = sc.get("status", "107")
+        if st == "vazio":
+            return envelope("cteStatusServicoCTResult", "")
         motivo = "Servico em Operacao" if st == "107" else "Servico Paralisado Momentaneamente"
         return envelope("cteStatusServicoCTResult",
                         '<retConsStatServCTe versao="4.00" xmlns="%s"><tpAmb>2</tpAmb><verAplic>MOCK</verAplic>'

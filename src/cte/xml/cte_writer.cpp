@@ -43,19 +43,27 @@ const TRaiz& RaizDe(TModeloCTe m) {
 
 }  // namespace
 
-std::string ExtrairGrupoModal(std::string_view xml) {
-  const auto ini = xml.find("<infModal");
-  if (ini == std::string_view::npos) return {};
-  const auto abre = xml.find('>', ini);
-  const auto fim = xml.find("</infModal>", ini);
-  if (abre == std::string_view::npos || fim == std::string_view::npos || xml[abre - 1] == '/' || fim <= abre)
-    return {};
-  std::string grupo(xml.substr(abre + 1, fim - abre - 1));
-  if (grupo.size() < 2 || grupo[0] != '<') return {};
-  const auto nome = grupo.find_first_of(" />", 1);
-  if (nome == std::string::npos) return {};
-  if (grupo.compare(nome, 7, " xmlns=") != 0) grupo.insert(nome, std::string(" xmlns=\"") + kNamespaceCTe + "\"");
-  return grupo;
+std::string ExtrairGrupoModal(std::string_view xml, std::string_view elemento) {
+  std::string grupo;
+  constexpr std::string_view abreInf = "<infModal", fechaInf = "</infModal>";
+  if (const auto ini = xml.find(abreInf); ini != std::string_view::npos) {
+    const auto fim = xml.find(fechaInf, ini + abreInf.size());
+    if (fim != std::string_view::npos) grupo = xml.substr(ini + abreInf.size(), fim - ini - abreInf.size());
+  }
+  grupo = std::string(text::TrimView(grupo));
+  // The document's namespace leaves the group; its modal element gets it again.
+  const std::string atributo = text::LowerAscii(std::string(" xmlns=\"") + kNamespaceCTe + "\"");
+  for (std::size_t p; (p = text::LowerAscii(grupo).find(atributo)) != std::string::npos;)
+    grupo.erase(p, atributo.size());
+  if (!elemento.empty()) {
+    const std::string abre = "<" + std::string(elemento) + ">", fecha = "</" + std::string(elemento) + ">";
+    const auto a = grupo.find(abre);
+    const auto f = a == std::string::npos ? std::string::npos : grupo.find(fecha, a + abre.size());
+    if (f != std::string::npos)
+      grupo = "<" + std::string(elemento) + " xmlns=\"" + kNamespaceCTe + "\">" +
+              grupo.substr(a + abre.size(), f - a - abre.size()) + fecha;
+  }
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>" + grupo;
 }
 
 TCTeXmlWriter::TCTeXmlWriter(TCTe& AOwner) : CTe(AOwner) {}

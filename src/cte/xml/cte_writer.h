@@ -16,10 +16,12 @@ namespace quinvo::cte {
 
 inline constexpr char kNamespaceCTe[] = "http://www.portalfiscal.inf.br/cte";
 
-// The modal group inside infModal of a CT-e text, with the CT-e namespace
-// declared on it, as its modal schema validates it (infModal holds it as
-// xs:any); empty when the text has no modal group.
-std::string ExtrairGrupoModal(std::string_view xml);
+// The modal group inside infModal of a CT-e text as its modal schema
+// validates it (infModal holds it as xs:any): the text inside infModal,
+// trimmed and without the CT-e namespace, its `elemento` (rodo, aereo, ...)
+// declared again in that namespace, under an XML declaration. Another or no
+// element leaves the text as taken.
+std::string ExtrairGrupoModal(std::string_view xml, std::string_view elemento);
 
 class TCTeXmlWriterOptions : public dfe::TFiscXmlWriterOptions {
  public:

@@ -352,6 +352,10 @@ class TRegistryQueryBase : public TBase {
   virtual std::string RegistryServiceName() const = 0;
   // The request's values checked before it is written (nothing by default).
   virtual void CheckRegistryRequest() {}
+  // The answer's result elements, in the order they are looked for.
+  virtual std::vector<std::string> RegistryAnswerElements() const {
+    return {"consultaCadastroResult", "consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"};
+  }
 
   // The answer fields emptied; the state code of the settings.
   void ClearRegistryFields() {
@@ -405,8 +409,7 @@ class TRegistryQueryBase : public TBase {
   }
   std::string GerarUFSoap() override { return "<cUF>" + std::to_string(UFToCodigoUF(UF)) + "</cUF>"; }
   bool TratarResposta() override {
-    this->RetWS = ExtrairElementoSoap(
-        this->RetornoWS, {"consultaCadastroResult", "consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"});
+    this->RetWS = ExtrairElementoSoap(this->RetornoWS, RegistryAnswerElements());
     this->VerificarSemResposta();
     RetConsCad = TRetConsCad();
     RetConsCad.XmlRetorno = this->RetWS;

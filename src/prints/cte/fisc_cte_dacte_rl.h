@@ -26,7 +26,7 @@ class TFiscCTeDACTeRL : public TFiscDFeReport, public cte::TFiscCTeDACTEClass {
   using TFiscDFeReport::ArquivoPDF;
   using TFiscDFeReport::Name;
   using TFiscDFeReport::Owner;
-  using TFiscDFeReport::PathPDF;
+  std::string PathPDF() override { return TFiscDFeReport::PathPDF(); }
 
   bool ImprimirHoraSaida = false;
   std::string ImprimirHoraSaida_Hora;

@@ -129,24 +129,39 @@ TEST(CTeComponente, InsertPlacesAPresetCTeAndSetItemCopiesAnother) {
   EXPECT_THROW(lista.SetItem(-1, lista.Items(1)), std::out_of_range);
 }
 
-TEST(CTeComponente, BusinessRulesRunOverTheWrittenDocument) {
+TEST(CTeComponente, BusinessRulesRunOverTheModelAsItStands) {
   test::FusosDosEstados();
+  // A change made before the document is written (which draws a code 0 and
+  // sets the Id of the key).
+  const auto escrito = [](std::function<void(Conhecimento&)> f) {
+    return [f](Conhecimento& c) {
+      f(c);
+      c.GerarXML();
+    };
+  };
   const struct {
     const char* caso;
     std::function<void(Conhecimento&)> mudar;
     const char* linha;  // nullptr: every rule passes
   } casos[] = {
-      {"series 889", [](Conhecimento& c) { c.CTe().ide.serie = 889; }, nullptr},
-      {"series 890", [](Conhecimento& c) { c.CTe().ide.serie = 890; }, "503-Rejeição: Série utilizada fora"},
-      {"production", [](Conhecimento& c) { c.CTe().ide.tpAmb = dfe::taProducao; }, "252-Rejeição: Ambiente informado"},
-      {"issuer in RJ", [](Conhecimento& c) { c.CTe().emit.enderEmit.cMun = 3304557; }, "226-Rejeição: Código da UF"},
-      {"code equal to the number", [](Conhecimento& c) { c.CTe().ide.cCT = c.CTe().ide.nCT; }, "897-Rejeição: Código"},
-      // Code 0 is drawn when the document is written, by the rules or before them.
-      {"code 0 drawn by the rules", [](Conhecimento& c) { c.CTe().ide.cCT = 0; }, nullptr},
-      {"code 0 drawn when written",
+      {"series 889", escrito([](Conhecimento& c) { c.CTe().ide.serie = 889; }), nullptr},
+      {"series 890", escrito([](Conhecimento& c) { c.CTe().ide.serie = 890; }), "503-Rejeição: Série utilizada fora"},
+      {"production", escrito([](Conhecimento& c) { c.CTe().ide.tpAmb = dfe::taProducao; }),
+       "252-Rejeição: Ambiente informado"},
+      {"issuer in RJ", escrito([](Conhecimento& c) { c.CTe().emit.enderEmit.cMun = 3304557; }),
+       "226-Rejeição: Código da UF"},
+      {"code equal to the number", escrito([](Conhecimento& c) { c.CTe().ide.cCT = c.CTe().ide.nCT; }),
+       "897-Rejeição: Código"},
+      {"code 0 drawn when written", escrito([](Conhecimento& c) { c.CTe().ide.cCT = 0; }), nullptr},
+      // Checking writes nothing: a document not written has no key yet.
+      {"not written", [](Conhecimento&) {},
+       "502-Rejeição: Erro na Chave de Acesso - Campo Id não corresponde à concatenação dos campos correspondentes"},
+      {"code 0 not written", [](Conhecimento& c) { c.CTe().ide.cCT = 0; }, "897-Rejeição: Código"},
+      // The check digit is not compared: a key without it still matches.
+      {"key without its check digit",
        [](Conhecimento& c) {
-         c.CTe().ide.cCT = 0;
          c.GerarXML();
+         c.CTe().infCTe.Id.pop_back();
        },
        nullptr},
       // The rules read the model: one changed after writing is not redrawn.
@@ -233,7 +248,9 @@ TEST(CTeComponente, DactePrintsOnlyWhenLinkedAndTheBaseNamesTheOperation) {
   cte.Configuracoes().Geral().SetModeloDF(moCTeOS);
   EXPECT_EQ(cte.GetNomeModeloDFe(), "CTeOS");
   EXPECT_EQ(cte.NomeServicoToNomeSchema("CTeStatusServico"), "consStatServCTe");
-  EXPECT_EQ(cte.NomeServicoToNomeSchema(""), "Erro");
+  // No service name is no service: the QR-code row names no schema file.
+  EXPECT_EQ(cte.NomeServicoToNomeSchema(""), "");
+  EXPECT_EQ(cte.GerarNomeArqSchema(LayCTeURLQRCode, 4.0), "");
   EXPECT_EQ(cte.NomeServicoToNomeSchema("CTeNenhum"), "");
   EXPECT_THROW(cte.Inutilizar("11222333000181", "Numeracao pulada por erro", 26, 1, 1, 2), dfe::EFiscDFeException);
 }

@@ -2,6 +2,8 @@
 // signed document, the query and the cancellation, the batch and the
 // voiding below version four, the registry query, the generic sender and
 // the mails of the CT-e and of its events.
+#include <algorithm>
+
 #include "cte/component/tests/fisc_cte_fixture.h"
 
 namespace quinvo::cte {
@@ -42,12 +44,12 @@ TEST_F(CTeSefaz, SigningAddsTheQrCodeSignedOnlyInContingencyForms) {
       EXPECT_TRUE(assinaturaConfere(qr, esperado + "&sign=", chave)) << qr;
     else
       EXPECT_EQ(qr, esperado);
-    EXPECT_NE(c.XMLAssinado.find("</infCte><infCTeSupl><qrCodCTe><![CDATA[" + qr + "]]></qrCodCTe></infCTeSupl>"),
+    EXPECT_NE(c.XMLAssinado().find("</infCte><infCTeSupl><qrCodCTe><![CDATA[" + qr + "]]></qrCodCTe></infCTeSupl>"),
               std::string::npos)
-        << c.XMLAssinado;
-    EXPECT_EQ(c.XMLOriginal, c.XMLAssinado);
+        << c.XMLAssinado();
+    EXPECT_EQ(c.XMLOriginal, c.XMLAssinado());
     EXPECT_TRUE(c.Validar()) << c.ErroValidacao;
-    EXPECT_EQ(test::VerificarComXmlsec(c.XMLAssinado, "infCte"), "");
+    EXPECT_EQ(test::VerificarComXmlsec(c.XMLAssinado(), "infCte"), "");
   }
   // A state whose address already ends in "?" gets no second one; the older
   // contingency form (no 4.00 document carries it) signs as well.
@@ -81,7 +83,7 @@ TEST_F(CTeSefaz, QueryAttachesTheProtocolAndFilesTheCTeWithItsEvents) {
                        "</retEventoCTe></procEventoCTe>";
   pki_t::WriteFile(*dir_ / "answers" / "eventos.xml", evento);
   Cenario("{\"consulta_eventos\": \"eventos.xml\"}");
-  c.XMLOriginal = c.XMLAssinado;  // as loaded before its protocol
+  c.XMLOriginal = c.XMLAssinado();  // as loaded before its protocol
   c.CTe().procCTe = nfe::TProcDFe();
   ASSERT_TRUE(cte_.Consultar());
   const auto& q = cte_.WebServices().Consulta;
@@ -171,7 +173,7 @@ TEST_F(CTeSefaz, ABatchBelowFourPollsItsReceiptAndKeepsWhatWasConfirmed) {
     c.CTe().ide.nCT = 456 + i;
   }
   auto& ws = cte_.WebServices();
-  const bool ok = ws.Envia("7", false);
+  const bool ok = ws.Envia(int64_t{7}, false);
   nfe::EsperaConsultaRecibo() = antes;
   ASSERT_TRUE(ok) << ws.Retorno.Msg;
   const auto pedidos = Pedidos();
@@ -195,23 +197,22 @@ TEST_F(CTeSefaz, ABatchBelowFourPollsItsReceiptAndKeepsWhatWasConfirmed) {
             std::string::npos)
       << ws.Retorno.Msg;
 
-  // Clearing the service withdraws the refusal of its last answer; a
-  // checked protocol survives the Clear and the next poll.
+  // Clearing the service undoes its last answer: both CT-e it named lose
+  // their protocol data; the processed XML stays as it was.
+  const std::string processado = aceito.XMLOriginal;
   ws.Retorno.Clear();
-  EXPECT_EQ(aceito.cStat(), 100);
-  EXPECT_EQ(recusado.cStat(), 0);
-  EXPECT_TRUE(recusado.CTe().procCTe.xMotivo.empty());
-  Cenario("{\"retrecepcao\": [\"105\"]}");
-  cte_.Configuracoes().WebServices().SetTentativas(1);
-  nfe::EsperaConsultaRecibo() = [](unsigned) {};
-  EXPECT_FALSE(ws.Retorno.Executar());
-  nfe::EsperaConsultaRecibo() = antes;
-  EXPECT_EQ(aceito.cStat(), 100);
-  EXPECT_FALSE(aceito.CTe().procCTe.nProt.empty());
-  EXPECT_EQ(recusado.cStat(), 0);
+  for (Conhecimento* c : {&aceito, &recusado}) {
+    const auto& p = c->CTe().procCTe;
+    EXPECT_EQ(p.cStat, 0);
+    EXPECT_TRUE(p.nProt.empty() && p.xMotivo.empty() && p.chDFe.empty() && p.digVal.empty() && p.verAplic.empty());
+    EXPECT_EQ(p.dhRecbto, dfe::TDateTime{});
+  }
+  EXPECT_EQ(aceito.XMLOriginal, processado);
+  EXPECT_FALSE(aceito.Confirmado());
 
   // The receipt on its own reads the answer and changes no CT-e.
   Cenario("{}");
+  nfe::EsperaConsultaRecibo() = antes;
   const std::string xml = aceito.XMLOriginal;
   ws.Recibo.Recibo = "351000000000001";
   ASSERT_TRUE(ws.Recibo.Executar());
@@ -255,6 +256,22 @@ TEST_F(CTeSefaz, VoidingBelowFourOnlyAndItsProcessedDocument) {
                 .find("Numero ja inutilizado"),
             std::string::npos);
   EXPECT_TRUE(fs::exists(inu.NomeArquivo));
+
+  // An alphanumeric CNPJ keeps its letters in the file name.
+  Cenario("{}");
+  ASSERT_TRUE(cte_.Inutilizar("12ABC34501DE35", "Falha na sequencia de numeracao", 26, 1, 10, 12)) << inu.Msg;
+  EXPECT_EQ(fs::path(inu.NomeArquivo).filename().string(), "352612ABC34501DE3557001000000010000000012-procInutCTe.xml");
+
+  // A justification refused but handled by the log handler: the voiding
+  // goes on, with the justification it had.
+  const std::size_t antes = Pedidos().size();
+  marcarTratado_ = true;
+  cte_.Inutilizar("11222333000181", "   ", 26, 1, 10, 12);
+  EXPECT_EQ(Pedidos().size(), antes + 1);
+  EXPECT_TRUE(std::any_of(log_.begin(), log_.end(), [](const std::string& l) {
+    return l.find("ERRO: Informar uma Justificativa para Inutilização") != std::string::npos;
+  }));
+  EXPECT_NE(Campo(Pedidos().back(), "message").find("<xJust>Falha na sequencia de numeracao</xJust>"), std::string::npos);
 }
 
 TEST_F(CTeSefaz, RegistryQueryAndItsMatoGrossoForm) {
@@ -313,6 +330,19 @@ struct Correio {
   dfe::TDIZiRareSMTP mail;
 };
 
+// A print that writes a CT-e's PDF in its folder under the key's name, as
+// the layouts do, and names no file of its own.
+class DactePasta : public TFiscCTeDACTEClass {
+ public:
+  static inline const std::string kPdf = report::testing::MinimalPdf("dacte");
+  explicit DactePasta(fs::path pasta) : FPasta(std::move(pasta)) {}
+  std::string PathPDF() override { return FPasta.string(); }
+  void ImprimirDACTePDF(Conhecimento* c) override { pki_t::WriteFile(FPasta / (c->NumID() + "-cte.pdf"), kPdf); }
+
+ private:
+  fs::path FPasta;
+};
+
 TEST_F(CTeSefaz, MailCarriesTheCTeThroughTheSmtpServer) {
   Correio correio("cte-mail");
   auto& servidor = correio.servidor;
@@ -333,6 +363,24 @@ TEST_F(CTeSefaz, MailCarriesTheCTeThroughTheSmtpServer) {
   ASSERT_EQ(msgs[0]["attachments"].size(), 1u);
   EXPECT_EQ(msgs[0]["attachments"][0]["name"], c.NumID() + "-cte.xml");
   EXPECT_EQ(*crypto::Base64Decode(msgs[0]["attachments"][0]["data"].get<std::string>()), c.XMLOriginal);
+
+  // With a DACTE, its PDF of this CT-e goes along, and is deleted afterwards
+  // unless it is to be kept.
+  fs::create_directories(docs_);
+  DactePasta dacte(docs_);
+  cte_.SetDACTE(&dacte);
+  cte_.SetMAIL(&mail);
+  c.EnviarEmail("cliente@x.com", "CT-e 456", nullptr, true, nullptr, nullptr, nullptr, false);
+  cte_.SetMAIL(nullptr);
+  cte_.SetDACTE(nullptr);
+  const auto depois = servidor.Messages();
+  ASSERT_EQ(depois.size(), 2u);
+  std::map<std::string, std::string> anexos;
+  for (const auto& a : depois[1]["attachments"])
+    anexos[a["name"].get<std::string>()] = *crypto::Base64Decode(a["data"].get<std::string>());
+  EXPECT_EQ(anexos[c.NumID() + "-cte.pdf"], DactePasta::kPdf);
+  EXPECT_EQ(anexos.size(), 2u);
+  EXPECT_FALSE(fs::exists(docs_ / (c.NumID() + "-cte.pdf")));
 }
 
 // A print that writes the event's PDF where a layout would.
@@ -398,8 +446,8 @@ TEST_F(CTeSefaz, EventMailCarriesTheLotXmlAndTheEventPdf) {
   EXPECT_EQ(recebidos["evento.pdf"], DactePdf::kPdf);
   EXPECT_EQ(recebidos["nota.txt"], "anexo do cliente");
 
-  // Once sent, the file is the processed event: the signed event the
-  // service sent, with its answer.
+  // Once sent, the mail still carries the lot's own XML: what the lot
+  // writes, not the request the service signed and sent.
   ASSERT_TRUE(cte_.EnviarEvento(1)) << cte_.WebServices().EnvEvento.Msg;
   cte_.SetMAIL(&mail);
   cte_.SetDACTE(&dacte);
@@ -408,15 +456,12 @@ TEST_F(CTeSefaz, EventMailCarriesTheLotXmlAndTheEventPdf) {
   cte_.SetDACTE(nullptr);
   const auto depois = servidor.Messages();
   ASSERT_EQ(depois.size(), 2u);
-  std::string proc;
+  std::string lote;
   for (const auto& a : depois[1]["attachments"])
-    if (a["name"].get<std::string>() == xml) proc = *crypto::Base64Decode(a["data"].get<std::string>());
-  ASSERT_EQ(proc.rfind("<procEventoCTe", 0), 0u) << proc;
-  EXPECT_NE(proc.find("<Signature"), std::string::npos) << proc;
-  EXPECT_NE(proc.find("<retEventoCTe"), std::string::npos) << proc;
-  test::Guardar(std::string(test::kChaveCTe) + "-procEventoCTe.xml", proc);
-  EXPECT_EQ(test::Validar(proc, "procEventoCTe_v4.00.xsd"), "");
-  EXPECT_EQ(test::VerificarComXmlsec(proc, "infEvento"), "");
+    if (a["name"].get<std::string>() == xml) lote = *crypto::Base64Decode(a["data"].get<std::string>());
+  EXPECT_EQ(lote, cte_.EventoCTe().XmlEnvio);
+  EXPECT_EQ(lote.find("<Signature"), std::string::npos) << lote;
+  EXPECT_EQ(cte_.EventoCTe().Evento.GetItem(0).XML, "");
 }
 
 }  // namespace

@@ -58,7 +58,9 @@ class CTeSefaz : public ::testing::Test {
                                                  "/recepcao\nRecepcaoEvento_4.00=" + base + "/evento\nCTeConsultaProtocolo_4.00=" +
                                                  base + "/consulta\nCTeRecepcao_3.00=" + base + "/lote\nCTeRetRecepcao_3.00=" +
                                                  base + "/retrecepcao\nCTeInutilizacao_3.00=" + base +
-                                                 "/inutilizacao\nCTeConsultaCadastro_4.00=" + base + "/cadastro\n[CTe_MT_H]\n"
+                                                 "/inutilizacao\nCTeConsultaCadastro_4.00=" + base + "/cadastro\n"
+                                                 // The national events' service, under the key's state.
+                                                 "RecepcaoEventoAN_4.00=" + mock_->Url("/AN") + "/evento\n[CTe_MT_H]\n"
                                                  "CTeConsultaCadastro_4.00=" + mock_->Url("/MT") + "/cadastro\n[CTe_AN_H]\nCTeDistribuicaoDFe_1.00=" +
                                                  mock_->Url("/AN") + "/distribuicao\nRecepcaoEventoAN_4.00=" +
                                                  mock_->Url("/AN") + "/evento\n[CTe_SVC-AN_H]\nCTeStatusServico_4.00=" + mock_->Url("/SVC-AN") +

@@ -3,6 +3,8 @@
 // reception, the signature and schema checks before sending, the events
 // and the distribution.
 #include "cte/component/tests/fisc_cte_fixture.h"
+#include "dfe/text/date_time_text.h"
+#include "platform/base/datetime.h"
 
 namespace quinvo::cte {
 namespace {
@@ -23,6 +25,12 @@ TEST_F(CTeSefaz, StatusInOperationAndStopped) {
   EXPECT_FALSE(st.Executar());
   EXPECT_EQ(st.cStat, 108);
   EXPECT_EQ(st.Msg, "Servico Paralisado Momentaneamente\r\n");
+
+  // An empty answer reads as no status at all.
+  Cenario("{\"status\": \"vazio\"}");
+  EXPECT_FALSE(st.Executar());
+  EXPECT_EQ(st.cStat, 0);
+  EXPECT_EQ(st.RetWS, "");
 }
 
 TEST_F(CTeSefaz, ContingencyFormsLookServicesUpUnderTheirAuthority) {
@@ -76,9 +84,9 @@ TEST_F(CTeSefaz, VersionFourSendsOneCompressedCTeAndFilesTheProcessedForm) {
   EXPECT_NE(Campo(pedidos[0], "soapaction").find("CTeRecepcaoSincV4/cteRecepcao"), std::string::npos);
   // After the answer XMLOriginal and XMLAssinado hold the processed form:
   // what was sent is its signed CTe element.
-  const auto ini = c.XMLAssinado.find("<CTe"), fim = c.XMLAssinado.find("</CTe>") + 6;
-  EXPECT_EQ(Campo(pedidos[0], "unpacked"), c.XMLAssinado.substr(ini, fim - ini));
-  EXPECT_EQ(c.XMLAssinado, c.XMLOriginal);
+  const auto ini = c.XMLAssinado().find("<CTe"), fim = c.XMLAssinado().find("</CTe>") + 6;
+  EXPECT_EQ(Campo(pedidos[0], "unpacked"), c.XMLAssinado().substr(ini, fim - ini));
+  EXPECT_EQ(c.XMLAssinado(), c.XMLOriginal);
   EXPECT_EQ(test::Validar(cte_.WebServices().Enviar.RetWS, "retCTe_v4.00.xsd"), "");
   EXPECT_EQ(c.CTe().procCTe.cStat, 100);
   EXPECT_FALSE(c.CTe().procCTe.nProt.empty());
@@ -133,11 +141,13 @@ TEST_F(CTeSefaz, SignatureChecksOfTheList) {
   c.Assinar();
   EXPECT_TRUE(c.VerificarAssinatura()) << c.ErroValidacao;
   EXPECT_TRUE(cte_.Conhecimentos().VerificarAssinatura(erros)) << erros;
-  const auto p = c.XMLAssinado.find("<vTPrest>1500.00</vTPrest>");
+  const auto p = c.XMLAssinado().find("<vTPrest>1500.00</vTPrest>");
   ASSERT_NE(p, std::string::npos);
-  c.XMLAssinado.replace(p, 26, "<vTPrest>1.00</vTPrest>");
+  std::string alterado = c.XMLAssinado();
+  alterado.replace(p, 26, "<vTPrest>1.00</vTPrest>");
   // The changed value also fails the schema check of the document.
-  c.XMLAssinado.replace(c.XMLAssinado.find("<vTPrest>1.00</vTPrest>"), 23, "<vTPrest>x</vTPrest>");
+  alterado.replace(alterado.find("<vTPrest>1.00</vTPrest>"), 23, "<vTPrest>x</vTPrest>");
+  c.SetXMLAssinado(alterado);
   cte_.Configuracoes().Geral().ExibirErroSchema = false;
   const std::string curta = Erro([&] { c.Validar(); });
   EXPECT_EQ(curta, "Falha na validação dos dados do Conhecimento: " + std::to_string(c.CTe().ide.nCT) + "\r\n" + c.Alertas);
@@ -160,35 +170,112 @@ TEST_F(CTeSefaz, ValidationTakesTheTextAsItIs) {
   c.GerarXML();
   cte_.Configuracoes().Geral().ExibirErroSchema = true;
   EXPECT_EQ(Erro([&] { c.Validar(); }).rfind("Falha na validação dos dados do Conhecimento: ", 0), 0u);
-  EXPECT_TRUE(c.XMLAssinado.empty());
+  EXPECT_EQ(c.XMLOriginal.find("<Signature"), std::string::npos);
+  // Read, the signed text signs the item first.
+  EXPECT_NE(c.XMLAssinado().find("<Signature"), std::string::npos);
+  EXPECT_EQ(c.XMLOriginal, c.XMLAssinado());
+  EXPECT_TRUE(c.Validar()) << c.ErroValidacao;
   EXPECT_NE(c.ErroValidacaoCompleto.find("Signature"), std::string::npos) << c.ErroValidacaoCompleto;
+  c.SetXMLAssinado("");
   c.XMLOriginal = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><outro/>";
   Erro([&] { c.Validar(); });
   EXPECT_EQ(c.ErroValidacaoCompleto, c.ErroValidacao + "\r\nCTe não encontrada no XML");
 }
 
-TEST_F(CTeSefaz, RefusalsStopBeforeSendingEvenWhenHandled) {
+// The document element is looked for before anything is validated; the
+// modal group is checked whatever modal it holds; the schemas are those of
+// the document's own layout version, not the settings'; a later validation
+// that passes leaves the last failure's texts.
+TEST_F(CTeSefaz, ValidationOrderModalAndSchemaVersion) {
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTe(c.CTe());
+  c.Assinar();
+  const std::string assinado = c.XMLAssinado();
+  cte_.Configuracoes().Geral().ExibirErroSchema = true;
+
+  c.SetXMLAssinado("<?xml version=\"1.0\" encoding=\"UTF-8\"?><cteProc><CTeX><infModal versaoModal=\"4.00\"><rodo>"
+                  "<RNTRC>x</RNTRC></rodo></infModal></CTeX></cteProc>");
+  EXPECT_EQ(Erro([&] { c.Validar(); }),
+            "Falha na validação dos dados do Conhecimento: " + std::to_string(c.CTe().ide.nCT) + "\r\n" + c.Alertas +
+                "\r\nCTe não encontrada no XML");
+
+  // A modal element no modal schema knows is still checked: against the
+  // schema of no modal, which the folder lacks.
+  std::string outro = assinado;
+  outro.replace(outro.find("<rodo>"), 6, "<rodoX>");
+  outro.replace(outro.find("</rodo>"), 7, "</rodoX>");
+  c.SetXMLAssinado(outro);
+  EXPECT_EQ(Erro([&] { c.Validar(); }),
+            "Arquivo \r\n" + cte_.Configuracoes().Arquivos().PathSchemas() + "Erro_v4.00.xsd\r\nNão encontrado");
+  // A modal group its schema refuses.
+  outro = assinado;
+  outro.replace(outro.find("<RNTRC>"), 7, "<RNTRCX>");
+  outro.replace(outro.find("</RNTRC>"), 8, "</RNTRCX>");
+  c.SetXMLAssinado(outro);
+  EXPECT_EQ(Erro([&] { c.Validar(); }).rfind("Falha na validação do Modal do Conhecimento: ", 0), 0u);
+
+  // Settings moved to layout 3.00: a 4.00 document still validates against
+  // the 4.00 schemas, and the failure's texts stay.
+  cte_.Configuracoes().Geral().VersaoDF = ve300;
+  c.SetXMLAssinado(assinado);
+  EXPECT_TRUE(c.Validar());
+  EXPECT_NE(c.ErroValidacaoCompleto.find("Falha na validação do Modal do Conhecimento: "), std::string::npos);
+}
+
+// A refusal is logged and raised; when the log handler marks it handled the
+// call goes on with what it has: the synchronous sending sends the first
+// CT-e, an oversized message goes out. Only an empty list, which has no
+// document to send, stops the reception.
+TEST_F(CTeSefaz, HandledRefusalsLetTheCallGoOn) {
   for (int i = 0; i < 2; ++i) test::FillCTe(cte_.Conhecimentos().Add().CTe());
   EXPECT_EQ(Erro([&] { cte_.Enviar("1"); }),
             "ERRO: Conjunto de CT-e transmitidos (máximo de 1 CT-e) excedido. Quantidade atual: 2");
-  marcarTratado_ = true;
-  EXPECT_FALSE(cte_.Enviar("1"));
-  // The service itself refuses too, and stops though the report was handled.
-  EXPECT_FALSE(cte_.WebServices().Enviar.Executar());
   EXPECT_TRUE(Pedidos().empty());
-  EXPECT_NE(log_.back().find("máximo de 1 CT-e"), std::string::npos);
+  marcarTratado_ = true;
+  EXPECT_TRUE(cte_.Enviar("1")) << cte_.WebServices().Enviar.Msg;
+  EXPECT_EQ(Pedidos().size(), 1u);
+  EXPECT_TRUE(cte_.Conhecimentos().Items(0).Confirmado());
+  EXPECT_FALSE(cte_.Conhecimentos().Items(1).Confirmado());
+  std::size_t recusas = 0;
+  for (const auto& l : log_) recusas += l.find("ERRO: Conjunto de CT-e transmitidos (máximo de 1 CT-e)") != std::string::npos;
+  EXPECT_EQ(recusas, 3u) << "the raised one, then the component's and the reception's";
+
+  cte_.Conhecimentos().Clear();
+  const std::size_t antes = Pedidos().size();
+  EXPECT_FALSE(cte_.WebServices().Enviar.Executar());
+  EXPECT_NE(log_.back().find("ERRO: Nenhum CT-e adicionado ao Lote"), std::string::npos) << log_.back();
+  EXPECT_EQ(Pedidos().size(), antes);
 
   marcarTratado_ = false;
-  cte_.Conhecimentos().Clear();
   Conhecimento& grande = cte_.Conhecimentos().Add();
   test::FillCTe(grande.CTe());
   std::mt19937 gerador(7);
   std::string ruido;
   for (int i = 0; i < 900000; ++i) ruido += static_cast<char>('a' + gerador() % 26);
-  grande.XMLAssinado = "<CTe>" + ruido + "</CTe>";
+  grande.SetXMLAssinado("<CTe>" + ruido + "</CTe>");
   const std::string erro = Erro([&] { cte_.WebServices().Enviar.Executar(); });
   EXPECT_EQ(erro.rfind("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ", 0), 0u) << erro;
+  EXPECT_EQ(Pedidos().size(), antes);
+  marcarTratado_ = true;
+  cte_.WebServices().Enviar.Executar();
+  EXPECT_EQ(Pedidos().size(), antes + 1);
+}
+
+// The reception's layout and service come from the settings' model; only
+// the endpoint section is the first listed CT-e's. The batch goes on as
+// given.
+TEST_F(CTeSefaz, ReceptionTakesTheSettingsModelAndTheListsSection) {
+  Conhecimento& os = cte_.Conhecimentos().Add();
+  test::FillCTeOS(os.CTe());
+  const std::string erro = Erro([&] { cte_.WebServices().Enviar.Executar(); });
+  EXPECT_NE(erro.find("\"CTeRecepcaoSinc\""), std::string::npos) << erro;
+  EXPECT_NE(erro.find("\"CTeOS_SP_H\""), std::string::npos) << erro;
   EXPECT_TRUE(Pedidos().empty());
+
+  cte_.Conhecimentos().Clear();
+  test::FillCTe(cte_.Conhecimentos().Add().CTe());
+  ASSERT_TRUE(cte_.Enviar(" 7 ")) << cte_.WebServices().Enviar.Msg;
+  EXPECT_EQ(cte_.WebServices().Enviar.Lote, " 7 ");
 }
 
 TEST_F(CTeSefaz, ADifferingDigestIsRefused) {
@@ -203,6 +290,8 @@ TEST_F(CTeSefaz, ADifferingDigestIsRefused) {
 TEST_F(CTeSefaz, EveryEventGoesInACallOfItsOwn) {
   cte_.Configuracoes().Arquivos().SalvarEvento = true;
   cte_.Configuracoes().Arquivos().PathEvento = (docs_ / "eventos").string();
+  // The event folder is dated by the day of filing, not by the event's.
+  cte_.Configuracoes().Arquivos().SetSepararPorMes(true);
   for (int seq = 1; seq <= 2; ++seq) {
     auto& e = cte_.EventoCTe().Evento.New().InfEvento;
     e.tpEvento = dfe::tePrestDesacordo;
@@ -228,7 +317,9 @@ TEST_F(CTeSefaz, EveryEventGoesInACallOfItsOwn) {
     EXPECT_EQ(fs::path(item.RetInfEvento.NomeArquivo).filename().string(),
               "610110" + std::string(test::kChaveCTe) + "00" + std::to_string(i + 1) + "-procEventoCTe.xml");
     EXPECT_TRUE(fs::exists(item.RetInfEvento.NomeArquivo));
-    EXPECT_EQ(cte_.ProcEventoCTe(item), item.RetInfEvento.XML.substr(item.RetInfEvento.XML.find("?>") + 2));
+    EXPECT_EQ(fs::path(item.RetInfEvento.NomeArquivo).parent_path().filename().string(),
+              dfe::texto::FormatarDataHora(NowLocal(), "yyyymm"));
+    EXPECT_EQ(item.XML, "") << "the caller's event gets only its Id and its answer";
   }
   EXPECT_EQ(test::Validar(cte_.WebServices().EnvEvento.RetWS, "retEventoCTe_v4.00.xsd"), "");
   test::Guardar(std::string(test::kChaveCTe) + "-ped-desacordo.xml", Campo(pedidos[0], "message"));
@@ -251,6 +342,11 @@ TEST_F(CTeSefaz, EveryEventGoesInACallOfItsOwn) {
   d.dhEmi = dfe::EncodeDateTime(2026, 3, 10, 10, 20, 30);
   ASSERT_TRUE(cte_.EnviarEvento(2)) << cte_.WebServices().EnvEvento.Msg;
   EXPECT_EQ(Campo(Pedidos().back(), "section"), "AN");
+  // Its address is looked up under the state part like any event's: a
+  // contingency form's section (which this table lacks).
+  cte_.Configuracoes().Geral().FormaEmissao = dfe::teSVCSP;
+  EXPECT_NE(Erro([&] { cte_.EnviarEvento(2); }).find("\"CTe_SVC-SP_H\""), std::string::npos);
+  cte_.Configuracoes().Geral().FormaEmissao = dfe::teNormal;
 
   while (cte_.EventoCTe().Evento.Count() < 21) cte_.EventoCTe().Evento.New();
   EXPECT_EQ(Erro([&] { cte_.EnviarEvento(1); }),
@@ -340,7 +436,11 @@ TEST_F(CTeSefaz, DistributionAsksByNsuAndFilesOnlySafeNames) {
   EXPECT_EQ(test::Validar(d.RetWS, "../../cte_dist_dfe/v1_0/retDistDFeInt_v1.00.xsd"), "");
   ASSERT_EQ(d.ListaArqs.size(), 1u);
   EXPECT_EQ(d.ListaArqs[0], w.ChaveCTe() + "-cte.xml");
-  EXPECT_TRUE(fs::exists(d.NomeArq)) << d.NomeArq;
+  // The service keeps the name; the document, where it was written.
+  EXPECT_EQ(d.NomeArq, w.ChaveCTe() + "-cte.xml");
+  ASSERT_EQ(d.retDistDFeInt->docZip.Count(), 1);
+  const std::string gravado = d.retDistDFeInt->docZip[0].NomeArq;
+  EXPECT_TRUE(fs::exists(gravado)) << gravado;
   // The call's log holds the answer's status and NSU range.
   bool logado = false;
   for (const auto& l : log_)
@@ -351,6 +451,25 @@ TEST_F(CTeSefaz, DistributionAsksByNsuAndFilesOnlySafeNames) {
   ASSERT_TRUE(cte_.DistribuicaoDFePorNSU(35, "11222333000181", "1"));
   EXPECT_NE(Campo(Pedidos().back(), "message").find("<consNSU><NSU>000000000000001</NSU></consNSU>"),
             std::string::npos);
+  // The party asked for is kept reduced to its letters and digits.
+  ASSERT_TRUE(cte_.DistribuicaoDFePorNSU(35, " 11.222.333/0001-81 ", "1"));
+  EXPECT_EQ(d.CNPJCPF, "11222333000181");
+
+  // The folder's month: the CT-e's issue with EmissaoPathCTe, else now's.
+  auto& arquivos = cte_.Configuracoes().Arquivos();
+  arquivos.SetSepararPorMes(true);
+  const struct {
+    bool emissao;
+    std::string mes;
+  } pastas[] = {{true, dfe::texto::FormatarDataHora(c.ide.dhEmi, "yyyymm")},
+                {false, dfe::texto::FormatarDataHora(NowLocal(), "yyyymm")}};
+  for (const auto& k : pastas) {
+    arquivos.EmissaoPathCTe = k.emissao;
+    ASSERT_TRUE(cte_.DistribuicaoDFePorNSU(35, "11222333000181", "1"));
+    EXPECT_EQ(fs::path(d.retDistDFeInt->docZip[0].Pasta).filename().string(), k.mes) << k.emissao;
+  }
+  ASSERT_NE(pastas[0].mes, pastas[1].mes);
+  arquivos.SetSepararPorMes(false);
 
   // Names come only from keys and Ids of the published lengths.
   struct Caso {

@@ -101,12 +101,38 @@ TEST_F(ListaCTe, AnItemKeepsItsTextEvenWhenItsReadFails) {
   const std::string sem_id = "<CTe><infCte versao=\"4.00\"><ide><mod>57</mod></ide></infCte></CTe>";
   EXPECT_THROW(item.LerXML(sem_id), dfe::EFiscException);
   EXPECT_EQ(item.XMLOriginal, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + sem_id);
-  EXPECT_EQ(item.XMLAssinado, "");
+  EXPECT_ANY_THROW(item.XMLAssinado()) << "no signed text: read, it signs, which this item cannot";
   ASSERT_TRUE(item.LerXML(Escrever(test::FillCTe, 41)));
   EXPECT_EQ(item.CTe().ide.nCT, 41);
   ASSERT_TRUE(item.LerXML(Escrever(test::FillCTeOS, 42)));
   EXPECT_EQ(item.CTe().ide.nCT, 42);
   EXPECT_EQ(item.CTe().ide.modelo, 67);
+  // Written, XML reads the text into the item; read, it is the original.
+  item.SetXML(Escrever(test::FillCTe, 43));
+  EXPECT_EQ(item.CTe().ide.nCT, 43);
+  EXPECT_EQ(&item.XML(), &item.XMLOriginal);
+  // The status predicates are the component's.
+  const struct {
+    int cStat;
+    bool confirmado, processado, cancelado;
+  } situacoes[] = {{100, true, true, false}, {150, true, true, false}, {101, false, false, true},
+                   {151, false, false, true}, {155, false, false, true}, {204, false, false, false}};
+  for (const auto& k : situacoes) {
+    item.CTe().procCTe.cStat = k.cStat;
+    EXPECT_EQ(item.Confirmado(), k.confirmado) << k.cStat;
+    EXPECT_EQ(item.Processado(), k.processado) << k.cStat;
+    EXPECT_EQ(item.Cancelado(), k.cancelado) << k.cStat;
+  }
+}
+
+// Loading rolls nothing back: the documents read before a refused one, and
+// the refused one itself, stay in the list.
+TEST_F(ListaCTe, ALoadThatFailsKeepsWhatItAdded) {
+  const std::string sem_id = "<CTe><infCte versao=\"4.00\"><ide><mod>57</mod></ide></infCte></CTe>";
+  EXPECT_THROW(Lista().LoadFromString(Escrever(test::FillCTe, 51) + sem_id), dfe::EFiscException);
+  ASSERT_EQ(Lista().Count(), 2);
+  EXPECT_EQ(Lista().Items(0).CTe().ide.nCT, 51);
+  EXPECT_EQ(Lista().Items(1).XMLOriginal, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + sem_id);
 }
 
 // Files and streams carry bytes: UTF-8 with its mark and declaration keeps
@@ -166,16 +192,16 @@ TEST_F(ListaCTe, KeptTextSignedTextAndFileName) {
   ASSERT_TRUE(Lista().LoadFromFile(arq.string()));
   Conhecimento& c = Lista().Items(0);
   EXPECT_EQ(c.XMLOriginal.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><CTe", 0), 0u) << c.XMLOriginal.substr(0, 80);
-  EXPECT_EQ(c.XMLAssinado, "");
+  EXPECT_ANY_THROW(c.XMLAssinado()) << "no signed text: read, it signs, which the list cannot here";
 
   // Signed text over it, then a generation without the signature.
   const std::string assinado = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml.substr(0, xml.size() - 6) +
                                "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"/></CTe>";
   c.DefinirXMLOriginal(assinado);
-  EXPECT_EQ(c.XMLAssinado, assinado);
+  EXPECT_EQ(c.XMLAssinado(), assinado);
   c.CTe().ide.nCT = 42;
   c.GerarXML();
-  EXPECT_EQ(c.XMLAssinado, "") << "a regenerated unsigned text is not the signed one";
+  EXPECT_ANY_THROW(c.XMLAssinado()) << "a regenerated unsigned text is not the signed one";
   EXPECT_NE(c.XMLOriginal.find("<nCT>42</nCT>"), std::string::npos);
   EXPECT_EQ(c.NomeArq, (dir_ / (c.NumID() + "-cte.xml")).string());
 

@@ -51,7 +51,7 @@ TEST(CTeWriter, EveryKindSignedValidatesWithItsModal) {
     const std::string assinado = ssl->Assinar(xml, k.raiz, "infCte");
     EXPECT_EQ(Validar(assinado, k.schema), "") << assinado;
     if (k.schemaModal) {
-      const std::string modal = ExtrairGrupoModal(assinado);
+      const std::string modal = ExtrairGrupoModal(assinado, std::string_view(k.raiz) == "CTeOS" ? "rodoOS" : "rodo");
       ASSERT_FALSE(modal.empty());
       EXPECT_EQ(Validar(modal, k.schemaModal), "") << modal;
     }
@@ -309,12 +309,13 @@ namespace {
 
 struct TModalCaso {
   const char* nome;
+  const char* elemento;
   dfe::TModal modal;
   const char* schema;
   void (*preencher)(TCTe&);
 };
 const TModalCaso kModais[] = {
-    {"aereo", dfe::mdAereo, "cteModalAereo_v4.00.xsd",
+    {"aereo", "aereo", dfe::mdAereo, "cteModalAereo_v4.00.xsd",
      [](TCTe& c) {
        auto& a = c.infCTeNorm.aereo;
        a.nMinu = 123456789;
@@ -330,7 +331,7 @@ const TModalCaso kModais[] = {
        p.qTotProd = "200";
        p.uniAP = umLitros;
      }},
-    {"aquaviario", dfe::mdAquaviario, "cteModalAquaviario_v4.00.xsd",
+    {"aquaviario", "aquav", dfe::mdAquaviario, "cteModalAquaviario_v4.00.xsd",
      [](TCTe& c) {
        auto& a = c.infCTeNorm.aquav;
        a.vPrest = 1500;
@@ -347,7 +348,7 @@ const TModalCaso kModais[] = {
        nfe.chave = test::kChaveNFe;
        nfe.unidRat = 2.5;
      }},
-    {"ferroviario", dfe::mdFerroviario, "cteModalFerroviario_v4.00.xsd",
+    {"ferroviario", "ferrov", dfe::mdFerroviario, "cteModalFerroviario_v4.00.xsd",
      [](TCTe& c) {
        auto& f = c.infCTeNorm.ferrov;
        f.tpTraf = ttMutuo;
@@ -367,7 +368,7 @@ const TModalCaso kModais[] = {
        fe.enderFerro.CEP = 1001000;
        fe.enderFerro.UF = "SP";
      }},
-    {"dutoviario", dfe::mdDutoviario, "cteModalDutoviario_v4.00.xsd",
+    {"dutoviario", "duto", dfe::mdDutoviario, "cteModalDutoviario_v4.00.xsd",
      [](TCTe& c) {
        auto& d = c.infCTeNorm.duto;
        d.vTar = 1.234567;
@@ -378,7 +379,7 @@ const TModalCaso kModais[] = {
        d.codPontoEntrada = "PE01";
        d.codPontoSaida = "PS02";
      }},
-    {"multimodal", dfe::mdMultimodal, "cteMultiModal_v4.00.xsd",
+    {"multimodal", "multimodal", dfe::mdMultimodal, "cteMultiModal_v4.00.xsd",
      [](TCTe& c) {
        auto& m = c.infCTeNorm.multimodal;
        m.COTM = "COTM-0001";
@@ -404,7 +405,7 @@ TEST(CTeWriter, EveryOtherModalValidatesAgainstItsSchemaAndReadsBack) {
     w.GerarXml();
     const std::string assinado = ssl->Assinar(w.Xml(), "CTe", "infCte");
     EXPECT_EQ(test::Validar(assinado, "cte_v4.00.xsd"), "");
-    const std::string modal = ExtrairGrupoModal(assinado);
+    const std::string modal = ExtrairGrupoModal(assinado, k.elemento);
     EXPECT_EQ(test::Validar(modal, k.schema), "") << modal;
     EXPECT_NE(assinado.find("<infModal versaoModal=\"4.00\">"), std::string::npos);
     if (k.modal == dfe::mdAereo) EXPECT_NE(modal.find("<cInfManu>08</cInfManu><cInfManu>12</cInfManu>"), std::string::npos);

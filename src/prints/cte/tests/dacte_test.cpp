@@ -514,7 +514,11 @@ TEST(CTeEvento, EventsGetOneFileEachAndACorrectionLetterListsItsItems) {
                                   (carta ? "Carta de Correcao" : "Cancelamento") + "</xEvento><nSeqEvento>" +
                                   std::to_string(i.nSeqEvento) + "</nSeqEvento><dhRegEvento>2026-03-11T09:00:05-03:00"
                                   "</dhRegEvento><nProt>" + e->RetInfEvento.nProt + "</nProt></infEvento>";
-    const std::string proc = p.componente.ProcEventoCTe(registrado);
+    // The processed event as the event service files it.
+    std::string evento = registrado.XML;
+    if (evento.rfind("<?xml", 0) == 0) evento.erase(0, evento.find("?>") + 2);
+    const std::string proc = "<procEventoCTe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/cte\">" + evento +
+                             "<retEventoCTe versao=\"4.00\">" + registrado.RetInfEvento.XML + "</retEventoCTe></procEventoCTe>";
     EXPECT_NE(proc.find(i.Id), std::string::npos);
     if (schema_sets::Present()) EXPECT_EQ(test::Validar(proc, "procEventoCTe_v4.00.xsd"), "") << proc;
     EXPECT_EQ(test::VerificarComXmlsec(proc, "infEvento"), "");
