@@ -416,7 +416,7 @@ XNodePtr TNFeXmlWriter::Gerar_Local(const TLocal& l, const char* tag, char L) {
   grupo::Escrever(*this, e.get(), campos.subspan(tables::kLocalAteCMun, tables::kLocalAteUF - tables::kLocalAteCMun), v);
   if (!EhUFValida(v.UF)) wAlerta(id("09"), "UF", "Sigla da UF", "Conteúdo inválido");
   grupo::Escrever(*this, e.get(), campos.subspan(tables::kLocalAteUF, tables::kLocalAtePais - tables::kLocalAteUF), v);
-  if (l.cPais != 0 && !ValidarCodigoPais(l.cPais)) wAlerta(id("11"), "cPais", "Código do País", "Conteúdo inválido");
+  if (!ValidarCodigoPais(v.cPais)) wAlerta(id("11"), "cPais", "Código do País", "Conteúdo inválido");
   grupo::Escrever(*this, e.get(), campos.subspan(tables::kLocalAtePais), v);
   return e;
 }
