@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "dfe/base/access_key.h"
 #include "dfe/dsig/signature_template.h"
@@ -335,6 +336,26 @@ void NotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssun
 NotaFiscal& TNotasFiscais::Add() {
   FItems.push_back(std::make_unique<NotaFiscal>(FOwner));
   return *FItems.back();
+}
+NotaFiscal& TNotasFiscais::Insert(int Index) {
+  if (Index < 0 || Index > Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+  auto nova = std::make_unique<NotaFiscal>(FOwner);
+  NotaFiscal& n = *nova;
+  FItems.insert(FItems.begin() + Index, std::move(nova));
+  return n;
+}
+void NotaFiscal::Assign(const NotaFiscal& Source) {
+  if (&Source == this) return;
+  FNFe.Assign(Source.FNFe);
+  FXMLOriginal = Source.FXMLOriginal;
+  FXMLAssinado = Source.FXMLAssinado;
+  FAlertas = Source.FAlertas;
+  FErroValidacao = Source.FErroValidacao;
+  FErroValidacaoCompleto = Source.FErroValidacaoCompleto;
+  NomeArq = Source.NomeArq;
+  // A tree signed in place belongs to the entry that signed it.
+  FEscritorAssinado.reset();
+  FTextoDaArvore.clear();
 }
 void TNotasFiscais::GerarNFe() {
   for (auto& n : FItems) n->GerarXML();
