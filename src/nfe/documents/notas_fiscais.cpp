@@ -123,12 +123,12 @@ std::unique_ptr<TNFeXmlWriter> NotaFiscal::Escrever(bool& paraAssinar, bool arvo
   o.SetQuebraLinha(c.WebServices().QuebradeLinha);
   o.GerargIBSCBSEgTribSN = c.Geral().GerargIBSCBSEgTribSN;
   dfe::FiscUtil::DateTime::TimeZoneConfGlobal() = c.WebServices().TimeZoneConf;
-  w.VersaoDF = c.Geral().VersaoDF;
-  w.ModeloDF = c.Geral().ModeloDF();
-  w.tpAmb = c.WebServices().Ambiente;
-  w.tpEmis = c.Geral().FormaEmissao;
-  w.IdCSRT = c.RespTec().IdCSRT;
-  w.CSRT = c.RespTec().CSRT;
+  w.SetVersaoDF(c.Geral().VersaoDF);
+  w.SetModeloDF(c.Geral().ModeloDF());
+  w.SettpAmb(c.WebServices().Ambiente);
+  w.SettpEmis(c.Geral().FormaEmissao);
+  w.SetIdCSRT(c.RespTec().IdCSRT);
+  w.SetCSRT(c.RespTec().CSRT);
   w.XmlDocument().SetFolhasComoNos(arvore);
   w.GerarXml();
   const std::string texto = static_cast<const TNFeXmlWriter&>(w).Document();

@@ -44,8 +44,8 @@ std::string TNFeXmlWriter::ObterNomeArquivo() { return RemoverPrefixoChave(FNFe.
 bool TNFeXmlWriter::GerarXml() {
   pGerarGrupoIBSCBSTot = false;
   FpGerarGrupoICMS = FpGerarGrupoICMSUFDest = FpGerarGrupoPIS = FpGerarGrupoCOFINS = true;
-  ModelosDFe = ModeloDF == TModeloDF::moNFCe ? mdfNFCe : mdfNFe;
-  if (ModeloDF == TModeloDF::moNFe) {
+  ModelosDFe = FModeloDF == TModeloDF::moNFCe ? mdfNFCe : mdfNFe;
+  if (FModeloDF == TModeloDF::moNFe) {
     const std::string& ie = FNFe.Emit.IE;
     if (tx::SomenteNumeros(ie).empty() && tx::TrimFisc(ie) != "ISENTO" &&
         FNFe.Ide.finNFe != TFinalidadeNFe::fnDevolucao && FNFe.Ide.tpNFCredito != tcRetorno)
@@ -320,7 +320,7 @@ XNodePtr TNFeXmlWriter::Gerar_Emit() {
   if (!emit.IM.empty()) grupo::Escrever(*this, e.get(), tables::kEmitCNAE, emit);
   grupo::Escrever(*this, e.get(), tables::kEmitRegime, emit, Versao());
   e->AppendChild(Gerar_gIdentificacaoAdicional(emit.gIdentificacaoAdicional));
-  if (ModeloDF == TModeloDF::moNFe && emit.gContranotaPR.cIndOpCN != TcIndOpCN::iocnNenhum)
+  if (FModeloDF == TModeloDF::moNFe && emit.gContranotaPR.cIndOpCN != TcIndOpCN::iocnNenhum)
     grupo::Escrever(*this, e->AppendChild(NewElement("gContranotaPR")), tables::kContranotaPR, emit.gContranotaPR);
   return e;
 }

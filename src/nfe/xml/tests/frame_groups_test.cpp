@@ -21,7 +21,7 @@ struct Written {
 
 Written Write(TNFe& nfe) {
   TNFeXmlWriter w(nfe);
-  w.ModeloDF = TModeloDF::moNFe;
+  w.SetModeloDF(TModeloDF::moNFe);
   w.GerarXml();
   return {w.Document(), w.ListaDeAlertas().Lines()};
 }

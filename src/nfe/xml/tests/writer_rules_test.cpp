@@ -20,7 +20,7 @@ struct Result {
 
 Result Write(TNFe& nfe, std::function<void(TNFeXmlWriter&)> setup = {}) {
   TNFeXmlWriter w(nfe);
-  w.ModeloDF = nfe.Ide.modelo == 65 ? TModeloDF::moNFCe : TModeloDF::moNFe;
+  w.SetModeloDF(nfe.Ide.modelo == 65 ? TModeloDF::moNFCe : TModeloDF::moNFe);
   if (setup) setup(w);
   w.GerarXml();
   return {w.Document(), w.ListaDeAlertas().Lines()};
@@ -159,7 +159,7 @@ TEST(NFePartyRules, AdditionalIdentificationAndCounterNote) {
                   "<gIdentificacaoAdicional><CNPJAdicional>12ABC34501DE35</CNPJAdicional></gIdentificacaoAdicional>"));
 
   // The counter-note group belongs to the NF-e writer only.
-  auto nfce = Write(nfe, [](TNFeXmlWriter& w) { w.ModeloDF = TModeloDF::moNFCe; });
+  auto nfce = Write(nfe, [](TNFeXmlWriter& w) { w.SetModeloDF(TModeloDF::moNFCe); });
   EXPECT_FALSE(Has(nfce.xml, "<gContranotaPR>"));
 }
 
