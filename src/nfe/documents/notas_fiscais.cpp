@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "dfe/base/access_key.h"
 #include "dfe/dsig/signature_template.h"
@@ -122,12 +123,12 @@ std::unique_ptr<TNFeXmlWriter> NotaFiscal::Escrever(bool& paraAssinar, bool arvo
   o.SetQuebraLinha(c.WebServices().QuebradeLinha);
   o.GerargIBSCBSEgTribSN = c.Geral().GerargIBSCBSEgTribSN;
   dfe::FiscUtil::DateTime::TimeZoneConfGlobal() = c.WebServices().TimeZoneConf;
-  w.VersaoDF = c.Geral().VersaoDF;
-  w.ModeloDF = c.Geral().ModeloDF();
-  w.tpAmb = c.WebServices().Ambiente;
-  w.tpEmis = c.Geral().FormaEmissao;
-  w.IdCSRT = c.RespTec().IdCSRT;
-  w.CSRT = c.RespTec().CSRT;
+  w.SetVersaoDF(c.Geral().VersaoDF);
+  w.SetModeloDF(c.Geral().ModeloDF());
+  w.SettpAmb(c.WebServices().Ambiente);
+  w.SettpEmis(c.Geral().FormaEmissao);
+  w.SetIdCSRT(c.RespTec().IdCSRT);
+  w.SetCSRT(c.RespTec().CSRT);
   w.XmlDocument().SetFolhasComoNos(arvore);
   w.GerarXml();
   const std::string texto = static_cast<const TNFeXmlWriter&>(w).Document();
@@ -335,6 +336,26 @@ void NotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssun
 NotaFiscal& TNotasFiscais::Add() {
   FItems.push_back(std::make_unique<NotaFiscal>(FOwner));
   return *FItems.back();
+}
+NotaFiscal& TNotasFiscais::Insert(int Index) {
+  if (Index < 0 || Index > Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+  auto nova = std::make_unique<NotaFiscal>(FOwner);
+  NotaFiscal& n = *nova;
+  FItems.insert(FItems.begin() + Index, std::move(nova));
+  return n;
+}
+void NotaFiscal::Assign(const NotaFiscal& Source) {
+  if (&Source == this) return;
+  FNFe.Assign(Source.FNFe);
+  FXMLOriginal = Source.FXMLOriginal;
+  FXMLAssinado = Source.FXMLAssinado;
+  FAlertas = Source.FAlertas;
+  FErroValidacao = Source.FErroValidacao;
+  FErroValidacaoCompleto = Source.FErroValidacaoCompleto;
+  NomeArq = Source.NomeArq;
+  // A tree signed in place belongs to the entry that signed it.
+  FEscritorAssinado.reset();
+  FTextoDaArvore.clear();
 }
 void TNotasFiscais::GerarNFe() {
   for (auto& n : FItems) n->GerarXML();

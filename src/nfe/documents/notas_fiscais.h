@@ -24,6 +24,9 @@ class NotaFiscal {
   const std::string& XMLOriginal() const { return FXMLOriginal; }
   void SetXMLOriginal(const std::string& v);
   const std::string& XMLAssinado();
+  // The entry's XML; writing it reads the text into the model, as LerXML.
+  const std::string& XML() const { return FXMLOriginal; }
+  void SetXML(const std::string& v) { LerXML(v); }
   const std::string& Alertas() const { return FAlertas; }
   const std::string& ErroValidacao() const { return FErroValidacao; }
   const std::string& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
@@ -58,6 +61,9 @@ class NotaFiscal {
                    const TStrings* sReplyTo = nullptr, bool ManterPDFSalvo = true, const TStrings* sBCC = nullptr);
   // Position in the component's list (-1 when not in it).
   int Index() const;
+  // Copies the model, the XML texts, the messages and the file name of
+  // another entry.
+  void Assign(const NotaFiscal& Source);
 
  private:
   void ExigirDANFE() const;
@@ -84,8 +90,12 @@ class TNotasFiscais {
  public:
   explicit TNotasFiscais(IFiscNFe& AOwner) : FOwner(AOwner) {}
   NotaFiscal& Add();
+  // A new entry at Index (0 to Count), the later ones moving down.
+  NotaFiscal& Insert(int Index);
   int Count() const { return static_cast<int>(FItems.size()); }
   NotaFiscal& Items(int i) { return *FItems.at(static_cast<size_t>(i)); }
+  // Copies Value into the entry at i (through Assign).
+  void SetItems(int i, const NotaFiscal& Value) { Items(i).Assign(Value); }
   void Clear() { FItems.clear(); }
   void GerarNFe();
   void Assinar();

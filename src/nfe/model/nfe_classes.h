@@ -3,7 +3,8 @@
 // in TNFe, each group mirroring one group of the layout and each field one
 // element. Amounts, quantities and rates are Currency (four decimals) unless
 // a field says double; dates are day numbers (0: no date). Every group and
-// list exists from creation and is owned; copying is deep.
+// list exists from creation and is owned; copying is deep, and every group's
+// Assign copies another of its class the same way.
 #include <string>
 
 #include "dfe/codes/conversions.h"
@@ -37,26 +38,31 @@ using dfe::TTipoNFe;
 using dfe::TSignature;
 
 struct TinfNFe {
+  void Assign(const TinfNFe& source) { *this = source; }
   std::string ID;
   double Versao = 0;
 };
 
 // Identification and references
 struct TRefNF {
+  void Assign(const TRefNF& source) { *this = source; }
   int cUF = 0;
   std::string AAMM, CNPJ;
   int modelo = 0, serie = 0, nNF = 0;
 };
 struct TRefNFP {
+  void Assign(const TRefNFP& source) { *this = source; }
   int cUF = 0;
   std::string AAMM, CNPJCPF, IE, modelo;
   int serie = 0, nNF = 0;
 };
 struct TRefECF {
+  void Assign(const TRefECF& source) { *this = source; }
   TECFModRef modelo = TECFModRef::ECFModRefVazio;
   std::string nECF, nCOO;
 };
 struct TNFrefCollectionItem {
+  void Assign(const TNFrefCollectionItem& source) { *this = source; }
   std::string refNFe, refNFeSig, refCTe;
   TRefNF RefNF;
   TRefECF RefECF;
@@ -65,6 +71,7 @@ struct TNFrefCollectionItem {
 using TNFrefCollection = TFiscObjectList<TNFrefCollectionItem>;
 
 struct TIde {
+  void Assign(const TIde& source) { *this = source; }
   int cUF = 0, cNF = 0;
   std::string natOp;
   TIndicadorPagamento indPag = TIndicadorPagamento::ipVista;
@@ -100,6 +107,7 @@ struct TIde {
 
 // Issuer, separate issuing authority
 struct TEndereco {
+  void Assign(const TEndereco& source) { *this = source; }
   std::string xLgr, nro, xCpl, xBairro;
   int cMun = 0;
   std::string xMun, UF;
@@ -107,16 +115,21 @@ struct TEndereco {
   std::string xPais, fone;
 };
 struct TenderEmit : TEndereco {
+  void Assign(const TenderEmit& source) { *this = source; }
 };
 struct TEnderDest : TEndereco {
+  void Assign(const TEnderDest& source) { *this = source; }
 };
 struct TgIdentificacaoAdicional {
+  void Assign(const TgIdentificacaoAdicional& source) { *this = source; }
   std::string CPFAdicional, CNPJAdicional;
 };
 struct TgContranotaPR {
+  void Assign(const TgContranotaPR& source) { *this = source; }
   TcIndOpCN cIndOpCN = TcIndOpCN::iocnNenhum;
 };
 struct TEmit {
+  void Assign(const TEmit& source) { *this = source; }
   std::string CNPJCPF, xNome, xFant;
   TenderEmit EnderEmit;
   std::string IE, IEST, IM, CNAE;
@@ -127,6 +140,7 @@ struct TEmit {
   TgContranotaPR gContranotaPR;
 };
 struct TAvulsa {
+  void Assign(const TAvulsa& source) { *this = source; }
   std::string CNPJ, xOrgao, matr, xAgente, fone, UF, nDAR;
   TDateTime dEmi{};
   Currency vDAR;
@@ -136,6 +150,7 @@ struct TAvulsa {
 
 // Recipient, places, downloaders
 struct TDest {
+  void Assign(const TDest& source) { *this = source; }
   std::string CNPJCPF, idEstrangeiro, xNome;
   TEnderDest EnderDest;
   TindIEDest indIEDest = dfe::inContribuinte;
@@ -143,6 +158,7 @@ struct TDest {
   TgIdentificacaoAdicional gIdentificacaoAdicional;
 };
 struct TLocal {
+  void Assign(const TLocal& source) { *this = source; }
   std::string CNPJCPF, xNome, xLgr, nro, xCpl, xBairro;
   int cMun = 0;
   std::string xMun, UF;
@@ -150,35 +166,43 @@ struct TLocal {
   std::string xPais, fone, Email, IE;
 };
 struct TRetirada : TLocal {
+  void Assign(const TRetirada& source) { *this = source; }
 };
 struct TEntrega : TLocal {
+  void Assign(const TEntrega& source) { *this = source; }
 };
 struct TautXMLCollectionItem {
+  void Assign(const TautXMLCollectionItem& source) { *this = source; }
   std::string CNPJCPF;
 };
 using TautXMLCollection = TFiscObjectList<TautXMLCollectionItem>;
 
 // Product and its specific groups
 struct TNVECollectionItem {
+  void Assign(const TNVECollectionItem& source) { *this = source; }
   std::string NVE;
 };
 using TNVECollection = TFiscObjectList<TNVECollectionItem>;
 struct TCredPresumidoCollectionItem {
+  void Assign(const TCredPresumidoCollectionItem& source) { *this = source; }
   std::string cCredPresumido;
   double pCredPresumido = 0, vCredPresumido = 0;
 };
 using TCredPresumidoCollection = TFiscObjectList<TCredPresumidoCollectionItem>;
 struct TcIdentProdCollectionItem {
+  void Assign(const TcIdentProdCollectionItem& source) { *this = source; }
   std::string cIdentProd;
 };
 using TcIdentProdCollection = TFiscObjectList<TcIdentProdCollectionItem>;
 struct TidentProd {
+  void Assign(const TidentProd& source) { *this = source; }
   TtpIdentProd tpIdentProd = TtpIdentProd::tipNenhum;
   TcIdentProdCollection cIdentProdLista;
   std::string cIdentProd;
   dfe::TIndicadorEx indAutomotor = dfe::tieNenhum;
 };
 struct TAdiCollectionItem {
+  void Assign(const TAdiCollectionItem& source) { *this = source; }
   int nAdicao = 0, nSeqAdi = 0;
   std::string cFabricante;
   Currency vDescDI;
@@ -186,6 +210,7 @@ struct TAdiCollectionItem {
 };
 using TAdiCollection = TFiscObjectList<TAdiCollectionItem>;
 struct TDICollectionItem {
+  void Assign(const TDICollectionItem& source) { *this = source; }
   std::string nDi;
   TDateTime dDi{};
   std::string xLocDesemb, UFDesemb;
@@ -198,11 +223,13 @@ struct TDICollectionItem {
 };
 using TDICollection = TFiscObjectList<TDICollectionItem>;
 struct TdetExportCollectionItem {
+  void Assign(const TdetExportCollectionItem& source) { *this = source; }
   std::string nDraw, nRE, chNFe;
   Currency qExport;
 };
 using TdetExportCollection = TFiscObjectList<TdetExportCollectionItem>;
 struct TRastroCollectionItem {
+  void Assign(const TRastroCollectionItem& source) { *this = source; }
   std::string nLote;
   Currency qLote;
   TDateTime dFab{}, dVal{};
@@ -210,6 +237,7 @@ struct TRastroCollectionItem {
 };
 using TRastroCollection = TFiscObjectList<TRastroCollectionItem>;
 struct TveicProd {
+  void Assign(const TveicProd& source) { *this = source; }
   TTipoOperacao tpOP = TTipoOperacao::toVendaConcessionaria;
   std::string chassi, cCor, xCor, pot, Cilin, pesoL, pesoB, nSerie, tpComb, nMotor, CMT, dist;
   int anoMod = 0, anoFab = 0;
@@ -223,6 +251,7 @@ struct TveicProd {
   std::string CombDescricao() const;
 };
 struct TMedCollectionItem {
+  void Assign(const TMedCollectionItem& source) { *this = source; }
   std::string cProdANVISA, xMotivoIsencao, nLote;
   Currency qLote;
   TDateTime dFab{}, dVal{};
@@ -230,34 +259,42 @@ struct TMedCollectionItem {
 };
 using TMedCollection = TFiscObjectList<TMedCollectionItem>;
 struct TArmaCollectionItem {
+  void Assign(const TArmaCollectionItem& source) { *this = source; }
   TTipoArma tpArma = TTipoArma::taUsoPermitido;
   std::string nSerie, nCano, descr;
 };
 using TArmaCollection = TFiscObjectList<TArmaCollectionItem>;
 struct TCIDE {
+  void Assign(const TCIDE& source) { *this = source; }
   Currency qBCProd, vAliqProd, vCIDE;
 };
 struct TICMSComb {
+  void Assign(const TICMSComb& source) { *this = source; }
   Currency vBCICMS, vICMS, vBCICMSST, vICMSST;
 };
 struct TICMSInter {
+  void Assign(const TICMSInter& source) { *this = source; }
   Currency vBCICMSSTDest, vICMSSTDest;
 };
 struct TICMSCons {
+  void Assign(const TICMSCons& source) { *this = source; }
   Currency vBCICMSSTCons, vICMSSTCons;
   std::string UFcons;
 };
 struct Tencerrante {
+  void Assign(const Tencerrante& source) { *this = source; }
   int nBico = 0, nBomba = 0, nTanque = 0;
   Currency vEncIni, vEncFin;
 };
 struct TorigCombCollectionItem {
+  void Assign(const TorigCombCollectionItem& source) { *this = source; }
   TindImport indImport = TindImport::iiNacional;
   int cUFOrig = 0;
   Currency pOrig;
 };
 using TorigCombCollection = TFiscObjectList<TorigCombCollectionItem>;
 struct TComb {
+  void Assign(const TComb& source) { *this = source; }
   int cProdANP = 0;
   Currency pMixGN;
   std::string descANP;
@@ -274,6 +311,7 @@ struct TComb {
   TorigCombCollection origComb;
 };
 struct TProd {
+  void Assign(const TProd& source) { *this = source; }
   std::string cProd;
   int nItem = 0;
   std::string cEAN, xProd, NCM, EXTIPI, CFOP, uCom;
@@ -310,6 +348,7 @@ struct TProd {
 
 // Item taxes
 struct TICMS {
+  void Assign(const TICMS& source) { *this = source; }
   TOrigemMercadoria orig = dfe::oeNacional;
   TCSTIcms CST = dfe::cstVazio;
   TCSOSNIcms CSOSN = dfe::csosnVazio;
@@ -333,6 +372,7 @@ struct TICMS {
   Currency vICMSPrevisto;
 };
 struct TIPI {
+  void Assign(const TIPI& source) { *this = source; }
   std::string clEnq, CNPJProd, cSelo;
   int qSelo = 0;
   std::string cEnq;
@@ -340,25 +380,31 @@ struct TIPI {
   Currency vBC, qUnid, vUnid, pIPI, vIPI;
 };
 struct TII {
+  void Assign(const TII& source) { *this = source; }
   Currency vBc, vDespAdu, vII, vIOF;
 };
 struct TPIS {
+  void Assign(const TPIS& source) { *this = source; }
   TCSTPis CST = dfe::pisVazio;
   Currency vBC, pPIS, vPIS, qBCProd, vAliqProd;
 };
 struct TPISST {
+  void Assign(const TPISST& source) { *this = source; }
   Currency vBc, pPis, qBCProd, vAliqProd, vPIS;
   TIndSomaPISST indSomaPISST = TIndSomaPISST::ispNenhum;
 };
 struct TCOFINS {
+  void Assign(const TCOFINS& source) { *this = source; }
   TCSTCofins CST = dfe::cofVazio;
   Currency vBC, pCOFINS, vCOFINS, vBCProd, vAliqProd, qBCProd;
 };
 struct TCOFINSST {
+  void Assign(const TCOFINSST& source) { *this = source; }
   Currency vBC, pCOFINS, qBCProd, vAliqProd, vCOFINS;
   TIndSomaCOFINSST indSomaCOFINSST = TIndSomaCOFINSST::iscNenhum;
 };
 struct TISSQN {
+  void Assign(const TISSQN& source) { *this = source; }
   Currency vBC, vAliq, vISSQN;
   int cMunFG = 0;
   std::string cListServ;
@@ -373,10 +419,12 @@ struct TISSQN {
   TindIncentivo indIncentivo = dfe::iiSim;
 };
 struct TICMSUFDest {
+  void Assign(const TICMSUFDest& source) { *this = source; }
   Currency vBCUFDest, vBCFCPUFDest, pFCPUFDest, pICMSUFDest, pICMSInter, pICMSInterPart, vFCPUFDest, vICMSUFDest,
       vICMSUFRemet;
 };
 struct TImposto {
+  void Assign(const TImposto& source) { *this = source; }
   Currency vTotTrib;
   TICMS ICMS;
   TIPI IPI;
@@ -391,9 +439,11 @@ struct TImposto {
   TIBSCBS IBSCBS;
 };
 struct TobsItem {
+  void Assign(const TobsItem& source) { *this = source; }
   std::string xCampo, xTexto;
 };
 struct TDetCollectionItem {
+  void Assign(const TDetCollectionItem& source) { *this = source; }
   TProd Prod;
   TImposto Imposto;
   Currency pDevol, vIPIDevol;
@@ -407,20 +457,24 @@ using TDetCollection = TFiscObjectList<TDetCollectionItem>;
 
 // Totals
 struct TICMSTot {
+  void Assign(const TICMSTot& source) { *this = source; }
   Currency vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vFCP, vBCST, vST, vFCPST, vFCPSTRet, vProd,
       vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF, vTotTrib, vICMSMono, vICMSMonoReten,
       vICMSMonoRet, qBCMono, qBCMonoReten, qBCMonoRet;
 };
 struct TISSQNtot {
+  void Assign(const TISSQNtot& source) { *this = source; }
   Currency vServ, vBC, vISS, vPIS, vCOFINS;
   TDateTime dCompet{};
   Currency vDeducao, vOutro, vDescIncond, vDescCond, vISSRet;
   TRegTribISSQN cRegTrib = dfe::RTISSMicroempresaMunicipal;
 };
 struct TretTrib {
+  void Assign(const TretTrib& source) { *this = source; }
   Currency vRetPIS, vRetCOFINS, vRetCSLL, vBCIRRF, vIRRF, vBCRetPrev, vRetPrev;
 };
 struct TTotal {
+  void Assign(const TTotal& source) { *this = source; }
   TICMSTot ICMSTot;
   TISSQNtot ISSQNtot;
   TretTrib retTrib;
@@ -431,25 +485,31 @@ struct TTotal {
 
 // Transport
 struct TTransporta {
+  void Assign(const TTransporta& source) { *this = source; }
   std::string CNPJCPF, xNome, IE, xEnder, xMun, UF;
 };
 struct TretTransp {
+  void Assign(const TretTransp& source) { *this = source; }
   Currency vServ, vBCRet, pICMSRet, vICMSRet;
   std::string CFOP;
   int cMunFG = 0;
 };
 struct TveicTransp {
+  void Assign(const TveicTransp& source) { *this = source; }
   std::string placa, UF, RNTC;
 };
 struct TReboqueCollectionItem {
+  void Assign(const TReboqueCollectionItem& source) { *this = source; }
   std::string placa, UF, RNTC;
 };
 using TReboqueCollection = TFiscObjectList<TReboqueCollectionItem>;
 struct TLacresCollectionItem {
+  void Assign(const TLacresCollectionItem& source) { *this = source; }
   std::string nLacre;
 };
 using TLacresCollection = TFiscObjectList<TLacresCollectionItem>;
 struct TVolCollectionItem {
+  void Assign(const TVolCollectionItem& source) { *this = source; }
   int qVol = 0;
   std::string esp, marca, nVol;
   Currency pesoL, pesoB;
@@ -457,6 +517,7 @@ struct TVolCollectionItem {
 };
 using TVolCollection = TFiscObjectList<TVolCollectionItem>;
 struct TTransp {
+  void Assign(const TTransp& source) { *this = source; }
   TModalidadeFrete modFrete = TModalidadeFrete::mfContaEmitente;
   TTransporta Transporta;
   TretTransp retTransp;
@@ -468,20 +529,24 @@ struct TTransp {
 
 // Billing and payments
 struct TFat {
+  void Assign(const TFat& source) { *this = source; }
   std::string nFat;
   Currency vOrig, vDesc, vLiq;
 };
 struct TDupCollectionItem {
+  void Assign(const TDupCollectionItem& source) { *this = source; }
   std::string nDup;
   TDateTime dVenc{};
   Currency vDup;
 };
 using TDupCollection = TFiscObjectList<TDupCollectionItem>;
 struct TCobr {
+  void Assign(const TCobr& source) { *this = source; }
   TFat Fat;
   TDupCollection Dup;
 };
 struct TpagCollectionItem {
+  void Assign(const TpagCollectionItem& source) { *this = source; }
   TTipoPagamento tPag = TTipoPagamento::fpDinheiro;
   std::string xPag;
   Currency vPag;
@@ -501,42 +566,51 @@ class TpagCollection : public TFiscObjectList<TpagCollectionItem> {
 
 // Additional information and closing groups
 struct TobsContCollectionItem {
+  void Assign(const TobsContCollectionItem& source) { *this = source; }
   std::string xCampo, xTexto;
 };
 using TobsContCollection = TFiscObjectList<TobsContCollectionItem>;
 struct TobsFiscoCollectionItem {
+  void Assign(const TobsFiscoCollectionItem& source) { *this = source; }
   std::string xCampo, xTexto;
 };
 using TobsFiscoCollection = TFiscObjectList<TobsFiscoCollectionItem>;
 struct TprocRefCollectionItem {
+  void Assign(const TprocRefCollectionItem& source) { *this = source; }
   std::string nProc;
   TIndicadorProcesso indProc = TIndicadorProcesso::ipSEFAZ;
   TtpAto tpAto = TtpAto::taNenhum;
 };
 using TprocRefCollection = TFiscObjectList<TprocRefCollectionItem>;
 struct TInfAdic {
+  void Assign(const TInfAdic& source) { *this = source; }
   std::string infAdFisco, infCpl;
   TobsContCollection obsCont;
   TobsFiscoCollection obsFisco;
   TprocRefCollection procRef;
 };
 struct TExporta {
+  void Assign(const TExporta& source) { *this = source; }
   std::string UFembarq, xLocEmbarq, UFSaidaPais, xLocExporta, xLocDespacho;
 };
 struct TCompra {
+  void Assign(const TCompra& source) { *this = source; }
   std::string xNEmp, xPed, xCont;
 };
 struct TForDiaCollectionItem {
+  void Assign(const TForDiaCollectionItem& source) { *this = source; }
   int dia = 0;
   Currency qtde;
 };
 using TForDiaCollection = TFiscObjectList<TForDiaCollectionItem>;
 struct TDeducCollectionItem {
+  void Assign(const TDeducCollectionItem& source) { *this = source; }
   std::string xDed;
   Currency vDed;
 };
 using TDeducCollection = TFiscObjectList<TDeducCollectionItem>;
 struct Tcana {
+  void Assign(const Tcana& source) { *this = source; }
   std::string safra, ref;
   TForDiaCollection fordia;
   double qTotMes = 0, qTotAnt = 0, qTotGer = 0;
@@ -544,30 +618,37 @@ struct Tcana {
   Currency vFor, vTotDed, vLiqFor;
 };
 struct TinfIntermed {
+  void Assign(const TinfIntermed& source) { *this = source; }
   std::string CNPJ, idCadIntTran;
 };
 struct TinfNFeSupl {
+  void Assign(const TinfNFeSupl& source) { *this = source; }
   std::string qrCode, urlChave;
 };
 struct TinfRespTec {
+  void Assign(const TinfRespTec& source) { *this = source; }
   std::string CNPJ, xContato, email, fone;
   int idCSRT = 0;
   std::string hashCSRT;
 };
 struct TdefensivoCollectionItem {
+  void Assign(const TdefensivoCollectionItem& source) { *this = source; }
   std::string nReceituario, CPFRespTec;
 };
 using TdefensivoCollection = TFiscObjectList<TdefensivoCollectionItem>;
 struct TguiaTransito {
+  void Assign(const TguiaTransito& source) { *this = source; }
   std::string UFGuia;
   TtpGuia tpGuia = TtpGuia::tpgNenhum;
   std::string serieGuia, nGuia;
 };
 struct Tagropecuario {
+  void Assign(const Tagropecuario& source) { *this = source; }
   TdefensivoCollection defensivo;
   TguiaTransito guiaTransito;
 };
 struct TinfPAA {
+  void Assign(const TinfPAA& source) { *this = source; }
   std::string CNPJPAA, SignatureValue, Modulus, Exponent;
 };
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <limits>
 
 #include "dfe/base/access_key.h"
 #include "dfe/base/code_checks.h"
@@ -31,7 +32,8 @@ std::string SemDeclaracaoXml(std::string x) {
 
 unsigned WaitFromAverageTime(int tMed) {
   if (tMed <= 0) return 0;
-  return static_cast<unsigned>(std::min(tMed, kMaxAnswerWaitSeconds)) * 1000u;
+  constexpr unsigned kMaxSeconds = std::numeric_limits<unsigned>::max() / 1000u;
+  return std::min(static_cast<unsigned>(tMed), kMaxSeconds) * 1000u;
 }
 
 std::unique_ptr<TWebServices> CriarWebServices(IFiscNFe& AOwner) { return std::make_unique<TWebServices>(AOwner); }
@@ -137,7 +139,7 @@ bool TNFeStatusServico::TratarResposta() {
         !FiscUtil::DateTime::EhHorarioDeVerao(CodigoUFToUF(cUF), dhRecbto))
       dhRecbto -= std::chrono::minutes(60);
   }
-  // The authority's average time is outside input: the wait it sets is bounded.
+  // The authority's average time is outside input: its wait never wraps.
   if (FPConfiguracoesNFe.WebServices().AjustaAguardaConsultaRet)
     FPConfiguracoesNFe.WebServices().AguardarConsultaRet = WaitFromAverageTime(TMed);
   return cStat == 107;

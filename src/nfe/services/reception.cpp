@@ -107,7 +107,11 @@ bool TRetConsSitNFe::LerXml() {
 
 // ---- authorisation ----
 
-TNFeRecepcao::TNFeRecepcao(IFiscNFe& AOwner, TNotasFiscais& ANotas) : TNFeWebService(AOwner), FNotasFiscais(ANotas) {}
+TNFeRecepcao::TNFeRecepcao(IFiscNFe& AOwner, TNotasFiscais& ANotas)
+    : TNFeWebService(AOwner),
+      FNotasFiscais(ANotas),
+      FNFeRetornoSincrono(std::make_unique<TRetConsSitNFe>(VersaoServico)),
+      FNFeRetorno(std::make_unique<dfe::TretEnvDFe>()) {}
 
 void TNFeRecepcao::Clear() {
   TNFeWebService::Clear();
@@ -117,7 +121,8 @@ void TNFeRecepcao::Clear() {
   ArqResp = "rec";
   versao.clear();
   TMed = 0;
-  FChNFeSincrono.clear();
+  FNFeRetornoSincrono = std::make_unique<TRetConsSitNFe>(VersaoServico);
+  FNFeRetorno = std::make_unique<dfe::TretEnvDFe>();
   verAplic.clear();
   cStat = 0;
   xMotivo.clear();
@@ -202,7 +207,12 @@ void TNFeRecepcao::DefinirDadosMsg() {
   for (int i = 0; i < FNotasFiscais.Count(); ++i) {
     const std::string& x = FNotasFiscais.Items(i).XMLAssinado();
     size_t b = x.find("<NFe"), e = x.find("</NFe>");
-    if (b != std::string::npos && e != std::string::npos) docs += x.substr(b, e + 6 - b);
+    // A text without the NFe element still goes, without its declaration:
+    // the authority refuses it, where leaving it out would lose it unseen.
+    if (b != std::string::npos && e != std::string::npos && e > b)
+      docs += x.substr(b, e + 6 - b);
+    else
+      docs += SemDeclaracaoXml(x);
   }
   DadosMsg = "<enviNFe xmlns=\"" + std::string(kNFeNameSpace) + "\" versao=\"" + VersaoServico + "\"><idLote>" + Lote +
              "</idLote>" + ind + docs + "</enviNFe>";
@@ -221,7 +231,7 @@ bool TNFeRecepcao::TratarResposta() {
   VerificarSemResposta();
   bool assincrono = (FPConfiguracoesNFe.Geral().ModeloDF() == TModeloDF::moNFe && FVersaoDF < 3.10) || !Sincrono;
   if (assincrono) {
-    dfe::TretEnvDFe r;
+    dfe::TretEnvDFe& r = *FNFeRetorno;
     r.XmlRetorno = RetWS;
     r.LerXml();
     versao = r.versao;
@@ -249,7 +259,7 @@ bool TNFeRecepcao::TratarResposta() {
     return achou;
   };
   if (!trocar("retEnviNFe")) trocar("retConsReciNFe");
-  TRetConsSitNFe ret(VersaoServico);
+  TRetConsSitNFe& ret = *FNFeRetornoSincrono;
   ret.XmlRetorno = texto;
   ret.LerXml();
   versao = ret.versao;
@@ -258,7 +268,6 @@ bool TNFeRecepcao::TratarResposta() {
   dhRecbto = ret.dhRecbto;
   Recibo = ret.nRec;
   cUF = ret.cUF;
-  FChNFeSincrono = !ret.chNfe.empty() ? ret.chNfe : ret.protNFe.chDFe;
   cStat = ret.protNFe.cStat > 0 ? ret.protNFe.cStat : ret.cStat;
   xMotivo = !ret.protNFe.xMotivo.empty() ? ret.protNFe.xMotivo : ret.xMotivo;
   Msg = xMotivo;
@@ -288,12 +297,18 @@ bool TNFeRecepcao::TratarResposta() {
 }
 
 std::string TNFeRecepcao::GerarMsgLog() {
-  std::string comum = "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(TpAmb) +
-                      " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat) +
-                      " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + CodigoUFToUF(cUF) + " \r\n";
-  if (Sincrono)
-    return comum + "dhRecbto: " + FormatarDataHora(dhRecbto) + " \r\nchNFe: " + FChNFeSincrono + " \r\n";
-  return comum + "Recibo: " + Recibo + " \r\nRecebimento: " + FormatarDataHora(dhRecbto) +
+  auto comum = [&](int status, const std::string& descricao) {
+    return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(TpAmb) + " \r\nVersão Aplicativo: " +
+           verAplic + " \r\nStatus Código: " + std::to_string(status) + " \r\nStatus Descrição: " + descricao +
+           " \r\nUF: " + CodigoUFToUF(cUF) + " \r\n";
+  };
+  // The synchronous answer logs its protocol's status and its own key.
+  if (Sincrono) {
+    const TRetConsSitNFe& r = *FNFeRetornoSincrono;
+    return comum(r.protNFe.cStat, r.protNFe.xMotivo) + "dhRecbto: " + FormatarDataHora(dhRecbto) +
+           " \r\nchNFe: " + r.chNfe + " \r\n";
+  }
+  return comum(cStat, xMotivo) + "Recibo: " + Recibo + " \r\nRecebimento: " + FormatarDataHora(dhRecbto) +
          " \r\nTempo Médio: " + std::to_string(TMed) + " \r\n";
 }
 

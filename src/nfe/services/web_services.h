@@ -110,7 +110,9 @@ class TNFeRecepcao : public TNFeWebService {
  private:
   TNotasFiscais& FNotasFiscais;
   double FVersaoDF = 4.0;
-  std::string FChNFeSincrono;
+  // The readers of the synchronous and of the batch answer, made again by Clear.
+  std::unique_ptr<TRetConsSitNFe> FNFeRetornoSincrono;
+  std::unique_ptr<dfe::TretEnvDFe> FNFeRetorno;
 };
 
 // ---- receipt query ----
@@ -297,9 +299,8 @@ class TDistribuicaoDFe : public TNFeWebService {
 };
 
 // ---- generic sender ----
-// Sends XMLEnvio to URLEnvio with SoapActionEnvio; the answer (RetWS) is the
-// content of the SOAP body. Only an address of the endpoint table is
-// reached: the request and the client certificate go to no other host.
+// Sends XMLEnvio to URLEnvio, as the caller gives it, with SoapActionEnvio;
+// the answer (RetWS) is the content of the SOAP body.
 class TNFeEnvioWebService : public dfe::TGenericSenderBase<TNFeWebService> {
  public:
   using TGenericSenderBase::TGenericSenderBase;
@@ -308,6 +309,7 @@ class TNFeEnvioWebService : public dfe::TGenericSenderBase<TNFeWebService> {
   void Clear() override;
 
  protected:
+  void DefinirURL() override { URL = URLEnvio; }
   void InicializarServico() override;
   bool TratarResposta() override;
   const std::string& SenderVersion() const override { return Versao; }
@@ -346,10 +348,8 @@ std::unique_ptr<TWebServices> CriarWebServices(IFiscNFe& AOwner);
 // Shared helpers of the services.
 std::string FormatarDataHora(TDateTime d);
 std::string SemDeclaracaoXml(std::string x);
-// The longest wait an answer may ask for (its tMed, in seconds).
-inline constexpr int kMaxAnswerWaitSeconds = 60;
-// Milliseconds to wait for an answer's average time tMed: 0 for none or a
-// negative one, never over kMaxAnswerWaitSeconds.
+// Milliseconds to wait for an answer's average time tMed (seconds × 1000):
+// 0 for none or a negative one, and no more than the wait setting holds.
 unsigned WaitFromAverageTime(int tMed);
 using dfe::ExtrairElementoSoap;
 // The loaded document of a key (with or without its prefix), or none.

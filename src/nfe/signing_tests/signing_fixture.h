@@ -66,9 +66,9 @@ struct WrittenNFe {
 
 inline WrittenNFe WriteNFe(nfe::TNFe& doc, const std::string& csrt = {}, int id_csrt = 0) {
   nfe::TNFeXmlWriter w(doc);
-  w.ModeloDF = doc.Ide.modelo == 65 ? nfe::TModeloDF::moNFCe : nfe::TModeloDF::moNFe;
-  w.CSRT = csrt;
-  w.IdCSRT = id_csrt;
+  w.SetModeloDF(doc.Ide.modelo == 65 ? nfe::TModeloDF::moNFCe : nfe::TModeloDF::moNFe);
+  w.SetCSRT(csrt);
+  w.SetIdCSRT(id_csrt);
   w.GerarXml();
   WrittenNFe out{w.Document(), w.ObterNomeArquivo(), w.FpChaveNFe};
   return out;

@@ -44,8 +44,8 @@ std::string TNFeXmlWriter::ObterNomeArquivo() { return RemoverPrefixoChave(FNFe.
 bool TNFeXmlWriter::GerarXml() {
   pGerarGrupoIBSCBSTot = false;
   FpGerarGrupoICMS = FpGerarGrupoICMSUFDest = FpGerarGrupoPIS = FpGerarGrupoCOFINS = true;
-  ModelosDFe = ModeloDF == TModeloDF::moNFCe ? mdfNFCe : mdfNFe;
-  if (ModeloDF == TModeloDF::moNFe) {
+  ModelosDFe = FModeloDF == TModeloDF::moNFCe ? mdfNFCe : mdfNFe;
+  if (FModeloDF == TModeloDF::moNFe) {
     const std::string& ie = FNFe.Emit.IE;
     if (tx::SomenteNumeros(ie).empty() && tx::TrimFisc(ie) != "ISENTO" &&
         FNFe.Ide.finNFe != TFinalidadeNFe::fnDevolucao && FNFe.Ide.tpNFCredito != tcRetorno)
@@ -320,7 +320,7 @@ XNodePtr TNFeXmlWriter::Gerar_Emit() {
   if (!emit.IM.empty()) grupo::Escrever(*this, e.get(), tables::kEmitCNAE, emit);
   grupo::Escrever(*this, e.get(), tables::kEmitRegime, emit, Versao());
   e->AppendChild(Gerar_gIdentificacaoAdicional(emit.gIdentificacaoAdicional));
-  if (ModeloDF == TModeloDF::moNFe && emit.gContranotaPR.cIndOpCN != TcIndOpCN::iocnNenhum)
+  if (FModeloDF == TModeloDF::moNFe && emit.gContranotaPR.cIndOpCN != TcIndOpCN::iocnNenhum)
     grupo::Escrever(*this, e->AppendChild(NewElement("gContranotaPR")), tables::kContranotaPR, emit.gContranotaPR);
   return e;
 }
@@ -416,7 +416,7 @@ XNodePtr TNFeXmlWriter::Gerar_Local(const TLocal& l, const char* tag, char L) {
   grupo::Escrever(*this, e.get(), campos.subspan(tables::kLocalAteCMun, tables::kLocalAteUF - tables::kLocalAteCMun), v);
   if (!EhUFValida(v.UF)) wAlerta(id("09"), "UF", "Sigla da UF", "Conteúdo inválido");
   grupo::Escrever(*this, e.get(), campos.subspan(tables::kLocalAteUF, tables::kLocalAtePais - tables::kLocalAteUF), v);
-  if (l.cPais != 0 && !ValidarCodigoPais(l.cPais)) wAlerta(id("11"), "cPais", "Código do País", "Conteúdo inválido");
+  if (!ValidarCodigoPais(v.cPais)) wAlerta(id("11"), "cPais", "Código do País", "Conteúdo inválido");
   grupo::Escrever(*this, e.get(), campos.subspan(tables::kLocalAtePais), v);
   return e;
 }

@@ -34,13 +34,19 @@ class TNFeXmlWriter : public TDFeRTCXmlWriter {
   }
   TNFe& NFe() { return FNFe; }
 
-  int IdCSRT = 0;
+  int IdCSRT() const { return FIdCSRT; }
+  void SetIdCSRT(int v) { FIdCSRT = v; }
   // Secret of the technical responsible; used only for hashCSRT, never written.
-  std::string CSRT;
-  TVersaoDF VersaoDF = TVersaoDF::ve400;
-  TModeloDF ModeloDF = TModeloDF::moNFe;
-  dfe::TFiscTipoAmbiente tpAmb = dfe::taProducao;
-  dfe::TFiscTipoEmissao tpEmis = dfe::teNormal;
+  const std::string& CSRT() const { return FCSRT; }
+  void SetCSRT(const std::string& v) { FCSRT = v; }
+  TVersaoDF VersaoDF() const { return FVersaoDF; }
+  void SetVersaoDF(TVersaoDF v) { FVersaoDF = v; }
+  TModeloDF ModeloDF() const { return FModeloDF; }
+  void SetModeloDF(TModeloDF v) { FModeloDF = v; }
+  dfe::TFiscTipoAmbiente tpAmb() const { return FtpAmb; }
+  void SettpAmb(dfe::TFiscTipoAmbiente v) { FtpAmb = v; }
+  dfe::TFiscTipoEmissao tpEmis() const { return FtpEmis; }
+  void SettpEmis(dfe::TFiscTipoEmissao v) { FtpEmis = v; }
 
   // Builds the XML into the writer's document. The result carries no
   // information.
@@ -109,6 +115,12 @@ class TNFeXmlWriter : public TDFeRTCXmlWriter {
   std::unique_ptr<dfe::TFiscXmlWriterOptions> CreateOptions() const override;
 
  private:
+  int FIdCSRT = 0;
+  std::string FCSRT;
+  TVersaoDF FVersaoDF = TVersaoDF::ve400;
+  TModeloDF FModeloDF = TModeloDF::moNFe;
+  dfe::TFiscTipoAmbiente FtpAmb = dfe::taProducao;
+  dfe::TFiscTipoEmissao FtpEmis = dfe::teNormal;
   double Versao() const { return FNFe.infNFe.Versao; }
   int PMax() const { return FpUsar_tcDe4 ? 7 : 5; }
 

@@ -349,10 +349,10 @@ XNodePtr TNFeXmlWriter::Gerar_infRespTec() {
   auto e = NewElement("infRespTec");
   e->AppendChild(AddNodeCNPJ("#82", r.CNPJ, 1058, true));
   grupo::Escrever(*this, e.get(), tables::kRespTecContato, r);
-  if (IdCSRT != 0 && !CSRT.empty()) {
-    e->AppendChild(AddNode(tcInt, "#086", "idCSRT", 2, 2, 1, IdCSRT,
+  if (FIdCSRT != 0 && !FCSRT.empty()) {
+    e->AppendChild(AddNode(tcInt, "#086", "idCSRT", 2, 2, 1, FIdCSRT,
                       "Identificador do código de segurança do responsável técnico"));
-    e->AppendChild(AddNode(tcStr, "#087", "hashCSRT", 28, 28, 1, CalcularHashCSRT(CSRT, FpChaveNFe),
+    e->AppendChild(AddNode(tcStr, "#087", "hashCSRT", 28, 28, 1, CalcularHashCSRT(FCSRT, FpChaveNFe),
                       "Hash do token do código de segurança do responsável técnico"));
   }
   return e;

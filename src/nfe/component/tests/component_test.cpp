@@ -155,6 +155,48 @@ TEST(NotasFiscais, LoadingCutsDocumentsAndNamesFiles) {
   EXPECT_THROW(outro.NotasFiscais().LoadFromFile((dir / "falta.xml").string()), EFiscNFeException);
 }
 
+TEST(NotasFiscais, WritingXmlInsertAndSettingAnItem) {
+  TFiscNFe nfe;
+  TNFe d;
+  test::FillNFe(d);
+  test::FillDummySignature(d);
+  d.Ide.nNF = 77;
+  TNFeXmlWriter w(d);
+  w.GerarXml();
+  const std::string texto = static_cast<const TNFeXmlWriter&>(w).Document();
+
+  // Writing the XML reads it into the model.
+  NotaFiscal& a = nfe.NotasFiscais().Add();
+  a.SetXML(texto);
+  EXPECT_EQ(a.NFe().Ide.nNF, 77);
+  EXPECT_EQ(a.XML(), a.XMLOriginal());
+  EXPECT_EQ(a.XMLAssinado(), a.XMLOriginal());
+  a.NomeArq = "/pasta/nota.xml";
+
+  // Insert puts a new entry with the defaults where it is asked.
+  NotaFiscal& b = nfe.NotasFiscais().Insert(0);
+  EXPECT_EQ(&nfe.NotasFiscais().Items(0), &b);
+  EXPECT_EQ(&nfe.NotasFiscais().Items(1), &a);
+  EXPECT_EQ(b.NFe().Ide.verProc, "FiscNFe");
+  EXPECT_EQ(b.Index(), 0);
+  EXPECT_EQ(a.Index(), 1);
+  EXPECT_THROW(nfe.NotasFiscais().Insert(3), std::out_of_range);
+  EXPECT_EQ(nfe.NotasFiscais().Count(), 2);
+  nfe.NotasFiscais().Insert(2);
+  EXPECT_EQ(nfe.NotasFiscais().Count(), 3);
+
+  // Setting an item copies the entry; the list keeps its own object.
+  nfe.NotasFiscais().SetItems(0, a);
+  EXPECT_EQ(&nfe.NotasFiscais().Items(0), &b);
+  EXPECT_EQ(b.NFe().Ide.nNF, 77);
+  EXPECT_EQ(b.XMLOriginal(), a.XMLOriginal());
+  EXPECT_EQ(b.NomeArq, "/pasta/nota.xml");
+  EXPECT_EQ(b.NumID(), a.NumID());
+  a.NFe().Ide.nNF = 78;
+  EXPECT_EQ(b.NFe().Ide.nNF, 77);
+  EXPECT_THROW(nfe.NotasFiscais().SetItems(3, a), std::out_of_range);
+}
+
 TEST(NotasFiscais, TextOfAnotherCodePageBecomesUtf8AndNewEntriesAreBrazilian) {
   TFiscNFe nfe;
   NotaFiscal& nova = nfe.NotasFiscais().Add();

@@ -72,6 +72,27 @@ TEST(NFeModel, AssignIsDeepAndListsOwnTheirItems) {
   self.New().refNFe = "K";
   self.Assign(self);
   EXPECT_EQ(self.Count(), 1);
+
+  // A group's own Assign copies its sub-groups and lists the same way.
+  auto ide = std::make_unique<TIde>();
+  ide->NFref.New().RefNF.nNF = 7;
+  ide->cIndOp = "123456";
+  TIde ideCopy;
+  ideCopy.NFref.New();
+  ideCopy.NFref.New();
+  ideCopy.Assign(*ide);
+  ide.reset();
+  ASSERT_EQ(ideCopy.NFref.Count(), 1);
+  EXPECT_EQ(ideCopy.NFref[0].RefNF.nNF, 7);
+  EXPECT_EQ(ideCopy.cIndOp, "123456");
+  TEmit emit;
+  emit.EnderEmit.xMun = "SAO PAULO";
+  TEmit emitCopy;
+  emitCopy.Assign(emit);
+  emit.EnderEmit.xMun.clear();
+  EXPECT_EQ(emitCopy.EnderEmit.xMun, "SAO PAULO");
+  emitCopy.Assign(emitCopy);
+  EXPECT_EQ(emitCopy.EnderEmit.xMun, "SAO PAULO");
 }
 
 TEST(NFeModel, ListIndexOutOfRange) {

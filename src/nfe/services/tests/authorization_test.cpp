@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "nfe/testing/sefaz_fixture.h"
@@ -230,6 +231,48 @@ TEST_F(Autorizacao, SynchronousAuthorisedWritesTheProcessedDocument) {
   EXPECT_EQ(ws, (std::vector<std::string>{"1-env-lot-soap.xml", "1-env-lot.xml", "1-pro-lot-soap.xml",
                                            "1-pro-lot.xml"}));
   SemSegredos();
+
+  // The log of a synchronous answer: its protocol's status and the key the
+  // answer itself carries (retEnviNFe carries none outside its protocol).
+  auto linha = std::find_if(log_.begin(), log_.end(), [](const std::string& l) { return l.find("chNFe: ") != l.npos; });
+  ASSERT_NE(linha, log_.end());
+  EXPECT_NE(linha->find("Status Código: 100 \r\nStatus Descrição: Autorizado o uso da NF-e \r\nUF: SP \r\n"),
+            std::string::npos)
+      << *linha;
+  EXPECT_NE(linha->find(" \r\nchNFe:  \r\n"), std::string::npos) << *linha;
+}
+
+// A signed text that holds no NFe element goes into the batch whole (without
+// its declaration), so the authority answers for it; it is never left out.
+TEST_F(Autorizacao, SignedTextWithoutTheDocumentIsSentNotLeftOut) {
+  NotaFiscal& n = NovaNota();
+  n.SetXMLOriginal("<?xml version=\"1.0\" encoding=\"UTF-8\"?><outro><Signature/></outro>");
+  ASSERT_EQ(n.XMLAssinado(), n.XMLOriginal());
+  auto& env = nfe_->WebServices().Enviar;
+  env.Lote = "1";
+  env.Sincrono = true;
+  try {
+    env.Executar();
+  } catch (const dfe::EFiscDFeException&) {
+  }
+  EXPECT_NE(env.DadosMsg.find("<indSinc>1</indSinc><outro><Signature/></outro></enviNFe>"), std::string::npos)
+      << env.DadosMsg;
+  EXPECT_EQ(Pedidos().size(), 1u);
+}
+
+// A synchronous request answered without a protocol logs no protocol status:
+// the batch's own status goes to the message only.
+TEST_F(Autorizacao, SynchronousAnswerWithoutProtocolLogsNoProtocolStatus) {
+  Cenario(R"({"autorizacao": "103-sync"})");
+  NovaNota();
+  try {
+    nfe_->Enviar("1", false, true, false);
+  } catch (const dfe::EFiscDFeException&) {
+  }
+  EXPECT_EQ(nfe_->WebServices().Enviar.cStat, 103);
+  auto linha = std::find_if(log_.begin(), log_.end(), [](const std::string& l) { return l.find("chNFe: ") != l.npos; });
+  ASSERT_NE(linha, log_.end());
+  EXPECT_NE(linha->find("Status Código: 0 \r\nStatus Descrição:  \r\n"), std::string::npos) << *linha;
 }
 
 // Validation right after signing checks the signed tree: the same verdict

@@ -4,6 +4,7 @@
 
 #include <regex>
 
+#include "dfe/text/date_time_text.h"
 #include "nfe/testing/sefaz_fixture.h"
 #include "platform/base/clock.h"
 #include "platform/crypto/encoding.h"
@@ -63,6 +64,23 @@ TEST_F(Servicos, StatusTimeOfTheVirtualAuthorityIsSetOneHourBack) {
     const auto lido = s.dhRecbto + c.ajuste;  // the authority's time as it wrote it
     EXPECT_LE(std::chrono::abs(lido - antes), 5s);
   }
+
+  // An answer without a receiving time keeps none: the hour is not taken
+  // back from the empty date.
+  nfe_->Configuracoes().WebServices().SetUF("RS");
+  nfe_->OnTransmit = [](const std::string&, const std::string&, const std::string&, const std::string&,
+                        std::string& resposta, int& http, int&) {
+    resposta =
+        "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+        "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4\">"
+        "<retConsStatServ versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+        "<verAplic>RS</verAplic><cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>43</cUF>"
+        "</retConsStatServ></nfeResultMsg></soap:Body></soap:Envelope>";
+    http = 200;
+  };
+  ASSERT_TRUE(s.Executar()) << s.Msg;
+  EXPECT_NE(s.URL.find("/SVRS/"), std::string::npos) << s.URL;
+  EXPECT_TRUE(dfe::texto::EhDataZero(s.dhRecbto));
 }
 
 TEST_F(Servicos, TaxpayerRegistryQuery) {

@@ -1,5 +1,5 @@
 // Outside input kept in bounds: no DOCTYPE at any NF-e entry point, one
-// pass over a SOAP answer, waits asked by answers clamped, answer texts at
+// pass over a SOAP answer, waits asked by answers kept from wrapping, answer texts at
 // their published lengths, distribution answers capped and checked before
 // anything is filed, and request values checked before anything is sent.
 #include <sys/resource.h>
@@ -7,6 +7,7 @@
 #include <chrono>
 #include <climits>
 #include <functional>
+#include <limits>
 
 #include "dfe/text/win1252.h"
 #include "nfe/documents/inut_dfe.h"
@@ -148,16 +149,17 @@ TEST(SoapExtraction, OnePassOverTheAnswer) {
   }
 }
 
-TEST(AnswerWaits, AverageTimeIsClampedToAMinute) {
+TEST(AnswerWaits, AverageTimeInMillisecondsNeverWraps) {
+  constexpr unsigned kMaior = std::numeric_limits<unsigned>::max() / 1000u * 1000u;
   struct Caso {
     int tMed;
     unsigned ms;
-  } casos[] = {{0, 0}, {-5, 0}, {INT_MIN, 0}, {1, 1000}, {3, 3000}, {60, 60000}, {61, 60000},
-               {5000000, 60000}, {INT_MAX, 60000}};
+  } casos[] = {{0, 0}, {-5, 0}, {INT_MIN, 0}, {1, 1000}, {3, 3000}, {61, 61000}, {9999, 9999000u},
+               {4294967, 4294967000u}, {4294968, kMaior}, {INT_MAX, kMaior}};
   for (const auto& c : casos) EXPECT_EQ(WaitFromAverageTime(c.tMed), c.ms) << c.tMed;
 }
 
-TEST_F(Limites, AnswerWaitComesClampedFromTheStatusService) {
+TEST_F(Limites, AnswerWaitComesFromTheStatusService) {
   auto& ws = nfe_->Configuracoes().WebServices();
   ws.AjustaAguardaConsultaRet = true;
   auto& s = nfe_->WebServices().StatusServico;

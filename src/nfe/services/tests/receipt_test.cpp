@@ -311,24 +311,28 @@ TEST_F(Recibo, GenericSenderFailures) {
     EXPECT_EQ(std::string(e.what()).rfind("Erro ao obter resposta do webservice.", 0), 0u) << e.what();
   }
 
-  // An address the endpoint table does not hold reaches nobody: another path
-  // of the same host, another host, a consultation page, nothing at all.
+  // The address is the caller's: another path of the same host is reached
+  // as given; without one nothing is sent.
   nfe_->OnTransmit = nullptr;
   const size_t antes = Pedidos().size();
-  for (const std::string& url : {sefaz_->Url("/SP/nada"), std::string("https://127.0.0.2:1/SP/status"),
-                                 std::string("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode"),
-                                 std::string()}) {
-    s.URLEnvio = url;
-    try {
-      s.Executar();
-      ADD_FAILURE() << "sent to " << url;
-    } catch (const dfe::EFiscDFeException& e) {
-      EXPECT_NE(std::string(e.what()).find("URL não definida para: TNFeEnvioWebService"), std::string::npos)
-          << e.what();
-    }
-    EXPECT_EQ(nfe_->Status(), TStatusFiscNFe::stIdle);
+  s.URLEnvio = sefaz_->Url("/SP/nada");
+  try {
+    s.Executar();
+  } catch (const dfe::EFiscDFeException&) {
   }
-  EXPECT_EQ(Pedidos().size(), antes);
+  ASSERT_EQ(Pedidos().size(), antes + 1);
+  EXPECT_NE(Pedidos().back().find("\"section\": \"SP\", \"service\": \"nada\""), std::string::npos)
+      << Pedidos().back();
+  s.URLEnvio.clear();
+  try {
+    s.Executar();
+    ADD_FAILURE();
+  } catch (const dfe::EFiscDFeException& e) {
+    EXPECT_NE(std::string(e.what()).find("URL não definida para: TNFeEnvioWebService"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(nfe_->Status(), TStatusFiscNFe::stIdle);
+  EXPECT_EQ(Pedidos().size(), antes + 1);
 }
 
 }  // namespace quinvo::nfe::test

@@ -204,7 +204,7 @@ struct WrittenTree {
     fill(doc);
     if (!qrCode.empty()) doc.infNFeSupl.qrCode = qrCode;
     w = std::make_unique<nfe::TNFeXmlWriter>(doc);
-    w->ModeloDF = doc.Ide.modelo == 65 ? nfe::TModeloDF::moNFCe : nfe::TModeloDF::moNFe;
+    w->SetModeloDF(doc.Ide.modelo == 65 ? nfe::TModeloDF::moNFCe : nfe::TModeloDF::moNFe);
     w->GerarXml();
   }
 };

@@ -22,7 +22,7 @@ namespace {
 std::string Write(TNFe& nfe, std::vector<std::string>* alerts = nullptr,
                   std::function<void(TNFeXmlWriter&)> setup = {}) {
   TNFeXmlWriter w(nfe);
-  w.ModeloDF = nfe.Ide.modelo == 65 ? TModeloDF::moNFCe : TModeloDF::moNFe;
+  w.SetModeloDF(nfe.Ide.modelo == 65 ? TModeloDF::moNFCe : TModeloDF::moNFe);
   if (setup) setup(w);
   w.GerarXml();
   if (alerts) *alerts = w.ListaDeAlertas().Lines();

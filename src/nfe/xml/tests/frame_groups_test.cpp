@@ -21,7 +21,7 @@ struct Written {
 
 Written Write(TNFe& nfe) {
   TNFeXmlWriter w(nfe);
-  w.ModeloDF = TModeloDF::moNFe;
+  w.SetModeloDF(TModeloDF::moNFe);
   w.GerarXml();
   return {w.Document(), w.ListaDeAlertas().Lines()};
 }
@@ -58,6 +58,7 @@ void FillFrame(TNFe& nfe) {
   auto& p = nfe.InfAdic.procRef.New();
   p.nProc = "PROC-1";
   p.indProc = TIndicadorProcesso::ipSEFAZ;
+  nfe.Dest.IM = "998877";
 }
 
 TEST(NFeFrameGroups, WritesAndRereadsEachLayout) {
@@ -73,16 +74,17 @@ TEST(NFeFrameGroups, WritesAndRereadsEachLayout) {
         "<retirada><CPF>11144477735</CPF><xLgr>Rua A</xLgr>", "<entrega><CPF>11144477735</CPF><xLgr>Rua B</xLgr>",
         "<exporta><UFSaidaPais>SP</UFSaidaPais><xLocExporta>Porto de Santos</xLocExporta>"
         "<xLocDespacho>Recinto</xLocDespacho></exporta>",
-        "<procRef><nProc>PROC-1</nProc><indProc>0</indProc></procRef>", "<detPag>"},
+        "<procRef><nProc>PROC-1</nProc><indProc>0</indProc></procRef>", "<detPag>", "<IM>998877</IM>"},
        {"</natOp><indPag>", "UFEmbarq"}},
       {"frame-3.10",
        3.10,
-       {"</natOp><indPag>", "<exporta><UFSaidaPais>SP</UFSaidaPais>"},
+       {"</natOp><indPag>", "<exporta><UFSaidaPais>SP</UFSaidaPais>", "<IM>998877</IM>"},
        {"<pag>", "UFEmbarq", "<indIntermed>"}},
       {"frame-2.00",
        2.00,
        {"<exporta><UFEmbarq>SP</UFEmbarq><xLocEmbarq>Porto de Santos</xLocEmbarq></exporta>", "<dEmi>"},
-       {"<idDest>", "<indFinal>", "UFSaidaPais", "<dhEmi>", "<pag>"}},
+       // The buyer's municipal registration came with layout 3.10.
+       {"<idDest>", "<indFinal>", "UFSaidaPais", "<dhEmi>", "<pag>", "<IM>998877</IM>"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

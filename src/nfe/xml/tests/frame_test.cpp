@@ -19,7 +19,7 @@ struct Result {
 
 Result Write(TNFe& nfe, std::function<void(TNFeXmlWriter&)> setup = {}) {
   TNFeXmlWriter w(nfe);
-  w.ModeloDF = nfe.Ide.modelo == 65 ? TModeloDF::moNFCe : TModeloDF::moNFe;
+  w.SetModeloDF(nfe.Ide.modelo == 65 ? TModeloDF::moNFCe : TModeloDF::moNFe);
   if (setup) setup(w);
   w.GerarXml();
   return {w.Document(), w.ListaDeAlertas().Lines(), w.ObterNomeArquivo()};
@@ -186,6 +186,21 @@ TEST(NFeWriterFrame, EmptyDocumentGivesAlertsNotExceptions) {
   bool natOp = false;
   for (const auto& a : r.alerts) natOp = natOp || Has(a, "ID:B04/natOp(Descrição da Natureza da Operação) - Nenhum valor informado.");
   EXPECT_TRUE(natOp);
+
+  // No emission date and no contingency moment under a reason: the required
+  // elements stay empty and are alerted, never written as the day 0 of 1899.
+  nfe.Ide.xJust = "Falha de comunicacao com a SEFAZ autorizadora";
+  ASSERT_NO_THROW(r = Write(nfe));
+  EXPECT_TRUE(Has(r.xml, "<dhEmi></dhEmi>"));
+  EXPECT_TRUE(Has(r.xml, "<dhCont></dhCont>"));
+  EXPECT_FALSE(Has(r.xml, "1899"));
+  auto alerta = [&](const std::string& texto) {
+    for (const auto& a : r.alerts)
+      if (Has(a, texto)) return true;
+    return false;
+  };
+  EXPECT_TRUE(alerta("ID:B09/dhEmi(Data de emissão) - Nenhum valor informado."));
+  EXPECT_TRUE(alerta("ID:B28/dhCont(Data e Hora da entrada em contingência) - Nenhum valor informado."));
 }
 
 TEST(NFeWriterFrame, NFCeBuyerQrCodeAndAbroadAddresses) {
@@ -248,8 +263,8 @@ TEST(NFeWriterFrame, TechnicalResponsibleHash) {
   auto plain = Write(nfe);
   EXPECT_FALSE(Has(plain.xml, "<idCSRT>"));
   auto withCsrt = Write(nfe, [](TNFeXmlWriter& w) {
-    w.IdCSRT = 1;
-    w.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+    w.SetIdCSRT(1);
+    w.SetCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
   });
   EXPECT_TRUE(Has(withCsrt.xml, "<idCSRT>01</idCSRT><hashCSRT>"));
   auto a = withCsrt.xml.find("<hashCSRT>") + 10;
@@ -263,8 +278,8 @@ TEST(NFeWriterFrame, TechnicalResponsibleHashOfAnAccentedCode) {
   TNFe nfe;
   test::FillNFe(nfe);
   auto w = Write(nfe, [](TNFeXmlWriter& x) {
-    x.IdCSRT = 1;
-    x.CSRT = "CÓDIGOÇSRT";
+    x.SetIdCSRT(1);
+    x.SetCSRT("CÓDIGOÇSRT");
   });
   ASSERT_NE(w.xml.find("Id=\"NFe35260311222333000181550010000012341123456785\""), std::string::npos);
   auto a = w.xml.find("<hashCSRT>") + 10;

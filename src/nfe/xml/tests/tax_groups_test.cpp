@@ -17,7 +17,7 @@ struct Written {
 
 Written Write(TNFe& nfe, std::function<void(TNFeXmlWriter&)> setup = {}) {
   TNFeXmlWriter w(nfe);
-  w.ModeloDF = nfe.Ide.modelo == 65 ? TModeloDF::moNFCe : TModeloDF::moNFe;
+  w.SetModeloDF(nfe.Ide.modelo == 65 ? TModeloDF::moNFCe : TModeloDF::moNFe);
   if (setup) setup(w);
   w.GerarXml();
   return {w.Document(), w.ListaDeAlertas().Lines()};

@@ -12,7 +12,7 @@ namespace {
 
 std::string Write(TNFe& nfe, TModeloDF modelo = TModeloDF::moNFe, std::vector<std::string>* alerts = nullptr) {
   TNFeXmlWriter w(nfe);
-  w.ModeloDF = modelo;
+  w.SetModeloDF(modelo);
   w.GerarXml();
   if (alerts) *alerts = w.ListaDeAlertas().Lines();
   return w.Document();

@@ -20,7 +20,7 @@ struct Result {
 
 Result Write(TNFe& nfe, std::function<void(TNFeXmlWriter&)> setup = {}) {
   TNFeXmlWriter w(nfe);
-  w.ModeloDF = nfe.Ide.modelo == 65 ? TModeloDF::moNFCe : TModeloDF::moNFe;
+  w.SetModeloDF(nfe.Ide.modelo == 65 ? TModeloDF::moNFCe : TModeloDF::moNFe);
   if (setup) setup(w);
   w.GerarXml();
   return {w.Document(), w.ListaDeAlertas().Lines()};
@@ -159,7 +159,7 @@ TEST(NFePartyRules, AdditionalIdentificationAndCounterNote) {
                   "<gIdentificacaoAdicional><CNPJAdicional>12ABC34501DE35</CNPJAdicional></gIdentificacaoAdicional>"));
 
   // The counter-note group belongs to the NF-e writer only.
-  auto nfce = Write(nfe, [](TNFeXmlWriter& w) { w.ModeloDF = TModeloDF::moNFCe; });
+  auto nfce = Write(nfe, [](TNFeXmlWriter& w) { w.SetModeloDF(TModeloDF::moNFCe); });
   EXPECT_FALSE(Has(nfce.xml, "<gContranotaPR>"));
 }
 
@@ -207,6 +207,12 @@ TEST(NFePartyRules, PlacesOfPickupAndDelivery) {
   EXPECT_TRUE(Has(entrega, "<cMun>9999999</cMun><xMun>EXTERIOR</xMun><UF>EX</UF>")) << entrega;
   EXPECT_TRUE(Has(entrega, "<cPais>2496</cPais>")) << entrega;
   for (const char* id : {"ID:G07/", "ID:G09/", "ID:G11/"}) EXPECT_EQ(Count(plain.alerts, id), 0) << id;
+  // The country code a place writes is checked as the buyer's is: a place
+  // without one passes, a code with a wrong check digit does not.
+  EXPECT_EQ(Count(plain.alerts, "ID:F11/"), 0);
+  r.cPais = 1059;
+  EXPECT_EQ(Count(Write(nfe).alerts, "ID:F11/cPais(Código do País) - Conteúdo inválido."), 1);
+  r.cPais = 0;
 
   auto adjusted = Write(nfe, [](TNFeXmlWriter& w) { w.Opcoes().AjustarTagNro = true; });
   EXPECT_TRUE(Has(Group(adjusted.xml, "retirada"), "<nro>005</nro>"));

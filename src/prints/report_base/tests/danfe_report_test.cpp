@@ -99,6 +99,17 @@ TEST(DANFeReport, DestroyedPartnerIsForgotten) {
   EXPECT_EQ(outro.FiscNFe(), nullptr);
   EXPECT_EQ(outro.CaractereQuebraDeLinha(), "|");
 
+  // A printer that is not the linked one going away leaves the link as it is:
+  // the linked printer still points at the component and prints through it.
+  {
+    nfe::TFiscNFe d;
+    test::FakeDANFe ligado;
+    d.SetDANFE(&ligado);
+    { test::FakeDANFe solto; }
+    EXPECT_EQ(d.DANFE(), &ligado);
+    EXPECT_EQ(ligado.FiscNFe(), &d);
+  }
+
   // A printer owned by a form goes with it.
   TComponent forma;
   nfe::TFiscNFe c;
