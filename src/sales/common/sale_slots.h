@@ -139,6 +139,13 @@ struct SlotsVenda {
   std::function<NFSeNacionalConfirmada()> NFSeNacionalConfirmadaPagina;
   std::function<void()> ConferirLancamentoNacional;
   std::function<int()> VendaNacionalGravada;
+  // The wizard's NFS-e pages made ready each time the wizard shows them:
+  // the municipal page on the details step (batch, protocol, answers and
+  // options emptied, the taxation list of the company's municipality), the
+  // national page on the details step and on the issue step (`detalhes`
+  // false: the answer view and its tabs left as they were).
+  std::function<void(ui::TForm* pagina)> PrepararPaginaNFSe;
+  std::function<void(ui::TForm* pagina, bool detalhes)> PrepararPaginaNFSeNacional;
 
   // ---- filled by the items page
   // The counters dialog "Número NF" (TNumeroNFForm1) shown modally with the

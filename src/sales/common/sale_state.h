@@ -32,7 +32,8 @@ struct TotaisVenda {
   double TotalPISISSQNVenda = 0;
   double TotalCOFINSISSQNVenda = 0;
   double TotalServicosISSQNVenda = 0;
-  double TotalISSQNVenda = 0;
+  double TotalISSQNVenda = 0;           // the sale's ISS figure
+  double TotalINSSVenda = 0;            // the sale's INSS figure (the details page of quotes, orders, vouchers)
   double TotalNotaVenda = 0;
   int QtdeItensComIPI = 0;
   int QtdeItensCST00 = 0;
@@ -85,6 +86,7 @@ struct VendaEmCurso {
   bool RegimeSNDentroCRT1 = false;
   bool RegimeSNDentroCRT2 = false;
   bool RegimeSNRegular = false;
+  bool SimplesModalidadeD = false;     // CRT 1 with Modalidade "D" as written: items need cAtivSN
   bool IBSCBSRegularSN = false;        // CRT 1 with Modalidade "D": a tax-reform switch
 
   // ---- installments

@@ -55,6 +55,15 @@ ResultadoItens Recusa(ResultadoItens r, std::string mensagem, bool simples = fal
 
 }  // namespace
 
+namespace {
+
+// Before each item: the window handles what is pending.
+void Processa(const FontesItens& f) {
+  if (f.processa_mensagens) f.processa_mensagens();
+}
+
+}  // namespace
+
 bool SemIBPTRegimeNormal(std::string_view c) { return kListaA.count(c) > 0; }
 bool SemIBPTSimples(std::string_view c) { return kListaB.count(c) > 0; }
 bool CESTSimples(std::string_view c) { return kListaD.count(c) > 0; }
@@ -83,6 +92,7 @@ ResultadoItens ChecaItensProdutos(const std::vector<vendas::ItemVendaTMP>& itens
   if (c.nota_fiscal) {
     std::vector<std::string> faltantes;
     for (const auto& item : itens) {
+      Processa(f);
       if (std::find(f.cfops_natureza.begin(), f.cfops_natureza.end(), item.CFOP) == f.cfops_natureza.end())
         return Recusa(r, "A CFOP lançada no item " + std::to_string(item.NumeroLanc) + " contém erro." + "\r\r" +
                              kPossiveisErrosCFOP + "\r\r" + "Verifique!");
@@ -114,6 +124,7 @@ ResultadoItens ChecaItensProdutos(const std::vector<vendas::ItemVendaTMP>& itens
   // Discount limits; every item counts in the total.
   r.desconto_calculado = true;
   for (const auto& item : itens) {
+    Processa(f);
     if (!item.LancamentoLivre() && item.AliquotaDescVenda > 0 && f.limite) {
       if (const auto lim = f.limite(item.CodGrupo, item.CodProduto)) {
         if (lim->permitir == 1 && R2(lim->limite) < R2(item.AliquotaDescVenda))
@@ -134,23 +145,28 @@ ResultadoItens ChecaItensProdutos(const std::vector<vendas::ItemVendaTMP>& itens
   }
 
   if (c.exportacao) {
-    for (const auto& item : itens)
+    for (const auto& item : itens) {
+      Processa(f);
       if (item.UnidadeTrib.empty())
         return Recusa(r,
                       "É necessário preencher a UNIDADE TRIBUTÁVEL para "
                       "Exportação\r\rAcesse o Menu FERRAMENTAS e "
                       "depois selecione a opção:\r\rEditar/Incluir Unidade "
                       "Tributável (Exportação)");
-    for (const auto& item : itens)
+    }
+    for (const auto& item : itens) {
+      Processa(f);
       if (item.UnidadeTrib != item.Unidade &&
           R2(item.QuantidadeTrib * item.ValorUnitItemTrib) != R2(item.ValorTotalItem))
         return Recusa(r, "A UNIDADE TRIBUTÁVEL do item " + std::to_string(item.NumeroLanc) +
                              " é diferente do valor total do item!");
+    }
   }
 
   if (c.crt == 2 || c.crt == 3) {
     static const Lista kDesoneracao = {"20", "30", "40", "41", "50", "70", "90"};
-    for (const auto& item : itens)
+    for (const auto& item : itens) {
+      Processa(f);
       if (item.CodSitTrib.size() >= 3 && kDesoneracao.count(item.CodSitTrib.substr(1, 2)) &&
           item.MotDesICMS_NFe.empty())
         return Recusa(r,
@@ -158,8 +174,10 @@ ResultadoItens ChecaItensProdutos(const std::vector<vendas::ItemVendaTMP>& itens
                       "ICMS\r\rAcesse o Menu FERRAMENTAS e depois "
                       "selecione a opção:\r\rEditar/Incluir Mot. "
                       "Desoneração do ICMS (Redução ICMS | Exportação)");
+    }
     if (c.industria) {
       for (const auto& item : itens) {
+        Processa(f);
         const bool exige = !CFOPIPISomenteComValor(item.CFOP) || item.ValorIPIVenda > 0;
         if (exige && (item.CSTIPI_NFe.empty() || item.cEnqIPI_NFe.empty()))
           return Recusa(r, "O produto " + item.CodProduto + "\r\r" + "está sem o CST do IPI e sem o Cód. Enq. do IPI" +
@@ -171,6 +189,7 @@ ResultadoItens ChecaItensProdutos(const std::vector<vendas::ItemVendaTMP>& itens
 
   if (c.nota_fiscal || c.complemento) {
     for (std::size_t i = 0; i < itens.size(); ++i) {
+      Processa(f);
       const auto& item = itens[i];
       const bool exige_cest = (c.crt == 1 && CESTSimples(item.CodSitTrib)) ||
                               ((c.crt == 2 || c.crt == 3) && CESTRegimeNormal(item.CodSitTrib));

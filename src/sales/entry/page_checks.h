@@ -50,6 +50,9 @@ struct FontesItens {
   // A warning box shown at once, before the later steps run (the IBPT
   // warning that does not refuse).
   std::function<void(const std::string& texto)> avisa;
+  // Lets the window handle its pending events; called before each item of
+  // every loop over the items, so that a long sale keeps it responsive.
+  std::function<void()> processa_mensagens;
 };
 
 struct ResultadoItens {

@@ -34,10 +34,12 @@ std::vector<db::Value> Linha(const sql::Row& r) {
   return v;
 }
 
-int Insere(db::Connection& destino, const std::string& tabela, const std::vector<sql::Row>& linhas) {
+int Insere(db::Connection& destino, const std::string& tabela, const std::vector<sql::Row>& linhas,
+           const std::function<void()>& entre_linhas = {}) {
   auto st = destino.Prepare(std::string("INSERT INTO ") + tabela + " (" + kColunas +
                             ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   for (const sql::Row& r : linhas) {
+    if (entre_linhas) entre_linhas();
     const std::vector<db::Value> v = Linha(r);
     for (size_t k = 0; k < v.size(); ++k) st->Bind(static_cast<int>(k), v[k]);
     st->Execute();
@@ -56,12 +58,13 @@ int NaTransacao(db::Connection& c, F&& corpo) {
 
 }  // namespace
 
-int CopiarCertificadosDaVenda(db::Connection& principal, db::Connection& local, int numero_venda) {
+int CopiarCertificadosDaVenda(db::Connection& principal, db::Connection& local, int numero_venda,
+                              const std::function<void()>& entre_linhas) {
   const auto linhas = sql::All(principal,
                                std::string("SELECT ") + kColunas +
                                    " FROM VendasItensCert_QW WHERE NumeroVenda = ? ORDER BY NumeroLanc, IDPK",
                                {numero_venda});
-  return NaTransacao(local, [&] { return Insere(local, "VendasItensCert_QW", linhas); });
+  return NaTransacao(local, [&] { return Insere(local, "VendasItensCert_QW", linhas, entre_linhas); });
 }
 
 int CopiarCertificadosDoItem(db::Connection& principal, db::Connection& local, int numero_venda, int numero_lanc,

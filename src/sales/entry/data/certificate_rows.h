@@ -4,6 +4,7 @@
 // VendasItensCert_QW_Copia): taken over from a merged sale, stored with the
 // kept items and taken back with them. A manufacturing date of 30/12/1899
 // (the empty date of older rows) is written as no date.
+#include <functional>
 #include <string>
 
 #include "platform/db/connection.h"
@@ -11,8 +12,10 @@
 namespace quinvo::sales::entry {
 
 // Every certificate row of stored sale `numero_venda` appended to the local
-// VendasItensCert_QW (NumeroLanc as the source's). Returns the rows copied.
-int CopiarCertificadosDaVenda(db::Connection& principal, db::Connection& local, int numero_venda);
+// VendasItensCert_QW (NumeroLanc as the source's); `entre_linhas` runs
+// before each row. Returns the rows copied.
+int CopiarCertificadosDaVenda(db::Connection& principal, db::Connection& local, int numero_venda,
+                              const std::function<void()>& entre_linhas = {});
 
 // The certificate rows of one stored item (sale, line, group and product)
 // appended to the local VendasItensCert_QW under the work line `novo_lanc`.

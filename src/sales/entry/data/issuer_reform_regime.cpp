@@ -25,7 +25,9 @@ RegimeReformaEmitente LeRegimeReformaEmitente(db::Connection& banco, int crt, in
     r.ExigeCodAtividadeSN = t >= 2 && t <= 4;
     return r;
   }
-  const std::string modalidade = text::UpperAscii(text::Trim(q.FieldByName("Modalidade")->AsString()));
+  const std::string lida = text::Trim(q.FieldByName("Modalidade")->AsString());
+  r.SimplesModalidadeD = crt == 1 && lida == "D";
+  const std::string modalidade = text::UpperAscii(lida);
   r.RegimeSNDentroCRT1 = crt == 1 && modalidade == "D";
   r.RegimeSNRegular = modalidade == "R";
   r.RegimeSNDentroCRT2 = crt == 2 && modalidade == "D";

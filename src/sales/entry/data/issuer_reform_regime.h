@@ -15,6 +15,9 @@ struct RegimeReformaEmitente {
   bool RegimeSNDentroCRT1 = false;
   bool RegimeSNDentroCRT2 = false;
   bool RegimeSNRegular = false;
+  // CRT 1 whose Modalidade, trimmed, is "D" as written: the sale's item
+  // check asks each item's SN activity code.
+  bool SimplesModalidadeD = false;
 };
 
 // All off unless the company's EmitirNFReformaTrib or ReformaTribVigente is

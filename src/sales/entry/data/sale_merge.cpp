@@ -90,7 +90,7 @@ Origem LeOrigem(db::Connection& c, int numero_venda, int lanc) {
   return o;
 }
 
-void Baixa(db::Connection& c, const vendas::ItemVendaTMP& i) {
+void Baixa(db::Connection& c, const vendas::ItemVendaTMP& i, const std::function<void()>& entre_componentes) {
   // QtdeAtual rounded to 2 less the quantity rounded to 2.
   const double q = number::RoundAbnt(i.Quantidade, 2);
   SomaEstoqueArredondado(c, i.CodGrupo, i.CodProduto, -q, 2);
@@ -98,8 +98,10 @@ void Baixa(db::Connection& c, const vendas::ItemVendaTMP& i) {
                                     "SELECT E.CodGrupoExtra, E.CodProdutoExtra, E.QtdeBaixar FROM CadProdutosBaixaExtra E "
                                     "WHERE E.CodGrupo = ? AND E.CodProduto = ? AND EXISTS (SELECT 1 FROM CadProdutos P "
                                     "WHERE P.CodGrupo = E.CodGrupoExtra AND P.CodProduto = E.CodProdutoExtra)",
-                                    {i.CodGrupo, i.CodProduto}))
+                                    {i.CodGrupo, i.CodProduto})) {
+    if (entre_componentes) entre_componentes();
     SomaEstoqueArredondado(c, T(e[0]), T(e[1]), -number::RoundAbnt(q * number::RoundAbnt(N(e[2]), 2), 2), 2);
+  }
 }
 
 }  // namespace
@@ -168,7 +170,7 @@ ResultadoJuncao JuntarItens(db::Connection& principal, db::Connection& local, in
                "INSERT INTO VendasItensComp (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, BaixarEstoque) "
                "VALUES (?, ?, ?, ?, ?)",
                {numero_venda, lanc, i.CodGrupo, i.CodProduto, sql::OrNull(fonte)});
-    if (baixa) Baixa(principal, i);
+    if (baixa) Baixa(principal, i, o.entre_componentes);
     i.NumeroLanc = vendas::ProximoNumeroLanc(itens);
     vendas::AcrescentarItemTMP(itens, i);
     if (o.gerar_vale) CopiarParaVale(vale, i);
@@ -212,12 +214,13 @@ void ImprimeItensEmFalta(report::TRDprint& rd, const std::string& empresa, const
     rd.ImpF(linha, 17, "|", Comp17);
     rd.ImpF(linha, 18, i.CodProduto, Comp20);
     rd.ImpF(linha, 34, "|", Comp17);
-    rd.ImpF(linha, 35, PrimeirosCaracteres(i.Descricao, 29), Comp17);
+    // The bar of column 64 is written after the description, over its
+    // thirtieth character.
+    rd.ImpF(linha, 35, PrimeirosCaracteres(i.Descricao, 30), Comp17);
     rd.ImpF(linha, 64, "|", Comp17);
-    // The quantity ends before the bar of column 74, the stock at 83.
     rd.ImpD(linha, 74, numero(i.Quantidade), Comp17);
     rd.ImpF(linha, 74, "|", Comp17);
-    rd.ImpD(linha, 84, numero(i.QtdeAtual), Comp17);
+    rd.ImpD(linha, 83, numero(i.QtdeAtual), Comp17);
     ++linha;
   }
 }

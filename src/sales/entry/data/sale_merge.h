@@ -4,6 +4,7 @@
 // work lines (marked "<sale>|<line>|S"), the stock of a stock-controlled item
 // that its source had not lowered yet lowered now, and the items the stock
 // cannot serve left out for the missing-items report.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct OpcoesJuncao {
   bool estoque_negativo = true;  // customization field 3 is not "Não"
   bool gerar_vale = false;       // "Gerar Vale" of the items page
   Date hoje;
+  // Runs before each extra component whose stock is lowered (the window
+  // handles its pending events).
+  std::function<void()> entre_componentes;
 };
 
 struct ItemFaltaJuncao {

@@ -33,7 +33,7 @@ int VendaDoItem(const vendas::ItemVendaTMP& item, int numero_venda_aberto) {
 }  // namespace
 
 bool DevolveEstoqueItem(db::Connection& conn, const vendas::ItemVendaTMP& item, int numero_venda_aberto,
-                        bool aceita_b) {
+                        bool aceita_b, bool com_componentes) {
   registries::sql::Transaction tx(conn);
   db::Query q;
   q.SetConnection(&conn);
@@ -64,6 +64,10 @@ bool DevolveEstoqueItem(db::Connection& conn, const vendas::ItemVendaTMP& item, 
     if (!s.IsEmpty()) gravada = s.Fields(0)->AsFloat();
   }
   Soma(conn, item.CodGrupo, item.CodProduto, QuantidadeDevolver(item.Quantidade, gravada));
+  if (!com_componentes) {
+    tx.Commit();
+    return true;
+  }
 
   db::Query c;
   c.SetConnection(&conn);

@@ -8,14 +8,14 @@
 namespace quinvo::sales::entry {
 
 // The product gets back the item's quantity (or the difference to its
-// stored line when the item belongs to a stored sale), and each extra
-// component QtdeBaixar x the staged quantity; only products whose stock row
-// has Baixar "S" (or "B" with `aceita_b`). The stock moves by
-// "QtdeAtual = QtdeAtual + d", so a change made meanwhile by another
-// connection is kept; all of one item in one transaction. Returns whether
-// any stock moved.
+// stored line when the item belongs to a stored sale), and, with
+// `com_componentes`, each extra component QtdeBaixar x the staged quantity;
+// only products whose stock row has Baixar "S" (or "B" with `aceita_b`).
+// The stock moves by "QtdeAtual = QtdeAtual + d", so a change made
+// meanwhile by another connection is kept; all of one item in one
+// transaction. Returns whether any stock moved.
 bool DevolveEstoqueItem(db::Connection& conn, const vendas::ItemVendaTMP& item, int numero_venda_aberto,
-                        bool aceita_b = true);
+                        bool aceita_b = true, bool com_componentes = true);
 
 // Sets the quantity of every staged item of `trabalho` (VendasItensTMP) to
 // the current stock (QtdeAtual) of its product in `principal`; nothing else

@@ -1,10 +1,31 @@
 #include "sales/entry/forms/dialog_frame.h"
 
 #include "core/forms/title_bar.h"
+#include "platform/ui/dialogs.h"
 
 namespace quinvo::sales::entry {
 
 using namespace quinvo::ui;
+
+namespace {
+constexpr const char* kSomenteNumeros = "Não digite LETRAS e/ou ESPAÇOS nesse campo!";
+}  // namespace
+
+void FiltraValorDigitado(TEdit* caixa) {
+  caixa->OnKeyPress = [](TObject*, wchar_t& key) {
+    if (key == L',' || key == L'.') {
+      key = L',';
+      return;
+    }
+    if (key != L'\b' && !(key >= L'0' && key <= L'9')) ShowMessage(kSomenteNumeros);
+  };
+  // Escape reaches no key press: the window would take it to close.
+  caixa->OnKeyDown = [](TObject*, WORD& key, TShiftState shift) {
+    if (key != VK_ESCAPE || !shift.empty()) return;
+    ShowMessage(kSomenteNumeros);
+    key = 0;
+  };
+}
 
 DialogFrame MontaDialogo(TForm* form, const std::string& titulo, int largura, int altura) {
   form->SetBorderStyle(bsNone);

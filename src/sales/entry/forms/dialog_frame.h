@@ -18,6 +18,12 @@ struct DialogFrame {
 };
 DialogFrame MontaDialogo(ui::TForm* form, const std::string& titulo, int largura, int altura);
 
+// The amount boxes of the sale dialogs and pages: a comma or point typed
+// becomes the decimal separator (','); any other key but backspace and the
+// digits shows "Não digite LETRAS e/ou ESPAÇOS nesse campo!" and still goes
+// in, Escape too (which then leaves the window open).
+void FiltraValorDigitado(ui::TEdit* caixa);
+
 // Grid columns: field and title, in order.
 ui::TColumn* AdicionaColuna(ui::TDBGrid* grid, const char* campo, const char* titulo, int largura);
 void AdicionaColunas(ui::TDBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> colunas,

@@ -16,6 +16,7 @@
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
+#include "editions/jx/md_jx.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
@@ -174,6 +175,11 @@ void TMenuVendasForm1::FechaForm() {
   if (embutido_ && embutido_classe_ == "TContaCorrenteForm1" && core::PeriodoForm1) core::LiberaPeriodoForm1();
   if (embutido_ && embutido_classe_ == "TManifestoCargaForm1")
     for (db::Table* t : TabelasManifesto()) t->Close();
+  // The JX edition's data module goes with the wizard.
+  if (dynamic_cast<TVendas1Form1*>(embutido_) && MD_JX) delete MD_JX;
+  // Closed before it goes, so that its own closing runs (the wizard's
+  // empties the work tables and closes the queries it shares).
+  if (embutido_) embutido_->Close();
   delete embutido_;
   embutido_ = nullptr;
   embutido_classe_.clear();

@@ -23,6 +23,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
+#include "platform/ui/application.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dialogs.h"
 #include "products/settings.h"
@@ -183,6 +184,7 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
       VendaAtual.RegimeSNDentroCRT1 = r.RegimeSNDentroCRT1;
       VendaAtual.RegimeSNDentroCRT2 = r.RegimeSNDentroCRT2;
       VendaAtual.RegimeSNRegular = r.RegimeSNRegular;
+      VendaAtual.SimplesModalidadeD = r.SimplesModalidadeD;
     }
   };
   OnCloseQuery = [this](TObject*, bool& pode) {
@@ -548,15 +550,19 @@ void TVendas1Form1::VoltaParaCliente() {
   }
 }
 
-void TVendas1Form1::DevolveEDescartaItens(bool aceita_b) {
+void TVendas1Form1::DevolveEDescartaItens(bool completa) {
   db::Table* t = ItensTMP();
   if (!t || !t->Active()) return;
-  // Each item by itself: its stock given back, then its row deleted.
+  // Each item by itself: its stock given back, then its row deleted. The
+  // way back to the client page gives back the product's own stock only
+  // (Baixar "S", no extra components) and lets the window handle its
+  // pending events before each item; the other discards the whole of it.
   while (!t->IsEmpty()) {
+    if (!completa && ui::Application) ui::Application->ProcessMessages();
     t->First();
     const vendas::ItemVendaTMP item = vendas::LerItemTMP(*t);
     if (item.BaixarEstoque == "S" && MD)
-      DevolveEstoqueItem(*MD->ZConnection1, item, VendaAtual.NumeroVendaEmAberto, aceita_b);
+      DevolveEstoqueItem(*MD->ZConnection1, item, VendaAtual.NumeroVendaEmAberto, completa, completa);
     if (MD_SQLite) {
       db::Query d;
       d.SetConnection(MD_SQLite->FDConnection1);
@@ -669,6 +675,14 @@ void TVendas1Form1::MostraPagina(int pagina) {
     for (db::Table* t : {MD_SQLite->TbVendasItensTMP, MD_SQLite->TbVendasItensVLCupom})
       if (t && !t->Active()) t->Open();
   if (atual_ && atual_ != nova) atual_->Hide();
+  // The NFS-e pages start over each time they are shown; the issue step
+  // keeps the municipal page as the details step left it.
+  if (tipo == TipoVenda::kNFSe && (pagina == 4 || pagina == 5)) {
+    if (classe == "TVendasWebServiceNFSeNacionalForm1")
+      vendas::Chama(Slots().PrepararPaginaNFSeNacional, nova, pagina == 4);
+    else if (pagina == 4)
+      vendas::Chama(Slots().PrepararPaginaNFSe, nova);
+  }
   AjustaRolagem(nova);
   nova->Show();
   atual_ = nova;

@@ -108,7 +108,9 @@ class TVendas1Form1 : public ui::TForm {
   ui::TForm* CriaPagina(const std::string& classe);
   void TituloVenda(const std::string& numero_rotulo);
   bool TemItens() const;
-  void DevolveEDescartaItens(bool aceita_b);
+  // Gives back the stock of every staged item and deletes it; `completa`
+  // also accepts Baixar "B" and gives back the extra components.
+  void DevolveEDescartaItens(bool completa);
   void AfastaXMLNFeGerado();
   void CriaMenu();
   // Menu rights: "Customização" for administrators (creation), the

@@ -24,6 +24,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
+#include "platform/ui/application.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/base/exception.h"
@@ -180,7 +181,7 @@ void TVendas1Form1::ChecaPaginaItens() {
   ctx.exportacao = c->RadioButton8->Checked();
   ctx.crt = CRTEmpresa;
   ctx.industria = ExtraiCampo(42, "|", TextoEmpresa) == "1 - INDÚSTRIA";
-  ctx.simples_modalidade_d = VendaAtual.RegimeSNDentroCRT1;
+  ctx.simples_modalidade_d = VendaAtual.SimplesModalidadeD;
   ctx.aviso_ibpt_sem_bloqueio = ChaveDaEmpresa(*MD->ZConnection1, CodEmpresaAtual, "AvisoIBPTSemBloqueio");
   FontesItens f;
   db::Connection& conn = *MD->ZConnection1;
@@ -239,6 +240,9 @@ void TVendas1Form1::ChecaPaginaItens() {
   };
   f.confirma = [](const std::string& texto) { return Confirmacao(texto); };
   f.avisa = [](const std::string& texto) { Dialogs().MessageBox(texto, "Aviso", MB_OK | MB_ICONWARNING); };
+  f.processa_mensagens = [] {
+    if (ui::Application) ui::Application->ProcessMessages();
+  };
   const ResultadoItens r = ChecaItensProdutos(itens, ctx, f);
   // CEST codes found stay written, also when a later item refuses.
   if (!r.cests.empty() && t) {

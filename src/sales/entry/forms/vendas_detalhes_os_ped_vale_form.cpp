@@ -25,6 +25,7 @@
 #include "registries/common/sql_rows.h"
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
+#include "sales/entry/forms/dialog_frame.h"
 #include "sales/entry/data/st_estimate.h"
 #include "sales/entry/jadlog_frete.h"
 #include "sales/entry/sale_math.h"
@@ -212,14 +213,7 @@ TVendasDetalhesOSPedValeForm1::TVendasDetalhesOSPedValeForm1(TComponent* owner)
   Edit10->OnExit = [this](TObject* s) { Edit10Exit(s); };
   Edit12->OnChange = [this](TObject* s) { Edit12Change(s); };
   Edit12->OnExit = [this](TObject* s) { Edit12Exit(s); };
-  for (TEdit* e : {Edit5, Edit10, Edit12, Edit16, Edit17})
-    e->OnKeyPress = [](TObject*, wchar_t& key) {
-      if (key == L',' || key == L'.') {
-        key = L',';
-        return;
-      }
-      if (key >= L' ' && !(key >= L'0' && key <= L'9')) ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
-    };
+  for (TEdit* e : {Edit5, Edit10, Edit12, Edit16, Edit17}) FiltraValorDigitado(e);
   SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
   SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
   SpeedButton3->OnClick = [this](TObject* s) { SpeedButton3Click(s); };
@@ -304,10 +298,15 @@ void TVendasDetalhesOSPedValeForm1::Taxa(TEdit* aliquota, TEdit* total, double& 
   total->SetText(number::FixedDecimal(figura, 4, ','));
 }
 
-void TVendasDetalhesOSPedValeForm1::Edit10Change(TObject*) { Taxa(Edit10, Edit11, ValorISS, false); }
-void TVendasDetalhesOSPedValeForm1::Edit10Exit(TObject*) { Taxa(Edit10, Edit11, ValorISS, true); }
-void TVendasDetalhesOSPedValeForm1::Edit12Change(TObject*) { Taxa(Edit12, Edit13, ValorINSS, false); }
-void TVendasDetalhesOSPedValeForm1::Edit12Exit(TObject*) { Taxa(Edit12, Edit13, ValorINSS, true); }
+// The amounts become the sale's ISS and INSS figures.
+void TVendasDetalhesOSPedValeForm1::Edit10Change(TObject*) {
+  Taxa(Edit10, Edit11, VendaAtual.Totais.TotalISSQNVenda, false);
+}
+void TVendasDetalhesOSPedValeForm1::Edit10Exit(TObject*) { Taxa(Edit10, Edit11, VendaAtual.Totais.TotalISSQNVenda, true); }
+void TVendasDetalhesOSPedValeForm1::Edit12Change(TObject*) {
+  Taxa(Edit12, Edit13, VendaAtual.Totais.TotalINSSVenda, false);
+}
+void TVendasDetalhesOSPedValeForm1::Edit12Exit(TObject*) { Taxa(Edit12, Edit13, VendaAtual.Totais.TotalINSSVenda, true); }
 
 // ---- payment forms and sellers
 // ---------------------------------------------------

@@ -42,8 +42,6 @@ class TVendasDetalhesOSPedValeForm1 : public ui::TForm {
   void CheckBox2Click(TObject* sender);     // "Aplicar Substituição Tributária"
 
   // The sale's ISS and INSS figures the rate boxes computed.
-  double ValorISS = 0;
-  double ValorINSS = 0;
   // Extra CA certificates of the freight quote's HTTPS link (tests).
   std::string CaFrete;
 

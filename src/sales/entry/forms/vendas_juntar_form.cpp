@@ -13,6 +13,7 @@
 #include "platform/base/text.h"
 #include "platform/db/query.h"
 #include "platform/report/text_grid.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "sales/common/customization.h"
 #include "sales/common/sale_slots.h"
@@ -48,6 +49,10 @@ int DiasFaturamento(const std::string& f) {
   return 0;
 }
 
+// Between the rows it copies the merge lets the window handle its events.
+void ProcessaMensagens() {
+  if (ui::Application) ui::Application->ProcessMessages();
+}
 
 }  // namespace
 
@@ -226,7 +231,7 @@ void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
   if (vendas::CampoCustomizacao(1) == "Quelvix") {
     if (!MD_QW) new TMD_QW();
     MD_QW->SQLite_Table1->Close();
-    CopiarCertificadosDaVenda(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero);
+    CopiarCertificadosDaVenda(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero, ProcessaMensagens);
     MD_QW->SQLite_Table1->Open();
   }
   OpcoesJuncao o;
@@ -238,6 +243,7 @@ void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
   o.estoque_negativo = vendas::CampoCustomizacao(3) != "Não";
   o.gerar_vale = tela.Itens.GerarVale;
   o.hoje = Date::Today();
+  o.entre_componentes = ProcessaMensagens;
   const ResultadoJuncao r = JuntarItens(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero, linhas, o);
   if (!r.copiados.empty()) VendaAtual.NumeroVendaOrigem = numero;
   for (db::Table* t : {MD_SQLite->TbVendasItensTMP, MD_SQLite->TbVendasItensVLCupom})

@@ -361,10 +361,10 @@ void TVendasProdutosForm1::SincronizaTodosGrupos() {
   } fim{sincronizando_};
   const std::string grupo = text::TrimRight(todos.FieldByName("CodGrupo")->AsString());
   const db::Value id = todos.FieldByName("IdProduto")->AsVariant();
-  db::Query& q = *MD->ZQyCadProdutos;
-  const bool mesmo_grupo = q.Active() && !q.IsEmpty() && text::TrimRight(q.FieldByName("CodGrupo")->AsString()) == grupo;
-  if (!mesmo_grupo) CarregaGrupo(grupo, nullptr);
-  q.Locate("IdProduto", id);
+  // The whole group every time: the list may hold only the rows of a
+  // description search in it.
+  CarregaGrupo(grupo, nullptr);
+  MD->ZQyCadProdutos->Locate("IdProduto", id);
 }
 
 void TVendasProdutosForm1::BitBtn1Click(TObject*) {
@@ -665,14 +665,7 @@ TVendasProdutosQtdeGradeForm1::TVendasProdutosQtdeGradeForm1(TComponent* owner)
   BitBtn1 = new TBitBtn(this, "BitBtn1", moldura.Corpo);
   BitBtn1->SetBounds(196, 46, 94, 32);
   BitBtn1->SetCaption("OK");
-  Edit1->OnKeyPress = [](TObject*, wchar_t& key) {
-    if (key == L',' || key == L'.') {
-      key = L',';
-      return;
-    }
-    // Backspace, Enter and Escape are keys, not typed characters.
-    if (key >= L' ' && !(key >= L'0' && key <= L'9')) ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
-  };
+  FiltraValorDigitado(Edit1);
   BitBtn1->OnClick = [this](TObject*) { SetModalResult(mrOk); };
   PanelClose->OnClick = [this](TObject*) { Close(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };

@@ -2,7 +2,10 @@
 // One database for a suite of the sales entry tests with the tables the
 // sale forms read, emptied before each test, a fixed "today" and the
 // folder of the screenshots.
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "core/sqlite/md_sqlite.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
+#include "platform/ui/application.h"
 #include "platform/ui/testing/helpers.h"
 #include "registries/testing/registry_test.h"
 #include "sales/entry/data/client_search.h"
@@ -34,6 +38,38 @@
       "NumeroMDFe", "CadEmpresasRegimeIBSCBSSN"
 
 namespace quinvo::sales::entry::testing {
+
+// Watches the window's event queue: a call queued on it records `valor()`
+// each time the window handles its events and queues itself again, so a
+// loop that lets the window handle them shows the values it passes
+// through. It stops when the watcher goes.
+class ObservaEventos {
+ public:
+  explicit ObservaEventos(std::function<int()> valor) : estado_(std::make_shared<Estado>()) {
+    estado_->valor = std::move(valor);
+    Agenda(estado_);
+  }
+  ~ObservaEventos() { estado_->ativo = false; }
+  ObservaEventos(const ObservaEventos&) = delete;
+  ObservaEventos& operator=(const ObservaEventos&) = delete;
+  bool Viu(int v) const { return std::find(estado_->vistos.begin(), estado_->vistos.end(), v) != estado_->vistos.end(); }
+  int Vezes() const { return static_cast<int>(estado_->vistos.size()); }
+
+ private:
+  struct Estado {
+    std::function<int()> valor;
+    std::vector<int> vistos;
+    bool ativo = true;
+  };
+  static void Agenda(std::shared_ptr<Estado> e) {
+    ui::TThread::Queue([e] {
+      if (!e->ativo || e->vistos.size() >= 1000) return;
+      e->vistos.push_back(e->valor());
+      Agenda(e);
+    });
+  }
+  std::shared_ptr<Estado> estado_;
+};
 
 inline const std::vector<std::string>& TabelasVenda() {
   static const std::vector<std::string> t = {QUINVO_TABELAS_VENDAS_TESTE};

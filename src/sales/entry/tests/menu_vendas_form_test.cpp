@@ -12,7 +12,9 @@
 #include "core/forms/periodo_form.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/tabledata/table_modules.h"
+#include "editions/jx/md_jx.h"
 #include "core/system/globals.h"
+#include "platform/db/query.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
@@ -212,6 +214,27 @@ TEST_F(HubTest, StagedItemsKeepTheWizard) {
   Click(hub->SpeedButton[1]);
   EXPECT_NE(hub->Embutido(), nullptr);
   EXPECT_NE(hub->Embutido(), wizard);
+}
+
+// Another button replaces the wizard: the wizard is closed first (its
+// closing empties the work tables) and the JX edition's data module goes
+// with it.
+TEST_F(HubTest, ReplacingTheWizardClosesItAndFreesTheJxDataModule) {
+  auto hub = std::make_unique<TMenuVendasForm1>(nullptr);
+  hub->Show();
+  Fire(hub->Timer1);
+  ASSERT_NE(dynamic_cast<TVendas1Form1*>(hub->Embutido()), nullptr);
+  // As the JX certificate step of the wizard creates it.
+  new TMD_JX(nullptr, MD->ZConnection1);
+  ASSERT_NE(MD_JX, nullptr);
+  sqlite_->FDConnection1->ExecuteDirect("INSERT INTO VendasItensVLCupom (NumeroLanc) VALUES (9)");
+  ASSERT_TRUE(Click(hub->SpeedButton[1]));
+  EXPECT_EQ(MD_JX, nullptr);
+  db::Query q;
+  q.SetConnection(sqlite_->FDConnection1);
+  q.SQL.Add("SELECT COUNT(*) FROM VendasItensVLCupom");
+  q.Open();
+  EXPECT_EQ(q.Fields(0)->AsInteger(), 0);
 }
 
 // Closing the hub over a sale being entered asks nothing: only staged

@@ -72,14 +72,15 @@ TEST_F(WizardTest, ShowingReadsTheIssuersTaxReformRegime) {
   const Caso casos[] = {
       {1, nullptr, "", {2026, 12, 31}, "Não", {}},
       {1, "D", "", {2026, 12, 31}, "Não", {}},
-      {1, nullptr, "", {2027, 1, 4}, "SIM", {true, false, false, false}},
-      {1, "D", "", {2027, 1, 4}, "SIM", {true, true, false, false}},
-      {1, "d", "", {2026, 6, 1}, "SIM", {true, true, false, false}},
-      {2, "r", "", {2027, 1, 4}, "SIM", {true, false, false, true}},
-      {2, "D", "", {2027, 1, 4}, "SIM", {true, false, true, false}},
-      {3, "D", "3", {2027, 1, 4}, "SIM", {true, false, false, false}},
-      {3, nullptr, "", {2027, 1, 4}, "SIM", {false, false, false, false}},
-      {3, "R", "1", {2027, 1, 4}, "SIM", {false, false, false, false}},
+      {1, nullptr, "", {2027, 1, 4}, "SIM", {true, false, false, false, false}},
+      {1, "D", "", {2027, 1, 4}, "SIM", {true, true, false, false, true}},
+      // The item check's switch takes the letter as written.
+      {1, "d", "", {2026, 6, 1}, "SIM", {true, true, false, false, false}},
+      {2, "r", "", {2027, 1, 4}, "SIM", {true, false, false, true, false}},
+      {2, "D", "", {2027, 1, 4}, "SIM", {true, false, true, false, false}},
+      {3, "D", "3", {2027, 1, 4}, "SIM", {true, false, false, false, false}},
+      {3, nullptr, "", {2027, 1, 4}, "SIM", {false, false, false, false, false}},
+      {3, "R", "1", {2027, 1, 4}, "SIM", {false, false, false, false, false}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::to_string(c.crt) + " " + (c.modalidade ? c.modalidade : "-") + " " + c.emitir);
@@ -96,13 +97,14 @@ TEST_F(WizardTest, ShowingReadsTheIssuersTaxReformRegime) {
         c.hoje);
     DefineHojeVenda([d = c.hoje] { return d; });
     VendaAtual.ExigeCodAtividadeSN = VendaAtual.RegimeSNDentroCRT1 = VendaAtual.RegimeSNDentroCRT2 =
-        VendaAtual.RegimeSNRegular = true;
+        VendaAtual.RegimeSNRegular = VendaAtual.SimplesModalidadeD = true;
     auto w = std::make_unique<TVendas1Form1>(nullptr);
     w->Show();
     EXPECT_EQ(VendaAtual.ExigeCodAtividadeSN, c.esperado.ExigeCodAtividadeSN);
     EXPECT_EQ(VendaAtual.RegimeSNDentroCRT1, c.esperado.RegimeSNDentroCRT1);
     EXPECT_EQ(VendaAtual.RegimeSNDentroCRT2, c.esperado.RegimeSNDentroCRT2);
     EXPECT_EQ(VendaAtual.RegimeSNRegular, c.esperado.RegimeSNRegular);
+    EXPECT_EQ(VendaAtual.SimplesModalidadeD, c.esperado.SimplesModalidadeD);
   }
   EmpresaEmitirNFReformaTrib.clear();
   ReformaTribVigente.clear();
@@ -259,6 +261,35 @@ TEST_F(WizardTest, ServiceSaleSkipsAndComesBackThroughTheInstallments) {
   EXPECT_TRUE(c->RadioButton7->Enabled());
   EXPECT_EQ(f_->Panel3->Caption(), "");
   dialogs_.ExpectAllUsed();
+}
+
+// The NFS-e page is made ready by its module each time the details step
+// shows it, not only when it is created.
+TEST_F(WizardTest, TheNFSePageStartsOverEachTimeTheDetailsStepShowsIt) {
+  std::vector<ui::TForm*> preparadas;
+  const auto anterior = vendas::Slots().PrepararPaginaNFSe;
+  vendas::Slots().PrepararPaginaNFSe = [&preparadas](ui::TForm* p) { preparadas.push_back(p); };
+  Exec("INSERT INTO NumeroNF (CodEmpresa, NumeroNFSe) VALUES (1, 41)");
+  EscolheCliente(NF, "NFSe");
+  Click(f_->SpeedButton4);
+  auto* s = dynamic_cast<TVendasLancServicosForm1*>(f_->Pagina("TVendasLancServicosForm1"));
+  ASSERT_NE(s, nullptr);
+  s->Memo1->SetText("Manutenção");
+  Type(s->Edit1, "5");
+  Type(s->Edit2, "200");
+  Tela(s, "VendasLancServicosForm1");
+  Click(f_->SpeedButton4);
+  Click(f_->SpeedButton4);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 4) << dialogs_.LastText();
+  ui::TForm* pagina = f_->Pagina("TVendasWebServiceNFSeForm1");
+  ASSERT_NE(pagina, nullptr);
+  EXPECT_EQ(preparadas, (std::vector<ui::TForm*>{pagina}));
+  Click(f_->SpeedButton3);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 3);
+  Click(f_->SpeedButton4);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 4);
+  EXPECT_EQ(preparadas, (std::vector<ui::TForm*>{pagina, pagina}));
+  vendas::Slots().PrepararPaginaNFSe = anterior;
 }
 
 // "Lançamento por Banco" needs a bank of the bank list before the sale
@@ -779,6 +810,63 @@ TEST_F(WizardTest, CancelGivesStockBackAndClosingWaitsForIt) {
   EXPECT_EQ(q.Fields(0)->AsInteger(), 0);
 }
 
+
+// Going back to the client page gives the product its own stock back, not
+// the stock of its extra components, and the window handles its events
+// before each item it discards.
+TEST_F(WizardTest, GoingBackToTheClientGivesBackTheProductsOwnStock) {
+  Exec("INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('G', 'P1', 10)");
+  Exec("INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('G', 'P2', 10)");
+  Exec("INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('G', 'C1', 0)");
+  for (const char* p : {"P1", "P2"})
+    Exec(std::string("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('G', '") + p + "', 'S')");
+  Exec(
+      "INSERT INTO CadProdutosBaixaExtra (CodGrupo, CodProduto, CodGrupoExtra, CodProdutoExtra, QtdeBaixar) "
+      "VALUES ('G', 'P1', 'G', 'C1', 2)");
+  EscolheCliente(Orcamento);
+  Click(f_->SpeedButton4);
+  Item(1, "P1", 3);
+  Item(2, "P2", 1);
+  testing::ObservaEventos observa([this] {
+    return static_cast<int>(
+        (*registries::sql::First(*sqlite_->FDConnection1, "SELECT COUNT(*) FROM VendasItensTMP"))[0].ToInt64());
+  });
+  dialogs_.Question("Ao voltar mais um passo, todos os produtos lançados serão excluídos");
+  Click(f_->SpeedButton3);
+  dialogs_.ExpectAllUsed();
+  EXPECT_EQ(VendaAtual.PaginaVenda, 0);
+  EXPECT_EQ(Estoque("P1"), "13");
+  EXPECT_EQ(Estoque("P2"), "11");
+  EXPECT_EQ(Estoque("C1"), "0");
+  EXPECT_TRUE(observa.Viu(2));
+  EXPECT_TRUE(observa.Viu(1));  // between the first item and the second
+}
+
+// The item check lets the window handle its events before each item.
+TEST_F(WizardTest, TheItemCheckLetsTheWindowHandleItsEventsBeforeEachItem) {
+  Exec(
+      "INSERT INTO CadProdutosComp (CodGrupo, CodProduto, LimiteDescPermitir, LimiteDesc) "
+      "VALUES ('G', 'P3', 1, 1)");
+  EscolheCliente(Orcamento);
+  Click(f_->SpeedButton4);
+  for (int n = 1; n <= 3; ++n) {
+    vendas::ItemVendaTMP i;
+    i.NumeroLanc = n;
+    i.CodGrupo = "G";
+    i.CodProduto = "P" + std::to_string(n);
+    i.Quantidade = 1;
+    i.ValorTotalItem = 10;
+    i.AliquotaDescVenda = 2;
+    vendas::AcrescentarItemTMP(*sqlite_->TbVendasItensTMP, i);
+  }
+  testing::ObservaEventos observa([] { return 0; });
+  Click(f_->SpeedButton4);
+  // The third item's discount is refused: the check went through three
+  // items, handling the window's events before each.
+  EXPECT_EQ(dialogs_.LastText(), "O valor máximo limitado para desconto para o produto P3 é de: R$ 1,00");
+  EXPECT_EQ(VendaAtual.PaginaVenda, 1);
+  EXPECT_GE(observa.Vezes(), 3);
+}
 
 TEST_F(WizardTest, LeavingTheNFeDetailsPageChecksItsBoxes) {
   const auto anterior = core::FabricaDoModulo("TVendasDetalhesNFeForm1");

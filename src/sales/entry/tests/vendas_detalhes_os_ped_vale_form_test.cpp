@@ -126,9 +126,10 @@ TEST_F(Detalhes, IssAndInssFromTheProductsTotal) {
   Pagina();
   Type(f_->Edit10, "5");
   EXPECT_EQ(f_->Edit11->Text(), "50,0000");
-  EXPECT_DOUBLE_EQ(f_->ValorISS, 50);
+  EXPECT_DOUBLE_EQ(VendaAtual.Totais.TotalISSQNVenda, 50);  // the sale's ISS figure
   Type(f_->Edit12, "1,5");
   EXPECT_EQ(f_->Edit13->Text(), "15,0000");
+  EXPECT_DOUBLE_EQ(VendaAtual.Totais.TotalINSSVenda, 15);  // and its INSS figure
   FocusTo(f_->Edit1);
   // Set by code: the total is cleared for the set-up to fill.
   f_->Edit10->SetText("7");
@@ -141,6 +142,13 @@ TEST_F(Detalhes, IssAndInssFromTheProductsTotal) {
   Type(f_->Edit10, "x");
   EXPECT_EQ(dialogs_.LastText(), "Não digite LETRAS e/ou ESPAÇOS nesse campo!");
   EXPECT_EQ(f_->Edit11->Text(), "0,0000");
+  // Enter is told too; backspace is not.
+  FocusTo(f_->Edit5);
+  dialogs_.ClearLog();
+  ui::testing::Key(f_, ui::VK_BACK);
+  EXPECT_TRUE(dialogs_.Log().empty()) << dialogs_.LastText();
+  ui::testing::Key(f_, ui::VK_RETURN);
+  EXPECT_EQ(dialogs_.LastText(), "Não digite LETRAS e/ou ESPAÇOS nesse campo!");
 }
 
 TEST_F(Detalhes, NewSellerIsRegisteredLinkedAndChosen) {

@@ -21,6 +21,7 @@
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
 #include "sales/entry/data/sale_merge.h"
+#include "sales/entry/data/stock_return.h"
 #include "sales/entry/forms/vendas_vencimentos_form.h"
 #include "sales/entry/tests/entry_fixture.h"
 
@@ -389,6 +390,55 @@ TEST_F(Juntar, StockLoweredFromTheStockRoundedToTwoDecimals) {
   EXPECT_DOUBLE_EQ(Estoque("P1"), 4.12);
 }
 
+// Two quotes whose lines say "N" (quotes lower no stock), merged one after
+// the other into an NF-e: each merge lowers the stock and marks its own
+// line "S", so each line gives back what it took when the sale is
+// abandoned. Marking the product's first line instead would leave the
+// second one "N", and its stock would never come back.
+TEST_F(Juntar, EachLineWhoseStockTheMergeLoweredGivesItBack) {
+  Produto("P1", 10, true);
+  for (int venda : {50, 51}) {
+    Venda(venda, "OS");
+    ItemVenda(venda, 1, "P1", venda == 50 ? 3 : 2);
+    Exec("INSERT INTO VendasItensComp (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, BaixarEstoque) VALUES (" +
+         std::to_string(venda) + ", 1, 'G', 'P1', 'N')");
+    auto d = Dialogo();
+    Escolhe(*d, venda, {0});
+    Click(d->SpeedButton1);
+  }
+  const auto itens = Itens();
+  ASSERT_EQ(itens.size(), 2u);
+  EXPECT_EQ(itens[0].BaixarEstoque, "S");
+  EXPECT_EQ(itens[1].BaixarEstoque, "S");
+  EXPECT_DOUBLE_EQ(Estoque("P1"), 5);
+  for (const auto& i : itens)
+    if (i.BaixarEstoque == "S") DevolveEstoqueItem(Conn(), i, 0);
+  EXPECT_DOUBLE_EQ(Estoque("P1"), 10);
+}
+
+// The window handles its pending events between the extra components whose
+// stock the merge lowers.
+TEST_F(Juntar, TheWindowHandlesItsEventsBetweenTheComponents) {
+  Venda(70, "OS");
+  ItemVenda(70, 1, "P1", 1);
+  Produto("P1", 5, true);
+  Produto("S1", 5, false);
+  Produto("S2", 5, false);
+  for (const char* c : {"S1", "S2"})
+    Exec(std::string("INSERT INTO CadProdutosBaixaExtra (CodGrupo, CodProduto, CodGrupoExtra, CodProdutoExtra, "
+                     "QtdeBaixar) VALUES ('G', 'P1', 'G', '") +
+         c + "', 1)");
+  auto d = Dialogo();
+  Escolhe(*d, 70, {0});
+  testing::ObservaEventos observa([this] { return static_cast<int>(Estoque("S1") + Estoque("S2")); });
+  Click(d->SpeedButton1);
+  // Seen with both components still whole (before the first) and with one
+  // of them lowered (between the two).
+  EXPECT_TRUE(observa.Viu(10));
+  EXPECT_TRUE(observa.Viu(9));
+  EXPECT_DOUBLE_EQ(Estoque("S1"), 4);
+}
+
 TEST_F(Juntar, ItemsMissingReportPagesOf64) {
   std::vector<ItemFaltaJuncao> itens;
   for (int i = 1; i <= 65; ++i)
@@ -415,6 +465,11 @@ TEST_F(Juntar, ItemsMissingReportPagesOf64) {
   EXPECT_EQ(l6.substr(16, 1), "|");
   EXPECT_EQ(text::Trim(l6.substr(17, 16)), "P1");
   EXPECT_EQ(linhas1[68].substr(17, 3), "P64");
+  // Description from column 35 up to the bar of 64; the quantity
+  // right-aligned against the bar of 74, the stock against column 83.
+  EXPECT_EQ(l6.substr(33, 31), "|DESCRICAO MUITO LONGA DO PROD|");
+  EXPECT_EQ(l6.substr(69, 5), "3,00|");
+  EXPECT_EQ(l6.substr(74), "    2,00");
   const auto linhas2 = text::Split(paginas[1], '\n');
   ASSERT_GE(linhas2.size(), 6u);
   EXPECT_EQ(linhas2[0], "EMPRESA: COMERCIAL QUINVO LTDA");

@@ -407,6 +407,25 @@ TEST_F(Picker, EveryGroupRowPositionsTheGroupListOnThatProduct) {
   EXPECT_EQ(pagina_->Texto("ComboBox2"), "73181600");
 }
 
+// The group's list of a description search holds only some of the group's
+// products; a row of the every-group list is found in the whole group.
+TEST_F(Picker, EveryGroupRowIsFoundAlsoAfterADescriptionSearchInItsGroup) {
+  Produto(6, "02", "C3", "ROSCA 10", 4, "");
+  Mostra();
+  Grupo("02");
+  Type(f_->Edit3, "PARAF");
+  ASSERT_EQ(MD->ZQyCadProdutos->RecordCount(), 2);  // C1 and C2, not C3
+  Tick(f_->CheckBox2);
+  f_->Edit3->SetText("");
+  Type(f_->Edit3, "10");
+  db::Query& todos = *MD->ZQuery4;
+  ASSERT_EQ(todos.RecordCount(), 2);  // C1 and C3, both of group 02
+  ASSERT_TRUE(todos.Locate("IdProduto", db::Value(6)));
+  EXPECT_EQ(Atual(), "C3");
+  ASSERT_TRUE(todos.Locate("IdProduto", db::Value(4)));
+  EXPECT_EQ(Atual(), "C1");
+}
+
 TEST_F(Picker, QuantityDisplayDecimals) {
   for (const auto& [campo, formato] : {std::pair{"3", "0.000"}, {"0", ""}, {"abc", "0.000000"}}) {
     SCOPED_TRACE(campo);
@@ -667,8 +686,17 @@ TEST_F(Picker, QuantityDialog) {
   d.Show();
   Type(d.Edit1, "1.5");
   EXPECT_EQ(d.Edit1->Text(), "1,5");
-  ui::testing::Key(&d, ui::VK_RETURN);  // a key, not a letter
+  // Backspace alone of the keys that type no digit, comma or point is
+  // not told; Enter and Escape are (and Escape leaves the dialog open).
+  ui::testing::Key(&d, ui::VK_BACK);
   EXPECT_TRUE(dialogs_.Log().empty()) << dialogs_.LastText();
+  for (const int tecla : {ui::VK_RETURN, ui::VK_ESCAPE}) {
+    dialogs_.ClearLog();
+    ui::testing::Key(&d, tecla);
+    EXPECT_EQ(dialogs_.LastText(), "Não digite LETRAS e/ou ESPAÇOS nesse campo!") << tecla;
+    EXPECT_TRUE(d.Visible()) << tecla;
+  }
+  dialogs_.ClearLog();
   Type(d.Edit1, "x");
   EXPECT_EQ(dialogs_.LastText(), "Não digite LETRAS e/ou ESPAÇOS nesse campo!");
   d.Label1->SetCaption("Cód. Produto: A1");

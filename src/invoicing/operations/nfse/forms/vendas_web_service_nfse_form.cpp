@@ -23,6 +23,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
 #include "registries/common/sql_rows.h"
+#include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 
 namespace quinvo::invoicing::operations {
@@ -34,6 +35,13 @@ namespace {
 
 const core::ModuleRegistration kRegistro{"TVendasWebServiceNFSeForm1",
                                          [](TComponent* o) { return new TVendasWebServiceNFSeForm1(o); }};
+
+const bool kSlotPagina = [] {
+  vendas::Slots().PrepararPaginaNFSe = [](TForm* pagina) {
+    if (auto* f = dynamic_cast<TVendasWebServiceNFSeForm1*>(pagina)) f->ReiniciarPagina();
+  };
+  return true;
+}();
 
 constexpr const char* kTMP = "C:\\Quinvo\\TMP";
 constexpr const char* kTributadoNoMunicipio = "1-TRIBUTAÇÃO NO MUNICÍPIO";
@@ -151,6 +159,26 @@ void TVendasWebServiceNFSeForm1::PreencherTributacao() {
     for (const char* t : kTributacaoSaoPaulo) ComboBox1->Items().Add(t);
   else
     for (const char* t : kTributacaoOutros) ComboBox1->Items().Add(t);
+}
+
+void TVendasWebServiceNFSeForm1::ReiniciarPagina() {
+  for (TEdit* e : {Edit1, Edit2, Edit3}) e->SetText("");
+  ComboBox1->SetItemIndex(-1);
+  ComboBox1->Items().Clear();
+  Memo1->Clear();
+  for (TCheckBox* c : {CheckBox1, CheckBox2, CheckBox3}) c->SetChecked(false);
+  SpeedButton1->SetEnabled(false);
+  SpeedButton3->SetEnabled(false);
+  RetornoWSMun->Clear();
+  RetornoErrosWS->Clear();
+  WebBrowser1->Clear();  // the answer view shows a blank page
+  PageControl1->SetActivePageIndex(1);  // "XML Resposta"
+  ComboBox1->SetEnabled(true);
+  PreencherTributacao();
+  GroupBox1->SetVisible(false);
+  GroupBox2->SetVisible(false);
+  PageControl1->SetVisible(true);
+  PageControl1->BringToFront();
 }
 
 void TVendasWebServiceNFSeForm1::BotoesAssistente(bool cancelar_voltar, bool concluir) {

@@ -34,6 +34,11 @@ class TVendasWebServiceNFSeForm1 : public ui::TForm {
 
   // The list of "Tributação do RPS" of the company's municipality.
   void PreencherTributacao();
+  // The page as the wizard's details step shows it every time: batch,
+  // protocol, verification code, answers and options emptied, "Gerar RPS"
+  // and "Enviar RPS" off, the taxation list refilled and enabled, the answer
+  // tabs in front on "XML Resposta".
+  void ReiniciarPagina();
   void ComboBox1Click();
   void SpeedButton1Click();
   void SpeedButton3Click();

@@ -59,6 +59,9 @@ const bool kSlotsConclusao = [] {
   s.VendaNacionalGravada = [] {
     return VendasWebServiceNFSeNacionalForm1 ? VendasWebServiceNFSeNacionalForm1->VendaNacionalGravada() : 0;
   };
+  s.PrepararPaginaNFSeNacional = [](TForm* pagina, bool detalhes) {
+    if (auto* f = dynamic_cast<TVendasWebServiceNFSeNacionalForm1*>(pagina)) f->ReiniciarPagina(detalhes);
+  };
   return true;
 }();
 
@@ -193,6 +196,27 @@ void TVendasWebServiceNFSeNacionalForm1::BotoesAssistente(bool cancelar_voltar, 
 void TVendasWebServiceNFSeNacionalForm1::ConcluirHabilitado(bool on) {
   auto* w = dynamic_cast<TForm*>(Owner());
   if (auto* b = w ? w->Find<TSpeedButton>("SpeedButton5") : nullptr) b->SetEnabled(on);
+}
+
+void TVendasWebServiceNFSeNacionalForm1::ReiniciarPagina(bool detalhes) {
+  SpeedButton1->SetEnabled(true);
+  SpeedButton2->SetEnabled(true);
+  SpeedButton3->SetEnabled(false);
+  for (TEdit* e : {Edit3, Edit1, Edit2}) e->SetText("");
+  Memo1->Clear();
+  for (TComboBox* c : {ComboBox1, ComboBox2}) {
+    c->SetItemIndex(-1);
+    c->SetEnabled(true);
+  }
+  BotoesAssistente(true, false);
+  SetWindowState(wsNormal);
+  if (detalhes) {
+    WebBrowser1->Clear();  // the answer view shows a blank page
+    PageControl1->SetActivePageIndex(1);  // "XML Resposta"
+    PageControl1->SetVisible(true);
+    PageControl1->BringToFront();
+  }
+  ReiniciarTelaNacional();
 }
 
 void TVendasWebServiceNFSeNacionalForm1::ReiniciarTelaNacional() {

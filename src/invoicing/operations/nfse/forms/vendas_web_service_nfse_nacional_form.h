@@ -44,6 +44,13 @@ class TVendasWebServiceNFSeNacionalForm1 : public ui::TForm {
 
   std::string ArquivoPendencia() const;
   void ReiniciarTelaNacional();
+  // The page as the wizard shows it every time: "Gerar DPS" and "Enviar
+  // DPS" on, "Consultar DPS" off, key, protocol, verification code and
+  // answers emptied, both ISS boxes emptied and enabled, the wizard's
+  // CANCELAR and VOLTAR on and CONCLUIR off; with `detalhes` (the details
+  // step) also the answer view blank and its tabs in front on "XML
+  // Resposta". Then ReiniciarTelaNacional.
+  void ReiniciarPagina(bool detalhes);
   void ConferirLancamentoNacional();
   int VendaNacionalGravada();
 

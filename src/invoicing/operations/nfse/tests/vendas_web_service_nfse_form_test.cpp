@@ -22,6 +22,7 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "invoicing/operations/nfse/tests/wizard_pages.h"
 #include "registries/common/sql_rows.h"
+#include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 
 namespace quinvo::invoicing::operations {
@@ -171,6 +172,85 @@ TEST_F(NFSeMunicipalTela, GeneratingTheRPSFillsTheNoteAndShowsItsFile) {
   // The memo shows the RPS file written under the sale's document number.
   EXPECT_NE(f->Memo1->Text().find("<Rps>42</Rps>"), std::string::npos) << f->Memo1->Text();
   EXPECT_TRUE(fs::exists(raiz_ / "TMP" / "Recibos" / "77-rps.xml"));
+}
+
+// Each time the wizard's details step shows the page it starts over: what
+// the last sale left there is gone and the taxation list is the one of the
+// company's municipality.
+TEST_F(NFSeMunicipalTela, TheWizardStartsThePageOverEachTime) {
+  test::AssistenteNFSe a;
+  auto f = std::make_unique<TVendasWebServiceNFSeForm1>(&a.assistente, &banco_->Conexao());
+  f->ComboBox1->SetItemIndex(0);
+  f->ComboBox1Click();
+  f->SpeedButton3->SetEnabled(true);
+  f->Edit1->SetText("9");
+  f->Edit2->SetText("PROT-1");
+  f->Edit3->SetText("ABC123");
+  for (ui::TMemo* m : {f->Memo1, f->RetornoWSMun, f->RetornoErrosWS, f->WebBrowser1}) m->SetText("<resposta/>");
+  for (ui::TCheckBox* c : {f->CheckBox1, f->CheckBox2, f->CheckBox3}) c->SetChecked(true);
+  f->GroupBox1->SetVisible(true);
+  f->PageControl1->SetActivePageIndex(0);
+  Empresa("3518800");
+  ASSERT_TRUE(vendas::Slots().PrepararPaginaNFSe);
+  vendas::Slots().PrepararPaginaNFSe(f.get());
+  for (ui::TEdit* e : {f->Edit1, f->Edit2, f->Edit3}) EXPECT_EQ(e->Text(), "") << e->Name();
+  for (ui::TMemo* m : {f->Memo1, f->RetornoWSMun, f->RetornoErrosWS, f->WebBrowser1}) EXPECT_EQ(m->Text(), "") << m->Name();
+  for (ui::TCheckBox* c : {f->CheckBox1, f->CheckBox2, f->CheckBox3}) EXPECT_FALSE(c->Checked()) << c->Name();
+  EXPECT_FALSE(f->SpeedButton1->Enabled());
+  EXPECT_FALSE(f->SpeedButton3->Enabled());
+  EXPECT_TRUE(f->ComboBox1->Enabled());
+  EXPECT_EQ(f->ComboBox1->ItemIndex(), -1);
+  ASSERT_EQ(f->ComboBox1->Items().Count(), 6);
+  EXPECT_EQ(f->ComboBox1->Items()[0], "1-TRIBUTAÇÃO NO MUNICÍPIO");
+  EXPECT_FALSE(f->GroupBox1->Visible());
+  EXPECT_FALSE(f->GroupBox2->Visible());
+  EXPECT_EQ(f->PageControl1->ActivePageIndex(), 1);  // "XML Resposta"
+}
+
+// The national page starts over each time the wizard shows it; on the issue
+// step the answer view and its tabs stay as they were.
+TEST_F(NFSeMunicipalTela, TheWizardStartsTheNationalPageOverEachTime) {
+  ui::TForm assistente{nullptr, "Vendas1Form1", "Vendas"};
+  std::vector<ui::TSpeedButton*> botoes;
+  for (const char* n : {"SpeedButton1", "SpeedButton3", "SpeedButton5"})
+    botoes.push_back(new ui::TSpeedButton(&assistente, n, &assistente));
+  auto f = std::make_unique<TVendasWebServiceNFSeNacionalForm1>(&assistente, &banco_->Conexao());
+  auto suja = [&] {
+    f->SpeedButton1->SetEnabled(false);
+    f->SpeedButton2->SetEnabled(false);
+    f->SpeedButton3->SetEnabled(true);
+    for (ui::TEdit* e : {f->Edit1, f->Edit2, f->Edit3}) e->SetText("X");
+    f->Memo1->SetText("<resposta/>");
+    f->WebBrowser1->SetText("<xml/>");
+    for (ui::TComboBox* c : {f->ComboBox1, f->ComboBox2}) {
+      c->SetItemIndex(1);
+      c->SetEnabled(false);
+    }
+    botoes[0]->SetEnabled(false);
+    botoes[1]->SetEnabled(false);
+    botoes[2]->SetEnabled(true);
+    f->PageControl1->SetActivePageIndex(0);
+  };
+  ASSERT_TRUE(vendas::Slots().PrepararPaginaNFSeNacional);
+  for (bool detalhes : {true, false}) {
+    suja();
+    vendas::Slots().PrepararPaginaNFSeNacional(f.get(), detalhes);
+    EXPECT_TRUE(f->SpeedButton1->Enabled());
+    EXPECT_TRUE(f->SpeedButton2->Enabled());
+    EXPECT_FALSE(f->SpeedButton3->Enabled());
+    for (ui::TEdit* e : {f->Edit1, f->Edit2, f->Edit3}) EXPECT_EQ(e->Text(), "") << e->Name();
+    EXPECT_EQ(f->Memo1->Text(), "");
+    for (ui::TComboBox* c : {f->ComboBox1, f->ComboBox2}) {
+      EXPECT_EQ(c->ItemIndex(), -1) << c->Name();
+      EXPECT_TRUE(c->Enabled()) << c->Name();
+    }
+    EXPECT_TRUE(botoes[0]->Enabled());   // CANCELAR OPERAÇÃO
+    EXPECT_TRUE(botoes[1]->Enabled());   // VOLTAR
+    EXPECT_FALSE(botoes[2]->Enabled());  // CONCLUIR
+    EXPECT_EQ(f->WebBrowser1->Text(), detalhes ? "" : "<xml/>");
+    EXPECT_EQ(f->PageControl1->ActivePageIndex(), detalhes ? 1 : 0);
+  }
+  f.reset();
 }
 
 // The key query of the national page (a municipal provider adapted to the
