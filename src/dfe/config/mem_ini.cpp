@@ -58,6 +58,12 @@ void TMemIniFile::SetText(std::string_view text) {
     if (t.empty() || t[0] == ';') continue;
     if (t.front() == '[' && t.back() == ']') {
       std::string name = Trim(std::string_view(t).substr(1, t.size() - 2));
+      // A section that occurs again keeps its first body: the lines under
+      // the later header are skipped.
+      if (Find(name)) {
+        cur = std::string::npos;
+        continue;
+      }
       Add(name);
       cur = FIndex[ini::FoldName(name)];
       continue;

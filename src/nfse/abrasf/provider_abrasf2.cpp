@@ -445,8 +445,6 @@ void TFiscNFSeProviderABRASFv2::LerSubstituicaoNFSe(const TFiscXmlNode* comp, TN
   const TFiscXmlNode* s = Filho(comp, "NfseSubstituicao");
   if (!s) return;
   if (const TFiscXmlNode* sub = Filho(s, "SubstituicaoNfse")) r.NumNotaSubstituidora = Texto(sub, "NfseSubstituidora");
-  // The query by RPS answers it in a field of its own too.
-  if (auto* q = dynamic_cast<TNFSeConsultaNFSeporRpsResponse*>(&r)) q->NumNotaSubstituidora = r.NumNotaSubstituidora;
   if (!r.NumNotaSubstituidora.empty()) r.DescSituacao = "Nota Substituida";
 }
 

@@ -21,9 +21,8 @@ namespace {
 constexpr const char* kSemProvedor = "Nenhum provedor selecionado";
 
 // A note's text, a file or a batch larger than this is refused before it is
-// read, and a batch with more notes than kMaxNotasLote.
+// read.
 constexpr size_t kMaxTextoNFSe = size_t{16} << 20;
-constexpr int kMaxNotasLote = 10000;
 
 void ConferirTamanho(size_t tamanho, const std::string& o_que) {
   if (tamanho > kMaxTextoNFSe)
@@ -382,7 +381,6 @@ bool TNotasFiscais::LoadFromLoteNfseString(const std::string& AXMLString) {
     }
   }
   bool ok = false;
-  int lidas = 0;
   while (true) {
     size_t p = std::string::npos;
     std::string fim;
@@ -392,8 +390,6 @@ bool TNotasFiscais::LoadFromLoteNfseString(const std::string& AXMLString) {
         break;
       }
     if (p == std::string::npos || p == 0) break;
-    if (++lidas > kMaxNotasLote)
-      throw EFiscNFSeException("Lote de NFS-e com mais de " + std::to_string(kMaxNotasLote) + " notas.");
     ok = LoadFromString(t.substr(0, p + fim.size()));
     t = texto::TrimFisc(t.substr(p + fim.size()));
   }

@@ -89,7 +89,7 @@ class TNotasFiscais {
   // again and named "<NumID>-nfse.xml" (the path itself for an RPS file).
   bool LoadFromLoteNfse(const std::string& CaminhoArquivo);
   bool LoadFromLoteNfseStream(std::istream& AStream);
-  // A file of many NFS-e, cut into single documents (16 MiB, 10000 at most).
+  // A file of many NFS-e, cut into single documents (16 MiB at most).
   bool LoadFromLoteNfseString(const std::string& AXMLString);
   bool GravarXML(const std::string& PathNomeArquivo = {});
   // Every note of the list through the linked DANFSe.

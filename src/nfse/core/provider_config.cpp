@@ -99,12 +99,43 @@ void TConfigWebServices::LoadUrlAPIPadraoNacional(TWebserviceInfo& w, const dfe:
   *campo = ini.ReadString("PadraoNacional", p + std::string(servico), "");
 }
 
+void TConfigWebServices::LoadLinkUrlProducao(const dfe::TMemIniFile& ini, std::string_view secao) {
+  Producao.LinkURL = ini.ReadString(secao, "ProLinkURL", "");
+}
+void TConfigWebServices::LoadLinkUrlHomologacao(const dfe::TMemIniFile& ini, std::string_view secao) {
+  Homologacao.LinkURL = ini.ReadString(secao, "HomLinkURL", "");
+}
+void TConfigWebServices::LoadNameSpaceProducao(const dfe::TMemIniFile& ini, std::string_view secao) {
+  Producao.NameSpace = ini.ReadString(secao, "ProNameSpace", "");
+}
+void TConfigWebServices::LoadNameSpaceHomologacao(const dfe::TMemIniFile& ini, std::string_view secao) {
+  Homologacao.NameSpace = ini.ReadString(secao, "HomNameSpace", "");
+}
+void TConfigWebServices::LoadXMLNameSpaceProducao(const dfe::TMemIniFile& ini, std::string_view secao) {
+  Producao.XMLNameSpace = ini.ReadString(secao, "ProXMLNameSpace", "");
+}
+void TConfigWebServices::LoadXMLNameSpaceHomologacao(const dfe::TMemIniFile& ini, std::string_view secao) {
+  Homologacao.XMLNameSpace = ini.ReadString(secao, "HomXMLNameSpace", "");
+}
+void TConfigWebServices::LoadSoapActionProducao(const dfe::TMemIniFile& ini, std::string_view secao) {
+  Producao.SoapAction = ini.ReadString(secao, "ProSoapAction", "");
+}
+void TConfigWebServices::LoadSoapActionHomologacao(const dfe::TMemIniFile& ini, std::string_view secao) {
+  Homologacao.SoapAction = ini.ReadString(secao, "HomSoapAction", "");
+}
+void TConfigWebServices::LoadVersaoNTProducao(const dfe::TMemIniFile& ini, std::string_view secao) {
+  Producao.VersaoNT = ini.ReadString(secao, "ProVersaoNT", "");
+}
+void TConfigWebServices::LoadVersaoNTHomologacao(const dfe::TMemIniFile& ini, std::string_view secao) {
+  Homologacao.VersaoNT = ini.ReadString(secao, "HomVersaoNT", "");
+}
+
 std::vector<TDocElement*> TConfigMsgDados::Elementos() {
   return {&XmlRps, &LoteRps, &LoteRpsSincrono, &ConsultarSituacao, &ConsultarLote, &ConsultarNFSeRps,
           &ConsultarNFSe, &ConsultarNFSePorChave, &ConsultarNFSePorFaixa, &ConsultarNFSeServicoPrestado,
-          &ConsultarNFSeServicoTomado, &CancelarNFSe, &GerarNFSe, &SubstituirNFSe, &AbrirSessao, &FecharSessao,
-          &GerarToken, &EnviarEvento, &ConsultarEvento, &ConsultarDFe, &ConsultarParam, &ConsultarSeqRps,
-          &ConsultarLinkNFSe, &ObterDANFSE};
+          &ConsultarNFSeServicoTomado, &ConsultarLinkNFSe, &CancelarNFSe, &GerarNFSe, &SubstituirNFSe,
+          &AbrirSessao, &FecharSessao, &GerarToken, &EnviarEvento, &ConsultarEvento, &ConsultarDFe,
+          &ConsultarParam, &ConsultarSeqRps, &ObterDANFSE};
 }
 
 std::vector<std::string*> TConfigSchemas::Nomes() {

@@ -103,6 +103,29 @@ class TConfigWebServices {
   // One service of the national API from the section "PadraoNacional".
   static void LoadUrlAPIPadraoNacional(TWebserviceInfo& w, const dfe::TMemIniFile& ini, std::string_view servico,
                                        std::string_view prefixo);
+
+  // The same reads into each environment: the addresses, then one key each
+  // ("ProLinkURL", "HomLinkURL" ...) with an empty default.
+  void LoadUrlProducao(const dfe::TMemIniFile& ini, std::string_view secao) { LoadUrl(Producao, ini, secao, "Pro"); }
+  void LoadUrlHomologacao(const dfe::TMemIniFile& ini, std::string_view secao) {
+    LoadUrl(Homologacao, ini, secao, "Hom");
+  }
+  void LoadLinkUrlProducao(const dfe::TMemIniFile& ini, std::string_view secao);
+  void LoadLinkUrlHomologacao(const dfe::TMemIniFile& ini, std::string_view secao);
+  void LoadNameSpaceProducao(const dfe::TMemIniFile& ini, std::string_view secao);
+  void LoadNameSpaceHomologacao(const dfe::TMemIniFile& ini, std::string_view secao);
+  void LoadXMLNameSpaceProducao(const dfe::TMemIniFile& ini, std::string_view secao);
+  void LoadXMLNameSpaceHomologacao(const dfe::TMemIniFile& ini, std::string_view secao);
+  void LoadSoapActionProducao(const dfe::TMemIniFile& ini, std::string_view secao);
+  void LoadSoapActionHomologacao(const dfe::TMemIniFile& ini, std::string_view secao);
+  void LoadVersaoNTProducao(const dfe::TMemIniFile& ini, std::string_view secao);
+  void LoadVersaoNTHomologacao(const dfe::TMemIniFile& ini, std::string_view secao);
+  void LoadUrlProducaoAPIPadraoNacional(const dfe::TMemIniFile& ini, std::string_view servico) {
+    LoadUrlAPIPadraoNacional(Producao, ini, servico, "Pro");
+  }
+  void LoadUrlHomologacaoAPIPadraoNacional(const dfe::TMemIniFile& ini, std::string_view servico) {
+    LoadUrlAPIPadraoNacional(Homologacao, ini, servico, "Hom");
+  }
 };
 
 struct TDocElement {
@@ -114,8 +137,8 @@ class TConfigMsgDados {
   std::string Prefixo, PrefixoTS, DadosCabecalho;
   TDocElement XmlRps, LoteRps, LoteRpsSincrono, ConsultarSituacao, ConsultarLote, ConsultarNFSeRps, ConsultarNFSe,
       ConsultarNFSePorChave, ConsultarNFSePorFaixa, ConsultarNFSeServicoPrestado, ConsultarNFSeServicoTomado,
-      CancelarNFSe, GerarNFSe, SubstituirNFSe, AbrirSessao, FecharSessao, GerarToken, EnviarEvento,
-      ConsultarEvento, ConsultarDFe, ConsultarParam, ConsultarSeqRps, ConsultarLinkNFSe, ObterDANFSE;
+      ConsultarLinkNFSe, CancelarNFSe, GerarNFSe, SubstituirNFSe, AbrirSessao, FecharSessao, GerarToken,
+      EnviarEvento, ConsultarEvento, ConsultarDFe, ConsultarParam, ConsultarSeqRps, ObterDANFSE;
   bool GerarNSLoteRps = false, GerarPrestadorLoteRps = false, UsarNumLoteConsLote = false;
   // The 24 elements in their order.
   std::vector<TDocElement*> Elementos();

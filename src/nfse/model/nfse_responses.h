@@ -150,7 +150,7 @@ class TNFSeConsultaNFSeporRpsResponse : public TNFSeWebserviceResponse {
   std::string CNPJCPFTomador;
   // Absent until the first Clear.
   TInfConsultaNFSe* InfConsultaNFSe() { return FInfConsultaNFSe.get(); }
-  std::string ChaveAcessoNacional, NumNotaSubstituidora;
+  std::string ChaveAcessoNacional;
   void Clear() override;
 
  private:

@@ -145,18 +145,18 @@ void TFiscNFSeXProvider::CarregarURL() {
   const std::string C = std::to_string(g.CodigoMunicipio());
   const std::string& P = g.xProvedor;
   auto& w = FConfigWebServices;
-  auto extras = [&](TWebserviceInfo& e, const std::string& sec, const char* pre) {
-    const std::string p(pre);
-    e.LinkURL = ini.ReadString(sec, p + "LinkURL", "");
-    e.XMLNameSpace = ini.ReadString(sec, p + "XMLNameSpace", "");
-    e.NameSpace = ini.ReadString(sec, p + "NameSpace", "");
-    e.SoapAction = ini.ReadString(sec, p + "SoapAction", "");
-    e.VersaoNT = ini.ReadString(sec, p + "VersaoNT", "");
-  };
-  TConfigWebServices::LoadUrl(w.Producao, ini, C, "Pro");
-  TConfigWebServices::LoadUrl(w.Homologacao, ini, C, "Hom");
-  extras(w.Producao, C, "Pro");
-  extras(w.Homologacao, C, "Hom");
+  w.LoadUrlProducao(ini, C);
+  w.LoadUrlHomologacao(ini, C);
+  w.LoadLinkUrlProducao(ini, C);
+  w.LoadLinkUrlHomologacao(ini, C);
+  w.LoadXMLNameSpaceProducao(ini, C);
+  w.LoadXMLNameSpaceHomologacao(ini, C);
+  w.LoadNameSpaceProducao(ini, C);
+  w.LoadNameSpaceHomologacao(ini, C);
+  w.LoadSoapActionProducao(ini, C);
+  w.LoadSoapActionHomologacao(ini, C);
+  w.LoadVersaoNTProducao(ini, C);
+  w.LoadVersaoNTHomologacao(ini, C);
   FConfigGeral.LoadParams(ini, C);
 
   const std::string mp = ini.ReadString(C, "Params", "");
@@ -190,8 +190,8 @@ void TFiscNFSeXProvider::CarregarURL() {
                           "ConsultarDFe", "ConsultarParam", "ObterDANFSE"})
       if (FConfigGeral.Params.ParamTemValor("ServicosPadraoNacional", s) &&
           !FConfigGeral.Params.ParamTemValor("ServicosAPIPropria", s)) {
-        TConfigWebServices::LoadUrlAPIPadraoNacional(w.Producao, ini, s, "Pro");
-        TConfigWebServices::LoadUrlAPIPadraoNacional(w.Homologacao, ini, s, "Hom");
+        w.LoadUrlProducaoAPIPadraoNacional(ini, s);
+        w.LoadUrlHomologacaoAPIPadraoNacional(ini, s);
       }
     for (auto [e, pre] : ambientes) {
       if (FConfigGeral.Params.ParamTemValor("ServicosPadraoNacional", "LinkNFSe") && e->LinkURL.empty())

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "dfe/component/fisc_dfe.h"
+#include "dfe/text/fiscal_text.h"
+#include "nfse/core/notas_fiscais.h"
 
 namespace quinvo::nfse {
 
@@ -15,7 +17,7 @@ void TFiscNFSeProviderProprio::Preparar(TServicoNFSe s, TNFSeWebserviceResponse&
     case TServicoNFSe::ConsultaNFSe: return RecusarConsultaNFSe(FAOwner.WebService().ConsultaNFSe);
     case TServicoNFSe::ConsultaLinkNFSe: Recusar("Preparar Consulta Link NFSe");
     case TServicoNFSe::CancelaNFSe: Recusar("Preparar Cancela NFSe");
-    case TServicoNFSe::SubstituiNFSe: Recusar("Gerar MSG Dados Substitui NFSe");
+    case TServicoNFSe::SubstituiNFSe: return PrepararSubstituiNFSe(FAOwner.WebService().SubstituiNFSe);
     case TServicoNFSe::GerarToken: Recusar("Preparar Gerar Token");
     case TServicoNFSe::EnviarEvento: Recusar("Preparar Enviar Evento");
     case TServicoNFSe::ConsultarEvento: Recusar("Preparar Consultar Evento");
@@ -56,5 +58,52 @@ void TFiscNFSeProviderProprio::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& 
   const std::string p = FConfigMsgDados.Prefixo.empty() ? std::string() : FConfigMsgDados.Prefixo + ":";
   AssinarXml(r, p + FConfigMsgDados.ConsultarNFSePorChave.DocElemento, FConfigMsgDados.ConsultarNFSePorChave.InfElemento);
 }
+
+void TFiscNFSeProviderProprio::GerarMsgDadosSubstituiNFSe(TNFSeSubstituiNFSeResponse&, const TNFSeParamsResponse&) {
+  Recusar("Gerar MSG Dados Substitui NFSe");
+}
+
+std::string TFiscNFSeProviderProprio::PrepararRpsProprio(TNotaFiscal& nota, bool assinar, TNFSeWebserviceResponse& r,
+                                                   const std::string& prefixo2) {
+  const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
+  nota.GerarXML();
+  std::string x = AjustarQuebraDeLinha(SemDeclaracao(nota.XmlRps));
+  x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
+  // A signing failure is the certificate facade's exception: it reaches the
+  // caller as raised.
+  if (assinar) {
+    const TDocElement& e = FConfigMsgDados.XmlRps;
+    const std::string v = ObterIDSignature(x, e.DocElemento, id);
+    x = FAOwner.DFe().SSL().Assinar(x, prefixo2 + e.DocElemento, e.InfElemento, {}, {}, {}, id, v);
+  }
+  nota.XmlRps = x;
+  SalvarXmlRps(nota);
+  return x;
+}
+
+void TFiscNFSeProviderProprio::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
+  if (r.PedCanc.empty()) {
+    r.AdicionarErro("X107", "Pedido de Cancelamento não informado.");
+    return;
+  }
+  auto& notas = FAOwner.NotasFiscais();
+  const int n = notas.Count();
+  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
+  if (n > 1)
+    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: " +
+                                std::to_string(n));
+  if (r.Erros().Count() > 0) return;
+  const TDocElement& e = FConfigMsgDados.SubstituirNFSe;
+  TNFSeParamsResponse p = Espacos(e, e.xmlns);
+  TNotaFiscal& nota = notas.Items(0);
+  const std::string x = PrepararRpsProprio(nota, FConfigAssinar.RpsSubstituirNFSe, r, p.Prefixo2);
+  if (r.Erros().Count() > 0) return;
+  p.Xml = EnvolverRps(SemDeclaracao(x));
+  if (!FConfigGeral.Identificador.empty())
+    p.IdAttr = " " + FConfigGeral.Identificador + "=\"Sub_" + dfe::texto::SomenteNumeros(nota.NFSe().IdentificacaoRps.Numero) + "\"";
+  GerarMsgDadosSubstituiNFSe(r, p);
+}
+
+std::string TFiscNFSeProviderProprio::AjustarQuebraDeLinha(const std::string& xml) { return dfe::texto::TrocarQuebraDeLinha(xml, ""); }
 
 }  // namespace quinvo::nfse

@@ -2,6 +2,7 @@
 // Base of the providers with a layout of their own (not ABRASF): the
 // layout family says so, and the query of an NFS-e by its access key has a
 // step of its own.
+#include <string>
 #include <string_view>
 
 #include "nfse/provider/provider_base.h"
@@ -33,6 +34,19 @@ class TFiscNFSeProviderProprio : public TFiscNFSeXProvider {
   // to idle and "Serviço <rotulo> não implementado para este provedor."
   // raised, before anything is sent.
   [[noreturn]] void Recusar(std::string_view rotulo);
+
+  // The substitution's checks (X107, X002, X003), its one RPS written and
+  // signed when asked, and the text handed to GerarMsgDadosSubstituiNFSe.
+  virtual void PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r);
+  // Refused here: a provider that sends the substitution writes its message.
+  virtual void GerarMsgDadosSubstituiNFSe(TNFSeSubstituiNFSeResponse& r, const TNFSeParamsResponse& p);
+  // The line breaks of each RPS and of the joined message (removed here).
+  virtual std::string AjustarQuebraDeLinha(const std::string& xml);
+  // One RPS written, its text on one line under a UTF-8 declaration, signed
+  // when asked, kept in the note and stored.
+  // The RPS element is signed under prefixo2 (the RPS namespace's prefix).
+  std::string PrepararRpsProprio(TNotaFiscal& nota, bool assinar, TNFSeWebserviceResponse& r,
+                                 const std::string& prefixo2 = {});
 };
 
 }  // namespace quinvo::nfse

@@ -83,8 +83,6 @@ const dfe::TFiscXmlNode* FilhoLocal(const dfe::TFiscXmlNode* n, std::string_view
   return nullptr;
 }
 
-constexpr size_t kMaxResposta = size_t{10} << 20;
-
 // The extension of a copy: a form's parts are text; otherwise what the text
 // is (a query made of a path, a message's fields without their root element
 // or several documents one after another are no XML; a JSON service's
@@ -161,6 +159,10 @@ std::string TFiscNFSeXWebservice::SubstituirNFSe(const std::string&, const std::
   NaoImplementado("Substituir NFSe");
 }
 std::string TFiscNFSeXWebservice::GerarToken(const std::string&, const std::string&) { NaoImplementado("Gerar Token"); }
+std::string TFiscNFSeXWebservice::AbrirSessao(const std::string&, const std::string&) { NaoImplementado("Abrir Sessão"); }
+std::string TFiscNFSeXWebservice::FecharSessao(const std::string&, const std::string&) {
+  NaoImplementado("Fechar Sessão");
+}
 std::string TFiscNFSeXWebservice::TesteEnvio(const std::string&, const std::string&) { NaoImplementado("Teste Envio"); }
 std::string TFiscNFSeXWebservice::EnviarEvento(const std::string&, const std::string&) { NaoImplementado("Enviar Evento"); }
 std::string TFiscNFSeXWebservice::ConsultarEvento(const std::string&, const std::string&) {
@@ -344,10 +346,6 @@ void TFiscNFSeXWebservice::EnviarDados(const std::string& SoapAction, int& http,
     // What the server answered: its own refusals go out as they are.
     FRetorno = c.DataResp;
     if (FRetorno.empty()) throw dfe::EFiscDFeException("WebService retornou um XML vazio.");
-    if (FRetorno.size() > kMaxResposta) {
-      FRetorno.clear();
-      throw dfe::EFiscDFeException("Resposta do WebService acima de 10 MiB recusada.");
-    }
     LevantarExcecaoHttp(c.HTTPResultCode());
   } catch (const std::exception& ex) {
     // The exchange's failure names the codes and the address it met.
@@ -406,7 +404,9 @@ void TFiscNFSeXWebservice::VerificarFalhaSoap(const std::string& xml) {
   const dfe::TFiscXmlNode* raiz = d.Root();
   if (!raiz) return;
   const dfe::TFiscXmlNode* f = raiz->LocalName() == "Fault" ? raiz : FilhoLocal(raiz, "Fault");
-  // A whole envelope: the fault stands in its body.
+  // A whole envelope: the fault stands in its body. A fault answered with
+  // an HTTP failure is the exchange's failure even where the service reads
+  // the body's content without a path.
   if (const dfe::TFiscXmlNode* corpo = f ? nullptr : FilhoLocal(raiz, "Body")) f = FilhoLocal(corpo, "Fault");
   if (!f) return;
   auto txt = [&](const char* n) {

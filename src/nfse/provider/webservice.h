@@ -63,6 +63,8 @@ class TFiscNFSeXWebservice {
   virtual std::string RecepcionarSincrono(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string SubstituirNFSe(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string GerarToken(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string AbrirSessao(const std::string& ACabecalho, const std::string& AMSG);
+  virtual std::string FecharSessao(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string TesteEnvio(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string EnviarEvento(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string ConsultarEvento(const std::string& ACabecalho, const std::string& AMSG);

@@ -617,7 +617,7 @@ bool TFiscNFSeProviderEL::Sessao(TNFSeWebserviceResponse& s, TMetodo m, TStatusF
     ws = CriarWebservice(m);
     ws->Prefixo = s.NumeroLote;
     auto& el = static_cast<TFiscNFSeXWebserviceEL&>(*ws);
-    s.ArquivoRetorno = m == tmAbrirSessao ? el.AbrirSessao(s.ArquivoEnvio) : el.FecharSessao(s.ArquivoEnvio);
+    s.ArquivoRetorno = m == tmAbrirSessao ? el.AbrirSessao({}, s.ArquivoEnvio) : el.FecharSessao({}, s.ArquivoEnvio);
     s.Sucesso = true;
     s.EnvelopeEnvio = ws->Envio();
     s.EnvelopeRetorno = ws->Retorno();

@@ -84,8 +84,8 @@ inline constexpr uint32_t kServicosEL = servico_ws::Recepcionar | servico_ws::Co
 class TFiscNFSeXWebserviceEL : public TWebserviceDeUmaChamada<TFiscNFSeXWebserviceSoap11, kServicosEL> {
  public:
   using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
-  std::string AbrirSessao(const std::string& m) { return Chamar(m); }
-  std::string FecharSessao(const std::string& m) { return Chamar(m); }
+  std::string AbrirSessao(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string FecharSessao(const std::string&, const std::string& m) override { return Chamar(m); }
 
  protected:
   // The body's content with its entities decoded and without declaration.

@@ -170,7 +170,6 @@ void TOwnLayoutProvider::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
     case TServicoNFSe::ConsultaLinkNFSe: return PrepararConsultaLinkNFSe(w.ConsultaLinkNFSe);
     // A substitution prepares its cancellation part on a response of its own.
     case TServicoNFSe::CancelaNFSe: return PrepararCancelaNFSe(static_cast<TNFSeCancelaNFSeResponse&>(r));
-    case TServicoNFSe::SubstituiNFSe: return PrepararSubstituiNFSe(w.SubstituiNFSe);
     default: return TFiscNFSeProviderProprio::Preparar(s, r);
   }
 }
@@ -229,33 +228,8 @@ void TOwnLayoutProvider::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&
 void TOwnLayoutProvider::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   TFiscNFSeProviderProprio::Preparar(TServicoNFSe::CancelaNFSe, r);
 }
-void TOwnLayoutProvider::GerarMsgDadosSubstituiNFSe(TNFSeSubstituiNFSeResponse&, const TNFSeParamsResponse&) {
-  Recusar("Gerar MSG Dados Substitui NFSe");
-}
-
 bool TOwnLayoutProvider::ConferirLote(TNFSeEmiteResponse& r, bool numeroLote, bool minimo) {
   return ConferirLoteRps(r, FAOwner.NotasFiscais().Count(), numeroLote, minimo);
-}
-
-std::string TOwnLayoutProvider::PrepararRpsProprio(TNotaFiscal& nota, bool assinar, TNFSeWebserviceResponse& r,
-                                                   const std::string& prefixo2) {
-  const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
-  nota.GerarXML();
-  std::string x = AjustarQuebraDeLinha(SemDeclaracao(nota.XmlRps));
-  x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
-  if (assinar) {
-    const TDocElement& e = FConfigMsgDados.XmlRps;
-    try {
-      const std::string v = ObterIDSignature(x, e.DocElemento, id);
-      x = FAOwner.DFe().SSL().Assinar(x, prefixo2 + e.DocElemento, e.InfElemento, {}, {}, {}, id, v);
-    } catch (const EFiscException& ex) {
-      r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + ex.what());
-      return {};
-    }
-  }
-  nota.XmlRps = x;
-  SalvarXmlRps(nota);
-  return x;
 }
 
 void TOwnLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
@@ -285,31 +259,6 @@ void TOwnLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
   p.IdAttr = GetIdLote(r.NumeroLote);
   GerarMsgDadosEmitir(r, p);
 }
-
-void TOwnLayoutProvider::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
-  if (r.PedCanc.empty()) {
-    r.AdicionarErro("X107", "Pedido de Cancelamento não informado.");
-    return;
-  }
-  auto& notas = FAOwner.NotasFiscais();
-  const int n = notas.Count();
-  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
-  if (n > 1)
-    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: " +
-                                std::to_string(n));
-  if (r.Erros().Count() > 0) return;
-  const TDocElement& e = FConfigMsgDados.SubstituirNFSe;
-  TNFSeParamsResponse p = Espacos(e, e.xmlns);
-  TNotaFiscal& nota = notas.Items(0);
-  const std::string x = PrepararRpsProprio(nota, FConfigAssinar.RpsSubstituirNFSe, r, p.Prefixo2);
-  if (r.Erros().Count() > 0) return;
-  p.Xml = EnvolverRps(SemDeclaracao(x));
-  if (!FConfigGeral.Identificador.empty())
-    p.IdAttr = " " + FConfigGeral.Identificador + "=\"Sub_" + texto::SomenteNumeros(nota.NFSe().IdentificacaoRps.Numero) + "\"";
-  GerarMsgDadosSubstituiNFSe(r, p);
-}
-
-std::string TOwnLayoutProvider::AjustarQuebraDeLinha(const std::string& xml) { return texto::TrocarQuebraDeLinha(xml, ""); }
 
 const std::string& GerarRpsGravado(IFiscNFSeX& owner, TNotaFiscal& nota) {
   nota.GerarXML();

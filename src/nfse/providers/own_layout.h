@@ -151,10 +151,6 @@ class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
   virtual void PrepararConsultaNFSeporFaixa(TNFSeConsultaNFSeResponse& r);
   virtual void PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r);
   virtual void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r);
-  // The substitution's checks (X107, X002, X003), its one RPS written and
-  // signed when asked, and the text handed to GerarMsgDadosSubstituiNFSe.
-  virtual void PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r);
-  virtual void GerarMsgDadosSubstituiNFSe(TNFSeSubstituiNFSeResponse& r, const TNFSeParamsResponse& p);
 
   virtual void TratarRetornoEmitir(TNFSeEmiteResponse&) {}
   virtual void TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse&) {}
@@ -169,8 +165,6 @@ class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
   virtual void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse&) {}
   virtual void TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse&) {}
 
-  // The line breaks of each RPS and of the joined message (removed here).
-  virtual std::string AjustarQuebraDeLinha(const std::string& xml);
 
   // The web service W of a call on the method's address (see ExigirUrl).
   template <class W>
@@ -185,11 +179,6 @@ class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
   // The batch checks: X111 without a batch number (when asked), X002, X003
   // and, outside the unitary mode, X005 (when asked); true when none failed.
   bool ConferirLote(TNFSeEmiteResponse& r, bool numeroLote = true, bool minimo = true);
-  // One RPS written, its text on one line under a UTF-8 declaration, signed
-  // when asked (X801 and "" on failure), kept in the note and stored.
-  // The RPS element is signed under prefixo2 (the RPS namespace's prefix).
-  std::string PrepararRpsProprio(TNotaFiscal& nota, bool assinar, TNFSeWebserviceResponse& r,
-                                 const std::string& prefixo2 = {});
 };
 
 // Raises "Credenciais do emitente não são enviadas sem TLS (http://): <url>"

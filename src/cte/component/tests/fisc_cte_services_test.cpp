@@ -362,8 +362,14 @@ TEST_F(CTeSefaz, EventEnvelopeAndRequestFiles) {
   // The processed event reads its version under the settings' state.
   const fs::path ini = docs_ / "servicos-mt.ini";
   fs::create_directories(docs_);
-  pki_t::WriteFile(ini, LerArquivo((*dir_ / "servicos.ini").string()) + "\n[CTe_MT_H]\nRecepcaoEvento_4.00=" +
-                            mock_->Url("/SP") + "/evento\n");
+  // The key goes under the file's own Mato Grosso section: the lines under a
+  // section header written again are not read.
+  std::string servicos = LerArquivo((*dir_ / "servicos.ini").string());
+  const std::string mt = "[CTe_MT_H]\n";
+  const size_t secao = servicos.find(mt);
+  ASSERT_NE(secao, std::string::npos);
+  servicos.insert(secao + mt.size(), "RecepcaoEvento_4.00=" + mock_->Url("/SP") + "/evento\n");
+  pki_t::WriteFile(ini, servicos);
   cfg.Arquivos().SetIniServicos(ini.string());
   for (const char* uf : {"SP", "MT"}) {
     SCOPED_TRACE(uf);

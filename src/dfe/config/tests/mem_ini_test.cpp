@@ -58,7 +58,9 @@ TEST(MemIniFile, NamesIgnoreCaseFirstKeyWinsAndErasedSectionsGo) {
   ini.SetText("; comment\r\n[DFe]\r\nUF=SP\r\nuf=RJ\r\npath=C:\\Quinvo\\TMP\\\r\n[dfe]\r\nNovo=1\r\n[B]\r\nk=\"q\"\r\n");
   EXPECT_EQ(ini.ReadString("dfe", "UF"), "SP");
   EXPECT_EQ(ini.ReadString("DFE", "Path"), "C:\\Quinvo\\TMP\\");
-  EXPECT_EQ(ini.ReadString("DFe", "novo"), "1");  // a repeated section adds to the first
+  // A repeated section keeps its first body: the later header's lines are skipped.
+  EXPECT_FALSE(ini.ValueExists("DFe", "novo"));
+  EXPECT_EQ(ini.ReadSection("DFe"), (std::vector<std::string>{"UF", "path"}));
   EXPECT_EQ(ini.ReadString("b", "K"), "\"q\"");
   EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"DFe", "B"}));
   ini.WriteString("DFE", "uf", "MG");

@@ -325,6 +325,27 @@ TEST_F(NFSeABRASF1, QueryByRpsLeavesTheReturnedNFSeAlone) {
             std::string::npos);
 }
 
+// The query by RPS names the substitute note where the answer has one, and
+// the next query starts without it.
+TEST_F(NFSeABRASF1, QueryByRpsNamesTheSubstituteNoteOfItsAnswerOnly) {
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "15");
+  Responder("<ConsultarNfseRpsResposta><CompNfse>" + Nfse("900", "15") +
+            "<NfseSubstituicao><SubstituicaoNfse><NfseSubstituidora>905</NfseSubstituidora></SubstituicaoNfse>"
+            "</NfseSubstituicao></CompNfse></ConsultarNfseRpsResposta>");
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  const auto& r = c_->WebService().ConsultaNFSeporRps;
+  ASSERT_TRUE(r.Sucesso) << Erros(r);
+  EXPECT_EQ(r.NumNotaSubstituidora, "905");
+  EXPECT_EQ(r.DescSituacao, "Nota Substituida");
+
+  Responder("<ConsultarNfseRpsResposta><CompNfse>" + Nfse("901", "15") + "</CompNfse></ConsultarNfseRpsResposta>");
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  ASSERT_TRUE(r.Sucesso) << Erros(r);
+  EXPECT_EQ(r.NumeroNota, "901");
+  EXPECT_EQ(r.NumNotaSubstituidora, "");
+  EXPECT_EQ(static_cast<const TNFSeWebserviceResponse&>(r).NumNotaSubstituidora, "");
+}
+
 TEST_F(NFSeABRASF1, NFSeQueryByNumberOrPeriod) {
   TInfConsultaNFSe i;
   i.tpConsulta = tcPorFaixa;

@@ -370,11 +370,11 @@ TEST_F(NFSeComponent, OversizedTextsAndBatchesAreRefusedWithTheirLimit) {
   std::filesystem::remove(arquivo);
   EXPECT_EQ(l.Count(), 0);
 
-  // A batch of more notes than the limit stops at it, the notes read before stay.
+  // Within the size a batch is read whole, however many notes it holds.
   std::string lote;
   for (int i = 0; i < 10001; ++i) lote += "<Nfse>" + std::to_string(i) + "</Nfse>";
-  recusa([&] { l.LoadFromLoteNfseString(lote); }, "Lote de NFS-e com mais de 10000 notas.");
-  EXPECT_EQ(l.Count(), 10000);
+  EXPECT_NO_THROW(l.LoadFromLoteNfseString(lote));
+  EXPECT_EQ(l.Count(), 10001);
 }
 
 }  // namespace

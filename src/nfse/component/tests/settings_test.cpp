@@ -218,5 +218,25 @@ TEST(NFSeBuiltInTable, TheNationalQueryByRpsOfAnInstallationsFile) {
   EXPECT_EQ(c.Provider()->ConfigWebServices().Producao.ConsultarNFSeRps, "https://nacional.example/rps");
 }
 
+// A municipality or provider section written twice counts with its first
+// body only: what the later header adds is ignored.
+TEST(NFSeServicesIni, ARepeatedSectionKeepsItsFirstBody) {
+  TFiscNFSeX c;
+  c.Configuracoes().WebServices().Params.SetText(
+      "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=Ginfes\nProRecepcionar=https://primeiro.example/ws\n"
+      "[Ginfes]\nVersao=1.00\n"
+      "[3550308]\nVersao=2.04\nParams=APIPropria:\nProRecepcionar=https://segundo.example/ws\n"
+      "HomRecepcionar=https://segundo.example/hom\n"
+      "[ginfes]\nVersao=2.04\n");
+  auto& g = c.Configuracoes().Geral();
+  g.SetCodigoMunicipio(3550308);
+  ASSERT_NE(c.Provider(), nullptr);
+  EXPECT_EQ(c.Provider()->NomeClasse(), "TFiscNFSeProviderGinfes");
+  EXPECT_EQ(g.Versao(), ve100);
+  EXPECT_FALSE(g.APIPropria());
+  EXPECT_EQ(c.Provider()->ConfigWebServices().Producao.Recepcionar, "https://primeiro.example/ws");
+  EXPECT_EQ(c.Provider()->ConfigWebServices().Homologacao.Recepcionar, "");
+}
+
 }  // namespace
 }  // namespace quinvo::nfse

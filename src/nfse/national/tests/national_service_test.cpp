@@ -5,6 +5,7 @@
 
 
 #include "nfse/national/packing.h"
+#include "nfse/national/provider_nacional.h"
 #include "nfse/provider/webservice.h"
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/crypto/encoding.h"
@@ -555,6 +556,64 @@ TEST_F(NFSeNational, ServicesItDoesNotOfferAreRefusedUnderTheirCaption) {
   EXPECT_EQ(q.Erros()[0].Codigo, "X001");
   EXPECT_EQ(q.Erros()[0].Descricao, "Serviço não implementado pelo Provedor.");
   EXPECT_EQ(mock_->Pedidos().size(), antes);
+}
+
+// A variant of the national API that offers the cancellation and writes no
+// substitution message of its own: the substitution is prepared as every
+// provider of its own layout prepares it (the cancellation request, then its
+// one RPS) and refused only at the message.
+class TNacionalComCancelamento : public TFiscNFSeProviderPadraoNacional {
+ public:
+  using TFiscNFSeProviderPadraoNacional::TFiscNFSeProviderPadraoNacional;
+  std::string pedido;
+
+ protected:
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
+    if (s != TServicoNFSe::CancelaNFSe) return TFiscNFSeProviderPadraoNacional::Preparar(s, r);
+    r.ArquivoEnvio = pedido;
+  }
+};
+
+TEST_F(NFSeNational, TheSubstitutionChecksItsRequestAndItsOneRpsBeforeRefusingTheMessage) {
+  TNacionalComCancelamento p(*c_);
+  p.Configuracao();
+  auto& r = c_->WebService().SubstituiNFSe;
+  r.InfCancelamento().NumeroNFSe = "10";
+  const struct {
+    const char* pedido;
+    int notas;
+    const char* erro;
+  } casos[] = {
+      {"<Outro>10</Outro>", 1, "X107=Pedido de Cancelamento não informado."},
+      {"<CancelarNfseEnvio><Pedido>10</Pedido></CancelarNfseEnvio>", 0, "X002=Nenhum RPS adicionado ao componente."},
+      {"<CancelarNfseEnvio><Pedido>10</Pedido></CancelarNfseEnvio>", 2,
+       "X003=Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: 2"},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.erro);
+    c_->NotasFiscais().Clear();
+    for (int i = 0; i < k.notas; ++i) PreencherDPS(c_->NotasFiscais().New().NFSe());
+    p.pedido = k.pedido;
+    ASSERT_NO_THROW(p.SubstituiNFSe());
+    ASSERT_EQ(r.Erros().Count(), 1);
+    EXPECT_EQ(r.Erros()[0].Codigo + "=" + r.Erros()[0].Descricao, k.erro);
+    EXPECT_FALSE(r.Sucesso);
+    EXPECT_EQ(c_->Status(), stNFSeIdle);
+  }
+  // One note and a request: the RPS is written, then the message refused.
+  c_->NotasFiscais().Clear();
+  PreencherDPS(c_->NotasFiscais().New().NFSe());
+  p.pedido = "<CancelarNfseEnvio><Pedido>10</Pedido></CancelarNfseEnvio>";
+  try {
+    p.SubstituiNFSe();
+    ADD_FAILURE() << "no refusal";
+  } catch (const dfe::EFiscDFeException& e) {
+    EXPECT_STREQ(e.what(), "Serviço Gerar MSG Dados Substitui NFSe não implementado para este provedor.");
+  }
+  EXPECT_EQ(r.PedCanc, "<Pedido>10</Pedido>");
+  EXPECT_NE(c_->NotasFiscais().Items(0).XmlRps.find("<DPS"), std::string::npos);
+  EXPECT_EQ(c_->Status(), stNFSeIdle);
+  EXPECT_EQ(mock_->Pedidos().size(), antes_);
 }
 
 TEST_F(NFSeNational, SpecialRegimesInTheLayoutsOneDigitCodesAndCaptions) {

@@ -196,6 +196,18 @@ TEST_F(NFSeOwnLayoutBase, TheRpsIsSignedOnlyInTheModesThatSignIt) {
   }
 }
 
+// A signature the certificate facade cannot make stops the preparation with
+// the facade's own failure: nothing is recorded in its place.
+TEST_F(NFSeOwnLayoutBase, AnRpsThatCannotBeSignedRaisesTheSigningFailure) {
+  p_->Msg().XmlRps = {"", "", "AUSENTE"};
+  p_->ConfigAssinar().Rps = true;
+  Nota("7");
+  auto& r = Emite("31", meLoteAssincrono);
+  EXPECT_THROW(p_->PrepararEmitir(r), EFiscException);
+  EXPECT_EQ(Codigos(r), "");
+  EXPECT_EQ(p_->chamadas, 0);
+}
+
 TEST_F(NFSeOwnLayoutBase, TheSubstitutionChecksItsRequestAndItsOneRps) {
   auto& r = c_->WebService().SubstituiNFSe;
   r.Clear();

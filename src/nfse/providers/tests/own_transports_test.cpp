@@ -238,6 +238,49 @@ TEST_F(NFSeTransportes, AnExpiredClientCertificateStopsTheCallBeforeItIsSent) {
   EXPECT_EQ(mock_->Pedidos().size(), antes + 1);
 }
 
+// A service the provider's web service does not offer is refused under its
+// display name, before anything is sent.
+TEST_F(NFSeTransportes, EveryServiceNotOfferedIsRefusedUnderItsName) {
+  using Op = std::string (TFiscNFSeXWebservice::*)(const std::string&, const std::string&);
+  const std::pair<Op, const char*> casos[] = {
+      {&TFiscNFSeXWebservice::Recepcionar, "Recepcionar"},
+      {&TFiscNFSeXWebservice::ConsultarLote, "Consultar Lote"},
+      {&TFiscNFSeXWebservice::ConsultarSituacao, "Consultar Situação"},
+      {&TFiscNFSeXWebservice::ConsultarNFSePorRps, "Consultar NFSe Por RPS"},
+      {&TFiscNFSeXWebservice::ConsultarNFSe, "Consultar NFSe"},
+      {&TFiscNFSeXWebservice::ConsultarNFSePorChave, "Consultar NFSe Por Chave"},
+      {&TFiscNFSeXWebservice::ConsultarNFSePorFaixa, "Consultar NFSe Por Faixa"},
+      {&TFiscNFSeXWebservice::ConsultarNFSeServicoPrestado, "Consultar Serviço Prestado NFSe"},
+      {&TFiscNFSeXWebservice::ConsultarNFSeServicoTomado, "Consultar Serviço Tomado NFSe"},
+      {&TFiscNFSeXWebservice::ConsultarLinkNFSe, "Consultar Link NFSe"},
+      {&TFiscNFSeXWebservice::Cancelar, "Cancelar"},
+      {&TFiscNFSeXWebservice::GerarNFSe, "Gerar NFSe"},
+      {&TFiscNFSeXWebservice::RecepcionarSincrono, "Recepcionar Síncrono"},
+      {&TFiscNFSeXWebservice::SubstituirNFSe, "Substituir NFSe"},
+      {&TFiscNFSeXWebservice::GerarToken, "Gerar Token"},
+      {&TFiscNFSeXWebservice::AbrirSessao, "Abrir Sessão"},
+      {&TFiscNFSeXWebservice::FecharSessao, "Fechar Sessão"},
+      {&TFiscNFSeXWebservice::TesteEnvio, "Teste Envio"},
+      {&TFiscNFSeXWebservice::EnviarEvento, "Enviar Evento"},
+      {&TFiscNFSeXWebservice::ConsultarEvento, "Consultar Evento"},
+      {&TFiscNFSeXWebservice::ConsultarDFe, "Consultar DFe"},
+      {&TFiscNFSeXWebservice::ConsultarParam, "Consultar Parâmetro"},
+      {&TFiscNFSeXWebservice::ConsultarSeqRps, "Consultar Sequencial RPS"},
+      {&TFiscNFSeXWebservice::ObterDANFSE, "Obter DANFSE"},
+  };
+  const size_t antes = mock_->Pedidos().size();
+  TFiscNFSeXWebserviceSoap11 w(*c_, tmGerar, mock_->Url("/t"), "POST", "text/xml");
+  for (const auto& [op, nome] : casos) {
+    try {
+      (w.*op)({}, "<m/>");
+      ADD_FAILURE() << nome << ": not refused";
+    } catch (const dfe::EFiscDFeException& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Serviço ") + nome + " não implementado para este provedor.");
+    }
+  }
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+}
+
 TEST_F(NFSeTransportes, TheAnswerPathSelectsItsElementOrTheDeepestFoundOrTheRoot) {
   // The body's content is <R><A><B>b</B></A><C/></R>.
   const std::string corpo =
