@@ -121,12 +121,6 @@ std::string AvisoAderirReforma(std::string_view regime, const Date& hoje) {
          "grava SIM nesta opção.";
 }
 
-std::string AvisoCSTResumido(const Date& hoje) {
-  if (hoje < Date{2027, 1, 1}) return {};
-  return "Desde 01/01/2027 o sistema grava \"Sim\" nesta opção ao carregar a empresa: os itens abrem o diálogo "
-         "resumido do IBS/CBS.";
-}
-
 std::string MontaTextoEmpresa(const db::Dataset& linha, int campos) {
   std::string texto;
   for (const CampoEmpresa& campo : CamposTextoEmpresa()) {

@@ -28,11 +28,9 @@ void CarregaDadosEmpresa(std::string_view Modo);
 void CarregaDadosEmpresa(std::string_view Modo, const Date& hoje);
 
 // What the switch of the tax reform does, on `hoje`, to a company of this
-// regime, for the screens that show the settings it overrides: the note
-// beside "Aderir à Reforma Tributária" and beside the sales setting "Exibir
-// CST do IBS/CBS/IS Resumido" ("" when the switch leaves them alone).
+// regime, for the screen that shows the setting it overrides: the note
+// beside "Aderir à Reforma Tributária" ("" when the switch leaves it alone).
 std::string AvisoAderirReforma(std::string_view regime, const Date& hoje);
-std::string AvisoCSTResumido(const Date& hoje);
 
 // Takes the loaded company as the one in use, as the start-up does after
 // loading it: CodEmpresaAtual from field 1 of TextoEmpresa, CRTEmpresa from

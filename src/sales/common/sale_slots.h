@@ -23,6 +23,9 @@ class TFiscETQ;
 
 namespace quinvo::vendas {
 
+// A list of the items page the wizard asks to reload.
+enum class ListaItens { kTodas, kCFOPs, kNCMs, kUnidades };
+
 struct SlotsVenda {
   // ---- filled by the posting
   // CONCLUIR: stores the sale in progress (argument: the button).
@@ -179,10 +182,10 @@ struct SlotsVenda {
   // The document-kind boxes of the items page ("Gerar Nota Fiscal" ...), for
   // the wizard's LerTelaVenda (all unchecked while the page does not exist).
   std::function<PaginaItensVenda()> LerPaginaItens;
-  // Reloads the lists of the items page (NCMs, CFOPs and units, those it
-  // holds) from their registries; filled while the page exists, called by
-  // the wizard after its registry dialogs.
-  std::function<void()> RecarregarListasItens;
+  // Reloads a list of the items page (its NCMs, CFOPs or units, or all of
+  // them) from its registry; filled while the page exists, called by the
+  // wizard after its registry dialogs.
+  std::function<void(ListaItens)> RecarregarListasItens;
   // Returns the items page to the empty page of a new sale (AjustarForm);
   // the wizard's reset of a sale runs it.
   std::function<void()> AjustarPaginaItens;

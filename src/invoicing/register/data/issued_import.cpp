@@ -291,7 +291,7 @@ void VendaExistente(Execucao& x, const NFeLida& l, const std::string& guardado, 
                       {venda, d.Prod.nItem}))
       continue;
     GravaItem(fb, venda, nf, d, 30);
-    if (reforma.empty()) reforma = sales::entry::LerItensXML(l.xml, {});
+    if (reforma.empty()) sales::entry::LerItensNFe(nf, {}, reforma);
     if (i >= static_cast<int>(reforma.size()) || !reforma[static_cast<std::size_t>(i)].ibscbs) continue;
     const registries::sql::Columns chave = {{"NumeroVenda", venda},
                                             {"NumeroLanc", d.Prod.nItem},

@@ -8,21 +8,22 @@
 
 namespace quinvo::sales::entry {
 
-std::string AfastaXMLNFe(const std::string& chave_digitada, const std::string& pasta_xml, int cod_empresa,
+bool AfastaXMLNFe(const std::string& chave_digitada, const std::string& pasta_xml, int cod_empresa,
                          bool mensal, const Date& hoje) {
   const std::string chave = text::Trim(chave_digitada);
-  if (chave.size() != 44 || !text::AllDigits(chave)) return {};
+  if (chave.size() != 44 || !text::AllDigits(chave)) return false;
   std::string pasta = pasta_xml + std::to_string(cod_empresa) + "_XML_PDF_NFe\\";
   if (mensal) pasta += std::to_string(hoje.year) + "\\" + std::to_string(hoje.month) + "\\";
   const std::filesystem::path origem = paths::Resolve(pasta + chave + "-nfe.xml");
   std::error_code erro;
-  if (!std::filesystem::exists(origem, erro)) return {};
+  std::filesystem::create_directories(origem.parent_path(), erro);
+  erro.clear();
+  if (!std::filesystem::exists(origem, erro)) return false;
   const std::filesystem::path destino = origem.parent_path() / "NaoConcluidas" / origem.filename();
   std::filesystem::create_directories(destino.parent_path(), erro);
   erro.clear();
   std::filesystem::rename(origem, destino, erro);
-  if (erro) return "Não foi possível afastar o XML " + origem.string() + ": " + erro.message();
-  return {};
+  return !erro;
 }
 
 }  // namespace quinvo::sales::entry

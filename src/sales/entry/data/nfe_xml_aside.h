@@ -9,10 +9,11 @@
 namespace quinvo::sales::entry {
 
 // Moves <pasta_xml><cod>_XML_PDF_NFe\[<year>\<month>\]<chave>-nfe.xml, when
-// it exists, to the folder "NaoConcluidas" beside it. Only a key of 44
-// digits names a file (anything else is left alone). Returns the message of
-// a failed move, "" otherwise.
-std::string AfastaXMLNFe(const std::string& chave, const std::string& pasta_xml, int cod_empresa, bool mensal,
+// it exists, to the folder "NaoConcluidas" beside it; the folders of the
+// path are created when missing. Only a key of 44 digits names a file
+// (anything else is left alone). Returns whether a file was moved (a move
+// that fails leaves the file where it was).
+bool AfastaXMLNFe(const std::string& chave, const std::string& pasta_xml, int cod_empresa, bool mensal,
                          const Date& hoje);
 
 }  // namespace quinvo::sales::entry

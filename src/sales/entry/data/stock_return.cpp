@@ -33,7 +33,7 @@ int VendaDoItem(const vendas::ItemVendaTMP& item, int numero_venda_aberto) {
 }  // namespace
 
 bool DevolveEstoqueItem(db::Connection& conn, const vendas::ItemVendaTMP& item, int numero_venda_aberto,
-                        bool aceita_b, bool com_componentes) {
+                        bool completa) {
   registries::sql::Transaction tx(conn);
   db::Query q;
   q.SetConnection(&conn);
@@ -45,13 +45,16 @@ bool DevolveEstoqueItem(db::Connection& conn, const vendas::ItemVendaTMP& item, 
   q.Open();
   const std::string baixar = q.IsEmpty() ? std::string() : text::Trim(q.Fields(0)->AsString());
   q.Close();
-  if (!(baixar == "S" || (aceita_b && baixar == "B"))) return false;
+  if (!(baixar == "S" || (completa && baixar == "B"))) return false;
 
   std::optional<double> gravada;
   if (const int venda = VendaDoItem(item, numero_venda_aberto); venda > 0) {
     db::Query s;
     s.SetConnection(&conn);
-    s.SQL.Add("SELECT VI.Quantidade FROM Vendas AS VE, VendasItens AS VI");
+    s.SQL.Add(
+        "SELECT VE.NumeroVenda, VE.Situacao, VI.NumeroVenda, VI.NumeroLanc, VI.CodGrupo, VI.CodProduto, "
+        "VI.Quantidade");
+    s.SQL.Add("FROM Vendas AS VE, VendasItens AS VI");
     s.SQL.Add(
         "WHERE VE.NumeroVenda = VI.NumeroVenda AND VI.NumeroVenda = "
         ":Par0 AND VI.NumeroLanc = :Par1");
@@ -61,10 +64,10 @@ bool DevolveEstoqueItem(db::Connection& conn, const vendas::ItemVendaTMP& item, 
     s.ParamByName("Par2")->SetAsString(item.CodGrupo);
     s.ParamByName("Par3")->SetAsString(item.CodProduto);
     s.Open();
-    if (!s.IsEmpty()) gravada = s.Fields(0)->AsFloat();
+    if (!s.IsEmpty()) gravada = s.Fields(6)->AsFloat();
   }
   Soma(conn, item.CodGrupo, item.CodProduto, QuantidadeDevolver(item.Quantidade, gravada));
-  if (!com_componentes) {
+  if (!completa) {
     tx.Commit();
     return true;
   }
@@ -93,7 +96,8 @@ bool DevolveEstoqueItem(db::Connection& conn, const vendas::ItemVendaTMP& item, 
   return true;
 }
 
-void AjustaQuantidadesAoEstoque(db::Connection& principal, db::Connection& trabalho) {
+void AjustaQuantidadesAoEstoque(db::Connection& principal, db::Connection& trabalho,
+                                const std::function<void()>& entre_linhas) {
   namespace sql = registries::sql;
   const auto itens =
       sql::All(trabalho, "SELECT rowid, CodGrupo, CodProduto FROM VendasItensTMP ORDER BY rowid");
@@ -103,9 +107,10 @@ void AjustaQuantidadesAoEstoque(db::Connection& principal, db::Connection& traba
                               "SELECT CodGrupo, CodProduto, QtdeAtual FROM CadProdutos "
                               "WHERE CodGrupo = ? AND CodProduto = ?",
                               {sql::Text(i[1]), sql::Text(i[2])});
-    if (!p) continue;
-    sql::Run(trabalho, "UPDATE VendasItensTMP SET Quantidade = ? WHERE rowid = ?",
-             {(*p)[2].IsNull() ? 0.0 : (*p)[2].ToDouble(), i[0].ToInt64()});
+    if (p)
+      sql::Run(trabalho, "UPDATE VendasItensTMP SET Quantidade = ? WHERE rowid = ?",
+               {(*p)[2].IsNull() ? 0.0 : (*p)[2].ToDouble(), i[0].ToInt64()});
+    if (entre_linhas) entre_linhas();
   }
   tx.Commit();
 }

@@ -1,5 +1,8 @@
 #include "sales/entry/data/xml_import_rows.h"
 
+#include <initializer_list>
+#include <string>
+
 #include "platform/db/query.h"
 #include "registries/common/sql_rows.h"
 
@@ -7,15 +10,40 @@ namespace quinvo::sales::entry {
 
 namespace sql = registries::sql;
 
+namespace {
+
+// The ID of the reference row the select of all its columns finds, run on
+// the query `q` (null when there is none).
+db::Value IdDaReferencia(db::Query& q, std::initializer_list<const char*> linhas,
+                         std::initializer_list<std::string> valores) {
+  q.Close();
+  q.SQL.Clear();
+  for (const char* l : linhas) q.SQL.Add(l);
+  int n = 0;
+  for (const std::string& v : valores) q.ParamByName("Par" + std::to_string(n++))->SetAsString(v);
+  q.Open();
+  return q.IsEmpty() ? db::Value() : q.FieldByName("ID")->AsVariant();
+}
+
+}  // namespace
+
 std::vector<std::pair<std::string, sql::Columns>> LinhasIBSCBSImportadas(db::Connection& principal,
                                                                           const IBSCBSImportado& b,
                                                                           const sql::Columns& chave) {
+  db::Query q;
+  q.SetConnection(&principal);
+  return LinhasIBSCBSImportadas(q, b, chave);
+}
+
+std::vector<std::pair<std::string, sql::Columns>> LinhasIBSCBSImportadas(db::Query& consulta,
+                                                                          const IBSCBSImportado& b,
+                                                                          const sql::Columns& chave) {
   std::vector<std::pair<std::string, sql::Columns>> out;
-  db::Value id_cst, id_class;
-  if (auto c = sql::First(principal, "SELECT ID FROM TabelaCSTIBSCBS WHERE CSTIBSCBS = ?", {b.CST})) id_cst = (*c)[0];
-  if (auto c = sql::First(principal, "SELECT ID FROM TabelaClassTrib WHERE CSTIBSCBS = ? AND CCLASSTRIB = ?",
-                          {b.CST, b.cClassTrib}))
-    id_class = (*c)[0];
+  const db::Value id_cst =
+      IdDaReferencia(consulta, {"SELECT *", "FROM TABELACSTIBSCBS", "WHERE CSTIBSCBS = :Par0"}, {b.CST});
+  const db::Value id_class = IdDaReferencia(
+      consulta, {"SELECT *", "FROM TABELACLASSTRIB", "WHERE CSTIBSCBS = :Par0 AND CCLASSTRIB = :Par1"},
+      {b.CST, b.cClassTrib});
   sql::Columns cols = chave;
   auto mais = [&cols](const char* nome, db::Value v) { cols.emplace_back(nome, std::move(v)); };
   mais("CST", b.CST);
@@ -80,7 +108,7 @@ std::vector<std::pair<std::string, sql::Columns>> LinhasIBSCBSImportadas(db::Con
   return out;
 }
 
-int GravarItensImportados(db::Connection& principal, db::Connection& local, std::vector<ItemImportado> itens) {
+int GravarItensImportados(db::Query& consulta, db::Connection& local, std::vector<ItemImportado> itens) {
   sql::Transaction tx(local);
   db::Table linhas;
   linhas.SetConnection(&local);
@@ -94,7 +122,7 @@ int GravarItensImportados(db::Connection& principal, db::Connection& local, std:
     if (!r.ibscbs) continue;
     const vendas::ItemVendaTMP& i = r.item;
     const sql::Columns chave = {{"NumeroLanc", i.NumeroLanc}, {"CodGrupo", i.CodGrupo}, {"CodProduto", i.CodProduto}};
-    for (const auto& [tabela, colunas] : LinhasIBSCBSImportadas(principal, *r.ibscbs, chave))
+    for (const auto& [tabela, colunas] : LinhasIBSCBSImportadas(consulta, *r.ibscbs, chave))
       sql::Insert(local, tabela, colunas);
   }
   tx.Commit();

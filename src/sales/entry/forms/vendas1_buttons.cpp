@@ -8,8 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/company/company_settings.h"
+#include "fiscal_module/forms/md_comum.h"
+#include "nfe/component/fisc_nfe.h"
 #include "core/data/md.h"
 #include "core/quelvix/md_qw.h"
 #include "core/forms/module_registry.h"
@@ -96,8 +100,11 @@ void TVendas1Form1::SpeedButton1Click(TObject*) {
   vendas::Chama(Slots().AbandonarNumeroNFe);
   if ((mov == "ENTRADA" || mov == "SAÍDA") && Pagina(kPaginaItens)) {
     if (TemItens()) {
-      DevolveEDescartaItens(true);
-      AfastaXMLNFeGerado();
+      {
+        core::TEsperaScope espera;
+        DevolveEDescartaItens(true, LerTela().Itens.GerarVale);
+        AfastaXMLNFeGerado();
+      }
       vendas::Chama(Slots().LimparItensTMP, this);
       if (MD_SQLite) MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM VendasNFAntecPagto");
       Panel3->SetCaption("");
@@ -109,7 +116,7 @@ void TVendas1Form1::SpeedButton1Click(TObject*) {
     VendaAtual.PaginaVenda = 0;
     Navegar(this);
     LimparForm(this);
-  } else if (VendaTipoServico(tipo) && (Pagina(kPaginaServicos) || tipo == TipoVenda::kNFSe)) {
+  } else if (VendaTipoServico(tipo) && Pagina(kPaginaServicos)) {
     LimparForm(this);
     VendaAtual.PaginaVenda = 0;
     Navegar(this);
@@ -126,9 +133,8 @@ void TVendas1Form1::AfastaXMLNFeGerado() {
   ui::TForm* emissao = Pagina(kPaginaEmissaoNFe);
   auto* caixa = emissao ? emissao->Find<TEdit>("Edit3") : nullptr;
   if (!caixa) return;
-  const std::string erro = AfastaXMLNFe(caixa->Text(), PastaXMLNFe, CodEmpresaAtual,
-                                        ExtraiCampo(91, "|", TextoEmpresa) == "SIM", Date::Today());
-  if (!erro.empty()) ShowMessage(erro);
+  AfastaXMLNFe(caixa->Text(), PastaXMLNFe, CodEmpresaAtual, ExtraiCampo(91, "|", TextoEmpresa) == "SIM",
+               Date::Today());
 }
 
 void TVendas1Form1::SpeedButton2Click(TObject* s) {
@@ -197,7 +203,8 @@ void TVendas1Form1::SpeedButton5Click(TObject* s) {
       if (tela.Cliente.MovimentoNFSe()) OrigemChamada = "NFSe";
       // A return of issued NF-e: their sales lose their receivables first.
       if (PaginaCliente->ComboBox1->Text() == "ENTRADA" && MD && MD_SQLite)
-        AfastaCobrancasReferenciadas(*MD->ZConnection1, *MD_SQLite->FDConnection1);
+        AfastaCobrancasReferenciadas(*MD->ZConnection1, *MD_SQLite->FDConnection1,
+                                     [] { Application->ProcessMessages(); });
     }
     vendas::Chama(Slots().ConcluirVenda, s);
   });
@@ -221,19 +228,37 @@ void TVendas1Form1::ImportarItensdoXML1Click(TObject* s) {
   if (tamanho > kLimiteXMLItens)
     throw Exception("O arquivo XML é maior que o permitido (" + std::to_string(kLimiteXMLItens / (1024 * 1024)) +
                     " MB).");
-  std::ifstream arquivo(OpenDialog1->FileName, std::ios::binary);
-  const std::string xml((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+  // The NF-e component reads the file; its documents stay in its list.
+  nfe::TNotasFiscais& notas = CriaMD_Comum(nullptr)->FiscNFe1->NotasFiscais();
+  notas.Clear();
+  notas.LoadFromFile(OpenDialog1->FileName, false);
   OpcoesImportacaoXML o;
   o.importacao = PaginaCliente->RadioButton7->Checked();
   o.edicao_jx = vendas::CampoCustomizacao(1) == "JX";
   o.hoje = Date::Today();
-  std::vector<ItemImportado> itens = LerItensXML(xml, o);
+  std::vector<ItemImportado> itens = LerItensXML(notas, o);
   if (!itens.empty() && MD && MD_SQLite) {
+    // The eight detail work tables, reopened by NumeroLanc around the write
+    // and closed after it (each back to its own statement).
+    std::vector<std::pair<db::Query*, std::string>> detalhes;
+    for (const char* tabela : {"VendasItensIS", "VendasItensIBSCBS", "VendasItensCredPresOper", "VendasItensCredPresIBS",
+                               "VendasItensCredPresCBS", "VendasItensCompraGov", "VendasItensTransfCred",
+                               "VendasItensCredPresIBSZFM"})
+      if (auto* q = dynamic_cast<db::Query*>(MD_SQLite->FindComponent(std::string("Qy") + tabela))) {
+        detalhes.emplace_back(q, q->SQL.Text());
+        q->Close();
+        q->SQL = std::string("select * from ") + tabela + " order by NumeroLanc";
+        q->Open();
+      }
     db::Table* t = ItensTMP();
     const bool aberta = t && t->Active();
     if (aberta) t->Close();
-    GravarItensImportados(*MD->ZConnection1, *MD_SQLite->FDConnection1, std::move(itens));
+    GravarItensImportados(*MD->ZQuery1, *MD_SQLite->FDConnection1, std::move(itens));
     if (aberta) t->Open();
+    for (auto& [q, sql] : detalhes) {
+      q->Close();
+      q->SQL = sql;
+    }
   }
   OrigemChamada = "VLP";
   vendas::Chama(Slots().RecalcularValoresItem, s ? s : this);

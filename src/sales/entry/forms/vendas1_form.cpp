@@ -165,7 +165,8 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
     if (!TemItens()) return;
     if (key == VK_F1) {
       if (!MD || !MD_SQLite || !Confirmacao("Confirma o ajuste automático na quantidade dos produtos?")) return;
-      AjustaQuantidadesAoEstoque(*MD->ZConnection1, *MD_SQLite->FDConnection1);
+      AjustaQuantidadesAoEstoque(*MD->ZConnection1, *MD_SQLite->FDConnection1,
+                                 [] { Application->ProcessMessages(); });
       ItensTMP()->Refresh();
       return;
     }
@@ -186,6 +187,8 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
       VendaAtual.RegimeSNRegular = r.RegimeSNRegular;
       VendaAtual.SimplesModalidadeD = r.SimplesModalidadeD;
     }
+    if (MD_Tb_Cad && !MD_Tb_Cad->ZTbCadBancos->Active()) MD_Tb_Cad->ZTbCadBancos->Open();
+    if (MD_Tb && !MD_Tb->ZTbNumeroNF->Active()) MD_Tb->ZTbNumeroNF->Open();
   };
   OnCloseQuery = [this](TObject*, bool& pode) {
     if (!Pagina(kPaginaItens) || !TemItens()) return;
@@ -205,6 +208,11 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
       for (db::Query* q : {MD->ZQyCadClientes, MD->ZQyCadProdutos, MD->ZQuery1, MD->ZQuery2, MD->ZQuery3}) q->Close();
       for (db::Query* q : {MD->ZQuery1, MD->ZQuery2, MD->ZQuery3}) q->SQL.Clear();
     }
+    if (MD_Tb)
+      for (db::Query* q : {MD_Tb->ZQyCtrlFaturamento, MD_Tb->ZQyContaCorrente}) q->Close();
+    if (MD_Tb_Vend)
+      for (db::Query* q : {MD_Tb_Vend->ZQyVendas, MD_Tb_Vend->ZQyVendasItens}) q->Close();
+    if (MD_Tb_Cad) MD_Tb_Cad->ZQyCadEmpresasNFSeNacional->Close();
     if (MD_Tb) MD_Tb->ZTbNumeroNF->Close();
     if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Close();
     FecharForm(this);
@@ -550,7 +558,7 @@ void TVendas1Form1::VoltaParaCliente() {
   }
 }
 
-void TVendas1Form1::DevolveEDescartaItens(bool completa) {
+void TVendas1Form1::DevolveEDescartaItens(bool completa, bool apaga_vale) {
   db::Table* t = ItensTMP();
   if (!t || !t->Active()) return;
   // Each item by itself: its stock given back, then its row deleted. The
@@ -562,8 +570,8 @@ void TVendas1Form1::DevolveEDescartaItens(bool completa) {
     t->First();
     const vendas::ItemVendaTMP item = vendas::LerItemTMP(*t);
     if (item.BaixarEstoque == "S" && MD)
-      DevolveEstoqueItem(*MD->ZConnection1, item, VendaAtual.NumeroVendaEmAberto, completa, completa);
-    if (MD_SQLite) {
+      DevolveEstoqueItem(*MD->ZConnection1, item, VendaAtual.NumeroVendaEmAberto, completa);
+    if (apaga_vale && MD_SQLite) {
       db::Query d;
       d.SetConnection(MD_SQLite->FDConnection1);
       d.SQL.Add("DELETE FROM VendasItensVLCupom WHERE NumeroLanc = :Par0");
@@ -571,6 +579,7 @@ void TVendas1Form1::DevolveEDescartaItens(bool completa) {
       d.ExecSQL();
     }
     t->Delete();
+    Application->ProcessMessages();
   }
 }
 
@@ -739,7 +748,7 @@ void TVendas1Form1::MostraPagina(int pagina) {
         // they fail to load.
         if (!TemItens()) {
           try {
-            vendas::Chama(Slots().RecarregarListasItens);
+            vendas::Chama(Slots().RecarregarListasItens, vendas::ListaItens::kTodas);
           } catch (...) {
             vendas::Chama(Slots().CarregarLancamentoEmAberto, this);
             throw;

@@ -17,6 +17,11 @@ class TScrollHost;
 
 namespace quinvo::sales::entry {
 
+// The product being entered that "Cadastro de Produtos" holds on to (its
+// group and code), so the item entry continues on it after the registry.
+inline std::string CodGrupoSelecionado;
+inline std::string CodProdutoSelecionado;
+
 class TVendasSelecionaCliForm1;
 
 class TVendas1Form1 : public ui::TForm {
@@ -108,9 +113,10 @@ class TVendas1Form1 : public ui::TForm {
   ui::TForm* CriaPagina(const std::string& classe);
   void TituloVenda(const std::string& numero_rotulo);
   bool TemItens() const;
-  // Gives back the stock of every staged item and deletes it; `completa`
-  // also accepts Baixar "B" and gives back the extra components.
-  void DevolveEDescartaItens(bool completa);
+  // Every staged item gives its stock back (the whole give-back with
+  // `completa`, else the product alone) and goes, with its voucher copy row
+  // when `apaga_vale`.
+  void DevolveEDescartaItens(bool completa, bool apaga_vale = true);
   void AfastaXMLNFeGerado();
   void CriaMenu();
   // Menu rights: "Customização" for administrators (creation), the

@@ -69,20 +69,9 @@ constexpr Cadastro kCadastros[] = {
 };
 
 
-// The client of the sale read again (its row may have changed in a registry).
 // The bank registry closes the shared bank table; the sale's account lists are bound to it.
 void ReabreBancos(const std::string& nome) {
   if (nome == "CadastrodeBancos1" && MD_Tb_Cad && !MD_Tb_Cad->ZTbCadBancos->Active()) MD_Tb_Cad->ZTbCadBancos->Open();
-}
-
-void ReabreCliente() {
-  if (!MD) return;
-  db::Query& q = *MD->ZQyCadClientes;
-  if (!q.Active() || q.IsEmpty()) return;
-  const db::Value codigo = q.FieldByName("CodCliente")->AsVariant();
-  q.Close();
-  q.Open();
-  q.Locate("CodCliente", codigo);
 }
 
 std::string PortalNFe(const char* chave, const char* padrao) { return core::LeConfiguracao(chave, padrao); }
@@ -119,11 +108,11 @@ void TVendas1Form1::CriaMenu() {
     m->SetVisible(core::ModuloRegistrado(c.classe));
     // The JX registries sit right after the banks and after the ICMS by state.
     if (std::string_view(c.item) == "CadastrodeBancos1")
-      item(cadastros, "CadastrodeCalibracao1", "Cadastro de Calibração", [modal, this] {
+      item(cadastros, "CapturaClickCadCalibracao", "Cadastro de Calibração", [modal, this] {
         modal([this] { return new editions::jx::TCadCalibracaoForm1(this); });
       })->SetVisible(jx);
     if (std::string_view(c.item) == "CadastrodeICMSporUF1")
-      item(cadastros, "CadastrodeMetrologista1", "Cadastro de Metrologista", [modal, this] {
+      item(cadastros, "CapturaClickCadMetrologista", "Cadastro de Metrologista", [modal, this] {
         modal([this] { return new editions::jx::TCadMetrologistaForm1(this); });
       })->SetVisible(jx);
   }
@@ -166,17 +155,17 @@ void TVendas1Form1::CriaMenu() {
     ShowMessage("É necessário lançar um produto!");
     return nullptr;
   };
-  item(ferramentas, "DetalhesdaOS1", "Detalhes da OS", [this, itens_venda] {
+  item(ferramentas, "CapturaClickDetalhesOS", "Detalhes da OS", [this, itens_venda] {
     db::Table* t = itens_venda();
     if (!t) return;
     core::ComTransparencia(Cobertura(this), [&] { editions::jx::DetalhesOS(*t, *MD->ZConnection1); });
   })->SetVisible(jx);
-  item(ferramentas, "DetalhesdaCalibracao1", "Detalhes da Calibração", [this, itens_venda] {
+  item(ferramentas, "CapturaClickDetalhesCalibracao", "Detalhes da Calibração", [this, itens_venda] {
     db::Table* t = itens_venda();
     if (!t) return;
     core::ComTransparencia(Cobertura(this), [&] { editions::jx::DetalhesCalibracao(*t, *MD->ZConnection1); });
   })->SetVisible(jx);
-  item(ferramentas, "EditarIncluirCertificado1", "Editar/Incluir Certificado", [this, itens_venda] {
+  item(ferramentas, "CapturaClickCertificadoQuelvix", "Editar/Incluir Certificado", [this, itens_venda] {
     db::Table* t = itens_venda();
     if (!t) return;
     core::ComTransparencia(Cobertura(this), [&] { editions::quelvix::EditarCertificadoQuelvix(t); });
@@ -271,7 +260,7 @@ void TVendas1Form1::CadastroClick(const std::string& nome) {
   if (!fabrica) return;
   // "Cadastro de Produtos" holds on to the product being entered: the
   // product picked into the items page's code box (full or simple group).
-  std::optional<std::pair<std::string, std::string>> mantido;
+  bool mantido = false;
   if (nome == "CadastrodeProdutos1" && MD) {
     ui::TForm* itens = Pagina("TVendasLancProdutosForm1");
     auto codigo = [itens](const char* caixa) {
@@ -280,8 +269,11 @@ void TVendas1Form1::CadastroClick(const std::string& nome) {
     };
     db::Query& p = *MD->ZQyCadProdutos;
     if (vendas::VendaAtual.ProdutoSelecionado == 1 && (codigo("Edit7") || codigo("Edit16")) && p.Active() &&
-        !p.IsEmpty())
-      mantido = std::pair{p.FieldByName("CodGrupo")->AsString(), p.FieldByName("CodProduto")->AsString()};
+        !p.IsEmpty()) {
+      CodGrupoSelecionado = p.FieldByName("CodGrupo")->AsString();
+      CodProdutoSelecionado = p.FieldByName("CodProduto")->AsString();
+      mantido = true;
+    }
   }
   try {
     core::ComTransparencia(Cobertura(this), [&] {
@@ -318,9 +310,12 @@ void TVendas1Form1::CadastroClick(const std::string& nome) {
       if ((nome == "CadastrodeCFOP1" || nome == "CadastrodeNCM1" || nome == "CadastrodeUnidades1") &&
           Pagina("TVendasLancProdutosForm1")) {
         if (nome != "CadastrodeCFOP1") OrigemChamada = "VLP";
-        vendas::Chama(vendas::Slots().RecarregarListasItens);
+        vendas::Chama(vendas::Slots().RecarregarListasItens, nome == "CadastrodeCFOP1" ? vendas::ListaItens::kCFOPs
+                                                             : nome == "CadastrodeNCM1" ? vendas::ListaItens::kNCMs
+                                                                                        : vendas::ListaItens::kUnidades);
       }
-      if (nome != "CadastrodeICMSporUF1" && nome != "CadastrodeTransportadoras1") ReabreCliente();
+      if (nome != "CadastrodeICMSporUF1" && nome != "CadastrodeTransportadoras1")
+        vendas::Chama(vendas::Slots().LocalizarCliente);
       if (nome == "CadastrodeProdutos1" && MD_Tb_Cad && !MD_Tb_Cad->ZTbCadSitTributaria->Active())
         MD_Tb_Cad->ZTbCadSitTributaria->Open();
       if (mantido) {
@@ -328,9 +323,9 @@ void TVendas1Form1::CadastroClick(const std::string& nome) {
         p.Close();
         p.SQL.Clear();
         for (const char* l : {"SELECT *", "FROM CadProdutos", "WHERE", "(CodGrupo) = :Par0"}) p.SQL.Add(l);
-        p.ParamByName("Par0")->SetAsString(mantido->first);
+        p.ParamByName("Par0")->SetAsString(CodGrupoSelecionado);
         p.Open();
-        p.Locate("CodGrupo;CodProduto", {db::Value(mantido->first), db::Value(mantido->second)});
+        p.Locate("CodGrupo;CodProduto", {db::Value(CodGrupoSelecionado), db::Value(CodProdutoSelecionado)});
       }
     });
   } catch (const std::exception& e) {

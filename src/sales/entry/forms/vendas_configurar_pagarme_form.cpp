@@ -52,7 +52,6 @@ TVendasConfigurarPagarmeForm1::TVendasConfigurarPagarmeForm1(TComponent* owner)
     l->SetCaption(rotulo);
     auto* e = new TEdit(this, nome, g);
     e->SetBounds(75, y, 450, 22);
-    e->SetMaxLength(500);
     if (chave) e->SetPasswordChar(L'*');
     return e;
   };
@@ -97,6 +96,12 @@ TVendasConfigurarPagarmeForm1::TVendasConfigurarPagarmeForm1(TComponent* owner)
 void TVendasConfigurarPagarmeForm1::SpeedButton1Click(TObject*) {
   db::Table& t = Tabela();
   if (!t.Active()) t.Open();
+  // The keys are stored sealed, in wider columns: a key longer than the 500
+  // characters of its text is refused by the database as its column would.
+  for (const TEdit* e : {Edit2, Edit4})
+    if (!e->Text().empty())
+      registries::sql::First(*t.GetConnection(), "SELECT CAST(? AS VARCHAR(500)) FROM RDB$DATABASE",
+                             {db::Value(e->Text())});
   const bool achou = t.Locate("CodEmpresa", db::Value(static_cast<int64_t>(CodEmpresaAtual)));
   const std::string chave_homolog = Sela(Edit2->Text());
   const std::string chave_prod = Sela(Edit4->Text());

@@ -102,11 +102,7 @@ PreviaLeiauteNovo MontaPreviaLeiauteNovo(const EntradaPreviaLeiauteNovo& e) {
     if (std::filesystem::exists(proprio, erro)) {
       p.logo = proprio.string();
     } else {
-      try {
-        if (e.gravar_logos) e.gravar_logos();
-      } catch (const std::exception&) {
-        // the preview goes on without the logo
-      }
+      if (e.gravar_logos) e.gravar_logos();
       if (std::filesystem::exists(fixo, erro)) p.logo = fixo.string();
     }
   }

@@ -273,16 +273,6 @@ TVendasCustomizacaoForm1::TVendasCustomizacaoForm1(TComponent* owner)
   ComboBox30 = static_cast<TComboBox*>(Controle("ComboBox30"));
   ComboBox31 = static_cast<TComboBox*>(Controle("ComboBox31"));
   ComboBox4->SetEnabled(false);
-  {
-    // Beside "Exibir CST do IBS/CBS/IS Resumido": what the switch of the
-    // tax reform writes into it.
-    TWinControl* resumido = Controle("ComboBox33");
-    LabelAvisoCSTResumido = new TLabel(this, "LabelAvisoCSTResumido", resumido->Parent());
-    LabelAvisoCSTResumido->SetBounds(resumido->Left() + resumido->Width() + 20, resumido->Top() - 18, 410, 44);
-    LabelAvisoCSTResumido->SetWordWrap(true);
-    LabelAvisoCSTResumido->Font().SetColor(clRed);
-    LabelAvisoCSTResumido->SetCaption(AvisoCSTResumido(Date::Today()));
-  }
   SpeedButton2 = new TSpeedButton(this, "SpeedButton2", TabSheet2);
   SpeedButton2->SetBounds(ComboBox3->Left() + 376, ComboBox3->Top(), 34, 22);
   SpeedButton2->SetCaption("...");
@@ -352,19 +342,16 @@ void TVendasCustomizacaoForm1::SpeedButton1Click(TObject*) {
     t.Append();
   else
     t.Edit();
-  try {
-    for (const auto& [coluna, v] : valores) {
-      db::Field* f = t.FieldByName(coluna);
-      if (v.kind() == db::Value::Kind::Int)
-        f->SetAsInteger(v.Int());
-      else
-        f->SetAsString(v.ToText());
-    }
-    t.Post();
-  } catch (...) {
-    t.Cancel();
-    throw;
+  // A post the database refuses leaves the row in edit mode: the command
+  // that opened the table cancels it when it closes the table.
+  for (const auto& [coluna, v] : valores) {
+    db::Field* f = t.FieldByName(coluna);
+    if (v.kind() == db::Value::Kind::Int)
+      f->SetAsInteger(v.Int());
+    else
+      f->SetAsString(v.ToText());
   }
+  t.Post();
   if (aba == 2) SpeedButton3->SetEnabled(ComboBox31->Text() == kPagarme);
   core::TToastMsg::GravacaoSucesso();
 }

@@ -54,7 +54,6 @@ class TVendasCustomizacaoForm1 : public ui::TForm {
   ui::TLabel* Label35;  // "Integrar Diversos Módulos para Acesso Rápido"
   // What the switch of the tax reform writes into "Exibir CST do IBS/CBS/IS
   // Resumido" (empty before 2027).
-  ui::TLabel* LabelAvisoCSTResumido;
 
  private:
   void CarregaAba(int aba);

@@ -22,11 +22,11 @@ constexpr const char* kTabelasVenda[] = {
 
 }  // namespace
 
-void ExcluiVendaCompleta(db::Connection& conn, int numero_venda) {
-  registries::sql::Transaction tx(conn);
+void ExcluiVendaCompleta(db::Query& q, int numero_venda) {
+  registries::sql::Transaction tx(*q.GetConnection());
   for (const char* tabela : kTabelasVenda) {
-    db::Query q;
-    q.SetConnection(&conn);
+    q.Close();
+    q.SQL.Clear();
     q.SQL.Add("DELETE");
     q.SQL.Add(std::string("FROM ") + tabela);
     q.SQL.Add("WHERE");
@@ -34,6 +34,7 @@ void ExcluiVendaCompleta(db::Connection& conn, int numero_venda) {
     q.ParamByName("Par0")->SetAsInteger(numero_venda);
     q.ExecSQL();
   }
+  q.Close();
   tx.Commit();
 }
 
@@ -56,10 +57,9 @@ TVendasRemoveValeForm1::TVendasRemoveValeForm1(TComponent* owner)
   BitBtn1->SetCaption("Localizar");
   ZQuery1 = new db::Query(this, "ZQuery1");
   ZQuery2 = new db::Query(this, "ZQuery2");
-  if (MD) {
-    ZQuery1->SetConnection(MD->ZConnection1);
-    ZQuery2->SetConnection(MD->ZConnection1);
-  }
+  ZQuery3 = new db::Query(this, "ZQuery3");
+  if (MD)
+    for (db::Query* q : {ZQuery1, ZQuery2, ZQuery3}) q->SetConnection(MD->ZConnection1);
   DataSource1 = new db::DataSource(this, "DataSource1");
   DataSource1->SetDataSet(ZQuery1);
   DataSource2 = new db::DataSource(this, "DataSource2");
@@ -129,7 +129,7 @@ void TVendasRemoveValeForm1::ItensDoVale() {
 void TVendasRemoveValeForm1::SpeedButton1Click(TObject*) {
   if (!ZQuery1->Active() || ZQuery1->IsEmpty()) return;
   const int venda = static_cast<int>(ZQuery1->FieldByName("NumeroVenda")->AsInteger());
-  ExcluiVendaCompleta(*MD->ZConnection1, venda);
+  ExcluiVendaCompleta(*ZQuery3, venda);
   ZQuery2->Close();
   ZQuery1->Close();
   Edit1->SetText("");

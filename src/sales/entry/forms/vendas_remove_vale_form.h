@@ -29,6 +29,7 @@ class TVendasRemoveValeForm1 : public ui::TForm {
   db::DataSource* DataSource2;
   db::Query* ZQuery1;
   db::Query* ZQuery2;
+  db::Query* ZQuery3;  // the deletions
 
   // Set by the wizard: discards the staged items (stock given back) and
   // runs CANCELAR OPERAÇÃO.
@@ -40,8 +41,8 @@ class TVendasRemoveValeForm1 : public ui::TForm {
 };
 inline TVendasRemoveValeForm1* VendasRemoveValeForm1 = nullptr;
 
-// Deletes every row of the sale in the fifteen sale tables, in one
-// transaction (a failure leaves the sale whole).
-void ExcluiVendaCompleta(db::Connection& conn, int numero_venda);
+// Deletes every row of the sale in the fifteen sale tables through `q`, in
+// one transaction of its connection (a failure leaves the sale whole).
+void ExcluiVendaCompleta(db::Query& q, int numero_venda);
 
 }  // namespace quinvo::sales::entry

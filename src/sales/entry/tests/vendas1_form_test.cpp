@@ -56,6 +56,19 @@ TEST_F(WizardTest, NewWizardStateAndCaption) {
   Tela(f_, "Vendas1Form1");
 }
 
+// Shown, the wizard opens the banks and the NF number tables; its close
+// closes them with the sales queries it used.
+TEST_F(WizardTest, ShowOpensTheBanksAndNumbersAndCloseClosesWhatTheWizardUsed) {
+  EXPECT_TRUE(MD_Tb_Cad->ZTbCadBancos->Active());
+  EXPECT_TRUE(MD_Tb->ZTbNumeroNF->Active());
+  MD_Tb_Vend->ZQyVendas->SQL = "SELECT * FROM Vendas";
+  MD_Tb_Vend->ZQyVendas->Open();
+  ui::testing::CloseForm(f_);
+  EXPECT_FALSE(MD_Tb_Cad->ZTbCadBancos->Active());
+  EXPECT_FALSE(MD_Tb->ZTbNumeroNF->Active());
+  EXPECT_FALSE(MD_Tb_Vend->ZQyVendas->Active());
+}
+
 // Showing the wizard reads the issuer's tax-reform regime: from 2027 (or
 // with a reform switch on) a Simples Nacional company asks each item's
 // activity code, and its CadEmpresasRegimeIBSCBSSN row says how it pays
@@ -866,6 +879,49 @@ TEST_F(WizardTest, TheItemCheckLetsTheWindowHandleItsEventsBeforeEachItem) {
   EXPECT_EQ(dialogs_.LastText(), "O valor máximo limitado para desconto para o produto P3 é de: R$ 1,00");
   EXPECT_EQ(VendaAtual.PaginaVenda, 1);
   EXPECT_GE(observa.Vezes(), 3);
+// The way back to the client page gives back the product alone; CANCELAR
+// gives the components back too, and drops the voucher copy of a line only
+// when the sale is a voucher ("Gerar Vale").
+TEST_F(WizardTest, TheWayBackGivesTheProductAloneAndCancelDropsTheVoucherCopyOfAVoucher) {
+  for (const char* p : {"P1", "C1"})
+    Exec(std::string("INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('G', '") + p + "', 10)");
+  Exec("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('G', 'P1', 'S')");
+  Exec(
+      "INSERT INTO CadProdutosBaixaExtra (CodGrupo, CodProduto, CodGrupoExtra, CodProdutoExtra, QtdeBaixar) "
+      "VALUES ('G', 'P1', 'G', 'C1', 2)");
+  ui::TCheckBox* vale = nullptr;
+  vendas::Slots().CriarPaginaItens = [&vale](TComponent* o) {
+    auto* f = new ui::TForm(o, "VendasLancProdutosForm1", "Itens");
+    vale = new ui::TCheckBox(f, "CheckBox5", f);
+    return f;
+  };
+  auto copias = [this] {
+    return registries::sql::All(*sqlite_->FDConnection1, "SELECT NumeroLanc FROM VendasItensVLCupom").size();
+  };
+  EscolheCliente(Orcamento);
+  Click(f_->SpeedButton4);
+  ASSERT_NE(vale, nullptr);
+  Item(1, "P1", 3);
+  dialogs_.Question("todos os produtos lançados serão excluídos");
+  Click(f_->SpeedButton3);
+  EXPECT_EQ(Estoque("P1"), "13");
+  EXPECT_EQ(Estoque("C1"), "10");
+
+  Click(f_->SpeedButton4);
+  for (const bool vale_marcado : {false, true}) {
+    Item(1, "P1", 1);
+    sqlite_->FDConnection1->ExecuteDirect("INSERT INTO VendasItensVLCupom (NumeroLanc) VALUES (1)");
+    vale->SetChecked(vale_marcado);
+    dialogs_.Question("Confirma o CANCELAMENTO DA OPERAÇÃO?");
+    Click(f_->SpeedButton1);
+    EXPECT_EQ(copias(), vale_marcado ? 0u : 1u) << vale_marcado;
+    sqlite_->FDConnection1->ExecuteDirect("DELETE FROM VendasItensVLCupom");
+    Click(f_->SpeedButton4);
+  }
+  vendas::Slots().CriarPaginaItens = nullptr;
+  EXPECT_EQ(Estoque("P1"), "15");
+  EXPECT_EQ(Estoque("C1"), "14");
+  dialogs_.ExpectAllUsed();
 }
 
 TEST_F(WizardTest, LeavingTheNFeDetailsPageChecksItsBoxes) {
@@ -974,9 +1030,9 @@ namespace {
 // The editions' entries of the wizard's menu: offered in their edition only,
 // and opening their screens.
 TEST_F(WizardTest, TheEditionsMenuEntriesOpenTheirScreens) {
-  const char* jx[] = {"CadastrodeCalibracao1", "CadastrodeMetrologista1", "DetalhesdaOS1", "DetalhesdaCalibracao1"};
+  const char* jx[] = {"CapturaClickCadCalibracao", "CapturaClickCadMetrologista", "CapturaClickDetalhesOS", "CapturaClickDetalhesCalibracao"};
   for (const char* n : jx) EXPECT_FALSE(f_->ItemMenu(n)->Visible()) << n;
-  EXPECT_FALSE(f_->ItemMenu("EditarIncluirCertificado1")->Visible());
+  EXPECT_FALSE(f_->ItemMenu("CapturaClickCertificadoQuelvix")->Visible());
   delete f_;
   Ajusta("ExibirModulos = 'JX'");
   f_ = new TVendas1Form1(nullptr);
@@ -985,15 +1041,15 @@ TEST_F(WizardTest, TheEditionsMenuEntriesOpenTheirScreens) {
   // Eleven registries; the edition's two sit after the banks and after the ICMS by state.
   ui::TMenuItem* cadastros = f_->MainMenu1->Items()->Items(1);
   EXPECT_EQ(cadastros->Count(), 11);
-  EXPECT_EQ(f_->ItemMenu("CadastrodeCalibracao1")->MenuIndex(), f_->ItemMenu("CadastrodeBancos1")->MenuIndex() + 1);
-  EXPECT_EQ(f_->ItemMenu("CadastrodeMetrologista1")->MenuIndex(),
+  EXPECT_EQ(f_->ItemMenu("CapturaClickCadCalibracao")->MenuIndex(), f_->ItemMenu("CadastrodeBancos1")->MenuIndex() + 1);
+  EXPECT_EQ(f_->ItemMenu("CapturaClickCadMetrologista")->MenuIndex(),
             f_->ItemMenu("CadastrodeICMSporUF1")->MenuIndex() + 1);
   dialogs_.Modal("CadCalibracaoForm1", [](ui::TForm& c) { c.Close(); });
-  Click(f_->ItemMenu("CadastrodeCalibracao1"));
+  Click(f_->ItemMenu("CapturaClickCadCalibracao"));
   dialogs_.Modal("CadMetrologistaForm1", [](ui::TForm& c) { c.Close(); });
-  Click(f_->ItemMenu("CadastrodeMetrologista1"));
-  Click(f_->ItemMenu("DetalhesdaOS1"));
-  Click(f_->ItemMenu("DetalhesdaCalibracao1"));
+  Click(f_->ItemMenu("CapturaClickCadMetrologista"));
+  Click(f_->ItemMenu("CapturaClickDetalhesOS"));
+  Click(f_->ItemMenu("CapturaClickDetalhesCalibracao"));
   EXPECT_EQ(dialogs_.Texts("message"),
             (std::vector<std::string>{"É necessário lançar um produto!", "É necessário lançar um produto!"}));
   dialogs_.ExpectAllUsed();
@@ -1001,13 +1057,13 @@ TEST_F(WizardTest, TheEditionsMenuEntriesOpenTheirScreens) {
   Ajusta("ExibirModulos = 'Quelvix'");
   f_ = new TVendas1Form1(nullptr);
   f_->Show();
-  EXPECT_TRUE(f_->ItemMenu("EditarIncluirCertificado1")->Visible());
-  EXPECT_FALSE(f_->ItemMenu("DetalhesdaOS1")->Visible());
+  EXPECT_TRUE(f_->ItemMenu("CapturaClickCertificadoQuelvix")->Visible());
+  EXPECT_FALSE(f_->ItemMenu("CapturaClickDetalhesOS")->Visible());
   // Rows left in the work table do not count while the wizard has not shown
   // its items page: the certificate says so instead of doing nothing.
   Item(1, "7", 1);
   dialogs_.ClearLog();
-  Click(f_->ItemMenu("EditarIncluirCertificado1"));
+  Click(f_->ItemMenu("CapturaClickCertificadoQuelvix"));
   EXPECT_EQ(dialogs_.Texts("message"), (std::vector<std::string>{"É necessário lançar um produto!"}));
   vendas::TextoCustomizacao.clear();
   delete MD_JX;  // the registries made the edition's tables through it

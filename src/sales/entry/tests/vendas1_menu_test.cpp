@@ -41,6 +41,10 @@ TEST_F(WizardTest, MenuOrderAndTheRightsOfItsCommands) {
     EXPECT_EQ(f_->ItemMenu("CadastrodeCFOP1")->Enabled(), c.cfop) << c.usuario;
     // Not gated by the rights.
     EXPECT_TRUE(f_->ItemMenu("CadastrodeDecretos1")->Enabled()) << c.usuario;
+    // A new sale switches the labels on again only within the user's rights.
+    f_->LimparForm(nullptr);
+    EXPECT_EQ(f_->ItemMenu("ImprimirEtiquetas1")->Enabled(), c.customizacao) << c.usuario;
+    EXPECT_TRUE(f_->ItemMenu("Ferramentas1")->Enabled()) << c.usuario;
   }
   UsuarioLogado.clear();
   SenhaUsuarioLogado.clear();
@@ -200,12 +204,13 @@ TEST_F(WizardTest, RegistriesReloadTheItemsPageListsTheyFeed) {
   struct Caso {
     const char* item;
     const char* classe;
-    bool recarrega;      // the items page's lists reloaded
-    const char* origem;  // OrigemChamada afterwards
-  } casos[] = {{"CadastrodeCFOP1", "TCadNatOperacaoForm1", true, "X"},
-               {"CadastrodeNCM1", "TCadNCMForm1", true, "VLP"},
-               {"CadastrodeUnidades1", "TCadUnidadesForm1", true, "VLP"},
-               {"CadastrodeEmail1", "TCadEmailForm1", false, "X"}};
+    bool recarrega;              // the items page's list reloaded
+    vendas::ListaItens lista;    // the one of its registry
+    const char* origem;          // OrigemChamada afterwards
+  } casos[] = {{"CadastrodeCFOP1", "TCadNatOperacaoForm1", true, vendas::ListaItens::kCFOPs, "X"},
+               {"CadastrodeNCM1", "TCadNCMForm1", true, vendas::ListaItens::kNCMs, "VLP"},
+               {"CadastrodeUnidades1", "TCadUnidadesForm1", true, vendas::ListaItens::kUnidades, "VLP"},
+               {"CadastrodeEmail1", "TCadEmailForm1", false, vendas::ListaItens::kTodas, "X"}};
   const vendas::SlotsVenda guardados = vendas::Slots();
   std::vector<std::pair<std::string, core::FabricaModulo>> anteriores;
   for (const Caso& c : casos) {
@@ -213,7 +218,13 @@ TEST_F(WizardTest, RegistriesReloadTheItemsPageListsTheyFeed) {
     core::RegistraModulo(c.classe, [](TComponent* o) { return new ui::TForm(o, "CadastroTeste", "x"); });
   }
   int recargas = 0;
-  vendas::Slots().RecarregarListasItens = [&] { ++recargas; };
+  vendas::ListaItens recarregada = vendas::ListaItens::kTodas;
+  vendas::Slots().RecarregarListasItens = [&](vendas::ListaItens l) {
+    ++recargas;
+    recarregada = l;
+  };
+  int clientes = 0;  // the sale's client reopened by its code after each registry
+  vendas::Slots().LocalizarCliente = [&] { ++clientes; };
   vendas::Slots().CriarPaginaItens = [](TComponent* o) { return new ui::TForm(o, "PaginaItensTeste", "Itens"); };
   delete f_;
   f_ = new TVendas1Form1(nullptr);
@@ -222,6 +233,8 @@ TEST_F(WizardTest, RegistriesReloadTheItemsPageListsTheyFeed) {
   auto roda = [&](const Caso& c) {
     OrigemChamada = "X";
     recargas = 0;
+    recarregada = vendas::ListaItens::kTodas;
+    clientes = 0;
     dialogs_.Modal<ui::TForm>([](ui::TForm& f) { f.Close(); });
     Click(f_->ItemMenu(c.item));
   };
@@ -237,6 +250,8 @@ TEST_F(WizardTest, RegistriesReloadTheItemsPageListsTheyFeed) {
   for (const Caso& c : casos) {
     roda(c);
     EXPECT_EQ(recargas, c.recarrega ? 1 : 0) << c.item;
+    if (c.recarrega) EXPECT_EQ(recarregada, c.lista) << c.item;
+    EXPECT_EQ(clientes, 1) << c.item;
     EXPECT_EQ(OrigemChamada, c.origem) << c.item;
   }
   dialogs_.ExpectAllUsed();

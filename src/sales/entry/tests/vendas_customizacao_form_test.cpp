@@ -69,22 +69,6 @@ class Customizacao : public VendasTrabalhoTest {
   }
 };
 
-// From 01/01/2027 loading a company writes "Sim" into "Exibir CST do
-// IBS/CBS/IS Resumido"; beside the box the form says so, and before that
-// day it says nothing.
-TEST_F(Customizacao, TheShortCstSettingSaysWhatTheTaxReformWritesIntoIt) {
-  for (const auto& [dia, nota] : std::vector<std::pair<DateTime, std::string>>{
-           {EncodeDateTime(2026, 12, 31, 9, 0, 0), ""},
-           {EncodeDateTime(2027, 1, 1, 9, 0, 0),
-            "Desde 01/01/2027 o sistema grava \"Sim\" nesta opção ao carregar a empresa: os itens abrem o diálogo "
-            "resumido do IBS/CBS."}}) {
-    ScopedClock relogio{dia};
-    TVendasCustomizacaoForm1 f(nullptr);
-    EXPECT_EQ(f.LabelAvisoCSTResumido->Caption(), nota);
-    EXPECT_EQ(f.LabelAvisoCSTResumido->Parent(), f.Controle("ComboBox33")->Parent());
-  }
-}
-
 TEST_F(Customizacao, ATableWithoutItsRowLoadsEmptyColumnsAndStoresTheGeneralTab) {
   Exec("DELETE FROM Customizacao");
   ui::testing::ScriptedDialogs dialogs;
@@ -143,6 +127,22 @@ TEST_F(Customizacao, IndicatorsStoreTheirCodesAndLoadBack) {
   EXPECT_EQ(vendas::CampoCustomizacao(37), "90");
   EXPECT_EQ(vendas::CampoCustomizacao(35), "9");
   EXPECT_FALSE(MD_Tb->ZTbCustomizacao->Active());
+}
+
+// A value the database refuses leaves the row in edit mode; closing the
+// form's command cancels it, and the stored row keeps its value.
+TEST_F(Customizacao, ARefusedPostStaysInEditUntilTheCommandClosesTheTable) {
+  ui::testing::ScriptedDialogs dialogs;
+  dialogs.Modal<TVendasCustomizacaoForm1>([&](TVendasCustomizacaoForm1& f) {
+    Caixa(f, "ComboBox7")->SetText("Sim, sempre");  // a text column of 3 characters
+    EXPECT_THROW(f.SpeedButton1Click(nullptr), std::exception);
+    EXPECT_EQ(MD_Tb->ZTbCustomizacao->State(), db::DataSetState::Edit);
+    Click(f.PanelClose);
+  });
+  AbrirCustomizacaoVendas(nullptr);
+  dialogs.ExpectAllUsed();
+  EXPECT_FALSE(MD_Tb->ZTbCustomizacao->Active());
+  EXPECT_EQ(Value("SELECT coalesce(UsarDecimalIPI, '') FROM Customizacao"), "");
 }
 
 TEST_F(Customizacao, CodesCountsAndTheRulesOfTheDependentControls) {
@@ -278,7 +278,7 @@ TEST(PreviaLeiauteNovo, AMissingLogoFileIsWrittenFromTheCompanyFirst) {
   e.texto_customizacao = cust;
   int chamadas = 0;
   e.gravar_logos = [&] { throw std::runtime_error("sem conexão"); };
-  EXPECT_EQ(MontaPreviaLeiauteNovo(e).logo, "");  // a failed writer leaves the logo empty, the preview goes on
+  EXPECT_THROW(MontaPreviaLeiauteNovo(e), std::runtime_error);  // the writer's error reaches the user
   e.gravar_logos = [&] {
     ++chamadas;
     std::ofstream(fixo) << "jpg";
@@ -490,6 +490,18 @@ TEST_F(Customizacao, GatewayKeysAreSealedPerCompany) {
   });
   dialogs.ExpectAllUsed();
   EXPECT_EQ(Count("ConfigPagarme"), 2);
+  // A text over 500 characters is taken whole by the box and refused by the
+  // database when stored: nothing of the row changes.
+  for (const bool chave : {false, true})
+    abre([&](TVendasConfigurarPagarmeForm1& d) {
+      (chave ? d.Edit4 : d.Edit3)->SetText(std::string(501, 'x'));
+      EXPECT_EQ((chave ? d.Edit4 : d.Edit3)->Text().size(), 501u);
+      d.Edit1->SetText("https://nao-gravada");
+      EXPECT_THROW(d.SpeedButton1Click(nullptr), std::exception) << chave;
+    });
+  dialogs.ExpectAllUsed();
+  EXPECT_EQ(Value("SELECT URLHomolog FROM ConfigPagarme WHERE CodEmpresa = 1"),
+            "https://api.teste/core/v5/paymentlinks");
 
   auto g = LerGatewayPagamento(Conn(), 1);
   ASSERT_TRUE(g);

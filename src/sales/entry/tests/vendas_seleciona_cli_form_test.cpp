@@ -53,6 +53,8 @@ class ClientPageTest : public VendasTest {
   TVendasSelecionaCliForm1* f_ = nullptr;
 };
 
+// With the seller control setting empty (a database whose row never got
+// it) typing searches, as with "Não": otherwise the box would search nothing.
 TEST_F(ClientPageTest, SearchRunsAfterTheThrottleByCodeOrByName) {
   struct Caso {
     const char* texto;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/data/md.h"
+#include "nfe/component/fisc_nfe.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "platform/base/exception.h"
@@ -94,11 +95,18 @@ std::string NFe(const char* crt = "3", int nnf = 123) {
 </infNFe></NFe></nfeProc>)";
 }
 
+// The items of a file as the NF-e component loads it.
+std::vector<ItemImportado> Itens(const std::string& xml, const OpcoesImportacaoXML& o) {
+  nfe::TFiscNFe componente;
+  componente.NotasFiscais().LoadFromString(xml, false);
+  return LerItensXML(componente.NotasFiscais(), o);
+}
+
 TEST(XmlImport, ItemsOfANormalRegimeImportSale) {
   OpcoesImportacaoXML o;
   o.importacao = true;
   o.hoje = Date{2024, 2, 15};
-  const auto itens = LerItensXML(NFe(), o);
+  const auto itens = Itens(NFe(), o);
   ASSERT_EQ(itens.size(), 2u);
   const auto& a = itens[0].item;
   EXPECT_EQ(a.CodGrupo, "LANCLIVRE");
@@ -135,13 +143,13 @@ TEST(XmlImport, ItemsOfANormalRegimeImportSale) {
   EXPECT_FALSE(itens[1].ibscbs->compra_gov);
 
   // Not an import sale: no customs data even though the document has it.
-  const auto nacional = LerItensXML(NFe(), {});
+  const auto nacional = Itens(NFe(), {});
   EXPECT_EQ(nacional[0].item.NumDoc_Imp, "");
   EXPECT_DOUBLE_EQ(nacional[0].item.ValorII_Imp, 0);
   // The JX edition: the CST 40 item keeps its CFOP digits and gets "400".
   OpcoesImportacaoXML jx;
   jx.edicao_jx = true;
-  const auto edicao = LerItensXML(NFe(), jx);
+  const auto edicao = Itens(NFe(), jx);
   EXPECT_EQ(edicao[1].item.CodSitTrib, "400");
   EXPECT_EQ(edicao[1].item.CFOP, "6102");
   EXPECT_EQ(edicao[0].item.CFOP, "6.108");
@@ -151,13 +159,19 @@ TEST(XmlImport, RegimesAndRefusals) {
   std::string sn = NFe("1");
   const std::string csosn = "<ICMS><ICMSSN500><orig>0</orig><CSOSN>500</CSOSN></ICMSSN500></ICMS>";
   sn.replace(sn.find("<ICMS><ICMS10>"), sn.find("</ICMS10></ICMS>") + 16 - sn.find("<ICMS><ICMS10>"), csosn);
-  EXPECT_EQ(LerItensXML(sn, {})[0].item.CodSitTrib, "0500");
+  EXPECT_EQ(Itens(sn, {})[0].item.CodSitTrib, "0500");
   std::string mei = NFe("4");
   mei.replace(mei.find("<ICMS><ICMS10>"), mei.find("</ICMS10></ICMS>") + 16 - mei.find("<ICMS><ICMS10>"), csosn);
-  EXPECT_EQ(LerItensXML(mei, {})[0].item.CodSitTrib, "");
-  EXPECT_TRUE(LerItensXML(NFe("3", 0), {}).empty());  // no number: no items
-  EXPECT_THROW(LerItensXML("<html>not an invoice", {}), std::exception);
-  EXPECT_THROW(LerItensXML(std::string(kLimiteXMLItens + 1, ' '), {}), quinvo::Exception);
+  EXPECT_EQ(Itens(mei, {})[0].item.CodSitTrib, "");
+  EXPECT_TRUE(Itens(NFe("3", 0), {}).empty());  // no number: no items
+  // A file of several documents: the items of each numbered one, in order.
+  const auto lote = Itens(NFe() + NFe("3", 0) + NFe("1"), {});
+  ASSERT_EQ(lote.size(), 4u);
+  EXPECT_EQ(lote[0].item.CodSitTrib, "110");
+  EXPECT_EQ(lote[2].item.CodProduto, "PF-10");
+  EXPECT_EQ(lote[2].item.CodSitTrib, "");  // a Simples issuer's CST item: no rule
+  // No NF-e in the text: nothing loaded, no item.
+  EXPECT_TRUE(Itens("<html>not an invoice", {}).empty());
 }
 
 class XmlImportWizard : public testing::VendasTrabalhoTest {
@@ -238,11 +252,25 @@ TEST_F(XmlImportWizard, CancelledBlockedOrBrokenFilesChangeNothing) {
   EmpresaEmUso(7);
   std::string quebrado = NFe();
   quebrado.resize(quebrado.size() / 2);
+  // A cut file holds no whole document for the component: no line, and the
+  // recalculation runs as after any file.
   dialogs_.OpenFile(Fixture("quebrado", quebrado).string());
+  ui::Dispatch([&] { f_->ImportarItensdoXML1Click(nullptr); });
+  EXPECT_EQ(vendas::LerItensTMP(*MD_SQLite->FDConnection1).size(), 3u);
+  EXPECT_EQ(recalculos_, 1);
+  // A file the component refuses ends with its error, before any line.
+  std::string doctype = NFe();
+  doctype.insert(doctype.find("<nfeProc"), "<!DOCTYPE nfeProc [<!ENTITY x \"y\">]>");
+  dialogs_.OpenFile(Fixture("doctype", doctype).string());
   ui::Dispatch([&] { f_->ImportarItensdoXML1Click(nullptr); });
   EXPECT_EQ(dialogs_.Log().back().kind, "error");
   EXPECT_EQ(vendas::LerItensTMP(*MD_SQLite->FDConnection1).size(), 3u);
-  EXPECT_EQ(recalculos_, 0);
+  EXPECT_EQ(recalculos_, 1);
+  // A file over the size an NF-e file can have is refused before it is read.
+  dialogs_.OpenFile(Fixture("grande", std::string(kLimiteXMLItens + 1, ' ')).string());
+  ui::Dispatch([&] { f_->ImportarItensdoXML1Click(nullptr); });
+  EXPECT_EQ(dialogs_.LastText(), "O arquivo XML é maior que o permitido (8 MB).");
+  EXPECT_EQ(recalculos_, 1);
 }
 
 }  // namespace

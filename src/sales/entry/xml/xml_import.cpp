@@ -85,16 +85,16 @@ std::string CSTComoNumero(const std::string& cst) {
   return i == std::string::npos ? "0" : cst.substr(i);
 }
 
-std::vector<ItemImportado> LerItensXML(const std::string& xml, const OpcoesImportacaoXML& o) {
-  if (xml.size() > kLimiteXMLItens)
-    throw Exception("O arquivo XML é maior que o permitido (" + std::to_string(kLimiteXMLItens / (1024 * 1024)) +
-                    " MB).");
-  nfe::TNFe nfe;
-  nfe::TNFeXmlReader leitor(&nfe);
-  leitor.Arquivo = xml;
-  leitor.LerXml();
+std::vector<ItemImportado> LerItensXML(nfe::TNotasFiscais& notas, const OpcoesImportacaoXML& o) {
   std::vector<ItemImportado> out;
-  if (nfe.Ide.nNF <= 0) return out;
+  for (int k = 0; k < notas.Count(); ++k) {
+    const nfe::TNFe& nfe = notas.Items(k).NFe();
+    if (nfe.Ide.nNF > 0) LerItensNFe(nfe, o, out);
+  }
+  return out;
+}
+
+void LerItensNFe(const nfe::TNFe& nfe, const OpcoesImportacaoXML& o, std::vector<ItemImportado>& out) {
   if (nfe.Det.Count() > kLimiteItensXML)
     throw Exception("O arquivo XML tem mais itens do que uma NF-e permite (" + std::to_string(kLimiteItensXML) + ").");
   const std::string crt = CRTTexto(nfe.Emit.CRT);
@@ -191,7 +191,6 @@ std::vector<ItemImportado> LerItensXML(const std::string& xml, const OpcoesImpor
     }
     out.push_back(std::move(r));
   }
-  return out;
 }
 
 }  // namespace quinvo::sales::entry

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "nfe/documents/notas_fiscais.h"
+#include "nfe/model/nfe_classes.h"
 #include "platform/base/datetime.h"
 #include "sales/common/work_item.h"
 
@@ -62,8 +64,11 @@ struct OpcoesImportacaoXML {
   Date hoje;
 };
 
-// The items of every document of the text whose number is above 0. Raises
-// quinvo::Exception for a text over the cap or that is no NF-e.
-std::vector<ItemImportado> LerItensXML(const std::string& xml, const OpcoesImportacaoXML& o);
+// The items of every document loaded in the NF-e component's list whose
+// number (ide/nNF) is above 0, in order.
+std::vector<ItemImportado> LerItensXML(nfe::TNotasFiscais& notas, const OpcoesImportacaoXML& o);
+// Appends the items of one document; raises quinvo::Exception for a
+// document with more items than an NF-e allows.
+void LerItensNFe(const nfe::TNFe& nfe, const OpcoesImportacaoXML& o, std::vector<ItemImportado>& out);
 
 }  // namespace quinvo::sales::entry

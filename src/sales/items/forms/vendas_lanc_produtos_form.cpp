@@ -96,7 +96,7 @@ TVendasLancProdutosForm1::TVendasLancProdutosForm1(TComponent *owner)
   simplificado_ = false;
   AjustarForm();
   vendas::Slots().LerPaginaItens = [this] { return Documento(); };
-  vendas::Slots().RecarregarListasItens = [this] { CarregaListas(); };
+  vendas::Slots().RecarregarListasItens = [this](vendas::ListaItens l) { CarregaListas(l); };
   vendas::Slots().AjustarPaginaItens = [this] { AjustarForm(); };
   OnShow = [this](TObject *) { Mostrar(); };
 }
@@ -197,26 +197,33 @@ TMenuItem* TVendasLancProdutosForm1::Comando(std::string_view nome) const {
 
 // ---- state of the page ------------------------------------------------------
 
-void TVendasLancProdutosForm1::CarregaListas() {
+void TVendasLancProdutosForm1::CarregaListas(vendas::ListaItens qual) {
+  using vendas::ListaItens;
   if (!MD || !MD->ZConnection1 || !MD->ZConnection1->Connected())
     return;
   try {
     db::Connection &c = *MD->ZConnection1;
-    const std::vector<std::string> ncms = vendas::CarregarNCMs(c);
-    const std::vector<std::string> unidades = vendas::CarregarUnidades(c);
-    for (TComboBox *b : {ComboBox2, ComboBox8}) {
-      b->Items().Clear();
-      for (const std::string &n : ncms)
-        b->Items().Add(n);
+    if (qual == ListaItens::kTodas || qual == ListaItens::kNCMs) {
+      const std::vector<std::string> ncms = vendas::CarregarNCMs(c);
+      for (TComboBox *b : {ComboBox2, ComboBox8}) {
+        b->Items().Clear();
+        for (const std::string &n : ncms)
+          b->Items().Add(n);
+      }
     }
-    for (TComboBox *b : {ComboBox1, ComboBox6}) {
-      b->Items().Clear();
-      for (const std::string &u : unidades)
-        b->Items().Add(u);
+    if (qual == ListaItens::kTodas || qual == ListaItens::kUnidades) {
+      const std::vector<std::string> unidades = vendas::CarregarUnidades(c);
+      for (TComboBox *b : {ComboBox1, ComboBox6}) {
+        b->Items().Clear();
+        for (const std::string &u : unidades)
+          b->Items().Add(u);
+      }
     }
   } catch (const std::exception &) {
     // A database without the lists: the boxes take typed text.
   }
+  if (qual != ListaItens::kTodas && qual != ListaItens::kCFOPs)
+    return;
   // The CFOPs of the operation type that the movement and the states of the
   // client and of the issuer give (none for the service movements).
   try {
@@ -701,7 +708,9 @@ void TVendasLancProdutosForm1::SpeedButton4Click(TObject *) {
 }
 
 void TVendasLancProdutosForm1::SpeedButton5Click(TObject *) {
-  simplificado_ = !simplificado_;
+  // The other entry than the one shown (the wizard's switch of an order to
+  // an NF-e brings the complete entry to the front by itself).
+  simplificado_ = !GroupBox_Simpl->Visible();
   MostraGrupo(simplificado_ ? GroupBox_Simpl : GroupBox_Compl);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/vcl.h"
 #include "sales/common/sale_screen.h"
+#include "sales/common/sale_slots.h"
 #include "sales/items/item_entry.h"
 
 namespace quinvo::sales {
@@ -118,7 +119,7 @@ private:
   void AtualizaContagem();
   void CarregaProdutoDigitado(ui::TEdit *caixa);
   void AposLancar(ui::TEdit *foco);
-  void CarregaListas();
+  void CarregaListas(vendas::ListaItens qual = vendas::ListaItens::kTodas);
   void CorLinha(const ui::TRect &rect, int col, ui::TColumn *coluna,
                 ui::TGridDrawState estado);
   std::string AliquotaCliente() const;

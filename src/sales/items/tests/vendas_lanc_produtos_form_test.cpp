@@ -755,6 +755,14 @@ TEST_F(LancProdutosTest, KeyboardEntryNamesTheEmptyBoxesAndTheCountFollowsTheLin
   ASSERT_TRUE(Click(p.SpeedButton5));
   ASSERT_TRUE(p.GroupBox_Simpl->Visible());
   EXPECT_EQ(vendas::VendaAtual.ModoLancamentoItens, 1);  // the picker fills this group
+  // The order turned into an NF-e shows the complete entry again: the next
+  // switch shows the simple one, not the complete one a second time.
+  p.GroupBox_Simpl->SetVisible(false);
+  p.GroupBox_Compl->SetVisible(true);
+  vendas::VendaAtual.ModoLancamentoItens = 0;
+  ASSERT_TRUE(Click(p.SpeedButton5));
+  EXPECT_TRUE(p.GroupBox_Simpl->Visible());
+  EXPECT_EQ(vendas::VendaAtual.ModoLancamentoItens, 1);
   Type(p.Edit16, "LIVRE");
   s.ClearLog();
   Click(p.BitBtn2);

@@ -64,7 +64,7 @@ inline const std::initializer_list<std::string_view> kTabelas = {
     "VendasItensInfAdProd", "VendasItensImport", "VendasItensSTRetAntCompra", "VendasItensIndEscRelev",
     "VendasItensPreVendasVale", "VendasItensIS", "VendasItensIBSCBS", "VendasItensCompraGov",
     "VendasItensCredPresOper", "VendasItensCredPresIBS", "VendasItensCredPresCBS", "VendasItensTransfCred",
-    "VendasItensCredPresIBSZFM", "MovEstoque", "MovEstoqueItens", "NumeroNF", "CtrlFaturamento", "ContaCorrente",
+    "VendasItensCredPresIBSZFM", "MovEstoque", "MovEstoqueItens", "NumeroNF", "CadBancos", "CtrlFaturamento", "ContaCorrente",
     "CadClientesInfCom", "NatOperacao", "CadProdutos", "CadProdutosComp", "CadTransportadora", "CadFormaPagto", "TabOpSistema", "CadClientesVale", "NumeroPedOSVendas",
     "NumeroPedOSVendasDisp", "CadProdutosBaixaExtra", "ComissaoVend", "CadClientesVendedores",
     "CadVendedores", "CadProdutosFiscal", "CadEmpresas", "CadEmpresasNFSeNacional", "CadEmpresasCNAESecundario",

@@ -328,8 +328,15 @@ void ImprimirEtiquetas() {
     auto* nf = p->Find<TRadioButton>("RadioButton1");
     auto* ped = p->Find<TRadioButton>("RadioButton2");
     auto* numero = p->Find<TEdit>("Edit1");
-    if (numero && !numero->Text().empty() && ((nf && nf->Checked()) || (ped && ped->Checked())))
+    if (numero && !numero->Text().empty() && ((nf && nf->Checked()) || (ped && ped->Checked()))) {
       ImprimirEtiquetasPorVenda();
+      // The shared general queries left as the command found them.
+      for (db::Query* q : {MD ? MD->ZQuery2 : nullptr, MD ? MD->ZQuery3 : nullptr}) {
+        if (!q) continue;
+        q->Close();
+        q->SQL.Clear();
+      }
+    }
   } else if (escolha->RadioButton2->Checked()) {
     ImprimirEtiquetasDigitacaoLivre();
   }

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include "core/company/company_settings.h"
+#include "core/data/md.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
@@ -739,9 +740,16 @@ TEST_F(PosicaoFormsTest, LabelsOfAStoredOrderOneJobEachAndTheRefusals) {
   // Without the company's layout the run refuses (no other company's row is used).
   Executa("INSERT INTO ConfigEtiquetas (CodEmpresa, TPImpressao) VALUES (2, 1)");
   comando(false, "11", [](TVendasQtdeEtiquetasForm1& d) { d.Close(); });
+  MD->ZQuery2->SQL = "SELECT CodEmpresa FROM ConfigEtiquetas";
+  MD->ZQuery3->SQL = "SELECT CodEmpresa FROM ConfigEtiquetas";
+  MD->ZQuery3->Open();
   ImprimirEtiquetas();
   s.ExpectAllUsed();
   EXPECT_EQ(s.Texts("message").back(), "Não há configuração de etiquetas para esta empresa!");
+  // The print by document leaves the two shared general queries closed and empty.
+  EXPECT_FALSE(MD->ZQuery3->Active());
+  EXPECT_EQ(MD->ZQuery2->SQL.Count(), 0);
+  EXPECT_EQ(MD->ZQuery3->SQL.Count(), 0);
   // Label-printer mode with the port asked: the grid of the sale's items, the
   // headings and the first column fixed, the other cells typed in.
   Executa("INSERT INTO ConfigEtiquetas (CodEmpresa, TPImpressao, Modelo, ExibeSelecPortaImp, QtdeColunas, Produto, "
