@@ -879,6 +879,8 @@ TEST_F(WizardTest, TheItemCheckLetsTheWindowHandleItsEventsBeforeEachItem) {
   EXPECT_EQ(dialogs_.LastText(), "O valor máximo limitado para desconto para o produto P3 é de: R$ 1,00");
   EXPECT_EQ(VendaAtual.PaginaVenda, 1);
   EXPECT_GE(observa.Vezes(), 3);
+}
+
 // The way back to the client page gives back the product alone; CANCELAR
 // gives the components back too, and drops the voucher copy of a line only
 // when the sale is a voucher ("Gerar Vale").
