@@ -130,7 +130,10 @@ struct TCodeTable {
     return hit;
   }
 
+  // Letter case folded keeps every character's length in bytes, so texts
+  // of other lengths never match.
   constexpr bool Matches(std::string_view code, std::string_view text) const {
+    if (code.size() != text.size()) return false;
     return rules.anyCase ? SameTextFisc(code, text) : code == text;
   }
 

@@ -2,6 +2,7 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -228,15 +229,57 @@ void LerCampos(const TFiscXmlNode* n, std::span<const TCampo> campos, void* grup
 }
 
 bool LerCamposDoFilho(const TFiscXmlNode* pai, const char* tag, std::span<const TCampo> campos, void* grupo) {
-  const xmlNode* no = pai ? pai->XmlNode() : nullptr;
-  if (!no || no->type == XML_ENTITY_REF_NODE) return false;
-  for (const xmlNode* c = no->children; c; c = c->next)
+  return LerCamposDoFilhoDoNo(No(pai), tag, campos, grupo);
+}
+
+TNo No(const TFiscXmlNode* n) { return n ? n->XmlNode() : nullptr; }
+
+namespace {
+// The children a wrapper's list holds (those of an entity reference belong
+// to its declaration, and the list holds none of them).
+TNo PrimeiroFilho(TNo pai) { return pai && pai->type != XML_ENTITY_REF_NODE ? pai->children : nullptr; }
+}  // namespace
+
+void FilhosDoNo(TNo pai, std::span<const char* const> nomes, std::span<TNo> achados) {
+  std::fill(achados.begin(), achados.end(), nullptr);
+  const std::size_t total = std::min(nomes.size(), achados.size());
+  std::size_t faltam = total;
+  for (TNo c = PrimeiroFilho(pai); c && faltam; c = c->next) {
+    const auto* nome = reinterpret_cast<const char*>(c->name);
+    if (!nome) continue;
+    for (std::size_t k = 0; k < total; ++k)
+      if (!achados[k] && nome[0] == nomes[k][0] && std::strcmp(nome, nomes[k]) == 0) {
+        achados[k] = c;
+        --faltam;
+        break;
+      }
+  }
+}
+
+TNo FilhoDoNo(TNo pai, const char* tag) {
+  for (TNo c = PrimeiroFilho(pai); c; c = c->next)
     if (c->name && c->name[0] == static_cast<unsigned char>(tag[0]) &&
-        std::strcmp(reinterpret_cast<const char*>(c->name), tag) == 0) {
-      LerElemento(c, campos, grupo);
-      return true;
-    }
-  return false;
+        std::strcmp(reinterpret_cast<const char*>(c->name), tag) == 0)
+      return c;
+  return nullptr;
+}
+
+TNo FilhoDoNoEmQualquerNs(TNo pai, std::string_view nome) {
+  for (TNo c = PrimeiroFilho(pai); c; c = c->next) {
+    std::string_view n = c->name ? std::string_view(reinterpret_cast<const char*>(c->name)) : std::string_view();
+    if (const auto dois = n.find(':'); dois != std::string_view::npos) n.remove_prefix(dois + 1);
+    if (n == nome) return c;
+  }
+  return nullptr;
+}
+
+void LerCamposDoNo(TNo n, std::span<const TCampo> campos, void* grupo) { LerElemento(n, campos, grupo); }
+
+bool LerCamposDoFilhoDoNo(TNo pai, const char* tag, std::span<const TCampo> campos, void* grupo) {
+  TNo c = FilhoDoNo(pai, tag);
+  if (!c) return false;
+  LerElemento(c, campos, grupo);
+  return true;
 }
 
 }  // namespace quinvo::dfe::grupo

@@ -337,4 +337,30 @@ bool LerFilho(const TFiscXmlNode* pai, const char* tag, std::span<const TCampo> 
   return LerCamposDoFilho(pai, tag, campos, &grupo);
 }
 
+// The same among the tree's own nodes, for a group read only through its
+// tables: neither a child list nor a wrapper is made for it. An element so
+// found is a node of the tree the wrapper it was looked for from stands for,
+// and lives as long as that tree.
+using TNo = const _xmlNode*;
+// The node of an element for the lookups below (nullptr stays nullptr).
+TNo No(const TFiscXmlNode* n);
+// The first child of pai of each name: achados[k] is the node of what
+// pai's Childrens().FindEach(nomes) gives at k, nullptr when there is none.
+void FilhosDoNo(TNo pai, std::span<const char* const> nomes, std::span<TNo> achados);
+// The first child of pai named tag (as Childrens().Find finds it).
+TNo FilhoDoNo(TNo pai, const char* tag);
+// The first child of pai of that local name, whatever its prefix (as
+// Childrens().FindAnyNs finds it).
+TNo FilhoDoNoEmQualquerNs(TNo pai, std::string_view nome);
+void LerCamposDoNo(TNo n, std::span<const TCampo> campos, void* grupo);
+bool LerCamposDoFilhoDoNo(TNo pai, const char* tag, std::span<const TCampo> campos, void* grupo);
+template <class G>
+void LerNo(TNo n, std::span<const TCampo> campos, G& grupo) {
+  LerCamposDoNo(n, campos, &grupo);
+}
+template <class G>
+bool LerFilhoDoNo(TNo pai, const char* tag, std::span<const TCampo> campos, G& grupo) {
+  return LerCamposDoFilhoDoNo(pai, tag, campos, &grupo);
+}
+
 }  // namespace quinvo::dfe::grupo

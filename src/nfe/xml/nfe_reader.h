@@ -56,7 +56,8 @@ class TNFeXmlReader : public TDFeRTCXmlReader {
   void Ler_Prod(const XNode* n, TProd& p);
   void Ler_Comb(const XNode* n, TComb& c);
   void Ler_Imposto(const XNode* n, TImposto& imp);
-  void Ler_GrupoICMS(const XNode* g, TICMS& icms);
+  // The ICMS group g, the first child named nome of the first ICMS of imposto.
+  void Ler_GrupoICMS(dfe::grupo::TNo g, const XNode* imposto, const char* nome, TICMS& icms);
   void Ler_Total(const XNode* n);
   void Ler_Transp(const XNode* n);
   void Ler_InfAdic(const XNode* n);

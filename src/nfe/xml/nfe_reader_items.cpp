@@ -1,4 +1,5 @@
 // Reading of the items, their taxes and the groups after the items.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <iterator>
@@ -31,7 +32,7 @@ namespace {
 // <XOutr> (their names in nomes, in that order), each a run of the tax's
 // tables, found in one pass over the tax's children.
 template <class G>
-void LerPisCofins(const XNode* g, G& p, const tables::TTabelasContribuicao& t, const char* const (&nomes)[4]) {
+void LerPisCofins(grupo::TNo g, G& p, const tables::TTabelasContribuicao& t, const char* const (&nomes)[4]) {
   using Campos = std::span<const grupo::TCampo>;
   const std::array<Campos, 4> runs[] = {
       {t.cst, t.aliquota, t.valor},
@@ -39,11 +40,11 @@ void LerPisCofins(const XNode* g, G& p, const tables::TTabelasContribuicao& t, c
       {t.cst},
       {t.cst, t.aliquota, t.quantidade, t.valor},
   };
-  XNode* achados[4];
-  g->Childrens().FindEach(nomes, achados);
+  grupo::TNo achados[4];
+  grupo::FilhosDoNo(g, nomes, achados);
   for (std::size_t k = 0; k < 4; ++k)
-    if (const XNode* s = achados[k])
-      for (Campos campos : runs[k]) grupo::Ler(s, campos, p);
+    if (grupo::TNo s = achados[k])
+      for (Campos campos : runs[k]) grupo::LerNo(s, campos, p);
 }
 
 // PISST and COFINSST: their runs straight in the group.
@@ -96,7 +97,12 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
   static const char* const kGrupos[pTotal] = {"gCred", "NVE",      "DI",  "detExport", "rastro",
                                               "veicProd", "med", "arma", "comb",      "identProd"};
   TFiscXmlNodeArray grupos[pTotal];
-  n->Childrens().FindAllEach(kGrupos, grupos);
+  // Most products have none of them: the children's list is made only when
+  // the tree's nodes hold one.
+  grupo::TNo primeiros[pTotal];
+  grupo::FilhosDoNo(grupo::No(n), kGrupos, primeiros);
+  if (std::any_of(std::begin(primeiros), std::end(primeiros), [](grupo::TNo x) { return x != nullptr; }))
+    n->Childrens().FindAllEach(kGrupos, grupos);
   auto primeiro = [&](int k) -> const XNode* { return grupos[k].empty() ? nullptr : grupos[k].front(); };
   if (v4) {
     grupo::Ler(n, tables::kProdLeituraV4, p);
@@ -166,76 +172,85 @@ void TNFeXmlReader::Ler_Comb(const XNode* n, TComb& c) {
   }
 }
 
-void TNFeXmlReader::Ler_GrupoICMS(const XNode* g, TICMS& c) {
-  grupo::Ler(g, tables::kICMSLeitura, c);
-  if (c.pRedAdRem != 0) c.motRedAdRem = Pair(StrTomotRedAdRem, Str(g, "motRedAdRem"));
+void TNFeXmlReader::Ler_GrupoICMS(grupo::TNo g, const XNode* imposto, const char* nome, TICMS& c) {
+  grupo::LerNo(g, tables::kICMSLeitura, c);
+  // The reason of the reduction, seldom there, read through the group's
+  // wrapper (the first ICMS of the taxes, and its first group of that name).
+  if (c.pRedAdRem != 0)
+    c.motRedAdRem = Pair(StrTomotRedAdRem, Str(imposto->Childrens().Find("ICMS")->Childrens().Find(nome), "motRedAdRem"));
 }
 
 void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
   grupo::Ler(n, tables::kImpostoTotTrib, imp);
   // The groups of the item's taxes, found in one pass over its children.
+  // Those read through their tables alone are taken as the tree's nodes;
+  // the others get their wrappers.
   enum { gICMS, gICMSUFDest, gIPI, gII, gPIS, gPISST, gCOFINS, gCOFINSST, gISSQN, gIS, gIBSCBS, gTotal };
   static const char* const kTaxes[gTotal] = {"ICMS", "ICMSUFDest", "IPI",      "II",    "PIS",   "PISST",
                                              "COFINS", "COFINSST", "ISSQN", "IS", "IBSCBS"};
-  XNode* tax[gTotal];
-  n->Childrens().FindEach(kTaxes, tax);
-  if (const XNode* icms = tax[gICMS]) {
+  grupo::TNo tax[gTotal];
+  grupo::FilhosDoNo(grupo::No(n), kTaxes, tax);
+  auto involucro = [&](int k) -> const XNode* { return tax[k] ? n->Childrens().Find(kTaxes[k]) : nullptr; };
+  if (grupo::TNo icms = tax[gICMS]) {
     static const char* const kGroups[] = {"ICMS00",    "ICMS02",    "ICMS10",    "ICMS15",    "ICMS20",    "ICMS30",
                                           "ICMS40",    "ICMS51",    "ICMS53",    "ICMS60",    "ICMS61",    "ICMS70",
                                           "ICMS90",    "ICMSSN101", "ICMSSN102", "ICMSSN201", "ICMSSN202", "ICMSSN500",
                                           "ICMSSN900", "ICMSPart",  "ICMSST",    "ICMSPrevistoPagtoAntecip"};
     // The first group of each name, read in the list's order.
-    XNode* achados[std::size(kGroups)];
-    icms->Childrens().FindEach(kGroups, achados);
-    for (const XNode* g : achados)
-      if (g) Ler_GrupoICMS(g, imp.ICMS);
+    grupo::TNo achados[std::size(kGroups)];
+    grupo::FilhosDoNo(icms, kGroups, achados);
+    for (std::size_t k = 0; k < std::size(kGroups); ++k)
+      if (achados[k]) Ler_GrupoICMS(achados[k], n, kGroups[k], imp.ICMS);
     auto& cst = imp.ICMS.CST;
-    if (icms->Childrens().FindAnyNs("ICMSPart")) {
+    if (grupo::FilhoDoNoEmQualquerNs(icms, "ICMSPart")) {
       if (cst == cst10) cst = cstPart10;
       else if (cst == cst90) cst = cstPart90;
-    } else if (icms->Childrens().FindAnyNs("ICMSPrevistoPagtoAntecip")) {
+    } else if (grupo::FilhoDoNoEmQualquerNs(icms, "ICMSPrevistoPagtoAntecip")) {
       cst = cstICMSPrevisto;
-    } else if (icms->Childrens().FindAnyNs("ICMSST")) {
+    } else if (grupo::FilhoDoNoEmQualquerNs(icms, "ICMSST")) {
       if (cst == cst41) cst = cstRep41;
       else if (cst == cst60) cst = cstRep60;
     }
   }
-  if (const XNode* g = tax[gICMSUFDest]) grupo::Ler(g, tables::kICMSUFDest, imp.ICMSUFDest);
-  if (const XNode* g = tax[gIPI]) {
+  if (grupo::TNo g = tax[gICMSUFDest]) grupo::LerNo(g, tables::kICMSUFDest, imp.ICMSUFDest);
+  if (grupo::TNo g = tax[gIPI]) {
     auto& ipi = imp.IPI;
-    for (auto campos : {tables::kIPIClEnq, tables::kIPISelo, tables::kIPICEnq}) grupo::Ler(g, campos, ipi);
+    for (auto campos : {tables::kIPIClEnq, tables::kIPISelo, tables::kIPICEnq}) grupo::LerNo(g, campos, ipi);
     ipi.CST = FNFe->Ide.tpNF == tnEntrada ? TCstIpi::ipi53 : TCstIpi::ipi03;
-    if (const XNode* t = g->Childrens().Find("IPITrib"))
+    static const char* const kGrupos[] = {"IPITrib", "IPINT"};
+    grupo::TNo grupos[std::size(kGrupos)];
+    grupo::FilhosDoNo(g, kGrupos, grupos);
+    if (grupo::TNo t = grupos[0])
       for (auto campos : {tables::kIPICST, tables::kIPIUnidade, tables::kIPIAliquota, tables::kIPIValor})
-        grupo::Ler(t, campos, ipi);
-    if (const XNode* t = g->Childrens().Find("IPINT")) grupo::Ler(t, tables::kIPICST, ipi);
+        grupo::LerNo(t, campos, ipi);
+    if (grupo::TNo t = grupos[1]) grupo::LerNo(t, tables::kIPICST, ipi);
   }
-  if (const XNode* g = tax[gII]) grupo::Ler(g, tables::kII, imp.II);
-  if (const XNode* g = tax[gPIS]) {
+  if (grupo::TNo g = tax[gII]) grupo::LerNo(g, tables::kII, imp.II);
+  if (grupo::TNo g = tax[gPIS]) {
     static const char* const kGrupos[] = {"PISAliq", "PISQtde", "PISNT", "PISOutr"};
     LerPisCofins(g, imp.PIS, tables::kPIS, kGrupos);
   }
-  if (const XNode* g = tax[gPISST]) {
+  if (const XNode* g = involucro(gPISST)) {
     auto& p = imp.PISST;
     LerContribST(g, p, tables::kPISST);
     p.indSomaPISST = Pair(StrToIndSomaPISST, Str(g, "indSomaPISST"));
   }
-  if (const XNode* g = tax[gCOFINS]) {
+  if (grupo::TNo g = tax[gCOFINS]) {
     static const char* const kGrupos[] = {"COFINSAliq", "COFINSQtde", "COFINSNT", "COFINSOutr"};
     LerPisCofins(g, imp.COFINS, tables::kCOFINS, kGrupos);
   }
-  if (const XNode* g = tax[gCOFINSST]) {
+  if (const XNode* g = involucro(gCOFINSST)) {
     auto& p = imp.COFINSST;
     LerContribST(g, p, tables::kCOFINSST);
     p.indSomaCOFINSST = Pair(StrToIndSomaCOFINSST, Str(g, "indSomaCOFINSST"));
   }
-  if (const XNode* g = tax[gISSQN]) {
+  if (grupo::TNo g = tax[gISSQN]) {
     auto& s = imp.ISSQN;
     for (auto campos : {tables::kISSQNValores, tables::kISSQNListaServ, tables::kISSQNSitTrib, tables::kISSQNItem})
-      grupo::Ler(g, campos, s);
+      grupo::LerNo(g, campos, s);
   }
-  Ler_ISel(tax[gIS], imp.ISel);
-  Ler_IBSCBS(tax[gIBSCBS], imp.IBSCBS);
+  Ler_ISel(involucro(gIS), imp.ISel);
+  Ler_IBSCBS(involucro(gIBSCBS), imp.IBSCBS);
 }
 
 void TNFeXmlReader::Ler_Total(const XNode* n) {

@@ -85,7 +85,7 @@ void LerCompet(const XNode* n, TDateTime& d) {
 void TDFeRTCXmlReader::Ler_IBSCBS(const XNode* n, TIBSCBS& m) {
   if (!n) return;
   grupo::Ler(n, tables::kIBSCBSCabeca, m);
-  Ler_gIBSCBS(n->Childrens().Find("gIBSCBS"), m.gIBSCBS);
+  Ler_gIBSCBS(grupo::FilhoDoNo(grupo::No(n), "gIBSCBS"), m.gIBSCBS);
   if (const XNode* g = n->Childrens().Find("gTribSN")) {
     if (const XNode* s = g->Childrens().Find("gIBSSN")) grupo::Ler(s, tables::kgIBSSN, m.gTribSN.gIBSSN);
     if (const XNode* s = g->Childrens().Find("gCBSSN")) grupo::Ler(s, tables::kgCBSSN, m.gTribSN.gCBSSN);
@@ -114,35 +114,37 @@ void TDFeRTCXmlReader::Ler_IBSCBS(const XNode* n, TIBSCBS& m) {
   }
 }
 
-void TDFeRTCXmlReader::Ler_gIBSCBS(const XNode* n, TgIBSCBS& m) {
+// The group and its own are read through their tables only: they are looked
+// for among the tree's nodes, without wrappers.
+void TDFeRTCXmlReader::Ler_gIBSCBS(grupo::TNo n, TgIBSCBS& m) {
   if (!n) return;
-  grupo::Ler(n, tables::kgIBSCBSValores, m);
+  grupo::LerNo(n, tables::kgIBSCBSValores, m);
   enum { gIBSUF, gIBSMun, gCBS, gTribRegular, gTribCompraGov, gRedBC, gTotal };
   static const char* const kNomes[gTotal] = {"gIBSUF", "gIBSMun", "gCBS", "gTribRegular", "gTribCompraGov", "gRedBC"};
-  XNode* g[gTotal];
-  n->Childrens().FindEach(kNomes, g);
+  grupo::TNo g[gTotal];
+  grupo::FilhosDoNo(n, kNomes, g);
   if (g[gIBSUF]) {
-    grupo::Ler(g[gIBSUF], tables::kgIBSUF, m.gIBSUF);
+    grupo::LerNo(g[gIBSUF], tables::kgIBSUF, m.gIBSUF);
     Ler_Shares(g[gIBSUF], m.gIBSUF.gDif, m.gIBSUF.gDevTrib, m.gIBSUF.gRed);
   }
   if (g[gIBSMun]) {
-    grupo::Ler(g[gIBSMun], tables::kgIBSMun, m.gIBSMun);
+    grupo::LerNo(g[gIBSMun], tables::kgIBSMun, m.gIBSMun);
     Ler_Shares(g[gIBSMun], m.gIBSMun.gDif, m.gIBSMun.gDevTrib, m.gIBSMun.gRed);
   }
   if (g[gCBS]) {
-    grupo::Ler(g[gCBS], tables::kgCBS, m.gCBS);
+    grupo::LerNo(g[gCBS], tables::kgCBS, m.gCBS);
     Ler_Shares(g[gCBS], m.gCBS.gDif, m.gCBS.gDevTrib, m.gCBS.gRed);
-    grupo::LerFilho(g[gCBS], "gALCZFMCBS", tables::kgALCZFMCBS, m.gCBS.gALCZFMCBS);
+    grupo::LerFilhoDoNo(g[gCBS], "gALCZFMCBS", tables::kgALCZFMCBS, m.gCBS.gALCZFMCBS);
   }
-  if (g[gTribRegular]) grupo::Ler(g[gTribRegular], tables::kgTribRegular, m.gTribRegular);
-  if (g[gTribCompraGov]) grupo::Ler(g[gTribCompraGov], tables::kgTribCompraGov, m.gTribCompraGov);
-  if (g[gRedBC]) grupo::Ler(g[gRedBC], tables::kgRedBC, m.gRedBC);
+  if (g[gTribRegular]) grupo::LerNo(g[gTribRegular], tables::kgTribRegular, m.gTribRegular);
+  if (g[gTribCompraGov]) grupo::LerNo(g[gTribCompraGov], tables::kgTribCompraGov, m.gTribCompraGov);
+  if (g[gRedBC]) grupo::LerNo(g[gRedBC], tables::kgRedBC, m.gRedBC);
 }
 
-void TDFeRTCXmlReader::Ler_Shares(const XNode* n, TgDif& dif, TgDevTrib& dev, TgRed& red) {
-  grupo::LerFilho(n, "gDif", tables::kgDif, dif);
-  grupo::LerFilho(n, "gDevTrib", tables::kgDevTrib, dev);
-  grupo::LerFilho(n, "gRed", tables::kgRed, red);
+void TDFeRTCXmlReader::Ler_Shares(grupo::TNo n, TgDif& dif, TgDevTrib& dev, TgRed& red) {
+  grupo::LerFilhoDoNo(n, "gDif", tables::kgDif, dif);
+  grupo::LerFilhoDoNo(n, "gDevTrib", tables::kgDevTrib, dev);
+  grupo::LerFilhoDoNo(n, "gRed", tables::kgRed, red);
 }
 
 void TDFeRTCXmlReader::Ler_gIBSCBSMono(const XNode* n, TgIBSCBSMono& m) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "nfe/model/nfe_classes.h"
+#include "dfe/xml/fisc_group_table.h"
 #include "dfe/xml/fisc_xml_reader.h"
 #include "nfe/xml/xml_common.h"
 
@@ -36,8 +37,8 @@ class TDFeRTCXmlReader : public dfe::TFiscXmlReader {
   void Ler_DFeReferenciadoLista(const XNode* n, TDFeReferenciadoCollection& m);
 
  private:
-  void Ler_gIBSCBS(const XNode* n, TgIBSCBS& m);
-  void Ler_Shares(const XNode* n, TgDif& dif, TgDevTrib& dev, TgRed& red);
+  void Ler_gIBSCBS(dfe::grupo::TNo n, TgIBSCBS& m);
+  void Ler_Shares(dfe::grupo::TNo n, TgDif& dif, TgDevTrib& dev, TgRed& red);
   void Ler_gIBSCBSMono(const XNode* n, TgIBSCBSMono& m);
   void Ler_gEstornoCred(const XNode* n, TgEstornoCred& m, bool item);
 };

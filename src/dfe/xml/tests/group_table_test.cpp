@@ -348,3 +348,49 @@ TEST(FiscGroupTable, ReadsTheFirstChildOfAName) {
   EXPECT_EQ(nada.nome, "mantido");
   EXPECT_FALSE(grupo::LerFilho(nullptr, "g", kCampos, nada));
 }
+
+// Children looked for among the tree's nodes are the ones the wrappers'
+// lists find: the first of each name (texts and comments have names too),
+// a prefixed name by its local part, and the leaves a writer holds back
+// made nodes first, in a parsed, a quick-read and a written tree.
+TEST(FiscGroupTable, FindsChildrenAmongTheNodesAsTheListsDo) {
+  constexpr std::string_view kTexto = "<p>t<a>1</a><b/><!--n--><a>2</a><c><nome>c</nome></c></p>";
+  TFiscXmlDocument lido, rapido, escrito("p");
+  lido.LoadFromXml(kTexto);
+  rapido.CarregarParaLeitura(kTexto);
+  TFiscXmlNode* raiz = escrito.Root();
+  raiz->AppendTextElement("b", "0");
+  raiz->AppendChild(escrito.CreateElement("x:c"))->AppendTextElement("nome", "xc");
+  raiz->AppendTextElement("a", "1");
+  raiz->AddChild("c")->AppendTextElement("nome", "c");
+  raiz->AppendTextElement("a", "2");
+  static const char* const kNomes[] = {"a", "c", "b", "z", "text", "comment"};
+  for (TFiscXmlDocument* d : {&lido, &rapido, &escrito}) {
+    SCOPED_TRACE(d == &lido ? "parsed" : d == &rapido ? "quick-read" : "written");
+    const TFiscXmlNode* r = d->Root();
+    // Through the nodes first, so that no list settles the leaves for them.
+    grupo::TNo nos[std::size(kNomes)];
+    grupo::FilhosDoNo(grupo::No(r), kNomes, nos);
+    const grupo::TNo semPrefixo = grupo::FilhoDoNoEmQualquerNs(grupo::No(r), "c");
+    TGrupoTeste g;
+    EXPECT_TRUE(grupo::LerFilhoDoNo(grupo::No(r), "c", kCampos, g));
+    EXPECT_FALSE(grupo::LerFilhoDoNo(grupo::No(r), "z", kCampos, g));
+    TFiscXmlNode* achados[std::size(kNomes)];
+    r->Childrens().FindEach(kNomes, achados);
+    for (std::size_t k = 0; k < std::size(kNomes); ++k) {
+      SCOPED_TRACE(kNomes[k]);
+      EXPECT_EQ(nos[k], achados[k] ? achados[k]->XmlNode() : nullptr);
+      EXPECT_EQ(grupo::FilhoDoNo(grupo::No(r), kNomes[k]), nos[k]);
+    }
+    ASSERT_NE(achados[0], nullptr);
+    EXPECT_EQ(achados[0]->Content(), "1");
+    EXPECT_EQ(semPrefixo, r->Childrens().FindAnyNs("c")->XmlNode());
+    EXPECT_EQ(g.nome, "c");
+  }
+  EXPECT_EQ(grupo::No(nullptr), nullptr);
+  grupo::TNo nenhum[2] = {nullptr, nullptr};
+  static const char* const kDois[] = {"a", "b"};
+  grupo::FilhosDoNo(nullptr, kDois, nenhum);
+  EXPECT_EQ(nenhum[0], nullptr);
+  EXPECT_EQ(grupo::FilhoDoNoEmQualquerNs(nullptr, "a"), nullptr);
+}
