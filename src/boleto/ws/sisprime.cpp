@@ -37,7 +37,8 @@ std::string Limpo(const std::string& s) {
   }
   return r;
 }
-std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
+// A date the title does not hold goes as "0000-00-00".
+std::string Iso(TFiscData d) { return DateOrZeros(d, "yyyy-mm-dd"); }
 std::string Taxa(double v) { return v > 0 ? wstexto::Decimal2(v) : "0.00"; }
 
 }  // namespace
