@@ -30,7 +30,8 @@ int EspecieToCodigo(const std::string& e) {
   return !digitos.empty() && digitos.size() < 10 && text::AllDigits(digitos) ? std::stoi(t) : 0;
 }
 
-std::string Pontos(TFiscData d) { return wsjson::Data(d, "dd.mm.yyyy"); }
+// A date the title does not hold goes as "00.00.0000".
+std::string Pontos(TFiscData d) { return wsjson::DateOrZeros(d, "dd.mm.yyyy"); }
 std::string Cortado(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : text::PadLeft(s, n, '0'); }
 
 }  // namespace

@@ -48,7 +48,8 @@ std::string TBoletoW_Cresol::ObterTokenAutenticacao() {
   return TBoletoWSREST::ObterTokenAutenticacao();
 }
 
-std::string TBoletoW_Cresol::FormatarData(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
+// A date not held goes as "0000-00-00".
+std::string TBoletoW_Cresol::FormatarData(TFiscData d) { return DateOrZeros(d, "yyyy-mm-dd"); }
 
 void TBoletoW_Cresol::DefinirKeyUser() { FPKeyUser = Boleto().Cedente.CedenteWS.KeyUser; }
 

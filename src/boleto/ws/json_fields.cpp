@@ -90,6 +90,14 @@ std::string Data(TFiscData d, std::string_view padrao) {
   return FormatDateTimePattern(MakeDateTime(dia), padrao);
 }
 
+std::string DateOrZeros(TFiscData d, std::string_view padrao) {
+  if (std::floor(d) >= 1) return Data(d, padrao);
+  std::string zeros = Data(1, padrao);
+  for (char& c : zeros)
+    if (c >= '0' && c <= '9') c = '0';
+  return zeros;
+}
+
 TFiscData LerData(const std::string& texto) {
   const std::string t = text::Trim(texto);
   int a = 0, m = 0, d = 0;

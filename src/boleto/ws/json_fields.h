@@ -37,6 +37,9 @@ double Valor(TFiscMoeda m);
 // A date number in the pattern's form (dd, mm, yyyy tokens); the zero date
 // prints as 30/12/1899 would.
 std::string Data(TFiscData d, std::string_view padrao);
+// The same, but a date the title does not hold (day 0 or before) goes out as
+// zeros in the pattern's form ("00.00.0000"), never as 30/12/1899.
+std::string DateOrZeros(TFiscData d, std::string_view padrao);
 // "DD.MM.YYYY", "DD/MM/YYYY" or "YYYY-MM-DD[...]" to a date number; 0 when it
 // does not read.
 TFiscData LerData(const std::string& texto);

@@ -54,7 +54,8 @@ const Alteracao* AlteracaoDe(TFiscTipoOcorrencia t) {
   return nullptr;
 }
 
-std::string Dia(TFiscData d) { return Data(d, "dd/mm/yyyy"); }
+// A date the title does not hold goes as "00/00/0000".
+std::string Dia(TFiscData d) { return DateOrZeros(d, "dd/mm/yyyy"); }
 std::string DiaPonto(TFiscData d) { return Data(d, "dd.mm.yyyy"); }
 int TipoInscricao(const std::string& doc) { return wstexto::Documento(doc).size() == 11 ? 1 : 2; }
 

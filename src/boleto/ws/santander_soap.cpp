@@ -54,8 +54,7 @@ void TBoletoW_Santander::GerarDados() {
   const TFiscTitulo& t = *FTitulo;
   FGerador.wGrupo("impl:registraTitulo");
   FGerador.wGrupo("dto");
-  // A date not set goes out as zeros: day 0 of the calendar (30/12/1899) would reach the bank as a real date.
-  Campo("dtNsu", 8, 8, t.DataDocumento > 0 ? wsjson::Data(t.DataDocumento, "ddmmyyyy") : std::string(8, '0'));
+  Campo("dtNsu", 8, 8, wsjson::DateOrZeros(t.DataDocumento, "ddmmyyyy"));
   Campo("estacao", 1, 256, Boleto().Cedente.CedenteWS.ClientID);
   Campo("nsu", 1, 256, t.NumeroDocumento + std::to_string(t.Parcela));
   GerarTicket();

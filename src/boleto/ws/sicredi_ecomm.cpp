@@ -271,7 +271,7 @@ std::string TBoletoW_Sicredi_APIECOMM::GerarAlteracao() const {
         break;
       case Extra::SeuNumero: j["seuNumero"] = t.SeuNumero; break;
       case Extra::Juros: j["valor1"] = t.ValorMoraJuros; break;
-      case Extra::DataDesconto: j["data1"] = Data(t.DataDesconto, "dd.mm.yyyy"); break;
+      case Extra::DataDesconto: j["data1"] = DateOrZeros(t.DataDesconto, "dd.mm.yyyy"); break;
       case Extra::Negativar: j["indicadorNegativar"] = "S"; break;
       case Extra::Nenhum: break;
     }

@@ -37,16 +37,18 @@ std::string Limpo(const std::string& s) {
   }
   return r;
 }
-std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
+// A date the title does not hold goes as "0000-00-00".
+std::string Iso(TFiscData d) { return DateOrZeros(d, "yyyy-mm-dd"); }
 std::string Taxa(double v) { return v > 0 ? wstexto::Decimal2(v) : "0.00"; }
 
 }  // namespace
 
 std::string TBoletoW_Sisprime_API::GerarToken() const {
   const long long iat = std::llround((AgoraBoleto(Boleto()) - 25569.0) * 86400.0);
-  const std::string claims = ojson{{"iat", iat}, {"exp", iat + 600}, {"iss", "cobexpress"}}.dump();
-  const std::string entrada = Base64Url(R"({"alg":"HS256","typ":"JWT"})") + "." + Base64Url(claims);
   const std::string segredo = Boleto().Cedente.CedenteWS.ClientSecret;
+  const std::string claims =
+      ojson{{"iat", iat}, {"exp", iat + 600}, {"iss", "cobexpress"}, {"hash", segredo}}.dump();
+  const std::string entrada = Base64Url(R"({"alg":"HS256","typ":"JWT"})") + "." + Base64Url(claims);
   return entrada + "." + Base64Url(crypto::Hmac(crypto::DigestAlg::SHA256, segredo, entrada));
 }
 
@@ -126,9 +128,6 @@ bool TBoletoW_Sisprime_API::Enviar() {
   TRetornoEnvioClass& ret = *FBoletoWS.RetornoBancoWS();
   GerarHeader();
   GerarDados();
-  // The proxy of the settings: without it a network that reaches the bank
-  // only through one could never send.
-  DefinirProxy();
   EnviarRequisicao();
   return ret.FHTTPResultCode >= 200 && ret.FHTTPResultCode <= 207;
 }

@@ -15,8 +15,9 @@ class TBoletoW_Sisprime_API : public TBoletoWSREST {
   std::string ClassName() const override { return "TBoletoW_Sisprime_API"; }
   std::string GerarRemessa() override;
   bool Enviar() override;
-  // An HS256 token over {"iat", "exp" (iat + 600), "iss": "cobexpress"},
-  // keyed with the beneficiary's client secret (which is not put in it).
+  // An HS256 token over {"iat", "exp" (iat + 600), "iss": "cobexpress",
+  // "hash": the beneficiary's client secret}, keyed with that secret. The
+  // log masks the "token" member that carries it.
   std::string GerarToken() const;
 
  protected:

@@ -2,6 +2,7 @@
 #include "boleto/ws/sisprime.h"
 
 #include "boleto/ws/oauth.h"
+#include "boleto/ws/testing/proxy_double.h"
 #include "boleto/ws/tests/api_fixture.h"
 #include "platform/crypto/crypto.h"
 #include "platform/base/text.h"
@@ -62,8 +63,8 @@ TEST_F(SisprimeTest, RemittanceBodyWithItsSignedTokenAndTheAnswer) {
   EXPECT_EQ(t["nome_pagador"], "Acougue Sao Joao");
   EXPECT_EQ(t["bairro_pagador"], "Jardim Europa   ");
   EXPECT_EQ(t["cep_pagador"], "86000000");
-  // The token: HS256 over the issue time, its expiry and the issuer, keyed
-  // with the client secret, which does not travel.
+  // The token: HS256 over the issue time, its expiry, the issuer and the
+  // client secret as "hash", keyed with that secret; the log masks it.
   const std::string token = j["token"];
   const auto partes = text::Split(token, '.');
   ASSERT_EQ(partes.size(), 3u);
@@ -72,16 +73,32 @@ TEST_F(SisprimeTest, RemittanceBodyWithItsSignedTokenAndTheAnswer) {
   std::string b64 = partes[1];
   for (char& c : b64) c = c == '-' ? '+' : c == '_' ? '/' : c;
   while (b64.size() % 4) b64 += '=';
-  const json claims = json::parse(*crypto::Base64Decode(b64));
-  EXPECT_EQ(claims["iss"], "cobexpress");
-  EXPECT_EQ(claims["exp"].get<long long>() - claims["iat"].get<long long>(), 600);
-  EXPECT_EQ(claims["iat"], 1772323200);  // 2026-03-01 00:00 by the component's clock
+  // 2026-03-01 00:00 by the component's clock, and ten minutes on.
+  EXPECT_EQ(*crypto::Base64Decode(b64),
+            R"({"iat":1772323200,"exp":1772323800,"iss":"cobexpress","hash":")" + b_.Cedente.CedenteWS.ClientSecret + "\"}");
+  EXPECT_EQ(Log().find(token), std::string::npos) << Log();
   const auto& r = TituloRet();
   EXPECT_EQ(r.NossoNumeroCorrespondente, "777");
   EXPECT_EQ(r.LinhaDig, "08490");
   // The bank's own send writes no command or answer entries of its own.
   EXPECT_EQ(Log().find("Comando Enviar:"), std::string::npos) << Log();
   EXPECT_EQ(Log().find("Retorno Envio:"), std::string::npos) << Log();
+}
+
+// The bank's own send goes straight to the bank: the settings' proxy is not
+// used for it.
+TEST_F(SisprimeTest, TheSendDoesNotGoThroughTheSettingsProxy) {
+  Titulo();
+  testing::ProxyDouble proxy(double_->Pasta() / "proxy", "usuario-proxy", "senha-proxy");
+  auto& ws = b_.Configuracoes.WebService;
+  ws.ProxyHost = "127.0.0.1";
+  ws.ProxyPort = std::to_string(proxy.Porta());
+  ws.ProxyUser = "usuario-proxy";
+  ws.ProxyPass = "senha-proxy";
+  Rotas({{"POST /webservice/enviar-boleto", {{"status", 200}, {"body", {{"status_retorno", "0"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Novos().size(), 1u);
+  EXPECT_TRUE(proxy.Pedidos().empty());
 }
 
 TEST_F(SisprimeTest, OperationsAndTheirOccurrenceCodes) {
