@@ -110,6 +110,30 @@ TEST_F(BancoBrasilApiTest, RegistrationBodyAndItsAnswer) {
   EXPECT_EQ(LerTexto(pasta_ / "ArqBoletoWS.log").find(testing::kSegredo), std::string::npos);
 }
 
+// A title without a PIX code of its own takes the web return's code,
+// address and id after the answer is read, also when the bank gave no code.
+TEST_F(BancoBrasilApiTest, TheTitlesPixDataComesFromTheAnswerWhenItHasNoCode) {
+  Titulo();
+  Titulo("2");
+  Rotas({{"POST /cobrancas/v2/boletos",
+          {{"status", 201},
+           {"body",
+            {{"numero", "00031285570000000015"},
+             {"urlImagemBoleto", "https://bb.com.br/boleto/15"},
+             {"qrCode", {{"url", "pix.bb.com.br/x"}, {"txId", "TX1"}}}}}}}});
+  b_.ListadeBoletos()[1]->QrCode.emv = "000201PROPRIO";
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const TFiscTitulo& t = *b_.ListadeBoletos()[0];
+  EXPECT_EQ(t.QrCode.emv, "");
+  EXPECT_EQ(t.QrCode.url, "https://bb.com.br/boleto/15");
+  EXPECT_EQ(t.QrCode.txId, "TX1");
+  // A code of its own stays as it is.
+  const TFiscTitulo& proprio = *b_.ListadeBoletos()[1];
+  EXPECT_EQ(proprio.QrCode.emv, "000201PROPRIO");
+  EXPECT_EQ(proprio.QrCode.url, "");
+  EXPECT_EQ(proprio.QrCode.txId, "");
+}
+
 // The firm's title number and the slip message are cut to the bank's
 // widths between characters: the last kept letter is accented.
 TEST_F(BancoBrasilApiTest, AccentedTextsAreCutBetweenCharacters) {
