@@ -566,7 +566,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TFiscBoletoRetornoWS& r) {
   const json j = json::parse(FRetWS);
   (void)j.get_ref<const json::object_t&>();
   try {
-    r.JSON = j.dump();
+    r.JSON = CompactJsonKeepingOrder(FRetWS);
     if (FHTTPResultCode >= 400) Erros(r, j);
     if (r.ListaRejeicao().Count() > 0) return true;
     TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
@@ -671,7 +671,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerListaRetorno() {
   const json j = json::parse(FRetWS);
   (void)j.get_ref<const json::object_t&>();
   try {
-    r->JSON = j.dump();
+    r->JSON = CompactJsonKeepingOrder(FRetWS);
     for (const json& e : Lista(j, "erros")) {
       TFiscBoletoRejeicao& rej = Rejeicao(*r, Texto(e, "codigoMensagem"), Texto(e, "textoMensagem"));
       rej.Versao = Texto(e, "versaoMensagem");
