@@ -243,7 +243,7 @@ void TOAuth::LerResposta(const std::string& resposta, int status) {
   } catch (const std::exception&) {
     Token.clear();
     Expire = 0;
-    ErroComunicacao = "HTTP_Code=" + std::to_string(status) + " Erro=" + t;
+    ErroComunicacao = "HTTP_Code=" + std::to_string(status) + " Erro=" + resposta;
     DoLog("Erro: " + ErroComunicacao, TNivelLog::logSimples);
   }
 }
@@ -255,24 +255,26 @@ bool TOAuth::SolicitarToken(const std::string& autorizacao) {
   http.Clear();
   CarregaCertificados();
   http.TimeOut = FFiscBoleto.Configuracoes.WebService.TimeOut;
+  // The headers (and the signed assertion) come first: an error of the
+  // signer is its own, not an authentication failure.
+  switch (AuthorizationType) {
+    case TpAuthorizationType::atBearer: http.Headers.push_back("Authorization: " + autorizacao); break;
+    case TpAuthorizationType::atJWT: {
+      const std::string chave = http.KeyData;
+      if (!FFiscBoleto.Configuracoes.WebService.UseCertificateHTTP) {
+        http.KeyData.clear();
+        http.CertFile.clear();
+        http.CertData.clear();
+      }
+      ParamsOAuth = "grant_type=" + FGrantType + "&assertion=" + AssinarJWT(ParamsOAuth, chave);
+      break;
+    }
+    default: break;
+  }
+  for (const auto& [n, v] : FHeaderParamsList) http.Headers.push_back(n + ": " + v);
+  http.MimeType = ContentType();
   bool resultado = false;
   try {
-    switch (AuthorizationType) {
-      case TpAuthorizationType::atBearer: http.Headers.push_back("Authorization: " + autorizacao); break;
-      case TpAuthorizationType::atJWT: {
-        const std::string chave = http.KeyData;
-        if (!FFiscBoleto.Configuracoes.WebService.UseCertificateHTTP) {
-          http.KeyData.clear();
-          http.CertFile.clear();
-          http.CertData.clear();
-        }
-        ParamsOAuth = "grant_type=" + FGrantType + "&assertion=" + AssinarJWT(ParamsOAuth, chave);
-        break;
-      }
-      default: break;
-    }
-    for (const auto& [n, v] : FHeaderParamsList) http.Headers.push_back(n + ": " + v);
-    http.MimeType = ContentType();
     DoLog("Comando Enviar: TOAuth", TNivelLog::logSimples);
     DoLog("Header Envio:" + http.HeadersText(), TNivelLog::logParanoico);
     std::string url = URL.GetURL();
