@@ -124,8 +124,8 @@ std::vector<TBoletoWSPar>& Pares() {
   return pares;
 }
 
-// How many rows the built-in table has; rows registered after it (an
-// application's own, a test's) are tried before it.
+// How many rows the built-in table has; a row registered after it serves
+// only a bank the table has no row for.
 size_t& ParesEmbutidos() {
   static size_t n = 0;
   return n;
@@ -149,10 +149,17 @@ bool VersaoAceita(const std::vector<std::string>& versoes, const std::string& ve
 
 }  // namespace
 
-void RegistrarParBoletoWS(TBoletoWSPar par) { Pares().push_back(std::move(par)); }
+void RegistrarParBoletoWS(TBoletoWSPar par) {
+  const size_t embutidos = std::min(ParesEmbutidos(), Pares().size());
+  for (size_t i = 0; i < embutidos; ++i)
+    if (Pares()[i].banco == par.banco)
+      throw std::logic_error("the bank table already serves bank " + std::to_string(static_cast<int>(par.banco)));
+  Pares().push_back(std::move(par));
+}
 
 void InstalarBoletoWS() {
   Pares().clear();
+  ParesEmbutidos() = 0;
   RegistrarBancosWS();
   ParesEmbutidos() = Pares().size();
   DefinirFabricaBoletoWS(&CriarDispatcher);
@@ -292,12 +299,7 @@ void TBoletoWSDispatcher::DefinirBanco() {
   FRetornoBanco.reset();
   const std::string versao = FBoleto->Configuracoes.WebService.VersaoDF;
   const bool integradora = FBoleto->Cedente.IntegradoraBoleto == TFiscIntegradoraBoleto::tibKobana;
-  std::vector<const TBoletoWSPar*> ordem;
-  const size_t embutidos = std::min(ParesEmbutidos(), Pares().size());
-  for (size_t i = embutidos; i < Pares().size(); ++i) ordem.push_back(&Pares()[i]);
-  for (size_t i = 0; i < embutidos; ++i) ordem.push_back(&Pares()[i]);
-  for (const TBoletoWSPar* p : ordem) {
-    const TBoletoWSPar& par = *p;
+  for (const TBoletoWSPar& par : Pares()) {
     const bool integradoraPar = par.banco == TFiscTipoCobranca::cobNenhum;
     if (integradora != integradoraPar) continue;
     if (!integradora && par.banco != banco) continue;

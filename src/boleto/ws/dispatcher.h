@@ -139,9 +139,9 @@ struct TBoletoWSPar {
   std::function<std::unique_ptr<TRetornoEnvioClass>(TFiscBoleto&)> reader;
   std::string erro;
 };
-// Adds a row; rows are tried in the order added, the first that matches
-// wins, except that rows added after InstalarBoletoWS (an application's own)
-// come before the built-in ones.
+// Adds a row; rows are tried in the order added and the first that matches
+// wins. After InstalarBoletoWS a row may only serve a bank the built-in
+// table has no row for (std::logic_error otherwise).
 void RegistrarParBoletoWS(TBoletoWSPar par);
 
 class TBoletoWSDispatcher : public TBoletoWS {
