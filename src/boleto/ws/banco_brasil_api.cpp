@@ -134,18 +134,18 @@ namespace {
 void DefinirEnderecoDoAmbiente(TFiscBoletoWebServiceURL& url, const TFiscConfigWebService& ws,
                                const TEnderecosServico& e, const std::string& caminho = {}) {
   DefinirEnderecos(url, ws, e, caminho);
-  if (ws.Ambiente != TTipoAmbienteWS::tawsProducao) url.URLProducao.clear();
-  if (ws.Ambiente != TTipoAmbienteWS::tawsHomologacao) url.URLHomologacao.clear();
-  if (ws.Ambiente != TTipoAmbienteWS::tawsSandBox) url.URLSandBox.clear();
+  if (ws.Ambiente != TTipoAmbienteWS::tawsProducao) url.URLProducao().clear();
+  if (ws.Ambiente != TTipoAmbienteWS::tawsHomologacao) url.URLHomologacao().clear();
+  if (ws.Ambiente != TTipoAmbienteWS::tawsSandBox) url.URLSandBox().clear();
 }
 
 }  // namespace
 
 TBoletoW_BancoBrasil_API::TBoletoW_BancoBrasil_API(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
   FPAccept = "application/json";
-  DefinirEnderecoDoAmbiente(FOAuth->URL, Boleto().Configuracoes.WebService, kOAuth);
-  FOAuth->URL.SetPathURI("/oauth/token");
-  FOAuth->Payload = true;
+  DefinirEnderecoDoAmbiente(FOAuth->URL(), Boleto().Configuracoes.WebService, kOAuth);
+  FOAuth->URL().SetPathURI("/oauth/token");
+  FOAuth->SetPayload(true);
 }
 
 void TBoletoW_BancoBrasil_API::DefinirAuthorization() {

@@ -22,24 +22,24 @@ namespace fs = std::filesystem;
 // ---- endpoint holder
 
 std::string TFiscBoletoWebServiceURL::GetURL() const {
-  const TTipoAmbienteWS amb = fWS->Ambiente;
-  const std::string& base = amb == TTipoAmbienteWS::tawsProducao      ? URLProducao
-                            : amb == TTipoAmbienteWS::tawsHomologacao ? URLHomologacao
-                                                                      : URLSandBox;
+  const TTipoAmbienteWS amb = FBoletoWS->Ambiente;
+  const std::string& base = amb == TTipoAmbienteWS::tawsProducao      ? FURLProducao
+                            : amb == TTipoAmbienteWS::tawsHomologacao ? FURLHomologacao
+                                                                      : FURLSandBox;
   if (text::Trim(base).empty())
     throw EFiscBoletoWSException("A URL " + conversao::TipoAmbienteWSToStr(amb) + " não foi definida para o metodo");
-  return base + fPath;
+  return base + FPathURI;
 }
 
 void DefinirEnderecos(TFiscBoletoWebServiceURL& url, const TFiscConfigWebService& ws, const TEnderecosServico& e,
                       const std::string& caminho) {
   auto it = ws.EnderecosAPI.find(e.servico);
   if (it != ws.EnderecosAPI.end() && !text::Trim(it->second).empty()) {
-    url.URLProducao = url.URLHomologacao = url.URLSandBox = it->second + caminho;
+    url.URLProducao() = url.URLHomologacao() = url.URLSandBox() = it->second + caminho;
   } else {
-    url.URLProducao = e.producao[0] ? e.producao + caminho : "";
-    url.URLHomologacao = e.homologacao[0] ? e.homologacao + caminho : "";
-    url.URLSandBox = e.sandbox[0] ? e.sandbox + caminho : "";
+    url.URLProducao() = e.producao[0] ? e.producao + caminho : "";
+    url.URLHomologacao() = e.homologacao[0] ? e.homologacao + caminho : "";
+    url.URLSandBox() = e.sandbox[0] ? e.sandbox + caminho : "";
   }
 }
 
@@ -101,7 +101,8 @@ bool TRetornoEnvioClass::RetornoEnvio(int indice) {
   throw EFiscBoletoWSException(NaoImplementado(ClassName(), "Retorno Envio"));
 }
 
-TBoletoWSClass::TBoletoWSClass(TBoletoWSDispatcher& ws) : FBoleto(&ws.Boleto()), FBoletoWS(ws) {
+TBoletoWSClass::TBoletoWSClass(TBoletoWSDispatcher& ws)
+    : FBoleto(&ws.Boleto()), FDFeSSL(&ws.Boleto().Configuracoes.WebService), FBoletoWS(ws) {
   FHTTPSend.TimeOut = Boleto().Configuracoes.WebService.TimeOut;
   FOAuth = std::make_unique<TOAuth>(&FHTTPSend, Boleto());
   FPURL = std::make_unique<TFiscBoletoWebServiceURL>(Boleto().Configuracoes.WebService);

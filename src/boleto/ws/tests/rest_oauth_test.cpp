@@ -267,7 +267,7 @@ TEST(CredenciaisOAuth, MissingValuesAreNamed) {
       },
       EFiscBoletoWSOAuthException);
   EXPECT_THROW(o.ClientSecret(), EFiscBoletoWSOAuthException);
-  o.ExigirClientSecret = false;
+  o.SetExigirClientSecret(false);
   EXPECT_EQ(o.ClientSecret(), "");
   EXPECT_THROW(o.Scope(), EFiscBoletoWSOAuthException);
 }
