@@ -197,11 +197,12 @@ const std::string& TFiscTitulo::LerNossoNumero() {
 
 const TFiscBoletoPIXQRCode& TFiscTitulo::LerQrCode() {
   const TFiscBoletoTituloRet& web = std::as_const(*this).RetornoWeb().DadosRet.TituloRet;
-  // A title whose code could not be built keeps the location and id a
-  // return file gave it while the web service has no code for it.
-  if (QrCode.emv.empty() && !web.EMV.empty()) {
+  // A title without a code of its own takes the web return's; one whose
+  // web return has none of the three keeps the location and id a return
+  // file gave it.
+  if (QrCode.emv.empty() && !(web.EMV.empty() && web.URL.empty() && web.TxId.empty())) {
     QrCode.emv = web.EMV;
-    QrCode.url = web.UrlPix;
+    QrCode.url = web.URL;
     QrCode.txId = web.TxId;
   }
   return QrCode;

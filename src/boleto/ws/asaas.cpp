@@ -40,8 +40,8 @@ std::string Utf8(const std::string& s) { return codec::IsValidUtf8(s) ? s : code
 
 TBoletoW_Asaas::TBoletoW_Asaas(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
   FPAccept = "application/json";
-  FOAuth->AuthorizationType = TpAuthorizationType::atApiKey;
-  FOAuth->ExigirClientSecret = false;
+  FOAuth->SetAuthorizationType(TpAuthorizationType::atApiKey);
+  FOAuth->SetExigirClientSecret(false);
 }
 
 void TBoletoW_Asaas::GerarHeader() {

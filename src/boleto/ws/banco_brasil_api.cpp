@@ -134,18 +134,18 @@ namespace {
 void DefinirEnderecoDoAmbiente(TFiscBoletoWebServiceURL& url, const TFiscConfigWebService& ws,
                                const TEnderecosServico& e, const std::string& caminho = {}) {
   DefinirEnderecos(url, ws, e, caminho);
-  if (ws.Ambiente != TTipoAmbienteWS::tawsProducao) url.URLProducao.clear();
-  if (ws.Ambiente != TTipoAmbienteWS::tawsHomologacao) url.URLHomologacao.clear();
-  if (ws.Ambiente != TTipoAmbienteWS::tawsSandBox) url.URLSandBox.clear();
+  if (ws.Ambiente != TTipoAmbienteWS::tawsProducao) url.URLProducao().clear();
+  if (ws.Ambiente != TTipoAmbienteWS::tawsHomologacao) url.URLHomologacao().clear();
+  if (ws.Ambiente != TTipoAmbienteWS::tawsSandBox) url.URLSandBox().clear();
 }
 
 }  // namespace
 
 TBoletoW_BancoBrasil_API::TBoletoW_BancoBrasil_API(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
   FPAccept = "application/json";
-  DefinirEnderecoDoAmbiente(FOAuth->URL, Boleto().Configuracoes.WebService, kOAuth);
-  FOAuth->URL.SetPathURI("/oauth/token");
-  FOAuth->Payload = true;
+  DefinirEnderecoDoAmbiente(FOAuth->URL(), Boleto().Configuracoes.WebService, kOAuth);
+  FOAuth->URL().SetPathURI("/oauth/token");
+  FOAuth->SetPayload(true);
 }
 
 void TBoletoW_BancoBrasil_API::DefinirAuthorization() {
@@ -566,7 +566,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TFiscBoletoRetornoWS& r) {
   const json j = json::parse(FRetWS);
   (void)j.get_ref<const json::object_t&>();
   try {
-    r.JSON = j.dump();
+    r.JSON = CompactJsonKeepingOrder(FRetWS);
     if (FHTTPResultCode >= 400) Erros(r, j);
     if (r.ListaRejeicao().Count() > 0) return true;
     TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
@@ -671,7 +671,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerListaRetorno() {
   const json j = json::parse(FRetWS);
   (void)j.get_ref<const json::object_t&>();
   try {
-    r->JSON = j.dump();
+    r->JSON = CompactJsonKeepingOrder(FRetWS);
     for (const json& e : Lista(j, "erros")) {
       TFiscBoletoRejeicao& rej = Rejeicao(*r, Texto(e, "codigoMensagem"), Texto(e, "textoMensagem"));
       rej.Versao = Texto(e, "versaoMensagem");

@@ -40,9 +40,9 @@ TBoletoW_BancoBrasil::TBoletoW_BancoBrasil(TBoletoWSDispatcher& ws) : TBoletoWSS
   TFiscBoletoWebServiceURL u(Boleto().Configuracoes.WebService);
   DefinirEnderecos(u, Boleto().Configuracoes.WebService, kOAuth, "/oauth/token");
   if (Boleto().Configuracoes.WebService.Ambiente == TTipoAmbienteWS::tawsProducao)
-    FOAuth->URL.URLProducao = u.URLProducao;
+    FOAuth->URL().URLProducao() = u.URLProducao();
   else
-    FOAuth->URL.URLHomologacao = u.URLHomologacao;
+    FOAuth->URL().URLHomologacao() = u.URLHomologacao();
 }
 
 std::string TBoletoW_BancoBrasil::DefinirAtributosEnvelope() {
@@ -53,8 +53,8 @@ void TBoletoW_BancoBrasil::DefinirServicoEAction() {
   if (Boleto().Configuracoes.WebService.Operacao != TOperacao::tpInclui) OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   TFiscBoletoWebServiceURL u(Boleto().Configuracoes.WebService);
   DefinirEnderecos(u, Boleto().Configuracoes.WebService, kRegistro, "registrarBoleto");
-  FPURL->URLProducao = u.URLProducao;
-  FPURL->URLHomologacao = u.URLHomologacao;
+  FPURL->URLProducao() = u.URLProducao();
+  FPURL->URLHomologacao() = u.URLHomologacao();
   FPServico = FPURL->GetURL();
   FPSoapAction = "registrarBoleto";
 }
@@ -63,7 +63,7 @@ std::string TBoletoW_BancoBrasil::ObterToken() {
   FOAuth->SetGrantType("client_credentials");
   FOAuth->ParamsOAuth = "grant_type=" + FOAuth->GrantType() + "&scope=" + FOAuth->Scope();
   if (!FOAuth->GerarToken())
-    throw EFiscBoletoWSException(ClassName() + "Erro ao gerar token de Autenticação: " + FOAuth->ErroComunicacao);
+    throw EFiscBoletoWSException(ClassName() + "Erro ao gerar token de Autenticação: " + FOAuth->ErroComunicacao());
   return FOAuth->Token;
 }
 

@@ -63,13 +63,13 @@ std::string Especie(const std::string& especie) {
 
 TBoletoW_Banrisul::TBoletoW_Banrisul(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
   FPAccept = "application/json";
-  DefinirEnderecos(FOAuth->URL, Boleto().Configuracoes.WebService, kApi);
-  FOAuth->URL.SetPathURI("/auth/oauth/v2/token");
-  FOAuth->Payload = true;
+  DefinirEnderecos(FOAuth->URL(), Boleto().Configuracoes.WebService, kApi);
+  FOAuth->URL().SetPathURI("/auth/oauth/v2/token");
+  FOAuth->SetPayload(true);
 }
 
 std::string TBoletoW_Banrisul::ObterTokenAutenticacao() {
-  FOAuth->Payload = true;
+  FOAuth->SetPayload(true);
   return TBoletoWSREST::ObterTokenAutenticacao();
 }
 

@@ -32,7 +32,7 @@ constexpr const char* kTokenMtls = "/auth/server-mtls/v2/token";
 std::string Endereco(const TFiscConfigWebService& ws, const TEnderecosServico& e) {
   TFiscBoletoWebServiceURL u(ws);
   DefinirEnderecos(u, ws, e);
-  return ws.Ambiente == TTipoAmbienteWS::tawsProducao ? u.URLProducao : u.URLHomologacao;
+  return ws.Ambiente == TTipoAmbienteWS::tawsProducao ? u.URLProducao() : u.URLHomologacao();
 }
 
 // The paths of the operations, by mode and slip form.
@@ -88,9 +88,9 @@ std::string AssinaturaBradesco(const std::string& texto, const std::string& chav
 
 TBoletoW_Bradesco::TBoletoW_Bradesco(TBoletoWSDispatcher& ws, TFiscBoleto&) : TBoletoWSREST(ws) {
   FPAccept = "*/*";
-  FOAuth->Payload = true;
+  FOAuth->SetPayload(true);
   FOAuth->SetContentType("application/x-www-form-urlencoded");
-  FOAuth->AuthorizationType = TpAuthorizationType::atJWT;
+  FOAuth->SetAuthorizationType(TpAuthorizationType::atJWT);
 }
 
 bool TBoletoW_Bradesco::ModoCertificado() const { return Boleto().Configuracoes.WebService.UseCertificateHTTP; }
@@ -124,11 +124,11 @@ std::string TBoletoW_Bradesco::ObterTokenAutenticacao() {
   if (!FOAuth) return {};
   const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
   const std::string base = BaseAPI();
-  FOAuth->Payload = true;
-  FOAuth->URL.Clear();
+  FOAuth->SetPayload(true);
+  FOAuth->URL().Clear();
   if (ModoCertificado()) {
-    if (!base.empty()) FOAuth->URL.URLProducao = FOAuth->URL.URLHomologacao = base + kTokenMtls;
-    FOAuth->AuthorizationType = TpAuthorizationType::atBearer;
+    if (!base.empty()) FOAuth->URL().URLProducao() = FOAuth->URL().URLHomologacao() = base + kTokenMtls;
+    FOAuth->SetAuthorizationType(TpAuthorizationType::atBearer);
     // The base refuses a title without a token (never "Bearer " alone).
     return TBoletoWSREST::ObterTokenAutenticacao();
   }
@@ -141,8 +141,8 @@ std::string TBoletoW_Bradesco::ObterTokenAutenticacao() {
   const std::string versao =
       ws.Ambiente == TTipoAmbienteWS::tawsHomologacao && Boleto().Cedente.CedenteWS.IndicadorPix ? "1.2" : "1.1";
   const std::string aud = base.empty() ? std::string() : base + "/auth/server/v" + versao + "/token";
-  if (!aud.empty()) FOAuth->URL.URLProducao = FOAuth->URL.URLHomologacao = aud;
-  FOAuth->AuthorizationType = TpAuthorizationType::atJWT;
+  if (!aud.empty()) FOAuth->URL().URLProducao() = FOAuth->URL().URLHomologacao() = aud;
+  FOAuth->SetAuthorizationType(TpAuthorizationType::atJWT);
   FOAuth->SetGrantType("urn:ietf:params:oauth:grant-type:jwt-bearer");
   ojson claims;
   claims["aud"] = aud;
@@ -158,7 +158,7 @@ std::string TBoletoW_Bradesco::ObterTokenAutenticacao() {
       .AddHeaderParam("Accept", "*/*");
   FBoletoWS.DoLog("Autenticando Token... ", TNivelLog::logSimples);
   if (FOAuth->GerarToken() && !FOAuth->Token.empty()) return FOAuth->Token;
-  const std::string msg = ClassName() + "Erro ao gerar token de Autenticação: " + FOAuth->ErroComunicacao;
+  const std::string msg = ClassName() + "Erro ao gerar token de Autenticação: " + FOAuth->ErroComunicacao();
   FBoletoWS.DoLog(msg, TNivelLog::logSimples);
   throw EFiscBoletoWSException(msg);
 }
@@ -175,8 +175,8 @@ void TBoletoW_Bradesco::DefinirURL() {
   const std::string base = BaseAPI();
   FPURL->Clear();
   const TTipoAmbienteWS amb = Boleto().Configuracoes.WebService.Ambiente;
-  if (amb == TTipoAmbienteWS::tawsProducao) FPURL->URLProducao = base;
-  if (amb == TTipoAmbienteWS::tawsHomologacao) FPURL->URLHomologacao = base;
+  if (amb == TTipoAmbienteWS::tawsProducao) FPURL->URLProducao() = base;
+  if (amb == TTipoAmbienteWS::tawsHomologacao) FPURL->URLHomologacao() = base;
   const bool cert = ModoCertificado();
   const bool pix = Boleto().Cedente.CedenteWS.IndicadorPix;
   const TOperacao op = Boleto().Configuracoes.WebService.Operacao;

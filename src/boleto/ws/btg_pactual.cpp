@@ -57,10 +57,10 @@ ojson Descontos(const TFiscTitulo& t) {
 TBoletoW_BTGPactual::TBoletoW_BTGPactual(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
   FPAccept.clear();
   const TFiscConfigWebService& c = Boleto().Configuracoes.WebService;
-  FOAuth->URL.URLProducao = wstexto::Host(c, "btg.id", kId) + "/oauth2/token";
-  FOAuth->URL.URLHomologacao = FOAuth->URL.URLSandBox = wstexto::Host(c, "btg.id.sandbox", kIdSandbox) + "/oauth2/token";
-  FOAuth->Payload = true;
-  FOAuth->ExigirClientSecret = false;
+  FOAuth->URL().URLProducao() = wstexto::Host(c, "btg.id", kId) + "/oauth2/token";
+  FOAuth->URL().URLHomologacao() = FOAuth->URL().URLSandBox() = wstexto::Host(c, "btg.id.sandbox", kIdSandbox) + "/oauth2/token";
+  FOAuth->SetPayload(true);
+  FOAuth->SetExigirClientSecret(false);
 }
 
 void TBoletoW_BTGPactual::MontarParamsOAuth() {
@@ -69,7 +69,7 @@ void TBoletoW_BTGPactual::MontarParamsOAuth() {
 }
 
 std::string TBoletoW_BTGPactual::ObterTokenAutenticacao() {
-  FOAuth->Payload = true;
+  FOAuth->SetPayload(true);
   return TBoletoWSREST::ObterTokenAutenticacao();
 }
 
@@ -89,8 +89,8 @@ std::string TBoletoW_BTGPactual::IdBoleto() const {
 
 void TBoletoW_BTGPactual::DefinirURL() {
   const TFiscConfigWebService& c = Boleto().Configuracoes.WebService;
-  FPURL->URLProducao = wstexto::Host(c, "btg.api", kApi) + "/v1/bank-slips";
-  FPURL->URLHomologacao = FPURL->URLSandBox = wstexto::Host(c, "btg.api.sandbox", kApiSandbox) + "/v1/bank-slips";
+  FPURL->URLProducao() = wstexto::Host(c, "btg.api", kApi) + "/v1/bank-slips";
+  FPURL->URLHomologacao() = FPURL->URLSandBox() = wstexto::Host(c, "btg.api.sandbox", kApiSandbox) + "/v1/bank-slips";
   const std::string conta = "?accountId=" + PercentEncode(Boleto().Cedente.Convenio);
   switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui: FPURL->SetPathURI("/" + conta); break;

@@ -84,10 +84,10 @@ bool AlfanumericoAte10(const std::string& s) {
 
 TBoletoW_C6_Base::TBoletoW_C6_Base(TBoletoWSDispatcher& ws, const TVersaoC6& versao) : TBoletoWSRESTTLS(ws), fV(versao) {
   FPAccept = "application/json";
-  DefinirEnderecos(FOAuth->URL, Boleto().Configuracoes.WebService, kApi);
-  FOAuth->URL.URLSandBox.clear();
-  FOAuth->URL.SetPathURI("/v1/auth");
-  FOAuth->Payload = true;
+  DefinirEnderecos(FOAuth->URL(), Boleto().Configuracoes.WebService, kApi);
+  FOAuth->URL().URLSandBox().clear();
+  FOAuth->URL().SetPathURI("/v1/auth");
+  FOAuth->SetPayload(true);
 }
 
 TBoletoW_C6_V2::TBoletoW_C6_V2(TBoletoWSDispatcher& ws) : TBoletoW_C6_Base(ws, kV2) {}
@@ -100,7 +100,7 @@ void TBoletoW_C6_Base::MontarParamsOAuth() {
 }
 
 std::string TBoletoW_C6_Base::ObterTokenAutenticacao() {
-  FOAuth->Payload = true;
+  FOAuth->SetPayload(true);
   return TBoletoWSREST::ObterTokenAutenticacao();
 }
 
@@ -152,7 +152,7 @@ std::string TBoletoW_C6_Base::GerarConsultaLista() const {
 
 void TBoletoW_C6_Base::DefinirURL() {
   DefinirEnderecos(*FPURL, Boleto().Configuracoes.WebService, kApi, fV.caminho);
-  FPURL->URLSandBox.clear();
+  FPURL->URLSandBox().clear();
   const std::string id = FTitulo ? PercentEncode(FTitulo->NossoNumeroCorrespondente) : std::string();
   switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui: FPURL->SetPathURI("/"); break;

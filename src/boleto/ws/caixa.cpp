@@ -92,8 +92,8 @@ void TBoletoW_Caixa::DefinirServicoEAction() {
   const OperacaoCaixa* o = Operacao(op);
   TFiscBoletoWebServiceURL base(Boleto().Configuracoes.WebService);
   DefinirEnderecos(base, Boleto().Configuracoes.WebService, kBarramento);
-  FPServico = base.URLProducao.empty() ? "" : base.URLProducao + (o ? o->caminho : kOperacoes[0].caminho);
-  FPURL->URLProducao = FPServico;
+  FPServico = base.URLProducao().empty() ? "" : base.URLProducao() + (o ? o->caminho : kOperacoes[0].caminho);
+  FPURL->URLProducao() = FPServico;
   FPSoapAction = o ? o->acao : "";
 }
 
@@ -104,7 +104,7 @@ void TBoletoW_Caixa::DefinirRootElement() {
   Boleto().Configuracoes.WebService.VersaoDF = FPVersaoServico;
   TFiscBoletoWebServiceURL ns(Boleto().Configuracoes.WebService);
   DefinirEnderecos(ns, Boleto().Configuracoes.WebService, kNamespace);
-  const std::string raiz = ns.URLProducao;
+  const std::string raiz = ns.URLProducao();
   const std::string sib = "xmlns:sib=\"" + raiz + "/sibar\"";
   if (o) {
     FPRootElement = std::string(o->prefixo) + ":SERVICO_ENTRADA xmlns:" + o->prefixo + "=\"" + raiz + o->ns + "\" " + sib;

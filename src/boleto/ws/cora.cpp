@@ -44,21 +44,21 @@ std::string CodigoEstadoCora(const std::string& status) {
 
 TBoletoW_Cora::TBoletoW_Cora(TBoletoWSDispatcher& ws) : TBoletoWSRESTTLS(ws) {
   FPAccept = "application/json";
-  DefinirEnderecos(FOAuth->URL, Boleto().Configuracoes.WebService, kApi);
-  FOAuth->URL.URLSandBox.clear();
-  FOAuth->URL.SetPathURI("/token");
-  FOAuth->Payload = true;
+  DefinirEnderecos(FOAuth->URL(), Boleto().Configuracoes.WebService, kApi);
+  FOAuth->URL().URLSandBox().clear();
+  FOAuth->URL().SetPathURI("/token");
+  FOAuth->SetPayload(true);
 }
 
 void TBoletoW_Cora::MontarParamsOAuth() {
   CarregarCertificados();
   FParamsOAuth = "client_id=" + PercentEncode(Boleto().Cedente.CedenteWS.ClientID) + "&grant_type=client_credentials";
-  FOAuth->ExigirClientSecret = false;
+  FOAuth->SetExigirClientSecret(false);
 }
 
 std::string TBoletoW_Cora::ObterTokenAutenticacao() {
-  FOAuth->Payload = true;
-  FOAuth->AuthorizationType = TpAuthorizationType::atNoAuth;
+  FOAuth->SetPayload(true);
+  FOAuth->SetAuthorizationType(TpAuthorizationType::atNoAuth);
   return TBoletoWSREST::ObterTokenAutenticacao();
 }
 
@@ -107,7 +107,7 @@ std::string TBoletoW_Cora::GerarConsultaLista() const {
 
 void TBoletoW_Cora::DefinirURL() {
   DefinirEnderecos(*FPURL, Boleto().Configuracoes.WebService, kApi, "/v2");
-  FPURL->URLSandBox.clear();
+  FPURL->URLSandBox().clear();
   const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   const std::string id = Id(FTitulo);
   // An invoice is addressed by its id: none is refused before anything is

@@ -36,7 +36,7 @@ std::string TBoletoW_Credisis::DefinirAtributosEnvelope() {
 void TBoletoW_Credisis::DefinirServicoEAction() {
   TFiscBoletoWebServiceURL u(Boleto().Configuracoes.WebService);
   DefinirEnderecos(u, Boleto().Configuracoes.WebService, kServico, "/v2/ws?wsdl");
-  FPURL->URLProducao = u.URLProducao;
+  FPURL->URLProducao() = u.URLProducao();
   if (Boleto().Configuracoes.WebService.Operacao != TOperacao::tpInclui) OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   FPSoapAction = "INCLUSAO";
 }

@@ -31,9 +31,9 @@ std::string Id(const TFiscTitulo* t) { return t ? text::OnlyDigits(t->NossoNumer
 
 TBoletoW_Cresol::TBoletoW_Cresol(TBoletoWSDispatcher& ws) : TBoletoWSRESTTLS(ws) {
   FPAccept = "application/json";
-  DefinirEnderecos(FOAuth->URL, Boleto().Configuracoes.WebService, kAuth);
-  FOAuth->URL.SetPathURI("/auth/realms/cresol/protocol/openid-connect/token");
-  FOAuth->Payload = true;
+  DefinirEnderecos(FOAuth->URL(), Boleto().Configuracoes.WebService, kAuth);
+  FOAuth->URL().SetPathURI("/auth/realms/cresol/protocol/openid-connect/token");
+  FOAuth->SetPayload(true);
 }
 
 void TBoletoW_Cresol::MontarParamsOAuth() {
@@ -44,7 +44,7 @@ void TBoletoW_Cresol::MontarParamsOAuth() {
 }
 
 std::string TBoletoW_Cresol::ObterTokenAutenticacao() {
-  FOAuth->Payload = true;
+  FOAuth->SetPayload(true);
   return TBoletoWSREST::ObterTokenAutenticacao();
 }
 

@@ -22,24 +22,24 @@ namespace fs = std::filesystem;
 // ---- endpoint holder
 
 std::string TFiscBoletoWebServiceURL::GetURL() const {
-  const TTipoAmbienteWS amb = fWS->Ambiente;
-  const std::string& base = amb == TTipoAmbienteWS::tawsProducao      ? URLProducao
-                            : amb == TTipoAmbienteWS::tawsHomologacao ? URLHomologacao
-                                                                      : URLSandBox;
+  const TTipoAmbienteWS amb = FBoletoWS->Ambiente;
+  const std::string& base = amb == TTipoAmbienteWS::tawsProducao      ? FURLProducao
+                            : amb == TTipoAmbienteWS::tawsHomologacao ? FURLHomologacao
+                                                                      : FURLSandBox;
   if (text::Trim(base).empty())
     throw EFiscBoletoWSException("A URL " + conversao::TipoAmbienteWSToStr(amb) + " não foi definida para o metodo");
-  return base + fPath;
+  return base + FPathURI;
 }
 
 void DefinirEnderecos(TFiscBoletoWebServiceURL& url, const TFiscConfigWebService& ws, const TEnderecosServico& e,
                       const std::string& caminho) {
   auto it = ws.EnderecosAPI.find(e.servico);
   if (it != ws.EnderecosAPI.end() && !text::Trim(it->second).empty()) {
-    url.URLProducao = url.URLHomologacao = url.URLSandBox = it->second + caminho;
+    url.URLProducao() = url.URLHomologacao() = url.URLSandBox() = it->second + caminho;
   } else {
-    url.URLProducao = e.producao[0] ? e.producao + caminho : "";
-    url.URLHomologacao = e.homologacao[0] ? e.homologacao + caminho : "";
-    url.URLSandBox = e.sandbox[0] ? e.sandbox + caminho : "";
+    url.URLProducao() = e.producao[0] ? e.producao + caminho : "";
+    url.URLHomologacao() = e.homologacao[0] ? e.homologacao + caminho : "";
+    url.URLSandBox() = e.sandbox[0] ? e.sandbox + caminho : "";
   }
 }
 
@@ -101,7 +101,8 @@ bool TRetornoEnvioClass::RetornoEnvio(int indice) {
   throw EFiscBoletoWSException(NaoImplementado(ClassName(), "Retorno Envio"));
 }
 
-TBoletoWSClass::TBoletoWSClass(TBoletoWSDispatcher& ws) : FBoleto(&ws.Boleto()), FBoletoWS(ws) {
+TBoletoWSClass::TBoletoWSClass(TBoletoWSDispatcher& ws)
+    : FBoleto(&ws.Boleto()), FDFeSSL(&ws.Boleto().Configuracoes.WebService), FBoletoWS(ws) {
   FHTTPSend.TimeOut = Boleto().Configuracoes.WebService.TimeOut;
   FOAuth = std::make_unique<TOAuth>(&FHTTPSend, Boleto());
   FPURL = std::make_unique<TFiscBoletoWebServiceURL>(Boleto().Configuracoes.WebService);
@@ -124,8 +125,8 @@ std::vector<TBoletoWSPar>& Pares() {
   return pares;
 }
 
-// How many rows the built-in table has; rows registered after it (an
-// application's own, a test's) are tried before it.
+// How many rows the built-in table has; a row registered after it serves
+// only a bank the table has no row for.
 size_t& ParesEmbutidos() {
   static size_t n = 0;
   return n;
@@ -149,10 +150,17 @@ bool VersaoAceita(const std::vector<std::string>& versoes, const std::string& ve
 
 }  // namespace
 
-void RegistrarParBoletoWS(TBoletoWSPar par) { Pares().push_back(std::move(par)); }
+void RegistrarParBoletoWS(TBoletoWSPar par) {
+  const size_t embutidos = std::min(ParesEmbutidos(), Pares().size());
+  for (size_t i = 0; i < embutidos; ++i)
+    if (Pares()[i].banco == par.banco)
+      throw std::logic_error("the bank table already serves bank " + std::to_string(static_cast<int>(par.banco)));
+  Pares().push_back(std::move(par));
+}
 
 void InstalarBoletoWS() {
   Pares().clear();
+  ParesEmbutidos() = 0;
   RegistrarBancosWS();
   ParesEmbutidos() = Pares().size();
   DefinirFabricaBoletoWS(&CriarDispatcher);
@@ -292,12 +300,7 @@ void TBoletoWSDispatcher::DefinirBanco() {
   FRetornoBanco.reset();
   const std::string versao = FBoleto->Configuracoes.WebService.VersaoDF;
   const bool integradora = FBoleto->Cedente.IntegradoraBoleto == TFiscIntegradoraBoleto::tibKobana;
-  std::vector<const TBoletoWSPar*> ordem;
-  const size_t embutidos = std::min(ParesEmbutidos(), Pares().size());
-  for (size_t i = embutidos; i < Pares().size(); ++i) ordem.push_back(&Pares()[i]);
-  for (size_t i = 0; i < embutidos; ++i) ordem.push_back(&Pares()[i]);
-  for (const TBoletoWSPar* p : ordem) {
-    const TBoletoWSPar& par = *p;
+  for (const TBoletoWSPar& par : Pares()) {
     const bool integradoraPar = par.banco == TFiscTipoCobranca::cobNenhum;
     if (integradora != integradoraPar) continue;
     if (!integradora && par.banco != banco) continue;

@@ -13,6 +13,7 @@
 
 #include "boleto/core/boleto.h"
 #include "boleto/ws/http_send.h"
+#include "dfe/xml/fisc_gerador.h"
 
 namespace quinvo::boleto {
 
@@ -30,18 +31,25 @@ enum class TNivelLog : int { logNenhum, logSimples, logNormal, logCompleto, logP
 // The endpoint of one request: a base address per environment and a path.
 class TFiscBoletoWebServiceURL {
  public:
-  explicit TFiscBoletoWebServiceURL(const TFiscConfigWebService& ws) : fWS(&ws) {}
-  void Clear() { URLProducao.clear(), URLHomologacao.clear(), URLSandBox.clear(), fPath.clear(); }
-  void SetPathURI(const std::string& path) { fPath = path; }
-  const std::string& PathURI() const { return fPath; }
+  explicit TFiscBoletoWebServiceURL(const TFiscConfigWebService& ws) : FBoletoWS(&ws) {}
+  void Clear() { FURLProducao.clear(), FURLHomologacao.clear(), FURLSandBox.clear(), FPathURI.clear(); }
+  void SetPathURI(const std::string& path) { FPathURI = path; }
+  const std::string& PathURI() const { return FPathURI; }
   // The address of the environment chosen in the settings, read now;
   // "A URL %s não foi definida para o metodo" without one.
   std::string GetURL() const;
-  std::string URLProducao, URLHomologacao, URLSandBox;
+  // The base addresses of the three environments.
+  std::string& URLProducao() { return FURLProducao; }
+  std::string& URLHomologacao() { return FURLHomologacao; }
+  std::string& URLSandBox() { return FURLSandBox; }
+  const std::string& URLProducao() const { return FURLProducao; }
+  const std::string& URLHomologacao() const { return FURLHomologacao; }
+  const std::string& URLSandBox() const { return FURLSandBox; }
 
  private:
-  const TFiscConfigWebService* fWS;
-  std::string fPath;
+  const TFiscConfigWebService* FBoletoWS;
+  std::string FURLProducao, FURLHomologacao, FURLSandBox;
+  std::string FPathURI;
 };
 
 // The three base addresses of a bank service: the built-in hosts, or the
@@ -93,6 +101,8 @@ class TRetornoEnvioClass {
   std::string FEnvWS;
   int FCodRetorno = 0;
   std::string FMsg;
+  // The XML reader of the SOAP readers.
+  dfe::TLeitor FLeitor;
   int FHTTPResultCode = 0;
 };
 
@@ -116,10 +126,16 @@ class TBoletoWSClass {
   virtual void Create() {}
 
   TFiscBoleto& Boleto() const { return *FBoleto; }
+  // The XML writer of the SOAP builders.
+  dfe::TGerador FGerador;
   TFiscBoleto* FBoleto = nullptr;
   TFiscTitulo* FTitulo = nullptr;
-  TBoletoWSDispatcher& FBoletoWS;
+  // The component's web-service settings: the transport of the SOAP builders.
+  TFiscConfigWebService* FDFeSSL;
   THTTPSend FHTTPSend;
+  TBoletoWSDispatcher& FBoletoWS;
+  // A reader reference the builders keep no use for.
+  TRetornoEnvioClass* FRetornoBanco = nullptr;
   std::unique_ptr<TOAuth> FOAuth;
   std::unique_ptr<TFiscBoletoWebServiceURL> FPURL;
   std::string FRetornoWS;
@@ -139,9 +155,9 @@ struct TBoletoWSPar {
   std::function<std::unique_ptr<TRetornoEnvioClass>(TFiscBoleto&)> reader;
   std::string erro;
 };
-// Adds a row; rows are tried in the order added, the first that matches
-// wins, except that rows added after InstalarBoletoWS (an application's own)
-// come before the built-in ones.
+// Adds a row; rows are tried in the order added and the first that matches
+// wins. After InstalarBoletoWS a row may only serve a bank the built-in
+// table has no row for (std::logic_error otherwise).
 void RegistrarParBoletoWS(TBoletoWSPar par);
 
 class TBoletoWSDispatcher : public TBoletoWS {

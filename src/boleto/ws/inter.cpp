@@ -38,9 +38,9 @@ constexpr const char* kExemploCodigo = "448b453b-41d1-6eb1-8564-cfc1624c";
 TBoletoW_Inter_API::TBoletoW_Inter_API(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
   FPAccept.clear();
   const TFiscConfigWebService& c = Boleto().Configuracoes.WebService;
-  FOAuth->URL.URLProducao = wstexto::Host(c, "inter.api", kProducao) + "/oauth/v2/token";
-  FOAuth->URL.URLHomologacao = wstexto::Host(c, "inter.sandbox", kSandbox) + "/oauth/v2/token";
-  FOAuth->Payload = c.Ambiente != TTipoAmbienteWS::tawsProducao;
+  FOAuth->URL().URLProducao() = wstexto::Host(c, "inter.api", kProducao) + "/oauth/v2/token";
+  FOAuth->URL().URLHomologacao() = wstexto::Host(c, "inter.sandbox", kSandbox) + "/oauth/v2/token";
+  FOAuth->SetPayload(c.Ambiente != TTipoAmbienteWS::tawsProducao);
 }
 
 bool TBoletoW_Inter_API::Pix() const { return Boleto().Cedente.CedenteWS.IndicadorPix; }
@@ -64,7 +64,7 @@ void TBoletoW_Inter_API::MontarParamsOAuth() {
 }
 
 std::string TBoletoW_Inter_API::ObterTokenAutenticacao() {
-  FOAuth->Payload = true;
+  FOAuth->SetPayload(true);
   return TBoletoWSREST::ObterTokenAutenticacao();
 }
 
@@ -79,9 +79,9 @@ void TBoletoW_Inter_API::DefinirURL() {
   const TFiscConfigWebService& c = Boleto().Configuracoes.WebService;
   const std::string producao = wstexto::Host(c, "inter.api", kProducao);
   const bool pix = Pix();
-  FPURL->URLProducao = producao + (pix ? "/cobranca/v3" : "/cobranca/v2");
-  FPURL->URLHomologacao = pix ? wstexto::Host(c, "inter.sandbox", kSandbox) + "/cobranca/v3" : producao + "/cobranca/v2";
-  FPURL->URLSandBox.clear();
+  FPURL->URLProducao() = producao + (pix ? "/cobranca/v3" : "/cobranca/v2");
+  FPURL->URLHomologacao() = pix ? wstexto::Host(c, "inter.sandbox", kSandbox) + "/cobranca/v3" : producao + "/cobranca/v2";
+  FPURL->URLSandBox().clear();
   const std::string recurso = pix ? "/cobrancas" : "/boletos";
   switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui: FPURL->SetPathURI(recurso); break;

@@ -48,7 +48,7 @@ void Base(TFiscBoletoWebServiceURL& url, const TFiscConfigWebService& ws, const 
   TFiscBoletoWebServiceURL sandbox(ws);
   DefinirEnderecos(url, ws, s.producao, s.caminho);
   DefinirEnderecos(sandbox, ws, s.sandbox, s.caminhoSandbox);
-  url.URLSandBox = sandbox.URLSandBox;
+  url.URLSandBox() = sandbox.URLSandBox();
 }
 
 // The last path segment of a change, by occurrence.
@@ -121,9 +121,9 @@ ojson Pessoa(const std::string& nome, const std::string& documento, const std::s
 
 TBoletoW_Itau_API::TBoletoW_Itau_API(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
   FPAccept.clear();
-  Base(FOAuth->URL, Boleto().Configuracoes.WebService, kToken);
-  FOAuth->URL.SetPathURI("");
-  FOAuth->Payload = true;
+  Base(FOAuth->URL(), Boleto().Configuracoes.WebService, kToken);
+  FOAuth->URL().SetPathURI("");
+  FOAuth->SetPayload(true);
 }
 
 std::string TBoletoW_Itau_API::ObterTokenAutenticacao() {
@@ -136,7 +136,7 @@ std::string TBoletoW_Itau_API::ObterTokenAutenticacao() {
                         "&client_secret=" + PercentEncode(c.ClientSecret);
   FOAuth->SetContentType("application/x-www-form-urlencoded");
   if (FOAuth->GerarToken() && !FOAuth->Token.empty()) return FOAuth->Token;
-  const std::string msg = ClassName() + "Erro ao gerar token de Autenticação: " + FOAuth->ErroComunicacao;
+  const std::string msg = ClassName() + "Erro ao gerar token de Autenticação: " + FOAuth->ErroComunicacao();
   FBoletoWS.DoLog(msg, TNivelLog::logSimples);
   throw EFiscBoletoWSException(msg);
 }
@@ -296,7 +296,7 @@ std::string TBoletoW_Itau_API::Inclusao() {
   TFiscTitulo& t = *FTitulo;
   TFiscBoleto& b = Boleto();
   const bool pix = b.Cedente.CedenteWS.IndicadorPix;
-  const bool producao = FOAuth->Ambiente == TTipoAmbienteWS::tawsProducao;
+  const bool producao = FOAuth->Ambiente() == TTipoAmbienteWS::tawsProducao;
   const std::string nn = t.LerNossoNumero();
   ojson d;
   d["descricao_instrumento_cobranca"] = pix ? "boleto_pix" : "boleto";

@@ -60,6 +60,9 @@ bool LerObjeto(const std::string& texto, json& saida);
 // Parses an answer that must be a JSON object and raises the parser's own
 // error (a type error for a text that parses but is no object).
 json ObjetoOuErro(const std::string& texto);
+// A JSON text parsed and written back compact, its members in the order the
+// text gives them.
+std::string CompactJsonKeepingOrder(const std::string& texto);
 // A status of 400 or more whose answer gave no rejection gets one with the
 // status and the answer.
 void RejeicaoDoStatus(TFiscBoletoRetornoWS& r, int status, const std::string& resposta);

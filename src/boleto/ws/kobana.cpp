@@ -271,7 +271,7 @@ TBoletoW_Kobana::TBoletoW_Kobana(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
 
 void TBoletoW_Kobana::DefinirHost() {
   DefinirEnderecos(*FPURL, Boleto().Configuracoes.WebService, kApi);
-  FPURL->URLSandBox.clear();
+  FPURL->URLSandBox().clear();
   FPURL->SetPathURI("");
 }
 

@@ -122,15 +122,15 @@ std::string DataHoraValidade(TFiscData validade) {
 }  // namespace
 
 TOAuth::TOAuth(THTTPSend* http, TFiscBoleto& boleto)
-    : URL(boleto.Configuracoes.WebService),
-      Ambiente(boleto.Configuracoes.WebService.Ambiente),
+    : FURL(boleto.Configuracoes.WebService),
+      FAmbiente(boleto.Configuracoes.WebService.Ambiente),
       FHTTPSend(http),
       FFiscBoleto(boleto) {
   FClientID = boleto.Cedente.CedenteWS.ClientID;
   FClientSecret = boleto.Cedente.CedenteWS.ClientSecret;
   FScope = boleto.Cedente.CedenteWS.Scope;
   FArqLOG = ArquivoLogBoletoWS(boleto, false);
-  URL.Clear();
+  FURL.Clear();
 }
 
 void TOAuth::DoLog(const std::string& texto, TNivelLog nivel) { GravarLogBoletoWS(FFiscBoleto, FArqLOG, texto, nivel); }
@@ -141,7 +141,7 @@ std::string TOAuth::ClientID() const {
 }
 
 std::string TOAuth::ClientSecret() const {
-  if (!ExigirClientSecret) return {};
+  if (!FExigirClientSecret) return {};
   if (FClientSecret.empty()) throw EFiscBoletoWSOAuthException("Client_Secret não Informado");
   return FClientSecret;
 }
@@ -149,7 +149,7 @@ std::string TOAuth::ClientSecret() const {
 std::string TOAuth::Scope() const {
   if (FScope.empty()) throw EFiscBoletoWSOAuthException("Scope não Informado");
   const std::string decodificado = PercentDecode(FScope);
-  return Payload ? decodificado : PercentEncodeUnidades(decodificado);
+  return FPayload ? decodificado : PercentEncodeUnidades(decodificado);
 }
 
 void TOAuth::CarregaCertificados() {
@@ -164,7 +164,7 @@ void TOAuth::CarregaCertificados() {
       FHTTPSend->CertData = ValorIdentidadeTLS(ws.Certificado);
     else if (!ws.ArquivoCRT.empty())
       FHTTPSend->CertFile = ws.ArquivoCRT;
-  } else if (AuthorizationType == TpAuthorizationType::atJWT && !ws.ArquivoKEY.empty()) {
+  } else if (FAuthorizationType == TpAuthorizationType::atJWT && !ws.ArquivoKEY.empty()) {
     FHTTPSend->KeyData = LerArquivoLimitado(ws.ArquivoKEY, 1u << 20);
   }
 }
@@ -180,17 +180,17 @@ bool TOAuth::GerarToken() {
   if (FFiscBoleto.OnAntesAutenticar) {
     FFiscBoleto.OnAntesAutenticar(tokenAntes, validadeAntes);
     Token = tokenAntes;
-    Expire = validadeAntes;
+    FExpire = validadeAntes;
   }
   if (FForceNewToken) {
     Token.clear();
-    Expire = 0;
+    FExpire = 0;
   }
-  auto valido = [&] { return !Token.empty() && AgoraBoleto(FFiscBoleto) < Expire; };
+  auto valido = [&] { return !Token.empty() && AgoraBoleto(FFiscBoleto) < FExpire; };
   if (FFiscBoleto.OnPrecisaAutenticar && !valido() && !FForceNewToken) {
     FFiscBoleto.OnPrecisaAutenticar(tokenAntes, validadeAntes);
     Token = tokenAntes;
-    Expire = validadeAntes;
+    FExpire = validadeAntes;
   }
   bool resultado;
   if (valido()) {
@@ -201,14 +201,14 @@ bool TOAuth::GerarToken() {
   } else {
     resultado = false;
   }
-  if (FFiscBoleto.OnDepoisAutenticar) FFiscBoleto.OnDepoisAutenticar(Token, Expire);
+  if (FFiscBoleto.OnDepoisAutenticar) FFiscBoleto.OnDepoisAutenticar(Token, FExpire);
   return resultado;
 }
 
 void TOAuth::LerResposta(const std::string& resposta, int status) {
   Token.clear();
-  Expire = 0;
-  ErroComunicacao.clear();
+  FExpire = 0;
+  FErroComunicacao.clear();
   const std::string t = text::Trim(resposta);
   try {
     const bool pareceJson = (t.starts_with("{") && t.ends_with("}")) || (t.starts_with("[") && t.ends_with("]"));
@@ -220,8 +220,8 @@ void TOAuth::LerResposta(const std::string& resposta, int status) {
     if (status < 200 || status > 205) {
       std::string erro = texto("error_description");
       if (erro.empty()) erro = texto("error_title");
-      ErroComunicacao = "HTTP_Code=" + std::to_string(status) + " Erro=" + erro;
-      DoLog("Erro: " + ErroComunicacao, TNivelLog::logSimples);
+      FErroComunicacao = "HTTP_Code=" + std::to_string(status) + " Erro=" + erro;
+      DoLog("Erro: " + FErroComunicacao, TNivelLog::logSimples);
       return;
     }
     Token = texto("access_token");
@@ -238,45 +238,47 @@ void TOAuth::LerResposta(const std::string& resposta, int status) {
         lido = true;
       }
     }
-    Expire = lido ? AgoraBoleto(FFiscBoleto) + static_cast<double>(segundos) / 86400.0 : 0;
-    DoLog("Validade: " + DataHoraValidade(Expire), TNivelLog::logSimples);
+    FExpire = lido ? AgoraBoleto(FFiscBoleto) + static_cast<double>(segundos) / 86400.0 : 0;
+    DoLog("Validade: " + DataHoraValidade(FExpire), TNivelLog::logSimples);
   } catch (const std::exception&) {
     Token.clear();
-    Expire = 0;
-    ErroComunicacao = "HTTP_Code=" + std::to_string(status) + " Erro=" + t;
-    DoLog("Erro: " + ErroComunicacao, TNivelLog::logSimples);
+    FExpire = 0;
+    FErroComunicacao = "HTTP_Code=" + std::to_string(status) + " Erro=" + resposta;
+    DoLog("Erro: " + FErroComunicacao, TNivelLog::logSimples);
   }
 }
 
 bool TOAuth::SolicitarToken(const std::string& autorizacao) {
-  ErroComunicacao.clear();
+  FErroComunicacao.clear();
   if (!FHTTPSend) throw EFiscBoletoWSOAuthException(NaoImplementado("TOAuth", "DFeSSL"));
   THTTPSend& http = *FHTTPSend;
   http.Clear();
   CarregaCertificados();
   http.TimeOut = FFiscBoleto.Configuracoes.WebService.TimeOut;
+  // The headers (and the signed assertion) come first: an error of the
+  // signer is its own, not an authentication failure.
+  switch (FAuthorizationType) {
+    case TpAuthorizationType::atBearer: http.Headers.push_back("Authorization: " + autorizacao); break;
+    case TpAuthorizationType::atJWT: {
+      const std::string chave = http.KeyData;
+      if (!FFiscBoleto.Configuracoes.WebService.UseCertificateHTTP) {
+        http.KeyData.clear();
+        http.CertFile.clear();
+        http.CertData.clear();
+      }
+      ParamsOAuth = "grant_type=" + FGrantType + "&assertion=" + AssinarJWT(ParamsOAuth, chave);
+      break;
+    }
+    default: break;
+  }
+  for (const auto& [n, v] : FHeaderParamsList) http.Headers.push_back(n + ": " + v);
+  http.MimeType = ContentType();
   bool resultado = false;
   try {
-    switch (AuthorizationType) {
-      case TpAuthorizationType::atBearer: http.Headers.push_back("Authorization: " + autorizacao); break;
-      case TpAuthorizationType::atJWT: {
-        const std::string chave = http.KeyData;
-        if (!FFiscBoleto.Configuracoes.WebService.UseCertificateHTTP) {
-          http.KeyData.clear();
-          http.CertFile.clear();
-          http.CertData.clear();
-        }
-        ParamsOAuth = "grant_type=" + FGrantType + "&assertion=" + AssinarJWT(ParamsOAuth, chave);
-        break;
-      }
-      default: break;
-    }
-    for (const auto& [n, v] : FHeaderParamsList) http.Headers.push_back(n + ": " + v);
-    http.MimeType = ContentType();
     DoLog("Comando Enviar: TOAuth", TNivelLog::logSimples);
     DoLog("Header Envio:" + http.HeadersText(), TNivelLog::logParanoico);
-    std::string url = URL.GetURL();
-    if (Payload) {
+    std::string url = FURL.GetURL();
+    if (FPayload) {
       DoLog("URL: [POST] " + url, TNivelLog::logSimples);
       DoLog("Body Envio (Payload):" + ParamsOAuth, TNivelLog::logParanoico);
       http.Body = codec::Encode(ParamsOAuth, codec::CodePage::Win1252);
@@ -295,11 +297,11 @@ bool TOAuth::SolicitarToken(const std::string& autorizacao) {
     resultado = true;
   } catch (const std::exception& e) {
     resultado = false;
-    ErroComunicacao = e.what();
+    FErroComunicacao = e.what();
   }
   DoLog("Header Resposta:" + http.ResponseHeadersText(), TNivelLog::logParanoico);
   DoLog("Body Resposta (payload):" + http.Resposta.body, TNivelLog::logParanoico);
-  if (!ErroComunicacao.empty()) throw EFiscBoletoWSOAuthException("Falha na Autenticação: " + ErroComunicacao);
+  if (!FErroComunicacao.empty()) throw EFiscBoletoWSOAuthException("Falha na Autenticação: " + FErroComunicacao);
   return resultado;
 }
 

@@ -52,15 +52,26 @@ class TOAuth {
   void SetClientID(const std::string& v) { FClientID = v; }
   void SetClientSecret(const std::string& v) { FClientSecret = v; }
 
-  TFiscBoletoWebServiceURL URL;
+  // The token endpoint.
+  TFiscBoletoWebServiceURL& URL() { return FURL; }
+  // The environment when the client was made.
+  TTipoAmbienteWS Ambiente() const { return FAmbiente; }
+  // Until when Token is valid; 0 when the bank gave no validity.
+  TFiscData Expire() const { return FExpire; }
+  // The error of the last token request; empty when it succeeded.
+  const std::string& ErroComunicacao() const { return FErroComunicacao; }
+  // The parameters in the request body (true) or in the query string.
+  bool Payload() const { return FPayload; }
+  void SetPayload(bool v) {
+    if (v != FPayload) FPayload = v;
+  }
+  TpAuthorizationType AuthorizationType() const { return FAuthorizationType; }
+  void SetAuthorizationType(TpAuthorizationType v) { FAuthorizationType = v; }
+  bool ExigirClientSecret() const { return FExigirClientSecret; }
+  void SetExigirClientSecret(bool v) { FExigirClientSecret = v; }
+
   std::string ParamsOAuth;
-  TTipoAmbienteWS Ambiente;
   std::string Token;
-  TFiscData Expire = 0;
-  std::string ErroComunicacao;
-  bool Payload = false;
-  TpAuthorizationType AuthorizationType = TpAuthorizationType::atBearer;
-  bool ExigirClientSecret = true;
 
   // Reads the token endpoint's answer of the given HTTP status: the token
   // and its validity, or ErroComunicacao with the bank's text.
@@ -68,6 +79,13 @@ class TOAuth {
 
  private:
   bool SolicitarToken(const std::string& autorizacao);
+  TFiscBoletoWebServiceURL FURL;
+  TTipoAmbienteWS FAmbiente;
+  TFiscData FExpire = 0;
+  std::string FErroComunicacao;
+  bool FPayload = false;
+  TpAuthorizationType FAuthorizationType = TpAuthorizationType::atBearer;
+  bool FExigirClientSecret = true;
   THTTPSend* FHTTPSend;
   TFiscBoleto& FFiscBoleto;
   std::string FContentType, FGrantType, FScope, FClientID, FClientSecret;

@@ -79,11 +79,11 @@ std::string TBoletoW_PenseBank_API::CaminhoAlteracao() const {
 void TBoletoW_PenseBank_API::DefinirURL() {
   const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
   // Only the address of the account's environment; the sandbox has none.
-  FPURL->URLProducao.clear();
-  FPURL->URLHomologacao.clear();
-  FPURL->URLSandBox.clear();
-  if (ws.Ambiente == TTipoAmbienteWS::tawsProducao) FPURL->URLProducao = wstexto::Host(ws, "pensebank.api", kProducao);
-  if (ws.Ambiente == TTipoAmbienteWS::tawsHomologacao) FPURL->URLHomologacao = wstexto::Host(ws, "pensebank.sandbox", kSandbox);
+  FPURL->URLProducao().clear();
+  FPURL->URLHomologacao().clear();
+  FPURL->URLSandBox().clear();
+  if (ws.Ambiente == TTipoAmbienteWS::tawsProducao) FPURL->URLProducao() = wstexto::Host(ws, "pensebank.api", kProducao);
+  if (ws.Ambiente == TTipoAmbienteWS::tawsHomologacao) FPURL->URLHomologacao() = wstexto::Host(ws, "pensebank.sandbox", kSandbox);
   switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui: FPURL->SetPathURI("/Boleto"); break;
     case TOperacao::tpAltera: FPURL->SetPathURI(CaminhoAlteracao()); break;

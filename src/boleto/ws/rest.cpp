@@ -50,7 +50,7 @@ std::string TBoletoWSREST::ObterTokenAutenticacao() {
   // The token client's own errors pass through; a refusal without one is
   // logged and the request goes on without a token.
   if (FOAuth->GerarToken()) return FOAuth->Token;
-  FBoletoWS.DoLog("Erro ao gerar token de Autenticação: " + FOAuth->ErroComunicacao, TNivelLog::logSimples);
+  FBoletoWS.DoLog("Erro ao gerar token de Autenticação: " + FOAuth->ErroComunicacao(), TNivelLog::logSimples);
   return {};
 }
 
@@ -58,7 +58,7 @@ bool TBoletoWSREST::NovoTokenAutenticacao(std::string& token, TFiscData& validad
   FOAuth->ForceNewToken();
   const std::string obtido = ObterTokenAutenticacao();
   token = FOAuth->Token;
-  validade = FOAuth->Expire;
+  validade = FOAuth->Expire();
   return !obtido.empty();
 }
 

@@ -30,9 +30,9 @@ TFiscData LerDataSafra(const std::string& s) { return s.size() >= 10 ? LerData(s
 TBoletoW_Safra::TBoletoW_Safra(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
   FPAccept = "application/json";
   FPIdentificador = kCorrelacao;
-  DefinirEnderecos(FOAuth->URL, Boleto().Configuracoes.WebService, kApi);
-  FOAuth->URL.URLSandBox.clear();
-  FOAuth->URL.SetPathURI("/gateway/v1/oauth2/token");
+  DefinirEnderecos(FOAuth->URL(), Boleto().Configuracoes.WebService, kApi);
+  FOAuth->URL().URLSandBox().clear();
+  FOAuth->URL().SetPathURI("/gateway/v1/oauth2/token");
 }
 
 void TBoletoW_Safra::MontarParamsOAuth() {
@@ -42,7 +42,7 @@ void TBoletoW_Safra::MontarParamsOAuth() {
 }
 
 std::string TBoletoW_Safra::ObterTokenAutenticacao() {
-  FOAuth->Payload = true;
+  FOAuth->SetPayload(true);
   return TBoletoWSREST::ObterTokenAutenticacao();
 }
 
@@ -50,7 +50,7 @@ void TBoletoW_Safra::DefinirAuthorization() { FPAuthorization = "Authorization: 
 
 void TBoletoW_Safra::DefinirURL() {
   DefinirEnderecos(*FPURL, Boleto().Configuracoes.WebService, kApi, "/gateway/cobrancas/v1");
-  FPURL->URLSandBox.clear();
+  FPURL->URLSandBox().clear();
   const TFiscCedente& c = Boleto().Cedente;
   switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui: FPURL->SetPathURI("/boletos"); break;

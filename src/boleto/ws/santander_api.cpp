@@ -99,9 +99,9 @@ std::string PercentualMulta(const TFiscTitulo& t) {
 TBoletoW_Santander_API::TBoletoW_Santander_API(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
   FPAccept.clear();
   const TFiscConfigWebService& c = Boleto().Configuracoes.WebService;
-  FOAuth->URL.URLProducao = FOAuth->URL.URLHomologacao = wstexto::Host(c, "santander.api", kProducao) + "/auth/oauth/v2/token";
-  FOAuth->URL.URLSandBox = wstexto::Host(c, "santander.sandbox", kSandbox) + "/auth/oauth/v2/token";
-  FOAuth->Payload = true;
+  FOAuth->URL().URLProducao() = FOAuth->URL().URLHomologacao() = wstexto::Host(c, "santander.api", kProducao) + "/auth/oauth/v2/token";
+  FOAuth->URL().URLSandBox() = wstexto::Host(c, "santander.sandbox", kSandbox) + "/auth/oauth/v2/token";
+  FOAuth->SetPayload(true);
 }
 
 void TBoletoW_Santander_API::MontarParamsOAuth() {
@@ -111,7 +111,7 @@ void TBoletoW_Santander_API::MontarParamsOAuth() {
 }
 
 std::string TBoletoW_Santander_API::ObterTokenAutenticacao() {
-  FOAuth->Payload = true;
+  FOAuth->SetPayload(true);
   return TBoletoWSREST::ObterTokenAutenticacao();
 }
 
@@ -155,8 +155,8 @@ std::string TBoletoW_Santander_API::ConsultaDetalhe() const {
 
 void TBoletoW_Santander_API::DefinirURL() {
   const TFiscConfigWebService& c = Boleto().Configuracoes.WebService;
-  FPURL->URLProducao = FPURL->URLHomologacao = wstexto::Host(c, "santander.api", kProducao) + kCaminho;
-  FPURL->URLSandBox = wstexto::Host(c, "santander.sandbox", kSandbox) + kCaminho;
+  FPURL->URLProducao() = FPURL->URLHomologacao() = wstexto::Host(c, "santander.api", kProducao) + kCaminho;
+  FPURL->URLSandBox() = wstexto::Host(c, "santander.sandbox", kSandbox) + kCaminho;
   const std::string slips = "/workspaces/" + PercentEncode(Boleto().Cedente.CedenteWS.KeyUser) + "/bank_slips";
   switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui:

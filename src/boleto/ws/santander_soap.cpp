@@ -21,7 +21,7 @@ void TBoletoW_Santander::DefinirServicoEAction() {
   TFiscBoletoWebServiceURL u(Boleto().Configuracoes.WebService);
   DefinirEnderecos(u, Boleto().Configuracoes.WebService, ticket ? kTicket : kCobranca,
                    ticket ? "/dl-ticket-services/TicketEndpointService" : "/ymbsrv/CobrancaV3EndpointService");
-  FPURL->URLProducao = u.URLProducao;
+  FPURL->URLProducao() = u.URLProducao();
   FPSoapEnvelopeAtributtes = std::string("xmlns:impl=\"") + (ticket ? kNsTicket : kNsCobranca) +
                              "\" xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" ";
   FPSoapAction = op == TOperacao::tpInclui || ticket ? conversao::OperacaoToStr(op) : "";

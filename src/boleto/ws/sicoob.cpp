@@ -132,10 +132,10 @@ std::string Documento(const std::string& s) { return text::UpperAscii(text::Lett
 TBoletoW_Sicoob_Base::TBoletoW_Sicoob_Base(TBoletoWSDispatcher& ws, const TVersaoSicoob& versao)
     : TBoletoWSREST(ws), fV(versao) {
   FPAccept = "application/json";
-  DefinirEnderecos(FOAuth->URL, Boleto().Configuracoes.WebService, kAuth);
-  FOAuth->URL.URLSandBox.clear();
-  FOAuth->URL.SetPathURI(kPathToken);
-  FOAuth->Payload = true;
+  DefinirEnderecos(FOAuth->URL(), Boleto().Configuracoes.WebService, kAuth);
+  FOAuth->URL().URLSandBox().clear();
+  FOAuth->URL().SetPathURI(kPathToken);
+  FOAuth->SetPayload(true);
 }
 
 TBoletoW_Sicoob_V3::TBoletoW_Sicoob_V3(TBoletoWSDispatcher& ws) : TBoletoW_Sicoob_Base(ws, kV3) {}
@@ -155,11 +155,11 @@ void TBoletoW_Sicoob_Base::MontarParamsOAuth() {
   const TFiscCedenteWS& c = Boleto().Cedente.CedenteWS;
   FParamsOAuth = "client_id=" + PercentEncode(c.ClientID) + "&scope=" + PercentEncode(c.Scope) +
                  "&grant_type=client_credentials";
-  FOAuth->ExigirClientSecret = false;
+  FOAuth->SetExigirClientSecret(false);
 }
 
 std::string TBoletoW_Sicoob_Base::ObterTokenAutenticacao() {
-  FOAuth->Payload = true;
+  FOAuth->SetPayload(true);
   return TBoletoWSREST::ObterTokenAutenticacao();
 }
 
@@ -431,8 +431,8 @@ void TBoletoW_Sicoob_Base::DefinirURL() {
   TFiscBoletoWebServiceURL homologacao(ws);
   DefinirEnderecos(homologacao, ws, kSandbox, std::string("/sicoob/sandbox") + fV.caminho);
   DefinirEnderecos(*FPURL, ws, kApi, fV.caminho);
-  FPURL->URLHomologacao = homologacao.URLHomologacao;
-  FPURL->URLSandBox.clear();
+  FPURL->URLHomologacao() = homologacao.URLHomologacao();
+  FPURL->URLSandBox().clear();
   // The client number in query texts: its digits as they are.
   const std::string c = text::OnlyDigits(Boleto().Cedente.CodigoCedente);
   std::string path;

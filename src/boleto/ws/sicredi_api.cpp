@@ -136,11 +136,11 @@ TBoletoW_Sicredi_APIV2::TBoletoW_Sicredi_APIV2(TBoletoWSDispatcher& ws) : TBolet
   const std::string host = wstexto::Host(Boleto().Configuracoes.WebService, "sicredi.api", kHost);
   // Only the token address of the account's environment; the sandbox has none.
   switch (Boleto().Configuracoes.WebService.Ambiente) {
-    case TTipoAmbienteWS::tawsProducao: FOAuth->URL.URLProducao = host + "/auth/openapi/token"; break;
-    case TTipoAmbienteWS::tawsHomologacao: FOAuth->URL.URLHomologacao = host + "/sb/auth/openapi/token"; break;
+    case TTipoAmbienteWS::tawsProducao: FOAuth->URL().URLProducao() = host + "/auth/openapi/token"; break;
+    case TTipoAmbienteWS::tawsHomologacao: FOAuth->URL().URLHomologacao() = host + "/sb/auth/openapi/token"; break;
     default: break;
   }
-  FOAuth->Payload = true;
+  FOAuth->SetPayload(true);
 }
 
 bool TBoletoW_Sicredi_APIV2::V2() const { return SicrediSegundaGeracao(Boleto().Configuracoes.WebService.VersaoDF); }
@@ -159,8 +159,8 @@ void TBoletoW_Sicredi_APIV2::MontarParamsOAuth() {
 std::string TBoletoW_Sicredi_APIV2::ObterTokenAutenticacao() {
   FOAuth->ClearHeaderParams();
   FOAuth->SetContentType("application/x-www-form-urlencoded");
-  FOAuth->Payload = true;
-  FOAuth->AuthorizationType = TpAuthorizationType::atNoAuth;
+  FOAuth->SetPayload(true);
+  FOAuth->SetAuthorizationType(TpAuthorizationType::atNoAuth);
   FOAuth->AddHeaderParam("context", "COBRANCA").AddHeaderParam("x-api-key", Boleto().Cedente.CedenteWS.KeyUser);
   return TBoletoWSREST::ObterTokenAutenticacao();
 }
@@ -188,9 +188,9 @@ void TBoletoW_Sicredi_APIV2::GerarHeader() {
 void TBoletoW_Sicredi_APIV2::DefinirURL() {
   const std::string host = wstexto::Host(Boleto().Configuracoes.WebService, "sicredi.api", kHost);
   const std::string base = V2() ? "/cobranca/boleto/v1" : "/cobranca/v1";
-  FPURL->URLProducao = host + base;
-  FPURL->URLHomologacao = host + (V2() ? "/sb/cobranca/boleto/v1" : "/sb/cobranca/v1");
-  FPURL->URLSandBox.clear();
+  FPURL->URLProducao() = host + base;
+  FPURL->URLHomologacao() = host + (V2() ? "/sb/cobranca/boleto/v1" : "/sb/cobranca/v1");
+  FPURL->URLSandBox().clear();
   const std::string nn = PercentEncode(MontarNossoNumero());
   switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui: FPURL->SetPathURI("/boletos"); break;

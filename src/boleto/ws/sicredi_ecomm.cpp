@@ -106,8 +106,8 @@ bool RejeicaoEcomm(TFiscBoletoRetornoWS& r, int status, const json& j) {
 
 TBoletoW_Sicredi_APIECOMM::TBoletoW_Sicredi_APIECOMM(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
   FPAccept = "application/json";
-  FOAuth->URL.URLProducao = FOAuth->URL.URLHomologacao = Host() + kAutenticacao;
-  FOAuth->Payload = Boleto().Configuracoes.WebService.Ambiente != TTipoAmbienteWS::tawsProducao;
+  FOAuth->URL().URLProducao() = FOAuth->URL().URLHomologacao() = Host() + kAutenticacao;
+  FOAuth->SetPayload(Boleto().Configuracoes.WebService.Ambiente != TTipoAmbienteWS::tawsProducao);
 }
 
 std::string TBoletoW_Sicredi_APIECOMM::Host() const {
@@ -161,7 +161,7 @@ void TBoletoW_Sicredi_APIECOMM::GerarHeader() {
 }
 
 void TBoletoW_Sicredi_APIECOMM::DefinirURL() {
-  FPURL->URLProducao = FPURL->URLHomologacao = Host() + kCaminho;
+  FPURL->URLProducao() = FPURL->URLHomologacao() = Host() + kCaminho;
   const TFiscCedente& c = Boleto().Cedente;
   const std::string ident = "/consulta?agencia=" + PercentEncode(c.Agencia) + "&posto=" + PercentEncode(c.AgenciaDigito) +
                             "&cedente=" + PercentEncode(c.CodigoCedente);

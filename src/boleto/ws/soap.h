@@ -25,7 +25,6 @@ class TBoletoWSSOAP : public TBoletoWSClass {
   // The digest of the text in the ANSI code page (SHA-256, Base64).
   virtual std::string CalcularHash(const std::string& texto);
 
-  dfe::TGerador FGerador;
   std::string FPHeaderElement, FPSoapVersion = "soapenv", FPSoapEnvelopeAtributtes, FPEnvelopeSoap, FPVersaoServico,
                                FPServico, FPSoapAction, FPContentType = "text/xml; charset=utf-8",
                                FPMimeType = "text/xml", FPRootElement, FPCloseRootElement, FPAuthorization;

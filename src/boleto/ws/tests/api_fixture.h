@@ -145,22 +145,22 @@ class BankApiTest : public ::testing::Test {
   TFiscBoletoRetornoWS& Retorno(size_t i = 0) { return b_.ListadeBoletos().at(i)->RetornoWeb(); }
   TFiscBoletoTituloRet& TituloRet(size_t i = 0) { return Retorno(i).DadosRet.TituloRet; }
 
-  // The bank's own builder and reader registered as a program registers
-  // its pair, the builder keeping the alerts its generator recorded for the
-  // request of each send (read with Alertas()).
-  template <class Builder, class Reader>
-  static void RegistrarComAlertas(TFiscTipoCobranca banco) {
-    struct ComAlertas : Builder {
-      using Builder::Builder;
-      bool Enviar() override {
-        Alertas().clear();
-        for (int i = 0; i < this->FGerador.ListaDeAlertas().Count(); ++i)
-          Alertas().push_back(this->FGerador.ListaDeAlertas()[i]);
-        return Builder::Enviar();
-      }
+  // The alerts the generator of the SOAP builder (the installed table's)
+  // recorded for the request of each send, kept while the dispatcher logs
+  // (read with Alertas()): the test's dispatcher, or the one of its own the
+  // component is given.
+  void GuardarAlertas() {
+    auto ws = std::make_unique<TBoletoWSDispatcher>();
+    TBoletoWSDispatcher* d = ws.get();
+    b_.DefinirBoletoWS(std::move(ws));
+    Alertas().clear();
+    b_.Configuracoes.Arquivos.OnGravarLog = [this, d](const std::string&, bool&) {
+      auto* soap = dynamic_cast<TBoletoWSSOAP*>(ws_.Builder() ? ws_.Builder() : d->Builder());
+      if (!soap) return;
+      Alertas().clear();
+      for (int i = 0; i < soap->FGerador.ListaDeAlertas().Count(); ++i)
+        Alertas().push_back(soap->FGerador.ListaDeAlertas()[i]);
     };
-    RegistrarParBoletoWS({banco, {}, [](TBoletoWSDispatcher& d) { return std::make_unique<ComAlertas>(d); },
-                          [](TFiscBoleto& b) { return std::make_unique<Reader>(b); }, ""});
   }
   static std::vector<std::string>& Alertas() {
     static std::vector<std::string> a;

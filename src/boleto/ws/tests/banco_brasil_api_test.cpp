@@ -57,17 +57,14 @@ TEST_F(BancoBrasilApiTest, RegistrationBodyAndItsAnswer) {
   t.Mensagem = {"pagar ate o vencimento sem falta"};
   b_.KeySoftwareHouse = "11222333000181";
   Titulo("2").EspecieDoc = "99";
+  // The answer as the bank writes it, its members in its own order.
+  const std::string resposta =
+      R"({"numero":"00031285570000000015","linhaDigitavel":"00190000090312855700000000015179112345678901234",)"
+      R"("codigoBarraNumerico":"00191123456789012340000003128557000000001517","numeroCarteira":"17",)"
+      R"("numeroVariacaoCarteira":35,"codigoCliente":704950143,"numeroContratoCobranca":"19581316",)"
+      R"("qrCode":{"url":"pix.bb.com.br/x","txId":"TX1","emv":"000201BB"}})";
   Rotas({{"POST /cobrancas/v2/boletos",
-          {{"status", 201},
-           {"body",
-            {{"numero", "00031285570000000015"},
-             {"linhaDigitavel", "00190000090312855700000000015179112345678901234"},
-             {"codigoBarraNumerico", "00191123456789012340000003128557000000001517"},
-             {"numeroCarteira", "17"},
-             {"numeroVariacaoCarteira", 35},
-             {"codigoCliente", 704950143},
-             {"numeroContratoCobranca", "19581316"},
-             {"qrCode", {{"url", "pix.bb.com.br/x"}, {"txId", "TX1"}, {"emv", "000201BB"}}}}}}}});
+          {{"status", 201}, {"body", "\n  " + resposta + "\n"}, {"type", "application/json"}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
 
   const json j = Corpo(0);
@@ -107,7 +104,32 @@ TEST_F(BancoBrasilApiTest, RegistrationBodyAndItsAnswer) {
   EXPECT_EQ(r.DadosRet.TituloRet.CodigoCliente, "704950143");
   EXPECT_EQ(r.DadosRet.TituloRet.EMV, "000201BB");
   EXPECT_EQ(b_.ListadeBoletos()[0]->LerQrCode().emv, "000201BB");
+  EXPECT_EQ(r.JSON, resposta);
   EXPECT_EQ(LerTexto(pasta_ / "ArqBoletoWS.log").find(testing::kSegredo), std::string::npos);
+}
+
+// A title without a PIX code of its own takes the web return's code,
+// address and id after the answer is read, also when the bank gave no code.
+TEST_F(BancoBrasilApiTest, TheTitlesPixDataComesFromTheAnswerWhenItHasNoCode) {
+  Titulo();
+  Titulo("2");
+  Rotas({{"POST /cobrancas/v2/boletos",
+          {{"status", 201},
+           {"body",
+            {{"numero", "00031285570000000015"},
+             {"urlImagemBoleto", "https://bb.com.br/boleto/15"},
+             {"qrCode", {{"url", "pix.bb.com.br/x"}, {"txId", "TX1"}}}}}}}});
+  b_.ListadeBoletos()[1]->QrCode.emv = "000201PROPRIO";
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const TFiscTitulo& t = *b_.ListadeBoletos()[0];
+  EXPECT_EQ(t.QrCode.emv, "");
+  EXPECT_EQ(t.QrCode.url, "https://bb.com.br/boleto/15");
+  EXPECT_EQ(t.QrCode.txId, "TX1");
+  // A code of its own stays as it is.
+  const TFiscTitulo& proprio = *b_.ListadeBoletos()[1];
+  EXPECT_EQ(proprio.QrCode.emv, "000201PROPRIO");
+  EXPECT_EQ(proprio.QrCode.url, "");
+  EXPECT_EQ(proprio.QrCode.txId, "");
 }
 
 // The firm's title number and the slip message are cut to the bank's
@@ -261,15 +283,11 @@ TEST_F(BancoBrasilApiTest, AListPageMakesOneWebReturnPerSlip) {
   f.cnpjCpfPagador = "11.222.333/0001-81";
   f.dataVencimento.DataInicio = Dia(2026, 1, 1);
   f.indiceContinuidade = 300;
-  Rotas({{"GET /cobrancas/v2/boletos",
-          {{"status", 200},
-           {"body",
-            {{"indicadorContinuidade", "S"},
-             {"proximoIndice", 600},
-             {"boletos",
-              {{{"numeroBoletoBB", "00031285570000000015"}, {"valorOriginal", 10}, {"dataVencimento", "10.02.2026"}},
-               {{"numeroBoletoBB", "123"}},
-               {{"numeroBoletoBB", "00031285570000000099"}, {"carteiraConvenio", "17-a"}}}}}}}}});
+  const std::string pagina =
+      R"({"indicadorContinuidade":"S","proximoIndice":600,"boletos":[)"
+      R"({"numeroBoletoBB":"00031285570000000015","valorOriginal":10,"dataVencimento":"10.02.2026"},)"
+      R"({"numeroBoletoBB":"123"},{"numeroBoletoBB":"00031285570000000099","carteiraConvenio":"17-a"}]})";
+  Rotas({{"GET /cobrancas/v2/boletos", {{"status", 200}, {"body", pagina}, {"type", "application/json"}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Novos().back()["query"],
             "gw-dev-app-key=app-***&indicadorSituacao=A&agenciaBeneficiario=452&contaBeneficiario=123873"
@@ -282,6 +300,9 @@ TEST_F(BancoBrasilApiTest, AListPageMakesOneWebReturnPerSlip) {
   EXPECT_EQ(l.Objects(1).DadosRet.TituloRet.NossoNumeroCorrespondente, "");
   EXPECT_EQ(l.Objects(2).DadosRet.TituloRet.Carteira, "17");
   EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.ValorDocumento, 100000);
+  // The page's text on its first return only, in the bank's order.
+  EXPECT_EQ(l.Objects(0).JSON, pagina);
+  EXPECT_EQ(l.Objects(1).JSON, "");
 
   f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbNenhum;
   EXPECT_EQ(FalhaEnvio(), "TBoletoW_BancoBrasil_API Obrigatório informar o indicadorSituacao diferente de isbNenhum. ");

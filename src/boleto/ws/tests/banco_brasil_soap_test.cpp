@@ -122,7 +122,7 @@ TEST_F(BancoBrasilSoapTest, SpeciesCodesAndTheUsersKey) {
 }
 
 TEST_F(BancoBrasilSoapTest, FieldsOutsideTheirDeclaredSizesAreSentAndRecordedAsAlerts) {
-  RegistrarComAlertas<TBoletoW_BancoBrasil, TRetornoEnvio_BancoBrasil>(TFiscTipoCobranca::cobBancoDoBrasilWS);
+  GuardarAlertas();
   b_.Cedente.Convenio = "1234567890";  // 10, at most 9
   TFiscTitulo& t = *b_.ListadeBoletos()[0];
   t.SeuNumero = "";                   // at least 1

@@ -148,6 +148,22 @@ TEST_F(BradescoTest, JwtModeSignsTheWriteOffAndItsTokenAssertion) {
   EXPECT_EQ(LerTexto(pasta_ / "ArqBoletoWS.log").find(assinatura), std::string::npos);
 }
 
+// A key the signer cannot read stops the token before any request, with
+// the signer's own error: no authentication was tried.
+TEST_F(BradescoTest, AnUnreadableSigningKeyFailsWithTheSignersError) {
+  Titulo();
+  crypto::testing::WriteFile(chave_, "-----BEGIN PRIVATE KEY-----\nnao e uma chave\n-----END PRIVATE KEY-----\n");
+  Rotas({{"POST /v1/boleto/registrarBoleto", {{"status", 200}, {"body", json::object()}}}});
+  const std::string assinador = Erro([] {
+    AssinarJWT("{}", "-----BEGIN PRIVATE KEY-----\nnao e uma chave\n-----END PRIVATE KEY-----\n");
+  });
+  ASSERT_FALSE(assinador.empty());
+  EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), assinador);
+  EXPECT_TRUE(Novos().empty());
+  EXPECT_EQ(Log().find("Falha na Autentica"), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("Body Resposta (payload):"), std::string::npos) << Log();
+}
+
 TEST_F(BradescoTest, StandardRegistrationBodyInJwtMode) {
   TFiscTitulo& t = Titulo();
   t.CodigoMora = "1";  // per day without an amount: an exemption

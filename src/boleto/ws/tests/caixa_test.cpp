@@ -195,35 +195,17 @@ TEST_F(CaixaTest, ThingsThatAreNeverSent) {
   EXPECT_EQ(double_->Pedidos().size(), antes);
 }
 
-// The builder of the program, the alerts of its generator kept at each send.
-std::vector<std::string>& AlertasCaixa() {
-  static std::vector<std::string> a;
-  return a;
-}
-class TBoletoW_CaixaAlertas : public TBoletoW_Caixa {
- public:
-  using TBoletoW_Caixa::TBoletoW_Caixa;
-  bool Enviar() override {
-    AlertasCaixa().clear();
-    for (int i = 0; i < FGerador.ListaDeAlertas().Count(); ++i) AlertasCaixa().push_back(FGerador.ListaDeAlertas()[i]);
-    return TBoletoW_Caixa::Enviar();
-  }
-};
-
 TEST_F(CaixaTest, AValueOutsideItsSizeIsSentAsItIsAndRecordedAsAnAlert) {
-  RegistrarParBoletoWS({TFiscTipoCobranca::cobBanestes, {},
-                        [](TBoletoWSDispatcher& d) { return std::make_unique<TBoletoW_CaixaAlertas>(d); },
-                        [](TFiscBoleto& b) { return std::make_unique<TRetornoEnvio_Caixa>(b); }, ""});
-  b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
+  GuardarAlertas();
   b_.ListadeBoletos()[0]->Sacado.Bairro = "JARDIM DAS AMERICAS DO SUL";  // 26, at most 15
   Responder("<soapenv:Body><x/></soapenv:Body>", "ManutencaoCobrancaBancaria/Boleto/Externo");
   ws_.Enviar(b_);
   EXPECT_EQ(Tag(Enviado(), "BAIRRO"), "JARDIM DAS AMERICAS DO SUL");
   auto tem = [](const std::string& campo) {
-    return std::any_of(AlertasCaixa().begin(), AlertasCaixa().end(),
+    return std::any_of(Alertas().begin(), Alertas().end(),
                        [&](const std::string& a) { return a.find(campo) != std::string::npos; });
   };
-  EXPECT_TRUE(tem("BAIRRO")) << ::testing::PrintToString(AlertasCaixa());
+  EXPECT_TRUE(tem("BAIRRO")) << ::testing::PrintToString(Alertas());
   EXPECT_TRUE(tem("NUMERO_DOCUMENTO")) << "\"D1\" against 11-11";
   EXPECT_TRUE(tem("CODIGO_BENEFICIARIO")) << "\"123456\" against 7-7";
   EXPECT_FALSE(tem("CEP"));

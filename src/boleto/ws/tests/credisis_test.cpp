@@ -91,7 +91,7 @@ TEST_F(CredisisTest, AServiceTokenWithMarkupCharactersKeepsTheEnvelopeWellFormed
 }
 
 TEST_F(CredisisTest, SizesAreDeclaredLimitsRecordedAsAlertsAndGraceDaysAreACount) {
-  RegistrarComAlertas<TBoletoW_Credisis, TRetornoEnvio_Credisis>(TFiscTipoCobranca::cobCrediSIS);
+  GuardarAlertas();
   TFiscTitulo& t = *b_.ListadeBoletos()[0];
   t.Sacado.UF = "S";          // 2-2
   t.Sacado.Bairro = "JARDIM DAS AMERICAS";  // 19, at most 15

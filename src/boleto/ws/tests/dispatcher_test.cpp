@@ -184,28 +184,93 @@ TEST_F(DispatcherTest, AnEmptyListSendsOneListQueryOnlyForTheQueryOperation) {
   EXPECT_EQ(Reg().eventos, (std::vector<std::string>{"Lista:remessa:lista", "retorno:0:resp:"}));
 }
 
-TEST_F(DispatcherTest, TheVersionPicksThePairAsTextOrAsANumber) {
-  Par(TFiscTipoCobranca::cobBanestes, {"V1", "1", "V2", "2"}, "V2");
-  Par(TFiscTipoCobranca::cobBanestes, {}, "ECOMM");
-  Par(TFiscTipoCobranca::cobNenhum, {}, "Integradora");
-  boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
+// The pair the installed table gives for the component's settings: the
+// builder and reader the dispatcher holds at its first log entry. The call
+// stops there, before anything goes out; "" when nothing was logged.
+struct Parada {};
+std::string ParInstalado(TFiscBoleto& b, TBoletoWSDispatcher& ws) {
+  std::string par;
+  b.Configuracoes.Arquivos.OnGravarLog = [&](const std::string&, bool&) {
+    if (!par.empty()) return;
+    par = ws.Builder()->ClassName() + "/" + (ws.RetornoBancoWS() ? ws.RetornoBancoWS()->ClassName() : "-");
+    throw Parada{};
+  };
+  try {
+    ws.Enviar(b);
+  } catch (const Parada&) {
+  }
+  b.Configuracoes.Arquivos.OnGravarLog = nullptr;
+  return par;
+}
+
+TEST_F(DispatcherTest, TheBankTablePicksThePairByBankVersionAndIntegrator) {
+  using C = TFiscTipoCobranca;
+  using I = TFiscIntegradoraBoleto;
+  boleto_.Configuracoes.WebService.TimeOut = 2000;
   Titulos(1);
   const struct {
+    C banco;
     const char* versao;
-    TFiscIntegradoraBoleto integradora;
+    I integradora;
     const char* par;
-  } casos[] = {{"2", TFiscIntegradoraBoleto::tibNenhum, "V2"},    {"v2", TFiscIntegradoraBoleto::tibNenhum, "V2"},
-               {"02", TFiscIntegradoraBoleto::tibNenhum, "V2"},   {"V1", TFiscIntegradoraBoleto::tibNenhum, "V2"},
-               {"1.2", TFiscIntegradoraBoleto::tibNenhum, "ECOMM"}, {"V3", TFiscIntegradoraBoleto::tibNenhum, "ECOMM"},
-               {"2", TFiscIntegradoraBoleto::tibKobana, "Integradora"}};
+  } casos[] = {
+      {C::cobSantander, "V1", I::tibNenhum, "TBoletoW_Santander_API/TRetornoEnvio_Santander_API"},
+      {C::cobSantander, "1", I::tibNenhum, "TBoletoW_Santander_API/TRetornoEnvio_Santander_API"},
+      {C::cobSantander, "1.2", I::tibNenhum, "TBoletoW_Santander/TRetornoEnvio_Santander"},
+      {C::cobCaixaEconomica, "V3", I::tibNenhum, "TBoletoW_Caixa/TRetornoEnvio_Caixa"},
+      {C::cobBradesco, "1.2", I::tibNenhum, "TBoletoW_Bradesco/TRetornoEnvio_Bradesco"},
+      {C::cobItau, "v2", I::tibNenhum, "TBoletoW_Itau_API/TRetornoEnvio_Itau_API"},
+      {C::cobItau, "2", I::tibNenhum, "TBoletoW_Itau_API/TRetornoEnvio_Itau_API"},
+      // Digits only, lower case, a leading zero: the same version.
+      {C::cobSicred, "2", I::tibNenhum, "TBoletoW_Sicredi_APIV2/TRetornoEnvio_Sicredi_APIV2"},
+      {C::cobSicred, "v2", I::tibNenhum, "TBoletoW_Sicredi_APIV2/TRetornoEnvio_Sicredi_APIV2"},
+      {C::cobSicred, "02", I::tibNenhum, "TBoletoW_Sicredi_APIV2/TRetornoEnvio_Sicredi_APIV2"},
+      {C::cobSicred, "V1", I::tibNenhum, "TBoletoW_Sicredi_APIV2/TRetornoEnvio_Sicredi_APIV2"},
+      {C::cobSicred, "1.2", I::tibNenhum, "TBoletoW_Sicredi_APIECOMM/TRetornoEnvio_Sicredi_APIECOMM"},
+      {C::cobSicred, "V3", I::tibNenhum, "TBoletoW_Sicredi_APIECOMM/TRetornoEnvio_Sicredi_APIECOMM"},
+      {C::cobBancoob, "v3", I::tibNenhum, "TBoletoW_Sicoob_V3/TRetornoEnvio_Sicoob_V3"},
+      {C::cobBancoSicoob, "3", I::tibNenhum, "TBoletoW_Sicoob_V3/TRetornoEnvio_Sicoob_V3"},
+      {C::cobBancoob, "V2", I::tibNenhum, "TBoletoW_Sicoob/TRetornoEnvio_Sicoob"},
+      {C::cobBancoSicoob, "1.2", I::tibNenhum, "TBoletoW_Sicoob/TRetornoEnvio_Sicoob"},
+      {C::cobBanrisul, "1.2", I::tibNenhum, "TBoletoW_Banrisul/TRetornoEnvio_Banrisul"},
+      {C::cobBancoSafra, "1.2", I::tibNenhum, "TBoletoW_Safra/TRetornoEnvio_Safra"},
+      {C::cobCrediSIS, "1.2", I::tibNenhum, "TBoletoW_Credisis/TRetornoEnvio_Credisis"},
+      {C::cobBancoDoBrasilAPI, "1.2", I::tibNenhum, "TBoletoW_BancoBrasil_API/TRetornoEnvio_BancoBrasil_API"},
+      {C::cobBancoDoBrasilWS, "1.2", I::tibNenhum, "TBoletoW_BancoBrasil/TRetornoEnvio_BancoBrasil"},
+      {C::cobBancoCresol, "1.2", I::tibNenhum, "TBoletoW_Cresol/TRetornoEnvio_Cresol"},
+      {C::cobBancoC6, "V2", I::tibNenhum, "TBoletoW_C6_V2/TRetornoEnvio_C6_V2"},
+      {C::cobBancoC6, "2", I::tibNenhum, "TBoletoW_C6_V2/TRetornoEnvio_C6_V2"},
+      {C::cobBancoC6, "1.2", I::tibNenhum, "TBoletoW_C6/TRetornoEnvio_C6"},
+      {C::cobBancoInter, "1.2", I::tibNenhum, "TBoletoW_Inter_API/TRetornoEnvio_Inter_API"},
+      {C::cobPenseBankAPI, "1.2", I::tibNenhum, "TBoletoW_PenseBank_API/TRetornoEnvio_PenseBank_API"},
+      {C::cobBTGPactual, "1.2", I::tibNenhum, "TBoletoW_BTGPactual/TRetornoEnvio_BTGPactual"},
+      {C::cobBancoCora, "1.2", I::tibNenhum, "TBoletoW_Cora/TRetornoEnvio_Cora"},
+      {C::cobBancoAsaas, "1.2", I::tibNenhum, "TBoletoW_Asaas/TRetornoEnvio_Asaas"},
+      {C::cobBancoSisprimeAPI, "1.2", I::tibNenhum, "TBoletoW_Sisprime_API/TRetornoEnvio_Sisprime_API"},
+      // The integrator whatever the bank and the version.
+      {C::cobBancoDoBrasilAPI, "1.2", I::tibKobana, "TBoletoW_Kobana/TRetornoEnvio_Kobana"},
+      {C::cobSicred, "V2", I::tibKobana, "TBoletoW_Kobana/TRetornoEnvio_Kobana"},
+      {C::cobBanestes, "1.2", I::tibKobana, "TBoletoW_Kobana/TRetornoEnvio_Kobana"},
+      // A bank without a row: the bases.
+      {C::cobBanestes, "V2", I::tibNenhum, "TBoletoWSClass/TRetornoEnvioClass"},
+  };
   for (const auto& c : casos) {
-    Reg().eventos.clear();
+    boleto_.Banco().SetTipoCobranca(c.banco);
     boleto_.Configuracoes.WebService.VersaoDF = c.versao;
     boleto_.Cedente.IntegradoraBoleto = c.integradora;
-    ws_.Enviar(boleto_);
-    ASSERT_FALSE(Reg().eventos.empty());
-    EXPECT_EQ(Reg().eventos.front(), std::string(c.par) + ":remessa:D1") << c.versao;
+    EXPECT_EQ(ParInstalado(boleto_, ws_), c.par) << static_cast<int>(c.banco) << " " << c.versao;
   }
+}
+
+// A row of a bank the table serves would never be reached: it is refused.
+TEST_F(DispatcherTest, ARowForABankTheTableServesIsRefused) {
+  for (TFiscTipoCobranca banco : {TFiscTipoCobranca::cobSicred, TFiscTipoCobranca::cobNenhum}) {
+    EXPECT_THROW(Par(banco, {}, "Outro"), std::logic_error);
+  }
+  boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobSicred);
+  boleto_.Configuracoes.WebService.VersaoDF = "2";
+  Titulos(1);
+  EXPECT_EQ(ParInstalado(boleto_, ws_), "TBoletoW_Sicredi_APIV2/TRetornoEnvio_Sicredi_APIV2");
 }
 
 TEST_F(DispatcherTest, TheLevelDropsEntriesUnlessTheHookTakesThem) {

@@ -79,6 +79,9 @@ TEST_F(RestTest, AFailedTokenStopsTheTitleWithTheBanksText) {
        "Falha na Autenticação: HTTP_Code=206 Erro=parcial"},
       {{{"status", 401}, {"body", "<html>negado</html>"}, {"type", "text/html"}},
        "Falha na Autenticação: HTTP_Code=401 Erro=<html>negado</html>"},
+      // The page as it came, its blanks and line breaks kept.
+      {{{"status", 401}, {"body", "\r\n  <html>negado</html>\n"}, {"type", "text/html"}},
+       "Falha na Autenticação: HTTP_Code=401 Erro=\r\n  <html>negado</html>\n"},
       {{{"status", 400}, {"body", {{"error_title", "titulo"}}}}, "Falha na Autenticação: HTTP_Code=400 Erro=titulo"},
   };
   for (const auto& c : casos) {
@@ -264,7 +267,7 @@ TEST(CredenciaisOAuth, MissingValuesAreNamed) {
       },
       EFiscBoletoWSOAuthException);
   EXPECT_THROW(o.ClientSecret(), EFiscBoletoWSOAuthException);
-  o.ExigirClientSecret = false;
+  o.SetExigirClientSecret(false);
   EXPECT_EQ(o.ClientSecret(), "");
   EXPECT_THROW(o.Scope(), EFiscBoletoWSOAuthException);
 }

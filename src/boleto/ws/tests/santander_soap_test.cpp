@@ -89,7 +89,7 @@ TEST_F(SantanderSoapTest, TheTicketThenTheRegistrationThatCarriesIt) {
 }
 
 TEST_F(SantanderSoapTest, ARegistrationWithoutDateTicketOrStationGoesOutWithItsAlerts) {
-  RegistrarComAlertas<TBoletoW_Santander, TRetornoEnvio_Santander>(TFiscTipoCobranca::cobSantander);
+  GuardarAlertas();
   b_.Cedente.CedenteWS.ClientID = "";
   b_.ListadeBoletos()[0]->DataDocumento = 0;
   b_.Configuracoes.WebService.Operacao = TOperacao::tpInclui;

@@ -35,7 +35,7 @@ class TBoletoW_SoapTeste : public TBoletoWSSOAP {
   void GerarHeader() override { FGerador.wTexto("<t:versao>1</t:versao>"); }
   void GerarDados() override { FGerador.wTexto("<t:numero>" + FTitulo->NumeroDocumento + "</t:numero>"); }
   void DefinirURL() override {
-    FPURL->URLProducao = BaseSoap();
+    FPURL->URLProducao() = BaseSoap();
     FPURL->SetPathURI("/soap/registro");
   }
   void DefinirEnvelopeSoap() override {

@@ -26,18 +26,18 @@ inline EnderecosTeste& Enderecos() {
 class TBoletoW_Teste : public TBoletoWSREST {
  public:
   explicit TBoletoW_Teste(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
-    FOAuth->URL.URLProducao = FOAuth->URL.URLHomologacao = Enderecos().token;
-    FOAuth->URL.URLSandBox = Enderecos().sandbox.empty() ? "" : Enderecos().token;
-    FOAuth->URL.SetPathURI("/oauth/token");
-    FOAuth->Payload = Enderecos().payload;
+    FOAuth->URL().URLProducao() = FOAuth->URL().URLHomologacao() = Enderecos().token;
+    FOAuth->URL().URLSandBox() = Enderecos().sandbox.empty() ? "" : Enderecos().token;
+    FOAuth->URL().SetPathURI("/oauth/token");
+    FOAuth->SetPayload(Enderecos().payload);
   }
   std::string ClassName() const override { return "TBoletoW_Teste"; }
 
  protected:
   void DefinirAuthorization() override { FPAuthorization = "Authorization: Bearer " + ObterTokenAutenticacao(); }
   void DefinirURL() override {
-    FPURL->URLProducao = FPURL->URLHomologacao = Enderecos().base;
-    FPURL->URLSandBox = Enderecos().sandbox;
+    FPURL->URLProducao() = FPURL->URLHomologacao() = Enderecos().base;
+    FPURL->URLSandBox() = Enderecos().sandbox;
     FPURL->SetPathURI(FTitulo ? "/v1/boletos" : "/v1/boletos/lista");
   }
   void DefinirContentType() override { FPContentType = "application/json"; }

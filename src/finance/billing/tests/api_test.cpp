@@ -4,6 +4,9 @@
 // stored outcomes and the payment poll.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "boleto/banks/banks.h"
 #include "boleto/ws/dispatcher.h"
 #include "boleto/ws/testing/bank_double.h"
@@ -40,44 +43,41 @@ TEST(BankApi, BankNumbersMapOrAreRefused) {
   }
 }
 
-// An account's call goes through the bank web-service dispatcher the
-// program installs: the bank's builder and reader by its type; a bank with
-// no API there is refused by the dispatcher, and without any installed
-// layer the component refuses.
-class ExchangeSicoob : public boleto::TBoletoWSClass {
+// An account's call reaches the bank web-service layer with the component
+// the gateway set up; the program's own layer is the dispatcher it
+// installs, whose bank table decides (a bank that cannot be sent is
+// refused there), and without any installed layer the component refuses.
+// This layer stands in for the bank: it keeps what each title carries and
+// answers a registered slip.
+class TrocaDeTeste : public boleto::TBoletoWS {
  public:
-  using TBoletoWSClass::TBoletoWSClass;
-  static inline std::vector<std::string> Vistos;
-  std::string GerarRemessa() override {
-    Vistos.push_back(FTitulo->NumeroDocumento + "|" + Boleto().Cedente.CedenteWS.ClientID + "|" +
-                     std::to_string(static_cast<int>(Boleto().Configuracoes.WebService.Operacao)));
-    return "{}";
-  }
-  bool Enviar() override {
-    FRetornoWS = R"({"ok":true})";
+  static inline std::function<void(const boleto::TFiscBoleto&, const boleto::TFiscTitulo&)> Ver;
+  bool Enviar(boleto::TFiscBoleto& b) override {
+    for (auto& t : b.ListadeBoletos()) {
+      if (Ver) Ver(b, *t);
+      t->RetornoWeb().HTTPResultCode = 201;
+      t->RetornoWeb().DadosRet.TituloRet.NossoNumeroCorrespondente = "DISP-" + t->NumeroDocumento;
+    }
     return true;
   }
+  bool NovoTokenAutenticacao(boleto::TFiscBoleto&, std::string&, boleto::TFiscData&) override { return false; }
 };
-class ReaderSicoob : public boleto::TRetornoEnvioClass {
- public:
-  using TRetornoEnvioClass::TRetornoEnvioClass;
-  bool RetornoEnvio(int i) override {
-    auto& t = *FFiscBoleto->ListadeBoletos()[static_cast<size_t>(i)];
-    t.RetornoWeb().HTTPResultCode = 201;
-    t.RetornoWeb().DadosRet.TituloRet.NossoNumeroCorrespondente = "DISP-" + t.NumeroDocumento;
-    return true;
+
+// While it lives, accounts' calls go to the layer above.
+struct ComTrocaDeTeste {
+  ComTrocaDeTeste() {
+    DefinirFabricaBoletoWS([](const TBoletoConfigBanco&) { return std::make_unique<TrocaDeTeste>(); });
+  }
+  ~ComTrocaDeTeste() {
+    TrocaDeTeste::Ver = nullptr;
+    DefinirFabricaBoletoWS(nullptr);
   }
 };
 
-// The installed dispatcher with the given exchange serving Sicoob, and a
-// Sicoob account using the API.
-template <class Exchange>
+// A Sicoob account using the API.
 TBoletoConfigBanco SicoobComTroca() {
   boleto::InstalarBancos();
   boleto::InstalarBoletoWS();
-  boleto::RegistrarParBoletoWS({boleto::TFiscTipoCobranca::cobBancoob, {},
-                                [](boleto::TBoletoWSDispatcher& d) { return std::make_unique<Exchange>(d); },
-                                [](boleto::TFiscBoleto& b) { return std::make_unique<ReaderSicoob>(b); }, ""});
   TBoletoConfigBanco cfg;
   cfg.Banco = TBancoID::Sicoob;
   cfg.Credenciais.NomeCedente = "EMPRESA MODELO LTDA";
@@ -100,18 +100,25 @@ TBoletoTituloData TituloSimples(const std::string& documento, double valor) {
   return t;
 }
 
-TEST(BankApiDispatcher, AccountsGoThroughTheInstalledDispatcher) {
-  TBoletoConfigBanco cfg = SicoobComTroca<ExchangeSicoob>();
+TEST(BankApiDispatcher, AccountsGoThroughTheWebServiceLayer) {
+  TBoletoConfigBanco cfg = SicoobComTroca();
   TBoletoTituloData t = TituloSimples("1001A", 100);
-  ExchangeSicoob::Vistos.clear();
+  std::optional<ComTrocaDeTeste> troca(std::in_place);
+  std::vector<std::string> vistos;
+  TrocaDeTeste::Ver = [&](const boleto::TFiscBoleto& b, const boleto::TFiscTitulo& ti) {
+    vistos.push_back(ti.NumeroDocumento + "|" + b.Cedente.CedenteWS.ClientID + "|" +
+                     std::to_string(static_cast<int>(b.Configuracoes.WebService.Operacao)));
+  };
   auto r = TBoletoOnlineGateway(cfg, nullptr).Executar(TBoletoOperacao::boRegistrar, t, "", "");
+  troca.reset();
   ASSERT_TRUE(r.Sucesso) << r.Mensagem;
   EXPECT_EQ(r.NossoNumeroCorrespondente, "DISP-1001A");
-  ASSERT_EQ(ExchangeSicoob::Vistos.size(), 1u);
-  EXPECT_EQ(ExchangeSicoob::Vistos[0], "1001A|cliente-sicoob|" + std::to_string(static_cast<int>(boleto::TOperacao::tpInclui)));
+  ASSERT_EQ(vistos.size(), 1u);
+  EXPECT_EQ(vistos[0], "1001A|cliente-sicoob|" + std::to_string(static_cast<int>(boleto::TOperacao::tpInclui)));
 
-  // The bank's own refusal comes back as the gateway's message: an Itaú
-  // account without its client secret stops before anything is sent.
+  // The installed dispatcher: the bank's own refusal comes back as the
+  // gateway's message; an Itaú account without its client secret stops
+  // before anything is sent.
   cfg.Banco = TBancoID::Itau;
   r = TBoletoOnlineGateway(cfg, nullptr).Executar(TBoletoOperacao::boRegistrar, t, "", "");
   EXPECT_FALSE(r.Sucesso);
@@ -123,7 +130,6 @@ TEST(BankApiDispatcher, AccountsGoThroughTheInstalledDispatcher) {
   r = TBoletoOnlineGateway(cfg, nullptr).Executar(TBoletoOperacao::boConsultar, t, "", "");
   EXPECT_FALSE(r.Sucesso);
   EXPECT_NE(r.Mensagem.find("registro por web service não suportado nesta versão"), std::string::npos) << r.Mensagem;
-  EXPECT_EQ(ExchangeSicoob::Vistos.size(), 1u);
   boleto::InstalarBoletoWS();
 }
 
@@ -140,24 +146,15 @@ struct VistoGateway {
   std::string carteira;
   std::vector<std::string> mensagens;
 };
-class ExchangeVisto : public boleto::TBoletoWSClass {
- public:
-  using TBoletoWSClass::TBoletoWSClass;
-  static inline std::vector<VistoGateway> Vistos;
-  std::string GerarRemessa() override {
-    const auto& ws = Boleto().Configuracoes.WebService;
-    Vistos.push_back({ws.ArquivoPFX, ws.Senha, ws.ArquivoCRT, ws.UseCertificateHTTP, ws.SSLType, ws.Ambiente,
-                      FTitulo->Aceite, FTitulo->DataProcessamento, FTitulo->Carteira, FTitulo->Mensagem});
-    return "{}";
-  }
-  bool Enviar() override {
-    FRetornoWS = R"({"ok":true})";
-    return true;
-  }
-};
-
 TEST(BankApiDispatcher, TheCallsComponentIsSetUpFromTheAccountAndTheTitle) {
-  TBoletoConfigBanco cfg = SicoobComTroca<ExchangeVisto>();
+  TBoletoConfigBanco cfg = SicoobComTroca();
+  ComTrocaDeTeste troca;
+  std::vector<VistoGateway> vistos;
+  TrocaDeTeste::Ver = [&](const boleto::TFiscBoleto& b, const boleto::TFiscTitulo& ti) {
+    const auto& ws = b.Configuracoes.WebService;
+    vistos.push_back({ws.ArquivoPFX, ws.Senha, ws.ArquivoCRT, ws.UseCertificateHTTP, ws.SSLType, ws.Ambiente, ti.Aceite,
+                      ti.DataProcessamento, ti.Carteira, ti.Mensagem});
+  };
   cfg.Credenciais.CarteiraPadrao = "1";
   cfg.Credenciais.CertPathPFX = "/certs/conta.pfx";
   cfg.Credenciais.CertPassword = "senha-pfx";
@@ -167,15 +164,14 @@ TEST(BankApiDispatcher, TheCallsComponentIsSetUpFromTheAccountAndTheTitle) {
   TBoletoTituloData t = TituloSimples("2002A", 50);
   t.Aceite = 's';
   t.Mensagens = {"  Não receber após o vencimento  ", "   ", "", "Multa de 2%"};
-  ExchangeVisto::Vistos.clear();
 
   // A path for the PDF but no print component: registered, and said so.
   auto r = TBoletoOnlineGateway(cfg, nullptr).Executar(TBoletoOperacao::boRegistrar, t, "", "/tmp/nao-gerado.pdf");
   ASSERT_TRUE(r.Sucesso) << r.Mensagem;
   EXPECT_EQ(r.Mensagem, "Boleto registrado com sucesso. Porém, o componente FortesReport não foi informado.");
   EXPECT_TRUE(r.PDFFileName.empty());
-  ASSERT_EQ(ExchangeVisto::Vistos.size(), 1u);
-  const VistoGateway& v = ExchangeVisto::Vistos[0];
+  ASSERT_EQ(vistos.size(), 1u);
+  const VistoGateway& v = vistos[0];
   EXPECT_EQ(v.pfx, "/certs/conta.pfx");
   EXPECT_EQ(v.senha, "senha-pfx");
   EXPECT_TRUE(v.crt.empty());  // the PFX wins over the certificate files
@@ -198,8 +194,8 @@ TEST(BankApiDispatcher, TheCallsComponentIsSetUpFromTheAccountAndTheTitle) {
   r = TBoletoOnlineGateway(cfg, nullptr).Executar(TBoletoOperacao::boRegistrar, t, "", "  ");
   ASSERT_TRUE(r.Sucesso) << r.Mensagem;
   EXPECT_EQ(r.Mensagem, "Boleto registrado com sucesso.");
-  ASSERT_EQ(ExchangeVisto::Vistos.size(), 2u);
-  const VistoGateway& w = ExchangeVisto::Vistos[1];
+  ASSERT_EQ(vistos.size(), 2u);
+  const VistoGateway& w = vistos[1];
   EXPECT_EQ(w.crt, "/certs/conta.crt");
   EXPECT_TRUE(w.usa_crt);
   EXPECT_TRUE(w.pfx.empty());
@@ -214,8 +210,7 @@ TEST(BankApiDispatcher, TheCallsComponentIsSetUpFromTheAccountAndTheTitle) {
   EXPECT_FALSE(r.Sucesso);
   EXPECT_EQ(r.CodigoHTTP, 0);
   EXPECT_TRUE(r.Mensagem.empty());
-  EXPECT_EQ(ExchangeVisto::Vistos.size(), 2u);
-  boleto::InstalarBoletoWS();
+  EXPECT_EQ(vistos.size(), 2u);
 }
 
 // The dispatcher the program installs, with Sicoob's hosts on the loopback
