@@ -29,6 +29,10 @@ class CepMock {
     dfe::ViaCEPURL() = server_->Url("/path/ws/");
   }
   ~CepMock() { dfe::ViaCEPURL() = before_; }
+  // Another CEP the service finds, with its answer as the service gives it.
+  void Responde(const std::string& cep, const std::string& json) {
+    std::ofstream(dir_.Path() / "answers" / ("ws_" + cep + "_json")) << json;
+  }
   CepMock(const CepMock&) = delete;
   CepMock& operator=(const CepMock&) = delete;
 

@@ -191,12 +191,20 @@ void TPreCadClientesForm1::SpeedButton3Click(TObject*) {
                           {"Nome", PrimeirosCaracteres(Edit1->Text(), 54)},
                           {"CPF_CNPJ", documento}};
       if (!Edit2->Text().empty()) col.emplace_back("Fantasia", PrimeirosCaracteres(Edit2->Text(), 40));
-      const std::pair<const char*, TEdit*> caixas[] = {
-          {"InscEstadual", Edit4}, {"UF_NF", Edit5},      {"Cep_NF", Edit6},   {"Endereco_NF", Edit7},
-          {"Numero_NF", Edit8},    {"Complemento_NF", Edit9}, {"Bairro_NF", Edit10}, {"Cidade_NF", Edit11},
-          {"DDD1_NF", Edit13},     {"Fone1_NF", Edit14},  {"Ramal1_NF", Edit15}, {"DDD2_NF", Edit16},
-          {"Fone2_NF", Edit17},    {"Ramal2_NF", Edit18}};
-      for (const auto& [coluna, e] : caixas) col.emplace_back(coluna, sql::OrNull(e->Text()));
+      // The address boxes keep what the CEP lookup or the taxpayer query put
+      // there whole (up to 60 characters); their columns take the first 50
+      // and 24. A width of 0 stores the box as it is.
+      const struct {
+        const char* coluna;
+        TEdit* caixa;
+        std::size_t largura;
+      } caixas[] = {{"InscEstadual", Edit4, 0},    {"UF_NF", Edit5, 0},          {"Cep_NF", Edit6, 0},
+                    {"Endereco_NF", Edit7, 50},    {"Numero_NF", Edit8, 0},      {"Complemento_NF", Edit9, 24},
+                    {"Bairro_NF", Edit10, 24},     {"Cidade_NF", Edit11, 24},    {"DDD1_NF", Edit13, 0},
+                    {"Fone1_NF", Edit14, 0},       {"Ramal1_NF", Edit15, 0},     {"DDD2_NF", Edit16, 0},
+                    {"Fone2_NF", Edit17, 0},       {"Ramal2_NF", Edit18, 0}};
+      for (const auto& [coluna, e, largura] : caixas)
+        col.emplace_back(coluna, sql::OrNull(largura ? PrimeirosCaracteres(e->Text(), largura) : e->Text()));
       col.emplace_back("IndInscEstadual", sql::OrNull(ComboBox1->Text()));
       if (const auto cod = convert::TryParseInteger(Edit12->Text())) col.emplace_back("CodMunicipio_NF", *cod);
       sql::Insert(c, "CadClientes", col);

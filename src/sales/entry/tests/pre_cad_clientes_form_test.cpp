@@ -8,6 +8,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/common/sql_rows.h"
+#include "registries/testing/cep_mock.h"
 #include "sales/entry/tests/entry_fixture.h"
 
 namespace quinvo::sales::entry {
@@ -90,6 +91,29 @@ TEST_F(PreCadastro, KnownDocumentAddsOnlyTheMissingRows) {
   EXPECT_EQ(Count("CadClientesDtCad", "CodCliente = 31"), 1);
   EXPECT_EQ(Count("CadClientesVendedores"), 0);  // nobody logged in
   EXPECT_EQ(devolvido_, "31");
+}
+
+// The CEP lookup fills the address boxes whole; the new client takes the
+// first 50 characters of the street and 24 of the district and the city,
+// as their columns hold, instead of failing to be stored.
+TEST_F(PreCadastro, AnAddressLongerThanItsColumnsIsStoredCut) {
+  registries::testing::CepMock cep;
+  const std::string rua = "Rodovia Washington Luís, Quilômetro Duzentos e Quinze, Acostamento";
+  cep.Responde("13600000",
+               "{\"cep\": \"13600-000\", \"logradouro\": \"" + rua +
+                   "\", \"bairro\": \"Jardim das Paineiras Altas\", \"localidade\": "
+                   "\"Santa Rita do Passa Quatro\", \"uf\": \"SP\", \"ibge\": \"3548203\"}");
+  Type(f_->Edit6, "13600000");
+  Click(f_->SpeedButton1);
+  ASSERT_EQ(f_->Edit11->Text(), "Santa Rita do Passa Quatro");
+  Type(f_->Edit1, "Sitio Boa Vista");
+  Type(f_->Edit3, "12345678909");
+  Click(f_->SpeedButton3);
+  ASSERT_EQ(Count("CadClientes"), 1);
+  EXPECT_EQ(Value("SELECT Endereco_NF FROM CadClientes"), "Rodovia Washington Luís, Quilômetro Duzentos e Qui");
+  EXPECT_EQ(Value("SELECT Bairro_NF FROM CadClientes"), "Jardim das Paineiras Alt");
+  EXPECT_EQ(Value("SELECT Cidade_NF FROM CadClientes"), "Santa Rita do Passa Quat");
+  EXPECT_EQ(Value("SELECT CodMunicipio_NF FROM CadClientes"), "3548203");
 }
 
 TEST_F(PreCadastro, ChecksOfTheDocumentCepAndQuery) {
