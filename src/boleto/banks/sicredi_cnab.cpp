@@ -460,7 +460,8 @@ void TFiscBancoSicredi::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<st
   const TFiscCedente& c = x.Cedente;
   const TFiscSacadoAvalista& a = t.Sacado.SacadoAvalista;
   x.Nosso = text::OnlyDigits(MontarCampoNossoNumero(t));
-  x.Seu = text::PadRight(t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero, 10, ' ').substr(0, 10);
+  // Ten characters, an accented one counted once.
+  x.Seu = text::FitRight(t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero, 10, ' ');
   x.Movimento = cnab::Movimento(kOcorrencias400, t.OcorrenciaOriginal.Tipo, "01");
   if (x.Movimento == "31") x.Complemento = CompOcorrenciaOutrosDadosToCodigo(t.OcorrenciaOriginal.ComplementoOutrosDados);
   const std::string modalidade = text::Trim(c.Modalidade);
