@@ -386,6 +386,22 @@ TEST_F(Sicredi, Remittance240) {
   EXPECT_NE(Message([&] { Write("sicredi-240-x.rem"); }).find("dígito da conta"), std::string::npos);
 }
 
+// The interest code at 118 is one position: the code worked out for the
+// title gives its first character, also one the bank keeps as it stands.
+TEST_F(Sicredi, Remittance240InterestCode) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  TFiscTitulo& t = Title("1");
+  for (const auto& [mora, written] : std::vector<std::pair<std::string, std::string>>{
+           {"A", "1"}, {"BC", "2"}, {"AB", "A"}, {"ABC0123", "A"}, {"12", "1"}, {"0", "0"}}) {
+    t.SetCodigoMora(mora);
+    EXPECT_EQ(At(Layout().GerarRegistroTransacao240(t), 118, 1), written) << mora;
+  }
+  t.SetCodigoMora("AB");
+  const auto lines = Write("sicredi-240-mora.rem");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(At(lines[2], 118, 1), "A");
+}
+
 TEST_F(Sicredi, Remittance240DocumentKind) {
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   TFiscTitulo& t = Title("1");
