@@ -402,6 +402,15 @@ TEST_F(Sicredi, Remittance240InterestCode) {
   EXPECT_EQ(At(lines[2], 118, 1), "A");
 }
 
+// Sicredi keeps the posto in the agency digit: a beneficiary without it is
+// refused before a remittance is written.
+TEST_F(Sicredi, BeneficiaryWithoutPostoIsRefused) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  Title("1");
+  boleto.Cedente.AgenciaDigito.clear();
+  EXPECT_EQ(Message([&] { boleto.GerarRemessa(1); }), "Dígito da agência não informado");
+}
+
 TEST_F(Sicredi, Remittance240DocumentKind) {
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   TFiscTitulo& t = Title("1");
