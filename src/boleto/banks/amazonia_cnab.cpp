@@ -20,8 +20,10 @@ namespace {
 using namespace cnab::layout_names;
 
 std::string OuZero(const std::string& s) { return s.empty() ? "0" : s; }
-// Right-aligned text, blanks on the left, cut to its first characters.
-std::string Direita(const std::string& s, size_t n) { return text::FitLeft(s, n, ' '); }
+// The text fields are written as given, in their own case; only the names
+// and the address lose their accents.
+std::string SemAcento(std::string_view s) { return dfe::texto::RetirarAcentos(s); }
+std::string NomeCedente(const C& x) { return SemAcento(x.Cedente.Nome); }
 
 constexpr auto kMovimentos = cnab::Concat(cnab::kMovimentosFebraban240, {
     {T::toRemessaCancelarInstrucaoProtesto, "10"},
@@ -57,15 +59,15 @@ std::string ContaDigito(const C& x) { return OuZero(x.Cedente.ContaDigito); }
 const Registro kHeaderArquivo(240, {
     {1, 3, P::Numerico, "003"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao}, {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {33, 20, P::Texto, "Convenio", Convenio}, {53, 5, P::Numerico, "Agencia", fonte::Agencia},
-    {58, 1, P::Texto, "AgenciaDigito", AgenciaDigito}, {59, 12, P::ZerosEsquerda, "Conta", Conta},
+    {33, 20, P::TextoLivre, "Convenio", Convenio}, {53, 5, P::Numerico, "Agencia", fonte::Agencia},
+    {58, 1, P::TextoLivre, "AgenciaDigito", AgenciaDigito}, {59, 12, P::ZerosEsquerda, "Conta", Conta},
     {71, 1, P::ZerosEsquerda, "ContaDigito", ContaDigito}, {72, 1, P::Texto, ""},
-    {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {73, 30, P::TextoLivre, "Cedente", NomeCedente},
     {103, 30, P::Texto, "BANCO DA AMAZONIA"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
     {144, 8, P::Numerico, "Data", fonte::DataArquivo8}, {152, 6, P::Numerico, "Hora", fonte::HoraArquivo},
     {158, 6, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {164, 3, P::Numerico, "090"}, {167, 5, P::Numerico, "0"}, {172, 20, P::Texto, ""},
-    {192, 20, P::Texto, "Ambiente", [](const C& x) {
+    {192, 20, P::TextoLivre, "Ambiente", [](const C& x) {
        return std::string(x.Boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"); }},
     {212, 29, P::Texto, ""},
 });
@@ -73,10 +75,10 @@ const Registro kHeaderLote(240, {
     {1, 3, P::Numerico, "003"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
     {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""}, {14, 3, P::Numerico, "047"}, {17, 1, P::Texto, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao}, {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {34, 20, P::Texto, "Convenio", Convenio}, {54, 5, P::Numerico, "Agencia", fonte::Agencia},
-    {59, 1, P::Texto, "AgenciaDigito", AgenciaDigito}, {60, 12, P::ZerosEsquerda, "Conta", Conta},
-    {72, 1, P::Texto, "ContaDigito", ContaDigito}, {73, 1, P::Texto, ""},
-    {74, 30, P::Texto, "Cedente", fonte::NomeCedente}, {104, 80, P::Texto, ""},
+    {34, 20, P::TextoLivre, "Convenio", Convenio}, {54, 5, P::Numerico, "Agencia", fonte::Agencia},
+    {59, 1, P::TextoLivre, "AgenciaDigito", AgenciaDigito}, {60, 12, P::ZerosEsquerda, "Conta", Conta},
+    {72, 1, P::TextoLivre, "ContaDigito", ContaDigito}, {73, 1, P::Texto, ""},
+    {74, 30, P::TextoLivre, "Cedente", NomeCedente}, {104, 80, P::Texto, ""},
     {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
     {200, 8, P::Numerico, "0"}, {208, 33, P::Texto, ""},
 });
@@ -88,20 +90,20 @@ bool Mora(const C& x) { return x.T().ValorMoraJuros > 0; }
 bool Desconto(const C& x) { return x.T().ValorDesconto > 0; }
 
 const Registro kSegmentoP(240, Segmento("P", {
-    {18, 5, P::ZerosEsquerda, "Agencia", Agencia5}, {23, 1, P::Texto, "AgenciaDigito", AgenciaDigito},
-    {24, 12, P::ZerosEsquerda, "Conta", Conta}, {36, 1, P::Texto, "ContaDigito", ContaDigito}, {37, 1, P::Texto, ""},
-    {38, 20, P::Texto, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
+    {18, 5, P::ZerosEsquerda, "Agencia", Agencia5}, {23, 1, P::TextoLivre, "AgenciaDigito", AgenciaDigito},
+    {24, 12, P::ZerosEsquerda, "Conta", Conta}, {36, 1, P::TextoLivre, "ContaDigito", ContaDigito}, {37, 1, P::Texto, ""},
+    {38, 20, P::TextoLivre, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
     {58, 1, P::Numerico, "Carteira", [](const C& x) { return std::to_string(InteiroOuZero(x.T().Carteira)).substr(0, 1); }},
     {59, 1, P::Numerico, "1"},
     {60, 1, P::Numerico, "TipoDocumento", [](const C& x) {
        return Num(x.Cedente.TipoDocumento == 0 ? 1 : x.Cedente.TipoDocumento); }},
     {61, 2, P::Numerico, "Emissao", [](const C& x) { return Dados(x).Emissao; }},
-    {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {63, 15, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
     {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
-    {101, 5, P::ZerosEsquerda, "AgenciaCobradora", Agencia5}, {106, 1, P::Texto, "AgenciaCobradoraDigito", AgenciaDigito},
-    {107, 2, P::Texto, "Especie", [](const C& x) { return x.T().EspecieDoc; }},
-    {109, 1, P::Texto, "Aceite", fonte::Aceite}, {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
+    {101, 5, P::ZerosEsquerda, "AgenciaCobradora", Agencia5}, {106, 1, P::TextoLivre, "AgenciaCobradoraDigito", AgenciaDigito},
+    {107, 2, P::TextoLivre, "Especie", [](const C& x) { return x.T().EspecieDoc; }},
+    {109, 1, P::TextoLivre, "Aceite", fonte::Aceite}, {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
     {118, 1, P::Numerico, "CodigoMora", [](const C& x) { return std::string(Mora(x) ? "1" : "3"); }},
     {119, 8, P::Numerico, "DataMora", [](const C& x) {
        return Mora(x) && x.T().DataMoraJuros > 0 ? D8(x.T().DataMoraJuros) : std::string("0"); }},
@@ -115,7 +117,7 @@ const Registro kSegmentoP(240, Segmento("P", {
        return Desconto(x) ? Centavos(x.T().ValorDesconto) : std::string("0"); }},
     {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
     {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
-    {196, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {196, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) {
        return std::string(Dados(x).Protesto ? (Dados(x).DiasProtesto > 5 ? "1" : "2") : "3"); }},
     {222, 2, P::Numerico, "DiasProtesto", [](const C& x) {
@@ -128,13 +130,13 @@ const Registro kSegmentoP(240, Segmento("P", {
 const Registro kSegmentoQ(240, Segmento("Q", {
     {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
-    {34, 40, P::Texto, "NomeSacado", [](const C& x) { return Direita(x.S().NomeSacado, 40); }},
-    {74, 40, P::Texto, "Endereco", [](const C& x) {
-       return Direita(x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento, 40); }},
-    {114, 15, P::Texto, "Bairro", [](const C& x) { return Direita(x.S().Bairro, 15); }},
-    {129, 8, P::Texto, "CEP", [](const C& x) { return Direita(x.S().CEP, 8); }},
-    {137, 15, P::Texto, "Cidade", [](const C& x) { return Direita(x.S().Cidade, 15); }},
-    {152, 2, P::Texto, "UF", [](const C& x) { return Direita(x.S().UF, 2); }},
+    {34, 40, P::BrancosEsquerda, "NomeSacado", [](const C& x) { return SemAcento(x.S().NomeSacado); }},
+    {74, 40, P::BrancosEsquerda, "Endereco", [](const C& x) {
+       return SemAcento(x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento); }},
+    {114, 15, P::BrancosEsquerda, "Bairro", [](const C& x) { return SemAcento(x.S().Bairro); }},
+    {129, 8, P::BrancosEsquerda, "CEP", [](const C& x) { return x.S().CEP; }},
+    {137, 15, P::BrancosEsquerda, "Cidade", [](const C& x) { return SemAcento(x.S().Cidade); }},
+    {152, 2, P::BrancosEsquerda, "UF", [](const C& x) { return SemAcento(x.S().UF); }},
     {154, 1, P::Numerico, "0"}, {155, 15, P::Numerico, "0"}, {170, 40, P::Texto, ""}, {210, 3, P::Numerico, "000"},
     {213, 28, P::Texto, ""},
 }));
@@ -157,7 +159,7 @@ const Registro kTraillerLote(240, {
 const Registro kTraillerArquivo(240, {
     {1, 8, P::Numerico, "00399999"}, {9, 9, P::Texto, ""}, {18, 6, P::Numerico, "000001"},
     {24, 6, P::Numerico, "Registros", [](const C& x) { return Num(Dados(x).Registros); }},
-    {30, 6, P::Texto, "Contas", [](const C& x) { return Dados(x).Contas; }}, {36, 205, P::Texto, ""},
+    {30, 6, P::TextoLivre, "Contas", [](const C& x) { return Dados(x).Contas; }}, {36, 205, P::Texto, ""},
 });
 
 // ---- return records --------------------------------------------------------

@@ -18,7 +18,6 @@ class TFiscBancoSicredi : public TFiscBancoClass {
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
   QUINVO_BANCO_CAMPOS;
   std::string CalcularNomeArquivoRemessa() override;
-  void EhObrigatorioAgenciaDV() override {}
 
   std::string DefineDataDesconto(const TFiscTitulo& titulo, std::string_view formato);
   std::string TipoDescontoToString(TFiscTipoDesconto tipo);

@@ -355,7 +355,10 @@ const Registro kSegmentoP(240, ComoDado(cnab::Segmento240("P", {
     {107, 2, P::Numerico, "Especie", Especie240},
     {109, 1, P::Texto, "Aceite", fonte::Aceite},
     {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
-    {118, 1, P::Numerico, "CodigoJuros", [](const C& x) { return Dados(x).Sicredi().DefineCodigoJuros240(x.T()); }},
+    // Its first character, also when the title's code is one the bank
+    // leaves as it stands ("AB", "0").
+    {118, 1, P::TextoLivre, "CodigoJuros", [](const C& x) {
+       return cnab::Primeiros(Dados(x).Sicredi().DefineCodigoJuros240(x.T()), 1); }},
     {119, 8, P::Numerico, "DataMoraJuros", [](const C& x) { return DataOuZeros(x.T().DataMoraJuros, x.T().DataMoraJuros > 0); }},
     {127, 15, P::Numerico, "ValorMoraJuros", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
     {142, 1, P::Numerico, "TipoDesconto", [](const C& x) { return Dados(x).Sicredi().TipoDescontoToString(x.T().TipoDesconto); }},
@@ -460,7 +463,8 @@ void TFiscBancoSicredi::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<st
   const TFiscCedente& c = x.Cedente;
   const TFiscSacadoAvalista& a = t.Sacado.SacadoAvalista;
   x.Nosso = text::OnlyDigits(MontarCampoNossoNumero(t));
-  x.Seu = text::PadRight(t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero, 10, ' ').substr(0, 10);
+  // Ten characters, an accented one counted once.
+  x.Seu = text::FitRight(t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero, 10, ' ');
   x.Movimento = cnab::Movimento(kOcorrencias400, t.OcorrenciaOriginal.Tipo, "01");
   if (x.Movimento == "31") x.Complemento = CompOcorrenciaOutrosDadosToCodigo(t.OcorrenciaOriginal.ComplementoOutrosDados);
   const std::string modalidade = text::Trim(c.Modalidade);

@@ -98,6 +98,12 @@ TEST_F(Amazonia, Remittance240) {
   t.DataProtesto = t.Vencimento + 10;
   t.PercentualMulta = 2;
   t.DataMulta = t.Vencimento + 1;
+  // Only the names and the address lose their accents; nothing is upper-cased.
+  boleto.Cedente.Nome = "Banco Amazônia Cliente";
+  t.Sacado.NomeSacado = "José da Silva";
+  t.Sacado.Bairro = "Nazaré";
+  t.NumeroDocumento = "nº-Ação 1";
+  t.SeuNumero = "seu-é";
   const auto lines = Write("amazonia-240.rem", 5);
   ASSERT_EQ(lines.size(), 7u);
   const char kinds[] = {'A', 'L', 'P', 'Q', 'R', '5', '9'};
@@ -114,7 +120,14 @@ TEST_F(Amazonia, Remittance240) {
   EXPECT_EQ(At(lines[2], 107, 2), "02");
   EXPECT_EQ(t.EspecieDoc, "02") << "the title keeps the bank's species";
   EXPECT_EQ(At(lines[2], 221, 7), "1102000");  // protest later than the due date, no write-off
-  EXPECT_EQ(At(lines[3], 34, 40), std::string(36, ' ') + "JOSE");
+  EXPECT_EQ(At(lines[0], 73, 30), text::PadRight("Banco Amazonia Cliente", 30));
+  EXPECT_EQ(At(lines[1], 74, 30), text::PadRight("Banco Amazonia Cliente", 30));
+  EXPECT_EQ(At(lines[2], 63, 15), text::PadRight("nº-Ação 1", 15)) << "written as given";
+  EXPECT_EQ(At(lines[2], 196, 25), text::PadRight("seu-é", 25));
+  EXPECT_EQ(At(lines[3], 34, 40), std::string(27, ' ') + "Jose da Silva") << "right-aligned, without accents";
+  EXPECT_EQ(At(lines[3], 74, 40), std::string(31, ' ') + "Rua A 10 ");
+  EXPECT_EQ(At(lines[3], 114, 15), std::string(9, ' ') + "Nazare");
+  EXPECT_EQ(At(lines[3], 137, 17), std::string(10, ' ') + "Belem" "PA");
   EXPECT_EQ(At(lines[4], 66, 24), "2" "11042026" "000000000000200");
   EXPECT_EQ(At(lines[5], 18, 6), "000005");
   EXPECT_EQ(At(lines[6], 24, 12), "000007      ");

@@ -184,7 +184,9 @@ TEST_F(Sicredi, Remittance400KindA) {
   a.Sacado.SacadoAvalista.Logradouro = "Rua B";
   a.Sacado.SacadoAvalista.CEP = "90000000";
   a.Sacado.SacadoAvalista.UF = "RS";  // no city: no guarantor record
+  a.SeuNumero = "SãoPaulo123";  // ten characters kept, the accented one counted once
   TFiscTitulo& b = Title("2");
+  b.NumeroDocumento = "Doc-çãoXYZW";
   b.DataProtesto = b.Vencimento + 2;
   b.DataMoraJuros = b.Vencimento + 1;
   b.ValorDesconto2 = 500000;
@@ -207,6 +209,10 @@ TEST_F(Sicredi, Remittance400KindA) {
   EXPECT_EQ(At(d, 21, 16), "00000000" "00000000") << "no interest or fine date: zeros, never 30/12/1899";
   EXPECT_EQ(At(d, 48, 9), "242000010");
   EXPECT_EQ(At(d, 109, 2), "01");
+  EXPECT_EQ(At(d, 111, 10), "SÃOPAULO12");
+  EXPECT_EQ(At(lines[2], 342, 10), "SÃOPAULO12");
+  EXPECT_EQ(At(lines[3], 8, 10), "SÃOPAULO12");
+  EXPECT_EQ(At(lines[5], 31, 10), "SÃOPAULO12");
   EXPECT_EQ(At(d, 149, 1), "C");
   EXPECT_EQ(At(d, 157, 4), "0603");
   EXPECT_EQ(At(d, 219, 2), "10");
@@ -225,6 +231,9 @@ TEST_F(Sicredi, Remittance400KindA) {
   EXPECT_EQ(At(e, 21, 8), "20241111");
   EXPECT_EQ(At(e, 71, 1), "D");
   EXPECT_EQ(At(e, 109, 2), "31");
+  EXPECT_EQ(At(e, 111, 10), "DOC-ÇÃOXYZ") << "the document number when there is no own number";
+  EXPECT_EQ(At(lines[7], 17, 10), "DOC-ÇÃOXYZ");
+  EXPECT_EQ(At(lines[8], 17, 10), "DOC-ÇÃOXYZ");
   EXPECT_EQ(At(e, 157, 4), "0000") << "two days after the due date is no protest";
   EXPECT_EQ(At(lines[7], 2, 15), "      242000028");
   EXPECT_EQ(At(lines[8], 55, 19), "051124" "0000000005000");
@@ -375,6 +384,31 @@ TEST_F(Sicredi, Remittance240) {
   EXPECT_EQ(At(pix[11], 24, 6), "000012");
   boleto.Cedente.ContaDigito = "12";
   EXPECT_NE(Message([&] { Write("sicredi-240-x.rem"); }).find("dígito da conta"), std::string::npos);
+}
+
+// The interest code at 118 is one position: the code worked out for the
+// title gives its first character, also one the bank keeps as it stands.
+TEST_F(Sicredi, Remittance240InterestCode) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  TFiscTitulo& t = Title("1");
+  for (const auto& [mora, written] : std::vector<std::pair<std::string, std::string>>{
+           {"A", "1"}, {"BC", "2"}, {"AB", "A"}, {"ABC0123", "A"}, {"12", "1"}, {"0", "0"}}) {
+    t.SetCodigoMora(mora);
+    EXPECT_EQ(At(Layout().GerarRegistroTransacao240(t), 118, 1), written) << mora;
+  }
+  t.SetCodigoMora("AB");
+  const auto lines = Write("sicredi-240-mora.rem");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(At(lines[2], 118, 1), "A");
+}
+
+// Sicredi keeps the posto in the agency digit: a beneficiary without it is
+// refused before a remittance is written.
+TEST_F(Sicredi, BeneficiaryWithoutPostoIsRefused) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  Title("1");
+  boleto.Cedente.AgenciaDigito.clear();
+  EXPECT_EQ(Message([&] { boleto.GerarRemessa(1); }), "Dígito da agência não informado");
 }
 
 TEST_F(Sicredi, Remittance240DocumentKind) {
