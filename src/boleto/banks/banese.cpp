@@ -475,7 +475,7 @@ std::string TFiscBancoBanese::GerarRegistroTransacao240(TFiscTitulo& t) {
   return regras::Linhas(registros);
 }
 
-std::string TFiscBancoBanese::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+std::string TFiscBancoBanese::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
   TFiscRemessaBanese x = Contexto(*this, Boleto());
   x.Registros = fQtRegLote + 2;
   x.Titulos = remessa.empty() ? 0 : static_cast<int64_t>(remessa.size()) - 1;

@@ -321,7 +321,7 @@ std::string TFiscBancoBanestes::GerarRegistroTransacao240(TFiscTitulo& t) {
   return regras::Linhas(registros);
 }
 
-std::string TFiscBancoBanestes::GerarRegistroTrailler240(const std::vector<std::string>& /*remessa*/) {
+std::string TFiscBancoBanestes::GerarRegistroTrailler240(std::vector<std::string>& /*remessa*/) {
   const X x = Contexto(*this, Boleto());
   return kTraillerLote.Montar(x) + "\r\n" + kTraillerArquivo.Montar(x);
 }

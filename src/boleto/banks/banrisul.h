@@ -29,8 +29,6 @@ class TFiscBanrisul : public TFiscBancoClass {
   QUINVO_BANCO_CNAB;
 
  private:
-  int fSequencia = 0;     // the last segment number of the batch
-  int64_t fTotal240 = 0;  // the batch's titles, in cents
   bool NovoLayout() const { return LayoutVersaoArquivo >= 103; }
 };
 

@@ -20,6 +20,9 @@ namespace {
 using namespace cnab::layout_names;
 using cnab::Primeiros;
 
+// Where a segment's number belongs until the trailer numbers the batch.
+constexpr const char* kSequenciaPendente = "*****";
+
 // What Banrisul's records are written from besides the title: the values
 // a title's remittance works out once, and the trailers' counts.
 struct TFiscRemessaBanrisul : C {
@@ -446,8 +449,6 @@ void TFiscBanrisul::LerRetorno400(const std::vector<std::string>& retorno) {
 // ---- CNAB 240 ---------------------------------------------------------------
 
 std::string TFiscBanrisul::GerarRegistroHeader240(int numeroRemessa) {
-  fSequencia = 0;
-  fTotal240 = 0;
   FiQtdSegmentoR = FiQtdSegmentoY = 0;
   X x = Contexto(*this, Boleto());
   x.NumeroRemessa = numeroRemessa;
@@ -498,7 +499,6 @@ std::string TFiscBanrisul::GerarRegistroTransacao240(TFiscTitulo& t) {
                    : pix ? "P"
                    : c.IdentDistribuicao == TFiscIdentDistribuicao::tbClienteDistribui ? "2"
                                                                                         : "1";
-  fTotal240 += CentavosPar(t.ValorDocumento);
   std::vector<const Registro*> segmentos{&kSegmentoP, &kSegmentoQ};
   if (t.PercentualMulta > 0) {
     segmentos.push_back(&kSegmentoR);
@@ -512,24 +512,31 @@ std::string TFiscBanrisul::GerarRegistroTransacao240(TFiscTitulo& t) {
     segmentos.push_back(&kSegmentoY52);
     ++FiQtdSegmentoY;
   }
-  // The segments are numbered over the whole batch, in their order.
+  // Each segment carries the placeholder of its number, which the trailer
+  // fills in over the whole batch.
   std::vector<std::string> registros;
   for (const Registro* r : segmentos) {
-    x.Sequencia = ++fSequencia;
-    registros.push_back(r->Montar(x));
+    std::string registro = r->Montar(x);
+    registro.replace(8, 5, kSequenciaPendente);
+    registros.push_back(std::move(registro));
   }
   return regras::Linhas(registros);
 }
 
-std::string TFiscBanrisul::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+std::string TFiscBanrisul::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
-  // The list holds the header's entry and one per title.
+  // The list holds the header's entry and one per title: a title's amount
+  // is read back from its segment P, and its segments are numbered in order.
+  int64_t sequencia = 0;
+  for (std::string& entrada : remessa) {
+    if (Campo(entrada, 14, 1) == "P") x.Total += InteiroOuZero(Campo(entrada, 86, 15));
+    for (size_t p = entrada.find(kSequenciaPendente); p != std::string::npos;
+         p = entrada.find(kSequenciaPendente, p + 5))
+      entrada.replace(p, 5, text::FitLeft(Num(++sequencia), 5, '0'));
+  }
   x.Registros = 2 * static_cast<int64_t>(remessa.size()) + FiQtdSegmentoR + FiQtdSegmentoY;
   x.Titulos = static_cast<int64_t>(remessa.size()) - 1;
-  x.Total = fTotal240;
   FiQtdSegmentoR = FiQtdSegmentoY = 0;
-  fSequencia = 0;
-  fTotal240 = 0;
   return kTraillerLote.Montar(x) + "\r\n" + kTraillerArquivo.Montar(x);
 }
 

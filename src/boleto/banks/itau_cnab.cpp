@@ -435,7 +435,7 @@ std::string TFiscBancoItau::GerarRegistroTransacao240(TFiscTitulo& t) {
   return regras::Linhas(registros);
 }
 
-std::string TFiscBancoItau::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+std::string TFiscBancoItau::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
   // The base trailer reports the counters and sets them back to zero.
   return TFiscBancoClass::GerarRegistroTrailler240(remessa);
 }

@@ -294,7 +294,7 @@ std::string TFiscBancoSantander::GerarRegistroTransacao240(TFiscTitulo& t) {
   return regras::Linhas(registros);
 }
 
-std::string TFiscBancoSantander::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+std::string TFiscBancoSantander::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
   cnab::TFiscZerarContadores<TFiscBancoClass> zerar{*this};
   const int64_t titulos = static_cast<int64_t>(remessa.size()) - 1;
   X x = Contexto(*this, Boleto());

@@ -373,7 +373,7 @@ std::string TFiscBancoSicoob::GerarRegistroTransacao240(TFiscTitulo& t) {
   return regras::Linhas(registros);
 }
 
-std::string TFiscBancoSicoob::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+std::string TFiscBancoSicoob::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
   const int64_t n = static_cast<int64_t>(remessa.size()) - 1;
   X x{{*this, Boleto(), Boleto().Cedente, nullptr, Numero}};
   x.Registros = 4 * n + 2;

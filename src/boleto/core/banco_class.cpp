@@ -233,7 +233,7 @@ void TFiscBancoNaoSuportado::GerarRegistroTransacao400(TFiscTitulo&, std::vector
 void TFiscBancoNaoSuportado::GerarRegistroTrailler400(std::vector<std::string>&) { Recusar(); }
 std::string TFiscBancoNaoSuportado::GerarRegistroHeader240(int) { Recusar(); }
 std::string TFiscBancoNaoSuportado::GerarRegistroTransacao240(TFiscTitulo&) { Recusar(); }
-std::string TFiscBancoNaoSuportado::GerarRegistroTrailler240(const std::vector<std::string>&) { Recusar(); }
+std::string TFiscBancoNaoSuportado::GerarRegistroTrailler240(std::vector<std::string>&) { Recusar(); }
 void TFiscBancoNaoSuportado::LerRetorno400(const std::vector<std::string>&) { Recusar(); }
 void TFiscBancoNaoSuportado::LerRetorno240(const std::vector<std::string>&) { Recusar(); }
 void TFiscBancoNaoSuportado::ConferirImpressao() { Recusar(); }

@@ -123,7 +123,7 @@ class TFiscBancoClass {
   virtual void GerarRegistroTrailler400(std::vector<std::string>& remessa);
   virtual std::string GerarRegistroHeader240(int numeroRemessa);
   virtual std::string GerarRegistroTransacao240(TFiscTitulo& titulo);
-  virtual std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa);
+  virtual std::string GerarRegistroTrailler240(std::vector<std::string>& remessa);
   virtual void LerRetorno400(const std::vector<std::string>& retorno);
   virtual void LerRetorno240(const std::vector<std::string>& retorno);
   // The nosso-número width for a title's carteira, number and convênio.
@@ -188,7 +188,7 @@ class TFiscBancoClass {
 #define QUINVO_BANCO_CNAB240                                                                       \
   std::string GerarRegistroHeader240(int numeroRemessa) override;                                  \
   std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;                             \
-  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;          \
+  std::string GerarRegistroTrailler240(std::vector<std::string>& remessa) override;          \
   void LerRetorno240(const std::vector<std::string>& retorno) override
 #define QUINVO_BANCO_CNAB                                                                          \
   QUINVO_BANCO_CNAB400;                                                                            \
