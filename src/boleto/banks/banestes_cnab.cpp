@@ -98,7 +98,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {61, 1, P::Numerico, "Emissao", [](const C& x) {
        const TFiscResponEmissao e = x.Cedente.ResponEmissao;
        return std::string(e == TFiscResponEmissao::tbCliEmite ? "2" : e == TFiscResponEmissao::tbBancoEmite ? "1" : "4"); }},
-    {62, 1, P::Numerico, "Distribuicao", [](const C& x) { return regras::TipoDistribuicao(x.T()); }},
+    {62, 1, P::Numerico, "Distribuicao", [](const C& x) { return x.Layout.DefineTipoDistribuicao(x.T()); }},
     {63, 15, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
     {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},

@@ -46,7 +46,7 @@ std::string Vencimento8(const C& x) { return Data(x.T().Vencimento, "ddmmyyyy");
 std::string Emissao6(const C& x) { return Data(x.T().DataDocumento, "ddmmyy"); }
 std::string Emissao8(const C& x) { return Data(x.T().DataDocumento, "ddmmyyyy"); }
 std::string Valor(const C& x) { return Centavos(x.T().ValorDocumento); }
-std::string Aceite(const C& x) { return regras::AceiteRemessa(x.T()); }
+std::string Aceite(const C& x) { return x.Layout.DefineAceiteRemessa(x.T()); }
 std::string TipoSacado(const C& x) { return static_cast<TFiscBancoItau&>(x.Layout).DefineTipoSacado(x.T()); }
 std::string EnderecoSacado(const C& x) { return Juntar({x.S().Logradouro, x.S().Numero, x.S().Complemento}); }
 std::string DescontoSeHouver(const C& x) { return x.T().ValorDesconto > 0 ? Centavos(x.T().ValorDesconto) : "0"; }
@@ -111,7 +111,7 @@ const Registro kPix(400, {
 });
 const Registro kEmail(400, {
     {1, 1, P::Texto, "5"}, {2, 120, P::Texto, "Email", [](const C& x) { return x.S().Email; }},
-    {122, 2, P::Numerico, "TipoAvalista", [](const C& x) { return regras::TipoSacadoAvalista(x.T()); }},
+    {122, 2, P::Numerico, "TipoAvalista", [](const C& x) { return x.Layout.DefineTipoSacadoAvalista(x.T()); }},
     {124, 14, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
     {138, 40, P::Texto, "Endereco", [](const C& x) {
        const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
@@ -172,7 +172,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {78, 8, P::Numerico, "Vencimento", Vencimento8}, {86, 15, P::Numerico, "ValorDocumento", Valor},
     {101, 6, P::Numerico, "0"}, {107, 2, P::Texto, "Especie", EspecieItau}, {109, 1, P::Texto, "Aceite", Aceite},
     {110, 8, P::Numerico, "DataDocumento", Emissao8}, {118, 1, P::Numerico, "0"},
-    {119, 8, P::Numerico, "DataMora", [](const C& x) { return regras::DataMoraJuros(x.T(), "ddmmyyyy"); }},
+    {119, 8, P::Numerico, "DataMora", [](const C& x) { return x.Layout.DefineDataMoraJuros(x.T(), "ddmmyyyy"); }},
     {127, 15, P::Numerico, "ValorMora", [](const C& x) {
        return x.T().ValorMoraJuros > 0 ? Vezes100(x.T().ValorMoraJuros) : std::string("0"); }},
     {142, 1, P::Numerico, "0"},
@@ -194,7 +194,7 @@ const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {74, 40, P::Texto, "Endereco", EnderecoSacado}, {114, 15, P::Texto, "Bairro", fonte::Bairro},
     {129, 8, P::Numerico, "CEP", fonte::CEP}, {137, 15, P::Texto, "Cidade", fonte::Cidade},
     {152, 2, P::Texto, "UF", fonte::UF},
-    {154, 1, P::Numerico, "TipoAvalista", [](const C& x) { return regras::TipoSacadoAvalista(x.T()); }},
+    {154, 1, P::Numerico, "TipoAvalista", [](const C& x) { return x.Layout.DefineTipoSacadoAvalista(x.T()); }},
     {155, 15, P::Numerico, "CNPJCPFAvalista", [](const C& x) { return x.S().SacadoAvalista.CNPJCPF; }},
     {170, 30, P::Texto, "NomeAvalista", fonte::NomeAvalista}, {200, 10, P::Texto, ""}, {210, 3, P::Numerico, "000"},
     {213, 28, P::Texto, ""},
@@ -341,7 +341,7 @@ void TFiscBancoItau::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::
   for (const std::string& l : t.Mensagem) mensagem += text::Trim(dfe::texto::RetirarAcentos(l)) + " ";
   mensagem = text::Trim(mensagem);
   const std::string avalista = dfe::texto::RetirarAcentos(t.Sacado.SacadoAvalista.NomeAvalista);
-  const std::string dataMora = regras::DataMoraJuros(t, "ddmmyy");
+  const std::string dataMora = DefineDataMoraJuros(t, "ddmmyy");
   const std::string i1 = text::Trim(t.Instrucao1);
   const std::string i2 = text::Trim(t.Instrucao2);
   if (i1 == "94" || i2 == "94")

@@ -115,7 +115,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {58, 1, P::Texto, "Carteira", [](const C& x) { return x.T().Carteira == "9" ? std::string("1") : x.T().Carteira; }},
     {59, 1, P::Numerico, "0"}, {60, 1, P::Texto, ""},
     {61, 1, P::Texto, "Emissao", [](const C& x) { return Dados(x).Emissao; }},
-    {62, 1, P::Texto, "Distribuicao", [](const C& x) { return regras::TipoDistribuicao(x.T()); }},
+    {62, 1, P::Texto, "Distribuicao", [](const C& x) { return x.Layout.DefineTipoDistribuicao(x.T()); }},
     {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
     {78, 8, P::Numerico, "Vencimento", [](const C& x) { return Data(x.T().Vencimento); }},
     {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},

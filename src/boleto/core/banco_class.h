@@ -71,6 +71,18 @@ class TFiscBancoClass {
   // The beneficiary's document kind: "2" when its TipoDocumento is 2,
   // otherwise the traditional "1".
   virtual std::string DefineTipoDocumento();
+  // The codes and dates the remittance records write for a title: the
+  // guarantor's person ("1", "2", "9", else "0"), who distributes the slip,
+  // the title's characteristic, the acceptance letter ("A" / "N"), the
+  // interest code, and the interest and fine start dates in `formato`
+  // (zeros of the format's length when there is none).
+  virtual std::string DefineTipoSacadoAvalista(const TFiscTitulo& titulo);
+  virtual std::string DefineTipoDistribuicao(const TFiscTitulo& titulo);
+  virtual std::string DefineCaracTitulo(const TFiscTitulo& titulo);
+  virtual std::string DefineAceiteRemessa(const TFiscTitulo& titulo);
+  virtual std::string DefineCodigoMoraJuros(const TFiscTitulo& titulo);
+  virtual std::string DefineDataMoraJuros(const TFiscTitulo& titulo, std::string_view formato);
+  virtual std::string DefineDataMulta(const TFiscTitulo& titulo, std::string_view formato);
   virtual std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo);
   virtual TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo);
   virtual std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo);
