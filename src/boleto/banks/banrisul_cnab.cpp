@@ -123,7 +123,7 @@ const Registro kDetalhe400(400, {
 });
 const Registro kTrailer400(400, {
     {1, 1, P::Numerico, "9"}, {2, 26, P::TextoLivre, ""},
-    {28, 13, P::Numerico, "Total", [](const C& x) { return Num(Banrisul(x).TotalRemessa400); }},
+    {28, 13, P::Numerico, "Total", [](const C& x) { return Centavos(Banrisul(x).TotalRemessa400); }},
     {41, 354, P::TextoLivre, ""},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
@@ -405,7 +405,7 @@ void TFiscBanrisul::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::s
   x.Titulo = &t;
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
   x.Movimento = cnab::Movimento(kMovimentos400, t.OcorrenciaOriginal.Tipo, "01");
-  TotalRemessa400 += CentavosPar(t.ValorDocumento);
+  TotalRemessa400 += t.ValorDocumento;
   remessa.push_back(regras::Maiusculas400(kDetalhe400.Montar(x)));
 }
 

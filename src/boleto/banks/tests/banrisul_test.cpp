@@ -85,6 +85,10 @@ TEST_F(Banrisul, Remittance400) {
   EXPECT_EQ(At(lines[3], 28, 13), "0000000030000");
   boleto.DirArqRemessa = ::testing::TempDir();
   EXPECT_EQ(At(Write("banrisul-400-b.rem")[3], 28, 13), "0000000030000") << "each remittance counts from 0";
+  // The total is summed in reais and rounded once: two titles of 10,005
+  // make 20,01, not twice 10,00.
+  a.ValorDocumento = b.ValorDocumento = 100050;
+  EXPECT_EQ(At(Write("banrisul-400-c.rem")[3], 28, 13), "0000000002001");
 }
 
 // A title's segments carry "*****" where their number goes; the trailer
