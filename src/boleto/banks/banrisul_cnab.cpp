@@ -527,12 +527,18 @@ std::string TFiscBanrisul::GerarRegistroTrailler240(std::vector<std::string>& re
   X x = Contexto(*this, Boleto());
   // The list holds the header's entry and one per title: a title's amount
   // is read back from its segment P, and its segments are numbered in order.
+  // Only the placeholder at 9-13 of a record is a number's place: the same
+  // text inside a name or a message stays as keyed.
   int64_t sequencia = 0;
   for (std::string& entrada : remessa) {
     if (Campo(entrada, 14, 1) == "P") x.Total += InteiroOuZero(Campo(entrada, 86, 15));
-    for (size_t p = entrada.find(kSequenciaPendente); p != std::string::npos;
-         p = entrada.find(kSequenciaPendente, p + 5))
-      entrada.replace(p, 5, text::FitLeft(Num(++sequencia), 5, '0'));
+    for (size_t inicio = 0; inicio < entrada.size();) {
+      if (entrada.compare(inicio + 8, 5, kSequenciaPendente) == 0)
+        entrada.replace(inicio + 8, 5, text::FitLeft(Num(++sequencia), 5, '0'));
+      const size_t fim = entrada.find("\r\n", inicio);
+      if (fim == std::string::npos) break;
+      inicio = fim + 2;
+    }
   }
   x.Registros = 2 * static_cast<int64_t>(remessa.size()) + FiQtdSegmentoR + FiQtdSegmentoY;
   x.Titulos = static_cast<int64_t>(remessa.size()) - 1;

@@ -99,6 +99,7 @@ TEST_F(Banrisul, TrailerNumbersTheSegmentsAndTotalsTheList) {
   TFiscTitulo& a = Title("1");
   a.PercentualMulta = 2;
   TFiscTitulo& b = Title("2");
+  b.Sacado.NomeSacado = "Loja *****";
   std::vector<std::string> lista{Layout().GerarRegistroHeader240(1)};
   for (TFiscTitulo* t : {&a, &b}) {
     lista.push_back(Layout().GerarRegistroTransacao240(*t));
@@ -113,6 +114,7 @@ TEST_F(Banrisul, TrailerNumbersTheSegmentsAndTotalsTheList) {
     for (const std::string& r : text::Split(text::ReplaceAll(lista[i], "\r\n", "\n"), '\n'))
       letras += At(r, 14, 1) + At(r, 9, 5);
   EXPECT_EQ(letras, "P00001Q00002R00003P00004Q00005");
+  EXPECT_NE(lista[2].find("Loja *****"), std::string::npos) << "a payer's name is no number's place";
   EXPECT_EQ(At(trailer, 18, 29), "000007" "000002" "00000000000027345");
   EXPECT_EQ(Layout().FiQtdSegmentoR, 0);
 }
