@@ -458,7 +458,7 @@ std::string TFiscBancoAilos::GerarRegistroTransacao240(TFiscTitulo& t) {
   return regras::Linhas(registros);
 }
 
-std::string TFiscBancoAilos::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+std::string TFiscBancoAilos::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
   const int64_t titulos = remessa.empty() ? 0 : static_cast<int64_t>(remessa.size()) - 1;
   const int64_t registros = 2 * titulos + fCountRegR + fCountRegS;
   QtdRegsLote = 0;

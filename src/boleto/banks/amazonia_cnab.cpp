@@ -307,7 +307,7 @@ std::string TFiscBancoAmazonia::GerarRegistroTransacao240(TFiscTitulo& t) {
   return regras::Linhas(registros);
 }
 
-std::string TFiscBancoAmazonia::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+std::string TFiscBancoAmazonia::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
   const int64_t titulos = static_cast<int64_t>(remessa.size()) - 1;
   X x = Contexto(*this, Boleto());
   x.Registros = 3 * titulos + 2;

@@ -381,7 +381,7 @@ std::string TFiscBancoBrasil::GerarRegistroTransacao240(TFiscTitulo& t) {
   return regras::Linhas(registros);
 }
 
-std::string TFiscBancoBrasil::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+std::string TFiscBancoBrasil::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
   const int64_t titulos = static_cast<int64_t>(remessa.size()) - 1;
   const int64_t mensagens = QtMsg;
   QtMsg = 0;

@@ -348,7 +348,7 @@ std::string TFiscBancoBrasilSICOOB::GerarRegistroTransacao240(TFiscTitulo& t) {
   return p + "\r\n" + kSegmentoQ.Montar(x);
 }
 
-std::string TFiscBancoBrasilSICOOB::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+std::string TFiscBancoBrasilSICOOB::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
   for (const auto& t : x.Boleto.ListadeBoletos()) x.Total += t->ValorDocumento;
   x.Registros = 2 * static_cast<int64_t>(remessa.size());

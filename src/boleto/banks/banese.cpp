@@ -409,7 +409,7 @@ std::string TFiscBancoBanese::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia t
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscBancoBanese::GerarRegistroHeader400(int, std::vector<std::string>& remessa) {
-  remessa.push_back(kHeader400.Montar(Contexto(*this, Boleto())));
+  remessa.push_back(regras::Maiusculas400(kHeader400.Montar(Contexto(*this, Boleto()))));
 }
 
 void TFiscBancoBanese::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -421,12 +421,12 @@ void TFiscBancoBanese::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std
   x.EmissaoCliente = emissao == TFiscResponEmissao::tbCliEmite || emissao == TFiscResponEmissao::tbBancoNaoReemite ||
                      emissao == TFiscResponEmissao::tbBancoPreEmite;
   x.Instrucoes = asbace::Instrucoes400(t);
-  remessa.push_back(kDetalhe400.Montar(x));
+  remessa.push_back(regras::Maiusculas400(kDetalhe400.Montar(x)));
 }
 
 void TFiscBancoBanese::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   TFiscRemessaBanese x = Contexto(*this, Boleto());
-  asbace::Trailer400().Acrescentar(x, remessa);
+  regras::AcrescentarMaiusculas400(asbace::Trailer400(), x, remessa);
 }
 
 void TFiscBancoBanese::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -475,7 +475,7 @@ std::string TFiscBancoBanese::GerarRegistroTransacao240(TFiscTitulo& t) {
   return regras::Linhas(registros);
 }
 
-std::string TFiscBancoBanese::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+std::string TFiscBancoBanese::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
   TFiscRemessaBanese x = Contexto(*this, Boleto());
   x.Registros = fQtRegLote + 2;
   x.Titulos = remessa.empty() ? 0 : static_cast<int64_t>(remessa.size()) - 1;

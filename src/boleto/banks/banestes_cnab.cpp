@@ -98,7 +98,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {61, 1, P::Numerico, "Emissao", [](const C& x) {
        const TFiscResponEmissao e = x.Cedente.ResponEmissao;
        return std::string(e == TFiscResponEmissao::tbCliEmite ? "2" : e == TFiscResponEmissao::tbBancoEmite ? "1" : "4"); }},
-    {62, 1, P::Numerico, "Distribuicao", [](const C& x) { return regras::TipoDistribuicao(x.T()); }},
+    {62, 1, P::Numerico, "Distribuicao", [](const C& x) { return x.Layout.DefineTipoDistribuicao(x.T()); }},
     {63, 15, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
     {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
@@ -191,7 +191,7 @@ const Registro kDetalhe400 = asbace::Detalhe400({
     "021", fonte::CNPJCPFCedente, Conta400, NossoNumero,
     asbace::Carteira400,
     [](const C& x) { return std::string(x.T().CodigoMoraJuros == TFiscCodigoJuros::cjValorDia ? "0" : "1"); },
-    P::Texto});
+    P::TextoLivre});
 
 X Contexto(TFiscBancoBanestes& banco, TFiscBoleto& b) {
   X x{{banco, b, b.Cedente}};
@@ -321,7 +321,7 @@ std::string TFiscBancoBanestes::GerarRegistroTransacao240(TFiscTitulo& t) {
   return regras::Linhas(registros);
 }
 
-std::string TFiscBancoBanestes::GerarRegistroTrailler240(const std::vector<std::string>& /*remessa*/) {
+std::string TFiscBancoBanestes::GerarRegistroTrailler240(std::vector<std::string>& /*remessa*/) {
   const X x = Contexto(*this, Boleto());
   return kTraillerLote.Montar(x) + "\r\n" + kTraillerArquivo.Montar(x);
 }
@@ -373,7 +373,7 @@ void TFiscBancoBanestes::LerRetorno240(const std::vector<std::string>& retorno) 
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscBancoBanestes::GerarRegistroHeader400(int /*numeroRemessa*/, std::vector<std::string>& remessa) {
-  remessa.push_back(kHeader400.Montar(Contexto(*this, Boleto())));
+  remessa.push_back(regras::Maiusculas400(kHeader400.Montar(Contexto(*this, Boleto()))));
 }
 
 void TFiscBancoBanestes::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -384,12 +384,12 @@ void TFiscBancoBanestes::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
   x.EmissaoCliente = x.Cedente.ResponEmissao == TFiscResponEmissao::tbCliEmite ||
                      x.Cedente.ResponEmissao == TFiscResponEmissao::tbBancoNaoReemite;
   x.Instrucoes = asbace::Instrucoes400(t);
-  remessa.push_back(kDetalhe400.Montar(x));
+  remessa.push_back(regras::Maiusculas400(kDetalhe400.Montar(x)));
 }
 
 void TFiscBancoBanestes::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
-  asbace::Trailer400().Acrescentar(x, remessa);
+  regras::AcrescentarMaiusculas400(asbace::Trailer400(), x, remessa);
 }
 
 void TFiscBancoBanestes::LerRetorno400(const std::vector<std::string>& retorno) {

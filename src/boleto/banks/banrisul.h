@@ -14,8 +14,9 @@ class TFiscBanrisul : public TFiscBancoClass {
   // Segments R and Y of the CNAB 240 batch being written.
   int FiQtdSegmentoR = 0;
   int FiQtdSegmentoY = 0;
-  // Sum of the CNAB 400 details since the last header, in cents.
-  int64_t TotalRemessa400 = 0;
+  // Sum of the CNAB 400 details' amounts since the last header, in reais
+  // (the trailer rounds the sum to cents once).
+  TFiscMoeda TotalRemessa400 = 0;
 
   void EhObrigatorioAgenciaDV() override {}
   QUINVO_BANCO_CAMPOS;
@@ -29,8 +30,6 @@ class TFiscBanrisul : public TFiscBancoClass {
   QUINVO_BANCO_CNAB;
 
  private:
-  int fSequencia = 0;     // the last segment number of the batch
-  int64_t fTotal240 = 0;  // the batch's titles, in cents
   bool NovoLayout() const { return LayoutVersaoArquivo >= 103; }
 };
 

@@ -20,6 +20,9 @@ namespace {
 using namespace cnab::layout_names;
 using cnab::Primeiros;
 
+// Where a segment's number belongs until the trailer numbers the batch.
+constexpr const char* kSequenciaPendente = "*****";
+
 // What Banrisul's records are written from besides the title: the values
 // a title's remittance works out once, and the trailers' counts.
 struct TFiscRemessaBanrisul : C {
@@ -52,76 +55,76 @@ std::string Identificacao(const C& x) {
 }
 
 const Registro kHeader400(400, {
-    {1, 9, P::Texto, "01REMESSA"}, {10, 17, P::Texto, ""},
+    {1, 9, P::TextoLivre, "01REMESSA"}, {10, 17, P::TextoLivre, ""},
     {27, 13, P::Numerico, "Identificacao", Identificacao},
-    {40, 7, P::Texto, ""},
-    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
-    {77, 11, P::Texto, "041BANRISUL"}, {88, 7, P::Texto, ""},
+    {40, 7, P::TextoLivre, ""},
+    {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
+    {77, 11, P::TextoLivre, "041BANRISUL"}, {88, 7, P::TextoLivre, ""},
     {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
-    {101, 294, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+    {101, 294, P::TextoLivre, ""}, {395, 6, P::Numerico, "000001"},
 });
 const Registro kDetalhe400(400, {
-    {1, 1, P::Numerico, "1"}, {2, 16, P::Texto, ""},
+    {1, 1, P::Numerico, "1"}, {2, 16, P::TextoLivre, ""},
     {18, 13, P::Numerico, "Identificacao", Identificacao},
-    {31, 7, P::Texto, ""},
-    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {31, 7, P::TextoLivre, ""},
+    {38, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     // The number filled with zeros on the right, its two digits apart.
-    {63, 8, P::Texto, "NossoNumero", [](const C& x) { return Primeiros(text::PadRight(x.T().NossoNumero, 8, '0'), 8); }},
+    {63, 8, P::TextoLivre, "NossoNumero", [](const C& x) { return Primeiros(text::PadRight(x.T().NossoNumero, 8, '0'), 8); }},
     {71, 2, P::Numerico, "Digitos", [](const C& x) {
        return TFiscBanrisul::CalculaDigitosChaveASBACE(text::FitLeft(x.T().NossoNumero, 8, '0')); }},
-    {73, 32, P::Texto, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
-    {105, 3, P::Texto, ""},
-    {108, 1, P::Texto, "Carteira", [](const C& x) {
+    {73, 32, P::TextoLivre, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
+    {105, 3, P::TextoLivre, ""},
+    {108, 1, P::TextoLivre, "Carteira", [](const C& x) {
        const TFiscCaracTitulo k = x.T().CaracTitulo;
        return std::string(k == TFiscCaracTitulo::tcVinculada ? "C" : k == TFiscCaracTitulo::tcVendor ? "F" : "1"); }},
     {109, 2, P::Numerico, "Movimento", fonte::Movimento},
-    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {111, 10, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
-    {140, 3, P::Numerico, "041"}, {143, 5, P::Texto, ""},
+    {140, 3, P::Numerico, "041"}, {143, 5, P::TextoLivre, ""},
     {148, 2, P::Numerico, "Emissao", [](const C& x) {
        const TFiscResponEmissao e = x.Cedente.ResponEmissao;
        return std::string(e == TFiscResponEmissao::tbBancoEmite ? "06" : e == TFiscResponEmissao::tbBancoReemite ? "04" : "08"); }},
-    {150, 1, P::Texto, "Aceite", fonte::Aceite},
+    {150, 1, P::TextoLivre, "Aceite", fonte::Aceite},
     {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
-    {157, 2, P::Texto, "Instrucao1", [](const C& x) { return Instrucao(x.T().Instrucao1); }},
-    {159, 2, P::Texto, "Instrucao2", [](const C& x) { return Instrucao(x.T().Instrucao2); }},
-    {161, 1, P::Texto, "CodigoMora", [](const C& x) { return Primeiros(text::Trim(x.T().CodigoMora), 1); }},
-    {162, 12, P::Texto, "ValorMora", [](const C& x) { return OuBrancos(x.T().ValorMoraJuros > 0, Vezes100(x.T().ValorMoraJuros), 12); }},
-    {174, 6, P::Texto, "DataDesconto", [](const C& x) { return OuBrancos(x.T().DataDesconto != 0, D6(x.T().DataDesconto), 6); }},
-    {180, 13, P::Texto, "ValorDesconto", [](const C& x) { return OuBrancos(x.T().ValorDesconto > 0, Centavos(x.T().ValorDesconto), 13); }},
-    {193, 13, P::Texto, "ValorIOF", [](const C& x) { return OuBrancos(x.T().ValorIOF > 0, Centavos(x.T().ValorIOF), 13); }},
-    {206, 13, P::Texto, "ValorAbatimento", [](const C& x) {
+    {157, 2, P::TextoLivre, "Instrucao1", [](const C& x) { return Instrucao(x.T().Instrucao1); }},
+    {159, 2, P::TextoLivre, "Instrucao2", [](const C& x) { return Instrucao(x.T().Instrucao2); }},
+    {161, 1, P::TextoLivre, "CodigoMora", [](const C& x) { return Primeiros(text::Trim(x.T().CodigoMora), 1); }},
+    {162, 12, P::TextoLivre, "ValorMora", [](const C& x) { return OuBrancos(x.T().ValorMoraJuros > 0, Vezes100(x.T().ValorMoraJuros), 12); }},
+    {174, 6, P::TextoLivre, "DataDesconto", [](const C& x) { return OuBrancos(x.T().DataDesconto != 0, D6(x.T().DataDesconto), 6); }},
+    {180, 13, P::TextoLivre, "ValorDesconto", [](const C& x) { return OuBrancos(x.T().ValorDesconto > 0, Centavos(x.T().ValorDesconto), 13); }},
+    {193, 13, P::TextoLivre, "ValorIOF", [](const C& x) { return OuBrancos(x.T().ValorIOF > 0, Centavos(x.T().ValorIOF), 13); }},
+    {206, 13, P::TextoLivre, "ValorAbatimento", [](const C& x) {
        return OuBrancos(x.T().ValorAbatimento > 0, Centavos(x.T().ValorAbatimento), 13); }},
     {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
     {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-    {235, 35, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {270, 5, P::Texto, ""},
-    {275, 40, P::Texto, "Endereco", Endereco},
-    {315, 7, P::Texto, ""},
+    {235, 35, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {270, 5, P::TextoLivre, ""},
+    {275, 40, P::TextoLivre, "Endereco", Endereco},
+    {315, 7, P::TextoLivre, ""},
     // The fine rate in tenths of a percent.
-    {322, 3, P::Texto, "Multa", [](const C& x) {
+    {322, 3, P::TextoLivre, "Multa", [](const C& x) {
        return OuBrancos(x.T().PercentualMulta > 0, Num(static_cast<int64_t>(std::nearbyint(x.T().PercentualMulta * 10))), 3); }},
     {325, 2, P::Numerico, "DiasMora", [](const C& x) {
        const TFiscTitulo& t = x.T();
        return t.DataMoraJuros > 0 && t.DataMoraJuros > t.Vencimento ? Dias2(regras::Dias(t.Vencimento, t.DataMoraJuros))
                                                                     : std::string("00"); }},
-    {327, 8, P::Texto, "CEP", [](const C& x) { return Primeiros(text::PadRight(text::OnlyDigits(x.S().CEP), 8, '0'), 8); }},
-    {335, 15, P::Texto, "Cidade", fonte::Cidade},
-    {350, 2, P::Texto, "UF", fonte::UF},
-    {352, 18, P::Texto, ""},
-    {370, 2, P::Texto, "DiasProtesto", [](const C& x) {
+    {327, 8, P::TextoLivre, "CEP", [](const C& x) { return Primeiros(text::PadRight(text::OnlyDigits(x.S().CEP), 8, '0'), 8); }},
+    {335, 15, P::TextoLivre, "Cidade", fonte::Cidade},
+    {350, 2, P::TextoLivre, "UF", fonte::UF},
+    {352, 18, P::TextoLivre, ""},
+    {370, 2, P::TextoLivre, "DiasProtesto", [](const C& x) {
        const TFiscTitulo& t = x.T();
        return Protesto400(t) ? Dias2(regras::Dias(t.Vencimento, t.DataProtesto))
               : Baixa400(t)  ? Dias2(regras::Dias(t.Vencimento, t.DataBaixa))
                              : std::string("  "); }},
-    {372, 23, P::Texto, ""},
+    {372, 23, P::TextoLivre, ""},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 const Registro kTrailer400(400, {
-    {1, 1, P::Numerico, "9"}, {2, 26, P::Texto, ""},
-    {28, 13, P::Numerico, "Total", [](const C& x) { return Num(Banrisul(x).TotalRemessa400); }},
-    {41, 354, P::Texto, ""},
+    {1, 1, P::Numerico, "9"}, {2, 26, P::TextoLivre, ""},
+    {28, 13, P::Numerico, "Total", [](const C& x) { return Centavos(Banrisul(x).TotalRemessa400); }},
+    {41, 354, P::TextoLivre, ""},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 
@@ -384,7 +387,7 @@ std::span<const TFiscCampoCNAB> BanrisulRegistro240(char registro) {
 
 void TFiscBanrisul::GerarRegistroHeader400(int /*numeroRemessa*/, std::vector<std::string>& remessa) {
   TotalRemessa400 = 0;
-  remessa.push_back(kHeader400.Montar(Contexto(*this, Boleto())));
+  remessa.push_back(regras::Maiusculas400(kHeader400.Montar(Contexto(*this, Boleto()))));
 }
 
 void TFiscBanrisul::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -402,13 +405,13 @@ void TFiscBanrisul::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::s
   x.Titulo = &t;
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
   x.Movimento = cnab::Movimento(kMovimentos400, t.OcorrenciaOriginal.Tipo, "01");
-  TotalRemessa400 += CentavosPar(t.ValorDocumento);
-  remessa.push_back(kDetalhe400.Montar(x));
+  TotalRemessa400 += t.ValorDocumento;
+  remessa.push_back(regras::Maiusculas400(kDetalhe400.Montar(x)));
 }
 
 void TFiscBanrisul::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
-  kTrailer400.Acrescentar(x, remessa);
+  regras::AcrescentarMaiusculas400(kTrailer400, x, remessa);
 }
 
 void TFiscBanrisul::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -446,8 +449,6 @@ void TFiscBanrisul::LerRetorno400(const std::vector<std::string>& retorno) {
 // ---- CNAB 240 ---------------------------------------------------------------
 
 std::string TFiscBanrisul::GerarRegistroHeader240(int numeroRemessa) {
-  fSequencia = 0;
-  fTotal240 = 0;
   FiQtdSegmentoR = FiQtdSegmentoY = 0;
   X x = Contexto(*this, Boleto());
   x.NumeroRemessa = numeroRemessa;
@@ -498,7 +499,6 @@ std::string TFiscBanrisul::GerarRegistroTransacao240(TFiscTitulo& t) {
                    : pix ? "P"
                    : c.IdentDistribuicao == TFiscIdentDistribuicao::tbClienteDistribui ? "2"
                                                                                         : "1";
-  fTotal240 += CentavosPar(t.ValorDocumento);
   std::vector<const Registro*> segmentos{&kSegmentoP, &kSegmentoQ};
   if (t.PercentualMulta > 0) {
     segmentos.push_back(&kSegmentoR);
@@ -512,24 +512,37 @@ std::string TFiscBanrisul::GerarRegistroTransacao240(TFiscTitulo& t) {
     segmentos.push_back(&kSegmentoY52);
     ++FiQtdSegmentoY;
   }
-  // The segments are numbered over the whole batch, in their order.
+  // Each segment carries the placeholder of its number, which the trailer
+  // fills in over the whole batch.
   std::vector<std::string> registros;
   for (const Registro* r : segmentos) {
-    x.Sequencia = ++fSequencia;
-    registros.push_back(r->Montar(x));
+    std::string registro = r->Montar(x);
+    registro.replace(8, 5, kSequenciaPendente);
+    registros.push_back(std::move(registro));
   }
   return regras::Linhas(registros);
 }
 
-std::string TFiscBanrisul::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+std::string TFiscBanrisul::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
-  // The list holds the header's entry and one per title.
+  // The list holds the header's entry and one per title: a title's amount
+  // is read back from its segment P, and its segments are numbered in order.
+  // Only the placeholder at 9-13 of a record is a number's place: the same
+  // text inside a name or a message stays as keyed.
+  int64_t sequencia = 0;
+  for (std::string& entrada : remessa) {
+    if (Campo(entrada, 14, 1) == "P") x.Total += InteiroOuZero(Campo(entrada, 86, 15));
+    for (size_t inicio = 0; inicio < entrada.size();) {
+      if (entrada.compare(inicio + 8, 5, kSequenciaPendente) == 0)
+        entrada.replace(inicio + 8, 5, text::FitLeft(Num(++sequencia), 5, '0'));
+      const size_t fim = entrada.find("\r\n", inicio);
+      if (fim == std::string::npos) break;
+      inicio = fim + 2;
+    }
+  }
   x.Registros = 2 * static_cast<int64_t>(remessa.size()) + FiQtdSegmentoR + FiQtdSegmentoY;
   x.Titulos = static_cast<int64_t>(remessa.size()) - 1;
-  x.Total = fTotal240;
   FiQtdSegmentoR = FiQtdSegmentoY = 0;
-  fSequencia = 0;
-  fTotal240 = 0;
   return kTraillerLote.Montar(x) + "\r\n" + kTraillerArquivo.Montar(x);
 }
 

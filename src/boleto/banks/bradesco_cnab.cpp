@@ -64,7 +64,7 @@ std::vector<cnab::TFiscCampoEscrito> Detalhe(bool nfe) {
       {71, 11, P::Numerico, "NossoNumero", Nosso},
       {82, 1, P::TextoLivre, "Digito", Digito},
       {83, 10, P::Numerico, "DescontoAntDia", [](const C& x) { return Centavos(x.T().ValorDescontoAntDia); }},
-      {93, 1, P::Numerico, "Distribuicao", [](const C& x) { return regras::TipoDistribuicao(x.T()); }},
+      {93, 1, P::Numerico, "Distribuicao", [](const C& x) { return x.Layout.DefineTipoDistribuicao(x.T()); }},
       {94, 12, P::TextoLivre, ""}, {106, 1, P::Numerico, "2"}, {107, 2, P::TextoLivre, ""},
       {109, 2, P::Numerico, "Comando", fonte::Movimento},
       {111, 10, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
@@ -132,15 +132,7 @@ bool Desconto2(const TFiscTitulo& t) { return t.TipoDesconto2 != TFiscTipoDescon
 bool Desconto3(const TFiscTitulo& t) { return t.TipoDesconto3 != TFiscTipoDesconto::tdNaoConcederDesconto; }
 std::string Emissao(const C& x) { return regras::ResponEmissao(x.Cedente); }
 // The title's own characteristic (it starts as the beneficiary's).
-std::string CaracTitulo(const C& x) {
-  switch (x.T().CaracTitulo) {
-    case TFiscCaracTitulo::tcVinculada: return "2";
-    case TFiscCaracTitulo::tcCaucionada: return "3";
-    case TFiscCaracTitulo::tcDescontada: return "4";
-    case TFiscCaracTitulo::tcVendor: return "5";
-    default: return "1";
-  }
-}
+std::string CaracTitulo(const C& x) { return x.Layout.DefineCaracTitulo(x.T()); }
 
 const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {18, 5, P::Numerico, "Agencia", fonte::Agencia},
@@ -163,8 +155,8 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {107, 2, P::TextoLivre, "Especie", [](const C& x) { return x.Layout.DefineEspecieDoc(x.T()); }},
     {109, 1, P::TextoLivre, "Aceite", fonte::Aceite},
     {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
-    {118, 1, P::Numerico, "CodigoMora", [](const C& x) { return regras::CodigoMoraJuros(x.T()); }},
-    {119, 8, P::Numerico, "DataMora", [](const C& x) { return regras::DataMoraJuros(x.T(), "ddmmyyyy"); }},
+    {118, 1, P::Numerico, "CodigoMora", [](const C& x) { return x.Layout.DefineCodigoMoraJuros(x.T()); }},
+    {119, 8, P::Numerico, "DataMora", [](const C& x) { return x.Layout.DefineDataMoraJuros(x.T(), "ddmmyyyy"); }},
     {127, 15, P::Numerico, "ValorMora", [](const C& x) {
        return x.T().ValorMoraJuros > 0 ? Vezes100(x.T().ValorMoraJuros) : std::string("0"); }},
     {142, 1, P::Numerico, "CodigoDesconto", [](const C& x) { return regras::CodigoDesconto(x.T()); }},
@@ -211,7 +203,7 @@ const Registro kSegmentoR(240, cnab::Segmento240("R", {
     {51, 15, P::Numerico, "ValorDesconto3", [](const C& x) {
        return Desconto3(x.T()) && x.T().ValorDesconto3 > 0 ? Centavos(x.T().ValorDesconto3) : std::string("0"); }},
     {66, 1, P::Numerico, "CodigoMulta", [](const C& x) { return regras::CodigoMulta(x.T()); }},
-    {67, 8, P::Numerico, "DataMulta", [](const C& x) { return regras::DataMulta(x.T(), "ddmmyyyy"); }},
+    {67, 8, P::Numerico, "DataMulta", [](const C& x) { return x.Layout.DefineDataMulta(x.T(), "ddmmyyyy"); }},
     {75, 15, P::Numerico, "Multa", [](const C& x) {
        return x.T().PercentualMulta > 0 ? Vezes100(x.T().PercentualMulta) : std::string("0"); }},
     {90, 38, P::Texto, ""}, {128, 8, P::Numerico, "0"}, {136, 64, P::Texto, ""}, {200, 8, P::Numerico, "0"},

@@ -483,7 +483,7 @@ std::string TFiscCaixaEconomica::MontarMensagensSegmentoS(const TFiscTitulo& tit
   return text::PadRight(s, 200);
 }
 
-std::string TFiscCaixaEconomica::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+std::string TFiscCaixaEconomica::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
   x.Registros = QtRegLote + 2;
   x.Titulos = static_cast<int64_t>(remessa.size()) - 1;

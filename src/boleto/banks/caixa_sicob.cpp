@@ -663,7 +663,7 @@ std::string TFiscCaixaEconomicaSICOB::GerarRegistroTransacao240(TFiscTitulo& t) 
   return regras::Linhas(registros);
 }
 
-std::string TFiscCaixaEconomicaSICOB::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+std::string TFiscCaixaEconomicaSICOB::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
   const auto entradas = static_cast<int64_t>(remessa.size());
   X x = Contexto(*this, Boleto());
   x.Registros = 3 * entradas - 1;

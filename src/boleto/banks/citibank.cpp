@@ -438,7 +438,7 @@ std::string TFiscBancoCitiBank::GerarRegistroTransacao240(TFiscTitulo& t) {
   return texto + kSegmentoQ.Montar(x);
 }
 
-std::string TFiscBancoCitiBank::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+std::string TFiscBancoCitiBank::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
   const int64_t n = static_cast<int64_t>(remessa.size());
   TFiscRemessaCiti x = Contexto(*this, Boleto());
   x.Registros = n * 2;

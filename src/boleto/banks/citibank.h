@@ -27,7 +27,7 @@ class TFiscBancoCitiBank : public TFiscBancoClass {
   std::string GerarRegistroHeader240(int numeroRemessa) override;
   void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
   std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
-  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
+  std::string GerarRegistroTrailler240(std::vector<std::string>& remessa) override;
   void LerRetorno400(const std::vector<std::string>& retorno) override;
   void LerRetorno400Transacao4(TFiscTitulo* titulo, const std::string& linha) override;
 

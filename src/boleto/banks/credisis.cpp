@@ -776,7 +776,7 @@ std::string TFiscBancoCredisis::GerarRegistroTransacao240(TFiscTitulo& t) {
   return regras::Linhas(registros);
 }
 
-std::string TFiscBancoCredisis::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+std::string TFiscBancoCredisis::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
   TFiscRemessaCredisis x = Contexto(*this, Boleto());
   const auto e = static_cast<int64_t>(remessa.size());
   x.Registros = 3 * e - 1;

@@ -48,7 +48,7 @@ class TFiscBancoItau : public TFiscBancoClass {
   std::string MontaInstrucoesCNAB400(const TFiscTitulo& titulo, int registros);
   void LerRetorno400(const std::vector<std::string>& retorno) override;
   std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
-  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
+  std::string GerarRegistroTrailler240(std::vector<std::string>& remessa) override;
 
  private:
   bool C240() const;

@@ -46,7 +46,7 @@ std::string Vencimento8(const C& x) { return Data(x.T().Vencimento, "ddmmyyyy");
 std::string Emissao6(const C& x) { return Data(x.T().DataDocumento, "ddmmyy"); }
 std::string Emissao8(const C& x) { return Data(x.T().DataDocumento, "ddmmyyyy"); }
 std::string Valor(const C& x) { return Centavos(x.T().ValorDocumento); }
-std::string Aceite(const C& x) { return regras::AceiteRemessa(x.T()); }
+std::string Aceite(const C& x) { return x.Layout.DefineAceiteRemessa(x.T()); }
 std::string TipoSacado(const C& x) { return static_cast<TFiscBancoItau&>(x.Layout).DefineTipoSacado(x.T()); }
 std::string EnderecoSacado(const C& x) { return Juntar({x.S().Logradouro, x.S().Numero, x.S().Complemento}); }
 std::string DescontoSeHouver(const C& x) { return x.T().ValorDesconto > 0 ? Centavos(x.T().ValorDesconto) : "0"; }
@@ -55,51 +55,51 @@ std::string Abatimento(const C& x) { return Centavos(x.T().ValorAbatimento); }
 std::string DiasItau(const C& x) { return Dados(x).Dias; }
 
 const Registro kHeader(400, {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {1, 11, P::TextoLivre, "01REMESSA01"}, {12, 15, P::TextoLivre, "COBRANCA"},
     {27, 4, P::Numerico, "Agencia", fonte::Agencia}, {31, 2, P::Numerico, "00"},
     {33, 5, P::Numerico, "Conta", fonte::Conta},
     {38, 1, P::Numerico, "ContaDigito", [](const C& x) {
        const std::string& d = x.Cedente.ContaDigito;
        return d.empty() ? std::string("0") : d.substr(0, 1); }},
-    {39, 8, P::Texto, ""}, {47, 30, P::Texto, "Cedente", fonte::NomeCedente}, {77, 3, P::Numerico, "341"},
-    {80, 15, P::Texto, "NomeBanco", [](const C& x) { return x.Layout.Nome; }},
-    {95, 6, P::Numerico, "Data", fonte::DataArquivo6}, {101, 294, P::Texto, ""},
+    {39, 8, P::TextoLivre, ""}, {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente}, {77, 3, P::Numerico, "341"},
+    {80, 15, P::TextoLivre, "NomeBanco", [](const C& x) { return x.Layout.Nome; }},
+    {95, 6, P::Numerico, "Data", fonte::DataArquivo6}, {101, 294, P::TextoLivre, ""},
     {395, 6, P::Numerico, "000001"},
 });
 const Registro kDetalhe(400, {
-    {1, 1, P::Texto, "1"},
+    {1, 1, P::TextoLivre, "1"},
     {2, 2, P::Numerico, "CodigoInscricao", [](const C& x) { return Dados(x).Inscricao; }},
     {4, 14, P::Numerico, "NumeroInscricao", [](const C& x) { return Doc(Dados(x).NumeroInscricao); }},
     {18, 4, P::Numerico, "Agencia", fonte::Agencia}, {22, 2, P::Numerico, "00"},
-    {24, 5, P::Numerico, "Conta", ContaDigitos}, {29, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
-    {30, 4, P::Texto, ""}, {34, 4, P::Numerico, "0000"}, {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {24, 5, P::Numerico, "Conta", ContaDigitos}, {29, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
+    {30, 4, P::TextoLivre, ""}, {34, 4, P::Numerico, "0000"}, {38, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {63, 8, P::Numerico, "NossoNumero", NossoNumeroItau}, {71, 13, P::Numerico, "0"},
-    {84, 3, P::Texto, "Carteira", CarteiraItau}, {87, 21, P::Texto, ""}, {108, 1, P::Texto, "I"},
+    {84, 3, P::TextoLivre, "Carteira", CarteiraItau}, {87, 21, P::TextoLivre, ""}, {108, 1, P::TextoLivre, "I"},
     {109, 2, P::Numerico, "Comando", fonte::Movimento},
-    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {111, 10, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {121, 6, P::Numerico, "Vencimento", Vencimento6}, {127, 13, P::Numerico, "ValorDocumento", Valor},
     {140, 3, P::Numerico, "341"}, {143, 5, P::Numerico, "0"}, {148, 2, P::Numerico, "Especie", EspecieItau},
-    {150, 1, P::Texto, "Aceite", Aceite}, {151, 6, P::Numerico, "DataDocumento", Emissao6},
+    {150, 1, P::TextoLivre, "Aceite", Aceite}, {151, 6, P::Numerico, "DataDocumento", Emissao6},
     {157, 2, P::Numerico, "Instrucao1", [](const C& x) { return text::Trim(x.T().Instrucao1); }},
     {159, 2, P::Numerico, "Instrucao2", [](const C& x) { return text::Trim(x.T().Instrucao2); }},
     {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
     {174, 6, P::Numerico, "DataDesconto", [](const C& x) { return regras::DataDesconto(x.T(), "ddmmyy"); }},
     {180, 13, P::Numerico, "ValorDesconto", DescontoSeHouver}, {193, 13, P::Numerico, "ValorIOF", IOF},
     {206, 13, P::Numerico, "ValorAbatimento", Abatimento}, {219, 2, P::Numerico, "TipoSacado", TipoSacado},
-    {221, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado}, {235, 30, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {265, 10, P::Texto, ""}, {275, 40, P::Texto, "Endereco", EnderecoSacado},
-    {315, 12, P::Texto, "Bairro", fonte::Bairro}, {327, 8, P::Numerico, "CEP", fonte::CEP},
-    {335, 15, P::Texto, "Cidade", fonte::Cidade}, {350, 2, P::Texto, "UF", fonte::UF},
-    {352, 40, P::Texto, "Mensagem", [](const C& x) { return Dados(x).Area; }},
-    {392, 2, P::Numerico, "Dias", DiasItau}, {394, 1, P::Texto, ""},
+    {221, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado}, {235, 30, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {265, 10, P::TextoLivre, ""}, {275, 40, P::TextoLivre, "Endereco", EnderecoSacado},
+    {315, 12, P::TextoLivre, "Bairro", fonte::Bairro}, {327, 8, P::Numerico, "CEP", fonte::CEP},
+    {335, 15, P::TextoLivre, "Cidade", fonte::Cidade}, {350, 2, P::TextoLivre, "UF", fonte::UF},
+    {352, 40, P::TextoLivre, "Mensagem", [](const C& x) { return Dados(x).Area; }},
+    {392, 2, P::Numerico, "Dias", DiasItau}, {394, 1, P::TextoLivre, ""},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 const Registro kMulta(400, {
-    {1, 1, P::Texto, "2"},
+    {1, 1, P::TextoLivre, "2"},
     {2, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().MultaValorFixo ? "1" : "2"); }},
     {3, 8, P::Numerico, "DataMulta", [](const C& x) { return Data(x.T().DataMulta, "ddmmyyyy"); }},
     {11, 13, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
-    {24, 371, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+    {24, 371, P::TextoLivre, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 const Registro kPix(400, {
     {1, 1, P::Texto, "3"},
@@ -110,56 +110,56 @@ const Registro kPix(400, {
     {143, 252, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 const Registro kEmail(400, {
-    {1, 1, P::Texto, "5"}, {2, 120, P::Texto, "Email", [](const C& x) { return x.S().Email; }},
-    {122, 2, P::Numerico, "TipoAvalista", [](const C& x) { return regras::TipoSacadoAvalista(x.T()); }},
+    {1, 1, P::TextoLivre, "5"}, {2, 120, P::TextoLivre, "Email", [](const C& x) { return x.S().Email; }},
+    {122, 2, P::Numerico, "TipoAvalista", [](const C& x) { return x.Layout.DefineTipoSacadoAvalista(x.T()); }},
     {124, 14, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
-    {138, 40, P::Texto, "Endereco", [](const C& x) {
+    {138, 40, P::TextoLivre, "Endereco", [](const C& x) {
        const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
        return Juntar({a.Logradouro, a.Numero, a.Complemento}); }},
-    {178, 12, P::Texto, "Bairro", [](const C& x) { return x.S().SacadoAvalista.Bairro; }},
+    {178, 12, P::TextoLivre, "Bairro", [](const C& x) { return x.S().SacadoAvalista.Bairro; }},
     {190, 8, P::Numerico, "CEP", [](const C& x) { return text::OnlyDigits(x.S().SacadoAvalista.CEP); }},
-    {198, 15, P::Texto, "Cidade", [](const C& x) { return x.S().SacadoAvalista.Cidade; }},
-    {213, 2, P::Texto, "UF", [](const C& x) { return x.S().SacadoAvalista.UF; }}, {215, 139, P::Texto, ""},
+    {198, 15, P::TextoLivre, "Cidade", [](const C& x) { return x.S().SacadoAvalista.Cidade; }},
+    {213, 2, P::TextoLivre, "UF", [](const C& x) { return x.S().SacadoAvalista.UF; }}, {215, 139, P::TextoLivre, ""},
     // Blank, not zero, when there is no second or third discount.
-    {354, 6, P::Texto, "DataDesconto2", [](const C& x) {
+    {354, 6, P::TextoLivre, "DataDesconto2", [](const C& x) {
        return x.T().ValorDesconto2 > 0 ? Data(x.T().DataDesconto2, "ddmmyy") : std::string(); }},
-    {360, 13, P::Texto, "ValorDesconto2", [](const C& x) {
+    {360, 13, P::TextoLivre, "ValorDesconto2", [](const C& x) {
        return x.T().ValorDesconto2 > 0 ? text::PadLeft(Centavos(x.T().ValorDesconto2), 13, '0') : std::string(); }},
-    {373, 6, P::Texto, "DataDesconto3", [](const C& x) {
+    {373, 6, P::TextoLivre, "DataDesconto3", [](const C& x) {
        return x.T().ValorDesconto3 > 0 ? Data(x.T().DataDesconto3, "ddmmyy") : std::string(); }},
-    {379, 13, P::Texto, "ValorDesconto3", [](const C& x) {
+    {379, 13, P::TextoLivre, "ValorDesconto3", [](const C& x) {
        return x.T().ValorDesconto3 > 0 ? text::PadLeft(Centavos(x.T().ValorDesconto3), 13, '0') : std::string(); }},
-    {392, 3, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+    {392, 3, P::TextoLivre, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 const Registro kDetalhe61(400, {
-    {1, 2, P::Texto, "61"}, {3, 4, P::Numerico, "Agencia", fonte::Agencia}, {7, 2, P::Numerico, "00"},
-    {9, 5, P::Numerico, "Conta", ContaDigitos}, {14, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
-    {15, 3, P::Texto, "Carteira", [](const C& x) { return text::PadLeft(x.T().Carteira, 3, ' '); }},
+    {1, 2, P::TextoLivre, "61"}, {3, 4, P::Numerico, "Agencia", fonte::Agencia}, {7, 2, P::Numerico, "00"},
+    {9, 5, P::Numerico, "Conta", ContaDigitos}, {14, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
+    {15, 3, P::TextoLivre, "Carteira", [](const C& x) { return text::PadLeft(x.T().Carteira, 3, ' '); }},
     {18, 8, P::Numerico, "NossoNumero", NossoNumeroItau},
-    {26, 1, P::Texto, "Digito", [](const C& x) { return Dados(x).Digito; }}, {27, 1, P::Numerico, "0"},
-    {28, 4, P::Texto, "R$"}, {32, 13, P::Numerico, "ValorDocumento", Valor},
-    {45, 10, P::Texto, "SeuNumero", fonte::SeuNumero}, {55, 6, P::Numerico, "Vencimento", Vencimento6},
-    {61, 2, P::Numerico, "Especie", EspecieItau}, {63, 1, P::Texto, "Aceite", Aceite},
+    {26, 1, P::TextoLivre, "Digito", [](const C& x) { return Dados(x).Digito; }}, {27, 1, P::Numerico, "0"},
+    {28, 4, P::TextoLivre, "R$"}, {32, 13, P::Numerico, "ValorDocumento", Valor},
+    {45, 10, P::TextoLivre, "SeuNumero", fonte::SeuNumero}, {55, 6, P::Numerico, "Vencimento", Vencimento6},
+    {61, 2, P::Numerico, "Especie", EspecieItau}, {63, 1, P::TextoLivre, "Aceite", Aceite},
     {64, 6, P::Numerico, "DataDocumento", Emissao6}, {70, 2, P::Numerico, "TipoSacado", TipoSacado},
-    {72, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado}, {87, 30, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {117, 9, P::Texto, ""}, {126, 40, P::Texto, "Endereco", EnderecoSacado},
-    {166, 12, P::Texto, "Bairro", fonte::Bairro}, {178, 8, P::Numerico, "CEP", fonte::CEP},
-    {186, 15, P::Texto, "Cidade", fonte::Cidade}, {201, 2, P::Texto, "UF", fonte::UF},
-    {203, 30, P::Texto, "NomeAvalista", fonte::NomeAvalista}, {233, 4, P::Texto, ""},
-    {237, 55, P::Texto, "LocalPagamento", [](const C& x) { return x.T().LocalPagamento; }},
-    {292, 55, P::Texto, ""}, {347, 2, P::Numerico, "01"},
-    {349, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista}, {364, 31, P::Texto, ""},
+    {72, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado}, {87, 30, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {117, 9, P::TextoLivre, ""}, {126, 40, P::TextoLivre, "Endereco", EnderecoSacado},
+    {166, 12, P::TextoLivre, "Bairro", fonte::Bairro}, {178, 8, P::Numerico, "CEP", fonte::CEP},
+    {186, 15, P::TextoLivre, "Cidade", fonte::Cidade}, {201, 2, P::TextoLivre, "UF", fonte::UF},
+    {203, 30, P::TextoLivre, "NomeAvalista", fonte::NomeAvalista}, {233, 4, P::TextoLivre, ""},
+    {237, 55, P::TextoLivre, "LocalPagamento", [](const C& x) { return dfe::texto::RetirarAcentos(x.T().LocalPagamento); }},
+    {292, 55, P::TextoLivre, ""}, {347, 2, P::Numerico, "01"},
+    {349, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista}, {364, 31, P::TextoLivre, ""},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 std::string LinhaMensagem(const C& x, size_t i) { return i < x.T().Mensagem.size() ? x.T().Mensagem[i] : std::string(); }
 const Registro kMensagens62(400, {
-    {1, 2, P::Texto, "62"},
-    {3, 69, P::Texto, "Linha1", [](const C& x) { return LinhaMensagem(x, 0); }},
-    {72, 69, P::Texto, "Linha2", [](const C& x) { return LinhaMensagem(x, 1); }},
-    {141, 69, P::Texto, "Linha3", [](const C& x) { return LinhaMensagem(x, 2); }},
-    {210, 69, P::Texto, "Linha4", [](const C& x) { return LinhaMensagem(x, 3); }},
-    {279, 69, P::Texto, "Linha5", [](const C& x) { return LinhaMensagem(x, 4); }},
-    {348, 47, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+    {1, 2, P::TextoLivre, "62"},
+    {3, 69, P::TextoLivre, "Linha1", [](const C& x) { return LinhaMensagem(x, 0); }},
+    {72, 69, P::TextoLivre, "Linha2", [](const C& x) { return LinhaMensagem(x, 1); }},
+    {141, 69, P::TextoLivre, "Linha3", [](const C& x) { return LinhaMensagem(x, 2); }},
+    {210, 69, P::TextoLivre, "Linha4", [](const C& x) { return LinhaMensagem(x, 3); }},
+    {279, 69, P::TextoLivre, "Linha5", [](const C& x) { return LinhaMensagem(x, 4); }},
+    {348, 47, P::TextoLivre, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 
 const Registro kSegmentoP(240, cnab::Segmento240("P", {
@@ -172,7 +172,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {78, 8, P::Numerico, "Vencimento", Vencimento8}, {86, 15, P::Numerico, "ValorDocumento", Valor},
     {101, 6, P::Numerico, "0"}, {107, 2, P::Texto, "Especie", EspecieItau}, {109, 1, P::Texto, "Aceite", Aceite},
     {110, 8, P::Numerico, "DataDocumento", Emissao8}, {118, 1, P::Numerico, "0"},
-    {119, 8, P::Numerico, "DataMora", [](const C& x) { return regras::DataMoraJuros(x.T(), "ddmmyyyy"); }},
+    {119, 8, P::Numerico, "DataMora", [](const C& x) { return x.Layout.DefineDataMoraJuros(x.T(), "ddmmyyyy"); }},
     {127, 15, P::Numerico, "ValorMora", [](const C& x) {
        return x.T().ValorMoraJuros > 0 ? Vezes100(x.T().ValorMoraJuros) : std::string("0"); }},
     {142, 1, P::Numerico, "0"},
@@ -194,7 +194,7 @@ const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {74, 40, P::Texto, "Endereco", EnderecoSacado}, {114, 15, P::Texto, "Bairro", fonte::Bairro},
     {129, 8, P::Numerico, "CEP", fonte::CEP}, {137, 15, P::Texto, "Cidade", fonte::Cidade},
     {152, 2, P::Texto, "UF", fonte::UF},
-    {154, 1, P::Numerico, "TipoAvalista", [](const C& x) { return regras::TipoSacadoAvalista(x.T()); }},
+    {154, 1, P::Numerico, "TipoAvalista", [](const C& x) { return x.Layout.DefineTipoSacadoAvalista(x.T()); }},
     {155, 15, P::Numerico, "CNPJCPFAvalista", [](const C& x) { return x.S().SacadoAvalista.CNPJCPF; }},
     {170, 30, P::Texto, "NomeAvalista", fonte::NomeAvalista}, {200, 10, P::Texto, ""}, {210, 3, P::Numerico, "000"},
     {213, 28, P::Texto, ""},
@@ -315,7 +315,7 @@ std::span<const TFiscCampoCNAB> ItauRegistro(char registro) {
 }
 
 void TFiscBancoItau::GerarRegistroHeader400(int /*numeroRemessa*/, std::vector<std::string>& remessa) {
-  remessa.push_back(kHeader.Montar(Contexto(*this, Boleto())));
+  remessa.push_back(regras::Maiusculas400(kHeader.Montar(Contexto(*this, Boleto()))));
 }
 
 std::string TFiscBancoItau::MontaInstrucoesCNAB400(const TFiscTitulo& t, int registros) {
@@ -323,7 +323,7 @@ std::string TFiscBancoItau::MontaInstrucoesCNAB400(const TFiscTitulo& t, int reg
   X x = Contexto(*this, Boleto());
   x.Titulo = &t;
   x.Sequencia = registros + 1;
-  return kMensagens62.Montar(x);
+  return regras::Maiusculas400(kMensagens62.Montar(x));
 }
 
 void TFiscBancoItau::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -336,12 +336,12 @@ void TFiscBancoItau::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::
   DefineInstrucoesProtestoBaixa(t);
   DefineDataProtestoNegativacao(t);
   x.Dias = DiasProtesto(t);
-  // Folded first, so that the cuts below count characters.
+  // The cuts below count characters, accented ones included.
   std::string mensagem;
-  for (const std::string& l : t.Mensagem) mensagem += text::Trim(dfe::texto::RetirarAcentos(l)) + " ";
+  for (const std::string& l : t.Mensagem) mensagem += text::Trim(l) + " ";
   mensagem = text::Trim(mensagem);
-  const std::string avalista = dfe::texto::RetirarAcentos(t.Sacado.SacadoAvalista.NomeAvalista);
-  const std::string dataMora = regras::DataMoraJuros(t, "ddmmyy");
+  const std::string& avalista = t.Sacado.SacadoAvalista.NomeAvalista;
+  const std::string dataMora = DefineDataMoraJuros(t, "ddmmyy");
   const std::string i1 = text::Trim(t.Instrucao1);
   const std::string i2 = text::Trim(t.Instrucao2);
   if (i1 == "94" || i2 == "94")
@@ -355,10 +355,12 @@ void TFiscBancoItau::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::
   const bool familia61 =
       std::find_if(std::begin(kCarteiras61), std::end(kCarteiras61), [&](const char* k) { return carteira == k; }) !=
       std::end(kCarteiras61);
+  // Each record upper-cased whole, its accents kept; the PIX record keeps
+  // the case of its key and TxId.
   auto adicionar = [&](const Registro& r, bool maiusculas = true) {
     x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
     const std::string linha = r.Montar(x);
-    remessa.push_back(maiusculas ? text::UpperAscii(linha) : linha);
+    remessa.push_back(maiusculas ? regras::Maiusculas400(linha) : linha);
   };
 
   if (familia61) {
@@ -366,11 +368,11 @@ void TFiscBancoItau::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::
     x.Digito = campo.substr(campo.size() - 1);
     adicionar(kDetalhe61);
     const std::string mensagens = MontaInstrucoesCNAB400(t, static_cast<int>(remessa.size()));
-    if (!mensagens.empty()) remessa.push_back(text::UpperAscii(mensagens));
+    if (!mensagens.empty()) remessa.push_back(mensagens);
     return;
   }
   adicionar(kDetalhe);
-  if (t.PercentualMulta > 0) adicionar(kMulta, false);
+  if (t.PercentualMulta > 0) adicionar(kMulta);
   if (!x.Cedente.PIX.Chave.empty()) adicionar(kPix, false);
   if (!t.Sacado.Email.empty() || !t.Sacado.SacadoAvalista.CNPJCPF.empty()) adicionar(kEmail);
 }
@@ -435,7 +437,7 @@ std::string TFiscBancoItau::GerarRegistroTransacao240(TFiscTitulo& t) {
   return regras::Linhas(registros);
 }
 
-std::string TFiscBancoItau::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+std::string TFiscBancoItau::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
   // The base trailer reports the counters and sets them back to zero.
   return TFiscBancoClass::GerarRegistroTrailler240(remessa);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The field rules the FEBRABAN layouts share (the layout base's defaults
-// for interest, discount, fine, protest and party codes), for the bank
-// layouts that write them as they stand.
+// for discount, fine, protest and party codes the base class does not
+// carry), for the bank layouts that write them as they stand.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -49,26 +49,6 @@ inline std::string DigitoModulo11De9a2(dfe::TFiscCalcDigito& modulo, const std::
 inline std::string TipoSacado(const TFiscTitulo& t) {
   return t.Sacado.Pessoa == TFiscPessoa::pFisica ? "01" : t.Sacado.Pessoa == TFiscPessoa::pJuridica ? "02" : "99";
 }
-inline std::string TipoSacadoAvalista(const TFiscTitulo& t) {
-  switch (t.Sacado.SacadoAvalista.Pessoa) {
-    case TFiscPessoa::pFisica: return "1";
-    case TFiscPessoa::pJuridica: return "2";
-    case TFiscPessoa::pOutras: return "9";
-    default: return "0";
-  }
-}
-inline std::string TipoDistribuicao(const TFiscTitulo& t) {
-  return t.CarteiraEnvio == TFiscCarteiraEnvio::tceCedente ? "2" : "1";
-}
-inline std::string CaracTitulo(const TFiscCedente& c) {
-  switch (c.CaracTitulo) {
-    case TFiscCaracTitulo::tcVinculada: return "2";
-    case TFiscCaracTitulo::tcCaucionada: return "3";
-    case TFiscCaracTitulo::tcDescontada: return "4";
-    case TFiscCaracTitulo::tcVendor: return "5";
-    default: return "1";
-  }
-}
 inline std::string CodigoProtesto(const TFiscTitulo& t) {
   switch (t.CodigoNegativacao) {
     case TFiscCodigoNegativacao::cnProtestarCorrido: return "1";
@@ -82,18 +62,6 @@ inline std::string CodigoProtesto(const TFiscTitulo& t) {
 inline std::string TipoDiasProtesto(const TFiscTitulo& t) {
   return t.TipoDiasProtesto == TFiscTipoDiasIntrucao::diUteis ? "2" : "1";
 }
-inline std::string AceiteRemessa(const TFiscTitulo& t) { return t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N"; }
-inline std::string CodigoMoraJuros(const TFiscTitulo& t) {
-  if (!t.CodigoMora.empty()) return t.CodigoMora;
-  if (t.ValorMoraJuros > 0)
-    return t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal || t.CodigoMoraJuros == TFiscCodigoJuros::cjValorMensal
-               ? "2"
-               : "1";
-  return "3";
-}
-inline std::string DataMoraJuros(const TFiscTitulo& t, std::string_view formato) {
-  return t.ValorMoraJuros > 0 && t.DataMoraJuros > 0 ? Data(t.DataMoraJuros, formato) : std::string(formato.size(), '0');
-}
 inline std::string CodigoDesconto(const TFiscTitulo& t) {
   if (t.ValorDesconto <= 0) return "0";
   return t.TipoDesconto == TFiscTipoDesconto::tdPercentualAteDataInformada ? "2" : "1";
@@ -102,10 +70,6 @@ inline std::string DataDesconto(const TFiscTitulo& t, std::string_view formato) 
   return t.ValorDesconto > 0 && t.DataDesconto > 0 ? Data(t.DataDesconto, formato) : std::string(formato.size(), '0');
 }
 inline std::string CodigoMulta(const TFiscTitulo& t) { return t.PercentualMulta > 0 ? "2" : "0"; }
-inline std::string DataMulta(const TFiscTitulo& t, std::string_view formato) {
-  if (t.PercentualMulta <= 0) return std::string(formato.size(), '0');
-  return Data(t.DataMulta > 0 ? t.DataMulta : t.Vencimento + 1, formato);
-}
 inline std::string ResponEmissao(const TFiscCedente& c) {
   switch (c.ResponEmissao) {
     case TFiscResponEmissao::tbBancoEmite: return "1";

@@ -692,7 +692,7 @@ std::string TFiscBancoSafra::GerarRegistroTransacao240(TFiscTitulo& t) {
   return regras::Linhas(registros);
 }
 
-std::string TFiscBancoSafra::GerarRegistroTrailler240(const std::vector<std::string>&) {
+std::string TFiscBancoSafra::GerarRegistroTrailler240(std::vector<std::string>&) {
   TFiscRemessaSafra x = Contexto(*this, Boleto(), FNumeroRemessa);
   x.Quantidades = fQuantidade240;
   x.Valores = fValor240;

@@ -21,7 +21,7 @@ class TFiscBancoSantander : public TFiscBancoClass {
   std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
   std::string DefineEspecieDoc(const TFiscTitulo& titulo) override;
   std::string DefineTipoSacado(const TFiscTitulo& titulo);
-  std::string DefineCaracTitulo(const TFiscTitulo& titulo);
+  std::string DefineCaracTitulo(const TFiscTitulo& titulo) override;
   std::string DefineTipoDiasProtesto(const TFiscTitulo& titulo);
   std::string DefineInstrucoesProtesto(TFiscTitulo& titulo);
   int DefinePosicaoNossoNumeroRetorno() override;

@@ -72,7 +72,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {33, 9, P::Numerico, "ContaCobranca", Conta9}, {42, 1, P::Texto, "ContaCobrancaDigito", Conta10},
     {43, 2, P::Texto, ""}, {45, 13, P::Numerico, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
     {58, 1, P::Numerico, "CaracTitulo", [](const C& x) {
-       return static_cast<TFiscBancoSantander&>(x.Layout).DefineCaracTitulo(x.T()); }},
+       return x.Layout.DefineCaracTitulo(x.T()); }},
     {59, 1, P::Numerico, "FormaCadastramento", [](const C& x) {
        return std::string(x.Cedente.TipoCarteira == TFiscTipoCarteira::tctRegistrada ? "1" : "2"); }},
     {60, 1, P::Numerico, "TipoDocumento", [](const C& x) { return std::string(x.Cedente.TipoDocumento == 2 ? "2" : "1"); }},
@@ -113,7 +113,7 @@ const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {129, 5, P::Numerico, "CEP", [](const C& x) { return Cep(x).substr(0, 5); }},
     {134, 3, P::Numerico, "SufixoCEP", [](const C& x) { const std::string c = Cep(x); return c.size() > 5 ? c.substr(5, 3) : ""; }},
     {137, 15, P::Texto, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }}, {152, 2, P::Texto, "UF", fonte::UF},
-    {154, 1, P::Numerico, "TipoAvalista", [](const C& x) { return regras::TipoSacadoAvalista(x.T()); }},
+    {154, 1, P::Numerico, "TipoAvalista", [](const C& x) { return x.Layout.DefineTipoSacadoAvalista(x.T()); }},
     {155, 15, P::Numerico, "CNPJCPFAvalista", [](const C& x) { return x.S().SacadoAvalista.CNPJCPF; }},
     {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista},
     {210, 3, P::Numerico, "000"}, {213, 3, P::Numerico, "000"}, {216, 3, P::Numerico, "000"},
@@ -294,7 +294,7 @@ std::string TFiscBancoSantander::GerarRegistroTransacao240(TFiscTitulo& t) {
   return regras::Linhas(registros);
 }
 
-std::string TFiscBancoSantander::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+std::string TFiscBancoSantander::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
   cnab::TFiscZerarContadores<TFiscBancoClass> zerar{*this};
   const int64_t titulos = static_cast<int64_t>(remessa.size()) - 1;
   X x = Contexto(*this, Boleto());

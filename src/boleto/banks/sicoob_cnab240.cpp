@@ -115,7 +115,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {58, 1, P::Texto, "Carteira", [](const C& x) { return x.T().Carteira == "9" ? std::string("1") : x.T().Carteira; }},
     {59, 1, P::Numerico, "0"}, {60, 1, P::Texto, ""},
     {61, 1, P::Texto, "Emissao", [](const C& x) { return Dados(x).Emissao; }},
-    {62, 1, P::Texto, "Distribuicao", [](const C& x) { return regras::TipoDistribuicao(x.T()); }},
+    {62, 1, P::Texto, "Distribuicao", [](const C& x) { return x.Layout.DefineTipoDistribuicao(x.T()); }},
     {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
     {78, 8, P::Numerico, "Vencimento", [](const C& x) { return Data(x.T().Vencimento); }},
     {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
@@ -373,7 +373,7 @@ std::string TFiscBancoSicoob::GerarRegistroTransacao240(TFiscTitulo& t) {
   return regras::Linhas(registros);
 }
 
-std::string TFiscBancoSicoob::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+std::string TFiscBancoSicoob::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
   const int64_t n = static_cast<int64_t>(remessa.size()) - 1;
   X x{{*this, Boleto(), Boleto().Cedente, nullptr, Numero}};
   x.Registros = 4 * n + 2;

@@ -84,7 +84,7 @@ const Registro kDetalhe(400, {
     {159, 2, P::Numerico, "Instrucao2", [](const C& x) { return text::Trim(x.T().Instrucao2); }},
     {161, 6, P::Numerico, "MoraJuros", [](const C& x) { return Vezes10000(x.T().ValorMoraJuros); }},
     {167, 6, P::Numerico, "Multa", [](const C& x) { return Vezes10000(x.T().PercentualMulta); }},
-    {173, 1, P::Numerico, "Distribuicao", [](const C& x) { return regras::TipoDistribuicao(x.T()); }},
+    {173, 1, P::Numerico, "Distribuicao", [](const C& x) { return x.Layout.DefineTipoDistribuicao(x.T()); }},
     {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
        return x.T().DataDesconto > 0 ? Data(x.T().DataDesconto) : std::string("000000"); }},
     {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},

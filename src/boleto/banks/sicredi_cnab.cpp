@@ -692,7 +692,7 @@ std::string TFiscBancoSicredi::GerarRegistroTransacao240(TFiscTitulo& t) {
   return texto + "\r\n" + kSegmentoY.Montar(x);
 }
 
-std::string TFiscBancoSicredi::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+std::string TFiscBancoSicredi::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
   const int64_t titulos = static_cast<int64_t>(remessa.size()) - 1;
   const int64_t q = QtdRegsCobranca;
   X x = Contexto(*this, Boleto());

@@ -36,7 +36,7 @@ class TFiscBancoUnicredRS : public TFiscBancoClass {
                            bool conferirCodigo) override;
 
   // Interest, discount and fine codes of the records.
-  virtual std::string DefineCodigoMoraJuros(const TFiscTitulo& titulo);
+  std::string DefineCodigoMoraJuros(const TFiscTitulo& titulo) override;
   virtual std::string DefineCodigoDesconto(const TFiscTitulo& titulo);
   virtual std::string DefineCodigoMulta(const TFiscTitulo& titulo);
   // The nosso número and its digit as the records carry them: zeros when

@@ -145,6 +145,59 @@ std::string TFiscBancoClass::CalcularDigitoVerificador(const TFiscTitulo& titulo
 
 std::string TFiscBancoClass::DefineTipoDocumento() { return Boleto().Cedente.TipoDocumento == 2 ? "2" : "1"; }
 
+namespace {
+std::string DataOuZeros(TFiscData data, std::string_view formato) {
+  return data > 0 ? FormatarDataBoleto(data, formato) : std::string(formato.size(), '0');
+}
+}  // namespace
+
+std::string TFiscBancoClass::DefineTipoSacadoAvalista(const TFiscTitulo& titulo) {
+  switch (titulo.Sacado.SacadoAvalista.Pessoa) {
+    case TFiscPessoa::pFisica: return "1";
+    case TFiscPessoa::pJuridica: return "2";
+    case TFiscPessoa::pOutras: return "9";
+    default: return "0";
+  }
+}
+
+std::string TFiscBancoClass::DefineTipoDistribuicao(const TFiscTitulo& titulo) {
+  return titulo.CarteiraEnvio == TFiscCarteiraEnvio::tceCedente ? "2" : "1";
+}
+
+std::string TFiscBancoClass::DefineCaracTitulo(const TFiscTitulo& titulo) {
+  switch (titulo.CaracTitulo) {
+    case TFiscCaracTitulo::tcVinculada: return "2";
+    case TFiscCaracTitulo::tcCaucionada: return "3";
+    case TFiscCaracTitulo::tcDescontada: return "4";
+    case TFiscCaracTitulo::tcVendor: return "5";
+    default: return "1";
+  }
+}
+
+std::string TFiscBancoClass::DefineAceiteRemessa(const TFiscTitulo& titulo) {
+  return titulo.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N";
+}
+
+std::string TFiscBancoClass::DefineCodigoMoraJuros(const TFiscTitulo& titulo) {
+  if (!titulo.CodigoMora.empty()) return titulo.CodigoMora;
+  if (titulo.ValorMoraJuros > 0)
+    return titulo.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal ||
+                   titulo.CodigoMoraJuros == TFiscCodigoJuros::cjValorMensal
+               ? "2"
+               : "1";
+  return "3";
+}
+
+std::string TFiscBancoClass::DefineDataMoraJuros(const TFiscTitulo& titulo, std::string_view formato) {
+  return titulo.ValorMoraJuros > 0 && titulo.DataMoraJuros > 0 ? DataOuZeros(titulo.DataMoraJuros, formato)
+                                                               : std::string(formato.size(), '0');
+}
+
+std::string TFiscBancoClass::DefineDataMulta(const TFiscTitulo& titulo, std::string_view formato) {
+  if (titulo.PercentualMulta <= 0) return std::string(formato.size(), '0');
+  return DataOuZeros(titulo.DataMulta > 0 ? titulo.DataMulta : titulo.Vencimento + 1, formato);
+}
+
 std::string TFiscBancoClass::DefineEspecieDoc(const TFiscTitulo& titulo) {
   const std::string especie = text::UpperAscii(text::Trim(titulo.EspecieDoc));
   const bool c240 = fOwner && fOwner->Owner() && fOwner->Owner()->LayoutRemessa == TFiscLayoutRemessa::c240;
@@ -233,7 +286,7 @@ void TFiscBancoNaoSuportado::GerarRegistroTransacao400(TFiscTitulo&, std::vector
 void TFiscBancoNaoSuportado::GerarRegistroTrailler400(std::vector<std::string>&) { Recusar(); }
 std::string TFiscBancoNaoSuportado::GerarRegistroHeader240(int) { Recusar(); }
 std::string TFiscBancoNaoSuportado::GerarRegistroTransacao240(TFiscTitulo&) { Recusar(); }
-std::string TFiscBancoNaoSuportado::GerarRegistroTrailler240(const std::vector<std::string>&) { Recusar(); }
+std::string TFiscBancoNaoSuportado::GerarRegistroTrailler240(std::vector<std::string>&) { Recusar(); }
 void TFiscBancoNaoSuportado::LerRetorno400(const std::vector<std::string>&) { Recusar(); }
 void TFiscBancoNaoSuportado::LerRetorno240(const std::vector<std::string>&) { Recusar(); }
 void TFiscBancoNaoSuportado::ConferirImpressao() { Recusar(); }

@@ -71,6 +71,18 @@ class TFiscBancoClass {
   // The beneficiary's document kind: "2" when its TipoDocumento is 2,
   // otherwise the traditional "1".
   virtual std::string DefineTipoDocumento();
+  // The codes and dates the remittance records write for a title: the
+  // guarantor's person ("1", "2", "9", else "0"), who distributes the slip,
+  // the title's characteristic, the acceptance letter ("A" / "N"), the
+  // interest code, and the interest and fine start dates in `formato`
+  // (zeros of the format's length when there is none).
+  virtual std::string DefineTipoSacadoAvalista(const TFiscTitulo& titulo);
+  virtual std::string DefineTipoDistribuicao(const TFiscTitulo& titulo);
+  virtual std::string DefineCaracTitulo(const TFiscTitulo& titulo);
+  virtual std::string DefineAceiteRemessa(const TFiscTitulo& titulo);
+  virtual std::string DefineCodigoMoraJuros(const TFiscTitulo& titulo);
+  virtual std::string DefineDataMoraJuros(const TFiscTitulo& titulo, std::string_view formato);
+  virtual std::string DefineDataMulta(const TFiscTitulo& titulo, std::string_view formato);
   virtual std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo);
   virtual TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo);
   virtual std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo);
@@ -123,7 +135,7 @@ class TFiscBancoClass {
   virtual void GerarRegistroTrailler400(std::vector<std::string>& remessa);
   virtual std::string GerarRegistroHeader240(int numeroRemessa);
   virtual std::string GerarRegistroTransacao240(TFiscTitulo& titulo);
-  virtual std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa);
+  virtual std::string GerarRegistroTrailler240(std::vector<std::string>& remessa);
   virtual void LerRetorno400(const std::vector<std::string>& retorno);
   virtual void LerRetorno240(const std::vector<std::string>& retorno);
   // The nosso-número width for a title's carteira, number and convênio.
@@ -188,7 +200,7 @@ class TFiscBancoClass {
 #define QUINVO_BANCO_CNAB240                                                                       \
   std::string GerarRegistroHeader240(int numeroRemessa) override;                                  \
   std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;                             \
-  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;          \
+  std::string GerarRegistroTrailler240(std::vector<std::string>& remessa) override;          \
   void LerRetorno240(const std::vector<std::string>& retorno) override
 #define QUINVO_BANCO_CNAB                                                                          \
   QUINVO_BANCO_CNAB400;                                                                            \

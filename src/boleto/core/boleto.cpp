@@ -229,21 +229,25 @@ TFiscBoleto::TFiscRemessa TFiscBoleto::MontarRemessa(int numeroRemessa) {
     }
   };
   if (LayoutRemessa == TFiscLayoutRemessa::c240) {
-    // The trailer counts entries: the header's and one per title (their
-    // texts are not kept).
+    // The trailer receives the entries built so far, the header's and one
+    // per title, and may complete them (a layout that numbers its segments
+    // there): they go into the file after it, each let go once written.
     std::vector<std::string> entradas{layout.GerarRegistroHeader240(numeroRemessa)};
     entradas.reserve(titulos + 1);
-    AcrescentarLinhas(entradas.back(), linhas);
-    std::string().swap(entradas.back());
-    escrever(nullptr);
+    size_t tamanho = entradas.back().size();
     for (auto& t : fTitulos) {
       entradas.push_back(layout.GerarRegistroTransacao240(*t));
       if (entradas.back().empty()) SemRegistroDosTitulos(*fBanco, LayoutRemessa);
-      AcrescentarLinhas(entradas.back(), linhas);
-      std::string().swap(entradas.back());
-      escrever(t.get());
+      tamanho += entradas.back().size() + 2;
     }
-    AcrescentarLinhas(layout.GerarRegistroTrailler240(entradas), linhas);
+    const std::string trailer = layout.GerarRegistroTrailler240(entradas);
+    remessa.Conteudo.reserve(tamanho + trailer.size() + 4);
+    for (std::string& entrada : entradas) {
+      AcrescentarLinhas(entrada, linhas);
+      std::string().swap(entrada);
+      escrever(nullptr);
+    }
+    AcrescentarLinhas(trailer, linhas);
     escrever(nullptr);
   } else {
     layout.GerarRegistroHeader400(numeroRemessa, linhas);

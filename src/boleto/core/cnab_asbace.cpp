@@ -191,13 +191,13 @@ std::string Instrucoes400(const TFiscTitulo& t) {
 
 TFiscRegistroEscrito Header400(const char* banco, const char* nome, TFiscFonteCNAB conta) {
   return TFiscRegistroEscrito(400, {
-      {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+      {1, 11, P::TextoLivre, "01REMESSA01"}, {12, 15, P::TextoLivre, "COBRANCA"},
       {27, 11, P::Numerico, "Conta", conta},
-      {38, 9, P::Texto, ""},
-      {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
-      {77, 3, P::Numerico, banco}, {80, 8, P::Texto, nome}, {88, 7, P::Texto, ""},
+      {38, 9, P::TextoLivre, ""},
+      {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
+      {77, 3, P::Numerico, banco}, {80, 8, P::TextoLivre, nome}, {88, 7, P::TextoLivre, ""},
       {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
-      {101, 294, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+      {101, 294, P::TextoLivre, ""}, {395, 6, P::Numerico, "000001"},
   });
 }
 
@@ -207,26 +207,26 @@ TFiscRegistroEscrito Detalhe400(const TFiscDetalhe400& b) {
       {2, 2, P::Numerico, "TipoInscricao", [](const C& x) { return std::string(x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02"); }},
       {4, 14, P::Numerico, "CNPJCPF", b.CNPJCPF},
       {18, 11, P::Numerico, "Conta", b.Conta},
-      {29, 9, P::Texto, ""},
-      {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+      {29, 9, P::TextoLivre, ""},
+      {38, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
       {63, 10, b.PictureNossoNumero, "NossoNumero", b.NossoNumero},
       {73, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "1" : "0"); }},
       {74, 9, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
-      {83, 6, P::Texto, ""}, {89, 2, P::Numerico, "00"}, {91, 2, P::Numerico, "00"},
+      {83, 6, P::TextoLivre, ""}, {89, 2, P::Numerico, "00"}, {91, 2, P::Numerico, "00"},
       {93, 1, P::Numerico, "TipoAvalista", TipoAvalista},
       {94, 14, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
       {108, 1, P::Numerico, "Carteira", b.Carteira},
       {109, 2, P::Numerico, "Movimento", fonte::Movimento},
-      {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+      {111, 10, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
       {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
       {127, 3, P::Numerico, "000"},
       {130, 10, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
       {140, 3, P::Numerico, b.Banco},
       {143, 5, P::Numerico, "Emissao", [](const C& x) { return std::string(Dados(x).EmissaoCliente ? "00501" : "00000"); }},
       {148, 2, P::Numerico, "Distribuicao", [](const C& x) { return std::string(Dados(x).EmissaoCliente ? "01" : "21"); }},
-      {150, 1, P::Texto, "Aceite", fonte::Aceite},
+      {150, 1, P::TextoLivre, "Aceite", fonte::Aceite},
       {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
-      {157, 4, P::Texto, "Instrucoes", [](const C& x) { return Dados(x).Instrucoes; }},
+      {157, 4, P::TextoLivre, "Instrucoes", [](const C& x) { return Dados(x).Instrucoes; }},
       {161, 1, P::Numerico, "CodigoMora", b.CodigoMora},
       {162, 12, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
       {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
@@ -236,13 +236,13 @@ TFiscRegistroEscrito Detalhe400(const TFiscDetalhe400& b) {
       {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
       {219, 2, P::Numerico, "TipoSacado", TipoSacado},
       {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-      {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-      {275, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + x.S().Numero; }},
-      {315, 12, P::Texto, "Bairro", fonte::Bairro},
-      {327, 8, P::Texto, "CEP", [](const C& x) { return x.S().CEP; }},
-      {335, 15, P::Texto, "Cidade", fonte::Cidade},
-      {350, 2, P::Texto, "UF", fonte::UF},
-      {352, 40, P::Texto, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
+      {235, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+      {275, 40, P::TextoLivre, "Endereco", [](const C& x) { return x.S().Logradouro + x.S().Numero; }},
+      {315, 12, P::TextoLivre, "Bairro", fonte::Bairro},
+      {327, 8, P::TextoLivre, "CEP", [](const C& x) { return x.S().CEP; }},
+      {335, 15, P::TextoLivre, "Cidade", fonte::Cidade},
+      {350, 2, P::TextoLivre, "UF", fonte::UF},
+      {352, 40, P::TextoLivre, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
       {392, 2, P::Numerico, "00"}, {394, 1, P::Numerico, "0"},
       {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
   });
@@ -252,7 +252,7 @@ std::string Carteira400(const C& x) { return Primeiros(std::to_string(InteiroOu(
 
 const TFiscRegistroEscrito& Trailer400() {
   static const TFiscRegistroEscrito trailer(400, {
-      {1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+      {1, 1, P::Numerico, "9"}, {2, 393, P::TextoLivre, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
   });
   return trailer;
 }

@@ -146,7 +146,7 @@ std::string ValorDocumento(const C& x) { return std::to_string(CentavosPar(x.T()
 std::string ValorDesconto(const C& x) { return std::to_string(CentavosPar(x.T().ValorDesconto)); }
 std::string ValorIOF(const C& x) { return std::to_string(CentavosPar(x.T().ValorIOF)); }
 std::string ValorAbatimento(const C& x) { return std::to_string(CentavosPar(x.T().ValorAbatimento)); }
-std::string Aceite(const C& x) { return x.T().Aceite == TFiscAceiteTitulo::atSim ? "A" : "N"; }
+std::string Aceite(const C& x) { return x.Layout.DefineAceiteRemessa(x.T()); }
 std::string Movimento(const C& x) { return x.Movimento; }
 std::string CNPJCPFSacado(const C& x) { return Doc(x.S().CNPJCPF); }
 std::string NomeSacado(const C& x) { return x.S().NomeSacado; }

@@ -157,7 +157,7 @@ std::string TFiscBancoClass::GerarRegistroHeader240(int numeroRemessa) {
                     MontarRegistroCNAB(240, kHeaderLote240, lote));
 }
 
-std::string TFiscBancoClass::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+std::string TFiscBancoClass::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
   cnab::TFiscZerarContadores<TFiscBancoClass> zerar{*this};
   if (QtdRegsLote == 0) QtdRegsLote = 3 * static_cast<int>(remessa.size()) - 3;
   const std::string lote[] = {Num(Numero), Num(QtdRegsLote + 2), Num(QtdRegsCobranca),

@@ -193,30 +193,53 @@ TEST(AccentedTexts, MessageLinesKeepTheirPositions) {
   }
 }
 
-// Banco do Brasil's and Bradesco's CNAB 400 records are upper-cased whole:
-// the payer's accented name goes out in capitals with its accents, and
-// without them only when the remittance is asked to remove them.
+// The CNAB 400 records of Banco do Brasil, Bradesco, Itaú (both detail
+// families), Banestes, Banese and Banrisul are upper-cased whole: the
+// beneficiary's and payer's accented names (and Itaú's guarantor) go out in
+// capitals with their accents, and without them only when the remittance
+// is asked to remove them.
 TEST(AccentedTexts, CNAB400RecordsAreUpperCasedWithTheirAccents) {
+  const std::string cedente = "AÇÚCAR E CAFÉ COMÉRCIO DE ALIMENTOS LTDA";
   const std::string nome = "JOÃO DA CONCEIÇÃO ASSUNÇÃO GONÇALVES DE ARAÚJO";
+  const std::string avalista = "AÇÚCAR E CAFÉ AVALISTA COMÉRCIO";
   const struct {
     C tipo;
     const char* convenio;
-    size_t largura;
-  } casos[] = {{C::cobBancoDoBrasil, "1234", 37}, {C::cobBancoDoBrasil, "1234567", 37}, {C::cobBradesco, "", 40}};
+    const char* carteira;
+    size_t inicio, largura;   // the payer's name in the detail
+    size_t inicioAvalista;    // the guarantor's name in 30 characters, 0 for none
+  } casos[] = {{C::cobBancoDoBrasil, "1234", "1", 235, 37, 0},
+               {C::cobBancoDoBrasil, "1234567", "1", 235, 37, 0},
+               {C::cobBradesco, "", "1", 235, 40, 0},
+               {C::cobItau, "", "109", 235, 30, 352},
+               {C::cobItau, "", "102", 87, 30, 203},
+               {C::cobBanestes, "", "1", 235, 40, 0},
+               {C::cobBanese, "", "1", 235, 40, 0},
+               {C::cobBanrisul, "", "1", 235, 35, 0}};
   for (const auto& c : casos) {
     for (const bool remover : {false, true}) {
-      SCOPED_TRACE(std::string(TipoCobrancaNome(c.tipo)) + " " + c.convenio + (remover ? " without accents" : ""));
+      SCOPED_TRACE(std::string(TipoCobrancaNome(c.tipo)) + " " + c.convenio + " " + c.carteira +
+                   (remover ? " without accents" : ""));
       TFiscBoleto b;
-      Preparar(b, {c.tipo, L::c400, {}, "1"}, ComAcentos);
+      Preparar(b, {c.tipo, L::c400, {}, c.carteira}, ComAcentos);
       if (*c.convenio) b.Cedente.Convenio = c.convenio;
       b.RemoveAcentosArqRemessa = remover;
       std::vector<std::string> linhas;
       ASSERT_EQ(Message([&] { linhas = Registros(b.MontarRemessa(1).Conteudo); }), "");
       ASSERT_GE(linhas.size(), 3u);
+      auto como = [&](const std::string& s) { return remover ? text::UpperAscii(dfe::texto::RetirarAcentos(s)) : s; };
+      // Bradesco writes the generic header, whose name is folded.
+      if (c.tipo != C::cobBradesco)
+        EXPECT_EQ(At(Decodificar(linhas[0]), 47, 30), text::FitRight(como(cedente), 30));
       const std::string detalhe = Decodificar(linhas[1]);
-      const std::string esperado = remover ? text::UpperAscii(dfe::texto::RetirarAcentos(nome)) : nome;
-      EXPECT_EQ(At(detalhe, 235, c.largura), text::FitRight(esperado, c.largura));
-      EXPECT_EQ(At(detalhe, 1, 400), dfe::texto::Maiusculas(At(detalhe, 1, 400))) << "upper case as a whole";
+      EXPECT_EQ(At(detalhe, c.inicio, c.largura), text::FitRight(como(nome), c.largura));
+      if (c.inicioAvalista) EXPECT_EQ(At(detalhe, c.inicioAvalista, 30), text::FitRight(como(avalista), 30));
+      for (const std::string& l : linhas) {
+        const std::string r = Decodificar(l);
+        // Itaú's PIX record keeps the case of its key and TxId.
+        if (c.tipo == C::cobItau && r[0] == '3') continue;
+        EXPECT_EQ(r, dfe::texto::Maiusculas(r)) << "upper case as a whole";
+      }
     }
   }
 }

@@ -247,7 +247,7 @@ TEST_F(Banestes, Remittance400) {
   EXPECT_EQ(At(d, 157, 4), "P605");
   EXPECT_EQ(At(d, 275, 40), text::PadRight("RUA A10", 40));
   EXPECT_EQ(At(d, 327, 8), "29000-00");
-  EXPECT_EQ(At(d, 352, 40), text::PadRight("NAO RECEBER APOS O VENCIMENTO", 40));
+  EXPECT_EQ(At(d, 352, 40), text::FitRight("NÃO RECEBER APÓS O VENCIMENTO", 40)) << "upper-cased, accents kept";
   const std::string& d2 = lines[2];
   EXPECT_EQ(At(d2, 109, 2), "12");
   EXPECT_EQ(At(d2, 157, 4), "0100");

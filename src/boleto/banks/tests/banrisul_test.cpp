@@ -85,6 +85,38 @@ TEST_F(Banrisul, Remittance400) {
   EXPECT_EQ(At(lines[3], 28, 13), "0000000030000");
   boleto.DirArqRemessa = ::testing::TempDir();
   EXPECT_EQ(At(Write("banrisul-400-b.rem")[3], 28, 13), "0000000030000") << "each remittance counts from 0";
+  // The total is summed in reais and rounded once: two titles of 10,005
+  // make 20,01, not twice 10,00.
+  a.ValorDocumento = b.ValorDocumento = 100050;
+  EXPECT_EQ(At(Write("banrisul-400-c.rem")[3], 28, 13), "0000000002001");
+}
+
+// A title's segments carry "*****" where their number goes; the trailer
+// numbers them over the list it is given and totals the amounts of the
+// segments P it finds there.
+TEST_F(Banrisul, TrailerNumbersTheSegmentsAndTotalsTheList) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  TFiscTitulo& a = Title("1");
+  a.PercentualMulta = 2;
+  TFiscTitulo& b = Title("2");
+  b.Sacado.NomeSacado = "Loja *****";
+  std::vector<std::string> lista{Layout().GerarRegistroHeader240(1)};
+  for (TFiscTitulo* t : {&a, &b}) {
+    lista.push_back(Layout().GerarRegistroTransacao240(*t));
+    for (const std::string& r : text::Split(text::ReplaceAll(lista.back(), "\r\n", "\n"), '\n'))
+      EXPECT_EQ(At(r, 9, 5), "*****") << r.substr(0, 14);
+  }
+  // The amount of the second title's segment P as the list holds it.
+  lista[2].replace(85, 15, "000000000012345");
+  const std::string trailer = Layout().GerarRegistroTrailler240(lista);
+  std::string letras;
+  for (size_t i = 1; i < lista.size(); ++i)
+    for (const std::string& r : text::Split(text::ReplaceAll(lista[i], "\r\n", "\n"), '\n'))
+      letras += At(r, 14, 1) + At(r, 9, 5);
+  EXPECT_EQ(letras, "P00001Q00002R00003P00004Q00005");
+  EXPECT_NE(lista[2].find("Loja *****"), std::string::npos) << "a payer's name is no number's place";
+  EXPECT_EQ(At(trailer, 18, 29), "000007" "000002" "00000000000027345");
+  EXPECT_EQ(Layout().FiQtdSegmentoR, 0);
 }
 
 TEST_F(Banrisul, Remittance240) {

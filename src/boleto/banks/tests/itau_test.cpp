@@ -129,10 +129,11 @@ TEST_F(Itau, Remittance400Families) {
   EXPECT_EQ(At(s61, 15, 12), "102" "00000022" + Layout().CalcularDigitoVerificador(b));
   EXPECT_EQ(At(s61, 237, 55), text::PadRight("PAGAVEL EM QUALQUER AGENCIA ATE O VENCIMENTO", 55));
   EXPECT_EQ(At(lines[6], 1, 2), "62");
-  EXPECT_EQ(At(lines[6], 141, 69), text::PadRight("LINHA TRES", 69));
+  // Upper-cased with their accents (the place of payment alone is folded).
+  EXPECT_EQ(At(lines[6], 141, 69), text::FitRight("LINHA TRÊS", 69));
   EXPECT_EQ(At(lines[6], 210, 138), std::string(138, ' '));
   const std::string& d3 = lines[7];
-  EXPECT_EQ(At(d3, 352, 40), text::PadRight("PAGAVEL EM QUALQUER BANCO ATE ", 40));
+  EXPECT_EQ(At(d3, 352, 40), text::FitRight("PAGÁVEL EM QUALQUER BANCO ATÉ ", 40));
   EXPECT_EQ(At(d3, 392, 2), "00");
 }
 

@@ -64,8 +64,8 @@ std::string Remessa400(TFiscBoleto& b, int numero) {
   b.Banco().BancoClass().GerarRegistroTrailler400(linhas);
   return Linhas(linhas);
 }
-// The header entry and one (empty) entry per title, as the remittance hands
-// them to the trailer.
+// The header entry and one entry per title (empty here: the generic
+// trailer counts them), as the remittance hands them to the trailer.
 std::string Remessa240(TFiscBoleto& b, int numero) {
   TFiscBancoClass& layout = b.Banco().BancoClass();
   std::vector<std::string> entradas{layout.GerarRegistroHeader240(numero)};

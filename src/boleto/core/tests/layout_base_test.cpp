@@ -109,5 +109,57 @@ TEST(LayoutBase, CheckDigitAndSpecies) {
   }
 }
 
+// The codes and dates the remittance records take from the base.
+TEST(LayoutBase, RemittanceCodesAndDates) {
+  TFiscBoleto boleto;
+  TFiscBancoClass& layout = boleto.Banco().BancoClass();
+  TFiscTitulo& t = boleto.CriarTituloNaLista();
+  t.Vencimento = DataBoleto(2025, 3, 31);
+
+  const std::pair<TFiscPessoa, const char*> avalistas[] = {
+      {TFiscPessoa::pFisica, "1"}, {TFiscPessoa::pJuridica, "2"}, {TFiscPessoa::pOutras, "9"}, {TFiscPessoa::pNenhum, "0"}};
+  for (const auto& [pessoa, codigo] : avalistas) {
+    t.Sacado.SacadoAvalista.Pessoa = pessoa;
+    EXPECT_EQ(layout.DefineTipoSacadoAvalista(t), codigo);
+  }
+  const std::pair<TFiscCaracTitulo, const char*> caracs[] = {
+      {TFiscCaracTitulo::tcSimples, "1"},    {TFiscCaracTitulo::tcVinculada, "2"}, {TFiscCaracTitulo::tcCaucionada, "3"},
+      {TFiscCaracTitulo::tcDescontada, "4"}, {TFiscCaracTitulo::tcVendor, "5"}};
+  for (const auto& [carac, codigo] : caracs) {
+    t.CaracTitulo = carac;
+    EXPECT_EQ(layout.DefineCaracTitulo(t), codigo);
+  }
+  t.CarteiraEnvio = TFiscCarteiraEnvio::tceCedente;
+  EXPECT_EQ(layout.DefineTipoDistribuicao(t), "2");
+  t.CarteiraEnvio = TFiscCarteiraEnvio::tceBanco;
+  EXPECT_EQ(layout.DefineTipoDistribuicao(t), "1");
+  t.Aceite = TFiscAceiteTitulo::atSim;
+  EXPECT_EQ(layout.DefineAceiteRemessa(t), "A");
+  t.Aceite = TFiscAceiteTitulo::atNao;
+  EXPECT_EQ(layout.DefineAceiteRemessa(t), "N");
+
+  // Interest: no amount gives "3" and no date; a monthly rate "2", a daily
+  // amount "1"; the title's own code wins.
+  EXPECT_EQ(layout.DefineCodigoMoraJuros(t), "3");
+  t.DataMoraJuros = DataBoleto(2025, 4, 1);
+  EXPECT_EQ(layout.DefineDataMoraJuros(t, "ddmmyyyy"), "00000000");
+  t.ValorMoraJuros = 1.5;
+  t.CodigoMoraJuros = TFiscCodigoJuros::cjTaxaMensal;
+  EXPECT_EQ(layout.DefineCodigoMoraJuros(t), "2");
+  t.CodigoMoraJuros = TFiscCodigoJuros::cjValorDia;
+  EXPECT_EQ(layout.DefineCodigoMoraJuros(t), "1");
+  t.CodigoMora = "B";
+  EXPECT_EQ(layout.DefineCodigoMoraJuros(t), "B");
+  EXPECT_EQ(layout.DefineDataMoraJuros(t, "ddmmyy"), "010425");
+
+  // Fine: zeros without a rate; the day after the due date without a date.
+  t.DataMulta = 0;
+  EXPECT_EQ(layout.DefineDataMulta(t, "ddmmyyyy"), "00000000");
+  t.PercentualMulta = 2;
+  EXPECT_EQ(layout.DefineDataMulta(t, "ddmmyyyy"), "01042025");
+  t.DataMulta = DataBoleto(2025, 4, 5);
+  EXPECT_EQ(layout.DefineDataMulta(t, "ddmmyy"), "050425");
+}
+
 }  // namespace
 }  // namespace quinvo::boleto

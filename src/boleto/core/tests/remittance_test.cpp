@@ -34,7 +34,7 @@ class NameLayout : public TFiscBancoClass {
   void GerarRegistroTrailler400(std::vector<std::string>& r) override { r.push_back("9TRAILER"); }
   std::string GerarRegistroHeader240(int) override { return "H1\r\nH2"; }
   std::string GerarRegistroTransacao240(TFiscTitulo& t) override { return "P" + t.NumeroDocumento + "\r\nQ"; }
-  std::string GerarRegistroTrailler240(const std::vector<std::string>& r) override {
+  std::string GerarRegistroTrailler240(std::vector<std::string>& r) override {
     return "T" + std::to_string(r.size()) + "\r\nF";
   }
 };
