@@ -293,23 +293,26 @@ TEST_F(CTeSefaz, RegistryQueryAndItsMatoGrossoForm) {
   EXPECT_EQ(cad.BodyElement, "cteDadosMsg") << "the body element is put back";
 }
 
-TEST_F(CTeSefaz, GenericSenderGoesOnlyToAnAddressOfTheEndpointTable) {
+// The generic sender posts to the caller's address, whether the endpoint
+// table names it or not; without an address nothing is sent.
+TEST_F(CTeSefaz, GenericSenderPostsToTheCallersAddress) {
   auto& s = cte_.WebServices().EnvioWebService;
   const std::string acao = "http://www.portalfiscal.inf.br/cte/wsdl/CTeStatusServicoV4/cteStatusServicoCT";
   s.XMLEnvio = "<consStatServCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><tpAmb>2</tpAmb>"
                "<cUF>35</cUF><xServ>STATUS</xServ></consStatServCTe>";
   s.SoapActionEnvio = acao;
-  s.URLEnvio = mock_->Url("/SP") + "/status";
-  ASSERT_TRUE(s.Executar()) << s.Msg;
-  EXPECT_EQ(s.RetWS.rfind("<cteStatusServicoCTResult", 0), 0u) << s.RetWS;
-  EXPECT_NE(s.EnvelopeSoap.find("<cteDadosMsg xmlns=\"" + acao + "\">" + s.XMLEnvio), std::string::npos);
-  EXPECT_EQ(Pedidos().size(), 1u);
-  for (const std::string& url : {mock_->Url("/SP") + "/status/x", std::string("https://127.0.0.2:1/SP/status"),
-                                 std::string("https://sp.test/cte/qrCode")}) {
-    s.URLEnvio = url;
-    EXPECT_NE(Erro([&] { s.Executar(); }).find("URL não definida para: TCTeEnvioWebService"), std::string::npos);
+  for (const std::string secao : {"SP", "RS"}) {  // RS: no section of the table
+    s.URLEnvio = mock_->Url("/" + secao) + "/status";
+    ASSERT_TRUE(s.Executar()) << s.Msg;
+    EXPECT_EQ(s.RetWS.rfind("<cteStatusServicoCTResult", 0), 0u) << s.RetWS;
+    EXPECT_NE(s.EnvelopeSoap.find("<cteDadosMsg xmlns=\"" + acao + "\">" + s.XMLEnvio), std::string::npos);
+    EXPECT_EQ(Campo(Pedidos().back(), "section"), secao);
+    EXPECT_EQ(Campo(Pedidos().back(), "message"), s.XMLEnvio);
   }
-  EXPECT_EQ(Pedidos().size(), 1u);
+  EXPECT_EQ(Pedidos().size(), 2u);
+  s.URLEnvio.clear();
+  EXPECT_NE(Erro([&] { s.Executar(); }).find("URL não definida para: TCTeEnvioWebService"), std::string::npos);
+  EXPECT_EQ(Pedidos().size(), 2u);
 }
 
 // A plain SMTP server on loopback and a mail component pointed at it.
