@@ -200,6 +200,14 @@ TEST_F(CTeSefaz, ABatchBelowFourPollsItsReceiptAndKeepsWhatWasConfirmed) {
   // Clearing the service undoes its last answer: both CT-e it named lose
   // their protocol data; the processed XML stays as it was.
   const std::string processado = aceito.XMLOriginal;
+  // Handled by the log handler, the empty list goes on: nothing is sent and
+  // the cancellation succeeds.
+  marcarTratado_ = true;
+  const std::size_t antes = Pedidos().size();
+  log_.clear();
+  EXPECT_TRUE(cte_.Cancelamento("Conhecimento emitido com erro de valor"));
+  EXPECT_EQ(Pedidos().size(), antes);
+  EXPECT_EQ(log_, std::vector<std::string>{"ERRO: ERRO: Nenhum CT-e Informado!"});
   ws.Retorno.Clear();
   for (Conhecimento* c : {&aceito, &recusado}) {
     const auto& p = c->CTe().procCTe;
