@@ -58,7 +58,7 @@ std::string TCTeRecepcao::GerarMsgLog() {
 
 std::string TConsSitCTe::GerarXML() const {
   return std::string("<consSitCTe xmlns=\"") + kNamespaceCTe + "\" versao=\"" + Versao + "\"><tpAmb>" +
-         TipoAmbienteToStr(tpAmb) + "</tpAmb><xServ>CONSULTAR</xServ><chCTe>" + RemoverPrefixoChave(chCTe) +
+         TipoAmbienteToStr(tpAmb) + "</tpAmb><xServ>CONSULTAR</xServ><chCTe>" + chCTe +
          "</chCTe></consSitCTe>";
 }
 
