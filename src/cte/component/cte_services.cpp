@@ -9,7 +9,6 @@
 #include "cte/component/service_parts.h"
 #include "cte/xml/cte_writer.h"
 #include "dfe/base/access_key.h"
-#include "dfe/component/endpoint_table.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/validators/validator.h"
@@ -59,7 +58,7 @@ std::string TCTeRecepcao::GerarMsgLog() {
 
 std::string TConsSitCTe::GerarXML() const {
   return std::string("<consSitCTe xmlns=\"") + kNamespaceCTe + "\" versao=\"" + Versao + "\"><tpAmb>" +
-         TipoAmbienteToStr(tpAmb) + "</tpAmb><xServ>CONSULTAR</xServ><chCTe>" + RemoverPrefixoChave(chCTe) +
+         TipoAmbienteToStr(tpAmb) + "</tpAmb><xServ>CONSULTAR</xServ><chCTe>" + chCTe +
          "</chCTe></consSitCTe>";
 }
 

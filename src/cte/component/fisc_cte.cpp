@@ -228,10 +228,8 @@ bool TFiscCTe::Consultar(const std::string& AChave, bool AExtrairEventos) {
 }
 
 bool TFiscCTe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
-  if (Conhecimentos().Count() == 0) {
-    GerarException("ERRO: Nenhum CT-e Informado!");
-    return false;
-  }
+  // Handled by the log handler, an empty list queries nothing and succeeds.
+  if (Conhecimentos().Count() == 0) GerarException("ERRO: Nenhum CT-e Informado!");
   auto& cons = WebServices().Consulta;
   for (int i = 0; i < Conhecimentos().Count(); ++i) {
     Conhecimento& c = Conhecimentos().Items(i);

@@ -205,7 +205,6 @@ class TCTeWebService : public TCTeFamilyWebService {
  public:
   explicit TCTeWebService(TFiscCTe& AOwner);
   std::string ClassName() const override { return "TCTeWebService"; }
-  bool Executar() override;
 
  protected:
   bool V4() const;
@@ -214,9 +213,6 @@ class TCTeWebService : public TCTeFamilyWebService {
   // settings when the list is empty). A CT-e of another environment than
   // the settings' is refused.
   void AlvoDaLista(TConhecimentos& lista, TModeloCTe& modelo, std::string& uf, double& versao);
-  // Reports a refusal through the component and stops the call even when
-  // the log handler marks the report handled (a call with nothing to send).
-  [[noreturn]] void Recusar(const std::string& msg);
   TConfiguracoesCTe& FPConfiguracoesCTe;
 };
 

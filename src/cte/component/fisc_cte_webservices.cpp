@@ -1,6 +1,7 @@
 #include "cte/component/fisc_cte.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -55,23 +56,6 @@ void TCTeWebService::AlvoDaLista(TConhecimentos& lista, TModeloCTe& modelo, std:
   const auto forma = FPConfiguracoesCTe.Geral().FormaEmissao;
   if (forma == teSVCRS) uf = "SVC-RS";
   if (forma == teSVCSP) uf = "SVC-SP";
-}
-
-namespace {
-struct TRecusa {};
-}  // namespace
-
-void TCTeWebService::Recusar(const std::string& msg) {
-  FOwner.GerarException(msg);
-  throw TRecusa{};
-}
-
-bool TCTeWebService::Executar() {
-  try {
-    return TDFeWebService::Executar();
-  } catch (const TRecusa&) {
-    return false;
-  }
 }
 
 void TCTeStatusServico::Clear() {
@@ -170,15 +154,30 @@ void TCTeRecepcao::DefinirServicoEAction() {
     }
 }
 
+namespace {
+
+// The element of that name as it stands in the text, its tags and attributes
+// included: the document of a processed envelope, without the envelope.
+// Empty when the text holds none.
+std::string ElementoInteiro(const std::string& xml, const std::string& nome) {
+  const std::string abre = "<" + nome, fecha = "</" + nome + ">";
+  for (std::size_t p = xml.find(abre); p != std::string::npos; p = xml.find(abre, p + 1)) {
+    const std::size_t d = p + abre.size();
+    if (d < xml.size() && xml[d] != '>' && !std::isspace(static_cast<unsigned char>(xml[d]))) continue;
+    const std::size_t e = xml.find(fecha, d);
+    return e == std::string::npos ? std::string() : xml.substr(p, e + fecha.size() - p);
+  }
+  return {};
+}
+
+}  // namespace
+
 void TCTeRecepcao::DefinirDadosMsg() {
   const int n = FConhecimentos.Count();
   if (FModelo == moCTe && !Sincrono) {
     std::string m = std::string("<enviCTe xmlns=\"") + kNamespaceCTe + "\" versao=\"" + VersaoServico + "\"><idLote>" +
                     Lote + "</idLote>";
-    for (int i = 0; i < n; ++i) {
-      Conhecimento& c = FConhecimentos.Items(i);
-      m += SemDeclaracao(c.XMLAssinado());
-    }
+    for (int i = 0; i < n; ++i) m += ElementoInteiro(FConhecimentos.Items(i).XMLAssinado(), "CTe");
     DadosMsg = m + "</enviCTe>";
   } else {
     static constexpr struct {
@@ -189,10 +188,8 @@ void TCTeRecepcao::DefinirDadosMsg() {
       if (k.modelo == FModelo && n > 1)
         FOwner.GerarException(std::string("ERRO: Conjunto de ") + k.nome + " transmitidos (máximo de 1 " + k.nome +
                 ") excedido. Quantidade atual: " + std::to_string(n));
-    // An empty list has no document to send, even when the report is handled.
-    if (n == 0) Recusar("ERRO: Nenhum CT-e adicionado ao Lote");
-    Conhecimento& c = FConhecimentos.Items(0);
-    DadosMsg = SemDeclaracao(c.XMLAssinado());
+    // An empty list has no first item: the list's index error ends the call.
+    DadosMsg = ElementoInteiro(FConhecimentos.Items(0).XMLAssinado(), ModeloDe(FModelo).documento);
     const bool comprimir = V4() || FModelo == moGTVe || FModelo == moCTe;
     if (comprimir) {
       MsgUnZip = DadosMsg;

@@ -50,11 +50,23 @@ std::string SemDeclaracao(std::string x) {
   return x;
 }
 
-// Bytes of a file or stream as text: UTF-8 when declared or valid as such,
-// else the Windows code page the desk's files use.
+// Whether the text opens with an XML declaration that names an encoding.
+bool DeclaraCodificacao(std::string_view x) {
+  x = text::TrimView(x, " \t\r\n");
+  if (x.rfind("<?xml", 0) != 0) return false;
+  const auto fim = x.find("?>");
+  return x.substr(0, fim).find("encoding") != std::string_view::npos;
+}
+
+// Bytes of a file or stream as text: UTF-8 when the first 50 characters
+// declare it, else single-byte text of the Windows code page the desks'
+// files use. A text that declares no encoding at all is UTF-8 by XML's own
+// rule, and is read as such when its bytes are valid UTF-8: read as
+// single-byte text, every accented letter would become two.
 std::string TextoDosBytes(std::string bytes) {
   if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
-  if (DeclaraUtf8(bytes) || texto::Utf8Valido(bytes)) return bytes;
+  if (DeclaraUtf8(bytes)) return bytes;
+  if (!DeclaraCodificacao(bytes) && texto::Utf8Valido(bytes)) return bytes;
   return texto::Win1252ParaUtf8(bytes);
 }
 

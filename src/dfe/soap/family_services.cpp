@@ -2,7 +2,6 @@
 #include "dfe/soap/family_services.h"
 
 #include "dfe/base/exception.h"
-#include "dfe/component/endpoint_table.h"
 #include "dfe/text/date_time_text.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -41,10 +40,6 @@ std::string ExtrairElementoSoap(std::string_view soap, const std::vector<std::st
     }
   }
   return {};
-}
-
-std::string AddressFromEndpointTable(TFiscDFe& AOwner, const std::string& URL) {
-  return EnderecoDaTabelaDeServicos(AOwner, AOwner.GetNomeModeloDFe(), URL) ? text::TrimSpace(URL) : std::string();
 }
 
 std::string LogDateTime(TDateTime d) {

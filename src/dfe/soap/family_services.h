@@ -24,10 +24,6 @@ namespace quinvo::dfe {
 // raises EFiscNFeException.
 std::string ExtrairElementoSoap(std::string_view soap, const std::vector<std::string>& nomes);
 
-// URL when it is one of the service addresses of the owner's endpoint table
-// for its model, trimmed; "" otherwise.
-std::string AddressFromEndpointTable(TFiscDFe& AOwner, const std::string& URL);
-
 // A date-time of a log text: day/month/year hours:minutes:seconds, "" when zero.
 std::string LogDateTime(TDateTime d);
 // A service version as the endpoint table and the messages write it: two
@@ -69,11 +65,9 @@ class TFamilyWebService : public TDFeWebService {
 };
 
 // ---- generic sender ----
-// Sends XMLEnvio with SoapActionEnvio; the answer (RetWS) is the content of
-// the SOAP body. The address is URLEnvio only when the endpoint table holds
-// it: any other leaves the URL empty and the call stops with "URL não
-// definida para: ..." before anything is sent (no other host gets the client
-// certificate and the request).
+// Sends XMLEnvio to URLEnvio, as the caller gives it, with SoapActionEnvio;
+// the answer (RetWS) is the content of the SOAP body. An empty URLEnvio stops
+// the call with "URL não definida para: ..." before anything is sent.
 template <class TBase>
 class TGenericSenderBase : public TBase {
  public:
@@ -84,7 +78,7 @@ class TGenericSenderBase : public TBase {
   // The version written in the SOAP header.
   virtual const std::string& SenderVersion() const = 0;
 
-  void DefinirURL() override { this->URL = AddressFromEndpointTable(this->FPDFeOwner, URLEnvio); }
+  void DefinirURL() override { this->URL = URLEnvio; }
   void DefinirServicoEAction() override {
     this->Servico = SoapActionEnvio;
     this->SoapAction = SoapActionEnvio;

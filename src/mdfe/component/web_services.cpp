@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "dfe/base/access_key.h"
-#include "dfe/component/endpoint_table.h"
 #include "dfe/messages/dfe_messages.h"
 #include "dfe/soap/family_web_service_impl.h"
 #include "dfe/states/uf_codes.h"

@@ -309,7 +309,6 @@ class TNFeEnvioWebService : public dfe::TGenericSenderBase<TNFeWebService> {
   void Clear() override;
 
  protected:
-  void DefinirURL() override { URL = URLEnvio; }
   void InicializarServico() override;
   bool TratarResposta() override;
   const std::string& SenderVersion() const override { return Versao; }

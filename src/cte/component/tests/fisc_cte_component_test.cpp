@@ -60,17 +60,20 @@ TEST(CTeComponente, SchemaOfATextAndTheSchemaFiles) {
   EXPECT_EQ(cte.GerarNomeArqSchema(LayCTeURLQRCode, 4.0), "");
 }
 
-// The situation request names its file by the key without its prefix, the
+// The situation request writes the key as it holds it (the query gives it
+// the bare key) and names its file by the key without its prefix, the
 // letters of an alphanumeric CNPJ kept.
 TEST(CTeComponente, SituationRequestAndItsFileName) {
   TConsSitCTe c;
   c.tpAmb = dfe::taHomologacao;
   c.Versao = "4.00";
   const std::string chave = "352603ABC45678000190570010000001231000000014";
+  c.chCTe = chave;
+  EXPECT_EQ(c.GerarXML(), "<consSitCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+                          "<xServ>CONSULTAR</xServ><chCTe>" + chave + "</chCTe></consSitCTe>");
   c.chCTe = "CTe" + chave;
   EXPECT_EQ(c.ObterNomeArquivo(), chave + "-ped-sit.xml");
-  EXPECT_NE(c.GerarXML().find("<tpAmb>2</tpAmb><xServ>CONSULTAR</xServ><chCTe>" + chave + "</chCTe>"),
-            std::string::npos);
+  EXPECT_NE(c.GerarXML().find("<chCTe>CTe" + chave + "</chCTe>"), std::string::npos);
 }
 
 TEST(CTeComponente, RegistryQueryHandsItsVersionAndMethodToAnIntegrator) {

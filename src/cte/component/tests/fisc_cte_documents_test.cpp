@@ -3,6 +3,7 @@
 // voiding below version four, the registry query, the generic sender and
 // the mails of the CT-e and of its events.
 #include <algorithm>
+#include <regex>
 
 #include "cte/component/tests/fisc_cte_fixture.h"
 
@@ -135,6 +136,49 @@ TEST_F(CTeSefaz, QueryFilesTheEventsEvenWithoutDocumentFiles) {
   EXPECT_TRUE(achado);
 }
 
+// An event whose signature comes with the "ds:" prefix is filed with the
+// prefix gone and the signature still in its own namespace: the file is a
+// valid processed event whose signature verifies.
+TEST_F(CTeSefaz, QueryFilesAnEventSignedWithThePrefixAsAValidEvent) {
+  auto& a = cte_.Configuracoes().Arquivos();
+  a.SalvarEvento = true;
+  a.PathEvento = (docs_ / "eventos").string();
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTe(c.CTe());
+  ASSERT_TRUE(cte_.Enviar("1"));
+  const std::string chave = c.NumID();
+  auto& e = cte_.EventoCTe().Evento.New().InfEvento;
+  e.tpEvento = dfe::tePrestDesacordo;
+  e.chCTe = chave;
+  e.CNPJ = "11222333000181";
+  e.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0);
+  e.nSeqEvento = 1;
+  e.detEvento.xOBS = "Mercadoria entregue com avaria total";
+  ASSERT_TRUE(cte_.EnviarEvento(1)) << cte_.WebServices().EnvEvento.Msg;
+  std::string registrado = cte_.EventoCTe().Evento.GetItem(0).RetInfEvento.XML;
+  registrado.erase(0, registrado.find("<procEventoCTe"));  // inside the answer: no declaration
+  const std::size_t i = registrado.find("<Signature "), f = registrado.find("</Signature>");
+  ASSERT_NE(f, std::string::npos) << registrado;
+  // The same signature as an authority may write it: "ds:" on every tag.
+  std::string assinatura = std::regex_replace(registrado.substr(i, f + 12 - i), std::regex("<(/?)([A-Za-z])"), "<$1ds:$2");
+  assinatura.replace(assinatura.find(" xmlns="), 7, " xmlns:ds=");
+  const std::string prefixado = registrado.substr(0, i) + assinatura + registrado.substr(f + 12);
+  pki_t::WriteFile(*dir_ / "answers" / "eventos.xml", prefixado);
+  Cenario("{\"consulta_eventos\": \"eventos.xml\"}");
+  fs::remove_all(docs_ / "eventos");
+
+  ASSERT_TRUE(cte_.Consultar(chave, true));
+  const std::string nome = "610110" + chave + "001-procEventoCTe.xml";
+  std::string gravado;
+  for (const auto& arq : fs::recursive_directory_iterator(docs_ / "eventos"))
+    if (arq.path().filename() == nome) gravado = LerArquivo(arq.path().string());
+  ASSERT_NE(gravado, "") << "no " << nome;
+  EXPECT_EQ(gravado.find("ds:"), std::string::npos) << gravado;
+  EXPECT_NE(gravado.find("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"), std::string::npos) << gravado;
+  EXPECT_EQ(test::Validar(gravado, "procEventoCTe_v4.00.xsd"), "") << gravado;
+  EXPECT_EQ(test::VerificarComXmlsec(gravado, "infEvento"), "");
+}
+
 TEST_F(CTeSefaz, CancellationTakesTheProtocolFromTheQuery) {
   Conhecimento& c = cte_.Conhecimentos().Add();
   test::FillCTe(c.CTe());
@@ -156,6 +200,14 @@ TEST_F(CTeSefaz, CancellationTakesTheProtocolFromTheQuery) {
             "Rejeicao: CT-e nao consta na base de dados da SEFAZ");
   cte_.Conhecimentos().Clear();
   EXPECT_EQ(Erro([&] { cte_.Cancelamento("Conhecimento emitido com erro de valor"); }), "ERRO: Nenhum CT-e Informado!");
+  // Handled by the log handler, the empty list goes on: nothing is sent and
+  // the cancellation succeeds.
+  marcarTratado_ = true;
+  const std::size_t antes = Pedidos().size();
+  log_.clear();
+  EXPECT_TRUE(cte_.Cancelamento("Conhecimento emitido com erro de valor"));
+  EXPECT_EQ(Pedidos().size(), antes);
+  EXPECT_EQ(log_, std::vector<std::string>{"ERRO: ERRO: Nenhum CT-e Informado!"});
 }
 
 TEST_F(CTeSefaz, ABatchBelowFourPollsItsReceiptAndKeepsWhatWasConfirmed) {
@@ -293,23 +345,26 @@ TEST_F(CTeSefaz, RegistryQueryAndItsMatoGrossoForm) {
   EXPECT_EQ(cad.BodyElement, "cteDadosMsg") << "the body element is put back";
 }
 
-TEST_F(CTeSefaz, GenericSenderGoesOnlyToAnAddressOfTheEndpointTable) {
+// The generic sender posts to the caller's address, whether the endpoint
+// table names it or not; without an address nothing is sent.
+TEST_F(CTeSefaz, GenericSenderPostsToTheCallersAddress) {
   auto& s = cte_.WebServices().EnvioWebService;
   const std::string acao = "http://www.portalfiscal.inf.br/cte/wsdl/CTeStatusServicoV4/cteStatusServicoCT";
   s.XMLEnvio = "<consStatServCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><tpAmb>2</tpAmb>"
                "<cUF>35</cUF><xServ>STATUS</xServ></consStatServCTe>";
   s.SoapActionEnvio = acao;
-  s.URLEnvio = mock_->Url("/SP") + "/status";
-  ASSERT_TRUE(s.Executar()) << s.Msg;
-  EXPECT_EQ(s.RetWS.rfind("<cteStatusServicoCTResult", 0), 0u) << s.RetWS;
-  EXPECT_NE(s.EnvelopeSoap.find("<cteDadosMsg xmlns=\"" + acao + "\">" + s.XMLEnvio), std::string::npos);
-  EXPECT_EQ(Pedidos().size(), 1u);
-  for (const std::string& url : {mock_->Url("/SP") + "/status/x", std::string("https://127.0.0.2:1/SP/status"),
-                                 std::string("https://sp.test/cte/qrCode")}) {
-    s.URLEnvio = url;
-    EXPECT_NE(Erro([&] { s.Executar(); }).find("URL não definida para: TCTeEnvioWebService"), std::string::npos);
+  for (const std::string secao : {"SP", "RS"}) {  // RS: no section of the table
+    s.URLEnvio = mock_->Url("/" + secao) + "/status";
+    ASSERT_TRUE(s.Executar()) << s.Msg;
+    EXPECT_EQ(s.RetWS.rfind("<cteStatusServicoCTResult", 0), 0u) << s.RetWS;
+    EXPECT_NE(s.EnvelopeSoap.find("<cteDadosMsg xmlns=\"" + acao + "\">" + s.XMLEnvio), std::string::npos);
+    EXPECT_EQ(Campo(Pedidos().back(), "section"), secao);
+    EXPECT_EQ(Campo(Pedidos().back(), "message"), s.XMLEnvio);
   }
-  EXPECT_EQ(Pedidos().size(), 1u);
+  EXPECT_EQ(Pedidos().size(), 2u);
+  s.URLEnvio.clear();
+  EXPECT_NE(Erro([&] { s.Executar(); }).find("URL não definida para: TCTeEnvioWebService"), std::string::npos);
+  EXPECT_EQ(Pedidos().size(), 2u);
 }
 
 // A plain SMTP server on loopback and a mail component pointed at it.

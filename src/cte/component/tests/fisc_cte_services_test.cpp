@@ -240,11 +240,15 @@ TEST_F(CTeSefaz, HandledRefusalsLetTheCallGoOn) {
   for (const auto& l : log_) recusas += l.find("ERRO: Conjunto de CT-e transmitidos (máximo de 1 CT-e)") != std::string::npos;
   EXPECT_EQ(recusas, 3u) << "the raised one, then the component's and the reception's";
 
+  // The reception has no refusal of its own for an empty list: asking for
+  // its first item raises the list's index error, handled or not.
   cte_.Conhecimentos().Clear();
   const std::size_t antes = Pedidos().size();
-  EXPECT_FALSE(cte_.WebServices().Enviar.Executar());
-  EXPECT_NE(log_.back().find("ERRO: Nenhum CT-e adicionado ao Lote"), std::string::npos) << log_.back();
+  const std::size_t linhas = log_.size();
+  EXPECT_THROW(cte_.WebServices().Enviar.Executar(), std::out_of_range);
   EXPECT_EQ(Pedidos().size(), antes);
+  EXPECT_EQ(cte_.Status(), stCTeIdle);
+  for (std::size_t i = linhas; i < log_.size(); ++i) EXPECT_EQ(log_[i].find("ERRO:"), std::string::npos) << log_[i];
 
   marcarTratado_ = false;
   Conhecimento& grande = cte_.Conhecimentos().Add();
@@ -276,6 +280,45 @@ TEST_F(CTeSefaz, ReceptionTakesTheSettingsModelAndTheListsSection) {
   test::FillCTe(cte_.Conhecimentos().Add().CTe());
   ASSERT_TRUE(cte_.Enviar(" 7 ")) << cte_.WebServices().Enviar.Msg;
   EXPECT_EQ(cte_.WebServices().Enviar.Lote, " 7 ");
+}
+
+// A CT-e loaded from its processed file is sent as its document alone: the
+// CTe element as it stands in the file, without the envelope and protocol,
+// synchronously and in a batch.
+TEST_F(CTeSefaz, ReceptionSendsTheDocumentOfAProcessedCTe) {
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTe(c.CTe());
+  ASSERT_TRUE(cte_.Enviar("1"));
+  const std::string processado = c.XMLOriginal;
+  ASSERT_NE(processado.find("<cteProc"), std::string::npos) << processado.substr(0, 80);
+  const std::size_t a = processado.find("<CTe "), b = processado.find("</CTe>");
+  ASSERT_NE(b, std::string::npos);
+  const std::string documento = processado.substr(a, b + 6 - a);
+
+  auto& lista = cte_.Conhecimentos();
+  lista.Clear();
+  ASSERT_TRUE(lista.LoadFromString(processado));
+  ASSERT_NE(lista.Items(0).XMLAssinado().find("<protCTe"), std::string::npos);
+  auto& recepcao = cte_.WebServices().Enviar;
+  recepcao.Clear();
+  recepcao.Executar();
+  const std::string sincrono = Campo(Pedidos().back(), "unpacked");
+  EXPECT_EQ(sincrono, documento);
+  EXPECT_EQ(test::Validar(sincrono, "cte_v4.00.xsd"), "") << sincrono.substr(0, 200);
+  EXPECT_EQ(test::VerificarComXmlsec(sincrono, "infCte"), "");
+
+  cte_.Configuracoes().Geral().VersaoDF = ve300;
+  lista.Clear();
+  ASSERT_TRUE(lista.LoadFromString(processado));
+  lista.Items(0).CTe().infCTe.versao = 3.0;  // the batch's endpoint is a 3.00 one
+  recepcao.Clear();
+  recepcao.Lote = "8";
+  recepcao.Sincrono = false;
+  recepcao.Executar();
+  EXPECT_EQ(Campo(Pedidos().back(), "service"), "lote");
+  EXPECT_EQ(Campo(Pedidos().back(), "message"),
+            "<enviCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"3.00\"><idLote>8</idLote>" + documento +
+                "</enviCTe>");
 }
 
 TEST_F(CTeSefaz, ADifferingDigestIsRefused) {

@@ -137,27 +137,40 @@ TEST_F(ListaCTe, ALoadThatFailsKeepsWhatItAdded) {
 
 // Files and streams carry bytes: UTF-8 with its mark and declaration keeps
 // its accents, and so does a file in the Windows code page.
+// Files and streams are read by their declaration: UTF-8 when it names
+// UTF-8, single-byte Windows text when it names another encoding, and a text
+// that names none is UTF-8 when its bytes are valid as such, else
+// single-byte text.
 TEST_F(ListaCTe, FilesAndStreamsKeepTheirAccents) {
   std::string xml = Escrever(test::FillCTe, 21);
   const std::string de = "Entregar em horario comercial", para = "Entregar em horário comercial";
   xml.replace(xml.find(de), de.size(), para);
-  const fs::path utf8 = dir_ / "utf8-cte.xml", latin = dir_ / "latin-cte.xml";
-  std::ofstream(utf8, std::ios::binary) << "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << xml;
-  std::ofstream(latin, std::ios::binary) << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
-                                         << dfe::texto::Utf8ParaWin1252(xml);
-  for (const fs::path& p : {utf8, latin}) {
-    SCOPED_TRACE(p.filename().string());
+  const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+  const struct {
+    const char* arquivo;
+    std::string bytes;
+    std::string xObs;
+  } casos[] = {
+      {"utf8-cte.xml", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml, para},
+      {"latin-cte.xml", latin1 + dfe::texto::Utf8ParaWin1252(xml), para},
+      {"sem-codificacao-latin-cte.xml", dfe::texto::Utf8ParaWin1252(xml), para},
+      {"sem-codificacao-utf8-cte.xml", "<?xml version=\"1.0\"?>" + xml, para},
+      // The declaration decides: UTF-8 bytes declared Latin-1 are Latin-1.
+      {"latin-com-bytes-utf8-cte.xml", latin1 + xml, "Entregar em hor\xC3\x83\xC2\xA1rio comercial"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.arquivo);
+    const fs::path p = dir_ / caso.arquivo;
+    std::ofstream(p, std::ios::binary) << caso.bytes;
     Lista().Clear();
     ASSERT_TRUE(Lista().LoadFromFile(p.string()));
-    EXPECT_EQ(Lista().Items(0).CTe().compl_.xObs, para);
+    EXPECT_EQ(Lista().Items(0).CTe().compl_.xObs, caso.xObs);
     EXPECT_EQ(Lista().Items(0).NomeArq, p.string());
+    Lista().Clear();
+    ASSERT_TRUE(Lista().LoadFromStream(caso.bytes));
+    EXPECT_EQ(Lista().Items(0).CTe().compl_.xObs, caso.xObs);
+    EXPECT_EQ(Lista().Items(0).NomeArq, "");
   }
-  std::ifstream f(latin, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  Lista().Clear();
-  ASSERT_TRUE(Lista().LoadFromStream(bytes));
-  EXPECT_EQ(Lista().Items(0).CTe().compl_.xObs, para);
-  EXPECT_EQ(Lista().Items(0).NomeArq, "");
 
   EXPECT_THROW(Lista().LoadFromFile((dir_ / "falta.xml").string()), EFiscCTeException);
 }

@@ -457,7 +457,7 @@ TEST_F(MDFeSefaz, ClosingAndCancellationEvents) {
   EXPECT_EQ(porHora, 1u);
 }
 
-TEST_F(MDFeSefaz, GenericSenderGoesOnlyToAnAddressOfTheEndpointTable) {
+TEST_F(MDFeSefaz, GenericSenderPostsToTheCallersAddress) {
   const std::string base = "https://127.0.0.1:" + std::to_string(servidor_->port()) + "/SP";
   const std::string pedido =
       "<consStatServMDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\"><tpAmb>2</tpAmb>"
@@ -477,25 +477,26 @@ TEST_F(MDFeSefaz, GenericSenderGoesOnlyToAnAddressOfTheEndpointTable) {
   EXPECT_NE(s.EnvelopeSoap.find("<versaoDados></versaoDados>"), std::string::npos);
   EXPECT_FALSE(fs::exists(docs_ / "ws")) << "the sender writes no files";
 
-  // Any address the table does not hold reaches nobody: another path of the
-  // same host, another host, the QR-code page, nothing at all.
+  // The caller's address is used as given, also one the endpoint table does
+  // not hold; without one nothing is sent.
   const auto linhas = [&] {
     const std::string l = Ler(*dir_ / "log.jsonl");
     return std::count(l.begin(), l.end(), '\n');
   };
   const auto antes = linhas();
-  for (const std::string& url : {base + "/status/x", std::string("https://127.0.0.2:1/SP/status"),
-                                 std::string("https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode"), std::string()}) {
-    s.URLEnvio = url;
-    try {
-      s.Executar();
-      ADD_FAILURE() << "sent to " << url;
-    } catch (const EFiscDFeException& e) {
-      EXPECT_NE(std::string(e.what()).find("URL não definida para: TMDFeEnvioWebService"), std::string::npos)
-          << e.what();
-    }
+  s.URLEnvio = "https://127.0.0.1:" + std::to_string(servidor_->port()) + "/RS/status";
+  ASSERT_TRUE(s.Executar()) << s.Msg;
+  EXPECT_EQ(linhas(), antes + 1);
+  const std::string log = Ler(*dir_ / "log.jsonl");
+  EXPECT_NE(log.substr(log.rfind('\n', log.size() - 2) + 1).find("\"section\": \"RS\""), std::string::npos) << log;
+  s.URLEnvio.clear();
+  try {
+    s.Executar();
+    ADD_FAILURE() << "sent without an address";
+  } catch (const EFiscDFeException& e) {
+    EXPECT_NE(std::string(e.what()).find("URL não definida para: TMDFeEnvioWebService"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(linhas(), antes);
+  EXPECT_EQ(linhas(), antes + 1);
 }
 
 TEST_F(MDFeSefaz, ListLoadsDocumentsOneAfterTheOther) {
