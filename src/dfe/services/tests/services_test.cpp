@@ -66,11 +66,13 @@ TEST(Integrador, CommandExchangeByFiles) {
 
   // Names, backups and the log read the program's clock.
   quinvo::ScopedClock relogio(quinvo::EncodeDateTime(2026, 5, 4, 10, 20, 30));
-  integ.SetPastaBackup((dir / "bkp").string());
+  // The day is joined to the backup folder as it is set.
+  integ.SetPastaBackup((dir / "bkp-").string());
   FakeIntegrador fake(dir / "in", dir / "out", "a|b|c");
   std::string r = integ.Enviar(true);
-  EXPECT_TRUE(fs::exists(dir / "bkp" / "20260504" / "hnfestatusservico2soap12-20260504102030-4242.xml"));
-  EXPECT_TRUE(fs::exists(dir / "bkp" / "20260504" / "HNfeStatusServico2Soap12-20260504102030-resposta-4242.xml"));
+  EXPECT_TRUE(fs::exists(dir / "bkp-20260504" / "hnfestatusservico2soap12-20260504102030-4242.xml"));
+  EXPECT_TRUE(fs::exists(dir / "bkp-20260504" / "HNfeStatusServico2Soap12-20260504102030-resposta-4242.xml"));
+  EXPECT_FALSE(fs::exists(dir / "bkp-"));
   {
     std::ifstream log(dir / "integrador.log");
     std::string primeira;
@@ -113,7 +115,7 @@ TEST(Integrador, CommandFileErrorsReachTheCaller) {
 
   fs::create_directories(dir / "in");
   Write(dir / "bkp", "a file where the backup folder should be");
-  integ.SetPastaBackup((dir / "bkp").string());
+  integ.SetPastaBackup((dir / "bkp").string() + "/");
   EXPECT_NE(Erro([&] { integ.ComandoIntegrador().EnviaComando(7, "Cmd", "<a/>"); }), "(no error)");
   EXPECT_FALSE(fs::exists(base + ".xml"));
 }
