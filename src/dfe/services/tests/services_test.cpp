@@ -179,10 +179,10 @@ TEST(Vfpe, RequestsAndAnswers) {
   EXPECT_NE(xsv.find("<Nome>idFila</Nome><Valor>7</Valor>"), std::string::npos) << xsv;
   sv.CNPJ.clear();
   EXPECT_NE(sv.AsXMLString().find("<Nome>cnpj</Nome><Valor/>"), std::string::npos) << sv.AsXMLString();
-  ChaveValidadorTotalComVirgula() = p.ChaveAcessoValidador;
+  DefinirChaveValidadorTotalComVirgula(p.ChaveAcessoValidador);
   p.ValorTotalVenda = 10.5;
   EXPECT_NE(p.AsXMLString().find("<Nome>ValorTotalVenda</Nome><Valor>10,5</Valor>"), std::string::npos);
-  ChaveValidadorTotalComVirgula().clear();
+  DefinirChaveValidadorTotalComVirgula("");
   p.Clear();
   EXPECT_EQ(p.CodigoMoeda, "BRL");  // Clear keeps the switches, currency and origin
   EXPECT_TRUE(p.HabilitarMultiplosPagamentos);
