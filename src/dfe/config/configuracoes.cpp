@@ -531,13 +531,8 @@ TOrdenacaoPathItem& TOrdenacaoPath::Add() {
 
 namespace {
 // The document folders hold the parties' data: created for this user only.
-// A folder that cannot be made is reported by the writer that needs it.
-void CriaPastaPrivada(const std::string& dir) {
-  try {
-    paths::EnsurePrivate(paths::Resolve(dir));
-  } catch (const std::exception&) {
-  }
-}
+// A folder that cannot be made raises the platform's error to the caller.
+void CriaPastaPrivada(const std::string& dir) { paths::EnsurePrivate(paths::Resolve(dir)); }
 }  // namespace
 
 TArquivosConf::TArquivosConf(TConfiguracoes* c) : fpConfiguracoes(c) {}
@@ -638,13 +633,7 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
     switch (OrdenacaoPath.Items(i).Item) {
       case opCNPJ: {
         std::string part = texto::LetrasENumerosMaiusculas(CNPJ);
-        if (part.empty() && owner) {
-          try {
-            part = texto::LetrasENumerosMaiusculas(owner->SSL().CertCNPJ());
-          } catch (const std::exception&) {
-            part.clear();
-          }
-        }
+        if (part.empty() && owner) part = texto::LetrasENumerosMaiusculas(owner->SSL().CertCNPJ());
         if (!part.empty()) Acrescentar(dir, part);
         break;
       }

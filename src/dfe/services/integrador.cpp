@@ -94,7 +94,9 @@ int TComandoIntegrador::TimeoutEfetivo(int TimeOutComando) const {
 
 void TComandoIntegrador::GravarBackup(const std::string& nome, const std::string& texto) {
   if (PastaBackup.empty()) return;
-  fs::path dir = Nativo(ComBarra(PastaBackup) + Agora("yyyymmdd"));
+  // The day is joined to the folder as it is set, with no delimiter between:
+  // a folder "C:\bkp" gives "C:\bkp20260504" (a trailing delimiter is the user's).
+  fs::path dir = Nativo(PastaBackup + Agora("yyyymmdd"));
   fs::path arq = dir / fs::path(nome).replace_extension(".xml").filename();
   crypto::WriteFileAtomic(arq, texto::Utf8ParaWin1252(texto), false);
 }

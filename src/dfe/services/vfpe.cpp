@@ -95,10 +95,15 @@ std::unique_ptr<Resp> Requisitar(TFiscIntegrador& i, Req& req, const std::string
 
 }  // namespace
 
-std::string& ChaveValidadorTotalComVirgula() {
+namespace {
+std::string& ChaveTotalComVirgula() {
   static std::string k;
   return k;
 }
+}  // namespace
+
+const std::string& ChaveValidadorTotalComVirgula() { return ChaveTotalComVirgula(); }
+void DefinirChaveValidadorTotalComVirgula(const std::string& chave) { ChaveTotalComVirgula() = chave; }
 
 void TEnviarPagamento::Clear() {
   Identificador = 0;

@@ -9,8 +9,11 @@
 
 namespace quinvo::dfe {
 
-// The validator key whose total goes as comma text (a setting; empty: none).
-std::string& ChaveValidadorTotalComVirgula();
+// The validator access key whose "ValorTotalVenda" goes as comma text: a
+// setting of the installation, which the fiscal data module fills at its
+// creation (empty: none).
+const std::string& ChaveValidadorTotalComVirgula();
+void DefinirChaveValidadorTotalComVirgula(const std::string& chave);
 
 struct TEnviarPagamento {
   int Identificador = 0;

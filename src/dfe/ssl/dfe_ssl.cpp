@@ -470,14 +470,14 @@ void TDFeSSL::HTTPMethod(const std::string& AMethod, const std::string& AURL) {
 std::string TDFeSSL::HTTPGet(const std::string& AURL) {
   FSSLHttpClass->Clear();
   FSSLHttpClass->HTTPMethod("GET", AURL);
-  return FSSLHttpClass->DataResp;
+  return FSSLHttpClass->DataResp();
 }
 
 std::string TDFeSSL::HTTPPost(const std::string& ADataToSend, const std::string& AURL) {
   FSSLHttpClass->Clear();
-  FSSLHttpClass->DataReq = ADataToSend;
+  FSSLHttpClass->DataReq() = ADataToSend;
   FSSLHttpClass->HTTPMethod("POST", AURL);
-  return FSSLHttpClass->DataResp;
+  return FSSLHttpClass->DataResp();
 }
 
 int TDFeSSL::HTTPResultCode() const { return FSSLHttpClass->HTTPResultCode(); }

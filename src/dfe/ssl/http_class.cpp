@@ -4,7 +4,6 @@
 
 #include "dfe/base/exception.h"
 #include "dfe/ssl/dfe_ssl.h"
-#include "dfe/text/win1252.h"
 
 namespace quinvo::dfe {
 
@@ -18,7 +17,7 @@ std::unique_ptr<TDFeSSLHttpClass> TDFeSSLHttpClass::NovaInstancia() const {
 }
 
 void TDFeSSLHttpClass::ConfigurarConexao() {
-  DataResp.clear();
+  FDataResp.clear();
   FpHTTPResultCode = 0;
   FpInternalErrorCode = 0;
 }
@@ -26,21 +25,21 @@ void TDFeSSLHttpClass::ConfigurarConexao() {
 void TDFeSSLHttpClass::Execute() { ConfigurarConexao(); }
 
 void TDFeSSLHttpClass::Clear() {
-  DataReq.clear();
-  DataResp.clear();
-  HeaderReq.clear();
-  HeaderResp.clear();
+  FDataReq.clear();
+  FDataResp.clear();
+  FHeaderReq.clear();
+  FHeaderResp.clear();
   FpHTTPResultCode = 0;
   FpInternalErrorCode = 0;
-  URL.clear();
-  Method.clear();
-  SoapAction.clear();
-  MimeType.clear();
+  FURL.clear();
+  FMethod.clear();
+  FSoapAction.clear();
+  FMimeType.clear();
 }
 
 void TDFeSSLHttpClass::HTTPMethod(const std::string& AMethod, const std::string& AURL) {
-  Method = AMethod;
-  URL = AURL;
+  FMethod = AMethod;
+  FURL = AURL;
   Execute();
 }
 
@@ -52,26 +51,26 @@ TDFeHttpSettings TDFeSSLHttpClass::Configuracao() const {
 std::string TDFeSSLHttpClass::Enviar(const std::string& ConteudoXML, const std::string& AURL,
                                      const std::string& ASoapAction, const std::string& AMimeType,
                                      const std::string& AAuthorizationHeader, bool AValidateReturnCode) {
-  DataReq.clear();
+  FDataReq.clear();
   std::string method = "GET";
   if (!ConteudoXML.empty()) {
     method = "POST";
-    DataReq = ConteudoXML;
+    FDataReq = ConteudoXML;
   }
-  HeaderReq.clear();
-  if (!AAuthorizationHeader.empty()) HeaderReq.push_back("Authorization: " + AAuthorizationHeader);
-  SoapAction = ASoapAction;
-  MimeType = AMimeType;
+  FHeaderReq.clear();
+  if (!AAuthorizationHeader.empty()) FHeaderReq.push_back("Authorization: " + AAuthorizationHeader);
+  FSoapAction = ASoapAction;
+  FMimeType = AMimeType;
   try {
     HTTPMethod(method, AURL);
     if (AValidateReturnCode && (FpHTTPResultCode < 200 || FpHTTPResultCode > 202))
       throw EFiscDFeException("Retorno diferente de 200-202");
-    return DataResp;
+    return FDataResp;
   } catch (const std::exception&) {
     char head[64];
     std::snprintf(head, sizeof head, "Erro Interno: %d\r\nErro HTTP: %d\r\nURL: ", FpInternalErrorCode,
                   FpHTTPResultCode);
-    throw EFiscDFeException(head + AURL + "\r\n" + LastErrorDesc() + "\r\n" + texto::AnswerExcerpt(DataResp));
+    throw EFiscDFeException(head + AURL + "\r\n" + LastErrorDesc() + "\r\n" + FDataResp);
   }
 }
 
@@ -95,12 +94,12 @@ void TDFeHttpWinHttp::ConfigurarConexao() {
   FStatusText.clear();
   TDFeHttpSettings s = Configuracao();
   net::HttpRequest rq;
-  rq.method = Method.empty() ? "GET" : Method;
-  rq.url = URL;
-  rq.body = DataReq;
-  rq.headers = HeaderReq;
-  rq.content_type = MimeType;
-  rq.soap_action = SoapAction;
+  rq.method = FMethod.empty() ? "GET" : FMethod;
+  rq.url = FURL;
+  rq.body = FDataReq;
+  rq.headers = FHeaderReq;
+  rq.content_type = FMimeType;
+  rq.soap_action = FSoapAction;
   rq.connect_timeout_ms = s.TimeOut > 0 ? s.TimeOut : 0;
   rq.timeout_ms = s.TimeOut > 0 ? s.TimeOut : 0;
   rq.tls_min = s.SSLType == LT_TLSv1_3 ? net::TlsMin::Tls13 : net::TlsMin::Tls12;
@@ -124,9 +123,9 @@ void TDFeHttpWinHttp::Execute() {
   ConfigurarConexao();
   net::HttpResponse r = FClient.Perform(FRequest);
   FRequest = net::HttpRequest{};  // the key copy does not outlive the request
-  DataResp = std::move(r.body);
-  HeaderResp.clear();
-  for (const auto& [k, v] : r.headers) HeaderResp.push_back(k + ": " + v);
+  FDataResp = std::move(r.body);
+  FHeaderResp.clear();
+  for (const auto& [k, v] : r.headers) FHeaderResp.push_back(k + ": " + v);
   FpHTTPResultCode = r.status;
   FpInternalErrorCode = r.internal_error;
   FStatusText = r.status_text;
@@ -139,14 +138,15 @@ void TDFeHttpWinHttp::Abortar() { FClient.Abort(); }
 // ---- TDFeSendThread ----
 
 struct TDFeSendThread::Shared {
-  std::mutex m;
-  std::string response, except;
-  std::atomic<bool> done{false};
-  std::atomic<bool> terminated{false};
-  std::atomic<bool> aborted{false};
-  std::unique_ptr<TDFeSSLHttpClass> http;
-  std::shared_ptr<std::mutex> lock;
-  std::string xml, url, soap, mime;
+  std::mutex m;  // guards FResponse and FExceptMessage
+  std::unique_ptr<TDFeSSLHttpClass> FSSLHttp;
+  std::shared_ptr<std::mutex> FHttpSendCriticalSection;
+  std::string FConteudoXML, FURL, FSoapAction, FMimeType;
+  std::string FResponse, FExceptMessage;
+  std::atomic<bool> FHttpDone{false};
+  std::atomic<bool> Terminated{false};
+  // Abort came: a send still waiting for the lock is not made at all.
+  std::atomic<bool> Abandonada{false};
 };
 
 TDFeSendThread::TDFeSendThread(TDFeSSL* ADFeSSL, const TDFeSSLHttpClass& AHttpClass, const std::string& AConteudoXML,
@@ -154,35 +154,43 @@ TDFeSendThread::TDFeSendThread(TDFeSSL* ADFeSSL, const TDFeSSLHttpClass& AHttpCl
   if (!ADFeSSL || AConteudoXML.empty() || AURL.empty())
     throw EFiscDFeException("TDFeSendThread, parâmetros inválidos");
   FShared = std::make_shared<Shared>();
-  FShared->http = AHttpClass.NovaInstancia();
-  FShared->http->FixarConfiguracao(ADFeSSL->ConfiguracaoHttp());
-  FShared->lock = ADFeSSL->HttpSendCriticalSection();
-  FShared->xml = AConteudoXML;
-  FShared->url = AURL;
-  FShared->soap = ASoapAction;
-  FShared->mime = AMimeType;
-  FShared->done = false;
+  FShared->FSSLHttp = AHttpClass.NovaInstancia();
+  FShared->FSSLHttp->FixarConfiguracao(ADFeSSL->ConfiguracaoHttp());
+  FShared->FHttpSendCriticalSection = ADFeSSL->HttpSendCriticalSection();
+  FShared->FConteudoXML = AConteudoXML;
+  FShared->FURL = AURL;
+  FShared->FSoapAction = ASoapAction;
+  FShared->FMimeType = AMimeType;
+  FShared->FHttpDone = true;
   std::shared_ptr<Shared> sh = FShared;
-  FThread = std::thread([sh] {
-    try {
-      std::lock_guard<std::mutex> lock(*sh->lock);
-      if (!sh->aborted) {
-        std::string r = sh->http->Enviar(sh->xml, sh->url, sh->soap, sh->mime, {}, true);
-        std::lock_guard<std::mutex> g(sh->m);
-        sh->response = r;
-      }
-    } catch (const std::exception& e) {
-      std::lock_guard<std::mutex> g(sh->m);
-      sh->except = e.what();
+  FThread = std::thread([sh] { Execute(*sh); });
+}
+
+void TDFeSendThread::Execute(Shared& sh) {
+  sh.FHttpDone = false;
+  {
+    std::lock_guard<std::mutex> g(sh.m);
+    sh.FResponse.clear();
+    sh.FExceptMessage.clear();
+  }
+  try {
+    std::lock_guard<std::mutex> lock(*sh.FHttpSendCriticalSection);
+    if (!sh.Abandonada) {
+      std::string r = sh.FSSLHttp->Enviar(sh.FConteudoXML, sh.FURL, sh.FSoapAction, sh.FMimeType, {}, true);
+      std::lock_guard<std::mutex> g(sh.m);
+      sh.FResponse = r;
     }
-    sh->done = true;
-    sh->terminated = true;
-  });
+    sh.FHttpDone = true;
+  } catch (const std::exception& e) {
+    std::lock_guard<std::mutex> g(sh.m);
+    sh.FExceptMessage = e.what();
+  }
+  sh.Terminated = true;
 }
 
 TDFeSendThread::~TDFeSendThread() {
   if (!FThread.joinable()) return;
-  if (FAborted && !FShared->terminated) {
+  if (FFreeOnTerminate && !FShared->Terminated) {
     FThread.detach();  // ends by itself; it owns what it uses
   } else {
     FThread.join();
@@ -190,27 +198,25 @@ TDFeSendThread::~TDFeSendThread() {
 }
 
 bool TDFeSendThread::Done() const {
-  if (FShared->done || FShared->aborted) return true;
+  if (FShared->Terminated) return true;
   std::lock_guard<std::mutex> g(FShared->m);
-  return !FShared->response.empty() || !FShared->except.empty();
+  return !FShared->FResponse.empty() || !FShared->FExceptMessage.empty();
 }
 
 std::string TDFeSendThread::Response() const {
   std::lock_guard<std::mutex> g(FShared->m);
-  return FShared->response;
+  return FShared->FResponse;
 }
 
 std::string TDFeSendThread::ExceptMessage() const {
   std::lock_guard<std::mutex> g(FShared->m);
-  return FShared->except;
+  return FShared->FExceptMessage;
 }
 
 void TDFeSendThread::Abort() {
-  FAborted = true;
-  if (!FShared->done) {
-    FShared->aborted = true;
-    FShared->http->Abortar();
-  }
+  FFreeOnTerminate = true;
+  FShared->Abandonada = true;
+  if (!FShared->FHttpDone.exchange(true)) FShared->FSSLHttp->Abortar();
 }
 
 }  // namespace quinvo::dfe

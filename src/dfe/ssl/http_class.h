@@ -56,11 +56,19 @@ class TDFeSSLHttpClass {
                      const std::string& AMimeType, const std::string& AAuthorizationHeader = {},
                      bool AValidateReturnCode = true);
 
-  std::string DataReq;
-  std::string DataResp;
-  std::vector<std::string> HeaderReq;   // "Name: value"
-  std::vector<std::string> HeaderResp;  // "Name: value"
-  std::string URL, Method, SoapAction, MimeType;
+  // The request and response bodies and header lists ("Name: value").
+  std::string& DataReq() { return FDataReq; }
+  const std::string& DataResp() const { return FDataResp; }
+  std::vector<std::string>& HeaderReq() { return FHeaderReq; }
+  const std::vector<std::string>& HeaderResp() const { return FHeaderResp; }
+  const std::string& URL() const { return FURL; }
+  void SetURL(const std::string& v) { FURL = v; }
+  const std::string& Method() const { return FMethod; }
+  void SetMethod(const std::string& v) { FMethod = v; }
+  const std::string& SoapAction() const { return FSoapAction; }
+  void SetSoapAction(const std::string& v) { FSoapAction = v; }
+  const std::string& MimeType() const { return FMimeType; }
+  void SetMimeType(const std::string& v) { FMimeType = v; }
   int HTTPResultCode() const { return FpHTTPResultCode; }
   int InternalErrorCode() const { return FpInternalErrorCode; }
 
@@ -70,6 +78,9 @@ class TDFeSSLHttpClass {
  protected:
   TDFeHttpSettings Configuracao() const;
 
+  std::string FDataResp, FDataReq;
+  std::vector<std::string> FHeaderReq, FHeaderResp;
+  std::string FURL, FMethod, FMimeType, FSoapAction;
   TDFeSSL* FpDFeSSL;
   int FpHTTPResultCode = 0;
   int FpInternalErrorCode = 0;
@@ -128,9 +139,10 @@ class TDFeSendThread {
 
  private:
   struct Shared;
+  static void Execute(Shared& sh);  // the thread's body
   std::shared_ptr<Shared> FShared;
   std::thread FThread;
-  bool FAborted = false;
+  bool FFreeOnTerminate = false;
 };
 
 }  // namespace quinvo::dfe

@@ -24,6 +24,7 @@
 #include "platform/report/text_grid.h"
 #include "platform/ui/dialogs.h"
 #include "boleto/core/boleto.h"
+#include "dfe/services/vfpe.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "platform/os/paths.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
@@ -94,6 +95,8 @@ TMD_Comum::TMD_Comum(TComponent* owner)
   FiscMDFeDAMDFeRL1->EnderecoConsulta =
       "https://" + core::LeConfiguracao("HostConsultaMDFe", "dfe-portal.svrs.rs.gov.br") + "/MDFe/consulta";
   FiscMDFe1->SetMAIL(DIZiRare1);
+  // The card-payment validator whose sale total goes as comma text.
+  dfe::DefinirChaveValidadorTotalComVirgula(core::LeConfiguracao("ChaveValidadorTotalComVirgula"));
 }
 
 TMD_Comum::~TMD_Comum() {

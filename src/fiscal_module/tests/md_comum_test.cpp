@@ -18,6 +18,7 @@
 #include "boleto/core/boleto.h"
 #include "core/ktw/md_ktw.h"
 #include "core/session/idle_manager.h"
+#include "dfe/services/vfpe.h"
 #include "fiscal_module/forms/md_comum.h"
 #include "nfse/component/fisc_nfsex.h"
 #include "platform/ui/dialogs.h"
@@ -124,6 +125,32 @@ TEST_F(Comum, TheDamdfeConsultationPageTakesTheInstallationsHost) {
     delete m;
   }
   unsetenv("QUINVO_CFG_HOSTCONSULTAMDFE");
+}
+
+// The installation names the card-payment validator whose sale total goes
+// as comma text; any other validator, or none set, gets two decimals.
+TEST_F(Comum, TheCommaTotalValidatorIsTheInstallationsSetting) {
+  const std::string chave = "25CFE38D-3B92-46C0-91CA-CFF751A82D3D";
+  struct Caso {
+    const char* ajuste;  // null: not set
+    const char* valor;
+  };
+  for (const Caso c : {Caso{nullptr, "10.50"}, Caso{"0A1B2C3D-0000-0000-0000-000000000000", "10.50"},
+                       Caso{chave.c_str(), "10,5"}}) {
+    if (c.ajuste) setenv("QUINVO_CFG_CHAVEVALIDADORTOTALCOMVIRGULA", c.ajuste, 1);
+    else unsetenv("QUINVO_CFG_CHAVEVALIDADORTOTALCOMVIRGULA");
+    TMD_Comum* m = CriaMD_Comum(nullptr);
+    dfe::TEnviarPagamento p;
+    p.ChaveAcessoValidador = chave;
+    p.ValorTotalVenda = 10.5;
+    EXPECT_NE(p.AsXMLString().find(std::string("<Nome>ValorTotalVenda</Nome><Valor>") + c.valor + "</Valor>"),
+              std::string::npos)
+        << (c.ajuste ? c.ajuste : "(none)") << "\n" << p.AsXMLString();
+    delete m;
+  }
+  unsetenv("QUINVO_CFG_CHAVEVALIDADORTOTALCOMVIRGULA");
+  delete CriaMD_Comum(nullptr);  // the key of a previous start does not stay
+  EXPECT_EQ(dfe::ChaveValidadorTotalComVirgula(), "");
 }
 
 TEST_F(Comum, WithoutTheCentralDatabaseTheUserIsToldAtMostOnceIn10Seconds) {

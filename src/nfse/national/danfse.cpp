@@ -18,12 +18,21 @@ bool GravarPdfNFSe(IFiscNFSeX& owner, TNFSeWebserviceResponse& r, const std::str
   return false;
 }
 
+void GravarDanfseNFSe(IFiscNFSeX& owner, TNFSeWebserviceResponse& r, const std::string& chave, const std::string& pdf) {
+  try {
+    GravarPdfNFSe(owner, r, chave, pdf);
+  } catch (const std::exception& e) {
+    // A folder that cannot be made: the platform's own error.
+    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+  }
+}
+
 void LerRespostaDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r,
                        const std::function<void(const nlohmann::json& j)>& lerMensagens, bool invalidoComoErro) {
   const std::string& t = r.ArquivoRetorno;
   if (t.empty()) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
   // Only a document that starts as a PDF is stored as one.
-  if (t.rfind("%PDF-", 0) == 0) return void(GravarPdfNFSe(owner, r, r.ChaveNFSe, t));
+  if (t.rfind("%PDF-", 0) == 0) return GravarDanfseNFSe(owner, r, r.ChaveNFSe, t);
   try {
     lerMensagens(nlohmann::json::parse(t));
   } catch (const std::exception& e) {

@@ -17,6 +17,9 @@ namespace quinvo::nfse {
 // r.PathNome; "X999" "Erro ao salvar: " + the path when it cannot be
 // written. True when written.
 bool GravarPdfNFSe(IFiscNFSeX& owner, TNFSeWebserviceResponse& r, const std::string& chave, const std::string& pdf);
+// The DANFSE answer's store: as GravarPdfNFSe, and an error on the way (the
+// notes' folder that cannot be made) is "X999" "Erro de Conexão: " + its text.
+void GravarDanfseNFSe(IFiscNFSeX& owner, TNFSeWebserviceResponse& r, const std::string& chave, const std::string& pdf);
 
 // No printed form came back: not found, or an answer without one.
 inline constexpr const char* kSemDanfse = "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado.";

@@ -320,19 +320,19 @@ void TFiscNFSeXWebservice::Transmitir(const std::string& SoapAction) {
 void TFiscNFSeXWebservice::EnviarDados(const std::string& SoapAction, int& http, int& interno) {
   auto& c = FOwner.DFe().SSL().SSLHttpClass();
   c.Clear();
-  c.URL = FURL;
-  c.Method = FMethod;
-  c.MimeType = FMimeType;
+  c.SetURL(FURL);
+  c.SetMethod(FMethod);
+  c.SetMimeType(FMimeType);
   if (EnviaSoapAction()) {
-    if (SoapAction.empty()) c.HeaderReq.push_back("SOAPAction: \"\"");
-    else c.SoapAction = SoapAction;
+    if (SoapAction.empty()) c.HeaderReq().push_back("SOAPAction: \"\"");
+    else c.SetSoapAction(SoapAction);
   }
-  SetHeaders(c.HeaderReq);
+  SetHeaders(c.HeaderReq());
   FReqHeaders.clear();
-  for (const auto& hd : c.HeaderReq) FReqHeaders += hd + "\r\n";
+  for (const auto& hd : c.HeaderReq()) FReqHeaders += hd + "\r\n";
   // The headers the response keeps for the logs hold no credential.
   FReqHeaders = SemCredenciais(std::move(FReqHeaders));
-  if (FMethod == "POST") c.DataReq = FEnvio;
+  if (FMethod == "POST") c.DataReq() = FEnvio;
   try {
     try {
       c.Execute();
@@ -344,7 +344,7 @@ void TFiscNFSeXWebservice::EnviarDados(const std::string& SoapAction, int& http,
     http = c.HTTPResultCode();
     interno = c.InternalErrorCode();
     // What the server answered: its own refusals go out as they are.
-    FRetorno = c.DataResp;
+    FRetorno = c.DataResp();
     if (FRetorno.empty()) throw dfe::EFiscDFeException("WebService retornou um XML vazio.");
     LevantarExcecaoHttp(c.HTTPResultCode());
   } catch (const std::exception& ex) {

@@ -668,7 +668,7 @@ void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r, bo
     return void(r.AdicionarErro("X214", kSemDanfse));
   // A text that holds a PDF is the printed form, stored as it came.
   if (pdfEmQualquerPonto && r.ArquivoRetorno.find("%PDF-") != std::string::npos)
-    return void(GravarPdfNFSe(owner, r, r.ChaveNFSe, r.ArquivoRetorno));
+    return GravarDanfseNFSe(owner, r, r.ChaveNFSe, r.ArquivoRetorno);
   if (lerErros) return LerRespostaDanfse(owner, r, lerErros, true);
   LerRespostaDanfse(owner, r, [&r](const json& j) { LerListasMensagensJson(j, r, kChavesDanfse); }, true);
 }

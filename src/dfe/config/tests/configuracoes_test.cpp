@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "dfe/config/configuracoes.h"
 #include "dfe/codes/legacy_conversions.h"
@@ -24,6 +25,15 @@ fs::path TestDir(const std::string& name) {
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
+}
+
+std::string Erro(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(no error)";
 }
 
 // A minimal owner: a facade (signing through the libxml2 driver, as the
@@ -175,7 +185,10 @@ TEST(ArquivosConf, FolderFlagsAndPath) {
   arq.SepararPorCNPJ = false;
   EXPECT_EQ(arq.GetPath((base / "y" / "Evento").string(), "Evento", "11222333000181"),
             (base / "y" / "Evento").string() + "/11222333000181/Evento");
-  EXPECT_EQ(arq.GetPath((base / "z").string(), "Evento", "", "", {}, ""), (base / "z").string() + "/Evento");
+  // No CNPJ given: the owner's certificate is asked for one, and this owner has none.
+  EXPECT_EQ(Erro([&] { arq.GetPath((base / "z").string(), "Evento", "", "", {}, ""); }),
+            "DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !");
+  EXPECT_FALSE(fs::exists(base / "z"));
   // Event downloads: the event's short name is the last folder; a type
   // without one leaves only the trailing delimiter.
   {
@@ -204,6 +217,52 @@ TEST(ArquivosConf, FolderFlagsAndPath) {
   EXPECT_EQ(w.Arquivos().GetPath("", "", "11222333000181"), "C:\\Quinvo\\XML\\11222333000181");
   EXPECT_TRUE(fs::is_directory(base / "root" / "XML" / "11222333000181"));
   quinvo::paths::ResetRoot();
+}
+
+// Without a CNPJ the folder takes the one of the certificate the facade
+// loads; a certificate that cannot be loaded, or a folder that cannot be
+// made, stops the caller instead of storing the document somewhere else.
+TEST(ArquivosConf, AnEmptyCnpjTakesTheCertificatesAndFolderErrorsReachTheCaller) {
+  const auto& pki = pki_t::TestPki::Shared();
+  const auto pfx = pki.Pfx(pki.company(), "1234");
+  fs::path base = TestDir("cnpj-certificado");
+  struct Case {
+    const char* senha;
+    bool carrega;
+  } cases[] = {{"1234", true}, {"errada", false}};
+  for (const auto& k : cases) {
+    Owner o;
+    TConfiguracoes cfg(&o);
+    o.ssl.SetSSLCryptLib(cryWinCrypt);
+    o.ssl.SetDadosPFX(std::string(pfx.begin(), pfx.end()));
+    o.ssl.SetSenha(k.senha);
+    auto& arq = cfg.Arquivos();
+    arq.SetPathSalvar((base / k.senha).string());
+    arq.SepararPorCNPJ = true;
+    if (k.carrega) {
+      EXPECT_EQ(arq.GetPath("", "", ""), (base / k.senha).string() + "/11222333000181");
+      EXPECT_EQ(arq.GetPath("", "", "44.555.666/0001-77"), (base / k.senha).string() + "/44555666000177");
+    } else {
+      Owner outro;
+      outro.ssl.SetSSLCryptLib(cryWinCrypt);
+      outro.ssl.SetDadosPFX(std::string(pfx.begin(), pfx.end()));
+      outro.ssl.SetSenha(k.senha);
+      const std::string esperado = Erro([&] { outro.ssl.CertCNPJ(); });
+      ASSERT_NE(esperado, "(no error)");
+      EXPECT_EQ(Erro([&] { arq.GetPath("", "", ""); }), esperado);
+      EXPECT_FALSE(fs::exists(base / k.senha));
+    }
+  }
+
+  pki_t::WriteFile(base / "arquivo", "a file where the documents' folder should be");
+  Owner o;
+  TConfiguracoes cfg(&o);
+  auto& arq = cfg.Arquivos();
+  arq.SetPathSalvar((base / "arquivo" / "docs").string());
+  arq.AdicionarLiteral = true;
+  EXPECT_NE(Erro([&] { arq.GetPath("", "NFe"); }).find("Não foi possível criar a pasta"), std::string::npos);
+  EXPECT_NE(Erro([&] { arq.GetPathDownloadEvento(teCancelamento); }).find("Não foi possível criar a pasta"),
+            std::string::npos);
 }
 
 TEST(Configuracoes, IniRoundTripWithoutClearPasswords) {

@@ -66,11 +66,13 @@ TEST(Integrador, CommandExchangeByFiles) {
 
   // Names, backups and the log read the program's clock.
   quinvo::ScopedClock relogio(quinvo::EncodeDateTime(2026, 5, 4, 10, 20, 30));
-  integ.SetPastaBackup((dir / "bkp").string());
+  // The day is joined to the backup folder as it is set.
+  integ.SetPastaBackup((dir / "bkp-").string());
   FakeIntegrador fake(dir / "in", dir / "out", "a|b|c");
   std::string r = integ.Enviar(true);
-  EXPECT_TRUE(fs::exists(dir / "bkp" / "20260504" / "hnfestatusservico2soap12-20260504102030-4242.xml"));
-  EXPECT_TRUE(fs::exists(dir / "bkp" / "20260504" / "HNfeStatusServico2Soap12-20260504102030-resposta-4242.xml"));
+  EXPECT_TRUE(fs::exists(dir / "bkp-20260504" / "hnfestatusservico2soap12-20260504102030-4242.xml"));
+  EXPECT_TRUE(fs::exists(dir / "bkp-20260504" / "HNfeStatusServico2Soap12-20260504102030-resposta-4242.xml"));
+  EXPECT_FALSE(fs::exists(dir / "bkp-"));
   {
     std::ifstream log(dir / "integrador.log");
     std::string primeira;
@@ -113,7 +115,7 @@ TEST(Integrador, CommandFileErrorsReachTheCaller) {
 
   fs::create_directories(dir / "in");
   Write(dir / "bkp", "a file where the backup folder should be");
-  integ.SetPastaBackup((dir / "bkp").string());
+  integ.SetPastaBackup((dir / "bkp").string() + "/");
   EXPECT_NE(Erro([&] { integ.ComandoIntegrador().EnviaComando(7, "Cmd", "<a/>"); }), "(no error)");
   EXPECT_FALSE(fs::exists(base + ".xml"));
 }
@@ -177,10 +179,10 @@ TEST(Vfpe, RequestsAndAnswers) {
   EXPECT_NE(xsv.find("<Nome>idFila</Nome><Valor>7</Valor>"), std::string::npos) << xsv;
   sv.CNPJ.clear();
   EXPECT_NE(sv.AsXMLString().find("<Nome>cnpj</Nome><Valor/>"), std::string::npos) << sv.AsXMLString();
-  ChaveValidadorTotalComVirgula() = p.ChaveAcessoValidador;
+  DefinirChaveValidadorTotalComVirgula(p.ChaveAcessoValidador);
   p.ValorTotalVenda = 10.5;
   EXPECT_NE(p.AsXMLString().find("<Nome>ValorTotalVenda</Nome><Valor>10,5</Valor>"), std::string::npos);
-  ChaveValidadorTotalComVirgula().clear();
+  DefinirChaveValidadorTotalComVirgula("");
   p.Clear();
   EXPECT_EQ(p.CodigoMoeda, "BRL");  // Clear keeps the switches, currency and origin
   EXPECT_TRUE(p.HabilitarMultiplosPagamentos);

@@ -101,6 +101,15 @@ TEST_F(Send, ResultCodesAndErrorText) {
             "Erro Interno: 0\r\nErro HTTP: 203\r\nURL: " + url + "\r\n\r\nstatus 203");
   EXPECT_EQ(ssl->HTTPResultCode(), 203);
   EXPECT_EQ(ssl->Enviar("<x/>", server_->Url("/status/500"), "a", "", "", false), "status 500");
+  // The error carries the whole answer: an authority's error page runs past
+  // a thousand characters and its end tells the cause.
+  std::string pagina = "<html><body>";
+  while (pagina.size() < 3000) pagina += "<p>Servico indisponivel no momento</p>";
+  pagina += "<p>Causa: manutencao programada</p></body></html>";
+  pki_t::WriteFile(*dir_ / "answers" / "erro.html", pagina);
+  url = server_->Url("/file/erro.html?code=503&ct=text/html");
+  EXPECT_EQ(Message([&] { ssl->Enviar("<x/>", url, "a"); }),
+            "Erro Interno: 0\r\nErro HTTP: 503\r\nURL: " + url + "\r\n\r\n" + pagina);
   // The facade stays usable after a failure.
   EXPECT_EQ(ssl->Enviar("<x/>", server_->Url("/status/200"), "a"), "status 200");
 }
@@ -158,6 +167,21 @@ TEST_F(Send, AbandonedThreadOutlivesTheFacade) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   auto ssl = Facade();
   EXPECT_EQ(ssl->Enviar("<x/>", server_->Url("/status/200"), "a"), "status 200");
+}
+
+// A send abandoned at its deadline is aborted while its request runs: the
+// facade's lock is free again long before the server would have answered.
+TEST_F(Send, AnAbandonedSendIsAbortedAndFreesTheFacade) {
+  auto ssl = Facade();
+  ssl->TimeOutPorThread = true;
+  ssl->TimeOut = 1500;  // one second
+  EXPECT_EQ(Message([&] { ssl->Enviar("<x/>", server_->Url("/delay/6000"), "a"); }),
+            "Timeout - Não foi possível obter a resposta do servidor");
+  auto t0 = Clock::now();
+  ssl->TimeOutPorThread = false;
+  ssl->TimeOut = 10000;
+  EXPECT_EQ(ssl->Enviar("<x/>", server_->Url("/status/200"), "a"), "status 200");
+  EXPECT_LE(Ms(t0), 2500);
 }
 
 // An authority's answer of repeated protocols larger than any answer of

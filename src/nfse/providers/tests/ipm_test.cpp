@@ -1030,11 +1030,11 @@ TEST_P(NFSeIpm, ADanfseThatCannotBeStoredIsAnError) {
   EXPECT_FALSE(d.Sucesso);
   ASSERT_EQ(d.Erros().Count(), 1) << Erros(d);
   EXPECT_EQ(d.Erros()[0].Codigo, "X999");
-  EXPECT_TRUE(d.Erros()[0].Descricao.starts_with("Erro de Conexão: Não foi possível gravar o arquivo \"" + d.PathNome +
-                                                 "\". "))
-      << d.Erros()[0].Descricao;
-  EXPECT_EQ(fs::path(d.PathNome).filename(), chave + "-nfse.pdf");
-  EXPECT_FALSE(fs::exists(d.PathNome));
+  // The notes' folder cannot be made: the platform's error, naming it.
+  EXPECT_TRUE(d.Erros()[0].Descricao.starts_with("Erro de Conexão: ")) << d.Erros()[0].Descricao;
+  EXPECT_NE(d.Erros()[0].Descricao.find("Não foi possível criar a pasta"), std::string::npos) << d.Erros()[0].Descricao;
+  EXPECT_NE(d.Erros()[0].Descricao.find(arquivo.string()), std::string::npos) << d.Erros()[0].Descricao;
+  EXPECT_TRUE(fs::is_regular_file(arquivo));
 }
 
 TEST(NFSeIpmCodes, TheConvertersUseTheVendorsCodes) {

@@ -497,8 +497,8 @@ bool TVendasWebServiceNFSeNacionalForm1::TratarRejeicaoEnvio(nfse::TNFSeWebservi
   mensagem = PrimeiroErro(r);
   auto& comp = *MD_Comum->FiscNFSeX1;
   auto& http = comp.SSL().SSLHttpClass();
-  if (dps.empty() || comp.SSL().HTTPResultCode() != 400 || !MesmoTexto(http.Method, "POST") ||
-      !MesmoTexto(http.URL, r.ReqUrl))
+  if (dps.empty() || comp.SSL().HTTPResultCode() != 400 || !MesmoTexto(http.Method(), "POST") ||
+      !MesmoTexto(http.URL(), r.ReqUrl))
     return false;
   std::string amb, id;
   {
@@ -755,7 +755,7 @@ void TVendasWebServiceNFSeNacionalForm1::ConsultaPendente() {
     try {
       const auto trava = vendas::BloquearPendencia(ArquivoPendencia());
       auto& http = comp.SSL().SSLHttpClass();
-      if (MesmoTexto(http.Method, "POST") && comp.SSL().HTTPResultCode() == 400)
+      if (MesmoTexto(http.Method(), "POST") && comp.SSL().HTTPResultCode() == 400)
         (void)TratarRejeicaoEnvio(comp.WebService().Emite, DPSDoEnvio(comp.WebService().Emite.ArquivoEnvio),
                                   mensagem);
       const std::string arquivo = ArquivoPendencia();
