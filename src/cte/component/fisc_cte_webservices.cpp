@@ -196,9 +196,11 @@ void TCTeRecepcao::DefinirDadosMsg() {
       DadosMsg = crypto::Base64Encode(codec::GzipCompress(DadosMsg));
     }
   }
-  if (DadosMsg.size() > 512000)
-    FOwner.GerarException("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " + std::to_string(DadosMsg.size() / 1024) +
-            " Kbytes");
+  // Characters, as the authority counts them (an accented letter is one).
+  const size_t caracteres = text::Utf8Length(DadosMsg);
+  if (caracteres > 512000)
+    FOwner.GerarException("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " +
+                          std::to_string(caracteres / 1024) + " Kbytes");
   Recibo.clear();
 }
 

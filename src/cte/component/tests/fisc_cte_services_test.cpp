@@ -263,6 +263,22 @@ TEST_F(CTeSefaz, HandledRefusalsLetTheCallGoOn) {
   marcarTratado_ = true;
   cte_.WebServices().Enviar.Executar();
   EXPECT_EQ(Pedidos().size(), antes + 1);
+
+  // The limit counts characters, as the authority does: a 3.00 batch, which
+  // goes uncompressed, of 300,000 accented letters (600,000 bytes) is not
+  // refused for its size.
+  marcarTratado_ = false;
+  cte_.Configuracoes().Geral().VersaoDF = ve300;
+  cte_.Conhecimentos().Clear();
+  Conhecimento& acentos = cte_.Conhecimentos().Add();
+  test::FillCTe(acentos.CTe());
+  std::string letras;
+  for (int i = 0; i < 300000; ++i) letras += "\u00e7";
+  acentos.SetXMLAssinado("<CTe>" + letras + "</CTe>");
+  cte_.WebServices().Enviar.Sincrono = false;
+  const std::string sem_recusa = Erro([&] { cte_.WebServices().Enviar.Executar(); });
+  EXPECT_EQ(sem_recusa.find("500 Kbytes"), std::string::npos) << sem_recusa.substr(0, 200);
+  EXPECT_EQ(Pedidos().size(), antes + 2);
 }
 
 // The reception's layout and service come from the settings' model; only
