@@ -374,8 +374,7 @@ class TCTeConsultaCadastro : public dfe::TRegistryQueryBase<TCTeWebService> {
   void DefinirParamsIntegrador() override;
 };
 
-// A request the caller built, sent only to an address of the CT-e endpoint
-// table.
+// A request the caller built, sent to the address the caller gives.
 class TCTeEnvioWebService : public dfe::TVersionKeepingSenderBase<TCTeWebService> {
  public:
   using TVersionKeepingSenderBase::TVersionKeepingSenderBase;
