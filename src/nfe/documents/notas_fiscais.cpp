@@ -261,8 +261,9 @@ std::string NotaFiscal::CalcularNomeArquivoCompleto(std::string NomeArquivo, std
 bool NotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& PathArquivo) {
   if (FXMLOriginal.empty()) GerarXML();
   NomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
-  GravarArquivoAtomico(NomeArq, FXMLOriginal);
-  return true;
+  // The component's writer files it atomically; an error goes to its log,
+  // whose handler may take it (then false).
+  return FOwner.DFe().Gravar(NomeArq, FXMLOriginal);
 }
 
 bool NotaFiscal::GravarStream(std::string& AStream) {
