@@ -227,6 +227,40 @@ TEST(NotasFiscais, TextOfAnotherCodePageBecomesUtf8AndNewEntriesAreBrazilian) {
   EXPECT_EQ(n.NFe().InfAdic.infCpl, d.InfAdic.infCpl);
 }
 
+TEST(NotasFiscais, EveryWritingOfAnEntryTakesTheSettingsOfItsRun) {
+  TFiscNFe nfe;
+  NotaFiscal& n = nfe.NotasFiscais().Add();
+  test::FillNFe(n.NFe());
+  n.NFe().InfAdic.infCpl = "Operação isenta";
+  auto& g = nfe.Configuracoes().Geral();
+  const std::string obsoletos = "os valores fggNunca e fggSempre estão obsoletos";
+
+  g.GerargIBSCBSEgTribSN = dfe::fggNunca;
+  const std::string primeiro = n.GerarXML();
+  EXPECT_NE(n.Alertas().find(obsoletos), std::string::npos);
+  EXPECT_NE(primeiro.find("Operacao isenta"), std::string::npos);
+  // The same settings give the same text and the same alerts, not twice.
+  const std::string alertas = n.Alertas();
+  EXPECT_EQ(n.GerarXML(), primeiro);
+  EXPECT_EQ(n.Alertas(), alertas);
+
+  // Changed settings take effect in the next writing; its alerts alone remain.
+  g.GerargIBSCBSEgTribSN = dfe::fggSomentegIBSCBS;
+  g.RetirarAcentos = false;
+  const std::string segundo = n.GerarXML();
+  EXPECT_EQ(n.Alertas().find(obsoletos), std::string::npos);
+  EXPECT_NE(segundo.find("Operação isenta"), std::string::npos);
+
+  // Reading a text and writing again gives that text's document.
+  TFiscNFe outro;
+  NotaFiscal& m = outro.NotasFiscais().Add();
+  m.LerXML(segundo);
+  EXPECT_EQ(m.NFe().Ide.nNF, n.NFe().Ide.nNF);
+  outro.Configuracoes().Geral().RetirarAcentos = false;
+  EXPECT_EQ(m.GerarXML(), segundo);
+  EXPECT_EQ(m.GerarXML(), segundo);
+}
+
 TEST(NotasFiscais, SavingGoesThroughTheComponentWriterAndItsLog) {
   TFiscNFe nfe;
   std::vector<std::string> log;
