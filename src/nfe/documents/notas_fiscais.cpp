@@ -59,7 +59,8 @@ bool DeclaraUTF8(const std::string& x) {
 }
 }  // namespace
 
-NotaFiscal::NotaFiscal(IFiscNFe& AOwner) : FOwner(AOwner) {
+NotaFiscal::NotaFiscal(IFiscNFe& AOwner)
+    : FOwner(AOwner), FNFeW(std::make_unique<TNFeXmlWriter>(FNFe)), FNFeR(std::make_unique<TNFeXmlReader>(&FNFe)) {
   auto& c = FOwner.Configuracoes();
   FNFe.Ide.tpNF = dfe::tnSaida;
   FNFe.Ide.indPag = TIndicadorPagamento::ipVista;
@@ -105,11 +106,13 @@ std::string NotaFiscal::GerarXML() {
   return FXMLOriginal;
 }
 
-std::unique_ptr<TNFeXmlWriter> NotaFiscal::Escrever(bool& paraAssinar, bool arvore) {
+TNFeXmlWriter& NotaFiscal::Escrever(bool& paraAssinar, bool arvore) {
   std::string idAntes = FNFe.infNFe.ID;
   auto& c = FOwner.Configuracoes();
-  auto escritor = std::make_unique<TNFeXmlWriter>(FNFe);
-  TNFeXmlWriter& w = *escritor;
+  // The tree is written anew: a tree signed before is gone.
+  FArvoreAssinada = false;
+  FTextoDaArvore.clear();
+  TNFeXmlWriter& w = *FNFeW;
   auto& o = w.Opcoes();
   o.SetFormatoAlerta(c.Geral().FormatoAlerta());
   o.SetRetirarAcentos(c.Geral().RetirarAcentos);
@@ -140,29 +143,28 @@ std::unique_ptr<TNFeXmlWriter> NotaFiscal::Escrever(bool& paraAssinar, bool arvo
     NomeArq = CalcularNomeArquivoCompleto("", paths::Resolve(NomeArq).parent_path().string());
   FAlertas.clear();
   for (int i = 0; i < w.ListaDeAlertas().Count(); ++i) FAlertas += w.ListaDeAlertas()[i] + "\n";
-  return escritor;
+  return w;
 }
 
 void NotaFiscal::Assinar() {
   auto& ssl = FOwner.DFe().SSL();
   if (!ssl.AntesDeAssinar) ssl.ValidarCNPJCertificado(FNFe.Emit.CNPJCPF);
-  FEscritorAssinado.reset();
-  FTextoDaArvore.clear();
   bool paraAssinar = false;
-  std::unique_ptr<TNFeXmlWriter> escritor = Escrever(paraAssinar, true);
+  TNFeXmlWriter& escritor = Escrever(paraAssinar, true);
   // The writer's tree is signed as it stands, without its text parsed again.
   bool naArvore = false;
   std::string assinado =
-      paraAssinar ? ssl.AssinarDocumento(escritor->XmlDocument(), kDecl, "NFe", "infNFe", {}, {}, {}, {}, {}, &naArvore)
+      paraAssinar ? ssl.AssinarDocumento(escritor.XmlDocument(), kDecl, "NFe", "infNFe", {}, {}, {}, {}, {}, &naArvore)
                   : ssl.Assinar(FXMLOriginal, "NFe", "infNFe");
   SetXMLOriginal(assinado);
   FXMLAssinado = FXMLOriginal;
   // Kept for Validar only while it is the very text the note now holds.
   if (naArvore && FXMLAssinado == assinado) {
-    FEscritorAssinado = std::move(escritor);
+    FArvoreAssinada = true;
     FTextoDaArvore = std::move(assinado);
+  } else {
+    escritor.XmlDocument().Clear();
   }
-  escritor.reset();
   {
     TNFe lido;
     TNFeXmlReader r(&lido);
@@ -186,9 +188,10 @@ void NotaFiscal::Assinar() {
       assinado.insert(s, comSupl.substr(a, b + 13 - a));
     FXMLAssinado = assinado;
     SetXMLOriginal(FXMLAssinado);
-    // The signed text has changed: the tree no longer stands for it.
-    FEscritorAssinado.reset();
+    // The signed text has changed: the tree, written again, stands for it no longer.
+    FArvoreAssinada = false;
     FTextoDaArvore.clear();
+    FNFeW->XmlDocument().Clear();
   }
   auto& a = FOwner.Configuracoes().Arquivos();
   if (a.Salvar && !a.SalvarApenasNFeProcessadas)
@@ -198,8 +201,9 @@ void NotaFiscal::Assinar() {
 void NotaFiscal::Validar() {
   // The signed tree stands for the text only while that text is the one to
   // check, byte for byte; otherwise the text is parsed and checked.
-  std::unique_ptr<TNFeXmlWriter> escritor = std::move(FEscritorAssinado);
+  const bool arvoreAssinada = FArvoreAssinada;
   const std::string textoDaArvore = std::move(FTextoDaArvore);
+  FArvoreAssinada = false;
   FTextoDaArvore.clear();
   std::string texto = FXMLAssinado.empty() ? FXMLOriginal : FXMLAssinado;
   std::string grupo = dfe::ExtrairGrupoXmlComNamespace(texto, "NFe", kNFeNameSpace);
@@ -213,11 +217,12 @@ void NotaFiscal::Validar() {
     TModeloDF m = FNFe.Ide.modelo == 65 ? TModeloDF::moNFCe : TModeloDF::moNFe;
     TLayOut lay = IFiscNFe::EhAutorizacao(v, m, FNFe.Ide.cUF) ? TLayOut::LayNfeAutorizacao : TLayOut::LayNfeRecepcao;
     const std::string schema = FOwner.GerarNomeArqSchema(lay, FNFe.infNFe.Versao);
-    if (escritor && grupo == textoDaArvore)
-      ok = FOwner.DFe().SSL().ValidarDocumento(escritor->XmlDocument(), schema, erro);
+    if (arvoreAssinada && grupo == textoDaArvore)
+      ok = FOwner.DFe().SSL().ValidarDocumento(FNFeW->XmlDocument(), schema, erro);
     else
       ok = FOwner.DFe().SSL().Validar(grupo, schema, erro);
   }
+  if (arvoreAssinada) FNFeW->XmlDocument().Clear();
   if (ok) return;
   FErroValidacao = "Falha na validação dos dados da nota: " + std::to_string(FNFe.Ide.nNF) + "\n" + FAlertas;
   FErroValidacaoCompleto = FErroValidacao + "\n" + erro;
@@ -236,9 +241,9 @@ bool NotaFiscal::VerificarAssinatura() {
 
 bool NotaFiscal::LerXML(const std::string& AXML) {
   SetXMLOriginal(AXML);
-  TNFeXmlReader r(&FNFe);
-  r.SetArquivo(FXMLOriginal);
-  r.LerXml();
+  FNFeR->SetArquivo(FXMLOriginal);
+  FNFeR->LerXml();
+  FNFeR->SetArquivo({});
   return true;
 }
 
@@ -261,8 +266,9 @@ std::string NotaFiscal::CalcularNomeArquivoCompleto(std::string NomeArquivo, std
 bool NotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& PathArquivo) {
   if (FXMLOriginal.empty()) GerarXML();
   NomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
-  GravarArquivoAtomico(NomeArq, FXMLOriginal);
-  return true;
+  // The component's writer files it atomically; an error goes to its log,
+  // whose handler may take it (then false).
+  return FOwner.DFe().Gravar(NomeArq, FXMLOriginal);
 }
 
 bool NotaFiscal::GravarStream(std::string& AStream) {
@@ -354,8 +360,9 @@ void NotaFiscal::Assign(const NotaFiscal& Source) {
   FErroValidacaoCompleto = Source.FErroValidacaoCompleto;
   NomeArq = Source.NomeArq;
   // A tree signed in place belongs to the entry that signed it.
-  FEscritorAssinado.reset();
+  FArvoreAssinada = false;
   FTextoDaArvore.clear();
+  FNFeW->XmlDocument().Clear();
 }
 void TNotasFiscais::GerarNFe() {
   for (auto& n : FItems) n->GerarXML();

@@ -14,6 +14,7 @@ namespace quinvo::nfe {
 class IFiscNFe;
 class TConfiguracoesNFe;
 class TNFeXmlWriter;
+class TNFeXmlReader;
 
 class NotaFiscal {
  public:
@@ -68,19 +69,23 @@ class NotaFiscal {
  private:
   void ExigirDANFE() const;
   // Writes the model (XMLOriginal, alerts, file name as GerarXML sets them)
-  // and gives the writer, holding the tree; paraAssinar tells whether that
+  // with the entry's writer and gives it, holding the tree; paraAssinar tells whether that
   // tree is the text now in XMLOriginal, so it can be signed as it stands.
   // The note written; arvore: its tree is to be signed, its fields made
   // nodes as they are written.
-  std::unique_ptr<TNFeXmlWriter> Escrever(bool& paraAssinar, bool arvore = false);
+  TNFeXmlWriter& Escrever(bool& paraAssinar, bool arvore = false);
 
   IFiscNFe& FOwner;
   TNFe FNFe;
+  // The writer and the reader of this document, made with it and used for
+  // every writing and reading.
+  std::unique_ptr<TNFeXmlWriter> FNFeW;
+  std::unique_ptr<TNFeXmlReader> FNFeR;
   std::string FXMLOriginal, FXMLAssinado, FAlertas, FErroValidacao, FErroValidacaoCompleto;
-  // The writer whose tree the signer signed in place, and the text that tree
-  // gave: Validar checks the tree while that text is still the one to check,
-  // then lets it go.
-  std::unique_ptr<TNFeXmlWriter> FEscritorAssinado;
+  // Whether the writer's tree is the one the signer signed in place, and the
+  // text it gave: Validar checks the tree while that text is still the one to
+  // check, then lets it go. Any new writing replaces the tree.
+  bool FArvoreAssinada = false;
   std::string FTextoDaArvore;
 };
 

@@ -46,7 +46,8 @@ void AnexarProtocolo(IFiscNFe& owner, NotaFiscal& nota, const std::string& versa
   if (!a.Salvar || (a.SalvarApenasNFeProcessadas && !nota.Processada())) return;
   std::string calculado = nota.CalcularNomeArquivoCompleto();
   std::error_code ec;
-  if (!nota.NomeArq.empty() && fs::is_regular_file(paths::Resolve(nota.NomeArq), ec)) GravarArquivoAtomico(nota.NomeArq, nota.XMLOriginal());
+  if (!nota.NomeArq.empty() && fs::is_regular_file(paths::Resolve(nota.NomeArq), ec))
+    owner.DFe().Gravar(nota.NomeArq, nota.XMLOriginal());
   if (nota.NomeArq.empty() || fs::path(calculado) != fs::path(nota.NomeArq)) nota.GravarXML();
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "dfe/states/date_time.h"
 #include "dfe/base/access_key.h"
@@ -224,6 +225,99 @@ TEST(NotasFiscais, TextOfAnotherCodePageBecomesUtf8AndNewEntriesAreBrazilian) {
   EXPECT_EQ(n.XMLOriginal().rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
   EXPECT_NE(n.XMLOriginal().find("São Paulo, produção própria"), std::string::npos);
   EXPECT_EQ(n.NFe().InfAdic.infCpl, d.InfAdic.infCpl);
+}
+
+TEST(NotasFiscais, EveryWritingOfAnEntryTakesTheSettingsOfItsRun) {
+  TFiscNFe nfe;
+  NotaFiscal& n = nfe.NotasFiscais().Add();
+  test::FillNFe(n.NFe());
+  n.NFe().InfAdic.infCpl = "Operação isenta";
+  auto& g = nfe.Configuracoes().Geral();
+  const std::string obsoletos = "os valores fggNunca e fggSempre estão obsoletos";
+
+  g.GerargIBSCBSEgTribSN = dfe::fggNunca;
+  const std::string primeiro = n.GerarXML();
+  EXPECT_NE(n.Alertas().find(obsoletos), std::string::npos);
+  EXPECT_NE(primeiro.find("Operacao isenta"), std::string::npos);
+  // The same settings give the same text and the same alerts, not twice.
+  const std::string alertas = n.Alertas();
+  EXPECT_EQ(n.GerarXML(), primeiro);
+  EXPECT_EQ(n.Alertas(), alertas);
+
+  // Changed settings take effect in the next writing; its alerts alone remain.
+  g.GerargIBSCBSEgTribSN = dfe::fggSomentegIBSCBS;
+  g.RetirarAcentos = false;
+  const std::string segundo = n.GerarXML();
+  EXPECT_EQ(n.Alertas().find(obsoletos), std::string::npos);
+  EXPECT_NE(segundo.find("Operação isenta"), std::string::npos);
+
+  // Reading a text and writing again gives that text's document.
+  TFiscNFe outro;
+  NotaFiscal& m = outro.NotasFiscais().Add();
+  m.LerXML(segundo);
+  EXPECT_EQ(m.NFe().Ide.nNF, n.NFe().Ide.nNF);
+  outro.Configuracoes().Geral().RetirarAcentos = false;
+  EXPECT_EQ(m.GerarXML(), segundo);
+  EXPECT_EQ(m.GerarXML(), segundo);
+}
+
+TEST(NotasFiscais, SavingGoesThroughTheComponentWriterAndItsLog) {
+  TFiscNFe nfe;
+  std::vector<std::string> log;
+  bool tratar = false;
+  nfe.OnGerarLog = [&](const std::string& l, bool& tratado) {
+    log.push_back(l);
+    tratado = tratar;
+  };
+  TNFe d;
+  test::FillNFe(d);
+  test::FillDummySignature(d);
+  TNFeXmlWriter w(d);
+  w.GerarXml();
+  NotaFiscal& n = nfe.NotasFiscais().Add();
+  n.SetXML(static_cast<const TNFeXmlWriter&>(w).Document());
+  const std::string chave = n.NumID();
+
+  // A good write: true, the document replaced whole, readable by this user only.
+  fs::path dir = Saida("gravar");
+  std::ofstream(dir / "nota.xml") << "<antigo/>";
+  EXPECT_TRUE(n.GravarXML("nota.xml", dir.string()));
+  EXPECT_EQ(n.NomeArq, (dir / "nota.xml").string());
+  std::ifstream f(dir / "nota.xml");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(f)), {}), n.XMLOriginal());
+  EXPECT_EQ(fs::status(dir / "nota.xml").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(log.empty());
+
+  // A folder that is a file: the component logs the error and raises it...
+  std::ofstream(dir / "arquivo") << "x";
+  const std::string bloqueada = (dir / "arquivo" / "sub").string();
+  try {
+    n.GravarXML("", bloqueada);
+    ADD_FAILURE();
+  } catch (const dfe::EFiscDFeException& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Erro ao salvar.\r\n", 0), 0u) << e.what();
+  }
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].rfind("ERRO: Erro ao salvar.\r\n", 0), 0u) << log[0];
+  // ...or, once its log handler takes it, the call answers false.
+  tratar = true;
+  EXPECT_FALSE(n.GravarXML("", bloqueada));
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1].rfind("ERRO: Erro ao salvar.\r\n", 0), 0u) << log[1];
+  EXPECT_FALSE(fs::exists(fs::path(bloqueada) / (chave + "-nfe.xml")));
+
+  // A name without a file part is the component's own error, logged as it is.
+  EXPECT_FALSE(n.GravarXML((dir / "pasta").string() + "/"));
+  EXPECT_EQ(log.back(), "ERRO: Nome de arquivo não informado");
+
+  // The list stops at the first entry that is not saved.
+  TFiscNFe outro;
+  outro.OnGerarLog = [](const std::string&, bool& tratado) { tratado = true; };
+  outro.NotasFiscais().Add().SetXML(n.XMLOriginal());
+  outro.NotasFiscais().Add().SetXML(n.XMLOriginal());
+  EXPECT_FALSE(outro.NotasFiscais().GravarXML((dir / "arquivo" / "x.xml").string()));
+  EXPECT_TRUE(outro.NotasFiscais().Items(1).NomeArq.empty());
 }
 
 TEST(GravacaoAtomica, ReplacesWholeOrNothing) {

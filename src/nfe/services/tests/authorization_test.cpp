@@ -1,9 +1,11 @@
 // Authorisation, receipt polling, protocol query and crash recovery against
 // the loopback SEFAZ.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 
 #include "nfe/testing/sefaz_fixture.h"
@@ -409,17 +411,21 @@ TEST_F(Autorizacao, AsynchronousBatchIsPolledWithRetriesAndWaits) {
 TEST_F(Autorizacao, CrashWhileFilingIsRecoveredByTheProtocolQuery) {
   Cenario(R"({"autorizacao": "100"})");
   NotaFiscal& n = NovaNota(77);
-  n.GerarXML();
+  n.Assinar();
   std::string chave = n.NumID();
   fs::path arq = n.CalcularNomeArquivoCompleto();
+  // Signing again gives the same bytes; the wrapper with its protocol is longer.
+  const rlim_t assinado = static_cast<rlim_t>(fs::file_size(arq));
 
   pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    // The process dies half-way through writing the authorised document.
-    GanchoGravacaoAtomica() = [](const std::string& tmp) {
-      if (Ler(tmp).find("<nfeProc") != std::string::npos) ::_exit(9);
-    };
+    // The process dies half-way through writing the authorised document: the
+    // system kills it once a file grows past the signed document's size.
+    nfe_->Configuracoes().Geral().Salvar = false;
+    nfe_->Configuracoes().WebServices().Salvar = false;
+    struct rlimit limite = {assinado, assinado};
+    ::setrlimit(RLIMIT_FSIZE, &limite);
     try {
       nfe_->Enviar("3", false, true, false);
     } catch (...) {
@@ -428,8 +434,7 @@ TEST_F(Autorizacao, CrashWhileFilingIsRecoveredByTheProtocolQuery) {
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 9) << "the write was not interrupted";
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the write was not interrupted";
 
   // What is on disk is the intact signed document, never a torn nfeProc.
   std::string antes = Ler(arq);
