@@ -49,7 +49,8 @@ struct SlotsVenda {
       MontarParcelas;
   // ICMS rate lookups (results in VendaAtual.Aliquotas).
   std::function<void()> AliquotaICMSPorUFCliente;
-  std::function<void()> AliquotaICMSInternaUFCliente;
+  // The internal rate of the client's state, into AliquotaInternaDestino.
+  std::function<void()> AliquotaICMSPorUFOrigem;
   std::function<void()> CalcularAliquotaICMSInterestadual;
   // The NF-e number of the sale in progress taken from the counter as its
   // XML is built (argument: the number the wizard previewed; result: the

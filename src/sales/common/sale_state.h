@@ -44,6 +44,7 @@ struct TotaisVenda {
 struct AliquotasICMSVenda {
   double AliquotaICMSTabela = 0;
   double AliquotaICMSDestino = 0;
+  double AliquotaInternaDestino = 0;  // the internal ICMS rate of the client's state
   double AliquotaICMSInterestadual = 0;
   double DiferencaAliquotaICMS = 0;
   double PercentualPartilhaDestino = 0;

@@ -623,6 +623,10 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
   if (d.documento.GerarVale) CopiaVale(d, vendas::LerItemTMP(ds));
 
   ResultadoEntrada r = Recalcula(d, n);
+  if (q.lancado) {
+    q.lancado(r);
+    VaiParaLinha(ds, n);  // the dialogs below work on the entered row
+  }
   const std::string res = Ajuste("ExibirCSTIBSCBSISRes");
   IBSCBS(d, q, !res.empty() && res != "Não");
   if (VendaAtual.ExigeCodAtividadeSN && q.atividade_sn) {

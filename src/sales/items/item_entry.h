@@ -74,6 +74,8 @@ struct DestinoItens {
 // connection of MD, the pages read through the LerTelaVenda slot.
 DestinoItens DestinoDoPrograma();
 
+struct ResultadoEntrada;
+
 struct DialogosEntrada {
   // Each receives the grid's dataset positioned on the entered item and
   // writes its answer on that row.
@@ -94,6 +96,10 @@ struct DialogosEntrada {
   // JX edition: "Gerador de OS" for the new row; Quelvix: its certificate.
   std::function<void(db::Dataset& itens)> os_jx;
   std::function<void(db::Dataset& itens)> certificado_quelvix;
+  // The page's end of a full entry once the row is written and the totals
+  // recomputed (count and total shown, the group cleared), before the item's
+  // IBS/CBS/IS and activity-code dialogs.
+  std::function<void(const ResultadoEntrada&)> lancado;
 };
 // The real dialogs (the per-item commands' forms, for the new item alone).
 DialogosEntrada DialogosDaEntrada();

@@ -661,13 +661,13 @@ bool CalculaDifal(Form& f, db::Connection& w, const std::vector<vendas::ItemVend
                   const ClienteCalculoNFe& cliente, Prompter& perguntas) {
   if (!f.CheckBox15->Checked() || cliente.IndInscEstadual.empty() || cliente.IndInscEstadual[0] != '9') return true;
   try {
-    vendas::Chama(vendas::Slots().AliquotaICMSInternaUFCliente);
+    vendas::Chama(vendas::Slots().AliquotaICMSPorUFOrigem);
     std::vector<DifalItem> itens;
     for (const vendas::ItemVendaTMP& i : linhas) {
       itens.push_back({i.NumeroLanc, i.CodGrupo, i.CodProduto, i.CodSitTrib, D(i.AliquotaICMSVenda),
                        D(i.ValorTotalItem)});
     }
-    DifalResult d = CalcularDifalCST00(itens, D(vendas::VendaAtual.Aliquotas.AliquotaICMSDestino), perguntas);
+    DifalResult d = CalcularDifalCST00(itens, D(vendas::VendaAtual.Aliquotas.AliquotaInternaDestino), perguntas);
     if (!d.ok) return false;
     GravaLinhasDifal(w, d.rows);
     f.Edit7->SetText(d.Edit7);

@@ -511,26 +511,36 @@ void TVendasLancProdutosForm1::BitBtn1Click(TObject *) {
   g.aplicar_desconto = CheckBox1->Checked();
   e.produto = Produto();
   e.SepararMOInsumos = CheckBox6->Checked();
-  const ResultadoEntrada r =
-      LancarItemCompleto(e, Destino(), PerguntasComSobreposicao());
+  // The count and total shown and the group cleared as soon as the row is
+  // written: the item's IBS/CBS/IS dialog comes after, and its failure
+  // leaves the row entered with nothing of it in the boxes to enter again.
+  bool concluido = false;
+  DialogosEntrada q = PerguntasComSobreposicao();
+  q.lancado = [this, &concluido](const ResultadoEntrada &r) {
+    concluido = true;
+    Mostra(r);
+    for (TEdit *x : {Edit3, Edit7, Edit8, Edit9, Edit13, Edit14, Edit15})
+      x->SetText("");
+    Edit10->SetText("0");
+    Edit10->SetEnabled(CRTEmpresa != 1);
+    if (CRTEmpresa == 2 || CRTEmpresa == 3)
+      Edit11->SetText(AliquotaCliente());
+    Edit12->SetText("0");
+    Edit30->SetText("0");
+    for (TComboBox *x : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5})
+      x->SetText("");
+    CheckBox6->SetChecked(false);
+    AposLancar(Edit7);
+    BitBtn1->SetEnabled(true);
+  };
+  const ResultadoEntrada r = LancarItemCompleto(e, Destino(), q);
   if (!r.lancado) {
     if (r.foco_cst && Visible())
       Edit9->SetFocus();
     return;
   }
-  Mostra(r);
-  for (TEdit *x : {Edit3, Edit7, Edit8, Edit9, Edit13, Edit14, Edit15})
-    x->SetText("");
-  Edit10->SetText("0");
-  Edit10->SetEnabled(CRTEmpresa != 1);
-  if (CRTEmpresa == 2 || CRTEmpresa == 3)
-    Edit11->SetText(AliquotaCliente());
-  Edit12->SetText("0");
-  Edit30->SetText("0");
-  for (TComboBox *x : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5})
-    x->SetText("");
-  CheckBox6->SetChecked(false);
-  AposLancar(Edit7);
+  if (!concluido)
+    q.lancado(r);
 }
 
 // After an entry: the product query closed, the focus on the group's code

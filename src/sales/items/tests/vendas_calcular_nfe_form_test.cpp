@@ -23,6 +23,7 @@
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
+#include "sales/posting/data/vendas_comum.h"
 #include "sales/items/forms/item_dialog.h"
 #include "sales/taxes/st_rows.h"
 #include "sales/taxes/substitution.h"
@@ -81,6 +82,7 @@ class CalcularNFePageTest : public ::testing::Test {
     };
     banco_->Executa("DELETE FROM TabelaIVAUF");
     banco_->Executa("DELETE FROM TabelaTIPI");
+    banco_->Executa("DELETE FROM TabelaICMS");
     GravaCliente();
     TVendasCalcularNFeForm1::Perguntas = [this]() -> Prompter& { return prompter_; };
     banco_->Executa("DELETE FROM CadEmpresas");
@@ -339,7 +341,15 @@ TEST_F(CalcularNFePageTest, DifalOfTheCst00ItemsForANonContributor) {
   Item(2, "39269090", "020", 500, 12);
   cliente_.IndInscEstadual = "9";
   GravaCliente();
-  vendas::Slots().AliquotaICMSInternaUFCliente = [] { vendas::VendaAtual.Aliquotas.AliquotaICMSDestino = 18; };
+  // The internal rate of the client's state (SP) comes from its row and
+  // column of the state-rate table, through the posting's own lookup.
+  banco_->Executa("INSERT INTO TabelaICMS (UF, SPA) VALUES ('RJ', 7)");
+  banco_->Executa("INSERT INTO TabelaICMS (UF, SPA) VALUES ('SP', 18)");
+  const vendas::SlotsVenda pagina = vendas::Slots();
+  vendas::RegistrarRotinasPostagem();
+  const auto consulta = vendas::Slots().AliquotaICMSPorUFOrigem;
+  vendas::Slots() = pagina;
+  vendas::Slots().AliquotaICMSPorUFOrigem = consulta;
   ScriptedDialogs s;
   Usuario(f_->RadioButton1);
   ui::testing::Tick(f_->CheckBox15);

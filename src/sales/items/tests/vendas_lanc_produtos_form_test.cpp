@@ -869,8 +869,13 @@ TEST_F(LancProdutosTest, TheIBSCBSDialogHidesTheWizardsButtonsUntilItCloses) {
   std::vector<bool> visiveis;
   bool lancar_ativo = true, sobreposicao = false;
   bool falha = false;
+  // What the page shows while the dialog is open: the item already counted
+  // and its boxes cleared.
+  std::string descricao_no_dialogo, itens_no_dialogo;
   f->Perguntas.ibscbs = [&](db::Dataset &, bool) {
     for (auto *b : botoes) visiveis.push_back(b->Visible());
+    descricao_no_dialogo = f->Edit8->Text();
+    itens_no_dialogo = f->Edit1->Text();
     lancar_ativo = f->BitBtn1->Enabled();
     sobreposicao = core::TransparenciaForm1 != nullptr;
     if (falha) throw Exception("sem tabela");
@@ -907,7 +912,19 @@ TEST_F(LancProdutosTest, TheIBSCBSDialogHidesTheWizardsButtonsUntilItCloses) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(botoes[static_cast<size_t>(i)]->Visible(), i != 1) << i;
     EXPECT_TRUE(f->BitBtn1->Enabled());
     EXPECT_EQ(core::TransparenciaForm1, nullptr);
+    EXPECT_EQ(descricao_no_dialogo, "");
+    EXPECT_EQ(itens_no_dialogo, com_falha ? "2" : "1");
+    EXPECT_EQ(f->Edit1->Text(), com_falha ? "2" : "1");
+    EXPECT_EQ(f->Edit8->Text(), "");
+    EXPECT_EQ(f->Edit14->Text(), "");
   }
+  // The failed dialog left the row entered and nothing in the boxes: a
+  // second "Lançar" is refused and adds nothing to it.
+  ScriptedDialogs s;
+  f->BitBtn1Click(nullptr);
+  EXPECT_EQ(s.Texts("message").size(), 1u);
+  EXPECT_EQ(md_->TbVendasItensTMP->RecordCount(), 2);
+  EXPECT_DOUBLE_EQ(vendas::LerItensTMP(*md_->FDConnection1)[1].Quantidade, 1);
 }
 
 TEST_F(LancProdutosTest, TheToolsMenuActsOnTheGridsRow) {

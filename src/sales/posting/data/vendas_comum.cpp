@@ -507,9 +507,9 @@ void RegistrarRotinasPostagem() {
     VendaAtual.Aliquotas.AliquotaICMSTabela =
         AliquotaICMSPorUFCliente(*MD->ZConnection1, ClienteAtual(), ExtraiCampo(8, "|", TextoEmpresa));
   };
-  s.AliquotaICMSInternaUFCliente = [] {
+  s.AliquotaICMSPorUFOrigem = [] {
     if (!MD) return;
-    VendaAtual.Aliquotas.AliquotaICMSTabela = AliquotaICMSInternaUFCliente(*MD->ZConnection1, ClienteAtual());
+    VendaAtual.Aliquotas.AliquotaInternaDestino = AliquotaICMSInternaUFCliente(*MD->ZConnection1, ClienteAtual());
   };
   s.CalcularAliquotaICMSInterestadual = [] {
     if (!MD) return;
