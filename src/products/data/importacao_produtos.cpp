@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <chrono>
+#include <cstdint>
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -92,6 +95,10 @@ bool TemLetra(const std::string& s) {
 // code's index alone instead of also reading every entry of the group's.
 constexpr const char* kChave = "CodGrupo || '' = ? and CodProduto = ?";
 
+// The bit of TipoProd in a line's format, after those of the fields above.
+constexpr uint64_t kTipoProd = uint64_t{1} << std::size(kCampos);
+static_assert(std::size(kCampos) < 64);
+
 // The new products written in one statement: three inserts each, well
 // inside the engine's limit of contexts in one request.
 constexpr size_t kLinhasPorBloco = 16;
@@ -151,6 +158,7 @@ class Importacao {
   // they made are gone.
   void Esquece() {
     grupos_.clear();
+    ultimo_grupo_ = nullptr;
     grupo_codigo_.clear();
     grupo_nome_.clear();
     pendentes_.clear();
@@ -167,6 +175,9 @@ class Importacao {
   LinhasDoGrupo& DoGrupo(const std::string& g);
   void Grupo(const std::string& g, const std::string& grupo);
   Colunas Campos(const std::vector<std::string>& l, const std::vector<const Campo*>& campos) const;
+  // The same, adding to `formato` the bit of each field filled.
+  Colunas Campos(const std::vector<std::string>& l, const std::vector<const Campo*>& campos,
+                 uint64_t& formato) const;
   void GravaLinha(const std::string& tabela, std::unordered_set<std::string>& existentes, const std::string& g,
                   const std::string& p, const Colunas& colunas);
 
@@ -174,19 +185,20 @@ class Importacao {
   // rows wait to be written with the lines of the same columns after it, in
   // one statement (the engine then runs a single request for all of them
   // instead of three per line). The product's IdProduto is filled in when
-  // the statement has run.
+  // the statement has run. The lines of one statement have the same
+  // format: the fields they fill, one bit for each (see Campos).
   struct Pendente {
     std::string g, p;
     Colunas produto, fiscal, complemento;
     int* id;
   };
-  static std::string Formato(const Pendente& pendente);
   std::string Bloco(const Pendente& modelo, size_t linhas) const;
 
   bool em_blocos_ = true;
   std::vector<Pendente> pendentes_;
-  std::string formato_pendentes_;
-  std::string bloco_, formato_bloco_;
+  uint64_t formato_pendentes_ = 0;
+  std::string bloco_;
+  uint64_t formato_bloco_ = 0;
   size_t linhas_bloco_ = 0;
 
   db::StatementCache k_;
@@ -196,10 +208,14 @@ class Importacao {
   // The group and name the last line found or wrote.
   std::string grupo_codigo_, grupo_nome_;
   std::unordered_map<std::string, LinhasDoGrupo> grupos_;
+  // The group of the last line (the lines of a group mostly come together).
+  std::pair<const std::string, LinhasDoGrupo>* ultimo_grupo_ = nullptr;
 };
 
 Importacao::LinhasDoGrupo& Importacao::DoGrupo(const std::string& g) {
+  if (ultimo_grupo_ && g == ultimo_grupo_->first) return ultimo_grupo_->second;
   auto [it, novo] = grupos_.try_emplace(g);
+  ultimo_grupo_ = &*it;
   if (!novo) return it->second;
   LinhasDoGrupo& d = it->second;
   std::vector<db::Value> r;
@@ -226,11 +242,19 @@ void Importacao::Grupo(const std::string& g, const std::string& grupo) {
 
 // The filled fields among `campos`, as their columns take them.
 Colunas Importacao::Campos(const std::vector<std::string>& l, const std::vector<const Campo*>& campos) const {
+  uint64_t formato = 0;
+  return Campos(l, campos, formato);
+}
+
+Colunas Importacao::Campos(const std::vector<std::string>& l, const std::vector<const Campo*>& campos,
+                           uint64_t& formato) const {
   Colunas colunas;
   for (const Campo* c : campos) {
     std::string v = Le(l, c->n, c->corte);
     if (c->n == 13) v = RemoveCaracteresEspeciais(v);
-    if (!v.empty()) colunas.emplace_back(c->coluna, c->numero ? db::Value(NumeroImportado(v)) : db::Value(v));
+    if (v.empty()) continue;
+    formato |= uint64_t{1} << (c - kCampos);
+    colunas.emplace_back(c->coluna, c->numero ? db::Value(NumeroImportado(v)) : db::Value(std::move(v)));
   }
   return colunas;
 }
@@ -252,15 +276,6 @@ void Importacao::GravaLinha(const std::string& tabela, std::unordered_set<std::s
   std::vector<db::Value> valores;
   const std::string sql = Insercao(tabela, colunas, g, p, valores);
   k_.Run(sql, valores);
-}
-
-std::string Importacao::Formato(const Pendente& pendente) {
-  std::string formato;
-  for (const Colunas* colunas : {&pendente.produto, &pendente.fiscal, &pendente.complemento}) {
-    for (const auto& [coluna, valor] : *colunas) formato += coluna + ",";
-    formato += "|";
-  }
-  return formato;
 }
 
 // "EXECUTE BLOCK" taking the values of `linhas` lines of that format, as
@@ -329,9 +344,13 @@ void Importacao::Linha(const std::vector<std::string>& l, const std::string& g, 
   if (utf8::Length(p) > 30) throw Exception("código do produto com mais de 30 caracteres: " + p);
   Colunas colunas;
   if (descricao_) colunas.emplace_back("Descricao", Le(l, 4, 120));
-  for (auto& c : Campos(l, produto_)) colunas.push_back(std::move(c));
+  uint64_t formato = 0;
+  for (auto& c : Campos(l, produto_, formato)) colunas.push_back(std::move(c));
   const std::string tipo = Le(l, 37);
-  if (!tipo.empty()) colunas.emplace_back("TipoProd", convert::ParseInteger(tipo, "TipoProd"));
+  if (!tipo.empty()) {
+    colunas.emplace_back("TipoProd", convert::ParseInteger(tipo, "TipoProd"));
+    formato |= kTipoProd;
+  }
   const std::string especial = Le(l, 36);
   if (!especial.empty()) colunas.emplace_back("CodEspecial", especial);
   // An existing product's row is found by its indexed code (IdProduto has
@@ -342,10 +361,10 @@ void Importacao::Linha(const std::vector<std::string>& l, const std::string& g, 
   if (em_blocos_ && especial.empty() && !liga_fornecedor && !grupo_linhas.produtos.count(p) &&
       !grupo_linhas.fiscal.count(p) && !grupo_linhas.complemento.count(p) &&
       (!peso_peca_ || Le(l, 41).empty() || convert::TryParseFloat(Le(l, 40)).value_or(0) <= 0)) {
-    Pendente pendente{g, p, std::move(colunas), Campos(l, fiscal_), Campos(l, complemento_), nullptr};
-    std::string formato = Formato(pendente);
+    Pendente pendente{g, p, std::move(colunas), Campos(l, fiscal_, formato), Campos(l, complemento_, formato),
+                      nullptr};
     if (formato != formato_pendentes_) Descarrega();
-    formato_pendentes_ = std::move(formato);
+    formato_pendentes_ = formato;
     pendente.id = &(grupo_linhas.produtos[p] = 0);
     grupo_linhas.fiscal.insert(p);
     grupo_linhas.complemento.insert(p);
@@ -435,6 +454,25 @@ std::vector<std::vector<std::string>> LeArquivoImportacao(const std::filesystem:
   return out;
 }
 
+namespace {
+
+// The screen's events are handled as the lines go, a few dozen times a
+// second: handling them after every line would cost more than the line.
+class EventosDaTela {
+ public:
+  void Talvez() {
+    const auto agora = std::chrono::steady_clock::now();
+    if (agora < proximo_) return;
+    QCoreApplication::processEvents();
+    proximo_ = agora + std::chrono::milliseconds(20);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point proximo_{};
+};
+
+}  // namespace
+
 bool EdicaoPesoPeca() { return core::LeConfiguracao("EdicaoPesoPeca", "Não") == "Sim"; }
 
 // Lines are committed in batches of one transaction each. A line that fails
@@ -470,11 +508,12 @@ int ImportaProdutos(const std::vector<std::vector<std::string>>& linhas, const O
     importacao.Esquece();
     c.StartTransaction();
   };
+  EventosDaTela eventos;
   c.StartTransaction();
   size_t inicio_lote = 0;
   try {
     for (size_t i = 0; i < linhas.size(); ++i) {
-      QCoreApplication::processEvents();
+      eventos.Talvez();
       const auto& l = linhas[i];
       const bool fim_lote = i + 1 - inicio_lote >= kLinhasPorLote || i + 1 == linhas.size();
       if (cabecalho(l) && !fim_lote) continue;

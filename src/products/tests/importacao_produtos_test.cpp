@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 #include <stdlib.h>
 
 #include "core/data/md.h"
@@ -329,6 +330,26 @@ TEST_F(Importacao, EachLineWritesItsOwnValues) {
     EXPECT_EQ(texto(q->Fields(3)), ou(c.ncm, c.ncm_antes)) << c.codigo;
     EXPECT_EQ(texto(q->Fields(4)), ou(c.local, "-")) << c.codigo;
   }
+}
+
+// New lines that fill as many fields, but other ones, are each written
+// with their own columns.
+TEST_F(Importacao, NewLinesFillingOtherFieldsKeepTheirColumns) {
+  std::vector<std::vector<std::string>> linhas;
+  for (const auto& [codigo, campo, valor] : {std::tuple{"A", 7, "6"}, {"B", 10, "7"}, {"C", 7, "8"}}) {
+    std::vector<std::string> l(41);
+    l[0] = "10";
+    l[2] = codigo;
+    l[campo] = valor;
+    linhas.push_back(std::move(l));
+  }
+  EXPECT_EQ(ImportaProdutos(linhas, {}), 3);
+  auto q = Le("SELECT CodProduto, QtdeAtual, PrecoVarejo FROM CadProdutos ORDER BY CodProduto");
+  std::vector<std::string> gravado;
+  for (q->First(); !q->Eof(); q->Next())
+    gravado.push_back(Trim(q->Fields(0)->AsString()) + ":" + (q->Fields(1)->IsNull() ? "-" : q->Fields(1)->AsString()) +
+                      ":" + (q->Fields(2)->IsNull() ? "-" : q->Fields(2)->AsString()));
+  EXPECT_EQ(gravado, (std::vector<std::string>{"A:6:-", "B:-:7", "C:8:-"}));
 }
 
 TEST_F(Importacao, TheExportedProductFileReadsBack) {
