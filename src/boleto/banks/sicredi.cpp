@@ -556,6 +556,9 @@ TFiscBancoSicredi::TFiscBancoSicredi(TFiscBanco* owner) : TFiscBancoClass(owner)
   LayoutVersaoLote = 40;
 }
 
+// The CNAB 400 return carries the nosso número from position 48.
+int TFiscBancoSicredi::DefinePosicaoNossoNumeroRetorno() { return 48; }
+
 std::string TFiscBancoSicredi::GetLocalPagamento() {
   return LocalPagamento.empty() ? "Pagável preferencialmente nas cooperativas de crédito do " + Nome : LocalPagamento;
 }

@@ -15,6 +15,7 @@ class TFiscBancoSicredi : public TFiscBancoClass {
   explicit TFiscBancoSicredi(TFiscBanco* owner);
 
   std::string GetLocalPagamento() override;
+  int DefinePosicaoNossoNumeroRetorno() override;
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
   QUINVO_BANCO_CAMPOS;
   std::string CalcularNomeArquivoRemessa() override;

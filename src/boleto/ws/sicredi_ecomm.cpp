@@ -55,7 +55,8 @@ constexpr Comando kComandos[] = {
     {TFiscTipoOcorrencia::toRemessaNegativacaoSemProtesto, "", "", Extra::Negativar},
 };
 
-std::string Dia(TFiscData d) { return Data(d, "dd/mm/yyyy"); }
+// A date the title does not hold goes as zeros, never as 30/12/1899.
+std::string Dia(TFiscData d) { return DateOrZeros(d, "dd/mm/yyyy"); }
 
 // "YYYY-MM-DD" or "YYYY/MM/DD"; empty or year zero is no date, any other
 // text that does not read is an error.

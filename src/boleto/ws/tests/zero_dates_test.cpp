@@ -91,6 +91,24 @@ const Caso kCasos[] = {
                     {"POST " + kSicredi + "/comandoInstrucao", {{"status", 200}, {"body", json::object()}}}});
      },
      {{"/data1", "00.00.0000"}}},
+    {"SicrediEcommerceDueDate", TFiscTipoCobranca::cobSicred,
+     [](ZeroDatesTest& f, TFiscTitulo& t) {
+       f.Servico("sicredi.ecomm");
+       f.TokenRota() = "POST " + kSicredi + "/autenticacao";
+       auto& c = f.Boleto().Cedente;
+       c.Agencia = "0100";
+       c.AgenciaDigito = "02";
+       c.CodigoCedente = "12345";
+       c.CedenteWS.ClientID = std::string("acesso-") + kSegredo;
+       f.Boleto().Configuracoes.WebService.VersaoDF = "1.2";
+       // The command that changes the due date, for a title without one.
+       f.Boleto().Configuracoes.WebService.Operacao = TOperacao::tpAltera;
+       t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRemessaAlterarVencimento;
+       t.Vencimento = 0;
+       f.Responder({{f.TokenRota(), {{"status", 200}, {"body", {{"chaveTransacao", std::string("ck-") + kSegredo}}}}},
+                    {"POST " + kSicredi + "/comandoInstrucao", {{"status", 200}, {"body", json::object()}}}});
+     },
+     {{"/data1", "00/00/0000"}}},
     {"PenseBank", TFiscTipoCobranca::cobPenseBankAPI,
      [](ZeroDatesTest& f, TFiscTitulo& t) {
        f.Servico("pensebank.api");
