@@ -38,6 +38,23 @@ class ZeroDatesTest : public testing::BankApiTest, public ::testing::WithParamIn
 
 const std::string kSicredi = "/sicredi-cobranca-ws-ecomm-api/ecomm/v1/boleto";
 
+// A Sicredi e-commerce beneficiary whose key request and command the bank
+// accepts, sending `comando` for the title.
+void SicrediEcommerceComando(ZeroDatesTest& f, TFiscTitulo& t, TFiscTipoOcorrencia comando) {
+  f.Servico("sicredi.ecomm");
+  f.TokenRota() = "POST " + kSicredi + "/autenticacao";
+  auto& c = f.Boleto().Cedente;
+  c.Agencia = "0100";
+  c.AgenciaDigito = "02";
+  c.CodigoCedente = "12345";
+  c.CedenteWS.ClientID = std::string("acesso-") + kSegredo;
+  f.Boleto().Configuracoes.WebService.VersaoDF = "1.2";
+  f.Boleto().Configuracoes.WebService.Operacao = TOperacao::tpAltera;
+  t.OcorrenciaOriginal.Tipo = comando;
+  f.Responder({{f.TokenRota(), {{"status", 200}, {"body", {{"chaveTransacao", std::string("ck-") + kSegredo}}}}},
+               {"POST " + kSicredi + "/comandoInstrucao", {{"status", 200}, {"body", json::object()}}}});
+}
+
 const Caso kCasos[] = {
     {"BancoDoBrasilSoap", TFiscTipoCobranca::cobBancoDoBrasilWS,
      [](ZeroDatesTest& f, TFiscTitulo& t) {
@@ -75,38 +92,16 @@ const Caso kCasos[] = {
      {{"/0/dtDocumento", "0000-00-00"}}},
     {"SicrediEcommerce", TFiscTipoCobranca::cobSicred,
      [](ZeroDatesTest& f, TFiscTitulo& t) {
-       f.Servico("sicredi.ecomm");
-       f.TokenRota() = "POST " + kSicredi + "/autenticacao";
-       auto& c = f.Boleto().Cedente;
-       c.Agencia = "0100";
-       c.AgenciaDigito = "02";
-       c.CodigoCedente = "12345";
-       c.CedenteWS.ClientID = std::string("acesso-") + kSegredo;
-       f.Boleto().Configuracoes.WebService.VersaoDF = "1.2";
        // The command that ends the discount, for a title without its date.
-       f.Boleto().Configuracoes.WebService.Operacao = TOperacao::tpAltera;
-       t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRemessaNaoConcederDesconto;
+       SicrediEcommerceComando(f, t, TFiscTipoOcorrencia::toRemessaNaoConcederDesconto);
        t.ValorDesconto = 1000;
-       f.Responder({{f.TokenRota(), {{"status", 200}, {"body", {{"chaveTransacao", std::string("ck-") + kSegredo}}}}},
-                    {"POST " + kSicredi + "/comandoInstrucao", {{"status", 200}, {"body", json::object()}}}});
      },
      {{"/data1", "00.00.0000"}}},
     {"SicrediEcommerceDueDate", TFiscTipoCobranca::cobSicred,
      [](ZeroDatesTest& f, TFiscTitulo& t) {
-       f.Servico("sicredi.ecomm");
-       f.TokenRota() = "POST " + kSicredi + "/autenticacao";
-       auto& c = f.Boleto().Cedente;
-       c.Agencia = "0100";
-       c.AgenciaDigito = "02";
-       c.CodigoCedente = "12345";
-       c.CedenteWS.ClientID = std::string("acesso-") + kSegredo;
-       f.Boleto().Configuracoes.WebService.VersaoDF = "1.2";
        // The command that changes the due date, for a title without one.
-       f.Boleto().Configuracoes.WebService.Operacao = TOperacao::tpAltera;
-       t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRemessaAlterarVencimento;
+       SicrediEcommerceComando(f, t, TFiscTipoOcorrencia::toRemessaAlterarVencimento);
        t.Vencimento = 0;
-       f.Responder({{f.TokenRota(), {{"status", 200}, {"body", {{"chaveTransacao", std::string("ck-") + kSegredo}}}}},
-                    {"POST " + kSicredi + "/comandoInstrucao", {{"status", 200}, {"body", json::object()}}}});
      },
      {{"/data1", "00/00/0000"}}},
     {"PenseBank", TFiscTipoCobranca::cobPenseBankAPI,
