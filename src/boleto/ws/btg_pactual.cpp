@@ -65,7 +65,7 @@ TBoletoW_BTGPactual::TBoletoW_BTGPactual(TBoletoWSDispatcher& ws) : TBoletoWSRES
 
 void TBoletoW_BTGPactual::MontarParamsOAuth() {
   FParamsOAuth = "grant_type=authorization_code&response_type=code&client_id=" +
-                 PercentEncode(Boleto().Cedente.CedenteWS.ClientID) + "&prompt=login";
+                 PercentEncode(Boleto().Cedente.CedenteWS.ClientID) + "&prompt=login HTTP/1.1";
 }
 
 std::string TBoletoW_BTGPactual::ObterTokenAutenticacao() {
@@ -224,15 +224,6 @@ constexpr Vazia kVazias[] = {
      "501 - O servidor não oferece suporte à funcionalidade necessária para atender à solicitação"},
 };
 
-std::string Pix(const json& j) {
-  if (!j.is_object() || !j.contains("pixInfo")) return {};
-  const json& p = j["pixInfo"];
-  if (p.is_string()) return p.get<std::string>();
-  for (const char* k : {"emv", "qrCode", "emvQrCode", "embeddedQrCode"})
-    if (!Texto(p, k).empty()) return Texto(p, k);
-  return {};
-}
-
 }  // namespace
 
 bool TRetornoEnvio_BTGPactual::LerRetorno(TFiscBoletoRetornoWS& r) {
@@ -245,8 +236,9 @@ bool TRetornoEnvio_BTGPactual::LerRetorno(TFiscBoletoRetornoWS& r) {
     RejeicaoDoStatus(r, s, FRetWS);
     return true;
   }
-  json j;
-  if (!LerJSON(r, FRetWS, s, j)) return false;
+  // An answer that is no JSON leaves the reader with the parser's error.
+  json j = json::parse(FRetWS);
+  if (!j.is_object()) (void)j.get_ref<const json::array_t&>();
   try {
     // A single object is read as a list of one answer.
     if (!j.is_array()) j = json::array({j});
@@ -272,7 +264,7 @@ bool TRetornoEnvio_BTGPactual::LerRetorno(TFiscBoletoRetornoWS& r) {
       t.LinhaDig = Texto(i0, "digitableLine");
       t.CodBarras = Texto(i0, "barCode");
       if (!Texto(i0, "correlationId").empty()) t.NossoNumeroCorrespondente = Texto(i0, "correlationId");
-      t.EMV = Pix(i0);
+      t.EMV = Texto(i0, "pixInfo");
       TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
       id.IDBoleto = t.NossoNumeroCorrespondente;
       id.CodBarras = t.CodBarras;
@@ -283,14 +275,6 @@ bool TRetornoEnvio_BTGPactual::LerRetorno(TFiscBoletoRetornoWS& r) {
   } catch (const std::exception&) {
     return false;
   }
-}
-
-bool TRetornoEnvio_BTGPactual::LerListaRetorno() {
-  auto novo = std::make_unique<TFiscBoletoRetornoWS>();
-  novo->HTTPResultCode = FHTTPResultCode;
-  Rejeicao(*novo, "0", "Consulta em lista não disponível para este banco.");
-  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(novo));
-  return false;
 }
 
 void RegistrarBTGPactual() {

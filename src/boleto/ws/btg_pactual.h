@@ -28,8 +28,7 @@ class TRetornoEnvio_BTGPactual : public TRetornoEnvioREST {
   using TRetornoEnvioREST::TRetornoEnvioREST;
   std::string ClassName() const override { return "TRetornoEnvio_BTGPactual"; }
   bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
-  // The bank's list answers are not read: a rejection and false.
-  bool LerListaRetorno() override;
+  // The bank's list answers are not read: the base's not-implemented error.
 };
 
 void RegistrarBTGPactual();

@@ -251,7 +251,8 @@ bool TBoletoW_Inter_API::Enviar() {
   } volta{b};
   // The charge is read back by its request code: the registration answer
   // brings only the code.
-  const json j = json::parse(FRetornoWS, nullptr, false);
+  // An answer that is not a JSON object stops the run with the parser's error.
+  const json j = ObjetoOuErro(FRetornoWS);
   const std::string codigo = Texto(j, "codigoSolicitacao");
   if (codigo.empty()) return resultado;
   FTitulo->NossoNumeroCorrespondente = codigo;
@@ -265,7 +266,10 @@ bool TBoletoW_Inter_API::Enviar() {
 
 namespace {
 
+// The answer's "mora", "multa" and discount objects change the return only
+// when the answer holds them as objects.
 void Mora(TFiscBoletoTituloRet& t, const json& m, bool comData) {
+  if (!m.is_object()) return;
   const std::string c = Texto(m, "codigo");
   if (c == "TAXAMENSAL") {
     t.CodigoMoraJuros = TFiscCodigoJuros::cjTaxaMensal;
@@ -278,10 +282,11 @@ void Mora(TFiscBoletoTituloRet& t, const json& m, bool comData) {
     t.ValorMoraJuros = 0;
     return;
   }
-  if (comData) t.DataMoraJuros = LerData(Texto(m, "data"));
+  if (comData) t.DataMoraJuros = LerDataAnoMesDia(Texto(m, "data"));
 }
 
 void Multa(TFiscBoletoTituloRet& t, const json& m, bool comData, bool pix) {
+  if (!m.is_object()) return;
   const std::string c = Texto(m, "codigo");
   if (c == "PERCENTUAL") {
     t.PercentualMulta = Numero(m, pix ? "valor" : "taxa");
@@ -296,10 +301,11 @@ void Multa(TFiscBoletoTituloRet& t, const json& m, bool comData, bool pix) {
     t.MultaValorFixo = false;
     return;
   }
-  if (comData) t.DataMulta = LerData(Texto(m, "data"));
+  if (comData) t.DataMulta = LerDataAnoMesDia(Texto(m, "data"));
 }
 
 void Desconto(TFiscBoletoTituloRet& t, const json& d, bool pix) {
+  if (!d.is_object()) return;
   const std::string c = Texto(d, "codigo");
   if (c == "VALORFIXODATAINFORMADA") {
     t.ValorDesconto = Moeda(d, pix ? "taxa" : "valor");
@@ -312,7 +318,7 @@ void Desconto(TFiscBoletoTituloRet& t, const json& d, bool pix) {
     t.CodigoDesconto = TFiscCodigoDesconto::cdSemDesconto;
     return;
   }
-  if (!pix) t.DataDesconto = LerData(Texto(d, "data"));
+  if (!pix) t.DataDesconto = LerDataAnoMesDia(Texto(d, "data"));
 }
 
 void Pagador(TFiscBoletoTituloRet& t, const json& p, const char* endereco) {
@@ -356,16 +362,16 @@ bool Baixado(const std::string& situacao, std::initializer_list<const char*> est
 void LerBoletoSimples(TFiscBoletoRetornoWS& r, const json& e, bool lista) {
   TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
   Identificadores(r, e);
-  t.Vencimento = LerData(Texto(e, "dataVencimento"));
+  t.Vencimento = LerDataAnoMesDia(Texto(e, "dataVencimento"));
   t.ValorDocumento = Moeda(e, "valorNominal");
   t.ValorAtual = Numero(e, "valorNominal");
   const char* recebido = !lista && e.is_object() && !e.contains("valorTotalRecebimento") ? "valorTotalRecebido" : "valorTotalRecebimento";
   t.ValorPago = Moeda(e, recebido);
   if (!lista) t.ValorRecebido = t.ValorPago;
   t.SeuNumero = Texto(e, "seuNumero");
-  t.DataRegistro = LerData(Texto(e, "dataEmissao"));
+  t.DataRegistro = LerDataAnoMesDia(Texto(e, "dataEmissao"));
   t.EstadoTituloCobranca = Texto(e, "situacao");
-  t.DataMovimento = t.DataCredito = LerData(Texto(e, "dataHoraSituacao"));
+  t.DataMovimento = t.DataCredito = LerDataAnoMesDia(Texto(e, "dataHoraSituacao"));
   Mora(t, Objeto(e, "mora"), true);
   Multa(t, Objeto(e, "multa"), true, false);
   Desconto(t, Objeto(e, "desconto1"), false);
@@ -373,10 +379,10 @@ void LerBoletoSimples(TFiscBoletoRetornoWS& r, const json& e, bool lista) {
   if (lista) {
     if (Baixado(t.EstadoTituloCobranca, {"CANCELADO", "EXPIRADO", "PAGO"}, true)) {
       if (t.EstadoTituloCobranca == "PAGO") t.ValorRecebido = t.ValorPago = Moeda(e, "valorTotalRecebimento");
-      t.DataBaixa = LerData(Texto(e, "dataHoraSituacao"));
+      t.DataBaixa = LerDataAnoMesDia(Texto(e, "dataHoraSituacao"));
     }
   } else if (Baixado(t.EstadoTituloCobranca, {"RECEBIDO", "PAGO", "CANCELADO"}, true)) {
-    t.DataBaixa = LerData(Texto(e, "dataHoraSituacao"));
+    t.DataBaixa = LerDataAnoMesDia(Texto(e, "dataHoraSituacao"));
   }
 }
 
@@ -393,22 +399,24 @@ bool TRetornoEnvio_Inter_API::RetornoEnvio(int indice) {
 
 bool TRetornoEnvio_Inter_API::LerRetorno(TFiscBoletoRetornoWS& r, int indice) {
   const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
+  const bool pix = FFiscBoleto->Cedente.CedenteWS.IndicadorPix;
   AnotarEnvioEOperacao(r);
-  if (FFiscBoleto->Cedente.CedenteWS.IndicadorPix) return LerRetornoPix(r, indice);
   if (FRetWS.empty()) return true;
-  json j;
-  if (!LerJSON(r, FRetWS, FHTTPResultCode, j)) return false;
+  // An answer that is not a JSON object leaves the reader with the parser's
+  // error.
+  const json j = ObjetoOuErro(FRetWS);
   try {
     r.JSON = j.dump();
     if (FHTTPResultCode >= 400) {
       CodigoRejeicao(r, j);
-      if (j.is_object() && j.contains("violacoes") && j["violacoes"].is_array())
+      if (j.contains("violacoes") && j["violacoes"].is_array())
         Violacoes(r, j);
       else if (!Texto(j, "title").empty() || !Texto(j, "detail").empty())
         Rejeicao(r, Texto(j, "title"), Texto(j, "detail") + " Data e Hora: " + Texto(j, "timestamp"));
-      RejeicaoDoStatus(r, FHTTPResultCode, FRetWS);
     }
+    if (!pix) RejeicaoDoStatus(r, FHTTPResultCode, FRetWS);
     if (r.ListaRejeicao().Count() > 0) return true;
+    if (pix) return LerRetornoPix(r, indice);
     if (op == TOperacao::tpInclui) {
       Identificadores(r, j);
       r.DadosRet.TituloRet.SeuNumero = Texto(j, "seuNumero");
@@ -423,9 +431,9 @@ bool TRetornoEnvio_Inter_API::LerRetorno(TFiscBoletoRetornoWS& r, int indice) {
 }
 
 bool TRetornoEnvio_Inter_API::LerRetornoPix(TFiscBoletoRetornoWS& r, int indice) {
+  AnotarEnvioEOperacao(r);
   if (FRetWS.empty()) return true;
-  json j;
-  if (!LerJSON(r, FRetWS, FHTTPResultCode, j)) return false;
+  const json j = ObjetoOuErro(FRetWS);
   try {
     r.JSON = j.dump();
     if (FHTTPResultCode == 400 || FHTTPResultCode == 415) Violacoes(r, j);
@@ -456,8 +464,8 @@ bool TRetornoEnvio_Inter_API::LerRetornoPix(TFiscBoletoRetornoWS& r, int indice)
     const json& c = Objeto(j, "cobranca");
     t.NossoNumeroCorrespondente = Texto(c, "codigoSolicitacao");
     t.SeuNumero = Texto(c, "seuNumero");
-    t.Vencimento = LerData(Texto(c, "dataVencimento"));
-    t.DataDocumento = LerData(Texto(c, "dataEmissao"));
+    t.Vencimento = LerDataAnoMesDia(Texto(c, "dataVencimento"));
+    t.DataDocumento = LerDataAnoMesDia(Texto(c, "dataEmissao"));
     t.ValorDocumento = Moeda(c, "valorNominal");
     t.ValorAtual = Numero(c, "valorNominal");
     t.ValorPago = t.ValorRecebido = Moeda(c, "valorTotalRecebido");
@@ -466,13 +474,13 @@ bool TRetornoEnvio_Inter_API::LerRetornoPix(TFiscBoletoRetornoWS& r, int indice)
     if (j.is_object() && j.contains("descontos") && !j["descontos"].is_null()) Desconto(t, Objeto(j, "descontos"), true);
     t.CodBarras = id.CodBarras;
     t.LinhaDig = id.LinhaDig;
-    t.DataRegistro = LerData(Texto(c, "dataEmissao"));
-    t.DataMovimento = t.DataCredito = LerData(Texto(c, "dataSituacao"));
+    t.DataRegistro = LerDataAnoMesDia(Texto(c, "dataEmissao"));
+    t.DataMovimento = t.DataCredito = LerDataAnoMesDia(Texto(c, "dataSituacao"));
     const json& p = Objeto(c, "pagador");
     if (p.is_object()) Pagador(t, p, "endereco");
     t.EstadoTituloCobranca = Texto(c, "situacao");
     if (Baixado(t.EstadoTituloCobranca, {"CANCELADO", "EXPIRADO", "PAGO", "MARCADO_RECEBIDO", "RECEBIDO"}, false))
-      t.DataBaixa = LerData(Texto(c, "dataSituacao"));
+      t.DataBaixa = LerDataAnoMesDia(Texto(c, "dataSituacao"));
     return true;
   } catch (const std::exception&) {
     return false;
@@ -507,51 +515,47 @@ bool TRetornoEnvio_Inter_API::LerListaRetorno() {
 bool TRetornoEnvio_Inter_API::LerListaRetornoPix() {
   TFiscBoletoRetornoWS* r = &NovoRetornoDaLista();
   if (FRetWS.empty()) return true;
-  json j;
-  if (!LerJSON(*r, FRetWS, FHTTPResultCode, j)) return false;
-  try {
-    if (FHTTPResultCode == 400 || FHTTPResultCode == 404) CodigoRejeicao(*r, j);
-    RejeicaoDoStatus(*r, FHTTPResultCode, FRetWS);
-    r->JSON = j.dump();
-    if (r->ListaRejeicao().Count() > 0) return true;
-    const bool ultima = j.is_object() && j.contains("ultimaPagina") && j["ultimaPagina"].is_boolean() &&
-                        j["ultimaPagina"].get<bool>();
-    r->indicadorContinuidade = !ultima;
-    r->proximoIndice = ultima ? 0 : FFiscBoleto->Configuracoes.WebService.Filtro.indiceContinuidade + 1;
-    bool primeiro = true;
-    for (const json& e : Lista(j, "cobrancas")) {
-      TFiscBoletoRetornoWS* w = &RetornoDoItemComCodigo(*r, primeiro);
-      TFiscBoletoTituloRet& t = w->DadosRet.TituloRet;
-      const json& c = Objeto(e, "cobranca");
-      t.NossoNumeroCorrespondente = Texto(c, "codigoSolicitacao");
-      t.ValorDocumento = Moeda(c, "valorNominal");
-      t.ValorAtual = Numero(c, "valorNominal");
-      t.ValorPago = Moeda(c, "valorTotalRecebido");
-      t.Vencimento = LerData(Texto(c, "dataVencimento"));
-      t.SeuNumero = Texto(c, "seuNumero");
-      t.DataRegistro = LerData(Texto(c, "dataEmissao"));
-      t.EstadoTituloCobranca = Texto(c, "situacao");
-      t.DataMovimento = t.DataCredito = LerData(Texto(c, "dataSituacao"));
-      if (Baixado(t.EstadoTituloCobranca, {"CANCELADO", "EXPIRADO", "PAGO", "RECEBIDO"}, false)) {
-        if (t.EstadoTituloCobranca == "PAGO" || t.EstadoTituloCobranca == "RECEBIDO") {
-          t.CodigoEstadoTituloCobranca = Texto(c, "origemRecebimento");
-          t.ValorPago = t.ValorRecebido = Moeda(c, "valorTotalRecebido");
-        }
-        t.DataBaixa = LerData(Texto(c, "dataSituacao"));
+  // Here every failure, the parse included, leaves the reader.
+  const json j = ObjetoOuErro(FRetWS);
+  if (FHTTPResultCode == 400 || FHTTPResultCode == 404) CodigoRejeicao(*r, j);
+  RejeicaoDoStatus(*r, FHTTPResultCode, FRetWS);
+  r->JSON = j.dump();
+  if (r->ListaRejeicao().Count() > 0) return true;
+  const bool ultima = j.is_object() && j.contains("ultimaPagina") && j["ultimaPagina"].is_boolean() &&
+                      j["ultimaPagina"].get<bool>();
+  r->indicadorContinuidade = !ultima;
+  r->proximoIndice = ultima ? 0 : FFiscBoleto->Configuracoes.WebService.Filtro.indiceContinuidade + 1;
+  bool primeiro = true;
+  for (const json& e : Lista(j, "cobrancas")) {
+    TFiscBoletoRetornoWS* w = &RetornoDoItemComCodigo(*r, primeiro);
+    TFiscBoletoTituloRet& t = w->DadosRet.TituloRet;
+    const json& c = Objeto(e, "cobranca");
+    t.NossoNumeroCorrespondente = Texto(c, "codigoSolicitacao");
+    t.ValorDocumento = Moeda(c, "valorNominal");
+    t.ValorAtual = Numero(c, "valorNominal");
+    t.ValorPago = Moeda(c, "valorTotalRecebido");
+    t.Vencimento = LerDataAnoMesDia(Texto(c, "dataVencimento"));
+    t.SeuNumero = Texto(c, "seuNumero");
+    t.DataRegistro = LerDataAnoMesDia(Texto(c, "dataEmissao"));
+    t.EstadoTituloCobranca = Texto(c, "situacao");
+    t.DataMovimento = t.DataCredito = LerDataAnoMesDia(Texto(c, "dataSituacao"));
+    if (Baixado(t.EstadoTituloCobranca, {"CANCELADO", "EXPIRADO", "PAGO", "RECEBIDO"}, false)) {
+      if (t.EstadoTituloCobranca == "PAGO" || t.EstadoTituloCobranca == "RECEBIDO") {
+        t.CodigoEstadoTituloCobranca = Texto(c, "origemRecebimento");
+        t.ValorPago = t.ValorRecebido = Moeda(c, "valorTotalRecebido");
       }
-      const json& p = Objeto(c, "pagador");
-      if (p.is_object()) {
-        t.Sacado.NomeSacado = Texto(p, "nome");
-        t.Sacado.CNPJCPF = Texto(p, "cpfCnpj");
-      }
-      Identificadores(*w, Objeto(e, "boleto"));
-      t.EMV = Texto(Objeto(e, "pix"), "pixCopiaECola");
-      t.TxId = Texto(Objeto(e, "pix"), "txid");
+      t.DataBaixa = LerDataAnoMesDia(Texto(c, "dataSituacao"));
     }
-    return true;
-  } catch (const std::exception&) {
-    return false;
+    const json& p = Objeto(c, "pagador");
+    if (p.is_object()) {
+      t.Sacado.NomeSacado = Texto(p, "nome");
+      t.Sacado.CNPJCPF = Texto(p, "cpfCnpj");
+    }
+    Identificadores(*w, Objeto(e, "boleto"));
+    t.EMV = Texto(Objeto(e, "pix"), "pixCopiaECola");
+    t.TxId = Texto(Objeto(e, "pix"), "txid");
   }
+  return true;
 }
 
 void RegistrarInter() {

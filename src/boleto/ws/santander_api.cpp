@@ -362,21 +362,22 @@ std::string CodBarras(const json& j) { return j.is_object() && j.contains("barCo
 bool TRetornoEnvio_Santander_API::LerRetorno(TFiscBoletoRetornoWS& r) {
   const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(r);
-  json j;
-  if (!LerJSON(r, FRetWS.empty() ? "[]" : FRetWS, FHTTPResultCode, j)) return false;
+  // The builder hands over the array of the answers; anything else leaves
+  // the reader with the parser's error.
+  const json j = json::parse(FRetWS.empty() ? "[]" : FRetWS);
+  (void)j.get_ref<const json::array_t&>();
   try {
-    if (!j.is_array()) j = json::array({j});
     r.JSON = j.dump();
     const size_t n = j.size();
-    static const json vazio = json::object();
-    auto item = [&](size_t i) -> const json& { return i < n ? j[i] : vazio; };
+    // An answer the array does not hold fails the reading.
+    auto item = [&](size_t i) -> const json& { return j.at(i); };
     const int s = FHTTPResultCode;
     TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
     TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
     if (s > 299) {
-      LerErros(r, item(0));
+      if (n > 0) LerErros(r, item(0));
       RejeicaoDoStatus(r, s, FRetWS);
-      return true;
+      return n > 0;
     }
     if (op == TOperacao::tpInclui && (s == 200 || s == 201)) {
       const json& i0 = item(0);
@@ -545,7 +546,8 @@ bool TRetornoEnvio_Santander_API::LerListaRetorno() {
       t.ValorDesconto = Moeda(p, "rebateValue");
       t.ValorIOF = Moeda(p, "iofValue");
       const std::string banco = Texto(p, "bankCode");
-      if (!banco.empty() && wstexto::Inteiro(banco, -1) < 0) throw std::runtime_error("bankCode inválido");
+      // A settling bank that is no whole number fails the reading.
+      if (p.is_object() && wstexto::Inteiro(banco, -1) < 0) throw std::runtime_error("bankCode inválido");
       t.LiquidadoBanco = static_cast<int>(wstexto::Inteiro(banco, 0));
       t.Sacado.NomeSacado = Texto(Objeto(e, "payer"), "name");
       t.Sacado.CNPJCPF = Texto(Objeto(e, "payer"), "documentNumber");

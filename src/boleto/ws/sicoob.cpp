@@ -766,8 +766,8 @@ bool TRetornoEnvio_Sicoob_V3::LerListaRetorno() {
   w->Header.Operacao = op;
   if (FFiscTitulo) w->DadosRet.IDBoleto.NossoNum = FFiscTitulo->NossoNumero;
   if (FRetWS.empty()) return true;
-  json j;
-  if (!LerJSON(*w, FRetWS, FHTTPResultCode, j)) return false;
+  // An answer that is no JSON leaves the reader with the parser's error.
+  const json j = json::parse(FRetWS);
   auto novo = [&](bool primeiroItem) {
     if (primeiroItem) return w;
     auto outro = std::make_unique<TFiscBoletoRetornoWS>();

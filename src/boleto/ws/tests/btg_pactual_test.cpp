@@ -47,7 +47,7 @@ TEST_F(BTGPactualTest, RegistrationWithAnAuthorizationCodeTokenAndItsAnswer) {
                           {"pixInfo", "000201BTG"}}})}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
   const json token = Novos().front();
-  EXPECT_EQ(token["body"], "grant_type=authorization_code&response_type=code&client_id=btg-cliente&prompt=login");
+  EXPECT_EQ(token["body"], "grant_type=authorization_code&response_type=code&client_id=btg-cliente&prompt=login HTTP/1.1");
   EXPECT_EQ(Pedido()["query"], "accountId=acc-77");
   const json j = Corpo();
   Guardar("bank-slip.json", j);
@@ -115,13 +115,13 @@ TEST_F(BTGPactualTest, ListQueryIsSentWithItsFilterAndItsAnswerIsNotRead) {
     }
     b_.ListaConsultaRetornoWeb.Clear();
     Rotas({{"GET /v1/bank-slips/", {{"status", 200}, {"body", json::array()}}}});
-    ws_.Enviar(b_);
+    // No reader for the bank's list: the query goes out, its answer stops
+    // the run with the reader's not-implemented error.
+    EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "TRetornoEnvio_BTGPactualMetodo LerListaRetorno nao Implementado ");
     const json p = Novos(true).back();
     EXPECT_EQ(p["method"], "GET");
     EXPECT_EQ(p["query"], c.query);
-    // No reader for the bank's list: the answer is a rejection, not a page.
-    ASSERT_EQ(b_.ListaConsultaRetornoWeb.Count(), 1);
-    EXPECT_EQ(b_.ListaConsultaRetornoWeb.Objects(0).ListaRejeicao().Count(), 1);
+    EXPECT_EQ(b_.ListaConsultaRetornoWeb.Count(), 0);
   }
 }
 
@@ -146,6 +146,11 @@ TEST_F(BTGPactualTest, AnswersOfErrors) {
     EXPECT_EQ(l.Objects(0).Mensagem, c.mensagem);
   }
   EXPECT_EQ(Retorno().ListaRejeicao().Count(), 1);
+  // An answer that is no JSON stops the run with the parser's error.
+  b_.ListadeBoletos()[0]->RetornoWeb() = TFiscBoletoRetornoWS();
+  Rotas({{"POST /v1/bank-slips/", {{"status", 502}, {"body", "<html>Bad Gateway</html>"}}}});
+  EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("parse error"), std::string::npos);
+  EXPECT_EQ(Retorno().ListaRejeicao().Count(), 0);
   b_.ListadeBoletos()[0]->RetornoWeb() = TFiscBoletoRetornoWS();
   Rotas({{"POST /v1/bank-slips/", {{"status", 204}, {"body", ""}}}});
   EXPECT_TRUE(ws_.Enviar(b_));

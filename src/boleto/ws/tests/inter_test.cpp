@@ -222,6 +222,9 @@ TEST_F(InterTest, ErrorAnswersBecomeRejections) {
        R"({"violacoes":[{"razao":"obrigatorio","propriedade":"cep","valor":""},{"razao":"invalido","propriedade":"uf","valor":"ZZ"}]})",
        {{"", "obrigatorio de cep Valor :"}, {"", "invalido de uf Valor :ZZ"}}},
       {true, 404, R"({"codigo":"404","mensagem":"nao encontrado","parametro":"codigoSolicitacao"})", {{"404", "nao encontrado"}}},
+      // The charge API's errors in the slip API's forms keep the bank's words.
+      {true, 422, R"({"title":"X","detail":"Y","timestamp":"Z"})", {{"X", "Y Data e Hora: Z"}}},
+      {true, 409, R"({"codigo":"C1","mensagem":"duplicado","parametro":"seuNumero"})", {{"C1", "duplicado"}}},
       // No refusal read: the status and the answer say why.
       {true, 400, R"({"outro":1})", {{"400", R"(HTTP 400: {"outro":1})"}}},
   };
@@ -232,6 +235,37 @@ TEST_F(InterTest, ErrorAnswersBecomeRejections) {
     EXPECT_FALSE(ws_.Enviar(b_));
     EXPECT_EQ(testing::RejeicoesDe(Retorno()), c.rejeicoes) << c.corpo;
   }
+}
+
+TEST_F(InterTest, AnAnswerThatIsNoJsonObjectStopsTheRun) {
+  Titulo();
+  for (bool pix : {false, true}) {
+    b_.Cedente.CedenteWS.IndicadorPix = pix;
+    b_.Configuracoes.WebService.Operacao = TOperacao::tpInclui;
+    const std::string rota = pix ? "POST /cobranca/v3/cobrancas" : "POST /cobranca/v2/boletos";
+    Rotas({{rota, {{"status", 200}, {"body", "<html>manutencao</html>"}}}});
+    EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("parse error"), std::string::npos) << pix;
+    EXPECT_EQ(b_.Configuracoes.WebService.Operacao, TOperacao::tpInclui);
+    EXPECT_EQ(Retorno().ListaRejeicao().Count(), 0) << pix;
+  }
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
+  b_.ListadeBoletos().clear();
+  Rotas({{"GET /cobranca/v3/cobrancas", {{"status", 200}, {"body", "[1]"}}}});
+  EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("type_error"), std::string::npos);
+}
+
+TEST_F(InterTest, DetailWithoutChargesKeepsTheChargesUnread) {
+  Titulo();
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
+  Rotas({{"GET /cobranca/v2/boletos/00000000123",
+          {{"status", 200}, {"body", {{"nossoNumero", "00000000123"}, {"situacao", "EMABERTO"}, {"dataVencimento", "10/02/2026"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const auto& r = TituloRet();
+  // No "mora" object: the return keeps its own code, no exemption is read.
+  EXPECT_EQ(r.CodigoMoraJuros, TFiscCodigoJuros::cjValorDia);
+  EXPECT_EQ(r.EstadoTituloCobranca, "EMABERTO");
+  // Dates are year-first texts only.
+  EXPECT_EQ(r.Vencimento, 0);
 }
 
 TEST_F(InterTest, ListPagesInBothModes) {

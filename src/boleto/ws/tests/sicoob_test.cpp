@@ -376,6 +376,12 @@ TEST_F(SicoobV3Test, TheMovementListGoesInThreeSteps) {
   EXPECT_EQ(baixa.DadosRet.TituloRet.DataBaixa, Dia(2026, 2, 12));
   EXPECT_EQ(l.Objects(5).DadosRet.TituloRet.EstadoTituloCobranca, "LIQUIDADO");
   EXPECT_EQ(l.Objects(5).DadosRet.TituloRet.SeuNumero, "Ação");
+
+  // An answer that is no JSON stops the run with the parser's error.
+  Rotas({{"GET " + Base() + "/boletos/movimentacoes/download", {{"status", 200}, {"body", "<html>manutencao</html>"}}}});
+  EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("parse error"), std::string::npos);
+  ASSERT_EQ(l.Count(), 7);
+  EXPECT_EQ(l.Objects(6).ListaRejeicao().Count(), 0);
 }
 
 TEST_F(SicoobV2Test, RegistrationIsAnArrayWithDateTimesAndOneWriteOffPath) {
