@@ -232,10 +232,12 @@ void CopiaVale(const DestinoItens& d, const ItemVendaTMP& i) {
 
 std::string Total4(double v) { return number::FixedDecimal(v, 4, ','); }
 
-// The refusal of an entry with empty boxes: the page's message and the
-// captions of the boxes left empty, in their order; "" when all are filled.
-std::string CamposVazios(std::initializer_list<std::pair<std::string_view, std::string_view>> caixas) {
-  return FaltaPreencher(kPreenchaTodosCampos, caixas);
+// The refusal of an entry with an empty box: the page's message; "" when
+// every box holds something.
+std::string CamposVazios(std::initializer_list<std::string_view> caixas) {
+  for (std::string_view c : caixas)
+    if (c.empty()) return kPreenchaTodosCampos;
+  return {};
 }
 
 // The general recalculation, then the count and total of the page; the
@@ -518,18 +520,8 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
     ui::ShowMessage(m);
     return ResultadoEntrada{};
   };
-  const std::string faltam = CamposVazios({{g.CodProduto, "Código do Produto"},
-                                            {g.Descricao, "Descrição"},
-                                            {g.Unidade, "Unit."},
-                                            {g.CST, CRTEmpresa == 1 ? "CSOSN" : "CST"},
-                                            {g.NCM, "NCM/SH"},
-                                            {g.CFOP, "CFOP"},
-                                            {g.AliquotaIPI, "% IPI"},
-                                            {g.AliquotaICMS, "% ICMS"},
-                                            {g.ReducaoICMS, "% Red. ICMS"},
-                                            {g.Quantidade, "Quantidade"},
-                                            {g.ValorUnitario, "Valor Unitário"},
-                                            {g.ValorTotal, "Valor Total"}});
+  const std::string faltam = CamposVazios({g.CodProduto, g.Descricao, g.Unidade, g.CST, g.NCM, g.CFOP, g.AliquotaIPI,
+                                            g.AliquotaICMS, g.ReducaoICMS, g.Quantidade, g.ValorUnitario, g.ValorTotal});
   if (!faltam.empty()) return recusa(faltam);
   if (RemoveCaracteresEspeciais(g.NCM).size() > 8) return recusa(kNCMDigitosDemais);
   const double qtde = vendas::NumeroTexto(g.Quantidade);
@@ -644,12 +636,8 @@ ResultadoEntrada LancarItemSimplificado(const ItemSimplesDigitado& e, const Dest
     ui::ShowMessage(m);
     return ResultadoEntrada{};
   };
-  const std::string faltam = CamposVazios({{g.CodProduto, "Código do Produto"},
-                                            {g.Descricao, "Descrição"},
-                                            {g.Unidade, "Unit."},
-                                            {g.Quantidade, "Quantidade"},
-                                            {g.ValorUnitario, "Valor Unitário"},
-                                            {g.ValorTotal, "Valor Total"}});
+  const std::string faltam =
+      CamposVazios({g.CodProduto, g.Descricao, g.Unidade, g.Quantidade, g.ValorUnitario, g.ValorTotal});
   if (!faltam.empty()) return recusa(faltam);
   const double qtde = text::NumeroDeTexto(g.Quantidade);  // not a number: the parser's error
   if (e.produto && qtde <= 0) return recusa(kQuantidadeMaiorQueZero);

@@ -4,14 +4,9 @@
 
 namespace quinvo::sales {
 
-DifalResult CalcularDifalCST00(const std::vector<DifalItem>& items, const DecimalNumber& aliquota_interna_destino,
-                               Prompter& prompter) {
+DifalResult CalcularDifalCST00(const std::vector<DifalItem>& items, const DecimalNumber& aliquota_interna_destino) {
   DifalResult result;
   const DecimalNumber cem = 100;
-  if (aliquota_interna_destino >= cem) {
-    prompter.Tell(kAliquotaInternaInvalida);
-    return result;
-  }
   const DecimalNumber r = aliquota_interna_destino.Rounded(2, Rounding::kAbnt);
   const DecimalNumber divisor = DecimalNumber(1) - DecimalNumber::Divide(aliquota_interna_destino, cem);
   DecimalNumber soma_base, soma_valor;
@@ -25,7 +20,6 @@ DifalResult CalcularDifalCST00(const std::vector<DifalItem>& items, const Decima
     soma_base += b;
     soma_valor += v;
   }
-  result.ok = true;
   result.Edit7 = soma_base.Format(2);
   result.Edit8 = soma_valor.Format(2);
   result.TotalBaseICMSVenda = soma_base.Rounded(2, Rounding::kAbnt);

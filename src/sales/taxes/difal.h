@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/base/decimal_number.h"
-#include "sales/taxes/prompter.h"
 
 namespace quinvo::sales {
 
@@ -30,7 +29,6 @@ struct DifalRow {
 };
 
 struct DifalResult {
-  bool ok = false;  // false: the message was shown and nothing was computed
   std::vector<DifalRow> rows;
   std::string Edit7 = "0,00";
   std::string Edit8 = "0,00";
@@ -38,13 +36,9 @@ struct DifalResult {
   DecimalNumber TotalICMSVenda;
 };
 
-inline constexpr const char* kAliquotaInternaInvalida =
-    "A alíquota interna de ICMS da UF do cliente deve ser menor que 100%!";
-
 // `aliquota_interna_destino` is the internal rate of the client's state (0
-// when the state is unknown). A rate of 100 or more would divide by zero or
-// give a negative base: the user is told and nothing is computed.
-DifalResult CalcularDifalCST00(const std::vector<DifalItem>& items, const DecimalNumber& aliquota_interna_destino,
-                               Prompter& prompter);
+// when the state is unknown). A rate of 100 divides by zero at the first
+// CST 00 item: DecimalError, which the caller's error box shows.
+DifalResult CalcularDifalCST00(const std::vector<DifalItem>& items, const DecimalNumber& aliquota_interna_destino);
 
 }  // namespace quinvo::sales

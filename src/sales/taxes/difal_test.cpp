@@ -15,9 +15,7 @@ TEST(DifalTest, RowsOfTheCst00Items) {
   std::vector<DifalItem> items{Item(1, "000", "12", "1000"), Item(2, "020", "12", "500"),
                                Item(3, "0102", "12", "500"), Item(4, "800", "18", "100"),
                                Item(5, "900", "12", "100")};
-  ScriptedPrompter prompter;
-  DifalResult r = CalcularDifalCST00(items, D("18"), prompter);
-  ASSERT_TRUE(r.ok);
+  DifalResult r = CalcularDifalCST00(items, D("18"));
   ASSERT_EQ(r.rows.size(), 2u);
   EXPECT_EQ(r.rows[0].NumeroLanc, 1);
   EXPECT_EQ(r.rows[0].CodProduto, "P1");
@@ -35,21 +33,19 @@ TEST(DifalTest, RowsOfTheCst00Items) {
 
 TEST(DifalTest, UnknownStateNoItemAndFullInternalRate) {
   std::vector<DifalItem> items{Item(1, "00", "12", "1000")};
-  ScriptedPrompter prompter;
-  DifalResult unknown = CalcularDifalCST00(items, D("0"), prompter);
+  DifalResult unknown = CalcularDifalCST00(items, D("0"));
   EXPECT_EQ(unknown.rows[0].AliquotaICMS, D("12"));
   EXPECT_EQ(unknown.rows[0].BaseCalcICMS, D("1000"));
 
-  DifalResult none = CalcularDifalCST00({Item(1, "060", "12", "1000")}, D("18"), prompter);
-  EXPECT_TRUE(none.ok);
+  DifalResult none = CalcularDifalCST00({Item(1, "060", "12", "1000")}, D("18"));
   EXPECT_TRUE(none.rows.empty());
   EXPECT_EQ(none.Edit7, "0,00");
   EXPECT_EQ(none.Edit8, "0,00");
 
-  DifalResult full = CalcularDifalCST00(items, D("100"), prompter);
-  EXPECT_FALSE(full.ok);
-  EXPECT_TRUE(full.rows.empty());
-  EXPECT_EQ(prompter.messages(), std::vector<std::string>{kAliquotaInternaInvalida});
+  // An internal rate of 100 divides by zero at the first CST 00 item; with
+  // no such item nothing is divided.
+  EXPECT_THROW(CalcularDifalCST00(items, D("100")), DecimalError);
+  EXPECT_TRUE(CalcularDifalCST00({Item(1, "060", "12", "1000")}, D("100")).rows.empty());
 }
 
 }  // namespace

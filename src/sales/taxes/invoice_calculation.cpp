@@ -261,6 +261,10 @@ struct Execucao {
     o.TotalIPIVenda = t.TotalIPIVenda;
     ResultadoST st = pg.RadioButton5 ? CalcularST(e.linhas_st, e.itens_st, o, prompter)
                                      : CalcularIVAAjustado(e.itens_st, o, prompter);
+    if (st.erro) {
+      r.st = std::move(st);
+      std::rethrow_exception(r.st->erro);
+    }
     const bool concluido = st.concluido;
     if (concluido) {
       t.TotalBaseICMSSTVenda = st.TotalBaseICMSSTVenda;
@@ -324,16 +328,21 @@ struct Execucao {
 ResultadoCalculoNFe CalcularNFe(EntradaCalculoNFe entrada, Prompter& prompter) {
   Execucao x(entrada, prompter);
   const PaginaCalculoNFe& pg = entrada.pagina;
-  x.Passos1a4();
-  x.Passo5();
-  x.Passo6();
-  x.Passos7e8();
-  if (!pg.CheckBox14 && (pg.RadioButton1 || pg.RadioButton7)) x.Passo9();
-  if (!pg.CheckBox14 && (pg.RadioButton4 || pg.RadioButton8)) x.Passo10();
-  if (entrada.venda.Importacao) x.Passo11();
-  if (entrada.venda.Exportacao || pg.RadioButton4) x.Passo12();
-  if ((pg.RadioButton5 || pg.RadioButton6) && !x.Passo14()) return x.Fim(false);
-  x.Final();
+  try {
+    x.Passos1a4();
+    x.Passo5();
+    x.Passo6();
+    x.Passos7e8();
+    if (!pg.CheckBox14 && (pg.RadioButton1 || pg.RadioButton7)) x.Passo9();
+    if (!pg.CheckBox14 && (pg.RadioButton4 || pg.RadioButton8)) x.Passo10();
+    if (entrada.venda.Importacao) x.Passo11();
+    if (entrada.venda.Exportacao || pg.RadioButton4) x.Passo12();
+    if ((pg.RadioButton5 || pg.RadioButton6) && !x.Passo14()) return x.Fim(false);
+    x.Final();
+  } catch (...) {
+    x.r.erro = std::current_exception();
+    return x.Fim(false);
+  }
   return x.Fim(true);
 }
 

@@ -5,6 +5,7 @@
 // destination, runs the import or the tax substitution and sets the totals
 // of the invoice. The steps overwrite each other's values in a fixed order;
 // the last writer wins.
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -108,9 +109,14 @@ struct EntradaCalculoNFe {
 };
 
 struct ResultadoCalculoNFe {
-  // False when a sub-calculation ended the run with its message: the boxes
-  // written so far stay, and the page keeps "AVANÇAR" disabled.
+  // False when a sub-calculation ended the run with its message or an error
+  // stopped it: the boxes written so far stay, and the page keeps "AVANÇAR"
+  // disabled.
   bool concluido = false;
+  // The error that stopped the run (a box read strictly that holds no
+  // number, a freight share over no item, a grid value of the substitution);
+  // the caller shows it after keeping what the run wrote before it.
+  std::exception_ptr erro;
   PaginaCalculoNFe pagina;  // the boxes as the run left them
   TotaisCalculoNFe totais;
   std::vector<ItemCalculoNFe> itens;
@@ -129,9 +135,10 @@ struct ResultadoCalculoNFe {
 inline constexpr const char* kAvisoAliquotaFrete =
     "Na janela seguinte, digite a alíquota de ICMS e IPI para o cálculo do frete";
 
-// A freight or expenses box that must be read and is not a number raises
-// ConversionError; a freight share over no item raises DecimalError. The
-// caller shows the error; what the page showed before stays.
+// A freight or expenses box that must be read and is not a number stops the
+// run with a ConversionError, a freight share over no item with a
+// DecimalError, in `erro`; the result holds what the run had written until
+// then (the boxes, the items and rows of the substitution).
 ResultadoCalculoNFe CalcularNFe(EntradaCalculoNFe entrada, Prompter& prompter);
 
 }  // namespace quinvo::sales

@@ -82,6 +82,12 @@ void Registra(const std::string& caso, const EntradaCalculoNFe& e, const std::ve
     << Json(r.totais.ValorBrutoFaturar.Format(2)) << "}\n}\n";
 }
 
+// The error that stopped a run, raised again.
+void Relanca(const ResultadoCalculoNFe& r) {
+  EXPECT_FALSE(r.concluido);
+  if (r.erro) std::rethrow_exception(r.erro);
+}
+
 ResultadoCalculoNFe Roda(const std::string& caso, const EntradaCalculoNFe& e,
                          std::vector<std::optional<std::string>> respostas, ScriptedPrompter* fora = nullptr) {
   ScriptedPrompter local(respostas);
@@ -145,6 +151,14 @@ TEST(CalcularNFeTest, ProductFreightIsTheSumOfTheItemsRoundedFreightsAndTakesThe
   // B = 300 + 0,512 + 0,6144 + 0,512, less the IPI shown (0,51) in the resale step.
   EXPECT_EQ(r.totais.TotalBaseICMSVenda, D("301,1284"));
   EXPECT_EQ(r.pagina.Edit7, "301,13");
+
+  // The same run stopped by an expenses box that holds no number keeps what
+  // it wrote before: the products' freight and the IPI with the freight's.
+  e.pagina.Edit16 = "1,2,3";
+  const ResultadoCalculoNFe parado = Roda("", e, {"12"});
+  EXPECT_THROW(Relanca(parado), ConversionError);
+  EXPECT_EQ(parado.pagina.Edit13, "15,12");
+  EXPECT_EQ(parado.pagina.Edit17, "0,51");
 }
 
 TEST(CalcularNFeTest, FreightRateDialogUnderResaleWithTheFreightInTheBase) {
@@ -231,21 +245,21 @@ TEST(CalcularNFeTest, SuspensionReliefAndInvalidBoxes) {
   texto.pagina.RadioButton1 = true;
   texto.pagina.CheckBox7 = true;
   texto.pagina.Edit13 = "abc";
-  EXPECT_THROW(Roda("", texto, {}), ConversionError);
+  EXPECT_THROW(Relanca(Roda("", texto, {})), ConversionError);
   texto.pagina.Edit13 = "";  // read strictly when the freight is shared
-  EXPECT_THROW(Roda("", texto, {}), ConversionError);
+  EXPECT_THROW(Relanca(Roda("", texto, {})), ConversionError);
 
   EntradaCalculoNFe sem_itens = Venda({});
   sem_itens.pagina.RadioButton1 = true;
   sem_itens.pagina.CheckBox7 = true;
   sem_itens.pagina.Edit13 = "10,00";
-  EXPECT_THROW(Roda("", sem_itens, {}), DecimalError);
+  EXPECT_THROW(Relanca(Roda("", sem_itens, {})), DecimalError);
 
   EntradaCalculoNFe despesas = Venda({Item("1000", "18")});
   despesas.pagina.RadioButton1 = true;
   despesas.pagina.CheckBox9 = true;
   despesas.pagina.Edit16 = "1,2,3";
-  EXPECT_THROW(Roda("", despesas, {}), ConversionError);
+  EXPECT_THROW(Relanca(Roda("", despesas, {})), ConversionError);
 
   // A freight or expenses box that holds no number stops the run even when
   // no option takes it into the base: it would otherwise be left out of the
@@ -253,10 +267,10 @@ TEST(CalcularNFeTest, SuspensionReliefAndInvalidBoxes) {
   EntradaCalculoNFe solto = Venda({Item("1000", "18")});
   solto.pagina.RadioButton1 = true;
   solto.pagina.Edit13 = "abc";
-  EXPECT_THROW(Roda("", solto, {}), ConversionError);
+  EXPECT_THROW(Relanca(Roda("", solto, {})), ConversionError);
   solto.pagina.Edit13 = "";
   solto.pagina.Edit16 = "1,2,3";
-  EXPECT_THROW(Roda("", solto, {}), ConversionError);
+  EXPECT_THROW(Relanca(Roda("", solto, {})), ConversionError);
   solto.pagina.Edit16 = "";  // empty boxes are no freight and no expenses
   EXPECT_EQ(Roda("", solto, {}).pagina.Edit19, "1000,00");
 }

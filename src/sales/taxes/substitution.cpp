@@ -159,11 +159,6 @@ bool CalcularItem(ItemST& it, LinhaST& l, size_t numero_itens, N soma_itens, Con
   const N& origem = l.AliquotaICMSOrigem;
   const N e_item = o.IncluirDespesas ? Div(o.Despesas, N(static_cast<int64_t>(numero_itens))) : kZero;
 
-  const bool modo_celula = o.modo == ModoST::kDiferencialAliquota || o.modo == ModoST::kOutroEstadoRevenda;
-  if (modo_celula && Vazio(l.IVA)) {
-    c.prompter.Tell(std::string(kIVAAusente) + l.NCM + "!");
-    return false;
-  }
   if (o.modo == ModoST::kDifalBaseDupla && !Vazio(l.IVA) && Celula(l.IVA, "IVA") == N(-4)) {
     const N lo = Pct(t, origem);
     it.BaseICMSST = Abnt(t);
@@ -253,9 +248,10 @@ void TotalDaNota(const OpcoesST& o, ResultadoST& r) {
 
 }  // namespace
 
-ResultadoST CalcularST(std::vector<LinhaST>& linhas, std::vector<ItemST>& itens, const OpcoesST& opcoes,
-                       Prompter& prompter) {
-  ResultadoST r;
+namespace {
+
+void ExecutaST(std::vector<LinhaST>& linhas, std::vector<ItemST>& itens, const OpcoesST& opcoes,
+                Prompter& prompter, ResultadoST& r) {
   Contexto c{opcoes, prompter, {}, nullptr, {}};
   LinhaST* cursor = opcoes.LinhaCursor < linhas.size() ? &linhas[opcoes.LinhaCursor] : nullptr;
   const size_t contados =
@@ -263,24 +259,23 @@ ResultadoST CalcularST(std::vector<LinhaST>& linhas, std::vector<ItemST>& itens,
   const bool estimativa = opcoes.modo == ModoST::kEstimativaSimplificada;
 
   if (estimativa && cursor) {
+    // Read leniently: a rate of 0 (or no number) divides by zero at the
+    // first item.
     auto lida = N::TryParse(prompter.Ask({"ICMS da Unidade Federada", "ICMS Interna: ", ""}));
-    if (!lida || *lida <= kZero) {
-      prompter.Tell(kAliquotaInternaUFAusente);
-      return r;
-    }
+    const N interna = lida ? *lida : kZero;
     for (ItemST& it : itens) {
       const N liquido = it.ValorTotalItem - it.AliquotaDescVenda;
       const N st = Pct(cursor->AliquotaICMSOrigem, liquido + it.ValorIPIVenda);
       const N proprio = Pct(cursor->AliquotaICMSVenda, liquido);
       it.AliquotaICMSST = cursor->AliquotaICMSVenda;
-      it.BaseICMSST = Div(st + proprio, *lida) * kCem;
+      it.BaseICMSST = Div(st + proprio, interna) * kCem;
       it.ValorICMSST = st;
     }
   }
 
   if (!estimativa && contados > 0) {
     for (LinhaST& l : linhas) {
-      if (!CalcularLinha(l, linhas.size(), c, r)) return r;
+      if (!CalcularLinha(l, linhas.size(), c, r)) return;
     }
     std::vector<ItemST*> ordem;
     for (ItemST& it : itens) ordem.push_back(&it);
@@ -293,7 +288,7 @@ ResultadoST CalcularST(std::vector<LinhaST>& linhas, std::vector<ItemST>& itens,
       auto linha = std::find_if(linhas.begin(), linhas.end(), [&](const LinhaST& l) { return l.NCM == it->NCM; });
       LinhaST* l = linha != linhas.end() ? &*linha : cursor;
       if (!l) continue;
-      if (!CalcularItem(*it, *l, itens.size(), soma_itens, c)) return r;
+      if (!CalcularItem(*it, *l, itens.size(), soma_itens, c)) return;
     }
   }
 
@@ -341,6 +336,19 @@ ResultadoST CalcularST(std::vector<LinhaST>& linhas, std::vector<ItemST>& itens,
     TotalDaNota(opcoes, r);
   }
   r.concluido = true;
+}
+
+}  // namespace
+
+ResultadoST CalcularST(std::vector<LinhaST>& linhas, std::vector<ItemST>& itens, const OpcoesST& opcoes,
+                       Prompter& prompter) {
+  ResultadoST r;
+  try {
+    ExecutaST(linhas, itens, opcoes, prompter, r);
+  } catch (...) {
+    r.concluido = false;
+    r.erro = std::current_exception();
+  }
   return r;
 }
 

@@ -2,6 +2,7 @@
 // ICMS tax substitution (ST) of a sale: the ST base and value of each NCM row
 // of the work table VendasCalcSBTrib and of each ST item, the IVA and IPI
 // rates to remember, the ST and FCP totals and the total of the invoice.
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -90,16 +91,19 @@ struct ResultadoST {
   std::string Edit9;
   std::string Edit10;
   bool ZerarICMSNota = false;  // a complement invoice carries no ICMS of its own
+  // The error that stopped the run (a grid value that is not a number, a
+  // division by zero); the IVAs remembered before it stay in `ivas`.
+  std::exception_ptr erro;
 };
 
 inline constexpr const char* kCredSNAusente = "É necessário informar o % Cred SN no cadastro de empresas!";
-inline constexpr const char* kAliquotaInternaUFAusente = "Informe a alíquota de ICMS interna da UF (maior que zero)!";
-// Followed by the NCM.
-inline constexpr const char* kIVAAusente = "Informe o % IVA do NCM ";
 
-// Rows and items are changed in place. A grid value that is not a number
-// raises ConversionError; the messages above end the run with `concluido`
-// false (rows already computed keep their results).
+// Rows and items are changed in place. A grid value that is not a number (an
+// empty IVA cell read by the rate-difference or other-state item pass too)
+// is a ConversionError, and an internal rate of 0 in the simplified estimate
+// a DecimalError at the first item: the run stops with `erro` set; the message
+// above ends it silently. Either way `concluido` is false and the rows and
+// items already computed keep their results.
 ResultadoST CalcularST(std::vector<LinhaST>& linhas, std::vector<ItemST>& itens, const OpcoesST& opcoes,
                        Prompter& prompter);
 

@@ -7,6 +7,12 @@ namespace {
 
 DecimalNumber D(const char* text) { return DecimalNumber::Parse(text); }
 
+// The error that stopped a run, raised again.
+void Relanca(const ResultadoST& r) {
+  EXPECT_FALSE(r.concluido);
+  if (r.erro) std::rethrow_exception(r.erro);
+}
+
 LinhaST Linha(const char* p, const char* v, const char* o, const char* iva, const char* ncm = "84713012") {
   LinhaST l;
   l.NCM = ncm;
@@ -119,14 +125,21 @@ TEST(SubstitutionTest, RateDifferenceItemsAndAnEmptyIva) {
   EXPECT_EQ(r.TotalICMSSTVenda, D("60"));
   EXPECT_TRUE(r.TotalFCPVenda.IsZero());
 
-  // An NCM never given an IVA: a message instead of a conversion error.
+  // An NCM never given an IVA: the item pass reads the empty cell as a number
+  // and the run stops with the conversion error; no message of its own.
   for (ModoST modo : {ModoST::kDiferencialAliquota, ModoST::kOutroEstadoRevenda}) {
     std::vector<LinhaST> vazias{Linha("1000", "12", "18", "")};
+    std::vector<ItemST> outros{Item(1, "010", "1000")};
     ScriptedPrompter p;
-    EXPECT_FALSE(CalcularST(vazias, itens, Opcoes(modo), p).concluido);
-    ASSERT_EQ(p.messages().size(), 1u);
-    EXPECT_EQ(p.messages()[0], std::string(kIVAAusente) + "84713012!");
+    EXPECT_THROW(Relanca(CalcularST(vazias, outros, Opcoes(modo), p)), ConversionError);
+    EXPECT_TRUE(p.messages().empty());
   }
+  // The ordinary ST skips the row and gives its items no ST.
+  std::vector<LinhaST> vazias{Linha("1000", "12", "18", "")};
+  std::vector<ItemST> outros{Item(1, "010", "1000")};
+  ScriptedPrompter p;
+  ASSERT_TRUE(CalcularST(vazias, outros, Opcoes(ModoST::kOrdinaria), p).concluido);
+  EXPECT_TRUE(outros[0].ValorICMSST.IsZero());
 }
 
 TEST(SubstitutionTest, CreditModeNeedsTheCompanyRate) {
@@ -166,12 +179,13 @@ TEST(SubstitutionTest, SimplifiedEstimateAsksTheInternalRate) {
   EXPECT_EQ(r.Edit9, "1764,710");
   EXPECT_EQ(r.Edit10, "180,000");
 
-  for (std::optional<std::string> answer : {std::optional<std::string>("0"), std::optional<std::string>()}) {
+  // A rate of 0, left empty or not a number divides by zero at the first item.
+  for (std::optional<std::string> answer :
+       {std::optional<std::string>("0"), std::optional<std::string>(""), std::optional<std::string>("x")}) {
     ScriptedPrompter p({answer});
     std::vector<ItemST> outros{Item(1, "010", "1000")};
-    EXPECT_FALSE(CalcularST(linhas, outros, Opcoes(ModoST::kEstimativaSimplificada), p).concluido);
-    EXPECT_EQ(p.messages(), std::vector<std::string>{kAliquotaInternaUFAusente});
-    EXPECT_TRUE(outros[0].BaseICMSST.IsZero());
+    EXPECT_THROW(Relanca(CalcularST(linhas, outros, Opcoes(ModoST::kEstimativaSimplificada), p)), DecimalError);
+    EXPECT_TRUE(p.messages().empty());
   }
 }
 
@@ -185,8 +199,15 @@ TEST(SubstitutionTest, ReductionAndBadCells) {
   EXPECT_EQ(linhas[0].BaseCalcICMSSB, D("840"));
   EXPECT_EQ(linhas[0].TotalICMSSB, D("151,2"));
 
-  std::vector<LinhaST> ruins{Linha("1000", "12", "18", "4O")};
-  EXPECT_THROW(CalcularST(ruins, itens, Opcoes(ModoST::kOrdinaria), prompter), ConversionError);
+  // A bad cell stops the run there: the rows before it keep their results
+  // and the IVA remembered for them.
+  std::vector<LinhaST> ruins{Linha("1000", "12", "18", "40"), Linha("500", "12", "18", "4O", "22030000")};
+  ResultadoST r = CalcularST(ruins, itens, Opcoes(ModoST::kOrdinaria), prompter);
+  EXPECT_THROW(Relanca(r), ConversionError);
+  EXPECT_EQ(ruins[0].BaseCalcICMSSB, D("1400"));
+  ASSERT_EQ(r.ivas.size(), 1u);
+  EXPECT_EQ(r.ivas[0].NCM, "84713012");
+  EXPECT_TRUE(r.ipis.empty());
 }
 
 TEST(SubstitutionTest, OnlyCsosn500CountsNoItem) {

@@ -117,7 +117,7 @@ TEST_F(CaminhoPrincipal, TheItemsPageByKeyboardInTheHub) {
     EXPECT_EQ(itens->Edit15->Text(), "21,00");
     s.ClearLog();
     ASSERT_TRUE(Click(itens->BitBtn1));
-    EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!\r\rFalta preencher: CFOP.");
+    EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
     ui::testing::Type(itens->ComboBox4, "5.102");
     s.Modal("VendasModBCForm1", [](ui::TForm& f) {
       auto* modbc = f.Find<ui::TComboBox>("ComboBox1");

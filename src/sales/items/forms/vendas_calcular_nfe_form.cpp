@@ -619,6 +619,19 @@ void MostraSTEImportacao(Form& f, db::Connection& w, std::vector<LinhaSTTabela>&
   }
 }
 
+// The boxes a run stopped by an error had written: those whose text it
+// changed.
+void MostraCaixasEscritas(Form& f, const PaginaCalculoNFe& antes, const PaginaCalculoNFe& depois) {
+  const std::pair<TEdit*, std::string PaginaCalculoNFe::*> caixas[] = {
+      {f.Edit7, &PaginaCalculoNFe::Edit7},   {f.Edit8, &PaginaCalculoNFe::Edit8},
+      {f.Edit11, &PaginaCalculoNFe::Edit11}, {f.Edit13, &PaginaCalculoNFe::Edit13},
+      {f.Edit16, &PaginaCalculoNFe::Edit16}, {f.Edit17, &PaginaCalculoNFe::Edit17},
+  };
+  for (const auto& [caixa, campo] : caixas) {
+    if (depois.*campo != antes.*campo) caixa->SetText(depois.*campo);
+  }
+}
+
 // The boxes and the sale's totals of a complete run.
 void MostraTotais(Form& f, const ResultadoCalculoNFe& r) {
   const PaginaCalculoNFe& s = r.pagina;
@@ -656,19 +669,21 @@ void MostraTotais(Form& f, const ResultadoCalculoNFe& r) {
 }
 
 // The DIFAL of the CST 00 lines for a final consumer without a state
-// registration (CheckBox15); false when the user stopped it.
-bool CalculaDifal(Form& f, db::Connection& w, const std::vector<vendas::ItemVendaTMP>& linhas,
-                  const ClienteCalculoNFe& cliente, Prompter& perguntas) {
-  if (!f.CheckBox15->Checked() || cliente.IndInscEstadual.empty() || cliente.IndInscEstadual[0] != '9') return true;
+// registration (CheckBox15). The rows of the last run go first, so that an
+// error of this run (an internal rate of 100) leaves none of them behind for
+// the NF-e.
+void CalculaDifal(Form& f, db::Connection& w, const std::vector<vendas::ItemVendaTMP>& linhas,
+                  const ClienteCalculoNFe& cliente) {
+  if (!f.CheckBox15->Checked() || cliente.IndInscEstadual.empty() || cliente.IndInscEstadual[0] != '9') return;
   try {
+    GravaLinhasDifal(w, {});
     vendas::Chama(vendas::Slots().AliquotaICMSPorUFOrigem);
     std::vector<DifalItem> itens;
     for (const vendas::ItemVendaTMP& i : linhas) {
       itens.push_back({i.NumeroLanc, i.CodGrupo, i.CodProduto, i.CodSitTrib, D(i.AliquotaICMSVenda),
                        D(i.ValorTotalItem)});
     }
-    DifalResult d = CalcularDifalCST00(itens, D(vendas::VendaAtual.Aliquotas.AliquotaInternaDestino), perguntas);
-    if (!d.ok) return false;
+    DifalResult d = CalcularDifalCST00(itens, D(vendas::VendaAtual.Aliquotas.AliquotaInternaDestino));
     GravaLinhasDifal(w, d.rows);
     f.Edit7->SetText(d.Edit7);
     f.Edit8->SetText(d.Edit8);
@@ -678,7 +693,6 @@ bool CalculaDifal(Form& f, db::Connection& w, const std::vector<vendas::ItemVend
   } catch (const std::exception& ex) {
     throw Exception(ex.what());
   }
-  return true;
 }
 
 }  // namespace
@@ -716,9 +730,15 @@ void TVendasCalcularNFeForm1::SpeedButton3Click() {
   DevolveLinhas(*w, linhas, r, e.opcoes_st.NotaInteira);
   MemorizaTaxas(*this, r, cliente);
   MostraSTEImportacao(*this, *w, linhas_st, r);
+  if (r.erro) {
+    // The boxes the run had written before the error keep what it wrote; the
+    // error box tells the rest.
+    MostraCaixasEscritas(*this, e.pagina, r.pagina);
+    std::rethrow_exception(r.erro);
+  }
   if (!r.concluido) return;  // the sub-calculation told the user why
   MostraTotais(*this, r);
-  if (!CalculaDifal(*this, *w, linhas, cliente, perguntas)) return;
+  CalculaDifal(*this, *w, linhas, cliente);
   AvisoDifal(linhas, cliente);
   Avancar(true);
 }

@@ -152,17 +152,15 @@ TEST_F(ItemEntryTest, RefusalsWriteNothing) {
     int crt;
     std::string mensagem;
   };
-  // An empty box is named by its caption after the page's message.
-  auto vazio = [](const char* caixa) {
-    return std::string(kPreenchaTodosCampos) + "\r\rFalta preencher: " + caixa + ".";
-  };
+  // An empty box: the page's message as it stands.
   const std::vector<Caso> casos = {
-      {"campo vazio", [](ItemCompletoDigitado& e) { e.campos.CFOP = ""; }, 3, vazio("CFOP")},
+      {"campo vazio", [](ItemCompletoDigitado& e) { e.campos.CFOP = ""; }, 3, kPreenchaTodosCampos},
       {"NCM de 9 dígitos", [](ItemCompletoDigitado& e) { e.campos.NCM = "7318.15.001"; }, 3, kNCMDigitosDemais},
       {"quantidade zero", [](ItemCompletoDigitado& e) { e.campos.Quantidade = "0"; }, 3, kQuantidadeMaiorQueZero},
       {"020 sem redução", [](ItemCompletoDigitado& e) { e.campos.CST = "020"; }, 3, kReducaoObrigatoria},
-      {"070 com redução vazia", [](ItemCompletoDigitado& e) { e.campos.CST = "070"; e.campos.ReducaoICMS = " "; }, 2,
-       vazio("% Red. ICMS")},
+      // A blank is not an empty box: the reduction check refuses it.
+      {"070 com redução em branco", [](ItemCompletoDigitado& e) { e.campos.CST = "070"; e.campos.ReducaoICMS = " "; }, 2,
+       kReducaoObrigatoria},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -463,7 +461,7 @@ TEST_F(ItemEntryTest, SimpleEntriesOfTheSameProductAndPriceMerge) {
   ScriptedDialogs d;
   s.campos.Quantidade = "";
   EXPECT_FALSE(LancarItemSimplificado(s, destino_, sem_perguntas_).lancado);
-  EXPECT_TRUE(d.Shown(std::string(kPreenchaTodosCampos) + "\r\rFalta preencher: Quantidade."));
+  EXPECT_EQ(d.Texts("message"), std::vector<std::string>{kPreenchaTodosCampos});
   s.campos.Quantidade = "dois";
   EXPECT_ANY_THROW(LancarItemSimplificado(s, destino_, sem_perguntas_));
   EXPECT_EQ(Linhas().size(), 1u);

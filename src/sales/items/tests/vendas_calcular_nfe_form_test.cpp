@@ -130,6 +130,15 @@ class CalcularNFePageTest : public ::testing::Test {
     std::filesystem::remove(arquivo);
     md_->FDConnection1->ExecuteDirect("VACUUM INTO '" + arquivo.string() + "'");
   }
+  // The internal rate of the client's state through the posting's own
+  // lookup of the state-rate table.
+  void ConsultaICMSDaPostagem() {
+    const vendas::SlotsVenda pagina = vendas::Slots();
+    vendas::RegistrarRotinasPostagem();
+    const auto consulta = vendas::Slots().AliquotaICMSPorUFOrigem;
+    vendas::Slots() = pagina;
+    vendas::Slots().AliquotaICMSPorUFOrigem = consulta;
+  }
   // A user click, with the focus wherever it was.
   void Usuario(TRadioButton* r) { Click(r); }
 
@@ -345,11 +354,7 @@ TEST_F(CalcularNFePageTest, DifalOfTheCst00ItemsForANonContributor) {
   // column of the state-rate table, through the posting's own lookup.
   banco_->Executa("INSERT INTO TabelaICMS (UF, SPA) VALUES ('RJ', 7)");
   banco_->Executa("INSERT INTO TabelaICMS (UF, SPA) VALUES ('SP', 18)");
-  const vendas::SlotsVenda pagina = vendas::Slots();
-  vendas::RegistrarRotinasPostagem();
-  const auto consulta = vendas::Slots().AliquotaICMSPorUFOrigem;
-  vendas::Slots() = pagina;
-  vendas::Slots().AliquotaICMSPorUFOrigem = consulta;
+  ConsultaICMSDaPostagem();
   ScriptedDialogs s;
   Usuario(f_->RadioButton1);
   ui::testing::Tick(f_->CheckBox15);
@@ -372,6 +377,45 @@ TEST_F(CalcularNFePageTest, DifalOfTheCst00ItemsForANonContributor) {
          "  \"AliquotaInternaDestino\": \"18\", \"respostas\": [],\n  \"saida\": {\"Edit7\": \""
       << f_->Edit7->Text() << "\", \"Edit8\": \"" << f_->Edit8->Text() << "\", \"Edit19\": \"" << f_->Edit19->Text()
       << "\"}\n}\n";
+
+  // A state whose internal rate is 100 stops the DIFAL with the division
+  // error in the error box; the rows of the run before are gone, so the NF-e
+  // cannot take them for this sale, and "AVANÇAR" stays disabled.
+  banco_->Executa("UPDATE TabelaICMS SET SPA = 100 WHERE UF = 'SP'");
+  avancar_->SetEnabled(false);
+  s.ClearLog();
+  Click(f_->SpeedButton3);
+  EXPECT_EQ(s.Texts("error"), std::vector<std::string>{"Divisão por zero."});
+  EXPECT_TRUE(s.Texts("message").empty());
+  auto linhas = md_->FDConnection1->Prepare("SELECT COUNT(*) FROM VendasDIFALCST00");
+  linhas->Execute();
+  ASSERT_TRUE(linhas->Fetch(row));
+  EXPECT_EQ(row[0].ToText(), "0");
+  EXPECT_FALSE(avancar_->Enabled());
+}
+
+// An expenses box that holds no number stops the run with the conversion
+// error; the boxes the run had written before it (the products' freight and
+// the IPI with the freight's) show what it wrote, and "AVANÇAR" stays off.
+TEST_F(CalcularNFePageTest, AnExpensesBoxWithoutANumberStopsTheRunAndKeepsTheBoxesWrittenBeforeIt) {
+  Item(1, "84716052", "000", 100, 18);
+  Item(2, "84716052", "000", 200, 12);
+  auto itens = vendas::LerItensTMP(*md_->FDConnection1);
+  itens[0].ValorFreteItem = 10;
+  itens[1].ValorFreteItem = 5.12;
+  itens[1].AliquotaIPIVenda = 10;
+  vendas::GravarItensTMP(*md_->FDConnection1, itens);
+  ScriptedDialogs s;
+  Usuario(f_->RadioButton1);
+  ui::testing::Tick(f_->CheckBox1);
+  ui::testing::Tick(f_->CheckBox8);
+  f_->Edit16->SetText("1,2,3");
+  s.ClearLog();
+  Click(f_->SpeedButton3);
+  EXPECT_EQ(s.Texts("error").size(), 1u);
+  EXPECT_EQ(f_->Edit13->Text(), "15,12");
+  EXPECT_EQ(f_->Edit17->Text(), "0,51");  // 10 % of the last item's freight
+  EXPECT_FALSE(avancar_->Enabled());
 }
 
 // An interstate sale to a final consumer who pays no ICMS takes the

@@ -721,14 +721,13 @@ TEST_F(LancProdutosTest, KeyboardEntryNamesTheEmptyBoxesAndTheCountFollowsTheLin
   FocusTo(f.ComboBox4);  // leaving the price works the total out
   EXPECT_EQ(f.Edit15->Text(), "21,00");
 
-  // Each empty box by its caption, in the page's order.
+  // An empty box: the page's message, nothing added.
   Click(f.BitBtn1);
-  EXPECT_EQ(s.Texts("message"),
-            std::vector<std::string>{"É necessário preencher todos os campos!\r\rFalta preencher: CFOP."});
+  EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"É necessário preencher todos os campos!"});
   f.Edit8->SetText("");
   s.ClearLog();
   Click(f.BitBtn1);
-  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!\r\rFalta preencher: Descrição, CFOP.");
+  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
   EXPECT_TRUE(vendas::LerItensTMP(*md_->FDConnection1).empty());
   EXPECT_TRUE(f.BitBtn1->Enabled());
 
@@ -747,7 +746,7 @@ TEST_F(LancProdutosTest, KeyboardEntryNamesTheEmptyBoxesAndTheCountFollowsTheLin
   EXPECT_EQ(f.Edit1->Text(), "0");
   EXPECT_EQ(f.Edit2->Text(), "0,0000");
 
-  // The simple entry of an order names its empty boxes too.
+  // The simple entry of an order gives the same message.
   cliente_ = {};
   cliente_.LancamentoPedido = true;
   TVendasLancProdutosForm1 &p = Pagina();
@@ -766,8 +765,7 @@ TEST_F(LancProdutosTest, KeyboardEntryNamesTheEmptyBoxesAndTheCountFollowsTheLin
   Type(p.Edit16, "LIVRE");
   s.ClearLog();
   Click(p.BitBtn2);
-  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!\r\rFalta preencher: Descrição, Unit., "
-                          "Quantidade, Valor Unitário, Valor Total.");
+  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
 }
 
 // The page fits the wizard's page area in the invoicing hub on a 1366 x 768
