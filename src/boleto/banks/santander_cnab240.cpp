@@ -29,6 +29,7 @@ struct TFiscRemessaSantander240 : cnab::TFiscContextoRemessa {
   std::string Agencia, Conta9, Conta10;  // agency with its digit; account and its digit
   std::string NossoNumero, Especie, Instrucoes;
   std::string CodigoMora, DataMora, ValorMora;
+  std::string FormaCadastramento, TipoDocumento, MensagemR, MensagemS;
   int64_t Registros = 0;
 };
 using X = TFiscRemessaSantander240;
@@ -73,9 +74,8 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {43, 2, P::TextoLivre, ""}, {45, 13, P::Numerico, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
     {58, 1, P::Numerico, "CaracTitulo", [](const C& x) {
        return x.Layout.DefineCaracTitulo(x.T()); }},
-    {59, 1, P::Numerico, "FormaCadastramento", [](const C& x) {
-       return std::string(x.Cedente.TipoCarteira == TFiscTipoCarteira::tctRegistrada ? "1" : "2"); }},
-    {60, 1, P::Numerico, "TipoDocumento", [](const C& x) { return std::string(x.Cedente.TipoDocumento == 2 ? "2" : "1"); }},
+    {59, 1, P::Numerico, "FormaCadastramento", [](const C& x) { return Dados(x).FormaCadastramento; }},
+    {60, 1, P::Numerico, "TipoDocumento", [](const C& x) { return Dados(x).TipoDocumento; }},
     {61, 1, P::TextoLivre, ""}, {62, 1, P::TextoLivre, ""},
     {63, 15, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {78, 8, P::Numerico, "Vencimento", [](const C& x) {
@@ -136,10 +136,7 @@ const Registro kSegmentoR(240, cnab::Segmento240("R", {
     {67, 8, P::Numerico, "DataMulta", [](const C& x) { return cnab::D8(x.T().DataMulta); }},
     {75, 15, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
     {90, 10, P::TextoLivre, ""},
-    {100, 80, P::TextoLivre, "Mensagem", [](const C& x) {
-       const auto& m = x.T().Mensagem;
-       if (m.empty()) return std::string(80, ' ');
-       return Pad(m[0], 40) + (m.size() > 1 ? Pad(m[1], 40) : std::string(40, ' ')); }},
+    {100, 80, P::TextoLivre, "Mensagem", [](const C& x) { return Dados(x).MensagemR; }},
     {180, 61, P::TextoLivre, ""},
 }));
 const Registro kSegmentoY(240, cnab::Segmento240("Y", {
@@ -150,10 +147,7 @@ const Registro kSegmentoY(240, cnab::Segmento240("Y", {
 }));
 const Registro kSegmentoS(240, cnab::Segmento240("S", {
     {18, 1, P::Numerico, "2"},
-    {19, 200, P::TextoLivre, "Mensagem", [](const C& x) {
-       std::string s;
-       for (size_t i = 2; i < x.T().Mensagem.size() && i < 7; ++i) s += Pad(x.T().Mensagem[i], 40);
-       return s; }},
+    {19, 200, P::TextoLivre, "Mensagem", [](const C& x) { return Dados(x).MensagemS; }},
     {219, 22, P::TextoLivre, ""},
 }));
 const Registro kTraillerLote(240, {
@@ -279,6 +273,10 @@ std::string TFiscBancoSantander::GerarRegistroTransacao240(TFiscTitulo& t) {
   x.Especie = DefineEspecieDoc(t);
   x.NossoNumero = std::string(text::TrimLeftView(t.NossoNumero + CalcularDigitoVerificador(t), "0"));
   x.Instrucoes = DefineInstrucoesProtesto(t);
+  x.FormaCadastramento = DefineFormaCadastramento(t);
+  x.TipoDocumento = DefineTipoDocumentoCobranca(t);
+  x.MensagemR = DefineMensagemSegmentoR(t);
+  x.MensagemS = DefineMensagemSegmentoS(t);
 
   std::vector<std::string> registros;
   auto segmento = [&](const Registro& r) {
@@ -293,6 +291,27 @@ std::string TFiscBancoSantander::GerarRegistroTransacao240(TFiscTitulo& t) {
     segmento(kSegmentoS);
   }
   return regras::Linhas(registros);
+}
+
+std::string TFiscBancoSantander::DefineFormaCadastramento(const TFiscTitulo& /*titulo*/) {
+  return Boleto().Cedente.TipoCarteira == TFiscTipoCarteira::tctRegistrada ? "1" : "2";
+}
+
+std::string TFiscBancoSantander::DefineTipoDocumentoCobranca(const TFiscTitulo& /*titulo*/) {
+  return Boleto().Cedente.TipoDocumento == 2 ? "2" : "1";
+}
+
+std::string TFiscBancoSantander::DefineMensagemSegmentoR(const TFiscTitulo& t) {
+  const auto& m = t.Mensagem;
+  if (m.empty()) return std::string(80, ' ');
+  return Pad(m[0], 40) + (m.size() > 1 ? Pad(m[1], 40) : std::string(40, ' '));
+}
+
+std::string TFiscBancoSantander::DefineMensagemSegmentoS(const TFiscTitulo& t) {
+  if (t.Mensagem.size() <= 2) return std::string(200, ' ');
+  std::string s;
+  for (size_t i = 2; i < t.Mensagem.size() && i < 7; ++i) s += Pad(t.Mensagem[i], 40);
+  return text::FitRight(s, 200);
 }
 
 std::string TFiscBancoSantander::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
