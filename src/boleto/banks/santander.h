@@ -41,6 +41,14 @@ class TFiscBancoSantander : public TFiscBancoClass {
   bool C240() const;
   // The one-character carteira code of a CNAB 400 detail.
   std::string DefineCodigoCarteira(const TFiscTitulo& titulo);
+  // Segment P's registration form ("1" registered carteira, else "2") and
+  // document kind ("2" when the beneficiary's TipoDocumento is 2, else "1").
+  std::string DefineFormaCadastramento(const TFiscTitulo& titulo);
+  std::string DefineTipoDocumentoCobranca(const TFiscTitulo& titulo);
+  // The messages of segments R (lines 1 and 2, 80 characters) and S (lines
+  // 3 to 7, 200 characters, blank when the title has two lines or fewer).
+  std::string DefineMensagemSegmentoR(const TFiscTitulo& titulo);
+  std::string DefineMensagemSegmentoS(const TFiscTitulo& titulo);
 
   // Sum of the amounts of the CNAB 400 details since the last header.
   TFiscMoeda FvTotalTitulos = 0;

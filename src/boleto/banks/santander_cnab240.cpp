@@ -29,6 +29,7 @@ struct TFiscRemessaSantander240 : cnab::TFiscContextoRemessa {
   std::string Agencia, Conta9, Conta10;  // agency with its digit; account and its digit
   std::string NossoNumero, Especie, Instrucoes;
   std::string CodigoMora, DataMora, ValorMora;
+  std::string FormaCadastramento, TipoDocumento, MensagemR, MensagemS;
   int64_t Registros = 0;
 };
 using X = TFiscRemessaSantander240;
@@ -44,47 +45,46 @@ std::string Conta10(const C& x) { return Dados(x).Conta10; }
 std::string Registros(const C& x) { return Num(Dados(x).Registros); }
 
 const Registro kHeaderArquivo(240, {
-    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 8, P::Texto, ""},
+    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 8, P::TextoLivre, ""},
     {17, 1, P::Numerico, "TipoInscricao", TipoInscricao}, {18, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {33, 15, P::BrancosEsquerda, "CodigoTransmissao", Transmissao}, {48, 25, P::Texto, ""},
-    {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
-    {103, 30, P::Texto, "NomeBanco", [](const C& x) { return x.Layout.Nome; }}, {133, 10, P::Texto, ""},
-    {143, 1, P::Numerico, "1"}, {144, 8, P::Numerico, "Data", fonte::DataArquivo8}, {152, 6, P::Texto, ""},
+    {33, 15, P::BrancosEsquerda, "CodigoTransmissao", Transmissao}, {48, 25, P::TextoLivre, ""},
+    {73, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
+    {103, 30, P::TextoLivre, "NomeBanco", [](const C& x) { return x.Layout.Nome; }}, {133, 10, P::TextoLivre, ""},
+    {143, 1, P::Numerico, "1"}, {144, 8, P::Numerico, "Data", fonte::DataArquivo8}, {152, 6, P::TextoLivre, ""},
     {158, 6, P::Numerico, "NumeroRemessa", NumeroRemessa},
     {164, 3, P::Numerico, "VersaoArquivo", [](const C& x) { return Num(x.Layout.LayoutVersaoArquivo); }},
-    {167, 74, P::Texto, ""},
+    {167, 74, P::TextoLivre, ""},
 });
 const Registro kHeaderLote(240, {
     {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"},
-    {9, 1, P::Texto, "R"}, {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""},
-    {14, 3, P::Numerico, "VersaoLote", [](const C& x) { return Num(x.Layout.LayoutVersaoLote); }}, {17, 1, P::Texto, ""},
+    {9, 1, P::TextoLivre, "R"}, {10, 2, P::Numerico, "01"}, {12, 2, P::TextoLivre, ""},
+    {14, 3, P::Numerico, "VersaoLote", [](const C& x) { return Num(x.Layout.LayoutVersaoLote); }}, {17, 1, P::TextoLivre, ""},
     {18, 1, P::Numerico, "TipoInscricao", TipoInscricao}, {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {34, 20, P::Texto, ""}, {54, 15, P::BrancosEsquerda, "CodigoTransmissao", Transmissao}, {69, 5, P::Texto, ""},
-    {74, 30, P::Texto, "Cedente", fonte::NomeCedente}, {104, 40, P::Texto, ""}, {144, 40, P::Texto, ""},
+    {34, 20, P::TextoLivre, ""}, {54, 15, P::BrancosEsquerda, "CodigoTransmissao", Transmissao}, {69, 5, P::TextoLivre, ""},
+    {74, 30, P::TextoLivre, "Cedente", fonte::NomeCedente}, {104, 40, P::TextoLivre, ""}, {144, 40, P::TextoLivre, ""},
     {184, 8, P::Numerico, "NumeroRemessa", NumeroRemessa}, {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
-    {200, 41, P::Texto, ""},
+    {200, 41, P::TextoLivre, ""},
 });
 bool Desconto(const C& x) { return x.T().ValorDesconto > 0; }
 const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {18, 4, P::Numerico, "Agencia", [](const C& x) { return Dados(x).Agencia.substr(0, 4); }},
     {22, 1, P::Numerico, "AgenciaDigito", [](const C& x) { return Dados(x).Agencia.substr(4, 1); }},
-    {23, 9, P::Numerico, "Conta", Conta9}, {32, 1, P::Texto, "ContaDigito", Conta10},
-    {33, 9, P::Numerico, "ContaCobranca", Conta9}, {42, 1, P::Texto, "ContaCobrancaDigito", Conta10},
-    {43, 2, P::Texto, ""}, {45, 13, P::Numerico, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
+    {23, 9, P::Numerico, "Conta", Conta9}, {32, 1, P::TextoLivre, "ContaDigito", Conta10},
+    {33, 9, P::Numerico, "ContaCobranca", Conta9}, {42, 1, P::TextoLivre, "ContaCobrancaDigito", Conta10},
+    {43, 2, P::TextoLivre, ""}, {45, 13, P::Numerico, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
     {58, 1, P::Numerico, "CaracTitulo", [](const C& x) {
        return x.Layout.DefineCaracTitulo(x.T()); }},
-    {59, 1, P::Numerico, "FormaCadastramento", [](const C& x) {
-       return std::string(x.Cedente.TipoCarteira == TFiscTipoCarteira::tctRegistrada ? "1" : "2"); }},
-    {60, 1, P::Numerico, "TipoDocumento", [](const C& x) { return std::string(x.Cedente.TipoDocumento == 2 ? "2" : "1"); }},
-    {61, 1, P::Texto, ""}, {62, 1, P::Texto, ""},
-    {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {59, 1, P::Numerico, "FormaCadastramento", [](const C& x) { return Dados(x).FormaCadastramento; }},
+    {60, 1, P::Numerico, "TipoDocumento", [](const C& x) { return Dados(x).TipoDocumento; }},
+    {61, 1, P::TextoLivre, ""}, {62, 1, P::TextoLivre, ""},
+    {63, 15, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {78, 8, P::Numerico, "Vencimento", [](const C& x) {
-       return Dados(x).Especie == "31" ? std::string("00000000") : Data(x.T().Vencimento); }},
+       return Dados(x).Especie == "31" ? std::string("00000000") : cnab::D8(x.T().Vencimento); }},
     {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento}, {101, 4, P::Numerico, "0000"},
-    {105, 1, P::Numerico, "0"}, {106, 1, P::Texto, ""},
+    {105, 1, P::Numerico, "0"}, {106, 1, P::TextoLivre, ""},
     {107, 2, P::Numerico, "Especie", [](const C& x) { return Dados(x).Especie; }},
-    {109, 1, P::Texto, "Aceite", fonte::Aceite},
-    {110, 8, P::Numerico, "DataDocumento", [](const C& x) { return Data(x.T().DataDocumento); }},
+    {109, 1, P::TextoLivre, "Aceite", fonte::Aceite},
+    {110, 8, P::Numerico, "DataDocumento", [](const C& x) { return cnab::D8(x.T().DataDocumento); }},
     {118, 1, P::Numerico, "CodigoMora", [](const C& x) { return Dados(x).CodigoMora; }},
     {119, 8, P::Numerico, "DataMora", [](const C& x) { return Dados(x).DataMora; }},
     {127, 15, P::Numerico, "ValorMora", [](const C& x) { return Dados(x).ValorMora; }},
@@ -94,30 +94,30 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
        return Desconto(x) && x.T().DataDesconto > 0 ? Data(x.T().DataDesconto) : std::string("00000000"); }},
     {151, 15, P::Numerico, "ValorDesconto", fonte::ValorDesconto}, {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
     {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
-    {196, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
-    {221, 4, P::Texto, "InstrucoesProtesto", [](const C& x) { return Dados(x).Instrucoes; }},
+    {196, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
+    {221, 4, P::TextoLivre, "InstrucoesProtesto", [](const C& x) { return Dados(x).Instrucoes; }},
     {225, 1, P::Numerico, "0"},
     {226, 2, P::Numerico, "DiasBaixa", [](const C& x) {
        const TFiscTitulo& t = x.T();
        return t.DataBaixa > 0 ? Num(std::llabs(regras::Dias(t.Vencimento, t.DataBaixa))) : std::string("00"); }},
-    {228, 2, P::Numerico, "00"}, {230, 11, P::Texto, ""},
+    {228, 2, P::Numerico, "00"}, {230, 11, P::TextoLivre, ""},
 }));
 std::string Cep(const C& x) { return text::OnlyDigits(x.S().CEP); }
 const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {18, 1, P::Numerico, "TipoSacado", [](const C& x) {
        return static_cast<TFiscBancoSantander&>(x.Layout).DefineTipoSacado(x.T()).substr(1, 1); }},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
-    {34, 40, P::Texto, "NomeSacado", [](const C& x) { return text::Trim(x.S().NomeSacado); }},
-    {74, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
-    {114, 15, P::Texto, "Bairro", [](const C& x) { return text::Trim(x.S().Bairro); }},
+    {34, 40, P::TextoLivre, "NomeSacado", [](const C& x) { return text::Trim(x.S().NomeSacado); }},
+    {74, 40, P::TextoLivre, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
+    {114, 15, P::TextoLivre, "Bairro", [](const C& x) { return text::Trim(x.S().Bairro); }},
     {129, 5, P::Numerico, "CEP", [](const C& x) { return Cep(x).substr(0, 5); }},
     {134, 3, P::Numerico, "SufixoCEP", [](const C& x) { const std::string c = Cep(x); return c.size() > 5 ? c.substr(5, 3) : ""; }},
-    {137, 15, P::Texto, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }}, {152, 2, P::Texto, "UF", fonte::UF},
+    {137, 15, P::TextoLivre, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }}, {152, 2, P::TextoLivre, "UF", fonte::UF},
     {154, 1, P::Numerico, "TipoAvalista", [](const C& x) { return x.Layout.DefineTipoSacadoAvalista(x.T()); }},
     {155, 15, P::Numerico, "CNPJCPFAvalista", [](const C& x) { return x.S().SacadoAvalista.CNPJCPF; }},
-    {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista},
+    {170, 40, P::TextoLivre, "NomeAvalista", fonte::NomeAvalista},
     {210, 3, P::Numerico, "000"}, {213, 3, P::Numerico, "000"}, {216, 3, P::Numerico, "000"},
-    {219, 3, P::Numerico, "000"}, {222, 19, P::Texto, ""},
+    {219, 3, P::Numerico, "000"}, {222, 19, P::TextoLivre, ""},
 }));
 // A second or third discount goes blank when it is not granted.
 bool Concede(TFiscTipoDesconto k) { return k != TFiscTipoDesconto::tdNaoConcederDesconto; }
@@ -135,35 +135,29 @@ const Registro kSegmentoR(240, cnab::Segmento240("R", {
     {66, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().MultaValorFixo ? "1" : "2"); }},
     {67, 8, P::Numerico, "DataMulta", [](const C& x) { return cnab::D8(x.T().DataMulta); }},
     {75, 15, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
-    {90, 10, P::Texto, ""},
-    {100, 80, P::Texto, "Mensagem", [](const C& x) {
-       const auto& m = x.T().Mensagem;
-       if (m.empty()) return std::string(80, ' ');
-       return Pad(m[0], 40) + (m.size() > 1 ? Pad(m[1], 40) : std::string(40, ' ')); }},
-    {180, 61, P::Texto, ""},
+    {90, 10, P::TextoLivre, ""},
+    {100, 80, P::TextoLivre, "Mensagem", [](const C& x) { return Dados(x).MensagemR; }},
+    {180, 61, P::TextoLivre, ""},
 }));
 const Registro kSegmentoY(240, cnab::Segmento240("Y", {
-    {18, 2, P::Numerico, "03"}, {20, 61, P::Texto, ""},
+    {18, 2, P::Numerico, "03"}, {20, 61, P::TextoLivre, ""},
     {81, 1, P::Numerico, "TipoChave", [](const C& x) { return SantanderTipoChavePIX(x.Cedente.PIX.TipoChavePIX); }},
     {82, 77, P::TextoLiteral, "Chave", [](const C& x) { return x.Cedente.PIX.Chave; }},
-    {159, 35, P::TextoLiteral, "TxId", [](const C& x) { return x.T().QrCode.txId; }}, {194, 47, P::Texto, ""},
+    {159, 35, P::TextoLiteral, "TxId", [](const C& x) { return x.T().QrCode.txId; }}, {194, 47, P::TextoLivre, ""},
 }));
 const Registro kSegmentoS(240, cnab::Segmento240("S", {
     {18, 1, P::Numerico, "2"},
-    {19, 200, P::Texto, "Mensagem", [](const C& x) {
-       std::string s;
-       for (size_t i = 2; i < x.T().Mensagem.size() && i < 7; ++i) s += Pad(x.T().Mensagem[i], 40);
-       return s; }},
-    {219, 22, P::Texto, ""},
+    {19, 200, P::TextoLivre, "Mensagem", [](const C& x) { return Dados(x).MensagemS; }},
+    {219, 22, P::TextoLivre, ""},
 }));
 const Registro kTraillerLote(240, {
     {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"},
-    {9, 9, P::Texto, ""}, {18, 6, P::Numerico, "Registros", Registros}, {24, 217, P::Texto, ""},
+    {9, 9, P::TextoLivre, ""}, {18, 6, P::Numerico, "Registros", Registros}, {24, 217, P::TextoLivre, ""},
 });
 const Registro kTraillerArquivo(240, {
     {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"},
-    {9, 9, P::Texto, ""}, {18, 6, P::Numerico, "000001"}, {24, 6, P::Numerico, "Registros", Registros},
-    {30, 211, P::Texto, ""},
+    {9, 9, P::TextoLivre, ""}, {18, 6, P::Numerico, "000001"}, {24, 6, P::Numerico, "Registros", Registros},
+    {30, 211, P::TextoLivre, ""},
 });
 
 X Contexto(TFiscBancoSantander& banco, TFiscBoleto& b) {
@@ -244,7 +238,8 @@ std::string TFiscBancoSantander::GerarRegistroTransacao240(TFiscTitulo& t) {
   const TFiscCedente& c = b.Cedente;
   x.Movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
   const bool registro = x.Movimento == "01";
-  const bool multa = t.PercentualMulta != 0;
+  const bool multa = t.PercentualMulta != 0;  // counts a segment R
+  const bool comMulta = t.PercentualMulta > 0;  // writes it
   const bool pix = c.PIX.TipoChavePIX != TFiscPIXTipoChave::tchNenhuma;
   QtdRegsLote = !registro ? 1 : (multa ? 4 : 3) + (pix ? 1 : 0);
 
@@ -273,11 +268,15 @@ std::string TFiscBancoSantander::GerarRegistroTransacao240(TFiscTitulo& t) {
   } else {
     x.CodigoMora = "3";
   }
-  x.ValorMora = Num(static_cast<int64_t>(std::nearbyint(t.ValorMoraJuros * escala)));
+  x.ValorMora = x.CodigoMora == "2" ? FormatarMoraJuros(15, t) : Vezes100(t.ValorMoraJuros);
 
   x.Especie = DefineEspecieDoc(t);
-  x.NossoNumero = std::string(text::TrimLeftView(text::OnlyDigits(MontarCampoNossoNumero(t)), "0"));
+  x.NossoNumero = std::string(text::TrimLeftView(t.NossoNumero + CalcularDigitoVerificador(t), "0"));
   x.Instrucoes = DefineInstrucoesProtesto(t);
+  x.FormaCadastramento = DefineFormaCadastramento(t);
+  x.TipoDocumento = DefineTipoDocumentoCobranca(t);
+  x.MensagemR = DefineMensagemSegmentoR(t);
+  x.MensagemS = DefineMensagemSegmentoS(t);
 
   std::vector<std::string> registros;
   auto segmento = [&](const Registro& r) {
@@ -287,11 +286,32 @@ std::string TFiscBancoSantander::GerarRegistroTransacao240(TFiscTitulo& t) {
   segmento(kSegmentoP);
   if (registro) {
     segmento(kSegmentoQ);
-    if (multa) segmento(kSegmentoR);
+    if (comMulta) segmento(kSegmentoR);
     if (pix) segmento(kSegmentoY);
     segmento(kSegmentoS);
   }
   return regras::Linhas(registros);
+}
+
+std::string TFiscBancoSantander::DefineFormaCadastramento(const TFiscTitulo& /*titulo*/) {
+  return Boleto().Cedente.TipoCarteira == TFiscTipoCarteira::tctRegistrada ? "1" : "2";
+}
+
+std::string TFiscBancoSantander::DefineTipoDocumentoCobranca(const TFiscTitulo& /*titulo*/) {
+  return Boleto().Cedente.TipoDocumento == 2 ? "2" : "1";
+}
+
+std::string TFiscBancoSantander::DefineMensagemSegmentoR(const TFiscTitulo& t) {
+  const auto& m = t.Mensagem;
+  if (m.empty()) return std::string(80, ' ');
+  return Pad(m[0], 40) + (m.size() > 1 ? Pad(m[1], 40) : std::string(40, ' '));
+}
+
+std::string TFiscBancoSantander::DefineMensagemSegmentoS(const TFiscTitulo& t) {
+  if (t.Mensagem.size() <= 2) return std::string(200, ' ');
+  std::string s;
+  for (size_t i = 2; i < t.Mensagem.size() && i < 7; ++i) s += Pad(t.Mensagem[i], 40);
+  return text::FitRight(s, 200);
 }
 
 std::string TFiscBancoSantander::GerarRegistroTrailler240(std::vector<std::string>& remessa) {
@@ -371,13 +391,12 @@ void TFiscBancoSantander::LerRetorno240(const std::vector<std::string>& retorno)
   const std::string contaDigito(Campo(header, 47, 1));
   b.DataArquivo = Data8(header, 144);
   b.NumeroArquivo = static_cast<int>(InteiroOuZero(Campo(header, 158, 6)));
-  // The account is compared without the zeros the file fills it with.
-  ValidarDadosRetorno(agencia, std::string(text::TrimLeftView(conta, "0")), cnpj, false);
+  ValidarDadosRetorno(agencia, conta, cnpj, false);
 
   TFiscCedente& c = b.Cedente;
+  c.Nome = std::string(Campo(header, 73, 30));
+  c.CodigoCedente = std::string(Campo(header, 53, 9));
   SantanderDocumentoCedente(c, fisica, cnpj);
-  c.Nome = text::Trim(Campo(header, 73, 30));
-  c.CodigoCedente = text::Trim(Campo(header, 53, 9));
   c.Agencia = agencia;
   c.AgenciaDigito = agenciaDigito;
   c.Conta = conta;
@@ -385,6 +404,8 @@ void TFiscBancoSantander::LerRetorno240(const std::vector<std::string>& retorno)
 
   b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
+  // An amount that is not a number reads as 0.
+  x.ValorIlegivelZero = true;
   cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 14, 1, kRetorno240, x);
 }
 

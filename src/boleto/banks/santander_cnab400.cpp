@@ -47,11 +47,11 @@ std::string UltimoConta(const C& x) { return Dados(x).UltimoConta; }
 std::string Transmissao(const C& x) { return Dados(x).Transmissao; }
 
 const Registro kHeader(400, {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {1, 11, P::TextoLivre, "01REMESSA01"}, {12, 15, P::TextoLivre, "COBRANCA"},
     {27, 20, P::Numerico, "CodigoTransmissao", [](const C& x) { return x.Cedente.CodigoTransmissao; }},
-    {47, 30, P::Texto, "Cedente", fonte::NomeCedente}, {77, 3, P::Numerico, "033"}, {80, 15, P::Texto, "SANTANDER"},
+    {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente}, {77, 3, P::Numerico, "033"}, {80, 15, P::TextoLivre, "SANTANDER"},
     {95, 6, P::Numerico, "Data", fonte::DataArquivo6}, {101, 16, P::Numerico, "0000000000000000"},
-    {117, 275, P::Texto, ""}, {392, 3, P::Numerico, "000"}, {395, 6, P::Numerico, "000001"},
+    {117, 275, P::TextoLivre, ""}, {392, 3, P::Numerico, "000"}, {395, 6, P::Numerico, "000001"},
 });
 
 const Registro kDetalhe(400, {
@@ -59,30 +59,30 @@ const Registro kDetalhe(400, {
     {2, 2, P::Numerico, "TipoInscricao", [](const C& x) {
        return std::string(x.Cedente.TipoInscricao == TFiscPessoa::pJuridica ? "02" : "01"); }},
     {4, 14, P::Numerico, "CNPJCPF", [](const C& x) { return Doc14(x.Cedente.CNPJCPF); }},
-    {18, 20, P::Texto, "CodigoTransmissao", [](const C& x) {
+    {18, 20, P::TextoLivre, "CodigoTransmissao", [](const C& x) {
        const std::string& t = Dados(x).Transmissao;
        return text::FitRight(t, 20, '0'); }},
-    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {38, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {63, 7, P::Numerico, "NossoNumero", [](const C& x) { return text::FitLeft(Ultimos(x.T().NossoNumero, 7), 7, '0'); }},
     {70, 1, P::Numerico, "DigitoNossoNumero", [](const C& x) { return Dados(x).Digito; }},
     {71, 6, P::Numerico, "DataAbatimento", [](const C& x) { return DataDesde2000(x.T().DataAbatimento); }},
-    {77, 1, P::Texto, ""},
+    {77, 1, P::TextoLivre, ""},
     {78, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "4" : "0"); }},
     {79, 4, P::Numerico, "PercentualMulta", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
-    {83, 2, P::Numerico, "00"}, {85, 13, P::Numerico, "0000000000000"}, {98, 4, P::Texto, ""},
+    {83, 2, P::Numerico, "00"}, {85, 13, P::Numerico, "0000000000000"}, {98, 4, P::TextoLivre, ""},
     {102, 6, P::Numerico, "DataMulta", [](const C& x) { return D6(x.T().DataMulta); }},
     {108, 1, P::Numerico, "Carteira", [](const C& x) { return Num(Dados(x).Carteira); }},
     {109, 2, P::Numerico, "Movimento", fonte::Movimento},
-    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
-    {121, 6, P::Numerico, "Vencimento", [](const C& x) { return Data(x.T().Vencimento); }},
+    {111, 10, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
+    {121, 6, P::Numerico, "Vencimento", [](const C& x) { return D6(x.T().Vencimento); }},
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento}, {140, 3, P::Numerico, "033"},
     {143, 5, P::Numerico, "AgenciaCobradora", [](const C& x) {
        return Dados(x).Carteira == 5 ? text::OnlyDigits(x.Cedente.Agencia) + x.Cedente.AgenciaDigito : std::string("00000"); }},
     // Right-aligned with blanks: a species outside the bank's list goes as
     // the title holds it, which need not be a number.
     {148, 2, P::BrancosEsquerda, "Especie", [](const C& x) { return text::UpperAscii(Dados(x).Especie); }},
-    {150, 1, P::Texto, "N"},
-    {151, 6, P::Numerico, "DataDocumento", [](const C& x) { return Data(x.T().DataDocumento); }},
+    {150, 1, P::TextoLivre, "N"},
+    {151, 6, P::Numerico, "DataDocumento", [](const C& x) { return D6(x.T().DataDocumento); }},
     {157, 2, P::Numerico, "Instrucao1", [](const C& x) { return text::Trim(x.T().Instrucao1); }},
     {159, 2, P::Numerico, "Instrucao2", [](const C& x) { return text::Trim(x.T().Instrucao2); }},
     {161, 13, P::Numerico, "MoraJuros", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
@@ -91,13 +91,13 @@ const Registro kDetalhe(400, {
     {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
     {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return Dados(x).TipoSacado; }},
     {221, 14, P::Numerico, "CNPJCPFSacado", [](const C& x) { return Doc14(x.S().CNPJCPF); }},
-    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {275, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero; }},
-    {315, 12, P::Texto, "Bairro", fonte::Bairro}, {327, 8, P::Texto, "CEP", fonte::CEP},
-    {335, 15, P::Texto, "Cidade", fonte::Cidade}, {350, 2, P::Texto, "UF", fonte::UF}, {352, 30, P::Texto, ""},
-    {382, 2, P::Texto, " I"}, {384, 1, P::Texto, "Conta", UltimoConta},
-    {385, 1, P::Texto, "ContaDigito", fonte::ContaDigito}, {386, 6, P::Texto, ""},
-    {392, 2, P::Numerico, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }}, {394, 1, P::Texto, ""},
+    {235, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::TextoLivre, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero; }},
+    {315, 12, P::TextoLivre, "Bairro", fonte::Bairro}, {327, 8, P::TextoLivre, "CEP", fonte::CEP},
+    {335, 15, P::TextoLivre, "Cidade", fonte::Cidade}, {350, 2, P::TextoLivre, "UF", fonte::UF}, {352, 30, P::TextoLivre, ""},
+    {382, 2, P::TextoLivre, " I"}, {384, 1, P::TextoLivre, "Conta", UltimoConta},
+    {385, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito}, {386, 6, P::TextoLivre, ""},
+    {392, 2, P::Numerico, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }}, {394, 1, P::TextoLivre, ""},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 
@@ -121,17 +121,17 @@ const Registro kPix(400, {
     {43, 1, P::Numerico, "TipoChave", [](const C& x) { return SantanderTipoChavePIX(x.Cedente.PIX.TipoChavePIX); }},
     {44, 77, P::TextoLiteral, "Chave", [](const C& x) { return x.Cedente.PIX.Chave; }},
     {121, 35, P::TextoLiteral, "TxId", [](const C& x) { return x.T().QrCode.txId; }},
-    {156, 239, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+    {156, 239, P::TextoLivre, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 
 const Registro kMensagem(400, {
-    {1, 1, P::Numerico, "2"}, {2, 16, P::Texto, ""}, {18, 20, P::Numerico, "CodigoTransmissao", Transmissao},
-    {38, 10, P::Texto, ""}, {48, 2, P::Numerico, "01"},
-    {50, 50, P::Texto, "Mensagem1", [](const C& x) { return Mensagem(x, 0); }}, {100, 2, P::Numerico, "02"},
-    {102, 50, P::Texto, "Mensagem2", [](const C& x) { return Mensagem(x, 1); }}, {152, 2, P::Numerico, "02"},
-    {154, 50, P::Texto, "Mensagem3", [](const C& x) { return Mensagem(x, 2); }}, {204, 179, P::Texto, ""},
-    {383, 1, P::Texto, "I"}, {384, 1, P::Numerico, "Conta", UltimoConta},
-    {385, 1, P::Numerico, "ContaDigito", fonte::ContaDigito}, {386, 9, P::Texto, ""},
+    {1, 1, P::Numerico, "2"}, {2, 16, P::TextoLivre, ""}, {18, 20, P::Numerico, "CodigoTransmissao", Transmissao},
+    {38, 10, P::TextoLivre, ""}, {48, 2, P::Numerico, "01"},
+    {50, 50, P::TextoLivre, "Mensagem1", [](const C& x) { return Mensagem(x, 0); }}, {100, 2, P::Numerico, "02"},
+    {102, 50, P::TextoLivre, "Mensagem2", [](const C& x) { return Mensagem(x, 1); }}, {152, 2, P::Numerico, "02"},
+    {154, 50, P::TextoLivre, "Mensagem3", [](const C& x) { return Mensagem(x, 2); }}, {204, 179, P::TextoLivre, ""},
+    {383, 1, P::TextoLivre, "I"}, {384, 1, P::Numerico, "Conta", UltimoConta},
+    {385, 1, P::Numerico, "ContaDigito", fonte::ContaDigito}, {386, 9, P::TextoLivre, ""},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 
@@ -141,6 +141,16 @@ const Registro kTrailer(400, {
     {8, 13, P::Numerico, "ValorTotal", [](const C& x) { return Centavos(Dados(x).Total); }},
     {21, 374, P::Numerico, "0"}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
+
+// Every line goes upper-cased in its letters a to z (accented letters as
+// they are; the remittance's own option removes accents). The PIX record's
+// key and transaction id keep their case: both are case-sensitive and an
+// upper-cased one names another charge.
+void Acrescentar(const Registro& r, X& x, std::vector<std::string>& remessa) {
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  const std::string linha = r.Montar(x);
+  remessa.push_back(&r == &kPix ? linha : text::UpperAscii(linha));
+}
 
 X Contexto(TFiscBancoSantander& banco, TFiscBoleto& b, const std::vector<std::string>& remessa) {
   X x{{banco, b, b.Cedente}};
@@ -186,7 +196,7 @@ constexpr cnab::TFiscCampoLido kDetalheLido[] = {
     // Interest and the late fee together.
     {202, 13, [](Y& x, std::string_view) {
        x.T().ValorMoraJuros =
-           static_cast<double>(cnab::Valor(x.Linha, 202, 13, x.NumeroLinha) + cnab::Valor(x.Linha, 267, 13, x.NumeroLinha)) /
+           static_cast<double>(cnab::ValorOuZero(x.Linha, 202, 13) + cnab::ValorOuZero(x.Linha, 267, 13)) /
            kMoedaUnidade; }},
     {215, 13, para::Valor<&TFiscTitulo::ValorIOF>},
     {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
@@ -229,7 +239,8 @@ std::string TFiscBancoSantander::DefineCodigoCarteira(const TFiscTitulo& t) {
 
 void TFiscBancoSantander::GerarRegistroHeader400(int /*numeroRemessa*/, std::vector<std::string>& remessa) {
   FvTotalTitulos = 0;
-  remessa.push_back(kHeader.Montar(Contexto(*this, Boleto(), remessa)));
+  X x = Contexto(*this, Boleto(), remessa);
+  Acrescentar(kHeader, x, remessa);
 }
 
 void TFiscBancoSantander::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -245,9 +256,7 @@ void TFiscBancoSantander::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<
   x.Transmissao = text::Trim(x.Cedente.CodigoTransmissao);
   const std::string conta = text::Trim(x.Cedente.Conta);
   x.UltimoConta = conta.empty() ? "" : conta.substr(conta.size() - 1);
-  auto adicionar = [&](const Registro& r) {
-    r.Acrescentar(x, remessa);
-  };
+  auto adicionar = [&](const Registro& r) { Acrescentar(r, x, remessa); };
   adicionar(kDetalhe);
   if (x.Cedente.PIX.TipoChavePIX != TFiscPIXTipoChave::tchNenhuma) adicionar(kPix);
   adicionar(kMensagem);
@@ -262,7 +271,7 @@ void TFiscBancoSantander::GerarRegistroTrailler400(std::vector<std::string>& rem
   const std::string& anterior = remessa.empty() ? std::string() : remessa.back();
   x.Linhas = InteiroOuZero(anterior.size() < 6 ? anterior : anterior.substr(anterior.size() - 6));
   x.Total = FvTotalTitulos;
-  remessa.push_back(kTrailer.Montar(x));
+  Acrescentar(kTrailer, x, remessa);
 }
 
 void TFiscBancoSantander::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -289,9 +298,12 @@ void TFiscBancoSantander::LerRetorno400(const std::vector<std::string>& retorno)
   const bool fisica = InteiroOuZero(Campo(detalhe, 2, 2)) == 1;
   const std::string documento = text::Trim(fisica ? Campo(detalhe, 7, 11) : Campo(detalhe, 4, 14));
 
-  // The account is compared without the zeros the file fills it with.
-  if (!detalhe.empty()) ValidarDadosRetorno(agencia, std::string(text::TrimLeftView(conta, "0")), documento, false);
+  b.DataArquivo = data;
+  b.DataCreditoLanc = data;
+  b.NumeroArquivo = static_cast<int>(InteiroOuZero(Campo(header, 392, 3)));
+  if (!detalhe.empty()) ValidarDadosRetorno(agencia, conta, documento, false);
   TFiscCedente& c = b.Cedente;
+  c.Nome = nome;
   if (!detalhe.empty()) {
     SantanderDocumentoCedente(c, fisica, documento);
     c.Agencia = agencia;
@@ -299,14 +311,12 @@ void TFiscBancoSantander::LerRetorno400(const std::vector<std::string>& retorno)
     c.Conta = conta;
     c.ContaDigito = contaDigito;
   }
-  c.Nome = nome;
   c.CodigoCedente = codigo;
-  b.DataArquivo = data;
-  b.DataCreditoLanc = data;
-  b.NumeroArquivo = static_cast<int>(InteiroOuZero(Campo(header, 392, 3)));
 
   b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
+  // An amount that is not a number reads as 0.
+  x.ValorIlegivelZero = true;
   cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetorno400, x);
 }
 

@@ -47,7 +47,9 @@ std::string TFiscBancoSicoob::CalcularDigitoVerificador(const TFiscTitulo& titul
   static constexpr std::string_view kPesos = "319731973197319731973";
   int soma = 0;
   for (size_t i = 0; i < t.size() && i < kPesos.size(); ++i) {
-    if (!text::IsDigit(t[i])) throw EFiscBoleto("'" + t + "' não é um valor inteiro válido");
+    // Each character is converted on its own: the one that is no digit is
+    // the one the conversion error names.
+    if (!text::IsDigit(t[i])) throw EFiscBoleto("'" + std::string(1, t[i]) + "' não é um valor inteiro válido");
     soma += (t[i] - '0') * (kPesos[i] - '0');
   }
   int d = 11 - soma % 11;

@@ -61,105 +61,105 @@ std::string Conta(const C& x) { return text::OnlyDigits(x.Cedente.Conta); }
 std::string Registros(const C& x) { return Num(Dados(x).Registros); }
 
 const Registro kHeaderArquivo(240, {
-    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
+    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::TextoLivre, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao},
     {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {33, 20, P::Texto, "Convenio", fonte::Convenio},
+    {33, 20, P::TextoLivre, "Convenio", fonte::Convenio},
     {53, 1, P::Numerico, "0"},
     {54, 4, P::Numerico, "Agencia", fonte::Agencia},
-    {58, 1, P::Texto, "AgenciaDigito", [](const C& x) { return Um(x.Cedente.AgenciaDigito); }},
+    {58, 1, P::TextoLivre, "AgenciaDigito", [](const C& x) { return Um(x.Cedente.AgenciaDigito); }},
     {59, 12, P::Numerico, "Conta", Conta},
-    {71, 1, P::Texto, "ContaDigito", [](const C& x) { return Um(x.Cedente.ContaDigito); }},
-    {72, 1, P::Texto, "DigitoAgenciaConta", [](const C& x) { return Um(x.Cedente.DigitoVerificadorAgenciaConta); }},
-    {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
-    {103, 30, P::Texto, "SICOOB"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
+    {71, 1, P::TextoLivre, "ContaDigito", [](const C& x) { return Um(x.Cedente.ContaDigito); }},
+    {72, 1, P::TextoLivre, "DigitoAgenciaConta", [](const C& x) { return Um(x.Cedente.DigitoVerificadorAgenciaConta); }},
+    {73, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
+    {103, 30, P::TextoLivre, "SICOOB"}, {133, 10, P::TextoLivre, ""}, {143, 1, P::Numerico, "1"},
     {144, 8, P::Numerico, "Data", fonte::DataArquivo8},
     {152, 6, P::Numerico, "Hora", fonte::HoraArquivo},
     {158, 6, P::Numerico, "NumeroRemessa", [](const C& x) { return text::OnlyDigits(Num(x.NumeroRemessa)); }},
     {164, 3, P::Numerico, "VersaoArquivo", [](const C& x) {
        const int v = x.Layout.LayoutVersaoArquivo;
        return Num(v == 810 || v == -81 ? 81 : v); }},
-    {167, 5, P::Numerico, "00000"}, {172, 69, P::Texto, ""},
+    {167, 5, P::Numerico, "00000"}, {172, 69, P::TextoLivre, ""},
 });
 const Registro kHeaderLote(240, {
     {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"},
-    {9, 1, P::Texto, "R"}, {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""},
+    {9, 1, P::TextoLivre, "R"}, {10, 2, P::Numerico, "01"}, {12, 2, P::TextoLivre, ""},
     {14, 3, P::Numerico, "VersaoLote", [](const C& x) { return Num(x.Layout.LayoutVersaoLote); }},
-    {17, 1, P::Texto, ""},
+    {17, 1, P::TextoLivre, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {34, 20, P::Texto, ""}, {54, 1, P::Numerico, "0"},
+    {34, 20, P::TextoLivre, ""}, {54, 1, P::Numerico, "0"},
     {55, 4, P::Numerico, "Agencia", fonte::Agencia},
-    {59, 1, P::Texto, "AgenciaDigito", [](const C& x) { return Um(x.Cedente.AgenciaDigito); }},
+    {59, 1, P::TextoLivre, "AgenciaDigito", [](const C& x) { return Um(x.Cedente.AgenciaDigito); }},
     {60, 12, P::Numerico, "Conta", Conta},
-    {72, 1, P::Texto, "ContaDigito", [](const C& x) { return Um(x.Cedente.ContaDigito); }},
-    {73, 1, P::Texto, ""},
-    {74, 30, P::Texto, "Cedente", fonte::NomeCedente},
-    {104, 80, P::Texto, ""},
+    {72, 1, P::TextoLivre, "ContaDigito", [](const C& x) { return Um(x.Cedente.ContaDigito); }},
+    {73, 1, P::TextoLivre, ""},
+    {74, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
+    {104, 80, P::TextoLivre, ""},
     {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
-    {200, 8, P::Numerico, "00000000"}, {208, 33, P::Texto, ""},
+    {200, 8, P::Numerico, "00000000"}, {208, 33, P::TextoLivre, ""},
 });
 const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {18, 1, P::Numerico, "0"},
     {19, 4, P::Numerico, "Agencia", fonte::Agencia},
-    {23, 1, P::Texto, "AgenciaDigito", [](const C& x) { return Um(x.Cedente.AgenciaDigito); }},
+    {23, 1, P::TextoLivre, "AgenciaDigito", [](const C& x) { return Um(x.Cedente.AgenciaDigito); }},
     {24, 12, P::Numerico, "Conta", Conta},
-    {36, 1, P::Texto, "ContaDigito", [](const C& x) { return Um(x.Cedente.ContaDigito); }},
-    {37, 1, P::Texto, ""},
+    {36, 1, P::TextoLivre, "ContaDigito", [](const C& x) { return Um(x.Cedente.ContaDigito); }},
+    {37, 1, P::TextoLivre, ""},
     {38, 10, P::Numerico, "NossoNumero", [](const C& x) { return Dados(x).Nosso; }},
     {48, 2, P::Numerico, "Parcela", [](const C& x) { return Num(x.T().Parcela == 0 ? 1 : x.T().Parcela); }},
     {50, 2, P::Numerico, "Modalidade", [](const C& x) {
        return text::Trim(x.Cedente.Modalidade).empty() ? std::string("02") : x.Cedente.Modalidade; }},
-    {52, 1, P::Numerico, "4"}, {53, 5, P::Texto, ""},
-    {58, 1, P::Texto, "Carteira", [](const C& x) { return x.T().Carteira == "9" ? std::string("1") : x.T().Carteira; }},
-    {59, 1, P::Numerico, "0"}, {60, 1, P::Texto, ""},
-    {61, 1, P::Texto, "Emissao", [](const C& x) { return Dados(x).Emissao; }},
-    {62, 1, P::Texto, "Distribuicao", [](const C& x) { return x.Layout.DefineTipoDistribuicao(x.T()); }},
-    {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
-    {78, 8, P::Numerico, "Vencimento", [](const C& x) { return Data(x.T().Vencimento); }},
+    {52, 1, P::Numerico, "4"}, {53, 5, P::TextoLivre, ""},
+    {58, 1, P::TextoLivre, "Carteira", [](const C& x) { return x.T().Carteira == "9" ? std::string("1") : x.T().Carteira; }},
+    {59, 1, P::Numerico, "0"}, {60, 1, P::TextoLivre, ""},
+    {61, 1, P::TextoLivre, "Emissao", [](const C& x) { return Dados(x).Emissao; }},
+    {62, 1, P::TextoLivre, "Distribuicao", [](const C& x) { return x.Layout.DefineTipoDistribuicao(x.T()); }},
+    {63, 15, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
+    {78, 8, P::Numerico, "Vencimento", [](const C& x) { return D8(x.T().Vencimento); }},
     {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
-    {101, 5, P::Numerico, "00000"}, {106, 1, P::Texto, ""},
-    {107, 2, P::Texto, "Especie", [](const C& x) {
+    {101, 5, P::Numerico, "00000"}, {106, 1, P::TextoLivre, ""},
+    {107, 2, P::TextoLivre, "Especie", [](const C& x) {
        const char* c = cnab::Procurar(kEspecies, x.T().EspecieDoc);
        return std::string(c ? c : "99"); }},
-    {109, 1, P::Texto, "Aceite", fonte::Aceite},
-    {110, 8, P::Numerico, "DataDocumento", [](const C& x) { return Data(x.T().DataDocumento); }},
-    {118, 1, P::Texto, "CodigoMora", [](const C& x) { return Dados(x).Mora.substr(0, 1); }},
+    {109, 1, P::TextoLivre, "Aceite", fonte::Aceite},
+    {110, 8, P::Numerico, "DataDocumento", [](const C& x) { return D8(x.T().DataDocumento); }},
+    {118, 1, P::TextoLivre, "CodigoMora", [](const C& x) { return Dados(x).Mora.substr(0, 1); }},
     {119, 8, P::Numerico, "DataMora", [](const C& x) { return Dados(x).DataMora; }},
     {127, 15, P::Numerico, "ValorMora", [](const C& x) { return Dados(x).ValorMora; }},
-    {142, 1, P::Texto, "TipoDesconto", [](const C& x) { return TipoDesconto(x.T().TipoDesconto); }},
+    {142, 1, P::TextoLivre, "TipoDesconto", [](const C& x) { return TipoDesconto(x.T().TipoDesconto); }},
     {143, 8, P::Numerico, "DataDesconto", [](const C& x) {
        return DataOuZeros(x.T().DataDesconto, x.T().ValorDesconto > 0 && x.T().DataDesconto > 0); }},
     {151, 15, P::Numerico, "ValorDesconto", [](const C& x) {
        return x.T().ValorDesconto > 0 ? Centavos(x.T().ValorDesconto) : std::string("0"); }},
     {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
     {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
-    {196, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
-    {221, 1, P::Texto, "CodigoProtesto", [](const C& x) { return Dados(x).Protesto; }},
+    {196, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
+    {221, 1, P::TextoLivre, "CodigoProtesto", [](const C& x) { return Dados(x).Protesto; }},
     {222, 2, P::Numerico, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }},
-    {224, 1, P::Numerico, "0"}, {225, 3, P::Texto, ""}, {228, 2, P::Numerico, "09"},
+    {224, 1, P::Numerico, "0"}, {225, 3, P::TextoLivre, ""}, {228, 2, P::Numerico, "09"},
     {230, 10, P::Numerico, "Operacao", [](const C& x) { return text::OnlyDigits(x.Cedente.Operacao); }},
-    {240, 1, P::Texto, ""},
+    {240, 1, P::TextoLivre, ""},
 }));
 const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
-    {18, 1, P::Texto, "TipoSacado", [](const C& x) { return TipoPessoa(x.S().Pessoa); }},
+    {18, 1, P::TextoLivre, "TipoSacado", [](const C& x) { return TipoPessoa(x.S().Pessoa); }},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
-    {34, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {74, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
-    {114, 15, P::Texto, "Bairro", fonte::Bairro},
+    {34, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {74, 40, P::TextoLivre, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
+    {114, 15, P::TextoLivre, "Bairro", fonte::Bairro},
     {129, 8, P::Numerico, "CEP", [](const C& x) { return x.S().CEP; }},
-    {137, 15, P::Texto, "Cidade", fonte::Cidade},
-    {152, 2, P::Texto, "UF", fonte::UF},
-    {154, 1, P::Texto, "TipoAvalista", [](const C& x) {
+    {137, 15, P::TextoLivre, "Cidade", fonte::Cidade},
+    {152, 2, P::TextoLivre, "UF", fonte::UF},
+    {154, 1, P::TextoLivre, "TipoAvalista", [](const C& x) {
        const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
        return a.CNPJCPF.empty() ? std::string("0") : TipoPessoa(a.Pessoa); }},
     {155, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
-    {170, 30, P::Texto, "NomeAvalista", fonte::NomeAvalista},
-    {200, 10, P::Texto, ""}, {210, 3, P::Numerico, "000"}, {213, 28, P::Texto, ""},
+    {170, 30, P::TextoLivre, "NomeAvalista", fonte::NomeAvalista},
+    {200, 10, P::TextoLivre, ""}, {210, 3, P::Numerico, "000"}, {213, 28, P::TextoLivre, ""},
 }));
 const Registro kSegmentoR(240, cnab::Segmento240("R", {
-    {18, 1, P::Texto, "TipoDesconto2", [](const C& x) { return TipoDesconto(x.T().TipoDesconto2); }},
+    {18, 1, P::TextoLivre, "TipoDesconto2", [](const C& x) { return TipoDesconto(x.T().TipoDesconto2); }},
     {19, 8, P::Numerico, "DataDesconto2", [](const C& x) {
        return DataOuZeros(x.T().DataDesconto2, x.T().ValorDesconto2 > 0 && x.T().DataDesconto2 > 0); }},
     {27, 15, P::Numerico, "ValorDesconto2", [](const C& x) {
@@ -171,34 +171,34 @@ const Registro kSegmentoR(240, cnab::Segmento240("R", {
        return DataOuZeros(x.T().DataMulta, x.T().PercentualMulta > 0 && x.T().DataMulta > 0); }},
     {75, 15, P::Numerico, "Multa", [](const C& x) {
        return x.T().PercentualMulta > 0 ? Vezes100(x.T().PercentualMulta) : std::string("0"); }},
-    {90, 110, P::Texto, ""},
+    {90, 110, P::TextoLivre, ""},
     {200, 8, P::Numerico, "DataLimitePagto", [](const C& x) {
        return DataOuZeros(x.T().DataLimitePagto, x.T().DataLimitePagto > 0); }},
-    {208, 3, P::Numerico, "0"}, {211, 5, P::Numerico, "0"}, {216, 1, P::Texto, ""}, {217, 12, P::Numerico, "0"},
-    {229, 2, P::Texto, ""}, {231, 1, P::Numerico, "0"}, {232, 9, P::Texto, ""},
+    {208, 3, P::Numerico, "0"}, {211, 5, P::Numerico, "0"}, {216, 1, P::TextoLivre, ""}, {217, 12, P::Numerico, "0"},
+    {229, 2, P::TextoLivre, ""}, {231, 1, P::Numerico, "0"}, {232, 9, P::TextoLivre, ""},
 }));
 const Registro kSegmentoS(240, cnab::Segmento240("S", {
     {18, 1, P::Numerico, "3"},
-    {19, 40, P::Texto, "Mensagem1", [](const C& x) { return Dados(x).Mensagens[0]; }},
-    {59, 40, P::Texto, "Mensagem2", [](const C& x) { return Dados(x).Mensagens[1]; }},
-    {99, 40, P::Texto, "Mensagem3", [](const C& x) { return Dados(x).Mensagens[2]; }},
-    {139, 40, P::Texto, "Mensagem4", [](const C& x) { return Dados(x).Mensagens[3]; }},
-    {179, 40, P::Texto, "Mensagem5", [](const C& x) { return Dados(x).Mensagens[4]; }},
-    {219, 22, P::Texto, ""},
+    {19, 40, P::TextoLivre, "Mensagem1", [](const C& x) { return Dados(x).Mensagens[0]; }},
+    {59, 40, P::TextoLivre, "Mensagem2", [](const C& x) { return Dados(x).Mensagens[1]; }},
+    {99, 40, P::TextoLivre, "Mensagem3", [](const C& x) { return Dados(x).Mensagens[2]; }},
+    {139, 40, P::TextoLivre, "Mensagem4", [](const C& x) { return Dados(x).Mensagens[3]; }},
+    {179, 40, P::TextoLivre, "Mensagem5", [](const C& x) { return Dados(x).Mensagens[4]; }},
+    {219, 22, P::TextoLivre, ""},
 }));
 const Registro kTraillerLote(240, {
-    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"}, {9, 9, P::Texto, ""},
+    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"}, {9, 9, P::TextoLivre, ""},
     {18, 6, P::Numerico, "Registros", Registros},
     {24, 6, P::Numerico, "Titulos", [](const C& x) { return Num(Dados(x).Titulos); }},
     {30, 17, P::Numerico, "ValorTotal", [](const C& x) { return Vezes100(Dados(x).Total); }},
     {47, 6, P::Numerico, "0"}, {53, 17, P::Numerico, "0"}, {70, 46, P::Numerico, "0"},
-    {116, 8, P::Texto, ""}, {124, 117, P::Texto, ""},
+    {116, 8, P::TextoLivre, ""}, {124, 117, P::TextoLivre, ""},
 });
 const Registro kTraillerArquivo(240, {
-    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"}, {9, 9, P::Texto, ""},
+    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"}, {9, 9, P::TextoLivre, ""},
     {18, 6, P::Numerico, "000001"},
     {24, 6, P::Numerico, "Registros", Registros},
-    {30, 6, P::Numerico, "0"}, {36, 205, P::Texto, ""},
+    {30, 6, P::Numerico, "0"}, {36, 205, P::TextoLivre, ""},
 });
 
 // ---- return records ------------------------------------------------------------
@@ -216,10 +216,7 @@ void SegmentoT(Y& x) {
     cnab::TFiscRestaurar versao(b.LayoutVersaoArquivo,
                                 x.Boleto.LerNossoNumeroCompleto || b.LayoutVersaoArquivo == 810 ? 810 : 81);
     const size_t largura = b.LayoutVersaoArquivo == 810 ? 8 : 7;
-    const size_t w = static_cast<size_t>(b.CalcularTamMaximoNossoNumero(t.Carteira));
-    const std::string nosso(Campo(l, 40, largura));
-    if (nosso.size() > w) throw EFiscBoleto("Tamanho máximo do Nosso Número é " + Num(static_cast<int64_t>(w)));
-    t.NossoNumero = text::FitLeft(nosso, w, '0');
+    t.SetNossoNumero(std::string(Campo(l, 40, largura)));
   }
   const std::string_view pessoa = Campo(l, 133, 1);
   if (pessoa == "1") {
@@ -258,9 +255,10 @@ void SegmentoU(Y& x) {
 }
 void SegmentoW(Y& x) {
   const std::string motivo(Campo(x.Linha, 29, 2));
+  x.T().MotivoRejeicaoComando.push_back(motivo);
+  // The reason stays listed; its text needs it as a number.
   if (!text::AllDigits(motivo) || motivo.empty()) throw EFiscBoleto("'" + motivo + "' não é um valor inteiro válido");
   TFiscBancoSicoob& b = Sicoob(x);
-  x.T().MotivoRejeicaoComando.push_back(motivo);
   x.T().DescricaoMotivoRejeicaoComando.push_back(b.CodMotivoRejeicaoToDescricao(
       b.CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(Campo(x.Linha, 16, 2)))), std::stoi(motivo)));
 }
@@ -314,10 +312,7 @@ std::string TFiscBancoSicoob::GerarRegistroTransacao240(TFiscTitulo& t) {
   } else {
     mora = "0";
   }
-  // The setter's rule, also for a code the title already holds (the setter
-  // itself passes over a value that does not change).
-  if (mora.empty() || CodigosMoraAceitos.find(mora) == std::string::npos)
-    throw EFiscBoleto("Código de Mora/Juros informado não é permitido para este banco!");
+  // Through the setter, which refuses a code the bank does not accept.
   t.SetCodigoMora(mora);
   x.ValorMora = mora != "0" ? Vezes100(t.ValorMoraJuros) : "0";
 
@@ -418,14 +413,12 @@ void TFiscBancoSicoob::LerRetorno240(const std::vector<std::string>& retorno) {
     if (cnpj != Doc(c.CNPJCPF)) throw EFiscBoleto("CNPJ\\CPF do arquivo inválido");
     if (inteiroEstrito(agencia) != inteiroEstrito(c.Agencia))
       throw EFiscBoleto("Agencia do arquivo " + agencia + " inválida, config " + text::OnlyDigits(c.Agencia));
-    // Leading zeros do not count: the file zero-fills the account and the
-    // reading below stores it without them.
     const std::string configurada = text::OnlyDigits(c.Conta + c.ContaDigito);
-    if (text::TrimLeftView(conta + digito, "0") != text::TrimLeftView(configurada, "0"))
+    if (conta + digito != configurada)
       throw EFiscBoleto("Conta do arquivo " + conta + " inválida, config " + configurada);
   } else {
     c.Nome = nome;
-    regras::NaLinha(2, [&] { c.SetCNPJCPF(cnpj); });
+    c.SetCNPJCPF(cnpj);
     c.SetAgencia(agencia);
     c.SetConta(conta);
     c.AgenciaDigito = "0";
@@ -435,6 +428,8 @@ void TFiscBancoSicoob::LerRetorno240(const std::vector<std::string>& retorno) {
 
   b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
+  // An amount that is not a number reads as 0.
+  x.ValorIlegivelZero = true;
   cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 14, 1, kRetorno240, x);
 }
 

@@ -67,6 +67,19 @@ std::string TFiscBancoClass::CalcularDigitoCodigoBarras(const std::string& codig
   return (d == 0 || d >= 10) ? "1" : std::to_string(d);
 }
 
+std::string TFiscBancoClass::FormatarMoraJuros(int largura, const TFiscTitulo& titulo) {
+  // "1" and the decimals' zeros read as an integer; past 18 zeros it is no
+  // 64-bit integer any more.
+  int64_t fator = 100;
+  if (CasasDecimaisMoraJuros <= 0) fator = 1;
+  else if (CasasDecimaisMoraJuros <= 18) {
+    fator = 1;
+    for (int i = 0; i < CasasDecimaisMoraJuros; ++i) fator *= 10;
+  }
+  const auto valor = static_cast<int64_t>(std::nearbyint(titulo.ValorMoraJuros * static_cast<double>(fator)));
+  return text::FitLeft(std::to_string(valor), static_cast<size_t>(largura < 0 ? 0 : largura), '0');
+}
+
 std::string TFiscBancoClass::CalcularFatorVencimento(TFiscData vencimento) {
   if (vencimento == 0) return "0000";
   const int64_t d = static_cast<int64_t>(std::trunc(vencimento)) - static_cast<int64_t>(kDataBaseFator);

@@ -81,6 +81,10 @@ class TFiscBancoClass {
   virtual std::string DefineCaracTitulo(const TFiscTitulo& titulo);
   virtual std::string DefineAceiteRemessa(const TFiscTitulo& titulo);
   virtual std::string DefineCodigoMoraJuros(const TFiscTitulo& titulo);
+  // The interest amount as a record writes it: ValorMoraJuros times ten to
+  // the layout's interest decimals (100 when those make no integer), half
+  // to even, zero-filled to `largura`.
+  virtual std::string FormatarMoraJuros(int largura, const TFiscTitulo& titulo);
   virtual std::string DefineDataMoraJuros(const TFiscTitulo& titulo, std::string_view formato);
   virtual std::string DefineDataMulta(const TFiscTitulo& titulo, std::string_view formato);
   virtual std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo);

@@ -159,7 +159,15 @@ TEST(AccentedTexts, EveryRemittanceLayoutKeepsItsWidthsAndPositions) {
       const size_t largura = cabecalhoBRB ? 39 : l.layout == L::c240 ? 240 : 400;
       EXPECT_EQ(escritos[i].size(), largura) << "line " << i + 1;
       EXPECT_EQ(escritos[i].find('\n'), std::string::npos) << "line " << i + 1;
-      EXPECT_EQ(dfe::texto::RetirarAcentos(Decodificar(escritos[i])), Decodificar(esperados[i])) << "line " << i + 1;
+      // Sicoob's CNAB 400 records are upper-cased in the letters a to z only,
+      // so a folded lower-case accented letter stays lower case there; and a
+      // layout's own accented literal ("COBRANÇA") folds on both sides.
+      const bool soAscii = (l.tipo == C::cobBancoSicoob || l.tipo == C::cobBancoob) && l.layout == L::c400;
+      const auto comparavel = [&](const std::string& r) {
+        const std::string t = dfe::texto::RetirarAcentos(Decodificar(r));
+        return soAscii ? text::UpperAscii(t) : t;
+      };
+      EXPECT_EQ(comparavel(escritos[i]), comparavel(esperados[i])) << "line " << i + 1;
     }
   }
 }
@@ -180,9 +188,11 @@ TEST(AccentedTexts, MessageLinesKeepTheirPositions) {
       const bool esse = c.layout == L::c240 ? l[7] == '3' && l[13] == c.registro : l[0] == c.registro;
       if (!esse) continue;
       achou = true;
-      // Caixa and Banestes write their CNAB 240 messages as the title holds
-      // them; Caixa upper-cases its CNAB 400 records whole, accents kept.
-      const bool comoNoTitulo = c.layout == L::c240 && (c.tipo == C::cobCaixaEconomica || c.tipo == C::cobBanestes);
+      // Caixa, Banestes and Santander write their CNAB 240 messages as the
+      // title holds them; Caixa upper-cases its CNAB 400 records whole,
+      // accents kept.
+      const bool comoNoTitulo = c.layout == L::c240 && (c.tipo == C::cobCaixaEconomica || c.tipo == C::cobBanestes ||
+                                                        c.tipo == C::cobSantander);
       const std::string esperado =
           comoNoTitulo                   ? text::FitRight(kMensagens[c.mensagem], 40)
           : c.tipo != C::cobCaixaEconomica ? text::FitRight(text::UpperAscii(dfe::texto::RetirarAcentos(kMensagens[c.mensagem])), 40)

@@ -22,7 +22,7 @@ class Santander400 : public testing::BankTest<TFiscBancoSantander> {
     boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
     c.Agencia = "1234";
     c.AgenciaDigito = "5";
-    c.Conta = "13000123";
+    c.SetConta("13000123");  // as the billing setup sets it
     c.ContaDigito = "4";
     c.CodigoCedente = "1234567";
     c.CodigoTransmissao = "12340000123";  // shorter than its 20 positions
@@ -94,7 +94,7 @@ TEST_F(Santander400, RemittanceOfOneTitle) {
       {174, 6, "000000"},
       {180, 39, "0000000000500" "0000000000000" "0000000000002"},
       {219, 16, "0100012345678909"},
-      {235, 40, "JOSE DA SILVA" + std::string(27, ' ')},  // accents folded, upper case
+      {235, 40, "JOSé DA SILVA" + std::string(27, ' ')},  // only a to z upper-cased
       {275, 40, text::PadRight("RUA A 10", 40)},
       {315, 12, text::PadRight("CENTRO", 12)},
       {327, 25, "01001000" + text::PadRight("SAO PAULO", 15) + "SP"},
@@ -112,6 +112,18 @@ TEST_F(Santander400, RemittanceOfOneTitle) {
 
   EXPECT_EQ(CharsAt(lines[3], 1, 20), "9000004" "0000000123456");
   EXPECT_EQ(CharsAt(lines[3], 21, 374), std::string(374, '0'));
+}
+
+// Dates the title does not hold go as zeros.
+TEST_F(Santander400, ZeroDatesGoAsZeros) {
+  std::vector<std::string> lines;
+  TFiscTitulo& t = Title();
+  t.Vencimento = 0;
+  t.DataDocumento = 0;
+  Layout().GerarRegistroTransacao400(t, lines);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(CharsAt(lines[0], 121, 6), "000000");
+  EXPECT_EQ(CharsAt(lines[0], 151, 6), "000000");
 }
 
 TEST_F(Santander400, SpeciesOutsideTheListGoesAsTheTitleHoldsIt) {
@@ -292,6 +304,14 @@ TEST_F(Santander400Return, Refusals) {
   EXPECT_NE(Message([&] { Layout().LerRetorno400({Header(), Detail("02", "", "")}); }).find("trailer"),
             std::string::npos);
 
+  // An account that only ends like the company's is another company's.
+  boleto.Cedente.SetConta("99000000123");
+  std::string outra = Detail("02", "", "");
+  outra.replace(21, 8, "00000012");
+  outra.replace(383, 1, "3");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({Header(), outra, Trailer()}); }),
+            "Agencia: 1234 \\ Conta: 00000000123 do arquivo não correspondem aos dados do Cedente!");
+
   // Another account: refused before the list or the company change.
   boleto.Cedente.Conta = "99999999";
   EXPECT_NE(Message([&] { Layout().LerRetorno400({Header(), Detail("02", "", ""), Trailer()}); })
@@ -300,7 +320,8 @@ TEST_F(Santander400Return, Refusals) {
   EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
   EXPECT_EQ(boleto.Cedente.Nome, "Empresa Modelo Ltda");
 
-  // Read into the company, an invalid document raises and changes nothing.
+  // Read into the company, an invalid document raises after the name is
+  // stored, leaving the kind and the title list as they were.
   boleto.LeCedenteRetorno = true;
   boleto.Cedente.TipoInscricao = TFiscPessoa::pFisica;
   std::string invalid = Detail("02", "", "");
@@ -308,21 +329,25 @@ TEST_F(Santander400Return, Refusals) {
   EXPECT_NE(Message([&] { Layout().LerRetorno400({Header(), invalid, Trailer()}); }).find("CNPJ"), std::string::npos);
   EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
   EXPECT_EQ(boleto.Cedente.TipoInscricao, TFiscPessoa::pFisica);
-  EXPECT_EQ(boleto.Cedente.Nome, "Empresa Modelo Ltda");
+  EXPECT_EQ(boleto.Cedente.Nome, "EMPRESA DO ARQUIVO");
 
   // A return without titles leaves the company's account and document.
   boleto.LeCedenteRetorno = false;
-  boleto.Cedente.Conta = "13000123";
+  boleto.Cedente.SetConta("13000123");
   Layout().LerRetorno400({Header(), Trailer()});
   EXPECT_TRUE(boleto.ListadeBoletos().empty());
-  EXPECT_EQ(boleto.Cedente.Conta, "13000123");
+  EXPECT_EQ(boleto.Cedente.Conta, "00013000123");
   EXPECT_EQ(boleto.Cedente.CNPJCPF, "11.222.333/0001-81");
   EXPECT_EQ(boleto.Cedente.Nome, "EMPRESA DO ARQUIVO");
 
+  // Amounts that are not numbers read as 0, the interest's two parts too.
   std::string bad = Detail("06", "", "");
   bad.replace(152, 13, "00000001234X6");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({Header(), bad, Trailer()}); }),
-            "Valor inválido na linha 2, posição 153: \"00000001234X6\"");
+  bad.replace(201, 13, "0000000000X50");
+  Layout().LerRetorno400({Header(), bad, Trailer()});
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_DOUBLE_EQ(boleto.ListadeBoletos()[0]->ValorMoraJuros, 0.5);  // 0 + 0,50
 }
 
 }  // namespace

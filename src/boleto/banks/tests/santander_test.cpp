@@ -36,7 +36,7 @@ class Santander : public testing::BankTest<TFiscBancoSantander> {
     c.Nome = "EMPRESA MODELO LTDA";
     c.Agencia = "1234";
     c.AgenciaDigito = "5";
-    c.Conta = "13000123";
+    c.SetConta("13000123");  // as the billing setup sets it
     c.ContaDigito = "4";
     c.CodigoCedente = "1234567";
     c.CodigoTransmissao = "123400001234567";
@@ -347,6 +347,35 @@ TEST_F(Santander, SegmentsByMovementFineAndPix) {
   EXPECT_EQ(At(lines[2], 9, 9), "00001P 02");
 }
 
+// Segment P's nosso número always carries its digit and leaves the
+// carteira alone; a date the title does not hold goes as zeros; the
+// interest value is in cents unless its code is "2" (the layout's
+// decimals); a negative fine writes no segment R.
+TEST_F(Santander, SegmentPNumberDatesAndInterest) {
+  TFiscTitulo& t = Title("12345678");
+  t.Carteira = "4";
+  t.Vencimento = 0;
+  t.DataDocumento = 0;
+  t.ValorMoraJuros = 1.2345;
+  t.DataMoraJuros = DataBoleto(2025, 4, 11);
+  boleto.Configuracoes.WebService.VersaoDF = "V1";  // the printed field has no digit
+  Layout().CasasDecimaisMoraJuros = 3;
+  t.CodigoMora = "1";
+  std::string p = Layout().GerarRegistroTransacao240(t).substr(0, 240);
+  EXPECT_EQ(At(p, 45, 13), "0000" "12345678" + Layout().CalcularDigitoVerificador(t));
+  EXPECT_EQ(t.Carteira, "4") << "the printed field's carteira change is not the writer's";
+  EXPECT_EQ(At(p, 78, 8), "00000000");
+  EXPECT_EQ(At(p, 110, 8), "00000000");
+  EXPECT_EQ(At(p, 118, 24), "1" "11042025" "000000000000123");
+  t.CodigoMora = "2";
+  p = Layout().GerarRegistroTransacao240(t).substr(0, 240);
+  EXPECT_EQ(At(p, 118, 24), "2" "11042025" "000000000001234");
+
+  t.PercentualMulta = -1;
+  const std::string texto = Layout().GerarRegistroTransacao240(t);
+  EXPECT_EQ(texto.find("R 01"), std::string::npos);
+}
+
 class SantanderReturn : public Santander {
  protected:
   std::string Header() {
@@ -384,7 +413,7 @@ TEST_F(SantanderReturn, ReadsSegmentsTUAndY) {
 
   EXPECT_EQ(boleto.DataArquivo, DataBoleto(2025, 3, 14));
   EXPECT_EQ(boleto.NumeroArquivo, 42);
-  EXPECT_EQ(boleto.Cedente.Nome, "EMPRESA DO ARQUIVO");
+  EXPECT_EQ(boleto.Cedente.Nome, "EMPRESA DO ARQUIVO" + std::string(12, ' '));  // the 30 positions as read
   EXPECT_EQ(boleto.Cedente.Conta, "00013000123");
   EXPECT_EQ(boleto.Cedente.CodigoCedente, "001234567");
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
@@ -448,11 +477,20 @@ TEST_F(SantanderReturn, Refusals) {
   EXPECT_EQ(boleto.Cedente.Agencia, "9999");
   boleto.LeCedenteRetorno = false;
 
+  // An amount that is not a number reads as 0.
   std::string bad = SegT("06", "1", "");
   bad.replace(77, 15, "00000000001000X");
   boleto.Cedente.Agencia = "1234";
-  EXPECT_EQ(Message([&] { Layout().LerRetorno240({Header(), bad, Trailer()}); }),
-            "Valor inválido na linha 2, posição 78: \"00000000001000X\"");
+  Layout().LerRetorno240({Header(), bad, Trailer()});
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+
+  // An account that only ends like the company's is another company's.
+  std::string outra = Header();
+  outra.replace(37, 9, "000000123");
+  boleto.Cedente.SetConta("99000000123");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno240({outra, Trailer()}); }),
+            "Agencia: 1234 \\ Conta: 00000000123 do arquivo não correspondem aos dados do Cedente!");
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class Sicoob240 : public testing::BankTest<TFiscBancoSicoob> {
     c.CNPJCPF = "12.345.678/0001-95";
     c.Agencia = "3069";
     c.AgenciaDigito = "0";
-    c.Conta = "12345";
+    c.SetConta("12345");  // as the billing setup sets it
     c.ContaDigito = "6";
     c.CodigoCedente = "123456";
     c.Modalidade = "01";
@@ -183,7 +183,7 @@ TEST_F(Sicoob240, ReadsTheReturnFile) {
   EXPECT_EQ(boleto.NumeroArquivo, 42);
   EXPECT_EQ(boleto.DataArquivo, DataBoleto(2025, 3, 14));
   EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2025, 3, 15));
-  EXPECT_EQ(boleto.Cedente.Conta, "12345");
+  EXPECT_EQ(boleto.Cedente.Conta, "000000012345") << "set again through the setter, which pads it";
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
   const TFiscTitulo& t = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(t.OcorrenciaOriginal.Tipo, TFiscTipoOcorrencia::toRetornoLiquidado);
@@ -205,12 +205,46 @@ TEST_F(Sicoob240, ReadsTheReturnFile) {
   EXPECT_EQ(t.DataCredito, DataBoleto(2025, 4, 12));
 }
 
+// Dates the title does not hold go as zeros; texts go as the title holds
+// them (case and accents: the remittance's own option removes accents).
+TEST_F(Sicoob240, ZeroDatesAndTextsAsHeld) {
+  TFiscTitulo& t = Title("2", 10000000);
+  t.Vencimento = 0;
+  t.DataDocumento = 0;
+  const std::string texto = Layout().GerarRegistroTransacao240(t);
+  const std::string p = texto.substr(0, 240);
+  EXPECT_EQ(At(p, 78, 8), "00000000");
+  EXPECT_EQ(At(p, 110, 8), "00000000");
+  const std::string q = texto.substr(242, 240);
+  EXPECT_EQ(testing::CharsAt(q, 34, 13), "JOSÉ DA SILVA");
+  boleto.Cedente.Nome = "Empresa Modelo Ltda";
+  EXPECT_EQ(testing::CharsAt(Layout().GerarRegistroHeader240(1), 73, 19), "Empresa Modelo Ltda");
+}
+
+// A segment W reason that is not a number is listed before its text fails.
+TEST_F(Sicoob240, SegmentWReasonIsListedBeforeItsTextFails) {
+  std::string file = ReturnFile();
+  const std::string w = "75600013" + std::string(5, ' ') + "W 06" + std::string(11, ' ') + "XY";
+  const size_t fim = file.find("\r\n75600015");
+  file.insert(fim, "\r\n" + w + std::string(240 - w.size(), ' '));
+  EXPECT_EQ(testing::MessageOf<EFiscBoleto>([&] { boleto.LerRetorno(&file); }), "'XY' não é um valor inteiro válido");
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->MotivoRejeicaoComando, (std::vector<std::string>{"04", "XY"}));
+}
+
 TEST_F(Sicoob240, InterestCodeGoesThroughTheTitleSetter) {
+  // A code the title already holds goes unchanged (the setter passes over
+  // it); a title without interest gets "0" through the setter.
   TFiscTitulo& t = Title("2", 10000000);
   t.ValorMoraJuros = 1.5;
-  t.CodigoMora = "5";  // as a stored title may hold it
-  EXPECT_EQ(testing::MessageOf<EFiscBoleto>([&] { Layout().GerarRegistroTransacao240(t); }),
-            "Código de Mora/Juros informado não é permitido para este banco!");
+  t.CodigoMora = "5";  // as a title filled under another bank may hold it
+  std::string p = Layout().GerarRegistroTransacao240(t).substr(0, 240);
+  EXPECT_EQ(At(p, 118, 1), "5");
+  EXPECT_EQ(At(p, 127, 15), "000000000000150");
+  t.ValorMoraJuros = 0;
+  p = Layout().GerarRegistroTransacao240(t).substr(0, 240);
+  EXPECT_EQ(t.CodigoMora, "0");
+  EXPECT_EQ(At(p, 118, 24), "0" + std::string(23, '0'));
 }
 
 TEST_F(Sicoob240, ReturnReadsTheCompanyThroughItsSetters) {
@@ -231,8 +265,8 @@ TEST_F(Sicoob240, ReturnReadsTheCompanyThroughItsSetters) {
   // A document that is not valid stops the reading before any title.
   std::string bad = file;
   bad.replace(242 + 19 - 1, 15, "012345678000196");
-  const std::string m = testing::MessageOf<EFiscBoleto>([&] { boleto.LerRetorno(&bad); });
-  EXPECT_EQ(m.rfind("Linha 2: ", 0), 0u) << m;
+  // The validator's own message.
+  EXPECT_EQ(testing::MessageOf<std::exception>([&] { boleto.LerRetorno(&bad); }), "CNPJ inválido.");
   EXPECT_TRUE(boleto.ListadeBoletos().empty());
 }
 

@@ -92,9 +92,10 @@ TEST_F(Sicoob400, RemittanceRecords) {
   ExpectSound(lines);
 
   const std::string& h = lines[0];
-  EXPECT_EQ(At(h, 1, 19), "01REMESSA01COBRANCA");
+  // Upper case in the letters a to z only: accented letters go as they are.
+  EXPECT_EQ(At(h, 1, 19), "01REMESSA01COBRANÇA");
   EXPECT_EQ(At(h, 27, 14), "30695000123456");
-  EXPECT_EQ(At(h, 47, 30), "ANA LIMA" + std::string(22, ' '));  // left-aligned
+  EXPECT_EQ(At(h, 47, 30), std::string(22, ' ') + "ANA LIMA");  // right-aligned
   EXPECT_EQ(At(h, 95, 13), "0503240000012");
 
   const std::string& d = lines[1];
@@ -102,7 +103,7 @@ TEST_F(Sicoob400, RemittanceRecords) {
     size_t pos, len;
     std::string want;
   } detail[] = {
-      {2, 16, "0100012345678909"},  // numeric: a CPF zero-filled
+      {2, 16, "01   12345678909"},  // a CPF right-aligned with blanks
       {18, 14, "30695345678901"},   // the last 8 digits of a longer account
       {38, 25, Pad("SEU2", 25)},
       {63, 14, "000000000027" "01"},
@@ -119,12 +120,12 @@ TEST_F(Sicoob400, RemittanceRecords) {
       {174, 19, "000000" "0000000000000"},  // no discount
       {193, 1, "9"},
       {219, 16, "0211222333000181"},
-      {235, 40, Pad("JOSE DA SILVA", 40)},  // accents folded, upper case
+      {235, 40, Pad("JOSé DA SILVA", 40)},  // only a to z upper-cased
       {275, 37, Pad("RUA A 10", 37)},
       {312, 15, Pad("CENTRO", 15)},
       {327, 8, "01001000"},
-      {335, 17, Pad("SAO PAULO", 15) + "SP"},
-      {352, 40, "PAGAR ATE O VENCIMENTONAO RECEBER APOS 3"},  // the trimmed lines run together
+      {335, 17, Pad("SãO PAULO", 15) + "SP"},
+      {352, 40, "PAGAR ATÉ O VENCIMENTONÃO RECEBER APÓS 3"},  // the trimmed lines run together
       {392, 9, "05 000002"},
   };
   for (const auto& f : detail) EXPECT_EQ(At(d, f.pos, f.len), f.want) << "at " << f.pos;
@@ -221,6 +222,32 @@ TEST_F(Sicoob400Return, ReadsTitlesFromTheFile) {
   EXPECT_EQ(boleto.ListadeBoletos()[1]->OcorrenciaOriginal.Tipo, TFiscTipoOcorrencia::toRetornoRegistroConfirmado);
 }
 
+// Dates the title does not hold go as zeros.
+TEST_F(Sicoob400, ZeroDatesGoAsZeros) {
+  std::vector<std::string> lines;
+  TFiscTitulo& t = Title("2");
+  t.Vencimento = 0;
+  t.DataDocumento = 0;
+  Layout().GerarRegistroTransacao400(t, lines);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(At(lines[0], 121, 6), "000000");
+  EXPECT_EQ(At(lines[0], 151, 6), "000000");
+}
+
+// A file of a header and a trailer gives the company its code and name
+// from the header and leaves the rest of the company as it is.
+TEST_F(Sicoob400Return, HeaderOnlyFileGivesTheCompanyCodeAndName) {
+  boleto.LeCedenteRetorno = true;
+  const std::string file = File({Header(), Trailer()});
+  boleto.CriarTituloNaLista();
+  boleto.LerRetorno(&file);
+  EXPECT_TRUE(boleto.ListadeBoletos().empty());
+  EXPECT_EQ(boleto.Cedente.CodigoCedente, "00123456");
+  EXPECT_EQ(boleto.Cedente.Nome, "EMPRESA MODELO");
+  EXPECT_EQ(boleto.Cedente.Agencia, "3069");
+  EXPECT_EQ(text::OnlyDigits(boleto.Cedente.CNPJCPF), "12345678909");
+}
+
 TEST_F(Sicoob400Return, CompanyDataAndCompleteNossoNumero) {
   boleto.LeCedenteRetorno = true;
   boleto.LerNossoNumeroCompleto = true;
@@ -245,8 +272,8 @@ TEST_F(Sicoob400Return, InvalidCompanyDocumentStopsTheReading) {
   std::string detail = Detail("0000002", "06", "000000");
   detail.replace(4 - 1, 14, "11222333000180");  // a wrong check digit
   const std::string file = File({Header(), detail, Trailer()});
-  const std::string m = Message([&] { boleto.LerRetorno(&file); });
-  EXPECT_EQ(m.rfind("Linha 2: ", 0), 0u) << m;
+  // The validator's own message.
+  EXPECT_EQ(testing::MessageOf<std::exception>([&] { boleto.LerRetorno(&file); }), "CNPJ inválido.");
   EXPECT_TRUE(boleto.ListadeBoletos().empty()) << "no title of the file is read";
 
   // A company with a CPF (kind 01) has it checked as a CPF.
@@ -270,8 +297,12 @@ TEST_F(Sicoob400Return, Refusals) {
 
   std::string bad = Detail("0000002", "06", "000000");
   bad.replace(153 - 1, 13, "00000001234X6");
+  // An amount that is not a number reads as 0.
   const std::string badAmount = File({Header(), bad, Trailer()});
-  EXPECT_EQ(Message([&] { boleto.LerRetorno(&badAmount); }), "Valor inválido na linha 2, posição 153: \"00000001234X6\"");
+  boleto.LerRetorno(&badAmount);
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 12370600);
 
   const std::string cut = File({Header(), Detail("0000002", "06", "000000")});
   EXPECT_NE(Message([&] { boleto.LerRetorno(&cut); }).find("sem o registro trailer"), std::string::npos);

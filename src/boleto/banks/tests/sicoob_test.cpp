@@ -66,6 +66,13 @@ TEST_F(Sicoob, NossoNumeroDigitAndDisplay) {
 
   boleto.Cedente.CodigoCedente = "1234567";
   EXPECT_EQ(Layout().MontarCampoCodigoCedente(t), "3069/123456-7");
+
+  // A character that is no digit stops the digit with the conversion error
+  // of that character, the barcode with it.
+  Layout().LayoutVersaoArquivo = 81;
+  boleto.Cedente.CodigoCedente = "12A456";
+  EXPECT_EQ(Message([&] { Layout().CalcularDigitoVerificador(t); }), "'A' não é um valor inteiro válido");
+  EXPECT_EQ(Message([&] { boleto.Banco().MontarCodigoBarras(t); }), "'A' não é um valor inteiro válido");
 }
 
 TEST_F(Sicoob, BarcodeFreeField) {

@@ -446,15 +446,13 @@ TEST_F(BaixaTest, AReturnWithoutPaymentsOrADamagedLineWritesNothingATrimmedOneIs
   auto r = ProcessarRetornoCNAB(Conn(), *conta, zero.string(), boleto, rd, 1, "EMPRESA", Empresa());
   EXPECT_EQ(r.Mensagem, "NENHUM boleto foi pago!");
   EXPECT_TRUE(r.Baixados.empty());
-  // An amount with letters: the reader names the line and nothing is written.
+  // An amount with letters reads as 0 (the bank's reader takes what is no
+  // number as 0): nothing is paid and nothing is written.
   const fs::path ruim = Saida("retorno") / "danificado.ret";
   ASSERT_TRUE(os::WriteFileAtomic(ruim, Retorno({{"0000001", "1001A", "00000000001X000"}})));
-  try {
-    ProcessarRetornoCNAB(Conn(), *conta, ruim.string(), boleto, rd, 1, "EMPRESA", Empresa());
-    ADD_FAILURE() << "a damaged return was read";
-  } catch (const std::exception& e) {
-    EXPECT_NE(std::string(e.what()).find("4"), std::string::npos) << e.what();
-  }
+  const auto danificado = ProcessarRetornoCNAB(Conn(), *conta, ruim.string(), boleto, rd, 1, "EMPRESA", Empresa());
+  EXPECT_EQ(danificado.Mensagem, "NENHUM boleto foi pago!");
+  EXPECT_TRUE(danificado.Baixados.empty());
   EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'S'"), 0);
   // A return of another beneficiary is refused.
   Exec("UPDATE ConfigBoletos SET CPF_CNPJ = '11.222.333/0001-81'");
