@@ -27,7 +27,6 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
                                const std::string& SignatureNode = {}, const std::string& SelectionNamespaces = {},
                                const std::string& IdSignature = {}, const std::string& IdAttr = {},
                                const std::string& IdSignatureValue = {}, bool* NaArvore = nullptr) override;
-  std::string ReassinarNoLugar(const std::string& ConteudoXML) override;
   bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) override;
   // The libxml2 tree itself, through the same compiled schema.
   bool ValidarDocumento(TFiscXmlDocument& Documento, const std::string& ArqSchema, std::string& MsgErro) override;

@@ -25,6 +25,14 @@ class EIntegradorException : public quinvo::Exception {
 };
 
 class TFiscIntegrador;
+struct TEnviarPagamento;
+struct TStatusPagamento;
+struct TVerificarStatusValidador;
+struct TRespostaFiscal;
+struct TRespostaPagamento;
+struct TRespostaStatusPagamento;
+struct TRespostaVerificarStatusValidador;
+struct TRetornoRespostaFiscal;
 
 class TIntegradorResposta {
  public:
@@ -114,6 +122,12 @@ class TFiscIntegrador : public TComponent {
   int GerarNumeroSessao();
   std::string Enviar(bool AdicionarNumeroSessao);
   std::string ConsultarNumeroSessaoIntegrador(int ANumeroSessao);
+  // The VFP-e requests (vfpe.h); the caller owns the answer.
+  std::unique_ptr<TRespostaPagamento> EnviarPagamento(TEnviarPagamento& Pagamento);
+  std::unique_ptr<TRespostaStatusPagamento> EnviarStatusPagamento(TStatusPagamento& StatusPagamento);
+  std::unique_ptr<TRespostaVerificarStatusValidador> VerificarStatusValidador(
+      TVerificarStatusValidador& AVerificarStatusValidador);
+  std::unique_ptr<TRetornoRespostaFiscal> RespostaFiscal(TRespostaFiscal& ARespostaFiscal);
   void DoLog(const std::string& AString);
   std::string GerarXMLComando() const;
 

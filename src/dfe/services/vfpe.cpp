@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace quinvo::dfe {
@@ -14,45 +15,33 @@ namespace {
 
 std::string Lower(std::string s) { return servicos::Minusculas(std::move(s)); }
 
-std::string Dec2(double v) { return texto::FormatarDecimal(v, 2); }
 
 std::string Bool(bool b) { return b ? "true" : "false"; }
 
-// The command frame shared by the four requests. Every Nome and Valor goes
-// through the legacy field writer as a mandatory field of 1 to 99 characters
-// with its text treatment (accents, blank runs, line breaks, XML escaping);
-// its size alerts are collected and do not stop the message.
-class Comando {
- public:
-  Comando(int id, const std::string& metodo, const std::string& chave) {
-    g_.wGrupo("Integrador");
-    g_.wGrupo("Identificador");
-    Campo("Valor", std::to_string(id));
-    g_.wGrupo("/Identificador");
-    g_.wGrupo("Componente Nome=\"VFP-e\"");
-    g_.wGrupo("Metodo Nome=\"" + metodo + "\"");
-    g_.wGrupo("Construtor");
-    g_.wGrupo("Parametros");
-    Param("chaveAcessoValidador", chave);
-    g_.wGrupo("/Parametros");
-    g_.wGrupo("/Construtor");
-    g_.wGrupo("Parametros");
-  }
-  void Param(const std::string& nome, const std::string& valor) {
-    g_.wGrupo("Parametro");
-    Campo("Nome", nome);
-    Campo("Valor", valor);
-    g_.wGrupo("/Parametro");
-  }
-  std::string Fim() {
-    for (const char* fim : {"/Parametros", "/Metodo", "/Componente", "/Integrador"}) g_.wGrupo(fim);
-    return g_.ArquivoFormatoXML();
-  }
+// Every Nome and Valor: a mandatory field of 1 to 99 characters.
+void Campo(TGerador& g, const char* tag, const TFiscVariant& valor, bool parse = true, TFiscTipoCampo tipo = tcStr) {
+  g.wCampo(tipo, "", tag, 1, 99, 1, valor, {}, parse);
+}
 
- private:
-  void Campo(const char* tag, const std::string& valor) { g_.wCampo(tcStr, "", tag, 1, 99, 1, valor); }
-  TGerador g_;
-};
+// The command frame of a VFP-e request: the method, its constructor with the
+// validator's key, then the parameters that `parametros` writes. The
+// writer's indentation is off.
+template <class F>
+bool GerarComando(TGerador& g, int id, const char* metodo, const std::string& chave, F parametros) {
+  g.Opcoes().SetIdentarXML(false);
+  g.ListaDeAlertas().Clear();
+  g.SetArquivoFormatoXML("");
+  TMetodo m(g);
+  m.AdicionarParametros = false;
+  m.GerarMetodo(id, "VFP-e", metodo);
+  TConstrutor(g).GerarConstructor("chaveAcessoValidador", chave);
+  g.wGrupo("Parametros");
+  TParametro p(g);
+  parametros(p);
+  g.wGrupo("/Parametros");
+  m.FinalizarMetodo();
+  return g.ListaDeAlertas().Count() == 0;
+}
 
 std::optional<std::string> Elemento(const std::string& xml, const std::string& nome) {
   return servicos::ElementoXml(xml, nome);
@@ -84,6 +73,7 @@ bool TemRetornoOuIntegrador(const std::string& xml) {
 
 template <class Resp, class Req>
 std::unique_ptr<Resp> Requisitar(TFiscIntegrador& i, Req& req, const std::string& metodo) {
+  // The answer is the caller's only when the exchange succeeds.
   auto resp = std::make_unique<Resp>();
   req.Identificador = i.GerarNumeroSessao();
   std::string xml = req.AsXMLString();
@@ -116,82 +106,177 @@ void TEnviarPagamento::Clear() {
   ValorTotalVenda = 0;
 }
 
-static std::string TotalVenda(const TEnviarPagamento& p) {
-  if (!ChaveValidadorTotalComVirgula().empty() && p.ChaveAcessoValidador == ChaveValidadorTotalComVirgula()) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.10g", p.ValorTotalVenda);
-    std::string s = b;
-    for (auto& c : s)
-      if (c == '.') c = ',';
-    return s;
-  }
-  return Dec2(p.ValorTotalVenda);
+// The amount as plain text: the digits the amount holds (up to the 15 a
+// double keeps), never an exponent, a comma before the decimals and no
+// trailing zeros.
+static std::string TextoComVirgula(double v) {
+  char b[400];
+  std::snprintf(b, sizeof b, "%.15g", v);
+  if (std::strchr(b, 'e') || std::strchr(b, 'E')) std::snprintf(b, sizeof b, "%.0f", v);
+  std::string s = b;
+  for (auto& c : s)
+    if (c == '.') c = ',';
+  return s;
 }
 
-std::string TEnviarPagamento::AsXMLString() const {
-  Comando c(Identificador, "EnviarPagamento", ChaveAcessoValidador);
-  c.Param("ChaveRequisicao", ChaveRequisicao);
-  c.Param("Estabelecimento", Estabelecimento);
-  c.Param("SerialPos", SerialPOS);
-  c.Param("Cnpj", CNPJ);
-  c.Param("IcmsBase", Dec2(IcmsBase));
-  c.Param("ValorTotalVenda", TotalVenda(*this));
-  c.Param("HabilitarMultiplosPagamentos", Bool(HabilitarMultiplosPagamentos));
-  c.Param("HabilitarControleAntiFraude", Bool(HabilitarControleAntiFraude));
-  c.Param("CodigoMoeda", CodigoMoeda);
-  c.Param("EmitirCupomNFCE", Bool(EmitirCupomNFCE));
-  c.Param("OrigemPagamento", OrigemPagamento);
-  return c.Fim();
+static bool TotalComVirgula(const TEnviarPagamento& p) {
+  return !ChaveValidadorTotalComVirgula().empty() && p.ChaveAcessoValidador == ChaveValidadorTotalComVirgula();
+}
+
+// The command of a request through its writer.
+template <class W, class M>
+static std::string XmlDoComando(const M& m) {
+  W w(&m);
+  w.GerarXml();
+  return w.Gerador().ArquivoFormatoXML();
+}
+
+void TMetodo::GerarMetodo(int Valor, const std::string& Componente, const std::string& Metodo) {
+  FGerador.wGrupo("Integrador");
+  FGerador.wGrupo("Identificador");
+  Campo(FGerador, "Valor", Valor, true, tcInt);
+  FGerador.wGrupo("/Identificador");
+  FGerador.wGrupo("Componente Nome=\"" + Componente + "\"");
+  FGerador.wGrupo("Metodo Nome=\"" + Metodo + "\"");
+  if (AdicionarParametros) FGerador.wGrupo("Parametros");
+}
+
+void TMetodo::FinalizarMetodo() {
+  if (AdicionarParametros) FGerador.wGrupo("/Parametros");
+  for (const char* fim : {"/Metodo", "/Componente", "/Integrador"}) FGerador.wGrupo(fim);
+}
+
+void TConstrutor::GerarConstructor(const std::string& Nome, const std::string& Valor) {
+  FGerador.wGrupo("Construtor");
+  FGerador.wGrupo("Parametros");
+  TParametro(FGerador).GerarParametro(Nome, Valor);
+  FGerador.wGrupo("/Parametros");
+  FGerador.wGrupo("/Construtor");
+}
+
+void TParametro::GerarParametro(const std::string& Nome, const TFiscVariant& Valor, bool ParseTextoXML,
+                                TFiscTipoCampo Tipo) {
+  FGerador.wGrupo("Parametro");
+  Campo(FGerador, "Nome", Nome);
+  Campo(FGerador, "Valor", Valor, ParseTextoXML, Tipo);
+  FGerador.wGrupo("/Parametro");
+}
+
+template <>
+bool TEnviarPagamentoW::GerarXml() {
+  const TEnviarPagamento& m = *FMensagem;
+  return GerarComando(FGerador, m.Identificador, "EnviarPagamento", m.ChaveAcessoValidador, [&](TParametro& p) {
+    p.GerarParametro("ChaveRequisicao", m.ChaveRequisicao);
+    p.GerarParametro("Estabelecimento", m.Estabelecimento);
+    p.GerarParametro("SerialPos", m.SerialPOS);
+    p.GerarParametro("Cnpj", m.CNPJ);
+    p.GerarParametro("IcmsBase", m.IcmsBase, true, tcDe2);
+    if (TotalComVirgula(m))
+      p.GerarParametro("ValorTotalVenda", TextoComVirgula(m.ValorTotalVenda));
+    else
+      p.GerarParametro("ValorTotalVenda", m.ValorTotalVenda, true, tcDe2);
+    p.GerarParametro("HabilitarMultiplosPagamentos", Bool(m.HabilitarMultiplosPagamentos));
+    p.GerarParametro("HabilitarControleAntiFraude", Bool(m.HabilitarControleAntiFraude));
+    p.GerarParametro("CodigoMoeda", m.CodigoMoeda);
+    p.GerarParametro("EmitirCupomNFCE", Bool(m.EmitirCupomNFCE));
+    p.GerarParametro("OrigemPagamento", m.OrigemPagamento);
+  });
+}
+
+std::string TEnviarPagamento::AsXMLString() const { return XmlDoComando<TEnviarPagamentoW>(*this); }
+
+template <>
+bool TEnviarPagamentoR::LerXml() {
+  TEnviarPagamento& m = *FMensagem;
+  const std::string& xml = FLeitor.Arquivo();
+  m.Clear();
+  m.Identificador = Int(xml, "identificador");
+  m.ChaveAcessoValidador = Txt(xml, "chaveAcessoValidador");
+  m.ChaveRequisicao = Txt(xml, "chaveRequisicao");
+  m.Estabelecimento = Txt(xml, "Estabelecimento");
+  m.CNPJ = Txt(xml, "CNPJ");
+  m.SerialPOS = Txt(xml, "SerialPOS");
+  m.IcmsBase = Dbl(xml, "IcmsBase");
+  m.ValorTotalVenda = Dbl(xml, "ValorTotalVenda");
+  return true;
 }
 
 void TEnviarPagamento::SetAsXMLString(const std::string& xml) {
-  Clear();
-  Identificador = Int(xml, "identificador");
-  ChaveAcessoValidador = Txt(xml, "chaveAcessoValidador");
-  ChaveRequisicao = Txt(xml, "chaveRequisicao");
-  Estabelecimento = Txt(xml, "Estabelecimento");
-  CNPJ = Txt(xml, "CNPJ");
-  SerialPOS = Txt(xml, "SerialPOS");
-  IcmsBase = Dbl(xml, "IcmsBase");
-  ValorTotalVenda = Dbl(xml, "ValorTotalVenda");
+  TEnviarPagamentoR r(this);
+  r.Leitor().SetArquivo(xml);
+  r.LerXml();
 }
 
-std::string TStatusPagamento::AsXMLString() const {
-  Comando c(Identificador, "EnviarStatusPagamento", ChaveAcessoValidador);
-  c.Param("CodigoAutorizacao", CodigoAutorizacao);
-  c.Param("Bin", Bin);
-  c.Param("DonoCartao", DonoCartao);
-  c.Param("DataExpiracao", DataExpiracao);
-  c.Param("InstituicaoFinanceira", InstituicaoFinanceira);
-  c.Param("Parcelas", std::to_string(Parcelas));
-  c.Param("CodigoPagamento", CodigoPagamento);
-  c.Param("ValorPagamento", Dec2(ValorPagamento));
-  c.Param("idFila", std::to_string(IDFila));
-  c.Param("Tipo", Tipo);
-  c.Param("UltimosQuatroDigitos", std::to_string(UltimosQuatroDigitos));
-  return c.Fim();
+void TStatusPagamento::Clear() {
+  Identificador = Parcelas = IDFila = UltimosQuatroDigitos = 0;
+  for (std::string* t : {&ChaveAcessoValidador, &CodigoAutorizacao, &Bin, &DonoCartao, &DataExpiracao,
+                         &InstituicaoFinanceira, &CodigoPagamento, &Tipo})
+    t->clear();
+  ValorPagamento = 0;
 }
 
+void TVerificarStatusValidador::Clear() {
+  Identificador = IDFila = 0;
+  ChaveAcessoValidador.clear();
+  CNPJ.clear();
+}
+
+void TRespostaFiscal::Clear() {
+  Identificador = IDFila = 0;
+  for (std::string* t : {&ChaveAcessoValidador, &ChaveAcesso, &Nsu, &NumerodeAprovacao, &Bandeira, &Adquirente,
+                         &CNPJ, &ImpressaoFiscal, &NumeroDocumento})
+    t->clear();
+}
+
+template <>
+bool TStatusPagamentoW::GerarXml() {
+  const TStatusPagamento& m = *FMensagem;
+  return GerarComando(FGerador, m.Identificador, "EnviarStatusPagamento", m.ChaveAcessoValidador, [&](TParametro& p) {
+    p.GerarParametro("CodigoAutorizacao", m.CodigoAutorizacao);
+    p.GerarParametro("Bin", m.Bin);
+    p.GerarParametro("DonoCartao", m.DonoCartao);
+    p.GerarParametro("DataExpiracao", m.DataExpiracao);
+    p.GerarParametro("InstituicaoFinanceira", m.InstituicaoFinanceira);
+    p.GerarParametro("Parcelas", m.Parcelas, true, tcInt);
+    p.GerarParametro("CodigoPagamento", m.CodigoPagamento);
+    p.GerarParametro("ValorPagamento", m.ValorPagamento, true, tcDe2);
+    p.GerarParametro("idFila", m.IDFila, true, tcInt);
+    p.GerarParametro("Tipo", m.Tipo);
+    p.GerarParametro("UltimosQuatroDigitos", m.UltimosQuatroDigitos, true, tcInt);
+  });
+}
+
+template <>
+bool TVerificarStatusValidadorW::GerarXml() {
+  const TVerificarStatusValidador& m = *FMensagem;
+  return GerarComando(FGerador, m.Identificador, "VerificarStatusValidador", m.ChaveAcessoValidador,
+                      [&](TParametro& p) {
+                        p.GerarParametro("idFila", m.IDFila, true, tcInt);
+                        p.GerarParametro("cnpj", m.CNPJ);
+                      });
+}
+
+template <>
+bool TRespostaFiscalW::GerarXml() {
+  const TRespostaFiscal& m = *FMensagem;
+  return GerarComando(FGerador, m.Identificador, "RespostaFiscal", m.ChaveAcessoValidador, [&](TParametro& p) {
+    p.GerarParametro("idFila", m.IDFila, true, tcInt);
+    p.GerarParametro("ChaveAcesso", m.ChaveAcesso);
+    p.GerarParametro("Nsu", m.Nsu);
+    p.GerarParametro("NumerodeAprovacao", m.NumerodeAprovacao);
+    p.GerarParametro("Bandeira", m.Bandeira);
+    p.GerarParametro("Adquirente", m.Adquirente);
+    p.GerarParametro("CNPJ", m.CNPJ);
+    p.GerarParametro("ImpressaoFiscal", m.ImpressaoFiscal);
+    p.GerarParametro("NumeroDocumento", m.NumeroDocumento);
+  });
+}
+
+std::string TStatusPagamento::AsXMLString() const { return XmlDoComando<TStatusPagamentoW>(*this); }
 std::string TVerificarStatusValidador::AsXMLString() const {
-  Comando c(Identificador, "VerificarStatusValidador", ChaveAcessoValidador);
-  c.Param("idFila", std::to_string(IDFila));
-  c.Param("cnpj", CNPJ);
-  return c.Fim();
+  return XmlDoComando<TVerificarStatusValidadorW>(*this);
 }
-
-std::string TRespostaFiscal::AsXMLString() const {
-  Comando c(Identificador, "RespostaFiscal", ChaveAcessoValidador);
-  c.Param("idFila", std::to_string(IDFila));
-  c.Param("ChaveAcesso", ChaveAcesso);
-  c.Param("Nsu", Nsu);
-  c.Param("NumerodeAprovacao", NumerodeAprovacao);
-  c.Param("Bandeira", Bandeira);
-  c.Param("Adquirente", Adquirente);
-  c.Param("CNPJ", CNPJ);
-  c.Param("ImpressaoFiscal", ImpressaoFiscal);
-  c.Param("NumeroDocumento", NumeroDocumento);
-  return c.Fim();
-}
+std::string TRespostaFiscal::AsXMLString() const { return XmlDoComando<TRespostaFiscalW>(*this); }
 
 void TRespostaPagamento::Clear() {
   IntegradorResposta.Clear();
@@ -201,13 +286,23 @@ void TRespostaPagamento::Clear() {
   Retorno.clear();
 }
 
+template <>
+bool TRespostaPagamentoR::LerXml() {
+  TRespostaPagamento& m = *FMensagem;
+  const std::string& xml = FLeitor.Arquivo();
+  m.IDPagamento = Int(xml, "IDPagamento");
+  m.Mensagem = Txt(xml, "Mensagem");
+  m.StatusPagamento = Txt(xml, "StatusPagamento");
+  m.Retorno = Txt(xml, "retorno");
+  m.IntegradorResposta.LerResposta(xml);
+  return true;
+}
+
 void TRespostaPagamento::SetXML(const std::string& xml) {
   FXML = xml;
-  IDPagamento = Int(xml, "IDPagamento");
-  Mensagem = Txt(xml, "Mensagem");
-  StatusPagamento = Txt(xml, "StatusPagamento");
-  Retorno = Txt(xml, "retorno");
-  IntegradorResposta.LerResposta(xml);
+  TRespostaPagamentoR r(this);
+  r.Leitor().SetArquivo(xml);
+  r.LerXml();
 }
 
 void TRespostaStatusPagamento::Clear() {
@@ -215,14 +310,24 @@ void TRespostaStatusPagamento::Clear() {
   Retorno.clear();
 }
 
+template <>
+bool TRespostaStatusPagamentoR::LerXml() {
+  TRespostaStatusPagamento& m = *FMensagem;
+  const std::string& xml = FLeitor.Arquivo();
+  if (!TemRetornoOuIntegrador(xml)) {
+    m.Retorno = xml;
+    return true;
+  }
+  m.Retorno = Txt(xml, "retorno");
+  m.IntegradorResposta.LerResposta(xml);
+  return true;
+}
+
 void TRespostaStatusPagamento::SetXML(const std::string& xml) {
   FXML = xml;
-  if (!TemRetornoOuIntegrador(xml)) {
-    Retorno = xml;
-    return;
-  }
-  Retorno = Txt(xml, "retorno");
-  IntegradorResposta.LerResposta(xml);
+  TRespostaStatusPagamentoR r(this);
+  r.Leitor().SetArquivo(xml);
+  r.LerXml();
 }
 
 void TRespostaVerificarStatusValidador::Clear() {
@@ -231,21 +336,31 @@ void TRespostaVerificarStatusValidador::Clear() {
   FXML = x;
 }
 
+template <>
+bool TRespostaVerificarStatusValidadorR::LerXml() {
+  TRespostaVerificarStatusValidador& m = *FMensagem;
+  const std::string& xml = FLeitor.Arquivo();
+  m.CodigoAutorizacao = Txt(xml, "CodigoAutorizacao");
+  m.Bin = Txt(xml, "Bin");
+  m.DonoCartao = Txt(xml, "DonoCartao");
+  m.DataExpiracao = Txt(xml, "DataExpiracao");
+  m.InstituicaoFinanceira = Txt(xml, "InstituicaoFinanceira");
+  m.Parcelas = Int(xml, "Parcelas");
+  m.UltimosQuatroDigitos = Int(xml, "UltimosQuatroDigitos");
+  m.CodigoPagamento = Txt(xml, "CodigoPagamento");
+  m.ValorPagamento = Dbl(xml, "ValorPagamento");
+  m.IDFila = Int(xml, "idFila");
+  m.Tipo = Txt(xml, "Tipo");
+  m.Retorno = Txt(xml, "retorno");
+  m.IntegradorResposta.LerResposta(xml);
+  return true;
+}
+
 void TRespostaVerificarStatusValidador::SetXML(const std::string& xml) {
   FXML = xml;
-  CodigoAutorizacao = Txt(xml, "CodigoAutorizacao");
-  Bin = Txt(xml, "Bin");
-  DonoCartao = Txt(xml, "DonoCartao");
-  DataExpiracao = Txt(xml, "DataExpiracao");
-  InstituicaoFinanceira = Txt(xml, "InstituicaoFinanceira");
-  Parcelas = Int(xml, "Parcelas");
-  UltimosQuatroDigitos = Int(xml, "UltimosQuatroDigitos");
-  CodigoPagamento = Txt(xml, "CodigoPagamento");
-  ValorPagamento = Dbl(xml, "ValorPagamento");
-  IDFila = Int(xml, "idFila");
-  Tipo = Txt(xml, "Tipo");
-  Retorno = Txt(xml, "retorno");
-  IntegradorResposta.LerResposta(xml);
+  TRespostaVerificarStatusValidadorR r(this);
+  r.Leitor().SetArquivo(xml);
+  r.LerXml();
 }
 
 void TRetornoRespostaFiscal::Clear() {
@@ -253,28 +368,38 @@ void TRetornoRespostaFiscal::Clear() {
   IdRespostaFiscal.clear();
 }
 
-void TRetornoRespostaFiscal::SetXML(const std::string& xml) {
-  FXML = xml;
+template <>
+bool TRetornoRespostaFiscalR::LerXml() {
+  TRetornoRespostaFiscal& m = *FMensagem;
+  const std::string& xml = FLeitor.Arquivo();
   if (!TemRetornoOuIntegrador(xml)) {
-    IdRespostaFiscal = xml;
-    return;
+    m.IdRespostaFiscal = xml;
+    return true;
   }
-  IdRespostaFiscal = Txt(xml, "retorno");
-  IntegradorResposta.LerResposta(xml);
+  m.IdRespostaFiscal = Txt(xml, "retorno");
+  m.IntegradorResposta.LerResposta(xml);
+  return true;
 }
 
-std::unique_ptr<TRespostaPagamento> EnviarPagamento(TFiscIntegrador& i, TEnviarPagamento& p) {
-  return Requisitar<TRespostaPagamento>(i, p, "EnviarPagamento");
+void TRetornoRespostaFiscal::SetXML(const std::string& xml) {
+  FXML = xml;
+  TRetornoRespostaFiscalR r(this);
+  r.Leitor().SetArquivo(xml);
+  r.LerXml();
 }
-std::unique_ptr<TRespostaStatusPagamento> EnviarStatusPagamento(TFiscIntegrador& i, TStatusPagamento& s) {
-  return Requisitar<TRespostaStatusPagamento>(i, s, "EnviarStatusPagamento");
+
+std::unique_ptr<TRespostaPagamento> TFiscIntegrador::EnviarPagamento(TEnviarPagamento& Pagamento) {
+  return Requisitar<TRespostaPagamento>(*this, Pagamento, "EnviarPagamento");
 }
-std::unique_ptr<TRespostaVerificarStatusValidador> VerificarStatusValidador(TFiscIntegrador& i,
-                                                                             TVerificarStatusValidador& v) {
-  return Requisitar<TRespostaVerificarStatusValidador>(i, v, "VerificarStatusValidador");
+std::unique_ptr<TRespostaStatusPagamento> TFiscIntegrador::EnviarStatusPagamento(TStatusPagamento& StatusPagamento) {
+  return Requisitar<TRespostaStatusPagamento>(*this, StatusPagamento, "EnviarStatusPagamento");
 }
-std::unique_ptr<TRetornoRespostaFiscal> RespostaFiscal(TFiscIntegrador& i, TRespostaFiscal& r) {
-  return Requisitar<TRetornoRespostaFiscal>(i, r, "RespostaFiscal");
+std::unique_ptr<TRespostaVerificarStatusValidador> TFiscIntegrador::VerificarStatusValidador(
+    TVerificarStatusValidador& AVerificarStatusValidador) {
+  return Requisitar<TRespostaVerificarStatusValidador>(*this, AVerificarStatusValidador, "VerificarStatusValidador");
+}
+std::unique_ptr<TRetornoRespostaFiscal> TFiscIntegrador::RespostaFiscal(TRespostaFiscal& ARespostaFiscal) {
+  return Requisitar<TRetornoRespostaFiscal>(*this, ARespostaFiscal, "RespostaFiscal");
 }
 
 }  // namespace quinvo::dfe

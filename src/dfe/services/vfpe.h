@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dfe/services/integrador.h"
+#include "dfe/xml/fisc_gerador.h"
 
 namespace quinvo::dfe {
 
@@ -14,6 +15,45 @@ namespace quinvo::dfe {
 // creation (empty: none).
 const std::string& ChaveValidadorTotalComVirgula();
 void DefinirChaveValidadorTotalComVirgula(const std::string& chave);
+
+// Builders of the Integrador's command XML on a legacy writer. Every Nome and
+// Valor is a mandatory field of 1 to 99 characters; size alerts are collected
+// in the writer and do not stop the message.
+class TMetodo {
+ public:
+  explicit TMetodo(TGerador& AGerador) : FGerador(AGerador) {}
+  // Opens the command parameters after the method.
+  bool AdicionarParametros = true;
+  // Integrador, Identificador/Valor, Componente Nome=, Metodo Nome= (and
+  // Parametros when AdicionarParametros).
+  void GerarMetodo(int Valor, const std::string& Componente, const std::string& Metodo);
+  // Closes what GerarMetodo opened.
+  void FinalizarMetodo();
+
+ private:
+  TGerador& FGerador;
+};
+
+class TConstrutor {
+ public:
+  explicit TConstrutor(TGerador& AGerador) : FGerador(AGerador) {}
+  // Construtor holding Parametros holding one Parametro Nome/Valor.
+  void GerarConstructor(const std::string& Nome, const std::string& Valor);
+
+ private:
+  TGerador& FGerador;
+};
+
+class TParametro {
+ public:
+  explicit TParametro(TGerador& AGerador) : FGerador(AGerador) {}
+  // One Parametro: Nome as text, Valor written in the kind Tipo.
+  void GerarParametro(const std::string& Nome, const TFiscVariant& Valor, bool ParseTextoXML = true,
+                      TFiscTipoCampo Tipo = tcStr);
+
+ private:
+  TGerador& FGerador;
+};
 
 struct TEnviarPagamento {
   int Identificador = 0;
@@ -39,7 +79,8 @@ struct TStatusPagamento {
   int IDFila = 0;
   std::string Tipo;
   int UltimosQuatroDigitos = 0;
-  void Clear() { *this = TStatusPagamento{}; }
+  TStatusPagamento() { Clear(); }
+  void Clear();
   std::string AsXMLString() const;
 };
 
@@ -48,7 +89,8 @@ struct TVerificarStatusValidador {
   std::string ChaveAcessoValidador;
   int IDFila = 0;
   std::string CNPJ;
-  void Clear() { *this = TVerificarStatusValidador{}; }
+  TVerificarStatusValidador() { Clear(); }
+  void Clear();
   std::string AsXMLString() const;
 };
 
@@ -57,7 +99,8 @@ struct TRespostaFiscal {
   std::string ChaveAcessoValidador;
   int IDFila = 0;
   std::string ChaveAcesso, Nsu, NumerodeAprovacao, Bandeira, Adquirente, CNPJ, ImpressaoFiscal, NumeroDocumento;
-  void Clear() { *this = TRespostaFiscal{}; }
+  TRespostaFiscal() { Clear(); }
+  void Clear();
   std::string AsXMLString() const;
 };
 
@@ -111,11 +154,45 @@ struct TRetornoRespostaFiscal {
   std::string FXML;
 };
 
-// The VFP-e requests through an Integrador client; the caller owns the answer.
-std::unique_ptr<TRespostaPagamento> EnviarPagamento(TFiscIntegrador& i, TEnviarPagamento& Pagamento);
-std::unique_ptr<TRespostaStatusPagamento> EnviarStatusPagamento(TFiscIntegrador& i, TStatusPagamento& Status);
-std::unique_ptr<TRespostaVerificarStatusValidador> VerificarStatusValidador(TFiscIntegrador& i,
-                                                                             TVerificarStatusValidador& V);
-std::unique_ptr<TRetornoRespostaFiscal> RespostaFiscal(TFiscIntegrador& i, TRespostaFiscal& R);
+// Writers of the four requests: each refers to its message and owns a legacy
+// writer (whose options it exposes); GerarXml builds the command and is true
+// when the writer collected no alert.
+template <class TMensagem>
+class TMensagemIntegradorW {
+ public:
+  explicit TMensagemIntegradorW(const TMensagem* AOwner) : FMensagem(AOwner) {}
+  TGerador& Gerador() { return FGerador; }
+  TGeradorOpcoes& Opcoes() { return FGerador.Opcoes(); }
+  const TMensagem* Mensagem() const { return FMensagem; }
+  bool GerarXml();
+
+ private:
+  const TMensagem* FMensagem;
+  TGerador FGerador;
+};
+using TEnviarPagamentoW = TMensagemIntegradorW<TEnviarPagamento>;
+using TStatusPagamentoW = TMensagemIntegradorW<TStatusPagamento>;
+using TVerificarStatusValidadorW = TMensagemIntegradorW<TVerificarStatusValidador>;
+using TRespostaFiscalW = TMensagemIntegradorW<TRespostaFiscal>;
+
+// Readers: each refers to its message and owns a legacy reader, whose text
+// LerXml reads into the message.
+template <class TMensagem>
+class TMensagemIntegradorR {
+ public:
+  explicit TMensagemIntegradorR(TMensagem* AOwner) : FMensagem(AOwner) {}
+  TLeitor& Leitor() { return FLeitor; }
+  TMensagem* Mensagem() const { return FMensagem; }
+  bool LerXml();
+
+ private:
+  TMensagem* FMensagem;
+  TLeitor FLeitor;
+};
+using TEnviarPagamentoR = TMensagemIntegradorR<TEnviarPagamento>;
+using TRespostaPagamentoR = TMensagemIntegradorR<TRespostaPagamento>;
+using TRespostaStatusPagamentoR = TMensagemIntegradorR<TRespostaStatusPagamento>;
+using TRespostaVerificarStatusValidadorR = TMensagemIntegradorR<TRespostaVerificarStatusValidador>;
+using TRetornoRespostaFiscalR = TMensagemIntegradorR<TRetornoRespostaFiscal>;
 
 }  // namespace quinvo::dfe

@@ -267,10 +267,6 @@ std::string TDFeSSL::AssinarDocumento(TFiscXmlDocument& Documento, const std::st
       declaracao);
 }
 
-std::string TDFeSSL::ReassinarNoLugar(const std::string& ConteudoXML) {
-  return FSSLXmlSignClass->ReassinarNoLugar(ConteudoXML);
-}
-
 namespace {
 // The schema file as the driver reads it; a missing one is refused.
 std::string CaminhoSchema(const std::string& ArqSchema) {

@@ -125,8 +125,6 @@ class TDFeSSL {
                                const std::string& SignatureNode = {}, const std::string& SelectionNamespaces = {},
                                const std::string& IdSignature = {}, const std::string& IdAttr = {},
                                const std::string& IdSignatureValue = {}, bool* NaArvore = nullptr);
-  // Every signature of the text made again in place (see the driver's).
-  std::string ReassinarNoLugar(const std::string& ConteudoXML);
   bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
   // The tree of a document AssinarDocumento signed in place (NaArvore true)
   // validated without its text parsed again: the same result and messages as

@@ -50,10 +50,6 @@ bool TDFeSSLXmlSignClass::Validar(const std::string&, const std::string&, std::s
   throw EFiscDFeException("\"Validar\" não suportado em: " + ClassName());
 }
 
-std::string TDFeSSLXmlSignClass::ReassinarNoLugar(const std::string&) {
-  throw EFiscDFeException(ClassName() + ".ReassinarNoLugar, não implementado");
-}
-
 bool TDFeSSLXmlSignClass::VerificarAssinatura(const std::string&, std::string& MsgErro, const std::string&,
                                               const std::string&, const std::string&, const std::string&,
                                               const std::string&) {

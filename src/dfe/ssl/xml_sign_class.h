@@ -33,11 +33,6 @@ class TDFeSSLXmlSignClass {
                                        const std::string& SelectionNamespaces = {},
                                        const std::string& IdSignature = {}, const std::string& IdAttr = {},
                                        const std::string& IdSignatureValue = {}, bool* NaArvore = nullptr);
-  // Every signature of the text made again where it stands (the same
-  // algorithms, the same references), for a signed message carried inside
-  // another document: the namespaces in scope there take part in an
-  // inclusive canonical form. A text without signatures comes back as it is.
-  virtual std::string ReassinarNoLugar(const std::string& ConteudoXML);
   virtual bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
   // The document's tree as it stands against the schema, with the messages
   // Validar gives for its text: for a document AssinarDocumento signed in

@@ -152,10 +152,41 @@ std::string TNFeStatusServico::GerarMsgErro(const std::exception&) {
 // ---- set ----
 
 TWebServices::TWebServices(IFiscNFe& AOwner)
-    : TServiceSetBase(AOwner, AOwner.NotasFiscais(), AOwner.EventoNFe()),
-      FiscNFe(AOwner),
-      Inutilizacao(AOwner),
-      ConsultaCadastro(AOwner) {}
+    : FiscNFe(AOwner),
+      FStatusServico(std::make_unique<TNFeStatusServico>(AOwner)),
+      FEnviar(std::make_unique<TNFeRecepcao>(AOwner, AOwner.NotasFiscais())),
+      FRetorno(std::make_unique<TNFeRetRecepcao>(AOwner, AOwner.NotasFiscais())),
+      FRecibo(std::make_unique<TNFeRecibo>(AOwner, AOwner.NotasFiscais())),
+      FConsulta(std::make_unique<TNFeConsulta>(AOwner, AOwner.NotasFiscais())),
+      FInutilizacao(std::make_unique<TNFeInutilizacao>(AOwner)),
+      FConsultaCadastro(std::make_unique<TNFeConsultaCadastro>(AOwner)),
+      FEnvEvento(std::make_unique<TNFeEnvEvento>(AOwner, AOwner.EventoNFe())),
+      FDistribuicaoDFe(std::make_unique<TDistribuicaoDFe>(AOwner)),
+      FEnvioWebService(std::make_unique<TNFeEnvioWebService>(AOwner)),
+      StatusServico(*FStatusServico),
+      Enviar(*FEnviar),
+      Retorno(*FRetorno),
+      Recibo(*FRecibo),
+      Consulta(*FConsulta),
+      Inutilizacao(*FInutilizacao),
+      ConsultaCadastro(*FConsultaCadastro),
+      EnvEvento(*FEnvEvento),
+      DistribuicaoDFe(*FDistribuicaoDFe),
+      EnvioWebService(*FEnvioWebService) {}
+
+// Freed in the order they were created.
+TWebServices::~TWebServices() {
+  FStatusServico.reset();
+  FEnviar.reset();
+  FRetorno.reset();
+  FRecibo.reset();
+  FConsulta.reset();
+  FInutilizacao.reset();
+  FConsultaCadastro.reset();
+  FEnvEvento.reset();
+  FDistribuicaoDFe.reset();
+  FEnvioWebService.reset();
+}
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado) {
   Enviar.Clear();

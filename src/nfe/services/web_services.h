@@ -314,27 +314,39 @@ class TNFeEnvioWebService : public dfe::TGenericSenderBase<TNFeWebService> {
   const std::string& SenderVersion() const override { return Versao; }
 };
 
-// The NF-e classes of the service set.
-struct TNFeServices {
-  using Owner = IFiscNFe;
-  using List = TNotasFiscais;
-  using Events = TEventoNFe;
-  using Status = TNFeStatusServico;
-  using Reception = TNFeRecepcao;
-  using ReceiptPolling = TNFeRetRecepcao;
-  using Receipt = TNFeRecibo;
-  using Query = TNFeConsulta;
-  using Event = TNFeEnvEvento;
-  using Distribution = TDistribuicaoDFe;
-  using Sender = TNFeEnvioWebService;
-};
-
-class TWebServices : public dfe::TServiceSetBase<TNFeServices> {
+// The services of the component, created in the order below and freed in the
+// same order.
+class TWebServices {
  public:
   explicit TWebServices(IFiscNFe& AOwner);
+  ~TWebServices();
+  TWebServices(const TWebServices&) = delete;
+  TWebServices& operator=(const TWebServices&) = delete;
   IFiscNFe& FiscNFe;
-  TNFeInutilizacao Inutilizacao;
-  TNFeConsultaCadastro ConsultaCadastro;
+
+ private:
+  std::unique_ptr<TNFeStatusServico> FStatusServico;
+  std::unique_ptr<TNFeRecepcao> FEnviar;
+  std::unique_ptr<TNFeRetRecepcao> FRetorno;
+  std::unique_ptr<TNFeRecibo> FRecibo;
+  std::unique_ptr<TNFeConsulta> FConsulta;
+  std::unique_ptr<TNFeInutilizacao> FInutilizacao;
+  std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
+  std::unique_ptr<TNFeEnvEvento> FEnvEvento;
+  std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
+  std::unique_ptr<TNFeEnvioWebService> FEnvioWebService;
+
+ public:
+  TNFeStatusServico& StatusServico;
+  TNFeRecepcao& Enviar;
+  TNFeRetRecepcao& Retorno;
+  TNFeRecibo& Recibo;
+  TNFeConsulta& Consulta;
+  TNFeInutilizacao& Inutilizacao;
+  TNFeConsultaCadastro& ConsultaCadastro;
+  TNFeEnvEvento& EnvEvento;
+  TDistribuicaoDFe& DistribuicaoDFe;
+  TNFeEnvioWebService& EnvioWebService;
 
   bool Envia(const std::string& ALote, bool ASincrono, bool AZipado);
   void Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,

@@ -323,6 +323,8 @@ void TFiscNFSeXWebservice::EnviarDados(const std::string& SoapAction, int& http,
   c.SetURL(FURL);
   c.SetMethod(FMethod);
   c.SetMimeType(FMimeType);
+  // The action goes as the published SOAP 1.1 header form writes it: a
+  // quoted URI, or "" when there is none.
   if (EnviaSoapAction()) {
     if (SoapAction.empty()) c.HeaderReq().push_back("SOAPAction: \"\"");
     else c.SetSoapAction(SoapAction);
@@ -431,13 +433,17 @@ std::string TFiscNFSeXWebservice::ExtrairRetorno(const std::string& resposta,
   if (!raiz) return t;
   const dfe::TFiscXmlNode* el = raiz;
   if (raiz->Name() != "a") {
+    // Each name of the path selects a child from the root down; when the
+    // walk ends without an element, the root's first child named like the
+    // path's first entry, or else the root.
     const dfe::TFiscXmlNode* n = raiz;
-    for (const auto& nome : responsePath) {
-      const dfe::TFiscXmlNode* c = FilhoLocal(n, nome);
-      if (!c) break;
-      n = c;
+    for (const auto& nome : responsePath)
+      if (!(n = FilhoLocal(n, nome))) break;
+    if (!n) {
+      n = FilhoLocal(raiz, responsePath.front());
+      if (!n) n = raiz;
     }
-    el = n != raiz ? n : raiz;
+    el = n;
   }
   return UseOuterXml ? el->OuterXml() : el->Content();
 }
@@ -457,15 +463,10 @@ std::string Envelope(const char* ns, const std::string& Message, const std::stri
 
 }  // namespace
 
-std::string TFiscNFSeXWebservice::AssinadoNoEnvelope(const std::string& envelope, const std::string& Message) {
-  if (Message.find("http://www.w3.org/2000/09/xmldsig#") == std::string::npos) return envelope;
-  return FOwner.DFe().SSL().ReassinarNoLugar(envelope);
-}
-
 std::string TFiscNFSeXWebserviceSoap11::DefinirMsgEnvio(const std::string& Message, const std::string&,
                                                         const std::string& SoapHeader,
                                                         const std::vector<std::string>& namespaces) {
-  return AssinadoNoEnvelope(EnvelopeSoap11(Message, SoapHeader, namespaces), Message);
+  return EnvelopeSoap11(Message, SoapHeader, namespaces);
 }
 
 std::string TFiscNFSeXWebserviceSoap11::EnvelopeSoap11(const std::string& Message, const std::string& SoapHeader,
@@ -477,8 +478,7 @@ std::string TFiscNFSeXWebserviceSoap12::DefinirMsgEnvio(const std::string& Messa
                                                         const std::string& SoapHeader,
                                                         const std::vector<std::string>& namespaces) {
   FMimeType += ";action=\"" + SoapAction + "\"";
-  return AssinadoNoEnvelope(Envelope("http://www.w3.org/2003/05/soap-envelope", Message, SoapHeader, namespaces),
-                            Message);
+  return Envelope("http://www.w3.org/2003/05/soap-envelope", Message, SoapHeader, namespaces);
 }
 
 std::string TFiscNFSeXWebserviceNoSoap::DefinirMsgEnvio(const std::string& Message, const std::string&,
@@ -541,7 +541,8 @@ std::string TFiscNFSeXWebserviceMulti1::MontarFormulario(const std::vector<TPart
   }
   s += "--" + FPBound + "--\r\n";
   FMimeType = "multipart/form-data; boundary=\"" + FPBound + "\"";
-  return s;
+  // A form goes in the Windows code page, as the second form's header names it.
+  return texto::Utf8ParaWin1252(s);
 }
 
 std::string TFiscNFSeXWebserviceMulti1::DefinirMsgEnvio(const std::string& Message, const std::string&,

@@ -113,10 +113,6 @@ class TFiscNFSeXWebservice {
   virtual std::vector<std::string> FormasCredenciais() const { return {}; }
   std::string ExtrairRetorno(const std::string& resposta, const std::vector<std::string>& responsePath);
   [[noreturn]] void NaoImplementado(const char* nome);
-  // A signed message carried raw inside an envelope is signed again where it
-  // stands, so its signatures verify in place: the envelope's namespaces are
-  // in scope there and take part in the inclusive canonical form.
-  std::string AssinadoNoEnvelope(const std::string& envelope, const std::string& Message);
   std::string GerarPrefixoArquivo();
   // The user and the password a form or a JSON wrapper sends: each one
   // empty is reported, naming the setting it comes from.

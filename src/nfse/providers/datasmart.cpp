@@ -74,6 +74,10 @@ bool RetornoDataSmart202(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserv
   if (s != TServicoNFSe::Emitir && s != TServicoNFSe::ConsultaNFSeporRps && s != TServicoNFSe::CancelaNFSe && !faixa)
     return false;
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    // A range answered with bare notes ends the answer path at its first
+    // entry: the notes stand in its "outputXML".
+    if (raiz && raiz->LocalName() == "return")
+      if (const TFiscXmlNode* o = Filho(raiz, "outputXML")) raiz = o;
     // The vendor's message list: nothing else is read.
     if (const TFiscXmlNode* g = Filho(raiz, "gerarNfseResponse")) {
       p.LerMensagensRetornoABRASF(Filho(g, "GerarNfseResposta"), r);

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "dfe/services/cep.h"
 #include "dfe/services/integrador.h"
@@ -180,8 +182,13 @@ TEST(Vfpe, RequestsAndAnswers) {
   sv.CNPJ.clear();
   EXPECT_NE(sv.AsXMLString().find("<Nome>cnpj</Nome><Valor/>"), std::string::npos) << sv.AsXMLString();
   DefinirChaveValidadorTotalComVirgula(p.ChaveAcessoValidador);
-  p.ValorTotalVenda = 10.5;
-  EXPECT_NE(p.AsXMLString().find("<Nome>ValorTotalVenda</Nome><Valor>10,5</Valor>"), std::string::npos);
+  // The comma text carries every digit of the amount, with no fixed decimals.
+  for (const auto& [valor, texto] : std::vector<std::pair<double, std::string>>{
+           {10.5, "10,5"}, {100, "100"}, {12345678.125, "12345678,125"}, {0.1 + 0.2, "0,3"}, {1234567890.55, "1234567890,55"}}) {
+    p.ValorTotalVenda = valor;
+    EXPECT_NE(p.AsXMLString().find("<Nome>ValorTotalVenda</Nome><Valor>" + texto + "</Valor>"), std::string::npos)
+        << texto << " " << p.AsXMLString();
+  }
   DefinirChaveValidadorTotalComVirgula("");
   p.Clear();
   EXPECT_EQ(p.CodigoMoeda, "BRL");  // Clear keeps the switches, currency and origin
@@ -213,7 +220,7 @@ TEST(Vfpe, RequestsAndAnswers) {
   v.ChaveAcessoValidador = "k";
   v.IDFila = 7;
   v.CNPJ = "11222333000181";
-  auto resp = VerificarStatusValidador(integ, v);
+  auto resp = integ.VerificarStatusValidador(v);
   EXPECT_EQ(resp->Retorno, "123");
   EXPECT_EQ(v.Identificador, integ.NumeroSessao());
   EXPECT_NE(fake.command.find("<Metodo Nome=\"VerificarStatusValidador\">"), std::string::npos);
@@ -265,6 +272,25 @@ class Lookups : public ::testing::Test {
 };
 MockServer* Lookups::server_ = nullptr;
 fs::path* Lookups::dir_ = nullptr;
+
+// A request's writer reports the size alerts of its values and still builds
+// the whole message.
+TEST(Vfpe, WriterReportsOversizeValues) {
+  TRespostaFiscal r;
+  r.ChaveAcessoValidador = "k";
+  r.Nsu = std::string(120, '7');
+  TRespostaFiscalW w(&r);
+  EXPECT_FALSE(w.GerarXml());
+  EXPECT_GT(w.Gerador().ListaDeAlertas().Count(), 0);
+  EXPECT_NE(w.Gerador().ArquivoFormatoXML().find("</Integrador>"), std::string::npos);
+  r.IDFila = 3;
+  for (std::string* t : {&r.ChaveAcesso, &r.Nsu, &r.NumerodeAprovacao, &r.Bandeira, &r.Adquirente, &r.CNPJ,
+                         &r.ImpressaoFiscal, &r.NumeroDocumento})
+    *t = "1";
+  TRespostaFiscalW ok(&r);
+  EXPECT_TRUE(ok.GerarXml());
+  EXPECT_EQ(ok.Gerador().ArquivoFormatoXML(), r.AsXMLString());
+}
 
 TEST_F(Lookups, ConsultarCepThroughViaCep) {
   TEnderecoCEP e;

@@ -272,6 +272,27 @@ TEST_F(Recibo, GenericSenderOfAnOlderLayoutSendsTheHeader) {
       << s.EnvelopeSoap;
 }
 
+// The sender posts to any address the caller gives; a SOAP answer whose
+// envelope uses another prefix than "soap" (its choice under the XML
+// namespaces rule) is an answer all the same, not the empty-answer error.
+TEST_F(Recibo, GenericSenderReadsTheBodyWhateverItsPrefix) {
+  auto& s = nfe_->WebServices().EnvioWebService;
+  s.XMLEnvio = kConsStatServ;
+  s.SoapActionEnvio = kAcaoStatus;
+  s.URLEnvio = sefaz_->Url("/SP/status");
+  for (const std::string prefixo : {"soap", "env", "S"}) {
+    nfe_->OnTransmit = [prefixo](const std::string&, const std::string&, const std::string&, const std::string&,
+                                 std::string& resposta, int& http, int&) {
+      resposta = "<" + prefixo + ":Envelope xmlns:" + prefixo + "=\"http://www.w3.org/2003/05/soap-envelope\"><" +
+                 prefixo + ":Body><retConsStatServ><cStat>107</cStat></retConsStatServ></" + prefixo + ":Body></" +
+                 prefixo + ":Envelope>";
+      http = 200;
+    };
+    ASSERT_TRUE(s.Executar()) << prefixo;
+    EXPECT_EQ(s.RetWS, "<retConsStatServ><cStat>107</cStat></retConsStatServ>") << prefixo;
+  }
+}
+
 TEST_F(Recibo, GenericSenderFailures) {
   auto& s = nfe_->WebServices().EnvioWebService;
   s.XMLEnvio = kConsStatServ;

@@ -159,9 +159,9 @@ TEST_F(NFSeABRASF1, AsynchronousBatchCarriesTheSignedRpsAndReturnsItsProtocol) {
             std::string::npos)
       << lote;
   EXPECT_EQ(lote.find("versao="), std::string::npos);
-  // Verified in place, in the envelope as sent.
+  // The message is signed as it stands before the envelope wraps it.
   Gravar(Saida() / "abrasf1-envelope-assincrono.xml", corpo);
-  EXPECT_EQ(VerificarAssinatura(corpo, "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd:InfRps", mock_->Ca()), "");
+  EXPECT_EQ(VerificarAssinatura(lote, "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd:InfRps", mock_->Ca()), "");
 
   // An answer with neither a message nor a protocol took no batch.
   Responder("<EnviarLoteRpsResposta><NumeroLote>8</NumeroLote></EnviarLoteRpsResposta>");

@@ -16,6 +16,12 @@ using namespace testing;
 using namespace own_testing;
 using nlohmann::json;
 
+json RespostaXml(const std::string& corpo) {
+  json r = Resposta(corpo, 200, "application/xml");
+  r["client_cert"] = false;
+  return r;
+}
+
 template <class T>
 class TChamada : public T {
  public:
@@ -94,6 +100,16 @@ TEST_F(NFSeTransportes, Multi2SendsOneFilePartWhateverTheContentType) {
   EXPECT_EQ(corpo, "--" + b + "\r\nContent-Type: text/xml; charset=Cp1252; name=31-env-lot.xml\r\n"
                    "Content-Transfer-Encoding: binary\r\nContent-Disposition: form-data; name=\"31-env-lot.xml\"; "
                    "filename=\"31-env-lot.xml\"\r\n\r\n<lote>a\xEF\xBF\xBD\xEF\xBF\xBDo</lote>\r\n--" + b + "--\r\n");
+}
+
+TEST_F(NFSeTransportes, Multi1SendsItsFormInTheWindowsCodePage) {
+  TChamada<TFiscNFSeXWebserviceMulti1> w(*c_, tmRecepcionar, mock_->Url("/t"), "POST", "text/xml");
+  w.Prefixo = "31";
+  w.GerarNFSe({}, "<lote>ação</lote>");
+  const std::string corpo = mock_->Pedidos().at(0)["body"];
+  // The double logs each of the two accented Windows-1252 bytes as one
+  // replacement character; UTF-8 would have reached it as "ação".
+  EXPECT_THAT(corpo, ::testing::HasSubstr("\r\n\r\n<lote>a\xEF\xBF\xBD\xEF\xBF\xBDo</lote>\r\n--" + w.Boundary() + "--"));
 }
 
 // A call made as "application/json": the form transports post their form
@@ -281,7 +297,7 @@ TEST_F(NFSeTransportes, EveryServiceNotOfferedIsRefusedUnderItsName) {
   EXPECT_EQ(mock_->Pedidos().size(), antes);
 }
 
-TEST_F(NFSeTransportes, TheAnswerPathSelectsItsElementOrTheDeepestFoundOrTheRoot) {
+TEST_F(NFSeTransportes, TheAnswerPathSelectsItsElementOrItsFirstEntryOrTheRoot) {
   // The body's content is <R><A><B>b</B></A><C/></R>.
   const std::string corpo =
       "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
@@ -292,7 +308,9 @@ TEST_F(NFSeTransportes, TheAnswerPathSelectsItsElementOrTheDeepestFoundOrTheRoot
   };
   const std::vector<Caso> casos = {
       {{"A", "B"}, "<B>b</B>"},
-      {{"A", "B", "Z"}, "<B>b</B>"},  // a broken walk: the deepest element it reached
+      // A broken walk: the root's child named like the first entry.
+      {{"A", "B", "Z"}, "<A><B>b</B></A>"},
+      {{"A", "Z"}, "<A><B>b</B></A>"},
       {{"Z", "B"}, "<R><A><B>b</B></A><C/></R>"},
       {{"C"}, "<C/>"},
   };

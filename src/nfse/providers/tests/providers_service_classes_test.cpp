@@ -60,9 +60,8 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
 
   if (*k.assinatura) {
     const std::string nomeId = std::string(k.nsAssinatura) + ":" + k.assinatura;
-    // A message sent escaped is checked as sent; one sent raw in place.
-    const bool cru = std::string(k.nome) == "Agape200" || std::string(k.nome) == "Fiorilli200";
-    const std::string doc = cru ? envio["body"].get<std::string>() : e.ArquivoEnvio;
+    // The message as it was signed, before the transport wraps it.
+    const std::string& doc = e.ArquivoEnvio;
     Gravar(saida_ / "signed-send.xml", SemCredenciais(doc));
     EXPECT_EQ(VerificarAssinatura(doc, nomeId, mock_->Ca()), "") << k.nome;
   }

@@ -464,8 +464,8 @@ TEST_P(NFSeProvedorFiorilli, RawMessageCredentialsAfterItAndTheBatchNumberAsANum
   c_->Emitir(" 0012 ", meAutomatico, false);
   EXPECT_NE(c_->WebService().Emite.ArquivoEnvio.find("<NumeroLote>12</NumeroLote>"), std::string::npos);
   const std::string corpo = mock_->Pedidos().front()["body"];
-  EXPECT_NE(corpo.find("</EnviarLoteRpsSincronoEnvio><username>QvUser&amp;&lt;\"1</username><password>"
-                       "QvSenha&amp;&lt;\"2</password></ws:recepcionarLoteRpsSincrono>"),
+  EXPECT_NE(corpo.find("</EnviarLoteRpsSincronoEnvio><username>QvUser&amp;&lt;&quot;1</username><password>"
+                       "QvSenha&amp;&lt;&quot;2</password></ws:recepcionarLoteRpsSincrono>"),
             std::string::npos)
       << corpo;
   // A number with letters is refused, nothing sent.
