@@ -79,6 +79,9 @@ struct SlotsVenda {
   // After a seller-restricted client search found nothing: names the seller
   // of the client typed, when it belongs to another one.
   std::function<void(const std::string& texto)> LocalizarClientesDoVendedor;
+  // Rebuilds VendaAtual.ClientesDoVendedor, the codes of the clients the
+  // logged user's seller serves.
+  std::function<void()> CarregarClientesDoVendedor;
   // Appends the stored tax-reform rows of item (group, product, line
   // `lanc_origem`) of sale `numero_venda` to the work tables as line
   // `novo_lanc` (a merged line); runs in the work database's open
@@ -162,7 +165,7 @@ struct SlotsVenda {
   std::function<ui::TForm*(TComponent* owner)> CriarPaginaItens;
 
   // ---- filled by the sales entry: the product picker of the items page
-  // "Localizar produtos": ProdutoSelecionado := 0, OrigemChamada := "VLP", the
+  // "Localizar produtos": ItemDoCadastro := 0, OrigemChamada := "VLP", the
   // picker shown modally. A single product fills the entry boxes of the page
   // passed (found by name: Edit7, Edit8, ... of the complete box, Edit16 ...
   // of the simple one); several are written straight into the work lines.
@@ -175,7 +178,7 @@ struct SlotsVenda {
   // A product code typed into the items page's code box (Enter, or leaving
   // the box): when it names exactly one registered product, that product
   // fills the boxes of the page passed as the picker's single launch fills
-  // them (ProdutoSelecionado := 1). False when no single product has the
+  // them (ItemDoCadastro := 1). False when no single product has the
   // code: the boxes stay as typed, for a free item.
   std::function<bool(ui::TForm* pagina_itens, const std::string& codigo)> CarregarProdutoDigitado;
 

@@ -1,4 +1,5 @@
 #include "sales/entry/forms/vendas1_form.h"
+#include "sales/entry/forms/vendas_produtos_form.h"
 #include "sales/entry/forms/vendas1_pages.h"
 
 #include <algorithm>
@@ -204,6 +205,8 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
       delete MD_QW;
       MD_QW = nullptr;
     }
+    VendaAtual.ClientesDoVendedor.clear();
+    VendaAtual.ClientesDoVendedor.shrink_to_fit();
     if (MD) {
       for (db::Query* q : {MD->ZQyCadClientes, MD->ZQyCadProdutos, MD->ZQuery1, MD->ZQuery2, MD->ZQuery3}) q->Close();
       for (db::Query* q : {MD->ZQuery1, MD->ZQuery2, MD->ZQuery3}) q->SQL.Clear();
@@ -228,6 +231,7 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
     core::AplicaTemaFormulario(this);
     Panel3->SetCaption("");
     DireitosDoMenu();
+    if (!UsuarioLogado.empty() && MD) vendas::Chama(Slots().CarregarClientesDoVendedor);
     // The certificate edition's data module lives with the wizard.
     if (vendas::CampoCustomizacao(1) == "Quelvix" && !MD_QW && MD && MD_SQLite) new TMD_QW();
     if (MD) MD->ZQyCadClientes->Close();
@@ -683,6 +687,12 @@ void TVendas1Form1::MostraPagina(int pagina) {
   if (classe == kPaginaItens && MD_SQLite)
     for (db::Table* t : {MD_SQLite->TbVendasItensTMP, MD_SQLite->TbVendasItensVLCupom})
       if (t && !t->Active()) t->Open();
+  // The product picker comes with the item page (not shown); it lives as
+  // long as that page.
+  if (classe == kPaginaItens) {
+    if (VendasProdutosForm1 && VendasProdutosForm1->PaginaItens() != nova) delete VendasProdutosForm1;
+    if (!VendasProdutosForm1) new TVendasProdutosForm1(nova, nova);
+  }
   if (atual_ && atual_ != nova) atual_->Hide();
   // The NFS-e pages start over each time they are shown; the issue step
   // keeps the municipal page as the details step left it.
@@ -744,11 +754,14 @@ void TVendas1Form1::MostraPagina(int pagina) {
         }
         OrigemChamada = "VLP";
         // A sale with no line yet may continue one of the client's open
-        // launches; the lists come first, and the search runs even when
-        // they fail to load.
+        // launches; the lists come first, under the wait window, and the
+        // search runs even when they fail to load, before the error goes on.
         if (!TemItens()) {
           try {
-            vendas::Chama(Slots().RecarregarListasItens, vendas::ListaItens::kTodas);
+            core::TEsperaScope espera;
+            for (vendas::ListaItens l : {vendas::ListaItens::kNCMs, vendas::ListaItens::kCFOPs,
+                                         vendas::ListaItens::kUnidades})
+              vendas::Chama(Slots().RecarregarListasItens, l);
           } catch (...) {
             vendas::Chama(Slots().CarregarLancamentoEmAberto, this);
             throw;
