@@ -3,9 +3,11 @@
 // linking to each other: the module that owns a routine fills its slot when
 // it registers, and a caller runs it through Chama..., which does nothing
 // while the slot is empty.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/component.h"
@@ -25,6 +27,18 @@ namespace quinvo::vendas {
 
 // A list of the items page the wizard asks to reload.
 enum class ListaItens { kTodas, kCFOPs, kNCMs, kUnidades };
+
+// What the print-details dialog previews in the new order layout: its
+// texts and colours as typed (not stored yet) over the layout's sample data.
+struct PreviaImpressaoNova {
+  bool paisagem = false;
+  std::string texto_empresa;         // the company settings string
+  std::string logo;                  // the image file loaded, empty for none
+  std::string coluna1 = "CÓDIGO";    // heading of the first item column
+  std::string dados_bancarios;       // ";" stands for a line break
+  std::vector<std::pair<std::string, std::string>> blocos;  // the four closing (title, text)
+  uint32_t cor_fundo = 0, cor_letras = 0;  // 0xRRGGBB
+};
 
 struct SlotsVenda {
   // ---- filled by the posting
@@ -82,6 +96,10 @@ struct SlotsVenda {
   // Rebuilds VendaAtual.ClientesDoVendedor, the codes of the clients the
   // logged user's seller serves.
   std::function<void()> CarregarClientesDoVendedor;
+  // ---- filled by the prints
+  // Shows the new order layout (portrait or landscape) with the sample
+  // data in the shared print preview.
+  std::function<void(const PreviaImpressaoNova& previa)> MostrarPreviaImpressaoNova;
   // Appends the stored tax-reform rows of item (group, product, line
   // `lanc_origem`) of sale `numero_venda` to the work tables as line
   // `novo_lanc` (a merged line); runs in the work database's open

@@ -737,11 +737,7 @@ void TVendas1Form1::MostraPagina(int pagina) {
 }
 
 void TVendas1Form1::MostraPaginaCliente() {
-  [[maybe_unused]] ui::TForm* nova = montagem_.nova;
-  [[maybe_unused]] const TipoVenda tipo = montagem_.tipo;
-  [[maybe_unused]] const std::string& classe = montagem_.classe;
-  [[maybe_unused]] const bool existia = montagem_.existia;
-  [[maybe_unused]] const bool volta_pedido = montagem_.volta_pedido;
+  const TipoVenda tipo = montagem_.tipo;
   SpeedButton2->SetVisible(false);
   SpeedButton3->SetEnabled(false);
   SpeedButton4->SetEnabled(true);
@@ -759,11 +755,10 @@ void TVendas1Form1::MostraPaginaCliente() {
 }
 
 void TVendas1Form1::MostraPaginaItens() {
-  [[maybe_unused]] ui::TForm* nova = montagem_.nova;
-  [[maybe_unused]] const TipoVenda tipo = montagem_.tipo;
-  [[maybe_unused]] const std::string& classe = montagem_.classe;
-  [[maybe_unused]] const bool existia = montagem_.existia;
-  [[maybe_unused]] const bool volta_pedido = montagem_.volta_pedido;
+  ui::TForm* nova = montagem_.nova;
+  const TipoVenda tipo = montagem_.tipo;
+  const bool existia = montagem_.existia;
+  const bool volta_pedido = montagem_.volta_pedido;
   if (volta_pedido) {
     MarcaGerarItens("CheckBox4");
     for (const char* nome : {"Label20", "ComboBox5"})
@@ -822,11 +817,9 @@ void TVendas1Form1::MostraPaginaItens() {
 }
 
 void TVendas1Form1::MostraPaginaCalculo() {
-  [[maybe_unused]] ui::TForm* nova = montagem_.nova;
-  [[maybe_unused]] const TipoVenda tipo = montagem_.tipo;
-  [[maybe_unused]] const std::string& classe = montagem_.classe;
-  [[maybe_unused]] const bool existia = montagem_.existia;
-  [[maybe_unused]] const bool volta_pedido = montagem_.volta_pedido;
+  ui::TForm* nova = montagem_.nova;
+  const TipoVenda tipo = montagem_.tipo;
+  const std::string& classe = montagem_.classe;
   if (tipo != TipoVenda::kNFSe) SpeedButton2->SetVisible(false);
   if (auto* d = dynamic_cast<TVendasDetalhesOSPedValeForm1*>(nova); d && tipo == TipoVenda::kOrcPedVale) {
     SpeedButton4->SetEnabled(false);
@@ -857,20 +850,12 @@ void TVendas1Form1::MostraPaginaCalculo() {
 }
 
 void TVendas1Form1::MostraPaginaVencimentos() {
-  [[maybe_unused]] ui::TForm* nova = montagem_.nova;
-  [[maybe_unused]] const TipoVenda tipo = montagem_.tipo;
-  [[maybe_unused]] const std::string& classe = montagem_.classe;
-  [[maybe_unused]] const bool existia = montagem_.existia;
-  [[maybe_unused]] const bool volta_pedido = montagem_.volta_pedido;
+  const TipoVenda tipo = montagem_.tipo;
   if (tipo == TipoVenda::kNFSe) SpeedButton4->SetEnabled(true);
 }
 
 void TVendas1Form1::MostraPaginaDetalhes() {
-  [[maybe_unused]] ui::TForm* nova = montagem_.nova;
-  [[maybe_unused]] const TipoVenda tipo = montagem_.tipo;
-  [[maybe_unused]] const std::string& classe = montagem_.classe;
-  [[maybe_unused]] const bool existia = montagem_.existia;
-  [[maybe_unused]] const bool volta_pedido = montagem_.volta_pedido;
+  const TipoVenda tipo = montagem_.tipo;
   SpeedButton5->SetEnabled(false);
   if (tipo == TipoVenda::kNotaFiscal) {
     SpeedButton4->SetEnabled(true);
@@ -892,11 +877,7 @@ void TVendas1Form1::MostraPaginaDetalhes() {
 }
 
 void TVendas1Form1::MostraPaginaEmissao() {
-  [[maybe_unused]] ui::TForm* nova = montagem_.nova;
-  [[maybe_unused]] const TipoVenda tipo = montagem_.tipo;
-  [[maybe_unused]] const std::string& classe = montagem_.classe;
-  [[maybe_unused]] const bool existia = montagem_.existia;
-  [[maybe_unused]] const bool volta_pedido = montagem_.volta_pedido;
+  const TipoVenda tipo = montagem_.tipo;
   // No registry and no label print while the NF-e is issued.
   if (tipo == TipoVenda::kNotaFiscal) {
     ItemMenu("Ferramentas1")->SetEnabled(false);
