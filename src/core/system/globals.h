@@ -35,6 +35,10 @@ inline int LocalizacaoConfirmada = 0;
 // dialogs, the product registry's dialogs, ...); its opener sets it to 0
 // before showing the dialog and acts only when it is 1 afterwards.
 inline int RetornoDialogo = 0;
+// The small modal dialogs of the sales wizard's item commands (the EFD
+// details of an item, ...): cleared by the dialog when it is shown, set to 1
+// by its OK; the opener acts only when it is 1 after the dialog closed.
+inline int DialogoConfirmado = 0;
 // The municipality name the client registry hands to the municipality-code
 // dialog.
 inline std::string MunicipioConsulta;

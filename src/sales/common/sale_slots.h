@@ -3,9 +3,11 @@
 // linking to each other: the module that owns a routine fills its slot when
 // it registers, and a caller runs it through Chama..., which does nothing
 // while the slot is empty.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/component.h"
@@ -25,6 +27,18 @@ namespace quinvo::vendas {
 
 // A list of the items page the wizard asks to reload.
 enum class ListaItens { kTodas, kCFOPs, kNCMs, kUnidades };
+
+// What the print-details dialog previews in the new order layout: its
+// texts and colours as typed (not stored yet) over the layout's sample data.
+struct PreviaImpressaoNova {
+  bool paisagem = false;
+  std::string texto_empresa;         // the company settings string
+  std::string logo;                  // the image file loaded, empty for none
+  std::string coluna1 = "CÓDIGO";    // heading of the first item column
+  std::string dados_bancarios;       // ";" stands for a line break
+  std::vector<std::pair<std::string, std::string>> blocos;  // the four closing (title, text)
+  uint32_t cor_fundo = 0, cor_letras = 0;  // 0xRRGGBB
+};
 
 struct SlotsVenda {
   // ---- filled by the posting
@@ -79,6 +93,13 @@ struct SlotsVenda {
   // After a seller-restricted client search found nothing: names the seller
   // of the client typed, when it belongs to another one.
   std::function<void(const std::string& texto)> LocalizarClientesDoVendedor;
+  // Rebuilds VendaAtual.ClientesDoVendedor, the codes of the clients the
+  // logged user's seller serves.
+  std::function<void()> CarregarClientesDoVendedor;
+  // ---- filled by the prints
+  // Shows the new order layout (portrait or landscape) with the sample
+  // data in the shared print preview.
+  std::function<void(const PreviaImpressaoNova& previa)> MostrarPreviaImpressaoNova;
   // Appends the stored tax-reform rows of item (group, product, line
   // `lanc_origem`) of sale `numero_venda` to the work tables as line
   // `novo_lanc` (a merged line); runs in the work database's open
@@ -162,7 +183,7 @@ struct SlotsVenda {
   std::function<ui::TForm*(TComponent* owner)> CriarPaginaItens;
 
   // ---- filled by the sales entry: the product picker of the items page
-  // "Localizar produtos": ProdutoSelecionado := 0, OrigemChamada := "VLP", the
+  // "Localizar produtos": ItemDoCadastro := 0, OrigemChamada := "VLP", the
   // picker shown modally. A single product fills the entry boxes of the page
   // passed (found by name: Edit7, Edit8, ... of the complete box, Edit16 ...
   // of the simple one); several are written straight into the work lines.
@@ -175,7 +196,7 @@ struct SlotsVenda {
   // A product code typed into the items page's code box (Enter, or leaving
   // the box): when it names exactly one registered product, that product
   // fills the boxes of the page passed as the picker's single launch fills
-  // them (ProdutoSelecionado := 1). False when no single product has the
+  // them (ItemDoCadastro := 1). False when no single product has the
   // code: the boxes stay as typed, for a free item.
   std::function<bool(ui::TForm* pagina_itens, const std::string& codigo)> CarregarProdutoDigitado;
 

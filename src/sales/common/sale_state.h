@@ -4,6 +4,7 @@
 // at a time, GUI thread only). Each value keeps the name the sales code
 // knows it by; `VendaAtual` is the one instance.
 #include <string>
+#include <vector>
 
 #include "platform/base/datetime.h"
 
@@ -68,8 +69,16 @@ struct VendaEmCurso {
   bool NFeEnviada = false;             // the NF-e of that number was sent (answered or not)
   int StatusRetornoNFe = -1;           // cStat of the last NF-e answer; -1 none
   bool VendaDePedido = false;          // the invoice comes from an order ("NFPD"/"PNFPD")
-  int ProdutoSelecionado = 0;          // 1 after a product was picked in the product list
+  int ItemDoCadastro = 0;          // 1 after a product was picked in the product list
   int ModoLancamentoItens = 0;         // items page: 0 its complete entry box, 1 its simple one
+  // The sale's discount total taken by the check on leaving the item page
+  // forwards (every line's discount rounded to 2); the details page of
+  // quotes, orders and vouchers shows it.
+  double TotalDescontoVenda = 0;
+  // The codes of the clients served by the logged user's seller, rebuilt
+  // when the wizard is created and after a quick pre-registration, freed
+  // when it closes.
+  std::vector<int> ClientesDoVendedor;
 
   // ---- the stored sale
   // NumeroVendaAtual, the NumeroVenda given by the storing, is the one of the

@@ -247,7 +247,7 @@ ResultadoEntrada Recalcula(const DestinoItens& d, int numero_lanc) {
   vendas::Chama(vendas::Slots().RecalcularValoresItem, static_cast<TObject*>(nullptr));
   d.itens->Refresh();
   VaiParaLinha(*d.itens, numero_lanc);
-  VendaAtual.ProdutoSelecionado = 0;
+  VendaAtual.ItemDoCadastro = 0;
   ResultadoEntrada r;
   r.lancado = true;
   r.NumeroLanc = numero_lanc;
@@ -742,7 +742,7 @@ ResultadoEntrada LancarComplemento(const ComplementoDigitado& e, const DestinoIt
     acrescenta(i);
     CSTPISCOFINS(d, q, false);
   }
-  VendaAtual.ProdutoSelecionado = 0;
+  VendaAtual.ItemDoCadastro = 0;
   vendas::TotaisVenda& t = VendaAtual.Totais;
   t.TotalIPIVenda = t.TotalICMSVenda = t.TotalProdutosVenda = 0;
   t.TotalBaseICMSRedLiquidaVenda = 0;

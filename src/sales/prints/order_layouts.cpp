@@ -391,6 +391,41 @@ void PreencheCondicoes(const Preenchimento& f, PedidoImpresso& p) {
 
 }  // namespace
 
+PedidoImpresso PreviaPedidoNovo(const vendas::PreviaImpressaoNova& v) {
+  PedidoImpresso p;
+  p.rotina = v.paisagem ? RotinaPedido::PaisagemNovo : RotinaPedido::RetratoNovo;
+  if (!v.logo.empty()) {
+    auto img = std::make_shared<QImage>(QString::fromStdString(v.logo));
+    if (!img->isNull()) p.logo = img;
+  }
+  p.empresa_nome = Campo(2, v.texto_empresa);
+  p.empresa_endereco = EmpresaNovoEndereco(v.texto_empresa);
+  p.titulo_relatorio = "Orçamento de Vendas";
+  p.titulo = "Orçamento de Vendas";
+  // Only the portrait print carries the number and date placeholders.
+  p.linha_numero = v.paisagem ? "Número Orçamento: " : "Número Orçamento: 99999";
+  p.linha_data = v.paisagem ? "Emissão Orçamento: " : "Emissão Orçamento: 99/99/9999";
+  p.cliente_nome = "Cliente Teste Ltda";
+  p.cliente_endereco =
+      "Rua das Amostras, 100 - Centro - São Paulo - SP\rFONE: (11) 3333-4444\r"
+      "CNPJ: 99.999.999/9999-99 - Insc. Estadual: 999.999.999.999";
+  p.vendedor = "Vendedor(a):";
+  p.col1 = v.coluna1;
+  p.totais = {"Descontos: R$ 0,00",    "Total IPI: R$ 0,00",   "Total ICMS: R$ 0,00",
+              "Total ICMS ST: R$ 0,00", "Total Frete: R$ 0,00", "Total Geral: R$ 0,00"};
+  p.cond_esq = CondicoesNovoEsquerda(DetalhesImpressao{});
+  p.cond_dir = CondicoesNovoDireita(DetalhesImpressao{}, 2);
+  p.banco = QuebraPontoVirgula(v.dados_bancarios);
+  bool algum = false;
+  for (const auto& b : v.blocos) algum = algum || !b.second.empty();
+  if (algum)
+    for (const auto& [titulo, texto] : v.blocos)
+      p.consideracoes.push_back(texto.empty() ? BlocoConsideracao{} : BlocoConsideracao{titulo, QuebraPontoVirgula(texto)});
+  p.cor_barra = v.cor_fundo;
+  p.cor_letras = v.cor_letras;
+  return p;
+}
+
 PedidoImpresso PreenchePedido(const EntradaPedido& e, RotinaPedido r) {
   const Preenchimento f = Prepara(e, r);
   PedidoImpresso p;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/report/document.h"
+#include "sales/common/sale_slots.h"
 #include "sales/prints/order_texts.h"
 
 class QImage;
@@ -108,6 +109,9 @@ struct PedidoImpresso {
 // and simplified new prints and, in the current portrait print, an ISS or
 // INSS total that is no number.
 PedidoImpresso PreenchePedido(const EntradaPedido& e, RotinaPedido r);
+// The new layout (portrait or landscape) with the sample data the
+// print-details dialog previews, its texts and colours as typed.
+PedidoImpresso PreviaPedidoNovo(const vendas::PreviaImpressaoNova& v);
 report::Document MontaPedido(const PedidoImpresso& p);
 
 // The PDFs of the ticked kinds, in the order quote, order, voucher

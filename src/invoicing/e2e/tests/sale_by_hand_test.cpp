@@ -107,7 +107,7 @@ TEST_F(CaminhoPrincipal, TheItemsPageByKeyboardInTheHub) {
     ui::testing::Key(hub.get(), tecla);  // the keys go to the hub's window
     EXPECT_EQ(itens->Edit8->Text(), "PARAFUSO SEXTAVADO M8");
     EXPECT_EQ(itens->ComboBox2->Text(), "73181500");
-    EXPECT_EQ(vendas::VendaAtual.ProdutoSelecionado, 1);
+    EXPECT_EQ(vendas::VendaAtual.ItemDoCadastro, 1);
     ui::testing::Type(itens->Edit13, "2");
     ui::testing::Key(hub.get(), ui::VK_RETURN);
     ui::testing::Type(itens->Edit14, "10,5");
@@ -202,7 +202,7 @@ TEST_F(CaminhoPrincipal, TheItemsPageByKeyboardInTheHub) {
   EXPECT_EQ(itens->Edit7->Text(), "");
   EXPECT_EQ(itens->Edit8->Text(), "");
   EXPECT_EQ(itens->ComboBox2->Text(), "");
-  EXPECT_EQ(vendas::VendaAtual.ProdutoSelecionado, 0);
+  EXPECT_EQ(vendas::VendaAtual.ItemDoCadastro, 0);
   EXPECT_EQ(vendas::VendaAtual.PaginaVenda, 0);
 
   // Nothing staged: the hub closes.

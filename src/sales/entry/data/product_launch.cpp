@@ -1,5 +1,8 @@
 #include "sales/entry/data/product_launch.h"
 
+#include <set>
+#include <string_view>
+
 #include <cmath>
 
 #include "platform/base/number.h"
@@ -47,38 +50,20 @@ double Taxa(double v) { return v > 0 ? number::RoundHalfAway(v, 2) : 0; }
 
 }  // namespace
 
-void CopiarParaVale(db::Dataset& vale, const vendas::ItemVendaTMP& i) {
-  if (vale.Locate("NumeroLanc", db::Value(i.NumeroLanc)))
+void CopiarParaVale(db::Dataset& vale, const db::Dataset& linha) {
+  const db::Value lanc = linha.FieldByName("NumeroLanc")->AsVariant();
+  if (vale.Locate("NumeroLanc", lanc))
     vale.Edit();
   else {
     vale.Append();
-    vale.FieldByName("NumeroLanc")->SetAsInteger(i.NumeroLanc);
+    vale.FieldByName("NumeroLanc")->SetValue(lanc);
   }
-  auto texto = [&](const char* campo, const std::string& v) {
-    if (db::Field* f = vale.FindField(campo)) {
-      if (v.empty())
-        f->Clear();
-      else
-        f->SetAsString(v);
-    }
-  };
-  auto numero = [&](const char* campo, double v) {
-    if (db::Field* f = vale.FindField(campo)) f->SetAsFloat(v);
-  };
-  texto("CodGrupo", i.CodGrupo);
-  texto("CodProduto", i.CodProduto);
-  texto("Descricao", i.Descricao);
-  numero("Quantidade", i.Quantidade);
-  numero("ValorUnitItem", i.ValorUnitItem);
-  numero("ValorTotalItem", i.ValorTotalItem);
-  texto("Unidade", i.Unidade);
-  texto("CodSitTrib", i.CodSitTrib);
-  texto("NCM", i.NCM);
-  texto("CEST", i.CEST);
-  texto("CFOP", i.CFOP);
-  numero("AliquotaIPIVenda", i.AliquotaIPIVenda);
-  numero("AliquotaICMSVenda", i.AliquotaICMSVenda);
-  numero("AliquotaDescVenda", i.AliquotaDescVenda);
+  // Each value as the work row holds it: an empty column stays empty.
+  for (const char* campo : {"CodGrupo", "CodProduto", "Descricao", "Quantidade", "ValorUnitItem", "ValorTotalItem",
+                            "Unidade", "CodSitTrib", "NCM", "CEST", "CFOP", "AliquotaIPIVenda", "AliquotaICMSVenda",
+                            "AliquotaDescVenda"})
+    if (db::Field* f = vale.FindField(campo))
+      if (const db::Field* o = linha.FindField(campo)) f->SetValue(o->AsVariant());
   vale.Post();
 }
 
@@ -218,7 +203,16 @@ vendas::ItemVendaTMP LancarProdutoGrade(db::Connection& conn, db::Dataset& itens
   try {
     itens.Append();
     vendas::EscreverItemTMP(itens, i);
-    // What the launch does not fill stays empty, as the line's other columns.
+    // The launch fills these columns only; the others stay empty (the
+    // totals and tax amounts are the recalculation's).
+    static const std::set<std::string_view> kPreenchidas = {
+        "NumeroLanc",       "CodGrupo",          "CodProduto",        "Descricao",        "Unidade",
+        "CodBarras",        "DataEmissao",       "Quantidade",        "CodSitTrib",       "NCM",
+        "AliquotaIPIVenda", "AliquotaICMSVenda", "AliquotaDescVenda", "ValorICMSRedVenda", "BaseICMSRedVenda",
+        "AliquotaICMSRedVenda", "BaixarEstoque", "ValorUnitItem",     "infAdProd"};
+    for (const vendas::ColunaItemTMP& c : vendas::ColunasItemTMP())
+      if (!kPreenchidas.count(c.nome))
+        if (db::Field* f = itens.FindField(c.nome)) f->Clear();
     if (!l.quantidade) itens.FieldByName("Quantidade")->Clear();
     if (!preco) itens.FieldByName("ValorUnitItem")->Clear();
     if (!fiscal) {
@@ -227,7 +221,7 @@ vendas::ItemVendaTMP LancarProdutoGrade(db::Connection& conn, db::Dataset& itens
     }
     itens.Post();
     gravada = true;
-    if (l.gerar_vale && vale) CopiarParaVale(*vale, vendas::LerItemTMP(itens));
+    if (l.gerar_vale && vale) CopiarParaVale(*vale, itens);
   } catch (...) {
     if (itens.State() != db::DataSetState::Browse) itens.Cancel();
     if (gravada && itens.Locate("NumeroLanc", db::Value(i.NumeroLanc))) itens.Delete();

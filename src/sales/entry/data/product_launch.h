@@ -94,8 +94,9 @@ void BaixarEstoqueNaTransacao(db::Connection& conn, const std::string& grupo, co
 void SomaEstoqueArredondado(db::Connection& conn, const std::string& grupo, const std::string& produto, double soma,
                             int casas);
 
-// The line's copy in the voucher work table (open): the row of the same
-// NumeroLanc edited, else appended; posted.
-void CopiarParaVale(db::Dataset& vale, const vendas::ItemVendaTMP& item);
+// The copy of the work table's current row in the voucher work table
+// (open): the row of the same NumeroLanc edited, else appended; each column
+// taken as the row holds it (an empty one stays empty); posted.
+void CopiarParaVale(db::Dataset& vale, const db::Dataset& linha);
 
 }  // namespace quinvo::sales::entry

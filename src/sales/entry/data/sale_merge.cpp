@@ -39,6 +39,8 @@ struct Origem {
   vendas::ItemVendaTMP item;
   std::string situacao;
   std::optional<std::string> baixar_fonte;  // BaixarEstoque of the source's VendasItensComp row
+  // Work columns whose source column is empty: the copy leaves them empty.
+  std::vector<const char*> vazios;
 };
 
 Origem LeOrigem(db::Connection& c, int numero_venda, int lanc) {
@@ -80,6 +82,13 @@ Origem LeOrigem(db::Connection& c, int numero_venda, int lanc) {
   i.ValorPISVenda = N(v[22]);
   i.ValorCOFINSVenda = N(v[23]);
   o.situacao = text::Trim(T(v[24]));
+  constexpr std::pair<int, const char*> kNumeros[] = {
+      {7, "Quantidade"},        {8, "ValorUnitItem"},        {9, "ValorTotalItem"},    {10, "DataEmissao"},
+      {13, "AliquotaIPIVenda"}, {14, "AliquotaICMSVenda"},   {15, "AliquotaICMSRedVenda"},
+      {16, "AliquotaDescVenda"}, {17, "ValorIPIVenda"},      {18, "ValorICMSVenda"},   {19, "BaseICMSRedVenda"},
+      {20, "ValorICMSRedVenda"}, {21, "ValorICMSRetAntComp"}, {22, "ValorPISVenda"},    {23, "ValorCOFINSVenda"}};
+  for (const auto& [indice, campo] : kNumeros)
+    if (v[static_cast<std::size_t>(indice)].IsNull()) o.vazios.push_back(campo);
   i.NumVendaItem = vendas::VinculoItemVenda{numero_venda, lanc, true, {}}.Texto();
 
   // The detail rows of the source line; the merge takes over neither the
@@ -87,6 +96,11 @@ Origem LeOrigem(db::Connection& c, int numero_venda, int lanc) {
   i.NumeroLanc = lanc;
   o.baixar_fonte = vendas::LerDetalhesItemGuardado(
       c, numero_venda, i.CodSitTrib, i, {.unidade_trib = false, .markup = false, .escala_relevante = true});
+  // The retained ICMS of an earlier purchase comes from its detail row when
+  // the item has one.
+  if (i.ValorICMSRetAntComp != 0)
+    o.vazios.erase(std::remove(o.vazios.begin(), o.vazios.end(), std::string_view("ValorICMSRetAntComp")),
+                   o.vazios.end());
   return o;
 }
 
@@ -172,8 +186,12 @@ ResultadoJuncao JuntarItens(db::Connection& principal, db::Connection& local, in
                {numero_venda, lanc, i.CodGrupo, i.CodProduto, sql::OrNull(fonte)});
     if (baixa) Baixa(principal, i, o.entre_componentes);
     i.NumeroLanc = vendas::ProximoNumeroLanc(itens);
-    vendas::AcrescentarItemTMP(itens, i);
-    if (o.gerar_vale) CopiarParaVale(vale, i);
+    itens.Append();
+    vendas::EscreverItemTMP(itens, i);
+    for (const char* campo : src.vazios)
+      if (db::Field* f = itens.FindField(campo)) f->Clear();
+    itens.Post();
+    if (o.gerar_vale) CopiarParaVale(vale, itens);
     vendas::Chama(vendas::Slots().CopiarTributosRTItemParaTMP, numero_venda, lanc, i.CodGrupo, i.CodProduto,
                   i.NumeroLanc);
     r.copiados.push_back(i);

@@ -231,15 +231,15 @@ void TMenuVendasForm1::Embute(int botao) {
   if (b->encolhe)
     if (auto* botton = f->Find<TControl>("PanelBotton")) f->SetHeight(f->Height() - botton->Height());
   // The hub grows around the form; the re-send form gets room below the
-  // side buttons and beside itself. Never beyond the screen's work area.
-  int altura = 25 + f->Height() + 10;
+  // side buttons and beside itself.
+  int altura = PanelBlue->Height() + f->Height() + 10;
   int largura = PanelMenu->Width() + f->Width() + 10;
   if (botao == 5) {
-    altura = 25 + SpeedButton[10]->Top() + SpeedButton[10]->Height() + f->Height() + 10;
+    altura = PanelBlue->Height() + SpeedButton[10]->Top() + SpeedButton[10]->Height() + f->Height() + 10;
     largura = PanelMenu->Width() + 2 * f->Width() + 10;
   }
-  SetClientHeight(std::min(altura, Screen->WorkAreaHeight()));
-  SetClientWidth(std::min(largura, Screen->WorkAreaWidth()));
+  SetClientHeight(altura);
+  SetClientWidth(largura);
   f->SetParent(Panel1);
   f->SetTop(Panel1->Height() / 2 - f->Height() / 2);
   f->SetLeft(Panel1->Width() / 2 - f->Width() / 2);

@@ -208,6 +208,7 @@ void TPreCadClientesForm1::SpeedButton3Click(TObject*) {
       col.emplace_back("IndInscEstadual", sql::OrNull(ComboBox1->Text()));
       if (const auto cod = convert::TryParseInteger(Edit12->Text())) col.emplace_back("CodMunicipio_NF", *cod);
       sql::Insert(c, "CadClientes", col);
+      vendas::Chama(vendas::Slots().CarregarClientesDoVendedor);
     }
     tx.Commit();
   }

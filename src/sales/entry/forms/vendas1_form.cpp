@@ -1,4 +1,5 @@
 #include "sales/entry/forms/vendas1_form.h"
+#include "sales/entry/forms/vendas_produtos_form.h"
 #include "sales/entry/forms/vendas1_pages.h"
 
 #include <algorithm>
@@ -204,6 +205,8 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
       delete MD_QW;
       MD_QW = nullptr;
     }
+    VendaAtual.ClientesDoVendedor.clear();
+    VendaAtual.ClientesDoVendedor.shrink_to_fit();
     if (MD) {
       for (db::Query* q : {MD->ZQyCadClientes, MD->ZQyCadProdutos, MD->ZQuery1, MD->ZQuery2, MD->ZQuery3}) q->Close();
       for (db::Query* q : {MD->ZQuery1, MD->ZQuery2, MD->ZQuery3}) q->SQL.Clear();
@@ -228,6 +231,7 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
     core::AplicaTemaFormulario(this);
     Panel3->SetCaption("");
     DireitosDoMenu();
+    if (!UsuarioLogado.empty() && MD) vendas::Chama(Slots().CarregarClientesDoVendedor);
     // The certificate edition's data module lives with the wizard.
     if (vendas::CampoCustomizacao(1) == "Quelvix" && !MD_QW && MD && MD_SQLite) new TMD_QW();
     if (MD) MD->ZQyCadClientes->Close();
@@ -683,6 +687,12 @@ void TVendas1Form1::MostraPagina(int pagina) {
   if (classe == kPaginaItens && MD_SQLite)
     for (db::Table* t : {MD_SQLite->TbVendasItensTMP, MD_SQLite->TbVendasItensVLCupom})
       if (t && !t->Active()) t->Open();
+  // The product picker comes with the item page (not shown); it lives as
+  // long as that page.
+  if (classe == kPaginaItens) {
+    if (VendasProdutosForm1 && VendasProdutosForm1->PaginaItens() != nova) delete VendasProdutosForm1;
+    if (!VendasProdutosForm1) new TVendasProdutosForm1(nova, nova);
+  }
   if (atual_ && atual_ != nova) atual_->Hide();
   // The NFS-e pages start over each time they are shown; the issue step
   // keeps the municipal page as the details step left it.
@@ -697,135 +707,25 @@ void TVendas1Form1::MostraPagina(int pagina) {
   atual_ = nova;
   if (classe == kPaginaItens) DesabilitaFerramentasItens(true);
   const bool ultima = pagina == UltimaPagina(tipo);
+  montagem_ = {nova, tipo, classe, existia, volta_pedido};
   switch (pagina) {
     case 0:
-      SpeedButton2->SetVisible(false);
-      SpeedButton3->SetEnabled(false);
-      SpeedButton4->SetEnabled(true);
-      Panel3->SetCaption("");
-      // Back from a service sale the launch starts over: movement "SAÍDA",
-      // no launch type, import and export unchecked.
-      if (tipo == TipoVenda::kNFSe) {
-        PaginaCliente->SpeedButton2Click(this);
-        for (ui::TRadioButton* r : {PaginaCliente->RadioButton1, PaginaCliente->RadioButton2, PaginaCliente->RadioButton3,
-                                    PaginaCliente->RadioButton4, PaginaCliente->RadioButton5, PaginaCliente->RadioButton6})
-          r->SetChecked(false);
-      }
-      PaginaCliente->RadioButton7->SetEnabled(true);
-      PaginaCliente->RadioButton8->SetEnabled(true);
+      MostraPaginaCliente();
       break;
     case 1:
-      if (volta_pedido) {
-        MarcaGerarItens("CheckBox4");
-        for (const char* nome : {"Label20", "ComboBox5"})
-          if (auto* c = nova->Find<TControl>(nome)) c->SetVisible(true);
-        if (auto* b = nova->Find<TControl>("SpeedButton5")) b->SetEnabled(true);
-      }
-      SpeedButton3->SetEnabled(true);
-      VendaAtual.SituacaoLancamentoEmAberto.clear();
-      if (tipo == TipoVenda::kNFSe) {
-        for (ui::TRadioButton* r : {PaginaCliente->RadioButton7, PaginaCliente->RadioButton8}) {
-          r->SetChecked(false);
-          r->SetEnabled(false);
-        }
-      }
-      if (tipo != TipoVenda::kNFSe) {
-        SpeedButton4->SetEnabled(true);
-        SpeedButton5->SetEnabled(false);
-      }
-      if (tipo == TipoVenda::kNotaFiscal || tipo == TipoVenda::kOrcPedVale) {
-        // The calculation options start over with the items.
-        if (ui::TForm* calculo = Pagina("TVendasCalcularNFeForm1")) {
-          for (const char* nome : {"RadioButton1", "RadioButton4", "RadioButton5", "RadioButton6", "RadioButton7",
-                                   "RadioButton8"})
-            if (auto* r = calculo->Find<ui::TRadioButton>(nome)) r->SetChecked(false);
-          for (const char* nome : {"RadioButton7", "RadioButton8"})
-            if (auto* r = calculo->Find<ui::TRadioButton>(nome)) r->SetEnabled(false);
-        }
-        OrigemChamada = "VLP";
-        // A sale with no line yet may continue one of the client's open
-        // launches; the lists come first, and the search runs even when
-        // they fail to load.
-        if (!TemItens()) {
-          try {
-            vendas::Chama(Slots().RecarregarListasItens, vendas::ListaItens::kTodas);
-          } catch (...) {
-            vendas::Chama(Slots().CarregarLancamentoEmAberto, this);
-            throw;
-          }
-          vendas::Chama(Slots().CarregarLancamentoEmAberto, this);
-        }
-        SpeedButton2->SetVisible(true);
-        SpeedButton2->SetEnabled(true);
-        TituloVenda("");
-      }
-      if (tipo == TipoVenda::kRecibo) {
-        // A receipt page kept from before loses its value when its
-        // description was emptied.
-        if (auto* r = dynamic_cast<TVendasLancRecibosForm1*>(nova); r && existia && r->Memo1->Text().empty())
-          r->Edit1->SetText("");
-        VendaAtual.NumeroDocumentoVenda = NumeroDaEmpresa("NumeroRec", true);
-        TituloVenda(" | N° Recibo: " + VendaAtual.NumeroDocumentoVenda);
-      }
+      MostraPaginaItens();
       break;
     case 2:
-      if (tipo != TipoVenda::kNFSe) SpeedButton2->SetVisible(false);
-      if (auto* d = dynamic_cast<TVendasDetalhesOSPedValeForm1*>(nova); d && tipo == TipoVenda::kOrcPedVale) {
-        SpeedButton4->SetEnabled(false);
-        const int origem = VendaAtual.LancamentoSelecionado == 1 ? VendaAtual.NumeroVendaSelecionada
-                                                                : VendaAtual.NumeroVendaOrigem;
-        if (origem > 0)
-          d->PreencheDeVenda(origem);
-        else
-          d->PreparaNovoLancamento();
-      }
-      if (classe == "TVendasCalcularNFeForm1") {
-        // The calculation page with no option chosen starts cleared (its
-        // clear button): AVANÇAR waits for "Cálcular".
-        bool escolhida = false;
-        for (const char* r : {"RadioButton1", "RadioButton4", "RadioButton5", "RadioButton6"})
-          if (const auto* b = nova->Find<TRadioButton>(r)) escolhida = escolhida || b->Checked();
-        if (!escolhida)
-          if (auto* limpar = nova->Find<TControl>("SpeedButton1")) limpar->Click();
-      }
-      if (tipo == TipoVenda::kNotaFiscal) {
-        // A preview: the number is taken from the counter when the XML is
-        // built (and kept by the sale from then on).
-        VendaAtual.NumeroDocumentoVenda = VendaAtual.NumeroNFeReservado > 0
-                                              ? std::to_string(VendaAtual.NumeroNFeReservado)
-                                              : NumeroDaEmpresa("NumeroNF", false);
-        TituloVenda(" | N° NF: " + VendaAtual.NumeroDocumentoVenda);
-      }
+      MostraPaginaCalculo();
       break;
     case 3:
-      if (tipo == TipoVenda::kNFSe) SpeedButton4->SetEnabled(true);
+      MostraPaginaVencimentos();
       break;
     case 4:
-      SpeedButton5->SetEnabled(false);
-      if (tipo == TipoVenda::kNotaFiscal) {
-        SpeedButton4->SetEnabled(true);
-        // Back from the issue page: the registries and the labels again.
-        if (Pagina("TVendasWebServiceNFeForm1")) {
-          ItemMenu("Ferramentas1")->SetEnabled(true);
-          ItemMenu("ImprimirEtiquetas1")->SetEnabled(true);
-          DireitosDoMenu();
-        }
-      }
-      if (tipo == TipoVenda::kNFSe) {
-        SpeedButton4->SetEnabled(false);
-        SpeedButton5->SetEnabled(false);
-        if (PaginaCliente->ComboBox1->Text() == "NFSe Nacional") {
-          SpeedButton1->SetEnabled(true);
-          SpeedButton3->SetEnabled(true);
-        }
-      }
+      MostraPaginaDetalhes();
       break;
     case 5:
-      // No registry and no label print while the NF-e is issued.
-      if (tipo == TipoVenda::kNotaFiscal) {
-        ItemMenu("Ferramentas1")->SetEnabled(false);
-        ItemMenu("ImprimirEtiquetas1")->SetEnabled(false);
-      }
+      MostraPaginaEmissao();
       break;
     default:
       break;
@@ -833,6 +733,155 @@ void TVendas1Form1::MostraPagina(int pagina) {
   if (ultima) {
     SpeedButton4->SetEnabled(false);
     if (tipo == TipoVenda::kOrcPedVale || tipo == TipoVenda::kRecibo) SpeedButton5->SetEnabled(true);
+  }
+}
+
+void TVendas1Form1::MostraPaginaCliente() {
+  const TipoVenda tipo = montagem_.tipo;
+  SpeedButton2->SetVisible(false);
+  SpeedButton3->SetEnabled(false);
+  SpeedButton4->SetEnabled(true);
+  Panel3->SetCaption("");
+  // Back from a service sale the launch starts over: movement "SAÍDA",
+  // no launch type, import and export unchecked.
+  if (tipo == TipoVenda::kNFSe) {
+    PaginaCliente->SpeedButton2Click(this);
+    for (ui::TRadioButton* r : {PaginaCliente->RadioButton1, PaginaCliente->RadioButton2, PaginaCliente->RadioButton3,
+                                PaginaCliente->RadioButton4, PaginaCliente->RadioButton5, PaginaCliente->RadioButton6})
+      r->SetChecked(false);
+  }
+  PaginaCliente->RadioButton7->SetEnabled(true);
+  PaginaCliente->RadioButton8->SetEnabled(true);
+}
+
+void TVendas1Form1::MostraPaginaItens() {
+  ui::TForm* nova = montagem_.nova;
+  const TipoVenda tipo = montagem_.tipo;
+  const bool existia = montagem_.existia;
+  const bool volta_pedido = montagem_.volta_pedido;
+  if (volta_pedido) {
+    MarcaGerarItens("CheckBox4");
+    for (const char* nome : {"Label20", "ComboBox5"})
+      if (auto* c = nova->Find<TControl>(nome)) c->SetVisible(true);
+    if (auto* b = nova->Find<TControl>("SpeedButton5")) b->SetEnabled(true);
+  }
+  SpeedButton3->SetEnabled(true);
+  VendaAtual.SituacaoLancamentoEmAberto.clear();
+  if (tipo == TipoVenda::kNFSe) {
+    for (ui::TRadioButton* r : {PaginaCliente->RadioButton7, PaginaCliente->RadioButton8}) {
+      r->SetChecked(false);
+      r->SetEnabled(false);
+    }
+  }
+  if (tipo != TipoVenda::kNFSe) {
+    SpeedButton4->SetEnabled(true);
+    SpeedButton5->SetEnabled(false);
+  }
+  if (tipo == TipoVenda::kNotaFiscal || tipo == TipoVenda::kOrcPedVale) {
+    // The calculation options start over with the items.
+    if (ui::TForm* calculo = Pagina("TVendasCalcularNFeForm1")) {
+      for (const char* nome : {"RadioButton1", "RadioButton4", "RadioButton5", "RadioButton6", "RadioButton7",
+                               "RadioButton8"})
+        if (auto* r = calculo->Find<ui::TRadioButton>(nome)) r->SetChecked(false);
+      for (const char* nome : {"RadioButton7", "RadioButton8"})
+        if (auto* r = calculo->Find<ui::TRadioButton>(nome)) r->SetEnabled(false);
+    }
+    OrigemChamada = "VLP";
+    // A sale with no line yet may continue one of the client's open
+    // launches; the lists come first, under the wait window, and the
+    // search runs even when they fail to load, before the error goes on.
+    if (!TemItens()) {
+      try {
+        core::TEsperaScope espera;
+        for (vendas::ListaItens l : {vendas::ListaItens::kNCMs, vendas::ListaItens::kCFOPs,
+                                     vendas::ListaItens::kUnidades})
+          vendas::Chama(Slots().RecarregarListasItens, l);
+      } catch (...) {
+        vendas::Chama(Slots().CarregarLancamentoEmAberto, this);
+        throw;
+      }
+      vendas::Chama(Slots().CarregarLancamentoEmAberto, this);
+    }
+    SpeedButton2->SetVisible(true);
+    SpeedButton2->SetEnabled(true);
+    TituloVenda("");
+  }
+  if (tipo == TipoVenda::kRecibo) {
+    // A receipt page kept from before loses its value when its
+    // description was emptied.
+    if (auto* r = dynamic_cast<TVendasLancRecibosForm1*>(nova); r && existia && r->Memo1->Text().empty())
+      r->Edit1->SetText("");
+    VendaAtual.NumeroDocumentoVenda = NumeroDaEmpresa("NumeroRec", true);
+    TituloVenda(" | N° Recibo: " + VendaAtual.NumeroDocumentoVenda);
+  }
+}
+
+void TVendas1Form1::MostraPaginaCalculo() {
+  ui::TForm* nova = montagem_.nova;
+  const TipoVenda tipo = montagem_.tipo;
+  const std::string& classe = montagem_.classe;
+  if (tipo != TipoVenda::kNFSe) SpeedButton2->SetVisible(false);
+  if (auto* d = dynamic_cast<TVendasDetalhesOSPedValeForm1*>(nova); d && tipo == TipoVenda::kOrcPedVale) {
+    SpeedButton4->SetEnabled(false);
+    const int origem = VendaAtual.LancamentoSelecionado == 1 ? VendaAtual.NumeroVendaSelecionada
+                                                            : VendaAtual.NumeroVendaOrigem;
+    if (origem > 0)
+      d->PreencheDeVenda(origem);
+    else
+      d->PreparaNovoLancamento();
+  }
+  if (classe == "TVendasCalcularNFeForm1") {
+    // The calculation page with no option chosen starts cleared (its
+    // clear button): AVANÇAR waits for "Cálcular".
+    bool escolhida = false;
+    for (const char* r : {"RadioButton1", "RadioButton4", "RadioButton5", "RadioButton6"})
+      if (const auto* b = nova->Find<TRadioButton>(r)) escolhida = escolhida || b->Checked();
+    if (!escolhida)
+      if (auto* limpar = nova->Find<TControl>("SpeedButton1")) limpar->Click();
+  }
+  if (tipo == TipoVenda::kNotaFiscal) {
+    // A preview: the number is taken from the counter when the XML is
+    // built (and kept by the sale from then on).
+    VendaAtual.NumeroDocumentoVenda = VendaAtual.NumeroNFeReservado > 0
+                                          ? std::to_string(VendaAtual.NumeroNFeReservado)
+                                          : NumeroDaEmpresa("NumeroNF", false);
+    TituloVenda(" | N° NF: " + VendaAtual.NumeroDocumentoVenda);
+  }
+}
+
+void TVendas1Form1::MostraPaginaVencimentos() {
+  const TipoVenda tipo = montagem_.tipo;
+  if (tipo == TipoVenda::kNFSe) SpeedButton4->SetEnabled(true);
+}
+
+void TVendas1Form1::MostraPaginaDetalhes() {
+  const TipoVenda tipo = montagem_.tipo;
+  SpeedButton5->SetEnabled(false);
+  if (tipo == TipoVenda::kNotaFiscal) {
+    SpeedButton4->SetEnabled(true);
+    // Back from the issue page: the registries and the labels again.
+    if (Pagina("TVendasWebServiceNFeForm1")) {
+      ItemMenu("Ferramentas1")->SetEnabled(true);
+      ItemMenu("ImprimirEtiquetas1")->SetEnabled(true);
+      DireitosDoMenu();
+    }
+  }
+  if (tipo == TipoVenda::kNFSe) {
+    SpeedButton4->SetEnabled(false);
+    SpeedButton5->SetEnabled(false);
+    if (PaginaCliente->ComboBox1->Text() == "NFSe Nacional") {
+      SpeedButton1->SetEnabled(true);
+      SpeedButton3->SetEnabled(true);
+    }
+  }
+}
+
+void TVendas1Form1::MostraPaginaEmissao() {
+  const TipoVenda tipo = montagem_.tipo;
+  // No registry and no label print while the NF-e is issued.
+  if (tipo == TipoVenda::kNotaFiscal) {
+    ItemMenu("Ferramentas1")->SetEnabled(false);
+    ItemMenu("ImprimirEtiquetas1")->SetEnabled(false);
   }
 }
 

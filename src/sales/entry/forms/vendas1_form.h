@@ -105,6 +105,21 @@ class TVendas1Form1 : public ui::TForm {
   void Recusa(const std::string& mensagem, const std::string& titulo = "Aviso");
   // Page set-up: shows the page of the index for the kind of sale.
   void MostraPagina(int pagina);
+  // The set-up of each page, run by MostraPagina once the page is shown.
+  void MostraPaginaCliente();
+  void MostraPaginaItens();
+  void MostraPaginaCalculo();
+  void MostraPaginaVencimentos();
+  void MostraPaginaDetalhes();
+  void MostraPaginaEmissao();
+  struct Montagem {
+    ui::TForm* nova = nullptr;
+    TipoVenda tipo{};
+    std::string classe;
+    bool existia = false;
+    bool volta_pedido = false;
+  };
+  Montagem montagem_;  // the page MostraPagina is showing
   // "Finalizar Pedido e Emitir a NFe": the order on its last page goes on
   // as an NF-e, on its calculation page.
   void PedidoParaNFe();

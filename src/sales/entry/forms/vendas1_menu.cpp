@@ -268,7 +268,7 @@ void TVendas1Form1::CadastroClick(const std::string& nome) {
       return e && !text::Trim(e->Text()).empty();
     };
     db::Query& p = *MD->ZQyCadProdutos;
-    if (vendas::VendaAtual.ProdutoSelecionado == 1 && (codigo("Edit7") || codigo("Edit16")) && p.Active() &&
+    if (vendas::VendaAtual.ItemDoCadastro == 1 && (codigo("Edit7") || codigo("Edit16")) && p.Active() &&
         !p.IsEmpty()) {
       CodGrupoSelecionado = p.FieldByName("CodGrupo")->AsString();
       CodProdutoSelecionado = p.FieldByName("CodProduto")->AsString();

@@ -157,7 +157,7 @@ void TVendas1Form1::ChecaPaginaItens() {
                                                         {p->ComboBox2, "É necessário preencher a COMPETÊNCIA/MÊS!"},
                                                         {p->Edit4, "É necessário preencher a COMPETÊNCIA/ANO!"}};
     for (const auto& [controle, mensagem] : campos) {
-      if (!text::Trim(controle->GetText()).empty()) continue;
+      if (!controle->GetText().empty()) continue;
       if (controle->CanFocus()) controle->SetFocus();
       Recusa(mensagem);
     }
@@ -253,7 +253,7 @@ void TVendas1Form1::ChecaPaginaItens() {
       t->Post();
     }
   }
-  if (r.desconto_calculado) VendaAtual.Totais.TotalDescontoItensVenda = r.total_desconto;
+  if (r.desconto_calculado) VendaAtual.TotalDescontoVenda = r.total_desconto;
   if (!r.aceito) {
     if (r.caixa_simples) {
       ShowMessage(r.mensagem);

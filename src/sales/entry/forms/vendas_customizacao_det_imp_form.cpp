@@ -15,6 +15,7 @@
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
+#include "sales/common/sale_slots.h"
 #include "platform/base/convert.h"
 #include "platform/base/refused_value.h"
 #include "platform/base/exception.h"
@@ -24,6 +25,7 @@
 #include "platform/report/band_report.h"
 #include "platform/report/preview.h"
 #include "sales/common/customization.h"
+#include "sales/common/sale_slots.h"
 #include "sales/entry/forms/color_text.h"
 #include "sales/entry/forms/dialog_frame.h"
 #include "sales/entry/forms/vendas_customizacao_form.h"
@@ -144,95 +146,6 @@ report::Rgb Rgb(TColor c) {
 
 }  // namespace
 
-// The new layout with the sample data, one page.
-report::Document DocumentoPreviaLeiauteNovo(const PreviaLeiauteNovo& p, bool paisagem) {
-  report::BandReport r;
-  if (paisagem) std::swap(r.pageWidth, r.pageHeight);
-  const double w = r.ContentWidth();
-  report::Font normal;
-  report::Font negrito{.points = 9, .bold = true};
-  report::Font titulo{.points = 13, .bold = true};
-  r.Add(report::BandKind::Title, "Cabecalho", 40,
-        [&p, w, normal, negrito, titulo, paisagem](report::BandPainter& d, report::BandCtx&) {
-    if (!p.logo.empty()) {
-      auto img = std::make_shared<QImage>(QString::fromStdString(p.logo));
-      if (!img->isNull()) d.Image({0, 0, 40, 24}, img);
-    }
-    d.Text({45, 0, w - 45, 6}, negrito, p.razao_social);
-    d.Memo({45, 6, w - 100, 22}, normal, p.endereco);
-    d.Text({w - 55, 0, 55, 7}, titulo, "Orçamento de Vendas", report::Align::Right);
-    // Only the portrait print carries the number and date placeholders.
-    d.Text({w - 55, 8, 55, 5}, normal, paisagem ? "Número Orçamento: " : "Número Orçamento: 99999",
-           report::Align::Right);
-    d.Text({w - 55, 13, 55, 5}, normal, paisagem ? "Emissão Orçamento: " : "Emissão Orçamento: 99/99/9999",
-           report::Align::Right);
-    d.Box({0, 29, w, 11});
-    d.Text({2, 30, w - 4, 5}, negrito, "Cliente Teste Ltda");
-    d.Text({w - 62, 30, 60, 5}, normal, "Vendedor(a):");
-    d.Text({2, 35, w - 4, 5}, normal,
-           "Rua das Amostras, 100 - Centro - São Paulo - SP - FONE: (11) 3333-4444 - "
-           "CNPJ: 99.999.999/9999-99 - Insc. Estadual: 999.999.999.999");
-  });
-  r.Add(report::BandKind::Title, "Itens", 14, [&p, w, normal](report::BandPainter& d, report::BandCtx&) {
-    const report::Font f{.points = 8, .bold = true};
-    report::Font letras = f;
-    d.Fill({0, 1, w, 6}, Rgb(p.cor_fundo_itens));
-    const std::pair<const char*, double> colunas[] = {{nullptr, 0}, {"DESCRIÇÃO", 0.22}, {"UN", 0.55},
-                                                      {"QTDE", 0.62}, {"VL. UNIT.", 0.74}, {"VL. TOTAL", 0.87}};
-    for (const auto& [t, x] : colunas) {
-      const std::string texto = t ? t : p.coluna1;
-      d.Text({x * w + 1, 1, 0.12 * w, 6}, letras, texto, report::Align::Left, report::VAlign::Middle,
-             Rgb(p.cor_letras_itens));
-    }
-    d.Text({0.62 * w + 1, 8, 0.12 * w, 5}, normal, p.mascara_qtde);
-    d.Text({0.74 * w + 1, 8, 0.12 * w, 5}, normal, p.mascara_unit);
-    d.Text({0.87 * w + 1, 8, 0.12 * w, 5}, normal, p.mascara_total);
-  });
-  r.Add(report::BandKind::Title, "Condicoes", 44, [w, normal](report::BandPainter& d, report::BandCtx&) {
-    d.Memo({0, 1, w / 2 - 2, 42}, normal,
-           "Prazo de Entrega TOTAL: \nForma de Pagto: \nFaturamento Mínimo: \nImpostos: \nValor do Frete: \n"
-           "Validade: \nObservações: ");
-    d.Memo({w / 2, 1, w / 4, 42}, normal,
-           "Transportadora: \nISS % R$ 0,00\nINSS % R$ 0,00\nISS % R$ 0,00 | INSS % R$ 0,00\nPeso Bruto (Kg): \n"
-           "Peso Líquido (Kg): \nFrete por Conta: \nDespesas Acessórias: ");
-    d.Memo({w * 3 / 4, 1, w / 4, 42}, normal,
-           "Descontos: R$ 0,00\nTotal IPI: R$ 0,00\nTotal ICMS: R$ 0,00\nTotal ICMS ST: R$ 0,00\n"
-           "Total Frete: R$ 0,00\nTotal Geral: R$ 0,00",
-           report::Align::Right);
-  });
-  r.Add(report::BandKind::Title, "DadosBancarios", 22, [&p, w, normal, negrito](report::BandPainter& d, report::BandCtx&) {
-    d.Text({0, 1, w, 5}, negrito, p.rotulo_bancario);
-    d.Memo({0, 6, w, 16}, normal, p.dados_bancarios);
-  });
-  // Each block is a 5 mm title over a 20 mm text, the upper row under the
-  // 5 mm heading; the band ends at the bottom of the text of the last block
-  // with text, taken in order, and an empty set of blocks gives a band of
-  // height 0 that shows nothing.
-  constexpr double kCabecalho = 5, kTitulo = 5, kTexto = 20, kLinha = 26, kTopo = 6;
-  auto altura = [&p] {
-    double h = 0;
-    for (size_t k = 0; k < 4; ++k)
-      if (!p.blocos[k].texto.empty()) h = kTopo + static_cast<double>(k / 2) * kLinha + kTitulo + kTexto;
-    return h;
-  };
-  auto& fim = r.Add(report::BandKind::Title, "ConsideracoesFinais", 0,
-                    [&p, w, normal, negrito, paisagem, altura](report::BandPainter& d, report::BandCtx&) {
-                      const double h = altura();
-                      if (h <= 0) return;
-                      d.Text({0, 0, w, kCabecalho}, negrito, "Considerações Finais");
-                      for (size_t k = 0; k < 4; ++k) {
-                        const double x = (k % 2) * (w / 2);
-                        const double y = kTopo + static_cast<double>(k / 2) * kLinha;
-                        d.Text({x, y, w / 2 - 2, kTitulo}, negrito, p.blocos[k].titulo);
-                        d.Memo({x, y + kTitulo, w / 2 - 2, kTexto}, normal, p.blocos[k].texto);
-                      }
-                      // Only the portrait print has the column divider, as tall
-                      // as the band less the heading less 3.
-                      if (!paisagem) d.VLine(w / 2 - 1, kCabecalho, h - kCabecalho - 3);
-                    });
-  fim.height = [altura](report::BandCtx&) { return altura(); };
-  return r.Build();
-}
 
 namespace {
 
@@ -358,12 +271,21 @@ PreviaLeiauteNovo TVendasCustomizacaoDetImpForm1::Previa() const {
 
 void TVendasCustomizacaoDetImpForm1::SpeedButton2Click(TObject*) {
   const PreviaLeiauteNovo p = Previa();
+  // The order prints' own new layout, in the shared print preview.
+  vendas::PreviaImpressaoNova v;
+  v.texto_empresa = TextoEmpresa;
+  v.logo = p.logo;
+  v.coluna1 = p.coluna1;
+  v.dados_bancarios = Memo1->Text();
+  const std::pair<TEdit*, TMemo*> blocos[] = {
+      {LabeledEdit1, Memo2}, {LabeledEdit2, Memo3}, {LabeledEdit3, Memo4}, {LabeledEdit4, Memo5}};
+  for (const auto& [titulo, texto] : blocos) v.blocos.emplace_back(titulo->Text(), texto->Text());
+  v.cor_fundo = Rgb(ColorBox1->Selected());
+  v.cor_letras = Rgb(ColorBox2->Selected());
   for (bool paisagem : {false, true}) {
     if (paisagem ? !p.paisagem : !p.retrato) continue;
-    report::PreviewOptions o;
-    o.caption = paisagem ? "Leiaute Novo - Paisagem" : "Leiaute Novo - Retrato";
-    auto f = std::make_unique<report::TPreviewForm>(this, DocumentoPreviaLeiauteNovo(p, paisagem), o);
-    f->ShowModal();
+    v.paisagem = paisagem;
+    vendas::Chama(vendas::Slots().MostrarPreviaImpressaoNova, v);
   }
 }
 

@@ -53,9 +53,6 @@ struct EntradaPreviaLeiauteNovo {
 // is empty or not a number.
 PreviaLeiauteNovo MontaPreviaLeiauteNovo(const EntradaPreviaLeiauteNovo& e);
 
-// The preview's page: the portrait or the landscape new layout with the
-// sample data and the content above.
-report::Document DocumentoPreviaLeiauteNovo(const PreviaLeiauteNovo& p, bool paisagem);
 
 class TVendasCustomizacaoDetImpForm1 : public ui::TForm {
  public:

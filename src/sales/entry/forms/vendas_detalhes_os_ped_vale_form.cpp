@@ -396,7 +396,7 @@ void TVendasDetalhesOSPedValeForm1::PreparaNovoLancamento() {
     }
   }
   ApontaVendedores();
-  Edit16->SetText(convert::FormatFloat(VendaAtual.Totais.TotalDescontoItensVenda));
+  Edit16->SetText(convert::FormatFloat(VendaAtual.TotalDescontoVenda));
 }
 
 void TVendasDetalhesOSPedValeForm1::PreencheDeVenda(int numero) {
@@ -414,7 +414,7 @@ void TVendasDetalhesOSPedValeForm1::PreencheDeVenda(int numero) {
     Edit12->SetText(r[3].IsNull() ? std::string() : convert::FormatFloat(r[3].ToDouble()));
     if (!Edit12->Text().empty()) Edit13->SetText(Duas(r[4].IsNull() ? 0 : r[4].ToDouble()));
     const double desconto = r[5].IsNull() ? 0 : r[5].ToDouble();
-    Edit16->SetText(Duas(desconto > 0 ? desconto : VendaAtual.Totais.TotalDescontoItensVenda));
+    Edit16->SetText(Duas(desconto > 0 ? desconto : VendaAtual.TotalDescontoVenda));
     Edit17->SetText(Duas(r[6].IsNull() ? 0 : r[6].ToDouble()));
     CheckBox4->SetChecked(text::Trim(sql::Text(r[7])) == "PDC");
   }

@@ -219,9 +219,6 @@ void TVendasProdutosForm1::FormatarQtdeProdutos() {
     if (!q->Active()) continue;
     for (const char* campo : {"QtdeMinima", "QtdeAtual"})
       if (db::Field* f = q->FindField(campo)) f->DisplayFormat = formato;
-    // The prices of the list have no setting of their own: two decimals.
-    for (const char* campo : {"ValorBrutoUnit", "PrecoAtacado", "PrecoVarejo"})
-      if (db::Field* f = q->FindField(campo)) f->DisplayFormat = "###,##0.00";
   }
   DBGrid1->Reload();
 }
@@ -392,7 +389,7 @@ void TVendasProdutosForm1::BitBtn1Click(TObject*) {
     ShowMessage(kCliqueProduto);
     return;
   }
-  VendaAtual.ProdutoSelecionado = 1;
+  VendaAtual.ItemDoCadastro = 1;
   if (selecionados <= 1) {
     if (selecionados == 1 && !CheckBox2->Checked()) DBGrid1->DataSet()->GotoBookmark(DBGrid1->SelectedRows()[0]);
     LancarProdCampo();
@@ -427,7 +424,7 @@ bool TVendasProdutosForm1::CarregaProdutoDigitado(const std::string& codigo) {
         r->SetChecked(true);
         break;
       }
-  VendaAtual.ProdutoSelecionado = 1;
+  VendaAtual.ItemDoCadastro = 1;
   LancarProdCampo();
   return true;
 }
@@ -683,7 +680,7 @@ TVendasProdutosQtdeGradeForm1::TVendasProdutosQtdeGradeForm1(TComponent* owner)
 void RegistrarProdutosVenda() {
   vendas::SlotsVenda& s = vendas::Slots();
   s.LocalizarProdutosVenda = [](TForm* pagina_itens) {
-    VendaAtual.ProdutoSelecionado = 0;
+    VendaAtual.ItemDoCadastro = 0;
     OrigemChamada = "VLP";
     // The picker lives as long as the page that opened it.
     if (VendasProdutosForm1 && VendasProdutosForm1->PaginaItens() != pagina_itens) delete VendasProdutosForm1;

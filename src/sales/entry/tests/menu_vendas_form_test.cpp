@@ -125,15 +125,16 @@ TEST_F(HubTest, TheWaitWindowCoversTheStartUntilTheWizardComesIn) {
 }
 
 TEST_F(HubTest, TheResendFormGetsRoomBelowTheButtonsAndBesideItself) {
-  // A re-send form of 420 by 300: the hub is the title bar, the side
+  // A re-send form of 1400 by 1300: the hub is the title bar, the side
   // buttons down to the tenth, the form and 10 pixels high, and the side
-  // panel, twice the form and 10 pixels wide.
+  // panel, twice the form and 10 pixels wide, also where that passes the
+  // screen's work area.
   const bool registrado = core::ModuloRegistrado("TReemissaoNFForm1");
   auto fabrica = core::FabricaDoModulo("TReemissaoNFForm1");
   struct Reenvio : ui::TForm {
     explicit Reenvio(TComponent* o) : ui::TForm(o, "ReemissaoNFForm1", "Visualizar/Reenviar Doc. Fiscal") {
       SetBorderStyle(ui::bsNone);
-      SetClientSize(420, 300);
+      SetClientSize(1400, 1300);
       Created();
     }
   };
@@ -150,8 +151,11 @@ TEST_F(HubTest, TheResendFormGetsRoomBelowTheButtonsAndBesideItself) {
   hub->Show();
   ASSERT_TRUE(Click(hub->SpeedButton[5]));
   ASSERT_NE(hub->Embutido(), nullptr);
-  EXPECT_EQ(hub->ClientHeight(), 25 + hub->SpeedButton[10]->Top() + hub->SpeedButton[10]->Height() + 300 + 10);
-  EXPECT_EQ(hub->ClientWidth(), hub->PanelMenu->Width() + 2 * 420 + 10);
+  EXPECT_EQ(hub->ClientHeight(), 25 + hub->SpeedButton[10]->Top() + hub->SpeedButton[10]->Height() + 1300 + 10);
+  EXPECT_EQ(hub->ClientWidth(), hub->PanelMenu->Width() + 2 * 1400 + 10);
+  ASSERT_NE(ui::Screen, nullptr);
+  EXPECT_GT(hub->ClientWidth(), ui::Screen->WorkAreaWidth());
+  EXPECT_GT(hub->ClientHeight(), ui::Screen->WorkAreaHeight());
   // Any other button: the form and the side panel only.
   ASSERT_TRUE(Click(hub->SpeedButton[1]));
   ASSERT_NE(hub->Embutido(), nullptr);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/data/md.h"
+#include "core/forms/overlay.h"
+#include "platform/base/exception.h"
 #include "registries/common/sql_rows.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
@@ -25,6 +27,7 @@
 #include "sales/entry/forms/vendas_ajustar_contador_form.h"
 #include "sales/entry/forms/vendas_customizacao_form.h"
 #include "sales/entry/forms/vendas_lanc_servicos_form.h"
+#include "sales/entry/forms/vendas_produtos_form.h"
 #include "sales/entry/forms/vendas_seleciona_cli_form.h"
 #include "sales/entry/forms/vendas_vencimentos_form.h"
 #include "sales/entry/data/client_search.h"
@@ -156,7 +159,7 @@ TEST_F(WizardTest, ARefusedItemCheckKeepsTheSalesDiscountTotal) {
   vendas::AcrescentarItemTMP(*sqlite_->TbVendasItensTMP, i);
   Click(f_->SpeedButton4);
   ASSERT_EQ(VendaAtual.PaginaVenda, 2);
-  EXPECT_DOUBLE_EQ(VendaAtual.Totais.TotalDescontoItensVenda, 3.00);
+  EXPECT_DOUBLE_EQ(VendaAtual.TotalDescontoVenda, 3.00);
   Click(f_->SpeedButton3);
   ASSERT_EQ(VendaAtual.PaginaVenda, 1);
   db::Table& t = *sqlite_->TbVendasItensTMP;
@@ -164,7 +167,7 @@ TEST_F(WizardTest, ARefusedItemCheckKeepsTheSalesDiscountTotal) {
   Click(f_->SpeedButton4);
   EXPECT_EQ(dialogs_.LastText(), "É necessário lançar 1 PRODUTO!");
   EXPECT_EQ(VendaAtual.PaginaVenda, 1);
-  EXPECT_DOUBLE_EQ(VendaAtual.Totais.TotalDescontoItensVenda, 3.00);
+  EXPECT_DOUBLE_EQ(VendaAtual.TotalDescontoVenda, 3.00);
 }
 
 // NCMs missing from the IBPT table refuse the move unless the company in
@@ -197,12 +200,60 @@ TEST_F(WizardTest, TheCompanysIbptSettingDecidesWhetherMissingNcmsRefuse) {
   EXPECT_EQ(VendaAtual.PaginaVenda, 2);
 }
 
+// A sale without lines loads the item page's lists under the wait window,
+// NCMs, CFOPs and units in turn, and then looks for the client's open
+// launches; a list that fails to load frees the wait window, the search
+// still runs, and the error reaches the user afterwards.
+TEST_F(WizardTest, TheItemPageLoadsItsListsUnderTheWaitWindowBeforeTheOpenLaunches) {
+  std::vector<std::string> passos;
+  bool falha = false;
+  vendas::Slots().RecarregarListasItens = [&](vendas::ListaItens l) {
+    const char* nome = l == vendas::ListaItens::kNCMs     ? "NCM"
+                       : l == vendas::ListaItens::kCFOPs  ? "CFOP"
+                       : l == vendas::ListaItens::kUnidades ? "UN"
+                                                           : "todas";
+    passos.push_back(std::string(nome) + (core::MensagemEsperaForm1 ? "+espera" : ""));
+    if (falha && l == vendas::ListaItens::kCFOPs) throw Exception("Falha ao ler as CFOPs");
+  };
+  vendas::Slots().CarregarLancamentoEmAberto = [&](TObject*) {
+    passos.push_back(std::string("abertos") + (core::MensagemEsperaForm1 ? "+espera" : ""));
+  };
+  EscolheCliente(Orcamento);
+  Click(f_->SpeedButton4);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 1);
+  EXPECT_EQ(passos, (std::vector<std::string>{"NCM+espera", "CFOP+espera", "UN+espera", "abertos"}));
+  // With a line the page neither reloads the lists nor searches.
+  Item(1, "P1", 1);
+  Click(f_->SpeedButton4);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 2);
+  passos.clear();
+  Click(f_->SpeedButton3);
+  EXPECT_TRUE(passos.empty());
+  // Without lines again, a list that fails.
+  dialogs_.Question("todos os produtos lançados serão excluídos");
+  Click(f_->SpeedButton3);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 0);
+  falha = true;
+  passos.clear();
+  dialogs_.ClearLog();
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(passos, (std::vector<std::string>{"NCM+espera", "CFOP+espera", "abertos"}));
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+  EXPECT_EQ(dialogs_.LastText(), "Falha ao ler as CFOPs.");
+  vendas::Slots().RecarregarListasItens = nullptr;
+  vendas::Slots().CarregarLancamentoEmAberto = nullptr;
+}
+
 TEST_F(WizardTest, QuoteWalksToItsDetailsPage) {
   EscolheCliente(Orcamento);
   Click(f_->SpeedButton4);
   EXPECT_EQ(VendaAtual.PaginaVenda, 1);
   EXPECT_EQ(Estado(), (Botoes{true, true, true, false}));
   EXPECT_EQ(f_->Panel3->Caption(), "Código do cliente: 123 | Cliente: MERCADO CENTRAL");
+  // The product picker comes with the item page, not shown.
+  ASSERT_NE(VendasProdutosForm1, nullptr);
+  EXPECT_EQ(VendasProdutosForm1->PaginaItens(), f_->Pagina("TVendasLancProdutosForm1"));
+  EXPECT_FALSE(VendasProdutosForm1->Visible());
   Click(f_->SpeedButton4);
   EXPECT_EQ(dialogs_.LastText(), "É necessário lançar 1 PRODUTO!");
   EXPECT_EQ(VendaAtual.PaginaVenda, 1);
@@ -824,6 +875,28 @@ TEST_F(WizardTest, CancelGivesStockBackAndClosingWaitsForIt) {
 }
 
 
+// Going back to the client page drops the voucher copy of the discarded
+// items with them: left behind, the copy would be taken as the voucher's
+// coupon lines of the next launch, whose storing only writes its own copy
+// when the work table holds none, and its coupon would list items no longer
+// in the sale.
+TEST_F(WizardTest, GoingBackToTheClientDropsTheVoucherCopyOfTheDiscardedItems) {
+  auto copias = [this] {
+    return registries::sql::All(*sqlite_->FDConnection1, "SELECT NumeroLanc FROM VendasItensVLCupom").size();
+  };
+  EscolheCliente(Orcamento);
+  Click(f_->SpeedButton4);
+  Item(1, "P1", 1);
+  Item(2, "P2", 1);
+  sqlite_->FDConnection1->ExecuteDirect("INSERT INTO VendasItensVLCupom (NumeroLanc) VALUES (1)");
+  sqlite_->FDConnection1->ExecuteDirect("INSERT INTO VendasItensVLCupom (NumeroLanc) VALUES (2)");
+  dialogs_.Question("todos os produtos lançados serão excluídos");
+  Click(f_->SpeedButton3);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 0);
+  EXPECT_EQ(copias(), 0u);
+  dialogs_.ExpectAllUsed();
+}
+
 // Going back to the client page gives the product its own stock back, not
 // the stock of its extra components, and the window handles its events
 // before each item it discards.
@@ -1013,6 +1086,8 @@ TEST_F(WizardTest, FiscalEntryKeepsTheEfdDetailsOfTheCurrentItemsCfopAndCst) {
       Click(d.SpeedButton1);
     });
     Click(fiscal);
+    // The dialog's answer is the program-wide flag: 1 after its OK only.
+    EXPECT_EQ(DialogoConfirmado, *c.tipo ? 1 : 0) << c.lanc;
     EXPECT_EQ(Value("SELECT LIST(TRIM(CFOP) || '/' || TRIM(CST) || '/' || TRIM(TipoItem) || '/' || TRIM(CSTIPI) || "
                     "'/' || TRIM(CSTPIS) || '/' || TRIM(CSTCofins) || '/' || MovFisica, ';') FROM "
                     "(SELECT * FROM VendasItensEFDFiscal ORDER BY CST)"),

@@ -139,7 +139,7 @@ TEST_F(WizardTest, ProductRegistryKeepsTheProductBeingEntered) {
   for (const Caso& caso : {Caso{"", 1, false}, Caso{"P2", 0, false}, Caso{"P2", 1, true}}) {
     const bool picked = caso.picked;
     itens->Find<ui::TEdit>("Edit7")->SetText(caso.codigo);
-    VendaAtual.ProdutoSelecionado = caso.do_cadastro;
+    VendaAtual.ItemDoCadastro = caso.do_cadastro;
     db::Query& p = *MD->ZQyCadProdutos;
     p.Close();
     p.SQL.Clear();
@@ -157,7 +157,7 @@ TEST_F(WizardTest, ProductRegistryKeepsTheProductBeingEntered) {
     if (picked) EXPECT_EQ(p.FieldByName("CodProduto")->AsString(), "P2");
   }
   dialogs_.ExpectAllUsed();
-  VendaAtual.ProdutoSelecionado = 0;
+  VendaAtual.ItemDoCadastro = 0;
   vendas::Slots().CriarPaginaItens = nullptr;
   if (anterior)
     core::RegistraModulo("TCadProdutosForm1", anterior);

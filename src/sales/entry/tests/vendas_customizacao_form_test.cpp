@@ -20,6 +20,7 @@
 #include "platform/report/document.h"
 #include "platform/report/preview.h"
 #include "platform/report/testing/page_reading.h"
+#include "sales/common/sale_slots.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -336,86 +337,15 @@ TEST(PreviaLeiauteNovo, FilledFromTheSettingsAndTheDialog) {
   EXPECT_THROW(MontaPreviaLeiauteNovo(e), Exception);
 }
 
-// The closing band of the preview: the heading and the blocks are drawn only
-// when a text is there, the band ends under the text of the last block with
-// text, and only the portrait print has the column divider, as tall as the
-// band less the heading less 3.
-// The portrait sample carries the number and date placeholders, the
-// landscape one only the headings.
-TEST(PreviaLeiauteNovo, OnlyThePortraitSampleHasNumberAndDatePlaceholders) {
-  PreviaLeiauteNovo p;
-  const std::string retrato = report::testing::DocumentTexts(DocumentoPreviaLeiauteNovo(p, false));
-  const std::string paisagem = report::testing::DocumentTexts(DocumentoPreviaLeiauteNovo(p, true));
-  EXPECT_NE(retrato.find("Número Orçamento: 99999\n"), std::string::npos);
-  EXPECT_NE(retrato.find("Emissão Orçamento: 99/99/9999\n"), std::string::npos);
-  EXPECT_NE(paisagem.find("Número Orçamento: \n"), std::string::npos);
-  EXPECT_NE(paisagem.find("Emissão Orçamento: \n"), std::string::npos);
-  EXPECT_EQ(paisagem.find("99999"), std::string::npos);
-}
-
-TEST(PreviaLeiauteNovo, ClosingBandFollowsTheFilledBlocks) {
-  struct Caso {
-    std::array<std::string, 4> textos;
-    bool paisagem;
-    bool cabecalho;
-    double divisor;  // length of the divider, 0 for none
-  };
-  const Caso casos[] = {
-      {{"", "", "", ""}, false, false, 0},
-      {{"", "", "", ""}, true, false, 0},
-      {{"", "", "terceiro", ""}, false, true, 6 + 26 + 5 + 20 - 5 - 3},
-      {{"primeiro", "segundo", "", ""}, false, true, 6 + 5 + 20 - 5 - 3},
-      {{"", "", "", "quarto"}, false, true, 6 + 26 + 5 + 20 - 5 - 3},
-      {{"", "", "terceiro", ""}, true, true, 0},
-  };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.textos[0] + c.textos[1] + c.textos[2] + c.textos[3] + (c.paisagem ? " paisagem" : " retrato"));
-    PreviaLeiauteNovo p;
-    p.rotulo_bancario = "Dados Bancários";
-    p.dados_bancarios = "Banco 001";
-    for (size_t k = 0; k < 4; ++k) {
-      if (c.textos[k].empty()) continue;
-      p.consideracoes = true;
-      p.blocos[k] = {"Título " + std::to_string(k + 1), c.textos[k]};
-    }
-    const report::Document d = DocumentoPreviaLeiauteNovo(p, c.paisagem);
-    ASSERT_EQ(d.pages.size(), 1u);
-    bool cabecalho = false;
-    std::vector<double> divisores;
-    std::map<std::string, report::RectMm> textos;
-    double topo = 0;
-    for (const report::DrawOp& op : d.pages[0].ops) {
-      if (const auto* t = std::get_if<report::TextOp>(&op)) {
-        if (!t->lines.empty() && t->lines[0] == "Considerações Finais") {
-          cabecalho = true;
-          topo = t->rect.y;
-        }
-        if (!t->lines.empty()) textos[t->lines[0]] = t->rect;
-      } else if (const auto* l = std::get_if<report::LineOp>(&op)) {
-        if (l->x1 == l->x2) divisores.push_back(l->y2 - l->y1);
-      }
-    }
-    EXPECT_EQ(cabecalho, c.cabecalho);
-    if (c.divisor > 0) {
-      ASSERT_EQ(divisores.size(), 1u);
-      EXPECT_NEAR(divisores[0], c.divisor, 1e-9);
-    } else {
-      EXPECT_TRUE(divisores.empty());
-    }
-    // Block 3 sits in the lower-left corner, under block 1.
-    if (!c.textos[2].empty()) {
-      ASSERT_TRUE(textos.count("Título 3"));
-      EXPECT_NEAR(textos["Título 3"].x, textos["Considerações Finais"].x, 1e-9);
-      EXPECT_NEAR(textos["Título 3"].y - topo, 6 + 26, 1e-9);
-      EXPECT_FALSE(textos.count("Título 1"));
-    }
-  }
-}
-
+// "Preview" hands the order prints the layouts the print format asks for,
+// with the dialog's texts and colours as typed (the prints show their new
+// layout in the shared preview).
 TEST_F(Customizacao, PreviewShowsTheLayoutOfThePrintFormat) {
   ui::testing::ScriptedDialogs dialogs;
   Ajusta("QtdeCasasDecQTDE_PDOS = 2, QtdeCasasDecVLUNIT_PDOS = 2, QtdeCasasDecVLTOT_PDOS = 2");
-  int previas = 0;
+  std::vector<vendas::PreviaImpressaoNova> previas;
+  const auto anterior = vendas::Slots().MostrarPreviaImpressaoNova;
+  vendas::Slots().MostrarPreviaImpressaoNova = [&](const vendas::PreviaImpressaoNova& v) { previas.push_back(v); };
   dialogs.Modal<TVendasCustomizacaoForm1>([&](TVendasCustomizacaoForm1& f) {
     Aba(f, 1);
     Pick(f.ComboBox2, "PAISAGEM");
@@ -424,19 +354,24 @@ TEST_F(Customizacao, PreviewShowsTheLayoutOfThePrintFormat) {
     Click(f.PanelClose);
   });
   dialogs.Modal<TVendasCustomizacaoDetImpForm1>([&](TVendasCustomizacaoDetImpForm1& d) {
+    d.Memo1->SetText("Banco 001;Agência 1234");
+    d.LabeledEdit2->SetText("Garantia");
     d.Memo3->SetText("texto");
+    d.ColorBox1->SetSelected(ui::RGB(0x12, 0x34, 0x56));
     Click(d.SpeedButton2);
     Click(d.PanelClose);
   });
-  dialogs.Modal<report::TPreviewForm>([&](report::TPreviewForm& p) {
-    ++previas;
-    EXPECT_EQ(p.PageCount(), 1);
-    EXPECT_GT(p.Doc().pages.at(0).width, p.Doc().pages.at(0).height);
-    Click(p.BtnFechar);
-  });
   AbrirCustomizacaoVendas(nullptr);
+  vendas::Slots().MostrarPreviaImpressaoNova = anterior;
   dialogs.ExpectAllUsed();
-  EXPECT_EQ(previas, 1);
+  ASSERT_EQ(previas.size(), 1u);
+  const vendas::PreviaImpressaoNova& v = previas[0];
+  EXPECT_TRUE(v.paisagem);
+  EXPECT_EQ(v.dados_bancarios, "Banco 001;Agência 1234");
+  ASSERT_EQ(v.blocos.size(), 4u);
+  EXPECT_EQ(v.blocos[1], (std::pair<std::string, std::string>{"Garantia", "texto"}));
+  EXPECT_EQ(v.blocos[0].second, "");
+  EXPECT_EQ(v.cor_fundo, 0x123456u);
 }
 
 TEST_F(Customizacao, GatewayKeysAreSealedPerCompany) {

@@ -180,9 +180,13 @@ TEST_F(Detalhes, NewSellerIsRegisteredLinkedAndChosen) {
   dialogs_.Input("NOVO(A) Vendedor(a)").Return(" ");
   Click(f_->SpeedButton4);
   EXPECT_EQ(Count("CadVendedores"), 2);
+  ASSERT_FALSE(f_->Edit8->Text().empty());
   dialogs_.Question("Deseja remover VENDEDOR(A)?");
   Click(f_->SpeedButton5);
   EXPECT_EQ(f_->Ler().Vendedor, "");
+  // The prints take the seller from the hidden box: kept, it would print a
+  // seller the stored document no longer has.
+  EXPECT_EQ(f_->Edit8->Text(), "");
   dialogs_.ExpectAllUsed();
 }
 
@@ -225,7 +229,7 @@ TEST_F(Detalhes, StoredSaleFillsThePage) {
        "VALUES (40, '10 DIAS', 'PIX', '', 'ANA')");
   Exec("INSERT INTO VendasObs (NumeroVenda, Observacao) VALUES (40, 'ENTREGAR CEDO')");
   Exec("INSERT INTO VendasTransp (NumeroVenda, Transporte, FreteConta, PesoBruto) VALUES (40, '2', 'D', '3,5')");
-  VendaAtual.Totais.TotalDescontoItensVenda = 4;
+  VendaAtual.TotalDescontoVenda = 4;
   Pagina();
   f_->PreencheDeVenda(40);
   const auto d = f_->Ler();

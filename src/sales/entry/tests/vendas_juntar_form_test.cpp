@@ -214,6 +214,36 @@ TEST_F(Juntar, OrderItemsAreCopiedWithTheirDetailRows) {
   EXPECT_EQ(Itens().size(), 5u);
 }
 
+// The source line's empty number columns come over empty, in the work row
+// and in its voucher copy; the filled ones keep their values.
+TEST_F(Juntar, EmptySourceColumnsStayEmptyInTheCopy) {
+  Venda(40, "PD");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, Emissao, CodGrupo, CodProduto, Descricao, SitTributaria, "
+       "Unidade, Quantidade, ValorUnitItem, CFOP) VALUES (40, 1, '2024-02-01', 'G', 'P1', 'ITEM P1', '000', 'UN', 2, "
+       "10, '5.102')");
+  Produto("P1", 10, false);
+  tela_.Itens.GerarVale = true;
+  auto d = Dialogo();
+  Escolhe(*d, 40, {0});
+  Click(d->SpeedButton1);
+  ASSERT_EQ(Itens().size(), 1u);
+  for (const char* tabela : {"VendasItensTMP", "VendasItensVLCupom"}) {
+    SCOPED_TRACE(tabela);
+    auto r = registries::sql::First(*MD_SQLite->FDConnection1,
+                                    std::string("SELECT Quantidade, ValorUnitItem, ValorTotalItem, AliquotaIPIVenda, "
+                                                "AliquotaICMSVenda, AliquotaDescVenda FROM ") +
+                                        tabela);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_DOUBLE_EQ((*r)[0].ToDouble(), 2);
+    EXPECT_DOUBLE_EQ((*r)[1].ToDouble(), 10);
+    for (std::size_t c = 2; c < r->size(); ++c) EXPECT_TRUE((*r)[c].IsNull()) << c;
+  }
+  auto t = registries::sql::First(*MD_SQLite->FDConnection1,
+                                  "SELECT ValorIPIVenda, ValorICMSVenda, ValorPISVenda FROM VendasItensTMP");
+  ASSERT_TRUE(t.has_value());
+  for (const db::Value& v : *t) EXPECT_TRUE(v.IsNull());
+}
+
 // After items of a stored order are merged in, the installments page takes
 // that order's billing type and gives its grid a row per stored invoice.
 TEST_F(Juntar, TheInstallmentsPageLoadsTheOrderWhoseItemsWereMerged) {

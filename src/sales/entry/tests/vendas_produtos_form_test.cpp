@@ -222,7 +222,7 @@ TEST_F(Picker, SingleLaunchFillsTheCompleteBox) {
   Type(f_->Edit1, "A");
   EXPECT_EQ(Atual(), "A1");
   Click(f_->BitBtn1);
-  EXPECT_EQ(VendaAtual.ProdutoSelecionado, 1);
+  EXPECT_EQ(VendaAtual.ItemDoCadastro, 1);
   EXPECT_FALSE(f_->Visible());
   EXPECT_EQ(pagina_->Texto("Edit7"), "A1");
   EXPECT_EQ(pagina_->Texto("Edit3"), "7891");
@@ -445,8 +445,9 @@ TEST_F(Picker, QuantityDisplayDecimals) {
 }
 
 // On a new installation the settings row has no decimals and no price mode:
-// the list shows quantities with six decimals and every price with two.
-TEST_F(Picker, ANewInstallationShowsThePricesWithTwoDecimals) {
+// the list shows quantities with six decimals and every price as the number
+// it is (the quantity setting formats the quantities only).
+TEST_F(Picker, ANewInstallationShowsThePricesAsTheirNumbers) {
   Exec("UPDATE CadProdutos SET ValorBrutoUnit = 1234.5, PrecoVarejo = 25.9 WHERE CodProduto = 'A1'");
   MD_Tb->ZTbCustomizacao->Open();
   vendas::CarregarCustomizacao();
@@ -455,7 +456,7 @@ TEST_F(Picker, ANewInstallationShowsThePricesWithTwoDecimals) {
   Grupo("01");
   ASSERT_GE(f_->DBGrid1->RowCount(), 1);
   // Qtde. Atual, R$ Bruto, R$ Atacado, R$ Varejo of A1.
-  const std::vector<std::string> esperado{"10,000000", "1.234,50", "12,34", "25,90"};
+  const std::vector<std::string> esperado{"10,000000", "1234,5", "12,34", "25,9"};
   std::vector<std::string> lido;
   for (int c = 3; c <= 6; ++c) lido.push_back(f_->DBGrid1->CellText(0, c));
   EXPECT_EQ(lido, esperado);
@@ -589,6 +590,22 @@ TEST_F(Picker, SeveralProductsOfAnOrderWithQuantities) {
   ASSERT_EQ(vale.RecordCount(), 2);
   ASSERT_TRUE(vale.Locate("NumeroLanc", db::Value(2)));
   EXPECT_EQ(text::TrimRight(vale.FieldByName("CodProduto")->AsString()), "A1");
+  // What the launch does not fill stays empty, in the line and in its copy:
+  // the total and the tax amounts are the recalculation's.
+  for (const char* tabela : {"VendasItensTMP", "VendasItensVLCupom"}) {
+    SCOPED_TRACE(tabela);
+    auto r = registries::sql::First(*MD_SQLite->FDConnection1,
+                                    std::string("SELECT ValorTotalItem FROM ") + tabela + " WHERE NumeroLanc = 2");
+    ASSERT_TRUE(r.has_value());
+    EXPECT_TRUE((*r)[0].IsNull());
+  }
+  auto t = registries::sql::First(*MD_SQLite->FDConnection1,
+                                  "SELECT ValorIPIVenda, ValorICMSVenda, AliquotaDescVenda FROM VendasItensTMP "
+                                  "WHERE NumeroLanc = 2");
+  ASSERT_TRUE(t.has_value());
+  EXPECT_TRUE((*t)[0].IsNull());
+  EXPECT_TRUE((*t)[1].IsNull());
+  EXPECT_DOUBLE_EQ((*t)[2].ToDouble(), 0);
 }
 
 TEST_F(Picker, StockCheckOfTheLaunchWithQuantity) {
@@ -714,14 +731,14 @@ TEST_F(Picker, QuantityDialog) {
 }
 
 TEST_F(Picker, TheItemsPageOpensThePickerThroughItsSlot) {
-  VendaAtual.ProdutoSelecionado = 1;
+  VendaAtual.ItemDoCadastro = 1;
   OrigemChamada.clear();
   delete f_;
   f_ = nullptr;
   ASSERT_TRUE(vendas::Slots().LocalizarProdutosVenda);
   dialogs_.Modal<TVendasProdutosForm1>([](TVendasProdutosForm1& p) {
     EXPECT_EQ(OrigemChamada, "VLP");
-    EXPECT_EQ(VendaAtual.ProdutoSelecionado, 0);
+    EXPECT_EQ(VendaAtual.ItemDoCadastro, 0);
     EXPECT_TRUE(p.RadioButton1->Enabled());  // the mode applies: the opener is the items page
     Click(p.PanelClose);
   });
@@ -745,7 +762,7 @@ TEST_F(Picker, ACodeTypedOnTheItemsPageLoadsItsProduct) {
   f_ = VendasProdutosForm1;
   ASSERT_NE(f_, nullptr);
   EXPECT_EQ(f_->PaginaItens(), pagina_);
-  EXPECT_EQ(VendaAtual.ProdutoSelecionado, 1);
+  EXPECT_EQ(VendaAtual.ItemDoCadastro, 1);
   EXPECT_EQ(Atual(), "A1");
   EXPECT_EQ(pagina_->Texto("Edit7"), "A1");
   EXPECT_EQ(pagina_->Texto("Edit8"), "PARAFUSO");
@@ -767,9 +784,9 @@ TEST_F(Picker, ACodeTypedOnTheItemsPageLoadsItsProduct) {
   Exec("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao) VALUES (9, '02', 'A2', 'OUTRA')");
   for (const char* codigo : {"ZZ9", "A2"}) {
     SCOPED_TRACE(codigo);
-    VendaAtual.ProdutoSelecionado = 0;
+    VendaAtual.ItemDoCadastro = 0;
     EXPECT_FALSE(vendas::Slots().CarregarProdutoDigitado(pagina_, codigo));
-    EXPECT_EQ(VendaAtual.ProdutoSelecionado, 0);
+    EXPECT_EQ(VendaAtual.ItemDoCadastro, 0);
     EXPECT_EQ(pagina_->Texto("Edit7"), "C1");
   }
 }

@@ -201,48 +201,40 @@ void TVendasLancProdutosForm1::CarregaListas(vendas::ListaItens qual) {
   using vendas::ListaItens;
   if (!MD || !MD->ZConnection1 || !MD->ZConnection1->Connected())
     return;
-  try {
-    db::Connection &c = *MD->ZConnection1;
-    if (qual == ListaItens::kTodas || qual == ListaItens::kNCMs) {
-      const std::vector<std::string> ncms = vendas::CarregarNCMs(c);
-      for (TComboBox *b : {ComboBox2, ComboBox8}) {
-        b->Items().Clear();
-        for (const std::string &n : ncms)
-          b->Items().Add(n);
-      }
+  // A failing read reaches the caller.
+  db::Connection &c = *MD->ZConnection1;
+  if (qual == ListaItens::kTodas || qual == ListaItens::kNCMs) {
+    const std::vector<std::string> ncms = vendas::CarregarNCMs(c);
+    for (TComboBox *b : {ComboBox2, ComboBox8}) {
+      b->Items().Clear();
+      for (const std::string &n : ncms)
+        b->Items().Add(n);
     }
-    if (qual == ListaItens::kTodas || qual == ListaItens::kUnidades) {
-      const std::vector<std::string> unidades = vendas::CarregarUnidades(c);
-      for (TComboBox *b : {ComboBox1, ComboBox6}) {
-        b->Items().Clear();
-        for (const std::string &u : unidades)
-          b->Items().Add(u);
-      }
-    }
-  } catch (const std::exception &) {
-    // A database without the lists: the boxes take typed text.
   }
-  if (qual != ListaItens::kTodas && qual != ListaItens::kCFOPs)
-    return;
-  // The CFOPs of the operation type that the movement and the states of the
-  // client and of the issuer give (none for the service movements).
-  try {
+  if (qual == ListaItens::kTodas || qual == ListaItens::kCFOPs) {
+    // The CFOPs of the operation type that the movement and the states of
+    // the client and of the issuer give (none for the service movements).
     std::string uf;
     if (MD->ZQyCadClientes->Active() && !MD->ZQyCadClientes->IsEmpty())
       if (db::Field *f = MD->ZQyCadClientes->FindField("UF_NF"))
         uf = text::Trim(f->AsString());
     const std::string tipo = vendas::TipoOperacaoCFOP(
         Tela().Cliente.Movimento, uf, ExtraiCampo(8, "|", TextoEmpresa));
-    const std::vector<std::string> cfops =
-        vendas::CarregarCFOPs(*MD->ZConnection1, tipo);
+    const std::vector<std::string> cfops = vendas::CarregarCFOPs(c, tipo);
     for (TComboBox *b : {ComboBox4, ComboBox10}) {
       b->SetText("");
       b->Items().Clear();
       for (const std::string &x : cfops)
         b->Items().Add(x);
     }
-  } catch (const std::exception &) {
-    // No operation table: the CFOP is typed.
+  }
+  if (qual == ListaItens::kTodas || qual == ListaItens::kUnidades) {
+    const std::vector<std::string> unidades = vendas::CarregarUnidades(c);
+    for (TComboBox *b : {ComboBox1, ComboBox6}) {
+      b->Items().Clear();
+      for (const std::string &u : unidades)
+        b->Items().Add(u);
+    }
   }
 }
 
@@ -255,8 +247,9 @@ void TVendasLancProdutosForm1::MostraGrupo(TGroupBox *g) {
 
 void TVendasLancProdutosForm1::AjustarForm() {
   simplificado_ = false;
-  VendaAtual.ProdutoSelecionado = 0;
+  VendaAtual.ItemDoCadastro = 0;
   VendaAtual.Totais = {};
+  VendaAtual.TotalDescontoVenda = 0;
   VendaAtual.NumeroVendaEmAberto = 0;
   VendaAtual.LancamentoSelecionado = 0;
   VendaAtual.NumeroVendaOrigem = 0;
@@ -430,7 +423,7 @@ vendas::PaginaItensVenda TVendasLancProdutosForm1::Documento() const {
 }
 
 std::optional<ProdutoEscolhido> TVendasLancProdutosForm1::Produto() const {
-  if (VendaAtual.ProdutoSelecionado != 1 || !MD)
+  if (VendaAtual.ItemDoCadastro != 1 || !MD)
     return std::nullopt;
   db::Query *q = MD->ZQyCadProdutos;
   if (!q->Active() || q->IsEmpty())
@@ -472,7 +465,7 @@ void TVendasLancProdutosForm1::CarregaProdutoDigitado(TEdit *caixa) {
   const auto &carregar = vendas::Slots().CarregarProdutoDigitado;
   // Another code than the picked product's, of no registered product: the
   // entry is a free item, not the product picked before.
-  if (!carregar || !carregar(this, codigo)) VendaAtual.ProdutoSelecionado = 0;
+  if (!carregar || !carregar(this, codigo)) VendaAtual.ItemDoCadastro = 0;
 }
 
 void TVendasLancProdutosForm1::Mostra(const ResultadoEntrada &r) {
@@ -690,7 +683,7 @@ void TVendasLancProdutosForm1::SpeedButton1Click(TObject *) {
 }
 
 void TVendasLancProdutosForm1::SpeedButton2Click(TObject *) {
-  VendaAtual.ProdutoSelecionado = 0;
+  VendaAtual.ItemDoCadastro = 0;
   OrigemChamada = "VLP";
   NoModulo(SobreAssistente(), [&] {
              vendas::Chama(vendas::Slots().LocalizarProdutosVenda,
@@ -725,7 +718,7 @@ void TVendasLancProdutosForm1::SpeedButton5Click(TObject *) {
 }
 
 void TVendasLancProdutosForm1::LimparCampos(TObject *) {
-  VendaAtual.ProdutoSelecionado = 0;
+  VendaAtual.ItemDoCadastro = 0;
   for (TEdit *x : {Edit7, Edit8, Edit9})
     x->SetText("");
   Edit10->SetText("0");

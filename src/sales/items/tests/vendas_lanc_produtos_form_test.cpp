@@ -148,7 +148,7 @@ protected:
     q->SQL.Clear();
     q->SQL.Add("SELECT * FROM CadProdutos WHERE CodProduto = 'P1'");
     q->Open();
-    vendas::VendaAtual.ProdutoSelecionado = 1;
+    vendas::VendaAtual.ItemDoCadastro = 1;
     f.Edit7->SetText("P1");
   }
 
@@ -331,7 +331,7 @@ TEST_F(LancProdutosTest, AnItemTypedAndLaunchedFillsTheGridAndEmptiesTheBoxes) {
   EXPECT_EQ(f.Edit10->Text(), "0");
   EXPECT_EQ(f.Edit11->Text(), "12,00");
   EXPECT_TRUE(f.BitBtn1->Enabled());
-  EXPECT_EQ(vendas::VendaAtual.ProdutoSelecionado, 0);
+  EXPECT_EQ(vendas::VendaAtual.ItemDoCadastro, 0);
   ui::testing::Grab(&f,
                     quinvo::sales::testing::Tela("VendasLancProdutosForm1"));
 

@@ -106,6 +106,7 @@ void CarregarLancamento(db::Connection& c, db::Connection& local, const Lancamen
   venda.Totais.TotalProdutosVenda = produtos;
   if (h) {
     venda.Totais.TotalDescontoItensVenda = N((*h)[0]);
+    venda.TotalDescontoVenda = N((*h)[0]);
     venda.Totais.TotalIPIVenda = N((*h)[1]);
     venda.Totais.TotalServicosVenda = N((*h)[2]);
     venda.Totais.TotalICMSVenda = N((*h)[3]);

@@ -66,4 +66,14 @@ std::string LocalizarClientesDoVendedor(db::Connection& c, int idpk, const std::
          ((*l)[2].IsNull() ? std::string() : text::TrimRight((*l)[2].ToText()));
 }
 
+std::vector<int> ClientesDoVendedor(db::Connection& c, int idpk) {
+  std::vector<int> codigos;
+  for (const auto& l : sql::Consulta(c,
+                                     "SELECT DISTINCT CV.CodCliente FROM CadClientesVendedores CV JOIN CadVendedores V "
+                                     "ON V.CodVendedor = CV.CodVendedor WHERE V.IDPKPermissoes = ? ORDER BY CV.CodCliente",
+                                     {idpk}))
+    if (!l[0].IsNull()) codigos.push_back(static_cast<int>(l[0].ToInt64()));
+  return codigos;
+}
+
 }  // namespace quinvo::vendas

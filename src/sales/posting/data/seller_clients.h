@@ -28,4 +28,8 @@ VerificacaoVendedor VerificarVendedorDoCliente(db::Connection& c, int idpk_permi
 // name or trade name); empty when there is none.
 std::string LocalizarClientesDoVendedor(db::Connection& c, int idpk_permissoes, const std::string& texto);
 
+// The codes of the clients linked to a seller of the user (CadVendedores
+// whose IDPKPermissoes is the user's key), each once, in code order.
+std::vector<int> ClientesDoVendedor(db::Connection& c, int idpk_permissoes);
+
 }  // namespace quinvo::vendas

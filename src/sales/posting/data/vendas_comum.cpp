@@ -448,6 +448,10 @@ void RegistrarRotinasPostagem() {
     const std::string m = vendas::LocalizarClientesDoVendedor(*MD->ZConnection1, IDPKUsuarioLogado, texto);
     if (!m.empty()) ui::ShowMessage(m);
   };
+  s.CarregarClientesDoVendedor = [] {
+    VendaAtual.ClientesDoVendedor.clear();
+    if (MD) VendaAtual.ClientesDoVendedor = vendas::ClientesDoVendedor(*MD->ZConnection1, IDPKUsuarioLogado);
+  };
   s.VerificarNumeroNFeEmUso = [] {
     if (!MD) return;
     if (const auto m = NumeroNFeEmUso(*MD->ZConnection1, CodEmpresaAtual, VendaAtual.NumeroDocumentoVenda,

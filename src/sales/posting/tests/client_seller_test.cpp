@@ -1,6 +1,7 @@
 // The wizard's client page and AVANÇAR with the posting's seller routines:
 // a user restricted to its seller's clients is told who serves a client it
 // may not see, and a client found otherwise is checked before it is used.
+#include "sales/entry/forms/pre_cad_clientes_form.h"
 #include "sales/entry/forms/vendas1_form.h"
 #include "sales/entry/forms/vendas_seleciona_cli_form.h"
 #include "sales/posting/tests/posting_database_fixture.h"
@@ -104,6 +105,42 @@ TEST_F(ClientSellerTest, AvancarStopsOnAClientOfAnotherSeller) {
   EXPECT_EQ(assistente.Pagina("TVendasLancProdutosForm1"), nullptr);
   EmpresaEmitirNFReformaTrib = emitir;
   ReformaTribVigente = vigente;
+}
+
+// The wizard of a logged user keeps the codes of the clients its seller
+// serves from its creation to its close; a quick pre-registration rebuilds
+// them once it has stored the new client.
+TEST_F(ClientSellerTest, TheWizardKeepsTheClientsOfTheUsersSeller) {
+  struct Restaura {
+    std::string emitir = EmpresaEmitirNFReformaTrib, vigente = ReformaTribVigente, usuario = UsuarioLogado;
+    ~Restaura() {
+      EmpresaEmitirNFReformaTrib = emitir;
+      ReformaTribVigente = vigente;
+      UsuarioLogado = usuario;
+    }
+  } restaura;
+  EmpresaEmitirNFReformaTrib = "NÃO";
+  ReformaTribVigente = "NÃO";
+  UsuarioLogado = "ANA";
+  Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Vendedor) VALUES (130, 1, 'ANA')");
+  {
+    sales::entry::TVendas1Form1 assistente(nullptr);
+    VendaAtual.PaginaVenda = 0;
+    assistente.Show();
+    EXPECT_EQ(VendaAtual.ClientesDoVendedor, std::vector<int>{130});
+    // Another station links client 123 to ANA as well; the pre-registration
+    // of a new client takes it in.
+    Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Vendedor) VALUES (123, 1, 'ANA')");
+    sales::entry::TPreCadClientesForm1 pre(nullptr);
+    pre.Show();
+    pre.Edit1->SetText("LOJA NOVA");
+    pre.Edit3->SetText("390.533.447-05");
+    ui::testing::Click(pre.SpeedButton3);
+    ASSERT_GT(pre.CodClienteGravado, 0) << ::testing::PrintToString(dialogos_.Texts());
+    EXPECT_EQ(VendaAtual.ClientesDoVendedor, (std::vector<int>{123, 130}));
+    assistente.Close();
+    EXPECT_TRUE(VendaAtual.ClientesDoVendedor.empty());
+  }
 }
 
 }  // namespace

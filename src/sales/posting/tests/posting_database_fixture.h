@@ -68,7 +68,7 @@ inline const std::initializer_list<std::string_view> kTabelas = {
     "CadClientesInfCom", "NatOperacao", "CadProdutos", "CadProdutosComp", "CadTransportadora", "CadFormaPagto", "TabOpSistema", "CadClientesVale", "NumeroPedOSVendas",
     "NumeroPedOSVendasDisp", "CadProdutosBaixaExtra", "ComissaoVend", "CadClientesVendedores",
     "CadVendedores", "CadProdutosFiscal", "CadEmpresas", "CadEmpresasNFSeNacional", "CadEmpresasCNAESecundario",
-    "TabelaTIPI", "CadUnidades", "CadEmpresasCredSNCFOP", "CadEmpresasRegimeIBSCBSSN", "CadEmpresasLogo", "CadClientes", "PermissoesMod", "Customizacao",
+    "TabelaTIPI", "CadUnidades", "CadEmpresasCredSNCFOP", "CadEmpresasRegimeIBSCBSSN", "CadEmpresasLogo", "CadClientes", "CadClientesStatus", "CadClientesDtCad", "Permissoes", "PermissoesMod", "Customizacao",
 };
 
 inline constexpr const char* kChave = "35260112345678000195550010000012341000012345";

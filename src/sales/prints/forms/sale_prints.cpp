@@ -475,6 +475,11 @@ void ImprimirCupomVale() {
 
 void RegistraImpressoesVenda() {
   vendas::SlotsVenda& s = vendas::Slots();
+  s.MostrarPreviaImpressaoNova = [](const vendas::PreviaImpressaoNova& v) {
+    report::PreviewOptions o;
+    o.caption = v.paisagem ? "Leiaute Novo - Paisagem" : "Leiaute Novo - Retrato";
+    report::ShowPreview(MontaPedido(PreviaPedidoNovo(v)), o);
+  };
   s.ImprimirRecibo = [] { ImprimirRecibo(); };
   s.ImprimirDocumentoVenda = [] { ImprimirPedido(RotinaPedido::Retrato, PDFPedidoEscolhido()); };
   s.ImprimirRotinaVenda = [](const std::string& rotina, int opcao) {

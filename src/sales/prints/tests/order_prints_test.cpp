@@ -379,6 +379,48 @@ TEST(OrderPrints, TheNewLandscapeTotalsStandAboveTheBankDetails) {
   EXPECT_GT(banco.r.x, cond.r.Right() - 1);
 }
 
+// The print-details dialog's preview is the new layout itself with the
+// sample data: the portrait one with the number and date placeholders, the
+// landscape one with the headings only; the bank data and the closing blocks
+// as typed, ";" breaking the lines, and no closing band when every block is
+// empty. The registered slot shows it in the shared preview.
+TEST(OrderPrints, ThePrintDetailsPreviewIsTheNewLayoutWithTheSampleData) {
+  vendas::PreviaImpressaoNova v;
+  v.texto_empresa = kEmpresa;
+  v.dados_bancarios = "BANCO 001;AG 1234";
+  v.blocos = {{"", ""}, {"Garantia", "12 meses;balcão"}, {"", ""}, {"", ""}};
+  v.cor_fundo = 0x123456;
+  v.cor_letras = 0x000080;
+  auto textos = [](const PedidoImpresso& p) {
+    std::vector<std::string> out;
+    for (const TextoDesenhado& x : Textos(MontaPedido(p))) out.push_back(x.texto);
+    return out;
+  };
+  auto tem = [](const std::vector<std::string>& t, const std::string& x) {
+    return std::find(t.begin(), t.end(), x) != t.end();
+  };
+  const PedidoImpresso retrato = PreviaPedidoNovo(v);
+  EXPECT_EQ(retrato.rotina, RotinaPedido::RetratoNovo);
+  EXPECT_EQ(retrato.cor_barra, std::optional<report::Rgb>(0x123456));
+  const std::vector<std::string> r = textos(retrato);
+  for (const char* x : {"Número Orçamento: 99999", "Emissão Orçamento: 99/99/9999", "Cliente Teste Ltda",
+                        "Total Geral: R$ 0,00", "Dados Bancários", "Considerações Finais", "Garantia"})
+    EXPECT_TRUE(tem(r, x)) << x;
+  v.paisagem = true;
+  const PedidoImpresso paisagem = PreviaPedidoNovo(v);
+  EXPECT_EQ(paisagem.rotina, RotinaPedido::PaisagemNovo);
+  const std::vector<std::string> l = textos(paisagem);
+  EXPECT_TRUE(tem(l, "Número Orçamento: "));
+  EXPECT_FALSE(tem(l, "Número Orçamento: 99999"));
+  v.blocos = {{"Garantia", ""}, {"", ""}, {"", ""}, {"", ""}};
+  v.dados_bancarios.clear();
+  const std::vector<std::string> vazio = textos(PreviaPedidoNovo(v));
+  EXPECT_FALSE(tem(vazio, "Considerações Finais"));
+  EXPECT_FALSE(tem(vazio, "Dados Bancários"));
+  EXPECT_TRUE(PreviaPedidoNovo(v).consideracoes.empty());
+  ASSERT_TRUE(vendas::Slots().MostrarPreviaImpressaoNova);
+}
+
 TEST(OrderPrints, VoucherTotalsComeFromTheMatchingWorkLines) {
   EntradaPedido e = Entrada();
   e.pedido = false;

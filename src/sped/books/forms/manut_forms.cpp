@@ -62,7 +62,7 @@ TVendasEFDFISCALForm1::TVendasEFDFISCALForm1(TComponent* owner)
   SpeedButton1->SetBounds(516, 248, 100, 30);
   SpeedButton1->SetCaption("OK");
   SpeedButton1->OnClick = [this](TObject*) {
-    Confirmado = true;
+    DialogoConfirmado = 1;
     Close();
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
@@ -75,7 +75,7 @@ TVendasEFDFISCALForm1::~TVendasEFDFISCALForm1() {
 }
 
 void TVendasEFDFISCALForm1::FormShow() {
-  Confirmado = false;
+  DialogoConfirmado = 0;
   for (TComboBox* c : {ComboBox1, ComboBox2, ComboBox3, ComboBox4}) {
     c->SetItemIndex(-1);
     c->SetText("");
@@ -241,7 +241,7 @@ bool EditaDetalhesEfdItem(const std::string& origem) {
   OrigemChamada = origem;
   std::unique_ptr<TVendasEFDFISCALForm1> d(new TVendasEFDFISCALForm1(nullptr));
   d->ShowModal();
-  if (!d->Confirmado) return false;
+  if (DialogoConfirmado != 1) return false;
   GravaEfdFiscalItem(*c, d->Escolhas());
   return true;
 }

@@ -23,7 +23,6 @@ class TVendasEFDFISCALForm1 : public TFormSped {
   ui::TSpeedButton* SpeedButton1;
   // The item's CFOP and ICMS situation, as the origin tag names them.
   std::string CFOPItem, CSTItem;
-  bool Confirmado = false;
   void FormShow();
   // The row the choices make for the item's pair.
   EfdFiscalItem Escolhas() const;
