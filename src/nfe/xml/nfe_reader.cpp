@@ -1,10 +1,14 @@
 // Reading of the NF-e XML back into the model.
 #include "platform/base/convert.h"
 #include "platform/base/refused_value.h"
+#include "platform/codec/codec.h"
 #include "nfe/xml/nfe_reader.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
+#include <exception>
+#include <optional>
 #include <vector>
 
 #include "dfe/codes/conversions.h"
@@ -22,6 +26,70 @@ namespace tx = quinvo::dfe::texto;
 
 using reader_parts::Pair;
 
+namespace reader_parts {
+
+namespace {
+
+struct TNamedReference {
+  std::string_view name;
+  char32_t character;
+};
+
+constexpr TNamedReference kNamedReferences[] = {
+    {"amp", U'&'},      {"lt", U'<'},       {"gt", U'>'},       {"quot", U'"'},     {"cent", U'\u00A2'},
+    {"pound", U'\u00A3'}, {"yen", U'\u00A5'},  {"euro", U'\u20AC'}, {"copy", U'\u00A9'}, {"reg", U'\u00AE'},
+    {"nbsp", U' '},
+    {"Agrave", U'\u00C0'}, {"Aacute", U'\u00C1'}, {"Acirc", U'\u00C2'}, {"Atilde", U'\u00C3'}, {"Auml", U'\u00C4'},
+    {"Ccedil", U'\u00C7'}, {"Egrave", U'\u00C8'}, {"Eacute", U'\u00C9'}, {"Ecirc", U'\u00CA'}, {"Euml", U'\u00CB'},
+    {"Igrave", U'\u00CC'}, {"Iacute", U'\u00CD'}, {"Icirc", U'\u00CE'}, {"Iuml", U'\u00CF'},  {"Ograve", U'\u00D2'},
+    {"Oacute", U'\u00D3'}, {"Ocirc", U'\u00D4'},  {"Otilde", U'\u00D5'}, {"Ouml", U'\u00D6'},  {"Ugrave", U'\u00D9'},
+    {"Uacute", U'\u00DA'}, {"Ucirc", U'\u00DB'},  {"Uuml", U'\u00DC'},
+    {"agrave", U'\u00E0'}, {"aacute", U'\u00E1'}, {"acirc", U'\u00E2'}, {"atilde", U'\u00E3'}, {"auml", U'\u00E4'},
+    {"ccedil", U'\u00E7'}, {"egrave", U'\u00E8'}, {"eacute", U'\u00E9'}, {"ecirc", U'\u00EA'}, {"euml", U'\u00EB'},
+    {"igrave", U'\u00EC'}, {"iacute", U'\u00ED'}, {"icirc", U'\u00EE'}, {"iuml", U'\u00EF'},  {"ograve", U'\u00F2'},
+    {"oacute", U'\u00F3'}, {"ocirc", U'\u00F4'},  {"otilde", U'\u00F5'}, {"ouml", U'\u00F6'},  {"ugrave", U'\u00F9'},
+    {"uacute", U'\u00FA'}, {"ucirc", U'\u00FB'},  {"uuml", U'\u00FC'},
+};
+
+// The character of the reference named `name` (what lies between "&" and
+// ";"), or nothing.
+std::optional<char32_t> Reference(std::string_view name) {
+  if (name.size() > 1 && name[0] == '#') {
+    const bool hex = name[1] == 'x';
+    std::string_view digits = name.substr(hex ? 2 : 1);
+    if (digits.empty()) return std::nullopt;
+    uint32_t v = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, hex ? 16 : 10);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    if (v == 0 || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return std::nullopt;
+    return static_cast<char32_t>(v);
+  }
+  for (const auto& r : kNamedReferences)
+    if (r.name == name) return r.character;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string DecodeNameReferences(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t end = text[i] == '&' ? text.find(';', i + 1) : std::string_view::npos;
+    const std::optional<char32_t> c =
+        end == std::string_view::npos ? std::nullopt : Reference(text.substr(i + 1, end - i - 1));
+    if (!c) {
+      out += text[i];
+      continue;
+    }
+    codec::AppendUtf8(out, *c);
+    i = end;
+  }
+  return out;
+}
+
+}  // namespace reader_parts
+
 // The document read group by group: the elements above the groups
 // (envelope, NFe, infNFe) are met only, and each group is handed to its
 // step as it closes. Every level names its elements in a table: the step
@@ -35,10 +103,13 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
   TPasso Abrir(int profundidade, std::string_view nome, std::string_view, std::span<const TAtributo> atributos) override {
     if (profundidade == 0) {
       FNiveis.assign(1, nome == "nfeProc" || nome == "procNFe" ? TNivel::Envelope : TNivel::Documento);
-      if (FNiveis[0] == TNivel::Documento) FDocumento = true;
+      FEnvelope = FNiveis[0] == TNivel::Envelope;
+      if (!FEnvelope) FDocumento = true;
       return TPasso::Descer;
     }
     const TNivel nivel = FNiveis[static_cast<std::size_t>(profundidade - 1)];
+    // Once a group of the document has failed, only the protocol is left.
+    if (FAdiado && nivel != TNivel::Envelope) return TPasso::Pular;
     const std::span<const TElemento> elementos = Elementos(nivel);
     for (std::size_t i = 0; i < elementos.size(); ++i) {
       const TElemento& e = elementos[i];
@@ -63,17 +134,43 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
     return TPasso::Pular;
   }
 
-  void Grupo(const dfe::TFiscXmlNode& grupo) override { (FLeitor.*FLer)(&grupo); }
+  // The protocol of a wrapper is read before its document, wherever the
+  // text puts it: a failure of the document met first waits for the
+  // protocol, and a failing protocol leaves the document unread.
+  void Grupo(const dfe::TFiscXmlNode& grupo) override {
+    if (FLer == &TNFeXmlReader::Ler_ProtNFe) {
+      FProtocoloLido = true;
+      try {
+        (FLeitor.*FLer)(&grupo);
+      } catch (...) {
+        *FLeitor.FNFe = FOriginal;
+        FAdiado = nullptr;
+        throw;
+      }
+      return;
+    }
+    if (!FEnvelope || FProtocoloLido) {
+      (FLeitor.*FLer)(&grupo);
+      return;
+    }
+    try {
+      (FLeitor.*FLer)(&grupo);
+    } catch (...) {
+      FAdiado = std::current_exception();
+    }
+  }
 
   void Recomecar() override {
     *FLeitor.FNFe = FOriginal;
     FNiveis.clear();
     FVistos = {};
-    FDocumento = FInfNFe = false;
+    FDocumento = FInfNFe = FEnvelope = FProtocoloLido = false;
+    FAdiado = nullptr;
   }
 
   // After the text: what a missing group means.
   void Concluir() {
+    if (FAdiado) std::rethrow_exception(FAdiado);
     if (!FDocumento) return;
     if (!FInfNFe) throw Exception("Arquivo xml incorreto.");
     // The steps of the single groups that are not there, as a search that
@@ -147,6 +244,9 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
   std::array<uint64_t, 3> FVistos{};  // elements met, by level, as bits of the level's table
   bool FDocumento = false;  // the NFe element (or the root standing for it) was met
   bool FInfNFe = false;
+  bool FEnvelope = false;       // the root is the wrapper of an authorised document
+  bool FProtocoloLido = false;  // its protNFe was read
+  std::exception_ptr FAdiado;   // the failure of the document, waiting for the protocol
   TPassoDeLeitura FLer = nullptr;  // the step of the group being built
 };
 
@@ -154,20 +254,25 @@ bool TNFeXmlReader::LerXml() {
   if (!FNFe) throw Exception("Destino não informado, informe a classe [TNFe] de destino.");
   if (!Arquivo.empty()) FArquivo = Arquivo;
   if (FArquivo.empty()) throw Exception("Arquivo xml da Nfe não carregado.");
-  // Read into a copy, which takes the object's place only once the whole
-  // text has read: a failure halfway leaves the object as it was.
+  // Read into a copy, so that a text read again from its start (see
+  // LerPorGrupos) starts from the object as it was; the copy takes the
+  // object's place when the read ends, a failure included: what was read
+  // before the failure stays in the object, as the caller gets the error.
   TNFe* alvo = FNFe;
   TNFe lido(*alvo);
   FNFe = &lido;
   struct TVoltar {
     TNFeXmlReader& r;
     TNFe* alvo;
-    ~TVoltar() { r.FNFe = alvo; }
-  } voltar{*this, alvo};
+    TNFe& lido;
+    ~TVoltar() {
+      r.FNFe = alvo;
+      *alvo = std::move(lido);
+    }
+  } voltar{*this, alvo, lido};
   TGrupos grupos(*this, *alvo);
   Document().LerPorGrupos(FArquivo, grupos);
   grupos.Concluir();
-  *alvo = std::move(lido);
   return true;
 }
 
@@ -358,7 +463,7 @@ void TNFeXmlReader::Ler_Dest(const XNode* n) {
   bool v3 = Versao() >= 3;
   d.CNPJCPF = ObterCNPJCPF(n);
   if (v3) d.idEstrangeiro = Str(n, "idEstrangeiro");
-  d.xNome = tx::DecodificarEntidades(Str(n, "xNome"));
+  d.xNome = reader_parts::DecodeNameReferences(Str(n, "xNome"));
   if (v3) grupo::Ler(n, tables::kDestIndIEDest, d);
   d.IE = Str(n, "IE");
   // ISUF, IM (a field of layout 3.00 on), email and cCIBObra.
@@ -373,7 +478,7 @@ void TNFeXmlReader::Ler_Dest(const XNode* n) {
 void TNFeXmlReader::Ler_Local(const XNode* n, TLocal& l) {
   l.CNPJCPF = ObterCNPJCPF(n);
   grupo::Ler(n, tables::kRetirada, l);  // the places share their tags
-  l.xNome = tx::DecodificarEntidades(l.xNome);
+  l.xNome = reader_parts::DecodeNameReferences(l.xNome);
 }
 
 void TNFeXmlReader::Ler_Agropecuario(const XNode* n) {

@@ -284,7 +284,7 @@ void TNFeXmlReader::Ler_Transp(const XNode* n) {
   if (const XNode* g = n->Childrens().Find("transporta")) {
     t.Transporta.CNPJCPF = ObterCNPJCPF(g);
     grupo::Ler(g, tables::kTransporta, t.Transporta);
-    t.Transporta.xNome = tx::DecodificarEntidades(t.Transporta.xNome);
+    t.Transporta.xNome = reader_parts::DecodeNameReferences(t.Transporta.xNome);
   }
   if (const XNode* g = n->Childrens().Find("retTransp")) {
     grupo::Ler(g, tables::kRetTransp, t.retTransp);
