@@ -125,7 +125,7 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
       if (e.abre == TNivel::Documento) FDocumento = true;
       if (e.abre == TNivel::InfNFe) {
         FInfNFe = true;
-        FLeitor.Ler_InfNFeAtributos(atributos);
+        if (!Adiar([&] { FLeitor.Ler_InfNFeAtributos(atributos); })) return TPasso::Pular;
       }
       FNiveis.resize(static_cast<std::size_t>(profundidade));
       FNiveis.push_back(e.abre);
@@ -149,15 +149,7 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
       }
       return;
     }
-    if (!FEnvelope || FProtocoloLido) {
-      (FLeitor.*FLer)(&grupo);
-      return;
-    }
-    try {
-      (FLeitor.*FLer)(&grupo);
-    } catch (...) {
-      FAdiado = std::current_exception();
-    }
+    Adiar([&] { (FLeitor.*FLer)(&grupo); });
   }
 
   void Recomecar() override {
@@ -236,6 +228,23 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
       case TNivel::InfNFe: return kInfNFe;
     }
     return {};
+  }
+
+  // Runs a step of the document; in a wrapper whose protocol is still
+  // ahead, its failure is kept for after the protocol (false).
+  template <class F>
+  bool Adiar(F passo) {
+    if (!FEnvelope || FProtocoloLido) {
+      passo();
+      return true;
+    }
+    try {
+      passo();
+      return true;
+    } catch (...) {
+      FAdiado = std::current_exception();
+      return false;
+    }
   }
 
   TNFeXmlReader& FLeitor;

@@ -343,9 +343,15 @@ TEST(NFeReader, AWrapperReadsItsProtocolFirst) {
        "A tag <tpAmb> está ausente no grupo <infProt> do XML carregado.", 0, 0},
       {"<procNFe>" + Doc(kIde) + withoutTpAmb + "</procNFe>",
        "A tag <tpAmb> está ausente no grupo <infProt> do XML carregado.", 0, 0},
+      {"<nfeProc versao=\"4.00\"><NFe><infNFe versao=\"4.00\">" + std::string(kIde) + "</infNFe></NFe>" +
+           withoutTpAmb + "</nfeProc>",
+       "A tag <tpAmb> está ausente no grupo <infProt> do XML carregado.", 0, 0},
       // The protocol reads, then the document fails where it fails.
       {"<nfeProc versao=\"4.00\">" + Doc(badIde) + protocol + "</nfeProc>", "Valor string inválido para TTipoNFe: 9",
        77, 100},
+      {"<nfeProc versao=\"4.00\"><NFe><infNFe Id=\"NFe1\">" + std::string(kIde) + "</infNFe></NFe>" + protocol +
+           "</nfeProc>",
+       "Não encontrei o atributo: versao", 0, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xml);
