@@ -404,8 +404,13 @@ void TNFeXmlReader::Ler_Ide(const XNode* n) {
   ide.dhContFuso = OffsetOf(Str(n, "dhCont"));
   for (const XNode* r : n->Childrens().FindAll("NFref")) Ler_NFref(r);
   Ler_gCompraGov(n->Childrens().Find("gCompraGov"), ide.gCompraGov);
-  if (const XNode* g = n->Childrens().Find("gPagAntecipado"))
-    for (const XNode* r : g->Childrens().FindAll("refNFe")) ide.gPagAntecipado.refNFe.New().refDFEChave = tx::TrimFisc(r->Content());
+  Ler_gPagAntecipado(n->Childrens().Find("gPagAntecipado"));
+}
+
+void TNFeXmlReader::Ler_gPagAntecipado(const XNode* n) {
+  if (!n) return;
+  for (const XNode* r : n->Childrens().FindAll("refNFe"))
+    FNFe->Ide.gPagAntecipado.refNFe.New().refDFEChave = tx::TrimFisc(r->Content());
 }
 
 void TNFeXmlReader::Ler_NFref(const XNode* n) {
@@ -430,12 +435,20 @@ void TNFeXmlReader::Ler_NFref(const XNode* n) {
   }
 }
 
-void TNFeXmlReader::Ler_Endereco(const XNode* n, TEndereco& a, bool defaults) {
+// Both addresses have the same tags, and the country of Brazil when none.
+void TNFeXmlReader::Ler_Endereco(const XNode* n, TEndereco& a) {
   if (!n) return;
-  // Both addresses have the same tags.
   grupo::Ler(n, tables::kEnderDest, a);
-  if (defaults && a.cPais == 0) a.cPais = 1058;
-  if (defaults && a.xPais.empty()) a.xPais = "BRASIL";
+  if (a.cPais == 0) a.cPais = 1058;
+  if (a.xPais.empty()) a.xPais = "BRASIL";
+}
+
+void TNFeXmlReader::Ler_EnderEmit(const XNode* n) { Ler_Endereco(n, FNFe->Emit.EnderEmit); }
+
+void TNFeXmlReader::Ler_EnderDest(const XNode* n) { Ler_Endereco(n, FNFe->Dest.EnderDest); }
+
+void TNFeXmlReader::Ler_gContranotaPR(const XNode* n) {
+  if (n) grupo::Ler(n, tables::kContranotaPR, FNFe->Emit.gContranotaPR);
 }
 
 void TNFeXmlReader::Ler_gIdentificacaoAdicional(const XNode* n, TgIdentificacaoAdicional& g) {
@@ -453,9 +466,9 @@ void TNFeXmlReader::Ler_Emit(const XNode* n) {
   grupo::Ler(n, tables::kEmitInscricoes, e);
   grupo::Ler(n, tables::kEmitCNAE, e);
   grupo::Ler(n, tables::kEmitRegime, e);
-  Ler_Endereco(n->Childrens().Find("enderEmit"), e.EnderEmit, true);
+  Ler_EnderEmit(n->Childrens().Find("enderEmit"));
   Ler_gIdentificacaoAdicional(n->Childrens().Find("gIdentificacaoAdicional"), e.gIdentificacaoAdicional);
-  if (const XNode* g = n->Childrens().Find("gContranotaPR")) grupo::Ler(g, tables::kContranotaPR, e.gContranotaPR);
+  Ler_gContranotaPR(n->Childrens().Find("gContranotaPR"));
 }
 
 void TNFeXmlReader::Ler_Avulsa(const XNode* n) {
@@ -480,7 +493,7 @@ void TNFeXmlReader::Ler_Dest(const XNode* n) {
   grupo::Ler(n, contato.first(1), d);
   if (v3) grupo::Ler(n, contato.subspan(1, 1), d);
   grupo::Ler(n, contato.subspan(2), d);
-  Ler_Endereco(n->Childrens().Find("enderDest"), d.EnderDest, true);
+  Ler_EnderDest(n->Childrens().Find("enderDest"));
   Ler_gIdentificacaoAdicional(n->Childrens().Find("gIdentificacaoAdicional"), d.gIdentificacaoAdicional);
 }
 
