@@ -2,6 +2,7 @@
 #include "nfe/xml/rtc_tables.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "dfe/base/access_key.h"
 #include "dfe/text/date_time_text.h"
@@ -75,18 +76,7 @@ XNodePtr EstornoCred(TDFeRTCXmlWriter& w, const TgEstornoCred& g) {
   return e;
 }
 
-// Whether an item of CST carries gIBSCBS in a model other than the NF-e ones:
-// the situations of each family.
-bool GrupoIBSCBSDoModelo(TModelosDFe modelo, TCSTIBSCBS CST) {
-  switch (modelo) {
-    case mdfBPe: case mdfBPeTA: case mdfCTeOS: return CST == cst000 || CST == cst200 || CST == cst222;
-    case mdfBPeTM: return CST == cst200;
-    case mdfCTe: case mdfCTeSimp: case mdfNFCom: return CST == cst000 || CST == cst200;
-    case mdfNF3e: return CST == cst000 || CST == cst200 || CST == cst510 || CST == cst830;
-    case mdfNFAg: case mdfNFGas: return CST == cst000;
-    default: return false;  // the guide of transported values has none
-  }
-}
+bool Um(TCSTIBSCBS CST, std::initializer_list<TCSTIBSCBS> lista) { return std::ranges::find(lista, CST) != lista.end(); }
 
 }  // namespace
 
@@ -97,16 +87,16 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBS(TIBSCBS& IBSCBS) {
   grupo::Escrever(*this, e.get(), tables::kIBSCBSCabeca.first(2), IBSCBS);
   if (IBSCBS.indDoacao == tieSim && ModelosDFe != mdfNFeABI)
     grupo::Escrever(*this, e.get(), tables::kIBSCBSCabeca.subspan(2, 1), IBSCBS);
-  if (ModelosDFe == mdfNFe || ModelosDFe == mdfNFCe) e->AppendChild(Gerar_IBSCBSNFe(IBSCBS));
-  else if (ModelosDFe == mdfNFeABI) {
-    switch (IBSCBS.CST) {
-      case cst200: case cst220: case cst221: case cst410: case cst820:
-        e->AppendChild(Gerar_gIBSCBSNFeABI(IBSCBS.gIBSCBS));
-        break;
-      default: break;
-    }
-  } else if (GrupoIBSCBSDoModelo(ModelosDFe, IBSCBS.CST)) {
-    e->AppendChild(Gerar_gIBSCBS(IBSCBS.gIBSCBS));
+  // The main sub-group, by the family of the model.
+  switch (ModelosDFe) {
+    case mdfBPe: case mdfBPeTM: case mdfBPeTA: e->AppendChild(Gerar_IBSCBSBPe(IBSCBS)); break;
+    case mdfCTe: case mdfCTeOS: case mdfCTeSimp: case mdfGTVe: e->AppendChild(Gerar_IBSCBSCTe(IBSCBS)); break;
+    case mdfNF3e: e->AppendChild(Gerar_IBSCBSNF3e(IBSCBS)); break;
+    case mdfNFAg: e->AppendChild(Gerar_IBSCBSNFAg(IBSCBS)); break;
+    case mdfNFCom: e->AppendChild(Gerar_IBSCBSNFCom(IBSCBS)); break;
+    case mdfNFe: case mdfNFCe: e->AppendChild(Gerar_IBSCBSNFe(IBSCBS)); break;
+    case mdfNFeABI: e->AppendChild(Gerar_IBSCBSNFeABI(IBSCBS)); break;
+    case mdfNFGas: e->AppendChild(Gerar_IBSCBSNFGas(IBSCBS)); break;
   }
   switch (ModelosDFe) {
     case mdfNF3e: case mdfNFAg: case mdfNFeABI: case mdfNFGas: break;
@@ -122,6 +112,38 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBS(TIBSCBS& IBSCBS) {
       e->AppendChild(Gerar_gCredPresIBSZFM(IBSCBS.gCredPresIBSZFM));
   }
   return e;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSBPe(const TIBSCBS& IBSCBS) {
+  const bool sim = ModelosDFe == mdfBPeTM ? IBSCBS.CST == cst200 : Um(IBSCBS.CST, {cst000, cst200, cst222});
+  return sim ? Gerar_gIBSCBS(IBSCBS.gIBSCBS) : nullptr;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSCTe(const TIBSCBS& IBSCBS) {
+  bool sim = false;  // the guide of transported values has none
+  if (ModelosDFe == mdfCTe || ModelosDFe == mdfCTeSimp) sim = Um(IBSCBS.CST, {cst000, cst200});
+  else if (ModelosDFe == mdfCTeOS) sim = Um(IBSCBS.CST, {cst000, cst200, cst222});
+  return sim ? Gerar_gIBSCBS(IBSCBS.gIBSCBS) : nullptr;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSNF3e(const TIBSCBS& IBSCBS) {
+  return Um(IBSCBS.CST, {cst000, cst200, cst510, cst830}) ? Gerar_gIBSCBS(IBSCBS.gIBSCBS) : nullptr;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSNFAg(const TIBSCBS& IBSCBS) {
+  return IBSCBS.CST == cst000 ? Gerar_gIBSCBS(IBSCBS.gIBSCBS) : nullptr;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSNFGas(const TIBSCBS& IBSCBS) {
+  return IBSCBS.CST == cst000 ? Gerar_gIBSCBS(IBSCBS.gIBSCBS) : nullptr;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSNFCom(const TIBSCBS& IBSCBS) {
+  return Um(IBSCBS.CST, {cst000, cst200}) ? Gerar_gIBSCBS(IBSCBS.gIBSCBS) : nullptr;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSNFeABI(const TIBSCBS& IBSCBS) {
+  return Um(IBSCBS.CST, {cst200, cst220, cst221, cst410, cst820}) ? Gerar_gIBSCBSNFeABI(IBSCBS.gIBSCBS) : nullptr;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSNFe(const TIBSCBS& IBSCBS) {
@@ -169,12 +191,27 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gRedBC(const TgRedBC& g) {
 }
 
 void TDFeRTCXmlWriter::AddShareGroups(XNode* e, const TgDif& dif, const TgDevTrib& dev, const TgRed& red) {
-  if (dif.pDif > 0 && ModelosDFe != mdfNFeABI)
-    grupo::Escrever(*this, e->AppendChild(CreateElement("gDif")), tables::kgDif, dif);
-  if (dev.vDevTrib > 0 && ModelosDFe != mdfNFeABI)
-    grupo::Escrever(*this, e->AppendChild(CreateElement("gDevTrib")), tables::kgDevTrib, dev);
-  if (red.pRedAliq > 0 || red.pAliqEfet > 0 || pRedutor > 0)
-    grupo::Escrever(*this, e->AppendChild(CreateElement("gRed")), tables::kgRed, red);
+  if (dif.pDif > 0 && ModelosDFe != mdfNFeABI) e->AppendChild(Gerar_gDif(dif));
+  if (dev.vDevTrib > 0 && ModelosDFe != mdfNFeABI) e->AppendChild(Gerar_gDevTrib(dev));
+  if (red.pRedAliq > 0 || red.pAliqEfet > 0 || pRedutor > 0) e->AppendChild(Gerar_gRed(red));
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gDif(const TgDif& Dif) {
+  auto e = CreateElement("gDif");
+  grupo::Escrever(*this, e.get(), tables::kgDif, Dif);
+  return e;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gDevTrib(const TgDevTrib& g) {
+  auto e = CreateElement("gDevTrib");
+  grupo::Escrever(*this, e.get(), tables::kgDevTrib, g);
+  return e;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gRed(const TgRed& Red) {
+  auto e = CreateElement("gRed");
+  grupo::Escrever(*this, e.get(), tables::kgRed, Red);
+  return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gIBSUF(const TgIBSUFValores& g) {
@@ -226,16 +263,20 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gTribCompraGov(const TgTribCompraGov& g) {
 XNodePtr TDFeRTCXmlWriter::Gerar_gTribSN(const TTribSN& g) {
   if (!GerargIBSSN && !GerargCBSSN) return nullptr;
   auto e = CreateElement("gTribSN");
-  if (GerargIBSSN) {
-    auto s = CreateElement("gIBSSN");
-    grupo::Escrever(*this, s.get(), tables::kgIBSSN, g.gIBSSN);
-    e->AppendChild(std::move(s));
-  }
-  if (GerargCBSSN) {
-    auto s = CreateElement("gCBSSN");
-    grupo::Escrever(*this, s.get(), tables::kgCBSSN, g.gCBSSN);
-    e->AppendChild(std::move(s));
-  }
+  if (GerargIBSSN) e->AppendChild(Gerar_gIBSSN(g.gIBSSN));
+  if (GerargCBSSN) e->AppendChild(Gerar_gCBSSN(g.gCBSSN));
+  return e;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gIBSSN(const TgIBSSN& g) {
+  auto e = CreateElement("gIBSSN");
+  grupo::Escrever(*this, e.get(), tables::kgIBSSN, g);
+  return e;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gCBSSN(const TgCBSSN& g) {
+  auto e = CreateElement("gCBSSN");
+  grupo::Escrever(*this, e.get(), tables::kgCBSSN, g);
   return e;
 }
 
@@ -284,11 +325,12 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gCredPresOper(TgCredPresOper& g) {
   return e;
 }
 
-XNodePtr TDFeRTCXmlWriter::Gerar_gIBSCBSCredPres(const TgIBSCBSCredPres& g, std::string_view grupo) {
-  auto e = NewElement(std::string(grupo));
+XNodePtr TDFeRTCXmlWriter::Gerar_gIBSCBSCredPres(const TgIBSCBSCredPres& IBSCredPres, std::string_view Grupo) {
+  auto e = NewElement(std::string(Grupo));
   // The rate, then the suspended amount when there is one, else the plain one.
-  grupo::Escrever(*this, e.get(), tables::kgIBSCBSCredPres.first(1), g);
-  grupo::Escrever(*this, e.get(), tables::kgIBSCBSCredPres.subspan(g.vCredPresCondSus > 0 ? 1 : 2, 1), g);
+  grupo::Escrever(*this, e.get(), tables::kgIBSCBSCredPres.first(1), IBSCredPres);
+  grupo::Escrever(*this, e.get(), tables::kgIBSCBSCredPres.subspan(IBSCredPres.vCredPresCondSus > 0 ? 1 : 2, 1),
+                  IBSCredPres);
   return e;
 }
 

@@ -88,7 +88,19 @@ class TDFeRTCXmlWriter : public dfe::TFiscXmlWriter {
   bool IsNFeOrNFCe() const { return ModelosDFe == dfe::mdfNFe || ModelosDFe == dfe::mdfNFCe; }
 
  private:
+  XNodePtr Gerar_IBSCBSBPe(const TIBSCBS& IBSCBS);
+  XNodePtr Gerar_IBSCBSCTe(const TIBSCBS& IBSCBS);
+  XNodePtr Gerar_IBSCBSNF3e(const TIBSCBS& IBSCBS);
+  XNodePtr Gerar_IBSCBSNFAg(const TIBSCBS& IBSCBS);
+  XNodePtr Gerar_IBSCBSNFCom(const TIBSCBS& IBSCBS);
   XNodePtr Gerar_IBSCBSNFe(const TIBSCBS& IBSCBS);
+  XNodePtr Gerar_IBSCBSNFeABI(const TIBSCBS& IBSCBS);
+  XNodePtr Gerar_IBSCBSNFGas(const TIBSCBS& IBSCBS);
+  XNodePtr Gerar_gDif(const TgDif& Dif);
+  XNodePtr Gerar_gDevTrib(const TgDevTrib& g);
+  XNodePtr Gerar_gRed(const TgRed& Red);
+  XNodePtr Gerar_gIBSSN(const TgIBSSN& g);
+  XNodePtr Gerar_gCBSSN(const TgCBSSN& g);
   XNodePtr Gerar_gRedBC(const TgRedBC& g);
   XNodePtr Gerar_gIBSUF(const TgIBSUFValores& g);
   XNodePtr Gerar_gIBSMun(const TgIBSMunValores& g);
@@ -97,7 +109,7 @@ class TDFeRTCXmlWriter : public dfe::TFiscXmlWriter {
   XNodePtr Gerar_gALCZFMCBS(const TgALCZFMCBS& g);
   XNodePtr Gerar_gTribRegular(const TgTribRegular& g);
   XNodePtr Gerar_gTribCompraGov(const TgTribCompraGov& g);
-  XNodePtr Gerar_gIBSCBSCredPres(const TgIBSCBSCredPres& g, std::string_view grupo);
+  XNodePtr Gerar_gIBSCBSCredPres(const TgIBSCBSCredPres& IBSCredPres, std::string_view Grupo);
 };
 
 }  // namespace quinvo::nfe
