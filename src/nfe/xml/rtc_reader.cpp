@@ -313,6 +313,32 @@ void TDFeRTCXmlReader::Ler_pgtoVinc(const XNode* n, TpgtoVinc& m) {
   }
 }
 
+void TDFeRTCXmlReader::Ler_gPagAntecipadoProd(const XNode* n, TgPagAntecipadoProd& m) {
+  if (!n) return;
+  // Its children in any namespace.
+  auto texto = [&](std::string_view nome) {
+    const XNode* c = n->Childrens().FindAnyNs(nome);
+    return c ? tx::TrimFisc(c->Content()) : std::string();
+  };
+  m.chDFePagAnt = texto("chDFePagAnt");
+  long long v = 0;
+  m.nItemPagAnt = tx::LerInteiro(texto("nItemPagAnt"), v) ? static_cast<int>(v) : 0;
+}
+
+void TDFeRTCXmlReader::Ler_DFeReferenciado(const XNode* n, TDFeReferenciado& m) {
+  if (!n) return;
+  m.chaveAcesso = Str(n, "chaveAcesso");
+  m.nItem = Int(n, "nItem");
+}
+
+void TDFeRTCXmlReader::Ler_gIBSCBSSemProcJur(const XNode* n, TgIBSCBSSemProcJud& m) {
+  if (!n) return;
+  m.vBC = Dec(n, "vBC");
+  m.vIBSUF = Dec(n, "vIBSUF");
+  m.vIBSMun = Dec(n, "vIBSMun");
+  m.vCBS = Dec(n, "vCBS");
+}
+
 void TDFeRTCXmlReader::Ler_DFeReferenciadoLista(const XNode* n, TDFeReferenciadoCollection& m) {
   if (!n) return;
   auto& item = m.New();

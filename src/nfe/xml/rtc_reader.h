@@ -35,6 +35,10 @@ class TDFeRTCXmlReader : public dfe::TFiscXmlReader {
   void Ler_gPagAntecipadoIde(const XNode* n, TgPagAntecipado& m);
   void Ler_pgtoVinc(const XNode* n, TpgtoVinc& m);
   void Ler_DFeReferenciadoLista(const XNode* n, TDFeReferenciadoCollection& m);
+  // Groups of the model that no document of ours reads yet.
+  void Ler_gPagAntecipadoProd(const XNode* n, TgPagAntecipadoProd& m);
+  void Ler_DFeReferenciado(const XNode* n, TDFeReferenciado& m);
+  void Ler_gIBSCBSSemProcJur(const XNode* n, TgIBSCBSSemProcJud& m);
 
  private:
   // The groups of an item's gIBSCBS are taken as the tree's nodes.
