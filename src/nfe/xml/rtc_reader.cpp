@@ -215,7 +215,90 @@ void TDFeRTCXmlReader::Ler_gRedBC(grupo::TNo n, TgRedBC& m) {
 }
 
 void TDFeRTCXmlReader::Ler_gIBSCBSMono(const XNode* n, TgIBSCBSMono& m) {
-  if (n) grupo::Ler(n, tables::kgIBSCBSMono, m);
+  if (!n) return;
+  Ler_gIBSMonoAdRem(n->Childrens().Find("gIBSMonoAdRem"), m.gIBSMonoAdRem);
+  Ler_gIBSMonoAdValorem(n->Childrens().Find("gIBSMonoAdValorem"), m.gIBSMonoAdValorem);
+  Ler_gCBSMonoAdRem(n->Childrens().Find("gCBSMonoAdRem"), m.gCBSMonoAdRem);
+  Ler_gCBSMonoAdValorem(n->Childrens().Find("gCBSMonoAdValorem"), m.gCBSMonoAdValorem);
+  grupo::Ler(n, tables::kgIBSCBSMono.subspan(4), m);  // the item's totals
+}
+
+// Each form of a tax: its standard, retention, retained-before and biofuel groups.
+template <class G, class P, class R, class T, class B>
+void TDFeRTCXmlReader::Ler_FormaMono(const XNode* n, G& m, P padrao, R reten, T ret, B bio) {
+  if (!n) return;
+  (this->*padrao)(n->Childrens().Find("gMonoPadrao"), m.gMonoPadrao);
+  (this->*reten)(n->Childrens().Find("gMonoReten"), m.gMonoReten);
+  (this->*ret)(n->Childrens().Find("gMonoRet"), m.gMonoRet);
+  (this->*bio)(n->Childrens().Find("gpBioDiferenca"), m.gpBioDiferenca);
+}
+
+void TDFeRTCXmlReader::Ler_gIBSMonoAdRem(const XNode* n, TgIBSMonoAdRem& m) {
+  Ler_FormaMono(n, m, &TDFeRTCXmlReader::Ler_gMonoPadraoIBSQtde, &TDFeRTCXmlReader::Ler_gMonoRetenIBSQtde, &TDFeRTCXmlReader::Ler_gMonoRetIBS,
+                &TDFeRTCXmlReader::Ler_gpBioDiferencaIBS);
+}
+
+void TDFeRTCXmlReader::Ler_gIBSMonoAdValorem(const XNode* n, TgIBSMonoAdValorem& m) {
+  Ler_FormaMono(n, m, &TDFeRTCXmlReader::Ler_gMonoPadraoIBSAliq, &TDFeRTCXmlReader::Ler_gMonoRetenIBSAliq, &TDFeRTCXmlReader::Ler_gMonoRetIBS,
+                &TDFeRTCXmlReader::Ler_gpBioDiferencaIBS);
+}
+
+void TDFeRTCXmlReader::Ler_gCBSMonoAdRem(const XNode* n, TgCBSMonoAdRem& m) {
+  Ler_FormaMono(n, m, &TDFeRTCXmlReader::Ler_gMonoPadraoCBSQtde, &TDFeRTCXmlReader::Ler_gMonoRetenCBSQtde, &TDFeRTCXmlReader::Ler_gMonoRetCBS,
+                &TDFeRTCXmlReader::Ler_gpBioDiferencaCBS);
+}
+
+void TDFeRTCXmlReader::Ler_gCBSMonoAdValorem(const XNode* n, TgCBSMonoAdValorem& m) {
+  Ler_FormaMono(n, m, &TDFeRTCXmlReader::Ler_gMonoPadraoCBSAliq, &TDFeRTCXmlReader::Ler_gMonoRetenCBSAliq, &TDFeRTCXmlReader::Ler_gMonoRetCBS,
+                &TDFeRTCXmlReader::Ler_gpBioDiferencaCBS);
+}
+
+void TDFeRTCXmlReader::Ler_gMonoPadraoIBSQtde(const XNode* n, TgMonoPadraoIBSQtde& m) {
+  if (n) grupo::Ler(n, tables::kgMonoPadraoIBSQtde, m);
+}
+
+void TDFeRTCXmlReader::Ler_gMonoRetenIBSQtde(const XNode* n, TgMonoRetenIBSQtde& m) {
+  if (n) grupo::Ler(n, tables::kgMonoRetenIBSQtde, m);
+}
+
+void TDFeRTCXmlReader::Ler_gMonoRetIBS(const XNode* n, TgMonoRetIBS& m) {
+  if (n) grupo::Ler(n, tables::kgMonoRetIBS, m);
+}
+
+void TDFeRTCXmlReader::Ler_gpBioDiferencaIBS(const XNode* n, TgpBioDiferencaIBS& m) {
+  if (n) grupo::Ler(n, tables::kgpBioDiferencaIBS, m);
+}
+
+void TDFeRTCXmlReader::Ler_gMonoPadraoIBSAliq(const XNode* n, TgMonoPadraoIBSAliq& m) {
+  if (n) grupo::Ler(n, tables::kgMonoPadraoIBSAliq, m);
+}
+
+void TDFeRTCXmlReader::Ler_gMonoRetenIBSAliq(const XNode* n, TgMonoRetenIBSAliq& m) {
+  if (n) grupo::Ler(n, tables::kgMonoRetenIBSAliq, m);
+}
+
+void TDFeRTCXmlReader::Ler_gMonoPadraoCBSQtde(const XNode* n, TgMonoPadraoCBSQtde& m) {
+  if (n) grupo::Ler(n, tables::kgMonoPadraoCBSQtde, m);
+}
+
+void TDFeRTCXmlReader::Ler_gMonoRetenCBSQtde(const XNode* n, TgMonoRetenCBSQtde& m) {
+  if (n) grupo::Ler(n, tables::kgMonoRetenCBSQtde, m);
+}
+
+void TDFeRTCXmlReader::Ler_gMonoRetCBS(const XNode* n, TgMonoRetCBS& m) {
+  if (n) grupo::Ler(n, tables::kgMonoRetCBS, m);
+}
+
+void TDFeRTCXmlReader::Ler_gpBioDiferencaCBS(const XNode* n, TgpBioDiferencaCBS& m) {
+  if (n) grupo::Ler(n, tables::kgpBioDiferencaCBS, m);
+}
+
+void TDFeRTCXmlReader::Ler_gMonoPadraoCBSAliq(const XNode* n, TgMonoPadraoCBSAliq& m) {
+  if (n) grupo::Ler(n, tables::kgMonoPadraoCBSAliq, m);
+}
+
+void TDFeRTCXmlReader::Ler_gMonoRetenCBSAliq(const XNode* n, TgMonoRetenCBSAliq& m) {
+  if (n) grupo::Ler(n, tables::kgMonoRetenCBSAliq, m);
 }
 
 void TDFeRTCXmlReader::Ler_gEstornoCred(const XNode* n, TgEstornoCred& m) {

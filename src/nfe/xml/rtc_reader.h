@@ -58,6 +58,24 @@ class TDFeRTCXmlReader : public dfe::TFiscXmlReader {
   void Ler_gIBSSN(const XNode* n, TgIBSSN& m);
   void Ler_gCBSSN(const XNode* n, TgCBSSN& m);
   void Ler_gIBSCBSMono(const XNode* n, TgIBSCBSMono& m);
+  void Ler_gIBSMonoAdRem(const XNode* n, TgIBSMonoAdRem& m);
+  void Ler_gIBSMonoAdValorem(const XNode* n, TgIBSMonoAdValorem& m);
+  void Ler_gCBSMonoAdRem(const XNode* n, TgCBSMonoAdRem& m);
+  void Ler_gCBSMonoAdValorem(const XNode* n, TgCBSMonoAdValorem& m);
+  void Ler_gMonoPadraoIBSQtde(const XNode* n, TgMonoPadraoIBSQtde& m);
+  void Ler_gMonoRetenIBSQtde(const XNode* n, TgMonoRetenIBSQtde& m);
+  void Ler_gMonoRetIBS(const XNode* n, TgMonoRetIBS& m);
+  void Ler_gpBioDiferencaIBS(const XNode* n, TgpBioDiferencaIBS& m);
+  void Ler_gMonoPadraoIBSAliq(const XNode* n, TgMonoPadraoIBSAliq& m);
+  void Ler_gMonoRetenIBSAliq(const XNode* n, TgMonoRetenIBSAliq& m);
+  void Ler_gMonoPadraoCBSQtde(const XNode* n, TgMonoPadraoCBSQtde& m);
+  void Ler_gMonoRetenCBSQtde(const XNode* n, TgMonoRetenCBSQtde& m);
+  void Ler_gMonoRetCBS(const XNode* n, TgMonoRetCBS& m);
+  void Ler_gpBioDiferencaCBS(const XNode* n, TgpBioDiferencaCBS& m);
+  void Ler_gMonoPadraoCBSAliq(const XNode* n, TgMonoPadraoCBSAliq& m);
+  void Ler_gMonoRetenCBSAliq(const XNode* n, TgMonoRetenCBSAliq& m);
+  template <class G, class P, class R, class T, class B>
+  void Ler_FormaMono(const XNode* n, G& m, P padrao, R reten, T ret, B bio);
   void Ler_gTransfCred(const XNode* n, TgTransfCred& m);
   void Ler_gAjusteCompet(const XNode* n, TgAjusteCompet& m);
   void Ler_gEstornoCred(const XNode* n, TgEstornoCred& m);

@@ -47,6 +47,9 @@ bool TDFeRTCXmlWriter::TratarTexto(TFiscTipoCampo Tipo, const dfe::TFiscVariant&
 
 namespace {
 
+double Retido(const TgMonoRetIBS& g) { return g.vIBSMonoRet; }
+double Retido(const TgMonoRetCBS& g) { return g.vCBSMonoRet; }
+
 using namespace quinvo::dfe;
 using writer_parts::kMaxOcorr;
 
@@ -60,13 +63,14 @@ const char kDeclaracaoCredPres[] =
 // Year and month of an assessment period: "2026-03".
 std::string AnoMes(TDateTime d) { return IsZeroDate(d) ? "" : texto::FormatarDataHora(d, "yyyy-mm"); }
 
-// Whether a middle group of gIBSCBSMono (a child group field of the table)
-// taxes: its standard, retention or retained-before group is there; the
-// biofuel group does not count.
-bool Tributa(const grupo::TCampo& forma, const TgIBSCBSMono& g) {
-  const void* m = forma.subgrupo->membro(&g);
-  return std::ranges::any_of(forma.subgrupo->Campos().first(3),
-                             [m](const grupo::TCampo& c) { return grupo::GrupoPresente(c, m); });
+// Whether a form of a tax in gIBSCBSMono taxes: its standard, retention or
+// retained-before amount is above zero; the biofuel group does not count.
+template <class F>
+bool Tributa(const F& forma) {
+  if constexpr (requires { forma.gMonoPadrao.qBCMono; })
+    return forma.gMonoPadrao.qBCMono > 0 || forma.gMonoReten.qBCMonoReten > 0 || Retido(forma.gMonoRet) > 0;
+  else
+    return forma.gMonoPadrao.vBCMono > 0 || forma.gMonoReten.vBCMonoReten > 0 || Retido(forma.gMonoRet) > 0;
 }
 
 // gEstornoCred of an item or of the totals: the amounts to reverse.
@@ -287,15 +291,89 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gEstornoCred(const TgEstornoCred& g) {
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gIBSCBSMono(const TgIBSCBSMono& g) {
-  const auto t = tables::kgIBSCBSMono;
-  const bool ibsQ = Tributa(t[0], g), ibsV = Tributa(t[1], g), cbsQ = Tributa(t[2], g), cbsV = Tributa(t[3], g);
+  const bool ibsQ = Tributa(g.gIBSMonoAdRem), ibsV = Tributa(g.gIBSMonoAdValorem);
+  const bool cbsQ = Tributa(g.gCBSMonoAdRem), cbsV = Tributa(g.gCBSMonoAdValorem);
   if (!ibsQ && !ibsV && !cbsQ && !cbsV) return nullptr;
   auto e = NewElement("gIBSCBSMono");
   // One form of each tax: per quantity, else per value.
-  if (ibsQ || ibsV) grupo::EscreverSubgrupo(*this, e.get(), t[ibsQ ? 0 : 1], &g);
-  if (cbsQ || cbsV) grupo::EscreverSubgrupo(*this, e.get(), t[cbsQ ? 2 : 3], &g);
-  grupo::Escrever(*this, e.get(), t.subspan(4), g);
+  if (ibsQ) e->AppendChild(Gerar_gIBSMonoAdRem(g.gIBSMonoAdRem));
+  else if (ibsV) e->AppendChild(Gerar_gIBSMonoAdValorem(g.gIBSMonoAdValorem));
+  if (cbsQ) e->AppendChild(Gerar_gCBSMonoAdRem(g.gCBSMonoAdRem));
+  else if (cbsV) e->AppendChild(Gerar_gCBSMonoAdValorem(g.gCBSMonoAdValorem));
+  grupo::Escrever(*this, e.get(), tables::kgIBSCBSMono.subspan(4), g);  // the item's totals
   return e;
+}
+
+// A group of a form of a tax: its amounts.
+template <class G>
+XNodePtr TDFeRTCXmlWriter::Gerar_FolhaMono(std::string_view nome, std::span<const grupo::TCampo> campos, const G& g) {
+  auto e = NewElement(nome);
+  grupo::Escrever(*this, e.get(), campos, g);
+  return e;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoPadraoIBSQtde(const TgMonoPadraoIBSQtde& g) { return Gerar_FolhaMono("gMonoPadrao", tables::kgMonoPadraoIBSQtde, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoRetenIBSQtde(const TgMonoRetenIBSQtde& g) { return Gerar_FolhaMono("gMonoReten", tables::kgMonoRetenIBSQtde, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoRetIBS(const TgMonoRetIBS& g) { return Gerar_FolhaMono("gMonoRet", tables::kgMonoRetIBS, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gpBioDiferencaIBS(const TgpBioDiferencaIBS& g) { return Gerar_FolhaMono("gpBioDiferenca", tables::kgpBioDiferencaIBS, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoPadraoIBSAliq(const TgMonoPadraoIBSAliq& g) { return Gerar_FolhaMono("gMonoPadrao", tables::kgMonoPadraoIBSAliq, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoRetenIBSAliq(const TgMonoRetenIBSAliq& g) { return Gerar_FolhaMono("gMonoReten", tables::kgMonoRetenIBSAliq, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoPadraoCBSQtde(const TgMonoPadraoCBSQtde& g) { return Gerar_FolhaMono("gMonoPadrao", tables::kgMonoPadraoCBSQtde, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoRetenCBSQtde(const TgMonoRetenCBSQtde& g) { return Gerar_FolhaMono("gMonoReten", tables::kgMonoRetenCBSQtde, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoRetCBS(const TgMonoRetCBS& g) { return Gerar_FolhaMono("gMonoRet", tables::kgMonoRetCBS, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gpBioDiferencaCBS(const TgpBioDiferencaCBS& g) { return Gerar_FolhaMono("gpBioDiferenca", tables::kgpBioDiferencaCBS, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoPadraoCBSAliq(const TgMonoPadraoCBSAliq& g) { return Gerar_FolhaMono("gMonoPadrao", tables::kgMonoPadraoCBSAliq, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoRetenCBSAliq(const TgMonoRetenCBSAliq& g) { return Gerar_FolhaMono("gMonoReten", tables::kgMonoRetenCBSAliq, g); }
+
+// A form of a tax: each of its groups whose first amount is above zero.
+template <class F, class P, class R, class T, class B>
+XNodePtr TDFeRTCXmlWriter::Gerar_FormaMono(std::string_view nome, const F& g, double padrao, double reten,
+                                           double ret, P gerarPadrao, R gerarReten, T gerarRet, B gerarBio) {
+  auto e = NewElement(nome);
+  if (padrao > 0) e->AppendChild((this->*gerarPadrao)(g.gMonoPadrao));
+  if (reten > 0) e->AppendChild((this->*gerarReten)(g.gMonoReten));
+  if (ret > 0) e->AppendChild((this->*gerarRet)(g.gMonoRet));
+  if (g.gpBioDiferenca.qBCBioComb > 0) e->AppendChild((this->*gerarBio)(g.gpBioDiferenca));
+  return e;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gIBSMonoAdRem(const TgIBSMonoAdRem& g) {
+  using W = TDFeRTCXmlWriter;
+  return Gerar_FormaMono("gIBSMonoAdRem", g, g.gMonoPadrao.qBCMono, g.gMonoReten.qBCMonoReten, g.gMonoRet.vIBSMonoRet,
+                         &W::Gerar_gMonoPadraoIBSQtde, &W::Gerar_gMonoRetenIBSQtde, &W::Gerar_gMonoRetIBS,
+                         &W::Gerar_gpBioDiferencaIBS);
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gIBSMonoAdValorem(const TgIBSMonoAdValorem& g) {
+  using W = TDFeRTCXmlWriter;
+  return Gerar_FormaMono("gIBSMonoAdValorem", g, g.gMonoPadrao.vBCMono, g.gMonoReten.vBCMonoReten,
+                         g.gMonoRet.vIBSMonoRet, &W::Gerar_gMonoPadraoIBSAliq, &W::Gerar_gMonoRetenIBSAliq,
+                         &W::Gerar_gMonoRetIBS, &W::Gerar_gpBioDiferencaIBS);
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gCBSMonoAdRem(const TgCBSMonoAdRem& g) {
+  using W = TDFeRTCXmlWriter;
+  return Gerar_FormaMono("gCBSMonoAdRem", g, g.gMonoPadrao.qBCMono, g.gMonoReten.qBCMonoReten, g.gMonoRet.vCBSMonoRet,
+                         &W::Gerar_gMonoPadraoCBSQtde, &W::Gerar_gMonoRetenCBSQtde, &W::Gerar_gMonoRetCBS,
+                         &W::Gerar_gpBioDiferencaCBS);
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gCBSMonoAdValorem(const TgCBSMonoAdValorem& g) {
+  using W = TDFeRTCXmlWriter;
+  return Gerar_FormaMono("gCBSMonoAdValorem", g, g.gMonoPadrao.vBCMono, g.gMonoReten.vBCMonoReten,
+                         g.gMonoRet.vCBSMonoRet, &W::Gerar_gMonoPadraoCBSAliq, &W::Gerar_gMonoRetenCBSAliq,
+                         &W::Gerar_gMonoRetCBS, &W::Gerar_gpBioDiferencaCBS);
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gTransfCred(const TgTransfCred& g) {
