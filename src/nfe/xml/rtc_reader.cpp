@@ -385,15 +385,17 @@ void TDFeRTCXmlReader::Ler_pgtoVinc(const XNode* n, TpgtoVinc& m) {
   if (!n) return;
   auto list = n->Childrens().FindAll("pgto");
   if (list.empty()) list = n->Childrens().FindAll("gPgto");
-  for (const XNode* p : list) {
-    auto& item = m.pgto.New();
-    long long v = 0;
-    auto a = Attr(p, "nPag");
-    item.nPag = (a && tx::LerInteiro(*a, v)) ? static_cast<int>(v) : 0;
-    auto id = Attr(p, "idTransacao");
-    item.idTransacao = id ? *id : "";
-    grupo::Ler(p, tables::kPgto, item);
-  }
+  for (const XNode* p : list) Ler_pgto(p, m.pgto);
+}
+
+void TDFeRTCXmlReader::Ler_pgto(const XNode* n, TpgtoCollection& m) {
+  auto& item = m.New();
+  long long v = 0;
+  auto a = Attr(n, "nPag");
+  item.nPag = (a && tx::LerInteiro(*a, v)) ? static_cast<int>(v) : 0;
+  auto id = Attr(n, "idTransacao");
+  item.idTransacao = id ? *id : "";
+  grupo::Ler(n, tables::kPgto, item);
 }
 
 void TDFeRTCXmlReader::Ler_gPagAntecipadoProd(const XNode* n, TgPagAntecipadoProd& m) {

@@ -34,6 +34,8 @@ class TDFeRTCXmlReader : public dfe::TFiscXmlReader {
   void Ler_gCompraGovReduzido(const XNode* n, TgCompraGovReduzido& m);
   void Ler_gPagAntecipadoIde(const XNode* n, TgPagAntecipado& m);
   void Ler_pgtoVinc(const XNode* n, TpgtoVinc& m);
+  // One linked payment, appended.
+  void Ler_pgto(const XNode* n, TpgtoCollection& m);
   void Ler_DFeReferenciadoLista(const XNode* n, TDFeReferenciadoCollection& m);
   // Groups of the model that no document of ours reads yet.
   void Ler_gPagAntecipadoProd(const XNode* n, TgPagAntecipadoProd& m);
