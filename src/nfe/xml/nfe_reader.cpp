@@ -1,10 +1,14 @@
 // Reading of the NF-e XML back into the model.
 #include "platform/base/convert.h"
 #include "platform/base/refused_value.h"
+#include "platform/codec/codec.h"
 #include "nfe/xml/nfe_reader.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
+#include <exception>
+#include <optional>
 #include <vector>
 
 #include "dfe/codes/conversions.h"
@@ -22,6 +26,70 @@ namespace tx = quinvo::dfe::texto;
 
 using reader_parts::Pair;
 
+namespace reader_parts {
+
+namespace {
+
+struct TNamedReference {
+  std::string_view name;
+  char32_t character;
+};
+
+constexpr TNamedReference kNamedReferences[] = {
+    {"amp", U'&'},      {"lt", U'<'},       {"gt", U'>'},       {"quot", U'"'},     {"cent", U'\u00A2'},
+    {"pound", U'\u00A3'}, {"yen", U'\u00A5'},  {"euro", U'\u20AC'}, {"copy", U'\u00A9'}, {"reg", U'\u00AE'},
+    {"nbsp", U' '},
+    {"Agrave", U'\u00C0'}, {"Aacute", U'\u00C1'}, {"Acirc", U'\u00C2'}, {"Atilde", U'\u00C3'}, {"Auml", U'\u00C4'},
+    {"Ccedil", U'\u00C7'}, {"Egrave", U'\u00C8'}, {"Eacute", U'\u00C9'}, {"Ecirc", U'\u00CA'}, {"Euml", U'\u00CB'},
+    {"Igrave", U'\u00CC'}, {"Iacute", U'\u00CD'}, {"Icirc", U'\u00CE'}, {"Iuml", U'\u00CF'},  {"Ograve", U'\u00D2'},
+    {"Oacute", U'\u00D3'}, {"Ocirc", U'\u00D4'},  {"Otilde", U'\u00D5'}, {"Ouml", U'\u00D6'},  {"Ugrave", U'\u00D9'},
+    {"Uacute", U'\u00DA'}, {"Ucirc", U'\u00DB'},  {"Uuml", U'\u00DC'},
+    {"agrave", U'\u00E0'}, {"aacute", U'\u00E1'}, {"acirc", U'\u00E2'}, {"atilde", U'\u00E3'}, {"auml", U'\u00E4'},
+    {"ccedil", U'\u00E7'}, {"egrave", U'\u00E8'}, {"eacute", U'\u00E9'}, {"ecirc", U'\u00EA'}, {"euml", U'\u00EB'},
+    {"igrave", U'\u00EC'}, {"iacute", U'\u00ED'}, {"icirc", U'\u00EE'}, {"iuml", U'\u00EF'},  {"ograve", U'\u00F2'},
+    {"oacute", U'\u00F3'}, {"ocirc", U'\u00F4'},  {"otilde", U'\u00F5'}, {"ouml", U'\u00F6'},  {"ugrave", U'\u00F9'},
+    {"uacute", U'\u00FA'}, {"ucirc", U'\u00FB'},  {"uuml", U'\u00FC'},
+};
+
+// The character of the reference named `name` (what lies between "&" and
+// ";"), or nothing.
+std::optional<char32_t> Reference(std::string_view name) {
+  if (name.size() > 1 && name[0] == '#') {
+    const bool hex = name[1] == 'x';
+    std::string_view digits = name.substr(hex ? 2 : 1);
+    if (digits.empty()) return std::nullopt;
+    uint32_t v = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, hex ? 16 : 10);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    if (v == 0 || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return std::nullopt;
+    return static_cast<char32_t>(v);
+  }
+  for (const auto& r : kNamedReferences)
+    if (r.name == name) return r.character;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string DecodeNameReferences(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t end = text[i] == '&' ? text.find(';', i + 1) : std::string_view::npos;
+    const std::optional<char32_t> c =
+        end == std::string_view::npos ? std::nullopt : Reference(text.substr(i + 1, end - i - 1));
+    if (!c) {
+      out += text[i];
+      continue;
+    }
+    codec::AppendUtf8(out, *c);
+    i = end;
+  }
+  return out;
+}
+
+}  // namespace reader_parts
+
 // The document read group by group: the elements above the groups
 // (envelope, NFe, infNFe) are met only, and each group is handed to its
 // step as it closes. Every level names its elements in a table: the step
@@ -35,10 +103,13 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
   TPasso Abrir(int profundidade, std::string_view nome, std::string_view, std::span<const TAtributo> atributos) override {
     if (profundidade == 0) {
       FNiveis.assign(1, nome == "nfeProc" || nome == "procNFe" ? TNivel::Envelope : TNivel::Documento);
-      if (FNiveis[0] == TNivel::Documento) FDocumento = true;
+      FEnvelope = FNiveis[0] == TNivel::Envelope;
+      if (!FEnvelope) FDocumento = true;
       return TPasso::Descer;
     }
     const TNivel nivel = FNiveis[static_cast<std::size_t>(profundidade - 1)];
+    // Once a group of the document has failed, only the protocol is left.
+    if (FAdiado && nivel != TNivel::Envelope) return TPasso::Pular;
     const std::span<const TElemento> elementos = Elementos(nivel);
     for (std::size_t i = 0; i < elementos.size(); ++i) {
       const TElemento& e = elementos[i];
@@ -54,7 +125,7 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
       if (e.abre == TNivel::Documento) FDocumento = true;
       if (e.abre == TNivel::InfNFe) {
         FInfNFe = true;
-        FLeitor.Ler_InfNFeAtributos(atributos);
+        if (!Adiar([&] { FLeitor.Ler_InfNFeAtributos(atributos); })) return TPasso::Pular;
       }
       FNiveis.resize(static_cast<std::size_t>(profundidade));
       FNiveis.push_back(e.abre);
@@ -63,17 +134,35 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
     return TPasso::Pular;
   }
 
-  void Grupo(const dfe::TFiscXmlNode& grupo) override { (FLeitor.*FLer)(&grupo); }
+  // The protocol of a wrapper is read before its document, wherever the
+  // text puts it: a failure of the document met first waits for the
+  // protocol, and a failing protocol leaves the document unread.
+  void Grupo(const dfe::TFiscXmlNode& grupo) override {
+    if (FLer == &TNFeXmlReader::Ler_ProtNFe) {
+      FProtocoloLido = true;
+      try {
+        (FLeitor.*FLer)(&grupo);
+      } catch (...) {
+        *FLeitor.FNFe = FOriginal;
+        FAdiado = nullptr;
+        throw;
+      }
+      return;
+    }
+    Adiar([&] { (FLeitor.*FLer)(&grupo); });
+  }
 
   void Recomecar() override {
     *FLeitor.FNFe = FOriginal;
     FNiveis.clear();
     FVistos = {};
-    FDocumento = FInfNFe = false;
+    FDocumento = FInfNFe = FEnvelope = FProtocoloLido = false;
+    FAdiado = nullptr;
   }
 
   // After the text: what a missing group means.
   void Concluir() {
+    if (FAdiado) std::rethrow_exception(FAdiado);
     if (!FDocumento) return;
     if (!FInfNFe) throw Exception("Arquivo xml incorreto.");
     // The steps of the single groups that are not there, as a search that
@@ -141,12 +230,32 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
     return {};
   }
 
+  // Runs a step of the document; in a wrapper whose protocol is still
+  // ahead, its failure is kept for after the protocol (false).
+  template <class F>
+  bool Adiar(F passo) {
+    if (!FEnvelope || FProtocoloLido) {
+      passo();
+      return true;
+    }
+    try {
+      passo();
+      return true;
+    } catch (...) {
+      FAdiado = std::current_exception();
+      return false;
+    }
+  }
+
   TNFeXmlReader& FLeitor;
   const TNFe& FOriginal;
   std::vector<TNivel> FNiveis;  // of the elements open above the groups, by depth
   std::array<uint64_t, 3> FVistos{};  // elements met, by level, as bits of the level's table
   bool FDocumento = false;  // the NFe element (or the root standing for it) was met
   bool FInfNFe = false;
+  bool FEnvelope = false;       // the root is the wrapper of an authorised document
+  bool FProtocoloLido = false;  // its protNFe was read
+  std::exception_ptr FAdiado;   // the failure of the document, waiting for the protocol
   TPassoDeLeitura FLer = nullptr;  // the step of the group being built
 };
 
@@ -154,20 +263,25 @@ bool TNFeXmlReader::LerXml() {
   if (!FNFe) throw Exception("Destino não informado, informe a classe [TNFe] de destino.");
   if (!Arquivo.empty()) FArquivo = Arquivo;
   if (FArquivo.empty()) throw Exception("Arquivo xml da Nfe não carregado.");
-  // Read into a copy, which takes the object's place only once the whole
-  // text has read: a failure halfway leaves the object as it was.
+  // Read into a copy, so that a text read again from its start (see
+  // LerPorGrupos) starts from the object as it was; the copy takes the
+  // object's place when the read ends, a failure included: what was read
+  // before the failure stays in the object, as the caller gets the error.
   TNFe* alvo = FNFe;
   TNFe lido(*alvo);
   FNFe = &lido;
   struct TVoltar {
     TNFeXmlReader& r;
     TNFe* alvo;
-    ~TVoltar() { r.FNFe = alvo; }
-  } voltar{*this, alvo};
+    TNFe& lido;
+    ~TVoltar() {
+      r.FNFe = alvo;
+      *alvo = std::move(lido);
+    }
+  } voltar{*this, alvo, lido};
   TGrupos grupos(*this, *alvo);
   Document().LerPorGrupos(FArquivo, grupos);
   grupos.Concluir();
-  *alvo = std::move(lido);
   return true;
 }
 
@@ -290,8 +404,13 @@ void TNFeXmlReader::Ler_Ide(const XNode* n) {
   ide.dhContFuso = OffsetOf(Str(n, "dhCont"));
   for (const XNode* r : n->Childrens().FindAll("NFref")) Ler_NFref(r);
   Ler_gCompraGov(n->Childrens().Find("gCompraGov"), ide.gCompraGov);
-  if (const XNode* g = n->Childrens().Find("gPagAntecipado"))
-    for (const XNode* r : g->Childrens().FindAll("refNFe")) ide.gPagAntecipado.refNFe.New().refDFEChave = tx::TrimFisc(r->Content());
+  Ler_gPagAntecipado(n->Childrens().Find("gPagAntecipado"));
+}
+
+void TNFeXmlReader::Ler_gPagAntecipado(const XNode* n) {
+  if (!n) return;
+  for (const XNode* r : n->Childrens().FindAll("refNFe"))
+    FNFe->Ide.gPagAntecipado.refNFe.New().refDFEChave = tx::TrimFisc(r->Content());
 }
 
 void TNFeXmlReader::Ler_NFref(const XNode* n) {
@@ -316,12 +435,20 @@ void TNFeXmlReader::Ler_NFref(const XNode* n) {
   }
 }
 
-void TNFeXmlReader::Ler_Endereco(const XNode* n, TEndereco& a, bool defaults) {
+// Both addresses have the same tags, and the country of Brazil when none.
+void TNFeXmlReader::Ler_Endereco(const XNode* n, TEndereco& a) {
   if (!n) return;
-  // Both addresses have the same tags.
   grupo::Ler(n, tables::kEnderDest, a);
-  if (defaults && a.cPais == 0) a.cPais = 1058;
-  if (defaults && a.xPais.empty()) a.xPais = "BRASIL";
+  if (a.cPais == 0) a.cPais = 1058;
+  if (a.xPais.empty()) a.xPais = "BRASIL";
+}
+
+void TNFeXmlReader::Ler_EnderEmit(const XNode* n) { Ler_Endereco(n, FNFe->Emit.EnderEmit); }
+
+void TNFeXmlReader::Ler_EnderDest(const XNode* n) { Ler_Endereco(n, FNFe->Dest.EnderDest); }
+
+void TNFeXmlReader::Ler_gContranotaPR(const XNode* n) {
+  if (n) grupo::Ler(n, tables::kContranotaPR, FNFe->Emit.gContranotaPR);
 }
 
 void TNFeXmlReader::Ler_gIdentificacaoAdicional(const XNode* n, TgIdentificacaoAdicional& g) {
@@ -339,9 +466,9 @@ void TNFeXmlReader::Ler_Emit(const XNode* n) {
   grupo::Ler(n, tables::kEmitInscricoes, e);
   grupo::Ler(n, tables::kEmitCNAE, e);
   grupo::Ler(n, tables::kEmitRegime, e);
-  Ler_Endereco(n->Childrens().Find("enderEmit"), e.EnderEmit, true);
+  Ler_EnderEmit(n->Childrens().Find("enderEmit"));
   Ler_gIdentificacaoAdicional(n->Childrens().Find("gIdentificacaoAdicional"), e.gIdentificacaoAdicional);
-  if (const XNode* g = n->Childrens().Find("gContranotaPR")) grupo::Ler(g, tables::kContranotaPR, e.gContranotaPR);
+  Ler_gContranotaPR(n->Childrens().Find("gContranotaPR"));
 }
 
 void TNFeXmlReader::Ler_Avulsa(const XNode* n) {
@@ -358,7 +485,7 @@ void TNFeXmlReader::Ler_Dest(const XNode* n) {
   bool v3 = Versao() >= 3;
   d.CNPJCPF = ObterCNPJCPF(n);
   if (v3) d.idEstrangeiro = Str(n, "idEstrangeiro");
-  d.xNome = tx::DecodificarEntidades(Str(n, "xNome"));
+  d.xNome = reader_parts::DecodeNameReferences(Str(n, "xNome"));
   if (v3) grupo::Ler(n, tables::kDestIndIEDest, d);
   d.IE = Str(n, "IE");
   // ISUF, IM (a field of layout 3.00 on), email and cCIBObra.
@@ -366,14 +493,14 @@ void TNFeXmlReader::Ler_Dest(const XNode* n) {
   grupo::Ler(n, contato.first(1), d);
   if (v3) grupo::Ler(n, contato.subspan(1, 1), d);
   grupo::Ler(n, contato.subspan(2), d);
-  Ler_Endereco(n->Childrens().Find("enderDest"), d.EnderDest, true);
+  Ler_EnderDest(n->Childrens().Find("enderDest"));
   Ler_gIdentificacaoAdicional(n->Childrens().Find("gIdentificacaoAdicional"), d.gIdentificacaoAdicional);
 }
 
 void TNFeXmlReader::Ler_Local(const XNode* n, TLocal& l) {
   l.CNPJCPF = ObterCNPJCPF(n);
   grupo::Ler(n, tables::kRetirada, l);  // the places share their tags
-  l.xNome = tx::DecodificarEntidades(l.xNome);
+  l.xNome = reader_parts::DecodeNameReferences(l.xNome);
 }
 
 void TNFeXmlReader::Ler_Agropecuario(const XNode* n) {

@@ -19,8 +19,8 @@ class TNFeXmlReader : public TDFeRTCXmlReader {
 
   // Reads Arquivo into NFe(); gives true. Raises quinvo::Exception with the
   // messages of the frame, dfe::EFiscXmlException for text that is not XML and
-  // EFiscException for a code that its table refuses; on any failure NFe()
-  // is left as it was. The text is read group by group (each group of the
+  // EFiscException for a code that its table refuses; on a failure NFe()
+  // keeps what was read before it (nothing is undone). The text is read group by group (each group of the
   // document a small tree, read and let go of): Document() is empty
   // afterwards.
   bool LerXml() override;
@@ -43,7 +43,11 @@ class TNFeXmlReader : public TDFeRTCXmlReader {
   void Ler_Ide(const XNode* n);
   void Ler_NFref(const XNode* n);
   void Ler_Emit(const XNode* n);
-  void Ler_Endereco(const XNode* n, TEndereco& a, bool defaults);
+  void Ler_Endereco(const XNode* n, TEndereco& a);
+  void Ler_EnderEmit(const XNode* n);
+  void Ler_EnderDest(const XNode* n);
+  void Ler_gContranotaPR(const XNode* n);
+  void Ler_gPagAntecipado(const XNode* n);
   void Ler_gIdentificacaoAdicional(const XNode* n, TgIdentificacaoAdicional& g);
   void Ler_Avulsa(const XNode* n);
   void Ler_Dest(const XNode* n);
@@ -53,13 +57,23 @@ class TNFeXmlReader : public TDFeRTCXmlReader {
   void Ler_InfPAA(const XNode* n);
   void Ler_Signature(const XNode* n);
   void Ler_Det(const XNode* n);
+  void Ler_ObsItem(const XNode* n, TDetCollectionItem& item);
+  void Ler_gPagAntecipadoItem(const XNode* n, TgPagAntecipadoNFe& g);
   void Ler_Prod(const XNode* n, TProd& p);
+  void Ler_DI(const XNode* n, TDICollection& lista);
+  void Ler_detExport(const XNode* n, TdetExportCollection& lista);
+  void Ler_Rastro(const XNode* n, TRastroCollection& lista);
+  void Ler_VeicProd(const XNode* n, TveicProd& v);
+  void Ler_Med(const XNode* n, TMedCollection& lista);
+  void Ler_Arma(const XNode* n, TArmaCollection& lista);
+  void Ler_IdentProd(const XNode* n, TidentProd& ip);
   void Ler_Comb(const XNode* n, TComb& c);
   void Ler_Imposto(const XNode* n, TImposto& imp);
   // The ICMS group g, the first child named nome of the first ICMS of imposto.
   void Ler_GrupoICMS(dfe::grupo::TNo g, const XNode* imposto, const char* nome, TICMS& icms);
   void Ler_Total(const XNode* n);
   void Ler_Transp(const XNode* n);
+  void Ler_Vol(const XNode* n);
   void Ler_InfAdic(const XNode* n);
   void Ler_Cana(const XNode* n);
 

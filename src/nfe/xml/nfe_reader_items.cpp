@@ -72,21 +72,27 @@ void TNFeXmlReader::Ler_Det(const XNode* n) {
     grupo::Ler(d, tables::kImpostoDevol, item);
     if (const XNode* ipi = d->Childrens().Find("IPI")) grupo::Ler(ipi, tables::kImpostoDevolIPI, item);
   }
-  if (const XNode* o = primeiro(dobsItem)) {
-    auto obs = [&](const XNode* x, TobsItem& t) {
-      if (!x) return;
-      if (auto c = Attr(x, "xCampo")) t.xCampo = *c;
-      t.xTexto = Str(x, "xTexto");
-    };
-    obs(o->Childrens().Find("obsCont"), item.obsCont);
-    obs(o->Childrens().Find("obsFisco"), item.obsFisco);
-  }
+  Ler_ObsItem(primeiro(dobsItem), item);
   grupo::Ler(n, tables::kDetVItem, item);
   for (const XNode* r : grupos[dDFeReferenciado]) Ler_DFeReferenciadoLista(r, item.DFeReferenciado);
-  if (const XNode* g = primeiro(dgPagAntecipado)) {
-    item.gPagAntecipado.gRefNFe.Clear();
-    for (const XNode* r : g->Childrens().FindAll("gRefNFe")) grupo::Ler(r, tables::kGRefNFe, item.gPagAntecipado.gRefNFe.New());
-  }
+  Ler_gPagAntecipadoItem(primeiro(dgPagAntecipado), item.gPagAntecipado);
+}
+
+void TNFeXmlReader::Ler_ObsItem(const XNode* n, TDetCollectionItem& item) {
+  if (!n) return;
+  auto obs = [&](const XNode* x, TobsItem& t) {
+    if (!x) return;
+    if (auto c = Attr(x, "xCampo")) t.xCampo = *c;
+    t.xTexto = Str(x, "xTexto");
+  };
+  obs(n->Childrens().Find("obsCont"), item.obsCont);
+  obs(n->Childrens().Find("obsFisco"), item.obsFisco);
+}
+
+void TNFeXmlReader::Ler_gPagAntecipadoItem(const XNode* n, TgPagAntecipadoNFe& g) {
+  if (!n) return;
+  g.gRefNFe.Clear();
+  for (const XNode* r : n->Childrens().FindAll("gRefNFe")) grupo::Ler(r, tables::kGRefNFe, g.gRefNFe.New());
 }
 
 void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
@@ -110,51 +116,65 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
   }
   for (const XNode* x : grupos[pNVE]) p.NVE.New().NVE = tx::TrimFisc(x->Content());
   p.DI.Clear();
-  for (const XNode* x : grupos[pDI]) {
-    auto& di = p.DI.New();
-    grupo::Ler(x, tables::kDIDesembaraco, di);
-    di.tpViaTransp = Pair(StrToTipoViaTransp, std::to_string(Int(x, "tpViaTransp")));
-    di.vAFRMM = Dec(x, "vAFRMM");
-    di.tpIntermedio = Pair(StrToTipoIntermedio, std::to_string(Int(x, "tpIntermedio")));
-    di.CNPJ = ObterCNPJCPF(x);
-    grupo::Ler(x, tables::kDITerceiro, di);
-    grupo::Ler(x, tables::kDIExportador, di);
-    di.adi.Clear();
-    for (const XNode* a : x->Childrens().FindAll("adi")) grupo::Ler(a, tables::kAdi, di.adi.New());
-  }
+  for (const XNode* x : grupos[pDI]) Ler_DI(x, p.DI);
   p.detExport.Clear();
-  for (const XNode* x : grupos[pdetExport]) {
-    auto& d = p.detExport.New();
-    grupo::Ler(x, tables::kDetExportDraw, d);
-    if (const XNode* e = x->Childrens().Find("exportInd")) {
-      grupo::Ler(e, tables::kExportIndRE, d);
-      d.chNFe = Str(e, "chNFe");
-      grupo::Ler(e, tables::kExportIndQtde, d);
-    }
-  }
+  for (const XNode* x : grupos[pdetExport]) Ler_detExport(x, p.detExport);
   p.rastro.Clear();
-  for (const XNode* x : grupos[prastro]) grupo::Ler(x, tables::kRastro, p.rastro.New());
-  if (const XNode* x = primeiro(pveicProd)) {
-    auto& v = p.veicProd;
-    for (auto campos : {tables::kVeicProdInicio, tables::kVeicProdPesos, tables::kVeicProdFim}) grupo::Ler(x, campos, v);
-    v.Cilin = Str(x, "cilin");
-    v.CMT = Str(x, "CMT");
-  }
+  for (const XNode* x : grupos[prastro]) Ler_Rastro(x, p.rastro);
+  Ler_VeicProd(primeiro(pveicProd), p.veicProd);
   p.med.Clear();
-  for (const XNode* x : grupos[pmed]) {
-    auto& m = p.med.New();
-    for (auto campos : {tables::kMedAnvisa, tables::kMedLote, tables::kMedPreco}) grupo::Ler(x, campos, m);
-  }
+  for (const XNode* x : grupos[pmed]) Ler_Med(x, p.med);
   p.arma.Clear();
-  for (const XNode* x : grupos[parma]) grupo::Ler(x, tables::kArma, p.arma.New());
+  for (const XNode* x : grupos[parma]) Ler_Arma(x, p.arma);
   if (const XNode* x = primeiro(pcomb)) Ler_Comb(x, p.comb);
-  if (const XNode* x = primeiro(pidentProd)) {
-    auto& ip = p.identProd;
-    grupo::Ler(x, tables::kIdentProdTipo, ip);
-    ip.cIdentProdLista.Clear();
-    for (const XNode* c : x->Childrens().FindAllAnyNs("cIdentProd")) ip.cIdentProdLista.New().cIdentProd = tx::TrimFisc(c->Content());
-    grupo::Ler(x, tables::kIdentProdAutomotor, ip);
+  Ler_IdentProd(primeiro(pidentProd), p.identProd);
+}
+
+void TNFeXmlReader::Ler_DI(const XNode* x, TDICollection& lista) {
+  auto& di = lista.New();
+  grupo::Ler(x, tables::kDIDesembaraco, di);
+  di.tpViaTransp = Pair(StrToTipoViaTransp, std::to_string(Int(x, "tpViaTransp")));
+  di.vAFRMM = Dec(x, "vAFRMM");
+  di.tpIntermedio = Pair(StrToTipoIntermedio, std::to_string(Int(x, "tpIntermedio")));
+  di.CNPJ = ObterCNPJCPF(x);
+  grupo::Ler(x, tables::kDITerceiro, di);
+  grupo::Ler(x, tables::kDIExportador, di);
+  di.adi.Clear();
+  for (const XNode* a : x->Childrens().FindAll("adi")) grupo::Ler(a, tables::kAdi, di.adi.New());
+}
+
+void TNFeXmlReader::Ler_detExport(const XNode* x, TdetExportCollection& lista) {
+  auto& d = lista.New();
+  grupo::Ler(x, tables::kDetExportDraw, d);
+  if (const XNode* e = x->Childrens().Find("exportInd")) {
+    grupo::Ler(e, tables::kExportIndRE, d);
+    d.chNFe = Str(e, "chNFe");
+    grupo::Ler(e, tables::kExportIndQtde, d);
   }
+}
+
+void TNFeXmlReader::Ler_Rastro(const XNode* x, TRastroCollection& lista) { grupo::Ler(x, tables::kRastro, lista.New()); }
+
+void TNFeXmlReader::Ler_VeicProd(const XNode* x, TveicProd& v) {
+  if (!x) return;
+  for (auto campos : {tables::kVeicProdInicio, tables::kVeicProdPesos, tables::kVeicProdFim}) grupo::Ler(x, campos, v);
+  v.Cilin = Str(x, "cilin");
+  v.CMT = Str(x, "CMT");
+}
+
+void TNFeXmlReader::Ler_Med(const XNode* x, TMedCollection& lista) {
+  auto& m = lista.New();
+  for (auto campos : {tables::kMedAnvisa, tables::kMedLote, tables::kMedPreco}) grupo::Ler(x, campos, m);
+}
+
+void TNFeXmlReader::Ler_Arma(const XNode* x, TArmaCollection& lista) { grupo::Ler(x, tables::kArma, lista.New()); }
+
+void TNFeXmlReader::Ler_IdentProd(const XNode* x, TidentProd& ip) {
+  if (!x) return;
+  grupo::Ler(x, tables::kIdentProdTipo, ip);
+  ip.cIdentProdLista.Clear();
+  for (const XNode* c : x->Childrens().FindAllAnyNs("cIdentProd")) ip.cIdentProdLista.New().cIdentProd = tx::TrimFisc(c->Content());
+  grupo::Ler(x, tables::kIdentProdAutomotor, ip);
 }
 
 void TNFeXmlReader::Ler_Comb(const XNode* n, TComb& c) {
@@ -284,7 +304,7 @@ void TNFeXmlReader::Ler_Transp(const XNode* n) {
   if (const XNode* g = n->Childrens().Find("transporta")) {
     t.Transporta.CNPJCPF = ObterCNPJCPF(g);
     grupo::Ler(g, tables::kTransporta, t.Transporta);
-    t.Transporta.xNome = tx::DecodificarEntidades(t.Transporta.xNome);
+    t.Transporta.xNome = reader_parts::DecodeNameReferences(t.Transporta.xNome);
   }
   if (const XNode* g = n->Childrens().Find("retTransp")) {
     grupo::Ler(g, tables::kRetTransp, t.retTransp);
@@ -294,12 +314,14 @@ void TNFeXmlReader::Ler_Transp(const XNode* n) {
   t.Reboque.Clear();
   for (const XNode* g : n->Childrens().FindAll("reboque")) grupo::Ler(g, tables::kReboque, t.Reboque.New());
   t.Vol.Clear();
-  for (const XNode* g : n->Childrens().FindAll("vol")) {
-    auto& v = t.Vol.New();
-    grupo::Ler(g, tables::kVol, v);
-    v.Lacres.Clear();
-    for (const XNode* l : g->Childrens().FindAll("lacres")) grupo::Ler(l, tables::kLacres, v.Lacres.New());
-  }
+  for (const XNode* g : n->Childrens().FindAll("vol")) Ler_Vol(g);
+}
+
+void TNFeXmlReader::Ler_Vol(const XNode* n) {
+  auto& v = FNFe->Transp.Vol.New();
+  grupo::Ler(n, tables::kVol, v);
+  v.Lacres.Clear();
+  for (const XNode* l : n->Childrens().FindAll("lacres")) grupo::Ler(l, tables::kLacres, v.Lacres.New());
 }
 
 void TNFeXmlReader::Ler_Cobr(const XNode* c) {

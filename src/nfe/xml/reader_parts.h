@@ -33,4 +33,13 @@ void LerDecimaisDe(const XNode* n, std::initializer_list<TDecimal<T>> campos) {
 inline void LerDecimais(const XNode* n, std::initializer_list<TDecimal<Currency>> campos) { LerDecimaisDe(n, campos); }
 inline void LerDecimais(const XNode* n, std::initializer_list<TDecimal<double>> campos) { LerDecimaisDe(n, campos); }
 
+// The names of the recipient, the pick-up and delivery places and the
+// carrier may hold character references written over the XML escaping (a
+// name typed as "A &amp; B" stored as "A &amp;amp; B"): numeric references
+// (decimal, or hexadecimal after "x") and the named ones of the markup, the
+// currency and mark signs and the accented letters of Portuguese and French
+// become their characters ("&nbsp;" a plain space); anything else, and a
+// reference that gives no character, stays as written.
+std::string DecodeNameReferences(std::string_view text);
+
 }  // namespace quinvo::nfe::reader_parts

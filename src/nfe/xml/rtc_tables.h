@@ -17,6 +17,18 @@ extern const std::span<const dfe::grupo::TCampo> kgIBSMunTot;
 extern const std::span<const dfe::grupo::TCampo> kgMonoTot;
 extern const std::span<const dfe::grupo::TCampo> kgTribSNTot;
 extern const std::span<const dfe::grupo::TCampo> kISTot;
+extern const std::span<const dfe::grupo::TCampo> kgMonoPadraoIBSQtde;
+extern const std::span<const dfe::grupo::TCampo> kgMonoRetenIBSQtde;
+extern const std::span<const dfe::grupo::TCampo> kgMonoRetIBS;
+extern const std::span<const dfe::grupo::TCampo> kgpBioDiferencaIBS;
+extern const std::span<const dfe::grupo::TCampo> kgMonoPadraoIBSAliq;
+extern const std::span<const dfe::grupo::TCampo> kgMonoRetenIBSAliq;
+extern const std::span<const dfe::grupo::TCampo> kgMonoPadraoCBSQtde;
+extern const std::span<const dfe::grupo::TCampo> kgMonoRetenCBSQtde;
+extern const std::span<const dfe::grupo::TCampo> kgMonoRetCBS;
+extern const std::span<const dfe::grupo::TCampo> kgpBioDiferencaCBS;
+extern const std::span<const dfe::grupo::TCampo> kgMonoPadraoCBSAliq;
+extern const std::span<const dfe::grupo::TCampo> kgMonoRetenCBSAliq;
 // The government purchase of ide (before its list of previous documents)
 // and a linked payment (its two CNPJ are written in capitals, letters and
 // digits only).

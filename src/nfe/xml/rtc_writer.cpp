@@ -2,6 +2,7 @@
 #include "nfe/xml/rtc_tables.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "dfe/base/access_key.h"
 #include "dfe/text/date_time_text.h"
@@ -46,6 +47,9 @@ bool TDFeRTCXmlWriter::TratarTexto(TFiscTipoCampo Tipo, const dfe::TFiscVariant&
 
 namespace {
 
+double Retido(const TgMonoRetIBS& g) { return g.vIBSMonoRet; }
+double Retido(const TgMonoRetCBS& g) { return g.vCBSMonoRet; }
+
 using namespace quinvo::dfe;
 using writer_parts::kMaxOcorr;
 
@@ -59,13 +63,14 @@ const char kDeclaracaoCredPres[] =
 // Year and month of an assessment period: "2026-03".
 std::string AnoMes(TDateTime d) { return IsZeroDate(d) ? "" : texto::FormatarDataHora(d, "yyyy-mm"); }
 
-// Whether a middle group of gIBSCBSMono (a child group field of the table)
-// taxes: its standard, retention or retained-before group is there; the
-// biofuel group does not count.
-bool Tributa(const grupo::TCampo& forma, const TgIBSCBSMono& g) {
-  const void* m = forma.subgrupo->membro(&g);
-  return std::ranges::any_of(forma.subgrupo->Campos().first(3),
-                             [m](const grupo::TCampo& c) { return grupo::GrupoPresente(c, m); });
+// Whether a form of a tax in gIBSCBSMono taxes: its standard, retention or
+// retained-before amount is above zero; the biofuel group does not count.
+template <class F>
+bool Tributa(const F& forma) {
+  if constexpr (requires { forma.gMonoPadrao.qBCMono; })
+    return forma.gMonoPadrao.qBCMono > 0 || forma.gMonoReten.qBCMonoReten > 0 || Retido(forma.gMonoRet) > 0;
+  else
+    return forma.gMonoPadrao.vBCMono > 0 || forma.gMonoReten.vBCMonoReten > 0 || Retido(forma.gMonoRet) > 0;
 }
 
 // gEstornoCred of an item or of the totals: the amounts to reverse.
@@ -75,18 +80,7 @@ XNodePtr EstornoCred(TDFeRTCXmlWriter& w, const TgEstornoCred& g) {
   return e;
 }
 
-// Whether an item of CST carries gIBSCBS in a model other than the NF-e ones:
-// the situations of each family.
-bool GrupoIBSCBSDoModelo(TModelosDFe modelo, TCSTIBSCBS CST) {
-  switch (modelo) {
-    case mdfBPe: case mdfBPeTA: case mdfCTeOS: return CST == cst000 || CST == cst200 || CST == cst222;
-    case mdfBPeTM: return CST == cst200;
-    case mdfCTe: case mdfCTeSimp: case mdfNFCom: return CST == cst000 || CST == cst200;
-    case mdfNF3e: return CST == cst000 || CST == cst200 || CST == cst510 || CST == cst830;
-    case mdfNFAg: case mdfNFGas: return CST == cst000;
-    default: return false;  // the guide of transported values has none
-  }
-}
+bool Um(TCSTIBSCBS CST, std::initializer_list<TCSTIBSCBS> lista) { return std::ranges::find(lista, CST) != lista.end(); }
 
 }  // namespace
 
@@ -97,16 +91,16 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBS(TIBSCBS& IBSCBS) {
   grupo::Escrever(*this, e.get(), tables::kIBSCBSCabeca.first(2), IBSCBS);
   if (IBSCBS.indDoacao == tieSim && ModelosDFe != mdfNFeABI)
     grupo::Escrever(*this, e.get(), tables::kIBSCBSCabeca.subspan(2, 1), IBSCBS);
-  if (ModelosDFe == mdfNFe || ModelosDFe == mdfNFCe) e->AppendChild(Gerar_IBSCBSNFe(IBSCBS));
-  else if (ModelosDFe == mdfNFeABI) {
-    switch (IBSCBS.CST) {
-      case cst200: case cst220: case cst221: case cst410: case cst820:
-        e->AppendChild(Gerar_gIBSCBSNFeABI(IBSCBS.gIBSCBS));
-        break;
-      default: break;
-    }
-  } else if (GrupoIBSCBSDoModelo(ModelosDFe, IBSCBS.CST)) {
-    e->AppendChild(Gerar_gIBSCBS(IBSCBS.gIBSCBS));
+  // The main sub-group, by the family of the model.
+  switch (ModelosDFe) {
+    case mdfBPe: case mdfBPeTM: case mdfBPeTA: e->AppendChild(Gerar_IBSCBSBPe(IBSCBS)); break;
+    case mdfCTe: case mdfCTeOS: case mdfCTeSimp: case mdfGTVe: e->AppendChild(Gerar_IBSCBSCTe(IBSCBS)); break;
+    case mdfNF3e: e->AppendChild(Gerar_IBSCBSNF3e(IBSCBS)); break;
+    case mdfNFAg: e->AppendChild(Gerar_IBSCBSNFAg(IBSCBS)); break;
+    case mdfNFCom: e->AppendChild(Gerar_IBSCBSNFCom(IBSCBS)); break;
+    case mdfNFe: case mdfNFCe: e->AppendChild(Gerar_IBSCBSNFe(IBSCBS)); break;
+    case mdfNFeABI: e->AppendChild(Gerar_IBSCBSNFeABI(IBSCBS)); break;
+    case mdfNFGas: e->AppendChild(Gerar_IBSCBSNFGas(IBSCBS)); break;
   }
   switch (ModelosDFe) {
     case mdfNF3e: case mdfNFAg: case mdfNFeABI: case mdfNFGas: break;
@@ -122,6 +116,38 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBS(TIBSCBS& IBSCBS) {
       e->AppendChild(Gerar_gCredPresIBSZFM(IBSCBS.gCredPresIBSZFM));
   }
   return e;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSBPe(const TIBSCBS& IBSCBS) {
+  const bool sim = ModelosDFe == mdfBPeTM ? IBSCBS.CST == cst200 : Um(IBSCBS.CST, {cst000, cst200, cst222});
+  return sim ? Gerar_gIBSCBS(IBSCBS.gIBSCBS) : nullptr;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSCTe(const TIBSCBS& IBSCBS) {
+  bool sim = false;  // the guide of transported values has none
+  if (ModelosDFe == mdfCTe || ModelosDFe == mdfCTeSimp) sim = Um(IBSCBS.CST, {cst000, cst200});
+  else if (ModelosDFe == mdfCTeOS) sim = Um(IBSCBS.CST, {cst000, cst200, cst222});
+  return sim ? Gerar_gIBSCBS(IBSCBS.gIBSCBS) : nullptr;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSNF3e(const TIBSCBS& IBSCBS) {
+  return Um(IBSCBS.CST, {cst000, cst200, cst510, cst830}) ? Gerar_gIBSCBS(IBSCBS.gIBSCBS) : nullptr;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSNFAg(const TIBSCBS& IBSCBS) {
+  return IBSCBS.CST == cst000 ? Gerar_gIBSCBS(IBSCBS.gIBSCBS) : nullptr;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSNFGas(const TIBSCBS& IBSCBS) {
+  return IBSCBS.CST == cst000 ? Gerar_gIBSCBS(IBSCBS.gIBSCBS) : nullptr;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSNFCom(const TIBSCBS& IBSCBS) {
+  return Um(IBSCBS.CST, {cst000, cst200}) ? Gerar_gIBSCBS(IBSCBS.gIBSCBS) : nullptr;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSNFeABI(const TIBSCBS& IBSCBS) {
+  return Um(IBSCBS.CST, {cst200, cst220, cst221, cst410, cst820}) ? Gerar_gIBSCBSNFeABI(IBSCBS.gIBSCBS) : nullptr;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBSNFe(const TIBSCBS& IBSCBS) {
@@ -169,12 +195,27 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gRedBC(const TgRedBC& g) {
 }
 
 void TDFeRTCXmlWriter::AddShareGroups(XNode* e, const TgDif& dif, const TgDevTrib& dev, const TgRed& red) {
-  if (dif.pDif > 0 && ModelosDFe != mdfNFeABI)
-    grupo::Escrever(*this, e->AppendChild(CreateElement("gDif")), tables::kgDif, dif);
-  if (dev.vDevTrib > 0 && ModelosDFe != mdfNFeABI)
-    grupo::Escrever(*this, e->AppendChild(CreateElement("gDevTrib")), tables::kgDevTrib, dev);
-  if (red.pRedAliq > 0 || red.pAliqEfet > 0 || pRedutor > 0)
-    grupo::Escrever(*this, e->AppendChild(CreateElement("gRed")), tables::kgRed, red);
+  if (dif.pDif > 0 && ModelosDFe != mdfNFeABI) e->AppendChild(Gerar_gDif(dif));
+  if (dev.vDevTrib > 0 && ModelosDFe != mdfNFeABI) e->AppendChild(Gerar_gDevTrib(dev));
+  if (red.pRedAliq > 0 || red.pAliqEfet > 0 || pRedutor > 0) e->AppendChild(Gerar_gRed(red));
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gDif(const TgDif& Dif) {
+  auto e = CreateElement("gDif");
+  grupo::Escrever(*this, e.get(), tables::kgDif, Dif);
+  return e;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gDevTrib(const TgDevTrib& g) {
+  auto e = CreateElement("gDevTrib");
+  grupo::Escrever(*this, e.get(), tables::kgDevTrib, g);
+  return e;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gRed(const TgRed& Red) {
+  auto e = CreateElement("gRed");
+  grupo::Escrever(*this, e.get(), tables::kgRed, Red);
+  return e;
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gIBSUF(const TgIBSUFValores& g) {
@@ -226,16 +267,20 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gTribCompraGov(const TgTribCompraGov& g) {
 XNodePtr TDFeRTCXmlWriter::Gerar_gTribSN(const TTribSN& g) {
   if (!GerargIBSSN && !GerargCBSSN) return nullptr;
   auto e = CreateElement("gTribSN");
-  if (GerargIBSSN) {
-    auto s = CreateElement("gIBSSN");
-    grupo::Escrever(*this, s.get(), tables::kgIBSSN, g.gIBSSN);
-    e->AppendChild(std::move(s));
-  }
-  if (GerargCBSSN) {
-    auto s = CreateElement("gCBSSN");
-    grupo::Escrever(*this, s.get(), tables::kgCBSSN, g.gCBSSN);
-    e->AppendChild(std::move(s));
-  }
+  if (GerargIBSSN) e->AppendChild(Gerar_gIBSSN(g.gIBSSN));
+  if (GerargCBSSN) e->AppendChild(Gerar_gCBSSN(g.gCBSSN));
+  return e;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gIBSSN(const TgIBSSN& g) {
+  auto e = CreateElement("gIBSSN");
+  grupo::Escrever(*this, e.get(), tables::kgIBSSN, g);
+  return e;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gCBSSN(const TgCBSSN& g) {
+  auto e = CreateElement("gCBSSN");
+  grupo::Escrever(*this, e.get(), tables::kgCBSSN, g);
   return e;
 }
 
@@ -246,15 +291,89 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gEstornoCred(const TgEstornoCred& g) {
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gIBSCBSMono(const TgIBSCBSMono& g) {
-  const auto t = tables::kgIBSCBSMono;
-  const bool ibsQ = Tributa(t[0], g), ibsV = Tributa(t[1], g), cbsQ = Tributa(t[2], g), cbsV = Tributa(t[3], g);
+  const bool ibsQ = Tributa(g.gIBSMonoAdRem), ibsV = Tributa(g.gIBSMonoAdValorem);
+  const bool cbsQ = Tributa(g.gCBSMonoAdRem), cbsV = Tributa(g.gCBSMonoAdValorem);
   if (!ibsQ && !ibsV && !cbsQ && !cbsV) return nullptr;
   auto e = NewElement("gIBSCBSMono");
   // One form of each tax: per quantity, else per value.
-  if (ibsQ || ibsV) grupo::EscreverSubgrupo(*this, e.get(), t[ibsQ ? 0 : 1], &g);
-  if (cbsQ || cbsV) grupo::EscreverSubgrupo(*this, e.get(), t[cbsQ ? 2 : 3], &g);
-  grupo::Escrever(*this, e.get(), t.subspan(4), g);
+  if (ibsQ) e->AppendChild(Gerar_gIBSMonoAdRem(g.gIBSMonoAdRem));
+  else if (ibsV) e->AppendChild(Gerar_gIBSMonoAdValorem(g.gIBSMonoAdValorem));
+  if (cbsQ) e->AppendChild(Gerar_gCBSMonoAdRem(g.gCBSMonoAdRem));
+  else if (cbsV) e->AppendChild(Gerar_gCBSMonoAdValorem(g.gCBSMonoAdValorem));
+  grupo::Escrever(*this, e.get(), tables::kgIBSCBSMono.subspan(4), g);  // the item's totals
   return e;
+}
+
+// A group of a form of a tax: its amounts.
+template <class G>
+XNodePtr TDFeRTCXmlWriter::Gerar_FolhaMono(std::string_view nome, std::span<const grupo::TCampo> campos, const G& g) {
+  auto e = NewElement(nome);
+  grupo::Escrever(*this, e.get(), campos, g);
+  return e;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoPadraoIBSQtde(const TgMonoPadraoIBSQtde& g) { return Gerar_FolhaMono("gMonoPadrao", tables::kgMonoPadraoIBSQtde, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoRetenIBSQtde(const TgMonoRetenIBSQtde& g) { return Gerar_FolhaMono("gMonoReten", tables::kgMonoRetenIBSQtde, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoRetIBS(const TgMonoRetIBS& g) { return Gerar_FolhaMono("gMonoRet", tables::kgMonoRetIBS, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gpBioDiferencaIBS(const TgpBioDiferencaIBS& g) { return Gerar_FolhaMono("gpBioDiferenca", tables::kgpBioDiferencaIBS, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoPadraoIBSAliq(const TgMonoPadraoIBSAliq& g) { return Gerar_FolhaMono("gMonoPadrao", tables::kgMonoPadraoIBSAliq, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoRetenIBSAliq(const TgMonoRetenIBSAliq& g) { return Gerar_FolhaMono("gMonoReten", tables::kgMonoRetenIBSAliq, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoPadraoCBSQtde(const TgMonoPadraoCBSQtde& g) { return Gerar_FolhaMono("gMonoPadrao", tables::kgMonoPadraoCBSQtde, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoRetenCBSQtde(const TgMonoRetenCBSQtde& g) { return Gerar_FolhaMono("gMonoReten", tables::kgMonoRetenCBSQtde, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoRetCBS(const TgMonoRetCBS& g) { return Gerar_FolhaMono("gMonoRet", tables::kgMonoRetCBS, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gpBioDiferencaCBS(const TgpBioDiferencaCBS& g) { return Gerar_FolhaMono("gpBioDiferenca", tables::kgpBioDiferencaCBS, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoPadraoCBSAliq(const TgMonoPadraoCBSAliq& g) { return Gerar_FolhaMono("gMonoPadrao", tables::kgMonoPadraoCBSAliq, g); }
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gMonoRetenCBSAliq(const TgMonoRetenCBSAliq& g) { return Gerar_FolhaMono("gMonoReten", tables::kgMonoRetenCBSAliq, g); }
+
+// A form of a tax: each of its groups whose first amount is above zero.
+template <class F, class P, class R, class T, class B>
+XNodePtr TDFeRTCXmlWriter::Gerar_FormaMono(std::string_view nome, const F& g, double padrao, double reten,
+                                           double ret, P gerarPadrao, R gerarReten, T gerarRet, B gerarBio) {
+  auto e = NewElement(nome);
+  if (padrao > 0) e->AppendChild((this->*gerarPadrao)(g.gMonoPadrao));
+  if (reten > 0) e->AppendChild((this->*gerarReten)(g.gMonoReten));
+  if (ret > 0) e->AppendChild((this->*gerarRet)(g.gMonoRet));
+  if (g.gpBioDiferenca.qBCBioComb > 0) e->AppendChild((this->*gerarBio)(g.gpBioDiferenca));
+  return e;
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gIBSMonoAdRem(const TgIBSMonoAdRem& g) {
+  using W = TDFeRTCXmlWriter;
+  return Gerar_FormaMono("gIBSMonoAdRem", g, g.gMonoPadrao.qBCMono, g.gMonoReten.qBCMonoReten, g.gMonoRet.vIBSMonoRet,
+                         &W::Gerar_gMonoPadraoIBSQtde, &W::Gerar_gMonoRetenIBSQtde, &W::Gerar_gMonoRetIBS,
+                         &W::Gerar_gpBioDiferencaIBS);
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gIBSMonoAdValorem(const TgIBSMonoAdValorem& g) {
+  using W = TDFeRTCXmlWriter;
+  return Gerar_FormaMono("gIBSMonoAdValorem", g, g.gMonoPadrao.vBCMono, g.gMonoReten.vBCMonoReten,
+                         g.gMonoRet.vIBSMonoRet, &W::Gerar_gMonoPadraoIBSAliq, &W::Gerar_gMonoRetenIBSAliq,
+                         &W::Gerar_gMonoRetIBS, &W::Gerar_gpBioDiferencaIBS);
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gCBSMonoAdRem(const TgCBSMonoAdRem& g) {
+  using W = TDFeRTCXmlWriter;
+  return Gerar_FormaMono("gCBSMonoAdRem", g, g.gMonoPadrao.qBCMono, g.gMonoReten.qBCMonoReten, g.gMonoRet.vCBSMonoRet,
+                         &W::Gerar_gMonoPadraoCBSQtde, &W::Gerar_gMonoRetenCBSQtde, &W::Gerar_gMonoRetCBS,
+                         &W::Gerar_gpBioDiferencaCBS);
+}
+
+XNodePtr TDFeRTCXmlWriter::Gerar_gCBSMonoAdValorem(const TgCBSMonoAdValorem& g) {
+  using W = TDFeRTCXmlWriter;
+  return Gerar_FormaMono("gCBSMonoAdValorem", g, g.gMonoPadrao.vBCMono, g.gMonoReten.vBCMonoReten,
+                         g.gMonoRet.vCBSMonoRet, &W::Gerar_gMonoPadraoCBSAliq, &W::Gerar_gMonoRetenCBSAliq,
+                         &W::Gerar_gMonoRetCBS, &W::Gerar_gpBioDiferencaCBS);
 }
 
 XNodePtr TDFeRTCXmlWriter::Gerar_gTransfCred(const TgTransfCred& g) {
@@ -284,11 +403,12 @@ XNodePtr TDFeRTCXmlWriter::Gerar_gCredPresOper(TgCredPresOper& g) {
   return e;
 }
 
-XNodePtr TDFeRTCXmlWriter::Gerar_gIBSCBSCredPres(const TgIBSCBSCredPres& g, std::string_view grupo) {
-  auto e = NewElement(std::string(grupo));
+XNodePtr TDFeRTCXmlWriter::Gerar_gIBSCBSCredPres(const TgIBSCBSCredPres& IBSCredPres, std::string_view Grupo) {
+  auto e = NewElement(std::string(Grupo));
   // The rate, then the suspended amount when there is one, else the plain one.
-  grupo::Escrever(*this, e.get(), tables::kgIBSCBSCredPres.first(1), g);
-  grupo::Escrever(*this, e.get(), tables::kgIBSCBSCredPres.subspan(g.vCredPresCondSus > 0 ? 1 : 2, 1), g);
+  grupo::Escrever(*this, e.get(), tables::kgIBSCBSCredPres.first(1), IBSCredPres);
+  grupo::Escrever(*this, e.get(), tables::kgIBSCBSCredPres.subspan(IBSCredPres.vCredPresCondSus > 0 ? 1 : 2, 1),
+                  IBSCredPres);
   return e;
 }
 

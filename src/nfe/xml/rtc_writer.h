@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "dfe/xml/fisc_group_table.h"
 #include "dfe/xml/fisc_xml_writer.h"
 #include "nfe/xml/xml_common.h"
 
@@ -55,6 +56,22 @@ class TDFeRTCXmlWriter : public dfe::TFiscXmlWriter {
   XNodePtr Gerar_gIBSCBS(const TgIBSCBS& g);
   XNodePtr Gerar_gIBSCBSNFeABI(const TgIBSCBS& g);
   XNodePtr Gerar_gIBSCBSMono(const TgIBSCBSMono& g);
+  XNodePtr Gerar_gIBSMonoAdRem(const TgIBSMonoAdRem& g);
+  XNodePtr Gerar_gIBSMonoAdValorem(const TgIBSMonoAdValorem& g);
+  XNodePtr Gerar_gCBSMonoAdRem(const TgCBSMonoAdRem& g);
+  XNodePtr Gerar_gCBSMonoAdValorem(const TgCBSMonoAdValorem& g);
+  XNodePtr Gerar_gMonoPadraoIBSQtde(const TgMonoPadraoIBSQtde& g);
+  XNodePtr Gerar_gMonoRetenIBSQtde(const TgMonoRetenIBSQtde& g);
+  XNodePtr Gerar_gMonoRetIBS(const TgMonoRetIBS& g);
+  XNodePtr Gerar_gpBioDiferencaIBS(const TgpBioDiferencaIBS& g);
+  XNodePtr Gerar_gMonoPadraoIBSAliq(const TgMonoPadraoIBSAliq& g);
+  XNodePtr Gerar_gMonoRetenIBSAliq(const TgMonoRetenIBSAliq& g);
+  XNodePtr Gerar_gMonoPadraoCBSQtde(const TgMonoPadraoCBSQtde& g);
+  XNodePtr Gerar_gMonoRetenCBSQtde(const TgMonoRetenCBSQtde& g);
+  XNodePtr Gerar_gMonoRetCBS(const TgMonoRetCBS& g);
+  XNodePtr Gerar_gpBioDiferencaCBS(const TgpBioDiferencaCBS& g);
+  XNodePtr Gerar_gMonoPadraoCBSAliq(const TgMonoPadraoCBSAliq& g);
+  XNodePtr Gerar_gMonoRetenCBSAliq(const TgMonoRetenCBSAliq& g);
   XNodePtr Gerar_gTribSN(const TTribSN& g);
   XNodePtr Gerar_gEstornoCred(const TgEstornoCred& g);
   XNodePtr Gerar_gTransfCred(const TgTransfCred& g);
@@ -88,7 +105,24 @@ class TDFeRTCXmlWriter : public dfe::TFiscXmlWriter {
   bool IsNFeOrNFCe() const { return ModelosDFe == dfe::mdfNFe || ModelosDFe == dfe::mdfNFCe; }
 
  private:
+  XNodePtr Gerar_IBSCBSBPe(const TIBSCBS& IBSCBS);
+  XNodePtr Gerar_IBSCBSCTe(const TIBSCBS& IBSCBS);
+  XNodePtr Gerar_IBSCBSNF3e(const TIBSCBS& IBSCBS);
+  XNodePtr Gerar_IBSCBSNFAg(const TIBSCBS& IBSCBS);
+  XNodePtr Gerar_IBSCBSNFCom(const TIBSCBS& IBSCBS);
   XNodePtr Gerar_IBSCBSNFe(const TIBSCBS& IBSCBS);
+  template <class G>
+  XNodePtr Gerar_FolhaMono(std::string_view nome, std::span<const dfe::grupo::TCampo> campos, const G& g);
+  template <class F, class P, class R, class T, class B>
+  XNodePtr Gerar_FormaMono(std::string_view nome, const F& g, double padrao, double reten, double ret, P gerarPadrao,
+                           R gerarReten, T gerarRet, B gerarBio);
+  XNodePtr Gerar_IBSCBSNFeABI(const TIBSCBS& IBSCBS);
+  XNodePtr Gerar_IBSCBSNFGas(const TIBSCBS& IBSCBS);
+  XNodePtr Gerar_gDif(const TgDif& Dif);
+  XNodePtr Gerar_gDevTrib(const TgDevTrib& g);
+  XNodePtr Gerar_gRed(const TgRed& Red);
+  XNodePtr Gerar_gIBSSN(const TgIBSSN& g);
+  XNodePtr Gerar_gCBSSN(const TgCBSSN& g);
   XNodePtr Gerar_gRedBC(const TgRedBC& g);
   XNodePtr Gerar_gIBSUF(const TgIBSUFValores& g);
   XNodePtr Gerar_gIBSMun(const TgIBSMunValores& g);
@@ -97,7 +131,7 @@ class TDFeRTCXmlWriter : public dfe::TFiscXmlWriter {
   XNodePtr Gerar_gALCZFMCBS(const TgALCZFMCBS& g);
   XNodePtr Gerar_gTribRegular(const TgTribRegular& g);
   XNodePtr Gerar_gTribCompraGov(const TgTribCompraGov& g);
-  XNodePtr Gerar_gIBSCBSCredPres(const TgIBSCBSCredPres& g, std::string_view grupo);
+  XNodePtr Gerar_gIBSCBSCredPres(const TgIBSCBSCredPres& IBSCredPres, std::string_view Grupo);
 };
 
 }  // namespace quinvo::nfe

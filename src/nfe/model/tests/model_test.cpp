@@ -85,6 +85,17 @@ TEST(NFeModel, AssignIsDeepAndListsOwnTheirItems) {
   ASSERT_EQ(ideCopy.NFref.Count(), 1);
   EXPECT_EQ(ideCopy.NFref[0].RefNF.nNF, 7);
   EXPECT_EQ(ideCopy.cIndOp, "123456");
+  // So do the tax-reform groups: a government purchase's keys are copies.
+  auto compra = std::make_unique<TgCompraGov>();
+  compra->pRedutor = 10;
+  for (const char* key : {"K1", "K2", "K3"}) compra->refDFeAnt.New().refDFeChave = key;
+  TgCompraGov compraCopy;
+  compraCopy.refDFeAnt.New();
+  compraCopy.Assign(*compra);
+  compra.reset();
+  ASSERT_EQ(compraCopy.refDFeAnt.Count(), 3);
+  EXPECT_EQ(compraCopy.refDFeAnt[2].refDFeChave, "K3");
+  EXPECT_DOUBLE_EQ(compraCopy.pRedutor, 10);
   TEmit emit;
   emit.EnderEmit.xMun = "SAO PAULO";
   TEmit emitCopy;

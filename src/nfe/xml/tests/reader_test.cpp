@@ -275,29 +275,46 @@ TEST(NFeReader, ServiceTotalsFollowTheLayoutVersion) {
   EXPECT_EQ(b.Total.ISSQNtot.cRegTrib, dfe::RTISSMEI);
 }
 
-TEST(NFeReader, AFailureHalfwayLeavesTheObjectAsItWas) {
+TEST(NFeReader, AFailureHalfwayKeepsWhatWasReadBeforeIt) {
   const std::string item = "<det nItem=\"1\"><prod><cProd>A</cProd></prod></det>";
   TNFe nfe;
   TNFeXmlReader r(&nfe);
   r.SetArquivo(Doc(std::string(kIde) + item));
   r.LerXml();
   ASSERT_EQ(nfe.Det.Count(), 1);
-  // Each of these fails after an item has been read.
+  const TNFe antes = nfe;
   std::string outra = std::string(kIde).replace(std::string(kIde).find("<nNF>9</nNF>"), 12, "<nNF>77</nNF>");
-  const std::string falhas[] = {
-      Doc(outra + item + "<det nItem=\"2\"><prod><cAtivSN>1</cAtivSN></prod></det>"),  // a code refused
-      Doc(outra + item + item).substr(0, Doc(outra + item + item).size() - 8),           // the text cut short
-      Doc(outra + item + "<det nItem=\"2\"><prod><cProd>B</cProd></prod></det>") + "<NFe/>",  // two roots
+  const std::string refusedCode = Doc(outra + item + "<det nItem=\"2\"><prod><cProd>B</cProd><cAtivSN>1</cAtivSN>"
+                                      "</prod></det>" + item + "<total><ICMSTot><vNF>5.00</vNF></ICMSTot></total>");
+  const std::string cutShort = Doc(outra + item + item).substr(0, Doc(outra + item + item).size() - 8);
+  const std::string twoRoots = Doc(outra + item + "<det nItem=\"2\"><prod><cProd>B</cProd></prod></det>") + "<NFe/>";
+  struct Case {
+    const std::string& xml;
+    int nNF, items;
+  } cases[] = {
+      // The groups before the refused code are in, the item being read as
+      // far as it was filled; nothing after it is read.
+      {refusedCode, 77, 3},
+      // Text that is no XML fails before anything is read.
+      {cutShort, 9, 1},
+      {twoRoots, 9, 1},
   };
-  for (const std::string& x : falhas) {
-    SCOPED_TRACE(x.substr(x.size() - 60));
-    r.SetArquivo(x);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml.substr(c.xml.size() - 60));
+    nfe = antes;
+    r.SetArquivo(c.xml);
     EXPECT_ANY_THROW(r.LerXml());
-    EXPECT_EQ(nfe.Det.Count(), 1);
-    EXPECT_EQ(nfe.Ide.nNF, 9);
+    EXPECT_EQ(nfe.Ide.nNF, c.nNF);
+    ASSERT_EQ(nfe.Det.Count(), c.items);
+    if (c.items == 3) {
+      EXPECT_EQ(nfe.Det[2].Prod.cProd, "B");
+      EXPECT_EQ(nfe.Det[2].Prod.nItem, 3);
+      EXPECT_DOUBLE_EQ(nfe.Total.ICMSTot.vNF, 0);
+    }
   }
   // A good text still fills the object without clearing it, read the usual
   // way too (an attribute holding a reference) or read as a stream.
+  nfe = antes;
   for (const char* det : {"<det nItem=\"2\">", "<det nItem=\"&#50;\">"}) {
     r.SetArquivo(Doc(outra + det + "<prod><cProd>B</cProd></prod></det>"));
     r.LerXml();
@@ -306,6 +323,82 @@ TEST(NFeReader, AFailureHalfwayLeavesTheObjectAsItWas) {
   }
   EXPECT_EQ(nfe.Det.Count(), 3);
   EXPECT_EQ(r.Document().Root(), nullptr);
+}
+
+// The wrapper's protocol is read before its document, though the document
+// comes first in the text.
+TEST(NFeReader, AWrapperReadsItsProtocolFirst) {
+  std::string badIde = kIde;
+  badIde.replace(badIde.find("<nNF>9</nNF>"), 12, "<nNF>77</nNF>");
+  badIde.replace(badIde.find("<tpNF>1</tpNF>"), 14, "<tpNF>9</tpNF>");
+  const std::string withoutTpAmb = "<protNFe><infProt><nProt>135</nProt><cStat>100</cStat></infProt></protNFe>";
+  const std::string protocol = "<protNFe><infProt><tpAmb>2</tpAmb><nProt>135</nProt><cStat>100</cStat></infProt></protNFe>";
+  struct Case {
+    std::string xml;
+    const char* message;
+    int nNF, cStat;
+  } cases[] = {
+      // The protocol fails: nothing of the document is read.
+      {"<nfeProc versao=\"4.00\">" + Doc(badIde) + withoutTpAmb + "</nfeProc>",
+       "A tag <tpAmb> está ausente no grupo <infProt> do XML carregado.", 0, 0},
+      {"<procNFe>" + Doc(kIde) + withoutTpAmb + "</procNFe>",
+       "A tag <tpAmb> está ausente no grupo <infProt> do XML carregado.", 0, 0},
+      {"<nfeProc versao=\"4.00\"><NFe><infNFe versao=\"4.00\">" + std::string(kIde) + "</infNFe></NFe>" +
+           withoutTpAmb + "</nfeProc>",
+       "A tag <tpAmb> está ausente no grupo <infProt> do XML carregado.", 0, 0},
+      // The protocol reads, then the document fails where it fails.
+      {"<nfeProc versao=\"4.00\">" + Doc(badIde) + protocol + "</nfeProc>", "Valor string inválido para TTipoNFe: 9",
+       77, 100},
+      {"<nfeProc versao=\"4.00\"><NFe><infNFe Id=\"NFe1\">" + std::string(kIde) + "</infNFe></NFe>" + protocol +
+           "</nfeProc>",
+       "Não encontrei o atributo: versao", 0, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    TNFe nfe;
+    TNFeXmlReader r(&nfe);
+    r.SetArquivo(c.xml);
+    try {
+      r.LerXml();
+      ADD_FAILURE() << "no failure";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    EXPECT_EQ(nfe.Ide.nNF, c.nNF);
+    EXPECT_EQ(nfe.procNFe.cStat, c.cStat);
+  }
+  TNFe nfe = Read("<nfeProc versao=\"4.00\">" + Doc(kIde) + protocol + "</nfeProc>");
+  EXPECT_EQ(nfe.Ide.nNF, 9);
+  EXPECT_EQ(nfe.procNFe.nProt, "135");
+}
+
+// The names of the recipient, the places and the carrier decode the
+// references written over the escaping: those of the markup, the currency
+// and mark signs and the accented letters; others stay as written.
+TEST(NFeReader, NamesDecodeTheirCharacterReferences) {
+  struct Case {
+    const char* file;  // the xNome as the file holds it
+    const char* name;
+  } cases[] = {
+      {"A &amp;amp; B", "A & B"},
+      {"&amp;lt;X&amp;gt; &amp;quot;Y&amp;quot;", "<X> \"Y\""},
+      {"&amp;cent;&amp;pound;&amp;yen;&amp;euro;&amp;copy;&amp;reg;", "\u00A2\u00A3\u00A5\u20AC\u00A9\u00AE"},
+      {"A&amp;nbsp;B", "A B"},
+      {"&amp;Iuml;&amp;ograve;&amp;Ucirc;&amp;euml;&amp;Ccedil;&amp;atilde;", "\u00CF\u00F2\u00DB\u00EB\u00C7\u00E3"},
+      {"&amp;#65;&amp;#x42;", "AB"},
+      {"D&amp;apos;Ávila &amp;deg; &amp;ordm; &amp;ntilde; &amp;#xZZ; &amp; sem", "D&apos;Ávila &deg; &ordm; &ntilde; &#xZZ; & sem"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string nome = std::string("<xNome>") + c.file + "</xNome>";
+    TNFe nfe = Read(Doc(std::string(kIde) + "<dest><CPF>11144477735</CPF>" + nome + "<indIEDest>9</indIEDest></dest>" +
+                        "<retirada><CPF>11144477735</CPF>" + nome + "</retirada><entrega><CPF>11144477735</CPF>" + nome +
+                        "</entrega><transp><modFrete>9</modFrete><transporta>" + nome + "</transporta></transp>"));
+    EXPECT_EQ(nfe.Dest.xNome, c.name);
+    EXPECT_EQ(nfe.Retirada.xNome, c.name);
+    EXPECT_EQ(nfe.Entrega.xNome, c.name);
+    EXPECT_EQ(nfe.Transp.Transporta.xNome, c.name);
+  }
 }
 
 TEST(NFeReader, LoadsAFileWithByteOrderMark) {

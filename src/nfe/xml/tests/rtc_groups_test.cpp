@@ -196,6 +196,18 @@ TEST(NFeRtcReader, PresentGroupsOverwriteMissingGroupsKeep) {
   }
 }
 
+// The product-level advance payment is the one group whose children are
+// found in any namespace.
+TEST(NFeRtcReader, ProductAdvancePaymentReadsPrefixedChildren) {
+  dfe::TFiscXmlDocument d;
+  d.LoadFromXml("<gPagAntecipado xmlns:x=\"urn:x\"><x:chDFePagAnt>K1</x:chDFePagAnt>"
+                "<x:nItemPagAnt>3</x:nItemPagAnt></gPagAntecipado>");
+  TgPagAntecipadoProd g;
+  TGroupReader().Ler_gPagAntecipadoProd(d.Root(), g);
+  EXPECT_EQ(g.chDFePagAnt, "K1");
+  EXPECT_EQ(g.nItemPagAnt, 3);
+}
+
 // Single-phase taxation: one form of each tax (per quantity before per
 // value), each child group when its first amount is above zero, the
 // biofuel group never enough on its own; read back, the groups write the
