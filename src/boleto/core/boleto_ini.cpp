@@ -357,6 +357,7 @@ bool TFiscBoleto::LerArqIni(const std::string& aIniBoletos) {
     ws.IndicadorPix = l.Logico("IndicadorPix", ws.IndicadorPix);
     ws.Scope = l.Texto("Scope", ws.Scope);
     w.UseCertificateHTTP = l.Logico("UseCertificateHTTP", w.UseCertificateHTTP);
+    w.PermitirHttp = l.Logico("PermitirHttp", w.PermitirHttp);
     w.Ambiente = l.Enum("Ambiente", w.Ambiente);
     w.SSLHttpLib = l.Inteiro("SSLHttpLib", w.SSLHttpLib);
     w.SSLCryptLib = l.Inteiro("SSLCryptLib", w.SSLCryptLib);

@@ -248,7 +248,9 @@ std::string TBoletoW_PenseBank_API::GerarConsulta() {
   const std::string id = t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero;
   const std::string& nn = t.LerNossoNumero();
   ojson j;
-  if (!id.empty() && wstexto::Inteiro(nn, 0) == 0 && text::AllDigits(nn)) {
+  // No nosso número of its own: empty, "0" or only zeros (the bank has not
+  // numbered it yet).
+  if (!id.empty() && (nn.empty() || (text::AllDigits(nn) && wstexto::Inteiro(nn, 0) == 0))) {
     j["idexterno"] = id;
   } else {
     j["idboleto"] = id;
