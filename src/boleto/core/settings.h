@@ -48,7 +48,7 @@ struct TFiscConfigArquivos {
   std::function<void(const std::string& linha, bool& tratado)> OnGravarLog;
 };
 
-struct TFiscConfigWebService {
+struct TFiscWebService {
   bool UseCertificateHTTP = true;
   TTipoAmbienteWS Ambiente = TTipoAmbienteWS::tawsHomologacao;
   // What Enviar of the slip component does.
@@ -103,7 +103,7 @@ struct TFiscConfigWebService {
 
 struct TFiscConfiguracoes {
   TFiscConfigArquivos Arquivos;
-  TFiscConfigWebService WebService;
+  TFiscWebService WebService;
 };
 
 // The beneficiary's credentials with its bank's web service.

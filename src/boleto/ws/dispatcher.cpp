@@ -32,7 +32,7 @@ std::string TFiscBoletoWebServiceURL::GetURL() const {
   return base + FPathURI;
 }
 
-void DefinirEnderecos(TFiscBoletoWebServiceURL& url, const TFiscConfigWebService& ws, const TEnderecosServico& e,
+void DefinirEnderecos(TFiscBoletoWebServiceURL& url, const TFiscWebService& ws, const TEnderecosServico& e,
                       const std::string& caminho) {
   auto it = ws.EnderecosAPI.find(e.servico);
   if (it != ws.EnderecosAPI.end() && !text::Trim(it->second).empty()) {

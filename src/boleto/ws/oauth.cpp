@@ -154,7 +154,7 @@ std::string TOAuth::Scope() const {
 
 void TOAuth::CarregaCertificados() {
   if (!FHTTPSend) return;
-  const TFiscConfigWebService& ws = FFiscBoleto.Configuracoes.WebService;
+  const TFiscWebService& ws = FFiscBoleto.Configuracoes.WebService;
   if (ws.UseCertificateHTTP) {
     if (!ws.ChavePrivada.empty())
       FHTTPSend->KeyData = ValorIdentidadeTLS(ws.ChavePrivada);

@@ -77,7 +77,7 @@ std::string TBoletoW_PenseBank_API::CaminhoAlteracao() const {
 }
 
 void TBoletoW_PenseBank_API::DefinirURL() {
-  const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
+  const TFiscWebService& ws = Boleto().Configuracoes.WebService;
   // Only the address of the account's environment; the sandbox has none.
   FPURL->URLProducao().clear();
   FPURL->URLHomologacao().clear();
