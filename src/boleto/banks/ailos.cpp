@@ -226,7 +226,7 @@ std::string TFiscBancoAilos::MontarCodigoBarras(const TFiscTitulo& titulo) {
   return MontarCodigoBarrasDoCampoLivre("0859", titulo, livre);
 }
 
-std::string TFiscBancoAilos::DefineCodigoProtesto(const TFiscTitulo& titulo) const {
+std::string TFiscBancoAilos::DefineCodigoProtesto(const TFiscTitulo& titulo) {
   switch (titulo.CodigoNegativacao) {
     case TFiscCodigoNegativacao::cnProtestarCorrido:
     case TFiscCodigoNegativacao::cnProtestarUteis: return "1";

@@ -15,7 +15,7 @@ class TFiscBancoAilos : public TFiscBancoClass {
 
   std::string GetLocalPagamento() override;
   // "1" protest, "2" negativation, "3" neither.
-  std::string DefineCodigoProtesto(const TFiscTitulo& titulo) const;
+  std::string DefineCodigoProtesto(const TFiscTitulo& titulo) override;
   void EhObrigatorioContaDV() override {}
   // Account with its digit (8) and the title's number (9).
   std::string MontarNossoNumeroCompleto(const TFiscTitulo& titulo) const;

@@ -214,7 +214,7 @@ const Registro kSegmentoR(240, cnab::Segmento240("R", {
 }));
 const Registro kSegmentoS(240, cnab::Segmento240("S", {
     {18, 1, P::Numerico, "8"}, {19, 2, P::Numerico, "00"},
-    {21, 140, P::TextoLiteral, "Email", [](const C& x) { return x.S().Email; }},
+    {21, 140, P::TextoLivre, "Email", [](const C& x) { return x.S().Email; }},
     {161, 2, P::Numerico, "00"}, {163, 78, P::Texto, ""},
 }));
 const Registro kTraillerLote(240, {

@@ -194,7 +194,7 @@ std::vector<cnab::TFiscCampoEscrito> Detalhe(const char* tipo, std::initializer_
       {150, 1, P::TextoLivre, "Aceite", fonte::Aceite}, {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
       {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return Dados(x).Instrucoes; }},
       {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
-      {174, 6, P::Numerico, "DataDesconto", [](const C& x) { return Dados(x).DataDesconto; }},
+      {174, 6, P::BrancosEsquerda, "DataDesconto", [](const C& x) { return Dados(x).DataDesconto; }},
       {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
       {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
       {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},

@@ -110,7 +110,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {119, 8, P::Numerico, "DataMora", [](const C& x) {
        return x.T().CodigoMora == "3" ? std::string("00000000") : D8(x.T().DataMoraJuros); }},
     {127, 15, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
-    {142, 1, P::Numerico, "CodigoDesconto", [](const C& x) { return regras::TipoDescontoToString(x.T().TipoDesconto); }},
+    {142, 1, P::Numerico, "CodigoDesconto", [](const C& x) { return x.Layout.TipoDescontoToString(x.T().TipoDesconto); }},
     {143, 8, P::Numerico, "DataDesconto", [](const C& x) {
        return SemDataDesconto(x.T().TipoDesconto) ? std::string("00000000") : D8(x.T().DataDesconto); }},
     {151, 15, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
@@ -142,7 +142,7 @@ const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {223, 18, P::Texto, ""},
 }));
 const Registro kSegmentoR(240, cnab::Segmento240("R", {
-    {18, 1, P::Numerico, "CodigoDesconto2", [](const C& x) { return regras::TipoDescontoToString(x.T().TipoDesconto2); }},
+    {18, 1, P::Numerico, "CodigoDesconto2", [](const C& x) { return x.Layout.TipoDescontoToString(x.T().TipoDesconto2); }},
     {19, 8, P::Numerico, "DataDesconto2", [](const C& x) {
        return SemDataDesconto(x.T().TipoDesconto2) ? std::string("00000000") : D8(x.T().DataDesconto2); }},
     {27, 15, P::Numerico, "ValorDesconto2", [](const C& x) { return Centavos(x.T().ValorDesconto2); }},

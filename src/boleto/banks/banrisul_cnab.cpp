@@ -96,7 +96,7 @@ const Registro kDetalhe400(400, {
     {193, 13, P::TextoLivre, "ValorIOF", [](const C& x) { return OuBrancos(x.T().ValorIOF > 0, Centavos(x.T().ValorIOF), 13); }},
     {206, 13, P::TextoLivre, "ValorAbatimento", [](const C& x) {
        return OuBrancos(x.T().ValorAbatimento > 0, Centavos(x.T().ValorAbatimento), 13); }},
-    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return x.Layout.DefineTipoSacado(x.T()); }},
     {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
     {235, 35, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
     {270, 5, P::TextoLivre, ""},

@@ -107,7 +107,7 @@ const Registro kDetalhe1(400, Detalhe("1", {
     {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
     {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
     {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
-    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return x.Layout.DefineTipoSacado(x.T()); }},
     {221, 15, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
     {236, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
     {276, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + x.S().Numero; }},

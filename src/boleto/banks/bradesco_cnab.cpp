@@ -81,7 +81,7 @@ std::vector<cnab::TFiscCampoEscrito> Detalhe(bool nfe) {
       {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
       {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
       {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
-      {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
+      {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return x.Layout.DefineTipoSacado(x.T()); }},
       {221, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
       {235, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
       {275, 40, P::TextoLivre, "Endereco", Endereco},
@@ -130,7 +130,7 @@ bool Protesto(const TFiscTitulo& t) { return t.DataProtesto > 0 && t.DiasDeProte
 bool Baixa(const TFiscTitulo& t) { return t.DataBaixa > 0 && t.DataBaixa > t.Vencimento; }
 bool Desconto2(const TFiscTitulo& t) { return t.TipoDesconto2 != TFiscTipoDesconto::tdNaoConcederDesconto; }
 bool Desconto3(const TFiscTitulo& t) { return t.TipoDesconto3 != TFiscTipoDesconto::tdNaoConcederDesconto; }
-std::string Emissao(const C& x) { return regras::ResponEmissao(x.Cedente); }
+std::string Emissao(const C& x) { return x.Layout.DefineResponEmissao(); }
 // The title's own characteristic (it starts as the beneficiary's).
 std::string CaracTitulo(const C& x) { return x.Layout.DefineCaracTitulo(x.T()); }
 
@@ -159,8 +159,8 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {119, 8, P::Numerico, "DataMora", [](const C& x) { return x.Layout.DefineDataMoraJuros(x.T(), "ddmmyyyy"); }},
     {127, 15, P::Numerico, "ValorMora", [](const C& x) {
        return x.T().ValorMoraJuros > 0 ? Vezes100(x.T().ValorMoraJuros) : std::string("0"); }},
-    {142, 1, P::Numerico, "CodigoDesconto", [](const C& x) { return regras::CodigoDesconto(x.T()); }},
-    {143, 8, P::Numerico, "DataDesconto", [](const C& x) { return regras::DataDesconto(x.T(), "ddmmyyyy"); }},
+    {142, 1, P::Numerico, "CodigoDesconto", [](const C& x) { return x.Layout.DefineCodigoDesconto(x.T()); }},
+    {143, 8, P::Numerico, "DataDesconto", [](const C& x) { return x.Layout.DefineDataDesconto(x.T(), "ddmmyyyy"); }},
     {151, 15, P::Numerico, "ValorDesconto", [](const C& x) {
        return x.T().ValorDesconto > 0 ? Centavos(x.T().ValorDesconto) : std::string("0"); }},
     {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
@@ -168,7 +168,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {196, 25, P::TextoLivre, "SeuNumero", [](const C& x) {
        return x.T().SeuNumero.empty() ? x.T().NumeroDocumento : x.T().SeuNumero; }},
     {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) {
-       return Protesto(x.T()) ? regras::TipoDiasProtesto(x.T()) : std::string("3"); }},
+       return Protesto(x.T()) ? x.Layout.DefineTipoDiasProtesto(x.T()) : std::string("3"); }},
     {222, 2, P::Numerico, "DiasProtesto", [](const C& x) {
        return Protesto(x.T()) ? Num(x.T().DiasDeProtesto) : std::string("00"); }},
     {224, 1, P::Numerico, "CodigoBaixa", [](const C& x) { return std::string(Baixa(x.T()) ? "1" : "2"); }},
@@ -192,17 +192,17 @@ const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {210, 3, P::Numerico, "000"}, {213, 28, P::Texto, ""},
 }));
 const Registro kSegmentoR(240, cnab::Segmento240("R", {
-    {18, 1, P::Numerico, "TipoDesconto2", [](const C& x) { return regras::TipoDescontoToString(x.T().TipoDesconto2); }},
+    {18, 1, P::Numerico, "TipoDesconto2", [](const C& x) { return x.Layout.TipoDescontoToString(x.T().TipoDesconto2); }},
     {19, 8, P::Numerico, "DataDesconto2", [](const C& x) {
        return Desconto2(x.T()) && x.T().DataDesconto2 > 0 ? D8(x.T().DataDesconto2) : std::string("0"); }},
     {27, 15, P::Numerico, "ValorDesconto2", [](const C& x) {
        return Desconto2(x.T()) && x.T().ValorDesconto2 > 0 ? Centavos(x.T().ValorDesconto2) : std::string("0"); }},
-    {42, 1, P::Numerico, "TipoDesconto3", [](const C& x) { return regras::TipoDescontoToString(x.T().TipoDesconto3); }},
+    {42, 1, P::Numerico, "TipoDesconto3", [](const C& x) { return x.Layout.TipoDescontoToString(x.T().TipoDesconto3); }},
     {43, 8, P::Numerico, "DataDesconto3", [](const C& x) {
        return Desconto3(x.T()) && x.T().DataDesconto3 > 0 ? D8(x.T().DataDesconto3) : std::string("0"); }},
     {51, 15, P::Numerico, "ValorDesconto3", [](const C& x) {
        return Desconto3(x.T()) && x.T().ValorDesconto3 > 0 ? Centavos(x.T().ValorDesconto3) : std::string("0"); }},
-    {66, 1, P::Numerico, "CodigoMulta", [](const C& x) { return regras::CodigoMulta(x.T()); }},
+    {66, 1, P::Numerico, "CodigoMulta", [](const C& x) { return x.Layout.DefineCodigoMulta(x.T()); }},
     {67, 8, P::Numerico, "DataMulta", [](const C& x) { return x.Layout.DefineDataMulta(x.T(), "ddmmyyyy"); }},
     {75, 15, P::Numerico, "Multa", [](const C& x) {
        return x.T().PercentualMulta > 0 ? Vezes100(x.T().PercentualMulta) : std::string("0"); }},

@@ -122,7 +122,7 @@ const Registro kDetalhe400(400, {
     {193, 4, P::Texto, ""},
     {197, 9, P::Numerico, "ValorIOF", fonte::ValorIOF},
     {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
-    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return x.Layout.DefineTipoSacado(x.T()); }},
     {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
     {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
     {275, 40, P::Texto, "Endereco", [](const C& x) {

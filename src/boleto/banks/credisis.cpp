@@ -387,7 +387,7 @@ const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {154, 56, P::Texto, ""}, {210, 3, P::Numerico, "097"},
     {213, 20, P::Texto, "NossoNumero", CampoNossoNumero}, {233, 8, P::Texto, ""},
 }));
-std::string CodigoDesconto2(const C& x) { return regras::TipoDescontoToString(x.T().TipoDesconto2); }
+std::string CodigoDesconto2(const C& x) { return x.Layout.TipoDescontoToString(x.T().TipoDesconto2); }
 const Registro kSegmentoR(240, cnab::Segmento240("R", {
     {18, 1, P::Numerico, "CodigoDesconto2", CodigoDesconto2},
     {19, 8, P::Numerico, "DataDesconto2", [](const C& x) {

@@ -91,7 +91,7 @@ const Registro kDetalhe400(400, {
     {174, 6, P::Numerico, "DataDesconto3", Desconto}, {180, 13, P::Numerico, "ValorDesconto3", fonte::ValorDesconto},
     {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
     {206, 13, P::Texto, "AbatimentoOuMulta", [](const C& x) { return AbatimentoOuMulta(x.T(), x.Movimento); }},
-    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return x.Layout.DefineTipoSacado(x.T()); }},
     {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado}, {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
     {275, 38, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + x.S().Numero + x.S().Complemento; }},
     {313, 2, P::Texto, ""}, {315, 12, P::Texto, "Bairro", fonte::Bairro},

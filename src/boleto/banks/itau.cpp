@@ -608,7 +608,7 @@ std::string TFiscBancoItau::DefineInstrucoesProtestoBaixa(TFiscTitulo& t) {
 }
 
 void TFiscBancoItau::DefineDataProtestoNegativacao(const TFiscTitulo& t) {
-  const std::string codigo = regras::CodigoProtesto(t);
+  const std::string codigo = DefineCodigoProtesto(t);
   if (codigo == "7") {
     DataProtestoNegativacao = t.DataNegativacao;
     DiasProtestoNegativacao = std::to_string(t.DiasDeNegativacao);

@@ -22,7 +22,7 @@ class TFiscBancoItau : public TFiscBancoClass {
   std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
   std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
   std::string DefineEspecieDoc(const TFiscTitulo& titulo) override;
-  std::string DefineTipoSacado(const TFiscTitulo& titulo);
+  std::string DefineTipoSacado(const TFiscTitulo& titulo) override;
   // The protest / negativation instruction; sets an empty Instrucao1.
   std::string DefineInstrucoesProtestoBaixa(TFiscTitulo& titulo);
   void DefineDataProtestoNegativacao(const TFiscTitulo& titulo);

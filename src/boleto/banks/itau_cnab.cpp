@@ -83,7 +83,7 @@ const Registro kDetalhe(400, {
     {157, 2, P::Numerico, "Instrucao1", [](const C& x) { return text::Trim(x.T().Instrucao1); }},
     {159, 2, P::Numerico, "Instrucao2", [](const C& x) { return text::Trim(x.T().Instrucao2); }},
     {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
-    {174, 6, P::Numerico, "DataDesconto", [](const C& x) { return regras::DataDesconto(x.T(), "ddmmyy"); }},
+    {174, 6, P::Numerico, "DataDesconto", [](const C& x) { return x.Layout.DefineDataDesconto(x.T(), "ddmmyy"); }},
     {180, 13, P::Numerico, "ValorDesconto", DescontoSeHouver}, {193, 13, P::Numerico, "ValorIOF", IOF},
     {206, 13, P::Numerico, "ValorAbatimento", Abatimento}, {219, 2, P::Numerico, "TipoSacado", TipoSacado},
     {221, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado}, {235, 30, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
@@ -176,10 +176,10 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {127, 15, P::Numerico, "ValorMora", [](const C& x) {
        return x.T().ValorMoraJuros > 0 ? Vezes100(x.T().ValorMoraJuros) : std::string("0"); }},
     {142, 1, P::Numerico, "0"},
-    {143, 8, P::Numerico, "DataDesconto", [](const C& x) { return regras::DataDesconto(x.T(), "ddmmyyyy"); }},
+    {143, 8, P::Numerico, "DataDesconto", [](const C& x) { return x.Layout.DefineDataDesconto(x.T(), "ddmmyyyy"); }},
     {151, 15, P::Numerico, "ValorDesconto", DescontoSeHouver}, {166, 15, P::Numerico, "ValorIOF", IOF},
     {181, 15, P::Numerico, "ValorAbatimento", Abatimento}, {196, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
-    {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) { return regras::CodigoProtesto(x.T()); }},
+    {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) { return x.Layout.DefineCodigoProtesto(x.T()); }},
     {222, 2, P::Numerico, "DiasProtesto", DiasItau},
     {224, 1, P::Numerico, "CodigoBaixa", [](const C& x) { return std::string(Dados(x).Baixa ? "1" : "0"); }},
     {225, 2, P::Numerico, "DiasBaixa", [](const C& x) {

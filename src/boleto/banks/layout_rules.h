@@ -1,7 +1,6 @@
 #pragma once
-// The field rules the FEBRABAN layouts share (the layout base's defaults
-// for discount, fine, protest and party codes the base class does not
-// carry), for the bank layouts that write them as they stand.
+// The field rules the FEBRABAN layouts share, for the bank layouts that
+// write them as they stand.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -45,40 +44,6 @@ inline std::string DigitoModulo11De9a2(dfe::TFiscCalcDigito& modulo, const std::
   const int r = modulo.ModuloFinal();
   return r == 10 ? dez : std::to_string(r);
 }
-
-inline std::string TipoSacado(const TFiscTitulo& t) {
-  return t.Sacado.Pessoa == TFiscPessoa::pFisica ? "01" : t.Sacado.Pessoa == TFiscPessoa::pJuridica ? "02" : "99";
-}
-inline std::string CodigoProtesto(const TFiscTitulo& t) {
-  switch (t.CodigoNegativacao) {
-    case TFiscCodigoNegativacao::cnProtestarCorrido: return "1";
-    case TFiscCodigoNegativacao::cnProtestarUteis: return "2";
-    case TFiscCodigoNegativacao::cnNaoProtestar: return "3";
-    case TFiscCodigoNegativacao::cnNegativar: return "7";
-    case TFiscCodigoNegativacao::cnNaoNegativar: return "8";
-    default: return "0";
-  }
-}
-inline std::string TipoDiasProtesto(const TFiscTitulo& t) {
-  return t.TipoDiasProtesto == TFiscTipoDiasIntrucao::diUteis ? "2" : "1";
-}
-inline std::string CodigoDesconto(const TFiscTitulo& t) {
-  if (t.ValorDesconto <= 0) return "0";
-  return t.TipoDesconto == TFiscTipoDesconto::tdPercentualAteDataInformada ? "2" : "1";
-}
-inline std::string DataDesconto(const TFiscTitulo& t, std::string_view formato) {
-  return t.ValorDesconto > 0 && t.DataDesconto > 0 ? Data(t.DataDesconto, formato) : std::string(formato.size(), '0');
-}
-inline std::string CodigoMulta(const TFiscTitulo& t) { return t.PercentualMulta > 0 ? "2" : "0"; }
-inline std::string ResponEmissao(const TFiscCedente& c) {
-  switch (c.ResponEmissao) {
-    case TFiscResponEmissao::tbBancoEmite: return "1";
-    case TFiscResponEmissao::tbBancoReemite: return "4";
-    case TFiscResponEmissao::tbBancoNaoReemite: return "5";
-    default: return "2";
-  }
-}
-inline std::string TipoDescontoToString(TFiscTipoDesconto d) { return std::to_string(static_cast<int>(d)); }
 
 // The 4-character instruction area with protest or write-off days;
 // `comando` is the title's remittance command code.

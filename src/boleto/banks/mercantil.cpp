@@ -112,7 +112,7 @@ const Registro kDetalhe(400, ComoDado({
        return x.T().DataDesconto > 0 ? D6(x.T().DataDesconto) : std::string("000000"); }},
     {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
     {193, 13, P::Numerico, "0"}, {206, 13, P::Numerico, "0"},
-    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return x.Layout.DefineTipoSacado(x.T()); }},
     {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
     {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
     {275, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + x.S().Numero; }},

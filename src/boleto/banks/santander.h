@@ -20,9 +20,9 @@ class TFiscBancoSantander : public TFiscBancoClass {
   std::string DefineCampoLivreCodigoBarras(const TFiscTitulo& titulo) override;
   std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
   std::string DefineEspecieDoc(const TFiscTitulo& titulo) override;
-  std::string DefineTipoSacado(const TFiscTitulo& titulo);
+  std::string DefineTipoSacado(const TFiscTitulo& titulo) override;
   std::string DefineCaracTitulo(const TFiscTitulo& titulo) override;
-  std::string DefineTipoDiasProtesto(const TFiscTitulo& titulo);
+  std::string DefineTipoDiasProtesto(const TFiscTitulo& titulo) override;
   std::string DefineInstrucoesProtesto(TFiscTitulo& titulo);
   int DefinePosicaoNossoNumeroRetorno() override;
   std::string DefineNossoNumeroRetorno(std::string_view linha) override;

@@ -88,7 +88,7 @@ const Registro kDetalhe(400, {
        return D6(x.T().DataDesconto); }},
     {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
     {193, 1, P::Numerico, "9"}, {194, 12, P::Numerico, "0"}, {206, 13, P::Numerico, "0"},
-    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return x.Layout.DefineTipoSacado(x.T()); }},
     {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
     {235, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
     {275, 37, P::TextoLivre, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero; }},

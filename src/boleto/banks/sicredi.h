@@ -20,8 +20,8 @@ class TFiscBancoSicredi : public TFiscBancoClass {
   QUINVO_BANCO_CAMPOS;
   std::string CalcularNomeArquivoRemessa() override;
 
-  std::string DefineDataDesconto(const TFiscTitulo& titulo, std::string_view formato);
-  std::string TipoDescontoToString(TFiscTipoDesconto tipo);
+  std::string DefineDataDesconto(const TFiscTitulo& titulo, std::string_view formato) override;
+  std::string TipoDescontoToString(TFiscTipoDesconto tipo) override;
   std::string DefineTipoMulta(const TFiscTitulo& titulo);
   std::string DefinePosto(const TFiscCedente& cedente);
   std::string DefineCodigoJuros400(const TFiscTitulo& titulo);

@@ -323,7 +323,7 @@ std::string TFiscBancoUnicredES::MontarCampoNossoNumero(const TFiscTitulo& titul
   return titulo.NossoNumero + "-" + CalcularDigitoVerificador(titulo);
 }
 
-std::string TFiscBancoUnicredES::DefineCodigoProtesto(const TFiscTitulo& titulo) const {
+std::string TFiscBancoUnicredES::DefineCodigoProtesto(const TFiscTitulo& titulo) {
   switch (titulo.CodigoNegativacao) {
     case TFiscCodigoNegativacao::cnProtestarCorrido: return "1";
     case TFiscCodigoNegativacao::cnProtestarUteis: return "2";

@@ -13,7 +13,7 @@ class TFiscBancoUnicredES : public TFiscBancoUnicredRS {
   std::string MontarDoctoDigitoVerificador(const TFiscTitulo& titulo) override;
   std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
   // "0" to "6" from the title's protest or negativation choice.
-  std::string DefineCodigoProtesto(const TFiscTitulo& titulo) const;
+  std::string DefineCodigoProtesto(const TFiscTitulo& titulo) override;
 
   QUINVO_BANCO_OCORRENCIAS;
   // The origin instruction of a return, whatever the occurrence.

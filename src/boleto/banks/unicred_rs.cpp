@@ -262,7 +262,7 @@ X Contexto(TFiscBancoUnicredRS& banco, TFiscBoleto& b, TFiscTitulo& t) {
 std::vector<cnab::TFiscCampoEscrito> DetalheUnicred400(std::initializer_list<cnab::TFiscCampoEscrito> ate218) {
   std::vector<cnab::TFiscCampoEscrito> campos(ate218);
   campos.insert(campos.end(), {
-      {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
+      {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return x.Layout.DefineTipoSacado(x.T()); }},
       {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
       {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
       {275, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero; }},
@@ -457,7 +457,7 @@ std::string TFiscBancoUnicredRS::GerarRegistroTransacao240(TFiscTitulo& t) {
   v.CodigoMora = DefineCodigoMoraJuros(t);
   v.ValorMora = t.ValorMoraJuros > 0 ? Vezes100(t.ValorMoraJuros) : "0";
   const bool protesto = t.DataProtesto > 0 && t.DiasDeProtesto > 0;
-  v.CodigoProtesto = protesto ? regras::TipoDiasProtesto(t) : "3";
+  v.CodigoProtesto = protesto ? DefineTipoDiasProtesto(t) : "3";
   v.DiasProtesto = v.CodigoProtesto == "3" ? "00" : Num(t.DiasDeProtesto);
   if (t.PercentualMulta > 0) {
     v.CodigoMulta = DefineCodigoMulta(t);

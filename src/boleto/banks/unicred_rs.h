@@ -37,8 +37,8 @@ class TFiscBancoUnicredRS : public TFiscBancoClass {
 
   // Interest, discount and fine codes of the records.
   std::string DefineCodigoMoraJuros(const TFiscTitulo& titulo) override;
-  virtual std::string DefineCodigoDesconto(const TFiscTitulo& titulo);
-  virtual std::string DefineCodigoMulta(const TFiscTitulo& titulo);
+  std::string DefineCodigoDesconto(const TFiscTitulo& titulo) override;
+  std::string DefineCodigoMulta(const TFiscTitulo& titulo) override;
   // The nosso número and its digit as the records carry them: zeros when
   // the bank issues the slip.
   std::string DefineNossoNumeroEDigito(const TFiscTitulo& titulo);

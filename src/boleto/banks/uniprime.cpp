@@ -361,7 +361,7 @@ const Registro kDetalhe400(400, {
     {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
     {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
     {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
-    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return x.Layout.DefineTipoSacado(x.T()); }},
     {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
     {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
     {275, 40, P::Texto, "Endereco", [](const C& x) {

@@ -211,6 +211,49 @@ std::string TFiscBancoClass::DefineDataMulta(const TFiscTitulo& titulo, std::str
   return DataOuZeros(titulo.DataMulta > 0 ? titulo.DataMulta : titulo.Vencimento + 1, formato);
 }
 
+std::string TFiscBancoClass::DefineTipoSacado(const TFiscTitulo& titulo) {
+  const TFiscPessoa p = titulo.Sacado.Pessoa;
+  return p == TFiscPessoa::pFisica ? "01" : p == TFiscPessoa::pJuridica ? "02" : "99";
+}
+
+std::string TFiscBancoClass::DefineCodigoProtesto(const TFiscTitulo& titulo) {
+  switch (titulo.CodigoNegativacao) {
+    case TFiscCodigoNegativacao::cnProtestarCorrido: return "1";
+    case TFiscCodigoNegativacao::cnProtestarUteis: return "2";
+    case TFiscCodigoNegativacao::cnNaoProtestar: return "3";
+    case TFiscCodigoNegativacao::cnNegativar: return "7";
+    case TFiscCodigoNegativacao::cnNaoNegativar: return "8";
+    default: return "0";
+  }
+}
+
+std::string TFiscBancoClass::DefineTipoDiasProtesto(const TFiscTitulo& titulo) {
+  return titulo.TipoDiasProtesto == TFiscTipoDiasIntrucao::diUteis ? "2" : "1";
+}
+
+std::string TFiscBancoClass::DefineCodigoDesconto(const TFiscTitulo& titulo) {
+  if (titulo.ValorDesconto <= 0) return "0";
+  return titulo.TipoDesconto == TFiscTipoDesconto::tdPercentualAteDataInformada ? "2" : "1";
+}
+
+std::string TFiscBancoClass::DefineDataDesconto(const TFiscTitulo& titulo, std::string_view formato) {
+  return titulo.ValorDesconto > 0 && titulo.DataDesconto > 0 ? DataOuZeros(titulo.DataDesconto, formato)
+                                                             : std::string(formato.size(), '0');
+}
+
+std::string TFiscBancoClass::DefineCodigoMulta(const TFiscTitulo& titulo) { return titulo.PercentualMulta > 0 ? "2" : "0"; }
+
+std::string TFiscBancoClass::DefineResponEmissao() {
+  switch (Boleto().Cedente.ResponEmissao) {
+    case TFiscResponEmissao::tbBancoEmite: return "1";
+    case TFiscResponEmissao::tbBancoReemite: return "4";
+    case TFiscResponEmissao::tbBancoNaoReemite: return "5";
+    default: return "2";
+  }
+}
+
+std::string TFiscBancoClass::TipoDescontoToString(TFiscTipoDesconto tipo) { return std::to_string(static_cast<int>(tipo)); }
+
 std::string TFiscBancoClass::DefineEspecieDoc(const TFiscTitulo& titulo) {
   const std::string especie = text::UpperAscii(text::Trim(titulo.EspecieDoc));
   const bool c240 = fOwner && fOwner->Owner() && fOwner->Owner()->LayoutRemessa == TFiscLayoutRemessa::c240;

@@ -87,6 +87,20 @@ class TFiscBancoClass {
   virtual std::string FormatarMoraJuros(int largura, const TFiscTitulo& titulo);
   virtual std::string DefineDataMoraJuros(const TFiscTitulo& titulo, std::string_view formato);
   virtual std::string DefineDataMulta(const TFiscTitulo& titulo, std::string_view formato);
+  // The payer's person ("01", "02", else "99"); the protest or negativation
+  // code ("1", "2", "3", "7", "8", else "0") and the kind of its days
+  // ("1" calendar, "2" working); the discount code ("2" for a percentage up
+  // to a date, "1", "0" without discount) and date (zeros without discount
+  // or date); the fine code ("2" with a fine, else "0"); who issues the slip
+  // ("1", "4", "5", else "2"); a discount kind as its one-digit ordinal.
+  virtual std::string DefineTipoSacado(const TFiscTitulo& titulo);
+  virtual std::string DefineCodigoProtesto(const TFiscTitulo& titulo);
+  virtual std::string DefineTipoDiasProtesto(const TFiscTitulo& titulo);
+  virtual std::string DefineCodigoDesconto(const TFiscTitulo& titulo);
+  virtual std::string DefineDataDesconto(const TFiscTitulo& titulo, std::string_view formato);
+  virtual std::string DefineCodigoMulta(const TFiscTitulo& titulo);
+  virtual std::string DefineResponEmissao();
+  virtual std::string TipoDescontoToString(TFiscTipoDesconto tipo);
   virtual std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo);
   virtual TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo);
   virtual std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo);

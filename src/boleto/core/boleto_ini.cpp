@@ -350,13 +350,14 @@ bool TFiscBoleto::LerArqIni(const std::string& aIniBoletos) {
     lido = true;
     const Leitor l{ini, "WEBSERVICE"};
     TFiscCedenteWS& ws = c.CedenteWS;
-    TFiscConfigWebService& w = Configuracoes.WebService;
+    TFiscWebService& w = Configuracoes.WebService;
     ws.ClientID = l.Texto("ClientID", ws.ClientID);
     if (l.Tem("ClientSecret")) ws.ClientSecret = AbreChave(l.Texto("ClientSecret", ""));
     if (l.Tem("KeyUser")) ws.KeyUser = AbreChave(l.Texto("KeyUser", ""));
     ws.IndicadorPix = l.Logico("IndicadorPix", ws.IndicadorPix);
     ws.Scope = l.Texto("Scope", ws.Scope);
     w.UseCertificateHTTP = l.Logico("UseCertificateHTTP", w.UseCertificateHTTP);
+    w.PermitirHttp = l.Logico("PermitirHttp", w.PermitirHttp);
     w.Ambiente = l.Enum("Ambiente", w.Ambiente);
     w.SSLHttpLib = l.Inteiro("SSLHttpLib", w.SSLHttpLib);
     w.SSLCryptLib = l.Inteiro("SSLCryptLib", w.SSLCryptLib);
@@ -495,7 +496,7 @@ std::string TFiscBoleto::GravarArqIni(const std::string& dirIniRetorno, const st
   ini.WriteString("ARQUIVOS", "NomeArquivoLog", Configuracoes.Arquivos.NomeArquivoLog);
 
   // The client secret, the user key and the certificate password go sealed.
-  const TFiscConfigWebService& w = Configuracoes.WebService;
+  const TFiscWebService& w = Configuracoes.WebService;
   ini.WriteString("WEBSERVICE", "ClientID", c.CedenteWS.ClientID);
   ini.WriteString("WEBSERVICE", "ClientSecret", SelaChave(c.CedenteWS.ClientSecret));
   ini.WriteString("WEBSERVICE", "KeyUser", SelaChave(c.CedenteWS.KeyUser));

@@ -112,7 +112,7 @@ int64_t InteiroOu(std::string_view s, int64_t senao) {
 const TFiscRemessa400& Dados(const C& x) { return static_cast<const TFiscRemessa400&>(x); }
 std::string TipoAvalista(const C& x) {
   const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
-  if (Doc(a.CNPJCPF).empty()) return "0";
+  if (a.CNPJCPF.empty()) return "0";
   return a.Pessoa == TFiscPessoa::pFisica ? "1" : a.Pessoa == TFiscPessoa::pJuridica ? "2" : "9";
 }
 std::string TipoSacado(const C& x) {

@@ -48,7 +48,7 @@ struct TFiscConfigArquivos {
   std::function<void(const std::string& linha, bool& tratado)> OnGravarLog;
 };
 
-struct TFiscConfigWebService {
+struct TFiscWebService {
   bool UseCertificateHTTP = true;
   TTipoAmbienteWS Ambiente = TTipoAmbienteWS::tawsHomologacao;
   // What Enviar of the slip component does.
@@ -85,6 +85,9 @@ struct TFiscConfigWebService {
   // Base addresses of the bank APIs by service ("bb.api", "bb.oauth", ...),
   // replacing the built-in host of every environment; empty uses those.
   std::map<std::string, std::string> EnderecosAPI;
+  // An address of EnderecosAPI over plain http:// carries the beneficiary's
+  // credentials only when this is set.
+  bool PermitirHttp = false;
   // Sicoob's fixed Bearer token outside production (may be stored sealed by
   // the secret box).
   std::string TokenTesteSicoob = "8e2d4a17-b5f0-3c69-a7d2-0f4b91e3c85a";
@@ -100,7 +103,7 @@ struct TFiscConfigWebService {
 
 struct TFiscConfiguracoes {
   TFiscConfigArquivos Arquivos;
-  TFiscConfigWebService WebService;
+  TFiscWebService WebService;
 };
 
 // The beneficiary's credentials with its bank's web service.

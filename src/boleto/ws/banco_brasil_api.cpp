@@ -131,7 +131,7 @@ int TipoInscricao(const std::string& reduzido) { return reduzido.size() == 11 ? 
 namespace {
 
 // The addresses of a service, only the environment in force kept.
-void DefinirEnderecoDoAmbiente(TFiscBoletoWebServiceURL& url, const TFiscConfigWebService& ws,
+void DefinirEnderecoDoAmbiente(TFiscBoletoWebServiceURL& url, const TFiscWebService& ws,
                                const TEnderecosServico& e, const std::string& caminho = {}) {
   DefinirEnderecos(url, ws, e, caminho);
   if (ws.Ambiente != TTipoAmbienteWS::tawsProducao) url.URLProducao().clear();
@@ -199,7 +199,7 @@ std::string TBoletoW_BancoBrasil_API::ParametrosLista() const {
 }
 
 void TBoletoW_BancoBrasil_API::DefinirURL() {
-  const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
+  const TFiscWebService& ws = Boleto().Configuracoes.WebService;
   DefinirEnderecoDoAmbiente(*FPURL, ws, kApi, "/cobrancas/v2");
   const std::string k = "?gw-dev-app-key=" + PercentEncode(Boleto().Cedente.CedenteWS.KeyUser);
   const std::string nn = FTitulo ? PercentEncode(Boleto().Banco().BancoClass().MontarCampoNossoNumero(*FTitulo)) : "";

@@ -51,9 +51,18 @@ std::string DecimalSimples(double v) {
   return s == "-0" ? "0" : s;
 }
 
-std::string Host(const TFiscConfigWebService& ws, const char* servico, const char* padrao) {
+std::string EnderecoDaConfiguracao(const TFiscWebService& ws, const std::string& endereco) {
+  const std::string e = text::Trim(endereco);
+  if (!ws.PermitirHttp && text::LowerAscii(e.substr(0, 7)) == "http://")
+    throw EFiscBoletoWSException("Credenciais do beneficiário não são enviadas sem TLS (http://): " +
+                                 e.substr(0, e.find('?')));
+  return e;
+}
+
+std::string Host(const TFiscWebService& ws, const char* servico, const char* padrao) {
   auto it = ws.EnderecosAPI.find(servico);
-  std::string h = it != ws.EnderecosAPI.end() && !text::Trim(it->second).empty() ? text::Trim(it->second) : padrao;
+  std::string h = it != ws.EnderecosAPI.end() && !text::Trim(it->second).empty() ? EnderecoDaConfiguracao(ws, it->second)
+                                                                                   : padrao;
   while (!h.empty() && h.back() == '/') h.pop_back();
   return h;
 }

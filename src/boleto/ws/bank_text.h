@@ -27,7 +27,10 @@ std::string Decimal2(TFiscMoeda m);
 std::string DecimalSimples(double v);
 // The base address the settings give for a service (EnderecosAPI), else
 // the built-in one; never with a trailing "/".
-std::string Host(const TFiscConfigWebService& ws, const char* servico, const char* padrao);
+std::string Host(const TFiscWebService& ws, const char* servico, const char* padrao);
+// An address given in EnderecosAPI, trimmed; one over plain http:// is
+// refused unless the settings' PermitirHttp.
+std::string EnderecoDaConfiguracao(const TFiscWebService& ws, const std::string& endereco);
 // A text for a header line: refused with CR or LF.
 std::string ValorCabecalho(const std::string& nome, const std::string& valor);
 // Opens a setting that may be stored sealed by the secret box.

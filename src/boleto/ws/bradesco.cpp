@@ -29,7 +29,7 @@ constexpr TEnderecosServico kSandbox{"bradesco.sandbox", "", "https://openapisan
 constexpr TEnderecosServico kProxy{"bradesco.proxy", "", "https://proxy.api.prebanco.com.br", ""};
 constexpr const char* kTokenMtls = "/auth/server-mtls/v2/token";
 
-std::string Endereco(const TFiscConfigWebService& ws, const TEnderecosServico& e) {
+std::string Endereco(const TFiscWebService& ws, const TEnderecosServico& e) {
   TFiscBoletoWebServiceURL u(ws);
   DefinirEnderecos(u, ws, e);
   return ws.Ambiente == TTipoAmbienteWS::tawsProducao ? u.URLProducao() : u.URLHomologacao();
@@ -106,7 +106,7 @@ void TBoletoW_Bradesco::CarregarCertificados() {
 }
 
 std::string TBoletoW_Bradesco::BaseAPI() const {
-  const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
+  const TFiscWebService& ws = Boleto().Configuracoes.WebService;
   switch (ws.Ambiente) {
     case TTipoAmbienteWS::tawsProducao: return Endereco(ws, kProducao);
     case TTipoAmbienteWS::tawsHomologacao: return Endereco(ws, ModoCertificado() ? kSandbox : kProxy);
@@ -122,7 +122,7 @@ void TBoletoW_Bradesco::MontarParamsOAuth() {
 
 std::string TBoletoW_Bradesco::ObterTokenAutenticacao() {
   if (!FOAuth) return {};
-  const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
+  const TFiscWebService& ws = Boleto().Configuracoes.WebService;
   const std::string base = BaseAPI();
   FOAuth->SetPayload(true);
   FOAuth->URL().Clear();

@@ -56,7 +56,7 @@ ojson Descontos(const TFiscTitulo& t) {
 
 TBoletoW_BTGPactual::TBoletoW_BTGPactual(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
   FPAccept.clear();
-  const TFiscConfigWebService& c = Boleto().Configuracoes.WebService;
+  const TFiscWebService& c = Boleto().Configuracoes.WebService;
   FOAuth->URL().URLProducao() = wstexto::Host(c, "btg.id", kId) + "/oauth2/token";
   FOAuth->URL().URLHomologacao() = FOAuth->URL().URLSandBox() = wstexto::Host(c, "btg.id.sandbox", kIdSandbox) + "/oauth2/token";
   FOAuth->SetPayload(true);
@@ -88,7 +88,7 @@ std::string TBoletoW_BTGPactual::IdBoleto() const {
 }
 
 void TBoletoW_BTGPactual::DefinirURL() {
-  const TFiscConfigWebService& c = Boleto().Configuracoes.WebService;
+  const TFiscWebService& c = Boleto().Configuracoes.WebService;
   FPURL->URLProducao() = wstexto::Host(c, "btg.api", kApi) + "/v1/bank-slips";
   FPURL->URLHomologacao() = FPURL->URLSandBox() = wstexto::Host(c, "btg.api.sandbox", kApiSandbox) + "/v1/bank-slips";
   const std::string conta = "?accountId=" + PercentEncode(Boleto().Cedente.Convenio);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "boleto/core/conversao.h"
+#include "boleto/ws/bank_text.h"
 #include "boleto/ws/oauth.h"
 #include "platform/base/text.h"
 #include "platform/codec/codec.h"
@@ -31,11 +32,11 @@ std::string TFiscBoletoWebServiceURL::GetURL() const {
   return base + FPathURI;
 }
 
-void DefinirEnderecos(TFiscBoletoWebServiceURL& url, const TFiscConfigWebService& ws, const TEnderecosServico& e,
+void DefinirEnderecos(TFiscBoletoWebServiceURL& url, const TFiscWebService& ws, const TEnderecosServico& e,
                       const std::string& caminho) {
   auto it = ws.EnderecosAPI.find(e.servico);
   if (it != ws.EnderecosAPI.end() && !text::Trim(it->second).empty()) {
-    url.URLProducao() = url.URLHomologacao() = url.URLSandBox() = it->second + caminho;
+    url.URLProducao() = url.URLHomologacao() = url.URLSandBox() = wstexto::EnderecoDaConfiguracao(ws, it->second) + caminho;
   } else {
     url.URLProducao() = e.producao[0] ? e.producao + caminho : "";
     url.URLHomologacao() = e.homologacao[0] ? e.homologacao + caminho : "";

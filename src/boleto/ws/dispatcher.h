@@ -31,7 +31,7 @@ enum class TNivelLog : int { logNenhum, logSimples, logNormal, logCompleto, logP
 // The endpoint of one request: a base address per environment and a path.
 class TFiscBoletoWebServiceURL {
  public:
-  explicit TFiscBoletoWebServiceURL(const TFiscConfigWebService& ws) : FBoletoWS(&ws) {}
+  explicit TFiscBoletoWebServiceURL(const TFiscWebService& ws) : FBoletoWS(&ws) {}
   void Clear() { FURLProducao.clear(), FURLHomologacao.clear(), FURLSandBox.clear(), FPathURI.clear(); }
   void SetPathURI(const std::string& path) { FPathURI = path; }
   const std::string& PathURI() const { return FPathURI; }
@@ -47,7 +47,7 @@ class TFiscBoletoWebServiceURL {
   const std::string& URLSandBox() const { return FURLSandBox; }
 
  private:
-  const TFiscConfigWebService* FBoletoWS;
+  const TFiscWebService* FBoletoWS;
   std::string FURLProducao, FURLHomologacao, FURLSandBox;
   std::string FPathURI;
 };
@@ -60,7 +60,7 @@ struct TEnderecosServico {
   const char* homologacao;
   const char* sandbox;
 };
-void DefinirEnderecos(TFiscBoletoWebServiceURL& url, const TFiscConfigWebService& ws, const TEnderecosServico& e,
+void DefinirEnderecos(TFiscBoletoWebServiceURL& url, const TFiscWebService& ws, const TEnderecosServico& e,
                       const std::string& caminho = {});
 
 // The not-implemented error of a slot: the class name directly followed by
@@ -131,7 +131,7 @@ class TBoletoWSClass {
   TFiscBoleto* FBoleto = nullptr;
   TFiscTitulo* FTitulo = nullptr;
   // The component's web-service settings: the transport of the SOAP builders.
-  TFiscConfigWebService* FDFeSSL;
+  TFiscWebService* FDFeSSL;
   THTTPSend FHTTPSend;
   TBoletoWSDispatcher& FBoletoWS;
   // A reader reference the builders keep no use for.

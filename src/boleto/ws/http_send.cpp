@@ -17,7 +17,7 @@ std::string& CAConfiavel() {
 }
 }  // namespace
 
-void CarregarIdentidadeTLS(THTTPSend& http, const TFiscConfigWebService& ws) {
+void CarregarIdentidadeTLS(THTTPSend& http, const TFiscWebService& ws) {
   if (!ws.Senha.empty()) http.KeyPassword = ws.Senha;
   if (!ws.DadosPFX.empty())
     http.PfxData = ws.DadosPFX;
@@ -93,7 +93,7 @@ std::string PemDoCertificado(const std::string& cert) {
 
 }  // namespace
 
-void CarregarProxy(THTTPSend& http, const TFiscConfigWebService& ws) {
+void CarregarProxy(THTTPSend& http, const TFiscWebService& ws) {
   http.Proxy.host = text::Trim(ws.ProxyHost);
   const std::string porta = text::Trim(ws.ProxyPort);
   http.Proxy.port = !porta.empty() && porta.size() < 6 && text::AllDigits(porta) ? std::stoi(porta) : 0;

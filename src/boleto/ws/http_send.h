@@ -9,7 +9,7 @@
 
 namespace quinvo::boleto {
 
-struct TFiscConfigWebService;
+struct TFiscWebService;
 
 // Largest answer a bank gives that is read (raw and inflated).
 inline constexpr size_t kMaxRespostaBoletoWS = size_t{4} << 20;
@@ -48,7 +48,7 @@ struct THTTPSend {
 // the key password, the PFX (its bytes before its file), the private key and
 // the certificate (a text before a file), each by ValorIdentidadeTLS. What
 // the settings leave empty stays as it was.
-void CarregarIdentidadeTLS(THTTPSend& http, const TFiscConfigWebService& ws);
+void CarregarIdentidadeTLS(THTTPSend& http, const TFiscWebService& ws);
 
 // The Base64 body of a PEM block (certificate, RSA or private key) decoded;
 // "" when the text is no PEM.
@@ -62,7 +62,7 @@ std::string ValorIdentidadeTLS(const std::string& texto);
 
 // The HTTP proxy of the web service settings on the client (none when the
 // host is empty; a port that is not a number leaves curl's default).
-void CarregarProxy(THTTPSend& http, const TFiscConfigWebService& ws);
+void CarregarProxy(THTTPSend& http, const TFiscWebService& ws);
 
 // A CA the bank clients trust besides the system's (the tests' throw-away
 // PKI); empty by default.

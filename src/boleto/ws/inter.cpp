@@ -37,7 +37,7 @@ constexpr const char* kExemploCodigo = "448b453b-41d1-6eb1-8564-cfc1624c";
 
 TBoletoW_Inter_API::TBoletoW_Inter_API(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
   FPAccept.clear();
-  const TFiscConfigWebService& c = Boleto().Configuracoes.WebService;
+  const TFiscWebService& c = Boleto().Configuracoes.WebService;
   FOAuth->URL().URLProducao() = wstexto::Host(c, "inter.api", kProducao) + "/oauth/v2/token";
   FOAuth->URL().URLHomologacao() = wstexto::Host(c, "inter.sandbox", kSandbox) + "/oauth/v2/token";
   FOAuth->SetPayload(c.Ambiente != TTipoAmbienteWS::tawsProducao);
@@ -76,7 +76,7 @@ void TBoletoW_Inter_API::GerarHeader() {
 }
 
 void TBoletoW_Inter_API::DefinirURL() {
-  const TFiscConfigWebService& c = Boleto().Configuracoes.WebService;
+  const TFiscWebService& c = Boleto().Configuracoes.WebService;
   const std::string producao = wstexto::Host(c, "inter.api", kProducao);
   const bool pix = Pix();
   FPURL->URLProducao() = producao + (pix ? "/cobranca/v3" : "/cobranca/v2");

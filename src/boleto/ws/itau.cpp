@@ -44,7 +44,7 @@ constexpr TServicoItau kMovimentos{{"itau.movimentos", "https://boletos.cloud.it
 constexpr TServicoItau kToken{{"itau.token", "https://sts.itau.com.br", "https://sts.itau.com.br", ""},
                               "/api/oauth/token", kSandbox, "/api/jwt"};
 
-void Base(TFiscBoletoWebServiceURL& url, const TFiscConfigWebService& ws, const TServicoItau& s) {
+void Base(TFiscBoletoWebServiceURL& url, const TFiscWebService& ws, const TServicoItau& s) {
   TFiscBoletoWebServiceURL sandbox(ws);
   DefinirEnderecos(url, ws, s.producao, s.caminho);
   DefinirEnderecos(sandbox, ws, s.sandbox, s.caminhoSandbox);
@@ -251,7 +251,7 @@ std::string TBoletoW_Itau_API::MontarParametros() const {
 }
 
 void TBoletoW_Itau_API::DefinirURL() {
-  const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
+  const TFiscWebService& ws = Boleto().Configuracoes.WebService;
   Base(*FPURL, ws, kCash);
   switch (Boleto().Configuracoes.WebService.Operacao) {
     case TOperacao::tpInclui:

@@ -154,7 +154,7 @@ std::string TOAuth::Scope() const {
 
 void TOAuth::CarregaCertificados() {
   if (!FHTTPSend) return;
-  const TFiscConfigWebService& ws = FFiscBoleto.Configuracoes.WebService;
+  const TFiscWebService& ws = FFiscBoleto.Configuracoes.WebService;
   if (ws.UseCertificateHTTP) {
     if (!ws.ChavePrivada.empty())
       FHTTPSend->KeyData = ValorIdentidadeTLS(ws.ChavePrivada);
@@ -196,7 +196,7 @@ bool TOAuth::GerarToken() {
   if (valido()) {
     resultado = true;
   } else if (!FFiscBoleto.OnPrecisaAutenticar || FForceNewToken) {
-    const std::string credenciais = codec::Encode(ClientID() + ":" + ClientSecret(), codec::CodePage::Win1252);
+    const std::string credenciais = AnsiSubstituindo(ClientID() + ":" + ClientSecret());
     resultado = SolicitarToken("Basic " + crypto::Base64Encode(credenciais));
   } else {
     resultado = false;
@@ -281,7 +281,7 @@ bool TOAuth::SolicitarToken(const std::string& autorizacao) {
     if (FPayload) {
       DoLog("URL: [POST] " + url, TNivelLog::logSimples);
       DoLog("Body Envio (Payload):" + ParamsOAuth, TNivelLog::logParanoico);
-      http.Body = codec::Encode(ParamsOAuth, codec::CodePage::Win1252);
+      http.Body = AnsiSubstituindo(ParamsOAuth);
     } else {
       url += "?" + ParamsOAuth;
       DoLog("URL: [POST] " + url, TNivelLog::logSimples);

@@ -77,7 +77,7 @@ std::string TBoletoW_PenseBank_API::CaminhoAlteracao() const {
 }
 
 void TBoletoW_PenseBank_API::DefinirURL() {
-  const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
+  const TFiscWebService& ws = Boleto().Configuracoes.WebService;
   // Only the address of the account's environment; the sandbox has none.
   FPURL->URLProducao().clear();
   FPURL->URLHomologacao().clear();
@@ -248,7 +248,9 @@ std::string TBoletoW_PenseBank_API::GerarConsulta() {
   const std::string id = t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero;
   const std::string& nn = t.LerNossoNumero();
   ojson j;
-  if (!id.empty() && wstexto::Inteiro(nn, 0) == 0 && text::AllDigits(nn)) {
+  // No nosso número of its own: empty, "0" or only zeros (the bank has not
+  // numbered it yet).
+  if (!id.empty() && (nn.empty() || (text::AllDigits(nn) && wstexto::Inteiro(nn, 0) == 0))) {
     j["idexterno"] = id;
   } else {
     j["idboleto"] = id;

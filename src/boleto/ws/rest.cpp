@@ -138,6 +138,9 @@ void TBoletoWSREST::EnviarRequisicao() {
     }
   }
   FRetornoWS = text::Trim(resposta);
+  // The answer read as UTF-8; one that is not (a bank answering in the
+  // Windows code page) is taken as its 8-bit text, that code page.
+  if (!codec::IsValidUtf8(FRetornoWS)) FRetornoWS = codec::Decode(FRetornoWS, codec::CodePage::Win1252);
   const int status = FHTTPSend.ResultCode();
   ret.FCodRetorno = status != 0 ? status : FHTTPSend.LastError();
   ret.FMsg = text::Trim("HTTP_Code=" + std::to_string(status) + " " + FHTTPSend.ResultString() + " " + FRetornoWS) +

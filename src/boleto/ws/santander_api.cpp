@@ -98,7 +98,7 @@ std::string PercentualMulta(const TFiscTitulo& t) {
 
 TBoletoW_Santander_API::TBoletoW_Santander_API(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
   FPAccept.clear();
-  const TFiscConfigWebService& c = Boleto().Configuracoes.WebService;
+  const TFiscWebService& c = Boleto().Configuracoes.WebService;
   FOAuth->URL().URLProducao() = FOAuth->URL().URLHomologacao() = wstexto::Host(c, "santander.api", kProducao) + "/auth/oauth/v2/token";
   FOAuth->URL().URLSandBox() = wstexto::Host(c, "santander.sandbox", kSandbox) + "/auth/oauth/v2/token";
   FOAuth->SetPayload(true);
@@ -154,7 +154,7 @@ std::string TBoletoW_Santander_API::ConsultaDetalhe() const {
 }
 
 void TBoletoW_Santander_API::DefinirURL() {
-  const TFiscConfigWebService& c = Boleto().Configuracoes.WebService;
+  const TFiscWebService& c = Boleto().Configuracoes.WebService;
   FPURL->URLProducao() = FPURL->URLHomologacao() = wstexto::Host(c, "santander.api", kProducao) + kCaminho;
   FPURL->URLSandBox() = wstexto::Host(c, "santander.sandbox", kSandbox) + kCaminho;
   const std::string slips = "/workspaces/" + PercentEncode(Boleto().Cedente.CedenteWS.KeyUser) + "/bank_slips";

@@ -164,7 +164,7 @@ std::string TBoletoW_Sicoob_Base::ObterTokenAutenticacao() {
 }
 
 void TBoletoW_Sicoob_Base::DefinirAuthorization() {
-  const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
+  const TFiscWebService& ws = Boleto().Configuracoes.WebService;
   if (ws.Ambiente != TTipoAmbienteWS::tawsProducao)
     FPAuthorization = "Authorization: Bearer " + AbrirSegredo(ws.TokenTesteSicoob, "Token de teste do Sicoob");
   else
@@ -425,7 +425,7 @@ int PassoLista(const TFiscBoletoWSFiltroConsulta& f) {
 }  // namespace
 
 void TBoletoW_Sicoob_Base::DefinirURL() {
-  const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
+  const TFiscWebService& ws = Boleto().Configuracoes.WebService;
   // Production on the API host, homologation on the sandbox host, nothing
   // for the sandbox environment.
   TFiscBoletoWebServiceURL homologacao(ws);

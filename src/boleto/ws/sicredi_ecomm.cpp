@@ -95,8 +95,11 @@ void LerBoleto(TFiscBoletoRetornoWS& r, const json& e, bool lista) {
   }
 }
 
-bool RejeicaoEcomm(TFiscBoletoRetornoWS& r, int status, const json& j) {
-  if ((status == 400 || status == 404) && j.is_object() && !Texto(j, "codigo").empty()) {
+// The bank's refusal: a 400 or 404 whose object has a "codigo" member (an
+// answer to one title: even an empty one) or, for a list, a non-empty one.
+bool RejeicaoEcomm(TFiscBoletoRetornoWS& r, int status, const json& j, bool membroBasta) {
+  const bool temCodigo = j.is_object() && (membroBasta ? j.contains("codigo") : !Texto(j, "codigo").empty());
+  if ((status == 400 || status == 404) && temCodigo) {
     Rejeicao(r, Texto(j, "codigo"), Texto(j, "mensagem")).Versao = Texto(j, "parametro");
     return true;
   }
@@ -342,7 +345,7 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TFiscBoletoRetornoWS& ARetornoWS
   const json j = ObjetoOuErro(texto);
   try {
     ARetornoWS.JSON = j.dump();
-    RejeicaoEcomm(ARetornoWS, FHTTPResultCode, j);
+    RejeicaoEcomm(ARetornoWS, FHTTPResultCode, j, true);
     if (ARetornoWS.ListaRejeicao().Count() > 0) return true;
     if (op == TOperacao::tpInclui) {
       TFiscBoletoIDBoleto& id = ARetornoWS.DadosRet.IDBoleto;
@@ -368,7 +371,7 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerListaRetorno() {
   r->JSON = FRetWS;
   try {
     const json j = json::parse(FRetWS);
-    RejeicaoEcomm(*r, FHTTPResultCode, j);
+    RejeicaoEcomm(*r, FHTTPResultCode, j, false);
     if (r->ListaRejeicao().Count() > 0) return true;
     if (!j.is_array() && !j.is_object()) return false;
     const json lista = j.is_array() ? j : json::array({j});

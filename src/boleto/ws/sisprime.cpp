@@ -53,7 +53,7 @@ std::string TBoletoW_Sisprime_API::GerarToken() const {
 }
 
 void TBoletoW_Sisprime_API::DefinirURL() {
-  const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
+  const TFiscWebService& ws = Boleto().Configuracoes.WebService;
   FPURL->URLProducao() = wstexto::Host(ws, "sisprime.api", kProducao) + "/webservice";
   FPURL->URLHomologacao() = wstexto::Host(ws, "sisprime.homologacao", kHomologacao) + "/webservice";
   switch (Boleto().Configuracoes.WebService.Operacao) {

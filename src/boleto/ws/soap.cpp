@@ -200,7 +200,7 @@ bool TBoletoWSSOAP::Enviar() {
 
 void TBoletoWSSOAP::EnviarRequisicao() {
   TRetornoEnvioClass& ret = *FBoletoWS.RetornoBancoWS();
-  const TFiscConfigWebService& ws = *FDFeSSL;
+  const TFiscWebService& ws = *FDFeSSL;
   FHTTPSend.Clear();
   FHTTPSend.TimeOut = ws.TimeOut;
   CarregarProxy(FHTTPSend, ws);

@@ -66,7 +66,7 @@ TEST_F(BancoBrasilCnab, Remittance240RecordsAndCounts) {
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   TFiscTitulo& a = Title("2");
   a.CarteiraEnvio = TFiscCarteiraEnvio::tceBancoEmail;
-  a.Sacado.Email = "Jose@Exemplo.com.br";
+  a.Sacado.Email = "José@Exemplo.com.br";
   a.PercentualMulta = 2;  // without a date
   a.Mensagem = {"Não receber após o vencimento"};
   a.CodigoNegativacao = TFiscCodigoNegativacao::cnNegativar;
@@ -109,7 +109,7 @@ TEST_F(BancoBrasilCnab, Remittance240RecordsAndCounts) {
   EXPECT_EQ(At(lines[4], 67, 8), "00000000");  // a fine without a date: no date, never 1899
   EXPECT_EQ(At(lines[4], 100, 40), text::PadRight("Não receber após o vencimento", 40)) << "the case and accents kept";
   EXPECT_EQ(At(lines[5], 18, 3), "800");
-  EXPECT_EQ(At(lines[5], 21, 19), "Jose@Exemplo.com.br");
+  EXPECT_EQ(At(lines[5], 21, 19), "José@Exemplo.com.br") << "the e-mail as the payer gives it";
 
   const std::string& p2 = lines[6];
   EXPECT_EQ(At(p2, 16, 2), "31");
@@ -121,6 +121,9 @@ TEST_F(BancoBrasilCnab, Remittance240RecordsAndCounts) {
   EXPECT_EQ(At(p2, 225, 3), "   ");  // only registrations carry write-off days
   EXPECT_EQ(At(lines[9], 18, 6), "000009");
   EXPECT_EQ(At(lines[10], 24, 6), "000011");
+
+  boleto.RemoveAcentosArqRemessa = true;  // only the option takes the accents out
+  EXPECT_EQ(At(Write("bancodobrasil-240-sem-acentos.rem")[5], 21, 19), "Jose@Exemplo.com.br");
 }
 
 TEST_F(BancoBrasilCnab, Remittance240VersionsAndASecondFile) {
@@ -404,6 +407,8 @@ TEST_F(BancoBrasilCnab, Remittance400BankNumberedTitlesAndTheLimitCommand) {
   EXPECT_EQ(At(d, 174, 6), "015000") << "the limit days and 000 take the discount date";
   EXPECT_EQ(t.Instrucao1, "00");
   EXPECT_EQ(conteudo.find("\r\n599"), std::string::npos) << "only a registration gets the fine record";
+  t.DataLimitePagto = t.Vencimento;  // no limit after the due date: the days are blanks
+  EXPECT_EQ(At(boleto.MontarRemessa(1).Conteudo.substr(402, 400), 174, 6), "   000");
 
   boleto.ListadeBoletos().clear();
   Title("2", "1A");

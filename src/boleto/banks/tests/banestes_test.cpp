@@ -233,6 +233,8 @@ TEST_F(Banestes, Remittance400) {
   b.Instrucao1 = "1";
   b.OcorrenciaOriginal.Tipo = T::toRemessaConcederDesconto;
   b.DataDesconto = DataBoleto(1999, 12, 31);
+  b.Sacado.SacadoAvalista.Pessoa = TFiscPessoa::pOutras;
+  b.Sacado.SacadoAvalista.CNPJCPF = " ";  // not empty: the guarantor's kind goes out
   const auto lines = Write("banestes-400.rem");
   ASSERT_EQ(lines.size(), 4u);
   testing::ExpectRecords(lines, "0119", BanestesRegistro400);
@@ -252,6 +254,8 @@ TEST_F(Banestes, Remittance400) {
   EXPECT_EQ(At(d2, 109, 2), "12");
   EXPECT_EQ(At(d2, 157, 4), "0100");
   EXPECT_EQ(At(d2, 174, 6), "000000");
+  EXPECT_EQ(At(d, 93, 1), "0") << "no guarantor document";
+  EXPECT_EQ(At(d2, 93, 15), "9" "00000000000000");
   boleto.Cedente.Conta = "123456789012";
   boleto.Cedente.ContaDigito = "3";
   boleto.DirArqRemessa = ::testing::TempDir();

@@ -53,6 +53,28 @@ TEST_F(Banrisul, DigitsKeyAndPrintedFields) {
   EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(21, 11), "0100" "1234567");
   EXPECT_EQ(Layout().MontarCampoCodigoCedente(t), "0100123456789");
   EXPECT_EQ(Layout().OrientacoesBanco.at(0), "SAC       BANRISUL - 0800 646 1515\r\nOUVIDORIA BANRISUL - 0800 644 2200");
+  // An amount of eleven digits of cents would push the key one place and
+  // print a slip no bank reads: refused, never a 45-digit barcode.
+  t.ValorDocumento = 100000000 * kMoedaUnidade;
+  EXPECT_EQ(Message([&] { boleto.Banco().MontarCodigoBarras(t); }),
+            t.Identificacao() + ": código de barras com 45 caracteres, esperados 44 dígitos");
+}
+
+// A remittance stopped by a title's error must not leave its segment counts
+// to the next file's batch trailer.
+TEST_F(Banrisul, AFailedRemittanceLeavesNoCountsToTheNext) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  TFiscTitulo& a = Title("1");
+  a.PercentualMulta = 2;  // a segment R, counted before the next title fails
+  TFiscTitulo& b = Title("2");
+  b.Instrucao2 = "5";
+  EXPECT_EQ(Message([&] { boleto.MontarRemessa(1); }), "Código de Baixa/Devolução informado incorretamente!");
+  b.Instrucao2 = "";
+  const std::string conteudo = boleto.MontarRemessa(2).Conteudo;
+  const auto lines = text::Split(text::ReplaceAll(conteudo, "\r\n", "\n"), '\n');
+  ASSERT_GE(lines.size(), 9u);
+  EXPECT_EQ(At(lines[7], 18, 12), "000007" "000002") << "2 x 3 items + one segment R";
+  EXPECT_EQ(At(lines[8], 24, 6), "000009");
 }
 
 TEST_F(Banrisul, Remittance400) {

@@ -211,6 +211,44 @@ TEST_F(TitleRules, DynamicPixCodeNeedsOnlyUrlAndTxId) {
 
 // A title left as created counts protest and negativation days as calendar
 // days and instructs not to protest.
+// The layout base's codes and the banks that replace them, each reached as
+// the records reach it: through the layout the selector holds.
+TEST_F(TitleRules, TheLayoutsCodesComeFromTheBaseUnlessTheBankReplacesThem) {
+  TFiscTitulo& t = boleto.CriarTituloNaLista();
+  t.ValorDesconto = 5 * kMoedaUnidade;
+  t.DataDesconto = DataBoleto(2025, 4, 1);
+  t.TipoDesconto = TFiscTipoDesconto::tdValorAntecipacaoDiaCorrido;
+  t.CodigoNegativacao = TFiscCodigoNegativacao::cnNegativar;
+  t.TipoDiasProtesto = TFiscTipoDiasIntrucao::diUteis;
+  t.PercentualMulta = 2;
+  boleto.Cedente.ResponEmissao = TFiscResponEmissao::tbBancoReemite;
+  t.Sacado.Pessoa = TFiscPessoa::pOutras;
+  const struct {
+    TFiscTipoCobranca banco;
+    const char* dataDesconto;
+    const char* protesto;
+    const char* tipoDesconto;
+    const char* tipoSacado;
+  } casos[] = {
+      {TFiscTipoCobranca::cobItau, "01042025", "7", "3", "9"},    // the base's, Itaú's payer kind
+      {TFiscTipoCobranca::cobSicred, "00000000", "7", "3", "99"},  // only discounts up to a date have one
+      {TFiscTipoCobranca::cobBancoCECRED, "01042025", "2", "3", "99"},  // Ailos: its own protest codes
+  };
+  for (const auto& c : casos) {
+    boleto.Banco().SetTipoCobranca(c.banco);
+    boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+    TFiscBancoClass& layout = boleto.Banco().BancoClass();
+    EXPECT_EQ(layout.DefineDataDesconto(t, "ddmmyyyy"), c.dataDesconto) << layout.Nome;
+    EXPECT_EQ(layout.DefineCodigoProtesto(t), c.protesto) << layout.Nome;
+    EXPECT_EQ(layout.TipoDescontoToString(t.TipoDesconto), c.tipoDesconto) << layout.Nome;
+    EXPECT_EQ(layout.DefineTipoDiasProtesto(t), "2") << layout.Nome;
+    EXPECT_EQ(layout.DefineCodigoDesconto(t), "1") << layout.Nome;
+    EXPECT_EQ(layout.DefineCodigoMulta(t), "2") << layout.Nome;
+    EXPECT_EQ(layout.DefineResponEmissao(), "4") << layout.Nome;
+    EXPECT_EQ(layout.DefineTipoSacado(t), c.tipoSacado) << layout.Nome;  // a payer of another kind
+  }
+}
+
 TEST_F(TitleRules, ProtestDefaultsOfANewTitle) {
   TFiscTitulo& t = boleto.CriarTituloNaLista();
   EXPECT_EQ(t.CodigoNegativacao, TFiscCodigoNegativacao::cnNaoProtestar);

@@ -204,7 +204,7 @@ TEST(SlipIni, TitlesAreFilledThroughTheirSetters) {
 }
 
 TEST(SlipSettings, ContentsReplaceTheFilesNamedBefore) {
-  TFiscConfigWebService ws;
+  TFiscWebService ws;
   ws.ArquivoCRT = "empresa.crt";
   ws.ArquivoKEY = "empresa.key";
   ws.SetCertificado("-----BEGIN CERTIFICATE-----");

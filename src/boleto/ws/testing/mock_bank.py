@@ -5,7 +5,8 @@ Prints "PORT <n>" once listening. Answers come from <answers>/scenario.json,
 re-read at each request: a map from "METHOD /path" (the query left out) to
 one answer or a list of answers given in turn (the last one repeats):
   {"status": n, "body": object or text, "type": content type,
-   "gzip": true to send the body gzip-compressed, "headers": {...}}
+   "gzip": true to send the body gzip-compressed, "headers": {...},
+   "charset": the body's encoding ("cp1252"; UTF-8 when absent)}
 A missing route answers 404 {"mensagem": "rota desconhecida"}.
 
 Every request is appended to --log as one JSON line: seq, method, path,
@@ -67,7 +68,7 @@ def route(req):
     body = answer.get("body", "")
     if not isinstance(body, str):
         body = json.dumps(body)
-    body = body.encode("utf-8")
+    body = body.encode(answer.get("charset", "utf-8"))
     extra = dict(answer.get("headers", {}))
     if answer.get("gzip"):
         body = gzip.compress(body)

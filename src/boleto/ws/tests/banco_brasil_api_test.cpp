@@ -194,6 +194,27 @@ TEST_F(BancoBrasilApiTest, OnlyTheEnvironmentInForceWhenTheBuilderIsMadeHasAnAdd
   EXPECT_TRUE(Novos().empty());
 }
 
+// An address of the settings over plain http:// gets no credentials unless
+// the settings allow it.
+TEST_F(BancoBrasilApiTest, APlainHttpAddressIsRefusedUnlessAllowed) {
+  Titulo();
+  auto& ws = b_.Configuracoes.WebService;
+  for (const char* servico : {"bb.api", "bb.oauth"}) {
+    const std::string antes = ws.EnderecosAPI[servico];
+    ws.EnderecosAPI[servico] = " HTTP://127.0.0.1:9/api?chave=1";
+    inicio_ = double_->Pedidos().size();
+    ws.PermitirHttp = false;
+    const std::string erro = Erro([&] { ws_.Enviar(b_); });
+    EXPECT_NE(erro.find("Credenciais do beneficiário não são enviadas sem TLS (http://): HTTP://127.0.0.1:9/api"),
+              std::string::npos) << servico << ": " << erro;
+    EXPECT_EQ(erro.find("chave=1"), std::string::npos);
+    EXPECT_TRUE(Novos(true).empty()) << "no command went out";
+    ws.PermitirHttp = true;
+    EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }).find("sem TLS"), std::string::npos) << servico;
+    ws.EnderecosAPI[servico] = antes;
+  }
+}
+
 TEST_F(BancoBrasilApiTest, ErrorAnswersBecomeRejections) {
   Titulo();
   const struct {

@@ -143,6 +143,9 @@ TEST_F(PenseBankTest, CommandsAndTheirPaths) {
   b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Corpo(i++), (json{{"idexterno", "NF 12/a"}}));
+  t.NossoNumero.clear();
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Corpo(i++), (json{{"idexterno", "NF 12/a"}})) << "an empty nosso número is none";
 }
 
 TEST_F(PenseBankTest, ErrorAnswersBecomeRejections) {

@@ -69,6 +69,33 @@ TEST_F(RestTest, ThreeTitlesCostOneTokenAndGoOutAsUtf8WithTheirHeaders) {
   for (const auto& p : pedidos) EXPECT_EQ(p.dump().find(testing::kSegredo), std::string::npos);
 }
 
+// The credentials and the parameters go in the ANSI code page; a character
+// it lacks goes as "?", never stopping the request.
+TEST_F(RestTest, CredentialsOutsideTheAnsiCodePageAreReplaced) {
+  Titulos(1);
+  b_.Cedente.CedenteWS.ClientID = "cliente→ç";
+  b_.Cedente.CedenteWS.ClientSecret = "x";
+  b_.Cedente.CedenteWS.Scope = "boletos→write";
+  Rotas({{"POST /oauth/token", TokenOk()}, {"POST /v1/boletos", {{"status", 201}, {"body", json::object()}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const auto pedidos = Novos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos[0]["headers"]["Authorization"], "Basic " + crypto::Base64Encode("cliente?\xE7:x"));
+  EXPECT_EQ(pedidos[0]["body"], "grant_type=client_credentials&scope=boletos?write");
+}
+
+// An answer in the Windows code page is read as that text, its accented
+// letters kept.
+TEST_F(RestTest, AnAnswerInTheWindowsCodePageIsReadAsItsText) {
+  Titulos(1);
+  Rotas({{"POST /oauth/token", TokenOk()},
+         {"POST /v1/boletos",
+          {{"status", 201}, {"body", R"({"linhaDigitavel": "Ação nº 1"})"}, {"charset", "cp1252"},
+           {"type", "application/json; charset=windows-1252"}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet.LinhaDig, "Ação nº 1");
+}
+
 TEST_F(RestTest, AFailedTokenStopsTheTitleWithTheBanksText) {
   Titulos(2);
   const struct {

@@ -106,6 +106,13 @@ TEST_F(SicrediEcommTest, ARefusedKeyStopsTheTitle) {
   EXPECT_TRUE(Novos(true).empty());
 }
 
+TEST_F(SicrediEcommTest, APlainHttpHostGetsNoAccessCode) {
+  Titulo();
+  b_.Configuracoes.WebService.EnderecosAPI["sicredi.ecomm"] = "http://127.0.0.1:9";
+  EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "Credenciais do beneficiário não são enviadas sem TLS (http://): http://127.0.0.1:9");
+  EXPECT_TRUE(Novos(true).empty());
+}
+
 TEST_F(SicrediEcommTest, AnAnswerWithoutAKeyOrAnEmptyAccessCodeStillSendsTheCommand) {
   Titulo();
   b_.Cedente.CedenteWS.ClientID = "";
@@ -226,6 +233,15 @@ TEST_F(SicrediEcommTest, RefusalsOfTheBankAreRejections) {
   EXPECT_EQ(l.Objects(0).Codigo, "0012");
   EXPECT_EQ(l.Objects(0).Versao, "dataVencimento");
   EXPECT_EQ(l.Objects(0).Mensagem, "Vencimento invalido");
+  // A refusal whose code came empty is a refusal still, never a registration.
+  Retorno() = TFiscBoletoRetornoWS();
+  Rotas({{tokenRota_, Chave()},
+         {"POST " + kBase + "/emissao",
+          {{"status", 400}, {"body", {{"codigo", ""}, {"mensagem", "Erro de validacao"}, {"nossoNumero", "261000159"}}}}}});
+  EXPECT_FALSE(ws_.Enviar(b_));
+  ASSERT_EQ(Retorno().ListaRejeicao().Count(), 1);
+  EXPECT_EQ(Retorno().ListaRejeicao().Objects(0).Mensagem, "Erro de validacao");
+  EXPECT_EQ(Retorno().DadosRet.IDBoleto.NossoNum, "");
   // Another error status is no refusal of the bank: the answer is read.
   Retorno() = TFiscBoletoRetornoWS();
   Rotas({{tokenRota_, Chave()},
