@@ -390,6 +390,7 @@ void TFiscXmlDocument::SetRoot(TFiscXmlNodePtr root) {
 }
 
 std::string TFiscXmlDocument::Name() const {
+  if (FTextoPendente) Materializar();
   return xmlDocInternal && xmlDocInternal->name ? std::string(xmlDocInternal->name) : std::string();
 }
 

@@ -462,7 +462,10 @@ class TFiscXmlDocument {
   // Releases the tree; the document stays, without root.
   void Clear();
 
-  TFiscXmlNode* Root() const { return xmlRootElement.get(); }
+  TFiscXmlNode* Root() const {
+    if (FTextoPendente) Materializar();
+    return xmlRootElement.get();
+  }
   // Releases the previous root and its tree.
   void SetRoot(TFiscXmlNodePtr root);
   std::string Name() const;
@@ -495,7 +498,9 @@ class TFiscXmlDocument {
   // the reader makes the text read again the usual way (a whole tree, walked
   // in document order with the same calls) after leitor.Recomecar(), which
   // then raises what the usual reading raises. The document is cleared
-  // first and left empty.
+  // first; after a reading that succeeded it holds the text read, parsed as
+  // CarregarParaLeitura parses it the first time its tree or text is asked
+  // for (a reading costs no second parse when nobody asks).
   void LerPorGrupos(std::string_view xml, TLeitorPorGrupos& leitor);
   // Text elements appended from now on (AppendTextElement) become nodes at
   // once: for a writer whose caller goes on to use its tree (the signer).
@@ -563,6 +568,10 @@ class TFiscXmlDocument {
   // Lets go of the root wrapper and of the tree (a quick-built one by
   // dropping its blocks).
   void SoltarRaiz();
+  void LerGrupos(std::string_view xml, TLeitorPorGrupos& leitor);
+  // The text of the last group reading, parsed when first asked for.
+  void Materializar() const;
+  mutable std::unique_ptr<std::string> FTextoPendente;
   // The elements a writer makes while its leaves are held back lie in
   // blocks of the document's own (the blocks of a tree let go of while
   // elements handed out still lay there wait in FElementosAntigos): the tree

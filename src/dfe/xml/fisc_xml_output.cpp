@@ -268,6 +268,7 @@ bool SerializarDireto(_xmlDoc* doc, bool semVazios, std::string& out, const _xml
 }
 
 std::string TFiscXmlDocument::Xml() const {
+  if (FTextoPendente) Materializar();
   // The writers' form: no declaration, no indentation.
   if (FSaveOptions.Contains(TSaveOptions::kNoDecl) && !FSaveOptions.Contains(TSaveOptions::kFormat) &&
       xmlDocInternal) {
@@ -286,6 +287,7 @@ std::string TFiscXmlDocument::Xml() const {
 }
 
 std::string TFiscXmlDocument::XmlLibXml2() const {
+  if (FTextoPendente) Materializar();
   AssentarTodas();
   xmlBufferPtr buf = xmlBufferCreate();
   xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", FSaveOptions.Number());

@@ -411,6 +411,7 @@ struct TConstrucaoRapida {
 }  // namespace
 
 void TFiscXmlDocument::SoltarRaiz() {
+  FTextoPendente.reset();
   if (!FArena) {
     xmlRootElement.reset();
   } else {
@@ -478,6 +479,17 @@ void TFiscXmlDocument::CarregarParaLeitura(std::string_view xml) {
 
 
 void TFiscXmlDocument::LerPorGrupos(std::string_view xml, TLeitorPorGrupos& leitor) {
+  LerGrupos(xml, leitor);
+  FTextoPendente = std::make_unique<std::string>(xml);
+}
+
+void TFiscXmlDocument::Materializar() const {
+  std::unique_ptr<std::string> texto = std::move(FTextoPendente);
+  // The text read once already: its parse cannot fail now.
+  const_cast<TFiscXmlDocument*>(this)->CarregarParaLeitura(*texto);
+}
+
+void TFiscXmlDocument::LerGrupos(std::string_view xml, TLeitorPorGrupos& leitor) {
   FiscXmlInit();
   Clear();
   struct TSoltar {

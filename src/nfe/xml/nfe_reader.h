@@ -20,9 +20,10 @@ class TNFeXmlReader : public TDFeRTCXmlReader {
   // Reads Arquivo into NFe(); gives true. Raises quinvo::Exception with the
   // messages of the frame, dfe::EFiscXmlException for text that is not XML and
   // EFiscException for a code that its table refuses; on a failure NFe()
-  // keeps what was read before it (nothing is undone). The text is read group by group (each group of the
-  // document a small tree, read and let go of): Document() is empty
-  // afterwards.
+  // keeps what was read before it (nothing is undone). The text is read
+  // group by group (each group of the document a small tree, read and let
+  // go of); afterwards Document() holds the text read, its tree parsed when
+  // first asked for, until the next LerXml replaces it.
   bool LerXml() override;
 
  private:

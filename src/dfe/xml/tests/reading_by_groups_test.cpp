@@ -93,7 +93,9 @@ TEST(FiscXmlReadingByGroups, GroupsAreReadInDocumentOrderAndTheUsualWayOnlyWhere
     doc.LerPorGrupos(c.xml, g);
     EXPECT_EQ(g.log, c.log);
     EXPECT_EQ(g.recomecos, c.usual ? 1 : 0);
-    EXPECT_EQ(doc.Root(), nullptr);
+    // The document then holds the text read, parsed when asked for.
+    ASSERT_NE(doc.Root(), nullptr);
+    EXPECT_EQ(doc.Root()->LocalName(), "r");
   }
 }
 

@@ -322,11 +322,37 @@ TEST(NFeReader, AFailureHalfwayKeepsWhatWasReadBeforeIt) {
     EXPECT_EQ(nfe.Det[nfe.Det.Count() - 1].Prod.cProd, "B");
   }
   EXPECT_EQ(nfe.Det.Count(), 3);
-  EXPECT_EQ(r.Document().Root(), nullptr);
+  ASSERT_NE(r.Document().Root(), nullptr);
+  EXPECT_EQ(r.Document().Root()->LocalName(), "NFe");
 }
 
 // The wrapper's protocol is read before its document, though the document
 // comes first in the text.
+TEST(NFeReader, TheDocumentHoldsTheLastTextReadUntilTheNextReading) {
+  TNFe nfe;
+  TNFeXmlReader r(&nfe);
+  r.SetArquivo(Doc(kIde));
+  r.LerXml();
+  ASSERT_NE(r.Document().Root(), nullptr);
+  EXPECT_EQ(r.Document().Root()->LocalName(), "NFe");
+  EXPECT_NE(r.Document().Xml().find("<nNF>9</nNF>"), std::string::npos);
+  // A second reading replaces it, whether or not the first was asked for.
+  std::string outra = std::string(kIde).replace(std::string(kIde).find("<nNF>9</nNF>"), 12, "<nNF>77</nNF>");
+  TNFe segunda;
+  TNFeXmlReader r2(&segunda);
+  r2.SetArquivo(Doc(kIde));
+  r2.LerXml();
+  r2.SetArquivo(Doc(outra));
+  r2.LerXml();
+  const std::string texto = r2.Document().Xml();
+  EXPECT_NE(texto.find("<nNF>77</nNF>"), std::string::npos);
+  EXPECT_EQ(texto.find("<nNF>9</nNF>"), std::string::npos);
+  // Text that is no XML leaves it empty.
+  r2.SetArquivo("<NFe>");
+  EXPECT_ANY_THROW(r2.LerXml());
+  EXPECT_EQ(r2.Document().Root(), nullptr);
+}
+
 TEST(NFeReader, AWrapperReadsItsProtocolFirst) {
   std::string badIde = kIde;
   badIde.replace(badIde.find("<nNF>9</nNF>"), 12, "<nNF>77</nNF>");
