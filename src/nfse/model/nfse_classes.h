@@ -80,8 +80,9 @@ class TValores {
   std::string JustificativaDeducao;
   double RetencoesFederais = 0, ValorTotalNotaFiscal = 0;
   double IrrfIndenizacao = 0, ValorTaxaTurismo = 0, QtdeDiaria = 0;
-  TnfseSimNao RetidoPis = snNao, RetidoCofins = snNao, RetidoInss = snNao, RetidoIr = snNao, RetidoCsll = snNao,
-              RetidoCpp = snNao;
+  // Yes/no members start at their type's first value, yes.
+  TnfseSimNao RetidoPis = snSim, RetidoCofins = snSim, RetidoInss = snSim, RetidoIr = snSim, RetidoCsll = snSim,
+              RetidoCpp = snSim;
   double ValorTotalRecebido = 0, ValorTotalTributos = 0;
   TtribMun tribMun;
   TtribFed tribFed;
@@ -147,8 +148,8 @@ class TItemServicoCollectionItem {
   double ValorBCCSLL = 0, AliqRetCSLL = 0, ValorCSLL = 0, ValorBCPIS = 0, AliqRetPIS = 0, ValorPIS = 0,
          ValorBCCOFINS = 0, AliqRetCOFINS = 0, ValorCOFINS = 0, ValorBCINSS = 0, AliqRetINSS = 0, ValorINSS = 0,
          ValorBCRetIRRF = 0, AliqRetIRRF = 0, ValorIRRF = 0, ValorBCCPP = 0, AliqRetCPP = 0, ValorCPP = 0;
-  TnfseSimNao RetidoCSLL = snNao, RetidoPIS = snNao, RetidoCOFINS = snNao, RetidoINSS = snNao, RetidoIRRF = snNao,
-              RetidoCPP = snNao;
+  TnfseSimNao RetidoCSLL = snSim, RetidoPIS = snSim, RetidoCOFINS = snSim, RetidoINSS = snSim, RetidoIRRF = snSim,
+              RetidoCPP = snSim;
   double ValorRecebido = 0;
   TnfseSimNao Tributavel = snSim;
   std::string CodMunPrestacao;
@@ -318,7 +319,7 @@ class TDadosTomador {
   TContato Contato;
   TnfseSimNao AtualizaTomador = snSim;
   TnfseSimNao TomadorExterior = snNao;
-  TnfseSimNao TomadorSubstitutoTributario = snNao;
+  TnfseSimNao TomadorSubstitutoTributario = snSim;
   TnfseSimNao aoConsumidor = snNao;
 };
 
@@ -343,7 +344,7 @@ class TDadosConstrucaoCivil {
   std::string LocalConstrucao;
   TDateTime DataInicio{};
   // Whether the works are a renovation.
-  TnfseSimNao ReformaCivil = snNao;
+  TnfseSimNao ReformaCivil = snSim;
 };
 
 class TIdentificacaoOrgaoGerador {
@@ -370,14 +371,17 @@ class TIdentificacaoNfse {
 // A cancellation request as sent or as returned with a cancelled NFS-e.
 class TPedidoCancelamento {
  public:
-  std::string InfID, CodigoCancelamento, DescCancelamento;
+  TInfID InfID;
+  std::string CodigoCancelamento, DescCancelamento;
   std::string NumeroNFSe, CpfCnpj, InscricaoMunicipal, CodigoMunicipio, CodigoVerificacao;
   TIdentificacaoNfse IdentificacaoNfse;
 };
 
 class TConfirmacaoCancelamento {
  public:
-  std::string ID, InfID, CodigoCancelamento;
+  std::string ID;
+  TInfID InfID;
+  std::string CodigoCancelamento;
   bool Sucesso = false;
   TDateTime DataHora{};
   TPedidoCancelamento Pedido;
@@ -460,7 +464,7 @@ class TNFSe {
   TRegRec RegRec = regNenhum;
   TFrmRec FrmRec = frmNenhum;
   int id_sis_legado = 0, cNFSe = 0;
-  TnfseSimNao DeducaoMateriais = snNao, Transacao = snSim;
+  TnfseSimNao DeducaoMateriais = snSim, Transacao = snSim;
   TnfseCanhoto Canhoto = tcNenhum;
   TEmpreitadaGlobal EmpreitadaGlobal = EgOutros;
   TFiscObjectList<TQuartoCollectionItem> Quartos;
