@@ -80,9 +80,10 @@ class TValores {
   std::string JustificativaDeducao;
   double RetencoesFederais = 0, ValorTotalNotaFiscal = 0;
   double IrrfIndenizacao = 0, ValorTaxaTurismo = 0, QtdeDiaria = 0;
-  // Yes/no members start at their type's first value, yes.
-  TnfseSimNao RetidoPis = snSim, RetidoCofins = snSim, RetidoInss = snSim, RetidoIr = snSim, RetidoCsll = snSim,
-              RetidoCpp = snSim;
+  // The withheld flags start at no, unlike the other yes/no members: a note
+  // whose builder leaves them alone must not declare its taxes withheld.
+  TnfseSimNao RetidoPis = snNao, RetidoCofins = snNao, RetidoInss = snNao, RetidoIr = snNao, RetidoCsll = snNao,
+              RetidoCpp = snNao;
   double ValorTotalRecebido = 0, ValorTotalTributos = 0;
   TtribMun tribMun;
   TtribFed tribFed;
@@ -148,8 +149,8 @@ class TItemServicoCollectionItem {
   double ValorBCCSLL = 0, AliqRetCSLL = 0, ValorCSLL = 0, ValorBCPIS = 0, AliqRetPIS = 0, ValorPIS = 0,
          ValorBCCOFINS = 0, AliqRetCOFINS = 0, ValorCOFINS = 0, ValorBCINSS = 0, AliqRetINSS = 0, ValorINSS = 0,
          ValorBCRetIRRF = 0, AliqRetIRRF = 0, ValorIRRF = 0, ValorBCCPP = 0, AliqRetCPP = 0, ValorCPP = 0;
-  TnfseSimNao RetidoCSLL = snSim, RetidoPIS = snSim, RetidoCOFINS = snSim, RetidoINSS = snSim, RetidoIRRF = snSim,
-              RetidoCPP = snSim;
+  TnfseSimNao RetidoCSLL = snNao, RetidoPIS = snNao, RetidoCOFINS = snNao, RetidoINSS = snNao, RetidoIRRF = snNao,
+              RetidoCPP = snNao;
   double ValorRecebido = 0;
   TnfseSimNao Tributavel = snSim;
   std::string CodMunPrestacao;
@@ -319,7 +320,7 @@ class TDadosTomador {
   TContato Contato;
   TnfseSimNao AtualizaTomador = snSim;
   TnfseSimNao TomadorExterior = snNao;
-  TnfseSimNao TomadorSubstitutoTributario = snSim;
+  TnfseSimNao TomadorSubstitutoTributario = snNao;
   TnfseSimNao aoConsumidor = snNao;
 };
 
@@ -344,7 +345,7 @@ class TDadosConstrucaoCivil {
   std::string LocalConstrucao;
   TDateTime DataInicio{};
   // Whether the works are a renovation.
-  TnfseSimNao ReformaCivil = snSim;
+  TnfseSimNao ReformaCivil = snNao;
 };
 
 class TIdentificacaoOrgaoGerador {
@@ -464,7 +465,7 @@ class TNFSe {
   TRegRec RegRec = regNenhum;
   TFrmRec FrmRec = frmNenhum;
   int id_sis_legado = 0, cNFSe = 0;
-  TnfseSimNao DeducaoMateriais = snSim, Transacao = snSim;
+  TnfseSimNao DeducaoMateriais = snNao, Transacao = snSim;
   TnfseCanhoto Canhoto = tcNenhum;
   TEmpreitadaGlobal EmpreitadaGlobal = EgOutros;
   TFiscObjectList<TQuartoCollectionItem> Quartos;

@@ -287,7 +287,6 @@ TEST_F(NFSeWriterABRASF1, TheAbrasf2OptionalElementsAppearOnlyWhenTheRowAsks) {
   v.RetidoPis = snSim;
   v.AliquotaCsll = 1;
   v.ValorCsll = 1;
-  v.RetidoCsll = snNao;
   v.AliquotaCpp = 2;
   v.RetidoCpp = snSim;
   v.ValorCpp = 2;

@@ -153,12 +153,7 @@ TEST(NFSeModel, NewNoteStartsAtTheLayoutDefaults) {
   EXPECT_EQ(n.Tomador.TomadorExterior, snNao);
   EXPECT_EQ(n.Servico.LocalPrestacao, lpMunicipio);
   EXPECT_EQ(n.Producao, snSim);
-  // A yes/no member nothing sets starts at yes, the type's first value.
-  const auto& v = n.Servico.Valores;
-  for (TnfseSimNao f : {v.RetidoPis, v.RetidoCofins, v.RetidoInss, v.RetidoIr, v.RetidoCsll, v.RetidoCpp,
-                        n.DeducaoMateriais, n.infAdicAT, n.Transacao, n.Tomador.AtualizaTomador,
-                        n.Tomador.TomadorSubstitutoTributario, n.ConstrucaoCivil.ReformaCivil})
-    EXPECT_EQ(f, snSim);
+  for (TnfseSimNao f : {n.infAdicAT, n.Transacao, n.Tomador.AtualizaTomador}) EXPECT_EQ(f, snSim);
   EXPECT_EQ(n.Tomador.aoConsumidor, snNao);
   EXPECT_EQ(n.Servico.ItemServico.Count() + n.Servico.Deducao.Count() + n.Quartos.Count() + n.Despesa.Count() +
                 n.email.Count() + n.Genericos.Count() + n.CondicaoPagamento.Parcelas.Count(),
@@ -166,9 +161,8 @@ TEST(NFSeModel, NewNoteStartsAtTheLayoutDefaults) {
   const auto& item = n.Servico.ItemServico.New();
   EXPECT_EQ(item.Unidade, "UN");
   EXPECT_EQ(item.TipoUnidade, tuHora);
-  for (TnfseSimNao f : {item.Tributavel, item.TribMunPrestador, item.RetidoCSLL, item.RetidoPIS, item.RetidoCOFINS,
-                        item.RetidoINSS, item.RetidoIRRF, item.RetidoCPP})
-    EXPECT_EQ(f, snSim);
+  EXPECT_EQ(item.Tributavel, snSim);
+  EXPECT_EQ(item.TribMunPrestador, snSim);
 }
 
 TEST(NFSeModel, ClearResetsTheNoteButKeepsTheParties) {

@@ -42,8 +42,6 @@ void PreencherSig(TNFSe& n, const std::string& rps) {
   v.ValorServicos = v.BaseCalculo = 100;
   v.Aliquota = 5;
   v.ValorPis = 1.5;
-  // Nothing withheld (a yes/no member left alone starts at yes).
-  v.RetidoPis = v.RetidoCofins = v.RetidoCsll = snNao;
   auto& t = n.Tomador;
   t.IdentificacaoTomador.Tipo = tpPJdoMunicipio;
   t.IdentificacaoTomador.CpfCnpj = "99.888.777/0001-61";
