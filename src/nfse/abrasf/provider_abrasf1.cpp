@@ -316,7 +316,7 @@ void TFiscNFSeProviderABRASFv1::TratarRetornoCancela(const TFiscXmlNode* raiz, T
   const TFiscXmlNode* inf = Filho(Filho(k, "Pedido"), "InfPedidoCancelamento");
   if (!inf) return;
   auto& ped = rc.Pedido();
-  ped.InfID = Atributo(inf, FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID"));
+  ped.InfID.ID = Atributo(inf, FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID"));
   ped.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
   const TFiscXmlNode* id = Filho(inf, "IdentificacaoNfse");
   if (!id) return;
@@ -338,7 +338,7 @@ void TFiscNFSeProviderABRASFv1::TratarRetornoCancela(const TFiscXmlNode* raiz, T
   const std::string doc = "<Cancelamento " + AtributosDaRaizXml(c.ArquivoEnvio) + ">" +
                           ElementoXml(c.ArquivoEnvio, "Pedido") +
                           ElementoXml(c.ArquivoRetorno, "InfConfirmacaoCancelamento") + "</Cancelamento>";
-  c.PathNome = SalvarXmlCancelamento(ped.InfID + "-procCancNFSe", doc);
+  c.PathNome = SalvarXmlCancelamento(ped.InfID.ID + "-procCancNFSe", doc);
 }
 
 void TFiscNFSeProviderABRASFv1::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {

@@ -467,7 +467,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetornoCancela(const TFiscXmlNode* raiz, T
   const TFiscXmlNode* inf = Filho(ped ? ped : k, "InfPedidoCancelamento");
   if (!inf) return;
   auto& pedido = rc.Pedido();
-  pedido.InfID = Atributo(inf, FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID"));
+  pedido.InfID.ID = Atributo(inf, FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID"));
   pedido.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
   const TFiscXmlNode* id = Filho(inf, "IdentificacaoNfse");
   if (!id) return;
@@ -492,7 +492,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetornoCancela(const TFiscXmlNode* raiz, T
     const std::string doc = "<Cancelamento " + AtributosDaRaizXml(c.ArquivoEnvio) + ">" +
                             ElementoXml(c.ArquivoEnvio, "Pedido") + ElementoXml(c.ArquivoRetorno, "DataHora") +
                             "</Cancelamento>";
-    c.PathNome = SalvarXmlCancelamento(pedido.InfID + "-procCancNFSe", doc);
+    c.PathNome = SalvarXmlCancelamento(pedido.InfID.ID + "-procCancNFSe", doc);
   } else {
     rc.Sucesso.clear();
     rc.Situacao.clear();

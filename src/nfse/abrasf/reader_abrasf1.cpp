@@ -130,6 +130,7 @@ void TNFSeR_ABRASFv1::LerInfNfse(No n) {
   if (No inf = FilhoDe(n, {"InfNfse", "IdentificacaoNfse"})) {
     const std::string& id = FpAOwner.ConfigGeral().Identificador;
     NFSe.InfID.ID = id.empty() ? std::string() : texto::TrimFisc(Atributo(inf, id));
+    NFSe.infNFSe.ID = NFSe.InfID.ID;
     NFSe.Numero = Texto(inf, "Numero");
     NFSe.Link = SemEntidades(TextoDe(inf, {"LinkVisualizacaoNfse", "LinkPdf"}));
     NFSe.CodigoVerificacao = Texto(inf, "CodigoVerificacao");

@@ -72,7 +72,7 @@ void TNFSeR_ABRASFv2::LerConfirmacao(const TFiscXmlNode* canc) {
   const TFiscXmlNode* conf = Descendente(canc, "Confirmacao");
   auto& c = NFSe.NfseCancelamento;
   if (conf) {
-    c.InfID = Atributo(conf, "Id");
+    c.InfID.ID = Atributo(conf, "Id");
     if (const TFiscXmlNode* inf = Filho(Filho(conf, "Pedido"), "InfPedidoCancelamento")) {
       if (const TFiscXmlNode* id = Filho(inf, "IdentificacaoNfse")) {
         auto& i = c.Pedido.IdentificacaoNfse;

@@ -262,22 +262,6 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarValores() {
   return val;
 }
 
-TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarCNPJ(const std::string& doc) {
-  return AddNode(tcStr, "#34", "Cnpj", 14, 14, 1, texto::LetrasENumerosMaiusculas(doc), "CNPJ(MF)");
-}
-
-TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarCPFCNPJ(const std::string& doc) {
-  std::string d;
-  for (char c : doc)
-    if (std::isalnum(static_cast<unsigned char>(c))) d += c;
-  auto g = CreateElement("CpfCnpj");
-  if (d.size() > 11)
-    Campo(g.get(), tcStr, "#34", "Cnpj", 14, 14, 1, d, "CNPJ(MF)");
-  else
-    Campo(g.get(), tcStr, "#34", "Cpf", 11, 11, 1, d, "CPF");
-  return g;
-}
-
 TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarPrestador() {
   const auto& p = NFSe.Prestador.IdentificacaoPrestador;
   auto prest = CreateElement("Prestador");

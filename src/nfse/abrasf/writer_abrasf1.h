@@ -83,8 +83,6 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   virtual dfe::TFiscXmlNodePtr GerarCodigoMunicipioServico();
   virtual std::vector<dfe::TFiscXmlNodePtr> GerarCodigoMunicipioUFTomador();
 
-  dfe::TFiscXmlNodePtr GerarCNPJ(const std::string& doc);
-  dfe::TFiscXmlNodePtr GerarCPFCNPJ(const std::string& doc);
   void Campo(dfe::TFiscXmlNode* pai, dfe::TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max,
              int ocorrencias, const dfe::TFiscVariant& valor, const char* descricao = "");
   std::string ComQuebras(const std::string& s) const;

@@ -359,7 +359,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarIntermediarioServico() {
   auto e = CreateElement(TagIntermediario);
   if (!i.Identificacao.CpfCnpj.empty()) {
     auto id = CreateElement("IdentificacaoIntermediario");
-    id->AppendChild(GerarCpfCnpj(i.Identificacao.CpfCnpj));
+    id->AppendChild(GerarCPFCNPJ(i.Identificacao.CpfCnpj));
     if (NrOcorrInscEstInter >= 0)
       Campo(id.get(), tcStr, "#50", "InscricaoMunicipal", 1, 15, NrOcorrInscEstInter, i.Identificacao.InscricaoMunicipal,
             "Inscrição Municipal");
@@ -371,20 +371,6 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarIntermediarioServico() {
     Campo(e.get(), tcStr, "#49", "CodigoMunicipio", 7, 7, NrOcorrCodigoMunicInterm, i.CodigoMunicipio,
           "Código IBGE do município");
   return e;
-}
-
-// The layout's CpfCnpj group: Cnpj above 11 letters and digits, else Cpf
-// (an empty document gives an empty Cpf and its alert).
-TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarCpfCnpj(const std::string& doc) {
-  std::string d;
-  for (char ch : doc)
-    if (std::isalnum(static_cast<unsigned char>(ch))) d += ch;
-  auto c = CreateElement("CpfCnpj");
-  if (d.size() > 11)
-    Campo(c.get(), tcStr, "#34", "Cnpj", 14, 14, 1, d, "CNPJ(MF)");
-  else
-    Campo(c.get(), tcStr, "#34", "Cpf", 11, 11, 1, d, "CPF");
-  return c;
 }
 
 // The RPS group: its Id attribute, identification, moment of issue,

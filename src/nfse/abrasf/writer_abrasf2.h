@@ -202,7 +202,6 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   dfe::TFiscXmlNodePtr GerarValoresServico();
   virtual dfe::TFiscXmlNodePtr GerarPrestador();
   dfe::TFiscXmlNodePtr GerarTomador();
-  dfe::TFiscXmlNodePtr GerarCpfCnpj(const std::string& doc);
   long long ExigibilidadeISSComoInteiro(TnfseExigibilidadeISS v);
   dfe::TFiscXmlNodePtr GerarDeducao(const TDocDeducao& d);
   // The groups of the GovDigital 2.01 declaration (null when empty).

@@ -27,7 +27,7 @@ namespace g = dfe::grupo;
 TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarPrestador() {
   const auto& p = NFSe.Prestador;
   auto prest = CreateElement("Prestador");
-  prest->AppendChild(GerarCpfCnpj(p.IdentificacaoPrestador.CpfCnpj));
+  prest->AppendChild(GerarCPFCNPJ(p.IdentificacaoPrestador.CpfCnpj));
   if (NrOcorrRazaoSocialPrest >= 0)
     Campo(prest.get(), tcStr, "#48", "RazaoSocial", 1, 115, NrOcorrRazaoSocialPrest, p.RazaoSocial,
           "Razão social ou Nome");
@@ -50,7 +50,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
   auto tom = CreateElement(TagTomador);
   if (!id.CpfCnpj.empty() || !id.InscricaoMunicipal.empty()) {
     auto i = CreateElement("IdentificacaoTomador");
-    if (!id.CpfCnpj.empty()) i->AppendChild(GerarCpfCnpj(id.CpfCnpj));
+    if (!id.CpfCnpj.empty()) i->AppendChild(GerarCPFCNPJ(id.CpfCnpj));
     Campo(i.get(), tcStr, "#37", "InscricaoMunicipal", 1, 15, NrOcorrInscMunTomador, id.InscricaoMunicipal,
           "Inscrição Municipal");
     if (NrOcorrInscEstTomador_1 >= 0)
@@ -172,7 +172,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarDeducao(const TDocDeducao& d) {
     forn->AppendChild(std::move(x));
   } else {
     auto x = CreateElement("IdentificacaoFornecedor");
-    x->AppendChild(GerarCpfCnpj(f.CpfCnpj));
+    x->AppendChild(GerarCPFCNPJ(f.CpfCnpj));
     forn->AppendChild(std::move(x));
   }
   n->AppendChild(std::move(forn));

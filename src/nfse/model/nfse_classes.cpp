@@ -90,8 +90,7 @@ std::string TNFSe::LinkNFSe(TLinkNFSeParam* p) const {
       {"%NumeroNFSe%", p->NumNFSe},
       {"%ChaveAcesso%", p->ChaveAcesso},
       {"%ValorServico%", p->ValorServico},
-      // The document goes into an address: its letters and digits only.
-      {"%Cnpj%", texto::SomenteLetrasENumeros(p->CNPJ)},
+      {"%Cnpj%", p->CNPJ},
       {"%CnpjComMascara%", dfe::FiscValidador::FormatarCNPJouCPF(p->CNPJ)},
       {"%InscMunic%", p->InscMun},
       {"%xMunicipio%", municipio},

@@ -80,6 +80,8 @@ class TValores {
   std::string JustificativaDeducao;
   double RetencoesFederais = 0, ValorTotalNotaFiscal = 0;
   double IrrfIndenizacao = 0, ValorTaxaTurismo = 0, QtdeDiaria = 0;
+  // The withheld flags start at no, unlike the other yes/no members: a note
+  // whose builder leaves them alone must not declare its taxes withheld.
   TnfseSimNao RetidoPis = snNao, RetidoCofins = snNao, RetidoInss = snNao, RetidoIr = snNao, RetidoCsll = snNao,
               RetidoCpp = snNao;
   double ValorTotalRecebido = 0, ValorTotalTributos = 0;
@@ -370,14 +372,17 @@ class TIdentificacaoNfse {
 // A cancellation request as sent or as returned with a cancelled NFS-e.
 class TPedidoCancelamento {
  public:
-  std::string InfID, CodigoCancelamento, DescCancelamento;
+  TInfID InfID;
+  std::string CodigoCancelamento, DescCancelamento;
   std::string NumeroNFSe, CpfCnpj, InscricaoMunicipal, CodigoMunicipio, CodigoVerificacao;
   TIdentificacaoNfse IdentificacaoNfse;
 };
 
 class TConfirmacaoCancelamento {
  public:
-  std::string ID, InfID, CodigoCancelamento;
+  std::string ID;
+  TInfID InfID;
+  std::string CodigoCancelamento;
   bool Sucesso = false;
   TDateTime DataHora{};
   TPedidoCancelamento Pedido;

@@ -67,8 +67,8 @@ std::string TNFSeWClass::GerarIni() {
   TNFSeIniWriter w(NFSe, FpAOwner);
   w.DefinirVersaoNT(VersaoNTDoAmbiente(FpAOwner, Ambiente));
   w.IniParams = IniParams;
-  w.GerarSecaoOpcional = GerarTodasSecoes;
-  w.Documentar = Documentar;
+  w.GerarSecaoOpcional = Opcoes().GerarTodasSecoes;
+  w.Documentar = Opcoes().Documentar;
   return w.GerarArquivoIni();
 }
 

@@ -329,8 +329,8 @@ std::string TFiscNFSeXProvider::GerarIni(TNFSe& nfse) {
   // The environment in use picks the technical-note level the INI text is
   // written for, the one LerIni reads it back with.
   w->Ambiente = AmbienteAtual(FAOwner);
-  w->GerarTodasSecoes = cfg.Geral().GerarTodasSecoes;
-  w->Documentar = cfg.Geral().Documentar;
+  w->Opcoes().GerarTodasSecoes = cfg.Geral().GerarTodasSecoes;
+  w->Opcoes().Documentar = cfg.Geral().Documentar;
   return w->GerarIni();
 }
 

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <typeinfo>
+
+#include <cxxabi.h>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +18,7 @@
 #include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
+#include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
 #include "nfse/provider/provider_base.h"
@@ -28,7 +32,25 @@ std::string Minusculas(std::string s) {
   return s;
 }
 
+// The name of an object's class without its namespaces ("TNFSeR_ABRASFv1").
+std::string NomeDaClasse(const std::type_info& tipo) {
+  int estado = 0;
+  char* nome = abi::__cxa_demangle(tipo.name(), nullptr, nullptr, &estado);
+  std::string r = estado == 0 && nome ? nome : tipo.name();
+  std::free(nome);
+  if (const size_t p = r.rfind("::"); p != std::string::npos) r.erase(0, p + 2);
+  return r;
+}
+
 }  // namespace
+
+bool TNFSeWClass::GerarXml() {
+  throw EFiscNFSeException(NomeDaClasse(typeid(*this)) + ".GerarXml, não implementado");
+}
+
+bool TNFSeRClass::LerXml() {
+  throw dfe::EFiscDFeException(NomeDaClasse(typeid(*this)) + ".LerXml, não implementado");
+}
 
 void TNFSeWClass::Configuracao() {
   NrOcorrfinNFSe = 1, NrOcorrindFinal = 0, NrOcorrcIndOp = 1, NrOcorrtpOper = 0, NrOcorrindDest = 1, NrOcorrCST = 1,
@@ -107,19 +129,9 @@ std::string TNFSeRClass::NormatizarCodMunicipio(const std::string& codigo) {
 }
 
 bool TNFSeRClass::DefinirTipoXml(std::string_view xml) {
-  // "</ns2:InfNfse>" as well as "</InfNfse>": the prefix of the closing tag
-  // is skipped before the name is compared.
-  const std::string t = Minusculas(std::string(xml));
-  for (size_t p = t.find("</"); p != std::string::npos; p = t.find("</", p + 2)) {
-    size_t ini = p + 2;
-    const size_t fim = t.find('>', ini);
-    if (fim == std::string::npos) break;
-    const size_t dois = t.find(':', ini);
-    if (dois != std::string::npos && dois < fim) ini = dois + 1;
-    const std::string_view nome(t.data() + ini, fim - ini);
-    if (nome == "infnfse" || nome == "identificacaonfse") return true;
-  }
-  return false;
+  // The standard prefixes go first ("</ns2:InfNfse>" is "</InfNfse>").
+  const std::string t = Minusculas(dfe::RemoverPrefixosPadrao(xml));
+  return t.find("/infnfse>") != std::string::npos || t.find("/identificacaonfse>") != std::string::npos;
 }
 
 namespace {
@@ -148,8 +160,8 @@ void CarregarTabelaServicos(IFiscNFSeXProvider& provedor, std::string& texto, df
   tabela.SetText(texto);
 }
 
-void TNFSeRClass::CarregarParamsTab() {
-  if (FIniTabCarregada) return;
+void TNFSeRClass::CarregarParamsTab(bool soUmaVez) {
+  if (soUmaVez && FIniTabCarregada) return;
   CarregarTabelaServicos(FpAOwner, ParamsTab, FIniTab);
   FIniTabCarregada = true;
 }
@@ -157,12 +169,16 @@ void TNFSeRClass::CarregarParamsTab() {
 std::string TNFSeWClass::ObterDescricaoServico(const std::string& codigo) {
   // The provider may ask for the program's own "TabServicos.txt" instead.
   if (FpAOwner.ConfigGeral().TabServicosExt) return DescricaoServicoTabExterna(dfe::texto::SomenteNumeros(codigo));
-  if (!FIniTabCarregada) {
-    std::string texto;
-    CarregarTabelaServicos(FpAOwner, texto, FIniTab);
-    FIniTabCarregada = true;
-  }
+  CarregarParamsTab(true);
+  // The table is read again from its text at every lookup.
+  FIniTab.SetText(ParamsTabW);
   return DescricaoServicoDaTabela(FIniTab, codigo);
+}
+
+void TNFSeWClass::CarregarParamsTab(bool soUmaVez) {
+  if (soUmaVez && FIniTabCarregada) return;
+  CarregarTabelaServicos(FpAOwner, ParamsTabW, FIniTab);
+  FIniTabCarregada = true;
 }
 
 void TNFSeWClass::ConsolidarServicos() {
@@ -226,8 +242,21 @@ void TNFSeWClass::DefinirIDDeclaracao() {
   NFSe.InfID.ID = "Dec_" + dfe::texto::SomenteNumeros(NFSe.IdentificacaoRps.Numero) + NFSe.IdentificacaoRps.Serie;
 }
 
+dfe::TFiscXmlNodePtr TNFSeWClass::GerarCNPJ(const std::string& doc) {
+  return AddNode(dfe::tcStr, "#34", "Cnpj", 14, 14, 1, dfe::texto::LetrasENumerosMaiusculas(doc), "CNPJ(MF)");
+}
+
+dfe::TFiscXmlNodePtr TNFSeWClass::GerarCPFCNPJ(const std::string& doc) {
+  const std::string d = dfe::texto::SomenteLetrasENumeros(doc);
+  auto g = CreateElement("CpfCnpj");
+  auto campo = d.size() > 11 ? AddNode(dfe::tcStr, "#34", "Cnpj", 14, 14, 1, d, "CNPJ(MF)")
+                             : AddNode(dfe::tcStr, "#34", "Cpf", 11, 11, 1, d, "CPF");
+  if (campo) g->AppendChild(std::move(campo));
+  return g;
+}
+
 std::unique_ptr<dfe::TFiscXmlWriterOptions> TNFSeWClass::CreateOptions() const {
-  return std::make_unique<dfe::TFiscXmlWriterOptions>();
+  return std::make_unique<TXmlWriterOptions>();
 }
 
 std::string TNFSeWClass::ObterNomeArquivo() { return dfe::RemoverPrefixoChave(NFSe.InfID.ID) + ".xml"; }
@@ -235,7 +264,9 @@ std::string TNFSeWClass::ObterNomeArquivo() { return dfe::RemoverPrefixoChave(NF
 std::string TNFSeRClass::ObterDescricaoServico(const std::string& codigo) {
   // The provider may ask for the program's own "TabServicos.txt" instead.
   if (FpAOwner.ConfigGeral().TabServicosExt) return DescricaoServicoTabExterna(dfe::texto::SomenteNumeros(codigo));
-  CarregarParamsTab();
+  CarregarParamsTab(true);
+  // The table is read again from its text at every lookup.
+  FIniTab.SetText(ParamsTab);
   return DescricaoServicoDaTabela(FIniTab, codigo);
 }
 
@@ -381,12 +412,7 @@ void TNFSeRClass::LerCampoLink() {
     lp.ProLinkURL = FpAOwner.ConfigWebServices().Producao.LinkURL;
     lp.HomLinkURL = FpAOwner.ConfigWebServices().Homologacao.LinkURL;
     lp.xMunicipio = FpAOwner.ConfigGeral().xMunicipio;
-    lp.NumNFSe = NFSe.Numero;
-    lp.CodVerificacao = NFSe.CodigoVerificacao;
-    lp.ChaveAcesso = NFSe.ChaveAcesso;
-    lp.ID = NFSe.InfID.ID;
-    lp.CNPJ = NFSe.Prestador.IdentificacaoPrestador.CpfCnpj;
-    lp.InscMun = NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal;
+    // The rest comes from the note (the identifier is the NFS-e's own).
     link = NFSe.LinkNFSe(lp);
   }
   NFSe.Link = dfe::texto::TrimFisc(link);

@@ -22,6 +22,21 @@ enum TFormatoItemListaServico : uint8_t {
   filsNaoSeAplica
 };
 
+// The options of an NFS-e writer: the DF-e writer's and those the layouts
+// and the INI writer read.
+class TXmlWriterOptions : public dfe::TFiscXmlWriterOptions {
+ public:
+  bool AjustarTagNro = true;
+  bool NormatizarMunicipios = false;
+  dfe::TFiscTagAssinatura GerarTagAssinatura = dfe::taSempre;
+  std::string PathArquivoMunicipios;
+  bool ValidarInscricoes = false;
+  bool ValidarListaServicos = false;
+  // Of the INI text: every optional section written; comments written.
+  bool GerarTodasSecoes = false;
+  bool Documentar = false;
+};
+
 class TNFSeWClass : public dfe::TFiscXmlWriter {
  public:
   TNFSeWClass(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider) : NFSe(ANFSe), FpAOwner(AProvider) {}
@@ -52,6 +67,9 @@ class TNFSeWClass : public dfe::TFiscXmlWriter {
   // form and the rate's from the provider's parameters ("Aliquota2Casas":
   // two places; "Dividir100"). A writer that adjusts them runs this first.
   virtual void Configuracao();
+  // Every layout writes its own document: here it raises
+  // EFiscNFSeException "<class>.GerarXml, não implementado".
+  bool GerarXml() override;
   // Item code of the service list in the given form (1401 -> "14.01").
   static std::string FormatarItemServico(const std::string& codigo, TFormatoItemListaServico formato);
   // The item-code form the provider's parameters ask for (later keys win;
@@ -62,8 +80,11 @@ class TNFSeWClass : public dfe::TFiscXmlWriter {
 
   // The document in the general NFS-e INI layout (ini_layout.h).
   virtual std::string GerarIni();
-  // Of the INI text: every optional section written; comments written.
-  bool GerarTodasSecoes = false, Documentar = false;
+  // The options, as this writer's class.
+  TXmlWriterOptions& Opcoes() { return static_cast<TXmlWriterOptions&>(dfe::TFiscXmlWriter::Opcoes()); }
+  const TXmlWriterOptions& Opcoes() const {
+    return static_cast<const TXmlWriterOptions&>(dfe::TFiscXmlWriter::Opcoes());
+  }
 
   // Settings of the tax-reform (IBS/CBS) groups: occurrences (1 required,
   // 0 optional, -1 never written), which groups to write, element names.
@@ -86,10 +107,20 @@ class TNFSeWClass : public dfe::TFiscXmlWriter {
   // next to the program when the provider asks for the external table,
   // else from the provider's service-description table; "" when none.
   std::string ObterDescricaoServico(const std::string& codigo);
+  // The service-description table as INI text; a caller may fill it, else
+  // the provider's file fills it at the first load.
+  std::string ParamsTabW;
+  // Loads the table (again unless soUmaVez and already loaded).
+  void CarregarParamsTab(bool soUmaVez = true);
   // The note's identifier: "Rps_" / "Dec_", the digits of the RPS number
   // and its series.
   void DefinirIDRps();
   void DefinirIDDeclaracao();
+  // Element Cnpj of a document: its letters and digits upper-cased, 14 long.
+  virtual dfe::TFiscXmlNodePtr GerarCNPJ(const std::string& doc);
+  // Group CpfCnpj: Cnpj above 11 letters and digits, else Cpf (an empty
+  // document gives an empty Cpf and its alert).
+  virtual dfe::TFiscXmlNodePtr GerarCPFCNPJ(const std::string& doc);
   // The identifier from its first pair of digits on, with ".xml".
   std::string ObterNomeArquivo() override;
   // Rewrites the service's Discriminacao from its items by
@@ -174,7 +205,9 @@ class TNFSeRClass {
   // The service-description table as INI text ([digits] Descricao=...);
   // a caller may fill it before reading, else the provider's file is used.
   std::string ParamsTab;
-  virtual bool LerXml() = 0;
+  // Every layout reads its own document: here it raises
+  // EFiscDFeException "<class>.LerXml, não implementado".
+  virtual bool LerXml();
   // The general NFS-e INI text (or the file it names) into the note; true.
   virtual bool LerIni();
 
@@ -239,7 +272,7 @@ class TNFSeRClass {
   const dfe::TFiscXmlNode* CarregarDocumento();
   // Reads the service-description table once (ParamsTab, else the file the
   // provider names).
-  void CarregarParamsTab();
+  void CarregarParamsTab(bool soUmaVez = true);
   std::string FpQuebradeLinha;
   TVersaoNTPadraoNacional FpVersaoNT = ntPNNenhuma;
   // The IBS/CBS group being read (LerXMLRefNFSe appends to it).

@@ -188,7 +188,7 @@ TFiscXmlNodePtr TNFSeW_Centi202::GerarValores() {
 // A construction work with a CEP has its record inside the provider too.
 TFiscXmlNodePtr TNFSeW_Centi202::GerarPrestador() {
   auto p = CreateElement("Prestador");
-  p->AppendChild(GerarCpfCnpj(NFSe.Prestador.IdentificacaoPrestador.CpfCnpj));
+  p->AppendChild(GerarCPFCNPJ(NFSe.Prestador.IdentificacaoPrestador.CpfCnpj));
   if (!NFSe.ConstrucaoCivil.Endereco.CEP.empty()) p->AppendChild(GerarDadosObra());
   Linhas(p.get(), kPrestadorCampos);
   return p;

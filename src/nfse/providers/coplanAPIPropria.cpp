@@ -631,7 +631,7 @@ class TFiscNFSeProviderCoplanAPIPropria : public TApiNacional<TFiscNFSeProviderP
     const TFiscXmlNode* inf = Filho(q, "InfPedidoCancelamento");
     if (!inf) return;
     auto& ped = rc.Pedido();
-    ped.InfID = Atributo(inf, FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID"));
+    ped.InfID.ID = Atributo(inf, FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID"));
     ped.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
     const TFiscXmlNode* id = Filho(inf, "IdentificacaoNfse");
     if (!id) return;
@@ -649,7 +649,7 @@ class TFiscNFSeProviderCoplanAPIPropria : public TApiNacional<TFiscNFSeProviderP
     }
     rc.Sucesso = "Sim";
     rc.Situacao = "Cancelado";
-    c.PathNome = SalvarCancelamento(ped.InfID + "-procCancNFSe", DocumentoCancelamento(c.ArquivoEnvio, c.ArquivoRetorno));
+    c.PathNome = SalvarCancelamento(ped.InfID.ID + "-procCancNFSe", DocumentoCancelamento(c.ArquivoEnvio, c.ArquivoRetorno));
   }
 
   // "<Cancelamento <the request's declarations>>" + the request's Pedido +

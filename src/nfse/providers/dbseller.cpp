@@ -116,7 +116,7 @@ class TNFSeW_DBSeller204 final : public TNFSeW_ABRASFv2 {
     auto e = CreateElement("Intermediario");
     TFiscXmlNode* n = e.get();
     auto id = CreateElement("IdentificacaoIntermediario");
-    if (!i.Identificacao.CpfCnpj.empty()) id->AppendChild(GerarCpfCnpj(i.Identificacao.CpfCnpj));
+    if (!i.Identificacao.CpfCnpj.empty()) id->AppendChild(GerarCPFCNPJ(i.Identificacao.CpfCnpj));
     Campo(id.get(), tcStr, "#48", "InscricaoMunicipal", 1, 15, 0, i.Identificacao.InscricaoMunicipal,
           "Inscrição Municipal");
     n->AppendChild(std::move(id));
@@ -252,7 +252,7 @@ class TNFSeW_DBSeller204 final : public TNFSeW_ABRASFv2 {
       forn->AppendChild(std::move(x));
     } else {
       auto x = CreateElement("IdentificacaoFornecedor");
-      x->AppendChild(GerarCpfCnpj(f.Identificacao.CpfCnpj));
+      x->AppendChild(GerarCPFCNPJ(f.Identificacao.CpfCnpj));
       forn->AppendChild(std::move(x));
     }
     n->AppendChild(std::move(forn));

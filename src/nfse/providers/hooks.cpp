@@ -220,7 +220,7 @@ bool RetornoCIGA(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRespo
     if (const TFiscXmlNode* pedido = Filho(c, "Pedido")) {
       if (const TFiscXmlNode* inf = Filho(pedido, "InfPedidoCancelamento")) {
         const auto& g = p.Owner().Provider()->ConfigGeral();
-        ped.InfID = Atributo(inf, p.Owner().Provider()->ConfigAssinar().IncluirURI ? g.Identificador : "ID");
+        ped.InfID.ID = Atributo(inf, p.Owner().Provider()->ConfigAssinar().IncluirURI ? g.Identificador : "ID");
         ped.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
         if (const TFiscXmlNode* id = Filho(inf, "IdentificacaoNfse")) {
           ped.IdentificacaoNfse.Numero = Texto(id, "Numero");

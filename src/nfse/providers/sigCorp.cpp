@@ -103,7 +103,7 @@ bool RetornoSigCorp203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservic
     const std::string id = prov.ConfigAssinar().IncluirURI ? prov.ConfigGeral().Identificador : std::string("ID");
     const dfe::TFiscXmlNode* inf = Filho(Filho(conf, "Pedido"), "InfPedidoCancelamento");
     auto& pedido = rc.Pedido();
-    pedido.InfID = Atributo(inf, id);
+    pedido.InfID.ID = Atributo(inf, id);
     pedido.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
     const dfe::TFiscXmlNode* idn = Filho(inf, "IdentificacaoNfse");
     pedido.IdentificacaoNfse.Numero = Texto(idn, "Numero");

@@ -421,7 +421,7 @@ TEST_F(NFSeABRASF1, CancellationWithAndWithoutItsConfirmationGroup) {
   EXPECT_TRUE(c.Sucesso) << Erros(c);
   EXPECT_EQ(c.RetCancelamento().Situacao, "Cancelado");
   EXPECT_EQ(c.RetCancelamento().Sucesso, "true");
-  EXPECT_EQ(c.RetCancelamento().Pedido().InfID, "Canc_900");
+  EXPECT_EQ(c.RetCancelamento().Pedido().InfID.ID, "Canc_900");
   EXPECT_EQ(c.RetCancelamento().Pedido().IdentificacaoNfse.CodigoMunicipio, "3550308");
   ASSERT_FALSE(c.PathNome.empty());
   const std::string doc = Ler(c.PathNome);

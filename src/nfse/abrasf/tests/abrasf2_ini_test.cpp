@@ -149,7 +149,7 @@ TEST_F(NFSeIniABRASF2, XmlCancellationSubstitutionKeyAndLink) {
   TNFSe n = ler(nota("<UrlNfse></UrlNfse><LinkNota>https://nfse.exemplo/ver?n=77&amp;c=CV77</LinkNota>", datado));
   EXPECT_EQ(n.SituacaoNfse, snCancelado);
   EXPECT_EQ(n.NfseCancelamento.DataHora, dfe::EncodeDateTime(2026, 3, 11, 9, 0, 0));
-  EXPECT_EQ(n.NfseCancelamento.InfID, "C1");
+  EXPECT_EQ(n.NfseCancelamento.InfID.ID, "C1");
   EXPECT_EQ(n.NfseCancelamento.Pedido.IdentificacaoNfse.Cnpj, "11222333000181");
   EXPECT_EQ(n.NfseCancelamento.Pedido.CodigoCancelamento, "2");
   EXPECT_EQ(n.Link, "https://nfse.exemplo/ver?n=77&c=CV77");

@@ -480,7 +480,7 @@ TEST_F(NFSeABRASF2, CancellationChecksItsFieldsAndFilesTheConfirmedRequest) {
   TRetCancelamento& rc = ret();
   EXPECT_EQ(rc.Sucesso, "Sim");
   EXPECT_EQ(rc.Situacao, "Cancelado");
-  EXPECT_EQ(rc.Pedido().InfID, "Canc_1122233300018112345900");
+  EXPECT_EQ(rc.Pedido().InfID.ID, "Canc_1122233300018112345900");
   EXPECT_EQ(rc.Pedido().IdentificacaoNfse.Cnpj, "11222333000181");
   EXPECT_EQ(rc.Pedido().IdentificacaoNfse.CodigoMunicipio, "3106200");
   ASSERT_FALSE(c.PathNome.empty());

@@ -112,7 +112,7 @@ TEST(NFSeModel, LinkMasksAndFillsFromTheNote) {
   } casos[] = {
       {"%CnpjComMascara%", "", "123.456.789-09"},
       {"%CnpjComMascara%", "1234", "1234"},
-      {"%Cnpj%|%cnpj%", "11.222.333/0001-81", "11222333000181|%cnpj%"},
+      {"%Cnpj%|%cnpj%", "11.222.333/0001-81", "11.222.333/0001-81|%cnpj%"},
       {"%ValorServico%;%InscMunic%;%ID%", "", "1500,5;998;NFS35"},
       {"sem marcadores", "", "sem marcadores"},
   };
@@ -153,6 +153,8 @@ TEST(NFSeModel, NewNoteStartsAtTheLayoutDefaults) {
   EXPECT_EQ(n.Tomador.TomadorExterior, snNao);
   EXPECT_EQ(n.Servico.LocalPrestacao, lpMunicipio);
   EXPECT_EQ(n.Producao, snSim);
+  for (TnfseSimNao f : {n.infAdicAT, n.Transacao, n.Tomador.AtualizaTomador}) EXPECT_EQ(f, snSim);
+  EXPECT_EQ(n.Tomador.aoConsumidor, snNao);
   EXPECT_EQ(n.Servico.ItemServico.Count() + n.Servico.Deducao.Count() + n.Quartos.Count() + n.Despesa.Count() +
                 n.email.Count() + n.Genericos.Count() + n.CondicaoPagamento.Parcelas.Count(),
             0);
@@ -160,6 +162,7 @@ TEST(NFSeModel, NewNoteStartsAtTheLayoutDefaults) {
   EXPECT_EQ(item.Unidade, "UN");
   EXPECT_EQ(item.TipoUnidade, tuHora);
   EXPECT_EQ(item.Tributavel, snSim);
+  EXPECT_EQ(item.TribMunPrestador, snSim);
 }
 
 TEST(NFSeModel, ClearResetsTheNoteButKeepsTheParties) {

@@ -40,6 +40,17 @@ class TLeitorBase : public TNFSeRClass {
   bool LerXml() override { return false; }
 };
 
+// A layout that forgot to write or read its document.
+class TEscritorSemLayout : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+};
+
+class TLeitorSemLayout : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+};
+
 class NFSeWriterBase : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -179,6 +190,68 @@ TEST_F(NFSeWriterBase, ServiceTableFileOfTheSettingsInTheWindowsCodePage) {
   TEscritorBase w(n_, *c_->Provider());
   EXPECT_EQ(w.ObterDescricaoServico("01.07"), "Suporte técnico");
   EXPECT_EQ(w.ObterDescricaoServico("0199"), "");
+  // A table the caller gives goes before the file, and a change to it counts
+  // at the next lookup.
+  TEscritorBase proprio(n_, *c_->Provider());
+  proprio.ParamsTabW = "[0107]\r\nDescricao=Minha tabela\r\n";
+  EXPECT_EQ(proprio.ObterDescricaoServico("01.07"), "Minha tabela");
+  proprio.ParamsTabW = "[0107]\r\nDescricao=Outra\r\n";
+  EXPECT_EQ(proprio.ObterDescricaoServico("01.07"), "Outra");
+}
+
+
+TEST_F(NFSeWriterBase, ABaseWithoutItsLayoutNamesTheClassThatLacksIt) {
+  TEscritorSemLayout w(n_, *c_->Provider());
+  try {
+    w.GerarXml();
+    FAIL() << "no raise";
+  } catch (const EFiscNFSeException& e) {
+    EXPECT_STREQ(e.what(), "TEscritorSemLayout.GerarXml, não implementado");
+  }
+  TLeitorSemLayout r(n_, *c_->Provider());
+  try {
+    r.LerXml();
+    FAIL() << "no raise";
+  } catch (const dfe::EFiscDFeException& e) {
+    EXPECT_STREQ(e.what(), "TLeitorSemLayout.LerXml, não implementado");
+  }
+}
+
+TEST(NFSeReaderBase, AnNFSeIsKnownByItsClosingTagWithoutTheStandardPrefixes) {
+  const struct {
+    const char* xml;
+    bool nfse;
+  } casos[] = {
+      {"<ns2:InfNfse Id=\"1\"><Numero>1</Numero></ns2:InfNfse>", true},
+      {"<CompNfse><NFSE:IDENTIFICACAONFSE/></nfse:IdentificacaoNfse>", true},
+      {"<Rps><InfRps Id=\"R1\"/></Rps>", false},
+      // A prefix outside the standard ones stays and the tag is not matched.
+      {"<x:InfNfse></x:InfNfse>", false},
+  };
+  for (const auto& c : casos) EXPECT_EQ(TNFSeRClass::DefinirTipoXml(c.xml), c.nfse) << c.xml;
+}
+
+// A note read without a link takes the provider's pattern, whose %ID% is the
+// identifier of the NFS-e read, not the RPS group's.
+TEST(NFSeReaderLink, ThePatternTakesTheNFSeIdentifierOfTheNoteRead) {
+  TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", &TFiscNFSeXProvider::Criar<TProvedorBase>);
+  auto c = NovoComponente("[3550308]\nNome=Sao Paulo\nUF=SP\nProvedor=Giss\nVersao=2.04\n"
+                          "HomLinkURL=https://nota.example/v?id=%ID%&n=%NumeroNFSe%&c=%Cnpj%\n[Giss]\nVersao=2.04\n",
+                          Saida() / "reader-link" / std::to_string(::getpid()), Saida() / "ca.pem");
+  c->Configuracoes().Geral().SetCodigoMunicipio(3550308);
+  ASSERT_NE(c->Provider(), nullptr);
+  const std::string xml =
+      "<CompNfse><Nfse><InfNfse Id=\"NFS77\"><Numero>77</Numero><CodigoVerificacao>AB</CodigoVerificacao>"
+      "<PrestadorServico><IdentificacaoPrestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj>"
+      "</IdentificacaoPrestador></PrestadorServico></InfNfse></Nfse></CompNfse>";
+  // The note as it was sent: its RPS group's identifier already defined.
+  TNFSe n;
+  n.InfID.ID = "Rps_12A";
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c->Provider()->LerXML(xml, n, tipo, tratado));
+  EXPECT_EQ(n.Link, "https://nota.example/v?id=NFS77&n=77&c=11222333000181");
+  TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", nullptr);
 }
 
 }  // namespace
