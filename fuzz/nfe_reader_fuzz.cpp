@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     quinvo::nfe::TNFe nfe;
     quinvo::nfe::TNFeXmlReader reader(&nfe);
-    reader.Arquivo.assign(reinterpret_cast<const char*>(data), size);
+    reader.SetArquivo(std::string_view(reinterpret_cast<const char*>(data), size));
     reader.LerXml();
   } catch (const std::exception&) {
   }

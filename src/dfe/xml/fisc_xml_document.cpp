@@ -293,6 +293,7 @@ void TFiscXmlDocument::AssentarTodas() const {
 }
 
 _xmlDoc* TFiscXmlDocument::XmlDoc() const {
+  if (FTextoPendente) Materializar();
   AssentarTodas();
   // The caller may free and change nodes as libxml2's own.
   const_cast<TFiscXmlDocument*>(this)->Expor();

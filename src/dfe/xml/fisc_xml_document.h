@@ -498,7 +498,8 @@ class TFiscXmlDocument {
   // the reader makes the text read again the usual way (a whole tree, walked
   // in document order with the same calls) after leitor.Recomecar(), which
   // then raises what the usual reading raises. The document is cleared
-  // first; after a reading that succeeded it holds the text read, parsed as
+  // first; after a reading that parsed (the reader's own failure included)
+  // it holds the text read, parsed as
   // CarregarParaLeitura parses it the first time its tree or text is asked
   // for (a reading costs no second parse when nobody asks).
   void LerPorGrupos(std::string_view xml, TLeitorPorGrupos& leitor);
@@ -509,7 +510,10 @@ class TFiscXmlDocument {
   void SetFolhasComoNos(bool v) { FFolhasComoNos = v; }
   bool FolhasComoNos() const { return FFolhasComoNos; }
   // Whether the tree came from the quick build of CarregarParaLeitura.
-  bool SomenteLeitura() const { return FArena != nullptr; }
+  bool SomenteLeitura() const {
+    if (FTextoPendente) Materializar();
+    return FArena != nullptr;
+  }
   void LoadFromFile(const std::string& filename);
   void LoadFromStream(std::istream& stream);
 

@@ -479,7 +479,16 @@ void TFiscXmlDocument::CarregarParaLeitura(std::string_view xml) {
 
 
 void TFiscXmlDocument::LerPorGrupos(std::string_view xml, TLeitorPorGrupos& leitor) {
-  LerGrupos(xml, leitor);
+  try {
+    LerGrupos(xml, leitor);
+  } catch (const EFiscXmlException&) {
+    // The text itself failed: nothing to hold.
+    throw;
+  } catch (...) {
+    // The reader failed on a text that parsed: the document holds it.
+    FTextoPendente = std::make_unique<std::string>(xml);
+    throw;
+  }
   FTextoPendente = std::make_unique<std::string>(xml);
 }
 

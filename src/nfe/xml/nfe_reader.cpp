@@ -119,6 +119,9 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
       if (!todos && (vistos & (uint64_t{1} << i))) return TPasso::Pular;
       vistos |= uint64_t{1} << i;
       if (e.ler) {
+        // The payments of the document replace the object's where their
+        // group stands in the document's order (after the transport).
+        if (nivel == TNivel::InfNFe && i >= kPrimeiroAposTransporte) LimparPagamentos();
         FLer = e.ler;
         return TPasso::Grupo;
       }
@@ -156,7 +159,7 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
     *FLeitor.FNFe = FOriginal;
     FNiveis.clear();
     FVistos = {};
-    FDocumento = FInfNFe = FEnvelope = FProtocoloLido = false;
+    FDocumento = FInfNFe = FEnvelope = FProtocoloLido = FPagamentosLimpos = false;
     FAdiado = nullptr;
   }
 
@@ -164,7 +167,12 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
   void Concluir() {
     if (FAdiado) std::rethrow_exception(FAdiado);
     if (!FDocumento) return;
-    if (!FInfNFe) throw Exception("Arquivo xml incorreto.");
+    if (!FInfNFe) {
+      // Nothing of a document without infNFe is kept.
+      *FLeitor.FNFe = FOriginal;
+      throw Exception("Arquivo xml incorreto.");
+    }
+    LimparPagamentos();
     // The steps of the single groups that are not there, as a search that
     // finds nothing gives them.
     for (TNivel nivel : {TNivel::InfNFe, TNivel::Documento}) {
@@ -222,6 +230,7 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
         {"infRespTec", &R::Ler_InfRespTec, x, 0},
         {"agropecuario", &R::Ler_Agropecuario, x, 0},
     };
+    static_assert(std::string_view(kInfNFe[kPrimeiroAposTransporte].tag) == "cobr");
     switch (nivel) {
       case TNivel::Envelope: return kEnvelope;
       case TNivel::Documento: return kDocumento;
@@ -247,8 +256,19 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
     }
   }
 
+  // Index of "cobr" in the infNFe table: the first group read after the
+  // transport, where the payments are replaced.
+  static constexpr std::size_t kPrimeiroAposTransporte = 10;
+  void LimparPagamentos() {
+    if (FPagamentosLimpos) return;
+    FPagamentosLimpos = true;
+    // From layout 3.00 on.
+    if (FLeitor.Versao() >= 3) FLeitor.FNFe->pag.Clear();
+  }
+
   TNFeXmlReader& FLeitor;
   const TNFe& FOriginal;
+  bool FPagamentosLimpos = false;
   std::vector<TNivel> FNiveis;  // of the elements open above the groups, by depth
   std::array<uint64_t, 3> FVistos{};  // elements met, by level, as bits of the level's table
   bool FDocumento = false;  // the NFe element (or the root standing for it) was met
@@ -261,7 +281,6 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
 
 bool TNFeXmlReader::LerXml() {
   if (!FNFe) throw Exception("Destino não informado, informe a classe [TNFe] de destino.");
-  if (!Arquivo.empty()) FArquivo = Arquivo;
   if (FArquivo.empty()) throw Exception("Arquivo xml da Nfe não carregado.");
   // Read into a copy, so that a text read again from its start (see
   // LerPorGrupos) starts from the object as it was; the copy takes the
@@ -301,8 +320,6 @@ void TNFeXmlReader::Ler_InfNFeAtributos(std::span<const dfe::TLeitorPorGrupos::T
   if (!tx::LerNumeroFlexivel(std::string(*versao), v))
     throw EConvertError(convert::InvalidValueMessage(std::string(*versao), convert::Expected::Number));
   FNFe->infNFe.Versao = v;
-  // The payments of the document replace the object's (from layout 3.00 on).
-  if (v >= 3) FNFe->pag.Clear();
 }
 
 void TNFeXmlReader::Ler_ProtNFe(const XNode* n) {

@@ -13,11 +13,7 @@ class TNFeXmlReader : public TDFeRTCXmlReader {
   explicit TNFeXmlReader(TNFe* nfe) : FNFe(nfe) {}
   TNFe* NFe() const { return FNFe; }
 
-  // The XML text to read; when empty, the text given by SetArquivo or
-  // CarregarArquivo is read.
-  std::string Arquivo;
-
-  // Reads Arquivo into NFe(); gives true. Raises quinvo::Exception with the
+  // Reads the text (SetArquivo, CarregarArquivo) into NFe(); gives true. Raises quinvo::Exception with the
   // messages of the frame, dfe::EFiscXmlException for text that is not XML and
   // EFiscException for a code that its table refuses; on a failure NFe()
   // keeps what was read before it (nothing is undone). The text is read

@@ -40,7 +40,7 @@ NFeRecomposta LeNFeRecomposta(std::string_view xml) {
     throw Exception("O XML da NF-e não pode conter DOCTYPE!");
   nfe::TNFe doc;
   nfe::TNFeXmlReader leitor(&doc);
-  leitor.Arquivo = std::string(xml);
+  leitor.SetArquivo(xml);
   try {
     leitor.LerXml();
   } catch (const std::exception& e) {

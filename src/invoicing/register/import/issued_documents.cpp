@@ -164,7 +164,7 @@ std::vector<NFeLida> LerNFesDoTexto(const std::string& texto) {
   for (std::string& parte : Corta(texto, "NFe", "nfeProc")) {
     NFeLida l;
     nfe::TNFeXmlReader r(&l.nfe);
-    r.Arquivo = parte;
+    r.SetArquivo(parte);
     LeParte("da NF-e", [&] { r.LerXml(); });
     l.xml = std::move(parte);
     out.push_back(std::move(l));

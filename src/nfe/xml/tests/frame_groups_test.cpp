@@ -102,7 +102,7 @@ TEST(NFeFrameGroups, WritesAndRereadsEachLayout) {
 
     TNFe back;
     TNFeXmlReader r(&back);
-    r.Arquivo = first.xml;
+    r.SetArquivo(first.xml);
     r.LerXml();
     EXPECT_EQ(back.Avulsa.fone, "1133334444");
     EXPECT_DOUBLE_EQ(static_cast<double>(back.Avulsa.vDAR), 10.5);

@@ -328,6 +328,44 @@ TEST(NFeReader, AFailureHalfwayKeepsWhatWasReadBeforeIt) {
 
 // The wrapper's protocol is read before its document, though the document
 // comes first in the text.
+TEST(NFeReader, PaymentsAreReplacedAtTheirPlaceAndADocumentWithoutInfNFeKeepsNothing) {
+  const std::string pag = "<pag><detPag><tPag>01</tPag><vPag>15.00</vPag></detPag></pag>";
+  const std::string refused = "<det nItem=\"1\"><prod><cProd>B</cProd><cAtivSN>1</cAtivSN></prod></det>";
+  TNFe nfe;
+  TNFeXmlReader r(&nfe);
+  r.SetArquivo(Doc(std::string(kIde) + pag));
+  r.LerXml();
+  ASSERT_EQ(nfe.pag.Count(), 1);
+  // A failure in the items, before the payments' place: the object's
+  // payments are still there.
+  r.SetArquivo(Doc(std::string(kIde) + refused + pag));
+  EXPECT_ANY_THROW(r.LerXml());
+  EXPECT_EQ(nfe.pag.Count(), 1);
+  // A document without payments still replaces them (from layout 3.00 on).
+  r.SetArquivo(Doc(kIde));
+  r.LerXml();
+  EXPECT_EQ(nfe.pag.Count(), 0);
+  // The text set last is the one read.
+  EXPECT_EQ(nfe.Ide.nNF, 9);
+  // An NFe without infNFe: what it holds besides is not kept.
+  const TNFe antes = nfe;
+  r.SetArquivo("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFeSupl><qrCode>q</qrCode>"
+               "<urlChave>u</urlChave></infNFeSupl></NFe>");
+  try {
+    r.LerXml();
+    ADD_FAILURE() << "accepted";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Arquivo xml incorreto.");
+  }
+  EXPECT_EQ(nfe.infNFeSupl.qrCode, antes.infNFeSupl.qrCode);
+  // A reading that fails past the parse leaves the parsed text in the
+  // document.
+  r.SetArquivo(Doc(std::string(kIde) + refused));
+  EXPECT_ANY_THROW(r.LerXml());
+  ASSERT_NE(r.Document().Root(), nullptr);
+  EXPECT_EQ(r.Document().Root()->LocalName(), "NFe");
+}
+
 TEST(NFeReader, TheDocumentHoldsTheLastTextReadUntilTheNextReading) {
   TNFe nfe;
   TNFeXmlReader r(&nfe);

@@ -46,7 +46,7 @@ TEST(NFeWriter, CompleteNFeIsSchemaValidAndRoundTrips) {
 
   TNFe back;
   TNFeXmlReader r(&back);
-  r.Arquivo = xml;  // the text field and SetArquivo both feed the reader
+  r.SetArquivo(xml);
   ASSERT_TRUE(r.LerXml());
   EXPECT_EQ(back.infNFe.ID, nfe.infNFe.ID);
   EXPECT_EQ(back.Det.Count(), 2);
