@@ -260,7 +260,7 @@ void TVendasLancProdutosForm1::AjustarForm() {
   VendaAtual.NumeroVendaEmAberto = 0;
   VendaAtual.LancamentoSelecionado = 0;
   VendaAtual.NumeroVendaOrigem = 0;
-  VendaAtual.StatusRetornoNFe = -1;
+  VendaAtual.StatusRetornoNFe = 0;
   VendaAtual.SituacaoLancamentoEmAberto.clear();
   VendaAtual.BaseComplementoICMS = 0;
   const int qtde = vendas::CasasDecimais(Ajuste("QtdeCasasDecQTDE_PDOS"));
@@ -283,23 +283,20 @@ void TVendasLancProdutosForm1::AjustarForm() {
     if (db::Table *st = MD_SQLite->Tabela("VendasCalcSBTrib"))
       st->Close();
     MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM VendasCalcSBTrib");
-    // The items grid shows the work table: it opens again at once.
-    t->Open();
-    auto formato = [&](const char *campo, const std::string &f) {
-      if (db::Field *x = t->FindField(campo))
-        x->DisplayFormat = f;
-    };
-    formato("Quantidade", "0." + zeros(qtde));
-    formato("QuantidadeTrib", "0." + zeros(qtde));
-    formato("QtdeAtual", "0." + zeros(qtde));
-    formato("ValorUnitItem", "###,##0." + zeros(unit));
-    formato("ValorUnitItemTrib", "###,##0." + zeros(unit));
-    formato("ValorTotalItem", "###,##0." + zeros(tot));
-    // The other amounts of the grid have no setting: two decimals.
-    for (const char *campo :
-         {"AliquotaDescVenda", "ValorICMSRetAntComp", "ValorFreteItem"})
-      formato(campo, "###,##0.00");
   }
+  // The work table stays closed until the wizard shows the page again; its
+  // fields keep these formats, and take them when it first opens.
+  formatos_ = {{"Quantidade", "0." + zeros(qtde)},
+               {"QuantidadeTrib", "0." + zeros(qtde)},
+               {"QtdeAtual", "0." + zeros(qtde)},
+               {"ValorUnitItem", "###,##0." + zeros(unit)},
+               {"ValorUnitItemTrib", "###,##0." + zeros(unit)},
+               {"ValorTotalItem", "###,##0." + zeros(tot)},
+               // The other amounts of the grid have no setting: two decimals.
+               {"AliquotaDescVenda", "###,##0.00"},
+               {"ValorICMSRetAntComp", "###,##0.00"},
+               {"ValorFreteItem", "###,##0.00"}};
+  AplicaFormatos();
   for (TComponent *c : ComponentList()) {
     if (auto *e = dynamic_cast<TEdit *>(c))
       e->SetText("");
@@ -325,6 +322,15 @@ void TVendasLancProdutosForm1::AjustarForm() {
   }
   Label20->SetVisible(false);
   ComboBox5->SetVisible(false);
+}
+
+void TVendasLancProdutosForm1::AplicaFormatos() {
+  db::Dataset *t = DataSource1 ? DataSource1->DataSet() : nullptr;
+  if (!t)
+    return;
+  for (const auto &[campo, formato] : formatos_)
+    if (db::Field *x = t->FindField(campo))
+      x->DisplayFormat = formato;
 }
 
 std::string TVendasLancProdutosForm1::AliquotaCliente() const {
@@ -615,10 +621,10 @@ DialogosEntrada TVendasLancProdutosForm1::PerguntasComSobreposicao() {
   DialogosEntrada q = Perguntas;
   if (!q.ibscbs)
     return q;
+  // The overlay over the invoicing hub when it is open, else over the wizard.
   q.ibscbs = [this, dialogo = Perguntas.ibscbs](db::Dataset &itens,
                                                 bool resumido) {
-    TForm *assistente = dynamic_cast<TForm *>(Owner());
-    ComAssistenteOculto(assistente ? assistente : this, true,
+    ComAssistenteOculto(SobreAssistente(), true,
                         [&] { dialogo(itens, resumido); });
   };
   return q;
@@ -659,7 +665,7 @@ void TVendasLancProdutosForm1::ComAssistenteOculto(
         b->SetEnabled(v);
     }
   } volta{ocultos, desativados};
-  core::ComTransparencia(sobre, corpo);
+  core::ComTransparencia1(sobre, corpo);
 }
 
 // ---- header buttons
@@ -668,7 +674,7 @@ void TVendasLancProdutosForm1::ComAssistenteOculto(
 namespace {
 void NoModulo(TForm *sobre, const std::function<void()> &corpo) {
   try {
-    core::ComTransparencia(sobre, corpo);
+    core::ComTransparencia1(sobre, corpo);
   } catch (const std::exception &e) {
     throw Exception(std::string("Falha no módulo LOCALIZAR PRODUTOS!\r\r") +
                     e.what());
