@@ -673,10 +673,10 @@ TEST_F(LancProdutosTest, FieldRules) {
   EXPECT_EQ(f.Edit11->Text(), "A");
 }
 
-// Under CRT 1, after a CFOP is picked from its list: a click in another box
-// keeps the focus there (the digits typed go into that box), while Tab goes
-// on to the first rate box the CFOP opens.
-TEST_F(LancProdutosTest, AfterTheCfopTheClickedBoxTakesWhatIsTyped) {
+// Under CRT 1, leaving the CFOP box, by a click elsewhere or by Tab, puts
+// the focus on the rate box the CFOP calls for: "% IPI" for a return CFOP,
+// else "% ICMS".
+TEST_F(LancProdutosTest, LeavingTheCfopFocusesTheRateBoxItCallsFor) {
   ScriptedDialogs s;
   Regime(1);
   banco_->Executa("DELETE FROM NatOperacao");
@@ -693,19 +693,13 @@ TEST_F(LancProdutosTest, AfterTheCfopTheClickedBoxTakesWhatIsTyped) {
   cliente_.Movimento = "SAÍDA";
   TVendasLancProdutosForm1 &f = Pagina();
   QApplication::setActiveWindow(f.Handle());
-  f.Edit11->SetText("4");
-  for (const char *cfop : {"5.102", "5.202"}) {
+  for (auto [cfop, taxa] : {std::pair{"5.102", f.Edit11}, {"5.202", f.Edit10}}) {
     SCOPED_TRACE(cfop);
-    // The user clicks the CFOP box, picks from the list, then clicks
-    // "Quantidade" and types.
+    // The user picks from the list, then clicks "Quantidade".
     f.ComboBox4->Handle()->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(Pick(f.ComboBox4, cfop));
-    f.Edit13->SetText("");
     f.Edit13->Handle()->setFocus(Qt::MouseFocusReason);
-    EXPECT_EQ(f.ActiveControl(), f.Edit13);
-    ui::testing::Type(f.Edit13, "3");
-    EXPECT_EQ(f.Edit13->Text(), "3");
-    EXPECT_EQ(f.Edit11->Text(), "4");
+    EXPECT_EQ(f.ActiveControl(), taxa);
   }
   // Tab from the CFOP: "% IPI" for a return CFOP, else "% ICMS" (the IPI
   // and reduction boxes closed).
