@@ -340,9 +340,8 @@ std::string TVendasLancProdutosForm1::AliquotaCliente() const {
 }
 
 void TVendasLancProdutosForm1::Mostrar() {
-  // A sale without items yet gets its pick lists for the client chosen.
-  if (db::Dataset *t = DataSource1->DataSet(); !t || !t->Active() || t->IsEmpty())
-    CarregaListas();
+  // The pick lists of a sale without items are the wizard's set-up's to
+  // load, for the client chosen.
   Label3->SetCaption("");
   Timer1->SetEnabled(false);
   const vendas::PaginaClienteVenda c = Tela().Cliente;
