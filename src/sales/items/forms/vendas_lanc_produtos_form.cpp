@@ -91,6 +91,8 @@ TVendasLancProdutosForm1::TVendasLancProdutosForm1(TComponent *owner)
     registries::PoeListaDeEscolha(DBGrid1->View(), vista,
                                   {"IMEDIATO", "SOB CONSULTA", "ISVP"});
   }
+  // The product picker lives as long as the page.
+  vendas::Chama(vendas::Slots().CriarProdutosVenda, static_cast<ui::TForm *>(this));
   OrigemChamada = "VLP";
   CarregaListas();
   simplificado_ = false;

@@ -257,6 +257,15 @@ TEST_F(LancProdutosTest, ANewSaleClearsTheAuxiliaryFilesOfTheTemporaryFolder) {
 // A new sale leaves no cursor over the last sale's rows: the general queries
 // and the tax-substitution work table are closed, and the items grid reads
 // the work table afresh.
+// The page asks the entry module for its product picker when it is created,
+// before any search.
+TEST_F(LancProdutosTest, ThePageCreatesItsPickerWithItself) {
+  std::vector<ui::TForm *> pedidos;
+  vendas::Slots().CriarProdutosVenda = [&](ui::TForm *p) { pedidos.push_back(p); };
+  TVendasLancProdutosForm1 &f = Pagina();
+  EXPECT_EQ(pedidos, std::vector<ui::TForm *>{&f});
+}
+
 TEST_F(LancProdutosTest, ANewSaleClosesTheQueriesAndWorkTablesOfTheLastOne) {
   TVendasLancProdutosForm1 &f = Pagina();
   UmItem(2);
