@@ -109,8 +109,6 @@ bool ProdutoBaixaEstoque(db::Connection& c, const ProdutoEscolhido& e) {
               .empty();
 }
 
-// The sale's decimals (sales settings 24 to 26).
-int CasasVlUnit() { return vendas::CasasDecimais(Ajuste("QtdeCasasDecVLUNIT_PDOS")); }
 
 vendas::ContextoLancamento Contexto(const vendas::ProdutoLancamento* p) {
   vendas::ContextoLancamento ctx;
@@ -143,16 +141,13 @@ vendas::DialogosLancamento DialogosDaLinha(const DialogosEntrada& q) {
 bool Quote(const DestinoItens& d) { return d.cliente.LancamentoOrcamento; }
 bool Saida(const DestinoItens& d) { return d.cliente.Movimento == "SAÍDA"; }
 
-// The row of the product `codigo` whose unit price is `preco` at the unit
-// decimals; the dataset is left on it when found.
+// The row of the product `codigo` whose unit price is the number typed,
+// `preco`; the dataset is left on it when found.
 bool AchaLinhaMesmoPreco(db::Dataset& ds, const std::string& codigo, double preco) {
-  const int casas = CasasVlUnit();
-  const double alvo = number::RoundAbnt(preco, casas);
   ds.First();
   while (!ds.Eof()) {
     const ItemVendaTMP i = vendas::LerItemTMP(ds);
-    if (text::TrimRight(i.CodProduto) == text::TrimRight(codigo) && number::RoundAbnt(i.ValorUnitItem, casas) == alvo)
-      return true;
+    if (text::TrimRight(i.CodProduto) == text::TrimRight(codigo) && i.ValorUnitItem == preco) return true;
     ds.Next();
   }
   return false;

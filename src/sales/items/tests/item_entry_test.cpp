@@ -119,13 +119,13 @@ TEST_F(ItemEntryTest, TheSameProductAndPriceMergeIntoOneRowThatTakesStockEachTim
   ScriptedDialogs s;
   auto r = LancarItemCompleto(Completo("2", "10,00"), destino_, sem_perguntas_);
   ASSERT_TRUE(r.lancado);
-  r = LancarItemCompleto(Completo("3", "10,004"), destino_, sem_perguntas_);  // the same price at 2 decimals
+  r = LancarItemCompleto(Completo("3", "10"), destino_, sem_perguntas_);  // the same price
   ASSERT_TRUE(r.lancado);
   EXPECT_TRUE(s.Texts("message").empty());
   auto l = Linhas();
   ASSERT_EQ(l.size(), 1u);
   EXPECT_DOUBLE_EQ(l[0].Quantidade, 5);
-  EXPECT_DOUBLE_EQ(l[0].ValorTotalItem, 5 * 10.004);
+  EXPECT_DOUBLE_EQ(l[0].ValorTotalItem, 50);
   EXPECT_EQ(l[0].AliquotaDescVenda, 0);
   EXPECT_EQ(l[0].BaixarEstoque, "S");
   EXPECT_EQ(l[0].CodGrupo, "01");
@@ -134,13 +134,15 @@ TEST_F(ItemEntryTest, TheSameProductAndPriceMergeIntoOneRowThatTakesStockEachTim
   EXPECT_DOUBLE_EQ(l[0].QtdeAtual, 5);
   EXPECT_DOUBLE_EQ(Estoque("P1"), 5);
 
-  // Another price: a second row, numbered after the first.
-  r = LancarItemCompleto(Completo("1", "10,50"), destino_, sem_perguntas_);
+  // Another price, even one the unit decimals show as the same (the row
+  // holds 10,00, not the 10,004 typed): a second row, numbered after the
+  // first.
+  r = LancarItemCompleto(Completo("1", "10,004"), destino_, sem_perguntas_);
   l = Linhas();
   ASSERT_EQ(l.size(), 2u);
   EXPECT_EQ(r.NumeroLanc, 2);
   EXPECT_EQ(r.QtdeItens, "2");
-  EXPECT_EQ(r.Total, "60,5200");
+  EXPECT_EQ(r.Total, "60,0000");
   EXPECT_EQ(itens_->FieldByName("NumeroLanc")->AsInteger(), 2);  // the grid on the entered row
   EXPECT_DOUBLE_EQ(Estoque("P1"), 4);
 }
