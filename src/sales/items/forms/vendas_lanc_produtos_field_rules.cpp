@@ -194,13 +194,24 @@ void TVendasLancProdutosForm1::SaiCFOP() {
   if (CRTEmpresa != 1)
     return;
   const std::string cfop = text::Trim(ComboBox4->Text());
+  // Tab from the CFOP goes on to the first rate box it opens; a click on
+  // another box keeps the focus where the user put it.
+  TForm *janela = ComboBox4->Form();
+  TControl *destino = janela ? janela->FocusTarget() : nullptr;
+  TControl *seguinte = nullptr;
+  for (TEdit *e : {Edit10, Edit11, Edit12, Edit30, Edit13})
+    if (e->CanFocus()) {
+      seguinte = e;
+      break;
+    }
   const bool abre = CFOPAbreIPI(cfop);
   Edit10->SetEnabled(abre);
   Edit12->SetEnabled(abre);
-  // Whichever way the box is left, the rate the CFOP calls for comes next.
-  if (cfop.empty() || !Visible())
+  if (cfop.empty() || !Visible() || !destino || destino != seguinte)
     return;
-  (abre ? Edit10 : Edit11)->SetFocus();
+  TEdit *taxa = abre ? Edit10 : Edit11;
+  if (taxa != destino)
+    taxa->SetFocus();
 }
 
 void TVendasLancProdutosForm1::GravaIPINCM(const std::string &ncm,

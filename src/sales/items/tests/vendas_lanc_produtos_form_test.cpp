@@ -682,10 +682,10 @@ TEST_F(LancProdutosTest, FieldRules) {
   EXPECT_EQ(f.Edit11->Text(), "A");
 }
 
-// Under CRT 1, leaving the CFOP box, by a click elsewhere or by Tab, puts
-// the focus on the rate box the CFOP calls for: "% IPI" for a return CFOP,
-// else "% ICMS".
-TEST_F(LancProdutosTest, LeavingTheCfopFocusesTheRateBoxItCallsFor) {
+// Under CRT 1, after a CFOP is picked from its list: a click in another box
+// keeps the focus there (the digits typed go into that box), while Tab goes
+// on to the first rate box the CFOP opens.
+TEST_F(LancProdutosTest, AfterTheCfopTheClickedBoxTakesWhatIsTyped) {
   ScriptedDialogs s;
   Regime(1);
   banco_->Executa("DELETE FROM NatOperacao");
@@ -702,13 +702,19 @@ TEST_F(LancProdutosTest, LeavingTheCfopFocusesTheRateBoxItCallsFor) {
   cliente_.Movimento = "SAÍDA";
   TVendasLancProdutosForm1 &f = Pagina();
   QApplication::setActiveWindow(f.Handle());
-  for (auto [cfop, taxa] : {std::pair{"5.102", f.Edit11}, {"5.202", f.Edit10}}) {
+  f.Edit11->SetText("4");
+  for (const char *cfop : {"5.102", "5.202"}) {
     SCOPED_TRACE(cfop);
-    // The user picks from the list, then clicks "Quantidade".
+    // The user clicks the CFOP box, picks from the list, then clicks
+    // "Quantidade" and types.
     f.ComboBox4->Handle()->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(Pick(f.ComboBox4, cfop));
+    f.Edit13->SetText("");
     f.Edit13->Handle()->setFocus(Qt::MouseFocusReason);
-    EXPECT_EQ(f.ActiveControl(), taxa);
+    EXPECT_EQ(f.ActiveControl(), f.Edit13);
+    ui::testing::Type(f.Edit13, "3");
+    EXPECT_EQ(f.Edit13->Text(), "3");
+    EXPECT_EQ(f.Edit11->Text(), "4");
   }
   // Tab from the CFOP: "% IPI" for a return CFOP, else "% ICMS" (the IPI
   // and reduction boxes closed).
