@@ -191,6 +191,9 @@ struct SlotsVenda {
   // The picker's "Abrir esta janela após lançar para grade": the items page
   // re-opens the picker after each item it launched while this is true.
   std::function<bool()> ReabrirProdutosAposLancar;
+  // The picker of the items page passed, created with the page and held by it
+  // (nothing when it is already there).
+  std::function<void(ui::TForm* pagina_itens)> CriarProdutosVenda;
   // Reloads the picker's list of the chosen group (before re-opening it).
   std::function<void()> RecarregarGrupoProdutos;
   // A product code typed into the items page's code box (Enter, or leaving

@@ -109,8 +109,6 @@ bool ProdutoBaixaEstoque(db::Connection& c, const ProdutoEscolhido& e) {
               .empty();
 }
 
-// The sale's decimals (sales settings 24 to 26).
-int CasasVlUnit() { return vendas::CasasDecimais(Ajuste("QtdeCasasDecVLUNIT_PDOS")); }
 
 vendas::ContextoLancamento Contexto(const vendas::ProdutoLancamento* p) {
   vendas::ContextoLancamento ctx;
@@ -143,16 +141,13 @@ vendas::DialogosLancamento DialogosDaLinha(const DialogosEntrada& q) {
 bool Quote(const DestinoItens& d) { return d.cliente.LancamentoOrcamento; }
 bool Saida(const DestinoItens& d) { return d.cliente.Movimento == "SAÍDA"; }
 
-// The row of the product `codigo` whose unit price is `preco` at the unit
-// decimals; the dataset is left on it when found.
+// The row of the product `codigo` whose unit price is the number typed,
+// `preco`; the dataset is left on it when found.
 bool AchaLinhaMesmoPreco(db::Dataset& ds, const std::string& codigo, double preco) {
-  const int casas = CasasVlUnit();
-  const double alvo = number::RoundAbnt(preco, casas);
   ds.First();
   while (!ds.Eof()) {
     const ItemVendaTMP i = vendas::LerItemTMP(ds);
-    if (text::TrimRight(i.CodProduto) == text::TrimRight(codigo) && number::RoundAbnt(i.ValorUnitItem, casas) == alvo)
-      return true;
+    if (text::TrimRight(i.CodProduto) == text::TrimRight(codigo) && i.ValorUnitItem == preco) return true;
     ds.Next();
   }
   return false;
@@ -223,6 +218,39 @@ void CopiaVale(const DestinoItens& d, const ItemVendaTMP& i) {
                                       i.AliquotaDescVenda, i.Quantidade,        i.ValorUnitItem, i.ValorTotalItem};
     for (size_t k = 0; k < v.size(); ++k) ins->Bind(static_cast<int>(k), v[k]);
     ins->Execute();
+    if (propria) c.Commit();
+  } catch (...) {
+    if (propria && c.InTransaction()) c.Rollback();
+    throw;
+  }
+}
+
+// The simple entry's voucher copy: the row of the current NumeroLanc edited
+// (its other columns kept) or appended, with the group, code and description
+// of the line and the unit, quantity, unit price and total typed.
+void CopiaValeSimples(const DestinoItens& d, const ItemVendaTMP& i, const vendas::GrupoItemSimples& g) {
+  db::Connection& c = *d.local;
+  const bool propria = !c.InTransaction();
+  if (propria) c.StartTransaction();
+  try {
+    const bool existe =
+        !LinhasConsulta(c, "SELECT 1 FROM VendasItensVLCupom WHERE NumeroLanc = ?", {i.NumeroLanc}).empty();
+    auto st = c.Prepare(existe ? "UPDATE VendasItensVLCupom SET CodGrupo = ?, CodProduto = ?, Descricao = ?, "
+                                 "Unidade = ?, Quantidade = ?, ValorUnitItem = ?, ValorTotalItem = ? "
+                                 "WHERE NumeroLanc = ?"
+                               : "INSERT INTO VendasItensVLCupom (CodGrupo, CodProduto, Descricao, Unidade, "
+                                 "Quantidade, ValorUnitItem, ValorTotalItem, NumeroLanc) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    const std::vector<db::Value> v = {i.CodGrupo,
+                                      i.CodProduto,
+                                      i.Descricao,
+                                      g.Unidade,
+                                      text::NumeroDeTexto(g.Quantidade),
+                                      text::NumeroDeTexto(g.ValorUnitario),
+                                      text::NumeroDeTexto(g.ValorTotal),
+                                      i.NumeroLanc};
+    for (size_t k = 0; k < v.size(); ++k) st->Bind(static_cast<int>(k), v[k]);
+    st->Execute();
     if (propria) c.Commit();
   } catch (...) {
     if (propria && c.InTransaction()) c.Rollback();
@@ -353,10 +381,13 @@ std::optional<std::string> ChecaComponentes(const DestinoItens& d, const Produto
   return FaltaComponente(*d.principal, p, q);
 }
 
+ResultadoEntrada ConcluiItemCompleto(const DestinoItens& d, const DialogosEntrada& q, int n);
+
 // The JX edition's entry: a new row always, its service order, and the
 // labour/materials split when the client asks for it.
-ResultadoEntrada IncluirItemJX(const ItemCompletoDigitado& e, const DestinoItens& d, const DialogosEntrada& q,
-                               const ProdutoDoBanco* produto) {
+// Returns the line the entry goes on with (step 14 onwards).
+int IncluirItemJX(const ItemCompletoDigitado& e, const DestinoItens& d, const DialogosEntrada& q,
+                  const ProdutoDoBanco* produto) {
   const vendas::ProdutoLancamento* p = produto ? &produto->lancamento : nullptr;
   const vendas::ContextoLancamento ctx = Contexto(p);
   auto nova_linha = [&](const char* erro) {
@@ -398,7 +429,7 @@ ResultadoEntrada IncluirItemJX(const ItemCompletoDigitado& e, const DestinoItens
       throw Exception(std::string("Erro ao lançar novo item para insumo\r\r") + x.what());
     }
   }
-  return Recalcula(d, n);
+  return n;
 }
 
 }  // namespace
@@ -541,11 +572,15 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
   }
 
   OrigemChamada = "VLP";
+  db::Dataset& ds = *d.itens;
+  int n = 0;
   if (Ajuste("ExibirModulos") == "JX") {
-    // The JX edition enters the item before the movement is looked at.
+    // The JX edition enters the item before the movement is looked at, and
+    // goes on with the voucher copy: no stock and none of the tax dialogs.
     std::optional<ProdutoDoBanco> jx;
     if (e.produto) jx = CarregaProduto(*d.principal, *e.produto);
-    return IncluirItemJX(e, d, q, jx ? &*jx : nullptr);
+    n = IncluirItemJX(e, d, q, jx ? &*jx : nullptr);
+    return ConcluiItemCompleto(d, q, n);
   }
 
   std::optional<ProdutoEscolhido> escolhido = e.produto;
@@ -554,9 +589,7 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
   if (escolhido) produto = CarregaProduto(*d.principal, *escolhido);
   const ProdutoDoBanco* prod = produto ? &*produto : nullptr;
 
-  db::Dataset& ds = *d.itens;
   const std::string codigo = escolhido ? escolhido->CodProduto : g.CodProduto;
-  int n = 0;
   if (AchaLinhaMesmoPreco(ds, codigo, vendas::NumeroTexto(g.ValorUnitario))) {
     Merge(d, q, e, prod);
     n = vendas::LerItemTMP(ds).NumeroLanc;
@@ -612,6 +645,16 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
     }
   }
   if (Ajuste("ExibirModulos") == "Quelvix" && q.certificado_quelvix) q.certificado_quelvix(ds);
+  return ConcluiItemCompleto(d, q, n);
+}
+
+namespace {
+
+// Steps 15 to 21 of the full entry, the JX edition's too: the voucher copy,
+// the recalculation and the page's reset, the IBS/CBS/IS dialog and the
+// Simples Nacional activity code of the entered line.
+ResultadoEntrada ConcluiItemCompleto(const DestinoItens& d, const DialogosEntrada& q, int n) {
+  db::Dataset& ds = *d.itens;
   if (d.documento.GerarVale) CopiaVale(d, vendas::LerItemTMP(ds));
 
   ResultadoEntrada r = Recalcula(d, n);
@@ -628,6 +671,8 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
   VaiParaLinha(ds, n);
   return r;
 }
+
+}  // namespace
 
 ResultadoEntrada LancarItemSimplificado(const ItemSimplesDigitado& e, const DestinoItens& d,
                                         const DialogosEntrada& q) {
@@ -684,16 +729,7 @@ ResultadoEntrada LancarItemSimplificado(const ItemSimplesDigitado& e, const Dest
     GravaLinha(ds, i);
   }
   CSTPISCOFINS(d, q, false);
-  if (d.documento.GerarVale) {
-    ItemVendaTMP i = vendas::LerItemTMP(ds);
-    i.Unidade = g.Unidade;
-    i.Quantidade = text::NumeroDeTexto(g.Quantidade);
-    i.ValorUnitItem = text::NumeroDeTexto(g.ValorUnitario);
-    i.ValorTotalItem = text::NumeroDeTexto(g.ValorTotal);
-    i.CodSitTrib = i.NCM = i.CEST = i.CFOP = "";
-    i.AliquotaIPIVenda = i.AliquotaICMSVenda = i.AliquotaDescVenda = 0;
-    CopiaVale(d, i);
-  }
+  if (d.documento.GerarVale) CopiaValeSimples(d, vendas::LerItemTMP(ds), g);
   return Recalcula(d, n);
 }
 

@@ -679,6 +679,10 @@ TVendasProdutosQtdeGradeForm1::TVendasProdutosQtdeGradeForm1(TComponent* owner)
 
 void RegistrarProdutosVenda() {
   vendas::SlotsVenda& s = vendas::Slots();
+  s.CriarProdutosVenda = [](TForm* pagina_itens) {
+    if (VendasProdutosForm1 && VendasProdutosForm1->PaginaItens() != pagina_itens) delete VendasProdutosForm1;
+    if (!VendasProdutosForm1) new TVendasProdutosForm1(pagina_itens, pagina_itens);
+  };
   s.LocalizarProdutosVenda = [](TForm* pagina_itens) {
     VendaAtual.ItemDoCadastro = 0;
     OrigemChamada = "VLP";

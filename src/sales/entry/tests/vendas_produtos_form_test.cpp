@@ -749,6 +749,23 @@ TEST_F(Picker, TheItemsPageOpensThePickerThroughItsSlot) {
   f_ = VendasProdutosForm1;
 }
 
+// The items page creates its picker when it is created: held by the page,
+// nothing shown.
+TEST_F(Picker, TheItemsPageCreatesItsPickerWithItself) {
+  delete f_;
+  f_ = nullptr;
+  ASSERT_TRUE(vendas::Slots().CriarProdutosVenda);
+  vendas::Slots().CriarProdutosVenda(pagina_);
+  EXPECT_TRUE(dialogs_.Log().empty());
+  ASSERT_NE(VendasProdutosForm1, nullptr);
+  EXPECT_EQ(VendasProdutosForm1->Owner(), pagina_);
+  EXPECT_FALSE(VendasProdutosForm1->Visible());
+  TVendasProdutosForm1* primeiro = VendasProdutosForm1;
+  vendas::Slots().CriarProdutosVenda(pagina_);  // already there: kept
+  EXPECT_EQ(VendasProdutosForm1, primeiro);
+  f_ = VendasProdutosForm1;
+}
+
 // A code typed on the items page (Enter, or leaving the box): the product of
 // that code fills the boxes as the picker's single launch does, with the
 // price the picker applies (before it was ever opened: its price mode's,

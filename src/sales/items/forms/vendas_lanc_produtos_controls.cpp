@@ -279,6 +279,7 @@ void TVendasLancProdutosForm1::CriaGrade() {
   // through the entry boxes, which give the stock back and take it again.
   DataSource1->OnDataChange = [this](TDataSource *ds, db::Field *f) {
     if (f) return;
+    AplicaFormatos();
     AtualizaContagem();
     db::Dataset *t = ds->DataSet();
     std::string baixar;

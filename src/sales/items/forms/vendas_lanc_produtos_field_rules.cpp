@@ -150,7 +150,7 @@ void TVendasLancProdutosForm1::SaiNCM(bool complemento) {
         c.Prepare("INSERT INTO TABELATIPI (NCM, AliquotaIPI) VALUES (?, 0)");
     st->Bind(0, db::Value(digitos));
     st->Execute();
-    CarregaListas();
+    CarregaListas(vendas::ListaItens::kNCMs);
     caixa->SetText(ncm);
   }
   if (cst.empty())

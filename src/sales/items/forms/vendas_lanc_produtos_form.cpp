@@ -91,6 +91,8 @@ TVendasLancProdutosForm1::TVendasLancProdutosForm1(TComponent *owner)
     registries::PoeListaDeEscolha(DBGrid1->View(), vista,
                                   {"IMEDIATO", "SOB CONSULTA", "ISVP"});
   }
+  // The product picker lives as long as the page.
+  vendas::Chama(vendas::Slots().CriarProdutosVenda, static_cast<ui::TForm *>(this));
   OrigemChamada = "VLP";
   CarregaListas();
   simplificado_ = false;
@@ -253,7 +255,7 @@ void TVendasLancProdutosForm1::AjustarForm() {
   VendaAtual.NumeroVendaEmAberto = 0;
   VendaAtual.LancamentoSelecionado = 0;
   VendaAtual.NumeroVendaOrigem = 0;
-  VendaAtual.StatusRetornoNFe = -1;
+  VendaAtual.StatusRetornoNFe = 0;
   VendaAtual.SituacaoLancamentoEmAberto.clear();
   VendaAtual.BaseComplementoICMS = 0;
   const int qtde = vendas::CasasDecimais(Ajuste("QtdeCasasDecQTDE_PDOS"));
@@ -276,23 +278,20 @@ void TVendasLancProdutosForm1::AjustarForm() {
     if (db::Table *st = MD_SQLite->Tabela("VendasCalcSBTrib"))
       st->Close();
     MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM VendasCalcSBTrib");
-    // The items grid shows the work table: it opens again at once.
-    t->Open();
-    auto formato = [&](const char *campo, const std::string &f) {
-      if (db::Field *x = t->FindField(campo))
-        x->DisplayFormat = f;
-    };
-    formato("Quantidade", "0." + zeros(qtde));
-    formato("QuantidadeTrib", "0." + zeros(qtde));
-    formato("QtdeAtual", "0." + zeros(qtde));
-    formato("ValorUnitItem", "###,##0." + zeros(unit));
-    formato("ValorUnitItemTrib", "###,##0." + zeros(unit));
-    formato("ValorTotalItem", "###,##0." + zeros(tot));
-    // The other amounts of the grid have no setting: two decimals.
-    for (const char *campo :
-         {"AliquotaDescVenda", "ValorICMSRetAntComp", "ValorFreteItem"})
-      formato(campo, "###,##0.00");
   }
+  // The work table stays closed until the wizard shows the page again; its
+  // fields keep these formats, and take them when it first opens.
+  formatos_ = {{"Quantidade", "0." + zeros(qtde)},
+               {"QuantidadeTrib", "0." + zeros(qtde)},
+               {"QtdeAtual", "0." + zeros(qtde)},
+               {"ValorUnitItem", "###,##0." + zeros(unit)},
+               {"ValorUnitItemTrib", "###,##0." + zeros(unit)},
+               {"ValorTotalItem", "###,##0." + zeros(tot)},
+               // The other amounts of the grid have no setting: two decimals.
+               {"AliquotaDescVenda", "###,##0.00"},
+               {"ValorICMSRetAntComp", "###,##0.00"},
+               {"ValorFreteItem", "###,##0.00"}};
+  AplicaFormatos();
   for (TComponent *c : ComponentList()) {
     if (auto *e = dynamic_cast<TEdit *>(c))
       e->SetText("");
@@ -320,6 +319,15 @@ void TVendasLancProdutosForm1::AjustarForm() {
   ComboBox5->SetVisible(false);
 }
 
+void TVendasLancProdutosForm1::AplicaFormatos() {
+  db::Dataset *t = DataSource1 ? DataSource1->DataSet() : nullptr;
+  if (!t)
+    return;
+  for (const auto &[campo, formato] : formatos_)
+    if (db::Field *x = t->FindField(campo))
+      x->DisplayFormat = formato;
+}
+
 std::string TVendasLancProdutosForm1::AliquotaCliente() const {
   VendaAtual.Aliquotas.AliquotaICMSTabela = 0;
   vendas::Chama(vendas::Slots().AliquotaICMSPorUFCliente);
@@ -327,9 +335,8 @@ std::string TVendasLancProdutosForm1::AliquotaCliente() const {
 }
 
 void TVendasLancProdutosForm1::Mostrar() {
-  // A sale without items yet gets its pick lists for the client chosen.
-  if (db::Dataset *t = DataSource1->DataSet(); !t || !t->Active() || t->IsEmpty())
-    CarregaListas();
+  // The pick lists of a sale without items are the wizard's set-up's to
+  // load, for the client chosen.
   Label3->SetCaption("");
   Timer1->SetEnabled(false);
   const vendas::PaginaClienteVenda c = Tela().Cliente;
@@ -608,10 +615,10 @@ DialogosEntrada TVendasLancProdutosForm1::PerguntasComSobreposicao() {
   DialogosEntrada q = Perguntas;
   if (!q.ibscbs)
     return q;
+  // The overlay over the invoicing hub when it is open, else over the wizard.
   q.ibscbs = [this, dialogo = Perguntas.ibscbs](db::Dataset &itens,
                                                 bool resumido) {
-    TForm *assistente = dynamic_cast<TForm *>(Owner());
-    ComAssistenteOculto(assistente ? assistente : this, true,
+    ComAssistenteOculto(SobreAssistente(), true,
                         [&] { dialogo(itens, resumido); });
   };
   return q;
@@ -652,7 +659,7 @@ void TVendasLancProdutosForm1::ComAssistenteOculto(
         b->SetEnabled(v);
     }
   } volta{ocultos, desativados};
-  core::ComTransparencia(sobre, corpo);
+  core::ComTransparencia1(sobre, corpo);
 }
 
 // ---- header buttons
@@ -661,7 +668,7 @@ void TVendasLancProdutosForm1::ComAssistenteOculto(
 namespace {
 void NoModulo(TForm *sobre, const std::function<void()> &corpo) {
   try {
-    core::ComTransparencia(sobre, corpo);
+    core::ComTransparencia1(sobre, corpo);
   } catch (const std::exception &e) {
     throw Exception(std::string("Falha no módulo LOCALIZAR PRODUTOS!\r\r") +
                     e.what());

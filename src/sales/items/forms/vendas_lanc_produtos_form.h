@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/extctrls.h"
@@ -117,6 +119,8 @@ private:
   void SaiPreco(bool simples);
   void Mostra(const ResultadoEntrada &r);
   void AtualizaContagem();
+  // The display formats AjustarForm gives the work table's fields.
+  void AplicaFormatos();
   void CarregaProdutoDigitado(ui::TEdit *caixa);
   void AposLancar(ui::TEdit *foco);
   void CarregaListas(vendas::ListaItens qual = vendas::ListaItens::kTodas);
@@ -130,6 +134,7 @@ private:
   bool saindo_ =
       false; // a field rule runs (its focus moves must not run it again)
   bool simplificado_ = false; // LancamentoSimplificado
+  std::vector<std::pair<std::string, std::string>> formatos_;
 };
 inline TVendasLancProdutosForm1 *VendasLancProdutosForm1 = nullptr;
 

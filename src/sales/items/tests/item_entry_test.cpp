@@ -119,13 +119,13 @@ TEST_F(ItemEntryTest, TheSameProductAndPriceMergeIntoOneRowThatTakesStockEachTim
   ScriptedDialogs s;
   auto r = LancarItemCompleto(Completo("2", "10,00"), destino_, sem_perguntas_);
   ASSERT_TRUE(r.lancado);
-  r = LancarItemCompleto(Completo("3", "10,004"), destino_, sem_perguntas_);  // the same price at 2 decimals
+  r = LancarItemCompleto(Completo("3", "10"), destino_, sem_perguntas_);  // the same price
   ASSERT_TRUE(r.lancado);
   EXPECT_TRUE(s.Texts("message").empty());
   auto l = Linhas();
   ASSERT_EQ(l.size(), 1u);
   EXPECT_DOUBLE_EQ(l[0].Quantidade, 5);
-  EXPECT_DOUBLE_EQ(l[0].ValorTotalItem, 5 * 10.004);
+  EXPECT_DOUBLE_EQ(l[0].ValorTotalItem, 50);
   EXPECT_EQ(l[0].AliquotaDescVenda, 0);
   EXPECT_EQ(l[0].BaixarEstoque, "S");
   EXPECT_EQ(l[0].CodGrupo, "01");
@@ -134,13 +134,15 @@ TEST_F(ItemEntryTest, TheSameProductAndPriceMergeIntoOneRowThatTakesStockEachTim
   EXPECT_DOUBLE_EQ(l[0].QtdeAtual, 5);
   EXPECT_DOUBLE_EQ(Estoque("P1"), 5);
 
-  // Another price: a second row, numbered after the first.
-  r = LancarItemCompleto(Completo("1", "10,50"), destino_, sem_perguntas_);
+  // Another price, even one the unit decimals show as the same (the row
+  // holds 10,00, not the 10,004 typed): a second row, numbered after the
+  // first.
+  r = LancarItemCompleto(Completo("1", "10,004"), destino_, sem_perguntas_);
   l = Linhas();
   ASSERT_EQ(l.size(), 2u);
   EXPECT_EQ(r.NumeroLanc, 2);
   EXPECT_EQ(r.QtdeItens, "2");
-  EXPECT_EQ(r.Total, "60,5200");
+  EXPECT_EQ(r.Total, "60,0000");
   EXPECT_EQ(itens_->FieldByName("NumeroLanc")->AsInteger(), 2);  // the grid on the entered row
   EXPECT_DOUBLE_EQ(Estoque("P1"), 4);
 }
@@ -483,6 +485,35 @@ TEST_F(ItemEntryTest, VoucherItemsAreCopiedToTheVoucherTable) {
   EXPECT_EQ(v[0][4].ToText(), "5.102");
 }
 
+// A simple entry merged into a voucher line edits its copy: the columns the
+// simple entry does not write keep what the full entry put there.
+TEST_F(ItemEntryTest, ASimpleEntryEditsTheVoucherCopyOfItsLine) {
+  destino_.cliente = {};
+  destino_.cliente.LancamentoVale = true;
+  destino_.documento = {};
+  destino_.documento.GerarVale = true;
+  ASSERT_TRUE(LancarItemCompleto(Completo("2", "10,00"), destino_, sem_perguntas_).lancado);
+  ItemSimplesDigitado s;
+  s.campos = {"P1", "PARAFUSO", "UN", "1", "10,00", "10,00"};
+  s.produto = ProdutoEscolhido{"01", "P1"};
+  ASSERT_TRUE(LancarItemSimplificado(s, destino_, sem_perguntas_).lancado);  // merged into line 1
+  s.campos.ValorUnitario = "12,00";
+  s.campos.ValorTotal = "12,00";
+  ASSERT_TRUE(LancarItemSimplificado(s, destino_, sem_perguntas_).lancado);  // a line of its own
+  const auto v = LinhasConsulta(*local_->FDConnection1,
+                                "SELECT NumeroLanc, CodProduto, Quantidade, ValorUnitItem, CFOP, NCM, AliquotaICMSVenda "
+                                "FROM VendasItensVLCupom ORDER BY NumeroLanc");
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(v[0][1].ToText(), "P1");
+  EXPECT_DOUBLE_EQ(v[0][2].ToDouble(), 1);  // the quantity typed, as the screen holds it
+  EXPECT_EQ(v[0][4].ToText(), "5.102");
+  EXPECT_EQ(v[0][5].ToText(), "7318.15.00");
+  EXPECT_DOUBLE_EQ(v[0][6].ToDouble(), 18);
+  EXPECT_EQ(v[1][0].ToInt64(), 2);
+  EXPECT_DOUBLE_EQ(v[1][3].ToDouble(), 12);
+  EXPECT_TRUE(v[1][4].IsNull() || v[1][4].ToText().empty());
+}
+
 TEST_F(ItemEntryTest, ComplementRowsCarryOnlyTheirBaseRateAndAmount) {
   ScriptedDialogs s;
   EXPECT_FALSE(LancarComplemento({}, destino_, sem_perguntas_).lancado);
@@ -535,6 +566,35 @@ TEST_F(ItemEntryTest, TheJXEditionSplitsLabourAndMaterials) {
   EXPECT_EQ(l[1].Descricao, "PARAFUSO - INSUMOS");
   EXPECT_DOUBLE_EQ(l[1].ValorUnitItem, 20);
   EXPECT_DOUBLE_EQ(l[1].Quantidade, 2);
+}
+
+// After its own steps a JX item goes on as any other: its voucher copy, the
+// IBS/CBS/IS dialog and the activity code, on the line entered last.
+TEST_F(ItemEntryTest, AJXItemGetsItsVoucherCopyAndTheItemDialogs) {
+  Ajusta("ExibirModulos = 'JX'");
+  destino_.cliente = {};
+  destino_.cliente.LancamentoVale = true;
+  destino_.documento = {};
+  destino_.documento.GerarVale = true;
+  ReformaTribVigente = "SIM";
+  vendas::VendaAtual.ExigeCodAtividadeSN = true;
+  std::vector<std::string> perguntas;
+  DialogosEntrada q;
+  q.ibscbs = [&](db::Dataset& ds, bool) { perguntas.push_back("IBSCBS " + vendas::LerItemTMP(ds).CodProduto); };
+  q.atividade_sn = [&](db::Dataset& ds) { perguntas.push_back("SN " + vendas::LerItemTMP(ds).CodProduto); };
+  ItemCompletoDigitado e = Completo("2", "100,00", false);
+  e.campos.CodProduto = "S10-MO";
+  e.SepararMOInsumos = true;
+  const ResultadoEntrada r = LancarItemCompleto(e, destino_, q);
+  ASSERT_TRUE(r.lancado);
+  EXPECT_EQ(r.QtdeItens, "2");
+  EXPECT_EQ(perguntas, (std::vector<std::string>{"IBSCBS S10", "SN S10"}));
+  const auto v = LinhasConsulta(*local_->FDConnection1,
+                                "SELECT NumeroLanc, CodProduto, ValorUnitItem FROM VendasItensVLCupom");
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0][0].ToInt64(), 2);
+  EXPECT_EQ(v[0][1].ToText(), "S10");
+  EXPECT_DOUBLE_EQ(v[0][2].ToDouble(), 20);
 }
 
 TEST_F(ItemEntryTest, TheJXSplitAlsoHoldsForAQuote) {

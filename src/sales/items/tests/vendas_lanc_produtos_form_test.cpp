@@ -130,6 +130,9 @@ protected:
   TVendasLancProdutosForm1 &Pagina() {
     f_ = std::make_unique<TVendasLancProdutosForm1>(nullptr);
     f_->Perguntas = {};
+    // The wizard's page set-up opens the work tables before it shows the page.
+    md_->TbVendasItensTMP->Open();
+    md_->TbVendasItensVLCupom->Open();
     f_->Show();  // its set-up runs on every show
     return *f_;
   }
@@ -254,6 +257,15 @@ TEST_F(LancProdutosTest, ANewSaleClearsTheAuxiliaryFilesOfTheTemporaryFolder) {
 // A new sale leaves no cursor over the last sale's rows: the general queries
 // and the tax-substitution work table are closed, and the items grid reads
 // the work table afresh.
+// The page asks the entry module for its product picker when it is created,
+// before any search.
+TEST_F(LancProdutosTest, ThePageCreatesItsPickerWithItself) {
+  std::vector<ui::TForm *> pedidos;
+  vendas::Slots().CriarProdutosVenda = [&](ui::TForm *p) { pedidos.push_back(p); };
+  TVendasLancProdutosForm1 &f = Pagina();
+  EXPECT_EQ(pedidos, std::vector<ui::TForm *>{&f});
+}
+
 TEST_F(LancProdutosTest, ANewSaleClosesTheQueriesAndWorkTablesOfTheLastOne) {
   TVendasLancProdutosForm1 &f = Pagina();
   UmItem(2);
@@ -272,14 +284,28 @@ TEST_F(LancProdutosTest, ANewSaleClosesTheQueriesAndWorkTablesOfTheLastOne) {
   }
   // The wizard's reset empties the work table behind the grid's back.
   md_->FDConnection1->ExecuteDirect("DELETE FROM VendasItensTMP");
-  f.AjustarForm();
+  // The wizard's reset of the sale, through the slot it calls.
+  vendas::VendaAtual.StatusRetornoNFe = 100;
+  Ajusta("QtdeCasasDecQTDE_PDOS = '3', QtdeCasasDecVLUNIT_PDOS = '4', QtdeCasasDecVLTOT_PDOS = '0'");
+  ASSERT_TRUE(vendas::Slots().AjustarPaginaItens);
+  vendas::Slots().AjustarPaginaItens();
   EXPECT_FALSE(banco_->Md().ZQuery2->Active());
   EXPECT_FALSE(banco_->Md().ZQuery3->Active());
   EXPECT_FALSE(st->Active());
   st->Open();
   EXPECT_TRUE(st->IsEmpty());
-  ASSERT_TRUE(md_->TbVendasItensTMP->Active());
-  EXPECT_TRUE(md_->TbVendasItensTMP->IsEmpty());
+  // The items' table is left closed: the grid shows nothing of the last
+  // sale until the wizard opens the table for the next one.
+  EXPECT_FALSE(md_->TbVendasItensTMP->Active());
+  EXPECT_EQ(f.DBGrid1->RowCount(), 0);
+  EXPECT_EQ(vendas::VendaAtual.StatusRetornoNFe, 0);
+  md_->FDConnection1->ExecuteDirect(
+      "INSERT INTO VendasItensTMP (NumeroLanc, CodGrupo, CodProduto, Quantidade) VALUES (1, '01', 'P1', 2)");
+  md_->TbVendasItensTMP->Open();
+  ASSERT_FALSE(md_->TbVendasItensTMP->IsEmpty());
+  EXPECT_EQ(md_->TbVendasItensTMP->FieldByName("Quantidade")->DisplayFormat, "0.000");
+  EXPECT_EQ(md_->TbVendasItensTMP->FieldByName("ValorUnitItem")->DisplayFormat, "###,##0.0000");
+  EXPECT_EQ(md_->TbVendasItensTMP->FieldByName("ValorTotalItem")->DisplayFormat, "###,##0.0");
 }
 
 // The delivery term of a grid row is chosen from its pick list, whether or
@@ -598,9 +624,14 @@ TEST_F(LancProdutosTest, FieldRules) {
   // A new NCM joins the IPI table with rate 0; a known one gives its rate
   // and, for a tax-substitution CST, its single CEST.
   TVendasLancProdutosForm1 &f = Pagina();
+  // The NCM lists reloaded for the new NCM leave the CFOP chosen before.
+  f.ComboBox4->SetText("5.102");
   f.ComboBox2->SetText("8471.60.52");
   FocusTo(f.ComboBox2);
   FocusTo(f.ComboBox4);
+  EXPECT_EQ(f.ComboBox4->Text(), "5.102");
+  EXPECT_EQ(f.ComboBox2->Text(), "8471.60.52");
+  EXPECT_GE(f.ComboBox2->Items().IndexOf("84716052"), 0);
   EXPECT_EQ(LinhasConsulta(
                 banco_->Conexao(),
                 "SELECT AliquotaIPI FROM TabelaTIPI WHERE NCM = '84716052'")
@@ -863,6 +894,7 @@ TEST_F(LancProdutosTest, TheIBSCBSDialogHidesTheWizardsButtonsUntilItCloses) {
   const std::vector<ui::TSpeedButton *> botoes = BotoesDoAssistente(assistente);
   auto *f = new TVendasLancProdutosForm1(&assistente);
   f->Perguntas = {};
+  md_->TbVendasItensTMP->Open();  // as the wizard's page set-up does
   f->Show();
   std::vector<bool> visiveis;
   bool lancar_ativo = true, sobreposicao = false;
@@ -870,12 +902,17 @@ TEST_F(LancProdutosTest, TheIBSCBSDialogHidesTheWizardsButtonsUntilItCloses) {
   // What the page shows while the dialog is open: the item already counted
   // and its boxes cleared.
   std::string descricao_no_dialogo, itens_no_dialogo;
+  // With the invoicing hub open the overlay covers the hub, not the wizard.
+  ui::TForm hub(nullptr, "MenuVendasForm1", "Menu Acesso Rápido Faturamentos");
+  hub.Show();
+  const ui::TWinControl *coberto = nullptr;
   f->Perguntas.ibscbs = [&](db::Dataset &, bool) {
     for (auto *b : botoes) visiveis.push_back(b->Visible());
     descricao_no_dialogo = f->Edit8->Text();
     itens_no_dialogo = f->Edit1->Text();
     lancar_ativo = f->BitBtn1->Enabled();
-    sobreposicao = core::TransparenciaForm1 != nullptr;
+    sobreposicao = core::Transparencia1Form1 != nullptr;
+    coberto = core::Transparencia1Form1 ? core::Transparencia1Form1->Parent() : nullptr;
     if (falha) throw Exception("sem tabela");
   };
   auto lanca = [&] {
@@ -907,9 +944,10 @@ TEST_F(LancProdutosTest, TheIBSCBSDialogHidesTheWizardsButtonsUntilItCloses) {
     EXPECT_EQ(visiveis, std::vector<bool>(5, false));
     EXPECT_FALSE(lancar_ativo);
     EXPECT_TRUE(sobreposicao);
+    EXPECT_EQ(coberto, &hub);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(botoes[static_cast<size_t>(i)]->Visible(), i != 1) << i;
     EXPECT_TRUE(f->BitBtn1->Enabled());
-    EXPECT_EQ(core::TransparenciaForm1, nullptr);
+    EXPECT_EQ(core::Transparencia1Form1, nullptr);
     EXPECT_EQ(descricao_no_dialogo, "");
     EXPECT_EQ(itens_no_dialogo, com_falha ? "2" : "1");
     EXPECT_EQ(f->Edit1->Text(), com_falha ? "2" : "1");
@@ -951,6 +989,7 @@ TEST_F(LancProdutosTest, TheActivityCodeCommandHidesTheWizardsButtonsUnderTheOve
   ui::TForm assistente(nullptr, "Vendas1Form1", "Vendas");
   const std::vector<ui::TSpeedButton *> botoes = BotoesDoAssistente(assistente);
   auto *f = new TVendasLancProdutosForm1(&assistente);
+  md_->TbVendasItensTMP->Open();  // as the wizard's page set-up does
   f->Show();
   ScriptedDialogs s;
   // Without an item the command only answers.
@@ -964,7 +1003,7 @@ TEST_F(LancProdutosTest, TheActivityCodeCommandHidesTheWizardsButtonsUnderTheOve
     sobreposicao = false;
     s.Modal<TVendasItensCodigoAtividadeSNForm1>([&](TVendasItensCodigoAtividadeSNForm1 &d) {
       for (auto *b : botoes) visiveis.push_back(b->Visible());
-      sobreposicao = core::TransparenciaForm1 != nullptr;
+      sobreposicao = core::Transparencia1Form1 != nullptr;
       if (fecha_no_x) {
         d.Close();
         return;
@@ -977,7 +1016,7 @@ TEST_F(LancProdutosTest, TheActivityCodeCommandHidesTheWizardsButtonsUnderTheOve
     EXPECT_EQ(visiveis, std::vector<bool>(5, false));
     EXPECT_TRUE(sobreposicao);
     for (int k = 0; k < 5; ++k) EXPECT_EQ(botoes[static_cast<size_t>(k)]->Visible(), k != 1) << k;
-    EXPECT_EQ(core::TransparenciaForm1, nullptr);
+    EXPECT_EQ(core::Transparencia1Form1, nullptr);
     auto st = md_->FDConnection1->Prepare("SELECT cAtivSN FROM VendasItensIBSCBS");
     st->Execute();
     std::vector<std::string> codigos;
@@ -990,7 +1029,7 @@ TEST_F(LancProdutosTest, TheActivityCodeCommandHidesTheWizardsButtonsUnderTheOve
   hub.Show();
   const ui::TWinControl *coberto = nullptr;
   s.Modal<TVendasItensCodigoAtividadeSNForm1>([&](TVendasItensCodigoAtividadeSNForm1 &d) {
-    if (core::TransparenciaForm1) coberto = core::TransparenciaForm1->Parent();
+    if (core::Transparencia1Form1) coberto = core::Transparencia1Form1->Parent();
     d.Close();
   });
   Click(f->Comando("EditarIncluirCodigodeAtividadenoSN1"));
@@ -1004,6 +1043,7 @@ TEST_F(LancProdutosTest, TheIbsCbsCommandsAnswerWithoutAnItemAndHideTheWizardsBu
   ui::TForm assistente(nullptr, "Vendas1Form1", "Vendas");
   const std::vector<ui::TSpeedButton *> botoes = BotoesDoAssistente(assistente);
   auto *f = new TVendasLancProdutosForm1(&assistente);
+  md_->TbVendasItensTMP->Open();  // as the wizard's page set-up does
   f->Show();
   ScriptedDialogs s;
   for (const char *comando : {"EditarIncluirCSTIBSCBSIS1", "EditarIncluirCSTIBSCBSISResumido1"}) {
@@ -1018,7 +1058,7 @@ TEST_F(LancProdutosTest, TheIbsCbsCommandsAnswerWithoutAnItemAndHideTheWizardsBu
   auto espia = [&] {
     visiveis.clear();
     for (auto *b : botoes) visiveis.push_back(b->Visible());
-    sobreposicao = core::TransparenciaForm1 != nullptr;
+    sobreposicao = core::Transparencia1Form1 != nullptr;
   };
   s.Modal<TVendasCSTIBSCBSISForm1>([&](TVendasCSTIBSCBSISForm1 &d) {
     espia();
@@ -1037,7 +1077,7 @@ TEST_F(LancProdutosTest, TheIbsCbsCommandsAnswerWithoutAnItemAndHideTheWizardsBu
   EXPECT_EQ(visiveis, std::vector<bool>(5, false));
   EXPECT_TRUE(sobreposicao);
   for (int k = 0; k < 5; ++k) EXPECT_EQ(botoes[static_cast<size_t>(k)]->Visible(), k != 1) << k;
-  EXPECT_EQ(core::TransparenciaForm1, nullptr);
+  EXPECT_EQ(core::Transparencia1Form1, nullptr);
 }
 
 }  // namespace
