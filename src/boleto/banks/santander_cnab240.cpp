@@ -397,9 +397,9 @@ void TFiscBancoSantander::LerRetorno240(const std::vector<std::string>& retorno)
   c.Nome = std::string(Campo(header, 73, 30));
   c.CodigoCedente = std::string(Campo(header, 53, 9));
   SantanderDocumentoCedente(c, fisica, cnpj);
-  c.Agencia = agencia;
+  c.SetAgencia(agencia);
   c.AgenciaDigito = agenciaDigito;
-  c.Conta = conta;
+  c.SetConta(conta);
   c.ContaDigito = contaDigito;
 
   b.LimparTitulos();

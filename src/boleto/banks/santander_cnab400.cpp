@@ -306,9 +306,9 @@ void TFiscBancoSantander::LerRetorno400(const std::vector<std::string>& retorno)
   c.Nome = nome;
   if (!detalhe.empty()) {
     SantanderDocumentoCedente(c, fisica, documento);
-    c.Agencia = agencia;
+    c.SetAgencia(agencia);
     c.AgenciaDigito = "0";
-    c.Conta = conta;
+    c.SetConta(conta);
     c.ContaDigito = contaDigito;
   }
   c.CodigoCedente = codigo;

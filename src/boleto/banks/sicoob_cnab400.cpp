@@ -186,9 +186,16 @@ void TFiscBancoSicoob::LerRetorno400(const std::vector<std::string>& retorno) {
     // The kind first: the document's setter checks a CPF or a CNPJ by it,
     // and refuses one that is not valid before any title is read. The bank
     // writes 01 for a CPF; 11 is taken as one too.
+    // A refused document puts the former kind back.
     const int64_t tipo = InteiroOuZero(Campo(detalhe, 2, 2));
+    const TFiscPessoa anterior = c.TipoInscricao;
     c.TipoInscricao = tipo == 1 || tipo == 11 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
-    c.SetCNPJCPF(text::Trim(Campo(detalhe, 4, 14)));
+    try {
+      c.SetCNPJCPF(text::Trim(Campo(detalhe, 4, 14)));
+    } catch (...) {
+      c.TipoInscricao = anterior;
+      throw;
+    }
     c.SetAgencia(text::Trim(Campo(detalhe, 18, 4)));
     c.AgenciaDigito = text::Trim(Campo(detalhe, 22, 1));
     c.SetConta(text::Trim(Campo(detalhe, 23, 8)));

@@ -296,6 +296,19 @@ TEST_F(Santander400Return, ReadsCompanyTitlesReasonsAndPix) {
   EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "000023456787");
 }
 
+// A short agency in the file is stored zero-filled, as the company's setter
+// keeps it.
+TEST_F(Santander400Return, ShortAgencyIsStoredZeroFilled) {
+  boleto.Cedente.SetAgencia("123");
+  std::string detail = Detail("02", "", "");
+  detail.replace(17, 4, " 123");
+  const std::string file = testing::CnabFile({Header(), detail, Trailer()});
+  boleto.LerRetorno(&file);
+  EXPECT_EQ(boleto.Cedente.Agencia, "0123");
+  EXPECT_EQ(boleto.Cedente.Conta, "00013000123");
+  EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
+}
+
 TEST_F(Santander400Return, Refusals) {
   boleto.NomeArqRetorno = "ret.ret";
   boleto.CriarTituloNaLista();

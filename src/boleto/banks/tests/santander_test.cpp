@@ -451,6 +451,20 @@ TEST_F(SantanderReturn, ReadsSegmentsTUAndY) {
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 12);
 }
 
+// A short agency in the file is stored zero-filled, as the company's setter
+// keeps it.
+TEST_F(SantanderReturn, ShortAgencyIsStoredZeroFilled) {
+  boleto.Cedente.SetAgencia("123");
+  std::string header = Header();
+  header.replace(32, 4, " 123");
+  const std::string file = File({header, SegT("06", "1", ""), Trailer()});
+  boleto.LerRetorno(&file);
+  EXPECT_EQ(boleto.Cedente.Agencia, "0123");
+  EXPECT_EQ(boleto.Cedente.AgenciaDigito, "5");
+  EXPECT_EQ(boleto.Cedente.Conta, "00013000123");
+  EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
+}
+
 TEST_F(SantanderReturn, Refusals) {
   boleto.NomeArqRetorno = "ret.ret";
   std::vector<std::string> other{Header(), Trailer()};

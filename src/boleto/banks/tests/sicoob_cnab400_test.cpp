@@ -275,6 +275,9 @@ TEST_F(Sicoob400Return, InvalidCompanyDocumentStopsTheReading) {
   // The validator's own message.
   EXPECT_EQ(testing::MessageOf<std::exception>([&] { boleto.LerRetorno(&file); }), "CNPJ inválido.");
   EXPECT_TRUE(boleto.ListadeBoletos().empty()) << "no title of the file is read";
+  // The company keeps its kind and document.
+  EXPECT_EQ(boleto.Cedente.TipoInscricao, TFiscPessoa::pFisica);
+  EXPECT_EQ(text::OnlyDigits(boleto.Cedente.CNPJCPF), "12345678909");
 
   // A company with a CPF (kind 01) has it checked as a CPF.
   std::string cpf = Detail("0000002", "06", "000000");
