@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "dfe/services/elemento_xml.h"
+#include "dfe/services/vfpe.h"
 #include "dfe/states/date_time.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/win1252.h"
@@ -31,28 +32,20 @@ std::string Trim(const std::string& s) { return text::TrimSpace(s); }
 
 std::string Escapar(const std::string& s) { return servicos::EscaparXml(s); }
 
-std::optional<std::string> Elemento(const std::string& xml, const std::string& nome) {
-  return servicos::ElementoXml(xml, nome);
-}
 
 fs::path Nativo(const std::string& p) { return quinvo::paths::Resolve(p); }
 
 }  // namespace
 
+// The groups are cut out by their tags; their fields are read ignoring the
+// case of the names, texts trimmed and their entities decoded.
 void TIntegradorResposta::LerResposta(const std::string& xml) {
-  auto integ = Elemento(xml, "Integrador");
-  if (!integ) return;
-  if (auto id = Elemento(*integ, "Identificador")) {
-    if (auto v = Elemento(*id, "Valor")) {
-      try {
-        Identificador = std::stoi(Trim(*v));
-      } catch (...) {
-      }
-    }
-  }
-  if (auto r = Elemento(*integ, "IntegradorResposta")) {
-    if (auto c = Elemento(*r, "Codigo")) Codigo = Trim(*c);
-    if (auto v = Elemento(*r, "Valor")) Valor = Trim(*v);
+  FLeitor.SetArquivo(xml);
+  if (FLeitor.rExtrai(1, "Integrador").empty()) return;
+  if (!FLeitor.rExtrai(2, "Identificador").empty()) Identificador = FLeitor.rCampo(tcInt, "valor").AsInteger();
+  if (!FLeitor.rExtrai(2, "IntegradorResposta").empty()) {
+    Codigo = FLeitor.rCampo(tcStr, "Codigo").AsString();
+    Valor = FLeitor.rCampo(tcStr, "Valor").AsString();
   }
 }
 
@@ -97,7 +90,7 @@ void TComandoIntegrador::GravarBackup(const std::string& nome, const std::string
   // The day is joined to the folder as it is set, with no delimiter between:
   // a folder "C:\bkp" gives "C:\bkp20260504" (a trailing delimiter is the user's).
   fs::path dir = Nativo(PastaBackup + Agora("yyyymmdd"));
-  fs::path arq = dir / fs::path(nome).replace_extension(".xml").filename();
+  fs::path arq = dir / fs::path(nome).filename().replace_extension(".xml");
   crypto::WriteFileAtomic(arq, texto::Utf8ParaWin1252(texto), false);
 }
 
@@ -111,27 +104,24 @@ std::string TComandoIntegrador::CriarArquivoComando(const std::string& nome, con
   os::WriteFileAtomic(tmp, texto::Utf8ParaWin1252(comando));
   std::error_code ec;
   if (!fs::exists(tmp, ec)) Falha("Erro ao criar o arquivo: " + tmp.string());
-  GravarBackup(fs::path(nome).filename().string(), comando);
+  // The name of the file as it lies in the folder (the given name may be a
+  // Windows path, whose "\" are no separators here).
+  GravarBackup(tmp.filename().string(), comando);
   FOwner->DoLog("Renomeando arquivo: " + tmp.string() + " para: " + xml.string());
   fs::rename(tmp, xml, ec);
   if (ec) Falha("Erro ao renomear o arquivo: " + tmp.string() + " para: " + xml.string());
   return xml.string();
 }
 
-std::optional<std::string> LerArquivoRespostaIntegrador(const std::string& arquivo, int numeroSessao) {
+std::optional<std::string> LerArquivoRespostaIntegrador(TLeitor& leitor, const std::string& arquivo,
+                                                        int numeroSessao) {
   if (arquivo.size() > kMaxRespostaIntegrador)
     throw EIntegradorException("Arquivo de resposta do Integrador maior que " +
                                std::to_string(kMaxRespostaIntegrador) + " bytes");
   std::string t = texto::Utf8Valido(arquivo) ? arquivo : texto::Win1252ParaUtf8(arquivo);
-  auto id = Elemento(t, "Identificador");
-  if (!id) return std::nullopt;
-  auto v = Elemento(*id, "Valor");
-  if (!v) return std::nullopt;
-  try {
-    if (std::stoi(Trim(*v)) != numeroSessao) return std::nullopt;
-  } catch (...) {
-    return std::nullopt;
-  }
+  leitor.SetArquivo(t);
+  if (leitor.rExtrai(1, "Identificador").empty()) return std::nullopt;
+  if (leitor.rCampo(tcInt, "Valor").AsInteger() != numeroSessao) return std::nullopt;
   return Trim(t);
 }
 
@@ -148,19 +138,27 @@ std::string TComandoIntegrador::AguardarArquivoResposta(int n) {
   for (const auto& f : files) {
     // Another program's file of any size may sit in the folder: one above
     // the bound is left there unread.
+    // (a size that cannot be read is left to the reading and its retries).
     const auto tamanho = fs::file_size(f, ec);
-    if (ec || tamanho > kMaxRespostaIntegrador) {
+    if (!ec && tamanho > kMaxRespostaIntegrador) {
       FOwner->DoLog("Arquivo de resposta ignorado, maior que " + std::to_string(kMaxRespostaIntegrador) +
                     " bytes: " + f.string());
       continue;
     }
+    // A file that cannot be read is tried five more times, 500 ms apart;
+    // then its text counts as empty.
     std::optional<std::string> texto;
     for (int tentativa = 0; tentativa < 6 && !texto; ++tentativa) {
       if (tentativa > 0) Esperar(500);
       texto = crypto::ReadFileBytes(f);
     }
-    if (!texto || texto->size() > kMaxRespostaIntegrador) continue;
-    std::optional<std::string> resposta = LerArquivoRespostaIntegrador(*texto, n);
+    if (!texto) continue;
+    if (texto->size() > kMaxRespostaIntegrador) {
+      FOwner->DoLog("Arquivo de resposta ignorado, maior que " + std::to_string(kMaxRespostaIntegrador) +
+                    " bytes: " + f.string());
+      continue;
+    }
+    std::optional<std::string> resposta = LerArquivoRespostaIntegrador(FLeitor, *texto, n);
     if (!resposta) continue;
     fs::remove(f, ec);
     return *resposta;
@@ -169,10 +167,11 @@ std::string TComandoIntegrador::AguardarArquivoResposta(int n) {
 }
 
 std::string TComandoIntegrador::ExtrairResposta(const std::string& r) {
-  std::string result;
-  if (auto ret = Elemento(r, "retorno")) result = *ret;
-  else if (auto resp = Elemento(r, "Resposta")) result = *resp;
-  if (auto erro = Elemento(r, "Erro")) Erro = *erro;
+  FLeitor.SetArquivo(r);
+  FLeitor.SetGrupo(r);
+  std::string result = FLeitor.rCampo(tcStr, "retorno").AsString();
+  if (result.empty()) result = FLeitor.rCampo(tcStr, "Resposta").AsString();
+  if (!FLeitor.rExtrai(1, "Erro").empty()) Erro = FLeitor.rCampo(tcStr, "Erro").AsString();
   if (result.empty()) result = r;
   return result;
 }
@@ -190,7 +189,7 @@ std::string TComandoIntegrador::EnviaComando(int numeroSessao, const std::string
   while (resposta.empty() && std::chrono::steady_clock::now() < limite) {
     Esperar(100);
     resposta = AguardarArquivoResposta(numeroSessao);
-    if (resposta.empty() && std::chrono::steady_clock::now() > reenvio) {
+    if (std::chrono::steady_clock::now() > reenvio) {
       reenvio += std::chrono::seconds(5);
       if (fs::exists(arquivo, ec)) {
         FOwner->DoLog("Apagando arquivo não processado: " + arquivo);
@@ -240,19 +239,21 @@ int TFiscIntegrador::GerarNumeroSessao() {
   return n;
 }
 
-std::string TFiscIntegrador::GerarXMLComando() const {
-  std::string x = "<Integrador><Identificador><Valor>" + std::to_string(FNumeroSessao) +
-                  "</Valor></Identificador><Componente Nome=\"" + Escapar(NomeComponente) + "\"><Metodo Nome=\"" +
-                  Escapar(NomeMetodo) + "\"><Parametros>";
+// A value is escaped here, or kept as it is when it holds a CDATA section,
+// and goes through the writer untouched: an NF-e in "dados" keeps its
+// accents and line breaks.
+std::string TFiscIntegrador::GerarXMLComando() {
+  FGerador.SetArquivoFormatoXML("");
+  FGerador.ListaDeAlertas().Clear();
+  FMetodo.GerarMetodo(FNumeroSessao, Escapar(NomeComponente), Escapar(NomeMetodo));
   for (const auto& linha : Parametros) {
     size_t eq = linha.find('=');
     std::string nome = eq == std::string::npos ? linha : linha.substr(0, eq);
     std::string valor = eq == std::string::npos ? std::string() : linha.substr(eq + 1);
-    x += "<Parametro><Nome>" + Escapar(nome) + "</Nome><Valor>" +
-         (valor.find("<![CDATA[") != std::string::npos ? valor : Escapar(valor)) + "</Valor></Parametro>";
+    FParametro.GerarParametro(nome, valor.find("<![CDATA[") != std::string::npos ? valor : Escapar(valor), false);
   }
-  x += "</Parametros></Metodo></Componente></Integrador>";
-  return x;
+  FMetodo.FinalizarMetodo();
+  return FGerador.ArquivoFormatoXML();
 }
 
 std::string TFiscIntegrador::Enviar(bool AdicionarNumeroSessao) {

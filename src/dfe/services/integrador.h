@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "dfe/xml/fisc_gerador.h"
 #include "platform/base/component.h"
 #include "platform/base/exception.h"
 #include "platform/base/strings.h"
@@ -22,6 +23,45 @@ class EComandoIntegradorException : public quinvo::Exception {
 class EIntegradorException : public quinvo::Exception {
  public:
   using quinvo::Exception::Exception;
+};
+
+// Builders of the Integrador's command XML on a legacy writer. Every Nome and
+// Valor is a mandatory field of 1 to 99 characters; size alerts are collected
+// in the writer and do not stop the message.
+class TMetodo {
+ public:
+  explicit TMetodo(TGerador& AGerador) : FGerador(AGerador) {}
+  // Opens the command parameters after the method.
+  bool AdicionarParametros = true;
+  // Integrador, Identificador/Valor, Componente Nome=, Metodo Nome= (and
+  // Parametros when AdicionarParametros).
+  void GerarMetodo(int Valor, const std::string& Componente, const std::string& Metodo);
+  // Closes what GerarMetodo opened.
+  void FinalizarMetodo();
+
+ private:
+  TGerador& FGerador;
+};
+
+class TConstrutor {
+ public:
+  explicit TConstrutor(TGerador& AGerador) : FGerador(AGerador) {}
+  // Construtor holding Parametros holding one Parametro Nome/Valor.
+  void GerarConstructor(const std::string& Nome, const std::string& Valor);
+
+ private:
+  TGerador& FGerador;
+};
+
+class TParametro {
+ public:
+  explicit TParametro(TGerador& AGerador) : FGerador(AGerador) {}
+  // One Parametro: Nome as text, Valor written in the kind Tipo.
+  void GerarParametro(const std::string& Nome, const TFiscVariant& Valor, bool ParseTextoXML = true,
+                      TFiscTipoCampo Tipo = tcStr);
+
+ private:
+  TGerador& FGerador;
 };
 
 class TFiscIntegrador;
@@ -44,14 +84,21 @@ class TIntegradorResposta {
     Codigo.clear();
     Valor.clear();
   }
+  // Reads the Integrador's status part of an answer through its reader.
   void LerResposta(const std::string& xml);
+  TLeitor& Leitor() { return FLeitor; }
+
+ private:
+  TLeitor FLeitor;
 };
 
 // Answer files above this size are left unread.
 inline constexpr size_t kMaxRespostaIntegrador = size_t{4} << 20;
 // The answer in the text of a file of the Integrador's output folder, trimmed,
-// when it is the answer of `numeroSessao`; raises above kMaxRespostaIntegrador.
-std::optional<std::string> LerArquivoRespostaIntegrador(const std::string& arquivo, int numeroSessao);
+// when it is the answer of `numeroSessao` (read through `leitor`); raises
+// above kMaxRespostaIntegrador.
+std::optional<std::string> LerArquivoRespostaIntegrador(TLeitor& leitor, const std::string& arquivo,
+                                                        int numeroSessao);
 
 class TComandoIntegrador {
  public:
@@ -85,6 +132,7 @@ class TComandoIntegrador {
   [[noreturn]] void Falha(const std::string& msg);
 
   TFiscIntegrador* FOwner;
+  TLeitor FLeitor;
   std::string FPastaInput = "C:\\Integrador\\Input\\";
   std::string FPastaOutput = "C:\\Integrador\\Output\\";
 };
@@ -129,11 +177,16 @@ class TFiscIntegrador : public TComponent {
       TVerificarStatusValidador& AVerificarStatusValidador);
   std::unique_ptr<TRetornoRespostaFiscal> RespostaFiscal(TRespostaFiscal& ARespostaFiscal);
   void DoLog(const std::string& AString);
-  std::string GerarXMLComando() const;
+  // The generic command, written through the client's own writer.
+  std::string GerarXMLComando();
+  TGerador& Gerador() { return FGerador; }
 
  private:
+  TGerador FGerador;
   TComandoIntegrador FComando;
   int FNumeroSessao = 0;
+  TParametro FParametro{FGerador};
+  TMetodo FMetodo{FGerador};
   std::mt19937 FRandom{std::random_device{}()};
 };
 

@@ -25,10 +25,9 @@ void Campo(TGerador& g, const char* tag, const TFiscVariant& valor, bool parse =
 
 // The command frame of a VFP-e request: the method, its constructor with the
 // validator's key, then the parameters that `parametros` writes. The
-// writer's indentation is off.
+// writer's options are the caller's.
 template <class F>
 bool GerarComando(TGerador& g, int id, const char* metodo, const std::string& chave, F parametros) {
-  g.Opcoes().SetIdentarXML(false);
   g.ListaDeAlertas().Clear();
   g.SetArquivoFormatoXML("");
   TMetodo m(g);
@@ -43,28 +42,15 @@ bool GerarComando(TGerador& g, int id, const char* metodo, const std::string& ch
   return g.ListaDeAlertas().Count() == 0;
 }
 
-std::optional<std::string> Elemento(const std::string& xml, const std::string& nome) {
-  return servicos::ElementoXml(xml, nome);
+// Fields of the reader's whole text, through the reader: names ignoring
+// case, texts trimmed with their entities decoded, numbers in their kinds.
+TLeitor& Todo(TLeitor& l) {
+  l.SetGrupo(l.Arquivo());
+  return l;
 }
-
-std::string Txt(const std::string& xml, const char* nome) { return Elemento(xml, nome).value_or(""); }
-int Int(const std::string& xml, const char* nome) {
-  try {
-    return std::stoi(Txt(xml, nome));
-  } catch (...) {
-    return 0;
-  }
-}
-double Dbl(const std::string& xml, const char* nome) {
-  std::string t = Txt(xml, nome);
-  for (auto& c : t)
-    if (c == ',') c = '.';
-  try {
-    return std::stod(t);
-  } catch (...) {
-    return 0;
-  }
-}
+std::string Txt(TLeitor& l, const char* nome) { return Todo(l).rCampo(tcStr, nome).AsString(); }
+int Int(TLeitor& l, const char* nome) { return Todo(l).rCampo(tcInt, nome).AsInteger(); }
+double Dbl(TLeitor& l, const char* nome) { return Todo(l).rCampo(tcDe2, nome).AsDouble(); }
 
 bool TemRetornoOuIntegrador(const std::string& xml) {
   std::string l = Lower(xml);
@@ -127,6 +113,7 @@ static bool TotalComVirgula(const TEnviarPagamento& p) {
 template <class W, class M>
 static std::string XmlDoComando(const M& m) {
   W w(&m);
+  w.Opcoes().SetIdentarXML(false);
   w.GerarXml();
   return w.Gerador().ArquivoFormatoXML();
 }
@@ -188,16 +175,16 @@ std::string TEnviarPagamento::AsXMLString() const { return XmlDoComando<TEnviarP
 template <>
 bool TEnviarPagamentoR::LerXml() {
   TEnviarPagamento& m = *FMensagem;
-  const std::string& xml = FLeitor.Arquivo();
+  TLeitor& l = FLeitor;
   m.Clear();
-  m.Identificador = Int(xml, "identificador");
-  m.ChaveAcessoValidador = Txt(xml, "chaveAcessoValidador");
-  m.ChaveRequisicao = Txt(xml, "chaveRequisicao");
-  m.Estabelecimento = Txt(xml, "Estabelecimento");
-  m.CNPJ = Txt(xml, "CNPJ");
-  m.SerialPOS = Txt(xml, "SerialPOS");
-  m.IcmsBase = Dbl(xml, "IcmsBase");
-  m.ValorTotalVenda = Dbl(xml, "ValorTotalVenda");
+  m.Identificador = Int(l, "identificador");
+  m.ChaveAcessoValidador = Txt(l, "chaveAcessoValidador");
+  m.ChaveRequisicao = Txt(l, "chaveRequisicao");
+  m.Estabelecimento = Txt(l, "Estabelecimento");
+  m.CNPJ = Txt(l, "CNPJ");
+  m.SerialPOS = Txt(l, "SerialPOS");
+  m.IcmsBase = Dbl(l, "IcmsBase");
+  m.ValorTotalVenda = Dbl(l, "ValorTotalVenda");
   return true;
 }
 
@@ -290,10 +277,11 @@ template <>
 bool TRespostaPagamentoR::LerXml() {
   TRespostaPagamento& m = *FMensagem;
   const std::string& xml = FLeitor.Arquivo();
-  m.IDPagamento = Int(xml, "IDPagamento");
-  m.Mensagem = Txt(xml, "Mensagem");
-  m.StatusPagamento = Txt(xml, "StatusPagamento");
-  m.Retorno = Txt(xml, "retorno");
+  TLeitor& l = FLeitor;
+  m.IDPagamento = Int(l, "IDPagamento");
+  m.Mensagem = Txt(l, "Mensagem");
+  m.StatusPagamento = Txt(l, "StatusPagamento");
+  m.Retorno = Txt(l, "retorno");
   m.IntegradorResposta.LerResposta(xml);
   return true;
 }
@@ -314,11 +302,12 @@ template <>
 bool TRespostaStatusPagamentoR::LerXml() {
   TRespostaStatusPagamento& m = *FMensagem;
   const std::string& xml = FLeitor.Arquivo();
+  TLeitor& l = FLeitor;
   if (!TemRetornoOuIntegrador(xml)) {
     m.Retorno = xml;
     return true;
   }
-  m.Retorno = Txt(xml, "retorno");
+  m.Retorno = Txt(l, "retorno");
   m.IntegradorResposta.LerResposta(xml);
   return true;
 }
@@ -340,18 +329,19 @@ template <>
 bool TRespostaVerificarStatusValidadorR::LerXml() {
   TRespostaVerificarStatusValidador& m = *FMensagem;
   const std::string& xml = FLeitor.Arquivo();
-  m.CodigoAutorizacao = Txt(xml, "CodigoAutorizacao");
-  m.Bin = Txt(xml, "Bin");
-  m.DonoCartao = Txt(xml, "DonoCartao");
-  m.DataExpiracao = Txt(xml, "DataExpiracao");
-  m.InstituicaoFinanceira = Txt(xml, "InstituicaoFinanceira");
-  m.Parcelas = Int(xml, "Parcelas");
-  m.UltimosQuatroDigitos = Int(xml, "UltimosQuatroDigitos");
-  m.CodigoPagamento = Txt(xml, "CodigoPagamento");
-  m.ValorPagamento = Dbl(xml, "ValorPagamento");
-  m.IDFila = Int(xml, "idFila");
-  m.Tipo = Txt(xml, "Tipo");
-  m.Retorno = Txt(xml, "retorno");
+  TLeitor& l = FLeitor;
+  m.CodigoAutorizacao = Txt(l, "CodigoAutorizacao");
+  m.Bin = Txt(l, "Bin");
+  m.DonoCartao = Txt(l, "DonoCartao");
+  m.DataExpiracao = Txt(l, "DataExpiracao");
+  m.InstituicaoFinanceira = Txt(l, "InstituicaoFinanceira");
+  m.Parcelas = Int(l, "Parcelas");
+  m.UltimosQuatroDigitos = Int(l, "UltimosQuatroDigitos");
+  m.CodigoPagamento = Txt(l, "CodigoPagamento");
+  m.ValorPagamento = Dbl(l, "ValorPagamento");
+  m.IDFila = Int(l, "idFila");
+  m.Tipo = Txt(l, "Tipo");
+  m.Retorno = Txt(l, "retorno");
   m.IntegradorResposta.LerResposta(xml);
   return true;
 }
@@ -372,11 +362,12 @@ template <>
 bool TRetornoRespostaFiscalR::LerXml() {
   TRetornoRespostaFiscal& m = *FMensagem;
   const std::string& xml = FLeitor.Arquivo();
+  TLeitor& l = FLeitor;
   if (!TemRetornoOuIntegrador(xml)) {
     m.IdRespostaFiscal = xml;
     return true;
   }
-  m.IdRespostaFiscal = Txt(xml, "retorno");
+  m.IdRespostaFiscal = Txt(l, "retorno");
   m.IntegradorResposta.LerResposta(xml);
   return true;
 }

@@ -16,45 +16,6 @@ namespace quinvo::dfe {
 const std::string& ChaveValidadorTotalComVirgula();
 void DefinirChaveValidadorTotalComVirgula(const std::string& chave);
 
-// Builders of the Integrador's command XML on a legacy writer. Every Nome and
-// Valor is a mandatory field of 1 to 99 characters; size alerts are collected
-// in the writer and do not stop the message.
-class TMetodo {
- public:
-  explicit TMetodo(TGerador& AGerador) : FGerador(AGerador) {}
-  // Opens the command parameters after the method.
-  bool AdicionarParametros = true;
-  // Integrador, Identificador/Valor, Componente Nome=, Metodo Nome= (and
-  // Parametros when AdicionarParametros).
-  void GerarMetodo(int Valor, const std::string& Componente, const std::string& Metodo);
-  // Closes what GerarMetodo opened.
-  void FinalizarMetodo();
-
- private:
-  TGerador& FGerador;
-};
-
-class TConstrutor {
- public:
-  explicit TConstrutor(TGerador& AGerador) : FGerador(AGerador) {}
-  // Construtor holding Parametros holding one Parametro Nome/Valor.
-  void GerarConstructor(const std::string& Nome, const std::string& Valor);
-
- private:
-  TGerador& FGerador;
-};
-
-class TParametro {
- public:
-  explicit TParametro(TGerador& AGerador) : FGerador(AGerador) {}
-  // One Parametro: Nome as text, Valor written in the kind Tipo.
-  void GerarParametro(const std::string& Nome, const TFiscVariant& Valor, bool ParseTextoXML = true,
-                      TFiscTipoCampo Tipo = tcStr);
-
- private:
-  TGerador& FGerador;
-};
-
 struct TEnviarPagamento {
   int Identificador = 0;
   std::string ChaveAcessoValidador, ChaveRequisicao, Estabelecimento, SerialPOS, CNPJ;

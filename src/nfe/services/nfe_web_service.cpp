@@ -81,10 +81,10 @@ std::string TNFeWebService::GerarVersaoDadosSoap() {
 
 std::string TNFeWebService::Versao2(double v) const { return number::FixedBinary(v, 2); }
 
+// The key as the services hold it: its 44 digits.
 TModeloDF TNFeWebService::ModeloDFDaChave(const std::string& chave) const {
-  std::string k = RemoverPrefixoChave(chave);
-  if (k.size() >= 22) {
-    std::string m = k.substr(20, 2);
+  if (chave.size() >= 22) {
+    std::string m = chave.substr(20, 2);
     if (m == "55") return TModeloDF::moNFe;
     if (m == "65") return TModeloDF::moNFCe;
   }

@@ -349,6 +349,7 @@ class TWebServices {
   TNFeEnvioWebService& EnvioWebService;
 
   bool Envia(const std::string& ALote, bool ASincrono, bool AZipado);
+  bool Envia(int ALote, bool ASincrono, bool AZipado) { return Envia(std::to_string(ALote), ASincrono, AZipado); }
   void Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
                  int NumeroInicial, int NumeroFinal);
 };

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "dfe/services/suframa.h"
 #include "dfe/services/vfpe.h"
 #include "platform/base/clock.h"
+#include "platform/os/paths.h"
 #include "platform/net/testing/mock_server.h"
 #include "platform/base/testing/test_output.h"
 
@@ -49,6 +53,22 @@ std::string Erro(const std::function<void()>& f) {
 }
 
 // ---- Integrador ----
+
+// A client on the folders in/ and out/ of dir (in/ made), logging to
+// dir/integrador.log, method "m", exchange number `sessao`.
+void Preparar(TFiscIntegrador& integ, const fs::path& dir, int sessao) {
+  integ.SetPastaInput((dir / "in").string());
+  integ.SetPastaOutput((dir / "out").string());
+  fs::create_directories(dir / "in");
+  integ.ArqLOG = (dir / "integrador.log").string();
+  integ.NomeMetodo = "m";
+  integ.OnGetNumeroSessao = [sessao](int& n) { n = sessao; };
+}
+
+std::string Log(const fs::path& dir) {
+  std::ifstream f(dir / "integrador.log", std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), {});
+}
 
 TEST(Integrador, CommandExchangeByFiles) {
   fs::path dir = TestDir("integrador");
@@ -144,6 +164,132 @@ TEST(Integrador, ErrorAnswerReturnedWholeAndRules) {
     integ.ComandoIntegrador().Timeout = c.padrao;
     EXPECT_EQ(integ.ComandoIntegrador().TimeoutEfetivo(c.comando), c.espera);
   }
+}
+
+// With the Integrador's folders in their Windows form (the default one), the
+// command's backup is named by the file alone, inside the day folder.
+TEST(Integrador, WindowsFolderBacksUpTheCommandByItsFileName) {
+  fs::path dir = TestDir("integrador-win");
+  quinvo::paths::SetRoot(dir / "root");
+  struct RestoreRoot {
+    ~RestoreRoot() { quinvo::paths::ResetRoot(); }
+  } restore;
+  TFiscIntegrador integ;
+  EXPECT_EQ(integ.PastaInput(), "C:\\Integrador\\Input\\");
+  const fs::path in = quinvo::paths::Resolve(integ.PastaInput());
+  const fs::path out = quinvo::paths::Resolve(integ.PastaOutput());
+  fs::create_directories(in);
+  integ.SetPastaBackup((dir / "bkp").string() + "/");
+  integ.NomeMetodo = "NfeStatusServico2Soap12";
+  integ.OnGetNumeroSessao = [](int& n) { n = 4242; };
+  quinvo::ScopedClock relogio(quinvo::EncodeDateTime(2026, 5, 4, 10, 20, 30));
+  FakeIntegrador fake(in, out, "ok");
+  EXPECT_EQ(integ.Enviar(false), "ok");
+  std::vector<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(dir / "bkp" / "20260504")) nomes.push_back(e.path().filename().string());
+  std::sort(nomes.begin(), nomes.end());
+  EXPECT_EQ(nomes, (std::vector<std::string>{"NfeStatusServico2Soap12-20260504102030-resposta-4242.xml",
+                                              "nfestatusservico2soap12-20260504102030-4242.xml"}));
+}
+
+// The answer's texts are read as XML: entities decoded, blanks trimmed.
+TEST(Integrador, AnswerTextsAreDecodedAndTrimmed) {
+  fs::path dir = TestDir("integrador-entidades");
+  TFiscIntegrador integ;
+  Preparar(integ, dir, 1);
+  FakeIntegrador fake(dir / "in", dir / "out", " Cart&#227;o|A &amp; B ", "A&#80;");
+  EXPECT_EQ(integ.Enviar(false), "Cart\xC3\xA3o|A & B");
+  EXPECT_EQ(integ.Respostas.Lines(), (std::vector<std::string>{"Cart\xC3\xA3o", "A & B"}));
+  EXPECT_EQ(integ.ComandoIntegrador().IntegradorResposta.Codigo, "AP");
+
+  TRespostaPagamento r;
+  r.SetXML("<Integrador><Identificador><Valor> 3 </Valor></Identificador><IntegradorResposta><codigo> AP </codigo>"
+           "<Valor>A &amp; B</Valor></IntegradorResposta><Resposta><IDPagamento>99</IDPagamento><Mensagem> Cart&#227;o "
+           "n&#227;o autorizado </Mensagem><StatusPagamento>&lt;ok&gt;</StatusPagamento><retorno>A &amp; B</retorno>"
+           "</Resposta></Integrador>");
+  EXPECT_EQ(r.Mensagem, "Cart\xC3\xA3o n\xC3\xA3o autorizado");
+  EXPECT_EQ(r.StatusPagamento, "<ok>");
+  EXPECT_EQ(r.Retorno, "A & B");
+  EXPECT_EQ(r.IntegradorResposta.Identificador, 3);
+  EXPECT_EQ(r.IntegradorResposta.Codigo, "AP");
+  EXPECT_EQ(r.IntegradorResposta.Valor, "A & B");
+  TRespostaVerificarStatusValidador v;
+  v.SetXML("<Integrador><Resposta><DonoCartao>Jo&#227;o</DonoCartao><ValorPagamento>12,50</ValorPagamento>"
+           "<Parcelas>3</Parcelas><retorno>x</retorno></Resposta></Integrador>");
+  EXPECT_EQ(v.DonoCartao, "Jo\xC3\xA3o");
+  EXPECT_DOUBLE_EQ(v.ValorPagamento, 12.5);
+  EXPECT_EQ(v.Parcelas, 3);
+}
+
+// A command the Integrador has not taken is written again every 5 seconds,
+// also in the turn that finds the answer.
+TEST(Integrador, UntakenCommandIsWrittenAgainAfterFiveSeconds) {
+  fs::path dir = TestDir("integrador-reenvio");
+  TFiscIntegrador integ;
+  Preparar(integ, dir, 4242);
+  quinvo::ScopedClock relogio(quinvo::EncodeDateTime(2026, 5, 4, 10, 20, 30));
+  // Nobody takes the command; the answer appears in the first turn past the
+  // five seconds.
+  using clock = std::chrono::steady_clock;
+  std::optional<clock::time_point> inicio;
+  bool respondido = false;
+  auto& cmd = integ.ComandoIntegrador();
+  cmd.Esperar = [&](int ms) {
+    if (!inicio) inicio = clock::now();
+    if (ms == 100 && !respondido && clock::now() >= *inicio + std::chrono::milliseconds(4700)) {
+      std::this_thread::sleep_until(*inicio + std::chrono::milliseconds(5100));
+      Write(dir / "out" / "r.xml", "<Integrador><Identificador><Valor>4242</Valor></Identificador><Resposta>"
+                                   "<retorno>ok</retorno></Resposta></Integrador>");
+      respondido = true;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  };
+  EXPECT_EQ(integ.Enviar(false), "ok");
+  const std::string log = Log(dir);
+  const std::string base = (dir / "in").string() + "/m-20260504102030-4242";
+  // (the log is in the system code page)
+  EXPECT_NE(log.find("Apagando arquivo n\xE3o processado: " + base + ".xml"), std::string::npos) << log;
+  EXPECT_NE(log.find("Apagando arquivo: " + base + "-102030.xml"), std::string::npos) << log;
+  EXPECT_TRUE(fs::is_empty(dir / "in"));
+}
+
+// A listed file that is gone before it is read gets the five read retries and
+// is then passed over; the answer after it is still found.
+TEST(Integrador, UnreadableAnswerFileIsRetriedThenSkipped) {
+  fs::path dir = TestDir("integrador-ilegivel");
+  TFiscIntegrador integ;
+  Preparar(integ, dir, 7);
+  Write(dir / "out" / "a.xml", "<Integrador><Identificador><Valor>7</Valor></Identificador></Integrador>");
+  Write(dir / "out" / "b.xml", "<Integrador><Identificador><Valor>7</Valor></Identificador><Resposta><retorno>ok"
+                               "</retorno></Resposta></Integrador>");
+  std::vector<int> pausas;
+  integ.ComandoIntegrador().Esperar = [&](int ms) {
+    if (pausas.empty()) fs::remove(dir / "out" / "a.xml");  // between the listing and the reading
+    pausas.push_back(ms);
+  };
+  EXPECT_EQ(integ.Enviar(false), "ok");
+  EXPECT_EQ(pausas, (std::vector<int>{50, 500, 500, 500, 500, 500}));
+  EXPECT_EQ(Log(dir).find("ignorado"), std::string::npos) << Log(dir);
+}
+
+// The generic command: values escaped, or kept whole when they hold a CDATA
+// section; accents and line breaks of an NF-e in "dados" are kept.
+TEST(Integrador, GenericCommandKeepsTheValues) {
+  TFiscIntegrador integ;
+  integ.NomeComponente = "NF-e";
+  integ.NomeMetodo = "m";
+  integ.Parametros.SetValue("versaoDados", "4.00");
+  integ.Parametros.SetValue("dados", "<NFe><xNome>Jo\xC3\xA3o & Filhos</xNome>\r\n</NFe>");
+  integ.Parametros.SetValue("cdata", "<![CDATA[<a>Ação</a>]]>");
+  integ.OnGetNumeroSessao = [](int& n) { n = 5; };
+  integ.GerarNumeroSessao();
+  EXPECT_EQ(integ.GerarXMLComando(),
+            "<Integrador><Identificador><Valor>5</Valor></Identificador><Componente Nome=\"NF-e\"><Metodo Nome=\"m\">"
+            "<Parametros><Parametro><Nome>versaoDados</Nome><Valor>4.00</Valor></Parametro><Parametro><Nome>dados"
+            "</Nome><Valor>&lt;NFe&gt;&lt;xNome&gt;Jo\xC3\xA3o &amp; Filhos&lt;/xNome&gt;\r\n&lt;/NFe&gt;</Valor>"
+            "</Parametro><Parametro><Nome>cdata</Nome><Valor><![CDATA[<a>Ação</a>]]></Valor></Parametro>"
+            "</Parametros></Metodo></Componente></Integrador>");
 }
 
 TEST(Vfpe, RequestsAndAnswers) {
@@ -290,6 +436,13 @@ TEST(Vfpe, WriterReportsOversizeValues) {
   TRespostaFiscalW ok(&r);
   EXPECT_TRUE(ok.GerarXml());
   EXPECT_EQ(ok.Gerador().ArquivoFormatoXML(), r.AsXMLString());
+  // The writer's options are the caller's: indentation asked for is given;
+  // the request's own text has none.
+  TRespostaFiscalW identado(&r);
+  identado.Opcoes().SetIdentarXML(true);
+  EXPECT_TRUE(identado.GerarXml());
+  EXPECT_NE(identado.Gerador().ArquivoFormatoXML().find("\r\n"), std::string::npos);
+  EXPECT_EQ(r.AsXMLString().find('\n'), std::string::npos);
 }
 
 TEST_F(Lookups, ConsultarCepThroughViaCep) {
