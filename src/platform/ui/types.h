@@ -88,7 +88,18 @@ using enum TAlignment;
 enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using enum TBorderStyle;
 
-enum class TPosition { poDesigned, poScreenCenter, poMainFormCenter, poOwnerFormCenter, poDesktopCenter };
+// poDefault, poDefaultPosOnly and poDefaultSizeOnly leave the place to the
+// window system; the designed size is kept except under poDefault.
+enum class TPosition {
+  poDesigned,
+  poDefault,
+  poDefaultPosOnly,
+  poDefaultSizeOnly,
+  poScreenCenter,
+  poMainFormCenter,
+  poOwnerFormCenter,
+  poDesktopCenter
+};
 using enum TPosition;
 
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };

@@ -233,8 +233,9 @@ ResultadoItens ChecaItensProdutos(const std::vector<vendas::ItemVendaTMP>& itens
 std::optional<RecusaDetalhesNFe> ChecaDetalhesNFe(const DetalhesNFeChecados& d) {
   static const std::set<std::string, std::less<>> sem_volumes = {"RETIRA", "NOSSO CARRO", "O PRÓPRIO", "O PROPRIO",
                                                                   "JADLOG"};
-  auto vazio = [](const std::string& s) { return text::Trim(s).empty(); };
-  if (!vazio(d.transportadora) && !sem_volumes.count(text::Trim(d.transportadora)) &&
+  // The boxes are tested as typed: one holding blanks is not empty.
+  auto vazio = [](const std::string& s) { return s.empty(); };
+  if (!vazio(d.transportadora) && !sem_volumes.count(d.transportadora) &&
       (vazio(d.quantidade) || vazio(d.peso_bruto) || vazio(d.peso_liquido) || vazio(d.especie)))
     return RecusaDetalhesNFe{"É necessário preencher os dados para a transportadora, tais como:\r\rQUANTIDADE, "
                              "ESPÉCIE, MARCA, PESO BRUTO e PESO LÍQUIDO",

@@ -15,7 +15,7 @@ constexpr std::array<std::array<const char*, 6>, 4> kPaginas = {{
      "TVendasDetalhesNFeForm1", "TVendasWebServiceNFeForm1"},
     {"TVendasSelecionaCliForm1", "TVendasLancProdutosForm1", "TVendasDetalhesOSPedValeForm1", "", "", ""},
     {"TVendasSelecionaCliForm1", "TVendasLancServicosForm1", "TVendasVencimentosForm1", "TVendasVencimentosForm1",
-     "TVendasWebServiceNFSeForm1", ""},
+     "TVendasWebServiceNFSeForm1", "TVendasWebServiceNFSeForm1"},
     {"TVendasSelecionaCliForm1", "TVendasLancRecibosForm1", "TVendasVencimentosForm1", "", "", ""},
 }};
 
@@ -40,7 +40,7 @@ int UltimaPagina(TipoVenda tipo) {
 
 std::string FormDaPagina(TipoVenda tipo, int pagina, bool nacional) {
   if (pagina < 0 || pagina > 5) return {};
-  if (tipo == TipoVenda::kNFSe && pagina == 4 && nacional) return "TVendasWebServiceNFSeNacionalForm1";
+  if (tipo == TipoVenda::kNFSe && pagina >= 4 && nacional) return "TVendasWebServiceNFSeNacionalForm1";
   return kPaginas[static_cast<std::size_t>(tipo)][static_cast<std::size_t>(pagina)];
 }
 

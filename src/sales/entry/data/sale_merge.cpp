@@ -11,6 +11,7 @@
 #include "registries/common/sql_rows.h"
 #include "sales/common/sale_slots.h"
 #include "sales/common/stored_item.h"
+#include "sales/common/work_item.h"
 #include "sales/entry/data/product_launch.h"
 #include "sales/entry/sale_math.h"
 
@@ -22,7 +23,6 @@ namespace {
 
 std::string T(const db::Value& v) { return sql::Text(v); }
 double N(const db::Value& v) { return v.IsNull() ? 0 : v.ToDouble(); }
-Date D(const db::Value& v) { return v.IsNull() ? Date{} : v.ToDate(); }
 
 // The first work line of the product, when it was taken from `numero_venda`.
 bool LinhaDaVenda(db::Connection& local, int numero_venda, const std::string& grupo, const std::string& produto) {
@@ -35,73 +35,173 @@ bool LinhaDaVenda(db::Connection& local, int numero_venda, const std::string& gr
   return v && v->NumeroVenda == numero_venda;
 }
 
+// One column of the copy: the work column and the source column it takes.
+struct Coluna {
+  const char* trabalho;
+  const char* fonte;
+};
+
+// The VendasItens columns the copy takes.
+constexpr Coluna kDoItem[] = {
+    {"CodGrupo", "CodGrupo"},           {"CodProduto", "CodProduto"},
+    {"Descricao", "Descricao"},         {"CodBarras", "CodBarras"},
+    {"Unidade", "Unidade"},             {"CEST", "CEST"},
+    {"CFOP", "CFOP"},                   {"Quantidade", "Quantidade"},
+    {"ValorUnitItem", "ValorUnitItem"}, {"ValorTotalItem", "ValorTotalItem"},
+    {"DataEmissao", "Emissao"},         {"CodSitTrib", "SitTributaria"},
+    {"NCM", "ClasFiscal"},              {"AliquotaIPIVenda", "AliquotaIPI"},
+    {"AliquotaICMSVenda", "AliquotaICMS"}, {"AliquotaICMSRedVenda", "ReducaoICMS"},
+    {"AliquotaDescVenda", "Desconto"},  {"ValorIPIVenda", "ValorIPI"},
+    {"ValorICMSVenda", "ValorICMS"},    {"BaseICMSRedVenda", "BaseICMSRed"},
+    {"ValorICMSRedVenda", "ValorICMSRed"}, {"ValorICMSRetAntComp", "ValorICMSRet"},
+    {"ValorPISVenda", "ValorPIS"},      {"ValorCOFINSVenda", "ValorCofins"},
+};
+constexpr Coluna kDoComplemento[] = {
+    {"PrazoEntrega", "PrazoEntrega"}, {"modBC_NFe", "modBC"},     {"modBCST_NFe", "modBCST"},
+    {"CSTIPI_NFe", "CSTIPI"},         {"cEnqIPI_NFe", "cEnqIPI"}, {"CSTPISCOFINS_NFe", "CSTPISCOFINS"},
+};
+constexpr Coluna kDaInfAdicional[] = {{"xPed", "xPed"}, {"nItemPed", "nItemPed"}, {"infAdProd", "InfAdProd"}};
+constexpr Coluna kDaCompraST[] = {
+    {"ValorCompra", "ValorCompra"},
+    {"AliquotaICMSCompra", "AliquotaICMSCompra"},
+    {"AliquotaIPICompra", "AliquotaIPICompra"},
+    {"AliquotaIVACompra", "AliquotaIVACompra"},
+    {"ProdutoAdquirido", "ProdutoAdquirido"},
+    {"ValorICMSRetAntComp", "ValorICMSRetAntComp"},
+    {"AliquotaICMSFCPRetAntComp", "AliquotaICMSFCPRetAntComp"},
+};
+constexpr Coluna kDaImportacao[] = {
+    {"EXTIPI_Imp", "EXTIPI"},
+    {"NumDoc_Imp", "NumdocImp"},
+    {"DataDoc_Imp", "DatadocImp"},
+    {"LocalDesemb_Imp", "LocalDesembaraco"},
+    {"UFDesemb_Imp", "UFDesembaraco"},
+    {"DataDesemb_Imp", "DataDesembaraco"},
+    {"ViaTransporte_Imp", "ViaTransporte"},
+    {"FormaImportacao_Imp", "FormaImportacao"},
+    {"CodExportador_Imp", "CodExportador"},
+    {"AliquotaPIS_Imp", "AliquotaPISImp"},
+    {"ValorPIS_Imp", "ValorPISImp"},
+    {"AliquotaCofins_Imp", "AliquotaCofinsImp"},
+    {"ValorCofins_Imp", "ValorCofinsImp"},
+    {"ValorSiscomex_Imp", "ValorSiscomex"},
+    {"ValorII_Imp", "ValorImpImportacao"},
+    {"ValorTransporte_Imp", "ValorTransporte"},
+    {"BaseCalcICMS_Imp", "BaseCalcICMSImp"},
+    {"ValorICMS_Imp", "ValorICMSImp"},
+    {"Indice_Imp", "Indice"},
+};
+constexpr Coluna kDaEscalaRelevante[] = {{"indEscala", "indEscala"}, {"CNPJFab", "CNPJFab"}, {"cBenef", "cBenef"}};
+
+using Valores = std::vector<std::pair<const char*, db::Value>>;
+
+// The row of `tabela` for the source line (by sale and line, or also by
+// group and product), its columns appended to `valores` as stored; false
+// when the line has no such row.
+struct Chave {
+  int venda = 0;
+  int lanc = 0;
+  std::string grupo, produto;
+  bool por_item = false;  // also by group and product
+};
+
+std::optional<sql::Row> LinhaDaChave(db::Connection& c, std::string sql, const Chave& k) {
+  sql += " WHERE NumeroVenda = ? AND NumeroLanc = ?";
+  if (!k.por_item) return sql::First(c, sql, {k.venda, k.lanc});
+  sql += " AND CodGrupo = ? AND CodProduto = ?";
+  return sql::First(c, sql, {k.venda, k.lanc, k.grupo, k.produto});
+}
+
+template <std::size_t N>
+bool LeLinha(db::Connection& c, const char* tabela, const Coluna (&colunas)[N], const Chave& chave,
+             Valores& valores) {
+  std::string sql = "SELECT ";
+  for (std::size_t k = 0; k < N; ++k) sql += std::string(k ? ", " : "") + colunas[k].fonte;
+  sql += std::string(" FROM ") + tabela;
+  auto r = LinhaDaChave(c, sql, chave);
+  if (!r) return false;
+  for (std::size_t k = 0; k < N; ++k) valores.emplace_back(colunas[k].trabalho, (*r)[k]);
+  return true;
+}
+
 struct Origem {
-  vendas::ItemVendaTMP item;
+  vendas::ItemVendaTMP item;  // what the stock step reads
   std::string situacao;
   std::optional<std::string> baixar_fonte;  // BaixarEstoque of the source's VendasItensComp row
-  // Work columns whose source column is empty: the copy leaves them empty.
-  std::vector<const char*> vazios;
+  Valores valores;  // the work columns the copy fills, with the source's values
 };
 
 Origem LeOrigem(db::Connection& c, int numero_venda, int lanc) {
+  Origem o;
+  std::string colunas;
+  for (const Coluna& k : kDoItem) colunas += std::string("I.") + k.fonte + ", ";
   auto r = sql::First(c,
-                      "SELECT I.CodGrupo, I.CodProduto, I.Descricao, I.CodBarras, I.Unidade, I.CEST, I.CFOP, "
-                      "I.Quantidade, I.ValorUnitItem, I.ValorTotalItem, I.Emissao, I.SitTributaria, I.ClasFiscal, "
-                      "I.AliquotaIPI, I.AliquotaICMS, I.ReducaoICMS, I.Desconto, I.ValorIPI, I.ValorICMS, "
-                      "I.BaseICMSRed, I.ValorICMSRed, I.ValorICMSRet, I.ValorPIS, I.ValorCofins, V.Situacao "
-                      "FROM VendasItens I JOIN Vendas V ON V.NumeroVenda = I.NumeroVenda "
+                      "SELECT " + colunas + "V.Situacao FROM VendasItens I JOIN Vendas V ON V.NumeroVenda = I.NumeroVenda "
                       "WHERE I.NumeroVenda = ? AND I.NumeroLanc = ?",
                       {numero_venda, lanc});
   if (!r) throw Exception("O item " + std::to_string(lanc) + " da venda " + std::to_string(numero_venda) +
                           " não existe mais.");
   const sql::Row& v = *r;
-  Origem o;
+  for (std::size_t k = 0; k < std::size(kDoItem); ++k) o.valores.emplace_back(kDoItem[k].trabalho, v[k]);
+  o.situacao = text::Trim(T(v.back()));
   vendas::ItemVendaTMP& i = o.item;
   i.CodGrupo = T(v[0]);
   i.CodProduto = T(v[1]);
   i.Descricao = T(v[2]);
-  i.CodBarras = T(v[3]);
-  i.Unidade = T(v[4]);
-  i.CEST = T(v[5]);
-  i.CFOP = T(v[6]);
   i.Quantidade = N(v[7]);
-  i.ValorUnitItem = N(v[8]);
-  i.ValorTotalItem = N(v[9]);
-  i.DataEmissao = D(v[10]);
   i.CodSitTrib = T(v[11]);
-  i.NCM = T(v[12]);
-  i.AliquotaIPIVenda = N(v[13]);
-  i.AliquotaICMSVenda = N(v[14]);
-  i.AliquotaICMSRedVenda = N(v[15]);
-  i.AliquotaDescVenda = N(v[16]);
-  i.ValorIPIVenda = N(v[17]);
-  i.ValorICMSVenda = N(v[18]);
-  i.BaseICMSRedVenda = N(v[19]);
-  i.ValorICMSRedVenda = N(v[20]);
-  i.ValorICMSRetAntComp = N(v[21]);
-  i.ValorPISVenda = N(v[22]);
-  i.ValorCOFINSVenda = N(v[23]);
-  o.situacao = text::Trim(T(v[24]));
-  constexpr std::pair<int, const char*> kNumeros[] = {
-      {7, "Quantidade"},        {8, "ValorUnitItem"},        {9, "ValorTotalItem"},    {10, "DataEmissao"},
-      {13, "AliquotaIPIVenda"}, {14, "AliquotaICMSVenda"},   {15, "AliquotaICMSRedVenda"},
-      {16, "AliquotaDescVenda"}, {17, "ValorIPIVenda"},      {18, "ValorICMSVenda"},   {19, "BaseICMSRedVenda"},
-      {20, "ValorICMSRedVenda"}, {21, "ValorICMSRetAntComp"}, {22, "ValorPISVenda"},    {23, "ValorCOFINSVenda"}};
-  for (const auto& [indice, campo] : kNumeros)
-    if (v[static_cast<std::size_t>(indice)].IsNull()) o.vazios.push_back(campo);
   i.NumVendaItem = vendas::VinculoItemVenda{numero_venda, lanc, true, {}}.Texto();
 
-  // The detail rows of the source line; the merge takes over neither the
-  // taxable unit nor the markup. The line gets its own number when written.
-  i.NumeroLanc = lanc;
-  o.baixar_fonte = vendas::LerDetalhesItemGuardado(
-      c, numero_venda, i.CodSitTrib, i, {.unidade_trib = false, .markup = false, .escala_relevante = true});
-  // The retained ICMS of an earlier purchase comes from its detail row when
-  // the item has one.
-  if (i.ValorICMSRetAntComp != 0)
-    o.vazios.erase(std::remove(o.vazios.begin(), o.vazios.end(), std::string_view("ValorICMSRetAntComp")),
-                   o.vazios.end());
+  const Chave por_lanc{numero_venda, lanc, {}, {}, false};
+  const Chave por_item{numero_venda, lanc, i.CodGrupo, i.CodProduto, true};
+  if (auto b = LinhaDaChave(c, "SELECT BaixarEstoque FROM VendasItensComp", por_item)) {
+    o.baixar_fonte = T((*b)[0]);
+    LeLinha(c, "VendasItensComp", kDoComplemento, por_item, o.valores);
+  }
+  LeLinha(c, "VendasItensInfAdProd", kDaInfAdicional, por_lanc, o.valores);
+  // The purchase data of an item whose ICMS was retained earlier by ST,
+  // its retained value included, replaces the line's.
+  if (vendas::SituacaoSTRetidoAnterior(i.CodSitTrib))
+    LeLinha(c, "VendasItensSTRetAntCompra", kDaCompraST, por_lanc, o.valores);
+  LeLinha(c, "VendasItensImport", kDaImportacao, por_item, o.valores);
+  LeLinha(c, "VendasItensIndEscRelev", kDaEscalaRelevante, por_item, o.valores);
   return o;
+}
+
+// Appends the work row of one source line and posts it: the columns the
+// copy takes, as the source holds them (what it leaves empty stays empty),
+// the new line number, the stock flag and the link to the source line;
+// every other column stays empty.
+void GravarItens(db::Table& itens, const Origem& o, int numero_lanc) {
+  itens.Append();
+  try {
+    for (int k = 0; k < itens.FieldCount(); ++k) itens.Fields(k)->Clear();
+    for (const auto& [coluna, valor] : o.valores) {
+      db::Field* f = itens.FindField(coluna);
+      if (!f) continue;
+      if (valor.IsText()) {
+        const std::string t = T(valor);
+        if (t.empty())
+          f->Clear();
+        else
+          f->SetAsString(t);
+      } else if (valor.IsNull()) {
+        f->Clear();
+      } else {
+        f->SetValue(valor);
+      }
+    }
+    itens.FieldByName("NumeroLanc")->SetAsInteger(numero_lanc);
+    if (o.item.BaixarEstoque.empty())
+      itens.FieldByName("BaixarEstoque")->Clear();
+    else
+      itens.FieldByName("BaixarEstoque")->SetAsString(o.item.BaixarEstoque);
+    itens.FieldByName("NumVendaItem")->SetAsString(o.item.NumVendaItem);
+    itens.Post();
+  } catch (...) {
+    if (itens.State() != db::DataSetState::Browse) itens.Cancel();
+    throw;
+  }
 }
 
 void Baixa(db::Connection& c, const vendas::ItemVendaTMP& i, const std::function<void()>& entre_componentes) {
@@ -186,15 +286,11 @@ ResultadoJuncao JuntarItens(db::Connection& principal, db::Connection& local, in
                {numero_venda, lanc, i.CodGrupo, i.CodProduto, sql::OrNull(fonte)});
     if (baixa) Baixa(principal, i, o.entre_componentes);
     i.NumeroLanc = vendas::ProximoNumeroLanc(itens);
-    itens.Append();
-    vendas::EscreverItemTMP(itens, i);
-    for (const char* campo : src.vazios)
-      if (db::Field* f = itens.FindField(campo)) f->Clear();
-    itens.Post();
+    GravarItens(itens, src, i.NumeroLanc);
     if (o.gerar_vale) CopiarParaVale(vale, itens);
     vendas::Chama(vendas::Slots().CopiarTributosRTItemParaTMP, numero_venda, lanc, i.CodGrupo, i.CodProduto,
                   i.NumeroLanc);
-    r.copiados.push_back(i);
+    r.copiados.push_back(vendas::LerItemTMP(itens));
   }
   tl.Commit();
   tp.Commit();

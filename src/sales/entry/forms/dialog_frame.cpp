@@ -11,14 +11,16 @@ namespace {
 constexpr const char* kSomenteNumeros = "Não digite LETRAS e/ou ESPAÇOS nesse campo!";
 }  // namespace
 
+void FiltraTeclaValor(wchar_t& key) {
+  if (key == L',' || key == L'.') {
+    key = L',';
+    return;
+  }
+  if (key != L'\b' && !(key >= L'0' && key <= L'9')) ShowMessage(kSomenteNumeros);
+}
+
 void FiltraValorDigitado(TEdit* caixa) {
-  caixa->OnKeyPress = [](TObject*, wchar_t& key) {
-    if (key == L',' || key == L'.') {
-      key = L',';
-      return;
-    }
-    if (key != L'\b' && !(key >= L'0' && key <= L'9')) ShowMessage(kSomenteNumeros);
-  };
+  caixa->OnKeyPress = [](TObject*, wchar_t& key) { FiltraTeclaValor(key); };
   // Escape reaches no key press: the window would take it to close.
   caixa->OnKeyDown = [](TObject*, WORD& key, TShiftState shift) {
     if (key != VK_ESCAPE || !shift.empty()) return;

@@ -23,6 +23,8 @@ DialogFrame MontaDialogo(ui::TForm* form, const std::string& titulo, int largura
 // digits shows "Não digite LETRAS e/ou ESPAÇOS nesse campo!" and still goes
 // in, Escape too (which then leaves the window open).
 void FiltraValorDigitado(ui::TEdit* caixa);
+// The key rule of those boxes for one typed key.
+void FiltraTeclaValor(wchar_t& key);
 
 // Grid columns: field and title, in order.
 ui::TColumn* AdicionaColuna(ui::TDBGrid* grid, const char* campo, const char* titulo, int largura);

@@ -186,8 +186,9 @@ void TMenuVendasForm1::FechaForm() {
 }
 
 void TMenuVendasForm1::AjustaForm() {
-  SetLeft(Screen->WorkAreaLeft() + (Screen->WorkAreaWidth() - Width()) / 2);
-  SetTop(Screen->WorkAreaTop() + (Screen->WorkAreaHeight() - Height()) / 2 - 14);
+  // Whole-number halves of the work area and of the hub.
+  SetLeft(Screen->WorkAreaLeft() + Screen->WorkAreaWidth() / 2 - Width() / 2);
+  SetTop(Screen->WorkAreaTop() + Screen->WorkAreaHeight() / 2 - Height() / 2 - 14);
 }
 
 void TMenuVendasForm1::Embute(int botao) {
@@ -215,6 +216,7 @@ void TMenuVendasForm1::Embute(int botao) {
   const auto fabrica = core::FabricaDoModulo(classe);
   if (!fabrica) return;
   ui::TForm* f = fabrica(this);
+  f->SetPosition(poDefaultSizeOnly);
   if (botao == 1) vendas::VendaAtual.PaginaVenda = 0;
   if (botao == 11) {
     core::TPeriodoForm1* periodo = core::CriaPeriodoForm1();

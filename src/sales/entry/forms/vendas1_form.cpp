@@ -878,6 +878,16 @@ void TVendas1Form1::MostraPaginaDetalhes() {
 
 void TVendas1Form1::MostraPaginaEmissao() {
   const TipoVenda tipo = montagem_.tipo;
+  SpeedButton4->SetEnabled(false);
+  if (ui::TForm* detalhes = Pagina("TVendasDetalhesNFeForm1"); detalhes && detalhes != montagem_.nova)
+    detalhes->Hide();
+  // The national service page again as on the details step: cancel and back
+  // open, nothing to conclude yet.
+  if (tipo == TipoVenda::kNFSe && montagem_.classe == "TVendasWebServiceNFSeNacionalForm1") {
+    SpeedButton1->SetEnabled(true);
+    SpeedButton3->SetEnabled(true);
+    SpeedButton5->SetEnabled(false);
+  }
   // No registry and no label print while the NF-e is issued.
   if (tipo == TipoVenda::kNotaFiscal) {
     ItemMenu("Ferramentas1")->SetEnabled(false);

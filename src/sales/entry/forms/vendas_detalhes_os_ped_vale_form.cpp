@@ -213,22 +213,17 @@ TVendasDetalhesOSPedValeForm1::TVendasDetalhesOSPedValeForm1(TComponent* owner)
   Edit10->OnExit = [this](TObject* s) { Edit10Exit(s); };
   Edit12->OnChange = [this](TObject* s) { Edit12Change(s); };
   Edit12->OnExit = [this](TObject* s) { Edit12Exit(s); };
-  for (TEdit* e : {Edit5, Edit10, Edit12, Edit16, Edit17}) FiltraValorDigitado(e);
+  for (TEdit* e : {Edit5, Edit10, Edit12, Edit16, Edit17}) {
+    FiltraValorDigitado(e);
+    e->OnKeyPress = [this](TObject* s, wchar_t& key) { Edit5KeyPress(s, key); };
+  }
   SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
   SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
   SpeedButton3->OnClick = [this](TObject* s) { SpeedButton3Click(s); };
   SpeedButton4->OnClick = [this](TObject* s) { SpeedButton4Click(s); };
   SpeedButton5->OnClick = [this](TObject* s) { SpeedButton5Click(s); };
   CheckBox2->OnClick = [this](TObject* s) { CheckBox2Click(s); };
-  DataSource2->OnDataChange = [this](db::DataSource*, db::Field*) {
-    db::Dataset* ds = DataSource2->DataSet();
-    if (!ds || !ds->Active() || ds->IsEmpty()) {
-      Edit8->SetText("");
-      return;
-    }
-    if (DBLookupComboBox1->KeyValue().IsNull()) return;
-    Edit8->SetText(text::TrimRight(ds->FieldByName("Vendedor")->AsString()));
-  };
+  DataSource2->OnDataChange = [this](db::DataSource* s, db::Field* f) { DataSource2DataChange(s, f); };
 
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
@@ -299,6 +294,18 @@ void TVendasDetalhesOSPedValeForm1::Taxa(TEdit* aliquota, TEdit* total, double& 
 }
 
 // The amounts become the sale's ISS and INSS figures.
+void TVendasDetalhesOSPedValeForm1::Edit5KeyPress(TObject*, wchar_t& key) { FiltraTeclaValor(key); }
+
+void TVendasDetalhesOSPedValeForm1::DataSource2DataChange(db::DataSource*, db::Field*) {
+  db::Dataset* ds = DataSource2->DataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) {
+    Edit8->SetText("");
+    return;
+  }
+  if (DBLookupComboBox1->KeyValue().IsNull()) return;
+  Edit8->SetText(text::TrimRight(ds->FieldByName("Vendedor")->AsString()));
+}
+
 void TVendasDetalhesOSPedValeForm1::Edit10Change(TObject*) {
   Taxa(Edit10, Edit11, VendaAtual.Totais.TotalISSQNVenda, false);
 }

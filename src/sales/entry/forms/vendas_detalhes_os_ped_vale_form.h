@@ -30,6 +30,10 @@ class TVendasDetalhesOSPedValeForm1 : public ui::TForm {
   // observations and transport).
   void PreencheDeVenda(int numero);
 
+  // Key filter of the amount boxes (freight, ISS, INSS, discount, expenses).
+  void Edit5KeyPress(TObject* sender, wchar_t& key);
+  // The seller list's current row: its name into the hidden seller box.
+  void DataSource2DataChange(db::DataSource* sender, db::Field* field);
   void Edit10Change(TObject* sender);
   void Edit10Exit(TObject* sender);
   void Edit12Change(TObject* sender);

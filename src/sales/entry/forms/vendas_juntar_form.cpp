@@ -116,9 +116,12 @@ TVendasJuntarForm1::TVendasJuntarForm1(TComponent* owner)
       if (auto f = FaturamentoVale()) {
         const int dias = DiasFaturamento(*f);
         const db::Value emissao = DBGrid1->DrawingValue("DataEmissao");
-        const bool vencido =
-            dias > 0 && !emissao.IsNull() && Date::Today().Serial() > emissao.ToDate().Serial() + dias;
-        cor = vencido ? RGB(255, 0, 0) : RGB(128, 128, 0);
+        // Olive for a billing on any day, red for a periodic one overdue;
+        // anything else keeps the background.
+        if (f->empty() || *f == "QUALQUER DIA")
+          cor = RGB(128, 128, 0);
+        else if (dias > 0 && !emissao.IsNull() && Date::Today().Serial() > emissao.ToDate().Serial() + dias)
+          cor = RGB(255, 0, 0);
       }
     }
     DBGrid1->Canvas()->Brush.Color = core::AjustaCorTemaPastel(cor);
@@ -189,7 +192,6 @@ void TVendasJuntarForm1::DataSource1DataChange() {
   ZQuery2->FieldByName("Quantidade")->DisplayFormat = Formato("0.", 24);
   ZQuery2->FieldByName("ValorUnitItem")->DisplayFormat = Formato("###,##0.", 25);
   ZQuery2->FieldByName("ValorTotalItem")->DisplayFormat = Formato("###,##0.", 26);
-  DuasCasas(*ZQuery2, {"ValorIPI", "ValorICMS"});
   DBGrid2->Reload();
   if (const int atraso = DiasVencido(); atraso > 0)
     Label1->SetCaption("Vale vencido à " + std::to_string(atraso) + " dias");
@@ -245,7 +247,8 @@ void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
   o.hoje = Date::Today();
   o.entre_componentes = ProcessaMensagens;
   const ResultadoJuncao r = JuntarItens(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero, linhas, o);
-  if (!r.copiados.empty()) VendaAtual.NumeroVendaOrigem = numero;
+  // Every chosen line was taken from this sale, also one the stock left out.
+  if (!linhas.empty()) VendaAtual.NumeroVendaOrigem = numero;
   for (db::Table* t : {MD_SQLite->TbVendasItensTMP, MD_SQLite->TbVendasItensVLCupom})
     if (t->Active()) t->Refresh();
   MD->ZQyCadProdutos->Close();

@@ -7,6 +7,7 @@
 #include "core/tabledata/table_modules.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "sales/common/customization.h"
 #include "sales/common/sale_state.h"
@@ -43,6 +44,9 @@ TVendasNumeroOSPedDispForm1::TVendasNumeroOSPedDispForm1(TComponent* owner)
   const DialogFrame moldura = MontaDialogo(this, "Números Disponíveis", 420, 300);
   PanelBlue = moldura.PanelBlue;
   PanelClose = moldura.PanelClose;
+  // This title bar starts the drag as soon as the mouse moves over it.
+  PanelBlue->OnMouseDown = nullptr;
+  PanelBlue->OnMouseMove = [this](TObject*, TShiftState, int, int) { StartMove(); };
   DataSource1 = new db::DataSource(this, "DataSource1");
   DBGrid1 = new TDBGrid(this, "DBGrid1", moldura.Corpo);
   DBGrid1->SetBounds(8, 8, 404, 200);
@@ -125,6 +129,7 @@ TMenuVendasOrdemServicoForm1::TMenuVendasOrdemServicoForm1(TComponent* owner)
     CheckBox1->SetChecked(false);
     CheckBox2->SetChecked(false);
     trocando_ = false;
+    GroupBox1->SetFocus();
   };
   Created();
 }
@@ -161,10 +166,6 @@ TVendasSelecionarVendedor1Form1::TVendasSelecionarVendedor1Form1(TComponent* own
     Close();
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
-  OnShow = [this](TObject*) {
-    if (DataSource1->DataSet() && !DataSource1->DataSet()->Active()) DataSource1->DataSet()->Open();
-    DBLookupComboBox1->ReloadList();
-  };
   Created();
 }
 
@@ -194,6 +195,10 @@ TVendasListaProdVendForm1::TVendasListaProdVendForm1(TComponent* owner)
   Label1 = new TLabel(this, "Label1", moldura.Corpo);
   Label1->SetBounds(400, 306, 352, 18);
   Label1->SetAlignment(taRightJustify);
+  DBGrid1->OnDrawColumnCell = [this](TObject*, const TRect& r, int col, TColumn* c, TGridDrawState st) {
+    DBGrid1->Canvas()->Brush.Color = core::AjustaCorTema(RGB(238, 248, 249));
+    DBGrid1->DefaultDrawColumnCell(r, col, c, st);
+  };
   PanelClose->OnClick = [this](TObject*) { Close(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
@@ -225,7 +230,10 @@ TVendasListaProdVendForm1::TVendasListaProdVendForm1(TComponent* owner)
       return;
     }
     double total = 0;
-    for (ZQuery1->First(); !ZQuery1->Eof(); ZQuery1->Next()) total += ZQuery1->FieldByName("ValorTotalItem")->AsFloat();
+    for (ZQuery1->First(); !ZQuery1->Eof(); ZQuery1->Next()) {
+      if (ui::Application) ui::Application->ProcessMessages();
+      total += ZQuery1->FieldByName("ValorTotalItem")->AsFloat();
+    }
     ZQuery1->First();
     const std::string rotulo = "Total Geral: R$ ";
     if (administrador == "Sim")

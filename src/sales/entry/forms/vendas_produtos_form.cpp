@@ -391,7 +391,7 @@ void TVendasProdutosForm1::BitBtn1Click(TObject*) {
   }
   VendaAtual.ItemDoCadastro = 1;
   if (selecionados <= 1) {
-    if (selecionados == 1 && !CheckBox2->Checked()) DBGrid1->DataSet()->GotoBookmark(DBGrid1->SelectedRows()[0]);
+    // One row (or none) chosen: the product under the cursor.
     LancarProdCampo();
     return;
   }

@@ -160,6 +160,12 @@ TEST_F(HubTest, TheResendFormGetsRoomBelowTheButtonsAndBesideItself) {
   ASSERT_TRUE(Click(hub->SpeedButton[1]));
   ASSERT_NE(hub->Embutido(), nullptr);
   EXPECT_EQ(hub->ClientHeight(), 25 + hub->Embutido()->Height() + 10);
+  // The embedded form keeps its size, in the middle of the panel; the hub
+  // centred by whole-number halves, 14 pixels above the middle.
+  EXPECT_EQ(hub->Embutido()->Position(), ui::poDefaultSizeOnly);
+  EXPECT_EQ(hub->Embutido()->Left(), hub->Panel1->Width() / 2 - hub->Embutido()->Width() / 2);
+  EXPECT_EQ(hub->Left(), ui::Screen->WorkAreaLeft() + ui::Screen->WorkAreaWidth() / 2 - hub->Width() / 2);
+  EXPECT_EQ(hub->Top(), ui::Screen->WorkAreaTop() + ui::Screen->WorkAreaHeight() / 2 - hub->Height() / 2 - 14);
 }
 
 TEST_F(HubTest, TheCargoManifestTablesLiveWithItsFormAndTheRemoteButtonBoldensUnderTheMouse) {

@@ -246,6 +246,12 @@ TEST_F(Detalhes, StoredSaleFillsThePage) {
   EXPECT_EQ(d.Transportadora, "RAPIDO SUL");
   EXPECT_EQ(d.FretePorConta, "1-DEST/REMET");
   EXPECT_EQ(d.PesoBruto, "3,5");
+
+  // A stored carrier that is no carrier code (the storing writes "JADLOG"
+  // as chosen) comes back as stored, not as an empty box.
+  Exec("UPDATE VendasTransp SET Transporte = 'JADLOG' WHERE NumeroVenda = 40");
+  f_->PreencheDeVenda(40);
+  EXPECT_EQ(f_->Ler().Transportadora, "JADLOG");
 }
 
 // ---- the carrier's freight quote -------------------------------------------

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+
+#include <QTableView>
 
 #include "core/data/md.h"
+#include "core/forms/theme.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
@@ -126,9 +130,51 @@ TEST_F(Juntar, ListsTheClientsOpenDocumentsAndFlagsOverdueVouchers) {
   Tela(d.get(), "VendasJuntarForm1");
 }
 
+// The colour of a voucher row by the client's billing: olive for any day
+// (or none given), red for a periodic billing overdue, the background for a
+// periodic one not yet due and for a value the billings do not have.
+TEST_F(Juntar, VoucherRowsTakeTheColourOfTheClientsBilling) {
+  ScopedClock relogio(EncodeDateTime(2024, 2, 15));
+  Venda(11, "OS");  // the current row, drawn as selected
+  Venda(12, "VL", "2024-02-05");  // 10 days ago
+  Venda(13, "VL", "2024-02-12");  // 3 days ago
+  Exec("INSERT INTO CadClientesVale (CodCliente, FaturarVale) VALUES (7, '')");
+  const ui::TColor fundo = core::AjustaCorTemaPastel(ui::RGB(238, 248, 249));
+  const ui::TColor oliva = core::AjustaCorTemaPastel(ui::RGB(128, 128, 0));
+  const ui::TColor vermelho = core::AjustaCorTemaPastel(ui::RGB(255, 0, 0));
+  struct Caso {
+    const char* faturar;
+    ui::TColor vencido, em_dia;
+  } casos[] = {
+      {"QUALQUER DIA", oliva, oliva},
+      {"", oliva, oliva},
+      {"A CADA 7 DIAS", vermelho, fundo},
+      {"A CADA 30 DIAS", fundo, fundo},
+  };
+  for (const Caso& c : casos) {
+    Exec(std::string("UPDATE CadClientesVale SET FaturarVale = '") + c.faturar + "' WHERE CodCliente = 7");
+    auto d = Dialogo();
+    std::map<int, ui::TColor> cores;
+    const auto desenho = d->DBGrid1->OnDrawColumnCell;
+    ASSERT_TRUE(desenho);
+    d->DBGrid1->OnDrawColumnCell = [&](TObject* o, const ui::TRect& r, int col, ui::TColumn* k,
+                                       ui::TGridDrawState st) {
+      desenho(o, r, col, k, st);
+      if (!st.count(ui::TGridDrawFlag::gdSelected))
+        cores[static_cast<int>(d->DBGrid1->DrawingValue("NumeroVenda").ToInt64())] =
+            d->DBGrid1->Canvas()->Brush.Color;
+    };
+    ui::testing::Drain();
+    d->DBGrid1->View()->viewport()->grab();
+    EXPECT_EQ(cores[12], c.vencido) << c.faturar;
+    EXPECT_EQ(cores[13], c.em_dia) << c.faturar;
+  }
+}
+
 // The settings of a new installation (no decimals saved): the amounts of
-// both grids with two decimals, the quantity, unit value and total of the
-// items with the two decimals the empty settings give.
+// the upper grid with two decimals, the quantity, unit value and total of
+// the items with the two decimals the empty settings give; the items' IPI
+// and ICMS have no format of their own.
 TEST_F(Juntar, ANewInstallationShowsTheAmountsWithTwoDecimals) {
   MD_Tb->ZTbCustomizacao->Open();
   vendas::CarregarCustomizacao();
@@ -148,7 +194,7 @@ TEST_F(Juntar, ANewInstallationShowsTheAmountsWithTwoDecimals) {
   EXPECT_EQ(linha(*d->DBGrid1, {"TOTALICMS", "TOTALICMSSB", "TOTALIPI", "TOTALPROD", "TOTALGERAL"}),
             (std::vector<std::string>{"1,80", "", "0,50", "25,90", "26,40"}));
   EXPECT_EQ(linha(*d->DBGrid2, {"QUANTIDADE", "VALORUNITITEM", "VALORTOTALITEM", "VALORIPI", "VALORICMS"}),
-            (std::vector<std::string>{"2,50", "25,90", "64,75", "0,50", "1,80"}));
+            (std::vector<std::string>{"2,50", "25,90", "64,75", "0,5", "1,8"}));  // IPI and ICMS as stored
   Tela(d.get(), "VendasJuntarForm1_NovaInstalacao");
 }
 
@@ -242,6 +288,36 @@ TEST_F(Juntar, EmptySourceColumnsStayEmptyInTheCopy) {
                                   "SELECT ValorIPIVenda, ValorICMSVenda, ValorPISVenda FROM VendasItensTMP");
   ASSERT_TRUE(t.has_value());
   for (const db::Value& v : *t) EXPECT_TRUE(v.IsNull());
+  // Columns the copy does not take, and those of detail rows the line does
+  // not have, stay empty too.
+  auto u = registries::sql::First(*MD_SQLite->FDConnection1,
+                                  "SELECT QuantidadeTrib, Markup, ValorFreteItem, ValorCompra, ValorII_Imp, Indice_Imp, "
+                                  "DataDoc_Imp, PrazoEntrega, infAdProd FROM VendasItensTMP");
+  ASSERT_TRUE(u.has_value());
+  for (std::size_t c = 0; c < u->size(); ++c) EXPECT_TRUE((*u)[c].IsNull()) << c;
+}
+
+// A detail row holding empty columns gives empty work columns; its filled
+// ones come over as stored.
+TEST_F(Juntar, EmptyColumnsOfTheDetailRowsStayEmpty) {
+  Venda(40, "PD");
+  ItemVenda(40, 1, "P1", 2, "060");
+  Exec("UPDATE VendasItens SET ValorICMSRet = 3 WHERE NumeroVenda = 40");
+  Produto("P1", 10, false);
+  Exec("INSERT INTO VendasItensSTRetAntCompra (NumeroVenda, NumeroLanc, ValorCompra) VALUES (40, 1, 7.5)");
+  Exec("INSERT INTO VendasItensImport (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, NumDocImp) "
+       "VALUES (40, 1, 'G', 'P1', 'DI-1')");
+  auto d = Dialogo();
+  Escolhe(*d, 40, {0});
+  Click(d->SpeedButton1);
+  auto r = registries::sql::First(*MD_SQLite->FDConnection1,
+                                  "SELECT ValorCompra, NumDoc_Imp, AliquotaICMSCompra, ValorICMSRetAntComp, "
+                                  "ValorII_Imp, Indice_Imp, DataDoc_Imp FROM VendasItensTMP");
+  ASSERT_TRUE(r.has_value());
+  EXPECT_DOUBLE_EQ((*r)[0].ToDouble(), 7.5);
+  EXPECT_EQ(registries::sql::Text((*r)[1]), "DI-1");
+  // The ST row replaces the line's retained ICMS, here with its empty value.
+  for (std::size_t c = 2; c < r->size(); ++c) EXPECT_TRUE((*r)[c].IsNull()) << c;
 }
 
 // After items of a stored order are merged in, the installments page takes
@@ -347,6 +423,17 @@ TEST_F(Juntar, QuoteItemsLowerStockAndShortOnesAreReported) {
   EXPECT_NE(grade.find("ITENS NAO UTILIZAdoS POR ESTAR EM FALTA NO ESTOQUE"), std::string::npos);
   EXPECT_NE(grade.find("3,00|"), std::string::npos);
   EXPECT_NE(grade.find("2,00"), std::string::npos);
+  d.reset();
+
+  // Every chosen item left out: the quote is still the sale's origin.
+  VendaAtual.NumeroVendaOrigem = 0;
+  dialogs_.Modal<report::TPreviewForm>([&](report::TPreviewForm& p) { ui::testing::CloseForm(&p); });
+  auto d1 = Dialogo();
+  Escolhe(*d1, 50, {0});
+  Click(d1->SpeedButton1);
+  dialogs_.ExpectAllUsed();
+  EXPECT_EQ(Itens().size(), 1u);
+  EXPECT_EQ(VendaAtual.NumeroVendaOrigem, 50);
 
   // Negative stock allowed: taken, the stock below zero.
   vendas::TextoCustomizacao.clear();

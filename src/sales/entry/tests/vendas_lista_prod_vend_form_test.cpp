@@ -99,6 +99,7 @@ TEST_F(VendasTest, FreedNumbersAndServiceOrderMenu) {
   }
   TMenuVendasOrdemServicoForm1 m(nullptr);
   m.Show();
+  EXPECT_TRUE(m.GroupBox1->Focused());
   Click(m.CheckBox1);
   EXPECT_TRUE(m.CheckBox1->Checked());
   EXPECT_FALSE(m.CheckBox2->Checked());
@@ -112,6 +113,8 @@ TEST_F(VendasTest, FreedNumbersAndServiceOrderMenu) {
 TEST_F(VendasTest, SellerPickerAnswersWhetherASellerWasChosen) {
   Exec("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (3, 'ANA')");
   Exec("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (4, 'BETO')");
+  // The callers open the registry the dialog lists.
+  MD_Tb_Cad->ZTbCadVendedores->Open();
   TVendasSelecionarVendedor1Form1 f(nullptr);
   f.Show();
   Click(f.BitBtn1);

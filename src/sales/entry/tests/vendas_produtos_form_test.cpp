@@ -249,6 +249,25 @@ TEST_F(Picker, SingleLaunchFillsTheCompleteBox) {
   EXPECT_EQ(dialogs_.LastText(), "Informações extras sobre o produto: \r\rFRAGIL");
 }
 
+// One row chosen by a click, then a search moves the list to another
+// product: "OK" launches the product the list stands on.
+TEST_F(Picker, TheSingleLaunchTakesTheCurrentProduct) {
+  Customizacao({{17, "Apenas Preço Atacado"}});
+  pagina_->Show();
+  Mostra();
+  Grupo("01");
+  Type(f_->Edit1, "A");
+  ASSERT_EQ(Atual(), "A1");
+  f_->DBGrid1->UserClickRow(f_->DBGrid1->DataSet()->RecNo() - 1, false);
+  ASSERT_EQ(Atual(), "A1");
+  f_->Edit1->SetText("");
+  Type(f_->Edit1, "B");
+  ASSERT_EQ(Atual(), "B1");
+  ASSERT_EQ(f_->DBGrid1->SelectedRows().Count(), 1);
+  Click(f_->BitBtn1);
+  EXPECT_EQ(pagina_->Texto("Edit7"), "B1");
+}
+
 TEST_F(Picker, OpenPriceInTheSimpleBoxAndOtherOpeners) {
   VendaAtual.ModoLancamentoItens = 1;
   pagina_->Show();

@@ -30,6 +30,9 @@ TEST(WizardSteps, PagesOfEachKind) {
   EXPECT_EQ(FormDaPagina(TipoVenda::kNFSe, 2), FormDaPagina(TipoVenda::kNFSe, 3));
   EXPECT_EQ(FormDaPagina(TipoVenda::kNFSe, 4), "TVendasWebServiceNFSeForm1");
   EXPECT_EQ(FormDaPagina(TipoVenda::kNFSe, 4, true), "TVendasWebServiceNFSeNacionalForm1");
+  // Page 5 of the service movements is their page 4 again.
+  EXPECT_EQ(FormDaPagina(TipoVenda::kNFSe, 5), "TVendasWebServiceNFSeForm1");
+  EXPECT_EQ(FormDaPagina(TipoVenda::kNFSe, 5, true), "TVendasWebServiceNFSeNacionalForm1");
   EXPECT_EQ(FormDaPagina(TipoVenda::kRecibo, 1), "TVendasLancRecibosForm1");
   EXPECT_EQ(FormDaPagina(TipoVenda::kRecibo, 3), "");
   EXPECT_EQ(FormDaPagina(TipoVenda::kNotaFiscal, 6), "");

@@ -69,6 +69,8 @@ std::optional<size_t> EscolherVendedor(const std::vector<VendedorCliente>& vende
   lista.Open();
   const bool vinculados = !lista.IsEmpty();
   if (!vinculados) lista.Close();
+  // Without links the dialog lists the seller registry.
+  if (!vinculados && MD_Tb_Cad && !MD_Tb_Cad->ZTbCadVendedores->Active()) MD_Tb_Cad->ZTbCadVendedores->Open();
   RetornoDialogo = 0;
   db::Value chave;
   {

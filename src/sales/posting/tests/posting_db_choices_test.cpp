@@ -144,6 +144,16 @@ TEST_F(PostingDatabaseTest, TheSellerDialogListsTheClientsSellersAndAnswersTheOn
   using sales::entry::TVendasSelecionarVendedor1Form1;
   ui::testing::ScriptedDialogs s;
   const auto lista = VendedoresDoCliente(banco_->Conexao(), 10);
+  // A client without links: the whole registry, opened by the conclusion.
+  std::unique_ptr<TMD_Tb_Cad> cadastros(MD_Tb_Cad ? nullptr : new TMD_Tb_Cad(nullptr, MD->ZConnection1));
+  MD_Tb_Cad->ZTbCadVendedores->Close();
+  s.Modal<TVendasSelecionarVendedor1Form1>([](TVendasSelecionarVendedor1Form1& f) {
+    EXPECT_EQ(f.DataSource1->DataSet(), MD_Tb_Cad->ZTbCadVendedores);
+    EXPECT_TRUE(f.DataSource1->DataSet()->Active());
+    EXPECT_EQ(f.DataSource1->DataSet()->RecordCount(), 3);
+    ui::testing::Click(f.BitBtn1);
+  });
+  EXPECT_EQ(EscolherVendedor(lista, 11), std::nullopt);
   s.Modal<TVendasSelecionarVendedor1Form1>([](TVendasSelecionarVendedor1Form1& f) {
     EXPECT_EQ(f.DataSource1->DataSet()->RecordCount(), 2);  // the client's two, not the registry's three
     f.DBLookupComboBox1->SetKeyValue(db::Value(6));
