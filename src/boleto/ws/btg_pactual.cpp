@@ -1,8 +1,11 @@
 #include "boleto/ws/btg_pactual.h"
 
+#include <cmath>
+
 #include "boleto/ws/bank_text.h"
 #include "boleto/ws/json_fields.h"
 #include "boleto/ws/oauth.h"
+#include "platform/base/session_date.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -17,7 +20,15 @@ constexpr const char* kApiSandbox = "https://api.sandbox.empresas.btgpactual.com
 constexpr const char* kId = "https://id.btgpactual.com";
 constexpr const char* kIdSandbox = "https://id.sandbox.btgpactual.com";
 
-std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
+// A date the title does not hold goes out as zeros, not as 1899-12-30.
+std::string Iso(TFiscData d) { return DateOrZeros(d, "yyyy-mm-dd"); }
+
+// A filter date as the system's short date; one the filter does not hold as
+// zeros in that form.
+std::string DataCurta(TFiscData d) {
+  if (std::floor(d) < 1) return ZeroDigits(convert::FormatSessionShortDate(Date::FromSerial(1)));
+  return convert::FormatSessionShortDate(Date::FromSerial(static_cast<int64_t>(std::floor(d))));
+}
 
 struct TipoJuros {
   TFiscCodigoJuros codigo;
@@ -97,12 +108,7 @@ void TBoletoW_BTGPactual::DefinirURL() {
     case TOperacao::tpAltera:
     case TOperacao::tpBaixa:
     case TOperacao::tpCancelar: FPURL->SetPathURI("/" + IdBoleto() + "/" + conta); break;
-    case TOperacao::tpConsulta:
-      if (!FTitulo) {
-        FPURL->SetPathURI("/" + conta + "&" + ConsultaLista());
-        break;
-      }
-      [[fallthrough]];
+    case TOperacao::tpConsulta: FPURL->SetPathURI("/" + conta + "&" + ConsultaLista()); break;
     default: OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
   }
 }
@@ -151,7 +157,7 @@ std::string TBoletoW_BTGPactual::Alteracao() const {
 }
 
 // The list filter: page size, page, situation and the periods set, the
-// dates as the short date of the system (day/month/year).
+// dates in the system's short date form.
 std::string TBoletoW_BTGPactual::ConsultaLista() const {
   const TFiscBoletoWSFiltroConsulta& f = Boleto().Configuracoes.WebService.Filtro;
   std::vector<std::string> itens = {"limit=1000"};
@@ -171,8 +177,8 @@ std::string TBoletoW_BTGPactual::ConsultaLista() const {
                   {"startPaymentDate=", "endPaymentDate=", f.dataMovimento}};
   for (const auto& p : periodos) {
     if (p.periodo.DataInicio <= 0) continue;
-    itens.push_back(p.inicio + PercentEncode(Data(p.periodo.DataInicio, "dd/mm/yyyy")));
-    itens.push_back(p.fim + PercentEncode(Data(p.periodo.DataFinal, "dd/mm/yyyy")));
+    itens.push_back(p.inicio + PercentEncode(DataCurta(p.periodo.DataInicio)));
+    itens.push_back(p.fim + PercentEncode(DataCurta(p.periodo.DataFinal)));
   }
   std::string q;
   for (const std::string& i : itens) q += (q.empty() ? "" : "&") + i;
@@ -201,6 +207,7 @@ void TBoletoW_BTGPactual::GerarDados() {
        }},
       {TOperacao::tpBaixa, TMetodoHTTP::htDELETE, semCorpo},
       {TOperacao::tpCancelar, TMetodoHTTP::htDELETE, semCorpo},
+      {TOperacao::tpConsulta, TMetodoHTTP::htGET},
   });
 }
 
@@ -233,7 +240,6 @@ bool TRetornoEnvio_BTGPactual::LerRetorno(TFiscBoletoRetornoWS& r) {
   if (FRetWS.empty()) {
     for (const Vazia& v : kVazias)
       if (v.status == s) Rejeicao(r, std::to_string(s), v.mensagem).Ocorrencia = v.ocorrencia;
-    RejeicaoDoStatus(r, s, FRetWS);
     return true;
   }
   // An answer that is no JSON leaves the reader with the parser's error.
@@ -241,8 +247,8 @@ bool TRetornoEnvio_BTGPactual::LerRetorno(TFiscBoletoRetornoWS& r) {
   if (!j.is_object()) (void)j.get_ref<const json::array_t&>();
   try {
     // A single object is read as a list of one answer.
+    r.JSON = CompactJsonKeepingOrder(FRetWS);
     if (!j.is_array()) j = json::array({j});
-    r.JSON = j.dump();
     const json& i0 = j.empty() ? Objeto(json::object(), "") : j[0];
     if (s >= 300) {
       const json& erros = Lista(i0, "_errors");
@@ -251,14 +257,13 @@ bool TRetornoEnvio_BTGPactual::LerRetorno(TFiscBoletoRetornoWS& r) {
         r.MsgRetorno = Texto(i0, "_message");
         for (const json& e : erros) Rejeicao(r, Texto(e, "_code"), Texto(e, "_message")).Campo = Texto(e, "_field");
       }
-      RejeicaoDoStatus(r, s, FRetWS);
     }
     if (op == TOperacao::tpInclui && s == 202) {
       TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
       t.NossoNumero = Texto(i0, "ourNumber") + Texto(i0, "ourNumberDigit");
       t.SeuNumero = Texto(i0, "bankSlipId");
-      t.Vencimento = LerData(Texto(i0, "dueDate"));
-      t.DataDocumento = LerData(Texto(i0, "createdAt"));
+      t.Vencimento = ReadIsoDate(Texto(i0, "dueDate"));
+      t.DataDocumento = ReadIsoDate(Texto(i0, "createdAt"));
       t.ValorDocumento = Moeda(i0, "amount");
       t.EstadoTituloCobranca = Texto(i0, "status");
       t.LinhaDig = Texto(i0, "digitableLine");

@@ -1,6 +1,7 @@
 #include "boleto/ws/inter.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "boleto/ws/bank_text.h"
 #include "boleto/ws/json_fields.h"
@@ -17,7 +18,8 @@ namespace {
 constexpr const char* kProducao = "https://cdpj.partners.bancointer.com.br";
 constexpr const char* kSandbox = "https://cdpj-sandbox.partners.uatinter.co";
 
-std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
+// A date the title or filter does not hold goes out as zeros, not as 1899-12-30.
+std::string Iso(TFiscData d) { return DateOrZeros(d, "yyyy-mm-dd"); }
 
 // The texts of a list query by mode.
 struct TextosLista {
@@ -52,8 +54,8 @@ std::string TBoletoW_Inter_API::NossoNumero() const {
 std::string TBoletoW_Inter_API::CodigoSolicitacao() const {
   const std::string codigo = FTitulo ? FTitulo->NossoNumeroCorrespondente : std::string();
   if (codigo.empty())
-    throw EFiscBoletoWSException(std::string("Boleto PIX necessario informar codigoSolicitacao, Exemplo:\r\n") +
-                                 "NossoNumeroCorrespondente := \"" + kExemploCodigo + "\"");
+    throw std::runtime_error(std::string("Boleto PIX necessario informar codigoSolicitacao, Exemplo:\r\n") +
+                             "NossoNumeroCorrespondente := \"" + kExemploCodigo + "\"");
   return PercentEncode(codigo);
 }
 
@@ -266,10 +268,9 @@ bool TBoletoW_Inter_API::Enviar() {
 
 namespace {
 
-// The answer's "mora", "multa" and discount objects change the return only
-// when the answer holds them as objects.
+// The answer's "mora", "multa" and discount objects; a missing one reads
+// as an empty code (the plain-mode callers read them only when present).
 void Mora(TFiscBoletoTituloRet& t, const json& m, bool comData) {
-  if (!m.is_object()) return;
   const std::string c = Texto(m, "codigo");
   if (c == "TAXAMENSAL") {
     t.CodigoMoraJuros = TFiscCodigoJuros::cjTaxaMensal;
@@ -286,7 +287,6 @@ void Mora(TFiscBoletoTituloRet& t, const json& m, bool comData) {
 }
 
 void Multa(TFiscBoletoTituloRet& t, const json& m, bool comData, bool pix) {
-  if (!m.is_object()) return;
   const std::string c = Texto(m, "codigo");
   if (c == "PERCENTUAL") {
     t.PercentualMulta = Numero(m, pix ? "valor" : "taxa");
@@ -305,7 +305,6 @@ void Multa(TFiscBoletoTituloRet& t, const json& m, bool comData, bool pix) {
 }
 
 void Desconto(TFiscBoletoTituloRet& t, const json& d, bool pix) {
-  if (!d.is_object()) return;
   const std::string c = Texto(d, "codigo");
   if (c == "VALORFIXODATAINFORMADA") {
     t.ValorDesconto = Moeda(d, pix ? "taxa" : "valor");
@@ -372,9 +371,9 @@ void LerBoletoSimples(TFiscBoletoRetornoWS& r, const json& e, bool lista) {
   t.DataRegistro = LerDataAnoMesDia(Texto(e, "dataEmissao"));
   t.EstadoTituloCobranca = Texto(e, "situacao");
   t.DataMovimento = t.DataCredito = LerDataAnoMesDia(Texto(e, "dataHoraSituacao"));
-  Mora(t, Objeto(e, "mora"), true);
-  Multa(t, Objeto(e, "multa"), true, false);
-  Desconto(t, Objeto(e, "desconto1"), false);
+  if (Objeto(e, "mora").is_object()) Mora(t, Objeto(e, "mora"), true);
+  if (Objeto(e, "multa").is_object()) Multa(t, Objeto(e, "multa"), true, false);
+  if (Objeto(e, "desconto1").is_object()) Desconto(t, Objeto(e, "desconto1"), false);
   Pagador(t, Objeto(e, "pagador"), "logradouro");
   if (lista) {
     if (Baixado(t.EstadoTituloCobranca, {"CANCELADO", "EXPIRADO", "PAGO"}, true)) {
@@ -406,7 +405,7 @@ bool TRetornoEnvio_Inter_API::LerRetorno(TFiscBoletoRetornoWS& r, int indice) {
   // error.
   const json j = ObjetoOuErro(FRetWS);
   try {
-    r.JSON = j.dump();
+    r.JSON = CompactJsonKeepingOrder(FRetWS);
     if (FHTTPResultCode >= 400) {
       CodigoRejeicao(r, j);
       if (j.contains("violacoes") && j["violacoes"].is_array())
@@ -414,7 +413,6 @@ bool TRetornoEnvio_Inter_API::LerRetorno(TFiscBoletoRetornoWS& r, int indice) {
       else if (!Texto(j, "title").empty() || !Texto(j, "detail").empty())
         Rejeicao(r, Texto(j, "title"), Texto(j, "detail") + " Data e Hora: " + Texto(j, "timestamp"));
     }
-    if (!pix) RejeicaoDoStatus(r, FHTTPResultCode, FRetWS);
     if (r.ListaRejeicao().Count() > 0) return true;
     if (pix) return LerRetornoPix(r, indice);
     if (op == TOperacao::tpInclui) {
@@ -435,10 +433,9 @@ bool TRetornoEnvio_Inter_API::LerRetornoPix(TFiscBoletoRetornoWS& r, int indice)
   if (FRetWS.empty()) return true;
   const json j = ObjetoOuErro(FRetWS);
   try {
-    r.JSON = j.dump();
+    r.JSON = CompactJsonKeepingOrder(FRetWS);
     if (FHTTPResultCode == 400 || FHTTPResultCode == 415) Violacoes(r, j);
     if (FHTTPResultCode == 404) CodigoRejeicao(r, j);
-    RejeicaoDoStatus(r, FHTTPResultCode, FRetWS);
     if (r.ListaRejeicao().Count() > 0) return true;
     TFiscBoletoIDBoleto& id = r.DadosRet.IDBoleto;
     TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
@@ -471,7 +468,7 @@ bool TRetornoEnvio_Inter_API::LerRetornoPix(TFiscBoletoRetornoWS& r, int indice)
     t.ValorPago = t.ValorRecebido = Moeda(c, "valorTotalRecebido");
     Mora(t, Objeto(j, "mora"), false);
     Multa(t, Objeto(j, "multa"), false, true);
-    if (j.is_object() && j.contains("descontos") && !j["descontos"].is_null()) Desconto(t, Objeto(j, "descontos"), true);
+    if (j.contains("descontos") && !j["descontos"].is_null()) Desconto(t, Objeto(j, "descontos"), true);
     t.CodBarras = id.CodBarras;
     t.LinhaDig = id.LinhaDig;
     t.DataRegistro = LerDataAnoMesDia(Texto(c, "dataEmissao"));
@@ -492,18 +489,17 @@ bool TRetornoEnvio_Inter_API::LerListaRetorno() {
   if (FRetWS.empty()) return true;
   TFiscBoletoRetornoWS* r = &NovoRetornoDaLista();
   json j;
-  if (!LerJSON(*r, FRetWS, FHTTPResultCode, j)) return false;
+  if (!ParseAnswer(*r, FRetWS, FHTTPResultCode, j)) return false;
   try {
     if (FHTTPResultCode == 400 || FHTTPResultCode == 404) CodigoRejeicao(*r, j);
-    RejeicaoDoStatus(*r, FHTTPResultCode, FRetWS);
-    r->JSON = j.dump();
+    r->JSON = CompactJsonKeepingOrder(FRetWS);
     if (r->ListaRejeicao().Count() > 0) return true;
     const bool ultima = j.is_object() && j.contains("last") && j["last"].is_boolean() && j["last"].get<bool>();
     r->indicadorContinuidade = !ultima;
     r->proximoIndice = ultima ? 0 : FFiscBoleto->Configuracoes.WebService.Filtro.indiceContinuidade + 1;
     bool primeiro = true;
     for (const json& e : Lista(j, "content")) {
-      TFiscBoletoRetornoWS* w = &RetornoDoItemComCodigo(*r, primeiro);
+      TFiscBoletoRetornoWS* w = &RetornoDoItem(*r, primeiro);
       LerBoletoSimples(*w, e, true);
     }
     return true;
@@ -518,8 +514,7 @@ bool TRetornoEnvio_Inter_API::LerListaRetornoPix() {
   // Here every failure, the parse included, leaves the reader.
   const json j = ObjetoOuErro(FRetWS);
   if (FHTTPResultCode == 400 || FHTTPResultCode == 404) CodigoRejeicao(*r, j);
-  RejeicaoDoStatus(*r, FHTTPResultCode, FRetWS);
-  r->JSON = j.dump();
+  r->JSON = CompactJsonKeepingOrder(FRetWS);
   if (r->ListaRejeicao().Count() > 0) return true;
   const bool ultima = j.is_object() && j.contains("ultimaPagina") && j["ultimaPagina"].is_boolean() &&
                       j["ultimaPagina"].get<bool>();
@@ -527,7 +522,7 @@ bool TRetornoEnvio_Inter_API::LerListaRetornoPix() {
   r->proximoIndice = ultima ? 0 : FFiscBoleto->Configuracoes.WebService.Filtro.indiceContinuidade + 1;
   bool primeiro = true;
   for (const json& e : Lista(j, "cobrancas")) {
-    TFiscBoletoRetornoWS* w = &RetornoDoItemComCodigo(*r, primeiro);
+    TFiscBoletoRetornoWS* w = &RetornoDoItem(*r, primeiro);
     TFiscBoletoTituloRet& t = w->DadosRet.TituloRet;
     const json& c = Objeto(e, "cobranca");
     t.NossoNumeroCorrespondente = Texto(c, "codigoSolicitacao");

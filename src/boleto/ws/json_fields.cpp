@@ -90,12 +90,14 @@ std::string Data(TFiscData d, std::string_view padrao) {
   return FormatDateTimePattern(MakeDateTime(dia), padrao);
 }
 
-std::string DateOrZeros(TFiscData d, std::string_view padrao) {
-  if (std::floor(d) >= 1) return Data(d, padrao);
-  std::string zeros = Data(1, padrao);
-  for (char& c : zeros)
+std::string ZeroDigits(std::string texto) {
+  for (char& c : texto)
     if (c >= '0' && c <= '9') c = '0';
-  return zeros;
+  return texto;
+}
+
+std::string DateOrZeros(TFiscData d, std::string_view padrao) {
+  return std::floor(d) >= 1 ? Data(d, padrao) : ZeroDigits(Data(1, padrao));
 }
 
 TFiscData LerData(const std::string& texto) {
@@ -124,6 +126,10 @@ TFiscData LerDataAnoMesDia(std::string_view t) {
   return dia.Valid() ? static_cast<TFiscData>(dia.Serial()) : 0;
 }
 
+TFiscData ReadIsoDate(std::string_view t) {
+  return t.size() >= 10 && t[4] == '-' && t[7] == '-' ? LerDataAnoMesDia(t) : 0;
+}
+
 long long NumeroDosDigitos(std::string_view s) {
   std::string d = text::OnlyDigits(s);
   const size_t p = d.find_first_not_of('0');
@@ -148,6 +154,16 @@ bool LerJSON(TFiscBoletoRetornoWS& r, const std::string& texto, int status, json
   if (!saida.is_discarded() && (saida.is_object() || saida.is_array())) return true;
   saida = json();
   Rejeicao(r, std::to_string(status), "Resposta do banco ilegível: " + Inicio(texto));
+  return false;
+}
+
+bool ParseAnswer(TFiscBoletoRetornoWS& r, const std::string& texto, int status, json& saida, bool soObjeto) {
+  saida = json::parse(texto, nullptr, false);
+  if (!saida.is_discarded() && (saida.is_object() || (!soObjeto && saida.is_array()))) return true;
+  saida = json();
+  // Only an answer the send took as a success needs saying: the send itself
+  // reports any other status as a failure.
+  if (status >= 200 && status <= 207) Rejeicao(r, std::to_string(status), "Resposta do banco ilegível: " + Inicio(texto));
   return false;
 }
 

@@ -37,6 +37,9 @@ double Valor(TFiscMoeda m);
 // A date number in the pattern's form (dd, mm, yyyy tokens); the zero date
 // prints as 30/12/1899 would.
 std::string Data(TFiscData d, std::string_view padrao);
+// Every digit of a text turned into "0": a written date's form without the
+// date.
+std::string ZeroDigits(std::string texto);
 // The same, but a date the title does not hold (day 0 or before) goes out as
 // zeros in the pattern's form ("00.00.0000"), never as 30/12/1899.
 std::string DateOrZeros(TFiscData d, std::string_view padrao);
@@ -46,6 +49,9 @@ TFiscData LerData(const std::string& texto);
 // Characters 1-4, 6-7 and 9-10 of a text as year, month and day (a text
 // that begins "YYYY-MM-DD"); 0 when they do not form a valid date.
 TFiscData LerDataAnoMesDia(std::string_view texto);
+// A date in the form "YYYY-MM-DD" (a date and time gives its date); 0 for
+// an empty text, another form or no valid date.
+TFiscData ReadIsoDate(std::string_view texto);
 // The whole number of the digits of a text; 0 without digits.
 long long NumeroDosDigitos(std::string_view s);
 // A rejection added to the web return.
@@ -54,6 +60,11 @@ TFiscBoletoRejeicao& Rejeicao(TFiscBoletoRetornoWS& r, const std::string& codigo
 // Parses an answer; one that does not parse (or is no object or array)
 // becomes a rejection with the status and the start of the text, and false.
 bool LerJSON(TFiscBoletoRetornoWS& r, const std::string& texto, int status, json& saida);
+// The same for an answer whose reading has no other way to tell a failure:
+// false when it does not parse (or is no object, with `soObjeto`), and the
+// rejection only for a status the send counts as success (200 to 207), so an
+// unreadable page is not taken for an empty one.
+bool ParseAnswer(TFiscBoletoRetornoWS& r, const std::string& texto, int status, json& saida, bool soObjeto = false);
 // Parses an answer that must be a JSON object: false when it does not parse
 // or is no object, nothing added to the web return.
 bool LerObjeto(const std::string& texto, json& saida);

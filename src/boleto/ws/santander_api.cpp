@@ -1,6 +1,8 @@
 #include "boleto/ws/santander_api.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <vector>
 
 #include "boleto/ws/bank_text.h"
 #include "boleto/ws/json_fields.h"
@@ -49,7 +51,24 @@ constexpr ChavePix kChaves[] = {{TFiscPIXTipoChave::tchEmail, "EMAIL"},
                                 {TFiscPIXTipoChave::tchCelular, "CELULAR"},
                                 {TFiscPIXTipoChave::tchAleatoria, "EVP"}};
 
-std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
+// A date the title does not hold goes out as zeros, not as 1899-12-30.
+std::string Iso(TFiscData d) { return DateOrZeros(d, "yyyy-mm-dd"); }
+// The lines of a text, as a list of lines takes a text: none for an empty one.
+std::vector<std::string> LinesOf(const std::string& s) {
+  std::vector<std::string> out;
+  std::string linha;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\r' && s[i] != '\n') {
+      linha += s[i];
+      continue;
+    }
+    out.push_back(linha);
+    linha.clear();
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+  }
+  if (!linha.empty()) out.push_back(linha);
+  return out;
+}
 long long Dias(TFiscData a, TFiscData b) {
   return static_cast<long long>(std::floor(a)) - static_cast<long long>(std::floor(b));
 }
@@ -65,7 +84,7 @@ bool PareceJSON(const std::string& texto) {
 std::string TextoDesconto(TFiscTipoDesconto t) {
   for (const TipoDesconto& d : kDescontos)
     if (d.tipo == t) return d.texto;
-  throw EFiscBoletoWSException("Modalidade de desconto não permitida");
+  throw std::runtime_error("Modalidade de desconto não permitida");
 }
 
 // The "discount" object: `cancelar` writes zeros and ISENTO (a change
@@ -90,7 +109,7 @@ ojson Desconto(const TFiscTitulo& t, bool cancelar) {
 }
 
 std::string PercentualMulta(const TFiscTitulo& t) {
-  if (t.MultaValorFixo) throw EFiscBoletoWSException("Permitido multa apenas como percentual!");
+  if (t.MultaValorFixo) throw std::runtime_error("Permitido multa apenas como percentual!");
   return Decimal2(t.PercentualMulta);
 }
 
@@ -196,14 +215,15 @@ std::string TBoletoW_Santander_API::Registro() const {
                 {"city", wstexto::Esquerda(s.Cidade, 20)},
                 {"state", s.UF},
                 {"zipCode", cep.substr(0, 5) + "-" + cep.substr(5)}};
-  const std::string avalista = wstexto::Documento(s.SacadoAvalista.CNPJCPF);
+  // The guarantor's document as typed, only its punctuation taken away.
+  const std::string avalista = text::LettersAndDigits(s.SacadoAvalista.CNPJCPF);
   if (!avalista.empty())
     j["beneficiary"] = {{"name", s.SacadoAvalista.NomeAvalista},
                         {"documentType", avalista.size() > 11 ? "CNPJ" : "CPF"},
                         {"documentNumber", avalista}};
   std::string especie = "OUTROS";
   for (const Especie& e : kEspecies)
-    if (text::UpperAscii(text::Trim(t.EspecieDoc)) == e.sigla) especie = e.tipo;
+    if (text::UpperAscii(t.EspecieDoc) == e.sigla) especie = e.tipo;
   j["documentKind"] = especie;
   if (t.ValorDesconto > 0) j["discount"] = Desconto(t, false);
   if (t.PercentualMulta > 0) {
@@ -214,7 +234,7 @@ std::string TBoletoW_Santander_API::Registro() const {
     j["fineQuantityDays"] = "0";
   }
   if (t.CodigoMoraJuros != TFiscCodigoJuros::cjTaxaMensal && t.CodigoMoraJuros != TFiscCodigoJuros::cjIsento)
-    throw EFiscBoletoWSException("Permitido apenas taxa mensal de juros");
+    throw std::runtime_error("Permitido apenas taxa mensal de juros");
   j["interestPercentage"] = Decimal2(t.ValorMoraJuros);
   if (t.ValorAbatimento > 0) j["deductionValue"] = Decimal2(t.ValorAbatimento);
   if (t.DiasDeProtesto != 0) {
@@ -367,7 +387,7 @@ bool TRetornoEnvio_Santander_API::LerRetorno(TFiscBoletoRetornoWS& r) {
   const json j = json::parse(FRetWS.empty() ? "[]" : FRetWS);
   (void)j.get_ref<const json::array_t&>();
   try {
-    r.JSON = j.dump();
+    r.JSON = CompactJsonKeepingOrder(FRetWS.empty() ? "[]" : FRetWS);
     const size_t n = j.size();
     // An answer the array does not hold fails the reading.
     auto item = [&](size_t i) -> const json& { return j.at(i); };
@@ -376,7 +396,6 @@ bool TRetornoEnvio_Santander_API::LerRetorno(TFiscBoletoRetornoWS& r) {
     TFiscBoletoTituloRet& t = r.DadosRet.TituloRet;
     if (s > 299) {
       if (n > 0) LerErros(r, item(0));
-      RejeicaoDoStatus(r, s, FRetWS);
       return n > 0;
     }
     if (op == TOperacao::tpInclui && (s == 200 || s == 201)) {
@@ -384,13 +403,13 @@ bool TRetornoEnvio_Santander_API::LerRetorno(TFiscBoletoRetornoWS& r) {
       id.CodBarras = CodBarras(i0);
       id.LinhaDig = Texto(i0, "digitableLine");
       id.NossoNum = Texto(i0, "bankNumber");
-      t.Vencimento = LerData(Texto(i0, "dueDate"));
+      t.Vencimento = ReadIsoDate(Texto(i0, "dueDate"));
       t.NossoNumero = Texto(i0, "bankNumber");
       t.SeuNumero = Texto(i0, "clientNumber");
       t.CodBarras = id.CodBarras;
       t.LinhaDig = Texto(i0, "digitableLine");
-      t.DataProcessamento = LerData(Texto(i0, "entryDate"));
-      t.DataDocumento = LerData(Texto(i0, "issueDate"));
+      t.DataProcessamento = ReadIsoDate(Texto(i0, "entryDate"));
+      t.DataDocumento = ReadIsoDate(Texto(i0, "issueDate"));
       t.ValorDocumento = Moeda(i0, "nominalValue");
       t.EMV = Texto(i0, "qrCodePix");
       t.UrlPix = Texto(i0, "qrCodeUrl");
@@ -410,16 +429,16 @@ bool TRetornoEnvio_Santander_API::LerRetorno(TFiscBoletoRetornoWS& r) {
       const json& i0 = item(0);
       t.NossoNumero = Texto(i0, "bankNumber");
       t.SeuNumero = Texto(i0, "clientNumber");
-      t.Vencimento = LerData(Texto(i0, "dueDate"));
-      t.DataDocumento = LerData(Texto(i0, "issueDate"));
+      t.Vencimento = ReadIsoDate(Texto(i0, "dueDate"));
+      t.DataDocumento = ReadIsoDate(Texto(i0, "issueDate"));
       t.ValorDocumento = Moeda(i0, "nominalValue");
       t.EstadoTituloCobranca = Texto(i0, "status");
       t.CodigoEstadoTituloCobranca = SituacaoParaCodigo(t.EstadoTituloCobranca);
       const bool casoP = i0.is_object() && i0.contains("bankSlipData");
       if (casoP) {
         const json& d = Objeto(i0, "bankSlipData");
-        t.DataProcessamento = LerData(Texto(d, "processingDate"));
-        t.DataRegistro = LerData(Texto(d, "entryDate"));
+        t.DataProcessamento = ReadIsoDate(Texto(d, "processingDate"));
+        t.DataRegistro = ReadIsoDate(Texto(d, "entryDate"));
         t.DiasDeProtesto = static_cast<int>(Inteiro(d, "protestQuantityDays"));
         t.QtdeParcelas = static_cast<int>(Inteiro(d, "parcelsQuantity"));
         t.QtdePagamentoParcial = static_cast<int>(Inteiro(d, "paidParcelsQuantity"));
@@ -443,8 +462,8 @@ bool TRetornoEnvio_Santander_API::LerRetorno(TFiscBoletoRetornoWS& r) {
         const json& d = conteudo.empty() ? item(0) : conteudo[0];
         t.NossoNumero = Texto(d, "bankNumber");
         t.SeuNumero = Texto(d, "clientNumber");
-        if (t.Vencimento == 0) t.Vencimento = LerData(Texto(d, "dueDate"));
-        if (t.DataDocumento == 0) t.DataDocumento = LerData(Texto(d, "issueDate"));
+        if (t.Vencimento == 0) t.Vencimento = ReadIsoDate(Texto(d, "dueDate"));
+        if (t.DataDocumento == 0) t.DataDocumento = ReadIsoDate(Texto(d, "issueDate"));
         if (t.ValorDocumento == 0) t.ValorDocumento = Moeda(d, "nominalValue");
         if (text::Trim(t.EstadoTituloCobranca).empty()) {
           t.EstadoTituloCobranca = Texto(d, "status");
@@ -460,9 +479,9 @@ bool TRetornoEnvio_Santander_API::LerRetorno(TFiscBoletoRetornoWS& r) {
       const json& sd = Lista(liq, "settlementData");
       if (!sd.empty()) {
         const json& e = sd[0];
-        if (t.DataCredito == 0) t.DataCredito = LerData(Texto(e, "settlementCreditDate"));
-        if (t.DataMovimento == 0) t.DataMovimento = LerData(Texto(e, "settlementDate"));
-        if (t.DataBaixa == 0) t.DataBaixa = LerData(Texto(e, "settlementDate"));
+        if (t.DataCredito == 0) t.DataCredito = ReadIsoDate(Texto(e, "settlementCreditDate"));
+        if (t.DataMovimento == 0) t.DataMovimento = ReadIsoDate(Texto(e, "settlementDate"));
+        if (t.DataBaixa == 0) t.DataBaixa = ReadIsoDate(Texto(e, "settlementDate"));
         t.ValorPago = Moeda(e, "settlementCreditedValue");
         if (t.CodigoEstadoTituloCobranca.empty()) t.CodigoEstadoTituloCobranca = SituacaoParaCodigo(Texto(e, "status"));
         if (t.EstadoTituloCobranca.empty()) t.EstadoTituloCobranca = Texto(e, "status");
@@ -474,7 +493,7 @@ bool TRetornoEnvio_Santander_API::LerRetorno(TFiscBoletoRetornoWS& r) {
       const json& wd = Lista(liq, "writeOffData");
       if (!wd.empty()) {
         const json& e = wd[0];
-        if (t.DataBaixa == 0) t.DataBaixa = LerData(Texto(e, "writeOffDate"));
+        if (t.DataBaixa == 0) t.DataBaixa = ReadIsoDate(Texto(e, "writeOffDate"));
         if (t.ValorPago == 0) t.ValorPago = Moeda(e, "writeOffValue");
         if (t.EstadoTituloCobranca == "BAIXADO" && Texto(e, "writeOffDescription") == "BAIXA DE PAGAMENTO VIA PIX")
           t.EstadoTituloCobranca = "LIQUIDADO";
@@ -498,10 +517,11 @@ bool TRetornoEnvio_Santander_API::LerListaRetorno() {
                "SERVIÇO INDISPONÍVEL. O servidor está impossibilitado de lidar com a requisição no momento. Tente mais tarde.");
     return true;
   }
+  // The page is one JSON object; anything else fails the reading.
   json j;
-  if (!LerJSON(*r, FRetWS, s, j)) return false;
+  if (!ParseAnswer(*r, FRetWS, s, j, true)) return false;
   try {
-    r->JSON = j.dump();
+    r->JSON = CompactJsonKeepingOrder(FRetWS);
     if (s == 400 || s == 410) {
       for (const json& e : Lista(j, "_errors")) {
         TFiscBoletoRejeicao& rej = Rejeicao(*r, Texto(e, "_code"), Texto(e, "_message"));
@@ -512,7 +532,6 @@ bool TRetornoEnvio_Santander_API::LerListaRetorno() {
         {401, "Unauthorized"}, {403, "Forbidden"}, {406, "Not Acceptable"}, {500, "Internal Server Error"}};
     for (const auto& [status, chave] : chaves)
       if (s == status) Rejeicao(*r, std::to_string(s), Texto(j, chave));
-    RejeicaoDoStatus(*r, s, FRetWS);
     if (r->ListaRejeicao().Count() > 0) return true;
     const json& pg = Objeto(j, "_pageable");
     const bool mais = Inteiro(pg, "_offset") + Inteiro(pg, "_pageElements") < Inteiro(pg, "_totalElements");
@@ -520,7 +539,7 @@ bool TRetornoEnvio_Santander_API::LerListaRetorno() {
     r->proximoIndice = mais ? FFiscBoleto->Configuracoes.WebService.Filtro.indiceContinuidade + 1 : 0;
     bool primeiro = true;
     for (const json& e : Lista(j, "_content")) {
-      TFiscBoletoRetornoWS* w = &RetornoDoItemComCodigo(*r, primeiro);
+      TFiscBoletoRetornoWS* w = &RetornoDoItem(*r, primeiro);
       TFiscBoletoIDBoleto& id = w->DadosRet.IDBoleto;
       TFiscBoletoTituloRet& t = w->DadosRet.TituloRet;
       id.NossoNum = Texto(e, "bankNumber");
@@ -531,14 +550,14 @@ bool TRetornoEnvio_Santander_API::LerListaRetorno() {
       id.LinhaDig = t.LinhaDig = Texto(e, "digitableLine");
       t.SeuNumero = Texto(e, "clientNumber");
       t.NossoNumero = id.NossoNum;
-      t.Vencimento = LerData(Texto(e, "dueDate"));
-      t.DataDocumento = t.DataRegistro = LerData(Texto(e, "issueDate"));
+      t.Vencimento = ReadIsoDate(Texto(e, "dueDate"));
+      t.DataDocumento = t.DataRegistro = ReadIsoDate(Texto(e, "issueDate"));
       t.ValorAtual = Numero(e, "nominalValue");
       t.ValorDocumento = Moeda(e, "nominalValue");
       const json& p = Objeto(e, "payment");
-      t.DataBaixa = t.DataMovimento = t.DataProcessamento = LerData(Texto(p, "date"));
-      t.DataCredito = LerData(Texto(p, "creditDate"));
-      t.Mensagem = {Texto(p, "type")};
+      t.DataBaixa = t.DataMovimento = t.DataProcessamento = ReadIsoDate(Texto(p, "date"));
+      t.DataCredito = ReadIsoDate(Texto(p, "creditDate"));
+      t.Mensagem = LinesOf(Texto(p, "type"));
       t.ValorRecebido = t.ValorPago = Moeda(p, "paidValue");
       t.ValorMulta = Moeda(p, "fineValue");
       t.ValorMoraJuros = Moeda(p, "interestValue");

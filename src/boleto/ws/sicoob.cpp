@@ -110,8 +110,11 @@ const TAlteracaoSicoob& Alteracao(const TVersaoSicoob& v, O oc) {
   return v.outra;
 }
 
+// A date the title or filter does not hold goes out as zeros in the
+// version's form, never as 1899-12-30.
 std::string Data(const TVersaoSicoob& v, TFiscData d) {
-  return v.comHora ? DataHoraComFuso(d) : wsjson::Data(d, "yyyy-mm-dd");
+  if (!v.comHora) return DateOrZeros(d, "yyyy-mm-dd");
+  return std::floor(d) >= 1 ? DataHoraComFuso(d) : ZeroDigits(DataHoraComFuso(1));
 }
 
 // Characters 1-4 the year, 6-7 the month, 9-10 the day; 0 when no date.
@@ -311,8 +314,9 @@ struct Contexto {
     j["numeroContaCorrente"] = InteiroEstrito(c.Conta + c.ContaDigito);
     j[v.especie] = t.EspecieDoc;
     j["dataEmissao"] = Data(v, t.DataDocumento);
-    const std::string nn = text::Trim(t.LerNossoNumero());
-    if (!nn.empty() && InteiroEstrito(nn) > 0) j["nossoNumero"] = NossoNumeroCampo();
+    // A nosso número that is no whole number (an empty one included) stops
+    // the registration with the number reader's error.
+    if (InteiroEstrito(t.LerNossoNumero()) > 0) j["nossoNumero"] = NossoNumeroCampo();
     j["seuNumero"] = SeuNumeroRegistro();
     j["identificacaoBoletoEmpresa"] = IdentificacaoEmpresa();
     const int emissao = c.ResponEmissao == TFiscResponEmissao::tbBancoEmite ? 1 : 2;
@@ -695,14 +699,13 @@ bool TRetornoEnvio_Sicoob_V3::LerRetorno(TFiscBoletoRetornoWS& w) {
   try {
     const json j = json::parse(FRetWS);
     if (!j.is_object() && !j.is_array()) throw std::runtime_error("não é um objeto");
-    w.JSON = j.dump();
+    w.JSON = CompactJsonKeepingOrder(FRetWS);
     for (const json& m : Lista(j, "mensagens")) Rejeicao(w, Texto(m, "codigo"), Texto(m, "mensagem"));
     if (w.ListaRejeicao().Count() == 0) {
       const json& r = Objeto(j, "resultado");
       if (op == TOperacao::tpInclui) LerRegistro(w, r, FFiscTitulo, false);
       if (op == TOperacao::tpConsultaDetalhe) LerDetalhe(w, r, FFiscTitulo, false);
     }
-    RejeicaoDoStatus(w, FHTTPResultCode, FRetWS);
   } catch (const std::exception&) {
     Rejeicao(w, "", FRetWS);
     return false;
@@ -779,7 +782,6 @@ bool TRetornoEnvio_Sicoob_V3::LerListaRetorno() {
     if (FHTTPResultCode >= 400) {
       if (!Texto(j, "mensagems").empty()) Rejeicao(*w, Texto(j, "codigo"), Texto(j, "mensagem"));
       for (const json& m : Lista(j, "mensagens")) Rejeicao(*w, Texto(m, "codigo"), Texto(m, "mensagem"));
-      RejeicaoDoStatus(*w, FHTTPResultCode, FRetWS);
     } else if (FHTTPResultCode >= 200 && FHTTPResultCode <= 299) {
       const json& r = Objeto(j, "resultado");
       w->MsgRetorno = Texto(r, "mensagem");
@@ -827,7 +829,7 @@ bool TRetornoEnvio_Sicoob::LerRetorno(TFiscBoletoRetornoWS& w) {
   try {
     const json j = json::parse(FRetWS);
     if (!j.is_object() && !j.is_array()) throw std::runtime_error("não é um objeto");
-    w.JSON = j.dump();
+    w.JSON = CompactJsonKeepingOrder(FRetWS);
     const json& lista = Lista(j, "resultado");
     for (const json& item : lista) {
       const json& status = Objeto(item, "status");
@@ -846,7 +848,6 @@ bool TRetornoEnvio_Sicoob::LerRetorno(TFiscBoletoRetornoWS& w) {
       if (op == TOperacao::tpInclui && !lista.empty()) LerRegistro(w, Objeto(lista[0], "boleto"), FFiscTitulo, true);
       if (op == TOperacao::tpConsultaDetalhe) LerDetalhe(w, Objeto(j, "resultado"), FFiscTitulo, true);
     }
-    RejeicaoDoStatus(w, FHTTPResultCode, FRetWS);
   } catch (const std::exception&) {
     return false;
   }

@@ -140,6 +140,18 @@ class BankApiTest : public ::testing::Test {
     }
     return {};
   }
+  // The message of a general error `f` raises: "" when it raises none, or
+  // raises the web service's own error (EFiscBoletoWSException).
+  static std::string ErroGeral(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const EFiscBoletoWSException&) {
+      return {};
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return {};
+  }
   // The message of the web service error sending the component raises ("" when none).
   std::string FalhaEnvio() { return MessageOf<EFiscBoletoWSException>([&] { ws_.Enviar(b_); }); }
   TFiscBoletoRetornoWS& Retorno(size_t i = 0) { return b_.ListadeBoletos().at(i)->RetornoWeb(); }

@@ -2,6 +2,7 @@
 #include "boleto/ws/btg_pactual.h"
 
 #include "boleto/ws/tests/api_fixture.h"
+#include "platform/base/testing/built_locale.h"
 
 namespace quinvo::boleto {
 namespace {
@@ -39,12 +40,11 @@ class BTGPactualTest : public testing::BankApiTest {
 TEST_F(BTGPactualTest, RegistrationWithAnAuthorizationCodeTokenAndItsAnswer) {
   TFiscTitulo& t = Titulo();
   t.Mensagem = {" pagar ", "ate o dia"};
-  Rotas({{"POST /v1/bank-slips/",
-          {{"status", 202},
-           {"body",
-            json::array({{{"ourNumber", "1234"}, {"ourNumberDigit", "5"}, {"bankSlipId", "bs-1"}, {"correlationId", "co-9"},
-                          {"digitableLine", "20890"}, {"barCode", "2089"}, {"amount", 150}, {"dueDate", "2026-02-10"},
-                          {"pixInfo", "000201BTG"}}})}}}});
+  // The answer as the bank writes it, its members in its own order.
+  const std::string resposta =
+      R"([{"ourNumber":"1234","ourNumberDigit":"5","bankSlipId":"bs-1","correlationId":"co-9","digitableLine":"20890",)"
+      R"("barCode":"2089","amount":150,"dueDate":"2026-02-10","createdAt":"09/02/2026","pixInfo":"000201BTG"}])";
+  Rotas({{"POST /v1/bank-slips/", {{"status", 202}, {"body", resposta}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
   const json token = Novos().front();
   EXPECT_EQ(token["body"], "grant_type=authorization_code&response_type=code&client_id=btg-cliente&prompt=login HTTP/1.1");
@@ -64,6 +64,10 @@ TEST_F(BTGPactualTest, RegistrationWithAnAuthorizationCodeTokenAndItsAnswer) {
   EXPECT_EQ(r.DadosRet.TituloRet.NossoNumero, "12345");
   EXPECT_EQ(r.DadosRet.TituloRet.NossoNumeroCorrespondente, "co-9");
   EXPECT_EQ(r.DadosRet.IDBoleto.IDBoleto, "co-9");
+  EXPECT_EQ(r.JSON, resposta);
+  // Answer dates are year-first texts only.
+  EXPECT_EQ(r.DadosRet.TituloRet.Vencimento, Dia(2026, 2, 10));
+  EXPECT_EQ(r.DadosRet.TituloRet.DataDocumento, 0);
   EXPECT_EQ(b_.ListadeBoletos()[0]->LerQrCode().emv, "000201BTG");
 }
 
@@ -80,28 +84,40 @@ TEST_F(BTGPactualTest, ChangeAndWriteOffByTheBanksId) {
   b_.Configuracoes.WebService.Operacao = TOperacao::tpCancelar;
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Pedido(1)["method"], "DELETE");
-  // An empty change is refused before anything is sent.
+  // A change of the amount alone: the due date the title does not hold goes
+  // as zeros.
   b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
-  t.ValorDocumento = 0;
   t.Vencimento = 0;
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Corpo(2)["dueDate"], "0000-00-00");
+  EXPECT_EQ(Corpo(2)["amount"], 150.0);
+  // An empty change is refused before anything is sent.
+  t.ValorDocumento = 0;
   EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("Alteração sem valor nem vencimento"), std::string::npos);
-  EXPECT_EQ(Novos(true).size(), 2u);
+  EXPECT_EQ(Novos(true).size(), 3u);
 }
 
 TEST_F(BTGPactualTest, ListQueryIsSentWithItsFilterAndItsAnswerIsNotRead) {
+  // The dates go in the system's short date form: the C locale's month,
+  // day and two-digit year here.
+  test_locale::BuiltLocales locales;
+  test_locale::BuiltLocales::Use("C");
   b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   TFiscBoletoWSFiltroConsulta& f = b_.Configuracoes.WebService.Filtro;
   const struct {
     TFiscIndicadorSituacaoBoleto situacao;
     int indice;
     bool periodos;
+    bool comTitulo;
     std::string query;
   } casos[] = {
-      {TFiscIndicadorSituacaoBoleto::isbBaixado, 0, false, "accountId=acc-77&limit=1000&status=PAID"},
-      {TFiscIndicadorSituacaoBoleto::isbAberto, 3, true,
-       "accountId=acc-77&limit=1000&limit=3&status=CREATED&startDueDate=01%2F02%2F2026&endDueDate=28%2F02%2F2026"
-       "&startPaymentDate=05%2F02%2F2026&endPaymentDate=06%2F02%2F2026"},
-      {TFiscIndicadorSituacaoBoleto::isbNenhum, 0, false, "accountId=acc-77&limit=1000"},
+      {TFiscIndicadorSituacaoBoleto::isbBaixado, 0, false, false, "accountId=acc-77&limit=1000&status=PAID"},
+      {TFiscIndicadorSituacaoBoleto::isbAberto, 3, true, false,
+       "accountId=acc-77&limit=1000&limit=3&status=CREATED&startDueDate=02%2F01%2F26&endDueDate=02%2F28%2F26"
+       "&startPaymentDate=02%2F05%2F26&endPaymentDate=00%2F00%2F00"},
+      {TFiscIndicadorSituacaoBoleto::isbNenhum, 0, false, false, "accountId=acc-77&limit=1000"},
+      // A title in the component does not stop the query from going out.
+      {TFiscIndicadorSituacaoBoleto::isbCancelado, 0, false, true, "accountId=acc-77&limit=1000&status=CANCELED"},
   };
   for (const auto& c : casos) {
     f = TFiscBoletoWSFiltroConsulta();
@@ -110,9 +126,11 @@ TEST_F(BTGPactualTest, ListQueryIsSentWithItsFilterAndItsAnswerIsNotRead) {
     if (c.periodos) {
       f.dataVencimento.DataInicio = Dia(2026, 2, 1);
       f.dataVencimento.DataFinal = Dia(2026, 2, 28);
+      // A period without its end: zeros, not 12/30/99.
       f.dataMovimento.DataInicio = Dia(2026, 2, 5);
-      f.dataMovimento.DataFinal = Dia(2026, 2, 6);
     }
+    b_.ListadeBoletos().clear();
+    if (c.comTitulo) Titulo();
     b_.ListaConsultaRetornoWeb.Clear();
     Rotas({{"GET /v1/bank-slips/", {{"status", 200}, {"body", json::array()}}}});
     // No reader for the bank's list: the query goes out, its answer stops
@@ -134,7 +152,6 @@ TEST_F(BTGPactualTest, AnswersOfErrors) {
   } casos[] = {
       {401, "", "401", "Não autorizado/Autenticado"},
       {422, R"([{"_errorCode":"422","_message":"invalido","_errors":[{"_code":"E7","_field":"dueDate","_message":"data"}]}])", "E7", "data"},
-      {400, R"({"_errors":[]})", "400", R"(HTTP 400: {"_errors":[]})"},
   };
   for (const auto& c : casos) {
     b_.ListadeBoletos()[0]->RetornoWeb() = TFiscBoletoRetornoWS();
@@ -145,7 +162,15 @@ TEST_F(BTGPactualTest, AnswersOfErrors) {
     EXPECT_EQ(l.Objects(0).Codigo, c.codigo);
     EXPECT_EQ(l.Objects(0).Mensagem, c.mensagem);
   }
-  EXPECT_EQ(Retorno().ListaRejeicao().Count(), 1);
+  // Without the bank's errors or a status of the table there is no
+  // rejection: the send's failure and the status tell it.
+  for (const auto& [status, corpo] : std::vector<std::pair<int, std::string>>{{400, R"({"_errors":[]})"}, {409, ""}}) {
+    b_.ListadeBoletos()[0]->RetornoWeb() = TFiscBoletoRetornoWS();
+    Rotas({{"POST /v1/bank-slips/", {{"status", status}, {"body", corpo}}}});
+    EXPECT_FALSE(ws_.Enviar(b_));
+    EXPECT_EQ(Retorno().ListaRejeicao().Count(), 0) << status;
+    EXPECT_EQ(Retorno().HTTPResultCode, status);
+  }
   // An answer that is no JSON stops the run with the parser's error.
   b_.ListadeBoletos()[0]->RetornoWeb() = TFiscBoletoRetornoWS();
   Rotas({{"POST /v1/bank-slips/", {{"status", 502}, {"body", "<html>Bad Gateway</html>"}}}});

@@ -136,10 +136,14 @@ TEST_F(InterTest, RequestsRefusedBeforeSending) {
   t.CodigoMoraJuros = TFiscCodigoJuros::cjIsento;
   EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "Código de Mora/Juros informado não é permitido para este banco!");
   b_.Cedente.CedenteWS.IndicadorPix = true;
-  b_.Configuracoes.WebService.Operacao = TOperacao::tpBaixa;
-  EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }),
-            "Boleto PIX necessario informar codigoSolicitacao, Exemplo:\r\nNossoNumeroCorrespondente := "
-            "\"448b453b-41d1-6eb1-8564-cfc1624c\"");
+  // Without the request code a PIX write-off or detail query stops with a
+  // general error.
+  for (TOperacao op : {TOperacao::tpBaixa, TOperacao::tpConsultaDetalhe}) {
+    b_.Configuracoes.WebService.Operacao = op;
+    EXPECT_EQ(ErroGeral([&] { ws_.Enviar(b_); }),
+              "Boleto PIX necessario informar codigoSolicitacao, Exemplo:\r\nNossoNumeroCorrespondente := "
+              "\"448b453b-41d1-6eb1-8564-cfc1624c\"");
+  }
   b_.Configuracoes.WebService.Operacao = TOperacao::tpPIXCriar;
   EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "TBoletoW_Inter_APIOperação PIX_CRIAR nao Implementado para este Banco");
   b_.Configuracoes.WebService.Operacao = TOperacao::tpInclui;
@@ -225,8 +229,10 @@ TEST_F(InterTest, ErrorAnswersBecomeRejections) {
       // The charge API's errors in the slip API's forms keep the bank's words.
       {true, 422, R"({"title":"X","detail":"Y","timestamp":"Z"})", {{"X", "Y Data e Hora: Z"}}},
       {true, 409, R"({"codigo":"C1","mensagem":"duplicado","parametro":"seuNumero"})", {{"C1", "duplicado"}}},
-      // No refusal read: the status and the answer say why.
-      {true, 400, R"({"outro":1})", {{"400", R"(HTTP 400: {"outro":1})"}}},
+      // No bank error in the answer: no rejection; the send's failure, the
+      // status and the answer tell it.
+      {true, 400, R"({"outro":1})", {}},
+      {false, 500, R"({"outro":1})", {}},
   };
   for (const auto& c : casos) {
     b_.Cedente.CedenteWS.IndicadorPix = c.pix;
@@ -234,6 +240,8 @@ TEST_F(InterTest, ErrorAnswersBecomeRejections) {
     Rotas({{c.pix ? "POST /cobranca/v3/cobrancas" : "POST /cobranca/v2/boletos", {{"status", c.status}, {"body", c.corpo}}}});
     EXPECT_FALSE(ws_.Enviar(b_));
     EXPECT_EQ(testing::RejeicoesDe(Retorno()), c.rejeicoes) << c.corpo;
+    EXPECT_EQ(Retorno().HTTPResultCode, c.status);
+    EXPECT_EQ(Retorno().JSON, c.corpo);
   }
 }
 
@@ -305,6 +313,9 @@ TEST_F(InterTest, ListPagesInBothModes) {
   EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.ValorRecebido, 0);
   EXPECT_EQ(l.Objects(1).DadosRet.TituloRet.ValorRecebido, 200000);
   EXPECT_EQ(l.Objects(1).DadosRet.TituloRet.DataBaixa, 0);
+  // Only the page's first return carries the status.
+  EXPECT_EQ(l.Objects(0).HTTPResultCode, 200);
+  EXPECT_EQ(l.Objects(1).HTTPResultCode, 0);
 
   l.Clear();
   b_.Cedente.CedenteWS.IndicadorPix = true;
@@ -312,7 +323,7 @@ TEST_F(InterTest, ListPagesInBothModes) {
   f.indiceContinuidade = 0;
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Pedido(1)["query"], "paginacao.itensPorPagina=1000&filtrarDataPor=PAGAMENTO&situacao=RECEBIDO"
-                                "&dataInicial=1899-12-30&dataFinal=1899-12-30&ordenarPor=DATA_VENCIMENTO");
+                                "&dataInicial=0000-00-00&dataFinal=0000-00-00&ordenarPor=DATA_VENCIMENTO");
   ASSERT_EQ(l.Count(), 1);
   EXPECT_FALSE(l.Objects(0).indicadorContinuidade);
   const auto& r = l.Objects(0).DadosRet.TituloRet;
@@ -320,6 +331,50 @@ TEST_F(InterTest, ListPagesInBothModes) {
   EXPECT_EQ(r.ValorRecebido, 50000);
   EXPECT_EQ(r.EMV, "000201X");
   EXPECT_EQ(r.NossoNumeroCorrespondente, "c-1");
+}
+
+TEST_F(InterTest, PixDetailWithoutChargesReadsThemAsNone) {
+  b_.Cedente.CedenteWS.IndicadorPix = true;
+  Titulo().NossoNumeroCorrespondente = "c-5";
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
+  const std::string comEncargos =
+      R"({"cobranca":{"codigoSolicitacao":"c-5","situacao":"A_RECEBER"},"mora":{"codigo":"TAXAMENSAL","taxa":1},)"
+      R"("multa":{"codigo":"VALORFIXO","valor":3}})";
+  const std::string semEncargos = R"({"cobranca":{"situacao":"A_RECEBER","codigoSolicitacao":"c-5"}})";
+  Rotas({{"GET /cobranca/v3/cobrancas/c-5",
+          json::array({{{"status", 200}, {"body", comEncargos}}, {{"status", 200}, {"body", semEncargos}}})}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(TituloRet().CodigoMoraJuros, TFiscCodigoJuros::cjTaxaMensal);
+  EXPECT_TRUE(TituloRet().MultaValorFixo);
+  // A charge answer without "mora" and "multa" is an exempt charge without
+  // a fine, whatever the return held.
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const auto& r = TituloRet();
+  EXPECT_EQ(r.CodigoMoraJuros, TFiscCodigoJuros::cjIsento);
+  EXPECT_EQ(r.ValorMoraJuros, 0);
+  EXPECT_EQ(r.PercentualMulta, 0);
+  EXPECT_EQ(r.ValorMulta, 0);
+  EXPECT_FALSE(r.MultaValorFixo);
+  // The answer's text keeps its members' order.
+  EXPECT_EQ(Retorno().JSON, semEncargos);
+}
+
+TEST_F(InterTest, AnUnreadablePlainPageIsARejectionOnlyWhenTheSendSucceeded) {
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
+  auto& l = b_.ListaConsultaRetornoWeb;
+  // A 200 page that does not read would pass for an empty page.
+  Rotas({{"GET /cobranca/v2/boletos", {{"status", 200}, {"body", "<html>manutencao</html>"}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  ASSERT_EQ(l.Count(), 1);
+  EXPECT_EQ(testing::RejeicoesDe(l.Objects(0)), (testing::Rejeicoes{{"200", "Resposta do banco ilegível: <html>manutencao</html>"}}));
+  // A failed send tells the failure itself: the page adds no rejection.
+  l.Clear();
+  Rotas({{"GET /cobranca/v2/boletos", {{"status", 502}, {"body", "<html>Bad Gateway</html>"}}}});
+  EXPECT_FALSE(ws_.Enviar(b_));
+  ASSERT_EQ(l.Count(), 1);
+  EXPECT_EQ(l.Objects(0).ListaRejeicao().Count(), 0);
+  EXPECT_EQ(l.Objects(0).HTTPResultCode, 502);
+  EXPECT_TRUE(l.Objects(0).JSON.empty());
 }
 
 }  // namespace

@@ -125,6 +125,27 @@ TEST_F(SantanderApiTest, DiscountWithoutItsFirstDateCarriesNoValue) {
   EXPECT_EQ(Corpo()["discount"], (json{{"discountTwo", {{"value", ""}, {"limitDate", "2026-02-05"}}}}));
 }
 
+TEST_F(SantanderApiTest, DocumentKindAndGuarantorAsTyped) {
+  const struct {
+    std::string especie, tipo;
+  } casos[] = {{"dm", "DUPLICATA_MERCANTIL"}, {" DM", "OUTROS"}, {"BDA", "BOLETO_DEPOSITO_APORTE"}, {"XX", "OUTROS"}};
+  size_t i = 0;
+  for (const auto& c : casos) {
+    b_.ListadeBoletos().clear();
+    TFiscTitulo& t = Titulo();
+    t.EspecieDoc = c.especie;
+    t.Sacado.SacadoAvalista.NomeAvalista = "Firma";
+    t.Sacado.SacadoAvalista.CNPJCPF = "ab.12c.d34/0001-84";
+    Rotas({{"POST " + Slips(), {{"status", 201}, {"body", json::object()}}}});
+    EXPECT_TRUE(ws_.Enviar(b_));
+    const json j = Corpo(i++);
+    EXPECT_EQ(j["documentKind"], c.tipo) << c.especie;
+    // Only the guarantor's punctuation goes; the payer's document is
+    // upper-cased as well.
+    EXPECT_EQ(j["beneficiary"], (json{{"name", "Firma"}, {"documentType", "CNPJ"}, {"documentNumber", "ab12cd34000184"}}));
+  }
+}
+
 TEST_F(SantanderApiTest, TitlesTheBankCannotTake) {
   Rotas(json::object());
   const struct {
@@ -143,7 +164,7 @@ TEST_F(SantanderApiTest, TitlesTheBankCannotTake) {
   for (const auto& c : casos) {
     b_.ListadeBoletos().clear();
     c.preparar(Titulo());
-    EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), c.erro);
+    EXPECT_EQ(ErroGeral([&] { ws_.Enviar(b_); }), c.erro);
   }
   b_.ListadeBoletos().clear();
   b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
@@ -158,6 +179,7 @@ TEST_F(SantanderApiTest, ChangesAndWriteOff) {
   t.ValorAbatimento = 50000;
   t.DataDesconto = Dia(2026, 2, 1);
   t.ValorDesconto = 1000;
+  t.PercentualMulta = 2;
   Rotas({{"PATCH " + Slips(), {{"status", 200}, {"body", json::object()}}}});
   const json id = {{"covenantCode", "3567206"}, {"bankNumber", "0000123"}};
   auto com = [&](json extra) {
@@ -176,6 +198,8 @@ TEST_F(SantanderApiTest, ChangesAndWriteOff) {
        com({{"discount", {{"type", "ISENTO"}, {"discountOne", {{"value", "0.00"}, {"limitDate", "2026-02-01"}}}}}})},
       {TOperacao::tpAltera, TFiscTipoOcorrencia::toRemessaCancelarInstrucaoProtesto, com({{"operation", "CANCELAR_PROTESTO"}})},
       {TOperacao::tpAltera, TFiscTipoOcorrencia::toRemessaDispensarMulta, com({{"finePercentage", "0.00"}})},
+      // A fine without its date: zeros, not 1899-12-30.
+      {TOperacao::tpAltera, TFiscTipoOcorrencia::toRemessaAlterarMulta, com({{"finePercentage", "2.00"}, {"FineDate", "0000-00-00"}})},
       {TOperacao::tpAltera, TFiscTipoOcorrencia::toRemessaOutrasOcorrencias, id},
   };
   size_t i = 0;
@@ -186,6 +210,20 @@ TEST_F(SantanderApiTest, ChangesAndWriteOff) {
     EXPECT_EQ(Pedido(i)["method"], "PATCH");
     EXPECT_EQ(Corpo(i++), c.corpo);
   }
+}
+
+// A command is never sent twice: a write-off whose answer says the slip is
+// written off is the bank's yes, not a reason to repeat it.
+TEST_F(SantanderApiTest, AWriteOffAnsweredBaixadoIsSentOnce) {
+  Titulo();
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpBaixa;
+  Rotas({{"PATCH " + Slips(),
+          json::array({{{"status", 200}, {"body", {{"bankNumber", "0000123"}, {"status", "BAIXADO"}}}},
+                       {{"status", 409}, {"body", {{"_errors", {{{"_code", "9"}, {"_message", "ja baixado"}}}}}}}})}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Novos(true).size(), 1u);
+  EXPECT_EQ(Retorno().ListaRejeicao().Count(), 0);
+  EXPECT_EQ(Retorno().HTTPResultCode, 200);
 }
 
 TEST_F(SantanderApiTest, DetailOfASettledSlipTakesItsSettlementQuery) {
@@ -266,13 +304,21 @@ TEST_F(SantanderApiTest, ListOfSettledSlipsAndErrors) {
             {{"_pageable", {{"_offset", 0}, {"_pageElements", 1000}, {"_totalElements", 2500}}},
              {"_content",
               {{{"bankNumber", "1"}, {"status", "LIQUIDADO"}, {"statusComplement", "PIX"},
-                {"payment", {{"paidValue", "10.50"}, {"bankCode", "33"}, {"date", "2026-02-03"}}},
-                {"payer", {{"name", "Maria"}}}}}}}}}}});
+                {"payment", {{"paidValue", "10.50"}, {"bankCode", "33"}, {"date", "2026-02-03"}, {"creditDate", "04/02/2026"},
+                             {"type", "PIX"}}},
+                {"payer", {{"name", "Maria"}}}},
+               {{"bankNumber", "2"}, {"status", "LIQUIDADO"}, {"payment", {{"bankCode", 33}}}}}}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Pedido()["query"], "_limit=1000&_offset=2000&paymentDateInitial=2026-02-01&paymentDateFinal=2026-02-28&status=LIQUIDADO");
   auto& l = b_.ListaConsultaRetornoWeb;
-  ASSERT_EQ(l.Count(), 1);
+  ASSERT_EQ(l.Count(), 2);
   EXPECT_TRUE(l.Objects(0).indicadorContinuidade);
+  // Only the page's first return carries the status.
+  EXPECT_EQ(l.Objects(0).HTTPResultCode, 200);
+  EXPECT_EQ(l.Objects(1).HTTPResultCode, 0);
+  // A payment without "type" leaves no message line.
+  EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.Mensagem, (std::vector<std::string>{"PIX"}));
+  EXPECT_TRUE(l.Objects(1).DadosRet.TituloRet.Mensagem.empty());
   EXPECT_EQ(l.Objects(0).proximoIndice, 3);
   const auto& r = l.Objects(0).DadosRet.TituloRet;
   EXPECT_EQ(r.EstadoTituloCobranca, "LIQUIDADO - PIX");
@@ -280,6 +326,8 @@ TEST_F(SantanderApiTest, ListOfSettledSlipsAndErrors) {
   EXPECT_EQ(r.ValorPago, 105000);
   EXPECT_EQ(r.LiquidadoBanco, 33);
   EXPECT_EQ(r.DataBaixa, Dia(2026, 2, 3));
+  // Dates are year-first texts only.
+  EXPECT_EQ(r.DataCredito, 0);
   const struct {
     int status;
     std::string corpo;
@@ -300,6 +348,33 @@ TEST_F(SantanderApiTest, ListOfSettledSlipsAndErrors) {
   }
 }
 
+TEST_F(SantanderApiTest, AListPageThatFailsToReadStopsWhereItFails) {
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
+  auto& f = b_.Configuracoes.WebService.Filtro;
+  f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
+  f.dataMovimento = {Dia(2026, 2, 1), Dia(2026, 2, 28)};
+  auto& l = b_.ListaConsultaRetornoWeb;
+  // A settling bank that is no whole number ends the reading there: the
+  // later payments are not appended.
+  const std::string pagina =
+      R"({"_pageable":{"_totalElements":2,"_offset":0,"_pageElements":2},"_content":[)"
+      R"({"bankNumber":"1","payment":{"bankCode":""}},{"bankNumber":"2","payment":{"bankCode":"33"}}]})";
+  Rotas({{"GET " + Slips(), {{"status", 200}, {"body", pagina}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  ASSERT_EQ(l.Count(), 1);
+  EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.NossoNumero, "1");
+  // The answer's text keeps its members' order.
+  EXPECT_EQ(l.Objects(0).JSON, pagina);
+  // A page is one JSON object: an array does not read, and a send that
+  // succeeded says so.
+  l.Clear();
+  Rotas({{"GET " + Slips(), {{"status", 200}, {"body", "[]"}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  ASSERT_EQ(l.Count(), 1);
+  EXPECT_TRUE(l.Objects(0).JSON.empty());
+  EXPECT_EQ(testing::RejeicoesDe(l.Objects(0)), (testing::Rejeicoes{{"200", "Resposta do banco ilegível: []"}}));
+}
+
 // The builder drops an answer that does not look like JSON: the reader
 // gets an empty array, reads no data and refuses nothing on success.
 TEST_F(SantanderApiTest, AnAnswerThatIsNotJsonReachesTheReaderAsAnEmptyArray) {
@@ -311,9 +386,10 @@ TEST_F(SantanderApiTest, AnAnswerThatIsNotJsonReachesTheReaderAsAnEmptyArray) {
   EXPECT_TRUE(TituloRet().CodBarras.empty());
   b_.ListadeBoletos()[0]->RetornoWeb() = TFiscBoletoRetornoWS();
   Rotas({{"POST " + Slips(), {{"status", 502}, {"body", "<html>Bad Gateway</html>"}}}});
+  // The failed send tells it; the reader adds nothing.
   EXPECT_FALSE(ws_.Enviar(b_));
-  ASSERT_EQ(Retorno().ListaRejeicao().Count(), 1);
-  EXPECT_EQ(Retorno().ListaRejeicao().Objects(0).Codigo, "502");
+  EXPECT_EQ(Retorno().ListaRejeicao().Count(), 0);
+  EXPECT_EQ(Retorno().HTTPResultCode, 502);
 }
 
 TEST_F(SantanderApiTest, ErrorOfASingleTitle) {
@@ -328,12 +404,14 @@ TEST_F(SantanderApiTest, ErrorOfASingleTitle) {
   EXPECT_EQ(r.MsgRetorno, "Erro de validacao");
   ASSERT_EQ(r.ListaRejeicao().Count(), 1);
   EXPECT_EQ(r.ListaRejeicao().Objects(0).Campo, "dueDate");
-  // An empty list of errors still says the title was refused.
+  // An empty list of errors adds no rejection: the failed send and the
+  // status tell it.
   b_.ListadeBoletos()[0]->RetornoWeb() = TFiscBoletoRetornoWS();
   Rotas({{"POST " + Slips(), {{"status", 400}, {"body", {{"_errors", json::array()}}}}}});
   EXPECT_FALSE(ws_.Enviar(b_));
-  ASSERT_EQ(Retorno().ListaRejeicao().Count(), 1);
-  EXPECT_EQ(Retorno().ListaRejeicao().Objects(0).Codigo, "400");
+  EXPECT_EQ(Retorno().ListaRejeicao().Count(), 0);
+  EXPECT_TRUE(Retorno().CodRetorno.empty());
+  EXPECT_EQ(Retorno().HTTPResultCode, 400);
 }
 
 }  // namespace

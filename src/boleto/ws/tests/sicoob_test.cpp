@@ -307,7 +307,9 @@ TEST_F(SicoobV3Test, AnswerErrorsBecomeRejections) {
   const Caso casos[] = {
       {400, R"({"mensagens":[{"codigo":"4001","mensagem":"seu numero duplicado"}],"resultado":{"codigoBarras":"1"}})",
        true, {"4001"}},
-      {500, R"({"erro":"interno"})", true, {"500"}},  // a failure is never silent
+      // No "mensagens": no rejection; the failed send, the status and the
+      // answer tell it.
+      {500, R"({"erro":"interno","codigo":1})", true, {}},
       {200, "<html>gateway</html>", false, {""}},
   };
   for (const Caso& c : casos) {
@@ -321,7 +323,20 @@ TEST_F(SicoobV3Test, AnswerErrorsBecomeRejections) {
     for (int i = 0; i < w.ListaRejeicao().Count(); ++i) codigos.push_back(w.ListaRejeicao().Objects(i).Codigo);
     EXPECT_EQ(codigos, c.codigos);
     EXPECT_TRUE(w.DadosRet.IDBoleto.CodBarras.empty());
+    EXPECT_EQ(w.HTTPResultCode, c.status);
+    // The answer's text keeps its members' order.
+    if (c.resultado) EXPECT_EQ(w.JSON, c.corpo);
   }
+}
+
+TEST_F(SicoobV3Test, ANossoNumeroThatIsNoWholeNumberStopsTheRegistration) {
+  Rotas({{"POST " + Base() + "/boletos", {{"status", 200}, {"body", json::object()}}}});
+  for (const std::string nn : {"", "12A"}) {
+    b_.ListadeBoletos().clear();
+    Titulo().NossoNumero = nn;
+    EXPECT_EQ(FalhaEnvio(), "'" + nn + "' não é um valor inteiro válido") << nn;
+  }
+  EXPECT_TRUE(Novos(true).empty());
 }
 
 TEST_F(SicoobV3Test, TheMovementListGoesInThreeSteps) {
@@ -350,7 +365,7 @@ TEST_F(SicoobV3Test, TheMovementListGoesInThreeSteps) {
   f.dataMovimento.DataInicio = Dia(2026, 2, 1);
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Corpo(Novos().back()),
-            (json{{"numeroCliente", 25}, {"tipoMovimento", 4}, {"dataInicial", "2026-02-01"}, {"dataFinal", "1899-12-30"}}));
+            (json{{"numeroCliente", 25}, {"tipoMovimento", 4}, {"dataInicial", "2026-02-01"}, {"dataFinal", "0000-00-00"}}));
   auto& l = b_.ListaConsultaRetornoWeb;
   ASSERT_EQ(l.Count(), 1);
   EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.NossoNumeroCorrespondente, "9911");
@@ -382,12 +397,22 @@ TEST_F(SicoobV3Test, TheMovementListGoesInThreeSteps) {
   EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("parse error"), std::string::npos);
   ASSERT_EQ(l.Count(), 7);
   EXPECT_EQ(l.Objects(6).ListaRejeicao().Count(), 0);
+
+  // An error answer without the bank's messages adds no rejection.
+  f.NumeroProtocolo = 0;
+  f.Identificador = "0";
+  Rotas({{"POST " + Base() + "/boletos/movimentacoes", {{"status", 500}, {"body", R"({"erro":"interno"})"}}}});
+  EXPECT_FALSE(ws_.Enviar(b_));
+  ASSERT_EQ(l.Count(), 8);
+  EXPECT_EQ(l.Objects(7).ListaRejeicao().Count(), 0);
+  EXPECT_EQ(l.Objects(7).HTTPResultCode, 500);
 }
 
 TEST_F(SicoobV2Test, RegistrationIsAnArrayWithDateTimesAndOneWriteOffPath) {
   TFiscTitulo& t = Titulo();
   t.Instrucao1 = "Instrucao";
   t.ValorAbatimento = -1;  // written when not zero
+  t.DataDocumento = 0;     // a date the title does not hold
   Rotas({{"POST " + Base() + "/boletos",
           {{"status", 200},
            {"body",
@@ -404,6 +429,11 @@ TEST_F(SicoobV2Test, RegistrationIsAnArrayWithDateTimesAndOneWriteOffPath) {
   EXPECT_EQ(j["especieDocumento"], "DM");
   EXPECT_FALSE(j.contains("codigoEspecieDocumento"));
   EXPECT_EQ(j["dataVencimento"], "2026-02-10T00:00:00" + FusoLocal());
+  // Zeros in the same form, never 1899-12-30.
+  std::string fusoZerado = FusoLocal();
+  for (char& c : fusoZerado)
+    if (c >= '0' && c <= '9') c = '0';
+  EXPECT_EQ(j["dataEmissao"], "0000-00-00T00:00:00" + fusoZerado);
   EXPECT_EQ(j["valorAbatimento"], -0.0001);
   EXPECT_EQ(j["pagador"]["email"], json::array({"maria@example.com"}));
   EXPECT_EQ(j["mensagensInstrucao"], (json{{"tipoInstrucao", 1}, {"mensagens", {"Instrucao"}}}));
@@ -468,6 +498,8 @@ TEST_F(SicoobV2Test, AnswersOfTheSecondVersion) {
        0},
       {TOperacao::tpInclui, 401,
        json::parse(R"({"httpCode":"401","httpMessage":"Unauthorized","moreInformation":"token"})"), {"401"}, "", 0},
+      // An error status alone makes no rejection.
+      {TOperacao::tpInclui, 500, json::parse(R"({"erro":"interno"})"), {}, "", 0},
       {TOperacao::tpConsultaDetalhe, 200,
        json::parse(R"({"resultado":{"situacaoBoleto":"LIQUIDADO",)" + historico + "}}"), {}, "6", 0},
       {TOperacao::tpConsultaDetalhe, 200,
