@@ -35,9 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
     case 1: {
+      TLeitor leitor;
       for (int sessao : {1, 123456}) {
         try {
-          if (auto r = LerArquivoRespostaIntegrador(resposta, sessao)) {
+          if (auto r = LerArquivoRespostaIntegrador(leitor, resposta, sessao)) {
             TIntegradorResposta integrador;
             integrador.LerResposta(*r);
           }
