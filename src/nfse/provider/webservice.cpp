@@ -525,6 +525,14 @@ TFiscNFSeXWebserviceMulti1::TFiscNFSeXWebserviceMulti1(IFiscNFSeX& AOwner, TMeto
                                                        std::string AMethod, std::string AMimeType)
     : TFiscNFSeXWebserviceNoSoap(AOwner, AMetodo, std::move(AURL), std::move(AMethod), "multipart/form-data") {
   (void)AMimeType;
+  SortearBoundary();
+}
+
+void TFiscNFSeXWebserviceMulti1::SortearBoundary() {
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(Aleatorio()));
+  FPBound = std::string(hex) + "_Synapse_boundary";
+  FMimeType = "multipart/form-data; boundary=\"" + FPBound + "\"";
 }
 
 void TFiscNFSeXWebserviceMulti1::DefinirAleatorio(std::function<uint32_t()> fonte) {
@@ -533,11 +541,10 @@ void TFiscNFSeXWebserviceMulti1::DefinirAleatorio(std::function<uint32_t()> font
 }
 
 std::string TFiscNFSeXWebserviceMulti1::MontarFormulario(const std::vector<TParte>& partes) {
-  // A boundary that stands inside a part would cut it short: drawn again.
+  // The boundary drawn at creation; one that stands inside a part would cut
+  // it short: drawn again.
   for (int tentativa = 0;; ++tentativa) {
-    char hex[9];
-    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(Aleatorio()));
-    FPBound = std::string(hex) + "_Synapse_boundary";
+    if (tentativa > 0) SortearBoundary();
     bool livre = true;
     for (const TParte& p : partes)
       if (p.conteudo.find(FPBound) != std::string::npos || p.arquivo.find(FPBound) != std::string::npos) livre = false;
@@ -553,7 +560,6 @@ std::string TFiscNFSeXWebserviceMulti1::MontarFormulario(const std::vector<TPart
     s += "\r\n" + p.conteudo + "\r\n";
   }
   s += "--" + FPBound + "--\r\n";
-  FMimeType = "multipart/form-data; boundary=\"" + FPBound + "\"";
   // A form goes in the Windows code page, as the second form's header names it.
   return texto::Utf8ParaWin1252(s);
 }

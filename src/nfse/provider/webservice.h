@@ -206,7 +206,8 @@ class TFiscNFSeXWebserviceRest : public TFiscNFSeXWebserviceNoSoap {
 // A multipart form posted as "multipart/form-data" (the MIME type given is
 // replaced): the issuer's login, its password and the message as a file
 // part. The boundary is eight hexadecimal digits of a random number and
-// "_Synapse_boundary", drawn again while a part holds it.
+// "_Synapse_boundary", drawn at creation (the MIME type follows it) and
+// drawn again while a part holds it.
 class TFiscNFSeXWebserviceMulti1 : public TFiscNFSeXWebserviceNoSoap {
  public:
   TFiscNFSeXWebserviceMulti1(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL, std::string AMethod = "POST",
@@ -229,10 +230,12 @@ class TFiscNFSeXWebserviceMulti1 : public TFiscNFSeXWebserviceNoSoap {
   // A form's answer is the vendor's document or JSON, never a web server's
   // error page; a call made as JSON reads such a page as its error.
   bool RecusaPaginaHtml() const override { return FMimeType.find("json") == std::string::npos; }
-  // The form of the parts under a fresh boundary (the MIME type follows it).
+  // The form of the parts under the boundary (drawn again while a part
+  // holds it; the MIME type follows it).
   std::string MontarFormulario(const std::vector<TParte>& partes);
 
  private:
+  void SortearBoundary();
   std::string FPBound;
 };
 
