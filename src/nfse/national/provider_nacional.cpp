@@ -74,9 +74,6 @@ std::string TrocarMenorMaiorPorColchetes(std::string s) {
 
 // ---- REST client -----------------------------------------------------------
 
-std::vector<std::string> TFiscNFSeXWebservicePadraoNacional::DocumentosEmbrulhados(const std::string& m) const {
-  return DocumentosDoJson(m);
-}
 
 std::string TFiscNFSeXWebservicePadraoNacional::TratarXmlRetornado(const std::string& aXML) {
   if (aXML.find("%PDF-") != std::string::npos) return aXML;

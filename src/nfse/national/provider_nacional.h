@@ -31,8 +31,6 @@ class TFiscNFSeXWebservicePadraoNacional : public TFiscNFSeXWebserviceRest {
   // A PDF or JSON passes; anything else becomes one error E9999 whose
   // description is the whole answer.
   std::string TratarXmlRetornado(const std::string& aXML) override;
-  // The DPS, NFS-e or event documents the JSON message packs.
-  std::vector<std::string> DocumentosEmbrulhados(const std::string& m) const override;
 
  private:
   std::string Chamar(const std::string& m) {

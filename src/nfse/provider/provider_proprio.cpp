@@ -67,7 +67,7 @@ std::string TFiscNFSeProviderProprio::PrepararRpsProprio(TNotaFiscal& nota, bool
                                                    const std::string& prefixo2) {
   const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
   nota.GerarXML();
-  std::string x = AjustarQuebraDeLinha(SemDeclaracao(nota.XmlRps));
+  std::string x = ConverterQuebraDeLinha(SemDeclaracao(nota.XmlRps), "");
   x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
   // A signing failure is the certificate facade's exception: it reaches the
   // caller as raised.
@@ -104,6 +104,8 @@ void TFiscNFSeProviderProprio::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse&
   GerarMsgDadosSubstituiNFSe(r, p);
 }
 
-std::string TFiscNFSeProviderProprio::AjustarQuebraDeLinha(const std::string& xml) { return dfe::texto::TrocarQuebraDeLinha(xml, ""); }
+std::string TFiscNFSeProviderProprio::ConverterQuebraDeLinha(const std::string& texto, const std::string& substituto) {
+  return dfe::texto::TrocarQuebraDeLinha(texto, substituto);
+}
 
 }  // namespace quinvo::nfse

@@ -40,8 +40,9 @@ class TFiscNFSeProviderProprio : public TFiscNFSeXProvider {
   virtual void PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r);
   // Refused here: a provider that sends the substitution writes its message.
   virtual void GerarMsgDadosSubstituiNFSe(TNFSeSubstituiNFSeResponse& r, const TNFSeParamsResponse& p);
-  // The line breaks of each RPS and of the joined message (removed here).
-  virtual std::string AjustarQuebraDeLinha(const std::string& xml);
+  // Every CR LF and lone CR as LF, then every LF as `substituto` (unless it
+  // is LF; an empty one removes them); a blank text unchanged.
+  virtual std::string ConverterQuebraDeLinha(const std::string& texto, const std::string& substituto);
   // One RPS written, its text on one line under a UTF-8 declaration, signed
   // when asked, kept in the note and stored.
   // The RPS element is signed under prefixo2 (the RPS namespace's prefix).

@@ -83,21 +83,20 @@ const dfe::TFiscXmlNode* FilhoLocal(const dfe::TFiscXmlNode* n, std::string_view
   return nullptr;
 }
 
-// The extension of a copy: a form's parts are text; otherwise what the text
-// is (a query made of a path, a message's fields without their root element
-// or several documents one after another are no XML; a JSON service's
-// refusal may be XML; a printed form is a PDF), else text.
-std::string Extensao(TFormatoArq f, std::string_view t) {
-  const size_t p = t.find_first_not_of(" \t\r\n");
-  const char c = p == std::string_view::npos ? '\0' : t[p];
+// The extension of a copy by the provider's format of that kind of file.
+std::string Extensao(TFormatoArq f) {
+  if (f == tfaJson) return ".json";
   if (f == tfaTxt) return ".txt";
-  if (t.substr(p == std::string_view::npos ? 0 : p).starts_with("%PDF-")) return ".pdf";
-  if (c == '<') return dfe::IsXmlDocument(t) ? ".xml" : ".txt";
-  // Text that only starts as JSON (a cut answer) is no JSON document.
-  if (c == '{' || c == '[') return nlohmann::json::accept(t) ? ".json" : ".txt";
-  // An empty answer keeps its format's name.
-  if (c == '\0') return f == tfaJson ? ".json" : ".xml";
-  return ".txt";
+  return ".xml";
+}
+
+// The text without its XML declaration ("<?" up to the next "?>").
+std::string SemDeclaracaoXml(const std::string& t) {
+  const size_t i = t.find("<?");
+  if (i == std::string::npos) return t;
+  const size_t f = t.find("?>", i);
+  if (f == std::string::npos) return t;
+  return t.substr(0, i) + t.substr(f + 2);
 }
 
 }  // namespace
@@ -218,27 +217,37 @@ std::string TFiscNFSeXWebservice::GerarPrefixoArquivo() {
   return FormatDateTimePattern(NowLocal(), "yyyymmddhhnnss");
 }
 
-void TFiscNFSeXWebservice::SalvarCopia(const std::string& conteudo, const std::string& stem, bool soap,
-                                       bool habilitado, TFormatoArq formato) {
-  if (stem.empty() || !habilitado || conteudo.empty()) return;
+void TFiscNFSeXWebservice::SalvarCopia(const std::string& conteudo, TCopia copia, bool habilitado,
+                                       TFormatoArq formatoExtensao, TFormatoArq formatoConteudo) {
+  const bool envio = copia == TCopia::Mensagem || copia == TCopia::Envelope;
+  const std::string& stem = envio ? FPArqEnv : FPArqResp;
+  if (stem.empty() || !habilitado) return;
   Prefixo = GerarPrefixoArquivo();
+  const bool soap = copia == TCopia::Envelope || copia == TCopia::RetornoSoap;
+  const std::string nome = Prefixo + "-" + stem + (soap ? "-soap" : "") + Extensao(formatoExtensao);
   // The credentials never reach a copy on disk.
-  std::string copia = FOwner.ConfiguracoesNFSe().Geral().Emitente.SemCredenciais(conteudo);
-  // The writer's empty-content marks are no part of what went.
-  copia = SemCredenciais(texto::Substituir(copia, "<-><->", ""));
-  const std::string extensao = soap && stem == FPArqEnv ? ExtensaoDoEnvio(formato, copia) : Extensao(formato, copia);
-  const std::string nome = Prefixo + "-" + stem + (soap ? "-soap" : "") + extensao;
-  std::string pasta = Path;
-  if (pasta.empty()) pasta = FOwner.ConfiguracoesNFSe().Arquivos().PathSalvar();
-  // Only an XML copy gets its declaration.
-  if (extensao == ".xml")
-    FOwner.DFe().Gravar(nome, copia, pasta, true);
-  else
-    FOwner.DFe().WriteAsIs(nome, copia, pasta);
+  std::string texto_ = FOwner.ConfiguracoesNFSe().Geral().Emitente.SemCredenciais(conteudo);
+  texto_ = SemCredenciais(texto_);
+  if (formatoConteudo == tfaXml) {
+    std::string cab = texto_.substr(0, 50);
+    std::transform(cab.begin(), cab.end(), cab.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    if (cab.find("utf-8") == std::string::npos) texto_ = SemDeclaracaoXml(texto_);
+    FOwner.DFe().Gravar(nome, texto_, Path, true);
+    return;
+  }
+  bool manter = false;
+  if (copia == TCopia::Envelope) manter = true;
+  if (copia == TCopia::RetornoSoap) manter = FOwner.WebService().ConsultaNFSe.InfConsultaNFSe().tpRetorno == trPDF;
+  if (copia == TCopia::RetornoDados) manter = texto_.find("%PDF-") != std::string::npos;
+  if (!manter) texto_ = SemDeclaracaoXml(texto_);
+  // The request's message is this program's text; the envelope and the
+  // answers are the bytes as they went and came.
+  GravarTexto(nome, copia == TCopia::Mensagem ? texto::Utf8ParaWin1252(texto_) : texto_);
 }
 
-std::string TFiscNFSeXWebservice::ExtensaoDoEnvio(TFormatoArq formato, std::string_view envio) const {
-  return Extensao(formato, envio);
+void TFiscNFSeXWebservice::GravarTexto(const std::string& nome, std::string conteudo) {
+  conteudo = texto::Substituir(conteudo, "<-><->", "");
+  FOwner.DFe().WriteAsIs(nome, conteudo, Path);
 }
 
 std::string TFiscNFSeXWebservice::Executar(const std::string& SoapAction, const std::string& Message,
@@ -250,18 +259,13 @@ std::string TFiscNFSeXWebservice::Executar(const std::string& SoapAction, const 
   const TConfigGeral* g = p ? &p->ConfigGeral() : nullptr;
   FEnvio = DefinirMsgEnvio(Message, SoapAction, SoapHeader, namespaces);
   const std::string& mensagem = FPMsgOrig.empty() ? Message : FPMsgOrig;
-  SalvarCopia(mensagem, FPArqEnv, false, cfg.Geral().Salvar, g ? g->FormatoArqEnvio : tfaXml);
-  if (cfg.Geral().Salvar) {
-    // Beside the wrapped message, its documents: "<stem>.xml", or
-    // "<stem>-<n>.xml" when it carries more than one.
-    const std::vector<std::string> docs = DocumentosEmbrulhados(mensagem);
-    for (size_t i = 0; i < docs.size(); ++i)
-      SalvarCopia(docs[i], docs.size() == 1 ? FPArqEnv : FPArqEnv + "-" + std::to_string(i + 1), false, true, tfaXml);
-  }
-  SalvarCopia(FEnvio, FPArqEnv, true, cfg.WebServices().Salvar, g ? g->FormatoArqEnvioSoap : tfaXml);
+  const TFormatoArq fEnvio = g ? g->FormatoArqEnvio : tfaXml;
+  SalvarCopia(mensagem, TCopia::Mensagem, cfg.Geral().Salvar, fEnvio, fEnvio);
+  SalvarCopia(FEnvio, TCopia::Envelope, cfg.WebServices().Salvar, g ? g->FormatoArqEnvioSoap : tfaXml, fEnvio);
   ConfigurarCertificado();
   Transmitir(SoapAction);
-  SalvarCopia(FRetorno, FPArqResp, true, cfg.WebServices().Salvar, g ? g->FormatoArqRetornoSoap : tfaXml);
+  const TFormatoArq fSoap = g ? g->FormatoArqRetornoSoap : tfaXml;
+  SalvarCopia(FRetorno, TCopia::RetornoSoap, cfg.WebServices().Salvar, fSoap, fSoap);
   const size_t h = FRetorno.find("<codigo_html>");
   if (h != std::string::npos) {
     const size_t f = FRetorno.find("</codigo_html>", h);
@@ -270,7 +274,8 @@ std::string TFiscNFSeXWebservice::Executar(const std::string& SoapAction, const 
       FHtmlRetorno = texto::Substituir(FHtmlRetorno, de, para);
   }
   const std::string resposta = ExtrairRetorno(FRetorno, responsePath);
-  SalvarCopia(resposta, FPArqResp, false, cfg.Geral().Salvar, g ? g->FormatoArqRetorno : tfaXml);
+  const TFormatoArq fRetorno = g ? g->FormatoArqRetorno : tfaXml;
+  SalvarCopia(resposta, TCopia::RetornoDados, cfg.Geral().Salvar, fRetorno, fRetorno);
   return resposta;
 }
 
@@ -405,10 +410,11 @@ void TFiscNFSeXWebservice::VerificarFalhaSoap(const std::string& xml) {
   d.LoadFromXml(xml);
   const dfe::TFiscXmlNode* raiz = d.Root();
   if (!raiz) return;
+  // The root or one of its own children; and, kept for a whole envelope,
+  // the fault in its body: a fault answered with an HTTP failure is the
+  // exchange's failure even where the service reads the body's content
+  // without a path (else the fault would be read as the service's answer).
   const dfe::TFiscXmlNode* f = raiz->LocalName() == "Fault" ? raiz : FilhoLocal(raiz, "Fault");
-  // A whole envelope: the fault stands in its body. A fault answered with
-  // an HTTP failure is the exchange's failure even where the service reads
-  // the body's content without a path.
   if (const dfe::TFiscXmlNode* corpo = f ? nullptr : FilhoLocal(raiz, "Body")) f = FilhoLocal(corpo, "Fault");
   if (!f) return;
   auto txt = [&](const char* n) {
@@ -474,6 +480,13 @@ std::string TFiscNFSeXWebserviceSoap11::EnvelopeSoap11(const std::string& Messag
   return Envelope("http://schemas.xmlsoap.org/soap/envelope/", Message, SoapHeader, namespaces);
 }
 
+std::string TFiscNFSeXWebserviceMisto1::DefinirMsgEnvio(const std::string& Message, const std::string&,
+                                                        const std::string& SoapHeader,
+                                                        const std::vector<std::string>& namespaces) {
+  if (FMimeType == "application/json") return Message;
+  return Envelope("http://schemas.xmlsoap.org/soap/envelope/", Message, SoapHeader, namespaces);
+}
+
 std::string TFiscNFSeXWebserviceSoap12::DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
                                                         const std::string& SoapHeader,
                                                         const std::vector<std::string>& namespaces) {
@@ -510,8 +523,16 @@ constexpr std::string_view kJson = "application/json";
 
 TFiscNFSeXWebserviceMulti1::TFiscNFSeXWebserviceMulti1(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL,
                                                        std::string AMethod, std::string AMimeType)
-    : TFiscNFSeXWebservice(AOwner, AMetodo, std::move(AURL), std::move(AMethod), "multipart/form-data") {
+    : TFiscNFSeXWebserviceNoSoap(AOwner, AMetodo, std::move(AURL), std::move(AMethod), "multipart/form-data") {
   (void)AMimeType;
+  SortearBoundary();
+}
+
+void TFiscNFSeXWebserviceMulti1::SortearBoundary() {
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(Aleatorio()));
+  FPBound = std::string(hex) + "_Synapse_boundary";
+  FMimeType = "multipart/form-data; boundary=\"" + FPBound + "\"";
 }
 
 void TFiscNFSeXWebserviceMulti1::DefinirAleatorio(std::function<uint32_t()> fonte) {
@@ -520,11 +541,10 @@ void TFiscNFSeXWebserviceMulti1::DefinirAleatorio(std::function<uint32_t()> font
 }
 
 std::string TFiscNFSeXWebserviceMulti1::MontarFormulario(const std::vector<TParte>& partes) {
-  // A boundary that stands inside a part would cut it short: drawn again.
+  // The boundary drawn at creation; one that stands inside a part would cut
+  // it short: drawn again.
   for (int tentativa = 0;; ++tentativa) {
-    char hex[9];
-    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(Aleatorio()));
-    FPBound = std::string(hex) + "_Synapse_boundary";
+    if (tentativa > 0) SortearBoundary();
     bool livre = true;
     for (const TParte& p : partes)
       if (p.conteudo.find(FPBound) != std::string::npos || p.arquivo.find(FPBound) != std::string::npos) livre = false;
@@ -540,7 +560,6 @@ std::string TFiscNFSeXWebserviceMulti1::MontarFormulario(const std::vector<TPart
     s += "\r\n" + p.conteudo + "\r\n";
   }
   s += "--" + FPBound + "--\r\n";
-  FMimeType = "multipart/form-data; boundary=\"" + FPBound + "\"";
   // A form goes in the Windows code page, as the second form's header names it.
   return texto::Utf8ParaWin1252(s);
 }

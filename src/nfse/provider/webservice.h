@@ -120,15 +120,17 @@ class TFiscNFSeXWebservice {
   // The text with the issuer's credentials (as typed, escaped, escaped twice)
   // replaced by asterisks.
   std::string SemCredenciais(std::string texto) const;
-  void SalvarCopia(const std::string& conteudo, const std::string& stem, bool soap, bool habilitado,
-                   TFormatoArq formato);
-  // The extension of the copy of the body that went (named by what it holds
-  // here); a vendor whose copies are named by their format gives its own.
-  virtual std::string ExtensaoDoEnvio(TFormatoArq formato, std::string_view envio) const;
-  // The documents a message wrapped for its transport carries (a JSON
-  // message's XML members, unpacked): each is copied beside the message's
-  // copy, so the copies show what went as it went and what it holds.
-  virtual std::vector<std::string> DocumentosEmbrulhados(const std::string&) const { return {}; }
+  // The copies of the exchanged messages: the request's message and its
+  // envelope, the raw response and the answer cut out of it.
+  enum class TCopia : uint8_t { Mensagem, Envelope, RetornoSoap, RetornoDados };
+  // One copy under "<prefix>-<stem>[-soap]<ext>", the extension by
+  // formatoExtensao; XML content (formatoConteudo tfaXml) written as UTF-8
+  // XML, any other as text without its declaration (save where kept).
+  void SalvarCopia(const std::string& conteudo, TCopia copia, bool habilitado, TFormatoArq formatoExtensao,
+                   TFormatoArq formatoConteudo);
+  // A text file in Path (or the settings' folder), the writer's empty-content
+  // marks removed, nothing added.
+  void GravarTexto(const std::string& nome, std::string conteudo);
   // The client certificate for HTTP when the provider asks for it, refused
   // once expired (when the settings check its validity).
   void ConfigurarCertificado();
@@ -182,20 +184,14 @@ class TFiscNFSeXWebserviceNoSoap : public TFiscNFSeXWebservice {
 };
 
 // The message bare when the MIME type is exactly "application/json",
-// otherwise inside a SOAP 1.1 envelope.
-class TFiscNFSeXWebserviceMisto1 : public TFiscNFSeXWebserviceSoap11 {
+// otherwise inside a SOAP 1.1 envelope (then with its SOAPAction header).
+class TFiscNFSeXWebserviceMisto1 : public TFiscNFSeXWebservice {
  public:
-  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
-  std::string ExtrairBody(const std::string& resposta) override {
-    return FMimeType == "application/json" ? resposta : TFiscNFSeXWebserviceSoap11::ExtrairBody(resposta);
-  }
+  using TFiscNFSeXWebservice::TFiscNFSeXWebservice;
 
  protected:
   std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
-                              const std::string& SoapHeader, const std::vector<std::string>& namespaces) override {
-    if (FMimeType == "application/json") return Message;
-    return TFiscNFSeXWebserviceSoap11::DefinirMsgEnvio(Message, SoapAction, SoapHeader, namespaces);
-  }
+                              const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
   bool EnviaSoapAction() const override { return FMimeType != "application/json"; }
 };
 
@@ -210,8 +206,9 @@ class TFiscNFSeXWebserviceRest : public TFiscNFSeXWebserviceNoSoap {
 // A multipart form posted as "multipart/form-data" (the MIME type given is
 // replaced): the issuer's login, its password and the message as a file
 // part. The boundary is eight hexadecimal digits of a random number and
-// "_Synapse_boundary", drawn again while a part holds it.
-class TFiscNFSeXWebserviceMulti1 : public TFiscNFSeXWebservice {
+// "_Synapse_boundary", drawn at creation (the MIME type follows it) and
+// drawn again while a part holds it.
+class TFiscNFSeXWebserviceMulti1 : public TFiscNFSeXWebserviceNoSoap {
  public:
   TFiscNFSeXWebserviceMulti1(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL, std::string AMethod = "POST",
                              std::string AMimeType = "multipart/form-data");
@@ -219,7 +216,6 @@ class TFiscNFSeXWebserviceMulti1 : public TFiscNFSeXWebservice {
   // machine's); for tests.
   static void DefinirAleatorio(std::function<uint32_t()> fonte);
   const std::string& Boundary() const { return FPBound; }
-  std::string ExtrairBody(const std::string& resposta) override { return resposta; }
 
   struct TParte {
     std::string nome, arquivo, tipo, conteudo;
@@ -234,10 +230,12 @@ class TFiscNFSeXWebserviceMulti1 : public TFiscNFSeXWebservice {
   // A form's answer is the vendor's document or JSON, never a web server's
   // error page; a call made as JSON reads such a page as its error.
   bool RecusaPaginaHtml() const override { return FMimeType.find("json") == std::string::npos; }
-  // The form of the parts under a fresh boundary (the MIME type follows it).
+  // The form of the parts under the boundary (drawn again while a part
+  // holds it; the MIME type follows it).
   std::string MontarFormulario(const std::vector<TParte>& partes);
 
  private:
+  void SortearBoundary();
   std::string FPBound;
 };
 

@@ -603,6 +603,8 @@ void TFiscNFSeProviderCenti202::Configuracao() {
   g.ModoEnvio = meUnitario;
   g.ConsultaNFSe = false;
   g.CancPreencherCodVerificacao = true;
+  g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = g.FormatoArqRecibo =
+      g.FormatoArqNota = tfaJson;
   auto& s = g.ServicosDisponibilizados;
   s.EnviarUnitario = s.ConsultarRps = s.CancelarNfse = true;
   FConfigAssinar.Rps = FConfigAssinar.LoteRps = FConfigAssinar.RpsGerarNFSe = FConfigAssinar.CancelarNFSe =

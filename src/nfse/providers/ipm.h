@@ -178,11 +178,6 @@ class TWebserviceIpm : public B {
 
  protected:
   std::string TratarXmlRetornado(const std::string& aXML) override { return ipm::NormalizarResposta(aXML); }
-  // The copy of what went takes the name of its format (".xml" for a form,
-  // ".json" for the DANFSE's call), whatever it holds.
-  std::string ExtensaoDoEnvio(TFormatoArq formato, std::string_view) const override {
-    return formato == tfaJson ? ".json" : formato == tfaTxt ? ".txt" : ".xml";
-  }
 
  private:
   std::string Chamar(const std::string& m) {

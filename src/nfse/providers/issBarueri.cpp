@@ -913,14 +913,16 @@ void TFiscNFSeProviderISSBarueri::PrepararEmitir(TNFSeEmiteResponse& r) {
   for (int i = 0; i < notas.Count(); ++i)
     if (notas.Items(i).NFSe().NumeroLote.empty()) notas.Items(i).NFSe().NumeroLote = r.NumeroLote;
   TNFSeParamsResponse p;
-  for (int i = 0; i < notas.Count(); ++i) p.Xml += EnvolverRps(AjustarQuebraDeLinha(GerarRpsGravado(FAOwner, notas.Items(i))));
+  for (int i = 0; i < notas.Count(); ++i) p.Xml += EnvolverRps(ConverterQuebraDeLinha(GerarRpsGravado(FAOwner, notas.Items(i)), ""));
   GerarMsgDadosEmitir(r, p);
 }
 
 std::string TFiscNFSeProviderISSBarueri::EnvolverRps(const std::string& rps) { return rps; }
 
 // The lines of the RPS file keep their CR LF.
-std::string TFiscNFSeProviderISSBarueri::AjustarQuebraDeLinha(const std::string& xml) { return xml; }
+std::string TFiscNFSeProviderISSBarueri::ConverterQuebraDeLinha(const std::string& texto, const std::string&) {
+  return texto;
+}
 
 // The batch file of the RPS texts (the remittance of the first note, or the
 // current one for a cancelled first note) and its send message.

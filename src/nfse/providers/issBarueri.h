@@ -142,7 +142,7 @@ class TFiscNFSeProviderISSBarueri : public TOwnLayoutProviderDe<TNFSeW_ISSBaruer
   // joined texts handed to GerarMsgDadosEmitir.
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
   std::string EnvolverRps(const std::string& rps) override;
-  std::string AjustarQuebraDeLinha(const std::string& xml) override;
+  std::string ConverterQuebraDeLinha(const std::string& texto, const std::string& substituto) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
   void PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;
   void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;

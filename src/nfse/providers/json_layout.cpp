@@ -199,7 +199,7 @@ void TJsonLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
     TNotaFiscal& nota = notas.Items(i);
     nota.GerarXML();
     // Its line breaks as the vendor wants them (none by the base's rule).
-    nota.XmlRps = AjustarQuebraDeLinha(nota.XmlRps);
+    nota.XmlRps = ConverterQuebraDeLinha(nota.XmlRps, "");
     if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) {
       const std::string real = nota.XmlRps;
       for (const std::string& s : SegredosDoDocumento())

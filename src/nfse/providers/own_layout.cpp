@@ -252,7 +252,7 @@ void TOwnLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
     if (r.Erros().Count() > 0) return;
     lista += EnvolverRps(SemDeclaracao(x));
   }
-  p.Xml = AjustarQuebraDeLinha(lista);
+  p.Xml = ConverterQuebraDeLinha(lista, "");
   p.NameSpace2 = FConfigMsgDados.GerarNSLoteRps ? p.NameSpace : std::string();
   const auto& w = FConfigWebServices;
   p.Versao = w.AtribVerLote.empty() ? std::string() : " " + w.AtribVerLote + "=\"" + w.VersaoDados + "\"";

@@ -313,7 +313,7 @@ void TFiscNFSeProviderPrescon::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
-std::string TFiscNFSeProviderPrescon::AjustarQuebraDeLinha(const std::string& xml) {
+std::string TFiscNFSeProviderPrescon::ConverterQuebraDeLinha(const std::string& xml, const std::string&) {
   if (texto::TrimFisc(xml).empty()) return xml;
   return texto::Substituir(texto::TrocarQuebraDeLinha(xml, "&#10;"), "&amp;#10;", "&#10;");
 }

@@ -73,7 +73,7 @@ class TFiscNFSeProviderPrescon : public TOwnLayoutProviderDe<TNFSeW_Prescon, TNF
                            const std::string& mensagem) override;
 
  protected:
-  std::string AjustarQuebraDeLinha(const std::string& xml) override;
+  std::string ConverterQuebraDeLinha(const std::string& xml, const std::string& substituto) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;

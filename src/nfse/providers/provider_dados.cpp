@@ -125,8 +125,6 @@ class TFiscNFSeXWebserviceDados : public Transporte {
   }
 
  protected:
-  // A row's JSON message (HM2's batch as the member "xml") copied with its documents beside.
-  std::vector<std::string> DocumentosEmbrulhados(const std::string& m) const override { return DocumentosDoJson(m); }
   std::vector<std::string> FormasCredenciais() const override {
     std::vector<std::string> f = Transporte::FormasCredenciais();
     if (FW.cabecalhos.find("{WSBasic}") != std::string_view::npos)

@@ -195,7 +195,7 @@ void TFiscNFSeProviderSiappa::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRespo
   TOwnLayoutProvider::TratarRetorno(s, r);
 }
 
-std::string TFiscNFSeProviderSiappa::AjustarQuebraDeLinha(const std::string& xml) {
+std::string TFiscNFSeProviderSiappa::ConverterQuebraDeLinha(const std::string& xml, const std::string&) {
   if (texto::TrimFisc(xml).empty()) return xml;
   std::string s = texto::Substituir(texto::Substituir(xml, "\r\n", "\n"), "\r", "\n");
   s = texto::Substituir(s, "\n", "&#10;");

@@ -55,7 +55,7 @@ class TFiscNFSeProviderSiappa : public TOwnLayoutProviderDe<TNFSeW_Siappa, TNFSe
   void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& prefixo) override;
   // LF for every line break, then each as "&#10;".
-  std::string AjustarQuebraDeLinha(const std::string& xml) override;
+  std::string ConverterQuebraDeLinha(const std::string& xml, const std::string& substituto) override;
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;

@@ -69,7 +69,7 @@ TEST_F(NFSeCittaAPIPropria, DocumentsQueriesAndEventsTravelAsTheVendorsApiAsks) 
     EXPECT_NE(x.find("<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\""), std::string::npos) << x;
   }
   // The request's copy keeps the batch as it went, each NFS-e unpacked beside it.
-  ExpectUnpackedBeside(saida_ / "saved", "1-ger-nfse", envio["body"].get<std::string>(), documentos);
+  ExpectJsonRequestCopy(saida_ / "saved", "1-ger-nfse", envio["body"].get<std::string>(), documentos);
 
   c_->ConsultarNFSePorRps("123", "1", "1");
   const auto& q = c_->WebService().ConsultaNFSeporRps;

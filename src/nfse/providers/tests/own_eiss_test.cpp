@@ -136,14 +136,14 @@ TEST_P(NFSeEISS, SendQueryAndCancelABatchWithTheToken) {
   EXPECT_EQ(p[1]["headers"]["Authorization"], std::string("Bearer ") + kToken);
   EXPECT_EQ(p[1]["headers"]["Accept"], "*/*");
   EXPECT_EQ(p[1]["content_type"], "application/json");
-  // The Base64 text's copy is a text file.
+  // The Base64 text's copy is named by the provider's (JSON) format.
   TearDown();
   bool txt = false;
   for (const auto& f : fs::recursive_directory_iterator(saida_)) {
     if (!f.is_regular_file()) continue;
     const std::string t = Ler(f.path());
     for (const std::string& s : Segredos()) EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
-    if (f.path().filename().string().find("env-lot") != std::string::npos) txt |= f.path().extension() == ".txt";
+    if (f.path().filename().string().find("env-lot") != std::string::npos) txt |= f.path().extension() == ".json";
   }
   EXPECT_TRUE(txt);
 }

@@ -82,26 +82,18 @@ inline void GravarPedido(const fs::path& pasta, const std::string& base, const s
     Gravar(pasta / (base + (docs.size() == 1 ? std::string() : "-" + std::to_string(i + 1)) + ".xml"), docs[i]);
 }
 
-// The program's copy "<stem>.json" of a JSON request holds `enviado` (the
-// body that went) and beside it each document of `documentos` (as the test
-// unpacked them from that body), in order: "<stem>.xml" for one,
-// "<stem>-<n>.xml" for several; each copy an XML document.
-inline void ExpectUnpackedBeside(const fs::path& pasta, const std::string& stem, const std::string& enviado,
-                                 const std::vector<std::string>& documentos) {
-  ASSERT_TRUE(fs::exists(pasta / (stem + ".json"))) << pasta / (stem + ".json");
-  EXPECT_EQ(nlohmann::json::parse(Ler(pasta / (stem + ".json"))), nlohmann::json::parse(enviado));
-  ASSERT_FALSE(documentos.empty());
-  for (size_t i = 0; i < documentos.size(); ++i) {
-    const fs::path f =
-        pasta / (stem + (documentos.size() == 1 ? std::string() : "-" + std::to_string(i + 1)) + ".xml");
-    ASSERT_TRUE(fs::exists(f)) << f;
-    const std::string copia = Ler(f);
-    EXPECT_TRUE(dfe::IsXmlDocument(copia)) << f;
-    std::string doc = documentos[i];
-    if (doc.rfind("<?xml", 0) == 0) doc.erase(0, doc.find("?>") + 2);
-    EXPECT_NE(copia.find(doc), std::string::npos) << f << "\n" << copia;
-  }
-  EXPECT_FALSE(fs::exists(pasta / (stem + "-" + std::to_string(documentos.size() + 1) + ".xml")));
+// The program's copy "<stem><ext>" of a JSON request (the extension by the
+// provider's request format) holds `enviado` (the body that went), which
+// carries each document of `documentos` (as the test unpacked them from that
+// body), in order; no copy is unpacked beside it.
+inline void ExpectJsonRequestCopy(const fs::path& pasta, const std::string& stem, const std::string& enviado,
+                                  const std::vector<std::string>& documentos, const std::string& ext = ".json") {
+  ASSERT_TRUE(fs::exists(pasta / (stem + ext))) << pasta / (stem + ext);
+  const std::string copia = Ler(pasta / (stem + ext));
+  EXPECT_EQ(nlohmann::json::parse(copia), nlohmann::json::parse(enviado));
+  EXPECT_EQ(DocumentosDoJson(copia), documentos);
+  if (ext != ".xml") EXPECT_FALSE(fs::exists(pasta / (stem + ".xml")));
+  EXPECT_FALSE(fs::exists(pasta / (stem + "-1.xml")));
 }
 
 // The secrets of the fake credentials.

@@ -385,9 +385,9 @@ TEST_P(NFSeSigISSWeb, NoFileLeftHoldsACredentialOrTheToken) {
     if (!f.is_regular_file()) continue;
     const std::string t = Ler(f.path());
     for (const std::string& s : Segredos()) EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
-    // The login's copy is JSON, named so.
+    // The login's copy is JSON, named by the provider's (XML) format.
     if (f.path().filename().string().find("ped-token") != std::string::npos) {
-      EXPECT_EQ(f.path().extension(), ".json") << f.path();
+      EXPECT_EQ(f.path().extension(), ".xml") << f.path();
       EXPECT_NE(t.find("{\"login\":\"QVUSUARIO\",\"senha\":\"********\"}"), std::string::npos) << t;
       json = true;
     }

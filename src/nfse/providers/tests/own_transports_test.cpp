@@ -3,6 +3,7 @@
 // required credentials, and copies without the password.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 
 #include "nfse/core/configuracoes_nfse.h"
@@ -322,6 +323,34 @@ TEST_F(NFSeTransportes, TheAnswerPathSelectsItsElementOrItsFirstEntryOrTheRoot) 
     w.Caminho = k.caminho;
     EXPECT_EQ(w.GerarNFSe({}, "<m/>"), k.esperado) << k.caminho.size();
   }
+}
+
+TEST_F(NFSeTransportes, TheCopiesTakeTheExtensionAndFormOfTheProvidersFormats) {
+  // Centi's formats are all JSON: every copy is named ".json" and written as
+  // text without its declaration, whatever it holds (here an XML refusal).
+  auto c = NovoComponente("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=Centi\nVersao=2.02\n[Centi]\nVersao=2.02\n",
+                          dir_ / "docs2", mock_->Ca());
+  c->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+  ASSERT_NE(c->Provider(), nullptr);
+  c->Configuracoes().Arquivos().SetPathSalvar((dir_ / "saved2").string());
+  c->Configuracoes().WebServices().Salvar = true;
+  json r = Resposta("<?xml version=\"1.0\" encoding=\"UTF-8\"?><erro>x</erro>", 200, "application/xml");
+  r["client_cert"] = false;
+  mock_->Cenario({{"POST /t", r}});
+  TChamada<TFiscNFSeXWebserviceRest> w(*c, tmGerar, mock_->Url("/t"), "POST", "application/json");
+  w.Prefixo = "p";
+  w.GerarNFSe({}, "{\"numero\":\"1\"}");
+  const fs::path d = dir_ / "saved2";
+  auto ler = [&](const char* nome) {
+    std::ifstream f(d / nome, std::ios::binary);
+    EXPECT_TRUE(f.good()) << nome;
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  EXPECT_EQ(ler("p-ger-nfse.json"), "{\"numero\":\"1\"}");
+  EXPECT_EQ(ler("p-ger-nfse-soap.json"), "{\"numero\":\"1\"}");
+  EXPECT_EQ(ler("p-lista-nfse-ger-soap.json"), "<erro>x</erro>");
+  EXPECT_EQ(ler("p-lista-nfse-ger.json"), "<erro>x</erro>");
+  EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator{}), 4);
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ TEST_F(NFSePronimAPIPropria, BatchesQueriesAndEventsTravelAsTheVendorsApiAsks) {
   const std::string dps = DescompactarBase64(b["loteXmlGZipB64"][0].get<std::string>());
   EXPECT_NE(dps.find("</infDPS><Signature"), std::string::npos) << dps;
   // The request's copy keeps the batch as it went, its DPS unpacked beside it.
-  ExpectUnpackedBeside(saida_ / "requests", "123-ger-nfse", corpo, {dps});
+  ExpectJsonRequestCopy(saida_ / "requests", "123-ger-nfse", corpo, {dps});
 
   c_->ConsultarNFSePorRps("15", "A1", "1");
   const auto& q = c_->WebService().ConsultaNFSeporRps;

@@ -135,7 +135,7 @@ TEST_F(NFSeSimplISSAPIPropria, TheNationalRequestsAndTheVendorsEvents) {
   const std::string enviado = Ultimo()["body"].get<std::string>();
   const std::string dps = DescompactarBase64(json::parse(enviado)["dpsXmlGZipB64"].get<std::string>());
   EXPECT_NE(dps.find("<serie>00001</serie>"), std::string::npos) << dps;
-  ExpectUnpackedBeside(saida_ / "requests", "123-ger-nfse", enviado, {dps});
+  ExpectJsonRequestCopy(saida_ / "requests", "123-ger-nfse", enviado, {dps});
 
   const struct {
     TtpEvento tipo;
@@ -208,7 +208,7 @@ TEST_F(NFSeTiplanAPIPropria, EverythingGoesToTheAddressItself) {
   ASSERT_EQ(corpo.size(), 1u) << corpo.dump();
   const std::string dps = DescompactarBase64(corpo["dpsXmlGZipB64"].get<std::string>());
   EXPECT_NE(dps.find("</infDPS><Signature"), std::string::npos);
-  ExpectUnpackedBeside(saida_ / "requests", "123-ger-nfse", p["body"].get<std::string>(), {dps});
+  ExpectJsonRequestCopy(saida_ / "requests", "123-ger-nfse", p["body"].get<std::string>(), {dps});
 
   c_->ConsultarNFSePorRps("123", "1", "1");
   const auto& q = c_->WebService().ConsultaNFSeporRps;
