@@ -128,7 +128,7 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
       if (e.abre == TNivel::Documento) FDocumento = true;
       if (e.abre == TNivel::InfNFe) {
         FInfNFe = true;
-        if (!Adiar([&] { FLeitor.Ler_InfNFeAtributos(atributos); })) return TPasso::Pular;
+        if (!Adiar([&] { FLeitor.Ler_InfNFe(atributos); })) return TPasso::Pular;
       }
       FNiveis.resize(static_cast<std::size_t>(profundidade));
       FNiveis.push_back(e.abre);
@@ -168,8 +168,11 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
     if (FAdiado) std::rethrow_exception(FAdiado);
     if (!FDocumento) return;
     if (!FInfNFe) {
-      // Nothing of a document without infNFe is kept.
+      // Nothing of a document without infNFe is kept; a wrapper's protocol,
+      // read before it, stays.
+      auto protocolo = std::move(FLeitor.FNFe->procNFe);
       *FLeitor.FNFe = FOriginal;
+      if (FProtocoloLido) FLeitor.FNFe->procNFe = std::move(protocolo);
       throw Exception("Arquivo xml incorreto.");
     }
     LimparPagamentos();
@@ -304,7 +307,7 @@ bool TNFeXmlReader::LerXml() {
   return true;
 }
 
-void TNFeXmlReader::Ler_InfNFeAtributos(std::span<const dfe::TLeitorPorGrupos::TAtributo> atributos) {
+void TNFeXmlReader::Ler_InfNFe(std::span<const dfe::TLeitorPorGrupos::TAtributo> atributos) {
   auto atributo = [&](std::string_view nome) -> const std::string_view* {
     for (const auto& a : atributos)
       if (a.nome == nome) return &a.valor;

@@ -26,7 +26,8 @@ class TNFeXmlReader : public TDFeRTCXmlReader {
   class TGrupos;
   double Versao() const { return FNFe->infNFe.Versao; }
   void Ler_ProtNFe(const XNode* n);
-  void Ler_InfNFeAtributos(std::span<const dfe::TLeitorPorGrupos::TAtributo> atributos);
+  // infNFe: its attributes; its groups follow through the reader's table.
+  void Ler_InfNFe(std::span<const dfe::TLeitorPorGrupos::TAtributo> atributos);
   void Ler_Retirada(const XNode* n);
   void Ler_Entrega(const XNode* n);
   void Ler_AutXML(const XNode* n);

@@ -358,6 +358,13 @@ TEST(NFeReader, PaymentsAreReplacedAtTheirPlaceAndADocumentWithoutInfNFeKeepsNot
     EXPECT_STREQ(e.what(), "Arquivo xml incorreto.");
   }
   EXPECT_EQ(nfe.infNFeSupl.qrCode, antes.infNFeSupl.qrCode);
+  // In a wrapper the protocol read before the failure stays.
+  r.SetArquivo("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFeSupl><qrCode>q</qrCode>"
+               "</infNFeSupl></NFe><protNFe><infProt><tpAmb>2</tpAmb><nProt>135</nProt></infProt></protNFe>"
+               "</nfeProc>");
+  EXPECT_ANY_THROW(r.LerXml());
+  EXPECT_EQ(nfe.procNFe.nProt, "135");
+  EXPECT_EQ(nfe.infNFeSupl.qrCode, antes.infNFeSupl.qrCode);
   // A reading that fails past the parse leaves the parsed text in the
   // document.
   r.SetArquivo(Doc(std::string(kIde) + refused));
