@@ -93,8 +93,8 @@ void TBoletoW_BTGPactual::GerarHeader() {
 }
 
 std::string TBoletoW_BTGPactual::IdBoleto() const {
-  const std::string id = FTitulo ? text::Trim(FTitulo->NossoNumeroCorrespondente) : std::string();
-  if (id.empty()) throw EFiscBoletoWSException(ClassName() + " Informe o id do boleto no banco em NossoNumeroCorrespondente.");
+  const std::string id = FTitulo ? FTitulo->NossoNumeroCorrespondente : std::string();
+  if (text::Trim(id).empty()) throw EFiscBoletoWSException(ClassName() + " Informe o id do boleto no banco em NossoNumeroCorrespondente.");
   return PercentEncode(id);
 }
 

@@ -37,13 +37,33 @@ fs::path Nativo(const std::string& p) { return quinvo::paths::Resolve(p); }
 
 }  // namespace
 
-// The groups are cut out by their tags; their fields are read ignoring the
-// case of the names, texts trimmed and their entities decoded.
+// The tag as the text spells it, found ignoring case ("" when absent).
+static std::string TagDoTexto(const std::string& texto, std::string_view tag) {
+  auto low = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+  for (std::size_t i = texto.find('<'); i != std::string::npos; i = texto.find('<', i + 1)) {
+    if (i + 1 + tag.size() > texto.size()) break;
+    std::size_t k = 0;
+    while (k < tag.size() && low(texto[i + 1 + k]) == low(tag[k])) ++k;
+    if (k < tag.size()) continue;
+    const std::size_t fim = i + 1 + tag.size();
+    if (fim < texto.size() && (texto[fim] == '>' || texto[fim] == ' ' || texto[fim] == ':'))
+      return texto.substr(i + 1, tag.size());
+  }
+  return {};
+}
+
+// The groups are cut out by their tags and their fields read, names matched
+// ignoring case, texts trimmed and their entities decoded.
 void TIntegradorResposta::LerResposta(const std::string& xml) {
   FLeitor.SetArquivo(xml);
-  if (FLeitor.rExtrai(1, "Integrador").empty()) return;
-  if (!FLeitor.rExtrai(2, "Identificador").empty()) Identificador = FLeitor.rCampo(tcInt, "valor").AsInteger();
-  if (!FLeitor.rExtrai(2, "IntegradorResposta").empty()) {
+  const std::string integrador = TagDoTexto(xml, "Integrador");
+  if (integrador.empty() || FLeitor.rExtrai(1, integrador).empty()) return;
+  const std::string grupo = FLeitor.Grupo();
+  const std::string identificador = TagDoTexto(grupo, "Identificador");
+  if (!identificador.empty() && !FLeitor.rExtrai(2, identificador).empty())
+    Identificador = FLeitor.rCampo(tcInt, "valor").AsInteger();
+  const std::string resposta = TagDoTexto(grupo, "IntegradorResposta");
+  if (!resposta.empty() && !FLeitor.rExtrai(2, resposta).empty()) {
     Codigo = FLeitor.rCampo(tcStr, "Codigo").AsString();
     Valor = FLeitor.rCampo(tcStr, "Valor").AsString();
   }

@@ -197,7 +197,8 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado)
   if (!Enviar.Executar()) FiscNFe.DFe().GerarException(Enviar.Msg);
   if (Enviar.Sincrono && (Enviar.Recibo.empty() || Enviar.cStat != 103)) return true;
   Retorno.Recibo = Enviar.Recibo;
-  if (!Retorno.Executar()) FiscNFe.DFe().GerarException(Retorno.Msg);
+  // The receipt's failure raises whatever the log handler says.
+  if (!Retorno.Executar()) throw EFiscNFeException(Retorno.Msg);
   return true;
 }
 
@@ -212,7 +213,7 @@ void TWebServices::Inutiliza(const std::string& ACNPJ, const std::string& AJusti
   Inutilizacao.NumeroInicial = NumeroInicial;
   Inutilizacao.NumeroFinal = NumeroFinal;
   Inutilizacao.SetJustificativa(AJustificativa);
-  if (!Inutilizacao.Executar()) FiscNFe.DFe().GerarException(Inutilizacao.Msg);
+  if (!Inutilizacao.Executar()) throw EFiscNFeException(Inutilizacao.Msg);
 }
 
 }  // namespace quinvo::nfe

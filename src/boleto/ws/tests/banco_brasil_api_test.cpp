@@ -198,6 +198,8 @@ TEST_F(BancoBrasilApiTest, OnlyTheEnvironmentInForceWhenTheBuilderIsMadeHasAnAdd
 // the settings allow it.
 TEST_F(BancoBrasilApiTest, APlainHttpAddressIsRefusedUnlessAllowed) {
   Titulo();
+  // The token route answers, whatever ran before in this process.
+  Rotas(nlohmann::json::object());
   auto& ws = b_.Configuracoes.WebService;
   for (const char* servico : {"bb.api", "bb.oauth"}) {
     const std::string antes = ws.EnderecosAPI[servico];

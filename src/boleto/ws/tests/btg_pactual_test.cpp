@@ -77,7 +77,14 @@ TEST_F(BTGPactualTest, ChangeAndWriteOffByTheBanksId) {
   Rotas({{"PUT /v1/bank-slips/bs%2F1/", {{"status", 200}, {"body", json::array()}}},
          {"DELETE /v1/bank-slips/bs%2F1/", {{"status", 204}, {"body", ""}}}});
   EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("NossoNumeroCorrespondente"), std::string::npos);
+  // A blank id is no id; any other goes as the title holds it.
+  t.NossoNumeroCorrespondente = "  ";
+  EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("NossoNumeroCorrespondente"), std::string::npos);
   EXPECT_TRUE(Novos().empty());
+  t.NossoNumeroCorrespondente = " bs/1";
+  (void)Erro([&] { ws_.Enviar(b_); });
+  EXPECT_EQ(Pedido(0)["path"], "/v1/bank-slips/%20bs%2F1/");
+  inicio_ = double_->Pedidos().size();
   t.NossoNumeroCorrespondente = "bs/1";
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Corpo(0)["discounts"], json::array());

@@ -213,6 +213,13 @@ TEST(Integrador, AnswerTextsAreDecodedAndTrimmed) {
   EXPECT_EQ(r.IntegradorResposta.Identificador, 3);
   EXPECT_EQ(r.IntegradorResposta.Codigo, "AP");
   EXPECT_EQ(r.IntegradorResposta.Valor, "A & B");
+  // The status groups are found whatever the case of their names.
+  TIntegradorResposta minusculas;
+  minusculas.LerResposta("<integrador><identificador><valor>7</valor></identificador><integradorresposta>"
+                         "<codigo>EE</codigo><valor>v</valor></integradorresposta></integrador>");
+  EXPECT_EQ(minusculas.Identificador, 7);
+  EXPECT_EQ(minusculas.Codigo, "EE");
+  EXPECT_EQ(minusculas.Valor, "v");
   TRespostaVerificarStatusValidador v;
   v.SetXML("<Integrador><Resposta><DonoCartao>Jo&#227;o</DonoCartao><ValorPagamento>12,50</ValorPagamento>"
            "<Parcelas>3</Parcelas><retorno>x</retorno></Resposta></Integrador>");
