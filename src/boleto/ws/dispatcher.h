@@ -160,7 +160,10 @@ struct TBoletoWSPar {
 // table has no row for (std::logic_error otherwise).
 void RegistrarParBoletoWS(TBoletoWSPar par);
 
-class TBoletoWSDispatcher : public TBoletoWS {
+// The dispatcher carries its own copy of the web-service settings: the
+// REST builders copy the component's certificate into it before each send
+// and take the TLS identity from there.
+class TBoletoWSDispatcher : public TBoletoWS, public TFiscWebService {
  public:
   TBoletoWSDispatcher() = default;
   ~TBoletoWSDispatcher() override;

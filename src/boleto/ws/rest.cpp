@@ -66,7 +66,18 @@ void TBoletoWSREST::DefinirProxy() {
   CarregarProxy(FHTTPSend, Boleto().Configuracoes.WebService);
 }
 
-void TBoletoWSREST::CarregarCertificados() { CarregarIdentidadeTLS(FHTTPSend, Boleto().Configuracoes.WebService); }
+void TBoletoWSREST::CarregarCertificados() {
+  const TFiscWebService& componente = Boleto().Configuracoes.WebService;
+  TFiscWebService& proprias = FBoletoWS;
+  proprias.Senha = componente.Senha;
+  proprias.DadosPFX = componente.DadosPFX;
+  proprias.ChavePrivada = componente.ChavePrivada;
+  proprias.Certificado = componente.Certificado;
+  proprias.ArquivoPFX = componente.ArquivoPFX;
+  proprias.ArquivoKEY = componente.ArquivoKEY;
+  proprias.ArquivoCRT = componente.ArquivoCRT;
+  CarregarIdentidadeTLS(FHTTPSend, proprias);
+}
 
 bool TBoletoWSREST::Enviar() {
   TRetornoEnvioClass& ret = *FBoletoWS.RetornoBancoWS();
