@@ -113,7 +113,7 @@ const Registro kDetalhe400(400, {
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {140, 3, P::Numerico, "745"}, {143, 5, P::Numerico, "00000"}, {148, 2, P::Numerico, "01"}, {150, 1, P::Texto, "N"},
     {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
-    {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return regras::InstrucoesProtestoBaixa(x.T(), "01"); }},
+    {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return x.InstrucoesProtestoBaixa(); }},
     {161, 13, P::Numerico, "JurosDia", [](const C& x) {
        return Vezes100(TFiscBancoCitiBank::CalcularJurosDia(x.T())); }},
     {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
