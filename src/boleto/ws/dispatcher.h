@@ -115,12 +115,12 @@ struct TParams {
 // The abstract request builder.
 class TBoletoWSClass {
  public:
-  explicit TBoletoWSClass(TBoletoWSDispatcher& ws);
+  explicit TBoletoWSClass(TBoletoWSDispatcher& ABoletoWS);
   virtual ~TBoletoWSClass();
   virtual std::string ClassName() const { return "TBoletoWSClass"; }
   virtual std::string GerarRemessa();
   virtual bool Enviar();
-  virtual bool NovoTokenAutenticacao(std::string& token, TFiscData& validade, bool forcar);
+  virtual bool NovoTokenAutenticacao(std::string& AToken, TFiscData& AValidadeToken, bool ANewForceToken);
   // The rest of the construction, run by the dispatcher on the builder it
   // has just made, when the bank's own slots can be called.
   virtual void Create() {}
@@ -172,7 +172,7 @@ class TBoletoWSDispatcher : public TBoletoWS, public TFiscWebService {
   bool NovoTokenAutenticacao(TFiscBoleto& boleto, std::string& token, TFiscData& validade) override;
   // One log entry (dropped by level unless the component's OnGravarLog
   // takes it); credentials are masked before anything is written.
-  void DoLog(const std::string& texto, TNivelLog nivel);
+  void DoLog(const std::string& AString, TNivelLog ANivelSeveridadeLog);
 
   TFiscBoleto& Boleto() const { return *FBoleto; }
   TRetornoEnvioClass* RetornoBancoWS() const { return FRetornoBanco.get(); }

@@ -9,7 +9,7 @@
 
 namespace quinvo::boleto {
 
-TBoletoWSREST::TBoletoWSREST(TBoletoWSDispatcher& ws) : TBoletoWSClass(ws) { FTipoRegistro = "json"; }
+TBoletoWSREST::TBoletoWSREST(TBoletoWSDispatcher& ABoletoWS) : TBoletoWSClass(ABoletoWS) { FTipoRegistro = "json"; }
 
 std::string TBoletoWSREST::GerarRemessa() {
   FHTTPSend.Headers.clear();
