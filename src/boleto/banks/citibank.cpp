@@ -380,9 +380,7 @@ std::string TFiscBancoCitiBank::MontaInstrucoesCNAB400(TFiscTitulo& t, int nRegi
 
 void TFiscBancoCitiBank::DefinirNossoNumeroEDigito(cnab::TFiscContextoRemessa& contexto) {
   auto& x = static_cast<TFiscRemessaCiti&>(contexto);
-  const bool banco = x.Cedente.ResponEmissao == TFiscResponEmissao::tbBancoEmite;
-  x.NossoNumero = banco ? std::string(11, '0') : x.T().NossoNumero;
-  x.Digito = banco || x.T().NossoNumero.empty() ? "0" : CalcularDigitoVerificador(x.T());
+  DefineNossoNumeroEDigito(x.T(), x.NossoNumero, x.Digito);
 }
 
 void TFiscBancoCitiBank::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -393,7 +391,7 @@ void TFiscBancoCitiBank::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
     throw EFiscBoleto(t.Identificacao() + ": Carteira \"" + t.Carteira +
                       "\" não cabe na posição 108 da remessa CNAB 400 do Citibank");
   x.Inscricao = "0" + DefineTipoInscricao();
-  x.Movimento = "01";
+  x.Movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
   kDetalhe400.Acrescentar(x, remessa);
   const std::string mensagens = MontaInstrucoesCNAB400(t, static_cast<int>(remessa.size()));
   if (!mensagens.empty()) remessa.push_back(mensagens);
