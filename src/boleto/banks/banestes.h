@@ -32,7 +32,7 @@ class TFiscBancoBanestes : public TFiscBancoClass {
   std::string CalcularCampoASBACE(const TFiscTitulo& titulo);
 
   QUINVO_BANCO_OCORRENCIAS;
-  std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);
+  std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo) override;
   std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
   using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
 

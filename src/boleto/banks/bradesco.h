@@ -17,11 +17,11 @@ class TFiscBancoBradesco : public TFiscBancoClass {
   std::string DefineCampoLivreCodigoBarras(const TFiscTitulo& titulo) override;
   std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
   // The nosso número and digit a remittance record sends.
-  void DefineNossoNumeroEDigito(const TFiscTitulo& titulo, std::string& nossoNumero, std::string& digito);
+  void DefineNossoNumeroEDigito(const TFiscTitulo& titulo, std::string& nossoNumero, std::string& digito) override;
 
   QUINVO_BANCO_OCORRENCIAS;
   TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
-  std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);
+  std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo) override;
   std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, const std::string& motivo) override;
   // Only the text form is the bank's: a reason the generic readers pass as
   // a number keeps the base's empty text.
@@ -29,7 +29,7 @@ class TFiscBancoBradesco : public TFiscBancoClass {
 
   void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
   std::string MontarRegistroTransacao400(TFiscTitulo& titulo, const std::vector<std::string>& remessa);
-  std::string MontaInstrucoesCNAB400(TFiscTitulo& titulo, int registros);
+  std::string MontaInstrucoesCNAB400(TFiscTitulo& titulo, int registros) override;
   void LerRetorno400(const std::vector<std::string>& retorno) override;
   void LerRetorno400Transacao4(TFiscTitulo* titulo, const std::string& linha) override;
   std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;

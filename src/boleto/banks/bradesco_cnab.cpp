@@ -74,7 +74,7 @@ std::vector<cnab::TFiscCampoEscrito> Detalhe(bool nfe) {
       {148, 2, P::TextoLivre, "Especie", [](const C& x) { return x.Layout.DefineEspecieDoc(x.T()); }},
       {150, 1, P::TextoLivre, "N"},
       {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
-      {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return regras::InstrucoesProtestoBaixa(x.T(), x.Movimento); }},
+      {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return x.InstrucoesProtestoBaixa(); }},
       {161, 13, P::Numerico, "MoraDia", [](const C& x) { return Vezes100(TFiscBancoBradesco::CalcularValorMoraDia(x.T())); }},
       {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
          return x.T().DataDesconto >= DataBoleto(2000, 1, 1) ? D6(x.T().DataDesconto) : std::string("000000"); }},

@@ -31,7 +31,7 @@ class TFiscCaixaEconomica : public TFiscBancoClass {
   std::string DefineAceiteImpressao(const TFiscTitulo& titulo) override;
 
   QUINVO_BANCO_CODIGOS;
-  std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);
+  std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo) override;
   static std::string CodigoLiquidacao_Descricao(int codigo);
 
   QUINVO_BANCO_CNAB;

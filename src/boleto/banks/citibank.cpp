@@ -113,7 +113,7 @@ const Registro kDetalhe400(400, {
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {140, 3, P::Numerico, "745"}, {143, 5, P::Numerico, "00000"}, {148, 2, P::Numerico, "01"}, {150, 1, P::Texto, "N"},
     {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
-    {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return regras::InstrucoesProtestoBaixa(x.T(), "01"); }},
+    {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return x.InstrucoesProtestoBaixa(); }},
     {161, 13, P::Numerico, "JurosDia", [](const C& x) {
        return Vezes100(TFiscBancoCitiBank::CalcularJurosDia(x.T())); }},
     {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
@@ -380,9 +380,7 @@ std::string TFiscBancoCitiBank::MontaInstrucoesCNAB400(TFiscTitulo& t, int nRegi
 
 void TFiscBancoCitiBank::DefinirNossoNumeroEDigito(cnab::TFiscContextoRemessa& contexto) {
   auto& x = static_cast<TFiscRemessaCiti&>(contexto);
-  const bool banco = x.Cedente.ResponEmissao == TFiscResponEmissao::tbBancoEmite;
-  x.NossoNumero = banco ? std::string(11, '0') : x.T().NossoNumero;
-  x.Digito = banco || x.T().NossoNumero.empty() ? "0" : CalcularDigitoVerificador(x.T());
+  DefineNossoNumeroEDigito(x.T(), x.NossoNumero, x.Digito);
 }
 
 void TFiscBancoCitiBank::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -393,7 +391,7 @@ void TFiscBancoCitiBank::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
     throw EFiscBoleto(t.Identificacao() + ": Carteira \"" + t.Carteira +
                       "\" não cabe na posição 108 da remessa CNAB 400 do Citibank");
   x.Inscricao = "0" + DefineTipoInscricao();
-  x.Movimento = "01";
+  x.Movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
   kDetalhe400.Acrescentar(x, remessa);
   const std::string mensagens = MontaInstrucoesCNAB400(t, static_cast<int>(remessa.size()));
   if (!mensagens.empty()) remessa.push_back(mensagens);

@@ -16,7 +16,7 @@ class TFiscBancoCitiBank : public TFiscBancoClass {
 
   // The message record "2" of a title with two messages or more (empty
   // otherwise); rewrites the title's messages upper case without accents.
-  std::string MontaInstrucoesCNAB400(TFiscTitulo& titulo, int nRegistro);
+  std::string MontaInstrucoesCNAB400(TFiscTitulo& titulo, int nRegistro) override;
   void EhObrigatorioAgenciaDV() override {}
   void EhObrigatorioContaDV() override {}
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;

@@ -24,7 +24,7 @@ class TFiscBancoItau : public TFiscBancoClass {
   std::string DefineEspecieDoc(const TFiscTitulo& titulo) override;
   std::string DefineTipoSacado(const TFiscTitulo& titulo) override;
   // The protest / negativation instruction; sets an empty Instrucao1.
-  std::string DefineInstrucoesProtestoBaixa(TFiscTitulo& titulo);
+  std::string DefineInstrucoesProtestoBaixa(TFiscTitulo& titulo) override;
   void DefineDataProtestoNegativacao(const TFiscTitulo& titulo);
   std::string DefineNossoNumeroRetorno(std::string_view linha) override;
   int DefinePosicaoNossoNumeroRetorno() override;
@@ -39,13 +39,13 @@ class TFiscBancoItau : public TFiscBancoClass {
   void NaoPermiteFiltroWSNenhum() override {}
 
   QUINVO_BANCO_CODIGOS;
-  std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);
+  std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo) override;
   static std::string CodigoLiquidacao_Descricao(const std::string& codigo);
   static std::string CodigoEspecieToEspecieDoc(int codigo);
 
   void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
   void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
-  std::string MontaInstrucoesCNAB400(const TFiscTitulo& titulo, int registros);
+  std::string MontaInstrucoesCNAB400(TFiscTitulo& titulo, int registros) override;
   void LerRetorno400(const std::vector<std::string>& retorno) override;
   std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
   std::string GerarRegistroTrailler240(std::vector<std::string>& remessa) override;

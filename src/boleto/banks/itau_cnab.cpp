@@ -318,7 +318,7 @@ void TFiscBancoItau::GerarRegistroHeader400(int /*numeroRemessa*/, std::vector<s
   remessa.push_back(regras::Maiusculas400(kHeader.Montar(Contexto(*this, Boleto()))));
 }
 
-std::string TFiscBancoItau::MontaInstrucoesCNAB400(const TFiscTitulo& t, int registros) {
+std::string TFiscBancoItau::MontaInstrucoesCNAB400(TFiscTitulo& t, int registros) {
   if (t.Mensagem.empty()) return {};
   X x = Contexto(*this, Boleto());
   x.Titulo = &t;

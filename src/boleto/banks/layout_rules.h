@@ -45,19 +45,6 @@ inline std::string DigitoModulo11De9a2(dfe::TFiscCalcDigito& modulo, const std::
   return r == 10 ? dez : std::to_string(r);
 }
 
-// The 4-character instruction area with protest or write-off days;
-// `comando` is the title's remittance command code.
-inline std::string InstrucoesProtestoBaixa(const TFiscTitulo& t, const std::string& comando) {
-  const std::string i1 = Pad2(t.Instrucao1);
-  const std::string i2 = Pad2(t.Instrucao2);
-  auto dias = [](int64_t n) { return text::FitLeft(std::to_string(n), 2, '0'); };
-  if (t.DataProtesto > 0 && t.DataProtesto > t.Vencimento)
-    return (i1 == "00" ? std::string("06") : i1) + dias(Dias(t.Vencimento, t.DataProtesto));
-  if (comando == "31") return "9999";
-  if (t.DataBaixa > 0 && t.DataBaixa > t.Vencimento) return i2 + dias(Dias(t.Vencimento, t.DataBaixa));
-  return i1 + i2;
-}
-
 }  // namespace quinvo::boleto::regras
 
 namespace quinvo::boleto::regras {

@@ -29,7 +29,7 @@ class TFiscBancoSantander : public TFiscBancoClass {
 
   QUINVO_BANCO_OCORRENCIAS;
   TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
-  std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);
+  std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo) override;
   std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
   std::string CodEspecieDocToTipo(const std::string& codigo);
 

@@ -268,7 +268,7 @@ std::string TFiscBancoSantander::GerarRegistroTransacao240(TFiscTitulo& t) {
   } else {
     x.CodigoMora = "3";
   }
-  x.ValorMora = x.CodigoMora == "2" ? FormatarMoraJuros(15, t) : Vezes100(t.ValorMoraJuros);
+  x.ValorMora = x.CodigoMora == "2" ? DefineValorMoraJuros(15, t) : Vezes100(t.ValorMoraJuros);
 
   x.Especie = DefineEspecieDoc(t);
   x.NossoNumero = std::string(text::TrimLeftView(t.NossoNumero + CalcularDigitoVerificador(t), "0"));

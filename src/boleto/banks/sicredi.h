@@ -34,8 +34,8 @@ class TFiscBancoSicredi : public TFiscBancoClass {
   TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
   std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, const std::string& motivo) override;
   using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
-  static std::string CompOcorrenciaOutrosDadosToCodigo(TFiscComplementoOcorrenciaOutrosDados c);
-  static std::string CompOcorrenciaOutrosDadosToDescricao(TFiscComplementoOcorrenciaOutrosDados c);
+  std::string CompOcorrenciaOutrosDadosToCodigo(TFiscComplementoOcorrenciaOutrosDados c) override;
+  std::string CompOcorrenciaOutrosDadosToDescricao(TFiscComplementoOcorrenciaOutrosDados c) override;
 
   QUINVO_BANCO_CNAB;
 

@@ -161,7 +161,7 @@ const Registro kDetalhe400(400, DetalheUnicred400({
     {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
        return x.T().DataDesconto >= DataBoleto(2000, 1, 1) ? D6(x.T().DataDesconto) : std::string("000000"); }},
     {180, 13, P::Numerico, "DescontoAntDia", [](const C& x) { return Centavos(x.T().ValorDescontoAntDia); }},
-    {193, 11, P::Numerico, "NossoNumero", [](const C& x) { return ES(x).DefineNossoNumeroEDigito(x.T()); }},
+    {193, 11, P::Numerico, "NossoNumero", [](const C& x) { return ES(x).NossoNumeroComDigito(x.T()); }},
     {204, 2, P::Numerico, "00"},
     // The rebate goes with its own command only.
     {206, 13, P::Numerico, "ValorAbatimento", [](const C& x) {

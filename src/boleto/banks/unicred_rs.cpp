@@ -162,7 +162,7 @@ const Registro kDetalhe400(400, DetalheUnicred400({
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {140, 11, P::Numerico, "0"},
     {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
-    {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return regras::InstrucoesProtestoBaixa(x.T(), x.Movimento); }},
+    {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return x.InstrucoesProtestoBaixa(); }},
     {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
     {174, 6, P::Numerico, "DataDesconto", [](const C& x) { return D6(x.T().DataDesconto); }},
     {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
@@ -253,7 +253,7 @@ X Contexto(TFiscBancoUnicredRS& banco, TFiscBoleto& b, TFiscTitulo& t) {
   X x{{banco, b, b.Cedente}};
   x.Banco = banco.Numero;
   x.Titulo = &t;
-  x.NossoNumero = banco.DefineNossoNumeroEDigito(t);
+  x.NossoNumero = banco.NossoNumeroComDigito(t);
   return x;
 }
 
@@ -341,10 +341,21 @@ std::string TFiscBancoUnicredRS::DefineCodigoMulta(const TFiscTitulo& titulo) {
   }
 }
 
-std::string TFiscBancoUnicredRS::DefineNossoNumeroEDigito(const TFiscTitulo& titulo) {
-  if (Boleto().Cedente.ResponEmissao == TFiscResponEmissao::tbBancoEmite)
-    return std::string(static_cast<size_t>(TamanhoMaximoNossoNum), '0') + "0";
-  return titulo.NossoNumero + (titulo.NossoNumero.empty() ? "0" : CalcularDigitoVerificador(titulo));
+void TFiscBancoUnicredRS::DefineNossoNumeroEDigito(const TFiscTitulo& titulo, std::string& nossoNumero,
+                                                   std::string& digito) {
+  if (Boleto().Cedente.ResponEmissao == TFiscResponEmissao::tbBancoEmite) {
+    nossoNumero = std::string(static_cast<size_t>(TamanhoMaximoNossoNum), '0');
+    digito = "0";
+    return;
+  }
+  nossoNumero = titulo.NossoNumero;
+  digito = titulo.NossoNumero.empty() ? "0" : CalcularDigitoVerificador(titulo);
+}
+
+std::string TFiscBancoUnicredRS::NossoNumeroComDigito(const TFiscTitulo& titulo) {
+  std::string nosso, digito;
+  DefineNossoNumeroEDigito(titulo, nosso, digito);
+  return nosso + digito;
 }
 
 int TFiscBancoUnicredRS::PosicaoNaLista(const TFiscTitulo& titulo) const {

@@ -41,10 +41,12 @@ class TFiscBancoUnicredRS : public TFiscBancoClass {
   std::string DefineCodigoMulta(const TFiscTitulo& titulo) override;
   // The nosso número and its digit as the records carry them: zeros when
   // the bank issues the slip.
-  std::string DefineNossoNumeroEDigito(const TFiscTitulo& titulo);
+  void DefineNossoNumeroEDigito(const TFiscTitulo& titulo, std::string& nossoNumero, std::string& digito) override;
+  // Both joined, as the records write them.
+  std::string NossoNumeroComDigito(const TFiscTitulo& titulo);
 
   QUINVO_BANCO_CODIGOS;
-  virtual std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);
+  std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo) override;
 
   void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
   // The generic reader, its reasons without the number-keyed texts.
@@ -58,7 +60,7 @@ class TFiscBancoUnicredRS : public TFiscBancoClass {
   // percentage's amount to the cent instead of rounding it.
   std::string ValorMulta240(const TFiscTitulo& titulo, const std::string& codigo, bool truncar) const;
   // The message record "2" of a title with more than one message line.
-  std::string MontaInstrucoesCNAB400(TFiscTitulo& titulo, int registros);
+  std::string MontaInstrucoesCNAB400(TFiscTitulo& titulo, int registros) override;
   // The segments P, Q and (with a fine) R of a title, numbered from its
   // place in the list.
   std::string MontarSegmentos240(TFiscTitulo& titulo, const TFiscSegmentosUnicred& valores);

@@ -1,10 +1,14 @@
 #include "boleto/core/banco_class.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -67,7 +71,7 @@ std::string TFiscBancoClass::CalcularDigitoCodigoBarras(const std::string& codig
   return (d == 0 || d >= 10) ? "1" : std::to_string(d);
 }
 
-std::string TFiscBancoClass::FormatarMoraJuros(int largura, const TFiscTitulo& titulo) {
+std::string TFiscBancoClass::DefineValorMoraJuros(int largura, const TFiscTitulo& titulo) {
   // "1" and the decimals' zeros read as an integer; past 18 zeros it is no
   // 64-bit integer any more.
   int64_t fator = 100;
@@ -275,8 +279,86 @@ std::string TFiscBancoClass::TipoOcorrenciaToCod(TFiscTipoOcorrencia /*tipo*/) {
 TFiscTipoOcorrencia TFiscBancoClass::CodOcorrenciaToTipoRemessa(int /*codigo*/) {
   return TFiscTipoOcorrencia::toRemessaRegistrar;
 }
+std::string TFiscBancoClass::TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia /*tipo*/) { return "01"; }
+std::string TFiscBancoClass::CompOcorrenciaOutrosDadosToDescricao(TFiscComplementoOcorrenciaOutrosDados) { return {}; }
+std::string TFiscBancoClass::CompOcorrenciaOutrosDadosToCodigo(TFiscComplementoOcorrenciaOutrosDados) { return {}; }
 std::string TFiscBancoClass::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia, int) { return {}; }
 std::string TFiscBancoClass::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia, const std::string&) { return {}; }
+
+void TFiscBancoClass::DefineNossoNumeroEDigito(const TFiscTitulo& titulo, std::string& nossoNumero,
+                                               std::string& digito) {
+  if (Boleto().Cedente.ResponEmissao == TFiscResponEmissao::tbBancoEmite) {
+    const int largura = CalcularTamMaximoNossoNumero(titulo.Carteira, titulo.NossoNumero, "");
+    nossoNumero = std::string(static_cast<size_t>(std::max(largura, 0)), '0');
+    digito = "0";
+    return;
+  }
+  nossoNumero = titulo.NossoNumero;
+  digito = titulo.NossoNumero.empty() ? "0" : CalcularDigitoVerificador(titulo);
+}
+
+namespace {
+int64_t InteiroDosDigitos(const std::string& texto) {
+  const std::string d = text::OnlyDigits(texto);
+  int64_t n = 0;
+  for (char c : d) {
+    if (n > (INT64_MAX - 9) / 10) break;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+}  // namespace
+
+std::string TFiscBancoClass::MontaInstrucoesCNAB400(TFiscTitulo& titulo, int nRegistro) {
+  if (titulo.Mensagem.size() < 2) return {};
+  const TFiscCedente& cedente = Boleto().Cedente;
+  std::string registro = "2";
+  for (size_t linha = 1; linha <= 4; ++linha) {
+    const std::string texto =
+        linha < titulo.Mensagem.size() ? dfe::texto::RetirarAcentos(titulo.Mensagem[linha]) : std::string();
+    registro += text::FitRight(texto, 80, ' ');
+  }
+  registro += std::string(6 + 13 + 6 + 13, '0');
+  registro += std::string(7, ' ');
+  registro += text::FitLeft(std::to_string(InteiroDosDigitos(text::Trim(titulo.Carteira))), 3, '0');
+  registro += text::FitLeft(std::to_string(InteiroDosDigitos(cedente.Agencia)), 5, '0');
+  registro += text::FitLeft(std::to_string(InteiroDosDigitos(cedente.Conta)), 7, '0');
+  registro += text::FitRight(cedente.ContaDigito, 1, ' ');
+  std::string nosso, digito;
+  DefineNossoNumeroEDigito(titulo, nosso, digito);
+  registro += text::FitLeft(nosso, 11, '0');
+  registro += text::FitRight(digito, 1, ' ');
+  registro += text::FitLeft(std::to_string(nRegistro + 1), 6, '0');
+  return registro;
+}
+
+std::string TFiscBancoClass::DefineInstrucoesProtestoBaixa(TFiscTitulo& titulo) {
+  auto dois = [](const std::string& s) { return text::FitLeft(text::Trim(s), 2, '0'); };
+  auto dias = [](TFiscData de, TFiscData ate) {
+    const int64_t n = static_cast<int64_t>(std::trunc(ate)) - static_cast<int64_t>(std::trunc(de));
+    return text::FitLeft(std::to_string(n), 2, '0');
+  };
+  const std::string i1 = dois(titulo.Instrucao1);
+  const std::string i2 = dois(titulo.Instrucao2);
+  if (titulo.DataProtesto > 0 && titulo.DataProtesto > titulo.Vencimento)
+    return (i1 == "00" ? std::string("06") : i1) + dias(titulo.Vencimento, titulo.DataProtesto);
+  if (TipoOcorrenciaToCodRemessa(titulo.OcorrenciaOriginal.Tipo) == "31") return "9999";
+  if (titulo.DataBaixa > 0 && titulo.DataBaixa > titulo.Vencimento)
+    return i2 + dias(titulo.Vencimento, titulo.DataBaixa);
+  return i1 + i2;
+}
+
+double TFiscBancoClass::CalcularPadraoJuros(const TFiscTitulo& titulo) {
+  if (titulo.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal ||
+      titulo.CodigoMoraJuros == TFiscCodigoJuros::cjValorMensal || titulo.CodigoMora == "2" ||
+      titulo.CodigoMora == "B")
+    return titulo.ValorMoraJuros;
+  return ArredondarCentavos(titulo.ValorMoraJuros / 100 * (static_cast<double>(titulo.ValorDocumento) / 10000));
+}
+
+double TFiscBancoClass::CalcularPadraoMulta(const TFiscTitulo& titulo) {
+  return titulo.MultaValorFixo ? titulo.PercentualMulta * 100 : titulo.PercentualMulta;
+}
 
 void TFiscBancoClass::GerarRegistroTransacao400(TFiscTitulo&, std::vector<std::string>&) {}
 std::string TFiscBancoClass::GerarRegistroTransacao240(TFiscTitulo&) { return {}; }

@@ -84,7 +84,19 @@ class TFiscBancoClass {
   // The interest amount as a record writes it: ValorMoraJuros times ten to
   // the layout's interest decimals (100 when those make no integer), half
   // to even, zero-filled to `largura`.
-  virtual std::string FormatarMoraJuros(int largura, const TFiscTitulo& titulo);
+  virtual std::string DefineValorMoraJuros(int largura, const TFiscTitulo& titulo);
+  // The nosso número and its digit of a remittance detail: zeros of the
+  // carteira's width and "0" when the bank issues the slip; otherwise the
+  // title's number and its check digit ("0" for an empty number).
+  virtual void DefineNossoNumeroEDigito(const TFiscTitulo& titulo, std::string& nossoNumero, std::string& digito);
+  // The CNAB 400 message record "2" of a title whose message has more than
+  // one line (lines 2 to 5); empty otherwise. `nRegistro` is the number of
+  // the last record written.
+  virtual std::string MontaInstrucoesCNAB400(TFiscTitulo& titulo, int nRegistro);
+  // The 4-character instruction area: protest days, "9999" for the command
+  // "31", write-off days, or the two instructions. A bank's own version may
+  // rewrite the title's instructions.
+  virtual std::string DefineInstrucoesProtestoBaixa(TFiscTitulo& titulo);
   virtual std::string DefineDataMoraJuros(const TFiscTitulo& titulo, std::string_view formato);
   virtual std::string DefineDataMulta(const TFiscTitulo& titulo, std::string_view formato);
   // The payer's person ("01", "02", else "99"); the protest or negativation
@@ -105,6 +117,11 @@ class TFiscBancoClass {
   virtual TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo);
   virtual std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo);
   virtual TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo);
+  // The remittance command of an occurrence ("01" in the base).
+  virtual std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);
+  // Text and code of an occurrence complement (empty in the base).
+  virtual std::string CompOcorrenciaOutrosDadosToDescricao(TFiscComplementoOcorrenciaOutrosDados complemento);
+  virtual std::string CompOcorrenciaOutrosDadosToCodigo(TFiscComplementoOcorrenciaOutrosDados complemento);
   // Text of a return's rejection reason (empty in the base).
   virtual std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo);
   virtual std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, const std::string& motivo);
@@ -171,6 +188,12 @@ class TFiscBancoClass {
   // Refuses printing when the layout cannot build its slips.
   virtual void ConferirImpressao();
 
+  // The interest figure of a title: ValorMoraJuros as it is for a monthly
+  // rate or value (or CodigoMora "2" / "B"), else that percentage of the
+  // amount rounded to cents; the fine figure: PercentualMulta times 100 when
+  // it is a fixed value, else as it is.
+  virtual double CalcularPadraoJuros(const TFiscTitulo& titulo);
+  virtual double CalcularPadraoMulta(const TFiscTitulo& titulo);
   virtual std::string CalcularNomeArquivoRemessa();
   // Raises when a return file is not the beneficiary's; true otherwise.
   virtual bool ValidarDadosRetorno(const std::string& agencia, const std::string& conta, const std::string& cnpjcpf,

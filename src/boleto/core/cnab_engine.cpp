@@ -1,6 +1,8 @@
 // The CNAB engine's shared values, code tables and readers.
 #include "boleto/core/cnab_engine.h"
 
+#include "boleto/core/banco_class.h"
+
 #include <optional>
 
 #include "dfe/text/fiscal_text.h"
@@ -96,6 +98,12 @@ TFiscRegistroEscrito::TFiscRegistroEscrito(int tamanho, const std::vector<TFiscC
     fCampos.push_back({c.Inicio, c.Tamanho, PictureEscrita(c), c.Fixo, c.Nome});
     if (!c.Fixo) fFontes.push_back(c.Valor);
   }
+}
+
+std::string TFiscContextoRemessa::InstrucoesProtestoBaixa() const {
+  // The context points at a title of the component's list, which the
+  // layout's operation may update.
+  return Layout.DefineInstrucoesProtestoBaixa(const_cast<TFiscTitulo&>(*Titulo));
 }
 
 void TFiscRegistroEscrito::Acrescentar(TFiscContextoRemessa& x, std::vector<std::string>& remessa) const {

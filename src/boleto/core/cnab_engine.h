@@ -173,6 +173,9 @@ struct TFiscContextoRemessa {
   std::string Movimento{};    // the title's movement code
   const TFiscTitulo& T() const { return *Titulo; }
   const TFiscSacado& S() const { return Titulo->Sacado; }
+  // The 4-character instruction area of the title by the layout's own
+  // operation (which may rewrite the title's instructions).
+  std::string InstrucoesProtestoBaixa() const;
 };
 
 // The source of a field's value. A bank whose records need values of its

@@ -102,8 +102,8 @@ bool TRetornoEnvioClass::RetornoEnvio(int indice) {
   throw EFiscBoletoWSException(NaoImplementado(ClassName(), "Retorno Envio"));
 }
 
-TBoletoWSClass::TBoletoWSClass(TBoletoWSDispatcher& ws)
-    : FBoleto(&ws.Boleto()), FDFeSSL(&ws.Boleto().Configuracoes.WebService), FBoletoWS(ws) {
+TBoletoWSClass::TBoletoWSClass(TBoletoWSDispatcher& ABoletoWS)
+    : FBoleto(&ABoletoWS.Boleto()), FDFeSSL(&ABoletoWS.Boleto().Configuracoes.WebService), FBoletoWS(ABoletoWS) {
   FHTTPSend.TimeOut = Boleto().Configuracoes.WebService.TimeOut;
   FOAuth = std::make_unique<TOAuth>(&FHTTPSend, Boleto());
   FPURL = std::make_unique<TFiscBoletoWebServiceURL>(Boleto().Configuracoes.WebService);
@@ -264,8 +264,8 @@ std::string ArquivoLogBoletoWS(TFiscBoleto& boleto, bool criarPasta) {
 
 TBoletoWSDispatcher::~TBoletoWSDispatcher() = default;
 
-void TBoletoWSDispatcher::DoLog(const std::string& texto, TNivelLog nivel) {
-  if (FBoleto) GravarLogBoletoWS(*FBoleto, FArqLOG, texto, nivel);
+void TBoletoWSDispatcher::DoLog(const std::string& AString, TNivelLog ANivelSeveridadeLog) {
+  if (FBoleto) GravarLogBoletoWS(*FBoleto, FArqLOG, AString, ANivelSeveridadeLog);
 }
 
 // Each call starts as a new dispatcher: no pair yet, the provisional base

@@ -115,12 +115,12 @@ struct TParams {
 // The abstract request builder.
 class TBoletoWSClass {
  public:
-  explicit TBoletoWSClass(TBoletoWSDispatcher& ws);
+  explicit TBoletoWSClass(TBoletoWSDispatcher& ABoletoWS);
   virtual ~TBoletoWSClass();
   virtual std::string ClassName() const { return "TBoletoWSClass"; }
   virtual std::string GerarRemessa();
   virtual bool Enviar();
-  virtual bool NovoTokenAutenticacao(std::string& token, TFiscData& validade, bool forcar);
+  virtual bool NovoTokenAutenticacao(std::string& AToken, TFiscData& AValidadeToken, bool ANewForceToken);
   // The rest of the construction, run by the dispatcher on the builder it
   // has just made, when the bank's own slots can be called.
   virtual void Create() {}
@@ -160,7 +160,10 @@ struct TBoletoWSPar {
 // table has no row for (std::logic_error otherwise).
 void RegistrarParBoletoWS(TBoletoWSPar par);
 
-class TBoletoWSDispatcher : public TBoletoWS {
+// The dispatcher carries its own copy of the web-service settings: the
+// REST builders copy the component's certificate into it before each send
+// and take the TLS identity from there.
+class TBoletoWSDispatcher : public TBoletoWS, public TFiscWebService {
  public:
   TBoletoWSDispatcher() = default;
   ~TBoletoWSDispatcher() override;
@@ -169,7 +172,7 @@ class TBoletoWSDispatcher : public TBoletoWS {
   bool NovoTokenAutenticacao(TFiscBoleto& boleto, std::string& token, TFiscData& validade) override;
   // One log entry (dropped by level unless the component's OnGravarLog
   // takes it); credentials are masked before anything is written.
-  void DoLog(const std::string& texto, TNivelLog nivel);
+  void DoLog(const std::string& AString, TNivelLog ANivelSeveridadeLog);
 
   TFiscBoleto& Boleto() const { return *FBoleto; }
   TRetornoEnvioClass* RetornoBancoWS() const { return FRetornoBanco.get(); }

@@ -65,8 +65,7 @@ bool TextoPEM(const std::string& texto) {
 
 std::string ValorIdentidadeTLS(const std::string& texto) {
   if (!TextoPEM(texto)) return texto;
-  std::string corpo = CorpoPEM(texto);
-  return corpo.empty() ? texto : corpo;
+  return CorpoPEM(texto);
 }
 
 namespace {

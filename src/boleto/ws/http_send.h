@@ -55,9 +55,9 @@ void CarregarIdentidadeTLS(THTTPSend& http, const TFiscWebService& ws);
 std::string CorpoPEM(const std::string& pem);
 // A key or certificate of the settings as the TLS identity holds it: PEM text
 // (with "BEGIN" and, after it, "END") gives the decoded body of its block;
-// any other text is a binary (DER) value, taken unchanged. A PEM block the
-// body rule does not know (an encrypted PKCS#8 or an EC key) stays as text,
-// which the TLS layer reads itself, rather than being lost.
+// any other text is a binary (DER) value, taken unchanged. A PEM whose block
+// is not a certificate, an RSA or a private key (an "EC PRIVATE KEY", an
+// "ENCRYPTED PRIVATE KEY") has no body by that rule and gives "".
 std::string ValorIdentidadeTLS(const std::string& texto);
 
 // The HTTP proxy of the web service settings on the client (none when the

@@ -9,7 +9,7 @@
 
 namespace quinvo::boleto {
 
-TBoletoWSREST::TBoletoWSREST(TBoletoWSDispatcher& ws) : TBoletoWSClass(ws) { FTipoRegistro = "json"; }
+TBoletoWSREST::TBoletoWSREST(TBoletoWSDispatcher& ABoletoWS) : TBoletoWSClass(ABoletoWS) { FTipoRegistro = "json"; }
 
 std::string TBoletoWSREST::GerarRemessa() {
   FHTTPSend.Headers.clear();
@@ -66,7 +66,18 @@ void TBoletoWSREST::DefinirProxy() {
   CarregarProxy(FHTTPSend, Boleto().Configuracoes.WebService);
 }
 
-void TBoletoWSREST::CarregarCertificados() { CarregarIdentidadeTLS(FHTTPSend, Boleto().Configuracoes.WebService); }
+void TBoletoWSREST::CarregarCertificados() {
+  const TFiscWebService& componente = Boleto().Configuracoes.WebService;
+  TFiscWebService& proprias = FBoletoWS;
+  proprias.Senha = componente.Senha;
+  proprias.DadosPFX = componente.DadosPFX;
+  proprias.ChavePrivada = componente.ChavePrivada;
+  proprias.Certificado = componente.Certificado;
+  proprias.ArquivoPFX = componente.ArquivoPFX;
+  proprias.ArquivoKEY = componente.ArquivoKEY;
+  proprias.ArquivoCRT = componente.ArquivoCRT;
+  CarregarIdentidadeTLS(FHTTPSend, proprias);
+}
 
 bool TBoletoWSREST::Enviar() {
   TRetornoEnvioClass& ret = *FBoletoWS.RetornoBancoWS();

@@ -15,14 +15,14 @@ namespace quinvo::boleto {
 
 class TBoletoWSREST : public TBoletoWSClass {
  public:
-  explicit TBoletoWSREST(TBoletoWSDispatcher& ws);
+  explicit TBoletoWSREST(TBoletoWSDispatcher& ABoletoWS);
   std::string ClassName() const override { return "TBoletoWSREST"; }
   std::string GerarRemessa() override;
   bool Enviar() override;
-  bool NovoTokenAutenticacao(std::string& token, TFiscData& validade, bool forcar) override;
+  bool NovoTokenAutenticacao(std::string& AToken, TFiscData& AValidadeToken, bool ANewForceToken) override;
 
-  TBoletoWSREST& AddHeaderParam(const std::string& nome, const std::string& valor) {
-    FHeaderParamsList.push_back({nome, valor});
+  TBoletoWSREST& AddHeaderParam(const std::string& AParamName, const std::string& AParamValue) {
+    FHeaderParamsList.push_back({AParamName, AParamValue});
     return *this;
   }
   TBoletoWSREST& ClearHeaderParams() {

@@ -515,11 +515,11 @@ TEST_F(Sicredi, CodeTables) {
     boleto.LayoutRemessa = m.layout;
     EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(m.tipo, std::string(m.codigo)), m.texto) << m.codigo;
   }
-  EXPECT_EQ(TFiscBancoSicredi::CompOcorrenciaOutrosDadosToCodigo(TFiscComplementoOcorrenciaOutrosDados::TCompCarteiraCobranca), "F");
-  EXPECT_EQ(TFiscBancoSicredi::CompOcorrenciaOutrosDadosToDescricao(
+  EXPECT_EQ(Layout().CompOcorrenciaOutrosDadosToCodigo(TFiscComplementoOcorrenciaOutrosDados::TCompCarteiraCobranca), "F");
+  EXPECT_EQ(Layout().CompOcorrenciaOutrosDadosToDescricao(
                 TFiscComplementoOcorrenciaOutrosDados::TCompCancelaProtestoAutomatico),
             "Cancelamento de protesto automático ");
-  EXPECT_EQ(TFiscBancoSicredi::CompOcorrenciaOutrosDadosToCodigo(static_cast<TFiscComplementoOcorrenciaOutrosDados>(99)), " ");
+  EXPECT_EQ(Layout().CompOcorrenciaOutrosDadosToCodigo(static_cast<TFiscComplementoOcorrenciaOutrosDados>(99)), " ");
   EXPECT_EQ(Layout().CodOcorrenciaToTipoRemessa(18), T::toRemessaCancelarInstrucaoProtestoBaixa);
   EXPECT_EQ(Layout().CodOcorrenciaToTipoRemessa(7), T::toRemessaRegistrar);
 }

@@ -161,5 +161,112 @@ TEST(LayoutBase, RemittanceCodesAndDates) {
   EXPECT_EQ(layout.DefineDataMulta(t, "ddmmyy"), "050425");
 }
 
+// A layout whose remittance command for every occurrence is its own.
+class CommandLayout : public TFiscBancoClass {
+ public:
+  CommandLayout(TFiscBanco* owner, std::string command) : TFiscBancoClass(owner), command_(std::move(command)) {}
+  std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia) override { return command_; }
+
+ private:
+  std::string command_;
+};
+
+TEST(LayoutBase, InstructionAreaTakesTheLayoutsOwnCommand) {
+  TFiscBoleto boleto;
+  TFiscBancoClass& base = boleto.Banco().BancoClass();
+  TFiscTitulo& t = boleto.CriarTituloNaLista();
+  t.Vencimento = DataBoleto(2025, 3, 10);
+  t.Instrucao1 = "9";
+  t.Instrucao2 = " 4 ";
+  EXPECT_EQ(base.TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo), "01");
+  EXPECT_EQ(base.DefineInstrucoesProtestoBaixa(t), "0904");
+  t.DataBaixa = t.Vencimento + 30;
+  EXPECT_EQ(base.DefineInstrucoesProtestoBaixa(t), "0430");
+  t.DataBaixa = t.Vencimento;  // not later than the due date
+  EXPECT_EQ(base.DefineInstrucoesProtestoBaixa(t), "0904");
+  t.DataProtesto = t.Vencimento + 5;
+  EXPECT_EQ(base.DefineInstrucoesProtestoBaixa(t), "0905");
+  t.Instrucao1 = "";
+  EXPECT_EQ(base.DefineInstrucoesProtestoBaixa(t), "0605");
+  t.DataProtesto = t.Vencimento + 120;  // a count above 99 keeps its first two digits
+  EXPECT_EQ(base.DefineInstrucoesProtestoBaixa(t), "0612");
+
+  // A bank whose command for the title is "31" gets "9999" from the base's
+  // area; the protest date still comes first.
+  boleto.Banco().DefinirBancoClass(std::make_unique<CommandLayout>(&boleto.Banco(), "31"));
+  TFiscBancoClass& banco = boleto.Banco().BancoClass();
+  EXPECT_EQ(banco.DefineInstrucoesProtestoBaixa(t), "0612");
+  t.DataProtesto = 0;
+  t.DataBaixa = t.Vencimento + 30;
+  EXPECT_EQ(banco.DefineInstrucoesProtestoBaixa(t), "9999");
+}
+
+TEST(LayoutBase, NossoNumeroAndMessageRecord) {
+  TFiscBoleto boleto;
+  TFiscBancoClass& layout = boleto.Banco().BancoClass();
+  boleto.Cedente.Agencia = "0123-4";
+  boleto.Cedente.Conta = "98.765";
+  boleto.Cedente.ContaDigito = "X";
+  TFiscTitulo& t = boleto.CriarTituloNaLista();
+  t.Carteira = "1";
+  t.NossoNumero = "23";
+  std::string nosso, digito;
+  layout.DefineNossoNumeroEDigito(t, nosso, digito);
+  EXPECT_EQ(nosso + "/" + digito, "23/6");
+  t.NossoNumero.clear();
+  layout.DefineNossoNumeroEDigito(t, nosso, digito);
+  EXPECT_EQ(nosso + "/" + digito, "/0");
+  boleto.Cedente.ResponEmissao = TFiscResponEmissao::tbBancoEmite;
+  layout.TamanhoMaximoNossoNum = 11;
+  t.NossoNumero = "23";
+  layout.DefineNossoNumeroEDigito(t, nosso, digito);
+  EXPECT_EQ(nosso + "/" + digito, "00000000000/0");
+  boleto.Cedente.ResponEmissao = TFiscResponEmissao::tbCliEmite;
+
+  t.Mensagem = {"only the first line"};
+  EXPECT_EQ(layout.MontaInstrucoesCNAB400(t, 3), "") << "one line gives no record";
+  t.Mensagem = {"first", "Atenção: não receber após o vencimento", std::string(90, 'b')};
+  const std::string r = layout.MontaInstrucoesCNAB400(t, 3);
+  ASSERT_EQ(r.size(), 400u);
+  EXPECT_EQ(r.substr(0, 1), "2");
+  EXPECT_EQ(r.substr(1, 80), text::PadRight("Atencao: nao receber apos o vencimento", 80));
+  EXPECT_EQ(r.substr(81, 80), std::string(80, 'b')) << "cut to 80";
+  EXPECT_EQ(r.substr(161, 160), std::string(160, ' ')) << "lines 4 and 5 absent";
+  EXPECT_EQ(r.substr(321, 38), std::string(38, '0'));
+  EXPECT_EQ(r.substr(359, 7), std::string(7, ' '));
+  EXPECT_EQ(r.substr(366, 3), "001");
+  EXPECT_EQ(r.substr(369, 5), "01234");
+  EXPECT_EQ(r.substr(374, 7), "0098765");
+  EXPECT_EQ(r.substr(381, 1), "X");
+  EXPECT_EQ(r.substr(382, 12), "000000000236");
+  EXPECT_EQ(r.substr(394, 6), "000004");
+}
+
+TEST(LayoutBase, InterestAndFineFigures) {
+  TFiscBoleto boleto;
+  TFiscBancoClass& layout = boleto.Banco().BancoClass();
+  TFiscTitulo& t = boleto.CriarTituloNaLista();
+  t.ValorDocumento = 12345600;  // R$ 1.234,56
+  t.ValorMoraJuros = 2;
+  struct Case {
+    TFiscCodigoJuros codigo;
+    const char* mora;
+    double juros;
+  } cases[] = {{TFiscCodigoJuros::cjTaxaMensal, "", 2},    {TFiscCodigoJuros::cjValorMensal, "", 2},
+               {TFiscCodigoJuros::cjValorDia, "2", 2},     {TFiscCodigoJuros::cjValorDia, "B", 2},
+               {TFiscCodigoJuros::cjValorDia, "1", 24.69}, {TFiscCodigoJuros::cjTaxaDiaria, "", 24.69}};
+  for (const Case& c : cases) {
+    t.CodigoMoraJuros = c.codigo;
+    t.CodigoMora = c.mora;
+    EXPECT_DOUBLE_EQ(layout.CalcularPadraoJuros(t), c.juros) << c.mora;
+  }
+  t.PercentualMulta = 2.5;
+  EXPECT_DOUBLE_EQ(layout.CalcularPadraoMulta(t), 2.5);
+  t.MultaValorFixo = true;
+  EXPECT_DOUBLE_EQ(layout.CalcularPadraoMulta(t), 250);
+  EXPECT_EQ(layout.CompOcorrenciaOutrosDadosToDescricao(TFiscComplementoOcorrenciaOutrosDados::TCompDesconto), "");
+  EXPECT_EQ(layout.CompOcorrenciaOutrosDadosToCodigo(TFiscComplementoOcorrenciaOutrosDados::TCompDesconto), "");
+}
+
 }  // namespace
 }  // namespace quinvo::boleto

@@ -129,6 +129,18 @@ TEST_F(InterTest, WithoutTheClientCertificateTheBankRefusesTheConnection) {
   EXPECT_TRUE(Novos().empty());
 }
 
+TEST_F(InterTest, TheCertificateGoesThroughTheDispatchersOwnSettings) {
+  Titulo();
+  Rotas({{"POST /cobranca/v2/boletos", {{"status", 200}, {"body", {{"nossoNumero", "00000000123"}}}}}});
+  const TFiscWebService& proprias = ws_;
+  ASSERT_TRUE(proprias.ChavePrivada.empty());
+  auto& ws = b_.Configuracoes.WebService;
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(proprias.Certificado, ws.Certificado);
+  EXPECT_EQ(proprias.ChavePrivada, ws.ChavePrivada);
+  EXPECT_EQ(proprias.Senha, ws.Senha);
+}
+
 TEST_F(InterTest, RequestsRefusedBeforeSending) {
   Rotas(json::object());
   TFiscTitulo& t = Titulo();

@@ -323,9 +323,12 @@ TEST(ValorIdentidadeTLSTest, PemGivesItsBodyAnyOtherTextIsBinary) {
   const std::string der = crypto::Certificate::FromPem(pki.company().cert_pem).Der();
   EXPECT_EQ(ValorIdentidadeTLS(pki.company().cert_pem), der);
   EXPECT_EQ(ValorIdentidadeTLS(der), der);
-  // A block the body rule does not know stays as its text.
-  const std::string cifrada = "-----BEGIN ENCRYPTED PRIVATE KEY-----\nYWJj\n-----END ENCRYPTED PRIVATE KEY-----\n";
-  EXPECT_EQ(ValorIdentidadeTLS(cifrada), cifrada);
+  // PEM text whose block is none of certificate, RSA or private key has no
+  // body: the value is empty, not the text.
+  for (const char* bloco : {"ENCRYPTED PRIVATE KEY", "EC PRIVATE KEY"}) {
+    const std::string pem = std::string("-----BEGIN ") + bloco + "-----\nYWJj\n-----END " + bloco + "-----\n";
+    EXPECT_EQ(ValorIdentidadeTLS(pem), "") << bloco;
+  }
 }
 
 TEST(CorpoPEMTest, AnEncryptedKeyKeepsOnlyTheBodyAfterItsHeaderLines) {
