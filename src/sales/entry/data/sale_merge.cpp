@@ -274,9 +274,11 @@ ResultadoJuncao JuntarItens(db::Connection& principal, db::Connection& local, in
       const double estoque = e ? N((*e)[0]) : 0;
       if (!o.estoque_negativo && i.Quantidade > estoque) {
         r.em_falta.push_back({i.CodGrupo, i.CodProduto, i.Descricao, i.Quantidade, estoque});
+        r.lista_produtos = ResultadoJuncao::ListaProdutos::NoItemEmFalta;
         continue;
       }
       baixa = true;
+      r.lista_produtos = ResultadoJuncao::ListaProdutos::Fechada;
       if (fonte == "N") i.BaixarEstoque = "S";
     }
     if (!src.baixar_fonte)

@@ -41,6 +41,11 @@ struct ItemFaltaJuncao {
 struct ResultadoJuncao {
   std::vector<vendas::ItemVendaTMP> copiados;
   std::vector<ItemFaltaJuncao> em_falta;
+  // What the stock step left in the product list query: nothing read leaves
+  // it as it was; a lowering closes it; an item left out for short stock
+  // last leaves it on that product (the last of `em_falta`).
+  enum class ListaProdutos { Intocada, Fechada, NoItemEmFalta };
+  ListaProdutos lista_produtos = ListaProdutos::Intocada;
 };
 
 // The repeat check: the message for the first chosen line of `numero_venda`

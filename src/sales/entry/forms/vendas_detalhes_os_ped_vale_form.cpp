@@ -410,11 +410,14 @@ void TVendasDetalhesOSPedValeForm1::PreencheDeVenda(int numero) {
   if (!MD) return;
   db::Connection& c = *MD->ZConnection1;
   ApontaVendedores();
-  if (auto v = sql::First(c,
-                          "SELECT ValorFrete, AliquotaISS, TotalServ, AliquotaINSS, TotalINSS, TotalDesc, ValorODA, "
-                          "Situacao FROM Vendas WHERE NumeroVenda = ?",
-                          {numero})) {
-    const sql::Row& r = *v;
+  {
+    // A sale no longer stored gives empty values: the page shows them as
+    // such, not what an earlier showing left in the boxes.
+    const std::optional<sql::Row> v = sql::First(c,
+                                                 "SELECT ValorFrete, AliquotaISS, TotalServ, AliquotaINSS, TotalINSS, "
+                                                 "TotalDesc, ValorODA, Situacao FROM Vendas WHERE NumeroVenda = ?",
+                                                 {numero});
+    const sql::Row r = v ? *v : sql::Row(8);
     Edit5->SetText(Duas(r[0].IsNull() ? 0 : r[0].ToDouble()));
     Edit10->SetText(r[1].IsNull() ? std::string() : convert::FormatFloat(r[1].ToDouble()));
     if (!Edit10->Text().empty()) Edit11->SetText(Duas(r[2].IsNull() ? 0 : r[2].ToDouble()));

@@ -251,7 +251,21 @@ void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
   if (!linhas.empty()) VendaAtual.NumeroVendaOrigem = numero;
   for (db::Table* t : {MD_SQLite->TbVendasItensTMP, MD_SQLite->TbVendasItensVLCupom})
     if (t->Active()) t->Refresh();
-  MD->ZQyCadProdutos->Close();
+  // The stock step reads each product into the picker's product list and
+  // closes it after lowering the stock; a merge without a stock step leaves
+  // the list the picker showed.
+  if (r.lista_produtos == ResultadoJuncao::ListaProdutos::Fechada) {
+    MD->ZQyCadProdutos->Close();
+  } else if (r.lista_produtos == ResultadoJuncao::ListaProdutos::NoItemEmFalta) {
+    db::Query& q = *MD->ZQyCadProdutos;
+    q.Close();
+    q.SQL.Clear();
+    for (const char* l : {"SELECT *", "FROM CadProdutos", "WHERE", "(CodGrupo)   = :Par0 and", "(CodProduto) = :Par1"})
+      q.SQL.Add(l);
+    q.ParamByName("Par0")->SetAsString(r.em_falta.back().CodGrupo);
+    q.ParamByName("Par1")->SetAsString(r.em_falta.back().CodProduto);
+    q.Open();
+  }
   const bool relatorio = o.tipo == TipoJuncao::BaixaEstoque || tela.Itens.GerarNotaFiscal ||
                          tela.Itens.GerarPedido || tela.Itens.GerarVale;
   if (relatorio && !r.em_falta.empty()) {

@@ -80,6 +80,27 @@ TEST_F(HubTest, EmbedsTheWizardAndTheCurrentAccountPeriod) {
   core::RemoveRegistroModulo("TContaCorrenteForm1");
 }
 
+// A button pressed before the start-up second is over: the timer brings no
+// wizard over the chosen form (it would stay in the panel, never closed).
+TEST_F(HubTest, AFormChosenBeforeTheStartKeepsThePanel) {
+  DefineHojeVenda([] { return Date{2024, 2, 10}; });
+  core::RegistraModulo("TContaCorrenteForm1", [](TComponent* o) { return static_cast<ui::TForm*>(new ContaCorrenteFalsa(o)); });
+  auto hub = std::make_unique<TMenuVendasForm1>(nullptr);
+  hub->Show();
+  ASSERT_TRUE(Click(hub->SpeedButton[11]));
+  ui::TForm* conta = hub->Embutido();
+  ASSERT_NE(dynamic_cast<ContaCorrenteFalsa*>(conta), nullptr);
+  ASSERT_TRUE(Fire(hub->Timer1));
+  EXPECT_EQ(hub->Embutido(), conta);
+  EXPECT_EQ(Vendas1Form1, nullptr);
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+  EXPECT_FALSE(hub->Timer1->Enabled());
+  EXPECT_TRUE(Click(hub->SpeedButton[1]));
+  EXPECT_NE(dynamic_cast<TVendas1Form1*>(hub->Embutido()), nullptr);
+  EXPECT_EQ(core::PeriodoForm1, nullptr);
+  core::RemoveRegistroModulo("TContaCorrenteForm1");
+}
+
 TEST_F(HubTest, EveryEmbeddedFormKeepsTheHubInsideTheScreen) {
   // The hub grows around the form it embeds and centres itself by its own
   // arithmetic; on a 1366 by 768 screen its window stays inside the screen

@@ -216,7 +216,7 @@ TEST_F(Detalhes, AChosenSaleThatIsGoneTakesTheDetailsOfTheMergedOne) {
   Pagina();
   f_->PreencheDeVenda(99);
   const auto d = f_->Ler();
-  EXPECT_EQ(d.ValorFrete, "");
+  EXPECT_EQ(d.ValorFrete, "0,00");  // the gone sale's empty freight, formatted
   EXPECT_EQ(d.PrazoEntrega, "10 DIAS");
   EXPECT_EQ(d.Contato, "ANA");
   EXPECT_EQ(f_->Memo1->Text(), "ENTREGAR CEDO");
@@ -252,6 +252,22 @@ TEST_F(Detalhes, StoredSaleFillsThePage) {
   Exec("UPDATE VendasTransp SET Transporte = 'JADLOG' WHERE NumeroVenda = 40");
   f_->PreencheDeVenda(40);
   EXPECT_EQ(f_->Ler().Transportadora, "JADLOG");
+
+  // The sale removed meanwhile (from another workstation): its values come
+  // back empty, not as the page last showed them.
+  Exec("UPDATE Vendas SET Situacao = 'PDC', AliquotaINSS = 1, TotalINSS = 5 WHERE NumeroVenda = 40");
+  f_->PreencheDeVenda(40);
+  ASSERT_TRUE(f_->CheckBox4->Checked());
+  ASSERT_EQ(f_->Ler().TotalINSS, "5,00");
+  Exec("DELETE FROM Vendas WHERE NumeroVenda = 40");
+  f_->PreencheDeVenda(40);
+  const auto v = f_->Ler();
+  EXPECT_EQ(v.ValorFrete, "0,00");
+  EXPECT_EQ(v.AliquotaISS, "");
+  EXPECT_EQ(v.AliquotaINSS, "");
+  EXPECT_EQ(v.TotalDesconto, "4,00");
+  EXPECT_EQ(f_->Edit17->Text(), "0,00");
+  EXPECT_FALSE(f_->CheckBox4->Checked());
 }
 
 // ---- the carrier's freight quote -------------------------------------------

@@ -445,6 +445,63 @@ TEST_F(Juntar, QuoteItemsLowerStockAndShortOnesAreReported) {
   TextoEmpresa.clear();
 }
 
+// The picker's product list: a merge without a stock step leaves the group's
+// list the picker showed; a lowering closes it; an item left out for short
+// stock leaves it on that product.
+TEST_F(Juntar, OnlyTheStockStepTakesThePickersProductList) {
+  Ajusta("PermEstNegativo = 'Não'");
+  Venda(80, "OS");
+  ItemVenda(80, 1, "P1", 1);
+  ItemVenda(80, 2, "P2", 5);
+  Produto("P1", 10, true);
+  Produto("P2", 2, true);
+  Produto("P3", 1, true);
+  auto lista_do_grupo = [] {
+    db::Query& q = *MD->ZQyCadProdutos;
+    q.Close();
+    q.SQL.Clear();
+    q.SQL.Add("SELECT * FROM CadProdutos WHERE (CodGrupo) = :Par0 Order By CodProduto");
+    q.ParamByName("Par0")->SetAsString("G");
+    q.Open();
+  };
+  auto produtos = [] {
+    std::vector<std::string> v;
+    db::Query& q = *MD->ZQyCadProdutos;
+    for (q.First(); !q.Eof(); q.Next()) v.push_back(q.FieldByName("CodProduto")->AsString());
+    return v;
+  };
+  struct Caso {
+    const char* nome;
+    bool orcamento;
+    std::initializer_list<int> linhas;
+    bool aberta;
+    std::vector<std::string> lista;
+    bool em_falta;  // an item left out: the report comes up
+  };
+  const Caso casos[] = {
+      {"quote", true, {0}, true, {"P1", "P2", "P3"}, false},
+      {"NF lowering", false, {0}, false, {}, false},
+      {"NF short", false, {1}, true, {"P2"}, true},
+      {"NF short then lowering", false, {1, 0}, false, {}, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Exec("DELETE FROM VendasItensComp");
+    MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM VendasItensTMP");
+    tela_.Cliente = {};
+    (c.orcamento ? tela_.Cliente.LancamentoOrcamento : tela_.Cliente.LancamentoNotaFiscal) = true;
+    lista_do_grupo();
+    if (c.em_falta)
+      dialogs_.Modal<report::TPreviewForm>([&](report::TPreviewForm& p) { ui::testing::CloseForm(&p); });
+    auto d = Dialogo();
+    Escolhe(*d, 80, c.linhas);
+    Click(d->SpeedButton1);
+    dialogs_.ExpectAllUsed();
+    ASSERT_EQ(MD->ZQyCadProdutos->Active(), c.aberta);
+    if (c.aberta) EXPECT_EQ(produtos(), c.lista);
+  }
+}
+
 TEST_F(Juntar, RefusalsWriteNothing) {
   Venda(59, "PD");  // no item lines: nothing to choose
   Venda(60, "PD");
