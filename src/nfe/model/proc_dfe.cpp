@@ -41,6 +41,13 @@ std::string ReadFile(const std::string& path) {
   return s;
 }
 
+// A path that cannot be examined (a name too long, a folder that cannot be
+// searched) is a file not found, never an error of another kind.
+bool Existe(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec) && !ec;
+}
+
 std::string RemoveDeclaration(std::string s) {
   auto a = s.find("<?");
   if (a == std::string::npos) return s;
@@ -171,7 +178,7 @@ std::string TProcDFe::GerarXML() {
     for (char c : nProt)
       if (isdigit(static_cast<unsigned char>(c))) digits += c;
     nProt = digits;
-    if (!std::filesystem::exists(PathDFe)) throw Exception("Arquivo não encontrado");
+    if (!Existe(PathDFe)) throw Exception("Arquivo não encontrado");
     std::string doc = ReadFile(PathDFe);
     chDFe = Between(doc, "Id=\"" + ptagDFe, "\"");
     if (Trim(chDFe).empty()) throw Exception("Numero da chave da DFe:Nenhum valor informado");
@@ -179,10 +186,10 @@ std::string TProcDFe::GerarXML() {
     if (PathRetConsReciDFe.empty() && PathRetConsSitDFe.empty()) {
       prot = LocalProtocol();
     } else if (!PathRetConsReciDFe.empty() && PathRetConsSitDFe.empty()) {
-      if (!std::filesystem::exists(PathRetConsReciDFe)) throw Exception("Arquivo não encontrado");
+      if (!Existe(PathRetConsReciDFe)) throw Exception("Arquivo não encontrado");
       prot = ReceiptProtocol(ReadFile(PathRetConsReciDFe), ptagDFe, chDFe, nProt);
     } else if (PathRetConsReciDFe.empty() && !PathRetConsSitDFe.empty()) {
-      if (!std::filesystem::exists(PathRetConsSitDFe)) throw Exception("Arquivo não encontrado");
+      if (!Existe(PathRetConsSitDFe)) throw Exception("Arquivo não encontrado");
       std::string A = ReadFile(PathRetConsSitDFe);
       std::string S = Trim(Between(A, "<cStat>", "</cStat>"));
       std::string P = (S == "101" || S == "151" || S == "155") ? Between(A, "<infCanc", "</infCanc>")

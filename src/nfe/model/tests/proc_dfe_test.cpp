@@ -147,5 +147,37 @@ TEST(NFeProc, StatusModeTakesTheCancellationPartAndMissingFilesRaise) {
   }
 }
 
+// A file the system cannot look at (here a name too long for it) is a file
+// not found, for the document and for each answer alike.
+TEST(NFeProc, APathThatCannotBeExaminedIsAFileNotFound) {
+  const std::string unreadable = "/tmp/" + std::string(300, 'a') + "/nfe.xml";
+  const std::string doc = TempFile("unreadable-nfe.xml", Doc());
+  const std::string answer = TempFile("unreadable-ret.xml", "<retConsSitNFe><cStat>100</cStat></retConsSitNFe>");
+  struct Case {
+    const char* name;
+    std::string document, receipt, status;
+  } cases[] = {
+      {"document", unreadable, "", ""},
+      {"document, with an answer", unreadable, answer, ""},
+      {"receipt answer", doc, unreadable, ""},
+      {"status answer", doc, "", unreadable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TProcDFe proc("4.00", kNs, "nfeProc", "NFe");
+    proc.PathDFe = c.document;
+    proc.PathRetConsReciDFe = c.receipt;
+    proc.PathRetConsSitDFe = c.status;
+    try {
+      proc.GerarXML();
+      ADD_FAILURE();
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), "Arquivo não encontrado");
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::nfe
