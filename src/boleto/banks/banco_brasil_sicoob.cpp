@@ -366,7 +366,7 @@ void TFiscBancoBrasilSICOOB::LerRetorno240(const std::vector<std::string>& retor
   ValidarDadosRetorno({}, {}, doc, false);
   TFiscCedente& c = b.Cedente;
   c.Nome = nome;
-  regras::NaLinha(2, [&] { c.SetCNPJCPF(doc); });
+  c.SetCNPJCPF(doc);
   c.TipoInscricao = regras::InteiroOu(Campo(lote, 134, 2), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   b.LimparTitulos();
   // The width of the numbers the bank returns while reading; the slips' own

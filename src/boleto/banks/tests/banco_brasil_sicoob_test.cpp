@@ -90,6 +90,12 @@ TEST_F(BrasilSICOOB, Return240) {
   EXPECT_EQ(boleto.Cedente.Nome, "EMPRESA MODELO");
   EXPECT_EQ(RecusaDeOutroBanco({header, lote, t1, trailer}, "001"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco do Brasil");
+  // An invalid document in the file: the document setter's own refusal.
+  boleto.LeCedenteRetorno = true;
+  const std::string loteRuim = CnabLine(240, {{1, "75600011T"}, {134, "0211222333000100"}});
+  EXPECT_EQ(testing::MessageOf<std::exception>([&] { Layout().LerRetorno240({header, loteRuim, t1, trailer}); }),
+            "CNPJ inválido.");
+  boleto.LeCedenteRetorno = false;
   boleto.Cedente.SetCNPJCPF("11.444.777/0001-61");
   EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }).find("não corresponde"),
             std::string::npos);
