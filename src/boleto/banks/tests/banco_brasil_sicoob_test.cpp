@@ -62,7 +62,7 @@ TEST_F(BrasilSICOOB, Remittance240) {
   EXPECT_EQ(At(lines[1], 221, 3), "110");
   EXPECT_EQ(At(lines[3], 221, 3), "000");
   EXPECT_EQ(At(lines[5], 221, 3), "000") << "no protest date: no days";
-  EXPECT_EQ(At(lines[2], 34, 40), text::PadLeft("JOSE DA SILVA", 40, ' '));
+  EXPECT_EQ(At(lines[2], 34, 40), text::PadLeft("José da Silva", 40, ' ')) << "the payer's name goes as keyed";
   EXPECT_EQ(At(lines[7], 18, 6), "000008");
   EXPECT_EQ(At(lines[7], 24, 17), "00000000000045000");
 }
