@@ -2,6 +2,8 @@
 // CNAB 240.
 #include "boleto/banks/banco_brasil_sicoob.h"
 
+#include <cstdlib>
+
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
@@ -337,9 +339,11 @@ std::string TFiscBancoBrasilSICOOB::GerarRegistroTransacao240(TFiscTitulo& t) {
   // One charge field: the fine wins over the interest.
   x.CodigoEncargo = t.PercentualMulta > 0 ? "3" : t.ValorMoraJuros > 0 ? "2" : "1";
   x.Encargo = t.PercentualMulta > 0 ? t.PercentualMulta : t.ValorMoraJuros > 0 ? t.ValorMoraJuros : 0;
-  // Without a protest date no days are counted (not from the date origin).
-  x.Dias = t.DataProtesto > 0 && t.DataProtesto > t.Vencimento
-               ? text::FitLeft(Num(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0').substr(0, 2)
+  // The whole days between the due date and the protest date, whichever
+  // comes first; without a protest date no days are counted (not from the
+  // date origin).
+  x.Dias = t.DataProtesto > 0
+               ? text::FitLeft(Num(std::abs(regras::Dias(t.Vencimento, t.DataProtesto))), 2, '0').substr(0, 2)
                : "00";
   const TFiscSacado& s = t.Sacado;
   x.Endereco = s.Logradouro + ", " + s.Numero;

@@ -51,9 +51,10 @@ TEST_F(BrasilSICOOB, Remittance240) {
   a.DataProtesto = a.Vencimento + 10;
   Title("2").DataProtesto = DataBoleto(2024, 5, 10);
   Title("3");
+  Title("4").DataProtesto = DataBoleto(2024, 5, 7);
   const auto lines = Write("bb-sicoob-240.rem", 5);
-  ASSERT_EQ(lines.size(), 8u);
-  testing::ExpectRecords(lines, "APQPQPQ9", BrasilSICOOBRegistro240, 240);
+  ASSERT_EQ(lines.size(), 10u);
+  testing::ExpectRecords(lines, "APQPQPQPQ9", BrasilSICOOBRegistro240, 240);
   EXPECT_EQ(At(lines[0], 1, 3), "756");
   EXPECT_EQ(At(lines[3], 9, 6), "00003P");
   EXPECT_EQ(At(lines[1], 59, 2), "02");
@@ -62,9 +63,10 @@ TEST_F(BrasilSICOOB, Remittance240) {
   EXPECT_EQ(At(lines[1], 221, 3), "110");
   EXPECT_EQ(At(lines[3], 221, 3), "000");
   EXPECT_EQ(At(lines[5], 221, 3), "000") << "no protest date: no days";
+  EXPECT_EQ(At(lines[7], 221, 3), "103") << "days between the two dates, never negative";
   EXPECT_EQ(At(lines[2], 34, 40), text::PadLeft("José da Silva", 40, ' ')) << "the payer's name goes as keyed";
-  EXPECT_EQ(At(lines[7], 18, 6), "000008");
-  EXPECT_EQ(At(lines[7], 24, 17), "00000000000045000");
+  EXPECT_EQ(At(lines[9], 18, 6), "000010");
+  EXPECT_EQ(At(lines[9], 24, 17), "00000000000060000");
 }
 
 TEST_F(BrasilSICOOB, Return240) {
