@@ -379,6 +379,7 @@ void TFiscBancoBrasilSICOOB::LerRetorno240(const std::vector<std::string>& retor
   // 7 afterwards, also when the reading stops.
   cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, 20);
   cnab::TFiscContextoRetorno x{*this, b};
+  x.ValorIlegivelZero = true;  // an amount that is no number reads 0
   cnab::LerSegmentos240(retorno, kRetorno240, x);
 }
 

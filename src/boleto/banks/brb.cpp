@@ -272,7 +272,8 @@ void TFiscBancoBRB::LerRetorno400(const std::vector<std::string>& retorno) {
   if (text::UpperAscii(Campo(header, 3, 7)) != "RETORNO")
     throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
   b.DataArquivo = cnab::Data8(header, 95);
-  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno);
+  // An amount that is no number reads 0.
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno, true);
 }
 
 }  // namespace quinvo::boleto

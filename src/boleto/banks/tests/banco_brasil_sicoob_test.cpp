@@ -77,7 +77,8 @@ TEST_F(BrasilSICOOB, Return240) {
                                         {58, "17"}, {75, "10052024"}, {83, "000000000015000"}, {215, "00  "}});
   // Segment U as the FEBRABAN layout places it: IOF at 63, the amount paid
   // at 78, the net amount credited at 93.
-  const std::string u1 = CnabLine(240, {{1, "75600013"}, {14, "U"}, {63, "000000000000100"}, {78, "000000000015100"},
+  const std::string u1 = CnabLine(240, {{1, "75600013"}, {14, "U"}, {33, "00000000000X100"}, {63, "000000000000100"},
+                                        {78, "000000000015100"},
                                         {93, "000000000015000"}, {146, "03052024"}});
   const std::string trailer = CnabLine(240, {{1, "75699999"}});
   Read("bb-sicoob-240.ret", CnabFile({header, lote, t1, u1, trailer}));
@@ -88,6 +89,7 @@ TEST_F(BrasilSICOOB, Return240) {
   EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"00"});
   EXPECT_EQ(a.ValorRecebido, 1500000);
   EXPECT_EQ(a.ValorIOF, 10000);
+  EXPECT_EQ(a.ValorDesconto, 0) << "an amount that is no number reads 0";
   EXPECT_EQ(a.DataCredito, DataBoleto(2024, 5, 3));
   EXPECT_EQ(boleto.Cedente.Nome, "EMPRESA MODELO");
   EXPECT_EQ(RecusaDeOutroBanco({header, lote, t1, trailer}, "001"),

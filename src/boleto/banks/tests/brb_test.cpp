@@ -116,7 +116,8 @@ TEST_F(BRB, Return) {
   const std::string header = CnabLine(400, {{1, "02RETORNO"}, {77, "070"}, {95, "02052024"}});
   const std::string d1 = CnabLine(400, {{1, "1"}, {71, "200123407009"}, {93, "SEU1"}, {109, "06"}, {111, "03052024"},
                                         {149, "10052024"}, {157, "0000000015000"}, {258, "0000000015000"}});
-  const std::string d2 = CnabLine(400, {{1, "1"}, {71, "000000000000"}, {109, "02"}, {149, "00000000"}});
+  const std::string d2 = CnabLine(400, {{1, "1"}, {71, "000000000000"}, {109, "02"}, {149, "00000000"},
+                                        {258, "00000ABC15000"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
   Read("brb-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
@@ -126,6 +127,7 @@ TEST_F(BRB, Return) {
   EXPECT_EQ(a.NossoNumero, "200123407009");
   EXPECT_EQ(a.ValorRecebido, 1500000);
   EXPECT_EQ(boleto.ListadeBoletos()[1]->Vencimento, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[1]->ValorRecebido, 0) << "an amount that is no number reads 0";
   std::string outro = header;
   outro.replace(2, 7, "REMESSA");
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
