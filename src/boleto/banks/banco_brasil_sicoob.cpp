@@ -127,7 +127,9 @@ const Registro kHeader(240, {
     {10, 7, P::Numerico, "0000000"}, {17, 2, P::Texto, ""}, {19, 4, P::Numerico, "Agencia", fonte::Agencia},
     {23, 7, P::Numerico, "CodigoTransmissao", [](const C& x) { return x.Cedente.CodigoTransmissao; }},
     {30, 11, P::Numerico, "Conta", [](const C& x) { return text::OnlyDigits(x.Cedente.Conta) + x.Cedente.ContaDigito; }},
-    {41, 30, P::Texto, ""}, {71, 30, P::Texto, "Cedente", fonte::NomeCedente}, {101, 80, P::Texto, ""},
+    {41, 30, P::Texto, ""}, {71, 30, P::TextoLivre, "Cedente", [](const C& x) {
+       // Filled, its ASCII letters upper-cased, then its accents folded.
+       return dfe::texto::RetirarAcentos(text::UpperAscii(text::FitRight(x.Cedente.Nome, 30, ' '))); }}, {101, 80, P::Texto, ""},
     {181, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {189, 8, P::Numerico, "Data", fonte::DataArquivo8},
     {197, 11, P::Numerico, "0"}, {208, 33, P::Texto, ""},
 });

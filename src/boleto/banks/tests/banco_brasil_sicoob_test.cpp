@@ -52,7 +52,10 @@ TEST_F(BrasilSICOOB, Remittance240) {
   Title("2").DataProtesto = DataBoleto(2024, 5, 10);
   Title("3");
   Title("4").DataProtesto = DataBoleto(2024, 5, 7);
+  boleto.Cedente.Nome = "Padaria São José";
   const auto lines = Write("bb-sicoob-240.rem", 5);
+  EXPECT_EQ(At(lines[0], 71, 30), text::FitRight("PADARIA SaO JOSe", 30, ' '))
+      << "ASCII letters upper-cased before the accents are folded";
   ASSERT_EQ(lines.size(), 10u);
   testing::ExpectRecords(lines, "APQPQPQPQ9", BrasilSICOOBRegistro240, 240);
   EXPECT_EQ(At(lines[0], 1, 3), "756");
