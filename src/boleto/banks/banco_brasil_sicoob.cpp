@@ -2,6 +2,8 @@
 // CNAB 240.
 #include "boleto/banks/banco_brasil_sicoob.h"
 
+#include <cstdlib>
+
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
@@ -19,7 +21,9 @@ namespace {
 
 using namespace cnab::layout_names;
 
-using regras::ADireita;
+// The detail's texts go as keyed (no case change, accents kept), right-
+// aligned in blanks where the layout says so.
+std::string ADireita(std::string_view s, size_t n) { return text::FitLeft(s, n, ' '); }
 
 // Code, the type read, the type written ("same" when equal; none written as
 // toTipoOcorrenciaNenhum), description.
@@ -123,7 +127,9 @@ const Registro kHeader(240, {
     {10, 7, P::Numerico, "0000000"}, {17, 2, P::Texto, ""}, {19, 4, P::Numerico, "Agencia", fonte::Agencia},
     {23, 7, P::Numerico, "CodigoTransmissao", [](const C& x) { return x.Cedente.CodigoTransmissao; }},
     {30, 11, P::Numerico, "Conta", [](const C& x) { return text::OnlyDigits(x.Cedente.Conta) + x.Cedente.ContaDigito; }},
-    {41, 30, P::Texto, ""}, {71, 30, P::Texto, "Cedente", fonte::NomeCedente}, {101, 80, P::Texto, ""},
+    {41, 30, P::Texto, ""}, {71, 30, P::TextoLivre, "Cedente", [](const C& x) {
+       // Filled, its ASCII letters upper-cased, then its accents folded.
+       return dfe::texto::RetirarAcentos(text::UpperAscii(text::FitRight(x.Cedente.Nome, 30, ' '))); }}, {101, 80, P::Texto, ""},
     {181, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {189, 8, P::Numerico, "Data", fonte::DataArquivo8},
     {197, 11, P::Numerico, "0"}, {208, 33, P::Texto, ""},
 });
@@ -134,9 +140,9 @@ const Registro kSegmentoP(240, Segmento("P", {
     {18, 23, P::Texto, ""},
     {41, 17, P::Numerico, "NossoNumero", [](const C& x) {
        return static_cast<const TFiscBancoBrasilSICOOB&>(x.Layout).MontarNossoNumeroCompleto(x.T()); }},
-    {58, 1, P::Numerico, "9"}, {59, 2, P::Texto, "Especie", [](const C& x) { return x.T().EspecieDoc; }},
+    {58, 1, P::Numerico, "9"}, {59, 2, P::TextoLivre, "Especie", [](const C& x) { return x.T().EspecieDoc; }},
     {61, 1, P::Numerico, "2"}, {62, 1, P::Texto, ""},
-    {63, 15, P::Texto, "SeuNumero", [](const C& x) { return ADireita(x.T().SeuNumero, 15); }},
+    {63, 15, P::TextoLivre, "SeuNumero", [](const C& x) { return ADireita(x.T().SeuNumero, 15); }},
     {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
     {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento}, {101, 6, P::Numerico, "000000"},
     {107, 1, P::Texto, "Aceite", fonte::Aceite}, {108, 2, P::Texto, ""},
@@ -148,7 +154,7 @@ const Registro kSegmentoP(240, Segmento("P", {
        return x.T().ValorDesconto > 0 ? D8(x.T().DataDesconto) : std::string("00000000"); }},
     {151, 15, P::Numerico, "ValorDesconto", fonte::ValorDesconto}, {166, 15, P::Texto, ""},
     {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
-    {196, 25, P::Texto, "NumeroDocumento", [](const C& x) { return ADireita(x.T().NumeroDocumento, 25); }},
+    {196, 25, P::TextoLivre, "NumeroDocumento", [](const C& x) { return ADireita(x.T().NumeroDocumento, 25); }},
     {221, 1, P::Numerico, "Protesto", [](const C& x) { return std::string(Dados(x).Dias == "00" ? "0" : "1"); }},
     {222, 2, P::Numerico, "DiasProtesto", [](const C& x) { return Dados(x).Dias; }},
     {224, 4, P::Numerico, "0000"}, {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::Numerico, "0"},
@@ -156,18 +162,18 @@ const Registro kSegmentoP(240, Segmento("P", {
 const Registro kSegmentoQ(240, Segmento("Q", {
     {18, 2, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pFisica ? "01" : "02"); }},
     {20, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
-    {34, 40, P::Texto, "NomeSacado", [](const C& x) { return ADireita(x.S().NomeSacado, 40); }},
-    {74, 40, P::Texto, "Endereco", [](const C& x) { return ADireita(Dados(x).Endereco, 40); }},
-    {114, 15, P::Texto, "Bairro", [](const C& x) { return ADireita(x.S().Bairro, 15); }},
+    {34, 40, P::TextoLivre, "NomeSacado", [](const C& x) { return ADireita(x.S().NomeSacado, 40); }},
+    {74, 40, P::TextoLivre, "Endereco", [](const C& x) { return ADireita(Dados(x).Endereco, 40); }},
+    {114, 15, P::TextoLivre, "Bairro", [](const C& x) { return ADireita(x.S().Bairro, 15); }},
     {129, 8, P::Numerico, "CEP", fonte::CEP},
-    {137, 15, P::Texto, "Cidade", [](const C& x) { return ADireita(x.S().Cidade, 15); }},
-    {152, 2, P::Texto, "UF", [](const C& x) { return ADireita(x.S().UF, 2); }},
+    {137, 15, P::TextoLivre, "Cidade", [](const C& x) { return ADireita(x.S().Cidade, 15); }},
+    {152, 2, P::TextoLivre, "UF", [](const C& x) { return ADireita(x.S().UF, 2); }},
     {154, 2, P::Numerico, "TipoAvalista", [](const C& x) {
        const TFiscPessoa p = x.S().SacadoAvalista.Pessoa;
        return std::string(p == TFiscPessoa::pFisica ? "01" : p == TFiscPessoa::pJuridica ? "02" : "09"); }},
-    {156, 14, P::Texto, "CNPJCPFAvalista", [](const C& x) {
+    {156, 14, P::TextoLivre, "CNPJCPFAvalista", [](const C& x) {
        return text::PadRight(x.S().SacadoAvalista.CNPJCPF, 14, '0').substr(0, 14); }},
-    {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista}, {210, 31, P::Texto, ""},
+    {170, 40, P::TextoLivre, "NomeAvalista", fonte::NomeAvalista}, {210, 31, P::Texto, ""},
 }));
 const Registro kTrailer(240, {
     {1, 8, P::Numerico, "00000005"}, {9, 9, P::Texto, ""},
@@ -335,9 +341,11 @@ std::string TFiscBancoBrasilSICOOB::GerarRegistroTransacao240(TFiscTitulo& t) {
   // One charge field: the fine wins over the interest.
   x.CodigoEncargo = t.PercentualMulta > 0 ? "3" : t.ValorMoraJuros > 0 ? "2" : "1";
   x.Encargo = t.PercentualMulta > 0 ? t.PercentualMulta : t.ValorMoraJuros > 0 ? t.ValorMoraJuros : 0;
-  // Without a protest date no days are counted (not from the date origin).
-  x.Dias = t.DataProtesto > 0 && t.DataProtesto > t.Vencimento
-               ? text::FitLeft(Num(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0').substr(0, 2)
+  // The whole days between the due date and the protest date, whichever
+  // comes first; without a protest date no days are counted (not from the
+  // date origin).
+  x.Dias = t.DataProtesto > 0
+               ? text::FitLeft(Num(std::abs(regras::Dias(t.Vencimento, t.DataProtesto))), 2, '0').substr(0, 2)
                : "00";
   const TFiscSacado& s = t.Sacado;
   x.Endereco = s.Logradouro + ", " + s.Numero;
@@ -366,13 +374,14 @@ void TFiscBancoBrasilSICOOB::LerRetorno240(const std::vector<std::string>& retor
   ValidarDadosRetorno({}, {}, doc, false);
   TFiscCedente& c = b.Cedente;
   c.Nome = nome;
-  regras::NaLinha(2, [&] { c.SetCNPJCPF(doc); });
+  c.SetCNPJCPF(doc);
   c.TipoInscricao = regras::InteiroOu(Campo(lote, 134, 2), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   b.LimparTitulos();
   // The width of the numbers the bank returns while reading; the slips' own
   // 7 afterwards, also when the reading stops.
   cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, 20);
   cnab::TFiscContextoRetorno x{*this, b};
+  x.ValorIlegivelZero = true;  // an amount that is no number reads 0
   cnab::LerSegmentos240(retorno, kRetorno240, x);
 }
 

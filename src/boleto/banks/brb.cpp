@@ -1,6 +1,8 @@
 // BRB: ASBACE key, barcode, printed fields, DCB remittance and return.
 #include "boleto/banks/brb.h"
 
+#include <algorithm>
+
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
@@ -42,16 +44,16 @@ const Registro kDetalhe(400, {
     {6, 6, P::Numerico, "Conta", fonte::Conta},
     {12, 1, P::Numerico, "ContaDigito", fonte::ContaDigito},
     {13, 14, P::Texto, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-    {27, 35, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {62, 35, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + ", " + x.S().Numero + " " + x.S().Complemento; }},
-    {97, 15, P::Texto, "Cidade", fonte::Cidade},
-    {112, 2, P::Texto, "UF", fonte::UF},
+    {27, 35, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {62, 35, P::TextoLivre, "Endereco", [](const C& x) { return x.S().Logradouro + ", " + x.S().Numero + " " + x.S().Complemento; }},
+    {97, 15, P::TextoLivre, "Cidade", fonte::Cidade},
+    {112, 2, P::TextoLivre, "UF", fonte::UF},
     {114, 8, P::Numerico, "CEP", [](const C& x) { return cnab::Primeiros(text::PadRight(text::OnlyDigits(x.S().CEP), 8, '0'), 8); }},
     {122, 1, P::Numerico, "TipoSacado", [](const C& x) {
        const TFiscPessoa p = x.S().Pessoa;
        return std::string(p == TFiscPessoa::pFisica ? "1" : p == TFiscPessoa::pJuridica ? "2" : "9"); }},
-    {123, 13, P::Texto, "SeuNumero", fonte::SeuNumero},
-    {136, 1, P::Texto, "Modalidade", [](const C& x) { return x.Cedente.Modalidade; }},
+    {123, 13, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
+    {136, 1, P::TextoLivre, "Modalidade", [](const C& x) { return x.Cedente.Modalidade; }},
     {137, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
     {145, 2, P::Numerico, "Especie", [](const C& x) {
        const std::string e = text::UpperAscii(x.T().EspecieDoc);
@@ -80,7 +82,7 @@ const Registro kDetalhe(400, {
     {280, 2, P::Numerico, "Instrucao2", [](const C& x) { return x.T().Instrucao2; }},
     {282, 2, P::Numerico, "Dias2", [](const C& x) { return Dados(x).Dias2; }},
     {284, 5, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
-    {289, 40, P::Texto, "Cedente", fonte::NomeCedente},
+    {289, 40, P::TextoLivre, "Cedente", fonte::NomeCedente},
     {329, 72, P::Texto, ""},
 });
 
@@ -141,14 +143,57 @@ std::string TFiscBancoBRB::MontarChaveASBACE(const TFiscTitulo& titulo) {
   const TFiscCedente& c = Boleto().Cedente;
   const std::string modalidade = text::Trim(c.Modalidade);
   if (modalidade.empty()) throw EFiscBoleto("Campo Modalidade não informado, impossivel continuar.");
-  const std::string nosso = std::to_string(regras::Inteiro(text::OnlyDigits(titulo.NossoNumero)));
+  // A nosso número that is no number is refused, not read from its digits.
+  const std::string nosso = std::to_string(regras::Inteiro(titulo.NossoNumero));
   // Six places in the key: a longer number would be cut to another title's.
   if (nosso.size() > 6)
     throw EFiscBoleto("BRB: o Nosso Número \"" + titulo.NossoNumero + "\" excede as 6 posições da chave ASBACE");
   const std::string base = "000" + text::FitLeft(text::OnlyDigits(c.Agencia), 3, '0') +
                            text::FitLeft(text::OnlyDigits(c.Conta), 6, '0') + text::FitLeft(c.ContaDigito, 1, '0') +
                            modalidade.substr(0, 1) + text::PadLeft(nosso, 6, '0') + "070";
-  return base + regras::DigitosASBACE(base);
+  return base + CalculaDigitosChaveASBACE(base);
+}
+
+std::string CalculaModulo11(const std::string& digitos, int pesoMaximo, bool resto) {
+  regras::ConverterDigitos(digitos);
+  int soma = 0, peso = 2;
+  for (auto it = digitos.rbegin(); it != digitos.rend(); ++it) {
+    soma += (*it - '0') * peso;
+    peso = peso >= pesoMaximo ? 2 : peso + 1;
+  }
+  const int r = soma % 11;
+  if (resto) return std::to_string(r);
+  return std::to_string(r == 0 || r == 1 || r == 10 ? 1 : 11 - r);
+}
+
+int CalculaPrimeiroDigitoASBACE(const std::string& chave) {
+  const std::string k = chave.substr(0, 23);
+  regras::ConverterDigitos(k);
+  int soma = 0, peso = 2;
+  for (auto it = k.rbegin(); it != k.rend(); ++it) {
+    const int p = (*it - '0') * peso;
+    soma += p > 9 ? p - 9 : p;
+    peso = peso == 2 ? 1 : 2;
+  }
+  return soma % 10 == 0 ? 0 : 10 - soma % 10;
+}
+
+int CalculaSegundoDigitoASBACE(const std::string& chave, int& primeiro) {
+  const std::string k = chave.substr(0, 23);
+  // A remainder of 1 moves the first digit up; of the ten first digits one
+  // at most leaves that remainder, so this ends by the second turn.
+  for (;;) {
+    const int r = std::stoi(CalculaModulo11(k + static_cast<char>('0' + primeiro), 7, true));
+    if (r == 0) return 0;
+    if (r > 1) return 11 - r;
+    primeiro = primeiro == 9 ? 0 : primeiro + 1;
+  }
+}
+
+std::string TFiscBancoBRB::CalculaDigitosChaveASBACE(const std::string& chave) {
+  int primeiro = CalculaPrimeiroDigitoASBACE(chave);
+  const int segundo = CalculaSegundoDigitoASBACE(chave, primeiro);
+  return std::to_string(primeiro) + std::to_string(segundo);
 }
 
 std::string TFiscBancoBRB::MontarCampoNossoNumero(const TFiscTitulo& titulo) { return MontarChaveASBACE(titulo).substr(13); }
@@ -165,7 +210,11 @@ std::string TFiscBancoBRB::MontarCampoCodigoCedente(const TFiscTitulo&) {
 }
 
 std::string TFiscBancoBRB::MontarCodigoBarras(const TFiscTitulo& titulo) {
-  const std::string barras = cnab::asbace::CodigoBarras(*this, titulo, MontarChaveASBACE(titulo));
+  // Bank, currency, factor, amount and key; BRB closes them with its own
+  // modulo 11 (weights 2 to 9).
+  const std::string montado = cnab::asbace::CodigoBarras(*this, titulo, MontarChaveASBACE(titulo));
+  const std::string semDigito = montado.substr(0, 4) + montado.substr(std::min<size_t>(5, montado.size()));
+  const std::string barras = semDigito.substr(0, 4) + CalculaModulo11(semDigito, 9, false) + semDigito.substr(4);
   ConferirCodigoBarras(barras, &titulo);
   return barras;
 }
@@ -212,7 +261,9 @@ void TFiscBancoBRB::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::s
     t.Instrucao1 = "09";
     x.Dias1 = dias;
   }
-  remessa.push_back(kDetalhe.Montar(x));
+  // The detail goes in upper case as a whole, accented letters kept (the
+  // text fields are written as keyed, their width counted in characters).
+  remessa.push_back(regras::Maiusculas400(kDetalhe.Montar(x)));
 }
 
 void TFiscBancoBRB::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -221,7 +272,8 @@ void TFiscBancoBRB::LerRetorno400(const std::vector<std::string>& retorno) {
   if (text::UpperAscii(Campo(header, 3, 7)) != "RETORNO")
     throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
   b.DataArquivo = cnab::Data8(header, 95);
-  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno);
+  // An amount that is no number reads 0.
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno, true);
 }
 
 }  // namespace quinvo::boleto

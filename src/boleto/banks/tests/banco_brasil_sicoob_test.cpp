@@ -51,9 +51,13 @@ TEST_F(BrasilSICOOB, Remittance240) {
   a.DataProtesto = a.Vencimento + 10;
   Title("2").DataProtesto = DataBoleto(2024, 5, 10);
   Title("3");
+  Title("4").DataProtesto = DataBoleto(2024, 5, 7);
+  boleto.Cedente.Nome = "Padaria São José";
   const auto lines = Write("bb-sicoob-240.rem", 5);
-  ASSERT_EQ(lines.size(), 8u);
-  testing::ExpectRecords(lines, "APQPQPQ9", BrasilSICOOBRegistro240, 240);
+  EXPECT_EQ(At(lines[0], 71, 30), text::FitRight("PADARIA SaO JOSe", 30, ' '))
+      << "ASCII letters upper-cased before the accents are folded";
+  ASSERT_EQ(lines.size(), 10u);
+  testing::ExpectRecords(lines, "APQPQPQPQ9", BrasilSICOOBRegistro240, 240);
   EXPECT_EQ(At(lines[0], 1, 3), "756");
   EXPECT_EQ(At(lines[3], 9, 6), "00003P");
   EXPECT_EQ(At(lines[1], 59, 2), "02");
@@ -62,9 +66,10 @@ TEST_F(BrasilSICOOB, Remittance240) {
   EXPECT_EQ(At(lines[1], 221, 3), "110");
   EXPECT_EQ(At(lines[3], 221, 3), "000");
   EXPECT_EQ(At(lines[5], 221, 3), "000") << "no protest date: no days";
-  EXPECT_EQ(At(lines[2], 34, 40), text::PadLeft("JOSE DA SILVA", 40, ' '));
-  EXPECT_EQ(At(lines[7], 18, 6), "000008");
-  EXPECT_EQ(At(lines[7], 24, 17), "00000000000045000");
+  EXPECT_EQ(At(lines[7], 221, 3), "103") << "days between the two dates, never negative";
+  EXPECT_EQ(At(lines[2], 34, 40), text::PadLeft("José da Silva", 40, ' ')) << "the payer's name goes as keyed";
+  EXPECT_EQ(At(lines[9], 18, 6), "000010");
+  EXPECT_EQ(At(lines[9], 24, 17), "00000000000060000");
 }
 
 TEST_F(BrasilSICOOB, Return240) {
@@ -75,7 +80,8 @@ TEST_F(BrasilSICOOB, Return240) {
                                         {58, "17"}, {75, "10052024"}, {83, "000000000015000"}, {215, "00  "}});
   // Segment U as the FEBRABAN layout places it: IOF at 63, the amount paid
   // at 78, the net amount credited at 93.
-  const std::string u1 = CnabLine(240, {{1, "75600013"}, {14, "U"}, {63, "000000000000100"}, {78, "000000000015100"},
+  const std::string u1 = CnabLine(240, {{1, "75600013"}, {14, "U"}, {33, "00000000000X100"}, {63, "000000000000100"},
+                                        {78, "000000000015100"},
                                         {93, "000000000015000"}, {146, "03052024"}});
   const std::string trailer = CnabLine(240, {{1, "75699999"}});
   Read("bb-sicoob-240.ret", CnabFile({header, lote, t1, u1, trailer}));
@@ -86,10 +92,17 @@ TEST_F(BrasilSICOOB, Return240) {
   EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"00"});
   EXPECT_EQ(a.ValorRecebido, 1500000);
   EXPECT_EQ(a.ValorIOF, 10000);
+  EXPECT_EQ(a.ValorDesconto, 0) << "an amount that is no number reads 0";
   EXPECT_EQ(a.DataCredito, DataBoleto(2024, 5, 3));
   EXPECT_EQ(boleto.Cedente.Nome, "EMPRESA MODELO");
   EXPECT_EQ(RecusaDeOutroBanco({header, lote, t1, trailer}, "001"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco do Brasil");
+  // An invalid document in the file: the document setter's own refusal.
+  boleto.LeCedenteRetorno = true;
+  const std::string loteRuim = CnabLine(240, {{1, "75600011T"}, {134, "0211222333000100"}});
+  EXPECT_EQ(testing::MessageOf<std::exception>([&] { Layout().LerRetorno240({header, loteRuim, t1, trailer}); }),
+            "CNPJ inválido.");
+  boleto.LeCedenteRetorno = false;
   boleto.Cedente.SetCNPJCPF("11.444.777/0001-61");
   EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }).find("não corresponde"),
             std::string::npos);
