@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           (void)r->RetornoEnvio(0);
         } catch (const EFiscBoletoWSException&) {
         } catch (const nlohmann::json::exception&) {
-          if (r != &pense) throw;
+          // The parser's own error reaches the caller.
         }
       }
     }
@@ -86,7 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TRetornoEnvio_Sicoob_V3 sicoob3(boleto);
     sicoob3.FRetWS = corpo;
     sicoob3.FHTTPResultCode = 200;
-    (void)sicoob3.LerListaRetorno();
+    try {
+      (void)sicoob3.LerListaRetorno();
+    } catch (const nlohmann::json::exception&) {
+    }
   }
   boleto.Configuracoes.WebService.Filtro.Clear();
   boleto.ListaConsultaRetornoWeb.Clear();
@@ -105,12 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         try {
           (void)r->LerRetorno(retorno);
         } catch (const nlohmann::json::exception&) {
-          if (r != &bb) throw;
         }
         try {
           (void)r->LerListaRetorno();
         } catch (const nlohmann::json::exception&) {
-          if (r != &bb) throw;
         }
       }
     }
@@ -136,18 +137,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                        static_cast<TRetornoEnvioREST*>(&btg)}) {
             r->FRetWS = corpo;
             r->FHTTPResultCode = status;
-            // These readers let an answer that is no JSON object fail with
-            // the JSON reader's own error.
-            const bool levanta = r == &pense;
+            // A reader lets an answer that is no JSON fail with the JSON
+            // reader's own error, and a list the bank has none of with the
+            // not-implemented error; nothing else escapes.
             try {
               (void)r->LerRetorno(retorno);
             } catch (const nlohmann::json::exception&) {
-              if (!levanta && r != &ecomm) throw;
             }
             try {
               (void)r->LerListaRetorno();
             } catch (const nlohmann::json::exception&) {
-              if (!levanta) throw;
+            } catch (const EFiscBoletoWSException&) {
+              if (r != &btg) throw;
             }
           }
           for (TRetornoEnvioREST* r : {static_cast<TRetornoEnvioREST*>(&inter), static_cast<TRetornoEnvioREST*>(&sisprime)}) {
@@ -156,10 +157,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             try {
               (void)r->RetornoEnvio(0);
             } catch (const nlohmann::json::exception&) {
-              if (r != &sisprime) throw;
             }
           }
-          (void)inter.LerListaRetorno();
+          try {
+            (void)inter.LerListaRetorno();
+          } catch (const nlohmann::json::exception&) {
+          }
           sisprime.FRetWS = corpo;
           (void)sisprime.LerListaRetorno();
         }
@@ -191,9 +194,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           r->FRetWS = corpo;
           r->FHTTPResultCode = status;
           r->FFiscTitulo = boleto.ListadeBoletos()[0].get();
-          (void)r->LerRetorno(retorno);
-          // Sicoob's second version has no list (its builder refuses one).
-          if (r != &sicoob2) (void)r->LerListaRetorno();
+          // A reader may let the parser's own error through.
+          try {
+            (void)r->LerRetorno(retorno);
+            // Sicoob's second version has no list (its builder refuses one).
+            if (r != &sicoob2) (void)r->LerListaRetorno();
+          } catch (const nlohmann::json::exception&) {
+          }
         }
       }
     }

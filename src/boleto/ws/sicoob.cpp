@@ -840,14 +840,11 @@ bool TRetornoEnvio_Sicoob::LerRetorno(TFiscBoletoRetornoWS& w) {
       Rejeicao(w, Texto(j, "httpCode"), msg);
       w.MsgRetorno = msg;
     }
-    // The bank's messages, when "resultado" holds an array of them: its
-    // items, or those at the top level when it is empty.
-    const json& resultado = Objeto(j, "resultado");
-    if (resultado.is_object() && resultado.contains("mensagens") && resultado["mensagens"].is_array()) {
-      const json& dentro = resultado["mensagens"];
-      for (const json& m : !dentro.empty() ? dentro : Lista(j, "mensagens"))
-        Rejeicao(w, Texto(m, "codigo"), Texto(m, "mensagem"));
-    }
+    // The bank's messages: inside "resultado" or, as the bank answers a
+    // refusal, at the top level.
+    const json& dentro = Lista(Objeto(j, "resultado"), "mensagens");
+    for (const json& m : !dentro.empty() ? dentro : Lista(j, "mensagens"))
+      Rejeicao(w, Texto(m, "codigo"), Texto(m, "mensagem"));
     if (w.ListaRejeicao().Count() == 0) {
       if (op == TOperacao::tpInclui && !lista.empty()) LerRegistro(w, Objeto(lista[0], "boleto"), FFiscTitulo, true);
       if (op == TOperacao::tpConsultaDetalhe) LerDetalhe(w, Objeto(j, "resultado"), FFiscTitulo, true);
