@@ -134,6 +134,15 @@ void TPreCadClientesForm1::SpeedButton2Click(TObject*) {
     auto& componente = registries::TConsultaCPFCNPJForm::ComponenteNFe;
     nfe::TFiscNFe* n = componente ? componente() : nullptr;
     if (!n) throw Exception("O componente da NF-e não está disponível.");
+    // The certificate: the company's, by its serial and password, unless the
+    // settings leave the choice to the user ("2" or none).
+    const std::string modo = ExtraiCampo(87, "|", TextoEmpresa);
+    if (!modo.empty() && modo != "2") {
+      n->Configuracoes().Certificados().SetSenha(ExtraiCampo(88, "|", TextoEmpresa));
+      n->Configuracoes().Certificados().SetNumeroSerie(ExtraiCampo(89, "|", TextoEmpresa));
+    } else {
+      n->SSL().SelecionarCertificado();
+    }
     auto& servico = n->WebServices().ConsultaCadastro;
     const std::string digitos = RemoveCaracteresEspeciais(Edit3->Text());
     if (digitos.size() == 11)
