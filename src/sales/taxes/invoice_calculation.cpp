@@ -250,6 +250,7 @@ struct Execucao {
     o.FretePorItem = r.FretePorItem;
     o.Frete = F;
     o.Desconto = D;
+    o.TextoDesconto = pg.Edit15;
     o.Despesas = E;
     o.Edit7 = Leniente(pg.Edit7);
     o.Edit8 = Leniente(pg.Edit8);
