@@ -393,6 +393,8 @@ int IncluirItemJX(const ItemCompletoDigitado& e, const DestinoItens& d, const Di
   auto nova_linha = [&](const char* erro) {
     try {
       vendas::LinhaLancada l = vendas::MontarLinhaCompleta(e.campos, ctx, DialogosDaLinha(q), 0);
+      // Each row the edition launches gets its IPI code like any launch.
+      vendas::SelecionarCSTIPI(EntradaIPI(d, e.campos.CFOP), l.linha, q.cst_ipi);
       return Acrescenta(d, std::move(l));
     } catch (const std::exception& x) {
       throw Exception(std::string(erro) + x.what());
@@ -746,7 +748,6 @@ ResultadoEntrada LancarComplemento(const ComplementoDigitado& e, const DestinoIt
     i.CodGrupo = grupo;
     i.Descricao = descricao;
     i.Unidade = "PC";
-    i.DataEmissao = Date::Today();
     i.CodSitTrib = RemoveCaracteresEspeciais(e.CST);
     i.NCM = e.NCM;
     i.CEST = e.CEST;
@@ -774,8 +775,15 @@ ResultadoEntrada LancarComplemento(const ComplementoDigitado& e, const DestinoIt
     ItemVendaTMP i = linha("CPLTOIPI", e.DescricaoIPI);
     i.AliquotaIPIVenda = vendas::NumeroTexto(e.AliquotaIPI);
     i.ValorIPIVenda = vendas::NumeroTexto(e.ValorIPI);
-    vendas::SelecionarCSTIPI(EntradaIPI(d, e.CFOP), i, q.cst_ipi);
     acrescenta(i);
+    // The IPI code under the simple entry's conditions, on the posted row.
+    if (d.documento.GerarNotaFiscal || d.cliente.LancamentoNotaFiscal ||
+        Ajuste("IntegrarModulosAcessRapido") == "Sim") {
+      VaiParaLinha(ds, n);
+      ItemVendaTMP r = vendas::LerItemTMP(ds);
+      vendas::SelecionarCSTIPI(EntradaIPI(d, r.CFOP), r, q.cst_ipi);
+      GravaLinha(ds, r);
+    }
     CSTPISCOFINS(d, q, false);
   }
   VendaAtual.ItemDoCadastro = 0;

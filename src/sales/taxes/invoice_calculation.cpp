@@ -171,10 +171,10 @@ struct Execucao {
     if (!pg.CheckBox9 && !alguma_frete) {
       if (!AlgumItemReduzido()) {
         // The discount is shared by item value, each share rounded to even
-        // cents; the products box is the divisor (1 when it holds no number
-        // or zero).
+        // cents; the products box is the divisor (1 when it holds no
+        // number). A box showing 0 stops the run with the division error.
         auto p = N::TryParse(pg.Edit11);
-        const N divisor = p && !p->IsZero() ? *p : N(1);
+        const N divisor = p ? *p : N(1);
         V = kZero;
         for (const ItemCalculoNFe& i : e.itens) {
           if (i.AliquotaICMSVenda <= kZero) continue;
@@ -250,6 +250,7 @@ struct Execucao {
     o.FretePorItem = r.FretePorItem;
     o.Frete = F;
     o.Desconto = D;
+    o.TextoDesconto = pg.Edit15;
     o.Despesas = E;
     o.Edit7 = Leniente(pg.Edit7);
     o.Edit8 = Leniente(pg.Edit8);

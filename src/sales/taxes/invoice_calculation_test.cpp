@@ -220,6 +220,15 @@ TEST(CalcularNFeTest, ConsumerDiscountIsSharedByItemValueInEvenCents) {
   EXPECT_EQ(r.pagina.Edit19, "290,50");
   EXPECT_EQ(r.totais.ValorBrutoFaturar, D("300,5"));
 
+  // A products box that holds no number divides by 1; one that shows 0
+  // (only service lines) stops the run with the division error.
+  e.pagina.Edit11 = "abc";
+  e.pagina.Edit15 = "0,10";
+  // Shares 0,1 × 100 → 10 and 0,1 × 200 → 20: V = 18 % of (90 + 180).
+  EXPECT_EQ(Roda("", e, {}).pagina.Edit8, "48,60");
+  e.pagina.Edit11 = "0,00";
+  EXPECT_THROW(Relanca(Roda("", e, {})), DecimalError);
+
   // A reduced-base item keeps the recomputed ICMS.
   EntradaCalculoNFe red = Venda({Item("100", "18", "0", "0", "33,33"), Item("200", "18")});
   red.pagina.RadioButton1 = true;

@@ -69,6 +69,21 @@ bool CalcularLinha(LinhaST& l, size_t numero_linhas, Contexto& c, ResultadoST& r
     return true;
   }
   if (Vazio(l.IVA)) return true;
+  auto lembra = [&] {
+    auto memoria =
+        std::find_if(r.ivas.begin(), r.ivas.end(), [&](const MemoriaTaxa& m) { return m.NCM == l.NCM; });
+    if (memoria == r.ivas.end()) {
+      r.ivas.push_back({l.NCM, l.IVA});
+    } else {
+      memoria->Aliquota = l.IVA;
+    }
+  };
+  // A row whose "% ICMS Origem" was cleared keeps its results; its IVA is
+  // still remembered.
+  if (l.OrigemVazia) {
+    lembra();
+    return true;
+  }
   const N iva = Celula(l.IVA, "IVA");
   const N& p = l.TotalProdutos;
   auto grava = [&](const N& base, const N& st) {
@@ -140,12 +155,7 @@ bool CalcularLinha(LinhaST& l, size_t numero_linhas, Contexto& c, ResultadoST& r
     l.TotalICMSSB = Pct(origem, l.BaseCalcICMSSB) - o.TotalICMSVenda;
   }
   c.ultima_calculada = &l;
-  auto memoria = std::find_if(r.ivas.begin(), r.ivas.end(), [&](const MemoriaTaxa& m) { return m.NCM == l.NCM; });
-  if (memoria == r.ivas.end()) {
-    r.ivas.push_back({l.NCM, l.IVA});
-  } else {
-    memoria->Aliquota = l.IVA;
-  }
+  lembra();
   return true;
 }
 
@@ -170,7 +180,10 @@ bool CalcularItem(ItemST& it, LinhaST& l, size_t numero_itens, N soma_itens, Con
     if (iva == kZero) {
       it.AliquotaICMSST = origem;
       if (o.Complemento) {
-        const N base = o.Desconto > kZero ? soma_itens - Div(o.Desconto * t, soma_itens) : soma_itens;
+        // The discount box is read strictly here: text that is no number
+        // stops the run.
+        const N d = Celula(o.TextoDesconto, "Desconto");
+        const N base = d > kZero ? soma_itens - Div(d * t, soma_itens) : soma_itens;
         it.BaseICMSST = base.Rounded(2, Rounding::kHalfEven);
       } else {
         it.BaseICMSST = t + f - o.Desconto;

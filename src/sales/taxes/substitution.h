@@ -25,6 +25,7 @@ struct LinhaST {
   std::string NCM;
   DecimalNumber AliquotaICMSVenda;   // V
   DecimalNumber AliquotaICMSOrigem;  // O
+  bool OrigemVazia = false;          // the O cell holds nothing
   std::string IVA;
   DecimalNumber ReducaoICMS;
   DecimalNumber TotalProdutos;  // P of the row
@@ -63,7 +64,8 @@ struct OpcoesST {
   size_t LinhaCursor = 0;        // the grid row the cursor stands on
   DecimalNumber FretePorItem;    // F'
   DecimalNumber Frete;           // F (Edit13)
-  DecimalNumber Desconto;        // D (Edit15)
+  DecimalNumber Desconto;        // D (Edit15), read leniently
+  std::string TextoDesconto;     // Edit15 as typed, read strictly where the rule asks
   DecimalNumber Despesas;        // E (Edit16)
   DecimalNumber Edit7, Edit8, Edit17;
   DecimalNumber TotalProdutosVenda;

@@ -270,6 +270,31 @@ TEST(SubstitutionTest, ItemPassOfTheOtherModes) {
   }
 }
 
+// The rate difference of a complement shares the discount box over the items
+// and reads it strictly: a box that holds no number stops the run.
+TEST(SubstitutionTest, RateDifferenceComplementReadsTheDiscountStrictly) {
+  struct Case {
+    const char* desconto;
+    const char* base;  // nullptr: the conversion error
+  } cases[] = {{"100,00", "900"}, {"0,00", "1000"}, {"abc", nullptr}, {"", nullptr}};
+  for (const auto& c : cases) {
+    std::vector<LinhaST> linhas{Linha("1000", "12", "18", "0")};
+    std::vector<ItemST> itens{Item(1, "010", "1000")};
+    OpcoesST o = Opcoes(ModoST::kDiferencialAliquota);
+    o.Complemento = true;
+    o.TextoDesconto = c.desconto;
+    o.Desconto = DecimalNumber::TryParse(c.desconto).value_or(DecimalNumber());
+    ScriptedPrompter prompter;
+    if (!c.base) {
+      EXPECT_THROW(Relanca(CalcularST(linhas, itens, o, prompter)), ConversionError) << c.desconto;
+      continue;
+    }
+    ASSERT_TRUE(CalcularST(linhas, itens, o, prompter).concluido) << c.desconto;
+    EXPECT_EQ(itens[0].BaseICMSST, D(c.base)) << c.desconto;
+    EXPECT_EQ(itens[0].ValorICMSST, DecimalNumber::Divide(D(c.base) * 6, 100)) << c.desconto;
+  }
+}
+
 // A complement with the expenses in the ST base: each item adds its share
 // of the expenses to the base the item before it got.
 TEST(SubstitutionTest, AComplementAddsTheExpensesShareItemByItem) {

@@ -43,6 +43,7 @@ std::vector<LinhaSTTabela> LeLinhasST(db::Connection& work) {
     l.linha.NCM = Txt(v[3]);
     l.linha.AliquotaICMSVenda = Num(v[4]);
     l.linha.AliquotaICMSOrigem = Num(v[5]);
+    l.linha.OrigemVazia = Txt(v[5]).empty();
     l.linha.IVA = Txt(v[6]);
     l.BaseICMSRed = Num(v[7]);
     l.ValorICMSRed = Num(v[8]);
@@ -73,7 +74,7 @@ void GravaLinhasST(db::Connection& work, const std::vector<LinhaSTTabela>& linha
                                    db::Value(l.CodProduto),
                                    db::Value(l.linha.NCM),
                                    Real(l.linha.AliquotaICMSVenda),
-                                   Real(l.linha.AliquotaICMSOrigem),
+                                   l.linha.OrigemVazia ? db::Value() : Real(l.linha.AliquotaICMSOrigem),
                                    l.linha.IVA.empty() ? db::Value() : db::Value(l.linha.IVA),
                                    Real(l.BaseICMSRed),
                                    Real(l.ValorICMSRed),

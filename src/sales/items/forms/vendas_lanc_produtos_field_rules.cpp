@@ -18,6 +18,7 @@
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
+#include "platform/base/decimal_number.h"
 #include "platform/base/exception.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -225,9 +226,14 @@ void TVendasLancProdutosForm1::GravaIPINCM(const std::string &ncm,
       c, "SELECT AliquotaIPI FROM TABELATIPI WHERE NCM = ?", {digitos});
   if (l.empty())
     return;
-  const double nova = vendas::NumeroTexto(aliquota);
-  if (!l[0][0].IsNull() && l[0][0].ToDouble() == nova)
+  // Compared as the table's text shows the rate; a box that holds no
+  // number is refused by the conversion.
+  const std::string atual =
+      l[0][0].IsNull() ? std::string()
+                       : DecimalNumber::FromDouble(l[0][0].ToDouble()).ToString();
+  if (atual == aliquota)
     return;
+  const double nova = DecimalNumber::Parse(aliquota, "AliquotaIPI").ToDouble();
   auto st = c.Prepare("UPDATE TABELATIPI SET AliquotaIPI = ? WHERE NCM = ?");
   st->Bind(0, db::Value(nova));
   st->Bind(1, db::Value(digitos));

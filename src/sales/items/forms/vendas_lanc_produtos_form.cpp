@@ -286,11 +286,7 @@ void TVendasLancProdutosForm1::AjustarForm() {
                {"QtdeAtual", "0." + zeros(qtde)},
                {"ValorUnitItem", "###,##0." + zeros(unit)},
                {"ValorUnitItemTrib", "###,##0." + zeros(unit)},
-               {"ValorTotalItem", "###,##0." + zeros(tot)},
-               // The other amounts of the grid have no setting: two decimals.
-               {"AliquotaDescVenda", "###,##0.00"},
-               {"ValorICMSRetAntComp", "###,##0.00"},
-               {"ValorFreteItem", "###,##0.00"}};
+               {"ValorTotalItem", "###,##0." + zeros(tot)}};
   AplicaFormatos();
   for (TComponent *c : ComponentList()) {
     if (auto *e = dynamic_cast<TEdit *>(c))
@@ -414,6 +410,8 @@ void TVendasLancProdutosForm1::Mostrar() {
     if (CRTEmpresa == 2 || CRTEmpresa == 3 ||
         (CRTEmpresa == 1 && CSOSNComST(Edit23->Text())))
       Edit24->SetText(AliquotaCliente());
+    if (Visible())
+      Edit22->SetFocus();
   }
   if (Ajuste("IniLancSimples") == "Sim" && !c.ComplementoICMSIPI)
     SpeedButton5Click(nullptr);

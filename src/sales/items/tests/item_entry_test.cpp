@@ -568,6 +568,62 @@ TEST_F(ItemEntryTest, TheJXEditionSplitsLabourAndMaterials) {
   EXPECT_DOUBLE_EQ(l[1].Quantidade, 2);
 }
 
+// The IPI complement row gets its IPI code under the simple entry's
+// conditions only: a complement that makes no invoice is not asked it.
+TEST_F(ItemEntryTest, TheIpiComplementAsksItsCodeOnlyForAnInvoice) {
+  destino_.cliente = {};
+  destino_.cliente.ComplementoICMSIPI = true;
+  destino_.documento = {};
+  int perguntas = 0;
+  DialogosEntrada q;
+  q.cst_ipi = [&](const std::vector<std::string>&, const std::string&, const std::string&) {
+    ++perguntas;
+    return std::make_pair(std::string("50"), std::string("999"));
+  };
+  ComplementoDigitado c;
+  c.CST = "000";
+  c.NCM = "73181500";
+  c.CFOP = "5.102";
+  c.AliquotaIPI = "5";
+  c.DescricaoIPI = "COMPLEMENTO DE IPI DA NF 123";
+  c.ValorIPI = "50,00";
+  ASSERT_TRUE(LancarComplemento(c, destino_, q).lancado);
+  EXPECT_EQ(perguntas, 0);
+  destino_.documento.GerarNotaFiscal = true;  // "Gerar Nota Fiscal"
+  ASSERT_TRUE(LancarComplemento(c, destino_, q).lancado);
+  EXPECT_EQ(perguntas, 1);
+  const auto l = Linhas();
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(l[0].CSTIPI_NFe, "");
+  EXPECT_EQ(l[1].CSTIPI_NFe, "50");
+  EXPECT_EQ(l[1].cEnqIPI_NFe, "999");
+  EXPECT_FALSE(l[1].DataEmissao.Valid());  // the complement rows carry no date
+}
+
+// An industry under the normal regime is asked the IPI code of each row the
+// JX edition launches, the labour row and the materials row alike.
+TEST_F(ItemEntryTest, EachJXRowGetsItsIpiCode) {
+  Ajusta("ExibirModulos = 'JX'");
+  Empresa("TipoEmpresa = '1 - INDÚSTRIA', ExibirCSTIPI = 'SIM'");
+  int perguntas = 0;
+  DialogosEntrada q;
+  q.cst_ipi = [&](const std::vector<std::string>&, const std::string&, const std::string&) {
+    ++perguntas;
+    return std::make_pair(std::string("50"), std::string("999"));
+  };
+  ItemCompletoDigitado e = Completo("2", "100,00", false);
+  e.campos.CodProduto = "S10-MO";
+  e.SepararMOInsumos = true;
+  ASSERT_TRUE(LancarItemCompleto(e, destino_, q).lancado);
+  EXPECT_EQ(perguntas, 2);
+  const auto l = Linhas();
+  ASSERT_EQ(l.size(), 2u);
+  for (const ItemVendaTMP& i : l) {
+    EXPECT_EQ(i.CSTIPI_NFe, "50") << i.Descricao;
+    EXPECT_EQ(i.cEnqIPI_NFe, "999") << i.Descricao;
+  }
+}
+
 // After its own steps a JX item goes on as any other: its voucher copy, the
 // IBS/CBS/IS dialog and the activity code, on the line entered last.
 TEST_F(ItemEntryTest, AJXItemGetsItsVoucherCopyAndTheItemDialogs) {

@@ -234,6 +234,30 @@ TEST_F(CalcularNFePageTest, ASubstitutionRunRemembersTheIvaTowardsTheStateAndThe
   EXPECT_EQ(coluna("SELECT AliquotaIPI FROM TabelaTIPI ORDER BY NCM"), (std::vector<std::string>{"0", "5"}));
 }
 
+// A row whose "% ICMS Origem" the user cleared is not computed (it would
+// otherwise charge the whole own ICMS as ST), but its IVA is remembered.
+TEST_F(CalcularNFePageTest, ARowWithTheOriginRateClearedIsSkippedButItsIvaRemembered) {
+  tabledata::BancoTeste& banco = *banco_;
+  Item(1, "84716052", "010", 1000, 12);
+  Item(2, "73181500", "010", 200, 12);
+  ScriptedDialogs s;
+  Usuario(f_->RadioButton5);
+  Usuario(f_->RadioButton8);
+  md_->FDConnection1->ExecuteDirect("UPDATE VendasCalcSBTrib SET IVA = '40'");
+  md_->FDConnection1->ExecuteDirect(
+      "UPDATE VendasCalcSBTrib SET IVA = '50', AliquotaICMSOrigem = NULL WHERE NCM = '73181500'");
+  Click(f_->SpeedButton3);
+  std::vector<std::string> linhas;
+  for (const auto& l : LeLinhasST(*md_->FDConnection1))
+    linhas.push_back(l.linha.NCM + "=" + l.linha.BaseCalcICMSSB.Format(2) + "/" + l.linha.TotalICMSSB.Format(2) +
+                     (l.linha.OrigemVazia ? "/vazia" : ""));
+  EXPECT_EQ(linhas, (std::vector<std::string>{"84716052=1400,00/132,00", "73181500=0,00/0,00/vazia"}));
+  std::vector<std::string> ivas;
+  for (const auto& l : LinhasConsulta(banco.Conexao(), "SELECT AliquotaIVA FROM TabelaIVAUF ORDER BY NCM"))
+    ivas.push_back(l[0].ToText());
+  EXPECT_EQ(ivas, (std::vector<std::string>{"50", "40"}));
+}
+
 TEST_F(CalcularNFePageTest, SubstitutionBuildsItsRowsAndNeedsADestination) {
   Item(1, "84716052", "010", 1000, 12);
   Item(2, "84716052", "000", 300, 12);

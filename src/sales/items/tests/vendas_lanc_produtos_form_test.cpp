@@ -232,6 +232,7 @@ TEST_F(LancProdutosTest, TheLaunchTypeSetsTheBoxesAndTheGroupShown) {
   EXPECT_FALSE(f.GroupBox1->Enabled());
   EXPECT_TRUE(f.CheckBox2->Checked());
   EXPECT_EQ(f.Edit24->Text(), "12,00"); // the client-state rate under CRT 3
+  EXPECT_TRUE(f.Edit22->Focused());     // the complement starts at its base
   // Barcode closed by default, quantities in two decimals, the CST caption by
   // regime.
   EXPECT_FALSE(f.Edit3->Enabled());
@@ -441,9 +442,9 @@ TEST_F(LancProdutosTest, ThePageSaysWhetherTheLaunchTakesTheItemsStock) {
 }
 
 // The settings of a new installation: no decimals saved. Quantity, unit
-// value and total take two decimals; the other amounts of the grid two
-// as well; the running total keeps its four.
-TEST_F(LancProdutosTest, ANewInstallationShowsTheAmountsOfTheGridWithTwoDecimals) {
+// value and total take two decimals; the other amounts of the grid get no
+// format of the page; the running total keeps its four.
+TEST_F(LancProdutosTest, ANewInstallationShowsQuantityPriceAndTotalWithTwoDecimals) {
   MD_Tb->ZTbCustomizacao->Open();
   vendas::CarregarCustomizacao();
   MD_Tb->ZTbCustomizacao->Close();
@@ -465,8 +466,8 @@ TEST_F(LancProdutosTest, ANewInstallationShowsTheAmountsOfTheGridWithTwoDecimals
     md_->TbVendasItensTMP->Post();
   const std::pair<const char *, const char *> esperado[] = {
       {"Quantidade", "30,00"},         {"ValorUnitItem", "25,90"},
-      {"AliquotaDescVenda", "0,00"},   {"ValorTotalItem", "777,00"},
-      {"ValorICMSRetAntComp", "0,00"}, {"ValorFreteItem", "2,50"}};
+      {"AliquotaDescVenda", "0"},   {"ValorTotalItem", "777,00"},
+      {"ValorICMSRetAntComp", "0"}, {"ValorFreteItem", "2,5"}};
   for (const auto &[campo, texto] : esperado)
     EXPECT_EQ(f.DBGrid1->CellText(0, coluna(campo)), texto) << campo;
   EXPECT_EQ(f.Edit2->Text(), "777,0000");
@@ -680,6 +681,25 @@ TEST_F(LancProdutosTest, FieldRules) {
   Type(f.Edit11, "a");
   EXPECT_TRUE(s.Shown("Não digite LETRAS e/ou ESPAÇOS nesse campo!"));
   EXPECT_EQ(f.Edit11->Text(), "A");
+
+  // The IPI rate left in its box is stored for the NCM when its text differs
+  // from the table's; a text that is no number is refused by the conversion
+  // and the table keeps its rate.
+  auto ipi = [&] {
+    return LinhasConsulta(banco_->Conexao(), "SELECT AliquotaIPI FROM TabelaTIPI WHERE NCM = '73181500'")
+        .at(0).at(0).ToDouble();
+  };
+  f.ComboBox2->SetText("73181500");
+  f.Edit10->SetText("7,5");
+  FocusTo(f.Edit10);
+  FocusTo(f.Edit13);
+  EXPECT_DOUBLE_EQ(ipi(), 7.5);
+  s.ClearLog();
+  f.Edit10->SetText("7,5A");
+  FocusTo(f.Edit10);
+  FocusTo(f.Edit13);
+  EXPECT_FALSE(s.Texts("error").empty());
+  EXPECT_DOUBLE_EQ(ipi(), 7.5);
 }
 
 // Under CRT 1, after a CFOP is picked from its list: a click in another box
