@@ -732,7 +732,7 @@ constexpr k::TChave kServico[] = {
     k::Padrao(COD(N, Servico.TipoLancamento, TipoLancamento, "TipoLancamento"), "P"),
     COD(N, Servico.Operacao, Operacao, "Operacao"),
     PROV(N, Servico.Tributacao, Tributacao, "Tributacao"),
-    K(N, Servico.Valores.ValorTotalRecebido, "ValorTotalRecebido"),
+    K(N, Servico.ValorTotalRecebido, "ValorTotalRecebido"),
     K(N, Servico.ValorCargaTributaria, "ValorCargaTributaria"),
     K(N, Servico.PercentualCargaTributaria, "PercentualCargaTributaria"),
     K(N, Servico.FonteCargaTributaria, "FonteCargaTributaria"),
