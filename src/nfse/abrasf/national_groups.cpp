@@ -177,7 +177,7 @@ void LerTribMunicipal(const TFiscXmlNode* tm, TNFSe& n) {
   t.pAliq = Decimal(tm, "pAliq");
   if (t.tpRetISSQN != trNaoRetido) {
     v.IssRetido = stRetencao;
-    v.ValorIssRetido = n.infNFSe.valores.vISSQN;
+    v.ValorIssRetido = n.infNFSe.valores.ValorIss;
   } else {
     v.IssRetido = stNormal;
     v.ValorIssRetido = 0;

@@ -203,7 +203,7 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   virtual dfe::TFiscXmlNodePtr GerarPrestador();
   dfe::TFiscXmlNodePtr GerarTomador();
   long long ExigibilidadeISSComoInteiro(TnfseExigibilidadeISS v);
-  dfe::TFiscXmlNodePtr GerarDeducao(const TDocDeducao& d);
+  dfe::TFiscXmlNodePtr GerarDeducao(const TDocDeducaoCollectionItem& d);
   // The groups of the GovDigital 2.01 declaration (null when empty).
   dfe::TFiscXmlNodePtr GerarImovelGovDigital();
   dfe::TFiscXmlNodePtr GerarConstrucaoCivilGovDigital();

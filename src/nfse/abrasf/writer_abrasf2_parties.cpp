@@ -135,7 +135,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
   return tom;
 }
 
-TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarDeducao(const TDocDeducao& d) {
+TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarDeducao(const TDocDeducaoCollectionItem& d) {
   auto e = CreateElement("Deducao");
   TFiscXmlNode* n = e.get();
   Campo(n, tcStr, "#1", "TipoDeducao", 1, 2, 1, tpDedRedToStr(d.tpDedRed), "Tipo de dedução");

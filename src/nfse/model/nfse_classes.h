@@ -42,7 +42,7 @@ class TNFNFS {
 };
 
 // A document backing a deduction or reduction of the ISSQN base.
-class TDocDeducao {
+class TDocDeducaoCollectionItem {
  public:
   std::string chNFSe, chNFe;
   TNFSeMun NFSeMun;
@@ -54,9 +54,10 @@ class TDocDeducao {
   double vDedutivelRedutivel = 0, vDeducaoReducao = 0;
   TInfoPessoa fornec;
 };
+using TDocDeducaoCollection = TFiscObjectList<TDocDeducaoCollectionItem>;
 
 // A document backing an adjustment of the ISSQN base (technical note 009).
-class TdocAjusteBC {
+class TdocAjusteBCCollectionItem {
  public:
   TtpAjusteBC tpAjusteBC = tajbc2;
   std::string xTpAjusteBC;
@@ -67,6 +68,7 @@ class TdocAjusteBC {
   TdocOutro docOutro;
   TInfoPessoa fornec;
 };
+using TdocAjusteBCCollection = TFiscObjectList<TdocAjusteBCCollectionItem>;
 
 class TValores {
  public:
@@ -88,11 +90,11 @@ class TValores {
   TtribMun tribMun;
   TtribFed tribFed;
   TtotTrib totTrib;
-  TFiscObjectList<TDocDeducao> DocDeducao;
+  TDocDeducaoCollection DocDeducao;
   double AliquotaDeducoes = 0, pAjusteBCISSQN = 0, vAjusteBCISSQN = 0, vAjusteBCIBSCBSComExt = 0;
   // The kind of deduction of the service as a whole.
   TTipoDeducao TipoDeducao = tdNenhum;
-  TFiscObjectList<TdocAjusteBC> docAjusteBC;
+  TdocAjusteBCCollection docAjusteBC;
   double ValorRecebido = 0;
   TtpRetPisCofins tpRetPisCofins = trpcNaoRetido;
   double BaseCalculoPisCofins = 0;
@@ -353,15 +355,6 @@ class TIdentificacaoOrgaoGerador {
   std::string CodigoMunicipio, Uf;
 };
 
-class TValoresNfse {
- public:
-  double BaseCalculo = 0, Aliquota = 0, ValorIss = 0, ValorLiquidoNfse = 0;
-  // What the authority computed: deductions/reductions, the municipal
-  // benefit (its kind as returned) and the total withheld.
-  double vCalcDR = 0;
-  std::string tpBM;
-  double vCalcBM = 0, vTotalRet = 0;
-};
 
 // The NFS-e named in a cancellation request.
 class TIdentificacaoNfse {

@@ -114,6 +114,7 @@ class TgRefNFSeCollectionItem {
  public:
   std::string refNFSe;
 };
+using TgRefNFSeCollection = TFiscObjectList<TgRefNFSeCollectionItem>;
 
 class TendNac {
  public:
@@ -164,13 +165,15 @@ class TgAjusteBCLocImoveisCollectionItem {
   std::string xTpAjusteBCLocImoveis;
   double vAjusteBCLocImoveis = 0;
 };
+using TgAjusteBCLocImoveisCollection = TFiscObjectList<TgAjusteBCLocImoveisCollectionItem>;
 
 class TgUnidImobCollectionItem {
  public:
   std::string inscImobFisc, cCIB;
   TenderImovel ender;
-  TFiscObjectList<TgAjusteBCLocImoveisCollectionItem> gAjusteBCLocImoveis;
+  TgAjusteBCLocImoveisCollection gAjusteBCLocImoveis;
 };
+using TgUnidImobCollection = TFiscObjectList<TgUnidImobCollectionItem>;
 
 class TDadosimovel {
  public:
@@ -178,7 +181,7 @@ class TDadosimovel {
   TenderImovel ender;
   int cMun = 0;
   TgLocacao gLocacao;
-  TFiscObjectList<TgUnidImobCollectionItem> gUnidImob;
+  TgUnidImobCollection gUnidImob;
 };
 
 class TbensMoveisCollectionItem {
@@ -186,19 +189,22 @@ class TbensMoveisCollectionItem {
   std::string cNCMBemMovel, xNCMBemMovel;
   int qtdNCMBemMovel = 0;
 };
+using TbensMoveisCollection = TFiscObjectList<TbensMoveisCollectionItem>;
 
 class TgDetCobrancaCollectionItem {
  public:
   std::string tpDetCobranca, xTpDetCobranca;
   double vDetCobranca = 0;
 };
+using TgDetCobrancaCollection = TFiscObjectList<TgDetCobrancaCollectionItem>;
 
 class TgCobrancaCollectionItem {
  public:
   std::string tpCobranca, xTpCobranca;
   double vCobranca = 0;
-  TFiscObjectList<TgDetCobrancaCollectionItem> gDetCobranca;
+  TgDetCobrancaCollection gDetCobranca;
 };
+using TgCobrancaCollection = TFiscObjectList<TgCobrancaCollectionItem>;
 
 class TgDescontoCollectionItem {
  public:
@@ -206,12 +212,13 @@ class TgDescontoCollectionItem {
   double vDesconto = 0;
   std::string xTpDesconto;
 };
+using TgDescontoCollection = TFiscObjectList<TgDescontoCollectionItem>;
 
 class Tcondominios {
  public:
   TDateTime dVencOrig{};
-  TFiscObjectList<TgCobrancaCollectionItem> gCobranca;
-  TFiscObjectList<TgDescontoCollectionItem> gDesconto;
+  TgCobrancaCollection gCobranca;
+  TgDescontoCollection gDesconto;
 };
 
 class TpgtoCollectionItem {
@@ -219,10 +226,11 @@ class TpgtoCollectionItem {
   int nPag = 0;
   std::string idTransacao, tpMeioPgto, CNPJReceb, CNPJBasePSP;
 };
+using TpgtoCollection = TFiscObjectList<TpgtoCollectionItem>;
 
 class TgPgtoVinc {
  public:
-  TFiscObjectList<TpgtoCollectionItem> pgto;
+  TpgtoCollection pgto;
 };
 
 // A fiscal document of the national environments, by key.
@@ -261,10 +269,11 @@ class TdocumentosCollectionItem {
   std::string xTpReeRepRes;
   double vlrReeRepRes = 0;
 };
+using TdocumentosCollection = TFiscObjectList<TdocumentosCollectionItem>;
 
 class TgReeRepRes {
  public:
-  TFiscObjectList<TdocumentosCollectionItem> documentos;
+  TdocumentosCollection documentos;
 };
 
 class TgTribRegular {
@@ -312,12 +321,12 @@ class TIBSCBSDPS {
   TindFinal indFinal = ifSim;
   std::string cIndOp;
   TtpOperGovNFSe tpOper = togNenhum;
-  TFiscObjectList<TgRefNFSeCollectionItem> gRefNFSe;
+  TgRefNFSeCollection gRefNFSe;
   dfe::TtpEnteGov tpEnteGov = dfe::tcgNenhum;
   TindDest indDest = idTomadorAdquirenteDestinatarioIguais;
   TDadosdaPessoa dest;
   TDadosimovel imovel;
-  TFiscObjectList<TbensMoveisCollectionItem> bensMoveis;
+  TbensMoveisCollection bensMoveis;
   Tcondominios condominios;
   TgPgtoVinc gPgtoVinc;
   Tvalorestrib valores;

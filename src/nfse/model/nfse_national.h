@@ -81,11 +81,12 @@ class TgItemPedCollectionItem {
  public:
   std::string xItemPed;
 };
+using TgItemPedCollection = TFiscObjectList<TgItemPedCollectionItem>;
 
 class TinfoCompl {
  public:
   std::string idDocTec, docRef, xInfComp, xPed;
-  TFiscObjectList<TgItemPedCollectionItem> gItemPed;
+  TgItemPedCollection gItemPed;
 };
 
 class TtribMun {
@@ -118,11 +119,14 @@ class TtotTrib {
   double pTotTribSN = 0;
 };
 
-class TValoresNfseNacional {
+class TValoresNfse {
  public:
-  double vCalcDR = 0, vBC = 0, pAliqAplic = 0, vISSQN = 0, vTotalRet = 0, ValorLiquidoNfse = 0;
-  std::string tpBM;  // the benefit kind as the authority wrote it
-  double vCalcBM = 0;
+  double BaseCalculo = 0, Aliquota = 0, ValorIss = 0, ValorLiquidoNfse = 0;
+  // What the authority computed: deductions/reductions, the municipal
+  // benefit (its kind as returned) and the total withheld.
+  double vCalcDR = 0;
+  std::string tpBM;
+  double vCalcBM = 0, vTotalRet = 0;
 };
 
 // The issuer of a national NFS-e: the documents as read (CNPJ, CPF, IM,
@@ -151,7 +155,7 @@ class TinfNFSe {
   std::string dhProcFuso;  // as read; empty: the provider's state offset
   std::string nDFSe;
   TDadosPessoa emit;
-  TValoresNfseNacional valores;
+  TValoresNfse valores;
   TIBSCBSNfse IBSCBS;
   std::string UFLocEmi, UFLocIncid;
 };

@@ -9,6 +9,7 @@
 #include "dfe/config/mem_ini.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
 
 namespace quinvo::nfse {
 
@@ -16,10 +17,7 @@ namespace texto = dfe::texto;
 
 dfe::TMemIniFile CarregarIni(const std::string& s) {
   dfe::TMemIniFile ini;
-  // A section header on a line of its own is INI text as well, keys or not.
-  const bool cabecalho = texto::TrimFisc(s).rfind('[', 0) == 0 && s.find('\n') != std::string::npos;
-  if (cabecalho ||
-      (s.find('[') != std::string::npos && s.find(']') != std::string::npos && s.find('=') != std::string::npos)) {
+  if (s.find('[') != std::string::npos && s.find(']') != std::string::npos && s.find('=') != std::string::npos) {
     ini.SetText(s);
     // "\xHH" in a value stands for the character of that code (a line break
     // of free text among them), so it is undone after the lines are split.
@@ -27,7 +25,7 @@ dfe::TMemIniFile CarregarIni(const std::string& s) {
       std::string t;
       t.reserve(v.size());
       for (size_t i = 0; i < v.size(); ++i) {
-        if (v[i] == '\\' && i + 3 < v.size() && (v[i + 1] == 'x' || v[i + 1] == 'X') &&
+        if (v[i] == '\\' && i + 3 < v.size() && v[i + 1] == 'x' &&
             std::isxdigit(static_cast<unsigned char>(v[i + 2])) && std::isxdigit(static_cast<unsigned char>(v[i + 3]))) {
           t += static_cast<char>(std::stoi(v.substr(i + 2, 2), nullptr, 16));
           i += 3;
@@ -40,15 +38,15 @@ dfe::TMemIniFile CarregarIni(const std::string& s) {
     for (const std::string& sec : ini.Sections())
       for (const std::string& k : ini.ReadSection(sec)) {
         const std::string v = ini.ReadString(sec, k, "");
-        if (v.find("\\x") != std::string::npos || v.find("\\X") != std::string::npos)
+        if (v.find("\\x") != std::string::npos)
           ini.WriteString(sec, k, decodificar(v));
       }
     return ini;
   }
   const std::string n = texto::TrimFisc(s);
-  const bool marcacao = !n.empty() && n.front() == '<' && n.back() == '>';
+  const bool marcacao = n.find('<') != std::string::npos && n.find('>') != std::string::npos;
   const bool json = !n.empty() && ((n.front() == '{' && n.back() == '}') || (n.front() == '[' && n.back() == ']'));
-  if (n.empty() || marcacao || json || s.size() >= 255) throw EFiscException("String INI informada não é válida.");
+  if (n.empty() || marcacao || json || texto::ContarCaracteres(s) >= 255) throw EFiscException("String INI informada não é válida.");
   if (!ini.LoadFromFile(s)) throw EFiscException("Arquivo: " + s + " não encontrado.");
   return ini;
 }

@@ -171,17 +171,17 @@ void TNFSeR_PadraoNacional::LerValoresNfse(const TFiscXmlNode* inf) {
     if (nv.vCalcDR == 0) nv.vCalcDR = Decimal(v, "vCalcAjusteBCISSQN");
     nv.tpBM = Texto(v, "tpBM");
     nv.vCalcBM = Decimal(v, "vCalcBM");
-    nv.vBC = Decimal(v, "vBC");
-    nv.pAliqAplic = Decimal(v, "pAliqAplic");
-    nv.vISSQN = Decimal(v, "vISSQN");
+    nv.BaseCalculo = Decimal(v, "vBC");
+    nv.Aliquota = Decimal(v, "pAliqAplic");
+    nv.ValorIss = Decimal(v, "vISSQN");
     nv.vTotalRet = Decimal(v, "vTotalRet");
     nv.ValorLiquidoNfse = Decimal(v, "vLiq");
     NFSe.OutrasInformacoes = texto::Substituir(Texto(v, "xOutInf"), FpAOwner.ConfigGeral().QuebradeLinha, "\r\n");
     auto& val = NFSe.Servico.Valores;
-    val.BaseCalculo = nv.vBC;
-    val.Aliquota = nv.pAliqAplic;
-    val.ValorIss = nv.vISSQN;
-    val.ValorIssRetido = nv.vISSQN;  // the DPS's tribMun sets it again
+    val.BaseCalculo = nv.BaseCalculo;
+    val.Aliquota = nv.Aliquota;
+    val.ValorIss = nv.ValorIss;
+    val.ValorIssRetido = nv.ValorIss;  // the DPS's tribMun sets it again
     val.RetencoesFederais = nv.vTotalRet;
     val.ValorLiquidoNfse = nv.ValorLiquidoNfse;
   }
@@ -226,7 +226,7 @@ void TNFSeR_PadraoNacional::DerivarValoresLidos() {
   }
   NFSe.Numero = NFSe.infNFSe.nNFSe;
   NFSe.CodigoVerificacao = NFSe.infNFSe.ID;
-  if (v.BaseCalculo == 0) v.BaseCalculo = nv.vBC;
+  if (v.BaseCalculo == 0) v.BaseCalculo = nv.BaseCalculo;
   if (v.RetencoesFederais == 0) v.RetencoesFederais = SomaRetencoes(v);
   if (v.ValorLiquidoNfse == 0)
     v.ValorLiquidoNfse = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
@@ -406,7 +406,7 @@ void TNFSeR_PadraoNacional::LerTributacao(const TFiscXmlNode* trib) {
       val.ValorIssRetido = 0;
     } else {
       val.IssRetido = stRetencao;
-      val.ValorIssRetido = NFSe.infNFSe.valores.vISSQN;
+      val.ValorIssRetido = NFSe.infNFSe.valores.ValorIss;
     }
   }
   if (const auto* tf = Filho(trib, "tribFed")) {

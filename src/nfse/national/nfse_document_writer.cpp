@@ -216,7 +216,7 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoEmitente() {
 
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarValoresNFSe() {
   const TValores& v = NFSe.Servico.Valores;
-  const TValoresNfseNacional& nac = NFSe.infNFSe.valores;
+  const TValoresNfse& nac = NFSe.infNFSe.valores;
   auto e = CreateElement("valores");
   TFiscXmlNode* n = e.get();
   Campo(n, tcDe2, "vCalcDR", 1, 15, 0, v.ValorDeducoes);

@@ -206,7 +206,7 @@ constexpr k::TChave kValores[] = {
     k::Chave<&V::vAjusteBCISSQN>("vAjusteBCISSQN"),
 };
 constexpr k::TChave kAjusteComExt[] = {k::Chave<&V::vAjusteBCIBSCBSComExt>("vAjusteBCIBSCBSComExt")};
-using DD = TDocDeducao;
+using DD = TDocDeducaoCollectionItem;
 constexpr k::TChave kDocumentoDeducao[] = {
     k::Chave<&DD::chNFSe>("chNFSe"),
     k::Chave<&DD::chNFe>("chNFe"),
@@ -248,7 +248,7 @@ constexpr k::TChave kFornecedorFim[] = {
     k::Chave<[](IP& p) -> auto& { return p.Contato.Telefone; }>("Telefone"),
     k::Chave<[](IP& p) -> auto& { return p.Contato.Email; }>("Email"),
 };
-using AB = TdocAjusteBC;
+using AB = TdocAjusteBCCollectionItem;
 constexpr k::TChave kDocAjusteBC[] = {
     k::ChaveCodigo<&AB::tpAjusteBC, tpAjusteBCToStr, TipoAjusteBC>("tpAjusteBC"),
     k::Chave<&AB::xTpAjusteBC>("xTpAjusteBC"),
@@ -320,11 +320,11 @@ constexpr k::TChave kEmitente[] = {
     k::Chave<[](E& e) -> auto& { return e.Contato.Telefone; }>("Telefone"),
     k::Chave<[](E& e) -> auto& { return e.Contato.Email; }>("Email"),
 };
-using VN = TValoresNfseNacional;
+using VN = TValoresNfse;
 constexpr k::TChave kValoresNFSe[] = {
     k::Chave<&VN::vCalcDR>("vCalcDR"),     k::Chave<&VN::tpBM>("tpBM"),
-    k::Chave<&VN::vCalcBM>("vCalcBM"),     k::Chave<&VN::vBC>("vBC"),
-    k::Chave<&VN::pAliqAplic>("pAliqAplic"), k::Chave<&VN::vISSQN>("vISSQN"),
+    k::Chave<&VN::vCalcBM>("vCalcBM"),     k::Chave<&VN::BaseCalculo>("vBC"),
+    k::Chave<&VN::Aliquota>("pAliqAplic"), k::Chave<&VN::ValorIss>("vISSQN"),
     k::Chave<&VN::vTotalRet>("vTotalRet"), k::Chave<&VN::ValorLiquidoNfse>("vLiq"),
 };
 
@@ -508,10 +508,10 @@ bool TNFSeR_PadraoNacional::LerIni() {
     auto zero = [](double& alvo, double valor) {
       if (alvo == 0) alvo = valor;
     };
-    zero(v.BaseCalculo, vn.vBC);
-    zero(v.Aliquota, vn.pAliqAplic);
-    zero(v.ValorIss, vn.vISSQN);
-    zero(v.ValorIssRetido, vn.vISSQN);
+    zero(v.BaseCalculo, vn.BaseCalculo);
+    zero(v.Aliquota, vn.Aliquota);
+    zero(v.ValorIss, vn.ValorIss);
+    zero(v.ValorIssRetido, vn.ValorIss);
     zero(v.RetencoesFederais, vn.vTotalRet);
     zero(v.ValorLiquidoNfse, vn.ValorLiquidoNfse);
   }

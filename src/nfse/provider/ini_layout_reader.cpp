@@ -5,6 +5,7 @@
 #include "dfe/base/access_key.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
 #include "nfse/model/nfse_params.h"
 #include "nfse/provider/ini_layout.h"
 #include "nfse/provider/ini_layout_tables.h"
@@ -73,6 +74,13 @@ bool TNFSeRClass::LerINIRps(const TMemIniFile& ini) {
 
   if (secao("Prestador", t::Prestador(), &n)) {
     n.Prestador.cUF = dfe::UFToCodigoUF(texto("Prestador", "UF", "SP"));
+    // The district goes through the 8-bit code page and is decoded as
+    // UTF-8: a name saved as UTF-8 and taken as 8-bit text comes back
+    // whole; one whose bytes are no UTF-8 stays as read.
+    std::string& bairro = n.Prestador.Endereco.Bairro;
+    if (const std::string b8 = dfe::texto::Utf8ParaWin1252(bairro, '\0');
+        !b8.empty() && b8.find('\0') == std::string::npos && dfe::texto::Utf8Valido(b8))
+      bairro = b8;
     if (const std::string v = texto("Prestador", "RegimeApuracaoSN"); !v.empty()) {
       bool ok = false;
       n.RegimeApuracaoSN = StrToRegimeApuracaoSN(ok, v);

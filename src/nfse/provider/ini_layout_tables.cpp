@@ -135,9 +135,9 @@ constexpr k::TChave kValoresNFSe[] = {
     k::NaoLida(K(N, infNFSe.valores.vCalcDR, "vCalcDR")),
     k::NaoLida(K(N, infNFSe.valores.tpBM, "tpBM")),
     k::NaoLida(K(N, infNFSe.valores.vCalcBM, "vCalcBM")),
-    k::NaoLida(K(N, infNFSe.valores.vBC, "vBC")),
-    k::NaoLida(K(N, infNFSe.valores.pAliqAplic, "pAliqAplic")),
-    k::NaoLida(K(N, infNFSe.valores.vISSQN, "vISSQN")),
+    k::NaoLida(K(N, infNFSe.valores.BaseCalculo, "vBC")),
+    k::NaoLida(K(N, infNFSe.valores.Aliquota, "pAliqAplic")),
+    k::NaoLida(K(N, infNFSe.valores.ValorIss, "vISSQN")),
     k::NaoLida(K(N, infNFSe.valores.vTotalRet, "vTotalRet")),
     k::NaoLida(K(N, infNFSe.valores.ValorLiquidoNfse, "vLiq")),
     k::NaoLida(K(N, OutrasInformacoes, "xOutInf")),
@@ -469,7 +469,7 @@ constexpr k::TChave kOrgaoGerador[] = {
     K(TIdentificacaoOrgaoGerador, Uf, "UF"),
 };
 
-using DD = TDocDeducao;
+using DD = TDocDeducaoCollectionItem;
 constexpr k::TChave kDocumentoDeducao[] = {
     K(DD, chNFSe, "chNFSe"),
     K(DD, chNFe, "chNFe"),
@@ -732,7 +732,7 @@ constexpr k::TChave kServico[] = {
     k::Padrao(COD(N, Servico.TipoLancamento, TipoLancamento, "TipoLancamento"), "P"),
     COD(N, Servico.Operacao, Operacao, "Operacao"),
     PROV(N, Servico.Tributacao, Tributacao, "Tributacao"),
-    K(N, Servico.Valores.ValorTotalRecebido, "ValorTotalRecebido"),
+    K(N, Servico.ValorTotalRecebido, "ValorTotalRecebido"),
     K(N, Servico.ValorCargaTributaria, "ValorCargaTributaria"),
     K(N, Servico.PercentualCargaTributaria, "PercentualCargaTributaria"),
     K(N, Servico.FonteCargaTributaria, "FonteCargaTributaria"),

@@ -26,7 +26,7 @@ Tabela Item();               // TItemServicoCollectionItem
 Tabela ItemSemItens();       // TNFSe: the service as a whole
 Tabela EnderecoServico();    // TEndereco
 Tabela OrgaoGerador();       // TIdentificacaoOrgaoGerador
-Tabela DocumentoDeducao();   // TDocDeducao
+Tabela DocumentoDeducao();   // TDocDeducaoCollectionItem
 Tabela Fornecedor();         // TInfoPessoa
 Tabela TribMun();            // TtribMun
 Tabela TribFederal();        // TtribFed

@@ -216,7 +216,7 @@ class TNFSeW_DBSeller204 final : public TNFSeW_ABRASFv2 {
     return e;
   }
 
-  TFiscXmlNodePtr GerarDeducao(const TDocDeducao& d) {
+  TFiscXmlNodePtr GerarDeducao(const TDocDeducaoCollectionItem& d) {
     auto e = CreateElement("Deducao");
     TFiscXmlNode* n = e.get();
     Campo(n, tcStr, "#1", "TipoDeducao", 1, 2, 0, TipoDeducao(d.tpDedRed));

@@ -158,7 +158,7 @@ const TMembro kDpsDescricao[] = {
 #undef M
 
 struct TCtxDeducao {
-  const TDocDeducao& d;
+  const TDocDeducaoCollectionItem& d;
   IFiscNFSeXProvider& p;
 };
 const TMembro kDeducao[] = {
@@ -267,7 +267,7 @@ void TNFSeW_Keep::GerarJSONEnderecoServico(Json& dps) {
 void TNFSeW_Keep::GerarJSONDeducoes(Json& dps) {
   const auto& deducoes = NFSe.Servico.Valores.DocDeducao;
   if (deducoes.Count() > 0)
-    dps["deducoes"] = ListaJson(deducoes, kDeducao, [&](const TDocDeducao& d) { return TCtxDeducao{d, FpAOwner}; });
+    dps["deducoes"] = ListaJson(deducoes, kDeducao, [&](const TDocDeducaoCollectionItem& d) { return TCtxDeducao{d, FpAOwner}; });
 }
 
 // ---- reader ------------------------------------------------------------------
@@ -377,8 +377,8 @@ constexpr TCampoLido kNfseLida[] = {
 #undef N
 #undef T
 // The members of a deduction (its element e, the member's name t).
-#define D(expr) [](TDocDeducao& d, const Json& e, const char* t, IFiscNFSeXProvider& p) { (void)p; expr; }
-using TDeducaoLida = std::pair<const char*, void (*)(TDocDeducao&, const Json&, const char*, IFiscNFSeXProvider&)>;
+#define D(expr) [](TDocDeducaoCollectionItem& d, const Json& e, const char* t, IFiscNFSeXProvider& p) { (void)p; expr; }
+using TDeducaoLida = std::pair<const char*, void (*)(TDocDeducaoCollectionItem&, const Json&, const char*, IFiscNFSeXProvider&)>;
 const TDeducaoLida kDeducaoLida[] = {
     {"documento_fornecedor", D(d.fornec.Identificacao.CpfCnpj = Texto(e, t))},
     {"tipo_documento",
@@ -436,7 +436,7 @@ void TNFSeR_Keep::LerJSONDps(const Json& o) {
 void TNFSeR_Keep::LerJSONDeducoes(const Json& o) {
   if (const Json* l = Lista(o, "deducoes")) {
     for (const Json& e : *l) {
-      TDocDeducao& d = NFSe.Servico.Valores.DocDeducao.New();
+      TDocDeducaoCollectionItem& d = NFSe.Servico.Valores.DocDeducao.New();
       for (const auto& [tag, ler] : kDeducaoLida) ler(d, e, tag, FpAOwner);
     }
   }

@@ -300,12 +300,12 @@ TDadosDANFSeNacional DadosDANFSeNacional(const TFiscNFSeXDANFSeRL& p, const TNFS
                                       : tm.tribISSQN == tiExportacao       ? "Exportação"
                                                                            : "Não Incidência"},
       {"Tipo de Imunidade do ISSQN", kImun[std::min<size_t>(tm.tpImunidade, 6)]},
-      {"BC ISSQN", DinheiroOuTraco(inf.valores.vBC)},
+      {"BC ISSQN", DinheiroOuTraco(inf.valores.BaseCalculo)},
       {"Suspensão da Exigibilidade do ISSQN", tm.tpSusp == tsDecisaoJudicial ? "Decisão Judicial"
                                               : tm.tpSusp == tsProcessoAdm   ? "Processo Administrativo"
                                                                              : "Não"},
       {"Desconto Incondicionando", DinheiroOuTraco(val.DescontoIncondicionado)},
-      {"Alíquota Aplicada", PercOuTraco(inf.valores.pAliqAplic)},
+      {"Alíquota Aplicada", PercOuTraco(inf.valores.Aliquota)},
       {"Município / Sigla UF / Pais de Incidência do ISSQN", incid},
       {"Núm. do Processo Suspensão", tm.nProcesso.empty() ? "-" : tm.nProcesso},
       {"Total Deduções/Reduções", DinheiroOuTraco(deducoes)},
@@ -315,7 +315,7 @@ TDadosDANFSeNacional DadosDANFSeNacional(const TFiscNFSeXDANFSeRL& p, const TNFS
       {"Regime Especial de Tributação", RegimeEspecial(n.RegimeEspecialTributacao)},
       {"Beneficio Municipal", beneficio},
       {"Cálculo do BM", DinheiroOuTraco(inf.valores.vCalcBM)},
-      {"ISSQN Apurado", DinheiroOuTraco(inf.valores.vISSQN)}};
+      {"ISSQN Apurado", DinheiroOuTraco(inf.valores.ValorIss)}};
   // Federal taxation.
   const auto& tf = val.tribFed;
   const bool retido = tf.tpRetPisCofins == trpcRetido;
@@ -340,7 +340,7 @@ TDadosDANFSeNacional DadosDANFSeNacional(const TFiscNFSeXDANFSeRL& p, const TNFS
                                       ri.xLocalidadeIncid + "/" + ri.UFLocalidadeIncid
                                 : "-"},
       {"Exclusões e Reduções da BC", DinheiroOuTraco(val.DescontoIncondicionado + ri.valores.vCalcReeRepRes +
-                                                     inf.valores.vISSQN + tf.vPis + tf.vCofins)},
+                                                     inf.valores.ValorIss + tf.vPis + tf.vCofins)},
       {"BC após Exclusões e Reduções", DinheiroOuTraco(ri.valores.vBC)},
       {"Red. Alíquota IBS / Red. Alíquota CBS", uf.pRedAliqUF + mun.pRedAliqMun + fed.pRedAliqCBS > 0
                                                     ? num(uf.pRedAliqUF) + " " + num(mun.pRedAliqMun) + " " +

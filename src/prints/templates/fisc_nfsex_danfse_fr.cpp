@@ -611,7 +611,7 @@ void TFiscNFSeXDANFSeFR::RelatorioAntesDeImprimir(const std::string& objeto) {
                                                             ib.xLocalidadeIncid + "/" + ib.UFLocalidadeIncid
                                                       : "-");
   Objetos.SetText("Memo254", reais(n.Servico.Valores.DescontoIncondicionado + val.vCalcReeRepRes +
-                                   n.infNFSe.valores.vISSQN + n.Servico.Valores.tribFed.vPis +
+                                   n.infNFSe.valores.ValorIss + n.Servico.Valores.tribFed.vPis +
                                    n.Servico.Valores.tribFed.vCofins));
   Objetos.SetText("Memo266", reais(val.vBC));
   const double reducoes = val.uf.pRedAliqUF + val.mun.pRedAliqMun + val.fed.pRedAliqCBS;

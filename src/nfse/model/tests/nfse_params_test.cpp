@@ -11,7 +11,7 @@ namespace {
 
 TEST(NFSeRequestIni, DefaultsAndConversions) {
   TInfConsultaNFSe q;
-  q.LerFromIni("[ConsultarNFSe]\n");
+  q.LerFromIni("[ConsultarNFSe]\n[Outra]\nx=1\n");
   EXPECT_EQ(q.tpRetorno, trXml);
   EXPECT_EQ(q.Pagina, 1);
   EXPECT_EQ(q.DataInicial, dfe::TDateTime{});
@@ -82,8 +82,28 @@ TEST(NFSeRequestIni, FileOrTextAndTheirErrors) {
   TInfCancelamento c;
   c.LerFromIni(arq.string());
   EXPECT_EQ(c.NumeroNFSe, "55");
-  EXPECT_THROW(c.LerFromIni((arq.parent_path() / "falta.ini").string()), EFiscException);
-  EXPECT_THROW(c.LerFromIni("isto"), EFiscException);
+  // INI text only when it holds "[", "]" and "="; anything else names a file.
+  const std::string falta = (arq.parent_path() / "falta.ini").string();
+  const struct {
+    std::string fonte, mensagem;
+  } casos[] = {
+      {falta, "Arquivo: " + falta + " não encontrado."},
+      {"isto", "Arquivo: isto não encontrado."},
+      {"", "String INI informada não é válida."},
+      {"[CancelarNFSe]\n", "String INI informada não é válida."},
+      {"[CancelarNFSe]\n[Outra]", "String INI informada não é válida."},
+      {"{\"NumeroNFSe\": 1}", "String INI informada não é válida."},
+      {"nota<1>.ini", "String INI informada não é válida."},
+      {std::string(255, 'a'), "String INI informada não é válida."},
+  };
+  for (const auto& caso : casos) {
+    try {
+      c.LerFromIni(caso.fonte);
+      ADD_FAILURE() << "accepted: " << caso.fonte;
+    } catch (const EFiscException& e) {
+      EXPECT_EQ(std::string(e.what()), caso.mensagem) << caso.fonte;
+    }
+  }
 }
 
 }  // namespace

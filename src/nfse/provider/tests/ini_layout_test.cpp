@@ -610,7 +610,7 @@ TEST_F(NFSeIniLayout, TaxReformSectionsKeepTheLayoutKeys) {
 TEST_F(NFSeIniLayout, ReaderDefaultsFallbacksAndStops) {
   const TNFSe r = Ler(
       "[prestador]\r\nrazaosocial=P\r\n"
-      "[Servico]\r\nMunicipioPrestacaoServico= \r\nDiscriminacao=a;b\r\n"
+      "[Servico]\r\nMunicipioPrestacaoServico= \r\nDiscriminacao=a;b\r\nValorTotalRecebido=12,5\r\n"
       "[Valores]\r\nValorServicos=100\r\nDescontoCondicionado=10\r\nDescontoIncondicionado=5\r\n"
       "[Deducoes001]\r\nValorDeduzir=\r\nTipoDeducao=4\r\nValorADeduzir=7,5\r\n"
       "[Itens001]\r\nDescricao=\r\nidCnae=6201501\r\nValorServicos=1.234,56\r\n"
@@ -626,6 +626,9 @@ TEST_F(NFSeIniLayout, ReaderDefaultsFallbacksAndStops) {
   EXPECT_EQ(r.OptanteSN, osnOptanteMEI);
   EXPECT_EQ(r.OptanteSimplesNacional, snSim);
   EXPECT_EQ(r.Servico.Discriminacao, "a\r\nb");
+  // The service's own received total (the one the RPS writers send).
+  EXPECT_DOUBLE_EQ(r.Servico.ValorTotalRecebido, 12.5);
+  EXPECT_DOUBLE_EQ(r.Servico.Valores.ValorTotalRecebido, 0);
   EXPECT_FALSE(P().ConfigGeral().ImprimirLocalPrestServ);
   EXPECT_DOUBLE_EQ(r.Servico.Valores.ValorTotalNotaFiscal, 85);
   EXPECT_TRUE(r.Servico.Deducao.Empty());
@@ -658,12 +661,30 @@ TEST_F(NFSeIniLayout, ReaderDefaultsFallbacksAndStops) {
   EXPECT_EQ(d.Servico.Imposto.Count(), 2);
 }
 
+TEST_F(NFSeIniLayout, ProviderDistrictSavedAsUtf8AndReadAs8BitComesBackWhole) {
+  const struct {
+    const char* lido;
+    const char* esperado;
+  } casos[] = {
+      {"S\xC3\x83\xC2\xA3o Jos\xC3\x83\xC2\xA9", "S\xC3\xA3o Jos\xC3\xA9"},  // UTF-8 bytes taken as 8-bit
+      {"S\xC3\xA3o Jos\xC3\xA9", "S\xC3\xA3o Jos\xC3\xA9"},                        // already whole: as read
+      {"Centro", "Centro"},
+      {"\xC5\x8Csaka", "\xC5\x8Csaka"},  // beyond the 8-bit code page: as read
+  };
+  for (const auto& c : casos) {
+    const TNFSe r = Ler(std::string("[Prestador]\r\nBairro=") + c.lido + "\r\n[Tomador]\r\nBairro=" + c.lido + "\r\n");
+    EXPECT_EQ(r.Prestador.Endereco.Bairro, c.esperado) << c.lido;
+    EXPECT_EQ(r.Tomador.Endereco.Bairro, c.lido);  // only the provider's district is decoded
+  }
+}
+
 TEST_F(NFSeIniLayout, Refusals) {
   const struct {
     std::string texto, mensagem;
   } casos[] = {
       {"", "String INI informada não é válida."},
       {"<a>x</a>", "String INI informada não é válida."},
+      {"[Prestador]\r\n", "String INI informada não é válida."},
       {"/tmp/nao-existe-" + std::to_string(::getpid()) + ".ini",
        "Arquivo: /tmp/nao-existe-" + std::to_string(::getpid()) + ".ini não encontrado."},
       {"[IdentificacaoRps]\r\nNaturezaOperacao=x\r\n", "Valor string inválido para TnfseNaturezaOperacao: x"},

@@ -362,7 +362,7 @@ TEST_P(NFSeKeep, TheDeductionsReadBackOneByOne) {
   TNFSe n;
   PreencherKeep(n, "7");
   for (const char* chave : {"CHNFSE", ""}) {
-    TDocDeducao& d = n.Servico.Valores.DocDeducao.New();
+    TDocDeducaoCollectionItem& d = n.Servico.Valores.DocDeducao.New();
     d.fornec.Identificacao.CpfCnpj = *chave ? "11222333000181" : "";
     d.tpDedRed = *chave ? drMateriais : drOutrasDeducoes;
     d.chNFSe = chave;
