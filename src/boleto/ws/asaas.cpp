@@ -129,10 +129,8 @@ std::string TBoletoW_Asaas::IdCliente() {
       id = Texto(json::parse(texto, nullptr, false), "id");
     }
   }
-  // A charge without its customer is never sent.
-  if (id.empty())
-    throw EFiscBoletoWSAsaasException("Não foi possível localizar nem cadastrar o cliente Asaas do pagador " +
-                                      s.CNPJCPF + ".");
+  // Without an id the charge still goes, its customer empty: the provider
+  // answers why, and its errors come back as rejections.
   return id;
 }
 
@@ -252,8 +250,8 @@ bool TRetornoEnvio_Asaas::LerRetorno(TFiscBoletoRetornoWS& w) {
   const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(w);
   if (FRetWS.empty()) return true;
-  json j;
-  if (!LerJSON(w, FRetWS, FHTTPResultCode, j)) return false;
+  // An answer that is no JSON object leaves the reader: the send reports it.
+  const json j = ObjetoOuErro(FRetWS);
   try {
     w.JSON = j.dump();
     if (FHTTPResultCode >= 400)

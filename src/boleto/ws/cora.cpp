@@ -22,10 +22,6 @@ std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
 long long Centavos(TFiscMoeda m) { return static_cast<long long>(std::llround(static_cast<double>(m) / 100.0)); }
 std::string Id(const TFiscTitulo* t) { return t ? text::Trim(t->NossoNumeroCorrespondente) : std::string(); }
 
-bool PrecisaId(TOperacao op) {
-  return op == TOperacao::tpBaixa || op == TOperacao::tpCancelar || op == TOperacao::tpConsultaDetalhe;
-}
-
 // Characters 1-4 the year, 6-7 the month, 9-10 the day.
 TFiscData LerDataCora(const std::string& s) {
   if (s.size() < 10) return 0;
@@ -110,15 +106,13 @@ void TBoletoW_Cora::DefinirURL() {
   FPURL->URLSandBox().clear();
   const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   const std::string id = Id(FTitulo);
-  // An invoice is addressed by its id: none is refused before anything is
-  // sent (the base address alone is no invoice).
-  if (PrecisaId(op) && FTitulo && id.empty())
-    throw EFiscBoletoWSException("Não foi informado o ID do Boleto em Titulo.NossoNumeroCorrespondente");
   switch (op) {
     case TOperacao::tpInclui: FPURL->SetPathURI("/invoices"); break;
+    // An invoice is addressed by its id; without one no invoice path is set
+    // (never the previous title's) and the bank answers the bare base.
     case TOperacao::tpBaixa:
     case TOperacao::tpCancelar:
-    case TOperacao::tpConsultaDetalhe: FPURL->SetPathURI("/invoices/" + PercentEncode(id)); break;
+    case TOperacao::tpConsultaDetalhe: FPURL->SetPathURI(id.empty() ? "" : "/invoices/" + PercentEncode(id)); break;
     case TOperacao::tpConsulta: FPURL->SetPathURI("/invoices?" + GerarConsultaLista()); break;
     default: break;
   }

@@ -88,7 +88,8 @@ std::string CodigoEspecie(const std::string& especie) {
 // Registration discount codes by TFiscTipoDesconto ordinal.
 constexpr const char* kTipoDescontoRegistro[] = {"00", "01", "02", "03", "91", "90", "90", "07"};
 
-std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
+// A date the title does not hold goes as zeros in the field's form.
+std::string Iso(TFiscData d) { return DateOrZeros(d, "yyyy-mm-dd"); }
 long long Dias(TFiscData de, TFiscData ate) { return static_cast<long long>(std::trunc(ate - de)); }
 
 std::string Ajustar(const std::string& s, size_t largura) {

@@ -19,7 +19,8 @@ namespace {
 constexpr TEnderecosServico kApi{"safra.api", "https://api.safra.com.br", "https://api-hml.safra.com.br", ""};
 constexpr const char* kCorrelacao = "Safra-Correlation-ID: 07ce07e4-8f59-5295-c586-4af123be9c0d";
 
-std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
+// A date the title does not hold goes as zeros in the field's form.
+std::string Iso(TFiscData d) { return DateOrZeros(d, "yyyy-mm-dd"); }
 // Two decimals, an exact half to the even cent.
 double DuasCasas(double v) { return std::nearbyint(v * 100.0) / 100.0; }
 

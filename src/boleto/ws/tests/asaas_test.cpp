@@ -90,13 +90,38 @@ TEST_F(AsaasTest, AnAccentedDescriptionIsCutBetweenCharacters) {
   EXPECT_EQ(Corpo(Novos().back())["description"], testing::Acentos(500));
 }
 
-TEST_F(AsaasTest, NoCustomerNoCharge) {
+// A payer the provider neither finds nor takes: the charge goes with an
+// empty customer and the provider's refusal reaches the title.
+TEST_F(AsaasTest, NoCustomerStillSendsTheChargeAndTheProviderRefusalIsRead) {
   Titulo();
-  double_->Cenario({{"routes", {{"GET /v3/customers", {{"status", 500}}}, {"POST /v3/customers", {{"status", 400}}}}}});
-  EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSAsaasException);
-  for (const json& p : Novos()) EXPECT_NE(p["path"], "/v3/payments");
+  double_->Cenario({{"routes",
+                     {{"GET /v3/customers", {{"status", 500}}},
+                      {"POST /v3/customers", {{"status", 400}}},
+                      {"POST /v3/payments",
+                       {{"status", 400},
+                        {"body", {{"errors", {{{"code", "invalid_customer"}, {"description", "Customer inválido ou não informado."}}}}}}}}}}});
+  ws_.Enviar(b_);
+  const auto p = Novos();
+  ASSERT_FALSE(p.empty());
+  EXPECT_EQ(p.back()["path"], "/v3/payments");
+  EXPECT_EQ(Corpo(p.back())["customer"], "");
+  const auto& r = b_.ListadeBoletos()[0]->RetornoWeb().ListaRejeicao();
+  ASSERT_EQ(r.Count(), 1);
+  EXPECT_EQ(r.Objects(0).Codigo, "invalid_customer");
+  EXPECT_EQ(r.Objects(0).Mensagem, "Customer inválido ou não informado.");
   b_.ListadeBoletos()[0]->SetNossoNumero("123");
   EXPECT_THROW(ws_.Enviar(b_), std::runtime_error);
+}
+
+// A registration answered by a page that is no JSON: the send fails, and
+// nothing is taken for a registered charge.
+TEST_F(AsaasTest, ARegistrationAnswerThatIsNoJsonFailsTheSend) {
+  Titulo();
+  double_->Cenario({{"routes",
+                     {{"GET /v3/customers", {{"status", 200}, {"body", {{"data", {{{"id", "cus_1"}}}}}}}},
+                      {"POST /v3/payments", {{"status", 200}, {"type", "text/html"}, {"body", "<html>Service Unavailable</html>"}}}}}});
+  EXPECT_ANY_THROW(ws_.Enviar(b_));
+  EXPECT_TRUE(b_.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet.NossoNumeroCorrespondente.empty());
 }
 
 TEST_F(AsaasTest, WriteOffListAndDetail) {

@@ -101,11 +101,17 @@ TEST_F(CoraTest, RegistrationAndWriteOffRefusalsBeforeSending) {
   TFiscTitulo& t = Titulo();
   t.NossoNumero = "0000000005";
   EXPECT_EQ(FalhaEnvio(), "Campo NossoNumero é inválido obrigatóriamente deve ser informado valor 0!");
-  b_.Configuracoes.WebService.Operacao = TOperacao::tpBaixa;
-  EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);  // no invoice id: never "/v2" alone
   b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
   EXPECT_EQ(FalhaEnvio(), "TBoletoW_CoraOperação ALTERA_BOLETO nao Implementado para este Banco");
   EXPECT_TRUE(Novos(true).empty());
+  // No invoice id: no invoice path, the bank's refusal of the bare base is read.
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpBaixa;
+  Rotas({{"DELETE /v2", {{"status", 404}, {"body", {{"code", "not_found"}, {"message", "Recurso não encontrado"}, {"errors", "not_found"}}}}}});
+  ws_.Enviar(b_);
+  EXPECT_EQ(Novos(true).back()["path"], "/v2");
+  ASSERT_EQ(t.RetornoWeb().ListaRejeicao().Count(), 1);
+  EXPECT_EQ(t.RetornoWeb().ListaRejeicao().Objects(0).Codigo, "not_found");
+  EXPECT_EQ(t.RetornoWeb().ListaRejeicao().Objects(0).Mensagem, "Recurso não encontrado");
   b_.Configuracoes.WebService.Operacao = TOperacao::tpBaixa;
   t.NossoNumeroCorrespondente = "inv_9";
   Rotas({{"DELETE /v2/invoices/inv_9", {{"status", 204}}}});

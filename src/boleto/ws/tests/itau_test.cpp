@@ -149,7 +149,10 @@ TEST_F(ItauTest, RegistrationBodyAmountsAndOneTokenForThreeTitles) {
 
 TEST_F(ItauTest, ABolecodeGoesFlatToThePixService) {
   b_.Cedente.CedenteWS.IndicadorPix = true;
-  Titulo();
+  // Interest by the day without its start date: the date goes as zeros.
+  TFiscTitulo& t = Titulo();
+  t.ValorMoraJuros = 0.5;
+  t.CodigoMoraJuros = TFiscCodigoJuros::cjValorDia;
   Rotas({{"POST /recebimentos-pix/v1/boletos-pix",
           {{"status", 200},
            {"body", {{"data", {{"dados_qrcode", {{"emv", "000201"}, {"txid", "TX"}, {"location", "pix.itau/x"}}}}}}}}}});
@@ -159,6 +162,7 @@ TEST_F(ItauTest, ABolecodeGoesFlatToThePixService) {
   EXPECT_EQ(j["dados_qrcode"]["chave"], "chave@pix.com");
   EXPECT_EQ(j["dado_boleto"]["descricao_instrumento_cobranca"], "boleto_pix");
   EXPECT_FALSE(j["dado_boleto"].contains("indicador_pagamento_parcial"));
+  EXPECT_EQ(j["dado_boleto"]["juros"]["data_juros"], "0000-00-00");
   EXPECT_EQ(b_.ListadeBoletos()[0]->QrCode.emv, "000201");
   EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet.URL, "pix.itau/x");
 }

@@ -65,7 +65,7 @@ TEST_F(SafraTest, RegistrationWithAPasswordGrant) {
   EXPECT_EQ(d["diasDevolucao"], 90);
   EXPECT_EQ(d["valor"], 200.0);
   EXPECT_EQ(d["desconto"], (json{{"data", "2026-02-01"}, {"valor", 0.1}, {"tipoDesconto ", 1}}));
-  EXPECT_EQ(d["multa"], (json{{"dataMulta", "2026-02-11"}, {"taxaMulta", 1.0}, {"dataJuros", "1899-12-30"}, {"taxaJuros", 0.0}}));
+  EXPECT_EQ(d["multa"], (json{{"dataMulta", "2026-02-11"}, {"taxaMulta", 1.0}, {"dataJuros", "0000-00-00"}, {"taxaJuros", 0.0}}));
   EXPECT_EQ(d["pagador"]["tipoPessoa"], "F");
   EXPECT_EQ(d["pagador"]["endereco"]["logradouro"], "Rua das Flores, 10, ap 1");
   const auto& w = b_.ListadeBoletos()[0]->RetornoWeb().DadosRet;
