@@ -39,13 +39,10 @@ fs::path Nativo(const std::string& p) { return quinvo::paths::Resolve(p); }
 
 // The tag as the text spells it, found ignoring case ("" when absent).
 static std::string TagDoTexto(const std::string& texto, std::string_view tag) {
-  auto low = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-  for (std::size_t i = texto.find('<'); i != std::string::npos; i = texto.find('<', i + 1)) {
-    if (i + 1 + tag.size() > texto.size()) break;
-    std::size_t k = 0;
-    while (k < tag.size() && low(texto[i + 1 + k]) == low(tag[k])) ++k;
-    if (k < tag.size()) continue;
-    const std::size_t fim = i + 1 + tag.size();
+  const std::string minusculo = text::LowerAscii(texto);
+  const std::string abre = "<" + text::LowerAscii(tag);
+  for (std::size_t i = minusculo.find(abre); i != std::string::npos; i = minusculo.find(abre, i + 1)) {
+    const std::size_t fim = i + abre.size();
     if (fim < texto.size() && (texto[fim] == '>' || texto[fim] == ' ' || texto[fim] == ':'))
       return texto.substr(i + 1, tag.size());
   }

@@ -205,6 +205,11 @@ TEST_F(Servicos, VoidingChecksBeforeSendingAndFilesARangeAlreadyVoided) {
   fs::path arq = i.NomeArquivo;
   EXPECT_EQ(arq.filename().string(), i.ID.substr(2) + "-procInutNFe.xml");
   EXPECT_EQ(ValidateAgainst(Ler(arq), SchemaPath("procInutNFe_v4.00.xsd")), "");
+  // A failed voiding raises even when the log handler marks errors handled.
+  nfe_->OnGerarLog = [](const std::string&, bool& tratado) { tratado = true; };
+  EXPECT_THROW(nfe_->WebServices().Inutiliza("11222333000181", "SALTO NA NUMERACAO", 2026, 55, 1, 5, 7),
+               EFiscNFeException);
+  nfe_->OnGerarLog = nullptr;
 }
 
 TEST_F(Servicos, RegistryQueryOfMatoGrossoHasItsOwnBodyElement) {
