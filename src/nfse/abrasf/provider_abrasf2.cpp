@@ -233,12 +233,7 @@ void TFiscNFSeProviderABRASFv2::GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeRespons
 void TFiscNFSeProviderABRASFv2::PrepararSubstitui(TNFSeSubstituiNFSeResponse& r) {
   if (r.PedCanc.empty()) return (void)r.AdicionarErro("X107", "Pedido de Cancelamento não informado.");
   auto& notas = FAOwner.NotasFiscais();
-  const int n = notas.Count();
-  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
-  if (n > 1)
-    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: " +
-                                std::to_string(n));
-  if (r.Erros().Count() > 0) return;
+  if (!UmRpsParaSubstituir(r) || r.Erros().Count() > 0) return;
   TNFSeParamsResponse p = Espacos(FConfigMsgDados.SubstituirNFSe);
   TNotaFiscal& nota = notas.Items(0);
   const std::string rps = PrepararRps(nota, FConfigAssinar.RpsSubstituirNFSe, p, r);

@@ -137,6 +137,15 @@ void TFiscNFSeXProvider::Configuracao() {
   CarregarURL();
 }
 
+bool TFiscNFSeXProvider::UmRpsParaSubstituir(TNFSeWebserviceResponse& r) {
+  const int n = FAOwner.NotasFiscais().Count();
+  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
+  if (n > 1)
+    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: " +
+                                std::to_string(n));
+  return n == 1;
+}
+
 void TFiscNFSeXProvider::CarregarURL() {
   auto& cfg = FAOwner.ConfiguracoesNFSe();
   auto& g = cfg.Geral();

@@ -90,6 +90,9 @@ class TFiscNFSeXProvider : public IFiscNFSeXProvider {
   virtual void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r);
   virtual std::string AjustarArquivoEnvio(const std::string& xml, TMetodo) { return xml; }
   virtual void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m);
+  // A substitution sends exactly one RPS: "X002" without one, "X003" with
+  // more; false when either was added.
+  bool UmRpsParaSubstituir(TNFSeWebserviceResponse& r);
   // Signs ArquivoEnvio on docElement / infElement; "X801" on failure.
   void AssinarXml(TNFSeWebserviceResponse& r, const std::string& docElement, const std::string& infElement);
   // The signature's own Id attribute (" Id=\"...\""): with

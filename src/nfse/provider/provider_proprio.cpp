@@ -87,12 +87,7 @@ void TFiscNFSeProviderProprio::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse&
     return;
   }
   auto& notas = FAOwner.NotasFiscais();
-  const int n = notas.Count();
-  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
-  if (n > 1)
-    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: " +
-                                std::to_string(n));
-  if (r.Erros().Count() > 0) return;
+  if (!UmRpsParaSubstituir(r) || r.Erros().Count() > 0) return;
   const TDocElement& e = FConfigMsgDados.SubstituirNFSe;
   TNFSeParamsResponse p = Espacos(e, e.xmlns);
   TNotaFiscal& nota = notas.Items(0);
