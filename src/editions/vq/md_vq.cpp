@@ -106,7 +106,11 @@ std::optional<std::string> EmissorNFeVQ() {
 }
 
 std::string RecusaCRMVQ(const std::string& documento) {
-  if (!EdicaoVQ()) return {};
+  return RecusaCRMVQ(documento, ExtraiCampo(1, "|", TextoCustomizacaoMenu));
+}
+
+std::string RecusaCRMVQ(const std::string& documento, std::string_view edicao) {
+  if (edicao != "Velquor") return {};
   const std::optional<std::string> e = EmissorNFeVQ();
   if (!e || *e != "R") return {};
   return "Não será possível acessar o emissor de " + documento + " do Sistema QUINV!";

@@ -6,6 +6,7 @@
 // stays closed and the callers skip their CRM steps.
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <string>
 
 #include "platform/base/datetime.h"
@@ -49,8 +50,11 @@ bool EdicaoVQ();
 // table); nullopt while the link is closed. Creates MD_VQ when missing.
 std::optional<std::string> EmissorNFeVQ();
 // The refusal of the sales wizard's forward step and of the slip issues
-// when the CRM's issuer is "R"; `documento` is "NFe" or "Boleto".
+// when the CRM's issuer is "R"; `documento` is "NFe" or "Boleto". The slip
+// issues follow the edition read at start-up; the sales wizard passes the
+// edition of its own settings (`edicao`, "Velquor" for this one).
 std::string RecusaCRMVQ(const std::string& documento);
+std::string RecusaCRMVQ(const std::string& documento, std::string_view edicao);
 // A sale's payment mirrored in the CRM: its receivables not yet paid are
 // marked paid, with the date and amount (nothing while the link is closed).
 void EspelhaPagamentoVQ(db::Connection& principal, int numero_venda, double valor, DateTime data);

@@ -496,8 +496,9 @@ void TVendas1Form1::SpeedButton3Click(TObject*) {
 
 void TVendas1Form1::SpeedButton4Click(TObject*) {
   VendaAtual.DirecaoNavegacao = "Avançar";
-  // The VQ edition asks the firm's CRM whether this program may issue.
-  if (const std::string recusa = RecusaCRMVQ("NFe"); !recusa.empty()) {
+  // The VQ edition asks the firm's CRM whether this program may issue; the
+  // edition is the sales setting as the settings form last left it.
+  if (const std::string recusa = RecusaCRMVQ("NFe", text::Trim(vendas::CampoCustomizacao(1))); !recusa.empty()) {
     ShowMessage(recusa);
     return;
   }

@@ -306,18 +306,20 @@ void TVendas1Form1::CadastroClick(const std::string& nome) {
           for (t.First(); !t.Eof(); t.Next()) lista->Items().Add(text::TrimRight(t.Fields(0)->AsString()));
         }
       }
-      // The items page's lists follow the registries they come from.
-      if ((nome == "CadastrodeCFOP1" || nome == "CadastrodeNCM1" || nome == "CadastrodeUnidades1") &&
-          Pagina("TVendasLancProdutosForm1")) {
-        if (nome != "CadastrodeCFOP1") OrigemChamada = "VLP";
-        vendas::Chama(vendas::Slots().RecarregarListasItens, nome == "CadastrodeCFOP1" ? vendas::ListaItens::kCFOPs
-                                                             : nome == "CadastrodeNCM1" ? vendas::ListaItens::kNCMs
-                                                                                        : vendas::ListaItens::kUnidades);
+      // The items page's lists follow the registries they come from: the NCM
+      // and unit lists before the client row is reopened, the CFOP list after.
+      const bool paginaItens = Pagina("TVendasLancProdutosForm1") != nullptr;
+      if ((nome == "CadastrodeNCM1" || nome == "CadastrodeUnidades1") && paginaItens) {
+        OrigemChamada = "VLP";
+        vendas::Chama(vendas::Slots().RecarregarListasItens,
+                      nome == "CadastrodeNCM1" ? vendas::ListaItens::kNCMs : vendas::ListaItens::kUnidades);
       }
-      if (nome != "CadastrodeICMSporUF1" && nome != "CadastrodeTransportadoras1")
-        vendas::Chama(vendas::Slots().LocalizarCliente);
       if (nome == "CadastrodeProdutos1" && MD_Tb_Cad && !MD_Tb_Cad->ZTbCadSitTributaria->Active())
         MD_Tb_Cad->ZTbCadSitTributaria->Open();
+      if (nome != "CadastrodeICMSporUF1" && nome != "CadastrodeTransportadoras1")
+        vendas::Chama(vendas::Slots().LocalizarCliente);
+      if (nome == "CadastrodeCFOP1" && paginaItens)
+        vendas::Chama(vendas::Slots().RecarregarListasItens, vendas::ListaItens::kCFOPs);
       if (mantido) {
         db::Query& p = *MD->ZQyCadProdutos;
         p.Close();

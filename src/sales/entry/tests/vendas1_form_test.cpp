@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
 #include "platform/base/exception.h"
@@ -22,6 +25,7 @@
 #include "core/forms/module_registry.h"
 #include "core/tabledata/table_modules.h"
 #include "editions/jx/md_jx.h"
+#include "editions/vq/md_vq.h"
 #include "editions/jx/forms/jx_forms.h"
 #include "sales/common/customization.h"
 #include "sales/entry/forms/vendas_ajustar_contador_form.h"
@@ -124,6 +128,34 @@ TEST_F(WizardTest, ShowingReadsTheIssuersTaxReformRegime) {
   }
   EmpresaEmitirNFReformaTrib.clear();
   ReformaTribVigente.clear();
+}
+
+// AVANÇAR asks the VQ edition's CRM whether this program may issue, by the
+// edition the sales settings name now: a change made in "Customização"
+// counts at once, though the start-up read the old one.
+TEST_F(WizardTest, ForwardFollowsTheEditionOfTheSalesSettingsAsLastSaved) {
+  db::testing::FbTestDatabase crm;
+  crm.Connection().ExecuteDirect("create table Servicos (EmissorNFe char(1))");
+  crm.Connection().ExecuteDirect("insert into Servicos (EmissorNFe) values ('R')");
+  std::filesystem::create_directories(ArquivoCRMVQ().parent_path());
+  std::ofstream(ArquivoCRMVQ(), std::ios::trunc)
+      << "[FireBird]\nDatabase=" << crm.DatabasePath() << "\nHostName=\nUser_Name=SYSDBA\nPassword=crm\n";
+  const std::string recusa = "Não será possível acessar o emissor de NFe do Sistema QUINV!";
+  Ajusta("ExibirModulos = 'Nativo QUINV'");
+  vendas::testing::CarregaCustomizacaoMenuGravada();  // the start-up's read
+  Ajusta("ExibirModulos = 'Velquor'");                // saved later by the settings form
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(dialogs_.LastText(), recusa);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 0);
+  // And back: the start-up's Velquor no longer refuses once the settings say otherwise.
+  vendas::testing::CarregaCustomizacaoMenuGravada();
+  Ajusta("ExibirModulos = 'Nativo QUINV'");
+  dialogs_.ClearLog();
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário selecionar um CLIENTE!");
+  FechaMDVQ();
+  vendas::TextoCustomizacao.clear();
+  TextoCustomizacaoMenu.clear();
 }
 
 TEST_F(WizardTest, RefusedClientCheckKeepsPageAndIndex) {

@@ -146,13 +146,22 @@ TEST_F(WizardTest, ProductRegistryKeepsTheProductBeingEntered) {
     p.SQL.Add("SELECT * FROM CadProdutos WHERE CodGrupo = 'G' ORDER BY CodProduto");
     p.Open();
     p.Locate("CodProduto", db::Value("P2"));
-    // The registry leaves the shared product query closed.
+    // The registry leaves the shared product query and the tax-situation
+    // table closed; the table is open again before the client row is.
     dialogs_.Modal<ui::TForm>([&](ui::TForm& f) {
       EXPECT_EQ(f.Name(), "CadProdutosTeste");
       p.Close();
+      MD_Tb_Cad->ZTbCadSitTributaria->Close();
       f.Close();
     });
+    bool situacoes_ao_reabrir_cliente = false;
+    const vendas::SlotsVenda guardados = vendas::Slots();
+    vendas::Slots().LocalizarCliente = [&] {
+      situacoes_ao_reabrir_cliente = MD_Tb_Cad->ZTbCadSitTributaria->Active();
+    };
     Click(f_->ItemMenu("CadastrodeProdutos1"));
+    vendas::Slots() = guardados;
+    EXPECT_TRUE(situacoes_ao_reabrir_cliente);
     EXPECT_EQ(p.Active(), picked);
     if (picked) EXPECT_EQ(p.FieldByName("CodProduto")->AsString(), "P2");
   }
@@ -207,10 +216,11 @@ TEST_F(WizardTest, RegistriesReloadTheItemsPageListsTheyFeed) {
     bool recarrega;              // the items page's list reloaded
     vendas::ListaItens lista;    // the one of its registry
     const char* origem;          // OrigemChamada afterwards
-  } casos[] = {{"CadastrodeCFOP1", "TCadNatOperacaoForm1", true, vendas::ListaItens::kCFOPs, "X"},
-               {"CadastrodeNCM1", "TCadNCMForm1", true, vendas::ListaItens::kNCMs, "VLP"},
-               {"CadastrodeUnidades1", "TCadUnidadesForm1", true, vendas::ListaItens::kUnidades, "VLP"},
-               {"CadastrodeEmail1", "TCadEmailForm1", false, vendas::ListaItens::kTodas, "X"}};
+    const char* ordem;           // L: the list reloaded, C: the client row reopened
+  } casos[] = {{"CadastrodeCFOP1", "TCadNatOperacaoForm1", true, vendas::ListaItens::kCFOPs, "X", "CL"},
+               {"CadastrodeNCM1", "TCadNCMForm1", true, vendas::ListaItens::kNCMs, "VLP", "LC"},
+               {"CadastrodeUnidades1", "TCadUnidadesForm1", true, vendas::ListaItens::kUnidades, "VLP", "LC"},
+               {"CadastrodeEmail1", "TCadEmailForm1", false, vendas::ListaItens::kTodas, "X", "C"}};
   const vendas::SlotsVenda guardados = vendas::Slots();
   std::vector<std::pair<std::string, core::FabricaModulo>> anteriores;
   for (const Caso& c : casos) {
@@ -219,12 +229,17 @@ TEST_F(WizardTest, RegistriesReloadTheItemsPageListsTheyFeed) {
   }
   int recargas = 0;
   vendas::ListaItens recarregada = vendas::ListaItens::kTodas;
+  std::string ordem;
   vendas::Slots().RecarregarListasItens = [&](vendas::ListaItens l) {
     ++recargas;
     recarregada = l;
+    ordem += 'L';
   };
   int clientes = 0;  // the sale's client reopened by its code after each registry
-  vendas::Slots().LocalizarCliente = [&] { ++clientes; };
+  vendas::Slots().LocalizarCliente = [&] {
+    ++clientes;
+    ordem += 'C';
+  };
   vendas::Slots().CriarPaginaItens = [](TComponent* o) { return new ui::TForm(o, "PaginaItensTeste", "Itens"); };
   delete f_;
   f_ = new TVendas1Form1(nullptr);
@@ -235,6 +250,7 @@ TEST_F(WizardTest, RegistriesReloadTheItemsPageListsTheyFeed) {
     recargas = 0;
     recarregada = vendas::ListaItens::kTodas;
     clientes = 0;
+    ordem.clear();
     dialogs_.Modal<ui::TForm>([](ui::TForm& f) { f.Close(); });
     Click(f_->ItemMenu(c.item));
   };
@@ -253,6 +269,7 @@ TEST_F(WizardTest, RegistriesReloadTheItemsPageListsTheyFeed) {
     if (c.recarrega) EXPECT_EQ(recarregada, c.lista) << c.item;
     EXPECT_EQ(clientes, 1) << c.item;
     EXPECT_EQ(OrigemChamada, c.origem) << c.item;
+    EXPECT_EQ(ordem, c.ordem) << c.item;
   }
   dialogs_.ExpectAllUsed();
   delete f_;
