@@ -41,8 +41,9 @@ TEST_F(WizardTest, MenuOrderAndTheRightsOfItsCommands) {
     EXPECT_EQ(f_->ItemMenu("CadastrodeCFOP1")->Enabled(), c.cfop) << c.usuario;
     // Not gated by the rights.
     EXPECT_TRUE(f_->ItemMenu("CadastrodeDecretos1")->Enabled()) << c.usuario;
-    // A new sale switches the labels on again only within the user's rights.
-    f_->LimparForm(nullptr);
+    // CANCELAR's new sale switches the labels on again only within the user's rights.
+    dialogs_.Question("Confirma o CANCELAMENTO DA OPERAÇÃO?");
+    Click(f_->SpeedButton1);
     EXPECT_EQ(f_->ItemMenu("ImprimirEtiquetas1")->Enabled(), c.customizacao) << c.usuario;
     EXPECT_TRUE(f_->ItemMenu("Ferramentas1")->Enabled()) << c.usuario;
   }
