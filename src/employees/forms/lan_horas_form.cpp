@@ -103,7 +103,7 @@ TCadFuncionariosLancTarifasForm1::TCadFuncionariosLancTarifasForm1(
   l->SetCaption("Selecione o valor de uma Tarifa");
   DBLookupComboBox1 = new TComboBox(this, "DBLookupComboBox1", c);
   DBLookupComboBox1->SetBounds(10, 30, 200, 22);
-  for (const auto& [linha, valor] : tarifas_) DBLookupComboBox1->Items().Add(convert::FormatMoney(valor, 2));
+  for (const auto& [linha, valor] : tarifas_) DBLookupComboBox1->Items().Add(convert::FormatFloat(valor));
   BitBtn1 = new TButton(this, "BitBtn1", c);
   BitBtn1->SetBounds(220, 80, 100, 30);
   BitBtn1->SetCaption("OK");
