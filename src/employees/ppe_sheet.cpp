@@ -86,8 +86,8 @@ void ImprimeFichaEPI(TRDprint& rd, const DadosFichaEPI& d) {
       {50, "que foi verificada tal irregularidade,"},    {51, "autorizando a descontar do meu salário."},
       {54, "Data: "},                                    {58, "__________________________________"},
       {59, "Assinatura do Funcionário"}};
-  for (const auto& [linha, texto] : declaracao) rd.ImpF(linha, 61, texto, report::fonte::Comp17);
-  rd.ImpF(34, 61, d.empresa, report::fonte::Comp17);
+  for (const auto& [linha, texto] : declaracao) rd.ImpF(linha, 61, texto, report::fonte::Comp15);
+  rd.ImpF(34, 61, d.empresa, report::fonte::Comp15);
 
   // Items and training months share lines 9 to 18; what does not fit is
   // not printed.

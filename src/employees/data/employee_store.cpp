@@ -73,7 +73,7 @@ std::string TextoValor(const db::Value& v) {
 
 std::vector<int> CodigosFuncionarios(db::Connection& conn, int empresa) {
   std::vector<int> out;
-  for (const auto& r : All(conn, "SELECT CodFuncionario FROM CadFuncionarios WHERE CodEmpresa = ? ORDER BY CodFuncionario",
+  for (const auto& r : All(conn, "SELECT CodFuncionario FROM CadFuncionarios WHERE CodEmpresa = ?",
                            {empresa}))
     if (!r[0].IsNull()) out.push_back(static_cast<int>(r[0].ToInt64()));
   return out;

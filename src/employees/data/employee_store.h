@@ -37,7 +37,8 @@ db::Value ValorCampo(const CampoFuncionario& c);
 // times "08:00:00", numbers without grouping ("1500,5").
 std::string TextoValor(const db::Value& v);
 
-// The codes of the company's employees in code order.
+// The codes of the company's employees in the database's own order (no
+// sorting): the order the registry browses, lists and exports them in.
 std::vector<int> CodigosFuncionarios(db::Connection& conn, int empresa);
 
 // The texts of `colunas` of employee `cod` of `empresa`; nullopt when the

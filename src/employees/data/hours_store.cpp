@@ -1,5 +1,6 @@
 #include "employees/data/hours_store.h"
 
+#include "platform/base/convert.h"
 #include "platform/base/text.h"
 
 namespace quinvo::employees {
@@ -125,7 +126,8 @@ void ExcluiLancamento(db::Connection& conn, int idpk) {
 namespace quinvo::employees {
 
 ExportacaoHoras MontaExportacao(db::Connection& conn, int empresa, const Date& de, const Date& ate,
-                                const std::string& exportado, const std::function<void(int, int)>& progresso) {
+                                const std::string& exportado, const std::function<void(int, int)>& progresso,
+                                const std::function<void()>& a_cada_linha) {
   ExportacaoHoras e;
   if (exportado != "S" && exportado != "N") return e;
   const auto codigos = CodigosFuncionarios(conn, empresa);
@@ -139,12 +141,14 @@ ExportacaoHoras MontaExportacao(db::Connection& conn, int empresa, const Date& d
                              "WHERE CodFuncionario = ? AND CodEmpresa = ? AND DiaTrabalho BETWEEN ? AND ? AND "
                              "Exportado = ? ORDER BY DiaTrabalho",
                              {cod, empresa, de, ate, exportado})) {
+      if (a_cada_linha) a_cada_linha();
       e.lidos.push_back(static_cast<int>(r[0].ToInt64()));
       const std::string evento = r[1].IsNull() ? std::string() : text::Trim(r[1].ToText());
       for (std::size_t i = 0; i < std::size(kEventosPNT); ++i) {
         if (evento != kEventosPNT[i].codigo) continue;
         const db::Value& v = kEventosPNT[i].extra ? r[2] : r[3];
-        if (v.IsNull()) throw Exception("Lançamento sem horas em " + TextoValor(v));
+        // An entry without the time cannot be read as hours and minutes.
+        if (v.IsNull()) convert::ParseTime("", kEventosPNT[i].extra ? "HorasExtra" : "TotalAtrasos");
         const Time t = v.ToTime();
         totais[i].Soma(t.hour, t.minute);
       }
@@ -155,6 +159,15 @@ ExportacaoHoras MontaExportacao(db::Connection& conn, int empresa, const Date& d
     if (progresso) progresso(++feitos, e.funcionarios);
   }
   return e;
+}
+
+bool HaLancamentosNoPeriodo(db::Connection& conn, int empresa, const Date& de, const Date& ate,
+                            const std::string& exportado) {
+  return !All(conn,
+              "SELECT FIRST 1 1 FROM CadFuncionariosLancHoras WHERE CodEmpresa = ? AND Exportado = ? AND "
+              "DiaTrabalho BETWEEN ? AND ?",
+              {empresa, exportado, de, ate})
+              .empty();
 }
 
 void MarcaExportados(db::Connection& conn, const std::vector<int>& idpks) {

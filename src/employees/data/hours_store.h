@@ -47,7 +47,7 @@ void ExcluiLancamento(db::Connection& conn, int idpk);
 namespace quinvo::employees {
 
 // The export of a period: the lines of every employee of the company (in
-// code order, codes in the file's order, totals above zero) from the
+// the registry's order, codes in the file's order, totals above zero) from the
 // entries in the state `exportado` ("S" or "N"), and the keys of the
 // entries read.
 struct ExportacaoHoras {
@@ -56,10 +56,16 @@ struct ExportacaoHoras {
   int funcionarios = 0;
 };
 // `progresso` hears (employees done, employees in all) before the first
-// employee and after each one.
+// employee and after each one; `a_cada_linha` is called for every entry read.
 ExportacaoHoras MontaExportacao(db::Connection& conn, int empresa, const Date& de, const Date& ate,
                                 const std::string& exportado,
-                                const std::function<void(int, int)>& progresso = {});
+                                const std::function<void(int, int)>& progresso = {},
+                                const std::function<void()>& a_cada_linha = {});
+
+// Whether the company has any entry in the state `exportado` with its day in
+// the period (both days included), whoever the employee.
+bool HaLancamentosNoPeriodo(db::Connection& conn, int empresa, const Date& de, const Date& ate,
+                            const std::string& exportado);
 
 // Marks the entries as sent ("S"), all in one transaction.
 void MarcaExportados(db::Connection& conn, const std::vector<int>& idpks);

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QLineEdit>
+
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
@@ -20,7 +22,9 @@
 #include "platform/base/text.h"
 #include "platform/report/band_report.h"
 #include "platform/report/preview.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/edit_mask.h"
 #include "registries/common/form_boxes.h"
 
 namespace quinvo::employees {
@@ -234,6 +238,17 @@ TCadFuncionariosDadosPessoaisForm1::TCadFuncionariosDadosPessoaisForm1(TComponen
   // The phones and the dates of this tab left blank keep what is stored.
   for (auto& c : caixas)
     if (dynamic_cast<TMaskEdit*>(c.controle)) c.mantem_se_vazia = true;
+  // Two hidden boxes that nothing stores or shows: a role choice and the
+  // company phone ("Novo" empties it with the other phones).
+  auto* papel = new TComboBox(this, "ComboBox1", Corpo);
+  papel->SetBounds(800, 380, 160, 22);
+  for (const char* i : {"COORDENADOR", "GERAL"}) papel->Items().Add(i);
+  papel->SetVisible(false);
+  Rotulo(" Telefone Empresa", 800, 424, 120)->SetVisible(false);
+  auto* fone = new TMaskEdit(this, "MaskEdit9", Corpo);
+  fone->SetBounds(800, 440, 120, 22);
+  fone->SetEditMask(kFone);
+  fone->SetVisible(false);
   Created();
 }
 
@@ -340,7 +355,6 @@ TCadFuncionariosValeTransporteForm1::TCadFuncionariosValeTransporteForm1(TCompon
     if (registro->RecusaDetalhe()) return;
     GravaTotalPago(registro->Conexao(), registro->CodFuncionarioAtual(), registro->Empresa(), CheckBox1->Checked(),
                    Edit6->Text());
-    core::TToastMsg::GravacaoSucesso();
   };
   SpeedButton2->OnClick = [this, registro](TObject*) {
     if (registro->RecusaDetalhe()) return;
@@ -568,15 +582,26 @@ TCadFuncionariosEPIsForm1::TCadFuncionariosEPIsForm1(TComponent* owner, TCadFunc
     }
     d.empresa = ExtraiCampo(2, "|", TextoEmpresa);
     db::Query *itens = registro->ZQuery4, *treinos = registro->ZQuery5, *entregas = registro->ZQuery6;
+    // The window stays responsive: pending messages run once per row read.
+    auto atende = [] {
+      if (Application) Application->ProcessMessages();
+    };
     if (itens->Active())
-      for (itens->First(); !itens->Eof(); itens->Next()) d.itens.emplace_back(Campo(*itens, "Codigo"), Campo(*itens, "Descricao"));
+      for (itens->First(); !itens->Eof(); itens->Next()) {
+        atende();
+        d.itens.emplace_back(Campo(*itens, "Codigo"), Campo(*itens, "Descricao"));
+      }
     if (treinos->Active())
-      for (treinos->First(); !treinos->Eof(); treinos->Next())
+      for (treinos->First(); !treinos->Eof(); treinos->Next()) {
+        atende();
         d.treinos.emplace_back(Campo(*treinos, "Mes"), Campo(*treinos, "Ano"));
+      }
     if (entregas->Active())
-      for (entregas->First(); !entregas->Eof(); entregas->Next())
+      for (entregas->First(); !entregas->Eof(); entregas->Next()) {
+        atende();
         d.entregas.push_back({Campo(*entregas, "Codigo"), DataDe(*entregas, "DtLiberacao"), Campo(*entregas, "CA"),
                               DataDe(*entregas, "DtDevolucao")});
+      }
     report::TRDprint rd(registro);
     rd.Titulo = "Ficha de Controle de Entrega de EPIs";
     ImprimeFichaEPI(rd, d);
@@ -608,6 +633,7 @@ TCadFuncionarios1Form1::TCadFuncionarios1Form1(TComponent* owner, db::Connection
   Edit1 = caixas.Edit("Edit1", corpo, "Nome", 180, 8, 420, 40);
   MaskEdit1 = caixas.Mask("MaskEdit1", corpo, "CPF", 608, 8, 130, "999.999.999-99;1;_");
   MaskEdit2 = caixas.Mask("MaskEdit2", corpo, "RG", 746, 8, 130, "!aa.aaa.aaa-aa;1;_");
+  MaskEdit2->LineEdit()->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   auto* situacao = new TGroupBox(this, "GroupBox1", corpo);
   situacao->SetBounds(890, 4, 400, 50);
   situacao->SetCaption("SITUAÇÃO");
@@ -655,25 +681,21 @@ TCadFuncionarios1Form1::TCadFuncionarios1Form1(TComponent* owner, db::Connection
   SpeedButton2->OnClick = [this](TObject*) { Gravar(); };
   SpeedButton3->OnClick = [this](TObject*) { Excluir(); };
   SpeedButton4->OnClick = [this](TObject*) { Localizar(); };
-  SpeedButton6->OnClick = [this](TObject*) {
-    funcionarios_.Avanca("Fim do Arquivo...");
-    CarregarFuncionario();
-  };
-  SpeedButton7->OnClick = [this](TObject*) {
-    funcionarios_.Volta("Início do Arquivo...");
-    CarregarFuncionario();
-  };
+  SpeedButton6->OnClick = [this](TObject*) { AvancarFuncionario(); };
+  SpeedButton7->OnClick = [this](TObject*) { VoltarFuncionario(); };
   SpeedButton8->OnClick = [this](TObject*) { BuscaCEP(); };
-  SpeedButton12->OnClick = [this](TObject*) { Imprimir(); };
+  SpeedButton12->OnClick = [this](TObject*) { ImprimirFuncionarios(); };
   MaskEdit1->OnExit = [this](TObject*) { SaiuCPF(); };
   MaskEdit2->OnExit = [this](TObject*) { SaiuRG(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
-    funcionarios_.Carrega(CodigosFuncionarios(*conn_, Empresa()));
-    funcionarios_.Primeiro();
+    AbrirTabelasFuncionarios();
     AbreAba(0);
   };
-  OnClose = [this](TObject*, TCloseAction&) { FechaForm(); };
+  OnClose = [this](TObject*, TCloseAction&) {
+    FechaForm();
+    FecharTabelasFuncionarios();
+  };
   Created();
 }
 
@@ -747,6 +769,29 @@ void TCadFuncionarios1Form1::ReabreDetalhes() {
     Reabre(*ZQuery3, *conn_, "CadFuncionariosFeriasFaltas", cod_atual_, Empresa());
 }
 
+void TCadFuncionarios1Form1::AbrirTabelasFuncionarios() {
+  funcionarios_.Carrega(CodigosFuncionarios(*conn_, Empresa()));
+  funcionarios_.Primeiro();
+}
+
+void TCadFuncionarios1Form1::FecharTabelasFuncionarios() {
+  for (auto* q : {ZQuery2, ZQuery3, ZQuery4, ZQuery5, ZQuery6}) {
+    q->Close();
+    q->SQL.Clear();
+  }
+  funcionarios_.Carrega({});
+}
+
+void TCadFuncionarios1Form1::AvancarFuncionario() {
+  funcionarios_.Avanca("Fim do Arquivo...");
+  CarregarFuncionario();
+}
+
+void TCadFuncionarios1Form1::VoltarFuncionario() {
+  funcionarios_.Volta("Início do Arquivo...");
+  CarregarFuncionario();
+}
+
 void TCadFuncionarios1Form1::Navegar() {
   novo_.clear();
   CarregarFuncionario();
@@ -771,7 +816,11 @@ void TCadFuncionarios1Form1::CarregarFuncionario() {
   std::vector<std::string> v = linha ? *linha : std::vector<std::string>(colunas.size());
   Edit1->SetText(v[0]);
   MaskEdit1->SetText(v[1]);
-  MaskEdit2->SetText(v[2]);
+  // The RG goes in through its display pattern.
+  {
+    const ui::EditMask rg("!CC.999.999-CC;1;_");
+    MaskEdit2->SetText(v[2].empty() ? std::string() : rg.ToTextUtf8(rg.FromTextUtf8(v[2])));
+  }
   RadioButton1->SetChecked(v[3] == "A");
   RadioButton2->SetChecked(v[3] == "C");
   RadioButton3->SetChecked(v[3] == "D");
@@ -815,7 +864,34 @@ void TCadFuncionarios1Form1::Novo() {
   MaskEdit2->SetText("");
   for (auto* r : {RadioButton1, RadioButton2, RadioButton3}) r->SetChecked(false);
   if (aba_) aba_->Limpa();
+  if (auto* p = dynamic_cast<TCadFuncionariosDadosPessoaisForm1*>(aba_)) p->Find<TMaskEdit>("MaskEdit9")->SetText("");
   Foca(Edit1);
+}
+
+bool TCadFuncionarios1Form1::DuracoesDoHorario(std::vector<DuracoesBloco>& d) {
+  d.clear();
+  auto* h = dynamic_cast<TCadFuncionariosTotalHorasTrabForm1*>(aba_);
+  if (!h) return true;
+  const char* legendas[] = {"Horário de Entrada", "Horário de Saída", "Saída para Almoço", "Retorno do Almoço"};
+  for (int b = 0; b < 3; ++b) {
+    BlocoHorario bloco;
+    auto caixas = h->Bloco(b);
+    std::optional<Time>* alvos[] = {&bloco.entrada, &bloco.saida, &bloco.saida_almoco, &bloco.retorno_almoco};
+    // A time that cannot be read stops the store with its column's error.
+    for (int i = 0; i < 4; ++i) {
+      auto* c = caixas[static_cast<std::size_t>(i)];
+      if (c->IsEmpty()) continue;
+      try {
+        *alvos[i] = convert::ParseTime(c->Text(), legendas[i]);
+      } catch (const Exception& e) {
+        ShowMessage(e.what());
+        return false;
+      }
+    }
+    // A block with a blank time has durations of zero.
+    d.push_back(employees::CalculaBloco(bloco));
+  }
+  return true;
 }
 
 void TCadFuncionarios1Form1::Gravar() {
@@ -823,39 +899,37 @@ void TCadFuncionarios1Form1::Gravar() {
     ShowMessage("É necessário preencher o nome e o CPF do funcionário!");
     return;
   }
+  if (auto* h = dynamic_cast<TCadFuncionariosTotalHorasTrabForm1*>(aba_)) {
+    std::vector<DuracoesBloco> d;
+    if (!DuracoesDoHorario(d)) return;
+    for (int b = 0; b < 2; ++b) {
+      if (d[static_cast<std::size_t>(b)].trabalhado == 0) continue;
+      auto* de = h->Find<TComboBox>("ComboBox" + std::to_string(2 * b + 1));
+      auto* ate = h->Find<TComboBox>("ComboBox" + std::to_string(2 * b + 2));
+      if (text::Trim(de->Text()).empty() || text::Trim(ate->Text()).empty()) {
+        ShowMessage("É necessário preencher o intervalo de dias (DE   ATÉ) para o horário " + std::to_string(b + 1));
+        return;
+      }
+    }
+  }
+  GravarFuncionario();
+}
+
+void TCadFuncionarios1Form1::GravarFuncionario() {
   CamposFuncionario campos{{"Nome", TipoCampo::Texto, Edit1->Text(), "Nome"},
-                           {"CPF", TipoCampo::Texto, MaskEdit1->Text(), "CPF"},
+                           {"CPF", TipoCampo::Texto, MaskEdit1->IsEmpty() ? std::string() : MaskEdit1->Text(), "CPF"},
                            {"RG", TipoCampo::Texto, MaskEdit2->IsEmpty() ? std::string() : MaskEdit2->Text(), "RG"}};
   if (aba_)
     for (auto& c : aba_->Campos()) campos.push_back(c);
-  if (auto* h = dynamic_cast<TCadFuncionariosTotalHorasTrabForm1*>(aba_)) {
+  if (dynamic_cast<TCadFuncionariosTotalHorasTrabForm1*>(aba_)) {
     const char* totais[3][2] = {{"TotalHorasDi1", "TotalHorasDiAlm1"}, {"TotalHorasDi2", "TotalHorasDiAlm2"},
                                 {"TotalHorasSa", "TotalHorasSaAlm"}};
+    std::vector<DuracoesBloco> d;
+    if (!DuracoesDoHorario(d)) return;
+    auto hora = [](long s) { return convert::FormatTime(ComoHoraDoDia(s)); };
     for (int b = 0; b < 3; ++b) {
-      BlocoHorario bloco;
-      auto caixas = h->Bloco(b);
-      std::optional<Time>* alvos[] = {&bloco.entrada, &bloco.saida, &bloco.saida_almoco, &bloco.retorno_almoco};
-      for (int i = 0; i < 4; ++i) {
-        auto* c = caixas[static_cast<std::size_t>(i)];
-        if (!c->IsEmpty()) *alvos[i] = convert::TryParseTime(c->Text());
-        if (!c->IsEmpty() && !*alvos[i]) {
-          ShowMessage("Preencha corretamente as horas!");
-          return;
-        }
-      }
-      const DuracoesBloco d = employees::CalculaBloco(bloco);
-      if (b < 2 && d.trabalhado != 0) {
-        auto* de = h->Find<TComboBox>("ComboBox" + std::to_string(2 * b + 1));
-        auto* ate = h->Find<TComboBox>("ComboBox" + std::to_string(2 * b + 2));
-        if (text::Trim(de->Text()).empty() || text::Trim(ate->Text()).empty()) {
-          ShowMessage("É necessário preencher o intervalo de dias (DE   ATÉ) para o horário " + std::to_string(b + 1));
-          return;
-        }
-      }
-      // A block with a blank time has durations of zero, and zero is stored.
-      auto hora = [](long s) { return convert::FormatTime(ComoHoraDoDia(s)); };
-      campos.push_back({totais[b][0], TipoCampo::Hora, hora(d.trabalhado), totais[b][0]});
-      campos.push_back({totais[b][1], TipoCampo::Hora, hora(d.almoco), totais[b][1]});
+      campos.push_back({totais[b][0], TipoCampo::Hora, hora(d[static_cast<std::size_t>(b)].trabalhado), totais[b][0]});
+      campos.push_back({totais[b][1], TipoCampo::Hora, hora(d[static_cast<std::size_t>(b)].almoco), totais[b][1]});
     }
   }
   if (RadioButton1->Checked()) campos.push_back({"Situacao", TipoCampo::Texto, "A", ""});
@@ -875,7 +949,10 @@ void TCadFuncionarios1Form1::Gravar() {
 }
 
 void TCadFuncionarios1Form1::Excluir() {
-  if (!Confirmacao("Confirma a Exclusão do Registro?")) return;
+  if (Confirmacao("Confirma a Exclusão do Registro?")) ExcluirFuncionario();
+}
+
+void TCadFuncionarios1Form1::ExcluirFuncionario() {
   if (funcionarios_.Vazio() || cod_atual_ <= 0) return;
   try {
     ExcluiFuncionario(*conn_, cod_atual_, Empresa());
@@ -900,7 +977,7 @@ void TCadFuncionarios1Form1::Localizar() {
   q->Close();
 }
 
-void TCadFuncionarios1Form1::Imprimir() {
+void TCadFuncionarios1Form1::ImprimirFuncionarios() {
   std::vector<std::pair<std::string, std::string>> linhas;
   for (int cod : CodigosFuncionarios(*conn_, Empresa()))
     if (auto v = LeFuncionario(*conn_, cod, Empresa(), {"Nome", "CodFuncContabil"})) linhas.emplace_back((*v)[0], (*v)[1]);
@@ -919,22 +996,27 @@ void TCadFuncionarios1Form1::BuscaCEP() {
     ShowMessage("Para fazer a busca do endereço, é necessário digitar o CEP!");
     return;
   }
-  std::string rua, bairro, cidade, uf;
   try {
-    try {
-      core::TEsperaScope espera;
-      dfe::PreencherEnderecoPorCEP(cep->Text(), &rua, &bairro, &cidade, &uf);
-    } catch (const std::exception& e) {
-      throw Exception(std::string("Falha ao consultar o CEP!\r\r") + e.what());
-    }
+    BuscarCEPFuncionario(cep, p->Find<TEdit>("Edit3"), p->Find<TEdit>("Edit6"), p->Find<TEdit>("Edit7"),
+                         p->Find<TEdit>("Edit1"));
   } catch (const std::exception& e) {
     ShowMessage(std::string("Falha ao consultar o CEP!\r\r") + e.what());
-    return;
   }
-  p->Find<TEdit>("Edit3")->SetText(rua);
-  p->Find<TEdit>("Edit6")->SetText(bairro);
-  p->Find<TEdit>("Edit7")->SetText(cidade);
-  p->Find<TEdit>("Edit1")->SetText(uf);
+}
+
+void TCadFuncionarios1Form1::BuscarCEPFuncionario(TEdit* cep, TEdit* rua, TEdit* bairro, TEdit* cidade, TEdit* uf) {
+  std::string r, b, c, u;
+  try {
+    core::TEsperaScope espera;
+    dfe::PreencherEnderecoPorCEP(cep->Text(), &r, &b, &c, &u);
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Falha ao consultar o CEP!\r\r") + e.what());
+  }
+  // A failed lookup leaves the address as it was.
+  rua->SetText(r);
+  bairro->SetText(b);
+  cidade->SetText(c);
+  uf->SetText(u);
 }
 
 void TCadFuncionarios1Form1::SaiuCPF() {

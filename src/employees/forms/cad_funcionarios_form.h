@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "employees/data/employee_store.h"
+#include "employees/schedule.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/report/document.h"
@@ -144,7 +145,22 @@ class TCadFuncionarios1Form1 : public ui::TForm {
   void AbreAba(int n);
   void FechaForm();
   void Navegar();
+  // The storage routines of the record: the company's employees opened on
+  // show and closed on close, the current one shown, stored, deleted, and
+  // the moves to the next and the previous one.
+  void AbrirTabelasFuncionarios();
+  void FecharTabelasFuncionarios();
   void CarregarFuncionario();
+  void GravarFuncionario();
+  void ExcluirFuncionario();
+  void AvancarFuncionario();
+  void VoltarFuncionario();
+  // The postal-code lookup behind a wait window: street, district, city and
+  // state into their edits; a failure is raised again under "Falha ao
+  // consultar o CEP!".
+  void BuscarCEPFuncionario(ui::TEdit* cep, ui::TEdit* rua, ui::TEdit* bairro, ui::TEdit* cidade, ui::TEdit* uf);
+  // "Relatório de Funcionários".
+  void ImprimirFuncionarios();
   void ReabreDetalhes();
   // "É necessário cadastrar um funcionário!" while there is no stored employee on screen.
   bool RecusaDetalhe();
@@ -157,8 +173,10 @@ class TCadFuncionarios1Form1 : public ui::TForm {
   void Gravar();
   void Excluir();
   void Localizar();
-  void Imprimir();
   void BuscaCEP();
+  // The schedule tab's three blocks measured from what their boxes hold;
+  // false, with the conversion error shown, for a time that cannot be read.
+  bool DuracoesDoHorario(std::vector<DuracoesBloco>& d);
   void SaiuCPF();
   void SaiuRG();
 

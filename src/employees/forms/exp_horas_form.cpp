@@ -11,6 +11,7 @@
 #include "employees/forms/cad_funcionarios_form.h"
 #include "platform/base/convert.h"
 #include "platform/os/paths.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "support/forms/enviar_email_form.h"
 
@@ -113,6 +114,7 @@ void TCadFuncionariosExpHorasForm1::Reinicia() {
   RadioButton1->SetChecked(false);
   RadioButton2->SetChecked(false);
   ProgressBar1->SetPosition(0);
+  if (DateTimePicker1->CanFocus()) DateTimePicker1->SetFocus();
 }
 
 void TCadFuncionariosExpHorasForm1::Exportar() {
@@ -124,16 +126,22 @@ void TCadFuncionariosExpHorasForm1::Exportar() {
   ExportacaoHoras e;
   std::string arquivo;
   try {
-    // The bar moves one step per employee walked.
-    e = MontaExportacao(conn, empresa, de, ate, estado, [this](int feitos, int total) {
-      ProgressBar1->SetMax(total);
-      ProgressBar1->SetPosition(feitos);
-    });
-    if (e.lidos.empty()) {
+    if (!HaLancamentosNoPeriodo(conn, empresa, de, ate, estado)) {
       ShowMessage("Não existem dados para enviar deste período!");
       Reinicia();
       return;
     }
+    // The bar moves one step per employee walked; the window stays
+    // responsive on every entry read.
+    e = MontaExportacao(
+        conn, empresa, de, ate, estado,
+        [this](int feitos, int total) {
+          ProgressBar1->SetMax(total);
+          ProgressBar1->SetPosition(feitos);
+        },
+        [] {
+          if (Application) Application->ProcessMessages();
+        });
     Encena(&e.linhas, empresa);
     // Every total is checked before the file is written.
     const std::string conteudo = ArquivoPNT(e.linhas, ate);

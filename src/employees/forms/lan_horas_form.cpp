@@ -24,9 +24,13 @@ TPanel* Corpo(TForm* f) {
   return c;
 }
 
-std::optional<Time> Hora(const TMaskEdit* m) {
-  if (m->IsEmpty()) return std::nullopt;
-  return convert::TryParseTime(m->Text());
+// The four typed times (entry, exit, lunch out, lunch return) read in that
+// order; one that cannot be read raises its conversion error.
+BlocoHorario HorasDigitadas(const TMaskEdit* entrada, const TMaskEdit* saida, const TMaskEdit* saida_almoco,
+                            const TMaskEdit* retorno_almoco) {
+  return {convert::ParseTime(entrada->Text(), "Horário de Entrada"), convert::ParseTime(saida->Text(), "Horário de Saída"),
+          convert::ParseTime(saida_almoco->Text(), "Saída para Almoço"),
+          convert::ParseTime(retorno_almoco->Text(), "Retorno do Almoço")};
 }
 
 }  // namespace
@@ -55,8 +59,9 @@ TDialogoOpcoes::TDialogoOpcoes(TComponent* owner, std::string_view name, const s
   BitBtn1->SetBounds(210, 34 + 28 * static_cast<int>(opcoes.size()), 100, 30);
   BitBtn1->SetCaption("OK");
   BitBtn1->OnClick = [this](TObject*) { Close(); };
-  OnShow = [this](TObject*) {
+  OnShow = [this, g](TObject*) {
     for (auto* r : Opcoes) r->SetChecked(false);
+    if (g->CanFocus()) g->SetFocus();
   };
   OnCloseQuery = [this](TObject*, bool& pode) {
     pode = Escolha() >= 0;
@@ -98,7 +103,7 @@ TCadFuncionariosLancTarifasForm1::TCadFuncionariosLancTarifasForm1(
   l->SetCaption("Selecione o valor de uma Tarifa");
   DBLookupComboBox1 = new TComboBox(this, "DBLookupComboBox1", c);
   DBLookupComboBox1->SetBounds(10, 30, 200, 22);
-  for (const auto& [linha, valor] : tarifas_) DBLookupComboBox1->Items().Add(convert::FormatMoney(valor, 2));
+  for (const auto& [linha, valor] : tarifas_) DBLookupComboBox1->Items().Add(convert::FormatFloat(valor));
   BitBtn1 = new TButton(this, "BitBtn1", c);
   BitBtn1->SetBounds(220, 80, 100, 30);
   BitBtn1->SetCaption("OK");
@@ -197,7 +202,10 @@ TCadFuncionariosLanHorasForm1::TCadFuncionariosLanHorasForm1(TComponent* owner, 
     Reabre();
   };
   SpeedButton2->OnClick = [this](TObject*) {
-    ImprimeLancamentos(*this, registro_->Conexao(), registro_->CodFuncionarioAtual(), registro_->Empresa());
+    // After a report the form starts over as on show; a menu or period
+    // closed without one leaves what was typed.
+    if (!ImprimeLancamentos(*this, registro_->Conexao(), registro_->CodFuncionarioAtual(), registro_->Empresa()))
+      return;
     Limpa();
     Reabre();
   };
@@ -244,8 +252,14 @@ void TCadFuncionariosLanHorasForm1::ClassificaDia() {
     CheckBox1->SetVisible(false);
     return;
   }
-  auto d = convert::TryParseDate(MaskEdit1->Text());
-  tipo_ = d ? employees::ClassificaDia(*d) : TipoDia::Nenhum;
+  Date d;
+  try {
+    d = convert::ParseDate(MaskEdit1->Text(), "Dia de Trabalho");
+  } catch (const Exception& e) {
+    ShowMessage(e.what());
+    return;
+  }
+  tipo_ = employees::ClassificaDia(d);
   Label10->SetCaption(TextoTipoDia(tipo_));
   CheckBox1->SetChecked(false);
   CheckBox1->SetVisible(tipo_ == TipoDia::Sabado || tipo_ == TipoDia::Domingo);
@@ -254,8 +268,18 @@ void TCadFuncionariosLanHorasForm1::ClassificaDia() {
 void TCadFuncionariosLanHorasForm1::CalculaDia() {
   Memo1->SetText("");
   calculo_ = {};
-  BlocoHorario dia{Hora(MaskEdit2), Hora(MaskEdit3), Hora(MaskEdit4), Hora(MaskEdit5)};
-  if (tipo_ == TipoDia::Nenhum || !dia.Completo()) return;
+  if (tipo_ == TipoDia::Nenhum) return;
+  for (auto* m : {MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5})
+    if (m->IsEmpty()) return;
+  // The four times are read in the order entry, exit, lunch out, lunch
+  // return; one that cannot be read stops the computation with its error.
+  BlocoHorario dia;
+  try {
+    dia = HorasDigitadas(MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5);
+  } catch (const Exception& e) {
+    ShowMessage(e.what());
+    return;
+  }
   const std::vector<std::string> colunas{"HorarioEntradaDi1", "HorarioSaidaDi1", "SaidaAlmocoDi1", "RetornoAlmocoDi1",
                                          "HorarioEntradaSa",  "HorarioSaidaSa",  "SaidaAlmocoSa",  "RetornoAlmocoSa"};
   auto v = LeFuncionario(registro_->Conexao(), registro_->CodFuncionarioAtual(), registro_->Empresa(), colunas)
@@ -275,24 +299,15 @@ void TCadFuncionariosLanHorasForm1::CalculaDia() {
 }
 
 void TCadFuncionariosLanHorasForm1::Lancar() {
-  auto texto = [](TMaskEdit* m) { return m->IsEmpty() ? std::string() : m->Text(); };
-  if (const std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
-                                                 {{texto(MaskEdit1), "Dia de Trabalho"},
-                                                  {texto(MaskEdit2), "Horário de Entrada"},
-                                                  {texto(MaskEdit4), "Saída para Almoço"},
-                                                  {texto(MaskEdit5), "Retorno do Almoço"},
-                                                  {texto(MaskEdit3), "Horário de Saída"}});
-      !faltam.empty()) {
-    ShowMessage(faltam);
-    return;
-  }
+  for (auto* m : {MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5})
+    if (m->IsEmpty()) {
+      ShowMessage("É necessário preencher todos os campos!");
+      return;
+    }
   DiaLancado d;
   try {
     d.dia = convert::ParseDate(MaskEdit1->Text(), "Dia de Trabalho");
-    d.horas = {convert::ParseTime(MaskEdit2->Text(), "Horário de Entrada"),
-               convert::ParseTime(MaskEdit3->Text(), "Horário de Saída"),
-               convert::ParseTime(MaskEdit4->Text(), "Saída para Almoço"),
-               convert::ParseTime(MaskEdit5->Text(), "Retorno do Almoço")};
+    d.horas = HorasDigitadas(MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5);
   } catch (const Exception& e) {
     ShowMessage(e.what());
     return;

@@ -62,7 +62,7 @@ TLocalizarFuncionariosForm1::TLocalizarFuncionariosForm1(TComponent* owner, db::
   BitBtn2 = new TButton(this, "BitBtn2", corpo);
   BitBtn2->SetBounds(450, 352, 100, 30);
   BitBtn2->SetCaption("OK");
-  BitBtn2->OnClick = [this](TObject*) { Close(); };
+  BitBtn2->OnClick = [this](TObject* sender) { Sair1Click(sender); };
   Edit1->OnKeyUp = [this](TObject*, WORD&, TShiftState) { Pesquisa(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
@@ -72,6 +72,8 @@ TLocalizarFuncionariosForm1::TLocalizarFuncionariosForm1(TComponent* owner, db::
   };
   Created();
 }
+
+void TLocalizarFuncionariosForm1::Sair1Click(TObject*) { Close(); }
 
 void TLocalizarFuncionariosForm1::Pesquisa() {
   if (!q_) return;

@@ -18,6 +18,8 @@ class TLocalizarFuncionariosForm1 : public ui::TForm {
   ui::TButton* BitBtn2;
   // The incremental search of a key release in the box.
   void Pesquisa();
+  // The OK button: closes the form.
+  void Sair1Click(TObject* sender);
 
  private:
   db::Query* q_;

@@ -128,7 +128,7 @@ report::Document TRelatLancHorasForm1::Documento(const FolhaFuncionario& f, cons
   };
   const Coluna cols[] = {{18 * u, 113 * u},  {136 * u, 119 * u}, {261 * u, 119 * u}, {386 * u, 119 * u},
                          {511 * u, 119 * u}, {636 * u, 119 * u}, {761 * u, 119 * u}};
-  r.Add(report::BandKind::Title, "PageHeaderBand1", 46, [=](report::BandPainter& p, report::BandCtx&) {
+  r.Add(report::BandKind::Header, "PageHeaderBand1", 46, [=](report::BandPainter& p, report::BandCtx&) {
     p.Memo({243 * u, 0, 413 * u, 10}, f10b, empresa, report::Align::Center);
     p.Memo({243 * u, 12, 413 * u, 20}, f8, endereco, report::Align::Center);
     p.Text({6 * u, 34, w - 6 * u, 6}, fb, titulo);
@@ -223,9 +223,10 @@ TMenuImpressaoLancHorasForm1::TMenuImpressaoLancHorasForm1(TComponent* owner)
   BitBtn1->SetBounds(230, 92, 100, 30);
   BitBtn1->SetCaption("OK");
   BitBtn1->OnClick = [this](TObject*) { Close(); };
-  OnShow = [this](TObject*) {
+  OnShow = [this, g](TObject*) {
     RadioButton1->SetChecked(false);
     RadioButton2->SetChecked(false);
+    if (g->CanFocus()) g->SetFocus();
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   Created();
@@ -256,20 +257,20 @@ void EncenaRelatFunc(FolhaEmpresa& f) {
 
 }  // namespace
 
-void ImprimeLancamentos(TForm& owner, db::Connection& conn, int cod, int empresa) {
+bool ImprimeLancamentos(TForm& owner, db::Connection& conn, int cod, int empresa) {
   TMenuImpressaoLancHorasForm1 menu(&owner);
   menu.ShowModal();
   const bool um = menu.RadioButton1->Checked(), todos = menu.RadioButton2->Checked();
-  if (!um && !todos) return;
+  if (!um && !todos) return false;
   core::TPeriodoForm1* periodo = core::CriaPeriodoForm1();
   periodo->ShowModal();
   core::PeriodoLido p = core::LePeriodo(*periodo);
   core::LiberaPeriodoForm1();
   if (!p.erro.empty()) {
     ShowMessage(p.erro);
-    return;
+    return false;
   }
-  if (!p.informado) return;
+  if (!p.informado) return false;
   const Date de{p.inicio.year(), p.inicio.month(), p.inicio.day()}, ate{p.fim.year(), p.fim.month(), p.fim.day()};
   try {
     if (um) {
@@ -283,7 +284,9 @@ void ImprimeLancamentos(TForm& owner, db::Connection& conn, int cod, int empresa
     }
   } catch (const Exception& e) {
     ShowMessage(e.what());
+    return false;
   }
+  return true;
 }
 
 void EsvaziaRelatFunc() {

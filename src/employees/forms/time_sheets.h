@@ -58,8 +58,8 @@ class TMenuImpressaoLancHorasForm1 : public ui::TForm {
 // The whole printing of the hours entry's "Imprimir": the option menu, the
 // period dialog and the preview. The one-employee sheet stages nothing; the
 // all-employees report stages its rows in the work table RelatFunc when the
-// work database is open.
-void ImprimeLancamentos(ui::TForm& owner, db::Connection& conn, int cod, int empresa);
+// work database is open. True when a report was previewed.
+bool ImprimeLancamentos(ui::TForm& owner, db::Connection& conn, int cod, int empresa);
 
 // Empties the work table RelatFunc (nothing when the work database is not
 // open): after the all-employees report and when the hours entry closes.

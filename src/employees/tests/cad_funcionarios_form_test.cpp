@@ -520,5 +520,30 @@ TEST_F(RegistryFormTest, LocalizarMovesTheRegistryToTheEmployeeFound) {
   EXPECT_EQ(f->Edit1->Text(), "BIA");
 }
 
+TEST_F(RegistryFormTest, TheVoucherTotalIsStoredWithoutANoticeAndAnUnreadableScheduleTimeStopsTheStore) {
+  Funcionario(1, 1, "ANA", "123.456.789-09");
+  ScriptedDialogs dialogs;
+  auto f = Abre();
+  Click(f->Abas[2]);
+  auto* t = Aba<TCadFuncionariosValeTransporteForm1>(*f);
+  ASSERT_NE(t, nullptr);
+  t->Edit6->SetText("150,00");
+  Click(t->SpeedButton1);
+  EXPECT_EQ(Count("CadFuncionariosTotalPagoTransp", "CodFuncionario = 1 AND TotalPago = 150"), 1);
+  EXPECT_FALSE(dialogs.Shown("Gravação realizada com sucesso!"));
+
+  Click(f->Abas[3]);
+  auto* h = Aba<TCadFuncionariosTotalHorasTrabForm1>(*f);
+  ASSERT_NE(h, nullptr);
+  const char* horas[] = {"25:00:00", "17:00:00", "12:00:00", "13:00:00"};
+  for (int i = 0; i < 4; ++i) h->Bloco(0)[static_cast<std::size_t>(i)]->SetText(horas[i]);
+  Click(f->SpeedButton2);
+  const std::string m = dialogs.LastText();
+  EXPECT_NE(m.find("25:00:00"), std::string::npos) << m;
+  EXPECT_NE(m.find("Horário de Entrada"), std::string::npos) << m;
+  EXPECT_EQ(Count("CadFuncionarios", "HorarioSaidaDi1 IS NULL"), 1);
+  EXPECT_FALSE(dialogs.Shown("Gravação realizada com sucesso!"));
+}
+
 }  // namespace
 }  // namespace quinvo::employees

@@ -321,5 +321,68 @@ TEST_F(HoursFormTest, PrintAsksTheKindAndThePeriodAndRefusesABadDate) {
   dialogs.ExpectAllUsed();
 }
 
+TEST_F(HoursFormTest, AMissingFieldOrATextThatIsNoDateOrTimeStopsWithItsOwnMessage) {
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  ASSERT_NE(f, nullptr);
+  // A time left empty: the message alone, nothing stored.
+  Dia(f, "05/03/2025", "08:00", "12:00", "13:00", "");
+  Click(f->BitBtn1);
+  EXPECT_EQ(dialogs.LastText(), "É necessário preencher todos os campos!");
+  EXPECT_EQ(Count("CadFuncionariosLancHoras"), 0);
+
+  // A day that is no date: the conversion error, and the kind of the day
+  // shown before stays.
+  ASSERT_EQ(f->Label10->Caption(), "Esta data cai(u) num DIA de SEMANA");
+  f->MaskEdit1->SetText("31/02/2025");
+  f->ClassificaDia();
+  EXPECT_NE(dialogs.LastText().find("31/02/2025"), std::string::npos) << dialogs.LastText();
+  EXPECT_EQ(f->Label10->Caption(), "Esta data cai(u) num DIA de SEMANA");
+
+  // A time that is no time: the conversion error, and no summary.
+  f->MaskEdit1->SetText("05/03/2025");
+  f->ClassificaDia();
+  f->MaskEdit3->SetText("25:00");
+  dialogs.ClearLog();
+  f->CalculaDia();
+  EXPECT_NE(dialogs.LastText().find("25:00"), std::string::npos) << dialogs.LastText();
+  EXPECT_EQ(f->Memo1->Lines().Count(), 0);
+}
+
+TEST_F(HoursFormTest, PrintClosedWithoutAReportKeepsWhatWasTyped) {
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  ASSERT_NE(f, nullptr);
+  Dia(f, "05/03/2025", "08:00", "12:00", "13:00", "17:00");
+  f->Edit1->SetText("CHEGOU DO BANCO");
+  dialogs.Modal<TMenuImpressaoLancHorasForm1>([](TMenuImpressaoLancHorasForm1& m) { m.Close(); });
+  Click(f->SpeedButton2);
+  dialogs.ExpectAllUsed();
+  EXPECT_EQ(f->MaskEdit3->Text(), "17:00");
+  EXPECT_EQ(f->Edit1->Text(), "CHEGOU DO BANCO");
+}
+
+TEST_F(HoursFormTest, ASheetOfManyDaysHeadsEveryPageWithTheCompanyAndTheTitle) {
+  FolhaFuncionario f;
+  f.nome = "ANA";
+  f.de = "01/01/2025";
+  f.ate = "31/03/2025";
+  for (int i = 0; i < 90; ++i) f.linhas.push_back({"01/01/2025", "08:00:00", "17:00:00", "12:00:00", "13:00:00",
+                                                   "00:00:00", "00:00:00"});
+  const report::Document d = TRelatLancHorasForm1::Documento(f, "1|EMPRESA TESTE LTDA|TESTE|11.222.333/0001-81");
+  ASSERT_GT(d.pages.size(), 1u);
+  auto tem = [](const report::Page& pg, const std::string& t) {
+    for (const auto& op : pg.ops)
+      if (auto* x = std::get_if<report::TextOp>(&op))
+        for (const auto& l : x->lines)
+          if (l.find(t) != std::string::npos) return true;
+    return false;
+  };
+  for (std::size_t n = 0; n < d.pages.size(); ++n) {
+    EXPECT_TRUE(tem(d.pages[n], "EMPRESA TESTE LTDA")) << "page " << n + 1;
+    EXPECT_TRUE(tem(d.pages[n], "Lançamento de Horas do funcionário ANA")) << "page " << n + 1;
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::employees

@@ -286,5 +286,42 @@ TEST_F(ExportFormTest, AThousandHoursStopTheExportBeforeAFileOrAMark) {
   EXPECT_TRUE(!std::filesystem::exists(tmp) || std::filesystem::is_empty(tmp));
 }
 
+TEST_F(ExportFormTest, HoursOfAnEmployeeNoLongerListedStillCountAsDataAndAnEmptyTimeEndsTheExport) {
+  // Only employee 40, since deleted, has unsent hours: the company has data
+  // for the period, so the (empty) file still goes to the send form.
+  Funcionario(12, 3, "ANA");
+  Dia(40, "2025-01-10", "1802", "01:00", "00:00");
+  ui::testing::ScriptedDialogs dialogs;
+  TCadFuncionarios1Form1 registro(nullptr, &Conn());
+  auto* f = AbaExportacao(registro);
+  ASSERT_NE(f, nullptr);
+  CriaMD_Comum(nullptr);
+  Janeiro(f);
+  ui::testing::Click(f->RadioButton2);
+  std::string anexo, conteudo = "?";
+  dialogs.Modal<support::TEnviarEmailForm1>([&](support::TEnviarEmailForm1& m) {
+    anexo = m.Edit2->Text();
+    std::ifstream in(anexo, std::ios::binary);
+    conteudo.assign(std::istreambuf_iterator<char>(in), {});
+    m.Close();
+  });
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_FALSE(dialogs.Shown("Não existem dados para enviar deste período!"));
+  EXPECT_FALSE(anexo.empty());
+  EXPECT_EQ(conteudo, "");
+
+  // An exported code whose time is missing cannot be read as hours and
+  // minutes: the export ends with the conversion error and sends nothing.
+  Exec("INSERT INTO CadFuncionariosLancHoras (CodFuncionario, CodEmpresa, DiaTrabalho, CodEvento, Exportado) "
+       "VALUES (12, 3, '2025-01-11', '7006', 'N')");
+  Janeiro(f);
+  ui::testing::Click(f->RadioButton2);
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_NE(dialogs.LastText().find("TotalAtrasos"), std::string::npos) << dialogs.LastText();
+  EXPECT_EQ(Count("CadFuncionariosLancHoras", "CodFuncionario = 12 AND Exportado = 'S'"), 0);
+  dialogs.ExpectAllUsed();
+  delete MD_Comum;
+}
+
 }  // namespace
 }  // namespace quinvo::employees
