@@ -43,7 +43,8 @@ constexpr TSituacaoBanrisul kSituacoes[] = {{"A", "ATIVO"},
                                             {"T", "TRANSFERIDO PARA CL"},
                                             {"P", "PROTESTADO"}};
 
-std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
+// A date the title does not hold goes as zeros, never as 1899-12-30.
+std::string Iso(TFiscData d) { return DateOrZeros(d, "yyyy-mm-dd"); }
 std::string Quantia(double v, int casas = 2) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", casas, v);
@@ -290,12 +291,12 @@ bool TRetornoEnvio_Banrisul::LerRetorno(TFiscBoletoRetornoWS& w) {
   const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(w);
   if (FRetWS.empty()) return RejeicaoVazia(w, FHTTPResultCode);
-  json j;
-  if (!LerJSON(w, FRetWS, FHTTPResultCode, j)) return false;
+  // An answer that is not a JSON object leaves the reader with the parser's
+  // error.
+  const json j = ObjetoOuErro(FRetWS);
   try {
-    w.JSON = j.dump();
+    w.JSON = CompactJsonKeepingOrder(FRetWS);
     if (FHTTPResultCode >= 400) Ocorrencias(w, Lista(j, "ocorrencias"));
-    RejeicaoDoStatus(w, FHTTPResultCode, FRetWS);
     if (w.ListaRejeicao().Count() > 0) return true;
     const json& ti = Objeto(j, "titulo");
     TFiscBoletoIDBoleto& id = w.DadosRet.IDBoleto;
@@ -318,16 +319,16 @@ bool TRetornoEnvio_Banrisul::LerRetorno(TFiscBoletoRetornoWS& w) {
     if (op == TOperacao::tpConsultaDetalhe) {
       t.Carteira = Texto(ti, "carteira");
       t.NumeroDocumento = Texto(ti, "seu_numero");
-      t.DataRegistro = LerData(Texto(ti, "data_emissao"));
-      t.Vencimento = LerData(Texto(ti, "data_vencimento"));
+      t.DataRegistro = LerDataAnoMesDia(Texto(ti, "data_emissao"));
+      t.Vencimento = LerDataAnoMesDia(Texto(ti, "data_vencimento"));
       t.ValorDocumento = Moeda(ti, "valor_nominal");
       const std::string sit = Texto(ti, "situacao_banrisul");
       Situacao(t, sit);
       if (sit == "L") {
-        t.DataMovimento = t.DataDocumento = LerData(Texto(ti, "data_emissao"));
+        t.DataMovimento = t.DataDocumento = LerDataAnoMesDia(Texto(ti, "data_emissao"));
         const json& o = Objeto(ti, "operacoes");
-        t.DataCredito = LerData(Texto(o, "data_credito"));
-        t.DataBaixa = LerData(Texto(o, "data_pagamento"));
+        t.DataCredito = LerDataAnoMesDia(Texto(o, "data_credito"));
+        t.DataBaixa = LerDataAnoMesDia(Texto(o, "data_pagamento"));
         t.ValorAtual = Numero(o, "valor_pagamento");
         t.ValorPago = Moeda(o, "valor_cobrado");
         t.ValorRecebido = Moeda(o, "valor_creditado_debitado");
@@ -353,14 +354,14 @@ bool TRetornoEnvio_Banrisul::LerListaRetorno() {
   TFiscBoletoRetornoWS* w = &NovoRetornoDaLista();
   if (FFiscTitulo) w->DadosRet.IDBoleto.NossoNum = FFiscTitulo->NossoNumero;
   if (FRetWS.empty()) return RejeicaoVazia(*w, FHTTPResultCode);
-  json j;
-  if (!LerJSON(*w, FRetWS, FHTTPResultCode, j)) return false;
+  // An answer that is not a JSON object leaves the reader with the parser's
+  // error.
+  const json j = ObjetoOuErro(FRetWS);
   try {
-    w->JSON = j.dump();
+    w->JSON = CompactJsonKeepingOrder(FRetWS);
     Ocorrencias(*w, Lista(j, "ocorrencias"));
     Ocorrencias(*w, Lista(j, "erros"));
     if (!Texto(j, "error").empty()) Rejeicao(*w, Texto(j, "statusCode"), Texto(j, "message")).Versao = Texto(j, "error");
-    RejeicaoDoStatus(*w, FHTTPResultCode, FRetWS);
     if (w->ListaRejeicao().Count() > 0) return true;
     const json& pg = Objeto(j, "paginacao");
     w->indicadorContinuidade = Texto(pg, "pagina_atual") != Texto(pg, "quantidade_de_paginas");
@@ -378,16 +379,16 @@ bool TRetornoEnvio_Banrisul::LerListaRetorno() {
       t.NossoNumero = id.NossoNum;
       t.NossoNumeroCorrespondente = TrataNossoNumero(id.NossoNum);
       t.SeuNumero = Texto(e, "seu_numero");
-      t.Vencimento = LerData(Texto(e, "data_vencimento"));
+      t.Vencimento = LerDataAnoMesDia(Texto(e, "data_vencimento"));
       t.ValorDocumento = Moeda(e, "valor_nominal");
       t.Carteira = Texto(e, "carteira");
-      t.DataRegistro = LerData(Texto(e, "data_registro"));
+      t.DataRegistro = LerDataAnoMesDia(Texto(e, "data_registro"));
       const std::string sit = Texto(e, "situacao_banrisul");
       Situacao(t, sit);
       const json& o = Objeto(e, "operacoes");
       if (sit == "B" || sit == "L" || sit == "D") {
-        t.DataMovimento = t.DataBaixa = LerData(Texto(o, sit == "L" ? "data_pagamento" : "data_baixa"));
-        t.DataCredito = LerData(Texto(o, "data_credito"));
+        t.DataMovimento = t.DataBaixa = LerDataAnoMesDia(Texto(o, sit == "L" ? "data_pagamento" : "data_baixa"));
+        t.DataCredito = LerDataAnoMesDia(Texto(o, "data_credito"));
         t.ValorPago = Moeda(o, "valor_pagamento");
         if (t.ValorPago <= 0) t.ValorPago = t.ValorDocumento;
         if (sit != "D") {

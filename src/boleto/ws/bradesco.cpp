@@ -156,11 +156,9 @@ std::string TBoletoW_Bradesco::ObterTokenAutenticacao() {
       .AddHeaderParam("Accept-Encoding", "gzip, deflate, br")
       .AddHeaderParam("Accept-Charset", "UTF-8")
       .AddHeaderParam("Accept", "*/*");
-  FBoletoWS.DoLog("Autenticando Token... ", TNivelLog::logSimples);
+  // A failure goes to the dispatcher, which logs it.
   if (FOAuth->GerarToken() && !FOAuth->Token.empty()) return FOAuth->Token;
-  const std::string msg = ClassName() + "Erro ao gerar token de Autenticação: " + FOAuth->ErroComunicacao();
-  FBoletoWS.DoLog(msg, TNivelLog::logSimples);
-  throw EFiscBoletoWSException(msg);
+  throw EFiscBoletoWSException(ClassName() + "Erro ao gerar token de Autenticação: " + FOAuth->ErroComunicacao());
 }
 
 void TBoletoW_Bradesco::DefinirAuthorization() {

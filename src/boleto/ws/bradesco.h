@@ -14,8 +14,6 @@ class TBoletoW_Bradesco : public TBoletoWSREST {
  public:
   TBoletoW_Bradesco(TBoletoWSDispatcher& ws, TFiscBoleto& boleto);
   std::string ClassName() const override { return "TBoletoW_Bradesco"; }
-  // The operation and its path are checked first: a refusal costs no
-  // token request.
   std::string GerarRemessa() override;
   bool Enviar() override {
     CarregarCertificados();

@@ -34,14 +34,15 @@ constexpr TEspecieBradesco kEspecies[] = {
     {"FI", 25},  {"RD", 26},  {"DRI", 27}, {"EC", 28}, {"ECI", 29}, {"CC", 31}, {"BDP", 32}, {"OUT", 99}};
 
 long long EspecieDocumento(const std::string& especie) {
-  const std::string u = text::UpperAscii(text::Trim(especie));
+  const std::string u = text::UpperAscii(especie);
   for (const TEspecieBradesco& e : kEspecies)
     if (u == e.sigla) return e.codigo;
   return InteiroOu(especie, 0);
 }
 
-std::string Dmy(TFiscData d) { return Data(d, "dd.mm.yyyy"); }
-std::string DmyCompacta(TFiscData d) { return Data(d, "ddmmyyyy"); }
+// A date the title does not hold goes as zeros, never as 30.12.1899.
+std::string Dmy(TFiscData d) { return DateOrZeros(d, "dd.mm.yyyy"); }
+std::string DmyCompacta(TFiscData d) { return DateOrZeros(d, "ddmmyyyy"); }
 long long DiasEntre(TFiscData de, TFiscData ate) { return static_cast<long long>(std::trunc(ate - de)); }
 long long DiasOuUm(TFiscData de, TFiscData ate) {
   const long long d = DiasEntre(de, ate);
@@ -567,17 +568,11 @@ std::string TBoletoW_Bradesco::GerarAlteracao() {
   return "[" + j.dump() + "]";
 }
 
+// The certificates first (loaded, or removed in JWT mode), then the headers
+// and the body: in JWT mode the first headers ask for the token, before the
+// body's refusals.
 std::string TBoletoW_Bradesco::GerarRemessa() {
   CarregarCertificados();
-  switch (Boleto().Configuracoes.WebService.Operacao) {
-    case TOperacao::tpInclui:
-    case TOperacao::tpAltera:
-    case TOperacao::tpBaixa:
-    case TOperacao::tpConsulta:
-    case TOperacao::tpConsultaDetalhe: break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
-  }
-  DefinirURL();
   return TBoletoWSREST::GerarRemessa();
 }
 

@@ -205,7 +205,11 @@ TEST_F(BradescoTest, StandardRegistrationBodyInJwtMode) {
   EXPECT_EQ(r.Vencimento, Dia(2026, 2, 13));
 }
 
-TEST_F(BradescoTest, RefusalsComeBeforeAnyRequest) {
+// The refusals leave before the title's request is sent. In JWT mode the
+// first headers ask for the token before the body is built, so each refused
+// run sends the token request alone.
+TEST_F(BradescoTest, RefusalsComeBeforeTheTitlesRequest) {
+  Rotas(json::object());
   TFiscTitulo& t = Titulo();
   b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
   t.OcorrenciaOriginal.Tipo = O::toRemessaAlterarValorAbatimento;
@@ -219,7 +223,9 @@ TEST_F(BradescoTest, RefusalsComeBeforeAnyRequest) {
   EXPECT_EQ(FalhaEnvio(), "TBoletoW_BradescoOperação CANCELAR_BOLETO nao Implementado para este Banco");
   b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   EXPECT_THROW(ws_.Enviar(b_), std::runtime_error);
-  EXPECT_TRUE(Novos().empty());
+  const auto pedidos = Novos();
+  EXPECT_EQ(pedidos.size(), 3u);  // a token for each run
+  for (const json& p : pedidos) EXPECT_EQ(p["path"], "/auth/server/v1.1/token");
 }
 
 TEST_F(BradescoTest, CertificateModeUsesMutualTlsAndNoSignature) {
@@ -327,6 +333,9 @@ TEST_F(BradescoLeituraTest, ErrorsBecomeRejections) {
       {400, R"({"details":[{"name":"nuTitulo","value":"invalido"},{"name":"cep","value":"vazio"}]})", true,
        {{"nuTitulo", "invalido"}, {"cep", "vazio"}}},
       {404, R"({"codMensagem":"404","mensagem":"nao encontrado"})", true, {{"404", "nao encontrado"}}},
+      // A status the bank's errors do not list gives no rejection of its own.
+      {401, R"({"code":"401","message":"Unauthorized"})", true, {}},
+      {503, R"({"erro":"indisponivel"})", true, {}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.corpo);
@@ -342,12 +351,15 @@ TEST_F(BradescoLeituraTest, ErrorsBecomeRejections) {
 TEST_F(BradescoLeituraTest, DetailedQueriesAndTheList) {
   auto& w = Ler(TOperacao::tpConsultaDetalhe, 200,
                 R"({"codStatus":57,"dtBaixa":15022026,"dtPagto":0,"valorMoedaBol":150000,"codValMul":2,"valMulta":200,
-                    "semvQrcode":"000201","nomeSacado":"Maria"})",
+                    "semvQrcode":"000201","nomeSacado":"Maria","dataReg":"001022024"})",
                 true, true);
   const auto& t = w.DadosRet.TituloRet;
+  // The answer's text keeps its members in the bank's order.
+  EXPECT_TRUE(w.JSON.starts_with(R"({"codStatus":57,"dtBaixa":15022026,)")) << w.JSON;
   EXPECT_EQ(t.EstadoTituloCobranca, "CONFORME SEU PEDIDO");
   EXPECT_EQ(t.CodigoEstadoTituloCobranca, "57");
   EXPECT_EQ(t.DataBaixa, Dia(2026, 2, 15));
+  EXPECT_EQ(t.DataRegistro, Dia(2024, 2, 1));  // the day is all but the last six digits
   EXPECT_EQ(t.ValorDocumento, 15000000);
   EXPECT_EQ(t.PercentualMulta, 2.0);
   EXPECT_EQ(t.EMV, "000201");
@@ -361,12 +373,26 @@ TEST_F(BradescoLeituraTest, DetailedQueriesAndTheList) {
                          {"nossoNumero":"2"},{"nossoNumero":"3"}]})",
                     true, true);
   ASSERT_EQ(b_.ListaConsultaRetornoWeb.Count(), 3);
+  EXPECT_TRUE(lista.ListaRejeicao().Count() == 0);
   const auto& a = lista.DadosRet.TituloRet;
   EXPECT_EQ(a.EstadoTituloCobranca, "DISP MEIO ELETRONICO - PIX");
   EXPECT_EQ(a.CodigoEstadoTituloCobranca, "3");
   EXPECT_EQ(a.ValorPago, 1500000);
   EXPECT_EQ(a.DataBaixa, Dia(2024, 2, 1));
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(b_.ListaConsultaRetornoWeb.Objects(i).indicadorContinuidade);
+}
+
+// A list answer that does not read gives false; only after a success
+// status does it also leave a rejection, or it would pass for an empty list.
+TEST_F(BradescoLeituraTest, AnUnreadableListGivesFalse) {
+  for (const int status : {200, 500}) {
+    SCOPED_TRACE(status);
+    b_.ListaConsultaRetornoWeb.Clear();
+    bool ok = true;
+    const auto& w = Ler(TOperacao::tpConsulta, status, "{titulos", true, true, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(w.ListaRejeicao().Count(), status == 200 ? 1 : 0);
+  }
 }
 
 }  // namespace
