@@ -9,6 +9,7 @@
 #include "boleto/ws/oauth.h"
 #include "boleto/ws/valores.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
 #include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
 #include "boleto/ws/bradesco_internal.h"
@@ -72,7 +73,13 @@ std::string FormatarPercentual(double v) {
 
 long long Centavos(TFiscMoeda m) { return static_cast<long long>(std::llround(static_cast<double>(m) / 100.0)); }
 
-std::string Dobrar(const std::string& s, size_t n) { return wstexto::Esquerda(dfe::texto::RetirarAcentos(s), n); }
+// Folded: accented letters to their plain letter, any other character
+// outside printable ASCII (those the code page cannot hold included) to a
+// blank; cut after folding.
+std::string Dobrar(const std::string& s, size_t n) {
+  const std::string noCodigo = dfe::texto::Win1252ParaUtf8(dfe::texto::Utf8ParaWin1252(s, '\x7f'));
+  return wstexto::Esquerda(dfe::texto::RetirarAcentos(noCodigo), n);
+}
 std::string Trecho(const std::string& s, size_t de, size_t n) { return s.size() > de ? s.substr(de, n) : std::string(); }
 
 // Monday to Friday after `vencimento` up to and including `ate`.

@@ -174,6 +174,9 @@ TEST_F(BradescoTest, StandardRegistrationBodyInJwtMode) {
   t.DataDesconto = Dia(2026, 2, 1);
   t.PercentualMulta = 2;
   t.DataMulta = Dia(2026, 2, 14);
+  // A character the code page cannot hold folds to a blank like any other
+  // outside printable ASCII.
+  t.Sacado.Bairro = "Sé 漢\tA";
   Rotas({{"POST /v1/boleto-hibrido/registrar-boleto",
           {{"status", 200},
            {"body", {{"ctitloCobrCdent", "00000000123"}, {"linhaDig10", "23790.12345"}, {"valMoeda10", 1500},
@@ -187,6 +190,7 @@ TEST_F(BradescoTest, StandardRegistrationBodyInJwtMode) {
   EXPECT_EQ(j["cdEspecieTitulo"], 2);
   EXPECT_EQ(j["nuCliente"], "NF 77");
   EXPECT_EQ(j["nomePagador"], "Joao Acao");
+  EXPECT_EQ(j["bairroPagador"], "Se   A");
   EXPECT_EQ(j["cepPagador"], "01310");
   EXPECT_EQ(j["complementoCepPagador"], "100");
   EXPECT_EQ(j["vlJuros"], 0);
