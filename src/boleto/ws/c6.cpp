@@ -63,9 +63,11 @@ double ValorJuros(const TFiscTitulo& t) {
   }
 }
 
-bool NumericoAte10(const std::string& s) { return !s.empty() && s.size() <= 10 && text::AllDigits(s); }
+// 1 to 10 characters, all digits.
+bool ValidarNumerico(const std::string& s) { return !s.empty() && s.size() <= 10 && text::AllDigits(s); }
 
-bool IdExterno26(const std::string& s) {
+// Exactly 26 characters, each a digit or an upper-case letter.
+bool ValidarNossoNumeroCorrespondente(const std::string& s) {
   if (s.size() != 26) return false;
   for (char c : s)
     if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return false;
@@ -136,7 +138,7 @@ std::string TBoletoW_C6_Base::GerarConsultaLista() const {
       break;
   }
   if (FTitulo && !text::Trim(FTitulo->NossoNumeroCorrespondente).empty()) {
-    if (!IdExterno26(FTitulo->NossoNumeroCorrespondente))
+    if (!ValidarNossoNumeroCorrespondente(FTitulo->NossoNumeroCorrespondente))
       throw std::runtime_error(
           "Campo NossoNumeroCorrespondente (external_reference_id) inválido!                      Deve conter "
           "exatamente 26 caracteres, apenas letras maiusculas (A-Z) e números (0-9).");
@@ -260,11 +262,11 @@ std::string TBoletoW_C6_Base::GerarInclusao() {
     j["payer"] = pagador;
     ojson slip{{"billing_scheme", t.Carteira}};
     if (InteiroOu(nn, 0) > 0) {
-      if (!NumericoAte10(nn)) throw std::runtime_error("Campo NossoNumero é Numérico,Minimo 1 e máximo 10 posições !");
+      if (!ValidarNumerico(nn)) throw std::runtime_error("Campo NossoNumero é Numérico,Minimo 1 e máximo 10 posições !");
       slip["our_number"] = nn;
     }
     if (!t.SeuNumero.empty()) {
-      if (!NumericoAte10(t.SeuNumero)) throw std::runtime_error("Campo SeuNumero é Numérico,Minimo 1 e máximo 10 posições !");
+      if (!ValidarNumerico(t.SeuNumero)) throw std::runtime_error("Campo SeuNumero é Numérico,Minimo 1 e máximo 10 posições !");
       slip["your_number"] = t.SeuNumero;
     }
     std::string todas;
@@ -392,10 +394,10 @@ void TBoletoW_C6_Base::GerarDados() {
 
 // ---- answers
 
-std::string LinhaDigitavelExplodeInfo(const std::string& valor, TLinhaDigitavelInfo tipo) {
-  const std::string d = text::OnlyDigits(valor);
+std::string LinhaDigitavelExplodeInfo(const std::string& AValue, TLinhaDigitavelInfo ATipoInformacao) {
+  const std::string d = text::OnlyDigits(AValue);
   auto pedaco = [&](size_t de, size_t ate) { return d.size() >= de ? d.substr(de - 1, ate - de + 1) : std::string(); };
-  switch (tipo) {
+  switch (ATipoInformacao) {
     case TLinhaDigitavelInfo::TLDNossoNumero: return pedaco(18, 20) + pedaco(22, 28);
     case TLinhaDigitavelInfo::TLDCodigoCarteira: return pedaco(29, 30);
     case TLinhaDigitavelInfo::TLDIdentificacaoLayout: return pedaco(31, 31);
