@@ -78,6 +78,9 @@ Alteracao TipoAlteracao(O oc) {
   }
 }
 
+// A line of the signed text: trimmed, with a line feed when asked.
+std::string LinhaAssinatura(const std::string& linha, bool quebra) { return text::Trim(linha) + (quebra ? "\n" : ""); }
+
 }  // namespace
 
 std::string AssinaturaBradesco(const std::string& texto, const std::string& chavePem) {
@@ -227,7 +230,7 @@ void TBoletoW_Bradesco::GerarHeader() {
   const std::string linhas[] = {conversao::MetodoHTTPToStr(FMetodoHTTP), caminho, "", FPDadosMsg, FOAuth->Token,
                                 nonce, carimbo, "SHA256"};
   std::string texto;
-  for (size_t i = 0; i < std::size(linhas); ++i) texto += text::Trim(linhas[i]) + (i + 1 < std::size(linhas) ? "\n" : "");
+  for (size_t i = 0; i < std::size(linhas); ++i) texto += LinhaAssinatura(linhas[i], i + 1 < std::size(linhas));
   fTextoAssinado = texto;
   const std::string chave = LerArquivoLimitado(Boleto().Configuracoes.WebService.ArquivoKEY, 1u << 20);
   AddHeaderParam("X-Brad-Signature", AssinaturaBradesco(texto, chave));

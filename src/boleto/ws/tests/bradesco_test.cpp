@@ -283,6 +283,77 @@ TEST_F(BradescoTest, CertificateModeUsesMutualTlsAndNoSignature) {
   EXPECT_THROW(outro.Enviar(b_), std::exception);
 }
 
+// A change: in JWT mode a PATCH (a POST to protest) whose body is an array of
+// one object, signed after the body; in certificate mode a POST with the
+// title's txid in a header and the "dadosTitulo" members in the bank's order.
+TEST_F(BradescoTest, ChangesInBothModes) {
+  TFiscTitulo& t = Titulo();
+  auto& ws = b_.Configuracoes.WebService;
+  ws.Operacao = TOperacao::tpAltera;
+  t.OcorrenciaOriginal.Tipo = O::toRemessaAlterarVencimento;
+  Rotas({{"PATCH /v1/boleto/alterar-titulo", {{"status", 200}, {"body", json::object()}}},
+         {"POST /v1/boleto/alterar-titulo", {{"status", 200}, {"body", json::object()}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const std::string nn = text::OnlyDigits(b_.Banco().BancoClass().MontarCampoNossoNumero(t));
+  json p = Novos().back();
+  EXPECT_EQ(p["method"], "PATCH");
+  EXPECT_EQ(p["body"], R"([{"numeroContrato":"123","modalidade":"1","nossoNumero":")" + nn +
+                           R"(","dataVencimento":"13.02.2026"}])");
+  EXPECT_TRUE(p["headers"].contains("X-Brad-Signature"));
+  t.OcorrenciaOriginal.Tipo = O::toRemessaProtestar;
+  EXPECT_TRUE(ws_.Enviar(b_));
+  p = Novos().back();
+  EXPECT_EQ(p["method"], "POST");
+  EXPECT_EQ(p["body"], R"([{"numeroContrato":"123","modalidade":"1","nossoNumero":")" + nn + R"("}])");
+
+  BankDouble mtls("bradesco/mtls-altera", true);
+  ws.UseCertificateHTTP = true;
+  ws.ArquivoKEY.clear();
+  ws.Certificado = crypto::testing::TestPki::Shared().company().cert_pem;
+  ws.ChavePrivada = crypto::testing::TestPki::Shared().company().key_pem;
+  for (const char* e : {"bradesco.api", "bradesco.sandbox", "bradesco.proxy"}) ws.EnderecosAPI[e] = mtls.Url();
+  const json token = {{"status", 200}, {"body", {{"access_token", std::string("tk-") + testing::kSegredo}, {"expires_in", 60}}}};
+  mtls.Cenario({{"routes",
+                 {{"POST /auth/server-mtls/v2/token", token},
+                  {"POST /boleto/cobranca-altera/v1/alterar", {{"status", 200}, {"body", json::object()}}},
+                  {"POST /boleto-hibrido/cobranca-alteracao/v1/alteraBoletoConsulta",
+                   {{"status", 200}, {"body", json::object()}}}}}});
+  t.QrCode.txId = "TX1";
+  t.DiasDeProtesto = 10;
+  EXPECT_TRUE(ws_.Enviar(b_));
+  p = mtls.Pedidos().back();
+  EXPECT_EQ(p["path"], "/boleto/cobranca-altera/v1/alterar");
+  EXPECT_EQ(p["headers"]["txid"], "TX1");
+  json j = Corpo(p);
+  EXPECT_EQ(j["codUsuario"], "OPENAPI");
+  EXPECT_EQ(j["chave"]["ctaprod"], "111111111111111111");
+  const std::string corpo = p["body"];
+  EXPECT_NE(corpo.find(R"("dadosTitulo":{"cepSuf":0,"dataEmissao":0,"codVencimento":0,"codInstrucaoProtesto":1,)"
+                       R"("diasProtesto":10,"dataPrimeiroDesc":0,"valorPrimeiroDesc":0,"codPrimeiroDesc":0,)"
+                       R"("acaoPrimeiroDesc":0,"dataSegundoDesc":0)"),
+            std::string::npos)
+      << corpo;
+  EXPECT_TRUE(corpo.ends_with(R"("cgcCpfAvalista":"","dataVencimento":"13022026"}})")) << corpo;
+
+  // A hybrid slip's discount change fills the slots that have something to
+  // send: the first without a date takes the due date.
+  b_.Cedente.CedenteWS.IndicadorPix = true;
+  t.OcorrenciaOriginal.Tipo = O::toRemessaAlterarDesconto;
+  t.TipoDesconto = TFiscTipoDesconto::tdValorFixoAteDataInformada;
+  t.ValorDesconto = 12345;
+  t.TipoDesconto2 = TFiscTipoDesconto::tdValorFixoAteDataInformada;
+  t.ValorDesconto2 = 5000;  // no date: nothing to send
+  EXPECT_TRUE(ws_.Enviar(b_));
+  p = mtls.Pedidos().back();
+  EXPECT_EQ(p["path"], "/boleto-hibrido/cobranca-alteracao/v1/alteraBoletoConsulta");
+  j = Corpo(p)["dadosTitulo"];
+  EXPECT_EQ(j["dataPrimeiroDesc"], "13022026");
+  EXPECT_EQ(j["valorPrimeiroDesc"], 123);
+  EXPECT_EQ(j["codPrimeiroDesc"], static_cast<int>(TFiscTipoDesconto::tdValorFixoAteDataInformada));
+  EXPECT_EQ(j["acaoPrimeiroDesc"], 3);
+  EXPECT_EQ(j["valorSegundoDesc"], 0);
+}
+
 TEST_F(BradescoTest, AHybridSlipInHomologationAndInProduction) {
   b_.Cedente.CedenteWS.IndicadorPix = true;
   Titulo();
