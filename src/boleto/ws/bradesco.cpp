@@ -83,12 +83,6 @@ std::string LinhaAssinatura(const std::string& linha, bool quebra) { return text
 
 }  // namespace
 
-std::string AssinaturaBradesco(const std::string& texto, const std::string& chavePem) {
-  std::string ansi;
-  if (!codec::TryEncode(texto, codec::CodePage::Win1252, ansi)) ansi = texto;
-  return Base64Url(crypto::PrivateKey::FromPem(chavePem).Sign(crypto::DigestAlg::SHA256, ansi));
-}
-
 TBoletoW_Bradesco::TBoletoW_Bradesco(TBoletoWSDispatcher& ws, TFiscBoleto&) : TBoletoWSREST(ws) {
   FPAccept = "*/*";
   FOAuth->SetPayload(true);
@@ -233,7 +227,7 @@ void TBoletoW_Bradesco::GerarHeader() {
   for (size_t i = 0; i < std::size(linhas); ++i) texto += LinhaAssinatura(linhas[i], i + 1 < std::size(linhas));
   fTextoAssinado = texto;
   const std::string chave = LerArquivoLimitado(Boleto().Configuracoes.WebService.ArquivoKEY, 1u << 20);
-  AddHeaderParam("X-Brad-Signature", AssinaturaBradesco(texto, chave));
+  AddHeaderParam("X-Brad-Signature", TFiscJWTAuth(chave).Signature(texto));
   AddHeaderParam("X-Brad-Nonce", nonce);
   AddHeaderParam("X-Brad-Timestamp", carimbo);
   AddHeaderParam("X-Brad-Algorithm", "SHA256");

@@ -45,10 +45,6 @@ class TRetornoEnvio_Bradesco : public TRetornoEnvioREST {
   std::string ClassName() const override { return "TRetornoEnvio_Bradesco"; }
 };
 
-// Base64url RSA-SHA256 signature of a text in the ANSI code page (the
-// request signature and the JWT's).
-std::string AssinaturaBradesco(const std::string& texto, const std::string& chavePem);
-
 void RegistrarBradesco();
 
 }  // namespace quinvo::boleto

@@ -148,6 +148,17 @@ TEST_F(BradescoTest, JwtModeSignsTheWriteOffAndItsTokenAssertion) {
   EXPECT_EQ(LerTexto(pasta_ / "ArqBoletoWS.log").find(assinatura), std::string::npos);
 }
 
+// The JWT's header and claims are taken in the ANSI code page before they
+// are encoded, as the signed text is.
+TEST(BradescoJwt, ClaimsAreEncodedInTheAnsiCodePage) {
+  const std::string jwt =
+      TFiscJWTAuth(crypto::testing::TestPki::Shared().company().key_pem).GenerateJWT(R"({"sub":"ação"})");
+  const auto partes = text::Split(jwt, '.');
+  ASSERT_EQ(partes.size(), 3u);
+  EXPECT_EQ(DecodificarBase64Url(partes[0]), R"({"alg": "RS256","typ": "JWT"})");
+  EXPECT_EQ(DecodificarBase64Url(partes[1]), "{\"sub\":\"a\xe7\xe3o\"}");
+}
+
 // A key the signer cannot read stops the token before any request, with
 // the signer's own error: no authentication was tried.
 TEST_F(BradescoTest, AnUnreadableSigningKeyFailsWithTheSignersError) {
@@ -155,7 +166,7 @@ TEST_F(BradescoTest, AnUnreadableSigningKeyFailsWithTheSignersError) {
   crypto::testing::WriteFile(chave_, "-----BEGIN PRIVATE KEY-----\nnao e uma chave\n-----END PRIVATE KEY-----\n");
   Rotas({{"POST /v1/boleto/registrarBoleto", {{"status", 200}, {"body", json::object()}}}});
   const std::string assinador = Erro([] {
-    AssinarJWT("{}", "-----BEGIN PRIVATE KEY-----\nnao e uma chave\n-----END PRIVATE KEY-----\n");
+    TFiscJWTAuth("-----BEGIN PRIVATE KEY-----\nnao e uma chave\n-----END PRIVATE KEY-----\n").GenerateJWT("{}");
   });
   ASSERT_FALSE(assinador.empty());
   EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), assinador);
