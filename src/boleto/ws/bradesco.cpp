@@ -83,7 +83,7 @@ std::string LinhaAssinatura(const std::string& linha, bool quebra) { return text
 
 }  // namespace
 
-TBoletoW_Bradesco::TBoletoW_Bradesco(TBoletoWSDispatcher& ws, TFiscBoleto&) : TBoletoWSREST(ws) {
+TBoletoW_Bradesco::TBoletoW_Bradesco(TBoletoWSDispatcher& ws, TFiscBoleto& /*AFiscBoleto*/) : TBoletoWSREST(ws) {
   FPAccept = "*/*";
   FOAuth->SetPayload(true);
   FOAuth->SetContentType("application/x-www-form-urlencoded");

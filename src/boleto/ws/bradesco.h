@@ -12,7 +12,9 @@ namespace quinvo::boleto {
 
 class TBoletoW_Bradesco : public TBoletoWSREST {
  public:
-  TBoletoW_Bradesco(TBoletoWSDispatcher& ws, TFiscBoleto& boleto);
+  // The component the dispatcher passes beside itself; the builder reads it
+  // through the dispatcher.
+  TBoletoW_Bradesco(TBoletoWSDispatcher& ws, TFiscBoleto& AFiscBoleto);
   std::string ClassName() const override { return "TBoletoW_Bradesco"; }
   std::string GerarRemessa() override;
   bool Enviar() override {
