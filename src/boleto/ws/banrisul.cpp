@@ -43,20 +43,26 @@ constexpr TSituacaoBanrisul kSituacoes[] = {{"A", "ATIVO"},
                                             {"T", "TRANSFERIDO PARA CL"},
                                             {"P", "PROTESTADO"}};
 
-std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
+// A date the title does not hold goes as zeros, never as 1899-12-30.
+std::string Iso(TFiscData d) { return DateOrZeros(d, "yyyy-mm-dd"); }
 std::string Quantia(double v, int casas = 2) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", casas, v);
   return buf;
 }
 
-std::string Especie(const std::string& especie) {
+std::string CodigoEspecie(const std::string& especie) {
   long long codigo = -1;
   for (const TEspecieBanrisul& e : kEspecies)
     if (especie == e.sigla) codigo = e.codigo;
   if (codigo < 0) codigo = InteiroOu(especie, 0);
   const std::string s = std::to_string(codigo);
   return s.size() < 2 ? "0" + s : s.substr(0, 2);
+}
+
+// "T" outside production, "P" in production.
+const char* TipoAmbiente(const TFiscBoleto& b) {
+  return b.Configuracoes.WebService.Ambiente == TTipoAmbienteWS::tawsProducao ? "P" : "T";
 }
 
 }  // namespace
@@ -79,12 +85,15 @@ void TBoletoW_Banrisul::DefinirAuthorization() {
 
 void TBoletoW_Banrisul::GerarHeader() {
   DefinirContentType();
+  DefinirHeaders();
+}
+
+void TBoletoW_Banrisul::DefinirHeaders() {
   if (FTitulo) FPKeyUser.clear();
   ClearHeaderParams();
   AddHeaderParam("bergs-beneficiario", text::Trim(Boleto().Cedente.Convenio));
   const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
-  if (op == TOperacao::tpAltera || op == TOperacao::tpBaixa)
-    AddHeaderParam("bergs-ambiente", Boleto().Configuracoes.WebService.Ambiente == TTipoAmbienteWS::tawsProducao ? "P" : "T");
+  if (op == TOperacao::tpAltera || op == TOperacao::tpBaixa) AddHeaderParam("bergs-ambiente", TipoAmbiente(Boleto()));
 }
 
 std::string TBoletoW_Banrisul::NossoNumeroCaminho() const {
@@ -135,94 +144,131 @@ void TBoletoW_Banrisul::DefinirURL() {
   }
 }
 
-std::string TBoletoW_Banrisul::GerarInclusao() {
-  TFiscTitulo& t = *FTitulo;
+namespace {
+
+ojson GerarPagador(const TFiscTitulo& t) {
+  const TFiscSacado& s = t.Sacado;
+  const std::string doc = text::UpperAscii(text::LettersAndDigits(s.CNPJCPF));
+  return ojson{{"tipo_pessoa", doc.size() == 11 ? "F" : "J"},
+               {"cpf_cnpj", doc},
+               {"nome", wstexto::Esquerda(text::Trim(s.NomeSacado), 40)},
+               {"endereco", wstexto::Esquerda(text::Trim(s.Logradouro + "," + s.Numero), 35)},
+               {"cep", text::OnlyDigits(s.CEP)},
+               {"cidade", wstexto::Esquerda(text::Trim(s.Cidade), 15)},
+               {"uf", s.UF},
+               {"aceite", t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N"}};
+}
+
+// Stores the derived interest code in the title when it had none.
+ojson GerarJuros(TFiscTitulo& t) {
+  if (t.ValorMoraJuros <= 0) return ojson{{"codigo", 3}};
+  if (t.CodigoMora.empty())
+    t.SetCodigoMora(t.CodigoMoraJuros == TFiscCodigoJuros::cjValorDia     ? "1"
+                    : t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal ? "2"
+                                                                          : "3");
+  const long long codigo = InteiroOu(t.CodigoMora, 3);
+  ojson j{{"codigo", codigo}, {"data", Iso(t.DataMoraJuros)}};
+  if (codigo == 1) j["valor"] = Quantia(t.ValorMoraJuros);
+  if (codigo == 2) j["taxa"] = Quantia(t.ValorMoraJuros);
+  return j;
+}
+
+ojson GerarMulta(const TFiscTitulo& t) {
+  const int codigo = t.PercentualMulta > 0 ? (t.MultaValorFixo ? 1 : 2) : 0;
+  ojson m{{"codigo", codigo}};
+  if (codigo != 0) m["data"] = Iso(t.DataMulta);
+  if (codigo == 1) m["valor"] = Quantia(t.PercentualMulta);
+  if (codigo == 2) m["taxa"] = Quantia(t.PercentualMulta, 1);
+  return m;
+}
+
+// Only the first discount is sent.
+ojson GerarDesconto(const TFiscTitulo& t) {
+  using D = TFiscTipoDesconto;
+  ojson d{{"codigo", static_cast<int>(t.TipoDesconto)}, {"data", Iso(t.DataDesconto)}};
+  if (t.TipoDesconto == D::tdValorFixoAteDataInformada || t.TipoDesconto == D::tdValorAntecipacaoDiaCorrido)
+    d["valor"] = Quantia(Valor(t.ValorDesconto));
+  if (t.TipoDesconto == D::tdPercentualAteDataInformada || t.TipoDesconto == D::tdPercentualSobreValorNominalDiaCorrido)
+    d["taxa"] = Quantia(Valor(t.ValorDesconto));
+  return d;
+}
+
+ojson GerarProtesto(const TFiscTitulo& t) {
+  return t.DataProtesto > 0 ? ojson{{"prazo", t.DiasDeProtesto}, {"codigo", 1}} : ojson{{"codigo", 3}};
+}
+
+ojson GerarInstrucoes(TFiscTitulo& t) {
+  ojson ins;
+  ins["juros"] = GerarJuros(t);
+  if (t.DataMulta > 0) ins["multa"] = GerarMulta(t);
+  if (t.DataDesconto > 0) ins["desconto"] = GerarDesconto(t);
+  ins["protesto"] = GerarProtesto(t);
+  return ins;
+}
+
+ojson GerarPagamentoParcial(const TFiscTitulo& t) {
+  ojson pp{{"autoriza", 1}, {"codigo", 3}};
+  if (t.TipoPagamento != TTipo_Pagamento::tpAceita_Valores_entre_Minimo_Maximo) return pp;
+  pp["autoriza"] = 2;
+  pp["codigo"] = 2;
+  pp["tipo"] = t.ValorMinPagamento > 0 && t.ValorMaxPagamento > 0 ? 2 : 1;
+  pp["quantidade"] = t.QtdePagamentoParcial;
+  if (t.ValorMinPagamento > 0)
+    pp["valor_min"] = Quantia(Valor(t.ValorMinPagamento));
+  else if (t.PercentualMinPagamento > 0)
+    pp["percentual_min"] = Quantia(Valor(t.PercentualMinPagamento));
+  // The maximum follows the minimum's choice between amounts and rates.
+  if (t.ValorMinPagamento > 0)
+    pp["valor_max"] = Quantia(Valor(t.ValorMaxPagamento));
+  else if (t.PercentualMaxPagamento > 0)
+    pp["percentual_max"] = Quantia(Valor(t.PercentualMaxPagamento));
+  return pp;
+}
+
+ojson GerarHibrido() { return ojson{{"autoriza", "S"}}; }
+
+ojson GerarNotasFiscais(const TFiscTitulo& t) {
+  ojson notas = ojson::array();
+  for (const TFiscDadosNFe& n : t.ListaDadosNFe) notas.push_back(ojson{{"danfe", n.ChaveNFe}});
+  return notas;
+}
+
+ojson GerarTitulo(TFiscBoleto& b, TFiscTitulo& t) {
   ojson ti;
   const std::string nn = text::Trim(t.LerNossoNumero());
-  if (InteiroEstrito(nn) > 0) ti["nosso_numero"] = text::OnlyDigits(Boleto().Banco().BancoClass().MontarCampoNossoNumero(t));
+  if (InteiroEstrito(nn) > 0) ti["nosso_numero"] = text::OnlyDigits(b.Banco().BancoClass().MontarCampoNossoNumero(t));
   ti["seu_numero"] = t.NumeroDocumento;
   ti["data_emissao"] = Iso(t.DataDocumento);
   ti["data_vencimento"] = Iso(t.Vencimento);
   ti["valor_nominal"] = Quantia(Valor(t.ValorDocumento));
-  ti["especie"] = Especie(t.EspecieDoc);
+  ti["especie"] = CodigoEspecie(t.EspecieDoc);
   ti["id_titulo_empresa"] = wstexto::Esquerda(text::Trim(text::UpperAscii(t.SeuNumero)), 25);
-  const TFiscSacado& s = t.Sacado;
-  const std::string doc = text::UpperAscii(text::LettersAndDigits(s.CNPJCPF));
-  ti["pagador"] = ojson{{"tipo_pessoa", doc.size() == 11 ? "F" : "J"},
-                        {"cpf_cnpj", doc},
-                        {"nome", wstexto::Esquerda(text::Trim(s.NomeSacado), 40)},
-                        {"endereco", wstexto::Esquerda(text::Trim(s.Logradouro + "," + s.Numero), 35)},
-                        {"cep", text::OnlyDigits(s.CEP)},
-                        {"cidade", wstexto::Esquerda(text::Trim(s.Cidade), 15)},
-                        {"uf", s.UF},
-                        {"aceite", t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N"}};
-  ojson ins;
-  if (t.ValorMoraJuros > 0) {
-    if (t.CodigoMora.empty())
-      t.SetCodigoMora(t.CodigoMoraJuros == TFiscCodigoJuros::cjValorDia     ? "1"
-                      : t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal ? "2"
-                                                                            : "3");
-    const long long codigo = InteiroOu(t.CodigoMora, 3);
-    ojson j{{"codigo", codigo}, {"data", Iso(t.DataMoraJuros)}};
-    if (codigo == 1) j["valor"] = Quantia(t.ValorMoraJuros);
-    if (codigo == 2) j["taxa"] = Quantia(t.ValorMoraJuros);
-    ins["juros"] = j;
-  } else {
-    ins["juros"] = ojson{{"codigo", 3}};
-  }
-  if (t.DataMulta > 0) {
-    const int codigo = t.PercentualMulta > 0 ? (t.MultaValorFixo ? 1 : 2) : 0;
-    ojson m{{"codigo", codigo}};
-    if (codigo != 0) m["data"] = Iso(t.DataMulta);
-    if (codigo == 1) m["valor"] = Quantia(t.PercentualMulta);
-    if (codigo == 2) m["taxa"] = Quantia(t.PercentualMulta, 1);
-    ins["multa"] = m;
-  }
-  if (t.DataDesconto > 0) {
-    using D = TFiscTipoDesconto;
-    ojson d{{"codigo", static_cast<int>(t.TipoDesconto)}, {"data", Iso(t.DataDesconto)}};
-    if (t.TipoDesconto == D::tdValorFixoAteDataInformada || t.TipoDesconto == D::tdValorAntecipacaoDiaCorrido)
-      d["valor"] = Quantia(Valor(t.ValorDesconto));
-    if (t.TipoDesconto == D::tdPercentualAteDataInformada || t.TipoDesconto == D::tdPercentualSobreValorNominalDiaCorrido)
-      d["taxa"] = Quantia(Valor(t.ValorDesconto));
-    ins["desconto"] = d;
-  }
-  ins["protesto"] = t.DataProtesto > 0 ? ojson{{"prazo", t.DiasDeProtesto}, {"codigo", 1}} : ojson{{"codigo", 3}};
-  ti["instrucoes"] = ins;
-  ojson pp{{"autoriza", 1}, {"codigo", 3}};
-  if (t.TipoPagamento == TTipo_Pagamento::tpAceita_Valores_entre_Minimo_Maximo) {
-    pp["autoriza"] = 2;
-    pp["codigo"] = 2;
-    pp["tipo"] = t.ValorMinPagamento > 0 && t.ValorMaxPagamento > 0 ? 2 : 1;
-    pp["quantidade"] = t.QtdePagamentoParcial;
-    if (t.ValorMinPagamento > 0)
-      pp["valor_min"] = Quantia(Valor(t.ValorMinPagamento));
-    else if (t.PercentualMinPagamento > 0)
-      pp["percentual_min"] = Quantia(Valor(t.PercentualMinPagamento));
-    if (t.ValorMinPagamento > 0)
-      pp["valor_max"] = Quantia(Valor(t.ValorMaxPagamento));
-    else if (t.PercentualMaxPagamento > 0)
-      pp["percentual_max"] = Quantia(Valor(t.PercentualMaxPagamento));
-  }
-  ti["pag_parcial"] = pp;
-  if (Boleto().Cedente.CedenteWS.IndicadorPix) ti["hibrido"] = ojson{{"autoriza", "S"}};
-  if (!t.ListaDadosNFe.empty()) {
-    ojson notas = ojson::array();
-    for (const TFiscDadosNFe& n : t.ListaDadosNFe) notas.push_back(ojson{{"danfe", n.ChaveNFe}});
-    ti["notas_fiscais"] = notas;
-  }
+  ti["pagador"] = GerarPagador(t);
+  ti["instrucoes"] = GerarInstrucoes(t);
+  ti["pag_parcial"] = GerarPagamentoParcial(t);
+  if (b.Cedente.CedenteWS.IndicadorPix) ti["hibrido"] = GerarHibrido();
+  if (!t.ListaDadosNFe.empty()) ti["notas_fiscais"] = GerarNotasFiscais(t);
+  return ti;
+}
+
+}  // namespace
+
+std::string TBoletoW_Banrisul::GerarInclusao() {
   ojson j;
-  j["ambiente"] = Boleto().Configuracoes.WebService.Ambiente == TTipoAmbienteWS::tawsProducao ? "P" : "T";
-  j["titulo"] = ti;
+  j["ambiente"] = TipoAmbiente(Boleto());
+  j["titulo"] = GerarTitulo(Boleto(), *FTitulo);
   return j.dump();
 }
 
 std::string TBoletoW_Banrisul::GerarAlteracao() const {
   const TFiscTitulo& t = *FTitulo;
+  const auto AlterarVencimento = [&] { return ojson{{"titulo", {{"data_vencimento", Iso(t.Vencimento)}}}}.dump(); };
+  const auto AlterarAbatimento = [&] {
+    return ojson{{"titulo", {{"instrucoes", {{"abatimento", {{"valor", Quantia(Valor(t.ValorAbatimento))}}}}}}}}.dump();
+  };
   switch (t.OcorrenciaOriginal.Tipo) {
-    case O::toRemessaAlterarVencimento: return ojson{{"titulo", {{"data_vencimento", Iso(t.Vencimento)}}}}.dump();
-    case O::toRemessaAlterarValorAbatimento:
-      return ojson{{"titulo", {{"instrucoes", {{"abatimento", {{"valor", Quantia(Valor(t.ValorAbatimento))}}}}}}}}.dump();
+    case O::toRemessaAlterarVencimento: return AlterarVencimento();
+    case O::toRemessaAlterarValorAbatimento: return AlterarAbatimento();
     default:
       throw EFiscBoletoWSException(ClassName() + "Operação  RequisicaoAltera/Operação/tpAltera para ocorrência " +
                                    std::to_string(static_cast<int>(t.OcorrenciaOriginal.Tipo)) +
@@ -251,9 +297,9 @@ void TBoletoW_Banrisul::GerarDados() {
 
 namespace {
 
-std::string TrataNossoNumero(const std::string& n) {
-  if (n.empty()) return {};
-  return n.size() >= 10 ? n.substr(0, 10) : std::string(10 - n.size(), '0') + n;
+std::string TrataNossoNumero(const std::string& ANossoNumero) {
+  if (ANossoNumero.empty()) return {};
+  return ANossoNumero.size() >= 10 ? ANossoNumero.substr(0, 10) : std::string(10 - ANossoNumero.size(), '0') + ANossoNumero;
 }
 
 void Situacao(TFiscBoletoTituloRet& t, const std::string& codigo) {
@@ -290,12 +336,12 @@ bool TRetornoEnvio_Banrisul::LerRetorno(TFiscBoletoRetornoWS& w) {
   const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(w);
   if (FRetWS.empty()) return RejeicaoVazia(w, FHTTPResultCode);
-  json j;
-  if (!LerJSON(w, FRetWS, FHTTPResultCode, j)) return false;
+  // An answer that is not a JSON object leaves the reader with the parser's
+  // error.
+  const json j = ObjetoOuErro(FRetWS);
   try {
-    w.JSON = j.dump();
+    w.JSON = CompactJsonKeepingOrder(FRetWS);
     if (FHTTPResultCode >= 400) Ocorrencias(w, Lista(j, "ocorrencias"));
-    RejeicaoDoStatus(w, FHTTPResultCode, FRetWS);
     if (w.ListaRejeicao().Count() > 0) return true;
     const json& ti = Objeto(j, "titulo");
     TFiscBoletoIDBoleto& id = w.DadosRet.IDBoleto;
@@ -318,16 +364,16 @@ bool TRetornoEnvio_Banrisul::LerRetorno(TFiscBoletoRetornoWS& w) {
     if (op == TOperacao::tpConsultaDetalhe) {
       t.Carteira = Texto(ti, "carteira");
       t.NumeroDocumento = Texto(ti, "seu_numero");
-      t.DataRegistro = LerData(Texto(ti, "data_emissao"));
-      t.Vencimento = LerData(Texto(ti, "data_vencimento"));
+      t.DataRegistro = LerDataAnoMesDia(Texto(ti, "data_emissao"));
+      t.Vencimento = LerDataAnoMesDia(Texto(ti, "data_vencimento"));
       t.ValorDocumento = Moeda(ti, "valor_nominal");
       const std::string sit = Texto(ti, "situacao_banrisul");
       Situacao(t, sit);
       if (sit == "L") {
-        t.DataMovimento = t.DataDocumento = LerData(Texto(ti, "data_emissao"));
+        t.DataMovimento = t.DataDocumento = LerDataAnoMesDia(Texto(ti, "data_emissao"));
         const json& o = Objeto(ti, "operacoes");
-        t.DataCredito = LerData(Texto(o, "data_credito"));
-        t.DataBaixa = LerData(Texto(o, "data_pagamento"));
+        t.DataCredito = LerDataAnoMesDia(Texto(o, "data_credito"));
+        t.DataBaixa = LerDataAnoMesDia(Texto(o, "data_pagamento"));
         t.ValorAtual = Numero(o, "valor_pagamento");
         t.ValorPago = Moeda(o, "valor_cobrado");
         t.ValorRecebido = Moeda(o, "valor_creditado_debitado");
@@ -353,14 +399,14 @@ bool TRetornoEnvio_Banrisul::LerListaRetorno() {
   TFiscBoletoRetornoWS* w = &NovoRetornoDaLista();
   if (FFiscTitulo) w->DadosRet.IDBoleto.NossoNum = FFiscTitulo->NossoNumero;
   if (FRetWS.empty()) return RejeicaoVazia(*w, FHTTPResultCode);
-  json j;
-  if (!LerJSON(*w, FRetWS, FHTTPResultCode, j)) return false;
+  // An answer that is not a JSON object leaves the reader with the parser's
+  // error.
+  const json j = ObjetoOuErro(FRetWS);
   try {
-    w->JSON = j.dump();
+    w->JSON = CompactJsonKeepingOrder(FRetWS);
     Ocorrencias(*w, Lista(j, "ocorrencias"));
     Ocorrencias(*w, Lista(j, "erros"));
     if (!Texto(j, "error").empty()) Rejeicao(*w, Texto(j, "statusCode"), Texto(j, "message")).Versao = Texto(j, "error");
-    RejeicaoDoStatus(*w, FHTTPResultCode, FRetWS);
     if (w->ListaRejeicao().Count() > 0) return true;
     const json& pg = Objeto(j, "paginacao");
     w->indicadorContinuidade = Texto(pg, "pagina_atual") != Texto(pg, "quantidade_de_paginas");
@@ -378,16 +424,16 @@ bool TRetornoEnvio_Banrisul::LerListaRetorno() {
       t.NossoNumero = id.NossoNum;
       t.NossoNumeroCorrespondente = TrataNossoNumero(id.NossoNum);
       t.SeuNumero = Texto(e, "seu_numero");
-      t.Vencimento = LerData(Texto(e, "data_vencimento"));
+      t.Vencimento = LerDataAnoMesDia(Texto(e, "data_vencimento"));
       t.ValorDocumento = Moeda(e, "valor_nominal");
       t.Carteira = Texto(e, "carteira");
-      t.DataRegistro = LerData(Texto(e, "data_registro"));
+      t.DataRegistro = LerDataAnoMesDia(Texto(e, "data_registro"));
       const std::string sit = Texto(e, "situacao_banrisul");
       Situacao(t, sit);
       const json& o = Objeto(e, "operacoes");
       if (sit == "B" || sit == "L" || sit == "D") {
-        t.DataMovimento = t.DataBaixa = LerData(Texto(o, sit == "L" ? "data_pagamento" : "data_baixa"));
-        t.DataCredito = LerData(Texto(o, "data_credito"));
+        t.DataMovimento = t.DataBaixa = LerDataAnoMesDia(Texto(o, sit == "L" ? "data_pagamento" : "data_baixa"));
+        t.DataCredito = LerDataAnoMesDia(Texto(o, "data_credito"));
         t.ValorPago = Moeda(o, "valor_pagamento");
         if (t.ValorPago <= 0) t.ValorPago = t.ValorDocumento;
         if (sit != "D") {

@@ -21,6 +21,7 @@ class TBoletoW_Banrisul : public TBoletoWSREST {
  private:
   std::string NossoNumeroCaminho() const;
   std::string MontarFiltroLista() const;
+  void DefinirHeaders();
   std::string GerarInclusao();
   std::string GerarAlteracao() const;
 };

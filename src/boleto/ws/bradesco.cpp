@@ -78,15 +78,12 @@ Alteracao TipoAlteracao(O oc) {
   }
 }
 
+// A line of the signed text: trimmed, with a line feed when asked.
+std::string LinhaAssinatura(const std::string& linha, bool quebra) { return text::Trim(linha) + (quebra ? "\n" : ""); }
+
 }  // namespace
 
-std::string AssinaturaBradesco(const std::string& texto, const std::string& chavePem) {
-  std::string ansi;
-  if (!codec::TryEncode(texto, codec::CodePage::Win1252, ansi)) ansi = texto;
-  return Base64Url(crypto::PrivateKey::FromPem(chavePem).Sign(crypto::DigestAlg::SHA256, ansi));
-}
-
-TBoletoW_Bradesco::TBoletoW_Bradesco(TBoletoWSDispatcher& ws, TFiscBoleto&) : TBoletoWSREST(ws) {
+TBoletoW_Bradesco::TBoletoW_Bradesco(TBoletoWSDispatcher& ws, TFiscBoleto& /*AFiscBoleto*/) : TBoletoWSREST(ws) {
   FPAccept = "*/*";
   FOAuth->SetPayload(true);
   FOAuth->SetContentType("application/x-www-form-urlencoded");
@@ -156,11 +153,9 @@ std::string TBoletoW_Bradesco::ObterTokenAutenticacao() {
       .AddHeaderParam("Accept-Encoding", "gzip, deflate, br")
       .AddHeaderParam("Accept-Charset", "UTF-8")
       .AddHeaderParam("Accept", "*/*");
-  FBoletoWS.DoLog("Autenticando Token... ", TNivelLog::logSimples);
+  // A failure goes to the dispatcher, which logs it.
   if (FOAuth->GerarToken() && !FOAuth->Token.empty()) return FOAuth->Token;
-  const std::string msg = ClassName() + "Erro ao gerar token de Autenticação: " + FOAuth->ErroComunicacao();
-  FBoletoWS.DoLog(msg, TNivelLog::logSimples);
-  throw EFiscBoletoWSException(msg);
+  throw EFiscBoletoWSException(ClassName() + "Erro ao gerar token de Autenticação: " + FOAuth->ErroComunicacao());
 }
 
 void TBoletoW_Bradesco::DefinirAuthorization() {
@@ -229,10 +224,10 @@ void TBoletoW_Bradesco::GerarHeader() {
   const std::string linhas[] = {conversao::MetodoHTTPToStr(FMetodoHTTP), caminho, "", FPDadosMsg, FOAuth->Token,
                                 nonce, carimbo, "SHA256"};
   std::string texto;
-  for (size_t i = 0; i < std::size(linhas); ++i) texto += text::Trim(linhas[i]) + (i + 1 < std::size(linhas) ? "\n" : "");
+  for (size_t i = 0; i < std::size(linhas); ++i) texto += LinhaAssinatura(linhas[i], i + 1 < std::size(linhas));
   fTextoAssinado = texto;
   const std::string chave = LerArquivoLimitado(Boleto().Configuracoes.WebService.ArquivoKEY, 1u << 20);
-  AddHeaderParam("X-Brad-Signature", AssinaturaBradesco(texto, chave));
+  AddHeaderParam("X-Brad-Signature", TFiscJWTAuth(chave).Signature(texto));
   AddHeaderParam("X-Brad-Nonce", nonce);
   AddHeaderParam("X-Brad-Timestamp", carimbo);
   AddHeaderParam("X-Brad-Algorithm", "SHA256");

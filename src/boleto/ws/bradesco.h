@@ -12,10 +12,10 @@ namespace quinvo::boleto {
 
 class TBoletoW_Bradesco : public TBoletoWSREST {
  public:
-  TBoletoW_Bradesco(TBoletoWSDispatcher& ws, TFiscBoleto& boleto);
+  // The component the dispatcher passes beside itself; the builder reads it
+  // through the dispatcher.
+  TBoletoW_Bradesco(TBoletoWSDispatcher& ws, TFiscBoleto& AFiscBoleto);
   std::string ClassName() const override { return "TBoletoW_Bradesco"; }
-  // The operation and its path are checked first: a refusal costs no
-  // token request.
   std::string GerarRemessa() override;
   bool Enviar() override {
     CarregarCertificados();
@@ -46,10 +46,6 @@ class TRetornoEnvio_Bradesco : public TRetornoEnvioREST {
   QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_Bradesco"; }
 };
-
-// Base64url RSA-SHA256 signature of a text in the ANSI code page (the
-// request signature and the JWT's).
-std::string AssinaturaBradesco(const std::string& texto, const std::string& chavePem);
 
 void RegistrarBradesco();
 

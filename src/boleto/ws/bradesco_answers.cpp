@@ -117,10 +117,14 @@ struct Leitor {
     const std::string s = Texto(j, nome);
     int d = 0, m = 0, a = 0;
     if (cert) {
+      // Day-month-year digits that may have lost their leading zero: the
+      // day is what comes before the last six.
       std::string dig = text::OnlyDigits(s);
-      if (dig.empty() || dig.size() > 8) return 0;
-      dig = std::string(8 - dig.size(), '0') + dig;
-      d = std::stoi(dig.substr(0, 2)), m = std::stoi(dig.substr(2, 2)), a = std::stoi(dig.substr(4, 4));
+      if (dig.size() < 8) dig = std::string(8 - dig.size(), '0') + dig;
+      const std::string dia(text::TrimLeftView(std::string_view(dig).substr(0, dig.size() - 6), "0"));
+      if (dia.size() > 2) return 0;
+      d = dia.empty() ? 0 : std::stoi(dia);
+      m = std::stoi(dig.substr(dig.size() - 6, 2)), a = std::stoi(dig.substr(dig.size() - 4));
     } else {
       if (s.size() < 10 || !text::AllDigits(s.substr(0, 4)) || !text::AllDigits(s.substr(5, 2)) ||
           !text::AllDigits(s.substr(8, 2)))
@@ -181,7 +185,7 @@ bool TRetornoEnvio_Bradesco::LerRetorno(TFiscBoletoRetornoWS& w) {
   const Leitor l{cert};
   try {
     const json j = json::parse(FRetWS);
-    w.JSON = j.dump();
+    w.JSON = CompactJsonKeepingOrder(FRetWS);
     switch (FHTTPResultCode) {
       case 207:
       case 400:
@@ -195,7 +199,6 @@ bool TRetornoEnvio_Bradesco::LerRetorno(TFiscBoletoRetornoWS& w) {
       case 404: Rejeicao(w, Texto(j, "codMensagem"), Texto(j, "mensagem")); break;
       default: break;
     }
-    RejeicaoDoStatus(w, FHTTPResultCode, FRetWS);
     if (w.ListaRejeicao().Count() > 0) return true;
     TFiscBoletoTituloRet& t = w.DadosRet.TituloRet;
     const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
@@ -298,12 +301,13 @@ bool TRetornoEnvio_Bradesco::LerListaRetorno() {
   TFiscBoletoRetornoWS* w = &NovoRetornoDaLista();
   if (FRetWS.empty()) return true;
   const Leitor l{FFiscBoleto->Configuracoes.WebService.UseCertificateHTTP};
+  // An unreadable list gives false; after a success status it also says so,
+  // or it would read as an empty list.
   json j;
-  if (!LerJSON(*w, FRetWS, FHTTPResultCode, j)) return false;
+  if (!ParseAnswer(*w, FRetWS, FHTTPResultCode, j, true)) return false;
   try {
     if ((FHTTPResultCode == 400 || FHTTPResultCode == 404) && !Texto(j, "codigo").empty())
       Rejeicao(*w, Texto(j, "codigo"), Texto(j, "mensagem")).Versao = Texto(j, "parametro");
-    RejeicaoDoStatus(*w, FHTTPResultCode, FRetWS);
     if (w->ListaRejeicao().Count() > 0 || FFiscBoleto->Configuracoes.WebService.Operacao != TOperacao::tpConsulta ||
         !FFiscBoleto->Cedente.CedenteWS.IndicadorPix)
       return true;

@@ -9,6 +9,7 @@
 #include "boleto/ws/oauth.h"
 #include "boleto/ws/valores.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
 #include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
 #include "boleto/ws/bradesco_internal.h"
@@ -34,14 +35,15 @@ constexpr TEspecieBradesco kEspecies[] = {
     {"FI", 25},  {"RD", 26},  {"DRI", 27}, {"EC", 28}, {"ECI", 29}, {"CC", 31}, {"BDP", 32}, {"OUT", 99}};
 
 long long EspecieDocumento(const std::string& especie) {
-  const std::string u = text::UpperAscii(text::Trim(especie));
+  const std::string u = text::UpperAscii(especie);
   for (const TEspecieBradesco& e : kEspecies)
     if (u == e.sigla) return e.codigo;
   return InteiroOu(especie, 0);
 }
 
-std::string Dmy(TFiscData d) { return Data(d, "dd.mm.yyyy"); }
-std::string DmyCompacta(TFiscData d) { return Data(d, "ddmmyyyy"); }
+// A date the title does not hold goes as zeros, never as 30.12.1899.
+std::string FormatarData(TFiscData d) { return DateOrZeros(d, "dd.mm.yyyy"); }
+std::string FormatarDataCompacta(TFiscData d) { return DateOrZeros(d, "ddmmyyyy"); }
 long long DiasEntre(TFiscData de, TFiscData ate) { return static_cast<long long>(std::trunc(ate - de)); }
 long long DiasOuUm(TFiscData de, TFiscData ate) {
   const long long d = DiasEntre(de, ate);
@@ -71,7 +73,13 @@ std::string FormatarPercentual(double v) {
 
 long long Centavos(TFiscMoeda m) { return static_cast<long long>(std::llround(static_cast<double>(m) / 100.0)); }
 
-std::string Dobrar(const std::string& s, size_t n) { return wstexto::Esquerda(dfe::texto::RetirarAcentos(s), n); }
+// Folded: accented letters to their plain letter, any other character
+// outside printable ASCII (those the code page cannot hold included) to a
+// blank; cut after folding.
+std::string Dobrar(const std::string& s, size_t n) {
+  const std::string noCodigo = dfe::texto::Win1252ParaUtf8(dfe::texto::Utf8ParaWin1252(s, '\x7f'));
+  return wstexto::Esquerda(dfe::texto::RetirarAcentos(noCodigo), n);
+}
 std::string Trecho(const std::string& s, size_t de, size_t n) { return s.size() > de ? s.substr(de, n) : std::string(); }
 
 // Monday to Friday after `vencimento` up to and including `ate`.
@@ -117,15 +125,16 @@ struct Corpo {
     }
     return p;
   }
-  std::string Negociacao(size_t n) const {
+  std::string AgenciaContaFormatada(size_t APadding) const {
     if (!producao) return std::string(18, '1');
     const std::string conta = SemZerosAEsquerda(b.Cedente.Conta);
-    const long long zeros = static_cast<long long>(n) - static_cast<long long>(b.Cedente.Agencia.size() + conta.size());
+    const long long zeros =
+        static_cast<long long>(APadding) - static_cast<long long>(b.Cedente.Agencia.size() + conta.size());
     return b.Cedente.Agencia + std::string(zeros > 0 ? static_cast<size_t>(zeros) : 0, '0') + conta;
   }
   ojson CpfCnpj(const Partes& p) const { return ojson{{"cpfCnpj", p.raiz}, {"filial", p.filial}, {"controle", p.controle}}; }
 
-  void Juros(ojson& j) const {
+  void GerarJuros(ojson& j) const {
     TFiscTitulo& x = *t;
     const char* taxa = pix ? "ptxJuroVcto" : "percentualJuros";
     const char* valor = pix ? "vdiaJuroMora" : "vlJuros";
@@ -155,7 +164,7 @@ struct Corpo {
     }
   }
 
-  void Multa(ojson& j) const {
+  void GerarMulta(ojson& j) const {
     const TFiscTitulo& x = *t;
     const char* taxa = pix ? "pmultaAplicVcto" : "percentualMulta";
     const char* valor = pix ? "vmultaAtrsoPgto" : "vlMulta";
@@ -180,42 +189,42 @@ struct Corpo {
     }
   }
 
-  void Descontos(ojson& j) const {
-    const TFiscTitulo& x = *t;
-    const struct {
-      TFiscTipoDesconto tipo;
-      TFiscData data;
-      TFiscMoeda valor;
-    } ds[] = {{x.TipoDesconto, x.DataDesconto, x.ValorDesconto},
-              {x.TipoDesconto2, x.DataDesconto2, cert && !pix ? x.ValorDesconto2 : x.ValorDesconto},
-              {x.TipoDesconto3, x.DataDesconto3, cert && !pix ? x.ValorDesconto3 : x.ValorDesconto}};
-    for (int i = 0; i < 3; ++i) {
-      const std::string n = std::to_string(i + 1);
-      const std::string taxa = pix ? "pdescBonifPgto0" + n : "percentualDesconto" + n;
-      const std::string valor = pix ? "vdescBonifPgto0" + n : "vlDesconto" + n;
-      const std::string data = pix ? "dlimDescBonif" + n : "dataLimiteDesconto" + n;
-      const auto& d = ds[i];
-      if (d.tipo == TFiscTipoDesconto::tdNaoConcederDesconto || d.valor <= 0) {
-        j[taxa] = 0, j[valor] = 0, j[data] = "";
-        continue;
-      }
-      ojson quantia;
-      if (pix)
-        quantia = Valor(d.valor);
-      else if (cert)
-        quantia = FormatarValor(Valor(d.valor));
-      else
-        quantia = Centavos(d.valor);
-      if (d.tipo == TFiscTipoDesconto::tdValorFixoAteDataInformada) {
-        j[taxa] = 0, j[valor] = quantia;
-      } else {
-        j[taxa] = quantia, j[valor] = 0;
-      }
-      j[data] = Dmy(cert && d.data > 0 ? d.data : x.Vencimento);
+  // Discount N (1, 2 or 3): its rate, amount and date members.
+  void GerarDescontoItem(ojson& j, int n, TFiscTipoDesconto tipo, TFiscData data, TFiscMoeda valor) const {
+    const std::string N = std::to_string(n);
+    const std::string taxa = pix ? "pdescBonifPgto0" + N : "percentualDesconto" + N;
+    const std::string quantia = pix ? "vdescBonifPgto0" + N : "vlDesconto" + N;
+    const std::string limite = pix ? "dlimDescBonif" + N : "dataLimiteDesconto" + N;
+    if (tipo == TFiscTipoDesconto::tdNaoConcederDesconto || valor <= 0) {
+      j[taxa] = 0, j[quantia] = 0, j[limite] = "";
+      return;
     }
+    ojson forma;
+    if (pix)
+      forma = Valor(valor);
+    else if (cert)
+      forma = FormatarValor(Valor(valor));
+    else
+      forma = Centavos(valor);
+    if (tipo == TFiscTipoDesconto::tdValorFixoAteDataInformada) {
+      j[taxa] = 0, j[quantia] = forma;
+    } else {
+      j[taxa] = forma, j[quantia] = 0;
+    }
+    j[limite] = FormatarData(cert && data > 0 ? data : t->Vencimento);
   }
 
-  void ProtestoAutomatico(ojson& j) const {
+  // Only a standard slip in certificate mode sends each discount's own
+  // amount; otherwise the three take the first one's.
+  void GerarDesconto(ojson& j) const {
+    const TFiscTitulo& x = *t;
+    const bool proprio = cert && !pix;
+    GerarDescontoItem(j, 1, x.TipoDesconto, x.DataDesconto, x.ValorDesconto);
+    GerarDescontoItem(j, 2, x.TipoDesconto2, x.DataDesconto2, proprio ? x.ValorDesconto2 : x.ValorDesconto);
+    GerarDescontoItem(j, 3, x.TipoDesconto3, x.DataDesconto3, proprio ? x.ValorDesconto3 : x.ValorDesconto);
+  }
+
+  void GerarProtestoAutomatico(ojson& j) const {
     const TFiscTitulo& x = *t;
     std::string tipo;
     long long prazo = 0;
@@ -240,7 +249,7 @@ struct Corpo {
     j["prazoProtestoAutomaticoNegativacao"] = std::to_string(prazo);
   }
 
-  std::string Padrao() const {
+  std::string GerarBoletoCobranca() const {
     const TFiscTitulo& x = *t;
     const Partes p = Chaves();
     ojson j;
@@ -248,21 +257,21 @@ struct Corpo {
     j["filialCPFCNPJ"] = p.filial;
     j["ctrlCPFCNPJ"] = p.controle;
     j["idProduto"] = x.Carteira;
-    j["nuNegociacao"] = Negociacao(18);
+    j["nuNegociacao"] = AgenciaContaFormatada(18);
     j["nuTitulo"] = p.nossoNumero;
     j["nuCliente"] = p.cliente;
-    j["dtEmissaoTitulo"] = Dmy(x.DataDocumento);
-    j["dtVencimentoTitulo"] = Dmy(x.Vencimento);
+    j["dtEmissaoTitulo"] = FormatarData(x.DataDocumento);
+    j["dtVencimentoTitulo"] = FormatarData(x.Vencimento);
     j["tpVencimento"] = 0;
     j["indicadorMoeda"] = 1;
     const std::string nominal = FormatarValor(Valor(x.ValorDocumento));
     j["vlNominalTitulo"] = nominal;
     j["cdEspecieTitulo"] = EspecieDocumento(x.EspecieDoc);
     j["controleParticipante"] = p.cliente;
-    Juros(j);
-    Multa(j);
-    if (cert) ProtestoAutomatico(j);
-    Descontos(j);
+    GerarJuros(j);
+    GerarMulta(j);
+    if (cert) GerarProtestoAutomatico(j);
+    GerarDesconto(j);
     if (cert && x.ValorAbatimento > 0)
       j["vlAbatimento"] = FormatarValor(Valor(x.ValorAbatimento));
     else
@@ -280,29 +289,37 @@ struct Corpo {
     j["ufPagador"] = Dobrar(s.UF, 2);
     j["cdIndCpfcnpjPagador"] = s.Pessoa == TFiscPessoa::pJuridica ? "2" : "1";
     j["nuCpfcnpjPagador"] = Documento(s.CNPJCPF);
-    const TFiscSacadoAvalista& a = s.SacadoAvalista;
-    if (!cert || !text::LettersAndDigits(a.CNPJCPF).empty()) {
-      const std::string acep = a.CEP;
-      j["nomeSacadorAvalista"] = Dobrar(a.NomeAvalista, 40);
-      j["logradouroSacadorAvalista"] = Dobrar(a.Logradouro + " " + a.Numero, 40);
-      j["cepSacadorAvalista"] = wstexto::Esquerda(acep, 5);
-      j["complementoCepSacadorAvalista"] = Trecho(acep, 5, 3);
-      j["bairroSacadorAvalista"] = Dobrar(a.Bairro, 40);
-      j["municipioSacadorAvalista"] = Dobrar(a.Cidade, 40);
-      j["ufSacadorAvalista"] = Dobrar(a.UF, 2);
-      j["cdIndCpfcnpjSacadorAvalista"] = a.Pessoa == TFiscPessoa::pJuridica ? "2" : "1";
-      j["nuCpfcnpjSacadorAvalista"] = wstexto::Esquerda(Documento(a.CNPJCPF), 14);
-      j["endEletronicoSacadorAvalista"] = wstexto::Esquerda(a.Email, 70);
-    }
-    // The nominal amount goes as a bare number with two decimals.
-    std::string texto = j.dump();
+    GerarSacadorAvalista(j);
+    return AjustarValorNominal(j.dump(), nominal);
+  }
+
+  // The nominal amount goes as a bare number with two decimals: its quoted
+  // form is replaced in the text.
+  static std::string AjustarValorNominal(std::string texto, const std::string& nominal) {
     const std::string entre = "\"vlNominalTitulo\":\"" + nominal + "\"";
-    const size_t pos = texto.find(entre);
-    if (pos != std::string::npos) texto.replace(pos, entre.size(), "\"vlNominalTitulo\":" + nominal);
+    for (size_t pos = texto.find(entre); pos != std::string::npos; pos = texto.find(entre, pos))
+      texto.replace(pos, entre.size(), "\"vlNominalTitulo\":" + nominal);
     return texto;
   }
 
-  std::string Hibrido() const {
+  // In certificate mode only when the guarantor has a document.
+  void GerarSacadorAvalista(ojson& j) const {
+    const TFiscSacadoAvalista& a = t->Sacado.SacadoAvalista;
+    if (cert && text::LettersAndDigits(a.CNPJCPF).empty()) return;
+    const std::string acep = a.CEP;
+    j["nomeSacadorAvalista"] = Dobrar(a.NomeAvalista, 40);
+    j["logradouroSacadorAvalista"] = Dobrar(a.Logradouro + " " + a.Numero, 40);
+    j["cepSacadorAvalista"] = wstexto::Esquerda(acep, 5);
+    j["complementoCepSacadorAvalista"] = Trecho(acep, 5, 3);
+    j["bairroSacadorAvalista"] = Dobrar(a.Bairro, 40);
+    j["municipioSacadorAvalista"] = Dobrar(a.Cidade, 40);
+    j["ufSacadorAvalista"] = Dobrar(a.UF, 2);
+    j["cdIndCpfcnpjSacadorAvalista"] = a.Pessoa == TFiscPessoa::pJuridica ? "2" : "1";
+    j["nuCpfcnpjSacadorAvalista"] = wstexto::Esquerda(Documento(a.CNPJCPF), 14);
+    j["endEletronicoSacadorAvalista"] = wstexto::Esquerda(a.Email, 70);
+  }
+
+  std::string GerarBoletoHibrido() const {
     const TFiscTitulo& x = *t;
     const Partes p = Chaves();
     ojson j;
@@ -318,7 +335,7 @@ struct Corpo {
     j["tipoAcesso"] = 2;
     j["cpssoaJuridContr"] = 0, j["ctpoContrNegoc"] = 0, j["nseqContrNegoc"] = 0;
     j["cidtfdProdCobr"] = p.produto;
-    j["cnegocCobr"] = Negociacao(18);
+    j["cnegocCobr"] = AgenciaContaFormatada(18);
     j["codigoBanco"] = 237;
     j["filler"] = "";
     j["eNseqContrNegoc"] = 0;
@@ -326,8 +343,8 @@ struct Corpo {
     j["cprodtServcOper"] = 0;
     j["ctitloCobrCdent"] = p.nossoNumero;
     j["ctitloCliCdent"] = p.cliente;
-    j["demisTitloCobr"] = Dmy(x.DataDocumento);
-    j["dvctoTitloCobr"] = Dmy(x.Vencimento);
+    j["demisTitloCobr"] = FormatarData(x.DataDocumento);
+    j["dvctoTitloCobr"] = FormatarData(x.Vencimento);
     j["cidtfdTpoVcto"] = 0;
     j["cindcdEconmMoeda"] = "00006";
     j["vnmnalTitloCobr"] = Centavos(x.ValorDocumento);
@@ -344,28 +361,12 @@ struct Corpo {
     j["qtdePgtoParcial"] = 0;
     j["filler1"] = "";
     if (cert) {
-      // negativation
-      long long codigo = 0, dias = 0;
-      if (x.DataNegativacao > 0) {
-        if (x.TipoDiasNegativacao == TFiscTipoDiasIntrucao::diUteis)
-          codigo = 3, dias = DiasUteis(x.Vencimento, x.DataNegativacao);
-        else
-          codigo = 4, dias = DiasEntre(x.Vencimento, x.DataNegativacao);
-        if (dias < 5) throw std::runtime_error("Erro quantidade de dias para negativação. (mínimo de 5 dias).");
-      }
-      j["codNegativacao"] = codigo, j["diasNegativacao"] = dias;
-      // protest
-      codigo = 0, dias = 0;
-      if (x.DataProtesto > 0) {
-        dias = DiasEntre(x.Vencimento, x.DataProtesto);
-        codigo = x.TipoDiasProtesto == TFiscTipoDiasIntrucao::diUteis ? 2 : 1;
-        if (dias >= 1 && dias <= 4) throw std::runtime_error("Erro quantidade de dias para protesto. (mínimo de 5 dias).");
-      }
-      j["ctpoProteTitlo"] = codigo, j["ctpoPrzProte"] = dias, j["ctpoProteDecurs"] = codigo;
+      GerarNegativacao(j);
+      GerarProtesto(j);
     }
-    Juros(j);
-    Multa(j);
-    Descontos(j);
+    GerarJuros(j);
+    GerarMulta(j);
+    GerarDesconto(j);
     j["ctpoPrzCobr"] = "00";
     if (cert)
       j["pdescBonifPgto"] = "", j["vdescBonifPgto"] = "";
@@ -392,24 +393,7 @@ struct Corpo {
     j["cdddFoneSacdo"] = wstexto::Esquerda(fone, 3);
     j["cfoneSacdoTitlo"] = wstexto::Esquerda(fone, 11);
     for (const char* m : {"bancoDeb", "agenciaDeb", "agenciaDebDv", "contaDeb", "bancoCentProt", "agenciaDvCentPr"}) j[m] = 0;
-    // guarantor
-    const TFiscSacadoAvalista& a = s.SacadoAvalista;
-    auto padrao = [&](const std::string& v) { return cert && text::Trim(v).empty() ? std::string("0") : v; };
-    const std::string afone = text::OnlyDigits(a.Fone);
-    j["isacdrAvalsTitlo"] = Dobrar(a.NomeAvalista, 40);
-    j["nroCpfCnpjSacdr"] = padrao(wstexto::Esquerda(Documento(a.CNPJCPF), 14));
-    j["ccepSacdrTitlo"] = padrao(wstexto::Esquerda(a.CEP, 5));
-    j["ccomplCepSacdr"] = padrao(Trecho(a.CEP, 5, 3));
-    j["elogdrSacdrAvals"] = Dobrar(a.Logradouro, 10);
-    j["enroLogdrSacdr"] = padrao(a.Numero);
-    j["ecomplLogdrSacdr"] = Dobrar(a.Complemento, 15);
-    j["ebairoLogdrSacdr"] = Dobrar(a.Bairro, 40);
-    j["imunSacdrAvals"] = Dobrar(a.Cidade, 40);
-    j["csglUfSacdr"] = Dobrar(a.UF, 2);
-    j["indCpfCnpjSacdr"] = a.Pessoa == TFiscPessoa::pFisica ? "1" : a.Pessoa == TFiscPessoa::pJuridica ? "2" : "0";
-    j["renderEletrSacdr"] = wstexto::Esquerda(a.Email, 70);
-    j["cdddFoneSacdr"] = padrao(wstexto::Esquerda(afone, 3));
-    j["cfoneSacdrTitlo"] = padrao(wstexto::Esquerda(afone, 11));
+    GerarSacadorAvalistaHibrido(j);
     if (cert)
       j["filler3"] = 0;
     else
@@ -423,23 +407,70 @@ struct Corpo {
     return j.dump();
   }
 
-  std::string Baixa() const {
+  void GerarNegativacao(ojson& j) const {
+    const TFiscTitulo& x = *t;
+    long long codigo = 0, dias = 0;
+    if (x.DataNegativacao > 0) {
+      if (x.TipoDiasNegativacao == TFiscTipoDiasIntrucao::diUteis)
+        codigo = 3, dias = DiasUteis(x.Vencimento, x.DataNegativacao);
+      else
+        codigo = 4, dias = DiasEntre(x.Vencimento, x.DataNegativacao);
+      if (dias < 5) throw std::runtime_error("Erro quantidade de dias para negativação. (mínimo de 5 dias).");
+    }
+    j["codNegativacao"] = codigo, j["diasNegativacao"] = dias;
+  }
+
+  // Over the zeros written before: the members keep their first position.
+  void GerarProtesto(ojson& j) const {
+    const TFiscTitulo& x = *t;
+    long long codigo = 0, dias = 0;
+    if (x.DataProtesto > 0) {
+      dias = DiasEntre(x.Vencimento, x.DataProtesto);
+      codigo = x.TipoDiasProtesto == TFiscTipoDiasIntrucao::diUteis ? 2 : 1;
+      if (dias >= 1 && dias <= 4) throw std::runtime_error("Erro quantidade de dias para protesto. (mínimo de 5 dias).");
+    }
+    j["ctpoProteTitlo"] = codigo, j["ctpoPrzProte"] = dias, j["ctpoProteDecurs"] = codigo;
+  }
+
+  // Certificate mode: an empty value goes as "0".
+  std::string ValorPadraoSeVazio(const std::string& v) const { return cert && text::Trim(v).empty() ? "0" : v; }
+
+  void GerarSacadorAvalistaHibrido(ojson& j) const {
+    const TFiscSacadoAvalista& a = t->Sacado.SacadoAvalista;
+    const std::string afone = text::OnlyDigits(a.Fone);
+    j["isacdrAvalsTitlo"] = Dobrar(a.NomeAvalista, 40);
+    j["nroCpfCnpjSacdr"] = ValorPadraoSeVazio(wstexto::Esquerda(Documento(a.CNPJCPF), 14));
+    j["ccepSacdrTitlo"] = ValorPadraoSeVazio(wstexto::Esquerda(a.CEP, 5));
+    j["ccomplCepSacdr"] = ValorPadraoSeVazio(Trecho(a.CEP, 5, 3));
+    j["elogdrSacdrAvals"] = Dobrar(a.Logradouro, 10);
+    j["enroLogdrSacdr"] = ValorPadraoSeVazio(a.Numero);
+    j["ecomplLogdrSacdr"] = Dobrar(a.Complemento, 15);
+    j["ebairoLogdrSacdr"] = Dobrar(a.Bairro, 40);
+    j["imunSacdrAvals"] = Dobrar(a.Cidade, 40);
+    j["csglUfSacdr"] = Dobrar(a.UF, 2);
+    j["indCpfCnpjSacdr"] = a.Pessoa == TFiscPessoa::pFisica ? "1" : a.Pessoa == TFiscPessoa::pJuridica ? "2" : "0";
+    j["renderEletrSacdr"] = wstexto::Esquerda(a.Email, 70);
+    j["cdddFoneSacdr"] = ValorPadraoSeVazio(wstexto::Esquerda(afone, 3));
+    j["cfoneSacdrTitlo"] = ValorPadraoSeVazio(wstexto::Esquerda(afone, 11));
+  }
+
+  std::string GerarBaixa() const {
     const Partes p = Chaves();
     ojson j;
     j["cpfCnpj"] = CpfCnpj(p);
     j["produto"] = p.produto;
-    j["negociacao"] = Negociacao(11);
+    j["negociacao"] = AgenciaContaFormatada(11);
     j["nossoNumero"] = p.nossoNumero;
     j["sequencia"] = "0";
     j["codigoBaixa"] = "57";
     return j.dump();
   }
 
-  std::string ConsultaDetalhe() const {
+  std::string GerarConsultaDetalhe() const {
     const Partes p = Chaves();
     ojson j;
     if (cert && pix) {
-      j["contaProduto"] = Negociacao(11);
+      j["contaProduto"] = AgenciaContaFormatada(11);
       j["controleCpfCnpjUsuario"] = p.controle;
       j["cpfCnpjUsuario"] = p.raiz;
       j["filialCnpjUsuario"] = b.Cedente.TipoInscricao == TFiscPessoa::pJuridica ? p.filial : "0";
@@ -451,7 +482,7 @@ struct Corpo {
     } else {
       j["cpfCnpj"] = CpfCnpj(p);
       j["produto"] = p.produto;
-      j["negociacao"] = Negociacao(11);
+      j["negociacao"] = AgenciaContaFormatada(11);
       j["nossoNumero"] = p.nossoNumero;
       j["sequencia"] = "0";
       j["status"] = 0;
@@ -459,21 +490,21 @@ struct Corpo {
     return j.dump();
   }
 
-  std::string ConsultaLista() const {
+  std::string GerarConsultaLista() const {
     const TFiscBoletoWSFiltroConsulta& f = b.Configuracoes.WebService.Filtro;
     const Partes p = Chaves();
     ojson j;
     j["cpfCnpj"] = CpfCnpj(p);
     j["produto"] = p.produto;
-    j["negociacao"] = Negociacao(11);
+    j["negociacao"] = AgenciaContaFormatada(11);
     if (f.dataMovimento.DataInicio > 0) {
-      j["dataMovimentoDe"] = DmyCompacta(f.dataMovimento.DataInicio);
-      j["dataMovimentoAte"] = DmyCompacta(f.dataMovimento.DataFinal);
+      j["dataMovimentoDe"] = FormatarDataCompacta(f.dataMovimento.DataInicio);
+      j["dataMovimentoAte"] = FormatarDataCompacta(f.dataMovimento.DataFinal);
       j["dataPagamentoDe"] = 0, j["dataPagamentoAte"] = 0;
     } else {
       j["dataMovimentoDe"] = 0, j["dataMovimentoAte"] = 0;
-      j["dataPagamentoDe"] = DmyCompacta(f.dataRegistro.DataInicio);
-      j["dataPagamentoAte"] = DmyCompacta(f.dataRegistro.DataFinal);
+      j["dataPagamentoDe"] = FormatarDataCompacta(f.dataRegistro.DataInicio);
+      j["dataPagamentoAte"] = FormatarDataCompacta(f.dataRegistro.DataFinal);
     }
     j["origemPagamento"] = 0, j["valorTituloDe"] = 0, j["valorTituloAte"] = 0;
     j["paginaAnterior"] = f.indiceContinuidade;
@@ -486,10 +517,41 @@ struct Corpo {
 
 }  // namespace
 
+namespace {
+
+// One discount slot of a hybrid change ("Primeiro", "Segundo", "Terceiro"):
+// its four members, or four zeros when it has nothing to send.
+void GerarDescontoAlteracao(ojson& d, const std::string& n, TFiscTipoDesconto tipo, TFiscData data, TFiscMoeda valor,
+                            TFiscData vencimento, int acao) {
+  const int codigo = static_cast<int>(tipo);
+  if (codigo >= 1 && codigo <= 6 && valor > 0 && (data > 0 || n == "Primeiro")) {
+    d["data" + n + "Desc"] = FormatarDataCompacta(data > 0 ? data : vencimento);
+    d["valor" + n + "Desc"] = Centavos(valor);
+    d["cod" + n + "Desc"] = codigo;
+    d["acao" + n + "Desc"] = acao;
+  } else {
+    d["data" + n + "Desc"] = 0, d["valor" + n + "Desc"] = 0, d["cod" + n + "Desc"] = 0, d["acao" + n + "Desc"] = 0;
+  }
+}
+
+void GerarDescontosAlteracao(ojson& d, const TFiscTitulo& t, TFiscTipoOcorrencia oc) {
+  const int acao = oc == O::toRemessaAlterarDesconto ? 3 : 1;
+  GerarDescontoAlteracao(d, "Primeiro", t.TipoDesconto, t.DataDesconto, t.ValorDesconto, t.Vencimento, acao);
+  GerarDescontoAlteracao(d, "Segundo", t.TipoDesconto2, t.DataDesconto2, t.ValorDesconto2, t.Vencimento, acao);
+  GerarDescontoAlteracao(d, "Terceiro", t.TipoDesconto3, t.DataDesconto3, t.ValorDesconto3, t.Vencimento, acao);
+}
+
+// The JWT-mode change of the due date: the new date, when the title has one.
+void AlterarVencimento(ojson& j, const TFiscTitulo& t) {
+  if (t.Vencimento > 0) j["dataVencimento"] = FormatarData(t.Vencimento);
+}
+
+}  // namespace
+
 std::string TBoletoW_Bradesco::GerarInclusao() {
   const Corpo c{Boleto(), FTitulo, ModoCertificado(), Boleto().Cedente.CedenteWS.IndicadorPix,
                 Boleto().Configuracoes.WebService.Ambiente == TTipoAmbienteWS::tawsProducao};
-  return c.pix ? c.Hibrido() : c.Padrao();
+  return c.pix ? c.GerarBoletoHibrido() : c.GerarBoletoCobranca();
 }
 
 std::string TBoletoW_Bradesco::GerarAlteracao() {
@@ -505,33 +567,16 @@ std::string TBoletoW_Bradesco::GerarAlteracao() {
     ojson j;
     j["codUsuario"] = "OPENAPI";
     j["chave"] = ojson{{"cnpjCpf", Trecho(doc, 0, 8)}, {"filial", Trecho(doc, 8, 4)}, {"controle", Trecho(doc, 12, 2)},
-                       {"idprod", p.produto},     {"ctaprod", c.Negociacao(11)}, {"nossoNumero", p.nossoNumero}};
+                       {"idprod", p.produto},     {"ctaprod", c.AgenciaContaFormatada(11)}, {"nossoNumero", p.nossoNumero}};
     ojson d;
     d["cepSuf"] = 0, d["dataEmissao"] = 0, d["codVencimento"] = 0;
     d["codInstrucaoProtesto"] = oc == O::toRemessaProtestar ? 1 : oc == O::toRemessaCancelarInstrucaoProtesto ? 9 : 0;
     d["diasProtesto"] = oc == O::toRemessaProtestar ? t.DiasDeProtesto : 0;
-    const bool descontos = c.pix && (oc == O::toRemessaConcederDesconto || oc == O::toRemessaAlterarDesconto);
-    const struct {
-      const char* nome;
-      TFiscTipoDesconto tipo;
-      TFiscData data;
-      TFiscMoeda valor;
-    } ds[] = {{"Primeiro", t.TipoDesconto, t.DataDesconto, t.ValorDesconto},
-              {"Segundo", t.TipoDesconto2, t.DataDesconto2, t.ValorDesconto2},
-              {"Terceiro", t.TipoDesconto3, t.DataDesconto3, t.ValorDesconto3}};
-    const int acao = oc == O::toRemessaAlterarDesconto ? 3 : 1;
-    for (const auto& x : ds) {
-      const std::string n = x.nome;
-      const int tipo = static_cast<int>(x.tipo);
-      if (descontos && tipo >= 1 && tipo <= 6 && x.valor > 0 && (x.data > 0 || n == "Primeiro")) {
-        d["data" + n + "Desc"] = DmyCompacta(x.data > 0 ? x.data : t.Vencimento);
-        d["valor" + n + "Desc"] = Centavos(x.valor);
-        d["cod" + n + "Desc"] = tipo;
-        d["acao" + n + "Desc"] = acao;
-      } else {
-        d["data" + n + "Desc"] = 0, d["valor" + n + "Desc"] = 0, d["cod" + n + "Desc"] = 0, d["acao" + n + "Desc"] = 0;
-      }
-    }
+    if (c.pix && (oc == O::toRemessaConcederDesconto || oc == O::toRemessaAlterarDesconto))
+      GerarDescontosAlteracao(d, t, oc);
+    else
+      for (const char* n : {"Primeiro", "Segundo", "Terceiro"})
+        for (const char* m : {"data", "valor", "cod", "acao"}) d[std::string(m) + n + "Desc"] = 0;
     d["codDecurso"] = 0, d["diasDecurso"] = 0;
     if (oc == O::toRemessaConcederAbatimento && t.ValorAbatimento > 0) {
       d["codAbatimento"] = 1, d["valorAbatimentoTitulo"] = Centavos(t.ValorAbatimento);
@@ -546,7 +591,7 @@ std::string TBoletoW_Bradesco::GerarAlteracao() {
     d["codPagamentoParcial"] = "N";
     d["codNegativacao"] = 0, d["diasNegativacao"] = 0;
     d["cgcCpfAvalista"] = "";
-    d["dataVencimento"] = DmyCompacta(t.Vencimento);
+    d["dataVencimento"] = FormatarDataCompacta(t.Vencimento);
     j["dadosTitulo"] = d;
     return j.dump();
   }
@@ -558,26 +603,18 @@ std::string TBoletoW_Bradesco::GerarAlteracao() {
     case O::toRemessaBaixar:
       j["seuNumero"] = !t.SeuNumero.empty() ? t.SeuNumero : !t.NumeroDocumento.empty() ? t.NumeroDocumento : p.nossoNumero;
       break;
-    case O::toRemessaAlterarVencimento:
-      if (t.Vencimento > 0) j["dataVencimento"] = Dmy(t.Vencimento);
-      break;
+    case O::toRemessaAlterarVencimento: AlterarVencimento(j, t); break;
     case O::toRemessaProtestar: FMetodoHTTP = TMetodoHTTP::htPOST; break;
     default: break;
   }
   return "[" + j.dump() + "]";
 }
 
+// The certificates first (loaded, or removed in JWT mode), then the headers
+// and the body: in JWT mode the first headers ask for the token, before the
+// body's refusals.
 std::string TBoletoW_Bradesco::GerarRemessa() {
   CarregarCertificados();
-  switch (Boleto().Configuracoes.WebService.Operacao) {
-    case TOperacao::tpInclui:
-    case TOperacao::tpAltera:
-    case TOperacao::tpBaixa:
-    case TOperacao::tpConsulta:
-    case TOperacao::tpConsultaDetalhe: break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Configuracoes.WebService.Operacao);
-  }
-  DefinirURL();
   return TBoletoWSREST::GerarRemessa();
 }
 
@@ -590,9 +627,9 @@ void TBoletoW_Bradesco::GerarDados() {
   DefinirPedido({
       {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return GerarInclusao(); }},
       {TOperacao::tpAltera, TMetodoHTTP::htPATCH, [this] { return GerarAlteracao(); }},
-      {TOperacao::tpBaixa, TMetodoHTTP::htPOST, [&c] { return c.Baixa(); }},
-      {TOperacao::tpConsulta, TMetodoHTTP::htPOST, [&c] { return c.ConsultaLista(); }},
-      {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htPOST, [&c] { return c.ConsultaDetalhe(); }},
+      {TOperacao::tpBaixa, TMetodoHTTP::htPOST, [&c] { return c.GerarBaixa(); }},
+      {TOperacao::tpConsulta, TMetodoHTTP::htPOST, [&c] { return c.GerarConsultaLista(); }},
+      {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htPOST, [&c] { return c.GerarConsultaDetalhe(); }},
   });
   // The signature covers the body actually sent; a certificate-mode change
   // keeps the "txid" header its body added.

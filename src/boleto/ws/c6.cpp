@@ -34,11 +34,10 @@ namespace {
 const TVersaoC6 kV2{2, "/v2/bank_slips"};
 const TVersaoC6 kV1{1, "/v1/bank_slips"};
 
-std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
-long long DiasNaoNegativos(TFiscData de, TFiscData ate) {
-  const long long d = static_cast<long long>(std::trunc(ate - de));
-  return d < 0 ? 0 : d;
-}
+// A date the title does not hold goes as zeros, never as 1899-12-30.
+std::string Iso(TFiscData d) { return DateOrZeros(d, "yyyy-mm-dd"); }
+// The whole days between two dates, whichever comes first.
+long long DiasEntre(TFiscData a, TFiscData b) { return static_cast<long long>(std::trunc(std::fabs(b - a))); }
 
 // Round half to even at two decimals, ties judged with a tolerance of
 // 0.00001 (NBR 5891).
@@ -64,9 +63,11 @@ double ValorJuros(const TFiscTitulo& t) {
   }
 }
 
-bool NumericoAte10(const std::string& s) { return !s.empty() && s.size() <= 10 && text::AllDigits(s); }
+// 1 to 10 characters, all digits.
+bool ValidarNumerico(const std::string& s) { return !s.empty() && s.size() <= 10 && text::AllDigits(s); }
 
-bool IdExterno26(const std::string& s) {
+// Exactly 26 characters, each a digit or an upper-case letter.
+bool ValidarNossoNumeroCorrespondente(const std::string& s) {
   if (s.size() != 26) return false;
   for (char c : s)
     if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return false;
@@ -137,7 +138,7 @@ std::string TBoletoW_C6_Base::GerarConsultaLista() const {
       break;
   }
   if (FTitulo && !text::Trim(FTitulo->NossoNumeroCorrespondente).empty()) {
-    if (!IdExterno26(FTitulo->NossoNumeroCorrespondente))
+    if (!ValidarNossoNumeroCorrespondente(FTitulo->NossoNumeroCorrespondente))
       throw std::runtime_error(
           "Campo NossoNumeroCorrespondente (external_reference_id) inválido!                      Deve conter "
           "exatamente 26 caracteres, apenas letras maiusculas (A-Z) e números (0-9).");
@@ -200,12 +201,12 @@ ojson JurosV1(const TFiscTitulo& t) {
   const bool taxa = t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal || t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaDiaria;
   return ojson{{"type", taxa ? "P" : "V"},
                {"value", ValorJuros(t)},
-               {"dead_line", t.DataMoraJuros > 0 ? DiasNaoNegativos(t.Vencimento, t.DataMoraJuros) : 1}};
+               {"dead_line", t.DataMoraJuros > 0 ? DiasEntre(t.Vencimento, t.DataMoraJuros) : 1}};
 }
 ojson MultaV1(const TFiscTitulo& t) {
   return ojson{{"type", t.MultaValorFixo ? "V" : "P"},
                {"value", t.PercentualMulta},
-               {"dead_line", t.DataMulta > 0 ? DiasNaoNegativos(t.Vencimento, t.DataMulta) : 1}};
+               {"dead_line", t.DataMulta > 0 ? DiasEntre(t.Vencimento, t.DataMulta) : 1}};
 }
 bool TemDesconto(const TFiscTitulo& t) { return t.ValorDesconto > 0 || t.ValorDesconto2 > 0 || t.ValorDesconto3 > 0; }
 void DescontosV1(const TFiscTitulo& t, ojson& destino) {
@@ -216,8 +217,11 @@ void DescontosV1(const TFiscTitulo& t, ojson& destino) {
   } ds[] = {{"first", t.ValorDesconto, t.DataDesconto},
             {"second", t.ValorDesconto2, t.DataDesconto2},
             {"third", t.ValorDesconto3, t.DataDesconto3}};
+  // A discount without a date counts no days (not the days since the zero
+  // date).
   for (const auto& d : ds)
-    if (d.valor > 0) destino[d.nome] = ojson{{"value", Valor(d.valor)}, {"dead_line", DiasNaoNegativos(t.Vencimento, d.data)}};
+    if (d.valor > 0)
+      destino[d.nome] = ojson{{"value", Valor(d.valor)}, {"dead_line", d.data > 0 ? DiasEntre(t.Vencimento, d.data) : 0}};
 }
 const char* TipoDescontoV1(const TFiscTitulo& t) { return t.CodigoDesconto == TFiscCodigoDesconto::cdValorFixo ? "V" : "P"; }
 
@@ -258,11 +262,11 @@ std::string TBoletoW_C6_Base::GerarInclusao() {
     j["payer"] = pagador;
     ojson slip{{"billing_scheme", t.Carteira}};
     if (InteiroOu(nn, 0) > 0) {
-      if (!NumericoAte10(nn)) throw std::runtime_error("Campo NossoNumero é Numérico,Minimo 1 e máximo 10 posições !");
+      if (!ValidarNumerico(nn)) throw std::runtime_error("Campo NossoNumero é Numérico,Minimo 1 e máximo 10 posições !");
       slip["our_number"] = nn;
     }
     if (!t.SeuNumero.empty()) {
-      if (!NumericoAte10(t.SeuNumero)) throw std::runtime_error("Campo SeuNumero é Numérico,Minimo 1 e máximo 10 posições !");
+      if (!ValidarNumerico(t.SeuNumero)) throw std::runtime_error("Campo SeuNumero é Numérico,Minimo 1 e máximo 10 posições !");
       slip["your_number"] = t.SeuNumero;
     }
     std::string todas;
@@ -292,7 +296,7 @@ std::string TBoletoW_C6_Base::GerarInclusao() {
     if (t.ValorDesconto > 0) {
       taxas["discount_type"] = t.CodigoDesconto == TFiscCodigoDesconto::cdValorFixo ? "VALUE_PER_DAY" : "MONTHLY_PERCENTAGE";
       taxas["first_discount_value"] = Valor(t.ValorDesconto);
-      taxas["first_discount_deadline"] = t.DataDesconto > 0 ? DiasNaoNegativos(t.Vencimento, t.DataDesconto) : 0;
+      taxas["first_discount_deadline"] = t.DataDesconto > 0 ? DiasEntre(t.DataDesconto, t.Vencimento) : 0;
     }
     if (!taxas.empty()) j["fees"] = taxas;
     return j.dump();
@@ -390,10 +394,10 @@ void TBoletoW_C6_Base::GerarDados() {
 
 // ---- answers
 
-std::string LinhaDigitavelExplodeInfo(const std::string& valor, TLinhaDigitavelInfo tipo) {
-  const std::string d = text::OnlyDigits(valor);
+std::string LinhaDigitavelExplodeInfo(const std::string& AValue, TLinhaDigitavelInfo ATipoInformacao) {
+  const std::string d = text::OnlyDigits(AValue);
   auto pedaco = [&](size_t de, size_t ate) { return d.size() >= de ? d.substr(de - 1, ate - de + 1) : std::string(); };
-  switch (tipo) {
+  switch (ATipoInformacao) {
     case TLinhaDigitavelInfo::TLDNossoNumero: return pedaco(18, 20) + pedaco(22, 28);
     case TLinhaDigitavelInfo::TLDCodigoCarteira: return pedaco(29, 30);
     case TLinhaDigitavelInfo::TLDIdentificacaoLayout: return pedaco(31, 31);
@@ -434,7 +438,9 @@ void RejeicaoCodigo(TFiscBoletoRetornoWS& w, const json& j, int status) {
 }
 
 // Version 2: the slip and PIX of "payment_method".
-void SlipV2(TFiscBoletoRetornoWS& w, const json& e, bool seuNumeroSempre) {
+// `daLamina`: the list's elements give the carteira and the issuer in
+// "bank_slip"; a single answer gives them beside its id.
+void SlipV2(TFiscBoletoRetornoWS& w, const json& e, bool seuNumeroSempre, bool daLamina) {
   TFiscBoletoIDBoleto& id = w.DadosRet.IDBoleto;
   TFiscBoletoTituloRet& t = w.DadosRet.TituloRet;
   id.IDBoleto = Texto(e, "id");
@@ -444,8 +450,10 @@ void SlipV2(TFiscBoletoRetornoWS& w, const json& e, bool seuNumeroSempre) {
   t.ValorAtual = Numero(e, "amount");
   const json& metodo = Objeto(e, "payment_method");
   const json& slip = Objeto(metodo, "bank_slip");
-  t.Carteira = Texto(slip, "billing_scheme");
-  t.ResponsavelPelaEmissao = Texto(slip, "billing_type") == "3" ? TFiscResponEmissao::tbBancoEmite : TFiscResponEmissao::tbCliEmite;
+  const json& emissao = daLamina ? slip : e;
+  t.Carteira = Texto(emissao, "billing_scheme");
+  t.ResponsavelPelaEmissao =
+      Texto(emissao, "billing_type") == "3" ? TFiscResponEmissao::tbBancoEmite : TFiscResponEmissao::tbCliEmite;
   if (slip.is_object()) {
     id.CodBarras = t.CodBarras = Texto(slip, "bar_code");
     id.LinhaDig = t.LinhaDig = Texto(slip, "digitable_line");
@@ -471,7 +479,7 @@ void TaxasV2(TFiscBoletoTituloRet& t, const json& f) {
       t.PercentualMulta = Numero(f, "fine_value");
       t.MultaValorFixo = false;
     } else if (tipo == "FIXED_VALUE") {
-      t.PercentualMulta = Numero(f, "fine_value");
+      t.PercentualMulta = static_cast<double>(Moeda(f, "fine_value")) / 10000.0;
       t.MultaValorFixo = true;
       t.ValorMulta = Moeda(f, "fine_value");
     } else {
@@ -518,16 +526,16 @@ bool TRetornoEnvio_C6_V2::LerRetorno(TFiscBoletoRetornoWS& w) {
   const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(w);
   if (FRetWS.empty()) return true;
-  json j;
-  if (!LerJSON(w, FRetWS, FHTTPResultCode, j)) return false;
+  // An answer that is not a JSON object leaves the reader with the parser's
+  // error.
+  const json j = ObjetoOuErro(FRetWS);
   try {
-    w.JSON = j.dump();
+    w.JSON = CompactJsonKeepingOrder(FRetWS);
     RejeicaoStatus(w, j, FHTTPResultCode);
-    RejeicaoDoStatus(w, FHTTPResultCode, FRetWS);
     if (w.ListaRejeicao().Count() > 0) return true;
-    if (op == TOperacao::tpInclui) SlipV2(w, j, false);
+    if (op == TOperacao::tpInclui) SlipV2(w, j, false, false);
     if (op == TOperacao::tpConsultaDetalhe) {
-      SlipV2(w, j, true);
+      SlipV2(w, j, true, false);
       w.DadosRet.TituloRet.EstadoTituloCobranca = Texto(j, "status");
       TaxasV2(w.DadosRet.TituloRet, Objeto(j, "fees"));
       PagadorV2(w.DadosRet.TituloRet, Objeto(j, "payer"));
@@ -541,12 +549,13 @@ bool TRetornoEnvio_C6_V2::LerRetorno(TFiscBoletoRetornoWS& w) {
 bool TRetornoEnvio_C6_V2::LerListaRetorno() {
   TFiscBoletoRetornoWS* w = &NovoRetornoDaLista();
   if (FRetWS.empty()) return true;
+  // An unreadable list gives false; after a success status it also says so,
+  // or it would read as an empty list.
   json j;
-  if (!LerJSON(*w, FRetWS, FHTTPResultCode, j)) return false;
+  if (!ParseAnswer(*w, FRetWS, FHTTPResultCode, j, true)) return false;
   try {
     RejeicaoCodigo(*w, j, FHTTPResultCode);
-    w->JSON = j.dump();
-    RejeicaoDoStatus(*w, FHTTPResultCode, FRetWS);
+    w->JSON = CompactJsonKeepingOrder(FRetWS);
     if (w->ListaRejeicao().Count() > 0) return true;
     const bool mais = Inteiro(j, "page") + 1 < Inteiro(j, "total_pages");
     w->indicadorContinuidade = mais;
@@ -555,7 +564,7 @@ bool TRetornoEnvio_C6_V2::LerListaRetorno() {
     for (const json& e : Lista(j, "content")) {
       TFiscBoletoRetornoWS* r = &RetornoDoItem(*w, primeiroItem);
       TFiscBoletoTituloRet& t = r->DadosRet.TituloRet;
-      SlipV2(*r, e, false);
+      SlipV2(*r, e, false, true);
       t.DataRegistro = LerDataC6(Texto(e, "created_at"));
       t.EstadoTituloCobranca = Texto(e, "status");
       t.ValorPago = 0;
@@ -622,7 +631,7 @@ void TaxasV1(TFiscBoletoTituloRet& t, const json& j) {
   if (multa.is_object()) {
     const std::string tipo = Texto(multa, "type");
     if (tipo == "P" || tipo == "V") {
-      t.PercentualMulta = Numero(multa, "value");
+      t.PercentualMulta = tipo == "V" ? static_cast<double>(Moeda(multa, "value")) / 10000.0 : Numero(multa, "value");
       t.MultaValorFixo = tipo == "V";
       if (tipo == "V") t.ValorMulta = Moeda(multa, "value");
       t.DataMulta = mais(multa);
@@ -653,12 +662,12 @@ bool TRetornoEnvio_C6::LerRetorno(TFiscBoletoRetornoWS& w) {
   const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(w);
   if (FRetWS.empty()) return true;
-  json j;
-  if (!LerJSON(w, FRetWS, FHTTPResultCode, j)) return false;
+  // An answer that is not a JSON object leaves the reader with the parser's
+  // error.
+  const json j = ObjetoOuErro(FRetWS);
   try {
-    w.JSON = j.dump();
+    w.JSON = CompactJsonKeepingOrder(FRetWS);
     RejeicaoStatus(w, j, FHTTPResultCode);
-    RejeicaoDoStatus(w, FHTTPResultCode, FRetWS);
     if (w.ListaRejeicao().Count() > 0) return true;
     TFiscBoletoTituloRet& t = w.DadosRet.TituloRet;
     if (op == TOperacao::tpInclui) SlipV1(w, j);
@@ -697,12 +706,13 @@ bool TRetornoEnvio_C6::LerRetorno(TFiscBoletoRetornoWS& w) {
 bool TRetornoEnvio_C6::LerListaRetorno() {
   TFiscBoletoRetornoWS* w = &NovoRetornoDaLista();
   if (FRetWS.empty()) return true;
+  // An unreadable list gives false; after a success status it also says so,
+  // or it would read as an empty list.
   json j;
-  if (!LerJSON(*w, FRetWS, FHTTPResultCode, j)) return false;
+  if (!ParseAnswer(*w, FRetWS, FHTTPResultCode, j, true)) return false;
   try {
     RejeicaoCodigo(*w, j, FHTTPResultCode);
-    w->JSON = j.dump();
-    RejeicaoDoStatus(*w, FHTTPResultCode, FRetWS);
+    w->JSON = CompactJsonKeepingOrder(FRetWS);
     if (w->ListaRejeicao().Count() > 0) return true;
     const bool ultima = j.is_object() && j.contains("last") && j["last"].is_boolean() && j["last"].get<bool>();
     w->indicadorContinuidade = !ultima;

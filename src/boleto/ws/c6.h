@@ -40,7 +40,7 @@ class TBoletoW_C6 : public TBoletoW_C6_Base {
 enum class TLinhaDigitavelInfo { TLDNossoNumero, TLDCodigoCarteira, TLDIdentificacaoLayout, TLDCodigoCedente,
                                  TLDFatorVencimento, TLDValorDocumento };
 // A piece of a typed line (its digits, 1-based positions of the bank).
-std::string LinhaDigitavelExplodeInfo(const std::string& valor, TLinhaDigitavelInfo tipo);
+std::string LinhaDigitavelExplodeInfo(const std::string& AValue, TLinhaDigitavelInfo ATipoInformacao);
 
 class TRetornoEnvio_C6_V2 : public TRetornoEnvioREST {
  public:

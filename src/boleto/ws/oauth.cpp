@@ -100,13 +100,24 @@ std::string Base64Url(std::string_view bytes) {
   return b;
 }
 
-std::string AssinarJWT(const std::string& claims, const std::string& chaveTexto) {
-  const std::string entrada = Base64Url(R"({"alg": "RS256","typ": "JWT"})") + "." + Base64Url(claims);
+namespace {
+// A text in the ANSI code page; one it cannot hold stays as it is.
+std::string Ansi(const std::string& texto) {
+  std::string ansi;
+  return codec::TryEncode(texto, codec::CodePage::Win1252, ansi) ? ansi : texto;
+}
+}  // namespace
+
+std::string TFiscJWTAuth::Signature(const std::string& texto) const {
   // The key as the TLS settings hold it: PEM text, or binary (DER).
-  const crypto::PrivateKey chave = chaveTexto.find("BEGIN") != std::string::npos
-                                       ? crypto::PrivateKey::FromPem(chaveTexto)
-                                       : crypto::PrivateKey::FromDer(chaveTexto);
-  return entrada + "." + Base64Url(chave.Sign(crypto::DigestAlg::SHA256, entrada));
+  const crypto::PrivateKey chave = fChave.find("BEGIN") != std::string::npos ? crypto::PrivateKey::FromPem(fChave)
+                                                                              : crypto::PrivateKey::FromDer(fChave);
+  return Base64Url(chave.Sign(crypto::DigestAlg::SHA256, Ansi(texto)));
+}
+
+std::string TFiscJWTAuth::GenerateJWT(const std::string& claims) const {
+  const std::string entrada = Base64Url(Ansi(R"({"alg": "RS256","typ": "JWT"})")) + "." + Base64Url(Ansi(claims));
+  return entrada + "." + Signature(entrada);
 }
 
 namespace {
@@ -266,7 +277,7 @@ bool TOAuth::SolicitarToken(const std::string& autorizacao) {
         http.CertFile.clear();
         http.CertData.clear();
       }
-      ParamsOAuth = "grant_type=" + FGrantType + "&assertion=" + AssinarJWT(ParamsOAuth, chave);
+      ParamsOAuth = "grant_type=" + FGrantType + "&assertion=" + TFiscJWTAuth(chave).GenerateJWT(ParamsOAuth);
       break;
     }
     default: break;

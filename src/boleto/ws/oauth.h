@@ -98,8 +98,20 @@ class TOAuth {
 // "-._~" stay, every other byte is "%XX".
 std::string PercentEncode(std::string_view s);
 std::string PercentDecode(std::string_view s);
-// RS256 compact JWT of the claims text, signed with the PEM key.
-std::string AssinarJWT(const std::string& claims, const std::string& chaveTexto);
+// The JWT signer: RSA PKCS #1 v1.5 with SHA-256 under the company's private
+// key (PEM text; any other text is taken as a binary DER key), texts taken in
+// the ANSI code page (Windows-1252), results in URL-safe Base64.
+class TFiscJWTAuth {
+ public:
+  explicit TFiscJWTAuth(std::string chave) : fChave(std::move(chave)) {}
+  // The signature of a text.
+  std::string Signature(const std::string& texto) const;
+  // The RS256 compact token of a claims text.
+  std::string GenerateJWT(const std::string& claims) const;
+
+ private:
+  std::string fChave;
+};
 // Base64url without padding.
 std::string Base64Url(std::string_view bytes);
 

@@ -125,6 +125,45 @@ TEST_F(BanrisulTest, WriteOffChangesAndRefusals) {
   EXPECT_EQ(Novos(true).size(), antes);
 }
 
+// The detail answer's dates are read by position ("YYYY-MM-DD"); an error
+// status gives rejections only from "ocorrencias"; an answer that is no JSON
+// leaves the run with the parser's error.
+TEST_F(BanrisulTest, DetailAnswersAndTheirErrors) {
+  TFiscTitulo& t = Titulo("123");
+  const std::string nn = text::OnlyDigits(b_.Banco().BancoClass().MontarCampoNossoNumero(t));
+  const std::string rota = "GET /cobranca/v1/boletos/" + nn;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
+  Rotas({{rota,
+          {{"status", 200},
+           {"body", R"({"titulo":{"situacao_banrisul":"A","data_vencimento":"2026-02-10","data_emissao":"05.01.2026"}})"}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const auto& w = t.RetornoWeb();
+  EXPECT_EQ(w.DadosRet.TituloRet.Vencimento, Dia(2026, 2, 10));
+  EXPECT_EQ(w.DadosRet.TituloRet.DataRegistro, 0);  // not the bank's form of a date
+  EXPECT_EQ(w.DadosRet.TituloRet.EstadoTituloCobranca, "ATIVO");
+  EXPECT_EQ(w.JSON, R"({"titulo":{"situacao_banrisul":"A","data_vencimento":"2026-02-10","data_emissao":"05.01.2026"}})");
+
+  Rotas({{rota, {{"status", 500}, {"body", R"({"mensagem":"falha"})"}}}});
+  ws_.Enviar(b_);
+  EXPECT_EQ(t.RetornoWeb().ListaRejeicao().Count(), 0);
+  EXPECT_EQ(t.RetornoWeb().HTTPResultCode, 500);
+
+  Rotas({{rota, {{"status", 200}, {"body", "<html>manutencao</html>"}}}});
+  EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("parse error"), std::string::npos);
+  EXPECT_EQ(t.RetornoWeb().ListaRejeicao().Count(), 0);
+}
+
+// A date the title does not hold goes as zeros, never as 1899-12-30.
+TEST_F(BanrisulTest, AnInterestWithoutItsDateSendsZeros) {
+  TFiscTitulo& t = Titulo();
+  t.ValorMoraJuros = 1.5;
+  t.CodigoMoraJuros = TFiscCodigoJuros::cjValorDia;
+  Rotas({{"POST /cobranca/v1/boletos", {{"status", 200}, {"body", {{"titulo", {{"nosso_numero", "1"}}}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const json j = json::parse(Novos(true).back()["body"].get<std::string>());
+  EXPECT_EQ(j["titulo"]["instrucoes"]["juros"], (json{{"codigo", 1}, {"data", "0000-00-00"}, {"valor", "1.50"}}));
+}
+
 TEST_F(BanrisulTest, ListPagesAndSituations) {
   b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   auto& f = b_.Configuracoes.WebService.Filtro;

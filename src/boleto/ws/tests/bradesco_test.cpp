@@ -148,6 +148,17 @@ TEST_F(BradescoTest, JwtModeSignsTheWriteOffAndItsTokenAssertion) {
   EXPECT_EQ(LerTexto(pasta_ / "ArqBoletoWS.log").find(assinatura), std::string::npos);
 }
 
+// The JWT's header and claims are taken in the ANSI code page before they
+// are encoded, as the signed text is.
+TEST(BradescoJwt, ClaimsAreEncodedInTheAnsiCodePage) {
+  const std::string jwt =
+      TFiscJWTAuth(crypto::testing::TestPki::Shared().company().key_pem).GenerateJWT(R"({"sub":"ação"})");
+  const auto partes = text::Split(jwt, '.');
+  ASSERT_EQ(partes.size(), 3u);
+  EXPECT_EQ(DecodificarBase64Url(partes[0]), R"({"alg": "RS256","typ": "JWT"})");
+  EXPECT_EQ(DecodificarBase64Url(partes[1]), "{\"sub\":\"a\xe7\xe3o\"}");
+}
+
 // A key the signer cannot read stops the token before any request, with
 // the signer's own error: no authentication was tried.
 TEST_F(BradescoTest, AnUnreadableSigningKeyFailsWithTheSignersError) {
@@ -155,7 +166,7 @@ TEST_F(BradescoTest, AnUnreadableSigningKeyFailsWithTheSignersError) {
   crypto::testing::WriteFile(chave_, "-----BEGIN PRIVATE KEY-----\nnao e uma chave\n-----END PRIVATE KEY-----\n");
   Rotas({{"POST /v1/boleto/registrarBoleto", {{"status", 200}, {"body", json::object()}}}});
   const std::string assinador = Erro([] {
-    AssinarJWT("{}", "-----BEGIN PRIVATE KEY-----\nnao e uma chave\n-----END PRIVATE KEY-----\n");
+    TFiscJWTAuth("-----BEGIN PRIVATE KEY-----\nnao e uma chave\n-----END PRIVATE KEY-----\n").GenerateJWT("{}");
   });
   ASSERT_FALSE(assinador.empty());
   EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), assinador);
@@ -174,6 +185,9 @@ TEST_F(BradescoTest, StandardRegistrationBodyInJwtMode) {
   t.DataDesconto = Dia(2026, 2, 1);
   t.PercentualMulta = 2;
   t.DataMulta = Dia(2026, 2, 14);
+  // A character the code page cannot hold folds to a blank like any other
+  // outside printable ASCII.
+  t.Sacado.Bairro = "Sé 漢\tA";
   Rotas({{"POST /v1/boleto-hibrido/registrar-boleto",
           {{"status", 200},
            {"body", {{"ctitloCobrCdent", "00000000123"}, {"linhaDig10", "23790.12345"}, {"valMoeda10", 1500},
@@ -187,6 +201,7 @@ TEST_F(BradescoTest, StandardRegistrationBodyInJwtMode) {
   EXPECT_EQ(j["cdEspecieTitulo"], 2);
   EXPECT_EQ(j["nuCliente"], "NF 77");
   EXPECT_EQ(j["nomePagador"], "Joao Acao");
+  EXPECT_EQ(j["bairroPagador"], "Se   A");
   EXPECT_EQ(j["cepPagador"], "01310");
   EXPECT_EQ(j["complementoCepPagador"], "100");
   EXPECT_EQ(j["vlJuros"], 0);
@@ -205,7 +220,11 @@ TEST_F(BradescoTest, StandardRegistrationBodyInJwtMode) {
   EXPECT_EQ(r.Vencimento, Dia(2026, 2, 13));
 }
 
-TEST_F(BradescoTest, RefusalsComeBeforeAnyRequest) {
+// The refusals leave before the title's request is sent. In JWT mode the
+// first headers ask for the token before the body is built, so each refused
+// run sends the token request alone.
+TEST_F(BradescoTest, RefusalsComeBeforeTheTitlesRequest) {
+  Rotas(json::object());
   TFiscTitulo& t = Titulo();
   b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
   t.OcorrenciaOriginal.Tipo = O::toRemessaAlterarValorAbatimento;
@@ -219,7 +238,9 @@ TEST_F(BradescoTest, RefusalsComeBeforeAnyRequest) {
   EXPECT_EQ(FalhaEnvio(), "TBoletoW_BradescoOperação CANCELAR_BOLETO nao Implementado para este Banco");
   b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   EXPECT_THROW(ws_.Enviar(b_), std::runtime_error);
-  EXPECT_TRUE(Novos().empty());
+  const auto pedidos = Novos();
+  EXPECT_EQ(pedidos.size(), 3u);  // a token for each run
+  for (const json& p : pedidos) EXPECT_EQ(p["path"], "/auth/server/v1.1/token");
 }
 
 TEST_F(BradescoTest, CertificateModeUsesMutualTlsAndNoSignature) {
@@ -271,6 +292,77 @@ TEST_F(BradescoTest, CertificateModeUsesMutualTlsAndNoSignature) {
   ws.ChavePrivada.clear();
   TBoletoWSDispatcher outro;
   EXPECT_THROW(outro.Enviar(b_), std::exception);
+}
+
+// A change: in JWT mode a PATCH (a POST to protest) whose body is an array of
+// one object, signed after the body; in certificate mode a POST with the
+// title's txid in a header and the "dadosTitulo" members in the bank's order.
+TEST_F(BradescoTest, ChangesInBothModes) {
+  TFiscTitulo& t = Titulo();
+  auto& ws = b_.Configuracoes.WebService;
+  ws.Operacao = TOperacao::tpAltera;
+  t.OcorrenciaOriginal.Tipo = O::toRemessaAlterarVencimento;
+  Rotas({{"PATCH /v1/boleto/alterar-titulo", {{"status", 200}, {"body", json::object()}}},
+         {"POST /v1/boleto/alterar-titulo", {{"status", 200}, {"body", json::object()}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const std::string nn = text::OnlyDigits(b_.Banco().BancoClass().MontarCampoNossoNumero(t));
+  json p = Novos().back();
+  EXPECT_EQ(p["method"], "PATCH");
+  EXPECT_EQ(p["body"], R"([{"numeroContrato":"123","modalidade":"1","nossoNumero":")" + nn +
+                           R"(","dataVencimento":"13.02.2026"}])");
+  EXPECT_TRUE(p["headers"].contains("X-Brad-Signature"));
+  t.OcorrenciaOriginal.Tipo = O::toRemessaProtestar;
+  EXPECT_TRUE(ws_.Enviar(b_));
+  p = Novos().back();
+  EXPECT_EQ(p["method"], "POST");
+  EXPECT_EQ(p["body"], R"([{"numeroContrato":"123","modalidade":"1","nossoNumero":")" + nn + R"("}])");
+
+  BankDouble mtls("bradesco/mtls-altera", true);
+  ws.UseCertificateHTTP = true;
+  ws.ArquivoKEY.clear();
+  ws.Certificado = crypto::testing::TestPki::Shared().company().cert_pem;
+  ws.ChavePrivada = crypto::testing::TestPki::Shared().company().key_pem;
+  for (const char* e : {"bradesco.api", "bradesco.sandbox", "bradesco.proxy"}) ws.EnderecosAPI[e] = mtls.Url();
+  const json token = {{"status", 200}, {"body", {{"access_token", std::string("tk-") + testing::kSegredo}, {"expires_in", 60}}}};
+  mtls.Cenario({{"routes",
+                 {{"POST /auth/server-mtls/v2/token", token},
+                  {"POST /boleto/cobranca-altera/v1/alterar", {{"status", 200}, {"body", json::object()}}},
+                  {"POST /boleto-hibrido/cobranca-alteracao/v1/alteraBoletoConsulta",
+                   {{"status", 200}, {"body", json::object()}}}}}});
+  t.QrCode.txId = "TX1";
+  t.DiasDeProtesto = 10;
+  EXPECT_TRUE(ws_.Enviar(b_));
+  p = mtls.Pedidos().back();
+  EXPECT_EQ(p["path"], "/boleto/cobranca-altera/v1/alterar");
+  EXPECT_EQ(p["headers"]["txid"], "TX1");
+  json j = Corpo(p);
+  EXPECT_EQ(j["codUsuario"], "OPENAPI");
+  EXPECT_EQ(j["chave"]["ctaprod"], "111111111111111111");
+  const std::string corpo = p["body"];
+  EXPECT_NE(corpo.find(R"("dadosTitulo":{"cepSuf":0,"dataEmissao":0,"codVencimento":0,"codInstrucaoProtesto":1,)"
+                       R"("diasProtesto":10,"dataPrimeiroDesc":0,"valorPrimeiroDesc":0,"codPrimeiroDesc":0,)"
+                       R"("acaoPrimeiroDesc":0,"dataSegundoDesc":0)"),
+            std::string::npos)
+      << corpo;
+  EXPECT_TRUE(corpo.ends_with(R"("cgcCpfAvalista":"","dataVencimento":"13022026"}})")) << corpo;
+
+  // A hybrid slip's discount change fills the slots that have something to
+  // send: the first without a date takes the due date.
+  b_.Cedente.CedenteWS.IndicadorPix = true;
+  t.OcorrenciaOriginal.Tipo = O::toRemessaAlterarDesconto;
+  t.TipoDesconto = TFiscTipoDesconto::tdValorFixoAteDataInformada;
+  t.ValorDesconto = 12345;
+  t.TipoDesconto2 = TFiscTipoDesconto::tdValorFixoAteDataInformada;
+  t.ValorDesconto2 = 5000;  // no date: nothing to send
+  EXPECT_TRUE(ws_.Enviar(b_));
+  p = mtls.Pedidos().back();
+  EXPECT_EQ(p["path"], "/boleto-hibrido/cobranca-alteracao/v1/alteraBoletoConsulta");
+  j = Corpo(p)["dadosTitulo"];
+  EXPECT_EQ(j["dataPrimeiroDesc"], "13022026");
+  EXPECT_EQ(j["valorPrimeiroDesc"], 123);
+  EXPECT_EQ(j["codPrimeiroDesc"], static_cast<int>(TFiscTipoDesconto::tdValorFixoAteDataInformada));
+  EXPECT_EQ(j["acaoPrimeiroDesc"], 3);
+  EXPECT_EQ(j["valorSegundoDesc"], 0);
 }
 
 TEST_F(BradescoTest, AHybridSlipInHomologationAndInProduction) {
@@ -327,6 +419,9 @@ TEST_F(BradescoLeituraTest, ErrorsBecomeRejections) {
       {400, R"({"details":[{"name":"nuTitulo","value":"invalido"},{"name":"cep","value":"vazio"}]})", true,
        {{"nuTitulo", "invalido"}, {"cep", "vazio"}}},
       {404, R"({"codMensagem":"404","mensagem":"nao encontrado"})", true, {{"404", "nao encontrado"}}},
+      // A status the bank's errors do not list gives no rejection of its own.
+      {401, R"({"code":"401","message":"Unauthorized"})", true, {}},
+      {503, R"({"erro":"indisponivel"})", true, {}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.corpo);
@@ -342,12 +437,15 @@ TEST_F(BradescoLeituraTest, ErrorsBecomeRejections) {
 TEST_F(BradescoLeituraTest, DetailedQueriesAndTheList) {
   auto& w = Ler(TOperacao::tpConsultaDetalhe, 200,
                 R"({"codStatus":57,"dtBaixa":15022026,"dtPagto":0,"valorMoedaBol":150000,"codValMul":2,"valMulta":200,
-                    "semvQrcode":"000201","nomeSacado":"Maria"})",
+                    "semvQrcode":"000201","nomeSacado":"Maria","dataReg":"001022024"})",
                 true, true);
   const auto& t = w.DadosRet.TituloRet;
+  // The answer's text keeps its members in the bank's order.
+  EXPECT_TRUE(w.JSON.starts_with(R"({"codStatus":57,"dtBaixa":15022026,)")) << w.JSON;
   EXPECT_EQ(t.EstadoTituloCobranca, "CONFORME SEU PEDIDO");
   EXPECT_EQ(t.CodigoEstadoTituloCobranca, "57");
   EXPECT_EQ(t.DataBaixa, Dia(2026, 2, 15));
+  EXPECT_EQ(t.DataRegistro, Dia(2024, 2, 1));  // the day is all but the last six digits
   EXPECT_EQ(t.ValorDocumento, 15000000);
   EXPECT_EQ(t.PercentualMulta, 2.0);
   EXPECT_EQ(t.EMV, "000201");
@@ -361,12 +459,26 @@ TEST_F(BradescoLeituraTest, DetailedQueriesAndTheList) {
                          {"nossoNumero":"2"},{"nossoNumero":"3"}]})",
                     true, true);
   ASSERT_EQ(b_.ListaConsultaRetornoWeb.Count(), 3);
+  EXPECT_TRUE(lista.ListaRejeicao().Count() == 0);
   const auto& a = lista.DadosRet.TituloRet;
   EXPECT_EQ(a.EstadoTituloCobranca, "DISP MEIO ELETRONICO - PIX");
   EXPECT_EQ(a.CodigoEstadoTituloCobranca, "3");
   EXPECT_EQ(a.ValorPago, 1500000);
   EXPECT_EQ(a.DataBaixa, Dia(2024, 2, 1));
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(b_.ListaConsultaRetornoWeb.Objects(i).indicadorContinuidade);
+}
+
+// A list answer that does not read gives false; only after a success
+// status does it also leave a rejection, or it would pass for an empty list.
+TEST_F(BradescoLeituraTest, AnUnreadableListGivesFalse) {
+  for (const int status : {200, 500}) {
+    SCOPED_TRACE(status);
+    b_.ListaConsultaRetornoWeb.Clear();
+    bool ok = true;
+    const auto& w = Ler(TOperacao::tpConsulta, status, "{titulos", true, true, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(w.ListaRejeicao().Count(), status == 200 ? 1 : 0);
+  }
 }
 
 }  // namespace

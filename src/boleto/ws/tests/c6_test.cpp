@@ -60,8 +60,8 @@ TEST_F(C6V2Test, RegistrationBodyAndItsAnswer) {
   b_.Cedente.ResponEmissao = TFiscResponEmissao::tbBancoEmite;
   Rotas({{"POST /v2/bank_slips/",
           {{"status", 201},
-           {"body", {{"id", "X1"}, {"amount", 150.5},
-                     {"payment_method", {{"bank_slip", {{"bar_code", "33690"}, {"our_number", "77"}, {"billing_type", "3"}}},
+           {"body", {{"id", "X1"}, {"amount", 150.5}, {"billing_type", "3"},
+                     {"payment_method", {{"bank_slip", {{"bar_code", "33690"}, {"our_number", "77"}}},
                                          {"pix", {{"qr_code", "000201C6"}}}}}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
   const json p = Novos(true).back();
@@ -102,6 +102,62 @@ TEST_F(C6V2Test, RefusalsBeforeAnyRequest) {
   b_.Configuracoes.WebService.Operacao = TOperacao::tpPIXCriar;
   EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "TBoletoW_C6_V2Operação PIX_CRIAR nao Implementado para este Banco");
   EXPECT_TRUE(Novos(true).empty());
+}
+
+// A day count is the whole days between the charge's date and the due date,
+// whichever comes first: a discount until five days before the due date
+// counts five, in both versions.
+TEST_F(C6V2Test, DayCountsOfTheCharges) {
+  TFiscTitulo& t = Titulo();
+  struct Caso {
+    int descontoAntes;  // days before the due date; -1: no date
+    long long esperado;
+  };
+  for (const Caso c : {Caso{5, 5}, Caso{-1, 0}}) {
+    SCOPED_TRACE(c.descontoAntes);
+    t.ValorDesconto = 10000;
+    t.CodigoDesconto = TFiscCodigoDesconto::cdValorFixo;
+    t.DataDesconto = c.descontoAntes < 0 ? 0 : t.Vencimento - c.descontoAntes;
+    Rotas({{"POST /v2/bank_slips/", {{"status", 201}, {"body", {{"id", "X1"}}}}}});
+    EXPECT_TRUE(ws_.Enviar(b_));
+    const json j = json::parse(Novos(true).back()["body"].get<std::string>());
+    EXPECT_EQ(j["fees"]["discount_type"], "VALUE_PER_DAY");
+    EXPECT_EQ(j["fees"]["first_discount_deadline"], c.esperado);
+  }
+}
+
+TEST_F(C6V1Test, DayCountsOfTheCharges) {
+  TFiscTitulo& t = Titulo("21");
+  t.SeuNumero = "Abc123";
+  t.ValorMoraJuros = 1;
+  t.CodigoMoraJuros = TFiscCodigoJuros::cjValorDia;
+  t.DataMoraJuros = t.Vencimento - 3;
+  t.PercentualMulta = 2;
+  t.DataMulta = t.Vencimento + 4;
+  t.ValorDesconto = 10000;
+  t.DataDesconto = t.Vencimento - 5;
+  Rotas({{"POST /v1/bank_slips/", {{"status", 201}, {"body", {{"id", "C6ID"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const json j = json::parse(Novos(true).back()["body"].get<std::string>());
+  EXPECT_EQ(j["interest"]["dead_line"], 3);
+  EXPECT_EQ(j["fine"]["dead_line"], 4);
+  EXPECT_EQ(j["discount"]["first"]["dead_line"], 5);
+}
+
+// Answers the readers cannot read, or errors without the bank's own members.
+TEST_F(C6V2Test, AnswersOutsideTheBanksErrors) {
+  TFiscTitulo& t = Titulo();
+  // A single answer that is no JSON leaves the run with the parser's error.
+  Rotas({{"POST /v2/bank_slips/", {{"status", 200}, {"body", "<html>manutencao</html>"}}}});
+  EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("parse error"), std::string::npos);
+  EXPECT_EQ(t.RetornoWeb().ListaRejeicao().Count(), 0);
+  // An error status whose answer has no "status" member gives no rejection;
+  // the answer's text keeps the bank's order of members.
+  Rotas({{"POST /v2/bank_slips/", {{"status", 500}, {"body", R"({"message":"falha","code":"E9"})"}}}});
+  ws_.Enviar(b_);
+  EXPECT_EQ(t.RetornoWeb().ListaRejeicao().Count(), 0);
+  EXPECT_EQ(t.RetornoWeb().HTTPResultCode, 500);
+  EXPECT_EQ(t.RetornoWeb().JSON, R"({"message":"falha","code":"E9"})");
 }
 
 // A refused registration comes back as a problem document (numeric status):
@@ -168,7 +224,7 @@ TEST_F(C6V1Test, RegistrationChangeAndTheSlipId) {
   std::ofstream(double_->Pasta() / "registro.json") << j.dump(2);
   EXPECT_EQ(j["external_reference_id"], "Abc123");
   EXPECT_EQ(j["instructions"], json::array({"linha", "b"}));
-  EXPECT_EQ(j["discount"], (json{{"discount_type", "P"}, {"second", {{"value", 1.0}, {"dead_line", 0}}}}));
+  EXPECT_EQ(j["discount"], (json{{"discount_type", "P"}, {"second", {{"value", 1.0}, {"dead_line", 2}}}}));
   EXPECT_EQ(j["interest"], (json{{"type", "V"}, {"value", 0}, {"dead_line", 1}}));
   EXPECT_FALSE(j.contains("our_number"));
   EXPECT_EQ(j["payer"]["address"]["number"], 10);
@@ -183,7 +239,7 @@ TEST_F(C6V1Test, RegistrationChangeAndTheSlipId) {
   Rotas({{"PUT /v1/bank_slips/C6ID", {{"status", 200}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Novos(true).back()["body"],
-            R"({"discount":{"discount_type":"V"},"first":{"value":0.5,"dead_line":0},"second":{"value":1.0,"dead_line":0}})");
+            R"({"discount":{"discount_type":"V"},"first":{"value":0.5,"dead_line":0},"second":{"value":1.0,"dead_line":2}})");
   t.OcorrenciaOriginal.Tipo = O::toRemessaAlterarMulta;
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Novos(true).back()["body"], "{}");

@@ -303,7 +303,7 @@ TEST(JwtAssinado, IsRs256OverHeaderAndClaims) {
   const auto& pki = crypto::testing::TestPki::Shared();
   // The key text as the TLS settings hold it: PEM, or its binary body.
   for (const std::string& chave : {pki.company().key_pem, ValorIdentidadeTLS(pki.company().key_pem)}) {
-  const std::string jwt = AssinarJWT(R"({"sub":"x"})", chave);
+  const std::string jwt = TFiscJWTAuth(chave).GenerateJWT(R"({"sub":"x"})");
   const auto partes = text::Split(jwt, '.');
   ASSERT_EQ(partes.size(), 3u);
   auto b64 = [](std::string s) {
