@@ -41,11 +41,6 @@ std::span<const ini::TChave> TotgCBS();
 // XML groups.
 std::span<const dfe::grupo::TCampo> EndExtImovel();
 std::span<const dfe::grupo::TCampo> DFeNacional();
-std::span<const dfe::grupo::TCampo> DocFiscalOutro();
 std::span<const dfe::grupo::TCampo> DocOutro();
-std::span<const dfe::grupo::TCampo> Dif();
-std::span<const dfe::grupo::TCampo> UF();
-std::span<const dfe::grupo::TCampo> Mun();
-std::span<const dfe::grupo::TCampo> Fed();
 
 }  // namespace quinvo::nfse::secoes_ibscbs

@@ -1,13 +1,15 @@
 // Reading of the tax-reform (IBS/CBS) groups every layout that carries them
 // shares, from XML and from the NFS-e INI text. Codes a converter refuses
 // raise its error; everything absent reads as empty.
+#include "dfe/base/exception.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_group_table.h"
+#include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/model/code_tables.h"
 #include "nfse/provider/ibscbs_tables.h"
 #include "nfse/provider/ini_campos.h"
 #include "nfse/provider/writer_base.h"
-#include "nfse/model/code_tables.h"
 
 namespace quinvo::nfse {
 
@@ -38,11 +40,31 @@ std::string TextoQualificado(const TFiscXmlNode* n, std::string_view nome) {
   return c ? dfe::texto::TrimFisc(c->Content()) : std::string();
 }
 
+// A child's value as the XML reader converts it: the digits of an integer,
+// a decimal with "." or "," as separator, a year-first date; 0 when the
+// child is absent or empty.
 int Inteiro(const TFiscXmlNode* n, std::string_view nome) {
-  return static_cast<int>(NumeroDoTexto(Texto(n, nome)));
+  return dfe::ObterConteudoTag(Filho(n, nome), dfe::tcInt).AsInteger();
 }
 
-dfe::TDateTime Data(const TFiscXmlNode* n, std::string_view nome) { return DataHora(n, nome); }
+double Valor(const TFiscXmlNode* n, std::string_view nome) {
+  return dfe::ObterConteudoTag(Filho(n, nome), dfe::tcDe2).AsDouble();
+}
+
+dfe::TDateTime Data(const TFiscXmlNode* n, std::string_view nome) {
+  return dfe::ObterConteudoTag(Filho(n, nome), dfe::tcDat).AsDateTime();
+}
+
+// The decimals of a group: each child into its member.
+template <class G>
+struct TDecimal {
+  const char* tag;
+  double G::*membro;
+};
+template <class G, std::size_t N>
+void LerDecimais(const TFiscXmlNode* n, G& g, const TDecimal<G> (&campos)[N]) {
+  for (const auto& c : campos) g.*c.membro = Valor(n, c.tag);
+}
 
 // Each child element of the given local name.
 template <class F>
@@ -50,6 +72,267 @@ void CadaFilho(const TFiscXmlNode* n, std::string_view nome, F&& f) {
   if (!n) return;
   for (auto* c : n->Childrens())
     if (c->NodeType() == dfe::ntElement && c->LocalName() == nome) f(c);
+}
+
+// ---- parts of the XML readers ------------------------------------------------
+
+constexpr TDecimal<TgDif> kgDif[] = {
+    {"pDifUF", &TgDif::pDifUF}, {"pDifMun", &TgDif::pDifMun}, {"pDifCBS", &TgDif::pDifCBS}};
+
+void LerXMLEnderecoNacional(const TFiscXmlNode* n, TendNac& e) {
+  if (!n) return;
+  e.cMun = Inteiro(n, "cMun");
+  e.CEP = Texto(n, "CEP");
+}
+
+// The two-letter ISO code as its BACEN code (0 when the country table lacks
+// it), then the foreign address.
+void LerXMLEnderecoExterior(const TFiscXmlNode* n, TendExt& e) {
+  if (!n) return;
+  e.cPais = SiglaISOToCodigoPais(Texto(n, "cPais"));
+  g::LerCampos(n, t::EndExtImovel(), &e);
+}
+
+// A property's foreign address carries no country.
+void LerXMLEnderecoExteriorImovel(const TFiscXmlNode* n, TendExt& e) {
+  if (n) g::LerCampos(n, t::EndExtImovel(), &e);
+}
+
+constexpr TDecimal<TUF> kUF[] = {
+    {"pIBSUF", &TUF::pIBSUF}, {"pRedAliqUF", &TUF::pRedAliqUF}, {"pAliqEfetUF", &TUF::pAliqEfetUF}};
+void LerXMLUF(const TFiscXmlNode* n, TUF& x) {
+  if (n) LerDecimais(n, x, kUF);
+}
+
+constexpr TDecimal<TMun> kMun[] = {
+    {"pIBSMun", &TMun::pIBSMun}, {"pRedAliqMun", &TMun::pRedAliqMun}, {"pAliqEfetMun", &TMun::pAliqEfetMun}};
+void LerXMLMun(const TFiscXmlNode* n, TMun& x) {
+  if (n) LerDecimais(n, x, kMun);
+}
+
+constexpr TDecimal<TFed> kFed[] = {
+    {"pCBS", &TFed::pCBS}, {"pRedAliqCBS", &TFed::pRedAliqCBS}, {"pAliqEfetCBS", &TFed::pAliqEfetCBS}};
+void LerXMLFed(const TFiscXmlNode* n, TFed& x) {
+  if (n) LerDecimais(n, x, kFed);
+}
+
+void LerXMLValoresIBSCBSNfse(const TFiscXmlNode* n, TvaloresIBSCBS& v) {
+  if (!n) return;
+  v.vBC = Valor(n, "vBC");
+  v.vCalcReeRepRes = Valor(n, "vCalcReeRepRes");
+  v.vCalcAjusteBCIBSCBS = Valor(n, "vCalcAjusteBCIBSCBS");
+  v.vCalcAjusteBCLocImoveis = Valor(n, "vCalcAjusteBCLocImoveis");
+  if (v.vCalcReeRepRes == 0) v.vCalcReeRepRes = v.vCalcAjusteBCIBSCBS;
+  LerXMLUF(Filho(n, "uf"), v.uf);
+  LerXMLMun(Filho(n, "mun"), v.mun);
+  LerXMLFed(Filho(n, "fed"), v.fed);
+}
+
+constexpr TDecimal<TgTribRegularNFSe> kgTribRegularNFSe[] = {
+    {"pAliqEfeRegIBSUF", &TgTribRegularNFSe::pAliqEfeRegIBSUF},
+    {"vTribRegIBSUF", &TgTribRegularNFSe::vTribRegIBSUF},
+    {"pAliqEfeRegIBSMun", &TgTribRegularNFSe::pAliqEfeRegIBSMun},
+    {"vTribRegIBSMun", &TgTribRegularNFSe::vTribRegIBSMun},
+    {"pAliqEfeRegCBS", &TgTribRegularNFSe::pAliqEfeRegCBS},
+    {"vTribRegCBS", &TgTribRegularNFSe::vTribRegCBS}};
+void LerXMLgTribRegularNFSe(const TFiscXmlNode* n, TgTribRegularNFSe& r) {
+  if (n) LerDecimais(n, r, kgTribRegularNFSe);
+}
+
+constexpr TDecimal<TgTribCompraGov> kgTribCompraGov[] = {
+    {"pIBSUF", &TgTribCompraGov::pIBSUF},   {"vIBSUF", &TgTribCompraGov::vIBSUF},
+    {"pIBSMun", &TgTribCompraGov::pIBSMun}, {"vIBSMun", &TgTribCompraGov::vIBSMun},
+    {"pCBS", &TgTribCompraGov::pCBS},       {"vCBS", &TgTribCompraGov::vCBS}};
+void LerXMLgTribCompraGov(const TFiscXmlNode* n, TgTribCompraGov& c) {
+  if (n) LerDecimais(n, c, kgTribCompraGov);
+}
+
+constexpr TDecimal<TgIBSCredPres> kgIBSCredPres[] = {{"pCredPresIBS", &TgIBSCredPres::pCredPresIBS},
+                                                     {"vCredPresIBS", &TgIBSCredPres::vCredPresIBS}};
+void LerXMLgIBSCredPres(const TFiscXmlNode* n, TgIBSCredPres& p) {
+  if (n) LerDecimais(n, p, kgIBSCredPres);
+}
+
+constexpr TDecimal<TgIBSUFTot> kgIBSUFTot[] = {{"vDifUF", &TgIBSUFTot::vDifUF}, {"vIBSUF", &TgIBSUFTot::vIBSUF}};
+void LerXMLgIBSUFTot(const TFiscXmlNode* n, TgIBSUFTot& u) {
+  if (n) LerDecimais(n, u, kgIBSUFTot);
+}
+
+constexpr TDecimal<TgIBSMunTot> kgIBSMunTot[] = {{"vDifMun", &TgIBSMunTot::vDifMun},
+                                                 {"vIBSMun", &TgIBSMunTot::vIBSMun}};
+void LerXMLgIBSMunTot(const TFiscXmlNode* n, TgIBSMunTot& m) {
+  if (n) LerDecimais(n, m, kgIBSMunTot);
+}
+
+void LerXMLgIBS(const TFiscXmlNode* n, TgIBS& gi) {
+  if (!n) return;
+  gi.vIBSTot = Valor(n, "vIBSTot");
+  LerXMLgIBSCredPres(Filho(n, "gIBSCredPres"), gi.gIBSCredPres);
+  LerXMLgIBSUFTot(Filho(n, "gIBSUFTot"), gi.gIBSUFTot);
+  LerXMLgIBSMunTot(Filho(n, "gIBSMunTot"), gi.gIBSMunTot);
+}
+
+constexpr TDecimal<TgCBSCredPres> kgCBSCredPres[] = {{"pCredPresCBS", &TgCBSCredPres::pCredPresCBS},
+                                                     {"vCredPresCBS", &TgCBSCredPres::vCredPresCBS}};
+void LerXMLgCBSCredPres(const TFiscXmlNode* n, TgCBSCredPres& p) {
+  if (n) LerDecimais(n, p, kgCBSCredPres);
+}
+
+void LerXMLgCBS(const TFiscXmlNode* n, TgCBS& gc) {
+  if (!n) return;
+  LerXMLgCBSCredPres(Filho(n, "gCBSCredPres"), gc.gCBSCredPres);
+  gc.vDifCBS = Valor(n, "vDifCBS");
+  gc.vCBS = Valor(n, "vCBS");
+}
+
+void LerXMLtotCIBS(const TFiscXmlNode* n, TtotCIBS& tc) {
+  if (!n) return;
+  tc.vTotNF = Valor(n, "vTotNF");
+  LerXMLgTribRegularNFSe(Filho(n, "gTribRegular"), tc.gTribRegular);
+  LerXMLgTribCompraGov(Filho(n, "gTribCompraGov"), tc.gTribCompraGov);
+  LerXMLgIBS(Filho(n, "gIBS"), tc.gIBS);
+  LerXMLgCBS(Filho(n, "gCBS"), tc.gCBS);
+}
+
+// One payment: its number converts as an integer does (the conversion error
+// for a missing or non-numeric one), the rest by qualified name.
+void LerXMLpgto(const TFiscXmlNode* p, TpgtoCollectionItem& it) {
+  const std::string nPag = dfe::texto::TrimFisc(Atributo(p, "nPag"));
+  char* fim = nullptr;
+  const long v = nPag.empty() ? 0 : std::strtol(nPag.c_str(), &fim, 10);
+  if (nPag.empty() || *fim != '\0' || v < INT32_MIN || v > INT32_MAX)
+    throw dfe::EConvertError("'" + nPag + "' não é um valor inteiro válido");
+  it.nPag = static_cast<int>(v);
+  it.idTransacao = dfe::texto::TrimFisc(Atributo(p, "idTransacao"));
+  it.tpMeioPgto = TextoQualificado(p, "tpMeioPgto");
+  it.CNPJReceb = TextoQualificado(p, "CNPJReceb");
+  it.CNPJBasePSP = TextoQualificado(p, "CNPJBasePSP");
+}
+
+// ---- parts of the INI readers ------------------------------------------------
+
+// A missing section or key reads as "FIM", which ends the list.
+void LerINIgRefNFSe(const dfe::TMemIniFile& arq, TIBSCBSDPS& ib) {
+  for (int i = 1; i <= 99; ++i) {
+    const std::string ref = arq.ReadString(ini::SecaoNumerada("gRefNFSe", i, 2), "refNFSe", "FIM");
+    if (ref == "FIM") break;
+    ib.gRefNFSe.New().refNFSe = ref;
+  }
+}
+
+void LerINIDestinatario(const dfe::TMemIniFile& arq, TDadosdaPessoa& d) {
+  if (arq.SectionExists("Destinatario")) ini::Ler(arq, "Destinatario", t::Destinatario(), d);
+}
+
+void LerINIgLocacao(const dfe::TMemIniFile& arq, TgLocacao& l) {
+  if (arq.SectionExists("gLocacao")) ini::Ler(arq, "gLocacao", t::GLocacao(), l);
+}
+
+void LerINIgUnidImob(const dfe::TMemIniFile& arq, TDadosimovel& i) {
+  for (int u = 1; u <= 99; ++u) {
+    const std::string s = ini::SecaoNumerada("gUnidImob", u, 2);
+    if (!arq.SectionExists(s)) break;
+    auto& un = i.gUnidImob.New();
+    ini::Ler(arq, s, t::UnidImob(), un);
+    for (int a = 1; a <= 999; ++a) {
+      const std::string sa = ini::SecaoNumerada(ini::SecaoNumerada("gAjusteBCLocImoveis", u, 2), a, 3);
+      if (!arq.SectionExists(sa)) break;
+      ini::Ler(arq, sa, t::AjusteLocImoveis(), un.gAjusteBCLocImoveis.New());
+    }
+  }
+}
+
+void LerINIImovel(const dfe::TMemIniFile& arq, TDadosimovel& i) {
+  if (!arq.SectionExists("Imovel")) return;
+  ini::Ler(arq, "Imovel", t::Imovel(), i);
+  i.ender.CodigoMunicipio = ini::TextoParaInteiro(arq.ReadString("Imovel", "CodigoMunicipio", ""));
+  LerINIgLocacao(arq, i.gLocacao);
+  LerINIgUnidImob(arq, i);
+}
+
+void LerINIbensMoveis(const dfe::TMemIniFile& arq, TIBSCBSDPS& ib) {
+  for (int i = 1; i <= 999; ++i) {
+    const std::string s = ini::SecaoNumerada("bensMoveis", i, 3);
+    if (!arq.SectionExists(s)) break;
+    ini::Ler(arq, s, t::BensMoveis(), ib.bensMoveis.New());
+  }
+}
+
+void LerINIcondominios(const dfe::TMemIniFile& arq, Tcondominios& c) {
+  if (arq.SectionExists("condominios")) ini::Ler(arq, "condominios", t::Condominios(), c);
+  for (int i = 1; i <= 99; ++i) {
+    const std::string s = ini::SecaoNumerada("gCobranca", i, 2);
+    if (!arq.SectionExists(s)) break;
+    auto& cob = c.gCobranca.New();
+    ini::Ler(arq, s, t::Cobranca(), cob);
+    for (int d = 1; d <= 99; ++d) {
+      const std::string sd = ini::SecaoNumerada(ini::SecaoNumerada("gDetCobranca", i, 2), d, 2);
+      if (!arq.SectionExists(sd)) break;
+      ini::Ler(arq, sd, t::DetCobranca(), cob.gDetCobranca.New());
+    }
+  }
+  for (int i = 1; i <= 99; ++i) {
+    const std::string s = ini::SecaoNumerada("gDesconto", i, 2);
+    if (!arq.SectionExists(s)) break;
+    ini::Ler(arq, s, t::Desconto(), c.gDesconto.New());
+  }
+}
+
+void LerINIDocumentos(const dfe::TMemIniFile& arq, TgReeRepRes& gr) {
+  for (int i = 1; i <= 9999; ++i) {
+    const std::string s = ini::SecaoNumerada("Documentos", i, 4);
+    const bool vazio = arq.ReadString(s, "chaveDFe", "").empty() && arq.ReadString(s, "nDocFiscal", "").empty() &&
+                       arq.ReadString(s, "nDoc", "").empty() && arq.ReadString(s, "xNome", "").empty();
+    if (vazio) break;
+    ini::Ler(arq, s, t::Documentos(), gr.documentos.New());
+  }
+}
+
+void LerINIgTribRegular(const dfe::TMemIniFile& arq, TgTribRegular& r) {
+  if (arq.SectionExists("gTribRegular")) ini::Ler(arq, "gTribRegular", t::GTribRegular(), r);
+}
+
+void LerINIgDif(const dfe::TMemIniFile& arq, TgDif& d) {
+  if (arq.SectionExists("gDif")) ini::Ler(arq, "gDif", t::GDif(), d);
+}
+
+void LerINIgIBSCBS(const dfe::TMemIniFile& arq, TgIBSCBS& gi) {
+  if (!arq.SectionExists("gIBSCBS")) return;
+  ini::Ler(arq, "gIBSCBS", t::GIBSCBS(), gi);
+  LerINIgTribRegular(arq, gi.gTribRegular);
+  LerINIgDif(arq, gi.gDif);
+}
+
+void LerINItrib(const dfe::TMemIniFile& arq, Ttrib& tr) { LerINIgIBSCBS(arq, tr.gIBSCBS); }
+
+// No fallback between the two calculation bases here.
+void LerINIValoresIBSCBSNFSe(const dfe::TMemIniFile& arq, TvaloresIBSCBS& v) {
+  if (arq.SectionExists("IBSCBSValoresNFSE")) ini::Ler(arq, "IBSCBSValoresNFSE", t::ValoresNFSe(), v);
+}
+
+void LerINIgTribRegularNFSe(const dfe::TMemIniFile& arq, TgTribRegularNFSe& r) {
+  if (arq.SectionExists("gTribRegularNFSe")) ini::Ler(arq, "gTribRegularNFSe", t::TribRegularNFSe(), r);
+}
+
+void LerINIgTribCompraGov(const dfe::TMemIniFile& arq, TgTribCompraGov& c) {
+  if (arq.SectionExists("gTribCompraGov")) ini::Ler(arq, "gTribCompraGov", t::TribCompraGov(), c);
+}
+
+void LerINITotgIBS(const dfe::TMemIniFile& arq, TgIBS& gi) {
+  if (arq.SectionExists("TotgIBS")) ini::Ler(arq, "TotgIBS", t::TotgIBS(), gi);
+}
+
+void LerINITotgCBS(const dfe::TMemIniFile& arq, TgCBS& gc) {
+  if (arq.SectionExists("TotgCBS")) ini::Ler(arq, "TotgCBS", t::TotgCBS(), gc);
+}
+
+void LerINITotCIBS(const dfe::TMemIniFile& arq, TtotCIBS& tc) {
+  if (!arq.SectionExists("TotCIBS")) return;
+  ini::Ler(arq, "TotCIBS", t::TotCIBS(), tc);
+  LerINIgTribRegularNFSe(arq, tc.gTribRegular);
+  LerINIgTribCompraGov(arq, tc.gTribCompraGov);
+  LerINITotgIBS(arq, tc.gIBS);
+  LerINITotgCBS(arq, tc.gCBS);
 }
 
 }  // namespace
@@ -66,8 +349,7 @@ void TNFSeRClass::LerXMLIBSCBS(const TFiscXmlNode* n, TIBSCBSDPS& ib) {
   ib.cIndOp = Texto(n, "cIndOp");
   ib.tpOper = StrTotpOperGovNFSe(Texto(n, "tpOper"));
   FpIBSCBS = &ib;
-  CadaFilhoQualificado(FilhoQualificado(n, "gRefNFSe"), "refNFSe",
-                       [&](const TFiscXmlNode* r) { LerXMLRefNFSe(r); });
+  CadaFilhoQualificado(FilhoQualificado(n, "gRefNFSe"), "refNFSe", [&](const TFiscXmlNode* r) { LerXMLRefNFSe(r); });
   FpIBSCBS = nullptr;
   ib.tpEnteGov = dfe::StrTotpEnteGov(Texto(n, "tpEnteGov"));
   const std::string dest = Texto(n, "indDest");
@@ -98,16 +380,8 @@ void TNFSeRClass::LerXMLDestinatario(const TFiscXmlNode* n, TDadosdaPessoa& d) {
 
 void TNFSeRClass::LerXMLEndereco(const TFiscXmlNode* n, Tender& e) {
   if (!n) return;
-  if (const auto* nac = Filho(n, "endNac")) {
-    e.endNac.cMun = Inteiro(nac, "cMun");
-    e.endNac.CEP = Texto(nac, "CEP");
-  }
-  if (const auto* ext = Filho(n, "endExt")) {
-    // The two-letter ISO code as its BACEN code (0 when the country table
-    // lacks it).
-    e.endExt.cPais = SiglaISOToCodigoPais(Texto(ext, "cPais"));
-    g::LerCampos(ext, t::EndExtImovel(), &e.endExt);
-  }
+  LerXMLEnderecoNacional(Filho(n, "endNac"), e.endNac);
+  LerXMLEnderecoExterior(Filho(n, "endExt"), e.endExt);
   e.xLgr = Texto(n, "xLgr");
   e.nro = Texto(n, "nro");
   e.xCpl = Texto(n, "xCpl");
@@ -130,7 +404,7 @@ void TNFSeRClass::LerXMLImovel(const TFiscXmlNode* n, TDadosimovel& i) {
 void TNFSeRClass::LerXMLEnderecoImovel(const TFiscXmlNode* n, TenderImovel& e) {
   if (!n) return;
   e.CEP = Texto(n, "CEP");
-  if (const auto* ext = Filho(n, "endExt")) g::LerCampos(ext, t::EndExtImovel(), &e.endExt);
+  LerXMLEnderecoExteriorImovel(Filho(n, "endExt"), e.endExt);
   e.xLgr = Texto(n, "xLgr");
   e.nro = Texto(n, "nro");
   e.xCpl = Texto(n, "xCpl");
@@ -155,7 +429,7 @@ void TNFSeRClass::LerXMLgReeRepRes(const TFiscXmlNode* n, TgReeRepRes& gr) {
     const std::string tp = Texto(d, "tpReeRepRes");
     doc.tpReeRepRes = tp.empty() ? trrr01 : StrTotpReeRepRes(tp);
     doc.xTpReeRepRes = Texto(d, "xTpReeRepRes");
-    doc.vlrReeRepRes = Decimal(d, "vlrReeRepRes");
+    doc.vlrReeRepRes = Valor(d, "vlrReeRepRes");
   });
 }
 
@@ -164,7 +438,10 @@ void TNFSeRClass::LerXMLdFeNacional(const TFiscXmlNode* n, TdFeNacional& d) {
 }
 
 void TNFSeRClass::LerXMLdocFiscalOutro(const TFiscXmlNode* n, TdocFiscalOutro& d) {
-  if (n) g::LerCampos(n, t::DocFiscalOutro(), &d);
+  if (!n) return;
+  d.cMunDocFiscal = Inteiro(n, "cMunDocFiscal");
+  d.nDocFiscal = Texto(n, "nDocFiscal");
+  d.xDocFiscal = Texto(n, "xDocFiscal");
 }
 
 void TNFSeRClass::LerXMLdocOutro(const TFiscXmlNode* n, TdocOutro& d) {
@@ -201,7 +478,7 @@ void TNFSeRClass::LerXMLgTribRegular(const TFiscXmlNode* n, TgTribRegular& gt) {
 }
 
 void TNFSeRClass::LerXMLgDif(const TFiscXmlNode* n, TgDif& gd) {
-  if (n) g::LerCampos(n, t::Dif(), &gd);
+  if (n) LerDecimais(n, gd, kgDif);
 }
 
 void TNFSeRClass::LerXMLIBSCBSNfse(const TFiscXmlNode* n, TIBSCBSNfse& ib) {
@@ -209,77 +486,13 @@ void TNFSeRClass::LerXMLIBSCBSNfse(const TFiscXmlNode* n, TIBSCBSNfse& ib) {
   ib.cLocalidadeIncid = Inteiro(n, "cLocalidadeIncid");
   ib.xLocalidadeIncid = Texto(n, "xLocalidadeIncid");
   ObterNomeMunicipio(ib.cLocalidadeIncid, ib.UFLocalidadeIncid);
-  ib.pRedutor = Decimal(n, "pRedutor");
-  if (const auto* v = Filho(n, "valores")) {
-    auto& val = ib.valores;
-    val.vBC = Decimal(v, "vBC");
-    val.vCalcReeRepRes = Decimal(v, "vCalcReeRepRes");
-    val.vCalcAjusteBCIBSCBS = Decimal(v, "vCalcAjusteBCIBSCBS");
-    val.vCalcAjusteBCLocImoveis = Decimal(v, "vCalcAjusteBCLocImoveis");
-    if (val.vCalcReeRepRes == 0) val.vCalcReeRepRes = val.vCalcAjusteBCIBSCBS;
-    if (const auto* x = Filho(v, "uf")) g::LerCampos(x, t::UF(), &val.uf);
-    if (const auto* x = Filho(v, "mun")) g::LerCampos(x, t::Mun(), &val.mun);
-    if (const auto* x = Filho(v, "fed")) g::LerCampos(x, t::Fed(), &val.fed);
-  }
-  const auto* tot = Filho(n, "totCIBS");
-  if (!tot) return;
-  auto& tc = ib.totCIBS;
-  tc.vTotNF = Decimal(tot, "vTotNF");
-  if (const auto* r = Filho(tot, "gTribRegular")) {
-    tc.gTribRegular.pAliqEfeRegIBSUF = Decimal(r, "pAliqEfeRegIBSUF");
-    tc.gTribRegular.vTribRegIBSUF = Decimal(r, "vTribRegIBSUF");
-    tc.gTribRegular.pAliqEfeRegIBSMun = Decimal(r, "pAliqEfeRegIBSMun");
-    tc.gTribRegular.vTribRegIBSMun = Decimal(r, "vTribRegIBSMun");
-    tc.gTribRegular.pAliqEfeRegCBS = Decimal(r, "pAliqEfeRegCBS");
-    tc.gTribRegular.vTribRegCBS = Decimal(r, "vTribRegCBS");
-  }
-  if (const auto* c = Filho(tot, "gTribCompraGov")) {
-    tc.gTribCompraGov.pIBSUF = Decimal(c, "pIBSUF");
-    tc.gTribCompraGov.vIBSUF = Decimal(c, "vIBSUF");
-    tc.gTribCompraGov.pIBSMun = Decimal(c, "pIBSMun");
-    tc.gTribCompraGov.vIBSMun = Decimal(c, "vIBSMun");
-    tc.gTribCompraGov.pCBS = Decimal(c, "pCBS");
-    tc.gTribCompraGov.vCBS = Decimal(c, "vCBS");
-  }
-  if (const auto* gi = Filho(tot, "gIBS")) {
-    tc.gIBS.vIBSTot = Decimal(gi, "vIBSTot");
-    if (const auto* p = Filho(gi, "gIBSCredPres")) {
-      tc.gIBS.gIBSCredPres.pCredPresIBS = Decimal(p, "pCredPresIBS");
-      tc.gIBS.gIBSCredPres.vCredPresIBS = Decimal(p, "vCredPresIBS");
-    }
-    if (const auto* u = Filho(gi, "gIBSUFTot")) {
-      tc.gIBS.gIBSUFTot.vDifUF = Decimal(u, "vDifUF");
-      tc.gIBS.gIBSUFTot.vIBSUF = Decimal(u, "vIBSUF");
-    }
-    if (const auto* m = Filho(gi, "gIBSMunTot")) {
-      tc.gIBS.gIBSMunTot.vDifMun = Decimal(m, "vDifMun");
-      tc.gIBS.gIBSMunTot.vIBSMun = Decimal(m, "vIBSMun");
-    }
-  }
-  if (const auto* gc = Filho(tot, "gCBS")) {
-    if (const auto* p = Filho(gc, "gCBSCredPres")) {
-      tc.gCBS.gCBSCredPres.pCredPresCBS = Decimal(p, "pCredPresCBS");
-      tc.gCBS.gCBSCredPres.vCredPresCBS = Decimal(p, "vCredPresCBS");
-    }
-    tc.gCBS.vDifCBS = Decimal(gc, "vDifCBS");
-    tc.gCBS.vCBS = Decimal(gc, "vCBS");
-  }
+  ib.pRedutor = Valor(n, "pRedutor");
+  LerXMLValoresIBSCBSNfse(Filho(n, "valores"), ib.valores);
+  LerXMLtotCIBS(Filho(n, "totCIBS"), ib.totCIBS);
 }
 
 void TNFSeRClass::LerXMLgPgtoVinc(const TFiscXmlNode* n, TgPgtoVinc& gp) {
-  CadaFilhoQualificado(n, "pgto", [&](const TFiscXmlNode* p) {
-    const std::string nPag = dfe::texto::TrimFisc(Atributo(p, "nPag"));
-    char* fim = nullptr;
-    const long v = nPag.empty() ? 0 : std::strtol(nPag.c_str(), &fim, 10);
-    if (nPag.empty() || *fim != '\0' || v < INT32_MIN || v > INT32_MAX)
-      throw EFiscNFSeException("Valor inteiro inválido para nPag: '" + nPag + "'");
-    auto& it = gp.pgto.New();
-    it.nPag = static_cast<int>(v);
-    it.idTransacao = dfe::texto::TrimFisc(Atributo(p, "idTransacao"));
-    it.tpMeioPgto = TextoQualificado(p, "tpMeioPgto");
-    it.CNPJReceb = TextoQualificado(p, "CNPJReceb");
-    it.CNPJBasePSP = TextoQualificado(p, "CNPJBasePSP");
-  });
+  CadaFilhoQualificado(n, "pgto", [&](const TFiscXmlNode* p) { LerXMLpgto(p, gp.pgto.New()); });
 }
 
 // ---- INI -------------------------------------------------------------------
@@ -295,80 +508,24 @@ void TNFSeRClass::LerINIIBSCBSDPS(const dfe::TMemIniFile& arq, TIBSCBSDPS& ib) {
   ib.IndOpeOne = dfe::StrToIndicador(arq.ReadString("IBSCBSDPS", "IndOpeOne", "0"));
   ib.IdLocalIncidencia = StrToIdLocalIncidencia(arq.ReadString("IBSCBSDPS", "IdLocalIncidencia", "0"));
 
-  for (int i = 1; i <= 99; ++i) {
-    const std::string s = ini::SecaoNumerada("gRefNFSe", i, 2);
-    if (!arq.ValueExists(s, "refNFSe")) break;
-    ib.gRefNFSe.New().refNFSe = arq.ReadString(s, "refNFSe", "");
-  }
-  if (arq.SectionExists("Destinatario")) ini::Ler(arq, "Destinatario", t::Destinatario(), ib.dest);
-  if (arq.SectionExists("Imovel")) {
-    ini::Ler(arq, "Imovel", t::Imovel(), ib.imovel);
-    ib.imovel.ender.CodigoMunicipio = ini::TextoParaInteiro(arq.ReadString("Imovel", "CodigoMunicipio", ""));
-    if (arq.SectionExists("gLocacao")) ini::Ler(arq, "gLocacao", t::GLocacao(), ib.imovel.gLocacao);
-    for (int u = 1; u <= 99; ++u) {
-      const std::string s = ini::SecaoNumerada("gUnidImob", u, 2);
-      if (!arq.SectionExists(s)) break;
-      auto& un = ib.imovel.gUnidImob.New();
-      ini::Ler(arq, s, t::UnidImob(), un);
-      for (int a = 1; a <= 999; ++a) {
-        const std::string sa = ini::SecaoNumerada(ini::SecaoNumerada("gAjusteBCLocImoveis", u, 2), a, 3);
-        if (!arq.SectionExists(sa)) break;
-        ini::Ler(arq, sa, t::AjusteLocImoveis(), un.gAjusteBCLocImoveis.New());
-      }
-    }
-  }
-  for (int i = 1; i <= 999; ++i) {
-    const std::string s = ini::SecaoNumerada("bensMoveis", i, 3);
-    if (!arq.SectionExists(s)) break;
-    ini::Ler(arq, s, t::BensMoveis(), ib.bensMoveis.New());
-  }
-  auto& c = ib.condominios;
-  if (arq.SectionExists("condominios")) ini::Ler(arq, "condominios", t::Condominios(), c);
-  for (int i = 1; i <= 99; ++i) {
-    const std::string s = ini::SecaoNumerada("gCobranca", i, 2);
-    if (!arq.SectionExists(s)) break;
-    auto& cob = c.gCobranca.New();
-    ini::Ler(arq, s, t::Cobranca(), cob);
-    for (int d = 1; d <= 99; ++d) {
-      const std::string sd = ini::SecaoNumerada(ini::SecaoNumerada("gDetCobranca", i, 2), d, 2);
-      if (!arq.SectionExists(sd)) break;
-      ini::Ler(arq, sd, t::DetCobranca(), cob.gDetCobranca.New());
-    }
-  }
-  for (int i = 1; i <= 99; ++i) {
-    const std::string s = ini::SecaoNumerada("gDesconto", i, 2);
-    if (!arq.SectionExists(s)) break;
-    ini::Ler(arq, s, t::Desconto(), c.gDesconto.New());
-  }
+  LerINIgRefNFSe(arq, ib);
+  LerINIDestinatario(arq, ib.dest);
+  LerINIImovel(arq, ib.imovel);
+  LerINIbensMoveis(arq, ib);
+  LerINIcondominios(arq, ib.condominios);
   LerINIValoresIBSCBS(arq, ib.valores);
 }
 
 void TNFSeRClass::LerINIValoresIBSCBS(const dfe::TMemIniFile& arq, Tvalorestrib& v) {
-  for (int i = 1; i <= 9999; ++i) {
-    const std::string s = ini::SecaoNumerada("Documentos", i, 4);
-    const bool vazio = arq.ReadString(s, "chaveDFe", "").empty() && arq.ReadString(s, "nDocFiscal", "").empty() &&
-                       arq.ReadString(s, "nDoc", "").empty() && arq.ReadString(s, "xNome", "").empty();
-    if (vazio) break;
-    ini::Ler(arq, s, t::Documentos(), v.gReeRepRes.documentos.New());
-  }
-  if (!arq.SectionExists("gIBSCBS")) return;
-  auto& gi = v.trib.gIBSCBS;
-  ini::Ler(arq, "gIBSCBS", t::GIBSCBS(), gi);
-  if (arq.SectionExists("gTribRegular")) ini::Ler(arq, "gTribRegular", t::GTribRegular(), gi.gTribRegular);
-  if (arq.SectionExists("gDif")) ini::Ler(arq, "gDif", t::GDif(), gi.gDif);
+  LerINIDocumentos(arq, v.gReeRepRes);
+  LerINItrib(arq, v.trib);
 }
 
 void TNFSeRClass::LerINIIBSCBSNFSe(const dfe::TMemIniFile& arq, TIBSCBSNfse& ib) {
   if (!arq.SectionExists("IBSCBSNFSE")) return;
   ini::Ler(arq, "IBSCBSNFSE", t::IBSCBSNFSe(), ib);
-  if (arq.SectionExists("IBSCBSValoresNFSE")) ini::Ler(arq, "IBSCBSValoresNFSE", t::ValoresNFSe(), ib.valores);
-  if (!arq.SectionExists("TotCIBS")) return;
-  auto& tc = ib.totCIBS;
-  ini::Ler(arq, "TotCIBS", t::TotCIBS(), tc);
-  if (arq.SectionExists("gTribRegularNFSe")) ini::Ler(arq, "gTribRegularNFSe", t::TribRegularNFSe(), tc.gTribRegular);
-  if (arq.SectionExists("gTribCompraGov")) ini::Ler(arq, "gTribCompraGov", t::TribCompraGov(), tc.gTribCompraGov);
-  if (arq.SectionExists("TotgIBS")) ini::Ler(arq, "TotgIBS", t::TotgIBS(), tc.gIBS);
-  if (arq.SectionExists("TotgCBS")) ini::Ler(arq, "TotgCBS", t::TotgCBS(), tc.gCBS);
+  LerINIValoresIBSCBSNFSe(arq, ib.valores);
+  LerINITotCIBS(arq, ib.totCIBS);
 }
 
 }  // namespace quinvo::nfse

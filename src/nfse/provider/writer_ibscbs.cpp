@@ -157,8 +157,8 @@ constexpr k::TChave kIniLayoutDestinatario[] = {
     k::Chave<&P::TipoServico>("TipoServico"),
 };
 constexpr k::TChave kIniGLocacao[] = {
-    k::Chave<&TgLocacao::pCopropriedade>("pCopropriedade", "", true),
-    k::Chave<&TgLocacao::vTotOper>("vTotOper", "", true),
+    k::Chave<&TgLocacao::pCopropriedade>("pCopropriedade"),
+    k::Chave<&TgLocacao::vTotOper>("vTotOper"),
     k::Chave<&TgLocacao::vDescIncondTot>("vDescIncondTot", "", true),
     k::Chave<&TgLocacao::vDescCondTot>("vDescCondTot", "", true),
     k::Chave<&TgLocacao::dVencOrig>("dVencOrig", "", true),
@@ -244,7 +244,7 @@ constexpr k::TChave kIniIBSCBSNFSe[] = {
 using V = TvaloresIBSCBS;
 constexpr k::TChave kIniValoresNFSe[] = {
     k::Chave<&V::vBC>("vBC"),
-    k::Chave<&V::vCalcReeRepRes>("vCalcReeRepRes", "", true),
+    k::Chave<&V::vCalcReeRepRes>("vCalcReeRepRes"),
     k::Chave<&V::vCalcAjusteBCIBSCBS>("vCalcAjusteBCIBSCBS", "", true),
     k::Chave<&V::vCalcAjusteBCLocImoveis>("vCalcAjusteBCLocImoveis", "", true),
     k::Chave<[](V& v) -> auto& { return v.uf.pIBSUF; }>("pIBSUF"),
@@ -331,12 +331,7 @@ std::span<const ini::TChave> TotgIBS() { return kIniTotgIBS; }
 std::span<const ini::TChave> TotgCBS() { return kIniTotgCBS; }
 std::span<const g::TCampo> EndExtImovel() { return kEndExtImovel; }
 std::span<const g::TCampo> DFeNacional() { return kdFeNacional; }
-std::span<const g::TCampo> DocFiscalOutro() { return kdocFiscalOutro; }
 std::span<const g::TCampo> DocOutro() { return kdocOutro; }
-std::span<const g::TCampo> Dif() { return kgDif; }
-std::span<const g::TCampo> UF() { return kUF; }
-std::span<const g::TCampo> Mun() { return kMun; }
-std::span<const g::TCampo> Fed() { return kFed; }
 }  // namespace secoes_ibscbs
 
 void TNFSeWClass::Campo(TFiscXmlNode* pai, TFiscTipoCampo tipo, const char* tag, int min, int max, int ocorrencias,

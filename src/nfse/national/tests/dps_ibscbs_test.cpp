@@ -4,6 +4,8 @@
 // INI sections written and read back.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "nfse/national/dps_reader.h"
 #include "nfse/national/dps_writer.h"
 #include "nfse/national/tests/dps_fixture.h"
@@ -395,8 +397,45 @@ TEST_F(NFSeIbsCbs, NFSeGroupAndLinkedPayments) {
   const auto* x2 = r2.Carregar();
   r2.LerXMLIBSCBSNfse(Filho(x2, "IBSCBS"), l2.infNFSe.IBSCBS);
   EXPECT_DOUBLE_EQ(l2.infNFSe.IBSCBS.valores.vCalcReeRepRes, 7.5);
-  TgPgtoVinc p2;
-  EXPECT_THROW(r2.LerXMLgPgtoVinc(Filho(x2, "gPgtoVinc"), p2), EFiscNFSeException);
+  // The payment number converts as an integer does: a missing or
+  // non-numeric one raises the conversion error.
+  for (const auto& [pgto, erro] : {std::pair{"<pgto idTransacao=\"A\"/>", "'' não é um valor inteiro válido"},
+                                   std::pair{"<pgto nPag=\"1a\"/>", "'1a' não é um valor inteiro válido"}}) {
+    TNFSe l3;
+    Leitor r3(l3, *c_->Provider());
+    r3.Arquivo = std::string("<x><gPgtoVinc>") + pgto + "</gPgtoVinc></x>";
+    TgPgtoVinc p3;
+    try {
+      r3.LerXMLgPgtoVinc(Filho(r3.Carregar(), "gPgtoVinc"), p3);
+      ADD_FAILURE() << pgto;
+    } catch (const dfe::EConvertError& e) {
+      EXPECT_STREQ(e.what(), erro);
+    }
+  }
+}
+
+// The NFS-e's group read from an authorised NFS-e takes its decimals with
+// either separator, as every other value of the reader.
+TEST_F(NFSeIbsCbs, NFSeGroupDecimalsWithEitherSeparator) {
+  Componente("");
+  const std::string xml =
+      "<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\"><infNFSe Id=\"NFS35503082211222333000181000000000000126010000000001\">"
+      "<IBSCBS><cLocalidadeIncid>3550308</cLocalidadeIncid><xLocalidadeIncid>Sao Paulo</xLocalidadeIncid>"
+      "<pRedutor>12,5</pRedutor><valores><vBC>1.000,50</vBC><vCalcReeRepRes>7,25</vCalcReeRepRes>"
+      "<uf><pIBSUF>0,10</pIBSUF><pAliqEfetUF>0.1</pAliqEfetUF></uf></valores>"
+      "<totCIBS><vTotNF>1000,5</vTotNF><gIBS><vIBSTot>0,9</vIBSTot></gIBS><gCBS><vCBS>8,10</vCBS></gCBS></totCIBS>"
+      "</IBSCBS></infNFSe></NFSe>";
+  const TNFSe n = Ler(xml);
+  const auto& ib = n.infNFSe.IBSCBS;
+  EXPECT_EQ(ib.cLocalidadeIncid, 3550308);
+  EXPECT_DOUBLE_EQ(ib.pRedutor, 12.5);
+  EXPECT_DOUBLE_EQ(ib.valores.vBC, 1000.5);
+  EXPECT_DOUBLE_EQ(ib.valores.vCalcReeRepRes, 7.25);
+  EXPECT_DOUBLE_EQ(ib.valores.uf.pIBSUF, 0.1);
+  EXPECT_DOUBLE_EQ(ib.valores.uf.pAliqEfetUF, 0.1);
+  EXPECT_DOUBLE_EQ(ib.totCIBS.vTotNF, 1000.5);
+  EXPECT_DOUBLE_EQ(ib.totCIBS.gIBS.vIBSTot, 0.9);
+  EXPECT_DOUBLE_EQ(ib.totCIBS.gCBS.vCBS, 8.1);
 }
 
 // The INI sections of both groups written and read back, and the reading
@@ -439,7 +478,12 @@ TEST_F(NFSeIbsCbs, IniSectionsRoundTripAndGaps) {
   EXPECT_NE(texto.find("[IBSCBSDPS]\nfinNFSe=0\nindFinal=0\ncIndOp=100301\ntpOper=1\n"), std::string::npos) << texto;
   EXPECT_NE(texto.find("InscricaoMunicipal=456\nInscricaoEstadual=123\n"), std::string::npos);
   EXPECT_NE(texto.find("[gAjusteBCLocImoveis01001]"), std::string::npos);
-  EXPECT_NE(texto.find("vTotOper=1200,5"), std::string::npos);
+  // The lease's share and total are written with the section; only its
+  // discounts and due date are left out at zero. The NFS-e's calculation
+  // base of reimbursements goes with vBC; its two adjustments only when set.
+  EXPECT_NE(texto.find("[gLocacao]\npCopropriedade=0\nvTotOper=1200,5\ndVencOrig=05/04/2026\n"), std::string::npos)
+      << texto;
+  EXPECT_NE(texto.find("[IBSCBSValoresNFSE]\nvBC=0\nvCalcReeRepRes=0\npIBSUF=0\n"), std::string::npos);
   EXPECT_NE(texto.find("[Documentos0001]\ntipoChaveDFe=1\nchaveDFe=\n"), std::string::npos) << texto;
   EXPECT_EQ(texto.find("xTipoChaveDFe"), std::string::npos);
 
@@ -502,15 +546,20 @@ TEST_F(NFSeIbsCbs, IniSectionsRoundTripAndGaps) {
   } catch (const dfe::EFiscException& e) {
     EXPECT_STREQ(e.what(), "Valor string inválido para TtipoChaveDFe: ");
   }
-  // The references go on while the key exists, whatever its text.
+  // The references go on until a key reads "FIM", its default: an empty key
+  // still adds one, a key holding "FIM" or a section without it ends them.
   TNFSe refs;
-  b.SetText("[IBSCBSDPS]\n[gRefNFSe01]\nrefNFSe=FIM\n[gRefNFSe02]\nrefNFSe=\n[gRefNFSe03]\nx=1\n"
-            "[Imovel]\ncCIB=1\ncPais=76\n");
+  b.SetText("[IBSCBSDPS]\n[gRefNFSe01]\nrefNFSe=\n[gRefNFSe02]\nrefNFSe=B\n[gRefNFSe03]\nrefNFSe=FIM\n"
+            "[gRefNFSe04]\nrefNFSe=D\n[Imovel]\ncCIB=1\ncPais=76\n");
   rg.LerINIIBSCBSDPS(b, refs.IBSCBS);
   ASSERT_EQ(refs.IBSCBS.gRefNFSe.Count(), 2);
-  EXPECT_EQ(refs.IBSCBS.gRefNFSe[0].refNFSe, "FIM");
-  EXPECT_EQ(refs.IBSCBS.gRefNFSe[1].refNFSe, "");
+  EXPECT_EQ(refs.IBSCBS.gRefNFSe[0].refNFSe, "");
+  EXPECT_EQ(refs.IBSCBS.gRefNFSe[1].refNFSe, "B");
   EXPECT_EQ(refs.IBSCBS.imovel.ender.endExt.cPais, 76);
+  TNFSe sem_chave;
+  b.SetText("[IBSCBSDPS]\n[gRefNFSe01]\nrefNFSe=A\n[gRefNFSe02]\nx=1\n[gRefNFSe03]\nrefNFSe=C\n");
+  rg.LerINIIBSCBSDPS(b, sem_chave.IBSCBS);
+  ASSERT_EQ(sem_chave.IBSCBS.gRefNFSe.Count(), 1);
   b.SetText("[IBSCBSDPS]\nindFinal=7\n");
   try {
     rg.LerINIIBSCBSDPS(b, g.IBSCBS);
