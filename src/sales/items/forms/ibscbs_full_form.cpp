@@ -766,9 +766,15 @@ void TVendasCSTIBSCBSISForm1::Grava() {
         throw Exception(convert::InvalidValueMessage(m, convert::Expected::Date));
       mes = db::Value(Date{ano, mm, 1});
     }
-    const std::string tipo = text::Trim(ComboBox3->Text());
+    // The type is the first character of the list's text; one that is no
+    // digit is refused as a number would be.
+    const std::string tipo = ComboBox3->Text();
     db::Value t;
-    if (!tipo.empty() && tipo[0] >= '0' && tipo[0] <= '4') t = db::Value(tipo[0] - '0');
+    if (!tipo.empty()) {
+      if (tipo[0] < '0' || tipo[0] > '9')
+        throw Exception(convert::InvalidValueMessage(tipo.substr(0, 1), convert::Expected::Integer));
+      t = db::Value(tipo[0] - '0');
+    }
     GravaGrupoRT(work_, banco_, GrupoRTDe("VendasItensCredPresIBSZFM"), Chave(),
                  {{"competApur", mes}, {"tpCredPresIBSZFM", t}, {"vCredPresIBSZFM", NumeroRT(Edit[51]->Text())}});
   }

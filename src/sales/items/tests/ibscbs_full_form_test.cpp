@@ -264,6 +264,22 @@ TEST_F(IBSCBSCompletoTest, OkNeedsBothCodesAndAPurchaseGroupNeedsNumbers) {
   });
   EXPECT_FALSE(Linha("VendasItensIBSCBS", "*").empty());  // written before the purchase group
   EXPECT_TRUE(Linha("VendasItensCompraGov", "*").empty());
+
+  // The ZFM type is the first character of its list: a letter typed there
+  // stops OK as a number would, and writes no ZFM row.
+  ScriptedDialogs z;
+  Abre(
+      [](TVendasCSTIBSCBSISForm1& f) {
+        AteOFim(f);
+        ui::testing::Type(f.ComboBox3, "X");
+        f.Edit[51]->SetText("10");
+        Click(f.BitBtn_OK);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        f.Close();
+      },
+      Dia(2026, 12, 31), &z);
+  EXPECT_EQ(z.Texts("error").size(), 1u);
+  EXPECT_TRUE(Linha("VendasItensCredPresIBSZFM", "*").empty());
 }
 
 // An item of a stored sale: a group that OK finds empty and the clear-all
