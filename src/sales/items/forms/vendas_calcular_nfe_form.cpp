@@ -228,17 +228,9 @@ TVendasCalcularNFeForm1::TVendasCalcularNFeForm1(TComponent* owner) : TForm(owne
   RadioButton5->OnClick = [this](TObject*) { RadioButton5Click(); };
   SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
   SpeedButton3->OnClick = [this](TObject*) { SpeedButton3Click(); };
-  for (TCheckBox* c : {CheckBox7, CheckBox11, CheckBox14}) {
-    c->OnClick = [this](TObject*) {
-      if (CheckBox7->Checked()) CheckBox8->SetChecked(false);
-    };
-  }
-  CheckBox8->OnClick = [this](TObject*) {
-    if (CheckBox8->Checked()) CheckBox7->SetChecked(false);
-  };
-  CheckBox10->OnClick = [this](TObject*) {
-    if (Screen && Screen->ActiveControl() == CheckBox10) Avancar(false);
-  };
+  for (TCheckBox* c : {CheckBox7, CheckBox11, CheckBox14}) c->OnClick = [this](TObject*) { CheckBox7Click(); };
+  CheckBox8->OnClick = [this](TObject*) { CheckBox8Click(); };
+  CheckBox10->OnClick = [this](TObject*) { CheckBox10Click(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { FormShow(); };
   Created();
@@ -300,6 +292,18 @@ void TVendasCalcularNFeForm1::FormShow() {
   PageControl1->SetActivePage(TabSheet1);
 }
 
+void TVendasCalcularNFeForm1::CheckBox7Click() {
+  if (CheckBox7->Checked()) CheckBox8->SetChecked(false);
+}
+
+void TVendasCalcularNFeForm1::CheckBox8Click() {
+  if (CheckBox8->Checked()) CheckBox7->SetChecked(false);
+}
+
+void TVendasCalcularNFeForm1::CheckBox10Click() {
+  if (Screen && Screen->ActiveControl() == CheckBox10) Avancar(false);
+}
+
 void TVendasCalcularNFeForm1::Timer1Timer() {
   Label20->SetLeft(Label20->Left() - 1);
   if (Label20->Left() < -Label20->Width()) Label20->SetLeft(ClientWidth());
@@ -352,8 +356,8 @@ void TVendasCalcularNFeForm1::RadioButton1Click(TRadioButton*) {
   Recalcula();
   // The substitution grid closes; the substitution opens it again.
   if (db::Dataset* t = DataSource1->DataSet()) t->Close();
-  if (FretePorItem.IsZero() && vendas::VendaAtual.ValorFreteLancamentoAberto > 0) {
-    FretePorItem = D(vendas::VendaAtual.ValorFreteLancamentoAberto);
+  if (FretePorItem.IsZero() && vendas::VendaAtual.FreteLancamentoAberto > 0) {
+    FretePorItem = D(vendas::VendaAtual.FreteLancamentoAberto);
   }
   if (db::Connection* w = Work()) LimpaLinhasST(*w);
   vendas::VendaAtual.TotalICMSSTVenda = 0;

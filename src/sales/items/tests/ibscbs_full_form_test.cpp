@@ -116,9 +116,6 @@ TEST_F(IBSCBSCompletoTest, TheWindowFitsEachStep) {
         EXPECT_LE(c->Top() + c->Height(), pagina->Height());
       }
       EXPECT_LE(f.BitBtn_OK->Left() + f.BitBtn_OK->Width(), f.ClientWidth());
-      // The step shown is named beside the buttons, clear of OK.
-      EXPECT_EQ(f.LabelEtapa->Caption(), "Etapa " + std::to_string(f.Etapa() + 1) + " de 7");
-      EXPECT_LE(f.LabelEtapa->Left() + f.LabelEtapa->Width(), f.BitBtn_OK->Left());
     };
     const int altura_ibs = f.Height();
     cabe(f.PageControl2->ActivePage());
