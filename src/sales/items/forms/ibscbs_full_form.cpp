@@ -119,7 +119,7 @@ TEdit* NovaCaixa(TComponent* o, std::vector<TEdit*>& edits, TWinControl* pai, co
   NovoRotulo(o, pai, c.legenda, x, y, w);
   auto* e = new TEdit(o, "Edit" + std::to_string(c.edit), pai);
   e->SetBounds(x, y + 18, w, 24);
-  if (!SemFiltro(c.edit)) e->OnKeyPress = FiltroValorNumerico;
+  if (!SemFiltro(c.edit)) e->OnKeyPress = FiltroValorNumericoComEnter;
   edits[c.edit] = e;
   return e;
 }
@@ -279,7 +279,7 @@ void TVendasCSTIBSCBSISForm1::CriaEtapasIBSCBS() {
   // The regular codes take digits only: the value boxes' warning for any
   // other character, which then does not go in.
   for (int e : {29, 30}) Edit[e]->OnKeyPress = [](TObject* s, wchar_t& k) {
-      FiltroValorNumerico(s, k);
+      FiltroValorNumericoComEnter(s, k);
       if (k >= L' ' && (k < L'0' || k > L'9')) k = 0;
     };
   SpeedButton_CalcTribReg = NovoBotao(this, g5, "SpeedButton_CalcTribReg", "Calcular", 220, 284);

@@ -195,15 +195,7 @@ TVendasCalcularNFeForm1::TVendasCalcularNFeForm1(TComponent* owner) : TForm(owne
     l->SetCaption(rotulos[i]);
     TEdit* e = *caixas[i] = new TEdit(this, "Edit" + std::to_string(i + 1), GroupBox5);
     e->SetBounds(8 + col * 122, 30 + lin * 44, 118, 24);
-    // The page has no default button: Enter is a key like any other but the
-    // digits and backspace, and gets the warning.
-    e->OnKeyPress = [](TObject* s, wchar_t& k) {
-      if (k == L'\r') {
-        ShowMessage(kSomenteNumeros);
-        return;
-      }
-      FiltroValorNumerico(s, k);
-    };
+    e->OnKeyPress = FiltroValorNumericoComEnter;
   }
   for (TEdit* e : {Edit7, Edit8, Edit9, Edit10, Edit11, Edit17, Edit19}) e->SetReadOnly(true);
   SpeedButton3 = new TSpeedButton(this, "SpeedButton3", GroupBox5);

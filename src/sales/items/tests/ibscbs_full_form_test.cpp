@@ -141,7 +141,8 @@ TEST_F(IBSCBSCompletoTest, TheWindowFitsEachStep) {
 }
 
 TEST_F(IBSCBSCompletoTest, StepsDefaultsAndTheReducedCBS) {
-  Abre([](TVendasCSTIBSCBSISForm1& f) {
+  ScriptedDialogs s;
+  Abre([&s](TVendasCSTIBSCBSISForm1& f) {
     EXPECT_EQ(f.PanelBlue->Caption(), "   Código Sit. Trib. IS/IBS/CBS");
     EXPECT_EQ(f.Etapa(), 1);
     EXPECT_FALSE(f.BitBtn_OK->Enabled());
@@ -186,8 +187,14 @@ TEST_F(IBSCBSCompletoTest, StepsDefaultsAndTheReducedCBS) {
     EXPECT_EQ(f.Etapa(), 6);
     EXPECT_TRUE(f.BitBtn_OK->Enabled());
     EXPECT_FALSE(f.SpeedButton_Avancar->Enabled());
+    // Enter in a value box warns as any key but a digit does, and confirms
+    // nothing.
+    s.ClearLog();
+    ui::testing::Type(f.Edit[51], "\r");
+    EXPECT_EQ(s.Texts("message"), std::vector<std::string>{kSomenteNumeros});
+    EXPECT_EQ(f.ModalResult(), mrNone);
     Click(f.BitBtn_OK);
-  });
+  }, Dia(2026, 12, 31), &s);
   EXPECT_EQ(Linha("VendasItensIBSCBS",
                   "ID_CST, ID_cClassTrib, IndEstornoCred, gIBSUF_pIBSUF, gIBSUF_vIBSUF, gIBSUF_gRed_pRedAliq, "
                   "gIBSUF_gRed_pAliqEfet, gCBS_pCBS, gCBS_pRedAliq, gCBS_pAliqEfet"),
