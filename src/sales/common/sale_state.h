@@ -89,7 +89,7 @@ struct VendaEmCurso {
   int NumeroVendaSelecionada = 0;      // the open launch chosen in the list
   std::string SituacaoLancamentoEmAberto;
   int NumeroVendaOrigem = 0;           // last stored document merged into the sale
-  double ValorFreteLancamentoAberto = 0;  // freight of the chosen open launch
+  double FreteLancamentoAberto = 0;  // freight of the chosen open launch
 
   // ---- tax regime of the issuer (set when the sales form is shown)
   bool ExigeCodAtividadeSN = false;

@@ -74,4 +74,12 @@ std::vector<ItemCreditoSN> ItensCreditoSN(db::Connection& work) {
   return itens;
 }
 
+void GerarTextoCredSN(db::Connection& conn, db::Connection& itens, int cod_empresa, bool com_valor,
+                      std::vector<std::string>& memo) {
+  const std::vector<std::string> linhas = LinhasCreditoSN(
+      ItensCreditoSN(itens), [&](const std::string& cfop) { return AliquotaCredSNCFOP(conn, cod_empresa, cfop); },
+      com_valor);
+  memo.insert(memo.end(), linhas.begin(), linhas.end());
+}
+
 }  // namespace quinvo::sales

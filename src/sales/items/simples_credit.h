@@ -36,4 +36,10 @@ DecimalNumber AliquotaCredSNCFOP(db::Connection& conn, int cod_empresa, const st
 // The items of the work table VendasItensTMP, in table order.
 std::vector<ItemCreditoSN> ItensCreditoSN(db::Connection& work);
 
+// Appends to `memo` the credit lines of the items of the work table `itens`
+// (VendasItensTMP), with the rates company `cod_empresa` registered on
+// `conn` by CFOP; `com_valor` false for an ICMS/IPI complement.
+void GerarTextoCredSN(db::Connection& conn, db::Connection& itens, int cod_empresa, bool com_valor,
+                      std::vector<std::string>& memo);
+
 }  // namespace quinvo::sales

@@ -376,7 +376,7 @@ void TVendas1Form1::LimparForm(TObject* s) {
   VendaAtual.DiferencaParcelas = 0;
   VendaAtual.NumeroVendaOrigem = 0;
   VendaAtual.LancamentoSelecionado = 0;
-  VendaAtual.ValorFreteLancamentoAberto = 0;
+  VendaAtual.FreteLancamentoAberto = 0;
 }
 
 void TVendas1Form1::FecharForm(TObject*) {

@@ -102,7 +102,7 @@ void TVendasExistForm1::SpeedButton1Click(TObject*) {
   if (!lista_ || !lista_->Active() || lista_->IsEmpty()) return;
   VendaAtual.NumeroVendaSelecionada = static_cast<int>(lista_->FieldByName("NumeroVenda")->AsInteger());
   VendaAtual.LancamentoSelecionado = 1;
-  VendaAtual.ValorFreteLancamentoAberto = lista_->FieldByName("ValorFrete")->AsFloat();
+  VendaAtual.FreteLancamentoAberto = lista_->FieldByName("ValorFrete")->AsFloat();
   SetModalResult(mrOk);
   Close();
 }

@@ -159,7 +159,7 @@ TEST_F(OpenLaunchesTest, SelectAndNewSetTheResults) {
   Click(f.SpeedButton1);
   EXPECT_EQ(VendaAtual.NumeroVendaSelecionada, 7);
   EXPECT_EQ(VendaAtual.LancamentoSelecionado, 1);
-  EXPECT_DOUBLE_EQ(VendaAtual.ValorFreteLancamentoAberto, 12.5);
+  EXPECT_DOUBLE_EQ(VendaAtual.FreteLancamentoAberto, 12.5);
   EXPECT_EQ(VendaAtual.SituacaoLancamentoEmAberto, "PD");
   TVendasExistForm1 g(nullptr, &lista_);
   g.Show();

@@ -20,7 +20,7 @@ TAliquotaForm1::TAliquotaForm1(TComponent* owner)
   Edit1->OnKeyPress = SeparadorDecimal;
   Edit2->OnKeyPress = SeparadorDecimal;
   PodeFechar = [this] {
-    if (text::Trim(Edit1->Text()).empty() || text::Trim(Edit2->Text()).empty()) {
+    if (Edit1->Text().empty() || Edit2->Text().empty()) {
       ShowMessage(kAliquotasFreteVazias);
       return false;
     }

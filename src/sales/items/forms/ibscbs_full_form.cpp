@@ -119,7 +119,7 @@ TEdit* NovaCaixa(TComponent* o, std::vector<TEdit*>& edits, TWinControl* pai, co
   NovoRotulo(o, pai, c.legenda, x, y, w);
   auto* e = new TEdit(o, "Edit" + std::to_string(c.edit), pai);
   e->SetBounds(x, y + 18, w, 24);
-  if (!SemFiltro(c.edit)) e->OnKeyPress = FiltroValorNumerico;
+  if (!SemFiltro(c.edit)) e->OnKeyPress = FiltroValorNumericoComEnter;
   edits[c.edit] = e;
   return e;
 }
@@ -279,7 +279,7 @@ void TVendasCSTIBSCBSISForm1::CriaEtapasIBSCBS() {
   // The regular codes take digits only: the value boxes' warning for any
   // other character, which then does not go in.
   for (int e : {29, 30}) Edit[e]->OnKeyPress = [](TObject* s, wchar_t& k) {
-      FiltroValorNumerico(s, k);
+      FiltroValorNumericoComEnter(s, k);
       if (k >= L' ' && (k < L'0' || k > L'9')) k = 0;
     };
   SpeedButton_CalcTribReg = NovoBotao(this, g5, "SpeedButton_CalcTribReg", "Calcular", 220, 284);
@@ -340,67 +340,84 @@ void TVendasCSTIBSCBSISForm1::CriaNavegacao() {
   SpeedButton_Avancar = new TSpeedButton(this, "SpeedButton_Avancar", Panel2);
   SpeedButton_Avancar->SetBounds(120, 8, 100, 28);
   SpeedButton_Avancar->SetCaption("AVANÇAR");
-  LabelEtapa = new TLabel(this, "LabelEtapa", Panel2);
-  LabelEtapa->SetBounds(232, 14, 160, 16);
   BitBtn_OK = BitBtn1;
   BitBtn_OK->SetEnabled(false);
   PageControl1->SetActivePage(TabSheet_IBSCBS);
   TabSheet_IS->SetTabVisible(false);
   PageControl2->SetActivePage(TabSheet_IBS);
-  SpeedButton_Avancar->OnClick = [this](TObject*) { NavegarEtapa(1); };
-  SpeedButton_Voltar->OnClick = [this](TObject*) { NavegarEtapa(-1); };
+  SpeedButton_Avancar->OnClick = [this](TObject*) { SpeedButton_AvancarClick(); };
+  SpeedButton_Voltar->OnClick = [this](TObject*) { SpeedButton_VoltarClick(); };
 }
 
 // The code lists: a CST loads its classifications, a classification its
 // reductions, a presumed-credit code its rates.
 void TVendasCSTIBSCBSISForm1::LigaEscolhas() {
-  DBLookupComboBox_CTSIBSCBS->OnSelect = [this](TObject*) {
-    CarregaClassificacoes();
-    for (int e : {14, 21, 28, 36}) Edit[e]->SetText("");
-  };
-  DBLookupComboBox_CSTcClassTrib->OnSelect = [this](TObject*) {
-    const int i = DBLookupComboBox_CSTcClassTrib->ItemIndex();
-    if (i < 0 || i >= static_cast<int>(classes_.size())) return;
-    Edit[12]->SetText(classes_[i].pRedIBS);
-    Edit[19]->SetText(classes_[i].pRedIBS);
-    Edit[26]->SetText(classes_[i].pRedCBS);
-    for (int e : {14, 21, 28, 36}) Edit[e]->SetText("");
-  };
+  DBLookupComboBox_CTSIBSCBS->OnSelect = [this](TObject*) { DBLookupComboBox_CTSIBSCBSClick(); };
+  DBLookupComboBox_CSTcClassTrib->OnSelect = [this](TObject*) { DBLookupComboBox_CSTcClassTribClick(); };
   DBLookupComboBox_CSTcClassTribCredPres->OnSelect = [this](TObject*) {
-    const int i = DBLookupComboBox_CSTcClassTribCredPres->ItemIndex();
-    if (i < 0 || i >= static_cast<int>(creditos_.size())) return;
-    auto limpo = [](const std::string& s) {
-      std::string r;
-      for (char c : s)
-        if ((c >= '0' && c <= '9') || c == ',' || c == '-') r += c;
-      return r;
-    };
-    Edit[37]->SetText(limpo(creditos_[i].AliquotaIBS));
-    Edit[40]->SetText(limpo(creditos_[i].AliquotaCBS));
+    DBLookupComboBox_CSTcClassTribCredPresClick();
   };
+}
+
+void TVendasCSTIBSCBSISForm1::SpeedButton_AvancarClick() { NavegarEtapa(1); }
+void TVendasCSTIBSCBSISForm1::SpeedButton_VoltarClick() { NavegarEtapa(-1); }
+
+void TVendasCSTIBSCBSISForm1::DBLookupComboBox_CTSIBSCBSClick() {
+  CarregaClassificacoes();
+  for (int e : {14, 21, 28, 36}) Edit[e]->SetText("");
+}
+
+void TVendasCSTIBSCBSISForm1::DBLookupComboBox_CSTcClassTribClick() {
+  const int i = DBLookupComboBox_CSTcClassTrib->ItemIndex();
+  if (i < 0 || i >= static_cast<int>(classes_.size())) return;
+  Edit[12]->SetText(classes_[i].pRedIBS);
+  Edit[19]->SetText(classes_[i].pRedIBS);
+  Edit[26]->SetText(classes_[i].pRedCBS);
+  for (int e : {14, 21, 28, 36}) Edit[e]->SetText("");
+}
+
+void TVendasCSTIBSCBSISForm1::DBLookupComboBox_CSTcClassTribCredPresClick() {
+  const int i = DBLookupComboBox_CSTcClassTribCredPres->ItemIndex();
+  if (i < 0 || i >= static_cast<int>(creditos_.size())) return;
+  auto limpo = [](const std::string& s) {
+    std::string r;
+    for (char c : s)
+      if ((c >= '0' && c <= '9') || c == ',' || c == '-') r += c;
+    return r;
+  };
+  Edit[37]->SetText(limpo(creditos_[i].AliquotaIBS));
+  Edit[40]->SetText(limpo(creditos_[i].AliquotaCBS));
 }
 
 // The deferral of the CBS and the "Calcular" buttons.
 void TVendasCSTIBSCBSISForm1::LigaCalculos() {
-  Edit[23]->OnChange = [this](TObject*) {
-    const std::string t = text::Trim(Edit[23]->Text());
-    if (t.empty()) return;
-    const auto p = N::TryParse(t);
-    if (!p) throw Exception(convert::InvalidValueMessage(t, convert::Expected::Number));
-    if (*p > N()) Edit[24]->SetText(N::Divide(Valor(Edit_vlBCIBSCBS->Text()) * *p, N(100)).Format(2));
-  };
-  SpeedButton_CalcIBSUF->OnClick = [this](TObject*) { Calcula(8, 14, 10, 12, false, &CalculaValorIBSUF); };
-  SpeedButton_CalcIBSMun->OnClick = [this](TObject*) { Calcula(15, 21, 17, 19, false, &CalculaValorIBSMun); };
-  SpeedButton_CalcCBS->OnClick = [this](TObject*) { Calcula(22, 28, 24, 26, true, &CalculaValorCBS); };
-  SpeedButton_CalcTribReg->OnClick = [this](TObject*) {
-    if (text::Trim(Edit[29]->Text()).empty() || text::Trim(Edit[30]->Text()).empty()) {
-      ShowMessage(kCodigosTribRegCalculo);
-      Edit[29]->SetFocus();
-      return;
-    }
-    const std::pair<int, int> copia[] = {{8, 31}, {14, 32}, {15, 33}, {21, 34}, {22, 35}, {28, 36}};
-    for (auto [de, para] : copia) Edit[para]->SetText(Edit[de]->Text());
-  };
+  Edit[23]->OnChange = [this](TObject*) { Edit23Change(); };
+  SpeedButton_CalcIBSUF->OnClick = [this](TObject*) { SpeedButton_CalcIBSUFClick(); };
+  SpeedButton_CalcIBSMun->OnClick = [this](TObject*) { SpeedButton_CalcIBSMunClick(); };
+  SpeedButton_CalcCBS->OnClick = [this](TObject*) { SpeedButton_CalcCBSClick(); };
+  SpeedButton_CalcTribReg->OnClick = [this](TObject*) { SpeedButton_CalcTribRegClick(); };
+}
+
+void TVendasCSTIBSCBSISForm1::Edit23Change() {
+  const std::string t = text::Trim(Edit[23]->Text());
+  if (t.empty()) return;
+  const auto p = N::TryParse(t);
+  if (!p) throw Exception(convert::InvalidValueMessage(t, convert::Expected::Number));
+  if (*p > N()) Edit[24]->SetText(N::Divide(Valor(Edit_vlBCIBSCBS->Text()) * *p, N(100)).Format(2));
+}
+
+void TVendasCSTIBSCBSISForm1::SpeedButton_CalcIBSUFClick() { Calcula(8, 14, 10, 12, false, &CalculaValorIBSUF); }
+void TVendasCSTIBSCBSISForm1::SpeedButton_CalcIBSMunClick() { Calcula(15, 21, 17, 19, false, &CalculaValorIBSMun); }
+void TVendasCSTIBSCBSISForm1::SpeedButton_CalcCBSClick() { Calcula(22, 28, 24, 26, true, &CalculaValorCBS); }
+
+void TVendasCSTIBSCBSISForm1::SpeedButton_CalcTribRegClick() {
+  if (text::Trim(Edit[29]->Text()).empty() || text::Trim(Edit[30]->Text()).empty()) {
+    ShowMessage(kCodigosTribRegCalculo);
+    Edit[29]->SetFocus();
+    return;
+  }
+  const std::pair<int, int> copia[] = {{8, 31}, {14, 32}, {15, 33}, {21, 34}, {22, 35}, {28, 36}};
+  for (auto [de, para] : copia) Edit[para]->SetText(Edit[de]->Text());
 }
 
 // The "Limpar" buttons: one group each (from the table), the IS codes, the
@@ -475,11 +492,7 @@ void TVendasCSTIBSCBSISForm1::LigaConfirmacao() {
     DBLookupComboBox_CTSIBSCBS->SetFocus();
     return false;
   };
-  BitBtn_OK->OnClick = [this](TObject*) {
-    if (!PodeConfirmar()) return;
-    Grava();
-    Confirma();
-  };
+  BitBtn_OK->OnClick = [this](TObject*) { BitBtn_OKClick(); };
   RodaListaFocada(*this, {DBLookupComboBox_CSTIS, DBLookupComboBox_CSTcClassTribIS, DBLookupComboBox_CTSIBSCBS,
                           DBLookupComboBox_CSTcClassTrib, DBLookupComboBox_CSTcClassTribCredPres, ComboBox3});
   AoMostrar = [this] {
@@ -487,6 +500,12 @@ void TVendasCSTIBSCBSISForm1::LigaConfirmacao() {
     if (DBLookupComboBox_CTSIBSCBS->CanFocus()) DBLookupComboBox_CTSIBSCBS->SetFocus();
     NavegarEtapa(0);
   };
+}
+
+void TVendasCSTIBSCBSISForm1::BitBtn_OKClick() {
+  if (!PodeConfirmar()) return;
+  Grava();
+  Confirma();
 }
 
 TVendasCSTIBSCBSISForm1::~TVendasCSTIBSCBSISForm1() {
@@ -626,7 +645,6 @@ void TVendasCSTIBSCBSISForm1::NavegarEtapa(int passos) {
   SpeedButton_Voltar->SetEnabled(etapa > 0);
   SpeedButton_Avancar->SetEnabled(etapa < 6);
   BitBtn_OK->SetEnabled(etapa == 6);
-  LabelEtapa->SetCaption("Etapa " + std::to_string(etapa + 1) + " de 7");
   DimensionarPagina();
 }
 
@@ -661,7 +679,6 @@ void TVendasCSTIBSCBSISForm1::DimensionarPagina() {
   SetClientSize(cliente + 2, PanelBlue->Height() + PageControl1->Height() + 8 + Panel2->Height() +
                                  PanelBotton->Height() + 2);
   BitBtn_OK->SetLeft(cliente - BitBtn_OK->Width() - 12);
-  LabelEtapa->SetWidth(std::max(0, BitBtn_OK->Left() - LabelEtapa->Left() - 8));
   AjustarForm();
 }
 
@@ -766,9 +783,15 @@ void TVendasCSTIBSCBSISForm1::Grava() {
         throw Exception(convert::InvalidValueMessage(m, convert::Expected::Date));
       mes = db::Value(Date{ano, mm, 1});
     }
-    const std::string tipo = text::Trim(ComboBox3->Text());
+    // The type is the first character of the list's text; one that is no
+    // digit is refused as a number would be.
+    const std::string tipo = ComboBox3->Text();
     db::Value t;
-    if (!tipo.empty() && tipo[0] >= '0' && tipo[0] <= '4') t = db::Value(tipo[0] - '0');
+    if (!tipo.empty()) {
+      if (tipo[0] < '0' || tipo[0] > '9')
+        throw Exception(convert::InvalidValueMessage(tipo.substr(0, 1), convert::Expected::Integer));
+      t = db::Value(tipo[0] - '0');
+    }
     GravaGrupoRT(work_, banco_, GrupoRTDe("VendasItensCredPresIBSZFM"), Chave(),
                  {{"competApur", mes}, {"tpCredPresIBSZFM", t}, {"vCredPresIBSZFM", NumeroRT(Edit[51]->Text())}});
   }

@@ -32,6 +32,17 @@ class TVendasCSTIBSCBSISForm1 : public TDialogoVenda {
   // The window fitted to the step shown, then centred.
   void DimensionarPagina();
   void AjustarForm();
+  void SpeedButton_AvancarClick();
+  void SpeedButton_VoltarClick();
+  void DBLookupComboBox_CTSIBSCBSClick();
+  void DBLookupComboBox_CSTcClassTribClick();
+  void DBLookupComboBox_CSTcClassTribCredPresClick();
+  void Edit23Change();
+  void SpeedButton_CalcIBSUFClick();
+  void SpeedButton_CalcIBSMunClick();
+  void SpeedButton_CalcCBSClick();
+  void SpeedButton_CalcTribRegClick();
+  void BitBtn_OKClick();
 
   ui::TPageControl *PageControl1, *PageControl2;
   ui::TTabSheet *TabSheet_IS, *TabSheet_IBSCBS;
@@ -45,9 +56,6 @@ class TVendasCSTIBSCBSISForm1 : public TDialogoVenda {
   ui::TMaskEdit* MaskEdit1;
   ui::TComboBox* ComboBox3;
   ui::TSpeedButton *SpeedButton_Voltar, *SpeedButton_Avancar;
-  // Beside the buttons: the step shown, of the seven the window fits itself
-  // to one at a time.
-  ui::TLabel* LabelEtapa;
   ui::TBitBtn* BitBtn_OK;
   ui::TSpeedButton *SpeedButton_CalcIBSUF, *SpeedButton_CalcIBSMun, *SpeedButton_CalcCBS, *SpeedButton_CalcTribReg;
   ui::TSpeedButton *SpeedButton_LimparCSTIS, *SpeedButton_LimparIS, *SpeedButton_LimparCSTIBSCBS,

@@ -113,51 +113,24 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
   if (dentro) cabecalho->SetWidth(cabecalho->Width() - Edit_vlBCIBSCBS->Width());
   BitBtn_OK->SetEnabled(dentro);
 
-  DBLookupComboBox_CTSIBSCBS->OnSelect = [this](TObject*) {
-    CarregaClassificacoes();
-    for (TEdit* e : {Edit_vlIBSUF, Edit_vlIBSMun, Edit_vlCBS}) e->SetText("");
-  };
-  DBLookupComboBox_CSTcClassTrib->OnSelect = [this](TObject*) {
-    for (TEdit* e : {Edit_vlIBSUF, Edit_vlIBSMun, Edit_vlCBS}) e->SetText("");
-  };
-  Edit_aliqIBSUF->OnExit = [this](TObject*) { Calcula(Tributo::kIBSUF); };
-  Edit_aliqIBSMun->OnExit = [this](TObject*) { Calcula(Tributo::kIBSMun); };
-  Edit_aliqCBS->OnExit = [this](TObject*) { Calcula(Tributo::kCBS); };
-  SpeedButton_CalcCBS->OnClick = [this](TObject*) { Calcula(Tributo::kCBS); };
-  SpeedButton_CalcIBSMun->OnClick = [this](TObject*) { CalculaTodos(); };
-  SpeedButton_LimparIBSUF->OnClick = [this](TObject*) {
-    Limpa("Confirma a limpeza do dados do IBS para UF?", {"gIBSUF_pIBSUF", "gIBSUF_vIBSUF"},
-          {Edit_aliqIBSUF, Edit_vlIBSUF});
-  };
-  SpeedButton_LimparIBSMun->OnClick = [this](TObject*) {
-    Limpa("Confirma a limpeza do dados do IBS para o Município?", {"gIBSMun_pIBSMun", "gIBSMun_vIBSMun"},
-          {Edit_aliqIBSMun, Edit_vlIBSMun});
-  };
-  SpeedButton_LimparGrupoCBS->OnClick = [this](TObject*) {
-    Limpa("Confirma a limpeza do Grupo de informações da CBS?", {"gCBS_pCBS", "gCBS_vCBS"}, {Edit_aliqCBS, Edit_vlCBS});
-  };
-  SpeedButton_LimparCSTIBSCBS->OnClick = [this](TObject*) {
-    if (!Confirmacao("Confirma a limpeza de todos os dados do IBS e CBS?")) return;
-    // The work row and, for an item of a stored sale, its stored row go at
-    // once; the item's other groups stay.
-    ApagaGrupoRT(work_, GrupoRTDe("VendasItensIBSCBS"), Chave());
-    if (banco_) ExcluiGrupoRTGravado(*banco_, GrupoRTDe("VendasItensIBSCBS"), Chave());
-    for (TEdit* e : {Edit_aliqIBSUF, Edit_vlIBSUF, Edit_aliqIBSMun, Edit_vlIBSMun, Edit_aliqCBS, Edit_vlCBS})
-      e->SetText("");
-    DBLookupComboBox_CTSIBSCBS->SetItemIndex(-1);
-    DBLookupComboBox_CTSIBSCBS->SetFocus();
-  };
+  DBLookupComboBox_CTSIBSCBS->OnSelect = [this](TObject*) { DBLookupComboBox_CTSIBSCBSClick(); };
+  DBLookupComboBox_CSTcClassTrib->OnSelect = [this](TObject*) { DBLookupComboBox_CSTcClassTribClick(); };
+  Edit_aliqIBSUF->OnExit = [this](TObject*) { Edit_aliqIBSUFExit(); };
+  Edit_aliqIBSMun->OnExit = [this](TObject*) { Edit_aliqIBSMunExit(); };
+  Edit_aliqCBS->OnExit = [this](TObject*) { Edit_aliqCBSExit(); };
+  SpeedButton_CalcCBS->OnClick = [this](TObject*) { SpeedButton_CalcCBSClick(); };
+  SpeedButton_CalcIBSMun->OnClick = [this](TObject*) { SpeedButton_CalcIBSMunClick(); };
+  SpeedButton_LimparIBSUF->OnClick = [this](TObject*) { SpeedButton_LimparIBSUFClick(); };
+  SpeedButton_LimparIBSMun->OnClick = [this](TObject*) { SpeedButton_LimparIBSMunClick(); };
+  SpeedButton_LimparGrupoCBS->OnClick = [this](TObject*) { SpeedButton_LimparGrupoCBSClick(); };
+  SpeedButton_LimparCSTIBSCBS->OnClick = [this](TObject*) { SpeedButton_LimparCSTIBSCBSClick(); };
   PodeConfirmar = [this] {
     if (CodigosEscolhidos(false)) return true;
     ShowMessage(kCodigosIBSCBSOk);
     DBLookupComboBox_CTSIBSCBS->SetFocus();
     return false;
   };
-  BitBtn_OK->OnClick = [this](TObject*) {
-    if (!PodeConfirmar()) return;
-    Grava();
-    Confirma();
-  };
+  BitBtn_OK->OnClick = [this](TObject*) { BitBtn_OKClick(); };
 
   RodaListaFocada(*this, {DBLookupComboBox_CTSIBSCBS, DBLookupComboBox_CSTcClassTrib});
   AoMostrar = [this] {
@@ -220,6 +193,52 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
 
 TVendasCSTIBSCBSISResumidoForm1::~TVendasCSTIBSCBSISResumidoForm1() = default;
 
+void TVendasCSTIBSCBSISResumidoForm1::DBLookupComboBox_CTSIBSCBSClick() {
+  CarregaClassificacoes();
+  for (TEdit* e : {Edit_vlIBSUF, Edit_vlIBSMun, Edit_vlCBS}) e->SetText("");
+}
+
+void TVendasCSTIBSCBSISResumidoForm1::DBLookupComboBox_CSTcClassTribClick() {
+  for (TEdit* e : {Edit_vlIBSUF, Edit_vlIBSMun, Edit_vlCBS}) e->SetText("");
+}
+
+void TVendasCSTIBSCBSISResumidoForm1::Edit_aliqIBSUFExit() { Calcula(Tributo::kIBSUF); }
+void TVendasCSTIBSCBSISResumidoForm1::Edit_aliqIBSMunExit() { Calcula(Tributo::kIBSMun); }
+void TVendasCSTIBSCBSISResumidoForm1::Edit_aliqCBSExit() { Calcula(Tributo::kCBS); }
+void TVendasCSTIBSCBSISResumidoForm1::SpeedButton_CalcCBSClick() { Calcula(Tributo::kCBS); }
+
+void TVendasCSTIBSCBSISResumidoForm1::SpeedButton_LimparIBSUFClick() {
+  Limpa("Confirma a limpeza do dados do IBS para UF?", {"gIBSUF_pIBSUF", "gIBSUF_vIBSUF"},
+        {Edit_aliqIBSUF, Edit_vlIBSUF});
+}
+
+void TVendasCSTIBSCBSISResumidoForm1::SpeedButton_LimparIBSMunClick() {
+  Limpa("Confirma a limpeza do dados do IBS para o Município?", {"gIBSMun_pIBSMun", "gIBSMun_vIBSMun"},
+        {Edit_aliqIBSMun, Edit_vlIBSMun});
+}
+
+void TVendasCSTIBSCBSISResumidoForm1::SpeedButton_LimparGrupoCBSClick() {
+  Limpa("Confirma a limpeza do Grupo de informações da CBS?", {"gCBS_pCBS", "gCBS_vCBS"}, {Edit_aliqCBS, Edit_vlCBS});
+}
+
+void TVendasCSTIBSCBSISResumidoForm1::SpeedButton_LimparCSTIBSCBSClick() {
+  if (!Confirmacao("Confirma a limpeza de todos os dados do IBS e CBS?")) return;
+  // The work row and, for an item of a stored sale, its stored row go at
+  // once; the item's other groups stay.
+  ApagaGrupoRT(work_, GrupoRTDe("VendasItensIBSCBS"), Chave());
+  if (banco_) ExcluiGrupoRTGravado(*banco_, GrupoRTDe("VendasItensIBSCBS"), Chave());
+  for (TEdit* e : {Edit_aliqIBSUF, Edit_vlIBSUF, Edit_aliqIBSMun, Edit_vlIBSMun, Edit_aliqCBS, Edit_vlCBS})
+    e->SetText("");
+  DBLookupComboBox_CTSIBSCBS->SetItemIndex(-1);
+  DBLookupComboBox_CTSIBSCBS->SetFocus();
+}
+
+void TVendasCSTIBSCBSISResumidoForm1::BitBtn_OKClick() {
+  if (!PodeConfirmar()) return;
+  Grava();
+  Confirma();
+}
+
 ChaveItemRT TVendasCSTIBSCBSISResumidoForm1::Chave() const {
   return {item_.NumeroLanc, item_.CodGrupo, item_.CodProduto, item_.NumVendaItem};
 }
@@ -255,7 +274,7 @@ void TVendasCSTIBSCBSISResumidoForm1::Calcula(Tributo t) {
   valor->SetText(r.Valor.Normalized().ToString());
 }
 
-void TVendasCSTIBSCBSISResumidoForm1::CalculaTodos() {
+void TVendasCSTIBSCBSISResumidoForm1::SpeedButton_CalcIBSMunClick() {
   if (!CodigosEscolhidos(true)) return;
   Calcula(Tributo::kIBSUF);
   Calcula(Tributo::kIBSMun);

@@ -35,7 +35,19 @@ class TVendasCSTIBSCBSISResumidoForm1 : public TDialogoVenda {
       *SpeedButton_LimparGrupoCBS, *SpeedButton_CalcCBS, *SpeedButton_CalcIBSMun;
   ui::TBitBtn* BitBtn_OK;
 
-  void CalculaTodos();
+  void DBLookupComboBox_CTSIBSCBSClick();
+  void DBLookupComboBox_CSTcClassTribClick();
+  void Edit_aliqIBSUFExit();
+  void Edit_aliqIBSMunExit();
+  void Edit_aliqCBSExit();
+  void SpeedButton_CalcCBSClick();
+  // The calculate-all button: the three values, then OK.
+  void SpeedButton_CalcIBSMunClick();
+  void SpeedButton_LimparIBSUFClick();
+  void SpeedButton_LimparIBSMunClick();
+  void SpeedButton_LimparGrupoCBSClick();
+  void SpeedButton_LimparCSTIBSCBSClick();
+  void BitBtn_OKClick();
 
  private:
   enum class Tributo { kIBSUF, kIBSMun, kCBS };

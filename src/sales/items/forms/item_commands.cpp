@@ -96,15 +96,6 @@ N Lido(std::string_view t) {
 
 std::string Numero(double v) { return v == 0 ? std::string() : N::FromDouble(v).ToString(); }
 
-// A failing command shows which one failed before the reason.
-void Executa(const char* comando, const std::function<void()>& corpo) {
-  try {
-    corpo();
-  } catch (const std::exception& e) {
-    throw Exception(std::string("Falha ao executar o comando ") + comando + ".\r\r" + e.what());
-  }
-}
-
 }  // namespace
 
 int DialogosDaEntradaDeItem::ativos_ = 0;
@@ -118,7 +109,7 @@ std::string CampoEmpresaPorColuna(std::string_view coluna) {
 
 void EditarIncluirCSTPISeCOFINS(db::Dataset* itens) {
   if (SemItem(itens)) return;
-  Executa("Editar/Incluir CST PIS e COFINS", [&] {
+  [&] {
     db::Dataset& ds = *itens;
     Dialogo<TVendasCSTPISCOFINSForm1> d(VendasCSTPISCOFINSForm1);
     PreencheLista(d.f->ComboBox1, ListaCSTPISCOFINS());
@@ -151,12 +142,12 @@ void EditarIncluirCSTPISeCOFINS(db::Dataset* itens) {
       }
       linha.Post();
     });
-  });
+  }();
 }
 
 void EditarIncluirCSTIPI(db::Dataset* itens) {
   if (SemItem(itens)) return;
-  Executa("Editar/Incluir CST IPI", [&] {
+  [&] {
     db::Dataset& ds = *itens;
     Dialogo<TVendasCSTIPIForm1> d(VendasCSTIPIForm1);
     d.f->CheckBox1->SetVisible(true);
@@ -174,12 +165,12 @@ void EditarIncluirCSTIPI(db::Dataset* itens) {
       Texto(linha, "cEnqIPI_NFe", enq);
       linha.Post();
     });
-  });
+  }();
 }
 
 void EditarIncluirModBCICMSeICMSST(db::Dataset* itens) {
   if (SemItem(itens)) return;
-  Executa("Editar/Incluir Mod. BC ICMS e ICMS ST", [&] {
+  [&] {
     db::Dataset& ds = *itens;
     OrigemChamada = "VLP1";
     Dialogo<TVendasModBCForm1> d(VendasModBCForm1);
@@ -194,7 +185,7 @@ void EditarIncluirModBCICMSeICMSST(db::Dataset* itens) {
     Texto(ds, "modBC_NFe", CorteColuna(d.f->ComboBox1->Text(), 1));
     Texto(ds, "modBCST_NFe", CorteColuna(d.f->ComboBox2->Text(), 1));
     ds.Post();
-  });
+  }();
 }
 
 std::pair<std::string, std::string> PerguntarModalidadesBC(std::string_view cod_sit_trib) {
@@ -238,7 +229,7 @@ void EditarIncluirMotDesICMSReducao(db::Dataset* itens) {
     ShowMessage(kSemCSTDesoneracao);
     return;
   }
-  Executa("Editar/Incluir Mot. Des. ICMS", [&] {
+  [&] {
     Dialogo<TVendasMotDesICMSForm1> d(VendasMotDesICMSForm1);
     PreencheLista(d.f->ComboBox1, ListaMotDesICMS());
     if (!atual.MotDesICMS_NFe.empty()) SelecionaCodigo(d.f->ComboBox1, ListaMotDesICMS(), atual.MotDesICMS_NFe);
@@ -249,7 +240,7 @@ void EditarIncluirMotDesICMSReducao(db::Dataset* itens) {
       Texto(linha, "MotDesICMS_NFe", motivo);
       linha.Post();
     });
-  });
+  }();
 }
 
 void EditarIncluirMotDesICMSST(db::Dataset* itens) {
@@ -259,7 +250,7 @@ void EditarIncluirMotDesICMSST(db::Dataset* itens) {
     ShowMessage(kSomenteCodigosST);
     return;
   }
-  Executa("Editar/Incluir Mot. Des. ICMS ST", [&] {
+  [&] {
     Dialogo<TVendasMotDesonICMSSTForm1> d(VendasMotDesonICMSSTForm1);
     d.f->Edit1->SetText(Numero(atual.vICMSSTDeson));
     const int motivo = NumeroInteiro(atual.motDesICMSST).value_or(9);
@@ -273,7 +264,7 @@ void EditarIncluirMotDesICMSST(db::Dataset* itens) {
       Texto(linha, "motDesICMSST", codigo);
       linha.Post();
     });
-  });
+  }();
 }
 
 void EditarIncluirDiferimentoFCPICMS(db::Dataset* itens) {
@@ -283,7 +274,7 @@ void EditarIncluirDiferimentoFCPICMS(db::Dataset* itens) {
     ShowMessage(kSomenteCodigosST);
     return;
   }
-  Executa("Editar/Incluir Diferimento FCP ICMS", [&] {
+  [&] {
     Dialogo<TVendasDiferimentoFCPICMSForm1> d(VendasDiferimentoFCPICMSForm1);
     d.f->Edit1->SetText(Numero(atual.pFCPDif));
     d.f->Edit2->SetText(Numero(atual.vFCPDif));
@@ -294,12 +285,12 @@ void EditarIncluirDiferimentoFCPICMS(db::Dataset* itens) {
     itens->FieldByName("vFCPDif")->SetAsFloat(Lido(d.f->Edit2->Text()).ToDouble());
     itens->FieldByName("vFCPEfet")->SetAsFloat(Lido(d.f->Edit3->Text()).ToDouble());
     itens->Post();
-  });
+  }();
 }
 
 void AplicarIVAnoProduto(db::Dataset* itens) {
   if (SemItem(itens)) return;
-  Executa("Aplicar IVA no Produto", [&] {
+  [&] {
     Dialogo<TVendasAplicarIVAForm1> d(VendasAplicarIVAForm1);
     if (!d.Confirmado()) return;
     const std::string iva = text::Trim(d.f->Edit1->Text());
@@ -307,12 +298,12 @@ void AplicarIVAnoProduto(db::Dataset* itens) {
     itens->Edit();
     itens->FieldByName("AliquotaIVAVenda")->SetAsFloat(N::Parse(iva, "Alíquota de IVA").ToDouble());
     itens->Post();
-  });
+  }();
 }
 
 void EditarIncluirCalcICMSSTRetAntCompra(db::Dataset* itens) {
   if (SemItem(itens)) return;
-  Executa("Editar/Incluir Calc. ICMS ST Ret. Ant. Compra", [&] {
+  [&] {
     const auto& calcular = vendas::Slots().CalcularICMSRetidoAnterior;
     if (!calcular) return;
     db::Dataset& ds = *itens;
@@ -345,7 +336,7 @@ void EditarIncluirCalcICMSSTRetAntCompra(db::Dataset* itens) {
     ds.FieldByName("ValorICMSRetAntComp")->SetAsFloat(c.ValorICMSRetidoAnterior);
     ds.FieldByName("AliquotaICMSFCPRetAntComp")->SetAsFloat(Lido(c.AliquotaICMSFCP).ToDouble());
     ds.Post();
-  });
+  }();
 }
 
 void EditarIncluirDetalhesdoISSQN(db::Dataset* itens) {
@@ -358,7 +349,7 @@ void EditarIncluirDetalhesdoISSQN(db::Dataset* itens) {
     ShowMessage(kCFOPNaoServico);
     return;
   }
-  Executa("Editar/Incluir Detalhes do ISSQN", [&] {
+  [&] {
     Dialogo<TVendasISSQNForm1> d(VendasISSQNForm1);
     d.f->ComboBox1->SetText(atual.CodListaServISSQN);
     SelecionaCodigo(d.f->ComboBox2, ListaCodServicoISS(), atual.CodServicoISS);
@@ -380,12 +371,12 @@ void EditarIncluirDetalhesdoISSQN(db::Dataset* itens) {
       itens->FieldByName("IndExigISS")->SetValue(db::Value());
     }
     itens->Post();
-  });
+  }();
 }
 
 void EditarIncluirUnidadeTributavelExportacao(db::Dataset* itens) {
   if (SemItem(itens)) return;
-  Executa("Editar/Incluir Unidade Tributável (Exportação)", [&] {
+  [&] {
     const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
     Dialogo<TVendasUnidTribForm1> d(VendasUnidTribForm1);
     d.f->Quantidade = atual.Quantidade;
@@ -400,7 +391,7 @@ void EditarIncluirUnidadeTributavelExportacao(db::Dataset* itens) {
     itens->FieldByName("QuantidadeTrib")->SetAsFloat(Lido(d.f->Edit2->Text()).ToDouble());
     itens->FieldByName("ValorUnitItemTrib")->SetAsFloat(Lido(d.f->Edit3->Text()).ToDouble());
     itens->Post();
-  });
+  }();
 }
 
 void EditarIncluirCodigodeAtividadenoSN(db::Dataset* itens, db::Connection& work) {
@@ -437,7 +428,7 @@ void EditarIncluirCodigodeAtividadenoSN(db::Dataset* itens, db::Connection& work
 
 void EditarIncluirCodigocBenef(db::Dataset* itens) {
   if (SemItem(itens)) return;
-  Executa("Editar/Incluir Código cBenef", [&] {
+  [&] {
     itens->CheckBrowseMode();
     const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
     Dialogo<TVendascBenefForm1> d(VendascBenefForm1);
@@ -451,14 +442,14 @@ void EditarIncluirCodigocBenef(db::Dataset* itens) {
       Texto(linha, "cBenef", codigo);
       linha.Post();
     });
-  });
+  }();
 }
 
 void EditarIncluirCEST(db::Dataset* itens, db::Connection* banco) {
   if (SemItem(itens)) return;
   if (!banco && MD) banco = MD->ZConnection1;
   if (!banco) return;
-  Executa("Editar/Incluir CEST", [&] {
+  [&] {
     const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
     std::vector<std::string> cests;
     auto st = banco->Prepare("SELECT CEST FROM TabelaCEST WHERE NCM = ?");
@@ -479,12 +470,12 @@ void EditarIncluirCEST(db::Dataset* itens, db::Connection* banco) {
     itens->Edit();
     Texto(*itens, "CEST", d.f->DBLookupComboBox1->Text());
     itens->Post();
-  });
+  }();
 }
 
 void EditarIncluirDocumentoFiscalReferenciado(db::Dataset* itens) {
   if (SemItem(itens)) return;
-  Executa("Editar/Incluir Documento Fiscal Referênciado do Item (NF Devolução)", [&] {
+  [&] {
     const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
     Dialogo<TVendasDFeReferenciadoForm1> d(VendasDFeReferenciadoForm1);
     d.f->Edit1->SetText(atual.ChaveAcessoDFeRef);
@@ -498,12 +489,12 @@ void EditarIncluirDocumentoFiscalReferenciado(db::Dataset* itens) {
       itens->FieldByName("ItemDFeRef")->SetValue(db::Value());
     }
     itens->Post();
-  });
+  }();
 }
 
 void EditarIncluirInfAdicProdutos(db::Dataset* itens) {
   if (SemItem(itens)) return;
-  Executa("Editar/Incluir Inf. Adic. Produtos", [&] {
+  [&] {
     const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
     Dialogo<TVendasInfAdProdForm1> d(VendasInfAdProdForm1);
     d.f->Edit1->SetText(atual.xPed);
@@ -515,14 +506,14 @@ void EditarIncluirInfAdicProdutos(db::Dataset* itens) {
     Texto(*itens, "nItemPed", d.f->Edit2->Text());
     Texto(*itens, "infAdProd", d.f->Edit3->Text());
     itens->Post();
-  });
+  }();
 }
 
 void AplicarDescontonoValorUnitdoProduto(db::Dataset* itens, Prompter* perguntas) {
   if (SemItem(itens)) return;
   const auto& dialogo = vendas::Slots().PerguntarDescontoItem;
   if (!dialogo) return;
-  Executa("Aplicar Desconto no Valor Unit. do Produto", [&] {
+  [&] {
     static DialogPrompter caixas;
     Prompter& p = perguntas ? *perguntas : caixas;
     db::Dataset& ds = *itens;
@@ -559,12 +550,12 @@ void AplicarDescontonoValorUnitdoProduto(db::Dataset* itens, Prompter* perguntas
       ds.Refresh();
     }
     ds.Locate("NumeroLanc", db::Value(atual.NumeroLanc));
-  });
+  }();
 }
 
 void DividirItem(db::Dataset* itens, db::Connection& work) {
   if (SemItem(itens)) return;
-  Executa("Dividir Item", [&] {
+  [&] {
     const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
     OrigemChamada = "VLP";
     {
@@ -584,14 +575,14 @@ void DividirItem(db::Dataset* itens, db::Connection& work) {
     }
     OrigemChamada = "VLP";
     vendas::Chama(vendas::Slots().RecalcularValoresItem, static_cast<TObject*>(nullptr));
-  });
+  }();
 }
 
 void EditarIncluirItensdeImportacao(db::Dataset* itens, Prompter* perguntas) {
   const auto& ler = vendas::Slots().LerTelaVenda;
   if (!ler || !ler().Cliente.Importacao) return;
   if (SemItem(itens)) return;
-  Executa("Editar/Incluir Itens de Importação", [&] {
+  [&] {
     static DialogPrompter dialogos;
     Prompter& p = perguntas ? *perguntas : dialogos;
     OrigemChamada = "VLP";
@@ -662,13 +653,13 @@ void EditarIncluirItensdeImportacao(db::Dataset* itens, Prompter* perguntas) {
       Texto(linha, "cFabricante_Imp", f.Edit6->Text());
       linha.Post();
     });
-  });
+  }();
 }
 
 void EditarIncluirIndEscalaRelevante(db::Dataset* itens, db::Connection* banco) {
   if (SemItem(itens)) return;
   if (!banco && MD) banco = MD->ZConnection1;
-  Executa("Editar/Incluir Ind. de Escala Relevante", [&] {
+  [&] {
     RetornoDialogo = 0;
     itens->CheckBrowseMode();
     const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
@@ -696,7 +687,7 @@ void EditarIncluirIndEscalaRelevante(db::Dataset* itens, db::Connection* banco) 
       }
       linha.Post();
     });
-  });
+  }();
 }
 
 }  // namespace quinvo::sales

@@ -24,6 +24,15 @@ void FiltroValorNumerico(TObject*, wchar_t& key) {
   ShowMessage(kSomenteNumeros);
 }
 
+void FiltroValorNumericoComEnter(TObject* sender, wchar_t& key) {
+  if (key == L'\r') {
+    ShowMessage(kSomenteNumeros);
+    key = 0;
+    return;
+  }
+  FiltroValorNumerico(sender, key);
+}
+
 void RodaListaFocada(ui::TForm& form, std::initializer_list<ui::TComboBox*> listas) {
   form.OnMouseWheel = [l = std::vector<ui::TComboBox*>(listas)](TObject*, TShiftState, int delta, int, int,
                                                                  bool& handled) {

@@ -18,6 +18,10 @@ namespace quinvo::sales {
 
 // The key filter of value boxes: a typed "," or "." becomes the decimal comma.
 void SeparadorDecimal(TObject*, wchar_t& key);
+// As FiltroValorNumerico, for boxes whose Enter is a key like any other:
+// Enter gets the warning too, and goes no further (a one-line box takes
+// nothing from it).
+void FiltroValorNumericoComEnter(TObject* sender, wchar_t& key);
 // The stricter filter of some value boxes: the decimal comma as above, and
 // any typed character but a digit warns "Não digite LETRAS e/ou ESPAÇOS
 // nesse campo!" (the key still goes in); backspace, Enter, Tab and Escape

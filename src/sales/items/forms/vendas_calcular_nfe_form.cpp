@@ -195,7 +195,7 @@ TVendasCalcularNFeForm1::TVendasCalcularNFeForm1(TComponent* owner) : TForm(owne
     l->SetCaption(rotulos[i]);
     TEdit* e = *caixas[i] = new TEdit(this, "Edit" + std::to_string(i + 1), GroupBox5);
     e->SetBounds(8 + col * 122, 30 + lin * 44, 118, 24);
-    e->OnKeyPress = FiltroValorNumerico;
+    e->OnKeyPress = FiltroValorNumericoComEnter;
   }
   for (TEdit* e : {Edit7, Edit8, Edit9, Edit10, Edit11, Edit17, Edit19}) e->SetReadOnly(true);
   SpeedButton3 = new TSpeedButton(this, "SpeedButton3", GroupBox5);
@@ -220,17 +220,9 @@ TVendasCalcularNFeForm1::TVendasCalcularNFeForm1(TComponent* owner) : TForm(owne
   RadioButton5->OnClick = [this](TObject*) { RadioButton5Click(); };
   SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
   SpeedButton3->OnClick = [this](TObject*) { SpeedButton3Click(); };
-  for (TCheckBox* c : {CheckBox7, CheckBox11, CheckBox14}) {
-    c->OnClick = [this](TObject*) {
-      if (CheckBox7->Checked()) CheckBox8->SetChecked(false);
-    };
-  }
-  CheckBox8->OnClick = [this](TObject*) {
-    if (CheckBox8->Checked()) CheckBox7->SetChecked(false);
-  };
-  CheckBox10->OnClick = [this](TObject*) {
-    if (Screen && Screen->ActiveControl() == CheckBox10) Avancar(false);
-  };
+  for (TCheckBox* c : {CheckBox7, CheckBox11, CheckBox14}) c->OnClick = [this](TObject*) { CheckBox7Click(); };
+  CheckBox8->OnClick = [this](TObject*) { CheckBox8Click(); };
+  CheckBox10->OnClick = [this](TObject*) { CheckBox10Click(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { FormShow(); };
   Created();
@@ -284,10 +276,24 @@ void TVendasCalcularNFeForm1::FormShow() {
   CheckBox12->SetEnabled(importacao);
   if (c.ObrigatorioCalcularST == "S") {
     Label20->SetCaption(kCalcularSTCliente);
-    Label20->SetLeft(ClientWidth());  // it scrolls in from the right
+    // Just left of the strip: the first tick sends it round to the right
+    // edge, from where it scrolls in.
+    Label20->SetLeft(-Label20->Width());
     Timer1->SetEnabled(true);
   }
   PageControl1->SetActivePage(TabSheet1);
+}
+
+void TVendasCalcularNFeForm1::CheckBox7Click() {
+  if (CheckBox7->Checked()) CheckBox8->SetChecked(false);
+}
+
+void TVendasCalcularNFeForm1::CheckBox8Click() {
+  if (CheckBox8->Checked()) CheckBox7->SetChecked(false);
+}
+
+void TVendasCalcularNFeForm1::CheckBox10Click() {
+  if (Screen && Screen->ActiveControl() == CheckBox10) Avancar(false);
 }
 
 void TVendasCalcularNFeForm1::Timer1Timer() {
@@ -340,12 +346,12 @@ void TVendasCalcularNFeForm1::BotoesDifal(const std::string& uf) {
 void TVendasCalcularNFeForm1::RadioButton1Click(TRadioButton*) {
   OrigemChamada = "VLP";
   Recalcula();
-  if (FretePorItem.IsZero() && vendas::VendaAtual.ValorFreteLancamentoAberto > 0) {
-    FretePorItem = D(vendas::VendaAtual.ValorFreteLancamentoAberto);
+  // The substitution grid closes; the substitution opens it again.
+  if (db::Dataset* t = DataSource1->DataSet()) t->Close();
+  if (FretePorItem.IsZero() && vendas::VendaAtual.FreteLancamentoAberto > 0) {
+    FretePorItem = D(vendas::VendaAtual.FreteLancamentoAberto);
   }
   if (db::Connection* w = Work()) LimpaLinhasST(*w);
-  // The substitution grid shows the rows gone.
-  if (db::Dataset* t = DataSource1->DataSet(); t && t->Active()) t->Refresh();
   vendas::VendaAtual.TotalICMSSTVenda = 0;
   vendas::VendaAtual.TotalBaseICMSSTVenda = 0;
   vendas::VendaAtual.ValorFaturarVenda = 0;
@@ -699,7 +705,8 @@ void CalculaDifal(Form& f, db::Connection& w, const std::vector<vendas::ItemVend
 
 void TVendasCalcularNFeForm1::SpeedButton3Click() {
   db::Connection* w = Work();
-  if (!w) return;
+  // Nothing to calculate while the item work table is closed.
+  if (!w || !MD_SQLite->TbVendasItensTMP || !MD_SQLite->TbVendasItensTMP->Active()) return;
   if (RadioButton5->Checked() && !RadioButton7->Checked() && !RadioButton8->Checked()) {
     ShowMessage(kSelecioneDestinoST);
     return;

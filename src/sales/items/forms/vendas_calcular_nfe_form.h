@@ -58,6 +58,10 @@ class TVendasCalcularNFeForm1 : public ui::TForm {
   void SpeedButton1Click();
   void SpeedButton3Click();
   void Timer1Timer();
+  // CheckBox7Click also serves CheckBox11 and CheckBox14.
+  void CheckBox7Click();
+  void CheckBox8Click();
+  void CheckBox10Click();
 
   // True after a complete calculation, until an option, CheckBox10 or the
   // clear button asks for another. The wizard's "AVANÇAR" (its SpeedButton4,

@@ -359,9 +359,7 @@ void TVendasDetalhesNFeForm1::FormShow() {
     e.ValorItensCSOSN201 = DecimalNumber::FromDouble(t.TotalBaseCSOSN201Venda);
     e.TotalProdutosVenda = DecimalNumber::FromDouble(t.TotalProdutosVenda);
     if (CreditoPorCFOP(e.TipoCredSN) && work && conn_ && conn_->Connected()) {
-      e.LinhasCreditoCFOP = LinhasCreditoSN(
-          ItensCreditoSN(*work), [&](const std::string& cfop) { return AliquotaCredSNCFOP(*conn_, CodEmpresaAtual, cfop); },
-          !e.Complemento);
+      GerarTextoCredSN(*conn_, *work, CodEmpresaAtual, !e.Complemento, e.LinhasCreditoCFOP);
     }
     bloco = LinhasBlocoA(e);
   } else {

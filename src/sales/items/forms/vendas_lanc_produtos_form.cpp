@@ -133,8 +133,8 @@ void TVendasLancProdutosForm1::CriaMenu() {
   };
   const std::vector<std::tuple<const char*, const char*, Acao>> comandos = {
       {"AplicarDescontonoValorUnitdoProduto1", "Aplicar Desconto no Valor Unit. do Produto",
-       [=] { AplicarDescontonoValorUnitdoProduto(itens()); }},
-      {"AplicarIVAnoProduto1", "Aplicar IVA no Produto", [=] { AplicarIVAnoProduto(itens()); }},
+       [this] { AplicarDescontonoValorUnitdoProduto1Click(nullptr); }},
+      {"AplicarIVAnoProduto1", "Aplicar IVA no Produto", [this] { AplicarIVAnoProduto1Click(nullptr); }},
       {"DividirItem1", "Dividir Item",
        [=] {
          if (work()) DividirItem(itens(), *work());
@@ -152,25 +152,27 @@ void TVendasLancProdutosForm1::CriaMenu() {
          if (work()) sobre_item([&] { EditarIncluirCSTIBSCBSISResumido(itens(), *work(), banco()); });
        }},
       {"EditarIncluirCalcICMSSTRetAntCompra1", "Editar/Incluir Calc. ICMS ST Ret. Ant. Compra",
-       [=] { EditarIncluirCalcICMSSTRetAntCompra(itens()); }},
+       [this] { EditarIncluirCalcICMSSTRetAntCompra1Click(nullptr); }},
       {"EditarIncluirCEST1", "Editar/Incluir CEST", [=] { EditarIncluirCEST(itens(), banco()); }},
-      {"EditarIncluirCSTIPI1", "Editar/Incluir CST IPI", [=] { EditarIncluirCSTIPI(itens()); }},
-      {"EditarIncluirCSTPISeCOFINS1", "Editar/Incluir CST PIS e COFINS", [=] { EditarIncluirCSTPISeCOFINS(itens()); }},
+      {"EditarIncluirCSTIPI1", "Editar/Incluir CST IPI", [this] { EditarIncluirCSTIPI1Click(nullptr); }},
+      {"EditarIncluirCSTPISeCOFINS1", "Editar/Incluir CST PIS e COFINS",
+       [this] { EditarIncluirCSTPISeCOFINS1Click(nullptr); }},
       {"EditarIncluirDetalhesdoISSQN1", "Editar/Incluir Detalhes do ISSQN",
-       [=] { EditarIncluirDetalhesdoISSQN(itens()); }},
+       [this] { EditarIncluirDetalhesdoISSQN1Click(nullptr); }},
       {"EditarIncluirIndEscalaRelevante1", "Editar/Incluir Ind. de Escala Relevante",
        [=] { EditarIncluirIndEscalaRelevante(itens(), banco()); }},
       {"EditarIncluirInfAdicProdutos1", "Editar/Incluir Inf. Adic. Produtos",
        [=] { EditarIncluirInfAdicProdutos(itens()); }},
       {"EditarIncluirItensdeImportao1", "Editar/Incluir Itens de Importação",
        [=] { EditarIncluirItensdeImportacao(itens()); }},
-      {"EditarIncluirModBCICMSeICMSST1", "Editar/Incluir Mod. BC ICMS e ICMS ST",
-       [=] { EditarIncluirModBCICMSeICMSST(itens()); }},
-      {"EditarIncluirMotDesICMSReduo1", "Editar/Incluir Mot. Des. ICMS (Redução | Exportação)",
-       [=] { EditarIncluirMotDesICMSReducao(itens()); }},
-      {"EditarIncluirMotDesICMSST1", "Editar/Incluir Mot. Des. ICMS ST", [=] { EditarIncluirMotDesICMSST(itens()); }},
       {"EditarIncluirDiferimentoFCPICMS1", "Editar/Incluir Diferimento FCP ICMS",
-       [=] { EditarIncluirDiferimentoFCPICMS(itens()); }},
+       [this] { EditarIncluirDiferimentoFCPICMS1Click(nullptr); }},
+      {"EditarIncluirModBCICMSeICMSST1", "Editar/Incluir Mod. BC ICMS e ICMS ST",
+       [this] { EditarIncluirModBCICMSeICMSST1Click(nullptr); }},
+      {"EditarIncluirMotDesICMSReduo1", "Editar/Incluir Mot. Des. ICMS (Redução | Exportação)",
+       [this] { EditarIncluirMotDesICMSReduo1Click(nullptr); }},
+      {"EditarIncluirMotDesICMSST1", "Editar/Incluir Mot. Des. ICMS ST",
+       [this] { EditarIncluirMotDesICMSST1Click(nullptr); }},
       {"EditarIncluirUnidadeTributvelExportao1", "Editar/Incluir Unidade Tributável (Exportação)",
        [=] { EditarIncluirUnidadeTributavelExportacao(itens()); }},
       {"EditarIncluirCdigocBenef1", "Editar/Incluir Código cBenef", [=] { EditarIncluirCodigocBenef(itens()); }},
@@ -188,6 +190,37 @@ void TVendasLancProdutosForm1::CriaMenu() {
   };
   QMenuBar* barra = MenuFerramentas->BuildMenuBar(GroupBox1->Handle());
   barra->setGeometry(744, 22, 230, 24);
+}
+
+void TVendasLancProdutosForm1::AplicarDescontonoValorUnitdoProduto1Click(TObject*) {
+  AplicarDescontonoValorUnitdoProduto(DataSource1->DataSet());
+}
+void TVendasLancProdutosForm1::AplicarIVAnoProduto1Click(TObject*) {
+  AplicarIVAnoProduto(DataSource1->DataSet());
+}
+void TVendasLancProdutosForm1::EditarIncluirCalcICMSSTRetAntCompra1Click(TObject*) {
+  EditarIncluirCalcICMSSTRetAntCompra(DataSource1->DataSet());
+}
+void TVendasLancProdutosForm1::EditarIncluirCSTIPI1Click(TObject*) {
+  EditarIncluirCSTIPI(DataSource1->DataSet());
+}
+void TVendasLancProdutosForm1::EditarIncluirCSTPISeCOFINS1Click(TObject*) {
+  EditarIncluirCSTPISeCOFINS(DataSource1->DataSet());
+}
+void TVendasLancProdutosForm1::EditarIncluirDetalhesdoISSQN1Click(TObject*) {
+  EditarIncluirDetalhesdoISSQN(DataSource1->DataSet());
+}
+void TVendasLancProdutosForm1::EditarIncluirDiferimentoFCPICMS1Click(TObject*) {
+  EditarIncluirDiferimentoFCPICMS(DataSource1->DataSet());
+}
+void TVendasLancProdutosForm1::EditarIncluirModBCICMSeICMSST1Click(TObject*) {
+  EditarIncluirModBCICMSeICMSST(DataSource1->DataSet());
+}
+void TVendasLancProdutosForm1::EditarIncluirMotDesICMSReduo1Click(TObject*) {
+  EditarIncluirMotDesICMSReducao(DataSource1->DataSet());
+}
+void TVendasLancProdutosForm1::EditarIncluirMotDesICMSST1Click(TObject*) {
+  EditarIncluirMotDesICMSST(DataSource1->DataSet());
 }
 
 TMenuItem* TVendasLancProdutosForm1::Comando(std::string_view nome) const {

@@ -92,6 +92,17 @@ public:
   ui::TMenuItem *Ferramentas1, *Manutencao1;
   // A command of the menus by its component name ("DividirItem1").
   ui::TMenuItem* Comando(std::string_view nome) const;
+  // The per-item fiscal commands of "Ferramentas" on the grid's row.
+  void AplicarDescontonoValorUnitdoProduto1Click(TObject* sender);
+  void AplicarIVAnoProduto1Click(TObject* sender);
+  void EditarIncluirCalcICMSSTRetAntCompra1Click(TObject* sender);
+  void EditarIncluirCSTIPI1Click(TObject* sender);
+  void EditarIncluirCSTPISeCOFINS1Click(TObject* sender);
+  void EditarIncluirDetalhesdoISSQN1Click(TObject* sender);
+  void EditarIncluirDiferimentoFCPICMS1Click(TObject* sender);
+  void EditarIncluirModBCICMSeICMSST1Click(TObject* sender);
+  void EditarIncluirMotDesICMSReduo1Click(TObject* sender);
+  void EditarIncluirMotDesICMSST1Click(TObject* sender);
   // ---- grid and reminder
   ui::TDataSource *DataSource1;
   ui::TDBGrid *DBGrid1;

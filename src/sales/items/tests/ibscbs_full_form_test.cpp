@@ -116,9 +116,6 @@ TEST_F(IBSCBSCompletoTest, TheWindowFitsEachStep) {
         EXPECT_LE(c->Top() + c->Height(), pagina->Height());
       }
       EXPECT_LE(f.BitBtn_OK->Left() + f.BitBtn_OK->Width(), f.ClientWidth());
-      // The step shown is named beside the buttons, clear of OK.
-      EXPECT_EQ(f.LabelEtapa->Caption(), "Etapa " + std::to_string(f.Etapa() + 1) + " de 7");
-      EXPECT_LE(f.LabelEtapa->Left() + f.LabelEtapa->Width(), f.BitBtn_OK->Left());
     };
     const int altura_ibs = f.Height();
     cabe(f.PageControl2->ActivePage());
@@ -144,7 +141,8 @@ TEST_F(IBSCBSCompletoTest, TheWindowFitsEachStep) {
 }
 
 TEST_F(IBSCBSCompletoTest, StepsDefaultsAndTheReducedCBS) {
-  Abre([](TVendasCSTIBSCBSISForm1& f) {
+  ScriptedDialogs s;
+  Abre([&s](TVendasCSTIBSCBSISForm1& f) {
     EXPECT_EQ(f.PanelBlue->Caption(), "   Código Sit. Trib. IS/IBS/CBS");
     EXPECT_EQ(f.Etapa(), 1);
     EXPECT_FALSE(f.BitBtn_OK->Enabled());
@@ -189,8 +187,14 @@ TEST_F(IBSCBSCompletoTest, StepsDefaultsAndTheReducedCBS) {
     EXPECT_EQ(f.Etapa(), 6);
     EXPECT_TRUE(f.BitBtn_OK->Enabled());
     EXPECT_FALSE(f.SpeedButton_Avancar->Enabled());
+    // Enter in a value box warns as any key but a digit does, and confirms
+    // nothing.
+    s.ClearLog();
+    ui::testing::Type(f.Edit[51], "\r");
+    EXPECT_EQ(s.Texts("message"), std::vector<std::string>{kSomenteNumeros});
+    EXPECT_EQ(f.ModalResult(), mrNone);
     Click(f.BitBtn_OK);
-  });
+  }, Dia(2026, 12, 31), &s);
   EXPECT_EQ(Linha("VendasItensIBSCBS",
                   "ID_CST, ID_cClassTrib, IndEstornoCred, gIBSUF_pIBSUF, gIBSUF_vIBSUF, gIBSUF_gRed_pRedAliq, "
                   "gIBSUF_gRed_pAliqEfet, gCBS_pCBS, gCBS_pRedAliq, gCBS_pAliqEfet"),
@@ -264,6 +268,22 @@ TEST_F(IBSCBSCompletoTest, OkNeedsBothCodesAndAPurchaseGroupNeedsNumbers) {
   });
   EXPECT_FALSE(Linha("VendasItensIBSCBS", "*").empty());  // written before the purchase group
   EXPECT_TRUE(Linha("VendasItensCompraGov", "*").empty());
+
+  // The ZFM type is the first character of its list: a letter typed there
+  // stops OK as a number would, and writes no ZFM row.
+  ScriptedDialogs z;
+  Abre(
+      [](TVendasCSTIBSCBSISForm1& f) {
+        AteOFim(f);
+        ui::testing::Type(f.ComboBox3, "X");
+        f.Edit[51]->SetText("10");
+        Click(f.BitBtn_OK);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        f.Close();
+      },
+      Dia(2026, 12, 31), &z);
+  EXPECT_EQ(z.Texts("error").size(), 1u);
+  EXPECT_TRUE(Linha("VendasItensCredPresIBSZFM", "*").empty());
 }
 
 // An item of a stored sale: a group that OK finds empty and the clear-all

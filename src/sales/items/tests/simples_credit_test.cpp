@@ -57,11 +57,12 @@ TEST(SimplesCreditTest, RatesAndItemsFromTheTables) {
   c.ExecuteDirect("INSERT INTO VendasItensTMP VALUES ('0101', '5102', 100), ('0101', '5102', 50), (NULL, NULL, NULL)");
   std::vector<ItemCreditoSN> itens = ItensCreditoSN(c);
   ASSERT_EQ(itens.size(), 3u);
-  std::vector<std::string> linhas = LinhasCreditoSN(itens, [&](const std::string& cfop) {
-    return AliquotaCredSNCFOP(c, 1, cfop);
-  }, true);
-  ASSERT_EQ(linhas.size(), 1u);
-  EXPECT_NE(linhas[0].find("R$ 3,75 CORRESPONDENTE À ALÍQUOTA DE 2,50% (CFOP 5102)"), std::string::npos);
+  // The memo keeps what it held; the line goes after it.
+  std::vector<std::string> memo{"TEXTO ANTERIOR"};
+  GerarTextoCredSN(c, c, 1, true, memo);
+  ASSERT_EQ(memo.size(), 2u);
+  EXPECT_EQ(memo[0], "TEXTO ANTERIOR");
+  EXPECT_NE(memo[1].find("R$ 3,75 CORRESPONDENTE À ALÍQUOTA DE 2,50% (CFOP 5102)"), std::string::npos);
 }
 
 }  // namespace

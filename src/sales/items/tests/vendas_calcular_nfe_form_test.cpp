@@ -65,6 +65,7 @@ class CalcularNFePageTest : public ::testing::Test {
     std::filesystem::create_directories(pasta_.Path() / "TMP");
     md_ = std::make_unique<TMD_SQLite>();
     MD_SQLite = md_.get();
+    md_->TbVendasItensTMP->Open();  // as the wizard's items page leaves it
     antigo_ = vendas::Slots();
     vendas::VendaAtual = {};
     // The recomputation of the lines, as the posting gives it: the sums of
@@ -186,6 +187,44 @@ TEST_F(CalcularNFePageTest, ConsumerCalculationFillsTheBoxesAndEnablesAvancar) {
   EXPECT_FALSE(f_->SpeedButton3->Enabled());
   EXPECT_FALSE(avancar_->Enabled());
   EXPECT_EQ(f_->Edit19->Text(), "");
+}
+
+// With the item work table closed "Cálcular" does nothing: no run, no
+// question, "AVANÇAR" stays off.
+TEST_F(CalcularNFePageTest, CalcularDoesNothingWhileTheItemTableIsClosed) {
+  Item(1, "84716052", "000", 1000, 18);
+  ScriptedDialogs s;
+  Usuario(f_->RadioButton1);
+  const int antes = recalculos_;
+  f_->Edit13->SetText("");
+  md_->TbVendasItensTMP->Close();
+  Click(f_->SpeedButton3);
+  EXPECT_EQ(recalculos_, antes);
+  EXPECT_EQ(f_->Edit13->Text(), "");
+  EXPECT_FALSE(avancar_->Enabled());
+  md_->TbVendasItensTMP->Open();
+  Click(f_->SpeedButton3);
+  EXPECT_EQ(f_->Edit13->Text(), "0,00");
+  EXPECT_TRUE(avancar_->Enabled());
+}
+
+// The value boxes: "." and "," become the decimal comma; a letter, a blank
+// or Enter gets the warning, and a typed character stays in the box.
+TEST_F(CalcularNFePageTest, TheValueBoxesWarnOfAnythingButDigits) {
+  const struct {
+    const char* teclas;
+    const char* texto;
+    bool aviso;
+  } casos[] = {{"12.5", "12,5", false}, {"3,7", "3,7", false}, {"1a", "1a", true},
+               {"1 ", "1 ", true},      {"9\r", "9", true},    {"12\b", "1", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.teclas);
+    ScriptedDialogs s;
+    f_->Edit14->SetText("");
+    ui::testing::Type(f_->Edit14, c.teclas);
+    EXPECT_EQ(f_->Edit14->Text(), c.texto);
+    EXPECT_EQ(s.Shown(kSomenteNumeros), c.aviso);
+  }
 }
 
 // The page fits the wizard's page area of the hub on a 1366 x 768 screen:
@@ -328,8 +367,11 @@ TEST_F(CalcularNFePageTest, ADestinationAfterTheSubstitutionEmptiesItsGrid) {
   EXPECT_DOUBLE_EQ(vendas::VendaAtual.TotalBaseICMSSTVenda, 0);
   EXPECT_DOUBLE_EQ(vendas::VendaAtual.TotalICMSSTVenda, 0);
   EXPECT_TRUE(LeLinhasST(*md_->FDConnection1).empty());
-  EXPECT_EQ(grade->RecordCount(), 0);
+  EXPECT_FALSE(grade->Active());  // the grid shows nothing until the next substitution
   EXPECT_FALSE(f_->GroupBox3->Enabled());
+  Usuario(f_->RadioButton5);
+  EXPECT_TRUE(grade->Active());
+  EXPECT_EQ(grade->RecordCount(), 1);
 }
 
 TEST_F(CalcularNFePageTest, NoStItemResetsThePage) {
@@ -351,12 +393,16 @@ TEST_F(CalcularNFePageTest, ShowKeysAndDifalButtons) {
   EXPECT_TRUE(f_->RadioButton3->Enabled());
   EXPECT_EQ(f_->Label20->Caption(), kCalcularSTCliente);
   EXPECT_TRUE(f_->Timer1->Enabled());
-  const int antes = f_->Label20->Left();
+  // It waits just left of the strip, enters from the right edge and comes
+  // round again.
+  EXPECT_EQ(f_->Label20->Left(), -f_->Label20->Width());
   EXPECT_TRUE(ui::testing::Fire(f_->Timer1));
-  EXPECT_EQ(f_->Label20->Left(), antes - 1);  // it enters from the right
+  EXPECT_EQ(f_->Label20->Left(), f_->ClientWidth());
+  ui::testing::Fire(f_->Timer1);
+  EXPECT_EQ(f_->Label20->Left(), f_->ClientWidth() - 1);
   f_->Label20->SetLeft(-f_->Label20->Width());
   ui::testing::Fire(f_->Timer1);
-  EXPECT_EQ(f_->Label20->Left(), f_->ClientWidth());  // and comes round again
+  EXPECT_EQ(f_->Label20->Left(), f_->ClientWidth());
   Usuario(f_->RadioButton1);
   EXPECT_TRUE(f_->RadioButton2->Enabled());
   EXPECT_TRUE(f_->RadioButton3->Enabled());

@@ -1002,6 +1002,24 @@ TEST_F(LancProdutosTest, TheToolsMenuActsOnTheGridsRow) {
   Click(f.Comando("abelasCSTIBSCBSeCrdPres1"));
   EXPECT_TRUE(s.Shown(kTabelasComItens));
   EXPECT_EQ(f.Ferramentas1->Count(), 21);
+  // The per-item fiscal commands keep the menu's order among the others.
+  std::vector<std::string> ordem;
+  for (int i = 0; i < f.Ferramentas1->Count(); ++i) {
+    const std::string c = f.Ferramentas1->Items(i)->Caption();
+    for (const char* fiscal :
+         {"Aplicar Desconto no Valor Unit. do Produto", "Aplicar IVA no Produto",
+          "Editar/Incluir Calc. ICMS ST Ret. Ant. Compra", "Editar/Incluir CST IPI", "Editar/Incluir CST PIS e COFINS",
+          "Editar/Incluir Detalhes do ISSQN", "Editar/Incluir Diferimento FCP ICMS",
+          "Editar/Incluir Mod. BC ICMS e ICMS ST", "Editar/Incluir Mot. Des. ICMS (Redução | Exportação)",
+          "Editar/Incluir Mot. Des. ICMS ST"})
+      if (c == fiscal) ordem.push_back(c);
+  }
+  EXPECT_EQ(ordem, (std::vector<std::string>{
+                       "Aplicar Desconto no Valor Unit. do Produto", "Aplicar IVA no Produto",
+                       "Editar/Incluir Calc. ICMS ST Ret. Ant. Compra", "Editar/Incluir CST IPI",
+                       "Editar/Incluir CST PIS e COFINS", "Editar/Incluir Detalhes do ISSQN",
+                       "Editar/Incluir Diferimento FCP ICMS", "Editar/Incluir Mod. BC ICMS e ICMS ST",
+                       "Editar/Incluir Mot. Des. ICMS (Redução | Exportação)", "Editar/Incluir Mot. Des. ICMS ST"}));
 }
 
 
