@@ -250,7 +250,6 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& it, const std::string& 
     const TFiscXmlNode* inf = Filho(ev, "infEvento");
     TprocEvento& p = it.procEvento;
     p.Id = Attr(inf, "Id");
-    p.cOrgao = Int(inf, "cOrgao");
     p.tpAmb = StrToTipoAmbiente(Txt(inf, "tpAmb"));
     p.CNPJ = ObterCNPJCPF(inf);
     p.chDFe = Txt(inf, "ch" + F);

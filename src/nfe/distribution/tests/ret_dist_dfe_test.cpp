@@ -334,7 +334,7 @@ TEST_F(Distribuicao, NFeProcessedEvent610600FillsCTeAndEmitOfTheDetail) {
   EXPECT_EQ(p.tpEvento, teRegistroCTe);
   EXPECT_EQ(p.chDFe, K1);
   EXPECT_EQ(p.CNPJ, "11222333000181");
-  EXPECT_EQ(p.cOrgao, 91);
+  EXPECT_EQ(p.cOrgao, 0);  // the event's authority is not kept; its result's is
   EXPECT_EQ(p.verEvento, "1.00");
   EXPECT_EQ(p.dhEvento, DH(2026, 2, 20, 14));
   EXPECT_EQ(p.detEvento.versao, "1.00");
