@@ -130,8 +130,10 @@ void TNFeEnvEvento::DefinirDadosMsg() {
   bool valido = FOwner.DFe().SSL().Validar(DadosMsg, FOwner.GerarNomeArqSchema(Layout, ver), erro);
   if (valido && schema != TSchemaNFe::schErro) {
     for (size_t i = 0;; ++i) {
-      std::string det = Elemento(Elemento(x, "evento", i), "detEvento", 0);
-      if (det.empty()) break;
+      std::string evento = Elemento(x, "evento", i);
+      if (evento.empty()) break;
+      // An event written without a detail is checked with an empty one.
+      std::string det = Elemento(evento, "detEvento", 0);
       std::string xdet = "<detEvento versao=\"" + VersaoServico + "\" xmlns=\"" + kNFeNameSpace + "\">" +
                          Conteudo(det) + "</detEvento>";
       std::string e2;
