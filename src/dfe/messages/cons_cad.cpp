@@ -15,8 +15,7 @@ using filhos::Txt;
 std::string Pad(const std::string& s, size_t n) { return text::PadLeft(s, n); }
 }  // namespace
 
-std::string GerarConsCad(const std::string& UF, const std::string& IE, const std::string& CNPJ,
-                         const std::string& CPF, const std::string& Versao) {
+std::string TConsCad::GerarXML() const {
   using dfe::texto::EscaparXml;
   std::string id = !IE.empty()     ? "<IE>" + EscaparXml(IE) + "</IE>"
                    : !CNPJ.empty() ? "<CNPJ>" + EscaparXml(CNPJ) + "</CNPJ>"
@@ -43,7 +42,7 @@ bool TRetConsCad::LerXML() {
     cUF = Int(inf, "cUF");
     InfCad.clear();
     for (const TFiscXmlNode* c : inf->Childrens().FindAllAnyNs("infCad")) {
-      TInfCadCollectionItem it;
+      TInfCadCollectionItem& it = InfCad.New();
       it.IE = Txt(c, "IE");
       it.CNPJ = cnpj(Txt(c, "CNPJ"));
       it.CPF = cpf(Txt(c, "CPF"));
@@ -69,7 +68,6 @@ bool TRetConsCad::LerXML() {
         it.xMun = Txt(e, "xMun");
         it.CEP = Txt(e, "CEP");
       }
-      InfCad.push_back(it);
     }
     return true;
   });

@@ -17,18 +17,31 @@ struct TInfCadCollectionItem {
   TDateTime dIniAtiv{}, dUltSit{}, dBaixa{};
 };
 
+// The records of an answer, in document order; GetItem and SetItem raise
+// std::out_of_range for an index at or beyond the count.
+class TInfCadCollection : public std::vector<TInfCadCollectionItem> {
+ public:
+  TInfCadCollectionItem& New() { return emplace_back(); }
+  TInfCadCollectionItem& Add() { return New(); }
+  TInfCadCollectionItem& GetItem(size_t index) { return at(index); }
+  void SetItem(size_t index, const TInfCadCollectionItem& item) { at(index) = item; }
+};
+
 class TRetConsCad {
  public:
   std::string XmlRetorno;
   std::string versao, verAplic, xMotivo, UF, IE, CNPJ, CPF;
   int cStat = 0, cUF = 0;
   TDateTime dhCons{};
-  std::vector<TInfCadCollectionItem> InfCad;
+  TInfCadCollection InfCad;
   bool LerXML();
 };
 
 // The request by IE, else CNPJ, else CPF (values escaped).
-std::string GerarConsCad(const std::string& UF, const std::string& IE, const std::string& CNPJ,
-                         const std::string& CPF, const std::string& Versao);
+class TConsCad {
+ public:
+  std::string UF, IE, CNPJ, CPF, Versao;
+  std::string GerarXML() const;
+};
 
 }  // namespace quinvo::dfe

@@ -1,6 +1,7 @@
 #include "dfe/messages/dfe_messages.h"
 
 #include <cctype>
+#include <ctime>
 #include <utility>
 
 #include "dfe/text/date_time_text.h"
@@ -73,12 +74,22 @@ bool TretEnvDFe::LerXml() {
 }
 
 TDistDFeInt::TDistDFeInt(std::string AVersao, bool AGerarcUFAutor, std::string AtagChave, std::string AtagGrupoChave,
-                         std::string ANameSpace)
+                         std::string ANameSpace, std::string AtagEnvelope)
     : FVersao(std::move(AVersao)),
       FtagChave(std::move(AtagChave)),
       FtagGrupoChave(std::move(AtagGrupoChave)),
       FNameSpace(std::move(ANameSpace)),
+      FtagEnvelope(std::move(AtagEnvelope)),
       FGerarcUFAutor(AGerarcUFAutor) {}
+
+std::string TDistDFeInt::ObterNomeArquivo() const {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[20];
+  std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &tm);
+  return std::string(buf) + "-con-dist-dfe.xml";
+}
 
 namespace {
 // An NSU of up to 15 digits, left-filled with zeros; anything else is 0.
@@ -97,8 +108,9 @@ std::string TDistDFeInt::GerarXML() const {
   std::string doc;
   for (char c : CNPJCPF)
     if (std::isalnum(static_cast<unsigned char>(c))) doc += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  std::string x = "<distDFeInt" + (FNameSpace.empty() ? std::string() : " " + FNameSpace) + " versao=\"" + FVersao +
-                  "\"><tpAmb>" + TipoAmbienteToStr(tpAmb) + "</tpAmb>";
+  std::string x = FtagEnvelope.empty() ? std::string() : "<" + FtagEnvelope + ">";
+  x += "<distDFeInt" + (FNameSpace.empty() ? std::string() : " " + FNameSpace) + " versao=\"" + FVersao +
+         "\"><tpAmb>" + TipoAmbienteToStr(tpAmb) + "</tpAmb>";
   if (FGerarcUFAutor && cUFAutor > 0) x += "<cUFAutor>" + std::to_string(cUFAutor) + "</cUFAutor>";
   if (doc.empty())
     x += "<CPF></CPF>";
@@ -112,7 +124,9 @@ std::string TDistDFeInt::GerarXML() const {
     x += "<" + FtagGrupoChave + "><" + FtagChave + ">" + Chave + "</" + FtagChave + "></" + FtagGrupoChave + ">";
   else
     x += "<distNSU><ultNSU>" + NSU15(ultNSU) + "</ultNSU></distNSU>";
-  return x + "</distDFeInt>";
+  x += "</distDFeInt>";
+  if (!FtagEnvelope.empty()) x += "</" + FtagEnvelope + ">";
+  return x;
 }
 
 }  // namespace quinvo::dfe

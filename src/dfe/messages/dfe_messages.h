@@ -63,18 +63,21 @@ class TretEnvDFe {
 
 // distDFeInt: the documents addressed to a party, by the last NSU, by one
 // NSU or (where the family has it) by a key. ANameSpace is the whole
-// declaration; AGerarcUFAutor is off for the MDF-e.
+// declaration; AGerarcUFAutor is off for the MDF-e; AtagEnvelope, when
+// given, encloses the message (the NF-e's "nfeDadosMsg").
 class TDistDFeInt {
  public:
   TDistDFeInt(std::string AVersao, bool AGerarcUFAutor, std::string AtagChave, std::string AtagGrupoChave,
-              std::string ANameSpace);
+              std::string ANameSpace, std::string AtagEnvelope = {});
   TFiscTipoAmbiente tpAmb = taHomologacao;
   int cUFAutor = 0;
   std::string CNPJCPF, ultNSU, NSU, Chave;
   std::string GerarXML() const;
+  // The current moment "yyyymmddhhnnss" followed by "-con-dist-dfe.xml".
+  std::string ObterNomeArquivo() const;
 
  private:
-  std::string FVersao, FtagChave, FtagGrupoChave, FNameSpace;
+  std::string FVersao, FtagChave, FtagGrupoChave, FNameSpace, FtagEnvelope;
   bool FGerarcUFAutor;
 };
 

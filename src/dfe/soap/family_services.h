@@ -344,8 +344,6 @@ class TRegistryQueryBase : public TBase {
   virtual bool OldRegistryLayout() const = 0;
   virtual double RegistryLayoutVersion() const = 0;
   virtual std::string RegistryServiceName() const = 0;
-  // The request's values checked before it is written (nothing by default).
-  virtual void CheckRegistryRequest() {}
   // The answer's result elements, in the order they are looked for.
   virtual std::vector<std::string> RegistryAnswerElements() const {
     return {"consultaCadastroResult", "consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"};
@@ -397,8 +395,13 @@ class TRegistryQueryBase : public TBase {
     if (this->SoapAction.empty()) this->SoapAction = this->Servico + "/consultaCadastro";
   }
   void DefinirDadosMsg() override {
-    CheckRegistryRequest();
-    this->DadosMsg = GerarConsCad(UF, FIE, FCNPJ, FCPF, this->VersaoServico);
+    TConsCad w;
+    w.UF = UF;
+    w.IE = FIE;
+    w.CNPJ = FCNPJ;
+    w.CPF = FCPF;
+    w.Versao = this->VersaoServico;
+    this->DadosMsg = w.GerarXML();
     if (MatoGrossoBody()) this->DadosMsg = "<nfeDadosMsg>" + this->DadosMsg + "</nfeDadosMsg>";
   }
   std::string GerarUFSoap() override { return "<cUF>" + std::to_string(UFToCodigoUF(UF)) + "</cUF>"; }

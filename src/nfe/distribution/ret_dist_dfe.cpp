@@ -250,7 +250,6 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& it, const std::string& 
     const TFiscXmlNode* inf = Filho(ev, "infEvento");
     TprocEvento& p = it.procEvento;
     p.Id = Attr(inf, "Id");
-    p.cOrgao = Int(inf, "cOrgao");
     p.tpAmb = StrToTipoAmbiente(Txt(inf, "tpAmb"));
     p.CNPJ = ObterCNPJCPF(inf);
     p.chDFe = Txt(inf, "ch" + F);
@@ -298,8 +297,7 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& it, const std::string& 
       if (!ri) continue;
       TprocEvento_RetInfEvento& ret = p.RetinfEvento;
       ret.Id = Attr(ri, "Id");
-      std::string amb = Txt(ri, "tpAmb");
-      if (!amb.empty()) ret.tpAmb = StrToTipoAmbiente(amb);
+      ret.tpAmb = StrToTipoAmbiente(Txt(ri, "tpAmb"));
       ret.verAplic = Txt(ri, "verAplic");
       ret.cOrgao = Int(ri, "cOrgao");
       ret.cStat = Int(ri, "cStat");
@@ -309,8 +307,6 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& it, const std::string& 
       ret.xEvento = Txt(ri, "xEvento");
       ret.nSeqEvento = Int(ri, "nSeqEvento");
       ret.CNPJDest = Txt(ri, "CNPJDest");
-      ret.emailDest = Txt(ri, "emailDest");
-      ret.cOrgaoAutor = Int(ri, "cOrgaoAutor");
       ret.dhRegEvento = DH(ri, "dhRegEvento");
       ret.nProt = Txt(ri, "nProt");
     }

@@ -47,14 +47,19 @@ void LerEvento(const TFiscXmlNode* inf, TInfEvento& ev) {
   if (!inf) throw EFiscException("infEvento não encontrado");
   ev.id = Attr(inf, "Id");
   ev.SetcOrgao(Int(inf, "cOrgao"));
+  // The environment before the author: a refused code leaves the author unread.
+  ev.tpAmb = StrToTipoAmbiente(Txt(inf, "tpAmb"));
   ev.CNPJ = ObterCNPJCPF(inf);
   grupo::Ler(inf, eventos::LeituraInfEvento(), ev);
   const TFiscXmlNode* det = inf->Childrens().FindAnyNs("detEvento");
   if (!det) return;
   TDetEvento& d = ev.detEvento;
   d.versao = Attr(det, "versao");
+  // The conditions of use come third among the detail's fields: their
+  // standard text stands until the document's own is read, also when a later
+  // field fails the reading.
+  d.SetxCondUso({});
   grupo::Ler(det, eventos::LeituraDetEvento(), d);
-  d.SetxCondUso(Txt(det, "xCondUso"));
   if (const TFiscXmlNode* dest = det->Childrens().FindAnyNs("dest")) {
     d.dest.UF = Txt(dest, "UF");
     d.dest.CNPJCPF = ObterCNPJCPF(dest);
@@ -132,7 +137,6 @@ void AssinaturaDoEvento(const TFiscXmlNode* evento, TSignature& s) {
 void LerLote(const TFiscXmlNode* raiz, TRetEventoNFe& r) {
   if (r.versao.empty()) r.versao = Attr(raiz, "versao");
   grupo::Ler(raiz, eventos::LeituraRetEnvEvento(), r);
-  if (raiz->Childrens().FindAnyNs("tpAmb")) r.tpAmb = StrToTipoAmbiente(Txt(raiz, "tpAmb"));
   for (const TFiscXmlNode* ret : raiz->Childrens().FindAllAnyNs("retEvento")) {
     const TFiscXmlNode* inf = ret->Childrens().FindAnyNs("infEvento");
     if (!inf) throw EFiscException("infEvento não encontrado");
@@ -172,8 +176,7 @@ bool TRetEventoNFe::LerXml() {
       LerLote(raiz, *this);
     } else if (nome == "NFeDFe") {
       const TFiscXmlNode* p = exigir(raiz, "procEventoNFe");
-      const TFiscXmlNode* pp = p->Childrens().FindAnyNs("procEventoNFe");
-      if (!pp) pp = p;
+      const TFiscXmlNode* pp = exigir(p, "procEventoNFe");
       versao = Attr(pp, "versao");
       evento(exigir(pp, "evento"));
       LerLote(raiz, *this);

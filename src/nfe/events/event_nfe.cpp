@@ -52,10 +52,6 @@ std::unique_ptr<TFiscXmlWriterOptions> TEventoNFe::CreateOptions() const {
   return std::make_unique<TFiscXmlWriterOptions>();
 }
 
-std::string TEventoNFe::Stamp(TDateTime d, int cUF) const {
-  return FiscUtil::DateTime::DateTimeToISOComFuso(d, FiscUtil::DateTime::FusoHorarioDaUF(CodigoUFToUF(cUF), d));
-}
-
 bool TEventoNFe::GerarXml() {
   FListaDeAlertas.Clear();
   Document().Clear();

@@ -40,7 +40,6 @@ class TEventoNFe : public dfe::TFiscXmlWriter {
   void Gerar_DetEvento(dfe::TFiscXmlNode* inf, TInfEvento& ev);
   void Gerar_DestEPEC(dfe::TFiscXmlNode* det, const TInfEvento& ev);
   dfe::TFiscXmlNodePtr Gerar_DetPag(const TdetPagCollectionItem& p);
-  std::string Stamp(TDateTime d, int cUF) const;
   void AlertaMaximo(int n, const char* lista);
   // One element per item of lista, filled by preencher (the item's table
   // writes its number attribute with its fields); the alert past 990 items

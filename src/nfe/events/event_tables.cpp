@@ -385,21 +385,34 @@ constexpr TCampo kEstoqueComb[] = {
 
 
 constexpr TCampo kLeituraInfEvento[] = {
-    Lido<&TInfEvento::tpAmb, Ambiente>("tpAmb"),
     Lido<&TInfEvento::chNFe, Texto<0>>("chNFe"),
     LidoComFuso<&TInfEvento::dhEvento, &TInfEvento::dhEventoFuso>("dhEvento"),
     Lido<&TInfEvento::tpEvento, TipoEvento>("tpEvento"),
     Lido<&TInfEvento::nSeqEvento, Inteiro>("nSeqEvento"),
     Lido<&TInfEvento::versaoEvento, Texto<0>>("verEvento"),
 };
+// The conditions of use through their setter: a missing or empty text
+// gives the correction letter's standard text.
+constexpr TCampo kLeituraCondUso = grupo::detalhe::Montar(
+    tcStr, "", "xCondUso", 0, 0, 0, "", 0, [](const void*) { return TFiscVariant(std::string()); },
+    [](void* g, std::string_view t, TFiscTipoCampo) { static_cast<D*>(g)->SetxCondUso(Texto<0>(t)); });
+// In the order of the detail's fields; codes: the author, the kind of note
+// and the authorisation only when present (an unknown author or
+// authorisation reads as the first code, an unknown kind of note fails the
+// reading); the failed delivery's reason always, "not found" when missing
+// or unknown.
 constexpr TCampo kLeituraDetEvento[] = {
     Lido<&D::descEvento, Texto<0>>("descEvento"),
     Lido<&D::xCorrecao, Texto<1000>>("xCorrecao"),
+    kLeituraCondUso,
     Lido<&D::nProt, Texto<0>>("nProt"),
     Lido<&D::xJust, Texto<255>>("xJust"),
     Lido<&D::cOrgaoAutor, Inteiro>("cOrgaoAutor"),
+    grupo::SePresente(grupo::CampoCodigo<&D::tpAutor, &TipoAutorToStr, &StrToTipoAutor>(tcStr, "", "tpAutor", 0, 0,
+                                                                                       0, "")),
     Lido<&D::verAplic, Texto<20>>("verAplic"),
     LidoComFuso<&D::dhEmi, &D::dhEmiFuso>("dhEmi"),
+    grupo::SePresente(grupo::CampoCodigo<&D::tpNF, &TipoNFeToStr, &StrToTipoNFe>(tcStr, "", "tpNF", 0, 0, 0, "")),
     Lido<&D::IE, Texto<0>>("IE"),
     LidoComFuso<&D::dhEntrega, &D::dhEntregaFuso>("dhEntrega"),
     Lido<&D::nDoc, Texto<0>>("nDoc"),
@@ -410,25 +423,21 @@ constexpr TCampo kLeituraDetEvento[] = {
     LidoComFuso<&D::dhHashComprovante, &D::dhHashComprovanteFuso>("dhHashComprovante"),
     Lido<&D::nProtEvento, Texto<0>>("nProtEvento"),
     Lido<&D::idPedidoCancelado, Texto<0>>("idPedidoCancelado"),
+    grupo::SePresente(grupo::CampoCodigo<&D::tpAutorizacao, &AutorizacaoToStr, &StrToAutorizacao>(
+        tcStr, "", "tpAutorizacao", 0, 0, 0, "")),
     LidoComFuso<&D::dhTentativaEntrega, &D::dhTentativaEntregaFuso>("dhTentativaEntrega"),
     Lido<&D::nTentativa, Inteiro>("nTentativa"),
+    grupo::CampoCodigoOuPadrao<&D::tpMotivo, &tpMotivoToStr, &StrTotpMotivo, TtpMotivo::tmNaoEncontrado>(
+        tcStr, "", "tpMotivo", 0, 0, 0, ""),
     Lido<&D::xJustMotivo, Texto<0>>("xJustMotivo"),
     Lido<&D::hashTentativaEntrega, Texto<0>>("hashTentativaEntrega"),
     LidoComFuso<&D::dhHashTentativaEntrega, &D::dhHashTentativaEntregaFuso>("dhHashTentativaEntrega"),
-    // Codes: the author, the kind of note and the authorisation only when
-    // present (an unknown author or authorisation reads as the first code,
-    // an unknown kind of note fails the reading); the failed delivery's
-    // reason always, "not found" when missing or unknown.
-    grupo::SePresente(grupo::CampoCodigo<&D::tpAutor, &TipoAutorToStr, &StrToTipoAutor>(tcStr, "", "tpAutor", 0, 0,
-                                                                                       0, "")),
-    grupo::SePresente(grupo::CampoCodigo<&D::tpNF, &TipoNFeToStr, &StrToTipoNFe>(tcStr, "", "tpNF", 0, 0, 0, "")),
-    grupo::SePresente(grupo::CampoCodigo<&D::tpAutorizacao, &AutorizacaoToStr, &StrToAutorizacao>(
-        tcStr, "", "tpAutorizacao", 0, 0, 0, "")),
-    grupo::CampoCodigoOuPadrao<&D::tpMotivo, &tpMotivoToStr, &StrTotpMotivo, TtpMotivo::tmNaoEncontrado>(
-        tcStr, "", "tpMotivo", 0, 0, 0, ""),
 };
+// The environment only when present, before the status: a refused code
+// leaves the batch's status unread.
 constexpr TCampo kLeituraRetEnvEvento[] = {
     Lido<&TRetEventoNFe::idLote, Inteiro64>("idLote"),
+    grupo::SePresente(Lido<&TRetEventoNFe::tpAmb, Ambiente>("tpAmb")),
     Lido<&TRetEventoNFe::verAplic, Texto<20>>("verAplic"),
     Lido<&TRetEventoNFe::cOrgao, Inteiro>("cOrgao"),
     Lido<&TRetEventoNFe::cStat, Inteiro>("cStat"),

@@ -4,7 +4,6 @@
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/fiscal_text.h"
 #include "nfe/codes/conversions.h"
-#include "nfe/services/request_values.h"
 #include "nfe/services/web_services.h"
 
 namespace fs = std::filesystem;
@@ -46,6 +45,7 @@ void TNFeEnvEvento::Clear() {
   ArqResp = "eve";
   cStat = 0;
   xMotivo.clear();
+  FCNPJ.clear();
   TpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
   FEventoRetorno = std::make_unique<TRetEventoNFe>();
 }
@@ -90,14 +90,6 @@ void TNFeEnvEvento::DefinirServicoEAction() {
 }
 
 void TNFeEnvEvento::DefinirDadosMsg() {
-  CheckRequestValue(TRequestValue::Lote, std::to_string(idLote));
-  for (int i = 0; i < FEvento.Evento.Count(); ++i) {
-    const TInfEvento& s = FEvento.Evento.Items(i).InfEvento;
-    CheckRequestValue(TRequestValue::Chave, s.chNFe);
-    // Without its own, the event takes the document of the key.
-    if (std::string doc = dfe::texto::LetrasENumerosMaiusculas(s.CNPJ); !doc.empty()) CheckCNPJouCPF(doc);
-    if (!s.detEvento.nProt.empty()) CheckRequestValue(TRequestValue::Protocolo, s.detEvento.nProt);
-  }
   TEventoNFe copia;
   copia.idLote = idLote;
   TSchemaNFe schema = TSchemaNFe::schErro;
@@ -138,8 +130,10 @@ void TNFeEnvEvento::DefinirDadosMsg() {
   bool valido = FOwner.DFe().SSL().Validar(DadosMsg, FOwner.GerarNomeArqSchema(Layout, ver), erro);
   if (valido && schema != TSchemaNFe::schErro) {
     for (size_t i = 0;; ++i) {
-      std::string det = Elemento(Elemento(x, "evento", i), "detEvento", 0);
-      if (det.empty()) break;
+      std::string evento = Elemento(x, "evento", i);
+      if (evento.empty()) break;
+      // An event written without a detail is checked with an empty one.
+      std::string det = Elemento(evento, "detEvento", 0);
       std::string xdet = "<detEvento versao=\"" + VersaoServico + "\" xmlns=\"" + kNFeNameSpace + "\">" +
                          Conteudo(det) + "</detEvento>";
       std::string e2;
@@ -193,7 +187,7 @@ bool TNFeEnvEvento::TratarResposta() {
           if (!NomeArquivoSeguro(nome)) throw EFiscNFeException("Nome de arquivo de evento inválido: " + nome);
           std::string pasta = arq.GetPathEvento(FEvento.Evento.Items(0).InfEvento.tpEvento, item.InfEvento.CNPJ, FIE);
           std::string cheio = (fs::path(pasta) / nome).string();
-          GravarArquivoAtomico(cheio, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + texto);
+          GravarArquivoAtomico(cheio, texto);
           r.NomeArquivo = cheio;
           item.RetInfEvento.NomeArquivo = cheio;
         }

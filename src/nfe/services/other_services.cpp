@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "dfe/base/access_key.h"
+#include "dfe/messages/dfe_messages.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_children.h"
@@ -22,7 +23,6 @@ using dfe::filhos::DH;
 using dfe::filhos::Filho;
 using dfe::filhos::Int;
 using dfe::filhos::Txt;
-std::string Pad(const std::string& s, size_t n) { return text::PadLeft(s, n); }
 }  // namespace
 
 // ---- number voiding ----
@@ -149,52 +149,7 @@ bool TNFeConsultaCadastro::OldRegistryLayout() const { return FPConfiguracoesNFe
 
 double TNFeConsultaCadastro::RegistryLayoutVersion() const { return VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF); }
 
-void TNFeConsultaCadastro::CheckRegistryRequest() {
-  if (!IE().empty())
-    CheckRequestValue(TRequestValue::IE, IE());
-  else if (!CNPJ().empty())
-    CheckRequestValue(TRequestValue::CNPJ, CNPJ());
-  else
-    CheckRequestValue(TRequestValue::CPF, CPF());
-}
-
 // ---- distribution ----
-
-std::string GerarDistDFeInt(TFiscTipoAmbiente tpAmb, int cUFAutor, const std::string& CNPJCPF,
-                            const std::string& ultNSU, const std::string& NSU, const std::string& Chave,
-                            const std::string& Versao) {
-  std::string doc = dfe::texto::LetrasENumerosMaiusculas(CNPJCPF), docEl;
-  if (doc.empty()) {
-    CheckRequestValue(TRequestValue::CNPJ, doc);
-  } else if (doc.size() <= 11) {
-    doc = Pad(doc, 11);
-    CheckRequestValue(TRequestValue::CPF, doc);
-    docEl = "<CPF>" + doc + "</CPF>";
-  } else {
-    doc = Pad(doc, 14);
-    CheckRequestValue(TRequestValue::CNPJ, doc);
-    docEl = "<CNPJ>" + doc + "</CNPJ>";
-  }
-  // An empty last NSU asks from the start.
-  auto nsu15 = [](const std::string& s) {
-    if (s.empty()) return std::string(15, '0');
-    CheckRequestValue(TRequestValue::NSU, s);
-    return Pad(s, 15);
-  };
-  std::string consulta;
-  if (!NSU.empty()) {
-    consulta = "<consNSU><NSU>" + nsu15(NSU) + "</NSU></consNSU>";
-  } else if (!Chave.empty()) {
-    CheckRequestValue(TRequestValue::Chave, Chave);
-    consulta = "<consChNFe><chNFe>" + Chave + "</chNFe></consChNFe>";
-  } else {
-    consulta = "<distNSU><ultNSU>" + nsu15(ultNSU) + "</ultNSU></distNSU>";
-  }
-  return "<distDFeInt xmlns=\"" + std::string(kNFeNameSpace) + "\" versao=\"" + Versao + "\"><tpAmb>" +
-         TipoAmbienteToStr(tpAmb) + "</tpAmb>" +
-         (cUFAutor > 0 ? "<cUFAutor>" + std::to_string(cUFAutor) + "</cUFAutor>" : std::string()) + docEl + consulta +
-         "</distDFeInt>";
-}
 
 void TDistribuicaoDFe::Clear() {
   TNFeWebService::Clear();
@@ -231,10 +186,34 @@ void TDistribuicaoDFe::DefinirServicoEAction() {
 
 void TDistribuicaoDFe::DefinirDadosMsg() {
   auto trim = [](const std::string& v) { return text::Trim(v, " \t"); };
-  DadosMsg = "<nfeDadosMsg>" +
-             GerarDistDFeInt(FPConfiguracoesNFe.WebServices().Ambiente, cUFAutor, CNPJCPF, trim(ultNSU), trim(NSU),
-                             trim(chNFe), VersaoServico) +
-             "</nfeDadosMsg>";
+  dfe::TDistDFeInt d(VersaoServico, true, "chNFe", "consChNFe", "xmlns=\"" + std::string(kNFeNameSpace) + "\"",
+                     "nfeDadosMsg");
+  d.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+  d.cUFAutor = cUFAutor;
+  d.CNPJCPF = CNPJCPF;
+  d.ultNSU = trim(ultNSU);
+  d.NSU = trim(NSU);
+  // The key goes into the message as text: its markup characters escaped.
+  d.Chave = dfe::texto::EscaparXml(trim(chNFe));
+  DadosMsg = d.GerarXML();
+}
+
+// The service files the NF-e documents and their events only; the names of
+// the other families' schemas are the reader's business.
+std::string TDistribuicaoDFe::NomeDoDocumento(const TdocZipCollectionItem& it) {
+  switch (it.schema) {
+    case schresNFe: return it.resDFe.chDFe + "-resNFe.xml";
+    case schresEvento: {
+      char seq[16];
+      std::snprintf(seq, sizeof seq, "%.2d", it.resEvento.nSeqEvento);
+      return dfe::texto::LetrasENumerosMaiusculas(TipoEventoToStr(it.resEvento.tpEvento) +
+                                                  RemoverPrefixoChave(it.resEvento.chDFe) + seq) +
+             "-resEventoNFe.xml";
+    }
+    case schprocNFe: return it.resDFe.chDFe + "-nfe.xml";
+    case schprocEventoNFe: return RemoverPrefixoChave(it.procEvento.Id) + "-procEventoNFe.xml";
+    default: return {};
+  }
 }
 
 bool TDistribuicaoDFe::TratarResposta() {
@@ -257,8 +236,9 @@ bool TDistribuicaoDFe::TratarResposta() {
   for (auto& it : FRet->docZip) {
     NomeArq.clear();
     if (it.XML.empty()) continue;
-    NomeArq = it.Arquivo;
-    if (!a.Salvar || it.Arquivo.empty()) continue;
+    NomeArq = NomeDoDocumento(it);
+    if (!a.Salvar || NomeArq.empty()) continue;
+    it.NomeArq = it.Pasta.empty() ? NomeArq : (fs::path(it.Pasta) / NomeArq).string();
     ListaArqs.push_back(it.NomeArq);
     bool evento = it.schema == schresEvento || it.schema == schprocEventoNFe;
     if (evento && !a.SalvarEvento) continue;

@@ -28,7 +28,6 @@ const TFormat kFormats[] = {
     {TRequestValue::CPF, "CPF", "CPF", "11 dígitos", "[0-9]{11}"},
     {TRequestValue::NSU, "NSU", "NSU", "1 a 15 dígitos", "[0-9]{1,15}"},
     {TRequestValue::Lote, "idLote", "Número do lote", "1 a 15 dígitos", "[0-9]{1,15}"},
-    {TRequestValue::IE, "IE", "Inscrição estadual", "2 a 14 dígitos ou ISENTO", "[0-9]{2,14}|ISENTO"},
 };
 
 constexpr size_t kCount = sizeof kFormats / sizeof kFormats[0];

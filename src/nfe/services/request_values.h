@@ -15,7 +15,6 @@ enum class TRequestValue {
   CPF,
   NSU,        // NSU / ultNSU, before the zeros on the left
   Lote,       // idLote
-  IE,         // registry query
 };
 
 bool HasRequestFormat(TRequestValue kind, std::string_view value);

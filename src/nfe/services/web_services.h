@@ -252,7 +252,8 @@ class TNFeEnvEvento : public TNFeWebService {
 };
 
 // ---- taxpayer registry ----
-using dfe::GerarConsCad;
+using dfe::TConsCad;
+using dfe::TInfCadCollection;
 using dfe::TInfCadCollectionItem;
 using dfe::TRetConsCad;
 
@@ -266,13 +267,9 @@ class TNFeConsultaCadastro : public dfe::TRegistryQueryBase<TNFeWebService> {
   bool OldRegistryLayout() const override;
   double RegistryLayoutVersion() const override;
   std::string RegistryServiceName() const override { return "NfeConsultaCadastro"; }
-  void CheckRegistryRequest() override;
 };
 
 // ---- distribution ----
-std::string GerarDistDFeInt(dfe::TFiscTipoAmbiente tpAmb, int cUFAutor, const std::string& CNPJCPF,
-                            const std::string& ultNSU, const std::string& NSU, const std::string& Chave,
-                            const std::string& Versao);
 
 class TDistribuicaoDFe : public TNFeWebService {
  public:
@@ -295,6 +292,9 @@ class TDistribuicaoDFe : public TNFeWebService {
   std::string GerarMsgErro(const std::exception&) override;
 
  private:
+  // The name the service files a document under; empty for a schema it
+  // does not file.
+  static std::string NomeDoDocumento(const TdocZipCollectionItem& it);
   std::unique_ptr<TRetDistDFeInt> FRet;
 };
 

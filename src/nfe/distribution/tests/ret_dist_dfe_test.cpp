@@ -334,7 +334,7 @@ TEST_F(Distribuicao, NFeProcessedEvent610600FillsCTeAndEmitOfTheDetail) {
   EXPECT_EQ(p.tpEvento, teRegistroCTe);
   EXPECT_EQ(p.chDFe, K1);
   EXPECT_EQ(p.CNPJ, "11222333000181");
-  EXPECT_EQ(p.cOrgao, 91);
+  EXPECT_EQ(p.cOrgao, 0);  // the event's authority is not kept; its result's is
   EXPECT_EQ(p.verEvento, "1.00");
   EXPECT_EQ(p.dhEvento, DH(2026, 2, 20, 14));
   EXPECT_EQ(p.detEvento.versao, "1.00");
@@ -356,7 +356,10 @@ TEST_F(Distribuicao, NFeProcessedEvent610600FillsCTeAndEmitOfTheDetail) {
   EXPECT_EQ(ret.tpEvento, teRegistroCTe);
   EXPECT_EQ(ret.chDFe, K1);
   EXPECT_EQ(ret.CNPJDest, "99888777000161");
-  EXPECT_EQ(ret.emailDest, "a@b.com");
+  // The result keeps its identification, status, recipient and protocol;
+  // the e-mail and the author's authority are not among them.
+  EXPECT_EQ(ret.emailDest, "");
+  EXPECT_EQ(ret.cOrgaoAutor, 0);
   EXPECT_EQ(ret.dhRegEvento, DH(2026, 2, 20, 14, 0, 2));
   EXPECT_EQ(ret.nProt, "891260000000099");
   EXPECT_EQ(r.docZip[0].Arquivo, "610600" + K1 + "01-procEventoNFe.xml");

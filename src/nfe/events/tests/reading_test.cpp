@@ -212,6 +212,53 @@ TEST(EventoLeitura, WhatEachKindOfDocumentGives) {
   }
 }
 
+// A reading that fails keeps what it read before the failure, and nothing
+// after it: an answer whose environment is refused never passes for a
+// processed batch, an event whose environment is refused keeps no author,
+// and a wrapper without the processed event it must hold reads nothing.
+TEST(EventoLeitura, AFailedReadingStopsAtTheFailure) {
+  const std::string ns = kNS;
+  TRetEventoNFe lote;
+  lote.XmlRetorno = "<retEnvEvento versao=\"1.00\" xmlns=\"" + ns + "\"><idLote>42</idLote><tpAmb>7</tpAmb>"
+                    "<verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>128</cStat><xMotivo>Lote processado</xMotivo>"
+                    "</retEnvEvento>";
+  EXPECT_FALSE(lote.LerXml());
+  EXPECT_EQ(lote.idLote, 42);
+  EXPECT_EQ(lote.cStat, 0);
+  EXPECT_TRUE(lote.xMotivo.empty());
+
+  std::string evento = Evento("110111", "<descEvento>Cancelamento</descEvento>");
+  evento.replace(evento.find("<tpAmb>2</tpAmb>"), 16, "<tpAmb>7</tpAmb>");
+  TRetEventoNFe ev;
+  ev.XmlRetorno = "<evento xmlns=\"" + ns + "\"" + evento.substr(7);
+  EXPECT_FALSE(ev.LerXml());
+  EXPECT_EQ(ev.InfEvento.cOrgao(), 35);
+  EXPECT_TRUE(ev.InfEvento.CNPJ.empty());
+  EXPECT_TRUE(ev.InfEvento.chNFe.empty());
+
+  // An EPEC whose kind of note is refused: the texts before it stay, the
+  // conditions of use hold their standard text, the IE after it is unread.
+  TRetEventoNFe epec;
+  epec.XmlRetorno = "<evento xmlns=\"" + ns + "\"" +
+                    Evento("110140", "<descEvento>EPEC</descEvento><cOrgaoAutor>35</cOrgaoAutor><tpAutor>1</tpAutor>"
+                                     "<verAplic>Q1</verAplic><dhEmi>2026-03-12T10:00:00-03:00</dhEmi><tpNF>9</tpNF>"
+                                     "<IE>110042490114</IE>")
+                        .substr(7);
+  EXPECT_FALSE(epec.LerXml());
+  const TDetEvento& d = epec.InfEvento.detEvento;
+  EXPECT_EQ(d.verAplic, "Q1");
+  EXPECT_EQ(d.xCondUso(), kCondicaoUsoCCe);
+  EXPECT_TRUE(d.IE.empty());
+
+  const std::string proc = Proc(Evento("110110", kCCe), "110110", 135).substr(38);
+  TEventoNFe w;
+  EXPECT_TRUE(w.LerXMLFromString("<NFeDFe><procEventoNFe versao=\"1.00\">" + proc + "</procEventoNFe></NFeDFe>"));
+  EXPECT_EQ(w.Evento.Items(0).InfEvento.tpEvento, dfe::teCCe);
+  EXPECT_EQ(w.Evento.Items(0).RetInfEvento.cStat, 0);  // the wrapper's own results: none
+  EXPECT_FALSE(w.LerXMLFromString("<NFeDFe>" + proc + "</NFeDFe>"));
+  EXPECT_EQ(w.Evento.Items(1).InfEvento.tpEvento, dfe::teNaoMapeado);
+}
+
 // The answer to a batch: free texts cut to their published maximum, numbers
 // from their digits, the recipient's CPF when there is no CNPJ, and the
 // pending keys of each answer.

@@ -91,6 +91,9 @@ TEST_F(Eventos, EachKindGoesToItsAuthorityAndIsFiled) {
     ASSERT_TRUE(fs::exists(arq));
     EXPECT_EQ(fs::relative(arq, docs_ / "eventos").begin()->string().empty(), false);
     std::string proc = Ler(arq);
+    // The file holds the processed event as built; the event's XML has the declaration in front.
+    EXPECT_EQ(proc.rfind("<procEventoNFe versao=\"", 0), 0u) << proc.substr(0, 60);
+    EXPECT_EQ(r.XML, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + proc);
     EXPECT_EQ(ValidateAgainst(proc, (schemas / "procEventoNFe_v1.00.xsd").string()), "");
     EXPECT_EQ(VerificarComXmlsec(proc, "infEvento", *dir_ / "ca.pem"), "");
     auto ws = Arquivos(docs_ / "ws");

@@ -98,6 +98,28 @@ TEST_F(Servicos, TaxpayerRegistryQuery) {
   for (const auto& f : Arquivos(docs_ / "ws")) EXPECT_TRUE(std::regex_match(f, nome)) << f;
   Cenario(R"({"cadastro": "259"})");
   EXPECT_FALSE(c.Executar());
+
+  // The identifiers go as typed, for the authority to judge: none at all is
+  // an empty CPF, an IE with its dots stays as it is, markup stays text.
+  Cenario(R"({"cadastro": "111"})");
+  struct Caso {
+    const char *ie, *cnpj, *cpf;
+    const char* trecho;
+  } casos[] = {
+      {"", "", "", "<UF>SP</UF><CPF></CPF></infCons>"},
+      {"11.004.249", "", "", "<UF>SP</UF><IE>11.004.249</IE></infCons>"},
+      {"", "", "123<x>", "<UF>SP</UF><CPF>123&lt;x&gt;</CPF></infCons>"},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.trecho);
+    c.SetIE(k.ie);
+    c.SetCNPJ(k.cnpj);
+    c.SetCPF(k.cpf);
+    size_t antes = Pedidos().size();
+    EXPECT_TRUE(c.Executar()) << c.Msg;
+    EXPECT_EQ(Pedidos().size(), antes + 1);
+    EXPECT_NE(c.DadosMsg.find(k.trecho), std::string::npos) << c.DadosMsg;
+  }
 }
 
 TEST_F(Servicos, NumberVoidingIsSignedAndFiled) {
@@ -136,24 +158,48 @@ TEST_F(Servicos, NumberVoidingIsSignedAndFiled) {
 
 TEST_F(Servicos, DistributionRequestDocumentAndQuery) {
   const std::string K = "35260311222333000181550010000000011000000010";
+  Resposta("dist-vazio.xml", Lote({}));
+  Cenario(R"({"distribuicao": "dist-vazio.xml"})");
   struct Caso {
     int cUFAutor;
     const char *doc, *ultNSU, *NSU, *chave;
     const char* trecho;
+    bool valido;  // against the request's schema
   } casos[] = {
       {35, "11.222.333/0001-81", "123", "", "",
-       "<cUFAutor>35</cUFAutor><CNPJ>11222333000181</CNPJ><distNSU><ultNSU>000000000000123</ultNSU></distNSU>"},
-      {0, "123456789", "", "", "", "</tpAmb><CPF>00123456789</CPF><distNSU><ultNSU>000000000000000</ultNSU>"},
-      {35, "11222333000181", "3000000000", "", "", "<ultNSU>000003000000000</ultNSU>"},
-      {35, "11222333000181", "9", "42", K.c_str(), "<consNSU><NSU>000000000000042</NSU></consNSU></distDFeInt>"},
+       "<cUFAutor>35</cUFAutor><CNPJ>11222333000181</CNPJ><distNSU><ultNSU>000000000000123</ultNSU></distNSU>", true},
+      {0, "123456789", "", "", "", "</tpAmb><CPF>00123456789</CPF><distNSU><ultNSU>000000000000000</ultNSU>", true},
+      {35, "11222333000181", "3000000000", "", "", "<ultNSU>000003000000000</ultNSU>", true},
+      {35, "11222333000181", "9", "42", K.c_str(), "<consNSU><NSU>000000000000042</NSU></consNSU></distDFeInt>", true},
       {35, "11222333000181", "9", "", K.c_str(), "<consChNFe><chNFe>" "35260311222333000181550010000000011000000010"
-                                                 "</chNFe></consChNFe></distDFeInt>"},
+                                                 "</chNFe></consChNFe></distDFeInt>", true},
+      // What is no number asks from the start; a document of 12 or 13
+      // characters is a CNPJ filled to 14, a longer one its first 14; none
+      // at all an empty CPF.
+      {35, "11222333000181", "12x", "", "", "<ultNSU>000000000000000</ultNSU>", true},
+      {35, "11222333000181", "", "1234567890123456", "", "<consNSU><NSU>000000000000000</NSU></consNSU>", true},
+      {35, "1122233300018", "0", "", "", "<CNPJ>01122233300018</CNPJ>", true},
+      {35, "112223330001819", "0", "", "", "<CNPJ>11222333000181</CNPJ>", true},
+      {35, "", "0", "", "", "</cUFAutor><CPF></CPF><distNSU>", false},
+      // A key typed with markup stays text of the request.
+      {35, "11222333000181", "0", "", "35<x>", "<consChNFe><chNFe>35&lt;x&gt;</chNFe></consChNFe>", false},
   };
+  auto& d = nfe_->WebServices().DistribuicaoDFe;
   for (const auto& c : casos) {
-    const std::string x = GerarDistDFeInt(dfe::taHomologacao, c.cUFAutor, c.doc, c.ultNSU, c.NSU, c.chave, "1.01");
-    EXPECT_NE(x.find(c.trecho), std::string::npos) << x;
-    EXPECT_EQ(x.find("<cUFAutor>") != std::string::npos, c.cUFAutor > 0) << x;
-    EXPECT_EQ(ValidateAgainst(x, (Schemas() / "distDFeInt_v1.01.xsd").string()), "") << x;
+    SCOPED_TRACE(c.trecho);
+    size_t antes = Pedidos().size();
+    ASSERT_TRUE(nfe_->DistribuicaoDFe(c.cUFAutor, c.doc, c.ultNSU, c.NSU, c.chave)) << d.Msg;
+    EXPECT_EQ(Pedidos().size(), antes + 1);
+    const std::string& msg = d.DadosMsg;
+    ASSERT_EQ(msg.rfind("<nfeDadosMsg><distDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"", 0), 0u)
+        << msg;
+    EXPECT_NE(msg.find(c.trecho), std::string::npos) << msg;
+    EXPECT_EQ(msg.find("<cUFAutor>") != std::string::npos, c.cUFAutor > 0) << msg;
+    size_t b = msg.find("<distDFeInt"), e = msg.find("</distDFeInt>");
+    ASSERT_NE(e, std::string::npos) << msg;
+    EXPECT_EQ(msg.substr(e), "</distDFeInt></nfeDadosMsg>");
+    EXPECT_EQ(ValidateAgainst(msg.substr(b, e + 13 - b), (Schemas() / "distDFeInt_v1.01.xsd").string()).empty(),
+              c.valido) << msg;
   }
 }
 
@@ -272,6 +318,35 @@ TEST_F(Servicos, DistributedDocumentsAreUnpackedNamedAndFiled) {
   auto ws = Arquivos(docs_ / "ws");
   std::regex nome("\\d{14}-(con-dist-dfe|dist-dfe)(-soap)?\\.xml");
   for (const auto& f : ws) EXPECT_TRUE(std::regex_match(f, nome)) << f;
+}
+
+// The service files the NF-e documents and their events under its own names:
+// a summary's event keeps the letters of an alphanumeric key, a document
+// under another family's schema gets no name and is neither listed nor
+// written, and the service's NomeArq is the bare name of the last one.
+TEST_F(Servicos, DistributionFilesTheNFeSchemasUnderItsOwnNames) {
+  auto& arq = nfe_->Configuracoes().Arquivos();
+  arq.DownloadDFe.PathDownload = (docs_ / "down").string();
+  const std::string KA = "352603" + std::string("11ABC333000181") + K1.substr(20);
+  std::string resEv = "<resEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><cOrgao>91</cOrgao>"
+                      "<CNPJ>11222333000181</CNPJ><chNFe>" + KA +
+                      "</chNFe><dhEvento>2026-03-12T08:00:00-03:00</dhEvento><tpEvento>210210</tpEvento>"
+                      "<nSeqEvento>1</nSeqEvento><xEvento>Ciencia da Operacao</xEvento>"
+                      "<dhRecbto>2026-03-12T08:00:01-03:00</dhRecbto><nProt>191260000000001</nProt></resEvento>";
+  Resposta("dist-nomes.xml", Lote({{"resEvento_1.01.xsd", resEv}, {"procCTe_v4.00.xsd", ResNFe(K2)},
+                                   {"resNFe_v1.01.xsd", ResNFe(K1)}}));
+  Cenario(R"({"distribuicao": "dist-nomes.xml"})");
+  const fs::path aqui = fs::current_path();
+  ASSERT_TRUE(nfe_->DistribuicaoDFePorUltNSU(35, "11222333000181", "0"));
+  auto& d = nfe_->WebServices().DistribuicaoDFe;
+  ASSERT_EQ(d.retDistDFeInt().docZip.size(), 3u);
+  std::vector<std::string> nomes;
+  for (const auto& f : d.ListaArqs) nomes.push_back(fs::path(f).filename().string());
+  EXPECT_EQ(nomes, (std::vector<std::string>{"210210" + KA + "01-resEventoNFe.xml", K1 + "-resNFe.xml"}));
+  EXPECT_EQ(d.retDistDFeInt().docZip[0].NomeArq, d.ListaArqs[0]);
+  EXPECT_EQ(d.NomeArq, K1 + "-resNFe.xml");
+  for (const auto& f : Arquivos(docs_ / "down")) EXPECT_EQ(f.find(K2), std::string::npos) << f;
+  EXPECT_FALSE(fs::exists(aqui / (K2 + "-cte.xml")));
 }
 
 TEST_F(Servicos, DistributedNamesThatLeaveTheFolderAreRefused) {
