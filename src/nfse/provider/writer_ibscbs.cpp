@@ -176,7 +176,7 @@ constexpr k::TChave kIniUnidImob[] = {
 using A = TgAjusteBCLocImoveisCollectionItem;
 constexpr k::TChave kIniAjusteLocImoveis[] = {
     k::ChaveCodigo<&A::tpAjusteBCLocImoveis, tpAjusteBCLocImoveisToStr, StrTotpAjusteBCLocImoveis>(
-        "tpAjusteBCLocImoveis", "01"),
+        "tpAjusteBCLocImoveis"),
     k::Chave<&A::xTpAjusteBCLocImoveis>("xTpAjusteBCLocImoveis"),
     k::Chave<&A::vAjusteBCLocImoveis>("vAjusteBCLocImoveis"),
 };

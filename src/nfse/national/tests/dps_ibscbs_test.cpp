@@ -546,6 +546,16 @@ TEST_F(NFSeIbsCbs, IniSectionsRoundTripAndGaps) {
   } catch (const dfe::EFiscException& e) {
     EXPECT_STREQ(e.what(), "Valor string inválido para TtipoChaveDFe: ");
   }
+  // So does an absent adjustment type of a property unit.
+  TNFSe sem_ajuste;
+  b.SetText("[IBSCBSDPS]\n[Imovel]\ncCIB=1\n[gUnidImob01]\ncCIB=1\n[gAjusteBCLocImoveis01001]\n"
+            "vAjusteBCLocImoveis=1\n");
+  try {
+    rg.LerINIIBSCBSDPS(b, sem_ajuste.IBSCBS);
+    ADD_FAILURE() << "no error";
+  } catch (const dfe::EFiscException& e) {
+    EXPECT_STREQ(e.what(), "Valor string invalido para TtpAjusteBCLocImoveis: ");
+  }
   // The references go on until a key reads "FIM", its default: an empty key
   // still adds one, a key holding "FIM" or a section without it ends them.
   TNFSe refs;
