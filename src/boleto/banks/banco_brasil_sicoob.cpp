@@ -161,7 +161,7 @@ const Registro kSegmentoP(240, Segmento("P", {
 }));
 const Registro kSegmentoQ(240, Segmento("Q", {
     {18, 2, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pFisica ? "01" : "02"); }},
-    {20, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
+    {20, 14, P::Documento, "CNPJCPF", fonte::CNPJCPFSacado},
     {34, 40, P::TextoLivre, "NomeSacado", [](const C& x) { return ADireita(x.S().NomeSacado, 40); }},
     {74, 40, P::TextoLivre, "Endereco", [](const C& x) { return ADireita(Dados(x).Endereco, 40); }},
     {114, 15, P::TextoLivre, "Bairro", [](const C& x) { return ADireita(x.S().Bairro, 15); }},
@@ -241,7 +241,7 @@ TFiscBancoBrasilSICOOB::TFiscBancoBrasilSICOOB(TFiscBanco* owner) : TFiscBancoCl
 }
 
 std::string TFiscBancoBrasilSICOOB::MontarNossoNumeroCompleto(const TFiscTitulo& titulo) const {
-  return text::PadLeft(Boleto().Cedente.Convenio, 10, '0') + titulo.NossoNumero;
+  return text::FitLeft(Boleto().Cedente.Convenio, 10, '0') + titulo.NossoNumero;
 }
 
 std::string TFiscBancoBrasilSICOOB::CalcularDigitoVerificador(const TFiscTitulo& titulo) {
@@ -365,7 +365,7 @@ std::string TFiscBancoBrasilSICOOB::GerarRegistroTrailler240(std::vector<std::st
 
 void TFiscBancoBrasilSICOOB::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = regras::BankHeader(retorno, 1, NumeroCorrespondente, b.NomeArqRetorno, Nome);
+  const std::string header = regras::BankHeader<quinvo::Exception>(retorno, 1, NumeroCorrespondente, b.NomeArqRetorno, Nome);
   b.DataArquivo = cnab::Data8(header, 189);
   b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 158, 6), 0));
   const std::string nome = text::Trim(Campo(header, 71, 30));

@@ -270,7 +270,7 @@ void TFiscBancoBRB::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
   const std::string header = retorno.empty() ? std::string() : retorno[0];
   if (text::UpperAscii(Campo(header, 3, 7)) != "RETORNO")
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+    throw quinvo::Exception(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
   b.DataArquivo = cnab::Data8(header, 95);
   // An amount that is no number reads 0.
   cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno, true);

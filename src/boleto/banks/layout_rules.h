@@ -177,11 +177,13 @@ void MotivosRetorno400(TFiscTitulo& t, std::string_view linha, int64_t ocorrenci
 // The header line of a return file (empty for an empty file) once the bank
 // number it carries (3 digits at `posicao`) is `numero`; a file of another
 // bank raises, naming the file `arquivo` and the bank `banco`.
-inline std::string BankHeader(const std::vector<std::string>& retorno, size_t posicao, int numero,
-                              const std::string& arquivo, const std::string& banco) {
+// The layouts whose reader raises the plain exception name it as `Erro`.
+template <class Erro = EFiscBoleto>
+std::string BankHeader(const std::vector<std::string>& retorno, size_t posicao, int numero,
+                       const std::string& arquivo, const std::string& banco) {
   std::string header = retorno.empty() ? std::string() : retorno[0];
   if (InteiroOu(cnab::Campo(header, posicao, 3), -1) != numero)
-    throw EFiscBoleto(arquivo + "não é um arquivo de retorno do " + banco);
+    throw Erro(arquivo + "não é um arquivo de retorno do " + banco);
   return header;
 }
 

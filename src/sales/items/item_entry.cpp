@@ -667,7 +667,7 @@ ResultadoEntrada ConcluiItemCompleto(const DestinoItens& d, const DialogosEntrad
   const std::string res = Ajuste("ExibirCSTIBSCBSISRes");
   IBSCBS(d, q, !res.empty() && res != "Não");
   if (VendaAtual.ExigeCodAtividadeSN && q.atividade_sn) {
-    RetornoDialogo = 0;
+    DialogoConfirmado = 0;
     q.atividade_sn(ds);
   }
   VaiParaLinha(ds, n);

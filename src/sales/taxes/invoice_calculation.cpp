@@ -54,6 +54,7 @@ struct Execucao {
   N IcmsDosItens() const {
     N v;
     for (const ItemCalculoNFe& i : e.itens) {
+      prompter.ProcessMessages();
       if (i.AliquotaICMSVenda > kZero) v += Pct(i.AliquotaICMSVenda, i.ValorTotalItem);
     }
     return v;
@@ -72,6 +73,7 @@ struct Execucao {
     const N icms = IcmsDosItens();
     N base_tributada;
     for (const ItemCalculoNFe& i : e.itens) {
+      prompter.ProcessMessages();
       if (i.AliquotaICMSVenda > kZero) base_tributada += i.ValorTotalItem;
     }
     const N sobre_despesas = base_tributada > kZero ? N::Divide(icms * E, base_tributada) : kZero;
@@ -108,7 +110,10 @@ struct Execucao {
       return;
     }
     N soma;
-    for (const ItemCalculoNFe& i : e.itens) soma += Abnt(i.ValorFreteItem);
+    for (const ItemCalculoNFe& i : e.itens) {
+      prompter.ProcessMessages();
+      soma += Abnt(i.ValorFreteItem);
+    }
     r.FretePorItem = soma;
     pg.Edit13 = soma.Format(2);
     F = soma;
@@ -177,6 +182,7 @@ struct Execucao {
         const N divisor = p ? *p : N(1);
         V = kZero;
         for (const ItemCalculoNFe& i : e.itens) {
+          prompter.ProcessMessages();
           if (i.AliquotaICMSVenda <= kZero) continue;
           const N parte = D > kZero ? Even(N::Divide(D * i.ValorTotalItem, divisor)) : kZero;
           V += Pct(i.AliquotaICMSVenda, i.ValorTotalItem - parte + i.ValorIPIVenda);
@@ -185,7 +191,10 @@ struct Execucao {
     } else if (!pg.CheckBox9) {
       if (pg.CheckBox1) {
         V = kZero;
-        for (const ItemCalculoNFe& i : e.itens) V += Pct(i.AliquotaICMSVenda, i.ValorTotalItem + i.ValorFreteItem);
+        for (const ItemCalculoNFe& i : e.itens) {
+          prompter.ProcessMessages();
+          V += Pct(i.AliquotaICMSVenda, i.ValorTotalItem + i.ValorFreteItem);
+        }
       } else {
         PerguntaAliquota();
         V = Pct(Aliquota(), B);

@@ -212,7 +212,10 @@ TEST(CalcularNFeTest, ConsumerDiscountIsSharedByItemValueInEvenCents) {
   e.pagina.RadioButton1 = true;
   e.pagina.Edit15 = "10,00";
   e.pagina.Edit11 = "300,50";
-  ResultadoCalculoNFe r = Roda("desconto-rateado", e, {});
+  ScriptedPrompter janela;
+  ResultadoCalculoNFe r = Roda("desconto-rateado", e, {}, &janela);
+  // The pass over the items lets the window repaint once per item.
+  EXPECT_GE(janela.processed(), e.itens.size());
   // Shares 10 × 100 / 300,5 = 3,3277 → 3,33 and 6,6555 → 6,66 (even rounding
   // of the exact value), so V = 18 % of (96,67 + 193,34).
   EXPECT_EQ(r.totais.TotalICMSVenda, D("52,2018"));

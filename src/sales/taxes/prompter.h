@@ -37,6 +37,9 @@ class Prompter {
     a.ipi = Ask({"Alíquotas", "Alíquota de IPI", ""});
     return a;
   }
+  // Once per row of a long pass: the window processes the messages pending
+  // (it repaints) while the calculation runs.
+  virtual void ProcessMessages() {}
 };
 
 // Answers from a script, in order; nullopt stands for "Cancel". A question
@@ -55,15 +58,19 @@ class ScriptedPrompter : public Prompter {
     return answer ? *answer : question.default_text;
   }
   void Tell(const std::string& message) override { messages_.push_back(message); }
+  void ProcessMessages() override { ++processed_; }
 
   const std::vector<Question>& questions() const { return questions_; }
   const std::vector<std::string>& messages() const { return messages_; }
   size_t unanswered() const { return answers_.size(); }
+  // How many times the calculation let the window process its messages.
+  size_t processed() const { return processed_; }
 
  private:
   std::deque<std::optional<std::string>> answers_;
   std::vector<Question> questions_;
   std::vector<std::string> messages_;
+  size_t processed_ = 0;
 };
 
 }  // namespace quinvo::sales

@@ -141,8 +141,9 @@ bool CalcularLinha(LinhaST& l, size_t numero_linhas, Contexto& c, ResultadoST& r
   } else if (o.modo != ModoST::kOutroEstadoRevenda) {
     N b;
     if (o.Complemento) {
-      auto ipi = N::TryParse(c.prompter.Ask({"Valor do IPI", "R$ do IPI:", ""}));
-      b = p - o.TotalDescontoVenda + (ipi ? *ipi : kZero);
+      // An empty answer is no IPI; any other is read as a number.
+      const std::string ipi = c.prompter.Ask({"Valor do IPI", "R$ do IPI:", ""});
+      b = p - o.TotalDescontoVenda + (Vazio(ipi) ? kZero : N::Parse(ipi, "R$ do IPI"));
     } else {
       b = p - o.TotalDescontoVenda + l.TotalIPI;
     }
@@ -277,6 +278,7 @@ void ExecutaST(std::vector<LinhaST>& linhas, std::vector<ItemST>& itens, const O
     auto lida = N::TryParse(prompter.Ask({"ICMS da Unidade Federada", "ICMS Interna: ", ""}));
     const N interna = lida ? *lida : kZero;
     for (ItemST& it : itens) {
+      prompter.ProcessMessages();
       const N liquido = it.ValorTotalItem - it.AliquotaDescVenda;
       const N st = Pct(cursor->AliquotaICMSOrigem, liquido + it.ValorIPIVenda);
       const N proprio = Pct(cursor->AliquotaICMSVenda, liquido);
@@ -288,6 +290,7 @@ void ExecutaST(std::vector<LinhaST>& linhas, std::vector<ItemST>& itens, const O
 
   if (!estimativa && contados > 0) {
     for (LinhaST& l : linhas) {
+      prompter.ProcessMessages();
       if (!CalcularLinha(l, linhas.size(), c, r)) return;
     }
     std::vector<ItemST*> ordem;
@@ -297,6 +300,7 @@ void ExecutaST(std::vector<LinhaST>& linhas, std::vector<ItemST>& itens, const O
     N soma_itens;
     for (const ItemST& it : itens) soma_itens += it.ValorTotalItem;
     for (ItemST* it : ordem) {
+      prompter.ProcessMessages();
       if (!CarregaST(it->CodSitTrib, false)) continue;
       auto linha = std::find_if(linhas.begin(), linhas.end(), [&](const LinhaST& l) { return l.NCM == it->NCM; });
       LinhaST* l = linha != linhas.end() ? &*linha : cursor;
@@ -306,6 +310,7 @@ void ExecutaST(std::vector<LinhaST>& linhas, std::vector<ItemST>& itens, const O
   }
 
   for (const ItemST& it : itens) {
+    prompter.ProcessMessages();
     if (Vazio(it.NCM)) continue;
     auto m = std::find_if(r.ipis.begin(), r.ipis.end(), [&](const MemoriaTaxa& x) { return x.NCM == it.NCM; });
     if (m == r.ipis.end()) {
@@ -317,6 +322,7 @@ void ExecutaST(std::vector<LinhaST>& linhas, std::vector<ItemST>& itens, const O
 
   if (estimativa) {
     for (const ItemST& it : itens) {
+      prompter.ProcessMessages();
       r.TotalBaseICMSSTVenda += it.BaseICMSST;
       r.TotalICMSSTVenda += it.ValorICMSST;
     }
@@ -332,11 +338,13 @@ void ExecutaST(std::vector<LinhaST>& linhas, std::vector<ItemST>& itens, const O
   } else {
     if (opcoes.modo == ModoST::kDiferencialAliquota) {
       for (const LinhaST& l : linhas) {
+        prompter.ProcessMessages();
         r.TotalBaseICMSSTVenda += l.BaseCalcICMSSB;
         r.TotalICMSSTVenda += l.TotalICMSSB;
       }
     } else {
       for (const ItemST& it : itens) {
+        prompter.ProcessMessages();
         r.TotalBaseICMSSTVenda += it.BaseICMSST;
         r.TotalICMSSTVenda += it.ValorICMSST;
         r.TotalFCPVenda +=
@@ -376,6 +384,7 @@ ResultadoST CalcularIVAAjustado(std::vector<ItemST>& itens, const OpcoesST& opco
                    opcoes.TotalServicosVenda + HalfUp(opcoes.Despesas) - HalfUp(opcoes.Desconto);
   r.ValorBrutoFaturar = HalfUp(opcoes.Desconto) + r.TotalNFVenda;
   for (ItemST& it : itens) {
+    prompter.ProcessMessages();
     it.AliquotaICMSST = p;
     it.BaseICMSST = it.ValorTotalItem;
     it.ValorICMSST = Pct(p, it.ValorTotalItem);

@@ -92,6 +92,8 @@ TEST(SubstitutionTest, OrdinaryItemsTotalsAndFcp) {
   ScriptedPrompter prompter;
   ResultadoST r = CalcularST(linhas, itens, o, prompter);
   ASSERT_TRUE(r.concluido);
+  // The window repaints once per row of the row pass and of the item pass.
+  EXPECT_GE(prompter.processed(), linhas.size() + itens.size());
   // Item of 600: base 600 × 1,4 = 840; ST 18 % of 840 − 12 % of 600 = 79,2.
   EXPECT_EQ(itens[1].BaseICMSST, D("840"));
   EXPECT_EQ(itens[1].ValorICMSST, D("79,2"));
@@ -208,6 +210,34 @@ TEST(SubstitutionTest, ReductionAndBadCells) {
   ASSERT_EQ(r.ivas.size(), 1u);
   EXPECT_EQ(r.ivas[0].NCM, "84713012");
   EXPECT_TRUE(r.ipis.empty());
+}
+
+// A complement with a reduced base asks the IPI amount: an empty answer (or
+// Cancel) is no IPI, a number enters the base, any other text stops the run
+// with the conversion error.
+TEST(SubstitutionTest, AComplementsReducedRowAsksTheIpiAmount) {
+  const struct {
+    std::optional<std::string> resposta;
+    const char* base;  // 60 % of (1000 + IPI), + 40 %
+  } casos[] = {{"", "840"}, {std::nullopt, "840"}, {"  ", "840"}, {"50", "882"}, {"50,00", "882"}, {"5O", nullptr}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.resposta ? "\"" + *c.resposta + "\"" : "<Cancelar>");
+    std::vector<LinhaST> linhas{Linha("1000", "12", "18", "40")};
+    linhas[0].ReducaoICMS = 60;
+    std::vector<ItemST> itens{Item(1, "010", "1000")};
+    OpcoesST o = Opcoes(ModoST::kOrdinaria);
+    o.Complemento = true;
+    ScriptedPrompter prompter({c.resposta});
+    ResultadoST r = CalcularST(linhas, itens, o, prompter);
+    ASSERT_EQ(prompter.questions().size(), 1u);
+    EXPECT_EQ(prompter.questions()[0].prompt, "R$ do IPI:");
+    if (!c.base) {
+      EXPECT_THROW(Relanca(r), ConversionError);
+      continue;
+    }
+    ASSERT_TRUE(r.concluido);
+    EXPECT_EQ(linhas[0].BaseCalcICMSSB, D(c.base));
+  }
 }
 
 TEST(SubstitutionTest, OnlyCsosn500CountsNoItem) {

@@ -43,6 +43,20 @@ TEST_F(BrasilSICOOB, DigitBarcodeAndTables) {
   EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoComandoRecusado, 88), "88 \xE2\x80\x93 Arquivo em duplicidade");
 }
 
+// A convênio keyed longer than its 10 positions keeps its first 10: the
+// nosso número stays 17 characters, its digit and segment P with it.
+TEST_F(BrasilSICOOB, LongConvenioKeepsItsFirstTenCharacters) {
+  boleto.Cedente.Convenio = "12345678901";
+  TFiscTitulo& t = Title("3");
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "12345678900000003");
+  // 1234567890 0000003 weighted 9..2 from the right: P = 320, R = 1.
+  EXPECT_EQ(Layout().CalcularDigitoVerificador(t), "1");
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  const auto lines = Write("bb-sicoob-240-convenio.rem", 1);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(At(lines[1], 41, 17), "12345678900000003");
+}
+
 TEST_F(BrasilSICOOB, Remittance240) {
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   TFiscTitulo& a = Title("1");
@@ -95,7 +109,7 @@ TEST_F(BrasilSICOOB, Return240) {
   EXPECT_EQ(a.ValorDesconto, 0) << "an amount that is no number reads 0";
   EXPECT_EQ(a.DataCredito, DataBoleto(2024, 5, 3));
   EXPECT_EQ(boleto.Cedente.Nome, "EMPRESA MODELO");
-  EXPECT_EQ(RecusaDeOutroBanco({header, lote, t1, trailer}, "001"),
+  EXPECT_EQ(PlainRefusalOfOtherBank({header, lote, t1, trailer}, "001"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco do Brasil");
   // An invalid document in the file: the document setter's own refusal.
   boleto.LeCedenteRetorno = true;

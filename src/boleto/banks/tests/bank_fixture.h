@@ -25,6 +25,19 @@ namespace quinvo::boleto::testing {
 
 // The message of the slip error `f` raises ("" when none).
 inline std::string Message(const std::function<void()>& f) { return MessageOf<EFiscBoleto>(f); }
+// The message of the plain exception `f` raises ("" when none); a slip
+// error in its place fails the test.
+inline std::string PlainMessage(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const EFiscBoleto& e) {
+    ADD_FAILURE() << "a slip error where a plain exception is raised: " << e.what();
+    return e.what();
+  } catch (const quinvo::Exception& e) {
+    return e.what();
+  }
+  return {};
+}
 // Characters `pos`..`pos+len-1` (1-based) of a line.
 inline std::string At(const std::string& line, size_t pos, size_t len) { return CharsAt(line, pos, len); }
 
@@ -191,6 +204,12 @@ class BankTest : public ::testing::Test {
     linhas.front().replace(c400 ? 76 : 0, 3, banco);
     return Message([&] { c400 ? Layout().LerRetorno400(linhas) : Layout().LerRetorno240(linhas); });
   }
+  // The same for a layout whose reader raises the plain exception.
+  std::string PlainRefusalOfOtherBank(std::vector<std::string> linhas, const std::string& banco) {
+    const bool c400 = linhas.front().size() >= 400;
+    linhas.front().replace(c400 ? 76 : 0, 3, banco);
+    return PlainMessage([&] { c400 ? Layout().LerRetorno400(linhas) : Layout().LerRetorno240(linhas); });
+  }
   // The remittance numbered `numero` written as `name`, read back by line;
   // every line must end in CR LF.
   std::vector<std::string> Write(const std::string& name, int numero) {
@@ -223,6 +242,7 @@ using quinvo::boleto::testing::CnabFile;
 using quinvo::boleto::testing::CnabLine;
 using quinvo::boleto::testing::Message;
 using quinvo::boleto::testing::OutputDir;
+using quinvo::boleto::testing::PlainMessage;
 using quinvo::boleto::testing::SequencedCnabFile;
 }  // namespace bank_test_names
 

@@ -130,7 +130,7 @@ TEST_F(BRB, Return) {
   EXPECT_EQ(boleto.ListadeBoletos()[1]->ValorRecebido, 0) << "an amount that is no number reads 0";
   std::string outro = header;
   outro.replace(2, 7, "REMESSA");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do BRB");
 }
 

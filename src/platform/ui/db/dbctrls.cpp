@@ -344,6 +344,16 @@ void TDBGrid::SetFixedColor(TColor c) {
 
 void TDBGrid::SetGridLineWidth(int w) { grid_line_width_ = w; }
 
+void TDBGrid::SetBorderStyle(TBorderStyle b) {
+  border_style_ = b;
+  View()->setFrameShape(b == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+}
+
+bool TDBGrid::DrawingCurrentRecord() const {
+  db::Dataset* ds = DataSet();
+  return ds && ds->Active() && drawing_row_ >= 0 && ds->CurrentIndex() == drawing_row_;
+}
+
 db::Field* TDBGrid::FieldOf(std::string_view name) const {
   db::Dataset* ds = DataSet();
   return ds && ds->Active() ? ds->FindField(name) : nullptr;

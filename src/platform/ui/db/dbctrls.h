@@ -137,6 +137,9 @@ class TDBGrid : public TWinControl {
   void SetFixedColor(TColor c);
   int GridLineWidth() const { return grid_line_width_; }
   void SetGridLineWidth(int w);
+  // bsNone draws the grid without its frame; any other style keeps it.
+  TBorderStyle BorderStyle() const { return border_style_; }
+  void SetBorderStyle(TBorderStyle b);
   bool DefaultDrawing = true;
 
   // Drawing: the handler paints the cell on Canvas(); DrawingValue reads a
@@ -147,6 +150,9 @@ class TDBGrid : public TWinControl {
   TCanvas* Canvas() const { return canvas_; }
   db::Value DrawingValue(std::string_view field) const;
   std::string DrawingText(std::string_view field) const;
+  // The row being drawn is the dataset's current record (whatever cell or
+  // control holds the focus).
+  bool DrawingCurrentRecord() const;
 
   std::function<void(TColumn* Column)> OnCellClick;
   std::function<void(TColumn* Column)> OnTitleClick;
@@ -206,6 +212,7 @@ class TDBGrid : public TWinControl {
   int row_count_ = 0;
   TColor fixed_color_ = clBtnFace;
   int grid_line_width_ = 1;
+  TBorderStyle border_style_ = bsSingle;
   TCanvas* canvas_ = nullptr;
   int drawing_row_ = -1;
   int anchor_row_ = -1;  // the row of the last click without Shift

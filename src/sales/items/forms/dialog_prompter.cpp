@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "sales/items/forms/aliquota_form.h"
 
@@ -10,6 +11,10 @@ namespace quinvo::sales {
 std::string DialogPrompter::Ask(const Question& q) { return ui::InputBox(q.caption, q.prompt, q.default_text); }
 
 void DialogPrompter::Tell(const std::string& message) { ui::ShowMessage(message); }
+
+void DialogPrompter::ProcessMessages() {
+  if (ui::Application) ui::Application->ProcessMessages();
+}
 
 // The rate dialog lives for one calculation: created, shown and freed.
 Prompter::Aliquotas DialogPrompter::AskRates(const std::string& icms_inicial) {

@@ -11,6 +11,8 @@ class DialogPrompter : public Prompter {
   void Tell(const std::string& message) override;
   // Shows AliquotaForm1 (created when missing, kept for the run).
   Aliquotas AskRates(const std::string& icms_inicial) override;
+  // The application's message loop, run once.
+  void ProcessMessages() override;
 };
 
 }  // namespace quinvo::sales

@@ -59,7 +59,7 @@ struct Dialogo {
   ~Dialogo() { global_ = nullptr; }
   bool Confirmado() {
     f->ShowModal();
-    return RetornoDialogo == 1;
+    return DialogoConfirmado == 1;
   }
   std::unique_ptr<T> f;
   T*& global_;
@@ -403,7 +403,7 @@ void EditarIncluirCodigodeAtividadenoSN(db::Dataset* itens, db::Connection& work
   try {
     const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
     Dialogo<TVendasItensCodigoAtividadeSNForm1> d(VendasItensCodigoAtividadeSNForm1);
-    RetornoDialogo = 0;
+    DialogoConfirmado = 0;
     for (const auto& [coluna, valor] : LeGrupoRT(work, grupo, chave(atual))) {
       if (coluna != "cAtivSN" || valor.IsNull()) continue;
       SelecionaCodigo(d.f->ComboBox1, ListaAtividadesSN(), valor.ToText());
@@ -595,7 +595,7 @@ void EditarIncluirItensdeImportacao(db::Dataset* itens, Prompter* perguntas) {
       }
     } limpa;
     Dialogo<TVendasImpExpForm1> d(VendasImpExpForm1);
-    RetornoDialogo = 0;
+    DialogoConfirmado = 0;
     if (!d.Confirmado()) return;
     TVendasImpExpForm1& f = *d.f;
     vendas::ItemVendaTMP i = vendas::LerItemTMP(*itens);
@@ -660,7 +660,7 @@ void EditarIncluirIndEscalaRelevante(db::Dataset* itens, db::Connection* banco) 
   if (SemItem(itens)) return;
   if (!banco && MD) banco = MD->ZConnection1;
   [&] {
-    RetornoDialogo = 0;
+    DialogoConfirmado = 0;
     itens->CheckBrowseMode();
     const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
     auto f = std::make_unique<TVendasIndEscRelevanteForm1>(nullptr, banco);
@@ -672,7 +672,7 @@ void EditarIncluirIndEscalaRelevante(db::Dataset* itens, db::Connection* banco) 
     if (atual.indEscala == "N") f->ComboBox1->SetItemIndex(1);
     f->Preseleciona(text::OnlyDigits(atual.CNPJFab));
     f->ShowModal();
-    if (RetornoDialogo != 1) return;
+    if (DialogoConfirmado != 1) return;
     const std::string indicador = CorteColuna(f->ComboBox1->Text(), 1);
     const FabricanteMercadoria* fab = f->Escolhido();
     const std::string documento = fab ? text::OnlyDigits(fab->documento) : std::string();

@@ -89,7 +89,7 @@ TDialogoVenda::TDialogoVenda(TComponent* owner, std::string_view name, const std
     if (PodeFechar && !PodeFechar()) pode = false;
   };
   OnShow = [this](TObject*) {
-    RetornoDialogo = 0;
+    DialogoConfirmado = 0;
     if (AoMostrar) AoMostrar();
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
@@ -100,7 +100,7 @@ void TDialogoVenda::Confirma() {
   // "X" does not count as "OK".
   if (PodeConfirmar && !PodeConfirmar()) return;
   if (PodeFechar && !PodeFechar()) return;
-  RetornoDialogo = 1;
+  DialogoConfirmado = 1;
   Close();
 }
 

@@ -3,7 +3,7 @@
 // centred on the screen with a one-pixel black edge, the title panel that
 // drags it, the "X" that closes it without confirming, the field panel, the
 // bottom panel with "OK" and (where the dialog has it) the box that repeats
-// the answer on every item. "OK" sets the program's RetornoDialogo (the small
+// the answer on every item. "OK" sets the program's DialogoConfirmado (the small
 // dialogs' confirmation flag); an opener acts only when it is 1 after the
 // dialog closed.
 #include <functional>
@@ -48,7 +48,7 @@ class TDialogoVenda : public ui::TForm {
   ui::TCheckBox* CheckBox1;
 
  protected:
-  // "OK": the checks, then RetornoDialogo := 1 and close.
+  // "OK": the checks, then DialogoConfirmado := 1 and close.
   void Confirma();
   // The close check, run on every close ("X" included): false keeps the
   // dialog open (it has shown its message).
@@ -56,7 +56,7 @@ class TDialogoVenda : public ui::TForm {
   // Checked by "OK" only, before the close check: false leaves the dialog
   // open and unconfirmed.
   std::function<bool()> PodeConfirmar;
-  // Runs after the frame's own show handling (RetornoDialogo cleared).
+  // Runs after the frame's own show handling (DialogoConfirmado cleared).
   std::function<void()> AoMostrar;
   // Builds a label over a box at (x, y) in Panel1.
   ui::TLabel* Rotulo(std::string_view name, const std::string& caption, int x, int y, int largura);

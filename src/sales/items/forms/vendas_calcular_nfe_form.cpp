@@ -406,6 +406,7 @@ void TVendasCalcularNFeForm1::RadioButton5Click() {
       }
       if (linhas.empty()) {
         ShowMessage(kSemItemST);
+        if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
         SpeedButton1Click();
       }
     }

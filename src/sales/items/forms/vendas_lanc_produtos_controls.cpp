@@ -237,6 +237,8 @@ void TVendasLancProdutosForm1::CriaGrade() {
   DataSource1 = new TDataSource(this, "DataSource1");
   DBGrid1 = new TDBGrid(this, "DBGrid1", this);
   DBGrid1->SetBounds(4, kTopoGrade, kLarguraGrupo, kAlturaGrade);
+  DBGrid1->SetBorderStyle(bsNone);
+  DBGrid1->Font().SetName("Tahoma");
   // The rows are edited in the grid itself.
   {
     auto opcoes = DBGrid1->Options();
@@ -321,7 +323,8 @@ void TVendasLancProdutosForm1::CorLinha(const TRect &r, int col, TColumn *c,
     cv->Brush.Color = core::AjustaCorTemaPastel(255);
   cv->Font.SetColor(clBlack);
   cv->Font.SetSize(8);
-  if (e.count(gdSelected))
+  // The whole current row in bold, wherever the focus is.
+  if (DBGrid1->DrawingCurrentRecord())
     cv->Font.SetStyle({fsBold});
   DBGrid1->DefaultDrawColumnCell(r, col, c, e);
 }

@@ -63,6 +63,8 @@ TVendasLancProdutosForm1::TVendasLancProdutosForm1(TComponent *owner)
   core::TEsperaScope espera;
   SetCaption("Lançamento de Produtos");
   SetBorderStyle(bsNone);
+  // Created minimised; the end of its show brings it to normal.
+  SetWindowState(wsMinimized);
   // The page fits the wizard's page area inside the invoicing hub on a
   // 1366 x 768 screen: every entry box and "Lançar" in view without a
   // sideways scroll (the grid scrolls its own columns).
@@ -490,20 +492,6 @@ void TVendasLancProdutosForm1::AtualizaContagem() {
   }
   Edit1->SetText(std::to_string(t->RecordCount()));
   Edit2->SetText(Formato(VendaAtual.Totais.TotalProdutosVenda + VendaAtual.Totais.TotalServicosVenda, 4));
-}
-
-// A code typed into the code box of the group shown: the registered
-// product of that code fills the boxes, as the picker does. A box that
-// already holds the picked product's code is left alone.
-void TVendasLancProdutosForm1::CarregaProdutoDigitado(TEdit *caixa) {
-  const std::string codigo = text::Trim(caixa->Text());
-  if (codigo.empty()) return;
-  if (const auto p = Produto(); p && p->CodProduto == codigo) return;
-  OrigemChamada = "VLP";
-  const auto &carregar = vendas::Slots().CarregarProdutoDigitado;
-  // Another code than the picked product's, of no registered product: the
-  // entry is a free item, not the product picked before.
-  if (!carregar || !carregar(this, codigo)) VendaAtual.ItemDoCadastro = 0;
 }
 
 void TVendasLancProdutosForm1::Mostra(const ResultadoEntrada &r) {

@@ -152,13 +152,13 @@ TEST(CSTPISCOFINSFormTest, RatesOnlyForCode02AndThePackedTextMustFit) {
         EXPECT_TRUE(ui::testing::Click(f.BitBtn1));  // 27 characters: refused
         EXPECT_EQ(f.ModalResult(), mrNone);
         EXPECT_TRUE(s.Shown(kCSTPISCOFINSLongo));
-        EXPECT_EQ(RetornoDialogo, 0);
+        EXPECT_EQ(DialogoConfirmado, 0);
         ui::testing::Type(f.Edit2, "\b\b\b");
         EXPECT_TRUE(ui::testing::Grab(&f, Tela("VendasCSTPISCOFINSForm1")));
         EXPECT_TRUE(ui::testing::Click(f.BitBtn1));
       },
       [](TVendasCSTPISCOFINSForm1& f) {
-        EXPECT_EQ(RetornoDialogo, 1);
+        EXPECT_EQ(DialogoConfirmado, 1);
         EXPECT_EQ(f.Empacotado(), "02|PIS=1,6500|COFINS=7,6");
       });
 
@@ -172,7 +172,7 @@ TEST(CSTPISCOFINSFormTest, RatesOnlyForCode02AndThePackedTextMustFit) {
         EXPECT_TRUE(ui::testing::Click(f.PanelClose));
       },
       [](TVendasCSTPISCOFINSForm1& f) {
-        EXPECT_EQ(RetornoDialogo, 0);
+        EXPECT_EQ(DialogoConfirmado, 0);
         EXPECT_EQ(f.Empacotado(), "06|PIS=0|COFINS=0");
       });
 }
@@ -196,7 +196,7 @@ TEST(CSTIPIFormTest, BothCodesAreNeededEvenToLeaveByX) {
         EXPECT_TRUE(ui::testing::Click(f.BitBtn1));
       },
       [](TVendasCSTIPIForm1& f) {
-        EXPECT_EQ(RetornoDialogo, 1);
+        EXPECT_EQ(DialogoConfirmado, 1);
         EXPECT_EQ(CorteColuna(f.ComboBox1->Text(), 2), "49");
         EXPECT_EQ(CorteColuna(f.ComboBox2->Text(), 3), "999");
       });
@@ -289,7 +289,7 @@ TEST(AplicarIVAFormTest, OpensEmptyAndRefusesAnUnreadableRate) {
         ui::testing::Click(f.BitBtn1);
       },
       [](TVendasAplicarIVAForm1& f) {
-        EXPECT_EQ(RetornoDialogo, 1);
+        EXPECT_EQ(DialogoConfirmado, 1);
         EXPECT_EQ(f.Edit1->Text(), "40,5");
       });
 }

@@ -379,6 +379,7 @@ TEST_F(CalcularNFePageTest, NoStItemResetsThePage) {
   ScriptedDialogs s;
   Usuario(f_->RadioButton5);
   EXPECT_TRUE(s.Shown(kSemItemST));
+  EXPECT_TRUE(f_->GroupBox1->Focused()) << "the focus goes to the group CÁLCULOS";
   EXPECT_FALSE(f_->RadioButton5->Checked());
   EXPECT_FALSE(f_->SpeedButton3->Enabled());
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "core/company/company_settings.h"
 #include "core/forms/overlay.h"
@@ -247,12 +248,16 @@ TEST_F(LancProdutosTest, TheLaunchTypeSetsTheBoxesAndTheGroupShown) {
 TEST_F(LancProdutosTest, ANewSaleClearsTheAuxiliaryFilesOfTheTemporaryFolder) {
   const std::filesystem::path tmp = pasta_.Path() / "TMP";
   TVendasLancProdutosForm1 &f = Pagina();
-  for (const char *nome : {"123-env.xml", "0001-ped.xml", "nota.xml"})
+  // The XML archive's downloads land in the same folder, under the names
+  // they were archived with: a new sale keeps them.
+  const char *baixado = "35240111222333000181550010000001231000001234-nfe.xml";
+  for (const char *nome : {"123-env.xml", "0001-ped.xml", "nota.xml", baixado})
     std::ofstream(tmp / nome) << "x";
   f.AjustarForm();
   EXPECT_FALSE(std::filesystem::exists(tmp / "123-env.xml"));
   EXPECT_FALSE(std::filesystem::exists(tmp / "0001-ped.xml"));
   EXPECT_TRUE(std::filesystem::exists(tmp / "nota.xml"));
+  EXPECT_TRUE(std::filesystem::exists(tmp / baixado));
 }
 
 // A new sale leaves no cursor over the last sale's rows: the general queries
@@ -878,6 +883,55 @@ TEST_F(LancProdutosTest, OnlyTheUsersClickOnADocumentBoxChangesTheLaunch) {
 
 namespace quinvo::sales {
 namespace {
+
+// The page is created minimised and comes to normal at the end of its show;
+// its grid has no frame and writes in Tahoma.
+TEST_F(LancProdutosTest, ThePageComesUpNormalWithAFramelessGrid) {
+  auto pagina = std::make_unique<TVendasLancProdutosForm1>(nullptr);
+  EXPECT_EQ(pagina->WindowState(), wsMinimized);
+  pagina.reset();
+  TVendasLancProdutosForm1 &f = Pagina();
+  EXPECT_EQ(f.WindowState(), wsNormal);
+  EXPECT_EQ(f.DBGrid1->BorderStyle(), bsNone);
+  EXPECT_EQ(f.DBGrid1->View()->frameShape(), QFrame::NoFrame);
+  EXPECT_EQ(f.DBGrid1->Font().Name(), "Tahoma");
+}
+
+// The current row is drawn in bold, every cell of it, while the focus is in
+// an entry box; the other rows plain.
+TEST_F(LancProdutosTest, TheWholeCurrentRowIsBoldWhereverTheFocusIs) {
+  TVendasLancProdutosForm1 &f = Pagina();
+  for (const char *codigo : {"P1", "P2", "P3"}) {
+    vendas::ItemVendaTMP i;
+    i.NumeroLanc = static_cast<int>(md_->TbVendasItensTMP->RecordCount()) + 1;
+    i.CodGrupo = "01";
+    i.CodProduto = codigo;
+    i.Quantidade = 1;
+    vendas::AcrescentarItemTMP(*md_->TbVendasItensTMP, i);
+  }
+  db::Dataset &t = *md_->TbVendasItensTMP;
+  t.First();
+  t.Next();
+  const int64_t atual = t.FieldByName("NumeroLanc")->AsVariant().ToInt64();
+  ASSERT_TRUE(FocusTo(f.Edit7));
+  std::map<std::pair<int64_t, int>, bool> negrito;
+  const auto desenho = f.DBGrid1->OnDrawColumnCell;
+  ASSERT_TRUE(desenho);
+  f.DBGrid1->OnDrawColumnCell = [&](TObject *o, const TRect &r, int col, TColumn *c, TGridDrawState st) {
+    desenho(o, r, col, c, st);
+    negrito[{f.DBGrid1->DrawingValue("NumeroLanc").ToInt64(), col}] =
+        f.DBGrid1->Canvas()->Font.Style().count(fsBold) > 0;
+  };
+  ui::testing::Drain();
+  f.DBGrid1->View()->viewport()->grab();
+  ASSERT_FALSE(negrito.empty());
+  int negritos = 0;
+  for (const auto &[onde, b] : negrito) {
+    EXPECT_EQ(b, onde.first == atual) << "row " << onde.first << ", column " << onde.second;
+    negritos += b;
+  }
+  EXPECT_GT(negritos, 1) << "more than the current cell";
+}
 
 TEST_F(LancProdutosTest, StockRowsKeepTheirCodeAndQuantityCells) {
   TVendasLancProdutosForm1& f = Pagina();
