@@ -22,7 +22,8 @@ constexpr TEnderecosServico kApi{"asaas.api", "https://api.asaas.com", "https://
 constexpr const char* kSemId = "Id Asaas não informado na propriedade Nosso Número Correspondente";
 
 std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
-long long Dias(TFiscData de, TFiscData ate) { return static_cast<long long>(std::trunc(ate - de)); }
+// The whole days between two dates, whichever comes first.
+long long Dias(TFiscData de, TFiscData ate) { return static_cast<long long>(std::trunc(std::fabs(ate - de))); }
 
 // The same day one calendar month later (the month's last day when it has
 // fewer days).
@@ -192,24 +193,25 @@ void TBoletoW_Asaas::GerarDados() {
 
 namespace {
 
-std::string CodigoOcorrencia(const std::string& s) {
-  const std::string u = text::UpperAscii(s);
-  if (u == "PENDING" || u == "OVERDUE") return "02";
-  if (u == "CONFIRMED") return "06";
-  if (u == "REFUNDED") return "09";
-  return "99";
+// A date of the answer, "YYYY-MM-DD"; an empty text gives no date and any
+// other text stops the reading.
+TFiscData DataDaResposta(const std::string& s) {
+  if (s.empty()) return 0;
+  const TFiscData d = s.size() == 10 ? ReadIsoDate(s) : 0;
+  if (d == 0) throw EFiscBoletoWSRetAsaasException("Data inválida na resposta: " + s);
+  return d;
 }
 
 void Cobranca(TFiscBoletoRetornoWS& w, const json& e) {
   TFiscBoletoIDBoleto& id = w.DadosRet.IDBoleto;
   TFiscBoletoTituloRet& t = w.DadosRet.TituloRet;
   id.IDBoleto = t.NossoNumeroCorrespondente = Texto(e, "id");
-  t.DataDocumento = LerData(Texto(e, "dateCreated"));
+  t.DataDocumento = DataDaResposta(Texto(e, "dateCreated"));
   t.CodigoCliente = Texto(e, "customer");
   id.NossoNum = t.NossoNumero = Texto(e, "nossoNumero");
   id.URLPDF = t.URL = Texto(e, "bankSlipUrl");
   t.SeuNumero = Texto(e, "externalReference");
-  t.Vencimento = LerData(Texto(e, "dueDate"));
+  t.Vencimento = DataDaResposta(Texto(e, "dueDate"));
   t.ValorDocumento = Numero(e, "originalValue") != 0 ? Moeda(e, "originalValue") : Moeda(e, "value");
   t.ValorAtual = Numero(e, "value");
   t.ValorPago = Moeda(e, "value");
@@ -240,11 +242,19 @@ void Cobranca(TFiscBoletoRetornoWS& w, const json& e) {
   }
   const bool apagado = e.is_object() && e.contains("deleted") && e["deleted"].is_boolean() && e["deleted"].get<bool>();
   t.EstadoTituloCobranca = apagado ? "REFUNDED" : Texto(e, "status");
-  t.CodigoEstadoTituloCobranca = CodigoOcorrencia(t.EstadoTituloCobranca);
-  t.DataCredito = LerData(Texto(e, "clientPaymentDate"));
+  t.CodigoEstadoTituloCobranca = TRetornoEnvio_Asaas::RetornaCodigoOcorrencia(t.EstadoTituloCobranca);
+  t.DataCredito = DataDaResposta(Texto(e, "clientPaymentDate"));
 }
 
 }  // namespace
+
+std::string TRetornoEnvio_Asaas::RetornaCodigoOcorrencia(const std::string& situacao) {
+  const std::string u = text::UpperAscii(situacao);
+  if (u == "PENDING" || u == "OVERDUE") return "02";
+  if (u == "CONFIRMED") return "06";
+  if (u == "REFUNDED") return "09";
+  return "99";
+}
 
 bool TRetornoEnvio_Asaas::LerRetorno(TFiscBoletoRetornoWS& w) {
   const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
@@ -257,7 +267,6 @@ bool TRetornoEnvio_Asaas::LerRetorno(TFiscBoletoRetornoWS& w) {
     if (FHTTPResultCode >= 400)
       for (const json& e : Lista(j, "errors"))
         Rejeicao(w, Texto(e, "code"), e.is_object() && e.contains("message") ? Texto(e, "message") : Texto(e, "description"));
-    RejeicaoDoStatus(w, FHTTPResultCode, FRetWS);
     if (w.ListaRejeicao().Count() > 0) return true;
     TFiscBoletoIDBoleto& id = w.DadosRet.IDBoleto;
     TFiscBoletoTituloRet& t = w.DadosRet.TituloRet;
@@ -266,11 +275,11 @@ bool TRetornoEnvio_Asaas::LerRetorno(TFiscBoletoRetornoWS& w) {
       case TOperacao::tpAltera: {
         t.SeuNumero = Texto(j, "externalReference");
         id.IDBoleto = t.NossoNumeroCorrespondente = Texto(j, "id");
-        t.DataDocumento = LerData(Texto(j, "dateCreated"));
+        t.DataDocumento = DataDaResposta(Texto(j, "dateCreated"));
         t.CodigoCliente = Texto(j, "customer");
         t.ValorDocumento = Moeda(j, "value");
         t.Mensagem = text::Split(text::ReplaceAll(Texto(j, "description"), "\r", ""), '\n');
-        t.Vencimento = LerData(Texto(j, "dueDate"));
+        t.Vencimento = DataDaResposta(Texto(j, "dueDate"));
         id.NossoNum = t.NossoNumero = Texto(j, "nossoNumero");
         id.URLPDF = t.URL = Texto(j, "bankSlipUrl");
         if (FFiscTitulo) {
@@ -317,14 +326,15 @@ bool TRetornoEnvio_Asaas::LerListaRetorno() {
   w->Header.Operacao = FFiscBoleto->Configuracoes.WebService.Operacao;
   if (FRetWS.empty()) return true;
   json j;
-  if (!LerJSON(*w, FRetWS, FHTTPResultCode, j)) return false;
+  if (!ParseAnswer(*w, FRetWS, FHTTPResultCode, j)) return false;
   try {
     w->JSON = j.dump();
     if (FHTTPResultCode >= 400) {
-      const std::string msg = !Texto(j, "message").empty() ? Texto(j, "message") : Texto(j, "description");
-      if (!msg.empty()) Rejeicao(*w, Texto(j, "codigo"), msg).Versao = Texto(j, "parametro");
+      const std::string mensagem = Texto(j, "message");
+      if (!(mensagem.empty() ? Texto(j, "description") : mensagem).empty())
+        Rejeicao(*w, Texto(j, "codigo"), j.contains("message") ? mensagem : Texto(j, "description")).Versao =
+            Texto(j, "parametro");
     }
-    RejeicaoDoStatus(*w, FHTTPResultCode, FRetWS);
     if (w->ListaRejeicao().Count() > 0) return true;
     w->indicadorContinuidade = j.is_object() && j.contains("hasMore") && j["hasMore"].is_boolean() && j["hasMore"].get<bool>();
     if (w->indicadorContinuidade)
@@ -333,7 +343,7 @@ bool TRetornoEnvio_Asaas::LerListaRetorno() {
     for (const json& e : Lista(j, "data")) {
       TFiscBoletoRetornoWS* r = &RetornoDoItem(*w, primeiroItem);
       Cobranca(*r, e);
-      r->DadosRet.TituloRet.DataRegistro = LerData(Texto(e, "dateCreated"));
+      r->DadosRet.TituloRet.DataRegistro = DataDaResposta(Texto(e, "dateCreated"));
     }
     return true;
   } catch (const std::exception&) {

@@ -14,6 +14,12 @@ class EFiscBoletoWSAsaasException : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Raised by the answers' reader on a text it cannot read.
+class EFiscBoletoWSRetAsaasException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class TBoletoW_Asaas : public TBoletoWSREST {
  public:
   explicit TBoletoW_Asaas(TBoletoWSDispatcher& ws);
@@ -40,6 +46,8 @@ class TRetornoEnvio_Asaas : public TRetornoEnvioREST {
  public:
   QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_Asaas"; }
+  // The code of a charge's situation.
+  static std::string RetornaCodigoOcorrencia(const std::string& situacao);
 };
 
 void RegistrarAsaas();

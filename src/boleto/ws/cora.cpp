@@ -18,18 +18,8 @@ namespace {
 constexpr TEnderecosServico kApi{"cora.api", "https://matls-clients.api.cora.com.br",
                                  "https://matls-clients.api.stage.cora.com.br", ""};
 
-std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
 long long Centavos(TFiscMoeda m) { return static_cast<long long>(std::llround(static_cast<double>(m) / 100.0)); }
 std::string Id(const TFiscTitulo* t) { return t ? text::Trim(t->NossoNumeroCorrespondente) : std::string(); }
-
-// Characters 1-4 the year, 6-7 the month, 9-10 the day.
-TFiscData LerDataCora(const std::string& s) {
-  if (s.size() < 10) return 0;
-  const std::string a = s.substr(0, 4), m = s.substr(5, 2), d = s.substr(8, 2);
-  if (!text::AllDigits(a) || !text::AllDigits(m) || !text::AllDigits(d)) return 0;
-  const Date dia{std::stoi(a), std::stoi(m), std::stoi(d)};
-  return dia.Valid() ? static_cast<TFiscData>(dia.Serial()) : 0;
-}
 
 std::string CodigoEstadoCora(const std::string& status) {
   const std::string u = text::UpperAscii(status);
@@ -37,6 +27,8 @@ std::string CodigoEstadoCora(const std::string& status) {
 }
 
 }  // namespace
+
+std::string TBoletoW_Cora::FormatarData(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
 
 TBoletoW_Cora::TBoletoW_Cora(TBoletoWSDispatcher& ws) : TBoletoWSRESTTLS(ws) {
   FPAccept = "application/json";
@@ -64,8 +56,12 @@ void TBoletoW_Cora::GerarHeader() {
   DefinirContentType();
   if (FTitulo) FPKeyUser.clear();
   FPIdentificador.clear();
-  if (Boleto().Configuracoes.WebService.Operacao == TOperacao::tpInclui && FTitulo) FPIdentificador = "Idempotency-Key: " + NovoGuid();
+  if (Boleto().Configuracoes.WebService.Operacao == TOperacao::tpInclui && FTitulo)
+    FPIdentificador = "Idempotency-Key: " + GerarIdempotencia();
 }
+
+// A fresh key for every registration request, so each title of a batch has its own.
+std::string TBoletoW_Cora::GerarIdempotencia() { return NovoGuid(); }
 
 std::string TBoletoW_Cora::GerarConsultaLista() const {
   const TFiscBoletoWSFiltroConsulta& f = Boleto().Configuracoes.WebService.Filtro;
@@ -83,7 +79,7 @@ std::string TBoletoW_Cora::GerarConsultaLista() const {
                                  (baixado ? "dataMovimento.DataInicio e dataMovimento.DataFinal"
                                           : "dataVencimento.DataInicio e dataVencimento.DataFinal"));
   }
-  std::string q = "start=" + Iso(p.DataInicio) + "&end=" + Iso(p.DataFinal);
+  std::string q = "start=" + FormatarData(p.DataInicio) + "&end=" + FormatarData(p.DataFinal);
   switch (f.indicadorSituacao) {
     case S::isbAberto: q += "&state=OPEN"; break;
     case S::isbBaixado: q += "&state=PAID"; break;
@@ -118,29 +114,33 @@ void TBoletoW_Cora::DefinirURL() {
   }
 }
 
-std::string TBoletoW_Cora::GerarInclusao() {
-  TFiscTitulo& t = *FTitulo;
-  const int largura = Boleto().Banco().BancoClass().TamanhoMaximoNossoNum;
-  const std::string nn = t.LerNossoNumero();
-  if (nn != "0" && nn != std::string(static_cast<size_t>(std::max(largura, 0)), '0'))
-    throw EFiscBoletoWSException("Campo NossoNumero é inválido obrigatóriamente deve ser informado valor 0!");
-  ojson j;
-  const std::string seu = text::Trim(t.SeuNumero);
-  if (!seu.empty()) j["code"] = seu;
-  const TFiscSacado& s = t.Sacado;
+nlohmann::ordered_json TBoletoW_Cora::GerarCliente() const {
+  const TFiscSacado& s = FTitulo->Sacado;
   const std::string doc = text::UpperAscii(text::LettersAndDigits(s.CNPJCPF));
-  j["customer"] = ojson{{"name", s.NomeSacado},
-                        {"email", s.Email},
-                        {"document", {{"identity", doc}, {"type", doc.size() == 11 ? "CPF" : "CNPJ"}}},
-                        {"address",
-                         {{"street", s.Logradouro},
-                          {"number", s.Numero},
-                          {"complement", s.Complemento},
-                          {"district", s.Bairro},
-                          {"zip_code", text::UpperAscii(text::LettersAndDigits(s.CEP))},
-                          {"city", s.Cidade},
-                          {"state", s.UF}}}};
-  ojson termos{{"due_date", Iso(t.Vencimento)}};
+  return ojson{{"name", s.NomeSacado},
+               {"email", s.Email},
+               {"document", {{"identity", doc}, {"type", doc.size() == 11 ? "CPF" : "CNPJ"}}},
+               {"address",
+                {{"street", s.Logradouro},
+                 {"number", s.Numero},
+                 {"complement", s.Complemento},
+                 {"district", s.Bairro},
+                 {"zip_code", text::UpperAscii(text::LettersAndDigits(s.CEP))},
+                 {"city", s.Cidade},
+                 {"state", s.UF}}}};
+}
+
+nlohmann::ordered_json TBoletoW_Cora::GerarCondicoesPagamento() {
+  TFiscTitulo& t = *FTitulo;
+  ojson termos{{"due_date", FormatarData(t.Vencimento)}};
+  GerarJuros(termos);
+  GerarMulta(termos);
+  GerarDesconto(termos);
+  return termos;
+}
+
+void TBoletoW_Cora::GerarJuros(nlohmann::ordered_json& termos) {
+  TFiscTitulo& t = *FTitulo;
   if (t.ValorMoraJuros > 0) {
     if (t.CodigoMora.empty()) {
       if (t.CodigoMoraJuros == TFiscCodigoJuros::cjValorDia) t.SetCodigoMora("1");
@@ -150,16 +150,24 @@ std::string TBoletoW_Cora::GerarInclusao() {
     const long long codigo = InteiroOu(t.CodigoMora, 3);
     termos["interest"] = codigo == 1 || codigo == 2 ? ojson{{"rate", t.ValorMoraJuros}} : ojson::object();
   }
+}
+
+void TBoletoW_Cora::GerarMulta(nlohmann::ordered_json& termos) const {
+  const TFiscTitulo& t = *FTitulo;
   if (t.DataMulta > 0) {
     if (t.PercentualMulta > 0 && t.MultaValorFixo)
-      termos["fine"] = ojson{{"date", Iso(t.DataMulta)}, {"amount", std::llround(t.PercentualMulta * 100)}};
+      termos["fine"] = ojson{{"date", FormatarData(t.DataMulta)}, {"amount", std::llround(t.PercentualMulta * 100)}};
     else if (t.PercentualMulta > 0)
-      termos["fine"] = ojson{{"date", Iso(t.DataMulta)}, {"rate", t.PercentualMulta}};
+      termos["fine"] = ojson{{"date", FormatarData(t.DataMulta)}, {"rate", t.PercentualMulta}};
     else
       termos["fine"] = ojson::object();
   }
+}
+
+void TBoletoW_Cora::GerarDesconto(nlohmann::ordered_json& termos) const {
+  const TFiscTitulo& t = *FTitulo;
   if (t.DataDesconto > 0) {
-    ojson d{{"data", Iso(t.DataDesconto)}};
+    ojson d{{"data", FormatarData(t.DataDesconto)}};
     if (t.TipoDesconto == TFiscTipoDesconto::tdValorFixoAteDataInformada) {
       d["type"] = "FIXED";
       d["value"] = Centavos(t.ValorDesconto);
@@ -169,14 +177,35 @@ std::string TBoletoW_Cora::GerarInclusao() {
     }
     termos["discount"] = d;
   }
-  j["payment_terms"] = termos;
+}
+
+nlohmann::ordered_json TBoletoW_Cora::GerarServicos() const {
+  const TFiscTitulo& t = *FTitulo;
   std::string descricao;
   for (const std::string& l : t.Detalhamento) descricao += l + "\r\n";
-  j["services"] = ojson::array(
+  return ojson::array(
       {ojson{{"name", t.NumeroDocumento}, {"description", descricao}, {"amount", Centavos(t.ValorDocumento)}}});
+}
+
+nlohmann::ordered_json TBoletoW_Cora::GerarFormasPagamento() const {
   ojson formas = ojson::array({"BANK_SLIP"});
   if (Boleto().Cedente.CedenteWS.IndicadorPix) formas.push_back("PIX");
-  j["payment_forms"] = formas;
+  return formas;
+}
+
+std::string TBoletoW_Cora::GerarInclusao() {
+  TFiscTitulo& t = *FTitulo;
+  const int largura = Boleto().Banco().BancoClass().TamanhoMaximoNossoNum;
+  const std::string nn = t.LerNossoNumero();
+  if (nn != "0" && nn != std::string(static_cast<size_t>(std::max(largura, 0)), '0'))
+    throw EFiscBoletoWSException("Campo NossoNumero é inválido obrigatóriamente deve ser informado valor 0!");
+  ojson j;
+  const std::string seu = text::Trim(t.SeuNumero);
+  if (!seu.empty()) j["code"] = seu;
+  j["customer"] = GerarCliente();
+  j["payment_terms"] = GerarCondicoesPagamento();
+  j["services"] = GerarServicos();
+  j["payment_forms"] = GerarFormasPagamento();
   return j.dump();
 }
 
@@ -206,6 +235,15 @@ TFiscMoeda DeCentavos(const json& j, std::string_view nome) { return Moeda(j, no
 
 }  // namespace
 
+// Characters 1-4 the year, 6-7 the month, 9-10 the day.
+TFiscData TRetornoEnvio_Cora::LerData(const std::string& s) {
+  if (s.size() < 10) return 0;
+  const std::string a = s.substr(0, 4), m = s.substr(5, 2), d = s.substr(8, 2);
+  if (!text::AllDigits(a) || !text::AllDigits(m) || !text::AllDigits(d)) return 0;
+  const Date dia{std::stoi(a), std::stoi(m), std::stoi(d)};
+  return dia.Valid() ? static_cast<TFiscData>(dia.Serial()) : 0;
+}
+
 bool TRetornoEnvio_Cora::LerRetorno(TFiscBoletoRetornoWS& w) {
   const TOperacao op = FFiscBoleto->Configuracoes.WebService.Operacao;
   AnotarEnvioEOperacao(w);
@@ -221,8 +259,7 @@ bool TRetornoEnvio_Cora::LerRetorno(TFiscBoletoRetornoWS& w) {
       if (!Texto(j, "errors").empty()) Rejeicao(w, Texto(j, "code"), Texto(j, "message"));
     }
     if (w.JSON == "{}" && op == TOperacao::tpConsultaDetalhe) Rejeicao(w, "404", "Nenhum registro encontrado");
-    RejeicaoDoStatus(w, s, FRetWS);
-    if (w.ListaRejeicao().Count() > 0) return true;
+      if (w.ListaRejeicao().Count() > 0) return true;
     const int largura = FFiscBoleto->Banco().BancoClass().TamanhoMaximoNossoNum;
     TFiscBoletoIDBoleto& id = w.DadosRet.IDBoleto;
     TFiscBoletoTituloRet& t = w.DadosRet.TituloRet;
@@ -243,7 +280,7 @@ bool TRetornoEnvio_Cora::LerRetorno(TFiscBoletoRetornoWS& w) {
       t.NossoNumeroCorrespondente = Texto(j, "id");
       w.indicadorContinuidade = false;
       t.NossoNumero = id.NossoNum;
-      t.Vencimento = LerDataCora(Texto(Objeto(j, "payment_terms"), "due_date"));
+      t.Vencimento = LerData(Texto(Objeto(j, "payment_terms"), "due_date"));
       t.ValorDocumento = DeCentavos(j, "total_amount");
       t.ValorAtual = static_cast<long double>(t.ValorDocumento) / 10000;
       t.ValorPago = DeCentavos(j, "total_paid");
@@ -259,12 +296,12 @@ bool TRetornoEnvio_Cora::LerRetorno(TFiscBoletoRetornoWS& w) {
       if (Numero(multa, "rate") > 0) {
         t.PercentualMulta = Numero(multa, "rate");
         t.MultaValorFixo = false;
-        t.DataMulta = LerDataCora(Texto(multa, "date"));
+        t.DataMulta = LerData(Texto(multa, "date"));
       } else if (Numero(multa, "amount") > 0) {
         t.PercentualMulta = Numero(multa, "amount");
         t.MultaValorFixo = true;
         t.ValorMulta = Moeda(multa, "amount");
-        t.DataMulta = LerDataCora(Texto(multa, "date"));
+        t.DataMulta = LerData(Texto(multa, "date"));
       } else {
         t.PercentualMulta = 0;
         t.ValorMulta = 0;
@@ -275,11 +312,11 @@ bool TRetornoEnvio_Cora::LerRetorno(TFiscBoletoRetornoWS& w) {
       if (tipo == "FIXED") {
         t.ValorDesconto = DeCentavos(desconto, "value");
         t.CodigoDesconto = TFiscCodigoDesconto::cdValorFixo;
-        t.DataDesconto = LerDataCora(Texto(desconto, "data"));
+        t.DataDesconto = LerData(Texto(desconto, "data"));
       } else if (tipo == "PERCENT") {
         t.ValorDesconto = Moeda(desconto, "value");
         t.CodigoDesconto = TFiscCodigoDesconto::cdPercentual;
-        t.DataDesconto = LerDataCora(Texto(desconto, "data"));
+        t.DataDesconto = LerData(Texto(desconto, "data"));
       } else {
         t.ValorDesconto = 0;
         t.CodigoDesconto = TFiscCodigoDesconto::cdSemDesconto;
@@ -287,11 +324,11 @@ bool TRetornoEnvio_Cora::LerRetorno(TFiscBoletoRetornoWS& w) {
       t.CodBarras = id.CodBarras;
       t.LinhaDig = id.LinhaDig;
       t.SeuNumero = Texto(j, "code");
-      t.DataRegistro = LerDataCora(Texto(j, "created_at"));
+      t.DataRegistro = LerData(Texto(j, "created_at"));
       const std::string status = Texto(j, "status");
       t.EstadoTituloCobranca = status;
       t.CodigoEstadoTituloCobranca = CodigoEstadoCora(status);
-      t.DataMovimento = t.DataCredito = LerDataCora(Texto(j, "occurrence_date"));
+      t.DataMovimento = t.DataCredito = LerData(Texto(j, "occurrence_date"));
       if (status == "CANCELLED" || status == "PAID") t.DataBaixa = t.DataMovimento;
       const json& cliente = Objeto(j, "customer");
       const json& end = Objeto(cliente, "address");
@@ -314,12 +351,11 @@ bool TRetornoEnvio_Cora::LerListaRetorno() {
   TFiscBoletoRetornoWS* w = &NovoRetornoDaLista();
   if (FRetWS.empty()) return true;
   json j;
-  if (!LerJSON(*w, FRetWS, FHTTPResultCode, j)) return false;
+  if (!ParseAnswer(*w, FRetWS, FHTTPResultCode, j)) return false;
   try {
     w->JSON = j.dump();
     if ((FHTTPResultCode == 400 || FHTTPResultCode == 404) && !Texto(j, "message").empty())
       Rejeicao(*w, Texto(j, "codigo"), Texto(j, "message")).Versao = Texto(j, "parametro");
-    RejeicaoDoStatus(*w, FHTTPResultCode, FRetWS);
     if (w->ListaRejeicao().Count() > 0) return true;
     const double indice = FFiscBoleto->Configuracoes.WebService.Filtro.indiceContinuidade;
     const bool ultima = j.is_object() && j.contains("last") && j["last"].is_boolean() && j["last"].get<bool>();
@@ -332,10 +368,10 @@ bool TRetornoEnvio_Cora::LerListaRetorno() {
       t.NossoNumeroCorrespondente = Texto(e, "id");
       t.EstadoTituloCobranca = Texto(e, "status");
       t.CodigoEstadoTituloCobranca = CodigoEstadoCora(t.EstadoTituloCobranca);
-      t.DataRegistro = t.DataDocumento = LerDataCora(Texto(e, "created_at"));
-      t.DataMovimento = t.DataCredito = LerDataCora(Texto(e, "paid_at"));
+      t.DataRegistro = t.DataDocumento = LerData(Texto(e, "created_at"));
+      t.DataMovimento = t.DataCredito = LerData(Texto(e, "paid_at"));
       t.ValorDocumento = DeCentavos(e, "total_amount");
-      t.Vencimento = LerDataCora(Texto(e, "due_date"));
+      t.Vencimento = LerData(Texto(e, "due_date"));
       t.ValorPago = t.ValorRecebido = DeCentavos(e, "total_paid");
       t.ValorMulta = DeCentavos(e, "fine_paid");
       t.ValorMoraJuros = DeCentavos(e, "interest_paid");

@@ -4,6 +4,8 @@
 // TLS with a client-credentials token.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "boleto/ws/rest.h"
 
 namespace quinvo::boleto {
@@ -18,7 +20,16 @@ class TBoletoW_Cora : public TBoletoWSRESTTLS {
   QUINVO_WS_REST_OAUTH;
 
  private:
+  static std::string FormatarData(TFiscData d);
   std::string GerarInclusao();
+  nlohmann::ordered_json GerarCliente() const;
+  nlohmann::ordered_json GerarCondicoesPagamento();
+  void GerarJuros(nlohmann::ordered_json& termos);
+  void GerarMulta(nlohmann::ordered_json& termos) const;
+  void GerarDesconto(nlohmann::ordered_json& termos) const;
+  nlohmann::ordered_json GerarServicos() const;
+  nlohmann::ordered_json GerarFormasPagamento() const;
+  static std::string GerarIdempotencia();
   std::string GerarConsultaLista() const;
 };
 
@@ -26,6 +37,9 @@ class TRetornoEnvio_Cora : public TRetornoEnvioREST {
  public:
   QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_Cora"; }
+
+ private:
+  static TFiscData LerData(const std::string& s);
 };
 
 void RegistrarCora();

@@ -91,6 +91,8 @@ constexpr const char* kTipoDescontoRegistro[] = {"00", "01", "02", "03", "91", "
 // A date the title does not hold goes as zeros in the field's form.
 std::string Iso(TFiscData d) { return DateOrZeros(d, "yyyy-mm-dd"); }
 long long Dias(TFiscData de, TFiscData ate) { return static_cast<long long>(std::trunc(ate - de)); }
+// The whole days between two dates, whichever comes first.
+long long DiasEntre(TFiscData a, TFiscData b) { return static_cast<long long>(std::trunc(std::fabs(b - a))); }
 
 std::string Ajustar(const std::string& s, size_t largura) {
   std::string r = s.size() > largura ? s.substr(0, largura) : s;
@@ -187,6 +189,18 @@ std::string TBoletoW_Itau_API::IdBeneficiario(bool exigir) const {
   return Ajustar(c.Agencia, 4) + Ajustar(c.Conta, 7) + Ajustar(digito, 1);
 }
 
+std::string TBoletoW_Itau_API::CampoAlteracao() const {
+  switch (Boleto().Configuracoes.WebService.Operacao) {
+    case TOperacao::tpAltera:
+      if (FTitulo)
+        for (const TCampoAlteracao& c : kCampos)
+          if (c.ocorrencia == FTitulo->OcorrenciaOriginal.Tipo) return c.campo;
+      return {};
+    case TOperacao::tpBaixa: return "baixa";
+    default: return {};
+  }
+}
+
 std::string TBoletoW_Itau_API::MontarParametros() const {
   const TFiscBoletoWSFiltroConsulta& f = Boleto().Configuracoes.WebService.Filtro;
   std::string nn, carteira;
@@ -199,15 +213,8 @@ std::string TBoletoW_Itau_API::MontarParametros() const {
   std::vector<std::string> itens;
   using S = TFiscIndicadorSituacaoBoleto;
   switch (Boleto().Configuracoes.WebService.Operacao) {
-    case TOperacao::tpAltera: {
-      std::string campo;
-      if (FTitulo)
-        for (const TCampoAlteracao& c : kCampos)
-          if (c.ocorrencia == FTitulo->OcorrenciaOriginal.Tipo) campo = c.campo;
-      itens.push_back(PercentEncode(idBoleto) + "/" + campo);
-      break;
-    }
-    case TOperacao::tpBaixa: itens.push_back(PercentEncode(idBoleto) + "/baixa"); break;
+    case TOperacao::tpAltera:
+    case TOperacao::tpBaixa: itens.push_back(PercentEncode(idBoleto) + "/" + CampoAlteracao()); break;
     case TOperacao::tpConsulta:
       switch (f.indicadorSituacao) {
         case S::isbNenhum:
@@ -489,7 +496,7 @@ std::string TBoletoW_Itau_API::Alteracao() {
         if (t.DataDesconto > 0) {
           ojson item = ojson::object();
           if (t.TipoDesconto == D::tdValorFixoAteDataInformada || t.TipoDesconto == D::tdPercentualAteDataInformada)
-            item["quantidade_dias_desconto"] = Dias(t.DataDesconto, t.Vencimento);
+            item["quantidade_dias_desconto"] = DiasEntre(t.Vencimento, t.DataDesconto);
           valor(item, t.TipoDesconto, t.ValorDesconto);
           lista.push_back(item);
         }
@@ -500,7 +507,7 @@ std::string TBoletoW_Itau_API::Alteracao() {
         } seguintes[] = {{t.DataDesconto2, t.ValorDesconto2, t.TipoDesconto2}, {t.DataDesconto3, t.ValorDesconto3, t.TipoDesconto3}};
         for (const auto& s : seguintes) {
           if (s.data <= 0) continue;
-          ojson item{{"quantidade_dias_desconto", Dias(s.data, t.Vencimento)}};
+          ojson item{{"quantidade_dias_desconto", DiasEntre(t.Vencimento, s.data)}};
           if (s.valor > 0) valor(item, s.tipo, s.valor);
           lista.push_back(item);
         }
@@ -798,7 +805,6 @@ bool TRetornoEnvio_Itau_API::LerRetorno(TFiscBoletoRetornoWS& w) {
       if (op == TOperacao::tpInclui) LerEcoRegistro(w, j, FFiscTitulo);
       if (op == TOperacao::tpConsultaDetalhe) LerDetalhe(w, j);
     }
-    RejeicaoDoStatus(w, FHTTPResultCode, FRetWS);
     return true;
   } catch (const std::exception&) {
     return false;
@@ -935,7 +941,6 @@ bool TRetornoEnvio_Itau_API::LerListaRetorno() {
         if (!algum) Rejeicao(*w, "00", kListaVazia);
       }
     }
-    RejeicaoDoStatus(*w, FHTTPResultCode, FRetWS);
     return true;
   } catch (const std::exception&) {
     return false;

@@ -19,6 +19,7 @@ class TBoletoW_Itau_API : public TBoletoWSREST {
 
  private:
   std::string MontarParametros() const;
+  std::string CampoAlteracao() const;
   std::string IdBeneficiario(bool exigir) const;
   std::string FormatarValor(double v) const;
   std::string FormatarPercentual(double v) const;

@@ -164,7 +164,6 @@ bool TRetornoEnvio_Safra::LerRetorno(TFiscBoletoRetornoWS& w) {
     } else if (s == 422) {
       if (!Texto(j, "code").empty()) Rejeicao(w, Texto(j, "code"), Texto(j, "message"));
     }
-    RejeicaoDoStatus(w, s, FRetWS);
     const json& data = Objeto(j, "data");
     if (w.ListaRejeicao().Count() == 0 && FFiscBoleto->Configuracoes.WebService.Operacao == TOperacao::tpInclui && data.is_object()) {
       TFiscBoletoIDBoleto& id = w.DadosRet.IDBoleto;
@@ -186,11 +185,10 @@ bool TRetornoEnvio_Safra::LerListaRetorno() {
   TFiscBoletoRetornoWS* w = &NovoRetornoDaLista();
   if (FRetWS.empty()) return true;
   json j;
-  if (!LerJSON(*w, FRetWS, FHTTPResultCode, j)) return false;
+  if (!ParseAnswer(*w, FRetWS, FHTTPResultCode, j)) return false;
   try {
     if ((FHTTPResultCode == 400 || FHTTPResultCode == 404) && !Texto(j, "codigo").empty())
       Rejeicao(*w, Texto(j, "codigo"), Texto(j, "mensagem")).Versao = Texto(j, "parametro");
-    RejeicaoDoStatus(*w, FHTTPResultCode, FRetWS);
     if (w->ListaRejeicao().Count() > 0) return true;
     bool primeiroItem = true;
     for (const json& e : Lista(j, "content")) {

@@ -140,7 +140,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarXMLIBSCBS(const TIBSCBSDPS& g) {
       if (!d2.dFeNacional.ChaveDFe.empty()) {
         auto x = CreateElement("DocumentosFiscaisEletronicos");
         Campo(x.get(), tcStr, "#1", "TipoChaveDFe", 1, 1, 1, tipoChaveDFeToStr(d2.dFeNacional.tipoChaveDFe), "Tipo");
-        Campo(x.get(), tcStr, "#1", "DescTipoChaveDFe", 1, 255, 0, d2.dFeNacional.xTipoChaveDFe, "Descrição");
+        Campo(x.get(), tcStr, "#1", "DescTipoChaveDFe", 1, 255, 0, d2.dFeNacional.xtipoChaveDFe, "Descrição");
         Campo(x.get(), tcStr, "#1", "ChaveDFe", 1, 50, 1, d2.dFeNacional.ChaveDFe, "Chave");
         doc->AppendChild(std::move(x));
       } else if (d2.docFiscalOutro.cMunDocFiscal > 0) {
@@ -303,7 +303,7 @@ void TNFSeR_ABRASFv1::LerIbsCbsFortaleza(No n) {
       auto& d = g.valores.gReeRepRes.documentos.New();
       if (No x = Filho(c, "DocumentosFiscaisEletronicos")) {
         ktipoChaveDFe.TryStrTo(Texto(x, "TipoChaveDFe"), d.dFeNacional.tipoChaveDFe);
-        d.dFeNacional.xTipoChaveDFe = Texto(x, "DescTipoChaveDFe");
+        d.dFeNacional.xtipoChaveDFe = Texto(x, "DescTipoChaveDFe");
         d.dFeNacional.ChaveDFe = Texto(x, "ChaveDFe");
       }
       if (No x = Filho(c, "DocumentosFiscaisOutro")) {

@@ -237,7 +237,7 @@ class TgPgtoVinc {
 class TdFeNacional {
  public:
   TtipoChaveDFe tipoChaveDFe = tcNFSe;
-  std::string xTipoChaveDFe, ChaveDFe;
+  std::string xtipoChaveDFe, ChaveDFe;
 };
 
 class TdocFiscalOutro {

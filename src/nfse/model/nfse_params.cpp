@@ -27,7 +27,8 @@ dfe::TMemIniFile CarregarIni(const std::string& s) {
       for (size_t i = 0; i < v.size(); ++i) {
         if (v[i] == '\\' && i + 3 < v.size() && v[i + 1] == 'x' &&
             std::isxdigit(static_cast<unsigned char>(v[i + 2])) && std::isxdigit(static_cast<unsigned char>(v[i + 3]))) {
-          t += static_cast<char>(std::stoi(v.substr(i + 2, 2), nullptr, 16));
+          // The code is of the 8-bit page: its character goes into the text.
+          texto::AcrescentarUtf8(t, texto::Win1252CodePoint(static_cast<unsigned char>(std::stoi(v.substr(i + 2, 2), nullptr, 16))));
           i += 3;
           continue;
         }

@@ -629,7 +629,7 @@ void TNFSeR_PadraoNacional::LerDeducoes(const TFiscXmlNode* valores) {
       doc.dtCompDoc = DataHora(e, "dtCompDoc");
       if (const TFiscXmlNode* r = Filho(e, "dFeNacional")) {
         doc.dFeNacional.tipoChaveDFe = Codigo(ktipoChaveDFe, Texto(r, "tipoChaveDFe"));
-        doc.dFeNacional.xTipoChaveDFe = Texto(r, "xTipoChaveDFe");
+        doc.dFeNacional.xtipoChaveDFe = Texto(r, "xTipoChaveDFe");
         doc.dFeNacional.ChaveDFe = Texto(r, "chaveDFe");
       }
       if (const TFiscXmlNode* r = Filho(e, "docFiscalOutro")) {

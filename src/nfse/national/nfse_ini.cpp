@@ -258,7 +258,7 @@ constexpr k::TChave kDocAjusteBC[] = {
     k::Chave<&AB::dtCompDoc>("dtCompDoc", "", true),
     k::ChaveCodigo<[](AB& a) -> auto& { return a.dFeNacional.tipoChaveDFe; }, tipoChaveDFeToStr,
                    TipoChaveDFe>("tipoChaveDFe", "1"),
-    k::Chave<[](AB& a) -> auto& { return a.dFeNacional.xTipoChaveDFe; }>("xTipoChaveDFe"),
+    k::Chave<[](AB& a) -> auto& { return a.dFeNacional.xtipoChaveDFe; }>("xTipoChaveDFe"),
     k::Chave<[](AB& a) -> auto& { return a.dFeNacional.ChaveDFe; }>("chaveDFe"),
     k::Chave<[](AB& a) -> auto& { return a.docFiscalOutro.cMunDocFiscal; }>("cMunDocFiscal"),
     k::Chave<[](AB& a) -> auto& { return a.docFiscalOutro.nDocFiscal; }>("nDocFiscal"),

@@ -33,13 +33,14 @@ double TextoParaNumero(std::string_view texto) {
   return v;
 }
 
+// A zero date is the calendar's day zero, which reads back as zero.
 std::string DataParaTexto(dfe::TDateTime d) {
-  if (d == dfe::TDateTime{}) return {};
+  if (d == dfe::TDateTime{}) return kDataZero;
   return FormatDateTimePattern(d, "dd/mm/yyyy");
 }
 
 std::string DataHoraParaTexto(dfe::TDateTime d) {
-  if (d == dfe::TDateTime{}) return {};
+  if (d == dfe::TDateTime{}) return kDataZero;
   return DateOf(d) == d ? FormatDateTimePattern(d, "dd/mm/yyyy") : FormatDateTimePattern(d, "dd/mm/yyyy hh:nn:ss");
 }
 
@@ -58,18 +59,36 @@ dfe::TDateTime TextoParaData(std::string_view texto) {
   }
 }
 
-int TextoParaInteiro(std::string_view texto) {
+namespace {
+
+// An integer as the INI facility reads it; false when the text is none.
+bool LerInteiro(std::string_view texto, int& valor) {
+  valor = 0;
   const std::string t = dfe::texto::TrimFisc(std::string(texto));
-  if (t.empty()) return 0;
+  if (t.empty()) return false;
   // "0x" followed by hexadecimal digits, as the INI facility reads integers.
   const bool hexa = t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
   const char* inicio = t.c_str() + (hexa ? 2 : 0);
-  if (hexa && !std::isxdigit(static_cast<unsigned char>(*inicio))) return 0;
+  if (hexa && !std::isxdigit(static_cast<unsigned char>(*inicio))) return false;
   char* fim = nullptr;
   errno = 0;
   const long v = std::strtol(inicio, &fim, hexa ? 16 : 10);
-  if (fim == inicio || *fim != '\0' || errno == ERANGE || v > INT_MAX || v < INT_MIN) return 0;
-  return static_cast<int>(v);
+  if (fim == inicio || *fim != '\0' || errno == ERANGE || v > INT_MAX || v < INT_MIN) return false;
+  valor = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+int TextoParaInteiro(std::string_view texto) {
+  int v = 0;
+  LerInteiro(texto, v);
+  return v;
+}
+
+bool EhInteiro(std::string_view texto) {
+  int v = 0;
+  return LerInteiro(texto, v);
 }
 
 std::string TrocarQuebra(const std::string& texto, const std::string& quebra) {
@@ -119,7 +138,8 @@ void LerChaves(const dfe::TMemIniFile& arquivo, std::string_view secao, std::spa
   for (const TChave& c : chaves) {
     const char* nome = c.leitura ? c.leitura : c.chave;
     if (!*nome) continue;
-    const std::string texto = arquivo.ReadString(secao, nome, c.padrao);
+    std::string texto = arquivo.ReadString(secao, nome, c.padrao);
+    if (c.booleano && !EhInteiro(texto)) texto = c.padrao;
     if (c.lerCtx)
       c.lerCtx(grupo, texto, Contexto(ctx));
     else if (c.ler)

@@ -60,6 +60,9 @@ struct TChave {
   const char* comentario = nullptr;
   // Always written as padrao, whatever the group holds; never read.
   bool fixa = false;
+  // A Boolean read as an integer (true when not 0): a text that is no
+  // integer reads as padrao.
+  bool booleano = false;
 };
 
 // Variants of a key for the tables.
@@ -86,14 +89,18 @@ constexpr TChave Comentada(TChave c, const char* comentario) {
   return c;
 }
 
+// The text of the zero date (the calendar's day zero).
+inline constexpr const char* kDataZero = "30/12/1899";
+
 // Texts of the layout's kinds.
 std::string NumeroParaTexto(double v);
 double TextoParaNumero(std::string_view texto);  // "." or ","; unreadable: 0
-std::string DataParaTexto(dfe::TDateTime d);
+std::string DataParaTexto(dfe::TDateTime d);            // zero: kDataZero
 dfe::TDateTime TextoParaData(std::string_view texto);  // unreadable or "30/12/1899": zero
 std::string DataHoraParaTexto(dfe::TDateTime d);       // the time left out at midnight
 std::string DataHoraISOParaTexto(dfe::TDateTime d);
 int TextoParaInteiro(std::string_view texto);          // decimal or "0x" hexadecimal; unreadable: 0
+bool EhInteiro(std::string_view texto);                // whether TextoParaInteiro reads it
 // CR LF (or a lone CR or LF) of a text as the mark, and back.
 std::string TrocarQuebra(const std::string& texto, const std::string& quebra);
 std::string VoltarQuebra(const std::string& texto, const std::string& quebra);
@@ -201,7 +208,8 @@ constexpr TChave Chave(const char* chave, const char* padrao = "", bool somenteN
                 [](void* g, const std::string& t) { detalhe::DeTexto<T>(detalhe::Obter<A>(*static_cast<G*>(g)), t); },
                 [](const void* g) {
                   return detalhe::NaoPositivo<T>(detalhe::ObterConst<A>(*static_cast<const G*>(g)));
-                }};
+                },
+                nullptr, nullptr, nullptr, true, nullptr, false, std::is_same_v<T, bool>};
 }
 
 // A date-time key written "dd/mm/yyyy hh:nn:ss" (the time left out at
@@ -273,7 +281,6 @@ constexpr TChave ChaveDataHoje(const char* chave, bool hora = false) {
 
 // A date written also when it is zero, as the day zero of the old
 // program's calendar ("30/12/1899"), which reads back as zero.
-inline constexpr const char* kDataZero = "30/12/1899";
 template <auto A>
 constexpr TChave ChaveDataSempre(const char* chave) {
   using G = detalhe::ClasseDe<A>;

@@ -2,6 +2,12 @@
 // are their key tables; what is code here is the reading order, the numbered
 // sections (each stops at its first gap and at the largest index its width
 // holds) and the keys read with fallbacks of their own.
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <stdexcept>
+#include <type_traits>
+
 #include "dfe/base/access_key.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/fiscal_text.h"
@@ -20,6 +26,49 @@ namespace {
 dfe::TDateTime DataOuHoje(const std::string& texto) {
   const dfe::TDateTime d = ini::TextoParaData(texto);
   return d > dfe::TDateTime{} ? d : DateOf(dfe::NowLocal());
+}
+
+// One step of a section read in its own order: a key of the section's table
+// or a reading of its own. "*" reads every key of the table no step names,
+// in table order.
+struct TPasso {
+  const char* chave = nullptr;
+  std::function<void()> ler;
+  TPasso(const char* c) : chave(c) {}  // NOLINT(google-explicit-constructor)
+  template <class F>
+    requires std::is_invocable_v<F>
+  TPasso(F f) : ler(std::move(f)) {}  // NOLINT(google-explicit-constructor)
+};
+
+const char* NomeLido(const ini::TChave& c) { return c.leitura ? c.leitura : c.chave; }
+
+// The keys of a table read in the order of the steps, so a value that stops
+// the reading leaves the keys before it read and the rest as they were.
+void LerNaOrdem(const TMemIniFile& arquivo, const char* secao, t::Tabela tabela, void* grupo,
+                const ini::TContexto& ctx, std::initializer_list<TPasso> passos) {
+  auto nomeado = [&](std::string_view nome) {
+    for (const TPasso& p : passos)
+      if (p.chave && nome == p.chave) return true;
+    return false;
+  };
+  for (const ini::TChave& c : tabela)
+    if (*NomeLido(c) && !nomeado(NomeLido(c)) && !nomeado("*"))
+      throw std::logic_error(std::string("INI key read in no step: ") + secao + "/" + NomeLido(c));
+  for (const TPasso& p : passos) {
+    if (p.ler) {
+      p.ler();
+      continue;
+    }
+    const std::string_view nome = p.chave;
+    bool achou = false;
+    for (const ini::TChave& c : tabela) {
+      const std::string_view lido = NomeLido(c);
+      if (lido.empty() || (nome == "*" ? nomeado(lido) : lido != nome)) continue;
+      ini::LerChaves(arquivo, secao, std::span(&c, 1), grupo, &ctx);
+      achou = true;
+    }
+    if (!achou && nome != "*") throw std::logic_error(std::string("INI key not in the table: ") + secao + "/" + p.chave);
+  }
 }
 
 }  // namespace
@@ -51,29 +100,57 @@ bool TNFSeRClass::LerINIRps(const TMemIniFile& ini) {
   if (secao("IdentificacaoNFSe", t::IdentificacaoNFSe(), &n))
     n.cNFSe = dfe::GerarCodigoDFe(ini::TextoParaInteiro(n.Numero), 8);
 
-  if (secao("IdentificacaoRps", t::IdentificacaoRps(), &n)) {
+  if (ini.SectionExists("IdentificacaoRps")) {
     const char* s = "IdentificacaoRps";
-    bool ok = false;
-    if (ini.ValueExists(s, "TipoTributacaoRPS"))
-      n.TipoTributacaoRPS = FpAOwner.StrToTipoTributacaoRPS(ok, texto(s, "TipoTributacaoRPS"));
-    // Dates only when given.
-    const std::pair<const char*, dfe::TDateTime*> datas[] = {
-        {"DataEmissao", &n.DataEmissao},     {"Competencia", &n.Competencia},
-        {"DataEmissaoRps", &n.DataEmissaoRps}, {"Vencimento", &n.Vencimento},
-        {"DataPagamento", &n.DataPagamento}, {"dhRecebimento", &n.dhRecebimento},
-        {"DataFatoGerador", &n.DataFatoGerador},
+    auto tipoTributacao = [&] {
+      bool ok = false;
+      if (ini.ValueExists(s, "TipoTributacaoRPS"))
+        n.TipoTributacaoRPS = FpAOwner.StrToTipoTributacaoRPS(ok, texto(s, "TipoTributacaoRPS"));
     };
-    for (const auto& [chave, membro] : datas)
-      if (const std::string v = texto(s, chave); !v.empty()) *membro = ini::TextoParaData(v);
-    if (texto(s, "DataEmissaoRps").empty()) n.DataEmissaoRps = n.DataEmissao;
-    if (FpVersaoNT != ntPNNenhuma) ini::LerChaves(ini, s, t::FinNFSe(), &n, &ctx);
+    // Dates only when given.
+    auto datas = [&] {
+      const std::pair<const char*, dfe::TDateTime*> lista[] = {
+          {"DataEmissao", &n.DataEmissao},     {"Competencia", &n.Competencia},
+          {"DataEmissaoRps", &n.DataEmissaoRps}, {"Vencimento", &n.Vencimento},
+          {"DataPagamento", &n.DataPagamento}, {"dhRecebimento", &n.dhRecebimento},
+          {"DataFatoGerador", &n.DataFatoGerador},
+      };
+      for (const auto& [chave, membro] : lista)
+        if (const std::string v = texto(s, chave); !v.empty()) *membro = ini::TextoParaData(v);
+      if (texto(s, "DataEmissaoRps").empty()) n.DataEmissaoRps = n.DataEmissao;
+    };
+    auto finalidade = [&] {
+      if (FpVersaoNT != ntPNNenhuma) ini::LerChaves(ini, s, t::FinNFSe(), &n, &ctx);
+    };
+    LerNaOrdem(ini, s, t::IdentificacaoRps(), &n, ctx,
+               {"SituacaoTrib", tipoTributacao, "Situacao", "Producao", "Status", "OutrasInformacoes",
+                "SeriePrestacao", "IdentificacaoRemessa", "Numero", "Serie", "Tipo", datas, "NaturezaOperacao",
+                "PercentualCargaTributaria", "ValorCargaTributaria", "PercentualCargaTributariaMunicipal",
+                "ValorCargaTributariaMunicipal", "PercentualCargaTributariaEstadual", "ValorCargaTributariaEstadual",
+                "RegRec", "FrmRec", "InformacoesComplementares", "EqptoRecibo", "TipoRecolhimento", "TipoNota",
+                "SiglaUF", "EspecieDocumento", "SerieTalonario", "FormaPagamento", "NumeroParcelas", "id_sis_legado",
+                "DeducaoMateriais", "verAplic", "chNFSeRej", finalidade});
   }
 
   secao("RpsSubstituido", t::RpsSubstituido(), &n.RpsSubstituido);
   secao("NFSeCancelamento", t::NFSeCancelamento(), &n);
 
-  if (secao("Prestador", t::Prestador(), &n)) {
-    n.Prestador.cUF = dfe::UFToCodigoUF(texto("Prestador", "UF", "SP"));
+  if (ini.SectionExists("Prestador")) {
+    const char* s = "Prestador";
+    auto regimeApuracao = [&] {
+      if (const std::string v = texto(s, "RegimeApuracaoSN"); !v.empty()) {
+        bool ok = false;
+        n.RegimeApuracaoSN = StrToRegimeApuracaoSN(ok, v);
+      }
+    };
+    auto codigoUF = [&] { n.Prestador.cUF = dfe::UFToCodigoUF(texto(s, "UF", "SP")); };
+    // The address keys ("*") before the country's code and the contact.
+    LerNaOrdem(ini, s, t::Prestador(), &n, ctx,
+               {"Regime", "OptanteSN", "opSimpNac", "OptanteMEISimei", "DataOptanteSimplesNacional",
+                "IncentivadorCultural", regimeApuracao, "CNPJ", "InscricaoMunicipal", "InscricaoEstadual", "NIF",
+                "cNaoNIF", "CAEPF", "TipoPessoa", codigoUF, "crc", "crc_estado", "RazaoSocial", "NomeFantasia", "*",
+                "CodigoPais", "DDD", "Telefone", "Email", "xSite", "Anexo", "ValorReceitaBruta",
+                "DataInicioAtividade"});
     // The district goes through the 8-bit code page and is decoded as
     // UTF-8: a name saved as UTF-8 and taken as 8-bit text comes back
     // whole; one whose bytes are no UTF-8 stays as read.
@@ -81,10 +158,6 @@ bool TNFSeRClass::LerINIRps(const TMemIniFile& ini) {
     if (const std::string b8 = dfe::texto::Utf8ParaWin1252(bairro, '\0');
         !b8.empty() && b8.find('\0') == std::string::npos && dfe::texto::Utf8Valido(b8))
       bairro = b8;
-    if (const std::string v = texto("Prestador", "RegimeApuracaoSN"); !v.empty()) {
-      bool ok = false;
-      n.RegimeApuracaoSN = StrToRegimeApuracaoSN(ok, v);
-    }
   }
   secao("Tomador", t::Tomador(), &n.Tomador);
   secao("Intermediario", t::Intermediario(), &n.Intermediario);

@@ -39,7 +39,7 @@ constexpr g::TCampo kEndExtImovel[] = {
 constexpr g::TCampo kdFeNacional[] = {
     g::CampoCodigo<&TdFeNacional::tipoChaveDFe, tipoChaveDFeToStr, StrTotipoChaveDFe>(tcStr, "#1", "tipoChaveDFe",
                                                                                       1, 1, 1, ""),
-    g::Campo<&TdFeNacional::xTipoChaveDFe>(tcStr, "#1", "xTipoChaveDFe", 1, 255, 0, ""),
+    g::Campo<&TdFeNacional::xtipoChaveDFe>(tcStr, "#1", "xTipoChaveDFe", 1, 255, 0, ""),
     g::Campo<&TdFeNacional::ChaveDFe>(tcStr, "#1", "chaveDFe", 1, 50, 1, ""),
 };
 constexpr g::TCampo kdocFiscalOutro[] = {
@@ -204,7 +204,7 @@ constexpr k::TChave kIniDesconto[] = {
 constexpr k::TChave kIniDocumentos[] = {
     k::ChaveCodigo<[](D& d) -> auto& { return d.dFeNacional.tipoChaveDFe; }, tipoChaveDFeToStr, StrTotipoChaveDFe>(
         "tipoChaveDFe"),
-    k::NaoGravada(k::Chave<[](D& d) -> auto& { return d.dFeNacional.xTipoChaveDFe; }>("xTipoChaveDFe")),
+    k::NaoGravada(k::Chave<[](D& d) -> auto& { return d.dFeNacional.xtipoChaveDFe; }>("xTipoChaveDFe")),
     k::Chave<[](D& d) -> auto& { return d.dFeNacional.ChaveDFe; }>("chaveDFe"),
     k::Chave<[](D& d) -> auto& { return d.docFiscalOutro.cMunDocFiscal; }>("cMunDocFiscal"),
     k::Chave<[](D& d) -> auto& { return d.docFiscalOutro.nDocFiscal; }>("nDocFiscal"),

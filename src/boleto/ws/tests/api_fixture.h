@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -154,6 +155,29 @@ class BankApiTest : public ::testing::Test {
   }
   // The message of the web service error sending the component raises ("" when none).
   std::string FalhaEnvio() { return MessageOf<EFiscBoletoWSException>([&] { ws_.Enviar(b_); }); }
+  // A list answer and the one rejection it gives (none without a message).
+  struct RespostaDaLista {
+    int status;
+    nlohmann::json corpo;  // a text goes as an HTML page
+    std::optional<std::string> mensagem;
+  };
+  // Each answer in turn to a list query on `rota` ("GET /path"): one web
+  // return in the list, with the rejection of the case or none.
+  void ConferirRecusasDaLista(const std::string& rota, std::initializer_list<RespostaDaLista> casos) {
+    for (const RespostaDaLista& c : casos) {
+      SCOPED_TRACE(std::to_string(c.status) + " " + c.corpo.dump());
+      nlohmann::json resposta{{"status", c.status}, {"body", c.corpo}};
+      if (c.corpo.is_string()) resposta["type"] = "text/html";
+      Rotas({{rota, resposta}});
+      b_.ListaConsultaRetornoWeb.Clear();
+      ws_.Enviar(b_);
+      const auto& l = b_.ListaConsultaRetornoWeb;
+      ASSERT_EQ(l.Count(), 1);
+      const auto& r = l.Objects(0).ListaRejeicao();
+      ASSERT_EQ(r.Count(), c.mensagem ? 1 : 0);
+      if (c.mensagem) EXPECT_EQ(r.Objects(0).Mensagem, *c.mensagem);
+    }
+  }
   TFiscBoletoRetornoWS& Retorno(size_t i = 0) { return b_.ListadeBoletos().at(i)->RetornoWeb(); }
   TFiscBoletoTituloRet& TituloRet(size_t i = 0) { return Retorno(i).DadosRet.TituloRet; }
 

@@ -1,7 +1,6 @@
 // Asaas's payments API against the bank double.
 #include "boleto/ws/asaas.h"
 #include "boleto/ws/tests/api_fixture.h"
-#include "boleto/ws/tests/layout_stand_in.h"
 
 namespace quinvo::boleto {
 namespace {
@@ -15,9 +14,9 @@ class AsaasTest : public testing::BankApiTest {
   static void SetUpTestSuite() { Abrir("asaas"); }
   static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
+    // The program's own Asaas layout (the base layout: nosso número of
+    // ten digits, no free field of the barcode).
     Preparar(TFiscTipoCobranca::cobBancoAsaas, {"asaas.api"});
-    // This build has no Asaas layout: a stand-in of its width (9).
-    testing::UsarLayoutTeste(b_, TFiscTipoCobranca::cobBancoAsaas, 461, 9, "8", "12");
     b_.Cedente.CedenteWS.KeyUser = std::string("$aact_") + testing::kSegredo;
     b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsSandBox;
   }
@@ -70,9 +69,12 @@ TEST_F(AsaasTest, AKnownPayerCostsOneLookupANewOneALookupAndACreation) {
   const auto& w = t.RetornoWeb().DadosRet;
   EXPECT_EQ(w.TituloRet.NossoNumeroCorrespondente, "pay_1");
   EXPECT_EQ(w.TituloRet.NossoNumero, "000000077");
-  EXPECT_EQ(w.IDBoleto.CodBarras.size(), 44u);
-  EXPECT_EQ(w.IDBoleto.CodBarras.substr(19), std::string(23, '0') + "77");
-  EXPECT_EQ(w.IDBoleto.LinhaDig.size(), 47u);
+  EXPECT_EQ(w.IDBoleto.URLPDF, "https://asaas/b/pay_1");
+  // The bank's layout gives the barcode no free field: a code short of 44
+  // digits is never given as the slip's barcode or typed line.
+  EXPECT_TRUE(w.IDBoleto.CodBarras.empty());
+  EXPECT_TRUE(w.IDBoleto.LinhaDig.empty());
+  EXPECT_TRUE(w.TituloRet.CodBarras.empty());
   // The API key line is masked in the log.
   const std::string log = LerTexto(pasta_ / "ArqBoletoWS.log");
   EXPECT_NE(log.find("access_token: ***"), std::string::npos);
@@ -111,6 +113,88 @@ TEST_F(AsaasTest, NoCustomerStillSendsTheChargeAndTheProviderRefusalIsRead) {
   EXPECT_EQ(r.Objects(0).Mensagem, "Customer inválido ou não informado.");
   b_.ListadeBoletos()[0]->SetNossoNumero("123");
   EXPECT_THROW(ws_.Enviar(b_), std::runtime_error);
+}
+
+// An empty nosso número is stored as the layout's ten zeros and sent, as
+// nine zeros are; any other number is refused before anything is sent.
+TEST_F(AsaasTest, OnlyAZeroNossoNumeroIsRegistered) {
+  TFiscTitulo& t = Titulo();
+  double_->Cenario({{"routes",
+                     {{"GET /v3/customers", {{"status", 200}, {"body", {{"data", {{{"id", "cus_1"}}}}}}}},
+                      {"POST /v3/payments", {{"status", 400}, {"body", {{"errors", json::array()}}}}}}}});
+  EXPECT_FALSE(ws_.Enviar(b_));
+  EXPECT_EQ(t.NossoNumero, std::string(10, '0'));
+  EXPECT_EQ(Novos().back()["path"], "/v3/payments");
+  t.SetNossoNumero("000000000");
+  EXPECT_FALSE(ws_.Enviar(b_));
+  EXPECT_EQ(Novos().back()["path"], "/v3/payments");
+  const size_t enviados = Novos().size();
+  t.SetNossoNumero("123");
+  EXPECT_THROW(ws_.Enviar(b_), std::runtime_error);
+  EXPECT_EQ(Novos().size(), enviados);
+}
+
+// The days to the slip's write-off and to the discount's last day are the
+// whole days between the two dates, whichever comes first.
+TEST_F(AsaasTest, DayCountsAreTheDaysBetweenTheDates) {
+  TFiscTitulo& t = Titulo();
+  t.DataBaixa = Dia(2026, 1, 28);
+  t.TipoDesconto = TFiscTipoDesconto::tdValorFixoAteDataInformada;
+  t.DataDesconto = Dia(2026, 2, 2);
+  t.ValorDesconto = 10000;
+  double_->Cenario({{"routes",
+                     {{"GET /v3/customers", {{"status", 200}, {"body", {{"data", {{{"id", "cus_1"}}}}}}}},
+                      {"POST /v3/payments", {{"status", 200}, {"body", kCobranca}}}}}});
+  ws_.Enviar(b_);
+  const json a = Corpo(Novos().back());
+  EXPECT_EQ(a["daysAfterDueDateToRegistrationCancellation"], 3);
+  EXPECT_EQ(a["discount"]["dueDateLimitDays"], 2);
+}
+
+// A refusal is what the provider's errors say: an answer of 400 or more
+// without them adds no rejection of its own (the send itself reports the
+// status); an unreadable list is said only when the status was a success.
+TEST_F(AsaasTest, RefusalsAreTheProvidersOwn) {
+  TFiscTitulo& t = Titulo();
+  t.NossoNumeroCorrespondente = "pay_1";
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
+  double_->Cenario({{"routes", {{"GET /v3/payments/pay_1", {{"status", 404}, {"body", json::object()}}}}}});
+  EXPECT_FALSE(ws_.Enviar(b_));
+  EXPECT_EQ(t.RetornoWeb().ListaRejeicao().Count(), 0);
+
+  b_.ListadeBoletos().clear();
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Filtro.dataVencimento = {Dia(2026, 1, 1), Dia(2026, 1, 31)};
+  ConferirRecusasDaLista("GET /v3/payments",
+                         {
+                             {401, "<html>Unauthorized</html>", std::nullopt},
+                             {200, "<html>Service Unavailable</html>",
+                              "Resposta do banco ilegível: <html>Service Unavailable</html>"},
+                             // "message" present but empty: the rejection carries it.
+                             {400, {{"codigo", "c"}, {"message", ""}, {"description", "d"}}, ""},
+                             {400, {{"codigo", "c"}, {"description", "d"}}, "d"},
+                             {400, {{"codigo", "c"}, {"message", "m"}, {"description", "d"}}, "m"},
+                             {400, {{"codigo", "c"}}, std::nullopt},
+                         });
+}
+
+// A date of the answer that is no "YYYY-MM-DD" stops the reading: what
+// follows it is not taken from the answer.
+TEST_F(AsaasTest, AnUnreadableDateStopsTheReading) {
+  TFiscTitulo& t = Titulo();
+  t.NossoNumeroCorrespondente = "pay_1";
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
+  for (const char* data : {"2026-13-40", "10/02/2026x", "2026-02-10"}) {
+    double_->Cenario({{"routes",
+                       {{"GET /v3/payments/pay_1",
+                         {{"status", 200}, {"body", {{"id", "pay_1"}, {"dueDate", data}, {"status", "CONFIRMED"}}}}}}}});
+    ws_.Enviar(b_);
+    const auto& r = t.RetornoWeb().DadosRet.TituloRet;
+    EXPECT_EQ(r.NossoNumeroCorrespondente, "pay_1");
+    const bool legivel = std::string(data) == "2026-02-10";
+    EXPECT_EQ(r.Vencimento, legivel ? Dia(2026, 2, 10) : 0) << data;
+    EXPECT_EQ(r.CodigoEstadoTituloCobranca, legivel ? "06" : "") << data;
+  }
 }
 
 // A registration answered by a page that is no JSON: the send fails, and

@@ -195,5 +195,30 @@ TEST_F(CoraTest, ListQueryPagesAndPeriods) {
   EXPECT_EQ(l.Objects(1).DadosRet.TituloRet.CodigoEstadoTituloCobranca, "01");
 }
 
+// Only the bank's own errors become rejections: an answer of 400 or more in
+// another shape adds none (the send reports the status itself), and a list
+// that is no JSON is said only when the status was a success.
+TEST_F(CoraTest, RefusalsAreTheBanksOwn) {
+  TFiscTitulo& t = Titulo();
+  t.NossoNumeroCorrespondente = "inv_1";
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
+  Rotas({{"GET /v2/invoices/inv_1", {{"status", 401}, {"body", {{"error", "invalid_token"}}}}}});
+  EXPECT_FALSE(ws_.Enviar(b_));
+  EXPECT_EQ(t.RetornoWeb().ListaRejeicao().Count(), 0);
+
+  b_.ListadeBoletos().clear();
+  auto& f = b_.Configuracoes.WebService.Filtro;
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
+  f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbAberto;
+  f.dataVencimento = {Dia(2026, 2, 1), Dia(2026, 2, 28)};
+  ConferirRecusasDaLista("GET /v2/invoices",
+                         {
+                             {401, "<html>Unauthorized</html>", std::nullopt},
+                             {500, {{"error", "internal"}}, std::nullopt},
+                             {200, "<html>Gateway</html>", "Resposta do banco ilegível: <html>Gateway</html>"},
+                             {404, {{"codigo", "x"}, {"message", "Nada"}, {"parametro", "start"}}, "Nada"},
+                         });
+}
+
 }  // namespace
 }  // namespace quinvo::boleto

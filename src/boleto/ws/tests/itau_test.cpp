@@ -189,8 +189,14 @@ TEST_F(ItauTest, WriteOffAndChangesAddressTheSlipById) {
       {O::toRemessaSustarProtesto, "protesto", R"({"protesto":{"codigo_tipo_protesto":4}})"},
       {O::toRemessaAlterarSeuNumero, "seu_numero", R"({"texto_seu_numero":"000000AB12"})"},
       {O::toRemessaDispensarMulta, "multa", R"({"multa":{"codigo_tipo_multa":"03"}})"},
+      // A discount up to a day after the due date: the days between the two.
+      {O::toRemessaAlterarDesconto, "desconto",
+       R"({"desconto":{"codigo_tipo_desconto":"01","descontos":[{"quantidade_dias_desconto":3,"valor_desconto":"5.00"}]}})"},
       {O::toRemessaRegistrar, "", "{}"},
   };
+  t.TipoDesconto = TFiscTipoDesconto::tdValorFixoAteDataInformada;
+  t.ValorDesconto = 50000;
+  t.DataDesconto = Dia(2026, 2, 13);
   b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
   json rotas;
   for (const Caso& c : casos) rotas["PATCH " + slip + "/" + c.campo] = {{"status", 200}};
@@ -225,6 +231,10 @@ TEST_F(ItauTest, TheBanksErrorsBecomeRejections) {
        {{"400", "invalido"}, {"c1", "cep"}}},
       {401, R"({"error":{"codigo":"401","mensagem":"token"}})", "", {{"401", "token"}}},
       {200, R"({"codigo":"99","mensagem":"ignorado"})", "", {}},
+      // Refusals in no shape of the bank's errors add no rejection: the
+      // send itself reports the status.
+      {422, R"({"codigo":"0","mensagem":"x"})", "0", {}},
+      {500, R"({"falha":"interna"})", "", {}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.corpo);

@@ -126,5 +126,28 @@ TEST_F(SafraTest, QueriesAndRejections) {
   EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);
 }
 
+// Only the bank's own errors become rejections: an answer of 400 or more in
+// another shape adds none (the send reports the status itself), and a list
+// that is no JSON is said only when the status was a success.
+TEST_F(SafraTest, RefusalsAreTheBanksOwn) {
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpInclui;
+  Titulo();
+  Rotas({{"POST /gateway/cobrancas/v1/boletos", {{"status", 403}, {"body", {{"error", "forbidden"}}}}}});
+  EXPECT_FALSE(ws_.Enviar(b_));
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().ListaRejeicao().Count(), 0);
+
+  b_.ListadeBoletos().clear();
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
+  ConferirRecusasDaLista("GET /gateway/cobrancas/v1/boletos",
+                         {
+                             {401, "<html>Unauthorized</html>", std::nullopt},
+                             {500, {{"error", "internal"}}, std::nullopt},
+                             {200, "<html>Gateway</html>", "Resposta do banco ilegível: <html>Gateway</html>"},
+                             {400,
+                              {{"codigo", "x"}, {"mensagem", "Agencia invalida"}, {"parametro", "agencia"}},
+                              "Agencia invalida"},
+                         });
+}
+
 }  // namespace
 }  // namespace quinvo::boleto

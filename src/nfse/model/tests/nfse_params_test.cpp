@@ -40,6 +40,14 @@ TEST(NFSeRequestIni, DefaultsAndConversions) {
   EXPECT_EQ(l.NumeroNFSe, "7");
 }
 
+// "\xHH" in an INI text stands for the character of that code of the 8-bit
+// code page, so the reason of a cancellation keeps its accents.
+TEST(NFSeRequestIni, EscapedCodesReadAsTheirCharacters) {
+  TInfCancelamento c;
+  c.LerFromIni("[CancelarNFSe]\nMotCancelamento=Emiss\\xE3o em duplicidade \\x80\\x41\n");
+  EXPECT_EQ(c.MotCancelamento, "Emiss\xC3\xA3o em duplicidade \xE2\x82\xAC" "A");
+}
+
 TEST(NFSeRequestIni, DateTextsReadDayMonthYearAndRefuseImpossibleDates) {
   struct Caso {
     const char* texto;

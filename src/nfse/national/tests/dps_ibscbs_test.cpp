@@ -461,7 +461,7 @@ TEST_F(NFSeIbsCbs, IniSectionsRoundTripAndGaps) {
   ib.condominios.gDesconto.New().tpDesconto = "2";
   auto& doc = ib.valores.gReeRepRes.documentos.New();
   doc.docOutro.nDoc = "10";
-  doc.dFeNacional.xTipoChaveDFe = "Outro tipo";  // a key only the readers know
+  doc.dFeNacional.xtipoChaveDFe = "Outro tipo";  // a key only the readers know
   doc.dtEmiDoc = dfe::EncodeDateTime(2026, 1, 31);
   doc.tpReeRepRes = trrr03;
   ib.valores.trib.gIBSCBS.gDif.pDifMun = 2.5;
@@ -535,7 +535,7 @@ TEST_F(NFSeIbsCbs, IniSectionsRoundTripAndGaps) {
   EXPECT_EQ(g.IBSCBS.condominios.dVencOrig, dfe::TDateTime{});
   ASSERT_EQ(g.IBSCBS.valores.gReeRepRes.documentos.Count(), 1);
   const auto& d1 = g.IBSCBS.valores.gReeRepRes.documentos[0];
-  EXPECT_EQ(d1.dFeNacional.xTipoChaveDFe, "Outro");
+  EXPECT_EQ(d1.dFeNacional.xtipoChaveDFe, "Outro");
   EXPECT_EQ(d1.fornec.cNaoNIF, tnnNenhum);  // absent: the empty code
   // An absent document code reads as the empty text, which its converter refuses.
   TNFSe sem_tipo;

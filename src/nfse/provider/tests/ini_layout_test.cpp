@@ -4,8 +4,6 @@
 // fallbacks, and the refusals.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "nfse/abrasf/provider_abrasf2.h"
 #include "nfse/component/provider_manager.h"
 #include "nfse/provider/ini_layout.h"
@@ -442,6 +440,83 @@ TEST_F(NFSeIniLayout, DocumentDatesAtZeroAndABlankSignature) {
   }
 }
 
+// A date the document does not hold is written as the calendar's day zero,
+// which reads back as no date.
+TEST_F(NFSeIniLayout, DatesAtZeroAreWrittenAsDayZero) {
+  TNFSe n;
+  n.Servico.ItemServico.New().Descricao = "x";
+  n.Servico.Evento.xNome = "Show";
+  const std::string t = Gravar(n, false, true);
+  const std::string rps = Secao(t, "IdentificacaoRps");
+  for (const char* linha : {"\r\nDataEmissaoRPS=30/12/1899\r\n", "\r\nCompetencia=30/12/1899\r\n"})
+    EXPECT_NE(("\r\n" + rps).find(linha), std::string::npos) << linha << "\n" << rps;
+  const std::string ev = Secao(t, "Evento");
+  EXPECT_NE(ev.find("dtIni=30/12/1899\r\n"), std::string::npos) << ev;
+  EXPECT_NE(ev.find("dtFim=30/12/1899\r\n"), std::string::npos) << ev;
+  const TNFSe r = Ler(t);
+  EXPECT_EQ(r.DataEmissaoRps, dfe::TDateTime{});
+  EXPECT_EQ(r.Competencia, dfe::TDateTime{});
+  EXPECT_EQ(r.Servico.Evento.dtIni, dfe::TDateTime{});
+
+  n.tpXML = txmlNFSe;
+  const std::string id = Secao(Gravar(n), "IdentificacaoNFSe");
+  EXPECT_NE(id.find("dhProc=30/12/1899\r\n"), std::string::npos) << id;
+}
+
+// A free text whose line break would end the key's line is kept as one
+// value: written unchanged, its tail would read as keys and sections of
+// their own (here the taker's CPF) and the text itself would come back cut.
+TEST_F(NFSeIniLayout, AFreeTextWithALineBreakStaysOneValue) {
+  TNFSe n;
+  n.Servico.ItemServico.New().Descricao = "x";
+  n.Tomador.IdentificacaoTomador.CpfCnpj = "11122233344";
+  n.InformacoesComplementares = "Obs\r\n[Tomador]\r\nCNPJCPF=99999999999";
+  const std::string t = Gravar(n);
+  const TNFSe r = Ler(t);
+  EXPECT_EQ(r.InformacoesComplementares, "Obs\r\n[Tomador]\r\nCNPJCPF=99999999999");
+  EXPECT_EQ(r.Tomador.IdentificacaoTomador.CpfCnpj, "11122233344");
+}
+
+// "\xHH" in an INI text stands for the character of that code of the 8-bit
+// code page.
+TEST_F(NFSeIniLayout, EscapedCodesReadAsTheirCharacters) {
+  const TNFSe r = Ler("[Prestador]\r\nRazaoSocial=Caf\\xE9 \\x41\\x80\r\nBairro=S\\xE3o Jos\\xE9\r\n"
+                      "[Tomador]\r\nRazaoSocial=Jo\\xE3o\r\n");
+  EXPECT_EQ(r.Prestador.RazaoSocial, "Caf\xC3\xA9 A\xE2\x82\xAC");
+  EXPECT_EQ(r.Prestador.Endereco.Bairro, "S\xC3\xA3o Jos\xC3\xA9");
+  EXPECT_EQ(r.Tomador.RazaoSocial, "Jo\xC3\xA3o");
+}
+
+// A Boolean is read as an integer; a text that is none gives the key's
+// default.
+TEST_F(NFSeIniLayout, BooleansThatAreNoIntegerTakeTheirDefault) {
+  const struct {
+    const char* valor;
+    bool esperado;
+  } casos[] = {{"0", false}, {"2", true}, {"True", true}, {"S", true}, {"", true}, {"0x0", false}};
+  for (const auto& c : casos) {
+    const TNFSe r = Ler(std::string("[NFSeCancelamento]\r\nSucesso=") + c.valor +
+                        "\r\n[Servico]\r\nPrestadoEmViasPublicas=" + c.valor + "\r\n");
+    EXPECT_EQ(r.NfseCancelamento.Sucesso, c.esperado) << c.valor;
+    EXPECT_EQ(r.Servico.PrestadoEmViasPublicas, c.esperado) << c.valor;
+  }
+}
+
+// A code that stops the reading leaves the keys read before it, in the
+// reading's own order (the dates before the nature of the operation, the
+// application's version after it), and the rest as they were.
+TEST_F(NFSeIniLayout, ACodeThatStopsTheReadingLeavesTheKeysReadBeforeIt) {
+  TNFSe n;
+  TLeitorBase r(n, P());
+  r.Arquivo = "[IdentificacaoRps]\r\nSerie=B\r\nDataEmissao=01/02/2026\r\nNaturezaOperacao=x\r\nverAplic=Outro\r\n"
+              "chNFSeRej=CH\r\n";
+  EXPECT_ANY_THROW(r.LerIni());
+  EXPECT_EQ(n.IdentificacaoRps.Serie, "B");
+  EXPECT_EQ(n.DataEmissao, dfe::EncodeDateTime(2026, 2, 1));
+  EXPECT_EQ(n.verAplic, TNFSe{}.verAplic);
+  EXPECT_EQ(n.chNFSeRej, "");
+}
+
 TEST_F(NFSeIniLayout, NumberedSectionsBeyondTheirWidthNameAnEarlierOne) {
   TNFSe n;
   for (int i = 1; i <= 100; ++i) n.Servico.infoCompl.gItemPed.New().xItemPed = "P" + std::to_string(i);
@@ -577,7 +652,7 @@ TEST_F(NFSeIniLayout, TaxReformSectionsKeepTheLayoutKeys) {
   g.imovel.cMun = 3106200;
   auto& doc = g.valores.gReeRepRes.documentos.New();
   doc.dFeNacional.ChaveDFe = std::string(44, '3');
-  doc.dFeNacional.xTipoChaveDFe = "outro";
+  doc.dFeNacional.xtipoChaveDFe = "outro";
   auto& nf = n.infNFSe.IBSCBS;
   nf.cLocalidadeIncid = 3106200;
   nf.valores.vBC = 100;
