@@ -82,10 +82,9 @@ void TotalHoras::Soma(long h, int m) {
   horas += h;
 }
 
-void TotalHoras::SomaTexto(const std::string& t) {
-  auto hora = convert::TryParseTime(t);
-  if (!hora) throw Exception("'" + t + "' não é uma hora válida");
-  Soma(hora->hour, hora->minute);
+void TotalHoras::SomaTexto(const std::string& t, const std::string& coluna) {
+  const Time hora = convert::ParseTime(t, coluna);
+  Soma(hora.hour, hora.minute);
 }
 
 std::string TotalHoras::Texto() const {

@@ -44,8 +44,9 @@ struct TotalHoras {
   long horas = 0;
   int minutos = 0;
   void Soma(long h, int m);
-  // Adds the text "hh:nn[:ss]"; a text that cannot be read throws.
-  void SomaTexto(const std::string& hhnn);
+  // Adds the text "hh:nn[:ss]" of `coluna`; a text that cannot be read
+  // throws the converter's error naming the column.
+  void SomaTexto(const std::string& hhnn, const std::string& coluna = {});
   std::string Texto() const;    // "16h15min", "5h07min"
   std::string Virgula() const;  // "16,15", "5,07"
 };

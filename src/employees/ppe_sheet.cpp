@@ -59,7 +59,9 @@ void ImprimeFichaEPI(TRDprint& rd, const DadosFichaEPI& d) {
   rd.LinhaH(68, 1, 60);
 
   rd.ImpC(2, 21, "FICHA DE CONTROLE DE ENTREGA DE EPIs");
-  rd.ImpD(2, 84, "DEPTO DE SEG. DO TRABALHO");
+  // Its last letter stands in column 84 (ImpD ends a text one column before
+  // the one it is given).
+  rd.ImpD(2, 84 + 1, "DEPTO DE SEG. DO TRABALHO");
   rd.Imp(4, 11, "Nome Funcionário(a)");
   rd.Imp(4, 42, "Função");
   rd.Imp(4, 57, "Admissão");

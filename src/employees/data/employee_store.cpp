@@ -131,15 +131,14 @@ void ExcluiFuncionario(db::Connection& conn, int cod, int empresa) {
   t.Commit();
 }
 
-std::optional<std::string> NomePorDocumento(db::Connection& conn, int empresa, const std::string& coluna,
-                                            const std::string& valor, int exceto) {
-  if (coluna != "CPF" && coluna != "RG") return std::nullopt;
-  auto rows = All(conn,
-                  "SELECT Nome FROM CadFuncionarios WHERE CodEmpresa = ? AND " + coluna +
-                      " = ? AND CodFuncionario <> ? ORDER BY CodFuncionario",
-                  {empresa, valor, exceto});
-  if (rows.empty()) return std::nullopt;
-  return Limpo(rows[0][0]);
+std::vector<std::pair<int, std::string>> FuncionariosPorDocumento(db::Connection& conn, int empresa,
+                                                                  const std::string& coluna, const std::string& valor) {
+  std::vector<std::pair<int, std::string>> out;
+  if (coluna != "CPF" && coluna != "RG") return out;
+  for (const auto& r : All(conn, "SELECT CodFuncionario, Nome FROM CadFuncionarios WHERE CodEmpresa = ? AND " + coluna + " = ?",
+                           {empresa, valor}))
+    if (!r[0].IsNull()) out.emplace_back(static_cast<int>(r[0].ToInt64()), Limpo(r[1]));
+  return out;
 }
 
 void InsereDetalhe(db::Connection& conn, const std::string& tabela, int cod, int empresa,
@@ -219,8 +218,9 @@ void GravaEventos(db::Connection& conn, const CodigosEventos& codigos) {
   std::vector<db::Value> valores;
   std::string sets, nomes, marcas;
   for (std::size_t i = 0; i < codigos.size(); ++i) {
-    // The columns hold 16 characters: a longer code is refused, not cut.
-    if (codigos[i].size() > 16) throw FuncionarioRecusado(std::string("Código de evento longo demais: ") + kColunasEventos[i]);
+    // The columns hold 16 characters (an accented capital is one of them):
+    // a longer code is refused, not cut.
+    if (text::Utf8Length(codigos[i]) > 16) throw FuncionarioRecusado(std::string("Código de evento longo demais: ") + kColunasEventos[i]);
     valores.push_back(codigos[i]);
     sets += (sets.empty() ? "" : ", ") + std::string(kColunasEventos[i]) + " = ?";
     nomes += (nomes.empty() ? "" : ", ") + std::string(kColunasEventos[i]);

@@ -55,10 +55,10 @@ int GravaFuncionario(db::Connection& conn, int cod, int empresa, const CamposFun
 // rows; its material deliveries and its hours entries stay.
 void ExcluiFuncionario(db::Connection& conn, int cod, int empresa);
 
-// The name of an employee of `empresa` whose `coluna` (CPF or RG) is
-// `valor`, other than `exceto`.
-std::optional<std::string> NomePorDocumento(db::Connection& conn, int empresa, const std::string& coluna,
-                                            const std::string& valor, int exceto = 0);
+// The employees of `empresa` whose `coluna` (CPF or RG) is `valor`: code and
+// name of each.
+std::vector<std::pair<int, std::string>> FuncionariosPorDocumento(db::Connection& conn, int empresa,
+                                                                  const std::string& coluna, const std::string& valor);
 
 // The detail tables keyed by employee and company.
 inline constexpr const char* kTabelasDetalhe[] = {

@@ -214,8 +214,8 @@ TCadFuncionariosDadosPessoaisForm1::TCadFuncionariosDadosPessoaisForm1(TComponen
   Edit("Edit10", "Naturalidade", " Naturalidade", 176, 96, 160, 24);
   Edit("Edit11", "Nacionalidade", " Nacionalidade", 344, 96, 160, 24);
   Edit("Edit12", "Conjuge", " Nome do Conjuge", 512, 96, 300, 54);
-  Edit("Edit13", "NumDependentes", " Nº Dependentes (filhos ou não)", 8, 140, 200, 4, T::Numero);
-  Edit("Edit14", "NumFilhosMenos14", " Nº Filhos menores 14 anos", 216, 140, 200, 4, T::Numero);
+  Edit("Edit13", "NumDependentes", " Nº Dependentes (filhos ou não)", 8, 140, 200, 0, T::Numero);
+  Edit("Edit14", "NumFilhosMenos14", " Nº Filhos menores 14 anos", 216, 140, 200, 0, T::Numero);
   auto* g = new TGroupBox(this, "GroupBox1", Corpo);
   g->SetBounds(4, 184, 990, 140);
   g->SetCaption("Preenchimento exclusivamente p/ casos de dependentes e/ou filhos menores que 14 anos ");
@@ -229,8 +229,8 @@ TCadFuncionariosDadosPessoaisForm1::TCadFuncionariosDadosPessoaisForm1(TComponen
   }
   Mask("MaskEdit8", "Admissao", " Admissão", 8, 336, 100, kData, T::Data);
   Edit("Edit23", "Cargo", " Cargo", 116, 336, 250, 54);
-  Edit("Edit24", "Salario", " Salário por Mês", 374, 336, 120, 16, T::Numero);
-  Edit("Edit25", "Extra", " Extra por Hora", 502, 336, 120, 16, T::Numero);
+  Edit("Edit24", "Salario", " Salário por Mês", 374, 336, 120, 0, T::Numero);
+  Edit("Edit25", "Extra", " Extra por Hora", 502, 336, 120, 0, T::Numero);
   Edit("Edit26", "CodFuncContabil", " Cód. Func. Contábil", 630, 336, 150, 24);
   Edit("Edit27", "Funcao", " Função", 8, 380, 250, 24);
   Edit("Edit28", "Setor", " Setor", 266, 380, 250, 24);
@@ -332,20 +332,20 @@ TCadFuncionariosValeTransporteForm1::TCadFuncionariosValeTransporteForm1(TCompon
     : TAbaFuncionario(owner, "CadFuncionariosValeTransporteForm1", "Vale Transporte", 1000, 520) {
   using T = TipoCampo;
   Moldura("GroupBox1", "PAGAMENTO MENSAL", 4, 2, 990, 80);
-  Edit("Edit1", "QtdePasIda", " Qtde. Passagens IDA", 8, 24, 150, 8, T::Numero);
+  Edit("Edit1", "QtdePasIda", " Qtde. Passagens IDA", 8, 24, 150, 0, T::Numero);
   Edit("Edit2", "ValoresIda", " Valores", 166, 24, 120, 24, T::Numero);
-  Edit("Edit3", "QtdePasVolta", " Qtde. Passagens VOLTA", 294, 24, 150, 8, T::Numero);
+  Edit("Edit3", "QtdePasVolta", " Qtde. Passagens VOLTA", 294, 24, 150, 0, T::Numero);
   Edit("Edit4", "ValoresVolta", " Valores", 452, 24, 120, 24, T::Numero);
   Edit("Edit5", "LinhasUtil", " Linhas utilizadas", 580, 24, 400, 54);
   Moldura("GroupBox2", "PAGAMENTO AVULSO", 4, 88, 990, 424);
   Edit7 = Edit("Edit7", "", " Linha", 8, 110, 200, 24);
-  Edit8 = Edit("Edit8", "", " Valor", 216, 110, 100, 16);
+  Edit8 = Edit("Edit8", "", " Valor", 216, 110, 100, 0);
   SpeedButton2 = Botao("SpeedButton2", "OK", 324, 124, 60);
   SpeedButton3 = Botao("SpeedButton3", "Excluir", 392, 124, 80);
   DBGrid1 = Grade(this, Corpo, registro->DataSource1, 8, 160, 464, 340, {{"LINHA", "Linha"}, {"VALOR", "Valor"}});
   DBGrid1->Columns()[0]->Width = 180;
   DBGrid1->Columns()[1]->Width = 100;
-  Edit6 = Edit("Edit6", "", "Total Pago", 500, 110, 120, 16);
+  Edit6 = Edit("Edit6", "", "Total Pago", 500, 110, 120, 0);
   CheckBox1 = new TCheckBox(this, "CheckBox1", Corpo);
   CheckBox1->SetBounds(500, 154, 320, 20);
   CheckBox1->SetCaption("Debitar ao Lançar as Horas Trabalhadas");
@@ -942,9 +942,14 @@ void TCadFuncionarios1Form1::GravarFuncionario() {
     ShowMessage(e.what());
     return;
   }
-  novo_.clear();
-  funcionarios_.Carrega(CodigosFuncionarios(*conn_, Empresa()), cod);
-  CarregarFuncionario();
+  // The boxes keep what was typed; a new employee joins the list and becomes
+  // the one the registry works on.
+  if (novo_ == "S") {
+    novo_.clear();
+    funcionarios_.Carrega(CodigosFuncionarios(*conn_, Empresa()), cod);
+    cod_atual_ = cod;
+    ReabreDetalhes();
+  }
   core::TToastMsg::GravacaoSucesso();
 }
 
@@ -1026,7 +1031,7 @@ void TCadFuncionarios1Form1::SaiuCPF() {
                                                                                      : MaskEdit1);
     return;
   }
-  if (auto nome = NomePorDocumento(*conn_, Empresa(), "CPF", MaskEdit1->Text())) {
+  if (auto nome = LocalizaDocumento("CPF", MaskEdit1->Text())) {
     ShowMessage("O funcionário " + *nome + " já está cadastrado com este CPF!");
     registries::FocaDepois(MaskEdit1);
   }
@@ -1034,10 +1039,23 @@ void TCadFuncionarios1Form1::SaiuCPF() {
 
 void TCadFuncionarios1Form1::SaiuRG() {
   if (novo_ != "S" || MaskEdit2->IsEmpty()) return;
-  if (auto nome = NomePorDocumento(*conn_, Empresa(), "RG", MaskEdit2->Text())) {
+  if (auto nome = LocalizaDocumento("RG", MaskEdit2->Text())) {
     ShowMessage("O funcionário " + *nome + " já está cadastrado com este RG!");
     registries::FocaDepois(MaskEdit2);
   }
+}
+
+std::optional<std::string> TCadFuncionarios1Form1::LocalizaDocumento(const std::string& coluna, const std::string& valor) {
+  const auto achados = FuncionariosPorDocumento(*conn_, Empresa(), coluna, valor);
+  // The first of the registry's list holding the document becomes its current
+  // employee; the boxes keep the new employee being typed.
+  for (int cod : funcionarios_.Chaves())
+    for (const auto& [codigo, nome] : achados)
+      if (codigo == cod) {
+        funcionarios_.Localiza(cod);
+        return nome;
+      }
+  return std::nullopt;
 }
 
 report::Document TRelatFuncionariosForm1::Documento(const std::vector<std::pair<std::string, std::string>>& linhas,

@@ -2,6 +2,7 @@
 // "Cadastro de Funcionários": the employees of the company in use one at a
 // time, the main fields on top, one tab form at a time in the middle panel.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,8 @@ class TCadFuncionarios1Form1 : public ui::TForm {
   bool DuracoesDoHorario(std::vector<DuracoesBloco>& d);
   void SaiuCPF();
   void SaiuRG();
+  // Searches a CPF or RG among the registry's employees; the name found.
+  std::optional<std::string> LocalizaDocumento(const std::string& coluna, const std::string& valor);
 
   db::Connection* conn_;
   registries::CursorRegistros funcionarios_;

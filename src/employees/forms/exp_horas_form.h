@@ -1,7 +1,7 @@
 #pragma once
 // "Exportar Horas": the hours of a period as the PNT file, mailed to the
-// accountant; the entries not sent before are marked once the mail went out
-// (or the user confirms).
+// accountant; the entries not sent before are marked as sent once the file is
+// written, before the mail form opens.
 #include <functional>
 #include <string>
 #include <vector>

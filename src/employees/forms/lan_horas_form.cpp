@@ -103,6 +103,8 @@ TCadFuncionariosLancTarifasForm1::TCadFuncionariosLancTarifasForm1(
   l->SetCaption("Selecione o valor de uma Tarifa");
   DBLookupComboBox1 = new TComboBox(this, "DBLookupComboBox1", c);
   DBLookupComboBox1->SetBounds(10, 30, 200, 22);
+  // A fare is picked from the employee's list, never typed.
+  DBLookupComboBox1->SetStyle(TComboBoxStyle::csDropDownList);
   for (const auto& [linha, valor] : tarifas_) DBLookupComboBox1->Items().Add(convert::FormatFloat(valor));
   BitBtn1 = new TButton(this, "BitBtn1", c);
   BitBtn1->SetBounds(220, 80, 100, 30);

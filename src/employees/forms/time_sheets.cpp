@@ -61,9 +61,9 @@ FolhaFuncionario MontaFolha(db::Connection& conn, int cod, int empresa, const Da
   for (const auto& r : Lancamentos(conn, cod, empresa, de, ate)) {
     LinhaFolha l{TextoValor(r[0]), TextoValor(r[1]), TextoValor(r[2]), TextoValor(r[3]),
                  TextoValor(r[4]), TextoValor(r[5]), TextoValor(r[6])};
-    f.atrasos.SomaTexto(l.atrasos);
-    f.extras.SomaTexto(l.extras);
-    f.trabalhadas.SomaTexto(TextoValor(r[7]));
+    f.atrasos.SomaTexto(l.atrasos, "TotalAtrasos");
+    f.extras.SomaTexto(l.extras, "HorasExtra");
+    f.trabalhadas.SomaTexto(TextoValor(r[7]), "TotalHoras");
     f.linhas.push_back(l);
   }
   const double taxa = convert::TryParseFloat(dados[1]).value_or(0);
@@ -80,9 +80,9 @@ FolhaEmpresa MontaFolhaEmpresa(db::Connection& conn, int empresa, const Date& de
     l.cod = std::to_string(cod);
     l.nome = LeFuncionario(conn, cod, empresa, {"Nome"}).value_or(std::vector<std::string>(1))[0];
     for (const auto& r : Lancamentos(conn, cod, empresa, de, ate)) {
-      l.atrasos.SomaTexto(TextoValor(r[5]));
-      l.extras.SomaTexto(TextoValor(r[6]));
-      l.trabalhadas.SomaTexto(TextoValor(r[7]));
+      l.atrasos.SomaTexto(TextoValor(r[5]), "TotalAtrasos");
+      l.extras.SomaTexto(TextoValor(r[6]), "HorasExtra");
+      l.trabalhadas.SomaTexto(TextoValor(r[7]), "TotalHoras");
     }
     f.atrasos.Soma(l.atrasos.horas, l.atrasos.minutos);
     f.extras.Soma(l.extras.horas, l.extras.minutos);
@@ -128,18 +128,24 @@ report::Document TRelatLancHorasForm1::Documento(const FolhaFuncionario& f, cons
   };
   const Coluna cols[] = {{18 * u, 113 * u},  {136 * u, 119 * u}, {261 * u, 119 * u}, {386 * u, 119 * u},
                          {511 * u, 119 * u}, {636 * u, 119 * u}, {761 * u, 119 * u}};
-  r.Add(report::BandKind::Header, "PageHeaderBand1", 46, [=](report::BandPainter& p, report::BandCtx&) {
+  auto titulos = [=](report::BandPainter& p, double top) {
+    for (int i = 0; i < 7; ++i) p.Text({cols[i].left, top + 0.5, cols[i].width, 5}, fb, cab[i], report::Align::Center);
+    p.HLine(0, top + 5.8, w);
+  };
+  // The report engine heads columns only over detail lines: a period without
+  // entries gets its headings under the page header.
+  const bool sem_linhas = f.linhas.empty();
+  r.Add(report::BandKind::Header, "PageHeaderBand1", sem_linhas ? 52 : 46, [=](report::BandPainter& p, report::BandCtx&) {
     p.Memo({243 * u, 0, 413 * u, 10}, f10b, empresa, report::Align::Center);
     p.Memo({243 * u, 12, 413 * u, 20}, f8, endereco, report::Align::Center);
-    p.Text({6 * u, 34, w - 6 * u, 6}, fb, titulo);
+    p.Text({6 * u, 142 * u, w - 6 * u, 6}, fb, titulo);
     if (logo)
       p.Image(expandido ? report::RectMm{194 * u, 5 * u, 330 * u, 100 * u} : report::RectMm{20 * u, 12 * u, 194 * u, 100 * u},
               logo, true, true);
+    if (sem_linhas) titulos(p, 46);
   });
-  r.Add(report::BandKind::ColumnHeader, "ColumnHeaderBand1", 6, [=](report::BandPainter& p, report::BandCtx&) {
-    for (int i = 0; i < 7; ++i) p.Text({cols[i].left, 0.5, cols[i].width, 5}, fb, cab[i], report::Align::Center);
-    p.HLine(0, 5.8, w);
-  });
+  r.Add(report::BandKind::ColumnHeader, "ColumnHeaderBand1", 6,
+        [=](report::BandPainter& p, report::BandCtx&) { titulos(p, 0); });
   r.Add(report::BandKind::Detail, "DetailBand1", 5, [&f, f8, cols, u](report::BandPainter& p, report::BandCtx& c) {
     const LinhaFolha& l = f.linhas[static_cast<std::size_t>(c.row)];
     const std::string* v[] = {&l.dia, &l.entrada, &l.saida, &l.saida_almoco, &l.retorno_almoco, &l.atrasos, &l.extras};

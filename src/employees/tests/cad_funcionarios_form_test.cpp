@@ -105,8 +105,9 @@ TEST_F(RegistryFormTest, BlankPhonesAndPersonalDatesKeepTheStoredValueWhileBlank
   EXPECT_EQ(Value("SELECT trim(Telefone) || '|' || trim(Celular) || '|' || Nascimento || '|' || NascDepend1 || '|' || "
                   "Admissao FROM CadFuncionarios WHERE CodFuncionario = 5"),
             "(19)98765-4321|(19)91234-5678|1990-03-15|2015-06-20|2024-02-01");
-  // The reload shows the kept values again.
-  EXPECT_EQ(p->Find<ui::TMaskEdit>("MaskEdit3")->Text(), "15/03/1990");
+  // The store does not show the record again: the blanked boxes stay blank.
+  for (const char* m : mascaras) EXPECT_TRUE(p->Find<ui::TMaskEdit>(m)->IsEmpty()) << m;
+  EXPECT_EQ(f->CodFuncionarioAtual(), 5);
 
   // The complement tab's dates clear when blanked.
   Click(f->Abas[1]);
@@ -313,6 +314,67 @@ TEST_F(RegistryFormTest, ANewEmployeeWithARegisteredCpfIsNamedButStillStored) {
   f->Edit1->SetText("ANA 2");
   Click(f->SpeedButton2);
   EXPECT_EQ(Count("CadFuncionarios", "CPF = '123.456.789-09'"), 2);
+}
+
+TEST_F(RegistryFormTest, ARegisteredCpfMovesTheRegistryToTheFirstEmployeeOfTheListHoldingIt) {
+  // The list's order is the table's, not the codes': DORA (7) comes before EVA (4).
+  Funcionario(1, 1, "ANA");
+  Funcionario(7, 1, "DORA", "111.444.777-35");
+  Funcionario(2, 1, "BIA");
+  Funcionario(4, 1, "EVA", "111.444.777-35");
+  ScriptedDialogs dialogs;
+  auto f = Abre();
+  ASSERT_EQ(f->Edit1->Text(), "ANA");
+  Click(f->SpeedButton1);
+  ui::testing::FocusTo(f->MaskEdit1);
+  f->MaskEdit1->SetText("111.444.777-35");
+  ui::testing::FocusTo(f->MaskEdit2);
+  EXPECT_TRUE(dialogs.Shown("O funcionário DORA já está cadastrado com este CPF!"));
+  // The boxes still hold the new employee; "Avançar" goes on from DORA.
+  EXPECT_EQ(f->MaskEdit1->Text(), "111.444.777-35");
+  Click(f->SpeedButton6);
+  EXPECT_EQ(f->Edit1->Text(), "BIA");
+}
+
+TEST_F(RegistryFormTest, NumberBoxesTakeTheWholeNumberTyped) {
+  Funcionario(1, 1, "ANA", "123.456.789-09");
+  ScriptedDialogs dialogs;
+  auto f = Abre();
+  struct Caso {
+    const char* caixa;
+    const char* coluna;
+    const char* numero;
+  };
+  const Caso pessoais[] = {{"Edit13", "NumDependentes", "12345"},
+                           {"Edit14", "NumFilhosMenos14", "12345"},
+                           {"Edit24", "Salario", "10000000000000000"},
+                           {"Edit25", "Extra", "10000000000000000"}};
+  const Caso transporte[] = {{"Edit1", "QtdePasIda", "123456789"}, {"Edit3", "QtdePasVolta", "123456789"}};
+  auto* p = Aba<TCadFuncionariosDadosPessoaisForm1>(*f);
+  ASSERT_NE(p, nullptr);
+  for (const auto& c : pessoais) ui::testing::Type(p->Find<ui::TEdit>(c.caixa), c.numero);
+  Click(f->SpeedButton2);
+  Click(f->Abas[2]);
+  auto* t = Aba<TCadFuncionariosValeTransporteForm1>(*f);
+  ASSERT_NE(t, nullptr);
+  for (const auto& c : transporte) ui::testing::Type(t->Find<ui::TEdit>(c.caixa), c.numero);
+  Click(f->SpeedButton2);
+  std::vector<Caso> gravados(std::begin(pessoais), std::end(pessoais));
+  gravados.insert(gravados.end(), std::begin(transporte), std::end(transporte));
+  // The columns are single-precision: the whole number is there to its precision.
+  auto perto = [](const std::string& gravado, const char* digitado) {
+    return std::abs(std::stod(gravado) / std::stod(digitado) - 1) < 1e-6;
+  };
+  for (const auto& c : gravados)
+    EXPECT_PRED2(perto, Value(std::string("SELECT ") + c.coluna + " FROM CadFuncionarios"), c.numero) << c.caixa;
+  // The fare and the total paid are written by their own "OK".
+  ui::testing::Type(t->Edit7, "LINHA 1");
+  ui::testing::Type(t->Edit8, "10000000000000000");
+  Click(t->SpeedButton2);
+  EXPECT_PRED2(perto, Value("SELECT Valor FROM CadFuncionariosValorTransp"), "10000000000000000");
+  ui::testing::Type(t->Edit6, "10000000000000000");
+  Click(t->SpeedButton1);
+  EXPECT_PRED2(perto, Value("SELECT TotalPago FROM CadFuncionariosTotalPagoTransp"), "10000000000000000");
 }
 
 TEST_F(RegistryFormTest, TheListPrintsEveryEmployeeOfTheCompany) {

@@ -111,6 +111,11 @@ TEST_F(EmployeeStoreTest, EventCodesLiveInOneRowThatTheFirstStoreCreates) {
   c[0] = std::string(17, '9');
   EXPECT_THROW(GravaEventos(Conn(), c), FuncionarioRecusado);
   EXPECT_EQ(Value("SELECT FaltaInjustificada FROM CadFuncionariosEventos"), "7001");
+  // Sixteen characters fit the column even when accented capitals make them more bytes.
+  c[0] = "7001";
+  c[1] = "SUSPENSÃO FÉRIAS";
+  GravaEventos(Conn(), c);
+  EXPECT_EQ(LeEventos(Conn()), c);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "employees/hours.h"
+#include "platform/base/convert.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,21 @@ TEST(HoursTest, TotalsCarrySixtyMinutesIntoAnHour) {
   EXPECT_EQ(z.Virgula(), "0,00");
   z.SomaTexto("05:07:00");
   EXPECT_EQ(z.Texto(), "5h07min");
-  EXPECT_THROW(z.SomaTexto(""), Exception);
+  // An empty time stops with the converter's own error for that column.
+  std::string esperado;
+  try {
+    convert::ParseTime("", "HorasExtra");
+  } catch (const std::exception& e) {
+    esperado = e.what();
+  }
+  ASSERT_FALSE(esperado.empty());
+  try {
+    z.SomaTexto("", "HorasExtra");
+    ADD_FAILURE() << "an empty time was summed";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), esperado);
+  }
+  EXPECT_EQ(z.Texto(), "5h07min");
 }
 
 }  // namespace

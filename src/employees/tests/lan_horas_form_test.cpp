@@ -175,6 +175,19 @@ TEST_F(HoursFormTest, TheVoucherBalanceRefusesAZeroDayAndDebitsNoFareAboveIt) {
   Click(f->BitBtn1);
   EXPECT_EQ(Count("CadFuncionariosLancHoras"), 2);
   EXPECT_DOUBLE_EQ(LeTotalPago(Conn(), 12, 1)->total, 18.0);
+
+  // The fare box takes no typed value: what it shows is what is debited.
+  Dia(f, "07/03/2025", "08:00", "12:00", "13:00", "17:00");
+  std::string mostrada;
+  dialogs.Modal<TCadFuncionariosLancTarifasForm1>([&mostrada](TCadFuncionariosLancTarifasForm1& d) {
+    ui::testing::Type(d.DBLookupComboBox1, "3,00");
+    mostrada = d.DBLookupComboBox1->Text();
+    d.Close();
+  });
+  Click(f->BitBtn1);
+  EXPECT_EQ(mostrada, "");
+  EXPECT_EQ(Count("CadFuncionariosLancHoras"), 3);
+  EXPECT_DOUBLE_EQ(LeTotalPago(Conn(), 12, 1)->total, 18.0);
 }
 
 void Lanca(db::Connection& c, int cod, const Date& dia, Time extra, Time atraso, Time total) {
@@ -203,12 +216,20 @@ TEST_F(HoursFormTest, TheEmployeeSheetSumsHoursAndMinutesAndPricesTheOvertime) {
   TextoEmpresa = "1|EMPRESA TESTE LTDA|TESTE|11.222.333/0001-81|123|||SP||CAMPINAS||RUA A|10||CENTRO|13000000|19|33334444";
   const std::string pdf = (Saida("PDF") / "lancamento-horas.pdf").string();
   report::WritePdfFile(TRelatLancHorasForm1::Documento(f, TextoEmpresa), pdf);
+  const std::string pdf_vazio = (Saida("PDF") / "lancamento-horas-vazio.pdf").string();
+  report::WritePdfFile(TRelatLancHorasForm1::Documento(vazia, TextoEmpresa), pdf_vazio);
   TextoEmpresa.clear();
   const std::string texto = report::testing::PdfText(pdf);
   for (const char* t : {"Lançamento de Horas do funcionário ANA do período de: 01/03/2025 até 31/03/2025",
                         "Total de Horas Extra: 5h07min", "Total de Horas no Mês: 16h35min",
                         "Valor Total de Extra: R$ 101,40", "EMPRESA TESTE LTDA", "04/03/2025"})
     EXPECT_NE(texto.find(t), std::string::npos) << t;
+
+  // A period without entries still prints the column headings over its zero totals.
+  const std::string texto_vazio = report::testing::PdfText(pdf_vazio);
+  for (const char* t : {"Data Lanç.", "Hora Entrada", "Hora Saída", "Saída Almoço", "Ret. Almoço", "Total Atr.",
+                        "Total Extras", "Total de Horas Extra: 0h00min", "Valor Total de Extra: R$ 0,00"})
+    EXPECT_NE(texto_vazio.find(t), std::string::npos) << t;
 }
 
 TEST_F(HoursFormTest, TheSheetShowsTheConfiguredLogoInItsBoxOrTheExpandedOne) {

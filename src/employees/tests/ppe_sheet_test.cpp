@@ -68,7 +68,8 @@ TEST(PpeSheetTest, TwentyDeliveriesFillThePageAndTheNextStartsOnLine31OfPageTwo)
   ASSERT_EQ(f.rd.PaginaAtual(), 2);
   const std::string l2 = Linha(f.rd, 0, 2);
   EXPECT_TRUE(Contem(l2, "FICHA DE CONTROLE DE ENTREGA DE EPIs"));
-  EXPECT_TRUE(Contem(l2, "DEPTO DE SEG. DO TRABALHO"));
+  // Right-aligned: its last letter in column 84.
+  EXPECT_EQ(l2.substr(84 - 25, 25), "DEPTO DE SEG. DO TRABALHO") << l2;
   EXPECT_TRUE(Contem(Linha(f.rd, 0, 5), "ANA"));
   EXPECT_TRUE(Contem(Linha(f.rd, 0, 5), "SOLDADORA"));
   EXPECT_TRUE(Contem(Linha(f.rd, 0, 34), "EMPRESA TESTE LTDA"));

@@ -51,6 +51,8 @@ class CursorRegistros {
     fim_ = false;
   }
   bool Vazio() const { return chaves_.empty(); }
+  // The keys in the form's order.
+  const std::vector<int>& Chaves() const { return chaves_; }
   std::size_t Quantidade() const { return chaves_.size(); }
   // The key on screen, 0 for none.
   int Atual() const {
