@@ -182,9 +182,4 @@ json ObjetoOuErro(const std::string& texto) {
 
 std::string CompactJsonKeepingOrder(const std::string& texto) { return nlohmann::ordered_json::parse(texto).dump(); }
 
-void RejeicaoDoStatus(TFiscBoletoRetornoWS& r, int status, const std::string& resposta) {
-  if (status >= 400 && r.ListaRejeicao().Count() == 0)
-    Rejeicao(r, std::to_string(status), "HTTP " + std::to_string(status) + ": " + Inicio(resposta));
-}
-
 }  // namespace quinvo::boleto::wsjson

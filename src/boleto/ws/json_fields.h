@@ -74,8 +74,5 @@ json ObjetoOuErro(const std::string& texto);
 // A JSON text parsed and written back compact, its members in the order the
 // text gives them.
 std::string CompactJsonKeepingOrder(const std::string& texto);
-// A status of 400 or more whose answer gave no rejection gets one with the
-// status and the answer.
-void RejeicaoDoStatus(TFiscBoletoRetornoWS& r, int status, const std::string& resposta);
 
 }  // namespace quinvo::boleto::wsjson
