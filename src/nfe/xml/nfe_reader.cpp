@@ -4,6 +4,8 @@
 #include "platform/codec/codec.h"
 #include "nfe/xml/nfe_reader.h"
 
+#include <libxml/tree.h>
+
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -126,11 +128,7 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
       uint64_t& vistos = FVistos[static_cast<std::size_t>(nivel)];
       const bool todos = FLeitor.Versao() < e.todosAte;
       if (!todos && (vistos & (uint64_t{1} << i))) return TPasso::Pular;
-      if (nivel == TNivel::InfNFe) {
-        ChegarA(i);
-        // The payments of the document replace the object's at their place.
-        if (i >= kCobr) LimparPagamentos();
-      }
+      if (nivel == TNivel::InfNFe) ChegarA(i);
       vistos |= uint64_t{1} << i;
       if (e.ler) {
         FLer = e.ler;
@@ -168,6 +166,7 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
       }
       return;
     }
+    if (FLer == &TNFeXmlReader::Ler_CobrPag) return Guardar(grupo);
     Adiar([&] { (FLeitor.*FLer)(&grupo); });
   }
 
@@ -177,7 +176,8 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
     FVistos = {};
     FDocumento = FInfNFe = FEnvelope = FProtocoloLido = false;
     FLidosAte = 0;
-    FPagamentosLimpos = false;
+    FCobrPag.clear();
+    FDeclaracoes.clear();
     FAdiado = nullptr;
     FEmOrdem = false;
   }
@@ -196,7 +196,6 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
     }
     if (FEmOrdem) {
       ChegarA(Elementos(TNivel::InfNFe).size());
-      LimparPagamentos();
     }
   }
 
@@ -241,10 +240,10 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
         {"det", &R::Ler_Det, x, 1e9},
         {"total", &R::Ler_Total, x, 0},
         {"transp", &R::Ler_Transp, x, 0},
-        // The billing and the payments (Ler_CobrPag's steps, group by group).
-        {"cobr", &R::Ler_Cobr, x, 0},
-        // One group of payments from layout 4.00 on; before, each payment.
-        {"pag", &R::Ler_Pag, x, 4},
+        // The billing and the payments: kept until Ler_CobrPag reads them
+        // at their place.
+        {"cobr", &R::Ler_CobrPag, x, 1e9},
+        {"pag", &R::Ler_CobrPag, x, 1e9},
         {"infIntermed", &R::Ler_InfIntermed, x, 0},
         {"gPgtoVinc", &R::Ler_gPgtoVinc, x, 0},
         {"infAdic", &R::Ler_InfAdic, x, 0},
@@ -271,18 +270,53 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
     uint64_t& vistos = FVistos[static_cast<std::size_t>(TNivel::InfNFe)];
     for (; FLidosAte < i; ++FLidosAte) {
       const std::size_t j = FLidosAte;
-      if (elementos[j].ler && elementos[j].todosAte == 0 && !(vistos & (uint64_t{1} << j))) {
+      if (j == kPag) {
+        LerCobrPag();
+      } else if (elementos[j].ler && elementos[j].todosAte == 0 && !(vistos & (uint64_t{1} << j))) {
         vistos |= uint64_t{1} << j;
         (FLeitor.*elementos[j].ler)(nullptr);
       }
     }
   }
 
-  void LimparPagamentos() {
-    if (FPagamentosLimpos) return;
-    FPagamentosLimpos = true;
-    // From layout 3.00 on.
-    if (FLeitor.Versao() >= 3) FLeitor.FNFe->pag.Clear();
+  // A cobr or pag element, kept as text until Ler_CobrPag's place, with the
+  // namespace its tag is in (read group by group, the elements inside a
+  // group are in namespaces declared in it or in that one).
+  void Guardar(const dfe::TFiscXmlNode& grupo) {
+    const xmlNode* x = grupo.XmlNode();
+    if (x->ns && x->ns->href) {
+      const std::string prefixo = x->ns->prefix ? reinterpret_cast<const char*>(x->ns->prefix) : "";
+      const std::string href = reinterpret_cast<const char*>(x->ns->href);
+      bool achado = false;
+      for (const auto& [p, h] : FDeclaracoes)
+        if (p == prefixo) {
+          if (h != href) throw TForaDeOrdem{};  // one prefix, two namespaces: read as one tree
+          achado = true;
+        }
+      if (!achado) FDeclaracoes.emplace_back(prefixo, href);
+    }
+    FCobrPag += grupo.OuterXml();
+  }
+
+  // Ler_CobrPag with an infNFe holding the cobr and pag elements of the text.
+  void LerCobrPag() {
+    std::string texto = "<infNFe";
+    for (const auto& [p, h] : FDeclaracoes) {
+      texto += p.empty() ? " xmlns=\"" : " xmlns:" + p + "=\"";
+      for (const char c : h) {
+        if (c == '&') texto += "&amp;";
+        else if (c == '<') texto += "&lt;";
+        else if (c == '"') texto += "&quot;";
+        else texto += c;
+      }
+      texto += '"';
+    }
+    texto += '>';
+    texto += FCobrPag;
+    texto += "</infNFe>";
+    dfe::TFiscXmlDocument doc;
+    doc.CarregarParaLeitura(texto);
+    FLeitor.Ler_CobrPag(doc.Root());
   }
 
   // Runs a step of the document; in a wrapper whose protocol is still
@@ -311,7 +345,8 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
   TNFeXmlReader& FLeitor;
   const TNFe& FOriginal;
   bool FEmOrdem = true;  // infNFe's groups read one by one, in the text's order
-  bool FPagamentosLimpos = false;
+  std::string FCobrPag;  // the cobr and pag elements met, as text
+  std::vector<std::pair<std::string, std::string>> FDeclaracoes;  // their namespaces: prefix, href
   std::size_t FLidosAte = 0;  // rows of infNFe the reading has passed
   std::vector<TNivel> FNiveis;  // of the elements open above the groups, by depth
   std::array<uint64_t, 3> FVistos{};  // elements met, by level, as bits of the level's table

@@ -33,11 +33,8 @@ class TNFeXmlReader : public TDFeRTCXmlReader {
   void Ler_Retirada(const XNode* n);
   void Ler_Entrega(const XNode* n);
   void Ler_AutXML(const XNode* n);
-  // The billing and the payments, from the infNFe element; read group by
-  // group, its steps are Ler_Cobr and Ler_Pag.
+  // The billing and the payments, from the infNFe element.
   void Ler_CobrPag(const XNode* infNFe);
-  void Ler_Cobr(const XNode* n);
-  void Ler_Pag(const XNode* n);
   void Ler_InfIntermed(const XNode* n);
   void Ler_gPgtoVinc(const XNode* n);
   void Ler_Exporta(const XNode* n);

@@ -326,40 +326,32 @@ void TNFeXmlReader::Ler_Vol(const XNode* n) {
 
 void TNFeXmlReader::Ler_CobrPag(const XNode* infNFe) {
   if (!infNFe) return;
-  Ler_Cobr(infNFe->Childrens().FindAnyNs("cobr"));
-  // Layout 4.00: one group of payments; 3.00: each payment a group of its
-  // own; before, the payments stay as they are.
-  if (Versao() >= 3) FNFe->pag.Clear();
-  if (Versao() >= 4) Ler_Pag(infNFe->Childrens().FindAnyNs("pag"));
-  else if (Versao() >= 3)
-    for (const XNode* n : infNFe->Childrens().FindAllAnyNs("pag")) Ler_Pag(n);
-}
-
-void TNFeXmlReader::Ler_Cobr(const XNode* c) {
-  if (!c) return;
-  if (const XNode* f = c->Childrens().FindAnyNs("fat")) {
-    FNFe->Cobr.Fat.nFat = Str(f, "nFat");
-    grupo::Ler(f, tables::kFatValores, FNFe->Cobr.Fat);
+  if (const XNode* c = infNFe->Childrens().FindAnyNs("cobr")) {
+    if (const XNode* f = c->Childrens().FindAnyNs("fat")) {
+      FNFe->Cobr.Fat.nFat = Str(f, "nFat");
+      grupo::Ler(f, tables::kFatValores, FNFe->Cobr.Fat);
+    }
+    FNFe->Cobr.Dup.Clear();
+    for (const XNode* d : c->Childrens().FindAll("dup")) grupo::Ler(d, tables::kDup, FNFe->Cobr.Dup.New());
   }
-  FNFe->Cobr.Dup.Clear();
-  for (const XNode* d : c->Childrens().FindAll("dup")) grupo::Ler(d, tables::kDup, FNFe->Cobr.Dup.New());
-}
-
-// One payment group: from layout 4.00 the group of payments (the change,
-// each payment in detPag); from 3.00 a payment of its own.
-void TNFeXmlReader::Ler_Pag(const XNode* n) {
-  if (!n) return;
   auto lerPag = [&](const XNode* x) {
     auto& p = FNFe->pag.New();
     grupo::Ler(x, tables::kDetPag, p);
     grupo::Ler(x, tables::kPagCNPJ, p);
     if (const XNode* c = x->Childrens().Find("card")) grupo::Ler(c, tables::kCard, p);
   };
+  // Layout 4.00: one group of payments (the change, each payment in
+  // detPag); 3.00: each payment a group of its own; before, the payments
+  // stay as they are.
   if (Versao() >= 4) {
-    grupo::Ler(n, tables::kPagTroco, FNFe->pag);
-    for (const XNode* d : n->Childrens().FindAllAnyNs("detPag")) lerPag(d);
+    FNFe->pag.Clear();
+    if (const XNode* n = infNFe->Childrens().FindAnyNs("pag")) {
+      grupo::Ler(n, tables::kPagTroco, FNFe->pag);
+      for (const XNode* d : n->Childrens().FindAllAnyNs("detPag")) lerPag(d);
+    }
   } else if (Versao() >= 3) {
-    lerPag(n);
+    FNFe->pag.Clear();
+    for (const XNode* n : infNFe->Childrens().FindAllAnyNs("pag")) lerPag(n);
   }
 }
 
