@@ -4,8 +4,11 @@
 #include "platform/codec/codec.h"
 #include "nfe/xml/nfe_reader.h"
 
+#include <libxml/tree.h>
+
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -96,6 +99,11 @@ std::string DecodeNameReferences(std::string_view text) {
 // that reads a group, or the level an element opens. An element of a level
 // is read once (the first), but where its row says every one up to a
 // layout version; whatever a level does not name is passed over.
+// infNFe's groups are read so while the text holds them in the document
+// model's order. A group met out of that order, or any failure of the
+// document, reads the text again (Recomecar) with infNFe as one group, whose
+// groups Ler_InfNFe takes in that order: so the groups are always read in
+// the model's order, and a failure comes where that order meets it.
 class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
  public:
   TGrupos(TNFeXmlReader& leitor, const TNFe& original) : FLeitor(leitor), FOriginal(original) {}
@@ -114,21 +122,27 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
     for (std::size_t i = 0; i < elementos.size(); ++i) {
       const TElemento& e = elementos[i];
       if (nome != e.tag) continue;
+      // A group of infNFe before one already met: the text is read again,
+      // in the model's order.
+      if (nivel == TNivel::InfNFe && i < FLidosAte) throw TForaDeOrdem{};
       uint64_t& vistos = FVistos[static_cast<std::size_t>(nivel)];
       const bool todos = FLeitor.Versao() < e.todosAte;
       if (!todos && (vistos & (uint64_t{1} << i))) return TPasso::Pular;
+      if (nivel == TNivel::InfNFe) ChegarA(i);
       vistos |= uint64_t{1} << i;
       if (e.ler) {
-        // The payments of the document replace the object's where their
-        // group stands in the document's order (after the transport).
-        if (nivel == TNivel::InfNFe && i >= kPrimeiroAposTransporte) LimparPagamentos();
         FLer = e.ler;
         return TPasso::Grupo;
       }
       if (e.abre == TNivel::Documento) FDocumento = true;
       if (e.abre == TNivel::InfNFe) {
         FInfNFe = true;
-        if (!Adiar([&] { FLeitor.Ler_InfNFe(atributos); })) return TPasso::Pular;
+        if (!FEmOrdem) {
+          FLer = &TNFeXmlReader::Ler_InfNFe;
+          return TPasso::Grupo;
+        }
+        if (!Adiar([&] { FLeitor.Ler_InfNFeAtributos(Atributo(atributos, "Id"), Atributo(atributos, "versao")); }))
+          return TPasso::Pular;
       }
       FNiveis.resize(static_cast<std::size_t>(profundidade));
       FNiveis.push_back(e.abre);
@@ -152,6 +166,7 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
       }
       return;
     }
+    if (FLer == &TNFeXmlReader::Ler_CobrPag) return Guardar(grupo);
     Adiar([&] { (FLeitor.*FLer)(&grupo); });
   }
 
@@ -159,8 +174,12 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
     *FLeitor.FNFe = FOriginal;
     FNiveis.clear();
     FVistos = {};
-    FDocumento = FInfNFe = FEnvelope = FProtocoloLido = FPagamentosLimpos = false;
+    FDocumento = FInfNFe = FEnvelope = FProtocoloLido = false;
+    FLidosAte = 0;
+    FCobrPag.clear();
+    FDeclaracoes.clear();
     FAdiado = nullptr;
+    FEmOrdem = false;
   }
 
   // After the text: what a missing group means.
@@ -175,15 +194,8 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
       if (FProtocoloLido) FLeitor.FNFe->procNFe = std::move(protocolo);
       throw Exception("Arquivo xml incorreto.");
     }
-    LimparPagamentos();
-    // The steps of the single groups that are not there, as a search that
-    // finds nothing gives them.
-    for (TNivel nivel : {TNivel::InfNFe, TNivel::Documento}) {
-      const std::span<const TElemento> elementos = Elementos(nivel);
-      for (std::size_t i = 0; i < elementos.size(); ++i)
-        if (elementos[i].ler && elementos[i].todosAte == 0 &&
-            !(FVistos[static_cast<std::size_t>(nivel)] & (uint64_t{1} << i)))
-          (FLeitor.*elementos[i].ler)(nullptr);
+    if (FEmOrdem) {
+      ChegarA(Elementos(TNivel::InfNFe).size());
     }
   }
 
@@ -196,6 +208,12 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
     TNivel abre;
     double todosAte;  // below this layout version every one is read
   };
+
+  static const std::string_view* Atributo(std::span<const TAtributo> atributos, std::string_view nome) {
+    for (const auto& a : atributos)
+      if (a.nome == nome) return &a.valor;
+    return nullptr;
+  }
 
   static std::span<const TElemento> Elementos(TNivel nivel) {
     using R = TNFeXmlReader;
@@ -210,6 +228,7 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
         {"infPAA", &R::Ler_InfPAA, x, 0},
         {"Signature", &R::Ler_Signature, x, 0},
     };
+    // infNFe's groups in the document model's order.
     static constexpr TElemento kInfNFe[] = {
         {"ide", &R::Ler_Ide, x, 0},
         {"emit", &R::Ler_Emit, x, 0},
@@ -221,9 +240,10 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
         {"det", &R::Ler_Det, x, 1e9},
         {"total", &R::Ler_Total, x, 0},
         {"transp", &R::Ler_Transp, x, 0},
-        {"cobr", &R::Ler_Cobr, x, 0},
-        // One group of payments from layout 4.00 on; before, each payment.
-        {"pag", &R::Ler_Pag, x, 4},
+        // The billing and the payments: kept until Ler_CobrPag reads them
+        // at their place.
+        {"cobr", &R::Ler_CobrPag, x, 1e9},
+        {"pag", &R::Ler_CobrPag, x, 1e9},
         {"infIntermed", &R::Ler_InfIntermed, x, 0},
         {"gPgtoVinc", &R::Ler_gPgtoVinc, x, 0},
         {"infAdic", &R::Ler_InfAdic, x, 0},
@@ -233,7 +253,7 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
         {"infRespTec", &R::Ler_InfRespTec, x, 0},
         {"agropecuario", &R::Ler_Agropecuario, x, 0},
     };
-    static_assert(std::string_view(kInfNFe[kPrimeiroAposTransporte].tag) == "cobr");
+    static_assert(std::string_view(kInfNFe[kCobr].tag) == "cobr" && std::string_view(kInfNFe[kPag].tag) == "pag");
     switch (nivel) {
       case TNivel::Envelope: return kEnvelope;
       case TNivel::Documento: return kDocumento;
@@ -242,11 +262,69 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
     return {};
   }
 
+  // Reading has reached the group of row i of infNFe: the single groups
+  // before it that the text does not hold are read with none, and the
+  // rest as Ler_InfNFe takes them.
+  void ChegarA(std::size_t i) {
+    const std::span<const TElemento> elementos = Elementos(TNivel::InfNFe);
+    uint64_t& vistos = FVistos[static_cast<std::size_t>(TNivel::InfNFe)];
+    for (; FLidosAte < i; ++FLidosAte) {
+      const std::size_t j = FLidosAte;
+      if (j == kPag) {
+        LerCobrPag();
+      } else if (elementos[j].ler && elementos[j].todosAte == 0 && !(vistos & (uint64_t{1} << j))) {
+        vistos |= uint64_t{1} << j;
+        (FLeitor.*elementos[j].ler)(nullptr);
+      }
+    }
+  }
+
+  // A cobr or pag element, kept as text until Ler_CobrPag's place, with the
+  // namespace its tag is in (read group by group, the elements inside a
+  // group are in namespaces declared in it or in that one).
+  void Guardar(const dfe::TFiscXmlNode& grupo) {
+    const xmlNode* x = grupo.XmlNode();
+    if (x->ns && x->ns->href) {
+      const std::string prefixo = x->ns->prefix ? reinterpret_cast<const char*>(x->ns->prefix) : "";
+      const std::string href = reinterpret_cast<const char*>(x->ns->href);
+      bool achado = false;
+      for (const auto& [p, h] : FDeclaracoes)
+        if (p == prefixo) {
+          if (h != href) throw TForaDeOrdem{};  // one prefix, two namespaces: read as one tree
+          achado = true;
+        }
+      if (!achado) FDeclaracoes.emplace_back(prefixo, href);
+    }
+    FCobrPag += grupo.OuterXml();
+  }
+
+  // Ler_CobrPag with an infNFe holding the cobr and pag elements of the text.
+  void LerCobrPag() {
+    std::string texto = "<infNFe";
+    for (const auto& [p, h] : FDeclaracoes) {
+      texto += p.empty() ? " xmlns=\"" : " xmlns:" + p + "=\"";
+      for (const char c : h) {
+        if (c == '&') texto += "&amp;";
+        else if (c == '<') texto += "&lt;";
+        else if (c == '"') texto += "&quot;";
+        else texto += c;
+      }
+      texto += '"';
+    }
+    texto += '>';
+    texto += FCobrPag;
+    texto += "</infNFe>";
+    dfe::TFiscXmlDocument doc;
+    doc.CarregarParaLeitura(texto);
+    FLeitor.Ler_CobrPag(doc.Root());
+  }
+
   // Runs a step of the document; in a wrapper whose protocol is still
   // ahead, its failure is kept for after the protocol (false).
+  // Read group by group, a failure reads the text again (see above).
   template <class F>
   bool Adiar(F passo) {
-    if (!FEnvelope || FProtocoloLido) {
+    if (FEmOrdem || !FEnvelope || FProtocoloLido) {
       passo();
       return true;
     }
@@ -259,19 +337,17 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
     }
   }
 
-  // Index of "cobr" in the infNFe table: the first group read after the
-  // transport, where the payments are replaced.
-  static constexpr std::size_t kPrimeiroAposTransporte = 10;
-  void LimparPagamentos() {
-    if (FPagamentosLimpos) return;
-    FPagamentosLimpos = true;
-    // From layout 3.00 on.
-    if (FLeitor.Versao() >= 3) FLeitor.FNFe->pag.Clear();
-  }
+  struct TForaDeOrdem {};
+  // Rows of the billing and of the payments in the infNFe table.
+  static constexpr std::size_t kCobr = 10;
+  static constexpr std::size_t kPag = 11;
 
   TNFeXmlReader& FLeitor;
   const TNFe& FOriginal;
-  bool FPagamentosLimpos = false;
+  bool FEmOrdem = true;  // infNFe's groups read one by one, in the text's order
+  std::string FCobrPag;  // the cobr and pag elements met, as text
+  std::vector<std::pair<std::string, std::string>> FDeclaracoes;  // their namespaces: prefix, href
+  std::size_t FLidosAte = 0;  // rows of infNFe the reading has passed
   std::vector<TNivel> FNiveis;  // of the elements open above the groups, by depth
   std::array<uint64_t, 3> FVistos{};  // elements met, by level, as bits of the level's table
   bool FDocumento = false;  // the NFe element (or the root standing for it) was met
@@ -307,22 +383,57 @@ bool TNFeXmlReader::LerXml() {
   return true;
 }
 
-void TNFeXmlReader::Ler_InfNFe(std::span<const dfe::TLeitorPorGrupos::TAtributo> atributos) {
-  auto atributo = [&](std::string_view nome) -> const std::string_view* {
-    for (const auto& a : atributos)
-      if (a.nome == nome) return &a.valor;
-    return nullptr;
-  };
-  const std::string_view* id = atributo("Id");
+void TNFeXmlReader::Ler_InfNFeAtributos(const std::string_view* id, const std::string_view* versao) {
   if (!id) throw Exception("Não encontrei o atributo: Id");
   FNFe->infNFe.ID = std::string(*id);
-  const std::string_view* versao = atributo("versao");
   if (!versao) throw Exception("Não encontrei o atributo: versao");
   double v = 0;
   // Either decimal separator; of several, the last one counts.
   if (!tx::LerNumeroFlexivel(std::string(*versao), v))
     throw EConvertError(convert::InvalidValueMessage(std::string(*versao), convert::Expected::Number));
   FNFe->infNFe.Versao = v;
+}
+
+void TNFeXmlReader::Ler_InfNFe(const XNode* n) {
+  if (!n) return;
+  const std::optional<std::string> id = Attr(n, "Id");
+  const std::optional<std::string> versao = Attr(n, "versao");
+  const std::string_view vid = id ? std::string_view(*id) : std::string_view();
+  const std::string_view vversao = versao ? std::string_view(*versao) : std::string_view();
+  Ler_InfNFeAtributos(id ? &vid : nullptr, versao ? &vversao : nullptr);
+
+  // The groups in the document model's order, whatever order the text
+  // holds them in (the item taxes read Ide.tpNF); each found in one pass
+  // over infNFe's children.
+  enum {
+    gide, gemit, gavulsa, gdest, gretirada, gentrega, gautXML, gdet, gtotal, gtransp,
+    ginfIntermed, ggPgtoVinc, ginfAdic, gexporta, gcompra, gcana, ginfRespTec, gagropecuario, gTotal
+  };
+  static const char* const kGrupos[gTotal] = {
+      "ide",    "emit",        "avulsa",    "dest",    "retirada", "entrega", "autXML", "det",        "total",
+      "transp", "infIntermed", "gPgtoVinc", "infAdic", "exporta",  "compra",  "cana",   "infRespTec", "agropecuario"};
+  TFiscXmlNodeArray grupos[gTotal];
+  n->Childrens().FindAllEach(kGrupos, grupos);
+  auto primeiro = [&](int k) -> const XNode* { return grupos[k].empty() ? nullptr : grupos[k].front(); };
+  Ler_Ide(primeiro(gide));
+  Ler_Emit(primeiro(gemit));
+  Ler_Avulsa(primeiro(gavulsa));
+  Ler_Dest(primeiro(gdest));
+  Ler_Retirada(primeiro(gretirada));
+  Ler_Entrega(primeiro(gentrega));
+  for (const XNode* a : grupos[gautXML]) Ler_AutXML(a);
+  for (const XNode* d : grupos[gdet]) Ler_Det(d);
+  Ler_Total(primeiro(gtotal));
+  Ler_Transp(primeiro(gtransp));
+  Ler_CobrPag(n);
+  Ler_InfIntermed(primeiro(ginfIntermed));
+  Ler_gPgtoVinc(primeiro(ggPgtoVinc));
+  Ler_InfAdic(primeiro(ginfAdic));
+  Ler_Exporta(primeiro(gexporta));
+  Ler_Compra(primeiro(gcompra));
+  Ler_Cana(primeiro(gcana));
+  Ler_InfRespTec(primeiro(ginfRespTec));
+  Ler_Agropecuario(primeiro(gagropecuario));
 }
 
 void TNFeXmlReader::Ler_ProtNFe(const XNode* n) {

@@ -26,13 +26,15 @@ class TNFeXmlReader : public TDFeRTCXmlReader {
   class TGrupos;
   double Versao() const { return FNFe->infNFe.Versao; }
   void Ler_ProtNFe(const XNode* n);
-  // infNFe: its attributes; its groups follow through the reader's table.
-  void Ler_InfNFe(std::span<const dfe::TLeitorPorGrupos::TAtributo> atributos);
+  // infNFe: its attributes, then its groups in the document model's order.
+  void Ler_InfNFe(const XNode* n);
+  // infNFe's Id and versao (null: the attribute is missing).
+  void Ler_InfNFeAtributos(const std::string_view* id, const std::string_view* versao);
   void Ler_Retirada(const XNode* n);
   void Ler_Entrega(const XNode* n);
   void Ler_AutXML(const XNode* n);
-  void Ler_Cobr(const XNode* n);
-  void Ler_Pag(const XNode* n);
+  // The billing and the payments, from the infNFe element.
+  void Ler_CobrPag(const XNode* infNFe);
   void Ler_InfIntermed(const XNode* n);
   void Ler_gPgtoVinc(const XNode* n);
   void Ler_Exporta(const XNode* n);

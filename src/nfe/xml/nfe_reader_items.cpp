@@ -324,18 +324,16 @@ void TNFeXmlReader::Ler_Vol(const XNode* n) {
   for (const XNode* l : n->Childrens().FindAll("lacres")) grupo::Ler(l, tables::kLacres, v.Lacres.New());
 }
 
-void TNFeXmlReader::Ler_Cobr(const XNode* c) {
-  if (!c) return;
-  if (const XNode* f = c->Childrens().FindAnyNs("fat")) {
-    FNFe->Cobr.Fat.nFat = Str(f, "nFat");
-    grupo::Ler(f, tables::kFatValores, FNFe->Cobr.Fat);
+void TNFeXmlReader::Ler_CobrPag(const XNode* infNFe) {
+  if (!infNFe) return;
+  if (const XNode* c = infNFe->Childrens().FindAnyNs("cobr")) {
+    if (const XNode* f = c->Childrens().FindAnyNs("fat")) {
+      FNFe->Cobr.Fat.nFat = Str(f, "nFat");
+      grupo::Ler(f, tables::kFatValores, FNFe->Cobr.Fat);
+    }
+    FNFe->Cobr.Dup.Clear();
+    for (const XNode* d : c->Childrens().FindAll("dup")) grupo::Ler(d, tables::kDup, FNFe->Cobr.Dup.New());
   }
-  FNFe->Cobr.Dup.Clear();
-  for (const XNode* d : c->Childrens().FindAll("dup")) grupo::Ler(d, tables::kDup, FNFe->Cobr.Dup.New());
-}
-
-void TNFeXmlReader::Ler_Pag(const XNode* n) {
-  if (!n) return;
   auto lerPag = [&](const XNode* x) {
     auto& p = FNFe->pag.New();
     grupo::Ler(x, tables::kDetPag, p);
@@ -343,12 +341,17 @@ void TNFeXmlReader::Ler_Pag(const XNode* n) {
     if (const XNode* c = x->Childrens().Find("card")) grupo::Ler(c, tables::kCard, p);
   };
   // Layout 4.00: one group of payments (the change, each payment in
-  // detPag); 3.00: each payment a group of its own; before, none.
+  // detPag); 3.00: each payment a group of its own; before, the payments
+  // stay as they are.
   if (Versao() >= 4) {
-    grupo::Ler(n, tables::kPagTroco, FNFe->pag);
-    for (const XNode* d : n->Childrens().FindAllAnyNs("detPag")) lerPag(d);
+    FNFe->pag.Clear();
+    if (const XNode* n = infNFe->Childrens().FindAnyNs("pag")) {
+      grupo::Ler(n, tables::kPagTroco, FNFe->pag);
+      for (const XNode* d : n->Childrens().FindAllAnyNs("detPag")) lerPag(d);
+    }
   } else if (Versao() >= 3) {
-    lerPag(n);
+    FNFe->pag.Clear();
+    for (const XNode* n : infNFe->Childrens().FindAllAnyNs("pag")) lerPag(n);
   }
 }
 

@@ -218,6 +218,74 @@ TEST(NFeReader, ItemTaxGroupsAndProductLists) {
   }
 }
 
+// infNFe's groups are read in the document model's order whatever order the
+// text holds them in: an item read before ide would take its IPI situation
+// from the object's earlier operation kind (an entry by default).
+TEST(NFeReader, GroupsAreReadInTheModelsOrderWhateverTheTextsOrder) {
+  const std::string item =
+      "<det nItem=\"1\"><prod><cProd>A</cProd></prod><imposto><IPI><cEnq>999</cEnq></IPI></imposto></det>";
+  const std::string cobr = "<cobr><fat><nFat>77</nFat></fat><dup><nDup>001</nDup><vDup>5.00</vDup></dup></cobr>";
+  const std::string pag = "<pag><detPag><tPag>01</tPag><vPag>5.00</vPag></detPag></pag>";
+  const std::string total = "<total><ICMSTot><vNF>5.00</vNF></ICMSTot></total>";
+  const std::string adic = "<infAdic><infCpl>obs</infCpl></infAdic>";
+  const std::string prefixed =
+      "<n:NFe xmlns:n=\"http://www.portalfiscal.inf.br/nfe\"><n:infNFe Id=\"NFe1\" versao=\"4.00\">" +
+      std::string(kIde) + item + total +
+      "<n:cobr><n:fat><n:nFat>77</n:nFat></n:fat><n:dup><n:nDup>001</n:nDup></n:dup></n:cobr>"
+      "<n:pag><n:detPag><n:tPag>01</n:tPag><n:vPag>5.00</n:vPag></n:detPag></n:pag>" + adic +
+      "</n:infNFe></n:NFe>";
+  const std::string inOrder = Doc(std::string(kIde) + item + total + cobr + pag + adic);
+  auto wrapped = [](const std::string& nfe) {
+    return "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">" + nfe +
+           "<protNFe><infProt><tpAmb>2</tpAmb><nProt>135</nProt></infProt></protNFe></nfeProc>";
+  };
+  const struct Case {
+    const char* what;
+    std::string xml;
+  } cases[] = {
+      {"in order", inOrder},
+      {"in order, wrapped", wrapped(inOrder)},
+      {"in order, prefixed", prefixed},
+      {"items before ide", Doc(item + std::string(kIde) + total + cobr + pag + adic)},
+      {"payments before the billing, notes before the totals", Doc(std::string(kIde) + adic + pag + cobr + total + item)},
+      {"out of order, wrapped", wrapped(Doc(pag + item + adic + cobr + total + std::string(kIde)))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TNFe nfe = Read(c.xml);
+    EXPECT_EQ(nfe.Ide.nNF, 9);
+    ASSERT_EQ(nfe.Det.Count(), 1);
+    EXPECT_EQ(nfe.Det[0].Imposto.IPI.CST, TCstIpi::ipi03);  // the document is an exit
+    EXPECT_DOUBLE_EQ(nfe.Total.ICMSTot.vNF, 5);
+    EXPECT_EQ(nfe.Cobr.Fat.nFat, "77");
+    ASSERT_EQ(nfe.Cobr.Dup.Count(), 1);
+    EXPECT_EQ(nfe.Cobr.Dup[0].nDup, "001");
+    ASSERT_EQ(nfe.pag.Count(), 1);
+    EXPECT_DOUBLE_EQ(nfe.pag[0].vPag, 5);
+    EXPECT_EQ(nfe.InfAdic.infCpl, "obs");
+    EXPECT_EQ(nfe.Dest.indIEDest, dfe::inNaoContribuinte);
+  }
+}
+
+// A document without dest holds a non-contributor recipient from dest's
+// place on: a failure in a later group leaves it so.
+TEST(NFeReader, AMissingRecipientIsSetAtItsPlaceBeforeALaterFailure) {
+  const std::string refused =
+      "<det nItem=\"1\"><prod><cProd>A</cProd></prod><imposto><ICMS><ICMS00><orig>0</orig><CST>XX</CST>"
+      "</ICMS00></ICMS></imposto></det>";
+  const std::string wrapped = "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + Doc(refused + std::string(kIde)) +
+                              "<protNFe><infProt><tpAmb>2</tpAmb></infProt></protNFe></nfeProc>";
+  for (const std::string& xml : {Doc(std::string(kIde) + refused), Doc(refused + std::string(kIde)), wrapped}) {
+    TNFe nfe;
+    ASSERT_EQ(nfe.Dest.indIEDest, dfe::inContribuinte);
+    TNFeXmlReader r(&nfe);
+    r.SetArquivo(xml);
+    EXPECT_ANY_THROW(r.LerXml());
+    EXPECT_EQ(nfe.Ide.nNF, 9);
+    EXPECT_EQ(nfe.Dest.indIEDest, dfe::inNaoContribuinte);
+  }
+}
+
 TEST(NFeReader, ClosingGroupsListsAndAttributes) {
   const std::string fim =
       "<transp><modFrete>9</modFrete><vol><qVol>1</qVol><lacres><nLacre>A</nLacre></lacres>"
