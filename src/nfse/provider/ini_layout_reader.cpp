@@ -10,6 +10,7 @@
 
 #include "dfe/base/access_key.h"
 #include "dfe/states/uf_codes.h"
+#include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
 #include "nfse/model/nfse_params.h"
@@ -23,9 +24,16 @@ using dfe::TMemIniFile;
 
 namespace {
 
+// A due date: the current date for a key that is missing or holds no date;
+// the day zero written for an unset date reads back as no date.
 dfe::TDateTime DataOuHoje(const std::string& texto) {
-  const dfe::TDateTime d = ini::TextoParaData(texto);
-  return d > dfe::TDateTime{} ? d : DateOf(dfe::NowLocal());
+  try {
+    if (dfe::texto::TrimFisc(texto).empty()) return DateOf(dfe::NowLocal());
+    dfe::texto::TextoParaDataHora(texto);
+  } catch (const std::exception&) {
+    return DateOf(dfe::NowLocal());
+  }
+  return ini::TextoParaData(texto);
 }
 
 // One step of a section read in its own order: a key of the section's table

@@ -410,6 +410,29 @@ TEST_F(NFSeIniLayout, ZeroDatesAreWrittenAsToday) {
   EXPECT_EQ(r.dhRecebimento, dfe::EncodeDateTime(2026, 7, 8, 9, 10, 11));
 }
 
+// An instalment's due date is today only when its key is missing or holds no
+// date; an unset one written as day zero reads back as no date.
+TEST_F(NFSeIniLayout, DueDatesAtDayZeroStayZeroAndMissingOnesAreToday) {
+  const ScopedClock relogio(dfe::EncodeDateTime(2026, 7, 8, 9, 10, 11));
+  TNFSe n;
+  n.CondicaoPagamento.QtdParcela = 1;
+  n.CondicaoPagamento.Parcelas.New().Parcela = "1";
+  std::string t = Gravar(n);
+  ASSERT_NE(Secao(t, "Parcelas01").find("DataVencimento=30/12/1899\r\n"), std::string::npos) << Secao(t, "Parcelas01");
+  TNFSe r = Ler(t);
+  // The terms' own due date is written only when set: missing, it is today.
+  EXPECT_EQ(r.CondicaoPagamento.DataVencimento, dfe::EncodeDateTime(2026, 7, 8)) << Secao(t, "CondicaoPagamento");
+  ASSERT_EQ(r.CondicaoPagamento.Parcelas.Count(), 1);
+  EXPECT_EQ(r.CondicaoPagamento.Parcelas[0].DataVencimento, dfe::TDateTime{});
+  for (const char* volta : {"DataVencimento=30/12/1899\r\n", "DataVencimento=30/12/1899"})
+    for (size_t p; (p = t.find(volta)) != std::string::npos;) t.erase(p, std::string(volta).size());
+  t += "\r\n[Parcelas02]\r\nParcela=2\r\nDataVencimento=amanhã\r\n";
+  r = Ler(t);
+  ASSERT_EQ(r.CondicaoPagamento.Parcelas.Count(), 2);
+  EXPECT_EQ(r.CondicaoPagamento.Parcelas[0].DataVencimento, dfe::EncodeDateTime(2026, 7, 8));
+  EXPECT_EQ(r.CondicaoPagamento.Parcelas[1].DataVencimento, dfe::EncodeDateTime(2026, 7, 8));
+}
+
 // The document dates are written also when zero, as day zero, and that day
 // reads back as no date; a blank signature is left out of an issued note.
 TEST_F(NFSeIniLayout, DocumentDatesAtZeroAndABlankSignature) {
