@@ -335,7 +335,9 @@ const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {129, 8, P::Numerico, "CEP", fonte::CEP},
     {137, 15, P::Texto, "Cidade", fonte::Cidade},
     {152, 2, P::Texto, "UF", fonte::UF},
-    {154, 1, P::Texto, "TipoAvalista", [](const C& x) { return Dados(x).Pessoa; }},
+    // The guarantor kind repeats the payer's; a payer of no kind leaves it blank.
+    {154, 1, P::Texto, "TipoAvalista", [](const C& x) {
+       return x.S().Pessoa == TFiscPessoa::pNenhum ? std::string(" ") : Dados(x).Pessoa; }},
     {155, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
     {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista},
     {210, 31, P::Texto, ""},
@@ -528,7 +530,9 @@ std::string TFiscCaixaEconomicaSICOB::MontarCodigoBarras(const TFiscTitulo& titu
   const TFiscCedente& c = Boleto().Cedente;
   const std::string nn = FormatarNossoNumero(titulo);
   const std::string codigo = text::PadLeft(Ultimos(c.CodigoCedente, 11), 11, '0');
-  const std::string agencia = text::PadLeft(Ultimos(text::OnlyDigits(c.Agencia), 4), 4, '0');
+  // The agency as stored: one kept as typed (not a number) gives a barcode
+  // the check refuses, not one of another agency.
+  const std::string agencia = Ultimos(c.Agencia, 4);
   const std::string livre = nn.size() > 11 ? Ultimos(codigo, 5) + agencia + "87" + Ultimos(nn, 14) : nn + agencia + codigo;
   return MontarCodigoBarrasDoCampoLivre("1049", titulo, livre);
 }

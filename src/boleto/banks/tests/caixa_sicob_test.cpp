@@ -56,6 +56,11 @@ TEST_F(CaixaSICOB, NumberingDigitsAndBarcode) {
   boleto.Cedente.TipoCarteira = TFiscTipoCarteira::tctEletronica;
   EXPECT_EQ(boleto.Banco().MontarCodigoBarras(e).substr(19), "12345" "1234" "87" "00000000000123");
   EXPECT_EQ(Layout().GetLocalPagamento(), "Preferencialmente nas Casas Lotéricas até o valor limite");
+  // An agency kept as typed goes into the free field as it is: the slip is
+  // refused rather than printed with the barcode of agency 1234.
+  boleto.Cedente.SetAgencia("123-4");
+  EXPECT_EQ(boleto.Cedente.Agencia, "123-4");
+  EXPECT_NE(Message([&] { boleto.Banco().MontarCodigoBarras(t); }).find("esperados 44 dígitos"), std::string::npos);
 }
 
 TEST_F(CaixaSICOB, CodeTables) {
@@ -160,6 +165,7 @@ TEST_F(CaixaSICOB, Remittance240) {
   b.DataDocumento = 0;
   b.DataProtesto = b.Vencimento;
   b.DataBaixa = b.Vencimento;
+  b.Sacado.Pessoa = TFiscPessoa::pNenhum;
   const auto lines = Write("caixa-sicob-240.rem");
   ASSERT_EQ(lines.size(), 2u + 6 + 2);
   const std::string letras = testing::ExpectRecords240(lines, CaixaSICOBRegistro240, "104");
@@ -176,6 +182,9 @@ TEST_F(CaixaSICOB, Remittance240) {
   EXPECT_EQ(At(p2, 118, 9), "0" "00000000");
   EXPECT_EQ(At(p2, 196, 6), "NF-124");
   EXPECT_EQ(At(p2, 221, 7), "3" "00" "2" "000");
+  EXPECT_EQ(At(lines[3], 154, 1), "1") << "the guarantor kind repeats the payer's";
+  EXPECT_EQ(At(lines[6], 18, 1), "9");
+  EXPECT_EQ(At(lines[6], 154, 1), " ") << "a payer of no kind: blank guarantor kind";
   EXPECT_EQ(At(lines[8], 18, 6), "000008");
   EXPECT_EQ(At(lines[9], 24, 6), "000010");
 }
