@@ -27,13 +27,18 @@ class CaixaSICOB : public testing::BankTest<TFiscCaixaEconomicaSICOB> {
 };
 
 TEST_F(CaixaSICOB, NumberingDigitsAndBarcode) {
+  // The composed nosso número as the slip prints it, before its digit.
+  auto composto = [&](const TFiscTitulo& t) {
+    const std::string campo = Layout().MontarCampoNossoNumero(t);
+    return campo.substr(0, campo.find('-'));
+  };
   boleto.Cedente.Convenio = "870123";
   boleto.Cedente.TipoCarteira = TFiscTipoCarteira::tctEletronica;
   TFiscTitulo& e = Title("123");
   EXPECT_EQ(e.NossoNumero, std::string(12, '0') + "123");
-  EXPECT_EQ(Layout().FormatarNossoNumero(e), "8" + std::string(11, '0') + "123");
+  EXPECT_EQ(composto(e), "8" + std::string(11, '0') + "123");
   boleto.Cedente.TipoCarteira = TFiscTipoCarteira::tctRegistrada;
-  EXPECT_EQ(Layout().FormatarNossoNumero(e), "8200000123");
+  EXPECT_EQ(composto(e), "8200000123");
   const struct {
     const char* carteira;
     const char* composto;
@@ -42,15 +47,13 @@ TEST_F(CaixaSICOB, NumberingDigitsAndBarcode) {
   boleto.Cedente.Convenio.clear();
   for (const auto& c : casos) {
     TFiscTitulo& t = Title("123", c.carteira);
-    EXPECT_EQ(Layout().FormatarNossoNumero(t), c.composto) << c.carteira;
+    EXPECT_EQ(composto(t), c.composto) << c.carteira;
     EXPECT_EQ(Layout().CalcularDigitoVerificador(t), c.digito) << c.carteira;
   }
   TFiscTitulo& t = *boleto.ListadeBoletos()[1];
   EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "8200000123-0");
   EXPECT_EQ(Layout().MontarCampoCodigoCedente(t), "1234.870.00012345-2");
-  EXPECT_EQ(Layout().CalcularDVCedente(false), "5");
-  EXPECT_EQ(Layout().CalcularDVAgenciaConta(true), "8");
-  EXPECT_EQ(Layout().CalcularDVAgenciaConta(false), "1");
+  EXPECT_EQ(Layout().CalcularDVCedente(t, false), "5");
   EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(19), "8200000123" "1234" "87000012345");
   boleto.Cedente.Convenio = "870123";
   boleto.Cedente.TipoCarteira = TFiscTipoCarteira::tctEletronica;
@@ -172,6 +175,9 @@ TEST_F(CaixaSICOB, Remittance240) {
   EXPECT_EQ(letras, "P00001Q00002R00003P00004Q00005R00006");
   EXPECT_EQ(At(lines[0], 19, 14), "11222333000181");
   EXPECT_EQ(At(lines[0], 33, 16), "1234" "87000012345" "2");
+  // Agency and code digit: the code padded to 8 in the headers, to 12 in segment P.
+  EXPECT_EQ(At(lines[0], 59, 14), "000000012345" "5" "8");
+  EXPECT_EQ(At(lines[2], 24, 14), "000000012345" "5" "1");
   EXPECT_EQ(At(lines[0], 192, 20), text::PadRight("REMESSA-TESTE", 20));
   const std::string& p = lines[2];
   EXPECT_EQ(At(p, 47, 11), "82000001230");
