@@ -466,7 +466,7 @@ std::string TFiscBancoBanese::GerarRegistroTransacao240(TFiscTitulo& t) {
   TFiscRemessaBanese x = Contexto(*this, Boleto());
   x.Titulo = &t;
   x.Sequencia = fRegLote;
-  x.Movimento = "01";  // the bank takes every title as an entry
+  x.Movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
   std::vector<std::string> registros;
   for (const Registro* r : {&kSegmentoP, &kSegmentoQ, &kSegmentoR}) {
     registros.push_back(r->Montar(x));

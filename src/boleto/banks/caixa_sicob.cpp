@@ -149,6 +149,7 @@ constexpr const char* kEspecies240[] = {"CH",  "DM",  "DMI", "DS", "DSI", "DR", 
 struct TFiscRemessaSICOB : cnab::TFiscContextoRemessa {
   TFiscCaixaEconomicaSICOB& Caixa() const { return static_cast<TFiscCaixaEconomicaSICOB&>(Layout); }
   std::string CodigoCedente;  // CNAB 400: the digits of the printed company code
+  std::string NossoComDigito; // CNAB 240: the composed nosso número and its digit
   std::string Nosso, Digito;  // CNAB 400: the nosso número (blank-filled 10) and its digit
   int Carteira = 0;           // CNAB 400: the carteira's code
   std::string Especie, DiasProtesto, DataDesconto;
@@ -294,8 +295,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {36, 1, P::Numerico, "DVCodigo", DVCodigo},
     {37, 1, P::Numerico, "DVAgenciaConta", DVAgenciaConta},
     {38, 9, P::Texto, ""},
-    {47, 11, P::Numerico, "NossoNumero", [](const C& x) {
-       return Dados(x).Caixa().FormatarNossoNumero(x.T()) + Dados(x).Caixa().CalcularDigitoVerificador(x.T()); }},
+    {47, 11, P::Numerico, "NossoNumero", [](const C& x) { return Dados(x).NossoComDigito; }},
     {58, 1, P::Numerico, "1"}, {59, 1, P::Numerico, "1"}, {60, 1, P::Numerico, "2"},
     {61, 2, P::Numerico, "Emissao", Emissao240},
     {63, 11, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
@@ -335,7 +335,9 @@ const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {129, 8, P::Numerico, "CEP", fonte::CEP},
     {137, 15, P::Texto, "Cidade", fonte::Cidade},
     {152, 2, P::Texto, "UF", fonte::UF},
-    {154, 1, P::Texto, "TipoAvalista", [](const C& x) { return Dados(x).Pessoa; }},
+    // The guarantor kind repeats the payer's; a payer of no kind leaves it blank.
+    {154, 1, P::Texto, "TipoAvalista", [](const C& x) {
+       return x.S().Pessoa == TFiscPessoa::pNenhum ? std::string(" ") : Dados(x).Pessoa; }},
     {155, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
     {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista},
     {210, 31, P::Texto, ""},
@@ -492,7 +494,11 @@ std::string TFiscCaixaEconomicaSICOB::MontarCampoNossoNumero(const TFiscTitulo& 
   return FormatarNossoNumero(titulo) + "-" + CalcularDigitoVerificador(titulo);
 }
 
-std::string TFiscCaixaEconomicaSICOB::CalcularDVCedente(bool usaAgencia) {
+std::string TFiscCaixaEconomicaSICOB::CalcularDVCedente(const TFiscTitulo&, bool usaAgencia) {
+  return DigitoCedente(usaAgencia);
+}
+
+std::string TFiscCaixaEconomicaSICOB::DigitoCedente(bool usaAgencia) {
   const TFiscCedente& c = Boleto().Cedente;
   Modulo.CalculoPadrao();
   Modulo.SetMultiplicadorInicial(2);
@@ -517,18 +523,20 @@ int TFiscCaixaEconomicaSICOB::CarteiraToCod(const std::string& carteira) {
   return 11;
 }
 
-std::string TFiscCaixaEconomicaSICOB::MontarCampoCodigoCedente(const TFiscTitulo&) {
+std::string TFiscCaixaEconomicaSICOB::MontarCampoCodigoCedente(const TFiscTitulo& titulo) {
   const TFiscCedente& c = Boleto().Cedente;
   const std::string& codigo = c.CodigoCedente;
   const std::string operacao = codigo.size() >= 11 ? codigo.substr(codigo.size() - 11, 3) : codigo.substr(0, 3);
-  return Ultimos(c.Agencia, 4) + "." + operacao + "." + Ultimos(codigo, 8) + "-" + CalcularDVCedente(true);
+  return Ultimos(c.Agencia, 4) + "." + operacao + "." + Ultimos(codigo, 8) + "-" + CalcularDVCedente(titulo, true);
 }
 
 std::string TFiscCaixaEconomicaSICOB::MontarCodigoBarras(const TFiscTitulo& titulo) {
   const TFiscCedente& c = Boleto().Cedente;
   const std::string nn = FormatarNossoNumero(titulo);
   const std::string codigo = text::PadLeft(Ultimos(c.CodigoCedente, 11), 11, '0');
-  const std::string agencia = text::PadLeft(Ultimos(text::OnlyDigits(c.Agencia), 4), 4, '0');
+  // The agency as stored: one kept as typed (not a number) gives a barcode
+  // the check refuses, not one of another agency.
+  const std::string agencia = Ultimos(c.Agencia, 4);
   const std::string livre = nn.size() > 11 ? Ultimos(codigo, 5) + agencia + "87" + Ultimos(nn, 14) : nn + agencia + codigo;
   return MontarCodigoBarrasDoCampoLivre("1049", titulo, livre);
 }
@@ -637,8 +645,8 @@ void TFiscCaixaEconomicaSICOB::LerRetorno400(const std::vector<std::string>& ret
 std::string TFiscCaixaEconomicaSICOB::GerarRegistroHeader240(int numeroRemessa) {
   X x = Contexto(*this, Boleto());
   x.NumeroRemessa = numeroRemessa;
-  x.DVCedente = CalcularDVCedente(true);
-  x.DVCodigo = CalcularDVCedente(false);
+  x.DVCedente = DigitoCedente(true);
+  x.DVCodigo = DigitoCedente(false);
   x.DVAgenciaConta = CalcularDVAgenciaConta(true);
   return kHeaderArquivo.Montar(x) + "\r\n" + kHeaderLote.Montar(x);
 }
@@ -648,8 +656,9 @@ std::string TFiscCaixaEconomicaSICOB::GerarRegistroTransacao240(TFiscTitulo& t) 
   x.Titulo = &t;
   const int indice = static_cast<int>(LugarNaLista(x.Boleto.ListadeBoletos(), t, 0));
   x.Movimento = Movimento(kRemessa240, t.OcorrenciaOriginal.Tipo);
-  x.DVCodigo = CalcularDVCedente(false);
+  x.DVCodigo = DigitoCedente(false);
   x.DVAgenciaConta = CalcularDVAgenciaConta(false);
+  x.NossoComDigito = FormatarNossoNumero(t) + CalcularDigitoVerificador(t);
   // Interest and fine start the day after the due date unless a date is
   // given; without either date nothing is written (not 31/12/1899).
   x.Inicio = t.DataMoraJuros > 0 ? D8(t.DataMoraJuros) : t.Vencimento > 0 ? D8(t.Vencimento + 1) : "00000000";

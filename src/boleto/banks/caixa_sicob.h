@@ -20,18 +20,23 @@ class TFiscCaixaEconomicaSICOB : public TFiscBancoClass {
   void EhObrigatorioAgenciaDV() override {}
   int CalcularTamMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                    const std::string& convenio) override;
-  // The composed nosso número without its digit: 10 characters, 15 for the
-  // electronic 870 agreement.
-  std::string FormatarNossoNumero(const TFiscTitulo& titulo) const;
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
   QUINVO_BANCO_CAMPOS;
-  std::string CalcularDVCedente(bool usaAgencia);
-  std::string CalcularDVAgenciaConta(bool oito);
-  static int CarteiraToCod(const std::string& carteira);
+  // The company code's digit, with or without the agency; the title only
+  // leads to the company's data.
+  std::string CalcularDVCedente(const TFiscTitulo& titulo, bool usaAgencia);
 
   QUINVO_BANCO_CODIGOS;
 
   QUINVO_BANCO_CNAB;
+
+ private:
+  // The composed nosso número without its digit: 10 characters, 15 for the
+  // electronic 870 agreement.
+  std::string FormatarNossoNumero(const TFiscTitulo& titulo) const;
+  std::string DigitoCedente(bool usaAgencia);
+  std::string CalcularDVAgenciaConta(bool oito);
+  static int CarteiraToCod(const std::string& carteira);
 };
 
 // Field table of a record: CNAB 400 '0', '1' (detail, also "7"), '9'; CNAB

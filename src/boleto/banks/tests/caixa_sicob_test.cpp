@@ -27,13 +27,18 @@ class CaixaSICOB : public testing::BankTest<TFiscCaixaEconomicaSICOB> {
 };
 
 TEST_F(CaixaSICOB, NumberingDigitsAndBarcode) {
+  // The composed nosso número as the slip prints it, before its digit.
+  auto composto = [&](const TFiscTitulo& t) {
+    const std::string campo = Layout().MontarCampoNossoNumero(t);
+    return campo.substr(0, campo.find('-'));
+  };
   boleto.Cedente.Convenio = "870123";
   boleto.Cedente.TipoCarteira = TFiscTipoCarteira::tctEletronica;
   TFiscTitulo& e = Title("123");
   EXPECT_EQ(e.NossoNumero, std::string(12, '0') + "123");
-  EXPECT_EQ(Layout().FormatarNossoNumero(e), "8" + std::string(11, '0') + "123");
+  EXPECT_EQ(composto(e), "8" + std::string(11, '0') + "123");
   boleto.Cedente.TipoCarteira = TFiscTipoCarteira::tctRegistrada;
-  EXPECT_EQ(Layout().FormatarNossoNumero(e), "8200000123");
+  EXPECT_EQ(composto(e), "8200000123");
   const struct {
     const char* carteira;
     const char* composto;
@@ -42,20 +47,23 @@ TEST_F(CaixaSICOB, NumberingDigitsAndBarcode) {
   boleto.Cedente.Convenio.clear();
   for (const auto& c : casos) {
     TFiscTitulo& t = Title("123", c.carteira);
-    EXPECT_EQ(Layout().FormatarNossoNumero(t), c.composto) << c.carteira;
+    EXPECT_EQ(composto(t), c.composto) << c.carteira;
     EXPECT_EQ(Layout().CalcularDigitoVerificador(t), c.digito) << c.carteira;
   }
   TFiscTitulo& t = *boleto.ListadeBoletos()[1];
   EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "8200000123-0");
   EXPECT_EQ(Layout().MontarCampoCodigoCedente(t), "1234.870.00012345-2");
-  EXPECT_EQ(Layout().CalcularDVCedente(false), "5");
-  EXPECT_EQ(Layout().CalcularDVAgenciaConta(true), "8");
-  EXPECT_EQ(Layout().CalcularDVAgenciaConta(false), "1");
+  EXPECT_EQ(Layout().CalcularDVCedente(t, false), "5");
   EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(19), "8200000123" "1234" "87000012345");
   boleto.Cedente.Convenio = "870123";
   boleto.Cedente.TipoCarteira = TFiscTipoCarteira::tctEletronica;
   EXPECT_EQ(boleto.Banco().MontarCodigoBarras(e).substr(19), "12345" "1234" "87" "00000000000123");
   EXPECT_EQ(Layout().GetLocalPagamento(), "Preferencialmente nas Casas Lotéricas até o valor limite");
+  // An agency kept as typed goes into the free field as it is: the slip is
+  // refused rather than printed with the barcode of agency 1234.
+  boleto.Cedente.SetAgencia("123-4");
+  EXPECT_EQ(boleto.Cedente.Agencia, "123-4");
+  EXPECT_NE(Message([&] { boleto.Banco().MontarCodigoBarras(t); }).find("esperados 44 dígitos"), std::string::npos);
 }
 
 TEST_F(CaixaSICOB, CodeTables) {
@@ -160,12 +168,16 @@ TEST_F(CaixaSICOB, Remittance240) {
   b.DataDocumento = 0;
   b.DataProtesto = b.Vencimento;
   b.DataBaixa = b.Vencimento;
+  b.Sacado.Pessoa = TFiscPessoa::pNenhum;
   const auto lines = Write("caixa-sicob-240.rem");
   ASSERT_EQ(lines.size(), 2u + 6 + 2);
   const std::string letras = testing::ExpectRecords240(lines, CaixaSICOBRegistro240, "104");
   EXPECT_EQ(letras, "P00001Q00002R00003P00004Q00005R00006");
   EXPECT_EQ(At(lines[0], 19, 14), "11222333000181");
   EXPECT_EQ(At(lines[0], 33, 16), "1234" "87000012345" "2");
+  // Agency and code digit: the code padded to 8 in the headers, to 12 in segment P.
+  EXPECT_EQ(At(lines[0], 59, 14), "000000012345" "5" "8");
+  EXPECT_EQ(At(lines[2], 24, 14), "000000012345" "5" "1");
   EXPECT_EQ(At(lines[0], 192, 20), text::PadRight("REMESSA-TESTE", 20));
   const std::string& p = lines[2];
   EXPECT_EQ(At(p, 47, 11), "82000001230");
@@ -176,6 +188,9 @@ TEST_F(CaixaSICOB, Remittance240) {
   EXPECT_EQ(At(p2, 118, 9), "0" "00000000");
   EXPECT_EQ(At(p2, 196, 6), "NF-124");
   EXPECT_EQ(At(p2, 221, 7), "3" "00" "2" "000");
+  EXPECT_EQ(At(lines[3], 154, 1), "1") << "the guarantor kind repeats the payer's";
+  EXPECT_EQ(At(lines[6], 18, 1), "9");
+  EXPECT_EQ(At(lines[6], 154, 1), " ") << "a payer of no kind: blank guarantor kind";
   EXPECT_EQ(At(lines[8], 18, 6), "000008");
   EXPECT_EQ(At(lines[9], 24, 6), "000010");
 }
