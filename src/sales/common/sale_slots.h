@@ -196,6 +196,12 @@ struct SlotsVenda {
   std::function<void(ui::TForm* pagina_itens)> CriarProdutosVenda;
   // Reloads the picker's list of the chosen group (before re-opening it).
   std::function<void()> RecarregarGrupoProdutos;
+  // A product code typed into the items page's code box (Enter, or leaving
+  // the box): when it names exactly one registered product, that product
+  // fills the boxes of the page passed as the picker's single launch fills
+  // them (ItemDoCadastro := 1). False when no single product has the
+  // code: the boxes stay as typed, for a free item.
+  std::function<bool(ui::TForm* pagina_itens, const std::string& codigo)> CarregarProdutoDigitado;
 
   // ---- filled by the items page
   // The document-kind boxes of the items page ("Gerar Nota Fiscal" ...), for

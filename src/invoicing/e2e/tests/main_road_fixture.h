@@ -378,9 +378,16 @@ class CaminhoPrincipal : public invoicing::test::EstradaDaVenda {
     ASSERT_EQ(Valor("SELECT COUNT(*) FROM CadProdutos WHERE CodProduto = 'P1'").ToInt64(), 1) << s.LastText();
   }
 
-  // The sales settings by the wizard's "Customização": the product search
-  // offers every price (a mode never chosen offers none), two decimals.
-  void TodosOsPrecos(ScriptedDialogs& s, sales::entry::TVendas1Form1* w) {
+  // The item launched on the items page, with its tax-reform groups.
+  void ItemPelaPagina(ScriptedDialogs& s, sales::TVendasLancProdutosForm1* itens, sales::entry::TVendas1Form1* w) {
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{itens->Edit7, itens->Edit8, itens->ComboBox2,
+                                                                itens->ComboBox4, itens->Edit13, itens->Edit14,
+                                                                itens->BitBtn1, itens->DBGrid1})
+      EXPECT_TRUE(Alcancavel(*w, c)) << c->Name();
+    // Its widest caption shows whole without scrolling.
+    EXPECT_TRUE(ui::testing::WholeOnScreen(itens->SpeedButton5));
+    // The sales settings by the wizard's "Customização": the product search
+    // offers every price (a mode never chosen offers none).
     s.Modal<sales::entry::TVendasCustomizacaoForm1>([](sales::entry::TVendasCustomizacaoForm1& f) {
       f.PageControl1->SetActivePageIndex(2);  // the tab that holds the search's prices, loaded as shown
       f.PageControl1Change(nullptr);
@@ -397,30 +404,6 @@ class CaminhoPrincipal : public invoicing::test::EstradaDaVenda {
     });
     w->Customizao1Click(w);
     EXPECT_EQ(vendas::CampoCustomizacao(17), "Todos os Preços");
-  }
-
-  // A company of the normal regime emits with the tax-reform groups: the
-  // item's IBS/CBS/IS steps follow its launch (full taxation).
-  static void TributacaoIntegral(ScriptedDialogs& s) {
-    s.Modal<sales::TVendasCSTIBSCBSISForm1>([](sales::TVendasCSTIBSCBSISForm1& f) {
-      EXPECT_TRUE(ui::testing::WholeOnScreen(f.BitBtn_OK));
-      Escolhe(f.DBLookupComboBox_CTSIBSCBS, "000 - Tributação integral");
-      ASSERT_TRUE(NaTela(f.DBLookupComboBox_CSTcClassTrib));
-      ASSERT_TRUE(Pick(f.DBLookupComboBox_CSTcClassTrib, 0));
-      while (f.SpeedButton_Avancar->Enabled()) Aperta(f.SpeedButton_Avancar);
-      Aperta(f.BitBtn_OK);
-    });
-  }
-
-  // The item launched on the items page, with its tax-reform groups.
-  void ItemPelaPagina(ScriptedDialogs& s, sales::TVendasLancProdutosForm1* itens, sales::entry::TVendas1Form1* w) {
-    for (ui::TControl* c : std::initializer_list<ui::TControl*>{itens->Edit7, itens->Edit8, itens->ComboBox2,
-                                                                itens->ComboBox4, itens->Edit13, itens->Edit14,
-                                                                itens->BitBtn1, itens->DBGrid1})
-      EXPECT_TRUE(Alcancavel(*w, c)) << c->Name();
-    // Its widest caption shows whole without scrolling.
-    EXPECT_TRUE(ui::testing::WholeOnScreen(itens->SpeedButton5));
-    TodosOsPrecos(s, w);
     // The product picker with every price: the price typed applied.
     s.Modal<sales::entry::TVendasProdutosForm1>([](sales::entry::TVendasProdutosForm1& f) {
       for (ui::TRadioButton* r : {f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4})
@@ -443,7 +426,16 @@ class CaminhoPrincipal : public invoicing::test::EstradaDaVenda {
       ASSERT_TRUE(Pick(modbc, "3-VALOR DA OPERAÇÃO"));
       ASSERT_TRUE(Click(f.Find<ui::TBitBtn>("BitBtn1")));
     });
-    TributacaoIntegral(s);
+    // A company of the normal regime emits with the tax-reform groups: the
+    // item's IBS/CBS/IS steps follow its launch.
+    s.Modal<sales::TVendasCSTIBSCBSISForm1>([](sales::TVendasCSTIBSCBSISForm1& f) {
+      EXPECT_TRUE(ui::testing::WholeOnScreen(f.BitBtn_OK));
+      Escolhe(f.DBLookupComboBox_CTSIBSCBS, "000 - Tributação integral");
+      ASSERT_TRUE(NaTela(f.DBLookupComboBox_CSTcClassTrib));
+      ASSERT_TRUE(Pick(f.DBLookupComboBox_CSTcClassTrib, 0));
+      while (f.SpeedButton_Avancar->Enabled()) Aperta(f.SpeedButton_Avancar);
+      Aperta(f.BitBtn_OK);
+    });
     ASSERT_TRUE(Click(itens->BitBtn1)) << s.LastText();
     ASSERT_EQ(vendas::LerItensTMP(Local()).size(), 1u) << s.LastText();
     EXPECT_EQ(vendas::LerItensTMP(Local())[0].modBC_NFe, "3");

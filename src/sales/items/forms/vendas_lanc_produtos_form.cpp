@@ -494,6 +494,20 @@ void TVendasLancProdutosForm1::AtualizaContagem() {
   Edit2->SetText(Formato(VendaAtual.Totais.TotalProdutosVenda + VendaAtual.Totais.TotalServicosVenda, 4));
 }
 
+// A code typed into the code box of the group shown: the registered
+// product of that code fills the boxes, as the picker does. A box that
+// already holds the picked product's code is left alone.
+void TVendasLancProdutosForm1::CarregaProdutoDigitado(TEdit *caixa) {
+  const std::string codigo = text::Trim(caixa->Text());
+  if (codigo.empty()) return;
+  if (const auto p = Produto(); p && p->CodProduto == codigo) return;
+  OrigemChamada = "VLP";
+  const auto &carregar = vendas::Slots().CarregarProdutoDigitado;
+  // Another code than the picked product's, of no registered product: the
+  // entry is a free item, not the product picked before.
+  if (!carregar || !carregar(this, codigo)) VendaAtual.ItemDoCadastro = 0;
+}
+
 void TVendasLancProdutosForm1::Mostra(const ResultadoEntrada &r) {
   if (!r.lancado)
     return;
