@@ -101,10 +101,6 @@ TRetDistDFeInt::TRetDistDFeInt(TArquivosConf* Arquivos, std::string Familia)
   RegistrarConversoresEventoNFe();  // the NF-e family's event codes (once per process)
 }
 
-TRetDistDFeInt::TRetDistDFeInt(TArquivosConf* Arquivos, std::string Familia, bool EmissaoPath)
-    : TRetDistDFeInt(Arquivos, std::move(Familia)) {
-  FEmissaoPathServico = EmissaoPath;
-}
 
 TFiscTipoEvento TRetDistDFeInt::TipoEvento(const std::string& codigo) const {
   bool ok = false;
@@ -335,28 +331,6 @@ std::string TRetDistDFeInt::GerarNomeArquivo(const TdocZipCollectionItem& it) co
 
 std::string TRetDistDFeInt::GerarPathDistribuicao(const TdocZipCollectionItem& it) const {
   if (!FArquivos) return {};
-  if (FEmissaoPathServico) {
-    // The NF-e distribution service's rule.
-    TDateTime data{};
-    if (*FEmissaoPathServico) {
-      data = it.resDFe.dhEmi;
-      if (texto::EhDataZero(data)) data = it.resEvento.dhEvento;
-      if (texto::EhDataZero(data)) data = it.procEvento.dhEvento;
-      data = DataOuAgora(data);
-    }
-    switch (it.schema) {
-      case schresEvento:
-        return FArquivos->GetPathDownloadEvento(it.resEvento.tpEvento, it.resDFe.xNome, it.resEvento.CNPJCPF,
-                                                it.resDFe.IE, data);
-      case schprocEventoNFe:
-        return FArquivos->GetPathDownloadEvento(it.procEvento.tpEvento, it.resDFe.xNome, it.procEvento.CNPJ,
-                                                it.resDFe.IE, data);
-      case schresNFe: case schprocNFe:
-        return FArquivos->GetPathDownload(it.resDFe.xNome, it.resDFe.CNPJCPF, it.resDFe.IE, data);
-      default:
-        return {};
-    }
-  }
   switch (it.schema) {
     case schresEvento:
       return FArquivos->GetPathDownloadEvento(it.resEvento.tpEvento, it.resDFe.xNome, it.resEvento.CNPJCPF,

@@ -150,10 +150,6 @@ class TRetDistDFeInt {
   // Familia: "NFe", "CTe" or "MDFe". Folders follow the reader's rule: the
   // document's own dates, and the download folder for CT-e/MDF-e documents.
   TRetDistDFeInt(dfe::TArquivosConf* Arquivos, std::string Familia);
-  // The NF-e distribution service's folder rule: with EmissaoPath the date
-  // of the document (issue, else event), without it the current date; no
-  // folder for the CT-e, MDF-e and BP-e schemas.
-  TRetDistDFeInt(dfe::TArquivosConf* Arquivos, std::string Familia, bool EmissaoPath);
 
   // Cap of all the answer's documents unpacked together (each one is
   // capped at 64 MiB too); passing it fails the reading.
@@ -195,7 +191,6 @@ class TRetDistDFeInt {
 
   dfe::TArquivosConf* FArquivos;
   std::string FFamilia;
-  std::optional<bool> FEmissaoPathServico;  // set: the service's folder rule
 };
 
 // Base64 text of a gzip, zlib or ZIP (stored/deflated first entry) stream,

@@ -144,7 +144,6 @@ void LerLote(const TFiscXmlNode* raiz, TRetEventoNFe& r) {
     x.XML = inf->OuterXml();
     x.Id = Attr(inf, "Id");
     grupo::Ler(inf, eventos::LeituraRetInfEvento(), x);
-    if (x.CNPJDest.empty()) x.CNPJDest = Txt(inf, "CPFDest");
     for (const TFiscXmlNode* p : inf->Childrens().FindAllAnyNs("chNFePend")) x.chNFePend.New().ChavePend = p->Content();
   }
 }

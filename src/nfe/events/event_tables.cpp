@@ -200,8 +200,9 @@ const TLinha kDetalhes[] = {
     {teSolicApropCredPres, {kAutorRTC, kNenhum}},
 };
 
-// Readers of the fields as the answers are read: free texts cut to their
-// published maximum, integers from their digits, dates and times.
+// Readers of the fields as the answers are read: texts whole (only the
+// service's reasons, which go to the error box and every log line, cut to
+// their published maximum), integers from their digits, dates and times.
 template <std::size_t Max>
 std::string Texto(std::string_view t) {
   std::string s = ConverterConteudo(t, tcStr).AsString();
@@ -403,20 +404,20 @@ constexpr TCampo kLeituraCondUso = grupo::detalhe::Montar(
 // or unknown.
 constexpr TCampo kLeituraDetEvento[] = {
     Lido<&D::descEvento, Texto<0>>("descEvento"),
-    Lido<&D::xCorrecao, Texto<1000>>("xCorrecao"),
+    Lido<&D::xCorrecao, Texto<0>>("xCorrecao"),
     kLeituraCondUso,
     Lido<&D::nProt, Texto<0>>("nProt"),
-    Lido<&D::xJust, Texto<255>>("xJust"),
+    Lido<&D::xJust, Texto<0>>("xJust"),
     Lido<&D::cOrgaoAutor, Inteiro>("cOrgaoAutor"),
     grupo::SePresente(grupo::CampoCodigo<&D::tpAutor, &TipoAutorToStr, &StrToTipoAutor>(tcStr, "", "tpAutor", 0, 0,
                                                                                        0, "")),
-    Lido<&D::verAplic, Texto<20>>("verAplic"),
+    Lido<&D::verAplic, Texto<0>>("verAplic"),
     LidoComFuso<&D::dhEmi, &D::dhEmiFuso>("dhEmi"),
     grupo::SePresente(grupo::CampoCodigo<&D::tpNF, &TipoNFeToStr, &StrToTipoNFe>(tcStr, "", "tpNF", 0, 0, 0, "")),
     Lido<&D::IE, Texto<0>>("IE"),
     LidoComFuso<&D::dhEntrega, &D::dhEntregaFuso>("dhEntrega"),
     Lido<&D::nDoc, Texto<0>>("nDoc"),
-    Lido<&D::xNome, Texto<60>>("xNome"),
+    Lido<&D::xNome, Texto<0>>("xNome"),
     Lido<&D::latGPS, Decimal6>("latGPS"),
     Lido<&D::longGPS, Decimal6>("longGPS"),
     Lido<&D::hashComprovante, Texto<0>>("hashComprovante"),
@@ -438,14 +439,14 @@ constexpr TCampo kLeituraDetEvento[] = {
 constexpr TCampo kLeituraRetEnvEvento[] = {
     Lido<&TRetEventoNFe::idLote, Inteiro64>("idLote"),
     grupo::SePresente(Lido<&TRetEventoNFe::tpAmb, Ambiente>("tpAmb")),
-    Lido<&TRetEventoNFe::verAplic, Texto<20>>("verAplic"),
+    Lido<&TRetEventoNFe::verAplic, Texto<0>>("verAplic"),
     Lido<&TRetEventoNFe::cOrgao, Inteiro>("cOrgao"),
     Lido<&TRetEventoNFe::cStat, Inteiro>("cStat"),
     Lido<&TRetEventoNFe::xMotivo, Texto<255>>("xMotivo"),
 };
 constexpr TCampo kLeituraRetInfEvento[] = {
     Lido<&TRetInfEvento::tpAmb, Ambiente>("tpAmb"),
-    Lido<&TRetInfEvento::verAplic, Texto<20>>("verAplic"),
+    Lido<&TRetInfEvento::verAplic, Texto<0>>("verAplic"),
     Lido<&TRetInfEvento::cOrgao, Inteiro>("cOrgao"),
     Lido<&TRetInfEvento::cStat, Inteiro>("cStat"),
     Lido<&TRetInfEvento::xMotivo, Texto<255>>("xMotivo"),
@@ -453,8 +454,22 @@ constexpr TCampo kLeituraRetInfEvento[] = {
     Lido<&TRetInfEvento::tpEvento, TipoEvento>("tpEvento"),
     Lido<&TRetInfEvento::xEvento, Texto<60>>("xEvento"),
     Lido<&TRetInfEvento::nSeqEvento, Inteiro>("nSeqEvento"),
-    Lido<&TRetInfEvento::CNPJDest, Texto<0>>("CNPJDest"),
-    Lido<&TRetInfEvento::emailDest, Texto<60>>("emailDest"),
+    // The recipient: its CNPJ, or when that is empty its CPF, in the one
+    // field (a fresh result's is empty), each read as it comes so that a
+    // field failing after it keeps it.
+    grupo::SePresente(grupo::detalhe::Montar(tcStr, "", "CNPJDest", 0, 0, 0, "", 0,
+                                             [](const void*) { return TFiscVariant(std::string()); },
+                                             [](void* g, std::string_view t, TFiscTipoCampo) {
+                                               std::string v = Texto<0>(t);
+                                               if (!v.empty()) static_cast<TRetInfEvento*>(g)->CNPJDest = v;
+                                             })),
+    grupo::SePresente(grupo::detalhe::Montar(tcStr, "", "CPFDest", 0, 0, 0, "", 0,
+                                             [](const void*) { return TFiscVariant(std::string()); },
+                                             [](void* g, std::string_view t, TFiscTipoCampo) {
+                                               auto& r = *static_cast<TRetInfEvento*>(g);
+                                               if (r.CNPJDest.empty()) r.CNPJDest = Texto<0>(t);
+                                             })),
+    Lido<&TRetInfEvento::emailDest, Texto<0>>("emailDest"),
     Lido<&TRetInfEvento::cOrgaoAutor, Inteiro>("cOrgaoAutor"),
     LidoComFuso<&TRetInfEvento::dhRegEvento, &TRetInfEvento::dhRegEventoFuso>("dhRegEvento"),
     Lido<&TRetInfEvento::nProt, Texto<0>>("nProt"),

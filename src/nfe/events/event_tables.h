@@ -66,7 +66,8 @@ TListaItens ListaConsumoComb();
 
 // Reading: the plain fields of infEvento, of detEvento (those of every type),
 // of the batch answer and of each of its answers, read as the answers are
-// read (free texts cut to their published maximum). Attributes, choices,
+// read (the reasons xMotivo and xEvento cut to their published maximum, the
+// other texts whole). Attributes, choices,
 // codes read only when present and the lists stay in the readers.
 Campos LeituraInfEvento();
 Campos LeituraDetEvento();

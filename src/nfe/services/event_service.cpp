@@ -53,7 +53,6 @@ void TNFeEnvEvento::Clear() {
 void TNFeEnvEvento::DefinirURL() {
   Layout = TLayOut::LayNFeEvento;
   double ver = VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF);
-  if (FEvento.Evento.Count() == 0) throw EFiscNFeException("Nenhum Evento adicionado ao Lote");
   const TInfEvento& ev = FEvento.Evento.Items(0).InfEvento;
   FCNPJ = ev.CNPJ;
   TpAmb = ev.tpAmb;
@@ -185,7 +184,7 @@ bool TNFeEnvEvento::TratarResposta() {
         if (arq.SalvarEvento) {
           std::string nome = RemoverPrefixoChave(item.InfEvento.id) + "-procEventoNFe.xml";
           if (!NomeArquivoSeguro(nome)) throw EFiscNFeException("Nome de arquivo de evento inválido: " + nome);
-          std::string pasta = arq.GetPathEvento(FEvento.Evento.Items(0).InfEvento.tpEvento, item.InfEvento.CNPJ, FIE);
+          std::string pasta = arq.GetPathEvento(FEvento.Evento.Items(0).InfEvento.tpEvento, FCNPJ, FIE);
           std::string cheio = (fs::path(pasta) / nome).string();
           GravarArquivoAtomico(cheio, texto);
           r.NomeArquivo = cheio;

@@ -5,6 +5,7 @@
 #include "dfe/base/access_key.h"
 #include "dfe/messages/dfe_messages.h"
 #include "dfe/states/uf_codes.h"
+#include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_children.h"
 #include "nfe/codes/conversions.h"
@@ -160,7 +161,7 @@ void TDistribuicaoDFe::Clear() {
   BodyElement = "nfeDistDFeInteresse";
   HeaderElement.clear();
   auto& a = FPConfiguracoesNFe.Arquivos();
-  FRet = std::make_unique<TRetDistDFeInt>(&a, "NFe", a.EmissaoPathNFe);
+  FRet = std::make_unique<TRetDistDFeInt>(&a, "NFe");
   ListaArqs.clear();
 }
 
@@ -216,6 +217,30 @@ std::string TDistribuicaoDFe::NomeDoDocumento(const TdocZipCollectionItem& it) {
   }
 }
 
+// The service's folders: with EmissaoPathNFe the document's date (issue,
+// else event), without it the current date; no folder for the other
+// families' schemas.
+std::string TDistribuicaoDFe::GerarPathDistribuicao(const TdocZipCollectionItem& it) const {
+  auto& a = FPConfiguracoesNFe.Arquivos();
+  TDateTime data{};
+  if (a.EmissaoPathNFe) {
+    data = it.resDFe.dhEmi;
+    if (dfe::texto::EhDataZero(data)) data = it.resEvento.dhEvento;
+    if (dfe::texto::EhDataZero(data)) data = it.procEvento.dhEvento;
+    if (dfe::texto::EhDataZero(data)) data = TDateTime{};
+  }
+  switch (it.schema) {
+    case schresEvento:
+      return a.GetPathDownloadEvento(it.resEvento.tpEvento, it.resDFe.xNome, it.resEvento.CNPJCPF, it.resDFe.IE, data);
+    case schprocEventoNFe:
+      return a.GetPathDownloadEvento(it.procEvento.tpEvento, it.resDFe.xNome, it.procEvento.CNPJ, it.resDFe.IE, data);
+    case schresNFe: case schprocNFe:
+      return a.GetPathDownload(it.resDFe.xNome, it.resDFe.CNPJCPF, it.resDFe.IE, data);
+    default:
+      return {};
+  }
+}
+
 bool TDistribuicaoDFe::TratarResposta() {
   RetWS = ExtrairResposta({"nfeDistDFeInteresseResult", "nfeResultMsg"});
   VerificarSemResposta();
@@ -238,7 +263,8 @@ bool TDistribuicaoDFe::TratarResposta() {
     if (it.XML.empty()) continue;
     NomeArq = NomeDoDocumento(it);
     if (!a.Salvar || NomeArq.empty()) continue;
-    it.NomeArq = it.Pasta.empty() ? NomeArq : (fs::path(it.Pasta) / NomeArq).string();
+    const std::string pasta = GerarPathDistribuicao(it);
+    it.NomeArq = pasta.empty() ? NomeArq : (fs::path(pasta) / NomeArq).string();
     ListaArqs.push_back(it.NomeArq);
     bool evento = it.schema == schresEvento || it.schema == schprocEventoNFe;
     if (evento && !a.SalvarEvento) continue;

@@ -295,6 +295,9 @@ class TDistribuicaoDFe : public TNFeWebService {
   // The name the service files a document under; empty for a schema it
   // does not file.
   static std::string NomeDoDocumento(const TdocZipCollectionItem& it);
+  // The folder the service files a document in (the reader's own folders
+  // stand while nothing is filed).
+  std::string GerarPathDistribuicao(const TdocZipCollectionItem& it) const;
   std::unique_ptr<TRetDistDFeInt> FRet;
 };
 

@@ -599,15 +599,10 @@ TEST_F(Distribuicao, ReadingAStoredAnswerWritesOnlyInsideTheFolder) {
   EXPECT_THROW(r4.CarregarArquivo((base_ / "nao-existe.xml").string()), EFiscDistribuicaoException);
 }
 
-TEST_F(Distribuicao, ServiceFolderRuleUsesTheCurrentDateWithoutEmissaoPath) {
-  std::string resp = Resposta({{"resNFe_v1.01.xsd", ResNFe(K1)}, {"procCTe_v4.00.xsd", "<x/>"}});
-  TRetDistDFeInt comData(&arq_, "NFe", true), semData(&arq_, "NFe", false);
-  comData.XmlRetorno = semData.XmlRetorno = resp;
-  ASSERT_TRUE(comData.LerXml());
-  ASSERT_TRUE(semData.LerXml());
-  EXPECT_EQ(fs::path(comData.docZip[0].Pasta).filename(), "202603");
-  EXPECT_EQ(fs::path(semData.docZip[0].Pasta).filename(), texto::FormatarDataHora(NowLocal(), "yyyymm"));
-  EXPECT_TRUE(comData.docZip[1].Pasta.empty());  // the service files no CT-e
+// Without the owner's file settings the documents get no folder, only their
+// names. (The NF-e service's own folders are tested with the service.)
+TEST_F(Distribuicao, WithoutFileSettingsNoFolder) {
+  std::string resp = Resposta({{"resNFe_v1.01.xsd", ResNFe(K1)}});
   TRetDistDFeInt semArquivos(nullptr, "NFe");
   semArquivos.XmlRetorno = resp;
   ASSERT_TRUE(semArquivos.LerXml());

@@ -227,6 +227,23 @@ TEST(EventoLeitura, AFailedReadingStopsAtTheFailure) {
   EXPECT_EQ(lote.cStat, 0);
   EXPECT_TRUE(lote.xMotivo.empty());
 
+  // A result whose registration time is refused keeps the recipient's CPF
+  // read before it; what follows stays unread.
+  TRetEventoNFe cpf;
+  cpf.XmlRetorno = "<retEnvEvento versao=\"1.00\" xmlns=\"" + ns + "\"><idLote>42</idLote><tpAmb>2</tpAmb>"
+                   "<cStat>128</cStat><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><cStat>135</cStat>"
+                   "<chNFe>" + Chave() + "</chNFe><tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento>"
+                   "<CPFDest>12345678909</CPFDest><emailDest>a@b.com.br</emailDest><cOrgaoAutor>35</cOrgaoAutor>"
+                   "<dhRegEvento>ontem</dhRegEvento><nProt>135260000000001</nProt></infEvento></retEvento>"
+                   "</retEnvEvento>";
+  EXPECT_FALSE(cpf.LerXml());
+  ASSERT_EQ(cpf.retEvento.Count(), 1);
+  const TRetInfEvento& rc = cpf.retEvento.Items(0).RetInfEvento;
+  EXPECT_EQ(rc.CNPJDest, "12345678909");
+  EXPECT_EQ(rc.emailDest, "a@b.com.br");
+  EXPECT_EQ(rc.cOrgaoAutor, 35);
+  EXPECT_TRUE(rc.nProt.empty());
+
   std::string evento = Evento("110111", "<descEvento>Cancelamento</descEvento>");
   evento.replace(evento.find("<tpAmb>2</tpAmb>"), 16, "<tpAmb>7</tpAmb>");
   TRetEventoNFe ev;
@@ -259,12 +276,13 @@ TEST(EventoLeitura, AFailedReadingStopsAtTheFailure) {
   EXPECT_EQ(w.Evento.Items(1).InfEvento.tpEvento, dfe::teNaoMapeado);
 }
 
-// The answer to a batch: free texts cut to their published maximum, numbers
-// from their digits, the recipient's CPF when there is no CNPJ, and the
-// pending keys of each answer.
+// The answer to a batch: the service's reasons cut to their published
+// maximum, every other text whole, numbers from their digits, the
+// recipient's CPF when there is no CNPJ, and the pending keys of each answer.
 TEST(EventoLeitura, BatchAnswerFields) {
   const std::string longo(300, 'a');
   const std::string ns = kNS;
+  const std::string email = "departamento.fiscal.recebimento@empresa-destinataria-exemplo.com.br";  // 67
   TRetEventoNFe r;
   r.XmlRetorno = "<retEnvEvento versao=\"1.00\" xmlns=\"" + ns + "\"><idLote>42</idLote><tpAmb>2</tpAmb>"
                  "<verAplic>SP_EVENTOS_PL_100_COM_NOME_LONGO</verAplic><cOrgao>35</cOrgao><cStat> 128 </cStat>"
@@ -272,7 +290,7 @@ TEST(EventoLeitura, BatchAnswerFields) {
                  "<retEvento versao=\"1.00\"><infEvento Id=\"ID135\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
                  "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado</xMotivo><chNFe>" + Chave() +
                  "</chNFe><tpEvento>110111</tpEvento><xEvento>" + longo + "</xEvento><nSeqEvento>1</nSeqEvento>"
-                 "<CPFDest>12345678909</CPFDest><emailDest>a@b.com.br</emailDest>"
+                 "<CPFDest>12345678909</CPFDest><emailDest>" + email + "</emailDest>"
                  "<dhRegEvento>2026-03-12T15:00:01-03:00</dhRegEvento><nProt>135260000000001</nProt>"
                  "<chNFePend>" + Chave() + "</chNFePend></infEvento></retEvento>"
                  "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><cStat>573</cStat>"
@@ -281,7 +299,7 @@ TEST(EventoLeitura, BatchAnswerFields) {
   ASSERT_TRUE(r.LerXml());
   EXPECT_EQ(r.idLote, 42);
   EXPECT_EQ(r.tpAmb, dfe::taHomologacao);
-  EXPECT_EQ(r.verAplic, "SP_EVENTOS_PL_100_CO");  // 20 characters
+  EXPECT_EQ(r.verAplic, "SP_EVENTOS_PL_100_COM_NOME_LONGO");
   EXPECT_EQ(r.cStat, 128);
   EXPECT_EQ(r.xMotivo, std::string(255, 'a'));
   ASSERT_EQ(r.retEvento.Count(), 2);
@@ -293,7 +311,7 @@ TEST(EventoLeitura, BatchAnswerFields) {
   EXPECT_EQ(a.xEvento, std::string(60, 'a'));
   EXPECT_EQ(a.nSeqEvento, 1);
   EXPECT_EQ(a.CNPJDest, "12345678909");
-  EXPECT_EQ(a.emailDest, "a@b.com.br");
+  EXPECT_EQ(a.emailDest, email);
   EXPECT_EQ(a.dhRegEvento, dfe::EncodeDateTime(2026, 3, 12, 15, 0, 1));
   EXPECT_EQ(a.nProt, "135260000000001");
   ASSERT_EQ(a.chNFePend.Count(), 1);
@@ -303,6 +321,37 @@ TEST(EventoLeitura, BatchAnswerFields) {
   EXPECT_EQ(b.tpEvento, dfe::teNaoMapeado);  // a code of no NF-e event
   EXPECT_EQ(b.CNPJDest, "11222333000181");
   EXPECT_TRUE(b.nProt.empty());
+}
+
+// The texts of a stored event are read as the document holds them, also
+// beyond the sizes the authority accepts: a correction letter imported from a
+// file keeps its whole correction.
+TEST(EventoLeitura, DetailTextsAreReadWhole) {
+  const std::string ns = kNS;
+  const std::string correcao(1200, 'c'), just(300, 'j'), aplic(30, 'v'), nome(80, 'n');
+  struct Caso {
+    const char* tpEvento;
+    std::string det;
+    std::function<std::string(const TDetEvento&)> campo;
+    std::string esperado;
+  } casos[] = {
+      {"110110", "<descEvento>Carta de Correcao</descEvento><xCorrecao>" + correcao + "</xCorrecao>",
+       [](const TDetEvento& d) { return d.xCorrecao; }, correcao},
+      {"110111", "<descEvento>Cancelamento</descEvento><nProt>135260000000001</nProt><xJust>" + just + "</xJust>",
+       [](const TDetEvento& d) { return d.xJust; }, just},
+      {"110140", "<descEvento>EPEC</descEvento><cOrgaoAutor>35</cOrgaoAutor><verAplic>" + aplic + "</verAplic>",
+       [](const TDetEvento& d) { return d.verAplic; }, aplic},
+      {"110130", "<descEvento>Comprovante de Entrega da NF-e</descEvento><nDoc>12345678909</nDoc><xNome>" + nome +
+                     "</xNome>",
+       [](const TDetEvento& d) { return d.xNome; }, nome},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.tpEvento);
+    TRetEventoNFe r;
+    r.XmlRetorno = "<evento xmlns=\"" + ns + "\"" + Evento(c.tpEvento, c.det).substr(7);
+    ASSERT_TRUE(r.LerXml());
+    EXPECT_EQ(c.campo(r.InfEvento.detEvento), c.esperado);
+  }
 }
 
 // An event read from a document keeps the UTC offset of each of its times

@@ -198,6 +198,35 @@ TEST_F(Eventos, CorrectionLetterCopiesItsFieldsOnly) {
   EXPECT_EQ(ev.CNPJ, "11222333000181");
 }
 
+// The batch's folder is that of its first event: with the folders split by
+// CNPJ, every processed event of the batch is filed under the first event's
+// author, whoever signed the others.
+TEST_F(Eventos, BatchIsFiledUnderTheFirstEventsAuthor) {
+  fs::path schemas = PastaSchemas("ev-cce-lote", {"nfe/v4_0", "nfe_evento_generico/v1_0", "nfe_evento_cce/v1_0"});
+  nfe_->Configuracoes().Arquivos().SetPathSchemas(schemas.string());
+  nfe_->Configuracoes().Arquivos().SepararPorCNPJ = true;
+  const std::string outra = ChaveValida("3526039988877700016155001000004321112345678");
+  const std::pair<std::string, std::string> eventos[] = {{chave_, "11222333000181"}, {outra, "99888777000161"}};
+  for (const auto& [chave, cnpj] : eventos) {
+    auto& ev = nfe_->EventoNFe().Evento.New().InfEvento;
+    ev.chNFe = chave;
+    ev.CNPJ = cnpj;
+    ev.tpEvento = dfe::teCCe;
+    ev.dhEvento = dfe::EncodeDateTime(2026, 3, 12, 10, 0, 0);
+    ev.detEvento.xCorrecao = "Correcao do peso liquido";
+  }
+  ASSERT_TRUE(nfe_->EnviarEvento(12));
+  ASSERT_EQ(nfe_->EventoNFe().Evento.Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const TRetInfEvento& r = nfe_->EventoNFe().Evento.Items(i).RetInfEvento;
+    EXPECT_EQ(r.cStat, 135);
+    fs::path arq = r.NomeArquivo;
+    ASSERT_TRUE(fs::exists(arq)) << arq;
+    EXPECT_EQ(fs::relative(arq, docs_ / "eventos").begin()->string(), "11222333000181") << arq;
+  }
+}
+
 TEST_F(Eventos, RefusedEventIsNotFiledAndLimitsHold) {
   fs::path schemas = PastaSchemas("ev-cce2", {"nfe/v4_0", "nfe_evento_generico/v1_0", "nfe_evento_cce/v1_0"});
   nfe_->Configuracoes().Arquivos().SetPathSchemas(schemas.string());

@@ -349,6 +349,52 @@ TEST_F(Servicos, DistributionFilesTheNFeSchemasUnderItsOwnNames) {
   EXPECT_FALSE(fs::exists(aqui / (K2 + "-cte.xml")));
 }
 
+// Folders split by month, the issue date not chosen for the folders: with
+// nothing filed each document keeps the reader's folder (its own date); filed,
+// it goes to the service's (the current month).
+TEST_F(Servicos, DistributionFolderOfTheReaderUntilTheServiceFiles) {
+  auto& arq = nfe_->Configuracoes().Arquivos();
+  arq.DownloadDFe.PathDownload = (docs_ / "down").string();
+  arq.SetSepararPorMes(true);
+  arq.EmissaoPathNFe = false;
+  std::string proc =
+      "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe><infNFe Id=\"NFe" + K2 +
+      "\" versao=\"4.00\"><ide><dhEmi>2026-03-11T09:00:00-03:00</dhEmi><tpNF>1</tpNF></ide><emit>"
+      "<CNPJ>99888777000161</CNPJ><xNome>FORNECEDOR</xNome><IE>110042490114</IE></emit><total><ICMSTot>"
+      "<vNF>99.90</vNF></ICMSTot></total></infNFe></NFe><protNFe versao=\"4.00\"><infProt><cStat>100</cStat>"
+      "<nProt>135260000000010</nProt></infProt></protNFe></nfeProc>";
+  Resposta("dist-pastas.xml", Lote({{"procNFe_v4.00.xsd", proc}}));
+  Cenario(R"({"distribuicao": "dist-pastas.xml"})");
+  auto& d = nfe_->WebServices().DistribuicaoDFe;
+  const auto hoje = DecodeDateTime(NowLocal());
+  char mes[8];
+  std::snprintf(mes, sizeof mes, "%04d%02d", hoje.year, hoje.month);
+
+  arq.Salvar = false;
+  ASSERT_TRUE(nfe_->DistribuicaoDFePorUltNSU(35, "11222333000181", "0"));
+  ASSERT_EQ(d.retDistDFeInt().docZip.size(), 1u);
+  fs::path lido = d.retDistDFeInt().docZip[0].NomeArq;
+  EXPECT_EQ(lido.filename().string(), K2 + "-nfe.xml");
+  EXPECT_EQ(lido.parent_path().filename().string(), "202603") << lido;
+  EXPECT_TRUE(d.ListaArqs.empty());
+  EXPECT_TRUE(Arquivos(docs_ / "down").empty());
+
+  arq.Salvar = true;
+  ASSERT_TRUE(nfe_->DistribuicaoDFePorUltNSU(35, "11222333000181", "0"));
+  ASSERT_EQ(d.ListaArqs.size(), 1u);
+  fs::path gravado = d.ListaArqs[0];
+  EXPECT_EQ(gravado.parent_path().filename().string(), mes) << gravado;
+  EXPECT_EQ(d.retDistDFeInt().docZip[0].NomeArq, d.ListaArqs[0]);
+  EXPECT_TRUE(fs::exists(gravado));
+
+  // The issue date chosen for the folders: filed under the document's month.
+  arq.EmissaoPathNFe = true;
+  ASSERT_TRUE(nfe_->DistribuicaoDFePorUltNSU(35, "11222333000181", "0"));
+  ASSERT_EQ(d.ListaArqs.size(), 1u);
+  EXPECT_EQ(fs::path(d.ListaArqs[0]).parent_path().filename().string(), "202603") << d.ListaArqs[0];
+  EXPECT_TRUE(fs::exists(d.ListaArqs[0]));
+}
+
 TEST_F(Servicos, DistributedNamesThatLeaveTheFolderAreRefused) {
   auto& arq = nfe_->Configuracoes().Arquivos();
   arq.DownloadDFe.PathDownload = (docs_ / "down").string();
