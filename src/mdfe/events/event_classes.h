@@ -10,6 +10,13 @@
 
 namespace quinvo::mdfe {
 
+// The error of the event request's own operations (an event type without a
+// file name, for instance).
+class EventoException : public EFiscMDFeException {
+ public:
+  using EFiscMDFeException::EFiscMDFeException;
+};
+
 struct TInfDocCollectionItem {
   int cMunDescarga = 0;
   std::string xMunDescarga;

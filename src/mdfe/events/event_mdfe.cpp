@@ -279,7 +279,7 @@ void TEventoMDFe::Gerar_infPag(dfe::TFiscXmlNode* pai, const TinfPagCollection& 
 
 std::string TEventoMDFe::ObterNomeArquivo(TFiscTipoEvento tipo) {
   const TDetalhe* d = Detalhe(tipo);
-  if (!d) throw EFiscMDFeException("Obter nome do arquivo de Evento não Implementado!");
+  if (!d) throw EventoException("Obter nome do arquivo de Evento não Implementado!");
   return RemoverPrefixoChave(Evento.Items(0).InfEvento.chMDFe) + d->sufixo;
 }
 

@@ -306,7 +306,7 @@ void TMDFeXmlReader::Ler_infDoc(const XNode* n) {
       grupo::Ler(c, tb::kInfNF, i);
       const std::string nNF = Str(c, "nNF");
       long long numero = 0;
-      if (!nNF.empty() && !tx::LerInteiro(nNF, numero))
+      if (!tx::LerInteiro(nNF, numero))
         throw EConvertError(convert::InvalidValueMessage(nNF, convert::Expected::Integer));
       i.nNF = static_cast<int>(numero);
       Ler_unidades(c, i.infUnidTransp);

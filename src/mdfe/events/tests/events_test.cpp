@@ -107,7 +107,12 @@ TEST(MDFeEvents, IdentifierOrganAndOffset) {
   EXPECT_EQ(w.XmlEnvio.find('\n'), std::string::npos);
   EXPECT_EQ(w.XmlEnvio.find("indEncPorTerceiro"), std::string::npos);
   EXPECT_EQ(w.ObterNomeArquivo(teEncerramento), kChave + "-ped-eve.xml");
-  EXPECT_THROW(w.ObterNomeArquivo(teEncerramentoFisco), EFiscMDFeException);
+  try {
+    w.ObterNomeArquivo(teEncerramentoFisco);
+    ADD_FAILURE() << "a file name for the authority's own closing";
+  } catch (const EventoException& e) {
+    EXPECT_STREQ(e.what(), "Obter nome do arquivo de Evento não Implementado!");
+  }
   // A key stored with its prefix: the identifier takes the digits only.
   ev.chMDFe = "MDFe" + kChave;
   ev.SetcOrgao(35);

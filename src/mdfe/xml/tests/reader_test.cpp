@@ -273,6 +273,31 @@ TEST(MDFeReader, FrameworkCodesRefuseUnknownTexts) {
   EXPECT_EQ(lido.rodo.infANTT.infPag.Count(), 1);
 }
 
+// A paper NF's number is converted from its text: an empty, missing or
+// non-numeric number fails the reading instead of reading as NF 0.
+TEST(MDFeReader, PaperInvoiceNumberMustBeANumber) {
+  TMDFe m;
+  PreencherRodoviario(m);
+  m.infDoc.infMunDescarga[0].infNF.New() = {"33164021000100", "SP", 42, 1, EncodeDateTime(2026, 3, 1), 99.9, 0, {}};
+  const std::string xml = Escrever(m);
+  ASSERT_NE(xml.find("<nNF>42</nNF>"), std::string::npos) << xml;
+  {
+    TMDFe lido;
+    TMDFeXmlReader r(&lido);
+    r.SetArquivo(xml);
+    ASSERT_TRUE(r.LerXml());
+    EXPECT_EQ(lido.infDoc.infMunDescarga[0].infNF[0].nNF, 42);
+  }
+  for (const char* para : {"<nNF></nNF>", "<nNF>4X</nNF>", ""}) {
+    std::string outro = xml;
+    outro.replace(outro.find("<nNF>42</nNF>"), 13, para);
+    TMDFe lido;
+    TMDFeXmlReader r(&lido);
+    r.SetArquivo(outro);
+    EXPECT_ANY_THROW(r.LerXml()) << "read with \"" << para << "\"";
+  }
+}
+
 // A tractor named veicPrincipal is read into the same vehicle, after veicTracao.
 TEST(MDFeReader, PrincipalVehicleOverwritesTheTractor) {
   TMDFe m;
