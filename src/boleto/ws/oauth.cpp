@@ -132,19 +132,21 @@ std::string DataHoraValidade(TFiscData validade) {
 
 }  // namespace
 
-TOAuth::TOAuth(THTTPSend* http, TFiscBoleto& boleto)
-    : FURL(boleto.Configuracoes.WebService),
-      FAmbiente(boleto.Configuracoes.WebService.Ambiente),
-      FHTTPSend(http),
-      FFiscBoleto(boleto) {
-  FClientID = boleto.Cedente.CedenteWS.ClientID;
-  FClientSecret = boleto.Cedente.CedenteWS.ClientSecret;
-  FScope = boleto.Cedente.CedenteWS.Scope;
-  FArqLOG = ArquivoLogBoletoWS(boleto, false);
+TOAuth::TOAuth(THTTPSend* ASSL, TFiscBoleto& AFiscBoleto)
+    : FURL(AFiscBoleto.Configuracoes.WebService),
+      FAmbiente(AFiscBoleto.Configuracoes.WebService.Ambiente),
+      FHTTPSend(ASSL),
+      FFiscBoleto(AFiscBoleto) {
+  FClientID = AFiscBoleto.Cedente.CedenteWS.ClientID;
+  FClientSecret = AFiscBoleto.Cedente.CedenteWS.ClientSecret;
+  FScope = AFiscBoleto.Cedente.CedenteWS.Scope;
+  FArqLOG = ArquivoLogBoletoWS(AFiscBoleto, false);
   FURL.Clear();
 }
 
-void TOAuth::DoLog(const std::string& texto, TNivelLog nivel) { GravarLogBoletoWS(FFiscBoleto, FArqLOG, texto, nivel); }
+void TOAuth::DoLog(const std::string& AString, TNivelLog ANivelSeveridadeLog) {
+  GravarLogBoletoWS(FFiscBoleto, FArqLOG, AString, ANivelSeveridadeLog);
+}
 
 std::string TOAuth::ClientID() const {
   if (FClientID.empty()) throw EFiscBoletoWSOAuthException("Client_ID não Informado");
