@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/text.h"
-#include "platform/codec/codec.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
 
@@ -100,23 +99,16 @@ std::string Base64Url(std::string_view bytes) {
   return b;
 }
 
-namespace {
-// A text in the ANSI code page; one it cannot hold stays as it is.
-std::string Ansi(const std::string& texto) {
-  std::string ansi;
-  return codec::TryEncode(texto, codec::CodePage::Win1252, ansi) ? ansi : texto;
-}
-}  // namespace
-
 std::string TFiscJWTAuth::Signature(const std::string& texto) const {
   // The key as the TLS settings hold it: PEM text, or binary (DER).
   const crypto::PrivateKey chave = fChave.find("BEGIN") != std::string::npos ? crypto::PrivateKey::FromPem(fChave)
                                                                               : crypto::PrivateKey::FromDer(fChave);
-  return Base64Url(chave.Sign(crypto::DigestAlg::SHA256, Ansi(texto)));
+  return Base64Url(chave.Sign(crypto::DigestAlg::SHA256, AnsiSubstituindo(texto)));
 }
 
 std::string TFiscJWTAuth::GenerateJWT(const std::string& claims) const {
-  const std::string entrada = Base64Url(Ansi(R"({"alg": "RS256","typ": "JWT"})")) + "." + Base64Url(Ansi(claims));
+  const std::string entrada = Base64Url(AnsiSubstituindo(R"({"alg": "RS256","typ": "JWT"})")) + "." +
+                               Base64Url(AnsiSubstituindo(claims));
   return entrada + "." + Signature(entrada);
 }
 

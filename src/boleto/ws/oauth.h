@@ -100,7 +100,8 @@ std::string PercentEncode(std::string_view s);
 std::string PercentDecode(std::string_view s);
 // The JWT signer: RSA PKCS #1 v1.5 with SHA-256 under the company's private
 // key (PEM text; any other text is taken as a binary DER key), texts taken in
-// the ANSI code page (Windows-1252), results in URL-safe Base64.
+// the ANSI code page (Windows-1252, a character it cannot hold as "?"),
+// results in URL-safe Base64.
 class TFiscJWTAuth {
  public:
   explicit TFiscJWTAuth(std::string chave) : fChave(std::move(chave)) {}
