@@ -420,6 +420,24 @@ TEST_F(BradescoTest, AHybridSlipInHomologationAndInProduction) {
   EXPECT_EQ(j["cnegocCobr"], "399500000000000075");
 }
 
+// A hybrid slip's interest per day and fixed fine go in centavos, from the
+// amounts as money (four decimals): 1.15 is 115, 2.30 is 230.
+TEST_F(BradescoTest, AHybridSlipsInterestAndFineGoAsWholeCentavos) {
+  b_.Cedente.CedenteWS.IndicadorPix = true;
+  TFiscTitulo& t = Titulo();
+  t.CodigoMora = "1";
+  t.ValorMoraJuros = 1.15;
+  t.DataMoraJuros = Dia(2026, 2, 14);
+  t.MultaValorFixo = true;
+  t.PercentualMulta = 2.30;
+  t.DataMulta = Dia(2026, 2, 14);
+  Rotas({{"POST /v1/boleto-hibrido/registrar-boleto", {{"status", 200}, {"body", json::object()}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const json j = Corpo(Novos().back());
+  EXPECT_EQ(j["vdiaJuroMora"], 115) << j.dump();
+  EXPECT_EQ(j["vmultaAtrsoPgto"], 230) << j.dump();
+}
+
 // The reader alone, on hand-written answers.
 class BradescoLeituraTest : public ::testing::Test {
  protected:
