@@ -282,13 +282,9 @@ void TBoletoW_Banrisul::GerarDados() {
       {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return GerarInclusao(); }},
       {TOperacao::tpAltera, TMetodoHTTP::htPATCH, [this] { return GerarAlteracao(); }},
       {TOperacao::tpBaixa, TMetodoHTTP::htPOST},
-      // The filter is checked before anything is sent.
-      {TOperacao::tpConsulta, TMetodoHTTP::htGET,
-       [this] {
-         (void)MontarFiltroLista();
-         return std::string();
-       },
-       true},
+      // The list query's filter is checked when its URL is set, after the
+      // token.
+      {TOperacao::tpConsulta, TMetodoHTTP::htGET},
       {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htGET},
   });
 }

@@ -126,7 +126,8 @@ std::string TBoletoW_Bradesco::ObterTokenAutenticacao() {
   if (ModoCertificado()) {
     if (!base.empty()) FOAuth->URL().URLProducao() = FOAuth->URL().URLHomologacao() = base + kTokenMtls;
     FOAuth->SetAuthorizationType(TpAuthorizationType::atBearer);
-    // The base refuses a title without a token (never "Bearer " alone).
+    // The base logs a failed token request and gives an empty token: the
+    // request then goes with "Bearer " alone and the bank's refusal is read.
     return TBoletoWSREST::ObterTokenAutenticacao();
   }
   // Now in UTC seconds: the component's clock is local time.
@@ -153,8 +154,10 @@ std::string TBoletoW_Bradesco::ObterTokenAutenticacao() {
       .AddHeaderParam("Accept-Encoding", "gzip, deflate, br")
       .AddHeaderParam("Accept-Charset", "UTF-8")
       .AddHeaderParam("Accept", "*/*");
-  // A failure goes to the dispatcher, which logs it.
-  if (FOAuth->GerarToken() && !FOAuth->Token.empty()) return FOAuth->Token;
+  // A failure goes to the dispatcher, which logs it. A success answer
+  // without a token gives an empty one: the request goes with "Bearer "
+  // alone and the bank's refusal is read.
+  if (FOAuth->GerarToken()) return FOAuth->Token;
   throw EFiscBoletoWSException(ClassName() + "Erro ao gerar token de Autenticação: " + FOAuth->ErroComunicacao());
 }
 

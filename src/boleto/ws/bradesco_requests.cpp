@@ -71,6 +71,14 @@ std::string FormatarPercentual(double v) {
   return (v < 0 ? "-" : "") + agrupada + s.substr(ponto);
 }
 
+// An amount of the title times 100, taken as money first (four decimals,
+// rounded): 1.15 goes as 115, never as 114.99999999999999.
+ojson VezesCem(double v) {
+  const auto m = static_cast<TFiscMoeda>(std::llround(v * 10000.0));
+  if (m % 100 == 0) return m / 100;
+  return static_cast<double>(m) / 100.0;
+}
+
 long long Centavos(TFiscMoeda m) { return static_cast<long long>(std::llround(static_cast<double>(m) / 100.0)); }
 
 // Folded: accented letters to their plain letter, any other character
@@ -154,7 +162,7 @@ struct Corpo {
       j[taxa] = 0, j[valor] = 0, j[dias] = 0;
     } else if (codigo == 1) {
       if (pix)
-        j[valor] = x.ValorMoraJuros * 100;
+        j[valor] = VezesCem(x.ValorMoraJuros);
       else
         j[valor] = FormatarValor(x.ValorMoraJuros);
       j[dias] = d, j[taxa] = 0;
@@ -173,7 +181,7 @@ struct Corpo {
     if (x.PercentualMulta > 0 && x.MultaValorFixo) {
       j[taxa] = 0;
       if (pix)
-        j[valor] = x.PercentualMulta * 100;
+        j[valor] = VezesCem(x.PercentualMulta);
       else
         j[valor] = FormatarValor(x.PercentualMulta);
       j[dias] = DiasOuUm(x.Vencimento, data);

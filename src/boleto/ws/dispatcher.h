@@ -31,9 +31,9 @@ enum class TNivelLog : int { logNenhum, logSimples, logNormal, logCompleto, logP
 // The endpoint of one request: a base address per environment and a path.
 class TFiscBoletoWebServiceURL {
  public:
-  explicit TFiscBoletoWebServiceURL(const TFiscWebService& ws) : FBoletoWS(&ws) {}
+  explicit TFiscBoletoWebServiceURL(const TFiscWebService& ABoletoWS) : FBoletoWS(&ABoletoWS) {}
   void Clear() { FURLProducao.clear(), FURLHomologacao.clear(), FURLSandBox.clear(), FPathURI.clear(); }
-  void SetPathURI(const std::string& path) { FPathURI = path; }
+  void SetPathURI(const std::string& APathURI) { FPathURI = APathURI; }
   const std::string& PathURI() const { return FPathURI; }
   // The address of the environment chosen in the settings, read now;
   // "A URL %s não foi definida para o metodo" without one.

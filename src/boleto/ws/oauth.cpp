@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/text.h"
-#include "platform/codec/codec.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
 
@@ -100,23 +99,16 @@ std::string Base64Url(std::string_view bytes) {
   return b;
 }
 
-namespace {
-// A text in the ANSI code page; one it cannot hold stays as it is.
-std::string Ansi(const std::string& texto) {
-  std::string ansi;
-  return codec::TryEncode(texto, codec::CodePage::Win1252, ansi) ? ansi : texto;
-}
-}  // namespace
-
 std::string TFiscJWTAuth::Signature(const std::string& texto) const {
   // The key as the TLS settings hold it: PEM text, or binary (DER).
   const crypto::PrivateKey chave = fChave.find("BEGIN") != std::string::npos ? crypto::PrivateKey::FromPem(fChave)
                                                                               : crypto::PrivateKey::FromDer(fChave);
-  return Base64Url(chave.Sign(crypto::DigestAlg::SHA256, Ansi(texto)));
+  return Base64Url(chave.Sign(crypto::DigestAlg::SHA256, AnsiSubstituindo(texto)));
 }
 
 std::string TFiscJWTAuth::GenerateJWT(const std::string& claims) const {
-  const std::string entrada = Base64Url(Ansi(R"({"alg": "RS256","typ": "JWT"})")) + "." + Base64Url(Ansi(claims));
+  const std::string entrada = Base64Url(AnsiSubstituindo(R"({"alg": "RS256","typ": "JWT"})")) + "." +
+                               Base64Url(AnsiSubstituindo(claims));
   return entrada + "." + Signature(entrada);
 }
 
@@ -132,19 +124,21 @@ std::string DataHoraValidade(TFiscData validade) {
 
 }  // namespace
 
-TOAuth::TOAuth(THTTPSend* http, TFiscBoleto& boleto)
-    : FURL(boleto.Configuracoes.WebService),
-      FAmbiente(boleto.Configuracoes.WebService.Ambiente),
-      FHTTPSend(http),
-      FFiscBoleto(boleto) {
-  FClientID = boleto.Cedente.CedenteWS.ClientID;
-  FClientSecret = boleto.Cedente.CedenteWS.ClientSecret;
-  FScope = boleto.Cedente.CedenteWS.Scope;
-  FArqLOG = ArquivoLogBoletoWS(boleto, false);
+TOAuth::TOAuth(THTTPSend* ASSL, TFiscBoleto& AFiscBoleto)
+    : FURL(AFiscBoleto.Configuracoes.WebService),
+      FAmbiente(AFiscBoleto.Configuracoes.WebService.Ambiente),
+      FHTTPSend(ASSL),
+      FFiscBoleto(AFiscBoleto) {
+  FClientID = AFiscBoleto.Cedente.CedenteWS.ClientID;
+  FClientSecret = AFiscBoleto.Cedente.CedenteWS.ClientSecret;
+  FScope = AFiscBoleto.Cedente.CedenteWS.Scope;
+  FArqLOG = ArquivoLogBoletoWS(AFiscBoleto, false);
   FURL.Clear();
 }
 
-void TOAuth::DoLog(const std::string& texto, TNivelLog nivel) { GravarLogBoletoWS(FFiscBoleto, FArqLOG, texto, nivel); }
+void TOAuth::DoLog(const std::string& AString, TNivelLog ANivelSeveridadeLog) {
+  GravarLogBoletoWS(FFiscBoleto, FArqLOG, AString, ANivelSeveridadeLog);
+}
 
 std::string TOAuth::ClientID() const {
   if (FClientID.empty()) throw EFiscBoletoWSOAuthException("Client_ID não Informado");

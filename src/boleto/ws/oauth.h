@@ -26,11 +26,11 @@ TFiscData AgoraBoleto(const TFiscBoleto& boleto);
 
 class TOAuth {
  public:
-  TOAuth(THTTPSend* http, TFiscBoleto& boleto);
+  TOAuth(THTTPSend* ASSL, TFiscBoleto& AFiscBoleto);
   bool GerarToken();
   void ForceNewToken() { FForceNewToken = true; }
-  TOAuth& AddHeaderParam(const std::string& nome, const std::string& valor) {
-    FHeaderParamsList.push_back({nome, valor});
+  TOAuth& AddHeaderParam(const std::string& AParamName, const std::string& AParamValue) {
+    FHeaderParamsList.push_back({AParamName, AParamValue});
     return *this;
   }
   TOAuth& ClearHeaderParams() {
@@ -38,7 +38,7 @@ class TOAuth {
     return *this;
   }
   void CarregaCertificados();
-  void DoLog(const std::string& texto, TNivelLog nivel);
+  void DoLog(const std::string& AString, TNivelLog ANivelSeveridadeLog);
 
   std::string ContentType() const { return FContentType.empty() ? "application/x-www-form-urlencoded" : FContentType; }
   void SetContentType(const std::string& v) { FContentType = v; }
@@ -100,7 +100,8 @@ std::string PercentEncode(std::string_view s);
 std::string PercentDecode(std::string_view s);
 // The JWT signer: RSA PKCS #1 v1.5 with SHA-256 under the company's private
 // key (PEM text; any other text is taken as a binary DER key), texts taken in
-// the ANSI code page (Windows-1252), results in URL-safe Base64.
+// the ANSI code page (Windows-1252, a character it cannot hold as "?"),
+// results in URL-safe Base64.
 class TFiscJWTAuth {
  public:
   explicit TFiscJWTAuth(std::string chave) : fChave(std::move(chave)) {}

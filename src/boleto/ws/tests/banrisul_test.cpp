@@ -125,6 +125,19 @@ TEST_F(BanrisulTest, WriteOffChangesAndRefusals) {
   EXPECT_EQ(Novos(true).size(), antes);
 }
 
+// A list query without a situation is refused when its URL is set: the
+// token has been asked for by then, and no query goes to the bank.
+TEST_F(BanrisulTest, AListQueryWithoutASituationIsRefusedAfterTheToken) {
+  Rotas({{"GET /cobranca/v1/boletos", {{"status", 200}, {"body", json::object()}}}});
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
+  b_.Configuracoes.WebService.Filtro.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbNenhum;
+  EXPECT_EQ(FalhaEnvio(), "TBoletoW_Banrisul Obrigatório informar o indicadorSituacao diferente de isbNenhum. ");
+  EXPECT_EQ(Tokens(), 1u);
+  EXPECT_TRUE(Novos(true).empty());
+  const std::string log = Log();
+  EXPECT_LT(log.find("Autenticando Token... "), log.find("indicadorSituacao diferente de isbNenhum")) << log;
+}
+
 // The detail answer's dates are read by position ("YYYY-MM-DD"); an error
 // status gives rejections only from "ocorrencias"; an answer that is no JSON
 // leaves the run with the parser's error.

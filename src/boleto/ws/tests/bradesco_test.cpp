@@ -159,6 +159,42 @@ TEST(BradescoJwt, ClaimsAreEncodedInTheAnsiCodePage) {
   EXPECT_EQ(DecodificarBase64Url(partes[1]), "{\"sub\":\"a\xe7\xe3o\"}");
 }
 
+// The signed text goes in the code page character by character: one the code
+// page cannot hold (here in the client number the body carries) becomes "?"
+// and the accented letters around it still go as their single bytes.
+TEST_F(BradescoTest, TheSignedTextTakesTheCodePageCharacterByCharacter) {
+  Titulo().NumeroDocumento = "NF ação ✓";
+  Rotas({{"POST /v1/boleto-hibrido/registrar-boleto", {{"status", 200}, {"body", json::object()}}}}, kTokenPublico);
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const json p = Novos().back();
+  const json& h = p["headers"];
+  std::string corpo = p["body"];
+  ASSERT_NE(corpo.find("NF ação ✓"), std::string::npos) << corpo;
+  for (size_t i = corpo.find("NF ação ✓"); i != std::string::npos; i = corpo.find("NF ação ✓"))
+    corpo.replace(i, std::string("NF ação ✓").size(), "NF a\xe7\xe3o ?");
+  const std::string assinado = "POST\n/v1/boleto-hibrido/registrar-boleto\n\n" + corpo + "\n" + kTokenPublico + "\n" +
+                               h["X-Brad-Nonce"].get<std::string>() + "\n" + h["X-Brad-Timestamp"].get<std::string>() +
+                               "\nSHA256";
+  const auto cert = crypto::Certificate::FromPem(crypto::testing::TestPki::Shared().company().cert_pem);
+  EXPECT_TRUE(cert.Verify(crypto::DigestAlg::SHA256, assinado,
+                          DecodificarBase64Url(h["X-Brad-Signature"].get<std::string>())));
+}
+
+// A token answer of success without a token gives an empty token: the title
+// still goes, with "Bearer " alone, and the bank's refusal is what is read.
+TEST_F(BradescoTest, ASuccessfulTokenAnswerWithoutATokenStillSendsTheTitle) {
+  Titulo();
+  json rotas = {{"POST /v1/boleto-hibrido/registrar-boleto", {{"status", 401}, {"body", ""}}}};
+  rotas["POST /auth/server/v1.1/token"] = {{"status", 200}, {"body", {{"expires_in", 3600}}}};
+  double_->Cenario({{"routes", rotas}});
+  EXPECT_EQ(Erro([&] { EXPECT_FALSE(ws_.Enviar(b_)); }), "");
+  const json p = Novos().back();
+  EXPECT_EQ(p["path"], "/v1/boleto-hibrido/registrar-boleto");
+  EXPECT_EQ(text::Trim(p["headers"]["Authorization"].get<std::string>()), "Bearer");
+  EXPECT_EQ(Retorno().HTTPResultCode, 401);
+  EXPECT_EQ(Log().find("Erro ao gerar token"), std::string::npos) << Log();
+}
+
 // A key the signer cannot read stops the token before any request, with
 // the signer's own error: no authentication was tried.
 TEST_F(BradescoTest, AnUnreadableSigningKeyFailsWithTheSignersError) {
@@ -382,6 +418,24 @@ TEST_F(BradescoTest, AHybridSlipInHomologationAndInProduction) {
   j = Corpo(Novos().back());
   EXPECT_FALSE(j.contains("qtdDecurPrz"));
   EXPECT_EQ(j["cnegocCobr"], "399500000000000075");
+}
+
+// A hybrid slip's interest per day and fixed fine go in centavos, from the
+// amounts as money (four decimals): 1.15 is 115, 2.30 is 230.
+TEST_F(BradescoTest, AHybridSlipsInterestAndFineGoAsWholeCentavos) {
+  b_.Cedente.CedenteWS.IndicadorPix = true;
+  TFiscTitulo& t = Titulo();
+  t.CodigoMora = "1";
+  t.ValorMoraJuros = 1.15;
+  t.DataMoraJuros = Dia(2026, 2, 14);
+  t.MultaValorFixo = true;
+  t.PercentualMulta = 2.30;
+  t.DataMulta = Dia(2026, 2, 14);
+  Rotas({{"POST /v1/boleto-hibrido/registrar-boleto", {{"status", 200}, {"body", json::object()}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const json j = Corpo(Novos().back());
+  EXPECT_EQ(j["vdiaJuroMora"], 115) << j.dump();
+  EXPECT_EQ(j["vmultaAtrsoPgto"], 230) << j.dump();
 }
 
 // The reader alone, on hand-written answers.
