@@ -868,30 +868,25 @@ void TCadFuncionarios1Form1::Novo() {
   Foca(Edit1);
 }
 
-bool TCadFuncionarios1Form1::DuracoesDoHorario(std::vector<DuracoesBloco>& d) {
+void TCadFuncionarios1Form1::DuracoesDoHorario(std::vector<DuracoesBloco>& d) {
   d.clear();
   auto* h = dynamic_cast<TCadFuncionariosTotalHorasTrabForm1*>(aba_);
-  if (!h) return true;
+  if (!h) return;
   const char* legendas[] = {"Horário de Entrada", "Horário de Saída", "Saída para Almoço", "Retorno do Almoço"};
   for (int b = 0; b < 3; ++b) {
     BlocoHorario bloco;
     auto caixas = h->Bloco(b);
     std::optional<Time>* alvos[] = {&bloco.entrada, &bloco.saida, &bloco.saida_almoco, &bloco.retorno_almoco};
-    // A time that cannot be read stops the store with its column's error.
+    // A time that cannot be read stops the store with its column's error,
+    // which the application's error box shows.
     for (int i = 0; i < 4; ++i) {
       auto* c = caixas[static_cast<std::size_t>(i)];
       if (c->IsEmpty()) continue;
-      try {
-        *alvos[i] = convert::ParseTime(c->Text(), legendas[i]);
-      } catch (const Exception& e) {
-        ShowMessage(e.what());
-        return false;
-      }
+      *alvos[i] = convert::ParseTime(c->Text(), legendas[i]);
     }
     // A block with a blank time has durations of zero.
     d.push_back(employees::CalculaBloco(bloco));
   }
-  return true;
 }
 
 void TCadFuncionarios1Form1::Gravar() {
@@ -901,7 +896,7 @@ void TCadFuncionarios1Form1::Gravar() {
   }
   if (auto* h = dynamic_cast<TCadFuncionariosTotalHorasTrabForm1*>(aba_)) {
     std::vector<DuracoesBloco> d;
-    if (!DuracoesDoHorario(d)) return;
+    DuracoesDoHorario(d);
     for (int b = 0; b < 2; ++b) {
       if (d[static_cast<std::size_t>(b)].trabalhado == 0) continue;
       auto* de = h->Find<TComboBox>("ComboBox" + std::to_string(2 * b + 1));
@@ -925,7 +920,7 @@ void TCadFuncionarios1Form1::GravarFuncionario() {
     const char* totais[3][2] = {{"TotalHorasDi1", "TotalHorasDiAlm1"}, {"TotalHorasDi2", "TotalHorasDiAlm2"},
                                 {"TotalHorasSa", "TotalHorasSaAlm"}};
     std::vector<DuracoesBloco> d;
-    if (!DuracoesDoHorario(d)) return;
+    DuracoesDoHorario(d);
     auto hora = [](long s) { return convert::FormatTime(ComoHoraDoDia(s)); };
     for (int b = 0; b < 3; ++b) {
       campos.push_back({totais[b][0], TipoCampo::Hora, hora(d[static_cast<std::size_t>(b)].trabalhado), totais[b][0]});
@@ -935,13 +930,9 @@ void TCadFuncionarios1Form1::GravarFuncionario() {
   if (RadioButton1->Checked()) campos.push_back({"Situacao", TipoCampo::Texto, "A", ""});
   else if (RadioButton2->Checked()) campos.push_back({"Situacao", TipoCampo::Texto, "C", ""});
   else if (RadioButton3->Checked()) campos.push_back({"Situacao", TipoCampo::Texto, "D", ""});
-  int cod = 0;
-  try {
-    cod = GravaFuncionario(*conn_, novo_ == "S" ? 0 : cod_atual_, Empresa(), campos);
-  } catch (const Exception& e) {
-    ShowMessage(e.what());
-    return;
-  }
+  // A failed store writes nothing; its error goes on to the application's
+  // error box.
+  const int cod = GravaFuncionario(*conn_, novo_ == "S" ? 0 : cod_atual_, Empresa(), campos);
   // The boxes keep what was typed; a new employee joins the list and becomes
   // the one the registry works on.
   if (novo_ == "S") {
@@ -959,12 +950,7 @@ void TCadFuncionarios1Form1::Excluir() {
 
 void TCadFuncionarios1Form1::ExcluirFuncionario() {
   if (funcionarios_.Vazio() || cod_atual_ <= 0) return;
-  try {
-    ExcluiFuncionario(*conn_, cod_atual_, Empresa());
-  } catch (const Exception& e) {
-    ShowMessage(e.what());
-    return;
-  }
+  ExcluiFuncionario(*conn_, cod_atual_, Empresa());
   funcionarios_.Carrega(CodigosFuncionarios(*conn_, Empresa()));
   CarregarFuncionario();
 }
@@ -1005,7 +991,9 @@ void TCadFuncionarios1Form1::BuscaCEP() {
     BuscarCEPFuncionario(cep, p->Find<TEdit>("Edit3"), p->Find<TEdit>("Edit6"), p->Find<TEdit>("Edit7"),
                          p->Find<TEdit>("Edit1"));
   } catch (const std::exception& e) {
-    ShowMessage(std::string("Falha ao consultar o CEP!\r\r") + e.what());
+    // Raised once more: the user reads the prefix twice before the lookup's
+    // own message.
+    throw Exception(std::string("Falha ao consultar o CEP!\r\r") + e.what());
   }
 }
 

@@ -176,8 +176,8 @@ class TCadFuncionarios1Form1 : public ui::TForm {
   void Localizar();
   void BuscaCEP();
   // The schedule tab's three blocks measured from what their boxes hold;
-  // false, with the conversion error shown, for a time that cannot be read.
-  bool DuracoesDoHorario(std::vector<DuracoesBloco>& d);
+  // a time that cannot be read raises its conversion error.
+  void DuracoesDoHorario(std::vector<DuracoesBloco>& d);
   void SaiuCPF();
   void SaiuRG();
   // Searches a CPF or RG among the registry's employees; the name found.

@@ -254,13 +254,9 @@ void TCadFuncionariosLanHorasForm1::ClassificaDia() {
     CheckBox1->SetVisible(false);
     return;
   }
-  Date d;
-  try {
-    d = convert::ParseDate(MaskEdit1->Text(), "Dia de Trabalho");
-  } catch (const Exception& e) {
-    ShowMessage(e.what());
-    return;
-  }
+  // A day that cannot be read raises its conversion error; Label10 keeps
+  // its text.
+  const Date d = convert::ParseDate(MaskEdit1->Text(), "Dia de Trabalho");
   tipo_ = employees::ClassificaDia(d);
   Label10->SetCaption(TextoTipoDia(tipo_));
   CheckBox1->SetChecked(false);
@@ -275,13 +271,7 @@ void TCadFuncionariosLanHorasForm1::CalculaDia() {
     if (m->IsEmpty()) return;
   // The four times are read in the order entry, exit, lunch out, lunch
   // return; one that cannot be read stops the computation with its error.
-  BlocoHorario dia;
-  try {
-    dia = HorasDigitadas(MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5);
-  } catch (const Exception& e) {
-    ShowMessage(e.what());
-    return;
-  }
+  const BlocoHorario dia = HorasDigitadas(MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5);
   const std::vector<std::string> colunas{"HorarioEntradaDi1", "HorarioSaidaDi1", "SaidaAlmocoDi1", "RetornoAlmocoDi1",
                                          "HorarioEntradaSa",  "HorarioSaidaSa",  "SaidaAlmocoSa",  "RetornoAlmocoSa"};
   auto v = LeFuncionario(registro_->Conexao(), registro_->CodFuncionarioAtual(), registro_->Empresa(), colunas)
@@ -306,20 +296,18 @@ void TCadFuncionariosLanHorasForm1::Lancar() {
       ShowMessage("É necessário preencher todos os campos!");
       return;
     }
+  // The day decides the duplicate and balance checks; the four times are
+  // read only after them. A conversion error stops the store with nothing
+  // written and goes on to the application's error box.
   DiaLancado d;
-  try {
-    d.dia = convert::ParseDate(MaskEdit1->Text(), "Dia de Trabalho");
-    d.horas = HorasDigitadas(MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5);
-  } catch (const Exception& e) {
-    ShowMessage(e.what());
-    return;
-  }
+  d.dia = convert::ParseDate(MaskEdit1->Text(), "Dia de Trabalho");
   db::Connection& conn = registro_->Conexao();
   const int cod = registro_->CodFuncionarioAtual(), empresa = registro_->Empresa();
   if (auto r = VerificaLancamento(conn, cod, empresa, d.dia); r != ResultadoLancamento::Gravado) {
     ShowMessage(MensagemLancamento(r));
     return;
   }
+  d.horas = HorasDigitadas(MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5);
   // The day is measured on what the boxes hold now; measuring again must
   // not drop the user's "NÃO Computar" tick.
   const bool marcado = CheckBox1->Checked();
@@ -350,13 +338,7 @@ void TCadFuncionariosLanHorasForm1::Lancar() {
     dlg.ShowModal();
     tarifa = dlg.Tarifa();
   }
-  ResultadoLancamento r;
-  try {
-    r = GravaLancamento(conn, cod, empresa, d, tarifa);
-  } catch (const Exception& e) {
-    ShowMessage(e.what());
-    return;
-  }
+  const ResultadoLancamento r = GravaLancamento(conn, cod, empresa, d, tarifa);
   if (r != ResultadoLancamento::Gravado) {
     ShowMessage(MensagemLancamento(r));
     return;

@@ -278,19 +278,16 @@ bool ImprimeLancamentos(TForm& owner, db::Connection& conn, int cod, int empresa
   }
   if (!p.informado) return false;
   const Date de{p.inicio.year(), p.inicio.month(), p.inicio.day()}, ate{p.fim.year(), p.fim.month(), p.fim.day()};
-  try {
-    if (um) {
-      Mostra(TRelatLancHorasForm1::Documento(MontaFolha(conn, cod, empresa, de, ate), TextoEmpresa),
-             "Relatório de Lançamento de Horas");
-    } else {
-      FolhaEmpresa f = MontaFolhaEmpresa(conn, empresa, de, ate);
-      EncenaRelatFunc(f);
-      Mostra(TRelatLancFuncForm1::Documento(f), "Relatório de Funcionário por Empresa");
-      EsvaziaRelatFunc();
-    }
-  } catch (const Exception& e) {
-    ShowMessage(e.what());
-    return false;
+  // An entry whose hours cannot be read ends the printing with the
+  // converter's error, shown by the application's error box.
+  if (um) {
+    Mostra(TRelatLancHorasForm1::Documento(MontaFolha(conn, cod, empresa, de, ate), TextoEmpresa),
+           "Relatório de Lançamento de Horas");
+  } else {
+    FolhaEmpresa f = MontaFolhaEmpresa(conn, empresa, de, ate);
+    EncenaRelatFunc(f);
+    Mostra(TRelatLancFuncForm1::Documento(f), "Relatório de Funcionário por Empresa");
+    EsvaziaRelatFunc();
   }
   return true;
 }

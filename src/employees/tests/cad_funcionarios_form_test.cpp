@@ -17,6 +17,7 @@
 #include "platform/report/testing/page_reading.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/report/preview.h"
+#include "platform/ui/application.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/testing/cep_mock.h"
@@ -294,6 +295,10 @@ TEST_F(RegistryFormTest, UnknownCepShowsTheFailurePrefixTwiceThenTheLookupsMessa
   EXPECT_TRUE(dialogs.Shown("Para fazer a busca do endereço, é necessário digitar o CEP!"));
   p->Find<ui::TEdit>("Edit2")->SetText("99999999");
   Click(f->SpeedButton8);
+  // The button raises the failure once more: the application's error box.
+  ASSERT_FALSE(dialogs.Log().empty());
+  EXPECT_EQ(dialogs.Log().back().kind, "error");
+  EXPECT_EQ(dialogs.Log().back().title, ui::Application->Title());
   EXPECT_EQ(dialogs.LastText(), "Falha ao consultar o CEP!\r\rFalha ao consultar o CEP!\r\rCEP não encontrado.");
   EXPECT_EQ(p->Find<ui::TEdit>("Edit7")->Text(), "");
   p->Find<ui::TEdit>("Edit2")->SetText("01001000");
@@ -601,10 +606,33 @@ TEST_F(RegistryFormTest, TheVoucherTotalIsStoredWithoutANoticeAndAnUnreadableSch
   for (int i = 0; i < 4; ++i) h->Bloco(0)[static_cast<std::size_t>(i)]->SetText(horas[i]);
   Click(f->SpeedButton2);
   const std::string m = dialogs.LastText();
+  ASSERT_FALSE(dialogs.Log().empty());
+  EXPECT_EQ(dialogs.Log().back().kind, "error") << m;
+  EXPECT_EQ(dialogs.Log().back().title, ui::Application->Title());
   EXPECT_NE(m.find("25:00:00"), std::string::npos) << m;
   EXPECT_NE(m.find("Horário de Entrada"), std::string::npos) << m;
   EXPECT_EQ(Count("CadFuncionarios", "HorarioSaidaDi1 IS NULL"), 1);
   EXPECT_FALSE(dialogs.Shown("Gravação realizada com sucesso!"));
+}
+
+TEST_F(RegistryFormTest, ADateThatDoesNotConvertStopsTheStoreInTheApplicationsErrorBox) {
+  Funcionario(1, 1, "ANA", "123.456.789-09");
+  ScriptedDialogs dialogs;
+  auto f = Abre();
+  auto* p = Aba<TCadFuncionariosDadosPessoaisForm1>(*f);
+  ASSERT_NE(p, nullptr);
+  p->Find<ui::TEdit>("Edit7")->SetText("CAMPINAS");
+  p->Find<ui::TMaskEdit>("MaskEdit3")->SetText("31/02/1990");
+  Click(f->SpeedButton2);
+  ASSERT_FALSE(dialogs.Log().empty());
+  const auto e = dialogs.Log().back();
+  EXPECT_EQ(e.kind, "error") << e.text;
+  EXPECT_EQ(e.title, ui::Application->Title());
+  EXPECT_NE(e.text.find("31/02/1990"), std::string::npos) << e.text;
+  EXPECT_FALSE(dialogs.Shown("Gravação realizada com sucesso!"));
+  // Nothing of the row is written; the boxes keep what was typed.
+  EXPECT_EQ(Count("CadFuncionarios", "Cidade IS NULL AND Nascimento IS NULL"), 1);
+  EXPECT_EQ(p->Find<ui::TMaskEdit>("MaskEdit3")->Text(), "31/02/1990");
 }
 
 }  // namespace

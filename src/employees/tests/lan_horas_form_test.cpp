@@ -17,6 +17,7 @@
 #include "platform/report/sinks.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/report/preview.h"
+#include "platform/ui/application.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 
@@ -342,6 +343,16 @@ TEST_F(HoursFormTest, PrintAsksTheKindAndThePeriodAndRefusesABadDate) {
   dialogs.ExpectAllUsed();
 }
 
+// The last box shown was the application's error box with the converter's
+// text naming what it could not read (the text typed or the column).
+void EsperaCaixaDeErro(const ScriptedDialogs& dialogs, const std::string& trecho) {
+  ASSERT_FALSE(dialogs.Log().empty());
+  const auto& e = dialogs.Log().back();
+  EXPECT_EQ(e.kind, "error") << e.text;
+  EXPECT_EQ(e.title, ui::Application->Title());
+  EXPECT_NE(e.text.find(trecho), std::string::npos) << e.text;
+}
+
 TEST_F(HoursFormTest, AMissingFieldOrATextThatIsNoDateOrTimeStopsWithItsOwnMessage) {
   ScriptedDialogs dialogs;
   auto* f = Abre();
@@ -352,22 +363,84 @@ TEST_F(HoursFormTest, AMissingFieldOrATextThatIsNoDateOrTimeStopsWithItsOwnMessa
   EXPECT_EQ(dialogs.LastText(), "É necessário preencher todos os campos!");
   EXPECT_EQ(Count("CadFuncionariosLancHoras"), 0);
 
-  // A day that is no date: the conversion error, and the kind of the day
-  // shown before stays.
+  // Leaving a day that is no date: the conversion error in the application's
+  // box, and the kind of the day shown before stays.
   ASSERT_EQ(f->Label10->Caption(), "Esta data cai(u) num DIA de SEMANA");
+  ui::testing::FocusTo(f->MaskEdit1);
   f->MaskEdit1->SetText("31/02/2025");
-  f->ClassificaDia();
-  EXPECT_NE(dialogs.LastText().find("31/02/2025"), std::string::npos) << dialogs.LastText();
+  ui::testing::FocusTo(f->MaskEdit2);
+  EsperaCaixaDeErro(dialogs, "31/02/2025");
   EXPECT_EQ(f->Label10->Caption(), "Esta data cai(u) num DIA de SEMANA");
+  // "Lançar" with it: the same error, nothing stored.
+  f->MaskEdit3->SetText("17:00");
+  dialogs.ClearLog();
+  Click(f->BitBtn1);
+  EsperaCaixaDeErro(dialogs, "31/02/2025");
+  EXPECT_EQ(Count("CadFuncionariosLancHoras"), 0);
 
-  // A time that is no time: the conversion error, and no summary.
+  // Leaving the lunch return with a time that is no time: the conversion
+  // error, and no summary; "Lançar" stops with it too.
   f->MaskEdit1->SetText("05/03/2025");
-  f->ClassificaDia();
+  f->MaskEdit3->SetText("25:00");
+  ui::testing::FocusTo(f->MaskEdit5);
+  dialogs.ClearLog();
+  ui::testing::FocusTo(f->Edit1);
+  EsperaCaixaDeErro(dialogs, "25:00");
+  EXPECT_EQ(f->Memo1->Lines().Count(), 0);
+  dialogs.ClearLog();
+  Click(f->BitBtn1);
+  EsperaCaixaDeErro(dialogs, "25:00");
+  EXPECT_EQ(Count("CadFuncionariosLancHoras"), 0);
+  EXPECT_EQ(f->MaskEdit3->Text(), "25:00");
+}
+
+TEST_F(HoursFormTest, ADayAlreadyEnteredOrAZeroBalanceIsToldBeforeATimeIsRead) {
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  ASSERT_NE(f, nullptr);
+  Dia(f, "05/03/2025", "08:00", "12:00", "13:00", "17:00");
+  Click(f->BitBtn1);
+  ASSERT_EQ(Count("CadFuncionariosLancHoras"), 1);
+  // The same day again with an exit that is no time.
+  f->MaskEdit1->SetText("05/03/2025");
+  for (auto* m : {f->MaskEdit2, f->MaskEdit4, f->MaskEdit5}) m->SetText("08:00");
   f->MaskEdit3->SetText("25:00");
   dialogs.ClearLog();
-  f->CalculaDia();
-  EXPECT_NE(dialogs.LastText().find("25:00"), std::string::npos) << dialogs.LastText();
-  EXPECT_EQ(f->Memo1->Lines().Count(), 0);
+  Click(f->BitBtn1);
+  EXPECT_EQ(dialogs.LastText(), "Já existe um lançamento feito para este funcionário nesta data!");
+  EXPECT_EQ(Count("CadFuncionariosLancHoras"), 1);
+  // Another day with a zero voucher balance.
+  GravaTotalPago(Conn(), 12, 1, true, "0");
+  f->MaskEdit1->SetText("06/03/2025");
+  dialogs.ClearLog();
+  Click(f->BitBtn1);
+  EXPECT_EQ(dialogs.LastText(),
+            "Não será possível lançar as horas para este funcionário. O total pago de vale transporte esta zerado!");
+  EXPECT_EQ(Count("CadFuncionariosLancHoras"), 1);
+}
+
+TEST_F(HoursFormTest, AnEntryWithoutItsHoursEndsThePrintingInTheApplicationsErrorBox) {
+  // An entry of an older version, stored without its overtime.
+  Exec("INSERT INTO CadFuncionariosLancHoras (CodEmpresa, CodFuncionario, DiaTrabalho, HorasTrabalhada, TotalAtrasos) "
+       "VALUES (1, 12, '2025-03-05', '08:00', '00:00')");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  ASSERT_NE(f, nullptr);
+  f->Edit1->SetText("CHEGOU DO BANCO");
+  dialogs.Modal<TMenuImpressaoLancHorasForm1>([](TMenuImpressaoLancHorasForm1& m) {
+    m.RadioButton1->SetChecked(true);
+    m.Close();
+  });
+  dialogs.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+    p.MaskEdit1->SetText("01/03/2025");
+    p.MaskEdit2->SetText("31/03/2025");
+    p.Close();
+  });
+  Click(f->SpeedButton2);
+  dialogs.ExpectAllUsed();  // no preview
+  EsperaCaixaDeErro(dialogs, "HorasExtra");
+  // The printing ended before the form's reset.
+  EXPECT_EQ(f->Edit1->Text(), "CHEGOU DO BANCO");
 }
 
 TEST_F(HoursFormTest, PrintClosedWithoutAReportKeepsWhatWasTyped) {
