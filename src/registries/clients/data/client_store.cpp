@@ -40,7 +40,7 @@ db::Value InteiroOuNulo(const std::string& s) {
 
 db::Value DataOuNulo(const std::string& s) {
   if (MascaraVazia(s)) return {};
-  return convert::ParseDate(text::Trim(s), "data");
+  return convert::ParseDate(text::Trim(s), "Data da Primeira Compra");
 }
 
 std::optional<int> CodigoDe(db::Connection& conn, std::string_view sql_text, const db::Value& v) {
@@ -237,14 +237,27 @@ void ExcluiVendedorCliente(db::Connection& conn, int idpk, const Auditoria& audi
   ExcluiLinha(conn, "CadClientesVendedores", "Vendedor", idpk, "EXCLUIU - VENDEDOR ", auditoria);
 }
 
-void ExcluiEnderecoCliente(db::Connection& conn, int cod, bool cobranca, const Auditoria& auditoria) {
+namespace {
+
+void ExcluiEndereco(db::Connection& conn, int cod, const char* texto, const char* tabela,
+                    const Auditoria& auditoria) {
   sql::Transaction tr(conn);
   auto row = sql::First(conn, "SELECT Nome FROM CadClientes WHERE CodCliente = ?", {cod});
   std::string nome = row ? Text((*row)[0]) : std::string();
   nome = nome.substr(0, nome.find(' '));
-  Audita(auditoria, std::string(cobranca ? "EXCLUSÃO - ENDEREÇO COBRANÇA " : "EXCLUSÃO - ENDEREÇO ENTREGA ") + nome);
-  Apaga(conn, cobranca ? "CadClientesCob" : "CadClientesEnt", cod);
+  Audita(auditoria, texto + nome);
+  Apaga(conn, tabela, cod);
   tr.Commit();
+}
+
+}  // namespace
+
+void ExcluiEnderecoCobranca(db::Connection& conn, int cod, const Auditoria& auditoria) {
+  ExcluiEndereco(conn, cod, "EXCLUSÃO - ENDEREÇO COBRANÇA ", "CadClientesCob", auditoria);
+}
+
+void ExcluiEnderecoEntrega(db::Connection& conn, int cod, const Auditoria& auditoria) {
+  ExcluiEndereco(conn, cod, "EXCLUSÃO - ENDEREÇO ENTREGA ", "CadClientesEnt", auditoria);
 }
 
 void DefineHoje(Hoje hoje) {
@@ -283,16 +296,6 @@ ClienteGravado GravaCliente(db::Connection& conn, const DadosCliente& d, bool no
                             const Auditoria& auditoria) {
   if (text::Trim(d.Nome).empty()) throw ClienteRecusado("É necessário preencher os dados do cliente!");
   if (MascaraVazia(d.CPF) && MascaraVazia(d.CNPJ)) throw ClienteRecusado("É necessário preencher o CPF ou CNPJ!");
-  // The invoice needs the place of the client; the boxes missing are named.
-  if (std::string faltam = FaltaPreencher("É necessário preencher o endereço para nota fiscal!",
-                                          {{d.UF_NF, "UF"}, {d.Endereco_NF, "Endereço"}, {d.Cidade_NF, "Município"}});
-      !faltam.empty())
-    throw ClienteRecusado(faltam);
-  // A date the calendar has not is refused, never rolled over.
-  for (const auto& [data, caixa] : {std::pair{&d.DtCadastro, "Data do Cadastro"},
-                                    std::pair{&d.DataPrimCompra, "Data da Primeira Compra"}})
-    if (!MascaraVazia(*data) && !convert::TryParseDate(text::Trim(*data)))
-      throw ClienteRecusado(std::string(caixa) + " inválida! Verifique e tente novamente.");
 
   // A new client whose document another station is registering at the same
   // moment: once that station has stored it, this one runs again and finds
@@ -454,13 +457,8 @@ void GravaContatoExtCliente(db::Connection& conn, int cod, const ContatoExtra& c
 }
 
 void GravaContaBancariaCliente(db::Connection& conn, int cod, const ContaBancaria& c, const Auditoria& auditoria) {
-  if (std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
-                                          {{c.Banco, "Nome do Banco"},
-                                           {c.NumBanco, "N° do Banco"},
-                                           {c.Agencia, "Cód. da Agência e Dígito"},
-                                           {c.ContaCorrente, "Número da Conta e Dígito"}});
-      !faltam.empty())
-    throw ClienteRecusado(faltam);
+  if (c.Banco.empty() || c.NumBanco.empty() || c.Agencia.empty() || c.ContaCorrente.empty())
+    throw ClienteRecusado("É necessário preencher todos os campos!");
   if (cod < 1) throw ClienteRecusado("É necessário cadastrar 1 cliente!");
   sql::Transaction tr(conn);
   if (sql::First(conn,

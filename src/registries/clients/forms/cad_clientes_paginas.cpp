@@ -439,7 +439,8 @@ void TCadClientesForm1::ExcluiEndereco(bool cobranca) {
     if (!sql::First(*conn_, "SELECT 1 FROM CadClientesCob WHERE CodCliente = ?", {cod_atual_})) return;
     if (!Confirmacao("Confirma a Exclusão do Registro?")) return;
   }
-  ExcluiEnderecoCliente(*conn_, cod_atual_, cobranca, auditoria_);
+  if (cobranca) registries::ExcluiEnderecoCobranca(*conn_, cod_atual_, auditoria_);
+  else registries::ExcluiEnderecoEntrega(*conn_, cod_atual_, auditoria_);
   Carga(digitado_.get(), [&] { cobranca ? CarregaCobranca() : CarregaEntrega(); });
   Foca(cobranca ? static_cast<TWinControl*>(EditsCob.at(0)) : Edit67);
 }
