@@ -43,10 +43,10 @@ TEST_F(ClientesTest, LookupDialogLeavesTheChosenClientInTheScratchQuery) {
   ASSERT_EQ(f->DBGrid1->RowCount(), 1);
   EXPECT_EQ(q.FieldByName("Nome")->AsString(), "SILVA E FILHOS");
 
-  // The columns read as titles, not as the table's column names, and each
-  // shows its field.
-  EXPECT_EQ(ui::testing::Titles(f->DBGrid1), (std::vector<std::string>{"Código", "CPF / CNPJ", "Nome / Razão Social",
-                                                                       "Nome Fantasia", "UF", "Município", "Bairro"}));
+  // The grid shows the result's columns in the order of the search, under
+  // their field names.
+  EXPECT_EQ(ui::testing::Titles(f->DBGrid1), (std::vector<std::string>{"CODCLIENTE", "CPF_CNPJ", "NOME", "FANTASIA",
+                                                                       "UF_NF", "CIDADE_NF", "BAIRRO_NF"}));
   EXPECT_EQ(f->DBGrid1->CellText(0, 0), "1");
   EXPECT_EQ(f->DBGrid1->CellText(0, 2), "SILVA E FILHOS");
   EXPECT_EQ(f->DBGrid1->CellText(0, 3), "SF");
