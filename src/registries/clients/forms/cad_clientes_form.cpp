@@ -325,6 +325,7 @@ void TCadClientesForm1::LigaEventos() {
     }
   };
   OnShow = [this](TObject*) { AbreCadClientes(); };
+  OnClose = [this](TObject*, TCloseAction&) { FechaCadClientes(); };
 }
 
 void TCadClientesForm1::Detalhes() {
