@@ -66,10 +66,6 @@ TLocalizarClientesForm1::TLocalizarClientesForm1(TComponent* owner)
     LocalizacaoConfirmada = 1;
     Close();
   };
-  // A double-click on a found client chooses it as "OK" does.
-  DBGrid1->OnDblClick = [this](TObject*) {
-    if (MD && MD->ZQuery1->Active() && !MD->ZQuery1->IsEmpty()) BitBtn2->Click();
-  };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     if (!MD) return;
