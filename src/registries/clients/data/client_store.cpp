@@ -27,16 +27,20 @@ void Audita(const Auditoria& auditoria, const std::string& operacao) {
 
 bool MascaraVazia(const std::string& s) { return text::Trim(s, " _/.-").empty(); }
 
-db::Value NumeroOuNulo(const std::string& s) {
+// A number box: empty gives null; any other text the converter refuses
+// names its box.
+db::Value NumeroOuNulo(const std::string& s, std::string_view caixa) {
   if (text::Trim(s).empty()) return {};
-  return convert::ParseFloat(text::Trim(s), "o número");
+  return convert::ParseFloat(text::Trim(s), caixa);
 }
 
-db::Value InteiroOuNulo(const std::string& s) {
-  std::string d = RemoveCaracteresEspeciais(s);
-  if (d.empty()) return {};
-  return convert::ParseInteger(d, "Cód. Município");
+db::Value InteiroOuNulo(const std::string& s, std::string_view caixa) {
+  if (text::Trim(s).empty()) return {};
+  return convert::ParseInteger(text::Trim(s), caixa);
 }
+
+// A municipality code box, its special characters removed first.
+db::Value MunicipioOuNulo(const std::string& s) { return InteiroOuNulo(RemoveCaracteresEspeciais(s), "Código Município"); }
 
 db::Value DataOuNulo(const std::string& s) {
   if (MascaraVazia(s)) return {};
@@ -94,8 +98,8 @@ sql::Columns ColunasPrincipais(db::Connection& conn, const DadosCliente& d) {
       {"Complemento_NF", d.Complemento_NF},
       {"Bairro_NF", d.Bairro_NF},
       {"Cidade_NF", d.Cidade_NF},
-      {"CodMunicipio_NF", InteiroOuNulo(d.CodMunicipio_NF)},
-      {"AliquotaICMS", NumeroOuNulo(d.AliquotaICMS)},
+      {"CodMunicipio_NF", MunicipioOuNulo(d.CodMunicipio_NF)},
+      {"AliquotaICMS", NumeroOuNulo(d.AliquotaICMS, "% Alíq. ICMS")},
       {"CodTransportadora", transportadora},
       {"ObrigatorioCalcularST", d.ObrigatorioCalcularST ? "S" : "N"},
       {"CadastroDDA", d.CadastroDDA ? "S" : "N"},
@@ -167,7 +171,7 @@ void GravaEntrega(db::Connection& conn, int cod, const DadosCliente& d, const Au
       {"Complemento", e.Complemento},
       {"Bairro", e.Bairro},
       {"Cidade", e.Cidade},
-      {"CodMunicipio", InteiroOuNulo(e.CodMunicipio)}};
+      {"CodMunicipio", MunicipioOuNulo(e.CodMunicipio)}};
   for (auto& f : ColunasFones(e.fones)) c.push_back(f);
   GravaCompanheiro(conn, "CadClientesEnt", cod, c);
   Audita(auditoria, (existia ? "ALTEROU END. ENTREGA - CLIENTE " : "CADASTROU END. ENTREGA - CLIENTE ") + d.Nome);
@@ -176,7 +180,7 @@ void GravaEntrega(db::Connection& conn, int cod, const DadosCliente& d, const Au
 
 db::Value NumeroOuZero(const std::string& s) {
   try {
-    db::Value v = NumeroOuNulo(s);
+    db::Value v = NumeroOuNulo(s, "");
     return v.IsNull() ? db::Value(0.0) : v;
   } catch (const std::exception&) {
     return db::Value(0.0);
@@ -361,8 +365,8 @@ ClienteGravado GravaClienteNaTransacao(db::Connection& conn, const DadosCliente&
   // Vouchers.
   if (!d.NumVale.empty() || !d.ValorFatura.empty()) {
     GravaCompanheiro(conn, "CadClientesVale", cod,
-                     {{"NumVale", InteiroOuNulo(d.NumVale)},
-                      {"ValorFatura", NumeroOuNulo(d.ValorFatura)},
+                     {{"NumVale", InteiroOuNulo(d.NumVale, "Contador")},
+                      {"ValorFatura", NumeroOuNulo(d.ValorFatura, "Faturar com")},
                       {"FaturarVale", d.FaturarVale}});
   } else if (Existe(conn, "CadClientesVale", cod)) {
     Apaga(conn, "CadClientesVale", cod);
@@ -479,7 +483,7 @@ void GravaVendedorCliente(db::Connection& conn, int cod, const std::string& vend
   auto achado = sql::First(conn, "SELECT CodVendedor FROM CadVendedores WHERE Vendedor = ?", {vendedor});
   if (!achado) return;
   db::Value cod_vendedor = (*achado)[0];
-  db::Value valor = NumeroOuNulo(comissao);
+  db::Value valor = NumeroOuNulo(comissao, "% Comissão");
   sql::Transaction tr(conn);
   if (sql::First(conn, "SELECT IDPK FROM CadClientesVendedores WHERE CodCliente = ? and CodVendedor = ?",
                  {cod, cod_vendedor}))

@@ -90,6 +90,18 @@ TEST_F(ClientesTest, GravarStoresAClientWithoutItsPlaceAndAnImpossibleDateStores
       EXPECT_EQ(std::string(e.what()), convert::InvalidValueMessage(c.data, convert::Expected::Date, c.caixa));
     }
   }
+  // A voucher counter that is no number is refused by the converter under
+  // its own box's name.
+  DadosCliente vale = Cliente("JOSE ALTERADO");
+  vale.NumVale = "1O";
+  try {
+    GravaCliente(Conn(), vale, false, cod, Audit());
+    ADD_FAILURE() << "a counter 1O was stored";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), convert::InvalidValueMessage("1O", convert::Expected::Integer, "Contador"));
+  }
+  EXPECT_EQ(Conta("CadClientesVale"), 0);
+
   // The store that failed left the client as it was.
   EXPECT_EQ(Conta("CadClientes", "Nome = 'JOSE'"), 1);
   EXPECT_EQ(Conta("CadClientesInfCom"), 0);
