@@ -1,8 +1,8 @@
 #pragma once
 // The search of the registries' lookup dialogs, run on the caller's query: a
 // text with a letter finds the rows whose name begins with or contains it
-// and those whose trade name contains it, letter case and accents aside; a
-// text without letters is a code.
+// and those whose trade name contains it, compared as the database compares
+// them; a text without letters is a code.
 // False, with the query as it was, for an empty text or a code that is not
 // an integer; a database error leaves the query closed.
 #include <climits>
@@ -35,19 +35,11 @@ inline bool Run(db::Query& q, std::string_view select, const std::string& where,
   }
 }
 
-// A column compared as the user reads names: "JOAO" finds "João", "joão"
-// finds "JOÃO" (whatever character set the database keeps).
-inline std::string AsRead(std::string_view column) {
-  return "CAST(" + std::string(column) + " AS VARCHAR(254) CHARACTER SET UTF8) COLLATE UNICODE_CI_AI";
-}
-
 inline bool ByNameOrCode(db::Query& q, std::string_view select, std::string_view code_column, std::string_view text) {
   if (text.empty()) return false;
   std::string t(text);
   if (!NaoContemLetras(t))
-    return Run(q, select,
-               "WHERE " + AsRead("Nome") + " LIKE :P1 OR " + AsRead("Nome") + " LIKE :P2 OR " + AsRead("Fantasia") +
-                   " LIKE :P2",
+    return Run(q, select, "WHERE       Nome     LIKE :P1    OR Nome     LIKE :P2    OR Fantasia LIKE :P2 ",
                {{"P1", t + "%"}, {"P2", "%" + t + "%"}});
   auto code = convert::TryParseInteger(text::Trim(t));
   if (!code || *code < INT_MIN || *code > INT_MAX) return false;

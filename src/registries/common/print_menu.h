@@ -16,8 +16,16 @@ namespace quinvo::registries {
 struct MoldeMenuImpressao {
   core::TitleBar bar;
   ui::TPanel* corpo = nullptr;
+  ui::TGroupBox* grupo = nullptr;
   std::array<ui::TRadioButton*, 4> opcoes{};
 };
+
+// The focus on the option group, as a menu shows: the group itself when it
+// takes the focus, else its first option.
+inline void FocaGrupoOpcoes(const MoldeMenuImpressao& m) {
+  if (m.grupo && m.grupo->CanFocus()) m.grupo->SetFocus();
+  else if (m.opcoes[0] && m.opcoes[0]->CanFocus()) m.opcoes[0]->SetFocus();
+}
 
 inline MoldeMenuImpressao CriaMenuImpressao(ui::TForm* f, int altura, const std::array<const char*, 4>& textos) {
   MoldeMenuImpressao m;
@@ -28,6 +36,7 @@ inline MoldeMenuImpressao CriaMenuImpressao(ui::TForm* f, int altura, const std:
   auto* grupo = new ui::TGroupBox(f, "GroupBox1", m.corpo);
   grupo->SetBounds(8, 6, 340, 110);
   grupo->SetCaption("SELECIONE UMA OPÇÃO");
+  m.grupo = grupo;
   for (int i = 0; i < 4; ++i) {
     auto* r = new ui::TRadioButton(f, "RadioButton" + std::to_string(i + 1), grupo);
     r->SetBounds(10, 18 + 22 * i, 300, 20);

@@ -91,8 +91,7 @@ void ExcluiContatoExtTransportadora(db::Connection& conn, int idpk) {
   tr.Commit();
 }
 
-void BuscaEnderecoTransportadora(DadosTransportadora& d) {
-  if (d.Cep.empty()) throw TransportadoraRecusada("Para fazer a busca do endereço, é necessário digitar o CEP!");
+void ConsultaCEPTransportadora(DadosTransportadora& d) {
   std::string rua, bairro, cidade, uf, ibge;
   try {
     dfe::PreencherEnderecoPorCEP(d.Cep, &rua, &bairro, &cidade, &uf, &ibge);

@@ -51,10 +51,9 @@ void GravaContatoExtTransportadora(db::Connection& conn, int cod, const ContatoT
 void ExcluiContatoExtTransportadora(db::Connection& conn, int idpk);
 
 // Fills street, district, municipality code, UF and city of `dados` from
-// its CEP. Throws TransportadoraRecusada "Para fazer a busca do endereço, é
-// necessário digitar o CEP!" for an empty CEP and Exception "Falha ao
-// consultar o CEP!" + two carriage returns + the lookup's own message when
-// the lookup fails; the address is untouched then.
-void BuscaEnderecoTransportadora(DadosTransportadora& dados);
+// its CEP. Throws Exception "Falha ao consultar o CEP!" + two carriage
+// returns + the lookup's own message when the lookup fails; the address is
+// untouched then.
+void ConsultaCEPTransportadora(DadosTransportadora& dados);
 
 }  // namespace quinvo::registries

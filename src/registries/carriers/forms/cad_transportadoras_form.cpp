@@ -165,9 +165,9 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
   SpeedButton2->OnClick = [this](TObject*) { Gravar(); };
   SpeedButton4->OnClick = [this](TObject*) { Excluir(); };
   SpeedButton5->OnClick = [this](TObject*) { Localizar(); };
-  SpeedButton6->OnClick = [this](TObject*) { Proxima(); };
-  SpeedButton7->OnClick = [this](TObject*) { Anterior(); };
-  SpeedButton10->OnClick = [this](TObject*) { BuscaEndereco(); };
+  SpeedButton6->OnClick = [this](TObject*) { ProximaTransportadora(); };
+  SpeedButton7->OnClick = [this](TObject*) { TransportadoraAnterior(); };
+  SpeedButton10->OnClick = [this](TObject*) { BuscaEnderecoTransportadora(); };
   BitBtn1->OnClick = [this](TObject*) { GravaContato(); };
   SpeedButton9->OnClick = [this](TObject*) { ExcluiContato(); };
   MaskEdit1->OnExit = [this](TObject*) { SaiuCPF(); };
@@ -203,7 +203,7 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
     Recarrega();
     linhas_.Primeiro();
     PageControl1->SetActivePage(TabDadosCadastrais);
-    MostraAtual();
+    CarregaDadosTransportadora();
   };
   Created();
 }
@@ -215,7 +215,7 @@ void TCadTransportadorasForm1::Recarrega(int manter) {
   linhas_.Carrega(std::move(chaves), manter);
 }
 
-void TCadTransportadorasForm1::MostraAtual() {
+void TCadTransportadorasForm1::CarregaDadosTransportadora() {
   // With no carrier stored only "Novo" can start one.
   const bool ha = !linhas_.Vazio();
   Edit1->SetReadOnly(!ha);
@@ -276,7 +276,7 @@ void TCadTransportadorasForm1::ExportaExcel() {
     }
   }
   // The carrier stays in view either way.
-  MostraAtual();
+  CarregaDadosTransportadora();
   ShowMessage(feito ? "Arquivo criado com sucesso em C:\\Quinvo\\XLS" : "Não foi possível exportar para Excel!");
 }
 
@@ -334,14 +334,14 @@ void TCadTransportadorasForm1::SaiuUF() {
            : Edit3);
 }
 
-void TCadTransportadorasForm1::Proxima() {
+void TCadTransportadorasForm1::ProximaTransportadora() {
   linhas_.Avanca("Fim do Arquivo...");
-  MostraAtual();
+  CarregaDadosTransportadora();
 }
 
-void TCadTransportadorasForm1::Anterior() {
+void TCadTransportadorasForm1::TransportadoraAnterior() {
   linhas_.Volta("Início do Arquivo...");
-  MostraAtual();
+  CarregaDadosTransportadora();
 }
 
 void TCadTransportadorasForm1::Novo() {
@@ -391,12 +391,12 @@ void TCadTransportadorasForm1::Gravar() {
     // loads the carrier again.
     if (core::RecarregarAposRecusa(e)) {
       Recarrega(cod_atual_);
-      MostraAtual();
+      CarregaDadosTransportadora();
     }
     return;
   }
   Recarrega(cod);
-  MostraAtual();
+  CarregaDadosTransportadora();
   core::TToastMsg::GravacaoSucesso();
 }
 
@@ -410,7 +410,7 @@ void TCadTransportadorasForm1::Excluir() {
     return;
   }
   Recarrega();
-  MostraAtual();
+  CarregaDadosTransportadora();
 }
 
 void TCadTransportadorasForm1::Localizar() {
@@ -419,20 +419,21 @@ void TCadTransportadorasForm1::Localizar() {
   dialogo->ShowModal();
   auto* q = MD->ZQuery1;
   if (q->Active() && !q->IsEmpty()) {
-    if (linhas_.Localiza(q->FieldByName("CodTransportadora")->AsInteger())) MostraAtual();
+    if (linhas_.Localiza(q->FieldByName("CodTransportadora")->AsInteger())) CarregaDadosTransportadora();
   }
 }
 
-void TCadTransportadorasForm1::BuscaEndereco() {
+void TCadTransportadorasForm1::BuscaEnderecoTransportadora() {
   DadosTransportadora d = Dados();
-  // With a CEP typed, the lookup runs only from the address page.
-  if (!d.Cep.empty() && PageControl1->ActivePage() != TabDadosCadastrais) return;
-  try {
-    core::TEsperaScope espera;
-    BuscaEnderecoTransportadora(d);
-  } catch (const TransportadoraRecusada& e) {
-    ShowMessage(e.Message());
+  if (d.Cep.empty()) {
+    ShowMessage("Para fazer a busca do endereço, é necessário digitar o CEP!");
     return;
+  }
+  // The lookup runs only from the address page.
+  if (PageControl1->ActivePage() != TabDadosCadastrais) return;
+  {
+    core::TEsperaScope espera;
+    ConsultaCEPTransportadora(d);
   }
   EditN(6)->SetText(d.Endereco);
   EditN(9)->SetText(d.Bairro);
@@ -473,7 +474,7 @@ void TCadTransportadorasForm1::ConsultaCNPJ() {
   if (int cod = dialogo.CodigoAtualizado(); cod > 0) {
     Recarrega(cod);
     linhas_.Localiza(cod);
-    MostraAtual();
+    CarregaDadosTransportadora();
   }
 }
 

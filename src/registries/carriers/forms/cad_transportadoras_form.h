@@ -75,14 +75,14 @@ class TCadTransportadorasForm1 : public ui::TForm {
 
  private:
   void Recarrega(int manter = 0);
-  void MostraAtual();
-  void Proxima();
-  void Anterior();
+  void CarregaDadosTransportadora();
+  void ProximaTransportadora();
+  void TransportadoraAnterior();
   void Novo();
   void Gravar();
   void Excluir();
   void Localizar();
-  void BuscaEndereco();
+  void BuscaEnderecoTransportadora();
   void ConsultaCNPJ();
   void GravaContato();
   void ExcluiContato();

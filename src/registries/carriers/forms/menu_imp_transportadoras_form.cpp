@@ -94,6 +94,7 @@ TCadTransportadorasMenuImpForm1::TCadTransportadorasMenuImpForm1(TComponent* own
   PanelBlue = molde.bar.PanelBlue;
   PanelClose = molde.bar.PanelClose;
   TPanel* corpo = molde.corpo;
+  GroupBox1 = molde.grupo;
   RadioButton1 = molde.opcoes[0];
   RadioButton2 = molde.opcoes[1];
   RadioButton3 = molde.opcoes[2];
@@ -112,6 +113,7 @@ TCadTransportadorasMenuImpForm1::TCadTransportadorasMenuImpForm1(TComponent* own
 void TCadTransportadorasMenuImpForm1::Limpa() {
   for (auto* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) r->SetChecked(false);
   ComboBox1->SetText("");
+  FocaGrupoOpcoes({{}, nullptr, GroupBox1, {RadioButton1, RadioButton2, RadioButton3, RadioButton4}});
 }
 
 std::vector<int> TCadTransportadorasMenuImpForm1::Escolhidos() const {

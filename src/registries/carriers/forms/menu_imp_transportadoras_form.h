@@ -22,6 +22,7 @@ class TCadTransportadorasMenuImpForm1 : public ui::TForm {
 
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelClose;
+  ui::TGroupBox* GroupBox1 = nullptr;  // "SELECIONE UMA OPÇÃO"
   ui::TRadioButton* RadioButton1;
   ui::TRadioButton* RadioButton2;
   ui::TRadioButton* RadioButton3;

@@ -8,7 +8,7 @@ namespace {
 
 std::string Refusal(DadosTransportadora& d) {
   try {
-    BuscaEnderecoTransportadora(d);
+    ConsultaCEPTransportadora(d);
   } catch (const std::exception& e) {
     return e.what();
   }
@@ -18,9 +18,7 @@ std::string Refusal(DadosTransportadora& d) {
 TEST(CarrierCep, FillsTheAddressOrSaysWhyNot) {
   testing::CepMock cep;
 
-  DadosTransportadora d{.Endereco = "RUA VELHA"};
-  EXPECT_EQ(Refusal(d), "Para fazer a busca do endereço, é necessário digitar o CEP!");
-  d.Cep = "99999-999";
+  DadosTransportadora d{.Cep = "99999-999", .Endereco = "RUA VELHA"};
   EXPECT_EQ(Refusal(d), "Falha ao consultar o CEP!\r\rCEP não encontrado.");
   EXPECT_EQ(d.Endereco, "RUA VELHA");
   d.Cep = "01001-000";

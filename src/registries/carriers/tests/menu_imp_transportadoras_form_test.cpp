@@ -40,6 +40,9 @@ TEST_F(CarrierPrintTest, ChoosesCarriersInTheOrderOfItsOwnList) {
   ScriptedDialogs dialogs;
   auto* m = new TCadTransportadorasMenuImpForm1(nullptr, Conn(), 3);
   m->Show();
+  // The focus on the option group, nothing chosen yet.
+  EXPECT_TRUE(m->GroupBox1->Focused() || m->RadioButton1->Focused());
+  EXPECT_FALSE(m->RadioButton1->Checked());
   Click(m->RadioButton1);
   Click(m->SpeedButton1);
   EXPECT_TRUE(dialogs.Shown("É necessário preencher a ordem do filtro!"));

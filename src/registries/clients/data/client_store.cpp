@@ -27,20 +27,24 @@ void Audita(const Auditoria& auditoria, const std::string& operacao) {
 
 bool MascaraVazia(const std::string& s) { return text::Trim(s, " _/.-").empty(); }
 
-db::Value NumeroOuNulo(const std::string& s) {
+// A number box: empty gives null; any other text the converter refuses
+// names its box.
+db::Value NumeroOuNulo(const std::string& s, std::string_view caixa) {
   if (text::Trim(s).empty()) return {};
-  return convert::ParseFloat(text::Trim(s), "o número");
+  return convert::ParseFloat(text::Trim(s), caixa);
 }
 
-db::Value InteiroOuNulo(const std::string& s) {
-  std::string d = RemoveCaracteresEspeciais(s);
-  if (d.empty()) return {};
-  return convert::ParseInteger(d, "Cód. Município");
+db::Value InteiroOuNulo(const std::string& s, std::string_view caixa) {
+  if (text::Trim(s).empty()) return {};
+  return convert::ParseInteger(text::Trim(s), caixa);
 }
+
+// A municipality code box, its special characters removed first.
+db::Value MunicipioOuNulo(const std::string& s) { return InteiroOuNulo(RemoveCaracteresEspeciais(s), "Código Município"); }
 
 db::Value DataOuNulo(const std::string& s) {
   if (MascaraVazia(s)) return {};
-  return convert::ParseDate(text::Trim(s), "data");
+  return convert::ParseDate(text::Trim(s), "Data da Primeira Compra");
 }
 
 std::optional<int> CodigoDe(db::Connection& conn, std::string_view sql_text, const db::Value& v) {
@@ -94,8 +98,8 @@ sql::Columns ColunasPrincipais(db::Connection& conn, const DadosCliente& d) {
       {"Complemento_NF", d.Complemento_NF},
       {"Bairro_NF", d.Bairro_NF},
       {"Cidade_NF", d.Cidade_NF},
-      {"CodMunicipio_NF", InteiroOuNulo(d.CodMunicipio_NF)},
-      {"AliquotaICMS", NumeroOuNulo(d.AliquotaICMS)},
+      {"CodMunicipio_NF", MunicipioOuNulo(d.CodMunicipio_NF)},
+      {"AliquotaICMS", NumeroOuNulo(d.AliquotaICMS, "% Alíq. ICMS")},
       {"CodTransportadora", transportadora},
       {"ObrigatorioCalcularST", d.ObrigatorioCalcularST ? "S" : "N"},
       {"CadastroDDA", d.CadastroDDA ? "S" : "N"},
@@ -167,7 +171,7 @@ void GravaEntrega(db::Connection& conn, int cod, const DadosCliente& d, const Au
       {"Complemento", e.Complemento},
       {"Bairro", e.Bairro},
       {"Cidade", e.Cidade},
-      {"CodMunicipio", InteiroOuNulo(e.CodMunicipio)}};
+      {"CodMunicipio", MunicipioOuNulo(e.CodMunicipio)}};
   for (auto& f : ColunasFones(e.fones)) c.push_back(f);
   GravaCompanheiro(conn, "CadClientesEnt", cod, c);
   Audita(auditoria, (existia ? "ALTEROU END. ENTREGA - CLIENTE " : "CADASTROU END. ENTREGA - CLIENTE ") + d.Nome);
@@ -176,7 +180,7 @@ void GravaEntrega(db::Connection& conn, int cod, const DadosCliente& d, const Au
 
 db::Value NumeroOuZero(const std::string& s) {
   try {
-    db::Value v = NumeroOuNulo(s);
+    db::Value v = NumeroOuNulo(s, "");
     return v.IsNull() ? db::Value(0.0) : v;
   } catch (const std::exception&) {
     return db::Value(0.0);
@@ -237,14 +241,27 @@ void ExcluiVendedorCliente(db::Connection& conn, int idpk, const Auditoria& audi
   ExcluiLinha(conn, "CadClientesVendedores", "Vendedor", idpk, "EXCLUIU - VENDEDOR ", auditoria);
 }
 
-void ExcluiEnderecoCliente(db::Connection& conn, int cod, bool cobranca, const Auditoria& auditoria) {
+namespace {
+
+void ExcluiEndereco(db::Connection& conn, int cod, const char* texto, const char* tabela,
+                    const Auditoria& auditoria) {
   sql::Transaction tr(conn);
   auto row = sql::First(conn, "SELECT Nome FROM CadClientes WHERE CodCliente = ?", {cod});
   std::string nome = row ? Text((*row)[0]) : std::string();
   nome = nome.substr(0, nome.find(' '));
-  Audita(auditoria, std::string(cobranca ? "EXCLUSÃO - ENDEREÇO COBRANÇA " : "EXCLUSÃO - ENDEREÇO ENTREGA ") + nome);
-  Apaga(conn, cobranca ? "CadClientesCob" : "CadClientesEnt", cod);
+  Audita(auditoria, texto + nome);
+  Apaga(conn, tabela, cod);
   tr.Commit();
+}
+
+}  // namespace
+
+void ExcluiEnderecoCobranca(db::Connection& conn, int cod, const Auditoria& auditoria) {
+  ExcluiEndereco(conn, cod, "EXCLUSÃO - ENDEREÇO COBRANÇA ", "CadClientesCob", auditoria);
+}
+
+void ExcluiEnderecoEntrega(db::Connection& conn, int cod, const Auditoria& auditoria) {
+  ExcluiEndereco(conn, cod, "EXCLUSÃO - ENDEREÇO ENTREGA ", "CadClientesEnt", auditoria);
 }
 
 void DefineHoje(Hoje hoje) {
@@ -283,16 +300,6 @@ ClienteGravado GravaCliente(db::Connection& conn, const DadosCliente& d, bool no
                             const Auditoria& auditoria) {
   if (text::Trim(d.Nome).empty()) throw ClienteRecusado("É necessário preencher os dados do cliente!");
   if (MascaraVazia(d.CPF) && MascaraVazia(d.CNPJ)) throw ClienteRecusado("É necessário preencher o CPF ou CNPJ!");
-  // The invoice needs the place of the client; the boxes missing are named.
-  if (std::string faltam = FaltaPreencher("É necessário preencher o endereço para nota fiscal!",
-                                          {{d.UF_NF, "UF"}, {d.Endereco_NF, "Endereço"}, {d.Cidade_NF, "Município"}});
-      !faltam.empty())
-    throw ClienteRecusado(faltam);
-  // A date the calendar has not is refused, never rolled over.
-  for (const auto& [data, caixa] : {std::pair{&d.DtCadastro, "Data do Cadastro"},
-                                    std::pair{&d.DataPrimCompra, "Data da Primeira Compra"}})
-    if (!MascaraVazia(*data) && !convert::TryParseDate(text::Trim(*data)))
-      throw ClienteRecusado(std::string(caixa) + " inválida! Verifique e tente novamente.");
 
   // A new client whose document another station is registering at the same
   // moment: once that station has stored it, this one runs again and finds
@@ -358,8 +365,8 @@ ClienteGravado GravaClienteNaTransacao(db::Connection& conn, const DadosCliente&
   // Vouchers.
   if (!d.NumVale.empty() || !d.ValorFatura.empty()) {
     GravaCompanheiro(conn, "CadClientesVale", cod,
-                     {{"NumVale", InteiroOuNulo(d.NumVale)},
-                      {"ValorFatura", NumeroOuNulo(d.ValorFatura)},
+                     {{"NumVale", InteiroOuNulo(d.NumVale, "Contador")},
+                      {"ValorFatura", NumeroOuNulo(d.ValorFatura, "Faturar com")},
                       {"FaturarVale", d.FaturarVale}});
   } else if (Existe(conn, "CadClientesVale", cod)) {
     Apaga(conn, "CadClientesVale", cod);
@@ -454,13 +461,8 @@ void GravaContatoExtCliente(db::Connection& conn, int cod, const ContatoExtra& c
 }
 
 void GravaContaBancariaCliente(db::Connection& conn, int cod, const ContaBancaria& c, const Auditoria& auditoria) {
-  if (std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
-                                          {{c.Banco, "Nome do Banco"},
-                                           {c.NumBanco, "N° do Banco"},
-                                           {c.Agencia, "Cód. da Agência e Dígito"},
-                                           {c.ContaCorrente, "Número da Conta e Dígito"}});
-      !faltam.empty())
-    throw ClienteRecusado(faltam);
+  if (c.Banco.empty() || c.NumBanco.empty() || c.Agencia.empty() || c.ContaCorrente.empty())
+    throw ClienteRecusado("É necessário preencher todos os campos!");
   if (cod < 1) throw ClienteRecusado("É necessário cadastrar 1 cliente!");
   sql::Transaction tr(conn);
   if (sql::First(conn,
@@ -481,7 +483,7 @@ void GravaVendedorCliente(db::Connection& conn, int cod, const std::string& vend
   auto achado = sql::First(conn, "SELECT CodVendedor FROM CadVendedores WHERE Vendedor = ?", {vendedor});
   if (!achado) return;
   db::Value cod_vendedor = (*achado)[0];
-  db::Value valor = NumeroOuNulo(comissao);
+  db::Value valor = NumeroOuNulo(comissao, "% Comissão");
   sql::Transaction tr(conn);
   if (sql::First(conn, "SELECT IDPK FROM CadClientesVendedores WHERE CodCliente = ? and CodVendedor = ?",
                  {cod, cod_vendedor}))

@@ -152,10 +152,11 @@ void ExcluiContatoExtCliente(db::Connection& conn, int idpk, const Auditoria& au
 void ExcluiContaBancariaCliente(db::Connection& conn, int idpk, const Auditoria& auditoria);
 void ExcluiVendedorCliente(db::Connection& conn, int idpk, const Auditoria& auditoria);
 
-// Clears the client's billing (`cobranca`) or delivery address, with the
-// audit row "EXCLUSÃO - ENDEREÇO COBRANÇA " / "EXCLUSÃO - ENDEREÇO ENTREGA "
-// + the first word of the client's name.
-void ExcluiEnderecoCliente(db::Connection& conn, int cod_cliente, bool cobranca, const Auditoria& auditoria);
+// Clear the client's billing or delivery address, with the audit row
+// "EXCLUSÃO - ENDEREÇO COBRANÇA " / "EXCLUSÃO - ENDEREÇO ENTREGA " + the
+// first word of the client's name.
+void ExcluiEnderecoCobranca(db::Connection& conn, int cod_cliente, const Auditoria& auditoria);
+void ExcluiEnderecoEntrega(db::Connection& conn, int cod_cliente, const Auditoria& auditoria);
 
 // Today's date; tests set it.
 using Hoje = std::function<std::string()>;

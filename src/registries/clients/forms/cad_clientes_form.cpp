@@ -325,6 +325,7 @@ void TCadClientesForm1::LigaEventos() {
     }
   };
   OnShow = [this](TObject*) { AbreCadClientes(); };
+  OnClose = [this](TObject*, TCloseAction&) { FechaCadClientes(); };
 }
 
 void TCadClientesForm1::Detalhes() {
@@ -382,10 +383,7 @@ void TCadClientesForm1::ConsultaCNPJ() {
 void TCadClientesForm1::ConsultaCodMunicipio() {
   // With the IBGE reference table at hand the lookup is local: no check.
   if (!ConsultaMunicipioLocal() && VerificaInternet && !VerificaInternet()) return;
-  // The boxes of the page the lookup answers: UF, city and its code.
-  TEdit *uf = nullptr, *cidade = nullptr, *codigo = nullptr;
   if (PageControl2->ActivePage() == TabEnderecoNF) {
-    uf = EditsNF.at(0), cidade = EditsNF.at(6), codigo = EditsNF.at(7);
     std::string municipio = EditsNF.at(6)->Text();
     if (municipio.empty()) {
       ShowMessage("É necessário preencher o município da nota fiscal!");
@@ -393,7 +391,6 @@ void TCadClientesForm1::ConsultaCodMunicipio() {
     }
     MunicipioConsulta = municipio;
   } else if (PageControl2->ActivePage() == TabEntrega) {
-    uf = EditsEnt.at(0), cidade = EditsEnt.at(6), codigo = EditsEnt.at(7);
     std::string municipio = EditsEnt.at(6)->Text();
     if (municipio.empty()) {
       ShowMessage("É necessário preencher o município do endereço de entrega!");
@@ -402,13 +399,7 @@ void TCadClientesForm1::ConsultaCodMunicipio() {
     MunicipioConsulta = municipio;
   }
   std::unique_ptr<TCadClientesConsultaCodMunicipioForm1> dialogo(new TCadClientesConsultaCodMunicipioForm1(this));
-  if (uf) dialogo->UFConsulta = text::Trim(uf->Text());
   dialogo->ShowModal();
-  // The municipality picked fills the page: its state, name and code.
-  if (!dialogo->Escolhido || !uf) return;
-  uf->SetText(dialogo->Escolhido->UF);
-  cidade->SetText(dialogo->Escolhido->Nome);
-  codigo->SetText(std::to_string(dialogo->Escolhido->Codigo));
 }
 
 std::vector<int> TCadClientesForm1::Chaves() const {

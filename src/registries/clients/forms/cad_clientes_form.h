@@ -205,6 +205,12 @@ class TCadClientesForm1 : public ui::TForm {
   void PainelRetencao();
   void RegraBase();
   void BuscaEnderecoCliente();
+  // Fills the boxes given (any may be absent) from the CEP box, behind the
+  // wait window; a failure raises "Falha ao consultar o CEP!" + its cause.
+  void ConsultaCEPCliente(ui::TEdit* cep, ui::TEdit* rua, ui::TEdit* bairro, ui::TEdit* ibge, ui::TEdit* uf,
+                          ui::TEdit* cidade);
+  // Closes the lists the form opened.
+  void FechaCadClientes();
   void ExportaExcel();
   // The checks of leaving a box (CPF, CNPJ, registration, UF, delivery documents).
   void SaiuCPF();

@@ -2,6 +2,7 @@
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
 #include <optional>
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -62,6 +63,10 @@ void TCadClientesImportarForm1::ImportaClientes() {
   else if (RadioButton2->Checked()) tipo = TipoImportacao::Texto;
   try {
     if (tipo) {
+      // The text pass runs behind the wait window; the spreadsheet pass
+      // shows its progress only.
+      std::optional<core::TEsperaScope> espera;
+      if (*tipo == TipoImportacao::Texto) espera.emplace();
       registries::ImportaClientes(*MD->ZConnection1, OpenDialog1->FileName, *tipo, AvancoNaBarra(ProgressBar1));
     }
   } catch (const std::exception& e) {

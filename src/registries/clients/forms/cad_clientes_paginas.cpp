@@ -439,7 +439,8 @@ void TCadClientesForm1::ExcluiEndereco(bool cobranca) {
     if (!sql::First(*conn_, "SELECT 1 FROM CadClientesCob WHERE CodCliente = ?", {cod_atual_})) return;
     if (!Confirmacao("Confirma a Exclusão do Registro?")) return;
   }
-  ExcluiEnderecoCliente(*conn_, cod_atual_, cobranca, auditoria_);
+  if (cobranca) registries::ExcluiEnderecoCobranca(*conn_, cod_atual_, auditoria_);
+  else registries::ExcluiEnderecoEntrega(*conn_, cod_atual_, auditoria_);
   Carga(digitado_.get(), [&] { cobranca ? CarregaCobranca() : CarregaEntrega(); });
   Foca(cobranca ? static_cast<TWinControl*>(EditsCob.at(0)) : Edit67);
 }
@@ -526,6 +527,11 @@ void TCadClientesForm1::BuscaEnderecoCliente() {
     ShowMessage(aviso);
     return;
   }
+  ConsultaCEPCliente(cep, rua, bairro, ibge, uf, cidade);
+}
+
+void TCadClientesForm1::ConsultaCEPCliente(TEdit* cep, TEdit* rua, TEdit* bairro, TEdit* ibge, TEdit* uf,
+                                           TEdit* cidade) {
   std::string r, b, c, u, i;
   {
     core::TEsperaScope espera;
@@ -535,11 +541,16 @@ void TCadClientesForm1::BuscaEnderecoCliente() {
       throw Exception(std::string("Falha ao consultar o CEP!\r\r") + e.what());
     }
   }
-  rua->SetText(r);
-  bairro->SetText(b);
+  if (rua) rua->SetText(r);
+  if (bairro) bairro->SetText(b);
   if (ibge) ibge->SetText(i);
-  uf->SetText(u);
-  cidade->SetText(c);
+  if (uf) uf->SetText(u);
+  if (cidade) cidade->SetText(c);
+}
+
+void TCadClientesForm1::FechaCadClientes() {
+  for (db::Query* q : {ZQyCadClientesExt, ZQyCadClientesVendedores, ZQyCadClientesCB})
+    if (q) q->Close();
 }
 
 void TCadClientesForm1::ExportaExcel() {

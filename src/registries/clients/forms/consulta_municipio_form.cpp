@@ -85,58 +85,21 @@ TCadClientesConsultaCodMunicipioForm1::TCadClientesConsultaCodMunicipioForm1(TCo
   // The reference table stands for the cache; nothing is written back.
   FiscIBGE1->SetOnLerCache([](TStrings& linhas, bool& tratado) { tratado = LinhasDaTabela(linhas); });
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
-  Panel1 = new TPanel(this, "Panel1", this);
-  Panel1->SetAlign(alBottom);
-  Panel1->SetHeight(64);
-  Panel1->SetBevelOuter(bvNone);
-  auto* rotulo = new TLabel(this, "Label1", Panel1);
-  rotulo->SetBounds(8, 6, 300, 16);
-  rotulo->SetCaption("Escolha o município");
-  ComboBox1 = new TComboBox(this, "ComboBox1", Panel1);
-  ComboBox1->SetBounds(8, 24, 400, 24);
-  ComboBox1->SetStyle(csDropDownList);
-  BitBtn1 = new TButton(this, "BitBtn1", Panel1);
-  BitBtn1->SetBounds(418, 22, 90, 28);
-  BitBtn1->SetCaption("OK");
-  BitBtn1->SetDefault(true);
-  BitBtn1->OnClick = [this](TObject*) {
-    const int i = ComboBox1->ItemIndex();
-    if (i < 0 || static_cast<std::size_t>(i) >= encontrados_.size()) {
-      ShowMessage("É necessário escolher um município!");
-      return;
-    }
-    Escolhido = encontrados_[static_cast<std::size_t>(i)];
-    Close();
-  };
   OnShow = [this](TObject*) {
-    Escolhido.reset();
-    encontrados_.clear();
-    ComboBox1->Items().Clear();
     int n = FiscIBGE1->BuscarPorNome(MunicipioConsulta, "", false);
-    Panel1->SetVisible(n > 0);
     if (n == 0) {
       Memo1->Lines().Add("Nenhuma Cidade encontrada");
       return;
     }
     std::string texto = std::to_string(n) + " Cidade(s) encontrada(s)\n";
-    int escolha = 0;
-    bool da_uf = false;
     for (int i = 0; i < n; ++i) {
       const auto& c = FiscIBGE1->Cidades().Objects(i);
       const std::string nome = QString::fromStdString(c.Municipio()).toUpper().toStdString();
       texto += "\nCÓD. DA UF: " + std::to_string(c.CodUF()) + "\nUF: " + c.UF() +
                "\nCÓD. DO MUNICÍPIO: " + std::to_string(c.CodMunicipio()) + "\nMUNICÍPIO: " + nome +
                "\n" + std::string(40, '-');
-      if (!da_uf && c.UF() == UFConsulta) {
-        escolha = i;
-        da_uf = true;
-      }
-      encontrados_.push_back({c.UF(), nome, c.CodMunicipio()});
-      ComboBox1->Items().Add(c.UF() + " - " + nome + " (" + std::to_string(c.CodMunicipio()) + ")");
     }
     Memo1->SetText(texto);
-    ComboBox1->SetItemIndex(escolha);
-    if (ComboBox1->CanFocus()) ComboBox1->SetFocus();
   };
   Created();
 }

@@ -15,31 +15,16 @@
 
 namespace quinvo::registries {
 
-// Under the memo the municipalities found can be picked: "OK" (or Enter)
-// closes with the chosen one in `Escolhido`; "X" closes with none.
-struct MunicipioEscolhido {
-  std::string UF;
-  std::string Nome;  // upper case
-  int Codigo = 0;
-};
-
+// The memo lists the municipalities found; the user reads the code and types
+// it into the form (the dialog writes nothing back).
 class TCadClientesConsultaCodMunicipioForm1 : public ui::TForm {
  public:
   explicit TCadClientesConsultaCodMunicipioForm1(TComponent* owner);
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelClose;
   ui::TMemo* Memo1;
-  ui::TPanel* Panel1;
-  ui::TComboBox* ComboBox1;  // "Escolha o município"
-  ui::TButton* BitBtn1;      // "OK"
   // Cache "FiscIBGE.txt", case and accents ignored.
   dfe::TFiscIBGE* FiscIBGE1;
-  // The state typed with the municipality: its first match comes chosen.
-  std::string UFConsulta;
-  std::optional<MunicipioEscolhido> Escolhido;
-
- private:
-  std::vector<MunicipioEscolhido> encontrados_;
 };
 inline TCadClientesConsultaCodMunicipioForm1* CadClientesConsultaCodMunicipioForm1 = nullptr;
 

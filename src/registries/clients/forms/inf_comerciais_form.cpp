@@ -174,7 +174,6 @@ void TCadClientesInfComerciaisForm1::EditaCelula(int col, int row, const std::st
         if (!t.empty()) v = convert::ParseFloat(t, "Valor Pagto");
         break;
       case 7:
-        if (t.size() > 24) throw Exception("O histórico cabe em 24 caracteres.");
         v = text::UpperAscii(t);
         break;
     }
@@ -182,15 +181,22 @@ void TCadClientesInfComerciaisForm1::EditaCelula(int col, int row, const std::st
     Mostra();
     throw;
   }
-  sql::Transaction tr(conn_);
-  auto st = conn_.Prepare("UPDATE CtrlFaturamento SET " + Colunas()[static_cast<std::size_t>(col)] +
-                          " = ? WHERE NumeroCli = ? AND NumeroVenda = ? AND NumeroFat = ?");
-  st->Bind(0, v);
-  st->Bind(1, cod_);
-  st->Bind(2, p.NumeroVenda);
-  st->Bind(3, p.NumeroFat);
-  st->Execute();
-  tr.Commit();
+  // A value its column cannot hold is refused by the database, whose
+  // message the error box shows; the row stays as stored.
+  try {
+    sql::Transaction tr(conn_);
+    auto st = conn_.Prepare("UPDATE CtrlFaturamento SET " + Colunas()[static_cast<std::size_t>(col)] +
+                            " = ? WHERE NumeroCli = ? AND NumeroVenda = ? AND NumeroFat = ?");
+    st->Bind(0, v);
+    st->Bind(1, cod_);
+    st->Bind(2, p.NumeroVenda);
+    st->Bind(3, p.NumeroFat);
+    st->Execute();
+    tr.Commit();
+  } catch (...) {
+    Mostra();
+    throw;
+  }
   Carrega();
 }
 

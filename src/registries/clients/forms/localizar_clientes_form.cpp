@@ -46,16 +46,8 @@ TLocalizarClientesForm1::TLocalizarClientesForm1(TComponent* owner)
   DBGrid1->SetBounds(8, 78, 742, 272);
   DBGrid1->SetOptions({dgTitles, dgColumnResize, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
   ui::PaintLookupGrid(DBGrid1, core::AjustaCorTema(16382190));
-  // The columns of the search, under titles the user reads.
-  for (const auto& [campo, titulo, largura] : {std::tuple{"CodCliente", "Código", 60}, {"CPF_CNPJ", "CPF / CNPJ", 130},
-                                               {"Nome", "Nome / Razão Social", 220}, {"Fantasia", "Nome Fantasia", 150},
-                                               {"UF_NF", "UF", 30}, {"Cidade_NF", "Município", 120},
-                                               {"Bairro_NF", "Bairro", 120}}) {
-    TColumn* c = DBGrid1->Columns().Add();
-    c->FieldName = campo;
-    c->Title.Caption = titulo;
-    c->Width = largura;
-  }
+  // No columns of its own: the grid shows the result's columns, in the
+  // order of the search, under their field names.
   BitBtn2 = new TButton(this, "BitBtn2", Panel1);
   BitBtn2->SetBounds(660, 357, 90, 28);
   BitBtn2->SetCaption("OK");
@@ -73,10 +65,6 @@ TLocalizarClientesForm1::TLocalizarClientesForm1(TComponent* owner)
   BitBtn2->OnClick = [this](TObject*) {
     LocalizacaoConfirmada = 1;
     Close();
-  };
-  // A double-click on a found client chooses it as "OK" does.
-  DBGrid1->OnDblClick = [this](TObject*) {
-    if (MD && MD->ZQuery1->Active() && !MD->ZQuery1->IsEmpty()) BitBtn2->Click();
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {

@@ -118,6 +118,7 @@ TCadClientesMenuImpForm1::TCadClientesMenuImpForm1(TComponent* owner, db::Connec
   PanelBlue = molde.bar.PanelBlue;
   PanelClose = molde.bar.PanelClose;
   TPanel* corpo = molde.corpo;
+  GroupBox1 = molde.grupo;
   RadioButton1 = molde.opcoes[0];
   RadioButton2 = molde.opcoes[1];
   RadioButton3 = molde.opcoes[2];
@@ -151,6 +152,7 @@ TCadClientesMenuImpForm1::TCadClientesMenuImpForm1(TComponent* owner, db::Connec
     ComboBox1->SetText("");
     MaskEdit1->SetEnabled(false);
     MaskEdit2->SetEnabled(false);
+    FocaGrupoOpcoes({{}, nullptr, GroupBox1, {RadioButton1, RadioButton2, RadioButton3, RadioButton4}});
   };
   Created();
 }

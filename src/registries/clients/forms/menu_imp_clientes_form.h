@@ -26,6 +26,7 @@ class TCadClientesMenuImpForm1 : public ui::TForm {
 
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelClose;
+  ui::TGroupBox* GroupBox1 = nullptr;  // "SELECIONE UMA OPÇÃO"
   ui::TRadioButton* RadioButton1;  // all
   ui::TRadioButton* RadioButton2;  // the one shown
   ui::TRadioButton* RadioButton3;  // persons

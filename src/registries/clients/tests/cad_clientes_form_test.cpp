@@ -138,16 +138,6 @@ TEST_F(ClientFormTest, NewClientHidesTheOtherPagesUntilStoredAndTypingADocumentE
   // Every caption of the identification reads whole, none over another.
   EXPECT_EQ(ui::testing::CrowdedChildren(f->GroupBox1), std::vector<std::string>{});
 
-  // Without its street and town the client cannot be invoiced: refused,
-  // naming the boxes, nothing stored.
-  Click(f->SpeedButton2);
-  EXPECT_EQ(dialogs.LastText(),
-            "É necessário preencher o endereço para nota fiscal!\r\rFalta preencher: Endereço, Município.");
-  EXPECT_EQ(Conta("CadClientes"), 1);
-  EXPECT_EQ(f->NovoRegistro(), "S");
-  ui::testing::Type(f->EditsNF[2], "rua das flores");
-  ui::testing::Type(f->EditsNF[6], "campinas");
-
   std::filesystem::create_directories(Saida().parent_path() / "screens");
   EXPECT_TRUE(ui::testing::Grab(f, (Saida().parent_path() / "screens" / "CadClientesForm1.png").string()));
 
@@ -173,7 +163,7 @@ TEST_F(ClientFormTest, NewClientHidesTheOtherPagesUntilStoredAndTypingADocumentE
   ui::testing::Type(f->MaskEdit7, std::string(10, '\b') + "31022026");
   EXPECT_EQ(f->MaskEdit7->Text(), "31/02/2026");
   Click(f->SpeedButton2);
-  EXPECT_EQ(dialogs.LastText(), "Data do Cadastro inválida! Verifique e tente novamente.");
+  EXPECT_EQ(dialogs.LastText(), "\"31/02/2026\" não é uma data (dd/mm/aaaa) válida para Data do Cadastro.");
   EXPECT_EQ(Valor("SELECT DtCadastro FROM CadClientesDtCad WHERE CodCliente = " + std::to_string(f->CodClienteAtual())),
             antes);
   EXPECT_EQ(f->MaskEdit7->Text(), "31/02/2026");

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "core/forms/overlay.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/clients/forms/cad_clientes_importar_form.h"
@@ -33,6 +34,9 @@ TEST_F(ClientesTest, ImportFormRunsTheChosenKindAndClearsTheChoice) {
   ui::testing::Click(f->SpeedButton1);
   EXPECT_TRUE(dialogs.Shown("Fim da importação!"));
   EXPECT_EQ(Valor("SELECT Nome FROM CadClientes WHERE CPF_CNPJ = '123.456.789-09'"), "CLIENTE CSV");
+  // The text file was read behind the wait window, closed at the end.
+  EXPECT_FALSE(dialogs.Texts("wait").empty());
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
   EXPECT_FALSE(f->RadioButton1->Checked());
   EXPECT_FALSE(f->RadioButton2->Checked());
 

@@ -238,6 +238,11 @@ TEST_F(ClientPagesTest, CompanionListsAddAndDeleteTheirRowsAndTheContactGridIsEd
 
   Pagina(f->PageControl1, f->TabInfComerciais);
   f->PageControl4->SetActivePage(f->TabBancos);
+  // A box left empty: the message alone, nothing stored.
+  f->Edit63->SetText("BANCO X");
+  Click(f->BitBtn2);
+  EXPECT_EQ(dialogs.LastText(), "É necessário preencher todos os campos!");
+  EXPECT_EQ(Conta("CadClientesCB"), 0);
   for (auto [e, v] : {std::pair{f->Edit63, "BANCO X"}, {f->Edit64, "001"}, {f->Edit65, "1234-5"}, {f->Edit66, "99-1"}})
     e->SetText(v);
   Click(f->BitBtn2);
@@ -354,13 +359,6 @@ TEST_F(ClientPagesTest, LeavingTheDocumentBoxesChecksThemWithoutBlockingTheStore
   Sai(f->Edit1);
   EXPECT_TRUE(f->Edit3->Focused());
   Type(f->Edit1, "NOVA");
-  // ... once the place of the client is there: without it, refused.
-  Click(f->SpeedButton2);
-  EXPECT_EQ(dialogs.LastText(),
-            "É necessário preencher o endereço para nota fiscal!\r\rFalta preencher: Endereço, Município.");
-  EXPECT_EQ(Conta("CadClientes", "CPF_CNPJ = '11.222.333/0001-00'"), 0);
-  Type(f->EditsNF[2], "RUA A");
-  Type(f->EditsNF[6], "SAO PAULO");
   Click(f->SpeedButton2);
   EXPECT_EQ(Conta("CadClientes", "CPF_CNPJ = '11.222.333/0001-00'"), 1);
   Fecha(f);

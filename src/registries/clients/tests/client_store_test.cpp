@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "registries/clients/tests/client_fixture.h"
 #include "registries/common/sql_rows.h"
 
@@ -55,46 +56,59 @@ TEST_F(ClientesTest, GravarRefusesAClientWithoutNameOrDocument) {
   EXPECT_TRUE(auditoria_.empty());
 }
 
-// Without its state, street or town a client cannot be invoiced: it is
-// refused naming the boxes; an impossible date is refused, not rolled over.
-TEST_F(ClientesTest, GravarRefusesAClientWithoutItsPlaceOrWithAnImpossibleDate) {
-  const std::string endereco = "É necessário preencher o endereço para nota fiscal!\r\rFalta preencher: ";
+// Only the name and the document stop "Gravar": a client without its state,
+// street or town is stored. A date the calendar has not ends the store with
+// the converter's own message and leaves nothing of it stored.
+TEST_F(ClientesTest, GravarStoresAClientWithoutItsPlaceAndAnImpossibleDateStoresNothing) {
+  DadosCliente sem_lugar = Cliente("JOSE");
+  sem_lugar.UF_NF = sem_lugar.Endereco_NF = sem_lugar.Cidade_NF = sem_lugar.Cep_NF = "";
+  EXPECT_EQ(Recusa(Conn(), sem_lugar, Audit()), "");
+  EXPECT_EQ(Conta("CadClientes", "Nome = 'JOSE' AND UF_NF = ''"), 1);
+  const int cod = std::stoi(Valor("SELECT CodCliente FROM CadClientes"));
+  auditoria_.clear();
+
   struct Case {
-    const char* uf;
-    const char* endereco;
-    const char* cidade;
     const char* cadastro;
     const char* primeira;
-    std::string mensagem;
+    const char* data;   // the impossible one
+    const char* caixa;  // the box the converter names
   } cases[] = {
-      {"", "", "", "", "", endereco + "UF, Endereço, Município."},
-      {"SP", "  ", "SAO PAULO", "", "", endereco + "Endereço."},
-      {"SP", "RUA A", "", "", "", endereco + "Município."},
-      {"EX", "MAIN ST", "", "", "", endereco + "Município."},
-      {"SP", "RUA A", "SAO PAULO", "31/02/2026", "", "Data do Cadastro inválida! Verifique e tente novamente."},
-      {"SP", "RUA A", "SAO PAULO", "", "29/02/2025", "Data da Primeira Compra inválida! Verifique e tente novamente."},
-      {"SP", "RUA A", "SAO PAULO", "15/13/2025", "", "Data do Cadastro inválida! Verifique e tente novamente."},
+      {"31/02/2026", "", "31/02/2026", "Data do Cadastro"},
+      {"15/13/2025", "", "15/13/2025", "Data do Cadastro"},
+      {"01/01/2024", "29/02/2025", "29/02/2025", "Data da Primeira Compra"},
   };
   for (const auto& c : cases) {
-    DadosCliente d = Cliente("JOSE");
-    d.UF_NF = c.uf;
-    d.Endereco_NF = c.endereco;
-    d.Cidade_NF = c.cidade;
+    DadosCliente d = Cliente("JOSE ALTERADO");
     d.DtCadastro = c.cadastro;
     d.DataPrimCompra = c.primeira;
-    EXPECT_EQ(Recusa(Conn(), d, Audit()), c.mensagem);
+    try {
+      GravaCliente(Conn(), d, false, cod, Audit());
+      ADD_FAILURE() << c.cadastro << " " << c.primeira << " was stored";
+    } catch (const ClienteRecusado& e) {
+      ADD_FAILURE() << "refused by the routine: " << e.Message();
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), convert::InvalidValueMessage(c.data, convert::Expected::Date, c.caixa));
+    }
   }
-  EXPECT_EQ(Conta("CadClientes"), 0);
-  EXPECT_EQ(Conta("CadClientesDtCad"), 0);
-  EXPECT_TRUE(auditoria_.empty());
+  // A voucher counter that is no number is refused by the converter under
+  // its own box's name.
+  DadosCliente vale = Cliente("JOSE ALTERADO");
+  vale.NumVale = "1O";
+  try {
+    GravaCliente(Conn(), vale, false, cod, Audit());
+    ADD_FAILURE() << "a counter 1O was stored";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), convert::InvalidValueMessage("1O", convert::Expected::Integer, "Contador"));
+  }
+  EXPECT_EQ(Conta("CadClientesVale"), 0);
 
-  // A stored client keeps its date when the box is given an impossible one;
-  // the leap day of a leap year is a date.
-  int cod = GravaCliente(Conn(), Cliente("JOSE"), true, 0, Audit()).CodCliente;
-  DadosCliente d = Cliente("JOSE");
-  d.DtCadastro = "31/02/2026";
-  EXPECT_THROW(GravaCliente(Conn(), d, false, cod, Audit()), ClienteRecusado);
+  // The store that failed left the client as it was.
+  EXPECT_EQ(Conta("CadClientes", "Nome = 'JOSE'"), 1);
+  EXPECT_EQ(Conta("CadClientesInfCom"), 0);
   EXPECT_EQ(Valor("SELECT DtCadastro FROM CadClientesDtCad"), "15/03/2025");
+
+  // The leap day of a leap year is a date.
+  DadosCliente d = Cliente("JOSE");
   d.DtCadastro = "29/02/2024";
   GravaCliente(Conn(), d, false, cod, Audit());
   EXPECT_EQ(Valor("SELECT DtCadastro FROM CadClientesDtCad"), "29/02/2024");

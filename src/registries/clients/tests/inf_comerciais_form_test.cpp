@@ -77,6 +77,11 @@ TEST_F(CommercialInfoTest, ListsThePeriodsInstalmentsTotalsThemAndCopiesPayments
   d->EditaCelula(6, 1, "95,5");
   d->EditaCelula(7, 1, "pago atrasado");
   EXPECT_EQ(Value("SELECT Historico FROM CtrlFaturamento WHERE NumeroFat = '3/1'"), "PAGO ATRASADO");
+  // A history longer than its column: the database refuses it with its own
+  // message; the stored text stays and the cell shows it again.
+  EXPECT_ANY_THROW(d->EditaCelula(7, 1, std::string(25, 'X')));
+  EXPECT_EQ(Value("SELECT Historico FROM CtrlFaturamento WHERE NumeroFat = '3/1'"), "PAGO ATRASADO");
+  EXPECT_EQ(d->DBGrid1->Cells(7, 1), "PAGO ATRASADO");
   // The history cell offers its pick list; a choice is stored as typed text is.
   EXPECT_EQ(testing::ItensDaLista(d->DBGrid1->Table(), 7),
             (std::vector<std::string>{"PAGO À VISTA", "PAGO ATRASADO", "PAGO EM CARTÓRIO", "NÃO PAGO", "PROTESTADO",

@@ -43,10 +43,10 @@ TEST_F(ClientesTest, LookupDialogLeavesTheChosenClientInTheScratchQuery) {
   ASSERT_EQ(f->DBGrid1->RowCount(), 1);
   EXPECT_EQ(q.FieldByName("Nome")->AsString(), "SILVA E FILHOS");
 
-  // The columns read as titles, not as the table's column names, and each
-  // shows its field.
-  EXPECT_EQ(ui::testing::Titles(f->DBGrid1), (std::vector<std::string>{"Código", "CPF / CNPJ", "Nome / Razão Social",
-                                                                       "Nome Fantasia", "UF", "Município", "Bairro"}));
+  // The grid shows the result's columns in the order of the search, under
+  // their field names.
+  EXPECT_EQ(ui::testing::Titles(f->DBGrid1), (std::vector<std::string>{"CODCLIENTE", "CPF_CNPJ", "NOME", "FANTASIA",
+                                                                       "UF_NF", "CIDADE_NF", "BAIRRO_NF"}));
   EXPECT_EQ(f->DBGrid1->CellText(0, 0), "1");
   EXPECT_EQ(f->DBGrid1->CellText(0, 2), "SILVA E FILHOS");
   EXPECT_EQ(f->DBGrid1->CellText(0, 3), "SF");
@@ -67,11 +67,12 @@ TEST_F(ClientesTest, LookupDialogLeavesTheChosenClientInTheScratchQuery) {
   q.Close();
 }
 
-// Names are found as the user reads them, accents and letter case aside, and
-// a double-click on a found row chooses that client.
-TEST_F(ClientesTest, LookupIgnoresAccentsAndADoubleClickChoosesTheRow) {
+// The name search compares as the database does: a name typed without its
+// accents does not find the accented one. Only "OK" confirms: a
+// double-click on a found row chooses nothing.
+TEST_F(ClientesTest, LookupComparesNamesAsStoredAndOnlyOkConfirms) {
   Executa("INSERT INTO CadClientes (CodCliente, Nome, Fantasia) VALUES (1, 'JOÃO DA CONCEIÇÃO', 'PADARIA')");
-  Executa("INSERT INTO CadClientes (CodCliente, Nome, Fantasia) VALUES (2, 'MARIA JOAO', 'Ótica Avenida')");
+  Executa("INSERT INTO CadClientes (CodCliente, Nome, Fantasia) VALUES (2, 'MARIA JOAO', 'OTICA AVENIDA')");
   Executa("INSERT INTO CadClientes (CodCliente, Nome, Fantasia) VALUES (3, 'PEDRO', 'JOANINHA')");
   ui::testing::ScriptedDialogs dialogs;
   LocalizacaoConfirmada = 0;
@@ -81,23 +82,24 @@ TEST_F(ClientesTest, LookupIgnoresAccentsAndADoubleClickChoosesTheRow) {
   const struct {
     const char* texto;
     int linhas;
-  } casos[] = {{"JOAO", 2}, {"JOÃO", 2}, {"CONCEICAO", 1}, {"OTICA", 1}, {"JOAN", 1}, {"XAVIER", 0}};
+  } casos[] = {{"JOAO", 1}, {"JOÃO", 1}, {"CONCEICAO", 0}, {"CONCEIÇÃO", 1}, {"OTICA", 1}, {"JOAN", 1}, {"XAVIER", 0}};
   for (const auto& c : casos) {
     Type(f->Edit1, std::string(30, '\b') + c.texto);
     EXPECT_EQ(f->DBGrid1->RowCount(), c.linhas) << c.texto;
   }
-  Type(f->Edit1, std::string(30, '\b') + "JOAO");
-  ASSERT_EQ(f->DBGrid1->RowCount(), 2);
+  Type(f->Edit1, std::string(30, '\b') + "JO");
+  ASSERT_EQ(f->DBGrid1->RowCount(), 3);
   ASSERT_TRUE(ui::testing::SelectRow(f->DBGrid1, 1));
-  const int escolhido = static_cast<int>(q.FieldByName("CodCliente")->AsInteger());
   QWidget* vp = f->DBGrid1->View()->viewport();
   QPoint p = f->DBGrid1->View()->visualRect(f->DBGrid1->View()->model()->index(1, 1)).center();
   QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::LeftButton,
                   Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(vp, &dbl);
+  EXPECT_EQ(LocalizacaoConfirmada, 0);
+  EXPECT_TRUE(f->Visible());
+  Click(f->BitBtn2);
   EXPECT_EQ(LocalizacaoConfirmada, 1);
   EXPECT_FALSE(f->Visible());
-  EXPECT_EQ(q.FieldByName("CodCliente")->AsInteger(), escolhido);
 
   // Escape closes the search as "X" does: nothing confirmed.
   LocalizacaoConfirmada = 0;

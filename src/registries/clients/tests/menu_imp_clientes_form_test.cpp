@@ -46,6 +46,9 @@ TEST_F(ClientPrintTest, TheMenuChoosesClientsPeriodAndOrder) {
   auto* m = new TCadClientesMenuImpForm1(nullptr, Conn(), 1);
   m->Show();
   EXPECT_FALSE(m->MaskEdit1->Enabled());
+  // The focus on the option group, nothing chosen yet.
+  EXPECT_TRUE(m->GroupBox1->Focused() || m->RadioButton1->Focused());
+  EXPECT_FALSE(m->RadioButton1->Checked());
   Click(m->RadioButton1);
   Click(m->SpeedButton1);
   EXPECT_TRUE(dialogs.Shown("É necessário preencher a ordem do filtro!"));
