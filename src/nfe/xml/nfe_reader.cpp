@@ -99,11 +99,14 @@ std::string DecodeNameReferences(std::string_view text) {
 // that reads a group, or the level an element opens. An element of a level
 // is read once (the first), but where its row says every one up to a
 // layout version; whatever a level does not name is passed over.
-// infNFe's groups are read so while the text holds them in the document
-// model's order. A group met out of that order, or any failure of the
-// document, reads the text again (Recomecar) with infNFe as one group, whose
-// groups Ler_InfNFe takes in that order: so the groups are always read in
-// the model's order, and a failure comes where that order meets it.
+// infNFe's groups, and after infNFe the groups beside it (infNFeSupl,
+// infPAA, Signature), are read so while the text holds them in that order;
+// infNFe is passed whole (its last rows read) before anything after it is
+// met. A group met out of that order, or any failure of the document, reads
+// the text again (Recomecar) with the document element as one group: infNFe
+// first (Ler_InfNFe takes its groups in the model's order), then the groups
+// beside it. So the groups are always read in that order, and a failure
+// comes where that order meets it.
 class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
  public:
   TGrupos(TNFeXmlReader& leitor, const TNFe& original) : FLeitor(leitor), FOriginal(original) {}
@@ -112,12 +115,15 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
     if (profundidade == 0) {
       FNiveis.assign(1, nome == "nfeProc" || nome == "procNFe" ? TNivel::Envelope : TNivel::Documento);
       FEnvelope = FNiveis[0] == TNivel::Envelope;
-      if (!FEnvelope) FDocumento = true;
+      if (!FEnvelope) return AbrirDocumento();
       return TPasso::Descer;
     }
     const TNivel nivel = FNiveis[static_cast<std::size_t>(profundidade - 1)];
     // Once a group of the document has failed, only the protocol is left.
     if (FAdiado && nivel != TNivel::Envelope) return TPasso::Pular;
+    // The first element after infNFe: infNFe's rows after the last group the
+    // text holds are read before it.
+    if (nivel != TNivel::InfNFe && FInfNFe && FEmOrdem) ChegarA(Elementos(TNivel::InfNFe).size());
     const std::span<const TElemento> elementos = Elementos(nivel);
     for (std::size_t i = 0; i < elementos.size(); ++i) {
       const TElemento& e = elementos[i];
@@ -125,6 +131,11 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
       // A group of infNFe before one already met: the text is read again,
       // in the model's order.
       if (nivel == TNivel::InfNFe && i < FLidosAte) throw TForaDeOrdem{};
+      // The groups beside infNFe come after it, in their order.
+      if (nivel == TNivel::Documento) {
+        if (i < FLidosDoDocumento || (e.ler && !FInfNFe)) throw TForaDeOrdem{};
+        FLidosDoDocumento = i;
+      }
       uint64_t& vistos = FVistos[static_cast<std::size_t>(nivel)];
       const bool todos = FLeitor.Versao() < e.todosAte;
       if (!todos && (vistos & (uint64_t{1} << i))) return TPasso::Pular;
@@ -134,13 +145,9 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
         FLer = e.ler;
         return TPasso::Grupo;
       }
-      if (e.abre == TNivel::Documento) FDocumento = true;
+      if (e.abre == TNivel::Documento && AbrirDocumento() == TPasso::Grupo) return TPasso::Grupo;
       if (e.abre == TNivel::InfNFe) {
         FInfNFe = true;
-        if (!FEmOrdem) {
-          FLer = &TNFeXmlReader::Ler_InfNFe;
-          return TPasso::Grupo;
-        }
         if (!Adiar([&] { FLeitor.Ler_InfNFeAtributos(Atributo(atributos, "Id"), Atributo(atributos, "versao")); }))
           return TPasso::Pular;
       }
@@ -155,6 +162,11 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
   // text puts it: a failure of the document met first waits for the
   // protocol, and a failing protocol leaves the document unread.
   void Grupo(const dfe::TFiscXmlNode& grupo) override {
+    if (FLerDocumento) {
+      FLerDocumento = false;
+      Adiar([&] { LerDocumento(grupo); });
+      return;
+    }
     if (FLer == &TNFeXmlReader::Ler_ProtNFe) {
       FProtocoloLido = true;
       try {
@@ -175,7 +187,8 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
     FNiveis.clear();
     FVistos = {};
     FDocumento = FInfNFe = FEnvelope = FProtocoloLido = false;
-    FLidosAte = 0;
+    FLidosAte = FLidosDoDocumento = 0;
+    FLerDocumento = false;
     FCobrPag.clear();
     FDeclaracoes.clear();
     FAdiado = nullptr;
@@ -228,6 +241,7 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
         {"infPAA", &R::Ler_InfPAA, x, 0},
         {"Signature", &R::Ler_Signature, x, 0},
     };
+    static_assert(std::size(kDocumento) == kLinhasDoDocumento && std::string_view(kDocumento[0].tag) == "infNFe");
     // infNFe's groups in the document model's order.
     static constexpr TElemento kInfNFe[] = {
         {"ide", &R::Ler_Ide, x, 0},
@@ -260,6 +274,36 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
       case TNivel::InfNFe: return kInfNFe;
     }
     return {};
+  }
+
+  // The NFe element (or the root standing for it): its groups met one by
+  // one while reading in order; else read as one group (LerDocumento).
+  TPasso AbrirDocumento() {
+    FDocumento = true;
+    if (FEmOrdem) return TPasso::Descer;
+    FLerDocumento = true;
+    return TPasso::Grupo;
+  }
+
+  // The document element as one tree: its first infNFe (none: nothing is
+  // read, see Concluir) with Ler_InfNFe, then the first of each group beside
+  // it, in the table's order.
+  void LerDocumento(const dfe::TFiscXmlNode& documento) {
+    const std::span<const TElemento> elementos = Elementos(TNivel::Documento);
+    const XNode* achados[kLinhasDoDocumento]{};
+    const dfe::TFiscXMLNodeList& filhos = documento.Childrens();
+    for (int k = 0; k < filhos.Count(); ++k) {
+      const XNode* c = filhos.Items(k);
+      const xmlNode* x = c ? c->XmlNode() : nullptr;
+      if (!x || x->type != XML_ELEMENT_NODE) continue;
+      const std::string_view nome = reinterpret_cast<const char*>(x->name);
+      for (std::size_t i = 0; i < elementos.size(); ++i)
+        if (!achados[i] && nome == elementos[i].tag) achados[i] = c;
+    }
+    if (!achados[0]) return;
+    FInfNFe = true;
+    FLeitor.Ler_InfNFe(achados[0]);
+    for (std::size_t i = 1; i < elementos.size(); ++i) (FLeitor.*elementos[i].ler)(achados[i]);
   }
 
   // Reading has reached the group of row i of infNFe: the single groups
@@ -341,6 +385,7 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
   // Rows of the billing and of the payments in the infNFe table.
   static constexpr std::size_t kCobr = 10;
   static constexpr std::size_t kPag = 11;
+  static constexpr std::size_t kLinhasDoDocumento = 4;  // rows of the document level
 
   TNFeXmlReader& FLeitor;
   const TNFe& FOriginal;
@@ -348,6 +393,8 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
   std::string FCobrPag;  // the cobr and pag elements met, as text
   std::vector<std::pair<std::string, std::string>> FDeclaracoes;  // their namespaces: prefix, href
   std::size_t FLidosAte = 0;  // rows of infNFe the reading has passed
+  std::size_t FLidosDoDocumento = 0;  // row of the document level last met
+  bool FLerDocumento = false;  // the group being built is the document element
   std::vector<TNivel> FNiveis;  // of the elements open above the groups, by depth
   std::array<uint64_t, 3> FVistos{};  // elements met, by level, as bits of the level's table
   bool FDocumento = false;  // the NFe element (or the root standing for it) was met

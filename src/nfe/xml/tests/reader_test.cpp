@@ -24,6 +24,18 @@ std::string Doc(const std::string& content, const char* versao = "4.00") {
          "\">" + content + "</infNFe></NFe>";
 }
 
+// An authorised document's wrapper around the NFe element given.
+std::string Wrapped(const std::string& nfe) {
+  return "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">" + nfe +
+         "<protNFe><infProt><tpAmb>2</tpAmb><nProt>135</nProt></infProt></protNFe></nfeProc>";
+}
+
+// A text to read, named for the test's trace.
+struct TextCase {
+  const char* what;
+  std::string xml;
+};
+
 TNFe Read(const std::string& xml) {
   TNFe nfe;
   TNFeXmlReader r(&nfe);
@@ -235,22 +247,15 @@ TEST(NFeReader, GroupsAreReadInTheModelsOrderWhateverTheTextsOrder) {
       "<n:pag><n:detPag><n:tPag>01</n:tPag><n:vPag>5.00</n:vPag></n:detPag></n:pag>" + adic +
       "</n:infNFe></n:NFe>";
   const std::string inOrder = Doc(std::string(kIde) + item + total + cobr + pag + adic);
-  auto wrapped = [](const std::string& nfe) {
-    return "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">" + nfe +
-           "<protNFe><infProt><tpAmb>2</tpAmb><nProt>135</nProt></infProt></protNFe></nfeProc>";
-  };
-  const struct Case {
-    const char* what;
-    std::string xml;
-  } cases[] = {
+  const TextCase cases[] = {
       {"in order", inOrder},
-      {"in order, wrapped", wrapped(inOrder)},
+      {"in order, wrapped", Wrapped(inOrder)},
       {"in order, prefixed", prefixed},
       {"items before ide", Doc(item + std::string(kIde) + total + cobr + pag + adic)},
       {"payments before the billing, notes before the totals", Doc(std::string(kIde) + adic + pag + cobr + total + item)},
-      {"out of order, wrapped", wrapped(Doc(pag + item + adic + cobr + total + std::string(kIde)))},
+      {"out of order, wrapped", Wrapped(Doc(pag + item + adic + cobr + total + std::string(kIde)))},
   };
-  for (const Case& c : cases) {
+  for (const TextCase& c : cases) {
     SCOPED_TRACE(c.what);
     const TNFe nfe = Read(c.xml);
     EXPECT_EQ(nfe.Ide.nNF, 9);
@@ -283,6 +288,64 @@ TEST(NFeReader, AMissingRecipientIsSetAtItsPlaceBeforeALaterFailure) {
     EXPECT_ANY_THROW(r.LerXml());
     EXPECT_EQ(nfe.Ide.nNF, 9);
     EXPECT_EQ(nfe.Dest.indIEDest, dfe::inNaoContribuinte);
+  }
+}
+
+// The groups beside infNFe (the QR code, the PAA's and the signature) are
+// read after infNFe, its billing and payments included: a document whose
+// infNFe fails leaves them as they were, wherever the text puts them.
+TEST(NFeReader, TheGroupsBesideInfNFeAreReadOnlyAfterIt) {
+  const std::string item = "<det nItem=\"1\"><prod><cProd>A</cProd></prod></det>";
+  const std::string refusedItem = "<det nItem=\"1\"><prod><cProd>B</cProd><cAtivSN>1</cAtivSN></prod></det>";
+  const std::string badIndPag = "<pag><detPag><indPag>X</indPag><tPag>01</tPag><vPag>5.00</vPag></detPag></pag>";
+  const std::string badCard =
+      "<pag><detPag><tPag>03</tPag><vPag>5.00</vPag><card><tpIntegra>9</tpIntegra></card></detPag></pag>";
+  const std::string beside =
+      "<infNFeSupl><qrCode>Q</qrCode><urlChave>U</urlChave></infNFeSupl>"
+      "<infPAA><CNPJPAA>11222333000181</CNPJPAA></infPAA>"
+      "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignatureValue>S</SignatureValue></Signature>";
+  const std::string open = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">";
+  auto infNFe = [](const std::string& content) {
+    return "<infNFe Id=\"NFe1\" versao=\"4.00\">" + std::string(kIde) + content + "</infNFe>";
+  };
+  const TextCase cases[] = {
+      {"payments last, indPag refused", open + infNFe(item + badIndPag) + beside + "</NFe>"},
+      {"payments last, card refused", open + infNFe(item + badCard) + beside + "</NFe>"},
+      {"payments last, indPag refused, wrapped", Wrapped(open + infNFe(item + badIndPag) + beside + "</NFe>")},
+      {"payments last, signature only after", open + infNFe(item + badIndPag) +
+                                                  beside.substr(beside.find("<Signature")) + "</NFe>"},
+      {"beside groups before infNFe", open + beside + infNFe(refusedItem) + "</NFe>"},
+      {"beside groups before infNFe, wrapped", Wrapped(open + beside + infNFe(refusedItem) + "</NFe>")},
+      {"beside groups before infNFe, payments refused", open + beside + infNFe(item + badIndPag) + "</NFe>"},
+      {"beside groups before infNFe, protocol first",
+       "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\"><protNFe><infProt><tpAmb>2</tpAmb></infProt></protNFe>" +
+           open + beside + infNFe(refusedItem) + "</NFe></nfeProc>"},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TNFe nfe;
+    TNFeXmlReader r(&nfe);
+    r.SetArquivo(c.xml);
+    EXPECT_ANY_THROW(r.LerXml());
+    EXPECT_EQ(nfe.Ide.nNF, 9);  // what was read before the failure stays
+    EXPECT_EQ(nfe.infNFeSupl.qrCode, "");
+    EXPECT_EQ(nfe.infNFeSupl.urlChave, "");
+    EXPECT_EQ(nfe.infPAA.CNPJPAA, "");
+    EXPECT_EQ(nfe.signature.SignatureValue, "");
+  }
+  // The same groups, in the text's usual place or before infNFe, with an
+  // infNFe that reads: all three are read.
+  for (const std::string& xml : {open + infNFe(item + "<pag><detPag><tPag>01</tPag><vPag>5.00</vPag></detPag></pag>") + beside + "</NFe>",
+                                 Wrapped(open + infNFe(item) + beside + "</NFe>"),
+                                 open + beside + infNFe(item) + "</NFe>",
+                                 Wrapped(open + beside + infNFe(item) + "</NFe>")}) {
+    SCOPED_TRACE(xml);
+    const TNFe nfe = Read(xml);
+    EXPECT_EQ(nfe.Ide.nNF, 9);
+    EXPECT_EQ(nfe.infNFeSupl.qrCode, "Q");
+    EXPECT_EQ(nfe.infNFeSupl.urlChave, "U");
+    EXPECT_EQ(nfe.infPAA.CNPJPAA, "11222333000181");
+    EXPECT_EQ(nfe.signature.SignatureValue, "S");
   }
 }
 
