@@ -1,6 +1,8 @@
 #include "core/forms/theme.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QStyle>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
@@ -402,6 +404,23 @@ void AplicaTemaFormulario(TForm* form) {
   // corners stay square.
   std::vector<TControl*> children = form->ControlList();
   for (TControl* c : children) ApplyRule(c);
+}
+
+void FiguraDeBotao(TSpeedButton* button, const std::string& dica) {
+  if (!button) return;
+  button->SetCaption("");
+  button->SetHint(dica);
+  const char32_t glyph = IconFontInstalled() ? GlifoPorLegenda(dica) : 0;
+  QImage figura;
+  if (glyph) {
+    figura = DrawGlyph(glyph);
+  } else if (QApplication::instance() && qApp->style()) {
+    const std::string n = NormalizaLegenda(dica);
+    const QStyle::StandardPixmap tipo = n.find("LIMPAR") != std::string::npos ? QStyle::SP_DialogResetButton
+                                                                               : QStyle::SP_DialogApplyButton;
+    figura = qApp->style()->standardIcon(tipo).pixmap(20, 20).toImage();
+  }
+  if (!figura.isNull()) button->SetGlyph(figura);
 }
 
 // ---------------------------------------------------------------- focus

@@ -34,6 +34,11 @@ std::string HashFnv1a64(const std::string& bytes);
 // The glyph a button gets (0: none) and, when the font is present, sets it.
 char32_t AplicaGlifo(ui::TControl* button);
 
+// A picture button (no text): `dica` becomes its hint and it gets a picture
+// for it, the icon font's glyph when the font is installed, else the desktop
+// style's picture of a command of that kind.
+void FiguraDeBotao(ui::TSpeedButton* button, const std::string& dica);
+
 // Font fitting and edge snapping of one control (part of the theme walk).
 void AjustaFonte(ui::TControl* control);
 void AjustaBordas(ui::TControl* control);

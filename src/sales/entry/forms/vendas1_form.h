@@ -66,6 +66,22 @@ class TVendas1Form1 : public ui::TForm {
   void CadastroClick(const std::string& item);
   // "Ferramentas" > "Editar/Incluir EFD" > "Fiscal".
   void Fiscal1Click(TObject* sender);
+  // "Ferramentas": the per-item commands (done by the items page on the item
+  // under its grid's cursor; "É necessário lançar um produto!" before it).
+  void AplicarDescontonoValorUnitdoProduto1Click(TObject* sender);
+  void AplicarIVAnoProduto1Click(TObject* sender);
+  void EditarIncluirCSTIBSCBSIS1Click(TObject* sender);
+  void EditarIncluirCSTIBSCBSISResumido1Click(TObject* sender);
+  void EditarIncluirCalcICMSSTRetAntCompra1Click(TObject* sender);
+  void EditarIncluirCSTIPI1Click(TObject* sender);
+  void EditarIncluirCSTPISeCOFINS1Click(TObject* sender);
+  void EditarIncluirDetalhesdoISSQN1Click(TObject* sender);
+  void EditarIncluirDiferimentoFCPICMS1Click(TObject* sender);
+  void EditarIncluirModBCICMSeICMSST1Click(TObject* sender);
+  void EditarIncluirMotDesICMSReduo1Click(TObject* sender);
+  void EditarIncluirMotDesICMSST1Click(TObject* sender);
+  // Any per-item command (or the tax tables' entry) by its menu item's name.
+  void ComandoDoItem(const std::string& nome);
   // The menu item of that name, nullptr when there is none.
   ui::TMenuItem* ItemMenu(std::string_view nome) const;
   // Opens a web address (the desktop's browser unless a test sets it).

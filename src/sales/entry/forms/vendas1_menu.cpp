@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QUrl>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -25,9 +26,11 @@
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
 #include "sales/common/customization.h"
+#include "sales/common/item_commands.h"
 #include "sales/common/sale_slots.h"
 #include "sales/entry/forms/menu_vendas_form.h"
 #include "sales/entry/forms/vendas1_form.h"
+#include "sales/entry/forms/vendas1_pages.h"
 #include "sales/entry/sale_dialog_globals.h"
 #include "sales/entry/forms/vendas_ajustar_contador_form.h"
 #include "sales/entry/forms/vendas_customizacao_form.h"
@@ -171,6 +174,29 @@ void TVendas1Form1::CriaMenu() {
     core::ComTransparencia(Cobertura(this), [&] { editions::quelvix::EditarCertificadoQuelvix(t); });
   })->SetVisible(quelvix);
 
+  // The per-item commands, done by the items page on its current item.
+  std::map<std::string_view, void (TVendas1Form1::*)(TObject*)> nomeados = {
+      {"AplicarDescontonoValorUnitdoProduto1", &TVendas1Form1::AplicarDescontonoValorUnitdoProduto1Click},
+      {"AplicarIVAnoProduto1", &TVendas1Form1::AplicarIVAnoProduto1Click},
+      {"EditarIncluirCSTIBSCBSIS1", &TVendas1Form1::EditarIncluirCSTIBSCBSIS1Click},
+      {"EditarIncluirCSTIBSCBSISResumido1", &TVendas1Form1::EditarIncluirCSTIBSCBSISResumido1Click},
+      {"EditarIncluirCalcICMSSTRetAntCompra1", &TVendas1Form1::EditarIncluirCalcICMSSTRetAntCompra1Click},
+      {"EditarIncluirCSTIPI1", &TVendas1Form1::EditarIncluirCSTIPI1Click},
+      {"EditarIncluirCSTPISeCOFINS1", &TVendas1Form1::EditarIncluirCSTPISeCOFINS1Click},
+      {"EditarIncluirDetalhesdoISSQN1", &TVendas1Form1::EditarIncluirDetalhesdoISSQN1Click},
+      {"EditarIncluirDiferimentoFCPICMS1", &TVendas1Form1::EditarIncluirDiferimentoFCPICMS1Click},
+      {"EditarIncluirModBCICMSeICMSST1", &TVendas1Form1::EditarIncluirModBCICMSeICMSST1Click},
+      {"EditarIncluirMotDesICMSReduo1", &TVendas1Form1::EditarIncluirMotDesICMSReduo1Click},
+      {"EditarIncluirMotDesICMSST1", &TVendas1Form1::EditarIncluirMotDesICMSST1Click},
+  };
+  for (const vendas::ComandoItem& c : vendas::kComandosItem) {
+    auto* m = new TMenuItem(this, c.nome, ferramentas, c.legenda);
+    if (auto h = nomeados.find(c.nome); h != nomeados.end())
+      m->OnClick = [this, f = h->second](TObject* s) { (this->*f)(s); };
+    else
+      m->OnClick = [this, nome = std::string(c.nome)](TObject*) { ComandoDoItem(nome); };
+  }
+
   auto* manutencao = item(raiz, "Manuteno1", "Manutenção");
   item(manutencao, "ConsultarNFe1", "Consultar NFe", [this] { ConsultarNFe1Click(this); });
   item(manutencao, "DisponibilidadeSefaz1", "Disponibilidade Sefaz", [this] { DisponibilidadeSefaz1Click(this); });
@@ -189,6 +215,8 @@ void TVendas1Form1::CriaMenu() {
     f->ShowModal();
   })->SetVisible(core::ModuloRegistrado("TBaixarPacoteNFeForm1"));
   item(manutencao, "ConexoRemota1", "Conexão Remota", [] { support::AbrirConexaoRemota(); });
+  item(manutencao, vendas::kComandoTabelasReforma.nome, vendas::kComandoTabelasReforma.legenda,
+       [this] { ComandoDoItem(vendas::kComandoTabelasReforma.nome); });
 
   PanelToolBar = new TPanel(this, "PanelToolBar", this);
   PanelToolBar->SetAlign(alTop);
@@ -202,6 +230,39 @@ void TVendas1Form1::CriaMenu() {
     layout->addWidget(barra);
   }
 }
+
+void TVendas1Form1::ComandoDoItem(const std::string& nome) {
+  // The items page does the command on the item under its grid's cursor;
+  // before that page exists the sale has no item.
+  ui::TForm* pagina = Pagina(kPaginaItens);
+  TMenuItem* m = pagina ? pagina->Find<TMenuItem>(nome) : nullptr;
+  if (!m) {
+    ShowMessage("É necessário lançar um produto!");
+    return;
+  }
+  m->Click();
+}
+
+void TVendas1Form1::AplicarDescontonoValorUnitdoProduto1Click(TObject*) {
+  ComandoDoItem("AplicarDescontonoValorUnitdoProduto1");
+}
+void TVendas1Form1::AplicarIVAnoProduto1Click(TObject*) { ComandoDoItem("AplicarIVAnoProduto1"); }
+void TVendas1Form1::EditarIncluirCSTIBSCBSIS1Click(TObject*) { ComandoDoItem("EditarIncluirCSTIBSCBSIS1"); }
+void TVendas1Form1::EditarIncluirCSTIBSCBSISResumido1Click(TObject*) {
+  ComandoDoItem("EditarIncluirCSTIBSCBSISResumido1");
+}
+void TVendas1Form1::EditarIncluirCalcICMSSTRetAntCompra1Click(TObject*) {
+  ComandoDoItem("EditarIncluirCalcICMSSTRetAntCompra1");
+}
+void TVendas1Form1::EditarIncluirCSTIPI1Click(TObject*) { ComandoDoItem("EditarIncluirCSTIPI1"); }
+void TVendas1Form1::EditarIncluirCSTPISeCOFINS1Click(TObject*) { ComandoDoItem("EditarIncluirCSTPISeCOFINS1"); }
+void TVendas1Form1::EditarIncluirDetalhesdoISSQN1Click(TObject*) { ComandoDoItem("EditarIncluirDetalhesdoISSQN1"); }
+void TVendas1Form1::EditarIncluirDiferimentoFCPICMS1Click(TObject*) {
+  ComandoDoItem("EditarIncluirDiferimentoFCPICMS1");
+}
+void TVendas1Form1::EditarIncluirModBCICMSeICMSST1Click(TObject*) { ComandoDoItem("EditarIncluirModBCICMSeICMSST1"); }
+void TVendas1Form1::EditarIncluirMotDesICMSReduo1Click(TObject*) { ComandoDoItem("EditarIncluirMotDesICMSReduo1"); }
+void TVendas1Form1::EditarIncluirMotDesICMSST1Click(TObject*) { ComandoDoItem("EditarIncluirMotDesICMSST1"); }
 
 TMenuItem* TVendas1Form1::ItemMenu(std::string_view nome) const {
   std::function<TMenuItem*(TMenuItem*)> busca = [&](TMenuItem* m) -> TMenuItem* {

@@ -1,5 +1,6 @@
 // The wizard's menu: its order and rights, the commands it opens, and the
 // editions' entries.
+#include "sales/common/item_commands.h"
 #include "sales/entry/tests/wizard_fixture.h"
 
 namespace quinvo::sales::entry {
@@ -11,6 +12,28 @@ using ui::testing::Fire;
 using ui::testing::Type;
 using vendas::VendaAtual;
 using wizard_testing::WizardTest;
+
+// The per-item commands are entries of the wizard's own "Ferramentas" menu,
+// after its other entries, switched off until the items page is shown; with
+// no items page a command only says that the sale has no item.
+TEST_F(WizardTest, ThePerItemCommandsAreInTheWizardsToolsMenu) {
+  ui::TMenuItem* ferramentas = f_->MainMenu1->Items()->Items(3);
+  ASSERT_EQ(ferramentas->Name(), "Ferramentas2");
+  const int primeiro = ferramentas->Count() - static_cast<int>(vendas::kComandosItem.size());
+  ASSERT_GT(primeiro, 0);
+  EXPECT_EQ(ferramentas->Items(0)->Name(), "ImportarItensdoXML1");
+  for (size_t i = 0; i < vendas::kComandosItem.size(); ++i) {
+    ui::TMenuItem* m = ferramentas->Items(primeiro + static_cast<int>(i));
+    EXPECT_EQ(m->Name(), vendas::kComandosItem[i].nome);
+    EXPECT_EQ(m->Caption(), vendas::kComandosItem[i].legenda);
+  }
+  EXPECT_FALSE(f_->ItemMenu("EditarIncluirCSTIBSCBSIS1")->Enabled());
+  EXPECT_TRUE(f_->ItemMenu("EditarIncluirCdigocBenef1")->Enabled());  // stays as it is
+  EXPECT_NE(f_->ItemMenu("abelasCSTIBSCBSeCrdPres1"), nullptr);
+  dialogs_.ClearLog();
+  f_->EditarIncluirCSTIBSCBSIS1Click(nullptr);
+  EXPECT_EQ(dialogs_.Texts("message"), std::vector<std::string>{"É necessário lançar um produto!"});
+}
 
 TEST_F(WizardTest, MenuOrderAndTheRightsOfItsCommands) {
   ui::TMenuItem* raiz = f_->MainMenu1->Items();

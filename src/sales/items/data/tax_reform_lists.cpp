@@ -1,5 +1,6 @@
 #include "sales/items/data/tax_reform_lists.h"
 
+#include "core/text/text_routines.h"
 #include "platform/base/text.h"
 #include "sales/items/data/query_rows.h"
 
@@ -75,7 +76,7 @@ std::vector<OpcaoClassTrib> LeListaClassTrib(db::Connection& banco) {
 }
 
 std::optional<PadraoIBSCBSNCM> LePadraoIBSCBSNCM(db::Connection& banco, const std::string& ncm) {
-  const std::string numero = text::LettersAndDigits(ncm);
+  const std::string numero = RemoveCaracteresEspeciais(ncm);
   auto tipi = LinhasConsulta(banco, "SELECT IDPK FROM TabelaTIPI WHERE NCM = ?", {db::Value(numero)});
   if (tipi.empty()) return std::nullopt;
   auto p = LinhasConsulta(banco,
@@ -100,7 +101,7 @@ std::vector<OpcaoCredPres> LeListaCredPres(db::Connection& banco) {
 }
 
 std::optional<PadraoCredPresNCM> LePadraoCredPresNCM(db::Connection& banco, const std::string& ncm) {
-  const std::string numero = text::LettersAndDigits(ncm);
+  const std::string numero = RemoveCaracteresEspeciais(ncm);
   auto tipi = LinhasConsulta(banco, "SELECT IDPK FROM TabelaTIPI WHERE NCM = ?", {db::Value(numero)});
   if (tipi.empty()) return std::nullopt;
   auto p = LinhasConsulta(banco,

@@ -13,6 +13,8 @@ using namespace quinvo::ui;
 TAliquotaForm1::TAliquotaForm1(TComponent* owner)
     : TDialogoVenda(owner, "AliquotaForm1", "Alíquotas", 391, 185, false) {
   SetGlobal(AliquotaForm1);
+  // The window is "Alíquota"; its title bar reads "   Alíquotas".
+  SetCaption("Alíquota");
   Label1 = Rotulo("Label1", "Alíquota de ICMS", 24, 18, 160);
   Edit1 = Caixa("Edit1", 24, 36, 160);
   Label2 = Rotulo("Label2", "Alíquota de IPI", 204, 18, 160);

@@ -119,7 +119,12 @@ TEdit* NovaCaixa(TComponent* o, std::vector<TEdit*>& edits, TWinControl* pai, co
   NovoRotulo(o, pai, c.legenda, x, y, w);
   auto* e = new TEdit(o, "Edit" + std::to_string(c.edit), pai);
   e->SetBounds(x, y + 18, w, 24);
-  if (!SemFiltro(c.edit)) e->OnKeyPress = FiltroValorNumericoComEnter;
+  if (!SemFiltro(c.edit)) {
+    e->OnKeyPress = FiltroValorNumericoComEnter;
+    e->OnKeyDown = EscapeComoCaractere;
+  } else {
+    e->OnKeyDown = EscapeSemEfeito;
+  }
   edits[c.edit] = e;
   return e;
 }
@@ -238,6 +243,8 @@ void TVendasCSTIBSCBSISForm1::CriaCabecalhoIBSCBS() {
   Edit_vlBCIBSCBS = new TEdit(this, "Edit_vlBCIBSCBS", TabSheet_IBSCBS);
   Edit_vlBCIBSCBS->SetBounds(658, 22, 120, 24);
   Edit_vlBCIBSCBS->SetReadOnly(true);
+  Edit_vlBCIBSCBS->OnKeyPress = FiltroValorNumericoComEnter;
+  Edit_vlBCIBSCBS->OnKeyDown = EscapeComoCaractere;
   SpeedButton_LimparCSTIBSCBS = NovoBotao(this, TabSheet_IBSCBS, "SpeedButton_LimparCSTIBSCBS", "Limpar", 786, 22);
   PageControl2 = new TPageControl(this, "PageControl2", TabSheet_IBSCBS);
   PageControl2->SetBounds(4, 54, 874, 360);
@@ -318,6 +325,7 @@ void TVendasCSTIBSCBSISForm1::CriaEtapaZFM() {
   NovoRotulo(this, g10, "Ano e mês referência do período de apuração (AAAA-MM)", 8, 20, 400);
   MaskEdit1 = new TMaskEdit(this, "MaskEdit1", g10);
   MaskEdit1->SetBounds(8, 38, 120, 24);
+  MaskEdit1->OnKeyDown = EscapeSemEfeito;
   MaskEdit1->SetEditMask("!9999-99;1;_");
   NovoRotulo(this, g10,
          "Tipo de classificação de acordo com o art. 450, § 1º, da LC 214/25 para o cálculo do crédito presumido na ZFM",
@@ -550,7 +558,8 @@ void TVendasCSTIBSCBSISForm1::Carrega() {
   };
   auto numero = [this](const CamposRT& linha, const char* coluna) {
     const db::Value* v = Coluna(linha, coluna);
-    return v && !v->IsNull() ? Mascara(v->ToDouble()) : std::string();
+    // A NULL column is shown as the mask's zero, like any stored number.
+    return Mascara(v && !v->IsNull() ? v->ToDouble() : 0.0);
   };
   auto texto = [](const CamposRT& linha, const char* coluna) {
     const db::Value* v = Coluna(linha, coluna);

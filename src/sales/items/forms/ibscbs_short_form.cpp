@@ -1,5 +1,6 @@
 #include "sales/items/forms/ibscbs_short_form.h"
 
+#include "core/forms/theme.h"
 #include "core/system/globals.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
@@ -51,6 +52,7 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
   TLabel* rotulo_base = Rotulo("LabelBC", "Valor BC do IBS/CBS", 12, 58, 160);
   Edit_vlBCIBSCBS = Caixa("Edit_vlBCIBSCBS", 12, 76, 160);
   Edit_vlBCIBSCBS->SetReadOnly(true);
+  Edit_vlBCIBSCBS->OnKeyDown = EscapeSemEfeito;
   Panel_CodigoAtividadeSN = new TPanel(this, "Panel_CodigoAtividadeSN", Panel1);
   Panel_CodigoAtividadeSN->SetBounds(182, 56, 506, 48);
   Panel_CodigoAtividadeSN->SetBevelOuter(bvNone);
@@ -75,6 +77,7 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
     l1->SetCaption(taxa);
     e_taxa = new TEdit(this, std::string(nome) + "Taxa", g);
     e_taxa->SetBounds(8, 36, 200, 24);
+    e_taxa->OnKeyDown = EscapeSemEfeito;
     auto* l2 = new TLabel(this, "", g);
     l2->SetBounds(8, 70, 200, 32);
     l2->SetWordWrap(true);
@@ -82,6 +85,7 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
     e_valor = new TEdit(this, std::string(nome) + "Valor", g);
     e_valor->SetBounds(8, 104, 200, 24);
     e_valor->SetReadOnly(true);
+    e_valor->OnKeyDown = EscapeSemEfeito;
     limpar = new TSpeedButton(this, std::string(nome) + "Limpar", g);
     limpar->SetBounds(8, 140, 90, 26);
     limpar->SetCaption("Limpar");
@@ -99,7 +103,7 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
   SpeedButton_CalcCBS->SetCaption("Calcular");
   SpeedButton_CalcIBSMun = new TSpeedButton(this, "SpeedButton_CalcIBSMun", Panel2);
   SpeedButton_CalcIBSMun->SetBounds(10, 8, 150, 28);
-  SpeedButton_CalcIBSMun->SetCaption("Calcular Todos");
+  core::FiguraDeBotao(SpeedButton_CalcIBSMun, "Calcular Todos");
   BitBtn_OK = BitBtn1;
 
   // Creation: the activity code for the Simples Nacional regimes; within the
@@ -166,7 +170,7 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
       };
       auto numero = [&](const char* coluna) {
         const db::Value* v = valor(coluna);
-        return v && !v->IsNull() ? Mascara(v->ToDouble()) : std::string();
+        return Mascara(v && !v->IsNull() ? v->ToDouble() : 0.0);  // NULL: the mask's zero
       };
       if (const db::Value* id = valor("ID_CST"); id && !id->IsNull()) {
         escolhe(DBLookupComboBox_CTSIBSCBS, csts_, static_cast<int>(id->ToDouble()));
@@ -275,7 +279,8 @@ void TVendasCSTIBSCBSISResumidoForm1::Calcula(Tributo t) {
 }
 
 void TVendasCSTIBSCBSISResumidoForm1::SpeedButton_CalcIBSMunClick() {
-  if (!CodigosEscolhidos(true)) return;
+  // Each computation refuses on its own without both codes; OK is enabled
+  // after the three all the same.
   Calcula(Tributo::kIBSUF);
   Calcula(Tributo::kIBSMun);
   Calcula(Tributo::kCBS);

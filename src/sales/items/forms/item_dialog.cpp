@@ -33,6 +33,16 @@ void FiltroValorNumericoComEnter(TObject* sender, wchar_t& key) {
   FiltroValorNumerico(sender, key);
 }
 
+void EscapeComoCaractere(TObject*, WORD& key, TShiftState) {
+  if (key != VK_ESCAPE) return;
+  key = 0;
+  ShowMessage(kSomenteNumeros);
+}
+
+void EscapeSemEfeito(TObject*, WORD& key, TShiftState) {
+  if (key == VK_ESCAPE) key = 0;
+}
+
 void RodaListaFocada(ui::TForm& form, std::initializer_list<ui::TComboBox*> listas) {
   form.OnMouseWheel = [l = std::vector<ui::TComboBox*>(listas)](TObject*, TShiftState, int delta, int, int,
                                                                  bool& handled) {
@@ -54,7 +64,7 @@ TDialogoVenda::TDialogoVenda(TComponent* owner, std::string_view name, const std
   SetClientSize(largura, altura);
   SetColor(clBlack);
   SetPadding(1);
-  const TColor azul = RGB(52, 136, 255);  // 16746292
+  const TColor azul = TColor(16746292);
   core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, titulo, 25, azul, false);
   PanelBlue = bar.PanelBlue;
   if (com_fechar) {

@@ -27,6 +27,12 @@ void FiltroValorNumericoComEnter(TObject* sender, wchar_t& key);
 // nesse campo!" (the key still goes in); backspace, Enter, Tab and Escape
 // are keys, not characters, and pass.
 void FiltroValorNumerico(TObject*, wchar_t& key);
+// Escape in a box of the calculation page or of the IBS/CBS dialogs is a key
+// like any other, never a close of the window that holds the box:
+// EscapeComoCaractere gives it the value boxes' warning, EscapeSemEfeito
+// (boxes without a key filter) lets it do nothing. Both are OnKeyDown handlers.
+void EscapeComoCaractere(TObject*, ui::WORD& key, ui::TShiftState shift);
+void EscapeSemEfeito(TObject*, ui::WORD& key, ui::TShiftState shift);
 inline constexpr const char* kSomenteNumeros = "Não digite LETRAS e/ou ESPAÇOS nesse campo!";
 
 // While one of `listas` has the focus, the wheel turned anywhere on `form`

@@ -95,7 +95,7 @@ TVendasCalcularNFeForm1::TVendasCalcularNFeForm1(TComponent* owner) : TForm(owne
   GroupBox1->SetColor(fundo);
   SpeedButton1 = new TSpeedButton(this, "SpeedButton1", GroupBox1);
   SpeedButton1->SetBounds(222, 58, 70, 24);
-  SpeedButton1->SetCaption("Limpar");
+  core::FiguraDeBotao(SpeedButton1, "Limpar");
   RadioButton1 = Radio(this, "RadioButton1", GroupBox1, "Uso e Consumo ou CONSUMIDOR FINAL", 10, 16, 280);
   RadioButton4 = Radio(this, "RadioButton4", GroupBox1, "Industrialização e Revenda", 10, 36, 280);
   RadioButton5 = Radio(this, "RadioButton5", GroupBox1, "Substituição Tributária", 10, 56, 200);
@@ -196,6 +196,7 @@ TVendasCalcularNFeForm1::TVendasCalcularNFeForm1(TComponent* owner) : TForm(owne
     TEdit* e = *caixas[i] = new TEdit(this, "Edit" + std::to_string(i + 1), GroupBox5);
     e->SetBounds(8 + col * 122, 30 + lin * 44, 118, 24);
     e->OnKeyPress = FiltroValorNumericoComEnter;
+    e->OnKeyDown = EscapeComoCaractere;
   }
   for (TEdit* e : {Edit7, Edit8, Edit9, Edit10, Edit11, Edit17, Edit19}) e->SetReadOnly(true);
   SpeedButton3 = new TSpeedButton(this, "SpeedButton3", GroupBox5);
@@ -282,6 +283,7 @@ void TVendasCalcularNFeForm1::FormShow() {
     Timer1->SetEnabled(true);
   }
   PageControl1->SetActivePage(TabSheet1);
+  SetWindowState(wsNormal);
 }
 
 void TVendasCalcularNFeForm1::CheckBox7Click() {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
-#include <QMenuBar>
 
 #include "core/company/company_settings.h"
 #include "core/data/md.h"
@@ -22,6 +22,7 @@
 #include "platform/ui/dialogs.h"
 #include "registries/common/pick_list.h"
 #include "sales/common/customization.h"
+#include "sales/common/item_commands.h"
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
@@ -133,97 +134,67 @@ void TVendasLancProdutosForm1::CriaMenu() {
     }
     ComAssistenteOculto(SobreAssistente(), false, corpo);
   };
-  const std::vector<std::tuple<const char*, const char*, Acao>> comandos = {
-      {"AplicarDescontonoValorUnitdoProduto1", "Aplicar Desconto no Valor Unit. do Produto",
-       [this] { AplicarDescontonoValorUnitdoProduto1Click(nullptr); }},
-      {"AplicarIVAnoProduto1", "Aplicar IVA no Produto", [this] { AplicarIVAnoProduto1Click(nullptr); }},
-      {"DividirItem1", "Dividir Item",
+  const std::map<std::string_view, Acao> comandos = {
+      {"AplicarDescontonoValorUnitdoProduto1",
+       [=] { AplicarDescontonoValorUnitdoProduto(itens()); }},
+      {"AplicarIVAnoProduto1", [=] { AplicarIVAnoProduto(itens()); }},
+      {"DividirItem1",
        [=] {
          if (work()) DividirItem(itens(), *work());
        }},
-      {"EditarIncluirCodigodeAtividadenoSN1", "Editar/Incluir Código de Atividade no SN",
+      {"EditarIncluirCodigodeAtividadenoSN1",
        [=] {
          if (work()) sobre_item([&] { EditarIncluirCodigodeAtividadenoSN(itens(), *work()); });
        }},
-      {"EditarIncluirCSTIBSCBSIS1", "Editar/Incluir CST IBS/CBS/IS",
+      {"EditarIncluirCSTIBSCBSIS1",
        [=] {
          if (work()) sobre_item([&] { EditarIncluirCSTIBSCBSIS(itens(), *work(), banco()); });
        }},
-      {"EditarIncluirCSTIBSCBSISResumido1", "Editar/Incluir CST IBS/CBS/IS (Resumido)",
+      {"EditarIncluirCSTIBSCBSISResumido1",
        [=] {
          if (work()) sobre_item([&] { EditarIncluirCSTIBSCBSISResumido(itens(), *work(), banco()); });
        }},
-      {"EditarIncluirCalcICMSSTRetAntCompra1", "Editar/Incluir Calc. ICMS ST Ret. Ant. Compra",
-       [this] { EditarIncluirCalcICMSSTRetAntCompra1Click(nullptr); }},
-      {"EditarIncluirCEST1", "Editar/Incluir CEST", [=] { EditarIncluirCEST(itens(), banco()); }},
-      {"EditarIncluirCSTIPI1", "Editar/Incluir CST IPI", [this] { EditarIncluirCSTIPI1Click(nullptr); }},
-      {"EditarIncluirCSTPISeCOFINS1", "Editar/Incluir CST PIS e COFINS",
-       [this] { EditarIncluirCSTPISeCOFINS1Click(nullptr); }},
-      {"EditarIncluirDetalhesdoISSQN1", "Editar/Incluir Detalhes do ISSQN",
-       [this] { EditarIncluirDetalhesdoISSQN1Click(nullptr); }},
-      {"EditarIncluirIndEscalaRelevante1", "Editar/Incluir Ind. de Escala Relevante",
+      {"EditarIncluirCalcICMSSTRetAntCompra1",
+       [=] { EditarIncluirCalcICMSSTRetAntCompra(itens()); }},
+      {"EditarIncluirCEST1", [=] { EditarIncluirCEST(itens(), banco()); }},
+      {"EditarIncluirCSTIPI1", [=] { EditarIncluirCSTIPI(itens()); }},
+      {"EditarIncluirCSTPISeCOFINS1",
+       [=] { EditarIncluirCSTPISeCOFINS(itens()); }},
+      {"EditarIncluirDetalhesdoISSQN1",
+       [=] { EditarIncluirDetalhesdoISSQN(itens()); }},
+      {"EditarIncluirIndEscalaRelevante1",
        [=] { EditarIncluirIndEscalaRelevante(itens(), banco()); }},
-      {"EditarIncluirInfAdicProdutos1", "Editar/Incluir Inf. Adic. Produtos",
+      {"EditarIncluirInfAdicProdutos1",
        [=] { EditarIncluirInfAdicProdutos(itens()); }},
-      {"EditarIncluirItensdeImportao1", "Editar/Incluir Itens de Importação",
+      {"EditarIncluirItensdeImportao1",
        [=] { EditarIncluirItensdeImportacao(itens()); }},
-      {"EditarIncluirDiferimentoFCPICMS1", "Editar/Incluir Diferimento FCP ICMS",
-       [this] { EditarIncluirDiferimentoFCPICMS1Click(nullptr); }},
-      {"EditarIncluirModBCICMSeICMSST1", "Editar/Incluir Mod. BC ICMS e ICMS ST",
-       [this] { EditarIncluirModBCICMSeICMSST1Click(nullptr); }},
-      {"EditarIncluirMotDesICMSReduo1", "Editar/Incluir Mot. Des. ICMS (Redução | Exportação)",
-       [this] { EditarIncluirMotDesICMSReduo1Click(nullptr); }},
-      {"EditarIncluirMotDesICMSST1", "Editar/Incluir Mot. Des. ICMS ST",
-       [this] { EditarIncluirMotDesICMSST1Click(nullptr); }},
-      {"EditarIncluirUnidadeTributvelExportao1", "Editar/Incluir Unidade Tributável (Exportação)",
+      {"EditarIncluirDiferimentoFCPICMS1",
+       [=] { EditarIncluirDiferimentoFCPICMS(itens()); }},
+      {"EditarIncluirModBCICMSeICMSST1",
+       [=] { EditarIncluirModBCICMSeICMSST(itens()); }},
+      {"EditarIncluirMotDesICMSReduo1",
+       [=] { EditarIncluirMotDesICMSReducao(itens()); }},
+      {"EditarIncluirMotDesICMSST1",
+       [=] { EditarIncluirMotDesICMSST(itens()); }},
+      {"EditarIncluirUnidadeTributvelExportao1",
        [=] { EditarIncluirUnidadeTributavelExportacao(itens()); }},
-      {"EditarIncluirCdigocBenef1", "Editar/Incluir Código cBenef", [=] { EditarIncluirCodigocBenef(itens()); }},
+      {"EditarIncluirCdigocBenef1", [=] { EditarIncluirCodigocBenef(itens()); }},
       {"EditarIncluirDocumentoFiscalRefernciadodoItemNFDevoluo1",
-       "Editar/Incluir Documento Fiscal Referênciado do Item (NF Devolução)",
        [=] { EditarIncluirDocumentoFiscalReferenciado(itens()); }},
   };
-  for (const auto& [nome, legenda, acao] : comandos) {
-    auto* m = new TMenuItem(this, nome, Ferramentas1, legenda);
-    m->OnClick = [f = acao](TObject*) { f(); };
+  // The wizard's menu shows these entries and runs them through the page's
+  // own items (vendas::kComandosItem); the page draws no menu of its own.
+  for (const vendas::ComandoItem& c : vendas::kComandosItem) {
+    auto* m = new TMenuItem(this, c.nome, Ferramentas1, c.legenda);
+    m->OnClick = [f = comandos.at(c.nome)](TObject*) { f(); };
   }
-  auto* tabelas = new TMenuItem(this, "abelasCSTIBSCBSeCrdPres1", Manutencao1, "Tabelas CST, IBS, CBS e Créd. Pres.");
+  auto* tabelas = new TMenuItem(this, vendas::kComandoTabelasReforma.nome, Manutencao1,
+                                vendas::kComandoTabelasReforma.legenda);
   tabelas->OnClick = [this, itens](TObject*) {
     AbrirTabelasCSTIBSCBSCredPres(itens(), SobreAssistente());
   };
-  QMenuBar* barra = MenuFerramentas->BuildMenuBar(GroupBox1->Handle());
-  barra->setGeometry(744, 22, 230, 24);
 }
 
-void TVendasLancProdutosForm1::AplicarDescontonoValorUnitdoProduto1Click(TObject*) {
-  AplicarDescontonoValorUnitdoProduto(DataSource1->DataSet());
-}
-void TVendasLancProdutosForm1::AplicarIVAnoProduto1Click(TObject*) {
-  AplicarIVAnoProduto(DataSource1->DataSet());
-}
-void TVendasLancProdutosForm1::EditarIncluirCalcICMSSTRetAntCompra1Click(TObject*) {
-  EditarIncluirCalcICMSSTRetAntCompra(DataSource1->DataSet());
-}
-void TVendasLancProdutosForm1::EditarIncluirCSTIPI1Click(TObject*) {
-  EditarIncluirCSTIPI(DataSource1->DataSet());
-}
-void TVendasLancProdutosForm1::EditarIncluirCSTPISeCOFINS1Click(TObject*) {
-  EditarIncluirCSTPISeCOFINS(DataSource1->DataSet());
-}
-void TVendasLancProdutosForm1::EditarIncluirDetalhesdoISSQN1Click(TObject*) {
-  EditarIncluirDetalhesdoISSQN(DataSource1->DataSet());
-}
-void TVendasLancProdutosForm1::EditarIncluirDiferimentoFCPICMS1Click(TObject*) {
-  EditarIncluirDiferimentoFCPICMS(DataSource1->DataSet());
-}
-void TVendasLancProdutosForm1::EditarIncluirModBCICMSeICMSST1Click(TObject*) {
-  EditarIncluirModBCICMSeICMSST(DataSource1->DataSet());
-}
-void TVendasLancProdutosForm1::EditarIncluirMotDesICMSReduo1Click(TObject*) {
-  EditarIncluirMotDesICMSReducao(DataSource1->DataSet());
-}
-void TVendasLancProdutosForm1::EditarIncluirMotDesICMSST1Click(TObject*) {
-  EditarIncluirMotDesICMSST(DataSource1->DataSet());
-}
 
 TMenuItem* TVendasLancProdutosForm1::Comando(std::string_view nome) const {
   for (TMenuItem* raiz : {Ferramentas1, Manutencao1})

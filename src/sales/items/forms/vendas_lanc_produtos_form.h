@@ -87,22 +87,11 @@ public:
   ui::TBitBtn *BitBtn3;
   ui::TSpeedButton *SpeedButton8;
   // ---- the per-item commands ("Ferramentas") and the reference tables
-  // ("Manutenção"), as a menu bar of the page
+  // ("Manutenção"); the wizard's menu shows them and runs these items
   ui::TMainMenu* MenuFerramentas;
   ui::TMenuItem *Ferramentas1, *Manutencao1;
   // A command of the menus by its component name ("DividirItem1").
   ui::TMenuItem* Comando(std::string_view nome) const;
-  // The per-item fiscal commands of "Ferramentas" on the grid's row.
-  void AplicarDescontonoValorUnitdoProduto1Click(TObject* sender);
-  void AplicarIVAnoProduto1Click(TObject* sender);
-  void EditarIncluirCalcICMSSTRetAntCompra1Click(TObject* sender);
-  void EditarIncluirCSTIPI1Click(TObject* sender);
-  void EditarIncluirCSTPISeCOFINS1Click(TObject* sender);
-  void EditarIncluirDetalhesdoISSQN1Click(TObject* sender);
-  void EditarIncluirDiferimentoFCPICMS1Click(TObject* sender);
-  void EditarIncluirModBCICMSeICMSST1Click(TObject* sender);
-  void EditarIncluirMotDesICMSReduo1Click(TObject* sender);
-  void EditarIncluirMotDesICMSST1Click(TObject* sender);
   // ---- grid and reminder
   ui::TDataSource *DataSource1;
   ui::TDBGrid *DBGrid1;

@@ -286,6 +286,61 @@ TEST_F(IBSCBSCompletoTest, OkNeedsBothCodesAndAPurchaseGroupNeedsNumbers) {
   EXPECT_TRUE(Linha("VendasItensCredPresIBSZFM", "*").empty());
 }
 
+// A zero typed in the government purchase is stored NULL; reopened, it reads
+// "0,00" as every stored value does, so OK writes again without asking for a
+// number.
+TEST_F(IBSCBSCompletoTest, AStoredZeroOfThePurchaseGroupReopensAsZero) {
+  auto preenche = [](TVendasCSTIBSCBSISForm1& f) {
+    Pick(f.DBLookupComboBox_CTSIBSCBS, 0);
+    Pick(f.DBLookupComboBox_CSTcClassTrib, 0);
+    AteOFim(f);
+  };
+  Abre([&](TVendasCSTIBSCBSISForm1& f) {
+    preenche(f);
+    const char* valores[] = {"0,1", "0", "0,05", "0,5", "0,9", "9"};
+    for (int i = 0; i < 6; ++i) f.Edit[43 + i]->SetText(valores[i]);
+    Click(f.BitBtn_OK);
+    EXPECT_EQ(DialogoConfirmado, 1);
+  });
+  ASSERT_EQ(Linha("VendasItensCompraGov", "vIBSUF"), std::vector<std::string>{"<null>"});
+  ScriptedDialogs s;
+  Abre(
+      [](TVendasCSTIBSCBSISForm1& f) {
+        AteOFim(f);
+        EXPECT_EQ(f.Edit[44]->Text(), "0,00");
+        Click(f.BitBtn_OK);
+        EXPECT_EQ(DialogoConfirmado, 1);
+        if (!DialogoConfirmado) f.Close();
+      },
+      Dia(2026, 12, 31), &s);
+  EXPECT_TRUE(s.Texts("error").empty());
+  EXPECT_EQ(Linha("VendasItensCompraGov", "pCBS, vCBS"), (std::vector<std::string>{"0,9", "9"}));
+}
+
+// Escape in a box is a key like the others: the value boxes' warning there,
+// nothing in a box without the filter; the dialog stays open either way.
+TEST_F(IBSCBSCompletoTest, EscapeInABoxClosesNothing) {
+  ScriptedDialogs s;
+  Abre(
+      [&](TVendasCSTIBSCBSISForm1& f) {
+        for (TEdit* e : {f.Edit_vlBCIBSCBS, f.Edit[8]}) {
+          ASSERT_TRUE(ui::testing::FocusTo(e));
+          s.ClearLog();
+          ui::testing::Key(&f, VK_ESCAPE);
+          EXPECT_EQ(s.Texts("message"), std::vector<std::string>{kSomenteNumeros});
+          EXPECT_TRUE(f.Visible());
+        }
+        AteOFim(f);
+        ASSERT_TRUE(ui::testing::FocusTo(f.MaskEdit1));
+        s.ClearLog();
+        ui::testing::Key(&f, VK_ESCAPE);
+        EXPECT_TRUE(s.Texts("message").empty());
+        EXPECT_TRUE(f.Visible());
+        f.Close();
+      },
+      Dia(2026, 12, 31), &s);
+}
+
 // An item of a stored sale: a group that OK finds empty and the clear-all
 // button take the item's stored rows with them at once; other sales' rows
 // stay.

@@ -169,6 +169,16 @@ TEST_F(IBSCBSResumidoTest, DateDefaultsCodesNeededAndTheSimplesNacionalDialog) {
         EXPECT_LE(b->Left(), f.Edit_vlBCIBSCBS->Left());
         EXPECT_GE(b->Left() + b->Width(), f.Edit_vlBCIBSCBS->Left() + f.Edit_vlBCIBSCBS->Width());
         largura = b->Width();
+        // Escape in a box is no close: the dialog stays.
+        ASSERT_TRUE(ui::testing::FocusTo(f.Edit_vlBCIBSCBS));
+        ui::testing::Key(&f, VK_ESCAPE);
+        EXPECT_TRUE(f.Visible());
+        // "Calcular Todos" without the codes: each computation refuses, and
+        // OK is enabled all the same.
+        Click(f.SpeedButton_CalcIBSMun);
+        EXPECT_EQ(f.Edit_vlIBSUF->Text(), "");
+        EXPECT_EQ(f.Edit_vlCBS->Text(), "");
+        EXPECT_TRUE(f.BitBtn_OK->Enabled());
         f.Close();
       },
       Dia(2027, 1, 1));

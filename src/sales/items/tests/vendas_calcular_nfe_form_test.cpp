@@ -227,6 +227,16 @@ TEST_F(CalcularNFePageTest, TheValueBoxesWarnOfAnythingButDigits) {
   }
 }
 
+// Escape in a value box is refused as a letter is: the warning, and the
+// window that holds the page (the invoicing hub, mid-sale) stays open.
+TEST_F(CalcularNFePageTest, EscapeInAValueBoxWarnsAndClosesNothing) {
+  ScriptedDialogs s;
+  ASSERT_TRUE(ui::testing::FocusTo(f_->Edit14));
+  ui::testing::Key(f_, VK_ESCAPE);
+  EXPECT_EQ(s.Texts("message"), std::vector<std::string>{kSomenteNumeros});
+  EXPECT_TRUE(f_->Visible());
+}
+
 // The page fits the wizard's page area of the hub on a 1366 x 768 screen:
 // "Cálcular" is there without scrolling, and after an option and
 // "Cálcular" the wizard's "AVANÇAR" goes on.
