@@ -1,6 +1,7 @@
 // Bank return files: any bytes read as a CNAB 240 or CNAB 400 return of the
-// layouts carried must either fill titles or raise the slip layer's error;
-// nothing else (no crash, no other exception).
+// layouts carried must either fill titles or raise the slip layer's error
+// or the program's own exception; nothing else (no crash, no other
+// exception).
 // fuzz-link: quinvo_boleto_banks quinvo_boleto_core
 // fuzz-seeds: boleto/*.ret
 #include <cstddef>
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       boleto.Cedente.Convenio = "1234";
       boleto.Cedente.Nome = "Beneficiario";
       boleto.Cedente.Cidade = "Cidade";
-      // A refused file raises the slip's error; a beneficiary document taken
+      // A refused file raises the slip's error, or the plain exception or the
+      // conversion error where a layout says so; a beneficiary document taken
       // from the file that does not validate raises the validator's.
       try {
         boleto.LerRetorno(&text);

@@ -13,6 +13,7 @@
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "dfe/text/fiscal_text.h"
+#include "platform/base/convert.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -22,7 +23,12 @@ namespace {
 using namespace cnab::layout_names;
 using Campos = std::vector<TFiscCampoCNAB>;
 
-using regras::ADireita;
+// Right-aligned in `n` characters with blanks on the left (the first `n`
+// of a longer text), the text as it stands.
+std::string ADireita(std::string_view s, size_t n) { return text::FitLeft(s, n, ' '); }
+// A CNAB 400 record upper-cased whole (the ASCII letters; accented letters
+// stay as they are).
+std::string Maiusculas400(const std::string& registro) { return text::UpperAscii(registro); }
 
 namespace asbace = cnab::asbace;
 using TFiscMotivoBanese = cnab::TFiscCodigoTexto;
@@ -90,7 +96,7 @@ const Registro kDetalhe400 = asbace::Detalhe400({
     P::Numerico});
 
 const Registro kHeaderArquivo(240, {
-    {1, 3, P::Numerico, "047"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
+    {1, 3, P::Numerico, "047"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::TextoLivre, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao},
     {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
     {33, 20, P::Numerico, "Convenio", fonte::Convenio},
@@ -98,20 +104,20 @@ const Registro kHeaderArquivo(240, {
     {58, 1, P::Numerico, "AgenciaDigito", fonte::AgenciaDigito},
     {59, 12, P::Numerico, "Conta", fonte::Conta},
     {71, 1, P::Numerico, "ContaDigito", fonte::ContaDigito},
-    {72, 1, P::Texto, ""},
-    {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
-    {103, 30, P::Texto, "BANESE"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
+    {72, 1, P::TextoLivre, ""},
+    {73, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
+    {103, 30, P::TextoLivre, "BANESE"}, {133, 10, P::TextoLivre, ""}, {143, 1, P::Numerico, "1"},
     {144, 8, P::Numerico, "Data", fonte::DataArquivo8},
     {152, 6, P::Numerico, "Hora", fonte::HoraArquivo},
     {158, 6, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
-    {164, 3, P::Numerico, "101"}, {167, 5, P::Numerico, "00000"}, {172, 20, P::Texto, ""},
-    {192, 20, P::Texto, "Ambiente", [](const C& x) {
+    {164, 3, P::Numerico, "101"}, {167, 5, P::Numerico, "00000"}, {172, 20, P::TextoLivre, ""},
+    {192, 20, P::TextoLivre, "Ambiente", [](const C& x) {
        return ADireita(x.Boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO", 20); }},
-    {212, 29, P::Texto, ""},
+    {212, 29, P::TextoLivre, ""},
 });
 const Registro kHeaderLote(240, {
-    {1, 3, P::Numerico, "047"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
-    {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""}, {14, 3, P::Numerico, "060"}, {17, 1, P::Texto, ""},
+    {1, 3, P::Numerico, "047"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::TextoLivre, "R"},
+    {10, 2, P::Numerico, "01"}, {12, 2, P::TextoLivre, ""}, {14, 3, P::Numerico, "060"}, {17, 1, P::TextoLivre, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
     {34, 20, P::Numerico, "Convenio", fonte::Convenio},
@@ -119,31 +125,31 @@ const Registro kHeaderLote(240, {
     {59, 1, P::Numerico, "AgenciaDigito", fonte::AgenciaDigito},
     {60, 12, P::Numerico, "Conta", fonte::Conta},
     {72, 1, P::Numerico, "ContaDigito", fonte::ContaDigito},
-    {73, 1, P::Texto, ""},
-    {74, 30, P::Texto, "Cedente", [](const C& x) { return ADireita(x.Cedente.Nome, 30); }},
-    {104, 80, P::Texto, ""},
+    {73, 1, P::TextoLivre, ""},
+    {74, 30, P::TextoLivre, "Cedente", [](const C& x) { return ADireita(x.Cedente.Nome, 30); }},
+    {104, 80, P::TextoLivre, ""},
     {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
-    {200, 8, P::Numerico, "00000000"}, {208, 33, P::Texto, ""},
+    {200, 8, P::Numerico, "00000000"}, {208, 33, P::TextoLivre, ""},
 });
 const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {18, 5, P::Numerico, "Agencia", fonte::Agencia},
     {23, 1, P::Numerico, "AgenciaDigito", fonte::AgenciaDigito},
     {24, 12, P::Numerico, "Conta", fonte::Conta},
     {36, 1, P::Numerico, "ContaDigito", fonte::ContaDigito},
-    {37, 1, P::Texto, ""},
+    {37, 1, P::TextoLivre, ""},
     {38, 20, P::Numerico, "NossoNumero", [](const C& x) {
        const std::string digitos = text::OnlyDigits(text::Trim(x.T().NossoNumero));
        return digitos.size() > 2 ? digitos.substr(2, 17) : std::string(); }},
     {58, 3, P::Numerico, "111"}, {61, 2, P::Numerico, "22"},
-    {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {63, 15, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
     {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
-    {101, 5, P::Numerico, "00000"}, {106, 1, P::Texto, ""},
+    {101, 5, P::Numerico, "00000"}, {106, 1, P::TextoLivre, ""},
     {107, 2, P::Numerico, "Especie", Especie240},
-    {109, 1, P::Texto, "Aceite", fonte::Aceite},
+    {109, 1, P::TextoLivre, "Aceite", fonte::Aceite},
     {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
-    {118, 1, P::Texto, "CodigoMora", [](const C& x) {
+    {118, 1, P::TextoLivre, "CodigoMora", [](const C& x) {
        const TFiscTitulo& t = x.T();
        return !t.CodigoMora.empty() ? t.CodigoMora.substr(0, 1) : std::string(t.ValorMoraJuros > 0 ? "1" : "3"); }},
     {119, 8, P::Numerico, "DataMora", [](const C& x) {
@@ -155,7 +161,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {151, 15, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
     {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
     {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
-    {196, 25, P::Texto, "SeuNumero", [](const C& x) {
+    {196, 25, P::TextoLivre, "SeuNumero", [](const C& x) {
        return text::PadLeft(x.T().SeuNumero.empty() ? x.T().NumeroDocumento : x.T().SeuNumero, 25, '0'); }},
     {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) { return std::string(Protesto(x.T()) ? "1" : "3"); }},
     {222, 2, P::Numerico, "DiasProtesto", [](const C& x) {
@@ -170,19 +176,19 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
 const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
-    {34, 40, P::Texto, "NomeSacado", [](const C& x) { return ADireita(x.S().NomeSacado, 40); }},
-    {74, 40, P::Texto, "Endereco", [](const C& x) {
+    {34, 40, P::TextoLivre, "NomeSacado", [](const C& x) { return ADireita(x.S().NomeSacado, 40); }},
+    {74, 40, P::TextoLivre, "Endereco", [](const C& x) {
        return ADireita(x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento, 40); }},
-    {114, 15, P::Texto, "Bairro", [](const C& x) { return ADireita(x.S().Bairro, 15); }},
+    {114, 15, P::TextoLivre, "Bairro", [](const C& x) { return ADireita(x.S().Bairro, 15); }},
     {129, 8, P::Numerico, "CEP", fonte::CEP},
-    {137, 15, P::Texto, "Cidade", [](const C& x) { return ADireita(x.S().Cidade, 15); }},
-    {152, 2, P::Texto, "UF", [](const C& x) { return ADireita(x.S().UF, 2); }},
+    {137, 15, P::TextoLivre, "Cidade", [](const C& x) { return ADireita(x.S().Cidade, 15); }},
+    {152, 2, P::TextoLivre, "UF", [](const C& x) { return ADireita(x.S().UF, 2); }},
     {154, 1, P::Numerico, "TipoAvalista", [](const C& x) {
        const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
        return std::string(a.NomeAvalista.empty() ? "0" : a.Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
     {155, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
-    {170, 40, P::Texto, "NomeAvalista", [](const C& x) { return ADireita(x.S().SacadoAvalista.NomeAvalista, 40); }},
-    {210, 3, P::Numerico, "000"}, {213, 20, P::Numerico, "0"}, {233, 8, P::Texto, ""},
+    {170, 40, P::TextoLivre, "NomeAvalista", [](const C& x) { return ADireita(x.S().SacadoAvalista.NomeAvalista, 40); }},
+    {210, 3, P::Numerico, "000"}, {213, 20, P::Numerico, "0"}, {233, 8, P::TextoLivre, ""},
 }));
 const Registro kSegmentoR(240, cnab::Segmento240("R", {
     {18, 48, P::Numerico, "0"},
@@ -191,18 +197,18 @@ const Registro kSegmentoR(240, cnab::Segmento240("R", {
        return std::string(t.PercentualMulta <= 0 ? "0" : t.MultaValorFixo ? "1" : "2"); }},
     {67, 8, P::Numerico, "DataMulta", DataMulta240},
     {75, 15, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
-    {90, 110, P::Texto, ""}, {200, 29, P::Numerico, "0"}, {229, 2, P::Texto, ""}, {231, 1, P::Numerico, "0"},
-    {232, 9, P::Texto, ""},
+    {90, 110, P::TextoLivre, ""}, {200, 29, P::Numerico, "0"}, {229, 2, P::TextoLivre, ""}, {231, 1, P::Numerico, "0"},
+    {232, 9, P::TextoLivre, ""},
 }));
 const Registro kTraillerLote(240, {
-    {1, 3, P::Numerico, "047"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"}, {9, 9, P::Texto, ""},
+    {1, 3, P::Numerico, "047"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"}, {9, 9, P::TextoLivre, ""},
     {18, 6, P::Numerico, "Registros", [](const C& x) { return Num(Dados(x).Registros); }},
     {24, 6, P::Numerico, "Titulos", [](const C& x) { return Num(Dados(x).Titulos); }},
     {30, 17, P::Numerico, "Total", [](const C& x) { return Centavos(Dados(x).Total); }},
-    {47, 69, P::Numerico, "0"}, {116, 125, P::Texto, ""},
+    {47, 69, P::Numerico, "0"}, {116, 125, P::TextoLivre, ""},
 });
 const Registro kTraillerArquivo(240, {
-    {1, 3, P::Numerico, "047"}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"}, {9, 9, P::Texto, ""},
+    {1, 3, P::Numerico, "047"}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"}, {9, 9, P::TextoLivre, ""},
     {18, 6, P::Numerico, "000001"},
     {24, 6, P::Numerico, "Registros", [](const C& x) { return Num(Dados(x).Registros); }},
     {30, 6, P::Numerico, "000000"}, {36, 205, P::Texto, ""},
@@ -291,7 +297,7 @@ constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
 };
 void SegmentoU(Y& x) { cnab::LerRegistro(kSegmentoULido, x); }
 void SegmentoW(Y& x) {
-  const std::string motivo = regras::Motivo(Campo(x.Linha, 29, 2), x.NumeroLinha);
+  const std::string motivo = regras::MotivoConvertido(Campo(x.Linha, 29, 2));
   TFiscBancoBanese& b = Banese(x);
   x.T().MotivoRejeicaoComando.push_back(motivo);
   x.T().DescricaoMotivoRejeicaoComando.push_back(b.CodMotivoRejeicaoToDescricao(
@@ -357,6 +363,10 @@ std::string TFiscBancoBanese::CalcularCampoASBACE(const TFiscTitulo& titulo) {
   if (conta.size() != 9)
     throw EFiscBoleto("Banese: a Conta com o dígito do beneficiário deve ter 9 dígitos para a chave ASBACE (informado \"" +
                       conta + "\")");
+  // Each character is taken as a one-digit integer: the first that is not
+  // a digit raises the conversion error.
+  for (const char d : base)
+    if (!text::IsDigit(d)) static_cast<void>(convert::ParseInteger(std::string(1, d)));
   return base + regras::DigitosASBACE(base, true);
 }
 
@@ -409,7 +419,7 @@ std::string TFiscBancoBanese::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia t
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscBancoBanese::GerarRegistroHeader400(int, std::vector<std::string>& remessa) {
-  remessa.push_back(regras::Maiusculas400(kHeader400.Montar(Contexto(*this, Boleto()))));
+  remessa.push_back(Maiusculas400(kHeader400.Montar(Contexto(*this, Boleto()))));
 }
 
 void TFiscBancoBanese::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -421,17 +431,18 @@ void TFiscBancoBanese::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std
   x.EmissaoCliente = emissao == TFiscResponEmissao::tbCliEmite || emissao == TFiscResponEmissao::tbBancoNaoReemite ||
                      emissao == TFiscResponEmissao::tbBancoPreEmite;
   x.Instrucoes = asbace::Instrucoes400(t);
-  remessa.push_back(regras::Maiusculas400(kDetalhe400.Montar(x)));
+  remessa.push_back(Maiusculas400(kDetalhe400.Montar(x)));
 }
 
 void TFiscBancoBanese::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   TFiscRemessaBanese x = Contexto(*this, Boleto());
-  regras::AcrescentarMaiusculas400(asbace::Trailer400(), x, remessa);
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(Maiusculas400(asbace::Trailer400().Montar(x)));
 }
 
 void TFiscBancoBanese::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = regras::BankHeader(retorno, 77, Numero, b.NomeArqRetorno, Nome);
+  const std::string header = regras::BankHeader<quinvo::Exception>(retorno, 77, Numero, b.NomeArqRetorno, Nome);
   const std::string conta = text::Trim(Campo(header, 27, 11));
   const std::string nome = text::Trim(Campo(header, 47, 30));
   b.DataArquivo = cnab::Data6(header, 95);
@@ -440,16 +451,16 @@ void TFiscBancoBanese::LerRetorno400(const std::vector<std::string>& retorno) {
   const std::string doc(fisica ? Campo(primeira, 7, 11) : Campo(primeira, 4, 14));
   TFiscCedente& c = b.Cedente;
   if (!b.LeCedenteRetorno) {
-    if (doc != Doc(c.CNPJCPF)) throw EFiscBoleto("CNPJ\\CPF do arquivo inválido");
+    if (doc != Doc(c.CNPJCPF)) throw quinvo::Exception("CNPJ\\CPF do arquivo inválido");
     // The file writes the account zero-filled to 11: the numbers are compared.
     if (regras::InteiroOu(conta, -1) != regras::InteiroOu(text::OnlyDigits(c.Conta), -2))
-      throw EFiscBoleto("Agencia\\Conta do arquivo inválido");
+      throw quinvo::Exception("Agencia\\Conta do arquivo inválido");
   }
   c.Nome = nome;
-  regras::NaLinha(2, [&] { c.SetCNPJCPF(doc); });
+  c.SetCNPJCPF(doc);
   c.SetConta(conta);
   c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
-  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400, true);
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------
@@ -491,7 +502,7 @@ std::string TFiscBancoBanese::GerarRegistroTrailler240(std::vector<std::string>&
 void TFiscBancoBanese::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
   const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (Campo(header, 1, 3) != "047") throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  if (Campo(header, 1, 3) != "047") throw quinvo::Exception(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
   const std::string lote = retorno.size() > 1 ? retorno[1] : std::string();
   const std::string agencia = text::Trim(Campo(header, 53, 5));
   const std::string conta = text::Trim(Campo(header, 59, 5));
@@ -508,7 +519,7 @@ void TFiscBancoBanese::LerRetorno240(const std::vector<std::string>& retorno) {
   ValidarDadosRetorno(agencia, conta + contaDigito, Doc(doc), true);
   if (b.LeCedenteRetorno) {
     c.Nome = text::Trim(Campo(header, 73, 30));
-    regras::NaLinha(2, [&] { c.SetCNPJCPF(doc); });
+    c.SetCNPJCPF(doc);
     c.SetAgencia(agencia);
     c.SetConta(conta);
     c.AgenciaDigito = "0";
@@ -516,7 +527,7 @@ void TFiscBancoBanese::LerRetorno240(const std::vector<std::string>& retorno) {
     c.CodigoCedente = conta + contaDigito;
     c.TipoInscricao = regras::InteiroOu(Campo(lote, 18, 1), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   }
-  cnab::ReadReturnBody(*this, b, retorno, 14, kRetorno240);
+  cnab::ReadReturnBody(*this, b, retorno, 14, kRetorno240, true);
 }
 
 }  // namespace quinvo::boleto

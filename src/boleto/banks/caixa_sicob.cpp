@@ -130,6 +130,9 @@ constexpr TFiscMotivoSICOB kRejeicaoPropria[] = {
     {77, "77-Código da remessa inválido"},
     {81, "81-Literal \xE2\x80\x98REMESSA-TESTE\xE2\x80\x99 válida somente para fase de testes."},
     {82, "82-Literal \xE2\x80\x98REMESSA-TESTE\xE2\x80\x99 obrigatório para fase de testes."},
+    // The shared table words 90 inside 89: both are the bank's own here.
+    {89, "89-e-mail/SMS devolvido - endereço de e-mail ou número do celular incorreto."},
+    {90, "90-e-mail devolvido - caixa postal cheia."},
     {98, "98-Quantidade de registros no arquivo divergente."},
 };
 constexpr TFiscMotivoSICOB kCanais[] = {
@@ -163,7 +166,7 @@ using X = TFiscRemessaSICOB;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
 
 std::string Inscricao(const C& x) { return x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2"; }
-std::string Agencia4(const C& x) { return text::PadLeft(Ultimos(text::OnlyDigits(x.Cedente.Agencia), 4), 4, '0'); }
+std::string Agencia4(const C& x) { return text::PadLeft(text::OnlyDigits(Ultimos(x.Cedente.Agencia, 4)), 4, '0'); }
 std::string Codigo11(const C& x) { return text::PadRight(x.Cedente.CodigoCedente, 11, '0').substr(0, 11); }
 std::string Codigo8(const C& x) { return Ultimos(x.Cedente.CodigoCedente, 8); }
 std::string DVCedente(const C& x) { return Dados(x).DVCedente; }
@@ -172,13 +175,13 @@ std::string DVAgenciaConta(const C& x) { return Dados(x).DVAgenciaConta; }
 std::string Registros(const C& x) { return Num(Dados(x).Registros); }
 
 const Registro kHeader400(400, {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {1, 11, P::TextoLivre, "01REMESSA01"}, {12, 15, P::TextoLivre, "COBRANCA"},
     {27, 16, P::Numerico, "CodigoCedente", [](const C& x) { return Dados(x).CodigoCedente; }},
-    {43, 4, P::Texto, ""},
-    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
-    {77, 3, P::Numerico, "104"}, {80, 15, P::Texto, "C ECON FEDERAL"},
+    {43, 4, P::TextoLivre, ""},
+    {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "104"}, {80, 15, P::TextoLivre, "C ECON FEDERAL"},
     {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
-    {101, 289, P::Texto, ""},
+    {101, 289, P::TextoLivre, ""},
     {390, 5, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {395, 6, P::Numerico, "000001"},
 });
@@ -188,20 +191,20 @@ const Registro kDetalhe400(400, {
        return std::string(x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02"); }},
     {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
     {18, 16, P::Numerico, "CodigoCedente", [](const C& x) { return Dados(x).CodigoCedente; }},
-    {34, 2, P::Texto, ""}, {36, 2, P::Numerico, "00"},
-    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
-    {63, 10, P::Texto, "NossoNumero", [](const C& x) { return Dados(x).Nosso; }},
-    {73, 1, P::Texto, "Digito", [](const C& x) { return Dados(x).Digito; }},
-    {74, 3, P::Texto, ""},
-    {77, 30, P::Texto, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
+    {34, 2, P::TextoLivre, ""}, {36, 2, P::Numerico, "00"},
+    {38, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
+    {63, 10, P::TextoLivre, "NossoNumero", [](const C& x) { return Dados(x).Nosso; }},
+    {73, 1, P::TextoLivre, "Digito", [](const C& x) { return Dados(x).Digito; }},
+    {74, 3, P::TextoLivre, ""},
+    {77, 30, P::TextoLivre, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
     {107, 2, P::Numerico, "Carteira", [](const C& x) { return Num(Dados(x).Carteira); }},
     {109, 2, P::Numerico, "Movimento", fonte::Movimento},
-    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {111, 10, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {140, 3, P::Numerico, "104"}, {143, 5, P::Numerico, "00000"},
     {148, 2, P::Numerico, "Especie", [](const C& x) { return Dados(x).Especie; }},
-    {150, 1, P::Texto, "Aceite", fonte::Aceite},
+    {150, 1, P::TextoLivre, "Aceite", fonte::Aceite},
     {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
     {157, 2, P::Numerico, "Instrucao1", [](const C& x) { return x.T().Instrucao1; }},
     {159, 2, P::Numerico, "Instrucao2", [](const C& x) { return x.T().Instrucao2; }},
@@ -212,18 +215,18 @@ const Registro kDetalhe400(400, {
     {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
     {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pFisica ? "01" : "02"); }},
     {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {275, 40, P::Texto, "Endereco", [](const C& x) {
+    {235, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::TextoLivre, "Endereco", [](const C& x) {
        const TFiscSacado& s = x.S();
        return text::Trim(s.Logradouro) + ", " + text::Trim(s.Numero) + " " + text::Trim(s.Complemento); }},
-    {315, 12, P::Texto, "Bairro", fonte::Bairro},
-    {327, 8, P::Texto, "CEP", [](const C& x) { return ADireita(fonte::CEP(x), 8); }},
-    {335, 15, P::Texto, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }},
-    {350, 2, P::Texto, "UF", fonte::UF},
+    {315, 12, P::TextoLivre, "Bairro", fonte::Bairro},
+    {327, 8, P::TextoLivre, "CEP", [](const C& x) { return ADireita(fonte::CEP(x), 8); }},
+    {335, 15, P::TextoLivre, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }},
+    {350, 2, P::TextoLivre, "UF", fonte::UF},
     {352, 6, P::Numerico, "DataMora", [](const C& x) {
        return x.T().ValorMoraJuros > 0 && x.T().DataMoraJuros > 0 ? D6(x.T().DataMoraJuros) : std::string("000000"); }},
     {358, 10, P::Numerico, "Multa", [](const C& x) { return Num(Dados(x).Multa); }},
-    {368, 22, P::Texto, "NomeSacado2", fonte::NomeSacado},
+    {368, 22, P::TextoLivre, "NomeSacado2", fonte::NomeSacado},
     {390, 2, P::Numerico, "00"},
     {392, 2, P::Numerico, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }},
     {394, 1, P::Numerico, "1"},
@@ -231,47 +234,47 @@ const Registro kDetalhe400(400, {
 });
 
 const Registro kHeaderArquivo(240, {
-    {1, 3, P::Numerico, "104"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
+    {1, 3, P::Numerico, "104"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::TextoLivre, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao},
     {19, 14, P::Numerico, "CNPJCPF", [](const C& x) { return text::PadRight(fonte::CNPJCPFCedente(x), 14, '0').substr(0, 14); }},
     {33, 4, P::Numerico, "Agencia", Agencia4},
     {37, 11, P::Numerico, "CodigoCedente", Codigo11},
     {48, 1, P::Numerico, "DVCedente", DVCedente},
-    {49, 4, P::Texto, ""},
+    {49, 4, P::TextoLivre, ""},
     {53, 5, P::Numerico, "Agencia5", fonte::Agencia},
     {58, 1, P::Numerico, "AgenciaDigito", fonte::AgenciaDigito},
     {59, 12, P::Numerico, "Codigo", Codigo8},
     {71, 1, P::Numerico, "DVCodigo", DVCodigo},
     {72, 1, P::Numerico, "DVAgenciaConta", DVAgenciaConta},
-    {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
-    {103, 40, P::Texto, "CAIXA ECONOMICA FEDERAL"}, {143, 1, P::Numerico, "1"},
+    {73, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
+    {103, 40, P::TextoLivre, "CAIXA ECONOMICA FEDERAL"}, {143, 1, P::Numerico, "1"},
     {144, 8, P::Numerico, "Data", fonte::DataArquivo8},
     {152, 6, P::Numerico, "Hora", fonte::HoraArquivo},
     {158, 6, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
-    {164, 3, P::Numerico, "030"}, {167, 5, P::Numerico, "00000"}, {172, 20, P::Texto, ""},
-    {192, 20, P::Texto, "Ambiente", [](const C& x) {
+    {164, 3, P::Numerico, "030"}, {167, 5, P::Numerico, "00000"}, {172, 20, P::TextoLivre, ""},
+    {192, 20, P::TextoLivre, "Ambiente", [](const C& x) {
        return std::string(x.Boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"); }},
-    {212, 29, P::Texto, ""},
+    {212, 29, P::TextoLivre, ""},
 });
 const Registro kHeaderLote(240, {
-    {1, 3, P::Numerico, "104"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
-    {10, 2, P::Numerico, "01"}, {12, 2, P::Numerico, "00"}, {14, 3, P::Numerico, "020"}, {17, 1, P::Texto, ""},
+    {1, 3, P::Numerico, "104"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::TextoLivre, "R"},
+    {10, 2, P::Numerico, "01"}, {12, 2, P::Numerico, "00"}, {14, 3, P::Numerico, "020"}, {17, 1, P::TextoLivre, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
     {34, 4, P::Numerico, "Agencia", Agencia4},
     {38, 11, P::Numerico, "CodigoCedente", Codigo11},
     {49, 1, P::Numerico, "DVCedente", DVCedente},
-    {50, 4, P::Texto, ""},
+    {50, 4, P::TextoLivre, ""},
     {54, 5, P::Numerico, "Agencia5", fonte::Agencia},
     {59, 1, P::Numerico, "AgenciaDigito", fonte::AgenciaDigito},
     {60, 12, P::Numerico, "Codigo", Codigo8},
     {72, 1, P::Numerico, "DVCodigo", DVCodigo},
     {73, 1, P::Numerico, "DVAgenciaConta", DVAgenciaConta},
-    {74, 30, P::Texto, "Cedente", fonte::NomeCedente},
-    {104, 80, P::Texto, ""},
+    {74, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
+    {104, 80, P::TextoLivre, ""},
     {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
-    {200, 8, P::Numerico, "00000000"}, {208, 33, P::Texto, ""},
+    {200, 8, P::Numerico, "00000000"}, {208, 33, P::TextoLivre, ""},
 });
 bool Protesto(const TFiscTitulo& t) { return t.DataProtesto > 0 && t.DataProtesto > t.Vencimento; }
 bool Baixa(const TFiscTitulo& t) { return t.DataBaixa > 0 && t.DataBaixa > t.Vencimento; }
@@ -294,17 +297,17 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {24, 12, P::Numerico, "Codigo", Codigo8},
     {36, 1, P::Numerico, "DVCodigo", DVCodigo},
     {37, 1, P::Numerico, "DVAgenciaConta", DVAgenciaConta},
-    {38, 9, P::Texto, ""},
+    {38, 9, P::TextoLivre, ""},
     {47, 11, P::Numerico, "NossoNumero", [](const C& x) { return Dados(x).NossoComDigito; }},
     {58, 1, P::Numerico, "1"}, {59, 1, P::Numerico, "1"}, {60, 1, P::Numerico, "2"},
     {61, 2, P::Numerico, "Emissao", Emissao240},
-    {63, 11, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
-    {74, 4, P::Texto, ""},
+    {63, 11, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
+    {74, 4, P::TextoLivre, ""},
     {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
     {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {101, 5, P::Numerico, "00000"}, {106, 1, P::Numerico, "0"},
     {107, 2, P::Numerico, "Especie", Especie240},
-    {109, 1, P::Texto, "Aceite", fonte::Aceite},
+    {109, 1, P::TextoLivre, "Aceite", fonte::Aceite},
     {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
     {118, 1, P::Numerico, "CodigoMora", [](const C& x) { return std::string(x.T().ValorMoraJuros > 0 ? "1" : "0"); }},
     {119, 8, P::Numerico, "DataMora", [](const C& x) {
@@ -316,7 +319,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {151, 15, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
     {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
     {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
-    {196, 25, P::Texto, "SeuNumero", [](const C& x) {
+    {196, 25, P::TextoLivre, "SeuNumero", [](const C& x) {
        return text::IsBlank(x.T().SeuNumero) ? x.T().NumeroDocumento : x.T().SeuNumero; }},
     {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) { return std::string(Protesto(x.T()) ? "1" : "3"); }},
     {222, 2, P::Numerico, "DiasProtesto", [](const C& x) {
@@ -324,43 +327,43 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {224, 1, P::Numerico, "CodigoBaixa", [](const C& x) { return std::string(Baixa(x.T()) ? "1" : "2"); }},
     {225, 3, P::Numerico, "DiasBaixa", [](const C& x) {
        return Baixa(x.T()) ? Num(regras::Dias(x.T().Vencimento, x.T().DataBaixa)) : std::string("000"); }},
-    {228, 2, P::Numerico, "09"}, {230, 11, P::Texto, ""},
+    {228, 2, P::Numerico, "09"}, {230, 11, P::TextoLivre, ""},
 }));
 const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return Dados(x).Pessoa; }},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
-    {34, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {74, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
-    {114, 15, P::Texto, "Bairro", fonte::Bairro},
+    {34, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {74, 40, P::TextoLivre, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
+    {114, 15, P::TextoLivre, "Bairro", fonte::Bairro},
     {129, 8, P::Numerico, "CEP", fonte::CEP},
-    {137, 15, P::Texto, "Cidade", fonte::Cidade},
-    {152, 2, P::Texto, "UF", fonte::UF},
+    {137, 15, P::TextoLivre, "Cidade", fonte::Cidade},
+    {152, 2, P::TextoLivre, "UF", fonte::UF},
     // The guarantor kind repeats the payer's; a payer of no kind leaves it blank.
-    {154, 1, P::Texto, "TipoAvalista", [](const C& x) {
+    {154, 1, P::TextoLivre, "TipoAvalista", [](const C& x) {
        return x.S().Pessoa == TFiscPessoa::pNenhum ? std::string(" ") : Dados(x).Pessoa; }},
     {155, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
-    {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista},
-    {210, 31, P::Texto, ""},
+    {170, 40, P::TextoLivre, "NomeAvalista", fonte::NomeAvalista},
+    {210, 31, P::TextoLivre, ""},
 }));
 const Registro kSegmentoR(240, cnab::Segmento240("R", {
-    {18, 48, P::Texto, ""},
+    {18, 48, P::TextoLivre, ""},
     {66, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "2" : "0"); }},
     {67, 8, P::Numerico, "DataMulta", [](const C& x) {
        return x.T().PercentualMulta > 0 ? Dados(x).Inicio : std::string("00000000"); }},
     {75, 15, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
-    {90, 151, P::Texto, ""},
+    {90, 151, P::TextoLivre, ""},
 }));
 const Registro kTraillerLote(240, {
-    {1, 3, P::Numerico, "104"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"}, {9, 9, P::Texto, ""},
+    {1, 3, P::Numerico, "104"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"}, {9, 9, P::TextoLivre, ""},
     {18, 6, P::Numerico, "Registros", Registros},
     {24, 6, P::Numerico, "0"}, {30, 17, P::Numerico, "0"},
-    {47, 23, P::Texto, ""}, {70, 6, P::Numerico, "0"}, {76, 17, P::Numerico, "0"}, {93, 148, P::Texto, ""},
+    {47, 23, P::TextoLivre, ""}, {70, 6, P::Numerico, "0"}, {76, 17, P::Numerico, "0"}, {93, 148, P::TextoLivre, ""},
 });
 const Registro kTraillerArquivo(240, {
-    {1, 3, P::Numerico, "104"}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"}, {9, 9, P::Texto, ""},
+    {1, 3, P::Numerico, "104"}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"}, {9, 9, P::TextoLivre, ""},
     {18, 6, P::Numerico, "000001"},
     {24, 6, P::Numerico, "Registros", Registros},
-    {30, 211, P::Texto, ""},
+    {30, 211, P::TextoLivre, ""},
 });
 
 X Contexto(TFiscCaixaEconomicaSICOB& banco, TFiscBoleto& b) {
@@ -388,7 +391,7 @@ void Detalhe400(Y& x) {
   TFiscTitulo& t = x.T();
   const std::string_view l = x.Linha;
   cnab::LerRegistro(sicob400::Detalhe(), x);
-  sicob400::Motivo(x);
+  sicob400::Motivo(x, true);
   regras::NaLinha(x.NumeroLinha, [&] {
     t.SetNossoNumero(std::string(Campo(l, 63, 10)));
     t.SetCarteira(std::string(Campo(l, 107, 2)));
@@ -590,7 +593,7 @@ void TFiscCaixaEconomicaSICOB::GerarRegistroHeader400(int numeroRemessa, std::ve
   const auto& lista = x.Boleto.ListadeBoletos();
   x.CodigoCedente = lista.empty() ? std::string() : text::OnlyDigits(MontarCampoCodigoCedente(*lista[0]));
   x.NumeroRemessa = numeroRemessa;
-  remessa.push_back(kHeader400.Montar(x));
+  remessa.push_back(text::UpperAscii(kHeader400.Montar(x)));
 }
 
 void TFiscCaixaEconomicaSICOB::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -620,7 +623,9 @@ void TFiscCaixaEconomicaSICOB::GerarRegistroTransacao400(TFiscTitulo& t, std::ve
       std::nearbyint(static_cast<double>(t.ValorDocumento) / kMoedaUnidade * t.PercentualMulta / 100));
   x.CodigoCedente = text::OnlyDigits(MontarCampoCodigoCedente(t));
   x.Movimento = sicob400::Movimento(t.OcorrenciaOriginal.Tipo);
-  kDetalhe400.Acrescentar(x, remessa);
+  // The record upper-cased whole (its ASCII letters; accents stay).
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(text::UpperAscii(kDetalhe400.Montar(x)));
 }
 
 void TFiscCaixaEconomicaSICOB::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
@@ -630,13 +635,15 @@ void TFiscCaixaEconomicaSICOB::GerarRegistroTrailler400(std::vector<std::string>
 
 void TFiscCaixaEconomicaSICOB::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  sicob400::LerCabecalho(*this, b, retorno.empty() ? std::string_view() : retorno[0], 150, 7, 101, 7);
+  sicob400::LerCabecalho(*this, b, retorno.empty() ? std::string_view() : retorno[0], 150, 7, 101, 7, true);
   b.LimparTitulos();
   struct TFiscLargura10 {
     int& campo;
     ~TFiscLargura10() { campo = 10; }
   } largura{TamanhoMaximoNossoNum};
   cnab::TFiscContextoRetorno x{*this, b};
+  // An amount that is not a number reads as 0.
+  x.ValorIlegivelZero = true;
   cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
 }
 
@@ -684,7 +691,7 @@ std::string TFiscCaixaEconomicaSICOB::GerarRegistroTrailler240(std::vector<std::
 void TFiscCaixaEconomicaSICOB::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
   const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (Campo(header, 143, 1) != "2") throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  if (Campo(header, 143, 1) != "2") throw quinvo::Exception(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
   const std::string lote = retorno.size() > 1 ? retorno[1] : std::string();
   const std::string agencia = text::Trim(Campo(header, 53, 5));
   const std::string conta = text::Trim(Campo(header, 63, 8));
@@ -699,13 +706,13 @@ void TFiscCaixaEconomicaSICOB::LerRetorno240(const std::vector<std::string>& ret
   ValidarDadosRetorno(agencia, conta, Doc(doc), false);
   if (b.LeCedenteRetorno) {
     c.Nome = text::Trim(Campo(header, 73, 30));
-    regras::NaLinha(2, [&] { c.SetCNPJCPF(doc); });
+    c.SetCNPJCPF(doc);
     c.SetAgencia(agencia);
     c.SetConta(conta);
     c.AgenciaDigito = "0";
     c.ContaDigito = contaDigito;
   }
-  cnab::ReadReturnBody(*this, b, retorno, 14, kRetorno240);
+  cnab::ReadReturnBody(*this, b, retorno, 14, kRetorno240, true);
 }
 
 }  // namespace quinvo::boleto

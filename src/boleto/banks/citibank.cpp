@@ -85,12 +85,12 @@ bool Protesto(const TFiscTitulo& t) { return t.DataProtesto > 0 && t.DataProtest
 std::string CEP8(const C& x) { return text::FitLeft(text::OnlyDigits(x.S().CEP), 8, '0'); }
 
 const Registro kHeader400(400, {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {1, 11, P::TextoLivre, "01REMESSA01"}, {12, 15, P::TextoLivre, "COBRANCA"},
     {27, 20, P::Numerico, "Convenio", fonte::Convenio},
-    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
-    {77, 3, P::Numerico, "745"}, {80, 15, P::Texto, "CITIBANK"},
+    {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "745"}, {80, 15, P::TextoLivre, "CITIBANK"},
     {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
-    {101, 5, P::Numerico, "01600"}, {106, 3, P::Texto, "BPI"}, {109, 286, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+    {101, 5, P::Numerico, "01600"}, {106, 3, P::TextoLivre, "BPI"}, {109, 286, P::TextoLivre, ""}, {395, 6, P::Numerico, "000001"},
 });
 const Registro kDetalhe400(400, {
     {1, 1, P::Numerico, "1"},
@@ -99,19 +99,19 @@ const Registro kDetalhe400(400, {
     {18, 20, P::Numerico, "Convenio", fonte::Convenio},
     {38, 25, P::Numerico, "SeuNumero", fonte::SeuNumero},
     {63, 2, P::Numerico, "CodigoDocumento", [](const C& x) {
-       const std::string especie = text::UpperAscii(text::Trim(x.T().EspecieDoc));
+       const std::string especie = text::UpperAscii(x.T().EspecieDoc);
        return std::string(especie == "DM" ? "02" : especie == "DMI" ? "00" : "99"); }},
     {65, 12, P::Numerico, "SeuNumero12", fonte::SeuNumero},
-    {77, 5, P::Texto, ""}, {82, 1, P::Numerico, "0"},
+    {77, 5, P::TextoLivre, ""}, {82, 1, P::Numerico, "0"},
     {83, 6, P::Numerico, "DataDesconto2", Desconto2},
     {89, 13, P::Numerico, "ValorDesconto2", ValorDesconto2},
-    {102, 6, P::Texto, ""},
+    {102, 6, P::TextoLivre, ""},
     {108, 1, P::Numerico, "Carteira", [](const C& x) { return Num(Dados(x).Carteira); }},
     {109, 2, P::Numerico, "Movimento", fonte::Movimento},
     {111, 10, P::Numerico, "NumeroDocumento", fonte::NumeroDocumento},
     {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
-    {140, 3, P::Numerico, "745"}, {143, 5, P::Numerico, "00000"}, {148, 2, P::Numerico, "01"}, {150, 1, P::Texto, "N"},
+    {140, 3, P::Numerico, "745"}, {143, 5, P::Numerico, "00000"}, {148, 2, P::Numerico, "01"}, {150, 1, P::TextoLivre, "N"},
     {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
     {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return x.InstrucoesProtestoBaixa(); }},
     {161, 13, P::Numerico, "JurosDia", [](const C& x) {
@@ -119,19 +119,19 @@ const Registro kDetalhe400(400, {
     {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
        return x.T().DataDesconto >= DataBoleto(2000, 1, 1) ? D6(x.T().DataDesconto) : std::string("000000"); }},
     {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
-    {193, 4, P::Texto, ""},
+    {193, 4, P::TextoLivre, ""},
     {197, 9, P::Numerico, "ValorIOF", fonte::ValorIOF},
     {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
     {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return x.Layout.DefineTipoSacado(x.T()); }},
     {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {275, 40, P::Texto, "Endereco", [](const C& x) {
+    {235, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::TextoLivre, "Endereco", [](const C& x) {
        return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento + " "; }},
-    {315, 12, P::Texto, "Bairro", fonte::Bairro},
-    {327, 8, P::Texto, "CEP", [](const C& x) { return x.S().CEP; }},
-    {335, 15, P::Texto, "Cidade", fonte::Cidade},
-    {350, 2, P::Texto, "UF", fonte::UF},
-    {352, 42, P::Texto, "AvalistaOuMensagem", AvalistaOuMensagem},
+    {315, 12, P::TextoLivre, "Bairro", fonte::Bairro},
+    {327, 8, P::TextoLivre, "CEP", [](const C& x) { return x.S().CEP; }},
+    {335, 15, P::TextoLivre, "Cidade", fonte::Cidade},
+    {350, 2, P::TextoLivre, "UF", fonte::UF},
+    {352, 42, P::TextoLivre, "AvalistaOuMensagem", AvalistaOuMensagem},
     {394, 1, P::Numerico, "9"},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
@@ -139,95 +139,95 @@ const Registro kDetalhe400(400, {
 // número and digit, sequence.
 const Registro kMensagem400(400, {
     {1, 1, P::Numerico, "2"},
-    {2, 80, P::Texto, "Mensagem2", [](const C& x) { return Mensagem(x.T(), 1); }},
-    {82, 80, P::Texto, "Mensagem3", [](const C& x) { return Mensagem(x.T(), 2); }},
-    {162, 80, P::Texto, "Mensagem4", [](const C& x) { return Mensagem(x.T(), 3); }},
-    {242, 80, P::Texto, "Mensagem5", [](const C& x) { return Mensagem(x.T(), 4); }},
+    {2, 80, P::TextoLivre, "Mensagem2", [](const C& x) { return Mensagem(x.T(), 1); }},
+    {82, 80, P::TextoLivre, "Mensagem3", [](const C& x) { return Mensagem(x.T(), 2); }},
+    {162, 80, P::TextoLivre, "Mensagem4", [](const C& x) { return Mensagem(x.T(), 3); }},
+    {242, 80, P::TextoLivre, "Mensagem5", [](const C& x) { return Mensagem(x.T(), 4); }},
     {322, 6, P::Numerico, "DataDesconto2", Desconto2},
     {328, 13, P::Numerico, "ValorDesconto2", ValorDesconto2},
     {341, 6, P::Numerico, "DataDesconto3", [](const C& x) {
        return x.T().DataDesconto3 > 0 ? D6(x.T().DataDesconto3) : std::string("000000"); }},
     {347, 13, P::Numerico, "ValorDesconto3", [](const C& x) { return Centavos(x.T().ValorDesconto3); }},
-    {360, 7, P::Texto, ""},
+    {360, 7, P::TextoLivre, ""},
     {367, 3, P::Numerico, "Carteira", [](const C& x) { return ComoNumero(text::Trim(x.T().Carteira)); }},
     {370, 5, P::Numerico, "Agencia", [](const C& x) { return ComoNumero(x.Cedente.Agencia); }},
     {375, 7, P::Numerico, "Conta", [](const C& x) { return ComoNumero(x.Cedente.Conta); }},
-    {382, 1, P::Texto, "ContaDigito", ContaDigito1},
+    {382, 1, P::TextoLivre, "ContaDigito", ContaDigito1},
     {383, 11, P::Numerico, "NossoNumero", NossoNumero},
     {394, 1, P::Numerico, "Digito", [](const C& x) { return Dados(x).Digito; }},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 const Registro kAvalista400(400, {
     {1, 1, P::Numerico, "7"},
-    {2, 45, P::Texto, "Endereco", [](const C& x) {
+    {2, 45, P::TextoLivre, "Endereco", [](const C& x) {
        const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
        return text::Trim(a.Logradouro + " " + a.Numero + " " + a.Bairro); }},
     {47, 8, P::Numerico, "CEP", [](const C& x) { return text::PadRight(text::OnlyDigits(x.S().SacadoAvalista.CEP), 8, '0'); }},
-    {55, 20, P::Texto, "Cidade", [](const C& x) { return x.S().SacadoAvalista.Cidade; }},
-    {75, 2, P::Texto, "UF", [](const C& x) { return x.S().SacadoAvalista.UF; }},
-    {77, 290, P::Texto, ""},
+    {55, 20, P::TextoLivre, "Cidade", [](const C& x) { return x.S().SacadoAvalista.Cidade; }},
+    {75, 2, P::TextoLivre, "UF", [](const C& x) { return x.S().SacadoAvalista.UF; }},
+    {77, 290, P::TextoLivre, ""},
     {367, 3, P::Numerico, "Carteira", [](const C& x) { return x.T().Carteira; }},
     {370, 5, P::Numerico, "Agencia", fonte::Agencia},
     {375, 7, P::Numerico, "Conta", fonte::Conta},
-    {382, 1, P::Texto, "ContaDigito", ContaDigito1},
+    {382, 1, P::TextoLivre, "ContaDigito", ContaDigito1},
     {383, 11, P::Numerico, "NossoNumero", NossoNumero},
-    {394, 1, P::Texto, "Digito", [](const C& x) { return regras::ADireita(Dados(x).Digito, 1); }},
+    {394, 1, P::TextoLivre, "Digito", [](const C& x) { return regras::ADireita(Dados(x).Digito, 1); }},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 const Registro kTrailer400(400, {
-    {1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+    {1, 1, P::Numerico, "9"}, {2, 393, P::TextoLivre, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 
 const Registro kHeaderArquivo(240, {
-    {1, 3, P::Numerico, "745"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
+    {1, 3, P::Numerico, "745"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::TextoLivre, ""},
     {18, 1, P::Numerico, "TipoInscricao", TipoInscricao240},
     {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {33, 20, P::Texto, "CodigoCedente", [](const C& x) { return x.Cedente.CodigoCedente; }},
-    {53, 5, P::Numerico, "00000"}, {58, 1, P::Texto, ""},
+    {33, 20, P::TextoLivre, "CodigoCedente", [](const C& x) { return x.Cedente.CodigoCedente; }},
+    {53, 5, P::Numerico, "00000"}, {58, 1, P::TextoLivre, ""},
     {59, 12, P::Numerico, "Conta", ContaDigitos},
-    {71, 2, P::Texto, ""},
-    {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
-    {103, 30, P::Texto, "CITIBANK"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
+    {71, 2, P::TextoLivre, ""},
+    {73, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
+    {103, 30, P::TextoLivre, "CITIBANK"}, {133, 10, P::TextoLivre, ""}, {143, 1, P::Numerico, "1"},
     {144, 8, P::Numerico, "Data", fonte::DataArquivo8},
     {152, 6, P::Numerico, "Hora", fonte::HoraArquivo},
     {158, 6, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
-    {164, 3, P::Numerico, "040"}, {167, 5, P::Numerico, "01600"}, {172, 69, P::Texto, ""},
+    {164, 3, P::Numerico, "040"}, {167, 5, P::Numerico, "01600"}, {172, 69, P::TextoLivre, ""},
 });
 const Registro kHeaderLote(240, {
-    {1, 3, P::Numerico, "745"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
-    {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""}, {14, 3, P::Numerico, "041"}, {17, 1, P::Texto, ""},
+    {1, 3, P::Numerico, "745"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::TextoLivre, "R"},
+    {10, 2, P::Numerico, "01"}, {12, 2, P::TextoLivre, ""}, {14, 3, P::Numerico, "041"}, {17, 1, P::TextoLivre, ""},
     {18, 1, P::Numerico, "TipoInscricao", TipoInscricao240},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {34, 20, P::Texto, "CodigoCedente", [](const C& x) { return x.Cedente.CodigoCedente; }},
-    {54, 5, P::Numerico, "00000"}, {59, 1, P::Texto, ""},
+    {34, 20, P::TextoLivre, "CodigoCedente", [](const C& x) { return x.Cedente.CodigoCedente; }},
+    {54, 5, P::Numerico, "00000"}, {59, 1, P::TextoLivre, ""},
     {60, 12, P::Numerico, "Conta", ContaDigitos},
-    {72, 2, P::Texto, ""},
-    {74, 30, P::Texto, "Cedente", fonte::NomeCedente},
-    {104, 80, P::Texto, ""}, {184, 8, P::Numerico, "00000000"},
+    {72, 2, P::TextoLivre, ""},
+    {74, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
+    {104, 80, P::TextoLivre, ""}, {184, 8, P::Numerico, "00000000"},
     {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
-    {200, 8, P::Numerico, "00000000"}, {208, 33, P::Texto, ""},
+    {200, 8, P::Numerico, "00000000"}, {208, 33, P::TextoLivre, ""},
 });
 // Segments P and Q open like every FEBRABAN segment (bank, batch 0001).
 const Registro kSegmentoP(240, cnab::Segmento240("P", {
-    {18, 5, P::Numerico, "00000"}, {23, 1, P::Texto, ""},
+    {18, 5, P::Numerico, "00000"}, {23, 1, P::TextoLivre, ""},
     {24, 12, P::Numerico, "Conta", ContaDigitos},
-    {36, 2, P::Texto, ""},
-    {38, 12, P::Texto, "NossoNumero", [](const C& x) { return Dados(x).NossoComDigito; }},
-    {50, 8, P::Texto, ""},
-    {58, 1, P::Texto, "Modalidade", [](const C& x) { return cnab::Primeiros(x.Cedente.Modalidade, 1); }},
-    {59, 1, P::Numerico, "1"}, {60, 1, P::Texto, ""},
+    {36, 2, P::TextoLivre, ""},
+    {38, 12, P::TextoLivre, "NossoNumero", [](const C& x) { return Dados(x).NossoComDigito; }},
+    {50, 8, P::TextoLivre, ""},
+    {58, 1, P::TextoLivre, "Modalidade", [](const C& x) { return cnab::Primeiros(x.Cedente.Modalidade, 1); }},
+    {59, 1, P::Numerico, "1"}, {60, 1, P::TextoLivre, ""},
     // The bank issues the slip for every value but the company's own issue.
     {61, 2, P::Numerico, "Emissao", [](const C& x) {
        return std::string(x.Cedente.ResponEmissao == TFiscResponEmissao::tbCliEmite ? "22" : "11"); }},
-    {63, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
-    {73, 5, P::Texto, ""},
+    {63, 10, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
+    {73, 5, P::TextoLivre, ""},
     {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
     {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
-    {101, 5, P::Numerico, "00000"}, {106, 1, P::Texto, ""},
+    {101, 5, P::Numerico, "00000"}, {106, 1, P::TextoLivre, ""},
     {107, 2, P::Numerico, "CodigoDocumento", [](const C& x) {
-       const std::string especie = text::UpperAscii(text::Trim(x.T().EspecieDoc));
+       const std::string especie = text::UpperAscii(x.T().EspecieDoc);
        return std::string(especie == "DM" || especie == "DMI" ? "03" : "99"); }},
-    {109, 1, P::Texto, "Aceite", fonte::Aceite},
+    {109, 1, P::TextoLivre, "Aceite", fonte::Aceite},
     {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
     {118, 1, P::Numerico, "1"}, {119, 8, P::Numerico, "00000000"},
     {127, 15, P::Numerico, "JurosDia", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
@@ -237,48 +237,48 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {151, 15, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
     {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
     {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
-    {196, 25, P::Texto, "NumeroDocumento25", fonte::NumeroDocumento},
+    {196, 25, P::TextoLivre, "NumeroDocumento25", fonte::NumeroDocumento},
     {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) { return std::string(Protesto(x.T()) ? "1" : "3"); }},
     {222, 2, P::Numerico, "DiasProtesto", [](const C& x) {
        return Protesto(x.T()) ? Num(regras::Dias(x.T().Vencimento, x.T().DataProtesto)) : std::string("00"); }},
     {224, 1, P::Numerico, "Baixa", [](const C& x) {
        return std::string(x.T().DataBaixa != 0 && x.T().DataBaixa > x.T().Vencimento ? "1" : "2"); }},
-    {225, 3, P::Texto, ""}, {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0000000000"}, {240, 1, P::Texto, ""},
+    {225, 3, P::TextoLivre, ""}, {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0000000000"}, {240, 1, P::TextoLivre, ""},
 }));
 const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {18, 1, P::Numerico, "TipoSacado", [](const C& x) {
        const TFiscPessoa p = x.S().Pessoa;
        return std::string(p == TFiscPessoa::pFisica ? "1" : p == TFiscPessoa::pJuridica ? "2" : "9"); }},
     {19, 15, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-    {34, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {74, 40, P::Texto, "Endereco", [](const C& x) {
+    {34, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {74, 40, P::TextoLivre, "Endereco", [](const C& x) {
        return text::Trim(x.S().Logradouro + (x.S().Numero.empty() ? std::string() : ", " + x.S().Numero)); }},
-    {114, 15, P::Texto, "Bairro", fonte::Bairro},
+    {114, 15, P::TextoLivre, "Bairro", fonte::Bairro},
     {129, 5, P::Numerico, "CEP", [](const C& x) { return CEP8(x).substr(0, 5); }},
     {134, 3, P::Numerico, "SufixoCEP", [](const C& x) { return CEP8(x).substr(5, 3); }},
-    {137, 15, P::Texto, "Cidade", fonte::Cidade},
-    {152, 2, P::Texto, "UF", fonte::UF},
+    {137, 15, P::TextoLivre, "Cidade", fonte::Cidade},
+    {152, 2, P::TextoLivre, "UF", fonte::UF},
     {154, 1, P::Numerico, "TipoAvalista", [](const C& x) {
        const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
        if (Doc(a.CNPJCPF).find_first_not_of('0') == std::string::npos) return std::string("0");
        return std::string(a.Pessoa == TFiscPessoa::pFisica ? "1" : a.Pessoa == TFiscPessoa::pJuridica ? "2" : "9"); }},
     {155, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
-    {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista},
-    {210, 9, P::Numerico, "000000000"}, {219, 22, P::Texto, ""},
+    {170, 40, P::TextoLivre, "NomeAvalista", fonte::NomeAvalista},
+    {210, 9, P::Numerico, "000000000"}, {219, 22, P::TextoLivre, ""},
 }));
 const Registro kTrailerLote(240, {
-    {1, 3, P::Numerico, "745"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"}, {9, 9, P::Texto, ""},
+    {1, 3, P::Numerico, "745"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"}, {9, 9, P::TextoLivre, ""},
     {18, 6, P::Numerico, "Registros", [](const C& x) { return Num(Dados(x).Registros); }},
     {24, 6, P::Numerico, "Titulos", [](const C& x) { return Num(Dados(x).Titulos); }},
     {30, 17, P::Numerico, "Valor", [](const C& x) { return Num(static_cast<int64_t>(std::nearbyint(Dados(x).Total * 100))); }},
     {47, 69, P::Numerico, "000000000000000000000000000000000000000000000000000000000000000000000"},
-    {116, 125, P::Texto, ""},
+    {116, 125, P::TextoLivre, ""},
 });
 const Registro kTrailerArquivo(240, {
-    {1, 3, P::Numerico, "745"}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"}, {9, 9, P::Texto, ""},
+    {1, 3, P::Numerico, "745"}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"}, {9, 9, P::TextoLivre, ""},
     {18, 6, P::Numerico, "000001"},
     {24, 6, P::Numerico, "Registros", [](const C& x) { return Num(Dados(x).Registros); }},
-    {30, 6, P::Numerico, "000000"}, {36, 205, P::Texto, ""},
+    {30, 6, P::Numerico, "000000"}, {36, 205, P::TextoLivre, ""},
 });
 
 TFiscRemessaCiti Contexto(TFiscBancoCitiBank& banco, TFiscBoleto& b, const TFiscTitulo* t = nullptr) {
@@ -366,16 +366,16 @@ double TFiscBancoCitiBank::CalcularJurosDia(const TFiscTitulo& t) {
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscBancoCitiBank::GerarRegistroHeader400(int, std::vector<std::string>& remessa) {
-  remessa.push_back(kHeader400.Montar(Contexto(*this, Boleto())));
+  remessa.push_back(text::UpperAscii(kHeader400.Montar(Contexto(*this, Boleto()))));
 }
 
 std::string TFiscBancoCitiBank::MontaInstrucoesCNAB400(TFiscTitulo& t, int nRegistro) {
-  if (t.Mensagem.size() < 2) return {};
   for (std::string& m : t.Mensagem) m = text::UpperAscii(dfe::texto::RetirarAcentos(m));
+  if (t.Mensagem.size() < 2) return {};
   TFiscRemessaCiti x = Contexto(*this, Boleto(), &t);
   DefinirNossoNumeroEDigito(x);
   x.Sequencia = nRegistro + 1;
-  return kMensagem400.Montar(x);
+  return text::UpperAscii(kMensagem400.Montar(x));
 }
 
 void TFiscBancoCitiBank::DefinirNossoNumeroEDigito(cnab::TFiscContextoRemessa& contexto) {
@@ -392,12 +392,17 @@ void TFiscBancoCitiBank::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
                       "\" não cabe na posição 108 da remessa CNAB 400 do Citibank");
   x.Inscricao = "0" + DefineTipoInscricao();
   x.Movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  kDetalhe400.Acrescentar(x, remessa);
+  // Each record goes upper-cased whole (its ASCII letters; accents stay).
+  auto acrescentar = [&](const Registro& r) {
+    x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+    remessa.push_back(text::UpperAscii(r.Montar(x)));
+  };
+  acrescentar(kDetalhe400);
   const std::string mensagens = MontaInstrucoesCNAB400(t, static_cast<int>(remessa.size()));
   if (!mensagens.empty()) remessa.push_back(mensagens);
   if (!t.Sacado.SacadoAvalista.NomeAvalista.empty()) {
     DefinirNossoNumeroEDigito(x);
-    kAvalista400.Acrescentar(x, remessa);
+    acrescentar(kAvalista400);
   }
 }
 

@@ -64,9 +64,12 @@ const cnab::TFiscRegistroEscrito& Trailer() {
 }
 
 void LerCabecalho(TFiscBancoClass& banco, TFiscBoleto& b, std::string_view header, size_t inicioCodigo, size_t tamanhoCodigo,
-                  size_t inicioNumero, size_t tamanhoNumero) {
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != banco.Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + banco.Nome);
+                  size_t inicioNumero, size_t tamanhoNumero, bool simples) {
+  if (regras::InteiroOu(Campo(header, 77, 3), -1) != banco.Numero) {
+    const std::string mensagem = b.NomeArqRetorno + "não é um arquivo de retorno do " + banco.Nome;
+    if (simples) throw quinvo::Exception(mensagem);
+    throw EFiscBoleto(mensagem);
+  }
   const std::string agencia = text::Trim(Campo(header, 27, 4));
   const std::string agenciaDigito(Campo(header, 31, 1));
   const std::string conta = text::Trim(Campo(header, 32, 8));
@@ -87,11 +90,12 @@ void LerCabecalho(TFiscBancoClass& banco, TFiscBoleto& b, std::string_view heade
 
 std::span<const cnab::TFiscCampoLido> Detalhe() { return kDetalhe; }
 
-void Motivo(cnab::TFiscContextoRetorno& x) {
+void Motivo(cnab::TFiscContextoRetorno& x, bool conversao) {
   const int64_t ocorrencia = regras::InteiroOu(Campo(x.Linha, 109, 2), 0);
   if (ocorrencia < 2 || ocorrencia > 10) return;
   TFiscTitulo& t = x.T();
-  const std::string motivo = regras::Motivo(Campo(x.Linha, 87, 2), x.NumeroLinha);
+  const std::string_view campo = Campo(x.Linha, 87, 2);
+  const std::string motivo = conversao ? regras::MotivoConvertido(campo) : regras::Motivo(campo, x.NumeroLinha);
   t.MotivoRejeicaoComando.push_back(motivo);
   t.DescricaoMotivoRejeicaoComando.push_back(
       x.Layout.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));

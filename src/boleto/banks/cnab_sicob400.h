@@ -27,14 +27,17 @@ const cnab::TFiscRegistroEscrito& Trailer();
 // at 77-79 must be the layout's; the agency and account (27-40) are checked
 // against the company unless the slip takes the company from the return,
 // and then stored with the name (47-76), the company code and the file's
-// date (95-100) and number.
+// date (95-100) and number. Another bank's file raises the slip layer's
+// error, or the plain exception for the layouts that say so (`simples`).
 void LerCabecalho(TFiscBancoClass& banco, TFiscBoleto& b, std::string_view header, size_t inicioCodigo, size_t tamanhoCodigo,
-                  size_t inicioNumero, size_t tamanhoNumero);
+                  size_t inicioNumero, size_t tamanhoNumero, bool simples = false);
 
 // The fields every return detail carries (your number, document number,
 // occurrence and its date, costs, IOF, rebate, discount, interest and other
-// credits), and the reason at 87-88 of the occurrences 02 to 10.
+// credits), and the reason at 87-88 of the occurrences 02 to 10. A reason
+// that is not a number stops the reading naming the line, or with the
+// program's own conversion error where the layout says so (`conversao`).
 std::span<const cnab::TFiscCampoLido> Detalhe();
-void Motivo(cnab::TFiscContextoRetorno& x);
+void Motivo(cnab::TFiscContextoRetorno& x, bool conversao = false);
 
 }  // namespace quinvo::boleto::sicob400

@@ -10,6 +10,7 @@
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "dfe/text/fiscal_text.h"
+#include "platform/base/convert.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto::regras {
@@ -137,6 +138,14 @@ inline std::string Motivo(std::string_view campo, size_t numeroLinha) {
   if (t.empty()) return "00";
   if (!text::AllDigits(t))
     throw EFiscBoleto("Linha " + std::to_string(numeroLinha) + ": motivo \"" + std::string(campo) + "\" não numérico");
+  return std::string(campo);
+}
+// The same reason where the layout takes it as an integer: blanks read
+// "00"; any other text that is not a number raises the program's
+// conversion error.
+inline std::string MotivoConvertido(std::string_view campo) {
+  if (text::Trim(campo).empty()) return "00";
+  static_cast<void>(convert::ParseInteger(campo));
   return std::string(campo);
 }
 

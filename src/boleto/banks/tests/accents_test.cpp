@@ -159,10 +159,13 @@ TEST(AccentedTexts, EveryRemittanceLayoutKeepsItsWidthsAndPositions) {
       const size_t largura = cabecalhoBRB ? 39 : l.layout == L::c240 ? 240 : 400;
       EXPECT_EQ(escritos[i].size(), largura) << "line " << i + 1;
       EXPECT_EQ(escritos[i].find('\n'), std::string::npos) << "line " << i + 1;
-      // Sicoob's CNAB 400 records are upper-cased in the letters a to z only,
-      // so a folded lower-case accented letter stays lower case there; and a
-      // layout's own accented literal ("COBRANÇA") folds on both sides.
-      const bool soAscii = (l.tipo == C::cobBancoSicoob || l.tipo == C::cobBancoob) && l.layout == L::c400;
+      // Sicoob's, Citibank's, Caixa SICOB's and Banese's CNAB 400 records
+      // are upper-cased in the letters a to z only, so a folded lower-case
+      // accented letter stays lower case there; and a layout's own accented
+      // literal ("COBRANÇA") folds on both sides.
+      const bool soAscii = (l.tipo == C::cobBancoSicoob || l.tipo == C::cobBancoob || l.tipo == C::cobCitiBank ||
+                            l.tipo == C::cobCaixaSicob || l.tipo == C::cobBanese) &&
+                           l.layout == L::c400;
       const auto comparavel = [&](const std::string& r) {
         const std::string t = dfe::texto::RetirarAcentos(Decodificar(r));
         return soAscii ? text::UpperAscii(t) : t;
@@ -204,7 +207,7 @@ TEST(AccentedTexts, MessageLinesKeepTheirPositions) {
 }
 
 // The CNAB 400 records of Banco do Brasil, Bradesco, Itaú (both detail
-// families), Banestes, Banese and Banrisul are upper-cased whole: the
+// families), Banestes and Banrisul are upper-cased whole: the
 // beneficiary's and payer's accented names (and Itaú's guarantor) go out in
 // capitals with their accents, and without them only when the remittance
 // is asked to remove them.
@@ -224,7 +227,6 @@ TEST(AccentedTexts, CNAB400RecordsAreUpperCasedWithTheirAccents) {
                {C::cobItau, "", "109", 235, 30, 352},
                {C::cobItau, "", "102", 87, 30, 203},
                {C::cobBanestes, "", "1", 235, 40, 0},
-               {C::cobBanese, "", "1", 235, 40, 0},
                {C::cobBanrisul, "", "1", 235, 35, 0}};
   for (const auto& c : casos) {
     for (const bool remover : {false, true}) {
@@ -250,6 +252,48 @@ TEST(AccentedTexts, CNAB400RecordsAreUpperCasedWithTheirAccents) {
         if (c.tipo == C::cobItau && r[0] == '3') continue;
         EXPECT_EQ(r, dfe::texto::Maiusculas(r)) << "upper case as a whole";
       }
+    }
+  }
+}
+
+// The CNAB 400 records of Citibank, Caixa SICOB and Banese are upper-cased
+// in their ASCII letters only: the payer's name and the title's first
+// message go out with their accents, a lower-case accented letter staying
+// lower case ("APóS"), and without accents only when the remittance is asked
+// to remove them. Citibank's message record "2" carries the messages
+// without accents.
+TEST(AccentedTexts, CNAB400RecordsUpperCaseTheirAsciiLettersOnly) {
+  const std::string nome = "JOÃO DA CONCEIÇÃO ASSUNÇÃO GONÇALVES DE ARAÚJO";
+  for (const Layout& l : Layouts()) {
+    if (l.layout != L::c400 || (l.tipo != C::cobCitiBank && l.tipo != C::cobCaixaSicob && l.tipo != C::cobBanese))
+      continue;
+    for (const bool remover : {false, true}) {
+      SCOPED_TRACE(std::string(TipoCobrancaNome(l.tipo)) + (remover ? " without accents" : ""));
+      TFiscBoleto b;
+      Preparar(b, l, ComAcentos);
+      b.RemoveAcentosArqRemessa = remover;
+      std::vector<std::string> linhas;
+      ASSERT_EQ(Message([&] { linhas = Registros(b.MontarRemessa(1).Conteudo); }), "");
+      ASSERT_GE(linhas.size(), 3u);
+      const std::string detalhe = Decodificar(linhas[1]);
+      EXPECT_EQ(At(detalhe, 235, 40), text::FitRight(remover ? dfe::texto::RetirarAcentos(nome) : nome, 40));
+      bool apos = false, mensagens = false;
+      for (const std::string& linha : linhas) {
+        const std::string r = Decodificar(linha);
+        // (Accents are removed once the records are written.)
+        if (!remover) EXPECT_EQ(r, text::UpperAscii(r)) << "ASCII letters upper-cased";
+        if (l.tipo == C::cobCitiBank && r[0] == '2') {
+          mensagens = true;
+          EXPECT_EQ(r, dfe::texto::RetirarAcentos(r)) << "the message record without accents";
+          EXPECT_NE(r.find("APOS"), std::string::npos) << r;
+        } else if (r.find(remover ? "APoS" : "APóS") != std::string::npos) {
+          apos = true;
+        }
+      }
+      if (l.tipo == C::cobCitiBank)
+        EXPECT_TRUE(mensagens);
+      else
+        EXPECT_TRUE(apos) << "a lower-case accented letter stays as it is";
     }
   }
 }

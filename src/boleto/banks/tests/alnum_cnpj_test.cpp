@@ -133,7 +133,7 @@ TEST(AlphanumericCnpj, EveryReturnReaderReadsTheBeneficiaryBack) {
     EXPECT_EQ(Message([&] { testing::LerRetorno(b, l.layout, retorno); }), "");
     b.Cedente.SetCNPJCPF(kSacado);
     // Some readers word any failure of the file with their own sentence.
-    const std::string recusa = Message([&] { testing::LerRetorno(b, l.layout, retorno); });
+    const std::string recusa = testing::MessageOf<quinvo::Exception>([&] { testing::LerRetorno(b, l.layout, retorno); });
     EXPECT_TRUE(recusa.find("CNPJ") != std::string::npos ||
                 recusa.starts_with("Não foi possível realizar a leitura do arquivo de retorno"))
         << recusa;

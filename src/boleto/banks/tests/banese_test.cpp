@@ -48,6 +48,11 @@ TEST_F(Banese, DigitAsbaceKeyAndBarcode) {
   EXPECT_EQ(barras.substr(0, 4), "0479");
   EXPECT_EQ(barras.substr(19), "0112345678900001234104709");
   EXPECT_EQ(Layout().ASBACE(), "0112 3456 7890 0001 2341 0470 9");
+  // A character that is not a digit among the key's base: the conversion
+  // error of that character.
+  boleto.Cedente.ContaDigito = "X";
+  EXPECT_EQ(PlainMessage([&] { Layout().CalcularCampoASBACE(t); }), "\"X\" não é um número inteiro válido");
+  boleto.Cedente.ContaDigito = "9";
   boleto.Cedente.Agencia = "123";
   EXPECT_NE(Message([&] { boleto.Banco().MontarCodigoBarras(t); }).find("Agência"), std::string::npos);
 }
@@ -126,10 +131,34 @@ TEST_F(Banese, Return400) {
   EXPECT_EQ(c.MotivoRejeicaoComando, (std::vector<std::string>{"08", "A1", " 7", "00"}));
   EXPECT_EQ(c.DescricaoMotivoRejeicaoComando,
             (std::vector<std::string>{"EM CARTÓRIO", "00 - Outros Motivos", "DEPOIS DE FERIADO LOCAL"}));
-  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "021"),
+  EXPECT_EQ(PlainRefusalOfOtherBank({header, d1, trailer}, "021"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banese");
+  // Amounts that are not numbers read 0; the rest is read all the same.
+  std::string valores = d1;
+  valores.replace(155, 10, "150,00    ");
+  valores.replace(253, 13, "ABCDEFGHIJKLM");
+  Read("banese-400-amounts.ret", SequencedCnabFile({header, valores, d2, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->DataCredito, DataBoleto(2025, 3, 17));
+  // The company's checks raise the plain exception.
+  std::string outroDoc = d1;
+  outroDoc.replace(3, 14, "11444777000161");
+  EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno400({header, outroDoc, trailer}); }), "CNPJ\\CPF do arquivo inválido");
+  // Taking the company from the file, a document the setter refuses gives
+  // the setter's own error.
+  {
+    boleto.LeCedenteRetorno = true;
+    std::string ruim = d1;
+    ruim.replace(3, 14, "11222333000199");
+    const std::string erro = PlainMessage([&] { Layout().LerRetorno400({header, ruim, trailer}); });
+    EXPECT_FALSE(erro.empty());
+    EXPECT_FALSE(erro.starts_with("Linha")) << erro;
+    boleto.LeCedenteRetorno = false;
+  }
   boleto.Cedente.SetConta("999");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Agencia\\Conta do arquivo inválido");
+  EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Agencia\\Conta do arquivo inválido");
 }
 
 TEST_F(Banese, Remittance240) {
@@ -199,12 +228,15 @@ TEST_F(Banese, Return240) {
   EXPECT_EQ(a.ValorPago, 1500000);
   const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
   EXPECT_EQ(b.MotivoRejeicaoComando, (std::vector<std::string>{"5", "00"}));
-  EXPECT_EQ(RecusaDeOutroBanco({header, lote, t1, trailer}, "021"),
+  EXPECT_EQ(PlainRefusalOfOtherBank({header, lote, t1, trailer}, "021"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banese");
+  // A segment W reason that is not a number: the conversion error.
   std::string ruim = w2;
   ruim.replace(28, 2, "X");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t2, ruim, trailer}); }),
-            "Linha 4: motivo \"X \" não numérico");
+  EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno240({header, lote, t2, ruim, trailer}); }),
+            "\"X \" não é um número inteiro válido");
+  // Amounts that are not numbers read 0.
+  ExpectAmountsThatAreNoNumbersRead0("banese-240-amounts.ret", header, lote, t1, u1, trailer, &TFiscTitulo::ValorPago, 1500000);
   boleto.Cedente.CodigoCedente = "1";
   EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }).find("não correspondem"),
             std::string::npos);

@@ -228,6 +228,22 @@ class BankTest : public ::testing::Test {
   }
   // The same under `name` in the tests' folder.
   void Read(const std::string& name, const std::string& bytes) { ReadFile(OutputDir() / name, bytes); }
+  // A CNAB 240 return whose first title's document amount (segment T,
+  // 82-96) and the amount segment U gives at 78-92 (`campoU`) are not
+  // numbers: both read 0, and the same title again after it is read with
+  // its amount `valorU`.
+  void ExpectAmountsThatAreNoNumbersRead0(const std::string& name, const std::string& header,
+                                          const std::string& lote, const std::string& t, const std::string& u, const std::string& trailer,
+                                          TFiscMoeda TFiscTitulo::*campoU, TFiscMoeda valorU) {
+    std::string tRuim = t, uRuim = u;
+    tRuim.replace(81, 15, "150,00         ");
+    uRuim.replace(77, 15, "ABCDEFGHIJKLMNO");
+    Read(name, CnabFile({header, lote, tRuim, uRuim, t, u, trailer}));
+    ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+    EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+    EXPECT_EQ((*boleto.ListadeBoletos()[0]).*campoU, 0);
+    EXPECT_EQ((*boleto.ListadeBoletos()[1]).*campoU, valorU);
+  }
 
   TFiscBoleto boleto;
   int numeroRemessa = 1;  // the number Write(name) gives the remittance

@@ -78,6 +78,11 @@ TEST_F(CaixaSICOB, CodeTables) {
   EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, 8), "08-Nosso número inválido.");
   EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, 1), "01-Código do banco inválido");
   EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, 17), "");
+  // 89 and 90 are two reasons, each with its own text.
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, 89),
+            "89-e-mail/SMS devolvido - endereço de e-mail ou número do celular incorreto.");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoInstrucaoRejeitada, 90),
+            "90-e-mail devolvido - caixa postal cheia.");
   EXPECT_NE(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, 60).find("\r\n"), std::string::npos);
   EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoLiquidado, 2), "02-Casas Lotéricas.");
   EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoDebitoTarifas, 11), "11-Custas de Edital");
@@ -148,11 +153,27 @@ TEST_F(CaixaSICOB, Return400) {
   EXPECT_EQ(b.DataCredito, DataBoleto(2025, 3, 17));
   std::string outro = header;
   outro.replace(76, 3, "1X4");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Caixa Economica Federal");
+  // A reason that is not a number stops the reading with the conversion
+  // error.
   std::string ruim = d1;
   ruim.replace(86, 2, "A1");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, ruim, trailer}); }), "Linha 2: motivo \"A1\" não numérico");
+  EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno400({header, ruim, trailer}); }),
+            "\"A1\" não é um número inteiro válido");
+  // Amounts that are not numbers read 0; the other fields and titles are
+  // read all the same.
+  std::string valores = d1;
+  valores.replace(152, 13, "150,00       ");
+  valores.replace(253, 13, "ABCDEFGHIJKLM");
+  valores.replace(181, 7, "R$ 1,00");
+  Read("caixa-sicob-400-amounts.ret", SequencedCnabFile({header, valores, d2, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDespesaCobranca, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "0000000123");
+  EXPECT_EQ(boleto.ListadeBoletos()[1]->OcorrenciaOriginal.Tipo, T::toRetornoRegistroRecusado);
 }
 
 TEST_F(CaixaSICOB, Remittance240) {
@@ -193,6 +214,11 @@ TEST_F(CaixaSICOB, Remittance240) {
   EXPECT_EQ(At(lines[6], 154, 1), " ") << "a payer of no kind: blank guarantor kind";
   EXPECT_EQ(At(lines[8], 18, 6), "000008");
   EXPECT_EQ(At(lines[9], 24, 6), "000010");
+  // The agency's last four characters, then their digits: "123-4" gives "0234".
+  boleto.Cedente.SetAgencia("123-4");
+  const auto digitada = Write("caixa-sicob-240-agency.rem");
+  EXPECT_EQ(At(digitada[0], 33, 4), "0234");
+  EXPECT_EQ(At(digitada[1], 34, 4), "0234");
 }
 
 TEST_F(CaixaSICOB, Return240) {
@@ -216,6 +242,24 @@ TEST_F(CaixaSICOB, Return240) {
   EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, std::vector<std::string>{""});
   EXPECT_EQ(a.DataOcorrencia, 0);
   EXPECT_EQ(a.DataCredito, DataBoleto(2025, 3, 17));
+  // Amounts that are not numbers read 0.
+  ExpectAmountsThatAreNoNumbersRead0("caixa-sicob-240-amounts.ret", header, lote, t1, u1, trailer, &TFiscTitulo::ValorRecebido, 1500000);
+  // Another kind of file: the plain exception.
+  std::string outro = header;
+  outro[142] = '1';
+  EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno240({outro, lote, t1, trailer}); }),
+            boleto.NomeArqRetorno + "não é um arquivo de retorno do Caixa Economica Federal");
+  // Taking the company from the file, a document the setter refuses gives
+  // the setter's own error.
+  {
+    boleto.LeCedenteRetorno = true;
+    std::string loteRuim = lote;
+    loteRuim.replace(18, 15, "011222333000199");
+    const std::string erro = PlainMessage([&] { Layout().LerRetorno240({header, loteRuim, t1, trailer}); });
+    EXPECT_FALSE(erro.empty());
+    EXPECT_FALSE(erro.starts_with("Linha")) << erro;
+    boleto.LeCedenteRetorno = false;
+  }
   boleto.Cedente.SetCNPJCPF("11.444.777/0001-61");
   EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }).find("não corresponde"),
             std::string::npos);

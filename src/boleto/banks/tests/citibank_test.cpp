@@ -78,6 +78,7 @@ TEST_F(CitiBank, Remittance400Groups) {
   boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
   TFiscTitulo& a = Title("2");  // one message: detail only
   a.Mensagem = {"Primeira"};
+  a.EspecieDoc = " DM";  // as stored: not "DM"
   a.CodigoMoraJuros = TFiscCodigoJuros::cjTaxaMensal;
   a.ValorMoraJuros = 3;
   TFiscTitulo& b = Title("3");  // five messages and a guarantor with a registry number
@@ -95,6 +96,8 @@ TEST_F(CitiBank, Remittance400Groups) {
   EXPECT_EQ(At(lines[1], 108, 3), "101");
   EXPECT_EQ(At(lines[1], 161, 13), "0000000000100");
   EXPECT_EQ(At(lines[1], 352, 42), text::PadRight("PRIMEIRA", 42));
+  EXPECT_EQ(At(lines[1], 63, 2), "99");
+  EXPECT_EQ(a.Mensagem, std::vector<std::string>{"PRIMEIRA"}) << "one message is rewritten too";
   EXPECT_EQ(At(lines[2], 352, 42), "000012345678909  AVALISTA COM NOME BEM COM");
   EXPECT_EQ(At(lines[3], 2, 80), text::PadRight("DOIS", 80));
   EXPECT_EQ(At(lines[3], 242, 80), text::PadRight("CINCO", 80));
@@ -127,7 +130,7 @@ TEST_F(CitiBank, Remittance240CountsAndTotals) {
   EXPECT_EQ(At(lines[2], 107, 2), "03");
   EXPECT_EQ(At(lines[2], 224, 1), "2");
   EXPECT_EQ(At(lines[3], 9, 6), "00002Q");
-  EXPECT_EQ(At(lines[3], 74, 40), text::PadRight("RUA A, 10", 40));
+  EXPECT_EQ(At(lines[3], 74, 40), text::PadRight("Rua A, 10", 40)) << "as stored, no case change";
   EXPECT_EQ(At(lines[3], 129, 8), "01001000");
   EXPECT_EQ(At(lines[3], 154, 16), "1" "000012345678909");
   EXPECT_EQ(At(lines[4], 18, 29), "000004" "000001" "00000000000012345");
