@@ -1,10 +1,20 @@
+// The loopback SEFAZ fixture names a variable `emit`: it comes before the
+// window headers, which bring the toolkit's keyword of that name.
+#include "nfe/testing/sefaz_fixture.h"
+
 #include "sales/entry/forms/pre_cad_clientes_form.h"
 
 #include <gtest/gtest.h>
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
+#include "core/company/testing/company_row.h"
 #include "core/system/globals.h"
+#include "dfe/ssl/dfe_ssl.h"
+#include "platform/crypto/cert_store.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
+#include "registries/consultation/forms/consulta_cpf_cnpj_form.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/common/sql_rows.h"
@@ -131,6 +141,108 @@ TEST_F(PreCadastro, ChecksOfTheDocumentCepAndQuery) {
   Click(f_->SpeedButton2);
   EXPECT_EQ(dialogs_.LastText().rfind("Falha ao consultar o CPF/CNPJ!\r\r", 0), 0u);
   EXPECT_EQ(f_->Edit1->Text(), "NOME");
+}
+
+// "Consultar CNPJ" through the program's NF-e component, wired to the
+// loopback SEFAZ (which answers a registry query with one firm, "EMPRESA
+// TESTE", in São Paulo, without trade name, number or complement).
+class ConsultaPreCadastro : public testing::VendasTest {
+ protected:
+  struct Sefaz : nfe::test::SefazBase {
+    void TestBody() override {}
+    using SefazBase::SetUp;
+    using SefazBase::SetUpTestSuite;
+    using SefazBase::TearDownTestSuite;
+    using SefazBase::Bytes;
+    std::unique_ptr<nfe::TFiscNFe>& Componente() { return nfe_; }
+    std::unique_ptr<nfe::TFiscNFe> Novo() { return NovoComponente(); }
+  };
+  static void SetUpTestSuite() {
+    VendasTest::SetUpTestSuite();
+    Sefaz::SetUpTestSuite();
+  }
+  static void TearDownTestSuite() {
+    Sefaz::TearDownTestSuite();
+    VendasTest::TearDownTestSuite();
+  }
+  void SetUp() override {
+    VendasTest::SetUp();
+    paths::SetRoot(pasta_.Path());
+    sefaz_.SetUp();
+    if (IsSkipped()) return;
+    registries::TConsultaCPFCNPJForm::ComponenteNFe = [this] { return sefaz_.Componente().get(); };
+    escolha_anterior_ = dfe::EscolhaCertificado();
+    f_ = new TPreCadClientesForm1(nullptr);
+    f_->Show();
+  }
+  void TearDown() override {
+    delete f_;
+    dfe::DefinirEscolhaCertificado(escolha_anterior_);
+    registries::TConsultaCPFCNPJForm::ComponenteNFe = nullptr;
+    TextoEmpresa.clear();
+    paths::ResetRoot();
+    VendasTest::TearDown();
+  }
+  db::testing::TempFolder pasta_{"quinvo-pre-cad-cert"};
+  Sefaz sefaz_;
+  dfe::TDFeSSLEscolhaCertificado escolha_anterior_;
+  ui::testing::ScriptedDialogs dialogs_;
+  TPreCadClientesForm1* f_ = nullptr;
+};
+
+// The company's own certificate (settings field 87 filled and not "2") goes
+// by its stored password and serial; "2" or nothing lets the user pick one.
+// The certificate is in the program's store; the component starts without
+// one and with a wrong password: only the certificate step chosen by the
+// settings makes the query reach the authority.
+TEST_F(ConsultaPreCadastro, TheQueryUsesTheCertificateTheCompanysSettingsChoose) {
+  auto modelo = sefaz_.Novo();
+  const std::string serie = modelo->SSL().CertNumeroSerie();
+  ASSERT_FALSE(serie.empty());
+  crypto::PfxFolderStore(modelo->SSL().PastaDoStore())
+      .Import(Sefaz::Bytes(nfe::test::Pki().Pfx(nfe::test::Pki().company(), "s3nh@Cert")), "s3nh@Cert");
+  struct Caso {
+    const char* modo;
+    bool escolhe;
+  };
+  for (const Caso& c : {Caso{"1", false}, Caso{"2", true}, Caso{"", true}}) {
+    SCOPED_TRACE(std::string("field 87 '") + c.modo + "'");
+    std::vector<std::string> campos(95);
+    campos[86] = c.modo;
+    campos[87] = c.escolhe ? "senha-nao-usada" : "s3nh@Cert";
+    campos[88] = c.escolhe ? "0BADC0DE" : serie;
+    company_testing::GravaECarregaCampos(*MD->ZConnection1, campos);
+    sefaz_.Componente() = sefaz_.Novo();
+    sefaz_.Componente()->Configuracoes().Certificados().SetDadosPFX("");
+    sefaz_.Componente()->Configuracoes().Certificados().SetSenha("errada");
+    int escolhas = 0;
+    dfe::DefinirEscolhaCertificado([&](const dfe::TListaCertificados&, const std::string&, std::string& senha) {
+      ++escolhas;
+      senha = "s3nh@Cert";
+      return serie;
+    });
+    f_->Edit2->SetText("FANTASIA DIGITADA");
+    f_->Edit9->SetText("SALA 2");
+    f_->Edit1->SetText("");
+    f_->Edit3->SetText("11.222.333/0001-81");
+    f_->Edit5->SetText(" SP ");
+    dialogs_.ClearLog();
+    Click(f_->SpeedButton2);
+    EXPECT_EQ(escolhas, c.escolhe ? 1 : 0);
+    EXPECT_NE(dialogs_.LastText().rfind("Falha ao consultar", 0), 0u) << dialogs_.LastText();
+    auto& cert = sefaz_.Componente()->SSL();
+    EXPECT_EQ(cert.Senha(), "s3nh@Cert");
+    EXPECT_EQ(cert.NumeroSerie(), serie);
+    EXPECT_NE(sefaz_.Componente()->WebServices().ConsultaCadastro.DadosMsg.find("<CNPJ>11222333000181</CNPJ>"),
+              std::string::npos);
+    EXPECT_EQ(f_->Edit1->Text(), "EMPRESA TESTE");
+    EXPECT_EQ(f_->Edit2->Text(), "FANTASIA DIGITADA");  // no trade name in the answer
+    EXPECT_EQ(f_->Edit4->Text(), "110042490114");
+    EXPECT_EQ(f_->Edit7->Text(), "RUA A");
+    EXPECT_EQ(f_->Edit9->Text(), "SALA 2");  // no complement in the answer
+    EXPECT_EQ(f_->Edit11->Text(), "SAO PAULO");
+    EXPECT_EQ(f_->Edit12->Text(), "3550308");
+  }
 }
 
 }  // namespace

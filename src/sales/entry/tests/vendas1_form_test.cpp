@@ -907,6 +907,75 @@ TEST_F(WizardTest, CancelGivesStockBackAndClosingWaitsForIt) {
 }
 
 
+// CANCELAR after the issue page holds a key sets the NF-e's XML aside in
+// "NaoConcluidas" beside it instead of deleting it: a send that got no answer
+// may have left the only copy of an authorised document. The key is the issue
+// page's, the folder the company's, with the month's folders when the company
+// separates them.
+TEST_F(WizardTest, CancelSetsTheNFesXmlAsideInTheCompanysFolder) {
+  const auto detalhes_anterior = core::FabricaDoModulo("TVendasDetalhesNFeForm1");
+  core::RegistraModulo("TVendasDetalhesNFeForm1", PaginaDetalhesNFeFalsa);
+  // The issue page the NF-e module gives the wizard: its key box.
+  const auto emissao_anterior = vendas::Slots().CriarPaginaNFe;
+  vendas::Slots().CriarPaginaNFe = [](TComponent* o) -> ui::TForm* {
+    auto* f = new ui::TForm(o, "EmissaoNFeTeste", "Emissão NFe");
+    new ui::TEdit(f, "Edit3", f);
+    return f;
+  };
+  const std::string chave = "35240212345678000190550010000000071000000070";
+  const Date hoje = Date::Today();
+  struct Caso {
+    const char* separar;
+    std::string pasta;
+  };
+  const std::string empresa = "C:\\Quinvo\\XMLNFe\\" + std::to_string(CodEmpresaAtual) + "_XML_PDF_NFe\\";
+  const Caso casos[] = {
+      {"SIM", empresa + std::to_string(hoje.year) + "\\" + std::to_string(hoje.month) + "\\"},
+      {"NÃO", empresa},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.separar);
+    Empresa(std::string("UF = 'SP', VersaoNFe = '4.00', SepararMensal = '") + c.separar + "'");
+    const std::filesystem::path xml = paths::Resolve(c.pasta + chave + "-nfe.xml");
+    std::filesystem::create_directories(xml.parent_path());
+    std::ofstream(xml) << "<NFe>autorizada</NFe>";
+    EscolheCliente(NF);
+    Click(f_->SpeedButton4);
+    ASSERT_EQ(VendaAtual.PaginaVenda, 1);
+    Item(1, "P1", 2);
+    VendaAtual.PaginaVenda = 4;
+    VendaAtual.DirecaoNavegacao = "Voltar";
+    f_->Navegar(nullptr);
+    ui::TForm* d = f_->Pagina("TVendasDetalhesNFeForm1");
+    ASSERT_NE(d, nullptr);
+    d->Find<ui::TComboBox>("ComboBox3")->SetText("0-REMETENTE");
+    d->Find<ui::TComboBox>("ComboBox4")->SetText("1-OPERAÇÃO PRESENCIAL");
+    d->Find<ui::TComboBox>("ComboBox5")->SetText("01-DINHEIRO");
+    d->Find<ui::TComboBox>("ComboBox7")->SetText("0-OPERAÇÃO SEM INTERMEDIADOR");
+    Click(f_->SpeedButton4);
+    ASSERT_EQ(VendaAtual.PaginaVenda, 5);
+    ui::TForm* emissao = f_->Pagina("TVendasWebServiceNFeForm1");
+    ASSERT_NE(emissao, nullptr);
+    emissao->Find<ui::TEdit>("Edit3")->SetText(chave);
+
+    dialogs_.Question("Confirma o CANCELAMENTO DA OPERAÇÃO?");
+    Click(f_->SpeedButton1);
+    dialogs_.ExpectAllUsed();
+    EXPECT_EQ(VendaAtual.PaginaVenda, 0);
+    EXPECT_FALSE(std::filesystem::exists(xml));
+    const std::filesystem::path afastado = xml.parent_path() / "NaoConcluidas" / xml.filename();
+    ASSERT_TRUE(std::filesystem::exists(afastado));
+    std::ifstream lido(afastado);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lido), {}), "<NFe>autorizada</NFe>");
+  }
+  vendas::Slots().CriarPaginaNFe = emissao_anterior;
+  if (detalhes_anterior)
+    core::RegistraModulo("TVendasDetalhesNFeForm1", detalhes_anterior);
+  else
+    core::RemoveRegistroModulo("TVendasDetalhesNFeForm1");
+}
+
+
 // Going back to the client page drops the voucher copy of the discarded
 // items with them: left behind, the copy would be taken as the voucher's
 // coupon lines of the next launch, whose storing only writes its own copy
@@ -1033,13 +1102,7 @@ TEST_F(WizardTest, TheWayBackGivesTheProductAloneAndCancelDropsTheVoucherCopyOfA
 
 TEST_F(WizardTest, LeavingTheNFeDetailsPageChecksItsBoxes) {
   const auto anterior = core::FabricaDoModulo("TVendasDetalhesNFeForm1");
-  core::RegistraModulo("TVendasDetalhesNFeForm1", [](TComponent* o) {
-    auto* f = new ui::TForm(o, "DetalhesNFeTeste", "Detalhes NFe");
-    for (const char* c : {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5", "ComboBox6", "ComboBox7"})
-      new ui::TComboBox(f, c, f);
-    for (const char* e : {"Edit5", "Edit8", "Edit9", "Edit11", "Edit12"}) new ui::TEdit(f, e, f);
-    return f;
-  });
+  core::RegistraModulo("TVendasDetalhesNFeForm1", PaginaDetalhesNFeFalsa);
   EscolheCliente(NF);
   VendaAtual.PaginaVenda = 4;
   VendaAtual.DirecaoNavegacao = "Voltar";

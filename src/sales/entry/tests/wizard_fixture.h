@@ -95,6 +95,14 @@ class WizardTest : public testing::VendasTrabalhoTest {
     return {f_->SpeedButton2->Visible(), f_->SpeedButton3->Enabled(), f_->SpeedButton4->Enabled(),
             f_->SpeedButton5->Enabled()};
   }
+  // The NF-e details page with the boxes its leaving check reads.
+  static ui::TForm* PaginaDetalhesNFeFalsa(TComponent* o) {
+    auto* f = new ui::TForm(o, "DetalhesNFeTeste", "Detalhes NFe");
+    for (const char* c : {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5", "ComboBox6", "ComboBox7"})
+      new ui::TComboBox(f, c, f);
+    for (const char* e : {"Edit5", "Edit8", "Edit9", "Edit11", "Edit12"}) new ui::TEdit(f, e, f);
+    return f;
+  }
   static ui::TRadioButton* NF(TVendasSelecionaCliForm1& c) { return c.RadioButton1; }
   static ui::TRadioButton* Orcamento(TVendasSelecionaCliForm1& c) { return c.RadioButton2; }
   static ui::TRadioButton* Recibo(TVendasSelecionaCliForm1& c) { return c.RadioButton5; }
