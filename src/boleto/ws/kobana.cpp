@@ -24,6 +24,8 @@ constexpr TEnderecosServico kApi{"kobana.api", "https://api.kobana.com.br", "htt
 constexpr const char* kSemConteudo = "A requisição foi processada com êxito e não está retornando conteúdo.";
 
 std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
+// A date the slip does not hold goes as zeros in the date's form.
+std::string IsoOuZeros(TFiscData d) { return DateOrZeros(d, "yyyy-mm-dd"); }
 
 TFiscData LerDataKobana(const std::string& s) {
   if (s.size() < 10) return 0;
@@ -67,7 +69,7 @@ std::string TBankBillet::ToJsonString() const {
   ojson j;
   j["bank_billet_account_id"] = bank_billet_account_id;
   j["amount"] = Valor(amount);
-  j["expire_at"] = Iso(expire_at);
+  j["expire_at"] = IsoOuZeros(expire_at);
   j["customer_person_name"] = customer_person_name;
   j["customer_cnpj_cpf"] = customer_cnpj_cpf;
   j["customer_state"] = customer_state;
@@ -97,7 +99,7 @@ std::string TBankBillet::ToJsonString() const {
   j["instructions_mode"] = instructions_mode;
   j["interest_Percentage"] = interest_Percentage;
   j["instructions"] = instructions;
-  j["document_date"] = Iso(document_date);
+  j["document_date"] = IsoOuZeros(document_date);
   j["document_number"] = document_number;
   return j.dump();
 }
@@ -609,7 +611,7 @@ bool TRetornoEnvio_Kobana::LerRetorno(TFiscBoletoRetornoWS& w) {
         case 0: t.CodigoMulta = TFiscCodigoMulta::cmIsento; break;
         case 1:
           t.CodigoMulta = TFiscCodigoMulta::cmPercentual;
-          t.PercentualMulta = Numero(j, "fine_percentage");
+          t.PercentualMulta = Valor(Moeda(j, "fine_percentage"));
           t.MultaValorFixo = false;
           break;
         case 2:

@@ -84,6 +84,8 @@ TEST_F(KobanaTest, EachRegistrationLooksUpTheAccountAndTheSlipFirst) {
   EXPECT_EQ(j["charge_type"], 1);
   EXPECT_EQ(j["instructions_mode"], 1);
   EXPECT_EQ(j["customer_email_cc"], "m@x.com");
+  EXPECT_EQ(j["expire_at"], "2026-02-10");
+  EXPECT_EQ(j["document_date"], "0000-00-00");  // the title holds no document date
   EXPECT_EQ(b_.Cedente.CedenteWS.KeyUser, "12");
   EXPECT_EQ(b_.Cedente.CedenteWS.ClientID, "ab12");
   const auto& w1 = b_.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet;
@@ -209,11 +211,14 @@ TEST_F(KobanaTest, NoContentAndTheDetailStatusCode) {
     json corpo;
     int rejeicoes;
     std::string codigoEstado;
+    double percentualMulta = 0;
   };
   const Caso casos[] = {
       {TOperacao::tpConsultaDetalhe, "GET /v1/bank_billets/77", 204, "", 1, ""},
       {TOperacao::tpBaixa, "PUT /v1/bank_billets/77/cancel", 204, "", 0, ""},
-      {TOperacao::tpConsultaDetalhe, "GET /v1/bank_billets/77", 200, json{{"id", 77}, {"status", "Paid"}}, 0, "6"},
+      // A percentage fine kept to four decimal places, as every amount read.
+      {TOperacao::tpConsultaDetalhe, "GET /v1/bank_billets/77", 200,
+       json{{"id", 77}, {"status", "Paid"}, {"fine_type", 1}, {"fine_percentage", 2.123456}}, 0, "6", 2.1235},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.rota + " " + std::to_string(c.status));
@@ -234,6 +239,7 @@ TEST_F(KobanaTest, NoContentAndTheDetailStatusCode) {
       EXPECT_EQ(r.Objects(0).Mensagem, "A requisição foi processada com êxito e não está retornando conteúdo.");
     }
     EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.CodigoEstadoTituloCobranca, c.codigoEstado);
+    EXPECT_DOUBLE_EQ(t.RetornoWeb().DadosRet.TituloRet.PercentualMulta, c.percentualMulta);
   }
 }
 
@@ -279,7 +285,8 @@ TEST_F(KobanaTest, DetailByTheIdLookupAndTheListWithoutTitles) {
 TEST(KobanaModelo, AFreshBilletWritesEveryMember) {
   const json j = json::parse(TBankBillet{}.ToJsonString());
   EXPECT_EQ(j.size(), 34u);
-  EXPECT_EQ(j["expire_at"], "1899-12-30");
+  EXPECT_EQ(j["expire_at"], "0000-00-00");  // no date: zeros, never 1899-12-30
+  EXPECT_EQ(j["document_date"], "0000-00-00");
   EXPECT_EQ(j["prevent_pix"], false);
   const auto vazia = TBankBilletRetJSONList::FromJsonString("[]");
   EXPECT_TRUE(vazia.FList.empty());
