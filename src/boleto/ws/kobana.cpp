@@ -217,9 +217,10 @@ void LerMembro(const json& e, TBankBilletRetJSON& b, const TMembroRet& m) {
 
 TBankBilletRetJSONList TBankBilletRetJSONList::FromJsonString(const std::string& texto) {
   const json j = json::parse(texto);
-  if (!j.is_array()) throw std::runtime_error("Resposta do integrador não é uma lista de boletos.");
+  // Anything but an array stops with the JSON reader's own error.
+  const json::array_t& itens = j.get_ref<const json::array_t&>();
   TBankBilletRetJSONList lista;
-  for (const json& e : j) {
+  for (const json& e : itens) {
     TBankBilletRetJSON b;
     if (e.is_object()) {
       for (const TMembroRet& m : kBankBilletRetMembros) LerMembro(e, b, m);
@@ -229,10 +230,10 @@ TBankBilletRetJSONList TBankBilletRetJSONList::FromJsonString(const std::string&
   return lista;
 }
 
-std::string TSerializadorParametrosEnvioERetornoBankBilletJSON::Serializar(TFiscBoleto& boleto) {
-  const TFiscCedente& c = boleto.Cedente;
+ojson TSerializadorParametrosEnvioERetornoBankBilletJSON::Serializar(TFiscBoleto& pBoleto) {
+  const TFiscCedente& c = pBoleto.Cedente;
   ojson p;
-  p["Banco"] = boleto.Banco().Numero();
+  p["Banco"] = pBoleto.Banco().Numero();
   p["Nome"] = c.Nome;
   p["FantasiaCedente"] = c.FantasiaCedente;
   p["CodigoCedente"] = c.CodigoCedente;
@@ -261,7 +262,56 @@ std::string TSerializadorParametrosEnvioERetornoBankBilletJSON::Serializar(TFisc
   p["IdentDistribuicao"] = static_cast<int>(c.IdentDistribuicao);
   p["Operacao"] = c.Operacao;
   if (!c.PIX.Chave.empty()) p["PIX"] = ojson{{"TipoChavePIX", static_cast<int>(c.PIX.TipoChavePIX)}, {"Chave", c.PIX.Chave}};
-  return ojson{{"payload", p}}.dump();
+  return ojson{{"payload", p}};
+}
+
+void TSerializadorParametrosEnvioERetornoBankBilletJSON::Desserializar(const std::string& pRetorno,
+                                                                      TRetornoCarteira& pRetornoCarteira) {
+  const json j = json::parse(pRetorno);
+  const json& d = Objeto(j, "data");
+  pRetornoCarteira.IDCarteira = static_cast<int>(Inteiro(d, "bank_billet_account_id"));
+  pRetornoCarteira.UIDConta = Texto(d, "account_uid");
+}
+
+void TSerializadorParametrosEnvioERetornoBankBilletJSON::DesserializarConsulta(const std::string& pConsulta,
+                                                                              TConsultaBoleto& pConsultaBoleto) {
+  const json j = json::parse(pConsulta);
+  pConsultaBoleto.EncontrouBoleto = !j.get_ref<const json::array_t&>().empty();
+}
+
+namespace {
+
+// The account lookup and the existence query go through an HTTP client of
+// their own: not logged, without the proxy, the client certificate or the
+// time-out of the web service settings. No answer reads as an empty one.
+std::string PedidoProprio(TFiscBoleto& boleto, const std::string& metodo, const std::string& url,
+                          const std::string& corpo) {
+  THTTPSend http;
+  http.Headers.push_back("authorization: Bearer " + boleto.Cedente.CedenteWS.ClientSecret);
+  http.MimeType = "application/json";
+  http.Body = corpo;
+  http.HTTPMethod(metodo, url);
+  const std::string& r = http.Resposta.body;
+  return codec::IsValidUtf8(r) ? r : codec::Decode(r, codec::CodePage::Win1252);
+}
+
+}  // namespace
+
+TRetornoCarteira::TRetornoCarteira(TFiscBoleto& pBoleto, const std::string& pURL) : URL(pURL) {
+  const std::string corpo = TSerializadorParametrosEnvioERetornoBankBilletJSON::Serializar(pBoleto).dump();
+  TSerializadorParametrosEnvioERetornoBankBilletJSON::Desserializar(
+      PedidoProprio(pBoleto, "POST", URL + "/v2/fisc/accounts/find_or_create", corpo), *this);
+}
+
+TConsultaBoleto::TConsultaBoleto(TFiscBoleto& pBoleto, const std::string& pURL, TFiscTitulo& pTitulo) : URL(pURL) {
+  const std::string nn =
+      text::LettersAndDigits(text::Trim(pBoleto.Banco().BancoClass().MontarCampoNossoNumero(pTitulo)));
+  TSerializadorParametrosEnvioERetornoBankBilletJSON::DesserializarConsulta(
+      PedidoProprio(pBoleto, "GET",
+                    URL + "/v1/bank_billets?bank_billet_account_id=" + pBoleto.Cedente.CedenteWS.KeyUser +
+                        "&processed_our_number_raw=" + nn,
+                    ""),
+      *this);
 }
 
 // ---- builder
@@ -277,47 +327,23 @@ void TBoletoW_Kobana::DefinirHost() {
   FPURL->SetPathURI("");
 }
 
-// The account lookup and the existence query go through an HTTP client of
-// their own: not logged, without the proxy, the client certificate or the
-// time-out of the web service settings. No answer reads as an empty one.
-std::string TBoletoW_Kobana::Lateral(const std::string& metodo, const std::string& url, const std::string& corpo) {
-  THTTPSend http;
-  http.Headers.push_back("authorization: Bearer " + Boleto().Cedente.CedenteWS.ClientSecret);
-  http.MimeType = "application/json";
-  http.Body = corpo;
-  http.HTTPMethod(metodo, url);
-  const std::string& r = http.Resposta.body;
-  return codec::IsValidUtf8(r) ? r : codec::Decode(r, codec::CodePage::Win1252);
-}
-
 void TBoletoW_Kobana::PrepararConta() {
   DefinirHost();
-  const std::string host = FPURL->GetURL();
-  const std::string resposta = Lateral("POST", host + "/v2/fisc/accounts/find_or_create",
-                                       TSerializadorParametrosEnvioERetornoBankBilletJSON::Serializar(Boleto()));
   // An answer that is not JSON stops here with the JSON reader's error.
-  const json j = json::parse(resposta);
+  const TRetornoCarteira conta(Boleto(), FPURL->GetURL());
   // The bank is chosen again from its own number, so a variant kind of the
   // same bank gives way to the one the number names.
   TFiscBanco& banco = Boleto().Banco();
   banco.SetTipoCobranca(TFiscBoleto::GetTipoCobranca(banco.Numero()));
-  const json& d = Objeto(j, "data");
   TFiscCedenteWS& c = Boleto().Cedente.CedenteWS;
-  c.KeyUser = std::to_string(Inteiro(d, "bank_billet_account_id"));
-  c.ClientID = Texto(d, "account_uid");
+  c.KeyUser = std::to_string(conta.IDCarteira);
+  c.ClientID = conta.UIDConta;
 }
 
 bool TBoletoW_Kobana::BoletoJaRegistrado() {
   DefinirHost();
-  const std::string nn =
-      text::LettersAndDigits(text::Trim(Boleto().Banco().BancoClass().MontarCampoNossoNumero(*FTitulo)));
-  const std::string resposta =
-      Lateral("GET", FPURL->GetURL() + "/v1/bank_billets?bank_billet_account_id=" +
-                         Boleto().Cedente.CedenteWS.KeyUser + "&processed_our_number_raw=" + nn,
-              "");
   // An answer that is not a JSON array stops here with the JSON reader's error.
-  const json j = json::parse(resposta);
-  return !j.get_ref<const json::array_t&>().empty();
+  return TConsultaBoleto(Boleto(), FPURL->GetURL(), *FTitulo).EncontrouBoleto;
 }
 
 std::string TBoletoW_Kobana::GerarRemessa() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "boleto/ws/rest.h"
 
 namespace quinvo::boleto {
@@ -138,9 +140,39 @@ class TBankBilletRetJSONList {
   std::vector<TBankBilletRetJSON> FList;
 };
 
-// The beneficiary's data for its account at the integrator.
+class TRetornoCarteira;
+class TConsultaBoleto;
+
+// The beneficiary's data for its account at the integrator, and the readers
+// of the account and existence answers.
 struct TSerializadorParametrosEnvioERetornoBankBilletJSON {
-  static std::string Serializar(TFiscBoleto& boleto);
+  static nlohmann::ordered_json Serializar(TFiscBoleto& pBoleto);
+  // The answer's "data" object gives the account id and uid; without it
+  // they stay 0 and empty. An answer that is no JSON raises.
+  static void Desserializar(const std::string& pRetorno, TRetornoCarteira& pRetornoCarteira);
+  // A JSON array with at least one element: the integrator knows the slip.
+  // Anything but an array raises.
+  static void DesserializarConsulta(const std::string& pConsulta, TConsultaBoleto& pConsultaBoleto);
+};
+
+// The beneficiary's account at the integrator, found or created there while
+// it is constructed (a request of its own, outside the web-service settings).
+class TRetornoCarteira {
+ public:
+  TRetornoCarteira(TFiscBoleto& pBoleto, const std::string& pURL);
+  std::string UIDConta;
+  int IDCarteira = 0;
+  int CodBanco = 0;
+  std::string URL;
+};
+
+// Whether the integrator already knows a title, asked while it is
+// constructed (a request of its own, outside the web-service settings).
+class TConsultaBoleto {
+ public:
+  TConsultaBoleto(TFiscBoleto& pBoleto, const std::string& pURL, TFiscTitulo& pTitulo);
+  bool EncontrouBoleto = false;
+  std::string URL;
 };
 
 class TBoletoW_Kobana : public TBoletoWSREST {
@@ -155,8 +187,6 @@ class TBoletoW_Kobana : public TBoletoWSREST {
 
  private:
   void DefinirHost();
-  // Account lookup and existence query: an HTTP client of their own.
-  std::string Lateral(const std::string& metodo, const std::string& url, const std::string& corpo);
   void PrepararConta();
   bool BoletoJaRegistrado();
   long long ObterIDBoleto();

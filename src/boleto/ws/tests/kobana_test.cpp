@@ -70,6 +70,9 @@ TEST_F(KobanaTest, EachRegistrationLooksUpTheAccountAndTheSlipFirst) {
   const json conta = json::parse(p[0]["body"].get<std::string>());
   EXPECT_EQ(conta["payload"]["Banco"], 341);
   EXPECT_FALSE(conta["payload"].contains("PIX"));
+  b_.Cedente.PIX = {TFiscPIXTipoChave::tchEmail, "pix@empresa.com"};
+  const auto comPix = TSerializadorParametrosEnvioERetornoBankBilletJSON::Serializar(b_);
+  EXPECT_EQ(comPix["payload"]["PIX"].dump(), R"({"TipoChavePIX":1,"Chave":"pix@empresa.com"})");
   EXPECT_TRUE(p[1]["query"].get<std::string>().starts_with("bank_billet_account_id=12&processed_our_number_raw=109"))
       << p[1]["query"];
   const json& registro = p[2];
@@ -295,7 +298,8 @@ TEST(KobanaModelo, AFreshBilletWritesEveryMember) {
   EXPECT_EQ(um.FList[0].id, 7);
   EXPECT_EQ(um.FList[0].amount, 1505000);
   EXPECT_EQ(um.FList[0].expire_at, Dia(2025, 3, 10));
-  EXPECT_THROW(TBankBilletRetJSONList::FromJsonString("{}"), std::exception);
+  // Not an array: the JSON reader's own error, no text of ours.
+  EXPECT_THROW(TBankBilletRetJSONList::FromJsonString("{}"), json::type_error);
 }
 
 TEST(KobanaModelo, AListFillsTheMembersUpToTheAccountDigitAndTheFourAfterIt) {
