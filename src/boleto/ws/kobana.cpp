@@ -215,8 +215,8 @@ void LerMembro(const json& e, TBankBilletRetJSON& b, const TMembroRet& m) {
 
 }  // namespace
 
-TBankBilletRetJSONList TBankBilletRetJSONList::FromJsonString(const std::string& texto) {
-  const json j = json::parse(texto);
+TBankBilletRetJSONList TBankBilletRetJSONList::FromJsonString(const std::string& AJsonString) {
+  const json j = json::parse(AJsonString);
   // Anything but an array stops with the JSON reader's own error.
   const json::array_t& itens = j.get_ref<const json::array_t&>();
   TBankBilletRetJSONList lista;

@@ -51,6 +51,10 @@ struct TRemittance {
 // One slip as the integrator returns it, every member of its model in the
 // integrator's order. A list answer fills those kBankBilletRetMembros names
 // (with their kinds); the others stay empty.
+using TStringArray = std::vector<std::string>;
+using TFormatArray = std::vector<TFormat>;
+using TRemittanceArray = std::vector<TRemittance>;
+
 struct TBankBilletRetJSON {
   int id = 0;
   std::string uid;
@@ -65,7 +69,7 @@ struct TBankBilletRetJSON {
   std::string customer_city_name;
   TFiscMoeda paid_amount = 0, amount = 0;
   std::string url;
-  std::vector<TFormat> formats;
+  TFormatArray formats;
   std::string meta;
   TFiscMoeda fine_for_delay = 0;
   int fine_type = 0;
@@ -90,7 +94,7 @@ struct TBankBilletRetJSON {
   std::string carne_url;
   int bank_billet_layout_id = 0;
   TFiscData created_at = 0, updated_at = 0;
-  std::vector<std::string> tags;
+  TStringArray tags;
   std::string tag_list, document_type_label, addons;
   bool ignore_email = false, ignore_sms = false, ignore_whatsapp = false;
   std::string sue_code, revoke_code, first_instruction, second_instruction, guarantor_address_number,
@@ -127,17 +131,19 @@ struct TBankBilletRetJSON {
   int instructions_mode = 0, import_id = 0, reduction_type = 0;
   TFiscMoeda reduction_percentage = 0;
   std::string url_hash;
-  std::vector<std::string> bank_billet_discharges;
-  std::vector<TRemittance> bank_billet_remittances;
-  std::vector<std::string> bank_billet_payments, bank_billet_registrations, bank_billet_split_accounts, pix;
+  TStringArray bank_billet_discharges;
+  TRemittanceArray bank_billet_remittances;
+  TStringArray bank_billet_payments, bank_billet_registrations, bank_billet_split_accounts, pix;
 };
+
+using TBankBilletRetJSONArray = std::vector<TBankBilletRetJSON>;
 
 class TBankBilletRetJSONList {
  public:
-  void AddItem(TBankBilletRetJSON item) { FList.push_back(std::move(item)); }
+  void AddItem(TBankBilletRetJSON pBankBilletRetJSON) { FList.push_back(std::move(pBankBilletRetJSON)); }
   // A list from a JSON array text; anything else raises.
-  static TBankBilletRetJSONList FromJsonString(const std::string& texto);
-  std::vector<TBankBilletRetJSON> FList;
+  static TBankBilletRetJSONList FromJsonString(const std::string& AJsonString);
+  TBankBilletRetJSONArray FList;
 };
 
 class TRetornoCarteira;
