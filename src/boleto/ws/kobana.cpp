@@ -417,13 +417,11 @@ long long TBoletoW_Kobana::ObterIDBoleto() {
       b.FPDadosMsg = corpo;
       b.FMetodoHTTP = metodo;
       b.Boleto().Configuracoes.WebService.Operacao = op;
-      b.fBuscandoId = false;
     }
   } restaurar{*this, corpo, metodo, op};
   FPDadosMsg.clear();
   FMetodoHTTP = TMetodoHTTP::htGET;
   Boleto().Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
-  fBuscandoId = true;
   TBoletoWSREST::Enviar();
   return LerIDBoleto(FRetornoWS);
 }
@@ -441,7 +439,8 @@ void TBoletoW_Kobana::DefinirURL() {
   const bool alteracaoComId = op == TOperacao::tpAltera &&
                               (oc == O::toRemessaOutrasAlteracoes || oc == O::toRemessaBaixaporPagtoDiretoCedente);
   long long id = 0;
-  if (!fBuscandoId && (op == TOperacao::tpBaixa || op == TOperacao::tpConsultaDetalhe || alteracaoComId)) id = ObterIDBoleto();
+  // The id lookup itself runs as tpConsulta, which needs no id.
+  if (op == TOperacao::tpBaixa || op == TOperacao::tpConsultaDetalhe || alteracaoComId) id = ObterIDBoleto();
   DefinirHost();
   const std::string sid = std::to_string(id);
   switch (op) {

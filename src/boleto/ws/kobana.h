@@ -210,7 +210,6 @@ class TBoletoW_Kobana : public TBoletoWSREST {
   static int CodigoTipoDiasJuros(TFiscTipoDiasIntrucao tipo);
   // The id of the first element of the list answer; raises when there is none.
   static long long LerIDBoleto(const std::string& resposta);
-  bool fBuscandoId = false;
 };
 
 class TRetornoEnvio_Kobana : public TRetornoEnvioREST {

@@ -285,6 +285,41 @@ TEST_F(KobanaTest, DetailByTheIdLookupAndTheListWithoutTitles) {
   EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.DataMovimento, Dia(2026, 3, 1));
 }
 
+// A change goes to the slip the id lookup finds: other changes with the
+// fields set, a direct payment to its "/pay" path.
+TEST_F(KobanaTest, AChangeGoesToTheSlipFoundByItsId) {
+  struct Caso {
+    O ocorrencia;
+    std::string rota, corpo;
+  };
+  const Caso casos[] = {
+      {O::toRemessaOutrasAlteracoes, "PUT /v1/bank_billets/77",
+       R"({"expire_at":"2026-02-10","instructions":"\r\n\r\n\r\n\r\n\r\n"})"},
+      {O::toRemessaBaixaporPagtoDiretoCedente, "PUT /v1/bank_billets/77/pay",
+       R"({"paid_amount":100.25,"paid_at":"2026-02-11"})"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.rota);
+    b_.ListadeBoletos().clear();
+    TFiscTitulo& t = Titulo("1234");
+    t.SetValorDocumento(0);  // only the due date set
+    t.OcorrenciaOriginal.Tipo = c.ocorrencia;
+    t.ValorPago = 1002500;
+    t.DataCredito = Dia(2026, 2, 11);
+    b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
+    double_->Cenario({{"routes",
+                       {{"POST /v2/fisc/accounts/find_or_create", Conta()},
+                        {"GET /v1/bank_billets", {{"status", 200}, {"body", json::array({{{"id", 77}}})}}},
+                        {c.rota, {{"status", 200}, {"body", json::object()}}}}}});
+    const size_t antes = Novos().size();
+    EXPECT_TRUE(ws_.Enviar(b_));
+    const auto p = Novos();
+    ASSERT_EQ(p.size() - antes, 3u);  // account, id lookup, the change
+    EXPECT_EQ(p.back()["method"].get<std::string>() + " " + p.back()["path"].get<std::string>(), c.rota);
+    EXPECT_EQ(p.back()["body"], c.corpo);
+  }
+}
+
 TEST(KobanaModelo, AFreshBilletWritesEveryMember) {
   const json j = json::parse(TBankBillet{}.ToJsonString());
   EXPECT_EQ(j.size(), 34u);
