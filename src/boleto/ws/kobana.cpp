@@ -24,6 +24,8 @@ constexpr TEnderecosServico kApi{"kobana.api", "https://api.kobana.com.br", "htt
 constexpr const char* kSemConteudo = "A requisição foi processada com êxito e não está retornando conteúdo.";
 
 std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
+// A date the slip does not hold goes as zeros in the date's form.
+std::string IsoOuZeros(TFiscData d) { return DateOrZeros(d, "yyyy-mm-dd"); }
 
 TFiscData LerDataKobana(const std::string& s) {
   if (s.size() < 10) return 0;
@@ -67,7 +69,7 @@ std::string TBankBillet::ToJsonString() const {
   ojson j;
   j["bank_billet_account_id"] = bank_billet_account_id;
   j["amount"] = Valor(amount);
-  j["expire_at"] = Iso(expire_at);
+  j["expire_at"] = IsoOuZeros(expire_at);
   j["customer_person_name"] = customer_person_name;
   j["customer_cnpj_cpf"] = customer_cnpj_cpf;
   j["customer_state"] = customer_state;
@@ -97,7 +99,7 @@ std::string TBankBillet::ToJsonString() const {
   j["instructions_mode"] = instructions_mode;
   j["interest_Percentage"] = interest_Percentage;
   j["instructions"] = instructions;
-  j["document_date"] = Iso(document_date);
+  j["document_date"] = IsoOuZeros(document_date);
   j["document_number"] = document_number;
   return j.dump();
 }
@@ -213,11 +215,12 @@ void LerMembro(const json& e, TBankBilletRetJSON& b, const TMembroRet& m) {
 
 }  // namespace
 
-TBankBilletRetJSONList TBankBilletRetJSONList::FromJsonString(const std::string& texto) {
-  const json j = json::parse(texto);
-  if (!j.is_array()) throw std::runtime_error("Resposta do integrador não é uma lista de boletos.");
+TBankBilletRetJSONList TBankBilletRetJSONList::FromJsonString(const std::string& AJsonString) {
+  const json j = json::parse(AJsonString);
+  // Anything but an array stops with the JSON reader's own error.
+  const json::array_t& itens = j.get_ref<const json::array_t&>();
   TBankBilletRetJSONList lista;
-  for (const json& e : j) {
+  for (const json& e : itens) {
     TBankBilletRetJSON b;
     if (e.is_object()) {
       for (const TMembroRet& m : kBankBilletRetMembros) LerMembro(e, b, m);
@@ -227,10 +230,10 @@ TBankBilletRetJSONList TBankBilletRetJSONList::FromJsonString(const std::string&
   return lista;
 }
 
-std::string TSerializadorParametrosEnvioERetornoBankBilletJSON::Serializar(TFiscBoleto& boleto) {
-  const TFiscCedente& c = boleto.Cedente;
+ojson TSerializadorParametrosEnvioERetornoBankBilletJSON::Serializar(TFiscBoleto& pBoleto) {
+  const TFiscCedente& c = pBoleto.Cedente;
   ojson p;
-  p["Banco"] = boleto.Banco().Numero();
+  p["Banco"] = pBoleto.Banco().Numero();
   p["Nome"] = c.Nome;
   p["FantasiaCedente"] = c.FantasiaCedente;
   p["CodigoCedente"] = c.CodigoCedente;
@@ -259,7 +262,56 @@ std::string TSerializadorParametrosEnvioERetornoBankBilletJSON::Serializar(TFisc
   p["IdentDistribuicao"] = static_cast<int>(c.IdentDistribuicao);
   p["Operacao"] = c.Operacao;
   if (!c.PIX.Chave.empty()) p["PIX"] = ojson{{"TipoChavePIX", static_cast<int>(c.PIX.TipoChavePIX)}, {"Chave", c.PIX.Chave}};
-  return ojson{{"payload", p}}.dump();
+  return ojson{{"payload", p}};
+}
+
+void TSerializadorParametrosEnvioERetornoBankBilletJSON::Desserializar(const std::string& pRetorno,
+                                                                      TRetornoCarteira& pRetornoCarteira) {
+  const json j = json::parse(pRetorno);
+  const json& d = Objeto(j, "data");
+  pRetornoCarteira.IDCarteira = static_cast<int>(Inteiro(d, "bank_billet_account_id"));
+  pRetornoCarteira.UIDConta = Texto(d, "account_uid");
+}
+
+void TSerializadorParametrosEnvioERetornoBankBilletJSON::DesserializarConsulta(const std::string& pConsulta,
+                                                                              TConsultaBoleto& pConsultaBoleto) {
+  const json j = json::parse(pConsulta);
+  pConsultaBoleto.EncontrouBoleto = !j.get_ref<const json::array_t&>().empty();
+}
+
+namespace {
+
+// The account lookup and the existence query go through an HTTP client of
+// their own: not logged, without the proxy, the client certificate or the
+// time-out of the web service settings. No answer reads as an empty one.
+std::string PedidoProprio(TFiscBoleto& boleto, const std::string& metodo, const std::string& url,
+                          const std::string& corpo) {
+  THTTPSend http;
+  http.Headers.push_back("authorization: Bearer " + boleto.Cedente.CedenteWS.ClientSecret);
+  http.MimeType = "application/json";
+  http.Body = corpo;
+  http.HTTPMethod(metodo, url);
+  const std::string& r = http.Resposta.body;
+  return codec::IsValidUtf8(r) ? r : codec::Decode(r, codec::CodePage::Win1252);
+}
+
+}  // namespace
+
+TRetornoCarteira::TRetornoCarteira(TFiscBoleto& pBoleto, const std::string& pURL) : URL(pURL) {
+  const std::string corpo = TSerializadorParametrosEnvioERetornoBankBilletJSON::Serializar(pBoleto).dump();
+  TSerializadorParametrosEnvioERetornoBankBilletJSON::Desserializar(
+      PedidoProprio(pBoleto, "POST", URL + "/v2/fisc/accounts/find_or_create", corpo), *this);
+}
+
+TConsultaBoleto::TConsultaBoleto(TFiscBoleto& pBoleto, const std::string& pURL, TFiscTitulo& pTitulo) : URL(pURL) {
+  const std::string nn =
+      text::LettersAndDigits(text::Trim(pBoleto.Banco().BancoClass().MontarCampoNossoNumero(pTitulo)));
+  TSerializadorParametrosEnvioERetornoBankBilletJSON::DesserializarConsulta(
+      PedidoProprio(pBoleto, "GET",
+                    URL + "/v1/bank_billets?bank_billet_account_id=" + pBoleto.Cedente.CedenteWS.KeyUser +
+                        "&processed_our_number_raw=" + nn,
+                    ""),
+      *this);
 }
 
 // ---- builder
@@ -275,47 +327,23 @@ void TBoletoW_Kobana::DefinirHost() {
   FPURL->SetPathURI("");
 }
 
-// The account lookup and the existence query go through an HTTP client of
-// their own: not logged, without the proxy, the client certificate or the
-// time-out of the web service settings. No answer reads as an empty one.
-std::string TBoletoW_Kobana::Lateral(const std::string& metodo, const std::string& url, const std::string& corpo) {
-  THTTPSend http;
-  http.Headers.push_back("authorization: Bearer " + Boleto().Cedente.CedenteWS.ClientSecret);
-  http.MimeType = "application/json";
-  http.Body = corpo;
-  http.HTTPMethod(metodo, url);
-  const std::string& r = http.Resposta.body;
-  return codec::IsValidUtf8(r) ? r : codec::Decode(r, codec::CodePage::Win1252);
-}
-
 void TBoletoW_Kobana::PrepararConta() {
   DefinirHost();
-  const std::string host = FPURL->GetURL();
-  const std::string resposta = Lateral("POST", host + "/v2/fisc/accounts/find_or_create",
-                                       TSerializadorParametrosEnvioERetornoBankBilletJSON::Serializar(Boleto()));
   // An answer that is not JSON stops here with the JSON reader's error.
-  const json j = json::parse(resposta);
+  const TRetornoCarteira conta(Boleto(), FPURL->GetURL());
   // The bank is chosen again from its own number, so a variant kind of the
   // same bank gives way to the one the number names.
   TFiscBanco& banco = Boleto().Banco();
   banco.SetTipoCobranca(TFiscBoleto::GetTipoCobranca(banco.Numero()));
-  const json& d = Objeto(j, "data");
   TFiscCedenteWS& c = Boleto().Cedente.CedenteWS;
-  c.KeyUser = std::to_string(Inteiro(d, "bank_billet_account_id"));
-  c.ClientID = Texto(d, "account_uid");
+  c.KeyUser = std::to_string(conta.IDCarteira);
+  c.ClientID = conta.UIDConta;
 }
 
 bool TBoletoW_Kobana::BoletoJaRegistrado() {
   DefinirHost();
-  const std::string nn =
-      text::LettersAndDigits(text::Trim(Boleto().Banco().BancoClass().MontarCampoNossoNumero(*FTitulo)));
-  const std::string resposta =
-      Lateral("GET", FPURL->GetURL() + "/v1/bank_billets?bank_billet_account_id=" +
-                         Boleto().Cedente.CedenteWS.KeyUser + "&processed_our_number_raw=" + nn,
-              "");
   // An answer that is not a JSON array stops here with the JSON reader's error.
-  const json j = json::parse(resposta);
-  return !j.get_ref<const json::array_t&>().empty();
+  return TConsultaBoleto(Boleto(), FPURL->GetURL(), *FTitulo).EncontrouBoleto;
 }
 
 std::string TBoletoW_Kobana::GerarRemessa() {
@@ -389,13 +417,11 @@ long long TBoletoW_Kobana::ObterIDBoleto() {
       b.FPDadosMsg = corpo;
       b.FMetodoHTTP = metodo;
       b.Boleto().Configuracoes.WebService.Operacao = op;
-      b.fBuscandoId = false;
     }
   } restaurar{*this, corpo, metodo, op};
   FPDadosMsg.clear();
   FMetodoHTTP = TMetodoHTTP::htGET;
   Boleto().Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
-  fBuscandoId = true;
   TBoletoWSREST::Enviar();
   return LerIDBoleto(FRetornoWS);
 }
@@ -413,7 +439,8 @@ void TBoletoW_Kobana::DefinirURL() {
   const bool alteracaoComId = op == TOperacao::tpAltera &&
                               (oc == O::toRemessaOutrasAlteracoes || oc == O::toRemessaBaixaporPagtoDiretoCedente);
   long long id = 0;
-  if (!fBuscandoId && (op == TOperacao::tpBaixa || op == TOperacao::tpConsultaDetalhe || alteracaoComId)) id = ObterIDBoleto();
+  // The id lookup itself runs as tpConsulta, which needs no id.
+  if (op == TOperacao::tpBaixa || op == TOperacao::tpConsultaDetalhe || alteracaoComId) id = ObterIDBoleto();
   DefinirHost();
   const std::string sid = std::to_string(id);
   switch (op) {
@@ -609,7 +636,7 @@ bool TRetornoEnvio_Kobana::LerRetorno(TFiscBoletoRetornoWS& w) {
         case 0: t.CodigoMulta = TFiscCodigoMulta::cmIsento; break;
         case 1:
           t.CodigoMulta = TFiscCodigoMulta::cmPercentual;
-          t.PercentualMulta = Numero(j, "fine_percentage");
+          t.PercentualMulta = Valor(Moeda(j, "fine_percentage"));
           t.MultaValorFixo = false;
           break;
         case 2:

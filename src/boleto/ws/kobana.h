@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "boleto/ws/rest.h"
 
 namespace quinvo::boleto {
@@ -49,6 +51,10 @@ struct TRemittance {
 // One slip as the integrator returns it, every member of its model in the
 // integrator's order. A list answer fills those kBankBilletRetMembros names
 // (with their kinds); the others stay empty.
+using TStringArray = std::vector<std::string>;
+using TFormatArray = std::vector<TFormat>;
+using TRemittanceArray = std::vector<TRemittance>;
+
 struct TBankBilletRetJSON {
   int id = 0;
   std::string uid;
@@ -63,7 +69,7 @@ struct TBankBilletRetJSON {
   std::string customer_city_name;
   TFiscMoeda paid_amount = 0, amount = 0;
   std::string url;
-  std::vector<TFormat> formats;
+  TFormatArray formats;
   std::string meta;
   TFiscMoeda fine_for_delay = 0;
   int fine_type = 0;
@@ -88,7 +94,7 @@ struct TBankBilletRetJSON {
   std::string carne_url;
   int bank_billet_layout_id = 0;
   TFiscData created_at = 0, updated_at = 0;
-  std::vector<std::string> tags;
+  TStringArray tags;
   std::string tag_list, document_type_label, addons;
   bool ignore_email = false, ignore_sms = false, ignore_whatsapp = false;
   std::string sue_code, revoke_code, first_instruction, second_instruction, guarantor_address_number,
@@ -125,22 +131,54 @@ struct TBankBilletRetJSON {
   int instructions_mode = 0, import_id = 0, reduction_type = 0;
   TFiscMoeda reduction_percentage = 0;
   std::string url_hash;
-  std::vector<std::string> bank_billet_discharges;
-  std::vector<TRemittance> bank_billet_remittances;
-  std::vector<std::string> bank_billet_payments, bank_billet_registrations, bank_billet_split_accounts, pix;
+  TStringArray bank_billet_discharges;
+  TRemittanceArray bank_billet_remittances;
+  TStringArray bank_billet_payments, bank_billet_registrations, bank_billet_split_accounts, pix;
 };
+
+using TBankBilletRetJSONArray = std::vector<TBankBilletRetJSON>;
 
 class TBankBilletRetJSONList {
  public:
-  void AddItem(TBankBilletRetJSON item) { FList.push_back(std::move(item)); }
+  void AddItem(TBankBilletRetJSON pBankBilletRetJSON) { FList.push_back(std::move(pBankBilletRetJSON)); }
   // A list from a JSON array text; anything else raises.
-  static TBankBilletRetJSONList FromJsonString(const std::string& texto);
-  std::vector<TBankBilletRetJSON> FList;
+  static TBankBilletRetJSONList FromJsonString(const std::string& AJsonString);
+  TBankBilletRetJSONArray FList;
 };
 
-// The beneficiary's data for its account at the integrator.
+class TRetornoCarteira;
+class TConsultaBoleto;
+
+// The beneficiary's data for its account at the integrator, and the readers
+// of the account and existence answers.
 struct TSerializadorParametrosEnvioERetornoBankBilletJSON {
-  static std::string Serializar(TFiscBoleto& boleto);
+  static nlohmann::ordered_json Serializar(TFiscBoleto& pBoleto);
+  // The answer's "data" object gives the account id and uid; without it
+  // they stay 0 and empty. An answer that is no JSON raises.
+  static void Desserializar(const std::string& pRetorno, TRetornoCarteira& pRetornoCarteira);
+  // A JSON array with at least one element: the integrator knows the slip.
+  // Anything but an array raises.
+  static void DesserializarConsulta(const std::string& pConsulta, TConsultaBoleto& pConsultaBoleto);
+};
+
+// The beneficiary's account at the integrator, found or created there while
+// it is constructed (a request of its own, outside the web-service settings).
+class TRetornoCarteira {
+ public:
+  TRetornoCarteira(TFiscBoleto& pBoleto, const std::string& pURL);
+  std::string UIDConta;
+  int IDCarteira = 0;
+  int CodBanco = 0;
+  std::string URL;
+};
+
+// Whether the integrator already knows a title, asked while it is
+// constructed (a request of its own, outside the web-service settings).
+class TConsultaBoleto {
+ public:
+  TConsultaBoleto(TFiscBoleto& pBoleto, const std::string& pURL, TFiscTitulo& pTitulo);
+  bool EncontrouBoleto = false;
+  std::string URL;
 };
 
 class TBoletoW_Kobana : public TBoletoWSREST {
@@ -155,8 +193,6 @@ class TBoletoW_Kobana : public TBoletoWSREST {
 
  private:
   void DefinirHost();
-  // Account lookup and existence query: an HTTP client of their own.
-  std::string Lateral(const std::string& metodo, const std::string& url, const std::string& corpo);
   void PrepararConta();
   bool BoletoJaRegistrado();
   long long ObterIDBoleto();
@@ -174,7 +210,6 @@ class TBoletoW_Kobana : public TBoletoWSREST {
   static int CodigoTipoDiasJuros(TFiscTipoDiasIntrucao tipo);
   // The id of the first element of the list answer; raises when there is none.
   static long long LerIDBoleto(const std::string& resposta);
-  bool fBuscandoId = false;
 };
 
 class TRetornoEnvio_Kobana : public TRetornoEnvioREST {

@@ -70,6 +70,9 @@ TEST_F(KobanaTest, EachRegistrationLooksUpTheAccountAndTheSlipFirst) {
   const json conta = json::parse(p[0]["body"].get<std::string>());
   EXPECT_EQ(conta["payload"]["Banco"], 341);
   EXPECT_FALSE(conta["payload"].contains("PIX"));
+  b_.Cedente.PIX = {TFiscPIXTipoChave::tchEmail, "pix@empresa.com"};
+  const auto comPix = TSerializadorParametrosEnvioERetornoBankBilletJSON::Serializar(b_);
+  EXPECT_EQ(comPix["payload"]["PIX"].dump(), R"({"TipoChavePIX":1,"Chave":"pix@empresa.com"})");
   EXPECT_TRUE(p[1]["query"].get<std::string>().starts_with("bank_billet_account_id=12&processed_our_number_raw=109"))
       << p[1]["query"];
   const json& registro = p[2];
@@ -84,6 +87,8 @@ TEST_F(KobanaTest, EachRegistrationLooksUpTheAccountAndTheSlipFirst) {
   EXPECT_EQ(j["charge_type"], 1);
   EXPECT_EQ(j["instructions_mode"], 1);
   EXPECT_EQ(j["customer_email_cc"], "m@x.com");
+  EXPECT_EQ(j["expire_at"], "2026-02-10");
+  EXPECT_EQ(j["document_date"], "0000-00-00");  // the title holds no document date
   EXPECT_EQ(b_.Cedente.CedenteWS.KeyUser, "12");
   EXPECT_EQ(b_.Cedente.CedenteWS.ClientID, "ab12");
   const auto& w1 = b_.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet;
@@ -209,11 +214,14 @@ TEST_F(KobanaTest, NoContentAndTheDetailStatusCode) {
     json corpo;
     int rejeicoes;
     std::string codigoEstado;
+    double percentualMulta = 0;
   };
   const Caso casos[] = {
       {TOperacao::tpConsultaDetalhe, "GET /v1/bank_billets/77", 204, "", 1, ""},
       {TOperacao::tpBaixa, "PUT /v1/bank_billets/77/cancel", 204, "", 0, ""},
-      {TOperacao::tpConsultaDetalhe, "GET /v1/bank_billets/77", 200, json{{"id", 77}, {"status", "Paid"}}, 0, "6"},
+      // A percentage fine kept to four decimal places, as every amount read.
+      {TOperacao::tpConsultaDetalhe, "GET /v1/bank_billets/77", 200,
+       json{{"id", 77}, {"status", "Paid"}, {"fine_type", 1}, {"fine_percentage", 2.123456}}, 0, "6", 2.1235},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.rota + " " + std::to_string(c.status));
@@ -234,6 +242,7 @@ TEST_F(KobanaTest, NoContentAndTheDetailStatusCode) {
       EXPECT_EQ(r.Objects(0).Mensagem, "A requisição foi processada com êxito e não está retornando conteúdo.");
     }
     EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.CodigoEstadoTituloCobranca, c.codigoEstado);
+    EXPECT_DOUBLE_EQ(t.RetornoWeb().DadosRet.TituloRet.PercentualMulta, c.percentualMulta);
   }
 }
 
@@ -276,10 +285,46 @@ TEST_F(KobanaTest, DetailByTheIdLookupAndTheListWithoutTitles) {
   EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.DataMovimento, Dia(2026, 3, 1));
 }
 
+// A change goes to the slip the id lookup finds: other changes with the
+// fields set, a direct payment to its "/pay" path.
+TEST_F(KobanaTest, AChangeGoesToTheSlipFoundByItsId) {
+  struct Caso {
+    O ocorrencia;
+    std::string rota, corpo;
+  };
+  const Caso casos[] = {
+      {O::toRemessaOutrasAlteracoes, "PUT /v1/bank_billets/77",
+       R"({"expire_at":"2026-02-10","instructions":"\r\n\r\n\r\n\r\n\r\n"})"},
+      {O::toRemessaBaixaporPagtoDiretoCedente, "PUT /v1/bank_billets/77/pay",
+       R"({"paid_amount":100.25,"paid_at":"2026-02-11"})"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.rota);
+    b_.ListadeBoletos().clear();
+    TFiscTitulo& t = Titulo("1234");
+    t.SetValorDocumento(0);  // only the due date set
+    t.OcorrenciaOriginal.Tipo = c.ocorrencia;
+    t.ValorPago = 1002500;
+    t.DataCredito = Dia(2026, 2, 11);
+    b_.Configuracoes.WebService.Operacao = TOperacao::tpAltera;
+    double_->Cenario({{"routes",
+                       {{"POST /v2/fisc/accounts/find_or_create", Conta()},
+                        {"GET /v1/bank_billets", {{"status", 200}, {"body", json::array({{{"id", 77}}})}}},
+                        {c.rota, {{"status", 200}, {"body", json::object()}}}}}});
+    const size_t antes = Novos().size();
+    EXPECT_TRUE(ws_.Enviar(b_));
+    const auto p = Novos();
+    ASSERT_EQ(p.size() - antes, 3u);  // account, id lookup, the change
+    EXPECT_EQ(p.back()["method"].get<std::string>() + " " + p.back()["path"].get<std::string>(), c.rota);
+    EXPECT_EQ(p.back()["body"], c.corpo);
+  }
+}
+
 TEST(KobanaModelo, AFreshBilletWritesEveryMember) {
   const json j = json::parse(TBankBillet{}.ToJsonString());
   EXPECT_EQ(j.size(), 34u);
-  EXPECT_EQ(j["expire_at"], "1899-12-30");
+  EXPECT_EQ(j["expire_at"], "0000-00-00");  // no date: zeros, never 1899-12-30
+  EXPECT_EQ(j["document_date"], "0000-00-00");
   EXPECT_EQ(j["prevent_pix"], false);
   const auto vazia = TBankBilletRetJSONList::FromJsonString("[]");
   EXPECT_TRUE(vazia.FList.empty());
@@ -288,7 +333,8 @@ TEST(KobanaModelo, AFreshBilletWritesEveryMember) {
   EXPECT_EQ(um.FList[0].id, 7);
   EXPECT_EQ(um.FList[0].amount, 1505000);
   EXPECT_EQ(um.FList[0].expire_at, Dia(2025, 3, 10));
-  EXPECT_THROW(TBankBilletRetJSONList::FromJsonString("{}"), std::exception);
+  // Not an array: the JSON reader's own error, no text of ours.
+  EXPECT_THROW(TBankBilletRetJSONList::FromJsonString("{}"), json::type_error);
 }
 
 TEST(KobanaModelo, AListFillsTheMembersUpToTheAccountDigitAndTheFourAfterIt) {
