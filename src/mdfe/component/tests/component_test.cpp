@@ -465,12 +465,18 @@ TEST_F(MDFeSefaz, EventListsGoWholeIntoTheRequest) {
   ASSERT_TRUE(mdfe_.Enviar(1));
   const std::string k1 = "35260311222333000181550010000000011000000010";
   const std::string k2 = "35260311222333000181550010000000021000000025";
-  auto& inc = mdfe_.EventoMDFe().Evento.New().InfEvento;
-  inc.chMDFe = m.NumID();
-  inc.dhEvento = EncodeDateTime(2026, 3, 11, 9, 30, 0);
-  inc.tpEvento = teInclusaoDFe;
-  inc.nSeqEvento = 1;
-  inc.detEvento.nProt = m.MDFe().procMDFe.nProt;
+  // The component's only event, of the given type, for the manifest sent.
+  auto evento = [&](dfe::TFiscTipoEvento tipo) -> auto& {
+    mdfe_.EventoMDFe().Evento.Clear();
+    auto& ev = mdfe_.EventoMDFe().Evento.New().InfEvento;
+    ev.chMDFe = m.NumID();
+    ev.dhEvento = EncodeDateTime(2026, 3, 11, 9, 30, 0);
+    ev.tpEvento = tipo;
+    ev.nSeqEvento = 1;
+    ev.detEvento.nProt = m.MDFe().procMDFe.nProt;
+    return ev;
+  };
+  auto& inc = evento(teInclusaoDFe);
   inc.detEvento.cMunCarrega = 3550308;
   inc.detEvento.xMunCarrega = "SAO PAULO";
   for (const std::string& k : {k1, k2}) {
@@ -485,13 +491,7 @@ TEST_F(MDFeSefaz, EventListsGoWholeIntoTheRequest) {
   EXPECT_NE(incluido.find("<chNFe>" + k2 + "</chNFe></infDoc>"), std::string::npos) << incluido;
   EXPECT_EQ(inc.detEvento.infDoc.Count(), 2) << "the component's event keeps its documents";
 
-  mdfe_.EventoMDFe().Evento.Clear();
-  auto& pag = mdfe_.EventoMDFe().Evento.New().InfEvento;
-  pag.chMDFe = m.NumID();
-  pag.dhEvento = EncodeDateTime(2026, 3, 11, 10, 0, 0);
-  pag.tpEvento = tePagamentoOperacao;
-  pag.nSeqEvento = 1;
-  pag.detEvento.nProt = m.MDFe().procMDFe.nProt;
+  auto& pag = evento(tePagamentoOperacao);
   pag.detEvento.infViagens.qtdViagens = 1;
   pag.detEvento.infViagens.nroViagem = 1;
   auto& p = pag.detEvento.infPag.New();
