@@ -533,19 +533,25 @@ void TMDFeEnvEvento::DefinirServicoEAction() { DefinirNomes("MDFeRecepcaoEvento"
 
 namespace {
 
+// A list is filled through its New operation, one copy of each item.
+template <class Lista>
+void CopiarItens(const Lista& de, Lista& para) {
+  for (const auto& item : de) para.New() = item;
+}
+
 // A payment group as an event carries it: the instalments only for a
 // payment in instalments.
 void CopiarPagamento(const TinfPagCollectionItem& de, TinfPagCollectionItem& para) {
   para.xNome = de.xNome;
   para.idEstrangeiro = de.idEstrangeiro;
   para.CNPJCPF = de.CNPJCPF;
-  para.Comp = de.Comp;
+  CopiarItens(de.Comp, para.Comp);
   para.vContrato = de.vContrato;
   para.indPag = de.indPag;
   para.vAdiant = de.vAdiant;
   para.indAntecipaAdiant = de.indAntecipaAdiant;
   para.tpAntecip = de.tpAntecip;
-  if (de.indPag == ipPrazo) para.infPrazo = de.infPrazo;
+  if (de.indPag == ipPrazo) CopiarItens(de.infPrazo, para.infPrazo);
   para.infBanc = de.infBanc;
 }
 
@@ -582,7 +588,7 @@ void CopiarEvento(const TInfEvento& de, dfe::TFiscTipoAmbiente tpAmb, TInfEvento
       p.nProt = d.nProt;
       p.cMunCarrega = d.cMunCarrega;
       p.xMunCarrega = d.xMunCarrega;
-      p.infDoc = d.infDoc;
+      CopiarItens(d.infDoc, p.infDoc);
       break;
     case tePagamentoOperacao:
       p.nProt = d.nProt;

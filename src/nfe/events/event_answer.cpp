@@ -54,7 +54,6 @@ void LerEvento(const TFiscXmlNode* inf, TInfEvento& ev) {
   const TFiscXmlNode* det = inf->Childrens().FindAnyNs("detEvento");
   if (!det) return;
   TDetEvento& d = ev.detEvento;
-  d.versao = Attr(det, "versao");
   // The conditions of use come third among the detail's fields: their
   // standard text stands until the document's own is read, also when a later
   // field fails the reading.
@@ -134,8 +133,10 @@ void AssinaturaDoEvento(const TFiscXmlNode* evento, TSignature& s) {
   if (const TFiscXmlNode* n = evento->Childrens().FindAnyNs("Signature")) LerSignature(n, s);
 }
 
-void LerLote(const TFiscXmlNode* raiz, TRetEventoNFe& r) {
-  if (r.versao.empty()) r.versao = Attr(raiz, "versao");
+// The batch header's version attribute is read over whatever the object
+// held; an NFeDFe wrapper keeps the version of the event it wraps.
+void LerLote(const TFiscXmlNode* raiz, TRetEventoNFe& r, bool lerVersao = true) {
+  if (lerVersao) r.versao = Attr(raiz, "versao");
   grupo::Ler(raiz, eventos::LeituraRetEnvEvento(), r);
   for (const TFiscXmlNode* ret : raiz->Childrens().FindAllAnyNs("retEvento")) {
     const TFiscXmlNode* inf = ret->Childrens().FindAnyNs("infEvento");
@@ -178,7 +179,7 @@ bool TRetEventoNFe::LerXml() {
       const TFiscXmlNode* pp = exigir(p, "procEventoNFe");
       versao = Attr(pp, "versao");
       evento(exigir(pp, "evento"));
-      LerLote(raiz, *this);
+      LerLote(raiz, *this, false);
     } else if (nome == "retEnvEvento") {
       LerLote(raiz, *this);
     } else if (nome == "evento") {

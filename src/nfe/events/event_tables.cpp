@@ -452,7 +452,7 @@ constexpr TCampo kLeituraRetInfEvento[] = {
     Lido<&TRetInfEvento::xMotivo, Texto<255>>("xMotivo"),
     Lido<&TRetInfEvento::chNFe, Texto<0>>("chNFe"),
     Lido<&TRetInfEvento::tpEvento, TipoEvento>("tpEvento"),
-    Lido<&TRetInfEvento::xEvento, Texto<60>>("xEvento"),
+    Lido<&TRetInfEvento::xEvento, Texto<0>>("xEvento"),
     Lido<&TRetInfEvento::nSeqEvento, Inteiro>("nSeqEvento"),
     // The recipient: its CNPJ, or when that is empty its CPF, in the one
     // field (a fresh result's is empty), each read as it comes so that a

@@ -186,7 +186,7 @@ void TDistribuicaoDFe::DefinirServicoEAction() {
 }
 
 void TDistribuicaoDFe::DefinirDadosMsg() {
-  auto trim = [](const std::string& v) { return text::Trim(v, " \t"); };
+  auto trim = [](const std::string& v) { return text::Trim(v); };
   dfe::TDistDFeInt d(VersaoServico, true, "chNFe", "consChNFe", "xmlns=\"" + std::string(kNFeNameSpace) + "\"",
                      "nfeDadosMsg");
   d.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
@@ -207,7 +207,7 @@ std::string TDistribuicaoDFe::NomeDoDocumento(const TdocZipCollectionItem& it) {
     case schresEvento: {
       char seq[16];
       std::snprintf(seq, sizeof seq, "%.2d", it.resEvento.nSeqEvento);
-      return dfe::texto::LetrasENumerosMaiusculas(TipoEventoToStr(it.resEvento.tpEvento) +
+      return dfe::texto::SomenteLetrasENumeros(TipoEventoToStr(it.resEvento.tpEvento) +
                                                   RemoverPrefixoChave(it.resEvento.chDFe) + seq) +
              "-resEventoNFe.xml";
     }

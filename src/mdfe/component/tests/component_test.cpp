@@ -457,6 +457,69 @@ TEST_F(MDFeSefaz, ClosingAndCancellationEvents) {
   EXPECT_EQ(porHora, 1u);
 }
 
+// The event sent carries every item of the component's lists: each document
+// an inclusion adds, and each component and instalment of a payment.
+TEST_F(MDFeSefaz, EventListsGoWholeIntoTheRequest) {
+  Cenario(R"({"evento": "135"})");
+  TManifesto& m = Novo();
+  ASSERT_TRUE(mdfe_.Enviar(1));
+  const std::string k1 = "35260311222333000181550010000000011000000010";
+  const std::string k2 = "35260311222333000181550010000000021000000025";
+  // The component's only event, of the given type, for the manifest sent.
+  auto evento = [&](dfe::TFiscTipoEvento tipo) -> auto& {
+    mdfe_.EventoMDFe().Evento.Clear();
+    auto& ev = mdfe_.EventoMDFe().Evento.New().InfEvento;
+    ev.chMDFe = m.NumID();
+    ev.dhEvento = EncodeDateTime(2026, 3, 11, 9, 30, 0);
+    ev.tpEvento = tipo;
+    ev.nSeqEvento = 1;
+    ev.detEvento.nProt = m.MDFe().procMDFe.nProt;
+    return ev;
+  };
+  auto& inc = evento(teInclusaoDFe);
+  inc.detEvento.cMunCarrega = 3550308;
+  inc.detEvento.xMunCarrega = "SAO PAULO";
+  for (const std::string& k : {k1, k2}) {
+    auto& d = inc.detEvento.infDoc.New();
+    d.cMunDescarga = 3304557;
+    d.xMunDescarga = "RIO DE JANEIRO";
+    d.chNFe = k;
+  }
+  ASSERT_TRUE(mdfe_.EnviarEvento(1)) << mdfe_.WebServices().EnvEvento.Msg;
+  const std::string& incluido = mdfe_.WebServices().EnvEvento.DadosMsg;
+  EXPECT_NE(incluido.find("<chNFe>" + k1 + "</chNFe></infDoc><infDoc>"), std::string::npos) << incluido;
+  EXPECT_NE(incluido.find("<chNFe>" + k2 + "</chNFe></infDoc>"), std::string::npos) << incluido;
+  EXPECT_EQ(inc.detEvento.infDoc.Count(), 2) << "the component's event keeps its documents";
+
+  auto& pag = evento(tePagamentoOperacao);
+  pag.detEvento.infViagens.qtdViagens = 1;
+  pag.detEvento.infViagens.nroViagem = 1;
+  auto& p = pag.detEvento.infPag.New();
+  p.xNome = "TRANSPORTADORA";
+  p.CNPJCPF = "11222333000181";
+  for (auto [tp, v] : {std::pair{tcValePedagio, 100.0}, std::pair{tcDespesas, 900.0}}) {
+    auto& c = p.Comp.New();
+    c.tpComp = tp;
+    c.vComp = v;
+  }
+  p.vContrato = 1000;
+  p.indPag = ipPrazo;
+  for (int i = 1; i <= 2; ++i) {
+    auto& pr = p.infPrazo.New();
+    pr.nParcela = i;
+    pr.dVenc = EncodeDateTime(2026, 3 + i, 10);
+    pr.vParcela = 500;
+  }
+  p.tpAntecip = taNenhum;
+  p.infBanc.PIX = "11222333000181";
+  ASSERT_TRUE(mdfe_.EnviarEvento(2)) << mdfe_.WebServices().EnvEvento.Msg;
+  const std::string& pago = mdfe_.WebServices().EnvEvento.DadosMsg;
+  EXPECT_NE(pago.find("<vComp>100.00</vComp></Comp><Comp><tpComp>"), std::string::npos) << pago;
+  EXPECT_NE(pago.find("<vComp>900.00</vComp>"), std::string::npos) << pago;
+  EXPECT_NE(pago.find("<nParcela>001</nParcela>"), std::string::npos) << pago;
+  EXPECT_NE(pago.find("<nParcela>002</nParcela>"), std::string::npos) << pago;
+}
+
 TEST_F(MDFeSefaz, GenericSenderPostsToTheCallersAddress) {
   const std::string base = "https://127.0.0.1:" + std::to_string(servidor_->port()) + "/SP";
   const std::string pedido =

@@ -277,7 +277,7 @@ TEST(EventoLeitura, AFailedReadingStopsAtTheFailure) {
 }
 
 // The answer to a batch: the service's reasons cut to their published
-// maximum, every other text whole, numbers from their digits, the
+// maximum, every other text (the event's description included) whole, numbers from their digits, the
 // recipient's CPF when there is no CNPJ, and the pending keys of each answer.
 TEST(EventoLeitura, BatchAnswerFields) {
   const std::string longo(300, 'a');
@@ -308,7 +308,7 @@ TEST(EventoLeitura, BatchAnswerFields) {
   EXPECT_EQ(a.cStat, 135);
   EXPECT_EQ(a.chNFe, Chave());
   EXPECT_EQ(a.tpEvento, dfe::teCancelamento);
-  EXPECT_EQ(a.xEvento, std::string(60, 'a'));
+  EXPECT_EQ(a.xEvento, longo);
   EXPECT_EQ(a.nSeqEvento, 1);
   EXPECT_EQ(a.CNPJDest, "12345678909");
   EXPECT_EQ(a.emailDest, email);
@@ -321,6 +321,31 @@ TEST(EventoLeitura, BatchAnswerFields) {
   EXPECT_EQ(b.tpEvento, dfe::teNaoMapeado);  // a code of no NF-e event
   EXPECT_EQ(b.CNPJDest, "11222333000181");
   EXPECT_TRUE(b.nProt.empty());
+}
+
+// The version of what was read: the batch header's attribute replaces what a
+// reused object held (a missing one leaves it empty); an NFeDFe wrapper gives
+// the version of the event it wraps; the detail's own version is not read.
+TEST(EventoLeitura, VersionOfTheLastDocumentRead) {
+  const std::string ns = kNS;
+  TRetEventoNFe r;
+  r.XmlRetorno = "<retEnvEvento versao=\"1.00\" xmlns=\"" + ns + "\"><cStat>128</cStat></retEnvEvento>";
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.versao, "1.00");
+  r.XmlRetorno = "<retEnvEvento versao=\"2.00\" xmlns=\"" + ns + "\"><cStat>128</cStat></retEnvEvento>";
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.versao, "2.00");
+  r.XmlRetorno = "<retEnvEvento xmlns=\"" + ns + "\"><cStat>128</cStat></retEnvEvento>";
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_TRUE(r.versao.empty());
+
+  const std::string proc = Proc(Evento("110110", kCCe), "110110", 135).substr(38);
+  TRetEventoNFe w;
+  w.XmlRetorno = "<NFeDFe><procEventoNFe versao=\"1.00\">" + proc + "</procEventoNFe></NFeDFe>";
+  ASSERT_TRUE(w.LerXml());
+  EXPECT_EQ(w.versao, "1.00");
+  EXPECT_EQ(w.InfEvento.tpEvento, dfe::teCCe);
+  EXPECT_TRUE(w.InfEvento.detEvento.versao.empty());  // the Evento fixture's detEvento carries versao="1.00"
 }
 
 // The texts of a stored event are read as the document holds them, also

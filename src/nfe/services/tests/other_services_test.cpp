@@ -178,6 +178,12 @@ TEST_F(Servicos, DistributionRequestDocumentAndQuery) {
       // at all an empty CPF.
       {35, "11222333000181", "12x", "", "", "<ultNSU>000000000000000</ultNSU>", true},
       {35, "11222333000181", "", "1234567890123456", "", "<consNSU><NSU>000000000000000</NSU></consNSU>", true},
+      // Numbers and key pasted with line breaks or other blanks around them
+      // are trimmed of them before the number rule.
+      {35, "11222333000181", "\r\n123\n", "", "", "<ultNSU>000000000000123</ultNSU>", true},
+      {35, "11222333000181", "9", "42\r\n", "", "<consNSU><NSU>000000000000042</NSU></consNSU>", true},
+      {35, "11222333000181", "9", "", "\n35260311222333000181550010000000011000000010\v",
+       "<consChNFe><chNFe>35260311222333000181550010000000011000000010</chNFe></consChNFe>", true},
       {35, "1122233300018", "0", "", "", "<CNPJ>01122233300018</CNPJ>", true},
       {35, "112223330001819", "0", "", "", "<CNPJ>11222333000181</CNPJ>", true},
       {35, "", "0", "", "", "</cUFAutor><CPF></CPF><distNSU>", false},
@@ -321,13 +327,14 @@ TEST_F(Servicos, DistributedDocumentsAreUnpackedNamedAndFiled) {
 }
 
 // The service files the NF-e documents and their events under its own names:
-// a summary's event keeps the letters of an alphanumeric key, a document
+// a summary's event keeps the letters of an alphanumeric key as they are
+// written (their case included), a document
 // under another family's schema gets no name and is neither listed nor
 // written, and the service's NomeArq is the bare name of the last one.
 TEST_F(Servicos, DistributionFilesTheNFeSchemasUnderItsOwnNames) {
   auto& arq = nfe_->Configuracoes().Arquivos();
   arq.DownloadDFe.PathDownload = (docs_ / "down").string();
-  const std::string KA = "352603" + std::string("11ABC333000181") + K1.substr(20);
+  const std::string KA = "352603" + std::string("11AbC333000181") + K1.substr(20);
   std::string resEv = "<resEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><cOrgao>91</cOrgao>"
                       "<CNPJ>11222333000181</CNPJ><chNFe>" + KA +
                       "</chNFe><dhEvento>2026-03-12T08:00:00-03:00</dhEvento><tpEvento>210210</tpEvento>"
