@@ -385,7 +385,9 @@ std::string SlashEncoded(std::string_view s) {
 std::string TBoletoW_Kobana::GerarConsultaLista() const {
   std::vector<std::string> itens;
   if (FTitulo) {
-    const std::string d = text::OnlyDigits(FTitulo->NossoNumero);
+    // Through the title's getter: a number stored as zeros is the one the
+    // bank returned for the slip.
+    const std::string d = text::OnlyDigits(FTitulo->LerNossoNumero());
     if (!d.empty() && d != "00000000") {
       const size_t p = d.find_first_not_of('0');
       itens.push_back("our_number=" + (p == std::string::npos ? std::string("0") : d.substr(p)));
@@ -611,7 +613,7 @@ bool TRetornoEnvio_Kobana::LerRetorno(TFiscBoletoRetornoWS& w) {
     if (w.ListaRejeicao().Count() > 0) return resultado;
     const json j = json::parse(FRetWS, nullptr, false);
     if (!j.is_object()) return false;
-    w.JSON = j.dump();
+    w.JSON = CompactJsonKeepingOrder(FRetWS);
     TFiscBoletoIDBoleto& id = w.DadosRet.IDBoleto;
     TFiscBoletoTituloRet& t = w.DadosRet.TituloRet;
     if (op == TOperacao::tpInclui || op == TOperacao::tpConsultaDetalhe) {

@@ -285,6 +285,24 @@ TEST_F(KobanaTest, DetailByTheIdLookupAndTheListWithoutTitles) {
   EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.DataMovimento, Dia(2026, 3, 1));
 }
 
+// The id lookup asks by the nosso número the title's getter gives (the
+// bank's, for a number stored as zeros), and the answer's JSON is kept in
+// the member order the bank sent.
+TEST_F(KobanaTest, TheDetailLooksUpTheBanksNumberAndKeepsTheAnswersOrder) {
+  TFiscTitulo& t = Titulo("00000000");
+  t.RetornoWeb().DadosRet.TituloRet.NossoNumero = "5678";
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
+  double_->Cenario({{"routes",
+                     {{"POST /v2/fisc/accounts/find_or_create", Conta()},
+                      {"GET /v1/bank_billets", {{"status", 200}, {"body", json::array({{{"id", 77}}})}}},
+                      {"GET /v1/bank_billets/77", {{"status", 200}, {"body", R"({"status":"opened","id":77})"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const auto p = Novos();
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(p[1]["query"], "our_number=5678&cnpj_cpf=11.222.333%2F0001-81&bank_billet_account_id=12&per_page=50");
+  EXPECT_EQ(t.RetornoWeb().JSON, R"({"status":"opened","id":77})");
+}
+
 // A change goes to the slip the id lookup finds: other changes with the
 // fields set, a direct payment to its "/pay" path.
 TEST_F(KobanaTest, AChangeGoesToTheSlipFoundByItsId) {
