@@ -325,11 +325,13 @@ void Merge(const DestinoItens& d, const DialogosEntrada& q, const ItemCompletoDi
   const vendas::GrupoItemCompleto& g = e.campos;
   ItemVendaTMP i = vendas::LerItemTMP(*d.itens);
   i.DataEmissao = Date::Today();
-  i.AliquotaIPIVenda = vendas::NumeroTexto(g.AliquotaIPI);
-  i.AliquotaICMSVenda = vendas::NumeroTexto(g.AliquotaICMS);
+  // Only the quantity counts 0 when it is no number; the rates and the price stop the entry with the
+  // converter's error.
+  i.AliquotaIPIVenda = text::NumeroDeTexto(g.AliquotaIPI);
+  i.AliquotaICMSVenda = text::NumeroDeTexto(g.AliquotaICMS);
   i.Quantidade += vendas::NumeroTexto(g.Quantidade);
-  i.ValorUnitItem = number::RoundAbnt(vendas::NumeroTexto(g.ValorUnitario), 4);
-  i.ValorTotalItem = number::RoundAbnt(number::RoundAbnt(i.Quantidade, 4) * i.ValorUnitItem, 4);
+  i.ValorUnitItem = number::RoundAbnt(text::NumeroDeTexto(g.ValorUnitario), 4);
+  i.ValorTotalItem = number::RoundAbnt(i.Quantidade, 4) * i.ValorUnitItem;
   i.AliquotaDescVenda = 0;
   i.AliquotaICMSRedVenda = 0;
   const vendas::FiscalProduto* f =
@@ -557,9 +559,9 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
                                             g.AliquotaICMS, g.ReducaoICMS, g.Quantidade, g.ValorUnitario, g.ValorTotal});
   if (!faltam.empty()) return recusa(faltam);
   if (RemoveCaracteresEspeciais(g.NCM).size() > 8) return recusa(kNCMDigitosDemais);
-  const double qtde = vendas::NumeroTexto(g.Quantidade);
-  if (e.produto && qtde <= 0) return recusa(kQuantidadeMaiorQueZero);
   if (e.produto) {
+    const double qtde = text::NumeroDeTexto(g.Quantidade);
+    if (qtde <= 0) return recusa(kQuantidadeMaiorQueZero);
     if (auto falta = ChecaComponentes(d, *e.produto, qtde)) return recusa(*falta);
   }
 
@@ -567,7 +569,7 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
   const std::string cst = RemoveCaracteresEspeciais(g.CST);
   if ((CRTEmpresa == 2 || CRTEmpresa == 3) &&
       CodigoNaLista(cst, {"020", "120", "220", "070", "170", "270", "320", "420", "520", "670", "770"}) &&
-      (text::Trim(g.ReducaoICMS).empty() || vendas::NumeroTexto(g.ReducaoICMS) == 0)) {
+      (text::Trim(g.ReducaoICMS).empty() || text::NumeroDeTexto(g.ReducaoICMS) == 0)) {
     ResultadoEntrada r = recusa(kReducaoObrigatoria);
     r.foco_cst = true;
     return r;
@@ -592,7 +594,7 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
   const ProdutoDoBanco* prod = produto ? &*produto : nullptr;
 
   const std::string codigo = escolhido ? escolhido->CodProduto : g.CodProduto;
-  if (AchaLinhaMesmoPreco(ds, codigo, vendas::NumeroTexto(g.ValorUnitario))) {
+  if (AchaLinhaMesmoPreco(ds, codigo, text::NumeroDeTexto(g.ValorUnitario))) {
     Merge(d, q, e, prod);
     n = vendas::LerItemTMP(ds).NumeroLanc;
   } else {
@@ -615,7 +617,7 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
   }
   CSTPISCOFINS(d, q, true);
   if (CFOPEntradaISSQN(g.CFOP) && q.issqn) q.issqn(ds);
-  if (escolhido && !Quote(d)) TomaEstoque(d, *escolhido, qtde, true);
+  if (escolhido && !Quote(d)) TomaEstoque(d, *escolhido, text::NumeroDeTexto(g.Quantidade), true);
   if (!escolhido && ModalidadesItemLivre(cst) && q.modalidades) q.modalidades(ds);
   if (d.cliente.Importacao) {
     if (q.importacao) q.importacao(ds);
