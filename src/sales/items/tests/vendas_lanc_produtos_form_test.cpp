@@ -33,6 +33,7 @@
 #include "sales/items/forms/item_detail_dialogs.h"
 #include "sales/items/forms/tabelas_reforma_form.h"
 #include "sales/items/forms/tax_code_dialogs.h"
+#include "sales/items/item_entry.h"
 #include "sales/items/tests/test_output.h"
 #include "registries/testing/pick_list_probe.h"
 
@@ -747,6 +748,78 @@ TEST_F(LancProdutosTest, TheComplementAmountsNeedNumbers) {
       EXPECT_EQ(valor->Text(), c.valor);
     }
   }
+}
+
+// The entry's own tax dialogs open for the new item and the line takes what
+// their controls hold, however the dialog is closed (here by its "X"); the
+// import writes the amounts typed, an empty one as 0, and rates 0 when none
+// was asked.
+TEST_F(LancProdutosTest, TheEntrysDialogsWriteWhatTheyHoldEvenClosedByTheirX) {
+  Empresa("AliquotaPIS = 1.65, AliquotaCofins = 7.60, AliquotaPISEnt = 1, AliquotaCofinsEnt = 3, "
+          "RegimeTributario = '3 - REGIME NORMAL', ExibirCSTPISCOFINS = 'SIM', AliquotaISS = 5");
+  cliente_.Importacao = true;
+  TVendasLancProdutosForm1 &f = Pagina();
+  f.Perguntas = DialogosDaEntrada();  // the page's own dialogs
+  ScriptedDialogs s;
+  s.Modal<TVendasCSTPISCOFINSForm1>([](TVendasCSTPISCOFINSForm1 &d) {
+    EXPECT_FALSE(d.CheckBox1->Visible());
+    EXPECT_EQ(d.ComboBox1->Text(), "");
+    Pick(d.ComboBox1, 1);  // "02-..."
+    d.Edit1->SetText("1,65");
+    d.Edit2->SetText("7,6");
+    ui::testing::CloseForm(&d);
+  });
+  s.Modal<TVendasISSQNForm1>([](TVendasISSQNForm1 &d) {
+    Pick(d.ComboBox1, 0);
+    Pick(d.ComboBox3, 1);  // "2-NÃO INCIDENCIA"
+    ui::testing::CloseForm(&d);
+  });
+  s.Modal<TVendasModBCForm1>([](TVendasModBCForm1 &d) {
+    EXPECT_EQ(OrigemChamada, "VLP");
+    Pick(d.ComboBox1, 0);
+    Pick(d.ComboBox2, 0);
+    ui::testing::CloseForm(&d);
+  });
+  s.Modal<TVendasImpExpForm1>([](TVendasImpExpForm1 &d) {
+    EXPECT_FALSE(d.CheckBox1->Enabled());
+    d.Edit11->SetText("10");
+    d.Edit12->SetText("");
+    d.Edit13->SetText("5");
+    d.Edit14->SetText("");
+    d.Edit15->SetText("3");
+    Pick(d.ComboBox3, 0);  // "0,88"
+    ui::testing::CloseForm(&d);
+  });
+  f.Edit7->SetText("LIVRE1");
+  f.Edit8->SetText("SERVICO");
+  f.ComboBox1->SetText("UN");
+  f.Edit9->SetText("010");
+  f.ComboBox2->SetText("73181500");
+  f.ComboBox4->SetText("5.933");
+  f.Edit10->SetText("0");
+  f.Edit11->SetText("12");
+  f.Edit12->SetText("0");
+  f.Edit13->SetText("1");
+  f.Edit14->SetText("100");
+  f.Edit15->SetText("100,00");
+  Click(f.BitBtn1);
+  s.ExpectAllUsed();
+  const auto linhas = vendas::LerItensTMP(*md_->FDConnection1);
+  ASSERT_EQ(linhas.size(), 1u) << s.LastText();
+  const vendas::ItemVendaTMP &i = linhas[0];
+  EXPECT_EQ(i.CSTPISCOFINS_NFe, "02|PIS=1,65|COFINS=7,6");
+  EXPECT_EQ(i.IndExigISS, 2);
+  EXPECT_FALSE(i.CodListaServISSQN.empty());
+  EXPECT_DOUBLE_EQ(i.ValorISSQN, 5);
+  EXPECT_EQ(i.modBC_NFe, "0");
+  EXPECT_EQ(i.modBCST_NFe, "0");
+  EXPECT_TRUE(s.Texts("error").empty()) << s.LastText();
+  EXPECT_DOUBLE_EQ(i.ValorPIS_Imp, 10);
+  EXPECT_DOUBLE_EQ(i.ValorCofins_Imp, 0);
+  EXPECT_DOUBLE_EQ(i.ValorTransporte_Imp, 3);
+  EXPECT_DOUBLE_EQ(i.AliquotaPIS_Imp, 0);
+  EXPECT_NEAR(i.BaseCalcICMS_Imp, 118 / 0.88, 0.01);
+  EXPECT_NEAR(i.ValorICMS_Imp, 118 / 0.88 * 0.12, 0.01);
 }
 
 // The value boxes take digits, backspace and the decimal separators; Enter,
