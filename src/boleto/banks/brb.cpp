@@ -142,7 +142,7 @@ TFiscBancoBRB::TFiscBancoBRB(TFiscBanco* owner) : TFiscBancoClass(owner) {
 std::string TFiscBancoBRB::MontarChaveASBACE(const TFiscTitulo& titulo) {
   const TFiscCedente& c = Boleto().Cedente;
   const std::string modalidade = text::Trim(c.Modalidade);
-  if (modalidade.empty()) throw EFiscBoleto("Campo Modalidade não informado, impossivel continuar.");
+  if (modalidade.empty()) throw quinvo::Exception("Campo Modalidade não informado, impossivel continuar.");
   // A nosso número that is no number is refused, not read from its digits.
   const std::string nosso = std::to_string(regras::Inteiro(titulo.NossoNumero));
   // Six places in the key: a longer number would be cut to another title's.

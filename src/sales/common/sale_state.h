@@ -70,7 +70,8 @@ struct VendaEmCurso {
   int StatusRetornoNFe = -1;           // cStat of the last NF-e answer; -1 none
   bool VendaDePedido = false;          // the invoice comes from an order ("NFPD"/"PNFPD")
   int ItemDoCadastro = 0;          // 1 after a product was picked in the product list
-  int ModoLancamentoItens = 0;         // items page: 0 its complete entry box, 1 its simple one
+  bool LancamentoSimplificado = false;  // items page: the simple entry box shown instead of the complete one
+  int ModoLancamentoItens = 0;         // items page: 0 its complete entry box, 1 its simple one (the picker's read)
   // The sale's discount total taken by the check on leaving the item page
   // forwards (every line's discount rounded to 2); the details page of
   // quotes, orders and vouchers shows it.

@@ -25,6 +25,11 @@
 #include "sales/items/forms/ibscbs_full_form.h"
 #include "sales/items/forms/ibscbs_short_form.h"
 #include "sales/items/forms/item_commands.h"
+#include "sales/items/forms/dialog_prompter.h"
+#include "sales/items/forms/item_detail_dialogs.h"
+#include "sales/items/forms/tax_code_dialogs.h"
+#include "sales/items/item_import.h"
+#include "platform/base/convert.h"
 #include "sales/items/item_codes.h"
 #include "sales/posting/data/launched_line.h"
 #include "sales/posting/item_recalculation.h"
@@ -325,11 +330,13 @@ void Merge(const DestinoItens& d, const DialogosEntrada& q, const ItemCompletoDi
   const vendas::GrupoItemCompleto& g = e.campos;
   ItemVendaTMP i = vendas::LerItemTMP(*d.itens);
   i.DataEmissao = Date::Today();
-  i.AliquotaIPIVenda = vendas::NumeroTexto(g.AliquotaIPI);
-  i.AliquotaICMSVenda = vendas::NumeroTexto(g.AliquotaICMS);
+  // Only the quantity counts 0 when it is no number; the rates and the price stop the entry with the
+  // converter's error.
+  i.AliquotaIPIVenda = text::NumeroDeTexto(g.AliquotaIPI);
+  i.AliquotaICMSVenda = text::NumeroDeTexto(g.AliquotaICMS);
   i.Quantidade += vendas::NumeroTexto(g.Quantidade);
-  i.ValorUnitItem = number::RoundAbnt(vendas::NumeroTexto(g.ValorUnitario), 4);
-  i.ValorTotalItem = number::RoundAbnt(number::RoundAbnt(i.Quantidade, 4) * i.ValorUnitItem, 4);
+  i.ValorUnitItem = number::RoundAbnt(text::NumeroDeTexto(g.ValorUnitario), 4);
+  i.ValorTotalItem = number::RoundAbnt(i.Quantidade, 4) * i.ValorUnitItem;
   i.AliquotaDescVenda = 0;
   i.AliquotaICMSRedVenda = 0;
   const vendas::FiscalProduto* f =
@@ -450,23 +457,155 @@ DestinoItens DestinoDoPrograma() {
   return d;
 }
 
+namespace {
+
+// The entry's own dialogs: each shown for the new item without the current
+// row's values, and the row written from the dialog's controls however the
+// dialog was closed (the menu commands write only on OK).
+template <class T>
+struct DialogoDaEntrada {
+  explicit DialogoDaEntrada(T*& global) : f(new T(nullptr)), global_(global) { global_ = f.get(); }
+  ~DialogoDaEntrada() { global_ = nullptr; }
+  std::unique_ptr<T> f;
+  T*& global_;
+};
+
+void TextoOuNulo(db::Dataset& ds, std::string_view coluna, std::string_view valor) {
+  if (valor.empty()) {
+    ds.FieldByName(coluna)->SetValue(db::Value());
+  } else {
+    ds.FieldByName(coluna)->SetAsString(valor);
+  }
+}
+
+// An amount box of the import dialog: empty is 0, other text the converter's.
+DecimalNumber Valor(const ui::TEdit* e) {
+  const std::string t = text::Trim(e->Text());
+  return t.empty() ? DecimalNumber() : DecimalNumber::FromDouble(text::NumeroDeTexto(t));
+}
+
+void CSTPISCOFINSDaEntrada(db::Dataset& ds) {
+  DialogoDaEntrada<TVendasCSTPISCOFINSForm1> d(VendasCSTPISCOFINSForm1);
+  d.f->CheckBox1->SetVisible(false);
+  PreencheLista(d.f->ComboBox1, ListaCSTPISCOFINS());
+  d.f->ShowModal();
+  const std::string cst = d.f->ComboBox1->Text().substr(0, 2);
+  const std::string empacotado = cst == "02"
+                                     ? "02|PIS=" + d.f->Edit1->Text() + "|COFINS=" + d.f->Edit2->Text()
+                                     : cst + "|PIS=0|COFINS=0";
+  ds.Edit();
+  ds.FieldByName("CSTPISCOFINS_NFe")->SetAsString(empacotado);
+  ds.Post();
+}
+
+void ISSQNDaEntrada(db::Dataset& ds) {
+  DialogoDaEntrada<TVendasISSQNForm1> d(VendasISSQNForm1);
+  d.f->CheckBox1->SetVisible(false);
+  d.f->ShowModal();
+  const vendas::ItemVendaTMP atual = vendas::LerItemTMP(ds);
+  const ValoresISSQN v =
+      CalculaISSQN(DecimalNumber::FromDouble(atual.ValorTotalItem), CampoEmpresaPorColuna("AliquotaISS"),
+                   CampoEmpresaPorColuna("AliquotaPISISSQN"), CampoEmpresaPorColuna("AliquotaCOFINSISSQN"));
+  const auto exig = NumeroInteiro(d.f->ComboBox3->Text().substr(0, 1));
+  ds.Edit();
+  ds.FieldByName("ValorPISISSQN")->SetAsFloat(v.ValorPISISSQN.ToDouble());
+  ds.FieldByName("ValorCOFINSISSQN")->SetAsFloat(v.ValorCOFINSISSQN.ToDouble());
+  ds.FieldByName("ValorISSQN")->SetAsFloat(v.ValorISSQN.ToDouble());
+  TextoOuNulo(ds, "CodListaServISSQN", CorteColuna(d.f->ComboBox1->Text(), 8));
+  if (exig) {
+    ds.FieldByName("IndExigISS")->SetAsInteger(*exig);
+  } else {
+    ds.FieldByName("IndExigISS")->SetValue(db::Value());
+  }
+  TextoOuNulo(ds, "CodServicoISS", CorteColuna(d.f->ComboBox2->Text(), 24));
+  ds.Post();
+}
+
+void ModalidadesDaEntrada(db::Dataset& ds) {
+  // Under "VLP" the dialog opens and closes its lists by the CST typed on the page.
+  OrigemChamada = "VLP";
+  DialogoDaEntrada<TVendasModBCForm1> d(VendasModBCForm1);
+  d.f->ShowModal();
+  ds.Edit();
+  TextoOuNulo(ds, "modBC_NFe", CorteColuna(d.f->ComboBox1->Text(), 1));
+  TextoOuNulo(ds, "modBCST_NFe", CorteColuna(d.f->ComboBox2->Text(), 1));
+  ds.Post();
+}
+
+void ImportacaoDaEntrada(db::Dataset& ds) {
+  static DialogPrompter dialogos;
+  OrigemChamada = "VLP";
+  TVendasImpExpForm1::ItemAtual = [&ds] { return vendas::LerItemTMP(ds); };
+  TVendasImpExpForm1::Perguntas = &dialogos;
+  struct Limpa {
+    ~Limpa() {
+      TVendasImpExpForm1::ItemAtual = nullptr;
+      TVendasImpExpForm1::Perguntas = nullptr;
+    }
+  } limpa;
+  DialogoDaEntrada<TVendasImpExpForm1> d(VendasImpExpForm1);
+  TVendasImpExpForm1& f = *d.f;
+  f.CheckBox1->SetEnabled(false);
+  f.ShowModal();
+  const vendas::ItemVendaTMP i = vendas::LerItemTMP(ds);
+  const DecimalNumber pis = Valor(f.Edit11), cofins = Valor(f.Edit12), siscomex = Valor(f.Edit13),
+                      ii = Valor(f.Edit14), transporte = Valor(f.Edit15);
+  // An index that is not above zero is told and writes nothing (the base divides by it).
+  const auto icms =
+      CalculaICMSImportacaoItem({DecimalNumber::FromDouble(i.ValorTotalItem), DecimalNumber::FromDouble(i.ValorIPIVenda),
+                                 pis, cofins, siscomex, ii, transporte, f.ComboBox3->Text()},
+                                dialogos);
+  if (!icms) return;
+  auto aliquota = [](const std::string& t) {
+    return text::Trim(t).empty() ? 0.0 : text::NumeroDeTexto(text::Trim(t));
+  };
+  auto data = [](const ui::TMaskEdit* m) -> std::optional<Date> {
+    // The empty mask ("__/__/____" on screen, blanks in its text) holds no date.
+    if (text::OnlyDigits(m->Text()).empty()) return std::nullopt;
+    return convert::ParseDate(m->Text());
+  };
+  const std::optional<Date> data1 = data(f.MaskEdit1), data2 = data(f.MaskEdit2);
+  ds.Edit();
+  ds.FieldByName("AliquotaPIS_Imp")->SetAsFloat(aliquota(TVendasImpExpForm1::TextoAliquotaPISImp));
+  ds.FieldByName("AliquotaCofins_Imp")->SetAsFloat(aliquota(TVendasImpExpForm1::TextoAliquotaCOFINSImp));
+  auto real = [&](const char* coluna, const DecimalNumber& v) { ds.FieldByName(coluna)->SetAsFloat(v.ToDouble()); };
+  real("ValorPIS_Imp", pis);
+  real("ValorCofins_Imp", cofins);
+  real("ValorSiscomex_Imp", siscomex);
+  real("ValorII_Imp", ii);
+  real("ValorTransporte_Imp", transporte);
+  real("Indice_Imp", icms->Indice_Imp);
+  real("BaseCalcICMS_Imp", icms->BaseCalcICMS_Imp);
+  real("ValorICMS_Imp", icms->ValorICMS_Imp);
+  TextoOuNulo(ds, "EXTIPI_Imp", f.Edit1->Text());
+  TextoOuNulo(ds, "NumDoc_Imp", f.Edit2->Text());
+  if (data1) ds.FieldByName("DataDoc_Imp")->SetAsDate(*data1);
+  TextoOuNulo(ds, "LocalDesemb_Imp", f.Edit3->Text());
+  TextoOuNulo(ds, "UFDesemb_Imp", f.Edit4->Text());
+  if (data2) ds.FieldByName("DataDesemb_Imp")->SetAsDate(*data2);
+  TextoOuNulo(ds, "ViaTransporte_Imp", CodigoDaEntrada(f.ComboBox1->Text()));
+  TextoOuNulo(ds, "FormaImportacao_Imp", CodigoDaEntrada(f.ComboBox2->Text()));
+  TextoOuNulo(ds, "CodExportador_Imp", f.Edit10->Text());
+  // The addition number and the maker the dialog also asks are kept, not lost.
+  if (auto n = NumeroInteiro(f.Edit5->Text())) {
+    ds.FieldByName("nAdicao_Imp")->SetAsInteger(*n);
+  } else {
+    ds.FieldByName("nAdicao_Imp")->SetValue(db::Value());
+  }
+  TextoOuNulo(ds, "cFabricante_Imp", f.Edit6->Text());
+  ds.Post();
+}
+
+}  // namespace
+
 DialogosEntrada DialogosDaEntrada() {
   DialogosEntrada q;
-  auto comando = [](void (*f)(db::Dataset*)) {
-    return [f](db::Dataset& itens) {
-      DialogosDaEntradaDeItem entrada;
-      f(&itens);
-    };
-  };
-  q.cst_pis_cofins = comando(&EditarIncluirCSTPISeCOFINS);
+  q.cst_pis_cofins = &CSTPISCOFINSDaEntrada;
   q.desconto = [] { return vendas::Slots().PerguntarDescontoLancamento ? vendas::Slots().PerguntarDescontoLancamento()
                                                                         : std::nullopt; };
-  q.issqn = comando(&EditarIncluirDetalhesdoISSQN);
-  q.modalidades = comando(&EditarIncluirModBCICMSeICMSST);
-  q.importacao = [](db::Dataset& itens) {
-    DialogosDaEntradaDeItem entrada;
-    EditarIncluirItensdeImportacao(&itens);
-  };
+  q.issqn = &ISSQNDaEntrada;
+  q.modalidades = &ModalidadesDaEntrada;
+  q.importacao = &ImportacaoDaEntrada;
   q.ibscbs = [](db::Dataset& itens, bool resumido) {
     if (!MD_SQLite) return;
     db::Connection* banco = MD ? MD->ZConnection1 : nullptr;
@@ -557,9 +696,9 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
                                             g.AliquotaICMS, g.ReducaoICMS, g.Quantidade, g.ValorUnitario, g.ValorTotal});
   if (!faltam.empty()) return recusa(faltam);
   if (RemoveCaracteresEspeciais(g.NCM).size() > 8) return recusa(kNCMDigitosDemais);
-  const double qtde = vendas::NumeroTexto(g.Quantidade);
-  if (e.produto && qtde <= 0) return recusa(kQuantidadeMaiorQueZero);
   if (e.produto) {
+    const double qtde = text::NumeroDeTexto(g.Quantidade);
+    if (qtde <= 0) return recusa(kQuantidadeMaiorQueZero);
     if (auto falta = ChecaComponentes(d, *e.produto, qtde)) return recusa(*falta);
   }
 
@@ -567,7 +706,7 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
   const std::string cst = RemoveCaracteresEspeciais(g.CST);
   if ((CRTEmpresa == 2 || CRTEmpresa == 3) &&
       CodigoNaLista(cst, {"020", "120", "220", "070", "170", "270", "320", "420", "520", "670", "770"}) &&
-      (text::Trim(g.ReducaoICMS).empty() || vendas::NumeroTexto(g.ReducaoICMS) == 0)) {
+      (text::Trim(g.ReducaoICMS).empty() || text::NumeroDeTexto(g.ReducaoICMS) == 0)) {
     ResultadoEntrada r = recusa(kReducaoObrigatoria);
     r.foco_cst = true;
     return r;
@@ -592,7 +731,7 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
   const ProdutoDoBanco* prod = produto ? &*produto : nullptr;
 
   const std::string codigo = escolhido ? escolhido->CodProduto : g.CodProduto;
-  if (AchaLinhaMesmoPreco(ds, codigo, vendas::NumeroTexto(g.ValorUnitario))) {
+  if (AchaLinhaMesmoPreco(ds, codigo, text::NumeroDeTexto(g.ValorUnitario))) {
     Merge(d, q, e, prod);
     n = vendas::LerItemTMP(ds).NumeroLanc;
   } else {
@@ -615,7 +754,7 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
   }
   CSTPISCOFINS(d, q, true);
   if (CFOPEntradaISSQN(g.CFOP) && q.issqn) q.issqn(ds);
-  if (escolhido && !Quote(d)) TomaEstoque(d, *escolhido, qtde, true);
+  if (escolhido && !Quote(d)) TomaEstoque(d, *escolhido, text::NumeroDeTexto(g.Quantidade), true);
   if (!escolhido && ModalidadesItemLivre(cst) && q.modalidades) q.modalidades(ds);
   if (d.cliente.Importacao) {
     if (q.importacao) q.importacao(ds);

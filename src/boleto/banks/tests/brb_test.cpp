@@ -39,7 +39,7 @@ TEST_F(BRB, AsbaceKeyBarcodeAndFields) {
   t.SetNossoNumero("1234567");
   EXPECT_NE(Message([&] { Layout().MontarChaveASBACE(t); }).find("Nosso Número"), std::string::npos);
   boleto.Cedente.Modalidade = " ";
-  EXPECT_EQ(Message([&] { boleto.Banco().MontarCodigoBarras(t); }), "Campo Modalidade não informado, impossivel continuar.");
+  EXPECT_EQ(PlainMessage([&] { boleto.Banco().MontarCodigoBarras(t); }), "Campo Modalidade não informado, impossivel continuar.");
   EXPECT_EQ(Layout().CodOcorrenciaToTipo(9), T::toRetornoLiquidado);
 }
 

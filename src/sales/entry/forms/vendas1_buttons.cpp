@@ -171,6 +171,7 @@ void TVendas1Form1::PedidoParaNFe() {
     // The complete entry, in front.
     for (const char* nome : {"GroupBox_Compl", "GroupBox_Simpl", "GroupBox_ComplICMSIPI"})
       if (auto* g = itens->Find<TControl>(nome)) g->SetVisible(std::string_view(nome) == "GroupBox_Compl");
+    VendaAtual.LancamentoSimplificado = false;
     VendaAtual.ModoLancamentoItens = 0;
   }
   Navegar(this);

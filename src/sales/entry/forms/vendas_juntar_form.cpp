@@ -297,14 +297,13 @@ void RegistrarJuntarVenda() {
     if (VendaAtual.NumeroVendaOrigem > 0 && dialogo.ZQuery1->Active() && !dialogo.ZQuery1->IsEmpty())
       VendaAtual.NumeroVendaOrigem = static_cast<int>(dialogo.ZQuery1->FieldByName("NumeroVenda")->AsInteger());
   };
-  // The same with the recalculation of the work lines after it, when a
-  // sale was merged.
+  // The items page's merge: the vouchers table open around the dialog and
+  // closed after it, then the work lines recomputed, whatever the dialog did.
   s.JuntarLancamentosVenda = [](TForm* pagina_itens) {
+    if (MD_Tb_Cad && !MD_Tb_Cad->ZTbCadClientesVale->Active()) MD_Tb_Cad->ZTbCadClientesVale->Open();
     vendas::Chama(vendas::Slots().JuntarLancamentos);
-    if (VendaAtual.NumeroVendaOrigem > 0) {
-      if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadClientesVale->Close();
-      vendas::Chama(vendas::Slots().RecalcularValoresItem, pagina_itens);
-    }
+    if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadClientesVale->Close();
+    vendas::Chama(vendas::Slots().RecalcularValoresItem, pagina_itens);
   };
 }
 

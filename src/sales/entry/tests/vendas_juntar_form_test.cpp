@@ -349,8 +349,8 @@ TEST_F(Juntar, TheInstallmentsPageLoadsTheOrderWhoseItemsWereMerged) {
 }
 
 // The item page's merge: after the dialog, a sale merged now or earlier
-// makes the dialog's current sale the origin and the lines are recomputed;
-// with nothing ever merged the origin stays 0 and nothing is recomputed.
+// makes the dialog's current sale the origin; the vouchers table is closed
+// and the lines recomputed once, whatever the dialog did.
 TEST_F(Juntar, TheMergeFromTheItemPageKeepsTheOriginOfAnEarlierMerge) {
   Venda(40, "PD");
   ItemVenda(40, 1, "P1", 2);
@@ -367,7 +367,8 @@ TEST_F(Juntar, TheMergeFromTheItemPageKeepsTheOriginOfAnEarlierMerge) {
   dialogs_.Modal<TVendasJuntarForm1>(fecha);
   vendas::Slots().JuntarLancamentosVenda(nullptr);
   EXPECT_EQ(VendaAtual.NumeroVendaOrigem, 0);
-  EXPECT_EQ(recalculos, 0);
+  EXPECT_EQ(recalculos, 1);
+  EXPECT_FALSE(MD_Tb_Cad->ZTbCadClientesVale->Active());
 
   dialogs_.Modal<TVendasJuntarForm1>([this](TVendasJuntarForm1& d) {
     Escolhe(d, 40, {0});
@@ -375,7 +376,7 @@ TEST_F(Juntar, TheMergeFromTheItemPageKeepsTheOriginOfAnEarlierMerge) {
   });
   vendas::Slots().JuntarLancamentosVenda(nullptr);
   EXPECT_EQ(VendaAtual.NumeroVendaOrigem, 40);
-  EXPECT_EQ(recalculos, 1);
+  EXPECT_EQ(recalculos, 2);
   EXPECT_EQ(Itens().size(), 1u);
 
   // Closed with "X" while standing on another sale: nothing copied, the
@@ -387,7 +388,8 @@ TEST_F(Juntar, TheMergeFromTheItemPageKeepsTheOriginOfAnEarlierMerge) {
   vendas::Slots().JuntarLancamentosVenda(nullptr);
   dialogs_.ExpectAllUsed();
   EXPECT_EQ(VendaAtual.NumeroVendaOrigem, 50);
-  EXPECT_EQ(recalculos, 2);
+  EXPECT_EQ(recalculos, 3);
+  EXPECT_FALSE(MD_Tb_Cad->ZTbCadClientesVale->Active());
   EXPECT_EQ(Itens().size(), 1u);
 }
 

@@ -19,8 +19,9 @@ void FiltroValorNumerico(TObject*, wchar_t& key) {
     key = L',';
     return;
   }
-  // Enter, Tab and Escape are no typed characters: nothing to refuse.
-  if ((key >= L'0' && key <= L'9') || key < L' ') return;
+  // Digits and backspace are taken; Enter, Tab and Escape confirm, move and leave the box. Every other key,
+  // control characters such as Ctrl+V included, gets the notice.
+  if ((key >= L'0' && key <= L'9') || key == 0 || key == L'\b' || key == L'\r' || key == L'\t' || key == 0x1B) return;
   ShowMessage(kSomenteNumeros);
 }
 

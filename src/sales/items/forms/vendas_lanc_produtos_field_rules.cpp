@@ -61,7 +61,7 @@ void TVendasLancProdutosForm1::Marca(TCheckBox *box, int opcao, bool prazo) {
   ComboBox5->SetVisible(prazo);
   SpeedButton5->SetEnabled(prazo);
   if (!prazo) {
-    simplificado_ = false;
+    VendaAtual.LancamentoSimplificado = false;
     MostraGrupo(GroupBox_Compl);
   }
   AvisoEstoque();
@@ -262,7 +262,7 @@ void TVendasLancProdutosForm1::SaiQuantidade(TEdit *qtde) {
       "SELECT QtdeAtual FROM CadProdutos WHERE CodGrupo = ? AND CodProduto = ?",
       {p->CodGrupo, p->CodProduto});
   const double estoque = l.empty() || l[0][0].IsNull() ? 0 : l[0][0].ToDouble();
-  if (number::RoundHalfAway(vendas::NumeroTexto(qtde->Text()), 6) >
+  if (number::RoundHalfAway(text::NumeroDeTexto(qtde->Text()), 6) >
       number::RoundHalfAway(estoque, 6)) {
     ShowMessage(kEstoqueInsuficiente);
     qtde->SetText("");
@@ -359,8 +359,8 @@ void TVendasLancProdutosForm1::LigaRegras() {
   AoSair(Edit24, [this] {
     if (!text::Trim(Edit22->Text()).empty() &&
         !text::Trim(Edit24->Text()).empty())
-      Edit26->SetText(Formato(vendas::NumeroTexto(Edit22->Text()) *
-                                  vendas::NumeroTexto(Edit24->Text()) / 100,
+      Edit26->SetText(Formato(text::NumeroDeTexto(Edit22->Text()) *
+                                  text::NumeroDeTexto(Edit24->Text()) / 100,
                               2));
   });
   AoSair(Edit27, [this] {
@@ -368,8 +368,8 @@ void TVendasLancProdutosForm1::LigaRegras() {
         text::Trim(Edit27->Text()).empty())
       return;
     GravaIPINCM(ComboBox8->Text(), Edit27->Text());
-    Edit29->SetText(Formato(vendas::NumeroTexto(Edit22->Text()) *
-                                vendas::NumeroTexto(Edit27->Text()) / 100,
+    Edit29->SetText(Formato(text::NumeroDeTexto(Edit22->Text()) *
+                                text::NumeroDeTexto(Edit27->Text()) / 100,
                             2));
   });
   AoSair(Edit13, [this] { SaiQuantidade(Edit13); });

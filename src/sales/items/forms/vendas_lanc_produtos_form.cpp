@@ -98,7 +98,7 @@ TVendasLancProdutosForm1::TVendasLancProdutosForm1(TComponent *owner)
   vendas::Chama(vendas::Slots().CriarProdutosVenda, static_cast<ui::TForm *>(this));
   OrigemChamada = "VLP";
   CarregaListas();
-  simplificado_ = false;
+  VendaAtual.LancamentoSimplificado = false;
   AjustarForm();
   vendas::Slots().LerPaginaItens = [this] { return Documento(); };
   vendas::Slots().RecarregarListasItens = [this](vendas::ListaItens l) { CarregaListas(l); };
@@ -254,7 +254,7 @@ void TVendasLancProdutosForm1::MostraGrupo(TGroupBox *g) {
 }
 
 void TVendasLancProdutosForm1::AjustarForm() {
-  simplificado_ = false;
+  VendaAtual.LancamentoSimplificado = false;
   VendaAtual.ItemDoCadastro = 0;
   VendaAtual.Totais = {};
   VendaAtual.TotalDescontoVenda = 0;
@@ -712,20 +712,25 @@ void TVendasLancProdutosForm1::SpeedButton3Click(TObject *) {
 
 void TVendasLancProdutosForm1::SpeedButton4Click(TObject *) {
   OrigemChamada = "VLP";
+  bool recalculado = false;
   NoModulo(SobreAssistente(), [&] {
-             // The merge dialog reads this page's boxes itself when it can.
-             if (!vendas::Chama(vendas::Slots().JuntarLancamentosVenda, static_cast<ui::TForm *>(this)))
+             // The merge of the sales entry closes its table and recomputes
+             // the lines itself; without it, the plain dialog and then the
+             // recalculation here.
+             recalculado = vendas::Chama(vendas::Slots().JuntarLancamentosVenda, static_cast<ui::TForm *>(this));
+             if (!recalculado)
                vendas::Chama(vendas::Slots().JuntarLancamentos);
            });
-  vendas::Chama(vendas::Slots().RecalcularValoresItem,
-                static_cast<TObject *>(this));
+  if (!recalculado)
+    vendas::Chama(vendas::Slots().RecalcularValoresItem,
+                  static_cast<TObject *>(this));
 }
 
 void TVendasLancProdutosForm1::SpeedButton5Click(TObject *) {
-  // The other entry than the one shown (the wizard's switch of an order to
-  // an NF-e brings the complete entry to the front by itself).
-  simplificado_ = !GroupBox_Simpl->Visible();
-  MostraGrupo(simplificado_ ? GroupBox_Simpl : GroupBox_Compl);
+  // Flips the entry kind (the wizard's switch of an order to an NF-e clears
+  // it and brings the complete entry to the front by itself).
+  VendaAtual.LancamentoSimplificado = !VendaAtual.LancamentoSimplificado;
+  MostraGrupo(VendaAtual.LancamentoSimplificado ? GroupBox_Simpl : GroupBox_Compl);
 }
 
 void TVendasLancProdutosForm1::LimparCampos(TObject *) {

@@ -133,7 +133,6 @@ private:
   bool metros_armado_ = false;
   bool saindo_ =
       false; // a field rule runs (its focus moves must not run it again)
-  bool simplificado_ = false; // LancamentoSimplificado
   std::vector<std::pair<std::string, std::string>> formatos_;
 };
 inline TVendasLancProdutosForm1 *VendasLancProdutosForm1 = nullptr;

@@ -33,6 +33,7 @@
 #include "sales/items/forms/item_detail_dialogs.h"
 #include "sales/items/forms/tabelas_reforma_form.h"
 #include "sales/items/forms/tax_code_dialogs.h"
+#include "sales/items/item_entry.h"
 #include "sales/items/tests/test_output.h"
 #include "registries/testing/pick_list_probe.h"
 
@@ -705,6 +706,188 @@ TEST_F(LancProdutosTest, FieldRules) {
   FocusTo(f.Edit13);
   EXPECT_FALSE(s.Texts("error").empty());
   EXPECT_DOUBLE_EQ(ipi(), 7.5);
+
+  // A quantity that is no number stops the stock check with the
+  // conversion's error: no stock notice, the text stays for the user.
+  s.ClearLog();
+  f.Edit13->SetText("1,2,3");
+  FocusTo(f.Edit13);
+  FocusTo(f.Edit14);
+  EXPECT_FALSE(s.Texts("error").empty());
+  EXPECT_FALSE(s.Shown(kEstoqueInsuficiente));
+  EXPECT_EQ(f.Edit13->Text(), "1,2,3");
+}
+
+// The complement's amounts are worked out from numbers only: a base or a
+// rate that is no number stops with the conversion's error and leaves the
+// amount as it was.
+TEST_F(LancProdutosTest, TheComplementAmountsNeedNumbers) {
+  cliente_ = {};
+  cliente_.ComplementoICMSIPI = true;
+  TVendasLancProdutosForm1 &f = Pagina();
+  ScriptedDialogs s;
+  f.ComboBox8->SetText("73181500");
+  struct Caso {
+    const char *base, *taxa;
+    bool erro;
+    const char *valor;
+  };
+  for (auto [caixa, valor] : {std::pair{f.Edit24, f.Edit26}, {f.Edit27, f.Edit29}}) {
+    for (const Caso &c : {Caso{"100", "12", false, "12,00"}, {"1,2,3", "12", true, "12,00"}, {"100", "1Z", true, "12,00"}}) {
+      SCOPED_TRACE(caixa->Name() + " " + c.base + " " + c.taxa);
+      f.Edit24->SetText("12");
+      f.Edit27->SetText("12");
+      FocusTo(f.Edit22);
+      s.ClearLog();
+      if (!c.erro) valor->SetText("");
+      f.Edit22->SetText(c.base);
+      caixa->SetText(c.taxa);
+      FocusTo(caixa);
+      FocusTo(f.Edit22);
+      EXPECT_EQ(!s.Texts("error").empty(), c.erro);
+      EXPECT_EQ(valor->Text(), c.valor);
+    }
+  }
+}
+
+// The entry's own tax dialogs open for the new item and the line takes what
+// their controls hold, however the dialog is closed (here by its "X"); the
+// import writes the amounts typed, an empty one as 0, and rates 0 when none
+// was asked.
+TEST_F(LancProdutosTest, TheEntrysDialogsWriteWhatTheyHoldEvenClosedByTheirX) {
+  Empresa("AliquotaPIS = 1.65, AliquotaCofins = 7.60, AliquotaPISEnt = 1, AliquotaCofinsEnt = 3, "
+          "RegimeTributario = '3 - REGIME NORMAL', ExibirCSTPISCOFINS = 'SIM', AliquotaISS = 5");
+  cliente_.Importacao = true;
+  TVendasLancProdutosForm1 &f = Pagina();
+  f.Perguntas = DialogosDaEntrada();  // the page's own dialogs
+  ScriptedDialogs s;
+  s.Modal<TVendasCSTPISCOFINSForm1>([](TVendasCSTPISCOFINSForm1 &d) {
+    EXPECT_FALSE(d.CheckBox1->Visible());
+    EXPECT_EQ(d.ComboBox1->Text(), "");
+    Pick(d.ComboBox1, 1);  // "02-..."
+    d.Edit1->SetText("1,65");
+    d.Edit2->SetText("7,6");
+    ui::testing::CloseForm(&d);
+  });
+  s.Modal<TVendasISSQNForm1>([](TVendasISSQNForm1 &d) {
+    Pick(d.ComboBox1, 0);
+    Pick(d.ComboBox3, 1);  // "2-NÃO INCIDENCIA"
+    ui::testing::CloseForm(&d);
+  });
+  s.Modal<TVendasModBCForm1>([](TVendasModBCForm1 &d) {
+    EXPECT_EQ(OrigemChamada, "VLP");
+    Pick(d.ComboBox1, 0);
+    Pick(d.ComboBox2, 0);
+    ui::testing::CloseForm(&d);
+  });
+  s.Modal<TVendasImpExpForm1>([](TVendasImpExpForm1 &d) {
+    EXPECT_FALSE(d.CheckBox1->Enabled());
+    d.Edit11->SetText("10");
+    d.Edit12->SetText("");
+    d.Edit13->SetText("5");
+    d.Edit14->SetText("");
+    d.Edit15->SetText("3");
+    Pick(d.ComboBox3, 0);  // "0,88"
+    ui::testing::CloseForm(&d);
+  });
+  f.Edit7->SetText("LIVRE1");
+  f.Edit8->SetText("SERVICO");
+  f.ComboBox1->SetText("UN");
+  f.Edit9->SetText("010");
+  f.ComboBox2->SetText("73181500");
+  f.ComboBox4->SetText("5.933");
+  f.Edit10->SetText("0");
+  f.Edit11->SetText("12");
+  f.Edit12->SetText("0");
+  f.Edit13->SetText("1");
+  f.Edit14->SetText("100");
+  f.Edit15->SetText("100,00");
+  Click(f.BitBtn1);
+  s.ExpectAllUsed();
+  const auto linhas = vendas::LerItensTMP(*md_->FDConnection1);
+  ASSERT_EQ(linhas.size(), 1u) << s.LastText();
+  const vendas::ItemVendaTMP &i = linhas[0];
+  EXPECT_EQ(i.CSTPISCOFINS_NFe, "02|PIS=1,65|COFINS=7,6");
+  EXPECT_EQ(i.IndExigISS, 2);
+  EXPECT_FALSE(i.CodListaServISSQN.empty());
+  EXPECT_DOUBLE_EQ(i.ValorISSQN, 5);
+  EXPECT_EQ(i.modBC_NFe, "0");
+  EXPECT_EQ(i.modBCST_NFe, "0");
+  EXPECT_TRUE(s.Texts("error").empty()) << s.LastText();
+  EXPECT_DOUBLE_EQ(i.ValorPIS_Imp, 10);
+  EXPECT_DOUBLE_EQ(i.ValorCofins_Imp, 0);
+  EXPECT_DOUBLE_EQ(i.ValorTransporte_Imp, 3);
+  EXPECT_DOUBLE_EQ(i.AliquotaPIS_Imp, 0);
+  EXPECT_NEAR(i.BaseCalcICMS_Imp, 118 / 0.88, 0.01);
+  EXPECT_NEAR(i.ValorICMS_Imp, 118 / 0.88 * 0.12, 0.01);
+}
+
+// The value boxes take digits, backspace and the decimal separators; Enter,
+// Tab and Escape pass; every other key, control keys included, gets the
+// notice and is still taken.
+TEST_F(LancProdutosTest, TheValueBoxesFilterTheirKeys) {
+  TVendasLancProdutosForm1 &f = Pagina();
+  ScriptedDialogs s;
+  struct Caso {
+    wchar_t tecla;
+    bool aviso;
+    wchar_t fica;
+  };
+  for (const Caso &c : {Caso{L'7', false, L'7'}, {L'.', false, L','}, {L'\b', false, L'\b'}, {L'\r', false, L'\r'},
+                        {L'\t', false, L'\t'}, {0x1B, false, 0x1B}, {L'A', true, L'A'}, {L' ', true, L' '},
+                        {0x16 /* Ctrl+V */, true, 0x16}, {0x03 /* Ctrl+C */, true, 0x03}, {0x01 /* Ctrl+A */, true, 0x01}}) {
+    for (TEdit *caixa : {f.Edit11, f.Edit14, f.Edit24}) {
+      SCOPED_TRACE(caixa->Name() + " " + std::to_string(static_cast<int>(c.tecla)));
+      s.ClearLog();
+      wchar_t k = c.tecla;
+      ASSERT_TRUE(caixa->OnKeyPress);
+      caixa->OnKeyPress(caixa, k);
+      EXPECT_EQ(s.Shown(kSomenteNumeros), c.aviso);
+      EXPECT_EQ(k, c.fica);
+    }
+  }
+}
+
+// Entering a line again at its price merges into it: the quantity counts 0
+// when it is no number; a rate or a price that is no number stops the
+// entry with the conversion's error and the line stays as it was.
+TEST_F(LancProdutosTest, AMergeReadsOnlyTheQuantityLeniently) {
+  TVendasLancProdutosForm1 &f = Pagina();
+  ScriptedDialogs s;
+  auto livre = [&](const char *ipi, const char *icms, const char *qtde, const char *preco) {
+    f.Edit7->SetText("LIVRE1");
+    f.Edit8->SetText("SERVICO");
+    f.ComboBox1->SetText("UN");
+    f.Edit9->SetText("000");
+    f.ComboBox2->SetText("73181500");
+    f.ComboBox4->SetText("5.102");
+    f.Edit10->SetText(ipi);
+    f.Edit11->SetText(icms);
+    f.Edit12->SetText("0");
+    f.Edit13->SetText(qtde);
+    f.Edit14->SetText(preco);
+    f.Edit15->SetText("10,00");
+    s.ClearLog();
+    Click(f.BitBtn1);
+  };
+  livre("0", "12", "1", "10");
+  ASSERT_EQ(vendas::LerItensTMP(*md_->FDConnection1).size(), 1u) << s.LastText();
+  struct Caso {
+    const char *ipi, *icms, *qtde, *preco;
+    bool erro;
+    double quantidade;
+  };
+  for (const Caso &c : {Caso{"1Z", "12", "1", "10", true, 1}, {"0", "1,2", "1", "10", false, 2},
+                        {"0", "1Z", "1", "10", true, 2}, {"0", "12", "1", "10Z", true, 2},
+                        {"0", "12", "1Z", "10", false, 2}}) {
+    SCOPED_TRACE(std::string(c.ipi) + " " + c.icms + " " + c.qtde + " " + c.preco);
+    livre(c.ipi, c.icms, c.qtde, c.preco);
+    const auto linhas = vendas::LerItensTMP(*md_->FDConnection1);
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(!s.Texts("error").empty(), c.erro) << s.LastText();
+    EXPECT_DOUBLE_EQ(linhas[0].Quantidade, c.quantidade);
+    EXPECT_TRUE(f.BitBtn1->Enabled());
+  }
 }
 
 // Under CRT 1, after a CFOP is picked from its list: a click in another box
@@ -812,11 +995,14 @@ TEST_F(LancProdutosTest, KeyboardEntryNamesTheEmptyBoxesAndTheCountFollowsTheLin
   EXPECT_EQ(vendas::VendaAtual.ModoLancamentoItens, 1);  // the picker fills this group
   // The order turned into an NF-e shows the complete entry again: the next
   // switch shows the simple one, not the complete one a second time.
+  EXPECT_TRUE(vendas::VendaAtual.LancamentoSimplificado);
   p.GroupBox_Simpl->SetVisible(false);
   p.GroupBox_Compl->SetVisible(true);
+  vendas::VendaAtual.LancamentoSimplificado = false;
   vendas::VendaAtual.ModoLancamentoItens = 0;
   ASSERT_TRUE(Click(p.SpeedButton5));
   EXPECT_TRUE(p.GroupBox_Simpl->Visible());
+  EXPECT_TRUE(vendas::VendaAtual.LancamentoSimplificado);
   EXPECT_EQ(vendas::VendaAtual.ModoLancamentoItens, 1);
   Type(p.Edit16, "LIVRE");
   s.ClearLog();
