@@ -425,5 +425,58 @@ TEST_F(ClientFormTest, JxEditionKeepsTheLabourAndMaterialsChoiceUntilTheClientIs
   Exec("DROP TABLE CadClientesSepMOIns");
 }
 
+TEST_F(ClientFormTest, NovoWithAStoredCpfUpdatesThatClientAndKeepsItsOwnRows) {
+  Exec("RECREATE TABLE CadClientesSepMOIns (IDPK Integer, CodCliente Integer, SepararMOInsumos Boolean)");
+  TextoCustomizacaoMenu = "JX|||";
+  // The client shown first (name order) separates labour and materials.
+  DadosCliente primeiro;
+  primeiro.Nome = "AAA PRIMEIRO";
+  primeiro.CPF = "529.982.247-25";
+  primeiro.UF_NF = "SP";
+  primeiro.Status = "ATIVO";
+  primeiro.SepararMOInsumos = true;
+  // A first store keeps the box as the stored client shows it (unticked).
+  int cod_primeiro = GravaCliente(Conn(), primeiro, true, 0, {}).CodCliente;
+  EXPECT_EQ(Valor("SELECT SepararMOInsumos FROM CadClientesSepMOIns"), "False");
+  GravaCliente(Conn(), primeiro, false, cod_primeiro, {});
+  int cod = Grava("ANA", "123.456.789-09", "", "INATIVO");
+  DadosCliente ana;
+  ana.Nome = "ANA";
+  ana.CPF = "123.456.789-09";
+  ana.UF_NF = "SP";
+  ana.Status = "INATIVO";
+  ana.NumVale = "7";
+  ana.ValorFatura = "150";
+  ana.DataPrimCompra = "05/01/2024";
+  ana.Lembrete = "LIGAR ANTES";
+  ana.SepararMOInsumos = false;
+  GravaCliente(Conn(), ana, false, cod, {});
+  std::string onde = " WHERE CodCliente = " + std::to_string(cod);
+
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  ASSERT_EQ(f->Edit1->Text(), "AAA PRIMEIRO");
+  ASSERT_TRUE(f->CheckBox6->Checked());
+  Click(f->SpeedButton1);
+  ASSERT_EQ(f->NovoRegistro(), "S");
+  ui::testing::Type(f->Edit1, "ana maria");
+  ui::testing::Type(f->MaskEdit2, "12345678909");
+  ui::testing::Type(f->EditsNF[0], "sp");
+  Click(f->SpeedButton2);
+  ui::testing::Drain();
+
+  EXPECT_EQ(Conta("CadClientes"), 2);
+  EXPECT_EQ(Valor("SELECT Nome FROM CadClientes" + onde), "ANA MARIA");
+  EXPECT_EQ(Valor("SELECT NumVale FROM CadClientesVale" + onde), "7");
+  EXPECT_EQ(Valor("SELECT DataPrimCompra FROM CadClientesInfCom" + onde), "05/01/2024");
+  EXPECT_EQ(Valor("SELECT DetLembrete FROM CadClientesLemb" + onde), "LIGAR ANTES");
+  EXPECT_EQ(Valor("SELECT Status FROM CadClientesStatus" + onde), "INATIVO");
+  EXPECT_EQ(Valor("SELECT SepararMOInsumos FROM CadClientesSepMOIns" + onde), "False");
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+  TextoCustomizacaoMenu = "";
+  Exec("DROP TABLE CadClientesSepMOIns");
+}
+
 }  // namespace
 }  // namespace quinvo::registries
