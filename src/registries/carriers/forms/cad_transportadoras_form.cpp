@@ -370,7 +370,7 @@ DadosTransportadora TCadTransportadorasForm1::Dados() const {
                            &d.Fone2,  &d.Ramal2, &d.DDDFax, &d.Fax, &d.RamalFax};
   for (std::size_t i = 0; i < EditsEndereco.size(); ++i) *campos[i] = EditsEndereco[i]->Text();
   d.Observacoes = Memo1->Text();
-  d.IntegrarB2B = CheckBox1->Visible() && CheckBox1->Checked();
+  d.IntegrarB2B = CheckBox1->Checked();
   if (novo_ != "S") d.VersaoCarregada = versao_carregada_;
   return d;
 }

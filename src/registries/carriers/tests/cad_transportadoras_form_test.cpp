@@ -156,6 +156,17 @@ TEST_F(CarrierFormTest, TheB2BSettingShowsTheBoxAndItsPageAndTheBoxIsStored) {
   EXPECT_FALSE(f->SpeedButton4->Enabled());
   ui::testing::CloseForm(f);
   ui::testing::Drain();
+
+  // A company without B2B hides the box; storing the carrier there keeps
+  // the stored choice the box was loaded with.
+  CodEmpresaAtual = 1;
+  auto* sem = new TCadTransportadorasForm1(nullptr, &Conn());
+  sem->Show();
+  ASSERT_FALSE(sem->CheckBox1->Visible());
+  Click(sem->SpeedButton2);
+  EXPECT_EQ(Count("CadTransportadora", "IntegrarB2B = true"), 1);
+  ui::testing::CloseForm(sem);
+  ui::testing::Drain();
 }
 
 TEST_F(CarrierFormTest, AnEmptyRegistryStartsOnlyWithNovo) {
