@@ -497,21 +497,22 @@ void GravaContaBancariaCliente(db::Connection& conn, int cod, const ContaBancari
   tr.Commit();
 }
 
-void GravaVendedorCliente(db::Connection& conn, int cod, const std::string& vendedor, const std::string& comissao,
+bool GravaVendedorCliente(db::Connection& conn, int cod, const std::string& vendedor, const std::string& comissao,
                           const Auditoria& auditoria) {
-  if (vendedor.empty() || cod < 1) return;
+  if (vendedor.empty() || cod < 1) return false;
   auto achado = sql::First(conn, "SELECT CodVendedor FROM CadVendedores WHERE Vendedor = ?", {vendedor});
-  if (!achado) return;
+  if (!achado) return false;
   db::Value cod_vendedor = (*achado)[0];
-  db::Value valor = NumeroOuNulo(comissao, "% Comissão");
   sql::Transaction tr(conn);
   if (sql::First(conn, "SELECT IDPK FROM CadClientesVendedores WHERE CodCliente = ? and CodVendedor = ?",
                  {cod, cod_vendedor}))
     throw ClienteRecusado("Vendedor já cadastrado para este cliente!");
+  db::Value valor = NumeroOuNulo(comissao, "% Comissão");
   sql::Insert(conn, "CadClientesVendedores",
               {{"CodCliente", cod}, {"CodVendedor", cod_vendedor}, {"Vendedor", vendedor}, {"Comissao", valor}});
   Audita(auditoria, "CADASTROU - VENDEDOR " + vendedor);
   tr.Commit();
+  return true;
 }
 
 }  // namespace quinvo::registries

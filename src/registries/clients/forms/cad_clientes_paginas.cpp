@@ -287,12 +287,10 @@ void TCadClientesForm1::CriaPaginaVendedores(CaixasFormulario& caixas) {
   DBGrid4->SetBounds(8, 56, 660, 280);
   BitBtn5->OnClick = [this](TObject*) {
     try {
-      GravaVendedorCliente(*conn_, cod_atual_, ComboBox2->Text(), Edit73->Text(), auditoria_);
-      if (!ComboBox2->Text().empty()) {
-        ComboBox2->SetText("");
-        Edit73->SetText("");
-        Foca(ComboBox2);
-      }
+      if (!GravaVendedorCliente(*conn_, cod_atual_, ComboBox2->Text(), Edit73->Text(), auditoria_)) return;
+      ComboBox2->SetText("");
+      Edit73->SetText("");
+      Foca(ComboBox2);
     } catch (const ClienteRecusado& e) {
       ShowMessage(e.Message());
     }

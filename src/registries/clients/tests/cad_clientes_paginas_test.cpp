@@ -228,7 +228,17 @@ TEST_F(ClientPagesTest, CompanionListsAddAndDeleteTheirRowsAndTheContactGridIsEd
   f->Edit73->SetText("2,5");
   Click(f->BitBtn5);
   EXPECT_EQ(f->DBGrid4->RowCount(), 1);
+  EXPECT_EQ(f->ComboBox2->Text(), "");
+  EXPECT_EQ(f->Edit73->Text(), "");
+  // A name no salesperson has: nothing stored, the typing stays.
+  f->ComboBox2->SetText("NINGUEM");
+  f->Edit73->SetText("1");
+  Click(f->BitBtn5);
+  EXPECT_EQ(f->ComboBox2->Text(), "NINGUEM");
+  EXPECT_EQ(f->Edit73->Text(), "1");
+  // A salesperson linked already is refused before the commission is read.
   f->ComboBox2->SetText("VITOR");
+  f->Edit73->SetText("abc");
   Click(f->BitBtn5);
   EXPECT_EQ(dialogs.LastText(), "Vendedor já cadastrado para este cliente!");
   dialogs.Question("Confirma a Exclusão do Registro?");
