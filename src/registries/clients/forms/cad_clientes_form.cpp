@@ -22,7 +22,6 @@
 #include "registries/clients/forms/inf_comerciais_form.h"
 #include "registries/clients/forms/menu_imp_clientes_form.h"
 #include "registries/clients/forms/localizar_clientes_form.h"
-#include "registries/common/column_fit.h"
 #include "registries/common/form_boxes.h"
 #include "registries/common/record_cursor.h"
 #include "registries/common/sql_rows.h"
@@ -112,7 +111,6 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   LigaEventos();
   caixas.Legenda(Memo2, "Informação Adicional IRRF Fisco");
   caixas.Legenda(Memo3, "Informação Adicional CSRF Fisco");
-  legendas_ = caixas.Legendas();
   // Closing over typed data not stored asks first.
   digitado_ = std::make_unique<core::UnsavedEdits>(this);
   // The extra contacts, bank accounts and salespeople are stored by their
@@ -423,7 +421,6 @@ void TCadClientesForm1::AbreCadClientes() {
   // The labour/materials box belongs to the JX edition only.
   edicao_jx_ = ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "JX";
   CheckBox6->SetVisible(edicao_jx_);
-  if (!limitadas_) LimitaCaixas();
   clientes_.Carrega(Chaves());
   clientes_.Primeiro();
   CarregaDadosCliente();
@@ -686,18 +683,6 @@ DadosCliente TCadClientesForm1::Dados() const {
 }
 
 bool TCadClientesForm1::Gravar() {
-  // A character the database has not is named with its box before anything
-  // is written.
-  std::vector<std::pair<std::string, std::string>> textos;
-  for (const auto& [caixa, legenda] : legendas_) {
-    if (std::find(gravados_a_parte_.begin(), gravados_a_parte_.end(), caixa) != gravados_a_parte_.end()) continue;
-    if (auto* m = dynamic_cast<TMemo*>(caixa)) textos.emplace_back(legenda, m->Text());
-    else textos.emplace_back(legenda, caixa->GetText());
-  }
-  if (const std::string recusa = CaractereSemLugar(*conn_, textos); !recusa.empty()) {
-    ShowMessage(recusa);
-    return false;
-  }
   ClienteGravado gravado;
   try {
     gravado = GravaCliente(*conn_, Dados(), novo_ == "S", cod_atual_, auditoria_);
@@ -731,22 +716,6 @@ bool TCadClientesForm1::Gravar() {
   }
   core::TToastMsg::GravacaoSucesso();
   return true;
-}
-
-void TCadClientesForm1::LimitaCaixas() {
-  limitadas_ = true;
-  std::vector<CaixaDaColuna> principal = {
-      {Edit1, "Nome"}, {Edit2, "Fantasia"}, {Edit3, "InscSuframa"}, {Edit69, "InscMunicipal"}, {MaskEdit1, "InscEstadual"}};
-  for (std::size_t i = 0; i < EditsNF.size() && i < std::size(kCamposNF); ++i)
-    principal.push_back({EditsNF[i], kCamposNF[i].coluna});
-  LimitaAsColunas(*conn_, "CadClientes", principal);
-  LimitaAsColunas(*conn_, "CadClientesContatosExt",
-                  {{Edit54, "Contato"}, {Edit55, "Setor"}, {Edit56, "DDD"}, {Edit57, "Fone"}, {Edit58, "Ramal"},
-                   {Edit59, "Email"}});
-  LimitaAsColunas(*conn_, "CadClientesCB",
-                  {{Edit63, "Banco"}, {Edit64, "NumBanco"}, {Edit65, "Agencia"}, {Edit66, "ContaCorrente"}});
-  LimitaAsColunas(*conn_, "CadClientesLemb", {{Edit70, "DetLembrete"}});
-  LimitaCaixasEndereco();
 }
 
 void TCadClientesForm1::Excluir() {

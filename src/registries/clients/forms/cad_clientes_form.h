@@ -168,9 +168,6 @@ class TCadClientesForm1 : public ui::TForm {
   void IniciaNovo();
   // True when the client was stored.
   bool Gravar();
-  // Each box takes no more than its column holds.
-  void LimitaCaixas();
-  void LimitaCaixasEndereco();
   void Excluir();
   void Localizar();
   void ConsultaCodMunicipio();
@@ -233,9 +230,7 @@ class TCadClientesForm1 : public ui::TForm {
   std::unique_ptr<core::UnsavedEdits> digitado_;
   // The boxes laid out with their captions, and those stored by buttons of
   // their own rather than by "Gravar".
-  std::vector<std::pair<ui::TControl*, std::string>> legendas_;
   std::vector<ui::TControl*> gravados_a_parte_;
-  bool limitadas_ = false;
 };
 inline TCadClientesForm1* CadClientesForm1 = nullptr;
 

@@ -15,7 +15,6 @@
 #include "platform/ui/dialogs.h"
 #include "registries/clients/data/client_spreadsheets.h"
 #include "registries/clients/forms/cad_clientes_form.h"
-#include "registries/common/column_fit.h"
 #include "registries/common/pick_list.h"
 #include "registries/common/sql_rows.h"
 
@@ -92,24 +91,6 @@ void Carga(core::UnsavedEdits* digitado, F carga) {
 }
 
 }  // namespace
-
-void TCadClientesForm1::LimitaCaixasEndereco() {
-  auto caixas = [](const std::vector<TEdit*>& edits, bool entrega) {
-    std::vector<CaixaDaColuna> r;
-    std::size_t i = 0;
-    for (const auto& c : kCamposEndereco) {
-      if (c.municipio && !entrega) continue;
-      if (i < edits.size()) r.push_back({edits[i], c.coluna});
-      ++i;
-    }
-    return r;
-  };
-  LimitaAsColunas(*conn_, "CadClientesCob", caixas(EditsCob, false));
-  std::vector<CaixaDaColuna> entrega = caixas(EditsEnt, true);
-  entrega.push_back({Edit67, "Nome"});
-  entrega.push_back({MaskEdit8, "InscEstadual"});
-  LimitaAsColunas(*conn_, "CadClientesEnt", entrega);
-}
 
 void TCadClientesForm1::CriaPaginasEndereco(CaixasFormulario& caixas) {
   auto pagina = [&](TTabSheet* aba, std::vector<TEdit*>& edits, int primeiro, bool entrega, int topo) {

@@ -336,30 +336,41 @@ TEST_F(ClientFormTest, AnEmptyRegistryOpensForANewClientAndNovoOffersToStoreTheT
 
 // A box takes no more characters than its column holds, and a character the
 // database's code page lacks is refused naming its box, nothing stored.
-TEST_F(ClientFormTest, BoxesHoldWhatTheirColumnsHoldAndACharacterTheDatabaseLacksIsNamed) {
+TEST_F(ClientFormTest, BoxesTakeTheirLayoutLengthsAndWhatTheDatabaseCannotHoldIsItsRefusal) {
   ScriptedDialogs dialogs;
   auto* f = Abre();
   struct Caso {
     ui::TEdit* caixa;
-    size_t cabe;  // the column's width
+    size_t comprimento;
   };
-  const Caso casos[] = {{f->Edit1, 54}, {f->EditsNF[3], 8}, {f->Edit3, 12}, {f->Edit69, 12}};
+  const Caso casos[] = {{f->Edit1, 54}, {f->EditsNF[3], 24}, {f->Edit3, 50}, {f->Edit69, 50}};
   for (const Caso& c : casos) {
     ui::testing::Type(c.caixa, std::string(60, '1'));
-    EXPECT_EQ(c.caixa->Text().size(), c.cabe) << c.caixa->Name();
+    EXPECT_EQ(c.caixa->Text().size(), c.comprimento) << c.caixa->Name();
+    ui::testing::Type(c.caixa, std::string(60, '\b'));
   }
-  ui::testing::Type(f->Edit1, std::string(60, '\b') + "cliente exemplo");
+  ui::testing::Type(f->Edit1, "cliente exemplo");
   ui::testing::Type(f->MaskEdit3, "99888777000100");
   ui::testing::Type(f->EditsNF[0], "sp");
   ui::testing::Type(f->EditsNF[2], "avenida paulista");
   ui::testing::Type(f->EditsNF[6], "sao paulo");
-  ui::testing::Type(f->Edit2, "loja \xF0\x9F\x98\x80");
-  Click(f->SpeedButton2);
-  EXPECT_EQ(dialogs.LastText(),
-            "O campo \"Nome de Fantasia\" tem o caractere \"\xF0\x9F\x98\x80\", que não pode ser gravado. Apague-o ou troque-o "
-            "por outro e grave de novo.");
-  EXPECT_EQ(Conta("CadClientes"), 0);
-  EXPECT_EQ(f->NovoRegistro(), "S");
+  // A number longer than its column and a character the database has not:
+  // each is the database layer's refusal, nothing is stored.
+  struct Recusa {
+    ui::TEdit* caixa;
+    std::string texto;
+  };
+  const Recusa recusas[] = {{f->EditsNF[3], std::string(12, '9')}, {f->Edit2, "loja \xF0\x9F\x98\x80"}};
+  for (const Recusa& r : recusas) {
+    ui::testing::Type(r.caixa, r.texto);
+    const std::string antes = dialogs.LastText();
+    Click(f->SpeedButton2);
+    EXPECT_NE(dialogs.LastText(), antes) << r.caixa->Name();
+    EXPECT_EQ(dialogs.LastText().find("O campo"), std::string::npos) << dialogs.LastText();
+    EXPECT_EQ(Conta("CadClientes"), 0);
+    EXPECT_EQ(f->NovoRegistro(), "S");
+    ui::testing::Type(r.caixa, std::string(r.texto.size(), '\b'));
+  }
   dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
