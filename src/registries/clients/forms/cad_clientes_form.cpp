@@ -379,8 +379,7 @@ void TCadClientesForm1::ConsultaCNPJ() {
 }
 
 void TCadClientesForm1::ConsultaCodMunicipio() {
-  // With the IBGE reference table at hand the lookup is local: no check.
-  if (!ConsultaMunicipioLocal() && VerificaInternet && !VerificaInternet()) return;
+  if (VerificaInternet && !VerificaInternet()) return;
   if (PageControl2->ActivePage() == TabEnderecoNF) {
     std::string municipio = EditsNF.at(6)->Text();
     if (municipio.empty()) {
