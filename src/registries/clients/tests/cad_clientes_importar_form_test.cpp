@@ -47,6 +47,16 @@ TEST_F(ClientesTest, ImportFormRunsTheChosenKindAndClearsTheChoice) {
   EXPECT_TRUE(dialogs.Shown("Fim da importação!"));
   EXPECT_EQ(Conta("CadClientes"), 1);
 
+  // A failure ends the import with its own message; the kind chosen and
+  // the bar stay as they were.
+  dialogs.ClearLog();
+  ui::testing::Click(f->RadioButton2);
+  dialogs.OpenFile((Saida() / "nao_existe.csv").string());
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_FALSE(dialogs.Shown("Fim da importação!"));
+  EXPECT_FALSE(dialogs.Log().empty());
+  EXPECT_TRUE(f->RadioButton2->Checked());
+
   std::filesystem::create_directories(Saida().parent_path() / "screens");
   EXPECT_TRUE(ui::testing::Grab(f, (Saida().parent_path() / "screens" / "CadClientesImportarForm1.png").string()));
   dialogs.ExpectAllUsed();
