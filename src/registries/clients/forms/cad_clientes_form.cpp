@@ -111,13 +111,6 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   LigaEventos();
   caixas.Legenda(Memo2, "Informação Adicional IRRF Fisco");
   caixas.Legenda(Memo3, "Informação Adicional CSRF Fisco");
-  // Closing over typed data not stored asks first.
-  digitado_ = std::make_unique<core::UnsavedEdits>(this);
-  // The extra contacts, bank accounts and salespeople are stored by their
-  // own buttons, not by "Gravar".
-  gravados_a_parte_ = {Edit54, Edit55, Edit56, Edit57, Edit58, Edit59, CheckBox2,
-                       Edit63, Edit64, Edit65, Edit66, ComboBox2, Edit73};
-  for (TControl* c : gravados_a_parte_) digitado_->Ignore(c);
   Created();
 }
 
@@ -537,7 +530,6 @@ void TCadClientesForm1::CarregaDadosCliente() {
   SpeedButton4->SetEnabled(true);
   SpeedButton11->SetEnabled(true);
   Edit1->SetFocus();
-  if (digitado_) digitado_->Clear();
 }
 
 void TCadClientesForm1::MostraAbas(bool visiveis) {
@@ -555,18 +547,7 @@ void TCadClientesForm1::ClienteAnterior() {
   CarregaDadosCliente();
 }
 
-void TCadClientesForm1::Novo() {
-  // What was typed and not stored would be emptied: the user stores it
-  // first, throws it away or stays on it.
-  switch (digitado_->AskBeforeNew()) {
-    case core::UnsavedEdits::BeforeNew::Stay: return;
-    case core::UnsavedEdits::BeforeNew::Store:
-      if (!Gravar()) return;
-      break;
-    case core::UnsavedEdits::BeforeNew::Discard: break;
-  }
-  IniciaNovo();
-}
+void TCadClientesForm1::Novo() { IniciaNovo(); }
 
 void TCadClientesForm1::IniciaNovo() {
   novo_ = "S";
@@ -579,7 +560,7 @@ void TCadClientesForm1::IniciaNovo() {
   DBLookupComboBox1->SetItemIndex(-1);
   for (auto* m : {MaskEdit5, MaskEdit6, MaskEdit8}) m->SetText("");
   for (auto* e : {Edit1, Edit2, Edit3, Edit60, Edit69, Edit72, Edit54, Edit55, Edit56, Edit57, Edit58, Edit59, Edit61,
-                  Edit62, Edit63, Edit64, Edit65, Edit66, Edit67, Edit70, Edit73})
+                  Edit62, Edit63, Edit64, Edit65, Edit66, Edit67, Edit70})
     e->SetText("");
   for (auto* e : EditsNF) e->SetText("");
   for (auto* e : EditsCob) e->SetText("");
@@ -600,7 +581,6 @@ void TCadClientesForm1::IniciaNovo() {
   SpeedButton4->SetEnabled(true);
   SpeedButton11->SetEnabled(true);
   Edit1->SetFocus();
-  digitado_->Clear();
 }
 
 DadosCliente TCadClientesForm1::Dados() const {
@@ -711,7 +691,6 @@ bool TCadClientesForm1::Gravar() {
     MaskEdit7->SetText(gravado.DtCadastro);
     ReabreLista(*ZQyCadClientesCB, "CadClientesCB");
     if (ZQyCadClientesExt->Active()) ReabreLista(*ZQyCadClientesExt, "CadClientesContatosExt");
-    if (digitado_) digitado_->Clear();
   }
   core::TToastMsg::GravacaoSucesso();
   return true;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/forms/unsaved_edits.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/ui/comctrls.h"
@@ -227,10 +226,8 @@ class TCadClientesForm1 : public ui::TForm {
   // stored it).
   int64_t versao_carregada_ = 0;
   std::string novo_;
-  std::unique_ptr<core::UnsavedEdits> digitado_;
   // The boxes laid out with their captions, and those stored by buttons of
   // their own rather than by "Gravar".
-  std::vector<ui::TControl*> gravados_a_parte_;
 };
 inline TCadClientesForm1* CadClientesForm1 = nullptr;
 

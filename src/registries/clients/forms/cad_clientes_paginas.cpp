@@ -81,15 +81,6 @@ TDBGrid* Grade(TComponent* owner, const char* nome, TWinControl* pai, db::Query*
   return g;
 }
 
-// Runs a load of boxes by the program: what it writes, even into the box
-// that holds the focus, is no typing of the user's.
-template <class F>
-void Carga(core::UnsavedEdits* digitado, F carga) {
-  const bool pendente = digitado && digitado->Pending();
-  carga();
-  if (digitado && !pendente) digitado->Clear();
-}
-
 }  // namespace
 
 void TCadClientesForm1::CriaPaginasEndereco(CaixasFormulario& caixas) {
@@ -355,10 +346,8 @@ void TCadClientesForm1::MudouPaginaEndereco() {
   }
   Timer1->SetEnabled(true);
   SpeedButton4->SetEnabled(false);
-  Carga(digitado_.get(), [&] {
-    if (aba == TabCobranca) CarregaCobranca();
-    if (aba == TabEntrega) CarregaEntrega();
-  });
+  if (aba == TabCobranca) CarregaCobranca();
+  if (aba == TabEntrega) CarregaEntrega();
 }
 
 void TCadClientesForm1::MudouPaginaComplemento() {
@@ -372,10 +361,8 @@ void TCadClientesForm1::MudouPaginaComplemento() {
   } else if (aba == TabRetencao) {
     SpeedButton2->SetEnabled(true);
     auto r = sql::First(*conn_, "SELECT RetOrgaoPublico FROM CadClientes WHERE CodCliente = ?", {cod_atual_});
-    Carga(digitado_.get(), [&] {
-      CheckBox3->SetChecked(r && !(*r)[0].IsNull() && (*r)[0].ToBool());
-      PainelRetencao();
-    });
+    CheckBox3->SetChecked(r && !(*r)[0].IsNull() && (*r)[0].ToBool());
+    PainelRetencao();
   }
 }
 
@@ -420,7 +407,7 @@ void TCadClientesForm1::ExcluiEndereco(bool cobranca) {
   }
   if (cobranca) registries::ExcluiEnderecoCobranca(*conn_, cod_atual_, auditoria_);
   else registries::ExcluiEnderecoEntrega(*conn_, cod_atual_, auditoria_);
-  Carga(digitado_.get(), [&] { cobranca ? CarregaCobranca() : CarregaEntrega(); });
+  cobranca ? CarregaCobranca() : CarregaEntrega();
   Foca(cobranca ? static_cast<TWinControl*>(EditsCob.at(0)) : Edit67);
 }
 

@@ -103,9 +103,7 @@ TEST_F(ClientFormTest, NewClientHidesTheOtherPagesUntilStoredAndTypingADocumentE
   auto* f = Abre();
   ui::testing::Tick(f->CheckBox1);
   ui::testing::Tick(f->CheckBox8);
-  // The ticks were not stored: "Novo" asks before emptying them; Não
-  // throws them away.
-  dialogs.Question("Deseja gravá-los antes de iniciar um novo cadastro?").Answer(ui::IDNO);
+  // "Novo" empties them at once.
   Click(f->SpeedButton1);
   EXPECT_EQ(f->NovoRegistro(), "S");
   for (auto* c : {f->CheckBox1, f->CheckBox4, f->CheckBox5, f->CheckBox8}) EXPECT_FALSE(c->Checked());
@@ -167,7 +165,6 @@ TEST_F(ClientFormTest, NewClientHidesTheOtherPagesUntilStoredAndTypingADocumentE
   EXPECT_EQ(Valor("SELECT DtCadastro FROM CadClientesDtCad WHERE CodCliente = " + std::to_string(f->CodClienteAtual())),
             antes);
   EXPECT_EQ(f->MaskEdit7->Text(), "31/02/2026");
-  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
 }
@@ -254,47 +251,32 @@ TEST_F(ClientFormTest, GravarShowsTheSuccessNoticeOverTheForm) {
   ui::testing::Drain();
 }
 
-// Typed data not stored is not thrown away without a question: neither by
-// closing the window nor by "Novo".
-TEST_F(ClientFormTest, ClosingOrNovoOverTypedDataAsksFirst) {
+// "Novo" and closing the window act at once; "Novo" leaves the salesperson's
+// commission box as it was.
+TEST_F(ClientFormTest, ClosingOrNovoOverTypedDataActsAtOnce) {
   Grava("ANA", "123.456.789-09", "", "ATIVO");
   ScriptedDialogs dialogs;
   auto* f = Abre();
-  // Nothing typed: "Novo" and closing ask nothing.
+  f->PageControl1->SetActivePage(f->TabVendedores);
+  f->PageControl1->OnChange(f->PageControl1);
+  ui::testing::Type(f->Edit73, "2,5");
+  f->PageControl1->SetActivePage(f->TabDadosCadastrais);
+  f->PageControl1->OnChange(f->PageControl1);
+  ui::testing::Type(f->Edit2, "loja");
   Click(f->SpeedButton1);
   EXPECT_EQ(f->NovoRegistro(), "S");
-  EXPECT_FALSE(dialogs.Shown("Deseja gravá-los"));
+  EXPECT_TRUE(f->Edit2->Text().empty());
+  EXPECT_EQ(f->Edit73->Text(), "2,5");
   ui::testing::Type(f->Edit1, "bruno");
-  ui::testing::Type(f->EditsNF[0], "sp");
-  dialogs.Question("Deseja gravá-los antes de iniciar um novo cadastro?").Answer(ui::IDCANCEL);
-  Click(f->SpeedButton1);
-  EXPECT_EQ(f->Edit1->Text(), "BRUNO");
-  EXPECT_EQ(f->EditsNF[0]->Text(), "SP");
-  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDNO);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
-  ASSERT_EQ(CadClientesForm1, f);
-  EXPECT_TRUE(f->Handle()->isVisible());
-  EXPECT_EQ(f->Edit1->Text(), "BRUNO");
-  // Stored: nothing pending any more.
-  ui::testing::Type(f->MaskEdit2, "98765432100");
-  ui::testing::Type(f->EditsNF[2], "rua a");
-  ui::testing::Type(f->EditsNF[6], "campinas");
-  Click(f->SpeedButton2);
-  EXPECT_EQ(Conta("CadClientes", "Nome = 'BRUNO'"), 1);
-  // A shown client changed by hand: the question again, Sim closes.
-  ui::testing::Type(f->Edit2, "loja");
-  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
-  ui::testing::CloseForm(f);
-  ui::testing::Drain();
-  dialogs.ExpectAllUsed();
-  EXPECT_EQ(Conta("CadClientes", "Fantasia = 'LOJA'"), 0);
+  EXPECT_TRUE(dialogs.Log().empty()) << dialogs.LastText();
+  EXPECT_EQ(Conta("CadClientes"), 1);
 }
 
 // A new installation has no client: the form opens as after "Novo", so the
-// client the user types is stored by "Gravar"; "Novo" over a typed client
-// offers to store it first, and a refused store keeps what was typed.
-TEST_F(ClientFormTest, AnEmptyRegistryOpensForANewClientAndNovoOffersToStoreTheTypedOne) {
+// client the user types is stored by "Gravar".
+TEST_F(ClientFormTest, AnEmptyRegistryOpensForANewClientStoredByGravar) {
   ScriptedDialogs dialogs;
   auto* f = Abre();
   EXPECT_EQ(f->NovoRegistro(), "S");
@@ -315,27 +297,15 @@ TEST_F(ClientFormTest, AnEmptyRegistryOpensForANewClientAndNovoOffersToStoreTheT
 
   Click(f->SpeedButton1);
   digita("segundo cliente", "11222333000181");
-  dialogs.Question("Deseja gravá-los antes de iniciar um novo cadastro?").Answer(ui::IDYES);
-  Click(f->SpeedButton1);
+  Click(f->SpeedButton2);
   EXPECT_EQ(Conta("CadClientes", "Nome = 'SEGUNDO CLIENTE'"), 1);
-  EXPECT_EQ(f->NovoRegistro(), "S");
-  EXPECT_TRUE(f->Edit1->Text().empty());
-
-  // Sim over a client that cannot be stored: its message, nothing lost.
-  ui::testing::Type(f->Edit1, "terceiro");
-  dialogs.Question("Deseja gravá-los antes de iniciar um novo cadastro?").Answer(ui::IDYES);
-  Click(f->SpeedButton1);
-  EXPECT_TRUE(dialogs.Shown("É necessário preencher o CPF ou CNPJ!"));
-  EXPECT_EQ(f->Edit1->Text(), "TERCEIRO");
-  EXPECT_EQ(Conta("CadClientes"), 2);
   dialogs.ExpectAllUsed();
-  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
 }
 
-// A box takes no more characters than its column holds, and a character the
-// database's code page lacks is refused naming its box, nothing stored.
+// A box takes the length the layout gives it; what the database cannot hold
+// is the database layer's refusal, nothing stored.
 TEST_F(ClientFormTest, BoxesTakeTheirLayoutLengthsAndWhatTheDatabaseCannotHoldIsItsRefusal) {
   ScriptedDialogs dialogs;
   auto* f = Abre();
@@ -371,7 +341,6 @@ TEST_F(ClientFormTest, BoxesTakeTheirLayoutLengthsAndWhatTheDatabaseCannotHoldIs
     EXPECT_EQ(f->NovoRegistro(), "S");
     ui::testing::Type(r.caixa, std::string(r.texto.size(), '\b'));
   }
-  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
 }
@@ -391,7 +360,6 @@ TEST_F(ClientFormTest, TabFollowsTheMainDataInScreenOrder) {
     ui::testing::Drain();
     EXPECT_TRUE(esperado->Focused()) << esperado->Name() << " after Tab";
   }
-  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
 }

@@ -99,8 +99,6 @@ TEST_F(LookupDialogsTest, F4ListsTheMunicipalitiesNamedLikeTheInvoiceAddresses) 
   });
   Click(f->SpeedButton16);
   dialogs.ExpectAllUsed();
-  // The documents typed were not stored.
-  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
 }
@@ -121,8 +119,6 @@ TEST_F(LookupDialogsTest, WithoutTheTableF4AsksTheConnectionFirst) {
   ui::testing::Key(f, ui::VK_F4);
   EXPECT_EQ(perguntas, 1);
   EXPECT_TRUE(dialogs.Log().empty()) << dialogs.LastText();
-  // The municipality typed is unsaved data: leaving asks first.
-  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
   if (antes) setenv("QUINVO_DATA", salvo.c_str(), 1); else unsetenv("QUINVO_DATA");
