@@ -111,6 +111,7 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
   caixas.Rotulo(TabDadosCadastrais, "Observações", 8, 184);
   Memo1 = new TMemo(this, "Memo1", TabDadosCadastrais);
   Memo1->SetBounds(8, 200, 820, 120);
+  Memo1->SetCharCase(ecUpperCase);
   Edit21 = caixas.Edit("Edit21", TabComplemento, "Contato", 8, 8, 200, 0);
   Edit22 = caixas.Edit("Edit22", TabComplemento, "Setor/Departamento", 214, 8, 160, 0);
   Edit23 = caixas.Edit("Edit23", TabComplemento, "DDD", 380, 8, 50, 0);

@@ -242,6 +242,7 @@ void TCadClientesForm1::CriaPaginasComplemento(CaixasFormulario& caixas) {
   caixas.Rotulo(Panel6, "Informação Adicional CSRF Fisco", 428, 158, 400);
   Memo3 = new TMemo(this, "Memo3", Panel6);
   Memo3->SetBounds(428, 176, 410, 96);
+  for (TMemo* m : {Memo2, Memo3}) m->SetCharCase(ecUpperCase);
   CheckBox3->OnClick = [this](TObject*) { PainelRetencao(); };
   ComboBox7->OnChange = [this](TObject*) { RegraBase(); };
   PageControl3->OnChange = [this](TObject*) { MudouPaginaComplemento(); };

@@ -309,8 +309,12 @@ TEST_F(ClientPagesTest, WithholdingPageStoresItsRowAndTheBaseRuleDrivesTheAdjust
   f->Edit68->SetText("1,5");
   f->Edit74->SetText("x");  // not a number: 0
   ui::testing::Pick(f->ComboBox8, 2);
+  ui::testing::Type(f->Memo2, "reter irrf");
+  ui::testing::Type(f->Memo3, "reter csrf");
   Click(f->SpeedButton2);
   EXPECT_EQ(Conta("CadClientesRetPubl"), 1);
+  EXPECT_EQ(Valor("SELECT ObsIRRF FROM CadClientesRetPubl"), "RETER IRRF");
+  EXPECT_EQ(Valor("SELECT ObsCSRF FROM CadClientesRetPubl"), "RETER CSRF");
   EXPECT_EQ(Valor("SELECT BaseIRRF FROM CadClientesRetPubl"), "1");
   EXPECT_EQ(Valor("SELECT BaseCSRF FROM CadClientesRetPubl"), "2");
   EXPECT_EQ(Valor("SELECT AliqIRRF FROM CadClientesRetPubl"), "1,5000");
