@@ -25,7 +25,7 @@ TCadClientesImportarForm1::TCadClientesImportarForm1(TComponent* owner)
     : TForm(owner, "CadClientesImportarForm1", "Importar Clientes") {
   CadClientesImportarForm1 = this;
   SetGlobal(CadClientesImportarForm1);
-  Panel1 = MolduraImportacao(this, "Importar Clientes", 640, 360, PanelBlue, PanelClose);
+  Panel1 = MolduraImportacao(this, "Importar Clientes", 640, 360, PanelBlue, PanelClose, true);
   Memo1 = new TMemo(this, "Memo1", Panel1);
   Memo1->SetBounds(8, 8, 622, 200);
   Memo1->SetReadOnly(true);

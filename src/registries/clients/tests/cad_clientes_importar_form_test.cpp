@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "core/forms/overlay.h"
+#include "core/forms/theme.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/clients/forms/cad_clientes_importar_form.h"
@@ -19,6 +20,10 @@ TEST_F(ClientesTest, ImportFormRunsTheChosenKindAndClearsTheChoice) {
   ui::testing::ScriptedDialogs dialogs;
   auto* f = new TCadClientesImportarForm1(nullptr);
   f->Show();
+  // The title bar's "-" beside the "X", which turns red under the pointer.
+  EXPECT_NE(f->Find<ui::TPanel>("PanelMinimize"), nullptr);
+  f->PanelClose->OnMouseEnter(f->PanelClose);
+  EXPECT_EQ(f->PanelClose->Color(), core::AjustaCorTema(ui::RGB(255, 0, 0)));
   // The instructions name the columns in their order.
   EXPECT_NE(f->Memo1->Text().find("RazaoSocial     Fantasia     CNPJ/CPF     InscEstadual     CEP"), std::string::npos);
   EXPECT_NE(f->Memo1->Text().find("DDD2     Telefone2     Data Cadastro\n" + std::string(118, '_')),
