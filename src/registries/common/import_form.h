@@ -12,16 +12,17 @@
 
 namespace quinvo::registries {
 
-// Borderless and centred on black, the blue title bar with its "X", the theme
-// applied on creation; returns the light body, Panel1.
+// Borderless and centred on black, the blue title bar with its "X" (and,
+// with `minimizar`, the "-"), the theme applied on creation; returns the
+// light body, Panel1.
 inline ui::TPanel* MolduraImportacao(ui::TForm* f, const std::string& titulo, int w, int h, ui::TPanel*& blue,
-                                     ui::TPanel*& close) {
+                                     ui::TPanel*& close, bool minimizar = false) {
   f->SetBorderStyle(ui::bsNone);
   f->SetPosition(ui::poScreenCenter);
   f->SetClientSize(w, h);
   f->SetColor(ui::clBlack);
   f->SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTitulo(f, f, titulo, 25, ui::RGB(52, 135, 255));
+  core::TitleBar bar = core::CriaBarraTituloRegistro(f, f, titulo, 25, ui::RGB(52, 135, 255), minimizar);
   blue = bar.PanelBlue;
   close = bar.PanelClose;
   auto* corpo = new ui::TPanel(f, "Panel1");

@@ -78,7 +78,7 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
   SetClientSize(860, 575);
   SetColor(clBlack);
   SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTitulo(this, this, "   Cadastro de Transportadoras", 25, RGB(52, 135, 255));
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Cadastro de Transportadoras", 25, RGB(52, 135, 255), false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   Panel1 = core::CriaPainelCorpo(this);
@@ -111,6 +111,7 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
   caixas.Rotulo(TabDadosCadastrais, "Observações", 8, 184);
   Memo1 = new TMemo(this, "Memo1", TabDadosCadastrais);
   Memo1->SetBounds(8, 200, 820, 120);
+  Memo1->SetCharCase(ecUpperCase);
   Edit21 = caixas.Edit("Edit21", TabComplemento, "Contato", 8, 8, 200, 0);
   Edit22 = caixas.Edit("Edit22", TabComplemento, "Setor/Departamento", 214, 8, 160, 0);
   Edit23 = caixas.Edit("Edit23", TabComplemento, "DDD", 380, 8, 50, 0);
@@ -370,7 +371,7 @@ DadosTransportadora TCadTransportadorasForm1::Dados() const {
                            &d.Fone2,  &d.Ramal2, &d.DDDFax, &d.Fax, &d.RamalFax};
   for (std::size_t i = 0; i < EditsEndereco.size(); ++i) *campos[i] = EditsEndereco[i]->Text();
   d.Observacoes = Memo1->Text();
-  d.IntegrarB2B = CheckBox1->Visible() && CheckBox1->Checked();
+  d.IntegrarB2B = CheckBox1->Checked();
   if (novo_ != "S") d.VersaoCarregada = versao_carregada_;
   return d;
 }

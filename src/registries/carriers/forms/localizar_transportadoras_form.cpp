@@ -54,6 +54,7 @@ TLocalizarTransportadorasForm1::TLocalizarTransportadorasForm1(TComponent* owner
   cnpj->FieldName = "CNPJ";
   cnpj->Title.Caption = "CNPJ";
   cnpj->Width = 160;
+  ui::PaintLookupGrid(DBGrid1, core::AjustaCorTema(16382190));
   BitBtn2 = new TButton(this, "BitBtn2", Panel1);
   BitBtn2->SetBounds(540, 356, 90, 28);
   BitBtn2->SetCaption("OK");

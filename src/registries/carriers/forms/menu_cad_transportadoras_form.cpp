@@ -100,6 +100,8 @@ void TMenuCadTransportadorasForm1::Embute(int botao) {
   if (!f) f = new TImportacaoAusente(this, b.legenda);
   f->SetBorderStyle(bsNone);
   if (auto* fundo = f->Find<TPanel>("PanelBotton")) fundo->SetColor(core::AjustaCorTema(RGB(0xF9, 0xF9, 0xF9)));
+  // Inside the menu the form has no "X" of its own: the menu's closes both.
+  if (auto* fechar = f->Find<TPanel>("PanelClose")) fechar->SetVisible(false);
   SetClientWidth(kLarguraMenu + f->Width() + 10);
   SetClientHeight(25 + f->Height() + 10);
   // Centred in the right-hand panel, as the other host menus place theirs.

@@ -48,13 +48,8 @@ report::Document RelatTransportadoras(db::Connection& conn, const std::vector<in
   r.pageHeight = report::kA4Width;
   r.info.title = "Relatório de Transportadoras";
   r.rows = static_cast<int>(linhas.size());
-  const report::Font titulo{"Arial", 12, true}, negrito{"Arial", 8, true}, normal{"Arial", 8};
+  const report::Font negrito{"Arial", 8, true}, normal{"Arial", 8};
   const double largura = r.ContentWidth();
-  r.Add(report::BandKind::Header, "Cabecalho", 12, [&, largura](report::BandPainter& p, report::BandCtx& ctx) {
-    p.Text({0, 2, largura, 6}, titulo, "Relatório de Transportadoras", report::Align::Center);
-    p.Text({0, 2, largura, 6}, normal, "fl. " + std::to_string(ctx.page), report::Align::Right);
-    p.HLine(0, 10, largura);
-  });
   r.Add(report::BandKind::Detail, "Transportadora", 34, [&, largura](report::BandPainter& p, report::BandCtx& ctx) {
     const auto& v = linhas.at(static_cast<std::size_t>(ctx.row));
     const double col = largura / 4;

@@ -69,6 +69,10 @@ TEST_F(CarrierFormTest, BrowsesStoresAndDeletesCarriers) {
   EXPECT_TRUE(f->EditN(10)->Text().empty());
   EXPECT_FALSE(f->TabComplemento->TabVisible());
   EXPECT_EQ(f->Memo1->Text(), "ENTREGA SO DE MANHA");
+  // The observations take capitals as the other boxes.
+  f->Memo1->Clear();
+  ui::testing::Type(f->Memo1, "so de tarde");
+  EXPECT_EQ(f->Memo1->Text(), "SO DE TARDE");
   Click(f->SpeedButton2);
   EXPECT_TRUE(dialogs.Shown("É necessário preencher os dados do transportador!"));
   EXPECT_EQ(Count("CadTransportadora"), 2);
@@ -92,7 +96,7 @@ TEST_F(CarrierFormTest, BrowsesStoresAndDeletesCarriers) {
   Click(f->SpeedButton2);
   EXPECT_TRUE(dialogs.Shown("Gravação realizada com sucesso!"));
   EXPECT_EQ(Count("CadTransportadora",
-                  "Nome = 'VELOZ ME' AND CNPJ = '11.222.333/0001-81' AND Observacoes = 'ENTREGA SO DE MANHA'"),
+                  "Nome = 'VELOZ ME' AND CNPJ = '11.222.333/0001-81' AND Observacoes = 'SO DE TARDE'"),
             1);
   EXPECT_TRUE(f->NovoRegistro().empty());
   EXPECT_TRUE(f->TabComplemento->TabVisible());
@@ -155,6 +159,17 @@ TEST_F(CarrierFormTest, TheB2BSettingShowsTheBoxAndItsPageAndTheBoxIsStored) {
   EXPECT_FALSE(f->SpeedButton2->Enabled());
   EXPECT_FALSE(f->SpeedButton4->Enabled());
   ui::testing::CloseForm(f);
+  ui::testing::Drain();
+
+  // A company without B2B hides the box; storing the carrier there keeps
+  // the stored choice the box was loaded with.
+  CodEmpresaAtual = 1;
+  auto* sem = new TCadTransportadorasForm1(nullptr, &Conn());
+  sem->Show();
+  ASSERT_FALSE(sem->CheckBox1->Visible());
+  Click(sem->SpeedButton2);
+  EXPECT_EQ(Count("CadTransportadora", "IntegrarB2B = true"), 1);
+  ui::testing::CloseForm(sem);
   ui::testing::Drain();
 }
 

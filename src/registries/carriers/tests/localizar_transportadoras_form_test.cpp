@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QTableView>
+
 #include "core/data/md.h"
+#include "core/forms/theme.h"
+#include "platform/ui/qt_util.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/carriers/forms/localizar_transportadoras_form.h"
@@ -24,6 +29,14 @@ TEST_F(CarrierLookupTest, FindsByNameTradeNameOrCodeAndKeepsTheGridOnABadCode) {
   ui::testing::Type(f->Edit1, "sul");
   EXPECT_EQ(f->Edit1->Text(), "SUL");
   EXPECT_EQ(f->DBGrid1->RowCount(), 2);
+  {
+    // The rows not selected stand on the lookup's light background.
+    ui::testing::Drain();
+    QTableView* v = f->DBGrid1->View();
+    QImage shot = v->viewport()->grab().toImage();
+    QRect r = v->visualRect(v->model()->index(1, 0));
+    EXPECT_EQ(shot.pixelColor(r.left() + 1, r.center().y()), ui::ToQColor(core::AjustaCorTema(16382190)));
+  }
   ui::testing::Type(f->Edit1, "\b\b\b12");
   ASSERT_EQ(f->DBGrid1->RowCount(), 1);
   EXPECT_EQ(MD->ZQuery1->FieldByName("Nome")->AsString(), "NORTE");

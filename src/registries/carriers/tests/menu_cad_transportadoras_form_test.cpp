@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/forms/module_registry.h"
+#include "core/forms/theme.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/office/spreadsheet.h"
@@ -49,6 +50,10 @@ TEST_F(CarrierHostTest, OpensOnTheRegistryAndEachButtonEmbedsItsForm) {
   ASSERT_NE(cad, nullptr);
   EXPECT_EQ(cad->Parent(), m->Panel2);
   EXPECT_TRUE(cad->Visible());
+  // Embedded, the form's own "X" is hidden; it turns red under the pointer.
+  EXPECT_FALSE(cad->PanelClose->Visible());
+  cad->PanelClose->OnMouseEnter(cad->PanelClose);
+  EXPECT_EQ(cad->PanelClose->Color(), core::AjustaCorTema(ui::RGB(255, 0, 0)));
   // Centred in the panel.
   EXPECT_GT(cad->Left(), 0);
   EXPECT_EQ(cad->Left(), m->Panel2->Width() / 2 - cad->Width() / 2);

@@ -70,7 +70,8 @@ TEST_F(CarrierPrintTest, ChoosesCarriersInTheOrderOfItsOwnList) {
   });
   Click(m->SpeedButton1);
   std::string texto = report::testing::PdfText(pdf);
-  EXPECT_NE(texto.find("Relatório de Transportadoras"), std::string::npos);
+  // One band per record: no title or page-number band.
+  EXPECT_EQ(texto.find("fl. 1"), std::string::npos);
   EXPECT_NE(texto.find("joao@alfa.com"), std::string::npos);
   EXPECT_LT(texto.find("ALFA"), texto.find("BETA"));
   EXPECT_LT(texto.find("BETA"), texto.find("ZETA LTDA"));

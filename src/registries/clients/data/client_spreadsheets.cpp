@@ -248,7 +248,7 @@ ResultadoImportacao ImportaClientes(db::Connection& conn, const std::filesystem:
       ImportaLinha(conn, Campos{planilha.RowAt(static_cast<std::size_t>(linha)), false}, r);
     }
   } else {
-    office::Sheet texto = office::ReadDelimited(arquivo, ';');
+    office::Sheet texto = office::ReadDelimitedUnquoted(arquivo, ';');
     int total = static_cast<int>(texto.RowCount());
     int posicao = 0;
     for (std::size_t linha = 1; linha <= texto.RowCount(); ++linha) {

@@ -362,6 +362,11 @@ ClienteGravado GravaClienteNaTransacao(db::Connection& conn, const DadosCliente&
   // pages hidden until then are not stored this time.
   const bool primeira = novo_registro;
 
+  // A first store shows the stored client before the voucher, history,
+  // first-purchase and reminder steps: they run on that client's own stored
+  // values (a new client has none), so a client found by its document keeps
+  // its rows as stored.
+  if (!primeira) {
   // Vouchers.
   if (!d.NumVale.empty() || !d.ValorFatura.empty()) {
     GravaCompanheiro(conn, "CadClientesVale", cod,
@@ -391,14 +396,29 @@ ClienteGravado GravaClienteNaTransacao(db::Connection& conn, const DadosCliente&
   } else if (Existe(conn, "CadClientesLemb", cod)) {
     Apaga(conn, "CadClientesLemb", cod);
   }
-  // JX edition: separating labour from materials.
-  if (d.SepararMOInsumos)
-    GravaCompanheiro(conn, "CadClientesSepMOIns", cod, {{"SepararMOInsumos", *d.SepararMOInsumos}});
+  }
+  // JX edition: separating labour from materials. On a first store the box
+  // shows the stored client's choice, unticked when it has none.
+  if (d.SepararMOInsumos) {
+    bool separar = *d.SepararMOInsumos;
+    if (primeira) {
+      auto guardado = sql::First(conn, "SELECT SepararMOInsumos FROM CadClientesSepMOIns WHERE CodCliente = ?", {cod});
+      separar = guardado && !(*guardado)[0].IsNull() && (*guardado)[0].ToBool();
+    }
+    GravaCompanheiro(conn, "CadClientesSepMOIns", cod, {{"SepararMOInsumos", separar}});
+  }
   Audita(auditoria, (novo_registro ? "CADASTRO NOVO - CLIENTE " : "ALTEROU CADASTRO - CLIENTE ") + d.Nome);
   if (!primeira && d.Cobranca) GravaCobranca(conn, cod, d, auditoria);
   if (!primeira && d.Entrega) GravaEntrega(conn, cod, d, auditoria);
   if (!d.CodPlanoContas.empty()) GravaCompanheiro(conn, "CadClientesPC", cod, {{"Codigo", d.CodPlanoContas}});
-  GravaCompanheiro(conn, "CadClientesStatus", cod, {{"Status", d.Status}});
+  // Status: on a first store the box shows the stored client's status when
+  // it has one, else what it held.
+  std::string status = d.Status;
+  if (primeira) {
+    auto guardado = sql::First(conn, "SELECT Status FROM CadClientesStatus WHERE CodCliente = ?", {cod});
+    if (guardado) status = Text((*guardado)[0]);
+  }
+  GravaCompanheiro(conn, "CadClientesStatus", cod, {{"Status", status}});
   // Registration date: a first store shows the stored client before this
   // step, so the box holds that client's stored date, or nothing and today
   // goes in, whatever had been typed.
@@ -477,21 +497,22 @@ void GravaContaBancariaCliente(db::Connection& conn, int cod, const ContaBancari
   tr.Commit();
 }
 
-void GravaVendedorCliente(db::Connection& conn, int cod, const std::string& vendedor, const std::string& comissao,
+bool GravaVendedorCliente(db::Connection& conn, int cod, const std::string& vendedor, const std::string& comissao,
                           const Auditoria& auditoria) {
-  if (vendedor.empty() || cod < 1) return;
+  if (vendedor.empty() || cod < 1) return false;
   auto achado = sql::First(conn, "SELECT CodVendedor FROM CadVendedores WHERE Vendedor = ?", {vendedor});
-  if (!achado) return;
+  if (!achado) return false;
   db::Value cod_vendedor = (*achado)[0];
-  db::Value valor = NumeroOuNulo(comissao, "% Comissão");
   sql::Transaction tr(conn);
   if (sql::First(conn, "SELECT IDPK FROM CadClientesVendedores WHERE CodCliente = ? and CodVendedor = ?",
                  {cod, cod_vendedor}))
     throw ClienteRecusado("Vendedor já cadastrado para este cliente!");
+  db::Value valor = NumeroOuNulo(comissao, "% Comissão");
   sql::Insert(conn, "CadClientesVendedores",
               {{"CodCliente", cod}, {"CodVendedor", cod_vendedor}, {"Vendedor", vendedor}, {"Comissao", valor}});
   Audita(auditoria, "CADASTROU - VENDEDOR " + vendedor);
   tr.Commit();
+  return true;
 }
 
 }  // namespace quinvo::registries

@@ -140,8 +140,8 @@ void GravaContaBancariaCliente(db::Connection& conn, int cod_cliente, const Cont
 // Links a salesperson (by its name in CadVendedores) with a commission
 // (regional number). Nothing happens for an empty or unknown name; a
 // salesperson linked already: ClienteRecusado "Vendedor já cadastrado para
-// este cliente!".
-void GravaVendedorCliente(db::Connection& conn, int cod_cliente, const std::string& vendedor,
+// este cliente!". True when the link was stored.
+bool GravaVendedorCliente(db::Connection& conn, int cod_cliente, const std::string& vendedor,
                           const std::string& comissao, const Auditoria& auditoria);
 
 // The deletions of the companion lists, each one row by its key, with its

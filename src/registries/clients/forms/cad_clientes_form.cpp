@@ -22,7 +22,6 @@
 #include "registries/clients/forms/inf_comerciais_form.h"
 #include "registries/clients/forms/menu_imp_clientes_form.h"
 #include "registries/clients/forms/localizar_clientes_form.h"
-#include "registries/common/column_fit.h"
 #include "registries/common/form_boxes.h"
 #include "registries/common/record_cursor.h"
 #include "registries/common/sql_rows.h"
@@ -112,14 +111,6 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   LigaEventos();
   caixas.Legenda(Memo2, "Informação Adicional IRRF Fisco");
   caixas.Legenda(Memo3, "Informação Adicional CSRF Fisco");
-  legendas_ = caixas.Legendas();
-  // Closing over typed data not stored asks first.
-  digitado_ = std::make_unique<core::UnsavedEdits>(this);
-  // The extra contacts, bank accounts and salespeople are stored by their
-  // own buttons, not by "Gravar".
-  gravados_a_parte_ = {Edit54, Edit55, Edit56, Edit57, Edit58, Edit59, CheckBox2,
-                       Edit63, Edit64, Edit65, Edit66, ComboBox2, Edit73};
-  for (TControl* c : gravados_a_parte_) digitado_->Ignore(c);
   Created();
 }
 
@@ -381,8 +372,7 @@ void TCadClientesForm1::ConsultaCNPJ() {
 }
 
 void TCadClientesForm1::ConsultaCodMunicipio() {
-  // With the IBGE reference table at hand the lookup is local: no check.
-  if (!ConsultaMunicipioLocal() && VerificaInternet && !VerificaInternet()) return;
+  if (VerificaInternet && !VerificaInternet()) return;
   if (PageControl2->ActivePage() == TabEnderecoNF) {
     std::string municipio = EditsNF.at(6)->Text();
     if (municipio.empty()) {
@@ -423,7 +413,6 @@ void TCadClientesForm1::AbreCadClientes() {
   // The labour/materials box belongs to the JX edition only.
   edicao_jx_ = ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "JX";
   CheckBox6->SetVisible(edicao_jx_);
-  if (!limitadas_) LimitaCaixas();
   clientes_.Carrega(Chaves());
   clientes_.Primeiro();
   CarregaDadosCliente();
@@ -541,7 +530,6 @@ void TCadClientesForm1::CarregaDadosCliente() {
   SpeedButton4->SetEnabled(true);
   SpeedButton11->SetEnabled(true);
   Edit1->SetFocus();
-  if (digitado_) digitado_->Clear();
 }
 
 void TCadClientesForm1::MostraAbas(bool visiveis) {
@@ -559,18 +547,7 @@ void TCadClientesForm1::ClienteAnterior() {
   CarregaDadosCliente();
 }
 
-void TCadClientesForm1::Novo() {
-  // What was typed and not stored would be emptied: the user stores it
-  // first, throws it away or stays on it.
-  switch (digitado_->AskBeforeNew()) {
-    case core::UnsavedEdits::BeforeNew::Stay: return;
-    case core::UnsavedEdits::BeforeNew::Store:
-      if (!Gravar()) return;
-      break;
-    case core::UnsavedEdits::BeforeNew::Discard: break;
-  }
-  IniciaNovo();
-}
+void TCadClientesForm1::Novo() { IniciaNovo(); }
 
 void TCadClientesForm1::IniciaNovo() {
   novo_ = "S";
@@ -583,7 +560,7 @@ void TCadClientesForm1::IniciaNovo() {
   DBLookupComboBox1->SetItemIndex(-1);
   for (auto* m : {MaskEdit5, MaskEdit6, MaskEdit8}) m->SetText("");
   for (auto* e : {Edit1, Edit2, Edit3, Edit60, Edit69, Edit72, Edit54, Edit55, Edit56, Edit57, Edit58, Edit59, Edit61,
-                  Edit62, Edit63, Edit64, Edit65, Edit66, Edit67, Edit70, Edit73})
+                  Edit62, Edit63, Edit64, Edit65, Edit66, Edit67, Edit70})
     e->SetText("");
   for (auto* e : EditsNF) e->SetText("");
   for (auto* e : EditsCob) e->SetText("");
@@ -604,7 +581,6 @@ void TCadClientesForm1::IniciaNovo() {
   SpeedButton4->SetEnabled(true);
   SpeedButton11->SetEnabled(true);
   Edit1->SetFocus();
-  digitado_->Clear();
 }
 
 DadosCliente TCadClientesForm1::Dados() const {
@@ -686,18 +662,6 @@ DadosCliente TCadClientesForm1::Dados() const {
 }
 
 bool TCadClientesForm1::Gravar() {
-  // A character the database has not is named with its box before anything
-  // is written.
-  std::vector<std::pair<std::string, std::string>> textos;
-  for (const auto& [caixa, legenda] : legendas_) {
-    if (std::find(gravados_a_parte_.begin(), gravados_a_parte_.end(), caixa) != gravados_a_parte_.end()) continue;
-    if (auto* m = dynamic_cast<TMemo*>(caixa)) textos.emplace_back(legenda, m->Text());
-    else textos.emplace_back(legenda, caixa->GetText());
-  }
-  if (const std::string recusa = CaractereSemLugar(*conn_, textos); !recusa.empty()) {
-    ShowMessage(recusa);
-    return false;
-  }
   ClienteGravado gravado;
   try {
     gravado = GravaCliente(*conn_, Dados(), novo_ == "S", cod_atual_, auditoria_);
@@ -727,26 +691,9 @@ bool TCadClientesForm1::Gravar() {
     MaskEdit7->SetText(gravado.DtCadastro);
     ReabreLista(*ZQyCadClientesCB, "CadClientesCB");
     if (ZQyCadClientesExt->Active()) ReabreLista(*ZQyCadClientesExt, "CadClientesContatosExt");
-    if (digitado_) digitado_->Clear();
   }
   core::TToastMsg::GravacaoSucesso();
   return true;
-}
-
-void TCadClientesForm1::LimitaCaixas() {
-  limitadas_ = true;
-  std::vector<CaixaDaColuna> principal = {
-      {Edit1, "Nome"}, {Edit2, "Fantasia"}, {Edit3, "InscSuframa"}, {Edit69, "InscMunicipal"}, {MaskEdit1, "InscEstadual"}};
-  for (std::size_t i = 0; i < EditsNF.size() && i < std::size(kCamposNF); ++i)
-    principal.push_back({EditsNF[i], kCamposNF[i].coluna});
-  LimitaAsColunas(*conn_, "CadClientes", principal);
-  LimitaAsColunas(*conn_, "CadClientesContatosExt",
-                  {{Edit54, "Contato"}, {Edit55, "Setor"}, {Edit56, "DDD"}, {Edit57, "Fone"}, {Edit58, "Ramal"},
-                   {Edit59, "Email"}});
-  LimitaAsColunas(*conn_, "CadClientesCB",
-                  {{Edit63, "Banco"}, {Edit64, "NumBanco"}, {Edit65, "Agencia"}, {Edit66, "ContaCorrente"}});
-  LimitaAsColunas(*conn_, "CadClientesLemb", {{Edit70, "DetLembrete"}});
-  LimitaCaixasEndereco();
 }
 
 void TCadClientesForm1::Excluir() {

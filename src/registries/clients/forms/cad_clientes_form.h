@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/forms/unsaved_edits.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/ui/comctrls.h"
@@ -168,9 +167,6 @@ class TCadClientesForm1 : public ui::TForm {
   void IniciaNovo();
   // True when the client was stored.
   bool Gravar();
-  // Each box takes no more than its column holds.
-  void LimitaCaixas();
-  void LimitaCaixasEndereco();
   void Excluir();
   void Localizar();
   void ConsultaCodMunicipio();
@@ -230,12 +226,8 @@ class TCadClientesForm1 : public ui::TForm {
   // stored it).
   int64_t versao_carregada_ = 0;
   std::string novo_;
-  std::unique_ptr<core::UnsavedEdits> digitado_;
   // The boxes laid out with their captions, and those stored by buttons of
   // their own rather than by "Gravar".
-  std::vector<std::pair<ui::TControl*, std::string>> legendas_;
-  std::vector<ui::TControl*> gravados_a_parte_;
-  bool limitadas_ = false;
 };
 inline TCadClientesForm1* CadClientesForm1 = nullptr;
 

@@ -25,7 +25,7 @@ TCadClientesImportarForm1::TCadClientesImportarForm1(TComponent* owner)
     : TForm(owner, "CadClientesImportarForm1", "Importar Clientes") {
   CadClientesImportarForm1 = this;
   SetGlobal(CadClientesImportarForm1);
-  Panel1 = MolduraImportacao(this, "Importar Clientes", 640, 360, PanelBlue, PanelClose);
+  Panel1 = MolduraImportacao(this, "Importar Clientes", 640, 360, PanelBlue, PanelClose, true);
   Memo1 = new TMemo(this, "Memo1", Panel1);
   Memo1->SetBounds(8, 8, 622, 200);
   Memo1->SetReadOnly(true);
@@ -47,7 +47,7 @@ TCadClientesImportarForm1::TCadClientesImportarForm1(TComponent* owner)
   ProgressBar1->SetBounds(8, 292, 622, 20);
   ProgressBar1->SetMax(100);
   OpenDialog1 = new TOpenDialog(this, "OpenDialog1");
-  OpenDialog1->Filter = "*.xls;*.xlsx;*.csv|*.xls;*.xlsx;*.csv";
+  OpenDialog1->Filter = "*.xls;*.xlsx|*.xls;*.xlsx";
   OpenDialog1->InitialDir = "C:\\Quinv";
 
   SpeedButton1->OnClick = [this](TObject*) {
@@ -70,9 +70,7 @@ void TCadClientesImportarForm1::ImportaClientes() {
       registries::ImportaClientes(*MD->ZConnection1, OpenDialog1->FileName, *tipo, AvancoNaBarra(ProgressBar1));
     }
   } catch (const std::exception& e) {
-    ProgressBar1->SetPosition(0);
-    RadioButton1->SetChecked(false);
-    RadioButton2->SetChecked(false);
+    // The import ends at the failing row: options and bar stay as they are.
     ShowMessage(e.what());
     return;
   }

@@ -15,7 +15,6 @@
 #include "platform/ui/dialogs.h"
 #include "registries/clients/data/client_spreadsheets.h"
 #include "registries/clients/forms/cad_clientes_form.h"
-#include "registries/common/column_fit.h"
 #include "registries/common/pick_list.h"
 #include "registries/common/sql_rows.h"
 
@@ -82,34 +81,7 @@ TDBGrid* Grade(TComponent* owner, const char* nome, TWinControl* pai, db::Query*
   return g;
 }
 
-// Runs a load of boxes by the program: what it writes, even into the box
-// that holds the focus, is no typing of the user's.
-template <class F>
-void Carga(core::UnsavedEdits* digitado, F carga) {
-  const bool pendente = digitado && digitado->Pending();
-  carga();
-  if (digitado && !pendente) digitado->Clear();
-}
-
 }  // namespace
-
-void TCadClientesForm1::LimitaCaixasEndereco() {
-  auto caixas = [](const std::vector<TEdit*>& edits, bool entrega) {
-    std::vector<CaixaDaColuna> r;
-    std::size_t i = 0;
-    for (const auto& c : kCamposEndereco) {
-      if (c.municipio && !entrega) continue;
-      if (i < edits.size()) r.push_back({edits[i], c.coluna});
-      ++i;
-    }
-    return r;
-  };
-  LimitaAsColunas(*conn_, "CadClientesCob", caixas(EditsCob, false));
-  std::vector<CaixaDaColuna> entrega = caixas(EditsEnt, true);
-  entrega.push_back({Edit67, "Nome"});
-  entrega.push_back({MaskEdit8, "InscEstadual"});
-  LimitaAsColunas(*conn_, "CadClientesEnt", entrega);
-}
 
 void TCadClientesForm1::CriaPaginasEndereco(CaixasFormulario& caixas) {
   auto pagina = [&](TTabSheet* aba, std::vector<TEdit*>& edits, int primeiro, bool entrega, int topo) {
@@ -270,6 +242,7 @@ void TCadClientesForm1::CriaPaginasComplemento(CaixasFormulario& caixas) {
   caixas.Rotulo(Panel6, "Informação Adicional CSRF Fisco", 428, 158, 400);
   Memo3 = new TMemo(this, "Memo3", Panel6);
   Memo3->SetBounds(428, 176, 410, 96);
+  for (TMemo* m : {Memo2, Memo3}) m->SetCharCase(ecUpperCase);
   CheckBox3->OnClick = [this](TObject*) { PainelRetencao(); };
   ComboBox7->OnChange = [this](TObject*) { RegraBase(); };
   PageControl3->OnChange = [this](TObject*) { MudouPaginaComplemento(); };
@@ -287,12 +260,10 @@ void TCadClientesForm1::CriaPaginaVendedores(CaixasFormulario& caixas) {
   DBGrid4->SetBounds(8, 56, 660, 280);
   BitBtn5->OnClick = [this](TObject*) {
     try {
-      GravaVendedorCliente(*conn_, cod_atual_, ComboBox2->Text(), Edit73->Text(), auditoria_);
-      if (!ComboBox2->Text().empty()) {
-        ComboBox2->SetText("");
-        Edit73->SetText("");
-        Foca(ComboBox2);
-      }
+      if (!GravaVendedorCliente(*conn_, cod_atual_, ComboBox2->Text(), Edit73->Text(), auditoria_)) return;
+      ComboBox2->SetText("");
+      Edit73->SetText("");
+      Foca(ComboBox2);
     } catch (const ClienteRecusado& e) {
       ShowMessage(e.Message());
     }
@@ -376,10 +347,8 @@ void TCadClientesForm1::MudouPaginaEndereco() {
   }
   Timer1->SetEnabled(true);
   SpeedButton4->SetEnabled(false);
-  Carga(digitado_.get(), [&] {
-    if (aba == TabCobranca) CarregaCobranca();
-    if (aba == TabEntrega) CarregaEntrega();
-  });
+  if (aba == TabCobranca) CarregaCobranca();
+  if (aba == TabEntrega) CarregaEntrega();
 }
 
 void TCadClientesForm1::MudouPaginaComplemento() {
@@ -393,10 +362,8 @@ void TCadClientesForm1::MudouPaginaComplemento() {
   } else if (aba == TabRetencao) {
     SpeedButton2->SetEnabled(true);
     auto r = sql::First(*conn_, "SELECT RetOrgaoPublico FROM CadClientes WHERE CodCliente = ?", {cod_atual_});
-    Carga(digitado_.get(), [&] {
-      CheckBox3->SetChecked(r && !(*r)[0].IsNull() && (*r)[0].ToBool());
-      PainelRetencao();
-    });
+    CheckBox3->SetChecked(r && !(*r)[0].IsNull() && (*r)[0].ToBool());
+    PainelRetencao();
   }
 }
 
@@ -441,7 +408,7 @@ void TCadClientesForm1::ExcluiEndereco(bool cobranca) {
   }
   if (cobranca) registries::ExcluiEnderecoCobranca(*conn_, cod_atual_, auditoria_);
   else registries::ExcluiEnderecoEntrega(*conn_, cod_atual_, auditoria_);
-  Carga(digitado_.get(), [&] { cobranca ? CarregaCobranca() : CarregaEntrega(); });
+  cobranca ? CarregaCobranca() : CarregaEntrega();
   Foca(cobranca ? static_cast<TWinControl*>(EditsCob.at(0)) : Edit67);
 }
 

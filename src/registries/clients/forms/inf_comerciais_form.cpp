@@ -162,7 +162,7 @@ void TCadClientesInfComerciaisForm1::EditaCelula(int col, int row, const std::st
   db::Value v;
   try {
     switch (col) {
-      case 4: v = text::UpperAscii(t).substr(0, 1); break;
+      case 4: v = text::UpperAscii(t); break;
       case 5:
         if (!t.empty()) {
           QDate d = QDate::fromString(QString::fromStdString(t), "dd/MM/yyyy");

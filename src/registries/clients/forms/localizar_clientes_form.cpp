@@ -20,7 +20,7 @@ TLocalizarClientesForm1::TLocalizarClientesForm1(TComponent* owner)
   SetClientSize(760, 420);
   SetColor(clBlack);
   SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTitulo(this, this, "Localiza um Cliente", 25, RGB(52, 135, 255));
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Localiza um Cliente", 25, RGB(52, 135, 255), false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   Panel1 = core::CriaPainelCorpo(this);

@@ -67,14 +67,8 @@ report::Document RelatClientes(db::Connection& conn, const std::vector<int>& cod
   r.pageHeight = report::kA4Width;
   r.info.title = "Relatório de Clientes";
   r.rows = static_cast<int>(clientes.size());
-  const report::Font titulo{"Arial", 12, true}, negrito{"Arial", 8, true}, normal{"Arial", 8};
+  const report::Font negrito{"Arial", 8, true}, normal{"Arial", 8};
   const double largura = r.ContentWidth();
-  r.Add(report::BandKind::Header, "Cabecalho", 12, [&, largura](report::BandPainter& p, report::BandCtx& ctx) {
-    p.Text({0, 2, largura, 6}, titulo, "Relatório de Clientes", report::Align::Center);
-    p.Text({0, 2, largura, 6}, normal, "fl. " + std::to_string(ctx.page) + (ctx.pages ? "/" + std::to_string(ctx.pages) : ""),
-           report::Align::Right);
-    p.HLine(0, 10, largura);
-  });
   r.Add(report::BandKind::Detail, "Cliente", 62, [&, largura](report::BandPainter& p, report::BandCtx& ctx) {
     const Cliente& c = clientes.at(static_cast<std::size_t>(ctx.row));
     const double col = largura / 3;

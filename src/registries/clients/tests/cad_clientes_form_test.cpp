@@ -103,9 +103,7 @@ TEST_F(ClientFormTest, NewClientHidesTheOtherPagesUntilStoredAndTypingADocumentE
   auto* f = Abre();
   ui::testing::Tick(f->CheckBox1);
   ui::testing::Tick(f->CheckBox8);
-  // The ticks were not stored: "Novo" asks before emptying them; Não
-  // throws them away.
-  dialogs.Question("Deseja gravá-los antes de iniciar um novo cadastro?").Answer(ui::IDNO);
+  // "Novo" empties them at once.
   Click(f->SpeedButton1);
   EXPECT_EQ(f->NovoRegistro(), "S");
   for (auto* c : {f->CheckBox1, f->CheckBox4, f->CheckBox5, f->CheckBox8}) EXPECT_FALSE(c->Checked());
@@ -167,7 +165,6 @@ TEST_F(ClientFormTest, NewClientHidesTheOtherPagesUntilStoredAndTypingADocumentE
   EXPECT_EQ(Valor("SELECT DtCadastro FROM CadClientesDtCad WHERE CodCliente = " + std::to_string(f->CodClienteAtual())),
             antes);
   EXPECT_EQ(f->MaskEdit7->Text(), "31/02/2026");
-  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
 }
@@ -254,47 +251,32 @@ TEST_F(ClientFormTest, GravarShowsTheSuccessNoticeOverTheForm) {
   ui::testing::Drain();
 }
 
-// Typed data not stored is not thrown away without a question: neither by
-// closing the window nor by "Novo".
-TEST_F(ClientFormTest, ClosingOrNovoOverTypedDataAsksFirst) {
+// "Novo" and closing the window act at once; "Novo" leaves the salesperson's
+// commission box as it was.
+TEST_F(ClientFormTest, ClosingOrNovoOverTypedDataActsAtOnce) {
   Grava("ANA", "123.456.789-09", "", "ATIVO");
   ScriptedDialogs dialogs;
   auto* f = Abre();
-  // Nothing typed: "Novo" and closing ask nothing.
+  f->PageControl1->SetActivePage(f->TabVendedores);
+  f->PageControl1->OnChange(f->PageControl1);
+  ui::testing::Type(f->Edit73, "2,5");
+  f->PageControl1->SetActivePage(f->TabDadosCadastrais);
+  f->PageControl1->OnChange(f->PageControl1);
+  ui::testing::Type(f->Edit2, "loja");
   Click(f->SpeedButton1);
   EXPECT_EQ(f->NovoRegistro(), "S");
-  EXPECT_FALSE(dialogs.Shown("Deseja gravá-los"));
+  EXPECT_TRUE(f->Edit2->Text().empty());
+  EXPECT_EQ(f->Edit73->Text(), "2,5");
   ui::testing::Type(f->Edit1, "bruno");
-  ui::testing::Type(f->EditsNF[0], "sp");
-  dialogs.Question("Deseja gravá-los antes de iniciar um novo cadastro?").Answer(ui::IDCANCEL);
-  Click(f->SpeedButton1);
-  EXPECT_EQ(f->Edit1->Text(), "BRUNO");
-  EXPECT_EQ(f->EditsNF[0]->Text(), "SP");
-  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDNO);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
-  ASSERT_EQ(CadClientesForm1, f);
-  EXPECT_TRUE(f->Handle()->isVisible());
-  EXPECT_EQ(f->Edit1->Text(), "BRUNO");
-  // Stored: nothing pending any more.
-  ui::testing::Type(f->MaskEdit2, "98765432100");
-  ui::testing::Type(f->EditsNF[2], "rua a");
-  ui::testing::Type(f->EditsNF[6], "campinas");
-  Click(f->SpeedButton2);
-  EXPECT_EQ(Conta("CadClientes", "Nome = 'BRUNO'"), 1);
-  // A shown client changed by hand: the question again, Sim closes.
-  ui::testing::Type(f->Edit2, "loja");
-  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
-  ui::testing::CloseForm(f);
-  ui::testing::Drain();
-  dialogs.ExpectAllUsed();
-  EXPECT_EQ(Conta("CadClientes", "Fantasia = 'LOJA'"), 0);
+  EXPECT_TRUE(dialogs.Log().empty()) << dialogs.LastText();
+  EXPECT_EQ(Conta("CadClientes"), 1);
 }
 
 // A new installation has no client: the form opens as after "Novo", so the
-// client the user types is stored by "Gravar"; "Novo" over a typed client
-// offers to store it first, and a refused store keeps what was typed.
-TEST_F(ClientFormTest, AnEmptyRegistryOpensForANewClientAndNovoOffersToStoreTheTypedOne) {
+// client the user types is stored by "Gravar".
+TEST_F(ClientFormTest, AnEmptyRegistryOpensForANewClientStoredByGravar) {
   ScriptedDialogs dialogs;
   auto* f = Abre();
   EXPECT_EQ(f->NovoRegistro(), "S");
@@ -315,52 +297,50 @@ TEST_F(ClientFormTest, AnEmptyRegistryOpensForANewClientAndNovoOffersToStoreTheT
 
   Click(f->SpeedButton1);
   digita("segundo cliente", "11222333000181");
-  dialogs.Question("Deseja gravá-los antes de iniciar um novo cadastro?").Answer(ui::IDYES);
-  Click(f->SpeedButton1);
+  Click(f->SpeedButton2);
   EXPECT_EQ(Conta("CadClientes", "Nome = 'SEGUNDO CLIENTE'"), 1);
-  EXPECT_EQ(f->NovoRegistro(), "S");
-  EXPECT_TRUE(f->Edit1->Text().empty());
-
-  // Sim over a client that cannot be stored: its message, nothing lost.
-  ui::testing::Type(f->Edit1, "terceiro");
-  dialogs.Question("Deseja gravá-los antes de iniciar um novo cadastro?").Answer(ui::IDYES);
-  Click(f->SpeedButton1);
-  EXPECT_TRUE(dialogs.Shown("É necessário preencher o CPF ou CNPJ!"));
-  EXPECT_EQ(f->Edit1->Text(), "TERCEIRO");
-  EXPECT_EQ(Conta("CadClientes"), 2);
   dialogs.ExpectAllUsed();
-  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
 }
 
-// A box takes no more characters than its column holds, and a character the
-// database's code page lacks is refused naming its box, nothing stored.
-TEST_F(ClientFormTest, BoxesHoldWhatTheirColumnsHoldAndACharacterTheDatabaseLacksIsNamed) {
+// A box takes the length the layout gives it; what the database cannot hold
+// is the database layer's refusal, nothing stored.
+TEST_F(ClientFormTest, BoxesTakeTheirLayoutLengthsAndWhatTheDatabaseCannotHoldIsItsRefusal) {
   ScriptedDialogs dialogs;
   auto* f = Abre();
   struct Caso {
     ui::TEdit* caixa;
-    size_t cabe;  // the column's width
+    size_t comprimento;
   };
-  const Caso casos[] = {{f->Edit1, 54}, {f->EditsNF[3], 8}, {f->Edit3, 12}, {f->Edit69, 12}};
+  const Caso casos[] = {{f->Edit1, 54}, {f->EditsNF[3], 24}, {f->Edit3, 50}, {f->Edit69, 50}};
   for (const Caso& c : casos) {
     ui::testing::Type(c.caixa, std::string(60, '1'));
-    EXPECT_EQ(c.caixa->Text().size(), c.cabe) << c.caixa->Name();
+    EXPECT_EQ(c.caixa->Text().size(), c.comprimento) << c.caixa->Name();
+    ui::testing::Type(c.caixa, std::string(60, '\b'));
   }
-  ui::testing::Type(f->Edit1, std::string(60, '\b') + "cliente exemplo");
+  ui::testing::Type(f->Edit1, "cliente exemplo");
   ui::testing::Type(f->MaskEdit3, "99888777000100");
   ui::testing::Type(f->EditsNF[0], "sp");
   ui::testing::Type(f->EditsNF[2], "avenida paulista");
   ui::testing::Type(f->EditsNF[6], "sao paulo");
-  ui::testing::Type(f->Edit2, "loja \xF0\x9F\x98\x80");
-  Click(f->SpeedButton2);
-  EXPECT_EQ(dialogs.LastText(),
-            "O campo \"Nome de Fantasia\" tem o caractere \"\xF0\x9F\x98\x80\", que não pode ser gravado. Apague-o ou troque-o "
-            "por outro e grave de novo.");
-  EXPECT_EQ(Conta("CadClientes"), 0);
-  EXPECT_EQ(f->NovoRegistro(), "S");
-  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
+  // A number longer than its column and a character the database has not:
+  // each is the database layer's refusal, nothing is stored.
+  struct Recusa {
+    ui::TEdit* caixa;
+    std::string texto;
+  };
+  const Recusa recusas[] = {{f->EditsNF[3], std::string(12, '9')}, {f->Edit2, "loja \xF0\x9F\x98\x80"}};
+  for (const Recusa& r : recusas) {
+    ui::testing::Type(r.caixa, r.texto);
+    const std::string antes = dialogs.LastText();
+    Click(f->SpeedButton2);
+    EXPECT_NE(dialogs.LastText(), antes) << r.caixa->Name();
+    EXPECT_EQ(dialogs.LastText().find("O campo"), std::string::npos) << dialogs.LastText();
+    EXPECT_EQ(Conta("CadClientes"), 0);
+    EXPECT_EQ(f->NovoRegistro(), "S");
+    ui::testing::Type(r.caixa, std::string(r.texto.size(), '\b'));
+  }
   ui::testing::CloseForm(f);
   ui::testing::Drain();
 }
@@ -380,7 +360,6 @@ TEST_F(ClientFormTest, TabFollowsTheMainDataInScreenOrder) {
     ui::testing::Drain();
     EXPECT_TRUE(esperado->Focused()) << esperado->Name() << " after Tab";
   }
-  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
 }
@@ -421,6 +400,59 @@ TEST_F(ClientFormTest, JxEditionKeepsTheLabourAndMaterialsChoiceUntilTheClientIs
   ui::testing::CloseForm(f);
   ui::testing::Drain();
   dialogs.ExpectAllUsed();
+  TextoCustomizacaoMenu = "";
+  Exec("DROP TABLE CadClientesSepMOIns");
+}
+
+TEST_F(ClientFormTest, NovoWithAStoredCpfUpdatesThatClientAndKeepsItsOwnRows) {
+  Exec("RECREATE TABLE CadClientesSepMOIns (IDPK Integer, CodCliente Integer, SepararMOInsumos Boolean)");
+  TextoCustomizacaoMenu = "JX|||";
+  // The client shown first (name order) separates labour and materials.
+  DadosCliente primeiro;
+  primeiro.Nome = "AAA PRIMEIRO";
+  primeiro.CPF = "529.982.247-25";
+  primeiro.UF_NF = "SP";
+  primeiro.Status = "ATIVO";
+  primeiro.SepararMOInsumos = true;
+  // A first store keeps the box as the stored client shows it (unticked).
+  int cod_primeiro = GravaCliente(Conn(), primeiro, true, 0, {}).CodCliente;
+  EXPECT_EQ(Valor("SELECT SepararMOInsumos FROM CadClientesSepMOIns"), "False");
+  GravaCliente(Conn(), primeiro, false, cod_primeiro, {});
+  int cod = Grava("ANA", "123.456.789-09", "", "INATIVO");
+  DadosCliente ana;
+  ana.Nome = "ANA";
+  ana.CPF = "123.456.789-09";
+  ana.UF_NF = "SP";
+  ana.Status = "INATIVO";
+  ana.NumVale = "7";
+  ana.ValorFatura = "150";
+  ana.DataPrimCompra = "05/01/2024";
+  ana.Lembrete = "LIGAR ANTES";
+  ana.SepararMOInsumos = false;
+  GravaCliente(Conn(), ana, false, cod, {});
+  std::string onde = " WHERE CodCliente = " + std::to_string(cod);
+
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  ASSERT_EQ(f->Edit1->Text(), "AAA PRIMEIRO");
+  ASSERT_TRUE(f->CheckBox6->Checked());
+  Click(f->SpeedButton1);
+  ASSERT_EQ(f->NovoRegistro(), "S");
+  ui::testing::Type(f->Edit1, "ana maria");
+  ui::testing::Type(f->MaskEdit2, "12345678909");
+  ui::testing::Type(f->EditsNF[0], "sp");
+  Click(f->SpeedButton2);
+  ui::testing::Drain();
+
+  EXPECT_EQ(Conta("CadClientes"), 2);
+  EXPECT_EQ(Valor("SELECT Nome FROM CadClientes" + onde), "ANA MARIA");
+  EXPECT_EQ(Valor("SELECT NumVale FROM CadClientesVale" + onde), "7");
+  EXPECT_EQ(Valor("SELECT DataPrimCompra FROM CadClientesInfCom" + onde), "05/01/2024");
+  EXPECT_EQ(Valor("SELECT DetLembrete FROM CadClientesLemb" + onde), "LIGAR ANTES");
+  EXPECT_EQ(Valor("SELECT Status FROM CadClientesStatus" + onde), "INATIVO");
+  EXPECT_EQ(Valor("SELECT SepararMOInsumos FROM CadClientesSepMOIns" + onde), "False");
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
   TextoCustomizacaoMenu = "";
   Exec("DROP TABLE CadClientesSepMOIns");
 }

@@ -228,7 +228,17 @@ TEST_F(ClientPagesTest, CompanionListsAddAndDeleteTheirRowsAndTheContactGridIsEd
   f->Edit73->SetText("2,5");
   Click(f->BitBtn5);
   EXPECT_EQ(f->DBGrid4->RowCount(), 1);
+  EXPECT_EQ(f->ComboBox2->Text(), "");
+  EXPECT_EQ(f->Edit73->Text(), "");
+  // A name no salesperson has: nothing stored, the typing stays.
+  f->ComboBox2->SetText("NINGUEM");
+  f->Edit73->SetText("1");
+  Click(f->BitBtn5);
+  EXPECT_EQ(f->ComboBox2->Text(), "NINGUEM");
+  EXPECT_EQ(f->Edit73->Text(), "1");
+  // A salesperson linked already is refused before the commission is read.
   f->ComboBox2->SetText("VITOR");
+  f->Edit73->SetText("abc");
   Click(f->BitBtn5);
   EXPECT_EQ(dialogs.LastText(), "Vendedor já cadastrado para este cliente!");
   dialogs.Question("Confirma a Exclusão do Registro?");
@@ -299,8 +309,12 @@ TEST_F(ClientPagesTest, WithholdingPageStoresItsRowAndTheBaseRuleDrivesTheAdjust
   f->Edit68->SetText("1,5");
   f->Edit74->SetText("x");  // not a number: 0
   ui::testing::Pick(f->ComboBox8, 2);
+  ui::testing::Type(f->Memo2, "reter irrf");
+  ui::testing::Type(f->Memo3, "reter csrf");
   Click(f->SpeedButton2);
   EXPECT_EQ(Conta("CadClientesRetPubl"), 1);
+  EXPECT_EQ(Valor("SELECT ObsIRRF FROM CadClientesRetPubl"), "RETER IRRF");
+  EXPECT_EQ(Valor("SELECT ObsCSRF FROM CadClientesRetPubl"), "RETER CSRF");
   EXPECT_EQ(Valor("SELECT BaseIRRF FROM CadClientesRetPubl"), "1");
   EXPECT_EQ(Valor("SELECT BaseCSRF FROM CadClientesRetPubl"), "2");
   EXPECT_EQ(Valor("SELECT AliqIRRF FROM CadClientesRetPubl"), "1,5000");

@@ -36,7 +36,7 @@ TEST_F(ClientesTest, TextImportStoresClientsDatesAndContactsAndASecondRunAddsNot
        "razaosocial;fantasia;cnpj\r\n"
        "  jos\xC9 da silva ;ze;123.456.789-09;ISENTO;01310-100;Rua A, 123;123;ap 1;centro;sao paulo;sp;(11);"
        "5555-1234;;;31/02/2020;  ana ;11;9999;  Ana@Mail.COM ;vendas\r\n"
-       "ACME;ACME;12.345.678/0001-95;123.456.789.110;;AV B;;;;;RJ;;;;;10/05/2021;BETO;;;;\r\n"
+       "ACME;\"ACME\";12.345.678/0001-95;123.456.789.110;;AV B;;;;;RJ;;;;;10/05/2021;BETO;;;;\r\n"
        "SEM DOC;;;\r\n");
   ResultadoImportacao r = ImportaClientes(Conn(), arquivo, TipoImportacao::Texto);
   EXPECT_EQ(r.inseridos, 2);
@@ -60,6 +60,8 @@ TEST_F(ClientesTest, TextImportStoresClientsDatesAndContactsAndASecondRunAddsNot
 
   std::string acme = " FROM CadClientes WHERE CPF_CNPJ = '12.345.678/0001-95'";
   EXPECT_EQ(Valor("SELECT Tipo" + acme), "J");
+  // Every ";" splits, and quotes are text like any other.
+  EXPECT_EQ(Valor("SELECT Fantasia" + acme), "\"ACME\"");
   EXPECT_EQ(Valor("SELECT InscEstadual" + acme), "123456789110");
   std::string cod_acme = Valor("SELECT CodCliente" + acme);
   EXPECT_EQ(Valor("SELECT DtCadastro FROM CadClientesDtCad WHERE CodCliente = " + cod_acme), "10/05/2021");

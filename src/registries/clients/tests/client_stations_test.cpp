@@ -142,7 +142,6 @@ TEST_F(ClientStationsTest, ASaveOverAClientAnotherStationChangedIsRefusedNamingW
   dialogs.ExpectAllUsed();
   EXPECT_EQ(Valor("SELECT Nome FROM CadClientes"), "ANA PAULA");
   Fecha(f1);
-  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   Fecha(f2);
   dialogs.ExpectAllUsed();
 }

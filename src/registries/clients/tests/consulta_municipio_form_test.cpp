@@ -32,11 +32,17 @@ TEST_F(LookupDialogsTest, F4ListsTheMunicipalitiesNamedLikeTheInvoiceAddresses) 
   QUINVO_SKIP_WITHOUT_DATA("municipios-ibge.tsv");
   ASSERT_TRUE(ConsultaMunicipioLocal());
   int perguntas = 0;
-  TCadClientesForm1::VerificaInternet = [&] { return ++perguntas, false; };
+  bool conectado = false;
+  TCadClientesForm1::VerificaInternet = [&] { return ++perguntas, conectado; };
   std::vector<std::string> linhas;
   ScriptedDialogs dialogs;
   auto* f = new TCadClientesForm1(nullptr, &Conn(), Audit());
   f->Show();
+  // Without internet F4 does nothing, the local table notwithstanding.
+  ui::testing::Key(f, ui::VK_F4);
+  EXPECT_EQ(perguntas, 1);
+  EXPECT_FALSE(dialogs.Shown("É necessário preencher o município da nota fiscal!"));
+  conectado = true;
   ui::testing::Key(f, ui::VK_F4);
   EXPECT_TRUE(dialogs.Shown("É necessário preencher o município da nota fiscal!"));
   ui::testing::Key(f, ui::VK_F3);
@@ -54,7 +60,7 @@ TEST_F(LookupDialogsTest, F4ListsTheMunicipalitiesNamedLikeTheInvoiceAddresses) 
   });
   ui::testing::Key(f, ui::VK_F4);
   EXPECT_EQ(MunicipioConsulta, "SAO PAULO");
-  EXPECT_EQ(perguntas, 0);
+  EXPECT_EQ(perguntas, 3);
   const std::string traco(40, '-');
   // São Paulo, São Paulo das Missões, de Olivença, do Potengi: by name.
   ASSERT_EQ(linhas.size(), 2u + 4 * 5);
@@ -93,8 +99,6 @@ TEST_F(LookupDialogsTest, F4ListsTheMunicipalitiesNamedLikeTheInvoiceAddresses) 
   });
   Click(f->SpeedButton16);
   dialogs.ExpectAllUsed();
-  // The documents typed were not stored.
-  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
 }
@@ -115,8 +119,6 @@ TEST_F(LookupDialogsTest, WithoutTheTableF4AsksTheConnectionFirst) {
   ui::testing::Key(f, ui::VK_F4);
   EXPECT_EQ(perguntas, 1);
   EXPECT_TRUE(dialogs.Log().empty()) << dialogs.LastText();
-  // The municipality typed is unsaved data: leaving asks first.
-  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
   if (antes) setenv("QUINVO_DATA", salvo.c_str(), 1); else unsetenv("QUINVO_DATA");

@@ -90,6 +90,11 @@ TEST_F(CommercialInfoTest, ListsThePeriodsInstalmentsTotalsThemAndCopiesPayments
   ui::testing::Drain();
   EXPECT_EQ(Value("SELECT Historico FROM CtrlFaturamento WHERE NumeroFat = '3/1'"), "PROTESTADO");
   EXPECT_EQ(d->Label1->Caption(), "Total Recebido: R$ 95,50");
+  // "Pago" holds one character: a longer text is the database's refusal,
+  // the stored flag stays and the cell shows it again.
+  EXPECT_ANY_THROW(d->EditaCelula(4, 2, "sim"));
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroFat = '4/1' AND Pago IS NULL"), 1);
+  EXPECT_EQ(d->DBGrid1->Cells(4, 2), "");
   d->EditaCelula(4, 2, "s");
   d->EditaCelula(5, 2, "21/01/2025");
   d->EditaCelula(6, 2, "50");

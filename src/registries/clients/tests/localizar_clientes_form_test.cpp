@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/data/md.h"
+#include "core/forms/theme.h"
 #include "core/system/globals.h"
 #include "platform/ui/db/testing/db_helpers.h"
 #include "platform/ui/testing/helpers.h"
@@ -30,6 +31,9 @@ TEST_F(ClientesTest, LookupDialogLeavesTheChosenClientInTheScratchQuery) {
   LocalizacaoConfirmada = 0;
   auto* f = new TLocalizarClientesForm1(nullptr);
   f->Show();
+  // The "X" turns red under the pointer.
+  f->PanelClose->OnMouseEnter(f->PanelClose);
+  EXPECT_EQ(f->PanelClose->Color(), core::AjustaCorTema(ui::RGB(255, 0, 0)));
   db::Query& q = *MD->ZQuery1;
   Type(f->Edit1, "SIL");
   EXPECT_EQ(f->DBGrid1->RowCount(), 2);

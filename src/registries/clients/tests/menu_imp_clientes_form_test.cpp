@@ -106,7 +106,8 @@ TEST_F(ClientPrintTest, TheReportPrintsEachClientsThreeAddresses) {
   });
   Click(m->SpeedButton1);
   std::string texto = report::testing::PdfText(pdf);
-  EXPECT_NE(texto.find("Relatório de Clientes"), std::string::npos);
+  // One band per record: no title or page-number band.
+  EXPECT_EQ(texto.find("fl. 1"), std::string::npos);
   EXPECT_NE(texto.find("CPF:"), std::string::npos);
   EXPECT_NE(texto.find("CNPJ:"), std::string::npos);
   EXPECT_NE(texto.find("Insc. Est.:"), std::string::npos);
