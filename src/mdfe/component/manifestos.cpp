@@ -182,8 +182,8 @@ bool TManifesto::VerificarAssinatura() {
 }
 
 bool TManifesto::ValidarRegrasdeNegocios() {
-  // The key rule reads infMDFe.Id: a manifest never written has none yet.
-  if (FMDFe.infMDFe.Id.empty()) GerarXML();
+  // A check only: the document is examined as it stands (one never written
+  // has no key yet, which the key-year rule reports).
   auto& c = FOwner.Configuracoes();
   TMDFeValidarRegras regras(FMDFe);
   regras.VersaoDF = c.Geral().VersaoDF;

@@ -584,6 +584,18 @@ TEST_F(MDFeSefaz, ListLoadsDocumentsOneAfterTheOther) {
             "897-Rejeição: Código numérico em formato inválido \r\n");
   EXPECT_THROW(lista[0].Imprimir(), EFiscMDFeException);
 
+  // A manifest never written has no key: the check reports it and leaves the
+  // item as it was (no XML generated behind the caller's back).
+  TManifesto& cru = Novo();
+  EXPECT_FALSE(cru.ValidarRegrasdeNegocios());
+  EXPECT_NE(cru.ErroRegrasdeNegocios().find("666-Rejeição: Ano da chave de acesso é inferior a 2012\r\n"),
+            std::string::npos)
+      << cru.ErroRegrasdeNegocios();
+  EXPECT_TRUE(cru.MDFe().infMDFe.Id.empty());
+  EXPECT_TRUE(cru.XMLOriginal().empty());
+  cru.GerarXML();
+  EXPECT_TRUE(cru.ValidarRegrasdeNegocios()) << cru.ErroRegrasdeNegocios();
+
   // A saved file carries the key's name in the manifest folder.
   lista.Clear();
   TManifesto& m = Novo();
