@@ -163,7 +163,7 @@ void TManifesto::Validar() {
   const std::string documento = ElementoMDFe(xml);
   std::string erro;
   if (documento.empty()) falha("Falha na validação dos dados do Manifesto: ", "MDFe não encontrada no XML");
-  if (!FOwner.SSL().Validar(textoModal, FOwner.GerarNomeArqSchemaModal(xml, versao), erro))
+  if (!FOwner.SSL().Validar(textoModal, FOwner.GerarNomeArqSchemaModal(Declaracao(xml) + documento, versao), erro))
     falha("Falha na validação do Modal do Manifesto: ", erro);
   if (!FOwner.SSL().Validar(Declaracao(xml) + documento, FOwner.GerarNomeArqSchema(LayMDFeRecepcao, versao), erro))
     falha("Falha na validação dos dados do Manifesto: ", erro);
