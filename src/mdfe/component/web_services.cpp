@@ -448,7 +448,7 @@ bool TMDFeConsulta::TratarResposta() {
   if (r.XMLprotMDFe.empty() || TFiscMDFe::cStatCancelado(cStat)) return ok;
   p.tpAmb = r.tpAmb;
   p.verAplic = r.verAplic;
-  p.chDFe = r.chMDFe.empty() ? prot.chDFe : r.chMDFe;
+  p.chDFe = r.chMDFe;
   p.dhRecbto = DhRecbto;
   p.nProt = Protocolo;
   p.digVal = prot.digVal;
