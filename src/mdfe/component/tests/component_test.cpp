@@ -737,10 +737,22 @@ TEST(MDFeComponent, EventMailCarriesTheLotAndTheEventPdf) {
   const fs::path pasta = SaidaTestes() / "mdfe_event_mail" / std::to_string(::getpid());
   fs::create_directories(pasta);
   damdfe.PathPDF = pasta.string();
-  c.SetMAIL(&caixa);
-  c.SetDAMDFE(&damdfe);
   TStrings anexos;
   anexos.Add((pasta / "nota.txt").string());
+  {
+    // No event to name the XML: the mail fails, also when the log handler
+    // takes the errors it is told as handled, and nothing is sent.
+    TFiscMDFe vazio;
+    vazio.OnGerarLog = [](const std::string&, bool& tratado) { tratado = true; };
+    vazio.SetMAIL(&caixa);
+    vazio.SetDAMDFE(&damdfe);
+    EXPECT_THROW(vazio.EnviarEmailEvento("a@b.c", "Evento", nullptr, nullptr, &anexos), std::exception);
+    EXPECT_EQ(caixa.enviados, 0);
+    vazio.SetDAMDFE(nullptr);
+    vazio.SetMAIL(nullptr);
+  }
+  c.SetMAIL(&caixa);
+  c.SetDAMDFE(&damdfe);
   c.EnviarEmailEvento("a@b.c", "Evento", nullptr, nullptr, &anexos);
   EXPECT_EQ(caixa.enviados, 1);
   ASSERT_EQ(caixa.anexos.size(), 3u);
