@@ -159,10 +159,6 @@ void TFiscMDFe::EnviarEmail(const std::string& sPara, const std::string& sAssunt
 
 void TFiscMDFe::EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem,
                                   const TStrings* sCC, const TStrings* Anexos, const TStrings* sReplyTo) {
-  if (EventoMDFe().Evento.Count() == 0) {
-    GerarException("ERRO: Nenhum Evento adicionado ao Lote");
-    return;
-  }
   TStrings anexos;
   if (Anexos) anexos = *Anexos;
   std::string xml;

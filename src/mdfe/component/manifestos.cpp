@@ -163,7 +163,7 @@ void TManifesto::Validar() {
   const std::string documento = ElementoMDFe(xml);
   std::string erro;
   if (documento.empty()) falha("Falha na validação dos dados do Manifesto: ", "MDFe não encontrada no XML");
-  if (!FOwner.SSL().Validar(textoModal, FOwner.GerarNomeArqSchemaModal(xml, versao), erro))
+  if (!FOwner.SSL().Validar(textoModal, FOwner.GerarNomeArqSchemaModal(Declaracao(xml) + documento, versao), erro))
     falha("Falha na validação do Modal do Manifesto: ", erro);
   if (!FOwner.SSL().Validar(Declaracao(xml) + documento, FOwner.GerarNomeArqSchema(LayMDFeRecepcao, versao), erro))
     falha("Falha na validação dos dados do Manifesto: ", erro);
@@ -182,8 +182,8 @@ bool TManifesto::VerificarAssinatura() {
 }
 
 bool TManifesto::ValidarRegrasdeNegocios() {
-  // The key rule reads infMDFe.Id: a manifest never written has none yet.
-  if (FMDFe.infMDFe.Id.empty()) GerarXML();
+  // A check only: the document is examined as it stands (one never written
+  // has no key yet, which the key-year rule reports).
   auto& c = FOwner.Configuracoes();
   TMDFeValidarRegras regras(FMDFe);
   regras.VersaoDF = c.Geral().VersaoDF;

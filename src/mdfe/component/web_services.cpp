@@ -197,6 +197,8 @@ void TMDFeRecepcao::DefinirDadosMsg() {
 
 bool TMDFeRecepcao::TratarResposta() {
   RetWS = Resposta({"mdfeRecepcaoLoteResult", "mdfeRecepcaoResult"});
+  // The answer reader carries the version of this service.
+  FRetorno = std::make_unique<TRetConsSitMDFe>(VersaoServico);
   std::string texto = RetWS;
   if (text::LowerAscii(texto).find("retmdfe") != std::string::npos) {
     std::string baixo = text::LowerAscii(texto);
@@ -204,9 +206,9 @@ bool TMDFeRecepcao::TratarResposta() {
       texto.replace(p, 7, "retConsSitMDFe");
       baixo.replace(p, 7, "retconssitmdfe");
     }
+    FRetorno->XmlRetorno = texto;
+    FRetorno->LerXml();
   }
-  FRetorno->XmlRetorno = texto;
-  FRetorno->LerXml();
   const auto& r = *FRetorno;
   const auto& prot = r.protMDFe;
   versao = r.versao;
@@ -446,7 +448,7 @@ bool TMDFeConsulta::TratarResposta() {
   if (r.XMLprotMDFe.empty() || TFiscMDFe::cStatCancelado(cStat)) return ok;
   p.tpAmb = r.tpAmb;
   p.verAplic = r.verAplic;
-  p.chDFe = r.chMDFe.empty() ? prot.chDFe : r.chMDFe;
+  p.chDFe = r.chMDFe;
   p.dhRecbto = DhRecbto;
   p.nProt = Protocolo;
   p.digVal = prot.digVal;

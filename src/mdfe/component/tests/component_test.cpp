@@ -584,6 +584,18 @@ TEST_F(MDFeSefaz, ListLoadsDocumentsOneAfterTheOther) {
             "897-Rejeição: Código numérico em formato inválido \r\n");
   EXPECT_THROW(lista[0].Imprimir(), EFiscMDFeException);
 
+  // A manifest never written has no key: the check reports it and leaves the
+  // item as it was (no XML generated behind the caller's back).
+  TManifesto& cru = Novo();
+  EXPECT_FALSE(cru.ValidarRegrasdeNegocios());
+  EXPECT_NE(cru.ErroRegrasdeNegocios().find("666-Rejeição: Ano da chave de acesso é inferior a 2012\r\n"),
+            std::string::npos)
+      << cru.ErroRegrasdeNegocios();
+  EXPECT_TRUE(cru.MDFe().infMDFe.Id.empty());
+  EXPECT_TRUE(cru.XMLOriginal().empty());
+  cru.GerarXML();
+  EXPECT_TRUE(cru.ValidarRegrasdeNegocios()) << cru.ErroRegrasdeNegocios();
+
   // A saved file carries the key's name in the manifest folder.
   lista.Clear();
   TManifesto& m = Novo();
@@ -725,10 +737,22 @@ TEST(MDFeComponent, EventMailCarriesTheLotAndTheEventPdf) {
   const fs::path pasta = SaidaTestes() / "mdfe_event_mail" / std::to_string(::getpid());
   fs::create_directories(pasta);
   damdfe.PathPDF = pasta.string();
-  c.SetMAIL(&caixa);
-  c.SetDAMDFE(&damdfe);
   TStrings anexos;
   anexos.Add((pasta / "nota.txt").string());
+  {
+    // No event to name the XML: the mail fails, also when the log handler
+    // takes the errors it is told as handled, and nothing is sent.
+    TFiscMDFe vazio;
+    vazio.OnGerarLog = [](const std::string&, bool& tratado) { tratado = true; };
+    vazio.SetMAIL(&caixa);
+    vazio.SetDAMDFE(&damdfe);
+    EXPECT_THROW(vazio.EnviarEmailEvento("a@b.c", "Evento", nullptr, nullptr, &anexos), std::exception);
+    EXPECT_EQ(caixa.enviados, 0);
+    vazio.SetDAMDFE(nullptr);
+    vazio.SetMAIL(nullptr);
+  }
+  c.SetMAIL(&caixa);
+  c.SetDAMDFE(&damdfe);
   c.EnviarEmailEvento("a@b.c", "Evento", nullptr, nullptr, &anexos);
   EXPECT_EQ(caixa.enviados, 1);
   ASSERT_EQ(caixa.anexos.size(), 3u);
