@@ -131,17 +131,17 @@ TBoletoW_Itau_API::TBoletoW_Itau_API(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws
 
 std::string TBoletoW_Itau_API::ObterTokenAutenticacao() {
   if (!FOAuth) return {};
-  FBoletoWS.DoLog("Autenticando Token... ", TNivelLog::logSimples);
   CarregarCertificados();
   FOAuth->SetGrantType("client_credentials");
   const TFiscCedenteWS& c = Boleto().Cedente.CedenteWS;
   FOAuth->ParamsOAuth = "grant_type=client_credentials&client_id=" + PercentEncode(c.ClientID) +
                         "&client_secret=" + PercentEncode(c.ClientSecret);
   FOAuth->SetContentType("application/x-www-form-urlencoded");
-  if (FOAuth->GerarToken() && !FOAuth->Token.empty()) return FOAuth->Token;
-  const std::string msg = ClassName() + "Erro ao gerar token de Autenticação: " + FOAuth->ErroComunicacao();
-  FBoletoWS.DoLog(msg, TNivelLog::logSimples);
-  throw EFiscBoletoWSException(msg);
+  // A success answer without a token gives an empty one: the request goes
+  // with "Bearer " alone and the bank's refusal is read. A failure goes to
+  // the dispatcher, which logs it.
+  if (FOAuth->GerarToken()) return FOAuth->Token;
+  throw EFiscBoletoWSException(ClassName() + "Erro ao gerar token de Autenticação: " + FOAuth->ErroComunicacao());
 }
 
 void TBoletoW_Itau_API::DefinirAuthorization() {

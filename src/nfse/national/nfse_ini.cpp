@@ -519,9 +519,9 @@ bool TNFSeR_PadraoNacional::LerIni() {
     k::Ler(arq, "IdentificacaoRps", kIdentificacaoRps, n);
     std::string dt = arq.ReadString("IdentificacaoRps", "DataEmissao", "");
     if (dt.empty()) dt = arq.ReadString("IdentificacaoRps", "DataEmissaoRPS", "");
-    if (!dt.empty()) n.DataEmissao = n.DataEmissaoRps = k::TextoParaData(dt);
+    if (!dt.empty()) n.DataEmissao = n.DataEmissaoRps = k::TextoLivreParaData(dt);
     const std::string comp = arq.ReadString("IdentificacaoRps", "Competencia", "");
-    if (!comp.empty()) n.Competencia = k::TextoParaData(comp);
+    if (!comp.empty()) n.Competencia = k::TextoLivreParaData(comp);
     k::Ler(arq, "IdentificacaoRps", kIdentificacaoRpsMeio, n);
     if (FpVersaoNT != ntPNNenhuma) k::Ler(arq, "IdentificacaoRps", kFinNFSe, n);
   }

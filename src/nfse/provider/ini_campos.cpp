@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
+#include "nfse/model/nfse_params.h"
 #include "platform/base/convert.h"
 
 namespace quinvo::nfse::ini {
@@ -49,10 +51,64 @@ std::string DataHoraISOParaTexto(dfe::TDateTime d) {
   return FormatDateTimePattern(d, "yyyy-mm-ddThh:nn:ss");
 }
 
-dfe::TDateTime TextoParaData(std::string_view texto) {
+namespace {
+
+// Digits from `i` on, at most `max` of them (at least one); false when none.
+bool LerDigitos(const std::string& t, size_t& i, size_t max, int& valor) {
+  const size_t inicio = i;
+  valor = 0;
+  while (i < t.size() && i - inicio < max && std::isdigit(static_cast<unsigned char>(t[i])))
+    valor = valor * 10 + (t[i++] - '0');
+  return i > inicio;
+}
+
+}  // namespace
+
+std::optional<dfe::TDateTime> LerDataRegional(std::string_view texto) {
+  const std::string t = dfe::texto::TrimFisc(std::string(texto));
+  size_t i = 0;
+  int dia = 0, mes = 0, ano = 0;
+  if (!LerDigitos(t, i, 2, dia) || i >= t.size() || t[i++] != '/') return std::nullopt;
+  if (!LerDigitos(t, i, 2, mes) || i >= t.size() || t[i++] != '/') return std::nullopt;
+  const size_t inicioAno = i;
+  if (!LerDigitos(t, i, 4, ano)) return std::nullopt;
+  if (i - inicioAno <= 2) {
+    // A two-digit year falls in the fifty years either side of today.
+    const int atual = DecodeDateTime(dfe::NowLocal()).year;
+    ano += atual / 100 * 100;
+    if (ano < atual - 50) ano += 100;
+    if (ano > atual + 50) ano -= 100;
+  }
+  int hora = 0, minuto = 0, segundo = 0;
+  if (i < t.size()) {
+    // The time after one or more blanks: hours and minutes, seconds optional.
+    if (t[i] != ' ') return std::nullopt;
+    while (i < t.size() && t[i] == ' ') ++i;
+    if (!LerDigitos(t, i, 2, hora) || i >= t.size() || t[i++] != ':') return std::nullopt;
+    if (!LerDigitos(t, i, 2, minuto)) return std::nullopt;
+    if (i < t.size() && (t[i++] != ':' || !LerDigitos(t, i, 2, segundo))) return std::nullopt;
+    if (i != t.size() || hora > 23 || minuto > 59 || segundo > 59) return std::nullopt;
+  }
+  if (ano < 1 || mes < 1 || mes > 12 || dia < 1 || dia > DaysInMonth(ano, mes)) return std::nullopt;
+  // The day zero of the old program's calendar is no date.
+  if (ano == 1899 && mes == 12 && dia == 30 && hora == 0 && minuto == 0 && segundo == 0) return dfe::TDateTime{};
+  return dfe::EncodeDateTime(ano, mes, dia, hora, minuto, segundo);
+}
+
+dfe::TDateTime TextoParaData(std::string_view texto) { return LerDataRegional(texto).value_or(dfe::TDateTime{}); }
+
+dfe::TDateTime TextoISOParaData(std::string_view texto) {
   try {
-    // The day zero of the old program's calendar is no date.
     const dfe::TDateTime d = dfe::texto::TextoParaDataHora(texto);
+    return d == dfe::EncodeDateTime(1899, 12, 30) ? dfe::TDateTime{} : d;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+dfe::TDateTime TextoLivreParaData(std::string_view texto) {
+  try {
+    const dfe::TDateTime d = nfse::TextoParaDataHora(texto);
     return d == dfe::EncodeDateTime(1899, 12, 30) ? dfe::TDateTime{} : d;
   } catch (const std::exception&) {
     return {};

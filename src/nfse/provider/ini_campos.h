@@ -17,6 +17,7 @@
 // text); codes through the enumeration's converters.
 #include <span>
 #include <stdexcept>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -96,7 +97,17 @@ inline constexpr const char* kDataZero = "30/12/1899";
 std::string NumeroParaTexto(double v);
 double TextoParaNumero(std::string_view texto);  // "." or ","; unreadable: 0
 std::string DataParaTexto(dfe::TDateTime d);            // zero: kDataZero
-dfe::TDateTime TextoParaData(std::string_view texto);  // unreadable or "30/12/1899": zero
+// A date as the INI facility reads it, in the regional short format
+// (day/month/year, a time after a blank allowed); none when the text is not
+// such a date. "30/12/1899" (the day zero) reads as zero.
+std::optional<dfe::TDateTime> LerDataRegional(std::string_view texto);
+dfe::TDateTime TextoParaData(std::string_view texto);  // not a regional date, or "30/12/1899": zero
+// A date-time written "yyyy-mm-ddThh:nn:ss" (other forms read leniently);
+// zero when it does not read.
+dfe::TDateTime TextoISOParaData(std::string_view texto);
+// A date-time taken from a text (the layouts' date text: "-", "." and "/"
+// as separators); zero when it is not a date, and for the day zero.
+dfe::TDateTime TextoLivreParaData(std::string_view texto);
 std::string DataHoraParaTexto(dfe::TDateTime d);       // the time left out at midnight
 std::string DataHoraISOParaTexto(dfe::TDateTime d);
 int TextoParaInteiro(std::string_view texto);          // decimal or "0x" hexadecimal; unreadable: 0
@@ -213,11 +224,14 @@ constexpr TChave Chave(const char* chave, const char* padrao = "", bool somenteN
 }
 
 // A date-time key written "dd/mm/yyyy hh:nn:ss" (the time left out at
-// midnight), or, with iso, "yyyy-mm-ddThh:nn:ss"; read back tolerantly.
+// midnight) and read in that regional form, or, with iso, written
+// "yyyy-mm-ddThh:nn:ss" and read back in that form too.
 template <auto A>
 constexpr TChave ChaveDataHora(const char* chave, bool iso = false, const char* padrao = "") {
   using G = detalhe::ClasseDe<A>;
   TChave c = Chave<A>(chave, padrao);
+  if (iso)
+    c.ler = [](void* g, const std::string& t) { detalhe::Obter<A>(*static_cast<G*>(g)) = TextoISOParaData(t); };
   c.gravar = iso ? +[](const void* g) -> std::string {
     return DataHoraISOParaTexto(detalhe::ObterConst<A>(*static_cast<const G*>(g)));
   }

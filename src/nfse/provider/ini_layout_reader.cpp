@@ -27,13 +27,7 @@ namespace {
 // A due date: the current date for a key that is missing or holds no date;
 // the day zero written for an unset date reads back as no date.
 dfe::TDateTime DataOuHoje(const std::string& texto) {
-  try {
-    if (dfe::texto::TrimFisc(texto).empty()) return DateOf(dfe::NowLocal());
-    dfe::texto::TextoParaDataHora(texto);
-  } catch (const std::exception&) {
-    return DateOf(dfe::NowLocal());
-  }
-  return ini::TextoParaData(texto);
+  return ini::LerDataRegional(texto).value_or(DateOf(dfe::NowLocal()));
 }
 
 // One step of a section read in its own order: a key of the section's table
@@ -124,7 +118,7 @@ bool TNFSeRClass::LerINIRps(const TMemIniFile& ini) {
           {"DataFatoGerador", &n.DataFatoGerador},
       };
       for (const auto& [chave, membro] : lista)
-        if (const std::string v = texto(s, chave); !v.empty()) *membro = ini::TextoParaData(v);
+        if (const std::string v = texto(s, chave); !v.empty()) *membro = ini::TextoLivreParaData(v);
       if (texto(s, "DataEmissaoRps").empty()) n.DataEmissaoRps = n.DataEmissao;
     };
     auto finalidade = [&] {

@@ -1,6 +1,7 @@
 // Itaú's boleto API against the bank double.
 #include "boleto/ws/itau.h"
 #include "boleto/ws/tests/api_fixture.h"
+#include "platform/base/text.h"
 #include "platform/crypto/secret_box.h"
 #include "platform/crypto/testing/test_pki.h"
 
@@ -246,6 +247,27 @@ TEST_F(ItauTest, TheBanksErrorsBecomeRejections) {
     EXPECT_EQ(w.CodRetorno, c.codRetorno);
     EXPECT_EQ(testing::RejeicoesDe(w), c.rejeicoes);
   }
+}
+
+// A token answer of success without a token gives an empty token: the title
+// still goes, with "Bearer " alone, and the bank's refusal is what is read.
+TEST_F(ItauTest, ASuccessfulTokenAnswerWithoutATokenStillSendsTheTitle) {
+  Titulo();
+  json rotas = {{std::string("POST ") + kCash + "/boletos",
+                 {{"status", 401}, {"body", R"({"error":{"codigo":"401","mensagem":"token"}})"}}}};
+  rotas[tokenRota_] = {{"status", 200}, {"body", {{"expires_in", 3600}}}};
+  Rotas(rotas);
+  EXPECT_EQ(Erro([&] { EXPECT_FALSE(ws_.Enviar(b_)); }), "");
+  EXPECT_EQ(Tokens(), 1u);
+  const json p = Pedido();
+  EXPECT_EQ(p["path"], std::string(kCash) + "/boletos");
+  EXPECT_EQ(text::Trim(p["headers"]["Authorization"].get<std::string>()), "Bearer");
+  const auto& w = b_.ListadeBoletos()[0]->RetornoWeb();
+  EXPECT_EQ(w.HTTPResultCode, 401);
+  EXPECT_EQ(testing::RejeicoesDe(w), (testing::Rejeicoes{{"401", "token"}}));
+  // The token steps write no log line of their own.
+  EXPECT_EQ(Log().find("Erro ao gerar token"), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("Autenticando Token"), std::string::npos) << Log();
 }
 
 TEST_F(ItauTest, WithoutTheCompanysCertificateTheBankRefusesTheConnection) {

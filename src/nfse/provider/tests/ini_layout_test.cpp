@@ -433,6 +433,52 @@ TEST_F(NFSeIniLayout, DueDatesAtDayZeroStayZeroAndMissingOnesAreToday) {
   EXPECT_EQ(r.CondicaoPagamento.Parcelas[1].DataVencimento, dfe::EncodeDateTime(2026, 7, 8));
 }
 
+// The INI dates are read in the regional short format only: any other text
+// is no date and the key takes its default (today for a due date, zero for
+// the others); the day zero reads as zero.
+TEST_F(NFSeIniLayout, IniDatesReadOnlyTheRegionalFormat) {
+  const ScopedClock relogio(dfe::EncodeDateTime(2026, 7, 8, 9, 10, 11));
+  TNFSe n;
+  n.Servico.ItemServico.New().Descricao = "x";
+  n.CondicaoPagamento.QtdParcela = 1;
+  auto& parcela = n.CondicaoPagamento.Parcelas.New();
+  parcela.Parcela = "1";
+  parcela.DataVencimento = dfe::EncodeDateTime(2030, 1, 1);
+  auto& doc = n.IBSCBS.valores.gReeRepRes.documentos.New();
+  doc.dFeNacional.ChaveDFe = std::string(44, '3');
+  doc.dtEmiDoc = dfe::EncodeDateTime(2030, 1, 1);
+  n.IBSCBS.dest.xNome = "Destinatário";
+  const std::string base = Gravar(n);
+  ASSERT_NE(Secao(base, "Parcelas01").find("DataVencimento=01/01/2030\r\n"), std::string::npos) << Secao(base, "Parcelas01");
+  ASSERT_NE(Secao(base, "Documentos0001").find("dtEmiDoc=01/01/2030\r\n"), std::string::npos) << Secao(base, "Documentos0001");
+  const dfe::TDateTime hoje = dfe::EncodeDateTime(2026, 7, 8), zero{};
+  const struct {
+    const char* texto;
+    dfe::TDateTime vencimento, emissao;
+  } casos[] = {
+      {"31/12/2099", dfe::EncodeDateTime(2099, 12, 31), dfe::EncodeDateTime(2099, 12, 31)},
+      {"5/4/2026", dfe::EncodeDateTime(2026, 4, 5), dfe::EncodeDateTime(2026, 4, 5)},
+      {"30/12/1899", zero, zero},
+      {"0", hoje, zero},
+      {"00/00/0000", hoje, zero},
+      {"31/02/2026", hoje, zero},
+      {"2026-04-05", hoje, zero},
+      {"20260405", hoje, zero},
+      {"05.04.2026", hoje, zero},
+      {"05-04-2026", hoje, zero},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    std::string t = base;
+    for (size_t p; (p = t.find("=01/01/2030")) != std::string::npos;) t.replace(p, 11, std::string("=") + c.texto);
+    const TNFSe r = Ler(t);
+    ASSERT_EQ(r.CondicaoPagamento.Parcelas.Count(), 1);
+    EXPECT_EQ(r.CondicaoPagamento.Parcelas[0].DataVencimento, c.vencimento);
+    ASSERT_EQ(r.IBSCBS.valores.gReeRepRes.documentos.Count(), 1);
+    EXPECT_EQ(r.IBSCBS.valores.gReeRepRes.documentos[0].dtEmiDoc, c.emissao);
+  }
+}
+
 // The document dates are written also when zero, as day zero, and that day
 // reads back as no date; a blank signature is left out of an issued note.
 TEST_F(NFSeIniLayout, DocumentDatesAtZeroAndABlankSignature) {
