@@ -199,6 +199,8 @@ TVendasCalcularNFeForm1::TVendasCalcularNFeForm1(TComponent* owner) : TForm(owne
     e->OnKeyDown = EscapeComoCaractere;
   }
   for (TEdit* e : {Edit7, Edit8, Edit9, Edit10, Edit11, Edit17, Edit19}) e->SetReadOnly(true);
+  // The discount is the items' own: shown here, never typed.
+  Edit15->SetEnabled(false);
   SpeedButton3 = new TSpeedButton(this, "SpeedButton3", GroupBox5);
   SpeedButton3->SetBounds(130, 30 + 6 * 44 - 3, 232, 30);  // beside the last box
   SpeedButton3->SetCaption("Cálcular");
