@@ -440,7 +440,8 @@ void TVendasCSTIBSCBSISForm1::LigaLimpezas() {
     };
   SpeedButton_LimparCSTIS->OnClick = [this](TObject*) {
     ApagaGrupoRT(work_, GrupoRTDe("VendasItensIS"), Chave());
-    if (banco_) ExcluiGrupoRTGravado(*banco_, GrupoRTDe("VendasItensIS"), Chave());
+    if (banco_)
+      ExcluiGrupoRTGravado(*banco_, GrupoRTDe("VendasItensIS"), Chave(), vendas::VendaAtual.NumeroVendaEmAberto);
     for (int e = 1; e <= 6; ++e) Edit[e]->SetText("");
     DBLookupComboBox_CSTIS->SetItemIndex(-1);
     DBLookupComboBox_CSTcClassTribIS->SetItemIndex(-1);
@@ -467,7 +468,7 @@ void TVendasCSTIBSCBSISForm1::LigaLimpezasGerais() {
   auto apaga = [this](std::initializer_list<const char*> tabelas) {
     for (const char* t : tabelas) {
       ApagaGrupoRT(work_, GrupoRTDe(t), Chave());
-      if (banco_) ExcluiGrupoRTGravado(*banco_, GrupoRTDe(t), Chave());
+      if (banco_) ExcluiGrupoRTGravado(*banco_, GrupoRTDe(t), Chave(), vendas::VendaAtual.NumeroVendaEmAberto);
     }
   };
   SpeedButton_LimparCSTIBSCBS->OnClick = [this, apaga](TObject*) {

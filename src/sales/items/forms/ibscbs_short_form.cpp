@@ -230,7 +230,8 @@ void TVendasCSTIBSCBSISResumidoForm1::SpeedButton_LimparCSTIBSCBSClick() {
   // The work row and, for an item of a stored sale, its stored row go at
   // once; the item's other groups stay.
   ApagaGrupoRT(work_, GrupoRTDe("VendasItensIBSCBS"), Chave());
-  if (banco_) ExcluiGrupoRTGravado(*banco_, GrupoRTDe("VendasItensIBSCBS"), Chave());
+  if (banco_) ExcluiGrupoRTGravado(*banco_, GrupoRTDe("VendasItensIBSCBS"), Chave(),
+                                     vendas::VendaAtual.NumeroVendaEmAberto);
   for (TEdit* e : {Edit_aliqIBSUF, Edit_vlIBSUF, Edit_aliqIBSMun, Edit_vlIBSMun, Edit_aliqCBS, Edit_vlCBS})
     e->SetText("");
   DBLookupComboBox_CTSIBSCBS->SetItemIndex(-1);

@@ -386,6 +386,35 @@ TEST_F(IBSCBSCompletoTest, EmptiedGroupsOfAStoredItemLeaveTheDatabaseAtOnce) {
   EXPECT_TRUE(Linha("VendasItensCredPresOper", "*").empty());
 }
 
+// In a continued sale the government-purchase row is the continued sale's,
+// whatever sale the item's own number names: clearing all deletes that one.
+TEST_F(IBSCBSCompletoTest, ClearingAllInAContinuedSaleDeletesItsPurchaseRow) {
+  const char* tabelas[] = {"VendasItensIBSCBS",      "VendasItensCredPresOper", "VendasItensCredPresIBS",
+                           "VendasItensCredPresCBS", "VendasItensCompraGov",    "VendasItensTransfCred",
+                           "VendasItensCredPresIBSZFM"};
+  for (const char* t : tabelas) {
+    banco_.ExecuteDirect(std::string("CREATE TABLE ") + t +
+                         " (NumeroVenda Integer, NumeroLanc Integer, CodGrupo Char(16), CodProduto Char(30))");
+    banco_.ExecuteDirect(std::string("INSERT INTO ") + t + " VALUES (41, 1, '01', 'P1'), (42, 1, '01', 'P1')");
+  }
+  auto vendas = [this](const char* t) { return quinvo::sales::testing::VendasGravadas(banco_, t); };
+  item_.NumVendaItem = "41";
+  vendas::VendaAtual.NumeroVendaEmAberto = 42;
+
+  ScriptedDialogs s;
+  s.Modal<TVendasCSTIBSCBSISForm1>([](TVendasCSTIBSCBSISForm1& f) {
+    Click(f.SpeedButton_LimparCSTIBSCBS);
+    f.Close();
+  });
+  s.Question("Confirma a limpeza de todos os dados do IBS e CBS?").Answer(IDOK);
+  TVendasCSTIBSCBSISForm1 f(nullptr, item_, *md_->FDConnection1, &banco_, Dia(2026, 12, 31));
+  f.ShowModal();
+  s.ExpectAllUsed();
+  EXPECT_EQ(vendas("VendasItensCompraGov"), std::vector<int64_t>{41});
+  for (const char* t : tabelas)
+    if (std::string_view(t) != "VendasItensCompraGov") EXPECT_EQ(vendas(t), std::vector<int64_t>{42}) << t;
+}
+
 TEST_F(IBSCBSCompletoTest, TheCommandNeedsAnItem) {
   ScriptedDialogs s;
   db::Table* itens = md_->TbVendasItensTMP;
