@@ -70,6 +70,18 @@ class IBSCBSCompletoTest : public ::testing::Test {
     md_.reset();
     paths::ResetRoot();
   }
+  // The stored rows of the item in sales 41 and 42 in every table the
+  // clear-all button empties.
+  static constexpr const char* kTabelasLimpas[] = {
+      "VendasItensIBSCBS",    "VendasItensCredPresOper", "VendasItensCredPresIBS",   "VendasItensCredPresCBS",
+      "VendasItensCompraGov", "VendasItensTransfCred",   "VendasItensCredPresIBSZFM"};
+  void GravaVendas41e42() {
+    for (const char* t : kTabelasLimpas) {
+      banco_.ExecuteDirect(std::string("CREATE TABLE ") + t +
+                           " (NumeroVenda Integer, NumeroLanc Integer, CodGrupo Char(16), CodProduto Char(30))");
+      banco_.ExecuteDirect(std::string("INSERT INTO ") + t + " VALUES (41, 1, '01', 'P1'), (42, 1, '01', 'P1')");
+    }
+  }
   std::vector<std::string> Linha(const std::string& tabela, const std::string& colunas) {
     auto st = md_->FDConnection1->Prepare("SELECT " + colunas + " FROM " + tabela);
     st->Execute();
@@ -345,14 +357,8 @@ TEST_F(IBSCBSCompletoTest, EscapeInABoxClosesNothing) {
 // button take the item's stored rows with them at once; other sales' rows
 // stay.
 TEST_F(IBSCBSCompletoTest, EmptiedGroupsOfAStoredItemLeaveTheDatabaseAtOnce) {
-  const char* tabelas[] = {"VendasItensIBSCBS",      "VendasItensCredPresOper", "VendasItensCredPresIBS",
-                           "VendasItensCredPresCBS", "VendasItensCompraGov",    "VendasItensTransfCred",
-                           "VendasItensCredPresIBSZFM"};
-  for (const char* t : tabelas) {
-    banco_.ExecuteDirect(std::string("CREATE TABLE ") + t +
-                         " (NumeroVenda Integer, NumeroLanc Integer, CodGrupo Char(16), CodProduto Char(30))");
-    banco_.ExecuteDirect(std::string("INSERT INTO ") + t + " VALUES (41, 1, '01', 'P1'), (42, 1, '01', 'P1')");
-  }
+  const auto& tabelas = kTabelasLimpas;
+  GravaVendas41e42();
   auto vendas = [this](const char* t) { return quinvo::sales::testing::VendasGravadas(banco_, t); };
   const std::vector<int64_t> ambas{41, 42}, outra{42};
   item_.NumVendaItem = "41";
@@ -389,14 +395,8 @@ TEST_F(IBSCBSCompletoTest, EmptiedGroupsOfAStoredItemLeaveTheDatabaseAtOnce) {
 // In a continued sale the government-purchase row is the continued sale's,
 // whatever sale the item's own number names: clearing all deletes that one.
 TEST_F(IBSCBSCompletoTest, ClearingAllInAContinuedSaleDeletesItsPurchaseRow) {
-  const char* tabelas[] = {"VendasItensIBSCBS",      "VendasItensCredPresOper", "VendasItensCredPresIBS",
-                           "VendasItensCredPresCBS", "VendasItensCompraGov",    "VendasItensTransfCred",
-                           "VendasItensCredPresIBSZFM"};
-  for (const char* t : tabelas) {
-    banco_.ExecuteDirect(std::string("CREATE TABLE ") + t +
-                         " (NumeroVenda Integer, NumeroLanc Integer, CodGrupo Char(16), CodProduto Char(30))");
-    banco_.ExecuteDirect(std::string("INSERT INTO ") + t + " VALUES (41, 1, '01', 'P1'), (42, 1, '01', 'P1')");
-  }
+  const auto& tabelas = kTabelasLimpas;
+  GravaVendas41e42();
   auto vendas = [this](const char* t) { return quinvo::sales::testing::VendasGravadas(banco_, t); };
   item_.NumVendaItem = "41";
   vendas::VendaAtual.NumeroVendaEmAberto = 42;
