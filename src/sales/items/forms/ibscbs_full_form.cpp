@@ -593,8 +593,7 @@ void TVendasCSTIBSCBSISForm1::Carrega() {
     CarregaClassificacoes();
     if (const db::Value* id = Coluna(ibscbs, "ID_cClassTrib"); id && !id->IsNull())
       escolhe(DBLookupComboBox_CSTcClassTrib, classes_, static_cast<int>(id->ToDouble()));
-    if (const db::Value* b = Coluna(ibscbs, "gIBSCBS_vBC"); b && !b->IsNull())
-      Edit_vlBCIBSCBS->SetText(numero(ibscbs, "gIBSCBS_vBC"));
+    Edit_vlBCIBSCBS->SetText(numero(ibscbs, "gIBSCBS_vBC"));  // the stored base, NULL as zero
     preenche(ibscbs, kIBSUF, 7);
     preenche(ibscbs, kIBSMun, 7);
     preenche(ibscbs, kCBS, 7);

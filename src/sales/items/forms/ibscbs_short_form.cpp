@@ -179,7 +179,7 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
       if (const db::Value* id = valor("ID_cClassTrib"); id && !id->IsNull()) {
         escolhe(DBLookupComboBox_CSTcClassTrib, classes_, static_cast<int>(id->ToDouble()));
       }
-      if (const db::Value* b = valor("gIBSCBS_vBC"); b && !b->IsNull()) Edit_vlBCIBSCBS->SetText(numero("gIBSCBS_vBC"));
+      Edit_vlBCIBSCBS->SetText(numero("gIBSCBS_vBC"));  // the stored base, NULL as zero
       Edit_aliqIBSUF->SetText(numero("gIBSUF_pIBSUF"));
       Edit_vlIBSUF->SetText(numero("gIBSUF_vIBSUF"));
       Edit_aliqIBSMun->SetText(numero("gIBSMun_pIBSMun"));

@@ -329,6 +329,27 @@ TEST_F(IBSCBSCompletoTest, AStoredZeroOfThePurchaseGroupReopensAsZero) {
   EXPECT_EQ(Linha("VendasItensCompraGov", "pCBS, vCBS"), (std::vector<std::string>{"0,9", "9"}));
 }
 
+// The base shown is the stored one: an item stored with no base (its total
+// was 0) reopens with the mask's zero, not with the item's new total.
+TEST_F(IBSCBSCompletoTest, AStoredItemWithoutABaseReopensWithZero) {
+  item_.ValorTotalItem = 0;
+  Abre([](TVendasCSTIBSCBSISForm1& f) {
+    Pick(f.DBLookupComboBox_CTSIBSCBS, 0);
+    Pick(f.DBLookupComboBox_CSTcClassTrib, 0);
+    AteOFim(f);
+    Click(f.BitBtn_OK);
+  });
+  ASSERT_EQ(Linha("VendasItensIBSCBS", "gIBSCBS_vBC"), std::vector<std::string>{"<null>"});
+  item_.ValorTotalItem = 1000;
+  Abre([](TVendasCSTIBSCBSISForm1& f) {
+    EXPECT_EQ(f.Edit_vlBCIBSCBS->Text(), "0,00");
+    EXPECT_EQ(f.Edit[1]->Text(), "1000,00");  // the IS base is the item's
+    AteOFim(f);
+    Click(f.BitBtn_OK);
+  });
+  EXPECT_EQ(Linha("VendasItensIBSCBS", "gIBSCBS_vBC"), std::vector<std::string>{"<null>"});
+}
+
 // Escape in a box is a key like the others: the value boxes' warning there,
 // nothing in a box without the filter; the dialog stays open either way.
 TEST_F(IBSCBSCompletoTest, EscapeInABoxClosesNothing) {

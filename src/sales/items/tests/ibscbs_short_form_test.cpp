@@ -125,6 +125,28 @@ TEST_F(IBSCBSResumidoTest, NcmDefaultsAmountsAndWhatOkWrites) {
             (std::vector<std::string>{"5", "000", "30", "000001", "1000", "1", "<null>", "9"}));
 }
 
+// The base shown is the stored one: an item stored with no base (its total
+// was 0) reopens with the mask's zero, not with the item's new total, and OK
+// keeps it so.
+TEST_F(IBSCBSResumidoTest, AStoredItemWithoutABaseReopensWithZero) {
+  item_.NCM = "8471.60.52";
+  item_.ValorTotalItem = 0;
+  auto confirma = [](TVendasCSTIBSCBSISResumidoForm1& f) {
+    Click(f.SpeedButton_CalcIBSMun);
+    Click(f.BitBtn_OK);
+  };
+  Abre(confirma, Dia(2026, 12, 31));
+  ASSERT_EQ(Linha("gIBSCBS_vBC"), std::vector<std::string>{"<null>"});
+  item_.ValorTotalItem = 1000;
+  Abre(
+      [&](TVendasCSTIBSCBSISResumidoForm1& f) {
+        EXPECT_EQ(f.Edit_vlBCIBSCBS->Text(), "0,00");
+        confirma(f);
+      },
+      Dia(2026, 12, 31));
+  EXPECT_EQ(Linha("gIBSCBS_vBC"), std::vector<std::string>{"<null>"});
+}
+
 // The amounts' mask takes the quantity decimals of the sales settings, with
 // a single zero below two; the title is the full dialog's.
 TEST_F(IBSCBSResumidoTest, TheMaskFollowsTheQuantityDecimalsWithOneZeroAtLeast) {
