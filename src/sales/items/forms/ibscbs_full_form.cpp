@@ -348,7 +348,8 @@ void TVendasCSTIBSCBSISForm1::CriaNavegacao() {
   SpeedButton_Avancar = new TSpeedButton(this, "SpeedButton_Avancar", Panel2);
   SpeedButton_Avancar->SetBounds(120, 8, 100, 28);
   SpeedButton_Avancar->SetCaption("AVANÇAR");
-  BitBtn_OK = BitBtn1;
+  BitBtn_OK = BitBtn1;  // the frame's OK button, under this dialog's own name
+  BitBtn_OK->SetName("BitBtn_OK");
   BitBtn_OK->SetEnabled(false);
   PageControl1->SetActivePage(TabSheet_IBSCBS);
   TabSheet_IS->SetTabVisible(false);

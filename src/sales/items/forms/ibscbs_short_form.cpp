@@ -104,7 +104,8 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
   SpeedButton_CalcIBSMun = new TSpeedButton(this, "SpeedButton_CalcIBSMun", Panel2);
   SpeedButton_CalcIBSMun->SetBounds(10, 8, 150, 28);
   core::FiguraDeBotao(SpeedButton_CalcIBSMun, "Calcular Todos");
-  BitBtn_OK = BitBtn1;
+  BitBtn_OK = BitBtn1;  // the frame's OK button, under this dialog's own name
+  BitBtn_OK->SetName("BitBtn_OK");
 
   // Creation: the activity code for the Simples Nacional regimes; within the
   // Simples Nacional no amounts are shown and OK is enabled at once.

@@ -156,6 +156,7 @@ TEST_F(IBSCBSCompletoTest, StepsDefaultsAndTheReducedCBS) {
   ScriptedDialogs s;
   Abre([&s](TVendasCSTIBSCBSISForm1& f) {
     EXPECT_EQ(f.PanelBlue->Caption(), "   Código Sit. Trib. IS/IBS/CBS");
+    EXPECT_EQ(f.Find<ui::TBitBtn>("BitBtn_OK"), f.BitBtn_OK);  // the OK button by its name
     EXPECT_EQ(f.Etapa(), 1);
     EXPECT_FALSE(f.BitBtn_OK->Enabled());
     EXPECT_TRUE(f.SpeedButton_Voltar->Enabled());

@@ -104,6 +104,7 @@ TEST_F(IBSCBSResumidoTest, NcmDefaultsAmountsAndWhatOkWrites) {
   Abre(
       [](TVendasCSTIBSCBSISResumidoForm1& f) {
         EXPECT_FALSE(f.Panel_CodigoAtividadeSN->Visible());
+        EXPECT_EQ(f.Find<ui::TBitBtn>("BitBtn_OK"), f.BitBtn_OK);  // the OK button by its name
         EXPECT_FALSE(f.BitBtn_OK->Enabled());
         EXPECT_EQ(f.DBLookupComboBox_CTSIBSCBS->Text(), "000 - TRIBUTACAO INTEGRAL");
         EXPECT_EQ(f.DBLookupComboBox_CSTcClassTrib->Items().Count(), 1);  // the version in force, for the NF-e
