@@ -58,9 +58,11 @@ GravacaoRT GravaGrupoRT(db::Connection& work, db::Connection* banco, const Grupo
                         const CamposRT& campos, int numero_venda_em_aberto = 0);
 
 // Deletes the item's row of the group among the stored rows of its sale;
-// nothing for an item of no stored sale (number 0).
+// nothing for an item of no stored sale (number 0). The government-purchase
+// row is the continued sale's (`numero_venda_em_aberto`) when that is 1 or
+// more: every caller passes the sale in progress's number.
 void ExcluiGrupoRTGravado(db::Connection& banco, const GrupoRT& grupo, const ChaveItemRT& chave,
-                          int numero_venda_em_aberto = 0);
+                          int numero_venda_em_aberto);
 
 // Deletes the item's row of the group in the work table (the stored rows
 // stay for the posting to replace).

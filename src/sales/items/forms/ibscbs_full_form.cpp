@@ -348,7 +348,8 @@ void TVendasCSTIBSCBSISForm1::CriaNavegacao() {
   SpeedButton_Avancar = new TSpeedButton(this, "SpeedButton_Avancar", Panel2);
   SpeedButton_Avancar->SetBounds(120, 8, 100, 28);
   SpeedButton_Avancar->SetCaption("AVANÇAR");
-  BitBtn_OK = BitBtn1;
+  BitBtn_OK = BitBtn1;  // the frame's OK button, under this dialog's own name
+  BitBtn_OK->SetName("BitBtn_OK");
   BitBtn_OK->SetEnabled(false);
   PageControl1->SetActivePage(TabSheet_IBSCBS);
   TabSheet_IS->SetTabVisible(false);
@@ -440,7 +441,8 @@ void TVendasCSTIBSCBSISForm1::LigaLimpezas() {
     };
   SpeedButton_LimparCSTIS->OnClick = [this](TObject*) {
     ApagaGrupoRT(work_, GrupoRTDe("VendasItensIS"), Chave());
-    if (banco_) ExcluiGrupoRTGravado(*banco_, GrupoRTDe("VendasItensIS"), Chave());
+    if (banco_)
+      ExcluiGrupoRTGravado(*banco_, GrupoRTDe("VendasItensIS"), Chave(), vendas::VendaAtual.NumeroVendaEmAberto);
     for (int e = 1; e <= 6; ++e) Edit[e]->SetText("");
     DBLookupComboBox_CSTIS->SetItemIndex(-1);
     DBLookupComboBox_CSTcClassTribIS->SetItemIndex(-1);
@@ -467,7 +469,7 @@ void TVendasCSTIBSCBSISForm1::LigaLimpezasGerais() {
   auto apaga = [this](std::initializer_list<const char*> tabelas) {
     for (const char* t : tabelas) {
       ApagaGrupoRT(work_, GrupoRTDe(t), Chave());
-      if (banco_) ExcluiGrupoRTGravado(*banco_, GrupoRTDe(t), Chave());
+      if (banco_) ExcluiGrupoRTGravado(*banco_, GrupoRTDe(t), Chave(), vendas::VendaAtual.NumeroVendaEmAberto);
     }
   };
   SpeedButton_LimparCSTIBSCBS->OnClick = [this, apaga](TObject*) {
@@ -592,8 +594,7 @@ void TVendasCSTIBSCBSISForm1::Carrega() {
     CarregaClassificacoes();
     if (const db::Value* id = Coluna(ibscbs, "ID_cClassTrib"); id && !id->IsNull())
       escolhe(DBLookupComboBox_CSTcClassTrib, classes_, static_cast<int>(id->ToDouble()));
-    if (const db::Value* b = Coluna(ibscbs, "gIBSCBS_vBC"); b && !b->IsNull())
-      Edit_vlBCIBSCBS->SetText(numero(ibscbs, "gIBSCBS_vBC"));
+    Edit_vlBCIBSCBS->SetText(numero(ibscbs, "gIBSCBS_vBC"));  // the stored base, NULL as zero
     preenche(ibscbs, kIBSUF, 7);
     preenche(ibscbs, kIBSMun, 7);
     preenche(ibscbs, kCBS, 7);

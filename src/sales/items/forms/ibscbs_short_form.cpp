@@ -104,7 +104,8 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
   SpeedButton_CalcIBSMun = new TSpeedButton(this, "SpeedButton_CalcIBSMun", Panel2);
   SpeedButton_CalcIBSMun->SetBounds(10, 8, 150, 28);
   core::FiguraDeBotao(SpeedButton_CalcIBSMun, "Calcular Todos");
-  BitBtn_OK = BitBtn1;
+  BitBtn_OK = BitBtn1;  // the frame's OK button, under this dialog's own name
+  BitBtn_OK->SetName("BitBtn_OK");
 
   // Creation: the activity code for the Simples Nacional regimes; within the
   // Simples Nacional no amounts are shown and OK is enabled at once.
@@ -179,7 +180,7 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
       if (const db::Value* id = valor("ID_cClassTrib"); id && !id->IsNull()) {
         escolhe(DBLookupComboBox_CSTcClassTrib, classes_, static_cast<int>(id->ToDouble()));
       }
-      if (const db::Value* b = valor("gIBSCBS_vBC"); b && !b->IsNull()) Edit_vlBCIBSCBS->SetText(numero("gIBSCBS_vBC"));
+      Edit_vlBCIBSCBS->SetText(numero("gIBSCBS_vBC"));  // the stored base, NULL as zero
       Edit_aliqIBSUF->SetText(numero("gIBSUF_pIBSUF"));
       Edit_vlIBSUF->SetText(numero("gIBSUF_vIBSUF"));
       Edit_aliqIBSMun->SetText(numero("gIBSMun_pIBSMun"));
@@ -230,7 +231,8 @@ void TVendasCSTIBSCBSISResumidoForm1::SpeedButton_LimparCSTIBSCBSClick() {
   // The work row and, for an item of a stored sale, its stored row go at
   // once; the item's other groups stay.
   ApagaGrupoRT(work_, GrupoRTDe("VendasItensIBSCBS"), Chave());
-  if (banco_) ExcluiGrupoRTGravado(*banco_, GrupoRTDe("VendasItensIBSCBS"), Chave());
+  if (banco_) ExcluiGrupoRTGravado(*banco_, GrupoRTDe("VendasItensIBSCBS"), Chave(),
+                                     vendas::VendaAtual.NumeroVendaEmAberto);
   for (TEdit* e : {Edit_aliqIBSUF, Edit_vlIBSUF, Edit_aliqIBSMun, Edit_vlIBSMun, Edit_aliqCBS, Edit_vlCBS})
     e->SetText("");
   DBLookupComboBox_CTSIBSCBS->SetItemIndex(-1);

@@ -195,10 +195,12 @@ TVendasCalcularNFeForm1::TVendasCalcularNFeForm1(TComponent* owner) : TForm(owne
     l->SetCaption(rotulos[i]);
     TEdit* e = *caixas[i] = new TEdit(this, "Edit" + std::to_string(i + 1), GroupBox5);
     e->SetBounds(8 + col * 122, 30 + lin * 44, 118, 24);
-    e->OnKeyPress = FiltroValorNumericoComEnter;
+    e->OnKeyPress = [this](TObject* s, wchar_t& k) { Edit1KeyPress(s, k); };
     e->OnKeyDown = EscapeComoCaractere;
   }
   for (TEdit* e : {Edit7, Edit8, Edit9, Edit10, Edit11, Edit17, Edit19}) e->SetReadOnly(true);
+  // The discount is the items' own: shown here, never typed.
+  Edit15->SetEnabled(false);
   SpeedButton3 = new TSpeedButton(this, "SpeedButton3", GroupBox5);
   SpeedButton3->SetBounds(130, 30 + 6 * 44 - 3, 232, 30);  // beside the last box
   SpeedButton3->SetCaption("Cálcular");
@@ -224,7 +226,7 @@ TVendasCalcularNFeForm1::TVendasCalcularNFeForm1(TComponent* owner) : TForm(owne
   for (TCheckBox* c : {CheckBox7, CheckBox11, CheckBox14}) c->OnClick = [this](TObject*) { CheckBox7Click(); };
   CheckBox8->OnClick = [this](TObject*) { CheckBox8Click(); };
   CheckBox10->OnClick = [this](TObject*) { CheckBox10Click(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnCreate = [this](TObject*) { FormCreate(); };
   OnShow = [this](TObject*) { FormShow(); };
   Created();
 }
@@ -297,6 +299,10 @@ void TVendasCalcularNFeForm1::CheckBox8Click() {
 void TVendasCalcularNFeForm1::CheckBox10Click() {
   if (Screen && Screen->ActiveControl() == CheckBox10) Avancar(false);
 }
+
+void TVendasCalcularNFeForm1::FormCreate() { core::AplicaTemaFormulario(this); }
+
+void TVendasCalcularNFeForm1::Edit1KeyPress(TObject* sender, wchar_t& key) { FiltroValorNumericoComEnter(sender, key); }
 
 void TVendasCalcularNFeForm1::Timer1Timer() {
   Label20->SetLeft(Label20->Left() - 1);

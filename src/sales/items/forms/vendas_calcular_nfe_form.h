@@ -52,7 +52,10 @@ class TVendasCalcularNFeForm1 : public ui::TForm {
   ui::TLabel* LabelAvisoDifal;
   ui::TTimer* Timer1;
 
+  void FormCreate();
   void FormShow();
+  // The key filter of every value box.
+  void Edit1KeyPress(TObject* sender, wchar_t& key);
   void RadioButton1Click(ui::TRadioButton* clicado);
   void RadioButton5Click();
   void SpeedButton1Click();

@@ -70,6 +70,18 @@ class IBSCBSCompletoTest : public ::testing::Test {
     md_.reset();
     paths::ResetRoot();
   }
+  // The stored rows of the item in sales 41 and 42 in every table the
+  // clear-all button empties.
+  static constexpr const char* kTabelasLimpas[] = {
+      "VendasItensIBSCBS",    "VendasItensCredPresOper", "VendasItensCredPresIBS",   "VendasItensCredPresCBS",
+      "VendasItensCompraGov", "VendasItensTransfCred",   "VendasItensCredPresIBSZFM"};
+  void GravaVendas41e42() {
+    for (const char* t : kTabelasLimpas) {
+      banco_.ExecuteDirect(std::string("CREATE TABLE ") + t +
+                           " (NumeroVenda Integer, NumeroLanc Integer, CodGrupo Char(16), CodProduto Char(30))");
+      banco_.ExecuteDirect(std::string("INSERT INTO ") + t + " VALUES (41, 1, '01', 'P1'), (42, 1, '01', 'P1')");
+    }
+  }
   std::vector<std::string> Linha(const std::string& tabela, const std::string& colunas) {
     auto st = md_->FDConnection1->Prepare("SELECT " + colunas + " FROM " + tabela);
     st->Execute();
@@ -144,6 +156,7 @@ TEST_F(IBSCBSCompletoTest, StepsDefaultsAndTheReducedCBS) {
   ScriptedDialogs s;
   Abre([&s](TVendasCSTIBSCBSISForm1& f) {
     EXPECT_EQ(f.PanelBlue->Caption(), "   Código Sit. Trib. IS/IBS/CBS");
+    EXPECT_EQ(f.Find<ui::TBitBtn>("BitBtn_OK"), f.BitBtn_OK);  // the OK button by its name
     EXPECT_EQ(f.Etapa(), 1);
     EXPECT_FALSE(f.BitBtn_OK->Enabled());
     EXPECT_TRUE(f.SpeedButton_Voltar->Enabled());
@@ -317,6 +330,27 @@ TEST_F(IBSCBSCompletoTest, AStoredZeroOfThePurchaseGroupReopensAsZero) {
   EXPECT_EQ(Linha("VendasItensCompraGov", "pCBS, vCBS"), (std::vector<std::string>{"0,9", "9"}));
 }
 
+// The base shown is the stored one: an item stored with no base (its total
+// was 0) reopens with the mask's zero, not with the item's new total.
+TEST_F(IBSCBSCompletoTest, AStoredItemWithoutABaseReopensWithZero) {
+  item_.ValorTotalItem = 0;
+  Abre([](TVendasCSTIBSCBSISForm1& f) {
+    Pick(f.DBLookupComboBox_CTSIBSCBS, 0);
+    Pick(f.DBLookupComboBox_CSTcClassTrib, 0);
+    AteOFim(f);
+    Click(f.BitBtn_OK);
+  });
+  ASSERT_EQ(Linha("VendasItensIBSCBS", "gIBSCBS_vBC"), std::vector<std::string>{"<null>"});
+  item_.ValorTotalItem = 1000;
+  Abre([](TVendasCSTIBSCBSISForm1& f) {
+    EXPECT_EQ(f.Edit_vlBCIBSCBS->Text(), "0,00");
+    EXPECT_EQ(f.Edit[1]->Text(), "1000,00");  // the IS base is the item's
+    AteOFim(f);
+    Click(f.BitBtn_OK);
+  });
+  EXPECT_EQ(Linha("VendasItensIBSCBS", "gIBSCBS_vBC"), std::vector<std::string>{"<null>"});
+}
+
 // Escape in a box is a key like the others: the value boxes' warning there,
 // nothing in a box without the filter; the dialog stays open either way.
 TEST_F(IBSCBSCompletoTest, EscapeInABoxClosesNothing) {
@@ -345,14 +379,8 @@ TEST_F(IBSCBSCompletoTest, EscapeInABoxClosesNothing) {
 // button take the item's stored rows with them at once; other sales' rows
 // stay.
 TEST_F(IBSCBSCompletoTest, EmptiedGroupsOfAStoredItemLeaveTheDatabaseAtOnce) {
-  const char* tabelas[] = {"VendasItensIBSCBS",      "VendasItensCredPresOper", "VendasItensCredPresIBS",
-                           "VendasItensCredPresCBS", "VendasItensCompraGov",    "VendasItensTransfCred",
-                           "VendasItensCredPresIBSZFM"};
-  for (const char* t : tabelas) {
-    banco_.ExecuteDirect(std::string("CREATE TABLE ") + t +
-                         " (NumeroVenda Integer, NumeroLanc Integer, CodGrupo Char(16), CodProduto Char(30))");
-    banco_.ExecuteDirect(std::string("INSERT INTO ") + t + " VALUES (41, 1, '01', 'P1'), (42, 1, '01', 'P1')");
-  }
+  const auto& tabelas = kTabelasLimpas;
+  GravaVendas41e42();
   auto vendas = [this](const char* t) { return quinvo::sales::testing::VendasGravadas(banco_, t); };
   const std::vector<int64_t> ambas{41, 42}, outra{42};
   item_.NumVendaItem = "41";
@@ -384,6 +412,29 @@ TEST_F(IBSCBSCompletoTest, EmptiedGroupsOfAStoredItemLeaveTheDatabaseAtOnce) {
   for (const char* t : tabelas) EXPECT_EQ(vendas(t), outra) << t;
   EXPECT_TRUE(Linha("VendasItensIBSCBS", "*").empty());
   EXPECT_TRUE(Linha("VendasItensCredPresOper", "*").empty());
+}
+
+// In a continued sale the government-purchase row is the continued sale's,
+// whatever sale the item's own number names: clearing all deletes that one.
+TEST_F(IBSCBSCompletoTest, ClearingAllInAContinuedSaleDeletesItsPurchaseRow) {
+  const auto& tabelas = kTabelasLimpas;
+  GravaVendas41e42();
+  auto vendas = [this](const char* t) { return quinvo::sales::testing::VendasGravadas(banco_, t); };
+  item_.NumVendaItem = "41";
+  vendas::VendaAtual.NumeroVendaEmAberto = 42;
+
+  ScriptedDialogs s;
+  s.Modal<TVendasCSTIBSCBSISForm1>([](TVendasCSTIBSCBSISForm1& f) {
+    Click(f.SpeedButton_LimparCSTIBSCBS);
+    f.Close();
+  });
+  s.Question("Confirma a limpeza de todos os dados do IBS e CBS?").Answer(IDOK);
+  TVendasCSTIBSCBSISForm1 f(nullptr, item_, *md_->FDConnection1, &banco_, Dia(2026, 12, 31));
+  f.ShowModal();
+  s.ExpectAllUsed();
+  EXPECT_EQ(vendas("VendasItensCompraGov"), std::vector<int64_t>{41});
+  for (const char* t : tabelas)
+    if (std::string_view(t) != "VendasItensCompraGov") EXPECT_EQ(vendas(t), std::vector<int64_t>{42}) << t;
 }
 
 TEST_F(IBSCBSCompletoTest, TheCommandNeedsAnItem) {

@@ -104,6 +104,7 @@ TEST_F(IBSCBSResumidoTest, NcmDefaultsAmountsAndWhatOkWrites) {
   Abre(
       [](TVendasCSTIBSCBSISResumidoForm1& f) {
         EXPECT_FALSE(f.Panel_CodigoAtividadeSN->Visible());
+        EXPECT_EQ(f.Find<ui::TBitBtn>("BitBtn_OK"), f.BitBtn_OK);  // the OK button by its name
         EXPECT_FALSE(f.BitBtn_OK->Enabled());
         EXPECT_EQ(f.DBLookupComboBox_CTSIBSCBS->Text(), "000 - TRIBUTACAO INTEGRAL");
         EXPECT_EQ(f.DBLookupComboBox_CSTcClassTrib->Items().Count(), 1);  // the version in force, for the NF-e
@@ -123,6 +124,28 @@ TEST_F(IBSCBSResumidoTest, NcmDefaultsAmountsAndWhatOkWrites) {
       Dia(2026, 12, 31));
   EXPECT_EQ(Linha("ID_CST, CST, ID_cClassTrib, cClassTrib, gIBSCBS_vBC, gIBSUF_vIBSUF, gIBSMun_pIBSMun, gCBS_vCBS"),
             (std::vector<std::string>{"5", "000", "30", "000001", "1000", "1", "<null>", "9"}));
+}
+
+// The base shown is the stored one: an item stored with no base (its total
+// was 0) reopens with the mask's zero, not with the item's new total, and OK
+// keeps it so.
+TEST_F(IBSCBSResumidoTest, AStoredItemWithoutABaseReopensWithZero) {
+  item_.NCM = "8471.60.52";
+  item_.ValorTotalItem = 0;
+  auto confirma = [](TVendasCSTIBSCBSISResumidoForm1& f) {
+    Click(f.SpeedButton_CalcIBSMun);
+    Click(f.BitBtn_OK);
+  };
+  Abre(confirma, Dia(2026, 12, 31));
+  ASSERT_EQ(Linha("gIBSCBS_vBC"), std::vector<std::string>{"<null>"});
+  item_.ValorTotalItem = 1000;
+  Abre(
+      [&](TVendasCSTIBSCBSISResumidoForm1& f) {
+        EXPECT_EQ(f.Edit_vlBCIBSCBS->Text(), "0,00");
+        confirma(f);
+      },
+      Dia(2026, 12, 31));
+  EXPECT_EQ(Linha("gIBSCBS_vBC"), std::vector<std::string>{"<null>"});
 }
 
 // The amounts' mask takes the quantity decimals of the sales settings, with

@@ -77,6 +77,7 @@ class CalcularNFePageTest : public ::testing::Test {
         t.TotalIPIVenda += i.ValorIPIVenda;
         t.TotalBaseICMSVenda += i.AliquotaICMSVenda > 0 ? i.ValorTotalItem : 0;
         t.TotalICMSVenda += i.ValorTotalItem * i.AliquotaICMSVenda / 100;
+        t.TotalDescontoItensVenda += i.AliquotaDescVenda;
       }
       vendas::VendaAtual.Totais = t;
       ++recalculos_;
@@ -105,7 +106,8 @@ class CalcularNFePageTest : public ::testing::Test {
     CRTEmpresa = 1;
     paths::ResetRoot();
   }
-  void Item(int lanc, const char* ncm, const char* cst, double total, double icms, double ipi = 0) {
+  void Item(int lanc, const char* ncm, const char* cst, double total, double icms, double ipi = 0,
+            double desconto = 0) {
     vendas::ItemVendaTMP i;
     i.NumeroLanc = lanc;
     i.CodGrupo = "01";
@@ -118,6 +120,7 @@ class CalcularNFePageTest : public ::testing::Test {
     i.ValorTotalItem = total;
     i.AliquotaICMSVenda = icms;
     i.ValorIPIVenda = ipi;
+    i.AliquotaDescVenda = desconto;
     i.AliquotaFCP = 2;
     auto itens = vendas::LerItensTMP(*md_->FDConnection1);
     itens.push_back(i);
@@ -345,13 +348,13 @@ TEST_F(CalcularNFePageTest, EachOptionActsAtTheFirstClickAndNotWhenCheckedByCode
   for (TRadioButton* r : {f_->RadioButton1, f_->RadioButton4, f_->RadioButton6, f_->RadioButton5}) {
     SCOPED_TRACE(r->Name());
     f_->SpeedButton1Click();
-    ASSERT_TRUE(ui::testing::FocusTo(f_->Edit15));
+    ASSERT_TRUE(ui::testing::FocusTo(f_->Edit16));
     const int antes = recalculos_;
     r->SetChecked(true);
     EXPECT_EQ(recalculos_, antes);
     EXPECT_FALSE(f_->SpeedButton3->Enabled());
     f_->SpeedButton1Click();
-    ASSERT_TRUE(ui::testing::FocusTo(f_->Edit15));
+    ASSERT_TRUE(ui::testing::FocusTo(f_->Edit16));
     ASSERT_TRUE(Click(r));
     EXPECT_TRUE(r->Checked());
     EXPECT_EQ(recalculos_, antes + 1);
@@ -554,14 +557,18 @@ TEST_F(CalcularNFePageTest, ADestinationRateMissingFromTheIcmsTableIsNamedUnderT
 // shared among the items, resale with the products' freight (the ICMS rate
 // asked), the ST rate difference and an import sale.
 TEST_F(CalcularNFePageTest, AConsumerDiscountIsSharedAmongTheItems) {
-  Item(1, "84716052", "000", 100, 18);
-  Item(2, "39269090", "000", 200, 18);
+  Item(1, "84716052", "000", 100, 18, 0, 4);
+  Item(2, "39269090", "000", 200, 18, 0, 6);
   Item(3, "39269090", "040", 0.5, 0);
   ScriptedDialogs s;
+  // The discount is the items' total, shown in a box the clerk cannot type in.
+  EXPECT_FALSE(f_->Edit15->Enabled());
   Usuario(f_->RadioButton1);
   EXPECT_EQ(f_->Edit11->Text(), "300,50");
-  f_->Edit15->SetText("10,00");
+  EXPECT_EQ(f_->Edit15->Text(), "10,00");
   Click(f_->SpeedButton3);
+  EXPECT_EQ(f_->Edit15->Text(), "10,00");
+  EXPECT_FALSE(f_->Edit15->Enabled());
   EXPECT_EQ(f_->Edit8->Text(), "52,20");
   EXPECT_EQ(f_->Edit19->Text(), "290,50");
   EXPECT_TRUE(avancar_->Enabled());
