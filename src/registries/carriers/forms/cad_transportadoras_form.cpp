@@ -223,7 +223,21 @@ void TCadTransportadorasForm1::CarregaDadosTransportadora() {
   SpeedButton2->SetEnabled(ha);
   SpeedButton4->SetEnabled(ha);
   novo_.clear();
-  if (linhas_.Atual() == 0) return;
+  if (linhas_.Atual() == 0) {
+    // No current carrier (the last one deleted): empty boxes and an empty
+    // contact list, so nothing is stored under the carrier that went.
+    cod_atual_ = 0;
+    versao_carregada_ = 0;
+    for (TEdit* e : {Edit1, Edit2, Edit3}) e->SetText("");
+    MaskEdit1->SetText("");
+    MaskEdit2->SetText("");
+    Memo1->Clear();
+    CheckBox1->SetChecked(false);
+    for (TEdit* e : EditsEndereco) e->SetText("");
+    ReabreContatos();
+    TabComplemento->SetTabVisible(true);
+    return;
+  }
   cod_atual_ = linhas_.Atual();
   std::string colunas = "Nome, Fantasia, CPF, CNPJ, InscEstadual, Observacoes, IntegrarB2B";
   for (const auto& c : kCampos) colunas += std::string(", ") + c.coluna;

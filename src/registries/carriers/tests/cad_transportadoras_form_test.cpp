@@ -127,6 +127,32 @@ TEST_F(CarrierFormTest, BrowsesStoresAndDeletesCarriers) {
   dialogs.ExpectAllUsed();
 }
 
+// Deleting the only carrier leaves nothing of it on the form: a contact
+// stored afterwards finds no carrier and is refused.
+TEST_F(CarrierFormTest, AfterTheLastCarrierGoesAContactFindsNoCarrier) {
+  Grava("UNICA LTDA", "SO DE MANHA");
+  ScriptedDialogs dialogs;
+  auto* f = new TCadTransportadorasForm1(nullptr, &Conn());
+  f->Show();
+  EXPECT_EQ(f->Edit1->Text(), "UNICA LTDA");
+  dialogs.Question("Confirma a Exclusão do Registro?");
+  Click(f->SpeedButton4);
+  EXPECT_EQ(Count("CadTransportadora"), 0);
+  EXPECT_EQ(f->CodTransportadoraAtual(), 0);
+  EXPECT_TRUE(f->Edit1->Text().empty());
+  EXPECT_TRUE(f->EditN(10)->Text().empty());
+  EXPECT_TRUE(f->Memo1->Text().empty());
+  f->PageControl1->SetActivePage(f->TabComplemento);
+  f->PageControl1->OnChange(f->PageControl1);
+  ui::testing::Type(f->Edit21, "joao");
+  ui::testing::Type(f->Edit26, "joao@x.com");
+  Click(f->BitBtn1);
+  EXPECT_TRUE(dialogs.Shown("Não foi possível gravar o complemento cadastral"));
+  EXPECT_EQ(Count("CadTransportadorasContatosExt"), 0);
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+}
+
 TEST_F(CarrierFormTest, TheB2BSettingShowsTheBoxAndItsPageAndTheBoxIsStored) {
   Grava("RAPIDO LTDA");
   // Two companies: only the one in use decides.
