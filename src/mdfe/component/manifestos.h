@@ -54,8 +54,8 @@ class TManifesto {
   // EFiscMDFeException on failure.
   void Validar();
   bool VerificarAssinatura();
-  // The local rejection rules over the document as written now (the key
-  // rule reads the Id, so the XML is generated first).
+  // The local rejection rules over the document as it stands (a manifest
+  // never written has no Id, which the key rule refuses).
   bool ValidarRegrasdeNegocios();
   bool LerXML(const std::string& AXML);
   bool GravarXML(const std::string& NomeArquivo = {}, const std::string& PathArquivo = {});

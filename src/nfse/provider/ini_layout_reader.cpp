@@ -146,13 +146,16 @@ bool TNFSeRClass::LerINIRps(const TMemIniFile& ini) {
       }
     };
     auto codigoUF = [&] { n.Prestador.cUF = dfe::UFToCodigoUF(texto(s, "UF", "SP")); };
+    // The provider's dates take "/", "-" or "." between their parts.
+    auto dataOptante = [&] { n.DataOptanteSimplesNacional = ini::TextoLivreParaData(texto(s, "DataOptanteSimplesNacional")); };
+    auto inicioAtividade = [&] { n.Prestador.DataInicioAtividade = ini::TextoLivreParaData(texto(s, "DataInicioAtividade")); };
     // The address keys ("*") before the country's code and the contact.
     LerNaOrdem(ini, s, t::Prestador(), &n, ctx,
-               {"Regime", "OptanteSN", "opSimpNac", "OptanteMEISimei", "DataOptanteSimplesNacional",
+               {"Regime", "OptanteSN", "opSimpNac", "OptanteMEISimei", dataOptante,
                 "IncentivadorCultural", regimeApuracao, "CNPJ", "InscricaoMunicipal", "InscricaoEstadual", "NIF",
                 "cNaoNIF", "CAEPF", "TipoPessoa", codigoUF, "crc", "crc_estado", "RazaoSocial", "NomeFantasia", "*",
                 "CodigoPais", "DDD", "Telefone", "Email", "xSite", "Anexo", "ValorReceitaBruta",
-                "DataInicioAtividade"});
+                inicioAtividade});
     // The district goes through the 8-bit code page and is decoded as
     // UTF-8: a name saved as UTF-8 and taken as 8-bit text comes back
     // whole; one whose bytes are no UTF-8 stays as read.

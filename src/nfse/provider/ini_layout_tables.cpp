@@ -239,13 +239,13 @@ constexpr k::TChave kPrestador[] = {
     k::LidaComo(k::ChaveProv<M(N, RegimeEspecialTributacao), &P::RegimeEspecialTributacaoToStr,
                              &P::StrToRegimeEspecialTributacao>("RegimeEspTrib"),
                 "Regime", "0"),
-    k::SomenteComValor(KDH(N, DataOptanteSimplesNacional, "DataOptanteSimplesNacional")),
+    k::NaoLida(k::SomenteComValor(KDH(N, DataOptanteSimplesNacional, "DataOptanteSimplesNacional"))),
     K(N, Prestador.crc, "crc"),
     K(N, Prestador.crc_estado, "crc_estado"),
     k::Padrao(PROV(N, IncentivadorCultural, SimNao, "IncentivadorCultural"), "1"),
     k::SomenteComValor(K(N, Prestador.Anexo, "Anexo")),
     k::SomenteComValor(K(N, Prestador.ValorReceitaBruta, "ValorReceitaBruta")),
-    k::SomenteComValor(K(N, Prestador.DataInicioAtividade, "DataInicioAtividade")),
+    k::NaoLida(k::SomenteComValor(K(N, Prestador.DataInicioAtividade, "DataInicioAtividade"))),
 };
 
 using T = TDadosTomador;

@@ -436,6 +436,28 @@ TEST_F(NFSeIniLayout, DueDatesAtDayZeroStayZeroAndMissingOnesAreToday) {
 // The INI dates are read in the regional short format only: any other text
 // is no date and the key takes its default (today for a due date, zero for
 // the others); the day zero reads as zero.
+// The provider's two dates take "/", "-" or "." between day, month and year.
+TEST_F(NFSeIniLayout, TheProvidersDatesTakeAnySeparator) {
+  TNFSe n;
+  n.Servico.ItemServico.New().Descricao = "x";
+  n.DataOptanteSimplesNacional = dfe::EncodeDateTime(2030, 1, 1);
+  n.Prestador.DataInicioAtividade = dfe::EncodeDateTime(2030, 1, 1);
+  const std::string base = Gravar(n);
+  auto troca = [](std::string t, const std::string& chave, const std::string& valor) {
+    const size_t p = t.find("\r\n" + chave + "=");
+    EXPECT_NE(p, std::string::npos) << chave;
+    if (p == std::string::npos) return t;
+    const size_t ini = p + 3 + chave.size(), fim = t.find("\r\n", ini);
+    return t.replace(ini, fim - ini, valor);
+  };
+  for (const char* texto : {"05/04/2026", "05-04-2026", "05.04.2026"}) {
+    SCOPED_TRACE(texto);
+    const TNFSe r = Ler(troca(troca(base, "DataOptanteSimplesNacional", texto), "DataInicioAtividade", texto));
+    EXPECT_EQ(r.DataOptanteSimplesNacional, dfe::EncodeDateTime(2026, 4, 5));
+    EXPECT_EQ(r.Prestador.DataInicioAtividade, dfe::EncodeDateTime(2026, 4, 5));
+  }
+}
+
 TEST_F(NFSeIniLayout, IniDatesReadOnlyTheRegionalFormat) {
   const ScopedClock relogio(dfe::EncodeDateTime(2026, 7, 8, 9, 10, 11));
   TNFSe n;
