@@ -10,7 +10,6 @@
 
 #include "dfe/base/access_key.h"
 #include "dfe/states/uf_codes.h"
-#include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
 #include "nfse/model/nfse_params.h"
