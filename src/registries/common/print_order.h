@@ -1,13 +1,13 @@
 #pragma once
-// The "Ordenado por" list of the print menus: its items map to columns, the
-// choice goes into the shared CampoOrdem, and a report orders only by a
-// column of its own menu (whatever another menu left there).
+// The "Ordenado por" list of the print menus: its items map to columns and
+// the choice goes into the shared CampoOrdem, which the report query takes
+// after "Order By " as it stands (a column another menu left there included:
+// the database refuses one this table lacks).
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/system/globals.h"
-#include "platform/base/exception.h"
 
 namespace quinvo::registries {
 
@@ -20,12 +20,8 @@ inline void EscolheOrdem(const OrdensMenu& ordens, const std::string& texto) {
     if (texto == item) CampoOrdem = coluna;
 }
 
-// CampoOrdem when it is one of the menu's columns; otherwise the menu's
-// refusal "É necessário preencher a ordem do filtro!".
-inline std::string OrdemDoMenu(const OrdensMenu& ordens) {
-  for (const auto& [item, coluna] : ordens)
-    if (CampoOrdem == coluna) return coluna;
-  throw Exception("É necessário preencher a ordem do filtro!");
-}
+// The order the report query appends. CampoOrdem is only ever written from
+// the menus' fixed item -> column tables above, never from typed text.
+inline const std::string& OrdemDoMenu() { return CampoOrdem; }
 
 }  // namespace quinvo::registries

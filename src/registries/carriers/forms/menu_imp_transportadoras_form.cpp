@@ -112,7 +112,7 @@ void TCadTransportadorasMenuImpForm1::Limpa() {
 }
 
 std::vector<int> TCadTransportadorasMenuImpForm1::Escolhidos() const {
-  std::string ordem = OrdemDoMenu(Ordens());
+  std::string ordem = OrdemDoMenu();
   std::string sql = "SELECT CodTransportadora FROM CadTransportadora";
   std::vector<db::Value> valores;
   if (RadioButton2->Checked()) {

@@ -58,8 +58,10 @@ TEST_F(CarrierPrintTest, ChoosesCarriersInTheOrderOfItsOwnList) {
   EXPECT_EQ(m->Escolhidos(), (std::vector<int>{2}));
   Click(m->RadioButton2);
   EXPECT_EQ(m->Escolhidos(), (std::vector<int>{3}));
-  CampoOrdem = "Cep_NF";  // the client menu's column
+  CampoOrdem = "Cep_NF";  // the client menu's column: the database refuses it
   EXPECT_ANY_THROW(m->Escolhidos());
+  CampoOrdem = "Nome";  // one the carrier table has orders the report
+  EXPECT_EQ(m->Escolhidos(), (std::vector<int>{3}));
 
   Pick(m->ComboBox1, "RAZÃO SOCIAL");
   Click(m->RadioButton1);

@@ -165,7 +165,7 @@ void TCadClientesMenuImpForm1::OK() {
 }
 
 std::vector<int> TCadClientesMenuImpForm1::Escolhidos() const {
-  std::string ordem = OrdemDoMenu(Ordens());
+  std::string ordem = OrdemDoMenu();
   std::string sql = "SELECT CodCliente FROM CadClientes";
   std::vector<db::Value> valores;
   std::string periodo;
