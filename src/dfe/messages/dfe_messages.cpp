@@ -94,9 +94,7 @@ std::string TDistDFeInt::ObterNomeArquivo() const {
 namespace {
 // An NSU of up to 15 digits, left-filled with zeros; anything else is 0.
 std::string NSU15(const std::string& s) {
-  std::string d;
-  for (char c : s)
-    if (c != ' ') d += c;
+  std::string d = s;
   bool numero = !d.empty() && d.size() <= 15;
   for (char c : d) numero = numero && std::isdigit(static_cast<unsigned char>(c));
   if (!numero) d = "0";
@@ -120,7 +118,7 @@ std::string TDistDFeInt::GerarXML() const {
     x += "<CNPJ>" + (doc.size() >= 14 ? doc.substr(0, 14) : std::string(14 - doc.size(), '0') + doc) + "</CNPJ>";
   if (!NSU.empty())
     x += "<consNSU><NSU>" + NSU15(NSU) + "</NSU></consNSU>";
-  else if (Chave.find_first_not_of(' ') != std::string::npos)
+  else if (!Chave.empty())
     x += "<" + FtagGrupoChave + "><" + FtagChave + ">" + Chave + "</" + FtagChave + "></" + FtagGrupoChave + ">";
   else
     x += "<distNSU><ultNSU>" + NSU15(ultNSU) + "</ultNSU></distNSU>";

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "dfe/dsig/schema_cache.h"
 #include "dfe/text/date_time_text.h"
 #include "platform/base/testing/schema_sets.h"
@@ -116,6 +119,22 @@ TEST(DistDFeInt, PartyAndQueryForms) {
   ruim.CNPJCPF = "123";
   ruim.ultNSU = "abc";
   EXPECT_NE(ruim.GerarXML().find("<CPF>00000000123</CPF><distNSU><ultNSU>000000000000000</ultNSU>"), std::string::npos);
+  // A blank inside an NSU makes it no number (0); a key of blanks is still a
+  // key, so the key group goes instead of the last-NSU query.
+  struct Caso {
+    std::string nsu, chave, esperado;
+  };
+  for (const Caso& c : std::vector<Caso>{
+           {"1 2", "", "<consNSU><NSU>000000000000000</NSU></consNSU>"},
+           {"", "   ", "<consChCTe><chCTe>   </chCTe></consChCTe>"},
+           {"", "", "<distNSU><ultNSU>000000000000000</ultNSU></distNSU>"},
+       }) {
+    TDistDFeInt q("1.00", false, "chCTe", "consChCTe", ns);
+    q.CNPJCPF = "11144477735";
+    q.NSU = c.nsu;
+    q.Chave = c.chave;
+    EXPECT_NE(q.GerarXML().find("<CPF>11144477735</CPF>" + c.esperado), std::string::npos) << c.nsu << "|" << c.chave;
+  }
   if (!schema_sets::Present()) GTEST_SKIP() << "published schemas missing";
   EXPECT_EQ(Validar(ult.GerarXML(), "cte_dist_dfe/v1_0/distDFeInt_v1.00.xsd"), "");
   TDistDFeInt porNSU("1.00", true, "chCTe", "consChCTe", ns);
