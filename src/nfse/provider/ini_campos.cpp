@@ -64,7 +64,7 @@ bool LerDigitos(const std::string& t, size_t& i, size_t max, int& valor) {
 
 }  // namespace
 
-std::optional<dfe::TDateTime> LerDataRegional(std::string_view texto) {
+std::optional<dfe::TDateTime> LerDataRegional(std::string_view texto, bool comHora) {
   const std::string t = dfe::texto::TrimFisc(std::string(texto));
   size_t i = 0;
   int dia = 0, mes = 0, ano = 0;
@@ -81,6 +81,7 @@ std::optional<dfe::TDateTime> LerDataRegional(std::string_view texto) {
   }
   int hora = 0, minuto = 0, segundo = 0;
   if (i < t.size()) {
+    if (!comHora) return std::nullopt;
     // The time after one or more blanks: hours and minutes, seconds optional.
     if (t[i] != ' ') return std::nullopt;
     while (i < t.size() && t[i] == ' ') ++i;
@@ -95,7 +96,13 @@ std::optional<dfe::TDateTime> LerDataRegional(std::string_view texto) {
   return dfe::EncodeDateTime(ano, mes, dia, hora, minuto, segundo);
 }
 
-dfe::TDateTime TextoParaData(std::string_view texto) { return LerDataRegional(texto).value_or(dfe::TDateTime{}); }
+dfe::TDateTime TextoParaData(std::string_view texto) {
+  return LerDataRegional(texto, false).value_or(dfe::TDateTime{});
+}
+
+dfe::TDateTime TextoParaDataHora(std::string_view texto) {
+  return LerDataRegional(texto, true).value_or(dfe::TDateTime{});
+}
 
 dfe::TDateTime TextoISOParaData(std::string_view texto) {
   try {

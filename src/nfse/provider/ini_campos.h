@@ -98,10 +98,14 @@ std::string NumeroParaTexto(double v);
 double TextoParaNumero(std::string_view texto);  // "." or ","; unreadable: 0
 std::string DataParaTexto(dfe::TDateTime d);            // zero: kDataZero
 // A date as the INI facility reads it, in the regional short format
-// (day/month/year, a time after a blank allowed); none when the text is not
-// such a date. "30/12/1899" (the day zero) reads as zero.
-std::optional<dfe::TDateTime> LerDataRegional(std::string_view texto);
-dfe::TDateTime TextoParaData(std::string_view texto);  // not a regional date, or "30/12/1899": zero
+// (day/month/year; with comHora a time after a blank allowed, as the
+// date-time reading takes it); none when the text is not such a date.
+// "30/12/1899" (the day zero) reads as zero.
+std::optional<dfe::TDateTime> LerDataRegional(std::string_view texto, bool comHora);
+// The INI date (no time part) and the INI date-time; not a regional date,
+// or "30/12/1899": zero.
+dfe::TDateTime TextoParaData(std::string_view texto);
+dfe::TDateTime TextoParaDataHora(std::string_view texto);
 // A date-time written "yyyy-mm-ddThh:nn:ss" (other forms read leniently);
 // zero when it does not read.
 dfe::TDateTime TextoISOParaData(std::string_view texto);
@@ -232,6 +236,8 @@ constexpr TChave ChaveDataHora(const char* chave, bool iso = false, const char* 
   TChave c = Chave<A>(chave, padrao);
   if (iso)
     c.ler = [](void* g, const std::string& t) { detalhe::Obter<A>(*static_cast<G*>(g)) = TextoISOParaData(t); };
+  else
+    c.ler = [](void* g, const std::string& t) { detalhe::Obter<A>(*static_cast<G*>(g)) = TextoParaDataHora(t); };
   c.gravar = iso ? +[](const void* g) -> std::string {
     return DataHoraISOParaTexto(detalhe::ObterConst<A>(*static_cast<const G*>(g)));
   }

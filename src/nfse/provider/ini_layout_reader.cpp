@@ -26,7 +26,7 @@ namespace {
 // A due date: the current date for a key that is missing or holds no date;
 // the day zero written for an unset date reads back as no date.
 dfe::TDateTime DataOuHoje(const std::string& texto) {
-  return ini::LerDataRegional(texto).value_or(DateOf(dfe::NowLocal()));
+  return ini::LerDataRegional(texto, false).value_or(DateOf(dfe::NowLocal()));
 }
 
 // One step of a section read in its own order: a key of the section's table

@@ -138,7 +138,7 @@ struct TSecaoIni {
 #define REGRA(expr) [](TNFSe& n, const dfe::TMemIniFile& ini) { (void)ini, expr; }
 // A date of the RPS's section.
 dfe::TDateTime DataRps(const dfe::TMemIniFile& ini, const char* chave) {
-  return ini::TextoParaData(ini.ReadString("IdentificacaoRps", chave, ""));
+  return ini::TextoParaDataHora(ini.ReadString("IdentificacaoRps", chave, ""));
 }
 #define NFSE (n.tpXML != txmlRPS)
 // The NFS-e's own keys of the rendering: a note of the NFS-e kind only (a

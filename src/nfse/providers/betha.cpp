@@ -136,7 +136,7 @@ class TNFSeR_Betha : public TNFSeR_ABRASFv1 {
       if (parcela == "FIM") break;
       auto& it = NFSe.CondicaoPagamento.Parcelas.New();
       it.Parcela = parcela;
-      it.DataVencimento = ini::TextoParaData(ini.ReadString(s, "DataVencimento", ""));
+      it.DataVencimento = ini::TextoParaDataHora(ini.ReadString(s, "DataVencimento", ""));
       it.Valor = ini::TextoParaNumero(ini.ReadString(s, "Valor", "0"));
     }
   }

@@ -114,7 +114,7 @@ class TNFSeR_GovDigital201 final : public TNFSeR_ABRASFv2 {
     e.xNome = ini.ReadString(s, "RazaoSocial", "");
     if (e.xNome.empty()) e.xNome = ini.ReadString(s, "xNome", "");
     const auto dataOuAgora = [&](const char* chave) {
-      const dfe::TDateTime d = ini::TextoParaData(ini.ReadString(s, chave, ""));
+      const dfe::TDateTime d = ini::TextoParaDataHora(ini.ReadString(s, chave, ""));
       return d > dfe::TDateTime{} ? d : dfe::NowLocal();
     };
     e.dtIni = dataOuAgora("dtIni");

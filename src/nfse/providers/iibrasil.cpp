@@ -121,7 +121,7 @@ class TNFSeR_iiBrasil204 final : public TNFSeR_ABRASFv2 {
       auto& q = NFSe.Quartos.New();
       q.CodigoInternoQuarto = ini::TextoParaInteiro(codigo);
       q.QtdHospedes = ini::TextoParaInteiro(ini.ReadString(s, "QtdHospedes", "0"));
-      q.CheckIn = ini::TextoParaData(ini.ReadString(s, "CheckIn", ""));
+      q.CheckIn = ini::TextoParaDataHora(ini.ReadString(s, "CheckIn", ""));
       q.QtdDiarias = ini::TextoParaInteiro(ini.ReadString(s, "QtdDiarias", "0"));
       q.ValorDiaria = ini::TextoParaNumero(ini.ReadString(s, "ValorDiaria", ""));
     }

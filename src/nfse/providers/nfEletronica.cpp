@@ -160,7 +160,7 @@ class TNFSeR_NFEletronica : public TNFSeR_ABRASFv1 {
     const char* s = "CondicaoPagamento";
     if (!ini.SectionExists(s)) return;
     auto& c = NFSe.CondicaoPagamento;
-    const dfe::TDateTime venc = ini::TextoParaData(ini.ReadString(s, "DataVencimento", ""));
+    const dfe::TDateTime venc = ini::TextoParaDataHora(ini.ReadString(s, "DataVencimento", ""));
     c.DataVencimento = venc > dfe::TDateTime{} ? venc : dfe::NowLocal();
     c.InstrucaoPagamento = ini.ReadString(s, "InstrucaoPagamento", "");
     c.CodigoVencimento = ini::TextoParaInteiro(ini.ReadString(s, "CodigoVencimento", "0"));

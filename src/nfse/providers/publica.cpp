@@ -197,7 +197,7 @@ class TNFSeR_Publica : public TNFSeR_ABRASFv1 {
       if (parcela == "FIM") break;
       auto& it = NFSe.CondicaoPagamento.Parcelas.New();
       it.Parcela = parcela;
-      const dfe::TDateTime venc = ini::TextoParaData(ini.ReadString(s, "DataVencimento", ""));
+      const dfe::TDateTime venc = ini::TextoParaDataHora(ini.ReadString(s, "DataVencimento", ""));
       it.DataVencimento = venc > dfe::TDateTime{} ? venc : dfe::NowLocal();
       it.Valor = ini::TextoParaNumero(ini.ReadString(s, "Valor", "0"));
       bool ok = false;

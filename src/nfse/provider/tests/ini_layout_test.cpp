@@ -488,6 +488,7 @@ TEST_F(NFSeIniLayout, IniDatesReadOnlyTheRegionalFormat) {
       {"20260405", hoje, zero},
       {"05.04.2026", hoje, zero},
       {"05-04-2026", hoje, zero},
+      {"05/04/2026 10:30", hoje, zero},  // a date key takes no time
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.texto);
