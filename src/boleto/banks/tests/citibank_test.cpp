@@ -112,6 +112,18 @@ TEST_F(CitiBank, Remittance400Groups) {
   EXPECT_NE(Message([&] { boleto.GerarRemessa(4); }).find("Carteira \"012\""), std::string::npos);
 }
 
+TEST_F(CitiBank, ACarteiraThatIsNoNumberCountsZeroInTheMessageRecord) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  TFiscTitulo& t = Title("2");
+  t.Mensagem = {"um", "dois"};
+  t.SetCarteira("1A");
+  const auto lines = Write("citibank-400-carteira.rem", 5);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(At(lines[1], 108, 1), "0");  // the detail reads it the same way
+  EXPECT_EQ(At(lines[2], 1, 1), "2");
+  EXPECT_EQ(At(lines[2], 367, 3), "000");
+}
+
 TEST_F(CitiBank, Remittance240CountsAndTotals) {
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   TFiscTitulo& t = Title("2", 1234500);
