@@ -379,30 +379,38 @@ TFiscData Data8SeHouver(std::string_view l, size_t inicio) {
   return regras::InteiroOu(Campo(l, inicio, 8), 0) != 0 ? cnab::Data8(l, inicio) : 0;
 }
 
-// The carteira first (it sets the nosso número's width), the fields and
-// reasons of the layout, and the nosso número of 63-72 (73 is its digit:
-// read with it, every number would pass the 10-digit limit).
+// The carteira first (it sets the nosso número's width), then the numbers
+// and the occurrence with its reason, and only then the dates and amounts,
+// the nosso número of 63-72 (73 is its digit: read with it, every number
+// would pass the 10-digit limit), the carteira again, the expenses and the
+// credit date, so a line that fails keeps only what came before the failure.
 void Carteira400(Y& x, std::string_view v) {
   TFiscCaixaEconomicaSICOB& b = Caixa(x);
   regras::NaLinha(x.NumeroLinha, [&] { x.T().SetCarteira(std::string(v)); });
   b.TamanhoMaximoNossoNum = b.CalcularTamMaximoNossoNumero(x.T().Carteira, {}, x.Boleto.Cedente.Convenio);
 }
+constexpr cnab::TFiscCampoLido kDatasValores400[] = {
+    {147, 6, para::Vencimento6},
+    {153, 13, para::ValorDocumento},
+    {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
+};
 void Detalhe400(Y& x) {
   TFiscTitulo& t = x.T();
   const std::string_view l = x.Linha;
-  cnab::LerRegistro(sicob400::Detalhe(), x);
+  cnab::LerRegistro(sicob400::DetalheIdentificacao(), x);
   sicob400::Motivo(x, true);
+  cnab::LerRegistro(kDatasValores400, x);
+  cnab::LerRegistro(sicob400::DetalheDataOcorrencia(), x);
+  cnab::LerRegistro(sicob400::DetalheValores(), x);
   regras::NaLinha(x.NumeroLinha, [&] {
     t.SetNossoNumero(std::string(Campo(l, 63, 10)));
     t.SetCarteira(std::string(Campo(l, 107, 2)));
   });
+  cnab::LerRegistro(sicob400::DetalheDespesas(), x);
   if (regras::InteiroOu(Campo(l, 176, 6), 0) != 0) t.DataCredito = cnab::Data6(l, 294);
 }
 constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
     {107, 2, Carteira400},
-    {147, 6, para::Vencimento6},
-    {153, 13, para::ValorDocumento},
-    {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
 };
 constexpr cnab::TFiscRegistroLido kRetorno400[] = {
     {"1", true, kDetalheLido400, Detalhe400},

@@ -90,6 +90,15 @@ void LerCabecalho(TFiscBancoClass& banco, TFiscBoleto& b, std::string_view heade
 
 std::span<const cnab::TFiscCampoLido> Detalhe() { return kDetalhe; }
 
+// The detail table in the parts a reader that keeps the reason right after
+// the occurrence takes one by one.
+static_assert(kDetalhe[2].Inicio == 109 && kDetalhe[3].Inicio == 111 && kDetalhe[4].Inicio == 182 &&
+              kDetalhe[6].Inicio == 215);
+std::span<const cnab::TFiscCampoLido> DetalheIdentificacao() { return std::span(kDetalhe).first(3); }
+std::span<const cnab::TFiscCampoLido> DetalheDataOcorrencia() { return std::span(kDetalhe).subspan(3, 1); }
+std::span<const cnab::TFiscCampoLido> DetalheDespesas() { return std::span(kDetalhe).subspan(4, 2); }
+std::span<const cnab::TFiscCampoLido> DetalheValores() { return std::span(kDetalhe).subspan(6); }
+
 void Motivo(cnab::TFiscContextoRetorno& x, bool conversao) {
   const int64_t ocorrencia = regras::InteiroOu(Campo(x.Linha, 109, 2), 0);
   if (ocorrencia < 2 || ocorrencia > 10) return;

@@ -38,6 +38,12 @@ void LerCabecalho(TFiscBancoClass& banco, TFiscBoleto& b, std::string_view heade
 // that is not a number stops the reading naming the line, or with the
 // program's own conversion error where the layout says so (`conversao`).
 std::span<const cnab::TFiscCampoLido> Detalhe();
+// Its parts: SeuNumero, NumeroDocumento and the occurrence; the occurrence
+// date; the two expenses; the other amounts.
+std::span<const cnab::TFiscCampoLido> DetalheIdentificacao();
+std::span<const cnab::TFiscCampoLido> DetalheDataOcorrencia();
+std::span<const cnab::TFiscCampoLido> DetalheDespesas();
+std::span<const cnab::TFiscCampoLido> DetalheValores();
 void Motivo(cnab::TFiscContextoRetorno& x, bool conversao = false);
 
 }  // namespace quinvo::boleto::sicob400

@@ -161,6 +161,14 @@ TEST_F(CaixaSICOB, Return400) {
   ruim.replace(86, 2, "A1");
   EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno400({header, ruim, trailer}); }),
             "\"A1\" não é um número inteiro válido");
+  // The failing line's title stays, holding only what came before its
+  // reason: the numbers and the occurrence, not the dates and amounts.
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->SeuNumero.substr(0, 4), "SEU1");
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->OcorrenciaOriginal.Tipo, T::toRetornoBaixado);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->Vencimento, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->DataOcorrencia, 0);
   // Amounts that are not numbers read 0; the other fields and titles are
   // read all the same.
   std::string valores = d1;
