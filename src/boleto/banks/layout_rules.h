@@ -120,34 +120,21 @@ inline std::string Linhas(const std::vector<std::string>& linhas) {
   for (const std::string& l : linhas) out += (out.empty() ? "" : "\r\n") + l;
   return out;
 }
-// A reader's setter call (nosso número, carteira, a document validated)
-// whose refusal names the line of the return file it came from, as the
-// slip layer's error.
+// A reader's setter call (nosso número, carteira, a document validated):
+// a refusal stops the reading with the setter's own error, as it stands.
 template <class F>
-void NaLinha(size_t numeroLinha, F&& f) {
-  try {
-    f();
-  } catch (const quinvo::Exception& e) {
-    throw EFiscBoleto("Linha " + std::to_string(numeroLinha) + ": " + e.what());
-  }
+void NaLinha(size_t /*numeroLinha*/, F&& f) {
+  f();
 }
-// A two-character reason of a return line: blanks read "00"; any other
-// text that is not a number stops the reading naming the line.
-inline std::string Motivo(std::string_view campo, size_t numeroLinha) {
-  const std::string t = text::Trim(campo);
-  if (t.empty()) return "00";
-  if (!text::AllDigits(t))
-    throw EFiscBoleto("Linha " + std::to_string(numeroLinha) + ": motivo \"" + std::string(campo) + "\" não numérico");
-  return std::string(campo);
-}
-// The same reason where the layout takes it as an integer: blanks read
-// "00"; any other text that is not a number raises the program's
-// conversion error.
+// A two-character reason of a return line, which the layout takes as an
+// integer: blanks read "00"; any other text that is not a number raises the
+// program's conversion error.
 inline std::string MotivoConvertido(std::string_view campo) {
   if (text::Trim(campo).empty()) return "00";
   static_cast<void>(convert::ParseInteger(campo));
   return std::string(campo);
 }
+inline std::string Motivo(std::string_view campo, size_t /*numeroLinha*/) { return MotivoConvertido(campo); }
 
 }  // namespace quinvo::boleto::regras
 

@@ -166,13 +166,7 @@ std::string CNPJCPFAvalista(const C& x) { return Doc(x.S().SacadoAvalista.CNPJCP
 std::string NomeAvalista(const C& x) { return x.S().SacadoAvalista.NomeAvalista; }
 }  // namespace fonte
 
-void NaLinha(size_t numeroLinha, const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const quinvo::Exception& e) {
-    throw EFiscBoleto("Linha " + std::to_string(numeroLinha) + ": " + e.what());
-  }
-}
+void NaLinha(size_t /*numeroLinha*/, const std::function<void()>& f) { f(); }
 
 TFiscMoeda ValorLido(const TFiscContextoRetorno& x) {
   return x.ValorIlegivelZero ? cnab::ValorOuZero(x.Linha, x.Inicio, x.Tamanho)

@@ -355,8 +355,8 @@ inline void ReadReturnBody(TFiscBancoClass& layout, TFiscBoleto& boleto, const s
   LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, inicioChave, 1, registros, x);
 }
 
-// Runs a title setter; a refusal names the line of the return file it came
-// from, as the slip layer's error.
+// Runs a title setter of a return line; a refusal stops the reading with
+// the setter's own error, as it stands.
 void NaLinha(size_t numeroLinha, const std::function<void()>& f);
 
 // ---- template definitions -------------------------------------------------

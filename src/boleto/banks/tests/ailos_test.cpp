@@ -178,8 +178,8 @@ TEST_F(Ailos, Return400) {
             boleto.NomeArqRetorno + "não é um arquivo de retorno do AILOS");
   std::string texto = d2;
   texto.replace(86, 2, "X1");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, texto, trailer}); }),
-            "Linha 3: motivo \"X1\" não numérico");
+  EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno400({header, d1, texto, trailer}); }),
+            "\"X1\" não é um número inteiro válido");
   EXPECT_EQ(boleto.ListadeBoletos().size(), 2u) << "the titles before the line stay";
   boleto.Cedente.SetConta("99999");
   EXPECT_NE(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }).find("não correspondem"), std::string::npos);
@@ -273,7 +273,7 @@ TEST_F(Ailos, Return240) {
   std::string longo = t1;
   longo.replace(37, 20, "12345678901234567890");
   EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, longo, trailer}); }),
-            "Linha 3: Tamanho Máximo do Nosso Número é: 17");
+            "Tamanho Máximo do Nosso Número é: 17");
   boleto.Cedente.SetCNPJCPF("11.444.777/0001-61");
   EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }).find("não corresponde"),
             std::string::npos);

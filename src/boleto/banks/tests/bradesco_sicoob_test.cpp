@@ -107,7 +107,7 @@ TEST_F(BradescoSICOOB, Return400) {
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Bradesco");
   std::string ruim = d1;
   ruim.replace(320, 2, "X9");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, ruim, trailer}); }), "Linha 2: motivo \"X9\" não numérico");
+  EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno400({header, ruim, trailer}); }), "\"X9\" não é um número inteiro válido");
   boleto.LeCedenteRetorno = true;
   Layout().LerRetorno400({header, trailer});
   EXPECT_TRUE(boleto.ListadeBoletos().empty()) << "a header and a trailer alone make no title";

@@ -328,12 +328,12 @@ TEST_F(Credisis, Return400LongConvenio) {
   EXPECT_EQ(b.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"00-Por meio magnético"});
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 10);
 
-  // The short variant refuses that reason, naming the line.
+  // The short variant refuses that reason with the conversion error.
   boleto.Cedente.Convenio = "123456";
   std::string curto = d1;
   curto.replace(80, 2, "AB");
-  EXPECT_NE(Message([&] { Layout().LerRetorno400Convenio6({header, curto, trailer}); }).find("Linha 2"),
-            std::string::npos);
+  EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno400Convenio6({header, curto, trailer}); }),
+            "\"AB\" não é um número inteiro válido");
   Layout().LerRetorno400Convenio6({header, trailer});
   EXPECT_TRUE(boleto.ListadeBoletos().empty()) << "a header and a trailer hold no title";
 }

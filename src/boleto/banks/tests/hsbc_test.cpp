@@ -215,7 +215,7 @@ TEST_F(HSBC, Return400Refusals) {
   EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
   std::string ruim = d1;
   ruim.replace(318, 2, "X1");
-  EXPECT_NE(Message([&] { Layout().LerRetorno400({header, ruim, trailer}); }).find("Linha 2"), std::string::npos);
+  EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno400({header, ruim, trailer}); }), "\"X1\" não é um número inteiro válido");
 }
 
 TEST_F(HSBC, Return240) {

@@ -110,8 +110,8 @@ TEST_F(Uniprime, Return400) {
   std::string ruim = d2;
   ruim.replace(108, 2, "X6");
   boleto.LeCedenteRetorno = true;
-  EXPECT_NE(Message([&] { Layout().LerRetorno400({header, d1, ruim, trailer}); }).find("Linha 3"),
-            std::string::npos);
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, ruim, trailer}); }),
+            "'X6' não é um valor inteiro válido");
   EXPECT_EQ(boleto.ListadeBoletos().size(), 2u);  // the title of the failing line stays
 }
 
