@@ -2,6 +2,8 @@
 #include "platform/base/refused_value.h"
 #include "mdfe/xml/mdfe_reader.h"
 
+#include <limits>
+
 #include <libxml/tree.h>
 
 #include "dfe/base/exception.h"
@@ -244,6 +246,8 @@ void TMDFeXmlReader::Ler_aquav(const XNode* n) {
   a.CNPJAgeNav = Str(n, "CNPJAgeNav");
   a.irin = Str(n, "irin");
   grupo::Ler(n, tb::kAquavEmbarcacao, a);
+  // A manifest without tpNav keeps the kind it had as "none", so written
+  // again it carries no navigation kind the document did not have.
   grupo::Ler(n, tb::kAquavNavegacao, a);
   grupo::Ler(n, tb::kAquavMMSI, a);
   ListaTabela(n, "infTermCarreg", a.infTermCarreg, tb::kTermCarreg);
@@ -306,7 +310,8 @@ void TMDFeXmlReader::Ler_infDoc(const XNode* n) {
       grupo::Ler(c, tb::kInfNF, i);
       const std::string nNF = Str(c, "nNF");
       long long numero = 0;
-      if (!tx::LerInteiro(nNF, numero))
+      if (!tx::LerInteiro(nNF, numero) || numero < std::numeric_limits<int>::min() ||
+          numero > std::numeric_limits<int>::max())
         throw EConvertError(convert::InvalidValueMessage(nNF, convert::Expected::Integer));
       i.nNF = static_cast<int>(numero);
       Ler_unidades(c, i.infUnidTransp);

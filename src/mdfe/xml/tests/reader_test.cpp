@@ -288,7 +288,7 @@ TEST(MDFeReader, PaperInvoiceNumberMustBeANumber) {
     ASSERT_TRUE(r.LerXml());
     EXPECT_EQ(lido.infDoc.infMunDescarga[0].infNF[0].nNF, 42);
   }
-  for (const char* para : {"<nNF></nNF>", "<nNF>4X</nNF>", ""}) {
+  for (const char* para : {"<nNF></nNF>", "<nNF>4X</nNF>", "", "<nNF>9999999999</nNF>"}) {
     std::string outro = xml;
     outro.replace(outro.find("<nNF>42</nNF>"), 13, para);
     TMDFe lido;
@@ -296,6 +296,17 @@ TEST(MDFeReader, PaperInvoiceNumberMustBeANumber) {
     r.SetArquivo(outro);
     EXPECT_ANY_THROW(r.LerXml()) << "read with \"" << para << "\"";
   }
+}
+
+// A waterway manifest without tpNav reads it as no kind, so writing it again
+// adds none (the model's default would put one the document never had).
+TEST(MDFeReader, AWaterwayManifestWithoutNavigationKindGainsNone) {
+  TMDFe a;
+  PreencherAquaviario(a);
+  a.aquav.tpNav = tnNenhum;
+  const std::string xml = Escrever(a);
+  ASSERT_EQ(xml.find("<tpNav>"), std::string::npos) << xml;
+  EXPECT_EQ(Reescrever(xml).find("<tpNav>"), std::string::npos);
 }
 
 // A tractor named veicPrincipal is read into the same vehicle, after veicTracao.
