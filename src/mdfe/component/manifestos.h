@@ -32,6 +32,8 @@ class TManifesto {
   // UTF-8 with its declaration; XMLAssinado follows when it holds a signature.
   void SetXMLOriginal(const std::string& xml);
   const std::string& XML() const { return FXMLOriginal; }
+  // Writing the XML reads it into the document (LerXML).
+  void SetXML(const std::string& xml) { LerXML(xml); }
   const std::string& Alertas() const { return FAlertas; }
   const std::string& ErroValidacao() const { return FErroValidacao; }
   const std::string& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }

@@ -606,7 +606,7 @@ TEST_F(MDFeSefaz, ListLoadsDocumentsOneAfterTheOther) {
   // The key of an issuer whose CNPJ carries letters names its file.
   const std::string alfanumerica = "35260312ABC34501DE3558001000000001112345678" "0";
   TManifesto& letras = lista.Add();
-  letras.LerXML("<MDFe><infMDFe Id=\"MDFe" + alfanumerica + "\" versao=\"3.00\"/></MDFe>");
+  letras.SetXML("<MDFe><infMDFe Id=\"MDFe" + alfanumerica + "\" versao=\"3.00\"/></MDFe>");
   EXPECT_EQ(fs::path(letras.CalcularNomeArquivoCompleto("", "/outra")).filename().string(), alfanumerica + "-mdfe.xml");
 
   // A loaded document whose Id is no key cannot name a file.
