@@ -22,6 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using dfe::TMemIniFile;
+// The INI key of a bank API address, followed by the service name.
+constexpr std::string_view kChaveEndereco = "EnderecoAPI.";
 
 // The bank's user key, the client secret and the certificate password are
 // credentials: written sealed in the secret box; a clear value (older
@@ -365,6 +367,13 @@ bool TFiscBoleto::LerArqIni(const std::string& aIniBoletos) {
     w.SSLType = l.Inteiro("SSLType", w.SSLType);
     w.VersaoDF = l.Texto("VersaoDF", w.VersaoDF);
     if (l.Tem("Senha")) w.Senha = AbreChave(l.Texto("Senha", ""));
+    // The bank APIs' addresses the installation sets: "EnderecoAPI.<service>".
+    for (const std::string& chave : ini.ReadSection("WEBSERVICE")) {
+      if (chave.size() <= kChaveEndereco.size() ||
+          text::LowerAscii(chave.substr(0, kChaveEndereco.size())) != text::LowerAscii(kChaveEndereco))
+        continue;
+      w.EnderecosAPI[text::LowerAscii(chave.substr(kChaveEndereco.size()))] = text::Trim(l.Texto(chave, ""));
+    }
     // Certificate files are taken literally; none may climb out of its folder.
     std::pair<const char*, std::string*> arquivos[] = {
         {"ArquivoCRT", &w.ArquivoCRT}, {"ArquivoKEY", &w.ArquivoKEY}, {"ArquivoPFX", &w.ArquivoPFX}};
@@ -511,6 +520,8 @@ std::string TFiscBoleto::GravarArqIni(const std::string& dirIniRetorno, const st
   ini.WriteString("WEBSERVICE", "ArquivoKEY", w.ArquivoKEY);
   ini.WriteString("WEBSERVICE", "ArquivoPFX", w.ArquivoPFX);
   ini.WriteString("WEBSERVICE", "Senha", SelaChave(w.Senha));
+  for (const auto& [servico, endereco] : w.EnderecosAPI)
+    ini.WriteString("WEBSERVICE", std::string(kChaveEndereco) + servico, endereco);
 
   if (!somenteConfig) {
     for (size_t i = 0; i < fTitulos.size(); ++i) {

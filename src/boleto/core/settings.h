@@ -83,7 +83,9 @@ struct TFiscWebService {
   std::string ProxyPass;
   TFiscBoletoWSFiltroConsulta Filtro;
   // Base addresses of the bank APIs by service ("bb.api", "bb.oauth", ...),
-  // replacing the built-in host of every environment; empty uses those.
+  // replacing the built-in host of every environment, or by service and
+  // environment ("kobana.api.sandbox"); empty uses the built-in ones. Read
+  // from the INI's [WEBSERVICE] keys "EnderecoAPI.<service>".
   std::map<std::string, std::string> EnderecosAPI;
   // An address of EnderecosAPI over plain http:// carries the beneficiary's
   // credentials only when this is set.

@@ -34,14 +34,22 @@ std::string TFiscBoletoWebServiceURL::GetURL() const {
 
 void DefinirEnderecos(TFiscBoletoWebServiceURL& url, const TFiscWebService& ws, const TEnderecosServico& e,
                       const std::string& caminho) {
-  auto it = ws.EnderecosAPI.find(e.servico);
-  if (it != ws.EnderecosAPI.end() && !text::Trim(it->second).empty()) {
-    url.URLProducao() = url.URLHomologacao() = url.URLSandBox() = wstexto::EnderecoDaConfiguracao(ws, it->second) + caminho;
-  } else {
-    url.URLProducao() = e.producao[0] ? e.producao + caminho : "";
-    url.URLHomologacao() = e.homologacao[0] ? e.homologacao + caminho : "";
-    url.URLSandBox() = e.sandbox[0] ? e.sandbox + caminho : "";
-  }
+  // The setting of one environment ("<servico>.producao", ".homologacao",
+  // ".sandbox"), else the service's own for all three, else the built-in.
+  const auto configurado = [&](const std::string& chave) -> const std::string* {
+    auto it = ws.EnderecosAPI.find(chave);
+    return it != ws.EnderecosAPI.end() && !text::Trim(it->second).empty() ? &it->second : nullptr;
+  };
+  const std::string* todos = configurado(e.servico);
+  const auto endereco = [&](const char* ambiente, const char* embutido) -> std::string {
+    const std::string* c = configurado(std::string(e.servico) + "." + ambiente);
+    if (!c) c = todos;
+    if (c) return wstexto::EnderecoDaConfiguracao(ws, *c) + caminho;
+    return embutido[0] ? embutido + caminho : "";
+  };
+  url.URLProducao() = endereco("producao", e.producao);
+  url.URLHomologacao() = endereco("homologacao", e.homologacao);
+  url.URLSandBox() = endereco("sandbox", e.sandbox);
 }
 
 std::string NaoImplementado(const std::string& classe, const std::string& metodo) {

@@ -53,7 +53,9 @@ class TFiscBoletoWebServiceURL {
 };
 
 // The three base addresses of a bank service: the built-in hosts, or the
-// component's setting for the service (EnderecosAPI) in all three.
+// component's settings (EnderecosAPI): "<servico>.producao",
+// "<servico>.homologacao" and "<servico>.sandbox" for one environment,
+// "<servico>" for all three.
 struct TEnderecosServico {
   const char* servico;  // "bb.api"
   const char* producao;

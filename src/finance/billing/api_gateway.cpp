@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/settings/installation_settings.h"
 #include "core/text/text_routines.h"
 #include "finance/billing/slip_setup.h"
 #include "platform/base/text.h"
@@ -42,6 +43,19 @@ std::optional<TFiscCodigoJuros> Juros(TTipoCodigoMoraJurosBoleto j) {
     case TTipoCodigoMoraJurosBoleto::tcjValorMensal: return TFiscCodigoJuros::cjValorMensal;
     case TTipoCodigoMoraJurosBoleto::tcjTaxaDiaria: return TFiscCodigoJuros::cjTaxaDiaria;
     default: return std::nullopt;
+  }
+}
+
+// The bank APIs' addresses the installation sets, replacing the built-in
+// hosts: "EnderecosAPIBoleto" lists "service=address" items ("itau.cash=
+// https://...; sicoob.api.sandbox=https://..."); items without "=" are
+// ignored.
+void EnderecosDaInstalacao(boleto::TFiscWebService& ws) {
+  for (const std::string& item : core::LeListaConfiguracao("EnderecosAPIBoleto")) {
+    const size_t igual = item.find('=');
+    if (igual == std::string::npos) continue;
+    const std::string servico = text::LowerAscii(text::Trim(item.substr(0, igual)));
+    if (!servico.empty()) ws.EnderecosAPI[servico] = text::Trim(item.substr(igual + 1));
   }
 }
 
@@ -231,6 +245,7 @@ TBoletoResposta TBoletoOnlineGateway::Executar(TBoletoOperacao AOperacao, const 
     }
     if (FConfig.Banco == TBancoID::Itau) ws.VersaoDF = "V2";
     ws.Ambiente = c.Ambiente == TAmbienteWS::Homologacao ? TTipoAmbienteWS::tawsHomologacao : TTipoAmbienteWS::tawsProducao;
+    EnderecosDaInstalacao(ws);
     if (c.ModoGateway == TGatewayMode::API) boleto.Cedente.CedenteWS.IndicadorPix = c.IndicadorPix || ATitulo.PixAtivo;
     TFiscTitulo& t = boleto.CriarTituloNaLista();
     PreencherTitulo(t, ATitulo, c);

@@ -98,6 +98,25 @@ TEST_F(KobanaTest, EachRegistrationLooksUpTheAccountAndTheSlipFirst) {
   EXPECT_TRUE(b_.ListadeBoletos()[1]->RetornoWeb().DadosRet.TituloRet.LinhaDig.empty());
 }
 
+// The integrator's hosts are the component's settings, read from its INI:
+// one for an environment wins over the one for all three.
+TEST_F(KobanaTest, TheHostsAreSettingsOfTheComponentByEnvironment) {
+  auto& ws = b_.Configuracoes.WebService;
+  ws.EnderecosAPI.clear();
+  ASSERT_TRUE(b_.LerArqIni("[WebService]\nEnderecoAPI.kobana.api=https://todos.invalid\n"
+                           "EnderecoAPI.Kobana.Api.Homologacao=" + double_->Url() + "\n"));
+  EXPECT_EQ(ws.EnderecosAPI["kobana.api.homologacao"], double_->Url());
+  EXPECT_NE(b_.GravarArqIni("", "", true).find("EnderecoAPI.kobana.api.homologacao=" + double_->Url()), std::string::npos);
+  Titulo("1");
+  double_->Cenario({{"routes",
+                     {{"POST /v2/fisc/accounts/find_or_create", Conta()},
+                      {"GET /v1/bank_billets", {{"status", 200}, {"body", json::array({{{"id", 5}}})}}}}}});
+  EXPECT_FALSE(ws_.Enviar(b_));  // known already: nothing registered
+  const auto p = Novos();
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_EQ(p[0]["path"], "/v2/fisc/accounts/find_or_create");
+}
+
 TEST_F(KobanaTest, AKnownTitleIsNotSentAndErrorsAreOneRejection) {
   Titulo("1");
   double_->Cenario({{"routes",

@@ -4,6 +4,8 @@
 // stored outcomes and the payment poll.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <functional>
 #include <optional>
 
@@ -213,20 +215,6 @@ TEST(BankApiDispatcher, TheCallsComponentIsSetUpFromTheAccountAndTheTitle) {
   EXPECT_EQ(vistos.size(), 2u);
 }
 
-// The dispatcher the program installs, with Sicoob's hosts on the loopback
-// bank double (where a test machine's name service would send them);
-// builders, readers and the HTTP client are the program's own.
-class SicoobNoDuplo : public boleto::TBoletoWSDispatcher {
- public:
-  explicit SicoobNoDuplo(std::string url) : url_(std::move(url)) {}
-  bool Enviar(boleto::TFiscBoleto& b) override {
-    for (const char* s : {"sicoob.api", "sicoob.sandbox", "sicoob.auth"}) b.Configuracoes.WebService.EnderecosAPI[s] = url_;
-    return TBoletoWSDispatcher::Enviar(b);
-  }
-
- private:
-  std::string url_;
-};
 
 // Sicoob's collection API, second version, in homologation.
 const std::string kSicoob = "/sicoob/sandbox/cobranca-bancaria/v2/boletos";
@@ -250,10 +238,15 @@ class ApiTest : public testing::CobrancaTest {
   void SetUp() override {
     CobrancaTest::SetUp();
     boleto::InstalarBoletoWS();
-    DefinirFabricaBoletoWS([this](const TBoletoConfigBanco&) { return std::make_unique<SicoobNoDuplo>(banco.Url()); });
+    // The dispatcher the program installs, with Sicoob's hosts moved to the
+    // loopback bank double by the installation's setting (where a test
+    // machine's name service would send them elsewhere); builders, readers
+    // and the HTTP client are the program's own.
+    const std::string u = banco.Url();
+    setenv("QUINVO_CFG_ENDERECOSAPIBOLETO", ("sicoob.api=" + u + "; sicoob.sandbox=" + u + "; sicoob.auth=" + u).c_str(), 1);
   }
   void TearDown() override {
-    DefinirFabricaBoletoWS(nullptr);
+    unsetenv("QUINVO_CFG_ENDERECOSAPIBOLETO");
     CobrancaTest::TearDown();
   }
   // A Sicoob account using the API in homologation, its set-up and
