@@ -149,7 +149,10 @@ void TCadNatOperacaoForm1::Importar() {
     Application->ProcessMessages();
   });
   ProgressBar1->SetPosition(0);
-  Recarrega();
+  // The grid shows the rows added; the boxes keep what was typed.
+  db::Query& q = Query();
+  q.Close();
+  q.Open();
 }
 
 }  // namespace quinvo::registries

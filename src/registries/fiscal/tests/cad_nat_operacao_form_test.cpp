@@ -58,7 +58,9 @@ TEST_F(NatureFormTest, StoreRefuseImportAndDelete) {
   auto file = Output() / "cfop_form.xlsx";
   w.Save(file);
   dialogs.OpenFile(file.string());
+  Type(f->Edit1, std::string(20, '\b') + "1102");
   ui::testing::Key(f, ui::VK_F2);
+  EXPECT_EQ(f->Edit1->Text(), "1102");  // the import leaves the boxes alone
   EXPECT_EQ(Count("NatOperacao"), 3);
   EXPECT_EQ(Count("NatOperacao", "CodFiscalOP = 'TOTAL'"), 0);
   EXPECT_EQ(f->DBGrid1->RowCount(), 3);
