@@ -1,6 +1,7 @@
 #include "registries/companies/forms/company_subforms.h"
 
 #include <QString>
+#include <QTableWidget>
 
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
@@ -399,6 +400,9 @@ void TCadEmpresasPerCredSNForm1::Relista() {
     DBGrid1->SetCells(0, static_cast<int>(i) + 1, linhas_[i].CFOP);
     DBGrid1->SetCells(1, static_cast<int>(i) + 1, Taxa2(linhas_[i].AliquotaCredSN));
   }
+  // The CFOP column is centred, its title included.
+  for (int r = 0; r <= static_cast<int>(linhas_.size()); ++r)
+    if (QTableWidgetItem* item = DBGrid1->Table()->item(r, 0)) item->setTextAlignment(Qt::AlignCenter);
   relistando_ = false;
 }
 

@@ -58,10 +58,7 @@ std::string TipoOperacaoCFOP(std::string_view cfop, bool importado) {
 }
 
 void GravaNatOperacao(db::Connection& conn, const std::string& cfop, const std::string& descricao) {
-  if (std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
-                                          {{cfop, "CFOP"}, {descricao, "Descrição da Natureza da Operação"}});
-      !faltam.empty())
-    throw RegistroFiscalRecusado(faltam);
+  if (descricao.empty() || cfop.empty()) throw RegistroFiscalRecusado("É necessário preencher todos os campos!");
   if (!CFOPValido(cfop)) throw RegistroFiscalRecusado("CFOP inválido! Informe os 4 dígitos do código, como 5102.");
   sql::Transaction tr(conn);
   if (NaturezaExiste(conn, cfop, descricao))
@@ -71,11 +68,13 @@ void GravaNatOperacao(db::Connection& conn, const std::string& cfop, const std::
   tr.Commit();
 }
 
-int ImportaNatOperacao(db::Connection& conn, const std::filesystem::path& arquivo) {
+int ImportaNatOperacao(db::Connection& conn, const std::filesystem::path& arquivo,
+                       const std::function<void(int, int)>& progresso) {
   office::Sheet planilha = office::ReadSpreadsheet(arquivo);
   std::size_t ultima = planilha.CurrentRegionRows();
   int novas = 0;
   for (std::size_t linha = 2; linha <= ultima; ++linha) {
+    if (progresso) progresso(static_cast<int>(linha - 1), static_cast<int>(ultima));
     std::string cfop = planilha.Cell(linha, 1), descricao = planilha.Cell(linha, 2);
     // A row without a CFOP of four digits is not a nature of operation.
     if (!CFOPValido(text::Trim(cfop))) continue;

@@ -31,7 +31,9 @@ void GravaNatOperacao(db::Connection& conn, const std::string& cfop, const std::
 
 // Rows 2 to the end of the block around A1: column 1 the CFOP, column 2 the
 // description; rows already stored are skipped. The rows added.
-int ImportaNatOperacao(db::Connection& conn, const std::filesystem::path& arquivo);
+// `progresso` (row done, rows of the sheet) is told before each data row.
+int ImportaNatOperacao(db::Connection& conn, const std::filesystem::path& arquivo,
+                       const std::function<void(int, int)>& progresso = {});
 
 // ---- decrees ---------------------------------------------------------------
 

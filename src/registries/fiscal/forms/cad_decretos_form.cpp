@@ -1,5 +1,7 @@
 #include "registries/fiscal/forms/cad_decretos_form.h"
 
+#include <QAbstractScrollArea>
+
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
@@ -31,7 +33,7 @@ TCadDecretosForm1::TCadDecretosForm1(TComponent* owner, db::Connection* conn)
   SetColor(clBlack);
   SetPadding(1);
   const TColor azul = RGB(52, 135, 255);
-  core::TitleBar bar = core::CriaBarraTitulo(this, this, "Cadastro de Decretos", 25, azul);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Cadastro de Decretos", 25, azul, false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   Panel1 = core::CriaPainelCorpo(this);
@@ -40,6 +42,8 @@ TCadDecretosForm1::TCadDecretosForm1(TComponent* owner, db::Connection* conn)
   Label1->SetCaption("Decreto");
   Memo1 = new TMemo(this, "Memo1", Panel1);
   Memo1->SetBounds(12, 26, 594, 200);
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(Memo1->Handle()))
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   CheckBox1 = new TCheckBox(this, "CheckBox1", Panel1);
   CheckBox1->SetBounds(12, 234, 300, 20);
   CheckBox1->SetCaption("Exibir em todas as notas");

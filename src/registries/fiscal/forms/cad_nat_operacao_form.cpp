@@ -1,10 +1,13 @@
 #include "registries/fiscal/forms/cad_nat_operacao_form.h"
 
+#include <cwctype>
+
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/extctrls.h"
 #include "registries/fiscal/data/fiscal_tables.h"
@@ -29,9 +32,10 @@ TCadNatOperacaoForm1::TCadNatOperacaoForm1(TComponent* owner)
   SetClientSize(700, 470);
   SetColor(clBlack);
   SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTitulo(this, this, "Natureza da Operação", 25, RGB(52, 135, 255));
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Natureza da Operação", 25, RGB(52, 135, 255), true);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
+  PanelMinimize = bar.PanelMinimize;
   Panel1 = core::CriaPainelCorpo(this);
   GroupBox1 = new TGroupBox(this, "GroupBox1", Panel1);
   GroupBox1->SetBounds(8, 6, 682, 70);
@@ -54,6 +58,10 @@ TCadNatOperacaoForm1::TCadNatOperacaoForm1(TComponent* owner)
   DataSource1 = new db::DataSource(this, "DataSource1");
   DBGrid1 = new TDBGrid(this, "DBGrid1", Panel1);
   DBGrid1->SetBounds(8, 84, 682, 300);
+  // The rows are edited in place, in capitals like the boxes above.
+  DBGrid1->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
+                       dgConfirmDelete});
+  DBGrid1->OnKeyPress = [](TObject*, wchar_t& k) { k = static_cast<wchar_t>(std::towupper(k)); };
   auto* cfop = DBGrid1->Columns().Add();
   cfop->FieldName = "CODFISCALOP";
   cfop->Title.Caption = "CFOP";
@@ -84,7 +92,15 @@ TCadNatOperacaoForm1::TCadNatOperacaoForm1(TComponent* owner)
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { Recarrega(); };
-  OnClose = [this](TObject*, TCloseAction&) { Query().Close(); };
+  OnClose = [this](TObject*, TCloseAction&) {
+    // A change typed in the grid and not yet left is kept.
+    db::Query& q = Query();
+    if (q.Active() && !q.IsEmpty()) {
+      q.Edit();
+      q.Post();
+    }
+    q.Close();
+  };
   Created();
 }
 
@@ -127,9 +143,16 @@ void TCadNatOperacaoForm1::Excluir() {
 void TCadNatOperacaoForm1::Importar() {
   if (!OpenDialog1->Execute()) return;
   ProgressBar1->SetPosition(0);
-  ImportaNatOperacao(*MD->ZConnection1, OpenDialog1->FileName);
+  ImportaNatOperacao(*MD->ZConnection1, OpenDialog1->FileName, [this](int feitas, int linhas) {
+    ProgressBar1->SetMax(linhas);
+    ProgressBar1->SetPosition(feitas);
+    Application->ProcessMessages();
+  });
   ProgressBar1->SetPosition(0);
-  Recarrega();
+  // The grid shows the rows added; the boxes keep what was typed.
+  db::Query& q = Query();
+  q.Close();
+  q.Open();
 }
 
 }  // namespace quinvo::registries

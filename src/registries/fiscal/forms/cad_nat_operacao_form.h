@@ -14,6 +14,7 @@ class TCadNatOperacaoForm1 : public ui::TForm {
 
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelClose;
+  ui::TPanel* PanelMinimize;
   ui::TPanel* Panel1;
   ui::TGroupBox* GroupBox1;
   ui::TLabel* Label1;

@@ -34,7 +34,7 @@ TVendasCadICMSUFForm1::TVendasCadICMSUFForm1(TComponent* owner)
   SetClientSize(1290, 520);
   SetColor(clBlack);
   SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTitulo(this, this, "Cadastro de ICMS por UF", 25, RGB(52, 135, 255));
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Cadastro de ICMS por UF", 25, RGB(52, 135, 255), false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelToolBar = new TPanel(this, "PanelToolBar");

@@ -24,8 +24,7 @@ TEST_F(NatureFormTest, StoreRefuseImportAndDelete) {
   f->Show();
   Type(f->Edit1, "5102");
   Click(f->BitBtn1);
-  EXPECT_TRUE(dialogs.Shown(
-      "É necessário preencher todos os campos!\r\rFalta preencher: Descrição da Natureza da Operação."));
+  EXPECT_TRUE(dialogs.Shown("É necessário preencher todos os campos!"));
   EXPECT_EQ(f->Edit1->Text(), "5102");  // the boxes keep their text
   Type(f->Edit2, "venda de mercadoria");
   Click(f->BitBtn1);
@@ -59,7 +58,9 @@ TEST_F(NatureFormTest, StoreRefuseImportAndDelete) {
   auto file = Output() / "cfop_form.xlsx";
   w.Save(file);
   dialogs.OpenFile(file.string());
+  Type(f->Edit1, std::string(20, '\b') + "1102");
   ui::testing::Key(f, ui::VK_F2);
+  EXPECT_EQ(f->Edit1->Text(), "1102");  // the import leaves the boxes alone
   EXPECT_EQ(Count("NatOperacao"), 3);
   EXPECT_EQ(Count("NatOperacao", "CodFiscalOP = 'TOTAL'"), 0);
   EXPECT_EQ(f->DBGrid1->RowCount(), 3);
@@ -70,9 +71,15 @@ TEST_F(NatureFormTest, StoreRefuseImportAndDelete) {
   dialogs.Question("Confirma a Exclusão do Registro?");
   Click(f->BitBtn2);
   EXPECT_EQ(Count("NatOperacao"), 2);
+
+  // A description changed in the grid and not left is stored when the form closes.
+  ASSERT_TRUE(f->DBGrid1->CellEditable(0, 1));
+  f->DBGrid1->SetCellText(0, 1, "DESCRICAO CORRIGIDA");
   dialogs.ExpectAllUsed();
   ui::testing::CloseForm(f);
   ui::testing::Drain();
+  EXPECT_EQ(Count("NatOperacao", "NatOperacao = 'DESCRICAO CORRIGIDA'"), 1);
+  EXPECT_EQ(Count("NatOperacao"), 2);
 }
 
 }  // namespace

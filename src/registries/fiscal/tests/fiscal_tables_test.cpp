@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/office/spreadsheet.h"
 #include "registries/fiscal/data/fiscal_tables.h"
@@ -45,7 +47,9 @@ TEST_F(FiscalTest, NaturesTakeTheirKindFromTheCfopAndAreNotStoredTwice) {
   EXPECT_EQ(Value("SELECT TipoOperacao FROM NatOperacao WHERE CodFiscalOP = '5102'"), "SDE");
   EXPECT_EQ(Refusal([&] { GravaNatOperacao(Conn(), "5102", "VENDA"); }),
             "Já existe uma natureza da operação com este código cadastrada para o estado informado!");
-  EXPECT_EQ(Refusal([&] { GravaNatOperacao(Conn(), "", "VENDA"); }), "É necessário preencher todos os campos!\r\rFalta preencher: CFOP.");
+  // The form's own message, as it is, whichever box is empty.
+  EXPECT_EQ(Refusal([&] { GravaNatOperacao(Conn(), "", "VENDA"); }), "É necessário preencher todos os campos!");
+  EXPECT_EQ(Refusal([&] { GravaNatOperacao(Conn(), "5102", ""); }), "É necessário preencher todos os campos!");
   GravaNatOperacao(Conn(), "5102", "VENDA DE MERCADORIA");
   GravaNatOperacao(Conn(), "3101", "COMPRA EXTERIOR");
   EXPECT_EQ(Value("SELECT TipoOperacao FROM NatOperacao WHERE CodFiscalOP = '3101'"), "EX");
@@ -59,7 +63,10 @@ TEST_F(FiscalTest, NaturesTakeTheirKindFromTheCfopAndAreNotStoredTwice) {
   w.Text(3, 2, "EXPORTACAO");
   auto file = Output() / "cfop.xlsx";
   w.Save(file);
-  EXPECT_EQ(ImportaNatOperacao(Conn(), file), 1);
+  // The progress goes one step per data row, out of the sheet's rows.
+  std::vector<std::pair<int, int>> passos;
+  EXPECT_EQ(ImportaNatOperacao(Conn(), file, [&](int feitas, int linhas) { passos.emplace_back(feitas, linhas); }), 1);
+  EXPECT_EQ(passos, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}}));
   EXPECT_EQ(Value("SELECT TipoOperacao FROM NatOperacao WHERE CodFiscalOP = '7101'"), "");
   EXPECT_EQ(ImportaNatOperacao(Conn(), file), 0);
   EXPECT_EQ(Count("NatOperacao"), 4);
