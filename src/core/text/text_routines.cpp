@@ -22,11 +22,9 @@ double ValorArredondado = 0;
 
 std::string FaltaPreencher(std::string_view mensagem,
                            std::initializer_list<std::pair<std::string_view, std::string_view>> caixas) {
-  std::string nomes;
   for (const auto& [texto, legenda] : caixas)
-    if (text::Trim(texto).empty()) nomes += (nomes.empty() ? "" : ", ") + std::string(legenda);
-  if (nomes.empty()) return {};
-  return std::string(mensagem) + "\r\rFalta preencher: " + nomes + ".";
+    if (text::Trim(texto).empty()) return std::string(mensagem);
+  return {};
 }
 
 

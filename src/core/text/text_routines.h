@@ -13,9 +13,9 @@ namespace quinvo {
 
 // ---- refusals ----------------------------------------------------------------
 
-// The refusal of a form whose boxes are left empty: the form's own message,
-// then the captions of the empty boxes in their order ("Falta preencher:
-// Descrição, CFOP."); "" when every box holds something besides blanks.
+// The refusal of a form whose boxes are left empty: the form's own message
+// as it stands when any box (text, caption) holds only blanks; "" when every
+// box holds something besides blanks.
 std::string FaltaPreencher(std::string_view mensagem,
                            std::initializer_list<std::pair<std::string_view, std::string_view>> caixas);
 

@@ -184,12 +184,12 @@ TEST(CalendarRoutines, ValidaDataTexto) {
   for (const auto& c : cases) EXPECT_EQ(ValidaDataTexto(c.text), c.valid) << c.text;
 }
 
-TEST(FaltaPreencherTest, NamesTheEmptyBoxesInTheirOrder) {
+TEST(FaltaPreencherTest, AnyEmptyBoxGivesTheFormsOwnMessage) {
   EXPECT_EQ(FaltaPreencher("É necessário preencher todos os campos!", {{"5.102", "CFOP"}, {"X", "Descrição"}}), "");
-  // Blanks and a tab are no value; the captions keep the form's order.
+  // Blanks and a tab are no value; the message is the form's, nothing added.
   EXPECT_EQ(FaltaPreencher("É necessário preencher todos os campos!",
                            {{"  ", "Descrição"}, {"2", "Quantidade"}, {"\t", "CFOP"}}),
-            "É necessário preencher todos os campos!\r\rFalta preencher: Descrição, CFOP.");
+            "É necessário preencher todos os campos!");
 }
 
 }  // namespace

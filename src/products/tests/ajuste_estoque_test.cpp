@@ -126,7 +126,7 @@ TEST_F(Ajuste, TheScreenFindsByBarCodeAndChecksItsBoxes) {
   EXPECT_TRUE(core::ModuloRegistrado("TCadProdutosAjusteEstForm1"));  // the menu's page is enabled
   f->Show();
   testing::Click(f->BitBtn1);
-  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos do registro da operação!\r\rFalta preencher: Quantidade, Operação, Observações, R$ Compra.");
+  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos do registro da operação!");
   testing::Tick(f->CheckBox1);
   EXPECT_FALSE(f->DBLookupComboBox1->Enabled());
   f->Edit1->SetText("7891234567895");  // no such code: found by its bar code

@@ -147,8 +147,7 @@ TEST_F(Detalhes, ExtraWriteOffOffersRawMaterialsAndRefusesTheProductItselfAndRep
   EXPECT_EQ(f->Edit26->Text(), "MATERIAIS");
   EXPECT_EQ(Itens(f->DBLookupComboBox3), (std::vector<std::string>{"M1", "M3"}));  // TipoProd 1 and 3 only
   testing::Click(f->SpeedButton2);
-  EXPECT_TRUE(s.Shown("É necessário preencher todos os campos para integrar os produtos!\r\rFalta preencher: "
-                      "Cód. do Produto, Qtde à Baixar."));
+  EXPECT_TRUE(s.Shown("É necessário preencher todos os campos para integrar os produtos!"));
   EXPECT_TRUE(testing::Pick(f->DBLookupComboBox3, "M3"));
   EXPECT_EQ(f->Edit27->Text(), "MATERIAL M3");
   f->Edit28->SetText("2,5");
@@ -231,8 +230,7 @@ TEST_F(Detalhes, MarketplaceListingsAreLinkedOneByOneAndUnlinkedTogether) {
   EXPECT_EQ(f->Panel6->Parent(), f->TabSheet8);
   EXPECT_EQ(f->Panel7->Caption(), "Cód. Produto: P1");
   testing::Click(f->SpeedButton8);
-  EXPECT_TRUE(s.Shown("É necessário preencher todos os campos!\r\rFalta preencher: Nome do MarketPlace, Nome do Emitente, "
-                      "SKU Plataforma."))
+  EXPECT_TRUE(s.Shown("É necessário preencher todos os campos!"))
       << s.LastText();
   for (int i = 1; i <= 3; ++i) {
     testing::Pick(f->DBLookupComboBox4, 0);

@@ -500,7 +500,7 @@ TEST_F(Produtos, TheChecksOfGravarStopBeforeAnythingIsWritten) {
   EXPECT_EQ(s.LastText(), "É necessário selecionar o tipo de manutenção!");
   Novo(f, "");
   EXPECT_TRUE(testing::Click(f->BitBtn1));
-  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!\r\rFalta preencher: Código do Produto.");
+  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
   EXPECT_EQ(Conta("CadProdutos"), 0);
 }
 

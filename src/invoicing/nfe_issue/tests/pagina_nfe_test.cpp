@@ -150,7 +150,7 @@ TEST_F(PaginaNFe, StatesOfTheButtons) {
   Pick(p.f->ComboBox1, "1-NFE NORMAL");
   p.f->Edit1->SetText("12");
   Click(p.f->BitBtn1);
-  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!\r\rFalta preencher: Chave de Acesso.");
+  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
   EXPECT_TRUE(p.f->NFRef.empty());
   p.f->Edit2->SetText("35260311222333000181550010000000121000000010");
   Click(p.f->BitBtn1);

@@ -192,8 +192,7 @@ TEST_F(TelasLivros, ThePressThroughItsForm) {
   Foto(&f, "GerarSpedFISCALForm1");
   // A missing input, then no sale: no file either way.
   ASSERT_TRUE(Click(f.SpeedButton1));
-  EXPECT_EQ(s.LastText().rfind("É necessário preencher todos os campos!\r\rFalta preencher: Início, Fim, ", 0), 0u)
-      << s.LastText();
+  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
   Preenche(f, OpcoesMarco());
   ASSERT_TRUE(Click(f.SpeedButton1));
   EXPECT_EQ(s.LastText(), "Não existe nenhum registro com os dados informados!");
@@ -357,7 +356,7 @@ TEST_F(TelasLivros, ThePisCofinsSettingsStoreTheBlockList) {
     e.Show();
     e.Edit1->SetText("MP-4200");
     ASSERT_TRUE(Click(e.SpeedButton1));
-    EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!\r\rFalta preencher: N° Série de Fabricação ECF, N° Caixa Atribuido ECF.");
+    EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
     e.Edit2->SetText("BE0123");
     e.Edit3->SetText("001");
     ASSERT_TRUE(Click(e.SpeedButton1));

@@ -69,8 +69,7 @@ TEST(EfdFiscalCodes, InputsAndFilters) {
         {&OpcoesSpedFiscal::MesRef, "Ref. Mês/Ano"}}) {
     OpcoesSpedFiscal x = o;
     x.*campo = campo == &OpcoesSpedFiscal::MesRef ? "__/____" : "";
-    EXPECT_EQ(FaltaCampo(x).value_or(""),
-              std::string("É necessário preencher todos os campos!\r\rFalta preencher: ") + legenda + ".");
+    EXPECT_EQ(FaltaCampo(x).value_or(""), "É necessário preencher todos os campos!") << legenda;
   }
   o.MesRef = "__/____";
   EXPECT_TRUE(FaltaCampo(o));

@@ -409,7 +409,7 @@ TEST_F(FormsMDFe, RegistriesRefuseRepeatsAndTheNumberSetsTheNextManifest) {
   TCadCondutorMDFeForm1 c(nullptr);
   c.Show();
   Click(c.BitBtn1);
-  EXPECT_TRUE(s.Shown("É necessário preencher todos os campos!\r\rFalta preencher: Nome Condutor, CPF."));
+  EXPECT_TRUE(s.Shown("É necessário preencher todos os campos!"));
   c.Edit1->SetText("JOSE DA SILVA");
   c.MaskEdit1->SetEditText("123.456.789-09");
   Click(c.BitBtn1);

@@ -57,13 +57,12 @@ TEST(CancellationRules, TheReasonNeedsFifteenCharactersBlanksCounting) {
   // Accented letters count as one character each.
   EXPECT_EQ(ConfereCamposCancelamento("123", "ÇÃÉÍÓÚÂÊÔÀÇÃÉÍ", kChave), kMotivoCurto);
   EXPECT_EQ(ConfereCamposCancelamento("123", "ÇÃÉÍÓÚÂÊÔÀÇÃÉÍÓ", kChave), "");
-  // Each empty box is named.
+  // Any empty box refuses with the form's message.
   for (auto [n, m, k, falta] : {std::tuple{"", "MOTIVO SUFICIENTE", kChave.c_str(), "N° da Nota Fiscal"},
                                 std::tuple{"123", "", kChave.c_str(), "Motivo do Cancelamento"},
                                 std::tuple{"123", "MOTIVO SUFICIENTE", "", "Chave de Acesso"},
                                 std::tuple{"", "", "", "N° da Nota Fiscal, Motivo do Cancelamento, Chave de Acesso"}})
-    EXPECT_EQ(ConfereCamposCancelamento(n, m, k),
-              std::string("É necessário preencher todos os campos!\r\rFalta preencher: ") + falta + ".");
+    EXPECT_EQ(ConfereCamposCancelamento(n, m, k), "É necessário preencher todos os campos!") << falta;
   EXPECT_EQ(ConfereCamposCancelamento("123", "MOTIVO SUFICIENTE", "..\\..\\TMP\\X"),
             "A chave de acesso deve conter apenas números!");
 }
@@ -213,8 +212,8 @@ TEST(CorrectionLetterRules, TextsFileNamesAndMail) {
   EXPECT_EQ(ConfereCCe("123", "ABCDEFGHIJKLMN"),
             "É necessário digitar no mínimo 15 caracteres na correção à ser considerada!");
   EXPECT_EQ(ConfereCCe("123", "ABCDEFGHIJKLMNO"), "");
-  EXPECT_EQ(ConfereCCe("", "ABCDEFGHIJKLMNO"), "É necessário preencher todos os campos!\r\rFalta preencher: N° da Nota Fiscal.");
-  EXPECT_EQ(ConfereCCe("123", "  "), "É necessário preencher todos os campos!\r\rFalta preencher: Correção a ser considerada.");
+  EXPECT_EQ(ConfereCCe("", "ABCDEFGHIJKLMNO"), "É necessário preencher todos os campos!");
+  EXPECT_EQ(ConfereCCe("123", "  "), "É necessário preencher todos os campos!");
   EXPECT_EQ(TextoCorrecao({"PRIMEIRA CORRECAO"}, "SEGUNDA CORRECAO", false), "PRIMEIRA CORRECAO - SEGUNDA CORRECAO");
   EXPECT_EQ(TextoCorrecao({"A", "B"}, "C", false), "A - B - C");
   EXPECT_EQ(TextoCorrecao({"PRIMEIRA CORRECAO"}, "SEGUNDA CORRECAO", true), "SEGUNDA CORRECAO");
