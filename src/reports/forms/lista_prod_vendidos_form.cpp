@@ -381,7 +381,7 @@ void TListaProdVendidosForm1::TeclaF5() {
   } else if (escolha == 2) {
     if (!InputQuery("Código do Produto", "Cód. Produto: ", codigo)) codigo.clear();
   }
-  if (escolha == 0 || text::Trim(codigo).empty()) {
+  if (escolha == 0 || codigo.empty()) {
     limpa();
     return;
   }
@@ -402,7 +402,8 @@ void TListaProdVendidosForm1::TeclaF5() {
   {
     core::TEsperaScope espera;
     Application->ProcessMessages();
-    itens = ItensDoPeriodo(*MD->ZConnection1, CodEmpresaAtual, de, ate, escolha == 1, text::Trim(codigo));
+    // The code goes to the query as typed, in upper case.
+    itens = ItensDoPeriodo(*MD->ZConnection1, CodEmpresaAtual, de, ate, escolha == 1, codigo);
   }
   if (itens.empty()) {
     Mensagem("Nenhum registro encontrado!");
