@@ -199,6 +199,7 @@ void TListaProdVendidosForm1::Libera() {
   periodo_ = nullptr;
   if (MD_SQLite) {
     if (db::Table* t = MD_SQLite->Tabela("TotalProdutos")) t->Close();
+    MD_SQLite->Query1->Close();
     LimpaTotalProdutos(*MD_SQLite->FDConnection1);
   }
   // Opened from elsewhere than "V", the list closes the queries and the
@@ -356,6 +357,7 @@ void TListaProdVendidosForm1::TeclaF5() {
     MD->ZQuery1->Close();
     if (local) {
       if (db::Table* t = MD_SQLite->Tabela("TotalProdutos")) t->Close();
+      MD_SQLite->Query1->Close();
       LimpaTotalProdutos(*local);
     }
     MD_Tb_Vend->ZQyVendas->Close();
