@@ -125,6 +125,15 @@ std::string TituloCurvaABC(TipoCurva tipo) {
   return std::string("Resultado da curva A B C | ") + (tipo == TipoCurva::Servicos ? "Serviços" : PalavraCurva(tipo));
 }
 
+void QRDBText1Print(const LinhaABC& l, report::Rgb& cor) {
+  // A row without a class keeps the colour of the row before it.
+  if (l.Classificacao == "A") cor = 0x0000FF;
+  else if (l.Classificacao == "B") cor = 0x008000;
+  else if (l.Classificacao == "C") cor = 0x800000;
+  else if (l.Classificacao == "D") cor = 0xFF0000;
+  else if (l.Referencia == "TOTAL") cor = report::kBlack;
+}
+
 report::Document RelatorioCurvaABC(const std::string& titulo, const std::vector<LinhaABC>& linhas) {
   report::BandReport r;
   r.margins = {10, 10, 10, 10};
@@ -151,12 +160,7 @@ report::Document RelatorioCurvaABC(const std::string& titulo, const std::vector<
   r.Add(report::BandKind::Detail, "DetailBand1", 5, [&linhas, fl, cor_da_linha](report::BandPainter& p,
                                                                                report::BandCtx& c) {
     const LinhaABC& l = linhas[static_cast<size_t>(c.row)];
-    // A row without a class keeps the colour of the row before it.
-    if (l.Classificacao == "A") *cor_da_linha = 0x0000FF;
-    else if (l.Classificacao == "B") *cor_da_linha = 0x008000;
-    else if (l.Classificacao == "C") *cor_da_linha = 0x800000;
-    else if (l.Classificacao == "D") *cor_da_linha = 0xFF0000;
-    else if (l.Referencia == "TOTAL") *cor_da_linha = report::kBlack;
+    QRDBText1Print(l, *cor_da_linha);
     auto fmt = [](const std::optional<double>& v, const char* m) {
       return v ? report::FormatMask(m, *v) : std::string();
     };

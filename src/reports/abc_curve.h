@@ -52,6 +52,9 @@ std::string ArquivoCurvaABC(const Date& de, const Date& ate, TipoCurva tipo);
 std::string TextoCurvaABC(const std::vector<LinhaABC>& linhas);
 // "Resultado da curva A B C | Clientes" (| Produtos, | Serviços).
 std::string TituloCurvaABC(TipoCurva tipo);
+// The colour of a printed row's texts by its class: blue, green, maroon, red,
+// black for the total row; a row without a class keeps `cor` as it stands.
+void QRDBText1Print(const LinhaABC& l, report::Rgb& cor);
 report::Document RelatorioCurvaABC(const std::string& titulo, const std::vector<LinhaABC>& linhas);
 
 }  // namespace quinvo::reports

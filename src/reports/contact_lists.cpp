@@ -64,21 +64,20 @@ void CatalogoTelefonico(report::TRDprint& r, bool fornecedores, const std::vecto
   r.LinhaH(4, 1, 84);
   int l = 5;
   for (const LinhaCatalogo& c : linhas) {
-    // The page turns before a row that would pass line 70 (no page of
-    // headings alone after the last row).
-    if (l > 70) {
-      r.Novapagina();
-      CabecalhoCatalogo(r, 1);
-      r.LinhaH(2, 1, 84);
-      l = 3;
-    }
     Comp(r, l, 1, Primeiros(c.Nome, 31));
     Comp(r, l, 32, NumeroComDDD(c.DDD, c.Fone1));
     Comp(r, l, 48, NumeroComDDD(c.DDD, c.Fone2));
     Comp(r, l, 64, NumeroComDDD(c.DDD, c.Fax));
     Comp(r, l, 79, c.Ramal);
     for (int col : {31, 47, 63, 78}) r.Imp(l, col, "|");
-    ++l;
+    // The row that fills line 70 turns the page at once: the next page
+    // opens with its headings, also after the last row.
+    if (++l > 70) {
+      r.Novapagina();
+      CabecalhoCatalogo(r, 1);
+      r.LinhaH(2, 1, 84);
+      l = 3;
+    }
   }
 }
 

@@ -16,9 +16,12 @@ struct Layout {
   int h_produto, h_atac, h_var, h_qtde, h_un;
   int s1, s2, s3, s4, s5;  // separators
   std::size_t corte_cod, corte_desc;
+  // The columns the wholesale, retail and stock cells end at: each text
+  // stops just before its column, one blank before the next separator.
+  int f_atac, f_var, f_qtde;
 };
-constexpr Layout kRetrato{70, 84, 71, 1, 13, 28, 51, 61, 73, 81, 12, 50, 60, 70, 80, 21, 50};
-constexpr Layout kPaisagem{50, 119, 51, 1, 13, 49, 88, 98, 110, 117, 12, 86, 96, 106, 116, 11, 85};
+constexpr Layout kRetrato{70, 84, 71, 1, 13, 28, 51, 61, 73, 81, 12, 50, 60, 70, 80, 21, 50, 59, 69, 79};
+constexpr Layout kPaisagem{50, 119, 51, 1, 13, 49, 88, 98, 110, 117, 12, 86, 96, 106, 116, 11, 85, 95, 105, 115};
 
 bool MostraAtacado(ExibicaoPrecos e) { return e == ExibicaoPrecos::Todos || e == ExibicaoPrecos::Atacado; }
 bool MostraVarejo(ExibicaoPrecos e) { return e == ExibicaoPrecos::Todos || e == ExibicaoPrecos::Varejo; }
@@ -84,10 +87,10 @@ void ListaDePrecos(report::TRDprint& r, bool paisagem, const std::string& cod_gr
     r.ImpF(l, k.cod, vendas::sql::Primeiros(p.CodProduto, k.corte_cod), fonte::Comp17);
     r.ImpF(l, k.desc, vendas::sql::Primeiros(p.Descricao, k.corte_desc), fonte::Comp17);
     if (MostraAtacado(exibicao))
-      r.ImpD(l, k.s3, report::FormatMask("###,##0.00", p.PrecoAtacado.value_or(0)), fonte::Comp17);
+      r.ImpD(l, k.f_atac, report::FormatMask("###,##0.00", p.PrecoAtacado.value_or(0)), fonte::Comp17);
     if (MostraVarejo(exibicao))
-      r.ImpD(l, k.s4, report::FormatMask("###,##0.00", p.PrecoVarejo.value_or(0)), fonte::Comp17);
-    r.ImpD(l, k.s5, p.QtdeAtual ? report::FormatMask("0.0000", *p.QtdeAtual) : "0", fonte::Comp17);
+      r.ImpD(l, k.f_var, report::FormatMask("###,##0.00", p.PrecoVarejo.value_or(0)), fonte::Comp17);
+    r.ImpD(l, k.f_qtde, p.QtdeAtual ? report::FormatMask("0.0000", *p.QtdeAtual) : "0", fonte::Comp17);
     r.ImpF(l, k.h_un, p.Unidade, fonte::Comp17);
     Separadores(r, k, l, exibicao);
     ++l;

@@ -217,6 +217,27 @@ std::vector<TotalProduto> AgregaTotalProdutos(const std::vector<ItemPeriodo>& it
   return out;
 }
 
+void ImprimeProdutos(TRDprint& r, int& l, const TotalProduto& t, VisaoValores visao) {
+  if (l >= kLinhasIndividual) {
+    r.Novapagina();
+    CabecalhoColunas(r, 1);
+    r.LinhaH(2, 1, kLarguraIndividual);
+    l = 3;
+  }
+  Comp(r, l, 1, vendas::sql::Primeiros(t.Descricao, 50));
+  r.Imp(l, 53, "|");
+  CompD(r, l, 61, Mascara("0.0000", t.quantidade));
+  r.Imp(l, 62, "|");
+  Valor(r, l, 72, visao, t.valorunititem, "###,##0.00", "###,##0.00");
+  ColunasValores(r, l, visao, t.valoripi, t.valoricms, t.desconto, t.valortotalitem);
+  if (!t.NumeroNFe.empty()) {
+    Comp(r, l + 1, 1, "NFe: " + t.NumeroNFe);
+    l += 3;
+  } else {
+    l += 1;
+  }
+}
+
 void ListagemProdVendidos(TRDprint& r, const CabecalhoVendidos& c, const std::vector<TotalProduto>& totais,
                           VisaoValores visao) {
   PreparaListagemIndividual(r);
@@ -250,22 +271,7 @@ void ListagemProdVendidos(TRDprint& r, const CabecalhoVendidos& c, const std::ve
     ++l;
     double qtde = 0;
     for (const TotalProduto* t : linhas) {
-      if (l >= kLinhasIndividual) {
-        nova_pagina();
-        l = 3;
-      }
-      Comp(r, l, 1, vendas::sql::Primeiros(t->Descricao, 50));
-      r.Imp(l, 53, "|");
-      CompD(r, l, 61, Mascara("0.0000", t->quantidade));
-      r.Imp(l, 62, "|");
-      Valor(r, l, 72, visao, t->valorunititem, "###,##0.00", "###,##0.00");
-      ColunasValores(r, l, visao, t->valoripi, t->valoricms, t->desconto, t->valortotalitem);
-      if (!t->NumeroNFe.empty()) {
-        Comp(r, l + 1, 1, "NFe: " + t->NumeroNFe);
-        l += 3;
-      } else {
-        l += 1;
-      }
+      ImprimeProdutos(r, l, *t, visao);
       qtde += t->quantidade;
     }
     const int total = l + 1;

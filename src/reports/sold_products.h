@@ -77,6 +77,9 @@ struct ItemPeriodo {
 // The totals by month, group, product and unit value: each NF-e number once
 // in a row's list, in order of first appearance.
 std::vector<TotalProduto> AgregaTotalProdutos(const std::vector<ItemPeriodo>& itens);
+// One row of the totals at line `l` (a new page with the column heading when
+// `l` has reached 50); `l` moves past the row and its NF-e list.
+void ImprimeProdutos(report::TRDprint& r, int& l, const TotalProduto& t, VisaoValores visao);
 // F5: the months 1 to 12 of the totals, on 50 x 117.
 void ListagemProdVendidos(report::TRDprint& r, const CabecalhoVendidos& c, const std::vector<TotalProduto>& totais,
                           VisaoValores visao);

@@ -40,16 +40,20 @@ std::vector<NotaSintetica> NotasSinteticas(db::Connection& c, int cod_empresa, c
 
 std::vector<ProdutoSintetico> ProdutosSinteticos(db::Connection& c, int cod_empresa, const Date& de, const Date& ate) {
   std::map<std::pair<std::string, std::string>, ProdutoSintetico> vendidos;
+  // Every item of the period: the product's line shows the code and the
+  // description of its last item read, counted or not; only the items of
+  // the company's outgoing invoices under a sale CFOP add to the totals.
   for (const sql::Linha& l : sql::Consulta(
            c,
-           "SELECT VI.CodGrupo, VI.CodProduto, VI.Descricao, VI.Quantidade, VI.ValorTotalItem, VI.CFOP FROM "
-           "VendasItens VI JOIN Vendas V ON V.NumeroVenda = VI.NumeroVenda WHERE VI.Emissao >= ? AND VI.Emissao <= ? "
-           "AND V.CodEmpresa = ? AND V.Situacao = 'NF' AND V.TipoNF = 'S' Order By VI.NumeroLanc",
-           {de, ate, cod_empresa})) {
-    if (!CfopDeVenda(TextoValor(l[5]))) continue;
+           "SELECT VI.CodGrupo, VI.CodProduto, VI.Descricao, VI.Quantidade, VI.ValorTotalItem, VI.CFOP, "
+           "(SELECT COUNT(*) FROM Vendas V WHERE V.NumeroVenda = VI.NumeroVenda AND V.CodEmpresa = ? AND "
+           "V.Situacao = 'NF' AND V.TipoNF = 'S') FROM VendasItens VI WHERE VI.Emissao >= ? AND VI.Emissao <= ? "
+           "Order By VI.NumeroLanc",
+           {cod_empresa, de, ate})) {
     ProdutoSintetico& p = vendidos[{TextoValor(l[0]), TextoValor(l[1])}];
     p.CodProduto = TextoValor(l[1]);
     p.Descricao = TextoValor(l[2]);
+    if (l[6].IsNull() || l[6].ToInt64() == 0 || !CfopDeVenda(TextoValor(l[5]))) continue;
     p.Quantidade += Real(l[3]);
     p.Valor += Real(l[4]);
   }

@@ -1,5 +1,7 @@
 #include "reports/forms/comissao_form.h"
 
+#include <QChar>
+
 #include <memory>
 
 #include "core/data/md.h"
@@ -92,6 +94,7 @@ TComissaoVendedoresForm1::TComissaoVendedoresForm1(TComponent* owner)
   DataSource2 = new db::DataSource(this, "DataSource2");
   DBGrid1 = new TDBGrid(this, "DBGrid1", Panel1);
   DBGrid1->SetBounds(8, 58, 1082, 440);
+  DBGrid1->OnKeyPress = [this](TObject*, wchar_t& c) { DBGrid1KeyPress(c); };
   DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
   Coluna(DBGrid1, "NumeroVenda", "Nº Venda", 70);
   Coluna(DBGrid1, "Nome", "Cliente", 280);
@@ -181,6 +184,10 @@ void TComissaoVendedoresForm1::Reinicia() {
   totais_ = {};
   pesquisou_ = false;
   if (DBLookupComboBox1->CanFocus()) DBLookupComboBox1->SetFocus();
+}
+
+void TComissaoVendedoresForm1::DBGrid1KeyPress(wchar_t& key) {
+  key = static_cast<wchar_t>(QChar(static_cast<char16_t>(key)).toUpper().unicode());
 }
 
 void TComissaoVendedoresForm1::ComboBox1Click() {

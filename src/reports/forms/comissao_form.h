@@ -46,6 +46,8 @@ class TComissaoVendedoresForm1 : public ui::TForm {
 
   void Reinicia();
   void ComboBox1Click();
+  // Each character typed in the grid goes in upper case.
+  void DBGrid1KeyPress(wchar_t& key);
   void Localizar();
   void Imprimir();
   void Excluir();

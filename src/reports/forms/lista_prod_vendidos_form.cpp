@@ -199,6 +199,7 @@ void TListaProdVendidosForm1::Libera() {
   periodo_ = nullptr;
   if (MD_SQLite) {
     if (db::Table* t = MD_SQLite->Tabela("TotalProdutos")) t->Close();
+    MD_SQLite->Query1->Close();
     LimpaTotalProdutos(*MD_SQLite->FDConnection1);
   }
   // Opened from elsewhere than "V", the list closes the queries and the
@@ -356,6 +357,7 @@ void TListaProdVendidosForm1::TeclaF5() {
     MD->ZQuery1->Close();
     if (local) {
       if (db::Table* t = MD_SQLite->Tabela("TotalProdutos")) t->Close();
+      MD_SQLite->Query1->Close();
       LimpaTotalProdutos(*local);
     }
     MD_Tb_Vend->ZQyVendas->Close();
@@ -381,7 +383,7 @@ void TListaProdVendidosForm1::TeclaF5() {
   } else if (escolha == 2) {
     if (!InputQuery("Código do Produto", "Cód. Produto: ", codigo)) codigo.clear();
   }
-  if (escolha == 0 || text::Trim(codigo).empty()) {
+  if (escolha == 0 || codigo.empty()) {
     limpa();
     return;
   }
@@ -402,7 +404,8 @@ void TListaProdVendidosForm1::TeclaF5() {
   {
     core::TEsperaScope espera;
     Application->ProcessMessages();
-    itens = ItensDoPeriodo(*MD->ZConnection1, CodEmpresaAtual, de, ate, escolha == 1, text::Trim(codigo));
+    // The code goes to the query as typed, in upper case.
+    itens = ItensDoPeriodo(*MD->ZConnection1, CodEmpresaAtual, de, ate, escolha == 1, codigo);
   }
   if (itens.empty()) {
     Mensagem("Nenhum registro encontrado!");

@@ -137,12 +137,7 @@ TTabPrecosForm1::TTabPrecosForm1(TComponent* owner) : TForm(owner, "TabPrecosFor
     DBGrid1->DefaultDrawColumnCell(rect, col, column, state);
   };
   DBLookupComboBox1->OnClick = [this](TObject*) { DBLookupComboBox1Click(); };
-  DBLookupComboBox1->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
-    if (key == VK_RETURN && !text::Trim(DBLookupComboBox1->Text()).empty()) {
-      if (Edit2->CanFocus()) Edit2->SetFocus();
-      DBLookupComboBox1Click();
-    }
-  };
+  DBLookupComboBox1->OnKeyDown = [this](TObject*, WORD& key, TShiftState) { DBLookupComboBox1KeyDown(key); };
   DBGrid1->OnDblClick = [this](TObject*) { DBGrid1DblClick(); };
   // While the group list has the focus the wheel walks it, over the list
   // or anywhere on the form.
@@ -254,6 +249,12 @@ void TTabPrecosForm1::DBLookupComboBox1Click() {
   if (grupo.empty()) return;
   core::TEsperaScope espera;
   CarregaGrupo(grupo);
+}
+
+void TTabPrecosForm1::DBLookupComboBox1KeyDown(WORD key) {
+  if (key != VK_RETURN || text::Trim(DBLookupComboBox1->Text()).empty()) return;
+  if (Edit2->CanFocus()) Edit2->SetFocus();
+  DBLookupComboBox1Click();
 }
 
 void TTabPrecosForm1::Edit1Exit() {
@@ -408,7 +409,12 @@ void TTabPrecosForm1::Exporta(bool todos, int casas) {
     const std::string titulo = todos ? "" : TituloGrupo(grupo, NomeGrupo(c, grupo));
     GravaPlanilha(PlanilhaPrecos(titulo, produtos, exibicao_, zera, casas),
                   ArquivoTabPrecos(todos ? std::nullopt : std::optional<std::string>(grupo)));
-    if (todos) CarregaGrupo(grupo);
+    if (todos) {
+      // The list comes back as a group is loaded on the screen.
+      core::TEsperaScope espera;
+      Application->ProcessMessages();
+      CarregaGrupo(grupo);
+    }
     Dialogs().MessageBox("Arquivo criado com sucesso em C:\\Quinvo\\XLS", "Informação", MB_OK | MB_ICONINFORMATION);
   } catch (const std::exception& e) {
     throw Exception(std::string("Não foi possível exportar para Excel\r\r") + e.what());

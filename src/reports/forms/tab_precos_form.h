@@ -50,6 +50,8 @@ class TTabPrecosForm1 : public ui::TForm {
   // lists nothing.
   bool CarregaGrupo(const std::string& grupo);
   void DBLookupComboBox1Click();
+  // Enter in the group list: the focus moves on and the group loads.
+  void DBLookupComboBox1KeyDown(ui::WORD key);
   void Edit1Exit();
   void Edit2KeyUp();
   void Edit3KeyUp();

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "core/sqlite/md_sqlite.h"
@@ -80,6 +81,28 @@ TEST(CurvaABC, ProductsSumTheirItemsAndShareTheWholeTotal) {
   const CurvaABC s = MontaCurvaABC(TipoCurva::Servicos, {Venda(4, 100, "NFSE", 2, {b, b}), Venda(1, 120, "NF", 1, {a1})});
   EXPECT_DOUBLE_EQ(*s.resultado[0].QtdeConsumida, 2);
   EXPECT_DOUBLE_EQ(s.resultado[0].CustoTotal, 200);
+}
+
+// The printed rows take their class's colour; a row without a class keeps
+// the colour of the row printed before it; the total row is black.
+TEST(CurvaABC, PrintedRowsTakeTheColourOfTheirClass) {
+  std::vector<LinhaABC> linhas(5);
+  const char* const nomes[] = {"PRIMEIRO", "SEM CLASSE", "SEGUNDO", "TERCEIRO", "TOTAL"};
+  const char* const classes[] = {"A", "", "B", "D", ""};
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    linhas[i].Referencia = nomes[i];
+    linhas[i].Classificacao = classes[i];
+  }
+  const report::Document d = RelatorioCurvaABC("Resultado da curva A B C | Clientes", linhas);
+  std::map<std::string, report::Rgb> cor;
+  for (const report::Page& p : d.pages)
+    for (const report::DrawOp& op : p.ops)
+      if (const auto* t = std::get_if<report::TextOp>(&op); t && !t->lines.empty()) cor[t->lines[0]] = t->color;
+  EXPECT_EQ(cor.at("PRIMEIRO"), 0x0000FFu);
+  EXPECT_EQ(cor.at("SEM CLASSE"), 0x0000FFu);
+  EXPECT_EQ(cor.at("SEGUNDO"), 0x008000u);
+  EXPECT_EQ(cor.at("TERCEIRO"), 0xFF0000u);
+  EXPECT_EQ(cor.at("TOTAL"), report::kBlack);
 }
 
 TEST(CurvaABC, TextExportAndFileName) {

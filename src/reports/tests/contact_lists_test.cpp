@@ -63,6 +63,15 @@ TEST(CatalogoTelefonico, PageEdgesNumberCellsAndCutNames) {
   EXPECT_EQ(Linha(r, 2, 3).substr(0, 9), "NOME 135 ");
   EXPECT_EQ(r.PaginaAtual(), 3);
   GravaGrade(r, "catalogo-telefonico");
+
+  // A last row on line 70 is followed by a page that holds the headings.
+  linhas.resize(66);
+  report::TRDprint cheia;
+  CatalogoTelefonico(cheia, false, linhas);
+  EXPECT_EQ(Linha(cheia, 0, 70).substr(0, 8), "NOME 66 ");
+  ASSERT_EQ(cheia.PaginaAtual(), 2);
+  EXPECT_NE(Linha(cheia, 1, 1).find("Fone 1"), std::string::npos);
+  EXPECT_EQ(Linha(cheia, 1, 3), "");
 }
 
 TEST(ClientesInativos, ContactsJoinedInOrderCutAt40WithTheFirstEmail) {

@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include "core/company/testing/company_row.h"
 #include "core/sqlite/md_sqlite.h"
@@ -245,31 +247,30 @@ TEST_F(ListaProdVendidosTest, ByPeriodListingTotalsTheGroupAndEmptiesItsWorkTabl
   EXPECT_EQ(Vendas(), -1);
   EXPECT_FALSE(f.RadioButton1->Checked());
 
+  // By group: the code typed (nothing when the box is cancelled) and the
+  // period, when one is asked.
+  auto por_grupo = [&](std::optional<std::string> codigo, std::optional<std::pair<const char*, const char*>> periodo) {
+    s.ClearLog();
+    s.Modal<TMenuListaProdutosVendidosForm1>([](TMenuListaProdutosVendidosForm1& m) {
+      m.RadioButton1->SetChecked(true);
+      m.Close();
+    });
+    if (codigo) s.Input("Código do Grupo").Return(*codigo);
+    else s.Input("Código do Grupo").Cancel();
+    if (periodo) s.Modal<core::TPeriodoForm1>(Periodo(periodo->first, periodo->second));
+    t::Key(&f, ui::VK_F5);
+  };
   // Nothing found; a cancelled input box ends without a word.
-  s.Modal<TMenuListaProdutosVendidosForm1>([](TMenuListaProdutosVendidosForm1& m) {
-    m.RadioButton1->SetChecked(true);
-    m.Close();
-  });
-  s.Input("Código do Grupo").Return("XX");
-  s.Modal<core::TPeriodoForm1>(Periodo("01/02/2024", "31/03/2024"));
-  t::Key(&f, ui::VK_F5);
+  por_grupo("XX", std::pair{"01/02/2024", "31/03/2024"});
   EXPECT_EQ(s.LastText(), "Nenhum registro encontrado!");
-  s.ClearLog();
-  s.Modal<TMenuListaProdutosVendidosForm1>([](TMenuListaProdutosVendidosForm1& m) {
-    m.RadioButton1->SetChecked(true);
-    m.Close();
-  });
-  s.Input("Código do Grupo").Cancel();
-  t::Key(&f, ui::VK_F5);
+  por_grupo(std::nullopt, std::nullopt);
   EXPECT_TRUE(s.Texts("message").empty());
+  // A code of blanks is a code: the period is asked and the search runs
+  // with it as typed.
+  por_grupo(" G1", std::pair{"01/02/2024", "31/03/2024"});
+  EXPECT_EQ(s.LastText(), "Nenhum registro encontrado!");
   // A missing date.
-  s.Modal<TMenuListaProdutosVendidosForm1>([](TMenuListaProdutosVendidosForm1& m) {
-    m.RadioButton1->SetChecked(true);
-    m.Close();
-  });
-  s.Input("Código do Grupo").Return("G1");
-  s.Modal<core::TPeriodoForm1>(Periodo("01/02/2024", ""));
-  t::Key(&f, ui::VK_F5);
+  por_grupo("G1", std::pair{"01/02/2024", ""});
   EXPECT_EQ(s.LastText(), "É necessário digitar um período!");
   s.ExpectAllUsed();
 }

@@ -99,15 +99,22 @@ TEST(ListaDePrecos, PriceColumnsFollowTheSettingAndCodesAreCutByOrientation) {
     const std::string l = Linha(r, 0, 5);
     ASSERT_GE(l.size(), 82u) << l;
     EXPECT_EQ(l.substr(0, 11), "ABCDEFGHIJK");
-    EXPECT_EQ(l.substr(54, 5) == "10,50", c.atacado) << l;
+    // Each cell ends just before the column it ends at (59, 69, 79): one
+    // blank before the next separator.
+    EXPECT_EQ(l.substr(53, 6) == "10,50 ", c.atacado) << l;
     // A price without a value prints as zero; a quantity without one "0".
-    EXPECT_EQ(l.substr(65, 4) == "0,00", c.varejo) << l;
+    EXPECT_EQ(l.substr(64, 5) == "0,00 ", c.varejo) << l;
     EXPECT_EQ(l[59] == '|', c.meio) << l;
-    EXPECT_EQ(l.substr(78, 4), "0|UN");
+    EXPECT_EQ(l.substr(77, 5), "0 |UN");
   }
   report::TRDprint r;
   ListaDePrecos(r, true, "G", "", p, ExibicaoPrecos::Todos);
-  EXPECT_EQ(Linha(r, 0, 5).substr(0, 12), "ABCDEFGHIJK|");
+  const std::string l = Linha(r, 0, 5);
+  EXPECT_EQ(l.substr(0, 12), "ABCDEFGHIJK|");
+  // Landscape: the cells end at 95, 105 and 115.
+  EXPECT_EQ(l.substr(89, 7), "10,50 |") << l;
+  EXPECT_EQ(l.substr(100, 6), "0,00 |") << l;
+  EXPECT_EQ(l.substr(113, 5), "0 |UN") << l;
   EXPECT_EQ(r.TamanhoQteColunas, 119);
 }
 

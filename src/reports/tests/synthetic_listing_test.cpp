@@ -91,6 +91,14 @@ TEST(ListagemSintetica, TheRoutineAsksThePeriodAndListsTheInvoices) {
   banco.Executa("INSERT INTO VendasCodFiscalOP (NumeroVenda, CodFiscalOP) VALUES (1, '5.102')");
   banco.Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, "
                 "ValorTotalItem, Emissao, CFOP) VALUES (1, 1, 'G', 'P1', 'PARAFUSO', 4, 40, '2024-03-05', '5102')");
+  // A later remittance of the same product: not counted, but its line is
+  // the one read last.
+  banco.Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, Nome, NumeroNFe, DataEmissao, Situacao, TipoNF) VALUES "
+                "(2, 1, 'ACME', '11', '2024-03-06', 'NF', 'S')");
+  banco.Executa("INSERT INTO VendasCodFiscalOP (NumeroVenda, CodFiscalOP) VALUES (2, '5.910')");
+  banco.Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, "
+                "ValorTotalItem, Emissao, CFOP) VALUES (2, 2, 'G', 'P1', 'PARAFUSO BRINDE', 9, 0, '2024-03-06', "
+                "'5910')");
   banco.Executa("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto) VALUES (1, 'G', 'P1')");
   std::vector<std::string> textos;
   t::ScriptedDialogs s;
@@ -107,7 +115,11 @@ TEST(ListagemSintetica, TheRoutineAsksThePeriodAndListsTheInvoices) {
   s.ExpectAllUsed();
   ASSERT_EQ(textos.size(), 1u);
   EXPECT_NE(textos[0].find("ACME - NFe: 10"), std::string::npos) << textos[0];
-  EXPECT_NE(textos[0].find("TOTALIZAÇÃO POR PRODUTOS"), std::string::npos);
+  const std::size_t totalizacao = textos[0].find("TOTALIZAÇÃO POR PRODUTOS");
+  ASSERT_NE(totalizacao, std::string::npos);
+  // The preview's texts one per line: code, bar, description, bar, quantity.
+  EXPECT_NE(textos[0].find("\nP1\n|\nPARAFUSO BRINDE\n|\n4,0000\n", totalizacao), std::string::npos)
+      << textos[0].substr(totalizacao);
   EXPECT_TRUE(s.Texts("message").empty());
 }
 
