@@ -7,8 +7,9 @@ namespace quinvo::sales {
 using N = DecimalNumber;
 
 std::optional<ICMSImportacaoItem> CalculaICMSImportacaoItem(const ImpostosImportacaoItem& i, Prompter& prompter) {
-  const std::string indice = text::Trim(i.Indice);
-  auto k = N::TryParse(indice);
+  // The index picks its rate by its text as typed ("0,88", "0,82").
+  const std::string& indice = i.Indice;
+  auto k = N::TryParse(text::Trim(indice));
   if (!k || *k <= N()) {
     prompter.Tell(kIndiceImportacaoZero);
     return std::nullopt;

@@ -14,7 +14,35 @@ N LidoOuMenosUm(const std::string& text) {
   return v ? *v : N(-1);
 }
 
+// Step of the kind and the value typed: the amount D or the percentage P;
+// false (its message shown) when the value is refused or the kind unknown.
+bool LeDesconto(const PedidoDesconto& pedido, Prompter& prompter, N& d, N& p) {
+  const N zero, cem = 100;
+  if (pedido.TipoDescontoVenda == "$") {
+    d = PontoFixo(LidoOuMenosUm(pedido.ValorDesconto));
+    if (d < zero) {
+      prompter.Tell(kValorDescontoInvalido);
+      return false;
+    }
+    return true;
+  }
+  if (pedido.TipoDescontoVenda == "%") {
+    p = LidoOuMenosUm(pedido.PercentualDesconto);
+    if (p < zero || p > cem) {
+      prompter.Tell(kPercentualDescontoInvalido);
+      return false;
+    }
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool PedidoDescontoValido(const PedidoDesconto& pedido, Prompter& prompter) {
+  N d, p;
+  return LeDesconto(pedido, prompter, d, p);
+}
 
 bool AplicarDesconto(std::vector<ItemDesconto>& itens, const PedidoDesconto& pedido, Prompter& prompter) {
   const N zero, cem = 100;
@@ -24,21 +52,8 @@ bool AplicarDesconto(std::vector<ItemDesconto>& itens, const PedidoDesconto& ped
   }
   const bool valor = pedido.TipoDescontoVenda == "$";
   const bool percentual = pedido.TipoDescontoVenda == "%";
-  if (!valor && !percentual) return false;
   N d, p;
-  if (valor) {
-    d = PontoFixo(LidoOuMenosUm(pedido.ValorDesconto));
-    if (d < zero) {
-      prompter.Tell(kValorDescontoInvalido);
-      return false;
-    }
-  } else {
-    p = LidoOuMenosUm(pedido.PercentualDesconto);
-    if (p < zero || p > cem) {
-      prompter.Tell(kPercentualDescontoInvalido);
-      return false;
-    }
-  }
+  if (!LeDesconto(pedido, prompter, d, p)) return false;
   const int limite = valor ? 1 : 2;
   auto linha = [](const ItemDesconto& it) { return PontoFixo(Arredonda(it.ValorUnitItem * it.Quantidade)); };
 

@@ -34,6 +34,10 @@ inline constexpr const char* kTotalProdutosZero = "O total dos produtos deve ser
 inline constexpr const char* kDescontoAcimaTotal = "O desconto não pode ser superior ao total dos produtos!";
 inline constexpr const char* kDescontoAcimaProduto = "O desconto não pode ser superior ao valor do produto!";
 
+// The kind and the value typed, before any item is read: false (its message
+// shown) for a refused value or an unknown kind (the dialog closed by "X").
+bool PedidoDescontoValido(const PedidoDesconto& pedido, Prompter& prompter);
+
 // True when the items were written (the caller then recalculates them); a
 // refusal shows its message and leaves every item as it was.
 bool AplicarDesconto(std::vector<ItemDesconto>& itens, const PedidoDesconto& pedido, Prompter& prompter);

@@ -313,7 +313,7 @@ void EditarIncluirCalcICMSSTRetAntCompra(db::Dataset* itens) {
     };
     vendas::SlotsVenda::CalculoICMSRetido c;
     db::Field* compra = ds.FieldByName("ValorCompra");
-    c.PrecoCompra = compra->IsNull() ? std::string() : number::FixedDecimal(compra->AsFloat(), 4, ',');
+    c.PrecoCompra = number::FixedDecimal(compra->IsNull() ? 0.0 : compra->AsFloat(), 4, ',');
     c.AliquotaICMS = taxa("AliquotaICMSCompra");
     c.AliquotaIPI = taxa("AliquotaIPICompra");
     c.AliquotaIVA = taxa("AliquotaIVACompra");
@@ -521,35 +521,38 @@ void AplicarDescontonoValorUnitdoProduto(db::Dataset* itens, Prompter* perguntas
     const vendas::SlotsVenda::RespostaDesconto r =
         dialogo(text::TrimRight(atual.CodGrupo), text::TrimRight(atual.CodProduto));
     PedidoDesconto pedido{r.TipoDescontoVenda, r.ValorDesconto, r.PercentualDesconto, r.TodosItens, 0};
+    if (!PedidoDescontoValido(pedido, p)) return;
+    // The grid stays still while the rows are read and written.
+    ds.DisableControls();
+    struct Reativa {
+      db::Dataset& d;
+      ~Reativa() { d.EnableControls(); }
+    } reativa{ds};
+    auto linha = [](const vendas::ItemVendaTMP& i) {
+      return ItemDesconto{N::FromDouble(i.ValorUnitItem), N::FromDouble(i.Quantidade), {}, 0};
+    };
+    auto grava = [&](const ItemDesconto& it) {
+      ds.Edit();
+      ds.FieldByName("AliquotaDescVenda")->SetAsFloat(it.AliquotaDescVenda.ToDouble());
+      ds.FieldByName("LimiteDescPermitir")->SetAsInteger(it.LimiteDescPermitir);
+      ds.Post();
+    };
     std::vector<ItemDesconto> linhas;
-    std::vector<int> numeros;
-    ds.First();
-    while (!ds.Eof()) {
-      const vendas::ItemVendaTMP i = vendas::LerItemTMP(ds);
-      if (i.NumeroLanc == atual.NumeroLanc) pedido.ItemAtual = linhas.size();
-      linhas.push_back({N::FromDouble(i.ValorUnitItem), N::FromDouble(i.Quantidade), {}, 0});
-      numeros.push_back(i.NumeroLanc);
-      ds.Next();
+    if (!pedido.TodosItens) {
+      // The current item alone, on its own row.
+      linhas.push_back(linha(atual));
+      if (!AplicarDesconto(linhas, pedido, p)) return;
+      grava(linhas[0]);
+    } else {
+      // First pass, first row to last: the line values.
+      for (ds.First(); !ds.Eof(); ds.Next()) linhas.push_back(linha(vendas::LerItemTMP(ds)));
+      if (!AplicarDesconto(linhas, pedido, p)) return;
+      // Second pass, first row to last: each row's share.
+      size_t k = 0;
+      for (ds.First(); !ds.Eof() && k < linhas.size(); ds.Next()) grava(linhas[k++]);
     }
-    const bool gravou = AplicarDesconto(linhas, pedido, p);
-    if (gravou) {
-      ds.DisableControls();
-      struct Reativa {
-        db::Dataset& d;
-        ~Reativa() { d.EnableControls(); }
-      } reativa{ds};
-      for (size_t k = 0; k < linhas.size(); ++k) {
-        if (!pedido.TodosItens && k != pedido.ItemAtual) continue;
-        if (!ds.Locate("NumeroLanc", db::Value(numeros[k]))) continue;
-        ds.Edit();
-        ds.FieldByName("AliquotaDescVenda")->SetAsFloat(linhas[k].AliquotaDescVenda.ToDouble());
-        ds.FieldByName("LimiteDescPermitir")->SetAsInteger(linhas[k].LimiteDescPermitir);
-        ds.Post();
-      }
-      vendas::Chama(vendas::Slots().RecalcularValoresItem, static_cast<TObject*>(nullptr));
-      ds.Refresh();
-    }
-    ds.Locate("NumeroLanc", db::Value(atual.NumeroLanc));
+    vendas::Chama(vendas::Slots().RecalcularValoresItem, static_cast<TObject*>(nullptr));
+    ds.Refresh();
   }();
 }
 
@@ -567,8 +570,34 @@ void DividirItem(db::Dataset* itens, db::Connection& work) {
         const double quantidade = Lido(d.f->Edit1->Text()).ToDouble();
         const int linhas = itens->RecordCount();
         const ItemDividido r = DivideItem(atual, quantidade, q, linhas);
-        vendas::AtualizarItemTMP(*itens, r.fonte);
-        vendas::AcrescentarItemTMP(*itens, r.novo);
+        // The new row is the source row column by column (an empty column
+        // stays empty), less the columns that describe the source only.
+        std::vector<std::pair<db::Field*, db::Value>> copia;
+        for (const auto& f : itens->FieldList()) copia.emplace_back(f.get(), f->GetValue());
+        for (std::string_view c : kColunasNaoCopiadas) {
+          if (db::Field* vazia = itens->FindField(c)) {
+            for (auto& [f, v] : copia)
+              if (f == vazia) v = db::Value();
+          }
+        }
+        // The source row changes only in its quantity, discount and amounts.
+        itens->Edit();
+        itens->FieldByName("Quantidade")->SetAsFloat(r.fonte.Quantidade);
+        itens->FieldByName("AliquotaDescVenda")->SetAsFloat(r.fonte.AliquotaDescVenda);
+        itens->FieldByName("ValorTotalItem")->SetAsFloat(r.fonte.ValorTotalItem);
+        itens->FieldByName("ValorICMSVenda")->SetAsFloat(r.fonte.ValorICMSVenda);
+        itens->FieldByName("ValorIPIVenda")->SetAsFloat(r.fonte.ValorIPIVenda);
+        itens->Post();
+        itens->Append();
+        for (const auto& [f, v] : copia) f->SetValue(v);
+        itens->FieldByName("NumeroLanc")->SetAsInteger(r.novo.NumeroLanc);
+        itens->FieldByName("Quantidade")->SetAsFloat(r.novo.Quantidade);
+        itens->FieldByName("AliquotaDescVenda")->SetAsFloat(r.novo.AliquotaDescVenda);
+        itens->FieldByName("ValorTotalItem")->SetAsFloat(r.novo.ValorTotalItem);
+        itens->FieldByName("ValorIPIVenda")->SetAsFloat(r.novo.ValorIPIVenda);
+        itens->FieldByName("ValorICMSVenda")->SetAsFloat(r.novo.ValorICMSVenda);
+        itens->FieldByName("NumVendaItem")->SetAsString(r.novo.NumVendaItem);
+        itens->Post();
         CopiaGruposRT(work, {atual.NumeroLanc, atual.CodGrupo, atual.CodProduto, atual.NumVendaItem},
                       {r.novo.NumeroLanc, r.novo.CodGrupo, r.novo.CodProduto, r.novo.NumVendaItem});
       }

@@ -502,6 +502,10 @@ TEST_F(ItemCommandsTest, SplitSharesTheDiscountByQuantityAndCopiesTheTaxReformRo
   itens_->FieldByName("AliquotaICMSVenda")->SetAsFloat(18);
   itens_->FieldByName("cBenef")->SetAsString("SP123456");
   itens_->FieldByName("NumVendaItem")->SetAsString("77|2|N|PD");
+  itens_->FieldByName("Markup")->SetAsFloat(1.5);
+  itens_->FieldByName("vICMSSTDeson")->SetAsFloat(3);
+  itens_->FieldByName("pFCPDif")->SetAsFloat(2);
+  itens_->FieldByName("LimiteDescPermitir")->SetAsInteger(1);
   itens_->Post();
   db::Connection& work = *md_->FDConnection1;
   work.ExecuteDirect("INSERT INTO VendasItensIBSCBS (NumeroLanc, CodGrupo, CodProduto, CST, gIBSCBS_vBC) "
@@ -534,6 +538,23 @@ TEST_F(ItemCommandsTest, SplitSharesTheDiscountByQuantityAndCopiesTheTaxReformRo
   EXPECT_DOUBLE_EQ(novo.ValorTotalItem, 19.2);
   EXPECT_EQ(novo.NumVendaItem, "77|6|N");
   EXPECT_EQ(novo.cBenef, "");
+  EXPECT_DOUBLE_EQ(novo.Markup, 1.5);
+  // Shared by quantity, the discount the line had stays the sale's: the two
+  // lines still add up to 10 × 5,00 − 2,00 (a copy of the whole 2,00 would
+  // give the sale a second discount).
+  EXPECT_DOUBLE_EQ(l[1].ValorTotalItem + novo.ValorTotalItem, 48);
+  {
+    // The columns the new row does not receive stay empty; the source row
+    // keeps its own.
+    auto vazias = work.Prepare(
+        "SELECT NumeroLanc, vICMSSTDeson IS NULL, pFCPDif IS NULL, LimiteDescPermitir IS NULL, QtdeAtual IS NULL "
+        "FROM VendasItensTMP WHERE NumeroLanc IN (2, 6) ORDER BY NumeroLanc");
+    vazias->Execute();
+    std::vector<std::string> r;
+    std::vector<db::Value> v;
+    while (vazias->Fetch(v)) r.push_back(v[0].ToText() + ":" + v[1].ToText() + v[2].ToText() + v[3].ToText() + v[4].ToText());
+    EXPECT_EQ(r, (std::vector<std::string>{"2:0000", "6:1111"}));
+  }
   auto st = work.Prepare("SELECT NumeroLanc, CST FROM VendasItensIBSCBS ORDER BY NumeroLanc");
   st->Execute();
   std::vector<std::string> rt;
@@ -629,7 +650,7 @@ TEST_F(ItemCommandsTest, ImportDetailsOfTheItemAndTheIdentificationOfEveryItem) 
 
 TEST(ItemImportTest, IndexRates) {
   ImpostosImportacaoItem i{1000, 0, 0, 0, 0, 0, 0, "0,88"};
-  ScriptedPrompter p({"7"});
+  ScriptedPrompter p({"7", "7"});
   auto r = CalculaICMSImportacaoItem(i, p);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->ValorICMS_Imp.Rounded(2, Rounding::kHalfUp), DecimalNumber::Parse("136,36"));  // 12 % of 1136,36
@@ -637,6 +658,10 @@ TEST(ItemImportTest, IndexRates) {
   r = CalculaICMSImportacaoItem(i, p);
   EXPECT_EQ(p.questions().back().caption, "Informe a alíquota de ICMS para o índice 0,85");
   EXPECT_EQ(r->ValorICMS_Imp.Rounded(2, Rounding::kHalfUp), DecimalNumber::Parse("82,35"));
+  // Only the texts "0,88" and "0,82" give their rates: any other text asks.
+  i.Indice = " 0,88";
+  r = CalculaICMSImportacaoItem(i, p);
+  EXPECT_EQ(p.questions().back().caption, "Informe a alíquota de ICMS para o índice  0,88");
   EXPECT_EQ(ValorImpostoImportacao("1,65", 200), "3,300");
   EXPECT_EQ(ValorImpostoImportacao("x", 200), "2,000");
 }
@@ -748,7 +773,8 @@ TEST_F(DescontoTest, SpreadOverEveryItemTheSharesAddUp) {
   EXPECT_NEAR(d[2], 3.33, 1e-9);
   EXPECT_EQ(Linhas()[1].LimiteDescPermitir, 1);
   EXPECT_EQ(recalculos, 1);
-  EXPECT_EQ(itens_->FieldByName("NumeroLanc")->AsInteger(), 2);  // back on the current item
+  // The second pass ends on the last row.
+  EXPECT_EQ(itens_->FieldByName("NumeroLanc")->AsInteger(), 3);
 }
 
 TEST_F(DescontoTest, PercentOfTheCurrentItemAndTheRefusals) {
@@ -775,10 +801,15 @@ TEST_F(DescontoTest, PercentOfTheCurrentItemAndTheRefusals) {
     EXPECT_EQ(s.Texts("message"), c.mensagem ? std::vector<std::string>{c.mensagem} : std::vector<std::string>{});
     EXPECT_EQ(Descontos(), (std::vector<double>{0, 0.01}));  // nothing changed
   }
-  // The current item alone.
+  // The current item alone, on its row: the cursor stays there.
   Responde({"$", "0,02", "0", false});
   AplicarDescontonoValorUnitdoProduto(itens_);
   EXPECT_EQ(Descontos(), (std::vector<double>{0.02, 0.01}));
+  EXPECT_EQ(itens_->FieldByName("NumeroLanc")->AsInteger(), 1);
+  // A value refused before the rows are read leaves the cursor too.
+  Responde({"%", "0", "-5", true});
+  AplicarDescontonoValorUnitdoProduto(itens_);
+  EXPECT_EQ(itens_->FieldByName("NumeroLanc")->AsInteger(), 1);
 }
 
 }  // namespace
