@@ -189,6 +189,10 @@ const Registro kMensagem400(400, cnab::Mensagens400({
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 }));
 
+// The message record that follows a detail whose title has two message
+// lines or more.
+std::string MontarRegistroMensagem(const C& x) { return kMensagem400.Montar(x); }
+
 // ---- return records ---------------------------------------------------------
 
 TFiscBancoBradescoSICOOB& Banco(Y& x) { return static_cast<TFiscBancoBradescoSICOOB&>(x.Layout); }
@@ -326,7 +330,7 @@ void TFiscBancoBradescoSICOOB::GerarRegistroTransacao400(TFiscTitulo& t, std::ve
   kDetalhe400.Acrescentar(x, remessa);
   if (t.Mensagem.size() < 2) return;
   ++x.Sequencia;
-  remessa.push_back(kMensagem400.Montar(x));
+  remessa.push_back(MontarRegistroMensagem(x));
 }
 
 void TFiscBancoBradescoSICOOB::LerRetorno400(const std::vector<std::string>& retorno) {
