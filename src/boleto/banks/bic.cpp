@@ -114,7 +114,9 @@ const Registro kDetalhe1(400, Detalhe("1", {
     {316, 12, P::Texto, "Bairro", fonte::Bairro}, {328, 8, P::Texto, "CEP", fonte::CEP},
     {336, 15, P::Texto, "Cidade", fonte::Cidade}, {351, 2, P::Texto, "UF", fonte::UF},
     {353, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "2" : "3"); }},
-    {354, 6, P::Numerico, "DataMulta", [](const C& x) { return D6(x.T().Vencimento + 1); }},
+    {354, 6, P::Numerico, "DataMulta", [](const C& x) {
+       // The day after a due date the title does not hold is no date either.
+       return x.T().Vencimento > 0 ? D6(x.T().Vencimento + 1) : std::string(6, '0'); }},
     {360, 13, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
     {373, 19, P::Texto, ""}, {392, 2, P::Texto, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }},
     {394, 1, P::Numerico, "9"}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},

@@ -189,6 +189,10 @@ const Registro kMensagem400(400, cnab::Mensagens400({
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 }));
 
+// The message record that follows a detail whose title has two message
+// lines or more.
+std::string MontarRegistroMensagem(const C& x) { return kMensagem400.Montar(x); }
+
 // ---- return records ---------------------------------------------------------
 
 TFiscBancoBradescoSICOOB& Banco(Y& x) { return static_cast<TFiscBancoBradescoSICOOB&>(x.Layout); }
@@ -212,9 +216,12 @@ constexpr cnab::TFiscCampoLido kNumero[] = {
 // the amounts and the number.
 void Detalhe(Y& x) {
   TFiscTitulo& t = x.T();
-  regras::MotivosRetorno400(t, x.Linha, Ocorrencia(x), x.NumeroLinha, [&](int codigo) {
-    return Banco(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, codigo);
-  });
+  // Each reason is read with the strict integer conversion: two blanks
+  // stop the reading like any other text that is no number.
+  regras::MotivosRetorno400(
+      t, x.Linha, Ocorrencia(x), x.NumeroLinha,
+      [&](int codigo) { return Banco(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, codigo); },
+      regras::TFiscLeituraMotivo::Estrito);
   cnab::LerRegistro(kDatas, x);
   cnab::LerRegistro(para::kValores400, x);
   cnab::LerRegistro(kNumero, x);
@@ -266,11 +273,11 @@ std::string TFiscBancoBradescoSICOOB::MontarCampoCodigoCedente(const TFiscTitulo
 // keeps four digits (2025-02-22 gives 1000).
 std::string TFiscBancoBradescoSICOOB::MontarCodigoBarras(const TFiscTitulo& titulo) {
   const TFiscCedente& c = Boleto().Cedente;
-  const std::string conta = text::OnlyDigits(c.Conta);
+  const std::string conta = c.Conta.size() > 7 ? c.Conta.substr(c.Conta.size() - 7) : c.Conta;
   const std::string livre = text::FitLeft(text::OnlyDigits(c.Agencia), 4, '0') +
                             text::FitLeft(text::OnlyDigits(titulo.Carteira), 2, '0') +
                             text::PadRight(MontarCampoNossoNumero(titulo), 11, '0').substr(0, 11) +
-                            text::FitLeft(conta.size() > 7 ? conta.substr(conta.size() - 7) : conta, 7, '0') + "0";
+                            text::FitLeft(conta, 7, '0') + "0";
   return MontarCodigoBarrasDoCampoLivre("2379", titulo, livre);
 }
 
@@ -323,7 +330,7 @@ void TFiscBancoBradescoSICOOB::GerarRegistroTransacao400(TFiscTitulo& t, std::ve
   kDetalhe400.Acrescentar(x, remessa);
   if (t.Mensagem.size() < 2) return;
   ++x.Sequencia;
-  remessa.push_back(kMensagem400.Montar(x));
+  remessa.push_back(MontarRegistroMensagem(x));
 }
 
 void TFiscBancoBradescoSICOOB::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -341,13 +348,14 @@ void TFiscBancoBradescoSICOOB::LerRetorno400(const std::vector<std::string>& ret
   ValidarDadosRetorno(agencia, conta, Doc(cnpj), false);
   TFiscCedente& c = b.Cedente;
   c.Nome = nome;
-  regras::NaLinha(2, [&] { c.SetCNPJCPF(cnpj); });
+  c.SetCNPJCPF(cnpj);
   c.SetAgencia(agencia);
   c.AgenciaDigito = agenciaDigito;
   c.SetConta(conta);
   c.ContaDigito = contaDigito;
   c.TipoInscricao = regras::InteiroOu(Campo(primeira, 2, 2), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
-  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
+  // An amount that is no number reads 0.
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400, true);
 }
 
 }  // namespace quinvo::boleto

@@ -13,6 +13,7 @@
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
+#include "platform/base/convert.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -129,14 +130,17 @@ struct TFiscRetornoHSBC : cnab::TFiscContextoRetorno {
 bool DoCnr(const Y& x) { return static_cast<const TFiscRetornoHSBC&>(x).Cnr; }
 TFiscBancoHSBC& HSBC(Y& x) { return static_cast<TFiscBancoHSBC&>(x.Layout); }
 
+// The occurrence gives the title its type (0 when it is no number); the
+// reasons then take it as a number: two blanks read 0, any other text that
+// is no number stops the reading with the conversion error.
 void Ocorrencia400(Y& x, std::string_view v) {
   TFiscTitulo& t = x.T();
-  int64_t ocorrencia = 0;
-  regras::NaLinha(x.NumeroLinha, [&] { ocorrencia = regras::Inteiro(v); });
-  t.OcorrenciaOriginal.Tipo = HSBC(x).CodOcorrenciaToTipo(static_cast<int>(ocorrencia));
-  regras::MotivosRetorno400(t, x.Linha, ocorrencia, x.NumeroLinha, [&](int valor) {
-    return HSBC(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, valor);
-  });
+  t.OcorrenciaOriginal.Tipo = HSBC(x).CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0)));
+  const int64_t ocorrencia = text::Trim(v).empty() ? 0 : convert::ParseInteger(v);
+  regras::MotivosRetorno400(
+      t, x.Linha, ocorrencia, x.NumeroLinha,
+      [&](int valor) { return HSBC(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, valor); },
+      regras::TFiscLeituraMotivo::Convertido);
 }
 constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
     {38, 25, [](Y& x, std::string_view v) {
@@ -152,10 +156,8 @@ constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
     {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
     {108, 1, [](Y& x, std::string_view v) {
        TFiscTitulo& t = x.T();
-       regras::NaLinha(x.NumeroLinha, [&] {
-         t.SetCarteira(std::string(v));
-         t.SetNossoNumero(text::Trim(DoCnr(x) ? Campo(x.Linha, 63, 13) : Campo(x.Linha, 127, 11)));
-       }); }},
+       t.SetCarteira(std::string(v));
+       t.SetNossoNumero(std::string(DoCnr(x) ? Campo(x.Linha, 63, 13) : Campo(x.Linha, 127, 11))); }},
     {176, 13, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
 };
 void Detalhe400(Y& x) {
@@ -172,10 +174,8 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
        x.T().OcorrenciaOriginal.Tipo = HSBC(x).CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0))); }},
     {58, 1, [](Y& x, std::string_view v) {
        TFiscTitulo& t = x.T();
-       regras::NaLinha(x.NumeroLinha, [&] {
-         t.SetCarteira(std::string(v));
-         t.SetNossoNumero(text::Trim(Campo(x.Linha, 38, 13)));
-       }); }},
+       t.SetCarteira(std::string(v));
+       t.SetNossoNumero(std::string(Campo(x.Linha, 38, 13))); }},
     {59, 15, para::Aparado<&TFiscTitulo::SeuNumero>},
     {59, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
     {74, 8, para::Vencimento8},
@@ -341,6 +341,9 @@ void TFiscBancoHSBC::LerRetorno400(const std::vector<std::string>& retorno) {
   const std::string doc = inscricao == 11   ? std::string(Campo(primeira, 7, 11))
                           : inscricao == 14 ? std::string(Campo(primeira, 4, 14))
                                             : std::string();
+  b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 389, 5), 0));
+  b.DataArquivo = cnab::Data6(header, 95);
+  if (!cnr) b.DataCreditoLanc = cnab::Data6(header, 120);
   TFiscCedente& c = b.Cedente;
   if (!b.LeCedenteRetorno) {
     if (!doc.empty() && doc != text::UpperLettersAndDigits(c.CNPJCPF))
@@ -355,11 +358,8 @@ void TFiscBancoHSBC::LerRetorno400(const std::vector<std::string>& retorno) {
       throw EFiscBoleto("Conta do arquivo inválido\r\rInformado = " + std::to_string(regras::InteiroOu(c.Conta, 0)) +
                         "\rEsperado = " + std::to_string(regras::InteiroOu(conta, 0)));
   }
-  b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 389, 5), 0));
-  b.DataArquivo = cnab::Data6(header, 95);
-  if (!cnr) b.DataCreditoLanc = cnab::Data6(header, 120);
   c.Nome = nome;
-  if (!cnr) regras::NaLinha(2, [&] { c.SetCNPJCPF(doc); });
+  if (!cnr) c.SetCNPJCPF(doc);
   c.SetAgencia(agencia);
   c.AgenciaDigito.clear();
   c.SetConta(conta);
@@ -369,6 +369,7 @@ void TFiscBancoHSBC::LerRetorno400(const std::vector<std::string>& retorno) {
   b.LimparTitulos();
   TFiscRetornoHSBC x{{*this, b}};
   x.Cnr = cnr;
+  x.ValorIlegivelZero = true;  // an amount that is no number reads 0
   cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetorno400, x);
 }
 
@@ -387,13 +388,13 @@ void TFiscBancoHSBC::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscCedente& c = b.Cedente;
   const std::string doc = c.TipoInscricao == TFiscPessoa::pJuridica ? Ultimos(text::Trim(Campo(lote, 19, 15)), 14)
                                                                     : Ultimos(text::Trim(Campo(lote, 23, 11)), 11);
-  ValidarDadosRetorno(agencia, conta + contaDigito, doc, true);
   b.DataArquivo = cnab::Data8(header, 144);
   b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 158, 6), 0));
   if (regras::InteiroOu(Campo(lote, 200, 6), 0) != 0) b.DataCreditoLanc = cnab::Data8(lote, 200);
+  ValidarDadosRetorno(agencia, conta + contaDigito, doc, true);
   if (b.LeCedenteRetorno) {
     c.Nome = nome;
-    regras::NaLinha(2, [&] { c.SetCNPJCPF(doc); });
+    c.SetCNPJCPF(doc);
     c.SetAgencia(agencia);
     c.AgenciaDigito = "0";
     c.SetConta(conta);
@@ -403,6 +404,7 @@ void TFiscBancoHSBC::LerRetorno240(const std::vector<std::string>& retorno) {
   }
   b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
+  x.ValorIlegivelZero = true;  // an amount that is no number reads 0
   cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 14, 1, kRetorno240, x);
 }
 

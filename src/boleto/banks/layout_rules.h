@@ -135,6 +135,14 @@ inline std::string MotivoConvertido(std::string_view campo) {
   return std::string(campo);
 }
 inline std::string Motivo(std::string_view campo, size_t /*numeroLinha*/) { return MotivoConvertido(campo); }
+// The same reason read with the strict integer conversion: blanks are no
+// number either and raise the program's conversion error.
+inline std::string MotivoEstrito(std::string_view campo) {
+  static_cast<void>(convert::ParseInteger(campo));
+  return std::string(campo);
+}
+// How a layout reads the text of a reason field.
+enum class TFiscLeituraMotivo { NomeiaLinha, Convertido, Estrito };
 
 }  // namespace quinvo::boleto::regras
 
@@ -145,9 +153,10 @@ namespace quinvo::boleto::regras {
 // at 319-328 (blanks read "00"), the first written even when zero for the
 // occurrences that word a zero reason, "Sem Motivo" for a zero otherwise.
 // `descrever` gives a reason's text from its number.
+// `leitura` says how a reason field that is no number stops the reading.
 template <class Descrever>
 void MotivosRetorno400(TFiscTitulo& t, std::string_view linha, int64_t ocorrencia, size_t numeroLinha,
-                       Descrever&& descrever) {
+                       Descrever&& descrever, TFiscLeituraMotivo leitura = TFiscLeituraMotivo::NomeiaLinha) {
   if (ocorrencia == 19) {
     const std::string aceite(linha.size() >= 295 ? linha.substr(294, 1) : std::string_view());
     t.MotivoRejeicaoComando.push_back(aceite);
@@ -156,7 +165,9 @@ void MotivosRetorno400(TFiscTitulo& t, std::string_view linha, int64_t ocorrenci
   }
   for (size_t p = 319; p <= 327; p += 2) {
     const std::string_view campo = linha.size() >= p + 1 ? linha.substr(p - 1, 2) : std::string_view();
-    const std::string texto = Motivo(campo, numeroLinha);
+    const std::string texto = leitura == TFiscLeituraMotivo::Estrito      ? MotivoEstrito(campo)
+                              : leitura == TFiscLeituraMotivo::Convertido ? MotivoConvertido(campo)
+                                                                          : Motivo(campo, numeroLinha);
     const int valor = std::stoi(texto);
     const bool sempre = p == 319 && (ocorrencia == 2 || ocorrencia == 6 || ocorrencia == 9 || ocorrencia == 10 ||
                                      ocorrencia == 15 || ocorrencia == 17);

@@ -321,13 +321,13 @@ void TFiscBancoNordeste::LerRetorno400(const std::vector<std::string>& retorno) 
   const std::string primeira = retorno.size() > 1 ? retorno[1] : std::string();
   const int64_t inscricao = regras::InteiroOu(Campo(primeira, 2, 2), 0);
   const std::string doc = text::Trim(inscricao == 11 ? Campo(primeira, 7, 11) : Campo(primeira, 4, 14));
-  ValidarDadosRetorno(agencia, conta, doc, false);
   b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 109, 5), 0));
   if (Campo(header, 95, 2) != "00") b.DataArquivo = cnab::Data6(header, 95);
   if (Campo(header, 120, 2) != "00") b.DataCreditoLanc = cnab::Data6(header, 120);
+  ValidarDadosRetorno(agencia, conta, doc, false);
   TFiscCedente& c = b.Cedente;
   c.Nome = nome;
-  regras::NaLinha(2, [&] { c.SetCNPJCPF(doc); });
+  c.SetCNPJCPF(doc);
   c.SetAgencia(agencia);
   c.AgenciaDigito = "0";
   c.SetConta(conta);
@@ -335,7 +335,8 @@ void TFiscBancoNordeste::LerRetorno400(const std::vector<std::string>& retorno) 
   if (inscricao == 1 || inscricao == 11) c.TipoInscricao = TFiscPessoa::pFisica;
   if (inscricao == 2 || inscricao == 14) c.TipoInscricao = TFiscPessoa::pJuridica;
 
-  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
+  // An amount that is no number reads 0.
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400, true);
 }
 
 }  // namespace quinvo::boleto

@@ -25,6 +25,10 @@ class TFiscBancoNordeste : public TFiscBancoClass {
   static std::string CarteiraToTipoOperacao(const std::string& carteira);
   // The reason a "1" flags in a column of a return detail (280 to 356).
   static std::string MotivoRejeicaoColuna(int coluna);
+
+ private:
+  // Set by the constructor; the layout reads it nowhere.
+  [[maybe_unused]] int fSequencia = 1;
 };
 
 // Field table of a CNAB 400 record: '0', '1', '9'.

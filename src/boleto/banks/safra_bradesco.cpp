@@ -109,6 +109,11 @@ constexpr cnab::TFiscCodigoTexto kMotivos[] = {
 };
 constexpr std::pair<const char*, const char*> kEspecies[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"}};
 
+// Titles and total of the file being written, from its header: the state of
+// the layout, shared by every slip component that uses it.
+TFiscMoeda ValorTotalTitulos = 0;
+int QuantidadeTitulos = 0;
+
 // ---- records ----------------------------------------------------------------
 
 // What the records are written from: the remittance number of the header
@@ -299,8 +304,8 @@ void TFiscBancoSafraBradesco::GerarRegistroHeader400(int numeroRemessa, std::vec
     throw EFiscBoleto("Banco Safra: o número da remessa (" + std::to_string(numeroRemessa) +
                       ") excede as 3 posições do arquivo CNAB 400");
   FNumeroRemessa = numeroRemessa;
-  fQuantidadeTitulos = 0;
-  fValorTotalTitulos = 0;
+  QuantidadeTitulos = 0;
+  ValorTotalTitulos = 0;
   TFiscRemessaSafraBradesco x{{*this, Boleto(), Boleto().Cedente}};
   x.NumeroRemessa = numeroRemessa;
   remessa.push_back(kHeader400.Montar(x));
@@ -312,16 +317,16 @@ void TFiscBancoSafraBradesco::GerarRegistroTransacao400(TFiscTitulo& t, std::vec
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
   x.Movimento = Dois(kInstrucoes.Codigo(t.OcorrenciaOriginal.Tipo, Boleto().LayoutRemessa).value_or(1));
   remessa.push_back(kDetalhe400.Montar(x));
-  fValorTotalTitulos += t.ValorDocumento;
-  ++fQuantidadeTitulos;
+  ValorTotalTitulos += t.ValorDocumento;
+  ++QuantidadeTitulos;
 }
 
 void TFiscBancoSafraBradesco::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   TFiscRemessaSafraBradesco x{{*this, Boleto(), Boleto().Cedente}};
   x.NumeroRemessa = FNumeroRemessa;
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  x.Quantidade = fQuantidadeTitulos;
-  x.Total = fValorTotalTitulos;
+  x.Quantidade = QuantidadeTitulos;
+  x.Total = ValorTotalTitulos;
   remessa.push_back(kTrailer400.Montar(x));
 }
 

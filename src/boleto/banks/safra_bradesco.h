@@ -23,9 +23,6 @@ class TFiscBancoSafraBradesco : public TFiscBancoClass {
 
  private:
   int FNumeroRemessa = 0;
-  // Titles and total of the file being written, from its header.
-  int fQuantidadeTitulos = 0;
-  TFiscMoeda fValorTotalTitulos = 0;
 };
 
 // Field table of a CNAB 400 record: '0', '1', '9'.

@@ -75,7 +75,8 @@ inline std::string ExpectRecords240(const std::vector<std::string>& lines,
 // A remittance's headers as the bank sends them back: the file header
 // marked as a return (a CNAB 240 batch header of a return, "T"), and for
 // CNAB 400 a detail that carries the beneficiary's document `cedente` at
-// 4-17. The lines as read back (decoded).
+// 4-17 and no reason (the zeros of 319-328). The lines as read back
+// (decoded).
 inline std::vector<std::string> RetornoDosCabecalhos(const std::vector<std::string>& remessa,
                                                      TFiscLayoutRemessa layout, const std::string& cedente) {
   std::vector<std::string> r;
@@ -88,7 +89,7 @@ inline std::vector<std::string> RetornoDosCabecalhos(const std::vector<std::stri
   } else {
     r = {remessa[0]};
     r[0].replace(1, 8, "2RETORNO");
-    r.push_back(CnabLine(400, {{1, "102"}, {4, cedente}, {395, "000002"}}));
+    r.push_back(CnabLine(400, {{1, "102"}, {4, cedente}, {319, "0000000000"}, {395, "000002"}}));
     r.push_back(CnabLine(400, {{1, "9"}, {395, "000003"}}));
   }
   return r;

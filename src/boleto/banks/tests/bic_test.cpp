@@ -140,8 +140,13 @@ TEST_F(Bic, InstructionsWriteOffAndRefusals) {
   EXPECT_EQ(At(lines[1], 353, 1), "3");
   EXPECT_EQ(At(lines[3], 64, 7), "0      ");
   EXPECT_EQ(At(lines[3], 157, 4), "0610");
+  EXPECT_EQ(At(lines[1], 354, 6), "010125") << "the day after the due date";
   EXPECT_EQ(At(lines[4], 148, 2), "  ");
   EXPECT_EQ(At(lines[5], 395, 6), "000006");
+  // A title without a due date has no day after it either: zeros.
+  a.Vencimento = 0;
+  boleto.NomeArqRemessa = "bic-400-d.rem";
+  EXPECT_EQ(At(testing::ReadCnabLines(boleto.GerarRemessa(8))[1], 354, 6), "000000");
   b.SetCarteira("11");
   boleto.NomeArqRemessa = "bic-400-c.rem";
   EXPECT_NE(Message([&] { boleto.GerarRemessa(9); }).find("Carteira \"11\""), std::string::npos);

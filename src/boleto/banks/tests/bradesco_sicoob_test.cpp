@@ -51,6 +51,10 @@ TEST_F(BradescoSICOOB, DigitBarcodeAndFactor) {
   t.DataDocumento = 0;
   EXPECT_EQ(Layout().MontarNossoNumeroSemDigito(t).substr(0, 5), "99123");
   EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(25, 5), "99123");
+  // The account's last 7 characters as stored: a keyed separator is not
+  // dropped into another account number, the slip is refused.
+  boleto.Cedente.SetConta("12345-6");
+  EXPECT_NE(Message([&] { boleto.Banco().MontarCodigoBarras(t); }), "");
 }
 
 TEST_F(BradescoSICOOB, CodeTables) {
@@ -93,21 +97,39 @@ TEST_F(BradescoSICOOB, Return400) {
   const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {47, "EMPRESA"}, {77, "756"}, {95, "020524"},
                                             {101, "123450012345"}, {113, "6"}});
   const std::string d1 = CnabLine(400, {{1, "102"}, {4, "11222333000181"}, {38, "SEU1"}, {76, "000001"}, {108, "9"},
-                                        {109, "02"}, {147, "100524"}, {153, "0000000015000"}, {319, "  "}});
+                                        {109, "02"}, {147, "100524"}, {153, "0000000015000"}, {319, "0000000000"},
+                                        {254, "ABCDEFGHIJKLM"}});
   const std::string d2 = CnabLine(400, {{1, "102"}, {76, "000002"}, {109, "19"}, {295, "A"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
   Read("bradesco-sicoob-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.NossoNumero, "000001");
-  EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"00"}) << "a blank reason reads 00";
+  EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"00"});
   EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"00-Ocorrencia aceita"});
+  EXPECT_EQ(a.ValorRecebido, 0) << "an amount that is no number reads 0";
   EXPECT_EQ(boleto.ListadeBoletos()[1]->DescricaoMotivoRejeicaoComando, std::vector<std::string>{"A - Aceito"});
   EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "237"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Bradesco");
-  std::string ruim = d1;
-  ruim.replace(320, 2, "X9");
-  EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno400({header, ruim, trailer}); }), "\"X9\" não é um número inteiro válido");
+  // Each reason is read with the strict integer conversion: a text that is
+  // no number, two blanks too, ends the reading with the conversion error;
+  // the titles read before it stay.
+  const struct {
+    const char* motivo;
+    const char* erro;
+  } ruins[] = {{"X9", "\"X9\" não é um número inteiro válido"}, {"  ", "É necessário informar um número inteiro"}};
+  for (const auto& r : ruins) {
+    std::string ruim = d1;
+    ruim.replace(320, 2, r.motivo);
+    EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno400({header, d1, ruim, trailer}); }), r.erro) << r.motivo;
+    EXPECT_EQ(boleto.ListadeBoletos().size(), 2u);
+  }
+  // A registry number the CNPJ/CPF property refuses: the property's own
+  // message, without the line's number.
+  std::string documento = d1;
+  documento.replace(3, 14, "11222333000100");
+  boleto.LeCedenteRetorno = true;
+  EXPECT_EQ(testing::MessageOf<std::exception>([&] { Layout().LerRetorno400({header, documento, trailer}); }), "CNPJ inválido.");
   boleto.LeCedenteRetorno = true;
   Layout().LerRetorno400({header, trailer});
   EXPECT_TRUE(boleto.ListadeBoletos().empty()) << "a header and a trailer alone make no title";

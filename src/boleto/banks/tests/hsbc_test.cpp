@@ -213,9 +213,55 @@ TEST_F(HSBC, Return400Refusals) {
   boleto.CriarTituloNaLista();
   EXPECT_NE(Message([&] { Layout().LerRetorno400({header, d1}); }).find("sem o registro trailer"), std::string::npos);
   EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
-  std::string ruim = d1;
-  ruim.replace(318, 2, "X1");
-  EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno400({header, ruim, trailer}); }), "\"X1\" não é um número inteiro válido");
+  // A reason or an occurrence that is no number (nor two blanks) stops the
+  // reading with the conversion error; the titles read before it stay.
+  const struct {
+    size_t posicao;
+    const char* texto;
+    const char* erro;
+  } ruins[] = {{319, "X1", "\"X1\" não é um número inteiro válido"},
+               {109, "0A", "\"0A\" não é um número inteiro válido"}};
+  for (const auto& r : ruins) {
+    std::string ruim = d1;
+    ruim.replace(r.posicao - 1, 2, r.texto);
+    EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno400({header, d1, ruim, trailer}); }), r.erro) << r.texto;
+    EXPECT_EQ(boleto.ListadeBoletos().size(), 2u) << r.texto;
+  }
+}
+
+TEST_F(HSBC, Return400BlanksAmountsAndTheHeaderBeforeItsChecks) {
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {28, "0123"}, {38, "45678"}, {77, "399"},
+                                            {95, "020524"}, {109, "00001234567"}, {120, "030524"}, {389, "00008"}});
+  const std::string d1 = CnabLine(400, {{1, "114"}, {4, "11222333000181"}, {108, "1"}, {109, "06"},
+                                        {127, "00042"}, {153, "0000000015000"}, {254, "ABCDEFGHIJKLM"}});
+  const std::string trailer = CnabLine(400, {{1, "9"}});
+  // Occurrence and reasons in blanks: occurrence 0, a reason "00" with no
+  // motive; an amount that is no number reads 0.
+  const std::string branco = CnabLine(400, {{1, "114"}, {108, "1"}, {127, "00043"}});
+  Layout().LerRetorno400({header, d1, branco, trailer});
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 1500000);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 0);
+  const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
+  EXPECT_EQ(b.OcorrenciaOriginal.Tipo, T::toRetornoOutrasOcorrencias);
+  EXPECT_EQ(b.MotivoRejeicaoComando, std::vector<std::string>{"00"});
+  EXPECT_EQ(b.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"Sem Motivo"});
+  // The header's file number and dates are read before the company checks.
+  boleto.NumeroArquivo = 0;
+  boleto.DataArquivo = 0;
+  boleto.DataCreditoLanc = 0;
+  boleto.Cedente.SetConta("45679");
+  EXPECT_NE(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "");
+  EXPECT_EQ(boleto.NumeroArquivo, 8);
+  EXPECT_EQ(boleto.DataArquivo, DataBoleto(2024, 5, 2));
+  EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2024, 5, 3));
+  EXPECT_EQ(boleto.ListadeBoletos().size(), 2u);
+  // A registry number the CNPJ/CPF property refuses: the property's own
+  // message, without the line's number.
+  std::string documento = d1;
+  documento.replace(3, 14, "11222333000100");
+  boleto.LeCedenteRetorno = true;
+  EXPECT_EQ(testing::MessageOf<std::exception>([&] { Layout().LerRetorno400({header, documento, trailer}); }), "CNPJ inválido.");
 }
 
 TEST_F(HSBC, Return240) {
@@ -254,6 +300,31 @@ TEST_F(HSBC, Return240) {
   EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote}); }).find("sem o registro trailer"), std::string::npos);
   EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
   EXPECT_NE(RecusaDeOutroBanco({header, lote, trailer}, "341").find("HSBC"), std::string::npos);
+  // Amounts that are no numbers read 0.
+  const std::string u2 = CnabLine(240, {{1, "39900013"}, {9, "00004U"}, {78, "000000000005000"}});
+  ExpectAmountsThatAreNoNumbersRead0("hsbc-240-valores.ret", header, lote, t1, u2, trailer, &TFiscTitulo::ValorPago,
+                                     500000);
+}
+
+TEST_F(HSBC, Return240HeaderBeforeTheValidationAndTheSettersOwnError) {
+  const std::string header = CnabLine(240, {{1, "39900000"}, {53, "00999"}, {59, "000000045678"}, {71, "9"},
+                                            {73, "OUTRA"}, {143, "2"}, {144, "02052024"}, {158, "000011"}});
+  const std::string lote = CnabLine(240, {{1, "39900011"}, {18, "2"}, {19, "011222333000181"}, {200, "03052024"}});
+  const std::string trailer = CnabLine(240, {{1, "39999999"}});
+  // Another agency: the core's validation refuses the file once the
+  // header's date and number are the component's.
+  EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote, trailer}); }), "");
+  EXPECT_EQ(boleto.NumeroArquivo, 11);
+  EXPECT_EQ(boleto.DataArquivo, DataBoleto(2024, 5, 2));
+  EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2024, 5, 3));
+  EXPECT_EQ(boleto.Cedente.Agencia, "0123");
+  // A registry number the CNPJ/CPF property refuses: the property's own
+  // message, without the line's number.
+  std::string ruim = lote;
+  ruim.replace(18, 15, "011222333000100");
+  boleto.LeCedenteRetorno = true;
+  boleto.Cedente.TipoInscricao = TFiscPessoa::pJuridica;
+  EXPECT_EQ(testing::MessageOf<std::exception>([&] { Layout().LerRetorno240({header, ruim, trailer}); }), "CNPJ inválido.");
 }
 
 }  // namespace

@@ -122,9 +122,32 @@ TEST_F(Nordeste, Return400) {
   EXPECT_TRUE(b.MotivoRejeicaoComando.empty());
   EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "399"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco do Nordeste");
-  EXPECT_NE(Message([&] { Layout().LerRetorno400({header, CnabLine(400, {{1, "1"}, {153, "12X"}}), trailer}); })
-                .find("linha 2"),
-            std::string::npos);
+  // An amount that is no number reads 0.
+  Layout().LerRetorno400({header, CnabLine(400, {{1, "1"}, {153, "12X"}, {254, "ABC"}}), trailer});
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 0);
+}
+
+TEST_F(Nordeste, Return400RefusalsKeepTheFileHeaderAndTheSettersOwnError) {
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "0999"}, {33, "0004567"}, {40, "8"},
+                                            {47, "OUTRA EMPRESA"}, {77, "004"}, {95, "020324"}, {109, "00043"}});
+  const std::string d1 = CnabLine(400, {{1, "102"}, {4, "11222333000181"}, {63, "0000123"}, {109, "02"}});
+  const std::string trailer = CnabLine(400, {{1, "9"}});
+  // Another agency: the header's file number and date are the file's
+  // already, the company and the titles untouched.
+  boleto.CriarTituloNaLista();
+  EXPECT_NE(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "");
+  EXPECT_EQ(boleto.NumeroArquivo, 43);
+  EXPECT_EQ(boleto.DataArquivo, DataBoleto(2024, 3, 2));
+  EXPECT_EQ(boleto.Cedente.Agencia, "0123");
+  EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
+  // A registry number the CNPJ/CPF property refuses: the property's own
+  // message, without the line's number.
+  std::string ruim = d1;
+  ruim.replace(3, 14, "11222333000100");
+  boleto.LeCedenteRetorno = true;
+  EXPECT_EQ(testing::MessageOf<std::exception>([&] { Layout().LerRetorno400({header, ruim, trailer}); }), "CNPJ inválido.");
 }
 
 }  // namespace
