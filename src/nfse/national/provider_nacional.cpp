@@ -371,7 +371,6 @@ void TFiscNFSeProviderPadraoNacional::PrepararEnviarEvento(TNFSeEnviarEventoResp
   auto& p = r.InfEvento().pedRegEvento;
   if (p.chNFSe.empty()) r.AdicionarErro("X118", "Chave da NFSe não informada.");
   else if (!ChaveValida(p.chNFSe)) r.AdicionarErro("X118", "Chave da NFSe inválida: " + p.chNFSe);
-  if (p.tpEvento == teNenhum) r.AdicionarErro("X004", "Nenhum Evento adicionado ao componente");
   if (r.Erros().Count() > 0) return;
   auto& cfg = FAOwner.ConfiguracoesNFSe();
   const std::string autor = texto::LetrasENumerosMaiusculas(cfg.Geral().Emitente.CNPJ);
@@ -383,7 +382,9 @@ void TFiscNFSeProviderPadraoNacional::PrepararEnviarEvento(TNFSeEnviarEventoResp
   const std::string codigo = CodigoEvento(p.tpEvento);
   p.ID = p.chNFSe + codigo + num;
   const auto esc = [](const std::string& s) { return texto::EscaparXml(s); };
-  std::string grupo = "<e" + codigo + "><xDesc>" + tpEventoToDesc(p.tpEvento) + "</xDesc>";
+  // The group is named by the event's code (an event without one names none).
+  const std::string elemento = tpEventoToStr(p.tpEvento);
+  std::string grupo = "<" + elemento + "><xDesc>" + tpEventoToDesc(p.tpEvento) + "</xDesc>";
   switch (p.tpEvento) {
     case teCancelamento:
     case teAnaliseParaCancelamento:
@@ -401,7 +402,7 @@ void TFiscNFSeProviderPadraoNacional::PrepararEnviarEvento(TNFSeEnviarEventoResp
     }
     default: break;
   }
-  grupo += "</e" + codigo + ">";
+  grupo += "</" + elemento + ">";
   const std::string dh = dfe::FiscUtil::DateTime::DateTimeToISOComFuso(p.dhEvento, dfe::FiscUtil::DateTime::FusoHorarioDaUF(cfg.WebServices().UF(), p.dhEvento));
   std::string x = "<pedRegEvento xmlns=\"" + FConfigMsgDados.EnviarEvento.xmlns + "\" versao=\"" +
                   VersaoXMLAmbiente() + "\"><infPedReg Id=\"PRE" + p.ID + "\"><tpAmb>" + std::to_string(p.tpAmb) +

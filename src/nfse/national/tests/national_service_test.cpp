@@ -382,6 +382,17 @@ TEST_F(NFSeNational, CancellationEventAndItsQuery) {
   ASSERT_EQ(c_->WebService().ConsultarEvento.Erros().Count(), 1);
   EXPECT_EQ(c_->WebService().ConsultarEvento.Erros()[0].Codigo, "X118");
   EXPECT_EQ(mock_->Pedidos().size(), n);
+
+  // An event without a type names no group: its request cannot be signed
+  // and nothing is sent.
+  TInfEvento nenhum = Cancelamento("Sem tipo de evento");
+  nenhum.pedRegEvento.tpEvento = teNenhum;
+  c_->EnviarEvento(nenhum);
+  const auto& sem = c_->WebService().EnviarEvento;
+  EXPECT_FALSE(sem.Sucesso);
+  ASSERT_EQ(sem.Erros().Count(), 1);
+  EXPECT_EQ(sem.Erros()[0].Codigo, "X801");
+  EXPECT_EQ(mock_->Pedidos().size(), n);
 }
 
 TEST_F(NFSeNational, QueryByKeyReadsPackedOrPlainDocuments) {
