@@ -167,6 +167,9 @@ void TNFSeW_PadraoNacional::DefinirVersaoNT() {
 }
 
 bool TNFSeW_PadraoNacional::GerarXml() {
+  // Every document starts from the writer class's settings and the service table.
+  Configuracao();
+  CarregarParamsTab();
   ListaDeAlertas().Clear();
   DefinirVersaoNT();
   if (FpVersaoNT != ntPNNenhuma) {

@@ -92,9 +92,12 @@ std::string TFiscNFSeXWebservicePadraoNacional::TratarXmlRetornado(const std::st
   }
   const std::string a = texto::TrimFisc(t);
   if (!a.empty() && ((a.front() == '{' && a.back() == '}') || (a.front() == '[' && a.back() == ']'))) return t;
-  json j = {{"tipoAmbiente", ""},   {"versaoAplicativo", ""}, {"dataHoraProcessamento", ""},
-            {"idDps", ""},          {"chaveAcesso", ""},      {"nfseXmlGZipB64", ""},
-            {"erros", json::array({{{"mensagem", ""}, {"codigo", "E9999"}, {"descricao", t}, {"complemento", ""}}})}};
+  // The members in the order the national answers hold them.
+  using ordenado = nlohmann::ordered_json;
+  const ordenado erro = {{"mensagem", ""}, {"codigo", "E9999"}, {"descricao", t}, {"complemento", ""}};
+  const ordenado j = {{"tipoAmbiente", ""},   {"versaoAplicativo", ""}, {"dataHoraProcessamento", ""},
+                      {"idDps", ""},          {"chaveAcesso", ""},      {"nfseXmlGZipB64", ""},
+                      {"erros", ordenado::array({erro})}};
   return j.dump();
 }
 
@@ -351,16 +354,14 @@ void TFiscNFSeProviderPadraoNacional::PrepararEmitir(TNFSeEmiteResponse& r) {
     n.XmlRps = SemQuebras(ComDeclaracaoUtf8(n.XmlRps));
     const bool assinar = (FConfigAssinar.Rps && (r.ModoEnvio == meLoteAssincrono || r.ModoEnvio == meLoteSincrono)) ||
                          (FConfigAssinar.RpsGerarNFSe && (r.ModoEnvio == meAutomatico || r.ModoEnvio == meUnitario));
+    // A DPS that cannot be signed ends the emission with the signer's
+    // exception.
     if (assinar) {
-      try {
-        n.XmlRps = FAOwner.DFe().SSL().Assinar(n.XmlRps, FConfigMsgDados.XmlRps.DocElemento,
-                                               FConfigMsgDados.XmlRps.InfElemento, {}, {}, {}, id);
-      } catch (const EFiscException& e) {
-        r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
-        return;
-      }
+      n.XmlRps = FAOwner.DFe().SSL().Assinar(n.XmlRps, FConfigMsgDados.XmlRps.DocElemento,
+                                             FConfigMsgDados.XmlRps.InfElemento, {}, {}, {}, id);
+      r.ArquivoEnvio = n.XmlRps;
     }
-    if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) n.GravarXML({}, {}, txmlRPS);
+    SalvarXmlRps(n);
     msg += n.XmlRps;
   }
   r.ArquivoEnvio = msg;
@@ -370,7 +371,6 @@ void TFiscNFSeProviderPadraoNacional::PrepararEnviarEvento(TNFSeEnviarEventoResp
   auto& p = r.InfEvento().pedRegEvento;
   if (p.chNFSe.empty()) r.AdicionarErro("X118", "Chave da NFSe não informada.");
   else if (!ChaveValida(p.chNFSe)) r.AdicionarErro("X118", "Chave da NFSe inválida: " + p.chNFSe);
-  if (p.tpEvento == teNenhum) r.AdicionarErro("X004", "Nenhum Evento adicionado ao componente");
   if (r.Erros().Count() > 0) return;
   auto& cfg = FAOwner.ConfiguracoesNFSe();
   const std::string autor = texto::LetrasENumerosMaiusculas(cfg.Geral().Emitente.CNPJ);
@@ -382,7 +382,9 @@ void TFiscNFSeProviderPadraoNacional::PrepararEnviarEvento(TNFSeEnviarEventoResp
   const std::string codigo = CodigoEvento(p.tpEvento);
   p.ID = p.chNFSe + codigo + num;
   const auto esc = [](const std::string& s) { return texto::EscaparXml(s); };
-  std::string grupo = "<e" + codigo + "><xDesc>" + tpEventoToDesc(p.tpEvento) + "</xDesc>";
+  // The group is named by the event's code (an event without one names none).
+  const std::string elemento = tpEventoToStr(p.tpEvento);
+  std::string grupo = "<" + elemento + "><xDesc>" + tpEventoToDesc(p.tpEvento) + "</xDesc>";
   switch (p.tpEvento) {
     case teCancelamento:
     case teAnaliseParaCancelamento:
@@ -400,7 +402,7 @@ void TFiscNFSeProviderPadraoNacional::PrepararEnviarEvento(TNFSeEnviarEventoResp
     }
     default: break;
   }
-  grupo += "</e" + codigo + ">";
+  grupo += "</" + elemento + ">";
   const std::string dh = dfe::FiscUtil::DateTime::DateTimeToISOComFuso(p.dhEvento, dfe::FiscUtil::DateTime::FusoHorarioDaUF(cfg.WebServices().UF(), p.dhEvento));
   std::string x = "<pedRegEvento xmlns=\"" + FConfigMsgDados.EnviarEvento.xmlns + "\" versao=\"" +
                   VersaoXMLAmbiente() + "\"><infPedReg Id=\"PRE" + p.ID + "\"><tpAmb>" + std::to_string(p.tpAmb) +
@@ -410,7 +412,7 @@ void TFiscNFSeProviderPadraoNacional::PrepararEnviarEvento(TNFSeEnviarEventoResp
                   "</infPedReg></pedRegEvento>";
   r.ArquivoEnvio = SemQuebras("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x);
   FChave = p.chNFSe;
-  r.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", r.ArquivoEnvio);
+  r.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", r.ArquivoEnvio, p.dhEvento);
 }
 
 namespace {
@@ -443,10 +445,16 @@ void TFiscNFSeProviderPadraoNacional::TratarRetorno(TServicoNFSe s, TNFSeWebserv
     if (i.tpRetorno == trPDF && r.ArquivoRetorno.rfind("%PDF-", 0) == 0)
       return (void)GravarPdfNFSe(FAOwner, r, i.ChaveNFSe, r.ArquivoRetorno);
   }
-  // A text that is no JSON at all is refused the same way as one that is
-  // no object (the parser's own error type never leaves the component).
-  const json j = json::parse(r.ArquivoRetorno, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) throw EFiscNFSeException("Retorno não é um objeto JSON.");
+  // A text that is no JSON, or JSON that is no object, ends the operation
+  // with the parser's message (its own error type never leaves the
+  // component).
+  json j;
+  try {
+    j = json::parse(r.ArquivoRetorno);
+    (void)j.get<json::object_t>();
+  } catch (const json::exception& e) {
+    throw EFiscNFSeException(e.what());
+  }
   try {
     LerMensagensJson(j, r);
     r.Sucesso = r.Erros().Count() == 0;
@@ -533,18 +541,20 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarParam(TNFSeConsultar
     if (t.size() >= 19 && t.substr(11, 8) != "00:00:00") s += " " + t.substr(11, 8);
     return s;
   };
-  auto historico = [&](const json& o) {
-    auto h = o.find("historico");
-    if (h == o.end() || !h->is_array()) return;
-    for (const auto& e : *h) {
-      l.push_back("Data Inicial: " + data(TextoJson(e, "dataInicioVigencia")));
-      l.push_back("Data Final: " + data(TextoJson(e, "dataFimVigencia")));
-    }
-  };
+  // A missing array counts as empty; a member of another kind is the JSON
+  // library's type error, which ends the reading.
   auto lista = [](const json& o, const char* nome) -> const json& {
     static const json vazio = json::array();
     auto it = o.find(nome);
-    return it != o.end() && it->is_array() ? *it : vazio;
+    if (it == o.end() || it->is_null()) return vazio;
+    if (!it->is_array()) (void)it->get<json::array_t>();
+    return *it;
+  };
+  auto historico = [&](const json& o) {
+    for (const auto& e : lista(o, "historico")) {
+      l.push_back("Data Inicial: " + data(TextoJson(e, "dataInicioVigencia")));
+      l.push_back("Data Final: " + data(TextoJson(e, "dataFimVigencia")));
+    }
   };
   l.push_back("Mensagem: " + TextoJson(j, "mensagem"));
   if (auto a = j.find("aliquotas"); a != j.end() && a->is_object()) {
@@ -663,7 +673,7 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoEvento(TNFSeWebserviceRespons
     r.SucessoCanc = Cancela(r.tpEvento);
     r.DescSituacao = r.SucessoCanc ? "Nota Cancelada" : "";
   }
-  r.PathNome = SalvarXmlEvento(id + "-procEveNFSe", xml);
+  r.PathNome = SalvarXmlEvento(id + "-procEveNFSe", xml, r.Data);
 }
 
 void TFiscNFSeProviderPadraoNacional::TratarRetornoEnviarEvento(TNFSeEnviarEventoResponse& r, const json& j) {

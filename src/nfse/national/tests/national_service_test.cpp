@@ -210,9 +210,22 @@ TEST_F(NFSeNational, RefusalsAndBrokenAnswers) {
     EXPECT_EQ(c_->Status(), stNFSeIdle);
   }
 
-  // An answer between braces that is no JSON is refused as one that is no
-  // object: the component's own error, not the parser's.
-  for (const char* corpo : {"{quebrado}", "[1]"}) {
+  // A proxy's page comes back in the shape of the national answer, its
+  // members in that answer's order, the page as the one error's description.
+  c_->NotasFiscais().Clear();
+  PreencherDPS(c_->NotasFiscais().New().NFSe());
+  mock_->Cenario({{"POST /nfse", Resposta("<html>Bad gateway</html>", 502, "text/html")}});
+  c_->Emitir("1", meAutomatico, false);
+  EXPECT_EQ(c_->WebService().Emite.ArquivoRetorno,
+            R"({"tipoAmbiente":"","versaoAplicativo":"","dataHoraProcessamento":"","idDps":"","chaveAcesso":"",)"
+            R"("nfseXmlGZipB64":"","erros":[{"mensagem":"","codigo":"E9999","descricao":"<html>Bad gateway</html>",)"
+            R"("complemento":""}]})");
+
+  // An answer between braces that is no JSON, or a JSON array, ends the
+  // emission with the parser's message, as the component's exception.
+  const std::pair<const char*, const char*> quebradas[] = {{"{quebrado}", "parse error"},
+                                                           {"[1]", "type must be object, but is array"}};
+  for (const auto& [corpo, texto] : quebradas) {
     c_->NotasFiscais().Clear();
     PreencherDPS(c_->NotasFiscais().New().NFSe());
     mock_->Cenario({{"POST /nfse", Resposta(corpo)}});
@@ -220,7 +233,7 @@ TEST_F(NFSeNational, RefusalsAndBrokenAnswers) {
       c_->Emitir("1", meAutomatico, false);
       ADD_FAILURE() << corpo;
     } catch (const EFiscNFSeException& e) {
-      EXPECT_STREQ(e.what(), "Retorno não é um objeto JSON.") << corpo;
+      EXPECT_NE(std::string(e.what()).find(texto), std::string::npos) << corpo << ": " << e.what();
     }
   }
 
@@ -235,6 +248,18 @@ TEST_F(NFSeNational, RefusalsAndBrokenAnswers) {
   EXPECT_EQ(e.Erros()[0].Codigo, "X003");
   EXPECT_NE(e.Erros()[0].Descricao.find("(máximo de 1 DPS) excedido. Quantidade atual: 2"), std::string::npos);
   EXPECT_EQ(mock_->Pedidos().size(), n);
+
+  // No certificate to sign with: the signer's exception ends the emission,
+  // nothing is sent and no error entry stands in for it.
+  c_->NotasFiscais().Clear();
+  PreencherDPS(c_->NotasFiscais().New().NFSe());
+  c_->Configuracoes().Certificados().SetDadosPFX("");
+  c_->Configuracoes().Certificados().SetArquivoPFX("");
+  EXPECT_ANY_THROW(c_->Emitir("1", meAutomatico, false));
+  EXPECT_EQ(e.Erros().Count(), 0);
+  EXPECT_FALSE(e.Sucesso);
+  EXPECT_EQ(mock_->Pedidos().size(), n);
+  EXPECT_EQ(c_->Status(), stNFSeIdle);
 }
 
 // The event request the double received last, unpacked from its JSON body.
@@ -257,7 +282,8 @@ std::string EventoAutorizado(const std::string& pedido) {
   return sistema->SSL().Assinar(documento, "evento", "infEvento", {}, {}, {}, "Id");
 }
 
-TEST_F(NFSeNational, CancellationEventAndItsQuery) {
+// A cancellation of the NFS-e kChave at a fixed moment.
+TInfEvento Cancelamento(const std::string& motivo) {
   TInfEvento ev;
   ev.pedRegEvento.tpAmb = 2;
   ev.pedRegEvento.verAplic = "Quinvo1.0";
@@ -265,7 +291,16 @@ TEST_F(NFSeNational, CancellationEventAndItsQuery) {
   ev.pedRegEvento.chNFSe = kChave;
   ev.pedRegEvento.tpEvento = teCancelamento;
   ev.pedRegEvento.cMotivo = 1;
-  ev.pedRegEvento.xMotivo = "Erro na emissão & valor";
+  ev.pedRegEvento.xMotivo = motivo;
+  return ev;
+}
+
+TEST_F(NFSeNational, CancellationEventAndItsQuery) {
+  // Filed by month: the request under the month of its event, the authorised
+  // event under the month the system processed it, whatever the day the run
+  // sends them on.
+  c_->Configuracoes().Arquivos().SetSepararPorMes(true);
+  TInfEvento ev = Cancelamento("Erro na emissão & valor");
   const std::string idPre = "PRE" + kChave + "101101001";
   const std::string caminho = "/nfse/" + kChave + "/eventos";
   // The request is the same text at every sending (a fixed moment, a
@@ -312,9 +347,10 @@ TEST_F(NFSeNational, CancellationEventAndItsQuery) {
   // the authorised event under ID + "-procEveNFSe", which holds the request
   // as it was sent, signed.
   const std::string id = kChave + "101101001";
-  const fs::path notas = docs_ / "notas";
+  const fs::path notas = docs_ / "notas" / "202603";
   ASSERT_TRUE(fs::exists(notas / (id + "-pedRegEvento.xml")));
   const std::string proc = Ler(notas / (id + "-procEveNFSe.xml"));
+  EXPECT_EQ(r.PathNome, (notas / (id + "-procEveNFSe.xml")).string());
   EXPECT_NE(proc.find(ped.substr(ped.find("<pedRegEvento"))), std::string::npos) << proc;
   c_->SSL().Validar(proc, (*dir_ / "schemas" / "PadraoNacional" / "1.01" / "Homologacao" / "evento_v1.01.xsd").string(),
                     erro);
@@ -345,6 +381,17 @@ TEST_F(NFSeNational, CancellationEventAndItsQuery) {
   c_->ConsultarEvento("../../x");
   ASSERT_EQ(c_->WebService().ConsultarEvento.Erros().Count(), 1);
   EXPECT_EQ(c_->WebService().ConsultarEvento.Erros()[0].Codigo, "X118");
+  EXPECT_EQ(mock_->Pedidos().size(), n);
+
+  // An event without a type names no group: its request cannot be signed
+  // and nothing is sent.
+  TInfEvento nenhum = Cancelamento("Sem tipo de evento");
+  nenhum.pedRegEvento.tpEvento = teNenhum;
+  c_->EnviarEvento(nenhum);
+  const auto& sem = c_->WebService().EnviarEvento;
+  EXPECT_FALSE(sem.Sucesso);
+  ASSERT_EQ(sem.Erros().Count(), 1);
+  EXPECT_EQ(sem.Erros()[0].Codigo, "X801");
   EXPECT_EQ(mock_->Pedidos().size(), n);
 }
 
@@ -454,6 +501,15 @@ TEST_F(NFSeNational, MunicipalParametersPathAndLines) {
                                              "orig Cad: ",
                                              "Permite Aproveitameto de Créditos: "};
   EXPECT_EQ(p.Parametros, esperado);
+
+  // A list that comes as an object is no list: the reading ends in X999.
+  const json torto = {{"mensagem", "ok"}, {"retencoes", {{"retencoesMunicipais", {{"descricao", "ISS"}}}}}};
+  mock_->Cenario({{"GET /parametrizacao/3550308/03-15-2026/retencoes", Resposta(torto.dump())}});
+  c_->ConsultarParametros(pmRetencoes, "", dfe::EncodeDateTime(2026, 3, 15));
+  EXPECT_FALSE(p.Sucesso);
+  ASSERT_EQ(p.Erros().Count(), 1);
+  EXPECT_EQ(p.Erros()[0].Codigo, "X999");
+  EXPECT_EQ(p.Erros()[0].Descricao.rfind("Erro de Conexão: ", 0), 0u) << p.Erros()[0].Descricao;
 }
 
 TEST_F(NFSeNational, DanfseOnlyFromARealPdf) {
