@@ -93,7 +93,18 @@ TCadClientesInfComerciaisForm1::TCadClientesInfComerciaisForm1(TComponent* owner
   Label2->SetBounds(8, 368, 400, 18);
   CaixasFormulario c(this, "LabelInf");
   SpeedButton1 = c.Botao("SpeedButton1", corpo, "Gravar", 740, 350, 110);
-  // The row indicator column beside the rows.
+  // The titles stand in a header the user can drag to resize the columns
+  // (the title row of the grid stays hidden under it); the row indicator
+  // column beside the rows.
+  {
+    QTableWidget* t = DBGrid1->Table();
+    QStringList titulos;
+    for (const char* titulo : kTitulos) titulos << QString::fromUtf8(titulo);
+    t->setHorizontalHeaderLabels(titulos);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    t->horizontalHeader()->show();
+    t->setRowHidden(0, true);
+  }
   DBGrid1->Table()->verticalHeader()->show();
   DBGrid1->Table()->verticalHeader()->setFixedWidth(14);
   DBGrid1->Table()->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);

@@ -74,6 +74,10 @@ TEST_F(CommercialInfoTest, ListsThePeriodsInstalmentsTotalsThemAndCopiesPayments
   // The row indicator stands beside the rows: an arrow on the current row.
   QTableWidget* t = d->DBGrid1->Table();
   EXPECT_FALSE(t->verticalHeader()->isHidden());
+  // Titles in a header whose columns the user can resize.
+  ASSERT_FALSE(t->horizontalHeader()->isHidden());
+  EXPECT_EQ(t->horizontalHeaderItem(7)->text().toStdString(), "Histórico");
+  EXPECT_EQ(t->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
   auto indicador = [&](int row) { return t->verticalHeaderItem(row) ? t->verticalHeaderItem(row)->text().toStdString() : ""; };
   // A cell as the grid's editor hands it over, and a click on another row.
   auto digita = [&](int row, int col, const std::string& texto) {
