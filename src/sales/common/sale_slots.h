@@ -35,6 +35,8 @@ struct PreviaImpressaoNova {
   std::string texto_empresa;         // the company settings string
   std::string logo;                  // the image file loaded, empty for none
   std::string coluna1 = "CÓDIGO";    // heading of the first item column
+  // Number masks of the item columns quantity, unit value and total.
+  std::string mascara_qtde = "###,##0.0", mascara_unit = "###,##0.0", mascara_total = "###,##0.0";
   std::string dados_bancarios;       // ";" stands for a line break
   std::vector<std::pair<std::string, std::string>> blocos;  // the four closing (title, text)
   uint32_t cor_fundo = 0, cor_letras = 0;  // 0xRRGGBB

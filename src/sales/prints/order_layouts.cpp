@@ -215,9 +215,9 @@ ItemImpresso ItemDaLinha(const Preenchimento& f, const ItemPedido& i, bool vouch
   x.cod = i.CodProduto;
   x.descricao = i.Descricao;
   x.unidade = i.Unidade;
-  x.qtde = Fmt(i.Quantidade, f.cq);
-  x.unit = Fmt(i.ValorUnitItem, f.cu);
-  x.total = Fmt(i.ValorTotalItem, f.ct);
+  x.quantidade = i.Quantidade;
+  x.valor_unit = i.ValorUnitItem;
+  x.valor_total = i.ValorTotalItem;
   x.prazo = i.PrazoEntrega;
   x.cst = i.CodSitTrib;
   x.ncm = i.NCM;
@@ -246,6 +246,9 @@ ItemImpresso ItemDaLinha(const Preenchimento& f, const ItemPedido& i, bool vouch
 void PreencheItens(const Preenchimento& f, PedidoImpresso& p) {
   const bool voucher = f.e.VoucherOnly();
   const bool infad = f.C(12) == "Sim";
+  p.mascara_qtde = MascaraDecimais(f.cq);
+  p.mascara_unit = MascaraDecimais(f.cu);
+  p.mascara_total = MascaraDecimais(f.ct);
   for (const ItemPedido& i : voucher ? f.e.itens_vale : f.e.itens) p.itens.push_back(ItemDaLinha(f, i, voucher, infad));
 }
 
@@ -411,6 +414,9 @@ PedidoImpresso PreviaPedidoNovo(const vendas::PreviaImpressaoNova& v) {
       "CNPJ: 99.999.999/9999-99 - Insc. Estadual: 999.999.999.999";
   p.vendedor = "Vendedor(a):";
   p.col1 = v.coluna1;
+  p.mascara_qtde = v.mascara_qtde;
+  p.mascara_unit = v.mascara_unit;
+  p.mascara_total = v.mascara_total;
   p.totais = {"Descontos: R$ 0,00",    "Total IPI: R$ 0,00",   "Total ICMS: R$ 0,00",
               "Total ICMS ST: R$ 0,00", "Total Frete: R$ 0,00", "Total Geral: R$ 0,00"};
   p.cond_esq = CondicoesNovoEsquerda(DetalhesImpressao{});
@@ -454,32 +460,36 @@ using Campos = std::vector<CampoBanda>;
 
 // An item column: its caption, place and width in mm of the content, and the
 // item's text it prints.
+// A column of the item band: a text of the item, or one of its numbers in
+// the print's mask for that column.
 struct Coluna {
   const char* titulo;
   double x, w;
   Align a;
   std::string ItemImpresso::*texto;
+  double ItemImpresso::*valor = nullptr;
+  std::string PedidoImpresso::*mascara = nullptr;
 };
 
 // Item columns of the portrait and landscape layouts.
 const Coluna kRetrato[] = {{"", 0, 24, Align::Left, &ItemImpresso::cod},
                            {"PRODUTO", 24, 72, Align::Left, &ItemImpresso::descricao},
                            {"UN", 96, 10, Align::Center, &ItemImpresso::unidade},
-                           {"QTDE", 106, 18, Align::Right, &ItemImpresso::qtde},
-                           {"R$ UNIT", 124, 20, Align::Right, &ItemImpresso::unit},
-                           {"R$ TOTAL", 144, 22, Align::Right, &ItemImpresso::total},
+                           {"QTDE", 106, 18, Align::Right, nullptr, &ItemImpresso::quantidade, &PedidoImpresso::mascara_qtde},
+                           {"R$ UNIT", 124, 20, Align::Right, nullptr, &ItemImpresso::valor_unit, &PedidoImpresso::mascara_unit},
+                           {"R$ TOTAL", 144, 22, Align::Right, nullptr, &ItemImpresso::valor_total, &PedidoImpresso::mascara_total},
                            {"PRAZO ENTR.", 166, 24, Align::Center, &ItemImpresso::prazo}};
 const Coluna kPaisagem[] = {{"", 0, 22, Align::Left, &ItemImpresso::cod},
                             {"PRODUTO", 22, 78, Align::Left, &ItemImpresso::descricao},
                             {"UN", 100, 8, Align::Center, &ItemImpresso::unidade},
-                            {"QTDE", 108, 18, Align::Right, &ItemImpresso::qtde},
+                            {"QTDE", 108, 18, Align::Right, nullptr, &ItemImpresso::quantidade, &PedidoImpresso::mascara_qtde},
                             {"CSOSN", 126, 14, Align::Center, &ItemImpresso::cst},
                             {"NCM/SH", 140, 20, Align::Center, &ItemImpresso::ncm},
                             {"CFOP", 160, 12, Align::Center, &ItemImpresso::cfop},
                             {"% IPI", 172, 12, Align::Right, &ItemImpresso::ipi},
                             {"% ICMS", 184, 13, Align::Right, &ItemImpresso::icms},
-                            {"R$ UNIT", 197, 23, Align::Right, &ItemImpresso::unit},
-                            {"R$ TOTAL", 220, 25, Align::Right, &ItemImpresso::total},
+                            {"R$ UNIT", 197, 23, Align::Right, nullptr, &ItemImpresso::valor_unit, &PedidoImpresso::mascara_unit},
+                            {"R$ TOTAL", 220, 25, Align::Right, nullptr, &ItemImpresso::valor_total, &PedidoImpresso::mascara_total},
                             {"PRAZO ENTR.", 245, 32, Align::Center, &ItemImpresso::prazo}};
 
 constexpr double kLinha = 4.2;  // one line of the item band
@@ -672,8 +682,10 @@ Banda LinhaItem(const Montagem& m) {
   for (const Coluna& col : m.colunas) {
     if (col.texto != &ItemImpresso::descricao)
       c.push_back(bandas::Valor(Mm(col.x + 0.8), Mm(0.4), Mm(col.w - 1.6), Mm(kLinha), m.f8,
-                                [&p, texto = col.texto](const BandCtx& ctx) {
-                                  return p.itens[static_cast<size_t>(ctx.row)].*texto;
+                                [&p, col](const BandCtx& ctx) {
+                                  const ItemImpresso& i = p.itens[static_cast<size_t>(ctx.row)];
+                                  if (col.valor) return report::FormatMask(p.*col.mascara, i.*col.valor);
+                                  return i.*col.texto;
                                 },
                                 col.a));
     if (col.x > 0) c.push_back(bandas::Linha(Mm(col.x), Mm(0), Mm(0), A(1)));

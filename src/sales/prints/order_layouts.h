@@ -68,7 +68,9 @@ struct EntradaPedido {
 };
 
 struct ItemImpresso {
-  std::string cod, descricao, unidade, qtde, unit, total, prazo, cst{}, ncm{}, cfop{}, ipi{}, icms{};
+  std::string cod, descricao, unidade, prazo, cst{}, ncm{}, cfop{}, ipi{}, icms{};
+  // Printed with the print's number masks of their columns.
+  double quantidade = 0, valor_unit = 0, valor_total = 0;
   std::vector<std::string> infad{};  // additional information lines under the description
   int infad_linhas = 0;              // height of that text in lines
 };
@@ -85,6 +87,8 @@ struct PedidoImpresso {
   std::vector<std::string> cliente_linhas;  // current layouts
   std::string cliente_nome, cliente_endereco, vendedor;  // new layouts
   std::string col1 = "CÓDIGO";
+  // The number masks of the item columns quantity, unit value and total.
+  std::string mascara_qtde = "###,##0.0", mascara_unit = "###,##0.0", mascara_total = "###,##0.0";
   std::vector<ItemImpresso> itens;
   std::vector<std::string> totais;  // the cells in layout order (six; five in the new re-print)
   // Current portrait conditions: value cells by caption, observations and client order.

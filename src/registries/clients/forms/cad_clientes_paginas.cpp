@@ -140,11 +140,11 @@ void TCadClientesForm1::CriaPaginasComplemento(CaixasFormulario& caixas) {
   TabRetencao = new TTabSheet(this, "TabSheet11", PageControl3);
   TabRetencao->SetCaption("Retenção Orgão Público");
 
-  Edit54 = caixas.Edit("Edit54", TabContatos, "Contato", 8, 4, 200, 54);
-  Edit55 = caixas.Edit("Edit55", TabContatos, "Setor/Departamento", 214, 4, 160, 54);
-  Edit56 = caixas.Edit("Edit56", TabContatos, "DDD", 380, 4, 50, 8);
-  Edit57 = caixas.Edit("Edit57", TabContatos, "Telefone", 436, 4, 100, 16);
-  Edit58 = caixas.Edit("Edit58", TabContatos, "Ramal", 542, 4, 60, 8);
+  Edit54 = caixas.Edit("Edit54", TabContatos, "Contato", 8, 4, 200, 0);
+  Edit55 = caixas.Edit("Edit55", TabContatos, "Setor/Departamento", 214, 4, 160, 0);
+  Edit56 = caixas.Edit("Edit56", TabContatos, "DDD", 380, 4, 50, 0);
+  Edit57 = caixas.Edit("Edit57", TabContatos, "Telefone", 436, 4, 100, 0);
+  Edit58 = caixas.Edit("Edit58", TabContatos, "Ramal", 542, 4, 60, 0);
   Edit59 = caixas.Edit("Edit59", TabContatos, "E-mail", 608, 4, 250, 120, false);
   Edit59->SetCharCase(ecLowerCase);
   CheckBox2 = new TCheckBox(this, "CheckBox2", TabContatos);
@@ -284,10 +284,10 @@ void TCadClientesForm1::CriaPaginaBancos(CaixasFormulario& caixas) {
   TabInfCom->SetCaption("Informações Comerciais");
   TabBancos = new TTabSheet(this, "TabSheet13", PageControl4);
   TabBancos->SetCaption("Dados Bancários");
-  Edit63 = caixas.Edit("Edit63", TabBancos, "Nome do Banco", 8, 4, 220, 54);
-  Edit64 = caixas.Edit("Edit64", TabBancos, "N° do Banco", 234, 4, 100, 16);
-  Edit65 = caixas.Edit("Edit65", TabBancos, "Cód. da Agência e Dígito", 340, 4, 150, 16);
-  Edit66 = caixas.Edit("Edit66", TabBancos, "Número da Conta e Dígito", 496, 4, 150, 16);
+  Edit63 = caixas.Edit("Edit63", TabBancos, "Nome do Banco", 8, 4, 220, 0);
+  Edit64 = caixas.Edit("Edit64", TabBancos, "N° do Banco", 234, 4, 100, 0);
+  Edit65 = caixas.Edit("Edit65", TabBancos, "Cód. da Agência e Dígito", 340, 4, 150, 0);
+  Edit66 = caixas.Edit("Edit66", TabBancos, "Número da Conta e Dígito", 496, 4, 150, 0);
   BitBtn2 = caixas.Botao("BitBtn2", TabBancos, "Gravar Conta Bancária", 8, 48, 170);
   SpeedButton10 = caixas.Botao("SpeedButton10", TabBancos, "Excluir Conta Bancária", 186, 48, 170);
   ZQyCadClientesCB = new db::Query(this, "ZQyCadClientesCB");

@@ -1,5 +1,6 @@
 #include "registries/clients/forms/inf_comerciais_form.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 
 #include "core/forms/theme.h"
@@ -31,6 +32,14 @@ QDate QDe(const db::Value& v) {
 std::string Texto(const QDate& d) { return d.isValid() ? d.toString("dd/MM/yyyy").toStdString() : std::string(); }
 std::string Valor(double v) { return number::FixedDecimal(v, 2, ','); }
 
+
+// Cells written by the dialog itself are no user edit.
+struct Mostrando {
+  explicit Mostrando(bool& b) : b_(b), antes_(b) { b_ = true; }
+  ~Mostrando() { b_ = antes_; }
+  bool& b_;
+  bool antes_;
+};
 
 const char* const kTitulos[] = {"Emissão", "Número Fat", "Vencto Fat", "Valor Fat",
                                 "Pago",    "Data Pagto", "Valor Pagto", "Histórico"};
@@ -84,7 +93,27 @@ TCadClientesInfComerciaisForm1::TCadClientesInfComerciaisForm1(TComponent* owner
   Label2->SetBounds(8, 368, 400, 18);
   CaixasFormulario c(this, "LabelInf");
   SpeedButton1 = c.Botao("SpeedButton1", corpo, "Gravar", 740, 350, 110);
-  DBGrid1->OnSelectCell = [](TObject*, int col, int, bool& pode) { pode = true; (void)col; };
+  // The titles stand in a header the user can drag to resize the columns
+  // (the title row of the grid stays hidden under it); the row indicator
+  // column beside the rows.
+  {
+    QTableWidget* t = DBGrid1->Table();
+    QStringList titulos;
+    for (const char* titulo : kTitulos) titulos << QString::fromUtf8(titulo);
+    t->setHorizontalHeaderLabels(titulos);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    t->horizontalHeader()->show();
+    t->setRowHidden(0, true);
+  }
+  DBGrid1->Table()->verticalHeader()->show();
+  DBGrid1->Table()->verticalHeader()->setFixedWidth(14);
+  DBGrid1->Table()->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  // Leaving a row stores the edits typed into it, as one change of the row.
+  DBGrid1->OnSelectCell = [this](TObject*, int, int row, bool& pode) {
+    pode = true;
+    if (linha_editada_ != 0 && row != linha_editada_) GravaLinha();
+    MostraIndicador();
+  };
   DBGrid1->OnSetEditText = [this](TObject*, int col, int row, const std::string& v) {
     if (!mostrando_) EditaCelula(col, row, v);
   };
@@ -96,6 +125,8 @@ TCadClientesInfComerciaisForm1::TCadClientesInfComerciaisForm1(TComponent* owner
 
 void TCadClientesInfComerciaisForm1::Carrega() {
   parcelas_.clear();
+  linha_editada_ = 0;
+  alteradas_.clear();
   for (const auto& r :
        sql::All(conn_,
                 "SELECT NumeroVenda, NumeroFat, VencimentoFat, ValorFat, Emissao, DataPagto, ValorPagto, Pago, "
@@ -118,89 +149,154 @@ void TCadClientesInfComerciaisForm1::Carrega() {
 }
 
 void TCadClientesInfComerciaisForm1::Mostra() {
-  mostrando_ = true;
-  struct Fim {
-    bool& b;
-    ~Fim() { b = false; }
-  } fim{mostrando_};
-  DBGrid1->SetRowCount(std::max<int>(2, static_cast<int>(parcelas_.size()) + 1));
-  for (int col = 0; col < 8; ++col) DBGrid1->SetCells(col, 1, "");
+  {
+    Mostrando m(mostrando_);
+    DBGrid1->SetRowCount(std::max<int>(2, static_cast<int>(parcelas_.size()) + 1));
+    for (int col = 0; col < 8; ++col) DBGrid1->SetCells(col, 1, "");
+  }
   double recebido = 0, receber = 0;
   for (std::size_t i = 0; i < parcelas_.size(); ++i) {
     const Parcela& p = parcelas_[i];
-    int r = static_cast<int>(i) + 1;
-    DBGrid1->SetCells(0, r, Texto(p.Emissao));
-    DBGrid1->SetCells(1, r, p.NumeroFat);
-    DBGrid1->SetCells(2, r, Texto(p.Vencimento));
-    DBGrid1->SetCells(3, r, Valor(p.ValorFat));
-    DBGrid1->SetCells(4, r, p.Pago);
-    DBGrid1->SetCells(5, r, Texto(p.DataPagto));
-    DBGrid1->SetCells(6, r, p.ValorPagto ? Valor(*p.ValorPagto) : std::string());
-    DBGrid1->SetCells(7, r, p.Historico);
-    // Every cell on the theme's light background; a paid row (Pago neither
-    // "N" nor empty) in pastel green, an open one in pastel red.
-    const bool pago = !(p.Pago == "N" || p.Pago.empty());
-    const QColor fundo = ToQColor(core::AjustaCorTema(static_cast<TColor>(16382190)));
-    const QColor texto = ToQColor(core::AjustaCorTemaPastel(pago ? static_cast<TColor>(0x8000) : static_cast<TColor>(255)));
-    for (int col = 0; col < 8; ++col)
-      if (QTableWidgetItem* item = DBGrid1->Table()->item(r, col)) {
-        item->setBackground(fundo);
-        item->setForeground(texto);
-      }
+    MostraLinha(static_cast<int>(i) + 1);
     // Paid: the amount paid, or the instalment's value when none was typed.
     if (p.Pago == "S") recebido += p.ValorPagto ? *p.ValorPagto : p.ValorFat;
     else if (p.Pago == "N" || p.Pago.empty()) receber += p.ValorFat;
   }
+  // The totals are those of the list as it was opened.
   Label1->SetCaption("Total Recebido: R$ " + Valor(recebido));
   Label2->SetCaption("Total à Receber: R$ " + Valor(receber));
+  MostraIndicador();
+}
+
+void TCadClientesInfComerciaisForm1::MostraLinha(int r) {
+  Mostrando m(mostrando_);
+  const Parcela& p = parcelas_[static_cast<std::size_t>(r - 1)];
+  DBGrid1->SetCells(0, r, Texto(p.Emissao));
+  DBGrid1->SetCells(1, r, p.NumeroFat);
+  DBGrid1->SetCells(2, r, Texto(p.Vencimento));
+  DBGrid1->SetCells(3, r, Valor(p.ValorFat));
+  DBGrid1->SetCells(4, r, p.Pago);
+  DBGrid1->SetCells(5, r, Texto(p.DataPagto));
+  DBGrid1->SetCells(6, r, p.ValorPagto ? Valor(*p.ValorPagto) : std::string());
+  DBGrid1->SetCells(7, r, p.Historico);
+  // Every cell on the theme's light background; a paid row (Pago neither
+  // "N" nor empty) in pastel green, an open one in pastel red.
+  const bool pago = !(p.Pago == "N" || p.Pago.empty());
+  const QColor fundo = ToQColor(core::AjustaCorTema(static_cast<TColor>(16382190)));
+  const QColor texto = ToQColor(core::AjustaCorTemaPastel(pago ? static_cast<TColor>(0x8000) : static_cast<TColor>(255)));
+  for (int col = 0; col < 8; ++col)
+    if (QTableWidgetItem* item = DBGrid1->Table()->item(r, col)) {
+      item->setBackground(fundo);
+      item->setForeground(texto);
+    }
+  MostraIndicador();
 }
 
 void TCadClientesInfComerciaisForm1::EditaCelula(int col, int row, const std::string& texto) {
   if (row < 1 || row > static_cast<int>(parcelas_.size()) || col < 4 || col > 7) return;
+  // Typing into another row stores the row being edited first.
+  if (linha_editada_ != 0 && linha_editada_ != row) {
+    try {
+      GravaLinha();
+    } catch (...) {
+      MostraLinha(row);
+      throw;
+    }
+  }
   Parcela& p = parcelas_[static_cast<std::size_t>(row - 1)];
+  const Parcela antes = p;
   std::string t = text::Trim(texto);
-  db::Value v;
   try {
     switch (col) {
-      case 4: v = text::UpperAscii(t); break;
+      case 4: p.Pago = text::UpperAscii(t); break;
       case 5:
-        if (!t.empty()) {
+        if (t.empty()) {
+          p.DataPagto = QDate();
+        } else {
           QDate d = QDate::fromString(QString::fromStdString(t), "dd/MM/yyyy");
           if (!d.isValid()) throw Exception("'" + t + "' não é uma data válida");
-          v = DataDe(d);
+          p.DataPagto = d;
         }
         break;
       case 6:
-        if (!t.empty()) v = convert::ParseFloat(t, "Valor Pagto");
+        if (t.empty()) p.ValorPagto.reset();
+        else p.ValorPagto = convert::ParseFloat(t, "Valor Pagto");
         break;
-      case 7:
-        v = text::UpperAscii(t);
-        break;
+      case 7: p.Historico = text::UpperAscii(t); break;
     }
   } catch (...) {
-    Mostra();
+    p = antes;
+    MostraLinha(row);
     throw;
   }
-  // A value its column cannot hold is refused by the database, whose
-  // message the error box shows; the row stays as stored.
+  if (linha_editada_ == 0) guardada_ = antes;
+  linha_editada_ = row;
+  alteradas_.insert(col);
+  MostraLinha(row);
+  // The text reached the cell after the user had already moved to another
+  // row: the row is left, so it is stored now.
+  const int atual = DBGrid1->Row();
+  if (atual >= 1 && atual != row) GravaLinha();
+}
+
+void TCadClientesInfComerciaisForm1::GravaLinha() {
+  if (linha_editada_ == 0) return;
+  const int row = linha_editada_;
+  Parcela& p = parcelas_[static_cast<std::size_t>(row - 1)];
+  std::set<int> colunas;
+  colunas.swap(alteradas_);
+  linha_editada_ = 0;
+  // One change of the row, its edited columns together. A value a column
+  // cannot hold is refused by the database, whose message the error box
+  // shows; the row shows again as stored.
   try {
+    std::string sets;
+    std::vector<db::Value> valores;
+    for (int col : colunas) {
+      if (!sets.empty()) sets += ", ";
+      sets += Colunas()[static_cast<std::size_t>(col)] + " = ?";
+      switch (col) {
+        case 4: valores.push_back(sql::OrNull(p.Pago)); break;
+        case 5: valores.push_back(DataDe(p.DataPagto)); break;
+        case 6: valores.push_back(p.ValorPagto ? db::Value(*p.ValorPagto) : db::Value()); break;
+        case 7: valores.push_back(sql::OrNull(p.Historico)); break;
+      }
+    }
+    if (sets.empty()) return;
     sql::Transaction tr(conn_);
-    auto st = conn_.Prepare("UPDATE CtrlFaturamento SET " + Colunas()[static_cast<std::size_t>(col)] +
-                            " = ? WHERE NumeroCli = ? AND NumeroVenda = ? AND NumeroFat = ?");
-    st->Bind(0, v);
-    st->Bind(1, cod_);
-    st->Bind(2, p.NumeroVenda);
-    st->Bind(3, p.NumeroFat);
+    auto st = conn_.Prepare("UPDATE CtrlFaturamento SET " + sets +
+                            " WHERE NumeroCli = ? AND NumeroVenda = ? AND NumeroFat = ?");
+    int i = 0;
+    for (const db::Value& v : valores) st->Bind(i++, v);
+    st->Bind(i++, cod_);
+    st->Bind(i++, p.NumeroVenda);
+    st->Bind(i++, p.NumeroFat);
     st->Execute();
     tr.Commit();
   } catch (...) {
-    Mostra();
+    p = guardada_;
+    MostraLinha(row);
     throw;
   }
-  Carrega();
+  MostraLinha(row);
+}
+
+void TCadClientesInfComerciaisForm1::MostraIndicador() {
+  // The row indicator: an arrow on the current row, an I-beam while that
+  // row holds edits not yet stored.
+  QTableWidget* t = DBGrid1->Table();
+  const int atual = t->currentRow();
+  for (int r = 0; r < t->rowCount(); ++r) {
+    QString marca;
+    if (r >= 1 && r == atual) marca = r == linha_editada_ ? QStringLiteral("I") : QString::fromUtf8("\u25B6");
+    if (QTableWidgetItem* h = t->verticalHeaderItem(r)) h->setText(marca);
+    else t->setVerticalHeaderItem(r, new QTableWidgetItem(marca));
+  }
 }
 
 void TCadClientesInfComerciaisForm1::Gravar() {
+  // Going to the first row stores a pending edit of the list first.
+  GravaLinha();
   for (const Parcela& p : parcelas_) {
     if (!p.DataPagto.isValid() || !p.ValorPagto) continue;
     sql::Transaction tr(conn_);

@@ -2,7 +2,10 @@
 // "Informações Comerciais": the client's instalments of a period (issued on
 // or after its start, due on or before its end) with the totals received and
 // still to receive; payments typed into the list are stored in
-// CtrlFaturamento, and "Gravar" copies them to the current account.
+// CtrlFaturamento row by row as the user leaves a row, and "Gravar" copies
+// them to the current account.
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,10 +34,11 @@ class TCadClientesInfComerciaisForm1 : public ui::TForm {
   static const std::vector<std::string>& Colunas();
   // The pick list of the "Histórico" column.
   static const std::vector<const char*>& ItensHistorico();
-  // A cell typed by the user (the grid's edit), stored at once: "Pago" in
+  // A cell typed by the user (the grid's edit), held with its row: "Pago" in
   // capitals, "DataPagto" as dd/mm/yyyy (empty: none), "ValorPagto" a number
-  // (empty: none), "Historico" as typed. A value that does not fit throws and
-  // the cell shows the stored value again.
+  // (empty: none), "Historico" as typed. A text that is no date or number
+  // throws and the cell shows the row's value again. The row's edits are
+  // stored together when the user leaves the row or presses "Gravar".
   void EditaCelula(int col, int row, const std::string& texto);
 
  private:
@@ -47,6 +51,11 @@ class TCadClientesInfComerciaisForm1 : public ui::TForm {
   };
   void Carrega();
   void Mostra();
+  void MostraLinha(int row);
+  void MostraIndicador();
+  // Stores the row being edited (one UPDATE); a refusal throws and the row
+  // shows again as stored.
+  void GravaLinha();
   void Gravar();
   db::Connection& conn_;
   int cod_;
@@ -55,6 +64,11 @@ class TCadClientesInfComerciaisForm1 : public ui::TForm {
   Auditoria auditoria_;
   std::vector<Parcela> parcelas_;
   bool mostrando_ = false;
+  // The row holding edits not yet stored (0: none), the columns edited and
+  // the row as stored.
+  int linha_editada_ = 0;
+  std::set<int> alteradas_;
+  Parcela guardada_;
 };
 inline TCadClientesInfComerciaisForm1* CadClientesInfComerciaisForm1 = nullptr;
 

@@ -266,6 +266,48 @@ TEST_F(ClientPagesTest, CompanionListsAddAndDeleteTheirRowsAndTheContactGridIsEd
   dialogs.ExpectAllUsed();
 }
 
+// The contact and bank boxes take any length: a value longer than its column
+// reaches the database, whose refusal the error box shows; nothing is stored
+// and the box keeps what was typed.
+TEST_F(ClientPagesTest, ContactAndBankBoxesTakeAnyLengthAndTheDatabaseRefusesWhatDoesNotFit) {
+  Grava("CARLA", "123.456.789-09");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  struct Caso {
+    ui::TEdit* caixa;
+    ui::TButton* gravar;
+    const char* tabela;
+  };
+  const Caso casos[] = {{f->Edit54, f->BitBtn1, "CadClientesContatosExt"}, {f->Edit55, f->BitBtn1, "CadClientesContatosExt"},
+                        {f->Edit56, f->BitBtn1, "CadClientesContatosExt"}, {f->Edit57, f->BitBtn1, "CadClientesContatosExt"},
+                        {f->Edit58, f->BitBtn1, "CadClientesContatosExt"}, {f->Edit63, f->BitBtn2, "CadClientesCB"},
+                        {f->Edit64, f->BitBtn2, "CadClientesCB"},          {f->Edit65, f->BitBtn2, "CadClientesCB"},
+                        {f->Edit66, f->BitBtn2, "CadClientesCB"}};
+  const std::string longo(60, '7');
+  for (const Caso& c : casos) {
+    const bool contato = c.gravar == f->BitBtn1;
+    if (contato) {
+      Pagina(f->PageControl1, f->TabComplemento);
+      f->Edit54->SetText("JOAO");
+      f->Edit59->SetText("joao@x.com");
+    } else {
+      Pagina(f->PageControl1, f->TabInfComerciais);
+      f->PageControl4->SetActivePage(f->TabBancos);
+      for (auto* e : {f->Edit63, f->Edit64, f->Edit65, f->Edit66}) e->SetText("1");
+    }
+    c.caixa->SetText("");
+    FocusTo(c.caixa);
+    Type(c.caixa, longo);
+    EXPECT_EQ(c.caixa->Text(), longo) << c.caixa->Name();
+    dialogs.ClearLog();
+    Click(c.gravar);
+    EXPECT_EQ(dialogs.Texts("error").size(), 1u) << c.caixa->Name();
+    EXPECT_EQ(Conta(c.tabela), 0) << c.caixa->Name();
+    EXPECT_EQ(c.caixa->Text(), longo) << c.caixa->Name();
+  }
+  Fecha(f);
+}
+
 // Storing a shown client keeps it in view: the history line goes under the
 // memo and its box keeps it, so storing again writes it a second time; an
 // emptied registration date takes today.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QTableWidget>
 
 #include "core/forms/periodo_form.h"
@@ -70,40 +71,79 @@ TEST_F(CommercialInfoTest, ListsThePeriodsInstalmentsTotalsThemAndCopiesPayments
   EXPECT_EQ(ui::FromQColor(d->DBGrid1->Table()->item(3, 7)->background().color()),
             core::AjustaCorTema(static_cast<ui::TColor>(16382190)));
 
-  // Payments typed into the list are stored at once; a bad date is refused.
-  EXPECT_ANY_THROW(d->EditaCelula(5, 1, "31/02/2025"));
+  // The row indicator stands beside the rows: an arrow on the current row.
+  QTableWidget* t = d->DBGrid1->Table();
+  EXPECT_FALSE(t->verticalHeader()->isHidden());
+  // Titles in a header whose columns the user can resize.
+  ASSERT_FALSE(t->horizontalHeader()->isHidden());
+  EXPECT_EQ(t->horizontalHeaderItem(7)->text().toStdString(), "Histórico");
+  EXPECT_EQ(t->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+  auto indicador = [&](int row) { return t->verticalHeaderItem(row) ? t->verticalHeaderItem(row)->text().toStdString() : ""; };
+  // A cell as the grid's editor hands it over, and a click on another row.
+  auto digita = [&](int row, int col, const std::string& texto) {
+    t->setCurrentCell(row, col);
+    t->item(row, col)->setText(QString::fromStdString(texto));
+  };
+  auto vai = [&](int row) { t->setCurrentCell(row, 0); };
+  auto erros = [&] { return dialogs.Texts("error").size(); };
+  vai(1);
+  EXPECT_EQ(indicador(1), "\u25B6");
+  EXPECT_EQ(indicador(2), "");
+
+  // A text that is no date is refused at once; the cell shows the row again.
+  digita(1, 5, "31/02/2025");
+  EXPECT_EQ(erros(), 1u);
   EXPECT_EQ(d->DBGrid1->Cells(5, 1), "");
-  d->EditaCelula(5, 1, "16/01/2025");
-  d->EditaCelula(6, 1, "95,5");
-  d->EditaCelula(7, 1, "pago atrasado");
-  EXPECT_EQ(Value("SELECT Historico FROM CtrlFaturamento WHERE NumeroFat = '3/1'"), "PAGO ATRASADO");
-  // A history longer than its column: the database refuses it with its own
-  // message; the stored text stays and the cell shows it again.
-  EXPECT_ANY_THROW(d->EditaCelula(7, 1, std::string(25, 'X')));
-  EXPECT_EQ(Value("SELECT Historico FROM CtrlFaturamento WHERE NumeroFat = '3/1'"), "PAGO ATRASADO");
+  // The row's edits are held while the user stays on it...
+  digita(1, 5, "16/01/2025");
+  digita(1, 6, "95,5");
+  digita(1, 7, "pago atrasado");
   EXPECT_EQ(d->DBGrid1->Cells(7, 1), "PAGO ATRASADO");
-  // The history cell offers its pick list; a choice is stored as typed text is.
-  EXPECT_EQ(testing::ItensDaLista(d->DBGrid1->Table(), 7),
+  EXPECT_EQ(indicador(1), "I");
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroFat = '3/1' AND DataPagto IS NULL AND ValorPagto IS NULL AND "
+                                     "Historico IS NULL"), 1);
+  // ...and stored together when it is left.
+  vai(2);
+  EXPECT_EQ(erros(), 1u);
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroFat = '3/1' AND DataPagto = '2025-01-16' AND ValorPagto = 95.5 AND "
+                                     "Historico = 'PAGO ATRASADO'"), 1);
+  EXPECT_EQ(indicador(1), "");
+  EXPECT_EQ(indicador(2), "\u25B6");
+  // "Pago" holds one character: leaving the row is the database's refusal,
+  // shown by the error box; none of the row's edits is stored and the row
+  // shows again as stored.
+  digita(2, 6, "50");
+  digita(2, 4, "sim");
+  vai(3);
+  EXPECT_EQ(erros(), 2u);
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroFat = '4/1' AND Pago IS NULL AND ValorPagto IS NULL"), 1);
+  EXPECT_EQ(d->DBGrid1->Cells(4, 2), "");
+  EXPECT_EQ(d->DBGrid1->Cells(6, 2), "");
+  EXPECT_EQ(indicador(3), "\u25B6");
+  // The history cell offers its pick list; a choice is held as typed text is.
+  EXPECT_EQ(testing::ItensDaLista(t, 7),
             (std::vector<std::string>{"PAGO À VISTA", "PAGO ATRASADO", "PAGO EM CARTÓRIO", "NÃO PAGO", "PROTESTADO",
                                       "AGUARDANDO"}));
-  testing::EscolheNaCelula(d->DBGrid1->Table(), 1, 7, "PROTESTADO");
+  vai(1);
+  testing::EscolheNaCelula(t, 1, 7, "PROTESTADO");
   ui::testing::Drain();
+  vai(2);
   EXPECT_EQ(Value("SELECT Historico FROM CtrlFaturamento WHERE NumeroFat = '3/1'"), "PROTESTADO");
-  EXPECT_EQ(d->Label1->Caption(), "Total Recebido: R$ 95,50");
-  // "Pago" holds one character: a longer text is the database's refusal,
-  // the stored flag stays and the cell shows it again.
-  EXPECT_ANY_THROW(d->EditaCelula(4, 2, "sim"));
-  EXPECT_EQ(Count("CtrlFaturamento", "NumeroFat = '4/1' AND Pago IS NULL"), 1);
-  EXPECT_EQ(d->DBGrid1->Cells(4, 2), "");
-  d->EditaCelula(4, 2, "s");
-  d->EditaCelula(5, 2, "21/01/2025");
-  d->EditaCelula(6, 2, "50");
-  EXPECT_EQ(d->Label2->Caption(), "Total à Receber: R$ 30,00");
-  EXPECT_EQ(cor(2, 0), verde);  // paid now
+  // A paid row turns green as it is typed; the totals stay those of the
+  // list as opened.
+  digita(2, 4, "s");
+  digita(2, 5, "21/01/2025");
+  digita(2, 6, "50");
+  EXPECT_EQ(cor(2, 0), verde);
+  EXPECT_EQ(d->Label1->Caption(), "Total Recebido: R$ 100,00");
+  EXPECT_EQ(d->Label2->Caption(), "Total à Receber: R$ 80,00");
   std::filesystem::create_directories(Output().parent_path() / "screens");
   EXPECT_TRUE(ui::testing::Grab(d, (Output().parent_path() / "screens" / "CadClientesInfComerciaisForm1.png").string()));
 
+  // "Gravar" stores the row being edited first, then copies the payments.
   Click(d->SpeedButton1);
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroFat = '4/1' AND Pago = 'S' AND DataPagto = '2025-01-21' AND "
+                                     "ValorPagto = 50"), 1);
   EXPECT_EQ(Count("ContaCorrente", "NumDocumento = '3/1' AND Pago = 'S' AND DataVencto = '2025-01-16'"), 1);
   EXPECT_EQ(Value("SELECT Credito FROM ContaCorrente"), "95,5");
   // Both paid rows audited, also the one without a current-account entry;

@@ -276,6 +276,9 @@ void TVendasCustomizacaoDetImpForm1::SpeedButton2Click(TObject*) {
   v.texto_empresa = TextoEmpresa;
   v.logo = p.logo;
   v.coluna1 = p.coluna1;
+  v.mascara_qtde = p.mascara_qtde;
+  v.mascara_unit = p.mascara_unit;
+  v.mascara_total = p.mascara_total;
   v.dados_bancarios = Memo1->Text();
   const std::pair<TEdit*, TMemo*> blocos[] = {
       {LabeledEdit1, Memo2}, {LabeledEdit2, Memo3}, {LabeledEdit3, Memo4}, {LabeledEdit4, Memo5}};

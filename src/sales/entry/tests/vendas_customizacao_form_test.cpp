@@ -342,7 +342,7 @@ TEST(PreviaLeiauteNovo, FilledFromTheSettingsAndTheDialog) {
 // layout in the shared preview).
 TEST_F(Customizacao, PreviewShowsTheLayoutOfThePrintFormat) {
   ui::testing::ScriptedDialogs dialogs;
-  Ajusta("QtdeCasasDecQTDE_PDOS = 2, QtdeCasasDecVLUNIT_PDOS = 2, QtdeCasasDecVLTOT_PDOS = 2");
+  Ajusta("QtdeCasasDecQTDE_PDOS = 3, QtdeCasasDecVLUNIT_PDOS = 4, QtdeCasasDecVLTOT_PDOS = 0");
   std::vector<vendas::PreviaImpressaoNova> previas;
   const auto anterior = vendas::Slots().MostrarPreviaImpressaoNova;
   vendas::Slots().MostrarPreviaImpressaoNova = [&](const vendas::PreviaImpressaoNova& v) { previas.push_back(v); };
@@ -372,6 +372,11 @@ TEST_F(Customizacao, PreviewShowsTheLayoutOfThePrintFormat) {
   EXPECT_EQ(v.blocos[1], (std::pair<std::string, std::string>{"Garantia", "texto"}));
   EXPECT_EQ(v.blocos[0].second, "");
   EXPECT_EQ(v.cor_fundo, 0x123456u);
+  // The item columns' masks from the decimals of quantity, unit value and
+  // total (at least one zero).
+  EXPECT_EQ(v.mascara_qtde, "###,##0.000");
+  EXPECT_EQ(v.mascara_unit, "###,##0.0000");
+  EXPECT_EQ(v.mascara_total, "###,##0.0");
 }
 
 TEST_F(Customizacao, GatewayKeysAreSealedPerCompany) {

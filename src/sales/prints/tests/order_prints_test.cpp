@@ -391,6 +391,9 @@ TEST(OrderPrints, ThePrintDetailsPreviewIsTheNewLayoutWithTheSampleData) {
   v.blocos = {{"", ""}, {"Garantia", "12 meses;balcão"}, {"", ""}, {"", ""}};
   v.cor_fundo = 0x123456;
   v.cor_letras = 0x000080;
+  v.mascara_qtde = "###,##0.000";
+  v.mascara_unit = "###,##0.0000";
+  v.mascara_total = "###,##0.0";
   auto textos = [](const PedidoImpresso& p) {
     std::vector<std::string> out;
     for (const TextoDesenhado& x : Textos(MontaPedido(p))) out.push_back(x.texto);
@@ -406,9 +409,21 @@ TEST(OrderPrints, ThePrintDetailsPreviewIsTheNewLayoutWithTheSampleData) {
   for (const char* x : {"Número Orçamento: 99999", "Emissão Orçamento: 99/99/9999", "Cliente Teste Ltda",
                         "Total Geral: R$ 0,00", "Dados Bancários", "Considerações Finais", "Garantia"})
     EXPECT_TRUE(tem(r, x)) << x;
+  // The item columns of both layouts take the masks the dialog set.
+  auto com_item = [](PedidoImpresso p) {
+    ItemImpresso i;
+    i.descricao = "AMOSTRA";
+    i.quantidade = 1234.5;
+    i.valor_unit = 2.25;
+    i.valor_total = 2777.625;
+    p.itens.push_back(i);
+    return p;
+  };
+  for (const char* x : {"1.234,500", "2,2500", "2.777,6"}) EXPECT_TRUE(tem(textos(com_item(retrato)), x)) << x;
   v.paisagem = true;
   const PedidoImpresso paisagem = PreviaPedidoNovo(v);
   EXPECT_EQ(paisagem.rotina, RotinaPedido::PaisagemNovo);
+  for (const char* x : {"1.234,500", "2,2500", "2.777,6"}) EXPECT_TRUE(tem(textos(com_item(paisagem)), x)) << x;
   const std::vector<std::string> l = textos(paisagem);
   EXPECT_TRUE(tem(l, "Número Orçamento: "));
   EXPECT_FALSE(tem(l, "Número Orçamento: 99999"));
