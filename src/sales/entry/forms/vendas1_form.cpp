@@ -180,7 +180,7 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
     DireitosDosCadastros();
     if (MD) {
       const RegimeReformaEmitente r = LeRegimeReformaEmitente(*MD->ZConnection1, CRTEmpresa, CodEmpresaAtual,
-                                                              EmpresaEmitirNFReformaTrib, ReformaTribVigente,
+                                                              EmpresaEmitirNFReformaTrib, ReformaTributariaVigente,
                                                               HojeVenda());
       VendaAtual.ExigeCodAtividadeSN = r.ExigeCodAtividadeSN;
       VendaAtual.RegimeSNDentroCRT1 = r.RegimeSNDentroCRT1;

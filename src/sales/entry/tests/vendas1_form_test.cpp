@@ -110,7 +110,7 @@ TEST_F(WizardTest, ShowingReadsTheIssuersTaxReformRegime) {
            c.modalidade + "', '" + c.tipo + "')");
     // Loaded on the case's day as the start-up loads it: the regime and the
     // day decide the reform switches.
-    ReformaTribVigente.clear();
+    ReformaTributariaVigente.clear();
     company_testing::GravaECarregaEmpresa(
         *MD->ZConnection1,
         "RegimeTributario = '" + company_testing::RegimeDoCRT(c.crt) + "', EmitirNFReformaTrib = '" + c.emitir + "'",
@@ -127,7 +127,7 @@ TEST_F(WizardTest, ShowingReadsTheIssuersTaxReformRegime) {
     EXPECT_EQ(VendaAtual.SimplesModalidadeD, c.esperado.SimplesModalidadeD);
   }
   EmpresaEmitirNFReformaTrib.clear();
-  ReformaTribVigente.clear();
+  ReformaTributariaVigente.clear();
 }
 
 // AVANÇAR asks the VQ edition's CRM whether this program may issue, by the

@@ -121,6 +121,7 @@ void ConcluiRecibo(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao
 void ConcluiNFSe(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
   const bool nacional =
       ctx.tela.Cliente.Movimento == "NFSe Nacional" && a.nfse_padrao_nacional && a.nfse_padrao_nacional();
+  ctx.nfse_padrao_nacional = nacional;
   if (nacional) {
     if (!GravaNFSeNacional(ctx, venda, a)) return;
   } else {
@@ -239,8 +240,9 @@ void ConcluiVendaComItens(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesCo
   GravaVendaComItens(ctx, venda, a, p);
   // A second CONCLUIR of the same work lines updates this sale.
   venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
-  AvisaNFeDenegada(ctx, a, p);
   ImprimeDocumentos(ctx, a, p, edicao);
+  // The warning of a denied NF-e comes after the finishing and the prints.
+  AvisaNFeDenegada(ctx, a, p);
   ApagaXMLPreNFe(ctx.tela, venda);
   Reinicia(ctx, venda, a, true);
   Protegido(a, a.limpar_temporarios, "ao limpar os arquivos temporários");

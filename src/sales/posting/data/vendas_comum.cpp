@@ -10,6 +10,7 @@
 #include "core/text/text_routines.h"
 #include "platform/base/exception.h"
 #include "platform/db/field.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/types.h"
 #include "platform/os/paths.h"
@@ -232,6 +233,9 @@ OpcoesRecalculo OpcoesDaVenda(const TelaVenda& tela, const ClienteVenda& cliente
   o.crt = CRTEmpresa;
   o.calculo = tela.CalculoNFe;
   o.cfop_anterior = venda.CFOPItemAtual;
+  o.antes_linha = [] {
+    if (ui::Application) ui::Application->ProcessMessages();
+  };
   return o;
 }
 
@@ -270,6 +274,9 @@ ContextoVenda ContextoDoPrograma() {
   ctx.hoje = Date::Today();
   ctx.agora = TimePart(NowLocal());
   ctx.gravar_tributos_rt = GravarTributosReforma();
+  ctx.processa_mensagens = [] {
+    if (ui::Application) ui::Application->ProcessMessages();
+  };
   return ctx;
 }
 

@@ -212,6 +212,7 @@ TEST_F(PostingDatabaseTest, AReceiptTakesTheNextReceiptNumberAndBillsItsInstallm
   EXPECT_EQ(Valor("SELECT NumeroRec FROM NumeroNF").ToInt64(), 42);
   EXPECT_EQ(VendaAtual.NumeroDocumentoVenda, "42");
   EXPECT_EQ(Conta("VendasItens", "CodGrupo = 'REC'"), 1);
+  EXPECT_EQ(Conta("VendasHistorico"), 0);
   EXPECT_EQ(Conta("CtrlFaturamento", "Cobranca = 'DP'"), 1);
   EXPECT_EQ(Conta("ContaCorrente", "NumBanco IS NULL AND Descricao = 'JOSÉ DA SILVA LTDA - 1° VENCTO - Dados da conta: "
                                    "Banco 341 ag. 0001'"),
