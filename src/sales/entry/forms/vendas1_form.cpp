@@ -260,6 +260,7 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
     PaginaCliente->Edit1->SetText("");
     Panel3->SetCaption("");
     SpeedButton2->SetVisible(false);
+    SpeedButton2->SetEnabled(true);
     SpeedButton3->SetEnabled(false);
     SpeedButton4->SetEnabled(true);
     SpeedButton5->SetEnabled(false);

@@ -65,6 +65,20 @@ TEST_F(WizardTest, NewWizardStateAndCaption) {
 
 // Shown, the wizard opens the banks and the NF number tables; its close
 // closes them with the sales queries it used.
+TEST_F(WizardTest, AConclusionAfterAFailedOneLeavesExcluirProdutoEnabled) {
+  vendas::SlotsVenda& s = vendas::Slots();
+  ASSERT_TRUE(s.BotoesAposFalhaGravar && s.ReiniciarAssistente);
+  s.BotoesAposFalhaGravar();
+  EXPECT_FALSE(f_->SpeedButton2->Enabled());
+  EXPECT_TRUE(f_->SpeedButton5->Enabled());
+  s.ReiniciarAssistente();
+  EXPECT_FALSE(f_->SpeedButton2->Visible());
+  EXPECT_TRUE(f_->SpeedButton2->Enabled());
+  EXPECT_FALSE(f_->SpeedButton3->Enabled());
+  EXPECT_TRUE(f_->SpeedButton4->Enabled());
+  EXPECT_FALSE(f_->SpeedButton5->Enabled());
+}
+
 TEST_F(WizardTest, ShowOpensTheBanksAndNumbersAndCloseClosesWhatTheWizardUsed) {
   EXPECT_TRUE(MD_Tb_Cad->ZTbCadBancos->Active());
   EXPECT_TRUE(MD_Tb->ZTbNumeroNF->Active());
