@@ -47,6 +47,16 @@ void Protegido(const AcoesConclusao& a, const std::function<void()>& passo, std:
 
 std::string Campo(int n, const std::string& texto) { return ExtraiCampo(n, "|", texto); }
 
+// A storing that failed leaves the wizard set for a retry before its error goes on.
+void GravaComNovaTentativa(const AcoesConclusao& a, const std::function<void()>& gravar) {
+  try {
+    gravar();
+  } catch (const Exception&) {
+    Protegido(a, a.apos_falha_gravar, "ao preparar uma nova tentativa");
+    throw;
+  }
+}
+
 // The steps, in the order a conclusion runs them.
 void ExigeProdutoLancado(const ContextoVenda& ctx, const AcoesConclusao& a, const std::string& edicao);
 std::vector<std::string> ColheDadosPagamento(const ContextoVenda& ctx, const AcoesConclusao& a, bool recibo);
@@ -108,7 +118,7 @@ std::vector<std::string> ColheDadosPagamento(const ContextoVenda& ctx, const Aco
 // A receipt with the receivables of its installments.
 void ConcluiRecibo(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
   ctx.dados_pagamento = ColheDadosPagamento(ctx, a, true);
-  GravarRecibo(ctx, venda);
+  GravaComNovaTentativa(a, [&] { GravarRecibo(ctx, venda); });
   venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
   Protegido(a, a.imprimir_recibo, "ao imprimir o recibo ou enviar o e-mail");
   Reinicia(ctx, venda, a, false);
@@ -162,7 +172,7 @@ int VendaNacionalSobATrava(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesC
   venda.NumeroDocumentoVenda = nota.NumeroNFSe;
   ctx.nfse_nacional = nota;
   ctx.dados_pagamento = ColheDadosPagamento(ctx, a, false);
-  GravarVendaNF(ctx, venda);
+  GravaComNovaTentativa(a, [&] { GravarVendaNF(ctx, venda); });
   if (EmTransacao(ctx)) {
     Mostra(a, "A gravação ainda não foi finalizada. A pendência foi mantida. Verifique a situação da venda antes "
               "de concluir novamente.");
@@ -212,7 +222,7 @@ bool GravaNFSeNacional(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConcl
 // standard), stored at once.
 void GravaNFSeMunicipal(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
   ctx.dados_pagamento = ColheDadosPagamento(ctx, a, false);
-  GravarVendaNF(ctx, venda);
+  GravaComNovaTentativa(a, [&] { GravarVendaNF(ctx, venda); });
   venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
 }
 
@@ -377,9 +387,8 @@ PreparoGravacao PreparaGravacao(ContextoVenda& ctx, const VendaEmCurso& venda, c
 void GravaVendaComItens(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, const PreparoGravacao& p) {
   ctx.itens_da_venda = true;
   try {
-    GravarVendaComItens(ctx, venda, p);
+    GravaComNovaTentativa(a, [&] { GravarVendaComItens(ctx, venda, p); });
   } catch (const Exception&) {
-    Protegido(a, a.apos_falha_gravar, "ao preparar uma nova tentativa");
     if (ctx.tela.Itens.GerarDocumento()) Protegido(a, a.erro_gravar_documento, "ao mostrar o aviso de falha");
     throw;
   }

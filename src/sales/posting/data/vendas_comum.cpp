@@ -214,7 +214,11 @@ void FinalizarDocumentoNoPrograma(const ContextoVenda& ctx, const VendaEmCurso& 
     std::error_code ec;
     std::filesystem::create_directories(paths::Resolve("C:\\Quinvo\\PDF"), ec);
   };
-  a.email = [](const EmailVenda& e) { MostraEmail(e, "Vendas", quinvo::NumeroVendaAtual); };
+  a.email = [](const EmailVenda& e) {
+    // The wait window shows until the e-mail form has loaded its address lists.
+    core::TEsperaScope espera;
+    MostraEmail(e, "Vendas", quinvo::NumeroVendaAtual);
+  };
   FinalizarDocumentoVenda(d, a);
 }
 
