@@ -118,6 +118,7 @@ std::vector<std::string> ColheDadosPagamento(const ContextoVenda& ctx, const Aco
 // A receipt with the receivables of its installments.
 void ConcluiRecibo(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
   ctx.dados_pagamento = ColheDadosPagamento(ctx, a, true);
+  OrigemChamada = "V1";
   GravaComNovaTentativa(a, [&] { GravarRecibo(ctx, venda); });
   venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
   Protegido(a, a.imprimir_recibo, "ao imprimir o recibo ou enviar o e-mail");
@@ -337,8 +338,10 @@ void NaturezaDaMaiorLinha(ContextoVenda& ctx, const VendaEmCurso& venda, const A
 // The totals of the work lines into the sale, then the document's and the
 // invoice's.
 void CalculaTotais(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, const std::string& edicao) {
+  OrigemChamada = "VLP";
   if (a.recalcular) a.recalcular();
   if (ctx.tela.Itens.GerarDocumento()) TotaisDoDocumento(ctx, venda, edicao);
+  OrigemChamada = "V1";
   if (ctx.tela.Itens.GerarNotaFiscal) {
     TotaisDaNota(ctx, venda);
     NaturezaDaMaiorLinha(ctx, venda, a);
@@ -436,8 +439,10 @@ void ImprimeDocumentos(const ContextoVenda& ctx, const AcoesConclusao& a, const 
     Protegido(a, [&] { ImprimirDocumentosJX(p.itens_antes, t.Itens.GerarNotaFiscal, a.confirmar, a.imprimir_rotina); },
               "ao imprimir a ordem de serviço");
   Protegido(a, a.finalizar_documento, "ao finalizar o documento");
-  if (p.status == 100 && t.Itens.GerarNotaFiscal && !t.EmissaoNFe.Protocolo.empty())
+  if (p.status == 100 && t.Itens.GerarNotaFiscal && !t.EmissaoNFe.Protocolo.empty()) {
+    OrigemChamada = "NFe";
     Protegido(a, a.imprimir_danfe, "ao imprimir a DANFE ou enviar o e-mail");
+  }
 }
 
 // The XML the NF-e issue generated for a pre-invoice is not kept: the sale

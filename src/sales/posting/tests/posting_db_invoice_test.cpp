@@ -16,8 +16,18 @@ TEST_F(PostingDatabaseTest, AnAuthorisedInvoiceIsStoredWholeAndTheWizardStartsAg
   // The window is kept alive at each line stored.
   int mensagens_processadas = 0;
   ctx.processa_mensagens = [&] { ++mensagens_processadas; };
-  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  // The origin tag each step runs under: the recalculation, the finishing, the DANFE.
+  AcoesConclusao a = Acoes(ctx);
+  std::vector<std::string> origens;
+  a.recalcular = [&, recalcula = a.recalcular] {
+    origens.push_back(OrigemChamada);
+    recalcula();
+  };
+  a.finalizar_documento = [&] { origens.push_back(OrigemChamada); };
+  a.imprimir_danfe = [&] { origens.push_back(OrigemChamada); };
+  ConcluirVendaCom(ctx, VendaAtual, a);
   EXPECT_EQ(mensagens_processadas, 2);
+  EXPECT_EQ(origens, (std::vector<std::string>{"VLP", "V1", "NFe"}));
 
   const int venda = quinvo::NumeroVendaAtual;
   EXPECT_GT(venda, 0);
