@@ -83,12 +83,12 @@ void MarcaCustomizacao(db::Table& c) {
 // a start the table modules do not exist yet: own datasets stand in.
 void AplicaReformaTributaria(const std::string& regime, const Date& hoje) {
   if (regime == "3 - REGIME NORMAL") {
-    ReformaTribVigente = "SIM";
+    ReformaTributariaVigente = "SIM";
     EmpresaEmitirNFReformaTrib = "SIM";
     return;
   }
   if (hoje < Date{2027, 1, 1}) return;
-  ReformaTribVigente = "SIM";
+  ReformaTributariaVigente = "SIM";
   EmpresaEmitirNFReformaTrib = "SIM";
 
   if (MD_Tb_Cad) {

@@ -17,7 +17,7 @@ namespace quinvo {
 inline std::string EmpresaEmitirNFReformaTrib;
 // "SIM" when the tax-reform groups are in force; the sales customization
 // loader sets it too, and whichever runs last decides.
-inline std::string ReformaTribVigente;
+inline std::string ReformaTributariaVigente;
 
 // Loads the company into TextoEmpresa: "Padrao" the default company
 // (Padrao = "S"), "CodEmpresa" the one whose code is CodEmpresaAtual, any

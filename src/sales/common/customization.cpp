@@ -82,7 +82,7 @@ int CasasDecimais(std::string_view campo, int padrao) {
 void CarregarCustomizacao(const db::Dataset& linha, const Date& hoje) {
   std::string texto = MontaTextoCustomizacao(linha);
   TextoCustomizacao = std::move(texto);
-  ReformaTribVigente = ReformaTribVigentePorData(CRTEmpresa, hoje);
+  ReformaTributariaVigente = ReformaTribVigentePorData(CRTEmpresa, hoje);
   VendaAtual.CasasDecQtdePDOS = CasasDecimais(CampoCustomizacao(24));
   VendaAtual.CasasDecVlUnitPDOS = CasasDecimais(CampoCustomizacao(25));
   VendaAtual.CasasDecVlTotPDOS = CasasDecimais(CampoCustomizacao(26));

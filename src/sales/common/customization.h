@@ -32,7 +32,7 @@ std::string MontaTextoCustomizacao(const db::Dataset& linha);
 std::string ReformaTribVigentePorData(int crt, const Date& hoje);
 
 // Rebuilds TextoCustomizacao from the open ZTbCustomizacao of MD_Tb, then
-// sets ReformaTribVigente by the date and CRTEmpresa, and the decimals of the
+// sets ReformaTributariaVigente by the date and CRTEmpresa, and the decimals of the
 // sale in progress (fields 24 to 26, 2 when empty or not a number). On an
 // error both globals keep their values and the error propagates.
 void CarregarCustomizacao();

@@ -5,7 +5,7 @@
 namespace quinvo::vendas {
 
 bool GravarTributosReforma() {
-  return EmpresaEmitirNFReformaTrib == "SIM" || ReformaTribVigente == "SIM" || VendaAtual.IBSCBSRegularSN;
+  return EmpresaEmitirNFReformaTrib == "SIM" || ReformaTributariaVigente == "SIM" || VendaAtual.IBSCBSRegularSN;
 }
 
 }  // namespace quinvo::vendas

@@ -143,7 +143,7 @@ struct VendaEmCurso {
 inline VendaEmCurso VendaAtual;
 
 // True when the tax-reform rows of a sale are loaded and stored: the
-// company's EmitirNFReformaTrib or ReformaTribVigente is "SIM", or the
+// company's EmitirNFReformaTrib or ReformaTributariaVigente is "SIM", or the
 // issuer is a Simples Nacional firm under the regular IBS/CBS.
 bool GravarTributosReforma();
 

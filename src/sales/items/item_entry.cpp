@@ -291,7 +291,7 @@ ResultadoEntrada Recalcula(const DestinoItens& d, int numero_lanc) {
 
 // The IBS/CBS/IS dialog of the current row when the tax reform applies.
 void IBSCBS(const DestinoItens& d, const DialogosEntrada& q, bool resumido) {
-  if (EmpresaEmitirNFReformaTrib != "SIM" && ReformaTribVigente != "SIM") return;
+  if (EmpresaEmitirNFReformaTrib != "SIM" && ReformaTributariaVigente != "SIM") return;
   if (!q.ibscbs) return;
   try {
     q.ibscbs(*d.itens, resumido);

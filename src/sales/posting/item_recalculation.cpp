@@ -185,6 +185,7 @@ ResultadoRecalculo RecalcularItens(std::vector<ItemVendaTMP>& itens, const Opcoe
   const double rateio = Rateio(o, itens.size());
   r.classificacao.CFOPItemAtual = o.cfop_anterior;
   for (ItemVendaTMP& i : itens) {
+    if (o.antes_linha) o.antes_linha();
     r.classificacao = ClassificarCFOP({.nota_fiscal = o.nota_fiscal,
                                        .cfop = i.CFOP,
                                        .pis_empresa = o.pis_empresa,

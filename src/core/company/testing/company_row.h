@@ -19,9 +19,9 @@ namespace quinvo::company_testing {
 // switch as the test set it (the loaders set it by the regime and the date).
 template <class F>
 void MantemReforma(F carrega) {
-  const std::string vigente = ReformaTribVigente, emitir = EmpresaEmitirNFReformaTrib;
+  const std::string vigente = ReformaTributariaVigente, emitir = EmpresaEmitirNFReformaTrib;
   carrega();
-  ReformaTribVigente = vigente;
+  ReformaTributariaVigente = vigente;
   EmpresaEmitirNFReformaTrib = emitir;
 }
 

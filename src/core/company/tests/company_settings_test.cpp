@@ -120,7 +120,7 @@ struct CompanyString : ::testing::Test {
   void SetUp() override {
     TextoEmpresa.clear();
     EmpresaEmitirNFReformaTrib.clear();
-    ReformaTribVigente.clear();
+    ReformaTributariaVigente.clear();
     CodEmpresaAtual = 0;
   }
   void TearDown() override { TextoEmpresa.clear(); }
@@ -262,16 +262,16 @@ TEST_F(CompanyString, NoCompanyKeepsTheStringAndStillAppliesTheReform) {
   banco.Executa("insert into Customizacao (ExibirCSTIBSCBSISRes) values ('Não')");
   TextoEmpresa = "1|ANTERIOR";
   EmpresaEmitirNFReformaTrib = "NÃO";
-  ReformaTribVigente = "NÃO";
+  ReformaTributariaVigente = "NÃO";
   CarregaDadosEmpresa("Padrao", antes_da_reforma);
   EXPECT_EQ(TextoEmpresa, "1|ANTERIOR");
   EXPECT_EQ(EmpresaEmitirNFReformaTrib, "NÃO");
-  EXPECT_EQ(ReformaTribVigente, "NÃO");
+  EXPECT_EQ(ReformaTributariaVigente, "NÃO");
 
   CarregaDadosEmpresa("Padrao", Date{2027, 1, 1});
   EXPECT_EQ(TextoEmpresa, "1|ANTERIOR");
   EXPECT_EQ(EmpresaEmitirNFReformaTrib, "SIM");
-  EXPECT_EQ(ReformaTribVigente, "SIM");
+  EXPECT_EQ(ReformaTributariaVigente, "SIM");
   MD_Tb->ZTbCustomizacao->Open();
   EXPECT_EQ(MD_Tb->ZTbCustomizacao->FieldByName("ExibirCSTIBSCBSISRes")->AsString(), "Sim");
   MD_Tb->ZTbCustomizacao->Close();
@@ -331,10 +331,10 @@ TEST_F(CompanyString, TaxReformSwitch) {
     banco.Executa("insert into Customizacao (ExibirCSTIBSCBSISRes) values ('Não')");
     if (c.sem_modulos) banco.SemModulosTabelas();
 
-    ReformaTribVigente = "antes";
+    ReformaTributariaVigente = "antes";
     EmpresaEmitirNFReformaTrib = "antes";
     CarregaDadosEmpresa("Padrao", c.hoje);
-    EXPECT_EQ(ReformaTribVigente, c.vigente);
+    EXPECT_EQ(ReformaTributariaVigente, c.vigente);
     EXPECT_EQ(EmpresaEmitirNFReformaTrib, c.emitir);
     EXPECT_EQ(Marcas(), c.marcas);
     EXPECT_EQ(ExibirCST(), c.exibir);

@@ -299,7 +299,7 @@ class CaminhoPrincipal : public invoicing::test::EstradaDaVenda {
   int EmpresaClienteEProduto() {
     EmpresaDada();
     EmpresaEmitirNFReformaTrib = "NÃO";
-    ReformaTribVigente = "NÃO";
+    ReformaTributariaVigente = "NÃO";
     const int cliente = RegistraCliente();
     RegistraProduto();
     return cliente;

@@ -56,7 +56,7 @@ TEST_F(ImpostosDaVenda, AnInterstateSimplesSaleCarriesTheCreditOfItsCFOPAndTheDe
   e.Campo(91, "SIM");
   invoicing::test::GravaECarregaEmpresa(banco_->Conexao(), e, 1);
   EmpresaEmitirNFReformaTrib = "NÃO";
-  ReformaTribVigente = "NÃO";
+  ReformaTributariaVigente = "NÃO";
   company_testing::MantemReforma(
       [&] { vendas::testing::GravaECarregaCustomizacao(banco_->Conexao(), "AliqICMSOrigFCPDest = 'Sim'"); });
   // The credit table: the sale's CFOP, another CFOP and another company.

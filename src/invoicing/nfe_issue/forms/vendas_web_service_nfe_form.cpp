@@ -543,7 +543,7 @@ void TVendasWebServiceNFeForm1::GerarXML() {
   const std::function<void()>& configurar = Configurar;
   ResultadoNFe r;
   try {
-    bool reforma = UsaReformaTributaria(EmpresaEmitirNFReformaTrib, ReformaTribVigente, DatePart(v.Agora));
+    bool reforma = UsaReformaTributaria(EmpresaEmitirNFReformaTrib, ReformaTributariaVigente, DatePart(v.Agora));
     if (reforma) {
       bool temTributos = std::any_of(v.Itens.begin(), v.Itens.end(), [](const auto& i) { return i.IBSCBS.has_value(); });
       if (!temTributos) {

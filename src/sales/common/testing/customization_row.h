@@ -53,7 +53,7 @@ inline void EsqueceAjustes() {
   CodEmpresaAtual = 0;
   CRTEmpresa = 1;
   EmpresaEmitirNFReformaTrib.clear();
-  ReformaTribVigente.clear();
+  ReformaTributariaVigente.clear();
   TextoCustomizacaoMenu.clear();
   TextoCustomizacao.clear();
   VendaAtual = {};

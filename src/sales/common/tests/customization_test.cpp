@@ -38,7 +38,7 @@ class SalesCustomizationTable : public ::testing::Test {
   }
   void TearDown() override {
     TextoCustomizacao.clear();
-    ReformaTribVigente.clear();
+    ReformaTributariaVigente.clear();
     TextoEmpresa.clear();
     CodEmpresaAtual = 0;
     CRTEmpresa = 1;
@@ -73,7 +73,7 @@ TEST_F(SalesCustomizationTable, AFullRowGives54FieldsInTheirOrder) {
   EXPECT_EQ(CampoCustomizacao(35), "-1");
   EXPECT_EQ(CampoCustomizacao(41), "linha 1\r\nlinha 2");
   EXPECT_EQ(CampoCustomizacao(54), "v54");
-  EXPECT_EQ(ReformaTribVigente, "NÃO");
+  EXPECT_EQ(ReformaTributariaVigente, "NÃO");
   EXPECT_EQ(VendaAtual.CasasDecQtdePDOS, 24);
   EXPECT_EQ(VendaAtual.CasasDecVlTotPDOS, 2);
 
@@ -83,7 +83,7 @@ TEST_F(SalesCustomizationTable, AFullRowGives54FieldsInTheirOrder) {
   t.Post();
   CarregarCustomizacao(t, Date{2026, 1, 1});
   EXPECT_EQ(CampoCustomizacao(7), "PAISAGEM");
-  EXPECT_EQ(ReformaTribVigente, "SIM");
+  EXPECT_EQ(ReformaTributariaVigente, "SIM");
   t.Close();
 }
 
@@ -92,7 +92,7 @@ TEST_F(SalesCustomizationTable, AnEmptyTableGivesOnlySeparators) {
   t.Open();
   CarregarCustomizacao(t, Date{2026, 1, 1});
   EXPECT_EQ(TextoCustomizacao, std::string(53, '|'));
-  EXPECT_EQ(ReformaTribVigente, "SIM");
+  EXPECT_EQ(ReformaTributariaVigente, "SIM");
   t.Close();
 }
 

@@ -20,7 +20,7 @@ struct RegimeReformaEmitente {
   bool SimplesModalidadeD = false;
 };
 
-// All off unless the company's EmitirNFReformaTrib or ReformaTribVigente is
+// All off unless the company's EmitirNFReformaTrib or ReformaTributariaVigente is
 // "SIM" or `hoje` is 01/01/2027 or later.
 RegimeReformaEmitente LeRegimeReformaEmitente(db::Connection& banco, int crt, int cod_empresa,
                                               const std::string& emitir_reforma, const std::string& reforma_vigente,

@@ -180,7 +180,7 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
     DireitosDosCadastros();
     if (MD) {
       const RegimeReformaEmitente r = LeRegimeReformaEmitente(*MD->ZConnection1, CRTEmpresa, CodEmpresaAtual,
-                                                              EmpresaEmitirNFReformaTrib, ReformaTribVigente,
+                                                              EmpresaEmitirNFReformaTrib, ReformaTributariaVigente,
                                                               HojeVenda());
       VendaAtual.ExigeCodAtividadeSN = r.ExigeCodAtividadeSN;
       VendaAtual.RegimeSNDentroCRT1 = r.RegimeSNDentroCRT1;
@@ -260,6 +260,7 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
     PaginaCliente->Edit1->SetText("");
     Panel3->SetCaption("");
     SpeedButton2->SetVisible(false);
+    SpeedButton2->SetEnabled(true);
     SpeedButton3->SetEnabled(false);
     SpeedButton4->SetEnabled(true);
     SpeedButton5->SetEnabled(false);

@@ -65,6 +65,20 @@ TEST_F(WizardTest, NewWizardStateAndCaption) {
 
 // Shown, the wizard opens the banks and the NF number tables; its close
 // closes them with the sales queries it used.
+TEST_F(WizardTest, AConclusionAfterAFailedOneLeavesExcluirProdutoEnabled) {
+  vendas::SlotsVenda& s = vendas::Slots();
+  ASSERT_TRUE(s.BotoesAposFalhaGravar && s.ReiniciarAssistente);
+  s.BotoesAposFalhaGravar();
+  EXPECT_FALSE(f_->SpeedButton2->Enabled());
+  EXPECT_TRUE(f_->SpeedButton5->Enabled());
+  s.ReiniciarAssistente();
+  EXPECT_FALSE(f_->SpeedButton2->Visible());
+  EXPECT_TRUE(f_->SpeedButton2->Enabled());
+  EXPECT_FALSE(f_->SpeedButton3->Enabled());
+  EXPECT_TRUE(f_->SpeedButton4->Enabled());
+  EXPECT_FALSE(f_->SpeedButton5->Enabled());
+}
+
 TEST_F(WizardTest, ShowOpensTheBanksAndNumbersAndCloseClosesWhatTheWizardUsed) {
   EXPECT_TRUE(MD_Tb_Cad->ZTbCadBancos->Active());
   EXPECT_TRUE(MD_Tb->ZTbNumeroNF->Active());
@@ -110,7 +124,7 @@ TEST_F(WizardTest, ShowingReadsTheIssuersTaxReformRegime) {
            c.modalidade + "', '" + c.tipo + "')");
     // Loaded on the case's day as the start-up loads it: the regime and the
     // day decide the reform switches.
-    ReformaTribVigente.clear();
+    ReformaTributariaVigente.clear();
     company_testing::GravaECarregaEmpresa(
         *MD->ZConnection1,
         "RegimeTributario = '" + company_testing::RegimeDoCRT(c.crt) + "', EmitirNFReformaTrib = '" + c.emitir + "'",
@@ -127,7 +141,7 @@ TEST_F(WizardTest, ShowingReadsTheIssuersTaxReformRegime) {
     EXPECT_EQ(VendaAtual.SimplesModalidadeD, c.esperado.SimplesModalidadeD);
   }
   EmpresaEmitirNFReformaTrib.clear();
-  ReformaTribVigente.clear();
+  ReformaTributariaVigente.clear();
 }
 
 // AVANÇAR asks the VQ edition's CRM whether this program may issue, by the

@@ -602,7 +602,7 @@ void TVendasLancProdutosForm1::BitBtn3Click(TObject *) {
     x->SetText("");
   for (TComboBox *x : {ComboBox8, ComboBox9, ComboBox10})
     x->SetText("");
-  if ((EmpresaEmitirNFReformaTrib == "SIM" || ReformaTribVigente == "SIM") &&
+  if ((EmpresaEmitirNFReformaTrib == "SIM" || ReformaTributariaVigente == "SIM") &&
       Perguntas.ibscbs) {
     try {
       PerguntasComSobreposicao().ibscbs(*d.itens, false);

@@ -45,7 +45,7 @@ class ItemEntryTest : public ::testing::Test {
     };
     EmpresaPadrao();
     Ajusta("PermEstNegativo = 'Não'");
-    ReformaTribVigente = "NÃO";
+    ReformaTributariaVigente = "NÃO";
     EmpresaEmitirNFReformaTrib = "NÃO";
     vendas::VendaAtual = {};
     itens_ = local_->TbVendasItensTMP;
@@ -304,7 +304,7 @@ TEST_F(ItemEntryTest, EachItemIsAskedWhatItsCodesCallFor) {
       {"PIS/COFINS perguntado",
        [this](ItemCompletoDigitado&) { Empresa("ExibirCSTPISCOFINS = 'SIM'"); },
        {"pis-cofins"}},
-      {"reforma vigente", [](ItemCompletoDigitado&) { ReformaTribVigente = "SIM"; }, {"ibscbs"}},
+      {"reforma vigente", [](ItemCompletoDigitado&) { ReformaTributariaVigente = "SIM"; }, {"ibscbs"}},
       {"reforma, diálogo resumido",
        [this](ItemCompletoDigitado&) {
          EmpresaEmitirNFReformaTrib = "SIM";
@@ -323,7 +323,7 @@ TEST_F(ItemEntryTest, EachItemIsAskedWhatItsCodesCallFor) {
     ASSERT_TRUE(LancarItemCompleto(e, destino_, q).lancado);
     EXPECT_EQ(perguntas, c.esperado);
     destino_.cliente.Importacao = false;
-    ReformaTribVigente = EmpresaEmitirNFReformaTrib = "NÃO";
+    ReformaTributariaVigente = EmpresaEmitirNFReformaTrib = "NÃO";
     Ajusta("PermEstNegativo = 'Não', ExibirCSTIBSCBSISRes = NULL");
     vendas::VendaAtual.ExigeCodAtividadeSN = false;
     EmpresaPadrao();
@@ -418,7 +418,7 @@ TEST_F(ItemEntryTest, TheRetainedSTCalculatorOpensForItsCodesAndFillsTheLineOrTh
 TEST_F(ItemEntryTest, AnIBSCBSFailureKeepsTheRowAndNamesTheModule) {
   DialogosEntrada q;
   q.ibscbs = [](db::Dataset&, bool) { throw Exception("sem tabela"); };
-  ReformaTribVigente = "SIM";
+  ReformaTributariaVigente = "SIM";
   try {
     LancarItemCompleto(Completo("1", "10,00"), destino_, q);
     FAIL();
@@ -632,7 +632,7 @@ TEST_F(ItemEntryTest, AJXItemGetsItsVoucherCopyAndTheItemDialogs) {
   destino_.cliente.LancamentoVale = true;
   destino_.documento = {};
   destino_.documento.GerarVale = true;
-  ReformaTribVigente = "SIM";
+  ReformaTributariaVigente = "SIM";
   vendas::VendaAtual.ExigeCodAtividadeSN = true;
   std::vector<std::string> perguntas;
   DialogosEntrada q;

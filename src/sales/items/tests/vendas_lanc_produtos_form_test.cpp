@@ -113,7 +113,7 @@ protected:
             "RegimeTributario = '3 - REGIME NORMAL'");
     Ajusta("");
     vendas::VendaAtual = {};
-    ReformaTribVigente = "NÃO";
+    ReformaTributariaVigente = "NÃO";
     EmpresaEmitirNFReformaTrib = "NÃO";
     cliente_ = {};
     cliente_.LancamentoNotaFiscal = true;

@@ -47,6 +47,16 @@ void Protegido(const AcoesConclusao& a, const std::function<void()>& passo, std:
 
 std::string Campo(int n, const std::string& texto) { return ExtraiCampo(n, "|", texto); }
 
+// A storing that failed leaves the wizard set for a retry before its error goes on.
+void GravaComNovaTentativa(const AcoesConclusao& a, const std::function<void()>& gravar) {
+  try {
+    gravar();
+  } catch (const Exception&) {
+    Protegido(a, a.apos_falha_gravar, "ao preparar uma nova tentativa");
+    throw;
+  }
+}
+
 // The steps, in the order a conclusion runs them.
 void ExigeProdutoLancado(const ContextoVenda& ctx, const AcoesConclusao& a, const std::string& edicao);
 std::vector<std::string> ColheDadosPagamento(const ContextoVenda& ctx, const AcoesConclusao& a, bool recibo);
@@ -108,7 +118,8 @@ std::vector<std::string> ColheDadosPagamento(const ContextoVenda& ctx, const Aco
 // A receipt with the receivables of its installments.
 void ConcluiRecibo(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
   ctx.dados_pagamento = ColheDadosPagamento(ctx, a, true);
-  GravarRecibo(ctx, venda);
+  OrigemChamada = "V1";
+  GravaComNovaTentativa(a, [&] { GravarRecibo(ctx, venda); });
   venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
   Protegido(a, a.imprimir_recibo, "ao imprimir o recibo ou enviar o e-mail");
   Reinicia(ctx, venda, a, false);
@@ -121,6 +132,7 @@ void ConcluiRecibo(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao
 void ConcluiNFSe(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
   const bool nacional =
       ctx.tela.Cliente.Movimento == "NFSe Nacional" && a.nfse_padrao_nacional && a.nfse_padrao_nacional();
+  ctx.nfse_padrao_nacional = nacional;
   if (nacional) {
     if (!GravaNFSeNacional(ctx, venda, a)) return;
   } else {
@@ -161,7 +173,7 @@ int VendaNacionalSobATrava(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesC
   venda.NumeroDocumentoVenda = nota.NumeroNFSe;
   ctx.nfse_nacional = nota;
   ctx.dados_pagamento = ColheDadosPagamento(ctx, a, false);
-  GravarVendaNF(ctx, venda);
+  GravaComNovaTentativa(a, [&] { GravarVendaNF(ctx, venda); });
   if (EmTransacao(ctx)) {
     Mostra(a, "A gravação ainda não foi finalizada. A pendência foi mantida. Verifique a situação da venda antes "
               "de concluir novamente.");
@@ -211,7 +223,7 @@ bool GravaNFSeNacional(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConcl
 // standard), stored at once.
 void GravaNFSeMunicipal(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
   ctx.dados_pagamento = ColheDadosPagamento(ctx, a, false);
-  GravarVendaNF(ctx, venda);
+  GravaComNovaTentativa(a, [&] { GravarVendaNF(ctx, venda); });
   venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
 }
 
@@ -239,8 +251,9 @@ void ConcluiVendaComItens(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesCo
   GravaVendaComItens(ctx, venda, a, p);
   // A second CONCLUIR of the same work lines updates this sale.
   venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
-  AvisaNFeDenegada(ctx, a, p);
   ImprimeDocumentos(ctx, a, p, edicao);
+  // The warning of a denied NF-e comes after the finishing and the prints.
+  AvisaNFeDenegada(ctx, a, p);
   ApagaXMLPreNFe(ctx.tela, venda);
   Reinicia(ctx, venda, a, true);
   Protegido(a, a.limpar_temporarios, "ao limpar os arquivos temporários");
@@ -325,8 +338,10 @@ void NaturezaDaMaiorLinha(ContextoVenda& ctx, const VendaEmCurso& venda, const A
 // The totals of the work lines into the sale, then the document's and the
 // invoice's.
 void CalculaTotais(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, const std::string& edicao) {
+  OrigemChamada = "VLP";
   if (a.recalcular) a.recalcular();
   if (ctx.tela.Itens.GerarDocumento()) TotaisDoDocumento(ctx, venda, edicao);
+  OrigemChamada = "V1";
   if (ctx.tela.Itens.GerarNotaFiscal) {
     TotaisDaNota(ctx, venda);
     NaturezaDaMaiorLinha(ctx, venda, a);
@@ -375,9 +390,8 @@ PreparoGravacao PreparaGravacao(ContextoVenda& ctx, const VendaEmCurso& venda, c
 void GravaVendaComItens(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, const PreparoGravacao& p) {
   ctx.itens_da_venda = true;
   try {
-    GravarVendaComItens(ctx, venda, p);
+    GravaComNovaTentativa(a, [&] { GravarVendaComItens(ctx, venda, p); });
   } catch (const Exception&) {
-    Protegido(a, a.apos_falha_gravar, "ao preparar uma nova tentativa");
     if (ctx.tela.Itens.GerarDocumento()) Protegido(a, a.erro_gravar_documento, "ao mostrar o aviso de falha");
     throw;
   }
@@ -425,8 +439,10 @@ void ImprimeDocumentos(const ContextoVenda& ctx, const AcoesConclusao& a, const 
     Protegido(a, [&] { ImprimirDocumentosJX(p.itens_antes, t.Itens.GerarNotaFiscal, a.confirmar, a.imprimir_rotina); },
               "ao imprimir a ordem de serviço");
   Protegido(a, a.finalizar_documento, "ao finalizar o documento");
-  if (p.status == 100 && t.Itens.GerarNotaFiscal && !t.EmissaoNFe.Protocolo.empty())
+  if (p.status == 100 && t.Itens.GerarNotaFiscal && !t.EmissaoNFe.Protocolo.empty()) {
+    OrigemChamada = "NFe";
     Protegido(a, a.imprimir_danfe, "ao imprimir a DANFE ou enviar o e-mail");
+  }
 }
 
 // The XML the NF-e issue generated for a pre-invoice is not kept: the sale

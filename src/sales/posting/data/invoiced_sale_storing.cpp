@@ -383,9 +383,11 @@ void GravaReceberNota(ContextoVenda& ctx, const NotaDaVenda& n, int numero) {
 // work lines once the sale is stored).
 void GravaAntecipacoes(ContextoVenda& ctx, int numero) {
   sql::ApagaLinhas(*ctx.principal, "VendasNFAntecPagto", {{"NumeroVenda", numero}});
-  for (const sql::Linha& l : sql::Consulta(*ctx.local, "SELECT ChaveAcesso FROM VendasNFAntecPagto"))
+  for (const sql::Linha& l : sql::Consulta(*ctx.local, "SELECT ChaveAcesso FROM VendasNFAntecPagto")) {
+    if (ctx.processa_mensagens) ctx.processa_mensagens();
     sql::Executa(*ctx.principal, "INSERT INTO VendasNFAntecPagto (NumeroVenda, ChaveAcesso) VALUES (?, ?)",
                  {numero, l[0]});
+  }
 }
 
 // The item rows: an NF-e's work lines with their stock, or the NFS-e's one
@@ -441,6 +443,9 @@ void GravarVendaNFNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
 }
 
 void GravarVendaNF(ContextoVenda& ctx, VendaEmCurso& venda) {
+  // A national NFS-e is stored only with the NFS-e its provider confirmed.
+  if (ctx.tela.Cliente.Movimento == "NFSe Nacional" && ctx.nfse_padrao_nacional && ctx.nfse_nacional.Chave.empty())
+    throw Exception("Confirme a NFS-e autorizada antes de gravar.");
   GravarNasTransacoes(ctx, [&] { GravarVendaNFNaTransacao(ctx, venda); }, &venda);
 }
 

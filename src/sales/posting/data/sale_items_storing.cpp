@@ -25,10 +25,7 @@ std::vector<ItemVendaTMP> ItensDaVenda(ContextoVenda& ctx) {
   // Lines numbered 1..n before they are stored, so every row of a line
   // carries the same number.
   RenumerarItensTMP(*ctx.local);
-  auto itens = LerItensTMP(*ctx.local);
-  if (ctx.processa_mensagens)
-    for (size_t i = 0; i < itens.size(); ++i) ctx.processa_mensagens();
-  return itens;
+  return LerItensTMP(*ctx.local);
 }
 
 bool RenumerarItensTMP(db::Connection& local) {
@@ -66,6 +63,7 @@ OpcoesGravacaoItens OpcoesItens(const ContextoVenda& ctx, const VendaEmCurso& ve
       documento ? "Numero Venda: " + std::to_string(numero) : "NFe " + venda.NumeroDocumentoVenda;
   o.gravar_tributos_rt = ctx.gravar_tributos_rt;
   o.ordem_servico_jx = documento && ExtraiCampo(1, "|", ctx.TextoCustomizacao) == "JX";
+  o.processa_mensagens = ctx.processa_mensagens;
   return o;
 }
 
@@ -242,6 +240,7 @@ void GravarItensVenda(db::Connection& principal, db::Connection& local, int nume
   // same figures.
   std::map<std::pair<std::string, std::string>, ItemVendaTMP> movimentos;
   for (const ItemVendaTMP& i : itens) {
+    if (o.processa_mensagens) o.processa_mensagens();
     GravaLinhaItem(principal, numero_venda, i, o);
     GravaDetalhes(principal, numero_venda, i);
     if (o.ordem_servico_jx && tem_osjx) GravaOrdemServicoJX(principal, numero_venda, i);

@@ -6,6 +6,7 @@
 // leave their origin); after the storing of a sale with items, the stock of
 // a denied NF-e given back and the merged launches closed. Runs in the
 // caller's transactions.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct OpcoesGravacaoItens {
   bool gravar_tributos_rt = false;
   // The edition "JX" stores a document's lines with their service-order data.
   bool ordem_servico_jx = false;
+  // Called at each work line (keeps the window alive while storing).
+  std::function<void()> processa_mensagens;
 };
 
 struct ContextoVenda;

@@ -163,11 +163,13 @@ void GravarVendaDocumentoNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
   const bool recibo = ctx.tela.Cliente.LancamentoRecibo;
   const bool nfse = ctx.tela.Cliente.MovimentoNFSe();
   const int numero = GravaCabecalhoDocumento(ctx, venda);
+  // A receipt goes from its header and counter straight to its one line:
+  // no details, transport or status history.
   if (!recibo) {
     GravaDetalhesDocumento(ctx, numero);
     GravaTransporteDocumento(ctx, numero);
+    Historico(ctx, numero);
   }
-  Historico(ctx, numero);
   if (!recibo && !nfse) {
     const std::vector<ItemVendaTMP> itens = ItensDaVenda(ctx);
     GravarItensVenda(*ctx.principal, *ctx.local, numero, itens, OpcoesItens(ctx, venda, true, numero));

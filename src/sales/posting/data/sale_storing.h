@@ -68,6 +68,8 @@ struct ContextoVenda {
   // The national NFS-e the DPS page confirmed (a national NFS-e sale): its
   // key, verification code and DPS number are what is stored.
   NFSeNacionalConfirmada nfse_nacional;
+  // The NFS-e component works with the national standard provider.
+  bool nfse_padrao_nacional = false;
 };
 
 // Runs `gravar` in one transaction on each database (the local one started

@@ -10,6 +10,7 @@
 #include "core/text/text_routines.h"
 #include "platform/base/exception.h"
 #include "platform/db/field.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/types.h"
 #include "platform/os/paths.h"
@@ -213,7 +214,11 @@ void FinalizarDocumentoNoPrograma(const ContextoVenda& ctx, const VendaEmCurso& 
     std::error_code ec;
     std::filesystem::create_directories(paths::Resolve("C:\\Quinvo\\PDF"), ec);
   };
-  a.email = [](const EmailVenda& e) { MostraEmail(e, "Vendas", quinvo::NumeroVendaAtual); };
+  a.email = [](const EmailVenda& e) {
+    // The wait window shows until the e-mail form has loaded its address lists.
+    core::TEsperaScope espera;
+    MostraEmail(e, "Vendas", quinvo::NumeroVendaAtual);
+  };
   FinalizarDocumentoVenda(d, a);
 }
 
@@ -232,6 +237,9 @@ OpcoesRecalculo OpcoesDaVenda(const TelaVenda& tela, const ClienteVenda& cliente
   o.crt = CRTEmpresa;
   o.calculo = tela.CalculoNFe;
   o.cfop_anterior = venda.CFOPItemAtual;
+  o.antes_linha = [] {
+    if (ui::Application) ui::Application->ProcessMessages();
+  };
   return o;
 }
 
@@ -270,6 +278,9 @@ ContextoVenda ContextoDoPrograma() {
   ctx.hoje = Date::Today();
   ctx.agora = TimePart(NowLocal());
   ctx.gravar_tributos_rt = GravarTributosReforma();
+  ctx.processa_mensagens = [] {
+    if (ui::Application) ui::Application->ProcessMessages();
+  };
   return ctx;
 }
 

@@ -83,9 +83,9 @@ TEST_F(ClientSellerTest, TheLookupTakesOnlyAClientTheUsersSellerMayServe) {
 
 TEST_F(ClientSellerTest, AvancarStopsOnAClientOfAnotherSeller) {
   // An issuer outside the tax reform: the wizard's show reads no regime row.
-  const std::string emitir = EmpresaEmitirNFReformaTrib, vigente = ReformaTribVigente;
+  const std::string emitir = EmpresaEmitirNFReformaTrib, vigente = ReformaTributariaVigente;
   EmpresaEmitirNFReformaTrib = "NÃO";
-  ReformaTribVigente = "NÃO";
+  ReformaTributariaVigente = "NÃO";
   sales::entry::TVendas1Form1 assistente(nullptr);
   VendaAtual.PaginaVenda = 0;
   assistente.Show();
@@ -104,7 +104,7 @@ TEST_F(ClientSellerTest, AvancarStopsOnAClientOfAnotherSeller) {
   EXPECT_EQ(VendaAtual.DirecaoNavegacao, "Avançar");
   EXPECT_EQ(assistente.Pagina("TVendasLancProdutosForm1"), nullptr);
   EmpresaEmitirNFReformaTrib = emitir;
-  ReformaTribVigente = vigente;
+  ReformaTributariaVigente = vigente;
 }
 
 // The wizard of a logged user keeps the codes of the clients its seller
@@ -112,15 +112,15 @@ TEST_F(ClientSellerTest, AvancarStopsOnAClientOfAnotherSeller) {
 // them once it has stored the new client.
 TEST_F(ClientSellerTest, TheWizardKeepsTheClientsOfTheUsersSeller) {
   struct Restaura {
-    std::string emitir = EmpresaEmitirNFReformaTrib, vigente = ReformaTribVigente, usuario = UsuarioLogado;
+    std::string emitir = EmpresaEmitirNFReformaTrib, vigente = ReformaTributariaVigente, usuario = UsuarioLogado;
     ~Restaura() {
       EmpresaEmitirNFReformaTrib = emitir;
-      ReformaTribVigente = vigente;
+      ReformaTributariaVigente = vigente;
       UsuarioLogado = usuario;
     }
   } restaura;
   EmpresaEmitirNFReformaTrib = "NÃO";
-  ReformaTribVigente = "NÃO";
+  ReformaTributariaVigente = "NÃO";
   UsuarioLogado = "ANA";
   Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Vendedor) VALUES (130, 1, 'ANA')");
   {

@@ -13,7 +13,21 @@ TEST_F(PostingDatabaseTest, AnAuthorisedInvoiceIsStoredWholeAndTheWizardStartsAg
   PreparaNFe(100);
   const TelaVenda tela = TelaNFe();
   ContextoVenda ctx = Contexto(tela);
-  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  // The window is kept alive at each line stored.
+  int mensagens_processadas = 0;
+  ctx.processa_mensagens = [&] { ++mensagens_processadas; };
+  // The origin tag each step runs under: the recalculation, the finishing, the DANFE.
+  AcoesConclusao a = Acoes(ctx);
+  std::vector<std::string> origens;
+  a.recalcular = [&, recalcula = a.recalcular] {
+    origens.push_back(OrigemChamada);
+    recalcula();
+  };
+  a.finalizar_documento = [&] { origens.push_back(OrigemChamada); };
+  a.imprimir_danfe = [&] { origens.push_back(OrigemChamada); };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(mensagens_processadas, 2);
+  EXPECT_EQ(origens, (std::vector<std::string>{"VLP", "V1", "NFe"}));
 
   const int venda = quinvo::NumeroVendaAtual;
   EXPECT_GT(venda, 0);
@@ -55,7 +69,16 @@ TEST_F(PostingDatabaseTest, ADeniedInvoiceKeepsItsKeyGivesTheStockBackAndBillsNo
   PreparaNFe(110);
   const TelaVenda tela = TelaNFe();
   ContextoVenda ctx = Contexto(tela);
-  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  AcoesConclusao a = Acoes(ctx);
+  // The warning follows the finishing of the document (its service-order window).
+  std::vector<std::string> ordem;
+  a.finalizar_documento = [&] { ordem.push_back("finalizar"); };
+  a.aviso = [&](const std::string& t) {
+    ordem.push_back("aviso");
+    avisos_.push_back(t);
+  };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(ordem, (std::vector<std::string>{"finalizar", "aviso"}));
   EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "NFD");
   EXPECT_EQ(Conta("VendasChaveProtNFe"), 1);
   EXPECT_EQ(Conta("VendasItens"), 2);

@@ -49,6 +49,15 @@ TEST_F(PostingDatabaseTest, AServiceInvoiceStoresOneLineAndAdvancesTheRpsCounter
   EXPECT_THROW(ConcluirVendaCom(ctx, VendaAtual, a), EAbort);
   EXPECT_EQ(mensagens_.back(), "Confirme a NFS-e autorizada através da opção Consultar antes de concluir.");
   EXPECT_EQ(Conta("Vendas"), 1);
+  // The invoice storing itself refuses it too, before any transaction.
+  try {
+    GravarVendaNF(ctx, VendaAtual);
+    ADD_FAILURE() << "stored without a confirmed NFS-e";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Confirme a NFS-e autorizada antes de gravar.");
+  }
+  EXPECT_FALSE(banco_->Conexao().InTransaction());
+  EXPECT_EQ(Conta("Vendas"), 1);
 }
 
 TEST_F(PostingDatabaseTest, WhenThePdfAndPrintOfTheNFSeFailTheFailuresAreToldAndTheResetRuns) {

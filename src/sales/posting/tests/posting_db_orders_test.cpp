@@ -73,20 +73,51 @@ TEST_F(PostingDatabaseTest, AnOrderStoresItsDetailsAndNoReceivables) {
   GuardaCaso("pedido", tela);
 }
 
-TEST_F(PostingDatabaseTest, AFailedOrderShowsTheErrorWindowAndLeavesTheWizardReadyToRetry) {
-  TelaVenda tela;
-  tela.Itens.GerarPedido = true;
-  FalhaNoBanco falha(*banco_, "VendasItens", "conexão perdida");
-  ContextoVenda ctx = Contexto(tela);
-  AcoesConclusao a = Acoes(ctx);
-  int janelas = 0, botoes = 0;
-  a.erro_gravar_documento = [&] { ++janelas; };
-  a.apos_falha_gravar = [&] { ++botoes; };
-  EXPECT_THROW(ConcluirVendaCom(ctx, VendaAtual, a), Exception);
-  EXPECT_EQ(janelas, 1);
-  EXPECT_EQ(botoes, 1);
-  EXPECT_EQ(reinicios_, 0);
-  EXPECT_EQ(Conta("Vendas"), 0);
+TEST_F(PostingDatabaseTest, AFailedStoringLeavesTheWizardReadyToRetryAndOnlyADocumentShowsTheErrorWindow) {
+  Executa("UPDATE CadEmpresas SET NumeroRPS = 7 WHERE CodEmpresa = 1");
+  struct Caso {
+    const char* nome;
+    std::function<void(TelaVenda&)> prepara;
+    int janelas;
+  };
+  const Caso casos[] = {
+      {"pedido", [](TelaVenda& t) { t.Itens.GerarPedido = true; }, 1},
+      {"recibo",
+       [](TelaVenda& t) {
+         t.Cliente.LancamentoRecibo = true;
+         t.Recibo = {true, "150,00", "Conserto do portão"};
+       },
+       0},
+      {"nfse",
+       [](TelaVenda& t) {
+         t.Cliente.Movimento = "NFSe";
+         t.Servicos = {true, "CNAE PRINCIPAL|6201501|0107", "2", "1.000,00", "20,00", "Desenvolvimento"};
+         t.NFSe = {true, "1-Tributado no município", "55", "9988", "AB12"};
+       },
+       0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TelaVenda tela;
+    c.prepara(tela);
+    VendaAtual.NumeroDocumentoVenda = "31";
+    FalhaNoBanco falha(*banco_, "VendasItens", "conexão perdida");
+    ContextoVenda ctx = Contexto(tela);
+    AcoesConclusao a = Acoes(ctx);
+    int janelas = 0, botoes = 0;
+    a.erro_gravar_documento = [&] { ++janelas; };
+    a.apos_falha_gravar = [&] { ++botoes; };
+    try {
+      ConcluirVendaCom(ctx, VendaAtual, a);
+      ADD_FAILURE() << "stored despite the failure";
+    } catch (const Exception& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with("Erro ao gravar: \r\r")) << e.what();
+    }
+    EXPECT_EQ(janelas, c.janelas);
+    EXPECT_EQ(botoes, 1);
+    EXPECT_EQ(reinicios_, 0);
+    EXPECT_EQ(Conta("Vendas"), 0);
+  }
 }
 
 TEST_F(PostingDatabaseTest, AnOrderTakenUpAgainIsUpdatedInPlaceAndBecomesAQuote) {
@@ -212,6 +243,7 @@ TEST_F(PostingDatabaseTest, AReceiptTakesTheNextReceiptNumberAndBillsItsInstallm
   EXPECT_EQ(Valor("SELECT NumeroRec FROM NumeroNF").ToInt64(), 42);
   EXPECT_EQ(VendaAtual.NumeroDocumentoVenda, "42");
   EXPECT_EQ(Conta("VendasItens", "CodGrupo = 'REC'"), 1);
+  EXPECT_EQ(Conta("VendasHistorico"), 0);
   EXPECT_EQ(Conta("CtrlFaturamento", "Cobranca = 'DP'"), 1);
   EXPECT_EQ(Conta("ContaCorrente", "NumBanco IS NULL AND Descricao = 'JOSÉ DA SILVA LTDA - 1° VENCTO - Dados da conta: "
                                    "Banco 341 ag. 0001'"),
