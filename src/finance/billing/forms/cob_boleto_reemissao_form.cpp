@@ -94,6 +94,7 @@ void TCobBoletoReemissaoCNABForm1::FormShow() {
   Edit1->Clear();
   Label15->SetCaption("");
   Edit2->SetText("0");
+  SetActiveControl(Memo1);
   if (!MD) return;
   core::TEsperaScope espera;
   Contas->Close();

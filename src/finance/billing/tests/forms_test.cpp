@@ -569,6 +569,7 @@ TEST_F(FormsTest, OtherBillingScreens) {
   Tela(&dup, "CobDuplicataImpForm1");
   TCobBoletoReemissaoCNABForm1 ree(nullptr);
   ree.Show();
+  EXPECT_EQ(ree.ActiveControl(), ree.Memo1);
   // The rate box names what it holds.
   auto* rotuloTaxa = dynamic_cast<ui::TLabel*>(ree.FindComponent("Label2"));
   ASSERT_NE(rotuloTaxa, nullptr);
