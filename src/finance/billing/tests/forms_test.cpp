@@ -6,6 +6,7 @@
 
 #include "core/data/md.h"
 #include "platform/base/testing/test_day.h"
+#include "core/forms/overlay.h"
 #include "core/forms/periodo_form.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/tabledata/table_modules.h"
@@ -230,6 +231,34 @@ TEST_F(FormsTest, DuplicatesReportKeepsThePeriodDialogAfterAnInvalidDate) {
   EXPECT_EQ(segundo, primeiro);
   EXPECT_EQ(core::PeriodoForm1, nullptr);
   d.ExpectAllUsed();
+}
+
+// F3 of the duplicates form: the wait window is gone before the report's
+// preview. (The send form that follows reads the support module's tables,
+// which this suite's database does not hold.)
+TEST_F(FormsTest, DuplicatesReportClosesTheWaitWindowBeforeItsPreview) {
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0}, "D");
+  t::ScriptedDialogs d;
+  TCobDuplicataForm1 f(nullptr);
+  f.Show();
+  d.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+    p.MaskEdit1->SetText("01/04/2025");
+    p.MaskEdit2->SetText("30/04/2025");
+    p.Close();
+  });
+  int previas = 0;
+  bool espera_na_previa = true;
+  CriaMD_Comum(nullptr)->RDprint1->Saida = [&](const report::TRDprint&) {
+    ++previas;
+    espera_na_previa = core::MensagemEsperaForm1 != nullptr;
+  };
+  d.Modal("EnviarEmailForm1", [](ui::TForm& e) { t::CloseForm(&e); });
+  t::Key(&f, ui::VK_F3);
+  d.ExpectAllUsed();
+  EXPECT_EQ(previas, 1);
+  EXPECT_FALSE(espera_na_previa);
+  EXPECT_TRUE(d.Shown("Aguarde, realizando o processamento..."));
 }
 
 TEST_F(FormsTest, DuplicatesFormListsAndMovesToSlips) {
