@@ -22,6 +22,7 @@
 #include "finance/billing/forms/receivable_batch_layout.h"
 #include "fiscal_module/forms/md_comum.h"
 #include "platform/base/convert.h"
+#include "platform/base/text.h"
 #include "platform/db/field.h"
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
@@ -283,7 +284,7 @@ void TCobBoletoAvulsoForm1::SpeedButton1Click() {
       return;
     }
     if (Edit29->Text().empty() || Edit3->Text().empty() || Edit4->Text().empty() ||
-        MaskEdit1->Text() == "__/__/____" || text::Trim(MaskEdit1->Text()).empty()) {
+        text::OnlyDigits(MaskEdit1->Text()).empty()) {
       ShowMessage(
           "É necessário selecionar o banco, preencher a data do vencimento, o n° do documento, o valor do documento e o "
           "nome do sacado!");

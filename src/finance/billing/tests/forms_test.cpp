@@ -643,15 +643,21 @@ TEST_F(FormsTest, TheSingleSlipFormChecksTheAccountBeforeTheBankApisAndPrintsThe
   a.Show();
   EXPECT_EQ(a.ActiveControl(), a.DBLookupComboBox1);
   EXPECT_EQ(a.Edit2->Text(), "CEDENTE DO FORMULARIO");
-  EXPECT_TRUE(t::Click(a.RadioButton1));
+  EXPECT_TRUE(t::Click(a.RadioButton2));  // closes the bank registry
+  EXPECT_TRUE(t::Click(a.RadioButton1));  // opens it again and asks for the bank
   EXPECT_EQ(a.ActiveControl(), a.DBLookupComboBox2);
+  EXPECT_TRUE(a.DBLookupComboBox2->Text().empty());
   a.DBLookupComboBox1->UserSelect(0);
   ASSERT_EQ(a.Label15->Caption(), "12345");
   a.Edit29->SetText("CLIENTE UM");
   a.Edit3->SetText("77");
-  a.MaskEdit1->SetText("10/05/2026");
   a.Edit4->SetText("80,00");
   EXPECT_TRUE(t::Click(a.RadioButton3));
+  EXPECT_TRUE(t::Click(a.SpeedButton1));  // the due date left blank
+  EXPECT_EQ(d.LastText(),
+            "É necessário selecionar o banco, preencher a data do vencimento, o n° do documento, o valor do documento e o "
+            "nome do sacado!");
+  a.MaskEdit1->SetText("10/05/2026");
   EXPECT_TRUE(t::Click(a.SpeedButton1));
   EXPECT_EQ(d.LastText(),
             "É necessário preencher todos os dados da conta corrente!\r\rOpção encontrada no MENU PRINCIPAL em "
