@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "core/settings/installation_settings.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/crypto/encoding.h"
@@ -17,6 +18,9 @@ using nlohmann::json;
 namespace {
 
 constexpr size_t kMaxResposta = 64u * 1024;
+
+// The gateway's published API address, unless the installation names another.
+constexpr const char* kPagarMeURLAPI = "https://api.pagar.me";
 
 std::string Cabecalho(const std::string& nome, const std::string& valor) {
   if (valor.find_first_of("\r\n") != std::string::npos)
@@ -117,9 +121,12 @@ std::string TPagarMeIntegration::CreateLink(const std::string& descricao, double
 bool TPagarMeIntegration::CheckPaymentStatus(const std::string& link_id) {
   try {
     net::HttpRequest req;
-    std::string base = FBaseUrl;
-    if (!base.empty() && base.back() != '/') base += '/';
-    req.url = base + "charges/" + text::Trim(link_id, " \t");
+    // The charges live at the gateway's production API address (a setting of
+    // the installation), whatever environment the links are made in.
+    std::string api = text::Trim(core::LeConfiguracao("PagarMeURLAPI"));
+    if (api.empty()) api = kPagarMeURLAPI;
+    while (!api.empty() && api.back() == '/') api.pop_back();
+    req.url = api + "/core/v5/charges/" + text::Trim(link_id, " \t");
     for (char ch : link_id)
       if (!text::IsAsciiAlnum(ch) && ch != '_' && ch != '-') throw std::runtime_error("Identificador de link inválido.");
     req.headers = Cabecalhos();

@@ -171,12 +171,13 @@ void GravarRetornoBoletoAPIWS(db::Connection& c, int id_cc, int id_config, const
   Executa(c,
           "INSERT INTO BOLETOSAPIWS (IDCONTACORRENTE, IDCONFIGBOLETO, ORIGEM, NUMERODOCUMENTO, NOSSONUMERO, "
           "NOSSONUMEROCORRESP, DATAVENCIMENTO, CODIGOHTTP, SUCESSO, STATUS, MENSAGEM, PIXEMV, PIXQRCODEFILE, "
-          "PDFFILENAME, PAYLOADRETORNO, DATAREGISTRO, ATIVO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'S')",
+          "PDFFILENAME, PAYLOADRETORNO, DATAREGISTRO, ATIVO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+          "CURRENT_TIMESTAMP, 'S')",
           {id_cc > 0 ? db::Value(id_cc) : db::Value(), id_config, o, Cortado(resp.NumeroDocumento, 50),
            Cortado(resp.NossoNumero, 50), Cortado(resp.NossoNumeroCorrespondente, 100),
            vencimento.Valid() ? db::Value(vencimento) : db::Value(), resp.CodigoHTTP, resp.Sucesso ? "S" : "N",
            resp.Sucesso ? "REGISTRADO" : "ERRO", Cortado(resp.Mensagem, 500), resp.PixEMV,
-           Cortado(resp.PixQRCodeFile, 500), Cortado(resp.PDFFileName, 500), resp.PayloadRetorno, NowLocal()});
+           Cortado(resp.PixQRCodeFile, 500), Cortado(resp.PDFFileName, 500), resp.PayloadRetorno});
 }
 
 TTipoCodigoMoraJurosBoleto CodigoMoraJurosRequest(std::string_view t) {
@@ -400,18 +401,18 @@ bool ConsultarPagamentosBoletoAPIWS(db::Connection& c, int cod_empresa, TConsult
     r.Mensagem = "Código da empresa não informado.";
     return false;
   }
-  const DateTime agora = NowLocal();
-  const Date hoje = DatePart(agora);
-  const Date limite = Date::FromSerial(hoje.Serial() + 5);
-  const DateTime corte = agora - std::chrono::minutes(30);
+  const Date hoje = Date::Today();
+  // The five days and the half hour run on the database's clock, the one
+  // every workstation polling the company shares.
   const auto lista = Registros(c,
                                "SELECT FIRST 100 B.ID, B.IDCONFIGBOLETO, B.NUMERODOCUMENTO, B.NOSSONUMERO, "
                                "B.NOSSONUMEROCORRESP, B.DATAVENCIMENTO, B.DATACONSULTA FROM BOLETOSAPIWS B "
                                "INNER JOIN CONFIGBOLETOS C ON C.IDPK = B.IDCONFIGBOLETO WHERE C.CODEMPRESA = ? "
                                "AND B.SUCESSO = 'S' AND B.STATUS = 'REGISTRADO' AND B.ATIVO = 'S' "
-                               "AND B.DATAVENCIMENTO <= ? AND (B.DATACONSULTA IS NULL OR B.DATACONSULTA <= ?) "
+                               "AND B.DATAVENCIMENTO <= DATEADD(5 DAY TO CURRENT_DATE) AND (B.DATACONSULTA IS NULL "
+                               "OR B.DATACONSULTA <= DATEADD(-30 MINUTE TO CURRENT_TIMESTAMP)) "
                                "ORDER BY B.DATAVENCIMENTO, B.ID",
-                               {cod_empresa, limite, corte});
+                               {cod_empresa});
   for (const Registro& row : lista) {
     ++r.TotalConsultados;
     const int id = row.Int("ID");
@@ -438,7 +439,7 @@ bool ConsultarPagamentosBoletoAPIWS(db::Connection& c, int cod_empresa, TConsult
       t.Aceite = 'N';
       TBoletoOnlineGateway gateway(cfg, nullptr);
       TBoletoResposta resp = gateway.Executar(TBoletoOperacao::boConsultar, t, chave, "");
-      Executa(c, "UPDATE BOLETOSAPIWS SET DATACONSULTA = ? WHERE ID = ?", {agora, id});
+      Executa(c, "UPDATE BOLETOSAPIWS SET DATACONSULTA = CURRENT_TIMESTAMP WHERE ID = ?", {id});
       if (!resp.Sucesso) {
         ++r.TotalErros;
         r.Falhas.push_back("Fatura " + documento + ": " + resp.Mensagem);
@@ -458,9 +459,9 @@ bool ConsultarPagamentosBoletoAPIWS(db::Connection& c, int cod_empresa, TConsult
           return d.time_since_epoch().count() > 0 && DatePart(d).year >= 1900 ? db::Value(d) : db::Value();
         };
         Executa(c,
-                "UPDATE BOLETOSAPIWS SET STATUS = 'PAGO', ATIVO = 'N', DATACONSULTA = ?, DATAPAGAMENTO = ?, "
-                "VALORPAGO = ?, DATACREDITO = ?, VALORCREDITO = ? WHERE ID = ?",
-                {agora, data(resp.DataPagamento), resp.ValorPago, data(resp.DataCredito), resp.ValorCredito, id});
+                "UPDATE BOLETOSAPIWS SET STATUS = 'PAGO', ATIVO = 'N', DATACONSULTA = CURRENT_TIMESTAMP, "
+                "DATAPAGAMENTO = ?, VALORPAGO = ?, DATACREDITO = ?, VALORCREDITO = ? WHERE ID = ?",
+                {data(resp.DataPagamento), resp.ValorPago, data(resp.DataCredito), resp.ValorCredito, id});
         if (pr.JaBaixado) {
           ++r.TotalJaBaixados;
         } else {

@@ -59,8 +59,7 @@ ResultadoReemissao Reemitir(db::Connection& c, const ContaBoleto& conta, const P
   boleto.DirArqRemessa = pasta;
   ResultadoReemissao r;
   int k = numero;
-  auto saida = [&](const std::string& nome_remessa, int cabecalho) {
-    if (p.ImprimirComPreview) boleto.Imprimir();
+  auto remessa = [&](const std::string& nome_remessa, int cabecalho) {
     boleto.NomeArqRemessa = nome_remessa;
     r.Remessas.push_back(boleto.GerarRemessa(cabecalho));
   };
@@ -94,18 +93,22 @@ ResultadoReemissao Reemitir(db::Connection& c, const ContaBoleto& conta, const P
     if (auto j = CodigoMoraJurosDoTexto(conta.CodigoMoraJuros)) t.CodigoMoraJuros = *j;
     t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRemessaRegistrar;
     if (conta.AgruparRemessa == "Não") {
-      // Each slip's files get a number of their own, so none replaces another.
+      // Printed, then its PDF, then its remittance. Each slip's files get a
+      // number of their own, so none replaces another.
+      if (p.ImprimirComPreview) boleto.Imprimir();
       if (impressao) {
         impressao->SetNomeArquivo((fs::path(pasta) / (std::to_string(k) + ".pdf")).string());
         r.PDFs.push_back(boleto.ListadeBoletos().front()->GerarPDF());
       }
-      saida(std::to_string(k) + ".txt", k);
+      remessa(std::to_string(k) + ".txt", k);
       ++k;
       boleto.ListadeBoletos().clear();
     }
   }
   if (conta.AgruparRemessa == "Sim" && !boleto.ListadeBoletos().empty()) {
-    saida(text::Trim(p.NumeroRemessa) + ".txt", numero);
+    // The remittance first, then the print, then one PDF per slip.
+    remessa(text::Trim(p.NumeroRemessa) + ".txt", numero);
+    if (p.ImprimirComPreview) boleto.Imprimir();
     for (auto& t : boleto.ListadeBoletos()) {
       if (!impressao) break;
       impressao->SetNomeArquivo((fs::path(pasta) / (std::to_string(k) + ".pdf")).string());

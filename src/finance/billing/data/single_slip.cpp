@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "finance/billing/data/batch_issue.h"
+#include "finance/billing/data/slip_mail.h"
 #include "finance/billing/data/sql_record.h"
 #include "platform/base/convert.h"
 #include "platform/os/paths.h"
@@ -38,13 +39,17 @@ int LancarBoletoAvulso(db::Connection& c, const PedidoAvulso& p) {
   return LancarLedger(c, l);
 }
 
-ResultadoAvulso GerarBoletoAvulso(db::Connection& c, const ContaBoleto& conta, const PedidoAvulso& p, TFiscBoleto& boleto,
-                                  prints::boleto::TFiscBoletoFCClass* impressao, report::TRDprint& rd) {
+std::string FaltaDadosContaAvulso(const ContaBoleto& conta) {
   if (conta.Agencia.empty() || conta.ContaCorrente.empty() || conta.DigitoCC.empty() || conta.CodigoCedente.empty() ||
       conta.NossoNumeroInicio.empty() || conta.NossoNumeroFim.empty() || conta.NossoNumeroProximo.empty())
-    throw AvisoCobranca(
-        "É necessário preencher todos os dados da conta corrente!\r\rOpção encontrada no MENU PRINCIPAL em "
-        "Manutenção, Configuração de Impressão e depois em CONFIGURAR BOLETOS.");
+    return "É necessário preencher todos os dados da conta corrente!\r\rOpção encontrada no MENU PRINCIPAL em "
+           "Manutenção, Configuração de Impressão e depois em CONFIGURAR BOLETOS.";
+  return {};
+}
+
+ResultadoAvulso GerarBoletoAvulso(db::Connection& c, const ContaBoleto& conta, const PedidoAvulso& p, TFiscBoleto& boleto,
+                                  prints::boleto::TFiscBoletoFCClass* impressao, report::TRDprint& rd) {
+  if (const std::string falta = FaltaDadosContaAvulso(conta); !falta.empty()) throw AvisoCobranca(falta);
   if (p.Valor <= 0) throw AvisoCobranca("O valor do documento deve ser maior que R$ 0,00!");
   if (const std::string falta = CampoExigidoQueFalta(conta); !falta.empty()) throw AvisoCobranca(falta);
   const std::string pasta = PastaRemessa(conta);
@@ -97,6 +102,10 @@ ResultadoAvulso GerarBoletoAvulso(db::Connection& c, const ContaBoleto& conta, c
     r.IdLancamento = LancarBoletoAvulso(c, p);
     tr.Commit();
   }
+  // The slip to the payer before the listing; a failed mail shows nothing
+  // and the issue goes on.
+  if (p.ContaEmail && p.Mail && p.Cliente && !r.PDF.empty())
+    (void)EnviarBoletoAvulso(c, *p.Cliente, p.NumeroDocumento, r.PDF, conta, *p.ContaEmail, *p.Mail, p.CamposEmpresa);
   boleto.ListadeBoletos().clear();
 
   rd.TamanhoQteLinhas = 70;

@@ -11,10 +11,14 @@
 #include "finance/billing/data/billing_rows.h"
 #include "finance/billing/slip_setup.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "platform/report/text_grid.h"
 
 namespace quinvo::prints::boleto {
 class TFiscBoletoFCClass;
+}
+namespace quinvo::dfe {
+class TDIZiRareSMTP;
 }
 
 namespace quinvo::billing {
@@ -44,6 +48,10 @@ struct PedidoAvulso {
   bool ImprimirComPreview = false;
   Date Hoje;
   DateTime Agora;
+  // The sender account chosen in "Selecione o E-mail" (its current row) and
+  // the mail component; the slip goes to the payer only with both.
+  const db::Dataset* ContaEmail = nullptr;
+  dfe::TDIZiRareSMTP* Mail = nullptr;
 };
 
 struct ResultadoAvulso {
@@ -53,8 +61,15 @@ struct ResultadoAvulso {
   int IdLancamento = 0;
 };
 
+// The account check of the registered slip: its message when the agency,
+// account, check digit, cedente code or nosso-número range is missing, else
+// empty.
+std::string FaltaDadosContaAvulso(const ContaBoleto& conta);
+
 // The registered slip (AvisoCobranca for the checks: the range used up, a
-// slip of 0,00, missing account data).
+// slip of 0,00, missing account data). Printed, its PDF and remittance
+// written, the counters and the ledger entry stored; then the e-mail to the
+// payer (its failure stops nothing) and the listing with its receipt file.
 ResultadoAvulso GerarBoletoAvulso(db::Connection& c, const ContaBoleto& conta, const PedidoAvulso& p,
                                   boleto::TFiscBoleto& boleto, prints::boleto::TFiscBoletoFCClass* impressao,
                                   report::TRDprint& rd);

@@ -157,6 +157,10 @@ ResultadoRelatorio RelatorioDeDuplicatas(db::Connection& c, int cod_empresa, con
   ResultadoRelatorio r;
   const Date d1 = convert::ParseDate(de, "Data início");
   const Date d2 = convert::ParseDate(ate, "Data fim");
+  // The wait window covers the reading and the drawing; it is gone before
+  // the message of an empty period and before the preview.
+  std::optional<core::TEsperaScope> espera;
+  espera.emplace();
   const auto rows = Registros(c,
                               "SELECT F.*, C.Fantasia AS FANTASIACLI, C.Nome AS NOMECLI FROM CtrlFaturamento F "
                               "LEFT JOIN CadClientes C ON C.CodCliente = F.NumeroCli WHERE F.CodEmpresa = ? AND "
@@ -209,6 +213,7 @@ ResultadoRelatorio RelatorioDeDuplicatas(db::Connection& c, int cod_empresa, con
   }
   rd.LinhaH(linha, 66, 84);
   rd.ImpVal(linha + 1, 78, "###,##0.00", r.Total, Comp17);
+  espera.reset();
   r.Arquivo = Arquivo("RelatDuplicatas_", de, ate);
   rd.gerarTXT(r.Arquivo);
   rd.Fechar();

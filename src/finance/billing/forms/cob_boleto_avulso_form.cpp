@@ -8,6 +8,7 @@
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
 #include "finance/billing/data/api_registration.h"
 #include "finance/billing/data/batch_issue.h"
@@ -21,6 +22,7 @@
 #include "finance/billing/forms/receivable_batch_layout.h"
 #include "fiscal_module/forms/md_comum.h"
 #include "platform/base/convert.h"
+#include "platform/base/text.h"
 #include "platform/db/field.h"
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
@@ -133,7 +135,23 @@ TCobBoletoAvulsoForm1::TCobBoletoAvulsoForm1(TComponent* owner) : TForm(owner, "
     RadioButton2->SetChecked(false);
     DBLookupComboBox2->SetKeyValue(db::Value());
   };
-  RadioButton2->OnClick = [this](TObject*) { DBLookupComboBox2->SetKeyValue(db::Value()); };
+  // "Lançamento por Banco" opens the bank registry and asks for the bank;
+  // "Lançamento Livre" closes it.
+  RadioButton1->OnClick = [this](TObject*) {
+    if (MD && !Bancos->Active()) {
+      Bancos->SQL.Clear();
+      Bancos->SQL.Add("SELECT * FROM CadBancos");
+      Bancos->Open();
+      DBLookupComboBox2->ReloadList();
+    }
+    DBLookupComboBox2->SetKeyValue(db::Value());
+    SetActiveControl(DBLookupComboBox2);
+  };
+  RadioButton2->OnClick = [this](TObject*) {
+    Bancos->Close();
+    DBLookupComboBox2->ReloadList();
+    DBLookupComboBox2->SetKeyValue(db::Value());
+  };
   auto* tipo = new TGroupBox(this, "GroupBox6", corpo);
   tipo->SetBounds(10, 350, 420, 64);
   tipo->SetCaption("TIPO DE IMPRESSÃO");
@@ -188,6 +206,7 @@ void TCobBoletoAvulsoForm1::FormShow() {
   for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) r->SetChecked(false);
   Label15->SetCaption("");
   GroupBox5->SetVisible(false);
+  SetActiveControl(DBLookupComboBox1);
   if (!MD) return;
   auto abre = [](db::Query* q, const std::string& sql, std::optional<int> par) {
     q->Close();
@@ -203,7 +222,16 @@ void TCobBoletoAvulsoForm1::FormShow() {
     b->ReloadList();
     b->SetKeyValue(db::Value());
   }
-  if (!Contas->IsEmpty()) Edit2->SetText(std::string(db::TrimRight(Contas->FieldByName("Cedente")->AsString())));
+  // The pre-printed slip details read anew (another screen may have changed
+  // them); the first account's beneficiary, else the one of those details.
+  if (MD_Tb) {
+    MD_Tb->ZTbConfigContaBLPI->Close();
+    MD_Tb->ZTbConfigContaBLPI->Open();
+  }
+  std::string cedente = Contas->IsEmpty() ? std::string() : std::string(db::TrimRight(Contas->FieldByName("Cedente")->AsString()));
+  if (cedente.empty()) cedente = TCobBoletoPreImpDetForm1::Gravados().Cedente;
+  Edit2->SetText(cedente);
+  SetActiveControl(DBLookupComboBox1);
 }
 
 void TCobBoletoAvulsoForm1::DBLookupComboBox1Click() {
@@ -256,7 +284,7 @@ void TCobBoletoAvulsoForm1::SpeedButton1Click() {
       return;
     }
     if (Edit29->Text().empty() || Edit3->Text().empty() || Edit4->Text().empty() ||
-        MaskEdit1->Text() == "__/__/____" || text::Trim(MaskEdit1->Text()).empty()) {
+        text::OnlyDigits(MaskEdit1->Text()).empty()) {
       ShowMessage(
           "É necessário selecionar o banco, preencher a data do vencimento, o n° do documento, o valor do documento e o "
           "nome do sacado!");
@@ -266,9 +294,17 @@ void TCobBoletoAvulsoForm1::SpeedButton1Click() {
       ShowMessage("Banco e conta corrente não cadastrados!");
       return;
     }
+    if (const std::string falta = FaltaDadosContaAvulso(*conta); !falta.empty()) {
+      ShowMessage(falta);
+      return;
+    }
   }
   std::error_code ec;
   std::filesystem::create_directories(paths::Resolve("C:\\Quinvo\\Remessa" + DBLookupComboBox1->Text()), ec);
+  const bool api = conta && conta->UsarAPIWS == "S";
+  const bool pre_impresso = RadioButton4->Checked();
+  // Neither way of printing and no bank API: nothing is issued.
+  if (!api && !registrado && !pre_impresso) return;
   PedidoAvulso p;
   p.CodEmpresa = CodEmpresaAtual;
   p.NumBancoCaixa = DBLookupComboBox1->Text();
@@ -290,9 +326,11 @@ void TCobBoletoAvulsoForm1::SpeedButton1Click() {
   p.ImprimirComPreview = true;
   p.Hoje = Date::Today();
   p.Agora = NowLocal();
+  const auto vencimento = [&] { return convert::ParseDate(MaskEdit1->Text(), "Vencimento"); };
   try {
-    p.Vencimento = convert::ParseDate(MaskEdit1->Text(), "Vencimento");
-    const bool api = conta && conta->UsarAPIWS == "S";
+    // The pre-printed slip prints the due date as typed; the registered slip
+    // and the bank APIs need it as a date.
+    if (api || registrado) p.Vencimento = vencimento();
     // The bank-API registration takes an amount that is no number as 0, which
     // its own checks then refuse; the CNAB slip stops at the conversion.
     p.Valor = api ? convert::TryParseFloat(text::Trim(Edit4->Text())).value_or(0)
@@ -327,15 +365,13 @@ void TCobBoletoAvulsoForm1::SpeedButton1Click() {
         return;
       }
     } else if (registrado) {
-      const auto r = GerarBoletoAvulso(*MD->ZConnection1, *conta, p, *MD_Comum->FiscBoleto1,
-                                       MD_Comum->FiscBoletoFCFR1.get(), *MD_Comum->RDprint1);
-      if (!DBLookupComboBox3->Text().empty() && Cliente && !r.PDF.empty()) {
-        // A failed mail never stops the issue and shows nothing: the entry and
-        // the listing below go on.
-        (void)EnviarBoletoAvulso(*MD->ZConnection1, *Cliente, p.NumeroDocumento, r.PDF, *conta, *Emails,
-                                 *MD_Comum->DIZiRare1, TextoEmpresa);
+      if (!DBLookupComboBox3->Text().empty()) {
+        p.ContaEmail = Emails;
+        p.Mail = MD_Comum->DIZiRare1;
       }
-    } else if (RadioButton4->Checked()) {
+      GerarBoletoAvulso(*MD->ZConnection1, *conta, p, *MD_Comum->FiscBoleto1, MD_Comum->FiscBoletoFCFR1.get(),
+                        *MD_Comum->RDprint1);
+    } else if (pre_impresso) {
       if (!PaginaPreImpresso(*MD->ZConnection1, "ConfigPaginaBLPI", CodEmpresaAtual)) {
         ShowMessage("É necessário configurar o tamanho e as posições para o boleto pré-impresso!");
         return;
@@ -359,6 +395,7 @@ void TCobBoletoAvulsoForm1::SpeedButton1Click() {
                    d.ContraApresentacao};
       ImprimirBoletoAvulsoPreImpresso(*MD->ZConnection1, pp, *MD_Comum->RDprint1);
       detalhes.reset();
+      if (p.Lancamento.PorBanco || p.Lancamento.Livre) p.Vencimento = vencimento();
       Transacao tr(*MD->ZConnection1);
       LancarBoletoAvulso(*MD->ZConnection1, p);
       tr.Commit();

@@ -94,6 +94,7 @@ void TCobBoletoReemissaoCNABForm1::FormShow() {
   Edit1->Clear();
   Label15->SetCaption("");
   Edit2->SetText("0");
+  SetActiveControl(Memo1);
   if (!MD) return;
   core::TEsperaScope espera;
   Contas->Close();
@@ -156,7 +157,10 @@ std::optional<std::pair<std::string, std::string>> Periodo(bool manter_se_invali
   return std::pair{de, ate};
 }
 
-void OferecerEmail(const std::string& assunto, const std::string& arquivo, const std::string& frase) {
+// The send form, modal; `com_espera` shows the wait window first (the send
+// form closes it when it shows).
+void OferecerEmail(const std::string& assunto, const std::string& arquivo, const std::string& frase,
+                   bool com_espera = false) {
   Origem = "TXT";
   auto f = std::make_unique<support::TEnviarEmailForm1>(nullptr);
   f->Edit1->SetText(assunto);
@@ -165,6 +169,8 @@ void OferecerEmail(const std::string& assunto, const std::string& arquivo, const
   for (const std::string& l : {std::string("Sr(a) contador(a),"), std::string(), frase, std::string(),
                                std::string("Obrigado,"), std::string()})
     f->Memo1->Lines().Add(l);
+  std::optional<core::TEsperaScope> espera;
+  if (com_espera) espera.emplace();
   f->ShowModal();
 }
 
@@ -196,22 +202,21 @@ void RelatorioDuplicatasF3(TForm*, TLabel* total) {
   const auto periodo = Periodo(/*manter_se_invalida=*/true);
   if (!periodo || !MD) return;
   CriaMD_Comum(nullptr);
-  ResultadoRelatorio r;
-  {
-    core::TEsperaScope espera;
-    // The company as the main window's label shows it (built there from the
-    // same two fields); the report drops "Empresa padrão " itself.
-    r = RelatorioDeDuplicatas(*MD->ZConnection1, CodEmpresaAtual, periodo->first, periodo->second,
-                              ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa),
-                              *MD_Comum->RDprint1);
-  }
+  // The company as the main window's label shows it (built there from the
+  // same two fields); the report drops "Empresa padrão " itself. The report
+  // shows and closes the wait window itself, before its preview.
+  const ResultadoRelatorio r =
+      RelatorioDeDuplicatas(*MD->ZConnection1, CodEmpresaAtual, periodo->first, periodo->second,
+                            ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa),
+                            *MD_Comum->RDprint1);
   if (!r.Mensagem.empty()) {
     ShowMessage(r.Mensagem);
     return;
   }
   OferecerEmail("Relatório de Duplicatas", r.Arquivo,
                 "Em anexo está o arquivo TXT referente as duplicatas com vencimento em " + periodo->first + " até " +
-                    periodo->second);
+                    periodo->second,
+                /*com_espera=*/true);
   if (total) total->SetCaption("Total de duplicatas R$ " + convert::FormatMoney(r.Total));
 }
 

@@ -160,6 +160,8 @@ void TCobRetornoCNABForm1::FormShow() {
   ComboBox2->Items().Clear();
   EsvaziaPagamentos();
   DataSource2->SetDataSet(nullptr);
+  // The bank choice takes the focus (the manual mode hides it).
+  if (GroupBox2->Visible()) SetActiveControl(DBLookupComboBox1);
 }
 
 void TCobRetornoCNABForm1::MostrarRevisao(const std::vector<LinhaPagamento>& linhas) {

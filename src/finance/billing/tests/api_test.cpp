@@ -649,25 +649,27 @@ TEST_F(PollTest, ARefusalIsReportedWithTheBanksReason) {
 
 // The poll asks the slips due within five days and not asked in the last
 // half hour, the earliest due first, and stops the run at the bank's
-// refusal; the slips stay registered.
+// refusal; the slips stay registered. The windows run on the database's
+// clock, which every workstation shares: the rows are dated by it, while
+// this workstation's clock stands on the fixture's day.
 TEST_F(ApiTest, PollAsksTheEarliestDueSlipAndStopsAtTheBanksRefusal) {
   const int id = ContaAPI();
   Rotas({{"GET " + kSicoob,
           {{"status", 400}, {"body", {{"mensagens", json::array({{{"mensagem", "Serviço indisponível."}, {"codigo", "9999"}}})}}}}}});
-  const DateTime agora = NowLocal();
-  const Date hoje = DatePart(agora);
   auto registro = [&](const std::string& doc, const std::string& nosso, int dias, int minutos) {
-    registries::sql::Insert(
-        Conn(), "BOLETOSAPIWS",
-        {{"IDCONFIGBOLETO", id},
-         {"ORIGEM", "LOTE"},
-         {"NUMERODOCUMENTO", doc},
-         {"NOSSONUMERO", nosso},
-         {"SUCESSO", "S"},
-         {"STATUS", "REGISTRADO"},
-         {"ATIVO", "S"},
-         {"DATAVENCIMENTO", Date::FromSerial(hoje.Serial() + dias)},
-         {"DATACONSULTA", minutos ? db::Value(agora - std::chrono::minutes(minutos)) : db::Value()}});
+    registries::sql::Insert(Conn(), "BOLETOSAPIWS",
+                            {{"IDCONFIGBOLETO", id},
+                             {"ORIGEM", "LOTE"},
+                             {"NUMERODOCUMENTO", doc},
+                             {"NOSSONUMERO", nosso},
+                             {"SUCESSO", "S"},
+                             {"STATUS", "REGISTRADO"},
+                             {"ATIVO", "S"}});
+    Exec("UPDATE BOLETOSAPIWS SET DATAVENCIMENTO = DATEADD(" + std::to_string(dias) +
+         " DAY TO CURRENT_DATE) WHERE NOSSONUMERO = '" + nosso + "'");
+    if (minutos)
+      Exec("UPDATE BOLETOSAPIWS SET DATACONSULTA = DATEADD(" + std::to_string(-minutos) +
+           " MINUTE TO CURRENT_TIMESTAMP) WHERE NOSSONUMERO = '" + nosso + "'");
   };
   registro("1001A", "11", 5, 0);   // due in 5 days: asked on the second run
   registro("X6", "12", 6, 0);      // due in 6 days: never asked

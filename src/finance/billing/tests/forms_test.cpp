@@ -6,6 +6,7 @@
 
 #include "core/data/md.h"
 #include "platform/base/testing/test_day.h"
+#include "core/forms/overlay.h"
 #include "core/forms/periodo_form.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/tabledata/table_modules.h"
@@ -230,6 +231,34 @@ TEST_F(FormsTest, DuplicatesReportKeepsThePeriodDialogAfterAnInvalidDate) {
   EXPECT_EQ(segundo, primeiro);
   EXPECT_EQ(core::PeriodoForm1, nullptr);
   d.ExpectAllUsed();
+}
+
+// F3 of the duplicates form: the wait window is gone before the report's
+// preview. (The send form that follows reads the support module's tables,
+// which this suite's database does not hold.)
+TEST_F(FormsTest, DuplicatesReportClosesTheWaitWindowBeforeItsPreview) {
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0}, "D");
+  t::ScriptedDialogs d;
+  TCobDuplicataForm1 f(nullptr);
+  f.Show();
+  d.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+    p.MaskEdit1->SetText("01/04/2025");
+    p.MaskEdit2->SetText("30/04/2025");
+    p.Close();
+  });
+  int previas = 0;
+  bool espera_na_previa = true;
+  CriaMD_Comum(nullptr)->RDprint1->Saida = [&](const report::TRDprint&) {
+    ++previas;
+    espera_na_previa = core::MensagemEsperaForm1 != nullptr;
+  };
+  d.Modal("EnviarEmailForm1", [](ui::TForm& e) { t::CloseForm(&e); });
+  t::Key(&f, ui::VK_F3);
+  d.ExpectAllUsed();
+  EXPECT_EQ(previas, 1);
+  EXPECT_FALSE(espera_na_previa);
+  EXPECT_TRUE(d.Shown("Aguarde, realizando o processamento..."));
 }
 
 TEST_F(FormsTest, DuplicatesFormListsAndMovesToSlips) {
@@ -487,6 +516,7 @@ TEST_F(FormsTest, OtherBillingScreens) {
   t::ScriptedDialogs d;
   TCobRetornoCNABForm1 r(nullptr);
   r.Show();
+  EXPECT_EQ(r.ActiveControl(), r.DBLookupComboBox1);
   EXPECT_EQ(r.Label6->Caption(), "Total Recebido: R$ 0,00");
   EXPECT_TRUE(t::Click(r.SpeedButton1));
   EXPECT_TRUE(d.Shown("É necessário selecionar o banco e a conta corrente!"));
@@ -568,6 +598,7 @@ TEST_F(FormsTest, OtherBillingScreens) {
   Tela(&dup, "CobDuplicataImpForm1");
   TCobBoletoReemissaoCNABForm1 ree(nullptr);
   ree.Show();
+  EXPECT_EQ(ree.ActiveControl(), ree.Memo1);
   // The rate box names what it holds.
   auto* rotuloTaxa = dynamic_cast<ui::TLabel*>(ree.FindComponent("Label2"));
   ASSERT_NE(rotuloTaxa, nullptr);
@@ -596,6 +627,63 @@ TEST_F(FormsTest, TheSingleSlipThroughTheBankApisRefusesAnAmountThatIsNoNumber) 
   EXPECT_TRUE(t::Click(a.SpeedButton1));
   EXPECT_TRUE(d.Shown("Falha: Valor do boleto inválido."));
   EXPECT_EQ(Count("BOLETOSAPIWS"), 0);
+}
+
+// The single-slip form: the account box takes the focus and the beneficiary
+// falls back to the pre-printed details; "Lançamento por Banco" asks for
+// the bank. The account's data are checked before the slip goes to the bank
+// APIs; the pre-printed slip prints the due date as typed, blank too; with
+// neither way of printing nothing happens.
+TEST_F(FormsTest, TheSingleSlipFormChecksTheAccountBeforeTheBankApisAndPrintsTheDueDateAsTyped) {
+  Conta("12345", "Não", 10, "240", "756", "1", "999999", "N", "S");
+  Exec("UPDATE ConfigBoletos SET CodEmpresa = 1, Cedente = NULL, CodigoCedente = NULL");
+  Exec("INSERT INTO ConfigContaBLPI (CodEmpresa, Cedente, ContraApresentacao) VALUES (1, 'CEDENTE DO FORMULARIO', 'N')");
+  t::ScriptedDialogs d;
+  TCobBoletoAvulsoForm1 a(nullptr);
+  a.Show();
+  EXPECT_EQ(a.ActiveControl(), a.DBLookupComboBox1);
+  EXPECT_EQ(a.Edit2->Text(), "CEDENTE DO FORMULARIO");
+  EXPECT_TRUE(t::Click(a.RadioButton2));  // closes the bank registry
+  EXPECT_TRUE(t::Click(a.RadioButton1));  // opens it again and asks for the bank
+  EXPECT_EQ(a.ActiveControl(), a.DBLookupComboBox2);
+  EXPECT_TRUE(a.DBLookupComboBox2->Text().empty());
+  a.DBLookupComboBox1->UserSelect(0);
+  ASSERT_EQ(a.Label15->Caption(), "12345");
+  a.Edit29->SetText("CLIENTE UM");
+  a.Edit3->SetText("77");
+  a.Edit4->SetText("80,00");
+  EXPECT_TRUE(t::Click(a.RadioButton3));
+  EXPECT_TRUE(t::Click(a.SpeedButton1));  // the due date left blank
+  EXPECT_EQ(d.LastText(),
+            "É necessário selecionar o banco, preencher a data do vencimento, o n° do documento, o valor do documento e o "
+            "nome do sacado!");
+  a.MaskEdit1->SetText("10/05/2026");
+  EXPECT_TRUE(t::Click(a.SpeedButton1));
+  EXPECT_EQ(d.LastText(),
+            "É necessário preencher todos os dados da conta corrente!\r\rOpção encontrada no MENU PRINCIPAL em "
+            "Manutenção, Configuração de Impressão e depois em CONFIGURAR BOLETOS.");
+  EXPECT_EQ(Count("BOLETOSAPIWS"), 0);
+
+  Exec("UPDATE ConfigBoletos SET UsarAPIWS = 'N'");
+  Exec("INSERT INTO ConfigPaginaBLPI (CodEmpresa, Linhas, Colunas, Acentuacao) VALUES (1, 30, 80, 'Transliterate')");
+  Exec("INSERT INTO ConfigCorpoBLPI (CodEmpresa, Campo, Linha, Coluna, Tamanho, Detalhe) "
+       "VALUES (1, 'VENCIMENTO', 1, 1, 10, 'NORMAL')");
+  std::vector<std::string> trabalhos;
+  CriaMD_Comum(nullptr)->RDprint1->Saida = [&](const report::TRDprint& r) { trabalhos.push_back(r.TextoPlano()); };
+  a.FormShow();
+  d.ClearLog();
+  EXPECT_TRUE(t::Click(a.SpeedButton1));  // neither option
+  EXPECT_TRUE(d.Log().empty()) << d.LastText();
+  EXPECT_TRUE(trabalhos.empty());
+  a.DBLookupComboBox1->UserSelect(0);
+  a.Edit4->SetText("80,00");
+  ASSERT_EQ(a.MaskEdit1->Text(), "  /  /    ");  // the blank mask
+  EXPECT_TRUE(t::Click(a.RadioButton4));
+  d.Modal<TCobBoletoPreImpDetForm1>([](TCobBoletoPreImpDetForm1& det) { t::CloseForm(&det); });
+  EXPECT_TRUE(t::Click(a.SpeedButton1));
+  d.ExpectAllUsed();
+  ASSERT_EQ(trabalhos.size(), 1u) << d.LastText();
+  EXPECT_EQ(trabalhos[0].substr(0, 7), "  /  /\n");
 }
 
 TEST_F(FormsTest, ReturnReviewListGravarAndItsPrintedReport) {

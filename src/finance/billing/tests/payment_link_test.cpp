@@ -8,6 +8,7 @@
 #include "finance/billing/payment_link.h"
 #include "finance/billing/tests/billing_fixture.h"
 #include "finance/billing/tests/billing_mock.h"
+#include "core/settings/installation_settings.h"
 #include "core/tabledata/table_modules.h"
 #include "platform/db/query.h"
 #include "platform/os/atomic_file.h"
@@ -105,6 +106,29 @@ TEST_F(LinkTest, AnAnswerWithoutUrlOrAnErrorRecordsNothing) {
   EXPECT_EQ(Count("VendasURLPagto"), 0);
   Exec("DELETE FROM ConfigPagarme");
   EXPECT_THROW(GerarLinkVenda(Conn(), 1, Venda()), AvisoCobranca);
+}
+
+// The payment status is asked at the gateway's production API address (the
+// installation's setting), not at the environment's address of the links.
+TEST_F(LinkTest, ThePaymentStatusIsAskedAtTheGatewaysApiAddress) {
+  core::GravaConfiguracao("PagarMeURLAPI", mock.Url());
+  mock.Cenario({{"GET /core/v5/charges/ch_1", {{"status", 200}, {"body", {{"transactions", json::array({{{"status", "PAID"}}})}}}}},
+                {"GET /core/v5/charges/ch_2", {{"status", 200}, {"body", {{"transactions", json::array({{{"status", "pending"}}})}}}}},
+                {"GET /core/v5/charges/ch_3", {{"status", 404}, {"body", "nao encontrado"}}}});
+  TPagarMeIntegration p("sk_test_123", "http://127.0.0.1:1/core/v5/paymentlinks");
+  EXPECT_TRUE(p.CheckPaymentStatus("ch_1"));
+  EXPECT_FALSE(p.CheckPaymentStatus("ch_2"));
+  try {
+    p.CheckPaymentStatus("ch_3");
+    ADD_FAILURE();
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Falha ao consultar status do pagamento: Erro ao verificar transações: nao encontrado (Status Code: 404)");
+  }
+  const auto pedidos = mock.Pedidos();
+  ASSERT_EQ(pedidos.size(), 3u);
+  EXPECT_EQ(pedidos[0]["headers"]["Authorization"], "Basic c2tfdGVzdF8xMjM6");
+  core::GravaConfiguracao("PagarMeURLAPI", "");
 }
 
 TEST_F(LinkTest, WhatsAppSendsTheNormalisedNumber) {

@@ -118,6 +118,20 @@ class EmailTest : public AvulsoTest {
     contas.SQL.Add("SELECT * FROM CadEmail");
     contas.Open();
   }
+  // A server that requires STARTTLS and the account's login; the account
+  // points at it.
+  std::unique_ptr<net::testing::SmtpTestServer> ServidorSeguro(const std::string& sub) {
+    net::testing::SmtpTestOptions o;
+    o.out = pasta_mail / sub;
+    o.user = "cobranca";
+    o.password = "segredo";
+    auto seguro = std::make_unique<net::testing::SmtpTestServer>(o);
+    Exec("UPDATE CadEmail SET PortaSMTP = '" + std::to_string(seguro->port()) + "'");
+    contas.Close();
+    contas.Open();
+    mail.CAPem = net::testing::SmtpTestServer::CaPem();
+    return seguro;
+  }
   fs::path pasta_mail;
   std::unique_ptr<net::testing::SmtpTestServer> smtp;
   db::Query contas;
@@ -172,15 +186,8 @@ TEST_F(EmailTest, SingleSlipMailLogsInOverStartTlsAndAFailureStopsNothing) {
   EXPECT_EQ(core::MensagemEsperaForm1, nullptr);  // the wait window is freed on failure too
   // The account's security is "None", yet STARTTLS is forced and the
   // account's login goes over it: a server that requires the login accepts.
-  net::testing::SmtpTestOptions o;
-  o.out = pasta_mail / "starttls";
-  o.user = "cobranca";
-  o.password = "segredo";
-  net::testing::SmtpTestServer seguro(o);
-  Exec("UPDATE CadEmail SET PortaSMTP = '" + std::to_string(seguro.port()) + "'");
-  contas.Close();
-  contas.Open();
-  mail.CAPem = net::testing::SmtpTestServer::CaPem();
+  auto servidor = ServidorSeguro("starttls");
+  auto& seguro = *servidor;
   EXPECT_EQ(EnviarBoletoAvulso(Conn(), *LerPagador(Conn(), 1), "AV-77", r.PDF, *conta, contas, mail, Empresa()), "");
   EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
   const auto msgs = seguro.Messages();
@@ -205,6 +212,38 @@ TEST_F(EmailTest, SingleSlipMailLogsInOverStartTlsAndAFailureStopsNothing) {
   const auto corpo = CorpoEmailBoleto(*LerPagador(Conn(), 1), "AV-77", "EMPRESA", Empresa(), true);
   EXPECT_EQ(corpo.front(), "CLIENTE UM - CNPJ 123.456.789-09");  // " - CNPJ " before a CPF too
   EXPECT_EQ(corpo.back(), "1133334444");
+}
+
+// The registered slip goes to the payer before its listing is shown; a mail
+// that fails stops neither the ledger entry nor the listing.
+TEST_F(EmailTest, TheSingleSlipIsMailedBeforeItsListingAndAFailedMailStopsNothing) {
+  const int id = Conta("14141", "Não", 0);
+  Cliente(1, "CLIENTE UM");
+  Exec("INSERT INTO CadClientesContatosExt (CodCliente, Email, EnviarBL) VALUES (1, 'a@cliente.com.br', 'S')");
+  auto servidor = ServidorSeguro("antes-da-listagem");
+  auto& seguro = *servidor;
+  size_t enviadas_na_listagem = 99;
+  rd.Saida = [&](const report::TRDprint&) { enviadas_na_listagem = seguro.Messages().size(); };
+  PedidoAvulso p = Pedido();
+  p.ContaEmail = &contas;
+  p.Mail = &mail;
+  p.Lancamento.Livre = true;
+  const auto r = GerarBoletoAvulso(Conn(), *ContaPorId(Conn(), id), p, boleto, &fc, rd);
+  EXPECT_EQ(enviadas_na_listagem, 1u);
+  ASSERT_EQ(seguro.Messages().size(), 1u);
+  EXPECT_NE(seguro.Messages()[0]["headers"]["Subject"].get<std::string>().find("AV-77"), std::string::npos);
+  // The plain server refuses the STARTTLS the single slip asks for: no mail,
+  // the slip is issued all the same.
+  Exec("UPDATE CadEmail SET PortaSMTP = '" + std::to_string(smtp->port()) + "'");
+  contas.Close();
+  contas.Open();
+  enviadas_na_listagem = 99;
+  const auto s = GerarBoletoAvulso(Conn(), *ContaPorId(Conn(), id), p, boleto, &fc, rd);
+  EXPECT_EQ(enviadas_na_listagem, 1u);  // the listing shown, with no new mail
+  EXPECT_TRUE(fs::exists(s.Listagem));
+  EXPECT_EQ(Count("ContaCorrente", "Codigo = 'BOLETO AVULSO'"), 2);
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+  EXPECT_NE(r.NossoNumero, s.NossoNumero);
 }
 
 }  // namespace
