@@ -205,44 +205,39 @@ namespace {
 constexpr long kChaveUnicaViolada = 335544665;  // violation of PRIMARY or UNIQUE KEY constraint
 constexpr long kChaveRepetida = 335544349;      // attempt to store duplicate value in unique index
 
-// The plate checked and the vehicle inserted in one transaction; `erro`
-// names a plate already recorded.
-void GravaVeiculoNovo(db::Connection& conn, const Veiculo& v, std::string& erro) {
+// The plate checked and the vehicle inserted in one transaction; false when
+// the plate is already recorded.
+bool GravaVeiculoNovo(db::Connection& conn, const Veiculo& v) {
+  bool gravado = false;
   EmTransacao(conn, [&] {
     auto existe = conn.Prepare("SELECT COUNT(*) FROM CadVeiculos WHERE Placa = ?");
     existe->Bind(0, text::Trim(v.placa));
     existe->Execute();
     std::vector<db::Value> r;
-    if (existe->Fetch(r) && r[0].ToInt64() > 0) {
-      erro = kPlacaRepetida;
-      return;
-    }
+    if (existe->Fetch(r) && r[0].ToInt64() > 0) return;
     auto st = conn.Prepare("INSERT INTO CadVeiculos (Veiculo, Placa, Fabricante, Modelo, Ano) VALUES (?, ?, ?, ?, ?)");
     int i = 0;
     for (const std::string* s : {&v.veiculo, &v.placa, &v.fabricante, &v.modelo, &v.ano})
       st->Bind(i++, text::Trim(*s));
     st->Execute();
+    gravado = true;
   });
+  return gravado;
 }
 
 }  // namespace
 
-std::string GravaVeiculo(db::Connection& conn, const Veiculo& v) {
-  std::string faltam;
-  for (auto [texto, nome] : {std::pair{&v.veiculo, "Veículo"}, {&v.placa, "Placa"}, {&v.fabricante, "Fabricante"},
-                             {&v.modelo, "Modelo"}, {&v.ano, "Ano"}})
-    if (text::Trim(*texto).empty()) faltam += std::string(faltam.empty() ? "" : ", ") + nome;
-  if (!faltam.empty()) return "É necessário preencher os campos: " + faltam + "!";
-  std::string erro;
+VeiculoGravado GravaVeiculo(db::Connection& conn, const Veiculo& v) {
+  for (const std::string* s : {&v.veiculo, &v.placa, &v.fabricante, &v.modelo, &v.ano})
+    if (text::Trim(*s).empty()) return VeiculoGravado::Incompleto;
   try {
-    GravaVeiculoNovo(conn, v, erro);
+    return GravaVeiculoNovo(conn, v) ? VeiculoGravado::Sim : VeiculoGravado::PlacaRepetida;
   } catch (const db::DbError& e) {
     // The database's unique index refuses the plate (another computer
-    // recorded it in between): the same message as the check above.
+    // recorded it in between): the same refusal as the check above.
     if (!e.HasGds(kChaveUnicaViolada) && !e.HasGds(kChaveRepetida)) throw;
-    erro = kPlacaRepetida;
+    return VeiculoGravado::PlacaRepetida;
   }
-  return erro;
 }
 
 }  // namespace quinvo::editions::obrelta

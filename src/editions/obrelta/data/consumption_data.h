@@ -39,9 +39,10 @@ struct Veiculo {
   std::string veiculo, placa, fabricante, modelo, ano;
 };
 std::vector<Veiculo> LeVeiculos(db::Connection& conn);
-// The refusal text, or empty once the vehicle is stored: the fields left
-// empty are named; a plate already stored is refused.
-std::string GravaVeiculo(db::Connection& conn, const Veiculo& v);
+// Stores the vehicle. One with a field left empty is not stored, and one
+// whose plate is already stored is refused.
+enum class VeiculoGravado { Sim, Incompleto, PlacaRepetida };
+VeiculoGravado GravaVeiculo(db::Connection& conn, const Veiculo& v);
 
 inline constexpr const char* kPlacaRepetida = "Já existe um veículo cadastrado com esta placa!";
 

@@ -435,13 +435,15 @@ void TCtrlConsumoForm1::TrocaPeriodo() {
   core::TPeriodoForm1* p = core::CriaPeriodoForm1();
   p->ShowModal();
   const core::PeriodoLido lido = core::LePeriodo(*p);
+  // A date typed but invalid names its box; only an untouched period asks
+  // for one.
+  if (!lido.erro.empty()) {
+    ShowMessage(lido.erro);
+    return;
+  }
   if (!lido.informado) {
     ShowMessage(
         "É necessário selecionar um MÊS e ANO para vigência e um PERÍODO para exibir os lançamentos!");
-    return;
-  }
-  if (!lido.erro.empty()) {
-    ShowMessage(lido.erro);
     return;
   }
   inicio_ = ParaDate(lido.inicio);

@@ -198,7 +198,13 @@ void TCtrlConsumoMenuImpForm1::SpeedButton1Click() {
     ShowMessage("Não existem dados para exibir o relatório!");
     return;
   }
-  ImprimeConsumo(*RDprint2, r);
+  {
+    // The wait window again while the pages are composed, gone before the
+    // preview opens.
+    core::TEsperaScope espera;
+    ComponheConsumo(*RDprint2, r);
+  }
+  RDprint2->Fechar();
 }
 
 }  // namespace quinvo::editions::obrelta

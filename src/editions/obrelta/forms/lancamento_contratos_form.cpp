@@ -40,7 +40,7 @@ bool LeCampos(Contrato& c, TComboBox* tipo, TEdit* ano, TMaskEdit* inicio, TMask
     return false;
   }
   try {
-    c.tipo = Maiusculas(tipo->Text());
+    c.tipo = tipo->Text();  // an editable drop-down: any text as typed
     c.ano = static_cast<int>(convert::ParseInteger(text::Trim(ano->Text()), "Ano"));
     c.inicio = convert::ParseDate(inicio->Text(), "Data Início");
     c.fim = convert::ParseDate(fim->Text(), "Data Fim");

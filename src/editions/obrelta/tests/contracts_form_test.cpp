@@ -74,6 +74,12 @@ TEST_F(ContractsTest, ARepeatIsRefusedForTheSamePairOnlyAndTheValueIsStrict) {
   Click(f->BitBtn1);
   EXPECT_EQ(Count("select count(*) from LancContratos"), 2);
   EXPECT_EQ(f->ZQyLancContratos->RecordCount(), 2);
+  // The state is an editable drop-down: a text typed instead is stored as typed.
+  Preenche(f, 2, "10");
+  f->Edit2->SetText("CT-3");
+  f->ComboBox1->SetText("Suspenso");
+  Click(f->BitBtn1);
+  EXPECT_EQ(Count("select count(*) from LancContratos where TipoContrato = 'Suspenso' and NumContrato = 'CT-3'"), 1);
   const fs::path dir = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(f, (dir / "LancamentoContratosForm1.png").string()));
   f->Close();

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/data/md.h"
+#include "core/forms/periodo_form.h"
 #include "core/tabledata/testing/test_database.h"
 #include "editions/obrelta/data/consumption_data.h"
 #include "editions/obrelta/forms/cad_veiculos_form.h"
@@ -145,11 +146,60 @@ TEST_F(ObreltaFormsTest, AListedEntryIsEditedInPlaceAndItsDateTakesTheDateMask) 
   delete f;
 }
 
+TEST_F(ObreltaFormsTest, F8NamesTheInvalidDateAndKeepsThePeriodShown) {
+  ScriptedDialogs dialogs;
+  auto* f = new TCtrlConsumoForm1(nullptr);
+  f->Show();
+  f->PageControl1->SetActivePageIndex(2);
+  const Date inicio = f->Inicio(), fim = f->Fim();
+  struct Caso {
+    const char* de;
+    const char* ate;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"", "", "É necessário selecionar um MÊS e ANO para vigência e um PERÍODO para exibir os lançamentos!"},
+      {"31/02/2026", "31/03/2026", "Data início inválida! Verifique e tente novamente."},
+      {"01/03/2026", "32/03/2026", "Data fim inválida! Verifique e tente novamente."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.mensagem);
+    dialogs.ClearLog();
+    dialogs.Modal<core::TPeriodoForm1>([&](core::TPeriodoForm1& p) {
+      p.MaskEdit1->SetText(c.de);
+      p.MaskEdit2->SetText(c.ate);
+      p.Close();
+    });
+    ui::testing::Key(f, ui::VK_F8);
+    dialogs.ExpectAllUsed();
+    EXPECT_EQ(dialogs.Texts("message"), std::vector<std::string>{c.mensagem});
+    EXPECT_EQ(f->Inicio(), inicio);
+    EXPECT_EQ(f->Fim(), fim);
+  }
+  // A valid period replaces the one shown.
+  Conn().Prepare("insert into LancTelefones (CodFuncionario, Funcionario, DataTelefone, Valor) values "
+                 "(1, 'ANA', '2026-03-10', 42.5)")
+      ->Execute();
+  dialogs.ClearLog();
+  dialogs.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+    p.MaskEdit1->SetText("01/03/2026");
+    p.MaskEdit2->SetText("31/03/2026");
+    p.Close();
+  });
+  ui::testing::Key(f, ui::VK_F8);
+  EXPECT_TRUE(dialogs.Texts("message").empty());
+  EXPECT_EQ(f->Inicio(), (Date{2026, 3, 1}));
+  EXPECT_EQ(f->LabelTotal[2]->Caption(), "Total Geral: R$ 42,50");
+  f->Close();
+  delete f;
+  core::LiberaPeriodoForm1();
+}
+
 TEST_F(ObreltaFormsTest, AMaintenanceKmNotAboveTheVehiclesHighestIsRefused) {
   ScriptedDialogs dialogs;
   auto* f = new TCtrlConsumoForm1(nullptr);
   f->Show();
-  ASSERT_EQ(GravaVeiculo(Conn(), {"CAMINHAO", "ABC1D23", "VOLVO", "FH", "2020"}), "");
+  ASSERT_EQ(GravaVeiculo(Conn(), {"CAMINHAO", "ABC1D23", "VOLVO", "FH", "2020"}), VeiculoGravado::Sim);
   auto entry = [&](const std::string& km, const std::string& data) {
     f->ZQyVeiculos->Close();
     f->ZQyVeiculos->Open();
@@ -176,7 +226,7 @@ TEST_F(ObreltaFormsTest, AFuelFillWithoutStationAndAnEmptyOtherIsStoredEmptyAndF
   ScriptedDialogs dialogs;
   auto* f = new TCtrlConsumoForm1(nullptr);
   f->Show();
-  ASSERT_EQ(GravaVeiculo(Conn(), {"CAMINHAO", "ABC1D23", "VOLVO", "FH", "2020"}), "");
+  ASSERT_EQ(GravaVeiculo(Conn(), {"CAMINHAO", "ABC1D23", "VOLVO", "FH", "2020"}), VeiculoGravado::Sim);
   f->ZQyVeiculos->Close();
   f->ZQyVeiculos->Open();
   auto fill = [&](const std::string& tipo, const std::string& km) {
@@ -213,7 +263,7 @@ TEST_F(ObreltaFormsTest, AFuelFillWithoutStationAndAnEmptyOtherIsStoredEmptyAndF
   delete f;
 }
 
-TEST_F(ObreltaFormsTest, VehiclesNameTheMissingFieldsAndRefuseARepeatedPlate) {
+TEST_F(ObreltaFormsTest, VehiclesWithAnEmptyFieldAreIgnoredSilentlyAndARepeatedPlateIsRefused) {
   ScriptedDialogs dialogs;
   auto* f = new TCadVeiculosForm1(nullptr);
   f->Show();
@@ -222,8 +272,10 @@ TEST_F(ObreltaFormsTest, VehiclesNameTheMissingFieldsAndRefuseARepeatedPlate) {
   ui::testing::Type(f->Edit3, "volvo");
   ui::testing::Type(f->Edit4, "fh");
   Click(f->BitBtn1);
-  EXPECT_TRUE(dialogs.Shown("É necessário preencher os campos: Ano!"));
+  // Four of five fields: nothing written, nothing shown, the text stays.
+  EXPECT_TRUE(dialogs.Texts().empty());
   EXPECT_EQ(Count("select count(*) from CadVeiculos"), 0);
+  EXPECT_EQ(f->Edit4->Text(), "FH");
   ui::testing::Type(f->Edit5, "2020");
   Click(f->BitBtn1);
   EXPECT_EQ(Count("select count(*) from CadVeiculos where Placa = 'ABC1D23' and Veiculo = 'CAMINHAO'"), 1);
