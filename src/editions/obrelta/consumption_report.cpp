@@ -4,6 +4,7 @@
 
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "platform/ui/application.h"
 
 namespace quinvo::editions::obrelta {
 
@@ -142,6 +143,7 @@ void ComponheConsumo(report::TRDprint& rd, const RelatorioConsumo& r) {
   int n_medias = 0;
   for (size_t i = 0; i < r.linhas.size(); ++i) {
     const Lancamento& l = r.linhas[i];
+    if (ui::Application) ui::Application->ProcessMessages();
     for (const Coluna& c : lay.colunas) {
       std::string t;
       switch (c.campo) {

@@ -152,12 +152,6 @@ std::vector<Lancamento> LeLancamentos(db::Connection& conn, Consumo tipo, Date i
   return out;
 }
 
-double TotalPeriodo(db::Connection& conn, Consumo tipo, Date inicio, Date fim) {
-  double total = 0;
-  for (const Lancamento& l : LeLancamentos(conn, tipo, inicio, fim)) total += l.valor;
-  return total;
-}
-
 std::vector<double> KmsManutencao(db::Connection& conn, const std::string& placa) {
   auto st = conn.Prepare("SELECT Km FROM LancManutVeic WHERE PlacaVeiculo = ? ORDER BY Km");
   st->Bind(0, placa);

@@ -12,7 +12,6 @@ namespace quinvo::editions::obrelta {
 // The entries of a kind whose date lies in [inicio, fim]; fuel in order of
 // date and Km.
 std::vector<Lancamento> LeLancamentos(db::Connection& conn, Consumo tipo, Date inicio, Date fim);
-double TotalPeriodo(db::Connection& conn, Consumo tipo, Date inicio, Date fim);
 
 // The Km of every maintenance entry of the plate.
 std::vector<double> KmsManutencao(db::Connection& conn, const std::string& placa);

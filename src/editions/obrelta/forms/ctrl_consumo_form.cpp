@@ -112,8 +112,13 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
     return q;
   };
   ZQyFuncionarios = query("ZTbCadFuncionarios_Ref", "SELECT CodFuncionario, Nome FROM CadFuncionarios ORDER BY Nome");
-  ZQyCoordenadores = query("ZQyCadFuncionarios_Comb",
-                           "SELECT CodFuncionario, Nome FROM CadFuncionarios WHERE Funcao = 'COORDENADOR' ORDER BY Nome");
+  auto coordenadores = [&](const char* nome) {
+    return query(nome, "SELECT CodFuncionario, Nome FROM CadFuncionarios WHERE Funcao = 'COORDENADOR' ORDER BY Nome");
+  };
+  ZQyCadFuncionarios_Comb = coordenadores("ZQyCadFuncionarios_Comb");
+  ZQyCadFuncionarios_Tel = coordenadores("ZQyCadFuncionarios_Tel");
+  ZQyCadFuncionarios_Manut = coordenadores("ZQyCadFuncionarios_Manut");
+  ZQyCadFuncionarios_Desp = coordenadores("ZQyCadFuncionarios_Desp");
   auto fornecedores = [&](const char* nome, const char* tipo) {
     return query(nome, std::string("SELECT CodFornecedor, Nome FROM CadFornecedores WHERE TipoFornec = '") + tipo +
                            "' ORDER BY Nome");
@@ -138,23 +143,24 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
     s->SetDataSet(d);
     return s;
   };
-  // The list behind each lookup: its dataset, key and shown field.
+  // The list behind each lookup: its data source, key and shown field.
   struct Lista {
-    db::Query* q;
+    TDataSource* fonte;
     const char* chave;
     const char* campo;
   };
+  TDataSource* veiculos = fonte("DS_TbCadVeiculos", ZQyVeiculos);
   const Lista listas[11] = {{},
-                            {ZQyFuncionarios, "CodFuncionario", "Nome"},
-                            {ZQyRestaurantes, "CodFornecedor", "Nome"},
-                            {ZQyVeiculos, "Placa", "Placa"},
-                            {ZQyCoordenadores, "CodFuncionario", "Nome"},
-                            {ZQyPostos, "CodFornecedor", "Nome"},
-                            {ZQyCoordenadores, "CodFuncionario", "Nome"},
-                            {ZQyVeiculos, "Placa", "Placa"},
-                            {ZQyCoordenadores, "CodFuncionario", "Nome"},
-                            {ZQyOficinas, "CodFornecedor", "Nome"},
-                            {ZQyCoordenadores, "CodFuncionario", "Nome"}};
+                            {fonte("DS_TbCadFuncionarios_Ref", ZQyFuncionarios), "CodFuncionario", "Nome"},
+                            {fonte("DS_TbCadFornecedores_Ref", ZQyRestaurantes), "CodFornecedor", "Nome"},
+                            {veiculos, "Placa", "Placa"},
+                            {fonte("DS_TbCadFuncionarios_Comb", ZQyCadFuncionarios_Comb), "CodFuncionario", "Nome"},
+                            {fonte("DS_TbCadFornecedores_Comb", ZQyPostos), "CodFornecedor", "Nome"},
+                            {fonte("DS_TbCadFuncionarios_Tel", ZQyCadFuncionarios_Tel), "CodFuncionario", "Nome"},
+                            {veiculos, "Placa", "Placa"},
+                            {fonte("DS_QyCadFuncionarios_Manut", ZQyCadFuncionarios_Manut), "CodFuncionario", "Nome"},
+                            {fonte("DS_QyCadFornecedores_Manut", ZQyOficinas), "CodFornecedor", "Nome"},
+                            {fonte("DS_QyCadFuncionarios_Desp", ZQyCadFuncionarios_Desp), "CodFuncionario", "Nome"}};
 
   MainMenu1 = new TMainMenu(this, "MainMenu1");
   auto* cadastros = new TMenuItem(this, "Cadastros1", MainMenu1->Items(), "Cadastros");
@@ -195,7 +201,7 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
       if (e.tipo == 'L') {
         auto* b = new TDBLookupComboBox(this, "DBLookupComboBox" + n, tab);
         const Lista& li = listas[e.numero];
-        b->SetListSource(fonte(("DS_Lista" + n).c_str(), li.q));
+        b->SetListSource(li.fonte);
         b->SetKeyField(li.chave);
         b->SetListField(li.campo);
         DBLookupComboBox[e.numero] = b;
@@ -233,7 +239,7 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
     grade->SetBounds(8, 56, 956, 360);
     // The cells not marked read-only are edited in place and posted to the entry table.
     grade->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
-    grade->SetDataSource(fonte(("DS_TbLanc" + std::to_string(a + 1)).c_str(), ZQyLanc[a]));
+    grade->SetDataSource(fonte((std::string("DS_Tb") + DadosDo(tipo).tabela).c_str(), ZQyLanc[a]));
     for (auto [campo, titulo, so_leitura] : aba.colunas) {
       TColumn* col = grade->Columns().Add();
       col->FieldName = campo;
@@ -282,7 +288,7 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
   OnShow = [this](TObject*) { FormShow(); };
   OnClose = [this](TObject*, TCloseAction&) {
     for (db::Query* q : ZQyLanc) q->Close();
-    for (db::Query* q : {ZQyFuncionarios, ZQyCoordenadores, ZQyRestaurantes, ZQyPostos, ZQyOficinas, ZQyVeiculos})
+    for (db::Query* q : Listas())
       q->Close();
   };
   Created();
@@ -290,6 +296,12 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
 
 TCtrlConsumoForm1::~TCtrlConsumoForm1() {
   if (CtrlConsumoForm1 == this) CtrlConsumoForm1 = nullptr;
+}
+
+std::vector<db::Query*> TCtrlConsumoForm1::Listas() const {
+  return {ZQyFuncionarios,        ZQyRestaurantes,          ZQyPostos,
+          ZQyOficinas,            ZQyVeiculos,              ZQyCadFuncionarios_Comb,
+          ZQyCadFuncionarios_Tel, ZQyCadFuncionarios_Manut, ZQyCadFuncionarios_Desp};
 }
 
 void TCtrlConsumoForm1::LePeriodo() {
@@ -307,7 +319,7 @@ void TCtrlConsumoForm1::LePeriodo() {
 void TCtrlConsumoForm1::FormShow() {
   if (!conn_) return;
   system_tools::PreparaTabelasObrelta(*conn_);
-  for (db::Query* q : {ZQyFuncionarios, ZQyCoordenadores, ZQyRestaurantes, ZQyPostos, ZQyOficinas, ZQyVeiculos}) {
+  for (db::Query* q : Listas()) {
     q->Close();
     q->Open();
   }
@@ -326,7 +338,14 @@ void TCtrlConsumoForm1::totalizar() {
     q->ParamByName("Inicio")->SetAsDate(inicio_);
     q->ParamByName("Fim")->SetAsDate(fim_);
     q->Open();
-    LabelTotal[i]->SetCaption(TextoTotal(TotalPeriodo(*conn_, k.tipo, inicio_, fim_)));
+    // The listed entries added up row by row; the window stays responsive
+    // while a long list is walked.
+    long double total = 0;
+    for (q->First(); !q->Eof(); q->Next()) {
+      total += q->FieldByName("Valor")->AsFloat();
+      if (Application) Application->ProcessMessages();
+    }
+    LabelTotal[i]->SetCaption(TextoTotal(static_cast<double>(total)));
   }
 }
 

@@ -43,7 +43,11 @@ class TCtrlConsumoForm1 : public ui::TForm {
   std::array<ui::TDBGrid*, 5> DBGrid{};
   std::array<ui::TLabel*, 5> LabelTotal{};  // Label28 .. Label32
   std::array<db::Query*, 5> ZQyLanc{};      // the entries of the period, per kind
-  db::Query *ZQyFuncionarios, *ZQyCoordenadores, *ZQyRestaurantes, *ZQyPostos, *ZQyOficinas, *ZQyVeiculos;
+  // The lists behind the lookups: all employees, the coordinators of each
+  // tab (fuel, phones, maintenance, expenses), the three kinds of supplier
+  // and the vehicles.
+  db::Query *ZQyFuncionarios, *ZQyRestaurantes, *ZQyPostos, *ZQyOficinas, *ZQyVeiculos;
+  db::Query *ZQyCadFuncionarios_Comb, *ZQyCadFuncionarios_Tel, *ZQyCadFuncionarios_Manut, *ZQyCadFuncionarios_Desp;
 
   // "S" while the duplicate-meal warning is on screen.
   std::string RefeicaoDuplicada = "N";
@@ -51,6 +55,7 @@ class TCtrlConsumoForm1 : public ui::TForm {
   Date Fim() const { return fim_; }
 
  private:
+  std::vector<db::Query*> Listas() const;
   void LePeriodo();
   void LimpaEntradas(Consumo tipo);
   db::Connection* conn_;
