@@ -55,9 +55,10 @@ TListagemContratosMenuImpForm1::TListagemContratosMenuImpForm1(TComponent* owner
   SpeedButton1->OnClick = [this](TObject*) { Close(); };
   PanelClose->OnClick = [this](TObject*) { Close(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
-  OnShow = [this](TObject*) {
+  OnShow = [this, grupo](TObject*) {
     RadioButton1->SetChecked(false);
     RadioButton2->SetChecked(false);
+    if (grupo->CanFocus()) grupo->SetFocus();
   };
   Created();
 }
@@ -194,10 +195,15 @@ void TListagemContratosForm1::SpeedButton1Click() {
   const std::vector<std::string> totais = {Label3->Caption(), Label4->Caption(), Label5->Caption()};
   if (menu->RadioButton1->Checked()) {
     ImprimeListagemContratos(*RDprint2, LeContratosListados(*conn_, Ano), totais, false);
+    // Back on the first contract, its lines in the detail grid.
+    ZQyLancContratos->First();
+    CarregaDetalhes();
   } else if (menu->RadioButton2->Checked() && ZQyLancContratos->Active() && !ZQyLancContratos->IsEmpty()) {
     // The selected contract with every line, wherever the line grid stands.
     ImprimeListagemContratos(*RDprint2, LeContratosListados(*conn_, Ano, ZQyLancContratos->FieldByName("ID")->AsInteger()),
                              totais, true);
+    // The year's contracts and totals are shown again.
+    FormShow();
   }
 }
 

@@ -312,7 +312,18 @@ TEST_F(ContractsTest, TheListingTotalsEveryLineCutsNamesAndStartsAPageAfterLineF
     EXPECT_TRUE(ui::testing::Grab(&menu, (telas / "ListagemContratosMenuImpForm1.png").string()));
     Click(menu.SpeedButton1);
   });
+  f->ZQyLancContratos->Last();
+  ASSERT_EQ(f->ZQyLancDetContratos->RecordCount(), 5);
+  const int primeiro_id = [&] {
+    f->ZQyLancContratos->First();
+    const int id = f->ZQyLancContratos->FieldByName("ID")->AsInteger();
+    f->ZQyLancContratos->Last();
+    return id;
+  }();
   Click(f->SpeedButton1);
+  // After the whole listing the list is back on its first contract.
+  EXPECT_EQ(f->ZQyLancContratos->FieldByName("ID")->AsInteger(), primeiro_id);
+  EXPECT_EQ(f->ZQyLancDetContratos->FieldByName("IDLANCCONTRATOS")->AsInteger(), primeiro_id);
   const std::string texto = f->RDprint2->TextoPlano();
   ASSERT_GE(f->RDprint2->PaginaAtual(), 2);
   EXPECT_NE(texto.find("CONSTRUTORA ABCDE|"), std::string::npos);
