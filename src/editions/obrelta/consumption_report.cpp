@@ -125,6 +125,7 @@ std::vector<double> MediasCombustivel(const RelatorioConsumo& r) {
 
 void ComponheConsumo(report::TRDprint& rd, const RelatorioConsumo& r) {
   const Layout& lay = LayoutDo(r.tipo);
+  rd.Impressora = report::TModeloImpressora::Grafico;
   rd.TamanhoQteLinhas = kLinhas;
   rd.TamanhoQteColunas = kColunas;
   rd.FonteTamanhoPadrao = report::TTamanhoFonte::S12cpp;

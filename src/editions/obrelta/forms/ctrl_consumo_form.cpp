@@ -105,62 +105,31 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
   PanelBlue = bar.PanelBlue;
   if (bar.PanelClose) bar.PanelClose->SetVisible(false);  // the menu holding it closes it
 
-  auto query = [this](const char* nome, const std::string& sql) {
-    auto* q = new db::Query(this, nome);
-    if (conn_) q->SetConnection(conn_);
-    q->SQL.Add(sql);
-    return q;
-  };
-  ZQyFuncionarios = query("ZTbCadFuncionarios_Ref", "SELECT CodFuncionario, Nome FROM CadFuncionarios ORDER BY Nome");
-  auto coordenadores = [&](const char* nome) {
-    return query(nome, "SELECT CodFuncionario, Nome FROM CadFuncionarios WHERE Funcao = 'COORDENADOR' ORDER BY Nome");
-  };
-  ZQyCadFuncionarios_Comb = coordenadores("ZQyCadFuncionarios_Comb");
-  ZQyCadFuncionarios_Tel = coordenadores("ZQyCadFuncionarios_Tel");
-  ZQyCadFuncionarios_Manut = coordenadores("ZQyCadFuncionarios_Manut");
-  ZQyCadFuncionarios_Desp = coordenadores("ZQyCadFuncionarios_Desp");
-  auto fornecedores = [&](const char* nome, const char* tipo) {
-    return query(nome, std::string("SELECT CodFornecedor, Nome FROM CadFornecedores WHERE TipoFornec = '") + tipo +
-                           "' ORDER BY Nome");
-  };
-  ZQyRestaurantes = fornecedores("ZQyCadFornecedores_Ref", "RESTAURANTE");
-  ZQyPostos = fornecedores("ZQyCadFornecedores_Comb", "POSTO");
-  ZQyOficinas = fornecedores("ZQyCadFornecedores_Manut", "OFICINA");
-  ZQyVeiculos = query("ZTbCadVeiculos", "SELECT Placa FROM CadVeiculos ORDER BY Placa");
-  for (const TipoConsumo& k : TiposConsumo()) {
-    const int i = static_cast<int>(k.tipo);
-    ZQyLanc[i] = query((std::string("ZQy") + k.tabela).c_str(),
-                       std::string("SELECT * FROM ") + k.tabela + " WHERE " + k.coluna_data +
-                           " BETWEEN :Inicio AND :Fim" +
-                           (k.tipo == Consumo::Combustiveis ? " ORDER BY DataCombustivel, Km" : ""));
-    // Dates edited in the lists are typed as day, month and four-digit year.
-    ZQyLanc[i]->AfterOpen = [coluna = std::string(k.coluna_data)](db::Dataset* d) {
-      if (db::Field* f = d->FindField(coluna)) f->EditMask = "!99/99/0000;1;_";
-    };
-  }
-  auto fonte = [this](const char* nome, db::Dataset* d) {
-    auto* s = new TDataSource(this, nome);
-    s->SetDataSet(d);
-    return s;
-  };
+  // The lists and entries are the edition module's, made by the edition's
+  // entry before its menu opens; a form opened alone makes its own.
+  md_ = system_tools::MD_Obrelta ? system_tools::MD_Obrelta : new system_tools::TMD_Obrelta(this, conn_);
+  ZQyLanc = {md_->ZQyLancRefeicoes, md_->ZQyLancCombustiveis, md_->ZQyLancTelefones, md_->ZQyLancManutVeic,
+             md_->ZQyLancDespesas};
+  const std::array<db::DataSource*, 5> fontes_lanc = {md_->DS_TbLancRefeicoes, md_->DS_TbLancCombustiveis,
+                                                       md_->DS_TbLancTelefones, md_->DS_TbLancManutVeic,
+                                                       md_->DS_TbLancDespesas};
   // The list behind each lookup: its data source, key and shown field.
   struct Lista {
     TDataSource* fonte;
     const char* chave;
     const char* campo;
   };
-  TDataSource* veiculos = fonte("DS_TbCadVeiculos", ZQyVeiculos);
   const Lista listas[11] = {{},
-                            {fonte("DS_TbCadFuncionarios_Ref", ZQyFuncionarios), "CodFuncionario", "Nome"},
-                            {fonte("DS_TbCadFornecedores_Ref", ZQyRestaurantes), "CodFornecedor", "Nome"},
-                            {veiculos, "Placa", "Placa"},
-                            {fonte("DS_TbCadFuncionarios_Comb", ZQyCadFuncionarios_Comb), "CodFuncionario", "Nome"},
-                            {fonte("DS_TbCadFornecedores_Comb", ZQyPostos), "CodFornecedor", "Nome"},
-                            {fonte("DS_TbCadFuncionarios_Tel", ZQyCadFuncionarios_Tel), "CodFuncionario", "Nome"},
-                            {veiculos, "Placa", "Placa"},
-                            {fonte("DS_QyCadFuncionarios_Manut", ZQyCadFuncionarios_Manut), "CodFuncionario", "Nome"},
-                            {fonte("DS_QyCadFornecedores_Manut", ZQyOficinas), "CodFornecedor", "Nome"},
-                            {fonte("DS_QyCadFuncionarios_Desp", ZQyCadFuncionarios_Desp), "CodFuncionario", "Nome"}};
+                            {md_->DS_TbCadFuncionarios_Ref, "CodFuncionario", "Nome"},
+                            {md_->DS_TbCadFornecedores_Ref, "CodFornecedor", "Nome"},
+                            {md_->DS_TbCadVeiculos, "Placa", "Placa"},
+                            {md_->DS_TbCadFuncionarios_Comb, "CodFuncionario", "Nome"},
+                            {md_->DS_TbCadFornecedores_Comb, "CodFornecedor", "Nome"},
+                            {md_->DS_TbCadFuncionarios_Tel, "CodFuncionario", "Nome"},
+                            {md_->DS_TbCadVeiculos, "Placa", "Placa"},
+                            {md_->DS_QyCadFuncionarios_Manut, "CodFuncionario", "Nome"},
+                            {md_->DS_QyCadFornecedores_Manut, "CodFornecedor", "Nome"},
+                            {md_->DS_QyCadFuncionarios_Desp, "CodFuncionario", "Nome"}};
 
   MainMenu1 = new TMainMenu(this, "MainMenu1");
   auto* cadastros = new TMenuItem(this, "Cadastros1", MainMenu1->Items(), "Cadastros");
@@ -239,7 +208,7 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
     grade->SetBounds(8, 56, 956, 360);
     // The cells not marked read-only are edited in place and posted to the entry table.
     grade->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
-    grade->SetDataSource(fonte((std::string("DS_Tb") + DadosDo(tipo).tabela).c_str(), ZQyLanc[a]));
+    grade->SetDataSource(fontes_lanc[a]);
     for (auto [campo, titulo, so_leitura] : aba.colunas) {
       TColumn* col = grade->Columns().Add();
       col->FieldName = campo;
@@ -288,7 +257,7 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
   OnShow = [this](TObject*) { FormShow(); };
   OnClose = [this](TObject*, TCloseAction&) {
     for (db::Query* q : ZQyLanc) q->Close();
-    for (db::Query* q : Listas())
+    for (db::Dataset* q : Listas())
       q->Close();
   };
   Created();
@@ -298,10 +267,10 @@ TCtrlConsumoForm1::~TCtrlConsumoForm1() {
   if (CtrlConsumoForm1 == this) CtrlConsumoForm1 = nullptr;
 }
 
-std::vector<db::Query*> TCtrlConsumoForm1::Listas() const {
-  return {ZQyFuncionarios,        ZQyRestaurantes,          ZQyPostos,
-          ZQyOficinas,            ZQyVeiculos,              ZQyCadFuncionarios_Comb,
-          ZQyCadFuncionarios_Tel, ZQyCadFuncionarios_Manut, ZQyCadFuncionarios_Desp};
+std::vector<db::Dataset*> TCtrlConsumoForm1::Listas() const {
+  return {md_->ZTbCadFuncionarios_Ref,  md_->ZQyCadFornecedores_Ref,  md_->ZTbCadVeiculos,
+          md_->ZQyCadFuncionarios_Comb, md_->ZQyCadFornecedores_Comb, md_->ZQyCadFuncionarios_Tel,
+          md_->ZQyCadFuncionarios_Manut, md_->ZQyCadFornecedores_Manut, md_->ZQyCadFuncionarios_Desp};
 }
 
 void TCtrlConsumoForm1::LePeriodo() {
@@ -319,10 +288,27 @@ void TCtrlConsumoForm1::LePeriodo() {
 void TCtrlConsumoForm1::FormShow() {
   if (!conn_) return;
   system_tools::PreparaTabelasObrelta(*conn_);
-  for (db::Query* q : Listas()) {
-    q->Close();
-    q->Open();
+  // The registries re-read: the tables whole, the queries with their one
+  // filter.
+  for (db::Table* t : {md_->ZTbCadVeiculos, md_->ZTbCadFuncionarios_Ref}) {
+    t->Close();
+    t->Open();
   }
+  auto filtra = [](db::Query* q, const char* sql, const char* valor) {
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add(sql);
+    q->ParamByName("Par0")->SetAsString(valor);
+    q->Open();
+  };
+  constexpr const char* kFornecedores = "SELECT * FROM CadFornecedores WHERE TipoFornec = :Par0";
+  constexpr const char* kFuncionarios = "SELECT * FROM CadFuncionarios WHERE Funcao = :Par0";
+  filtra(md_->ZQyCadFornecedores_Ref, kFornecedores, "RESTAURANTE");
+  filtra(md_->ZQyCadFornecedores_Comb, kFornecedores, "POSTO");
+  filtra(md_->ZQyCadFornecedores_Manut, kFornecedores, "OFICINA");
+  for (db::Query* q : {md_->ZQyCadFuncionarios_Comb, md_->ZQyCadFuncionarios_Tel, md_->ZQyCadFuncionarios_Manut,
+                       md_->ZQyCadFuncionarios_Desp})
+    filtra(q, kFuncionarios, "COORDENADOR");
   LePeriodo();
   totalizar();
   for (const TipoConsumo& k : TiposConsumo()) LimpaEntradas(k.tipo);
@@ -335,6 +321,9 @@ void TCtrlConsumoForm1::totalizar() {
     const int i = static_cast<int>(k.tipo);
     db::Query* q = ZQyLanc[i];
     q->Close();
+    q->SQL.Clear();
+    q->SQL.Add(std::string("SELECT * FROM ") + k.tabela + " WHERE " + k.coluna_data + " BETWEEN :Inicio AND :Fim" +
+               (k.tipo == Consumo::Combustiveis ? " ORDER BY DataCombustivel, Km" : ""));
     q->ParamByName("Inicio")->SetAsDate(inicio_);
     q->ParamByName("Fim")->SetAsDate(fim_);
     q->Open();

@@ -13,6 +13,7 @@
 #include "platform/ui/maskedit.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/vcl.h"
+#include "system_tools/obrelta.h"
 
 namespace quinvo::editions::obrelta {
 
@@ -42,12 +43,9 @@ class TCtrlConsumoForm1 : public ui::TForm {
   std::array<ui::TSpeedButton*, 11> SpeedButton{};  // [1..5] "Excluir", [6..10] "Imprimir"
   std::array<ui::TDBGrid*, 5> DBGrid{};
   std::array<ui::TLabel*, 5> LabelTotal{};  // Label28 .. Label32
-  std::array<db::Query*, 5> ZQyLanc{};      // the entries of the period, per kind
-  // The lists behind the lookups: all employees, the coordinators of each
-  // tab (fuel, phones, maintenance, expenses), the three kinds of supplier
-  // and the vehicles.
-  db::Query *ZQyFuncionarios, *ZQyRestaurantes, *ZQyPostos, *ZQyOficinas, *ZQyVeiculos;
-  db::Query *ZQyCadFuncionarios_Comb, *ZQyCadFuncionarios_Tel, *ZQyCadFuncionarios_Manut, *ZQyCadFuncionarios_Desp;
+  std::array<db::Query*, 5> ZQyLanc{};      // the entries of the period, per kind (MD_Obrelta's)
+  // The edition's data module whose lists and entries the form shows.
+  system_tools::TMD_Obrelta* Modulo() const { return md_; }
 
   // "S" while the duplicate-meal warning is on screen.
   std::string RefeicaoDuplicada = "N";
@@ -55,10 +53,11 @@ class TCtrlConsumoForm1 : public ui::TForm {
   Date Fim() const { return fim_; }
 
  private:
-  std::vector<db::Query*> Listas() const;
+  std::vector<db::Dataset*> Listas() const;
   void LePeriodo();
   void LimpaEntradas(Consumo tipo);
   db::Connection* conn_;
+  system_tools::TMD_Obrelta* md_;
   Date inicio_, fim_;
 };
 inline TCtrlConsumoForm1* CtrlConsumoForm1 = nullptr;

@@ -16,39 +16,34 @@ using namespace quinvo::ui;
 
 namespace {
 
-// A filter of a kind: the lookup (or combo) number, caption, list and the
-// entry column it filters.
+// A filter of a kind: the lookup (or combo) number, caption, the edition
+// module's list it offers (the consumption control's own), and the entry
+// column it filters.
 struct Filtro {
   char tipo;  // 'L' lookup, 'C' combo
   int numero;
   const char* rotulo;
-  const char* sql;  // list of the lookup: key, shown field
+  db::DataSource* system_tools::TMD_Obrelta::*lista;
   const char* chave;
   const char* mostra;
   const char* coluna;
 };
-constexpr const char* kFuncionarios = "SELECT CodFuncionario, Nome FROM CadFuncionarios ORDER BY Nome";
-constexpr const char* kCoordenadores =
-    "SELECT CodFuncionario, Nome FROM CadFuncionarios WHERE Funcao = 'COORDENADOR' ORDER BY Nome";
-constexpr const char* kVeiculos = "SELECT Placa FROM CadVeiculos ORDER BY Placa";
+using M = system_tools::TMD_Obrelta;
 
 const std::vector<std::vector<Filtro>>& Filtros() {
   static const std::vector<std::vector<Filtro>> f = {
-      {{'L', 1, "Funcionário", kFuncionarios, "CodFuncionario", "Nome", "CodFuncionario"},
-       {'L', 2, "Restaurante", "SELECT CodFornecedor, Nome FROM CadFornecedores WHERE TipoFornec = 'RESTAURANTE' ORDER BY Nome",
-        "CodFornecedor", "Nome", "CodFornecedor"},
+      {{'L', 1, "Funcionário", &M::DS_TbCadFuncionarios_Ref, "CodFuncionario", "Nome", "CodFuncionario"},
+       {'L', 2, "Restaurante", &M::DS_TbCadFornecedores_Ref, "CodFornecedor", "Nome", "CodFornecedor"},
        {'C', 1, "Refeição", nullptr, nullptr, nullptr, "Refeicao"}},
-      {{'L', 3, "Placa Veículo", kVeiculos, "Placa", "Placa", "PlacaVeiculo"},
-       {'L', 4, "Funcionário - Condutor", kCoordenadores, "CodFuncionario", "Nome", "CodFuncionario"},
+      {{'L', 3, "Placa Veículo", &M::DS_TbCadVeiculos, "Placa", "Placa", "PlacaVeiculo"},
+       {'L', 4, "Funcionário - Condutor", &M::DS_TbCadFuncionarios_Comb, "CodFuncionario", "Nome", "CodFuncionario"},
        {'C', 2, "Tipo Combustível", nullptr, nullptr, nullptr, "TipoCombustivel"},
-       {'L', 5, "Posto", "SELECT CodFornecedor, Nome FROM CadFornecedores WHERE TipoFornec = 'POSTO' ORDER BY Nome",
-        "CodFornecedor", "Nome", "CodFornecedor"}},
-      {{'L', 6, "Coordenador", kCoordenadores, "CodFuncionario", "Nome", "CodFuncionario"}},
-      {{'L', 7, "Placa Veículo", kVeiculos, "Placa", "Placa", "PlacaVeiculo"},
-       {'L', 8, "Funcionário - Condutor", kCoordenadores, "CodFuncionario", "Nome", "CodFuncionario"},
-       {'L', 9, "Oficina", "SELECT CodFornecedor, Nome FROM CadFornecedores WHERE TipoFornec = 'OFICINA' ORDER BY Nome",
-        "CodFornecedor", "Nome", "CodFornecedor"}},
-      {{'L', 10, "Coordenador", kCoordenadores, "CodFuncionario", "Nome", "CodFuncionario"}},
+       {'L', 5, "Posto", &M::DS_TbCadFornecedores_Comb, "CodFornecedor", "Nome", "CodFornecedor"}},
+      {{'L', 6, "Coordenador", &M::DS_TbCadFuncionarios_Tel, "CodFuncionario", "Nome", "CodFuncionario"}},
+      {{'L', 7, "Placa Veículo", &M::DS_TbCadVeiculos, "Placa", "Placa", "PlacaVeiculo"},
+       {'L', 8, "Funcionário - Condutor", &M::DS_QyCadFuncionarios_Manut, "CodFuncionario", "Nome", "CodFuncionario"},
+       {'L', 9, "Oficina", &M::DS_QyCadFornecedores_Manut, "CodFornecedor", "Nome", "CodFornecedor"}},
+      {{'L', 10, "Coordenador", &M::DS_QyCadFuncionarios_Desp, "CodFuncionario", "Nome", "CodFuncionario"}},
   };
   return f;
 }
@@ -68,7 +63,8 @@ const std::vector<std::vector<const char*>> kOrdens = {
 TCtrlConsumoMenuImpForm1::TCtrlConsumoMenuImpForm1(TComponent* owner, Consumo tipo, db::Connection* conexao)
     : TForm(owner, "CtrlConsumoMenuImpForm1", "Menu Impressão"),
       tipo_(tipo),
-      conn_(conexao ? conexao : (MD ? MD->ZConnection1 : nullptr)) {
+      conn_(conexao ? conexao : (MD ? MD->ZConnection1 : nullptr)),
+      md_(system_tools::MD_Obrelta ? system_tools::MD_Obrelta : new system_tools::TMD_Obrelta(this, conn_)) {
   CtrlConsumoMenuImpForm1 = this;
   SetGlobal(CtrlConsumoMenuImpForm1);
   TipoConsumoImpressao = tipo;
@@ -95,17 +91,11 @@ TCtrlConsumoMenuImpForm1::TCtrlConsumoMenuImpForm1(TComponent* owner, Consumo ti
     for (const Filtro& f : Filtros()[g]) {
       const std::string num = std::to_string(f.numero);
       if (f.tipo == 'L') {
-        auto* q = new db::Query(this, ("ZQyFiltro" + num).c_str());
-        if (conn_) q->SetConnection(conn_);
-        q->SQL.Add(f.sql);
-        auto* s = new TDataSource(this, ("DS_Filtro" + num).c_str());
-        s->SetDataSet(q);
         auto* b = Caixa<TDBLookupComboBox>(this, GroupBox[g], "DBLookupComboBox" + num, f.rotulo, left, 18, 160, n);
-        b->SetListSource(s);
+        b->SetListSource(md_->*f.lista);
         b->SetKeyField(f.chave);
         b->SetListField(f.mostra);
         DBLookupComboBox[f.numero] = b;
-        if (g == static_cast<size_t>(tipo) && conn_) q->Open();
       } else {
         auto* c = Caixa<TComboBox>(this, GroupBox[g], "ComboBox" + num, f.rotulo, left, 18, 160, n);
         c->SetCharCase(ecUpperCase);
@@ -144,6 +134,7 @@ TCtrlConsumoMenuImpForm1::TCtrlConsumoMenuImpForm1(TComponent* owner, Consumo ti
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { Limpa(); };
+  OnClose = [this](TObject*, TCloseAction&) { md_->ZQuery1->Close(); };
   Created();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/vcl.h"
+#include "system_tools/obrelta.h"
 
 namespace quinvo::editions::obrelta {
 
@@ -38,6 +39,7 @@ class TCtrlConsumoMenuImpForm1 : public ui::TForm {
  private:
   Consumo tipo_;
   db::Connection* conn_;
+  system_tools::TMD_Obrelta* md_;
 };
 inline TCtrlConsumoMenuImpForm1* CtrlConsumoMenuImpForm1 = nullptr;
 

@@ -12,6 +12,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "system_tools/main_timers.h"
+#include "system_tools/obrelta.h"
 #include "platform/base/testing/test_output.h"
 
 namespace quinvo::editions::obrelta {
@@ -85,8 +86,11 @@ class ObreltaReportDbTest : public ::testing::Test {
   void SetUp() override {
     db_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{"CadFuncionarios", "CadFornecedores"});
     system_tools::PreparaTabelasObrelta(db_->Conexao());
+    md_ = std::make_unique<system_tools::TMD_Obrelta>(nullptr, &db_->Conexao());
   }
+  void TearDown() override { md_.reset(); }
   std::unique_ptr<tabledata::BancoTeste> db_;
+  std::unique_ptr<system_tools::TMD_Obrelta> md_;
 };
 
 TEST_F(ObreltaReportDbTest, JanuaryReadsTheReferenceFromDecemberAndFiltersNarrowTheRows) {

@@ -12,12 +12,14 @@
 #include "editions/obrelta/data/consumption_data.h"
 #include "editions/obrelta/forms/cad_veiculos_form.h"
 #include "editions/obrelta/forms/ctrl_consumo_form.h"
+#include "editions/obrelta/forms/ctrl_consumo_menu_imp_form.h"
 #include "editions/obrelta/forms/menu_obrelta_form.h"
 #include "platform/base/refused_value.h"
 #include "platform/ui/db/testing/db_helpers.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
+#include "system_tools/obrelta.h"
 
 namespace quinvo::editions::obrelta {
 namespace {
@@ -39,7 +41,10 @@ class ObreltaFormsTest : public ::testing::Test {
                             "insert into CadFornecedores (CodFornecedor, Nome, TipoFornec) values (11, 'POSTO SUL', 'POSTO')",
                             "insert into CadFornecedores (CodFornecedor, Nome, TipoFornec) values (12, 'MECANICA', 'OFICINA')"})
       db_->Executa(sql);
+    // The edition's entry makes its data module before its menu opens.
+    md_ = std::make_unique<system_tools::TMD_Obrelta>(nullptr, &db_->Conexao());
   }
+  void TearDown() override { md_.reset(); }
   db::Connection& Conn() { return db_->Conexao(); }
   int Count(const std::string& sql) {
     auto st = Conn().Prepare(sql);
@@ -48,6 +53,7 @@ class ObreltaFormsTest : public ::testing::Test {
     return st->Fetch(r) ? static_cast<int>(r[0].ToInt64()) : -1;
   }
   std::unique_ptr<tabledata::BancoTeste> db_;
+  std::unique_ptr<system_tools::TMD_Obrelta> md_;
 };
 
 std::string Hoje() {
@@ -195,14 +201,37 @@ TEST_F(ObreltaFormsTest, F8NamesTheInvalidDateAndKeepsThePeriodShown) {
   core::LiberaPeriodoForm1();
 }
 
+TEST_F(ObreltaFormsTest, TheReportMenuFiltersByTheControlsOwnLists) {
+  ScriptedDialogs dialogs;
+  auto* f = new TCtrlConsumoForm1(nullptr);
+  f->Show();
+  ASSERT_EQ(f->Modulo(), system_tools::MD_Obrelta);
+  int coordenadores = -1, restaurantes = -1;
+  dialogs.Modal<TCtrlConsumoMenuImpForm1>([&](TCtrlConsumoMenuImpForm1& m) {
+    // The fuel drivers are the control's coordinator list, already open.
+    db::Dataset* motoristas = m.DBLookupComboBox[4]->ListSource()->DataSet();
+    EXPECT_EQ(motoristas, f->DBLookupComboBox[4]->ListSource()->DataSet());
+    coordenadores = motoristas->Active() ? motoristas->RecordCount() : -1;
+    db::Dataset* postos = m.DBLookupComboBox[5]->ListSource()->DataSet();
+    restaurantes = postos->Active() ? postos->RecordCount() : -1;
+    m.Close();
+  });
+  Click(f->SpeedButton[7]);
+  dialogs.ExpectAllUsed();
+  EXPECT_EQ(coordenadores, 1);  // ANA; RUI drives but is no coordinator
+  EXPECT_EQ(restaurantes, 1);   // POSTO SUL
+  f->Close();
+  delete f;
+}
+
 TEST_F(ObreltaFormsTest, AMaintenanceKmNotAboveTheVehiclesHighestIsRefused) {
   ScriptedDialogs dialogs;
   auto* f = new TCtrlConsumoForm1(nullptr);
   f->Show();
   ASSERT_EQ(GravaVeiculo(Conn(), {"CAMINHAO", "ABC1D23", "VOLVO", "FH", "2020"}), VeiculoGravado::Sim);
   auto entry = [&](const std::string& km, const std::string& data) {
-    f->ZQyVeiculos->Close();
-    f->ZQyVeiculos->Open();
+    f->Modulo()->ZTbCadVeiculos->Close();
+    f->Modulo()->ZTbCadVeiculos->Open();
     f->DBLookupComboBox[7]->SetKeyValue(std::string("ABC1D23"));
     f->DBLookupComboBox[8]->SetKeyValue(1);
     f->MaskEdit[4]->SetText(data);
@@ -227,8 +256,8 @@ TEST_F(ObreltaFormsTest, AFuelFillWithoutStationAndAnEmptyOtherIsStoredEmptyAndF
   auto* f = new TCtrlConsumoForm1(nullptr);
   f->Show();
   ASSERT_EQ(GravaVeiculo(Conn(), {"CAMINHAO", "ABC1D23", "VOLVO", "FH", "2020"}), VeiculoGravado::Sim);
-  f->ZQyVeiculos->Close();
-  f->ZQyVeiculos->Open();
+  f->Modulo()->ZTbCadVeiculos->Close();
+  f->Modulo()->ZTbCadVeiculos->Open();
   auto fill = [&](const std::string& tipo, const std::string& km) {
     f->DBLookupComboBox[3]->SetKeyValue(std::string("ABC1D23"));
     f->DBLookupComboBox[4]->SetKeyValue(1);
