@@ -44,6 +44,10 @@ TMD_Obrelta::TMD_Obrelta(TComponent* owner, db::Connection* conexao)
   ZQyLancManutVeic = query("ZQyLancManutVeic");
   ZQyCadFuncionarios_Desp = query("ZQyCadFuncionarios_Desp");
   ZQyLancDespesas = query("ZQyLancDespesas");
+  ZTbCadEmpresas = tabela("ZTbCadEmpresas", "CADEMPRESAS");
+  ZQyCadClientes = query("ZQyCadClientes");
+  ZQyLancContratos = query("ZQyLancContratos");
+  ZQyLancDetContratos = query("ZQyLancDetContratos");
   ZQyLancRefeicoes->AfterOpen = [this](db::Dataset* d) { ZQyLancRefeicoesAfterOpen(d); };
   ZQyLancCombustiveis->AfterOpen = [this](db::Dataset* d) { ZQyLancCombustiveisAfterOpen(d); };
   ZQyLancTelefones->AfterOpen = [this](db::Dataset* d) { ZQyLancTelefonesAfterOpen(d); };

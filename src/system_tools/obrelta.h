@@ -37,6 +37,11 @@ class TMD_Obrelta : public db::TDataModule {
   db::Query* ZQyCadFuncionarios_Desp;
   db::Query* ZQyLancDespesas;
 
+  // The contract data: the companies, the clients, the contracts and their
+  // detail lines; each contract form gives the queries their text.
+  db::Table* ZTbCadEmpresas;
+  db::Query *ZQyCadClientes, *ZQyLancContratos, *ZQyLancDetContratos;
+
   db::DataSource *DS_TbCadFuncionarios_Ref, *DS_TbCadFornecedores_Ref, *DS_TbLancRefeicoes, *DS_TbCadVeiculos,
       *DS_TbCadFuncionarios_Comb, *DS_TbCadFornecedores_Comb, *DS_TbLancCombustiveis, *DS_TbCadFuncionarios_Tel,
       *DS_TbLancTelefones, *DS_QyCadFuncionarios_Manut, *DS_QyCadFornecedores_Manut, *DS_TbLancManutVeic,

@@ -61,11 +61,7 @@ TLancamentoContratosForm1::TLancamentoContratosForm1(TComponent* owner, db::Conn
   LancamentoContratosForm1 = this;
   SetGlobal(LancamentoContratosForm1);
   TPanel* corpo = MontaTopoLancamento(this, "   Lançamento de Contratos", 960, 520);
-  ZQyLancContratos = new db::Query(this, "ZQyLancContratos");
-  ZQyLancContratos->SQL.Add(kListaSql);
-  if (conn_)
-    for (db::SqlDataset* d : std::initializer_list<db::SqlDataset*>{ZTbCadEmpresas, ZQyCadClientes, ZQyLancContratos})
-      d->SetConnection(conn_);
+  ZQyLancContratos = ModuloObrelta(this, conn_).ZQyLancContratos;
   int n = 1;
   CriaPrestadorTomador(this, corpo, 220, n, ZTbCadEmpresas, ZQyCadClientes, DBLookupComboBox1, DBLookupComboBox2);
   Label3 = new TLabel(this, "Label3", corpo);
@@ -127,6 +123,9 @@ void TLancamentoContratosForm1::FormShow() {
 }
 
 void TLancamentoContratosForm1::ReabreLista(int id) {
+  ZQyLancContratos->Close();
+  ZQyLancContratos->SQL.Clear();
+  ZQyLancContratos->SQL.Add(kListaSql);
   ReabreNoId(ZQyLancContratos, id);
 }
 

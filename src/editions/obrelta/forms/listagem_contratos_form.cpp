@@ -7,6 +7,7 @@
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "editions/obrelta/forms/contract_entry_layout.h"
 #include "editions/obrelta/forms/edition_boxes.h"
 #include "platform/ui/dialogs.h"
 #include "system_tools/main_timers.h"
@@ -88,12 +89,8 @@ TListagemContratosForm1::TListagemContratosForm1(TComponent* owner, db::Connecti
   corpo->SetAlign(alClient);
   corpo->SetBevelOuter(bvNone);
   RDprint2 = new report::TRDprint(this, "RDprint2");
-  ZQyLancContratos = new db::Query(this, "ZQyLancContratos");
-  ZQyLancContratos->SQL.Add(kContratosSql);
-  ZQyLancDetContratos = new db::Query(this, "ZQyLancDetContratos");
-  ZQyLancDetContratos->SQL.Add(kDetalhesSql);
-  if (conn_)
-    for (db::Query* q : {ZQyLancContratos, ZQyLancDetContratos}) q->SetConnection(conn_);
+  ZQyLancContratos = ModuloObrelta(this, conn_).ZQyLancContratos;
+  ZQyLancDetContratos = ModuloObrelta(this, conn_).ZQyLancDetContratos;
   auto grade = [&](const char* nome, db::Dataset* d, int top, int altura,
                    std::initializer_list<std::pair<const char*, const char*>> colunas) {
     auto* s = new TDataSource(this, (std::string("DS_") + nome).c_str());
@@ -145,7 +142,10 @@ TListagemContratosForm1::TListagemContratosForm1(TComponent* owner, db::Connecti
   SpeedButton1->SetBounds(848, 452, 100, 28);
   SpeedButton1->SetCaption("Imprimir");
   SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
-  ZQyLancContratos->AfterScroll = [this](db::Dataset*) { CarregaDetalhes(); };
+  // Moving in the contract grid loads the lines of the contract under it.
+  DBGrid1->DataSource()->OnDataChange = [this](db::DataSource*, db::Field* campo) {
+    if (!campo) CarregaDetalhes();
+  };
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     if (key != VK_F2) return;
     const std::string numero = Maiusculas(text::Trim(InputBox("Localizar Contrato", "Contrato Nº: ", "")));
@@ -173,6 +173,8 @@ void TListagemContratosForm1::FormShow() {
   Label4->SetCaption(t[1]);
   Label5->SetCaption(t[2]);
   ZQyLancContratos->Close();
+  ZQyLancContratos->SQL.Clear();
+  ZQyLancContratos->SQL.Add(kContratosSql);
   ZQyLancContratos->ParamByName("Ano")->SetAsInteger(Ano);
   ZQyLancContratos->Open();
   ZQyLancContratos->First();
@@ -182,6 +184,8 @@ void TListagemContratosForm1::FormShow() {
 void TListagemContratosForm1::CarregaDetalhes() {
   ZQyLancDetContratos->Close();
   if (!ZQyLancContratos->Active() || ZQyLancContratos->IsEmpty()) return;
+  ZQyLancDetContratos->SQL.Clear();
+  ZQyLancDetContratos->SQL.Add(kDetalhesSql);
   ZQyLancDetContratos->ParamByName("Empresa")->SetAsInteger(ZQyLancContratos->FieldByName("CODEMPRESA")->AsInteger());
   ZQyLancDetContratos->ParamByName("Cliente")->SetAsInteger(ZQyLancContratos->FieldByName("CODCLIENTE")->AsInteger());
   ZQyLancDetContratos->ParamByName("ID")->SetAsInteger(ZQyLancContratos->FieldByName("ID")->AsInteger());

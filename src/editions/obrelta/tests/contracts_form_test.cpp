@@ -16,6 +16,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
+#include "system_tools/obrelta.h"
 
 namespace quinvo::editions::obrelta {
 namespace {
@@ -32,7 +33,10 @@ class ContractsTest : public ::testing::Test {
                             "insert into CadEmpresas (CodEmpresa, RazaoSocial, NomeFantasia) values (2, 'OUTRA SA', 'OUTRA')",
                             "insert into CadClientes (CodCliente, Nome, CPF_CNPJ) values (5, 'PREFEITURA', '11.222.333/0001-81')"})
       db_->Executa(sql);
+    // The edition's entry makes its data module before its menu opens.
+    md_ = std::make_unique<system_tools::TMD_Obrelta>(nullptr, &db_->Conexao());
   }
+  void TearDown() override { md_.reset(); }
   db::Connection& Conn() { return db_->Conexao(); }
   int Count(const std::string& sql) {
     auto st = Conn().Prepare(sql);
@@ -51,6 +55,7 @@ class ContractsTest : public ::testing::Test {
     f->Edit3->SetText(valor);
   }
   std::unique_ptr<tabledata::BancoTeste> db_;
+  std::unique_ptr<system_tools::TMD_Obrelta> md_;
 };
 
 TEST_F(ContractsTest, ARepeatIsRefusedForTheSamePairOnlyAndTheValueIsStrict) {
