@@ -77,7 +77,7 @@ std::vector<Lancamento> LeRelatorio(db::Connection& conn, Consumo tipo, Date ini
       {"Funcionario", "DataTelefone"},
       {"DataManutencao", "PlacaVeiculo", "Funcionario", "Fornecedor"},
       {"DataDespesa", "Funcionario"}};
-  const TipoConsumo& k = DadosDo(tipo);
+  const FatosConsumo& k = DadosDo(tipo);
   const std::vector<const char*> cols = Colunas(tipo);
   std::string sql = "SELECT ";
   for (size_t i = 0; i < cols.size(); ++i) sql += std::string(i ? ", " : "") + cols[i];
@@ -132,7 +132,7 @@ double KmReferencia(db::Connection& conn, Date inicio) {
 }
 
 std::vector<Lancamento> LeLancamentos(db::Connection& conn, Consumo tipo, Date inicio, Date fim) {
-  const TipoConsumo& k = DadosDo(tipo);
+  const FatosConsumo& k = DadosDo(tipo);
   const std::vector<const char*> cols = Colunas(tipo);
   std::string sql = "SELECT ";
   for (size_t i = 0; i < cols.size(); ++i) sql += std::string(i ? ", " : "") + cols[i];

@@ -9,6 +9,7 @@
 #include "core/forms/periodo_form.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "editions/obrelta/consumption_report.h"
 #include "editions/obrelta/data/consumption_data.h"
 #include "editions/obrelta/forms/cad_veiculos_form.h"
 #include "editions/obrelta/forms/ctrl_consumo_menu_imp_form.h"
@@ -133,18 +134,13 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
 
   MainMenu1 = new TMainMenu(this, "MainMenu1");
   auto* cadastros = new TMenuItem(this, "Cadastros1", MainMenu1->Items(), "Cadastros");
-  auto abre = [this](const char* classe) {
-    if (auto fabrica = core::FabricaDoModulo(classe)) {
-      std::unique_ptr<TForm> f(fabrica(nullptr));
-      f->ShowModal();
-    }
-    FormShow();
-  };
-  for (auto [nome, legenda, classe] : {std::tuple{"Fornecedores1", "Fornecedores", "TCadFornecedoresForm1"},
-                                       {"Funcionrios1", "Funcionários", "TCadFuncionarios1Form1"},
-                                       {"Veculos1", "Veículos", "TCadVeiculosForm1"}}) {
+  using Clique = void (TCtrlConsumoForm1::*)();
+  for (auto [nome, legenda, clique] :
+       {std::tuple<const char*, const char*, Clique>{"Fornecedores1", "Fornecedores", &TCtrlConsumoForm1::Fornecedores1Click},
+        {"Funcionrios1", "Funcionários", &TCtrlConsumoForm1::Funcionrios1Click},
+        {"Veculos1", "Veículos", &TCtrlConsumoForm1::Veculos1Click}}) {
     auto* m = new TMenuItem(this, nome, cadastros, legenda);
-    m->OnClick = [abre, classe = classe](TObject*) { abre(classe); };
+    m->OnClick = [this, clique = clique](TObject*) { (this->*clique)(); };
   }
 
   PanelStatus = new TPanel(this, "PanelStatus", this);
@@ -231,6 +227,7 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
     imprimir->SetBounds(864, 422, 96, 28);
     imprimir->SetCaption("Imprimir");
     imprimir->OnClick = [this, tipo](TObject*) {
+      TipoConsumo = TipoConsumoTexto(tipo);
       std::unique_ptr<TCtrlConsumoMenuImpForm1> menu(new TCtrlConsumoMenuImpForm1(nullptr, tipo, conn_));
       menu->ShowModal();
     };
@@ -266,6 +263,19 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
 TCtrlConsumoForm1::~TCtrlConsumoForm1() {
   if (CtrlConsumoForm1 == this) CtrlConsumoForm1 = nullptr;
 }
+
+void TCtrlConsumoForm1::AbreCadastro(const char* classe) {
+  if (auto fabrica = core::FabricaDoModulo(classe)) {
+    std::unique_ptr<TForm> f(fabrica(nullptr));
+    f->ShowModal();
+  }
+  // The lists and totals read again.
+  FormShow();
+}
+
+void TCtrlConsumoForm1::Fornecedores1Click() { AbreCadastro("TCadFornecedoresForm1"); }
+void TCtrlConsumoForm1::Funcionrios1Click() { AbreCadastro("TCadFuncionarios1Form1"); }
+void TCtrlConsumoForm1::Veculos1Click() { AbreCadastro("TCadVeiculosForm1"); }
 
 std::vector<db::Dataset*> TCtrlConsumoForm1::Listas() const {
   return {md_->ZTbCadFuncionarios_Ref,  md_->ZQyCadFornecedores_Ref,  md_->ZTbCadVeiculos,
@@ -311,13 +321,13 @@ void TCtrlConsumoForm1::FormShow() {
     filtra(q, kFuncionarios, "COORDENADOR");
   LePeriodo();
   totalizar();
-  for (const TipoConsumo& k : TiposConsumo()) LimpaEntradas(k.tipo);
+  for (const FatosConsumo& k : TiposConsumo()) LimpaEntradas(k.tipo);
   PageControl1->SetActivePageIndex(0);
 }
 
 void TCtrlConsumoForm1::totalizar() {
   if (!conn_) return;
-  for (const TipoConsumo& k : TiposConsumo()) {
+  for (const FatosConsumo& k : TiposConsumo()) {
     const int i = static_cast<int>(k.tipo);
     db::Query* q = ZQyLanc[i];
     q->Close();

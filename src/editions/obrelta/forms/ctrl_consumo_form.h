@@ -29,6 +29,10 @@ class TCtrlConsumoForm1 : public ui::TForm {
   void Exclui(Consumo tipo);  // SpeedButton1Click .. SpeedButton5Click
   void TrocaPeriodo();        // F8
   void EditaOutros();         // F2 on the fuel tab
+  // "Cadastros": the registry shown modally, then the show step again.
+  void Fornecedores1Click();
+  void Funcionrios1Click();
+  void Veculos1Click();
 
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelStatus;
@@ -53,6 +57,7 @@ class TCtrlConsumoForm1 : public ui::TForm {
   Date Fim() const { return fim_; }
 
  private:
+  void AbreCadastro(const char* classe);
   std::vector<db::Dataset*> Listas() const;
   void LePeriodo();
   void LimpaEntradas(Consumo tipo);

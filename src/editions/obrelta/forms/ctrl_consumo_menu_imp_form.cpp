@@ -67,7 +67,6 @@ TCtrlConsumoMenuImpForm1::TCtrlConsumoMenuImpForm1(TComponent* owner, Consumo ti
       md_(system_tools::MD_Obrelta ? system_tools::MD_Obrelta : new system_tools::TMD_Obrelta(this, conn_)) {
   CtrlConsumoMenuImpForm1 = this;
   SetGlobal(CtrlConsumoMenuImpForm1);
-  TipoConsumoImpressao = tipo;
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
   SetClientSize(720, 300);

@@ -2,6 +2,7 @@
 // "Menu Impressão" of the consumption control: the period, the filters of
 // one kind and the order of its report, printed with preview.
 #include <array>
+#include <string>
 
 #include "editions/obrelta/consumption.h"
 #include "platform/db/connection.h"
@@ -15,7 +16,9 @@
 namespace quinvo::editions::obrelta {
 
 // The kind the print buttons of the consumption control last chose.
-inline Consumo TipoConsumoImpressao = Consumo::Refeicoes;
+// The kind the report menu prints ("REFEICOES", "COMBUSTIVEL", …), set by
+// the consumption control's print buttons; it keeps the last kind.
+inline std::string TipoConsumo;
 
 class TCtrlConsumoMenuImpForm1 : public ui::TForm {
  public:

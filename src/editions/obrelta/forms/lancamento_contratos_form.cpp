@@ -96,7 +96,12 @@ TLancamentoContratosForm1::TLancamentoContratosForm1(TComponent* owner, db::Conn
     if (key == VK_F2) Localiza();
     if (key == VK_F6) Manutencao();
   };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  // Nothing shows in the look-ups or the grid until the form is shown.
+  OnCreate = [this](TObject*) {
+    core::AplicaTemaFormulario(this);
+    for (TDataSource* f : {DBLookupComboBox1->ListSource(), DBLookupComboBox2->ListSource(), DBGrid1->DataSource()})
+      f->SetDataSet(nullptr);
+  };
   OnShow = [this](TObject*) { FormShow(); };
   FechaAoSair(this, {ZTbCadEmpresas, ZQyCadClientes, ZQyLancContratos});
   Created();
@@ -118,8 +123,12 @@ void TLancamentoContratosForm1::FormShow() {
   // The first contract starting today, when there is one.
   const Date hoje = Date::Today();
   for (ZQyLancContratos->First(); !ZQyLancContratos->Eof(); ZQyLancContratos->Next())
-    if (ZQyLancContratos->FieldByName("DATAINICIO")->AsDate() == hoje) return;
-  ZQyLancContratos->First();
+    if (ZQyLancContratos->FieldByName("DATAINICIO")->AsDate() == hoje) break;
+  if (ZQyLancContratos->Eof()) ZQyLancContratos->First();
+  // Companies, clients, contracts bound now that they are read.
+  DBLookupComboBox1->ListSource()->SetDataSet(ZTbCadEmpresas);
+  DBLookupComboBox2->ListSource()->SetDataSet(ZQyCadClientes);
+  DBGrid1->DataSource()->SetDataSet(ZQyLancContratos);
 }
 
 void TLancamentoContratosForm1::ReabreLista(int id) {

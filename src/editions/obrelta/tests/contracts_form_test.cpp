@@ -91,6 +91,29 @@ TEST_F(ContractsTest, ARepeatIsRefusedForTheSamePairOnlyAndTheValueIsStrict) {
   delete f;
 }
 
+TEST_F(ContractsTest, TheContractListOpensOnTheContractStartingToday) {
+  ScriptedDialogs dialogs;
+  auto* f = new TLancamentoContratosForm1(nullptr);
+  f->Show();  // makes the edition's tables
+  f->Close();
+  delete f;
+  const Date hoje = Date::Today();
+  int id_hoje = 0;
+  // Ordered by start, the one of today is not the first row.
+  for (auto [numero, inicio] : {std::pair{"CT-A", Date{2000, 1, 1}}, {"CT-B", hoje}}) {
+    Contrato c{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = hoje.year, .inicio = inicio,
+               .fim = Date{hoje.year + 1, 12, 31}, .numero = numero, .valor = 10};
+    ASSERT_EQ(LancaContrato(Conn(), c), "");
+    if (inicio == hoje) id_hoje = c.id;
+  }
+  f = new TLancamentoContratosForm1(nullptr);
+  f->Show();
+  EXPECT_EQ(f->ZQyLancContratos->FieldByName("ID")->AsInteger(), id_hoje);
+  EXPECT_EQ(f->DBGrid1->RowCount(), 2);
+  f->Close();
+  delete f;
+}
+
 TEST_F(ContractsTest, TheMenuShowsTheContractsCentredAboveTheMiddleAndFreesThemOnClose) {
   ScriptedDialogs dialogs;
   auto* m = new TMenuObreltaForm1(nullptr);

@@ -208,6 +208,7 @@ TEST_F(ObreltaFormsTest, TheReportMenuFiltersByTheControlsOwnLists) {
   ASSERT_EQ(f->Modulo(), system_tools::MD_Obrelta);
   int coordenadores = -1, restaurantes = -1;
   dialogs.Modal<TCtrlConsumoMenuImpForm1>([&](TCtrlConsumoMenuImpForm1& m) {
+    EXPECT_EQ(TipoConsumo, "COMBUSTIVEL");
     // The fuel drivers are the control's coordinator list, already open.
     db::Dataset* motoristas = m.DBLookupComboBox[4]->ListSource()->DataSet();
     EXPECT_EQ(motoristas, f->DBLookupComboBox[4]->ListSource()->DataSet());
