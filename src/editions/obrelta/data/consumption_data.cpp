@@ -69,7 +69,7 @@ void EmTransacao(db::Connection& conn, F&& f) {
 
 }  // namespace
 
-std::vector<Lancamento> LeRelatorio(db::Connection& conn, Consumo tipo, Date inicio, Date fim,
+std::vector<Lancamento> LeRelatorio(db::Query& consulta, Consumo tipo, Date inicio, Date fim,
                                     const std::vector<FiltroConsumo>& filtros, int ordem) {
   static const std::vector<std::vector<const char*>> ordens = {
       {"DataRefeicao", "Funcionario", "Fornecedor", "Refeicao"},
@@ -78,29 +78,36 @@ std::vector<Lancamento> LeRelatorio(db::Connection& conn, Consumo tipo, Date ini
       {"DataManutencao", "PlacaVeiculo", "Funcionario", "Fornecedor"},
       {"DataDespesa", "Funcionario"}};
   const FatosConsumo& k = DadosDo(tipo);
-  const std::vector<const char*> cols = Colunas(tipo);
-  std::string sql = "SELECT ";
-  for (size_t i = 0; i < cols.size(); ++i) sql += std::string(i ? ", " : "") + cols[i];
-  sql += std::string(" FROM ") + k.tabela + " WHERE " + k.coluna_data + " BETWEEN ? AND ?";
-  for (const FiltroConsumo& f : filtros) sql += std::string(" AND ") + db::CheckIdent(f.coluna) + " = ?";
+  std::string sql = std::string("SELECT * FROM ") + k.tabela + " WHERE " + k.coluna_data + " BETWEEN :Inicio AND :Fim";
+  for (size_t i = 0; i < filtros.size(); ++i)
+    sql += std::string(" AND ") + db::CheckIdent(filtros[i].coluna) + " = :Par" + std::to_string(i);
   const auto& lista = ordens[static_cast<size_t>(tipo)];
   if (ordem >= 1 && ordem <= static_cast<int>(lista.size()))
     sql += std::string(" ORDER BY ") + lista[static_cast<size_t>(ordem - 1)];
   else if (tipo == Consumo::Combustiveis)
     sql += " ORDER BY Km";
-  auto st = conn.Prepare(sql);
-  st->Bind(0, inicio);
-  st->Bind(1, fim);
-  for (size_t i = 0; i < filtros.size(); ++i) st->Bind(static_cast<int>(i + 2), filtros[i].valor);
-  st->Execute();
+  consulta.Close();
+  consulta.SQL.Clear();
+  consulta.SQL.Add(sql);
+  consulta.ParamByName("Inicio")->SetAsDate(inicio);
+  consulta.ParamByName("Fim")->SetAsDate(fim);
+  for (size_t i = 0; i < filtros.size(); ++i) consulta.ParamByName("Par" + std::to_string(i))->SetValue(filtros[i].valor);
+  consulta.Open();
+  const std::vector<const char*> cols = Colunas(tipo);
   std::vector<Lancamento> out;
-  std::vector<db::Value> row;
-  while (st->Fetch(row)) {
+  for (consulta.First(); !consulta.Eof(); consulta.Next()) {
     Lancamento l;
-    for (size_t i = 0; i < cols.size(); ++i) Preenche(l, cols[i], row[i]);
+    for (const char* c : cols) Preenche(l, c, consulta.FieldByName(c)->AsVariant());
     out.push_back(std::move(l));
   }
   return out;
+}
+
+std::vector<Lancamento> LeRelatorio(db::Connection& conn, Consumo tipo, Date inicio, Date fim,
+                                    const std::vector<FiltroConsumo>& filtros, int ordem) {
+  db::Query consulta;
+  consulta.SetConnection(&conn);
+  return LeRelatorio(consulta, tipo, inicio, fim, filtros, ordem);
 }
 
 std::pair<double, double> FaixaKm(db::Connection& conn, Date inicio, Date fim) {

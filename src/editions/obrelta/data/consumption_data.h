@@ -6,6 +6,7 @@
 
 #include "editions/obrelta/consumption.h"
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 
 namespace quinvo::editions::obrelta {
 
@@ -28,6 +29,10 @@ struct FiltroConsumo {
   db::Value valor;
 };
 std::vector<Lancamento> LeRelatorio(db::Connection& conn, Consumo tipo, Date inicio, Date fim,
+                                    const std::vector<FiltroConsumo>& filtros, int ordem);
+// The same through `consulta` (the edition module's general query), which
+// is left open on the rows.
+std::vector<Lancamento> LeRelatorio(db::Query& consulta, Consumo tipo, Date inicio, Date fim,
                                     const std::vector<FiltroConsumo>& filtros, int ordem);
 // Fuel: the lowest and highest Km of the period's fills that are not
 // "OUTROS" (0 when none), and a Km of the month before the period's start.

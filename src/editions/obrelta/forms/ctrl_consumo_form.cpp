@@ -178,7 +178,9 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
         c = m;
       } else if (e.tipo == 'E') {
         auto* t = new TEdit(this, "Edit" + n, tab);
-        t->SetCharCase(ecUpperCase);
+        // The texts are typed in upper case; the amounts, Km and volume take
+        // digits (their key filter below).
+        if (e.numero == 7 || e.numero == 9) t->SetCharCase(ecUpperCase);
         Edit[e.numero] = t;
         c = t;
       } else {

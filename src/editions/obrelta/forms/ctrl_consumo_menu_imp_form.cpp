@@ -175,7 +175,7 @@ void TCtrlConsumoMenuImpForm1::SpeedButton1Click() {
     int ordem = 0;
     for (int i = 1; i <= 5; ++i)
       if (RadioButton[i]->Checked()) ordem = i;
-    r.linhas = LeRelatorio(*conn_, tipo_, inicio, fim, filtros, ordem);
+    r.linhas = LeRelatorio(*md_->ZQuery1, tipo_, inicio, fim, filtros, ordem);
     if (tipo_ == Consumo::Combustiveis) {
       std::tie(r.km_menor, r.km_maior) = FaixaKm(*conn_, inicio, fim);
       r.km_referencia = KmReferencia(*conn_, inicio);

@@ -121,6 +121,19 @@ TEST_F(ObreltaReportDbTest, JanuaryReadsTheReferenceFromDecemberAndFiltersNarrow
   f->MaskEdit2->SetText("30/06/2026");
   ui::testing::Click(f->SpeedButton1);
   EXPECT_TRUE(dialogs.Shown("Não existem dados para exibir o relatório!"));
+  // The year, the fills of driver 1: the report is read through the edition
+  // module's general query, in order of Km.
+  std::string texto;
+  f->RDprint2->Saida = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
+  f->MaskEdit1->SetText("01/01/2026");
+  f->MaskEdit2->SetText("31/12/2026");
+  f->DBLookupComboBox[4]->SetKeyValue(1);
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_TRUE(md_->ZQuery1->Active());
+  EXPECT_NE(texto.find("1200"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("1700"), std::string::npos);
+  EXPECT_EQ(texto.find("1500"), std::string::npos);
+  EXPECT_LT(texto.find("1200"), texto.find("1700"));
   const fs::path telas = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(f, (telas / "CtrlConsumoMenuImpForm1.png").string()));
   f->Close();
