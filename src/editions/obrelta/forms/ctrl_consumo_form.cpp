@@ -229,8 +229,13 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
     imprimir->SetBounds(864, 422, 96, 28);
     imprimir->SetCaption("Imprimir");
     imprimir->OnClick = [this, tipo](TObject*) {
+      auto fabrica = core::FabricaDoModulo("TCtrlConsumoMenuImpForm1");
+      if (!fabrica) return;
+      std::unique_ptr<TForm> forma(fabrica(nullptr));
+      auto* menu = dynamic_cast<TCtrlConsumoMenuImpForm1*>(forma.get());
+      if (!menu) return;
       TipoConsumo = TipoConsumoTexto(tipo);
-      std::unique_ptr<TCtrlConsumoMenuImpForm1> menu(new TCtrlConsumoMenuImpForm1(nullptr, tipo, conn_));
+      menu->MostraTipo(tipo);
       menu->ShowModal();
     };
     SpeedButton[a + 6] = imprimir;

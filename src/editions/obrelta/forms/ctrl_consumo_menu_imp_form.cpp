@@ -1,6 +1,7 @@
 #include "editions/obrelta/forms/ctrl_consumo_menu_imp_form.h"
 
 #include "core/data/md.h"
+#include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
@@ -15,6 +16,10 @@ namespace quinvo::editions::obrelta {
 using namespace quinvo::ui;
 
 namespace {
+
+const core::ModuleRegistration kRegistro{"TCtrlConsumoMenuImpForm1", [](TComponent* o) {
+                                           return new TCtrlConsumoMenuImpForm1(o, Consumo::Refeicoes);
+                                         }};
 
 // A filter of a kind: the lookup (or combo) number, caption, the edition
 // module's list it offers (the consumption control's own), and the entry
@@ -85,7 +90,6 @@ TCtrlConsumoMenuImpForm1::TCtrlConsumoMenuImpForm1(TComponent* owner, Consumo ti
     GroupBox[g] = new TGroupBox(this, "GroupBox" + std::to_string(g + 1), corpo);
     GroupBox[g]->SetBounds(8, 56, 704, 70);
     GroupBox[g]->SetCaption(kGrupos[g]);
-    GroupBox[g]->SetVisible(g == static_cast<size_t>(tipo));
     int left = 8;
     for (const Filtro& f : Filtros()[g]) {
       const std::string num = std::to_string(f.numero);
@@ -109,15 +113,12 @@ TCtrlConsumoMenuImpForm1::TCtrlConsumoMenuImpForm1(TComponent* owner, Consumo ti
   GroupBox[5] = new TGroupBox(this, "GroupBox6", corpo);
   GroupBox[5]->SetBounds(8, 132, 704, 50);
   GroupBox[5]->SetCaption("ORDENAR POR");
-  const auto& ordens = kOrdens[static_cast<size_t>(tipo)];
   for (int i = 1; i <= 5; ++i) {
     auto* r = new TRadioButton(this, "RadioButton" + std::to_string(i), GroupBox[5]);
     r->SetBounds(8 + 138 * (i - 1), 20, 134, 22);
-    const bool ha = i <= static_cast<int>(ordens.size());
-    r->SetCaption(ha ? ordens[static_cast<size_t>(i - 1)] : "");
-    r->SetEnabled(ha);
     RadioButton[i] = r;
   }
+  MostraTipo(tipo);
   SpeedButton1 = new TSpeedButton(this, "SpeedButton1", corpo);
   SpeedButton1->SetBounds(612, 190, 100, 28);
   SpeedButton1->SetCaption("Imprimir");
@@ -135,6 +136,17 @@ TCtrlConsumoMenuImpForm1::TCtrlConsumoMenuImpForm1(TComponent* owner, Consumo ti
   OnShow = [this](TObject*) { Limpa(); };
   OnClose = [this](TObject*, TCloseAction&) { md_->ZQuery1->Close(); };
   Created();
+}
+
+void TCtrlConsumoMenuImpForm1::MostraTipo(Consumo tipo) {
+  tipo_ = tipo;
+  for (size_t g = 0; g < 5; ++g) GroupBox[g]->SetVisible(g == static_cast<size_t>(tipo));
+  const auto& ordens = kOrdens[static_cast<size_t>(tipo)];
+  for (int i = 1; i <= 5; ++i) {
+    const bool ha = i <= static_cast<int>(ordens.size());
+    RadioButton[i]->SetCaption(ha ? ordens[static_cast<size_t>(i - 1)] : "");
+    RadioButton[i]->SetEnabled(ha);
+  }
 }
 
 TCtrlConsumoMenuImpForm1::~TCtrlConsumoMenuImpForm1() {

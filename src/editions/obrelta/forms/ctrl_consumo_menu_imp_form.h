@@ -15,7 +15,6 @@
 
 namespace quinvo::editions::obrelta {
 
-// The kind the print buttons of the consumption control last chose.
 // The kind the report menu prints ("REFEICOES", "COMBUSTIVEL", …), set by
 // the consumption control's print buttons; it keeps the last kind.
 inline std::string TipoConsumo;
@@ -26,6 +25,8 @@ class TCtrlConsumoMenuImpForm1 : public ui::TForm {
   TCtrlConsumoMenuImpForm1(TComponent* owner, Consumo tipo, db::Connection* conexao = nullptr);
   ~TCtrlConsumoMenuImpForm1() override;
 
+  // The kind's filter group alone and its sort options' captions.
+  void MostraTipo(Consumo tipo);
   void Limpa();               // FormShow and F7
   void SpeedButton1Click();   // "Imprimir"
 

@@ -209,6 +209,9 @@ TEST_F(ObreltaFormsTest, TheReportMenuFiltersByTheControlsOwnLists) {
   int coordenadores = -1, restaurantes = -1;
   dialogs.Modal<TCtrlConsumoMenuImpForm1>([&](TCtrlConsumoMenuImpForm1& m) {
     EXPECT_EQ(TipoConsumo, "COMBUSTIVEL");
+    EXPECT_TRUE(m.GroupBox[1]->Visible());
+    EXPECT_FALSE(m.GroupBox[0]->Visible());
+    EXPECT_EQ(m.RadioButton[5]->Caption(), "Posto");
     // The fuel drivers are the control's coordinator list, already open.
     db::Dataset* motoristas = m.DBLookupComboBox[4]->ListSource()->DataSet();
     EXPECT_EQ(motoristas, f->DBLookupComboBox[4]->ListSource()->DataSet());
