@@ -9,6 +9,7 @@
 #include "editions/obrelta/data/consumption_data.h"
 #include "editions/obrelta/forms/edition_boxes.h"
 #include "platform/base/convert.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/ui/dialogs.h"
 
 namespace quinvo::editions::obrelta {
@@ -127,7 +128,10 @@ TCtrlConsumoMenuImpForm1::TCtrlConsumoMenuImpForm1(TComponent* owner, Consumo ti
   status->SetAlign(alBottom);
   status->SetHeight(22);
   status->SetCaption("   F7 = Limpar Formulário   |");
-  RDprint2 = new report::TRDprint(this, "RDprint2");
+  // The text reports' shared engine of the fiscal data module (one of the
+  // form's own when that module is not loaded).
+  RDprint2 = quinvo::MD_Comum && quinvo::MD_Comum->RDprint2 ? quinvo::MD_Comum->RDprint2
+                                                             : new report::TRDprint(this, "RDprint2");
   PanelClose->OnClick = [this](TObject*) { Close(); };
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     if (key == VK_F7) Limpa();

@@ -9,6 +9,7 @@
 #include "core/forms/title_bar.h"
 #include "editions/obrelta/forms/contract_entry_layout.h"
 #include "editions/obrelta/forms/edition_boxes.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/ui/dialogs.h"
 #include "system_tools/main_timers.h"
 
@@ -88,7 +89,10 @@ TListagemContratosForm1::TListagemContratosForm1(TComponent* owner, db::Connecti
   auto* corpo = new TPanel(this, "Panel1", this);
   corpo->SetAlign(alClient);
   corpo->SetBevelOuter(bvNone);
-  RDprint2 = new report::TRDprint(this, "RDprint2");
+  // The text reports' shared engine of the fiscal data module (one of the
+  // form's own when that module is not loaded).
+  RDprint2 = quinvo::MD_Comum && quinvo::MD_Comum->RDprint2 ? quinvo::MD_Comum->RDprint2
+                                                             : new report::TRDprint(this, "RDprint2");
   ZQyLancContratos = ModuloObrelta(this, conn_).ZQyLancContratos;
   ZQyLancDetContratos = ModuloObrelta(this, conn_).ZQyLancDetContratos;
   auto grade = [&](const char* nome, db::Dataset* d, int top, int altura,
