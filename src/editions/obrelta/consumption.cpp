@@ -8,8 +8,8 @@
 
 namespace quinvo::editions::obrelta {
 
-const std::vector<TipoConsumo>& TiposConsumo() {
-  static const std::vector<TipoConsumo> tipos = {
+const std::vector<FatosConsumo>& TiposConsumo() {
+  static const std::vector<FatosConsumo> tipos = {
       {Consumo::Refeicoes, "LancRefeicoes", "DataRefeicao", "refeicoes"},
       {Consumo::Combustiveis, "LancCombustiveis", "DataCombustivel", "combustiveis"},
       {Consumo::Telefones, "LancTelefones", "DataTelefone", "telefones"},
@@ -19,7 +19,7 @@ const std::vector<TipoConsumo>& TiposConsumo() {
   return tipos;
 }
 
-const TipoConsumo& DadosDo(Consumo tipo) { return TiposConsumo()[static_cast<size_t>(tipo)]; }
+const FatosConsumo& DadosDo(Consumo tipo) { return TiposConsumo()[static_cast<size_t>(tipo)]; }
 
 double LeNumero(std::string_view texto, std::string_view campo) {
   return convert::ParseFloat(text::Trim(texto), campo);

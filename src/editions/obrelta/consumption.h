@@ -14,14 +14,14 @@ namespace quinvo::editions::obrelta {
 enum class Consumo { Refeicoes, Combustiveis, Telefones, ManutVeic, Despesas };
 
 // The storage facts of a kind: its table and date column.
-struct TipoConsumo {
+struct FatosConsumo {
   Consumo tipo;
   const char* tabela;
   const char* coluna_data;
   const char* nome;  // for file names: "refeicoes", "combustiveis", ...
 };
-const std::vector<TipoConsumo>& TiposConsumo();
-const TipoConsumo& DadosDo(Consumo tipo);
+const std::vector<FatosConsumo>& TiposConsumo();
+const FatosConsumo& DadosDo(Consumo tipo);
 
 // One entry of any kind; the fields a kind lacks stay empty.
 struct Lancamento {

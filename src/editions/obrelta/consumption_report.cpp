@@ -4,6 +4,7 @@
 
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "platform/ui/application.h"
 
 namespace quinvo::editions::obrelta {
 
@@ -16,7 +17,10 @@ enum class Campo { Funcionario, Data, Fornecedor, Tipo, Valor, Placa, Km, Volume
 struct Coluna {
   Campo campo;
   int coluna;
-  int tamanho;    // texts: cut to this many letters (0: whole)
+  // Texts: cut to this many letters (0: whole). The text grid gives every
+  // letter a column, compressed or not, so a text that would run over the
+  // separator after it is cut where that column ends.
+  int tamanho;
   bool direita;   // numbers: right-aligned at the column
 };
 struct Layout {
@@ -31,7 +35,7 @@ const Layout& LayoutDo(Consumo tipo) {
   static const Layout layouts[] = {
       {{{1, "FUNCIONARIO"}, {29, "|"}, {30, "DATA"}, {38, "|"}, {39, "RESTAURANTE"}, {78, "|"}, {79, "REFEICAO"}, {95, "|"}},
        {{101, "VALOR"}},
-       {{Campo::Funcionario, 1, 28, false}, {Campo::Data, 30, 0, false}, {Campo::Fornecedor, 39, 39, false},
+       {{Campo::Funcionario, 1, 29, false}, {Campo::Data, 30, 0, false}, {Campo::Fornecedor, 39, 39, false},
         {Campo::Tipo, 79, 16, false}, {Campo::Valor, 101, 0, true}},
        {29, 38, 78, 95},
        101},
@@ -46,7 +50,7 @@ const Layout& LayoutDo(Consumo tipo) {
        116},
       {{{1, "COORDENADOR"}, {29, "|"}, {30, "DATA"}, {38, "|"}},
        {{48, "VALOR"}},
-       {{Campo::Funcionario, 1, 28, false}, {Campo::Data, 30, 0, false}, {Campo::Valor, 48, 0, true}},
+       {{Campo::Funcionario, 1, 29, false}, {Campo::Data, 30, 0, false}, {Campo::Valor, 48, 0, true}},
        {29, 38},
        48},
       {{{3, "PLACA"}, {9, "|"}, {13, "FUNCIONARIO - CONDUTOR"}, {38, "|"}, {41, "DATA"}, {47, "|"}, {50, "KM"}, {54, "|"},
@@ -59,7 +63,7 @@ const Layout& LayoutDo(Consumo tipo) {
        118},
       {{{9, "COORDENADOR"}, {29, "|"}, {32, "DATA"}, {38, "|"}, {44, "TIPO  DESPESAS"}, {63, "|"}, {66, "VALOR"}},
        {},
-       {{Campo::Funcionario, 1, 28, false}, {Campo::Data, 30, 0, false}, {Campo::Tipo, 39, 24, false},
+       {{Campo::Funcionario, 1, 29, false}, {Campo::Data, 30, 0, false}, {Campo::Tipo, 39, 24, false},
         {Campo::Valor, 73, 0, true}},
        {29, 38, 63},
        73},
@@ -119,8 +123,9 @@ std::vector<double> MediasCombustivel(const RelatorioConsumo& r) {
   return out;
 }
 
-void ImprimeConsumo(report::TRDprint& rd, const RelatorioConsumo& r) {
+void ComponheConsumo(report::TRDprint& rd, const RelatorioConsumo& r) {
   const Layout& lay = LayoutDo(r.tipo);
+  rd.Impressora = report::TModeloImpressora::Grafico;
   rd.TamanhoQteLinhas = kLinhas;
   rd.TamanhoQteColunas = kColunas;
   rd.FonteTamanhoPadrao = report::TTamanhoFonte::S12cpp;
@@ -139,6 +144,7 @@ void ImprimeConsumo(report::TRDprint& rd, const RelatorioConsumo& r) {
   int n_medias = 0;
   for (size_t i = 0; i < r.linhas.size(); ++i) {
     const Lancamento& l = r.linhas[i];
+    if (ui::Application) ui::Application->ProcessMessages();
     for (const Coluna& c : lay.colunas) {
       std::string t;
       switch (c.campo) {
@@ -179,6 +185,10 @@ void ImprimeConsumo(report::TRDprint& rd, const RelatorioConsumo& r) {
     rd.ImpD(linha, 68, Dois(n_medias ? static_cast<double>(soma_medias / n_medias) : 0), report::fonte::Comp17);
   }
   rd.ImpD(linha, lay.total, Dois(static_cast<double>(total)), report::fonte::Comp17);
+}
+
+void ImprimeConsumo(report::TRDprint& rd, const RelatorioConsumo& r) {
+  ComponheConsumo(rd, r);
   rd.Fechar();
 }
 

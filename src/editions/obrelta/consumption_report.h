@@ -25,6 +25,9 @@ const char* TipoConsumoTexto(Consumo tipo);
 // The fuel fills' averages, in the order of the rows ("OUTROS": 0).
 std::vector<double> MediasCombustivel(const RelatorioConsumo& r);
 
+// Opens the job and composes every page; ImprimeConsumo then closes it,
+// which shows the preview.
+void ComponheConsumo(report::TRDprint& rd, const RelatorioConsumo& r);
 void ImprimeConsumo(report::TRDprint& rd, const RelatorioConsumo& r);
 
 }  // namespace quinvo::editions::obrelta

@@ -47,7 +47,8 @@ class Listagem {
   }
   void Avanca(int n = 1) { linha_ += n; }
 
-  void Contrato(const ContratoListado& c) {
+  // One contract with its lines, from the report line on.
+  void ImprimeContrato(const ContratoListado& c) {
     const int l = Linha();
     const std::pair<int, std::string> valores[] = {
         {1, Primeiros(c.razao_social, 18)},
@@ -184,7 +185,7 @@ void ImprimeListagemContratos(report::TRDprint& rd, const std::vector<ContratoLi
   l.Cabecalho();
   // All contracts: those without lines are left out, one empty line each.
   for (const ContratoListado& c : contratos) {
-    if (!c.detalhes.empty() || somente_selecionado) l.Contrato(c);
+    if (!c.detalhes.empty() || somente_selecionado) l.ImprimeContrato(c);
     if (!somente_selecionado) l.Avanca();
   }
   for (const std::string& t : totais) {

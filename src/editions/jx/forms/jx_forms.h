@@ -17,8 +17,7 @@ namespace quinvo::editions::jx {
 // The dialogs clear it when shown and set it to 1 on "OK".
 inline int SelecaoConfirmada = 0;
 // Set by the certificate dialog's "1 certificado por produto"; the
-// conformity certificate reads it (also kept as the setting
-// "JXUmCertificadoPorProduto").
+// conformity certificate reads it. It lasts for the run of the program.
 inline bool UmCertificadoPorProduto = false;
 
 class TCadProcessos_JXForm1 : public ui::TForm {

@@ -9,7 +9,6 @@
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
-#include "core/settings/installation_settings.h"
 #include "core/sqlite/md_sqlite.h"
 #include "editions/jx/data/jx_data.h"
 #include "editions/jx/forms/jx_forms.h"
@@ -347,7 +346,6 @@ void TVendasCertificadoJXForm1::FormShow() {
 
 void TVendasCertificadoJXForm1::BitBtn1Click() {
   if (CheckBox2->Checked()) UmCertificadoPorProduto = true;
-  core::GravaConfiguracao("JXUmCertificadoPorProduto", UmCertificadoPorProduto ? "Sim" : "Não");
   SelecaoConfirmada = 1;
   Close();
 }

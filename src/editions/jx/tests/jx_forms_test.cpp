@@ -338,7 +338,8 @@ TEST_F(JXSaleDialogsTest, TheCalibrationIsWrittenOnlyWhenChosenAndToEveryItemWhe
   });
   EXPECT_TRUE(DetalhesCalibracao(Itens(), Conn()));
   EXPECT_TRUE(UmCertificadoPorProduto);
-  EXPECT_EQ(core::LeConfiguracao("JXUmCertificadoPorProduto"), "Sim");
+  // The choice is the program run's, not a setting kept for the next run.
+  EXPECT_EQ(core::LeConfiguracao("JXUmCertificadoPorProduto"), "");
   int comLote = 0;
   for (Itens().First(); !Itens().Eof(); Itens().Next())
     comLote += Campo("LotePedido_JX") == "LOTE 9" && Campo("NumeroCalibracao_JX") == "C-1";

@@ -69,7 +69,7 @@ void EmTransacao(db::Connection& conn, F&& f) {
 
 }  // namespace
 
-std::vector<Lancamento> LeRelatorio(db::Connection& conn, Consumo tipo, Date inicio, Date fim,
+std::vector<Lancamento> LeRelatorio(db::Query& consulta, Consumo tipo, Date inicio, Date fim,
                                     const std::vector<FiltroConsumo>& filtros, int ordem) {
   static const std::vector<std::vector<const char*>> ordens = {
       {"DataRefeicao", "Funcionario", "Fornecedor", "Refeicao"},
@@ -77,30 +77,37 @@ std::vector<Lancamento> LeRelatorio(db::Connection& conn, Consumo tipo, Date ini
       {"Funcionario", "DataTelefone"},
       {"DataManutencao", "PlacaVeiculo", "Funcionario", "Fornecedor"},
       {"DataDespesa", "Funcionario"}};
-  const TipoConsumo& k = DadosDo(tipo);
-  const std::vector<const char*> cols = Colunas(tipo);
-  std::string sql = "SELECT ";
-  for (size_t i = 0; i < cols.size(); ++i) sql += std::string(i ? ", " : "") + cols[i];
-  sql += std::string(" FROM ") + k.tabela + " WHERE " + k.coluna_data + " BETWEEN ? AND ?";
-  for (const FiltroConsumo& f : filtros) sql += std::string(" AND ") + db::CheckIdent(f.coluna) + " = ?";
+  const FatosConsumo& k = DadosDo(tipo);
+  std::string sql = std::string("SELECT * FROM ") + k.tabela + " WHERE " + k.coluna_data + " BETWEEN :Inicio AND :Fim";
+  for (size_t i = 0; i < filtros.size(); ++i)
+    sql += std::string(" AND ") + db::CheckIdent(filtros[i].coluna) + " = :Par" + std::to_string(i);
   const auto& lista = ordens[static_cast<size_t>(tipo)];
   if (ordem >= 1 && ordem <= static_cast<int>(lista.size()))
     sql += std::string(" ORDER BY ") + lista[static_cast<size_t>(ordem - 1)];
   else if (tipo == Consumo::Combustiveis)
     sql += " ORDER BY Km";
-  auto st = conn.Prepare(sql);
-  st->Bind(0, inicio);
-  st->Bind(1, fim);
-  for (size_t i = 0; i < filtros.size(); ++i) st->Bind(static_cast<int>(i + 2), filtros[i].valor);
-  st->Execute();
+  consulta.Close();
+  consulta.SQL.Clear();
+  consulta.SQL.Add(sql);
+  consulta.ParamByName("Inicio")->SetAsDate(inicio);
+  consulta.ParamByName("Fim")->SetAsDate(fim);
+  for (size_t i = 0; i < filtros.size(); ++i) consulta.ParamByName("Par" + std::to_string(i))->SetValue(filtros[i].valor);
+  consulta.Open();
+  const std::vector<const char*> cols = Colunas(tipo);
   std::vector<Lancamento> out;
-  std::vector<db::Value> row;
-  while (st->Fetch(row)) {
+  for (consulta.First(); !consulta.Eof(); consulta.Next()) {
     Lancamento l;
-    for (size_t i = 0; i < cols.size(); ++i) Preenche(l, cols[i], row[i]);
+    for (const char* c : cols) Preenche(l, c, consulta.FieldByName(c)->AsVariant());
     out.push_back(std::move(l));
   }
   return out;
+}
+
+std::vector<Lancamento> LeRelatorio(db::Connection& conn, Consumo tipo, Date inicio, Date fim,
+                                    const std::vector<FiltroConsumo>& filtros, int ordem) {
+  db::Query consulta;
+  consulta.SetConnection(&conn);
+  return LeRelatorio(consulta, tipo, inicio, fim, filtros, ordem);
 }
 
 std::pair<double, double> FaixaKm(db::Connection& conn, Date inicio, Date fim) {
@@ -132,7 +139,7 @@ double KmReferencia(db::Connection& conn, Date inicio) {
 }
 
 std::vector<Lancamento> LeLancamentos(db::Connection& conn, Consumo tipo, Date inicio, Date fim) {
-  const TipoConsumo& k = DadosDo(tipo);
+  const FatosConsumo& k = DadosDo(tipo);
   const std::vector<const char*> cols = Colunas(tipo);
   std::string sql = "SELECT ";
   for (size_t i = 0; i < cols.size(); ++i) sql += std::string(i ? ", " : "") + cols[i];
@@ -150,12 +157,6 @@ std::vector<Lancamento> LeLancamentos(db::Connection& conn, Consumo tipo, Date i
     out.push_back(std::move(l));
   }
   return out;
-}
-
-double TotalPeriodo(db::Connection& conn, Consumo tipo, Date inicio, Date fim) {
-  double total = 0;
-  for (const Lancamento& l : LeLancamentos(conn, tipo, inicio, fim)) total += l.valor;
-  return total;
 }
 
 std::vector<double> KmsManutencao(db::Connection& conn, const std::string& placa) {
@@ -205,44 +206,39 @@ namespace {
 constexpr long kChaveUnicaViolada = 335544665;  // violation of PRIMARY or UNIQUE KEY constraint
 constexpr long kChaveRepetida = 335544349;      // attempt to store duplicate value in unique index
 
-// The plate checked and the vehicle inserted in one transaction; `erro`
-// names a plate already recorded.
-void GravaVeiculoNovo(db::Connection& conn, const Veiculo& v, std::string& erro) {
+// The plate checked and the vehicle inserted in one transaction; false when
+// the plate is already recorded.
+bool GravaVeiculoNovo(db::Connection& conn, const Veiculo& v) {
+  bool gravado = false;
   EmTransacao(conn, [&] {
     auto existe = conn.Prepare("SELECT COUNT(*) FROM CadVeiculos WHERE Placa = ?");
     existe->Bind(0, text::Trim(v.placa));
     existe->Execute();
     std::vector<db::Value> r;
-    if (existe->Fetch(r) && r[0].ToInt64() > 0) {
-      erro = kPlacaRepetida;
-      return;
-    }
+    if (existe->Fetch(r) && r[0].ToInt64() > 0) return;
     auto st = conn.Prepare("INSERT INTO CadVeiculos (Veiculo, Placa, Fabricante, Modelo, Ano) VALUES (?, ?, ?, ?, ?)");
     int i = 0;
     for (const std::string* s : {&v.veiculo, &v.placa, &v.fabricante, &v.modelo, &v.ano})
       st->Bind(i++, text::Trim(*s));
     st->Execute();
+    gravado = true;
   });
+  return gravado;
 }
 
 }  // namespace
 
-std::string GravaVeiculo(db::Connection& conn, const Veiculo& v) {
-  std::string faltam;
-  for (auto [texto, nome] : {std::pair{&v.veiculo, "Veículo"}, {&v.placa, "Placa"}, {&v.fabricante, "Fabricante"},
-                             {&v.modelo, "Modelo"}, {&v.ano, "Ano"}})
-    if (text::Trim(*texto).empty()) faltam += std::string(faltam.empty() ? "" : ", ") + nome;
-  if (!faltam.empty()) return "É necessário preencher os campos: " + faltam + "!";
-  std::string erro;
+VeiculoGravado GravaVeiculo(db::Connection& conn, const Veiculo& v) {
+  for (const std::string* s : {&v.veiculo, &v.placa, &v.fabricante, &v.modelo, &v.ano})
+    if (text::Trim(*s).empty()) return VeiculoGravado::Incompleto;
   try {
-    GravaVeiculoNovo(conn, v, erro);
+    return GravaVeiculoNovo(conn, v) ? VeiculoGravado::Sim : VeiculoGravado::PlacaRepetida;
   } catch (const db::DbError& e) {
     // The database's unique index refuses the plate (another computer
-    // recorded it in between): the same message as the check above.
+    // recorded it in between): the same refusal as the check above.
     if (!e.HasGds(kChaveUnicaViolada) && !e.HasGds(kChaveRepetida)) throw;
-    erro = kPlacaRepetida;
+    return VeiculoGravado::PlacaRepetida;
   }
-  return erro;
 }
 
 }  // namespace quinvo::editions::obrelta

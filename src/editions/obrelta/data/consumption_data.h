@@ -6,13 +6,13 @@
 
 #include "editions/obrelta/consumption.h"
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 
 namespace quinvo::editions::obrelta {
 
 // The entries of a kind whose date lies in [inicio, fim]; fuel in order of
 // date and Km.
 std::vector<Lancamento> LeLancamentos(db::Connection& conn, Consumo tipo, Date inicio, Date fim);
-double TotalPeriodo(db::Connection& conn, Consumo tipo, Date inicio, Date fim);
 
 // The Km of every maintenance entry of the plate.
 std::vector<double> KmsManutencao(db::Connection& conn, const std::string& placa);
@@ -30,6 +30,10 @@ struct FiltroConsumo {
 };
 std::vector<Lancamento> LeRelatorio(db::Connection& conn, Consumo tipo, Date inicio, Date fim,
                                     const std::vector<FiltroConsumo>& filtros, int ordem);
+// The same through `consulta` (the edition module's general query), which
+// is left open on the rows.
+std::vector<Lancamento> LeRelatorio(db::Query& consulta, Consumo tipo, Date inicio, Date fim,
+                                    const std::vector<FiltroConsumo>& filtros, int ordem);
 // Fuel: the lowest and highest Km of the period's fills that are not
 // "OUTROS" (0 when none), and a Km of the month before the period's start.
 std::pair<double, double> FaixaKm(db::Connection& conn, Date inicio, Date fim);
@@ -39,9 +43,10 @@ struct Veiculo {
   std::string veiculo, placa, fabricante, modelo, ano;
 };
 std::vector<Veiculo> LeVeiculos(db::Connection& conn);
-// The refusal text, or empty once the vehicle is stored: the fields left
-// empty are named; a plate already stored is refused.
-std::string GravaVeiculo(db::Connection& conn, const Veiculo& v);
+// Stores the vehicle. One with a field left empty is not stored, and one
+// whose plate is already stored is refused.
+enum class VeiculoGravado { Sim, Incompleto, PlacaRepetida };
+VeiculoGravado GravaVeiculo(db::Connection& conn, const Veiculo& v);
 
 inline constexpr const char* kPlacaRepetida = "Já existe um veículo cadastrado com esta placa!";
 

@@ -108,10 +108,12 @@ void TCadVeiculosForm1::FormShow() {
 }
 
 void TCadVeiculosForm1::BitBtn1Click() {
-  const std::string erro = GravaVeiculo(
-      *conn_, {Edit1->Text(), Edit2->Text(), Edit3->Text(), Edit4->Text(), Edit5->Text()});
-  if (!erro.empty()) {
-    ShowMessage(erro);
+  // A field left empty: nothing is written and nothing is said.
+  const VeiculoGravado r =
+      GravaVeiculo(*conn_, {Edit1->Text(), Edit2->Text(), Edit3->Text(), Edit4->Text(), Edit5->Text()});
+  if (r == VeiculoGravado::Incompleto) return;
+  if (r == VeiculoGravado::PlacaRepetida) {
+    ShowMessage(kPlacaRepetida);
     return;
   }
   ZTbCadVeiculos->Refresh();

@@ -49,11 +49,14 @@ TDataSource* Fonte(TForm* form, const char* nome, db::Dataset* d) {
   return s;
 }
 
-void CriaCadastros(TForm* form, db::Table*& empresas, db::Query*& clientes) {
-  empresas = new db::Table(form, "ZTbCadEmpresas");
-  empresas->SetTableName("CADEMPRESAS");
-  clientes = new db::Query(form, "ZQyCadClientes");
-  clientes->SQL.Add("SELECT CodCliente, Nome, CPF_CNPJ FROM CadClientes ORDER BY Nome");
+system_tools::TMD_Obrelta& ModuloObrelta(TForm* form, db::Connection* conexao) {
+  return system_tools::MD_Obrelta ? *system_tools::MD_Obrelta : *new system_tools::TMD_Obrelta(form, conexao);
+}
+
+void CriaCadastros(TForm* form, db::Connection* conexao, db::Table*& empresas, db::Query*& clientes) {
+  system_tools::TMD_Obrelta& md = ModuloObrelta(form, conexao);
+  empresas = md.ZTbCadEmpresas;
+  clientes = md.ZQyCadClientes;
 }
 
 void CriaPrestadorTomador(TForm* form, TWinControl* corpo, int largura, int& n, db::Table* empresas,
@@ -73,6 +76,8 @@ void AbreCadastros(db::Connection& conexao, db::Table* empresas, db::Query* clie
   empresas->Close();
   empresas->Open();
   clientes->Close();
+  clientes->SQL.Clear();
+  clientes->SQL.Add("SELECT CodCliente, Nome, CPF_CNPJ FROM CadClientes ORDER BY Nome");
   clientes->Open();
 }
 

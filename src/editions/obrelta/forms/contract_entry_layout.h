@@ -12,6 +12,8 @@
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/vcl.h"
 
+#include "system_tools/obrelta.h"
+
 namespace quinvo::editions::obrelta {
 
 struct TopoLancamento {
@@ -44,11 +46,15 @@ ui::TPanel* MontaTopoManutencao(Form* form, const std::string& titulo, int largu
 // A data source of the form over `d`.
 ui::TDataSource* Fonte(ui::TForm* form, const char* nome, db::Dataset* d);
 
-// The companies' table and the clients' query (by name, with CPF/CNPJ).
-void CriaCadastros(ui::TForm* form, db::Table*& empresas, db::Query*& clientes);
+// The edition's data module: the one the edition's entry made, or, for a
+// form opened alone, one of the form's own on `conexao`.
+system_tools::TMD_Obrelta& ModuloObrelta(ui::TForm* form, db::Connection* conexao);
+
+// The companies' table and the clients' query of the edition's module.
+void CriaCadastros(ui::TForm* form, db::Connection* conexao, db::Table*& empresas, db::Query*& clientes);
 
 // On show: the edition's tables made ready on `conexao` and the companies
-// and clients read again.
+// and the clients (by name, with CPF/CNPJ) read again.
 void AbreCadastros(db::Connection& conexao, db::Table* empresas, db::Query* clientes);
 
 // The list read again, on the row of `id` when given.
@@ -64,7 +70,7 @@ ui::TPanel* MontaTopoLancamento(Form* form, const std::string& titulo, int largu
   const TopoLancamento t = CriaTopoLancamento(form, titulo, largura, altura);
   form->PanelBlue = t.PanelBlue;
   form->PanelStatus = t.PanelStatus;
-  CriaCadastros(form, form->ZTbCadEmpresas, form->ZQyCadClientes);
+  CriaCadastros(form, form->Conexao(), form->ZTbCadEmpresas, form->ZQyCadClientes);
   return t.Corpo;
 }
 

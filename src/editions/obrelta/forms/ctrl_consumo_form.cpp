@@ -9,6 +9,7 @@
 #include "core/forms/periodo_form.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "editions/obrelta/consumption_report.h"
 #include "editions/obrelta/data/consumption_data.h"
 #include "editions/obrelta/forms/cad_veiculos_form.h"
 #include "editions/obrelta/forms/ctrl_consumo_menu_imp_form.h"
@@ -105,71 +106,41 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
   PanelBlue = bar.PanelBlue;
   if (bar.PanelClose) bar.PanelClose->SetVisible(false);  // the menu holding it closes it
 
-  auto query = [this](const char* nome, const std::string& sql) {
-    auto* q = new db::Query(this, nome);
-    if (conn_) q->SetConnection(conn_);
-    q->SQL.Add(sql);
-    return q;
-  };
-  ZQyFuncionarios = query("ZTbCadFuncionarios_Ref", "SELECT CodFuncionario, Nome FROM CadFuncionarios ORDER BY Nome");
-  ZQyCoordenadores = query("ZQyCadFuncionarios_Comb",
-                           "SELECT CodFuncionario, Nome FROM CadFuncionarios WHERE Funcao = 'COORDENADOR' ORDER BY Nome");
-  auto fornecedores = [&](const char* nome, const char* tipo) {
-    return query(nome, std::string("SELECT CodFornecedor, Nome FROM CadFornecedores WHERE TipoFornec = '") + tipo +
-                           "' ORDER BY Nome");
-  };
-  ZQyRestaurantes = fornecedores("ZQyCadFornecedores_Ref", "RESTAURANTE");
-  ZQyPostos = fornecedores("ZQyCadFornecedores_Comb", "POSTO");
-  ZQyOficinas = fornecedores("ZQyCadFornecedores_Manut", "OFICINA");
-  ZQyVeiculos = query("ZTbCadVeiculos", "SELECT Placa FROM CadVeiculos ORDER BY Placa");
-  for (const TipoConsumo& k : TiposConsumo()) {
-    const int i = static_cast<int>(k.tipo);
-    ZQyLanc[i] = query((std::string("ZQy") + k.tabela).c_str(),
-                       std::string("SELECT * FROM ") + k.tabela + " WHERE " + k.coluna_data +
-                           " BETWEEN :Inicio AND :Fim" +
-                           (k.tipo == Consumo::Combustiveis ? " ORDER BY DataCombustivel, Km" : ""));
-    // Dates edited in the lists are typed as day, month and four-digit year.
-    ZQyLanc[i]->AfterOpen = [coluna = std::string(k.coluna_data)](db::Dataset* d) {
-      if (db::Field* f = d->FindField(coluna)) f->EditMask = "!99/99/0000;1;_";
-    };
-  }
-  auto fonte = [this](const char* nome, db::Dataset* d) {
-    auto* s = new TDataSource(this, nome);
-    s->SetDataSet(d);
-    return s;
-  };
-  // The list behind each lookup: its dataset, key and shown field.
+  // The lists and entries are the edition module's, made by the edition's
+  // entry before its menu opens; a form opened alone makes its own.
+  md_ = system_tools::MD_Obrelta ? system_tools::MD_Obrelta : new system_tools::TMD_Obrelta(this, conn_);
+  ZQyLanc = {md_->ZQyLancRefeicoes, md_->ZQyLancCombustiveis, md_->ZQyLancTelefones, md_->ZQyLancManutVeic,
+             md_->ZQyLancDespesas};
+  const std::array<db::DataSource*, 5> fontes_lanc = {md_->DS_TbLancRefeicoes, md_->DS_TbLancCombustiveis,
+                                                       md_->DS_TbLancTelefones, md_->DS_TbLancManutVeic,
+                                                       md_->DS_TbLancDespesas};
+  // The list behind each lookup: its data source, key and shown field.
   struct Lista {
-    db::Query* q;
+    TDataSource* fonte;
     const char* chave;
     const char* campo;
   };
   const Lista listas[11] = {{},
-                            {ZQyFuncionarios, "CodFuncionario", "Nome"},
-                            {ZQyRestaurantes, "CodFornecedor", "Nome"},
-                            {ZQyVeiculos, "Placa", "Placa"},
-                            {ZQyCoordenadores, "CodFuncionario", "Nome"},
-                            {ZQyPostos, "CodFornecedor", "Nome"},
-                            {ZQyCoordenadores, "CodFuncionario", "Nome"},
-                            {ZQyVeiculos, "Placa", "Placa"},
-                            {ZQyCoordenadores, "CodFuncionario", "Nome"},
-                            {ZQyOficinas, "CodFornecedor", "Nome"},
-                            {ZQyCoordenadores, "CodFuncionario", "Nome"}};
+                            {md_->DS_TbCadFuncionarios_Ref, "CodFuncionario", "Nome"},
+                            {md_->DS_TbCadFornecedores_Ref, "CodFornecedor", "Nome"},
+                            {md_->DS_TbCadVeiculos, "Placa", "Placa"},
+                            {md_->DS_TbCadFuncionarios_Comb, "CodFuncionario", "Nome"},
+                            {md_->DS_TbCadFornecedores_Comb, "CodFornecedor", "Nome"},
+                            {md_->DS_TbCadFuncionarios_Tel, "CodFuncionario", "Nome"},
+                            {md_->DS_TbCadVeiculos, "Placa", "Placa"},
+                            {md_->DS_QyCadFuncionarios_Manut, "CodFuncionario", "Nome"},
+                            {md_->DS_QyCadFornecedores_Manut, "CodFornecedor", "Nome"},
+                            {md_->DS_QyCadFuncionarios_Desp, "CodFuncionario", "Nome"}};
 
   MainMenu1 = new TMainMenu(this, "MainMenu1");
   auto* cadastros = new TMenuItem(this, "Cadastros1", MainMenu1->Items(), "Cadastros");
-  auto abre = [this](const char* classe) {
-    if (auto fabrica = core::FabricaDoModulo(classe)) {
-      std::unique_ptr<TForm> f(fabrica(nullptr));
-      f->ShowModal();
-    }
-    FormShow();
-  };
-  for (auto [nome, legenda, classe] : {std::tuple{"Fornecedores1", "Fornecedores", "TCadFornecedoresForm1"},
-                                       {"Funcionrios1", "Funcionários", "TCadFuncionarios1Form1"},
-                                       {"Veculos1", "Veículos", "TCadVeiculosForm1"}}) {
+  using Clique = void (TCtrlConsumoForm1::*)();
+  for (auto [nome, legenda, clique] :
+       {std::tuple<const char*, const char*, Clique>{"Fornecedores1", "Fornecedores", &TCtrlConsumoForm1::Fornecedores1Click},
+        {"Funcionrios1", "Funcionários", &TCtrlConsumoForm1::Funcionrios1Click},
+        {"Veculos1", "Veículos", &TCtrlConsumoForm1::Veculos1Click}}) {
     auto* m = new TMenuItem(this, nome, cadastros, legenda);
-    m->OnClick = [abre, classe = classe](TObject*) { abre(classe); };
+    m->OnClick = [this, clique = clique](TObject*) { (this->*clique)(); };
   }
 
   PanelStatus = new TPanel(this, "PanelStatus", this);
@@ -195,7 +166,7 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
       if (e.tipo == 'L') {
         auto* b = new TDBLookupComboBox(this, "DBLookupComboBox" + n, tab);
         const Lista& li = listas[e.numero];
-        b->SetListSource(fonte(("DS_Lista" + n).c_str(), li.q));
+        b->SetListSource(li.fonte);
         b->SetKeyField(li.chave);
         b->SetListField(li.campo);
         DBLookupComboBox[e.numero] = b;
@@ -207,7 +178,9 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
         c = m;
       } else if (e.tipo == 'E') {
         auto* t = new TEdit(this, "Edit" + n, tab);
-        t->SetCharCase(ecUpperCase);
+        // The texts are typed in upper case; the amounts, Km and volume take
+        // digits (their key filter below).
+        if (e.numero == 7 || e.numero == 9) t->SetCharCase(ecUpperCase);
         Edit[e.numero] = t;
         c = t;
       } else {
@@ -233,7 +206,7 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
     grade->SetBounds(8, 56, 956, 360);
     // The cells not marked read-only are edited in place and posted to the entry table.
     grade->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
-    grade->SetDataSource(fonte(("DS_TbLanc" + std::to_string(a + 1)).c_str(), ZQyLanc[a]));
+    grade->SetDataSource(fontes_lanc[a]);
     for (auto [campo, titulo, so_leitura] : aba.colunas) {
       TColumn* col = grade->Columns().Add();
       col->FieldName = campo;
@@ -256,7 +229,13 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
     imprimir->SetBounds(864, 422, 96, 28);
     imprimir->SetCaption("Imprimir");
     imprimir->OnClick = [this, tipo](TObject*) {
-      std::unique_ptr<TCtrlConsumoMenuImpForm1> menu(new TCtrlConsumoMenuImpForm1(nullptr, tipo, conn_));
+      auto fabrica = core::FabricaDoModulo("TCtrlConsumoMenuImpForm1");
+      if (!fabrica) return;
+      std::unique_ptr<TForm> forma(fabrica(nullptr));
+      auto* menu = dynamic_cast<TCtrlConsumoMenuImpForm1*>(forma.get());
+      if (!menu) return;
+      TipoConsumo = TipoConsumoTexto(tipo);
+      menu->MostraTipo(tipo);
       menu->ShowModal();
     };
     SpeedButton[a + 6] = imprimir;
@@ -282,7 +261,7 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
   OnShow = [this](TObject*) { FormShow(); };
   OnClose = [this](TObject*, TCloseAction&) {
     for (db::Query* q : ZQyLanc) q->Close();
-    for (db::Query* q : {ZQyFuncionarios, ZQyCoordenadores, ZQyRestaurantes, ZQyPostos, ZQyOficinas, ZQyVeiculos})
+    for (db::Dataset* q : Listas())
       q->Close();
   };
   Created();
@@ -290,6 +269,25 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
 
 TCtrlConsumoForm1::~TCtrlConsumoForm1() {
   if (CtrlConsumoForm1 == this) CtrlConsumoForm1 = nullptr;
+}
+
+void TCtrlConsumoForm1::AbreCadastro(const char* classe) {
+  if (auto fabrica = core::FabricaDoModulo(classe)) {
+    std::unique_ptr<TForm> f(fabrica(nullptr));
+    f->ShowModal();
+  }
+  // The lists and totals read again.
+  FormShow();
+}
+
+void TCtrlConsumoForm1::Fornecedores1Click() { AbreCadastro("TCadFornecedoresForm1"); }
+void TCtrlConsumoForm1::Funcionrios1Click() { AbreCadastro("TCadFuncionarios1Form1"); }
+void TCtrlConsumoForm1::Veculos1Click() { AbreCadastro("TCadVeiculosForm1"); }
+
+std::vector<db::Dataset*> TCtrlConsumoForm1::Listas() const {
+  return {md_->ZTbCadFuncionarios_Ref,  md_->ZQyCadFornecedores_Ref,  md_->ZTbCadVeiculos,
+          md_->ZQyCadFuncionarios_Comb, md_->ZQyCadFornecedores_Comb, md_->ZQyCadFuncionarios_Tel,
+          md_->ZQyCadFuncionarios_Manut, md_->ZQyCadFornecedores_Manut, md_->ZQyCadFuncionarios_Desp};
 }
 
 void TCtrlConsumoForm1::LePeriodo() {
@@ -307,26 +305,53 @@ void TCtrlConsumoForm1::LePeriodo() {
 void TCtrlConsumoForm1::FormShow() {
   if (!conn_) return;
   system_tools::PreparaTabelasObrelta(*conn_);
-  for (db::Query* q : {ZQyFuncionarios, ZQyCoordenadores, ZQyRestaurantes, ZQyPostos, ZQyOficinas, ZQyVeiculos}) {
-    q->Close();
-    q->Open();
+  // The registries re-read: the tables whole, the queries with their one
+  // filter.
+  for (db::Table* t : {md_->ZTbCadVeiculos, md_->ZTbCadFuncionarios_Ref}) {
+    t->Close();
+    t->Open();
   }
+  auto filtra = [](db::Query* q, const char* sql, const char* valor) {
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add(sql);
+    q->ParamByName("Par0")->SetAsString(valor);
+    q->Open();
+  };
+  constexpr const char* kFornecedores = "SELECT * FROM CadFornecedores WHERE TipoFornec = :Par0";
+  constexpr const char* kFuncionarios = "SELECT * FROM CadFuncionarios WHERE Funcao = :Par0";
+  filtra(md_->ZQyCadFornecedores_Ref, kFornecedores, "RESTAURANTE");
+  filtra(md_->ZQyCadFornecedores_Comb, kFornecedores, "POSTO");
+  filtra(md_->ZQyCadFornecedores_Manut, kFornecedores, "OFICINA");
+  for (db::Query* q : {md_->ZQyCadFuncionarios_Comb, md_->ZQyCadFuncionarios_Tel, md_->ZQyCadFuncionarios_Manut,
+                       md_->ZQyCadFuncionarios_Desp})
+    filtra(q, kFuncionarios, "COORDENADOR");
   LePeriodo();
   totalizar();
-  for (const TipoConsumo& k : TiposConsumo()) LimpaEntradas(k.tipo);
+  for (const FatosConsumo& k : TiposConsumo()) LimpaEntradas(k.tipo);
   PageControl1->SetActivePageIndex(0);
 }
 
 void TCtrlConsumoForm1::totalizar() {
   if (!conn_) return;
-  for (const TipoConsumo& k : TiposConsumo()) {
+  for (const FatosConsumo& k : TiposConsumo()) {
     const int i = static_cast<int>(k.tipo);
     db::Query* q = ZQyLanc[i];
     q->Close();
+    q->SQL.Clear();
+    q->SQL.Add(std::string("SELECT * FROM ") + k.tabela + " WHERE " + k.coluna_data + " BETWEEN :Inicio AND :Fim" +
+               (k.tipo == Consumo::Combustiveis ? " ORDER BY DataCombustivel, Km" : ""));
     q->ParamByName("Inicio")->SetAsDate(inicio_);
     q->ParamByName("Fim")->SetAsDate(fim_);
     q->Open();
-    LabelTotal[i]->SetCaption(TextoTotal(TotalPeriodo(*conn_, k.tipo, inicio_, fim_)));
+    // The listed entries added up row by row; the window stays responsive
+    // while a long list is walked.
+    long double total = 0;
+    for (q->First(); !q->Eof(); q->Next()) {
+      total += q->FieldByName("Valor")->AsFloat();
+      if (Application) Application->ProcessMessages();
+    }
+    LabelTotal[i]->SetCaption(TextoTotal(static_cast<double>(total)));
   }
 }
 
@@ -435,13 +460,15 @@ void TCtrlConsumoForm1::TrocaPeriodo() {
   core::TPeriodoForm1* p = core::CriaPeriodoForm1();
   p->ShowModal();
   const core::PeriodoLido lido = core::LePeriodo(*p);
+  // A date typed but invalid names its box; only an untouched period asks
+  // for one.
+  if (!lido.erro.empty()) {
+    ShowMessage(lido.erro);
+    return;
+  }
   if (!lido.informado) {
     ShowMessage(
         "É necessário selecionar um MÊS e ANO para vigência e um PERÍODO para exibir os lançamentos!");
-    return;
-  }
-  if (!lido.erro.empty()) {
-    ShowMessage(lido.erro);
     return;
   }
   inicio_ = ParaDate(lido.inicio);

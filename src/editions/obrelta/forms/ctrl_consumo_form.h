@@ -13,6 +13,7 @@
 #include "platform/ui/maskedit.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/vcl.h"
+#include "system_tools/obrelta.h"
 
 namespace quinvo::editions::obrelta {
 
@@ -28,6 +29,10 @@ class TCtrlConsumoForm1 : public ui::TForm {
   void Exclui(Consumo tipo);  // SpeedButton1Click .. SpeedButton5Click
   void TrocaPeriodo();        // F8
   void EditaOutros();         // F2 on the fuel tab
+  // "Cadastros": the registry shown modally, then the show step again.
+  void Fornecedores1Click();
+  void Funcionrios1Click();
+  void Veculos1Click();
 
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelStatus;
@@ -42,8 +47,9 @@ class TCtrlConsumoForm1 : public ui::TForm {
   std::array<ui::TSpeedButton*, 11> SpeedButton{};  // [1..5] "Excluir", [6..10] "Imprimir"
   std::array<ui::TDBGrid*, 5> DBGrid{};
   std::array<ui::TLabel*, 5> LabelTotal{};  // Label28 .. Label32
-  std::array<db::Query*, 5> ZQyLanc{};      // the entries of the period, per kind
-  db::Query *ZQyFuncionarios, *ZQyCoordenadores, *ZQyRestaurantes, *ZQyPostos, *ZQyOficinas, *ZQyVeiculos;
+  std::array<db::Query*, 5> ZQyLanc{};      // the entries of the period, per kind (MD_Obrelta's)
+  // The edition's data module whose lists and entries the form shows.
+  system_tools::TMD_Obrelta* Modulo() const { return md_; }
 
   // "S" while the duplicate-meal warning is on screen.
   std::string RefeicaoDuplicada = "N";
@@ -51,9 +57,12 @@ class TCtrlConsumoForm1 : public ui::TForm {
   Date Fim() const { return fim_; }
 
  private:
+  void AbreCadastro(const char* classe);
+  std::vector<db::Dataset*> Listas() const;
   void LePeriodo();
   void LimpaEntradas(Consumo tipo);
   db::Connection* conn_;
+  system_tools::TMD_Obrelta* md_;
   Date inicio_, fim_;
 };
 inline TCtrlConsumoForm1* CtrlConsumoForm1 = nullptr;

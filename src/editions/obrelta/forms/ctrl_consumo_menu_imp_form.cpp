@@ -1,6 +1,7 @@
 #include "editions/obrelta/forms/ctrl_consumo_menu_imp_form.h"
 
 #include "core/data/md.h"
+#include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
@@ -8,6 +9,7 @@
 #include "editions/obrelta/data/consumption_data.h"
 #include "editions/obrelta/forms/edition_boxes.h"
 #include "platform/base/convert.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/ui/dialogs.h"
 
 namespace quinvo::editions::obrelta {
@@ -16,39 +18,38 @@ using namespace quinvo::ui;
 
 namespace {
 
-// A filter of a kind: the lookup (or combo) number, caption, list and the
-// entry column it filters.
+const core::ModuleRegistration kRegistro{"TCtrlConsumoMenuImpForm1", [](TComponent* o) {
+                                           return new TCtrlConsumoMenuImpForm1(o, Consumo::Refeicoes);
+                                         }};
+
+// A filter of a kind: the lookup (or combo) number, caption, the edition
+// module's list it offers (the consumption control's own), and the entry
+// column it filters.
 struct Filtro {
   char tipo;  // 'L' lookup, 'C' combo
   int numero;
   const char* rotulo;
-  const char* sql;  // list of the lookup: key, shown field
+  db::DataSource* system_tools::TMD_Obrelta::*lista;
   const char* chave;
   const char* mostra;
   const char* coluna;
 };
-constexpr const char* kFuncionarios = "SELECT CodFuncionario, Nome FROM CadFuncionarios ORDER BY Nome";
-constexpr const char* kCoordenadores =
-    "SELECT CodFuncionario, Nome FROM CadFuncionarios WHERE Funcao = 'COORDENADOR' ORDER BY Nome";
-constexpr const char* kVeiculos = "SELECT Placa FROM CadVeiculos ORDER BY Placa";
+using M = system_tools::TMD_Obrelta;
 
 const std::vector<std::vector<Filtro>>& Filtros() {
   static const std::vector<std::vector<Filtro>> f = {
-      {{'L', 1, "Funcionário", kFuncionarios, "CodFuncionario", "Nome", "CodFuncionario"},
-       {'L', 2, "Restaurante", "SELECT CodFornecedor, Nome FROM CadFornecedores WHERE TipoFornec = 'RESTAURANTE' ORDER BY Nome",
-        "CodFornecedor", "Nome", "CodFornecedor"},
+      {{'L', 1, "Funcionário", &M::DS_TbCadFuncionarios_Ref, "CodFuncionario", "Nome", "CodFuncionario"},
+       {'L', 2, "Restaurante", &M::DS_TbCadFornecedores_Ref, "CodFornecedor", "Nome", "CodFornecedor"},
        {'C', 1, "Refeição", nullptr, nullptr, nullptr, "Refeicao"}},
-      {{'L', 3, "Placa Veículo", kVeiculos, "Placa", "Placa", "PlacaVeiculo"},
-       {'L', 4, "Funcionário - Condutor", kCoordenadores, "CodFuncionario", "Nome", "CodFuncionario"},
+      {{'L', 3, "Placa Veículo", &M::DS_TbCadVeiculos, "Placa", "Placa", "PlacaVeiculo"},
+       {'L', 4, "Funcionário - Condutor", &M::DS_TbCadFuncionarios_Comb, "CodFuncionario", "Nome", "CodFuncionario"},
        {'C', 2, "Tipo Combustível", nullptr, nullptr, nullptr, "TipoCombustivel"},
-       {'L', 5, "Posto", "SELECT CodFornecedor, Nome FROM CadFornecedores WHERE TipoFornec = 'POSTO' ORDER BY Nome",
-        "CodFornecedor", "Nome", "CodFornecedor"}},
-      {{'L', 6, "Coordenador", kCoordenadores, "CodFuncionario", "Nome", "CodFuncionario"}},
-      {{'L', 7, "Placa Veículo", kVeiculos, "Placa", "Placa", "PlacaVeiculo"},
-       {'L', 8, "Funcionário - Condutor", kCoordenadores, "CodFuncionario", "Nome", "CodFuncionario"},
-       {'L', 9, "Oficina", "SELECT CodFornecedor, Nome FROM CadFornecedores WHERE TipoFornec = 'OFICINA' ORDER BY Nome",
-        "CodFornecedor", "Nome", "CodFornecedor"}},
-      {{'L', 10, "Coordenador", kCoordenadores, "CodFuncionario", "Nome", "CodFuncionario"}},
+       {'L', 5, "Posto", &M::DS_TbCadFornecedores_Comb, "CodFornecedor", "Nome", "CodFornecedor"}},
+      {{'L', 6, "Coordenador", &M::DS_TbCadFuncionarios_Tel, "CodFuncionario", "Nome", "CodFuncionario"}},
+      {{'L', 7, "Placa Veículo", &M::DS_TbCadVeiculos, "Placa", "Placa", "PlacaVeiculo"},
+       {'L', 8, "Funcionário - Condutor", &M::DS_QyCadFuncionarios_Manut, "CodFuncionario", "Nome", "CodFuncionario"},
+       {'L', 9, "Oficina", &M::DS_QyCadFornecedores_Manut, "CodFornecedor", "Nome", "CodFornecedor"}},
+      {{'L', 10, "Coordenador", &M::DS_QyCadFuncionarios_Desp, "CodFuncionario", "Nome", "CodFuncionario"}},
   };
   return f;
 }
@@ -68,10 +69,10 @@ const std::vector<std::vector<const char*>> kOrdens = {
 TCtrlConsumoMenuImpForm1::TCtrlConsumoMenuImpForm1(TComponent* owner, Consumo tipo, db::Connection* conexao)
     : TForm(owner, "CtrlConsumoMenuImpForm1", "Menu Impressão"),
       tipo_(tipo),
-      conn_(conexao ? conexao : (MD ? MD->ZConnection1 : nullptr)) {
+      conn_(conexao ? conexao : (MD ? MD->ZConnection1 : nullptr)),
+      md_(system_tools::MD_Obrelta ? system_tools::MD_Obrelta : new system_tools::TMD_Obrelta(this, conn_)) {
   CtrlConsumoMenuImpForm1 = this;
   SetGlobal(CtrlConsumoMenuImpForm1);
-  TipoConsumoImpressao = tipo;
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
   SetClientSize(720, 300);
@@ -90,22 +91,15 @@ TCtrlConsumoMenuImpForm1::TCtrlConsumoMenuImpForm1(TComponent* owner, Consumo ti
     GroupBox[g] = new TGroupBox(this, "GroupBox" + std::to_string(g + 1), corpo);
     GroupBox[g]->SetBounds(8, 56, 704, 70);
     GroupBox[g]->SetCaption(kGrupos[g]);
-    GroupBox[g]->SetVisible(g == static_cast<size_t>(tipo));
     int left = 8;
     for (const Filtro& f : Filtros()[g]) {
       const std::string num = std::to_string(f.numero);
       if (f.tipo == 'L') {
-        auto* q = new db::Query(this, ("ZQyFiltro" + num).c_str());
-        if (conn_) q->SetConnection(conn_);
-        q->SQL.Add(f.sql);
-        auto* s = new TDataSource(this, ("DS_Filtro" + num).c_str());
-        s->SetDataSet(q);
         auto* b = Caixa<TDBLookupComboBox>(this, GroupBox[g], "DBLookupComboBox" + num, f.rotulo, left, 18, 160, n);
-        b->SetListSource(s);
+        b->SetListSource(md_->*f.lista);
         b->SetKeyField(f.chave);
         b->SetListField(f.mostra);
         DBLookupComboBox[f.numero] = b;
-        if (g == static_cast<size_t>(tipo) && conn_) q->Open();
       } else {
         auto* c = Caixa<TComboBox>(this, GroupBox[g], "ComboBox" + num, f.rotulo, left, 18, 160, n);
         c->SetCharCase(ecUpperCase);
@@ -120,15 +114,12 @@ TCtrlConsumoMenuImpForm1::TCtrlConsumoMenuImpForm1(TComponent* owner, Consumo ti
   GroupBox[5] = new TGroupBox(this, "GroupBox6", corpo);
   GroupBox[5]->SetBounds(8, 132, 704, 50);
   GroupBox[5]->SetCaption("ORDENAR POR");
-  const auto& ordens = kOrdens[static_cast<size_t>(tipo)];
   for (int i = 1; i <= 5; ++i) {
     auto* r = new TRadioButton(this, "RadioButton" + std::to_string(i), GroupBox[5]);
     r->SetBounds(8 + 138 * (i - 1), 20, 134, 22);
-    const bool ha = i <= static_cast<int>(ordens.size());
-    r->SetCaption(ha ? ordens[static_cast<size_t>(i - 1)] : "");
-    r->SetEnabled(ha);
     RadioButton[i] = r;
   }
+  MostraTipo(tipo);
   SpeedButton1 = new TSpeedButton(this, "SpeedButton1", corpo);
   SpeedButton1->SetBounds(612, 190, 100, 28);
   SpeedButton1->SetCaption("Imprimir");
@@ -137,14 +128,29 @@ TCtrlConsumoMenuImpForm1::TCtrlConsumoMenuImpForm1(TComponent* owner, Consumo ti
   status->SetAlign(alBottom);
   status->SetHeight(22);
   status->SetCaption("   F7 = Limpar Formulário   |");
-  RDprint2 = new report::TRDprint(this, "RDprint2");
+  // The text reports' shared engine of the fiscal data module (one of the
+  // form's own when that module is not loaded).
+  RDprint2 = quinvo::MD_Comum && quinvo::MD_Comum->RDprint2 ? quinvo::MD_Comum->RDprint2
+                                                             : new report::TRDprint(this, "RDprint2");
   PanelClose->OnClick = [this](TObject*) { Close(); };
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     if (key == VK_F7) Limpa();
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { Limpa(); };
+  OnClose = [this](TObject*, TCloseAction&) { md_->ZQuery1->Close(); };
   Created();
+}
+
+void TCtrlConsumoMenuImpForm1::MostraTipo(Consumo tipo) {
+  tipo_ = tipo;
+  for (size_t g = 0; g < 5; ++g) GroupBox[g]->SetVisible(g == static_cast<size_t>(tipo));
+  const auto& ordens = kOrdens[static_cast<size_t>(tipo)];
+  for (int i = 1; i <= 5; ++i) {
+    const bool ha = i <= static_cast<int>(ordens.size());
+    RadioButton[i]->SetCaption(ha ? ordens[static_cast<size_t>(i - 1)] : "");
+    RadioButton[i]->SetEnabled(ha);
+  }
 }
 
 TCtrlConsumoMenuImpForm1::~TCtrlConsumoMenuImpForm1() {
@@ -185,7 +191,7 @@ void TCtrlConsumoMenuImpForm1::SpeedButton1Click() {
     int ordem = 0;
     for (int i = 1; i <= 5; ++i)
       if (RadioButton[i]->Checked()) ordem = i;
-    r.linhas = LeRelatorio(*conn_, tipo_, inicio, fim, filtros, ordem);
+    r.linhas = LeRelatorio(*md_->ZQuery1, tipo_, inicio, fim, filtros, ordem);
     if (tipo_ == Consumo::Combustiveis) {
       std::tie(r.km_menor, r.km_maior) = FaixaKm(*conn_, inicio, fim);
       r.km_referencia = KmReferencia(*conn_, inicio);
@@ -198,7 +204,13 @@ void TCtrlConsumoMenuImpForm1::SpeedButton1Click() {
     ShowMessage("Não existem dados para exibir o relatório!");
     return;
   }
-  ImprimeConsumo(*RDprint2, r);
+  {
+    // The wait window again while the pages are composed, gone before the
+    // preview opens.
+    core::TEsperaScope espera;
+    ComponheConsumo(*RDprint2, r);
+  }
+  RDprint2->Fechar();
 }
 
 }  // namespace quinvo::editions::obrelta

@@ -2,6 +2,7 @@
 // "Menu Impressão" of the consumption control: the period, the filters of
 // one kind and the order of its report, printed with preview.
 #include <array>
+#include <string>
 
 #include "editions/obrelta/consumption.h"
 #include "platform/db/connection.h"
@@ -10,11 +11,13 @@
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/vcl.h"
+#include "system_tools/obrelta.h"
 
 namespace quinvo::editions::obrelta {
 
-// The kind the print buttons of the consumption control last chose.
-inline Consumo TipoConsumoImpressao = Consumo::Refeicoes;
+// The kind the report menu prints ("REFEICOES", "COMBUSTIVEL", …), set by
+// the consumption control's print buttons; it keeps the last kind.
+inline std::string TipoConsumo;
 
 class TCtrlConsumoMenuImpForm1 : public ui::TForm {
  public:
@@ -22,6 +25,8 @@ class TCtrlConsumoMenuImpForm1 : public ui::TForm {
   TCtrlConsumoMenuImpForm1(TComponent* owner, Consumo tipo, db::Connection* conexao = nullptr);
   ~TCtrlConsumoMenuImpForm1() override;
 
+  // The kind's filter group alone and its sort options' captions.
+  void MostraTipo(Consumo tipo);
   void Limpa();               // FormShow and F7
   void SpeedButton1Click();   // "Imprimir"
 
@@ -38,6 +43,7 @@ class TCtrlConsumoMenuImpForm1 : public ui::TForm {
  private:
   Consumo tipo_;
   db::Connection* conn_;
+  system_tools::TMD_Obrelta* md_;
 };
 inline TCtrlConsumoMenuImpForm1* CtrlConsumoMenuImpForm1 = nullptr;
 

@@ -40,7 +40,7 @@ bool LeCampos(Contrato& c, TComboBox* tipo, TEdit* ano, TMaskEdit* inicio, TMask
     return false;
   }
   try {
-    c.tipo = Maiusculas(tipo->Text());
+    c.tipo = tipo->Text();  // an editable drop-down: any text as typed
     c.ano = static_cast<int>(convert::ParseInteger(text::Trim(ano->Text()), "Ano"));
     c.inicio = convert::ParseDate(inicio->Text(), "Data Início");
     c.fim = convert::ParseDate(fim->Text(), "Data Fim");
@@ -61,11 +61,7 @@ TLancamentoContratosForm1::TLancamentoContratosForm1(TComponent* owner, db::Conn
   LancamentoContratosForm1 = this;
   SetGlobal(LancamentoContratosForm1);
   TPanel* corpo = MontaTopoLancamento(this, "   Lançamento de Contratos", 960, 520);
-  ZQyLancContratos = new db::Query(this, "ZQyLancContratos");
-  ZQyLancContratos->SQL.Add(kListaSql);
-  if (conn_)
-    for (db::SqlDataset* d : std::initializer_list<db::SqlDataset*>{ZTbCadEmpresas, ZQyCadClientes, ZQyLancContratos})
-      d->SetConnection(conn_);
+  ZQyLancContratos = ModuloObrelta(this, conn_).ZQyLancContratos;
   int n = 1;
   CriaPrestadorTomador(this, corpo, 220, n, ZTbCadEmpresas, ZQyCadClientes, DBLookupComboBox1, DBLookupComboBox2);
   Label3 = new TLabel(this, "Label3", corpo);
@@ -100,7 +96,12 @@ TLancamentoContratosForm1::TLancamentoContratosForm1(TComponent* owner, db::Conn
     if (key == VK_F2) Localiza();
     if (key == VK_F6) Manutencao();
   };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  // Nothing shows in the look-ups or the grid until the form is shown.
+  OnCreate = [this](TObject*) {
+    core::AplicaTemaFormulario(this);
+    for (TDataSource* f : {DBLookupComboBox1->ListSource(), DBLookupComboBox2->ListSource(), DBGrid1->DataSource()})
+      f->SetDataSet(nullptr);
+  };
   OnShow = [this](TObject*) { FormShow(); };
   FechaAoSair(this, {ZTbCadEmpresas, ZQyCadClientes, ZQyLancContratos});
   Created();
@@ -122,11 +123,18 @@ void TLancamentoContratosForm1::FormShow() {
   // The first contract starting today, when there is one.
   const Date hoje = Date::Today();
   for (ZQyLancContratos->First(); !ZQyLancContratos->Eof(); ZQyLancContratos->Next())
-    if (ZQyLancContratos->FieldByName("DATAINICIO")->AsDate() == hoje) return;
-  ZQyLancContratos->First();
+    if (ZQyLancContratos->FieldByName("DATAINICIO")->AsDate() == hoje) break;
+  if (ZQyLancContratos->Eof()) ZQyLancContratos->First();
+  // Companies, clients, contracts bound now that they are read.
+  DBLookupComboBox1->ListSource()->SetDataSet(ZTbCadEmpresas);
+  DBLookupComboBox2->ListSource()->SetDataSet(ZQyCadClientes);
+  DBGrid1->DataSource()->SetDataSet(ZQyLancContratos);
 }
 
 void TLancamentoContratosForm1::ReabreLista(int id) {
+  ZQyLancContratos->Close();
+  ZQyLancContratos->SQL.Clear();
+  ZQyLancContratos->SQL.Add(kListaSql);
   ReabreNoId(ZQyLancContratos, id);
 }
 

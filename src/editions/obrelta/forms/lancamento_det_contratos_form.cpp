@@ -33,6 +33,12 @@ constexpr const char* kListaSql =
     "JOIN CadEmpresas CE ON CE.CodEmpresa = LD.CodEmpresa JOIN CadClientes CC ON CC.CodCliente = LD.CodCliente "
     "ORDER BY LD.DtEmisNFSe";
 
+constexpr const char* kContratosSql =
+    "SELECT LC.ID, LC.CODEMPRESA, CE.NOMEFANTASIA, CE.RAZAOSOCIAL, LC.CODCLIENTE, CC.NOME, CC.CPF_CNPJ, "
+    "LC.TIPOCONTRATO, LC.ANO, LC.DATAINICIO, LC.DATAFIM, LC.NUMCONTRATO, LC.VALORCONTRATO FROM LancContratos LC "
+    "JOIN CadEmpresas CE ON CE.CodEmpresa = LC.CodEmpresa JOIN CadClientes CC ON CC.CodCliente = LC.CodCliente "
+    "WHERE LC.CodEmpresa = :Empresa AND LC.CodCliente = :Cliente";
+
 struct Texto {
   int numero;
   const char* rotulo;
@@ -142,14 +148,8 @@ TLancamentoDetContratosForm1::TLancamentoDetContratosForm1(TComponent* owner, db
   LancamentoDetContratosForm1 = this;
   SetGlobal(LancamentoDetContratosForm1);
   TPanel* corpo = MontaTopoLancamento(this, "Lançamento do Detalhamento de Contratos", 960, 560);
-  ZQyLancContratos = new db::Query(this, "ZQyLancContratos");
-  ZQyLancContratos->SQL.Add("SELECT ID, NumContrato FROM LancContratos WHERE CodEmpresa = :Empresa AND CodCliente = :Cliente");
-  ZQyLancDetContratos = new db::Query(this, "ZQyLancDetContratos");
-  ZQyLancDetContratos->SQL.Add(kListaSql);
-  if (conn_)
-    for (db::SqlDataset* d : std::initializer_list<db::SqlDataset*>{ZTbCadEmpresas, ZQyCadClientes, ZQyLancContratos,
-                                                                    ZQyLancDetContratos})
-      d->SetConnection(conn_);
+  ZQyLancContratos = ModuloObrelta(this, conn_).ZQyLancContratos;
+  ZQyLancDetContratos = ModuloObrelta(this, conn_).ZQyLancDetContratos;
   int n = 1;
   CriaPrestadorTomador(this, corpo, 240, n, ZTbCadEmpresas, ZQyCadClientes, DBLookupComboBox1, DBLookupComboBox2);
   DBLookupComboBox3 = Caixa<TDBLookupComboBox>(this, corpo, "DBLookupComboBox3", "Nº Contrato", 504, 8, 160, n);
@@ -250,6 +250,9 @@ void TLancamentoDetContratosForm1::ReabreContratos() {
   const db::Value cliente =
       DBLookupComboBox2->KeyValue().IsNull() ? db::Value(ZQyCadClientes->FieldByName("CODCLIENTE")->AsInteger())
                                              : DBLookupComboBox2->KeyValue();
+  // The contracts of the company and client, with the contract list's fields.
+  ZQyLancContratos->SQL.Clear();
+  ZQyLancContratos->SQL.Add(kContratosSql);
   ZQyLancContratos->ParamByName("Empresa")->SetAsInteger(DBLookupComboBox1->KeyValue().ToInt64());
   ZQyLancContratos->ParamByName("Cliente")->SetAsInteger(cliente.ToInt64());
   ZQyLancContratos->Open();
@@ -257,6 +260,9 @@ void TLancamentoDetContratosForm1::ReabreContratos() {
 }
 
 void TLancamentoDetContratosForm1::ReabreLista(int id) {
+  ZQyLancDetContratos->Close();
+  ZQyLancDetContratos->SQL.Clear();
+  ZQyLancDetContratos->SQL.Add(kListaSql);
   ReabreNoId(ZQyLancDetContratos, id);
   for (const char* campo : {"VALORTOTALNFSE", "VALORLIQNFSE", "VALORRETENCAO"})
     if (db::Field* f = ZQyLancDetContratos->FindField(campo)) f->DisplayFormat = "###,##0.00";

@@ -7,7 +7,9 @@
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "editions/obrelta/forms/contract_entry_layout.h"
 #include "editions/obrelta/forms/edition_boxes.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/ui/dialogs.h"
 #include "system_tools/main_timers.h"
 
@@ -55,9 +57,10 @@ TListagemContratosMenuImpForm1::TListagemContratosMenuImpForm1(TComponent* owner
   SpeedButton1->OnClick = [this](TObject*) { Close(); };
   PanelClose->OnClick = [this](TObject*) { Close(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
-  OnShow = [this](TObject*) {
+  OnShow = [this, grupo](TObject*) {
     RadioButton1->SetChecked(false);
     RadioButton2->SetChecked(false);
+    if (grupo->CanFocus()) grupo->SetFocus();
   };
   Created();
 }
@@ -86,13 +89,12 @@ TListagemContratosForm1::TListagemContratosForm1(TComponent* owner, db::Connecti
   auto* corpo = new TPanel(this, "Panel1", this);
   corpo->SetAlign(alClient);
   corpo->SetBevelOuter(bvNone);
-  RDprint2 = new report::TRDprint(this, "RDprint2");
-  ZQyLancContratos = new db::Query(this, "ZQyLancContratos");
-  ZQyLancContratos->SQL.Add(kContratosSql);
-  ZQyLancDetContratos = new db::Query(this, "ZQyLancDetContratos");
-  ZQyLancDetContratos->SQL.Add(kDetalhesSql);
-  if (conn_)
-    for (db::Query* q : {ZQyLancContratos, ZQyLancDetContratos}) q->SetConnection(conn_);
+  // The text reports' shared engine of the fiscal data module (one of the
+  // form's own when that module is not loaded).
+  RDprint2 = quinvo::MD_Comum && quinvo::MD_Comum->RDprint2 ? quinvo::MD_Comum->RDprint2
+                                                             : new report::TRDprint(this, "RDprint2");
+  ZQyLancContratos = ModuloObrelta(this, conn_).ZQyLancContratos;
+  ZQyLancDetContratos = ModuloObrelta(this, conn_).ZQyLancDetContratos;
   auto grade = [&](const char* nome, db::Dataset* d, int top, int altura,
                    std::initializer_list<std::pair<const char*, const char*>> colunas) {
     auto* s = new TDataSource(this, (std::string("DS_") + nome).c_str());
@@ -144,7 +146,10 @@ TListagemContratosForm1::TListagemContratosForm1(TComponent* owner, db::Connecti
   SpeedButton1->SetBounds(848, 452, 100, 28);
   SpeedButton1->SetCaption("Imprimir");
   SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
-  ZQyLancContratos->AfterScroll = [this](db::Dataset*) { CarregaDetalhes(); };
+  // Moving in the contract grid loads the lines of the contract under it.
+  DBGrid1->DataSource()->OnDataChange = [this](db::DataSource*, db::Field* campo) {
+    if (!campo) CarregaDetalhes();
+  };
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     if (key != VK_F2) return;
     const std::string numero = Maiusculas(text::Trim(InputBox("Localizar Contrato", "Contrato Nº: ", "")));
@@ -172,6 +177,8 @@ void TListagemContratosForm1::FormShow() {
   Label4->SetCaption(t[1]);
   Label5->SetCaption(t[2]);
   ZQyLancContratos->Close();
+  ZQyLancContratos->SQL.Clear();
+  ZQyLancContratos->SQL.Add(kContratosSql);
   ZQyLancContratos->ParamByName("Ano")->SetAsInteger(Ano);
   ZQyLancContratos->Open();
   ZQyLancContratos->First();
@@ -181,6 +188,8 @@ void TListagemContratosForm1::FormShow() {
 void TListagemContratosForm1::CarregaDetalhes() {
   ZQyLancDetContratos->Close();
   if (!ZQyLancContratos->Active() || ZQyLancContratos->IsEmpty()) return;
+  ZQyLancDetContratos->SQL.Clear();
+  ZQyLancDetContratos->SQL.Add(kDetalhesSql);
   ZQyLancDetContratos->ParamByName("Empresa")->SetAsInteger(ZQyLancContratos->FieldByName("CODEMPRESA")->AsInteger());
   ZQyLancDetContratos->ParamByName("Cliente")->SetAsInteger(ZQyLancContratos->FieldByName("CODCLIENTE")->AsInteger());
   ZQyLancDetContratos->ParamByName("ID")->SetAsInteger(ZQyLancContratos->FieldByName("ID")->AsInteger());
@@ -194,10 +203,15 @@ void TListagemContratosForm1::SpeedButton1Click() {
   const std::vector<std::string> totais = {Label3->Caption(), Label4->Caption(), Label5->Caption()};
   if (menu->RadioButton1->Checked()) {
     ImprimeListagemContratos(*RDprint2, LeContratosListados(*conn_, Ano), totais, false);
+    // Back on the first contract, its lines in the detail grid.
+    ZQyLancContratos->First();
+    CarregaDetalhes();
   } else if (menu->RadioButton2->Checked() && ZQyLancContratos->Active() && !ZQyLancContratos->IsEmpty()) {
     // The selected contract with every line, wherever the line grid stands.
     ImprimeListagemContratos(*RDprint2, LeContratosListados(*conn_, Ano, ZQyLancContratos->FieldByName("ID")->AsInteger()),
                              totais, true);
+    // The year's contracts and totals are shown again.
+    FormShow();
   }
 }
 

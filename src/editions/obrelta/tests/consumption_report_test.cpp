@@ -12,6 +12,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "system_tools/main_timers.h"
+#include "system_tools/obrelta.h"
 #include "platform/base/testing/test_output.h"
 
 namespace quinvo::editions::obrelta {
@@ -85,8 +86,11 @@ class ObreltaReportDbTest : public ::testing::Test {
   void SetUp() override {
     db_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{"CadFuncionarios", "CadFornecedores"});
     system_tools::PreparaTabelasObrelta(db_->Conexao());
+    md_ = std::make_unique<system_tools::TMD_Obrelta>(nullptr, &db_->Conexao());
   }
+  void TearDown() override { md_.reset(); }
   std::unique_ptr<tabledata::BancoTeste> db_;
+  std::unique_ptr<system_tools::TMD_Obrelta> md_;
 };
 
 TEST_F(ObreltaReportDbTest, JanuaryReadsTheReferenceFromDecemberAndFiltersNarrowTheRows) {
@@ -117,6 +121,19 @@ TEST_F(ObreltaReportDbTest, JanuaryReadsTheReferenceFromDecemberAndFiltersNarrow
   f->MaskEdit2->SetText("30/06/2026");
   ui::testing::Click(f->SpeedButton1);
   EXPECT_TRUE(dialogs.Shown("Não existem dados para exibir o relatório!"));
+  // The year, the fills of driver 1: the report is read through the edition
+  // module's general query, in order of Km.
+  std::string texto;
+  f->RDprint2->Saida = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
+  f->MaskEdit1->SetText("01/01/2026");
+  f->MaskEdit2->SetText("31/12/2026");
+  f->DBLookupComboBox[4]->SetKeyValue(1);
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_TRUE(md_->ZQuery1->Active());
+  EXPECT_NE(texto.find("1200"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("1700"), std::string::npos);
+  EXPECT_EQ(texto.find("1500"), std::string::npos);
+  EXPECT_LT(texto.find("1200"), texto.find("1700"));
   const fs::path telas = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(f, (telas / "CtrlConsumoMenuImpForm1.png").string()));
   f->Close();

@@ -16,6 +16,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
+#include "system_tools/obrelta.h"
 
 namespace quinvo::editions::obrelta {
 namespace {
@@ -32,7 +33,10 @@ class ContractsTest : public ::testing::Test {
                             "insert into CadEmpresas (CodEmpresa, RazaoSocial, NomeFantasia) values (2, 'OUTRA SA', 'OUTRA')",
                             "insert into CadClientes (CodCliente, Nome, CPF_CNPJ) values (5, 'PREFEITURA', '11.222.333/0001-81')"})
       db_->Executa(sql);
+    // The edition's entry makes its data module before its menu opens.
+    md_ = std::make_unique<system_tools::TMD_Obrelta>(nullptr, &db_->Conexao());
   }
+  void TearDown() override { md_.reset(); }
   db::Connection& Conn() { return db_->Conexao(); }
   int Count(const std::string& sql) {
     auto st = Conn().Prepare(sql);
@@ -51,6 +55,7 @@ class ContractsTest : public ::testing::Test {
     f->Edit3->SetText(valor);
   }
   std::unique_ptr<tabledata::BancoTeste> db_;
+  std::unique_ptr<system_tools::TMD_Obrelta> md_;
 };
 
 TEST_F(ContractsTest, ARepeatIsRefusedForTheSamePairOnlyAndTheValueIsStrict) {
@@ -74,8 +79,37 @@ TEST_F(ContractsTest, ARepeatIsRefusedForTheSamePairOnlyAndTheValueIsStrict) {
   Click(f->BitBtn1);
   EXPECT_EQ(Count("select count(*) from LancContratos"), 2);
   EXPECT_EQ(f->ZQyLancContratos->RecordCount(), 2);
+  // The state is an editable drop-down: a text typed instead is stored as typed.
+  Preenche(f, 2, "10");
+  f->Edit2->SetText("CT-3");
+  f->ComboBox1->SetText("Suspenso");
+  Click(f->BitBtn1);
+  EXPECT_EQ(Count("select count(*) from LancContratos where TipoContrato = 'Suspenso' and NumContrato = 'CT-3'"), 1);
   const fs::path dir = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(f, (dir / "LancamentoContratosForm1.png").string()));
+  f->Close();
+  delete f;
+}
+
+TEST_F(ContractsTest, TheContractListOpensOnTheContractStartingToday) {
+  ScriptedDialogs dialogs;
+  auto* f = new TLancamentoContratosForm1(nullptr);
+  f->Show();  // makes the edition's tables
+  f->Close();
+  delete f;
+  const Date hoje = Date::Today();
+  int id_hoje = 0;
+  // Ordered by start, the one of today is not the first row.
+  for (auto [numero, inicio] : {std::pair{"CT-A", Date{2000, 1, 1}}, {"CT-B", hoje}}) {
+    Contrato c{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = hoje.year, .inicio = inicio,
+               .fim = Date{hoje.year + 1, 12, 31}, .numero = numero, .valor = 10};
+    ASSERT_EQ(LancaContrato(Conn(), c), "");
+    if (inicio == hoje) id_hoje = c.id;
+  }
+  f = new TLancamentoContratosForm1(nullptr);
+  f->Show();
+  EXPECT_EQ(f->ZQyLancContratos->FieldByName("ID")->AsInteger(), id_hoje);
+  EXPECT_EQ(f->DBGrid1->RowCount(), 2);
   f->Close();
   delete f;
 }
@@ -306,7 +340,18 @@ TEST_F(ContractsTest, TheListingTotalsEveryLineCutsNamesAndStartsAPageAfterLineF
     EXPECT_TRUE(ui::testing::Grab(&menu, (telas / "ListagemContratosMenuImpForm1.png").string()));
     Click(menu.SpeedButton1);
   });
+  f->ZQyLancContratos->Last();
+  ASSERT_EQ(f->ZQyLancDetContratos->RecordCount(), 5);
+  const int primeiro_id = [&] {
+    f->ZQyLancContratos->First();
+    const int id = f->ZQyLancContratos->FieldByName("ID")->AsInteger();
+    f->ZQyLancContratos->Last();
+    return id;
+  }();
   Click(f->SpeedButton1);
+  // After the whole listing the list is back on its first contract.
+  EXPECT_EQ(f->ZQyLancContratos->FieldByName("ID")->AsInteger(), primeiro_id);
+  EXPECT_EQ(f->ZQyLancDetContratos->FieldByName("IDLANCCONTRATOS")->AsInteger(), primeiro_id);
   const std::string texto = f->RDprint2->TextoPlano();
   ASSERT_GE(f->RDprint2->PaginaAtual(), 2);
   EXPECT_NE(texto.find("CONSTRUTORA ABCDE|"), std::string::npos);

@@ -7,16 +7,19 @@
 #include <filesystem>
 
 #include "core/data/md.h"
+#include "core/forms/periodo_form.h"
 #include "core/tabledata/testing/test_database.h"
 #include "editions/obrelta/data/consumption_data.h"
 #include "editions/obrelta/forms/cad_veiculos_form.h"
 #include "editions/obrelta/forms/ctrl_consumo_form.h"
+#include "editions/obrelta/forms/ctrl_consumo_menu_imp_form.h"
 #include "editions/obrelta/forms/menu_obrelta_form.h"
 #include "platform/base/refused_value.h"
 #include "platform/ui/db/testing/db_helpers.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
+#include "system_tools/obrelta.h"
 
 namespace quinvo::editions::obrelta {
 namespace {
@@ -38,7 +41,10 @@ class ObreltaFormsTest : public ::testing::Test {
                             "insert into CadFornecedores (CodFornecedor, Nome, TipoFornec) values (11, 'POSTO SUL', 'POSTO')",
                             "insert into CadFornecedores (CodFornecedor, Nome, TipoFornec) values (12, 'MECANICA', 'OFICINA')"})
       db_->Executa(sql);
+    // The edition's entry makes its data module before its menu opens.
+    md_ = std::make_unique<system_tools::TMD_Obrelta>(nullptr, &db_->Conexao());
   }
+  void TearDown() override { md_.reset(); }
   db::Connection& Conn() { return db_->Conexao(); }
   int Count(const std::string& sql) {
     auto st = Conn().Prepare(sql);
@@ -47,6 +53,7 @@ class ObreltaFormsTest : public ::testing::Test {
     return st->Fetch(r) ? static_cast<int>(r[0].ToInt64()) : -1;
   }
   std::unique_ptr<tabledata::BancoTeste> db_;
+  std::unique_ptr<system_tools::TMD_Obrelta> md_;
 };
 
 std::string Hoje() {
@@ -145,14 +152,90 @@ TEST_F(ObreltaFormsTest, AListedEntryIsEditedInPlaceAndItsDateTakesTheDateMask) 
   delete f;
 }
 
+TEST_F(ObreltaFormsTest, F8NamesTheInvalidDateAndKeepsThePeriodShown) {
+  ScriptedDialogs dialogs;
+  auto* f = new TCtrlConsumoForm1(nullptr);
+  f->Show();
+  f->PageControl1->SetActivePageIndex(2);
+  const Date inicio = f->Inicio(), fim = f->Fim();
+  struct Caso {
+    const char* de;
+    const char* ate;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"", "", "É necessário selecionar um MÊS e ANO para vigência e um PERÍODO para exibir os lançamentos!"},
+      {"31/02/2026", "31/03/2026", "Data início inválida! Verifique e tente novamente."},
+      {"01/03/2026", "32/03/2026", "Data fim inválida! Verifique e tente novamente."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.mensagem);
+    dialogs.ClearLog();
+    dialogs.Modal<core::TPeriodoForm1>([&](core::TPeriodoForm1& p) {
+      p.MaskEdit1->SetText(c.de);
+      p.MaskEdit2->SetText(c.ate);
+      p.Close();
+    });
+    ui::testing::Key(f, ui::VK_F8);
+    dialogs.ExpectAllUsed();
+    EXPECT_EQ(dialogs.Texts("message"), std::vector<std::string>{c.mensagem});
+    EXPECT_EQ(f->Inicio(), inicio);
+    EXPECT_EQ(f->Fim(), fim);
+  }
+  // A valid period replaces the one shown.
+  Conn().Prepare("insert into LancTelefones (CodFuncionario, Funcionario, DataTelefone, Valor) values "
+                 "(1, 'ANA', '2026-03-10', 42.5)")
+      ->Execute();
+  dialogs.ClearLog();
+  dialogs.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+    p.MaskEdit1->SetText("01/03/2026");
+    p.MaskEdit2->SetText("31/03/2026");
+    p.Close();
+  });
+  ui::testing::Key(f, ui::VK_F8);
+  EXPECT_TRUE(dialogs.Texts("message").empty());
+  EXPECT_EQ(f->Inicio(), (Date{2026, 3, 1}));
+  EXPECT_EQ(f->LabelTotal[2]->Caption(), "Total Geral: R$ 42,50");
+  f->Close();
+  delete f;
+  core::LiberaPeriodoForm1();
+}
+
+TEST_F(ObreltaFormsTest, TheReportMenuFiltersByTheControlsOwnLists) {
+  ScriptedDialogs dialogs;
+  auto* f = new TCtrlConsumoForm1(nullptr);
+  f->Show();
+  ASSERT_EQ(f->Modulo(), system_tools::MD_Obrelta);
+  int coordenadores = -1, restaurantes = -1;
+  dialogs.Modal<TCtrlConsumoMenuImpForm1>([&](TCtrlConsumoMenuImpForm1& m) {
+    EXPECT_EQ(TipoConsumo, "COMBUSTIVEL");
+    EXPECT_TRUE(m.GroupBox[1]->Visible());
+    EXPECT_FALSE(m.GroupBox[0]->Visible());
+    EXPECT_EQ(m.RadioButton[5]->Caption(), "Posto");
+    // The fuel drivers are the control's coordinator list, already open.
+    db::Dataset* motoristas = m.DBLookupComboBox[4]->ListSource()->DataSet();
+    EXPECT_EQ(motoristas, f->DBLookupComboBox[4]->ListSource()->DataSet());
+    coordenadores = motoristas->Active() ? motoristas->RecordCount() : -1;
+    db::Dataset* postos = m.DBLookupComboBox[5]->ListSource()->DataSet();
+    restaurantes = postos->Active() ? postos->RecordCount() : -1;
+    m.Close();
+  });
+  Click(f->SpeedButton[7]);
+  dialogs.ExpectAllUsed();
+  EXPECT_EQ(coordenadores, 1);  // ANA; RUI drives but is no coordinator
+  EXPECT_EQ(restaurantes, 1);   // POSTO SUL
+  f->Close();
+  delete f;
+}
+
 TEST_F(ObreltaFormsTest, AMaintenanceKmNotAboveTheVehiclesHighestIsRefused) {
   ScriptedDialogs dialogs;
   auto* f = new TCtrlConsumoForm1(nullptr);
   f->Show();
-  ASSERT_EQ(GravaVeiculo(Conn(), {"CAMINHAO", "ABC1D23", "VOLVO", "FH", "2020"}), "");
+  ASSERT_EQ(GravaVeiculo(Conn(), {"CAMINHAO", "ABC1D23", "VOLVO", "FH", "2020"}), VeiculoGravado::Sim);
   auto entry = [&](const std::string& km, const std::string& data) {
-    f->ZQyVeiculos->Close();
-    f->ZQyVeiculos->Open();
+    f->Modulo()->ZTbCadVeiculos->Close();
+    f->Modulo()->ZTbCadVeiculos->Open();
     f->DBLookupComboBox[7]->SetKeyValue(std::string("ABC1D23"));
     f->DBLookupComboBox[8]->SetKeyValue(1);
     f->MaskEdit[4]->SetText(data);
@@ -176,9 +259,9 @@ TEST_F(ObreltaFormsTest, AFuelFillWithoutStationAndAnEmptyOtherIsStoredEmptyAndF
   ScriptedDialogs dialogs;
   auto* f = new TCtrlConsumoForm1(nullptr);
   f->Show();
-  ASSERT_EQ(GravaVeiculo(Conn(), {"CAMINHAO", "ABC1D23", "VOLVO", "FH", "2020"}), "");
-  f->ZQyVeiculos->Close();
-  f->ZQyVeiculos->Open();
+  ASSERT_EQ(GravaVeiculo(Conn(), {"CAMINHAO", "ABC1D23", "VOLVO", "FH", "2020"}), VeiculoGravado::Sim);
+  f->Modulo()->ZTbCadVeiculos->Close();
+  f->Modulo()->ZTbCadVeiculos->Open();
   auto fill = [&](const std::string& tipo, const std::string& km) {
     f->DBLookupComboBox[3]->SetKeyValue(std::string("ABC1D23"));
     f->DBLookupComboBox[4]->SetKeyValue(1);
@@ -213,7 +296,7 @@ TEST_F(ObreltaFormsTest, AFuelFillWithoutStationAndAnEmptyOtherIsStoredEmptyAndF
   delete f;
 }
 
-TEST_F(ObreltaFormsTest, VehiclesNameTheMissingFieldsAndRefuseARepeatedPlate) {
+TEST_F(ObreltaFormsTest, VehiclesWithAnEmptyFieldAreIgnoredSilentlyAndARepeatedPlateIsRefused) {
   ScriptedDialogs dialogs;
   auto* f = new TCadVeiculosForm1(nullptr);
   f->Show();
@@ -222,8 +305,10 @@ TEST_F(ObreltaFormsTest, VehiclesNameTheMissingFieldsAndRefuseARepeatedPlate) {
   ui::testing::Type(f->Edit3, "volvo");
   ui::testing::Type(f->Edit4, "fh");
   Click(f->BitBtn1);
-  EXPECT_TRUE(dialogs.Shown("É necessário preencher os campos: Ano!"));
+  // Four of five fields: nothing written, nothing shown, the text stays.
+  EXPECT_TRUE(dialogs.Texts().empty());
   EXPECT_EQ(Count("select count(*) from CadVeiculos"), 0);
+  EXPECT_EQ(f->Edit4->Text(), "FH");
   ui::testing::Type(f->Edit5, "2020");
   Click(f->BitBtn1);
   EXPECT_EQ(Count("select count(*) from CadVeiculos where Placa = 'ABC1D23' and Veiculo = 'CAMINHAO'"), 1);
