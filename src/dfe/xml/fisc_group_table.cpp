@@ -89,29 +89,25 @@ void EscreverAtributo(TFiscXmlWriter& w, TFiscXmlNode* pai, const TCampo& c, con
   pai->SetAttribute(c.tag, f.vazio ? std::string_view() : std::string_view(f.texto));
 }
 
-// The attribute fields of a table from the element's attributes; the text
-// trimmed, except for the kind that keeps its text as it stands.
-void LerAtributos(const xmlNode* e, std::span<const TCampo> campos, void* grupo) {
-  std::string buffer;
-  for (const TCampo& c : campos) {
-    if (!c.atributo) continue;
-    const xmlAttr* a = e->properties;
-    while (a && std::strcmp(reinterpret_cast<const char*>(a->name), c.tag) != 0) a = a->next;
-    if (!a) {
-      if (!c.ausenteMantem) c.ler(grupo, {}, c.tipo);
-      continue;
-    }
-    xmlChar* v = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(a));
-    buffer = v ? reinterpret_cast<const char*>(v) : "";
-    xmlFree(v);
-    if (!texto::Utf8Valido(buffer)) buffer = texto::Win1252ParaUtf8(buffer);
-    std::string_view s = buffer;
-    if (c.tipo != tcStrOrig) {
-      while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-      while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    }
-    c.ler(grupo, s, c.tipo);
+// An attribute field from the element's attribute; the text trimmed, except
+// for the kind that keeps its text as it stands.
+void LerAtributo(const xmlNode* e, const TCampo& c, void* grupo, std::string& buffer) {
+  const xmlAttr* a = e->properties;
+  while (a && std::strcmp(reinterpret_cast<const char*>(a->name), c.tag) != 0) a = a->next;
+  if (!a) {
+    if (!c.ausenteMantem) c.ler(grupo, {}, c.tipo);
+    return;
   }
+  xmlChar* v = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(a));
+  buffer = v ? reinterpret_cast<const char*>(v) : "";
+  xmlFree(v);
+  if (!texto::Utf8Valido(buffer)) buffer = texto::Win1252ParaUtf8(buffer);
+  std::string_view s = buffer;
+  if (c.tipo != tcStrOrig) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  }
+  c.ler(grupo, s, c.tipo);
 }
 
 }  // namespace
@@ -171,39 +167,38 @@ void VerificarCampos(TFiscXmlWriter& w, std::span<const TCampo> campos, const vo
 
 namespace {
 
-void LerElemento(const xmlNode* elemento, std::span<const TCampo> campos, void* grupo) {
-  // One pass over the children: each field takes the first element of its
-  // tag, as a search by name would. Children come in table order, so the
-  // search for a child's field starts after the field of the one before.
+void LerElemento(const xmlNode* elemento, std::span<const TCampo> campos, void* grupo, bool qualificado) {
+  // First one pass over the children: each field takes the first element of
+  // its tag, as a search by name would. Then the fields are read in table
+  // order, so that a field whose conversion fails the reading leaves the
+  // fields after it unread, whatever the order of the elements.
   constexpr std::size_t kPilha = 128;
-  char pilha[kPilha] = {};
-  std::vector<char> heap;
+  const xmlNode* pilha[kPilha];
+  std::vector<const xmlNode*> heap;
   const std::size_t total = campos.size();
-  if (total > kPilha) heap.assign(total, 0);
-  char* const vistos = total > kPilha ? heap.data() : pilha;
-  auto visto = [vistos](std::size_t i) -> bool { return vistos[i] != 0; };
-  auto marcar = [vistos](std::size_t i) { vistos[i] = 1; };
-  // Attribute fields are never matched by a child element.
-  bool atributos = false;
-  for (std::size_t i = 0; i < total; ++i)
-    if (campos[i].atributo) {
-      marcar(i);
-      atributos = true;
-    }
-  std::string buffer;
+  if (total > kPilha) heap.resize(total);
+  const xmlNode** const achados = total > kPilha ? heap.data() : pilha;
+  // Attribute fields are never matched by a child element: they hold the
+  // element itself as found.
+  for (std::size_t i = 0; i < total; ++i) achados[i] = campos[i].atributo ? elemento : nullptr;
+  // Children come in table order, so the search for a child's field starts
+  // after the field of the one before.
   std::size_t inicio = 0;
   for (const xmlNode* e = elemento->children; e && total; e = e->next) {
     if (e->type != XML_ELEMENT_NODE) continue;
+    // Looked up by qualified name, an element with a prefix is none of the
+    // table's (whose tags carry none).
+    if (qualificado && e->ns && e->ns->prefix && *e->ns->prefix) continue;
     const char* nome = reinterpret_cast<const char*>(e->name);
     // Nodes of the group scanner carry their tag's digest (always with the
     // top bit set); the parser's own nodes leave that member zero.
     const uint16_t assinatura = (e->extra & 0x8000) ? e->extra : AssinaturaDaTag(nome);
-    // The first field not yet read with this tag: at or after the cursor,
+    // The first field not yet found with this tag: at or after the cursor,
     // then (for a child out of order) from the start. A tag stands once in
     // a table, so which of the two is searched first does not matter.
     auto confere = [&](std::size_t i) {
       const uint16_t a = campos[i].assinatura;
-      return (a == assinatura || a == 0) && !visto(i) && std::strcmp(campos[i].tag, nome) == 0;
+      return (a == assinatura || a == 0) && !achados[i] && std::strcmp(campos[i].tag, nome) == 0;
     };
     std::size_t i = inicio;
     while (i < total && !confere(i)) ++i;
@@ -212,20 +207,28 @@ void LerElemento(const xmlNode* elemento, std::span<const TCampo> campos, void* 
       }
       if (i == inicio) continue;
     }
-    marcar(i);
-    if (const TSubgrupo* sub = campos[i].subgrupo) LerElemento(e, sub->Campos(), sub->membroMutavel(grupo));
-    else campos[i].ler(grupo, Texto(e, buffer), campos[i].tipo);
+    achados[i] = e;
     inicio = i + 1;
   }
-  for (std::size_t i = 0; i < total; ++i)
-    if (!visto(i) && !campos[i].ausenteMantem) campos[i].ler(grupo, {}, campos[i].tipo);
-  if (atributos) LerAtributos(elemento, campos, grupo);
+  std::string buffer;
+  for (std::size_t i = 0; i < total; ++i) {
+    const TCampo& c = campos[i];
+    if (c.atributo) LerAtributo(elemento, c, grupo, buffer);
+    else if (const xmlNode* e = achados[i]) {
+      if (const TSubgrupo* sub = c.subgrupo) LerElemento(e, sub->Campos(), sub->membroMutavel(grupo), qualificado);
+      else c.ler(grupo, Texto(e, buffer), c.tipo);
+    } else if (!c.ausenteMantem) c.ler(grupo, {}, c.tipo);
+  }
 }
 
 }  // namespace
 
 void LerCampos(const TFiscXmlNode* n, std::span<const TCampo> campos, void* grupo) {
-  LerElemento(n->XmlNode(), campos, grupo);
+  LerElemento(n->XmlNode(), campos, grupo, false);
+}
+
+void LerCamposQualificados(const TFiscXmlNode* n, std::span<const TCampo> campos, void* grupo) {
+  LerElemento(n->XmlNode(), campos, grupo, true);
 }
 
 bool LerCamposDoFilho(const TFiscXmlNode* pai, const char* tag, std::span<const TCampo> campos, void* grupo) {
@@ -273,12 +276,12 @@ TNo FilhoDoNoEmQualquerNs(TNo pai, std::string_view nome) {
   return nullptr;
 }
 
-void LerCamposDoNo(TNo n, std::span<const TCampo> campos, void* grupo) { LerElemento(n, campos, grupo); }
+void LerCamposDoNo(TNo n, std::span<const TCampo> campos, void* grupo) { LerElemento(n, campos, grupo, false); }
 
 bool LerCamposDoFilhoDoNo(TNo pai, const char* tag, std::span<const TCampo> campos, void* grupo) {
   TNo c = FilhoDoNo(pai, tag);
   if (!c) return false;
-  LerElemento(c, campos, grupo);
+  LerElemento(c, campos, grupo, false);
   return true;
 }
 

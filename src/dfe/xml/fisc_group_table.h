@@ -310,7 +310,13 @@ void VerificarCampos(TFiscXmlWriter& w, std::span<const TCampo> campos, const vo
 // Every field of the table from the children (and, for attribute fields,
 // the attributes) of n, whatever the version: a missing element gives the
 // member's empty value, unless the field keeps the member (SePresente).
+// Each field takes the first child of its tag; the fields are read in table
+// order, so a conversion that fails the reading leaves the fields after it
+// in the table as they were, whatever the order of the elements.
 void LerCampos(const TFiscXmlNode* n, std::span<const TCampo> campos, void* grupo);
+// The same, a child matching a field only by its qualified name: a child
+// carrying a namespace prefix is none of the table's fields.
+void LerCamposQualificados(const TFiscXmlNode* n, std::span<const TCampo> campos, void* grupo);
 
 template <class G>
 void Escrever(TFiscXmlWriter& w, TFiscXmlNode* pai, std::span<const TCampo> campos, const G& grupo,
@@ -325,6 +331,10 @@ void Verificar(TFiscXmlWriter& w, std::span<const TCampo> campos, const G& grupo
 template <class G>
 void Ler(const TFiscXmlNode* n, std::span<const TCampo> campos, G& grupo) {
   LerCampos(n, campos, &grupo);
+}
+template <class G>
+void LerQualificado(const TFiscXmlNode* n, std::span<const TCampo> campos, G& grupo) {
+  LerCamposQualificados(n, campos, &grupo);
 }
 
 // Reads the first child of `pai` named `tag` (as Childrens().Find would

@@ -23,7 +23,26 @@ namespace {
 
 using XNode = TFiscXmlNode;
 
-const XNode* Filho(const XNode* n, std::string_view tag) { return n ? n->Childrens().Find(tag) : nullptr; }
+// Names are matched as written, prefix included: an element carrying a
+// namespace prefix is not the one looked for.
+bool ComPrefixo(const XNode* n) {
+  const xmlNode* x = n ? n->XmlNode() : nullptr;
+  return x && x->ns && x->ns->prefix && *x->ns->prefix;
+}
+
+// The children of n named tag (qualified name), in document order.
+dfe::TFiscXmlNodeArray Filhos(const XNode* n, std::string_view tag) {
+  dfe::TFiscXmlNodeArray r = n->Childrens().FindAll(tag);
+  std::erase_if(r, [](const XNode* c) { return ComPrefixo(c); });
+  return r;
+}
+const XNode* Filho(const XNode* n, std::string_view tag) {
+  if (!n) return nullptr;
+  const XNode* c = n->Childrens().Find(tag);
+  if (!c || !ComPrefixo(c)) return c;
+  const dfe::TFiscXmlNodeArray todos = Filhos(n, tag);
+  return todos.empty() ? nullptr : todos.front();
+}
 std::string Str(const XNode* n, std::string_view tag) { return ObterConteudoTag(Filho(n, tag), tcStr).AsString(); }
 int Int(const XNode* n, std::string_view tag) { return ObterConteudoTag(Filho(n, tag), tcInt).AsInteger(); }
 TDateTime DataHora(const XNode* n, std::string_view tag) {
@@ -34,12 +53,16 @@ std::string Fuso(const XNode* n, std::string_view tag) {
   const XNode* c = Filho(n, tag);
   return c ? FiscUtil::DateTime::FusoDoTexto(c->Content()) : std::string();
 }
-
-// Names of the frame are matched as written: an element carrying a
-// namespace prefix is not the one looked for.
-bool ComPrefixo(const XNode* n) {
-  const xmlNode* x = n ? n->XmlNode() : nullptr;
-  return x && x->ns && x->ns->prefix && *x->ns->prefix;
+// The CNPJ child, or the CPF child when the CNPJ's trimmed content is empty.
+std::string CNPJCPF(const XNode* n) {
+  std::string r = Str(n, "CNPJ");
+  if (r.empty()) r = Str(n, "CPF");
+  return r;
+}
+// A group's table, its fields matched by qualified name too.
+template <class G>
+void LerTabela(const XNode* n, tb::Tabela campos, G& g) {
+  grupo::LerQualificado(n, campos, g);
 }
 
 const XNode* Atributo(const XNode* n, std::string_view nome, std::string& valor) {
@@ -52,12 +75,12 @@ const XNode* Atributo(const XNode* n, std::string_view nome, std::string& valor)
 template <class L, class F>
 void Lista(const XNode* n, std::string_view tag, L& lista, F&& ler) {
   lista.Clear();
-  for (const XNode* c : n->Childrens().FindAll(tag)) ler(c, lista.New());
+  for (const XNode* c : Filhos(n, tag)) ler(c, lista.New());
 }
 // The same for a list whose items are one table.
 template <class L>
 void ListaTabela(const XNode* n, std::string_view tag, L& lista, tb::Tabela campos) {
-  Lista(n, tag, lista, [&](const XNode* c, auto& item) { grupo::Ler(c, campos, item); });
+  Lista(n, tag, lista, [&](const XNode* c, auto& item) { LerTabela(c, campos, item); });
 }
 
 }  // namespace
@@ -77,7 +100,7 @@ bool TMDFeXmlReader::LerXml() {
   }
   if (!doc) return true;
   const XNode* inf = Filho(doc, "infMDFe");
-  if (!inf || ComPrefixo(inf)) throw Exception("Arquivo xml incorreto.");
+  if (!inf) throw Exception("Arquivo xml incorreto.");
   std::string id, versao;
   if (!Atributo(inf, "Id", id)) throw Exception("Não encontrei o atributo: Id");
   FMDFe->infMDFe.Id = id;
@@ -97,7 +120,7 @@ bool TMDFeXmlReader::LerXml() {
         if (const XNode* n = Filho(modal, "rodo")) Ler_rodo(n);
         break;
       case moAereo:
-        if (const XNode* n = Filho(modal, "aereo")) grupo::Ler(n, tb::kAereo, FMDFe->aereo);
+        if (const XNode* n = Filho(modal, "aereo")) LerTabela(n, tb::kAereo, FMDFe->aereo);
         break;
       case moAquaviario:
         if (const XNode* n = Filho(modal, "aquav")) Ler_aquav(n);
@@ -110,14 +133,14 @@ bool TMDFeXmlReader::LerXml() {
   if (const XNode* n = Filho(inf, "infDoc")) Ler_infDoc(n);
   Ler_seg(inf);
   if (const XNode* n = Filho(inf, "prodPred")) Ler_prodPred(n);
-  if (const XNode* n = Filho(inf, "tot")) grupo::Ler(n, tb::kTot, FMDFe->tot);
+  if (const XNode* n = Filho(inf, "tot")) LerTabela(n, tb::kTot, FMDFe->tot);
   ListaTabela(inf, "lacres", FMDFe->lacres, tb::kLacre);
-  Lista(inf, "autXML", FMDFe->autXML, [&](const XNode* c, auto& a) { a.CNPJCPF = ObterCNPJCPF(c); });
-  if (const XNode* n = Filho(inf, "infAdic")) grupo::Ler(n, tb::kInfAdic, FMDFe->infAdic);
+  Lista(inf, "autXML", FMDFe->autXML, [&](const XNode* c, auto& a) { a.CNPJCPF = CNPJCPF(c); });
+  if (const XNode* n = Filho(inf, "infAdic")) LerTabela(n, tb::kInfAdic, FMDFe->infAdic);
   if (const XNode* n = Filho(inf, "infRespTec")) {
     FMDFe->infRespTec.CNPJ = Str(n, "CNPJ");
-    grupo::Ler(n, tb::kRespTecContato, FMDFe->infRespTec);
-    grupo::Ler(n, tb::kRespTecCSRT, FMDFe->infRespTec);
+    LerTabela(n, tb::kRespTecContato, FMDFe->infRespTec);
+    LerTabela(n, tb::kRespTecCSRT, FMDFe->infRespTec);
   }
   if (const XNode* n = Filho(doc, "infMDFeSupl")) {
     std::string qr = Str(n, "qrCodMDFe");
@@ -146,13 +169,18 @@ void TMDFeXmlReader::Ler_protMDFe(const XNode* n) {
 }
 
 void TMDFeXmlReader::Ler_ide(const XNode* n) {
+  // In the group's order, so that a code refused leaves what follows it
+  // unread: cUF to tpEmit, tpTransp and mod, serie to modal, dhEmi, tpEmis
+  // to UFFim, dhIniViagem.
   auto& ide = FMDFe->Ide;
-  grupo::Ler(n, tb::kIde, ide);
+  LerTabela(n, tb::kIde.first(tb::kIdeAteTpEmit), ide);
   bool ok = false;
   ide.tpTransp = StrToTransportadorMDFe(ok, Str(n, "tpTransp"));
   ide.modelo = std::to_string(Int(n, "mod"));
+  LerTabela(n, tb::kIde.subspan(tb::kIdeAteTpEmit, tb::kIdeAteModal - tb::kIdeAteTpEmit), ide);
   ide.dhEmi = DataHora(n, "dhEmi");
   ide.dhEmiFuso = Fuso(n, "dhEmi");
+  LerTabela(n, tb::kIde.subspan(tb::kIdeAteModal), ide);
   ide.dhIniViagem = DataHora(n, "dhIniViagem");
   ide.dhIniViagemFuso = Fuso(n, "dhIniViagem");
   if (FMDFe->infMDFe.versao >= 3) {
@@ -165,9 +193,9 @@ void TMDFeXmlReader::Ler_ide(const XNode* n) {
 
 void TMDFeXmlReader::Ler_emit(const XNode* n) {
   auto& e = FMDFe->emit;
-  e.CNPJCPF = ObterCNPJCPF(n);
-  grupo::Ler(n, tb::kEmit, e);
-  if (const XNode* a = Filho(n, "enderEmit")) grupo::Ler(a, tb::kEnderEmit, e.enderEmit);
+  e.CNPJCPF = CNPJCPF(n);
+  LerTabela(n, tb::kEmit, e);
+  if (const XNode* a = Filho(n, "enderEmit")) LerTabela(a, tb::kEnderEmit, e.enderEmit);
 }
 
 void TMDFeXmlReader::Ler_rodo(const XNode* n) {
@@ -177,23 +205,23 @@ void TMDFeXmlReader::Ler_rodo(const XNode* n) {
   if (const XNode* a = Filho(n, "infANTT")) Ler_infANTT(a);
   auto veiculo = [&](const XNode* v) {
     auto& t = r.veicTracao;
-    grupo::Ler(v, tb::kVeicTracao, t);
+    LerTabela(v, tb::kVeicTracao, t);
     if (const XNode* p = Filho(v, "prop")) {
-      t.prop.CNPJCPF = ObterCNPJCPF(p);
-      grupo::Ler(p, tb::kProp, t.prop);
+      t.prop.CNPJCPF = CNPJCPF(p);
+      LerTabela(p, tb::kProp, t.prop);
     }
     ListaTabela(v, "condutor", t.condutor, tb::kCondutor);
-    grupo::Ler(v, tb::kVeicTracaoTipo, t);
+    LerTabela(v, tb::kVeicTracaoTipo, t);
   };
   if (const XNode* v = Filho(n, "veicTracao")) veiculo(v);
   if (const XNode* v = Filho(n, "veicPrincipal")) veiculo(v);
   Lista(n, "veicReboque", r.veicReboque, [&](const XNode* c, TveicReboqueCollectionItem& rb) {
-    grupo::Ler(c, tb::kReboque, rb);
+    LerTabela(c, tb::kReboque, rb);
     if (const XNode* p = Filho(c, "prop")) {
-      rb.prop.CNPJCPF = ObterCNPJCPF(p);
-      grupo::Ler(p, tb::kProp, rb.prop);
+      rb.prop.CNPJCPF = CNPJCPF(p);
+      LerTabela(p, tb::kProp, rb.prop);
     }
-    grupo::Ler(c, tb::kReboqueTipo, rb);
+    LerTabela(c, tb::kReboqueTipo, rb);
   });
   r.codAgPorto = Str(n, "codAgPorto");
   if (const XNode* v = Filho(n, "valePed"))
@@ -209,35 +237,35 @@ void TMDFeXmlReader::Ler_infANTT(const XNode* n) {
   auto& a = FMDFe->rodo.infANTT;
   a.RNTRC = Str(n, "RNTRC");
   Lista(n, "infCIOT", a.infCIOT, [&](const XNode* c, TinfCIOTCollectionItem& i) {
-    grupo::Ler(c, tb::kInfCIOT, i);
-    i.CNPJCPF = ObterCNPJCPF(c);
+    LerTabela(c, tb::kInfCIOT, i);
+    i.CNPJCPF = CNPJCPF(c);
   });
   if (const XNode* v = Filho(n, "valePed")) {
     bool ok = false;
     a.valePed.categCombVeic = StrTocategCombVeic(ok, Str(v, "categCombVeic"));
     Lista(v, "disp", a.valePed.disp, [&](const XNode* c, TdispCollectionItem& d) {
-      grupo::Ler(c, tb::kDisp, d);
+      LerTabela(c, tb::kDisp, d);
       d.CNPJPg = Str(c, "CNPJPg");
       if (d.CNPJPg.empty()) d.CNPJPg = Str(c, "CPFPg");
     });
   }
   Lista(n, "infContratante", a.infContratante, [&](const XNode* c, TinfContratanteCollectionItem& i) {
-    grupo::Ler(c, tb::kInfContratanteNome, i);
-    i.CNPJCPF = ObterCNPJCPF(c);
-    grupo::Ler(c, tb::kEstrangeiro, i);
-    if (const XNode* k = Filho(c, "infContrato")) grupo::Ler(k, tb::kInfContrato, i.infContrato);
+    LerTabela(c, tb::kInfContratanteNome, i);
+    i.CNPJCPF = CNPJCPF(c);
+    LerTabela(c, tb::kEstrangeiro, i);
+    if (const XNode* k = Filho(c, "infContrato")) LerTabela(k, tb::kInfContrato, i.infContrato);
   });
   Lista(n, "infPag", a.infPag, [&](const XNode* c, TinfPagCollectionItem& p) {
-    grupo::Ler(c, tb::kInfPagNome, p);
-    p.CNPJCPF = ObterCNPJCPF(c);
-    grupo::Ler(c, tb::kInfPagEstrangeiro, p);
+    LerTabela(c, tb::kInfPagNome, p);
+    p.CNPJCPF = CNPJCPF(c);
+    LerTabela(c, tb::kInfPagEstrangeiro, p);
     ListaTabela(c, "Comp", p.Comp, tb::kComp);
-    grupo::Ler(c, tb::kInfPagContrato, p);
+    LerTabela(c, tb::kInfPagContrato, p);
     const std::string antecipa = Str(c, "indAntecipaAdiant");
     if (!antecipa.empty()) p.indAntecipaAdiant = StrToIndicador(antecipa);
     ListaTabela(c, "infPrazo", p.infPrazo, tb::kInfPrazo);
-    grupo::Ler(c, tb::kInfPagAntecip, p);
-    if (const XNode* b = Filho(c, "infBanc")) grupo::Ler(b, tb::kInfBanc, p.infBanc);
+    LerTabela(c, tb::kInfPagAntecip, p);
+    if (const XNode* b = Filho(c, "infBanc")) LerTabela(b, tb::kInfBanc, p.infBanc);
   });
 }
 
@@ -245,11 +273,11 @@ void TMDFeXmlReader::Ler_aquav(const XNode* n) {
   auto& a = FMDFe->aquav;
   a.CNPJAgeNav = Str(n, "CNPJAgeNav");
   a.irin = Str(n, "irin");
-  grupo::Ler(n, tb::kAquavEmbarcacao, a);
+  LerTabela(n, tb::kAquavEmbarcacao, a);
   // A manifest without tpNav keeps the kind it had as "none", so written
   // again it carries no navigation kind the document did not have.
-  grupo::Ler(n, tb::kAquavNavegacao, a);
-  grupo::Ler(n, tb::kAquavMMSI, a);
+  LerTabela(n, tb::kAquavNavegacao, a);
+  LerTabela(n, tb::kAquavMMSI, a);
   ListaTabela(n, "infTermCarreg", a.infTermCarreg, tb::kTermCarreg);
   ListaTabela(n, "infTermDescarreg", a.infTermDescarreg, tb::kTermDescarreg);
   ListaTabela(n, "infEmbComb", a.infEmbComb, tb::kEmbComb);
@@ -260,24 +288,24 @@ void TMDFeXmlReader::Ler_aquav(const XNode* n) {
 void TMDFeXmlReader::Ler_ferrov(const XNode* n) {
   auto& f = FMDFe->ferrov;
   if (const XNode* t = Filho(n, "trem")) {
-    grupo::Ler(t, tb::kTremPrefixo, f);
+    LerTabela(t, tb::kTremPrefixo, f);
     f.dhTrem = DataHora(t, "dhTrem");
     f.dhTremFuso = Fuso(t, "dhTrem");
-    grupo::Ler(t, tb::kTremOrigem, f);
+    LerTabela(t, tb::kTremOrigem, f);
   }
   ListaTabela(n, "vag", f.vag, tb::kVag);
 }
 
 void TMDFeXmlReader::Ler_unidades(const XNode* n, TinfUnidTranspCTeCollection& unidades) {
   Lista(n, "infUnidTransp", unidades, [&](const XNode* c, TinfUnidTranspCollectionItem& u) {
-    grupo::Ler(c, tb::kUnidTransp, u);
+    LerTabela(c, tb::kUnidTransp, u);
     ListaTabela(c, "lacUnidTransp", u.lacUnidTransp, tb::kLacUnidTransp);
     Lista(c, "infUnidCarga", u.infUnidCarga, [&](const XNode* k, TinfUnidCargaCollectionItem& uc) {
-      grupo::Ler(k, tb::kUnidCarga, uc);
+      LerTabela(k, tb::kUnidCarga, uc);
       ListaTabela(k, "lacUnidCarga", uc.lacUnidCarga, tb::kLacre);
-      grupo::Ler(k, tb::kUnidCargaRateio, uc);
+      LerTabela(k, tb::kUnidCargaRateio, uc);
     });
-    grupo::Ler(c, tb::kUnidTranspRateio, u);
+    LerTabela(c, tb::kUnidTranspRateio, u);
   });
 }
 
@@ -289,36 +317,39 @@ void TMDFeXmlReader::Ler_infDoc(const XNode* n) {
     mun.xMunDescarga = Str(m, "xMunDescarga");
     Lista(m, "infCTe", mun.infCTe, [&](const XNode* c, TinfCTeCollectionItem& i) {
       i.chCTe = Str(c, "chCTe");
-      grupo::Ler(c, tb::kInfCTe, i);
+      LerTabela(c, tb::kInfCTe, i);
       Ler_unidades(c, i.infUnidTransp);
       Ler_peri(c, i.peri);
-      if (const XNode* p = Filho(c, "infEntregaParcial")) grupo::Ler(p, tb::kEntregaParcial, i.infEntregaParcial);
+      if (const XNode* p = Filho(c, "infEntregaParcial")) LerTabela(p, tb::kEntregaParcial, i.infEntregaParcial);
       i.indPrestacaoParcial = StrToIndicadorEx(Str(c, "indPrestacaoParcial"));
       ListaTabela(c, "infNFePrestParcial", i.infNFePrestParcial, tb::kNFePrestParcial);
     });
     Lista(m, "infCT", mun.infCT, [&](const XNode* c, TinfCTCollectionItem& i) {
-      grupo::Ler(c, tb::kInfCT, i);
+      LerTabela(c, tb::kInfCT, i);
       Ler_unidades(c, i.infUnidTransp);
     });
     Lista(m, "infNFe", mun.infNFe, [&](const XNode* c, TinfNFeCollectionItem& i) {
       i.chNFe = Str(c, "chNFe");
-      grupo::Ler(c, tb::kInfNFe, i);
+      LerTabela(c, tb::kInfNFe, i);
       Ler_unidades(c, i.infUnidTransp);
       Ler_peri(c, i.peri);
     });
     Lista(m, "infNF", mun.infNF, [&](const XNode* c, TinfNFCollectionItem& i) {
-      grupo::Ler(c, tb::kInfNF, i);
+      // CNPJ and UF, the number (a text that is no number fails the
+      // reading), then serie to PIN.
+      LerTabela(c, tb::kInfNF.first(tb::kInfNFAteNNF), i);
       const std::string nNF = Str(c, "nNF");
       long long numero = 0;
       if (!tx::LerInteiro(nNF, numero) || numero < std::numeric_limits<int>::min() ||
           numero > std::numeric_limits<int>::max())
         throw EConvertError(convert::InvalidValueMessage(nNF, convert::Expected::Integer));
       i.nNF = static_cast<int>(numero);
+      LerTabela(c, tb::kInfNF.subspan(tb::kInfNFAteNNF + 1), i);
       Ler_unidades(c, i.infUnidTransp);
     });
     Lista(m, "infMDFeTransp", mun.infMDFeTransp, [&](const XNode* c, TinfMDFeTranspCollectionItem& i) {
       i.chMDFe = Str(c, "chMDFe");
-      grupo::Ler(c, tb::kInfMDFeTransp, i);
+      LerTabela(c, tb::kInfMDFeTransp, i);
       Ler_unidades(c, i.infUnidTransp);
       Ler_peri(c, i.peri);
     });
@@ -328,25 +359,25 @@ void TMDFeXmlReader::Ler_infDoc(const XNode* n) {
 void TMDFeXmlReader::Ler_seg(const XNode* inf) {
   Lista(inf, "seg", FMDFe->seg, [&](const XNode* s, TSegCollectionItem& item) {
     if (const XNode* r = Filho(s, "infResp")) {
-      grupo::Ler(r, tb::kSegResp, item);
-      item.CNPJCPF = ObterCNPJCPF(r);
+      LerTabela(r, tb::kSegResp, item);
+      item.CNPJCPF = CNPJCPF(r);
     }
     if (const XNode* i = Filho(s, "infSeg")) {
-      grupo::Ler(i, tb::kSegInfSeg, item);
+      LerTabela(i, tb::kSegInfSeg, item);
       item.CNPJ = Str(i, "CNPJ");
     }
-    grupo::Ler(s, tb::kSegApolice, item);
+    LerTabela(s, tb::kSegApolice, item);
     item.aver.Clear();
-    for (const XNode* a : s->Childrens().FindAll("nAver")) item.aver.New().nAver = a->Content();
+    for (const XNode* a : Filhos(s, "nAver")) item.aver.New().nAver = a->Content();
   });
 }
 
 void TMDFeXmlReader::Ler_prodPred(const XNode* n) {
   auto& p = FMDFe->prodPred;
-  grupo::Ler(n, tb::kProdPred, p);
+  LerTabela(n, tb::kProdPred, p);
   if (const XNode* l = Filho(n, "infLotacao")) {
-    if (const XNode* c = Filho(l, "infLocalCarrega")) grupo::Ler(c, tb::kInfLocal, p.infLocalCarrega);
-    if (const XNode* d = Filho(l, "infLocalDescarrega")) grupo::Ler(d, tb::kInfLocal, p.infLocalDescarrega);
+    if (const XNode* c = Filho(l, "infLocalCarrega")) LerTabela(c, tb::kInfLocal, p.infLocalCarrega);
+    if (const XNode* d = Filho(l, "infLocalDescarrega")) LerTabela(d, tb::kInfLocal, p.infLocalDescarrega);
   }
 }
 

@@ -79,6 +79,8 @@ extern const Tabela kInfNFe;  // after chNFe
 extern const Tabela kInfMDFeTransp;  // after chMDFe
 extern const Tabela kInfCT;
 extern const Tabela kInfNF;
+// CNPJ and UF come before nNF (at this index).
+inline constexpr std::size_t kInfNFAteNNF = 2;
 extern const Tabela kUnidTransp;
 extern const Tabela kUnidTranspRateio;
 extern const Tabela kUnidCarga;

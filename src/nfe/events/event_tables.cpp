@@ -258,7 +258,8 @@ constexpr TCampo kItemPedido[] = {
     Campo<&IP::qtdeItem>(tcDe2, "HP22", "qtdeItem", 1, 15, 1, "")};
 
 // Codes: indPag raises on an unknown code; tPag and tBand are read only
-// when present and known.
+// when present and known (a brand the table does not know leaves the
+// payment's brand not informed, never the table's first, Visa).
 using P = TdetPagCollectionItem;
 constexpr TCampo kDetPag[] = {
     grupo::CampoCodigo<&P::indPag, &IndicadorPagamentoToStr, &StrToIndicadorPagamento>(

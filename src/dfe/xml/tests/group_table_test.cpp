@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,8 @@ TEST(FiscGroupTable, ReadsEveryFieldAndEmptiesMissingOnes) {
 }
 
 // Long tables (the ICMS reader's has every field of the situations) are
-// read in full, whatever the order of the children.
+// read in full, whatever the order of the children, each field taking the
+// first element of its tag; the fields are read in table order.
 TEST(FiscGroupTable, ReadsLongTablesInAnyOrder) {
   struct TLidos {
     std::vector<std::string> textos;
@@ -119,8 +121,70 @@ TEST(FiscGroupTable, ReadsLongTablesInAnyOrder) {
                   ">repetido</" + ultimo + "></g>");
     TLidos lidos;
     grupo::Ler(d.Root(), campos, lidos);
-    EXPECT_EQ(lidos.textos, (std::vector<std::string>{"a", "b", "c", "d"})) << tamanho;
+    EXPECT_EQ(lidos.textos, (std::vector<std::string>{"b", "d", "c", "a"})) << tamanho;
   }
+}
+
+// A conversion that fails the reading stops it at its place in the table:
+// the fields before it are filled, those after it keep what they held,
+// whatever the order of the elements (a missing element converts there too).
+struct TAntesDepois {
+  std::string antes, depois;
+  int codigo = 0;
+};
+int CodigoOuFalha(std::string_view t) {
+  if (t != "1" && t != "2") throw std::runtime_error("código recusado");
+  return t == "1" ? 1 : 2;
+}
+constexpr grupo::TCampo kAntesDepois[] = {
+    grupo::Campo<&TAntesDepois::antes>(tcStr, "", "antes", 0, 9, 0, ""),
+    grupo::detalhe::Montar(tcStr, "", "codigo", 0, 0, 0, "", 0, nullptr,
+                           [](void* g, std::string_view t, TFiscTipoCampo) {
+                             static_cast<TAntesDepois*>(g)->codigo = CodigoOuFalha(t);
+                           }),
+    grupo::Campo<&TAntesDepois::depois>(tcStr, "", "depois", 0, 9, 0, ""),
+};
+
+TEST(FiscGroupTable, AFailingFieldLeavesTheFieldsAfterItUnread) {
+  struct {
+    const char* xml;
+    bool falha;
+    TAntesDepois esperado;
+  } casos[] = {
+      {"<g><depois>d</depois><codigo>9</codigo><antes>a</antes></g>", true, {"a", "velho", 0}},
+      {"<g><depois>d</depois><antes>a</antes></g>", true, {"a", "velho", 0}},
+      {"<g><depois>d</depois><codigo>2</codigo><antes>a</antes></g>", false, {"a", "d", 2}},
+  };
+  for (const auto& c : casos) {
+    TFiscXmlDocument d;
+    d.LoadFromXml(c.xml);
+    TAntesDepois g{"velho", "velho", 0};
+    bool falhou = false;
+    try {
+      grupo::Ler(d.Root(), kAntesDepois, g);
+    } catch (const std::runtime_error&) {
+      falhou = true;
+    }
+    EXPECT_EQ(falhou, c.falha) << c.xml;
+    EXPECT_EQ(g.antes, c.esperado.antes) << c.xml;
+    EXPECT_EQ(g.depois, c.esperado.depois) << c.xml;
+    EXPECT_EQ(g.codigo, c.esperado.codigo) << c.xml;
+  }
+}
+
+// Read by qualified name, a child carrying a prefix is none of the fields;
+// the plain reading takes it by its local name.
+TEST(FiscGroupTable, QualifiedReadingSkipsPrefixedChildren) {
+  TFiscXmlDocument d;
+  d.LoadFromXml("<g xmlns:x=\"urn:x\"><x:nome>prefixado</x:nome><valor>2</valor><x:qtd>3</x:qtd></g>");
+  TGrupoTeste q, l;
+  grupo::LerQualificado(d.Root(), kCampos, q);
+  grupo::Ler(d.Root(), kCampos, l);
+  EXPECT_EQ(q.nome, "");
+  EXPECT_EQ(q.quantidade, 0);
+  EXPECT_DOUBLE_EQ(q.valor, 2);
+  EXPECT_EQ(l.nome, "prefixado");
+  EXPECT_EQ(l.quantidade, 3);
 }
 
 // Tags alike in length and in their first and last characters are still

@@ -327,5 +327,90 @@ TEST(MDFeReader, PrincipalVehicleOverwritesTheTractor) {
   EXPECT_EQ(lido.rodo.veicTracao.condutor.Count(), 0) << "the later group's lists replace the earlier ones";
 }
 
+// A code refused stops the reading at its place in the group's order: what
+// comes before it is read, what follows it stays as it was.
+TEST(MDFeReader, AFailureLeavesWhatFollowsItUnread) {
+  TMDFe m;
+  PreencherRodoviario(m);
+  m.infDoc.infMunDescarga[0].infNF.New() = {"33164021000100", "SP", 42, 7, EncodeDateTime(2026, 3, 1), 99.9, 0, {}};
+  const std::string xml = Escrever(m);
+  auto lerCom = [&](const std::string& de, const std::string& para, TMDFe& lido) {
+    std::string outro = xml;
+    const auto p = outro.find(de);
+    ASSERT_NE(p, std::string::npos) << de;
+    outro.replace(p, de.size(), para);
+    TMDFeXmlReader r(&lido);
+    r.SetArquivo(outro);
+    EXPECT_ANY_THROW(r.LerXml()) << para;
+  };
+  const TMDFe vazio;
+  {
+    // No environment: only cUF.
+    TMDFe lido;
+    lerCom("<tpAmb>2</tpAmb>", "", lido);
+    EXPECT_EQ(lido.Ide.cUF, m.Ide.cUF);
+    EXPECT_EQ(lido.Ide.tpTransp, vazio.Ide.tpTransp);
+    EXPECT_EQ(lido.Ide.modelo, vazio.Ide.modelo);
+    EXPECT_EQ(lido.Ide.serie, vazio.Ide.serie);
+    EXPECT_EQ(lido.Ide.nMDF, vazio.Ide.nMDF);
+    EXPECT_EQ(lido.Ide.UFIni, vazio.Ide.UFIni);
+    EXPECT_EQ(lido.Ide.UFFim, vazio.Ide.UFFim);
+  }
+  {
+    // An emission kind refused: up to dhEmi read, verProc on not.
+    TMDFe lido;
+    lerCom("<tpEmis>1</tpEmis>", "<tpEmis>0</tpEmis>", lido);
+    EXPECT_EQ(lido.Ide.nMDF, m.Ide.nMDF);
+    EXPECT_EQ(lido.Ide.modal, m.Ide.modal);
+    EXPECT_TRUE(lido.Ide.dhEmi == m.Ide.dhEmi);
+    EXPECT_EQ(lido.Ide.verProc, vazio.Ide.verProc);
+    EXPECT_EQ(lido.Ide.UFIni, vazio.Ide.UFIni);
+    EXPECT_TRUE(lido.Ide.dhIniViagem == vazio.Ide.dhIniViagem);
+  }
+  {
+    // A paper NF's number that is no number: CNPJ and UF read, serie on not.
+    TMDFe lido;
+    lerCom("<nNF>42</nNF>", "<nNF>4X</nNF>", lido);
+    ASSERT_EQ(lido.infDoc.infMunDescarga.Count(), 1);
+    ASSERT_EQ(lido.infDoc.infMunDescarga[0].infNF.Count(), 1);
+    const auto& nf = lido.infDoc.infMunDescarga[0].infNF[0];
+    EXPECT_EQ(nf.CNPJ, "33164021000100");
+    EXPECT_EQ(nf.UF, "SP");
+    EXPECT_EQ(nf.serie, 0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(nf.vNF), 0);
+  }
+}
+
+// Children are found by their qualified name: inner groups or fields that
+// alone carry a namespace prefix are none of the manifest's, so they are not
+// read (the frame of the document reads on).
+TEST(MDFeReader, PrefixedInnerElementsAreNotRead) {
+  TMDFe m;
+  PreencherRodoviario(m);
+  std::string xml = Escrever(m);
+  auto trocar = [&](const std::string& de, const std::string& para) {
+    const auto p = xml.find(de);
+    ASSERT_NE(p, std::string::npos) << de;
+    xml.replace(p, de.size(), para);
+  };
+  trocar("<infMDFe ", "<infMDFe xmlns:x=\"http://www.portalfiscal.inf.br/mdfe\" ");
+  trocar("<ide>", "<x:ide>");
+  trocar("</ide>", "</x:ide>");
+  trocar("<xNome>" + m.emit.xNome + "</xNome>", "<x:xNome>" + m.emit.xNome + "</x:xNome>");
+  trocar("<tot>", "<x:tot>");
+  trocar("</tot>", "</x:tot>");
+  TMDFe lido;
+  TMDFeXmlReader r(&lido);
+  r.SetArquivo(xml);
+  ASSERT_TRUE(r.LerXml());
+  const TMDFe vazio;
+  EXPECT_EQ(lido.Ide.nMDF, vazio.Ide.nMDF);
+  EXPECT_EQ(lido.Ide.cUF, vazio.Ide.cUF);
+  EXPECT_EQ(lido.emit.xNome, "");
+  EXPECT_EQ(lido.emit.IE, "110042490114");  // the fields beside it are read
+  EXPECT_EQ(lido.tot.qNFe, vazio.tot.qNFe);
+  EXPECT_DOUBLE_EQ(static_cast<double>(lido.tot.vCarga), static_cast<double>(vazio.tot.vCarga));
+}
+
 }  // namespace
 }  // namespace quinvo::mdfe

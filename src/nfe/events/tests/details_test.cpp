@@ -359,6 +359,33 @@ TEST(EventoDetalhes, WrittenInOrderValidAndReadBackWhole) {
   }
 }
 
+// A card brand the code table does not know (the schema admits any two
+// digits) is not read as the table's first brand: a stored financial
+// reconciliation read back and sent again would otherwise claim Visa ("01")
+// for a payment made with another card.
+TEST(EventoDetalhes, AnUnknownCardBrandIsNotReadAsVisa) {
+  quinvo::nfe::test::UseStateTimeZones();
+  const Caso* econf = nullptr;
+  const auto& casos = Casos();
+  for (const auto& c : casos)
+    if (std::string(c.nome) == "econf") econf = &c;
+  ASSERT_NE(econf, nullptr);
+  TEventoNFe w;
+  Escrever(w, *econf);
+  std::string xml = w.XmlEnvio;
+  const auto p = xml.find("<tBand>02</tBand>");
+  ASSERT_NE(p, std::string::npos) << xml;
+  xml.replace(p, 17, "<tBand>28</tBand>");
+  TEventoNFe lido;
+  lido.Versao = "1.00";
+  ASSERT_TRUE(lido.LerXMLFromString(xml));
+  const auto& pag = lido.Evento.Items(0).InfEvento.detEvento.detPag.Items(0);
+  EXPECT_EQ(pag.tBand, TBandeiraCartao::bcNaoInformada);
+  EXPECT_EQ(pag.cAut, "ABC123");
+  lido.GerarXml();
+  EXPECT_EQ(Det(lido.XmlEnvio).find("<tBand>01</tBand>"), std::string::npos) << Det(lido.XmlEnvio);
+}
+
 TEST(EventoDetalhes, LimitsAndInvalidDocumentsAreAlerts) {
   struct Limite {
     dfe::TFiscTipoEvento tipo;

@@ -267,6 +267,35 @@ TEST(EventoLeitura, AFailedReadingStopsAtTheFailure) {
   EXPECT_EQ(d.xCondUso(), kCondicaoUsoCCe);
   EXPECT_TRUE(d.IE.empty());
 
+  // Fields are converted in their order, not in the document's: a result
+  // without its environment keeps only its XML and Id, and a kind of note
+  // refused stops the detail there even when later fields come first.
+  TRetEventoNFe semAmb;
+  semAmb.XmlRetorno = "<retEnvEvento versao=\"1.00\" xmlns=\"" + ns + "\"><tpAmb>2</tpAmb><cStat>128</cStat>"
+                      "<retEvento versao=\"1.00\"><infEvento Id=\"ID135\"><verAplic>SP</verAplic><cOrgao>35</cOrgao>"
+                      "<cStat>135</cStat><chNFe>" + Chave() + "</chNFe><nProt>135260000000001</nProt></infEvento>"
+                      "</retEvento></retEnvEvento>";
+  EXPECT_FALSE(semAmb.LerXml());
+  ASSERT_EQ(semAmb.retEvento.Count(), 1);
+  const TRetInfEvento& rs = semAmb.retEvento.Items(0).RetInfEvento;
+  EXPECT_EQ(rs.Id, "ID135");
+  EXPECT_NE(rs.XML.find("<nProt>135260000000001</nProt>"), std::string::npos);
+  EXPECT_TRUE(rs.verAplic.empty());
+  EXPECT_EQ(rs.cOrgao, 0);
+  EXPECT_EQ(rs.cStat, 0);
+  EXPECT_TRUE(rs.chNFe.empty());
+  EXPECT_TRUE(rs.nProt.empty());
+
+  TRetEventoNFe antes;
+  antes.XmlRetorno = "<evento xmlns=\"" + ns + "\"" +
+                     Evento("110140", "<descEvento>EPEC</descEvento><IE>110042490114</IE><xNome>Destino</xNome>"
+                                      "<verAplic>Q1</verAplic><tpNF>9</tpNF>")
+                         .substr(7);
+  EXPECT_FALSE(antes.LerXml());
+  EXPECT_EQ(antes.InfEvento.detEvento.verAplic, "Q1");
+  EXPECT_TRUE(antes.InfEvento.detEvento.IE.empty());
+  EXPECT_TRUE(antes.InfEvento.detEvento.xNome.empty());
+
   const std::string proc = Proc(Evento("110110", kCCe), "110110", 135).substr(38);
   TEventoNFe w;
   EXPECT_TRUE(w.LerXMLFromString("<NFeDFe><procEventoNFe versao=\"1.00\">" + proc + "</procEventoNFe></NFeDFe>"));
