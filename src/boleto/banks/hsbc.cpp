@@ -66,52 +66,52 @@ std::string AbatimentoOuMulta(const TFiscTitulo& t, const std::string& movimento
 }
 
 const Registro kHeader400(400, {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"}, {27, 1, P::Numerico, "0"},
+    {1, 11, P::TextoLivre, "01REMESSA01"}, {12, 15, P::TextoLivre, "COBRANCA"}, {27, 1, P::Numerico, "0"},
     {28, 4, P::Numerico, "Agencia", Agencia}, {32, 2, P::Numerico, "55"}, {34, 4, P::Numerico, "Agencia2", Agencia},
-    {38, 7, P::Numerico, "Conta", Conta}, {45, 2, P::Texto, ""}, {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
-    {77, 3, P::Numerico, "399"}, {80, 15, P::Texto, "HSBC"}, {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
-    {101, 5, P::Numerico, "01600"}, {106, 3, P::Texto, "BPI"}, {109, 2, P::Texto, ""},
-    {111, 7, P::Texto, "LANCV08"}, {118, 277, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+    {38, 7, P::Numerico, "Conta", Conta}, {45, 2, P::TextoLivre, ""}, {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "399"}, {80, 15, P::TextoLivre, "HSBC"}, {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
+    {101, 5, P::Numerico, "01600"}, {106, 3, P::TextoLivre, "BPI"}, {109, 2, P::TextoLivre, ""},
+    {111, 7, P::TextoLivre, "LANCV08"}, {118, 277, P::TextoLivre, ""}, {395, 6, P::Numerico, "000001"},
 });
 const Registro kDetalhe400(400, {
     {1, 3, P::Numerico, "102"}, {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente}, {18, 1, P::Numerico, "0"},
     {19, 4, P::Numerico, "Agencia", Agencia}, {23, 2, P::Numerico, "55"}, {25, 4, P::Numerico, "Agencia2", Agencia},
-    {29, 7, P::Numerico, "Conta", Conta}, {36, 2, P::Texto, ""}, {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {29, 7, P::Numerico, "Conta", Conta}, {36, 2, P::TextoLivre, ""}, {38, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {63, 11, P::Numerico, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
     {74, 6, P::Numerico, "DataDesconto", Desconto}, {80, 11, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
     {91, 6, P::Numerico, "DataDesconto2", Desconto}, {97, 11, P::Numerico, "ValorDesconto2", fonte::ValorDesconto},
     {108, 1, P::Numerico, "1"}, {109, 2, P::Numerico, "Movimento", fonte::Movimento},
-    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {111, 10, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento}, {140, 3, P::Numerico, "399"},
-    {143, 5, P::Numerico, "00000"}, {148, 2, P::Texto, "Especie", [](const C& x) { return Dados(x).Especie; }},
-    {150, 1, P::Texto, "N"}, {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+    {143, 5, P::Numerico, "00000"}, {148, 2, P::TextoLivre, "Especie", [](const C& x) { return Dados(x).Especie; }},
+    {150, 1, P::TextoLivre, "N"}, {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
     {157, 2, P::Numerico, "Instrucao1", [](const C& x) { return text::Trim(x.T().Instrucao1); }},
     {159, 2, P::Numerico, "Instrucao2", [](const C& x) { return text::Trim(x.T().Instrucao2); }},
     {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
     {174, 6, P::Numerico, "DataDesconto3", Desconto}, {180, 13, P::Numerico, "ValorDesconto3", fonte::ValorDesconto},
     {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
-    {206, 13, P::Texto, "AbatimentoOuMulta", [](const C& x) { return AbatimentoOuMulta(x.T(), x.Movimento); }},
+    {206, 13, P::TextoLivre, "AbatimentoOuMulta", [](const C& x) { return AbatimentoOuMulta(x.T(), x.Movimento); }},
     {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return x.Layout.DefineTipoSacado(x.T()); }},
-    {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado}, {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {275, 38, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + x.S().Numero + x.S().Complemento; }},
-    {313, 2, P::Texto, ""}, {315, 12, P::Texto, "Bairro", fonte::Bairro},
+    {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado}, {235, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {275, 38, P::TextoLivre, "Endereco", [](const C& x) { return x.S().Logradouro + x.S().Numero + x.S().Complemento; }},
+    {313, 2, P::TextoLivre, ""}, {315, 12, P::TextoLivre, "Bairro", fonte::Bairro},
     {327, 5, P::Numerico, "CEP", [](const C& x) { return fonte::CEP(x).substr(0, 5); }},
     {332, 3, P::Numerico, "SufixoCEP", [](const C& x) {
        const std::string cep = fonte::CEP(x);
        return cep.size() > 5 ? cep.substr(5, 3) : std::string(); }},
-    {335, 15, P::Texto, "Cidade", fonte::Cidade}, {350, 2, P::Texto, "UF", fonte::UF},
-    {352, 39, P::Texto, "Avalista", fonte::NomeAvalista},
-    {391, 1, P::Texto, "Emissao", [](const C& x) {
+    {335, 15, P::TextoLivre, "Cidade", fonte::Cidade}, {350, 2, P::TextoLivre, "UF", fonte::UF},
+    {352, 39, P::TextoLivre, "Avalista", fonte::NomeAvalista},
+    {391, 1, P::TextoLivre, "Emissao", [](const C& x) {
        return std::string(x.Cedente.ResponEmissao != TFiscResponEmissao::tbCliEmite ? "S" : ""); }},
-    {392, 2, P::Texto, "DiasProtesto", [](const C& x) {
+    {392, 2, P::TextoLivre, "DiasProtesto", [](const C& x) {
        const TFiscTitulo& t = x.T();
        return t.DataProtesto > 0 ? text::FitLeft(Num(std::abs(regras::Dias(t.Vencimento, t.DataProtesto))), 2, '0')
                                  : std::string(); }},
     {394, 1, P::Numerico, "9"}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 const Registro kTrailer400(400, {
-    {1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+    {1, 1, P::Numerico, "9"}, {2, 393, P::TextoLivre, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 
 X Contexto(TFiscBancoHSBC& banco, TFiscBoleto& b, const std::vector<std::string>& remessa) {
@@ -194,8 +194,9 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
 void MotivosT(Y& x) {
   TFiscTitulo& t = x.T();
   for (size_t p = 214; p <= 222; p += 2) {
-    const std::string motivo = text::Trim(Campo(x.Linha, p, 2));
-    if (motivo.empty()) continue;
+    // A field that is not blank goes in as it stands, its two characters.
+    const std::string motivo(Campo(x.Linha, p, 2));
+    if (text::Trim(motivo).empty()) continue;
     t.MotivoRejeicaoComando.push_back(motivo);
     t.DescricaoMotivoRejeicaoComando.push_back(
         HSBC(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
@@ -296,14 +297,14 @@ std::string TFiscBancoHSBC::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) 
 TFiscTipoOcorrencia TFiscBancoHSBC::CodOcorrenciaToTipoRemessa(int codigo) {
   return hsbc::CodOcorrenciaToTipoRemessa(codigo);
 }
-std::string TFiscBancoHSBC::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
-  return hsbc::MotivoRejeicao(tipo, motivo);
+std::string TFiscBancoHSBC::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int CodMotivo) {
+  return hsbc::MotivoRejeicao(tipo, CodMotivo);
 }
 
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscBancoHSBC::GerarRegistroHeader400(int, std::vector<std::string>& remessa) {
-  remessa.push_back(kHeader400.Montar(Contexto(*this, Boleto(), remessa)));
+  remessa.push_back(regras::Maiusculas400(kHeader400.Montar(Contexto(*this, Boleto(), remessa))));
 }
 
 void TFiscBancoHSBC::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -319,11 +320,11 @@ void TFiscBancoHSBC::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::
     if (x.Especie == e.sigla) x.Especie = e.codigo;
   x.Desconto = t.DataDesconto >= DataBoleto(2000, 1, 1) ? D6(t.DataDesconto) : "000000";
   x.NossoNumero = text::OnlyDigits(MontarCampoNossoNumero(t));
-  remessa.push_back(kDetalhe400.Montar(x));
+  remessa.push_back(regras::Maiusculas400(kDetalhe400.Montar(x)));
 }
 
 void TFiscBancoHSBC::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  remessa.push_back(kTrailer400.Montar(Contexto(*this, Boleto(), remessa)));
+  remessa.push_back(regras::Maiusculas400(kTrailer400.Montar(Contexto(*this, Boleto(), remessa))));
 }
 
 void TFiscBancoHSBC::LerRetorno400(const std::vector<std::string>& retorno) {

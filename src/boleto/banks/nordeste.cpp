@@ -128,39 +128,39 @@ std::string Instrucoes(const C& x) {
 }
 
 const Registro kHeaderBanco400(400, {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {1, 11, P::TextoLivre, "01REMESSA01"}, {12, 15, P::TextoLivre, "COBRANCA"},
     {27, 4, P::Numerico, "Agencia", fonte::Agencia},
     {31, 2, P::Numerico, "00"},
     {33, 7, P::Numerico, "Conta", [](const C& x) { return text::OnlyDigits(x.Cedente.Conta); }},
     {40, 1, P::Numerico, "ContaDigito", fonte::ContaDigito},
-    {41, 6, P::Texto, ""},
-    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
-    {77, 3, P::Numerico, "004"}, {80, 15, P::Texto, "B. DO NORDESTE"},
+    {41, 6, P::TextoLivre, ""},
+    {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "004"}, {80, 15, P::TextoLivre, "B. DO NORDESTE"},
     {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
-    {101, 294, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+    {101, 294, P::TextoLivre, ""}, {395, 6, P::Numerico, "000001"},
 });
 const Registro kDetalhe400(400, {
-    {1, 1, P::Numerico, "1"}, {2, 16, P::Texto, ""},
+    {1, 1, P::Numerico, "1"}, {2, 16, P::TextoLivre, ""},
     {18, 4, P::Numerico, "Agencia", [](const C& x) { return regras::SemZerosAEsquerda(x.Cedente.Agencia); }},
     {22, 2, P::Numerico, "00"},
     {24, 7, P::Numerico, "Conta", [](const C& x) { return regras::SemZerosAEsquerda(x.Cedente.Conta); }},
     {31, 1, P::Numerico, "ContaDigito", fonte::ContaDigito},
     {32, 2, P::Numerico, "Multa", Multa},
-    {34, 4, P::Texto, ""},
-    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {34, 4, P::TextoLivre, ""},
+    {38, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {63, 7, P::Numerico, "NossoNumero", [](const C& x) { return x.T().NossoNumero; }},
     {70, 1, P::Numerico, "Digito", [](const C& x) { return Banco(x).CalcularDigitoVerificador(x.T()); }},
     {71, 16, P::Numerico, "0000000000000000"},
     {87, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
-    {100, 8, P::Texto, ""},
-    {108, 1, P::Texto, "TipoCobranca", TipoCobranca},
+    {100, 8, P::TextoLivre, ""},
+    {108, 1, P::TextoLivre, "TipoCobranca", TipoCobranca},
     {109, 2, P::Numerico, "Movimento", fonte::Movimento},
-    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {111, 10, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
-    {140, 7, P::Numerico, "0000000"}, {147, 1, P::Texto, ""},
-    {148, 2, P::Texto, "Especie", Especie},
-    {150, 1, P::Texto, "Aceite", [](const C& x) { return std::string(x.T().Aceite == TFiscAceiteTitulo::atSim ? "S" : "N"); }},
+    {140, 7, P::Numerico, "0000000"}, {147, 1, P::TextoLivre, ""},
+    {148, 2, P::TextoLivre, "Especie", Especie},
+    {150, 1, P::TextoLivre, "Aceite", [](const C& x) { return std::string(x.T().Aceite == TFiscAceiteTitulo::atSim ? "S" : "N"); }},
     {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
     {157, 4, P::Numerico, "Instrucoes", Instrucoes},
     {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
@@ -171,14 +171,14 @@ const Registro kDetalhe400(400, {
     {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
     {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return x.Layout.DefineTipoSacado(x.T()); }},
     {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {275, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero; }},
-    {315, 12, P::Texto, "Complemento", [](const C& x) { return x.S().Complemento; }},
+    {235, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::TextoLivre, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero; }},
+    {315, 12, P::TextoLivre, "Complemento", [](const C& x) { return x.S().Complemento; }},
     // The CEP's digits: a hyphen would push its last digit out of the field.
-    {327, 8, P::Texto, "CEP", fonte::CEP},
-    {335, 15, P::Texto, "Cidade", fonte::Cidade},
-    {350, 2, P::Texto, "UF", fonte::UF},
-    {352, 40, P::Texto, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
+    {327, 8, P::TextoLivre, "CEP", fonte::CEP},
+    {335, 15, P::TextoLivre, "Cidade", fonte::Cidade},
+    {350, 2, P::TextoLivre, "UF", fonte::UF},
+    {352, 40, P::TextoLivre, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
     {392, 2, P::Numerico, "DiasProtesto", [](const C& x) {
        return x.T().DiasDeProtesto >= 1 ? Num(x.T().DiasDeProtesto) : std::string("99"); }},
     {394, 1, P::Numerico, "0"},
@@ -302,13 +302,13 @@ std::string TFiscBancoNordeste::MotivoRejeicaoColuna(int coluna) {
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscBancoNordeste::GerarRegistroHeader400(int, std::vector<std::string>& remessa) {
-  remessa.push_back(kHeaderBanco400.Montar({*this, Boleto(), Boleto().Cedente}));
+  remessa.push_back(regras::Maiusculas400(kHeaderBanco400.Montar({*this, Boleto(), Boleto().Cedente})));
 }
 
 void TFiscBancoNordeste::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente, &t};
   x.Movimento = hsbc::TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  kDetalhe400.Acrescentar(x, remessa);
+  regras::AcrescentarMaiusculas400(kDetalhe400, x, remessa);
 }
 
 void TFiscBancoNordeste::LerRetorno400(const std::vector<std::string>& retorno) {

@@ -207,7 +207,8 @@ TEST(AccentedTexts, MessageLinesKeepTheirPositions) {
 }
 
 // The CNAB 400 records of Banco do Brasil, Bradesco, Itaú (both detail
-// families), Banestes and Banrisul are upper-cased whole: the
+// families), Banestes, Banrisul, HSBC and Banco do Nordeste are upper-cased
+// whole: the
 // beneficiary's and payer's accented names (and Itaú's guarantor) go out in
 // capitals with their accents, and without them only when the remittance
 // is asked to remove them.
@@ -227,7 +228,9 @@ TEST(AccentedTexts, CNAB400RecordsAreUpperCasedWithTheirAccents) {
                {C::cobItau, "", "109", 235, 30, 352},
                {C::cobItau, "", "102", 87, 30, 203},
                {C::cobBanestes, "", "1", 235, 40, 0},
-               {C::cobBanrisul, "", "1", 235, 35, 0}};
+               {C::cobBanrisul, "", "1", 235, 35, 0},
+               {C::cobHSBC, "", "CSB", 235, 40, 352},
+               {C::cobBancoDoNordeste, "", "1", 235, 40, 0}};
   for (const auto& c : casos) {
     for (const bool remover : {false, true}) {
       SCOPED_TRACE(std::string(TipoCobrancaNome(c.tipo)) + " " + c.convenio + " " + c.carteira +

@@ -270,7 +270,7 @@ TEST_F(HSBC, Return240) {
   const std::string lote = CnabLine(240, {{1, "39900011"}, {18, "3"}, {19, "011222333000181"}, {200, "03052024"}});
   const std::string t1 = CnabLine(240, {{1, "39900013"}, {9, "00001T"}, {16, "06"}, {38, "0000000001234"},
                                         {58, "2"}, {59, "DOC1"}, {74, "15032024"}, {82, "000000000012345"},
-                                        {97, "000"}, {214, "  03"}});
+                                        {97, "000"}, {214, "  03 3"}});
   const std::string u1 = CnabLine(240, {{1, "39900013"}, {9, "00002U"}, {93, "000000000012345"},
                                         {138, "00000000"}, {146, "18032024"}});
   const std::string t2 = CnabLine(240, {{1, "39900013"}, {9, "00003T"}, {16, "02"}, {38, "0000000001235"},
@@ -286,7 +286,10 @@ TEST_F(HSBC, Return240) {
   EXPECT_EQ(a.Liquidacao.Banco, 399);
   EXPECT_EQ(a.Vencimento, DataBoleto(2024, 3, 15));
   EXPECT_EQ(a.ValorDocumento, 1234500);
-  EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"03"});
+  // A reason field goes in as its two characters; a blank one is skipped.
+  EXPECT_EQ(a.MotivoRejeicaoComando, (std::vector<std::string>{"03", " 3"}));
+  ASSERT_EQ(a.DescricaoMotivoRejeicaoComando.size(), 2u);
+  EXPECT_EQ(a.DescricaoMotivoRejeicaoComando[1], a.DescricaoMotivoRejeicaoComando[0]);
   EXPECT_EQ(a.DataOcorrencia, 0);
   EXPECT_EQ(a.DataCredito, DataBoleto(2024, 3, 18));
   EXPECT_EQ(a.ValorRecebido, 1234500);
