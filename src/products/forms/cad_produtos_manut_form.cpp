@@ -41,8 +41,9 @@ bool Vazio(const TEdit* e) { return Trim(e->Text()).empty(); }
 // A box read with the plain conversion: a text that is not a number stops
 // the step with the conversion error.
 double Numero(const TEdit* e) { return ui::RequiredNumber(e); }
-// A box read as 0 when it is empty; text that is not a number is refused.
-double NumeroOuZero(const TEdit* e) { return ui::NumberOrZero(e); }
+// A box of the markup and price steps: text that is not a number (or none)
+// counts as 0.
+double NumeroOuZero(const TEdit* e) { return convert::TryParseFloat(Trim(e->Text())).value_or(0); }
 
 std::string Preco(double v) { return number::FixedDecimal(v, 4, ','); }
 

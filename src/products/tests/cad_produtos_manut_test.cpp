@@ -627,6 +627,16 @@ TEST_F(Produtos, PriceHandlersAndModalitiesAsTheUserLeavesTheBoxes) {
   f->Edit17->SetText("125");
   testing::FocusTo(f->Edit3);   // the markup back from the price
   EXPECT_EQ(f->Edit16->Text(), "25,0000");
+  // Text that is not a number counts as 0 in these steps: a markup "X"
+  // gives the purchase price, a price "X" the markup -100.
+  f->Edit16->SetText("X");
+  testing::FocusTo(f->Edit16);
+  testing::FocusTo(f->Edit3);
+  EXPECT_EQ(f->Edit17->Text(), "100,0000");
+  f->Edit17->SetText("X");
+  testing::FocusTo(f->Edit17);
+  testing::FocusTo(f->Edit3);
+  EXPECT_EQ(f->Edit16->Text(), "-100,0000");
 
   // ST value inside and outside the state.
   f->Edit22->SetText("18");
