@@ -7,6 +7,7 @@
 #include "core/audit/audit_log.h"
 #include "core/data/md.h"
 #include "core/data/row_stamp.h"
+#include "core/tabledata/table_modules.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/system/globals.h"
@@ -754,6 +755,11 @@ void GravarFornecedorProduto(int cod_fornecedor, const std::string& cod_produto_
 }
 
 void FecharTabelas() {
+  if (MD_Tb) MD_Tb->ZTbUnidades->Close();
+  if (MD_Tb_Cad) {
+    MD_Tb_Cad->ZTbCadSitTributaria->Close();
+    MD_Tb_Cad->ZQyCadProdutosDescrDet->Close();
+  }
   for (db::Query* q : {MD->ZQuery3, MD->ZQuery4, MD->ZQuery5, MD->ZQuery6, MD->ZQuery7}) {
     q->Close();
     q->SQL = "";
