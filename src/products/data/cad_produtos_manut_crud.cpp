@@ -3,12 +3,11 @@
 #include <QDateTime>
 #include <algorithm>
 #include <memory>
-#include <span>
-#include <string_view>
 
 #include "core/audit/audit_log.h"
 #include "core/data/md.h"
 #include "core/data/row_stamp.h"
+#include "core/tabledata/table_modules.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/system/globals.h"
@@ -17,7 +16,6 @@
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
-#include "platform/os/reference_table.h"
 #include "products/forms/cad_produtos_manut_form.h"
 #include "products/price_rules.h"
 #include "products/settings.h"
@@ -223,57 +221,6 @@ void AbreListaProdutos() {
   q.Open();
 }
 
-namespace {
-
-// The codes of the Simples Nacional (CSOSN) and the two digits of the
-// ICMS situations of the normal regime (CST, after the origin digit).
-constexpr std::string_view kCSOSN[] = {"101", "102", "103", "201", "202", "203", "300", "400", "500", "900"};
-constexpr std::string_view kCSTICMS[] = {"00", "10", "20", "30", "40", "41", "50", "51", "60", "70", "90"};
-
-bool Um(std::string_view v, std::span<const std::string_view> lista) {
-  return std::find(lista.begin(), lista.end(), v) != lista.end();
-}
-bool Origem(char c) { return c >= '0' && c <= '8'; }
-
-// Whether a stored tax situation belongs to the company's regime: a CSOSN
-// (alone or after the origin digit) for CRT 1 and 2, a CST of the normal
-// regime (origin digit and two digits) for CRT 3; any code without a CRT.
-bool SituacaoDoRegime(std::string_view codigo, std::string_view crt) {
-  const bool csosn = (codigo.size() == 3 && Um(codigo, kCSOSN)) ||
-                     (codigo.size() == 4 && Origem(codigo[0]) && Um(codigo.substr(1), kCSOSN));
-  const bool cst = codigo.size() == 3 && Origem(codigo[0]) && Um(codigo.substr(1), kCSTICMS);
-  if (crt == "1" || crt == "2") return csosn;
-  if (crt == "3") return cst;
-  return true;
-}
-
-struct SituacaoDescrita {
-  std::string grupo, codigo, descricao;
-};
-SituacaoDescrita LinhaSituacao(const std::vector<std::string>& l) { return {l[0], l[1], l[2]}; }
-
-// The description of a stored ICMS situation: of its CSOSN, or of the CST
-// after its origin digit; empty when the reference table has none.
-std::string DescricaoSituacao(std::string_view codigo) {
-  static os::CachedReferenceTable<SituacaoDescrita> tabela("cst.tsv", 3, &LinhaSituacao);
-  std::shared_ptr<const std::vector<SituacaoDescrita>> linhas;
-  try {
-    linhas = tabela.Rows();
-  } catch (const std::exception&) {
-    return {};
-  }
-  const std::string_view csosn = codigo.size() == 4 ? codigo.substr(1) : codigo;
-  const std::string_view cst = codigo.size() == 3 ? codigo.substr(1) : std::string_view();
-  for (const SituacaoDescrita& l : *linhas)
-    if ((l.grupo == "icmssn" && l.codigo == csosn) || (l.grupo == "icms" && !cst.empty() && l.codigo == cst))
-      return l.descricao;
-  return {};
-}
-
-}  // namespace
-
-std::string CodigoDaSituacao(const std::string& item) { return item.substr(0, item.find(" - ")); }
-
 namespace CadProdutosManutCrud {
 
 void PrepararForm() {
@@ -282,20 +229,9 @@ void PrepararForm() {
     auto u = Consulta("SELECT Unidade FROM CadUnidades");
     u->Open();
     for (u->First(); !u->Eof(); u->Next()) f.ComboBox1->Items().Add(Trim(u->Fields(0)->AsString()));
-    const std::string crt = ExtraiCampo(41, "|", TextoEmpresa).substr(0, 1);
     auto s = Consulta("SELECT CodSitTrib FROM CadSitTributaria");
     s->Open();
-    for (s->First(); !s->Eof(); s->Next())
-      if (const std::string c = Trim(s->Fields(0)->AsString()); SituacaoDoRegime(c, crt)) {
-        // Offered with its description; choosing it leaves the code alone.
-        const std::string d = DescricaoSituacao(c);
-        f.ComboBox2->Items().Add(d.empty() ? c : c + " - " + d);
-      }
-    // The NCM codes of the NCM registry to choose from.
-    auto n = Consulta("SELECT NCM FROM TabelaTIPI ORDER BY NCM");
-    n->Open();
-    for (n->First(); !n->Eof(); n->Next())
-      if (const std::string c = Trim(n->Fields(0)->AsString()); !c.empty()) f.ComboBox5->Items().Add(c);
+    for (s->First(); !s->Eof(); s->Next()) f.ComboBox2->Items().Add(Trim(s->Fields(0)->AsString()));
   }
   f.SpeedButton4->SetEnabled(false);
   f.SpeedButton5->SetEnabled(false);
@@ -308,12 +244,13 @@ void PrepararForm() {
     f.RadioButton1->SetEnabled(true);
     f.RadioButton1->SetChecked(true);
     f.RadioButton2->SetChecked(false);
-  } else {
-    // No group yet, or an open group without products: only a new product.
+  } else if (grupos->IsEmpty()) {
+    // No group yet: only a new product.
     CodProdutoAtual.clear();
     f.RadioButton1->SetEnabled(false);
     f.RadioButton2->SetChecked(true);
   }
+  // Groups but no current product: no mode is chosen; the user picks one.
   {
     auto esp = Consulta("SELECT * FROM CadProdutosTabCodEsp ORDER BY CodEspecial");
     esp->Open();
@@ -321,6 +258,7 @@ void PrepararForm() {
     f.ComboBox7->Items().Clear();
     for (esp->First(); !esp->Eof(); esp->Next()) f.ComboBox7->Items().Add(Campo(*esp, "CodEspecial"));
   }
+  for (db::Query* q : {MD->ZQuery3, MD->ZQuery4, MD->ZQyCadProdutosBaixaExtra}) q->Close();
   const bool ve = UsuarioVeCustos();
   f.Edit7->SetPasswordChar(ve ? L'\0' : L'*');
   f.Edit11->SetPasswordChar(ve ? L'\0' : L'*');
@@ -497,12 +435,6 @@ void VerificaUnidade() {
   if (!q->IsEmpty() || !Confirmacao("Deseja cadastrar esta unidade e sua conversão no cadastro de unidades?")) return;
   if (core::FabricaModulo fabrica = core::FabricaDoModulo("TCadUnidadesForm1")) {
     std::unique_ptr<TForm> registro(fabrica(nullptr));
-    // Its box starts empty: the note says what was typed here.
-    if (auto* nota = registro->Find<TLabel>("LabelTypedUnit")) {
-      nota->SetCaption("Unidade digitada no produto: \"" + unidade +
-                       "\". Digite-a em \"Unidade\" e clique em \"Gravar\".");
-      nota->SetVisible(true);
-    }
     registro->ShowModal();
   }
   f.ComboBox1->Items().Clear();
@@ -823,6 +755,11 @@ void GravarFornecedorProduto(int cod_fornecedor, const std::string& cod_produto_
 }
 
 void FecharTabelas() {
+  if (MD_Tb) MD_Tb->ZTbUnidades->Close();
+  if (MD_Tb_Cad) {
+    MD_Tb_Cad->ZTbCadSitTributaria->Close();
+    MD_Tb_Cad->ZQyCadProdutosDescrDet->Close();
+  }
   for (db::Query* q : {MD->ZQuery3, MD->ZQuery4, MD->ZQuery5, MD->ZQuery6, MD->ZQuery7}) {
     q->Close();
     q->SQL = "";

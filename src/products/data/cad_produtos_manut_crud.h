@@ -23,10 +23,6 @@ inline ListaDeProdutos ListaProdutosAtiva;
 // Reopens MD.ZQyCadProdutos on the open group in the list's order.
 void AbreListaProdutos();
 
-// The code of an item of the tax situation list ("101 - Tributada com
-// permissão de crédito" gives "101"; a code alone stays).
-std::string CodigoDaSituacao(const std::string& item);
-
 namespace CadProdutosManutCrud {
 
 // Fills the unit and tax-situation lists, chooses the mode, masks the costs

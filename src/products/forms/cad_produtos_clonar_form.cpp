@@ -153,7 +153,7 @@ void ClonarProduto() {
         ":Par3, :Par4, :Par5, :Par6, :Par7, :Par8, :Par9, :Par10, :Par11, :Par12) RETURNING IdProduto",
         {grupo, novo, f.Edit2->Text(), f.Edit3->Text(), f.ComboBox1->Text(), Numero(f.Edit5),
          convert::TryParseFloat(estoque).value_or(0), Numero(f.Edit7), Numero(f.Edit17), Numero(f.Edit19),
-         Numero(f.Edit11), tipo < 0 ? db::Value() : db::Value(tipo), f.ComboBox7->Text()});
+         Numero(f.Edit11), tipo, f.ComboBox7->Text()});
     const int id_novo = ins->Fields(0)->AsInteger();
     if (!sql::Abre("SELECT CodGrupo, CodProduto FROM CadProdutosComp WHERE CodGrupo = :Par0 and CodProduto = :Par1",
               {grupo, origem})
@@ -177,7 +177,7 @@ void ClonarProduto() {
               {grupo, novo, f.ComboBox2->Text(), f.ComboBox5->Text(), f.ComboBox3->Text().substr(0, 1),
                f.ComboBox4->Text().substr(0, 1), zero(f.Edit12), zero(f.Edit13), zero(f.Edit14), zero(f.Edit15),
                Numero(f.Edit22), Numero(f.Edit23), Numero(f.Edit24), Numero(f.Edit25),
-               f.ComboBox6->ItemIndex() < 0 ? db::Value() : db::Value(f.ComboBox6->ItemIndex()),
+               f.ComboBox6->ItemIndex(),
                aquisicao.empty() ? db::Value() : db::Value(aquisicao)});
     }
     if (!sql::Abre("SELECT IdProduto FROM CadProdutosFiscalCompras WHERE IdProduto = :Par0", {id_origem})->IsEmpty())

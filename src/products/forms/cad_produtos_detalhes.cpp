@@ -270,9 +270,10 @@ void ProductDetailTabs::LigaEventosDetalhamento() {
     }
     CadProdutosManutCrud::GravarFornecedorProduto(static_cast<int>(DBLookupComboBox1->KeyValue().ToInt64()),
                                                    Trim(Edit33->Text()));
+    Edit33->Clear();
     DBLookupComboBox1->SetKeyValue(db::Value());
     Label43->SetCaption("");
-    Edit33->Clear();
+    if (DBLookupComboBox1->CanFocus()) DBLookupComboBox1->SetFocus();
     CarregaAbaDetalhes();
   };
   SpeedButton10->OnClick = [this](TObject*) {

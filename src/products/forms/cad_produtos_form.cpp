@@ -389,10 +389,17 @@ void TCadProdutosForm1::Localizar() {
     {
       std::unique_ptr<TForm> busca(fabrica(this));
       auto* edit = dynamic_cast<TEdit*>(busca->FindComponent("Edit1"));
-      // While typing, the group cursor narrows to the codes that begin so.
+      // While typing, the group cursor narrows to the codes that begin so
+      // and the list shows the first of them with its products; no match
+      // empties both boxes and the products.
       if (edit)
-        edit->OnKeyUp = [edit](TObject*, WORD&, TShiftState) {
-          sql::Reabre(*MD->ZQyCadGrupos, "SELECT * FROM CadGrupos WHERE CodGrupo Like :Par0", {edit->Text() + "%"});
+        edit->OnKeyUp = [this, edit](TObject*, WORD&, TShiftState) {
+          db::Query& grupos = *MD->ZQyCadGrupos;
+          sql::Reabre(grupos, "SELECT * FROM CadGrupos WHERE CodGrupo Like :Par0", {edit->Text() + "%"});
+          const bool achou = !grupos.IsEmpty();
+          Edit1->SetText(achou ? Trim(grupos.FieldByName("CodGrupo")->AsString()) : std::string());
+          Edit2->SetText(achou ? Trim(grupos.FieldByName("Grupo")->AsString()) : std::string());
+          sql::Reabre(*MD->ZQyCadProdutos, "SELECT * FROM CadProdutos WHERE (CodGrupo) = :Par0", {Edit1->Text()});
         };
       busca->ShowModal();
       codigo = edit ? edit->Text() : "";

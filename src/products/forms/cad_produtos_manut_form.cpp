@@ -1,8 +1,5 @@
 #include "products/forms/cad_produtos_manut_form.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
-
 #include <cmath>
 #include <memory>
 #include <span>
@@ -44,8 +41,9 @@ bool Vazio(const TEdit* e) { return Trim(e->Text()).empty(); }
 // A box read with the plain conversion: a text that is not a number stops
 // the step with the conversion error.
 double Numero(const TEdit* e) { return ui::RequiredNumber(e); }
-// A box read as 0 when it is empty; text that is not a number is refused.
-double NumeroOuZero(const TEdit* e) { return ui::NumberOrZero(e); }
+// A box of the markup and price steps: text that is not a number (or none)
+// counts as 0.
+double NumeroOuZero(const TEdit* e) { return convert::TryParseFloat(Trim(e->Text())).value_or(0); }
 
 std::string Preco(double v) { return number::FixedDecimal(v, 4, ','); }
 
@@ -396,13 +394,6 @@ void TCadProdutosManutForm1::LigaEventos() {
   RadioButton2->OnClick = [this](TObject*) {
     if (RadioButton2->Checked()) ModoNovo();
   };
-  // An item chosen from the list leaves only its code in the box.
-  ComboBox2->OnSelect = [this](TObject*) {
-    const std::string codigo = CodigoDaSituacao(ComboBox2->Text());
-    if (codigo != ComboBox2->Text()) ComboBox2->SetText(codigo);
-  };
-  if (auto* lista = qobject_cast<QComboBox*>(ComboBox2->Handle()); lista && lista->view())
-    lista->view()->setMinimumWidth(460);  // the descriptions read whole
   ComboBox2->OnClick = [this](TObject*) { AplicaModalidades(); };
   ComboBox2->OnExit = [this](TObject*) {
     CadProdutosManutCrud::AcrescentaSituacaoTributaria();
@@ -460,12 +451,14 @@ void TCadProdutosManutForm1::LigaEventosFormulario() {
     if (ativa == TabSheet8) {
       BitBtn1->SetVisible(false);
       CarregaAbaSKU();
-    } else if (ativa == TabSheet2) {
-      ZQyFornecedores->SQL =
-          "SELECT CodFornecedor, Fantasia, CASE WHEN Tipo = 'F' THEN TRIM(Nome) || ' - ' || TRIM(CPF) WHEN Tipo = "
-          "'J' THEN TRIM(Nome) || ' - ' || TRIM(CNPJ) ELSE TRIM(Nome) END AS Nome FROM CadFornecedores ORDER BY Nome";
-      ZQyFornecedores->Open();
-      CarregaAbaDetalhes();
+      return;
+    }
+    ZQyFornecedores->SQL =
+        "SELECT CodFornecedor, Fantasia, CASE WHEN Tipo = 'F' THEN TRIM(Nome) || ' - ' || TRIM(CPF) WHEN Tipo = "
+        "'J' THEN TRIM(Nome) || ' - ' || TRIM(CNPJ) ELSE TRIM(Nome) END AS Nome FROM CadFornecedores ORDER BY Nome";
+    ZQyFornecedores->Open();
+    CarregaAbaDetalhes();
+    if (ativa == TabSheet2) {
       SetHeight(altura_ - altura_status_ - 1);
       PanelStatusBar->SetHeight(1);
       RadioButton1->SetEnabled(false);

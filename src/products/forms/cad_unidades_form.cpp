@@ -79,7 +79,7 @@ TCadUnidadesForm1::TCadUnidadesForm1(TComponent* owner) : TForm(owner, "CadUnida
   ZTbUnidades->SQL = "SELECT * FROM CADUNIDADES";
   auto* g = new TGroupBox(this, "GroupBox1", this);
   g->SetAlign(alTop);
-  g->SetHeight(104);
+  g->SetHeight(70);
   g->SetCaption("LANÇAR NOVO REGISTRO");
   auto* l = new TLabel(this, "Label1", g);
   l->SetBounds(10, 18, 80, 16);
@@ -91,13 +91,6 @@ TCadUnidadesForm1::TCadUnidadesForm1(TComponent* owner) : TForm(owner, "CadUnida
   BitBtn1 = new TBitBtn(this, "BitBtn1", g);
   BitBtn1->SetCaption("Gravar");
   BitBtn1->SetBounds(190, 32, 90, 28);
-  // Opened from the product form: the unit typed there, which the box does
-  // not take over.
-  LabelTypedUnit = new TLabel(this, "LabelTypedUnit", g);
-  LabelTypedUnit->SetBounds(10, 62, 276, 36);
-  LabelTypedUnit->SetWordWrap(true);
-  LabelTypedUnit->Font().SetColor(clRed);
-  LabelTypedUnit->SetVisible(false);
   auto* rodape = new TPanel(this, "Panel2");
   rodape->SetAlign(alBottom);
   rodape->SetHeight(40);

@@ -13,7 +13,6 @@ class TCadUnidadesForm1 : public ui::TForm {
   ui::TPanel *PanelBlue, *PanelClose, *PanelMinimize;
   ui::TEdit* Edit1;
   ui::TBitBtn* BitBtn1;
-  ui::TLabel* LabelTypedUnit;  // shown when opened for a unit typed in the product form
   ui::TDBGrid* DBGrid1;
   ui::TSpeedButton* SpeedButton1;
   db::Query* ZTbUnidades;

@@ -128,13 +128,19 @@ TEST_F(Detalhes, SupplierLinksShowTheDocumentAndGoBySupplierCode) {
   testing::Click(f->SpeedButton9);
   EXPECT_EQ(f->ZQyFornecVinculos->RecordCount(), 1);
   EXPECT_EQ(f->Edit33->Text(), "");
+  // Ready for the next supplier: none chosen, no trade name, the focus on
+  // the supplier box.
+  EXPECT_TRUE(f->DBLookupComboBox1->KeyValue().IsNull());
+  EXPECT_EQ(f->Label43->Caption(), "");
+  EXPECT_TRUE(f->DBLookupComboBox1->Focused());
   s.Question("Confirma a Exclusão do Item?");
   testing::Click(f->SpeedButton10);
   EXPECT_EQ(Conta("CadProdutosFornec"), 0);
-  // A tab change empties the supplier's trade name.
+  // A tab change empties the supplier's trade name (the marketplace tab
+  // does not load the supplier list again, which would show it anew).
   EXPECT_TRUE(testing::Pick(f->DBLookupComboBox1, "ACME - 11.222.333/0001-81"));
   EXPECT_EQ(f->Label43->Caption(), "ACME SA");
-  f->PageControl1->SetActivePage(f->TabSheet1);
+  f->PageControl1->SetActivePage(f->TabSheet8);
   f->PageControl1->OnChange(f->PageControl1);
   EXPECT_EQ(f->Label43->Caption(), "");
   s.ExpectAllUsed();
@@ -289,6 +295,7 @@ TEST_F(Detalhes, ACloneCarriesTheTypedValuesTheNewStockAndTheStoredCompanionRows
   TCadProdutosManutForm1* f = Abre(&TCadProdutosManutForm1::TabSheet1, nullptr);
   f->Edit3->SetText("PRINCIPAL ALTERADO");  // typed, not stored
   f->Edit16->SetText("12,345");
+  f->RadioGroup1->SetItemIndex(-1);  // no type chosen: stored as the storing does, -1
   // A code in use is refused before anything is written.
   s.Modal<TCadProdutosClonarForm1>([](TCadProdutosClonarForm1& d) {
     d.Edit1->SetText("P1");
@@ -311,6 +318,8 @@ TEST_F(Detalhes, ACloneCarriesTheTypedValuesTheNewStockAndTheStoredCompanionRows
   ASSERT_EQ(p->RecordCount(), 1);
   EXPECT_EQ(Trim(p->FieldByName("Descricao")->AsString()), "PRINCIPAL ALTERADO");
   EXPECT_DOUBLE_EQ(p->FieldByName("QtdeAtual")->AsFloat(), 10.0);  // not the source's 5
+  ASSERT_FALSE(p->FieldByName("TipoProd")->IsNull());
+  EXPECT_EQ(p->FieldByName("TipoProd")->AsInteger(), -1);
   const int novo = p->FieldByName("IdProduto")->AsInteger();
   EXPECT_NE(novo, id);
   auto c = Le("SELECT * FROM CadProdutosComp WHERE CodProduto = 'P1B'");

@@ -275,9 +275,18 @@ TEST_F(Lista, TheSearchMenuMovesTheListToAGroupOrToAProductOfAnyGroup) {
     EXPECT_TRUE(testing::Grab(&m, Saida() + "CadProdutosMenuLocForm1.png"));
     testing::Click(m.BitBtn1);
   });
-  s.Modal("LocalizarGruposForm1", [](TForm& busca) {
+  s.Modal("LocalizarGruposForm1", [&f](TForm& busca) {
     auto* e = dynamic_cast<TEdit*>(busca.FindComponent("Edit1"));
+    // Each key moves the list to the first group whose code begins so;
+    // a code no group begins with empties the list.
+    testing::Type(e, "GX");
+    EXPECT_EQ(f->Edit1->Text(), "");
+    EXPECT_EQ(f->Edit2->Text(), "");
+    EXPECT_TRUE(Codigos().empty());
+    e->SetText("");
     testing::Type(e, "G2");
+    EXPECT_EQ(f->Edit1->Text(), "G2");
+    EXPECT_EQ(Codigos(), std::vector<std::string>{"C3"});
     busca.Close();
   });
   testing::Click(f->SpeedButton9);

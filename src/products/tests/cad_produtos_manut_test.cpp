@@ -22,7 +22,6 @@
 #include "core/system/machine.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
-#include "platform/base/testing/reference_data.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
@@ -154,62 +153,63 @@ TEST_F(Produtos, TheStockWriteOffBoxTakesTheMouseInsideItsFrame) {
   testing::Drain();
 }
 
-// A new database holds the CST and the CSOSN codes together and the whole
-// NCM table: the form offers the situations of the company's regime and
-// every NCM.
-TEST_F(Produtos, TheListsOfferTheRegimesTaxSituationsAndTheNCMRegistry) {
+// The tax-situation list is the table as stored, CST and CSOSN codes alike
+// whatever the company's regime; the NCM box keeps no list of its own.
+TEST_F(Produtos, TheTaxSituationListIsTheWholeTableAndTheNCMBoxHasNoList) {
   Executa("DELETE FROM CadSitTributaria");
-  for (const char* c : {"000", "060", "041", "101", "102", "0102", "900", "300"})
-    Executa(std::string("INSERT INTO CadSitTributaria (CodSitTrib) VALUES ('") + c + "')");
+  const std::vector<std::string> tabela = {"000", "060", "041", "101", "102", "0102", "900", "300"};
+  for (const std::string& c : tabela) Executa("INSERT INTO CadSitTributaria (CodSitTrib) VALUES ('" + c + "')");
   Executa("DELETE FROM TabelaTIPI");
-  for (const char* n : {"84713012", "22021000"})
-    Executa(std::string("INSERT INTO TabelaTIPI (NCM) VALUES ('") + n + "')");
-  const struct {
-    int crt;
-    std::vector<std::string> situacoes;
-  } casos[] = {
-      {3, {"000", "060", "041", "300"}},  // 300: the CST 00 of origin 3
-      {1, {"101", "102", "0102", "900", "300"}},
-      {2, {"101", "102", "0102", "900", "300"}},
-  };
-  // The descriptions come from the reference table (cst.tsv); without it
-  // the lists are checked and the test says what it could not check.
-  const bool com_tabela = reference_data::Present("cst.tsv");
-  if (com_tabela) reference_data::Use();
+  Executa("INSERT INTO TabelaTIPI (NCM) VALUES ('84713012')");
   ScriptedDialogs s;
-  for (const auto& c : casos) {
-    Regime(c.crt);
+  for (int crt : {1, 2, 3}) {
+    SCOPED_TRACE(crt);
+    Regime(crt);
     TCadProdutosManutForm1* f = Abre();
     std::vector<std::string> itens;
-    for (int i = 0; i < f->ComboBox2->Items().Count(); ++i)
-      itens.push_back(CodigoDaSituacao(f->ComboBox2->Items()[i]));
+    for (int i = 0; i < f->ComboBox2->Items().Count(); ++i) itens.push_back(f->ComboBox2->Items()[i]);
     // In the table's order, which the database chooses.
-    std::vector<std::string> esperadas = c.situacoes;
+    std::vector<std::string> esperadas = tabela;
     std::sort(itens.begin(), itens.end());
     std::sort(esperadas.begin(), esperadas.end());
-    EXPECT_EQ(itens, esperadas) << "CRT " << c.crt;
-    ASSERT_EQ(f->ComboBox5->Items().Count(), 2);
-    EXPECT_EQ(f->ComboBox5->Items()[0], "22021000");
-    if (!com_tabela) {
-      // Checked below: the test is reported as skipped.
-    } else if (c.crt == 3) {
-      // Each code with its description; picking one leaves the code, and
-      // its base modalities follow.
-      EXPECT_GE(f->ComboBox2->Items().IndexOf("000 - Tributada integralmente"), 0);
-      EXPECT_GE(f->ComboBox2->Items().IndexOf("060 - ICMS cobrado anteriormente por substituição tributária"), 0);
-      testing::Click(f->RadioButton2);
-      EXPECT_TRUE(testing::Pick(f->ComboBox2, "000 - Tributada integralmente"));
-      EXPECT_EQ(f->ComboBox2->Text(), "000");
-      EXPECT_TRUE(f->ComboBox3->Enabled());
-      EXPECT_EQ(f->ComboBox3->Items().Count(), 4);
-    } else {
-      EXPECT_GE(f->ComboBox2->Items().IndexOf("0102 - Tributada sem permissão de crédito"), 0);
-    }
+    EXPECT_EQ(itens, esperadas);
+    EXPECT_EQ(f->ComboBox5->Items().Count(), 0);
     delete f;
     CadProdutosManutForm1 = nullptr;
     testing::Drain();
   }
-  if (!com_tabela) GTEST_SKIP() << reference_data::MissingReason("cst.tsv") << ": the descriptions were not checked";
+}
+
+// Showing chooses the mode from what the list holds: without groups only a
+// new product; a group without products leaves the choice to the user; the
+// list's current product is corrected.
+TEST_F(Produtos, ShowingChoosesTheModeFromTheGroupsAndTheListsProduct) {
+  ScriptedDialogs s;
+  const struct {
+    const char* caso;
+    bool grupo, produto;
+    bool corrige, novo, corrige_ativo;
+  } casos[] = {
+      {"sem grupos", false, false, false, true, false},
+      {"grupo sem produtos", true, false, false, false, true},
+      {"produto na lista", true, true, true, false, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Executa("DELETE FROM CadProdutos");
+    Executa("DELETE FROM CadGrupos");
+    if (c.grupo) Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G1', 'GRUPO UM')");
+    if (c.produto) Produto("P1");
+    AbreListaProdutos();
+    TCadProdutosManutForm1* f = Abre();
+    EXPECT_EQ(f->RadioButton1->Checked(), c.corrige);
+    EXPECT_EQ(f->RadioButton2->Checked(), c.novo);
+    EXPECT_EQ(f->RadioButton1->Enabled(), c.corrige_ativo);
+    EXPECT_EQ(f->Edit1->Text(), c.produto ? "P1" : "");
+    delete f;
+    CadProdutosManutForm1 = nullptr;
+    testing::Drain();
+  }
 }
 
 TEST_F(Produtos, APieceCompanyStoresLoadsAndRemovesThePieceDetails) {
@@ -627,6 +627,16 @@ TEST_F(Produtos, PriceHandlersAndModalitiesAsTheUserLeavesTheBoxes) {
   f->Edit17->SetText("125");
   testing::FocusTo(f->Edit3);   // the markup back from the price
   EXPECT_EQ(f->Edit16->Text(), "25,0000");
+  // Text that is not a number counts as 0 in these steps: a markup "X"
+  // gives the purchase price, a price "X" the markup -100.
+  f->Edit16->SetText("X");
+  testing::FocusTo(f->Edit16);
+  testing::FocusTo(f->Edit3);
+  EXPECT_EQ(f->Edit17->Text(), "100,0000");
+  f->Edit17->SetText("X");
+  testing::FocusTo(f->Edit17);
+  testing::FocusTo(f->Edit3);
+  EXPECT_EQ(f->Edit16->Text(), "-100,0000");
 
   // ST value inside and outside the state.
   f->Edit22->SetText("18");
@@ -706,14 +716,11 @@ TEST_F(Produtos, ANewCodeUsedInAnotherGroupAsksAndANewTaxSituationIsAdded) {
   testing::FocusTo(f->ComboBox1);
   f->ComboBox1->SetText("UN");
   testing::FocusTo(f->Edit3);  // a known unit asks nothing
-  // OK opens the unit registry with its box empty; its note names the
-  // unit typed here, and the unit stored there joins the list.
+  // OK opens the unit registry with its box empty (the typed unit is not
+  // handed over), and the unit stored there joins the list.
   s.Question("Deseja cadastrar esta unidade e sua conversão no cadastro de unidades?");
   s.Modal<TCadUnidadesForm1>([](TCadUnidadesForm1& u) {
     EXPECT_EQ(u.Edit1->Text(), "");
-    EXPECT_TRUE(u.LabelTypedUnit->Visible());
-    EXPECT_EQ(u.LabelTypedUnit->Caption(),
-              "Unidade digitada no produto: \"KG\". Digite-a em \"Unidade\" e clique em \"Gravar\".");
     testing::Type(u.Edit1, "kg");
     testing::Click(u.BitBtn1);
     u.SetModalResult(mrOk);

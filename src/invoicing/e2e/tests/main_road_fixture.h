@@ -347,7 +347,7 @@ class CaminhoPrincipal : public invoicing::test::EstradaDaVenda {
   // A product through the product list and its edit form.
   void ProdutoPelaLista(ScriptedDialogs& s) {
     // The product list on a group without products: "Manut. Produtos" opens
-    // the edit form for the group's first product.
+    // the edit form with no mode chosen; the clerk picks the new product.
     banco_->Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('1', 'PARAFUSOS')");
     {
       auto lista = std::make_unique<products::TCadProdutosForm1>(nullptr);
@@ -356,8 +356,8 @@ class CaminhoPrincipal : public invoicing::test::EstradaDaVenda {
       bool aberta = false;
       s.Modal<products::TCadProdutosManutForm1>([&aberta](products::TCadProdutosManutForm1& f) {
         aberta = true;
-        EXPECT_TRUE(f.RadioButton2->Checked());
-        EXPECT_FALSE(f.RadioButton1->Enabled());
+        EXPECT_FALSE(f.RadioButton1->Checked());
+        EXPECT_FALSE(f.RadioButton2->Checked());
         ASSERT_TRUE(Click(f.RadioButton2));
         f.Edit1->SetText("P1");
         f.Edit2->SetText("7891234567895");
