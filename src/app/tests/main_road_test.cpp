@@ -347,9 +347,10 @@ TEST(MainRoad, AnInterstateSaleToANonContributorCarriesTheDestinationsDifal) {
 }
 
 // The item line of an NF-e by mouse and the totals page, after the first
-// sections of the main road: the product's retail price comes with its
-// typed code, the quantity typed after one click in "Quantidade" (the CFOP
-// picked from its list just before) goes into the line, and "Cálcular" and
+// sections of the main road: the product picked by mouse in the product
+// picker comes with its retail price, the quantity typed after one click in
+// "Quantidade" (the CFOP picked from its list just before) goes into the
+// line, and "Cálcular" and
 // AVANÇAR take the sale on to the installments without scrolling. Shots in
 // test-output/main-road/screens/main-road-itens-NN-<step>.png.
 

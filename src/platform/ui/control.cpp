@@ -381,8 +381,21 @@ bool TControl::OwnsKeyEvent() const {
   return false;
 }
 
+namespace {
+// A key whose text is a control character typed with Ctrl (Ctrl+V gives
+// 0x16): Enter, Escape, backspace and Tab are keys of their own.
+bool TextoDeControle(const QString& text) {
+  return !text.isEmpty() && text[0].unicode() < 0x20 && text[0] != '\r' && text[0] != '\x1b' && text[0] != '\b' &&
+         text[0] != '\t';
+}
+}  // namespace
+
 bool TControl::FilterEvent(QObject* watched, QEvent* event) {
-  if (HandleEvent(watched, event)) return true;
+  // A control character reaches the key press handlers before the control
+  // does its work with the key (a paste, a copy).
+  const bool controle =
+      event->type() == QEvent::KeyPress && TextoDeControle(static_cast<QKeyEvent*>(event)->text());
+  if (!controle && HandleEvent(watched, event)) return true;
   if (Application->OnMessage) {
     switch (event->type()) {
       case QEvent::KeyPress: case QEvent::MouseButtonPress: case QEvent::Wheel:
@@ -393,7 +406,7 @@ bool TControl::FilterEvent(QObject* watched, QEvent* event) {
   }
   switch (event->type()) {
     case QEvent::KeyPress: {
-      if (sending_ || !OwnsKeyEvent()) return false;
+      if (sending_ || !OwnsKeyEvent()) return controle && HandleEvent(watched, event);
       auto* ke = static_cast<QKeyEvent*>(event);
       WORD key = VirtualKeyOf(ke->key());
       TShiftState shift = ShiftOf(ke->modifiers());
@@ -431,7 +444,11 @@ bool TControl::FilterEvent(QObject* watched, QEvent* event) {
         return true;
       }
       QString text = ke->text();
-      if (!text.isEmpty() && (text[0].isPrint() || text[0] == '\r' || text[0] == '\x1b' || text[0] == '\b')) {
+      // Every typed character reaches the key press handlers, control
+      // characters too (Ctrl+V is 0x16), as a Windows edit hands them over;
+      // Tab moves the focus and is no character.
+      if (controle ||
+          (!text.isEmpty() && (text[0].isPrint() || text[0] == '\r' || text[0] == '\x1b' || text[0] == '\b'))) {
         std::u32string u = Utf8ToU32(text.toStdString());
         wchar_t ch = u.empty() ? 0 : static_cast<wchar_t>(u[0]);
         wchar_t original = ch;
@@ -444,6 +461,9 @@ bool TControl::FilterEvent(QObject* watched, QEvent* event) {
         if (top != near) press(top);
         if (ch && OnKeyPress) Dispatch([&] { OnKeyPress(this, ch); });
         if (!ch) return true;
+        // A control character the handlers let pass does the key's work
+        // (copy, paste); one they took away took it with it.
+        if (controle) return HandleEvent(watched, event) || (key && HandleKey(ke, key));
         // Enter in a one-line box submits the form through its Default button.
         if (ch == '\r' && original == '\r' && shift.empty() && dynamic_cast<TCustomEdit*>(this) &&
             !dynamic_cast<TMemo*>(this))

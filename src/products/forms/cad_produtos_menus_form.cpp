@@ -9,6 +9,7 @@
 #include "core/text/text_routines.h"
 #include "platform/base/text.h"
 #include "products/data/sql_steps.h"
+#include "platform/ui/char_case.h"
 
 namespace quinvo::products {
 
@@ -27,7 +28,7 @@ TBitBtn* BotaoOK(TComponent* dono, TWinControl* pai, int x, int y) {
 }
 
 void SoDigitos(TObject*, wchar_t& key) {
-  if (key != L'\b' && !(key >= L'0' && key <= L'9')) key = 0;
+  if (key != L'\b' && !ui::CtrlChar(key) && !(key >= L'0' && key <= L'9')) key = 0;
 }
 
 }  // namespace

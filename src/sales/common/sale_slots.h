@@ -198,12 +198,9 @@ struct SlotsVenda {
   std::function<void(ui::TForm* pagina_itens)> CriarProdutosVenda;
   // Reloads the picker's list of the chosen group (before re-opening it).
   std::function<void()> RecarregarGrupoProdutos;
-  // A product code typed into the items page's code box (Enter, or leaving
-  // the box): when it names exactly one registered product, that product
-  // fills the boxes of the page passed as the picker's single launch fills
-  // them (ItemDoCadastro := 1). False when no single product has the
-  // code: the boxes stay as typed, for a free item.
-  std::function<bool(ui::TForm* pagina_itens, const std::string& codigo)> CarregarProdutoDigitado;
+  // Shows the picker again as it stands (after an entry, its re-open box
+  // ticked).
+  std::function<void()> MostrarProdutosVenda;
 
   // ---- filled by the items page
   // The document-kind boxes of the items page ("Gerar Nota Fiscal" ...), for
@@ -216,6 +213,9 @@ struct SlotsVenda {
   // Returns the items page to the empty page of a new sale (AjustarForm);
   // the wizard's reset of a sale runs it.
   std::function<void()> AjustarPaginaItens;
+  // Writes the page's "Qtde. Itens" and "R$ Total" from the work table and
+  // the sale's totals (the loading of an open launch does it at its end).
+  std::function<void()> MostrarContagemItens;
 
   // ---- filled by the sales wizard, called by the items page
   // A document-kind box clicked on the items page checks the matching launch

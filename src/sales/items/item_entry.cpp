@@ -606,13 +606,23 @@ DialogosEntrada DialogosDaEntrada() {
   q.issqn = &ISSQNDaEntrada;
   q.modalidades = &ModalidadesDaEntrada;
   q.importacao = &ImportacaoDaEntrada;
+  // The entry's own IBS/CBS/IS dialog, over the row just entered (already
+  // recalculated by the entry): not the wizard's command, which recalculates
+  // the sale again first.
   q.ibscbs = [](db::Dataset& itens, bool resumido) {
     if (!MD_SQLite) return;
     db::Connection* banco = MD ? MD->ZConnection1 : nullptr;
+    const vendas::ItemVendaTMP item = vendas::LerItemTMP(itens);
     if (resumido) {
-      EditarIncluirCSTIBSCBSISResumido(&itens, *MD_SQLite->FDConnection1, banco);
+      TVendasCSTIBSCBSISResumidoForm1 f(nullptr, item, *MD_SQLite->FDConnection1, banco);
+      VendasCSTIBSCBSISResumidoForm1 = &f;
+      struct Solta {
+        ~Solta() { VendasCSTIBSCBSISResumidoForm1 = nullptr; }
+      } solta;
+      f.ShowModal();
     } else {
-      EditarIncluirCSTIBSCBSIS(&itens, *MD_SQLite->FDConnection1, banco);
+      TVendasCSTIBSCBSISForm1 f(nullptr, item, *MD_SQLite->FDConnection1, banco);
+      f.ShowModal();
     }
   };
   q.atividade_sn = [](db::Dataset& itens) {

@@ -21,6 +21,7 @@
 #include "platform/ui/dialogs.h"
 #include "registries/common/sql_rows.h"
 #include "finance/ledger/forms/conta_corrente_dialogs_internal.h"
+#include "platform/ui/char_case.h"
 
 namespace quinvo::finance {
 
@@ -306,7 +307,7 @@ TContaCorrenteLocalizarForm1::TContaCorrenteLocalizarForm1(TComponent* owner)
   BitBtn1 = BotaoOk(this, Panel1, 760, 436);
   Edit1->OnKeyPress = [this](TObject*, wchar_t& key) {
     if (!RadioButtonDespesa->Checked() && !RadioButtonReceita->Checked()) return;
-    if ((key >= L'0' && key <= L'9') || key == 8) return;
+    if ((key >= L'0' && key <= L'9') || key == 8 || ui::CtrlChar(key)) return;
     key = 0;
     ShowMessage("Digite apenas números!");
   };

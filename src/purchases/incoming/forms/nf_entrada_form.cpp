@@ -38,6 +38,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "purchases/incoming/forms/nf_entrada_form_internal.h"
+#include "platform/ui/char_case.h"
 
 namespace quinvo::purchases {
 
@@ -439,7 +440,7 @@ void TNFEntradaForm1::CriaLancamento() {
   Edit5 = Campo(this, TabDigitar, "Edit5", "Natureza da Operação", 140, 144, 380);
   Edit5->SetReadOnly(true);
   Edit1->OnKeyPress = [](TObject*, wchar_t& key) {
-    if (!((key >= L'0' && key <= L'9') || key == L'\b')) key = 0;
+    if (!((key >= L'0' && key <= L'9') || key == L'\b' || ui::CtrlChar(key))) key = 0;
   };
 
   // Page 2.
@@ -453,7 +454,7 @@ void TNFEntradaForm1::CriaLancamento() {
   for (const char* d : {"0", "5", "7", "10", "15", "20", "30"}) ComboBox3->Items().Add(d);
   Edit6 = Campo(this, TabVencimentos, "Edit6", "Qtde. Parcelas", 230, 10, 90);
   Edit6->OnKeyPress = [](TObject*, wchar_t& key) {
-    if (!((key >= L'0' && key <= L'9') || key == L'\b')) key = 0;
+    if (!((key >= L'0' && key <= L'9') || key == L'\b' || ui::CtrlChar(key))) key = 0;
   };
   Edit7 = Campo(this, TabVencimentos, "Edit7", "Entrada em R$", 330, 10, 100);
   BitBtn2 = Botao(this, TabVencimentos, "BitBtn2", "Calcular", 440, 26, 100);

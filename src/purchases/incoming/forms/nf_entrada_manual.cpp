@@ -27,6 +27,7 @@
 #include "purchases/incoming/forms/nf_entrada_form_internal.h"
 #include "registries/carriers/forms/localizar_transportadoras_form.h"
 #include "registries/clients/forms/localizar_clientes_form.h"
+#include "platform/ui/char_case.h"
 
 namespace quinvo::purchases {
 
@@ -86,6 +87,7 @@ void TNFEntradaForm1::DBLookupComboBox2Click(TObject*) {
 }
 
 void TNFEntradaForm1::TeclaValor(TEdit* e, wchar_t& key) {
+  if (ui::CtrlChar(key)) return;
   if (auto k = FiltraTeclaValor(key)) {
     key = *k;
     return;

@@ -8,6 +8,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "purchases/incoming/forms/dialog_parts.h"
+#include "platform/ui/char_case.h"
 
 namespace quinvo::purchases {
 
@@ -233,7 +234,7 @@ TAlterarDataForm1::TAlterarDataForm1(TComponent* owner) : TForm(owner, "AlterarD
   Edit2->SetBounds(150, 26, 138, 24);
   for (TEdit* e : {Edit1, Edit2})
     e->OnKeyPress = [](TObject*, wchar_t& key) {
-      if (key != 8 && (key < L'0' || key > L'9')) key = 0;
+      if (key != 8 && !ui::CtrlChar(key) && (key < L'0' || key > L'9')) key = 0;
     };
   SpeedButton1 = BotaoOK(this, fundo, 10, 62, 278, 30);
   SpeedButton1->OnClick = [this](TObject*) { OK(); };

@@ -17,6 +17,7 @@
 #include "platform/base/text.h"
 #include "purchases/orders/forms/form_parts.h"
 #include "purchases/orders/forms/order_state.h"
+#include "platform/ui/char_case.h"
 
 namespace quinvo::purchases {
 
@@ -120,7 +121,7 @@ TPedidoCompraDetalhesForm1::TPedidoCompraDetalhesForm1(TComponent* owner)
   // still typed.
   Edit9->OnKeyPress = [](TObject*, wchar_t& k) {
     if (k == L'.') k = L',';
-    if (k != L'\b' && k != L',' && (k < L'0' || k > L'9')) ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
+    if (k != L'\b' && k != L',' && !ui::CtrlChar(k) && (k < L'0' || k > L'9')) ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
   };
   Edit10 = Caixa(this, c, "Edit10", "Total do Pedido", 200, 228, 170);
   Edit10->SetReadOnly(true);
@@ -637,7 +638,7 @@ TPedComprasCustomizacaoForm1::TPedComprasCustomizacaoForm1(TComponent* owner)
   for (TEdit* e : {Edit1, Edit2, Edit3}) {
     e->SetMaxLength(2);
     e->OnKeyPress = [](TObject*, wchar_t& k) {
-      if (k != L'\b' && (k < L'0' || k > L'9')) k = 0;
+      if (k != L'\b' && !ui::CtrlChar(k) && (k < L'0' || k > L'9')) k = 0;
     };
   }
   // "OK" stores the settings before it closes.

@@ -25,6 +25,7 @@
 #include "registries/common/sql_rows.h"
 #include "purchases/orders/data/supplier_lists.h"
 #include "purchases/orders/order_print.h"
+#include "platform/ui/char_case.h"
 
 namespace quinvo::purchases {
 
@@ -83,7 +84,7 @@ TPedidoComprasResgateForm1::TPedidoComprasResgateForm1(TComponent* owner)
   Edit1 = new TEdit(this, "Edit1", c);
   Edit1->SetBounds(10, 24, 150, 24);
   Edit1->OnKeyPress = [](TObject*, wchar_t& k) {
-    if (k != L'\b' && (k < L'0' || k > L'9')) k = 0;
+    if (k != L'\b' && !ui::CtrlChar(k) && (k < L'0' || k > L'9')) k = 0;
   };
   BitBtn1 = new TBitBtn(this, "BitBtn1", c);
   BitBtn1->SetCaption("Localizar");

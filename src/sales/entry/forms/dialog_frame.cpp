@@ -2,6 +2,7 @@
 
 #include "core/forms/title_bar.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/char_case.h"
 
 namespace quinvo::sales::entry {
 
@@ -12,6 +13,7 @@ constexpr const char* kSomenteNumeros = "Não digite LETRAS e/ou ESPAÇOS nesse 
 }  // namespace
 
 void FiltraTeclaValor(wchar_t& key) {
+  if (ui::CtrlChar(key)) return;
   if (key == L',' || key == L'.') {
     key = L',';
     return;

@@ -398,37 +398,6 @@ void TVendasProdutosForm1::BitBtn1Click(TObject*) {
   LancaParaGrade();
 }
 
-bool TVendasProdutosForm1::CarregaProdutoDigitado(const std::string& codigo) {
-  if (!MD || !DaItens() || codigo.empty()) return false;
-  std::string grupo;
-  {
-    db::Query q;
-    q.SetConnection(MD->ZConnection1);
-    q.SQL.Add("SELECT CodGrupo FROM CadProdutos WHERE CodProduto = :Par0");
-    q.ParamByName("Par0")->SetAsString(codigo);
-    q.Open();
-    // The same code in two groups names no single product: the picker
-    // chooses between them.
-    if (q.RecordCount() != 1) return false;
-    grupo = text::TrimRight(q.FieldByName("CodGrupo")->AsString());
-  }
-  CarregaGrupo(grupo, nullptr);
-  if (!MD->ZQyCadProdutos->Locate("CodProduto", db::Value(codigo))) return false;
-  // The price the picker would apply, though it was never opened: the one
-  // its price mode sets or the user chose last, else the retail price (the
-  // first one the mode offers when it offers no retail price).
-  AplicaModoPrecos();
-  if (PrecoEscolhido() == PrecoAplicar::Nenhum)
-    for (TRadioButton* r : {RadioButton3, RadioButton2, RadioButton1})
-      if (r->Enabled()) {
-        r->SetChecked(true);
-        break;
-      }
-  VendaAtual.ItemDoCadastro = 1;
-  LancarProdCampo();
-  return true;
-}
-
 void TVendasProdutosForm1::LancarProdCampo() {
   if (!TemProduto()) return;
   const ProdutoPicker p = LerProdutoPicker(*MD->ZQyCadProdutos);
@@ -691,12 +660,10 @@ void RegistrarProdutosVenda() {
     if (!VendasProdutosForm1) new TVendasProdutosForm1(pagina_itens, pagina_itens);
     VendasProdutosForm1->ShowModal();
   };
-  s.CarregarProdutoDigitado = [](TForm* pagina_itens, const std::string& codigo) {
-    if (VendasProdutosForm1 && VendasProdutosForm1->PaginaItens() != pagina_itens) delete VendasProdutosForm1;
-    if (!VendasProdutosForm1) new TVendasProdutosForm1(pagina_itens, pagina_itens);
-    return VendasProdutosForm1->CarregaProdutoDigitado(codigo);
-  };
   s.ReabrirProdutosAposLancar = [] { return VendasProdutosForm1 && VendasProdutosForm1->CheckBox1->Checked(); };
+  s.MostrarProdutosVenda = [] {
+    if (VendasProdutosForm1) VendasProdutosForm1->ShowModal();
+  };
   s.RecarregarGrupoProdutos = [] {
     if (VendasProdutosForm1) VendasProdutosForm1->DBLookupComboBox1Click(nullptr);
   };

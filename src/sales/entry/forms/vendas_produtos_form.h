@@ -31,11 +31,6 @@ class TVendasProdutosForm1 : public ui::TForm {
   void BitBtn1Click(TObject* sender);
   // One product into the items page's boxes (the current row of the list).
   void LancarProdCampo();
-  // A code typed on the items page: when exactly one registered product has
-  // it, its group becomes the list, the product the current row and it goes
-  // into the page's boxes as LancarProdCampo puts it (ItemDoCadastro 1).
-  // False, and nothing changed, otherwise.
-  bool CarregaProdutoDigitado(const std::string& codigo);
   // The current product into the work lines, with a quantity (stock
   // checked by the caller) and without.
   void LancarProdGrade(double quantidade);

@@ -21,6 +21,7 @@
 #include "sales/common/sale_state.h"
 #include "sales/entry/data/client_search.h"
 #include "sales/entry/sale_math.h"
+#include "platform/ui/char_case.h"
 
 namespace quinvo::sales::entry {
 
@@ -185,6 +186,7 @@ void TVendasVencimentosForm1::SpeedButton3Click(TObject*) {
 void TVendasVencimentosForm1::RadioButton8Click(TObject*) { DBLookupComboBox1->SetKeyValue(db::Value()); }
 
 void TVendasVencimentosForm1::Edit2KeyPress(TObject*, wchar_t& key) {
+  if (ui::CtrlChar(key)) return;
   if (key == L'.' || key == L',') {
     key = L',';
     return;

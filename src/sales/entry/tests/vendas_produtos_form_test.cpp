@@ -316,31 +316,6 @@ TEST_F(Picker, OkRefusals) {
   EXPECT_EQ(pagina_->Texto("Edit7"), "");
 }
 
-// The first code typed in a sale, the picker never opened: the price of the
-// customization's price mode, the retail price when the mode leaves the
-// choice open, the first one offered when the mode has no retail price.
-TEST_F(Picker, TheFirstCodeTypedTakesThePriceOfThePriceMode) {
-  const struct {
-    const char* modo;
-    const char* preco;
-  } casos[] = {
-      {"Todos os Preços", "15,0000"},
-      {"", "15,0000"},
-      {"Apenas Preço Atacado", "12,3400"},
-      {"Apenas Preço Bruto", "10,5000"},
-      {"Exibir Preço Bruto e Preço Atacado", "12,3400"},
-  };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.modo);
-    delete f_;
-    f_ = nullptr;
-    Customizacao({{17, c.modo}});
-    ASSERT_TRUE(vendas::Slots().CarregarProdutoDigitado(pagina_, "A1"));
-    f_ = VendasProdutosForm1;
-    EXPECT_EQ(pagina_->Texto("Edit14"), c.preco);
-  }
-}
-
 // "OK" of the all-groups search needs a row selected: the highlighted one
 // alone launches nothing.
 TEST_F(Picker, TheAllGroupsSearchNeedsASelectedRow) {
@@ -783,48 +758,6 @@ TEST_F(Picker, TheItemsPageCreatesItsPickerWithItself) {
   vendas::Slots().CriarProdutosVenda(pagina_);  // already there: kept
   EXPECT_EQ(VendasProdutosForm1, primeiro);
   f_ = VendasProdutosForm1;
-}
-
-// A code typed on the items page (Enter, or leaving the box): the product of
-// that code fills the boxes as the picker's single launch does, with the
-// price the picker applies (before it was ever opened: its price mode's,
-// else the retail price); a code of no product, or of two groups, leaves
-// the boxes alone.
-TEST_F(Picker, ACodeTypedOnTheItemsPageLoadsItsProduct) {
-  delete f_;
-  f_ = nullptr;
-  ASSERT_TRUE(vendas::Slots().CarregarProdutoDigitado);
-  EXPECT_TRUE(vendas::Slots().CarregarProdutoDigitado(pagina_, "A1"));
-  f_ = VendasProdutosForm1;
-  ASSERT_NE(f_, nullptr);
-  EXPECT_EQ(f_->PaginaItens(), pagina_);
-  EXPECT_EQ(VendaAtual.ItemDoCadastro, 1);
-  EXPECT_EQ(Atual(), "A1");
-  EXPECT_EQ(pagina_->Texto("Edit7"), "A1");
-  EXPECT_EQ(pagina_->Texto("Edit8"), "PARAFUSO");
-  EXPECT_EQ(pagina_->Texto("ComboBox1"), "UN");
-  EXPECT_EQ(pagina_->Texto("Edit9"), "000");
-  EXPECT_EQ(pagina_->Texto("ComboBox2"), "73181500");
-  EXPECT_EQ(pagina_->Texto("Edit10"), "5,00");
-  EXPECT_EQ(pagina_->Texto("Edit14"), "15,0000");  // the picker never opened: the retail price
-  EXPECT_FALSE(f_->Visible());
-
-  // The wholesale price chosen in the picker applies to the next code typed.
-  Mostra();
-  ASSERT_TRUE(Click(f_->RadioButton2));
-  f_->Close();
-  EXPECT_TRUE(vendas::Slots().CarregarProdutoDigitado(pagina_, "C1"));
-  EXPECT_EQ(pagina_->Texto("Edit8"), "PARAFUSO 10");
-  EXPECT_EQ(pagina_->Texto("Edit14"), "12,3400");
-
-  Exec("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao) VALUES (9, '02', 'A2', 'OUTRA')");
-  for (const char* codigo : {"ZZ9", "A2"}) {
-    SCOPED_TRACE(codigo);
-    VendaAtual.ItemDoCadastro = 0;
-    EXPECT_FALSE(vendas::Slots().CarregarProdutoDigitado(pagina_, codigo));
-    EXPECT_EQ(VendaAtual.ItemDoCadastro, 0);
-    EXPECT_EQ(pagina_->Texto("Edit7"), "C1");
-  }
 }
 
 }  // namespace

@@ -282,7 +282,6 @@ void TVendasLancProdutosForm1::CriaGrade() {
   DataSource1->OnDataChange = [this](TDataSource *ds, db::Field *f) {
     if (f) return;
     AplicaFormatos();
-    AtualizaContagem();
     db::Dataset *t = ds->DataSet();
     std::string baixar;
     if (t && t->Active() && !t->IsEmpty())

@@ -334,22 +334,12 @@ void TVendasLancProdutosForm1::LigaRegras() {
   CheckBox3->OnClick = [this](TObject *) { Marca(CheckBox3, 2, true); };
   CheckBox4->OnClick = [this](TObject *) { Marca(CheckBox4, 3, true); };
   CheckBox5->OnClick = [this](TObject *) { Marca(CheckBox5, 4, true); };
+  // The code box holds a free item's code: only the picker brings a
+  // registered product.
   AoSair(Edit7, [this] {
-    CarregaProdutoDigitado(Edit7);
     if (Ajuste("ExibirModulos") != "JX")
       AvisoRepetido();
   });
-  AoSair(Edit16, [this] { CarregaProdutoDigitado(Edit16); });
-  // Enter on a code loads its product too (the picker then moves the focus
-  // to the first box left to fill).
-  for (TEdit *codigo : {Edit7, Edit16})
-    codigo->OnKeyPress = [this, codigo](TObject *, wchar_t &k) {
-      if (k != L'\r') return;
-      k = 0;
-      if (saindo_) return;
-      Saindo guarda(saindo_);
-      CarregaProdutoDigitado(codigo);
-    };
   AoSair(ComboBox1, [this] { SaiUnidade(ComboBox1); });
   AoSair(ComboBox6, [this] { SaiUnidade(ComboBox6); });
   AoSair(ComboBox2, [this] { SaiNCM(false); });

@@ -103,6 +103,7 @@ TVendasLancProdutosForm1::TVendasLancProdutosForm1(TComponent *owner)
   vendas::Slots().LerPaginaItens = [this] { return Documento(); };
   vendas::Slots().RecarregarListasItens = [this](vendas::ListaItens l) { CarregaListas(l); };
   vendas::Slots().AjustarPaginaItens = [this] { AjustarForm(); };
+  vendas::Slots().MostrarContagemItens = [this] { AtualizaContagem(); };
   OnShow = [this](TObject *) { Mostrar(); };
 }
 
@@ -112,6 +113,7 @@ TVendasLancProdutosForm1::~TVendasLancProdutosForm1() {
   vendas::Slots().LerPaginaItens = nullptr;
   vendas::Slots().RecarregarListasItens = nullptr;
   vendas::Slots().AjustarPaginaItens = nullptr;
+  vendas::Slots().MostrarContagemItens = nullptr;
 }
 
 // ---- the menus -------------------------------------------------------------
@@ -264,27 +266,16 @@ void TVendasLancProdutosForm1::AjustarForm() {
   VendaAtual.StatusRetornoNFe = 0;
   VendaAtual.SituacaoLancamentoEmAberto.clear();
   VendaAtual.BaseComplementoICMS = 0;
+  // The work tables of the last sale are closed first.
+  if (MD_SQLite) {
+    MD_SQLite->TbVendasItensTMP->Close();
+    if (db::Table *st = MD_SQLite->Tabela("VendasCalcSBTrib"))
+      st->Close();
+  }
   const int qtde = vendas::CasasDecimais(Ajuste("QtdeCasasDecQTDE_PDOS"));
   const int unit = vendas::CasasDecimais(Ajuste("QtdeCasasDecVLUNIT_PDOS"));
   const int tot = vendas::CasasDecimais(Ajuste("QtdeCasasDecVLTOT_PDOS"));
   auto zeros = [](int n) { return std::string(std::max(n, 1), '0'); };
-  // The web-service files the last sale left in the temporary folder go. Only
-  // the auxiliary ones: the folder also receives the XML files the user
-  // downloads from the archive, which a new sale must not destroy.
-  vendas::ApagaXMLsAuxiliares("C:\\Quinvo\\TMP\\");
-  // The general queries and the work tables the last sale left open go, so
-  // that no grid or reader of the new sale sees a cursor over the old rows.
-  if (MD) {
-    MD->ZQuery2->Close();
-    MD->ZQuery3->Close();
-  }
-  if (MD_SQLite) {
-    db::Table *t = MD_SQLite->TbVendasItensTMP;
-    t->Close();
-    if (db::Table *st = MD_SQLite->Tabela("VendasCalcSBTrib"))
-      st->Close();
-    MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM VendasCalcSBTrib");
-  }
   // The work table stays closed until the wizard shows the page again; its
   // fields keep these formats, and take them when it first opens.
   formatos_ = {{"Quantidade", "0." + zeros(qtde)},
@@ -293,6 +284,19 @@ void TVendasLancProdutosForm1::AjustarForm() {
                {"ValorUnitItem", "###,##0." + zeros(unit)},
                {"ValorUnitItemTrib", "###,##0." + zeros(unit)},
                {"ValorTotalItem", "###,##0." + zeros(tot)}};
+  // The general queries the last sale left open go, so that no grid or
+  // reader of the new sale sees a cursor over the old rows; the tax
+  // substitution work rows are emptied.
+  if (MD) {
+    MD->ZQuery2->Close();
+    MD->ZQuery3->Close();
+  }
+  if (MD_SQLite)
+    MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM VendasCalcSBTrib");
+  // Then the web-service files the last sale left in the temporary folder.
+  // Only the auxiliary ones: the folder also receives the XML files the user
+  // downloads from the archive, which a new sale must not destroy.
+  vendas::ApagaXMLsAuxiliares("C:\\Quinvo\\TMP\\");
   AplicaFormatos();
   for (TComponent *c : ComponentList()) {
     if (auto *e = dynamic_cast<TEdit *>(c))
@@ -450,9 +454,9 @@ DestinoItens TVendasLancProdutosForm1::Destino() const {
   return d;
 }
 
-// "Qtde. Itens" and "R$ Total" follow the work lines: a line deleted
-// (EXCLUIR PRODUTO, VOLTAR, CANCELAR OPERAÇÃO) or the table opened again
-// shows its count, and an empty table a zero total.
+// "Qtde. Itens" and "R$ Total" from the work lines and the sale's totals, as
+// the loading of an open launch writes them (the entries write their own;
+// a deletion or "Recalcular" leaves them to the next entry).
 void TVendasLancProdutosForm1::AtualizaContagem() {
   db::Dataset *t = DataSource1 ? DataSource1->DataSet() : nullptr;
   if (!t || !t->Active()) return;
@@ -463,20 +467,6 @@ void TVendasLancProdutosForm1::AtualizaContagem() {
   }
   Edit1->SetText(std::to_string(t->RecordCount()));
   Edit2->SetText(Formato(VendaAtual.Totais.TotalProdutosVenda + VendaAtual.Totais.TotalServicosVenda, 4));
-}
-
-// A code typed into the code box of the group shown: the registered
-// product of that code fills the boxes, as the picker does. A box that
-// already holds the picked product's code is left alone.
-void TVendasLancProdutosForm1::CarregaProdutoDigitado(TEdit *caixa) {
-  const std::string codigo = text::Trim(caixa->Text());
-  if (codigo.empty()) return;
-  if (const auto p = Produto(); p && p->CodProduto == codigo) return;
-  OrigemChamada = "VLP";
-  const auto &carregar = vendas::Slots().CarregarProdutoDigitado;
-  // Another code than the picked product's, of no registered product: the
-  // entry is a free item, not the product picked before.
-  if (!carregar || !carregar(this, codigo)) VendaAtual.ItemDoCadastro = 0;
 }
 
 void TVendasLancProdutosForm1::Mostra(const ResultadoEntrada &r) {
@@ -534,7 +524,7 @@ void TVendasLancProdutosForm1::BitBtn1Click(TObject *) {
     for (TComboBox *x : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5})
       x->SetText("");
     CheckBox6->SetChecked(false);
-    AposLancar(Edit7);
+    AposLancar(Edit7, true);
     BitBtn1->SetEnabled(true);
   };
   const ResultadoEntrada r = LancarItemCompleto(e, Destino(), q);
@@ -548,16 +538,20 @@ void TVendasLancProdutosForm1::BitBtn1Click(TObject *) {
 }
 
 // After an entry: the product query closed, the focus on the group's code
-// box, the picker shown again when its re-open box is ticked.
-void TVendasLancProdutosForm1::AposLancar(TEdit *foco) {
+// box, the picker shown again when its re-open box is ticked (the full
+// entry reloads its list first). Shown as it is: not through "Localizar
+// produtos", whose overlay, error text and duplicate warning are the
+// button's.
+void TVendasLancProdutosForm1::AposLancar(TEdit *foco, bool recarregar) {
   if (MD)
     MD->ZQyCadProdutos->Close();
   if (Visible())
     foco->SetFocus();
   const auto &reabrir = vendas::Slots().ReabrirProdutosAposLancar;
   if (reabrir && reabrir()) {
-    vendas::Chama(vendas::Slots().RecarregarGrupoProdutos);
-    SpeedButton2Click(nullptr);
+    if (recarregar)
+      vendas::Chama(vendas::Slots().RecarregarGrupoProdutos);
+    vendas::Chama(vendas::Slots().MostrarProdutosVenda);
   }
 }
 
@@ -576,7 +570,7 @@ void TVendasLancProdutosForm1::BitBtn2Click(TObject *) {
     x->SetText("");
   ComboBox6->SetText("");
   ComboBox7->SetText("");
-  AposLancar(Edit16);
+  AposLancar(Edit16, false);
 }
 
 void TVendasLancProdutosForm1::BitBtn3Click(TObject *) {

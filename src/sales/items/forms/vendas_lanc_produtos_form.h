@@ -121,8 +121,7 @@ private:
   void AtualizaContagem();
   // The display formats AjustarForm gives the work table's fields.
   void AplicaFormatos();
-  void CarregaProdutoDigitado(ui::TEdit *caixa);
-  void AposLancar(ui::TEdit *foco);
+  void AposLancar(ui::TEdit *foco, bool recarregar);
   void CarregaListas(vendas::ListaItens qual = vendas::ListaItens::kTodas);
   void CorLinha(const ui::TRect &rect, int col, ui::TColumn *coluna,
                 ui::TGridDrawState estado);

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QTableView>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include "core/company/company_settings.h"
 #include "core/forms/overlay.h"
@@ -261,6 +265,21 @@ TEST_F(LancProdutosTest, ANewSaleClearsTheAuxiliaryFilesOfTheTemporaryFolder) {
   EXPECT_TRUE(std::filesystem::exists(tmp / baixado));
 }
 
+// A new sale closes the last one's work tables before it clears the
+// temporary folder: what runs while the files go (the message loop stays
+// alive between them) finds them closed.
+TEST_F(LancProdutosTest, ANewSaleClosesTheWorkTablesBeforeItClearsTheTemporaryFolder) {
+  TVendasLancProdutosForm1 &f = Pagina();
+  std::ofstream(pasta_.Path() / "TMP" / "123-env.xml") << "x";
+  ASSERT_TRUE(md_->TbVendasItensTMP->Active());
+  std::optional<bool> aberta;
+  QTimer::singleShot(0, [&] { aberta = md_->TbVendasItensTMP->Active(); });
+  f.AjustarForm();
+  ASSERT_TRUE(aberta.has_value());
+  EXPECT_FALSE(*aberta);
+  EXPECT_FALSE(std::filesystem::exists(pasta_.Path() / "TMP" / "123-env.xml"));
+}
+
 // A new sale leaves no cursor over the last sale's rows: the general queries
 // and the tax-substitution work table are closed, and the items grid reads
 // the work table afresh.
@@ -377,6 +396,40 @@ TEST_F(LancProdutosTest, AnItemTypedAndLaunchedFillsTheGridAndEmptiesTheBoxes) {
       s.Texts("message"),
       std::vector<std::string>{"Já existe um produto lançado com o código P1"});
   EXPECT_EQ(vendas::LerItensTMP(*md_->FDConnection1)[0].Repetido, "");
+}
+
+// The picker's "Abrir esta janela após lançar para grade" ticked: after a
+// full entry its list is reloaded and it shows again, after a simple entry
+// it only shows again; neither goes through "Localizar produtos" (no
+// duplicate warning for the code just entered).
+TEST_F(LancProdutosTest, ThePickerShowsAgainAfterAnEntryWhenItsBoxIsTicked) {
+  int recarregas = 0, mostras = 0, localizar = 0;
+  vendas::Slots().ReabrirProdutosAposLancar = [] { return true; };
+  vendas::Slots().RecarregarGrupoProdutos = [&] { ++recarregas; };
+  vendas::Slots().MostrarProdutosVenda = [&] { ++mostras; };
+  vendas::Slots().LocalizarProdutosVenda = [&](ui::TForm *) { ++localizar; };
+  cliente_ = {};
+  cliente_.LancamentoPedido = true;  // an order switches to the simple entry
+  TVendasLancProdutosForm1 &f = Pagina();
+  ScriptedDialogs s;
+  Escolhe(f);
+  Digita(f, "1", "2,50");
+  Click(f.BitBtn1);
+  EXPECT_EQ(recarregas, 1);
+  EXPECT_EQ(mostras, 1);
+  EXPECT_EQ(localizar, 0);
+  EXPECT_TRUE(s.Texts("message").empty()) << s.LastText();
+  ASSERT_TRUE(Click(f.SpeedButton5));  // the simple entry
+  f.Edit16->SetText("LIVRE");
+  f.Edit17->SetText("ARRUELA");
+  f.ComboBox6->SetText("UN");
+  f.Edit18->SetText("1");
+  f.Edit19->SetText("1,00");
+  f.Edit20->SetText("1,00");
+  Click(f.BitBtn2);
+  EXPECT_EQ(recarregas, 1);
+  EXPECT_EQ(mostras, 2) << s.LastText();
+  EXPECT_EQ(localizar, 0);
 }
 
 // "Aplicar desconto" ticked: the launch asks the discount dialog and the
@@ -848,6 +901,53 @@ TEST_F(LancProdutosTest, TheValueBoxesFilterTheirKeys) {
   }
 }
 
+// Ctrl+V in a value box, as the keyboard sends it (the control character
+// 0x16 with the key): the box's filter sees it, shows the notice and the
+// paste is still done; in the code box, which has no filter, it only pastes.
+TEST_F(LancProdutosTest, CtrlVInAValueBoxShowsTheNoticeAndStillPastes) {
+  TVendasLancProdutosForm1 &f = Pagina();
+  ScriptedDialogs s;
+  QApplication::clipboard()->setText("12");
+  const bool area_de_transferencia = QApplication::clipboard()->text() == "12";
+  auto ctrl_v = [](TControl *c) {
+    ASSERT_TRUE(FocusTo(c));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+    QApplication::sendEvent(c->Handle(), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+    QApplication::sendEvent(c->Handle(), &release);
+  };
+  f.Edit11->SetText("");
+  ctrl_v(f.Edit11);
+  EXPECT_EQ(s.Texts("message"), std::vector<std::string>{kSomenteNumeros});
+  if (area_de_transferencia) EXPECT_EQ(f.Edit11->Text(), "12");
+  s.ClearLog();
+  f.Edit7->SetText("");
+  ctrl_v(f.Edit7);
+  EXPECT_TRUE(s.Texts("message").empty());
+  if (area_de_transferencia) EXPECT_EQ(f.Edit7->Text(), "12");
+}
+
+// A code typed in the code box is a free item's, even the code of a
+// registered product that takes stock: Enter and leaving the box bring
+// nothing from the registry, and the line takes no stock.
+TEST_F(LancProdutosTest, ARegisteredProductsCodeTypedIsAFreeItem) {
+  TVendasLancProdutosForm1 &f = Pagina();
+  ScriptedDialogs s;
+  ASSERT_TRUE(FocusTo(f.Edit7));
+  Type(f.Edit7, "P1");
+  ui::testing::Key(&f, VK_RETURN);
+  FocusTo(f.Edit8);
+  EXPECT_EQ(vendas::VendaAtual.ItemDoCadastro, 0);
+  EXPECT_EQ(f.Edit8->Text(), "");
+  Digita(f, "4", "2,50");
+  Click(f.BitBtn1);
+  const auto linhas = vendas::LerItensTMP(*md_->FDConnection1);
+  ASSERT_EQ(linhas.size(), 1u) << s.LastText();
+  EXPECT_EQ(linhas[0].CodGrupo, "LANCLIVRE");
+  EXPECT_EQ(linhas[0].BaixarEstoque, "");
+  EXPECT_DOUBLE_EQ(Estoque(), 10);
+}
+
 // Entering a line again at its price merges into it: the quantity counts 0
 // when it is no number; a rate or a price that is no number stops the
 // entry with the conversion's error and the line stays as it was.
@@ -941,8 +1041,8 @@ TEST_F(LancProdutosTest, AfterTheCfopTheClickedBoxTakesWhatIsTyped) {
 }
 
 // Typing an item by keyboard: Enter in "Quantidade" is no letter, an empty
-// box named when "Lançar" refuses, and the count and total following the
-// lines when they go (as EXCLUIR PRODUTO or VOLTAR delete them).
+// box named when "Lançar" refuses, and the count and total written by the
+// entry (a deletion leaves them to the next entry).
 TEST_F(LancProdutosTest, KeyboardEntryNamesTheEmptyBoxesAndTheCountFollowsTheLines) {
   TVendasLancProdutosForm1 &f = Pagina();
   ScriptedDialogs s;
@@ -978,12 +1078,18 @@ TEST_F(LancProdutosTest, KeyboardEntryNamesTheEmptyBoxesAndTheCountFollowsTheLin
   EXPECT_EQ(f.Edit1->Text(), "1");
   EXPECT_EQ(f.Edit2->Text(), "21,0000");
 
-  // The line deleted as the wizard deletes it: the count and total follow.
+  // The line deleted as the wizard deletes it, then "Recalcular": the count
+  // and total stay as the entry wrote them until the next entry; a new sale
+  // shows zeros.
   db::Table &t = *md_->TbVendasItensTMP;
   t.First();
   t.Delete();
+  Click(f.SpeedButton3);
+  EXPECT_EQ(f.Edit1->Text(), "1");
+  EXPECT_EQ(f.Edit2->Text(), "21,0000");
+  f.AjustarForm();
   EXPECT_EQ(f.Edit1->Text(), "0");
-  EXPECT_EQ(f.Edit2->Text(), "0,0000");
+  EXPECT_EQ(f.Edit2->Text(), "0");
 
   // The simple entry of an order gives the same message.
   cliente_ = {};
@@ -1221,6 +1327,42 @@ TEST_F(LancProdutosTest, TheIBSCBSDialogHidesTheWizardsButtonsUntilItCloses) {
   EXPECT_EQ(s.Texts("message").size(), 1u);
   EXPECT_EQ(md_->TbVendasItensTMP->RecordCount(), 2);
   EXPECT_DOUBLE_EQ(vendas::LerItensTMP(*md_->FDConnection1)[1].Quantidade, 1);
+}
+
+// With the tax reform on, the entry opens its own IBS/CBS/IS dialog over the
+// row just entered, the short one when the sales setting asks for it: the
+// sale is recalculated once, by the entry, not again by the wizard's command.
+TEST_F(LancProdutosTest, TheEntryOpensItsIBSCBSDialogOverTheRowAfterOneRecalculation) {
+  ReformaTribVigente = "SIM";
+  int recalculos = 0;
+  vendas::Slots().RecalcularValoresItem = [&](TObject *) { ++recalculos; };
+  for (const char *resumido : {"Não", "Sim"}) {
+    SCOPED_TRACE(resumido);
+    Ajusta(std::string("ExibirCSTIBSCBSISRes = '") + resumido + "'");
+    TVendasLancProdutosForm1 &f = Pagina();
+    f.Perguntas.ibscbs = DialogosDaEntrada().ibscbs;
+    ScriptedDialogs s;
+    std::string dialogo, produto;
+    if (std::string(resumido) == "Sim")
+      s.Modal<TVendasCSTIBSCBSISResumidoForm1>([&](TVendasCSTIBSCBSISResumidoForm1 &d) {
+        dialogo = "resumido";
+        produto = md_->TbVendasItensTMP->FieldByName("CodProduto")->AsString();
+        d.Close();
+      });
+    else
+      s.Modal<TVendasCSTIBSCBSISForm1>([&](TVendasCSTIBSCBSISForm1 &d) {
+        dialogo = "completo";
+        produto = md_->TbVendasItensTMP->FieldByName("CodProduto")->AsString();
+        d.Close();
+      });
+    recalculos = 0;
+    Escolhe(f);
+    Digita(f, "1", "2,50");
+    Click(f.BitBtn1);
+    EXPECT_EQ(dialogo, std::string(resumido) == "Sim" ? "resumido" : "completo") << s.LastText();
+    EXPECT_EQ(produto, "P1");
+    EXPECT_EQ(recalculos, 1);
+  }
 }
 
 TEST_F(LancProdutosTest, TheToolsMenuActsOnTheGridsRow) {

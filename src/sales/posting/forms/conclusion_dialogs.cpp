@@ -180,6 +180,8 @@ void CarregarLancamentoEmAberto(TObject*) {
   }
   if (aberta) itens->Open();
   VendaAtual.LancamentoSelecionado = 1;
+  // The items page shows the launch's count and total.
+  Chama(Slots().MostrarContagemItens);
   // The Quelvix edition takes the launch's certificates along, in place of
   // whatever the work copy held.
   if (CampoCustomizacao(1) == "Quelvix") {
