@@ -1333,7 +1333,7 @@ TEST_F(LancProdutosTest, TheIBSCBSDialogHidesTheWizardsButtonsUntilItCloses) {
 // row just entered, the short one when the sales setting asks for it: the
 // sale is recalculated once, by the entry, not again by the wizard's command.
 TEST_F(LancProdutosTest, TheEntryOpensItsIBSCBSDialogOverTheRowAfterOneRecalculation) {
-  ReformaTribVigente = "SIM";
+  ReformaTributariaVigente = "SIM";
   int recalculos = 0;
   vendas::Slots().RecalcularValoresItem = [&](TObject *) { ++recalculos; };
   for (const char *resumido : {"Não", "Sim"}) {
