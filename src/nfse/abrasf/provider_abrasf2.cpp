@@ -75,9 +75,9 @@ void TFiscNFSeProviderABRASFv2::PrepararEmitir(TNFSeEmiteResponse& r) {
   const TDocElement& el = r.ModoEnvio == meLoteSincrono ? m.LoteRpsSincrono
                           : r.ModoEnvio == meUnitario   ? m.GerarNFSe
                                                         : m.LoteRps;
-  TDocElement comparado = el;
-  comparado.xmlns = m.LoteRps.xmlns;
-  TNFSeParamsResponse p = Espacos(comparado);
+  // The message declares its own namespace; the RPS types are declared
+  // apart when they differ from the batch's.
+  TNFSeParamsResponse p = Espacos(el, m.LoteRps.xmlns);
   p.TagEnvio = el.DocElemento;
   const bool assinar = (FConfigAssinar.Rps && r.ModoEnvio != meUnitario) ||
                        (FConfigAssinar.RpsGerarNFSe && r.ModoEnvio == meUnitario);
@@ -480,9 +480,6 @@ void TFiscNFSeProviderABRASFv2::TratarRetornoCancela(const TFiscXmlNode* raiz, T
   if (rc.DataHora > dfe::TDateTime{}) {
     rc.Sucesso = "Sim";
     rc.Situacao = "Cancelado";
-    c.SucessoCanc = true;
-    c.DataCanc = rc.DataHora;
-    c.DescSituacao = "Nota Cancelada";
     // The request as sent and the moment as returned, under the sent root's attributes.
     const std::string doc = "<Cancelamento " + AtributosDaRaizXml(c.ArquivoEnvio) + ">" +
                             ElementoXml(c.ArquivoEnvio, "Pedido") + ElementoXml(c.ArquivoRetorno, "DataHora") +
@@ -499,6 +496,9 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
   // this one that sends the query reads its answer itself.
   if (s == TServicoNFSe::ConsultaSituacao)
     throw dfe::EFiscDFeException("Serviço Tratar Retorno Consulta Situacao não implementado para este provedor.");
+  // An NFS-e query leaves in the list only what its answer holds: nothing
+  // after an empty or unreadable answer.
+  if (s == TServicoNFSe::ConsultaNFSe) FAOwner.NotasFiscais().Clear();
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
   // An answer that cannot be read leaves the batch as processed with errors.
   if (s == TServicoNFSe::ConsultaLoteRps) r.Situacao = "3";
@@ -540,11 +540,12 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
           const TFiscXmlNode* infDec = Filho(dec, "InfDeclaracaoPrestacaoServico");
           if (!infDec) break;
           if (const TFiscXmlNode* rps = Filho(infDec, "Rps"); rps && !Filho(rps, "IdentificacaoRps")) break;
-          const TNotaFiscal* n = LerCompNfse(c, e, TLeituraCompNfse::Envio);
-          e.NumeroNota = n->NFSe().Numero;
-          e.CodigoVerificacao = n->NFSe().CodigoVerificacao;
-          e.ChaveNotaNacional = n->NFSe().ChaveAcesso;
-          e.Data = n->NFSe().DataEmissao;
+          // The answer's own values (the note's key may be one its reader made up).
+          e.ChaveNotaNacional = Texto(inf, "ChaveAcesso");
+          e.Data = DataHora(inf, "DataEmissao", OrderOf(FpFormatoDataEmissao));
+          LerCompNfse(c, e, TLeituraCompNfse::Envio);
+          e.NumeroNota = Texto(inf, "Numero");
+          e.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
         }
         return;
       }
@@ -562,7 +563,6 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         return;
       }
       case TServicoNFSe::ConsultaNFSe: {
-        FAOwner.NotasFiscais().Clear();
         const TFiscXmlNode* lista = Filho(raiz, "ListaNfse");
         // The services-taken answer may carry its CompNfse right under the root.
         if (!lista && FAOwner.WebService().ConsultaNFSe.Metodo == tmConsultarNFSeServicoTomado) lista = raiz;
@@ -637,7 +637,6 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
           c.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
           c.Data = DataHora(inf, "DataEmissao", OrderOf(FpFormatoDataEmissao));
         }
-        if (!c.NumNotaSubstituida.empty()) c.DescSituacao = "Nota Substituida";
         const TFiscXmlNode* b = Filho(ret, "NfseSubstituidora");
         if (!b) return (void)c.AdicionarErro("X207", "Nfse Substituidora não encontrada.");
         c.NumNotaSubstituidora = numero(b);

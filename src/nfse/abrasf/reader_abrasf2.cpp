@@ -16,6 +16,20 @@ using dfe::TFiscXmlNode;
 namespace texto = dfe::texto;
 
 
+TDateTime TNFSeR_ABRASFv2::LerData(const TFiscXmlNode* n, std::string_view nome) const {
+  // Year first: "-" or "/" between the parts, a time after "T" or a blank.
+  // A vendor's other order by its parts.
+  if (OrdemData == TOrdemData::AnoMesDia) {
+    try {
+      return LerTextoDataHora(Texto(n, nome));
+    } catch (const EFiscNFSeException&) {
+      // The layouts built on this one read such a date themselves after
+      // this reader (sigCorp's own orders): it stays for them to read.
+    }
+  }
+  return DataHora(n, nome, OrdemData);
+}
+
 void TNFSeR_ABRASFv2::LimparNota() {
   NFSe.Clear();
   NFSe.Servico.Valores = TValores{};
@@ -90,11 +104,11 @@ void TNFSeR_ABRASFv2::LerConfirmacao(const TFiscXmlNode* canc) {
     NFSe.SituacaoNfse = snNormal;
     if (const TFiscXmlNode* j = Filho(conf, "InfConfirmacaoCancelamento")) {
       c.Sucesso = dfe::SameTextFisc(Texto(j, "Sucesso"), "true");
-      c.DataHora = DataHora(j, "DataHora", OrdemData);
+      c.DataHora = LerData(j, "DataHora");
       if (c.DataHora > TDateTime{}) NFSe.SituacaoNfse = snCancelado;
     }
   }
-  c.DataHora = DataHora(conf ? conf : canc, "DataHora", OrdemData);
+  c.DataHora = LerData(conf ? conf : canc, "DataHora");
   if (c.DataHora > TDateTime{} || NFSe.StatusRps == srCancelado) NFSe.SituacaoNfse = snCancelado;
 }
 
@@ -117,7 +131,7 @@ void TNFSeR_ABRASFv2::LerInfNfse(const TFiscXmlNode* inf) {
   NFSe.infNFSe.ID = idAttr.empty() ? std::string() : Atributo(inf, idAttr);
   NFSe.Numero = Texto(inf, "Numero");
   NFSe.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
-  NFSe.DataEmissao = DataHora(inf, "DataEmissao", OrdemData);
+  NFSe.DataEmissao = LerData(inf, "DataEmissao");
   NFSe.NfseSubstituida = Texto(inf, "NfseSubstituida");
   NFSe.OutrasInformacoes = ComQuebras(Texto(inf, "OutrasInformacoes"));
   NFSe.ValorCredito = Decimal(inf, "ValorCredito");
@@ -130,7 +144,7 @@ void TNFSeR_ABRASFv2::LerInfNfse(const TFiscXmlNode* inf) {
   if (NFSe.ChaveAcesso.empty()) NFSe.ChaveAcesso = NFSe.infNFSe.ID;
   if (NFSe.ChaveAcesso.empty()) NFSe.ChaveAcesso = NFSe.CodigoVerificacao;
   NFSe.InformacoesComplementares = ComQuebras(Texto(inf, "InformacoesComplementares"));
-  NFSe.Competencia = DataHora(inf, "Competencia", OrdemData);
+  NFSe.Competencia = LerData(inf, "Competencia");
   {
     // Absent, it hands the note over as undecided to the declaration.
     bool ok = false;
@@ -425,19 +439,19 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
       r.Tipo = FpAOwner.StrToTipoRPS(ok, Texto(id, "Tipo"));
     };
     identificacao(Filho(rps, "IdentificacaoRps"), NFSe.IdentificacaoRps);
-    NFSe.DataEmissaoRps = DataHora(rps, "DataEmissao", OrdemData);
+    NFSe.DataEmissaoRps = LerData(rps, "DataEmissao");
     NFSe.StatusRps = FpAOwner.StrToStatusRPS(ok, Texto(rps, "Status"));
     if (NFSe.StatusRps == srCancelado) NFSe.SituacaoNfse = snCancelado;
     identificacao(Filho(rps, "RpsSubstituido"), NFSe.RpsSubstituido);
   }
-  if (NFSe.Competencia == TDateTime{}) NFSe.Competencia = DataHora(d, "Competencia", OrdemData);
+  if (NFSe.Competencia == TDateTime{}) NFSe.Competencia = LerData(d, "Competencia");
   LerListaServicos(Filho(d, "ListaServicos"));
   LerServico(Filho(d, "Servico"));
   if (const TFiscXmlNode* p = Filho(d, "Prestador")) LerIdentificacaoPrestador(p);
   const TFiscXmlNode* t = Filho(d, "TomadorServico");
   LerTomador(t ? t : Filho(d, "Tomador"));
   // A fact date before 2000 is no date.
-  NFSe.DataFatoGerador = DataHora(d, "DataFatoGerador", OrdemData);
+  NFSe.DataFatoGerador = LerData(d, "DataFatoGerador");
   if (NFSe.DataFatoGerador < dfe::EncodeDateTime(2000, 1, 1, 0, 0, 0)) NFSe.DataFatoGerador = TDateTime{};
   if (const TFiscXmlNode* i = Filho(d, "Intermediario")) {
     auto& in = NFSe.Intermediario;
@@ -458,7 +472,7 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
   NFSe.NaturezaOperacao = StrToNaturezaOperacao(Texto(d, "NaturezaOperacao"));
   NFSe.OptanteSimplesNacional = FpAOwner.StrToSimNao(ok, Texto(d, "OptanteSimplesNacional"));
   NFSe.IncentivadorCultural = FpAOwner.StrToSimNao(ok, Texto(d, "IncentivoFiscal"));
-  NFSe.DataPagamento = DataHora(d, "DataPagamento", OrdemData);
+  NFSe.DataPagamento = LerData(d, "DataPagamento");
   // The "&lt;br&gt;" mark reaches us decoded by the parser, or as written when escaped twice.
   auto livre = [&](std::string& campo, const char* tag) {
     if (campo.empty())
