@@ -67,7 +67,7 @@ bool TNFSeR_ABRASFv2::LerNfseEGrupos(No base, No nfse) {
   // The groups beside the note: those of its CompNfse, or of the root.
   if (const TFiscXmlNode* canc = Filho(base, "NfseCancelamento")) LerConfirmacao(canc);
   if (const TFiscXmlNode* sub = Filho(base, "NfseSubstituicao")) {
-    NFSe.NfseSubstituidora = Texto(Descendente(sub, "SubstituicaoNfse"), "NfseSubstituidora");
+    NFSe.NfseSubstituidora = Texto(Filho(sub, "SubstituicaoNfse"), "NfseSubstituidora");
     // Decided after the cancellation: a note with both is the substituted one.
     if (!NFSe.NfseSubstituidora.empty()) NFSe.SituacaoNfse = snSubstituido;
   }
@@ -81,34 +81,33 @@ bool TNFSeR_ABRASFv2::LerNfseEGrupos(No base, No nfse) {
 }
 
 void TNFSeR_ABRASFv2::LerConfirmacao(const TFiscXmlNode* canc) {
-  // A cancellation group is a cancellation only once it carries its moment
-  // (or the RPS itself says cancelled): an undated one leaves the note as it is.
-  const TFiscXmlNode* conf = Descendente(canc, "Confirmacao");
+  // The group's own Confirmacao: without it the note stays as it is.
+  const TFiscXmlNode* conf = Filho(canc, "Confirmacao");
+  if (!conf) return;
   auto& c = NFSe.NfseCancelamento;
-  if (conf) {
-    c.InfID.ID = Atributo(conf, "Id");
-    if (const TFiscXmlNode* inf = Filho(Filho(conf, "Pedido"), "InfPedidoCancelamento")) {
-      if (const TFiscXmlNode* id = Filho(inf, "IdentificacaoNfse")) {
-        auto& i = c.Pedido.IdentificacaoNfse;
-        i.Numero = Texto(id, "Numero");
-        i.Cnpj = Texto(id, "Cnpj");
-        if (i.Cnpj.empty() && Filho(id, "CpfCnpj")) {
-          i.Cnpj = Texto(Filho(id, "CpfCnpj"), "Cpf");
-          if (i.Cnpj.empty()) i.Cnpj = Texto(Filho(id, "CpfCnpj"), "Cnpj");
-        }
-        i.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
-        i.CodigoMunicipio = Texto(id, "CodigoMunicipio");
+  c.InfID.ID = Atributo(conf, "Id");
+  if (const TFiscXmlNode* inf = Filho(Filho(conf, "Pedido"), "InfPedidoCancelamento")) {
+    if (const TFiscXmlNode* id = Filho(inf, "IdentificacaoNfse")) {
+      auto& i = c.Pedido.IdentificacaoNfse;
+      i.Numero = Texto(id, "Numero");
+      i.Cnpj = Texto(id, "Cnpj");
+      if (i.Cnpj.empty() && Filho(id, "CpfCnpj")) {
+        i.Cnpj = Texto(Filho(id, "CpfCnpj"), "Cpf");
+        if (i.Cnpj.empty()) i.Cnpj = Texto(Filho(id, "CpfCnpj"), "Cnpj");
       }
-      c.Pedido.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
+      i.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+      i.CodigoMunicipio = Texto(id, "CodigoMunicipio");
     }
-    NFSe.SituacaoNfse = snNormal;
-    if (const TFiscXmlNode* j = Filho(conf, "InfConfirmacaoCancelamento")) {
-      c.Sucesso = dfe::SameTextFisc(Texto(j, "Sucesso"), "true");
-      c.DataHora = LerData(j, "DataHora");
-      if (c.DataHora > TDateTime{}) NFSe.SituacaoNfse = snCancelado;
-    }
+    c.Pedido.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
   }
-  c.DataHora = LerData(conf ? conf : canc, "DataHora");
+  NFSe.SituacaoNfse = snNormal;
+  if (const TFiscXmlNode* j = Filho(conf, "InfConfirmacaoCancelamento")) {
+    c.Sucesso = dfe::SameTextFisc(Texto(j, "Sucesso"), "true");
+    c.DataHora = LerData(j, "DataHora");
+    if (c.DataHora > TDateTime{}) NFSe.SituacaoNfse = snCancelado;
+  }
+  // The confirmation's own moment replaces the inner one (0 without it).
+  c.DataHora = LerData(conf, "DataHora");
   if (c.DataHora > TDateTime{} || NFSe.StatusRps == srCancelado) NFSe.SituacaoNfse = snCancelado;
 }
 

@@ -228,6 +228,30 @@ TEST_F(NFSeABRASF2, TheServiceCountryIsWrittenForBrazilToo) {
   EXPECT_EQ(xml.find("<CodigoPais>"), std::string::npos) << xml;
 }
 
+// A cancellation is read from the group's own Confirmacao only.
+TEST_F(NFSeABRASF2, ANoteFileReadsTheCancellationOfItsOwnConfirmacaoOnly) {
+  const std::string nota = CompNfse("900", "15");
+  const std::string fim = "</CompNfse>";
+  struct {
+    const char* nome;
+    std::string grupo;
+    TStatusNFSe situacao;
+  } casos[] = {
+      {"confirmed", "<NfseCancelamento><Confirmacao><DataHora>2026-03-12T08:00:00</DataHora></Confirmacao>"
+                    "</NfseCancelamento>", snCancelado},
+      {"moment without Confirmacao", "<NfseCancelamento><DataHora>2026-03-12T08:00:00</DataHora></NfseCancelamento>",
+       snNormal},
+      {"Confirmacao one level deeper", "<NfseCancelamento><X><Confirmacao><DataHora>2026-03-12T08:00:00</DataHora>"
+                                       "</Confirmacao></X></NfseCancelamento>", snNormal},
+  };
+  for (const auto& caso : casos) {
+    c_->NotasFiscais().Clear();
+    ASSERT_TRUE(c_->NotasFiscais().LoadFromString(nota.substr(0, nota.size() - fim.size()) + caso.grupo + fim))
+        << caso.nome;
+    EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().SituacaoNfse, caso.situacao) << caso.nome;
+  }
+}
+
 // The document's dates: a time after a blank is kept.
 TEST_F(NFSeABRASF2, ANoteFileKeepsATimeAfterABlank) {
   std::string x = CompNfse("900", "15");
