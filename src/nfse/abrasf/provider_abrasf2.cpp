@@ -39,6 +39,19 @@ std::unique_ptr<TNFSeWClass> TFiscNFSeProviderABRASFv2::CriarGeradorXml(TNFSe& n
   return std::make_unique<TNFSeW_ABRASFv2>(nfse, *this);
 }
 
+TDateTime TFiscNFSeProviderABRASFv2::LerDataAs(const TFiscXmlNode* n, std::string_view nome,
+                                               dfe::TFiscTipoCampo formato) {
+  // Date and time: year first, "-" or "/", a time after "T" or a blank; a
+  // text of another form as the vendor's order reads it.
+  if (OrderOf(formato) == TOrdemData::AnoMesDia) {
+    try {
+      return LerTextoDataHora(Texto(n, nome));
+    } catch (const EFiscNFSeException&) {
+    }
+  }
+  return DataHora(n, nome, OrderOf(formato));
+}
+
 TOrdemData TFiscNFSeProviderABRASFv2::OrderOf(dfe::TFiscTipoCampo formato) {
   switch (formato) {
     case dfe::tcDatVcto: return TOrdemData::DiaMesAno;
@@ -430,7 +443,7 @@ void TFiscNFSeProviderABRASFv2::LerCancelamentoCompNfse(const TFiscXmlNode* comp
   const TFiscXmlNode* k = Filho(c, "Confirmacao");
   if (!k) k = Filho(c, "ConfirmacaoCancelamento");
   if (k) {
-    r.DataCanc = DataHora(k, "DataHora", OrderOf(FpFormatoDataHora));
+    r.DataCanc = LerDataAs(k, "DataHora", FpFormatoDataHora);
     r.SucessoCanc = r.DataCanc > dfe::TDateTime{};
   }
   r.DescSituacao = r.DataCanc > dfe::TDateTime{} && r.SucessoCanc ? "Nota Cancelada" : "";
@@ -456,7 +469,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetornoCancela(const TFiscXmlNode* raiz, T
   if (!k) k = Filho(canc, "ConfirmacaoCancelamento");
   if (!k) k = canc;
   auto& rc = c.RetCancelamento();
-  rc.DataHora = DataHora(k, "DataHora", OrderOf(FpFormatoDataHora));
+  rc.DataHora = LerDataAs(k, "DataHora", FpFormatoDataHora);
   const TFiscXmlNode* ped = Filho(k, "Pedido");
   if (!ped) ped = Filho(k, "PedidoCancelamento");
   const TFiscXmlNode* inf = Filho(ped ? ped : k, "InfPedidoCancelamento");
@@ -522,7 +535,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
     switch (s) {
       case TServicoNFSe::Emitir: {
         auto& e = FAOwner.WebService().Emite;
-        e.Data = DataHora(raiz, "DataRecebimento", OrderOf(FpFormatoDataRecebimento));
+        e.Data = LerDataAs(raiz, "DataRecebimento", FpFormatoDataRecebimento);
         e.Protocolo = Texto(raiz, "Protocolo");
         if (e.ModoEnvio != meLoteSincrono && e.ModoEnvio != meUnitario) {
           // An answer that is neither a refusal nor a receipt (another
@@ -542,7 +555,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
           if (const TFiscXmlNode* rps = Filho(infDec, "Rps"); rps && !Filho(rps, "IdentificacaoRps")) break;
           // The answer's own values (the note's key may be one its reader made up).
           e.ChaveNotaNacional = Texto(inf, "ChaveAcesso");
-          e.Data = DataHora(inf, "DataEmissao", OrderOf(FpFormatoDataEmissao));
+          e.Data = LerDataAs(inf, "DataEmissao", FpFormatoDataEmissao);
           LerCompNfse(c, e, TLeituraCompNfse::Envio);
           e.NumeroNota = Texto(inf, "Numero");
           e.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
@@ -588,7 +601,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         c.NumeroNota = Texto(inf, "Numero");
         c.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
         c.ChaveAcessoNacional = Texto(inf, "ChaveAcessoNacional");
-        c.Data = DataHora(inf, "DataEmissao", OrderOf(FpFormatoDataEmissao));
+        c.Data = LerDataAs(inf, "DataEmissao", FpFormatoDataEmissao);
         // The note of that NFS-e number, else the one of the RPS the answer
         // names (its status read on the way).
         TNotaFiscal* nota = FAOwner.NotasFiscais().FindByNFSe(c.NumeroNota);
@@ -635,7 +648,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         if (!compA || !Filho(compA, "Nfse")) return;
         if (const TFiscXmlNode* inf = Filho(Filho(compA, "Nfse"), "InfNfse")) {
           c.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
-          c.Data = DataHora(inf, "DataEmissao", OrderOf(FpFormatoDataEmissao));
+          c.Data = LerDataAs(inf, "DataEmissao", FpFormatoDataEmissao);
         }
         const TFiscXmlNode* b = Filho(ret, "NfseSubstituidora");
         if (!b) return (void)c.AdicionarErro("X207", "Nfse Substituidora não encontrada.");

@@ -252,6 +252,17 @@ TEST_F(NFSeABRASF2, ANoteFileReadsTheCancellationOfItsOwnConfirmacaoOnly) {
   }
 }
 
+// The receipt's moment keeps its time when a blank stands before it.
+TEST_F(NFSeABRASF2, TheReceiptsMomentKeepsATimeAfterABlank) {
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "30");
+  Responde("<EnviarLoteRpsResposta><NumeroLote>4</NumeroLote><DataRecebimento>2026-03-10 10:20:30"
+           "</DataRecebimento><Protocolo>PRT-77</Protocolo></EnviarLoteRpsResposta>");
+  c_->Emitir("4", meLoteAssincrono, false);
+  const auto& e = c_->WebService().Emite;
+  EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+  EXPECT_EQ(e.Data, dfe::EncodeDateTime(2026, 3, 10, 10, 20, 30));
+}
+
 // The document's dates: a time after a blank is kept.
 TEST_F(NFSeABRASF2, ANoteFileKeepsATimeAfterABlank) {
   std::string x = CompNfse("900", "15");
