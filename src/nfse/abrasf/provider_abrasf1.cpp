@@ -50,8 +50,18 @@ std::string Data(dfe::TDateTime d) {
 
 }  // namespace
 
+TDateTime TFiscNFSeProviderABRASFv1::LerDataAs(const TFiscXmlNode* n, std::string_view nome,
+                                               dfe::TFiscTipoCampo formato) {
+  switch (formato) {
+    case dfe::tcDatVcto: return DataHora(n, nome, TOrdemData::DiaMesAno);
+    case dfe::tcDatUSA: return DataHora(n, nome, TOrdemData::MesDiaAno);
+    default: return LerDataHoraDe(n, nome);
+  }
+}
+
 void TFiscNFSeProviderABRASFv1::Configuracao() {
   TFiscNFSeXProvider::Configuracao();
+  FpFormatoDataRecebimento = FpFormatoDataEmissao = FpFormatoDataHora = dfe::tcDatHor;
   auto& g = FConfigGeral;
   g.Layout = loABRASF;
   g.ModoEnvio = meLoteAssincrono;
@@ -236,8 +246,8 @@ void TFiscNFSeProviderABRASFv1::LerCancelamentoCompNfse(const TFiscXmlNode* comp
   const TFiscXmlNode* k = Filho(c, "Confirmacao");
   if (!k) k = Filho(c, "ConfirmacaoCancelamento");
   if (const TFiscXmlNode* j = Filho(k, "InfConfirmacaoCancelamento")) {
-    r.DataCanc = LerDataHoraDe(j, "DataHora");
-    if (r.DataCanc == dfe::TDateTime{}) r.DataCanc = LerDataHoraDe(j, "DataHoraCancelamento");
+    r.DataCanc = LerDataAs(j, "DataHora", FpFormatoDataHora);
+    if (r.DataCanc == dfe::TDateTime{}) r.DataCanc = LerDataAs(j, "DataHoraCancelamento", FpFormatoDataHora);
     r.SucessoCanc = dfe::SameTextFisc(Texto(j, "Sucesso"), "true");
   }
   r.DescSituacao = r.DataCanc > dfe::TDateTime{} && r.SucessoCanc ? "Nota Cancelada" : "";
@@ -310,8 +320,8 @@ void TFiscNFSeProviderABRASFv1::TratarRetornoCancela(const TFiscXmlNode* raiz, T
   const TFiscXmlNode* k = Filho(n, "Confirmacao");
   if (!k) return (void)c.AdicionarErro("X204", "Confirmação do Cancelamento não encontrada.");
   auto& rc = c.RetCancelamento();
-  rc.DataHora = LerDataHoraDe(k, "DataHoraCancelamento");
-  if (rc.DataHora == dfe::TDateTime{}) rc.DataHora = LerDataHoraDe(k, "DataHora");
+  rc.DataHora = LerDataAs(k, "DataHoraCancelamento", FpFormatoDataHora);
+  if (rc.DataHora == dfe::TDateTime{}) rc.DataHora = LerDataAs(k, "DataHora", FpFormatoDataHora);
   rc.Situacao = rc.DataHora > dfe::TDateTime{} ? "Cancelado" : "";
   const TFiscXmlNode* inf = Filho(Filho(k, "Pedido"), "InfPedidoCancelamento");
   if (!inf) return;
@@ -327,7 +337,7 @@ void TFiscNFSeProviderABRASFv1::TratarRetornoCancela(const TFiscXmlNode* raiz, T
   const TFiscXmlNode* j = Filho(k, "InfConfirmacaoCancelamento");
   if (!j) return;
   rc.Sucesso = Texto(j, "Sucesso");
-  rc.DataHora = LerDataHoraDe(j, "DataHora");
+  rc.DataHora = LerDataAs(j, "DataHora", FpFormatoDataHora);
   if (rc.DataHora == dfe::TDateTime{}) {
     rc.Situacao.clear();
     return;
@@ -355,7 +365,7 @@ void TFiscNFSeProviderABRASFv1::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
     switch (s) {
       case TServicoNFSe::Emitir: {
         auto& e = w.Emite;
-        e.Data = LerDataHoraDe(raiz, "DataRecebimento");
+        e.Data = LerDataAs(raiz, "DataRecebimento", FpFormatoDataRecebimento);
         e.Protocolo = Texto(raiz, "Protocolo");
         // Neither a refusal nor a receipt: no batch to query, not a success.
         if (e.Protocolo.empty() && semErros) e.AdicionarErro("X201", "WebService não retornou o Protocolo do Lote.");
@@ -397,7 +407,7 @@ void TFiscNFSeProviderABRASFv1::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         c.idNota = Atributo(inf, "Id");
         c.NumeroNota = Texto(inf, "Numero");
         c.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
-        c.Data = LerDataHoraDe(inf, "DataEmissao");
+        c.Data = LerDataAs(inf, "DataEmissao", FpFormatoDataEmissao);
         TNotaFiscal& n = CarregarXmlNfse(FAOwner.NotasFiscais().FindByNFSe(c.NumeroNota), comp->OuterXml());
         SalvarXmlNfse(n);
         return;

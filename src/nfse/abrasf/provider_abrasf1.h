@@ -25,6 +25,13 @@ class TFiscNFSeProviderABRASFv1 : public TFiscNFSeXProvider {
   virtual void LerCancelamentoCompNfse(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r);
 
  protected:
+  // The field kinds the answers' dates are read in: DataRecebimento of a
+  // send, DataEmissao of a returned NFS-e, DataHora of a cancellation (date
+  // and time; tcDatVcto day/month/year, tcDatUSA month/day/year).
+  dfe::TFiscTipoCampo FpFormatoDataRecebimento = dfe::tcDatHor, FpFormatoDataEmissao = dfe::tcDatHor,
+                      FpFormatoDataHora = dfe::tcDatHor;
+  // A date of an answer read as that field kind.
+  static TDateTime LerDataAs(const dfe::TFiscXmlNode* n, std::string_view nome, dfe::TFiscTipoCampo formato);
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;

@@ -39,6 +39,19 @@ std::unique_ptr<TNFSeWClass> TFiscNFSeProviderABRASFv2::CriarGeradorXml(TNFSe& n
   return std::make_unique<TNFSeW_ABRASFv2>(nfse, *this);
 }
 
+TDateTime TFiscNFSeProviderABRASFv2::LerDataAs(const TFiscXmlNode* n, std::string_view nome,
+                                               dfe::TFiscTipoCampo formato) {
+  // Date and time: year first, "-" or "/", a time after "T" or a blank; a
+  // text of another form as the vendor's order reads it.
+  if (OrderOf(formato) == TOrdemData::AnoMesDia) {
+    try {
+      return LerTextoDataHora(Texto(n, nome));
+    } catch (const EFiscNFSeException&) {
+    }
+  }
+  return DataHora(n, nome, OrderOf(formato));
+}
+
 TOrdemData TFiscNFSeProviderABRASFv2::OrderOf(dfe::TFiscTipoCampo formato) {
   switch (formato) {
     case dfe::tcDatVcto: return TOrdemData::DiaMesAno;
@@ -75,9 +88,9 @@ void TFiscNFSeProviderABRASFv2::PrepararEmitir(TNFSeEmiteResponse& r) {
   const TDocElement& el = r.ModoEnvio == meLoteSincrono ? m.LoteRpsSincrono
                           : r.ModoEnvio == meUnitario   ? m.GerarNFSe
                                                         : m.LoteRps;
-  TDocElement comparado = el;
-  comparado.xmlns = m.LoteRps.xmlns;
-  TNFSeParamsResponse p = Espacos(comparado);
+  // The message declares its own namespace; the RPS types are declared
+  // apart when they differ from the batch's.
+  TNFSeParamsResponse p = Espacos(el, m.LoteRps.xmlns);
   p.TagEnvio = el.DocElemento;
   const bool assinar = (FConfigAssinar.Rps && r.ModoEnvio != meUnitario) ||
                        (FConfigAssinar.RpsGerarNFSe && r.ModoEnvio == meUnitario);
@@ -430,7 +443,7 @@ void TFiscNFSeProviderABRASFv2::LerCancelamentoCompNfse(const TFiscXmlNode* comp
   const TFiscXmlNode* k = Filho(c, "Confirmacao");
   if (!k) k = Filho(c, "ConfirmacaoCancelamento");
   if (k) {
-    r.DataCanc = DataHora(k, "DataHora", OrderOf(FpFormatoDataHora));
+    r.DataCanc = LerDataAs(k, "DataHora", FpFormatoDataHora);
     r.SucessoCanc = r.DataCanc > dfe::TDateTime{};
   }
   r.DescSituacao = r.DataCanc > dfe::TDateTime{} && r.SucessoCanc ? "Nota Cancelada" : "";
@@ -456,7 +469,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetornoCancela(const TFiscXmlNode* raiz, T
   if (!k) k = Filho(canc, "ConfirmacaoCancelamento");
   if (!k) k = canc;
   auto& rc = c.RetCancelamento();
-  rc.DataHora = DataHora(k, "DataHora", OrderOf(FpFormatoDataHora));
+  rc.DataHora = LerDataAs(k, "DataHora", FpFormatoDataHora);
   const TFiscXmlNode* ped = Filho(k, "Pedido");
   if (!ped) ped = Filho(k, "PedidoCancelamento");
   const TFiscXmlNode* inf = Filho(ped ? ped : k, "InfPedidoCancelamento");
@@ -480,9 +493,6 @@ void TFiscNFSeProviderABRASFv2::TratarRetornoCancela(const TFiscXmlNode* raiz, T
   if (rc.DataHora > dfe::TDateTime{}) {
     rc.Sucesso = "Sim";
     rc.Situacao = "Cancelado";
-    c.SucessoCanc = true;
-    c.DataCanc = rc.DataHora;
-    c.DescSituacao = "Nota Cancelada";
     // The request as sent and the moment as returned, under the sent root's attributes.
     const std::string doc = "<Cancelamento " + AtributosDaRaizXml(c.ArquivoEnvio) + ">" +
                             ElementoXml(c.ArquivoEnvio, "Pedido") + ElementoXml(c.ArquivoRetorno, "DataHora") +
@@ -499,6 +509,9 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
   // this one that sends the query reads its answer itself.
   if (s == TServicoNFSe::ConsultaSituacao)
     throw dfe::EFiscDFeException("Serviço Tratar Retorno Consulta Situacao não implementado para este provedor.");
+  // An NFS-e query leaves in the list only what its answer holds: nothing
+  // after an empty or unreadable answer.
+  if (s == TServicoNFSe::ConsultaNFSe) FAOwner.NotasFiscais().Clear();
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
   // An answer that cannot be read leaves the batch as processed with errors.
   if (s == TServicoNFSe::ConsultaLoteRps) r.Situacao = "3";
@@ -522,7 +535,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
     switch (s) {
       case TServicoNFSe::Emitir: {
         auto& e = FAOwner.WebService().Emite;
-        e.Data = DataHora(raiz, "DataRecebimento", OrderOf(FpFormatoDataRecebimento));
+        e.Data = LerDataAs(raiz, "DataRecebimento", FpFormatoDataRecebimento);
         e.Protocolo = Texto(raiz, "Protocolo");
         if (e.ModoEnvio != meLoteSincrono && e.ModoEnvio != meUnitario) {
           // An answer that is neither a refusal nor a receipt (another
@@ -540,11 +553,12 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
           const TFiscXmlNode* infDec = Filho(dec, "InfDeclaracaoPrestacaoServico");
           if (!infDec) break;
           if (const TFiscXmlNode* rps = Filho(infDec, "Rps"); rps && !Filho(rps, "IdentificacaoRps")) break;
-          const TNotaFiscal* n = LerCompNfse(c, e, TLeituraCompNfse::Envio);
-          e.NumeroNota = n->NFSe().Numero;
-          e.CodigoVerificacao = n->NFSe().CodigoVerificacao;
-          e.ChaveNotaNacional = n->NFSe().ChaveAcesso;
-          e.Data = n->NFSe().DataEmissao;
+          // The answer's own values (the note's key may be one its reader made up).
+          e.ChaveNotaNacional = Texto(inf, "ChaveAcesso");
+          e.Data = LerDataAs(inf, "DataEmissao", FpFormatoDataEmissao);
+          LerCompNfse(c, e, TLeituraCompNfse::Envio);
+          e.NumeroNota = Texto(inf, "Numero");
+          e.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
         }
         return;
       }
@@ -562,7 +576,6 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         return;
       }
       case TServicoNFSe::ConsultaNFSe: {
-        FAOwner.NotasFiscais().Clear();
         const TFiscXmlNode* lista = Filho(raiz, "ListaNfse");
         // The services-taken answer may carry its CompNfse right under the root.
         if (!lista && FAOwner.WebService().ConsultaNFSe.Metodo == tmConsultarNFSeServicoTomado) lista = raiz;
@@ -588,7 +601,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         c.NumeroNota = Texto(inf, "Numero");
         c.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
         c.ChaveAcessoNacional = Texto(inf, "ChaveAcessoNacional");
-        c.Data = DataHora(inf, "DataEmissao", OrderOf(FpFormatoDataEmissao));
+        c.Data = LerDataAs(inf, "DataEmissao", FpFormatoDataEmissao);
         // The note of that NFS-e number, else the one of the RPS the answer
         // names (its status read on the way).
         TNotaFiscal* nota = FAOwner.NotasFiscais().FindByNFSe(c.NumeroNota);
@@ -635,9 +648,8 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         if (!compA || !Filho(compA, "Nfse")) return;
         if (const TFiscXmlNode* inf = Filho(Filho(compA, "Nfse"), "InfNfse")) {
           c.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
-          c.Data = DataHora(inf, "DataEmissao", OrderOf(FpFormatoDataEmissao));
+          c.Data = LerDataAs(inf, "DataEmissao", FpFormatoDataEmissao);
         }
-        if (!c.NumNotaSubstituida.empty()) c.DescSituacao = "Nota Substituida";
         const TFiscXmlNode* b = Filho(ret, "NfseSubstituidora");
         if (!b) return (void)c.AdicionarErro("X207", "Nfse Substituidora não encontrada.");
         c.NumNotaSubstituidora = numero(b);

@@ -40,6 +40,8 @@ class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
                       FpFormatoDataHora = dfe::tcDatHor;
   // The date order a field kind reads.
   static TOrdemData OrderOf(dfe::TFiscTipoCampo formato);
+  // A date of an answer read as that field kind.
+  static TDateTime LerDataAs(const dfe::TFiscXmlNode* n, std::string_view nome, dfe::TFiscTipoCampo formato);
   bool FLerCodigosNacionais = false;  // the reader's CodigosNacionais
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   // An NFS-e query signs as the message its preparation chose (a query by

@@ -16,6 +16,20 @@ using dfe::TFiscXmlNode;
 namespace texto = dfe::texto;
 
 
+TDateTime TNFSeR_ABRASFv2::LerData(const TFiscXmlNode* n, std::string_view nome) const {
+  // Year first: "-" or "/" between the parts, a time after "T" or a blank.
+  // A vendor's other order by its parts.
+  if (OrdemData == TOrdemData::AnoMesDia) {
+    try {
+      return LerTextoDataHora(Texto(n, nome));
+    } catch (const EFiscNFSeException&) {
+      // The layouts built on this one read such a date themselves after
+      // this reader (sigCorp's own orders): it stays for them to read.
+    }
+  }
+  return DataHora(n, nome, OrdemData);
+}
+
 void TNFSeR_ABRASFv2::LimparNota() {
   NFSe.Clear();
   NFSe.Servico.Valores = TValores{};
@@ -53,7 +67,7 @@ bool TNFSeR_ABRASFv2::LerNfseEGrupos(No base, No nfse) {
   // The groups beside the note: those of its CompNfse, or of the root.
   if (const TFiscXmlNode* canc = Filho(base, "NfseCancelamento")) LerConfirmacao(canc);
   if (const TFiscXmlNode* sub = Filho(base, "NfseSubstituicao")) {
-    NFSe.NfseSubstituidora = Texto(Descendente(sub, "SubstituicaoNfse"), "NfseSubstituidora");
+    NFSe.NfseSubstituidora = Texto(Filho(sub, "SubstituicaoNfse"), "NfseSubstituidora");
     // Decided after the cancellation: a note with both is the substituted one.
     if (!NFSe.NfseSubstituidora.empty()) NFSe.SituacaoNfse = snSubstituido;
   }
@@ -67,34 +81,33 @@ bool TNFSeR_ABRASFv2::LerNfseEGrupos(No base, No nfse) {
 }
 
 void TNFSeR_ABRASFv2::LerConfirmacao(const TFiscXmlNode* canc) {
-  // A cancellation group is a cancellation only once it carries its moment
-  // (or the RPS itself says cancelled): an undated one leaves the note as it is.
-  const TFiscXmlNode* conf = Descendente(canc, "Confirmacao");
+  // The group's own Confirmacao: without it the note stays as it is.
+  const TFiscXmlNode* conf = Filho(canc, "Confirmacao");
+  if (!conf) return;
   auto& c = NFSe.NfseCancelamento;
-  if (conf) {
-    c.InfID.ID = Atributo(conf, "Id");
-    if (const TFiscXmlNode* inf = Filho(Filho(conf, "Pedido"), "InfPedidoCancelamento")) {
-      if (const TFiscXmlNode* id = Filho(inf, "IdentificacaoNfse")) {
-        auto& i = c.Pedido.IdentificacaoNfse;
-        i.Numero = Texto(id, "Numero");
-        i.Cnpj = Texto(id, "Cnpj");
-        if (i.Cnpj.empty() && Filho(id, "CpfCnpj")) {
-          i.Cnpj = Texto(Filho(id, "CpfCnpj"), "Cpf");
-          if (i.Cnpj.empty()) i.Cnpj = Texto(Filho(id, "CpfCnpj"), "Cnpj");
-        }
-        i.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
-        i.CodigoMunicipio = Texto(id, "CodigoMunicipio");
+  c.InfID.ID = Atributo(conf, "Id");
+  if (const TFiscXmlNode* inf = Filho(Filho(conf, "Pedido"), "InfPedidoCancelamento")) {
+    if (const TFiscXmlNode* id = Filho(inf, "IdentificacaoNfse")) {
+      auto& i = c.Pedido.IdentificacaoNfse;
+      i.Numero = Texto(id, "Numero");
+      i.Cnpj = Texto(id, "Cnpj");
+      if (i.Cnpj.empty() && Filho(id, "CpfCnpj")) {
+        i.Cnpj = Texto(Filho(id, "CpfCnpj"), "Cpf");
+        if (i.Cnpj.empty()) i.Cnpj = Texto(Filho(id, "CpfCnpj"), "Cnpj");
       }
-      c.Pedido.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
+      i.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+      i.CodigoMunicipio = Texto(id, "CodigoMunicipio");
     }
-    NFSe.SituacaoNfse = snNormal;
-    if (const TFiscXmlNode* j = Filho(conf, "InfConfirmacaoCancelamento")) {
-      c.Sucesso = dfe::SameTextFisc(Texto(j, "Sucesso"), "true");
-      c.DataHora = DataHora(j, "DataHora", OrdemData);
-      if (c.DataHora > TDateTime{}) NFSe.SituacaoNfse = snCancelado;
-    }
+    c.Pedido.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
   }
-  c.DataHora = DataHora(conf ? conf : canc, "DataHora", OrdemData);
+  NFSe.SituacaoNfse = snNormal;
+  if (const TFiscXmlNode* j = Filho(conf, "InfConfirmacaoCancelamento")) {
+    c.Sucesso = dfe::SameTextFisc(Texto(j, "Sucesso"), "true");
+    c.DataHora = LerData(j, "DataHora");
+    if (c.DataHora > TDateTime{}) NFSe.SituacaoNfse = snCancelado;
+  }
+  // The confirmation's own moment replaces the inner one (0 without it).
+  c.DataHora = LerData(conf, "DataHora");
   if (c.DataHora > TDateTime{} || NFSe.StatusRps == srCancelado) NFSe.SituacaoNfse = snCancelado;
 }
 
@@ -117,7 +130,7 @@ void TNFSeR_ABRASFv2::LerInfNfse(const TFiscXmlNode* inf) {
   NFSe.infNFSe.ID = idAttr.empty() ? std::string() : Atributo(inf, idAttr);
   NFSe.Numero = Texto(inf, "Numero");
   NFSe.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
-  NFSe.DataEmissao = DataHora(inf, "DataEmissao", OrdemData);
+  NFSe.DataEmissao = LerData(inf, "DataEmissao");
   NFSe.NfseSubstituida = Texto(inf, "NfseSubstituida");
   NFSe.OutrasInformacoes = ComQuebras(Texto(inf, "OutrasInformacoes"));
   NFSe.ValorCredito = Decimal(inf, "ValorCredito");
@@ -130,7 +143,7 @@ void TNFSeR_ABRASFv2::LerInfNfse(const TFiscXmlNode* inf) {
   if (NFSe.ChaveAcesso.empty()) NFSe.ChaveAcesso = NFSe.infNFSe.ID;
   if (NFSe.ChaveAcesso.empty()) NFSe.ChaveAcesso = NFSe.CodigoVerificacao;
   NFSe.InformacoesComplementares = ComQuebras(Texto(inf, "InformacoesComplementares"));
-  NFSe.Competencia = DataHora(inf, "Competencia", OrdemData);
+  NFSe.Competencia = LerData(inf, "Competencia");
   {
     // Absent, it hands the note over as undecided to the declaration.
     bool ok = false;
@@ -425,19 +438,19 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
       r.Tipo = FpAOwner.StrToTipoRPS(ok, Texto(id, "Tipo"));
     };
     identificacao(Filho(rps, "IdentificacaoRps"), NFSe.IdentificacaoRps);
-    NFSe.DataEmissaoRps = DataHora(rps, "DataEmissao", OrdemData);
+    NFSe.DataEmissaoRps = LerData(rps, "DataEmissao");
     NFSe.StatusRps = FpAOwner.StrToStatusRPS(ok, Texto(rps, "Status"));
     if (NFSe.StatusRps == srCancelado) NFSe.SituacaoNfse = snCancelado;
     identificacao(Filho(rps, "RpsSubstituido"), NFSe.RpsSubstituido);
   }
-  if (NFSe.Competencia == TDateTime{}) NFSe.Competencia = DataHora(d, "Competencia", OrdemData);
+  if (NFSe.Competencia == TDateTime{}) NFSe.Competencia = LerData(d, "Competencia");
   LerListaServicos(Filho(d, "ListaServicos"));
   LerServico(Filho(d, "Servico"));
   if (const TFiscXmlNode* p = Filho(d, "Prestador")) LerIdentificacaoPrestador(p);
   const TFiscXmlNode* t = Filho(d, "TomadorServico");
   LerTomador(t ? t : Filho(d, "Tomador"));
   // A fact date before 2000 is no date.
-  NFSe.DataFatoGerador = DataHora(d, "DataFatoGerador", OrdemData);
+  NFSe.DataFatoGerador = LerData(d, "DataFatoGerador");
   if (NFSe.DataFatoGerador < dfe::EncodeDateTime(2000, 1, 1, 0, 0, 0)) NFSe.DataFatoGerador = TDateTime{};
   if (const TFiscXmlNode* i = Filho(d, "Intermediario")) {
     auto& in = NFSe.Intermediario;
@@ -458,7 +471,7 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
   NFSe.NaturezaOperacao = StrToNaturezaOperacao(Texto(d, "NaturezaOperacao"));
   NFSe.OptanteSimplesNacional = FpAOwner.StrToSimNao(ok, Texto(d, "OptanteSimplesNacional"));
   NFSe.IncentivadorCultural = FpAOwner.StrToSimNao(ok, Texto(d, "IncentivoFiscal"));
-  NFSe.DataPagamento = DataHora(d, "DataPagamento", OrdemData);
+  NFSe.DataPagamento = LerData(d, "DataPagamento");
   // The "&lt;br&gt;" mark reaches us decoded by the parser, or as written when escaped twice.
   auto livre = [&](std::string& campo, const char* tag) {
     if (campo.empty())

@@ -21,6 +21,8 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   bool LerIBSCBSDeclaracao = false;
 
  protected:
+  // A date of the document in the reader's date order.
+  TDateTime LerData(const dfe::TFiscXmlNode* n, std::string_view nome) const;
   // The note made ready for a document read: cleared, and its values as a
   // new note has them (a clear keeps the values, and the reading fills only
   // what the document leaves at zero: a value of the note before would stay).

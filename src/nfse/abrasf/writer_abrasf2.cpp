@@ -717,8 +717,9 @@ void TNFSeW_ABRASFv2::GerarCodigosServico(TFiscXmlNode* n) {
   if (CodigoPaisISO && NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0)
     Campo(n, tcInt, "#35", "CodigoPais", 1, 4, NrOcorrCodigoPaisServico,
           static_cast<long long>(CodigoPaisToISONumerico(s.CodigoPais)), "Código do País");
-  else if (NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0 && (CodigoPaisBrasil || s.CodigoPais != 1058))
-    Campo(n, tcInt, "#35", "CodigoPais", 4, 4, 0, static_cast<long long>(s.CodigoPais), "Código do País");
+  else if (NrOcorrCodigoPaisServico >= 0 && (s.CodigoPais != 0 || NrOcorrCodigoPaisServico == 1))
+    Campo(n, tcInt, "#35", "CodigoPais", 4, 4, NrOcorrCodigoPaisServico, static_cast<long long>(s.CodigoPais),
+          "Código do País");
   if (NrOcorrExigibilidadeISS >= 0)
     Campo(n, tcInt, "#36", "ExigibilidadeISS", NrMinExigISS, NrMaxExigISS, NrOcorrExigibilidadeISS,
           ExigibilidadeISSComoInteiro(s.ExigibilidadeISS), "Indicador da Exigibilidade do ISS");

@@ -33,8 +33,9 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // The service's country as its ISO 3166 numeric code, Brazil included
   // (the layout's own code is BACEN's, Brazil left out).
   bool CodigoPaisISO = false;
-  // Brazil's code (1058) written as the service's country too (left out
-  // by default).
+  // Brazil's code (1058) written as the service's country too, in the
+  // writers of the layouts that otherwise leave it out (this writer writes
+  // any country given).
   bool CodigoPaisBrasil = false;
   // The rate always written for an issuer of the Simples Nacional.
   bool AliquotaDoSimples = false;

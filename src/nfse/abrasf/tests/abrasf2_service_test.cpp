@@ -187,6 +187,9 @@ TEST_F(NFSeABRASF2, SynchronousBatchIsSignedOnTheDeclarationAndItsNFSeFiled) {
   EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
   EXPECT_EQ(e.ModoEnvio, meLoteSincrono);
   EXPECT_EQ(e.NumeroNota, "900");
+  EXPECT_EQ(e.CodigoVerificacao, "AB900");
+  // The answer names no national key: none, not the note's identifier.
+  EXPECT_EQ(e.ChaveNotaNacional, "");
   EXPECT_EQ(e.Protocolo, "P77");
   const auto& nota = c_->NotasFiscais().Items(0);
   EXPECT_TRUE(nota.Confirmada);
@@ -210,6 +213,62 @@ TEST_F(NFSeABRASF2, SynchronousBatchIsSignedOnTheDeclarationAndItsNFSeFiled) {
             "");
   std::string erro;
   EXPECT_TRUE(c_->SSL().VerificarAssinatura(lote, erro, "InfDeclaracaoPrestacaoServico")) << erro;
+}
+
+// The service's country goes out whatever it is, Brazil's included.
+TEST_F(NFSeABRASF2, TheServiceCountryIsWrittenForBrazilToo) {
+  TNFSe& n = c_->NotasFiscais().New().NFSe();
+  PreencherRps(n, "15");
+  n.Servico.CodigoPais = 1058;
+  std::string xml, alertas;
+  c_->Provider()->GerarXml(n, xml, alertas);
+  EXPECT_NE(xml.find("</CodigoMunicipio><CodigoPais>1058</CodigoPais><ExigibilidadeISS>"), std::string::npos) << xml;
+  n.Servico.CodigoPais = 0;
+  c_->Provider()->GerarXml(n, xml, alertas);
+  EXPECT_EQ(xml.find("<CodigoPais>"), std::string::npos) << xml;
+}
+
+// A cancellation is read from the group's own Confirmacao only.
+TEST_F(NFSeABRASF2, ANoteFileReadsTheCancellationOfItsOwnConfirmacaoOnly) {
+  const std::string nota = CompNfse("900", "15");
+  const std::string fim = "</CompNfse>";
+  struct {
+    const char* nome;
+    std::string grupo;
+    TStatusNFSe situacao;
+  } casos[] = {
+      {"confirmed", "<NfseCancelamento><Confirmacao><DataHora>2026-03-12T08:00:00</DataHora></Confirmacao>"
+                    "</NfseCancelamento>", snCancelado},
+      {"moment without Confirmacao", "<NfseCancelamento><DataHora>2026-03-12T08:00:00</DataHora></NfseCancelamento>",
+       snNormal},
+      {"Confirmacao one level deeper", "<NfseCancelamento><X><Confirmacao><DataHora>2026-03-12T08:00:00</DataHora>"
+                                       "</Confirmacao></X></NfseCancelamento>", snNormal},
+  };
+  for (const auto& caso : casos) {
+    c_->NotasFiscais().Clear();
+    ASSERT_TRUE(c_->NotasFiscais().LoadFromString(nota.substr(0, nota.size() - fim.size()) + caso.grupo + fim))
+        << caso.nome;
+    EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().SituacaoNfse, caso.situacao) << caso.nome;
+  }
+}
+
+// The receipt's moment keeps its time when a blank stands before it.
+TEST_F(NFSeABRASF2, TheReceiptsMomentKeepsATimeAfterABlank) {
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "30");
+  Responde("<EnviarLoteRpsResposta><NumeroLote>4</NumeroLote><DataRecebimento>2026-03-10 10:20:30"
+           "</DataRecebimento><Protocolo>PRT-77</Protocolo></EnviarLoteRpsResposta>");
+  c_->Emitir("4", meLoteAssincrono, false);
+  const auto& e = c_->WebService().Emite;
+  EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+  EXPECT_EQ(e.Data, dfe::EncodeDateTime(2026, 3, 10, 10, 20, 30));
+}
+
+// The document's dates: a time after a blank is kept.
+TEST_F(NFSeABRASF2, ANoteFileKeepsATimeAfterABlank) {
+  std::string x = CompNfse("900", "15");
+  x.replace(x.find("2026-03-10T10:00:00"), 19, "2026-03-10 10:15:30");
+  ASSERT_TRUE(c_->NotasFiscais().LoadFromString(x));
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().DataEmissao, dfe::EncodeDateTime(2026, 3, 10, 10, 15, 30));
 }
 
 // A batch generated without sending is written as the batch number's
@@ -373,7 +432,7 @@ TEST_F(NFSeABRASF2, SubstitutionSendsTheSignedCancellationWithTheNewRps) {
   c_->SubstituirNFSe("900", "", "1", "Erro de digitação", "8");
   const auto& s = c_->WebService().SubstituiNFSe;
   EXPECT_TRUE(s.Sucesso) << (s.Erros().Count() ? s.Erros()[0].Descricao : "");
-  EXPECT_EQ(s.DescSituacao, "Nota Substituida");
+  EXPECT_EQ(s.DescSituacao, "");  // the answer's numbers tell it; no situation text is made up
   EXPECT_EQ(s.NumNotaSubstituida, "900");
   EXPECT_EQ(s.NumNotaSubstituidora, "901");
   const std::string corpo = mock_->Pedidos().back()["body"];
@@ -480,6 +539,9 @@ TEST_F(NFSeABRASF2, CancellationChecksItsFieldsAndFilesTheConfirmedRequest) {
   TRetCancelamento& rc = ret();
   EXPECT_EQ(rc.Sucesso, "Sim");
   EXPECT_EQ(rc.Situacao, "Cancelado");
+  // The situation of the cancellation is the return's, not the query fields'.
+  EXPECT_EQ(c.DescSituacao, "");
+  EXPECT_FALSE(c.SucessoCanc);
   EXPECT_EQ(rc.Pedido().InfID.ID, "Canc_1122233300018112345900");
   EXPECT_EQ(rc.Pedido().IdentificacaoNfse.Cnpj, "11222333000181");
   EXPECT_EQ(rc.Pedido().IdentificacaoNfse.CodigoMunicipio, "3106200");
@@ -761,6 +823,14 @@ TEST_F(NFSeABRASF2, QueryByNumberGoesAsARangeAndLoadsEveryNote) {
   c_->ConsultarNFSePorChave("123");
   ASSERT_EQ(q.Erros().Count(), 1);
   EXPECT_EQ(q.Erros()[0].Codigo, "X001");
+
+  // An empty answer leaves none of the notes an earlier query loaded.
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  Responde("");
+  c_->ConsultarNFSePorNumero("904");
+  ASSERT_EQ(q.Erros().Count(), 1);
+  EXPECT_EQ(q.Erros()[0].Codigo, "X201");
+  EXPECT_EQ(c_->NotasFiscais().Count(), 0);
 }
 
 TEST_F(NFSeABRASF2, WorkflowStopsAtSchemaAndSigningFailures) {

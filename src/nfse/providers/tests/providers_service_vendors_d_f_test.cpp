@@ -320,9 +320,10 @@ TEST_P(NFSeProvedorFuturize, TheServicesCountryIsWrittenForBrazilToo) {
   TNFSe n;
   PreencherRps(n, "8");
   n.Servico.CodigoPais = 1058;
+  // The base writer writes any country given, Brazil's included.
   TNFSeW_ABRASFv2 base(n, *c_->Provider());
   ASSERT_TRUE(base.GerarXml());
-  EXPECT_EQ(base.Document().Root()->OuterXml().find("<CodigoPais>"), std::string::npos);
+  EXPECT_NE(base.Document().Root()->OuterXml().find("<CodigoPais>1058</CodigoPais>"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Futurize, NFSeProvedorFuturize, ::testing::Values(Classe("Futurize202")), NomeDaClasse);
