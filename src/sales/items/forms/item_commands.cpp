@@ -544,8 +544,12 @@ void AplicarDescontonoValorUnitdoProduto(db::Dataset* itens, Prompter* perguntas
       if (!AplicarDesconto(linhas, pedido, p)) return;
       grava(linhas[0]);
     } else {
-      // First pass, first row to last: the line values.
-      for (ds.First(); !ds.Eof(); ds.Next()) linhas.push_back(linha(vendas::LerItemTMP(ds)));
+      // First pass, first row to last: the line values. A negative line
+      // stops the pass on its own row, where the refusal leaves the cursor.
+      for (ds.First(); !ds.Eof(); ds.Next()) {
+        linhas.push_back(linha(vendas::LerItemTMP(ds)));
+        if (ValorLinhaDesconto(linhas.back()) < N()) break;
+      }
       if (!AplicarDesconto(linhas, pedido, p)) return;
       // Second pass, first row to last: each row's share.
       size_t k = 0;
