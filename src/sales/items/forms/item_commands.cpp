@@ -94,7 +94,8 @@ N Lido(std::string_view t) {
   return v ? *v : N();
 }
 
-std::string Numero(double v) { return v == 0 ? std::string() : N::FromDouble(v).ToString(); }
+// A stored amount as text; empty when the row holds none.
+std::string Numero(const std::optional<double>& v) { return v ? N::FromDouble(*v).ToString() : std::string(); }
 
 }  // namespace
 

@@ -221,16 +221,57 @@ TEST_F(ItemCommandsTest, ReliefGatesAndRepeat) {
   EXPECT_EQ(Linhas()[1].MotDesICMS_NFe, "07");
   EXPECT_EQ(Linhas()[2].MotDesICMS_NFe, "07");
 
+  // The items as entered and recalculated by the program: none holds a
+  // relieved ST or an FCP deferral yet, so their boxes open empty.
+  vendas::RegistrarRotinasPostagem();
+  vendas::Slots().RecalcularValoresItem(nullptr);
   // Relieved ST: 010 is in its gate; letters as the amount store 0.
   itens_->First();
   s.Modal<TVendasMotDesonICMSSTForm1>([](TVendasMotDesonICMSSTForm1& f) {
+    EXPECT_EQ(f.Edit1->Text(), "");
     EXPECT_EQ(f.ComboBox1->Text(), "09-OUTROS");
     Type(f.Edit1, "ABC");
     Click(f.BitBtn1);
   });
   EditarIncluirMotDesICMSST(itens_);
-  EXPECT_DOUBLE_EQ(Linhas()[0].vICMSSTDeson, 0);
+  EXPECT_EQ(Linhas()[0].vICMSSTDeson, std::optional<double>(0));
   EXPECT_EQ(Linhas()[0].motDesICMSST, "09");
+  EXPECT_FALSE(Linhas()[1].vICMSSTDeson);  // not repeated: the others stay empty
+  // The stored 0 shows as the amount it is, after a recalculation too.
+  vendas::Slots().RecalcularValoresItem(nullptr);
+  itens_->First();
+  s.Modal<TVendasMotDesonICMSSTForm1>([](TVendasMotDesonICMSSTForm1& f) {
+    EXPECT_EQ(f.Edit1->Text(), "0");
+    f.Edit1->SetText("12,5");
+    Click(f.BitBtn1);
+  });
+  EditarIncluirMotDesICMSST(itens_);
+  itens_->First();
+  s.Modal<TVendasMotDesonICMSSTForm1>([](TVendasMotDesonICMSSTForm1& f) {
+    EXPECT_EQ(f.Edit1->Text(), "12,5");
+    Click(f.PanelClose);
+  });
+  EditarIncluirMotDesICMSST(itens_);
+
+  // FCP deferral: empty until given; what was given shows again, 0 included.
+  itens_->First();
+  s.Modal<TVendasDiferimentoFCPICMSForm1>([](TVendasDiferimentoFCPICMSForm1& f) {
+    EXPECT_EQ(f.Edit1->Text(), "");
+    EXPECT_EQ(f.Edit2->Text(), "");
+    EXPECT_EQ(f.Edit3->Text(), "");
+    f.Edit1->SetText("2,5");
+    f.Edit3->SetText("X");
+    Click(f.BitBtn1);
+  });
+  EditarIncluirDiferimentoFCPICMS(itens_);
+  itens_->First();
+  s.Modal<TVendasDiferimentoFCPICMSForm1>([](TVendasDiferimentoFCPICMSForm1& f) {
+    EXPECT_EQ(f.Edit1->Text(), "2,5");
+    EXPECT_EQ(f.Edit2->Text(), "0");
+    EXPECT_EQ(f.Edit3->Text(), "0");
+    Click(f.PanelClose);
+  });
+  EditarIncluirDiferimentoFCPICMS(itens_);
   itens_->First();
   itens_->Next();
   s.ClearLog();
