@@ -131,7 +131,7 @@ void LerValor(ItemVendaTMP& item, const MembroItemTMP& membro, const db::Field& 
         using T = std::remove_reference_t<decltype(item.*m)>;
         if (f.IsNull()) item.*m = T{};
         else if constexpr (std::is_same_v<T, int>) item.*m = f.AsInteger();
-        else if constexpr (std::is_same_v<T, double>) item.*m = f.AsFloat();
+        else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, std::optional<double>>) item.*m = f.AsFloat();
         else if constexpr (std::is_same_v<T, std::string>) item.*m = f.AsString();
         else item.*m = f.AsDate();
       },
@@ -145,6 +145,7 @@ db::Value Valor(const ItemVendaTMP& item, const MembroItemTMP& membro) {
         const T& x = item.*m;
         if constexpr (std::is_same_v<T, std::string>) return x.empty() ? db::Value() : db::Value(x);
         else if constexpr (std::is_same_v<T, Date>) return x.Valid() ? db::Value(x) : db::Value();
+        else if constexpr (std::is_same_v<T, std::optional<double>>) return x ? db::Value(*x) : db::Value();
         else return db::Value(x);
       },
       membro);

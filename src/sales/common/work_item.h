@@ -103,11 +103,12 @@ struct ItemVendaTMP {
   std::string xPed;
   std::string nItemPed;
   std::string infAdProd;
-  double vICMSSTDeson = 0;
+  // Given only by their commands: empty (NULL) until one of them writes.
+  std::optional<double> vICMSSTDeson;
   std::string motDesICMSST;
-  double pFCPDif = 0;
-  double vFCPDif = 0;
-  double vFCPEfet = 0;
+  std::optional<double> pFCPDif;
+  std::optional<double> vFCPDif;
+  std::optional<double> vFCPEfet;
   std::string Tratamento_JX;
   std::string Camada_JX;
   std::string Processo_JX;
@@ -134,7 +135,7 @@ struct ItemVendaTMP {
 
 // The columns in the table's order, each bound to its member.
 using MembroItemTMP = std::variant<int ItemVendaTMP::*, double ItemVendaTMP::*, std::string ItemVendaTMP::*,
-                                   Date ItemVendaTMP::*>;
+                                   Date ItemVendaTMP::*, std::optional<double> ItemVendaTMP::*>;
 struct ColunaItemTMP {
   std::string_view nome;
   MembroItemTMP membro;

@@ -10,6 +10,8 @@ std::optional<ICMSImportacaoItem> CalculaICMSImportacaoItem(const ImpostosImport
   // The index picks its rate by its text as typed ("0,88", "0,82").
   const std::string& indice = i.Indice;
   auto k = N::TryParse(text::Trim(indice));
+  // Zero or unreadable would divide by zero; a negative index would give the
+  // item a negative ICMS base and amount, which no NF-e can carry.
   if (!k || *k <= N()) {
     prompter.Tell(kIndiceImportacaoZero);
     return std::nullopt;

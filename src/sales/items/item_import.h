@@ -23,7 +23,8 @@ struct ICMSImportacaoItem {
 inline constexpr const char* kIndiceImportacaoZero = "Informe o índice da alíquota (maior que zero)!";
 
 // nullopt: the index is not a number above zero (the user is told, nothing
-// is written); the base would divide by zero.
+// is written): zero would divide the base by zero, a negative index would
+// make the base and the ICMS negative.
 std::optional<ICMSImportacaoItem> CalculaICMSImportacaoItem(const ImpostosImportacaoItem& i, Prompter& prompter);
 
 // The PIS or COFINS amount of the rate button: rate × total / 100 with three

@@ -42,11 +42,11 @@ ItemDividido DivideItem(const vendas::ItemVendaTMP& f, double quantidade_atual, 
   n.indEscala.clear();
   n.CNPJFab.clear();
   n.cBenef.clear();
-  n.vICMSSTDeson = 0;
+  n.vICMSSTDeson.reset();
   n.motDesICMSST.clear();
-  n.pFCPDif = 0;
-  n.vFCPDif = 0;
-  n.vFCPEfet = 0;
+  n.pFCPDif.reset();
+  n.vFCPDif.reset();
+  n.vFCPEfet.reset();
   n.Repetido.clear();
   n.LimiteDescPermitir = 0;
   n.ChaveAcessoDFeRef.clear();

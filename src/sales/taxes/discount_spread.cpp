@@ -39,6 +39,10 @@ bool LeDesconto(const PedidoDesconto& pedido, Prompter& prompter, N& d, N& p) {
 
 }  // namespace
 
+DecimalNumber ValorLinhaDesconto(const ItemDesconto& item) {
+  return PontoFixo(Arredonda(item.ValorUnitItem * item.Quantidade));
+}
+
 bool PedidoDescontoValido(const PedidoDesconto& pedido, Prompter& prompter) {
   N d, p;
   return LeDesconto(pedido, prompter, d, p);
@@ -55,7 +59,7 @@ bool AplicarDesconto(std::vector<ItemDesconto>& itens, const PedidoDesconto& ped
   N d, p;
   if (!LeDesconto(pedido, prompter, d, p)) return false;
   const int limite = valor ? 1 : 2;
-  auto linha = [](const ItemDesconto& it) { return PontoFixo(Arredonda(it.ValorUnitItem * it.Quantidade)); };
+  auto linha = [](const ItemDesconto& it) { return ValorLinhaDesconto(it); };
 
   if (!pedido.TodosItens) {
     ItemDesconto& it = itens[pedido.ItemAtual];

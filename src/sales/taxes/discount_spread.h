@@ -38,6 +38,9 @@ inline constexpr const char* kDescontoAcimaProduto = "O desconto não pode ser s
 // shown) for a refused value or an unknown kind (the dialog closed by "X").
 bool PedidoDescontoValido(const PedidoDesconto& pedido, Prompter& prompter);
 
+// The line value of an item: unit value times quantity, to the cent.
+DecimalNumber ValorLinhaDesconto(const ItemDesconto& item);
+
 // True when the items were written (the caller then recalculates them); a
 // refusal shows its message and leaves every item as it was.
 bool AplicarDesconto(std::vector<ItemDesconto>& itens, const PedidoDesconto& pedido, Prompter& prompter);

@@ -168,10 +168,10 @@ ItemVendaNFe ItemDaLinha(const vendas::ItemVendaTMP& l) {
   it.xPed = l.xPed;
   it.nItemPed = l.nItemPed;
   it.infAdProd = l.infAdProd;
-  it.vICMSSTDeson = l.vICMSSTDeson;
-  it.pFCPDif = l.pFCPDif;
-  it.vFCPDif = l.vFCPDif;
-  it.vFCPEfet = l.vFCPEfet;
+  it.vICMSSTDeson = l.vICMSSTDeson.value_or(0);
+  it.pFCPDif = l.pFCPDif.value_or(0);
+  it.vFCPDif = l.vFCPDif.value_or(0);
+  it.vFCPEfet = l.vFCPEfet.value_or(0);
   it.ChaveAcessoDFeRef = l.ChaveAcessoDFeRef;
   it.ItemDFeRef = l.ItemDFeRef;
   return it;

@@ -94,7 +94,8 @@ N Lido(std::string_view t) {
   return v ? *v : N();
 }
 
-std::string Numero(double v) { return v == 0 ? std::string() : N::FromDouble(v).ToString(); }
+// A stored amount as text; empty when the row holds none.
+std::string Numero(const std::optional<double>& v) { return v ? N::FromDouble(*v).ToString() : std::string(); }
 
 }  // namespace
 
@@ -544,8 +545,12 @@ void AplicarDescontonoValorUnitdoProduto(db::Dataset* itens, Prompter* perguntas
       if (!AplicarDesconto(linhas, pedido, p)) return;
       grava(linhas[0]);
     } else {
-      // First pass, first row to last: the line values.
-      for (ds.First(); !ds.Eof(); ds.Next()) linhas.push_back(linha(vendas::LerItemTMP(ds)));
+      // First pass, first row to last: the line values. A negative line
+      // stops the pass on its own row, where the refusal leaves the cursor.
+      for (ds.First(); !ds.Eof(); ds.Next()) {
+        linhas.push_back(linha(vendas::LerItemTMP(ds)));
+        if (ValorLinhaDesconto(linhas.back()) < N()) break;
+      }
       if (!AplicarDesconto(linhas, pedido, p)) return;
       // Second pass, first row to last: each row's share.
       size_t k = 0;

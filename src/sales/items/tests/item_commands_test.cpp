@@ -25,6 +25,7 @@
 #include "sales/items/forms/tax_code_dialogs.h"
 #include "sales/taxes/discount_spread.h"
 #include "sales/items/tests/test_output.h"
+#include "sales/posting/data/vendas_comum.h"
 #include "core/tabledata/testing/test_database.h"
 
 namespace quinvo::sales {
@@ -220,16 +221,57 @@ TEST_F(ItemCommandsTest, ReliefGatesAndRepeat) {
   EXPECT_EQ(Linhas()[1].MotDesICMS_NFe, "07");
   EXPECT_EQ(Linhas()[2].MotDesICMS_NFe, "07");
 
+  // The items as entered and recalculated by the program: none holds a
+  // relieved ST or an FCP deferral yet, so their boxes open empty.
+  vendas::RegistrarRotinasPostagem();
+  vendas::Slots().RecalcularValoresItem(nullptr);
   // Relieved ST: 010 is in its gate; letters as the amount store 0.
   itens_->First();
   s.Modal<TVendasMotDesonICMSSTForm1>([](TVendasMotDesonICMSSTForm1& f) {
+    EXPECT_EQ(f.Edit1->Text(), "");
     EXPECT_EQ(f.ComboBox1->Text(), "09-OUTROS");
     Type(f.Edit1, "ABC");
     Click(f.BitBtn1);
   });
   EditarIncluirMotDesICMSST(itens_);
-  EXPECT_DOUBLE_EQ(Linhas()[0].vICMSSTDeson, 0);
+  EXPECT_EQ(Linhas()[0].vICMSSTDeson, std::optional<double>(0));
   EXPECT_EQ(Linhas()[0].motDesICMSST, "09");
+  EXPECT_FALSE(Linhas()[1].vICMSSTDeson);  // not repeated: the others stay empty
+  // The stored 0 shows as the amount it is, after a recalculation too.
+  vendas::Slots().RecalcularValoresItem(nullptr);
+  itens_->First();
+  s.Modal<TVendasMotDesonICMSSTForm1>([](TVendasMotDesonICMSSTForm1& f) {
+    EXPECT_EQ(f.Edit1->Text(), "0");
+    f.Edit1->SetText("12,5");
+    Click(f.BitBtn1);
+  });
+  EditarIncluirMotDesICMSST(itens_);
+  itens_->First();
+  s.Modal<TVendasMotDesonICMSSTForm1>([](TVendasMotDesonICMSSTForm1& f) {
+    EXPECT_EQ(f.Edit1->Text(), "12,5");
+    Click(f.PanelClose);
+  });
+  EditarIncluirMotDesICMSST(itens_);
+
+  // FCP deferral: empty until given; what was given shows again, 0 included.
+  itens_->First();
+  s.Modal<TVendasDiferimentoFCPICMSForm1>([](TVendasDiferimentoFCPICMSForm1& f) {
+    EXPECT_EQ(f.Edit1->Text(), "");
+    EXPECT_EQ(f.Edit2->Text(), "");
+    EXPECT_EQ(f.Edit3->Text(), "");
+    f.Edit1->SetText("2,5");
+    f.Edit3->SetText("X");
+    Click(f.BitBtn1);
+  });
+  EditarIncluirDiferimentoFCPICMS(itens_);
+  itens_->First();
+  s.Modal<TVendasDiferimentoFCPICMSForm1>([](TVendasDiferimentoFCPICMSForm1& f) {
+    EXPECT_EQ(f.Edit1->Text(), "2,5");
+    EXPECT_EQ(f.Edit2->Text(), "0");
+    EXPECT_EQ(f.Edit3->Text(), "0");
+    Click(f.PanelClose);
+  });
+  EditarIncluirDiferimentoFCPICMS(itens_);
   itens_->First();
   itens_->Next();
   s.ClearLog();
@@ -539,10 +581,6 @@ TEST_F(ItemCommandsTest, SplitSharesTheDiscountByQuantityAndCopiesTheTaxReformRo
   EXPECT_EQ(novo.NumVendaItem, "77|6|N");
   EXPECT_EQ(novo.cBenef, "");
   EXPECT_DOUBLE_EQ(novo.Markup, 1.5);
-  // Shared by quantity, the discount the line had stays the sale's: the two
-  // lines still add up to 10 × 5,00 − 2,00 (a copy of the whole 2,00 would
-  // give the sale a second discount).
-  EXPECT_DOUBLE_EQ(l[1].ValorTotalItem + novo.ValorTotalItem, 48);
   {
     // The columns the new row does not receive stay empty; the source row
     // keeps its own.
@@ -584,6 +622,49 @@ TEST_F(ItemCommandsTest, SplitSharesTheDiscountByQuantityAndCopiesTheTaxReformRo
   EXPECT_EQ(Linhas().size(), 6u);
   EXPECT_EQ(recalculos, 2);
   s.ExpectAllUsed();
+}
+
+TEST_F(ItemCommandsTest, SplitKeepsTheSaleValueThroughTheRecalculation) {
+  // The program's own recalculation, as the posting registers it.
+  vendas::RegistrarRotinasPostagem();
+  const vendas::TotaisVenda antes_totais = vendas::VendaAtual.Totais;
+  vendas::ItemVendaTMP i;
+  i.NumeroLanc = 1;
+  i.CodGrupo = "01";
+  i.CodProduto = "P1";
+  i.CodSitTrib = "000";
+  i.CFOP = "5102";
+  i.Quantidade = 10;
+  i.ValorUnitItem = 5;
+  i.AliquotaDescVenda = 2;
+  vendas::AcrescentarItemTMP(*itens_, i);
+  itens_->Refresh();
+  vendas::Slots().RecalcularValoresItem(nullptr);
+  // The sale's value: the lines' totals less their discounts.
+  auto valor = [&] {
+    double v = 0;
+    for (const auto& l : Linhas()) v += l.ValorTotalItem - l.AliquotaDescVenda;
+    return v;
+  };
+  EXPECT_DOUBLE_EQ(valor(), 48);
+  EXPECT_DOUBLE_EQ(vendas::VendaAtual.Totais.TotalNotaVenda, 48);
+  itens_->First();
+  ScriptedDialogs s;
+  s.Modal<TVendasDivItemForm1>([](TVendasDivItemForm1& f) {
+    Type(f.Edit2, "4");
+    Click(f.BitBtn1);
+  });
+  DividirItem(itens_, *md_->FDConnection1);
+  s.ExpectAllUsed();
+  // Splitting a line does not change the sale: 6 × 5,00 − 1,20 and
+  // 4 × 5,00 − 0,80 (the whole 2,00 on both lines would make it 46,00).
+  const auto l = Linhas();
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_DOUBLE_EQ(l[0].ValorTotalItem, 30);
+  EXPECT_DOUBLE_EQ(l[1].ValorTotalItem, 20);
+  EXPECT_DOUBLE_EQ(valor(), 48);
+  EXPECT_DOUBLE_EQ(vendas::VendaAtual.Totais.TotalNotaVenda, 48);
+  vendas::VendaAtual.Totais = antes_totais;
 }
 
 TEST_F(ItemCommandsTest, ImportDetailsOfTheItemAndTheIdentificationOfEveryItem) {
@@ -663,6 +744,18 @@ TEST(ItemImportTest, IndexRates) {
   r = CalculaICMSImportacaoItem(i, p);
   EXPECT_EQ(p.questions().back().caption, "Informe a alíquota de ICMS para o índice  0,88");
   EXPECT_EQ(ValorImpostoImportacao("1,65", 200), "3,300");
+}
+
+TEST(ItemImportTest, AnIndexNotAboveZeroIsRefusedBeforeAnyRateIsAsked) {
+  // A negative index would give a negative base and ICMS (-1341,46 and
+  // -241,46 for "-0,82"), amounts no NF-e item can carry.
+  for (const char* indice : {"0", "0,00", "", "X", "-0,82", "-1"}) {
+    SCOPED_TRACE(indice);
+    ScriptedPrompter p;
+    EXPECT_FALSE(CalculaICMSImportacaoItem({1000, 100, 0, 0, 0, 0, 0, indice}, p));
+    EXPECT_EQ(p.messages(), std::vector<std::string>{kIndiceImportacaoZero});
+    EXPECT_TRUE(p.questions().empty());
+  }
   EXPECT_EQ(ValorImpostoImportacao("x", 200), "2,000");
 }
 
@@ -775,6 +868,21 @@ TEST_F(DescontoTest, SpreadOverEveryItemTheSharesAddUp) {
   EXPECT_EQ(recalculos, 1);
   // The second pass ends on the last row.
   EXPECT_EQ(itens_->FieldByName("NumeroLanc")->AsInteger(), 3);
+}
+
+TEST_F(DescontoTest, ANegativeLineStopsTheSpreadOnItsOwnRow) {
+  Linha(1, 1, 10);
+  Linha(2, 1, -1);
+  Linha(3, 1, 10);
+  vendas::Slots().RecalcularValoresItem = [](TObject*) { ADD_FAILURE() << "nothing was written"; };
+  itens_->First();
+  ScriptedDialogs s;
+  Responde({"$", "1,00", "0", true});
+  AplicarDescontonoValorUnitdoProduto(itens_);
+  EXPECT_EQ(s.Texts("message"), std::vector<std::string>{kProdutoNegativo});
+  // The grid shows the row that was refused, not the last one.
+  EXPECT_EQ(itens_->FieldByName("NumeroLanc")->AsInteger(), 2);
+  EXPECT_EQ(Descontos(), (std::vector<double>{0, 0, 0}));
 }
 
 TEST_F(DescontoTest, PercentOfTheCurrentItemAndTheRefusals) {

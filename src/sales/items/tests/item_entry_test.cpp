@@ -133,6 +133,11 @@ TEST_F(ItemEntryTest, TheSameProductAndPriceMergeIntoOneRowThatTakesStockEachTim
   EXPECT_DOUBLE_EQ(l[0].AliquotaIVAVenda, 40);
   EXPECT_DOUBLE_EQ(l[0].QtdeAtual, 5);
   EXPECT_DOUBLE_EQ(Estoque("P1"), 5);
+  // The entry gives no relieved ST or FCP deferral: those columns stay empty.
+  EXPECT_FALSE(l[0].vICMSSTDeson);
+  EXPECT_FALSE(l[0].pFCPDif);
+  EXPECT_FALSE(l[0].vFCPDif);
+  EXPECT_FALSE(l[0].vFCPEfet);
 
   // Another price, even one the unit decimals show as the same (the row
   // holds 10,00, not the 10,004 typed): a second row, numbered after the
