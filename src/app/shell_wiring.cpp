@@ -110,7 +110,7 @@ void RegistraInicioShell() {
   const auto internet = [] { return CriaMD_Comum(ui::Application)->verificarinternet(); };
   registries::TCadClientesForm1::VerificaInternet = internet;
   registries::TCadTransportadorasForm1::VerificaInternet = internet;
-  registries::TCadEmpresasDirVirtualForm1::VerificaInternet = internet;
+  registries::TDiretorioVirtualForm::VerificaInternet = internet;  // both FTP folder forms
   registries::TConsultaCPFCNPJForm::ComponenteNFe = [] {
     TMD_Comum* m = CriaMD_Comum(ui::Application);
     m->ConfiguraGeralFiscNFe();

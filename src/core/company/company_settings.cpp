@@ -113,14 +113,6 @@ void AplicaReformaTributaria(const std::string& regime, const Date& hoje) {
 
 }  // namespace
 
-std::string AvisoAderirReforma(std::string_view regime, const Date& hoje) {
-  if (regime == "3 - REGIME NORMAL")
-    return "No Regime Normal a NF-e sai com os grupos do IBS/CBS, qualquer que seja esta opção.";
-  if (hoje < Date{2027, 1, 1}) return {};
-  return "Desde 01/01/2027 a NF-e de toda empresa sai com os grupos do IBS/CBS: ao carregar a empresa, o sistema "
-         "grava SIM nesta opção.";
-}
-
 std::string MontaTextoEmpresa(const db::Dataset& linha, int campos) {
   std::string texto;
   for (const CampoEmpresa& campo : CamposTextoEmpresa()) {

@@ -27,11 +27,6 @@ void CarregaDadosEmpresa(std::string_view Modo);
 // The same on a given day (the reform rule depends on the date).
 void CarregaDadosEmpresa(std::string_view Modo, const Date& hoje);
 
-// What the switch of the tax reform does, on `hoje`, to a company of this
-// regime, for the screen that shows the setting it overrides: the note
-// beside "Aderir à Reforma Tributária" ("" when the switch leaves it alone).
-std::string AvisoAderirReforma(std::string_view regime, const Date& hoje);
-
 // Takes the loaded company as the one in use, as the start-up does after
 // loading it: CodEmpresaAtual from field 1 of TextoEmpresa, CRTEmpresa from
 // field 41 (CRTDoRegime). A code that is not a number raises.

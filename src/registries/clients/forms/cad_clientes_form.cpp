@@ -433,7 +433,8 @@ void TCadClientesForm1::CarregaDadosCliente() {
   const int cod = clientes_.Atual();
   if (cod == 0) {
     // No client to show (a new installation, the last one deleted): what
-    // the user types is a new client, as after "Novo".
+    // the user types is a new client, as after "Novo". The count reads 0.
+    EscreveStatusBar();
     IniciaNovo();
     return;
   }
@@ -510,7 +511,7 @@ void TCadClientesForm1::CarregaDadosCliente() {
     if (!v[5].IsNull()) Label73->SetCaption("R$ " + Valor00(v[5]));
   }
   Edit72->SetText("");
-  PanelStatusBar->SetCaption("   Qtde. Clientes Cadastrados: " + std::to_string(clientes_.Quantidade()) + "   |" + kStatusBar);
+  EscreveStatusBar();
   Panel5->SetCaption("ID do cliente: " + std::to_string(cod));
   // The page in view is filled again; the others when they are chosen.
   if (PageControl2->ActivePage() == TabCobranca) CarregaCobranca();
@@ -545,6 +546,10 @@ void TCadClientesForm1::ProximoCliente() {
 void TCadClientesForm1::ClienteAnterior() {
   clientes_.Volta("Início do Arquivo...");
   CarregaDadosCliente();
+}
+
+void TCadClientesForm1::EscreveStatusBar() {
+  PanelStatusBar->SetCaption("   Qtde. Clientes Cadastrados: " + std::to_string(clientes_.Quantidade()) + "   |" + kStatusBar);
 }
 
 void TCadClientesForm1::Novo() { IniciaNovo(); }

@@ -165,6 +165,8 @@ class TCadClientesForm1 : public ui::TForm {
   // Empties the form for a new client (new-client mode); also the state of
   // the form when the registry holds no client.
   void IniciaNovo();
+  // The status line with the count of clients stored.
+  void EscreveStatusBar();
   // True when the client was stored.
   bool Gravar();
   void Excluir();

@@ -196,6 +196,22 @@ TEST_F(ClientFormTest, OnlyAnInactiveClientIsDeletedAfterTheQuestion) {
   dialogs.ExpectAllUsed();
 }
 
+TEST_F(ClientFormTest, DeletingTheLastClientLeavesTheCountAtZero) {
+  Grava("BETO", "987.654.321-00", "", "INATIVO");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  EXPECT_NE(f->PanelStatusBar->Caption().find("Cadastrados: 1 "), std::string::npos);
+  dialogs.Question("Confirma a Exclusão do Registro?");
+  Click(f->SpeedButton4);
+  EXPECT_EQ(Conta("CadClientes"), 0);
+  EXPECT_EQ(f->NovoRegistro(), "S");
+  EXPECT_EQ(f->PanelStatusBar->Caption(),
+            "   Qtde. Clientes Cadastrados: 0   |   F3 = Consultar CNPJ   |   F4 = Consultar Código do Município   |");
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+  dialogs.ExpectAllUsed();
+}
+
 TEST_F(ClientFormTest, LocalizarShowsTheClientChosenWithOkOnly) {
   Grava("ANA", "123.456.789-09", "", "ATIVO");
   Grava("ZECA", "987.654.321-00", "", "ATIVO");
@@ -280,6 +296,8 @@ TEST_F(ClientFormTest, AnEmptyRegistryOpensForANewClientStoredByGravar) {
   ScriptedDialogs dialogs;
   auto* f = Abre();
   EXPECT_EQ(f->NovoRegistro(), "S");
+  EXPECT_EQ(f->PanelStatusBar->Caption(),
+            "   Qtde. Clientes Cadastrados: 0   |   F3 = Consultar CNPJ   |   F4 = Consultar Código do Município   |");
   EXPECT_FALSE(f->TabComplemento->TabVisible());
   auto digita = [&](const std::string& nome, const std::string& cnpj) {
     ui::testing::Type(f->Edit1, nome);

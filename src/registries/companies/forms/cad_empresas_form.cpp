@@ -345,23 +345,22 @@ TCadEmpresasForm1::TCadEmpresasForm1(TComponent* owner, db::Connection* conn)
   BtnAvancar = b.Botao("SpeedButton3", bottom, "Avançar", 114, 8);
   BtnGravar = b.Botao("SpeedButton4", bottom, "Gravar", 220, 8);
   BtnNovo = b.Botao("SpeedButton5", bottom, "Novo", 326, 8);
-  SpeedButton9 = b.Botao("SpeedButton9", bottom, "CEP", 432, 8, 60);
+  // The CEP lookup: a button with a picture only.
+  SpeedButton9 = new TSpeedButton(this, "SpeedButton9", bottom);
+  SpeedButton9->SetBounds(432, 8, 40, 32);
+  core::FiguraDeBotao(SpeedButton9, "Consultar CEP");
 
-  // A move loads another company into the boxes: typed data not stored is
-  // only dropped when the user says so.
   BtnVoltar->OnClick = [this](TObject*) {
-    if (!digitado_->MayDiscardForMove()) return;
     linhas_.Volta("Início do Arquivo...");
     Navegar();
   };
   BtnAvancar->OnClick = [this](TObject*) {
-    if (!digitado_->MayDiscardForMove()) return;
     linhas_.Avanca("Fim do Arquivo...");
     Navegar();
   };
   BtnGravar->OnClick = [this](TObject*) { Gravar(); };
   BtnNovo->OnClick = [this](TObject*) { Novo(); };
-  SpeedButton9->OnClick = [this](TObject*) { ConsultaCEP(); };
+  SpeedButton9->OnClick = [this](TObject*) { ConsultaCEPEmpresa(); };
   for (TPageControl* pc : {PageControl1, PageControl3, PageControl4})
     pc->OnChange = [this, pc](TObject*) { MudouAba(pc); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
@@ -371,15 +370,13 @@ TCadEmpresasForm1::TCadEmpresasForm1(TComponent* owner, db::Connection* conn)
     PageControl2->SetActivePage(TabConfigAmbiente);
     PageControl4->SetActivePage(TabBackupBD);
     PageControl5->SetActivePage(TabRegimeIBSCBSSN);
-    for (auto* btn : {BtnVoltar, BtnAvancar, BtnGravar, BtnNovo, SpeedButton9}) btn->SetEnabled(true);
+    for (TControl* btn : std::initializer_list<TControl*>{BtnVoltar, BtnAvancar, BtnGravar, BtnNovo, SpeedButton9})
+      btn->SetEnabled(true);
     Recarrega();
     linhas_.Primeiro();
     Navegar();
-    AvisoReforma();
   };
   OnClose = [this](TObject*, TCloseAction&) { FechaForm(); };
-  // Closing over typed data not stored asks first.
-  digitado_ = std::make_unique<core::UnsavedEdits>(this);
   Created();
 }
 
@@ -479,14 +476,11 @@ void TCadEmpresasForm1::CriaCaixas() {
       Habilita(e, false);
     }
   }
-  static_cast<TComboBox*>(por_nome_["ComboBox15"])->SetVisible(false);
+  // "Cálc. Deduções Federais" is not shown, nor its caption.
   {
-    TWinControl* aderir = por_nome_.at("ComboBox16");
-    const int x = aderir->Left() + aderir->Width() + 12;
-    LabelAvisoReforma = new TLabel(this, "LabelAvisoReforma", aderir->Parent());
-    LabelAvisoReforma->SetBounds(x, aderir->Top() - 8, 930 - x, 36);
-    LabelAvisoReforma->SetWordWrap(true);
-    LabelAvisoReforma->Font().SetColor(clRed);
+    auto* deducoes = static_cast<TComboBox*>(por_nome_["ComboBox15"]);
+    deducoes->SetVisible(false);
+    if (auto r = rotulos_.find(deducoes); r != rotulos_.end() && r->second) r->second->SetVisible(false);
   }
   for (const auto& s : ListaServicos()) Combo(5)->Items().Add(s);
 
@@ -562,13 +556,6 @@ void TCadEmpresasForm1::Recarrega(int manter) {
 }
 
 void TCadEmpresasForm1::Navegar() {
-  // Whatever the load leaves in the boxes counts as stored.
-  struct Carregado {
-    core::UnsavedEdits* digitado;
-    ~Carregado() {
-      if (digitado) digitado->Clear();
-    }
-  } carregado{digitado_.get()};
   novo_ = false;
   if (linhas_.Atual() == 0) return;
   cod_atual_ = linhas_.Atual();
@@ -638,7 +625,6 @@ void TCadEmpresasForm1::Navegar() {
   SegueEmpresa();
   LeRegime();
   AjustaCamposModeloReport();
-  AvisoReforma();
 }
 
 void TCadEmpresasForm1::LeRegime() {
@@ -663,12 +649,7 @@ void TCadEmpresasForm1::LeRegime() {
   Edit(26)->SetEnabled(das);
 }
 
-void TCadEmpresasForm1::AvisoReforma() {
-  LabelAvisoReforma->SetCaption(AvisoAderirReforma(text::Trim(Combo(3)->Text()), Date::Today()));
-}
-
 void TCadEmpresasForm1::MudouRegime() {
-  AvisoReforma();
   std::string crt = Combo(3)->Text().substr(0, 1);
   bool simples = crt == "1" || crt == "2";
   if (!simples) {
@@ -789,13 +770,10 @@ void TCadEmpresasForm1::Gravar() {
   novo_ = false;
   // The secondary CNAE codes typed next act on the company just created.
   if (era_nova) SegueEmpresa();
-  digitado_->Clear();
   core::TToastMsg::GravacaoSucesso();
 }
 
 void TCadEmpresasForm1::Novo() {
-  // What was typed and not stored would be emptied: the user says first.
-  if (!digitado_->MayDiscardForNew()) return;
   novo_ = true;
   carregando_ = true;
   for (const std::string& coluna : ColunasLimpasNovaEmpresa()) {
@@ -814,8 +792,6 @@ void TCadEmpresasForm1::Novo() {
     SegueEmpresa();  // the company's rows are read-only until its first store
   }
   Edit(1)->SetFocus();
-  AvisoReforma();
-  digitado_->Clear();
 }
 
 void TCadEmpresasForm1::FechaForm() {
@@ -840,7 +816,8 @@ void TCadEmpresasForm1::Embute(TForm* form, TTabSheet* aba) {
 void TCadEmpresasForm1::MudouAba(TPageControl* origem) {
   FechaForm();
   if (origem == PageControl1) {
-    for (auto* btn : {BtnVoltar, BtnAvancar, BtnGravar, BtnNovo, SpeedButton9}) btn->SetEnabled(true);
+    for (TControl* btn : std::initializer_list<TControl*>{BtnVoltar, BtnAvancar, BtnGravar, BtnNovo, SpeedButton9})
+      btn->SetEnabled(true);
     PageControl2->SetActivePage(TabConfigAmbiente);
   }
   AbreSubformularios(false);
@@ -888,7 +865,7 @@ void TCadEmpresasForm1::AbreSubformularios(bool da_carga) {
   }
 }
 
-void TCadEmpresasForm1::ConsultaCEP() {
+void TCadEmpresasForm1::ConsultaCEPEmpresa() {
   std::string cep = Edit(15)->Text();
   if (cep.empty()) {
     ShowMessage("Para fazer a busca do endereço, é necessário digitar o CEP!");

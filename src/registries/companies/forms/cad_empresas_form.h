@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/forms/unsaved_edits.h"
 #include "platform/db/connection.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/vcl.h"
@@ -50,7 +49,7 @@ class TCadEmpresasForm1 : public ui::TForm {
   ui::TCheckBox* CheckBox1;  // "Emitente Padrão"
   ui::TCheckBox* CheckBox2;  // the accountant's permission
   ui::TButton* SpeedButton1;   // "Ajustar XML nas pastas"
-  ui::TButton* SpeedButton9;   // the address from the CEP
+  ui::TSpeedButton* SpeedButton9;  // the address from the CEP (a picture only)
   ui::TButton* SpeedButton10;  // the automatic PIS/COFINS CST
   ui::TButton* SpeedButtonCredSN;
   ui::TButton* SpeedButtonLogoDanfe;
@@ -91,7 +90,7 @@ class TCadEmpresasForm1 : public ui::TForm {
   void SegueEmpresa();
   void FechaForm();
   void Embute(ui::TForm* form, ui::TTabSheet* aba);
-  void ConsultaCEP();
+  void ConsultaCEPEmpresa();
   void SaiuMunicipio();
   void EscolheLogo(ui::TEdit* destino);
   void EscolheCertificado();
@@ -100,10 +99,6 @@ class TCadEmpresasForm1 : public ui::TForm {
   void AjustaXML();
   void AjustaCamposModeloReport();
   void MudouRegime();
-  // The note beside "Aderir à Reforma Tributária": what the switch of the
-  // reform does to it for the regime chosen, on today's date.
-  void AvisoReforma();
-  ui::TLabel* LabelAvisoReforma = nullptr;
   void MudouCertificado();
   void MudouModalidade();
   void LeRegime();
@@ -112,7 +107,6 @@ class TCadEmpresasForm1 : public ui::TForm {
   CursorRegistros linhas_;  // CodEmpresa in table order
   int cod_atual_ = 0;
   bool novo_ = false;
-  std::unique_ptr<core::UnsavedEdits> digitado_;
   int cst_auto_ = 0;
   bool carregando_ = false;
   std::map<std::string, db::Value> linha_;  // the stored row shown

@@ -92,6 +92,8 @@ TDiretorioVirtualForm::TDiretorioVirtualForm(TComponent* owner, std::string_view
   Memo1 = new TMemo(this, "Memo1", this);
   Memo1->SetBounds(10, 90, 748, 360);
   Memo1->SetReadOnly(true);
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(Memo1->Handle()))
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   PanelStatusBar = new TPanel(this, "PanelStatusBar", this);
   PanelStatusBar->SetBounds(10, 456, 748, 24);
   // The line under the caret after a click on the list.
@@ -182,16 +184,16 @@ std::vector<std::string> TCadEmpresasDirVirtualForm1::Lista(const std::string& p
   return nomes;
 }
 
-std::vector<std::string> TCadEmpresasDirVirtualForm1::PastaEmpresa(const std::string& cnpj) {
+void TCadEmpresasDirVirtualForm1::VerificaPastaEmpresa(const std::string& cnpj) {
   Status("Verificando se o diretório da empresa existe...");
   const std::vector<std::string> raiz = Lista("/XML");
   const bool existe = std::any_of(raiz.begin(), raiz.end(), [&](const std::string& n) {
     return n == cnpj || fs::path(n).filename().string() == cnpj;
   });
-  // Listing a missing folder makes it.
-  if (!existe) Status("Criando diretório da empresa...");
-  Status("Conectando ao diretório da empresa...");
-  return Lista("/XML/" + cnpj);
+  if (!existe) {
+    Status("Criando diretório da empresa...");
+    Lista("/XML/" + cnpj);  // listing a missing folder makes it
+  }
 }
 
 void TCadEmpresasDirVirtualForm1::Exibir() {
@@ -204,8 +206,10 @@ void TCadEmpresasDirVirtualForm1::Exibir() {
     ShowMessage("É necessário ter um CNPJ cadastrado para a empresa em uso!");
     return;
   }
-  std::vector<std::string> nomes = PastaEmpresa(cnpj);
+  VerificaPastaEmpresa(cnpj);
+  Status("Conectando ao diretório da empresa...");
   Status("Exibindo o conteúdo do diretório...");
+  std::vector<std::string> nomes = Lista("/XML/" + cnpj);
   if (nomes.empty()) {
     Memo1->SetText("\nDiretório vazio\n\n"
                    "Para exibir o conteúdo do diretório virtual, é necessário clicar no botão ARQUIVAR XML");
@@ -240,19 +244,19 @@ void TCadEmpresasDirVirtualForm1::Arquivar() {
     int cod = sql::Int(row[0]);
     std::string cnpj = RemoveCaracteresEspeciais(sql::Text(row[1]));
     if (cnpj.empty()) throw Exception("É necessário ter um CNPJ cadastrado para a empresa " + sql::Text(row[2]) + "!");
-    std::vector<std::string> arquivados = PastaEmpresa(cnpj);
-    std::set<std::string> ja(arquivados.begin(), arquivados.end());
+    VerificaPastaEmpresa(cnpj);
     Status("");
+    std::vector<std::string> arquivados = Lista("/XML/" + cnpj);
+    std::set<std::string> ja(arquivados.begin(), arquivados.end());
     Memo1->Lines().Add("Subindo arquivos da empresa: " + sql::Text(row[2]));
     Memo1->Lines().Add("");
     fs::path local = PastaEmpresaXML(base, cod);
     std::error_code ec;
     if (!fs::is_directory(local, ec)) continue;
+    // The entries in the order the file system gives them.
     std::vector<fs::directory_entry> entradas;
     for (const auto& e : fs::directory_iterator(local, ec))
       if (ExtensaoXML(e.path())) entradas.push_back(e);
-    std::sort(entradas.begin(), entradas.end(),
-              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
     for (const auto& e : entradas) {
       std::string nome = e.path().filename().string();
       if (ja.count(nome)) {

@@ -35,6 +35,11 @@ class TDiretorioVirtualForm : public ui::TForm {
   void ClicaLinha(int index);
   int LinhaSelecionada() const { return selecionada_; }
 
+  // Whether the internet is reachable (the fiscal module's check), asked
+  // first by every button of both forms; while unset it is taken as
+  // reachable and the FTP client reports what fails.
+  static inline std::function<bool()> VerificaInternet;
+
  protected:
   TDiretorioVirtualForm(TComponent* owner, std::string_view nome, const std::string& titulo,
                         const std::string& baixar);
@@ -54,9 +59,6 @@ class TCadEmpresasDirVirtualForm1 : public TDiretorioVirtualForm {
  public:
   TCadEmpresasDirVirtualForm1(TComponent* owner, db::Connection& conn, int cod_empresa);
 
-  // Whether the internet is reachable (the fiscal module's check); while
-  // unset it is taken as reachable and the FTP client reports what fails.
-  static inline std::function<bool()> VerificaInternet;
   ui::TButton* BtnArquivar;
 
   // The file lines of the last archiving (the list is emptied at its end).
@@ -69,9 +71,9 @@ class TCadEmpresasDirVirtualForm1 : public TDiretorioVirtualForm {
   bool Conectado(const std::string& sem_internet);
   std::string CNPJEmpresa() const;
   std::vector<std::string> Lista(const std::string& pasta);
-  // The names the company's archive folder holds; the folder is made first
-  // when "/XML" does not have it, and the status line tells each step.
-  std::vector<std::string> PastaEmpresa(const std::string& cnpj);
+  // Looks for the company's folder in "/XML" and makes it when missing, the
+  // status line telling each step.
+  void VerificaPastaEmpresa(const std::string& cnpj);
 
   db::Connection& conn_;
   int cod_;
@@ -89,8 +91,6 @@ inline TCadEmpresasDirVirtualForm1* CadEmpresasDirVirtualForm1 = nullptr;
 class TCadEmpresasDirVirtualBKPForm1 : public TDiretorioVirtualForm {
  public:
   TCadEmpresasDirVirtualBKPForm1(TComponent* owner, db::Connection& conn, int cod_empresa);
-
-  static inline std::function<bool()> VerificaInternet;
 
  private:
   void Exibir();

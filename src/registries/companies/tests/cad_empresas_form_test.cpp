@@ -278,104 +278,45 @@ TEST_F(CompanyFormTest, ANewCompanyTakesAnAlphanumericCnpjAndRefusesAWrongCheckD
   Fecha(f);
 }
 
-// Closing over typed data not stored asks; Não keeps the form and its data.
-TEST_F(CompanyFormTest, ClosingOverTypedDataAsksFirst) {
-  int a = Empresa("ALFA LTDA");
-  Empresa("BETA LTDA");
-  ScriptedDialogs dialogs;
-  auto* f = Abre();
-  Click(f->BtnAvancar);  // a load asks nothing
-  Click(f->BtnVoltar);
-  Type(f->Edit(2), "ALFINHA");
-  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDNO);
-  ui::testing::CloseForm(f);
-  ui::testing::Drain();
-  ASSERT_EQ(CadEmpresasForm1, f);
-  EXPECT_EQ(f->Edit(2)->Text(), "ALFINHA");
-  Click(f->BtnGravar);
-  EXPECT_EQ(Of(a, "NomeFantasia"), "ALFINHA");
-  Fecha(f);  // stored: no question
-  dialogs.ExpectAllUsed();
-}
-
-// "Novo" and the record moves over typed data not stored ask first: Não
-// keeps the data on screen, Sim drops it; with nothing typed they ask nothing.
-TEST_F(CompanyFormTest, NewAndMovesOverTypedDataAskFirst) {
+// "Novo", the record moves and closing act at once over typed data not
+// stored: the boxes show the company moved to, or empty, and the window
+// closes without a question.
+TEST_F(CompanyFormTest, NewMovesAndClosingOverTypedDataActAtOnce) {
   int a = Empresa("ALFA LTDA");
   Empresa("BETA LTDA");
   ScriptedDialogs dialogs;
   auto* f = Abre();
   ASSERT_EQ(f->Edit(1)->Text(), "ALFA LTDA");
-  struct Caso {
-    ui::TControl* botao;
-    const char* pergunta;
-  } casos[] = {{f->BtnAvancar, "Deseja descartá-los e exibir outro cadastro?"},
-               {f->BtnVoltar, "Deseja descartá-los e exibir outro cadastro?"},
-               {f->BtnNovo, "Deseja descartá-los e iniciar um novo cadastro?"}};
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.pergunta);
-    f->Edit(2)->SetText("");
-    Type(f->Edit(2), "ALFINHA");
-    dialogs.Question(c.pergunta).Answer(ui::IDNO);
-    Click(c.botao);
-    EXPECT_EQ(f->Edit(1)->Text(), "ALFA LTDA");
-    EXPECT_EQ(f->Edit(2)->Text(), "ALFINHA");
-    dialogs.ExpectAllUsed();
-  }
-  // Sim: the move goes on and the typed name is dropped.
-  dialogs.Question("Deseja descartá-los e exibir outro cadastro?").Answer(ui::IDYES);
+  Type(f->Edit(2), "ALFINHA");
   Click(f->BtnAvancar);
   EXPECT_EQ(f->Edit(1)->Text(), "BETA LTDA");
-  dialogs.ExpectAllUsed();
-  EXPECT_NE(Of(a, "NomeFantasia"), "ALFINHA");
-  // Nothing typed since the load: no question.
-  dialogs.ClearLog();
+  Type(f->Edit(2), "BETINHA");
   Click(f->BtnVoltar);
   EXPECT_EQ(f->Edit(1)->Text(), "ALFA LTDA");
-  EXPECT_TRUE(dialogs.Texts("question").empty());
-  f->Edit(2)->SetText("");
+  EXPECT_NE(Of(a, "NomeFantasia"), "ALFINHA");
   Type(f->Edit(2), "ALFINHA");
-  dialogs.Question("Deseja descartá-los e iniciar um novo cadastro?").Answer(ui::IDYES);
   Click(f->BtnNovo);
   EXPECT_EQ(f->Edit(1)->Text(), "");
-  dialogs.ClearLog();
-  Click(f->BtnAvancar);  // "Novo" left nothing typed
-  EXPECT_TRUE(dialogs.Texts("question").empty());
-  dialogs.ExpectAllUsed();
+  EXPECT_EQ(f->Edit(2)->Text(), "");
+  Type(f->Edit(1), "gama ltda");
   Fecha(f);
+  EXPECT_FALSE(f->Visible());
+  EXPECT_TRUE(dialogs.Texts("question").empty());
+  EXPECT_EQ(Count("CadEmpresas"), 2);
+  dialogs.ExpectAllUsed();
 }
 
-// The switch of the tax reform overrides "Aderir à Reforma Tributária": a
-// company on the normal regime emits with the IBS/CBS groups on any day,
-// every company from 01/01/2027, when the loader writes SIM. The note
-// beside the box says so for the regime chosen.
-TEST_F(CompanyFormTest, TheTaxReformNoteSaysWhatTheSwitchDoesToAderir) {
+// "Cálc. Deduções Federais" is not shown, caption included; the CEP lookup
+// is a button with a picture and no caption.
+TEST_F(CompanyFormTest, HiddenDeductionsBoxAndPictureCepButton) {
   Empresa("ALFA LTDA");
-  const std::string normal = "No Regime Normal a NF-e sai com os grupos do IBS/CBS, qualquer que seja esta opção.";
-  const std::string desde_2027 =
-      "Desde 01/01/2027 a NF-e de toda empresa sai com os grupos do IBS/CBS: ao carregar a empresa, o sistema grava "
-      "SIM nesta opção.";
-  struct Caso {
-    DateTime dia;
-    const char* regime;
-    std::string nota;
-  };
-  for (const Caso& c : {Caso{EncodeDateTime(2026, 12, 31, 9, 0, 0), "1 - SIMPLES NACIONAL", ""},
-                        Caso{EncodeDateTime(2026, 12, 31, 9, 0, 0), "3 - REGIME NORMAL", normal},
-                        Caso{EncodeDateTime(2027, 1, 1, 9, 0, 0), "1 - SIMPLES NACIONAL", desde_2027},
-                        Caso{EncodeDateTime(2027, 1, 1, 9, 0, 0), "3 - REGIME NORMAL", normal}}) {
-    SCOPED_TRACE(c.regime);
-    ScopedClock relogio{c.dia};
-    ScriptedDialogs dialogs;
-    auto* f = Abre();
-    auto* nota = f->Find<ui::TLabel>("LabelAvisoReforma");
-    ASSERT_NE(nota, nullptr);
-    Pick(f->Combo(3), c.regime);
-    EXPECT_EQ(nota->Caption(), c.nota);
-    EXPECT_EQ(nota->Parent(), f->Combo(16)->Parent());
-    dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
-    Fecha(f);
-  }
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  EXPECT_FALSE(f->Combo(15)->Visible());
+  EXPECT_FALSE(Rotulo(f, "Cálc. Deduções Federais")->Visible());
+  EXPECT_EQ(f->SpeedButton9->Caption(), "");
+  EXPECT_TRUE(f->SpeedButton9->HasGlyph());
+  Fecha(f);
 }
 
 TEST_F(CompanyFormTest, RulesOfSingleControls) {
@@ -501,9 +442,7 @@ TEST_F(CompanyFormTest, TheNationalNfseTabStoresOnlyItsOwnRow) {
   EXPECT_EQ(n->ComboBox2->Text(), "1.01-V101");
   EXPECT_TRUE(n->ComboBox6->Enabled());  // entering the tab leaves it on
 
-  // A new company has no national row until its first store elsewhere
-  // (the provider changed on the tab counts as typed data).
-  dialogs.Question("Deseja descartá-los e iniciar um novo cadastro?").Answer(ui::IDYES);
+  // A new company has no national row until its first store elsewhere.
   Click(f->BtnNovo);
   EXPECT_EQ(f->PageControl1->ActivePage(), f->TabEmitente);
   Aba(f->PageControl1, f->TabNFSeNacional);
@@ -622,7 +561,6 @@ TEST_F(CompanyFormTest, ALoadResetsWhatARuleLeftFromTheCompanyBefore) {
   EXPECT_EQ(f->Edit(65)->Text(), "11122233344");
   Pick(f->Combo(3), "3 - REGIME NORMAL");
   EXPECT_FALSE(f->Combo(27)->Enabled());
-  dialogs.Question("Deseja descartá-los e exibir outro cadastro?").Answer(ui::IDYES);
   Click(f->BtnAvancar);
   ASSERT_EQ(f->CodEmpresaAtual(), b);
   EXPECT_EQ(f->Edit(65)->Text(), "55566677788");
@@ -741,9 +679,7 @@ TEST_F(CompanyFormTest, TheSimplesNacionalCreditDialog) {
   EXPECT_EQ(Count("CadEmpresasCredSNCFOP", "CFOP = '5102' AND CodEmpresa = " + std::to_string(a)), 1);
   EXPECT_NEAR(Num(a, "AliquotaCredSN"), 1.25, 1e-6);
 
-  // A new company's dialog writes nothing (the credit kind picked above is
-  // typed data not stored: "Novo" asks first).
-  dialogs.Question("Deseja descartá-los e iniciar um novo cadastro?").Answer(ui::IDYES);
+  // A new company's dialog writes nothing.
   Click(f->BtnNovo);
   Pick(f->Combo(27), "1 - FIXO");
   dialogs.Modal<TCadEmpresasPerCredSNForm1>([](TCadEmpresasPerCredSNForm1& d) {
@@ -753,8 +689,6 @@ TEST_F(CompanyFormTest, TheSimplesNacionalCreditDialog) {
   Click(f->SpeedButtonCredSN);
   EXPECT_NEAR(Num(a, "AliquotaCredSN"), 1.25, 1e-6);
   dialogs.ExpectAllUsed();
-  // The new company's choices were never stored.
-  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   Fecha(f);
   dialogs.ExpectAllUsed();
 }

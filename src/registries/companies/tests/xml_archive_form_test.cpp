@@ -193,7 +193,10 @@ struct BackupFolderTest : testing::RegistryTest<BackupFolderTest> {
     core::GravaConfiguracaoSecreta("SenhaFTPArquivo", o.password);
     core::GravaConfiguracao("FTPArquivoSemTLS", "S");
   }
-  void TearDown() override { paths::ResetRoot(); }
+  void TearDown() override {
+    TCadEmpresasDirVirtualBKPForm1::VerificaInternet = nullptr;
+    paths::ResetRoot();
+  }
   std::string port_;
   std::unique_ptr<db::testing::TempFolder> root_;
   fs::path server_root_;
@@ -223,6 +226,18 @@ TEST_F(BackupFolderTest, OwnServerListsAndDownloadsTheSelectedBackupThenTheRest)
   EXPECT_FALSE(fs::exists(tmp / "BASE-01.fbk"));
   Click(f->BtnBaixar);  // all: the one already there is skipped
   EXPECT_TRUE(fs::exists(tmp / "BASE-01.fbk"));
+
+  // Without the internet (the program's check, shared by both folder
+  // forms) each button stops with the message and lists nothing.
+  TCadEmpresasDirVirtualBKPForm1::VerificaInternet = [] { return false; };
+  dialogs.ClearLog();
+  Click(f->BtnBaixar);
+  EXPECT_EQ(dialogs.LastText(), "Sem conexão com a internet!");
+  Click(f->BtnExibir);
+  EXPECT_EQ(dialogs.LastText(), "Sem conexão com a internet!");
+  EXPECT_EQ(f->Memo1->Lines().Count(), 0);
+  EXPECT_EQ(dialogs.Log().size(), 2u);
+  TCadEmpresasDirVirtualBKPForm1::VerificaInternet = nullptr;
 
   // A wrong password: the FTP client's own error, nothing listed.
   Exec("UPDATE Customizacao SET SenhaHost = 'errada'");

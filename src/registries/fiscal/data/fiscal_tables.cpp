@@ -33,14 +33,6 @@ void InsereNatureza(db::Connection& conn, const std::string& cfop, const std::st
               {{"NatOperacao", descricao}, {"CodFiscalOP", cfop}, {"TipoOperacao", sql::OrNull(tipo)}});
 }
 
-// A CFOP is four digits ("5102"), typed also with the dot after the
-// first ("5.102").
-bool CFOPValido(std::string_view cfop) {
-  std::string digitos(cfop);
-  if (digitos.size() == 5 && digitos[1] == '.') digitos.erase(1, 1);
-  return digitos.size() == 4 && digitos.find_first_not_of("0123456789") == std::string::npos;
-}
-
 // A regional number greater than zero, else null.
 db::Value PositivoOuNulo(const std::string& texto) {
   auto v = convert::TryParseFloat(text::Trim(texto));
@@ -59,7 +51,6 @@ std::string TipoOperacaoCFOP(std::string_view cfop, bool importado) {
 
 void GravaNatOperacao(db::Connection& conn, const std::string& cfop, const std::string& descricao) {
   if (descricao.empty() || cfop.empty()) throw RegistroFiscalRecusado("É necessário preencher todos os campos!");
-  if (!CFOPValido(cfop)) throw RegistroFiscalRecusado("CFOP inválido! Informe os 4 dígitos do código, como 5102.");
   sql::Transaction tr(conn);
   if (NaturezaExiste(conn, cfop, descricao))
     throw RegistroFiscalRecusado(
@@ -76,8 +67,6 @@ int ImportaNatOperacao(db::Connection& conn, const std::filesystem::path& arquiv
   for (std::size_t linha = 2; linha <= ultima; ++linha) {
     if (progresso) progresso(static_cast<int>(linha - 1), static_cast<int>(ultima));
     std::string cfop = planilha.Cell(linha, 1), descricao = planilha.Cell(linha, 2);
-    // A row without a CFOP of four digits is not a nature of operation.
-    if (!CFOPValido(text::Trim(cfop))) continue;
     sql::Transaction tr(conn);
     if (NaturezaExiste(conn, cfop, descricao)) continue;
     InsereNatureza(conn, cfop, descricao, true);
@@ -111,8 +100,11 @@ int ImportaICMSUF(db::Connection& conn, const std::filesystem::path& arquivo) {
   office::Sheet linhas = office::ReadDelimited(arquivo, ';');
   int gravadas = 0;
   for (std::size_t n = 1; n <= linhas.RowCount(); ++n) {
-    std::string uf = text::UpperAscii(text::Trim(linhas.Cell(n, 1)));
-    if (uf.empty()) continue;
+    // Only a line whose first field is empty is skipped; a field of blanks
+    // is stored as the state "".
+    std::string campo = linhas.Cell(n, 1);
+    if (campo.empty()) continue;
+    std::string uf = text::UpperAscii(text::Trim(campo));
     sql::Columns c = {{"UF", uf}};
     for (std::size_t i = 0; i < 27; ++i)
       c.emplace_back(kColunasICMSUF[i], convert::ParseFloat(text::Trim(linhas.Cell(n, i + 2)),

@@ -135,7 +135,9 @@ void TCadDecretosForm1::Gravar() {
     ShowMessage(e.Message());
     return;
   }
+  // A post leaves the table neither before its first row nor past its last.
   novo_.clear();
+  fim_ = inicio_ = false;
   Recarrega();
   for (std::size_t i = 0; i < linhas_.size(); ++i)
     if (linhas_[i] == idpk) atual_ = static_cast<int>(i);
@@ -147,6 +149,7 @@ void TCadDecretosForm1::Excluir() {
   if (linhas_.empty() || atual_ < 0) return;
   ExcluiDecreto(*conn_, linhas_[static_cast<std::size_t>(atual_)]);
   novo_.clear();
+  fim_ = inicio_ = false;
   Recarrega();
   if (atual_ >= static_cast<int>(linhas_.size())) atual_ = static_cast<int>(linhas_.size()) - 1;
   // The text of the row that became current; its tick box is refreshed by

@@ -56,6 +56,12 @@ TEST_F(DecreeFormTest, NewStoreNavigateUseAndDelete) {
   EXPECT_FALSE(dialogs.Shown("Início do Arquivo..."));
   Click(f->BitBtnAnterior);
   EXPECT_TRUE(dialogs.Shown("Início do Arquivo..."));
+  // A store puts the table back on its row: the next step back moves
+  // silently, and only the one after tells.
+  Click(f->BitBtnGravar);
+  dialogs.ClearLog();
+  Click(f->BitBtnAnterior);
+  EXPECT_FALSE(dialogs.Shown("Início do Arquivo..."));
 
   std::filesystem::create_directories(Output().parent_path() / "screens");
   EXPECT_TRUE(ui::testing::Grab(f, (Output().parent_path() / "screens" / "CadDecretosForm1.png").string()));
@@ -65,6 +71,12 @@ TEST_F(DecreeFormTest, NewStoreNavigateUseAndDelete) {
   Click(f->BitBtnExcluir);
   EXPECT_EQ(Count("CadDecretos"), 1);
   EXPECT_EQ(f->Memo1->Text(), "DECRETO 2 REVISTO");
+  // So does a deletion.
+  dialogs.ClearLog();
+  Click(f->BitBtnAnterior);
+  EXPECT_FALSE(dialogs.Shown("Início do Arquivo..."));
+  Click(f->BitBtnAnterior);
+  EXPECT_TRUE(dialogs.Shown("Início do Arquivo..."));
 
   // "Utilizar" with no NF-e details page open (the sales entry's tests
   // check it with the page): the form only closes.

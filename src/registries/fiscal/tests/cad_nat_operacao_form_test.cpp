@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+
 #include "platform/office/spreadsheet.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -18,7 +23,7 @@ struct NatureFormTest : testing::RegistryTest<NatureFormTest> {
   static std::vector<std::string> Tables() { return {"NatOperacao"}; }
 };
 
-TEST_F(NatureFormTest, StoreRefuseImportAndDelete) {
+TEST_F(NatureFormTest, StoreAsTypedImportEveryRowAndDelete) {
   ScriptedDialogs dialogs;
   auto* f = new TCadNatOperacaoForm1(nullptr);
   f->Show();
@@ -35,18 +40,19 @@ TEST_F(NatureFormTest, StoreRefuseImportAndDelete) {
   Click(f->BitBtn1);
   EXPECT_TRUE(dialogs.Shown("Já existe uma natureza da operação com este código cadastrada para o estado informado!"));
   EXPECT_EQ(Count("NatOperacao"), 1);
-  // Only four digits make a CFOP; the boxes keep what was typed.
-  for (const char* cfop : {"XY9Z", "510", "51022", "5.1O2"}) {
-    Type(f->Edit1, std::string(20, '\b') + cfop);
+  // The CFOP is stored as typed; its first character alone gives the kind.
+  struct Digitado {
+    const char* cfop;
+    const char* tipo;
+  } digitados[] = {{"9999", ""}, {"5.405", "SDE"}, {"510", "SDE"}};
+  for (const auto& d : digitados) {
+    Type(f->Edit1, std::string(20, '\b') + d.cfop);
     Type(f->Edit2, std::string(40, '\b') + "OUTRA");
     Click(f->BitBtn1);
-    EXPECT_EQ(dialogs.LastText(), "CFOP inválido! Informe os 4 dígitos do código, como 5102.") << cfop;
-    EXPECT_EQ(f->Edit1->Text(), cfop);
+    EXPECT_EQ(Value(std::string("SELECT TipoOperacao FROM NatOperacao WHERE CodFiscalOP = '") + d.cfop + "'"), d.tipo)
+        << d.cfop;
   }
-  EXPECT_EQ(Count("NatOperacao"), 1);
-  Type(f->Edit1, std::string(20, '\b') + "5.405");
-  Click(f->BitBtn1);
-  EXPECT_EQ(Count("NatOperacao", "TipoOperacao = 'SDE' AND CodFiscalOP = '5.405'"), 1);
+  EXPECT_EQ(Count("NatOperacao"), 4);
 
   // F2: the spreadsheet chosen is imported.
   office::SpreadsheetWriter w;
@@ -61,25 +67,40 @@ TEST_F(NatureFormTest, StoreRefuseImportAndDelete) {
   Type(f->Edit1, std::string(20, '\b') + "1102");
   ui::testing::Key(f, ui::VK_F2);
   EXPECT_EQ(f->Edit1->Text(), "1102");  // the import leaves the boxes alone
-  EXPECT_EQ(Count("NatOperacao"), 3);
-  EXPECT_EQ(Count("NatOperacao", "CodFiscalOP = 'TOTAL'"), 0);
-  EXPECT_EQ(f->DBGrid1->RowCount(), 3);
+  // Every row is imported, one that holds no CFOP code included.
+  EXPECT_EQ(Count("NatOperacao"), 6);
+  EXPECT_EQ(Count("NatOperacao", "CodFiscalOP = 'TOTAL' AND TipoOperacao IS NULL"), 1);
+  EXPECT_EQ(f->DBGrid1->RowCount(), 6);
 
   std::filesystem::create_directories(Output().parent_path() / "screens");
   EXPECT_TRUE(ui::testing::Grab(f, (Output().parent_path() / "screens" / "CadNatOperacaoForm1.png").string()));
 
   dialogs.Question("Confirma a Exclusão do Registro?");
   Click(f->BitBtn2);
-  EXPECT_EQ(Count("NatOperacao"), 2);
+  EXPECT_EQ(Count("NatOperacao"), 5);
 
-  // A description changed in the grid and not left is stored when the form closes.
+  // A description typed in the grid in lower case goes in capitals, and is
+  // stored when the form closes without the row being left.
   ASSERT_TRUE(f->DBGrid1->CellEditable(0, 1));
-  f->DBGrid1->SetCellText(0, 1, "DESCRICAO CORRIGIDA");
+  QTableView* v = f->DBGrid1->View();
+  const QModelIndex celula = v->model()->index(0, 1);
+  v->setCurrentIndex(celula);
+  v->edit(celula);
+  auto* editor = v->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->clear();
+  for (char ch : std::string("descricao corrigida")) {
+    QKeyEvent ev(QEvent::KeyPress, ch == ' ' ? Qt::Key_Space : Qt::Key_A + (ch - 'a'), Qt::NoModifier,
+                 QString(QChar(ch)));
+    QApplication::sendEvent(editor, &ev);
+  }
+  EXPECT_EQ(editor->text().toStdString(), "DESCRICAO CORRIGIDA");
+  v->itemDelegate()->setModelData(editor, v->model(), celula);
   dialogs.ExpectAllUsed();
   ui::testing::CloseForm(f);
   ui::testing::Drain();
   EXPECT_EQ(Count("NatOperacao", "NatOperacao = 'DESCRICAO CORRIGIDA'"), 1);
-  EXPECT_EQ(Count("NatOperacao"), 2);
+  EXPECT_EQ(Count("NatOperacao"), 5);
 }
 
 }  // namespace

@@ -61,15 +61,18 @@ TEST_F(FiscalTest, NaturesTakeTheirKindFromTheCfopAndAreNotStoredTwice) {
   w.Text(2, 2, "VENDA");  // stored already
   w.Text(3, 1, "7101");
   w.Text(3, 2, "EXPORTACAO");
+  w.Text(4, 1, "SUBTOTAL");  // no CFOP code: stored all the same
+  w.Text(4, 2, "LINHA DE TOTAL");
   auto file = Output() / "cfop.xlsx";
   w.Save(file);
   // The progress goes one step per data row, out of the sheet's rows.
   std::vector<std::pair<int, int>> passos;
-  EXPECT_EQ(ImportaNatOperacao(Conn(), file, [&](int feitas, int linhas) { passos.emplace_back(feitas, linhas); }), 1);
-  EXPECT_EQ(passos, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}}));
+  EXPECT_EQ(ImportaNatOperacao(Conn(), file, [&](int feitas, int linhas) { passos.emplace_back(feitas, linhas); }), 2);
+  EXPECT_EQ(passos, (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}, {3, 4}}));
   EXPECT_EQ(Value("SELECT TipoOperacao FROM NatOperacao WHERE CodFiscalOP = '7101'"), "");
+  EXPECT_EQ(Value("SELECT TipoOperacao FROM NatOperacao WHERE CodFiscalOP = 'SUBTOTAL'"), "");
   EXPECT_EQ(ImportaNatOperacao(Conn(), file), 0);
-  EXPECT_EQ(Count("NatOperacao"), 4);
+  EXPECT_EQ(Count("NatOperacao"), 5);
 }
 
 TEST_F(FiscalTest, DecreesAreAddedOrOverwritten) {
@@ -91,9 +94,13 @@ TEST_F(FiscalTest, IcmsImportUpdatesAStateWhateverItsCaseAndStopsAtABadRate) {
   };
   auto file = Output() / "icms.csv";
   std::ofstream(file, std::ios::binary)
-      << linha("SP", "18") << "\r\n" << linha("", "1") << linha("rj", "12") << linha(" sp ", "7,5");
-  EXPECT_EQ(ImportaICMSUF(Conn(), file), 3);
-  EXPECT_EQ(Count("TabelaICMS"), 2);
+      << linha("SP", "18") << "\r\n" << linha("", "1") << linha("rj", "12") << linha(" sp ", "7,5")
+      << linha("  ", "3");
+  // The empty line and the empty state are skipped; a state of blanks is
+  // stored as the state "".
+  EXPECT_EQ(ImportaICMSUF(Conn(), file), 4);
+  EXPECT_EQ(Count("TabelaICMS"), 3);
+  EXPECT_EQ(Value("SELECT ACR FROM TabelaICMS WHERE TRIM(UF) = ''"), "3");
   EXPECT_EQ(Value("SELECT SPA FROM TabelaICMS WHERE UF = 'SP'"), "7,5");
   EXPECT_EQ(Value("SELECT ACR FROM TabelaICMS WHERE UF = 'RJ'"), "12");
 
