@@ -4,7 +4,7 @@
 // and those whose trade name contains it, compared as the database compares
 // them; a text without letters is a code.
 // False, with the query as it was, for an empty text or a code that is not
-// an integer; a database error leaves the query closed.
+// an integer, and for a database error (the previous search shown again).
 #include <climits>
 #include <string>
 #include <string_view>
@@ -21,16 +21,34 @@ namespace quinvo::registries::lookup {
 
 // `select` is the statement up to its WHERE ("SELECT * FROM CadTransportadora").
 inline bool Run(db::Query& q, std::string_view select, const std::string& where,
-                const std::vector<std::pair<const char*, db::Value>>& params) {
-  try {
+                const std::vector<std::pair<std::string, db::Value>>& params) {
+  // What the grid shows now, to show again when the new search fails.
+  const bool aberta = q.Active();
+  const std::string sql = q.SQL.Text();
+  std::vector<std::pair<std::string, db::Value>> antes;
+  if (aberta)
+    for (int i = 0; i < q.GetParams().Count(); ++i)
+      antes.emplace_back(q.GetParams()[i]->Name(), q.GetParams()[i]->GetValue());
+  const auto abre = [&q](const std::string& texto, const std::vector<std::pair<std::string, db::Value>>& valores) {
     q.Close();
-    q.SQL.Clear();
-    q.SQL.Add(std::string(select));
-    q.SQL.Add(where);
-    for (const auto& [name, value] : params) q.ParamByName(name)->SetValue(value);
+    q.SQL = texto;
+    for (const auto& [name, value] : valores) q.ParamByName(name)->SetValue(value);
     q.Open();
+  };
+  try {
+    abre(std::string(select) + "\n" + where, params);
     return true;
   } catch (const db::DbError&) {
+    try {
+      if (aberta) {
+        abre(sql, antes);
+      } else {
+        q.Close();
+        q.SQL = sql;
+      }
+    } catch (const db::DbError&) {
+      q.Close();
+    }
     return false;
   }
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/carriers/forms/localizar_transportadoras_form.h"
+#include "registries/common/lookup_query.h"
 #include "registries/testing/registry_test.h"
 
 namespace quinvo::registries {
@@ -41,6 +42,11 @@ TEST_F(CarrierLookupTest, FindsByNameTradeNameOrCodeAndKeepsTheGridOnABadCode) {
   ASSERT_EQ(f->DBGrid1->RowCount(), 1);
   EXPECT_EQ(MD->ZQuery1->FieldByName("Nome")->AsString(), "NORTE");
   EXPECT_FALSE(LocalizaTransportadoras(*MD->ZQuery1, "1-2"));
+  EXPECT_EQ(MD->ZQuery1->FieldByName("Nome")->AsString(), "NORTE");
+  // A search the database refuses is ignored: the grid keeps what it showed.
+  EXPECT_FALSE(lookup::Run(*MD->ZQuery1, "SELECT * FROM TabelaQueNaoExiste", "WHERE Nome = :P1", {{"P1", "X"}}));
+  ASSERT_TRUE(MD->ZQuery1->Active());
+  EXPECT_EQ(f->DBGrid1->RowCount(), 1);
   EXPECT_EQ(MD->ZQuery1->FieldByName("Nome")->AsString(), "NORTE");
   std::filesystem::create_directories(Output().parent_path() / "screens");
   EXPECT_TRUE(
