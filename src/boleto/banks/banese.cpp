@@ -508,11 +508,16 @@ void TFiscBancoBanese::LerRetorno240(const std::vector<std::string>& retorno) {
   const std::string conta = text::Trim(Campo(header, 59, 5));
   const std::string contaDigito(Campo(header, 64, 1));
   b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 158, 6), 0));
-  auto data = [&](size_t p) {
-    return cnab::LerData(Campo(lote, p, 2), Campo(lote, p + 2, 2), Campo(lote, p + 6, 2));
+  // The batch header's dates: "00/00/00" leaves the field as it is; any
+  // other text is read, one that is no date giving 0 (a blank credit date
+  // does not keep the previous file's).
+  auto data = [&](size_t p, TFiscData& campo) {
+    const std::string_view dia = Campo(lote, p, 2), mes = Campo(lote, p + 2, 2), ano = Campo(lote, p + 6, 2);
+    if (dia == "00" && mes == "00" && ano == "00") return;
+    campo = cnab::LerData(dia, mes, ano);
   };
-  if (const TFiscData d = data(192)) b.DataArquivo = d;
-  if (const TFiscData d = data(200)) b.DataCreditoLanc = d;
+  data(192, b.DataArquivo);
+  data(200, b.DataCreditoLanc);
   TFiscCedente& c = b.Cedente;
   const bool fisica = c.TipoInscricao == TFiscPessoa::pFisica;
   const std::string doc = fisica ? Ultimos(text::Trim(Campo(lote, 23, 11)), 11) : Ultimos(text::Trim(Campo(lote, 19, 15)), 14);

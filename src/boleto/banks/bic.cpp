@@ -71,34 +71,34 @@ using X = TFiscRemessaBic;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
 
 const Registro kHeader400(400, {
-    {1, 11, P::Texto, "01REMESSA02"}, {12, 15, P::Texto, "COBRANCA"},
+    {1, 11, P::TextoLivre, "01REMESSA02"}, {12, 15, P::TextoLivre, "COBRANCA"},
     {27, 10, P::Numerico, "CodigoTransmissao", [](const C& x) { return x.Cedente.CodigoTransmissao; }},
-    {37, 7, P::Texto, ""}, {44, 3, P::Numerico, "Modalidade", [](const C& x) { return x.Cedente.Modalidade; }},
-    {47, 30, P::Texto, "Cedente", fonte::NomeCedente}, {77, 3, P::Numerico, "320"}, {80, 15, P::Texto, "BICBANCO"},
-    {95, 6, P::Numerico, "Data", fonte::DataArquivo6}, {101, 5, P::Numerico, "01600"}, {106, 3, P::Texto, "BPI"},
+    {37, 7, P::TextoLivre, ""}, {44, 3, P::Numerico, "Modalidade", [](const C& x) { return x.Cedente.Modalidade; }},
+    {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente}, {77, 3, P::Numerico, "320"}, {80, 15, P::TextoLivre, "BICBANCO"},
+    {95, 6, P::Numerico, "Data", fonte::DataArquivo6}, {101, 5, P::Numerico, "01600"}, {106, 3, P::TextoLivre, "BPI"},
     {109, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
-    {116, 279, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+    {116, 279, P::TextoLivre, ""}, {395, 6, P::Numerico, "000001"},
 });
 // The 107 positions both detail records open with, then the rest.
 std::vector<cnab::TFiscCampoEscrito> Detalhe(const char* registro, std::initializer_list<cnab::TFiscCampoEscrito> resto) {
   std::vector<cnab::TFiscCampoEscrito> c{
       {1, 1, P::Numerico, registro},
-      {2, 2, P::Texto, "TipoInscricao", [](const C& x) { return Dados(x).TipoCedente; }},
+      {2, 2, P::TextoLivre, "TipoInscricao", [](const C& x) { return Dados(x).TipoCedente; }},
       {4, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-      {19, 10, P::Texto, "CodigoTransmissao", [](const C& x) { return x.Cedente.CodigoTransmissao; }},
-      {29, 34, P::Texto, ""}, {63, 1, P::Numerico, "0"},
-      {64, 7, P::Texto, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
-      {71, 37, P::Texto, ""}};
+      {19, 10, P::TextoLivre, "CodigoTransmissao", [](const C& x) { return x.Cedente.CodigoTransmissao; }},
+      {29, 34, P::TextoLivre, ""}, {63, 1, P::Numerico, "0"},
+      {64, 7, P::TextoLivre, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
+      {71, 37, P::TextoLivre, ""}};
   c.insert(c.end(), resto);
   return c;
 }
 const Registro kDetalhe1(400, Detalhe("1", {
     {108, 1, P::Numerico, "Carteira", [](const C&) { return std::string("4"); }},
-    {109, 2, P::Numerico, "Movimento", fonte::Movimento}, {111, 10, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {109, 2, P::Numerico, "Movimento", fonte::Movimento}, {111, 10, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {140, 3, P::Numerico, "320"}, {143, 5, P::Numerico, "00900"},
-    {148, 2, P::Texto, "Especie", [](const C& x) { return Dados(x).Especie; }}, {150, 1, P::Texto, "N"},
+    {148, 2, P::TextoLivre, "Especie", [](const C& x) { return Dados(x).Especie; }}, {150, 1, P::TextoLivre, "N"},
     {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
     {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return Dados(x).Instrucoes; }},
     {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
@@ -109,25 +109,25 @@ const Registro kDetalhe1(400, Detalhe("1", {
     {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
     {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return x.Layout.DefineTipoSacado(x.T()); }},
     {221, 15, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-    {236, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {276, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + x.S().Numero; }},
-    {316, 12, P::Texto, "Bairro", fonte::Bairro}, {328, 8, P::Texto, "CEP", fonte::CEP},
-    {336, 15, P::Texto, "Cidade", fonte::Cidade}, {351, 2, P::Texto, "UF", fonte::UF},
+    {236, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {276, 40, P::TextoLivre, "Endereco", [](const C& x) { return x.S().Logradouro + x.S().Numero; }},
+    {316, 12, P::TextoLivre, "Bairro", fonte::Bairro}, {328, 8, P::TextoLivre, "CEP", fonte::CEP},
+    {336, 15, P::TextoLivre, "Cidade", fonte::Cidade}, {351, 2, P::TextoLivre, "UF", fonte::UF},
     {353, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "2" : "3"); }},
     {354, 6, P::Numerico, "DataMulta", [](const C& x) {
        // The day after a due date the title does not hold is no date either.
        return x.T().Vencimento > 0 ? D6(x.T().Vencimento + 1) : std::string(6, '0'); }},
     {360, 13, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
-    {373, 19, P::Texto, ""}, {392, 2, P::Texto, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }},
+    {373, 19, P::TextoLivre, ""}, {392, 2, P::TextoLivre, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }},
     {394, 1, P::Numerico, "9"}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 }));
 const Registro kDetalhe2(400, Detalhe("2", {
-    {108, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {148, 2, P::Texto, "TipoAvalista", [](const C& x) { return Dados(x).TipoAvalista; }},
+    {108, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {148, 2, P::TextoLivre, "TipoAvalista", [](const C& x) { return Dados(x).TipoAvalista; }},
     {150, 15, P::Numerico, "CNPJCPFAvalista", [](const C& x) { return Dados(x).DigitosAvalista; }},
-    {165, 230, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+    {165, 230, P::TextoLivre, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 }));
-const Registro kTrailer400(400, {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia}});
+const Registro kTrailer400(400, {{1, 1, P::Numerico, "9"}, {2, 393, P::TextoLivre, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia}});
 
 }  // namespace
 
@@ -215,7 +215,7 @@ std::string TFiscBancoBic::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo
 void TFiscBancoBic::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
   x.NumeroRemessa = numeroRemessa;
-  remessa.push_back(kHeader400.Montar(x));
+  remessa.push_back(regras::MaiusculasAscii400(kHeader400.Montar(x)));
 }
 
 void TFiscBancoBic::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -246,15 +246,15 @@ void TFiscBancoBic::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::s
   const bool avalista = !text::Trim(a.NomeAvalista).empty() || !x.DigitosAvalista.empty();
   x.TipoAvalista = !avalista ? "  " : x.DigitosAvalista.size() == 14 ? "02" : "01";
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  const std::string primeiro = kDetalhe1.Montar(x);
+  const std::string primeiro = regras::MaiusculasAscii400(kDetalhe1.Montar(x));
   ++x.Sequencia;
   remessa.push_back(primeiro);
-  remessa.push_back(kDetalhe2.Montar(x));
+  remessa.push_back(regras::MaiusculasAscii400(kDetalhe2.Montar(x)));
 }
 
 void TFiscBancoBic::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
-  kTrailer400.Acrescentar(x, remessa);
+  regras::AcrescentarMaiusculasAscii400(kTrailer400, x, remessa);
 }
 
 }  // namespace quinvo::boleto

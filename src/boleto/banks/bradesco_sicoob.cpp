@@ -128,38 +128,38 @@ std::string Instrucoes(const C& x) {
 }
 
 const Registro kHeaderBanco400(400, {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {1, 11, P::TextoLivre, "01REMESSA01"}, {12, 15, P::TextoLivre, "COBRANCA"},
     {27, 13, P::Numerico, "Agencia", AgenciaComDigito},
     {40, 7, P::Numerico, "CodigoCedente", CodigoCedente},
-    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
     {77, 3, P::Numerico, "Correspondente", [](const C& x) { return Num(x.Layout.NumeroCorrespondente); }},
-    {80, 15, P::Texto, "BANCOOB"},
+    {80, 15, P::TextoLivre, "BANCOOB"},
     {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
-    {101, 8, P::Texto, ""}, {109, 2, P::Texto, "SX"},
+    {101, 8, P::TextoLivre, ""}, {109, 2, P::TextoLivre, "SX"},
     {111, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
-    {118, 277, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+    {118, 277, P::TextoLivre, ""}, {395, 6, P::Numerico, "000001"},
 });
 const Registro kDetalhe400(400, {
     {1, 1, P::Numerico, "1"}, {2, 19, P::Numerico, "0"},
     {21, 10, P::Numerico, "Agencia", AgenciaComDigito},
     {31, 7, P::Numerico, "CodigoCedente", CodigoCedente},
-    {38, 25, P::Texto, "SeuNumero", [](const C& x) { return x.T().SeuNumero.empty() ? x.T().NumeroDocumento : x.T().SeuNumero; }},
+    {38, 25, P::TextoLivre, "SeuNumero", [](const C& x) { return x.T().SeuNumero.empty() ? x.T().NumeroDocumento : x.T().SeuNumero; }},
     {63, 8, P::Numerico, "0"},
     {71, 11, P::Numerico, "NossoNumero", [](const C& x) {
        return text::PadRight(x.Layout.MontarCampoNossoNumero(x.T()), 11, '0').substr(0, 11); }},
-    {82, 1, P::Texto, "Digito", [](const C& x) { return x.Layout.CalcularDigitoVerificador(x.T()); }},
+    {82, 1, P::TextoLivre, "Digito", [](const C& x) { return x.Layout.CalcularDigitoVerificador(x.T()); }},
     {83, 10, P::Numerico, "DescontoAntDia", [](const C& x) { return Centavos(x.T().ValorDescontoAntDia); }},
     {93, 1, P::Numerico, "Emissao", [](const C& x) {
        return std::string(x.Cedente.ResponEmissao == TFiscResponEmissao::tbCliEmite ? "2" : "1"); }},
-    {94, 1, P::Texto, "N"}, {95, 14, P::Texto, ""},
+    {94, 1, P::TextoLivre, "N"}, {95, 14, P::TextoLivre, ""},
     {109, 2, P::Numerico, "Movimento", fonte::Movimento},
-    {111, 10, P::Texto, "NumeroDocumento", [](const C& x) {
+    {111, 10, P::TextoLivre, "NumeroDocumento", [](const C& x) {
        return x.T().NumeroDocumento.empty() ? x.T().SeuNumero : x.T().NumeroDocumento; }},
     {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {140, 8, P::Numerico, "0"},
-    {148, 2, P::Texto, "Especie", Especie},
-    {150, 1, P::Texto, "N"},
+    {148, 2, P::TextoLivre, "Especie", Especie},
+    {150, 1, P::TextoLivre, "N"},
     {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
     {157, 4, P::Numerico, "Instrucoes", Instrucoes},
     {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
@@ -170,28 +170,33 @@ const Registro kDetalhe400(400, {
     {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
     {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return Pessoa(x.S().Pessoa); }},
     {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {275, 40, P::Texto, "Endereco", [](const C& x) {
+    {235, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::TextoLivre, "Endereco", [](const C& x) {
        const TFiscSacado& s = x.S();
        return s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF; }},
-    {315, 12, P::Texto, "Mensagem", cnab::fonte::Mensagem<0>},
-    {327, 8, P::Texto, "CEP", [](const C& x) { return x.S().CEP; }},
-    {335, 1, P::Texto, ""},
+    {315, 12, P::TextoLivre, "Mensagem", cnab::fonte::Mensagem<0>},
+    {327, 8, P::TextoLivre, "CEP", [](const C& x) { return x.S().CEP; }},
+    {335, 1, P::TextoLivre, ""},
     {336, 14, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
     {350, 2, P::Numerico, "TipoAvalista", [](const C& x) { return Pessoa(x.S().SacadoAvalista.Pessoa); }},
-    {352, 43, P::Texto, "NomeAvalista", fonte::NomeAvalista},
+    {352, 43, P::TextoLivre, "NomeAvalista", fonte::NomeAvalista},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
-const Registro kMensagem400(400, cnab::Mensagens400({
-    {322, 45, P::Texto, ""},
+const Registro kMensagem400(400, {
+    {1, 1, P::Numerico, "2"},
+    {2, 80, P::TextoLivre, "Mensagem2", cnab::fonte::Mensagem<1>},
+    {82, 80, P::TextoLivre, "Mensagem3", cnab::fonte::Mensagem<2>},
+    {162, 80, P::TextoLivre, "Mensagem4", cnab::fonte::Mensagem<3>},
+    {242, 80, P::TextoLivre, "Mensagem5", cnab::fonte::Mensagem<4>},
+    {322, 45, P::TextoLivre, ""},
     {367, 3, P::Numerico, "Carteira", [](const C& x) { return Num(regras::InteiroOu(x.T().Carteira, 0)); }},
     {370, 25, P::Numerico, "0"},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
-}));
+});
 
 // The message record that follows a detail whose title has two message
 // lines or more.
-std::string MontarRegistroMensagem(const C& x) { return kMensagem400.Montar(x); }
+std::string MontarRegistroMensagem(const C& x) { return regras::MaiusculasAscii400(kMensagem400.Montar(x)); }
 
 // ---- return records ---------------------------------------------------------
 
@@ -312,22 +317,18 @@ std::string TFiscBancoBradescoSICOOB::CodMotivoRejeicaoToDescricao(TFiscTipoOcor
   return outros;
 }
 
-std::string TFiscBancoBradescoSICOOB::GerarRegistroHeader240(int) {
-  throw EFiscBoleto("CNAB 240 não implementado para esse Banco!");
-}
-
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscBancoBradescoSICOOB::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
   x.NumeroRemessa = numeroRemessa;
-  remessa.push_back(kHeaderBanco400.Montar(x));
+  remessa.push_back(regras::MaiusculasAscii400(kHeaderBanco400.Montar(x)));
 }
 
 void TFiscBancoBradescoSICOOB::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente, &t};
   x.Movimento = Dois(kInstrucoes.Codigo(t.OcorrenciaOriginal.Tipo, Boleto().LayoutRemessa).value_or(1));
-  kDetalhe400.Acrescentar(x, remessa);
+  regras::AcrescentarMaiusculasAscii400(kDetalhe400, x, remessa);
   if (t.Mensagem.size() < 2) return;
   ++x.Sequencia;
   remessa.push_back(MontarRegistroMensagem(x));

@@ -23,9 +23,6 @@ class TFiscBancoBradescoSICOOB : public TFiscBancoClass {
   void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
   void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
   void LerRetorno400(const std::vector<std::string>& retorno) override;
-  // The layout has no CNAB 240 detail: a file would carry headers and
-  // trailers around blank lines.
-  std::string GerarRegistroHeader240(int numeroRemessa) override;
 };
 
 // Field table of a CNAB 400 record: '0', '1', '2', '9'.

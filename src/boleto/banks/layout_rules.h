@@ -204,4 +204,13 @@ inline void AcrescentarMaiusculas400(const cnab::TFiscRegistroEscrito& r, cnab::
   remessa.push_back(Maiusculas400(r.Montar(x)));
 }
 
+// A CNAB 400 record upper-cased in its ASCII letters only (an accented
+// letter stays as keyed), appended to the file as its next line.
+inline std::string MaiusculasAscii400(const std::string& registro) { return text::UpperAscii(registro); }
+inline void AcrescentarMaiusculasAscii400(const cnab::TFiscRegistroEscrito& r, cnab::TFiscContextoRemessa& x,
+                                          std::vector<std::string>& remessa) {
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(MaiusculasAscii400(r.Montar(x)));
+}
+
 }  // namespace quinvo::boleto::regras

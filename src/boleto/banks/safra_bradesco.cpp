@@ -142,13 +142,13 @@ std::string DiasProtesto(const C& x) {
 std::string DataOuZeros(TFiscData d) { return d > 0 ? D6(d) : std::string("000000"); }
 
 const Registro kHeader400(400, {
-    {1, 19, P::Texto, "01REMESSA01COBRANCA"}, {20, 7, P::Texto, ""},
+    {1, 19, P::TextoLivre, "01REMESSA01COBRANCA"}, {20, 7, P::TextoLivre, ""},
     {27, 14, P::Numerico, "CodigoCedente", CodigoCedente},
-    {41, 6, P::Texto, ""},
-    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
-    {77, 3, P::Numerico, "422"}, {80, 11, P::Texto, "BANCO SAFRA"}, {91, 4, P::Texto, ""},
+    {41, 6, P::TextoLivre, ""},
+    {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "422"}, {80, 11, P::TextoLivre, "BANCO SAFRA"}, {91, 4, P::TextoLivre, ""},
     {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
-    {101, 291, P::Texto, ""},
+    {101, 291, P::TextoLivre, ""},
     {392, 3, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {395, 6, P::Numerico, "000001"},
 });
@@ -157,21 +157,21 @@ const Registro kDetalhe400(400, {
     {2, 2, P::Numerico, "TipoSacado", Pessoa},
     {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
     {18, 14, P::Numerico, "CodigoCedente", CodigoCedente},
-    {32, 31, P::Texto, ""},
+    {32, 31, P::TextoLivre, ""},
     {63, 9, P::Numerico, "NossoNumero", [](const C& x) { return x.T().NossoNumero; }},
-    {72, 30, P::Texto, ""}, {102, 1, P::Numerico, "0"}, {103, 2, P::Numerico, "00"}, {105, 1, P::Texto, ""},
+    {72, 30, P::TextoLivre, ""}, {102, 1, P::Numerico, "0"}, {103, 2, P::Numerico, "00"}, {105, 1, P::TextoLivre, ""},
     {106, 2, P::Numerico, "DiasProtesto", DiasProtesto},
     {108, 1, P::Numerico, "Caracteristica", [](const C& x) {
        return std::string(x.T().CaracTitulo == TFiscCaracTitulo::tcVinculada ? "2" : "1"); }},
     {109, 2, P::Numerico, "Movimento", fonte::Movimento},
-    {111, 10, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {111, 10, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {140, 3, P::Numerico, "237"},
-    {143, 5, P::Texto, "Agencia", [](const C& x) {
+    {143, 5, P::TextoLivre, "Agencia", [](const C& x) {
        return text::PadRight(x.Cedente.Agencia + x.Cedente.AgenciaDigito, 5, '0').substr(0, 5); }},
-    {148, 2, P::Texto, "Especie", Especie},
-    {150, 1, P::Texto, "Aceite", fonte::Aceite},
+    {148, 2, P::TextoLivre, "Especie", Especie},
+    {150, 1, P::TextoLivre, "Aceite", fonte::Aceite},
     {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
     {157, 2, P::Numerico, "Instrucao1", [](const C& x) { return text::Trim(x.T().Instrucao1); }},
     {159, 2, P::Numerico, "Instrucao2", [](const C& x) { return text::Trim(x.T().Instrucao2); }},
@@ -184,20 +184,20 @@ const Registro kDetalhe400(400, {
     {216, 3, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
     {219, 2, P::Numerico, "TipoSacado2", Pessoa},
     {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {275, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero; }},
-    {315, 10, P::Texto, "Bairro", fonte::Bairro},
-    {325, 2, P::Texto, ""},
-    {327, 8, P::Texto, "CEP", [](const C& x) { return text::PadRight(Doc(x.S().CEP), 8, '0'); }},
-    {335, 15, P::Texto, "Cidade", fonte::Cidade},
-    {350, 2, P::Texto, "UF", fonte::UF},
-    {352, 30, P::Texto, "Avalista", fonte::NomeAvalista},
-    {382, 7, P::Texto, ""}, {389, 3, P::Numerico, "422"},
+    {235, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::TextoLivre, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero; }},
+    {315, 10, P::TextoLivre, "Bairro", fonte::Bairro},
+    {325, 2, P::TextoLivre, ""},
+    {327, 8, P::TextoLivre, "CEP", [](const C& x) { return text::PadRight(Doc(x.S().CEP), 8, '0'); }},
+    {335, 15, P::TextoLivre, "Cidade", fonte::Cidade},
+    {350, 2, P::TextoLivre, "UF", fonte::UF},
+    {352, 30, P::TextoLivre, "Avalista", fonte::NomeAvalista},
+    {382, 7, P::TextoLivre, ""}, {389, 3, P::Numerico, "422"},
     {392, 3, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 const Registro kTrailer400(400, {
-    {1, 1, P::Numerico, "9"}, {2, 367, P::Texto, ""},
+    {1, 1, P::Numerico, "9"}, {2, 367, P::TextoLivre, ""},
     {369, 8, P::Numerico, "Quantidade", [](const C& x) { return Num(Dados(x).Quantidade); }},
     {377, 15, P::Numerico, "Valor", [](const C& x) { return Centavos(Dados(x).Total); }},
     {392, 3, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
@@ -308,7 +308,7 @@ void TFiscBancoSafraBradesco::GerarRegistroHeader400(int numeroRemessa, std::vec
   ValorTotalTitulos = 0;
   TFiscRemessaSafraBradesco x{{*this, Boleto(), Boleto().Cedente}};
   x.NumeroRemessa = numeroRemessa;
-  remessa.push_back(kHeader400.Montar(x));
+  remessa.push_back(regras::MaiusculasAscii400(kHeader400.Montar(x)));
 }
 
 void TFiscBancoSafraBradesco::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -316,7 +316,7 @@ void TFiscBancoSafraBradesco::GerarRegistroTransacao400(TFiscTitulo& t, std::vec
   x.NumeroRemessa = FNumeroRemessa;
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
   x.Movimento = Dois(kInstrucoes.Codigo(t.OcorrenciaOriginal.Tipo, Boleto().LayoutRemessa).value_or(1));
-  remessa.push_back(kDetalhe400.Montar(x));
+  remessa.push_back(regras::MaiusculasAscii400(kDetalhe400.Montar(x)));
   ValorTotalTitulos += t.ValorDocumento;
   ++QuantidadeTitulos;
 }
@@ -327,11 +327,7 @@ void TFiscBancoSafraBradesco::GerarRegistroTrailler400(std::vector<std::string>&
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
   x.Quantidade = QuantidadeTitulos;
   x.Total = ValorTotalTitulos;
-  remessa.push_back(kTrailer400.Montar(x));
-}
-
-std::string TFiscBancoSafraBradesco::GerarRegistroHeader240(int) {
-  throw EFiscBoleto("CNAB 240 não implementado para esse Banco!");
+  remessa.push_back(regras::MaiusculasAscii400(kTrailer400.Montar(x)));
 }
 
 void TFiscBancoSafraBradesco::LerRetorno400(const std::vector<std::string>& retorno) {

@@ -18,8 +18,6 @@ class TFiscBancoSafraBradesco : public TFiscBancoClass {
   QUINVO_BANCO_CODIGOS;
 
   QUINVO_BANCO_CNAB400;
-  // No CNAB 240 detail in this layout.
-  std::string GerarRegistroHeader240(int numeroRemessa) override;
 
  private:
   int FNumeroRemessa = 0;

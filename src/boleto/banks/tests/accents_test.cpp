@@ -159,12 +159,14 @@ TEST(AccentedTexts, EveryRemittanceLayoutKeepsItsWidthsAndPositions) {
       const size_t largura = cabecalhoBRB ? 39 : l.layout == L::c240 ? 240 : 400;
       EXPECT_EQ(escritos[i].size(), largura) << "line " << i + 1;
       EXPECT_EQ(escritos[i].find('\n'), std::string::npos) << "line " << i + 1;
-      // Sicoob's, Citibank's, Caixa SICOB's and Banese's CNAB 400 records
+      // Sicoob's, Citibank's, Caixa SICOB's, Banese's, Bic's and the
+      // Bradesco layouts for Sicoob and Safra accounts' CNAB 400 records
       // are upper-cased in the letters a to z only, so a folded lower-case
       // accented letter stays lower case there; and a layout's own accented
       // literal ("COBRANÇA") folds on both sides.
       const bool soAscii = (l.tipo == C::cobBancoSicoob || l.tipo == C::cobBancoob || l.tipo == C::cobCitiBank ||
-                            l.tipo == C::cobCaixaSicob || l.tipo == C::cobBanese) &&
+                            l.tipo == C::cobCaixaSicob || l.tipo == C::cobBanese || l.tipo == C::cobBicBanco ||
+                            l.tipo == C::cobBradescoSICOOB || l.tipo == C::cobSafraBradesco) &&
                            l.layout == L::c400;
       const auto comparavel = [&](const std::string& r) {
         const std::string t = dfe::texto::RetirarAcentos(Decodificar(r));
@@ -259,17 +261,22 @@ TEST(AccentedTexts, CNAB400RecordsAreUpperCasedWithTheirAccents) {
   }
 }
 
-// The CNAB 400 records of Citibank, Caixa SICOB and Banese are upper-cased
-// in their ASCII letters only: the payer's name and the title's first
-// message go out with their accents, a lower-case accented letter staying
-// lower case ("APóS"), and without accents only when the remittance is asked
-// to remove them. Citibank's message record "2" carries the messages
-// without accents.
+// The CNAB 400 records of Citibank, Caixa SICOB, Banese, Bic and the
+// Bradesco layouts for Sicoob and Safra accounts are upper-cased in their
+// ASCII letters only: the payer's name and the title's first message go out
+// with their accents, a lower-case accented letter staying lower case
+// ("APóS"), and without accents only when the remittance is asked to remove
+// them. Citibank's message record "2" carries the messages without accents;
+// Bic and Safra write no message line.
 TEST(AccentedTexts, CNAB400RecordsUpperCaseTheirAsciiLettersOnly) {
   const std::string nome = "JOÃO DA CONCEIÇÃO ASSUNÇÃO GONÇALVES DE ARAÚJO";
   for (const Layout& l : Layouts()) {
-    if (l.layout != L::c400 || (l.tipo != C::cobCitiBank && l.tipo != C::cobCaixaSicob && l.tipo != C::cobBanese))
+    if (l.layout != L::c400 || (l.tipo != C::cobCitiBank && l.tipo != C::cobCaixaSicob && l.tipo != C::cobBanese &&
+                                l.tipo != C::cobBicBanco && l.tipo != C::cobBradescoSICOOB &&
+                                l.tipo != C::cobSafraBradesco))
       continue;
+    const size_t inicioNome = l.tipo == C::cobBicBanco ? 236 : 235;
+    const bool semMensagem = l.tipo == C::cobBicBanco || l.tipo == C::cobSafraBradesco;
     for (const bool remover : {false, true}) {
       SCOPED_TRACE(std::string(TipoCobrancaNome(l.tipo)) + (remover ? " without accents" : ""));
       TFiscBoleto b;
@@ -279,7 +286,7 @@ TEST(AccentedTexts, CNAB400RecordsUpperCaseTheirAsciiLettersOnly) {
       ASSERT_EQ(Message([&] { linhas = Registros(b.MontarRemessa(1).Conteudo); }), "");
       ASSERT_GE(linhas.size(), 3u);
       const std::string detalhe = Decodificar(linhas[1]);
-      EXPECT_EQ(At(detalhe, 235, 40), text::FitRight(remover ? dfe::texto::RetirarAcentos(nome) : nome, 40));
+      EXPECT_EQ(At(detalhe, inicioNome, 40), text::FitRight(remover ? dfe::texto::RetirarAcentos(nome) : nome, 40));
       bool apos = false, mensagens = false;
       for (const std::string& linha : linhas) {
         const std::string r = Decodificar(linha);
@@ -295,7 +302,7 @@ TEST(AccentedTexts, CNAB400RecordsUpperCaseTheirAsciiLettersOnly) {
       }
       if (l.tipo == C::cobCitiBank)
         EXPECT_TRUE(mensagens);
-      else
+      else if (!semMensagem)
         EXPECT_TRUE(apos) << "a lower-case accented letter stays as it is";
     }
   }

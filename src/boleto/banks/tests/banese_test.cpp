@@ -220,6 +220,20 @@ TEST_F(Banese, Return240) {
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   EXPECT_EQ(boleto.DataArquivo, DataBoleto(2025, 3, 15));
   EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2025, 3, 17));
+  // The next file's batch header: blank credit date is no date (0, not the
+  // previous file's); "00000000" leaves the field as it stands.
+  {
+    const std::string semCredito = CnabLine(240, {{1, "04700011T"}, {18, "2"}, {19, "011222333000181"}, {192, "16032025"}});
+    Read("banese-240-sem-credito.ret", CnabFile({header, semCredito, t1, u1, trailer}));
+    EXPECT_EQ(boleto.DataArquivo, DataBoleto(2025, 3, 16));
+    EXPECT_EQ(boleto.DataCreditoLanc, 0);
+    const std::string zeros =
+        CnabLine(240, {{1, "04700011T"}, {18, "2"}, {19, "011222333000181"}, {192, "0000000018032025"}});
+    Read("banese-240-zeros.ret", CnabFile({header, zeros, t1, u1, trailer}));
+    EXPECT_EQ(boleto.DataArquivo, DataBoleto(2025, 3, 16));
+    EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2025, 3, 18));
+  }
+  Read("banese-240.ret", CnabFile({header, lote, t1, u1, t2, w2, trailer}));
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.CodigoLiquidacaoDescricao, "Internet Banking");
   EXPECT_EQ(a.Liquidacao.FormaPagto, "Dinheiro");
@@ -235,6 +249,12 @@ TEST_F(Banese, Return240) {
   ruim.replace(28, 2, "X");
   EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno240({header, lote, t2, ruim, trailer}); }),
             "\"X \" não é um número inteiro válido");
+  // 42-56 with ten significant digits: the title's setter refuses it with
+  // its own text, which stops the reading.
+  std::string longo = t1;
+  longo.replace(41, 15, "000001234567890");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, longo, u1, trailer}); }),
+            "Tamanho Máximo do Nosso Número é: 9");
   // Amounts that are not numbers read 0.
   ExpectAmountsThatAreNoNumbersRead0("banese-240-amounts.ret", header, lote, t1, u1, trailer, &TFiscTitulo::ValorPago, 1500000);
   boleto.Cedente.CodigoCedente = "1";

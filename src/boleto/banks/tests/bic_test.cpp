@@ -98,6 +98,10 @@ TEST_F(Bic, RemittanceOfOneTitleIsFourLines) {
   EXPECT_EQ(At(lines[1], 148, 2), "01");
   EXPECT_EQ(At(lines[1], 157, 4), "0700");
   EXPECT_EQ(At(lines[1], 392, 2), "05");
+  // Upper-cased in the letters a to z only: the payer's accented letter as
+  // keyed, in record "1" and record "2".
+  EXPECT_EQ(At(lines[1], 236, 13), "JOSé DA SILVA");
+  EXPECT_EQ(At(lines[2], 108, 13), "JOSé DA SILVA");
   EXPECT_EQ(At(lines[1], 276, 40), text::PadRight("RUA A 10", 40));
   EXPECT_EQ(At(lines[1], 328, 8), "01001000");
   EXPECT_EQ(At(lines[1], 353, 20), "2" "010125" "0000000000200");

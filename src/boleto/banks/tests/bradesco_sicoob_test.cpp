@@ -85,12 +85,22 @@ TEST_F(BradescoSICOOB, Remittance400) {
   const std::string& d = lines[1];
   EXPECT_EQ(At(d, 71, 12), "241230000018");
   EXPECT_EQ(At(d, 157, 17), "9999" "0000000000012");
-  EXPECT_EQ(At(d, 235, 13), "JOSE DA SILVA");
+  // The record is upper-cased in its letters a to z: the payer's accented
+  // letter goes as keyed.
+  EXPECT_EQ(At(d, 235, 13), "JOSé DA SILVA");
   EXPECT_EQ(At(lines[2], 2, 160), text::PadRight("SEGUNDA", 80) + text::PadRight("TERCEIRA", 80));
   EXPECT_EQ(At(lines[2], 162, 160), std::string(160, ' '));
   EXPECT_EQ(At(lines[3], 157, 4), "0603");
+  // CNAB 240 has no title record in this layout: the component refuses the
+  // file before it is written.
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
-  EXPECT_EQ(Message([&] { boleto.GerarRemessa(4); }), "CNAB 240 não implementado para esse Banco!");
+  boleto.NomeArqRemessa = "bradesco-sicoob-240.rem";
+  const std::filesystem::path arquivo = std::filesystem::path(boleto.DirArqRemessa) / boleto.NomeArqRemessa;
+  std::filesystem::remove(arquivo);
+  EXPECT_EQ(Message([&] { boleto.GerarRemessa(4); }),
+            "CNAB 240 não implementado para esse Banco! O layout CNAB 240 de Bradesco (BradescoSICOOB) não gera o "
+            "registro dos títulos; a remessa não foi gerada.");
+  EXPECT_FALSE(std::filesystem::exists(arquivo));
 }
 
 TEST_F(BradescoSICOOB, Return400) {

@@ -29,6 +29,8 @@ const std::map<std::pair<C, L>, std::string>& SemRegistroDosTitulos() {
       {{C::cobBancoDoNordeste, L::c240}, "Banco do Nordeste (BancoDoNordeste)"},
       {{C::cobBancoMercantil, L::c240}, "Banco Mercantil (BancoMercantil)"},
       {{C::cobBicBanco, L::c240}, "Bradesco (BicBanco)"},
+      {{C::cobBradescoSICOOB, L::c240}, "Bradesco (BradescoSICOOB)"},
+      {{C::cobSafraBradesco, L::c240}, "Banco Safra (SafraBradesco)"},
       {{C::cobHSBC, L::c240}, "HSBC (HSBC)"},
       {{C::cobUniprime, L::c240}, "Uniprime (Uniprime)"},
       {{C::cobBancoSisprimeAPI, L::c240}, "Não definido (BancoSisprimeAPI)"},

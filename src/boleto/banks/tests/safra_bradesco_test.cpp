@@ -58,6 +58,9 @@ TEST_F(SafraBradesco, Remittance400) {
   EXPECT_EQ(At(lines[1], 106, 5), "05" "1" "01");
   EXPECT_EQ(At(lines[1], 216, 3), "123");
   EXPECT_EQ(At(lines[2], 108, 1), "2");
+  // Upper-cased in the letters a to z only: the payer's accented letter as
+  // keyed.
+  EXPECT_EQ(At(lines[1], 235, 13), "JOSé DA SILVA");
   EXPECT_EQ(At(lines[4], 369, 23), "00000003" "000000000035051");
   // A second file counts from its own header; a number over 999 is refused.
   boleto.DirArqRemessa = ::testing::TempDir();
