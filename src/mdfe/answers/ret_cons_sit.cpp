@@ -9,9 +9,13 @@ namespace quinvo::mdfe {
 using namespace quinvo::dfe;
 using filhos::Filho;
 using filhos::Int;
-using filhos::Txt;
 
 namespace {
+
+// A text of the answer with its surrounding blanks removed, whole.
+std::string Txt(const TFiscXmlNode* n, std::string_view t) {
+  return ObterConteudoTag(Filho(n, t), tcStr).AsString();
+}
 
 // The header shared by both answers, in reading order; tpAmb raises for
 // anything but "1" or "2".

@@ -214,10 +214,9 @@ void LerXMLpgto(const TFiscXmlNode* p, TpgtoCollectionItem& it) {
 // A missing section or key reads as "FIM", which ends the list.
 void LerINIgRefNFSe(const dfe::TMemIniFile& arq, TIBSCBSDPS& ib) {
   for (int i = 1; i <= 99; ++i) {
-    // The list ends where a section has no refNFSe key; an empty one adds.
-    const std::string secao = ini::SecaoNumerada("gRefNFSe", i, 2);
-    if (!arq.ValueExists(secao, "refNFSe")) break;
-    ib.gRefNFSe.New().refNFSe = arq.ReadString(secao, "refNFSe", "");
+    const std::string ref = arq.ReadString(ini::SecaoNumerada("gRefNFSe", i, 2), "refNFSe", "FIM");
+    if (ref == "FIM") break;
+    ib.gRefNFSe.New().refNFSe = ref;
   }
 }
 

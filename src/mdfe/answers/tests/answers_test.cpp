@@ -45,6 +45,18 @@ TEST(MDFeAnswers, SituationReadsTheProtocolOnlyForTheStatesThatCarryIt) {
     EXPECT_EQ(r.procEventoMDFe[1].RetEventoMDFe.InfEvento.tpEvento, dfe::teEncerramento);
     EXPECT_EQ(r.procEventoMDFe[1].RetEventoMDFe.cStat, 135);
   }
+  {
+    // The answer's texts are read whole, whatever their length.
+    std::string longo = Situacao(100);
+    const std::string motivo(300, 'M');
+    longo.replace(longo.find("<xMotivo>Motivo<"), 16, "<xMotivo>" + motivo + "<");
+    longo.replace(longo.find("<verAplic>SVRS<"), 15, "<verAplic>" + std::string(30, 'V') + "<");
+    TRetConsSitMDFe l;
+    l.XmlRetorno = longo;
+    ASSERT_TRUE(l.LerXml());
+    EXPECT_EQ(l.xMotivo, motivo);
+    EXPECT_EQ(l.verAplic, std::string(30, 'V'));
+  }
   Guarda("retConsSitMDFe-100.xml", Situacao(100, kEvento + kEvento));
   Guarda("procEventoMDFe.xml", kEvento);
   TRetConsSitMDFe r;

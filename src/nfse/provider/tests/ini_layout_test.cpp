@@ -704,17 +704,6 @@ TEST_F(NFSeIniLayout, TaxReformBlockReadsBack) {
   EXPECT_EQ(b.OperUF, "MG");
   ASSERT_EQ(b.gRefNFSe.Count(), 2);
   EXPECT_EQ(b.gRefNFSe[1].refNFSe, std::string(50, '2'));
-  {
-    // Only a section without the key ends the list: "FIM" and an empty
-    // value are references like any other.
-    std::string u = t;
-    u.replace(u.find(std::string(50, '1')), 50, "FIM");
-    u.replace(u.find(std::string(50, '2')), 50, "");
-    const TNFSe c = Ler(u);
-    ASSERT_EQ(c.IBSCBS.gRefNFSe.Count(), 2);
-    EXPECT_EQ(c.IBSCBS.gRefNFSe[0].refNFSe, "FIM");
-    EXPECT_EQ(c.IBSCBS.gRefNFSe[1].refNFSe, "");
-  }
   EXPECT_EQ(b.dest.xNome, "Destinatário");
   EXPECT_EQ(b.dest.ender.endNac.cMun, 3106200);
   EXPECT_EQ(b.imovel.cCIB, "CIB1");
