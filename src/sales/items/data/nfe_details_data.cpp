@@ -18,6 +18,14 @@ std::vector<Transportadora> LeTransportadoras(db::Connection& conn) {
   return r;
 }
 
+std::optional<Transportadora> LeTransportadoraPorNome(db::Connection& conn, const std::string& nome) {
+  const auto l = LinhasConsulta(conn, "SELECT CodTransportadora, Nome, DDD1, Fone1 FROM CadTransportadora WHERE Nome = ?",
+                                {db::Value(nome)});
+  if (l.empty()) return std::nullopt;
+  return Transportadora{l[0][0].IsNull() ? 0 : static_cast<int>(l[0][0].ToDouble()), Txt(l[0][1]), Txt(l[0][2]),
+                        Txt(l[0][3])};
+}
+
 std::optional<DadosComerciais> LeDadosComerciais(db::Connection& conn, int numero) {
   auto l = LinhasConsulta(conn,
                   "SELECT NumPedidoCli, Vendedor, PrazoEntrega, FatMinimo, Impostos, Validade, Contato FROM VendasComp "

@@ -18,6 +18,8 @@ struct Transportadora {
 };
 // Ordered by Nome.
 std::vector<Transportadora> LeTransportadoras(db::Connection& conn);
+// The first carrier of that Nome, if any.
+std::optional<Transportadora> LeTransportadoraPorNome(db::Connection& conn, const std::string& nome);
 
 std::optional<DadosComerciais> LeDadosComerciais(db::Connection& conn, int numero_venda);
 std::string LeObservacao(db::Connection& conn, int numero_venda);

@@ -1,5 +1,7 @@
 #include "sales/items/forms/item_detail_dialogs.h"
 
+#include <algorithm>
+
 #include "core/system/globals.h"
 #include "platform/base/decimal_number.h"
 #include "platform/base/text.h"
@@ -22,13 +24,17 @@ TVendasUnidTribForm1::TVendasUnidTribForm1(TComponent* owner)
   CamposCaixa({{&Label1, "Label1", "Unid. Tributária", &Edit1, "Edit1", 16, 14, 110},
                {&Label2, "Label2", "Qtde. Tributária", &Edit2, "Edit2", 136, 14, 130},
                {&Label3, "Label3", "VL. Unit. Tributária", &Edit3, "Edit3", 276, 14, 130}});
-  Edit2->OnKeyPress = FiltroValorNumerico;
-  Edit3->OnKeyPress = FiltroValorNumerico;
+  for (TEdit* e : {Edit2, Edit3}) {
+    e->OnKeyPress = FiltroValorNumerico;
+    e->OnKeyDown = EscapeComoCaractere;  // a key like any other: the warning, the window stays
+  }
   Edit1->OnExit = [this](TObject*) {
     UnidadeKG = text::Trim(Edit1->Text()) == "KG";
     if (!UnidadeKG) {
       Edit2->SetText(DecimalNumber::FromDouble(Quantidade).ToString());
-      Edit3->SetText(DecimalNumber::FromDouble(ValorUnitItem).Format(2));
+      // The commercial price whole: at least two decimals, none of its own dropped.
+      const DecimalNumber preco = DecimalNumber::FromDouble(ValorUnitItem).Normalized();
+      Edit3->SetText(preco.Format(std::max(2, preco.scale())));
     }
   };
   Edit2->OnExit = [this](TObject*) {
@@ -306,6 +312,10 @@ TVendasIndEscRelevanteForm1::TVendasIndEscRelevanteForm1(TComponent* owner, db::
   CamposLista({{&Label2, "Label2", "Fab. da Mercadoria", &DBLookupComboBox1, "DBLookupComboBox1", 16, 60, 700}});
   DBLookupComboBox1->SetStyle(TComboBoxStyle::csDropDownList);
   CheckBox1->SetVisible(false);
+  CheckBox11 = new TCheckBox(this, "CheckBox11", Panel1);
+  CheckBox11->SetBounds(590, 30, 140, 20);
+  CheckBox11->SetCaption("Selecionar um Cliente");
+  CheckBox11->SetVisible(false);
   CheckBox2 = new TCheckBox(this, "CheckBox2", Panel2);
   CheckBox2->SetBounds(10, 12, 400, 20);
   CheckBox2->SetCaption("Repetir esta informação em todas os produtos");

@@ -145,6 +145,7 @@ class TVendasIndEscRelevanteForm1 : public TDialogoVenda {
   ui::TRadioButton *RadioButton1, *RadioButton2;  // suppliers, clients
   ui::TComboBox* DBLookupComboBox1;  // the manufacturer
   ui::TCheckBox* CheckBox2;
+  ui::TCheckBox* CheckBox11;  // "Selecionar um Cliente": hidden, no role
   // Switches the manufacturer list (the choice is emptied).
   void Modo(bool fornecedores);
   const FabricanteMercadoria* Escolhido() const;

@@ -1,5 +1,8 @@
 #include "sales/items/forms/vendas_detalhes_nfe_form.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
@@ -122,6 +125,7 @@ TVendasDetalhesNFeForm1::TVendasDetalhesNFeForm1(TComponent* owner, db::Connecti
   Edit4 = caixa(GroupBox1, "Edit4", "ANTT", 792, 20, 176, 16);
   Edit5 = caixa(GroupBox1, "Edit5", "Quantidade", 12, 70, 110, 24);
   ComboBox2 = lista(GroupBox1, "ComboBox2", "Espécie", 132, 70, 200, kEspecies);
+  if (QLineEdit* l = ComboBox2->Combo() ? ComboBox2->Combo()->lineEdit() : nullptr) l->setMaxLength(24);
   Edit6 = caixa(GroupBox1, "Edit6", "Marca", 342, 70, 150, 24);
   Edit7 = caixa(GroupBox1, "Edit7", "Numeração", 502, 70, 150, 0);
   Edit8 = caixa(GroupBox1, "Edit8", "Peso Bruto", 662, 70, 148, 24);
@@ -154,11 +158,13 @@ TVendasDetalhesNFeForm1::TVendasDetalhesNFeForm1(TComponent* owner, db::Connecti
   GroupBox3->SetCaption("DADOS ADICIONAIS (A)");
   Memo1 = new TMemo(this, "Memo1", GroupBox3);
   Memo1->SetBounds(10, 18, 962, 84);
+  Memo1->SetCharCase(TEditCharCase::ecUpperCase);
   GroupBox4 = new TGroupBox(this, "GroupBox4", this);
   GroupBox4->SetBounds(8, 418, 982, 110);
   GroupBox4->SetCaption("DADOS ADICIONAIS (B)");
   Memo2 = new TMemo(this, "Memo2", GroupBox4);
   Memo2->SetBounds(10, 18, 962, 84);
+  Memo2->SetCharCase(TEditCharCase::ecUpperCase);
 
   ComboBox1->OnClick = [this](TObject*) { ComboBox1Click(); };
   ComboBox1->OnChange = [this](TObject*) { ComboBox1Click(); };
@@ -187,7 +193,10 @@ TVendasDetalhesNFeForm1::TVendasDetalhesNFeForm1(TComponent* owner, db::Connecti
   Created();
 }
 
-TVendasDetalhesNFeForm1::~TVendasDetalhesNFeForm1() = default;
+TVendasDetalhesNFeForm1::~TVendasDetalhesNFeForm1() {
+  // The client's billing address is read again for the next sale.
+  if (MD && MD->ZQyCadClientesCob) MD->ZQyCadClientesCob->Close();
+}
 
 // The selected client: the current row of the main data module's client
 // query, where the client page left it.
@@ -308,13 +317,9 @@ void TVendasDetalhesNFeForm1::ComboBox4Click() {
 void TVendasDetalhesNFeForm1::ComboBox1Click() {
   for (TEdit* e : {Edit1, Edit2, Edit3, Edit4}) e->SetText("");
   const std::string nome = ComboBox1->Text();
-  if (nome.empty() || nome == "RETIRA" || nome == "O PRÓPRIO") return;
-  for (const Transportadora& t : transportadoras_) {
-    if (t.Nome == nome && !t.Fone1.empty()) {
-      Edit1->SetText(t.Telefone());
-      return;
-    }
-  }
+  if (nome.empty() || nome == "RETIRA" || nome == "O PRÓPRIO" || !conn_ || !conn_->Connected()) return;
+  // The registry as it is now: a carrier registered while the page is open has its phone too.
+  if (const auto t = LeTransportadoraPorNome(*conn_, nome); t && !t->Fone1.empty()) Edit1->SetText(t->Telefone());
 }
 
 void TVendasDetalhesNFeForm1::FormShow() {

@@ -77,6 +77,13 @@ class ItemCommandsTest : public ::testing::Test {
       return t;
     };
   }
+  // The commercial quantity and unit price of the current item.
+  void Comercial(double quantidade, double unitario) {
+    itens_->Edit();
+    itens_->FieldByName("Quantidade")->SetAsFloat(quantidade);
+    itens_->FieldByName("ValorUnitItem")->SetAsFloat(unitario);
+    itens_->Post();
+  }
   void Item(int lanc, const char* cst, const char* cfop, double total) {
     vendas::ItemVendaTMP i;
     i.NumeroLanc = lanc;
@@ -404,10 +411,7 @@ TEST_F(ItemCommandsTest, RetainedSTPurchaseDataWrittenOnlyForAConfirmedPositiveR
 
 TEST_F(ItemCommandsTest, TaxableUnitFollowsTheCommercialOneUnlessKg) {
   Item(1, "000", "7102", 35);
-  itens_->Edit();
-  itens_->FieldByName("Quantidade")->SetAsFloat(10);
-  itens_->FieldByName("ValorUnitItem")->SetAsFloat(3.5);
-  itens_->Post();
+  Comercial(10, 3.5);
   ScriptedDialogs s;
   s.Modal<TVendasUnidTribForm1>([&](TVendasUnidTribForm1& f) {
     Type(f.Edit1, "UN");
@@ -431,6 +435,23 @@ TEST_F(ItemCommandsTest, TaxableUnitFollowsTheCommercialOneUnlessKg) {
   EXPECT_EQ(l.UnidadeTrib, "KG");
   EXPECT_DOUBLE_EQ(l.QuantidadeTrib, 2.5);
   EXPECT_DOUBLE_EQ(l.ValorUnitItemTrib, 0);  // "14,000000x" is not a number
+
+  // A price of four decimals is taken whole; Escape in a value box is a key
+  // like the others (the warning, the dialog stays).
+  Comercial(10, 3.4567);
+  s.Modal<TVendasUnidTribForm1>([&](TVendasUnidTribForm1& f) {
+    f.Edit1->SetText("");
+    Type(f.Edit1, "UN");
+    ui::testing::FocusTo(f.Edit2);
+    EXPECT_EQ(f.Edit3->Text(), "3,4567");
+    s.ClearLog();
+    ui::testing::Key(&f, VK_ESCAPE);
+    EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"Não digite LETRAS e/ou ESPAÇOS nesse campo!"});
+    EXPECT_TRUE(f.Visible());
+    Click(f.BitBtn1);
+  });
+  EditarIncluirUnidadeTributavelExportacao(itens_);
+  EXPECT_DOUBLE_EQ(Linhas()[0].ValorUnitItemTrib, 3.4567);
   s.ExpectAllUsed();
 }
 

@@ -145,6 +145,37 @@ TEST_F(DetalhesNFeTest, CarriersAndTheMergedSale) {
   EXPECT_EQ(f->Edit2->Text(), "");
 }
 
+// What the user types: a carrier registered while the page is open (the
+// wizard's registry) found by its name, capitals in both blocks, the kind of
+// volume in 24 characters; the billing-address query closed with the page.
+TEST_F(DetalhesNFeTest, TypedCarrierBlocksAndKind) {
+  auto f = Pagina();
+  banco_->Executa(
+      "INSERT INTO CadTransportadora (CodTransportadora, Nome, DDD1, Fone1) VALUES (14, 'RAPIDO SUL', '51', "
+      "'30304040')");
+  ui::testing::FocusTo(f->ComboBox1);
+  ui::testing::Type(f->ComboBox1, "rapido sul");
+  EXPECT_EQ(f->ComboBox1->Text(), "RAPIDO SUL");
+  EXPECT_EQ(f->Edit1->Text(), "(51) 30304040");
+
+  for (TMemo* m : {f->Memo1, f->Memo2}) {
+    m->SetText("");
+    ui::testing::FocusTo(m);
+    ui::testing::Type(m, "entrega no fundo");
+    EXPECT_EQ(m->Text(), "ENTREGA NO FUNDO");
+  }
+  ui::testing::FocusTo(f->ComboBox2);
+  ui::testing::Type(f->ComboBox2, "caixas de papelao ondulado grandes");
+  EXPECT_EQ(f->ComboBox2->Text(), "CAIXAS DE PAPELAO ONDULA");
+
+  MD->ZQyCadClientesCob->Close();
+  MD->ZQyCadClientesCob->SQL.SetText("SELECT * FROM CadClientes");
+  MD->ZQyCadClientesCob->Open();
+  f.reset();
+  VendasDetalhesNFeForm1 = nullptr;
+  EXPECT_FALSE(MD->ZQyCadClientesCob->Active());
+}
+
 TEST_F(DetalhesNFeTest, IndicatorsFromTheSalesSettings) {
   Ajusta("IndPresencaComp = 9, IndIntermediador = 1, IndFormaPagto = 17");
   auto f = Pagina();
