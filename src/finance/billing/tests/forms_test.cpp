@@ -304,6 +304,40 @@ TEST_F(FormsTest, DuplicatesFormListsAndMovesToSlips) {
   EXPECT_TRUE(f.Linhas().empty());
 }
 
+// The whole-page print takes each duplicate off the list once it is printed:
+// when the second one's file cannot be written, the first (printed and marked)
+// is no longer listed and a second "Imprimir" does not print it again.
+TEST_F(FormsTest, DuplicatesPrintFailingMidwayKeepsOnlyTheUnprintedListed) {
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1234, 1, {100.0, 50.0}, "D");
+  fs::create_directories(paths::Resolve("C:\\Quinvo\\Duplicata_1234B.pdf"));  // the second file cannot be written
+  t::ScriptedDialogs d;
+  TCobDuplicataForm1 f(nullptr);
+  f.Show();
+  f.Edit1->SetText("1000");
+  f.Edit2->SetText("2000");
+  EXPECT_TRUE(t::Pick(f.ComboBox1, "SAÍDA"));
+  EXPECT_TRUE(t::Click(f.RadioButton1));
+  EXPECT_TRUE(t::Click(f.BitBtn1));
+  ASSERT_EQ(f.Linhas().size(), 2u);
+  d.Modal<TCobDuplicataImpForm1>([](TCobDuplicataImpForm1& e) {
+    e.RadioButton2->SetChecked(true);
+    e.Close();
+  });
+  int previas = 0;
+  d.Modal<report::TPreviewForm>([&](report::TPreviewForm& pv) {
+    ++previas;
+    pv.Close();
+  });
+  d.OnUnexpected = [](const std::string&) {};
+  t::Click(f.SpeedButton1);
+  EXPECT_EQ(previas, 1);
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento WHERE NumeroFat = '1234A'"), "DE");
+  const auto restantes = f.Linhas();
+  ASSERT_EQ(restantes.size(), 1u);
+  EXPECT_EQ(restantes[0].NumeroFat, "1234B");
+}
+
 TEST_F(FormsTest, AccountSettingsRefuseASecondAccountOfTheCompany) {
   t::ScriptedDialogs d;
   TCobBoletoConfigCCForm1 f(nullptr);
