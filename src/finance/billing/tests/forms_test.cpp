@@ -720,6 +720,32 @@ TEST_F(FormsTest, TheSingleSlipFormChecksTheAccountBeforeTheBankApisAndPrintsThe
   EXPECT_EQ(trabalhos[0].substr(0, 7), "  /  /\n");
 }
 
+// "Baixar" finds the account among the company's own: another company holding
+// the same bank and account number (its row first) does not refuse it.
+TEST_F(FormsTest, ReturnFindsTheAccountAmongTheCompanysOwn) {
+  Exec("INSERT INTO ConfigBoletos (CodEmpresa, NumBanco, ContaCorrente, Layout) VALUES (2, '756', '12345', '240')");
+  const int id = Conta();
+  t::ScriptedDialogs d;
+  TCobRetornoCNABForm1 f(nullptr);
+  f.Show();
+  int escolhas = 0;
+  f.EscolherArquivo = [&] {
+    ++escolhas;
+    return std::string();
+  };
+  f.DBLookupComboBox1->UserSelect(0);
+  EXPECT_TRUE(t::Pick(f.ComboBox2, "12345"));
+  EXPECT_TRUE(t::Click(f.RadioButton1));
+  EXPECT_TRUE(t::Click(f.SpeedButton1));
+  EXPECT_FALSE(d.Shown("Banco e conta corrente não cadastrados!"));
+  EXPECT_EQ(escolhas, 1);
+  // Without an account of its own, the other company's row is not taken.
+  Exec("DELETE FROM ConfigBoletos WHERE IDPK = " + std::to_string(id));
+  EXPECT_TRUE(t::Click(f.SpeedButton1));
+  EXPECT_TRUE(d.Shown("Banco e conta corrente não cadastrados!"));
+  EXPECT_EQ(escolhas, 1);
+}
+
 TEST_F(FormsTest, ReturnReviewListGravarAndItsPrintedReport) {
   Cliente(1, "CLIENTE UM");
   Venda(1, 1001, 1, {100.0, 80.0});
