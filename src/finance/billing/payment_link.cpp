@@ -137,8 +137,9 @@ bool TPagarMeIntegration::CheckPaymentStatus(const std::string& link_id) {
     if (resp.status != 200)
       throw std::runtime_error("Erro ao verificar transações: " + std::string(text::FirstChars(resp.body, 500)) + " (Status Code: " +
                                std::to_string(resp.status) + ")");
-    const json j = json::parse(resp.body, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return false;
+    // An answer that is no JSON object is a failure, not a "not paid".
+    const json j = json::parse(resp.body);
+    if (!j.is_object()) throw std::runtime_error("a resposta não é um objeto JSON");
     if (!j.contains("transactions") || !j["transactions"].is_array() || j["transactions"].empty()) return false;
     const json& t = j["transactions"][0];
     return t.is_object() && t.contains("status") && t["status"].is_string() &&

@@ -72,6 +72,15 @@ std::optional<ContaBoleto> ContaPorBanco(db::Connection& c, const std::string& n
   return ContaDe(*r);
 }
 
+std::optional<ContaBoleto> ContaDaEmpresaPorBanco(db::Connection& c, int cod_empresa, const std::string& num_banco,
+                                                  const std::string& conta) {
+  auto r = PrimeiroRegistro(
+      c, "SELECT * FROM ConfigBoletos WHERE CodEmpresa = ? AND NumBanco = ? AND ContaCorrente = ? ORDER BY IDPK",
+      {cod_empresa, num_banco, conta});
+  if (!r) return std::nullopt;
+  return ContaDe(*r);
+}
+
 void GravarContadores(db::Connection& c, int idpk, std::optional<int> num_remessa, std::optional<std::string> proximo) {
   if (num_remessa) Executa(c, "UPDATE ConfigBoletos SET NumRemessa = ? WHERE IDPK = ?", {*num_remessa, idpk});
   if (proximo) Executa(c, "UPDATE ConfigBoletos SET NossoNumeroProximo = ? WHERE IDPK = ?", {*proximo, idpk});

@@ -19,6 +19,9 @@ std::optional<ContaBoleto> ContaPorId(db::Connection& c, int idpk);
 // The row with this NumBanco and ContaCorrente (of any company: the callers
 // compare the company themselves).
 std::optional<ContaBoleto> ContaPorBanco(db::Connection& c, const std::string& num_banco, const std::string& conta);
+// The same among one company's accounts only.
+std::optional<ContaBoleto> ContaDaEmpresaPorBanco(db::Connection& c, int cod_empresa, const std::string& num_banco,
+                                                  const std::string& conta);
 // Stores the two counters of an account.
 void GravarContadores(db::Connection& c, int idpk, std::optional<int> num_remessa,
                       std::optional<std::string> nosso_numero_proximo);

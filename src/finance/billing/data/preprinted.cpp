@@ -268,7 +268,7 @@ report::Document DuplicataA4(const DadosDuplicata& d, const std::string& campos)
     pt.VLine(136, 31, 13);
     t(138, 32, 50, "Para uso da Inst. Financeira", 8, true);
     t(2, 38, 32, std::to_string(d.Linha.NumeroNF));
-    t(35, 38, 32, number::FixedDecimal(d.Linha.ValorFat, 2, '.'));
+    t(35, 38, 32, number::FixedDecimal(d.Linha.ValorFat, 2, ','));
     t(68, 38, 32, d.Linha.NumeroFat);
     t(101, 38, 32, d.Linha.VencimentoFat.Valid() ? convert::FormatDate(d.Linha.VencimentoFat) : "");
     pt.HLine(0, 45, 190);
@@ -319,6 +319,7 @@ std::vector<std::string> ImprimirDuplicatasA4(db::Connection& c, const std::vect
     report::WritePdfFile(doc, nome);
     out.push_back(nome);
     if (p.Visualizar) p.Visualizar(doc, nome);
+    if (p.Impressa) p.Impressa(l);
   }
   return out;
 }
@@ -362,6 +363,7 @@ int ImprimirDuplicatasPreImpresso(db::Connection& c, const std::vector<LinhaDupl
     ImprimirCampo(rd, campos, "VALOR POR EXTENSO", ValorPorExtenso(l.ValorFat), true);
     Marcar(c, p.CodEmpresa, l, p.Servico, DatePart(p.Agora));
     ++n;
+    if (p.Impressa) p.Impressa(l);
   }
   rd.Fechar();
   return n;

@@ -83,6 +83,9 @@ struct PedidoDuplicatas {
   DateTime Agora;
   // The whole page: each duplicate's preview, after its PDF is written.
   std::function<void(const report::Document&, const std::string& pdf)> Visualizar;
+  // Each row once printed and marked (after its preview on the whole page),
+  // before the next one: the caller takes it off its list.
+  std::function<void(const LinhaDuplicata&)> Impressa;
 };
 // The whole page: each selected duplicate written as
 // "C:\Quinvo\Duplicata_<NumeroFat>.pdf" and marked "DE"/"DESE"; the files.

@@ -98,7 +98,7 @@ ResultadoReemissao Reemitir(db::Connection& c, const ContaBoleto& conta, const P
       if (p.ImprimirComPreview) boleto.Imprimir();
       if (impressao) {
         impressao->SetNomeArquivo((fs::path(pasta) / (std::to_string(k) + ".pdf")).string());
-        r.PDFs.push_back(boleto.ListadeBoletos().front()->GerarPDF());
+        r.PDFs.push_back(boleto.GerarPDF());  // the list's PDF, under the name set
       }
       remessa(std::to_string(k) + ".txt", k);
       ++k;

@@ -1,6 +1,7 @@
 #pragma once
 // The payment link of a stored quote or order: created at the company's
 // gateway, recorded in VendasURLPagto and its message prepared.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct LinkGerado {
 // Raises AvisoCobranca "É necessário configurar a conta do Pagar.me nas
 // customizações!" without a gateway row; any failure of the gateway or of
 // the recording raises and records nothing.
-LinkGerado GerarLinkVenda(db::Connection& c, int cod_empresa, const VendaLink& venda);
+// `lido` runs once the gateway row is read, before the gateway is asked (the
+// screen shows its wait window there).
+LinkGerado GerarLinkVenda(db::Connection& c, int cod_empresa, const VendaLink& venda,
+                          const std::function<void()>& lido = {});
 
 }  // namespace quinvo::billing

@@ -18,6 +18,7 @@
 #include "finance/billing/forms/receivable_batch_layout.h"
 #include "platform/base/convert.h"
 #include "platform/db/field.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 
 namespace quinvo::billing {
@@ -175,6 +176,18 @@ void TCobDuplicataForm1::SpeedButton1Click() {
   p.CamposEmpresa = TextoEmpresa;
   p.Agora = NowLocal();
   p.Visualizar = [](const report::Document& d, const std::string& pdf) { TRelatDuplicatasForm1::Visualizar(d, pdf); };
+  // Each printed row leaves the list as soon as it is printed, so that a
+  // print failing midway leaves listed only the rows not printed yet.
+  p.Impressa = [t](const LinhaDuplicata& impressa) {
+    for (t->First(); !t->Eof(); t->Next()) {
+      const LinhaDuplicata l = LinhaDaTabela(*t);
+      if (l.Imprimir == "S" && l.NumeroVenda == impressa.NumeroVenda && l.NumeroFat == impressa.NumeroFat) {
+        t->Delete();
+        break;
+      }
+    }
+    if (ui::Application) ui::Application->ProcessMessages();
+  };
   const auto linhas = Linhas();
   try {
     if (completa) {
@@ -189,13 +202,6 @@ void TCobDuplicataForm1::SpeedButton1Click() {
   } catch (const AvisoCobranca& a) {
     ShowMessage(a.what());
     return;
-  }
-  // The printed rows leave the list; the unselected stay.
-  for (t->First(); !t->Eof();) {
-    if (LinhaDaTabela(*t).Imprimir == "S")
-      t->Delete();
-    else
-      t->Next();
   }
   Totaliza();
   if (t->IsEmpty()) Reinicia();

@@ -253,8 +253,10 @@ void TCobRetornoCNABForm1::SpeedButton1Click() {
     ShowMessage("É necessário selecionar o banco e a conta corrente!");
     return;
   }
-  auto conta = ContaPorBanco(*MD->ZConnection1, DBLookupComboBox1->Text(), ComboBox2->Text());
-  if (!conta || conta->CodEmpresa != CodEmpresaAtual) {
+  // The row among the company's own accounts: another company may hold the
+  // same bank and account number.
+  auto conta = ContaDaEmpresaPorBanco(*MD->ZConnection1, CodEmpresaAtual, DBLookupComboBox1->Text(), ComboBox2->Text());
+  if (!conta) {
     ShowMessage("Banco e conta corrente não cadastrados!");
     return;
   }

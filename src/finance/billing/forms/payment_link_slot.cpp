@@ -25,6 +25,7 @@
 #include "finance/billing/data/batch_issue.h"
 #include "finance/billing/data/sale_payment_link.h"
 #include "platform/db/field.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "sales/common/sale_slots.h"
 #include "sales/posting/forms/document_options_forms.h"
@@ -157,8 +158,21 @@ void SaidaRemetente(vendas::TVendasEnviarLinkPagtoForm1& f) {
         h, [alvo] { if (alvo->CanFocus()) alvo->SetFocus(); }, Qt::QueuedConnection);
 }
 
+// The wait window of the link's making, shown once the gateway row is read
+// and kept up until the send form has shown with its lists.
+void MostraEspera() {
+  delete core::MensagemEsperaForm1;
+  auto* w = new core::TMensagemEsperaForm1(ui::Application);
+  w->Show();
+  w->Repaint();
+}
+void FechaEspera() { delete core::MensagemEsperaForm1; }
+
 void LigaEnvio(vendas::TVendasEnviarLinkPagtoForm1& f, int numero_cli) {
-  PreencheEnderecos(f, numero_cli);
+  f.OnShow = [&f, numero_cli](TObject*) {
+    PreencheEnderecos(f, numero_cli);
+    FechaEspera();
+  };
   f.ComboBox1->OnExit = [&f](TObject*) { SaidaRemetente(f); };
   f.SpeedButton1->OnClick = [&f](TObject*) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(f.Edit1->Text()));
@@ -180,18 +194,16 @@ void GerarLinkPagamentoVenda() {
     v.TotalGeral = q->FieldByName("TotalGeral")->AsFloat();
   }
   try {
-    LinkGerado l;
-    {
-      core::TEsperaScope espera;
-      l = GerarLinkVenda(*MD->ZConnection1, CodEmpresaAtual, v);
-    }
+    const LinkGerado l = GerarLinkVenda(*MD->ZConnection1, CodEmpresaAtual, v, MostraEspera);
     form->Edit1->SetText(l.url);
     form->Mensagem = l.mensagem;
     LigaEnvio(*form, v.NumeroCli);
   } catch (const AvisoCobranca& a) {
+    FechaEspera();
     ui::ShowMessage(a.what());
     delete form;
   } catch (const std::exception& e) {
+    FechaEspera();
     ui::ShowMessage(std::string("Falha ao gerar o link de pagamento:\r\r") + e.what());
     delete form;
   }

@@ -304,6 +304,40 @@ TEST_F(FormsTest, DuplicatesFormListsAndMovesToSlips) {
   EXPECT_TRUE(f.Linhas().empty());
 }
 
+// The whole-page print takes each duplicate off the list once it is printed:
+// when the second one's file cannot be written, the first (printed and marked)
+// is no longer listed and a second "Imprimir" does not print it again.
+TEST_F(FormsTest, DuplicatesPrintFailingMidwayKeepsOnlyTheUnprintedListed) {
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1234, 1, {100.0, 50.0}, "D");
+  fs::create_directories(paths::Resolve("C:\\Quinvo\\Duplicata_1234B.pdf"));  // the second file cannot be written
+  t::ScriptedDialogs d;
+  TCobDuplicataForm1 f(nullptr);
+  f.Show();
+  f.Edit1->SetText("1000");
+  f.Edit2->SetText("2000");
+  EXPECT_TRUE(t::Pick(f.ComboBox1, "SAÍDA"));
+  EXPECT_TRUE(t::Click(f.RadioButton1));
+  EXPECT_TRUE(t::Click(f.BitBtn1));
+  ASSERT_EQ(f.Linhas().size(), 2u);
+  d.Modal<TCobDuplicataImpForm1>([](TCobDuplicataImpForm1& e) {
+    e.RadioButton2->SetChecked(true);
+    e.Close();
+  });
+  int previas = 0;
+  d.Modal<report::TPreviewForm>([&](report::TPreviewForm& pv) {
+    ++previas;
+    pv.Close();
+  });
+  d.OnUnexpected = [](const std::string&) {};
+  t::Click(f.SpeedButton1);
+  EXPECT_EQ(previas, 1);
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento WHERE NumeroFat = '1234A'"), "DE");
+  const auto restantes = f.Linhas();
+  ASSERT_EQ(restantes.size(), 1u);
+  EXPECT_EQ(restantes[0].NumeroFat, "1234B");
+}
+
 TEST_F(FormsTest, AccountSettingsRefuseASecondAccountOfTheCompany) {
   t::ScriptedDialogs d;
   TCobBoletoConfigCCForm1 f(nullptr);
@@ -684,6 +718,32 @@ TEST_F(FormsTest, TheSingleSlipFormChecksTheAccountBeforeTheBankApisAndPrintsThe
   d.ExpectAllUsed();
   ASSERT_EQ(trabalhos.size(), 1u) << d.LastText();
   EXPECT_EQ(trabalhos[0].substr(0, 7), "  /  /\n");
+}
+
+// "Baixar" finds the account among the company's own: another company holding
+// the same bank and account number (its row first) does not refuse it.
+TEST_F(FormsTest, ReturnFindsTheAccountAmongTheCompanysOwn) {
+  Exec("INSERT INTO ConfigBoletos (CodEmpresa, NumBanco, ContaCorrente, Layout) VALUES (2, '756', '12345', '240')");
+  const int id = Conta();
+  t::ScriptedDialogs d;
+  TCobRetornoCNABForm1 f(nullptr);
+  f.Show();
+  int escolhas = 0;
+  f.EscolherArquivo = [&] {
+    ++escolhas;
+    return std::string();
+  };
+  f.DBLookupComboBox1->UserSelect(0);
+  EXPECT_TRUE(t::Pick(f.ComboBox2, "12345"));
+  EXPECT_TRUE(t::Click(f.RadioButton1));
+  EXPECT_TRUE(t::Click(f.SpeedButton1));
+  EXPECT_FALSE(d.Shown("Banco e conta corrente não cadastrados!"));
+  EXPECT_EQ(escolhas, 1);
+  // Without an account of its own, the other company's row is not taken.
+  Exec("DELETE FROM ConfigBoletos WHERE IDPK = " + std::to_string(id));
+  EXPECT_TRUE(t::Click(f.SpeedButton1));
+  EXPECT_TRUE(d.Shown("Banco e conta corrente não cadastrados!"));
+  EXPECT_EQ(escolhas, 1);
 }
 
 TEST_F(FormsTest, ReturnReviewListGravarAndItsPrintedReport) {

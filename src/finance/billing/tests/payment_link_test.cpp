@@ -8,6 +8,7 @@
 #include "finance/billing/payment_link.h"
 #include "finance/billing/tests/billing_fixture.h"
 #include "finance/billing/tests/billing_mock.h"
+#include "core/forms/overlay.h"
 #include "core/settings/installation_settings.h"
 #include "core/tabledata/table_modules.h"
 #include "platform/db/query.h"
@@ -114,7 +115,9 @@ TEST_F(LinkTest, ThePaymentStatusIsAskedAtTheGatewaysApiAddress) {
   core::GravaConfiguracao("PagarMeURLAPI", mock.Url());
   mock.Cenario({{"GET /core/v5/charges/ch_1", {{"status", 200}, {"body", {{"transactions", json::array({{{"status", "PAID"}}})}}}}},
                 {"GET /core/v5/charges/ch_2", {{"status", 200}, {"body", {{"transactions", json::array({{{"status", "pending"}}})}}}}},
-                {"GET /core/v5/charges/ch_3", {{"status", 404}, {"body", "nao encontrado"}}}});
+                {"GET /core/v5/charges/ch_3", {{"status", 404}, {"body", "nao encontrado"}}},
+                {"GET /core/v5/charges/ch_4", {{"status", 200}, {"body", "<html>manutencao</html>"}}},
+                {"GET /core/v5/charges/ch_5", {{"status", 200}, {"body", json::array({1})}}}});
   TPagarMeIntegration p("sk_test_123", "http://127.0.0.1:1/core/v5/paymentlinks");
   EXPECT_TRUE(p.CheckPaymentStatus("ch_1"));
   EXPECT_FALSE(p.CheckPaymentStatus("ch_2"));
@@ -125,8 +128,17 @@ TEST_F(LinkTest, ThePaymentStatusIsAskedAtTheGatewaysApiAddress) {
     EXPECT_EQ(std::string(e.what()),
               "Falha ao consultar status do pagamento: Erro ao verificar transações: nao encontrado (Status Code: 404)");
   }
+  // An answer that is no JSON object is a failure, never a "not paid".
+  for (const char* id : {"ch_4", "ch_5"}) {
+    try {
+      p.CheckPaymentStatus(id);
+      ADD_FAILURE() << id;
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Falha ao consultar status do pagamento: ", 0), 0u) << e.what();
+    }
+  }
   const auto pedidos = mock.Pedidos();
-  ASSERT_EQ(pedidos.size(), 3u);
+  ASSERT_EQ(pedidos.size(), 5u);
   EXPECT_EQ(pedidos[0]["headers"]["Authorization"], "Basic c2tfdGVzdF8xMjM6");
   core::GravaConfiguracao("PagarMeURLAPI", "");
 }
@@ -173,7 +185,11 @@ TEST_F(LinkTest, TheSlotFillsTheSendFormAndWhatsAppSendsTheMessage) {
   ASSERT_EQ(vendas::VendasEnviarLinkPagtoForm1, f);
   EXPECT_EQ(f->Edit1->Text(), "https://pay/pl_9");
   EXPECT_EQ(f->Mensagem[2], "Segue o link para pagamento referente ao Orçamento Nº 88");
+  // The wait window stays up until the send form has shown with its lists.
+  EXPECT_TRUE(d.Shown("Aguarde, realizando o processamento..."));
+  EXPECT_NE(core::MensagemEsperaForm1, nullptr);
   f->Show();
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
   // A sender the validator refuses is questioned on leaving "De": OK goes
   // back to it, Cancel on to "Para"; a valid one is not.
   EXPECT_TRUE(ui::testing::Click(f->BitBtn1));
@@ -207,6 +223,37 @@ TEST_F(LinkTest, TheSlotFillsTheSendFormAndWhatsAppSendsTheMessage) {
   unsetenv("QUINVO_CFG_URLBOTWHATSAPP");
   unsetenv("QUINVO_CFG_TOKENBOTWHATSAPP");
   delete vendas::VendasEnviarLinkPagtoForm1;
+}
+
+// Without the company's gateway row its message shows with no wait window;
+// a refused link closes the wait window; either way the send form is freed.
+TEST_F(LinkTest, TheSlotsFailuresFreeTheSendForm) {
+  Cliente(1, "CLIENTE UM");
+  Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroCli, Nome, Situacao, TotalGeral) VALUES (89, 1, 1, 'JOSÉ', 'PD', 10)");
+  db::Query* vendas = MD_Tb_Vend->ZQyVendas;
+  vendas->Close();
+  vendas->SQL.Clear();
+  vendas->SQL.Add("SELECT * FROM Vendas WHERE NumeroVenda = 89");
+  vendas->Open();
+  mock.Cenario({{"POST /core/v5/paymentlinks", {{"status", 401}, {"body", "negado"}}}});
+  InstalaLinkPagamento();
+  struct Caso {
+    bool gateway;
+    const char* mensagem;
+    bool espera;
+  };
+  for (const Caso& c : {Caso{false, "É necessário configurar a conta do Pagar.me nas customizações!", false},
+                        Caso{true, "Falha ao gerar o link de pagamento:\r\rErro ao criar link: negado (Status Code: 401)", true}}) {
+    if (c.gateway) Gateway();
+    ui::testing::ScriptedDialogs d;
+    new vendas::TVendasEnviarLinkPagtoForm1(nullptr);
+    vendas::Chama(vendas::Slots().GerarLinkPagamentoVenda);
+    EXPECT_TRUE(d.Shown(c.mensagem)) << d.LastText();
+    EXPECT_EQ(d.Shown("Aguarde, realizando o processamento..."), c.espera) << c.mensagem;
+    EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+    EXPECT_EQ(vendas::VendasEnviarLinkPagtoForm1, nullptr);
+  }
+  EXPECT_EQ(Count("VendasURLPagto"), 0);
 }
 
 }  // namespace

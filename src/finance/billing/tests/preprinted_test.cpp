@@ -107,6 +107,8 @@ TEST_F(PreImpressoTest, DuplicatesOnTheWholePageAndOnTheSheet) {
   const std::string texto = PdfTexto(pdfs[0]);
   EXPECT_NE(texto.find("VIA ÚNICA"), std::string::npos);
   EXPECT_EQ(texto.find("2ª VIA"), std::string::npos);
+  EXPECT_NE(texto.find("1234,56"), std::string::npos) << texto;  // the amount under "Valor R$"
+  EXPECT_EQ(texto.find("1234.56"), std::string::npos);
   EXPECT_NE(texto.find("Um Mil e Duzentos e Trinta e Quatro Reais e Cinquenta e Seis Centavos."), std::string::npos) << texto;
   EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento WHERE NumeroFat = '1234A'"), "DE");
   // Two copies when UmaVia is "N", the second in the lower band.

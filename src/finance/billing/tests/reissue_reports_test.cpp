@@ -76,6 +76,11 @@ TEST_F(ReemissaoTest, OneFilePerSlipIsNumberedAndOldRemittancesAreRefused) {
   const auto r = Reemitir(Conn(), *ContaPorId(Conn(), id), Pedido("57"), boleto, &fc);
   ASSERT_EQ(r.Remessas.size(), 3u);
   EXPECT_EQ(fs::path(r.Remessas[2]).filename(), "59.txt");
+  // Each slip's PDF is the list's, named as set: no "_<invoice>" suffix.
+  ASSERT_EQ(r.PDFs.size(), 3u);
+  EXPECT_EQ(fs::path(r.PDFs[0]).filename(), "57.pdf");
+  EXPECT_EQ(fs::path(r.PDFs[2]).filename(), "59.pdf");
+  EXPECT_TRUE(fs::exists(r.PDFs[2]));
   Exec("UPDATE CtrlFaturamento SET Emissao = '2024-12-01'");  // older than 90 days
   EXPECT_THROW(Reemitir(Conn(), *ContaPorId(Conn(), id), Pedido("57"), boleto, &fc), AvisoCobranca);
   EXPECT_THROW(Reemitir(Conn(), *ContaPorId(Conn(), id), Pedido("5x"), boleto, &fc), AvisoCobranca);

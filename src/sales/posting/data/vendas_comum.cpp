@@ -207,6 +207,7 @@ void FinalizarDocumentoNoPrograma(const ContextoVenda& ctx, const VendaEmCurso& 
     // The service frees the form after a failure (its own message shown).
     if (VendasEnviarLinkPagtoForm1 != f) return;
     f->ShowModal();
+    delete core::MensagemEsperaForm1;  // when the form did not show
     delete f;
   };
   a.mensagem = [](const std::string& m) { ui::ShowMessage(m); };
