@@ -6,6 +6,11 @@
 // and the wizard: test-output/e2e_road/.
 #include "invoicing/e2e/tests/main_road_fixture.h"
 
+#include <QApplication>
+
+#include <chrono>
+#include <thread>
+
 namespace quinvo {
 namespace {
 
@@ -72,16 +77,13 @@ TEST_F(CaminhoPrincipal, RemovingAComplementLineFocusesItsBaseValueAgain) {
   EXPECT_TRUE(itens->Edit22->Focused());
 }
 
-// The main road by hand, with the settings of a new installation on an
-// empty root folder: the company with its certificate, the first NF-e
-// number, the nature of operation, the client and the first product, each
-// on its own form, then the invoicing hub, the wizard and its pages as the
-// user goes through them.
 // The items page by keyboard inside the hub on a 1366 x 768 screen: nothing
-// to scroll sideways, the product loaded from its typed code, Enter in
-// "Quantidade" no letter, an empty CFOP named, the count and total following
-// EXCLUIR PRODUTO and VOLTAR, the hub kept open while items are staged, and
-// CANCELAR OPERAÇÃO emptying the sale so that the hub closes.
+// to scroll sideways, the product picked by keyboard in "Localizar produtos"
+// with the retail price the clerk chose in the sales customization, Enter in
+// "Quantidade" no letter, an empty CFOP named, the count and total written
+// by the entries only (EXCLUIR PRODUTO and VOLTAR leave them), the hub kept
+// open while items are staged, and CANCELAR OPERAÇÃO emptying the sale so
+// that the hub closes.
 TEST_F(CaminhoPrincipal, TheItemsPageByKeyboardInTheHub) {
   ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
   ScriptedDialogs s;
@@ -101,19 +103,70 @@ TEST_F(CaminhoPrincipal, TheItemsPageByKeyboardInTheHub) {
                                                               itens->Edit13, itens->BitBtn1, itens->SpeedButton6})
     EXPECT_TRUE(Alcancavel(*w, c)) << c->Name();
 
-  // The code typed and left with Enter, or with Tab.
-  auto lanca = [&](ui::WORD tecla = ui::VK_RETURN) {
-    ui::testing::Type(itens->Edit7, "P1");
-    ui::testing::Key(hub.get(), tecla);  // the keys go to the hub's window
+  // The product search offers no price until one is chosen: the clerk
+  // chooses the retail one in the wizard's Manutenção > Customização,
+  // "Customizações Gerais".
+  s.Modal<sales::entry::TVendasCustomizacaoForm1>([](sales::entry::TVendasCustomizacaoForm1& f) {
+    Aba(f.PageControl1, f.TabSheet3);
+    ASSERT_TRUE(Pick(f.Find<ui::TComboBox>("ComboBox32"), "Apenas Preço Varejo"));
+    // The decimal counts a new database shows as 0: two places each.
+    for (const char* casas : {"Edit1", "Edit2", "Edit3"}) {
+      auto* e = static_cast<ui::TEdit*>(f.Controle(casas));
+      ASSERT_NE(e, nullptr);
+      e->SetText("2");
+    }
+    ASSERT_TRUE(Click(f.SpeedButton1));
+    ASSERT_TRUE(Click(f.PanelClose));
+  });
+  ASSERT_TRUE(Click(w->ItemMenu("Customizao1")));
+  s.ExpectAllUsed();
+  ASSERT_EQ(vendas::CampoCustomizacao(17), "Apenas Preço Varejo");
+
+  // "Localizar produtos" by keyboard: the group typed in its lookup, Tab,
+  // the code typed in "Código do Produto", back to "OK" with Shift+Tab and
+  // Space. The boxes filled from the product, the focus on the empty CFOP.
+  auto localiza_p1 = [&] {
+    s.Modal<sales::entry::TVendasProdutosForm1>([](sales::entry::TVendasProdutosForm1& f) {
+      ASSERT_TRUE(f.DBLookupComboBox1->Focused());
+      EXPECT_TRUE(f.RadioButton3->Enabled());
+      EXPECT_TRUE(f.RadioButton3->Checked());  // "Preço Varejo", the only price offered
+      for (ui::TRadioButton* r : {f.RadioButton1, f.RadioButton2, f.RadioButton4}) EXPECT_FALSE(r->Enabled());
+      // The window up (its events run) and the group typed a moment later, as
+      // a clerk types it: not inside the list's type-ahead of the last pick.
+      ui::testing::Drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(QApplication::keyboardInputInterval() + 100));
+      ui::testing::Type(f.DBLookupComboBox1, "1");
+      ui::testing::Key(&f, ui::VK_TAB);
+      ASSERT_TRUE(f.Edit1->Focused());
+      ui::testing::Type(f.Edit1, "P1");
+      for (int i = 0; i < 12 && !f.BitBtn1->Focused(); ++i) ui::testing::Key(&f, ui::VK_TAB, {ui::ssShift});
+      ASSERT_TRUE(f.BitBtn1->Focused());
+      ui::testing::Key(&f, ui::VK_SPACE);
+    });
+    ASSERT_TRUE(Click(itens->SpeedButton2));  // "Localizar produtos"
+    s.ExpectAllUsed();
+    EXPECT_EQ(itens->Edit7->Text(), "P1");
     EXPECT_EQ(itens->Edit8->Text(), "PARAFUSO SEXTAVADO M8");
     EXPECT_EQ(itens->ComboBox2->Text(), "73181500");
+    EXPECT_EQ(itens->Edit14->Text(), "50,0000");  // the retail price registered
     EXPECT_EQ(vendas::VendaAtual.ItemDoCadastro, 1);
+    EXPECT_EQ(hub->ActiveControl(), itens->ComboBox4);  // the hub's window, the focus on the empty CFOP
+  };
+
+  // The product picked, its quantity and price typed, each left with Enter.
+  auto lanca = [&] {
+    localiza_p1();
+    if (HasFatalFailure()) return;
     ui::testing::Type(itens->Edit13, "2");
-    ui::testing::Key(hub.get(), ui::VK_RETURN);
+    ui::testing::Key(hub.get(), ui::VK_RETURN);  // the keys go to the hub's window
+    ASSERT_TRUE(ui::testing::FocusTo(itens->Edit14));
+    ui::testing::Key(hub.get(), ui::VK_HOME);
+    ui::testing::Key(hub.get(), ui::VK_END, {ui::ssShift});
     ui::testing::Type(itens->Edit14, "10,5");
     ui::testing::Key(hub.get(), ui::VK_RETURN);
     EXPECT_FALSE(s.Shown("Não digite LETRAS e/ou ESPAÇOS nesse campo!"));
     ASSERT_TRUE(ui::testing::FocusTo(itens->ComboBox4));
+    EXPECT_EQ(itens->Edit14->Text(), "10,5");
     EXPECT_EQ(itens->Edit15->Text(), "21,00");
     s.ClearLog();
     ASSERT_TRUE(Click(itens->BitBtn1));
@@ -125,6 +178,14 @@ TEST_F(CaminhoPrincipal, TheItemsPageByKeyboardInTheHub) {
       ASSERT_TRUE(Pick(modbc, "3-VALOR DA OPERAÇÃO"));
       ASSERT_TRUE(Click(f.Find<ui::TBitBtn>("BitBtn1")));
     });
+    // The settings saved, the program loaded them again: a company of the
+    // normal regime emits with the tax-reform groups, asked after the entry.
+    s.Modal<sales::TVendasCSTIBSCBSISForm1>([](sales::TVendasCSTIBSCBSISForm1& f) {
+      Escolhe(f.DBLookupComboBox_CTSIBSCBS, "000 - Tributação integral");
+      ASSERT_TRUE(Pick(f.DBLookupComboBox_CSTcClassTrib, 0));
+      while (f.SpeedButton_Avancar->Enabled()) Aperta(f.SpeedButton_Avancar);
+      Aperta(f.BitBtn_OK);
+    });
     ASSERT_TRUE(Click(itens->BitBtn1)) << s.LastText();
     s.ExpectAllUsed();
     ASSERT_EQ(vendas::LerItensTMP(Local()).size(), 1u) << s.LastText();
@@ -135,15 +196,18 @@ TEST_F(CaminhoPrincipal, TheItemsPageByKeyboardInTheHub) {
   lanca();
   if (HasFatalFailure()) return;
 
-  // EXCLUIR PRODUTO: the count and the total follow.
+  // EXCLUIR PRODUTO: the line goes; the count and the total are the last
+  // entry's until the next entry writes them.
   s.Question("Confirma a exclusão do PRODUTO?");
   ASSERT_TRUE(Click(w->SpeedButton2));
+  s.ExpectAllUsed();
   EXPECT_TRUE(vendas::LerItensTMP(Local()).empty());
-  EXPECT_EQ(itens->Edit1->Text(), "0");
-  EXPECT_EQ(itens->Edit2->Text(), "0,0000");
+  EXPECT_EQ(itens->Edit1->Text(), "1");
+  EXPECT_EQ(itens->Edit2->Text(), "21,0000");
 
-  // VOLTAR with an item: asked, the item gone, the count with it.
-  lanca(ui::VK_TAB);
+  // VOLTAR with an item: asked, the item gone; back on the items page the
+  // boxes still hold the last entry's count and total.
+  lanca();
   if (HasFatalFailure()) return;
   const auto grupos_rt = [this] {
     db::Query q;
@@ -152,32 +216,22 @@ TEST_F(CaminhoPrincipal, TheItemsPageByKeyboardInTheHub) {
     q.Open();
     return q.Fields(0)->AsVariant().ToInt64();
   };
-  // The line's IBS/CBS group, as the item entry keeps it for a line taxed
-  // under the reform.
-  {
-    const vendas::ItemVendaTMP linha = vendas::LerItensTMP(Local()).at(0);
-    db::Query q;
-    q.SetConnection(&Local());
-    q.SQL.SetText("INSERT INTO VendasItensIBSCBS (NumeroLanc, CodGrupo, CodProduto) VALUES (:A, :B, :C)");
-    q.ParamByName("A")->SetAsInteger(linha.NumeroLanc);
-    q.ParamByName("B")->SetAsString(linha.CodGrupo);
-    q.ParamByName("C")->SetAsString(linha.CodProduto);
-    q.ExecSQL();
-  }
+  // The line's IBS/CBS group, kept by the entry's dialog.
   EXPECT_EQ(grupos_rt(), 1);
   s.Question("Ao voltar mais um passo");
   ASSERT_TRUE(Click(w->SpeedButton3));
+  s.ExpectAllUsed();
   EXPECT_TRUE(vendas::LerItensTMP(Local()).empty());
   // The line's tax-reform groups go with it, and the work table is closed
   // until the item page shows it again.
   EXPECT_EQ(grupos_rt(), 0);
   EXPECT_FALSE(MD_SQLite->TbVendasItensTMP->Active());
-  EXPECT_EQ(itens->Edit1->Text(), "0");
-  EXPECT_EQ(itens->Edit2->Text(), "0,0000");
   ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
   ASSERT_TRUE(itens->Visible());
+  EXPECT_EQ(itens->Edit1->Text(), "1");
+  EXPECT_EQ(itens->Edit2->Text(), "21,0000");
 
-  // An item staged: the hub stays, with the Part's message.
+  // An item staged: the hub stays, with its message.
   lanca();
   if (HasFatalFailure()) return;
   s.ClearLog();
@@ -186,11 +240,13 @@ TEST_F(CaminhoPrincipal, TheItemsPageByKeyboardInTheHub) {
                       "lançados na grade!"));
   EXPECT_TRUE(hub->Visible());
 
-  // CANCELAR OPERAÇÃO, a product in the boxes: asked; the items gone, the
+  // CANCELAR OPERAÇÃO, a product in the boxes (picked again: the staged
+  // line of the same code is pointed out): asked; the items gone, the
   // client page shown and the items page empty for the next sale.
-  ui::testing::Type(itens->Edit7, "P1");
-  ui::testing::Key(hub.get(), ui::VK_RETURN);
-  ASSERT_EQ(itens->Edit8->Text(), "PARAFUSO SEXTAVADO M8");
+  s.ClearLog();
+  localiza_p1();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(s.Shown("Já existe um produto lançado com o código P1"));
   s.Question("Confirma o CANCELAMENTO DA OPERAÇÃO?");
   ASSERT_TRUE(Click(w->SpeedButton1));
   s.ExpectAllUsed();
@@ -213,6 +269,11 @@ TEST_F(CaminhoPrincipal, TheItemsPageByKeyboardInTheHub) {
   EXPECT_FALSE(hub->Visible());
 }
 
+// The main road by hand, with the settings of a new installation on an
+// empty root folder: the company with its certificate, the first NF-e
+// number, the nature of operation, the client and the first product, each
+// on its own form, then the invoicing hub, the wizard and its pages as the
+// user goes through them.
 TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
   ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
   ScriptedDialogs s;
