@@ -129,7 +129,7 @@ TTabPrecosForm1::TTabPrecosForm1(TComponent* owner) : TForm(owner, "TabPrecosFor
     cv->Brush.Color = core::AjustaCorTema(RGB(0xEE, 0xF8, 0xF9));
     if (CheckBox1->Checked() && ZQuery1->Active()) {
       cv->Font.SetColor(clBlack);
-      cv->Brush.Color = ZQuery1->RecNo() % 2 ? clWhite : core::AjustaCorTema(kCorLegendaInativa);
+      cv->Brush.Color = DBGrid1->DrawingRecNo() % 2 ? clWhite : core::AjustaCorTema(kCorLegendaInativa);
     }
     // The current stock stands out in bold.
     if (column && column->FieldName == "QtdeAtual") cv->Font.SetStyle({fsBold});

@@ -4,6 +4,7 @@
 #include <QAbstractItemModel>
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QTableView>
 
 #include "reports/price_list.h"
@@ -17,6 +18,7 @@
 
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
+#include "core/forms/theme.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/tabledata/testing/test_database.h"
@@ -25,6 +27,7 @@
 #include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
+#include "platform/ui/qt_util.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "reports/forms/tab_precos_form.h"
 
@@ -287,6 +290,35 @@ TEST_F(TabPrecosFormTest, ATypedGroupWithoutProductsIsRefused) {
   f.Edit1Exit();
   EXPECT_EQ(s.LastText(), "Não existe nenhum grupo e nem produto cadastrado com este código!");
   EXPECT_EQ(f.Edit2->Text(), "");
+}
+
+TEST_F(TabPrecosFormTest, AZebraGridColoursEachRowByItsOwnRecordNumber) {
+  Produto(5, "G1", "P4", "PREGO", true);
+  t::ScriptedDialogs s;
+  TTabPrecosForm1 f(nullptr);
+  f.Show();
+  ASSERT_TRUE(t::Pick(f.DBLookupComboBox1, "G1"));
+  ASSERT_EQ(f.ZQuery1->RecordCount(), 3);
+  ASSERT_TRUE(t::Click(f.CheckBox1));
+  ASSERT_TRUE(f.CheckBox1->Checked());
+  f.ZQuery1->First();
+  // The background of a row's code cell; the cursor stays on the first row.
+  auto fundo = [&](int row) {
+    t::Drain();
+    QTableView* v = f.DBGrid1->View();
+    const QImage shot = v->viewport()->grab().toImage();
+    const QRect r = v->visualRect(v->model()->index(row, 1));
+    return shot.pixelColor(r.left() + 1, r.center().y());
+  };
+  const QColor branco(255, 255, 255);
+  const QColor cinza = ui::ToQColor(core::AjustaCorTema(ui::RGB(191, 205, 219)));  // inactive captions
+  EXPECT_EQ(fundo(1), cinza);   // record 2
+  EXPECT_EQ(fundo(2), branco);  // record 3
+  // Moving the cursor does not recolour the other rows.
+  f.ZQuery1->Last();
+  EXPECT_EQ(fundo(1), cinza);
+  f.ZQuery1->First();
+  EXPECT_EQ(fundo(2), branco);
 }
 
 // The special-code lookup of sales entry, as the registry hands it out: a
