@@ -285,11 +285,19 @@ TEST_F(TabPrecosFormTest, ATypedGroupWithoutProductsIsRefused) {
   f.Show();
   EXPECT_TRUE(f.Edit1->Visible());
   EXPECT_FALSE(f.DBLookupComboBox1->Visible());
-  f.Edit1->SetText("G9");
-  f.Edit2->SetText("X");
+  // The code is taken as typed: blanks are a code of their own.
+  for (const char* typed : {"G9", "  ", " G1"}) {
+    SCOPED_TRACE(std::string("typed '") + typed + "'");
+    f.Edit1->SetText(typed);
+    f.Edit2->SetText("X");
+    s.ClearLog();
+    f.Edit1Exit();
+    EXPECT_EQ(s.LastText(), "Não existe nenhum grupo e nem produto cadastrado com este código!");
+    EXPECT_EQ(f.Edit2->Text(), "");
+  }
+  f.Edit1->SetText("G1");
   f.Edit1Exit();
-  EXPECT_EQ(s.LastText(), "Não existe nenhum grupo e nem produto cadastrado com este código!");
-  EXPECT_EQ(f.Edit2->Text(), "");
+  EXPECT_EQ(f.ZQuery1->RecordCount(), 2);
 }
 
 TEST_F(TabPrecosFormTest, AZebraGridColoursEachRowByItsOwnRecordNumber) {
