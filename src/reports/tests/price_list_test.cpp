@@ -36,6 +36,8 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace t = ui::testing;
+using testing::DesenhoAte;
+using testing::DesenhoEm;
 using testing::Item;
 using testing::Linha;
 
@@ -119,6 +121,41 @@ TEST(ListaDePrecos, PriceColumnsFollowTheSettingAndCodesAreCutByOrientation) {
   EXPECT_EQ(l.substr(100, 6), "0,00 |") << l;
   EXPECT_EQ(l.substr(113, 5), "0 |UN") << l;
   EXPECT_EQ(r.TamanhoQteColunas, 119);
+}
+
+// On the drawn page a compressed value takes its compressed width: wide
+// stock and prices end before their column with every separator kept.
+TEST(ListaDePrecos, WideValuesKeepTheirDigitsAndTheSeparators) {
+  std::vector<ProdutoTabela> p = Produtos(1);
+  p[0].CodProduto = "ABCDEFGHIJKLMNOPQRSTU";  // 21 characters
+  p[0].QtdeAtual = 1234;
+  p[0].PrecoAtacado = 12345.67;
+  p[0].PrecoVarejo = 12345.67;
+  struct Caso {
+    bool paisagem;
+    int atac, var, qtde;   // the columns the cells end before
+    int s2, s3, s4, s5;    // the separators around them
+  };
+  for (const Caso& c : {Caso{false, 59, 69, 79, 50, 60, 70, 80}, Caso{true, 95, 105, 115, 86, 96, 106, 116}}) {
+    SCOPED_TRACE(c.paisagem ? "landscape" : "portrait");
+    report::TRDprint r;
+    ListaDePrecos(r, c.paisagem, "G", "", p, ExibicaoPrecos::Todos);
+    EXPECT_EQ(DesenhoAte(r, 0, 5, c.atac), "12.345,67");
+    EXPECT_EQ(DesenhoAte(r, 0, 5, c.var), "12.345,67");
+    EXPECT_EQ(DesenhoAte(r, 0, 5, c.qtde), "1234,0000");
+    for (int s : {c.s2, c.s3, c.s4, c.s5}) EXPECT_EQ(DesenhoEm(r, 0, 5, s), "|") << s;
+    const std::string desenhado = report::testing::DocumentTexts(r.Documento());
+    EXPECT_NE(desenhado.find("1234,0000"), std::string::npos);
+    EXPECT_NE(desenhado.find("12.345,67"), std::string::npos);
+  }
+  // The portrait code from column 1: 21 compressed characters are wider than
+  // the 11 columns before the separator at 12; only those that reach it are
+  // cut (what a later write covers on paper), 15 where a cell-per-character
+  // grid kept 11.
+  report::TRDprint r;
+  ListaDePrecos(r, false, "G", "", p, ExibicaoPrecos::Todos);
+  EXPECT_EQ(DesenhoEm(r, 0, 5, 1), "ABCDEFGHIJKLMNO");
+  EXPECT_EQ(DesenhoEm(r, 0, 5, 12), "|");
 }
 
 double Numero(const std::vector<CelulaPlanilha>& cs, int l, int c) {
