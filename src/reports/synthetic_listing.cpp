@@ -46,8 +46,15 @@ struct Linhas {
 
 void Comp(report::TRDprint& r, int l, int c, const std::string& t) { r.ImpF(l, c, t, fonte::Comp17); }
 void CompD(report::TRDprint& r, int l, int c, const std::string& t) { r.ImpD(l, c, t, fonte::Comp17); }
-// A value of the right-hand column: it ends at the grid's last column.
-void Valor(report::TRDprint& r, int l, double v) { CompD(r, l, 85, report::FormatMask("###,##0.00", v)); }
+// A value of the right-hand column: formatted with the mask, blanks before it
+// up to the mask's length, printed from column 78 (ten compressed characters
+// end at the page's right edge).
+void Valor(report::TRDprint& r, int l, double v) {
+  constexpr std::string_view kMascara = "###,##0.00";
+  std::string t = report::FormatMask(std::string(kMascara), v);
+  if (t.size() < kMascara.size()) t.insert(0, kMascara.size() - t.size(), ' ');
+  Comp(r, l, 78, t);
+}
 
 void Cabecalhos(report::TRDprint& r, int l) {
   Comp(r, l, 32, "PRODUTO");

@@ -56,15 +56,20 @@ GridPage& TRDprint::Current() {
 }
 
 void TRDprint::ImpF(int linha, int coluna, const std::string& texto, TFonte fonte) {
-  Current().itens.push_back({linha, coluna, texto, fonte, false, Acentuacao == TAcentuacao::SemAcento});
+  Current().itens.push_back({linha, coluna, texto, fonte, false, Acentuacao == TAcentuacao::SemAcento, double(coluna)});
 }
 
 void TRDprint::ImpC(int linha, int coluna, const std::string& texto, TFonte fonte) {
   ImpF(linha, coluna - Length(texto) / 2, texto, fonte);
+  // Another pitch is centred by its own width on paper.
+  if (fonte.expandido || LarguraCaractere(fonte) != 1)
+    Current().itens.back().inicio = coluna - Length(texto) * LarguraCaractere(fonte) / 2;
 }
 
 void TRDprint::ImpD(int linha, int coluna, const std::string& texto, TFonte fonte) {
   ImpF(linha, coluna - Length(texto), texto, fonte);
+  // On paper the text ends just before `coluna` at its own pitch.
+  Current().itens.back().inicio = coluna - Length(texto) * LarguraCaractere(fonte);
 }
 
 void TRDprint::ImpVal(int linha, int coluna, const std::string& mascara, double valor, TFonte fonte) {
@@ -73,7 +78,8 @@ void TRDprint::ImpVal(int linha, int coluna, const std::string& mascara, double 
 
 void TRDprint::LinhaH(int linha, int de, int ate) {
   if (ate < de) std::swap(de, ate);
-  Current().itens.push_back({linha, de, std::string(static_cast<size_t>(ate - de + 1), '-'), fonte::Normal, true});
+  Current().itens.push_back(
+      {linha, de, std::string(static_cast<size_t>(ate - de + 1), '-'), fonte::Normal, true, false, double(de)});
 }
 
 void TRDprint::Novapagina() {
@@ -130,6 +136,54 @@ std::vector<std::vector<GridCell>> TRDprint::Grade(int pagina, bool plano) const
   return grid;
 }
 
+std::vector<GridRun> TRDprint::Trechos(int pagina) const {
+  std::vector<GridRun> out;
+  if (pagina < 0 || pagina >= PaginaAtual()) return out;
+  // The characters each line keeps, in the order written: [x0, x1) on paper.
+  struct Placed {
+    double x0, x1;
+    std::string ch;
+    TFonte fonte;
+    bool regua;
+  };
+  constexpr double kEps = 1e-6;
+  std::vector<std::vector<Placed>> lines(static_cast<size_t>(std::max(TamanhoQteLinhas, 0)));
+  for (const GridItem& it : pages_[static_cast<size_t>(pagina)].itens) {
+    if (it.linha < 1 || it.linha > TamanhoQteLinhas) continue;
+    auto& line = lines[static_cast<size_t>(it.linha - 1)];
+    const double w = it.regua ? 1.0 : LarguraCaractere(it.fonte);
+    int i = 0;
+    for (const std::string& ch : Chars(it.texto)) {
+      const double x0 = it.inicio + i * w, x1 = it.inicio + (i + 1) * w;
+      ++i;
+      if (x0 < 1 - kEps || x0 >= TamanhoQteColunas + 1 - kEps) continue;
+      std::erase_if(line, [&](const Placed& p) { return p.x0 < x1 - kEps && p.x1 > x0 + kEps; });
+      line.push_back({x0, x1, ch, it.fonte, it.regua});
+    }
+  }
+  for (size_t l = 0; l < lines.size(); ++l) {
+    auto& line = lines[l];
+    std::stable_sort(line.begin(), line.end(), [](const Placed& a, const Placed& b) { return a.x0 < b.x0; });
+    // Runs of touching characters of one kind and font set.
+    for (size_t c = 0; c < line.size();) {
+      size_t e = c + 1;
+      while (e < line.size() && std::abs(line[e].x0 - line[e - 1].x1) < kEps && line[e].regua == line[c].regua &&
+             line[e].fonte == line[c].fonte)
+        ++e;
+      GridRun r;
+      r.linha = static_cast<int>(l) + 1;
+      r.inicio = line[c].x0;
+      r.largura = line[e - 1].x1 - line[c].x0;
+      for (size_t k = c; k < e; ++k) r.texto += line[k].ch;
+      r.fonte = line[c].fonte;
+      r.regua = line[c].regua;
+      out.push_back(std::move(r));
+      c = e;
+    }
+  }
+  return out;
+}
+
 std::string TRDprint::TextoPlano() const {
   std::string out;
   for (int p = 0; p < PaginaAtual(); ++p) {
@@ -180,43 +234,27 @@ Document TRDprint::Documento() const {
     Page page;
     page.width = pw;
     page.height = ph;
-    auto grid = Grade(p);
-    for (size_t l = 0; l < grid.size(); ++l) {
-      const auto& row = grid[l];
-      const double y = MargemSuperior + static_cast<double>(l) * lineH;
-      size_t c = 0;
-      while (c < row.size()) {
-        if (row[c].ch.empty()) {
-          ++c;
-          continue;
-        }
-        // A run of cells of one kind and font set from column c.
-        size_t e = c;
-        std::string text;
-        while (e < row.size() && !row[e].ch.empty() && row[e].regua == row[c].regua && row[e].fonte == row[c].fonte)
-          text += row[e++].ch;
-        const double x = MargemEsquerda + static_cast<double>(c) * colW;
-        if (row[c].regua) {
-          LineOp ln;
-          ln.x1 = x;
-          ln.x2 = MargemEsquerda + static_cast<double>(e) * colW;
-          ln.y1 = ln.y2 = y + lineH / 2;
-          ln.width = 0.2;
-          page.ops.push_back(ln);
-        } else {
-          const TFonte& f = row[c].fonte;
-          TextOp t;
-          TFonte unexpanded = f;
-          unexpanded.expandido = false;
-          t.font = Font{"Courier New", 120.0 / Cpi(unexpanded) * scale, f.negrito, f.italico};
-          if (f.expandido) t.font.stretch = 200;
-          const double charW = 25.4 / Cpi(f) * scale;
-          t.rect = {x, y, charW * static_cast<double>(e - c), lineH};
-          t.lines = {text};
-          t.lineHeight = lineH;
-          page.ops.push_back(t);
-        }
-        c = e;
+    for (const GridRun& run : Trechos(p)) {
+      const double y = MargemSuperior + static_cast<double>(run.linha - 1) * lineH;
+      const double x = MargemEsquerda + (run.inicio - 1) * colW;
+      if (run.regua) {
+        LineOp ln;
+        ln.x1 = x;
+        ln.x2 = MargemEsquerda + (run.inicio - 1 + run.largura) * colW;
+        ln.y1 = ln.y2 = y + lineH / 2;
+        ln.width = 0.2;
+        page.ops.push_back(ln);
+      } else {
+        const TFonte& f = run.fonte;
+        TextOp t;
+        TFonte unexpanded = f;
+        unexpanded.expandido = false;
+        t.font = Font{"Courier New", 120.0 / Cpi(unexpanded) * scale, f.negrito, f.italico};
+        if (f.expandido) t.font.stretch = 200;
+        t.rect = {x, y, run.largura * colW, lineH};
+        t.lines = {run.texto};
+        t.lineHeight = lineH;
+        page.ops.push_back(t);
       }
     }
     doc.pages.push_back(std::move(page));

@@ -4,6 +4,10 @@
 // then `Abrir`, write items {line, column, text, font set} with `Imp*`,
 // `LinhaH` and `Novapagina`, and `Fechar` (preview or print) or `Abortar`.
 // A later item overwrites the columns an earlier one took on the same line.
+// On the drawn pages a text takes its own pitch's width from where it starts
+// (a compressed text is narrower than the default columns it starts in), and
+// a later item cuts an earlier one only where they meet on paper; the plain
+// grid keeps one cell per character.
 //
 // The grid is drawn into a Document (Liberation Mono at 120/cpi points,
 // expanded letters at double width, one line every 1/LPP inch), so it goes
@@ -70,6 +74,19 @@ struct GridItem {
   // page, gerarTXT) prints it without accents; the drawn pages (preview,
   // printer, PDF) always print the letters as written.
   bool sem_acento = false;
+  // Where the text starts on the drawn page, in default columns from 1 (a
+  // compressed text aligned right or centred starts between columns).
+  double inicio = 1;
+};
+
+// A run of text (or a rule) as the drawn page shows it: from `inicio`
+// (default columns from 1) over `largura` default columns.
+struct GridRun {
+  int linha = 1;
+  double inicio = 1, largura = 0;
+  std::string texto;
+  TFonte fonte;
+  bool regua = false;
 };
 
 struct GridPage {
@@ -114,8 +131,9 @@ class TRDprint : public TComponent {
   void ImpF(int linha, int coluna, const std::string& texto, TFonte fonte);
   // Centred on `coluna`.
   void ImpC(int linha, int coluna, const std::string& texto, TFonte fonte = fonte::Normal);
-  // Right-aligned against `coluna`: the text ends in column `coluna` - 1, so
-  // a separator written at `coluna` follows it.
+  // Right-aligned against `coluna`: the text ends just before column
+  // `coluna`, measured in its own pitch, so a separator written at `coluna`
+  // follows it (a default-pitch text ends in column `coluna` - 1).
   void ImpD(int linha, int coluna, const std::string& texto, TFonte fonte = fonte::Normal);
   // A number in a mask such as "###,###,##0.00" (Brazilian separators),
   // right-aligned as ImpD.
@@ -139,6 +157,10 @@ class TRDprint : public TComponent {
   // gives the cells of the plain text grid (accents dropped where the
   // setting asked), otherwise the letters as written.
   std::vector<std::vector<GridCell>> Grade(int pagina, bool plano = false) const;
+  // The runs the drawn page of `pagina` (0-based) shows, line by line from
+  // left to right: each item at its own pitch from where it starts, a later
+  // item cutting the characters of an earlier one it covers on paper.
+  std::vector<GridRun> Trechos(int pagina) const;
   // The plain text of the pages: each page's lines up to its last written
   // line, blanks at the ends of lines cut, "\n" line ends, a form feed
   // between pages.
@@ -161,6 +183,8 @@ class TRDprint : public TComponent {
   // shrinking to fit.
   double LarguraColuna() const;
   double AlturaLinha() const;
+  // The width of one character of a font set, in default columns.
+  double LarguraCaractere(TFonte f) const { return Cpi(fonte::Normal) / Cpi(f); }
 
  private:
   GridPage& Current();

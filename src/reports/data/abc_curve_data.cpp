@@ -28,7 +28,7 @@ void Grava(db::Connection& local, const char* tabela, const std::vector<LinhaABC
 }  // namespace
 
 std::vector<VendaABC> VendasCurvaABC(db::Connection& c, int cod_empresa, const Date& de, const Date& ate,
-                                     bool com_itens) {
+                                     bool com_itens, const std::function<void()>& passo) {
   std::vector<VendaABC> out;
   std::unordered_map<int, std::size_t> por_numero;
   for (const sql::Linha& l : sql::Consulta(c,
@@ -36,6 +36,7 @@ std::vector<VendaABC> VendasCurvaABC(db::Connection& c, int cod_empresa, const D
                                            "Vendas WHERE CodEmpresa = ? AND DataEmissao >= ? AND DataEmissao <= ? AND "
                                            "Status >= 1 AND TipoNF = 'S' Order By TotalGeral, NumeroVenda",
                                            {cod_empresa, de, ate})) {
+    if (passo) passo();
     VendaABC v;
     v.NumeroCli = l[1].IsNull() ? 0 : static_cast<int>(l[1].ToInt64());
     v.Nome = TextoValor(l[2]);
@@ -54,6 +55,7 @@ std::vector<VendaABC> VendasCurvaABC(db::Connection& c, int cod_empresa, const D
            "? AND V.DataEmissao >= ? AND V.DataEmissao <= ? AND V.Status >= 1 AND V.TipoNF = 'S' Order By "
            "VI.NumeroVenda, VI.ValorTotalItem",
            {cod_empresa, de, ate})) {
+    if (passo) passo();
     const auto it = por_numero.find(l[0].IsNull() ? 0 : static_cast<int>(l[0].ToInt64()));
     if (it == por_numero.end()) continue;
     out[it->second].itens.push_back(

@@ -73,10 +73,12 @@ std::optional<double> PercentualCliente(db::Connection& c, int cod_cliente) {
   return Real((*l)[0]);
 }
 
-void RecalculaComissoes(db::Connection& c, std::vector<LinhaComissao>& linhas, std::optional<double> percentual) {
+void RecalculaComissoes(db::Connection& c, std::vector<LinhaComissao>& linhas, std::optional<double> percentual,
+                        const std::function<void()>& passo) {
   c.StartTransaction();
   try {
     for (LinhaComissao& l : linhas) {
+      if (passo) passo();
       const std::optional<double> p = percentual ? percentual : PercentualCliente(c, l.NumeroCli);
       if (!p) continue;
       // Only the sale's first row changes.
@@ -103,11 +105,13 @@ void ExcluiComissao(db::Connection& c, int numero_venda) {
   }
 }
 
-void GravaComissoesTrabalho(db::Connection& local, const std::vector<LinhaComissao>& linhas) {
+void GravaComissoesTrabalho(db::Connection& local, const std::vector<LinhaComissao>& linhas,
+                            const std::function<void()>& passo) {
   local.StartTransaction();
   try {
     sql::Executa(local, "DELETE FROM ComissaoVend");
-    for (const LinhaComissao& l : linhas)
+    for (const LinhaComissao& l : linhas) {
+      if (passo) passo();
       sql::Executa(local,
                    "INSERT INTO ComissaoVend (CodEmpresa, CodVendedor, NumeroVenda, NumeroNFe, NumeroCli, Nome, "
                    "DataVenda, ValorVenda, ValorComissao, Pago, DataPagto, Tipo, Descricao, ValorUnitItem, PesoBruto) "
@@ -116,6 +120,7 @@ void GravaComissoesTrabalho(db::Connection& local, const std::vector<LinhaComiss
                     l.NumeroCli, l.Nome, l.DataVenda ? db::Value(*l.DataVenda) : db::Value(), l.ValorVenda,
                     l.ValorComissao, l.Pago, l.DataPagto ? db::Value(*l.DataPagto) : db::Value(), l.Tipo,
                     l.Descricao, l.ValorUnitItem ? db::Value(*l.ValorUnitItem) : db::Value(), l.PesoBruto});
+    }
     local.Commit();
   } catch (...) {
     local.Rollback();

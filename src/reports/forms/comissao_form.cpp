@@ -18,6 +18,7 @@
 #include "platform/base/text.h"
 #include "platform/db/field.h"
 #include "platform/report/preview.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "reports/data/commissions_data.h"
 #include "reports/forms/report_form_parts.h"
@@ -239,12 +240,13 @@ void TComissaoVendedoresForm1::Localizar() {
     f.ate = convert::ParseDate(MaskEdit2->Text());
   }
   f.pagamento = ComboBox2->Text();
-  core::TEsperaScope espera;
+  // The search shows no wait window; the window messages run per row.
+  const auto passo = [] { Application->ProcessMessages(); };
   linhas_ = SelecionaComissoes(*MD->ZConnection1, f);
-  if (tipo == "NF" && !CheckBox1->Checked()) RecalculaComissoes(*MD->ZConnection1, linhas_, std::nullopt);
-  else if (percentual) RecalculaComissoes(*MD->ZConnection1, linhas_, percentual);
+  if (tipo == "NF" && !CheckBox1->Checked()) RecalculaComissoes(*MD->ZConnection1, linhas_, std::nullopt, passo);
+  else if (percentual) RecalculaComissoes(*MD->ZConnection1, linhas_, percentual, passo);
   db::Connection& local = *MD_SQLite->FDConnection1;
-  GravaComissoesTrabalho(local, linhas_);
+  GravaComissoesTrabalho(local, linhas_, passo);
   db::Query& q = *MD_SQLite->Query1;
   q.Close();
   q.SQL.Clear();

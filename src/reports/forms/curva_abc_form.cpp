@@ -12,6 +12,7 @@
 #include "platform/base/text.h"
 #include "platform/db/field.h"
 #include "platform/report/preview.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "reports/data/abc_curve_data.h"
 #include "reports/report_files.h"
@@ -174,9 +175,10 @@ void TCurvaABCForm1::Pesquisar() {
   const Date de = convert::ParseDate(MaskEdit1->Text(), "Período de");
   const Date ate = convert::ParseDate(MaskEdit2->Text(), "até");
   if (!MD || !MD_SQLite) return;
-  core::TEsperaScope espera;
-  const std::vector<VendaABC> vendas =
-      VendasCurvaABC(*MD->ZConnection1, CodEmpresaAtual, de, ate, Tipo() != TipoCurva::Clientes);
+  // The build shows no wait window; the window messages run per sale and item.
+  const std::vector<VendaABC> vendas = VendasCurvaABC(*MD->ZConnection1, CodEmpresaAtual, de, ate,
+                                                      Tipo() != TipoCurva::Clientes,
+                                                      [] { Application->ProcessMessages(); });
   if (vendas.empty()) {
     Aviso("Não existem dados no período indicado para montar a Curva A B C");
     return;

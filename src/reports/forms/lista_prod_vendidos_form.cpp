@@ -284,6 +284,7 @@ void TListaProdVendidosForm1::Pesquisar() {
     if (cliente <= 0) return;
   }
   core::TEsperaScope espera;
+  Application->ProcessMessages();
   ProgramaVendasNF(vendas, CodEmpresaAtual, de, ate, cliente);
   vendas.Open();
   vendas.First();
@@ -413,15 +414,19 @@ void TListaProdVendidosForm1::TeclaF5() {
     return;
   }
   report::TRDprint& r = Texto(2);
-  try {
+  {
     core::TEsperaScope espera;
+    // A failure aggregating or writing the work table reaches the caller as it is;
+    // only building and printing the report is wrapped.
     const std::vector<TotalProduto> totais = AgregaTotalProdutos(itens);
     if (local) GravaTotalProdutos(*local, totais);
-    ListagemProdVendidos(r, Cabecalho(), totais, Visao());
-  } catch (const std::exception& e) {
-    r.Abortar();
-    MD->ZQuery1->Close();
-    throw Exception(std::string("Não foi possível gerar o relatório\r\r") + e.what());
+    try {
+      ListagemProdVendidos(r, Cabecalho(), totais, Visao());
+    } catch (const std::exception& e) {
+      r.Abortar();
+      MD->ZQuery1->Close();
+      throw Exception(std::string("Não foi possível gerar o relatório\r\r") + e.what());
+    }
   }
   r.Fechar();
   limpa();

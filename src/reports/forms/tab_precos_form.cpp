@@ -129,7 +129,7 @@ TTabPrecosForm1::TTabPrecosForm1(TComponent* owner) : TForm(owner, "TabPrecosFor
     cv->Brush.Color = core::AjustaCorTema(RGB(0xEE, 0xF8, 0xF9));
     if (CheckBox1->Checked() && ZQuery1->Active()) {
       cv->Font.SetColor(clBlack);
-      cv->Brush.Color = ZQuery1->RecNo() % 2 ? clWhite : core::AjustaCorTema(kCorLegendaInativa);
+      cv->Brush.Color = DBGrid1->DrawingRecNo() % 2 ? clWhite : core::AjustaCorTema(kCorLegendaInativa);
     }
     // The current stock stands out in bold.
     if (column && column->FieldName == "QtdeAtual") cv->Font.SetStyle({fsBold});
@@ -248,6 +248,7 @@ void TTabPrecosForm1::DBLookupComboBox1Click() {
   const std::string grupo = text::Trim(DBLookupComboBox1->Text());
   if (grupo.empty()) return;
   core::TEsperaScope espera;
+  Application->ProcessMessages();
   CarregaGrupo(grupo);
 }
 
@@ -258,11 +259,13 @@ void TTabPrecosForm1::DBLookupComboBox1KeyDown(WORD key) {
 }
 
 void TTabPrecosForm1::Edit1Exit() {
-  const std::string grupo = text::Trim(Edit1->Text());
+  // The group code goes to the query as the user typed it.
+  const std::string grupo = Edit1->Text();
   if (grupo.empty()) return;
   bool achou = false;
   {
     core::TEsperaScope espera;
+    Application->ProcessMessages();
     achou = CarregaGrupo(grupo);
   }
   if (!achou) {

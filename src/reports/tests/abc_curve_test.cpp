@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "core/forms/overlay.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
@@ -155,6 +156,28 @@ class CurvaABCFormTest : public ::testing::Test {
   std::unique_ptr<TMD_SQLite> local_;
   std::unique_ptr<tabledata::BancoTeste> banco_;
 };
+
+// The dialog service noting whether the wait window was up behind each message.
+struct DialogosComEspera : t::ScriptedDialogs {
+  int MessageBox(const std::string& text, const std::string& caption, int flags) override {
+    espera_aberta.push_back(core::MensagemEsperaForm1 != nullptr);
+    return ScriptedDialogs::MessageBox(text, caption, flags);
+  }
+  std::vector<bool> espera_aberta;
+};
+
+TEST_F(CurvaABCFormTest, AnEmptyPeriodIsToldWithoutAWaitWindow) {
+  DialogosComEspera s;
+  TCurvaABCForm1 f(nullptr);
+  f.Show();
+  f.RadioButton1->SetChecked(true);
+  f.MaskEdit1->SetText("01/01/2030");
+  f.MaskEdit2->SetText("31/01/2030");
+  f.BitBtn1->Click();
+  EXPECT_EQ(s.LastText(), "Não existem dados no período indicado para montar a Curva A B C");
+  EXPECT_EQ(s.espera_aberta, std::vector<bool>{false});
+  EXPECT_TRUE(f.Resultado().empty());
+}
 
 TEST_F(CurvaABCFormTest, SearchPrintsAndExports) {
   std::vector<report::Document> docs;

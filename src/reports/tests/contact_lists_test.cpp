@@ -51,6 +51,10 @@ TEST(CatalogoTelefonico, PageEdgesNumberCellsAndCutNames) {
   EXPECT_EQ(Linha(r, 0, 1), "Lista Telefonica de Fornecedores");
   const std::string sem_ddd = Linha(r, 0, 5);
   EXPECT_EQ(Item(r, 0, 5, 1), "UM NOME DE CLIENTE MUITO COMPRI");
+  // On the drawn page the 31 compressed characters end well before the
+  // separator at 31, which stays.
+  EXPECT_EQ(testing::DesenhoEm(r, 0, 5, 1), "UM NOME DE CLIENTE MUITO COMPRI");
+  EXPECT_EQ(testing::DesenhoEm(r, 0, 5, 31), "|");
   EXPECT_EQ(sem_ddd.substr(30, 28), "|3333-1111      |9999-2222  ");
   EXPECT_EQ(sem_ddd.substr(77), "|12");
   EXPECT_EQ(Linha(r, 0, 6).substr(30, 50), "|(19) 3333-1111 |(19) 9999-2222 |(19) 3333-3333|");

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a finished text report in the tests: a line of a page of the plain
 // grid, and the text of the item written at a place.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,27 @@ inline std::string Linha(const report::TRDprint& r, int pagina, int linha) {
 inline std::string Item(const report::TRDprint& r, int pagina, int linha, int coluna) {
   for (const report::GridItem& i : r.Paginas()[static_cast<size_t>(pagina)].itens)
     if (i.linha == linha && i.coluna == coluna && !i.regua) return i.texto;
+  return "<nada>";
+}
+
+// The runs the drawn page (preview, printer, PDF) shows on a line, each as
+// "text@start-end" in default columns (two decimals), left to right.
+inline std::vector<report::GridRun> Desenho(const report::TRDprint& r, int pagina, int linha) {
+  std::vector<report::GridRun> out;
+  for (report::GridRun& t : r.Trechos(pagina))
+    if (t.linha == linha) out.push_back(std::move(t));
+  return out;
+}
+// The drawn run starting at `coluna` (a hundredth apart at most); "<nada>" when none.
+inline std::string DesenhoEm(const report::TRDprint& r, int pagina, int linha, double coluna) {
+  for (const report::GridRun& t : Desenho(r, pagina, linha))
+    if (std::abs(t.inicio - coluna) < 0.01) return t.texto;
+  return "<nada>";
+}
+// The drawn run ending just before `coluna`; "<nada>" when none.
+inline std::string DesenhoAte(const report::TRDprint& r, int pagina, int linha, double coluna) {
+  for (const report::GridRun& t : Desenho(r, pagina, linha))
+    if (std::abs(t.inicio + t.largura - coluna) < 0.01) return t.texto;
   return "<nada>";
 }
 

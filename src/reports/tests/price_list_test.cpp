@@ -4,6 +4,7 @@
 #include <QAbstractItemModel>
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QTableView>
 
 #include "reports/price_list.h"
@@ -17,6 +18,7 @@
 
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
+#include "core/forms/theme.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/tabledata/testing/test_database.h"
@@ -25,6 +27,7 @@
 #include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
+#include "platform/ui/qt_util.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "reports/forms/tab_precos_form.h"
 
@@ -33,6 +36,8 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace t = ui::testing;
+using testing::DesenhoAte;
+using testing::DesenhoEm;
 using testing::Item;
 using testing::Linha;
 
@@ -116,6 +121,41 @@ TEST(ListaDePrecos, PriceColumnsFollowTheSettingAndCodesAreCutByOrientation) {
   EXPECT_EQ(l.substr(100, 6), "0,00 |") << l;
   EXPECT_EQ(l.substr(113, 5), "0 |UN") << l;
   EXPECT_EQ(r.TamanhoQteColunas, 119);
+}
+
+// On the drawn page a compressed value takes its compressed width: wide
+// stock and prices end before their column with every separator kept.
+TEST(ListaDePrecos, WideValuesKeepTheirDigitsAndTheSeparators) {
+  std::vector<ProdutoTabela> p = Produtos(1);
+  p[0].CodProduto = "ABCDEFGHIJKLMNOPQRSTU";  // 21 characters
+  p[0].QtdeAtual = 1234;
+  p[0].PrecoAtacado = 12345.67;
+  p[0].PrecoVarejo = 12345.67;
+  struct Caso {
+    bool paisagem;
+    int atac, var, qtde;   // the columns the cells end before
+    int s2, s3, s4, s5;    // the separators around them
+  };
+  for (const Caso& c : {Caso{false, 59, 69, 79, 50, 60, 70, 80}, Caso{true, 95, 105, 115, 86, 96, 106, 116}}) {
+    SCOPED_TRACE(c.paisagem ? "landscape" : "portrait");
+    report::TRDprint r;
+    ListaDePrecos(r, c.paisagem, "G", "", p, ExibicaoPrecos::Todos);
+    EXPECT_EQ(DesenhoAte(r, 0, 5, c.atac), "12.345,67");
+    EXPECT_EQ(DesenhoAte(r, 0, 5, c.var), "12.345,67");
+    EXPECT_EQ(DesenhoAte(r, 0, 5, c.qtde), "1234,0000");
+    for (int s : {c.s2, c.s3, c.s4, c.s5}) EXPECT_EQ(DesenhoEm(r, 0, 5, s), "|") << s;
+    const std::string desenhado = report::testing::DocumentTexts(r.Documento());
+    EXPECT_NE(desenhado.find("1234,0000"), std::string::npos);
+    EXPECT_NE(desenhado.find("12.345,67"), std::string::npos);
+  }
+  // The portrait code from column 1: 21 compressed characters are wider than
+  // the 11 columns before the separator at 12; only those that reach it are
+  // cut (what a later write covers on paper), 15 where a cell-per-character
+  // grid kept 11.
+  report::TRDprint r;
+  ListaDePrecos(r, false, "G", "", p, ExibicaoPrecos::Todos);
+  EXPECT_EQ(DesenhoEm(r, 0, 5, 1), "ABCDEFGHIJKLMNO");
+  EXPECT_EQ(DesenhoEm(r, 0, 5, 12), "|");
 }
 
 double Numero(const std::vector<CelulaPlanilha>& cs, int l, int c) {
@@ -282,11 +322,48 @@ TEST_F(TabPrecosFormTest, ATypedGroupWithoutProductsIsRefused) {
   f.Show();
   EXPECT_TRUE(f.Edit1->Visible());
   EXPECT_FALSE(f.DBLookupComboBox1->Visible());
-  f.Edit1->SetText("G9");
-  f.Edit2->SetText("X");
+  // The code is taken as typed: blanks are a code of their own.
+  for (const char* typed : {"G9", "  ", " G1"}) {
+    SCOPED_TRACE(std::string("typed '") + typed + "'");
+    f.Edit1->SetText(typed);
+    f.Edit2->SetText("X");
+    s.ClearLog();
+    f.Edit1Exit();
+    EXPECT_EQ(s.LastText(), "Não existe nenhum grupo e nem produto cadastrado com este código!");
+    EXPECT_EQ(f.Edit2->Text(), "");
+  }
+  f.Edit1->SetText("G1");
   f.Edit1Exit();
-  EXPECT_EQ(s.LastText(), "Não existe nenhum grupo e nem produto cadastrado com este código!");
-  EXPECT_EQ(f.Edit2->Text(), "");
+  EXPECT_EQ(f.ZQuery1->RecordCount(), 2);
+}
+
+TEST_F(TabPrecosFormTest, AZebraGridColoursEachRowByItsOwnRecordNumber) {
+  Produto(5, "G1", "P4", "PREGO", true);
+  t::ScriptedDialogs s;
+  TTabPrecosForm1 f(nullptr);
+  f.Show();
+  ASSERT_TRUE(t::Pick(f.DBLookupComboBox1, "G1"));
+  ASSERT_EQ(f.ZQuery1->RecordCount(), 3);
+  ASSERT_TRUE(t::Click(f.CheckBox1));
+  ASSERT_TRUE(f.CheckBox1->Checked());
+  f.ZQuery1->First();
+  // The background of a row's code cell; the cursor stays on the first row.
+  auto fundo = [&](int row) {
+    t::Drain();
+    QTableView* v = f.DBGrid1->View();
+    const QImage shot = v->viewport()->grab().toImage();
+    const QRect r = v->visualRect(v->model()->index(row, 1));
+    return shot.pixelColor(r.left() + 1, r.center().y());
+  };
+  const QColor branco(255, 255, 255);
+  const QColor cinza = ui::ToQColor(core::AjustaCorTema(ui::RGB(191, 205, 219)));  // inactive captions
+  EXPECT_EQ(fundo(1), cinza);   // record 2
+  EXPECT_EQ(fundo(2), branco);  // record 3
+  // Moving the cursor does not recolour the other rows.
+  f.ZQuery1->Last();
+  EXPECT_EQ(fundo(1), cinza);
+  f.ZQuery1->First();
+  EXPECT_EQ(fundo(2), branco);
 }
 
 // The special-code lookup of sales entry, as the registry hands it out: a

@@ -125,6 +125,19 @@ TEST(ListagemGeral, HeadingItemsAndTotalsByTheValuesRule) {
   }
 }
 
+// On the drawn page a compressed quantity of 12 and a unit value of
+// 1000,5000 end before their columns with the separators at 66 and 73 kept.
+TEST(ListagemGeral, WideValuesKeepTheSeparatorsOnThePage) {
+  VendaVendida v = Venda("ACME", "123", 0);
+  v.itens = {Item("A", 12, 1000.5)};
+  report::TRDprint r;
+  ListagemGeral(r, Cab(), {v}, VisaoValores::Valores);
+  EXPECT_EQ(testing::DesenhoEm(r, 0, 8, 66), "|");
+  EXPECT_EQ(testing::DesenhoAte(r, 0, 8, 73), "12,0000");
+  EXPECT_EQ(testing::DesenhoEm(r, 0, 8, 73), "|");
+  EXPECT_EQ(testing::DesenhoAte(r, 0, 8, 83), "1000,5000");
+}
+
 // Items 1 to 44 take lines 7 to 50; the 45th opens page 2 at line 7 under
 // the continuation heading.
 TEST(ListagemIndividual, The45thItemGoesToLine7OfTheNextPage) {

@@ -81,6 +81,31 @@ TEST(ListagemSintetica, SectionsByUserAndTheHiddenClient) {
   EXPECT_NE(pagina(0).find("2,0000 |"), std::string::npos);
 }
 
+// On the drawn page the values printed from 78 (blanks before them up to
+// the mask's ten characters) leave the separator at 77, and the product
+// totals ending before 84 leave it too; a 24-character code ends before the
+// separator at 19.
+TEST(ListagemSintetica, WideValuesKeepTheSeparatorsOnThePage) {
+  CabecalhoSintetica c{"QUINVO | Q", "01/03/2024", "31/03/2024", true, ""};
+  std::vector<NotaSintetica> notas = {
+      {"ACME", "10", "5102", "11.111.111/0001-11", {{"A", 2, 1234.56}, {"B", 1, 123456.78}}}};
+  report::TRDprint r;
+  ListagemSintetica(r, c, notas, {{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "PARAFUSO", 3, 1234.56}});
+  ASSERT_EQ(r.PaginaAtual(), 4);
+  using testing::DesenhoAte;
+  using testing::DesenhoEm;
+  EXPECT_EQ(DesenhoEm(r, 0, 8, 78), "  1.234,56");
+  EXPECT_EQ(DesenhoEm(r, 0, 9, 78), "123.456,78");
+  EXPECT_EQ(DesenhoAte(r, 0, 8, 76), "2,0000");
+  // The invoice total two lines below, under its rule.
+  EXPECT_EQ(DesenhoEm(r, 0, 11, 78), "124.691,34");
+  for (int l : {8, 9, 11}) EXPECT_EQ(DesenhoEm(r, 0, l, 77), "|") << l;
+  EXPECT_EQ(DesenhoEm(r, 3, 5, 1), "ABCDEFGHIJKLMNOPQRSTUVWX");
+  EXPECT_EQ(DesenhoEm(r, 3, 5, 19), "|");
+  EXPECT_EQ(DesenhoAte(r, 3, 5, 84), "1.234,56");
+  EXPECT_EQ(DesenhoEm(r, 3, 5, 77), "|");
+}
+
 TEST(ListagemSintetica, TheRoutineAsksThePeriodAndListsTheInvoices) {
   tabledata::BancoTeste banco({"Vendas", "VendasItens", "VendasCodFiscalOP", "CadClientes", "CadProdutos",
                                "Permissoes"});

@@ -153,6 +153,8 @@ class TDBGrid : public TWinControl {
   // The row being drawn is the dataset's current record (whatever cell or
   // control holds the focus).
   bool DrawingCurrentRecord() const;
+  // The record number (1 = first) of the row being drawn; 0 outside drawing.
+  int DrawingRecNo() const { return drawing_row_ >= 0 ? drawing_row_ + 1 : 0; }
 
   std::function<void(TColumn* Column)> OnCellClick;
   std::function<void(TColumn* Column)> OnTitleClick;

@@ -640,9 +640,21 @@ TPosicao_ORC_PD_VL_MenuForm1::TPosicao_ORC_PD_VL_MenuForm1(TComponent* owner)
   PanelBotton->SetAlign(alBottom);
   PanelBotton->SetHeight(3);
   PanelBotton->SetColor(kAzul);
+  // The 1-pixel margins below the title bar and on the left of Panel3 show
+  // the form's own colour.
+  auto margem = [this](TAlign lado) {
+    TPanel* m = new TPanel(this, "", this);
+    m->SetAlign(lado);
+    m->SetBevelOuter(bvNone);
+    m->SetColor(Color());
+    if (lado == alTop) m->SetHeight(1);
+    else m->SetWidth(1);
+  };
+  margem(alTop);
   PanelMenu = new TPanel(this, "PanelMenu", this);
   PanelMenu->SetAlign(alLeft);
   PanelMenu->SetWidth(250);
+  margem(alLeft);
   Panel3 = new TPanel(this, "Panel3", this);
   Panel3->SetAlign(alClient);
   Panel3->SetBevelOuter(bvNone);

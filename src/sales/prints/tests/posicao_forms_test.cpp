@@ -420,6 +420,10 @@ TEST_F(PosicaoFormsTest, ThePositionMenuReplacesTheEmbeddedList) {
   q.Open();
   EXPECT_EQ(q.Fields(0)->AsInteger(), 0);
   EXPECT_EQ(m.ClientWidth(), 250 + PosicaoPedidosForm1->Width() + 10);
+  // A pixel between the title bar and the body, and left of the list's panel.
+  EXPECT_EQ(m.PanelMenu->Top(), m.PanelBlue->Top() + m.PanelBlue->Height() + 1);
+  EXPECT_EQ(m.Panel3->Top(), m.PanelMenu->Top());
+  EXPECT_EQ(m.Panel3->Left(), m.PanelMenu->Left() + m.PanelMenu->Width() + 1);
   t::Grab(&m, (report::testing::TestOutput("screens") / "TPosicao_ORC_PD_VL_MenuForm1.png").string());
   m.Close();
   EXPECT_EQ(PosicaoPedidosForm1, nullptr);
