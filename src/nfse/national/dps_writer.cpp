@@ -6,6 +6,7 @@
 
 #include "dfe/states/time_zone.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
 #include "dfe/xml/fisc_group_table.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
@@ -193,7 +194,7 @@ bool TNFSeW_PadraoNacional::GerarXml() {
   NFSe.InfID.ID = "DPS" + GerarIdDPS(std::to_string(CodMunEmit), doc, NFSe.IdentificacaoRps.Serie,
                                      NFSe.IdentificacaoRps.Numero);
   auto raiz = CreateElement("DPS");
-  raiz->SetNamespace(FpAOwner.ConfigMsgDados().XmlRps.xmlns, PrefixoPadrao());
+  raiz->SetNamespace(FpAOwner.ConfigMsgDados().LoteRps.xmlns, PrefixoPadrao());
   raiz->SetAttribute("versao", FpVersao);
   auto* r = raiz.get();
   Document().SetRoot(std::move(raiz));
@@ -233,7 +234,7 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarInfDPS() {
     Campo(n, tcStr, "indDest", 1, 1, 1, indDestToStr(NFSe.IBSCBS.indDest));
     const TDadosdaPessoa& dest = NFSe.IBSCBS.dest;
     if (!dest.xNome.empty() && GerarDest) n->AppendChild(GerarXMLDestinatario(dest));
-    if (dest.xNome.size() > 150) wAlerta("#1", "xNome", "", "Tamanho maior que o máximo permitido");
+    if (texto::ContarCaracteres(dest.xNome) > 150) wAlerta("#1", "xNome", "", "Tamanho maior que o máximo permitido");
   }
   if (!NFSe.Intermediario.RazaoSocial.empty())
     n->AppendChild(GerarPessoa("interm", NFSe.Intermediario.Identificacao, NFSe.Intermediario.RazaoSocial,

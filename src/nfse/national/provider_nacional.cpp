@@ -533,18 +533,10 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoEmitir(TNFSeEmiteResponse& r,
     dps = Texto(Filho(Filho(inf, "DPS"), "infDPS"), "nDPS");
   }
   r.CodigoVerificacao = chave;
-  r.ChaveNotaNacional = chave;
   r.XmlRetorno() = x;
   TNotaFiscal& n = CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(dps), d.Root()->OuterXml());
   SalvarXmlNfse(n);
   r.NomeArq = n.NomeArq;
-  auto& res = r.Resumos().New();
-  res.NumeroNota = r.NumeroNota;
-  res.CodigoVerificacao = chave;
-  res.ChaveDFe = chave;
-  res.NumeroRps = dps;
-  res.Data = r.Data;
-  res.NomeArq = n.NomeArq;
 }
 
 void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarParam(TNFSeConsultarParamResponse& r, const json& j) {

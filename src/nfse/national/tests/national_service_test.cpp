@@ -156,6 +156,7 @@ TEST_F(NFSeNational, IssueSendsOneSignedValidDpsAndFilesTheNFSe) {
   EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
   EXPECT_EQ(e.NumeroNota, "123");
   EXPECT_EQ(e.CodigoVerificacao, kChave);
+  EXPECT_EQ(e.Resumos().Count(), 0);
   EXPECT_EQ(e.idNota, "DPS355030821122233300018100001000000000000123");
   const auto& nota = c_->NotasFiscais().Items(0);
   EXPECT_TRUE(nota.Confirmada);
