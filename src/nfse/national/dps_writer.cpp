@@ -6,6 +6,7 @@
 
 #include "dfe/states/time_zone.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
 #include "dfe/xml/fisc_group_table.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
@@ -193,7 +194,7 @@ bool TNFSeW_PadraoNacional::GerarXml() {
   NFSe.InfID.ID = "DPS" + GerarIdDPS(std::to_string(CodMunEmit), doc, NFSe.IdentificacaoRps.Serie,
                                      NFSe.IdentificacaoRps.Numero);
   auto raiz = CreateElement("DPS");
-  raiz->SetNamespace(FpAOwner.ConfigMsgDados().XmlRps.xmlns, PrefixoPadrao());
+  raiz->SetNamespace(FpAOwner.ConfigMsgDados().LoteRps.xmlns, PrefixoPadrao());
   raiz->SetAttribute("versao", FpVersao);
   auto* r = raiz.get();
   Document().SetRoot(std::move(raiz));
@@ -226,18 +227,14 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarInfDPS() {
   Campo(n, tcInt, "cLocEmi", 7, 7, 1, static_cast<long long>(ObterCodigoLocalEmissao()));
   GerarSubstituicao(n);
   n->AppendChild(GerarPrestador());
-  if (!NFSe.Tomador.RazaoSocial.empty())
-    n->AppendChild(GerarPessoa("toma", NFSe.Tomador.IdentificacaoTomador, NFSe.Tomador.RazaoSocial,
-                               NFSe.Tomador.Endereco, NFSe.Tomador.Contato));
+  n->AppendChild(GerarTomador());
   if (FpVersaoNT != ntPNNenhuma) {
     Campo(n, tcStr, "indDest", 1, 1, 1, indDestToStr(NFSe.IBSCBS.indDest));
     const TDadosdaPessoa& dest = NFSe.IBSCBS.dest;
     if (!dest.xNome.empty() && GerarDest) n->AppendChild(GerarXMLDestinatario(dest));
-    if (dest.xNome.size() > 150) wAlerta("#1", "xNome", "", "Tamanho maior que o máximo permitido");
+    if (texto::ContarCaracteres(dest.xNome) > 150) wAlerta("#1", "xNome", "", "Tamanho maior que o máximo permitido");
   }
-  if (!NFSe.Intermediario.RazaoSocial.empty())
-    n->AppendChild(GerarPessoa("interm", NFSe.Intermediario.Identificacao, NFSe.Intermediario.RazaoSocial,
-                               NFSe.Intermediario.Endereco, NFSe.Intermediario.Contato));
+  n->AppendChild(GerarIntermediario());
   n->AppendChild(GerarServico());
   n->AppendChild(GerarValores());
   if (PossuiIBSCBS()) n->AppendChild(GerarXMLIBSCBS(NFSe.IBSCBS));
@@ -253,30 +250,84 @@ void TNFSeW_PadraoNacional::GerarDocumento(TFiscXmlNode* pai, const TIdentificac
     Campo(pai, tcStr, "cNaoNIF", 1, 1, 1, NaoNIFToStr(id.cNaoNIF));
 }
 
-TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEndereco(const TEndereco& e, bool prestador) {
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoParte(const TEndereco& e, TFiscXmlNodePtr local) {
   auto end = CreateElement("end");
-  if (!e.CodigoMunicipio.empty()) {
-    if (!prestador || !e.CEP.empty()) {
-      auto nac = CreateElement("endNac");
-      Campo(nac.get(), tcStr, "cMun", 7, 7, 1, e.CodigoMunicipio);
-      Campo(nac.get(), tcStr, "CEP", 8, 8, 1, texto::SomenteNumeros(e.CEP));
-      end->AppendChild(std::move(nac));
-    }
-  } else {
-    auto ext = CreateElement("endExt");
-    // The ISO code of the BACEN code; a code the country table lacks goes
-    // out empty and its alert tells it.
-    Campo(ext.get(), tcStr, "cPais", 2, 2, 1, CodigoPaisToSiglaISO(e.CodigoPais));
-    Campo(ext.get(), tcStr, "cEndPost", 1, 11, 1, e.CEP);
-    Campo(ext.get(), tcStr, "xCidade", 1, 60, 1, e.xMunicipio);
-    Campo(ext.get(), tcStr, "xEstProvReg", 1, 60, 1, e.UF);
-    end->AppendChild(std::move(ext));
-  }
+  end->AppendChild(std::move(local));
   Campo(end.get(), tcStr, "xLgr", 1, 255, 1, e.Endereco);
   Campo(end.get(), tcStr, "nro", 1, 60, 1, e.Numero);
   Campo(end.get(), tcStr, "xCpl", 1, 156, 0, e.Complemento);
   Campo(end.get(), tcStr, "xBairro", 1, 60, 1, e.Bairro);
   return end;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoNacionalParte(const TEndereco& e) {
+  auto nac = CreateElement("endNac");
+  Campo(nac.get(), tcStr, "cMun", 7, 7, 1, e.CodigoMunicipio);
+  Campo(nac.get(), tcStr, "CEP", 8, 8, 1, texto::SomenteNumeros(e.CEP));
+  return nac;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoExteriorParte(const TEndereco& e) {
+  auto ext = CreateElement("endExt");
+  // The ISO code of the BACEN code; a code the country table lacks goes
+  // out empty and its alert tells it.
+  Campo(ext.get(), tcStr, "cPais", 2, 2, 1, CodigoPaisToSiglaISO(e.CodigoPais));
+  Campo(ext.get(), tcStr, "cEndPost", 1, 11, 1, e.CEP);
+  Campo(ext.get(), tcStr, "xCidade", 1, 60, 1, e.xMunicipio);
+  Campo(ext.get(), tcStr, "xEstProvReg", 1, 60, 1, e.UF);
+  return ext;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEndereco(const TEndereco& e, bool prestador) {
+  if (e.CodigoMunicipio.empty()) return GerarEnderecoParte(e, GerarEnderecoExteriorParte(e));
+  return GerarEnderecoParte(e, !prestador || !e.CEP.empty() ? GerarEnderecoNacionalParte(e) : nullptr);
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoPrestador() {
+  const TEndereco& e = NFSe.Prestador.Endereco;
+  if (e.Endereco.empty()) return nullptr;
+  return GerarEnderecoParte(e, !e.CodigoMunicipio.empty() ? GerarEnderecoNacionalPrestador()
+                                                          : GerarEnderecoExteriorPrestador());
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoNacionalPrestador() {
+  // Without a CEP the provider's address holds no national part.
+  const TEndereco& e = NFSe.Prestador.Endereco;
+  return e.CEP.empty() ? nullptr : GerarEnderecoNacionalParte(e);
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoExteriorPrestador() {
+  return GerarEnderecoExteriorParte(NFSe.Prestador.Endereco);
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoTomador() {
+  const TEndereco& e = NFSe.Tomador.Endereco;
+  if (e.CodigoMunicipio.empty() && e.CodigoPais == 0) return nullptr;
+  return GerarEnderecoParte(e, !e.CodigoMunicipio.empty() ? GerarEnderecoNacionalTomador()
+                                                          : GerarEnderecoExteriorTomador());
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoNacionalTomador() {
+  return GerarEnderecoNacionalParte(NFSe.Tomador.Endereco);
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoExteriorTomador() {
+  return GerarEnderecoExteriorParte(NFSe.Tomador.Endereco);
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoIntermediario() {
+  const TEndereco& e = NFSe.Intermediario.Endereco;
+  if (e.CodigoMunicipio.empty() && e.CodigoPais == 0) return nullptr;
+  return GerarEnderecoParte(e, !e.CodigoMunicipio.empty() ? GerarEnderecoNacionalIntermediario()
+                                                          : GerarEnderecoExteriorIntermediario());
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoNacionalIntermediario() {
+  return GerarEnderecoNacionalParte(NFSe.Intermediario.Endereco);
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEnderecoExteriorIntermediario() {
+  return GerarEnderecoExteriorParte(NFSe.Intermediario.Endereco);
 }
 
 void TNFSeW_PadraoNacional::GerarSubstituicao(TFiscXmlNode* n) {
@@ -296,9 +347,14 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarPrestador() {
   Campo(n, tcStr, "CAEPF", 1, 14, 0, p.IdentificacaoPrestador.CAEPF);
   Campo(n, tcStr, "IM", 1, 15, 0, p.IdentificacaoPrestador.InscricaoMunicipal);
   if (NFSe.tpEmit != tePrestador || NomePrestadorSempre) Campo(n, tcStr, "xNome", 1, 300, 0, p.RazaoSocial);
-  if (NFSe.tpEmit != tePrestador && !p.Endereco.Endereco.empty()) n->AppendChild(GerarEndereco(p.Endereco, true));
+  if (NFSe.tpEmit != tePrestador) n->AppendChild(GerarEnderecoPrestador());
   Campo(n, tcStr, "fone", 6, 20, 0, texto::SomenteNumeros(p.Contato.Telefone));
   Campo(n, tcStr, "email", 1, 80, 0, p.Contato.Email);
+  n->AppendChild(GerarRegimeTributacao());
+  return prest;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarRegimeTributacao() {
   auto reg = CreateElement("regTrib");
   Campo(reg.get(), tcStr, "opSimpNac", 1, 1, 1, OptanteSNToStr(NFSe.OptanteSN),
         "Indicador do Optante pelo Simples Nacional");
@@ -306,22 +362,39 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarPrestador() {
     Campo(reg.get(), tcStr, "regApTribSN", 1, 1, 1, RegimeApuracaoSNToStr(NFSe.RegimeApuracaoSN));
   Campo(reg.get(), tcStr, "regEspTrib", 1, 1, 1, FpAOwner.RegimeEspecialTributacaoToStr(NFSe.RegimeEspecialTributacao),
         "Regime Especial de Tributação do ISSQN");
-  n->AppendChild(std::move(reg));
-  return prest;
+  return reg;
 }
 
-TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarPessoa(const char* tag, const TIdentificacao& id, const std::string& nome,
-                                                   const TEndereco& end, const TContato& contato) {
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarParte(const char* tag, const TIdentificacao& id, const std::string& nome,
+                                                  TFiscXmlNodePtr end, const TContato& contato) {
   auto p = CreateElement(tag);
   TFiscXmlNode* n = p.get();
   GerarDocumento(n, id);
   Campo(n, tcStr, "CAEPF", 1, 14, 0, id.CAEPF);
   Campo(n, tcStr, "IM", 1, 15, 0, id.InscricaoMunicipal);
   Campo(n, tcStr, "xNome", 1, 300, 1, nome);
-  if (!end.CodigoMunicipio.empty() || end.CodigoPais != 0) n->AppendChild(GerarEndereco(end, false));
+  n->AppendChild(std::move(end));
   Campo(n, tcStr, "fone", 6, 20, 0, texto::SomenteNumeros(contato.Telefone));
   Campo(n, tcStr, "email", 1, 80, 0, contato.Email);
   return p;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarPessoa(const char* tag, const TIdentificacao& id, const std::string& nome,
+                                                   const TEndereco& end, const TContato& contato) {
+  return GerarParte(tag, id, nome,
+                    !end.CodigoMunicipio.empty() || end.CodigoPais != 0 ? GerarEndereco(end, false) : nullptr, contato);
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarTomador() {
+  const auto& t = NFSe.Tomador;
+  if (t.RazaoSocial.empty()) return nullptr;
+  return GerarParte("toma", t.IdentificacaoTomador, t.RazaoSocial, GerarEnderecoTomador(), t.Contato);
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarIntermediario() {
+  const auto& i = NFSe.Intermediario;
+  if (i.RazaoSocial.empty()) return nullptr;
+  return GerarParte("interm", i.Identificacao, i.RazaoSocial, GerarEnderecoIntermediario(), i.Contato);
 }
 
 std::string TNFSeW_PadraoNacional::ComQuebrasDoProvedor(const std::string& s) const {
@@ -514,19 +587,26 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarItensPedido() {
 }
 
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarValores() {
-  const auto& v = NFSe.Servico.Valores;
   auto valores = CreateElement("valores");
-  auto vs = CreateElement("vServPrest");
-  g::Escrever(*this, vs.get(), kVServPrest, v);
-  valores->AppendChild(std::move(vs));
-  if (v.DescontoIncondicionado > 0 || v.DescontoCondicionado > 0) {
-    auto d = CreateElement("vDescCondIncond");
-    g::Escrever(*this, d.get(), kDescontos, v);
-    valores->AppendChild(std::move(d));
-  }
+  valores->AppendChild(GerarValoresServico());
+  valores->AppendChild(GerarDescontos());
   valores->AppendChild(FpVersaoNT == ntPNNenhuma ? GerarDeducaoReducao() : GerarAjusteBaseCalculo());
   valores->AppendChild(GerarTributacao());
   return valores;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarValoresServico() {
+  auto vs = CreateElement("vServPrest");
+  g::Escrever(*this, vs.get(), kVServPrest, NFSe.Servico.Valores);
+  return vs;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarDescontos() {
+  const auto& v = NFSe.Servico.Valores;
+  if (v.DescontoIncondicionado <= 0 && v.DescontoCondicionado <= 0) return nullptr;
+  auto d = CreateElement("vDescCondIncond");
+  g::Escrever(*this, d.get(), kDescontos, v);
+  return d;
 }
 
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarDeducaoReducao() {

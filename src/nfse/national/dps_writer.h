@@ -81,7 +81,7 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   TVersaoNTPadraoNacional VersaoNT() const { return FpVersaoNT; }
 
  protected:
-  dfe::TFiscXmlNodePtr GerarInfDPS();
+  virtual dfe::TFiscXmlNodePtr GerarInfDPS();
   dfe::TFiscXmlNodePtr GerarInfNFSe();
   dfe::TFiscXmlNodePtr GerarEmitente();
   dfe::TFiscXmlNodePtr GerarEnderecoEmitente();
@@ -91,10 +91,35 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   // The replaced note's group (its key, reason code and reason) into n,
   // when the note replaces one.
   void GerarSubstituicao(dfe::TFiscXmlNode* n);
-  dfe::TFiscXmlNodePtr GerarPrestador();
+  virtual dfe::TFiscXmlNodePtr GerarPrestador();
+  // end of prest (nothing without a street), its endNac (nothing without a
+  // CEP) or endExt.
+  dfe::TFiscXmlNodePtr GerarEnderecoPrestador();
+  dfe::TFiscXmlNodePtr GerarEnderecoNacionalPrestador();
+  dfe::TFiscXmlNodePtr GerarEnderecoExteriorPrestador();
+  dfe::TFiscXmlNodePtr GerarRegimeTributacao();
+  // toma / interm: nothing without a name; their end, nothing without a
+  // municipality and a country.
+  dfe::TFiscXmlNodePtr GerarTomador();
+  dfe::TFiscXmlNodePtr GerarEnderecoTomador();
+  virtual dfe::TFiscXmlNodePtr GerarEnderecoNacionalTomador();
+  dfe::TFiscXmlNodePtr GerarEnderecoExteriorTomador();
+  dfe::TFiscXmlNodePtr GerarIntermediario();
+  dfe::TFiscXmlNodePtr GerarEnderecoIntermediario();
+  dfe::TFiscXmlNodePtr GerarEnderecoNacionalIntermediario();
+  dfe::TFiscXmlNodePtr GerarEnderecoExteriorIntermediario();
+  // A party's group and address from given sources, for the layouts of
+  // vendors that write the parties of their own notes.
   dfe::TFiscXmlNodePtr GerarPessoa(const char* tag, const TIdentificacao& id, const std::string& nome,
                                    const TEndereco& end, const TContato& contato);
   dfe::TFiscXmlNodePtr GerarEndereco(const TEndereco& e, bool prestador);
+  // A party's group with the address already built; "end" with its
+  // national or foreign part already built; those parts.
+  dfe::TFiscXmlNodePtr GerarParte(const char* tag, const TIdentificacao& id, const std::string& nome,
+                                  dfe::TFiscXmlNodePtr end, const TContato& contato);
+  dfe::TFiscXmlNodePtr GerarEnderecoParte(const TEndereco& e, dfe::TFiscXmlNodePtr local);
+  dfe::TFiscXmlNodePtr GerarEnderecoNacionalParte(const TEndereco& e);
+  dfe::TFiscXmlNodePtr GerarEnderecoExteriorParte(const TEndereco& e);
   void GerarDocumento(dfe::TFiscXmlNode* pai, const TIdentificacao& id);
   virtual dfe::TFiscXmlNodePtr GerarServico();
   dfe::TFiscXmlNodePtr GerarLocalPrestacao();
@@ -119,6 +144,9 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   void GerarLogradouro(dfe::TFiscXmlNode* n, const TEndereco& e);
   std::string ComQuebrasDoProvedor(const std::string& s) const;
   dfe::TFiscXmlNodePtr GerarValores();
+  // vServPrest; vDescCondIncond (nothing when neither discount is above 0).
+  dfe::TFiscXmlNodePtr GerarValoresServico();
+  dfe::TFiscXmlNodePtr GerarDescontos();
   // Without a technical-note level: the rate, else the value, else the documents.
   dfe::TFiscXmlNodePtr GerarDeducaoReducao();
   // With a technical-note level.

@@ -28,9 +28,9 @@ void LerListasMensagensJson(const json& j, TNFSeWebserviceResponse& r, const TLe
   if (!j.is_object()) return;
   for (const auto& [nome, erro] : kListas) {
     const auto it = j.find(nome);
-    if (it == j.end()) continue;
+    if (it == j.end() || it->is_null()) continue;
     for (const json& o : it->is_array() ? *it : json::array({*it})) {
-      if (!o.is_object()) continue;
+      if (o.is_null()) continue;
       std::string codigo, descricao, complemento;
       ler(o, codigo, descricao, complemento);
       if (codigo.empty() && descricao.empty()) continue;

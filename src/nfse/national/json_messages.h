@@ -30,8 +30,10 @@ void LerChavesMensagemJson(const nlohmann::json& o, std::span<const TChavesMensa
 
 // The lists of the answer j: "Erros", "erros" and "erro" into the errors of
 // r, "Alertas" and "alertas" into its alerts, each an array of messages or
-// a single one. Each message (an object) is read by ler, and added unless
-// both its code and its description are empty.
+// a single one (a null list or element is none). Each other element is given
+// to ler, which may refuse one that is no object, and added unless both its
+// code and its description are empty; read by key sets, an element that is
+// no object has neither.
 using TLerMensagemJson =
     std::function<void(const nlohmann::json& o, std::string& codigo, std::string& descricao, std::string& complemento)>;
 void LerListasMensagensJson(const nlohmann::json& j, TNFSeWebserviceResponse& r, const TLerMensagemJson& ler);

@@ -94,7 +94,7 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarXmlDPS() {
   if (IDDPSVazio) NFSe.InfID.ID.clear();
   if (FpVersao.empty()) FpVersao = VersaoDPSPorNT(FpVersaoNT, VersaoNFSeToStr(VersaoNFSe));
   auto dps = CreateElement("DPS");
-  dps->SetNamespace(FpAOwner.ConfigMsgDados().XmlRps.xmlns, PrefixoPadrao());
+  dps->SetNamespace(FpAOwner.ConfigMsgDados().LoteRps.xmlns, PrefixoPadrao());
   dps->SetAttribute("versao", FpVersao);
   dps->AppendChild(GerarInfDPS());
   return dps;

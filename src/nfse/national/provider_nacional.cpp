@@ -13,6 +13,7 @@
 #include "nfse/national/dps_writer.h"
 #include "nfse/national/json_messages.h"
 #include "nfse/national/packing.h"
+#include "platform/base/convert.h"
 #include "platform/codec/codec.h"
 #include "platform/crypto/encoding.h"
 
@@ -381,7 +382,19 @@ void TFiscNFSeProviderPadraoNacional::PrepararEnviarEvento(TNFSeEnviarEventoResp
   std::snprintf(num, sizeof num, "%03d", p.nPedRegEvento % 1000);
   const std::string codigo = CodigoEvento(p.tpEvento);
   p.ID = p.chNFSe + codigo + num;
-  const auto esc = [](const std::string& s) { return texto::EscaparXml(s); };
+  // Text values carry the escapes of "&", "<" and ">" only; quotes stand as
+  // they are inside an element's text.
+  const auto esc = [](const std::string& s) {
+    std::string o;
+    o.reserve(s.size());
+    for (const char c : s) {
+      if (c == '&') o += "&amp;";
+      else if (c == '<') o += "&lt;";
+      else if (c == '>') o += "&gt;";
+      else o += c;
+    }
+    return o;
+  };
   // The group is named by the event's code (an event without one names none).
   const std::string elemento = tpEventoToStr(p.tpEvento);
   std::string grupo = "<" + elemento + "><xDesc>" + tpEventoToDesc(p.tpEvento) + "</xDesc>";
@@ -419,14 +432,21 @@ namespace {
 // A message's code, description and correction: the capitalised members,
 // else the lower-case ones; a refusal without a code is a refusal all the
 // same, and one with neither code nor description has its "mensagem".
-constexpr TChavesMensagemJson kChavesNacional[] = {{"Codigo", "Descricao", "Complemento"},
+constexpr TChavesMensagemJson kChavesNacional[] = {{"Codigo", "Descricao", "Complemento", true},
                                                    {"codigo", "descricao", "complemento", true},
+                                                   {"Codigo", "Mensagem", "Complemento", true},
                                                    {"codigo", "mensagem", "complemento", true}};
 }  // namespace
 
+// Each message is an object (any other value is the JSON library's type
+// error, which the answer's reader reports); one whose members none of the
+// key sets names keeps its whole text as its description, so that no
+// refusal is lost.
 void TFiscNFSeProviderPadraoNacional::LerMensagemJson(const json& o, std::string& cod, std::string& desc,
                                                       std::string& comp) {
+  (void)o.get<json::object_t>();
   LerChavesMensagemJson(o, kChavesNacional, cod, desc, comp);
+  if (cod.empty() && desc.empty()) desc = o.dump();
 }
 
 void TFiscNFSeProviderPadraoNacional::LerMensagensJson(const json& j, TNFSeWebserviceResponse& r) {
@@ -513,25 +533,20 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoEmitir(TNFSeEmiteResponse& r,
     dps = Texto(Filho(Filho(inf, "DPS"), "infDPS"), "nDPS");
   }
   r.CodigoVerificacao = chave;
-  r.ChaveNotaNacional = chave;
   r.XmlRetorno() = x;
   TNotaFiscal& n = CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(dps), d.Root()->OuterXml());
   SalvarXmlNfse(n);
   r.NomeArq = n.NomeArq;
-  auto& res = r.Resumos().New();
-  res.NumeroNota = r.NumeroNota;
-  res.CodigoVerificacao = chave;
-  res.ChaveDFe = chave;
-  res.NumeroRps = dps;
-  res.Data = r.Data;
-  res.NomeArq = n.NomeArq;
 }
 
 void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarParam(TNFSeConsultarParamResponse& r, const json& j) {
-  const std::string dh = TextoJson(j, "dataHoraProcessamento");
-  if (dh.size() >= 10) {
-    auto n = [&](size_t p, size_t l) { return std::atoi(dh.substr(p, l).c_str()); };
-    r.Data = dfe::EncodeDateTime(n(6, 4), n(3, 2), n(0, 2));
+  // This service dates its answer day/month/year (the time that may follow
+  // is not kept); a text that is no such date is the converter's error,
+  // which ends the reading.
+  r.Data = {};
+  if (const std::string dh = TextoJson(j, "dataHoraProcessamento"); !dh.empty()) {
+    const Date d = DatePart(convert::ParseDateTime(dh, "dataHoraProcessamento"));
+    r.Data = dfe::EncodeDateTime(d.year, d.month, d.day);
   }
   auto& l = r.Parametros;
   l.clear();
@@ -541,14 +556,23 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarParam(TNFSeConsultar
     if (t.size() >= 19 && t.substr(11, 8) != "00:00:00") s += " " + t.substr(11, 8);
     return s;
   };
-  // A missing array counts as empty; a member of another kind is the JSON
+  // A missing array or object counts as empty or absent; a member of
+  // another kind, or an element of an array that is no object, is the JSON
   // library's type error, which ends the reading.
   auto lista = [](const json& o, const char* nome) -> const json& {
     static const json vazio = json::array();
     auto it = o.find(nome);
     if (it == o.end() || it->is_null()) return vazio;
     if (!it->is_array()) (void)it->get<json::array_t>();
+    for (const json& e : *it)
+      if (!e.is_object()) (void)e.get<json::object_t>();
     return *it;
+  };
+  auto objeto = [](const json& o, const char* nome) -> const json* {
+    auto it = o.find(nome);
+    if (it == o.end() || it->is_null()) return nullptr;
+    if (!it->is_object()) (void)it->get<json::object_t>();
+    return &*it;
   };
   auto historico = [&](const json& o) {
     for (const auto& e : lista(o, "historico")) {
@@ -557,7 +581,7 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarParam(TNFSeConsultar
     }
   };
   l.push_back("Mensagem: " + TextoJson(j, "mensagem"));
-  if (auto a = j.find("aliquotas"); a != j.end() && a->is_object()) {
+  if (const json* a = objeto(j, "aliquotas")) {
     const std::string d = texto::SomenteNumeros(r.CodigoServico);
     auto parte = [&](size_t ini, size_t n) { return ini < d.size() ? d.substr(ini, n) : std::string(); };
     const std::string codigo = parte(0, 2) + "." + parte(2, 2) + "." + parte(4, 2) + "." + parte(6, 3);
@@ -568,7 +592,7 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarParam(TNFSeConsultar
       l.push_back("Data Final: " + data(TextoJson(e, "DtFim")));
     }
   }
-  if (auto c = j.find("parametrosConvenio"); c != j.end() && c->is_object()) {
+  if (const json* c = objeto(j, "parametrosConvenio")) {
     const std::pair<const char*, const char*> aderentes[] = {
         {"aderenteAmbienteNacional", "Aderente ao Ambiente Nacional: "},
         {"aderenteEmissorNacional", "Aderente ao Emissor Nacional: "},
@@ -580,8 +604,8 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarParam(TNFSeConsultar
     l.push_back("orig Cad: " + TextoJson(*c, "origCad"));
     l.push_back("Permite Aproveitameto de Créditos: " + TextoJson(*c, "permiteAproveitametoDeCreditos"));
   }
-  if (auto rt = j.find("retencoes"); rt != j.end() && rt->is_object()) {
-    if (auto a6 = rt->find("artigoSexto"); a6 != rt->end() && a6->is_object()) {
+  if (const json* rt = objeto(j, "retencoes")) {
+    if (const json* a6 = objeto(*rt, "artigoSexto")) {
       l.push_back("Habilitado: " + TextoJson(*a6, "habilitado"));
       historico(*a6);
     }
@@ -687,9 +711,13 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoEnviarEvento(TNFSeEnviarEvent
 
 void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarEvento(TNFSeConsultarEventoResponse& r, const json& j) {
   r.Data = DataIso(TextoJson(j, "dataHoraProcessamento"));
+  // A missing list is no event; a member of another kind, or an element that
+  // is no object, is the JSON library's type error (the reader's X999).
   auto it = j.find("eventos");
-  if (it == j.end() || !it->is_array()) return;
+  if (it == j.end() || it->is_null()) return;
+  if (!it->is_array()) (void)it->get<json::array_t>();
   for (const auto& e : *it) {
+    if (!e.is_object()) (void)e.get<json::object_t>();
     auto& res = r.Resumos().New();
     res.ChaveDFe = TextoJson(e, "chaveAcesso");
     res.TipoEvento = TextoJson(e, "tipoEvento");

@@ -74,6 +74,19 @@ TEST_F(NFSeDpsPartes, TechnicalNoteLevelAndItsChecks) {
   EXPECT_EQ(Falha(m, "009.1.01"),
             "NT009: vDedRed e gReeRepRes nao existem no leiaute NT 009; use vAjusteBCISSQN, pAjusteBCISSQN ou "
             "docAjusteBC.");
+
+  // The recipient's name is measured in characters: 150 accented letters
+  // are within the limit, one more is over it.
+  m = n;
+  m.IBSCBS.indDest = idTomadorAdquirenteIguais;
+  for (const auto& [letras, alerta] : {std::pair{150, false}, std::pair{151, true}}) {
+    m.IBSCBS.dest.xNome.clear();
+    for (int i = 0; i < letras; ++i) m.IBSCBS.dest.xNome += "é";
+    std::string alertas;
+    Gerar(m, &alertas, "009.1.01");
+    EXPECT_EQ(alertas.find("Tamanho maior que o máximo permitido") != std::string::npos, alerta)
+        << letras << ": " << alertas;
+  }
 }
 
 TEST_F(NFSeDpsPartes, IdentificationAndParties) {

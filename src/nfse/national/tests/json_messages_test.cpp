@@ -7,8 +7,10 @@ namespace {
 
 using nlohmann::json;
 
-// The key sets of the national answers: the capitalised members, else the
-// lower-case ones (a description alone naming a message), else the text.
+// Key sets in the shape the vendors' answers use: the capitalised members
+// by code only, else the lower-case ones (a description alone naming a
+// message), else the text. (The national provider's own reading, which
+// takes every message object, is tested through its emission.)
 constexpr TChavesMensagemJson kChaves[] = {{"Codigo", "Descricao", "Complemento"},
                                            {"codigo", "descricao", "complemento", true},
                                            {"codigo", "mensagem", "complemento", true}};

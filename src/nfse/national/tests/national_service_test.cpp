@@ -156,6 +156,7 @@ TEST_F(NFSeNational, IssueSendsOneSignedValidDpsAndFilesTheNFSe) {
   EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
   EXPECT_EQ(e.NumeroNota, "123");
   EXPECT_EQ(e.CodigoVerificacao, kChave);
+  EXPECT_EQ(e.Resumos().Count(), 0);
   EXPECT_EQ(e.idNota, "DPS355030821122233300018100001000000000000123");
   const auto& nota = c_->NotasFiscais().Items(0);
   EXPECT_TRUE(nota.Confirmada);
@@ -196,6 +197,13 @@ TEST_F(NFSeNational, RefusalsAndBrokenAnswers) {
       {"html", Resposta("<html><body>Bad gateway</body></html>", 502, "text/html"), "E9999", "Bad gateway"},
       {"erro sem codigo", Resposta(R"({"erros":[{"descricao":"DPS recusada"}]})"), "", "DPS recusada"},
       {"erro minusculo", Resposta(R"({"erro":{"codigo":"E0014","descricao":"Duplicada"}})"), "E0014", "Duplicada"},
+      // A refusal is one whatever its keys: capitalised without a code, or
+      // with members no key set names (its whole text kept).
+      {"maiusculo sem codigo", Resposta(R"({"Erros":[{"Descricao":"DPS recusada"}]})"), "", "DPS recusada"},
+      {"chaves desconhecidas", Resposta(R"({"erros":{"detalhe":"CNPJ bloqueado"}})"), "", "CNPJ bloqueado"},
+      // A message that is no object is the library's type error.
+      {"mensagem sem objeto", Resposta(R"({"erros":["DPS recusada"]})"), "X999",
+       "Erro de Conexão: [json.exception.type_error.302] type must be object, but is string"},
   };
   for (const auto& caso : casos) {
     c_->NotasFiscais().Clear();
@@ -300,7 +308,7 @@ TEST_F(NFSeNational, CancellationEventAndItsQuery) {
   // event under the month the system processed it, whatever the day the run
   // sends them on.
   c_->Configuracoes().Arquivos().SetSepararPorMes(true);
-  TInfEvento ev = Cancelamento("Erro na emissão & valor");
+  TInfEvento ev = Cancelamento("Erro na emissão & valor d'agua \"x\"");
   const std::string idPre = "PRE" + kChave + "101101001";
   const std::string caminho = "/nfse/" + kChave + "/eventos";
   // The request is the same text at every sending (a fixed moment, a
@@ -335,7 +343,8 @@ TEST_F(NFSeNational, CancellationEventAndItsQuery) {
   EXPECT_NE(ped.find("Id=\"" + idPre + "\""), std::string::npos);
   EXPECT_NE(ped.find("<nPedRegEvento>001</nPedRegEvento>"), std::string::npos);
   EXPECT_NE(ped.find("<cMotivo>1</cMotivo>"), std::string::npos);
-  EXPECT_NE(ped.find("&amp; valor"), std::string::npos);
+  // Only "&", "<" and ">" are escaped; quotes go as they are.
+  EXPECT_NE(ped.find("&amp; valor d'agua \"x\"</xMotivo>"), std::string::npos) << ped;
   EXPECT_EQ(VerificarAssinatura(ped, "http://www.sped.fazenda.gov.br/nfse:infPedReg", mock_->Ca()), "");
   std::string erro;
   c_->SSL().Validar(ped,
@@ -375,6 +384,19 @@ TEST_F(NFSeNational, CancellationEventAndItsQuery) {
   EXPECT_EQ(q.DescSituacao, "Nota Cancelada");
   ASSERT_EQ(q.Resumos().Count(), 1);
   EXPECT_EQ(q.Resumos()[0].TipoDoc, "Evento de Cancelamento de NFS-e");
+
+  // An event list of another kind, or an event that is no object, is the
+  // library's type error: X999, and no event is read.
+  for (const json& eventos : {json::object(), json::array({"101101"})}) {
+    mock_->Cenario({{"GET " + um, Resposta(json{{"dataHoraProcessamento", "2026-03-11T09:31:00-03:00"},
+                                                {"eventos", eventos}}.dump())}});
+    c_->ConsultarEvento(kChave, teCancelamento, 1);
+    EXPECT_FALSE(q.Sucesso) << eventos.dump();
+    ASSERT_EQ(q.Erros().Count(), 1) << eventos.dump();
+    EXPECT_EQ(q.Erros()[0].Codigo, "X999");
+    EXPECT_NE(q.Erros()[0].Descricao.find("type must be"), std::string::npos) << q.Erros()[0].Descricao;
+    EXPECT_EQ(q.Resumos().Count(), 0);
+  }
 
   // A key that is not one never reaches the URL.
   const size_t n = mock_->Pedidos().size();
@@ -501,6 +523,42 @@ TEST_F(NFSeNational, MunicipalParametersPathAndLines) {
                                              "orig Cad: ",
                                              "Permite Aproveitameto de Créditos: "};
   EXPECT_EQ(p.Parametros, esperado);
+  EXPECT_EQ(p.Data, dfe::EncodeDateTime(2026, 3, 15));
+
+  // The answer's date is day/month/year, short forms included; a text that
+  // is no such date (an ISO one, a 31st of February) ends the reading in
+  // X999, as does an object member of another kind or a list element that
+  // is no object.
+  const std::string soAliquota = "/parametrizacao/3550308/01.02.03.004/03-15-2026/aliquota";
+  mock_->Cenario({{"GET " + soAliquota, Resposta(json{{"mensagem", "ok"}, {"dataHoraProcessamento", "1/3/2026"}}.dump())}});
+  c_->ConsultarParametros(pmAliquota, "01.02.03.004", dfe::EncodeDateTime(2026, 3, 15));
+  EXPECT_TRUE(p.Sucesso) << (p.Erros().Count() ? p.Erros()[0].Descricao : "");
+  EXPECT_EQ(p.Data, dfe::EncodeDateTime(2026, 3, 1));
+  const json tortos[] = {
+      {{"mensagem", "ok"}, {"dataHoraProcessamento", "2026-03-10T10:00:00"}},
+      {{"mensagem", "ok"}, {"dataHoraProcessamento", "31/02/2026"}},
+      {{"mensagem", "ok"}, {"aliquotas", json::array()}},
+      {{"mensagem", "ok"}, {"parametrosConvenio", "1"}},
+      {{"mensagem", "ok"}, {"aliquotas", {{"01.02.03.004", json::array({"2.00"})}}}},
+  };
+  for (const json& t : tortos) {
+    mock_->Cenario({{"GET " + soAliquota, Resposta(t.dump())}});
+    c_->ConsultarParametros(pmAliquota, "01.02.03.004", dfe::EncodeDateTime(2026, 3, 15));
+    EXPECT_FALSE(p.Sucesso) << t.dump();
+    ASSERT_EQ(p.Erros().Count(), 1) << t.dump();
+    EXPECT_EQ(p.Erros()[0].Codigo, "X999") << t.dump();
+    EXPECT_EQ(p.Erros()[0].Descricao.rfind("Erro de Conexão: ", 0), 0u) << p.Erros()[0].Descricao;
+  }
+  const json semCasos[] = {
+      {{"mensagem", "ok"}, {"retencoes", {{"artigoSexto", json::array()}}}},
+      {{"mensagem", "ok"}, {"retencoes", {{"retencoesMunicipais", json::array({1})}}}},
+  };
+  for (const json& t : semCasos) {
+    mock_->Cenario({{"GET /parametrizacao/3550308/03-15-2026/retencoes", Resposta(t.dump())}});
+    c_->ConsultarParametros(pmRetencoes, "", dfe::EncodeDateTime(2026, 3, 15));
+    ASSERT_EQ(p.Erros().Count(), 1) << t.dump();
+    EXPECT_EQ(p.Erros()[0].Codigo, "X999") << t.dump();
+  }
 
   // A list that comes as an object is no list: the reading ends in X999.
   const json torto = {{"mensagem", "ok"}, {"retencoes", {{"retencoesMunicipais", {{"descricao", "ISS"}}}}}};
