@@ -75,6 +75,7 @@ void RegistraInicioShell() {
   billing::DefinirEspelhoVQ([](int venda, double valor, DateTime data) {
     if (MD) EspelhaPagamentoVQ(*MD->ZConnection1, venda, valor, data);
   });
+  billing::DefinirFechamentoVQ(FechaConsultasMDVQ);
   // The bank layouts of the slips and the banks' web services.
   boleto::InstalarBancos();
   boleto::InstalarBoletoWS();

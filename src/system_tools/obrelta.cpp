@@ -53,6 +53,10 @@ TMD_Obrelta::TMD_Obrelta(TComponent* owner, db::Connection* conexao)
   ZQyLancTelefones->AfterOpen = [this](db::Dataset* d) { ZQyLancTelefonesAfterOpen(d); };
   ZQyLancManutVeic->AfterOpen = [this](db::Dataset* d) { ZQyLancManutVeicAfterOpen(d); };
   ZQyLancDespesas->AfterOpen = [this](db::Dataset* d) { ZQyLancDespesasAfterOpen(d); };
+  // The contract list's value field shows "###,##0.00" in every grid over it.
+  ZQyLancContratos->AfterOpen = [](db::Dataset* d) {
+    if (db::Field* f = d->FindField("VALORCONTRATO")) f->DisplayFormat = "###,##0.00";
+  };
   auto fonte = [&](const char* nome) { return new db::DataSource(this, nome); };
   DS_TbCadFuncionarios_Ref = fonte("DS_TbCadFuncionarios_Ref");
   DS_TbCadFornecedores_Ref = fonte("DS_TbCadFornecedores_Ref");

@@ -1,6 +1,7 @@
 #pragma once
 // The program-wide texts and numbers of the current company, user and
 // session that forms and data modules read and set.
+#include <cstdint>
 #include <string>
 
 namespace quinvo {
@@ -28,6 +29,9 @@ inline std::string Origem;
 // the main menu opens the incoming invoices).
 inline int MesReferencia = 0;
 inline int AnoReferencia = 0;
+// The current year: the start-up and the main menu set it to today's; the
+// editions list by it (the contract listing's year).
+inline std::uint16_t AnoAtual = 0;
 // Set to 1 by the OK button of a lookup dialog; callers that need a
 // confirmation set it to 0 before showing the dialog.
 inline int LocalizacaoConfirmada = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "platform/ui/application.h"
 
 namespace quinvo::editions::obrelta {
 
@@ -78,6 +79,7 @@ class Listagem {
     for (auto [col, s] : titulos) rd_.Imp(t, col, s);
     Avanca();
     for (const Detalhe& d : c.detalhes) {
+      if (ui::Application) ui::Application->ProcessMessages();
       const int dl = Linha();
       rd_.Imp(dl, 1, convert::FormatDate(d.emissao));
       rd_.Imp(dl, 17, std::to_string(d.num_nfse));
@@ -127,6 +129,8 @@ std::vector<ContratoListado> LeContratosListados(db::Connection& conn, int ano, 
     out.push_back(std::move(c));
   }
   for (ContratoListado& c : out) {
+    // Pending window messages run before each contract's lines are read.
+    if (ui::Application) ui::Application->ProcessMessages();
     auto d = conn.Prepare(
         "SELECT ID, DtEmisNFSe, NumNFSe, Competencia, LocalPrestacao, DescServico, Obra, Periodo, Medicao, "
         "ValorTotalNFse, ValorLiqNFse, ValorRetencao, DtVenctoFat, Status FROM LancDetContratos WHERE CodEmpresa = ? "
@@ -185,6 +189,7 @@ void ImprimeListagemContratos(report::TRDprint& rd, const std::vector<ContratoLi
   l.Cabecalho();
   // All contracts: those without lines are left out, one empty line each.
   for (const ContratoListado& c : contratos) {
+    if (!somente_selecionado && ui::Application) ui::Application->ProcessMessages();
     if (!c.detalhes.empty() || somente_selecionado) l.ImprimeContrato(c);
     if (!somente_selecionado) l.Avanca();
   }

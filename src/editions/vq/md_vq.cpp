@@ -152,4 +152,12 @@ void FechaMDVQ() {
   delete m;
 }
 
+void FechaConsultasMDVQ() {
+  if (!MD_VQ) return;
+  for (db::Query* q : {MD_VQ->ZQuery1, MD_VQ->ZQuery2}) {
+    q->Close();
+    q->SQL.Clear();
+  }
+}
+
 }  // namespace quinvo

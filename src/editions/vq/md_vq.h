@@ -60,5 +60,8 @@ std::string RecusaCRMVQ(const std::string& documento, std::string_view edicao);
 void EspelhaPagamentoVQ(db::Connection& principal, int numero_venda, double valor, DateTime data);
 // The end of the sales wizard: the link closed and freed.
 void FechaMDVQ();
+// The end of a slips' return file: ZQuery1 and ZQuery2 of MD_VQ, when it
+// exists, closed and their text cleared.
+void FechaConsultasMDVQ();
 
 }  // namespace quinvo

@@ -9,9 +9,8 @@
 namespace quinvo {
 
 // Today, split into its parts (set by the start-up and by the modules that
-// work on the current month).
+// work on the current month; the year, AnoAtual, is in core/system/globals.h).
 inline Date DataAtual;
-inline std::uint16_t AnoAtual = 0;
 inline std::uint16_t MesAtual = 0;
 inline std::uint16_t DiaAtual = 0;
 // Page the sales wizard opens on.

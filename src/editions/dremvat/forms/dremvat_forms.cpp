@@ -192,9 +192,6 @@ void TVendasCertQualitDremvatForm1::SpeedButton3Click() {
     return;
   }
   const int64_t nfe = convert::ParseInteger(numero, "N° NFe");
-  // The customization form makes the table; a database that never had it
-  // saved gets it at the first search, so the screen works at once.
-  system_tools::CriaVendasCertQualidade(*conn_);
   ZQyVendas->Close();
   ZQyVendas->SQL.Clear();
   ZQyVendas->SQL.Add("SELECT * FROM Vendas WHERE CodEmpresa = :Par0 AND NumeroNFe = :Par1");
@@ -239,7 +236,7 @@ void TVendasCertQualitDremvatForm1::SpeedButton1Click() {
   if (text::Trim(Edit[1]->Text()).empty() || text::Trim(Edit[2]->Text()).empty()) return;
   if (!conn_ || !ZQyVendasItens->Active() || ZQyVendasItens->IsEmpty()) return;
   ValoresCert v;
-  for (int i = 1; i <= 22; ++i) v[i - 1] = text::Trim(Edit[i]->Text());
+  for (int i = 1; i <= 22; ++i) v[i - 1] = Edit[i]->Text();  // as typed
   v[22] = Memo1->Text();
   GravaCertificado(*conn_, ChaveDe(*ZQyVendasItens), v);
   md_->ZQyVendasCertQualidade->Refresh();

@@ -25,6 +25,28 @@ void Executa(db::Connection& c, const char* sql, std::vector<db::Value> args) {
   st->Execute();
 }
 
+// `linhas` on the general query (params :Par0, :Par1, ... from `args`),
+// opened when `abrir`, otherwise executed.
+void NaGeral(db::Query& g, std::initializer_list<const char*> linhas, std::vector<db::Value> args, bool abrir) {
+  g.Close();
+  g.SQL.Clear();
+  for (const char* l : linhas) g.SQL.Add(l);
+  for (size_t i = 0; i < args.size(); ++i) g.ParamByName("Par" + std::to_string(i))->SetValue(args[i]);
+  if (abrir)
+    g.Open();
+  else
+    g.ExecSQL();
+}
+
+// The caller's general query, else one of this call's own on `conn`.
+struct Geral {
+  Geral(db::Connection& conn, db::Query* g) : q(g ? g : &propria) {
+    if (!g) propria.SetConnection(&conn);
+  }
+  db::Query propria;
+  db::Query* q;
+};
+
 // Runs `f` in a transaction of its own (a savepoint inside the caller's).
 template <class F>
 void EmTransacao(db::Connection& c, F&& f) {
@@ -40,7 +62,7 @@ void EmTransacao(db::Connection& c, F&& f) {
 
 }  // namespace
 
-std::string LancaReforco(db::Connection& conn, const Reforco& r) {
+std::string LancaReforco(db::Connection& conn, const Reforco& r, db::Query* geral) {
   if (r.IDProcesso <= 0) return kSelecioneProcesso;
   if (r.IDProduto <= 0) return kSelecioneMateriaPrima;
   const std::optional<double> q = convert::TryParseFloat(text::Trim(r.quantidade));
@@ -58,22 +80,25 @@ std::string LancaReforco(db::Connection& conn, const Reforco& r) {
       return;
     }
     Executa(conn, "UPDATE CadProdutos SET QtdeAtual = ? WHERE IDProduto = ?", {atual - *q, r.IDProduto});
-    Executa(conn,
-            "INSERT INTO ReforcoBanhoJX (IDProcesso, IDProduto, Quantidade, DtEntRef) VALUES (?, ?, ?, ?)",
-            {r.IDProcesso, r.IDProduto, *q, db::Value(r.data)});
+    Geral g(conn, geral);
+    NaGeral(*g.q, {"INSERT INTO ReforcoBanhoJX", "(IDProcesso, IDProduto, Quantidade, DtEntRef)", "VALUES",
+                   "(:Par0, :Par1, :Par2, :Par3)"},
+            {r.IDProcesso, r.IDProduto, *q, db::Value(r.data)}, false);
   });
   return erro;
 }
 
-void ExcluiReforco(db::Connection& conn, int id, int id_produto) {
+void ExcluiReforco(db::Connection& conn, int id, int id_produto, db::Query* geral) {
   EmTransacao(conn, [&] {
+    Geral g(conn, geral);
     const auto r = Primeira(conn, "SELECT Quantidade FROM ReforcoBanhoJX WHERE ID = ? AND IDProduto = ?",
                             {id, id_produto});
     if (!r) return;
     const double q = (*r)[0].IsNull() ? 0 : (*r)[0].ToDouble();
     Executa(conn, "UPDATE CadProdutos SET QtdeAtual = COALESCE(QtdeAtual, 0) + ? WHERE IDProduto = ?",
             {q, id_produto});
-    Executa(conn, "DELETE FROM ReforcoBanhoJX WHERE ID = ? AND IDProduto = ?", {id, id_produto});
+    NaGeral(*g.q, {"DELETE FROM ReforcoBanhoJX", "WHERE", "(ID)        = :Par0 and", "(IDProduto) = :Par1"},
+            {id, id_produto}, false);
   });
 }
 

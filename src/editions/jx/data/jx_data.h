@@ -7,6 +7,7 @@
 
 #include "platform/base/datetime.h"
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 
 namespace quinvo::editions::jx {
 
@@ -26,12 +27,14 @@ struct Reforco {
 // Checks the entry in the order of "Lançar" and returns the message of the
 // first that fails; otherwise lowers the product's stock and inserts the
 // reinforcement in one transaction and returns "". A database error rolls
-// both back and reaches the caller.
-std::string LancaReforco(db::Connection& conn, const Reforco& r);
+// both back and reaches the caller. The insert runs on `geral` (the edition
+// module's general query) when given.
+std::string LancaReforco(db::Connection& conn, const Reforco& r, db::Query* geral = nullptr);
 
 // Gives the reinforcement's quantity back to its product and deletes it, in
 // one transaction. Nothing happens to a reinforcement that is not there.
-void ExcluiReforco(db::Connection& conn, int id, int id_produto);
+// The delete runs on `geral` when given.
+void ExcluiReforco(db::Connection& conn, int id, int id_produto, db::Query* geral = nullptr);
 
 // The next service-order number: the one-row counter NumeroOSJX raised by 1
 // (a missing row starts it at 1).

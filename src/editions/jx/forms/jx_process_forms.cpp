@@ -10,6 +10,7 @@
 #include "editions/jx/data/jx_data.h"
 #include "editions/jx/forms/jx_forms.h"
 #include "editions/jx/md_jx.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
@@ -46,6 +47,13 @@ db::Query* NovaQuery(TComponent* dono, const char* nome, db::Connection* c) {
   auto* q = new db::Query(dono, nome);
   if (c) q->SetConnection(c);
   return q;
+}
+
+// The edition data module's dataset `membro` (the module made first when
+// missing); without a connection, one of the form's own.
+db::Query* DoModulo(TComponent* dono, db::Query* TMD_JX::*membro, const char* nome, db::Connection* c) {
+  GaranteModulo(c);
+  return MD_JX ? MD_JX->*membro : NovaQuery(dono, nome, c);
 }
 
 TDataSource* Fonte(TComponent* dono, const char* nome, db::Dataset* d) {
@@ -160,7 +168,7 @@ TCadProcessos_JXForm1::TCadProcessos_JXForm1(TComponent* owner, db::Connection* 
   Edit1->SetBounds(8, 24, 380, 22);
   Edit1->SetCharCase(ecUpperCase);
   SpeedButton1 = Botao<TSpeedButton>(this, "SpeedButton1", corpo, 396, 20, 110, "Gravar", [this] { SpeedButton1Click(); });
-  ZQyCadProcessos = NovaQuery(this, "ZQyCadProcessos", conn_);
+  ZQyCadProcessos = DoModulo(this, &TMD_JX::ZQyCadProcessos, "ZQyCadProcessos", conn_);
   DBGrid1 = new TDBGrid(this, "DBGrid1", corpo);
   DBGrid1->SetBounds(8, 56, 498, 270);
   DBGrid1->SetDataSource(Fonte(this, "DS_CadProcessos", ZQyCadProcessos));
@@ -217,9 +225,9 @@ TReforcoBanho_JXForm1::TReforcoBanho_JXForm1(TComponent* owner, db::Connection* 
   PanelBlue->SetCaption(" Reforço de Banhos - Inclusão");
   if (auto* x = Find<TPanel>("PanelClose")) x->SetVisible(false);
   TPanel* corpo = Corpo(this);
-  ZQyCadProcessos = NovaQuery(this, "ZQyCadProcessos", conn_);
-  ZQyCadProdutos = NovaQuery(this, "ZQyCadProdutos", conn_);
-  ZQyReforcoBanhoJX = NovaQuery(this, "ZQyReforcoBanhoJX", conn_);
+  ZQyCadProcessos = DoModulo(this, &TMD_JX::ZQyCadProcessos, "ZQyCadProcessos", conn_);
+  ZQyCadProdutos = DoModulo(this, &TMD_JX::ZQyCadProdutos, "ZQyCadProdutos", conn_);
+  ZQyReforcoBanhoJX = DoModulo(this, &TMD_JX::ZQyReforcoBanhoJX, "ZQyReforcoBanhoJX", conn_);
   Rotulo(this, 1, corpo, 8, 8, "Processo");
   DBLookupComboBox1 = new TDBLookupComboBox(this, "DBLookupComboBox1", corpo);
   DBLookupComboBox1->SetBounds(8, 24, 260, 22);
@@ -280,7 +288,7 @@ void TReforcoBanho_JXForm1::SpeedButton1Click() {
   r.IDProduto = chave(DBLookupComboBox2);
   r.quantidade = Edit1->Text();
   r.data = Hoje();
-  const std::string erro = LancaReforco(*conn_, r);
+  const std::string erro = LancaReforco(*conn_, r, MD_JX ? MD_JX->ZQyGeral : nullptr);
   if (!erro.empty()) {
     ShowMessage(erro);
     return;
@@ -293,7 +301,7 @@ void TReforcoBanho_JXForm1::SpeedButton2Click() {
   if (!ZQyReforcoBanhoJX->Active() || ZQyReforcoBanhoJX->IsEmpty()) return;
   if (!Confirma("Confirma a Exclusão do Registro?")) return;
   ExcluiReforco(*conn_, ZQyReforcoBanhoJX->FieldByName("ID")->AsInteger(),
-                ZQyReforcoBanhoJX->FieldByName("IDProduto")->AsInteger());
+                ZQyReforcoBanhoJX->FieldByName("IDProduto")->AsInteger(), MD_JX ? MD_JX->ZQyGeral : nullptr);
   ListaMateriasPrimas(ZQyCadProdutos);
   ListaReforcos(ZQyReforcoBanhoJX);
 }
@@ -311,7 +319,7 @@ TLocalizarProdutos_JXForm1::TLocalizarProdutos_JXForm1(TComponent* owner, db::Qu
   PanelClose = bar.PanelClose;
   PanelClose->OnClick = [this](TObject*) { Close(); };
   TPanel* corpo = Corpo(this);
-  ZQyCadProdutos = produtos ? produtos : NovaQuery(this, "ZQyCadProdutos", Principal(nullptr));
+  ZQyCadProdutos = produtos ? produtos : DoModulo(this, &TMD_JX::ZQyCadProdutos, "ZQyCadProdutos", Principal(nullptr));
   Rotulo(this, 1, corpo, 8, 8, "Código do Produto");
   Edit1 = new TEdit(this, "Edit1", corpo);
   Edit1->SetBounds(8, 24, 180, 22);
@@ -442,9 +450,11 @@ TReforcoBanhoCons_JXForm1::TReforcoBanhoCons_JXForm1(TComponent* owner, db::Conn
   PanelBlue->SetCaption(" Reforço de Banhos - Consulta");
   if (auto* x = Find<TPanel>("PanelClose")) x->SetVisible(false);
   TPanel* corpo = Corpo(this);
-  ZQyReforcoBanhoJX = NovaQuery(this, "ZQyReforcoBanhoJX", conn_);
-  ZQyCadProdutos = NovaQuery(this, "ZQyCadProdutos", conn_);
-  RDprint1 = new report::TRDprint(this, "RDprint1");
+  ZQyReforcoBanhoJX = DoModulo(this, &TMD_JX::ZQyReforcoBanhoJX, "ZQyReforcoBanhoJX", conn_);
+  ZQyCadProdutos = DoModulo(this, &TMD_JX::ZQyCadProdutos, "ZQyCadProdutos", conn_);
+  // The fiscal data module's shared text-report engine (one of the form's
+  // own when that module is not loaded).
+  RDprint1 = MD_Comum && MD_Comum->RDprint1 ? MD_Comum->RDprint1 : new report::TRDprint(this, "RDprint1");
   Rotulo(this, 1, corpo, 8, 8, "Período de");
   DateTimePicker1 = new TDateTimePicker(this, "DateTimePicker1", corpo);
   DateTimePicker1->SetBounds(8, 24, 110, 22);

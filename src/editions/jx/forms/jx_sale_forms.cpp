@@ -13,9 +13,11 @@
 #include "editions/jx/data/jx_data.h"
 #include "editions/jx/forms/jx_forms.h"
 #include "editions/jx/md_jx.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
+#include "platform/db/field_reads.h"
 #include "platform/ui/dialogs.h"
 
 namespace quinvo::editions::jx {
@@ -116,7 +118,9 @@ TVendasOSJXForm1::TVendasOSJXForm1(TComponent* owner, db::Dataset* itens, db::Co
   BitBtn1->SetBounds(340, 150, 108, 28);
   BitBtn1->SetCaption("OK");
   BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
-  RDprint1 = new report::TRDprint(this, "RDprint1");
+  // The fiscal data module's shared text-report engine (one of the form's
+  // own when that module is not loaded).
+  RDprint1 = MD_Comum && MD_Comum->RDprint1 ? MD_Comum->RDprint1 : new report::TRDprint(this, "RDprint1");
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { FormShow(); };
   Created();
@@ -179,7 +183,8 @@ void TVendasOSJXForm1::SpeedButton1Click() {
   f.Descricao = Texto(*itens_, "Descricao");
   f.Quantidade = Texto(*itens_, "Quantidade");
   f.Unidade = Texto(*itens_, "Unidade");
-  f.DataEmissao = convert::FormatDate(Date::Today());
+  // The item's own issue date, the one its launch wrote.
+  if (const std::optional<Date> emissao = db::DateOf(*itens_, "DataEmissao")) f.DataEmissao = convert::FormatDate(*emissao);
   f.textos = t;
   ImprimeFichaProcesso(*RDprint1, f);
 }
@@ -434,7 +439,9 @@ TCadCalibracaoForm1::TCadCalibracaoForm1(TComponent* owner, db::Connection* cone
   PanelClose->OnClick = [this](TObject*) { Close(); };
   TPanel* corpo = Corpo(this);
   db::Connection* c = Principal(conexao);
-  ZTbCadCalibracao = NovaTabela(this, "ZTbCadCalibracao", "CADCALIBRACAO", c);
+  // The edition module's table (a form's own without a connection).
+  GaranteModulo(c);
+  ZTbCadCalibracao = MD_JX ? MD_JX->ZTbCadCalibracao : NovaTabela(this, "ZTbCadCalibracao", "CADCALIBRACAO", c);
   Edit1 = Campo(this, 1, corpo, 8, 8, 180, "Num. Calibração");
   Edit1->SetCharCase(ecNormal);
   Edit2 = Campo(this, 2, corpo, 196, 8, 180, "Instr. Medição");
@@ -517,7 +524,9 @@ TCadMetrologistaForm1::TCadMetrologistaForm1(TComponent* owner, db::Connection* 
   PanelClose = bar.PanelClose;
   PanelClose->OnClick = [this](TObject*) { Close(); };
   TPanel* corpo = Corpo(this);
-  ZTbCadMetrologista = NovaTabela(this, "ZTbCadMetrologista", "CADMETROLOGISTA", Principal(conexao));
+  GaranteModulo(Principal(conexao));
+  ZTbCadMetrologista = MD_JX ? MD_JX->ZTbCadMetrologista
+                             : NovaTabela(this, "ZTbCadMetrologista", "CADMETROLOGISTA", Principal(conexao));
   Edit1 = Campo(this, 1, corpo, 8, 8, 360, "Nome do Metrologista");
   Edit1->SetMaxLength(54);
   BitBtn1 = new TBitBtn(this, "BitBtn1", corpo);

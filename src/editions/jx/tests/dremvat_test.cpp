@@ -62,6 +62,11 @@ TEST_F(DremvatTest, StoringTwiceUpdatesTheItemsRowAndItemsOfOneProductKeepTheirO
   f->Show();
   EXPECT_EQ(f->PanelBlue->Caption(), "   Certificado de Qualidade");
   ui::testing::Type(f->Edit23, "555");
+  // The table is the customization's: the search only reads, and on a
+  // database without it the database's error shows.
+  EXPECT_THROW(f->SpeedButton3Click(), std::exception);
+  EXPECT_EQ(Count("select count(*) from rdb$relations where rdb$relation_name = 'VENDASCERTQUALIDADE'"), 0);
+  system_tools::CriaVendasCertQualidade(db_->Conexao());
   Click(f->SpeedButton3);
   ASSERT_EQ(f->ZQyVendasItens->RecordCount(), 3);  // the company in use's sale only
   VaiPara(*f, 2);
@@ -74,10 +79,11 @@ TEST_F(DremvatTest, StoringTwiceUpdatesTheItemsRowAndItemsOfOneProductKeepTheirO
   f->Memo1->SetText("LOTE APROVADO");
   Click(f->SpeedButton1);
   EXPECT_TRUE(dialogs.Shown("Gravação realizada com sucesso!"));
-  ui::testing::Type(f->Edit[2], "c-101");
+  ui::testing::Type(f->Edit[2], " c-101");
   Click(f->SpeedButton1);
   EXPECT_EQ(Count("select count(*) from VendasCertQualidade where NumeroLanc = 2"), 1);
-  EXPECT_EQ(Count("select count(*) from VendasCertQualidade where NumeroLanc = 2 and CorridaQG = 'C-101' and "
+  // Stored as typed, the leading blank too.
+  EXPECT_EQ(Count("select count(*) from VendasCertQualidade where NumeroLanc = 2 and CorridaQG = ' C-101' and "
                   "Especificacao = 'SAE 1045'"),
             1);
   // The other line of the same product: a row of its own, and empty fields until then.
@@ -88,7 +94,7 @@ TEST_F(DremvatTest, StoringTwiceUpdatesTheItemsRowAndItemsOfOneProductKeepTheirO
   Click(f->SpeedButton1);
   EXPECT_EQ(Count("select count(*) from VendasCertQualidade where CodProduto = 'CHAPA-2'"), 2);
   VaiPara(*f, 2);
-  EXPECT_EQ(f->Edit[2]->Text(), "C-101");
+  EXPECT_EQ(f->Edit[2]->Text(), " C-101");
   EXPECT_EQ(f->Memo1->Text(), "LOTE APROVADO");
   EXPECT_TRUE(ui::testing::Grab(f, (report::testing::TestOutput("screens") / "VendasCertQualitDremvatForm1.png").string()));
   // Deleting asks first.

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <variant>
 
 #include "core/data/md.h"
@@ -105,6 +106,11 @@ TEST_F(JXFormsTest, AReinforcementOfTheWholeStockPassesAndItsRemovalGivesTheStoc
   EXPECT_EQ(Num("select QtdeAtual from CadProdutos where IDProduto = 1"), 5);
   lanca(1, 1, "5");
   EXPECT_TRUE(dialogs.Log().empty());
+  // The lists are the edition module's, and the record went through its
+  // general query.
+  EXPECT_EQ(f->ZQyCadProdutos, MD_JX->ZQyCadProdutos);
+  EXPECT_EQ(f->ZQyReforcoBanhoJX, MD_JX->ZQyReforcoBanhoJX);
+  EXPECT_NE(MD_JX->ZQyGeral->SQL.Text().find("INSERT INTO ReforcoBanhoJX"), std::string::npos);
   EXPECT_EQ(Num("select QtdeAtual from CadProdutos where IDProduto = 1"), 0);
   EXPECT_EQ(Num("select Quantidade from ReforcoBanhoJX where IDProduto = 1 and IDProcesso = 1"), 5);
   EXPECT_FALSE(NaLista(f->ZQyCadProdutos, 1));
@@ -122,6 +128,7 @@ TEST_F(JXFormsTest, AReinforcementOfTheWholeStockPassesAndItsRemovalGivesTheStoc
   Click(f->SpeedButton2);
   EXPECT_EQ(Num("select QtdeAtual from CadProdutos where IDProduto = 1"), 5);
   EXPECT_EQ(Num("select count(*) from ReforcoBanhoJX"), 1);
+  EXPECT_NE(MD_JX->ZQyGeral->SQL.Text().find("DELETE FROM ReforcoBanhoJX"), std::string::npos);
   EXPECT_TRUE(NaLista(f->ZQyCadProdutos, 1));
   f->Close();
   delete f;
@@ -130,7 +137,7 @@ TEST_F(JXFormsTest, AReinforcementOfTheWholeStockPassesAndItsRemovalGivesTheStoc
 TEST_F(JXFormsTest, AFailedReinforcementLeavesTheStockAsItWas) {
   // The record is refused by the database after the stock was lowered.
   db_->Executa("alter table ReforcoBanhoJX add constraint ReforcoMenor check (Quantidade < 3)");
-  EXPECT_THROW(LancaReforco(Conn(), {1, 2, "4", Date{2026, 3, 1}}), std::exception);
+  EXPECT_THROW(LancaReforco(Conn(), {1, 2, "4", Date{2026, 3, 1}}, MD_JX->ZQyGeral), std::exception);
   EXPECT_EQ(Num("select QtdeAtual from CadProdutos where IDProduto = 2"), 20);
   EXPECT_EQ(Num("select count(*) from ReforcoBanhoJX"), 0);
   EXPECT_EQ(LancaReforco(Conn(), {1, 2, "1.000,5", Date{2026, 3, 1}}).substr(0, 20),
@@ -247,9 +254,11 @@ class JXSaleDialogsTest : public JXFormsTest {
     JXFormsTest::TearDown();
   }
   db::Table& Itens() { return *local_->TbVendasItensTMP; }
-  void Item(int lanc, const char* produto, const char* cfop) {
+  // The launch writes the day it ran; `emissao` stands for an earlier day.
+  void Item(int lanc, const char* produto, const char* cfop, Date emissao = Date{2026, 3, 10}) {
     Itens().Append();
     Itens().FieldByName("NumeroLanc")->SetAsInteger(lanc);
+    Itens().FieldByName("DataEmissao")->SetAsDate(emissao);
     Itens().FieldByName("CodGrupo")->SetAsString("G");
     Itens().FieldByName("CodProduto")->SetAsString(produto);
     Itens().FieldByName("Descricao")->SetAsString("PECA");
@@ -270,6 +279,11 @@ TEST_F(JXSaleDialogsTest, PrintingOneItemsOrderTwiceRaisesTheCounterOnce) {
     d.RDprint1->Saida = [&](const report::TRDprint& rd) {
       ++impressos;
       EXPECT_NE(rd.TextoPlano().find("RECEBIMENTO"), std::string::npos);
+      // The item was launched on an earlier day: its date, not today's.
+      std::istringstream linhas(rd.TextoPlano());
+      std::string linha;
+      for (int i = 0; i < 5; ++i) std::getline(linhas, linha);
+      EXPECT_NE(linha.find("10/03/2026"), std::string::npos) << linha;
     };
     Click(d.SpeedButton1);  // no treatment: nothing
     ui::testing::Type(d.Edit1, "zinco");
@@ -386,6 +400,10 @@ TEST_F(JXFormsTest, TheRegistriesRefuseABadDateAndDeleteWithoutAsking) {
   Click(c->BitBtn1);
   EXPECT_EQ(Num("select count(*) from CadCalibracao where InstrMedicao = 'PAQUIMETRO' and Validade = '2027-02-28'"), 1);
   EXPECT_TRUE(c->Edit1->Text().empty());
+  // The registry works on the edition module's table, the one the
+  // certificate dialog lists.
+  ASSERT_EQ(c->ZTbCadCalibracao, MD_JX->ZTbCadCalibracao);
+  EXPECT_EQ(MD_JX->ZTbCadCalibracao->RecordCount(), 1);
   Tela(c, "CadCalibracaoForm1");
   Click(c->SpeedButton1);
   EXPECT_EQ(Num("select count(*) from CadCalibracao"), 0);

@@ -158,6 +158,16 @@ TEST_F(VQTest, APaymentMarksTheCrmSalesOpenReceivablesPaid) {
   outro->Execute();
   ASSERT_TRUE(outro->Fetch(r));
   EXPECT_EQ(r[0].ToInt64(), 0);
+  // A slips' return file closes the two queries the mirror used and clears
+  // their text; without the module it does nothing.
+  ASSERT_FALSE(MD_VQ->ZQuery1->SQL.Text().empty());
+  FechaConsultasMDVQ();
+  for (db::Query* q : {MD_VQ->ZQuery1, MD_VQ->ZQuery2}) {
+    EXPECT_FALSE(q->Active());
+    EXPECT_TRUE(q->SQL.Text().empty());
+  }
+  FechaMDVQ();
+  FechaConsultasMDVQ();
 }
 
 }  // namespace

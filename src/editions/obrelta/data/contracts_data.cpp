@@ -33,8 +33,11 @@ std::string LancaContrato(db::Connection& conn, Contrato& c) {
   const std::string numero = text::Trim(c.numero);
   EmTransacao(conn, [&] {
     if (Conta(conn,
-              "SELECT COUNT(*) FROM LancContratos WHERE CodEmpresa = ? AND CodCliente = ? AND DataInicio = ? "
-              "AND DataFim = ? AND NumContrato = ?",
+              // The contract list's rows: a contract whose company or client
+              // is gone is not in it.
+              "SELECT COUNT(*) FROM LancContratos LC JOIN CadEmpresas CE ON CE.CodEmpresa = LC.CodEmpresa "
+              "JOIN CadClientes CC ON CC.CodCliente = LC.CodCliente WHERE LC.CodEmpresa = ? AND LC.CodCliente = ? "
+              "AND LC.DataInicio = ? AND LC.DataFim = ? AND LC.NumContrato = ?",
               {c.cod_empresa, c.cod_cliente, c.inicio, c.fim, numero}) > 0) {
       erro = kContratoRepetido;
       return;

@@ -172,8 +172,13 @@ void TCtrlConsumoMenuImpForm1::SpeedButton1Click() {
     ShowMessage("É necessário preencher o período!");
     return;
   }
+  // The kind printed is the one the print button named in TipoConsumo (the
+  // kind the menu was shown for when that text names none).
+  Consumo tipo = tipo_;
+  for (Consumo c : {Consumo::Refeicoes, Consumo::Combustiveis, Consumo::Telefones, Consumo::ManutVeic, Consumo::Despesas})
+    if (TipoConsumo == TipoConsumoTexto(c)) tipo = c;
   RelatorioConsumo r;
-  r.tipo = tipo_;
+  r.tipo = tipo;
   r.de = MaskEdit1->Text();
   r.ate = MaskEdit2->Text();
   try {
@@ -182,7 +187,7 @@ void TCtrlConsumoMenuImpForm1::SpeedButton1Click() {
     const Date inicio = convert::ParseDate(r.de, "Período de");
     const Date fim = convert::ParseDate(r.ate, "até");
     std::vector<FiltroConsumo> filtros;
-    for (const Filtro& f : Filtros()[static_cast<size_t>(tipo_)]) {
+    for (const Filtro& f : Filtros()[static_cast<size_t>(tipo)]) {
       if (f.tipo == 'L' && !DBLookupComboBox[f.numero]->KeyValue().IsNull())
         filtros.push_back({f.coluna, DBLookupComboBox[f.numero]->KeyValue()});
       TComboBox* c = f.numero == 1 ? ComboBox1 : ComboBox2;
@@ -191,8 +196,8 @@ void TCtrlConsumoMenuImpForm1::SpeedButton1Click() {
     int ordem = 0;
     for (int i = 1; i <= 5; ++i)
       if (RadioButton[i]->Checked()) ordem = i;
-    r.linhas = LeRelatorio(*md_->ZQuery1, tipo_, inicio, fim, filtros, ordem);
-    if (tipo_ == Consumo::Combustiveis) {
+    r.linhas = LeRelatorio(*md_->ZQuery1, tipo, inicio, fim, filtros, ordem);
+    if (tipo == Consumo::Combustiveis) {
       std::tie(r.km_menor, r.km_maior) = FaixaKm(*conn_, inicio, fim);
       r.km_referencia = KmReferencia(*conn_, inicio);
     }

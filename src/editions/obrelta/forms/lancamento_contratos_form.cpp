@@ -166,12 +166,24 @@ void TLancamentoContratosForm1::SpeedButton1Click() {
   if (!ZQyLancContratos->Active() || ZQyLancContratos->IsEmpty()) return;
   if (Dialogs().MessageBox("Confirma a Exclusão do Registro?", "Confirmação", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
     return;
-  const std::string erro = ExcluiContrato(*conn_, ZQyLancContratos->FieldByName("ID")->AsInteger());
+  db::Query* lista = ZQyLancContratos;
+  const int id = lista->FieldByName("ID")->AsInteger();
+  const std::string erro = ExcluiContrato(*conn_, id);
   if (!erro.empty()) {
     ShowMessage(erro);
     return;
   }
-  ReabreLista();
+  // The row deleted from the list leaves the cursor on the row after it, or
+  // on the one before when it was the last.
+  int seguinte = 0;
+  lista->Next();
+  if (!lista->Eof()) {
+    seguinte = lista->FieldByName("ID")->AsInteger();
+  } else {
+    lista->Prior();
+    if (!lista->Bof()) seguinte = lista->FieldByName("ID")->AsInteger();
+  }
+  ReabreLista(seguinte);
 }
 
 void TLancamentoContratosForm1::Localiza() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/data/md.h"
+#include "core/system/globals.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
@@ -71,7 +72,6 @@ TListagemContratosMenuImpForm1::~TListagemContratosMenuImpForm1() {
 
 TListagemContratosForm1::TListagemContratosForm1(TComponent* owner, db::Connection* conexao)
     : TForm(owner, "ListagemContratosForm1", "Listagem de Contratos"),
-      Ano(Date::Today().year),
       conn_(conexao ? conexao : (MD ? MD->ZConnection1 : nullptr)) {
   ListagemContratosForm1 = this;
   SetGlobal(ListagemContratosForm1);
@@ -172,14 +172,14 @@ TListagemContratosForm1::~TListagemContratosForm1() {
 void TListagemContratosForm1::FormShow() {
   if (!conn_) return;
   system_tools::PreparaTabelasObrelta(*conn_);
-  const std::vector<std::string> t = TextosTotais(Totaliza(LeContratosListados(*conn_, Ano)));
+  const std::vector<std::string> t = TextosTotais(Totaliza(LeContratosListados(*conn_, AnoAtual)));
   Label3->SetCaption(t[0]);
   Label4->SetCaption(t[1]);
   Label5->SetCaption(t[2]);
   ZQyLancContratos->Close();
   ZQyLancContratos->SQL.Clear();
   ZQyLancContratos->SQL.Add(kContratosSql);
-  ZQyLancContratos->ParamByName("Ano")->SetAsInteger(Ano);
+  ZQyLancContratos->ParamByName("Ano")->SetAsInteger(AnoAtual);
   ZQyLancContratos->Open();
   ZQyLancContratos->First();
   CarregaDetalhes();
@@ -202,13 +202,13 @@ void TListagemContratosForm1::SpeedButton1Click() {
   menu->ShowModal();
   const std::vector<std::string> totais = {Label3->Caption(), Label4->Caption(), Label5->Caption()};
   if (menu->RadioButton1->Checked()) {
-    ImprimeListagemContratos(*RDprint2, LeContratosListados(*conn_, Ano), totais, false);
+    ImprimeListagemContratos(*RDprint2, LeContratosListados(*conn_, AnoAtual), totais, false);
     // Back on the first contract, its lines in the detail grid.
     ZQyLancContratos->First();
     CarregaDetalhes();
   } else if (menu->RadioButton2->Checked() && ZQyLancContratos->Active() && !ZQyLancContratos->IsEmpty()) {
     // The selected contract with every line, wherever the line grid stands.
-    ImprimeListagemContratos(*RDprint2, LeContratosListados(*conn_, Ano, ZQyLancContratos->FieldByName("ID")->AsInteger()),
+    ImprimeListagemContratos(*RDprint2, LeContratosListados(*conn_, AnoAtual, ZQyLancContratos->FieldByName("ID")->AsInteger()),
                              totais, true);
     // The year's contracts and totals are shown again.
     FormShow();

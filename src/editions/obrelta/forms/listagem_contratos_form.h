@@ -31,8 +31,6 @@ class TListagemContratosForm1 : public ui::TForm {
   void SpeedButton1Click();  // "Imprimir"
   void CarregaDetalhes();    // the lines of the current contract
 
-  // The year listed: the year the edition was opened in.
-  int Ano;
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelStatus;
   ui::TDBGrid *DBGrid1, *DBGrid2;

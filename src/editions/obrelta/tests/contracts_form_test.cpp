@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/forms/theme.h"
+#include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
 #include "editions/obrelta/data/contracts_data.h"
 #include "editions/obrelta/forms/lancamento_contratos_form.h"
@@ -57,6 +58,13 @@ class ContractsTest : public ::testing::Test {
   std::unique_ptr<tabledata::BancoTeste> db_;
   std::unique_ptr<system_tools::TMD_Obrelta> md_;
 };
+
+// The text a grid shows in the first row of the column over `campo`.
+std::string TextoDaColuna(const ui::TDBGrid* g, const char* campo) {
+  for (int c = 0; c < g->ColumnCount(); ++c)
+    if (g->VisibleColumn(c)->FieldName == campo) return g->CellText(0, c);
+  return "(no column " + std::string(campo) + ")";
+}
 
 TEST_F(ContractsTest, ARepeatIsRefusedForTheSamePairOnlyAndTheValueIsStrict) {
   ScriptedDialogs dialogs;
@@ -165,6 +173,7 @@ TEST_F(ContractsTest, AContractWithDetailLinesKeepsItsNumberAndCannotBeDeleted) 
   db_->Executa("insert into LancDetContratos (IDLancContratos, NumContrato, NumNFSe) values (" + std::to_string(c.id) +
                ", 'CT-9', 77)");
   f->ReabreLista(c.id);
+  EXPECT_EQ(TextoDaColuna(f->DBGrid1, "VALORCONTRATO"), "100,00");
   dialogs.Modal("LancamentoContratosManutForm1", [&](ui::TForm& m) {
     auto* d = static_cast<TLancamentoContratosManutForm1*>(&m);
     EXPECT_FALSE(d->Edit2->Enabled());
@@ -231,6 +240,52 @@ TEST_F(ContractsTest, TheDetailStatusReadsPaidInGreenOrNotPaidInRedAndTheWheelSt
   EXPECT_EQ(f.Label3->Caption(), "");
   EXPECT_FALSE(f.ZQyLancContratos->Active());
   f.Close();
+}
+
+// The repeat check looks at the contract list: a contract whose client row
+// is gone is not listed, so it does not refuse a new one.
+TEST_F(ContractsTest, AContractOfADeletedClientDoesNotBlockANewOne) {
+  ScriptedDialogs dialogs;
+  auto* f = new TLancamentoContratosForm1(nullptr);
+  f->Show();  // makes the edition's tables
+  f->Close();
+  delete f;
+  db_->Executa("insert into CadClientes (CodCliente, Nome, CPF_CNPJ) values (6, 'ESCOLA', '11.222.333/0001-81')");
+  Contrato c{.cod_empresa = 1, .cod_cliente = 6, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, 1, 1},
+             .fim = Date{2026, 12, 31}, .numero = "CT-5", .valor = 10};
+  ASSERT_EQ(LancaContrato(Conn(), c), "");
+  Contrato repetido = c;
+  EXPECT_EQ(LancaContrato(Conn(), repetido), kContratoRepetido);
+  db_->Executa("delete from CadClientes where CodCliente = 6");
+  EXPECT_EQ(LancaContrato(Conn(), repetido), "");
+  EXPECT_EQ(Count("select count(*) from LancContratos where NumContrato = 'CT-5'"), 2);
+}
+
+// "Excluir" leaves the list on the row after the deleted contract, or on the
+// one before when the deleted one was the last.
+TEST_F(ContractsTest, DeletingAContractLeavesTheListOnTheNextRow) {
+  ScriptedDialogs dialogs;
+  auto* f = new TLancamentoContratosForm1(nullptr);
+  f->Show();
+  std::vector<int> ids;
+  for (int mes = 1; mes <= 3; ++mes) {
+    Contrato c{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, mes, 1},
+               .fim = Date{2026, 12, 31}, .numero = "CT-" + std::to_string(mes), .valor = 10};
+    ASSERT_EQ(LancaContrato(Conn(), c), "");
+    ids.push_back(c.id);
+  }
+  f->ReabreLista(ids[1]);
+  dialogs.Question("Confirma a Exclusão do Registro?");
+  Click(f->SpeedButton1);
+  EXPECT_EQ(f->ZQyLancContratos->RecordCount(), 2);
+  EXPECT_EQ(f->ZQyLancContratos->FieldByName("ID")->AsInteger(), ids[2]);
+  dialogs.Question("Confirma a Exclusão do Registro?");
+  Click(f->SpeedButton1);
+  EXPECT_EQ(f->ZQyLancContratos->RecordCount(), 1);
+  EXPECT_EQ(f->ZQyLancContratos->FieldByName("ID")->AsInteger(), ids[0]);
+  dialogs.ExpectAllUsed();
+  f->Close();
+  delete f;
 }
 
 TEST_F(ContractsTest, AnInvoiceNumberAppearsOnceUnderAContractButMayRepeatUnderAnother) {
@@ -309,8 +364,8 @@ TEST_F(ContractsTest, TheListingTotalsEveryLineCutsNamesAndStartsAPageAfterLineF
   ScriptedDialogs dialogs;
   db_->Executa("update CadEmpresas set RazaoSocial = 'CONSTRUTORA ABCDEFGHIJ' where CodEmpresa = 1");
   db_->Executa("update CadClientes set Nome = 'PREFEITURA MUNICIPA' where CodCliente = 5");
+  AnoAtual = 2026;  // as the edition button sets it
   auto* f = new TListagemContratosForm1(nullptr);
-  f->Ano = 2026;
   f->Show();  // makes the edition's tables
   for (const char* numero : {"CT-1", "CT-2"}) {
     Contrato c{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, 1, 1},
@@ -329,6 +384,7 @@ TEST_F(ContractsTest, TheListingTotalsEveryLineCutsNamesAndStartsAPageAfterLineF
   ASSERT_EQ(LancaContrato(Conn(), outro_ano), "");
   f->FormShow();
   EXPECT_EQ(f->ZQyLancContratos->RecordCount(), 2);
+  EXPECT_EQ(TextoDaColuna(f->DBGrid1, "VALORCONTRATO"), "1.500,00");
   EXPECT_EQ(f->Label3->Caption(), "Total Líquido NFSe: 9.000,00");
   EXPECT_EQ(f->Label4->Caption(), "Valor Total NFSe: 10.000,00");
   EXPECT_EQ(f->Label5->Caption(), "Total Retenções: 1.000,00");
@@ -364,6 +420,11 @@ TEST_F(ContractsTest, TheListingTotalsEveryLineCutsNamesAndStartsAPageAfterLineF
   f->RDprint2->gerarTXT((quinvo::test_output::Folder("editions") / "contratos.txt").string());
   const fs::path telas = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(f, (telas / "ListagemContratosForm1.png").string()));
+  // The year is the program's, whatever the machine's clock says.
+  AnoAtual = 2025;
+  f->FormShow();
+  ASSERT_EQ(f->ZQyLancContratos->RecordCount(), 1);
+  EXPECT_EQ(f->ZQyLancContratos->FieldByName("NUMCONTRATO")->AsString().substr(0, 4), "CT-0");
   f->Close();
   delete f;
 }
@@ -373,8 +434,8 @@ TEST_F(ContractsTest, TheListingTotalsEveryLineCutsNamesAndStartsAPageAfterLineF
 // titles.
 TEST_F(ContractsTest, AContractWithoutLinesIsLeftOutOfTheWholeListing) {
   ScriptedDialogs dialogs;
+  AnoAtual = 2026;
   auto* f = new TListagemContratosForm1(nullptr);
-  f->Ano = 2026;
   f->Show();
   Contrato c{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, 1, 1},
              .fim = Date{2026, 12, 31}, .numero = "CT-7", .valor = 1500};

@@ -30,9 +30,15 @@ EspelhoPagamentoVQ& Espelho() {
   return e;
 }
 
+std::function<void()>& FechamentoVQ() {
+  static std::function<void()> f;
+  return f;
+}
+
 }  // namespace
 
 void DefinirEspelhoVQ(EspelhoPagamentoVQ espelho) { Espelho() = std::move(espelho); }
+void DefinirFechamentoVQ(std::function<void()> fecha) { FechamentoVQ() = std::move(fecha); }
 
 std::string HistoricoPagamento(DateTime pagamento, const Date& vencimento) {
   const Date dia = DatePart(pagamento);
@@ -485,6 +491,7 @@ ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& cont
     throw;
   }
   fecharLote();
+  if (FechamentoVQ()) FechamentoVQ()();
   rd.LinhaH(linha, 65, 83);
   rd.ImpVal(linha + 1, 75, "###,##0.00", r.Total);
   linha += 2;

@@ -40,6 +40,9 @@ int NumeroDaFatura(const std::string& documento);
 // program while that edition is on; tests put a fake here.
 using EspelhoPagamentoVQ = std::function<void(int numero_venda, double valor, DateTime data)>;
 void DefinirEspelhoVQ(EspelhoPagamentoVQ espelho);
+// The VQ edition's queries closed once a return file's titles are written
+// off: set by the program start.
+void DefinirFechamentoVQ(std::function<void()> fecha);
 
 // Writes one payment off. Checks first (company, document, date, amount);
 // then, in one transaction, the receivable (by company and the document

@@ -165,8 +165,16 @@ TEST_F(BaixaTest, CnabReturnWritesOffThePaidTitlesAndPrintsThem) {
   report::TRDprint rd;
   rd.Saida = [](const report::TRDprint&) {};
   const auto conta = ContaPorId(Conn(), id);
+  // The VQ edition's queries are closed once, after the titles are written off.
+  int fechamentos = 0;
+  DefinirFechamentoVQ([&] {
+    ++fechamentos;
+    EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'BP' AND Pago = 'S'"), 3);
+  });
   const auto r = ProcessarRetornoCNAB(Conn(), *conta, arquivo.string(), boleto, rd, 1, "Empresa padrão EMPRESA MODELO",
                                       Empresa());
+  DefinirFechamentoVQ({});
+  EXPECT_EQ(fechamentos, 1);
   EXPECT_EQ(r.Baixados.size(), 3u);
   EXPECT_EQ(r.Mensagem, "Retorno recebido com sucesso!");
   EXPECT_DOUBLE_EQ(r.Total, 300.5);
