@@ -1,5 +1,6 @@
 #include "sales/posting/data/conclusion.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -59,7 +60,8 @@ void GravaComNovaTentativa(const AcoesConclusao& a, const std::function<void()>&
 
 // The steps, in the order a conclusion runs them.
 void ExigeProdutoLancado(const ContextoVenda& ctx, const AcoesConclusao& a, const std::string& edicao);
-std::vector<std::string> ColheDadosPagamento(const ContextoVenda& ctx, const AcoesConclusao& a, bool recibo);
+std::vector<std::string> ColheDadosPagamento(const ContextoVenda& ctx, const AcoesConclusao& a, size_t parcelas);
+size_t ParcelasDoRecibo(const ContextoVenda& ctx, const VendaEmCurso& venda);
 // A receipt.
 void ConcluiRecibo(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a);
 // An NFS-e.
@@ -101,23 +103,29 @@ void ExigeProdutoLancado(const ContextoVenda& ctx, const AcoesConclusao& a, cons
   Abort();
 }
 
-// The deposit or cheque data, asked once per installment that gets a current-account entry.
-std::vector<std::string> ColheDadosPagamento(const ContextoVenda& ctx, const AcoesConclusao& a, bool recibo) {
+// The deposit or cheque data, asked for each of the first `parcelas`
+// installments: those the storing gives a current-account entry.
+std::vector<std::string> ColheDadosPagamento(const ContextoVenda& ctx, const AcoesConclusao& a, size_t parcelas) {
   const auto& v = ctx.tela.Vencimentos;
   std::vector<std::string> dados;
   const PerguntaPagamento p = PerguntaDadosPagamento(v.Faturamento);
   if (p.titulo.empty() || !v.existe) return dados;
-  if (!recibo && !(v.LancamentoPorBanco || v.LancamentoLivre)) return dados;
-  for (size_t i = 0; i < v.Parcelas.size(); ++i)
+  for (size_t i = 0; i < parcelas; ++i)
     dados.push_back(DadosPagamento(v.Faturamento, a.pergunta_texto ? a.pergunta_texto(p.titulo, p.pergunta) : ""));
   return dados;
+}
+
+// A receipt's installments: grid rows 1 to QtdeParcelas, each with its entry.
+size_t ParcelasDoRecibo(const ContextoVenda& ctx, const VendaEmCurso& venda) {
+  const auto& parcelas = ctx.tela.Vencimentos.Parcelas;
+  return std::min<size_t>(parcelas.size(), static_cast<size_t>(std::max(venda.QtdeParcelas, 0)));
 }
 
 // ---- A receipt ----
 
 // A receipt with the receivables of its installments.
 void ConcluiRecibo(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
-  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, true);
+  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, ParcelasDoRecibo(ctx, venda));
   OrigemChamada = "V1";
   GravaComNovaTentativa(a, [&] { GravarRecibo(ctx, venda); });
   venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
@@ -172,7 +180,7 @@ int VendaNacionalSobATrava(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesC
   else ConferirLancamentoNacional(arquivo, ctx.cliente.CodCliente, venda.NumeroVendaEmAberto);
   venda.NumeroDocumentoVenda = nota.NumeroNFSe;
   ctx.nfse_nacional = nota;
-  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, false);
+  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, ParcelasComContaCorrenteDaNota(ctx, venda));
   GravaComNovaTentativa(a, [&] { GravarVendaNF(ctx, venda); });
   if (EmTransacao(ctx)) {
     Mostra(a, "A gravação ainda não foi finalizada. A pendência foi mantida. Verifique a situação da venda antes "
@@ -222,7 +230,7 @@ bool GravaNFSeNacional(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConcl
 // The municipal NFS-e (or one whose component works without the national
 // standard), stored at once.
 void GravaNFSeMunicipal(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
-  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, false);
+  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, ParcelasComContaCorrenteDaNota(ctx, venda));
   GravaComNovaTentativa(a, [&] { GravarVendaNF(ctx, venda); });
   venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
 }
@@ -372,7 +380,9 @@ PreparoGravacao PreparaGravacao(ContextoVenda& ctx, const VendaEmCurso& venda, c
                         const std::string& edicao) {
   const TelaVenda& t = ctx.tela;
   PreparoGravacao p;
-  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, false);
+  // Only the invoice's installments get current-account entries.
+  ctx.dados_pagamento =
+      ColheDadosPagamento(ctx, a, t.Itens.GerarNotaFiscal ? ParcelasComContaCorrenteDaNota(ctx, venda) : 0);
   p.numero_livre = EscolheNumeroLivre(ctx, venda, a);
   p.itens_antes = LerItensTMP(*ctx.local);
   p.entrada = t.Cliente.Movimento == "ENTRADA";

@@ -125,6 +125,10 @@ struct PreparoGravacao {
 void GravarVendaNFNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda);
 void GravarVendaNF(ContextoVenda& ctx, VendaEmCurso& venda);
 
+// How many installments of the grid the invoiced sale's storing gives a
+// current-account entry (the deposit or cheque data is asked for each).
+size_t ParcelasComContaCorrenteDaNota(const ContextoVenda& ctx, const VendaEmCurso& venda);
+
 // A sale with items (NF-e, quote, order or voucher) in its own transactions:
 // the invoice, the document, the commission, the Quelvix certificates, the
 // document's number, the stock of a denied NF-e and the launches merged

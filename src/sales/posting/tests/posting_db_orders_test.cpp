@@ -255,6 +255,67 @@ TEST_F(PostingDatabaseTest, AReceiptTakesTheNextReceiptNumberAndBillsItsInstallm
   GuardaCaso("recibo", tela);
 }
 
+// "Depósito" or "Cheque": the data is asked once for each installment that
+// gets a current-account entry, and for no other.
+TEST_F(PostingDatabaseTest, TheDepositDataIsAskedOnlyForTheInstallmentsThatGetAnEntry) {
+  Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroRec) VALUES (1, 41)");
+  const auto deposito = [](TelaVenda t) {
+    t.Vencimentos.existe = true;
+    if (t.Vencimentos.Parcelas.empty())
+      t.Vencimentos.Parcelas = {{"1234A", "05/04/2026", "3,70", "DOMINGO"}, {"1234B", "05/05/2026", "2,69", "TERÇA"}};
+    t.Vencimentos.Faturamento = TipoFaturamento::Deposito;
+    t.Vencimentos.LancamentoLivre = true;
+    return t;
+  };
+  TelaVenda pedido;
+  pedido.Itens.GerarPedido = true;
+  TelaVenda pre = TelaNFe();
+  pre.EmissaoNFe.Finalidade = "2-PRÉ NFE";
+  pre.EmissaoNFe.Protocolo.clear();
+  TelaVenda zerada = TelaNFe();
+  for (ParcelaGrade& g : zerada.Vencimentos.Parcelas) g.Valor = "0,00";
+  TelaVenda recibo;
+  recibo.Cliente.LancamentoRecibo = true;
+  recibo.Recibo = {true, "6,39", "Conserto do portão"};
+  struct Caso {
+    const char* nome;
+    TelaVenda tela;
+    int status, qtde_parcelas;
+    size_t perguntas;
+  } casos[] = {
+      {"pedido", deposito(pedido), -1, 2, 0},
+      {"NF-e autorizada", deposito(TelaNFe()), 100, 2, 2},
+      {"NF-e denegada", deposito(TelaNFe()), 110, 2, 0},
+      {"pré-NF-e", deposito(pre), -1, 2, 0},
+      {"grade de valor 0", deposito(zerada), 100, 2, 0},
+      {"recibo de uma parcela", deposito(recibo), -1, 1, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    for (const char* t : {"ContaCorrente", "CtrlFaturamento", "VendasFatura", "VendasChaveProtNFe", "VendasHistorico",
+                          "VendasComp", "VendasItens", "Vendas"})
+      Executa(std::string("DELETE FROM ") + t);
+    GravarItensTMP(Local(), itens_iniciais_);
+    VendaAtual = {};
+    PreparaNFe(c.status);
+    VendaAtual.QtdeParcelas = c.qtde_parcelas;
+    ContextoVenda ctx = Contexto(c.tela);
+    AcoesConclusao a = Acoes(ctx);
+    size_t perguntas = 0;
+    a.pergunta_texto = [&](const std::string&, const std::string& pergunta) {
+      EXPECT_EQ(pergunta, "1° VENCTO (DEPÓSITO) - Dados da conta: ");
+      return "Ag. 0001 conta " + std::to_string(++perguntas);
+    };
+    ConcluirVendaCom(ctx, VendaAtual, a);
+    EXPECT_EQ(perguntas, c.perguntas);
+    EXPECT_EQ(Conta("ContaCorrente"), static_cast<int64_t>(c.perguntas));
+    if (c.perguntas > 0)
+      EXPECT_EQ(Conta("ContaCorrente", "Descricao LIKE '%Dados da conta: Ag. 0001 conta " +
+                                           std::to_string(c.perguntas) + "%'"),
+                1);
+  }
+}
+
 TEST_F(PostingDatabaseTest, TheSellerOfTheDetailsOrTheOneChosenEarnsTheCommission) {
   Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Vendedor, Comissao) VALUES (10, 5, 'ANA', 2.5)");
   Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Vendedor, Comissao) VALUES (10, 6, 'RUI', 10)");
