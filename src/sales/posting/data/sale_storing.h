@@ -81,7 +81,7 @@ struct ContextoVenda {
 // for as long as the connection's lock wait lasts (EsperaDeBloqueio), counted
 // from the first run; a counter one station held for the whole wait
 // (EContadorOcupado) is not waited for again. The conflict is then reported
-// naming the sale and what held it.
+// as any failure, in its own words.
 void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar, VendaEmCurso* venda = nullptr);
 
 // The sale as a user recognises it in a message: client, document number
