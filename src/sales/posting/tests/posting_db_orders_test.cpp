@@ -156,6 +156,41 @@ TEST_F(PostingDatabaseTest, AnOrderTakenUpAgainIsUpdatedInPlaceAndBecomesAQuote)
   EXPECT_EQ(Conta("MovEstoqueItens"), 1);
 }
 
+// The edition "JX" finds a line of the order taken up again by its origin
+// mark, also when its product changed; a line without one is a new row.
+TEST_F(PostingDatabaseTest, AJXOrderTakenUpAgainEditsTheLinesItsMarksNameAndAddsTheOthers) {
+  Customiza("ExibirModulos = 'JX'");
+  TelaVenda tela;
+  tela.Itens.GerarPedido = true;
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  a.confirmar = [](const std::string&) { return false; };  // no service-order sheet printed
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  const int pedido = quinvo::NumeroVendaAtual;
+
+  tela.Cliente.LancamentoPedido = true;
+  const auto abertos = LancamentosEmAberto(banco_->Conexao(), 10, 1, SituacoesEmAberto(tela.Cliente, ""), "0");
+  ASSERT_EQ(abertos.size(), 1u);
+  CarregarLancamento(banco_->Conexao(), Local(), abertos[0], true, VendaAtual);
+  auto itens = LerItensTMP(Local());
+  ASSERT_EQ(itens.size(), 2u);
+  EXPECT_EQ(itens[1].NumVendaItem, std::to_string(pedido) + "|2|N|PD");
+  itens[1].CodProduto = "P3";
+  itens[1].Descricao = "Produto P3";
+  itens.push_back(Linha(3, "P1", 1, 1.5, ""));
+  sql::Executa(Local(), "DELETE FROM VendasItensTMP");
+  GravarItensTMP(Local(), itens);
+  ctx = Contexto(tela);
+  a = Acoes(ctx);
+  a.confirmar = [](const std::string&) { return false; };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(quinvo::NumeroVendaAtual, pedido);
+  EXPECT_EQ(Conta("VendasItens"), 3);
+  EXPECT_EQ(Conta("VendasItens", "NumeroLanc = 2 AND CodProduto = 'P3'"), 1);
+  EXPECT_EQ(Conta("VendasItens", "CodProduto = 'P2'"), 0);
+  EXPECT_EQ(Conta("VendasItens", "NumeroLanc = 3 AND CodProduto = 'P1'"), 1);
+}
+
 // A Simples Nacional company's lines take "53-SAÍDA NÃO-TRIBUTADA" by rule:
 // the quote stores the code its column holds, and a value that still does
 // not fit its column is refused naming that column.
