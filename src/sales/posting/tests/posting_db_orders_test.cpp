@@ -162,12 +162,14 @@ TEST_F(PostingDatabaseTest, AJXOrderTakenUpAgainEditsTheLinesItsMarksNameAndAdds
   Customiza("ExibirModulos = 'JX'");
   TelaVenda tela;
   tela.Itens.GerarPedido = true;
-  ContextoVenda ctx = Contexto(tela);
-  AcoesConclusao a = Acoes(ctx);
-  a.confirmar = [](const std::string&) { return false; };  // no service-order sheet printed
-  ConcluirVendaCom(ctx, VendaAtual, a);
+  const auto conclui = [&] {
+    ContextoVenda ctx = Contexto(tela);
+    AcoesConclusao a = Acoes(ctx);
+    a.confirmar = [](const std::string&) { return false; };  // no service-order sheet printed
+    ConcluirVendaCom(ctx, VendaAtual, a);
+  };
+  conclui();
   const int pedido = quinvo::NumeroVendaAtual;
-
   tela.Cliente.LancamentoPedido = true;
   const auto abertos = LancamentosEmAberto(banco_->Conexao(), 10, 1, SituacoesEmAberto(tela.Cliente, ""), "0");
   ASSERT_EQ(abertos.size(), 1u);
@@ -180,10 +182,7 @@ TEST_F(PostingDatabaseTest, AJXOrderTakenUpAgainEditsTheLinesItsMarksNameAndAdds
   itens.push_back(Linha(3, "P1", 1, 1.5, ""));
   sql::Executa(Local(), "DELETE FROM VendasItensTMP");
   GravarItensTMP(Local(), itens);
-  ctx = Contexto(tela);
-  a = Acoes(ctx);
-  a.confirmar = [](const std::string&) { return false; };
-  ConcluirVendaCom(ctx, VendaAtual, a);
+  conclui();
   EXPECT_EQ(quinvo::NumeroVendaAtual, pedido);
   EXPECT_EQ(Conta("VendasItens"), 3);
   EXPECT_EQ(Conta("VendasItens", "NumeroLanc = 2 AND CodProduto = 'P3'"), 1);
