@@ -350,6 +350,29 @@ TEST_F(PostingDatabaseTest, TheDepositDataIsAskedOnlyForTheInstallmentsThatGetAn
   }
 }
 
+// "Lançamento para Recibos" ticked and the movement changed to "NFSe"
+// afterwards: the wizard went the receipt's way (no services, no NFS-e
+// sent), so only the receipt is stored; an NFS-e stored beside it would be
+// one no town hall issued.
+TEST_F(PostingDatabaseTest, AReceiptWhoseMovementWasChangedToNFSeStoresOnlyTheReceipt) {
+  Executa("UPDATE CadEmpresas SET NumeroRPS = 7 WHERE CodEmpresa = 1");
+  TelaVenda tela;
+  tela.Cliente.LancamentoRecibo = true;
+  tela.Cliente.Movimento = "NFSe";
+  tela.Recibo = {true, "150,00", "Conserto do portão"};
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(Conta("Vendas"), 1);
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "RC");
+  EXPECT_EQ(Conta("Vendas", "Situacao = 'NFSE'"), 0);
+  // The NFS-e branch on the same screens would store a service invoice
+  // without services and without any NFS-e sent.
+  tela.Cliente.LancamentoRecibo = false;
+  ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(Conta("Vendas", "Situacao = 'NFSE'"), 1);
+}
+
 TEST_F(PostingDatabaseTest, TheSellerOfTheDetailsOrTheOneChosenEarnsTheCommission) {
   Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Vendedor, Comissao) VALUES (10, 5, 'ANA', 2.5)");
   Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Vendedor, Comissao) VALUES (10, 6, 'RUI', 10)");
