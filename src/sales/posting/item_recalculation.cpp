@@ -63,7 +63,7 @@ void CalculaLinha(ItemVendaTMP& i, const OpcoesRecalculo& o, const Classificacao
   }
 
   // C. base reduction
-  const bool consumidor_final = o.calculo.existe && (o.calculo.ConsumidorFinal || o.consumidor_final_st);
+  const bool consumidor_final = o.calculo.existe && (o.calculo.ConsumidorFinal || o.calculo.STConsumo);
   if (pRed > 0) {
     const std::string& lei = o.calc_reducao_icms;
     if (lei == kReducaoArtigo12AnexoIII || lei == kReducaoArtigo12Convenio) {

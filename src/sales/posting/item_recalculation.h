@@ -25,7 +25,6 @@ struct OpcoesRecalculo {
   bool cliente_desonerado = false;
   int crt = 1;
   PaginaCalculoNFe calculo;        // the NF-e calculation page (existe false when not created)
-  bool consumidor_final_st = false;  // its second "Uso e Consumo ou CONSUMIDOR FINAL" (tab "ST Destinada para")
   std::string cfop_anterior;       // CFOPItemAtual before the walk
   // Called at the top of each line: the interface's pending messages, so the
   // window stays responsive during a long walk.

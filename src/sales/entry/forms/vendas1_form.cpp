@@ -253,11 +253,14 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
       if (auto* e = p->Find<ui::TEdit>("Edit13")) e->SetText(valor);
   };
   sv.ReiniciarAssistente = [this] {
-    PaginaCliente->SpeedButton2Click(nullptr);
-    for (auto* r : {PaginaCliente->RadioButton1, PaginaCliente->RadioButton2, PaginaCliente->RadioButton3,
-                    PaginaCliente->RadioButton4, PaginaCliente->RadioButton5, PaginaCliente->RadioButton6})
-      r->SetChecked(false);
+    // The client page: movement "SAÍDA", no search text, no launch type and
+    // neither "Importação" nor "Exportação" ticked (their enabling stays).
+    PaginaCliente->ComboBox1->SetText("SAÍDA");
     PaginaCliente->Edit1->SetText("");
+    for (auto* r : {PaginaCliente->RadioButton1, PaginaCliente->RadioButton2, PaginaCliente->RadioButton3,
+                    PaginaCliente->RadioButton4, PaginaCliente->RadioButton5, PaginaCliente->RadioButton6,
+                    PaginaCliente->RadioButton7, PaginaCliente->RadioButton8})
+      r->SetChecked(false);
     Panel3->SetCaption("");
     SpeedButton2->SetVisible(false);
     SpeedButton2->SetEnabled(true);

@@ -71,7 +71,20 @@ TEST_F(WizardTest, AConclusionAfterAFailedOneLeavesExcluirProdutoEnabled) {
   s.BotoesAposFalhaGravar();
   EXPECT_FALSE(f_->SpeedButton2->Enabled());
   EXPECT_TRUE(f_->SpeedButton5->Enabled());
+  // An import entry on an NFS-e movement: the reset unticks the client page's
+  // choices and leaves "Importação"/"Exportação" as enabled as they were.
+  auto* c = f_->PaginaCliente;
+  c->RadioButton1->SetChecked(true);
+  c->RadioButton7->SetChecked(true);
+  c->ComboBox1->SetText("NFSe");
+  c->RadioButton8->SetEnabled(false);
   s.ReiniciarAssistente();
+  EXPECT_EQ(c->ComboBox1->Text(), "SAÍDA");
+  for (ui::TRadioButton* r : {c->RadioButton1, c->RadioButton2, c->RadioButton3, c->RadioButton4, c->RadioButton5,
+                              c->RadioButton6, c->RadioButton7, c->RadioButton8})
+    EXPECT_FALSE(r->Checked()) << r->Name();
+  EXPECT_TRUE(c->RadioButton7->Enabled());
+  EXPECT_FALSE(c->RadioButton8->Enabled());
   EXPECT_FALSE(f_->SpeedButton2->Visible());
   EXPECT_TRUE(f_->SpeedButton2->Enabled());
   EXPECT_FALSE(f_->SpeedButton3->Enabled());

@@ -1,5 +1,6 @@
 #include "sales/posting/data/conclusion.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -34,7 +35,13 @@ void Mostra(const AcoesConclusao& a, const std::string& texto) {
   if (a.mensagem) a.mensagem(texto);
 }
 
-// Runs an after-step; a failure is reported and the conclusion goes on.
+// Runs a step after the storing; its failure ends the conclusion there and
+// goes on to the caller (a second CONCLUIR updates the sale just stored).
+void Passo(const std::function<void()>& passo) {
+  if (passo) passo();
+}
+
+// Runs an after-step whose failure is reported and the conclusion goes on.
 void Protegido(const AcoesConclusao& a, const std::function<void()>& passo, std::string_view o_que) {
   if (!passo) return;
   try {
@@ -47,19 +54,30 @@ void Protegido(const AcoesConclusao& a, const std::function<void()>& passo, std:
 
 std::string Campo(int n, const std::string& texto) { return ExtraiCampo(n, "|", texto); }
 
+// Runs a step of a failed storing: the storing's own error follows it, so a
+// failure here does not take its place.
+void SemEncobrir(const std::function<void()>& passo) {
+  if (!passo) return;
+  try {
+    passo();
+  } catch (const std::exception&) {
+  }
+}
+
 // A storing that failed leaves the wizard set for a retry before its error goes on.
 void GravaComNovaTentativa(const AcoesConclusao& a, const std::function<void()>& gravar) {
   try {
     gravar();
   } catch (const Exception&) {
-    Protegido(a, a.apos_falha_gravar, "ao preparar uma nova tentativa");
+    SemEncobrir(a.apos_falha_gravar);
     throw;
   }
 }
 
 // The steps, in the order a conclusion runs them.
 void ExigeProdutoLancado(const ContextoVenda& ctx, const AcoesConclusao& a, const std::string& edicao);
-std::vector<std::string> ColheDadosPagamento(const ContextoVenda& ctx, const AcoesConclusao& a, bool recibo);
+std::vector<std::string> ColheDadosPagamento(const ContextoVenda& ctx, const AcoesConclusao& a, size_t parcelas);
+size_t ParcelasDoRecibo(const ContextoVenda& ctx, const VendaEmCurso& venda);
 // A receipt.
 void ConcluiRecibo(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a);
 // An NFS-e.
@@ -101,27 +119,33 @@ void ExigeProdutoLancado(const ContextoVenda& ctx, const AcoesConclusao& a, cons
   Abort();
 }
 
-// The deposit or cheque data, asked once per installment that gets a current-account entry.
-std::vector<std::string> ColheDadosPagamento(const ContextoVenda& ctx, const AcoesConclusao& a, bool recibo) {
+// The deposit or cheque data, asked for each of the first `parcelas`
+// installments: those the storing gives a current-account entry.
+std::vector<std::string> ColheDadosPagamento(const ContextoVenda& ctx, const AcoesConclusao& a, size_t parcelas) {
   const auto& v = ctx.tela.Vencimentos;
   std::vector<std::string> dados;
   const PerguntaPagamento p = PerguntaDadosPagamento(v.Faturamento);
   if (p.titulo.empty() || !v.existe) return dados;
-  if (!recibo && !(v.LancamentoPorBanco || v.LancamentoLivre)) return dados;
-  for (size_t i = 0; i < v.Parcelas.size(); ++i)
+  for (size_t i = 0; i < parcelas; ++i)
     dados.push_back(DadosPagamento(v.Faturamento, a.pergunta_texto ? a.pergunta_texto(p.titulo, p.pergunta) : ""));
   return dados;
+}
+
+// A receipt's installments: grid rows 1 to QtdeParcelas, each with its entry.
+size_t ParcelasDoRecibo(const ContextoVenda& ctx, const VendaEmCurso& venda) {
+  const auto& parcelas = ctx.tela.Vencimentos.Parcelas;
+  return std::min<size_t>(parcelas.size(), static_cast<size_t>(std::max(venda.QtdeParcelas, 0)));
 }
 
 // ---- A receipt ----
 
 // A receipt with the receivables of its installments.
 void ConcluiRecibo(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
-  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, true);
+  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, ParcelasDoRecibo(ctx, venda));
   OrigemChamada = "V1";
   GravaComNovaTentativa(a, [&] { GravarRecibo(ctx, venda); });
   venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
-  Protegido(a, a.imprimir_recibo, "ao imprimir o recibo ou enviar o e-mail");
+  Passo(a.imprimir_recibo);
   Reinicia(ctx, venda, a, false);
 }
 
@@ -172,7 +196,7 @@ int VendaNacionalSobATrava(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesC
   else ConferirLancamentoNacional(arquivo, ctx.cliente.CodCliente, venda.NumeroVendaEmAberto);
   venda.NumeroDocumentoVenda = nota.NumeroNFSe;
   ctx.nfse_nacional = nota;
-  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, false);
+  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, ParcelasComContaCorrenteDaNota(ctx, venda));
   GravaComNovaTentativa(a, [&] { GravarVendaNF(ctx, venda); });
   if (EmTransacao(ctx)) {
     Mostra(a, "A gravação ainda não foi finalizada. A pendência foi mantida. Verifique a situação da venda antes "
@@ -222,7 +246,7 @@ bool GravaNFSeNacional(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConcl
 // The municipal NFS-e (or one whose component works without the national
 // standard), stored at once.
 void GravaNFSeMunicipal(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
-  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, false);
+  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, ParcelasComContaCorrenteDaNota(ctx, venda));
   GravaComNovaTentativa(a, [&] { GravarVendaNF(ctx, venda); });
   venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
 }
@@ -256,7 +280,7 @@ void ConcluiVendaComItens(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesCo
   AvisaNFeDenegada(ctx, a, p);
   ApagaXMLPreNFe(ctx.tela, venda);
   Reinicia(ctx, venda, a, true);
-  Protegido(a, a.limpar_temporarios, "ao limpar os arquivos temporários");
+  Passo(a.limpar_temporarios);
 }
 
 // The total of a quote, order or voucher.
@@ -314,7 +338,7 @@ namespace {
 
 // The nature of operation of the invoice: the one of the CFOP of the largest
 // line (the first line when none matches the largest value). A CFOP without
-// one stops the conclusion.
+// one, or no line at all, stops the conclusion.
 void NaturezaDaMaiorLinha(ContextoVenda& ctx, const VendaEmCurso& venda, const AcoesConclusao& a) {
   const TelaVenda& t = ctx.tela;
   const auto itens = LerItensTMP(*ctx.local);
@@ -326,8 +350,7 @@ void NaturezaDaMaiorLinha(ContextoVenda& ctx, const VendaEmCurso& venda, const A
     }
   if (!maior && !itens.empty()) maior = &itens.front();
   const std::string tipo = TipoOperacaoCFOP(t.Cliente.Movimento, ctx.cliente.UF_NF, Campo(8, ctx.TextoEmpresa));
-  if (!maior) return;
-  const auto natureza = Natureza(*ctx.principal, tipo, maior->CFOP);
+  const auto natureza = maior ? Natureza(*ctx.principal, tipo, maior->CFOP) : std::nullopt;
   if (!natureza) {
     Mostra(a, "Existe(m) erro(s) na CFOP lançada no produto!");
     Abort();
@@ -372,7 +395,9 @@ PreparoGravacao PreparaGravacao(ContextoVenda& ctx, const VendaEmCurso& venda, c
                         const std::string& edicao) {
   const TelaVenda& t = ctx.tela;
   PreparoGravacao p;
-  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, false);
+  // Only the invoice's installments get current-account entries.
+  ctx.dados_pagamento =
+      ColheDadosPagamento(ctx, a, t.Itens.GerarNotaFiscal ? ParcelasComContaCorrenteDaNota(ctx, venda) : 0);
   p.numero_livre = EscolheNumeroLivre(ctx, venda, a);
   p.itens_antes = LerItensTMP(*ctx.local);
   p.entrada = t.Cliente.Movimento == "ENTRADA";
@@ -392,7 +417,7 @@ void GravaVendaComItens(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConc
   try {
     GravaComNovaTentativa(a, [&] { GravarVendaComItens(ctx, venda, p); });
   } catch (const Exception&) {
-    if (ctx.tela.Itens.GerarDocumento()) Protegido(a, a.erro_gravar_documento, "ao mostrar o aviso de falha");
+    if (ctx.tela.Itens.GerarDocumento()) SemEncobrir(a.erro_gravar_documento);
     throw;
   }
 }
@@ -430,18 +455,17 @@ void AvisaNFeDenegada(const ContextoVenda& ctx, const AcoesConclusao& a, const P
   }
 }
 
-// The prints of the stored sale, each guarded: the edition "JX" service
-// order, the quote/order/voucher, the DANFE of an authorised NF-e.
+// The prints of the stored sale: the edition "JX" service order, the
+// quote/order/voucher, the DANFE of an authorised NF-e.
 void ImprimeDocumentos(const ContextoVenda& ctx, const AcoesConclusao& a, const PreparoGravacao& p,
                        const std::string& edicao) {
   const TelaVenda& t = ctx.tela;
   if (edicao == "JX" && a.confirmar && a.imprimir_rotina)
-    Protegido(a, [&] { ImprimirDocumentosJX(p.itens_antes, t.Itens.GerarNotaFiscal, a.confirmar, a.imprimir_rotina); },
-              "ao imprimir a ordem de serviço");
-  Protegido(a, a.finalizar_documento, "ao finalizar o documento");
+    ImprimirDocumentosJX(p.itens_antes, t.Itens.GerarNotaFiscal, a.confirmar, a.imprimir_rotina);
+  Passo(a.finalizar_documento);
   if (p.status == 100 && t.Itens.GerarNotaFiscal && !t.EmissaoNFe.Protocolo.empty()) {
     OrigemChamada = "NFe";
-    Protegido(a, a.imprimir_danfe, "ao imprimir a DANFE ou enviar o e-mail");
+    Passo(a.imprimir_danfe);
   }
 }
 
@@ -485,7 +509,7 @@ void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, 
   }
   venda.PaginaVenda = 0;
   if (principal) venda.StatusRetornoNFe = -1;
-  Protegido(a, a.reiniciar_assistente, "ao reiniciar o lançamento");
+  Passo(a.reiniciar_assistente);
 }
 
 }  // namespace

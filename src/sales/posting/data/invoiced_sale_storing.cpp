@@ -369,13 +369,20 @@ void EstatisticasCliente(ContextoVenda& ctx, int numero) {
   sql::GravaLinha(c, "CadClientesInfCom", {{"CodCliente", ctx.cliente.CodCliente}}, campos);
 }
 
+bool SituacaoComReceber(const NotaDaVenda& n, std::string_view situacao) {
+  return (n.mov == "SAÍDA" || n.nfse) &&
+         (situacao == "NF" || situacao == "NFPD" || situacao == "NFC" || situacao == "NFSE");
+}
+
+bool ComContaCorrente(const ContextoVenda& ctx, const NotaDaVenda& n) {
+  return n.nfse || (ctx.tela.EmissaoNFe.existe && !n.pre_nfe);
+}
+
 // The receivables and current-account entries of the installments, and the
 // client's statistics, for an invoice of a situation that gets receivables.
 void GravaReceberNota(ContextoVenda& ctx, const NotaDaVenda& n, int numero) {
-  const std::string gravada = linhas::SituacaoGravada(*ctx.principal, numero);
-  if (!((n.mov == "SAÍDA" || n.nfse) && (gravada == "NF" || gravada == "NFPD" || gravada == "NFC" || gravada == "NFSE")))
-    return;
-  GravarReceberDaNota(ctx, numero, n.nfse || (ctx.tela.EmissaoNFe.existe && !n.pre_nfe));
+  if (!SituacaoComReceber(n, linhas::SituacaoGravada(*ctx.principal, numero))) return;
+  GravarReceberDaNota(ctx, numero, ComContaCorrente(ctx, n));
   EstatisticasCliente(ctx, numero);
 }
 
@@ -447,6 +454,19 @@ void GravarVendaNF(ContextoVenda& ctx, VendaEmCurso& venda) {
   if (ctx.tela.Cliente.Movimento == "NFSe Nacional" && ctx.nfse_padrao_nacional && ctx.nfse_nacional.Chave.empty())
     throw Exception("Confirme a NFS-e autorizada antes de gravar.");
   GravarNasTransacoes(ctx, [&] { GravarVendaNFNaTransacao(ctx, venda); }, &venda);
+}
+
+size_t ParcelasComContaCorrenteDaNota(const ContextoVenda& ctx, const VendaEmCurso& venda) {
+  const PaginaVencimentos& v = ctx.tela.Vencimentos;
+  if (!v.existe || !(v.LancamentoPorBanco || v.LancamentoLivre) || SomaParcelas(v) <= 0) return 0;
+  NotaDaVenda n;
+  try {
+    n = TipoDaNota(ctx, venda);
+  } catch (const Exception&) {
+    return 0;  // the storing refuses it before any installment
+  }
+  if (!SituacaoComReceber(n, n.situacao) || !ComContaCorrente(ctx, n)) return 0;
+  return v.Parcelas.size();
 }
 
 }  // namespace quinvo::vendas

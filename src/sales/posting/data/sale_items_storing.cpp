@@ -81,13 +81,20 @@ bool Em(const std::string_view (&l)[N], std::string_view v) {
 db::Value Txt(const std::string& s) { return sql::TextoOuNulo(s); }
 db::Value Dt(const Date& d) { return d.Valid() ? db::Value(d) : db::Value(); }
 
+// The stored line of this sale that the edition "JX" edits: the one its
+// origin mark names, unless the line was merged from another launch.
+std::optional<int> LinhaDeOrigemJX(db::Connection& c, int venda, const ItemVendaTMP& i) {
+  const auto v = LerVinculoItem(i.NumVendaItem);
+  if (!v || v->Juntado || v->NumeroVenda != venda) return std::nullopt;
+  if (!sql::Primeira(c, "SELECT 1 FROM VendasItens WHERE NumeroVenda = ? AND NumeroLanc = ?", {venda, v->NumeroLanc}))
+    return std::nullopt;
+  return v->NumeroLanc;
+}
+
 void GravaLinhaItem(db::Connection& c, int venda, const ItemVendaTMP& i, const OpcoesGravacaoItens& o) {
   const auto r = [&](double v, int casas) { return o.arredondar ? number::RoundAbnt(v, casas) : v; };
   const bool sem_pis = Em(kCFOPSemPIS, i.CFOP);
-  sql::GravaLinha(c, "VendasItens",
-                  {{"NumeroVenda", venda}, {"NumeroLanc", i.NumeroLanc}, {"CodGrupo", i.CodGrupo},
-                   {"CodProduto", i.CodProduto}},
-                  {{"Emissao", o.emissao},
+  const sql::Campos colunas = {{"Emissao", o.emissao},
                    {"CodBarras", Txt(i.CodBarras)},
                    {"Descricao", Txt(sql::Primeiros(i.Descricao, 240))},
                    {"Unidade", Txt(i.Unidade)},
@@ -106,7 +113,22 @@ void GravaLinhaItem(db::Connection& c, int venda, const ItemVendaTMP& i, const O
                    {"ValorIPI", i.ValorIPIVenda},
                    {"ValorICMS", i.ValorICMSVenda},
                    {"ValorPIS", sem_pis ? 0.0 : i.ValorPISVenda},
-                   {"ValorCofins", sem_pis ? 0.0 : i.ValorCOFINSVenda}});
+                   {"ValorCofins", sem_pis ? 0.0 : i.ValorCOFINSVenda}};
+  const sql::Campos chave = {{"NumeroVenda", venda}, {"NumeroLanc", i.NumeroLanc}, {"CodGrupo", i.CodGrupo},
+                             {"CodProduto", i.CodProduto}};
+  if (!o.ordem_servico_jx) {
+    sql::GravaLinha(c, "VendasItens", chave, colunas);
+    return;
+  }
+  // The edition "JX" finds a line by its origin; any other line is a new row.
+  if (const auto origem = LinhaDeOrigemJX(c, venda, i)) {
+    sql::Campos todas = colunas;
+    todas.emplace_back("CodGrupo", i.CodGrupo);
+    todas.emplace_back("CodProduto", i.CodProduto);
+    sql::GravaLinha(c, "VendasItens", {{"NumeroVenda", venda}, {"NumeroLanc", *origem}}, todas);
+  } else {
+    sql::InsereLinha(c, "VendasItens", chave, colunas);
+  }
 }
 
 void GravaDetalhes(db::Connection& c, int venda, const ItemVendaTMP& i) {

@@ -79,7 +79,7 @@ void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar
   // long as the lock wait of the setting lasts, counted from the first run.
   const int segundos = EsperaDeBloqueio(*ctx.principal);
   const auto primeira = std::chrono::steady_clock::now();
-  for (int tentativa = 1;; ++tentativa) {
+  for (;;) {
     bool local_confirmada = false;
     try {
       ctx.local->StartTransaction();
@@ -109,14 +109,8 @@ void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar
           // settled at the next start
         }
       }
-      if (db::IsDiskFull(e)) {
-        // The server's or SQLite's own words go to the log; the clerk is
-        // told what happened and what to do.
-        RegistraLogTecnico("gravação da venda", e.what());
-        throw Exception(MensagemErroGravar(DescricaoVenda(ctx, antes ? &*antes : nullptr) +
-                                           ": o disco do banco de dados está cheio e nada foi gravado. Libere espaço "
-                                           "no disco e conclua a venda novamente: ela está como estava."));
-      }
+      // Every failure reaches the clerk in the failure's own words.
+      RegistraLogTecnico("gravação da venda", e.what());
       if (!db::IsLockConflict(e)) throw Exception(MensagemErroGravar(e.what()));
       // A counter one station held for the whole wait is not waited for
       // again.
@@ -129,15 +123,7 @@ void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar
         ctx.gravou_nf = nf_antes;
         continue;
       }
-      // The sale as the user left it (the failed runs may have numbered it).
-      const std::string descricao = DescricaoVenda(ctx, antes ? &*antes : nullptr) + ": nada foi gravado. ";
-      // The server's own words go to the log, not to the clerk.
-      RegistraLogTecnico("gravação da venda", ocupado ? ocupado->Detalhe() : std::string(e.what()));
-      if (ocupado) throw Exception(MensagemErroGravar(descricao + ocupado->Motivo() + " Tente concluir novamente."));
-      throw Exception(MensagemErroGravar(
-          descricao + "Outra estação está gravando os mesmos registros por mais tempo que a espera configurada de " +
-          std::to_string(segundos) + " s (" + (tentativa == 1 ? std::string("uma tentativa") : std::to_string(tentativa) + " tentativas") +
-          "). Tente concluir novamente."));
+      throw Exception(MensagemErroGravar(e.what()));
     }
     // Stored. A stop from here on is finished by the next start.
     return;

@@ -81,7 +81,7 @@ struct ContextoVenda {
 // for as long as the connection's lock wait lasts (EsperaDeBloqueio), counted
 // from the first run; a counter one station held for the whole wait
 // (EContadorOcupado) is not waited for again. The conflict is then reported
-// naming the sale and what held it.
+// as any failure, in its own words.
 void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar, VendaEmCurso* venda = nullptr);
 
 // The sale as a user recognises it in a message: client, document number
@@ -124,6 +124,10 @@ struct PreparoGravacao {
 // its own transactions (GravarNasTransacoes).
 void GravarVendaNFNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda);
 void GravarVendaNF(ContextoVenda& ctx, VendaEmCurso& venda);
+
+// How many installments of the grid the invoiced sale's storing gives a
+// current-account entry (the deposit or cheque data is asked for each).
+size_t ParcelasComContaCorrenteDaNota(const ContextoVenda& ctx, const VendaEmCurso& venda);
 
 // A sale with items (NF-e, quote, order or voucher) in its own transactions:
 // the invoice, the document, the commission, the Quelvix certificates, the

@@ -73,6 +73,12 @@ bool GravaLinha(db::Connection& c, std::string_view tabela, const Campos& chave,
     const std::string w = Condicao(chave, valores);
     if (Primeira(c, "SELECT 1 FROM " + t + w, valores)) return false;
   }
+  InsereLinha(c, tabela, chave, campos);
+  return true;
+}
+
+void InsereLinha(db::Connection& c, std::string_view tabela, const Campos& chave, const Campos& campos) {
+  const std::string t = Nome(tabela);
   std::string colunas, marcas;
   Linha valores;
   std::vector<std::string> nomes;
@@ -85,7 +91,6 @@ bool GravaLinha(db::Connection& c, std::string_view tabela, const Campos& chave,
     }
   }
   Prepara(c, "INSERT INTO " + t + " (" + colunas + ") VALUES (" + marcas + ")", valores, nomes);
-  return true;
 }
 
 int64_t ApagaLinhas(db::Connection& c, std::string_view tabela, const Campos& chave) {

@@ -24,6 +24,9 @@ std::optional<Linha> Primeira(db::Connection& c, std::string_view sql, const Lin
 // inserted. Names are identifiers of the program, checked all the same.
 bool GravaLinha(db::Connection& c, std::string_view tabela, const Campos& chave, const Campos& campos);
 
+// Inserts one row of `tabela` with the key columns and the fields.
+void InsereLinha(db::Connection& c, std::string_view tabela, const Campos& chave, const Campos& campos);
+
 // Deletes the rows of `tabela` whose key columns hold `chave`.
 int64_t ApagaLinhas(db::Connection& c, std::string_view tabela, const Campos& chave);
 

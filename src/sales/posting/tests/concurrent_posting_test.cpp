@@ -429,7 +429,7 @@ TEST_F(CounterPostingTest, APostingWaitsForTheCounterAnotherStationHoldsAndTakes
   EXPECT_EQ(Numero("SELECT NumeroNFe FROM Vendas"), 1002);
 }
 
-TEST_F(CounterPostingTest, ALockHeldPastTheWaitIsReportedNamingTheSaleAndTheCounterAfterOneWait) {
+TEST_F(CounterPostingTest, ALockHeldPastTheWaitIsReportedAsAStoringErrorAfterOneWait) {
   Principal().LockTimeout = 1;
   VendaAtual.NumeroDocumentoVenda = "1001";
   VendaAtual.StatusRetornoNFe = 100;
@@ -442,10 +442,9 @@ TEST_F(CounterPostingTest, ALockHeldPastTheWaitIsReportedNamingTheSaleAndTheCoun
     ADD_FAILURE() << "stored while the counter was held";
   } catch (const Exception& e) {
     const std::string m = e.what();
-    // The server's English text goes to the log, not to the clerk.
-    EXPECT_EQ(m, "Erro ao gravar: \r\rVenda do cliente 10 - CLIENTE 10, documento nº 1001: nada foi gravado. "
-                 "O contador NumeroNF da empresa 1 ficou ocupado por outra estação por mais tempo que a espera "
-                 "configurada de 1 s. Tente concluir novamente.");
+    // "Erro ao gravar: ", two carriage returns and the failure's own message.
+    EXPECT_EQ(m.rfind("Erro ao gravar: \r\r", 0), 0u) << m;
+    EXPECT_GT(m.size(), std::string("Erro ao gravar: \r\r").size()) << m;
     EXPECT_NE(UltimaLinhaDoLog().find("[gravação da venda]"), std::string::npos) << UltimaLinhaDoLog();
   }
   // Waited the setting, not a fixed number of runs (at most about twice
@@ -476,15 +475,9 @@ TEST_F(CounterPostingTest, AnotherRowHeldPastTheWaitEndsThePostingOnceTheWaitIsO
     ADD_FAILURE() << "stored while the client's row was held";
   } catch (const Exception& e) {
     const std::string m = e.what();
-    EXPECT_EQ(m.rfind("Erro ao gravar: \r\rVenda do cliente 10 - CLIENTE 10, documento nº 1001: nada foi gravado. "
-                      "Outra estação está gravando os mesmos registros por mais tempo que a espera configurada de 1 s (",
-                      0),
-              0u)
-        << m;
-    EXPECT_NE(m.find("tentativa"), std::string::npos) << m;
-    // It ends on what to do: the server's English text is in the log.
-    const std::string fim = "). Tente concluir novamente.";
-    EXPECT_EQ(m.substr(m.size() - std::min(m.size(), fim.size())), fim) << m;
+    // "Erro ao gravar: ", two carriage returns and the server's conflict.
+    EXPECT_EQ(m.rfind("Erro ao gravar: \r\r", 0), 0u) << m;
+    EXPECT_NE(text::LowerAscii(m).find("conflict"), std::string::npos) << m;
     EXPECT_NE(text::LowerAscii(UltimaLinhaDoLog()).find("conflict"), std::string::npos) << UltimaLinhaDoLog();
   }
   const auto passou = std::chrono::steady_clock::now() - inicio;
@@ -591,13 +584,9 @@ class DiscoPequeno {
   bool montado_ = false;
 };
 
-constexpr const char* kDiscoCheio =
-    ": o disco do banco de dados está cheio e nada foi gravado. Libere espaço no disco e conclua a venda novamente: "
-    "ela está como estava.";
-
-// The main database on a disk that fills during the posting: the clerk is
-// told so in Portuguese, the server's words go to the log, nothing is
-// stored, and once there is space the same sale is concluded.
+// The main database on a disk that fills during the posting: the clerk gets
+// "Erro ao gravar: " with the server's words, nothing is stored, and once
+// there is space the same sale is concluded.
 TEST_F(CounterPostingTest, AFullDatabaseDiskStoresNothingSaysSoAndTheSaleIsConcludedOnceThereIsSpace) {
   DiscoPequeno disco(pasta_.Path() / "disco");
   if (!disco.Montado()) GTEST_SKIP() << "no filesystem of its own can be mounted here";
@@ -651,9 +640,8 @@ TEST_F(CounterPostingTest, AFullDatabaseDiskStoresNothingSaysSoAndTheSaleIsConcl
     ADD_FAILURE() << "stored on a full disk";
   } catch (const Exception& e) {
     const std::string m = e.what();
-    EXPECT_EQ(m.rfind("Erro ao gravar: \r\rVenda do cliente 10 - CLIENTE 10", 0), 0u) << m;
-    EXPECT_NE(m.find(kDiscoCheio), std::string::npos) << m;
-    EXPECT_EQ(text::LowerAscii(m).find("space"), std::string::npos) << m;
+    EXPECT_EQ(m.rfind("Erro ao gravar: \r\r", 0), 0u) << m;
+    EXPECT_NE(m.find("No space left on device"), std::string::npos) << m;
   }
   EXPECT_NE(UltimaLinhaDoLog().find("No space left on device"), std::string::npos) << UltimaLinhaDoLog();
   disco.Libera();
@@ -683,7 +671,8 @@ TEST_F(CounterPostingTest, AFullStationDiskIsToldAsSuchNotAsTheRollbackThatFollo
     ADD_FAILURE() << "stored with a full station disk";
   } catch (const Exception& e) {
     const std::string m = e.what();
-    EXPECT_NE(m.find(kDiscoCheio), std::string::npos) << m;
+    EXPECT_EQ(m.rfind("Erro ao gravar: \r\r", 0), 0u) << m;
+    EXPECT_NE(m.find("disk is full"), std::string::npos) << m;
     EXPECT_EQ(m.find("rollback"), std::string::npos) << m;
   }
   EXPECT_NE(UltimaLinhaDoLog().find("disk is full"), std::string::npos) << UltimaLinhaDoLog();

@@ -336,5 +336,40 @@ TEST_F(PostingDatabaseTest, TheItemsFreightGoesIntoTheFreightBoxWhenTheProductsF
   Slots().LerTelaVenda = nullptr;
 }
 
+// "Artigo 51" and "Artigo 52": either "Uso e Consumo ou CONSUMIDOR FINAL" of
+// the calculation page (group "CÁLCULOS" or tab "ST Destinada para") puts the
+// IPI into the reduced base; neither leaves it out.
+TEST_F(PostingDatabaseTest, EitherFinalConsumerOptionPutsTheIpiIntoTheReducedBase) {
+  // One line: total 100, ICMS 18 %, base reduced by 50, IPI 10 %.
+  sql::Executa(Local(), "DELETE FROM VendasItensTMP");
+  GravarItensTMP(Local(), {Linha(1, "P1", 1, 100, "")});
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET AliquotaICMSRedVenda = 50, AliquotaIPIVenda = 10");
+  struct Caso {
+    const char* lei;
+    bool calculos, st_destinada;
+    double ipi_na_base, icms;
+  } casos[] = {
+      {"Artigo 51", false, false, 0, 9},
+      {"Artigo 51", true, false, 5, 9.9},
+      {"Artigo 51", false, true, 5, 9.9},
+      {"Artigo 52", false, false, 0, 9},
+      {"Artigo 52", false, true, 5, 9.9},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.lei) + (c.calculos ? " CALCULOS" : "") + (c.st_destinada ? " ST" : ""));
+    Customiza(std::string("CalcReducaoICMS = '") + c.lei + "'");
+    TelaVenda tela;
+    tela.Cliente.LancamentoNotaFiscal = true;
+    tela.CalculoNFe.existe = true;
+    tela.CalculoNFe.ConsumidorFinal = c.calculos;
+    tela.CalculoNFe.STConsumo = c.st_destinada;
+    Slots().LerTelaVenda = [tela] { return tela; };
+    RecalcularValoresItem(nullptr);
+    EXPECT_NEAR(VendaAtual.Totais.TotalIPINaBaseReduzidaVenda, c.ipi_na_base, 1e-9);
+    EXPECT_NEAR(LerItensTMP(Local()).at(0).ValorICMSVenda, c.icms, 1e-9);
+  }
+  Slots().LerTelaVenda = nullptr;
+}
+
 }  // namespace
 }  // namespace quinvo::vendas

@@ -178,6 +178,16 @@ TEST_F(PostingDatabaseTest, AnUnknownCfopOnTheLargestLineStopsBeforeAnythingIsSt
   EXPECT_EQ(LerItensTMP(Local()).size(), 2u);
 }
 
+// With no line there is no CFOP to find: the invoice is not stored.
+TEST_F(PostingDatabaseTest, AnInvoiceWithoutLinesStopsAtTheCfopCheck) {
+  PreparaNFe(100);
+  sql::Executa(Local(), "DELETE FROM VendasItensTMP");
+  ContextoVenda ctx = Contexto(TelaNFe());
+  EXPECT_THROW(ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx)), EAbort);
+  EXPECT_EQ(mensagens_, std::vector<std::string>{"Existe(m) erro(s) na CFOP lançada no produto!"});
+  EXPECT_EQ(Conta("Vendas"), 0);
+}
+
 TEST_F(PostingDatabaseTest, APreInvoiceLeavesTheCounterAndDropsItsGeneratedFile) {
   PreparaNFe(-1);
   sql::Executa(banco_->Conexao(), "UPDATE OR INSERT INTO NumeroNF (CodEmpresa, NumeroNF) VALUES (1, 900) MATCHING (CodEmpresa)");
@@ -315,17 +325,34 @@ TEST_F(PostingDatabaseTest, AFailureAtAnyStoringStepLeavesNoTraceAndTheNextTrySt
 TEST_F(PostingDatabaseTest, ConcludingAgainAfterAFailureThatFollowedTheCommitUpdatesTheSameSale) {
   PreparaNFe(100);
   const TelaVenda tela = TelaNFe();
-  // The DANFE fails, and so does the emptying of the work lines.
-  FalhaNoTrabalho limpeza(Local(), "DELETE", "VendasItensTMP", "disco cheio", testing::kNaLimpeza);
+  // The DANFE fails: the conclusion ends there, its error reaches the caller
+  // and the wizard keeps the stored sale's work lines.
   ContextoVenda ctx = Contexto(tela);
   AcoesConclusao a = Acoes(ctx);
+  int depois = 0;
   a.imprimir_danfe = [] { throw Exception("impressora desligada"); };
-  ConcluirVendaCom(ctx, VendaAtual, a);
-  ASSERT_EQ(mensagens_.size(), 2u);
-  EXPECT_NE(mensagens_[0].find("impressora desligada"), std::string::npos);
-  EXPECT_NE(mensagens_[1].find("disco cheio"), std::string::npos);
-  EXPECT_EQ(reinicios_, 1);
+  a.limpar_temporarios = [&] { ++depois; };
+  try {
+    ConcluirVendaCom(ctx, VendaAtual, a);
+    ADD_FAILURE() << "the DANFE's failure was not passed on";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "impressora desligada");
+  }
+  EXPECT_TRUE(mensagens_.empty()) << mensagens_.front();
+  EXPECT_EQ(reinicios_, 0);
+  EXPECT_EQ(depois, 0);
+  EXPECT_EQ(LerItensTMP(Local()).size(), 2u);
   const int primeira = quinvo::NumeroVendaAtual;
+  EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, primeira);
+
+  // Concluded again, and the emptying of the work lines fails.
+  FalhaNoTrabalho limpeza(Local(), "DELETE", "VendasItensTMP", "disco cheio", testing::kNaLimpeza);
+  ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  ASSERT_EQ(mensagens_.size(), 1u);
+  EXPECT_NE(mensagens_[0].find("disco cheio"), std::string::npos);
+  EXPECT_EQ(reinicios_, 1);
+  EXPECT_EQ(quinvo::NumeroVendaAtual, primeira);
   EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, primeira);
 
   limpeza.Libera();

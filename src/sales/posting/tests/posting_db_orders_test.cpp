@@ -156,6 +156,40 @@ TEST_F(PostingDatabaseTest, AnOrderTakenUpAgainIsUpdatedInPlaceAndBecomesAQuote)
   EXPECT_EQ(Conta("MovEstoqueItens"), 1);
 }
 
+// The edition "JX" finds a line of the order taken up again by its origin
+// mark, also when its product changed; a line without one is a new row.
+TEST_F(PostingDatabaseTest, AJXOrderTakenUpAgainEditsTheLinesItsMarksNameAndAddsTheOthers) {
+  Customiza("ExibirModulos = 'JX'");
+  TelaVenda tela;
+  tela.Itens.GerarPedido = true;
+  const auto conclui = [&] {
+    ContextoVenda ctx = Contexto(tela);
+    AcoesConclusao a = Acoes(ctx);
+    a.confirmar = [](const std::string&) { return false; };  // no service-order sheet printed
+    ConcluirVendaCom(ctx, VendaAtual, a);
+  };
+  conclui();
+  const int pedido = quinvo::NumeroVendaAtual;
+  tela.Cliente.LancamentoPedido = true;
+  const auto abertos = LancamentosEmAberto(banco_->Conexao(), 10, 1, SituacoesEmAberto(tela.Cliente, ""), "0");
+  ASSERT_EQ(abertos.size(), 1u);
+  CarregarLancamento(banco_->Conexao(), Local(), abertos[0], true, VendaAtual);
+  auto itens = LerItensTMP(Local());
+  ASSERT_EQ(itens.size(), 2u);
+  EXPECT_EQ(itens[1].NumVendaItem, std::to_string(pedido) + "|2|N|PD");
+  itens[1].CodProduto = "P3";
+  itens[1].Descricao = "Produto P3";
+  itens.push_back(Linha(3, "P1", 1, 1.5, ""));
+  sql::Executa(Local(), "DELETE FROM VendasItensTMP");
+  GravarItensTMP(Local(), itens);
+  conclui();
+  EXPECT_EQ(quinvo::NumeroVendaAtual, pedido);
+  EXPECT_EQ(Conta("VendasItens"), 3);
+  EXPECT_EQ(Conta("VendasItens", "NumeroLanc = 2 AND CodProduto = 'P3'"), 1);
+  EXPECT_EQ(Conta("VendasItens", "CodProduto = 'P2'"), 0);
+  EXPECT_EQ(Conta("VendasItens", "NumeroLanc = 3 AND CodProduto = 'P1'"), 1);
+}
+
 // A Simples Nacional company's lines take "53-SAÍDA NÃO-TRIBUTADA" by rule:
 // the quote stores the code its column holds, and a value that still does
 // not fit its column is refused naming that column.
@@ -253,6 +287,90 @@ TEST_F(PostingDatabaseTest, AReceiptTakesTheNextReceiptNumberAndBillsItsInstallm
   // The work lines of the wizard belong to the main branch: a receipt leaves them.
   EXPECT_EQ(LerItensTMP(Local()).size(), 2u);
   GuardaCaso("recibo", tela);
+}
+
+// "Depósito" or "Cheque": the data is asked once for each installment that
+// gets a current-account entry, and for no other.
+TEST_F(PostingDatabaseTest, TheDepositDataIsAskedOnlyForTheInstallmentsThatGetAnEntry) {
+  Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroRec) VALUES (1, 41)");
+  const auto deposito = [](TelaVenda t) {
+    t.Vencimentos.existe = true;
+    if (t.Vencimentos.Parcelas.empty())
+      t.Vencimentos.Parcelas = {{"1234A", "05/04/2026", "3,70", "DOMINGO"}, {"1234B", "05/05/2026", "2,69", "TERÇA"}};
+    t.Vencimentos.Faturamento = TipoFaturamento::Deposito;
+    t.Vencimentos.LancamentoLivre = true;
+    return t;
+  };
+  TelaVenda pedido;
+  pedido.Itens.GerarPedido = true;
+  TelaVenda pre = TelaNFe();
+  pre.EmissaoNFe.Finalidade = "2-PRÉ NFE";
+  pre.EmissaoNFe.Protocolo.clear();
+  TelaVenda zerada = TelaNFe();
+  for (ParcelaGrade& g : zerada.Vencimentos.Parcelas) g.Valor = "0,00";
+  TelaVenda recibo;
+  recibo.Cliente.LancamentoRecibo = true;
+  recibo.Recibo = {true, "6,39", "Conserto do portão"};
+  struct Caso {
+    const char* nome;
+    TelaVenda tela;
+    int status, qtde_parcelas;
+    size_t perguntas;
+  } casos[] = {
+      {"pedido", deposito(pedido), -1, 2, 0},
+      {"NF-e autorizada", deposito(TelaNFe()), 100, 2, 2},
+      {"NF-e denegada", deposito(TelaNFe()), 110, 2, 0},
+      {"pré-NF-e", deposito(pre), -1, 2, 0},
+      {"grade de valor 0", deposito(zerada), 100, 2, 0},
+      {"recibo de uma parcela", deposito(recibo), -1, 1, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    for (const char* t : {"ContaCorrente", "CtrlFaturamento", "VendasFatura", "VendasChaveProtNFe", "VendasHistorico",
+                          "VendasComp", "VendasItens", "Vendas"})
+      Executa(std::string("DELETE FROM ") + t);
+    GravarItensTMP(Local(), itens_iniciais_);
+    VendaAtual = {};
+    PreparaNFe(c.status);
+    VendaAtual.QtdeParcelas = c.qtde_parcelas;
+    ContextoVenda ctx = Contexto(c.tela);
+    AcoesConclusao a = Acoes(ctx);
+    size_t perguntas = 0;
+    a.pergunta_texto = [&](const std::string&, const std::string& pergunta) {
+      EXPECT_EQ(pergunta, "1° VENCTO (DEPÓSITO) - Dados da conta: ");
+      return "Ag. 0001 conta " + std::to_string(++perguntas);
+    };
+    ConcluirVendaCom(ctx, VendaAtual, a);
+    EXPECT_EQ(perguntas, c.perguntas);
+    EXPECT_EQ(Conta("ContaCorrente"), static_cast<int64_t>(c.perguntas));
+    if (c.perguntas > 0)
+      EXPECT_EQ(Conta("ContaCorrente", "Descricao LIKE '%Dados da conta: Ag. 0001 conta " +
+                                           std::to_string(c.perguntas) + "%'"),
+                1);
+  }
+}
+
+// "Lançamento para Recibos" ticked and the movement changed to "NFSe"
+// afterwards: the wizard went the receipt's way (no services, no NFS-e
+// sent), so only the receipt is stored; an NFS-e stored beside it would be
+// one no town hall issued.
+TEST_F(PostingDatabaseTest, AReceiptWhoseMovementWasChangedToNFSeStoresOnlyTheReceipt) {
+  Executa("UPDATE CadEmpresas SET NumeroRPS = 7 WHERE CodEmpresa = 1");
+  TelaVenda tela;
+  tela.Cliente.LancamentoRecibo = true;
+  tela.Cliente.Movimento = "NFSe";
+  tela.Recibo = {true, "150,00", "Conserto do portão"};
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(Conta("Vendas"), 1);
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "RC");
+  EXPECT_EQ(Conta("Vendas", "Situacao = 'NFSE'"), 0);
+  // The NFS-e branch on the same screens would store a service invoice
+  // without services and without any NFS-e sent.
+  tela.Cliente.LancamentoRecibo = false;
+  ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(Conta("Vendas", "Situacao = 'NFSE'"), 1);
 }
 
 TEST_F(PostingDatabaseTest, TheSellerOfTheDetailsOrTheOneChosenEarnsTheCommission) {
