@@ -94,6 +94,39 @@ TEST_F(Detalhes, CompositionItemsAddUpToTheGrossCostAndTheProductRowFollows) {
   s.ExpectAllUsed();
 }
 
+// Adding or deleting an item writes the product row the list holds: the list
+// shows the new values, and the form's own write is not taken for another
+// station's change by the next "Gravar".
+TEST_F(Detalhes, GravarAfterAddingOrDeletingACompositionItemStores) {
+  ScriptedDialogs s;
+  TCadProdutosManutForm1* f = Abre(&TCadProdutosManutForm1::TabSheet2, &TCadProdutosManutForm1::TabSheet3);
+  ASSERT_TRUE(f->RadioButton1->Checked());
+  f->Edit29->SetText("PARAFUSO");
+  f->Edit30->SetText("10,5");
+  testing::Click(f->SpeedButton6);
+  EXPECT_DOUBLE_EQ(MD->ZQyCadProdutos->FieldByName("ValorBrutoUnit")->AsFloat(), 10.5);
+  EXPECT_DOUBLE_EQ(MD->ZQyCadProdutos->FieldByName("PrecoCompra")->AsFloat(), 11.55);
+  f->Edit3->SetText("PRINCIPAL CORRIGIDO");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_FALSE(s.Shown("O cadastro deste produto foi alterado"));
+  EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
+  EXPECT_EQ(Trim(Le("SELECT Descricao FROM CadProdutos WHERE CodProduto = 'P1'")->Fields(0)->AsString()),
+            "PRINCIPAL CORRIGIDO");
+  f->Edit29->SetText("PORCA");
+  f->Edit30->SetText("4,5");
+  testing::Click(f->SpeedButton6);
+  f->ZQyItens->Locate("Descricao", db::Value("PORCA"));
+  s.Question("Confirma a Exclusão do Item?");
+  testing::Click(f->SpeedButton7);
+  EXPECT_DOUBLE_EQ(MD->ZQyCadProdutos->FieldByName("ValorBrutoUnit")->AsFloat(), 10.5);
+  f->Edit3->SetText("PRINCIPAL OUTRA VEZ");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
+  EXPECT_EQ(Trim(Le("SELECT Descricao FROM CadProdutos WHERE CodProduto = 'P1'")->Fields(0)->AsString()),
+            "PRINCIPAL OUTRA VEZ");
+  s.ExpectAllUsed();
+}
+
 TEST_F(Detalhes, MovingToTheNextProductReloadsTheOpenDetailTab) {
   ScriptedDialogs s;
   Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao) VALUES ('G1', 'P2', 'SEGUNDO')");

@@ -130,6 +130,30 @@ TEST_F(Produtos, ANewProductStoresZerosForEmptyBoxesAndRoundsItsRates) {
   EXPECT_EQ(Trim(MD->ZQyCadProdutos->FieldByName("CodProduto")->AsString()), "P3");
 }
 
+// The code check only warns: a new product stored with a code the open group
+// already holds gets a fiscal row of its own, and the other product's
+// classification stays as it was.
+TEST_F(Produtos, ANewProductWithACodeAlreadyInTheGroupLeavesTheOtherProductsFiscalRow) {
+  ScriptedDialogs s;
+  Produto("A1");
+  Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, CodSitTrib, NCM) VALUES ('G1', 'A1', '060', "
+          "'11111111')");
+  AbreListaProdutos();
+  TCadProdutosManutForm1* f = Abre();
+  Novo(f, "A1");
+  f->ComboBox2->SetText("000");
+  f->ComboBox5->SetText("22222222");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
+  EXPECT_EQ(Conta("CadProdutos WHERE CodProduto = 'A1'"), 2);
+  auto fiscal = Le("SELECT trim(CodSitTrib) || '|' || trim(NCM) FROM CadProdutosFiscal WHERE CodGrupo = 'G1' and "
+                   "CodProduto = 'A1' ORDER BY 1");
+  ASSERT_EQ(fiscal->RecordCount(), 2);
+  EXPECT_EQ(fiscal->Fields(0)->AsString(), "000|22222222");
+  fiscal->Next();
+  EXPECT_EQ(fiscal->Fields(0)->AsString(), "060|11111111");
+}
+
 // "Dar Baixa do Estoque" sits inside its frame: the mouse reaches the box,
 // not the frame drawn around it, and the click ticks it.
 TEST_F(Produtos, TheStockWriteOffBoxTakesTheMouseInsideItsFrame) {
@@ -236,6 +260,17 @@ TEST_F(Produtos, APieceCompanyStoresLoadsAndRemovesThePieceDetails) {
   ASSERT_TRUE(MD->ZQyCadProdutos->Locate("CodProduto", db::Value("P1")));
   CadProdutosManutCrud::CarregarProduto();
   EXPECT_EQ(f->Edit34->Text(), "1,5");
+  EXPECT_EQ(f->MaskEdit1->Text(), "123x456x789");
+  // A mistyped weight is refused with the box's conversion error: the stored
+  // piece row and both boxes stay (read as 0 it would delete them and
+  // report the storing as done).
+  f->Edit34->SetText("1,5a");
+  s.ClearLog();
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_FALSE(s.Shown("Gravação realizada com sucesso!"));
+  EXPECT_NE(s.LastText().find("1,5a"), std::string::npos) << s.LastText();
+  EXPECT_EQ(peca()->RecordCount(), 1);
+  EXPECT_EQ(f->Edit34->Text(), "1,5a");
   EXPECT_EQ(f->MaskEdit1->Text(), "123x456x789");
   // A corrected product with weight 0 loses its row and both boxes.
   f->Edit34->SetText("0");
