@@ -202,6 +202,9 @@ void ProductDetailTabs::CriaAbaBaixaExtra(CaixasDetalhe& c) {
                   {{"CODGRUPOEXTRA", "Cód. Grupo", 110}, {"CODPRODUTOEXTRA", "Cód. Produto", 140},
                    {"QTDEBAIXAR", "Qtde Baixar", 100}, {"DESCRICAOEXTRA", "Descrição", 400}},
                   true);
+  // Only the quantity is typed in the grid; the rest comes from the boxes.
+  for (int i = 0; i < DBGrid1->Columns().Count(); ++i)
+    DBGrid1->Columns()[i]->ReadOnly = DBGrid1->Columns()[i]->FieldName != "QTDEBAIXAR";
 }
 
 // Detalhe da Descrição.
@@ -212,6 +215,7 @@ void ProductDetailTabs::CriaAbaDescricao(CaixasDetalhe& c) {
   Memo1 = new TMemo(this, "Memo1", TabSheet4);
   Memo1->SetBounds(8, 24, 860, 300);
   Memo1->SetMaxLength(500);
+  Memo1->SetCharCase(ecUpperCase);
   CheckBox1 = new TCheckBox(this, "CheckBox1", TabSheet4);
   CheckBox1->SetCaption("Incluir nas Inf. Adicionais do Produto");
   CheckBox1->SetBounds(8, 334, 300, 20);

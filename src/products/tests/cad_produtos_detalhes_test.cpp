@@ -197,6 +197,9 @@ TEST_F(Detalhes, ExtraWriteOffOffersRawMaterialsAndRefusesTheProductItselfAndRep
   EXPECT_EQ(Trim(r->FieldByName("DescricaoExtra")->AsString()), "MATERIAL M3");
   EXPECT_DOUBLE_EQ(r->FieldByName("QtdeBaixar")->AsFloat(), 2.5);
   EXPECT_EQ(f->Edit28->Text(), "");
+  // Only the quantity is typed in the grid.
+  for (int c = 0; c < 4; ++c)
+    EXPECT_EQ(f->DBGrid1->CellEditable(0, c), f->DBGrid1->Columns()[c]->FieldName == "QTDEBAIXAR") << c;
   // The same product again.
   testing::Pick(f->DBLookupComboBox2, "G2");
   testing::Pick(f->DBLookupComboBox3, "M3");
@@ -239,7 +242,8 @@ TEST_F(Detalhes, TheDetailedDescriptionIsStoredCountedAndDeleted) {
   TCadProdutosManutForm1* f = Abre(&TCadProdutosManutForm1::TabSheet2, &TCadProdutosManutForm1::TabSheet4);
   testing::Click(f->BitBtn2);  // empty: nothing
   EXPECT_EQ(Conta("CadProdutosDescrDet"), 0);
-  testing::Type(f->Memo1, "AÇO INOX");
+  testing::Type(f->Memo1, "aço inox");
+  EXPECT_EQ(f->Memo1->Text(), "AÇO INOX");
   EXPECT_EQ(f->Label41->Caption(), "Descrição Detalhada do Produto (Máximo de 500 caracteres) - Qtde caracteres: 8");
   testing::Tick(f->CheckBox1);
   testing::Click(f->BitBtn2);
@@ -363,6 +367,37 @@ TEST_F(Detalhes, ACloneCarriesTheTypedValuesTheNewStockAndTheStoredCompanionRows
   EXPECT_EQ(Conta("CadProdutosBaixaExtra WHERE CodProduto = 'P1B' AND CodProdutoExtra = 'M1'"), 1);
   EXPECT_EQ(Conta("CadProdutosDescrDet WHERE IdProduto = " + std::to_string(novo)), 1);
   EXPECT_EQ(f->Edit1->Text(), "P1B");  // the clone is loaded
+  s.ExpectAllUsed();
+}
+
+// The purchase boxes of the fiscal rows go over as typed: an empty one gives
+// the clone a null, as the storing does, while the four sale rates get 0.
+TEST_F(Detalhes, ACloneLeavesTheEmptyPurchaseBoxesNull) {
+  ScriptedDialogs s;
+  const int id = Le("SELECT IdProduto FROM CadProdutos WHERE CodProduto = 'P1'")->Fields(0)->AsInteger();
+  Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, CodSitTrib) VALUES ('G1', 'P1', '000')");
+  Executa("INSERT INTO CadProdutosFiscalCompras (IdProduto, AliquotaICMSCompra) VALUES (" + std::to_string(id) +
+          ", 12)");
+  TCadProdutosManutForm1* f = Abre(&TCadProdutosManutForm1::TabSheet1, nullptr);
+  for (TEdit* e : {f->Edit12, f->Edit22, f->Edit23, f->Edit24, f->Edit25, f->Edit31}) e->Clear();
+  f->Edit32->SetText("12");
+  s.Modal<TCadProdutosClonarForm1>([](TCadProdutosClonarForm1& d) {
+    d.Edit1->SetText("P1C");
+    d.Edit2->SetText("1");
+    testing::Click(d.BitBtn1);
+  });
+  testing::Key(f, VK_F6);
+  EXPECT_EQ(s.LastText(), "Clonagem do produto realizada com sucesso!");
+  auto fiscal = Le("SELECT * FROM CadProdutosFiscal WHERE CodProduto = 'P1C'");
+  ASSERT_EQ(fiscal->RecordCount(), 1);
+  EXPECT_FALSE(fiscal->FieldByName("AliquotaIPIVenda")->IsNull());
+  for (const char* c : {"AliquotaICMSComp", "AliquotaIPIComp", "AliquotaIVAComp", "ValorICMSRetAntComp"})
+    EXPECT_TRUE(fiscal->FieldByName(c)->IsNull()) << c;
+  auto compras = Le("SELECT C.* FROM CadProdutosFiscalCompras C JOIN CadProdutos P ON P.IdProduto = C.IdProduto "
+                    "WHERE P.CodProduto = 'P1C'");
+  ASSERT_EQ(compras->RecordCount(), 1);
+  EXPECT_TRUE(compras->FieldByName("AliquotaIPICompra")->IsNull());
+  EXPECT_DOUBLE_EQ(compras->FieldByName("AliquotaICMSCompra")->AsFloat(), 12.0);
   s.ExpectAllUsed();
 }
 

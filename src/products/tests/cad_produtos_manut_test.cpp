@@ -340,10 +340,12 @@ TEST_F(Produtos, ACorrectionStoresTheTypedValuesAndNullsForTheEmptyOnes) {
   EXPECT_TRUE(f->RadioButton3->Checked());
   f->Edit5->Clear();
   f->Edit8->SetText("12,345");
+  testing::Type(f->ComboBox7, "esp9");  // typed in upper case, as the form's boxes are
   EXPECT_TRUE(testing::Click(f->SpeedButton1));  // no limit any more
   EXPECT_TRUE(testing::Click(f->BitBtn1));
   EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
   auto p = Le("SELECT * FROM CadProdutos WHERE CodProduto = 'A1'");
+  EXPECT_EQ(Trim(p->FieldByName("CodEspecial")->AsString()), "ESP9");
   EXPECT_TRUE(p->FieldByName("QtdeMinima")->IsNull());
   auto comp = Le("SELECT * FROM CadProdutosComp WHERE CodProduto = 'A1'");
   ASSERT_EQ(comp->RecordCount(), 1);
@@ -434,10 +436,9 @@ TEST_F(Produtos, AStockMovedSinceTheFormLoadedTheProductIsNotOverwritten) {
   EXPECT_DOUBLE_EQ(p->Fields(1)->AsFloat(), 5);
 }
 
-// A changed product is not dropped by closing the window without a
-// question; "Gravar" shows its notice as a window over the form, and what is
-// stored closes without asking.
-TEST_F(Produtos, ClosingOverTypedDataAsksAndGravarShowsItsNotice) {
+// "Gravar" shows its notice as a window over the form; closing the form over
+// typed data closes it at once, asking nothing.
+TEST_F(Produtos, GravarShowsItsNoticeAndClosingAsksNothing) {
   ScriptedDialogs s;
   Produto("A1");
   AbreListaProdutos();
@@ -447,11 +448,6 @@ TEST_F(Produtos, ClosingOverTypedDataAsksAndGravarShowsItsNotice) {
     if (auto* t = dynamic_cast<core::TFrmToast*>(w)) testing::Fire(t->FTimer);
   testing::Drain();
   testing::Type(f->Edit3, "PRODUTO AZUL");
-  s.Question("Deseja sair sem gravar as alterações?").Answer(IDNO);
-  testing::CloseForm(f);
-  testing::Drain();
-  ASSERT_EQ(CadProdutosManutForm1, f);
-  EXPECT_EQ(f->Edit3->Text(), "PRODUTO AZUL");
   EXPECT_TRUE(testing::Click(f->BitBtn1));
   EXPECT_EQ(Trim(Le("SELECT Descricao FROM CadProdutos WHERE CodProduto = 'A1'")->Fields(0)->AsString()),
             "PRODUTO AZUL");
@@ -462,7 +458,14 @@ TEST_F(Produtos, ClosingOverTypedDataAsksAndGravarShowsItsNotice) {
   EXPECT_TRUE(toast->Handle()->isVisible());
   EXPECT_EQ(toast->Label1->Caption(), "Gravação realizada com sucesso!");
   EXPECT_TRUE(f->Handle()->frameGeometry().intersects(toast->Handle()->frameGeometry()));
-  s.ExpectAllUsed();
+  testing::Type(f->Edit3, " CLARO");
+  s.ClearLog();
+  testing::CloseForm(f);
+  testing::Drain();
+  EXPECT_TRUE(s.Log().empty());
+  EXPECT_FALSE(f->Visible());
+  EXPECT_EQ(Trim(Le("SELECT Descricao FROM CadProdutos WHERE CodProduto = 'A1'")->Fields(0)->AsString()),
+            "PRODUTO AZUL");
 }
 
 TEST_F(Produtos, AFailedStoringRollsEverythingBackAndWritesNoAudit) {
