@@ -125,8 +125,8 @@ void CarregaFiscal(const std::string& grupo, const std::string& codigo, bool cor
     SelecionaModalidade(f.ComboBox3, kItensModBC, 4, Campo(*q, "modBC_NFe"));
     SelecionaModalidade(f.ComboBox4, kItensModBCST, 6, Campo(*q, "modBCST_NFe"));
   } else {
+    // Only the texts go: the items stay to choose from.
     for (TComboBox* c : {f.ComboBox3, f.ComboBox4}) {
-      c->Items().Clear();
       c->SetItemIndex(-1);
       c->SetText("");
     }

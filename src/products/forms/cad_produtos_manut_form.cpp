@@ -521,12 +521,13 @@ void TCadProdutosManutForm1::LigaEventosFormulario() {
     TabSheet6->SetTabVisible(false);
     Timer1->SetEnabled(true);
   };
-  // Closing leaves no data set of the form open; the edition's data module
-  // made here goes with the form.
+  // Closing leaves no data set of the form open and frees the edition's data
+  // module, whoever made it (its users make it again when they need it).
   OnClose = [this](TObject*, TCloseAction&) {
     FechaAbasDetalhes();
     for (db::Query* q : {ZQyMarketPlaces, ZQyEmitentes, ZQySKUPendentes, ZQySKUVinculados}) q->Close();
     CadProdutosManutCrud::FecharTabelas();
+    delete MD_QW;  // its destructor empties the global
   };
   OnShow = [this](TObject*) {
     core::TEsperaScope espera;

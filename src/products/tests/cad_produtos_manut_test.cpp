@@ -17,6 +17,7 @@
 #include "products/data/ajuste_estoque.h"
 #include "core/forms/overlay.h"
 #include "core/data/testing/md_test_database.h"
+#include "core/quelvix/md_qw.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/system/machine.h"
@@ -230,6 +231,8 @@ TEST_F(Produtos, ShowingChoosesTheModeFromTheGroupsAndTheListsProduct) {
     EXPECT_EQ(f->RadioButton2->Checked(), c.novo);
     EXPECT_EQ(f->RadioButton1->Enabled(), c.corrige_ativo);
     EXPECT_EQ(f->Edit1->Text(), c.produto ? "P1" : "");
+    // A product not stored yet has no details to show.
+    if (!c.grupo) EXPECT_FALSE(f->TabSheet2->TabVisible());
     delete f;
     CadProdutosManutForm1 = nullptr;
     testing::Drain();
@@ -323,6 +326,13 @@ TEST_F(Produtos, TheQuelvixEditionStoresTheCertificateOnEveryStoring) {
     ASSERT_EQ(q->RecordCount(), 1);
     EXPECT_EQ(Trim(q->Fields(0)->AsString()), "");
     EXPECT_TRUE(q->Fields(2)->IsNull());
+    // Closing frees the edition's data module, also one another screen made.
+    testing::CloseForm(f);
+    EXPECT_EQ(MD_QW, nullptr);
+    new TMD_QW();
+    f->Show();
+    testing::CloseForm(f);
+    EXPECT_EQ(MD_QW, nullptr);
     delete CadProdutosManutForm1;  // before the local database goes
   }
   TextoCustomizacaoMenu.clear();
@@ -562,6 +572,8 @@ TEST_F(Produtos, LoadingShowsRoundedQuantitiesModalitiesAndTheSubstitutionGroup)
   EXPECT_EQ(f->Edit1->Text(), "D2");
   EXPECT_EQ(f->Edit5->Text(), "3,38");
   EXPECT_EQ(f->ComboBox3->Text(), "");  // "060" carries no modality
+  EXPECT_EQ(f->ComboBox3->Items().Count(), 4);  // only the text goes: the items stay to choose from
+  EXPECT_EQ(f->ComboBox4->Items().Count(), 6);
   EXPECT_TRUE(f->GroupBox7->Enabled());
   EXPECT_EQ(f->Edit22->Text(), "18");
   EXPECT_TRUE(f->RadioButton5->Checked());
