@@ -521,12 +521,14 @@ void TCadProdutosManutForm1::LigaEventosFormulario() {
     TabSheet6->SetTabVisible(false);
     Timer1->SetEnabled(true);
   };
-  // Closing leaves no data set of the form open and frees the edition's data
+  // Closing leaves no data set of the form open (those of the registry only
+  // without the sales wizard) and frees the edition's data
   // module, whoever made it (its users make it again when they need it).
   OnClose = [this](TObject*, TCloseAction&) {
     FechaAbasDetalhes();
     for (db::Query* q : {ZQyMarketPlaces, ZQyEmitentes, ZQySKUPendentes, ZQySKUVinculados}) q->Close();
-    CadProdutosManutCrud::FecharTabelas();
+    // The data sets the sales wizard shares stay open while it exists.
+    if (!Screen || !Screen->FindForm("Vendas1Form1")) CadProdutosManutCrud::FecharTabelas();
     delete MD_QW;  // its destructor empties the global
   };
   OnShow = [this](TObject*) {

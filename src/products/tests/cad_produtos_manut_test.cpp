@@ -478,6 +478,26 @@ TEST_F(Produtos, GravarShowsItsNoticeAndClosingAsksNothing) {
             "PRODUTO AZUL");
 }
 
+// Closing the form closes the registry's shared data sets, except while the
+// sales wizard exists: they are the wizard's then.
+TEST_F(Produtos, ClosingLeavesTheSharedDataSetsToTheSalesWizard) {
+  ScriptedDialogs s;
+  for (bool assistente : {false, true}) {
+    SCOPED_TRACE(assistente);
+    std::unique_ptr<TForm> vendas(assistente ? new TForm(nullptr, "Vendas1Form1", "Vendas") : nullptr);
+    MD->ZQuery5->Close();
+    MD->ZQuery5->SQL = "SELECT 1 FROM RDB$DATABASE";
+    MD->ZQuery5->Open();
+    TCadProdutosManutForm1* f = Abre();
+    testing::CloseForm(f);
+    testing::Drain();
+    EXPECT_EQ(MD->ZQuery5->Active(), assistente);
+    delete CadProdutosManutForm1;
+    CadProdutosManutForm1 = nullptr;
+  }
+  MD->ZQuery5->Close();
+}
+
 TEST_F(Produtos, AFailedStoringRollsEverythingBackAndWritesNoAudit) {
   ScriptedDialogs s;
   Produto("B1");
