@@ -125,8 +125,8 @@ void CarregaFiscal(const std::string& grupo, const std::string& codigo, bool cor
     SelecionaModalidade(f.ComboBox3, kItensModBC, 4, Campo(*q, "modBC_NFe"));
     SelecionaModalidade(f.ComboBox4, kItensModBCST, 6, Campo(*q, "modBCST_NFe"));
   } else {
+    // Only the texts go: the items stay to choose from.
     for (TComboBox* c : {f.ComboBox3, f.ComboBox4}) {
-      c->Items().Clear();
       c->SetItemIndex(-1);
       c->SetText("");
     }
@@ -573,7 +573,10 @@ Colunas ColunasComp(bool insere) {
 
 // The fiscal row of the product: insert or update with the same columns;
 // the acquisition stays unchanged on update when neither button is checked.
-void GravaFiscal(const std::string& grupo, const std::string& codigo) {
+// A new product (the insert path) always gets a row of its own, even when a
+// product of the same group and code already holds one; a corrected product
+// writes its row, or inserts one when it has none.
+void GravaFiscal(const std::string& grupo, const std::string& codigo, bool insere) {
   TCadProdutosManutForm1& f = F();
   std::string aquisicao;
   if (f.RadioButton5->Checked()) aquisicao = "D";
@@ -585,7 +588,7 @@ void GravaFiscal(const std::string& grupo, const std::string& codigo) {
                {"AliquotaICMSComp", Texto(f.Edit22)},        {"AliquotaIPIComp", Texto(f.Edit23)},
                {"AliquotaIVAComp", Texto(f.Edit24)},         {"ValorICMSRetAntComp", Texto(f.Edit25)},
                {"Ind_Prop", Indice(f.ComboBox6->ItemIndex())}};
-  if (PorPar("CadProdutosFiscal", grupo, codigo)->IsEmpty()) {
+  if (insere || PorPar("CadProdutosFiscal", grupo, codigo)->IsEmpty()) {
     c.emplace_back("Aquisicao", aquisicao.empty() ? db::Value() : db::Value(aquisicao));
     Colunas linha = Par(grupo, codigo);
     Acrescenta(linha, c);
@@ -704,7 +707,7 @@ bool GravarProduto() {
     if (!insere) core::CarimbaRegistro(conn, {"CadProdutos", "IdProduto", id}, carregada, kEsteProduto);
     id = insere ? Insere(grupo) : Atualiza(id, grupo);
     if (insere) core::CarimbaRegistro(conn, {"CadProdutos", "IdProduto", id}, std::nullopt, kEsteProduto);
-    GravaFiscal(grupo, codigo);
+    GravaFiscal(grupo, codigo, insere);
     GravaFiscalCompras(id);
     GravaPesoPeca(id, insere);
     conn.Commit();

@@ -473,8 +473,6 @@ class EventosDaTela {
 
 }  // namespace
 
-bool EdicaoPesoPeca() { return core::LeConfiguracao("EdicaoPesoPeca", "Não") == "Sim"; }
-
 // Lines are committed in batches of one transaction each. A line that fails
 // is undone alone: the batch is rolled back and its lines are written again
 // one by one, each with statements of its own, up to the one that fails;
@@ -485,7 +483,8 @@ int ImportaProdutos(const std::vector<std::vector<std::string>>& linhas, const O
   constexpr size_t kLinhasPorLote = 2000;
   int feitos = 0;
   db::Connection& c = *MD->ZConnection1;
-  const bool peso_peca = EdicaoPesoPeca() && sql::TemTabela("CadProdutosPesoPeca");
+  // The piece data follow the company in use, as in the edit form.
+  const bool peso_peca = UsaTabelasPedidoWeb() && sql::TemTabela("CadProdutosPesoPeca");
   Importacao importacao(c, o, peso_peca);
   auto cabecalho = [](const std::vector<std::string>& l) {
     return !l.empty() && text::UpperAscii(Trim(l[0])) == "CODGRUPO";

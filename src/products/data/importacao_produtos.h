@@ -27,10 +27,6 @@ std::vector<std::vector<std::string>> LeArquivoImportacao(const std::filesystem:
 // Imports the lines; returns the number of products written.
 int ImportaProdutos(const std::vector<std::vector<std::string>>& linhas, const OpcoesImportacao& o);
 
-// Whether the company in use keeps piece data (weight per piece and
-// packing volume): its setting EdicaoPesoPeca is "Sim".
-bool EdicaoPesoPeca();
-
 // A number as the files write it: "1234,5", "1.234,5000" or "12.5".
 double NumeroImportado(const std::string& texto);
 

@@ -30,6 +30,8 @@ constexpr TColor kAzul = RGB(52, 135, 255);
 // stops the clone with the box's name rather than copying a 0.
 double Numero(const TEdit* e) { return ui::NumberOrZero(e); }
 double Taxa(const TEdit* e) { return number::RoundAbnt(Numero(e), 2); }
+// A box whose text is handed over as typed: empty stores null.
+db::Value Texto(const TEdit* e) { return Trim(e->Text()).empty() ? db::Value() : db::Value(Numero(e)); }
 
 }  // namespace
 
@@ -176,14 +178,14 @@ void ClonarProduto() {
               ":Par2, :Par3, :Par4, :Par5, :Par6, :Par7, :Par8, :Par9, :Par10, :Par11, :Par12, :Par13, :Par14, :Par15)",
               {grupo, novo, f.ComboBox2->Text(), f.ComboBox5->Text(), f.ComboBox3->Text().substr(0, 1),
                f.ComboBox4->Text().substr(0, 1), zero(f.Edit12), zero(f.Edit13), zero(f.Edit14), zero(f.Edit15),
-               Numero(f.Edit22), Numero(f.Edit23), Numero(f.Edit24), Numero(f.Edit25),
+               Texto(f.Edit22), Texto(f.Edit23), Texto(f.Edit24), Texto(f.Edit25),
                f.ComboBox6->ItemIndex(),
                aquisicao.empty() ? db::Value() : db::Value(aquisicao)});
     }
     if (!sql::Abre("SELECT IdProduto FROM CadProdutosFiscalCompras WHERE IdProduto = :Par0", {id_origem})->IsEmpty())
       sql::Executa("INSERT INTO CadProdutosFiscalCompras (IdProduto, AliquotaIPICompra, AliquotaICMSCompra) VALUES (:Par0, "
               ":Par1, :Par2)",
-              {id_novo, Numero(f.Edit31), Numero(f.Edit32)});
+              {id_novo, Texto(f.Edit31), Texto(f.Edit32)});
     // The stored companion rows of the source, copied row by row.
     auto copia = [](const std::string& select, std::initializer_list<db::Value> chave, const std::string& insert,
                     const std::function<std::vector<db::Value>(const db::Query&)>& valores) {

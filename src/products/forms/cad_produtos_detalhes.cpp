@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "core/data/md.h"
+#include "core/data/row_stamp.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
@@ -200,6 +202,9 @@ void ProductDetailTabs::CriaAbaBaixaExtra(CaixasDetalhe& c) {
                   {{"CODGRUPOEXTRA", "Cód. Grupo", 110}, {"CODPRODUTOEXTRA", "Cód. Produto", 140},
                    {"QTDEBAIXAR", "Qtde Baixar", 100}, {"DESCRICAOEXTRA", "Descrição", 400}},
                   true);
+  // Only the quantity is typed in the grid; the rest comes from the boxes.
+  for (int i = 0; i < DBGrid1->Columns().Count(); ++i)
+    DBGrid1->Columns()[i]->ReadOnly = DBGrid1->Columns()[i]->FieldName != "QTDEBAIXAR";
 }
 
 // Detalhe da Descrição.
@@ -210,6 +215,7 @@ void ProductDetailTabs::CriaAbaDescricao(CaixasDetalhe& c) {
   Memo1 = new TMemo(this, "Memo1", TabSheet4);
   Memo1->SetBounds(8, 24, 860, 300);
   Memo1->SetMaxLength(500);
+  Memo1->SetCharCase(ecUpperCase);
   CheckBox1 = new TCheckBox(this, "CheckBox1", TabSheet4);
   CheckBox1->SetCaption("Incluir nas Inf. Adicionais do Produto");
   CheckBox1->SetBounds(8, 334, 300, 20);
@@ -429,10 +435,35 @@ void ProductDetailTabs::SomaItens(bool limpa) {
     if (Edit29->CanFocus()) Edit29->SetFocus();
   }
   CalculaPrecoCompra();
-  sql::Executa("UPDATE CadProdutos SET ValorBrutoUnit = :Par0, PrecoCompra = :Par1 WHERE IdProduto = :Par2 and "
-          "CodGrupo = :Par3 and CodProduto = :Par4",
-          {ui::NumberOrZero(produto_.valor_bruto), ui::NumberOrZero(produto_.preco_compra),
-           IdProduto(), Texto(*MD->ZQyCadProdutos, "CodGrupo"), Texto(*MD->ZQyCadProdutos, "CodProduto")});
+  // The two values go into the list's current product row, posted there, so
+  // the list shows them. The posting raises the row's change stamp; when it
+  // raised it by one (only this write since the list read the row) the list
+  // takes the new stamp, so the next "Gravar" does not take the form's own
+  // write for another station's. A change by another station meanwhile
+  // leaves the old stamp and that "Gravar" is refused as it should be.
+  db::Query& lista = *MD->ZQyCadProdutos;
+  db::Connection& conn = *MD->ZConnection1;
+  const int id = IdProduto();
+  std::optional<int64_t> antes;
+  if (db::Field* v = lista.FindField(core::kColunaVersao)) antes = v->IsNull() ? 0 : v->AsLargeInt();
+  const double bruto = ui::NumberOrZero(produto_.valor_bruto);
+  const double compra = ui::NumberOrZero(produto_.preco_compra);
+  const bool propria = !conn.InTransaction();
+  if (propria) conn.StartTransaction();
+  std::optional<core::CarimboRegistro> depois;
+  try {
+    lista.Edit();
+    lista.FieldByName("ValorBrutoUnit")->SetAsFloat(bruto);
+    lista.FieldByName("PrecoCompra")->SetAsFloat(compra);
+    lista.Post();
+    depois = core::LeCarimbo(conn, {"CadProdutos", "IdProduto", id});
+    if (propria) conn.Commit();
+  } catch (...) {
+    if (lista.State() == db::DataSetState::Edit) lista.Cancel();
+    if (propria) conn.Rollback();
+    throw;
+  }
+  if (antes && depois && depois->versao == *antes + 1) lista.Refresh();
 }
 
 void ProductDetailTabs::FechaAbasDetalhes() {

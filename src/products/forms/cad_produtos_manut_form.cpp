@@ -186,11 +186,6 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
   LigaEventos();
   CriaAbasDetalhes(TabSheet2, TabSheet8, {Edit1, RadioButton1, Edit7, Edit11});
   LigaEventosFormulario();
-  // Closing over typed data not stored asks first; the two mode buttons
-  // choose what the form does and hold no data.
-  digitado_ = std::make_unique<core::UnsavedEdits>(this);
-  digitado_->Ignore(RadioButton1);
-  digitado_->Ignore(RadioButton2);
   Created();
 }
 
@@ -332,6 +327,7 @@ void TCadProdutosManutForm1::CriaRodapeDados(Caixas& c) {
   GroupBox12 = c.Grupo(TabSheet1, "GroupBox12", "Associar Produto ao Cód. Especial", 546, 392, 334, 56);
   ComboBox7 = new TComboBox(this, "ComboBox7", GroupBox12);
   ComboBox7->SetBounds(8, 22, 220, 24);
+  ComboBox7->SetCharCase(ecUpperCase);
   SpeedButton11 = new TSpeedButton(this, "SpeedButton11", GroupBox12);
   SpeedButton11->SetBounds(236, 22, 90, 24);
   SpeedButton11->SetCaption("Limpar");
@@ -424,11 +420,9 @@ void TCadProdutosManutForm1::LigaEventos() {
   CheckBox3->OnClick = [this](TObject*) { TabSheet6->SetTabVisible(CheckBox3->Checked()); };
   SpeedButton4->OnClick = [this](TObject*) {
     CadProdutosManutCrud::VoltarRegistro();
-    digitado_->Clear();
   };
   SpeedButton5->OnClick = [this](TObject*) {
     CadProdutosManutCrud::AvancarRegistro();
-    digitado_->Clear();
   };
   BitBtn1->OnClick = [this](TObject*) { Gravar(); };
   Timer1->OnTimer = [this](TObject*) {
@@ -481,7 +475,6 @@ void TCadProdutosManutForm1::LigaEventosFormulario() {
       LocalizarProdutosForm1 = busca.get();
       busca->ShowModal();
       ZQyGruposExtra->Close();
-      digitado_->Clear();
     } else if (key == VK_F4) {
       key = 0;
       {
@@ -528,12 +521,15 @@ void TCadProdutosManutForm1::LigaEventosFormulario() {
     TabSheet6->SetTabVisible(false);
     Timer1->SetEnabled(true);
   };
-  // Closing leaves no data set of the form open; the edition's data module
-  // made here goes with the form.
+  // Closing leaves no data set of the form open (those of the registry only
+  // without the sales wizard) and frees the edition's data
+  // module, whoever made it (its users make it again when they need it).
   OnClose = [this](TObject*, TCloseAction&) {
     FechaAbasDetalhes();
     for (db::Query* q : {ZQyMarketPlaces, ZQyEmitentes, ZQySKUPendentes, ZQySKUVinculados}) q->Close();
-    CadProdutosManutCrud::FecharTabelas();
+    // The data sets the sales wizard shares stay open while it exists.
+    if (!Screen || !Screen->FindForm("Vendas1Form1")) CadProdutosManutCrud::FecharTabelas();
+    delete MD_QW;  // its destructor empties the global
   };
   OnShow = [this](TObject*) {
     core::TEsperaScope espera;
@@ -555,7 +551,6 @@ void TCadProdutosManutForm1::LigaEventosFormulario() {
       ComboBox5->Items().Clear();
       CadProdutosManutCrud::PrepararForm();
     }
-    digitado_->Clear();
   };
 }
 
@@ -601,7 +596,6 @@ void TCadProdutosManutForm1::ModoCorrecao() {
   TabSheet1->SetTabVisible(true);
   TabSheet2->SetTabVisible(true);
   if (Edit2->CanFocus()) Edit2->SetFocus();
-  digitado_->Clear();
 }
 
 void TCadProdutosManutForm1::ModoNovo() {
@@ -623,7 +617,6 @@ void TCadProdutosManutForm1::ModoNovo() {
   PageControl2->SetActivePage(TabSheet3);
   TabSheet2->SetTabVisible(false);
   if (Edit1->CanFocus()) Edit1->SetFocus();
-  digitado_->Clear();
 }
 
 void TCadProdutosManutForm1::Gravar() {
@@ -647,7 +640,6 @@ void TCadProdutosManutForm1::Gravar() {
     RadioButton1->SetChecked(true);
     if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
   }
-  digitado_->Clear();
   core::TToastMsg::GravacaoSucesso();
 }
 

@@ -5,7 +5,6 @@
 // The sale item dialogs read its controls by name.
 #include <memory>
 
-#include "core/forms/unsaved_edits.h"
 #include "platform/db/query.h"
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/maskedit.h"
@@ -83,7 +82,6 @@ class TCadProdutosManutForm1 : public ProductDetailTabs {
   void Gravar();
   int altura_ = 0;
   int altura_status_ = 0;
-  std::unique_ptr<core::UnsavedEdits> digitado_;
 };
 inline TCadProdutosManutForm1* CadProdutosManutForm1 = nullptr;
 

@@ -1,5 +1,9 @@
 #include "products/forms/cad_unidades_form.h"
 
+#include <QFontMetrics>
+#include <QLabel>
+#include <QString>
+#include <algorithm>
 #include <cwctype>
 #include <vector>
 
@@ -176,12 +180,27 @@ TTabSitTributariaForm1::TTabSitTributariaForm1(TComponent* owner)
     g->SetBounds(x, 52, w, 410);
     g->SetCaption(titulo);
     int y = 20;
+    const int largura = w - 16;
     for (const auto& entrada : linhas)
       for (const char* linha : entrada) {
-        auto* l = new TLabel(this, "Label" + std::to_string(n++), g);
-        l->SetBounds(8, y, w - 16, 16);
-        l->SetCaption(linha);
-        y += 16;
+        // A line wider than the box continues on the next one, word by word.
+        std::string resto = linha;
+        while (!resto.empty()) {
+          auto* l = new TLabel(this, "Label" + std::to_string(n++), g);
+          l->SetBounds(8, y, largura, 16);
+          const QFontMetrics medida(l->Label()->font());
+          std::string cabe = resto;
+          while (medida.horizontalAdvance(QString::fromStdString(cabe)) > largura) {
+            const size_t espaco = cabe.find_last_of(' ');
+            if (espaco == std::string::npos || espaco == 0) break;
+            cabe.resize(espaco);
+            while (!cabe.empty() && cabe.back() == ' ') cabe.pop_back();
+          }
+          l->SetCaption(cabe);
+          resto.erase(0, std::min(resto.size(), cabe.size()));
+          while (!resto.empty() && resto.front() == ' ') resto.erase(0, 1);
+          y += 16;
+        }
       }
     return g;
   };

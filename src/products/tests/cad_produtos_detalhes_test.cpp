@@ -94,6 +94,39 @@ TEST_F(Detalhes, CompositionItemsAddUpToTheGrossCostAndTheProductRowFollows) {
   s.ExpectAllUsed();
 }
 
+// Adding or deleting an item writes the product row the list holds: the list
+// shows the new values, and the form's own write is not taken for another
+// station's change by the next "Gravar".
+TEST_F(Detalhes, GravarAfterAddingOrDeletingACompositionItemStores) {
+  ScriptedDialogs s;
+  TCadProdutosManutForm1* f = Abre(&TCadProdutosManutForm1::TabSheet2, &TCadProdutosManutForm1::TabSheet3);
+  ASSERT_TRUE(f->RadioButton1->Checked());
+  f->Edit29->SetText("PARAFUSO");
+  f->Edit30->SetText("10,5");
+  testing::Click(f->SpeedButton6);
+  EXPECT_DOUBLE_EQ(MD->ZQyCadProdutos->FieldByName("ValorBrutoUnit")->AsFloat(), 10.5);
+  EXPECT_DOUBLE_EQ(MD->ZQyCadProdutos->FieldByName("PrecoCompra")->AsFloat(), 11.55);
+  f->Edit3->SetText("PRINCIPAL CORRIGIDO");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_FALSE(s.Shown("O cadastro deste produto foi alterado"));
+  EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
+  EXPECT_EQ(Trim(Le("SELECT Descricao FROM CadProdutos WHERE CodProduto = 'P1'")->Fields(0)->AsString()),
+            "PRINCIPAL CORRIGIDO");
+  f->Edit29->SetText("PORCA");
+  f->Edit30->SetText("4,5");
+  testing::Click(f->SpeedButton6);
+  f->ZQyItens->Locate("Descricao", db::Value("PORCA"));
+  s.Question("Confirma a Exclusão do Item?");
+  testing::Click(f->SpeedButton7);
+  EXPECT_DOUBLE_EQ(MD->ZQyCadProdutos->FieldByName("ValorBrutoUnit")->AsFloat(), 10.5);
+  f->Edit3->SetText("PRINCIPAL OUTRA VEZ");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
+  EXPECT_EQ(Trim(Le("SELECT Descricao FROM CadProdutos WHERE CodProduto = 'P1'")->Fields(0)->AsString()),
+            "PRINCIPAL OUTRA VEZ");
+  s.ExpectAllUsed();
+}
+
 TEST_F(Detalhes, MovingToTheNextProductReloadsTheOpenDetailTab) {
   ScriptedDialogs s;
   Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao) VALUES ('G1', 'P2', 'SEGUNDO')");
@@ -164,6 +197,9 @@ TEST_F(Detalhes, ExtraWriteOffOffersRawMaterialsAndRefusesTheProductItselfAndRep
   EXPECT_EQ(Trim(r->FieldByName("DescricaoExtra")->AsString()), "MATERIAL M3");
   EXPECT_DOUBLE_EQ(r->FieldByName("QtdeBaixar")->AsFloat(), 2.5);
   EXPECT_EQ(f->Edit28->Text(), "");
+  // Only the quantity is typed in the grid.
+  for (int c = 0; c < 4; ++c)
+    EXPECT_EQ(f->DBGrid1->CellEditable(0, c), f->DBGrid1->Columns()[c]->FieldName == "QTDEBAIXAR") << c;
   // The same product again.
   testing::Pick(f->DBLookupComboBox2, "G2");
   testing::Pick(f->DBLookupComboBox3, "M3");
@@ -206,7 +242,8 @@ TEST_F(Detalhes, TheDetailedDescriptionIsStoredCountedAndDeleted) {
   TCadProdutosManutForm1* f = Abre(&TCadProdutosManutForm1::TabSheet2, &TCadProdutosManutForm1::TabSheet4);
   testing::Click(f->BitBtn2);  // empty: nothing
   EXPECT_EQ(Conta("CadProdutosDescrDet"), 0);
-  testing::Type(f->Memo1, "AÇO INOX");
+  testing::Type(f->Memo1, "aço inox");
+  EXPECT_EQ(f->Memo1->Text(), "AÇO INOX");
   EXPECT_EQ(f->Label41->Caption(), "Descrição Detalhada do Produto (Máximo de 500 caracteres) - Qtde caracteres: 8");
   testing::Tick(f->CheckBox1);
   testing::Click(f->BitBtn2);
@@ -330,6 +367,37 @@ TEST_F(Detalhes, ACloneCarriesTheTypedValuesTheNewStockAndTheStoredCompanionRows
   EXPECT_EQ(Conta("CadProdutosBaixaExtra WHERE CodProduto = 'P1B' AND CodProdutoExtra = 'M1'"), 1);
   EXPECT_EQ(Conta("CadProdutosDescrDet WHERE IdProduto = " + std::to_string(novo)), 1);
   EXPECT_EQ(f->Edit1->Text(), "P1B");  // the clone is loaded
+  s.ExpectAllUsed();
+}
+
+// The purchase boxes of the fiscal rows go over as typed: an empty one gives
+// the clone a null, as the storing does, while the four sale rates get 0.
+TEST_F(Detalhes, ACloneLeavesTheEmptyPurchaseBoxesNull) {
+  ScriptedDialogs s;
+  const int id = Le("SELECT IdProduto FROM CadProdutos WHERE CodProduto = 'P1'")->Fields(0)->AsInteger();
+  Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, CodSitTrib) VALUES ('G1', 'P1', '000')");
+  Executa("INSERT INTO CadProdutosFiscalCompras (IdProduto, AliquotaICMSCompra) VALUES (" + std::to_string(id) +
+          ", 12)");
+  TCadProdutosManutForm1* f = Abre(&TCadProdutosManutForm1::TabSheet1, nullptr);
+  for (TEdit* e : {f->Edit12, f->Edit22, f->Edit23, f->Edit24, f->Edit25, f->Edit31}) e->Clear();
+  f->Edit32->SetText("12");
+  s.Modal<TCadProdutosClonarForm1>([](TCadProdutosClonarForm1& d) {
+    d.Edit1->SetText("P1C");
+    d.Edit2->SetText("1");
+    testing::Click(d.BitBtn1);
+  });
+  testing::Key(f, VK_F6);
+  EXPECT_EQ(s.LastText(), "Clonagem do produto realizada com sucesso!");
+  auto fiscal = Le("SELECT * FROM CadProdutosFiscal WHERE CodProduto = 'P1C'");
+  ASSERT_EQ(fiscal->RecordCount(), 1);
+  EXPECT_FALSE(fiscal->FieldByName("AliquotaIPIVenda")->IsNull());
+  for (const char* c : {"AliquotaICMSComp", "AliquotaIPIComp", "AliquotaIVAComp", "ValorICMSRetAntComp"})
+    EXPECT_TRUE(fiscal->FieldByName(c)->IsNull()) << c;
+  auto compras = Le("SELECT C.* FROM CadProdutosFiscalCompras C JOIN CadProdutos P ON P.IdProduto = C.IdProduto "
+                    "WHERE P.CodProduto = 'P1C'");
+  ASSERT_EQ(compras->RecordCount(), 1);
+  EXPECT_TRUE(compras->FieldByName("AliquotaIPICompra")->IsNull());
+  EXPECT_DOUBLE_EQ(compras->FieldByName("AliquotaICMSCompra")->AsFloat(), 12.0);
   s.ExpectAllUsed();
 }
 

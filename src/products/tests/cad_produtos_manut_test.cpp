@@ -17,6 +17,7 @@
 #include "products/data/ajuste_estoque.h"
 #include "core/forms/overlay.h"
 #include "core/data/testing/md_test_database.h"
+#include "core/quelvix/md_qw.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/system/machine.h"
@@ -130,6 +131,30 @@ TEST_F(Produtos, ANewProductStoresZerosForEmptyBoxesAndRoundsItsRates) {
   EXPECT_EQ(Trim(MD->ZQyCadProdutos->FieldByName("CodProduto")->AsString()), "P3");
 }
 
+// The code check only warns: a new product stored with a code the open group
+// already holds gets a fiscal row of its own, and the other product's
+// classification stays as it was.
+TEST_F(Produtos, ANewProductWithACodeAlreadyInTheGroupLeavesTheOtherProductsFiscalRow) {
+  ScriptedDialogs s;
+  Produto("A1");
+  Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, CodSitTrib, NCM) VALUES ('G1', 'A1', '060', "
+          "'11111111')");
+  AbreListaProdutos();
+  TCadProdutosManutForm1* f = Abre();
+  Novo(f, "A1");
+  f->ComboBox2->SetText("000");
+  f->ComboBox5->SetText("22222222");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
+  EXPECT_EQ(Conta("CadProdutos WHERE CodProduto = 'A1'"), 2);
+  auto fiscal = Le("SELECT trim(CodSitTrib) || '|' || trim(NCM) FROM CadProdutosFiscal WHERE CodGrupo = 'G1' and "
+                   "CodProduto = 'A1' ORDER BY 1");
+  ASSERT_EQ(fiscal->RecordCount(), 2);
+  EXPECT_EQ(fiscal->Fields(0)->AsString(), "000|22222222");
+  fiscal->Next();
+  EXPECT_EQ(fiscal->Fields(0)->AsString(), "060|11111111");
+}
+
 // "Dar Baixa do Estoque" sits inside its frame: the mouse reaches the box,
 // not the frame drawn around it, and the click ticks it.
 TEST_F(Produtos, TheStockWriteOffBoxTakesTheMouseInsideItsFrame) {
@@ -206,6 +231,8 @@ TEST_F(Produtos, ShowingChoosesTheModeFromTheGroupsAndTheListsProduct) {
     EXPECT_EQ(f->RadioButton2->Checked(), c.novo);
     EXPECT_EQ(f->RadioButton1->Enabled(), c.corrige_ativo);
     EXPECT_EQ(f->Edit1->Text(), c.produto ? "P1" : "");
+    // A product not stored yet has no details to show.
+    if (!c.grupo) EXPECT_FALSE(f->TabSheet2->TabVisible());
     delete f;
     CadProdutosManutForm1 = nullptr;
     testing::Drain();
@@ -236,6 +263,17 @@ TEST_F(Produtos, APieceCompanyStoresLoadsAndRemovesThePieceDetails) {
   ASSERT_TRUE(MD->ZQyCadProdutos->Locate("CodProduto", db::Value("P1")));
   CadProdutosManutCrud::CarregarProduto();
   EXPECT_EQ(f->Edit34->Text(), "1,5");
+  EXPECT_EQ(f->MaskEdit1->Text(), "123x456x789");
+  // A mistyped weight is refused with the box's conversion error: the stored
+  // piece row and both boxes stay (read as 0 it would delete them and
+  // report the storing as done).
+  f->Edit34->SetText("1,5a");
+  s.ClearLog();
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_FALSE(s.Shown("Gravação realizada com sucesso!"));
+  EXPECT_NE(s.LastText().find("1,5a"), std::string::npos) << s.LastText();
+  EXPECT_EQ(peca()->RecordCount(), 1);
+  EXPECT_EQ(f->Edit34->Text(), "1,5a");
   EXPECT_EQ(f->MaskEdit1->Text(), "123x456x789");
   // A corrected product with weight 0 loses its row and both boxes.
   f->Edit34->SetText("0");
@@ -288,6 +326,13 @@ TEST_F(Produtos, TheQuelvixEditionStoresTheCertificateOnEveryStoring) {
     ASSERT_EQ(q->RecordCount(), 1);
     EXPECT_EQ(Trim(q->Fields(0)->AsString()), "");
     EXPECT_TRUE(q->Fields(2)->IsNull());
+    // Closing frees the edition's data module, also one another screen made.
+    testing::CloseForm(f);
+    EXPECT_EQ(MD_QW, nullptr);
+    new TMD_QW();
+    f->Show();
+    testing::CloseForm(f);
+    EXPECT_EQ(MD_QW, nullptr);
     delete CadProdutosManutForm1;  // before the local database goes
   }
   TextoCustomizacaoMenu.clear();
@@ -305,10 +350,12 @@ TEST_F(Produtos, ACorrectionStoresTheTypedValuesAndNullsForTheEmptyOnes) {
   EXPECT_TRUE(f->RadioButton3->Checked());
   f->Edit5->Clear();
   f->Edit8->SetText("12,345");
+  testing::Type(f->ComboBox7, "esp9");  // typed in upper case, as the form's boxes are
   EXPECT_TRUE(testing::Click(f->SpeedButton1));  // no limit any more
   EXPECT_TRUE(testing::Click(f->BitBtn1));
   EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
   auto p = Le("SELECT * FROM CadProdutos WHERE CodProduto = 'A1'");
+  EXPECT_EQ(Trim(p->FieldByName("CodEspecial")->AsString()), "ESP9");
   EXPECT_TRUE(p->FieldByName("QtdeMinima")->IsNull());
   auto comp = Le("SELECT * FROM CadProdutosComp WHERE CodProduto = 'A1'");
   ASSERT_EQ(comp->RecordCount(), 1);
@@ -399,10 +446,9 @@ TEST_F(Produtos, AStockMovedSinceTheFormLoadedTheProductIsNotOverwritten) {
   EXPECT_DOUBLE_EQ(p->Fields(1)->AsFloat(), 5);
 }
 
-// A changed product is not dropped by closing the window without a
-// question; "Gravar" shows its notice as a window over the form, and what is
-// stored closes without asking.
-TEST_F(Produtos, ClosingOverTypedDataAsksAndGravarShowsItsNotice) {
+// "Gravar" shows its notice as a window over the form; closing the form over
+// typed data closes it at once, asking nothing.
+TEST_F(Produtos, GravarShowsItsNoticeAndClosingAsksNothing) {
   ScriptedDialogs s;
   Produto("A1");
   AbreListaProdutos();
@@ -412,11 +458,6 @@ TEST_F(Produtos, ClosingOverTypedDataAsksAndGravarShowsItsNotice) {
     if (auto* t = dynamic_cast<core::TFrmToast*>(w)) testing::Fire(t->FTimer);
   testing::Drain();
   testing::Type(f->Edit3, "PRODUTO AZUL");
-  s.Question("Deseja sair sem gravar as alterações?").Answer(IDNO);
-  testing::CloseForm(f);
-  testing::Drain();
-  ASSERT_EQ(CadProdutosManutForm1, f);
-  EXPECT_EQ(f->Edit3->Text(), "PRODUTO AZUL");
   EXPECT_TRUE(testing::Click(f->BitBtn1));
   EXPECT_EQ(Trim(Le("SELECT Descricao FROM CadProdutos WHERE CodProduto = 'A1'")->Fields(0)->AsString()),
             "PRODUTO AZUL");
@@ -427,7 +468,34 @@ TEST_F(Produtos, ClosingOverTypedDataAsksAndGravarShowsItsNotice) {
   EXPECT_TRUE(toast->Handle()->isVisible());
   EXPECT_EQ(toast->Label1->Caption(), "Gravação realizada com sucesso!");
   EXPECT_TRUE(f->Handle()->frameGeometry().intersects(toast->Handle()->frameGeometry()));
-  s.ExpectAllUsed();
+  testing::Type(f->Edit3, " CLARO");
+  s.ClearLog();
+  testing::CloseForm(f);
+  testing::Drain();
+  EXPECT_TRUE(s.Log().empty());
+  EXPECT_FALSE(f->Visible());
+  EXPECT_EQ(Trim(Le("SELECT Descricao FROM CadProdutos WHERE CodProduto = 'A1'")->Fields(0)->AsString()),
+            "PRODUTO AZUL");
+}
+
+// Closing the form closes the registry's shared data sets, except while the
+// sales wizard exists: they are the wizard's then.
+TEST_F(Produtos, ClosingLeavesTheSharedDataSetsToTheSalesWizard) {
+  ScriptedDialogs s;
+  for (bool assistente : {false, true}) {
+    SCOPED_TRACE(assistente);
+    std::unique_ptr<TForm> vendas(assistente ? new TForm(nullptr, "Vendas1Form1", "Vendas") : nullptr);
+    MD->ZQuery5->Close();
+    MD->ZQuery5->SQL = "SELECT 1 FROM RDB$DATABASE";
+    MD->ZQuery5->Open();
+    TCadProdutosManutForm1* f = Abre();
+    testing::CloseForm(f);
+    testing::Drain();
+    EXPECT_EQ(MD->ZQuery5->Active(), assistente);
+    delete CadProdutosManutForm1;
+    CadProdutosManutForm1 = nullptr;
+  }
+  MD->ZQuery5->Close();
 }
 
 TEST_F(Produtos, AFailedStoringRollsEverythingBackAndWritesNoAudit) {
@@ -524,6 +592,8 @@ TEST_F(Produtos, LoadingShowsRoundedQuantitiesModalitiesAndTheSubstitutionGroup)
   EXPECT_EQ(f->Edit1->Text(), "D2");
   EXPECT_EQ(f->Edit5->Text(), "3,38");
   EXPECT_EQ(f->ComboBox3->Text(), "");  // "060" carries no modality
+  EXPECT_EQ(f->ComboBox3->Items().Count(), 4);  // only the text goes: the items stay to choose from
+  EXPECT_EQ(f->ComboBox4->Items().Count(), 6);
   EXPECT_TRUE(f->GroupBox7->Enabled());
   EXPECT_EQ(f->Edit22->Text(), "18");
   EXPECT_TRUE(f->RadioButton5->Checked());

@@ -2,6 +2,10 @@
 // window.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QLabel>
+#include <QString>
+
 #include <memory>
 
 #include "core/data/md.h"
@@ -62,6 +66,16 @@ TEST_F(Unidades, TheTaxSituationTablesListEveryCode) {
             std::string::npos);
   EXPECT_NE(linhas(f.GroupBox2).find("41-  Não tributada"), std::string::npos);
   EXPECT_NE(linhas(f.GroupBox3).find("900 - Outros"), std::string::npos);
+  // Long entries continue on the next line instead of running past the box.
+  EXPECT_NE(linhas(f.GroupBox2).find("30 - Isenta ou não tributada e com cobrança do ICMS por"), std::string::npos);
+  for (TGroupBox* g : {f.GroupBox1, f.GroupBox2, f.GroupBox3})
+    for (int i = 0; i < g->ControlCount(); ++i)
+      if (auto* l = dynamic_cast<TLabel*>(g->Controls(i))) {
+        EXPECT_LE(QFontMetrics(l->Label()->font()).horizontalAdvance(QString::fromStdString(l->Caption())), l->Width())
+            << l->Caption();
+        EXPECT_LE(l->Left() + l->Width(), g->Width()) << l->Caption();
+        EXPECT_LE(l->Top() + l->Height(), g->Height()) << l->Caption();
+      }
   EXPECT_TRUE(testing::Grab(&f, md_testing::TestOutput() + "/screens/TabSitTributariaForm1.png"));
   testing::Click(f.BitBtn1);
   EXPECT_FALSE(f.Visible());

@@ -10,8 +10,10 @@
 #include <stdlib.h>
 
 #include "core/data/md.h"
+#include "core/company/testing/company_row.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/settings/installation_settings.h"
+#include "core/system/globals.h"
 #include "platform/base/text.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/ui/testing/helpers.h"
@@ -35,11 +37,21 @@ class Importacao : public md_testing::BancoDoModulo {
     Executa("CREATE TABLE CadProdutosPesoPeca (IdProduto Integer, PesoPeca Double Precision, VolumeEmb Char(12))");
   }
   void SetUp() override {
-    unsetenv("QUINVO_CFG_EDICAOPESOPECA");
-    core::GravaConfiguracao("EdicaoPesoPeca", "");
+    Pecas(nullptr);
     for (const char* t : {"CadProdutos", "CadProdutosComp", "CadProdutosFiscal", "CadGrupos", "CadProdutosFornec",
                           "CadProdutosTabCodEsp", "CadProdutosPesoPeca"})
       Executa(std::string("DELETE FROM ") + t);
+  }
+  // The company in use, kept among the companies with piece data when its
+  // CNPJ is in `cnpjs` (nullptr: no company has them).
+  static void Pecas(const char* cnpjs) {
+    quinvo::company_testing::GravaECarregaEmpresa(*MD->ZConnection1, "CNPJ = '11.222.333/0001-81'");
+    if (cnpjs) setenv("QUINVO_CFG_CNPJSTABELASPEDIDOWEB", cnpjs, 1);
+    else unsetenv("QUINVO_CFG_CNPJSTABELASPEDIDOWEB");
+  }
+  void TearDown() override {
+    unsetenv("QUINVO_CFG_CNPJSTABELASPEDIDOWEB");
+    TextoEmpresa.clear();
   }
   fs::path Arquivo(const std::string& nome, const std::string& bytes) {
     const fs::path p = pasta_.Path() / nome;
@@ -78,7 +90,7 @@ TEST_F(Importacao, TheSupplierCodeSuffixesTheProductAndLinksOnlyWithoutLetters) 
   std::vector<std::string> letra = l;
   letra[33] = "A12";
   OpcoesImportacao o;
-  core::GravaConfiguracao("EdicaoPesoPeca", "Sim");
+  Pecas("11.222.333/0001-81");
   EXPECT_EQ(ImportaProdutos({l, letra, l}, o), 3);
   auto p = Le("SELECT IdProduto, Descricao, QtdeAtual, CodEspecial FROM CadProdutos WHERE CodProduto = 'ABC-123'");
   ASSERT_EQ(p->RecordCount(), 1);
@@ -98,25 +110,26 @@ TEST_F(Importacao, TheSupplierCodeSuffixesTheProductAndLinksOnlyWithoutLetters) 
   EXPECT_DOUBLE_EQ(Le("SELECT QtdeAtual FROM CadProdutos WHERE IdProduto = " + id)->Fields(0)->AsFloat(), 1234.5);
 }
 
-// The piece step follows the company's EdicaoPesoPeca setting: only "Sim"
-// writes the weight and volume, and only with a weight above 0 and a volume.
+// The piece step follows the company in use, as the edit form does: only a
+// company that keeps piece data gets the weight and volume, and only with a
+// weight above 0 and a volume.
 TEST_F(Importacao, PieceDataFollowsTheCompanySetting) {
   struct Caso {
-    const char* edicao;
+    const char* cnpjs;
     const char* peso;
     const char* volume;
     bool grava;
   } casos[] = {
-      {"Sim", "0,8", "010X020X030", true},
-      {"", "0,8", "010X020X030", false},  // never set: off
-      {"Não", "0,8", "010X020X030", false},
-      {"Sim", "0", "010X020X030", false},
-      {"Sim", "abc", "010X020X030", false},
-      {"Sim", "0,8", "", false},
+      {"11.222.333/0001-81", "0,8", "010X020X030", true},
+      {nullptr, "0,8", "010X020X030", false},  // never set: off
+      {"99.888.777/0001-66", "0,8", "010X020X030", false},  // another company's
+      {"11.222.333/0001-81", "0", "010X020X030", false},
+      {"11.222.333/0001-81", "abc", "010X020X030", false},
+      {"11.222.333/0001-81", "0,8", "", false},
   };
   for (const Caso& c : casos) {
     Executa("DELETE FROM CadProdutosPesoPeca");
-    core::GravaConfiguracao("EdicaoPesoPeca", c.edicao);
+    Pecas(c.cnpjs);
     std::vector<std::string> l(41);
     l[0] = "10";
     l[2] = "P1";
@@ -125,7 +138,7 @@ TEST_F(Importacao, PieceDataFollowsTheCompanySetting) {
     ImportaProdutos({l}, {});
     auto q = Le("SELECT W.PesoPeca, W.VolumeEmb FROM CadProdutosPesoPeca W JOIN CadProdutos P ON P.IdProduto = "
                 "W.IdProduto WHERE P.CodProduto = 'P1'");
-    ASSERT_EQ(q->RecordCount(), c.grava ? 1 : 0) << c.edicao << " " << c.peso << " " << c.volume;
+    ASSERT_EQ(q->RecordCount(), c.grava ? 1 : 0) << (c.cnpjs ? c.cnpjs : "-") << " " << c.peso << " " << c.volume;
     if (c.grava) {
       EXPECT_DOUBLE_EQ(q->Fields(0)->AsFloat(), 0.8);
       EXPECT_EQ(Trim(q->Fields(1)->AsString()), c.volume);
