@@ -82,6 +82,11 @@ struct Session {
   char detail[CURL_ERROR_SIZE] = {0};
 };
 
+int Waiting(void* ud, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  (*static_cast<const std::function<void()>*>(ud))();
+  return 0;
+}
+
 bool Open(const FtpServer& s, const std::string& remote_path, Session& out, FtpResult& r) {
   std::call_once(g_curl_once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   std::vector<std::string> seg;
@@ -124,6 +129,11 @@ bool Open(const FtpServer& s, const std::string& remote_path, Session& out, FtpR
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_PROXY, "");
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, out.detail);
+  if (s.while_waiting) {
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Waiting);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &s.while_waiting);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  }
   return true;
 }
 

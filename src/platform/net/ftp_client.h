@@ -5,6 +5,7 @@
 // files in the open) only when the caller's setting allows it.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct FtpServer {
   std::string ca_pem;   // CA certificates in memory (replaces the system store)
   long connect_timeout_ms = 20000;
   long timeout_ms = 0;  // whole transfer; 0: none
+  // Called now and then while a call waits on the server (about once a
+  // second, more often while data flows), so the caller's window can repaint.
+  std::function<void()> while_waiting;
 };
 
 struct FtpResult {

@@ -160,4 +160,23 @@ TEST(FtpClient, ListsPlainNamesAndMakesTheFolderWhenAsked) {
   EXPECT_FALSE(FtpList(ftp.account, "/XML/../etc", names).ok);
 }
 
+// The caller is called back while each kind of call waits on the server.
+TEST(FtpClient, CallsTheCallerBackWhileItWaits) {
+  Ftp ftp("ftps-waiting", true);
+  int chamadas = 0;
+  ftp.account.while_waiting = [&] { ++chamadas; };
+  Write(ftp.dir / "local" / "a.bin", Bytes(300000));
+  ASSERT_TRUE(FtpUpload(ftp.account, "/XML/1/a.bin", ftp.dir / "local" / "a.bin").ok);
+  EXPECT_GT(chamadas, 0);
+  chamadas = 0;
+  std::vector<std::string> names;
+  ASSERT_TRUE(FtpList(ftp.account, "/XML/1", names).ok);
+  EXPECT_GT(chamadas, 0);
+  chamadas = 0;
+  fs::create_directories(ftp.dir / "back");
+  ASSERT_TRUE(FtpDownload(ftp.account, "/XML/1/a.bin", ftp.dir / "back" / "a.bin").ok);
+  EXPECT_GT(chamadas, 0);
+  EXPECT_EQ(Read(ftp.dir / "back" / "a.bin"), Bytes(300000));
+}
+
 }  // namespace

@@ -968,19 +968,23 @@ void TCadEmpresasForm1::CredSNClick() {
 void TCadEmpresasForm1::AjustaXML() {
   auto r = sql::First(*conn_, "SELECT SepararMensal FROM CadEmpresas WHERE CodEmpresa = ?", {cod_atual_});
   if (!r || sql::Text((*r)[0]) != "SIM") return;
-  // The screen keeps answering while the files are copied; only this
-  // button waits for the run to end (the load below sets it again).
-  SpeedButton1->SetEnabled(false);
-  try {
+  // The screen keeps answering while the files are copied. Either way the
+  // first company is loaded before the wait window goes; a failure is told
+  // over that company.
+  bool falhou = false;
+  {
     core::TEsperaScope espera;
-    AjustaXMLPastas(*conn_, cod_atual_, paths::Resolve("C:\\Quinvo\\XMLNFe"), [] {
-      if (Application) Application->ProcessMessages();
-    });
-  } catch (const std::exception&) {
-    ShowMessage("Não foi possível executar a operação!");
+    try {
+      AjustaXMLPastas(*conn_, cod_atual_, paths::Resolve("C:\\Quinvo\\XMLNFe"), [] {
+        if (Application) Application->ProcessMessages();
+      });
+    } catch (const std::exception&) {
+      falhou = true;
+    }
+    linhas_.Primeiro();
+    Navegar();
   }
-  linhas_.Primeiro();
-  Navegar();
+  if (falhou) ShowMessage("Não foi possível executar a operação!");
 }
 
 }  // namespace quinvo::registries

@@ -17,6 +17,7 @@
 #include "platform/base/text.h"
 #include "platform/crypto/secret_box.h"
 #include "platform/os/paths.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "registries/common/form_boxes.h"
 #include "registries/common/sql_rows.h"
@@ -113,6 +114,12 @@ void TDiretorioVirtualForm::ClicaLinha(int index) {
 
 void TDiretorioVirtualForm::Status(const std::string& texto) { PanelStatusBar->SetCaption(texto); }
 
+void TDiretorioVirtualForm::Bombeia() {
+  if (Application) Application->ProcessMessages();
+}
+
+void TDiretorioVirtualForm::BombeiaDurante(net::FtpServer& conta) { conta.while_waiting = [] { Bombeia(); }; }
+
 void TDiretorioVirtualForm::Busca(const net::FtpServer& conta, const std::string& remoto, const std::string& nome) {
   if (!NomeSimples(nome)) throw Exception("Nome de arquivo inválido: " + nome);
   fs::path destino = PastaTrabalho() / nome;
@@ -130,8 +137,13 @@ void TDiretorioVirtualForm::BaixaListados(const std::vector<std::string>& remoto
   if (!CheckBox1->Checked()) {
     std::set<std::string> existe(remotos.begin(), remotos.end());
     Status("Baixando arquivos...");
-    for (int i = 0; i < Memo1->Lines().Count(); ++i) {
-      std::string nome = Memo1->Lines()[i];
+    const std::vector<std::string> linhas = [this] {
+      std::vector<std::string> l;
+      for (int i = 0; i < Memo1->Lines().Count(); ++i) l.push_back(Memo1->Lines()[i]);
+      return l;
+    }();
+    for (const std::string& nome : linhas) {
+      Bombeia();
       if (nome.empty() || !existe.count(nome) || !NomeSimples(nome) || fs::exists(PastaTrabalho() / nome, ec))
         continue;
       Status("Baixando arquivo: " + nome);
@@ -140,6 +152,7 @@ void TDiretorioVirtualForm::BaixaListados(const std::vector<std::string>& remoto
   } else if (selecionada_ >= 0 && selecionada_ < Memo1->Lines().Count()) {
     std::string nome = Memo1->Lines()[selecionada_];
     Status("Baixando arquivo: " + nome);
+    Bombeia();
     busca(nome);
   }
   CheckBox1->SetCaption(kCaptionTick);
@@ -167,6 +180,7 @@ bool TCadEmpresasDirVirtualForm1::Conectado(const std::string& sem_internet) {
     return false;
   }
   conta_ = ContaArquivoFTP();
+  BombeiaDurante(conta_);
   return true;
 }
 
@@ -175,11 +189,11 @@ std::string TCadEmpresasDirVirtualForm1::CNPJEmpresa() const {
   return r ? RemoveCaracteresEspeciais(sql::Text((*r)[0])) : std::string();
 }
 
-// The names of a remote folder, made when missing; one retry on failure.
-std::vector<std::string> TCadEmpresasDirVirtualForm1::Lista(const std::string& pasta) {
+// One retry on failure.
+std::vector<std::string> TCadEmpresasDirVirtualForm1::Lista(const std::string& pasta, bool criar) {
   std::vector<std::string> nomes;
-  net::FtpResult r = net::FtpList(conta_, pasta, nomes, true);
-  if (!r.ok) r = net::FtpList(conta_, pasta, nomes, true);
+  net::FtpResult r = net::FtpList(conta_, pasta, nomes, criar);
+  if (!r.ok) r = net::FtpList(conta_, pasta, nomes, criar);
   if (!r.ok) throw Exception(r.error);
   return nomes;
 }
@@ -192,7 +206,7 @@ void TCadEmpresasDirVirtualForm1::VerificaPastaEmpresa(const std::string& cnpj) 
   });
   if (!existe) {
     Status("Criando diretório da empresa...");
-    Lista("/XML/" + cnpj);  // listing a missing folder makes it
+    Lista("/XML/" + cnpj, true);
   }
 }
 
@@ -202,7 +216,6 @@ void TCadEmpresasDirVirtualForm1::Exibir() {
   Status("Aguarde, conectando com o hosting...");
   std::string cnpj = CNPJEmpresa();
   if (cnpj.empty()) {
-    Status("");
     ShowMessage("É necessário ter um CNPJ cadastrado para a empresa em uso!");
     return;
   }
@@ -241,6 +254,7 @@ void TCadEmpresasDirVirtualForm1::Arquivar() {
   ultimo_.clear();
   fs::path base = paths::Resolve("C:\\Quinvo\\XMLNFe");
   for (const auto& row : sql::All(conn_, "SELECT CodEmpresa, CNPJ, RazaoSocial FROM CadEmpresas ORDER BY CodEmpresa")) {
+    Bombeia();
     int cod = sql::Int(row[0]);
     std::string cnpj = RemoveCaracteresEspeciais(sql::Text(row[1]));
     if (cnpj.empty()) throw Exception("É necessário ter um CNPJ cadastrado para a empresa " + sql::Text(row[2]) + "!");
@@ -264,6 +278,7 @@ void TCadEmpresasDirVirtualForm1::Arquivar() {
         ultimo_.push_back(nome + " arquivado anteriormente");
       } else if (e.is_regular_file(ec) && !NuncaArquivado(nome)) {
         Memo1->Lines().Add("Arquivando: " + nome);
+        Bombeia();
         std::string remoto = "/XML/" + cnpj + "/" + nome;
         net::FtpResult r = net::FtpUpload(conta_, remoto, e.path());
         if (!r.ok) r = net::FtpUpload(conta_, remoto, e.path());
@@ -271,6 +286,7 @@ void TCadEmpresasDirVirtualForm1::Arquivar() {
         Memo1->Lines().Add(nome + " arquivado");
         ultimo_.push_back(nome + " arquivado");
       }
+      Bombeia();
     }
   }
   Status("");
@@ -323,6 +339,7 @@ bool TCadEmpresasDirVirtualBKPForm1::Conecta(bool avisa_sem_pasta) {
   } else {
     return false;
   }
+  BombeiaDurante(conta_);
   if (salvar == "KTW System" && avisa_sem_pasta && Lista().empty()) {
     auto r = sql::First(conn_, "SELECT RazaoSocial FROM CadEmpresas WHERE CodEmpresa = ?", {cod_});
     ShowMessage("Para a empresa " + (r ? sql::Text((*r)[0]) : std::string()) +

@@ -44,6 +44,10 @@ class TDiretorioVirtualForm : public ui::TForm {
   TDiretorioVirtualForm(TComponent* owner, std::string_view nome, const std::string& titulo,
                         const std::string& baixar);
   void Status(const std::string& texto);
+  // Lets the window answer and repaint: between files, and through `conta`
+  // while an FTP call waits on the server.
+  static void Bombeia();
+  static void BombeiaDurante(net::FtpServer& conta);
   // Without the tick box: every non-empty line that `remotos` holds and the
   // work folder does not; with it: the picked line. `busca` fetches one name.
   // Then the tick box is reset and the status cleared.
@@ -70,7 +74,9 @@ class TCadEmpresasDirVirtualForm1 : public TDiretorioVirtualForm {
   void Arquivar();
   bool Conectado(const std::string& sem_internet);
   std::string CNPJEmpresa() const;
-  std::vector<std::string> Lista(const std::string& pasta);
+  // The names of a remote folder; with `criar` the folder is made when
+  // missing, else a missing folder is the FTP client's error.
+  std::vector<std::string> Lista(const std::string& pasta, bool criar = false);
   // Looks for the company's folder in "/XML" and makes it when missing, the
   // status line telling each step.
   void VerificaPastaEmpresa(const std::string& cnpj);

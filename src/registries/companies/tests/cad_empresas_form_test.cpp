@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -31,11 +34,12 @@ struct CompanyFormTest : testing::RegistryTest<CompanyFormTest> {
   static tabledata::BancoTeste* Create() {
     return new tabledata::BancoTeste({"CadEmpresas", "NumeroNF", "CadEmpresasLogo", "CadEmpresasNFSeNacional",
                                       "CadEmpresasRegimeIBSCBSSN", "CadEmpresasCNAESecundario", "CadEmpresasEndExt",
-                                      "CadEmpresasCredSNCFOP"});
+                                      "CadEmpresasCredSNCFOP", "Vendas", "VendasChaveProtNFe"});
   }
   static std::vector<std::string> Tables() {
     return {"CadEmpresas", "NumeroNF", "CadEmpresasLogo", "CadEmpresasNFSeNacional", "CadEmpresasRegimeIBSCBSSN",
-            "CadEmpresasCNAESecundario", "CadEmpresasEndExt", "CadEmpresasCredSNCFOP"};
+            "CadEmpresasCNAESecundario", "CadEmpresasEndExt", "CadEmpresasCredSNCFOP", "Vendas",
+            "VendasChaveProtNFe"};
   }
   void SetUp() override {
     RegistryTest::SetUp();
@@ -303,6 +307,67 @@ TEST_F(CompanyFormTest, NewMovesAndClosingOverTypedDataActAtOnce) {
   EXPECT_FALSE(f->Visible());
   EXPECT_TRUE(dialogs.Texts("question").empty());
   EXPECT_EQ(Count("CadEmpresas"), 2);
+  dialogs.ExpectAllUsed();
+}
+
+// "Ajustar XML nas pastas" stays usable through its runs; a failure is told
+// once the first company is loaded again and the wait window is gone.
+TEST_F(CompanyFormTest, MonthlyRefilingKeepsItsButtonAndTellsAFailureOverTheFirstCompany) {
+  struct Olho : ScriptedDialogs {
+    std::function<void(const std::string&)> ao_mostrar;
+    int MessageBox(const std::string& text, const std::string& caption, int flags) override {
+      if (ao_mostrar) ao_mostrar(text);
+      return ScriptedDialogs::MessageBox(text, caption, flags);
+    }
+  } dialogs;
+  Empresa("ALFA LTDA", {{"SepararMensal", "SIM"}});
+  int b = Empresa("BETA LTDA", {{"SepararMensal", "SIM"}});
+  const std::string key = "35250312345678000195550010000001231000001234";
+  Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe, DataEmissao) VALUES (10, " + std::to_string(b) +
+       ", 123, '2025-03-15')");
+  Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso) VALUES (10, '" + key + "')");
+  auto pasta = paths::Resolve("C:\\Quinvo\\XMLNFe") / (std::to_string(b) + "_XML_PDF_NFe");
+  std::filesystem::create_directories(pasta);
+  std::ofstream(pasta / (key + "-nfe.xml")) << "nfe";
+
+  auto* f = Abre();
+  Click(f->BtnAvancar);
+  ASSERT_EQ(f->Edit(1)->Text(), "BETA LTDA");
+  ASSERT_TRUE(f->SpeedButton1->Enabled());
+  // What the screen shows while the run lets it answer.
+  std::vector<bool> durante;
+  QTimer amostra;
+  amostra.setInterval(0);
+  QObject::connect(&amostra, &QTimer::timeout, [&] {
+    if (core::MensagemEsperaForm1) durante.push_back(f->SpeedButton1->Enabled());
+  });
+  amostra.start();
+  Click(f->SpeedButton1);
+  amostra.stop();
+  ASSERT_FALSE(durante.empty());
+  EXPECT_EQ(std::count(durante.begin(), durante.end(), false), 0);
+  EXPECT_TRUE(std::filesystem::exists(pasta / "2025" / "3" / (key + "-nfe.xml")));
+  EXPECT_EQ(f->Edit(1)->Text(), "ALFA LTDA");
+  EXPECT_TRUE(f->SpeedButton1->Enabled());
+  Click(f->SpeedButton1);  // a second run copies again
+  EXPECT_TRUE(dialogs.Texts("message").empty());
+
+  // The year folder cannot be made where a file of that name lies.
+  std::filesystem::remove_all(pasta / "2025");
+  std::ofstream(pasta / "2025") << "x";
+  std::string mostrada;
+  bool espera_aberta = true;
+  dialogs.ao_mostrar = [&](const std::string&) {
+    mostrada = f->Edit(1)->Text();
+    espera_aberta = core::MensagemEsperaForm1 != nullptr;
+  };
+  Click(f->BtnAvancar);
+  Click(f->SpeedButton1);
+  EXPECT_EQ(dialogs.Texts("message"), std::vector<std::string>{"Não foi possível executar a operação!"});
+  EXPECT_EQ(mostrada, "ALFA LTDA");
+  EXPECT_FALSE(espera_aberta);
+  EXPECT_TRUE(f->SpeedButton1->Enabled());
+  Fecha(f);
   dialogs.ExpectAllUsed();
 }
 

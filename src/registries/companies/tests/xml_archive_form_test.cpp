@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include <QTimer>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +53,8 @@ struct XmlArchiveTest : testing::RegistryTest<XmlArchiveTest> {
     paths::SetRoot(root_->Path());
     server_root_ = Output().parent_path() / "ftp" / "arquivo-xml";
     fs::remove_all(server_root_);
+    // The archive's root folder is set up on the server with the account.
+    fs::create_directories(server_root_ / "XML");
     // The archive account in the installation's settings, the password
     // sealed; the loopback server speaks clear FTP, which the setting
     // FTPArquivoSemTLS allows (the TLS of the client has its own tests).
@@ -153,6 +159,75 @@ TEST_F(XmlArchiveTest, ArchivesEveryCompanyOnceListsAndDownloads) {
   Click(g->BtnExibir);
   EXPECT_TRUE(dialogs.Shown("Sem conexão com a internet!"));
   ui::testing::CloseForm(g);
+  ui::testing::Drain();
+}
+
+// Only the company's folder is made; a missing root or download folder is
+// the FTP client's error. A company without CNPJ leaves the status as it was.
+TEST_F(XmlArchiveTest, MissingFoldersOnTheServerAreErrorsButTheCompanysOwn) {
+  int a = Empresa("ALFA LTDA", "12.345.678/0001-95");
+  int sem = Empresa("SEM CNPJ LTDA", "./-");  // punctuation only
+  ScriptedDialogs dialogs;
+  auto* f = new TCadEmpresasDirVirtualForm1(nullptr, Conn(), a);
+  f->Show();
+  fs::remove_all(server_root_ / "XML");
+  Click(f->BtnExibir);
+  EXPECT_EQ(dialogs.Texts("error").size(), 1u);
+  EXPECT_FALSE(fs::exists(server_root_ / "XML"));
+  Click(f->BtnArquivar);
+  EXPECT_EQ(dialogs.Texts("error").size(), 2u);
+  EXPECT_FALSE(fs::exists(server_root_ / "XML"));
+
+  fs::create_directories(server_root_ / "XML");
+  Click(f->BtnExibir);
+  EXPECT_TRUE(fs::is_directory(server_root_ / "XML" / "12345678000195"));
+  ASSERT_EQ(Lines(f->Memo1).size(), 4u);
+  fs::remove_all(server_root_ / "XML" / "12345678000195");
+  Click(f->BtnBaixar);
+  EXPECT_EQ(dialogs.Texts("error").size(), 3u);
+  EXPECT_FALSE(dialogs.Shown("Arquivos baixados com sucesso na pasta C:\\Quinvo\\TMP!"));
+  EXPECT_FALSE(fs::exists(server_root_ / "XML" / "12345678000195"));
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+
+  auto* g = new TCadEmpresasDirVirtualForm1(nullptr, Conn(), sem);
+  g->Show();
+  Click(g->BtnExibir);
+  EXPECT_EQ(dialogs.LastText(), "É necessário ter um CNPJ cadastrado para a empresa em uso!");
+  EXPECT_EQ(g->PanelStatusBar->Caption(), "Aguarde, conectando com o hosting...");
+  ui::testing::CloseForm(g);
+  ui::testing::Drain();
+}
+
+// The window answers between files: the progress lines and the status are
+// on screen while the files go up and come down.
+TEST_F(XmlArchiveTest, ProgressShowsWhileFilesGoUpAndComeDown) {
+  int a = Empresa("ALFA LTDA", "12.345.678/0001-95");
+  Write(Local(a) / "K1-nfe.xml", "<nfeProc>1</nfeProc>");
+  Write(Local(a) / "K2-nfe.xml", "<nfeProc>2</nfeProc>");
+  ScriptedDialogs dialogs;
+  auto* f = new TCadEmpresasDirVirtualForm1(nullptr, Conn(), a);
+  f->Show();
+  std::set<std::string> vistos;
+  QTimer amostra;
+  amostra.setInterval(0);
+  QObject::connect(&amostra, &QTimer::timeout, [&] {
+    for (const auto& l : Lines(f->Memo1)) vistos.insert(l);
+    vistos.insert("status: " + f->PanelStatusBar->Caption());
+  });
+  amostra.start();
+  Click(f->BtnArquivar);
+  EXPECT_TRUE(vistos.count("Subindo arquivos da empresa: ALFA LTDA"));
+  EXPECT_TRUE(vistos.count("Arquivando: K1-nfe.xml"));
+  EXPECT_TRUE(vistos.count("K2-nfe.xml arquivado"));
+  Click(f->BtnExibir);
+  vistos.clear();
+  Click(f->BtnBaixar);
+  amostra.stop();
+  EXPECT_TRUE(dialogs.Shown("Arquivos baixados com sucesso na pasta C:\\Quinvo\\TMP!"));
+  EXPECT_TRUE(vistos.count("status: Baixando arquivo: K1-nfe.xml"));
+  EXPECT_TRUE(vistos.count("status: Baixando arquivo: K2-nfe.xml"));
+  ui::testing::CloseForm(f);
   ui::testing::Drain();
 }
 

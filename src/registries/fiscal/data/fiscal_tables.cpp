@@ -97,7 +97,8 @@ const char* const kColunasICMSUF[27] = {"ACR", "ALA", "AMA", "APA", "BAH", "CEA"
                                         "RJA", "RNO", "ROR", "RRA", "RSU", "SCA", "SER", "SPA", "TOC"};
 
 int ImportaICMSUF(db::Connection& conn, const std::filesystem::path& arquivo) {
-  office::Sheet linhas = office::ReadDelimited(arquivo, ';');
+  // Every ";" splits the line: a quote is an ordinary character of its field.
+  office::Sheet linhas = office::ReadDelimitedUnquoted(arquivo, ';');
   int gravadas = 0;
   for (std::size_t n = 1; n <= linhas.RowCount(); ++n) {
     // Only a line whose first field is empty is skipped; a field of blanks

@@ -108,6 +108,17 @@ TEST_F(FiscalTest, IcmsImportUpdatesAStateWhateverItsCaseAndStopsAtABadRate) {
   EXPECT_ANY_THROW(ImportaICMSUF(Conn(), file));
   EXPECT_EQ(Count("TabelaICMS", "UF = 'MG'"), 1);
   EXPECT_EQ(Count("TabelaICMS", "UF IN ('BA', 'PR')"), 0);
+
+  // A quote is part of its field and a ";" between quotes still splits: a
+  // quoted rate is not a number and stops the import there.
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      << linha("GO", "17") << linha("AM", "\"7,5\"") << linha("PA", "\"1;2\"") << linha("PI", "9");
+  EXPECT_ANY_THROW(ImportaICMSUF(Conn(), file));
+  EXPECT_EQ(Value("SELECT ACR FROM TabelaICMS WHERE UF = 'GO'"), "17");
+  EXPECT_EQ(Count("TabelaICMS", "UF IN ('AM', 'PA', 'PI')"), 0);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << linha("PA", "\"1;2\"");
+  EXPECT_ANY_THROW(ImportaICMSUF(Conn(), file));
+  EXPECT_EQ(Count("TabelaICMS", "UF = 'PA'"), 0);
 }
 
 TEST_F(FiscalTest, NcmWithCestAndItsDeletionTakesItsIvaCestAndIbsCbsRows) {
