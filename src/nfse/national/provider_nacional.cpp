@@ -6,6 +6,7 @@
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/states/time_zone.h"
+#include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/national/danfse.h"
@@ -14,6 +15,8 @@
 #include "nfse/national/json_messages.h"
 #include "nfse/national/packing.h"
 #include "platform/base/convert.h"
+#include "platform/base/session_date.h"
+#include "platform/base/text.h"
 #include "platform/codec/codec.h"
 #include "platform/crypto/encoding.h"
 
@@ -34,10 +37,11 @@ bool IdDpsValido(const std::string& id) {
   return true;
 }
 
+// An ISO 8601 date-time of an answer: zero when empty; a text that is no
+// date-time is the converter's error, which ends the reading (X999).
 dfe::TDateTime DataIso(const std::string& t) {
-  if (t.size() < 19) return {};
-  auto n = [&](size_t p, size_t l) { return std::atoi(t.substr(p, l).c_str()); };
-  return dfe::EncodeDateTime(n(0, 4), n(5, 2), n(8, 2), n(11, 2), n(14, 2), n(17, 2));
+  if (text::Trim(t).empty()) return {};
+  return dfe::texto::TextoParaDataHora(t);
 }
 
 std::string SemQuebras(const std::string& s) { return texto::TrocarQuebraDeLinha(s, ""); }
@@ -550,10 +554,13 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarParam(TNFSeConsultar
   }
   auto& l = r.Parametros;
   l.clear();
+  // A line's date: read as an ISO 8601 date and written with the session's
+  // short date format, the time after it when it is not midnight.
   auto data = [](const std::string& t) -> std::string {
-    if (t.size() < 10) return t;
-    std::string s = t.substr(8, 2) + "/" + t.substr(5, 2) + "/" + t.substr(0, 4);
-    if (t.size() >= 19 && t.substr(11, 8) != "00:00:00") s += " " + t.substr(11, 8);
+    if (text::Trim(t).empty()) return "";
+    const DateTimeParts p = DecodeDateTime(DataIso(t));
+    std::string s = convert::FormatSessionShortDate(Date{p.year, p.month, p.day});
+    if (p.hour || p.minute || p.second) s += " " + FormatDateTimePattern(p, "hh:nn:ss");
     return s;
   };
   // A missing array or object counts as empty or absent; a member of

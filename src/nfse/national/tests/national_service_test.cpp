@@ -3,6 +3,8 @@
 // answers as the API gives them.
 #include <gtest/gtest.h>
 
+#include "platform/base/session_date.h"
+
 
 #include "nfse/national/packing.h"
 #include "nfse/national/provider_nacional.h"
@@ -515,7 +517,7 @@ TEST_F(NFSeNational, MunicipalParametersPathAndLines) {
   const std::vector<std::string> esperado = {"Mensagem: ok",
                                              "Insidencia: Local",
                                              "Alíquota: 2.00",
-                                             "Data Inicial: 01/01/2026",
+                                             "Data Inicial: " + convert::FormatSessionShortDate({2026, 1, 1}),
                                              "Data Final: ",
                                              "Aderente ao Ambiente Nacional: 1 - Sim",
                                              "Aderente ao Emissor Nacional:  - Não",
@@ -540,6 +542,8 @@ TEST_F(NFSeNational, MunicipalParametersPathAndLines) {
       {{"mensagem", "ok"}, {"aliquotas", json::array()}},
       {{"mensagem", "ok"}, {"parametrosConvenio", "1"}},
       {{"mensagem", "ok"}, {"aliquotas", {{"01.02.03.004", json::array({"2.00"})}}}},
+      // A line's date that is no ISO date-time.
+      {{"mensagem", "ok"}, {"aliquotas", {{"01.02.03.004", json::array({{{"DtIni", "2026-02-31T00:00:00"}}})}}}},
   };
   for (const json& t : tortos) {
     mock_->Cenario({{"GET " + soAliquota, Resposta(t.dump())}});
