@@ -125,7 +125,7 @@ ResultadoRelatorio RelatorioDeBoletos(db::Connection& c, int cod_empresa, Relato
     const Date emissao = f.Data("EMISSAO");
     const Date venc = f.Data("VENCIMENTOFAT");
     if (posicao) {
-      rd.ImpF(linha, 1, cliente.substr(0, 30), Comp17);
+      rd.ImpF(linha, 1, std::string(text::FirstChars(cliente, 30)), Comp17);
       rd.ImpF(linha, 32, f.Text("NUMEROFAT"), Comp17);
       rd.ImpF(linha, 44, emissao.Valid() ? convert::FormatDate(emissao) : "", Comp17);
       rd.ImpF(linha, 55, venc.Valid() ? convert::FormatDate(venc) : "", Comp17);
@@ -194,7 +194,7 @@ ResultadoRelatorio RelatorioDeDuplicatas(db::Connection& c, int cod_empresa, con
     const std::string cliente = !f.Text("FANTASIACLI").empty() ? f.Text("FANTASIACLI") : f.Text("NOMECLI");
     const Date emissao = f.Data("EMISSAO");
     const Date venc = f.Data("VENCIMENTOFAT");
-    rd.ImpF(linha, 1, cliente.substr(0, 30), Comp17);
+    rd.ImpF(linha, 1, std::string(text::FirstChars(cliente, 30)), Comp17);
     rd.ImpD(linha, 43, f.Text("NUMEROFAT"), Comp17);
     rd.ImpF(linha, 44, emissao.Valid() ? convert::FormatDate(emissao) : "", Comp17);
     rd.ImpF(linha, 55, venc.Valid() ? convert::FormatDate(venc) : "", Comp17);

@@ -10,6 +10,7 @@
 #include "finance/billing/data/sql_record.h"
 #include "finance/billing/data/vq_edition.h"
 #include "platform/base/convert.h"
+#include "platform/base/text.h"
 #include "platform/base/exception.h"
 
 namespace quinvo::billing {
@@ -391,7 +392,7 @@ ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& cont
       linha = 3;
       fonte = Comp17;
     }
-    rd.ImpF(linha, 1, t.NomeCliente.substr(0, 30), fonte);
+    rd.ImpF(linha, 1, std::string(text::FirstChars(t.NomeCliente, 30)), fonte);
     rd.Imp(linha, 31, "|");
     rd.ImpF(linha, 32, t.NumeroFat, fonte);
     rd.Imp(linha, 43, "|");

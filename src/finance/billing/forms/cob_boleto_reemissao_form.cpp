@@ -116,7 +116,9 @@ void TCobBoletoReemissaoCNABForm1::BitBtn1Click() {
     ShowMessage("É necessário selecionar o banco e a conta corrente!");
     return;
   }
-  auto conta = ContaPorBanco(*MD->ZConnection1, DBLookupComboBox1->Text(), Label15->Caption());
+  // The account among the company's own: another company with the same
+  // bank and account number is not this reissue's beneficiary.
+  auto conta = ContaDaEmpresaPorBanco(*MD->ZConnection1, CodEmpresaAtual, DBLookupComboBox1->Text(), Label15->Caption());
   if (!conta) {
     ShowMessage("Banco e conta corrente não cadastrados!");
     return;
