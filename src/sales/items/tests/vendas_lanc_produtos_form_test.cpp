@@ -1042,7 +1042,7 @@ TEST_F(LancProdutosTest, AfterTheCfopTheClickedBoxTakesWhatIsTyped) {
 
 // Typing an item by keyboard: Enter in "Quantidade" is no letter, an empty
 // box named when "Lançar" refuses, and the count and total written by the
-// entry (a deletion leaves them to the next entry).
+// entry and by every recalculation (a line deleted, then "Recalcular").
 TEST_F(LancProdutosTest, KeyboardEntryNamesTheEmptyBoxesAndTheCountFollowsTheLines) {
   TVendasLancProdutosForm1 &f = Pagina();
   ScriptedDialogs s;
@@ -1078,15 +1078,14 @@ TEST_F(LancProdutosTest, KeyboardEntryNamesTheEmptyBoxesAndTheCountFollowsTheLin
   EXPECT_EQ(f.Edit1->Text(), "1");
   EXPECT_EQ(f.Edit2->Text(), "21,0000");
 
-  // The line deleted as the wizard deletes it, then "Recalcular": the count
-  // and total stay as the entry wrote them until the next entry; a new sale
-  // shows zeros.
+  // The line deleted under the page, then "Recalcular": the count and total
+  // of no rows; a new sale empties the total box.
   db::Table &t = *md_->TbVendasItensTMP;
   t.First();
   t.Delete();
   Click(f.SpeedButton3);
-  EXPECT_EQ(f.Edit1->Text(), "1");
-  EXPECT_EQ(f.Edit2->Text(), "21,0000");
+  EXPECT_EQ(f.Edit1->Text(), "0");
+  EXPECT_EQ(f.Edit2->Text(), "0,0000");
   f.AjustarForm();
   EXPECT_EQ(f.Edit1->Text(), "0");
   EXPECT_EQ(f.Edit2->Text(), "0");
