@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QTableView>
 
@@ -361,6 +362,41 @@ TEST_F(LancProdutosTest, TheDeliveryTermColumnOffersItsPickList) {
     ASSERT_EQ(linhas.size(), 1u);
     EXPECT_EQ(linhas[0].PrazoEntrega, "ISVP");
   }
+}
+
+// A description typed into a grid cell goes in upper case, accented letters
+// as well as plain ones.
+TEST_F(LancProdutosTest, WhatIsTypedInTheGridGoesInUpperCaseAccentsToo) {
+  TVendasLancProdutosForm1 &f = Pagina();
+  UmItem(1);
+  QTableView *v = f.DBGrid1->View();
+  int coluna = -1;
+  for (int i = 0; i < f.DBGrid1->ColumnCount(); ++i)
+    if (f.DBGrid1->VisibleColumn(i)->FieldName == "Descricao")
+      coluna = i;
+  ASSERT_GE(coluna, 0);
+  const QModelIndex celula = v->model()->index(0, coluna);
+  v->setCurrentIndex(celula);
+  v->edit(celula);
+  QLineEdit *editor = nullptr;
+  for (QLineEdit *e : v->findChildren<QLineEdit *>())
+    if (e->isVisible()) editor = e;
+  ASSERT_NE(editor, nullptr);
+  editor->clear();
+  for (const QChar c : QString::fromUtf8("pão é ção õ ü")) {
+    const int tecla = c.unicode() < 0x80 && c.isLetter() ? Qt::Key_A + (c.unicode() - 'a')
+                      : c == ' ' ? Qt::Key_Space : Qt::Key_unknown;
+    QKeyEvent ev(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(editor, &ev);
+  }
+  EXPECT_EQ(editor->text().toStdString(), "PÃO É ÇÃO Õ Ü");
+  v->itemDelegate()->setModelData(editor, v->model(), celula);
+  db::Table *tmp = md_->TbVendasItensTMP;
+  if (tmp->State() != db::DataSetState::Browse)
+    tmp->Post();
+  const auto linhas = vendas::LerItensTMP(*md_->FDConnection1);
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(linhas[0].Descricao, "PÃO É ÇÃO Õ Ü");
 }
 
 TEST_F(LancProdutosTest, AnItemTypedAndLaunchedFillsTheGridAndEmptiesTheBoxes) {
