@@ -1400,6 +1400,52 @@ TEST_F(LancProdutosTest, TheEntryOpensItsIBSCBSDialogOverTheRowAfterOneRecalcula
   }
 }
 
+// A company that must give the Simples Nacional activity code: the entry
+// asks it for the line entered, with no code chosen beforehand (a second
+// entry merged into a line that has one too) and without "every product".
+TEST_F(LancProdutosTest, TheEntryAsksTheActivityCodeWithNoneChosen) {
+  vendas::VendaAtual.ExigeCodAtividadeSN = true;
+  struct Volta {
+    ~Volta() { vendas::VendaAtual.ExigeCodAtividadeSN = false; }
+  } volta;
+  TVendasLancProdutosForm1 &f = Pagina();
+  f.Perguntas.atividade_sn = DialogosDaEntrada().atividade_sn;  // the page's own dialog
+  ScriptedDialogs s;
+  auto codigos = [&] {
+    std::vector<std::string> c;
+    auto st = md_->FDConnection1->Prepare("SELECT NumeroLanc, CodProduto, cAtivSN FROM VendasItensIBSCBS");
+    st->Execute();
+    std::vector<db::Value> row;
+    while (st->Fetch(row)) c.push_back(row[0].ToText() + " " + row[1].ToText() + " " + row[2].ToText());
+    return c;
+  };
+  for (auto [indice, esperado] : {std::pair{0, "01"}, {4, "90"}}) {
+    SCOPED_TRACE(esperado);
+    const int escolha = indice;
+    bool caixa_visivel = true;
+    int escolhido = 0;
+    std::vector<std::string> avisos;
+    s.Modal<TVendasItensCodigoAtividadeSNForm1>([&](TVendasItensCodigoAtividadeSNForm1 &d) {
+      caixa_visivel = d.CheckBox1->Visible();
+      escolhido = d.ComboBox1->ItemIndex();
+      s.ClearLog();
+      Click(d.BitBtn_OK);  // nothing chosen: the dialog's own answer
+      avisos = s.Texts("message");
+      ui::testing::Pick(d.ComboBox1, escolha);
+      Click(d.BitBtn_OK);
+    });
+    Escolhe(f);
+    Digita(f, "1", "2,50");
+    Click(f.BitBtn1);
+    s.ExpectAllUsed();
+    EXPECT_FALSE(caixa_visivel);
+    EXPECT_EQ(escolhido, -1);
+    EXPECT_EQ(avisos, std::vector<std::string>{"Informe o Código Ativação SN."});
+    ASSERT_EQ(vendas::LerItensTMP(*md_->FDConnection1).size(), 1u);  // the second entry merged
+    EXPECT_EQ(codigos(), std::vector<std::string>{std::string("1 P1 ") + esperado});
+  }
+}
+
 TEST_F(LancProdutosTest, TheToolsMenuActsOnTheGridsRow) {
   TVendasLancProdutosForm1& f = Pagina();
   ScriptedDialogs s;
