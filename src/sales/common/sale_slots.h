@@ -3,6 +3,7 @@
 // linking to each other: the module that owns a routine fills its slot when
 // it registers, and a caller runs it through Chama..., which does nothing
 // while the slot is empty.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -216,6 +217,10 @@ struct SlotsVenda {
   // Writes the page's "Qtde. Itens" and "R$ Total" from the work table and
   // the sale's totals (the loading of an open launch does it at its end).
   std::function<void()> MostrarContagemItens;
+  // Writes "Qtde. Itens" (the number of work rows) and "R$ Total" (products
+  // plus services, four decimals); every recalculation of the items ends
+  // with it.
+  std::function<void(std::size_t qtde_itens, double total)> WriteItemCountAndTotal;
 
   // ---- filled by the sales wizard, called by the items page
   // A document-kind box clicked on the items page checks the matching launch

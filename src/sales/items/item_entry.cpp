@@ -22,6 +22,7 @@
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
 #include "sales/items/data/query_rows.h"
+#include "sales/items/data/tax_reform_groups.h"
 #include "sales/items/forms/ibscbs_full_form.h"
 #include "sales/items/forms/ibscbs_short_form.h"
 #include "sales/items/forms/item_commands.h"
@@ -625,10 +626,23 @@ DialogosEntrada DialogosDaEntrada() {
       f.ShowModal();
     }
   };
+  // The activity code of the line just entered: the dialog opens with no
+  // code chosen and no "every product" box; the chosen code goes into the
+  // line's IBS/CBS row (added with the line's keys when it has none).
   q.atividade_sn = [](db::Dataset& itens) {
     if (!MD_SQLite) return;
-    DialogosDaEntradaDeItem entrada;
-    EditarIncluirCodigodeAtividadenoSN(&itens, *MD_SQLite->FDConnection1);
+    const vendas::ItemVendaTMP item = vendas::LerItemTMP(itens);
+    TVendasItensCodigoAtividadeSNForm1 f(nullptr);
+    VendasItensCodigoAtividadeSNForm1 = &f;
+    struct Solta {
+      ~Solta() { VendasItensCodigoAtividadeSNForm1 = nullptr; }
+    } solta;
+    f.CheckBox1->SetVisible(false);
+    f.ShowModal();
+    if (DialogoConfirmado != 1) return;
+    const std::string codigo = f.ComboBox1->Text().substr(0, 2);
+    GravaGrupoRT(*MD_SQLite->FDConnection1, nullptr, GrupoRTDe("VendasItensIBSCBS"),
+                 {item.NumeroLanc, item.CodGrupo, item.CodProduto, ""}, {{"cAtivSN", TextoRT(codigo)}});
   };
   q.motivo_desoneracao = &PerguntarMotivoDesoneracao;
   q.cst_ipi = &PerguntarCSTIPI;

@@ -81,7 +81,7 @@ TEST_F(CaminhoPrincipal, RemovingAComplementLineFocusesItsBaseValueAgain) {
 // to scroll sideways, the product picked by keyboard in "Localizar produtos"
 // with the retail price the clerk chose in the sales customization, Enter in
 // "Quantidade" no letter, an empty CFOP named, the count and total written
-// by the entries only (EXCLUIR PRODUTO and VOLTAR leave them), the hub kept
+// by the entries and by the recalculation after EXCLUIR PRODUTO, the hub kept
 // open while items are staged, and CANCELAR OPERAÇÃO emptying the sale so
 // that the hub closes.
 TEST_F(CaminhoPrincipal, TheItemsPageByKeyboardInTheHub) {
@@ -196,14 +196,14 @@ TEST_F(CaminhoPrincipal, TheItemsPageByKeyboardInTheHub) {
   lanca();
   if (HasFatalFailure()) return;
 
-  // EXCLUIR PRODUTO: the line goes; the count and the total are the last
-  // entry's until the next entry writes them.
+  // EXCLUIR PRODUTO: the line goes and the recalculation after it writes
+  // the count and the total of what is left.
   s.Question("Confirma a exclusão do PRODUTO?");
   ASSERT_TRUE(Click(w->SpeedButton2));
   s.ExpectAllUsed();
   EXPECT_TRUE(vendas::LerItensTMP(Local()).empty());
-  EXPECT_EQ(itens->Edit1->Text(), "1");
-  EXPECT_EQ(itens->Edit2->Text(), "21,0000");
+  EXPECT_EQ(itens->Edit1->Text(), "0");
+  EXPECT_EQ(itens->Edit2->Text(), "0,0000");
 
   // VOLTAR with an item: asked, the item gone; back on the items page the
   // boxes still hold the last entry's count and total.

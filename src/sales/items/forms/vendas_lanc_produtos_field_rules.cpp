@@ -24,6 +24,7 @@
 #include "platform/base/text.h"
 #include "platform/db/field.h"
 #include "platform/ui/application.h"
+#include "platform/ui/char_case.h"
 #include "platform/ui/dialogs.h"
 #include "registries/common/pick_list.h"
 #include "sales/common/customization.h"
@@ -375,10 +376,8 @@ void TVendasLancProdutosForm1::LigaRegras() {
   for (TEdit *e : {Edit10, Edit11, Edit12, Edit13, Edit14, Edit18, Edit19,
                    Edit21, Edit22, Edit24, Edit26, Edit27, Edit29, Edit30})
     e->OnKeyPress = FiltroValorNumerico;
-  DBGrid1->OnKeyPress = [](TObject *, wchar_t &k) {
-    if (k >= L'a' && k <= L'z')
-      k = static_cast<wchar_t>(k - L'a' + L'A');
-  };
+  // Every key typed in the grid in upper case, accented letters too.
+  DBGrid1->OnKeyPress = [](TObject *, wchar_t &k) { k = ui::UpperChar(k); };
 }
 
 } // namespace quinvo::sales

@@ -104,6 +104,10 @@ TVendasLancProdutosForm1::TVendasLancProdutosForm1(TComponent *owner)
   vendas::Slots().RecarregarListasItens = [this](vendas::ListaItens l) { CarregaListas(l); };
   vendas::Slots().AjustarPaginaItens = [this] { AjustarForm(); };
   vendas::Slots().MostrarContagemItens = [this] { AtualizaContagem(); };
+  vendas::Slots().WriteItemCountAndTotal = [this](std::size_t qtde, double total) {
+    Edit1->SetText(std::to_string(qtde));
+    Edit2->SetText(Formato(total, 4));
+  };
   OnShow = [this](TObject *) { Mostrar(); };
 }
 
@@ -114,6 +118,7 @@ TVendasLancProdutosForm1::~TVendasLancProdutosForm1() {
   vendas::Slots().RecarregarListasItens = nullptr;
   vendas::Slots().AjustarPaginaItens = nullptr;
   vendas::Slots().MostrarContagemItens = nullptr;
+  vendas::Slots().WriteItemCountAndTotal = nullptr;
 }
 
 // ---- the menus -------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QTableView>
 
@@ -361,6 +362,41 @@ TEST_F(LancProdutosTest, TheDeliveryTermColumnOffersItsPickList) {
     ASSERT_EQ(linhas.size(), 1u);
     EXPECT_EQ(linhas[0].PrazoEntrega, "ISVP");
   }
+}
+
+// A description typed into a grid cell goes in upper case, accented letters
+// as well as plain ones.
+TEST_F(LancProdutosTest, WhatIsTypedInTheGridGoesInUpperCaseAccentsToo) {
+  TVendasLancProdutosForm1 &f = Pagina();
+  UmItem(1);
+  QTableView *v = f.DBGrid1->View();
+  int coluna = -1;
+  for (int i = 0; i < f.DBGrid1->ColumnCount(); ++i)
+    if (f.DBGrid1->VisibleColumn(i)->FieldName == "Descricao")
+      coluna = i;
+  ASSERT_GE(coluna, 0);
+  const QModelIndex celula = v->model()->index(0, coluna);
+  v->setCurrentIndex(celula);
+  v->edit(celula);
+  QLineEdit *editor = nullptr;
+  for (QLineEdit *e : v->findChildren<QLineEdit *>())
+    if (e->isVisible()) editor = e;
+  ASSERT_NE(editor, nullptr);
+  editor->clear();
+  for (const QChar c : QString::fromUtf8("pão é ção õ ü")) {
+    const int tecla = c.unicode() < 0x80 && c.isLetter() ? Qt::Key_A + (c.unicode() - 'a')
+                      : c == ' ' ? Qt::Key_Space : Qt::Key_unknown;
+    QKeyEvent ev(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(editor, &ev);
+  }
+  EXPECT_EQ(editor->text().toStdString(), "PÃO É ÇÃO Õ Ü");
+  v->itemDelegate()->setModelData(editor, v->model(), celula);
+  db::Table *tmp = md_->TbVendasItensTMP;
+  if (tmp->State() != db::DataSetState::Browse)
+    tmp->Post();
+  const auto linhas = vendas::LerItensTMP(*md_->FDConnection1);
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(linhas[0].Descricao, "PÃO É ÇÃO Õ Ü");
 }
 
 TEST_F(LancProdutosTest, AnItemTypedAndLaunchedFillsTheGridAndEmptiesTheBoxes) {
@@ -1042,7 +1078,7 @@ TEST_F(LancProdutosTest, AfterTheCfopTheClickedBoxTakesWhatIsTyped) {
 
 // Typing an item by keyboard: Enter in "Quantidade" is no letter, an empty
 // box named when "Lançar" refuses, and the count and total written by the
-// entry (a deletion leaves them to the next entry).
+// entry and by every recalculation (a line deleted, then "Recalcular").
 TEST_F(LancProdutosTest, KeyboardEntryNamesTheEmptyBoxesAndTheCountFollowsTheLines) {
   TVendasLancProdutosForm1 &f = Pagina();
   ScriptedDialogs s;
@@ -1078,15 +1114,14 @@ TEST_F(LancProdutosTest, KeyboardEntryNamesTheEmptyBoxesAndTheCountFollowsTheLin
   EXPECT_EQ(f.Edit1->Text(), "1");
   EXPECT_EQ(f.Edit2->Text(), "21,0000");
 
-  // The line deleted as the wizard deletes it, then "Recalcular": the count
-  // and total stay as the entry wrote them until the next entry; a new sale
-  // shows zeros.
+  // The line deleted under the page, then "Recalcular": the count and total
+  // of no rows; a new sale empties the total box.
   db::Table &t = *md_->TbVendasItensTMP;
   t.First();
   t.Delete();
   Click(f.SpeedButton3);
-  EXPECT_EQ(f.Edit1->Text(), "1");
-  EXPECT_EQ(f.Edit2->Text(), "21,0000");
+  EXPECT_EQ(f.Edit1->Text(), "0");
+  EXPECT_EQ(f.Edit2->Text(), "0,0000");
   f.AjustarForm();
   EXPECT_EQ(f.Edit1->Text(), "0");
   EXPECT_EQ(f.Edit2->Text(), "0");
@@ -1362,6 +1397,52 @@ TEST_F(LancProdutosTest, TheEntryOpensItsIBSCBSDialogOverTheRowAfterOneRecalcula
     EXPECT_EQ(dialogo, std::string(resumido) == "Sim" ? "resumido" : "completo") << s.LastText();
     EXPECT_EQ(produto, "P1");
     EXPECT_EQ(recalculos, 1);
+  }
+}
+
+// A company that must give the Simples Nacional activity code: the entry
+// asks it for the line entered, with no code chosen beforehand (a second
+// entry merged into a line that has one too) and without "every product".
+TEST_F(LancProdutosTest, TheEntryAsksTheActivityCodeWithNoneChosen) {
+  vendas::VendaAtual.ExigeCodAtividadeSN = true;
+  struct Volta {
+    ~Volta() { vendas::VendaAtual.ExigeCodAtividadeSN = false; }
+  } volta;
+  TVendasLancProdutosForm1 &f = Pagina();
+  f.Perguntas.atividade_sn = DialogosDaEntrada().atividade_sn;  // the page's own dialog
+  ScriptedDialogs s;
+  auto codigos = [&] {
+    std::vector<std::string> c;
+    auto st = md_->FDConnection1->Prepare("SELECT NumeroLanc, CodProduto, cAtivSN FROM VendasItensIBSCBS");
+    st->Execute();
+    std::vector<db::Value> row;
+    while (st->Fetch(row)) c.push_back(row[0].ToText() + " " + row[1].ToText() + " " + row[2].ToText());
+    return c;
+  };
+  for (auto [indice, esperado] : {std::pair{0, "01"}, {4, "90"}}) {
+    SCOPED_TRACE(esperado);
+    const int escolha = indice;
+    bool caixa_visivel = true;
+    int escolhido = 0;
+    std::vector<std::string> avisos;
+    s.Modal<TVendasItensCodigoAtividadeSNForm1>([&](TVendasItensCodigoAtividadeSNForm1 &d) {
+      caixa_visivel = d.CheckBox1->Visible();
+      escolhido = d.ComboBox1->ItemIndex();
+      s.ClearLog();
+      Click(d.BitBtn_OK);  // nothing chosen: the dialog's own answer
+      avisos = s.Texts("message");
+      ui::testing::Pick(d.ComboBox1, escolha);
+      Click(d.BitBtn_OK);
+    });
+    Escolhe(f);
+    Digita(f, "1", "2,50");
+    Click(f.BitBtn1);
+    s.ExpectAllUsed();
+    EXPECT_FALSE(caixa_visivel);
+    EXPECT_EQ(escolhido, -1);
+    EXPECT_EQ(avisos, std::vector<std::string>{"Informe o Código Ativação SN."});
+    ASSERT_EQ(vendas::LerItensTMP(*md_->FDConnection1).size(), 1u);  // the second entry merged
+    EXPECT_EQ(codigos(), std::vector<std::string>{std::string("1 P1 ") + esperado});
   }
 }
 

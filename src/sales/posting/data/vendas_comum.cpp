@@ -259,6 +259,9 @@ ResultadoRecalculo RecalcularValoresItemNaBase(db::Connection& local, const Opco
     venda.CalcularPISCOFINSItem = r.classificacao.CalcularPISCOFINSItem;
     venda.CFOPSemFinanceiro = r.classificacao.CFOPSemFinanceiro;
     if (r.valor_frete && Slots().EscreverValorFrete) Slots().EscreverValorFrete(*r.valor_frete);
+    // The items page shows the rows' count and the products and services.
+    if (Slots().WriteItemCountAndTotal)
+      Slots().WriteItemCountAndTotal(itens.size(), r.totais.TotalProdutosVenda + r.totais.TotalServicosVenda);
     return r;
   } catch (...) {
     if (propria && local.InTransaction()) local.Rollback();
