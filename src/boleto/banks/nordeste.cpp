@@ -302,13 +302,13 @@ std::string TFiscBancoNordeste::MotivoRejeicaoColuna(int coluna) {
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscBancoNordeste::GerarRegistroHeader400(int, std::vector<std::string>& remessa) {
-  remessa.push_back(regras::Maiusculas400(kHeaderBanco400.Montar({*this, Boleto(), Boleto().Cedente})));
+  remessa.push_back(regras::MaiusculasAscii400(kHeaderBanco400.Montar({*this, Boleto(), Boleto().Cedente})));
 }
 
 void TFiscBancoNordeste::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente, &t};
   x.Movimento = hsbc::TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  regras::AcrescentarMaiusculas400(kDetalhe400, x, remessa);
+  regras::AcrescentarMaiusculasAscii400(kDetalhe400, x, remessa);
 }
 
 void TFiscBancoNordeste::LerRetorno400(const std::vector<std::string>& retorno) {

@@ -83,9 +83,10 @@ TEST_F(Nordeste, Remittance400) {
   EXPECT_EQ(At(lines[1], 148, 3), "01N");
   EXPECT_EQ(At(lines[1], 157, 4), "0000");
   EXPECT_EQ(At(lines[1], 327, 8), "60000000");
-  // Upper case with its accents (the remittance is not asked to remove
-  // them), the protest days after it at their place.
-  EXPECT_EQ(At(lines[1], 352, 42), text::PadRight("NÃO RECEBER APÓS O VENCIMENTO", 40) + "05");
+  // Upper-cased in the letters a to z only, its accents kept as keyed (the
+  // remittance is not asked to remove them), the protest days after it at
+  // their place.
+  EXPECT_EQ(At(lines[1], 352, 42), text::PadRight("NãO RECEBER APóS O VENCIMENTO", 40) + "05");
   EXPECT_EQ(At(lines[2], 32, 2), "02");
   EXPECT_EQ(At(lines[2], 109, 2), "02");
   EXPECT_EQ(At(lines[2], 157, 4), "0600");
