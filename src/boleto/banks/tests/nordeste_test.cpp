@@ -151,6 +151,18 @@ TEST_F(Nordeste, Return400RefusalsKeepTheFileHeaderAndTheSettersOwnError) {
   ruim.replace(3, 14, "11222333000100");
   boleto.LeCedenteRetorno = true;
   EXPECT_EQ(testing::MessageOf<std::exception>([&] { Layout().LerRetorno400({header, ruim, trailer}); }), "CNPJ inválido.");
+  // The registry number as the line holds it, blanks included, against the
+  // company's.
+  boleto.LeCedenteRetorno = false;
+  boleto.Cedente.Agencia = "0999";
+  boleto.Cedente.Conta = "0004567";
+  boleto.Cedente.SetCNPJCPF("11222333000181");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "");
+  std::string brancos = d1;
+  brancos.replace(3, 14, std::string(14, ' '));
+  boleto.Cedente.SetCNPJCPF("");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, brancos, trailer}); }),
+            "CNPJ\\CPF: " + std::string(14, ' ') + " do arquivo não corresponde aos dados do Cedente!");
 }
 
 }  // namespace
