@@ -297,7 +297,7 @@ constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
 };
 void SegmentoU(Y& x) { cnab::LerRegistro(kSegmentoULido, x); }
 void SegmentoW(Y& x) {
-  const std::string motivo = regras::MotivoConvertido(Campo(x.Linha, 29, 2));
+  const std::string motivo = regras::MotivoEstrito(Campo(x.Linha, 29, 2));
   TFiscBancoBanese& b = Banese(x);
   x.T().MotivoRejeicaoComando.push_back(motivo);
   x.T().DescricaoMotivoRejeicaoComando.push_back(b.CodMotivoRejeicaoToDescricao(

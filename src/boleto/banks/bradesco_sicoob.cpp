@@ -117,7 +117,7 @@ std::string Especie(const C& x) {
   const std::string especieDoc = text::Trim(x.T().EspecieDoc);
   for (const auto& [sigla, codigo] : kEspecies)
     if (especieDoc == sigla) return codigo;
-  return especieDoc;
+  return x.T().EspecieDoc;
 }
 std::string Instrucoes(const C& x) {
   const TFiscTitulo& t = x.T();

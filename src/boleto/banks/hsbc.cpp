@@ -304,7 +304,7 @@ std::string TFiscBancoHSBC::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tip
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscBancoHSBC::GerarRegistroHeader400(int, std::vector<std::string>& remessa) {
-  remessa.push_back(regras::Maiusculas400(kHeader400.Montar(Contexto(*this, Boleto(), remessa))));
+  remessa.push_back(regras::MaiusculasAscii400(kHeader400.Montar(Contexto(*this, Boleto(), remessa))));
 }
 
 void TFiscBancoHSBC::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -320,11 +320,11 @@ void TFiscBancoHSBC::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::
     if (x.Especie == e.sigla) x.Especie = e.codigo;
   x.Desconto = t.DataDesconto >= DataBoleto(2000, 1, 1) ? D6(t.DataDesconto) : "000000";
   x.NossoNumero = text::OnlyDigits(MontarCampoNossoNumero(t));
-  remessa.push_back(regras::Maiusculas400(kDetalhe400.Montar(x)));
+  remessa.push_back(regras::MaiusculasAscii400(kDetalhe400.Montar(x)));
 }
 
 void TFiscBancoHSBC::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  remessa.push_back(regras::Maiusculas400(kTrailer400.Montar(Contexto(*this, Boleto(), remessa))));
+  remessa.push_back(regras::MaiusculasAscii400(kTrailer400.Montar(Contexto(*this, Boleto(), remessa))));
 }
 
 void TFiscBancoHSBC::LerRetorno400(const std::vector<std::string>& retorno) {

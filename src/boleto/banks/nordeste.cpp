@@ -302,13 +302,13 @@ std::string TFiscBancoNordeste::MotivoRejeicaoColuna(int coluna) {
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscBancoNordeste::GerarRegistroHeader400(int, std::vector<std::string>& remessa) {
-  remessa.push_back(regras::Maiusculas400(kHeaderBanco400.Montar({*this, Boleto(), Boleto().Cedente})));
+  remessa.push_back(regras::MaiusculasAscii400(kHeaderBanco400.Montar({*this, Boleto(), Boleto().Cedente})));
 }
 
 void TFiscBancoNordeste::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente, &t};
   x.Movimento = hsbc::TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  regras::AcrescentarMaiusculas400(kDetalhe400, x, remessa);
+  regras::AcrescentarMaiusculasAscii400(kDetalhe400, x, remessa);
 }
 
 void TFiscBancoNordeste::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -320,7 +320,7 @@ void TFiscBancoNordeste::LerRetorno400(const std::vector<std::string>& retorno) 
   const std::string contaDigito(Campo(header, 40, 1));
   const std::string primeira = retorno.size() > 1 ? retorno[1] : std::string();
   const int64_t inscricao = regras::InteiroOu(Campo(primeira, 2, 2), 0);
-  const std::string doc = text::Trim(inscricao == 11 ? Campo(primeira, 7, 11) : Campo(primeira, 4, 14));
+  const std::string doc = std::string(inscricao == 11 ? Campo(primeira, 7, 11) : Campo(primeira, 4, 14));
   b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 109, 5), 0));
   if (Campo(header, 95, 2) != "00") b.DataArquivo = cnab::Data6(header, 95);
   if (Campo(header, 120, 2) != "00") b.DataCreditoLanc = cnab::Data6(header, 120);

@@ -136,7 +136,7 @@ std::string Especie(const C& x) {
 }
 std::string DiasProtesto(const C& x) {
   const TFiscTitulo& t = x.T();
-  const bool protesto = text::UpperAscii(text::Trim(t.Instrucao2)) == "10" && t.DataProtesto > 0 && t.DataProtesto > t.Vencimento;
+  const bool protesto = text::UpperAscii(t.Instrucao2) == "10" && t.DataProtesto > 0 && t.DataProtesto > t.Vencimento;
   return protesto ? Num(regras::Dias(t.Vencimento, t.DataProtesto)) : "00";
 }
 std::string DataOuZeros(TFiscData d) { return d > 0 ? D6(d) : std::string("000000"); }
@@ -358,7 +358,7 @@ void TFiscBancoSafraBradesco::LerRetorno400(const std::vector<std::string>& reto
     c.SetConta(conta);
     c.ContaDigito = contaDigito;
   }
-  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400, true);
 }
 
 }  // namespace quinvo::boleto

@@ -159,14 +159,16 @@ TEST(AccentedTexts, EveryRemittanceLayoutKeepsItsWidthsAndPositions) {
       const size_t largura = cabecalhoBRB ? 39 : l.layout == L::c240 ? 240 : 400;
       EXPECT_EQ(escritos[i].size(), largura) << "line " << i + 1;
       EXPECT_EQ(escritos[i].find('\n'), std::string::npos) << "line " << i + 1;
-      // Sicoob's, Citibank's, Caixa SICOB's, Banese's, Bic's and the
-      // Bradesco layouts for Sicoob and Safra accounts' CNAB 400 records
+      // Sicoob's, Citibank's, Caixa SICOB's, Banese's, Bic's, HSBC's, Banco
+      // do Nordeste's and the Bradesco layouts for Sicoob and Safra
+      // accounts' CNAB 400 records
       // are upper-cased in the letters a to z only, so a folded lower-case
       // accented letter stays lower case there; and a layout's own accented
       // literal ("COBRANÇA") folds on both sides.
       const bool soAscii = (l.tipo == C::cobBancoSicoob || l.tipo == C::cobBancoob || l.tipo == C::cobCitiBank ||
                             l.tipo == C::cobCaixaSicob || l.tipo == C::cobBanese || l.tipo == C::cobBicBanco ||
-                            l.tipo == C::cobBradescoSICOOB || l.tipo == C::cobSafraBradesco) &&
+                            l.tipo == C::cobBradescoSICOOB || l.tipo == C::cobSafraBradesco ||
+                            l.tipo == C::cobHSBC || l.tipo == C::cobBancoDoNordeste) &&
                            l.layout == L::c400;
       const auto comparavel = [&](const std::string& r) {
         const std::string t = dfe::texto::RetirarAcentos(Decodificar(r));
@@ -209,8 +211,7 @@ TEST(AccentedTexts, MessageLinesKeepTheirPositions) {
 }
 
 // The CNAB 400 records of Banco do Brasil, Bradesco, Itaú (both detail
-// families), Banestes, Banrisul, HSBC and Banco do Nordeste are upper-cased
-// whole: the
+// families), Banestes and Banrisul are upper-cased whole: the
 // beneficiary's and payer's accented names (and Itaú's guarantor) go out in
 // capitals with their accents, and without them only when the remittance
 // is asked to remove them.
@@ -230,9 +231,7 @@ TEST(AccentedTexts, CNAB400RecordsAreUpperCasedWithTheirAccents) {
                {C::cobItau, "", "109", 235, 30, 352},
                {C::cobItau, "", "102", 87, 30, 203},
                {C::cobBanestes, "", "1", 235, 40, 0},
-               {C::cobBanrisul, "", "1", 235, 35, 0},
-               {C::cobHSBC, "", "CSB", 235, 40, 352},
-               {C::cobBancoDoNordeste, "", "1", 235, 40, 0}};
+               {C::cobBanrisul, "", "1", 235, 35, 0}};
   for (const auto& c : casos) {
     for (const bool remover : {false, true}) {
       SCOPED_TRACE(std::string(TipoCobrancaNome(c.tipo)) + " " + c.convenio + " " + c.carteira +
@@ -261,8 +260,9 @@ TEST(AccentedTexts, CNAB400RecordsAreUpperCasedWithTheirAccents) {
   }
 }
 
-// The CNAB 400 records of Citibank, Caixa SICOB, Banese, Bic and the
-// Bradesco layouts for Sicoob and Safra accounts are upper-cased in their
+// The CNAB 400 records of Citibank, Caixa SICOB, Banese, Bic, HSBC, Banco do
+// Nordeste and the Bradesco layouts for Sicoob and Safra accounts are
+// upper-cased in their
 // ASCII letters only: the payer's name and the title's first message go out
 // with their accents, a lower-case accented letter staying lower case
 // ("APóS"), and without accents only when the remittance is asked to remove
@@ -273,10 +273,11 @@ TEST(AccentedTexts, CNAB400RecordsUpperCaseTheirAsciiLettersOnly) {
   for (const Layout& l : Layouts()) {
     if (l.layout != L::c400 || (l.tipo != C::cobCitiBank && l.tipo != C::cobCaixaSicob && l.tipo != C::cobBanese &&
                                 l.tipo != C::cobBicBanco && l.tipo != C::cobBradescoSICOOB &&
-                                l.tipo != C::cobSafraBradesco))
+                                l.tipo != C::cobSafraBradesco && l.tipo != C::cobHSBC &&
+                                l.tipo != C::cobBancoDoNordeste))
       continue;
     const size_t inicioNome = l.tipo == C::cobBicBanco ? 236 : 235;
-    const bool semMensagem = l.tipo == C::cobBicBanco || l.tipo == C::cobSafraBradesco;
+    const bool semMensagem = l.tipo == C::cobBicBanco || l.tipo == C::cobSafraBradesco || l.tipo == C::cobHSBC;
     for (const bool remover : {false, true}) {
       SCOPED_TRACE(std::string(TipoCobrancaNome(l.tipo)) + (remover ? " without accents" : ""));
       TFiscBoleto b;

@@ -214,7 +214,7 @@ TEST_F(Banese, Return240) {
   const std::string u1 = CnabLine(240, {{1, "04700013"}, {14, "U"}, {78, "000000000015000"}});
   const std::string t2 = CnabLine(240, {{1, "04700013"}, {14, "T"}, {16, "03"}, {42, "000000000001235"},
                                         {106, "SEU2"}, {214, "05"}});
-  const std::string w2 = CnabLine(240, {{1, "04700013"}, {14, "W"}, {16, "03"}, {29, "  "}});
+  const std::string w2 = CnabLine(240, {{1, "04700013"}, {14, "W"}, {16, "03"}, {29, "00"}});
   const std::string trailer = CnabLine(240, {{1, "04799999"}});
   Read("banese-240.ret", CnabFile({header, lote, t1, u1, t2, w2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
@@ -244,11 +244,14 @@ TEST_F(Banese, Return240) {
   EXPECT_EQ(b.MotivoRejeicaoComando, (std::vector<std::string>{"5", "00"}));
   EXPECT_EQ(PlainRefusalOfOtherBank({header, lote, t1, trailer}, "021"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banese");
-  // A segment W reason that is not a number: the conversion error.
-  std::string ruim = w2;
-  ruim.replace(28, 2, "X");
-  EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno240({header, lote, t2, ruim, trailer}); }),
-            "\"X \" não é um número inteiro válido");
+  // A segment W reason that is not a number, two blanks included: the
+  // conversion error.
+  for (const auto& [motivo, erro] : {std::pair<const char*, const char*>{"X ", "\"X \" não é um número inteiro válido"},
+                                     {"  ", "É necessário informar um número inteiro"}}) {
+    std::string ruim = w2;
+    ruim.replace(28, 2, motivo);
+    EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno240({header, lote, t2, ruim, trailer}); }), erro);
+  }
   // 42-56 with ten significant digits: the title's setter refuses it with
   // its own text, which stops the reading.
   std::string longo = t1;

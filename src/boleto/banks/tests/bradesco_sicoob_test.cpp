@@ -77,6 +77,8 @@ TEST_F(BradescoSICOOB, Remittance400) {
   TFiscTitulo& b = Title("2");
   b.Mensagem = {"Só uma"};
   b.DataProtesto = b.Vencimento + 3;
+  // A species outside the list goes as held, in its first two characters.
+  b.EspecieDoc = " AB";
   const auto lines = Write("bradesco-sicoob-400.rem", 3);
   ASSERT_EQ(lines.size(), 5u);
   testing::ExpectRecords(lines, "01219", BradescoSICOOBRegistro400);
@@ -91,6 +93,7 @@ TEST_F(BradescoSICOOB, Remittance400) {
   EXPECT_EQ(At(lines[2], 2, 160), text::PadRight("SEGUNDA", 80) + text::PadRight("TERCEIRA", 80));
   EXPECT_EQ(At(lines[2], 162, 160), std::string(160, ' '));
   EXPECT_EQ(At(lines[3], 157, 4), "0603");
+  EXPECT_EQ(At(lines[3], 148, 2), " A");
   // CNAB 240 has no title record in this layout: the component refuses the
   // file before it is written.
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;

@@ -83,9 +83,10 @@ TEST_F(Nordeste, Remittance400) {
   EXPECT_EQ(At(lines[1], 148, 3), "01N");
   EXPECT_EQ(At(lines[1], 157, 4), "0000");
   EXPECT_EQ(At(lines[1], 327, 8), "60000000");
-  // Upper case with its accents (the remittance is not asked to remove
-  // them), the protest days after it at their place.
-  EXPECT_EQ(At(lines[1], 352, 42), text::PadRight("NÃO RECEBER APÓS O VENCIMENTO", 40) + "05");
+  // Upper-cased in the letters a to z only, its accents kept as keyed (the
+  // remittance is not asked to remove them), the protest days after it at
+  // their place.
+  EXPECT_EQ(At(lines[1], 352, 42), text::PadRight("NãO RECEBER APóS O VENCIMENTO", 40) + "05");
   EXPECT_EQ(At(lines[2], 32, 2), "02");
   EXPECT_EQ(At(lines[2], 109, 2), "02");
   EXPECT_EQ(At(lines[2], 157, 4), "0600");
@@ -150,6 +151,18 @@ TEST_F(Nordeste, Return400RefusalsKeepTheFileHeaderAndTheSettersOwnError) {
   ruim.replace(3, 14, "11222333000100");
   boleto.LeCedenteRetorno = true;
   EXPECT_EQ(testing::MessageOf<std::exception>([&] { Layout().LerRetorno400({header, ruim, trailer}); }), "CNPJ inválido.");
+  // The registry number as the line holds it, blanks included, against the
+  // company's.
+  boleto.LeCedenteRetorno = false;
+  boleto.Cedente.Agencia = "0999";
+  boleto.Cedente.Conta = "0004567";
+  boleto.Cedente.SetCNPJCPF("11222333000181");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "");
+  std::string brancos = d1;
+  brancos.replace(3, 14, std::string(14, ' '));
+  boleto.Cedente.SetCNPJCPF("");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, brancos, trailer}); }),
+            "CNPJ\\CPF: " + std::string(14, ' ') + " do arquivo não corresponde aos dados do Cedente!");
 }
 
 }  // namespace

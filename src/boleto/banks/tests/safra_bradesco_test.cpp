@@ -45,7 +45,10 @@ TEST_F(SafraBradesco, Remittance400) {
   a.DataProtesto = DataBoleto(2024, 5, 15);
   a.ValorAbatimento = 123400;
   Title("2", 2505000).CaracTitulo = TFiscCaracTitulo::tcVinculada;  // the title's own, not the company's
-  Title("3", 100);
+  // "10" only as it stands counts the protest days.
+  TFiscTitulo& c = Title("3", 100);
+  c.Instrucao2 = "10 ";
+  c.DataProtesto = DataBoleto(2024, 5, 15);
   const auto lines = Write("bradesco-safra-400.rem", 12);
   ASSERT_EQ(lines.size(), 5u);
   const char kinds[] = {'0', '1', '1', '1', '9'};
@@ -58,6 +61,7 @@ TEST_F(SafraBradesco, Remittance400) {
   EXPECT_EQ(At(lines[1], 106, 5), "05" "1" "01");
   EXPECT_EQ(At(lines[1], 216, 3), "123");
   EXPECT_EQ(At(lines[2], 108, 1), "2");
+  EXPECT_EQ(At(lines[3], 106, 2), "00");
   // Upper-cased in the letters a to z only: the payer's accented letter as
   // keyed.
   EXPECT_EQ(At(lines[1], 235, 13), "JOSé DA SILVA");
@@ -89,6 +93,14 @@ TEST_F(SafraBradesco, Return400) {
   boleto.LeCedenteRetorno = false;
   EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "237"),
             boleto.NomeArqRetorno + " não é um arquivo de retorno do Banco Safra");
+  // An amount that is no number reads 0 and the reading goes on.
+  boleto.LeCedenteRetorno = true;
+  std::string ruim = d1;
+  ruim.replace(152, 13, "00000000150,0");
+  Read("bradesco-safra-400-valor.ret", SequencedCnabFile({header, ruim, d2, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  boleto.LeCedenteRetorno = false;
   boleto.Cedente.CodigoCedente = "1";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido.");
 }
