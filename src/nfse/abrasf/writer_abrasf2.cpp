@@ -379,6 +379,8 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarIntermediarioServico() {
 TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarRps() {
   const auto& ir = NFSe.IdentificacaoRps;
   if (ir.Numero.empty() || !GerarTagRps) return nullptr;
+  // Writing the RPS group makes the document's identifier the RPS's.
+  DefinirIDRps();
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
   auto rps = CreateElement("Rps");
   // GerarIDRps writes the base's identifier ("Rps_" + the number's digits
@@ -432,14 +434,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarConstrucaoCivil() {
 TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   auto inf = CreateElement("InfDeclaracaoPrestacaoServico");
   TFiscXmlNode* n = inf.get();
-  const auto& ir = NFSe.IdentificacaoRps;
-  NFSe.InfID.ID =
-      !IdDeclaracao ? std::string()
-      : IdDeclaracaoPrestador
-          ? PrefixoIdDeclaracao + texto::LetrasENumerosMaiusculas(NFSe.Prestador.IdentificacaoPrestador.CpfCnpj)
-          : PrefixoIdDeclaracao + (IdDeclaracaoNumeroIntegral ? ir.Numero : Digitos(ir.Numero)) +
-                (IdDeclaracaoComSerie ? ir.Serie : std::string()) +
-                (IdDeclaracaoComTipo ? FpAOwner.TipoRPSToStr(ir.Tipo) : std::string());
+  NFSe.InfID.ID = IdentificadorDeclaracao();
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
   if (!idAttr.empty() && IdDeclaracao && GerarIDDeclaracao) n->SetAttribute(idAttr, NFSe.InfID.ID);
   if (LayoutGovDigital201) Campo(n, tcStr, "#1", "Id", 1, 255, 1, NFSe.InfID.ID, "Identificador");
@@ -551,6 +546,17 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   }
   if (IBSCBSNfse) n->AppendChild(GerarXMLIBSCBSNfse());
   return inf;
+}
+
+std::string TNFSeW_ABRASFv2::IdentificadorDeclaracao() const {
+  const auto& ir = NFSe.IdentificacaoRps;
+  return
+      !IdDeclaracao ? std::string()
+      : IdDeclaracaoPrestador
+          ? PrefixoIdDeclaracao + texto::LetrasENumerosMaiusculas(NFSe.Prestador.IdentificacaoPrestador.CpfCnpj)
+          : PrefixoIdDeclaracao + (IdDeclaracaoNumeroIntegral ? ir.Numero : Digitos(ir.Numero)) +
+                (IdDeclaracaoComSerie ? ir.Serie : std::string()) +
+                (IdDeclaracaoComTipo ? FpAOwner.TipoRPSToStr(ir.Tipo) : std::string());
 }
 
 TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {

@@ -199,6 +199,8 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // The RPS group (none without an RPS number) and the construction work
   // (none without its code or record).
   dfe::TFiscXmlNodePtr GerarRps();
+  // The declaration's identifier by the layout's switches ("Dec_" + the RPS by default).
+  std::string IdentificadorDeclaracao() const;
   dfe::TFiscXmlNodePtr GerarConstrucaoCivil();
   virtual dfe::TFiscXmlNodePtr GerarEnderecoExterior() { return nullptr; }
   dfe::TFiscXmlNodePtr GerarListaServicos();

@@ -1085,5 +1085,16 @@ TEST_F(NFSeABRASF2, TheCancellationDocumentsPartsAreCutFromTheSentText) {
   }
 }
 
+// The declaration carries its own identifier; once the RPS group is written
+// the document's identifier is the RPS's.
+TEST_F(NFSeABRASF2, AfterGenerationTheDocumentsIdentifierIsTheRps) {
+  TNFSe& n = c_->NotasFiscais().New().NFSe();
+  PreencherRps(n, "15");
+  std::string xml, alertas;
+  c_->Provider()->GerarXml(n, xml, alertas);
+  EXPECT_NE(xml.find("<InfDeclaracaoPrestacaoServico Id=\"Dec_15A\">"), std::string::npos) << xml;
+  EXPECT_EQ(n.InfID.ID, "Rps_15A");
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
