@@ -80,6 +80,10 @@ std::string TFiscNFSeProviderABRASFv2::Prestador(const TNFSeParamsResponse& p) {
   return Tag(p.Prefixo2, "CpfCnpj", cpfCnpj) + im;
 }
 
+namespace {
+bool EnviaLote(TmodoEnvio m) { return m == meLoteAssincrono || m == meLoteSincrono || m == meTeste; }
+}  // namespace
+
 void TFiscNFSeProviderABRASFv2::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   const int n = notas.Count();
@@ -92,7 +96,7 @@ void TFiscNFSeProviderABRASFv2::PrepararEmitir(TNFSeEmiteResponse& r) {
   // apart when they differ from the batch's.
   TNFSeParamsResponse p = Espacos(el, m.LoteRps.xmlns);
   p.TagEnvio = el.DocElemento;
-  const bool assinar = (FConfigAssinar.Rps && r.ModoEnvio != meUnitario) ||
+  const bool assinar = (FConfigAssinar.Rps && EnviaLote(r.ModoEnvio)) ||
                        (FConfigAssinar.RpsGerarNFSe && r.ModoEnvio == meUnitario);
   std::string lista;
   for (int i = 0; i < n; ++i) {
@@ -100,7 +104,7 @@ void TFiscNFSeProviderABRASFv2::PrepararEmitir(TNFSeEmiteResponse& r) {
     if (r.Erros().Count() > 0) return;
   }
   p.Xml = lista;
-  if (r.ModoEnvio != meUnitario) {
+  if (EnviaLote(r.ModoEnvio)) {
     p.Versao = FConfigWebServices.AtribVerLote.empty()
                    ? std::string()
                    : " " + FConfigWebServices.AtribVerLote + "=\"" + FConfigWebServices.VersaoDados + "\"";
@@ -111,7 +115,8 @@ void TFiscNFSeProviderABRASFv2::PrepararEmitir(TNFSeEmiteResponse& r) {
 }
 
 void TFiscNFSeProviderABRASFv2::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
-  if (r.ModoEnvio == meUnitario) {
+  // Only the batch modes wrap the RPS in a batch; any other mode sends them bare.
+  if (!EnviaLote(r.ModoEnvio)) {
     r.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, p.Xml, p.NameSpace);
     return;
   }
@@ -427,13 +432,18 @@ TNotaFiscal* TFiscNFSeProviderABRASFv2::LerCompNfse(const TFiscXmlNode* comp, TN
     FAOwner.WebService().ConsultaLoteRps.CodigoVerificacao = res.CodigoVerificacao;
   else
     r.CodigoVerificacao = res.CodigoVerificacao;
-  r.NumeroRps = res.NumeroRps;
-  r.SerieRps = res.SerieRps;
+  // The send keeps the summary to the numbers, the key and the file; the
+  // queries also give the emission date as the answer writes it and the link.
+  const bool envio = forma == TLeituraCompNfse::Envio;
+  if (!envio) {
+    res.Data = LerDataAs(inf, "DataEmissao", FpFormatoDataEmissao);
+    r.NumeroRps = res.NumeroRps;
+    r.SerieRps = res.SerieRps;
+  }
   TNotaFiscal& n = CarregarXmlNfse(nota, comp->OuterXml());
   SalvarXmlNfse(n);
   res.NomeArq = n.NomeArq;
-  res.Data = n.NFSe().DataEmissao;
-  res.Link = r.Link = n.NFSe().Link;
+  if (!envio) res.Link = r.Link = n.NFSe().Link;
   return &n;
 }
 
@@ -493,9 +503,9 @@ void TFiscNFSeProviderABRASFv2::TratarRetornoCancela(const TFiscXmlNode* raiz, T
   if (rc.DataHora > dfe::TDateTime{}) {
     rc.Sucesso = "Sim";
     rc.Situacao = "Cancelado";
-    // The request as sent and the moment as returned, under the sent root's attributes.
-    const std::string doc = "<Cancelamento " + AtributosDaRaizXml(c.ArquivoEnvio) + ">" +
-                            ElementoXml(c.ArquivoEnvio, "Pedido") + ElementoXml(c.ArquivoRetorno, "DataHora") +
+    // The request as sent and the moment as returned, under the sent root's namespace text.
+    const std::string doc = "<Cancelamento " + TextoAposNomeXml(c.ArquivoEnvio, "CancelarNfseEnvio") + ">" +
+                            ElementoXml(c.ArquivoEnvio, "Pedido", true) + ElementoXml(c.ArquivoRetorno, "DataHora") +
                             "</Cancelamento>";
     c.PathNome = SalvarXmlCancelamento(pedido.InfID.ID + "-procCancNFSe", doc);
   } else {

@@ -170,7 +170,7 @@ void TNFSeR_ABRASFv2::LerInfNfse(const TFiscXmlNode* inf) {
     val.ValorLiquidoNfse = vn.ValorLiquidoNfse;
     val.ValorServicos = vn.ValorLiquidoNfse;
   }
-  NFSe.Servico.xCodigoTributacaoMunicipio = Texto(inf, "DescricaoCodigoTributacaoMunicípio");
+  NFSe.DescricaoCodigoTributacaoMunicipio = Texto(inf, "DescricaoCodigoTributacaoMunicípio");
   if (const TFiscXmlNode* id = Filho(inf, "IdentificacaoRps")) {
     bool ok = false;
     NFSe.IdentificacaoRps.Numero = Texto(id, "Numero");
@@ -341,6 +341,8 @@ void TNFSeR_ABRASFv2::LerServico(const TFiscXmlNode* s) {
   if (sv.CodigoMunicipio.empty()) sv.CodigoMunicipio = Texto(s, "MunicipioPrestacaoServico");
   sv.MunicipioPrestacaoServico.clear();
   if (!sv.CodigoMunicipio.empty()) sv.MunicipioPrestacaoServico = NomeEUF(*this, NumeroDoTexto(sv.CodigoMunicipio));
+  // An absent country reads 0, whatever a list read earlier left.
+  sv.CodigoPais = 0;
   if (const std::string pais = Texto(s, "CodigoPais"); !pais.empty()) {
     const int c = static_cast<int>(NumeroDoTexto(pais));
     sv.CodigoPais = CodigoPaisISO ? ISONumericoToCodigoPais(c) : c;
@@ -430,7 +432,8 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
   if (LerIBSCBSDeclaracao)
     if (const TFiscXmlNode* ib = Filho(d, "IBSCBS")) LerXMLIBSCBS(ib, NFSe.IBSCBS);
   bool ok = false;
-  if (const TFiscXmlNode* rps = Filho(d, "Rps")) {
+  // The RPS group, or the declaration itself when it has none.
+  if (const TFiscXmlNode* rps = Filho(d, "Rps") ? Filho(d, "Rps") : d) {
     auto identificacao = [&](const TFiscXmlNode* id, TIdentificacaoRps& r) {
       if (!id) return;
       r.Numero = Texto(id, "Numero");

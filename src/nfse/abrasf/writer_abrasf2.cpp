@@ -182,6 +182,7 @@ constexpr std::pair<std::string_view, int W::*> kOcorrencias[] = {
     {"NrOcorrOutrasInformacoes_2", &W::NrOcorrOutrasInformacoes_2},
     {"NrOcorrTpImunidade", &W::NrOcorrTpImunidade},
     {"NrOcorrEndereco", &W::NrOcorrEndereco},
+    {"NrOcorrNumProcesso", &W::NrOcorrNumProcesso},
 };
 
 // The switches a row writes "1" or "0".
@@ -378,6 +379,8 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarIntermediarioServico() {
 TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarRps() {
   const auto& ir = NFSe.IdentificacaoRps;
   if (ir.Numero.empty() || !GerarTagRps) return nullptr;
+  // Writing the RPS group makes the document's identifier the RPS's.
+  DefinirIDRps();
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
   auto rps = CreateElement("Rps");
   // GerarIDRps writes the base's identifier ("Rps_" + the number's digits
@@ -431,14 +434,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarConstrucaoCivil() {
 TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   auto inf = CreateElement("InfDeclaracaoPrestacaoServico");
   TFiscXmlNode* n = inf.get();
-  const auto& ir = NFSe.IdentificacaoRps;
-  NFSe.InfID.ID =
-      !IdDeclaracao ? std::string()
-      : IdDeclaracaoPrestador
-          ? PrefixoIdDeclaracao + texto::LetrasENumerosMaiusculas(NFSe.Prestador.IdentificacaoPrestador.CpfCnpj)
-          : PrefixoIdDeclaracao + (IdDeclaracaoNumeroIntegral ? ir.Numero : Digitos(ir.Numero)) +
-                (IdDeclaracaoComSerie ? ir.Serie : std::string()) +
-                (IdDeclaracaoComTipo ? FpAOwner.TipoRPSToStr(ir.Tipo) : std::string());
+  NFSe.InfID.ID = IdentificadorDeclaracao();
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
   if (!idAttr.empty() && IdDeclaracao && GerarIDDeclaracao) n->SetAttribute(idAttr, NFSe.InfID.ID);
   if (LayoutGovDigital201) Campo(n, tcStr, "#1", "Id", 1, 255, 1, NFSe.InfID.ID, "Identificador");
@@ -550,6 +546,17 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   }
   if (IBSCBSNfse) n->AppendChild(GerarXMLIBSCBSNfse());
   return inf;
+}
+
+std::string TNFSeW_ABRASFv2::IdentificadorDeclaracao() const {
+  const auto& ir = NFSe.IdentificacaoRps;
+  return
+      !IdDeclaracao ? std::string()
+      : IdDeclaracaoPrestador
+          ? PrefixoIdDeclaracao + texto::LetrasENumerosMaiusculas(NFSe.Prestador.IdentificacaoPrestador.CpfCnpj)
+          : PrefixoIdDeclaracao + (IdDeclaracaoNumeroIntegral ? ir.Numero : Digitos(ir.Numero)) +
+                (IdDeclaracaoComSerie ? ir.Serie : std::string()) +
+                (IdDeclaracaoComTipo ? FpAOwner.TipoRPSToStr(ir.Tipo) : std::string());
 }
 
 TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
@@ -726,7 +733,7 @@ void TNFSeW_ABRASFv2::GerarCodigosServico(TFiscXmlNode* n) {
   if (LayoutGovDigital201 && s.ExigibilidadeISS == exiImunidade)
     Campo(n, tcStr, "#1", "TpImunidade", 1, 1, 0, tpImunidadeToStr(s.Valores.tribMun.tpImunidade), "Tipo de imunidade");
   if (NrOcorrOutrasInformacoes_2 >= 0)
-    Campo(n, tcStr, "#9", "OutrasInformacoes", 1, 255, NrOcorrOutrasInformacoes_2,
+    Campo(n, tcStr, "#9", "OutrasInformacoes", 0, 255, NrOcorrOutrasInformacoes_2,
           texto::TrocarQuebraDeLinha(NFSe.OutrasInformacoes, FpAOwner.ConfigGeral().QuebradeLinha), "Outras Informações");
   if (NrOcorrTpImunidade >= 0)
     Campo(n, tcStr, "#40", "TpImunidade", 1, 1, NrOcorrTpImunidade, tpImunidadeToStr(s.Valores.tribMun.tpImunidade));
@@ -736,7 +743,8 @@ void TNFSeW_ABRASFv2::GerarCodigosServico(TFiscXmlNode* n) {
   if (NrOcorrMunIncid >= 0)
     Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, NrOcorrMunIncid, static_cast<long long>(s.MunicipioIncidencia),
           "Municipio de Incidencia");
-  Campo(n, tcStr, "#38", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Número do Processo");
+  if (NrOcorrNumProcesso >= 0)
+    Campo(n, tcStr, "#38", "NumeroProcesso", 1, 30, NrOcorrNumProcesso, s.NumeroProcesso, "Número do Processo");
   if (NrOcorrInfAdicional >= 0)
     Campo(n, tcStr, "#39", "InfAdicional", 1, 255, NrOcorrInfAdicional, s.InfAdicional, "Informação Adicional");
   if (NrOcorrcTribNac >= 0)
@@ -827,7 +835,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarListaServicos() {
           "Indicador da Exigibilidade do ISS");
     Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, 0, static_cast<long long>(s.MunicipioIncidencia),
           "Municipio de Incidencia");
-    Campo(n, tcStr, "#38", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Número do Processo");
+    if (NrOcorrNumProcesso >= 0)
+    if (NrOcorrNumProcesso >= 0)
+      Campo(n, tcStr, "#38", "NumeroProcesso", 1, 30, NrOcorrNumProcesso, s.NumeroProcesso, "Número do Processo");
     lista->AppendChild(std::move(serv));
   }
   return lista;

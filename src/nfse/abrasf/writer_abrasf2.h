@@ -169,6 +169,8 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
       NrOcorrOutrasInformacoes_2 = -1, NrOcorrTpImunidade = -1;
   // The street of the taker's address (-1 in the layouts that write it as Logradouro).
   int NrOcorrEndereco = 0;
+  // The service's process number (optional unless a layout requires it).
+  int NrOcorrNumProcesso = 0;
   // The taker's municipal registration, address complement, telephone and
   // e-mail; the provider's name (left out by default).
   int NrOcorrInscMunTomador = 0, NrOcorrComplTomador = 0, NrOcorrFoneTomador = 0, NrOcorrEmailTomador = 0,
@@ -197,6 +199,8 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // The RPS group (none without an RPS number) and the construction work
   // (none without its code or record).
   dfe::TFiscXmlNodePtr GerarRps();
+  // The declaration's identifier by the layout's switches ("Dec_" + the RPS by default).
+  std::string IdentificadorDeclaracao() const;
   dfe::TFiscXmlNodePtr GerarConstrucaoCivil();
   virtual dfe::TFiscXmlNodePtr GerarEnderecoExterior() { return nullptr; }
   dfe::TFiscXmlNodePtr GerarListaServicos();

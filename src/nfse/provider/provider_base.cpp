@@ -3,6 +3,7 @@
 #include "dfe/dsig/signature_template.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -746,20 +747,33 @@ std::string SemDeclaracao(std::string s) {
 }
 
 // The whole first element of a name in a text (any prefix), or "".
-std::string ElementoXml(const std::string& xml, const std::string& nome) {
-  for (size_t p = xml.find('<'); p != std::string::npos; p = xml.find('<', p + 1)) {
+std::string ElementoXml(const std::string& xml, const std::string& nome, bool ignorarCaixa) {
+  auto minusculas = [](std::string t) {
+    for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return t;
+  };
+  const std::string busca = ignorarCaixa ? minusculas(xml) : xml;
+  const std::string alvo = ignorarCaixa ? minusculas(nome) : nome;
+  for (size_t p = busca.find('<'); p != std::string::npos; p = busca.find('<', p + 1)) {
     size_t ini = p + 1;
-    const size_t fimNome = xml.find_first_of(" >/", ini);
+    const size_t fimNome = busca.find_first_of(" >/", ini);
     if (fimNome == std::string::npos) return {};
-    const std::string tag = xml.substr(ini, fimNome - ini);
+    const std::string tag = busca.substr(ini, fimNome - ini);
     const size_t dois = tag.find(':');
-    if ((dois == std::string::npos ? tag : tag.substr(dois + 1)) != nome) continue;
+    if ((dois == std::string::npos ? tag : tag.substr(dois + 1)) != alvo) continue;
     const std::string fecho = "</" + tag + ">";
-    const size_t fim = xml.find(fecho, fimNome);
+    const size_t fim = busca.find(fecho, fimNome);
     if (fim == std::string::npos) return {};
     return xml.substr(p, fim + fecho.size() - p);
   }
   return {};
+}
+
+std::string TextoAposNomeXml(const std::string& xml, const std::string& nome) {
+  const size_t p = xml.find(nome);
+  const size_t fim = xml.find('>');
+  if (p == std::string::npos || fim == std::string::npos || fim < p + nome.size()) return {};
+  return texto::TrimFisc(xml.substr(p + nome.size(), fim - p - nome.size()));
 }
 
 // The attributes of the first start tag of a text.

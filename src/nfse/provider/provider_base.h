@@ -169,8 +169,12 @@ std::string Tag(const std::string& prefixo, const std::string& nome, const std::
                 const std::string& atributos = {});
 // The text without its leading "<?...?>" declaration.
 std::string SemDeclaracao(std::string s);
-// The whole first element of a name in a text (any prefix), or "".
-std::string ElementoXml(const std::string& xml, const std::string& nome);
+// The whole first element of a name in a text (any prefix), or ""; the name
+// and its closing tag compared case-insensitively on request.
+std::string ElementoXml(const std::string& xml, const std::string& nome, bool ignorarCaixa = false);
+// The trimmed text after the first occurrence of a name up to the text's first
+// '>' ("" when that '>' comes before the name's end, or the name is absent).
+std::string TextoAposNomeXml(const std::string& xml, const std::string& nome);
 // The attributes of the first start tag of a text (its declaration skipped).
 std::string AtributosDaRaizXml(const std::string& xml);
 

@@ -198,7 +198,8 @@ class TNFSeW_NFOnline203 : public TNFSeW_ABRASFv2 {
     auto inf = CreateElement("InfDeclaracaoPrestacaoServico");
     TFiscXmlNode* n = inf.get();
     const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
-    if (!idAttr.empty() && IdDeclaracao) n->SetAttribute(idAttr, NFSe.InfID.ID);
+    // Its own declaration identifier, before the RPS group makes the document's the RPS's.
+    if (!idAttr.empty() && IdDeclaracao) n->SetAttribute(idAttr, IdentificadorDeclaracao());
     if (TFiscXmlNode* rps = filho("Rps")) n->ImportXml(rps->OuterXml());
     if (NrOcorrCompetencia >= 0)
       Campo(n, FormatoCompetencia, "#4", "Competencia", 10, 10, NrOcorrCompetencia, NFSe.Competencia, "Competência");

@@ -191,6 +191,12 @@ TEST_F(NFSeABRASF2, SynchronousBatchIsSignedOnTheDeclarationAndItsNFSeFiled) {
   // The answer names no national key: none, not the note's identifier.
   EXPECT_EQ(e.ChaveNotaNacional, "");
   EXPECT_EQ(e.Protocolo, "P77");
+  // The send's summary: the numbers, the RPS, the file; no date or link of the note's own reading.
+  ASSERT_EQ(e.Resumos().Count(), 1);
+  EXPECT_EQ(e.Resumos()[0].NumeroRps, "15");
+  EXPECT_EQ(e.Resumos()[0].Data, dfe::TDateTime{});
+  EXPECT_FALSE(e.Resumos()[0].NomeArq.empty());
+  EXPECT_EQ(e.NumeroRps, "");
   const auto& nota = c_->NotasFiscais().Items(0);
   EXPECT_TRUE(nota.Confirmada);
   EXPECT_DOUBLE_EQ(nota.NFSe().Servico.Valores.ValorLiquidoNfse, 97.5);
@@ -1010,6 +1016,84 @@ TEST_F(NFSeABRASF2, TokenSequenceAndLinkReachTheirOperations) {
   i.DataInicial = dfe::EncodeDateTime(2026, 3, 1);
   i.DataFinal = dfe::EncodeDateTime(2026, 3, 31);
   EXPECT_EQ(PrefixoConsultaNFSe(i), "2026030120260331");
+}
+
+// A layout that leaves the mode to the caller: the RPS go out bare, unsigned,
+// under the batch's root, with no batch around them.
+TEST_F(NFSeABRASF2, AnAutomaticModeSendsTheRpsBareAndUnsigned) {
+  c_->Provider()->ConfigGeral().ModoEnvio = meAutomatico;
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "15");
+  c_->GerarLote("8", 50, meAutomatico);
+  const auto& g = c_->WebService().Gerar;
+  ASSERT_TRUE(g.Sucesso) << (g.Erros().Count() ? g.Erros()[0].Descricao : "");
+  EXPECT_EQ(g.ArquivoEnvio.rfind("<EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Rps>", 0), 0u)
+      << g.ArquivoEnvio;
+  EXPECT_EQ(g.ArquivoEnvio.find("LoteRps>"), std::string::npos) << g.ArquivoEnvio;
+  EXPECT_EQ(g.ArquivoEnvio.find("Signature"), std::string::npos) << g.ArquivoEnvio;
+  // The synchronous batch of the same note is signed on its declaration.
+  c_->Provider()->ConfigGeral().ModoEnvio = meLoteSincrono;
+  c_->GerarLote("9", 50, meAutomatico);
+  EXPECT_NE(g.ArquivoEnvio.find("<LoteRps"), std::string::npos) << g.ArquivoEnvio;
+  EXPECT_NE(g.ArquivoEnvio.find("Signature"), std::string::npos) << g.ArquivoEnvio;
+}
+
+// A returned note's own fields: the municipal taxation's description is the
+// note's (its INI carries it), a service without its country reads 0 whatever
+// the list before it held, and a declaration without an Rps group gives the
+// RPS from its own elements.
+TEST_F(NFSeABRASF2, ANoteFileReadsItsDescriptionCountryAndAnRpsWithoutItsGroup) {
+  std::string x = CompNfse("900", "15");
+  x.replace(x.find("<ValoresNfse>"), 0,
+            "<DescricaoCodigoTributacaoMunicípio>Consultoria em TI</DescricaoCodigoTributacaoMunicípio>");
+  const std::string rps = "<Rps><IdentificacaoRps><Numero>15</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>"
+                          "<DataEmissao>2026-03-10</DataEmissao><Status>1</Status></Rps>";
+  const size_t r = x.find(rps);
+  ASSERT_NE(r, std::string::npos);
+  x.replace(r, rps.size(),
+            "<IdentificacaoRps><Numero>15</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>"
+            "<ListaServicos><Servico><Valores><ValorServicos>100.00</ValorServicos></Valores>"
+            "<ItemListaServico>01.01</ItemListaServico><Discriminacao>Item</Discriminacao>"
+            "<CodigoMunicipio>3106200</CodigoMunicipio><CodigoPais>249</CodigoPais></Servico></ListaServicos>");
+  ASSERT_TRUE(c_->NotasFiscais().LoadFromString(x));
+  const TNFSe& n = c_->NotasFiscais().Items(0).NFSe();
+  EXPECT_EQ(n.DescricaoCodigoTributacaoMunicipio, "Consultoria em TI");
+  EXPECT_NE(c_->NotasFiscais().Items(0).GerarNFSeIni().find("DescricaoCodigoTributacaoMunicipio=Consultoria em TI"),
+            std::string::npos);
+  EXPECT_EQ(n.Servico.CodigoPais, 0);
+  EXPECT_EQ(n.IdentificacaoRps.Numero, "15");
+  EXPECT_EQ(n.IdentificacaoRps.Serie, "A");
+}
+
+// The cancellation document's parts: the namespace text after the root's name,
+// empty when the text's first '>' closes a declaration before it, and the
+// request cut whatever the case of its name.
+TEST_F(NFSeABRASF2, TheCancellationDocumentsPartsAreCutFromTheSentText) {
+  struct {
+    const char* envio;
+    const char* ns;
+    const char* pedido;
+  } casos[] = {
+      {"<CancelarNfseEnvio xmlns=\"urn:a\"><Pedido><X/></Pedido></CancelarNfseEnvio>", "xmlns=\"urn:a\"",
+       "<Pedido><X/></Pedido>"},
+      {"<?xml version=\"1.0\"?><CancelarNfseEnvio xmlns=\"urn:a\"><ns:pedido>1</ns:pedido></CancelarNfseEnvio>", "",
+       "<ns:pedido>1</ns:pedido>"},
+      {"<Outro><Pedido>2</Pedido></Outro>", "", "<Pedido>2</Pedido>"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(TextoAposNomeXml(c.envio, "CancelarNfseEnvio"), c.ns) << c.envio;
+    EXPECT_EQ(ElementoXml(c.envio, "Pedido", true), c.pedido) << c.envio;
+  }
+}
+
+// The declaration carries its own identifier; once the RPS group is written
+// the document's identifier is the RPS's.
+TEST_F(NFSeABRASF2, AfterGenerationTheDocumentsIdentifierIsTheRps) {
+  TNFSe& n = c_->NotasFiscais().New().NFSe();
+  PreencherRps(n, "15");
+  std::string xml, alertas;
+  c_->Provider()->GerarXml(n, xml, alertas);
+  EXPECT_NE(xml.find("<InfDeclaracaoPrestacaoServico Id=\"Dec_15A\">"), std::string::npos) << xml;
+  EXPECT_EQ(n.InfID.ID, "Rps_15A");
 }
 
 }  // namespace
