@@ -243,6 +243,9 @@ ValoresISSQN CalculaISSQN(const DecimalNumber& total, std::string_view iss, std:
   return {Pct(total, Leniente(iss)), Pct(total, Leniente(pis)), Pct(total, Leniente(cofins))};
 }
 
+// The countries as the Banco Central publishes them (the table SEFAZ checks
+// cPais against): every row of the shipped table, its names spelt as there
+// (one blank in "ALBANIA, REPUBLICA DA", none after "VIRGENS,ILHAS (E.U.A.)").
 ListaCodigos ListaPaisesBacen() {
   ListaCodigos l;
   const auto paises = dfe::PaisesBacen();

@@ -80,6 +80,9 @@ class TVendas1Form1 : public ui::TForm {
   void EditarIncluirModBCICMSeICMSST1Click(TObject* sender);
   void EditarIncluirMotDesICMSReduo1Click(TObject* sender);
   void EditarIncluirMotDesICMSST1Click(TObject* sender);
+  void EditarIncluirItensdeImportao1Click(TObject* sender);
+  void EditarIncluirUnidadeTributvelExportao1Click(TObject* sender);
+  void EditarIncluirIndEscalaRelevante1Click(TObject* sender);
   // Any per-item command (or the tax tables' entry) by its menu item's name.
   void ComandoDoItem(const std::string& nome);
   // The menu item of that name, nullptr when there is none.

@@ -188,6 +188,9 @@ void TVendas1Form1::CriaMenu() {
       {"EditarIncluirModBCICMSeICMSST1", &TVendas1Form1::EditarIncluirModBCICMSeICMSST1Click},
       {"EditarIncluirMotDesICMSReduo1", &TVendas1Form1::EditarIncluirMotDesICMSReduo1Click},
       {"EditarIncluirMotDesICMSST1", &TVendas1Form1::EditarIncluirMotDesICMSST1Click},
+      {"EditarIncluirItensdeImportao1", &TVendas1Form1::EditarIncluirItensdeImportao1Click},
+      {"EditarIncluirUnidadeTributvelExportao1", &TVendas1Form1::EditarIncluirUnidadeTributvelExportao1Click},
+      {"EditarIncluirIndEscalaRelevante1", &TVendas1Form1::EditarIncluirIndEscalaRelevante1Click},
   };
   for (const vendas::ComandoItem& c : vendas::kComandosItem) {
     auto* m = new TMenuItem(this, c.nome, ferramentas, c.legenda);
@@ -263,6 +266,13 @@ void TVendas1Form1::EditarIncluirDiferimentoFCPICMS1Click(TObject*) {
 void TVendas1Form1::EditarIncluirModBCICMSeICMSST1Click(TObject*) { ComandoDoItem("EditarIncluirModBCICMSeICMSST1"); }
 void TVendas1Form1::EditarIncluirMotDesICMSReduo1Click(TObject*) { ComandoDoItem("EditarIncluirMotDesICMSReduo1"); }
 void TVendas1Form1::EditarIncluirMotDesICMSST1Click(TObject*) { ComandoDoItem("EditarIncluirMotDesICMSST1"); }
+void TVendas1Form1::EditarIncluirItensdeImportao1Click(TObject*) { ComandoDoItem("EditarIncluirItensdeImportao1"); }
+void TVendas1Form1::EditarIncluirUnidadeTributvelExportao1Click(TObject*) {
+  ComandoDoItem("EditarIncluirUnidadeTributvelExportao1");
+}
+void TVendas1Form1::EditarIncluirIndEscalaRelevante1Click(TObject*) {
+  ComandoDoItem("EditarIncluirIndEscalaRelevante1");
+}
 
 TMenuItem* TVendas1Form1::ItemMenu(std::string_view nome) const {
   std::function<TMenuItem*(TMenuItem*)> busca = [&](TMenuItem* m) -> TMenuItem* {

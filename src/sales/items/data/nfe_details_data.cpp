@@ -26,6 +26,12 @@ std::optional<Transportadora> LeTransportadoraPorNome(db::Connection& conn, cons
                         Txt(l[0][3])};
 }
 
+bool LeExibirTransportadoraJadLog(db::Connection& conn, int cod_empresa) {
+  const auto l = LinhasConsulta(conn, "SELECT CotacaoFreteJadLog FROM CadEmpresas WHERE CodEmpresa = ?",
+                                {db::Value(cod_empresa)});
+  return !l.empty() && text::UpperAscii(text::Trim(Txt(l[0][0]))) == "SIM";
+}
+
 std::optional<DadosComerciais> LeDadosComerciais(db::Connection& conn, int numero) {
   auto l = LinhasConsulta(conn,
                   "SELECT NumPedidoCli, Vendedor, PrazoEntrega, FatMinimo, Impostos, Validade, Contato FROM VendasComp "

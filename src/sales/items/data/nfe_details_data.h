@@ -20,6 +20,10 @@ struct Transportadora {
 std::vector<Transportadora> LeTransportadoras(db::Connection& conn);
 // The first carrier of that Nome, if any.
 std::optional<Transportadora> LeTransportadoraPorNome(db::Connection& conn, const std::string& nome);
+// The issuing company's setting that offers the carrier "JADLOG": "Sim" in
+// its CadEmpresas column CotacaoFreteJadLog (the column the order details'
+// JadLog quote reads); false for any other value or no row.
+bool LeExibirTransportadoraJadLog(db::Connection& conn, int cod_empresa);
 
 std::optional<DadosComerciais> LeDadosComerciais(db::Connection& conn, int numero_venda);
 std::string LeObservacao(db::Connection& conn, int numero_venda);

@@ -384,11 +384,16 @@ void EditarIncluirUnidadeTributavelExportacao(db::Dataset* itens) {
     d.f->ValorUnitItem = atual.ValorUnitItem;
     d.f->ValorTotalItem = atual.ValorTotalItem;
     d.f->Edit1->SetText(atual.UnidadeTrib);
-    d.f->Edit2->SetText(Numero(atual.QuantidadeTrib));
-    d.f->Edit3->SetText(Numero(atual.ValorUnitItemTrib));
+    // The stored texts: a column never given opens as an empty box.
+    auto guardado = [&](const char* coluna) {
+      db::Field* f = itens->FieldByName(coluna);
+      return f->IsNull() ? std::string() : Numero(std::optional<double>(f->AsFloat()));
+    };
+    d.f->Edit2->SetText(guardado("QuantidadeTrib"));
+    d.f->Edit3->SetText(guardado("ValorUnitItemTrib"));
     if (!d.Confirmado()) return;
     itens->Edit();
-    Texto(*itens, "UnidadeTrib", text::Trim(d.f->Edit1->Text()));
+    Texto(*itens, "UnidadeTrib", d.f->Edit1->Text());
     itens->FieldByName("QuantidadeTrib")->SetAsFloat(Lido(d.f->Edit2->Text()).ToDouble());
     itens->FieldByName("ValorUnitItemTrib")->SetAsFloat(Lido(d.f->Edit3->Text()).ToDouble());
     itens->Post();

@@ -29,7 +29,7 @@ TVendasUnidTribForm1::TVendasUnidTribForm1(TComponent* owner)
     e->OnKeyDown = EscapeComoCaractere;  // a key like any other: the warning, the window stays
   }
   Edit1->OnExit = [this](TObject*) {
-    UnidadeKG = text::Trim(Edit1->Text()) == "KG";
+    UnidadeKG = Edit1->Text() == "KG";
     if (!UnidadeKG) {
       Edit2->SetText(DecimalNumber::FromDouble(Quantidade).ToString());
       // The commercial price whole: at least two decimals, none of its own dropped.
@@ -40,7 +40,8 @@ TVendasUnidTribForm1::TVendasUnidTribForm1(TComponent* owner)
   Edit2->OnExit = [this](TObject*) {
     if (!UnidadeKG || Edit2->Text().empty()) return;
     auto q = DecimalNumber::TryParse(text::Trim(Edit2->Text()));
-    const DecimalNumber divisor = q && !q->IsZero() ? *q : DecimalNumber(1);
+    // A quantity of 0 is divided like any other: "Divisão por zero" reaches the error box, Edit3 unchanged.
+    const DecimalNumber divisor = q ? *q : DecimalNumber(1);
     Edit3->SetText(DecimalNumber::Divide(DecimalNumber::FromDouble(ValorTotalItem), divisor).Format(6));
   };
   Created();

@@ -177,6 +177,7 @@ TVendasDetalhesNFeForm1::TVendasDetalhesNFeForm1(TComponent* owner, db::Connecti
 
   // Algorithm of the creation: carriers, the sale it continues, indicators.
   for (const std::string& p : {"RETIRA", "O PRÓPRIO", "NOSSO CARRO"}) ComboBox1->Items().Add(p);
+  if (conn_ && conn_->Connected()) ExibirTransportadoraJadLog = LeExibirTransportadoraJadLog(*conn_, CodEmpresaAtual);
   if (ExibirTransportadoraJadLog) ComboBox1->Items().Add("JADLOG");
   if (conn_ && conn_->Connected()) {
     transportadoras_ = LeTransportadoras(*conn_);

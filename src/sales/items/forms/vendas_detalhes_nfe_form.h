@@ -45,9 +45,9 @@ class TVendasDetalhesNFeForm1 : public ui::TForm {
   void ComboBox1Click();
   void ComboBox4Click();
 
-  // The company setting that adds "JADLOG" to the carriers (kept with the
-  // company's other settings by the registry; off by default).
-  static inline bool ExibirTransportadoraJadLog = false;
+  // The company setting that adds "JADLOG" to the carriers, read from the
+  // company in use's row when the page is created (off by default).
+  bool ExibirTransportadoraJadLog = false;
 
  private:
   ClienteDetalhesNFe Cliente() const;

@@ -422,6 +422,14 @@ TEST_F(ItemCommandsTest, TaxableUnitFollowsTheCommercialOneUnlessKg) {
     Type(f.Edit1, "kg");
     EXPECT_EQ(f.Edit1->Text(), "KG");
     ui::testing::FocusTo(f.Edit2);
+    // A taxable quantity of 0 divides like any other: the error box, the value box unchanged.
+    f.Edit2->SetText("");
+    Type(f.Edit2, "0");
+    s.ClearLog();
+    ui::testing::FocusTo(f.Edit3);
+    EXPECT_EQ(s.Texts("error"), std::vector<std::string>{"Divisão por zero."});
+    EXPECT_EQ(f.Edit3->Text(), "3,50");
+    ui::testing::FocusTo(f.Edit2);
     f.Edit2->SetText("");
     Type(f.Edit2, "2.5");
     ui::testing::FocusTo(f.Edit3);

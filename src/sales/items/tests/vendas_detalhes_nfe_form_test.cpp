@@ -61,7 +61,6 @@ class DetalhesNFeTest : public ::testing::Test {
   }
   void TearDown() override {
     MD->ZQyCadClientes->Close();
-    TVendasDetalhesNFeForm1::ExibirTransportadoraJadLog = false;
     TextoEmpresa = texto_empresa_;
     vendas::TextoCustomizacao.clear();
     MD_SQLite = nullptr;
@@ -120,8 +119,12 @@ TEST_F(DetalhesNFeTest, CarriersAndTheMergedSale) {
   auto f = Pagina();
   EXPECT_EQ(Itens(f->ComboBox1),
             (std::vector<std::string>{"RETIRA", "O PRÓPRIO", "NOSSO CARRO", "ANDORINHA", "VELOZ CARGAS"}));
-  TVendasDetalhesNFeForm1::ExibirTransportadoraJadLog = true;
-  EXPECT_EQ(Itens(Pagina()->ComboBox1)[3], "JADLOG");
+  // The company in use's stored setting offers "JADLOG" fourth.
+  Empresa("CotacaoFreteJadLog = 'Sim'");
+  EXPECT_EQ(Itens(Pagina()->ComboBox1),
+            (std::vector<std::string>{"RETIRA", "O PRÓPRIO", "NOSSO CARRO", "JADLOG", "ANDORINHA", "VELOZ CARGAS"}));
+  Empresa("CotacaoFreteJadLog = 'Não'");
+  EXPECT_EQ(Itens(Pagina()->ComboBox1)[3], "ANDORINHA");
 
   banco_->Executa("INSERT INTO VendasComp (NumeroVenda, NumPedidoCli, Vendedor) VALUES (45, '4512', 'ANA')");
   banco_->Executa("INSERT INTO VendasObs (NumeroVenda, Observacao) VALUES (45, 'URGENTE')");
