@@ -182,17 +182,22 @@ report::Document CertificadoDremvat(const DadosCertificado& d) {
   r.Add(BandKind::Title, "Cabecalho", 30, [&d, w, titulo, normal](BandPainter& p, BandCtx&) {
     std::string logo = Campo(d, 26).empty() ? Campo(d, 25) : Campo(d, 26);
     const bool grande = !Campo(d, 51).empty() && Campo(d, 51) != "Não";
-    // The wide logo setting gives the picture the box of 330 by 100 units.
-    const RectMm caixa = grande ? RectMm{0, 1, 53, 28} : RectMm{0, 2, 50, 24};
+    // The wide logo setting gives the picture the box left 194, top 38,
+    // 330 by 100 units, brought in front of the company's blocks.
+    const RectMm caixa = grande ? RectMm{194 * kUnidade, 38 * kUnidade, 330 * kUnidade, 100 * kUnidade}
+                                : RectMm{0, 2, 50, 24};
+    std::shared_ptr<QImage> img;
     std::error_code e;
     if (!logo.empty() && std::filesystem::exists(logo, e)) {
-      auto img = std::make_shared<QImage>(QString::fromStdString(logo));
-      if (!img->isNull()) p.Image(caixa, img);
+      img = std::make_shared<QImage>(QString::fromStdString(logo));
+      if (img->isNull()) img.reset();
     }
+    if (img && !grande) p.Image(caixa, img);
     p.Memo({55, 2, 95, 12}, Font{.points = 9, .bold = true}, Quebras(Empresa(d)));
     p.Memo({55, 13, 95, 16}, normal, Quebras(Endereco(d)));
     p.Text({150, 4, w - 150, 10}, titulo, "CERTIFICADO DE QUALIDADE", Align::Center);
     p.Text({150, 16, w - 150, 8}, titulo, "Nº " + std::to_string(d.NumeroVenda), Align::Center);
+    if (img && grande) p.Image(caixa, img);
     p.Box({0, 0, w, 30});
   });
   r.Add(BandKind::Title, "Cliente", 8, [&d, w, rotulo, normal](BandPainter& p, BandCtx&) {
