@@ -296,8 +296,9 @@ CabecalhoVendidos TListaProdVendidosForm1::Cabecalho() const {
   CabecalhoVendidos c;
   c.empresa = text::Trim(ExtraiCampo(2, "|", TextoEmpresa)) + " | " + text::Trim(ExtraiCampo(3, "|", TextoEmpresa));
   c.periodo = CheckBox1->Checked();
-  c.de = periodo_ ? periodo_->MaskEdit1->EditText() : "__/__/____";
-  c.ate = periodo_ ? periodo_->MaskEdit2->EditText() : "__/__/____";
+  // The edits' text: the dates, or blanks and slashes when a box is empty.
+  c.de = periodo_ ? periodo_->MaskEdit1->Text() : "  /  /    ";
+  c.ate = periodo_ ? periodo_->MaskEdit2->Text() : "  /  /    ";
   c.mes = mes_;
   c.ano = ano_;
   c.administrador = MD && UsuarioAdministrador(*MD->ZConnection1, UsuarioLogado);
@@ -417,18 +418,18 @@ void TListaProdVendidosForm1::TeclaF5() {
   {
     core::TEsperaScope espera;
     // A failure aggregating or writing the work table reaches the caller as it is;
-    // only building and printing the report is wrapped.
+    // only building and finishing (preview or print) the report is wrapped.
     const std::vector<TotalProduto> totais = AgregaTotalProdutos(itens);
     if (local) GravaTotalProdutos(*local, totais);
     try {
       ListagemProdVendidos(r, Cabecalho(), totais, Visao());
+      r.Fechar();
     } catch (const std::exception& e) {
       r.Abortar();
       MD->ZQuery1->Close();
       throw Exception(std::string("Não foi possível gerar o relatório\r\r") + e.what());
     }
   }
-  r.Fechar();
   limpa();
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <sstream>
 #include <utility>
 
@@ -216,6 +217,46 @@ TEST_F(ListaProdVendidosTest, GeneralAndIndividualListingsWriteTheirTextFiles) {
   EXPECT_NE(Le(individual).find("Venda Fatura - Emissao: 01/03/2024 a 31/03/2024 | Nº NF: 110"), std::string::npos)
       << Le(individual);
   s.ExpectAllUsed();
+}
+
+// Without a period the heading and the file name carry the empty boxes'
+// text: blanks and slashes, the slashes dropped from the name.
+TEST_F(ListaProdVendidosTest, IndividualListingWithoutAPeriodCarriesBlankDates) {
+  t::ScriptedDialogs s;
+  TListaProdVendidosForm1 f(nullptr);
+  f.Show();
+  Todos(f);
+  f.CheckBox3->SetChecked(true);
+  const fs::path arquivo = Saida() / "TXT" / "RelatProdVendidos_        _        .TXT";
+  fs::remove(arquivo);
+  testing::PreviaTexto(s, textos_);
+  t::Key(&f, ui::VK_F4);
+  ASSERT_TRUE(fs::exists(arquivo));
+  EXPECT_NE(Le(arquivo).find("Venda Fatura - Emissao:   /  /     a   /  /     | Nº NF: 110"), std::string::npos)
+      << Le(arquivo);
+  s.ExpectAllUsed();
+}
+
+// A failure while the finished report is previewed is told with the
+// listing's own text, like one while it is built.
+TEST_F(ListaProdVendidosTest, ByPeriodListingFailingInThePreviewIsWrapped) {
+  t::ScriptedDialogs s;
+  TListaProdVendidosForm1 f(nullptr);
+  f.Show();
+  Todos(f);
+  s.Modal<TMenuListaProdutosVendidosForm1>([](TMenuListaProdutosVendidosForm1& m) {
+    m.RadioButton2->SetChecked(true);
+    m.Close();
+  });
+  s.Input("Código do Produto").Return("P1");
+  s.Modal<core::TPeriodoForm1>(Periodo("01/02/2024", "31/03/2024"));
+  s.Modal<report::TPreviewForm>([](report::TPreviewForm&) { throw std::runtime_error("impressora ausente"); });
+  try {
+    f.TeclaF5();
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Não foi possível gerar o relatório\r\rimpressora ausente");
+  }
 }
 
 TEST_F(ListaProdVendidosTest, ByPeriodListingTotalsTheGroupAndEmptiesItsWorkTable) {
