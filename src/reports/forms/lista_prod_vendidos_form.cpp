@@ -120,10 +120,21 @@ TListaProdVendidosForm1::TListaProdVendidosForm1(TComponent* owner)
   Coluna(DBGrid2, "Desconto", "Desc.", 44);
   Coluna(DBGrid2, "ValorTotalItem", "Valor Total", 83);
   DBGrid2->SetDataSource(DataSource2);
-  auto pinta = [](TDBGrid* g) {
-    g->OnDrawColumnCell = [g](TObject*, const TRect& rect, int col, TColumn* column, TGridDrawState state) {
+  LayoutTimer = new TTimer(this, "LayoutTimer");
+  LayoutTimer->SetEnabled(false);
+  LayoutTimer->SetInterval(1);
+  LayoutTimer->OnTimer = [this](TObject*) {
+    LayoutTimer->SetEnabled(false);
+    DBGrid1->Reload();
+    DBGrid2->Reload();
+  };
+  auto pinta = [this](TDBGrid* g) {
+    g->OnDrawColumnCell = [this, g](TObject*, const TRect& rect, int col, TColumn* column, TGridDrawState state) {
       TCanvas* cv = g->Canvas();
       if (!cv) return;
+      // The totals rule is evaluated on every cell drawn: a change of the
+      // user's profile or of the company's setting shows at the next paint.
+      AplicaVisaoNaPintura();
       cv->Brush.Color = core::AjustaCorTema(TColor(16382190));
       if (state.count(TGridDrawFlag::gdSelected)) {
         cv->Font.SetColor(clBlack);
@@ -228,6 +239,18 @@ void TListaProdVendidosForm1::AplicaVisao() {
   DBGrid2->Columns()[14]->Visible = v == VisaoValores::Valores;
   DBGrid1->Invalidate();
   DBGrid2->Invalidate();
+}
+
+void TListaProdVendidosForm1::AplicaVisaoNaPintura() {
+  const VisaoValores v = Visao();
+  if (v == VisaoValores::Nada) return;
+  const bool mostra = v == VisaoValores::Valores;
+  TColumn* total1 = DBGrid1->Columns()[4];
+  TColumn* total2 = DBGrid2->Columns()[14];
+  if (total1->Visible == mostra && total2->Visible == mostra) return;
+  total1->Visible = mostra;
+  total2->Visible = mostra;
+  LayoutTimer->SetEnabled(true);
 }
 
 bool TListaProdVendidosForm1::ListaComVendas() const {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
+#include <QTableView>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -183,6 +186,17 @@ TEST_F(ListaProdVendidosTest, ANonAdministratorWithTotalsHiddenSeesNoTotalsAndZe
   Todos(f);
   EXPECT_TRUE(f.DBGrid1->Columns()[4]->Visible);
   EXPECT_TRUE(f.DBGrid2->Columns()[14]->Visible);
+
+  // Another user while the list stays open: the next paint follows the rule,
+  // without a search or F7.
+  const int colunas = f.DBGrid1->View()->model()->columnCount();
+  UsuarioLogado = "JOAO";
+  t::Grab(&f, (report::testing::TestOutput("screens") / "TListaProdVendidosForm1_semTotais.png").string());
+  EXPECT_FALSE(f.DBGrid1->Columns()[4]->Visible);
+  EXPECT_FALSE(f.DBGrid2->Columns()[14]->Visible);
+  ASSERT_TRUE(t::Fire(f.LayoutTimer));
+  EXPECT_EQ(f.DBGrid1->View()->model()->columnCount(), colunas - 1);
+  EXPECT_FALSE(f.LayoutTimer->Enabled());
 }
 
 TEST_F(ListaProdVendidosTest, GeneralAndIndividualListingsWriteTheirTextFiles) {
