@@ -334,7 +334,13 @@ std::vector<VendaVendida> TListaProdVendidosForm1::VendasListadas(bool com_itens
   db::Query& q = *MD_Tb_Vend->ZQyVendas;
   for (q.First(); !q.Eof(); q.Next()) {
     out.push_back(LeVenda(q));
-    if (com_itens) out.back().itens = ItensDaVenda(*MD->ZConnection1, out.back().NumeroVenda, "CodGrupo");
+    if (com_itens) {
+      // The sale's items go into the list's items query, by group.
+      db::Query& itens = *MD_Tb_Vend->ZQyVendasItens;
+      ProgramaItens(itens, out.back().NumeroVenda, "CodGrupo");
+      itens.Open();
+      for (itens.First(); !itens.Eof(); itens.Next()) out.back().itens.push_back(LeItem(itens));
+    }
     Application->ProcessMessages();
   }
   return out;

@@ -200,6 +200,8 @@ TEST_F(ListaProdVendidosTest, ANonAdministratorWithTotalsHiddenSeesNoTotalsAndZe
 }
 
 TEST_F(ListaProdVendidosTest, GeneralAndIndividualListingsWriteTheirTextFiles) {
+  // ACME's second item: the first by group, the last by issue.
+  Executa("UPDATE VendasItens SET CodGrupo = 'G0', Emissao = '2024-03-06' WHERE NumeroVenda = 1 AND CodProduto = 'P2'");
   t::ScriptedDialogs s;
   TListaProdVendidosForm1 f(nullptr);
   f.Show();
@@ -217,6 +219,7 @@ TEST_F(ListaProdVendidosTest, GeneralAndIndividualListingsWriteTheirTextFiles) {
   EXPECT_NE(texto.find("Total Prod. Vendidos - Mes: 3/2024"), std::string::npos) << texto;
   EXPECT_NE(texto.find("CLIENTE: BETA SA"), std::string::npos);
   EXPECT_LT(texto.find("CLIENTE: BETA SA"), texto.find("CLIENTE: ACME LTDA"));
+  EXPECT_LT(texto.find("PRODUTO P2"), texto.find("PRODUTO P1"));
 
   // The individual listing of the current sale over a period.
   f.CheckBox1->SetChecked(true);
