@@ -44,7 +44,7 @@ struct VendaVendida {
 struct CabecalhoVendidos {
   std::string empresa;       // "Razão | Fantasia"
   bool periodo = false;      // "Selecionar Período" ticked
-  std::string de, ate;       // the period boxes' texts as they stand ("__/__/____" when empty)
+  std::string de, ate;       // the period boxes' texts as they stand ("  /  /    " when empty)
   int mes = 0, ano = 0;      // the month the list was opened in
   bool administrador = false;  // the logged user's Administrador is "Sim"
 };

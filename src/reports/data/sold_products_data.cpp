@@ -57,10 +57,12 @@ ItemVendido LeItem(const db::Dataset& q) {
   return i;
 }
 
-void ProgramaItens(db::Query& q, int numero_venda) {
+void ProgramaItens(db::Query& q, int numero_venda, const std::string& ordem) {
   q.Close();
   q.SQL.Clear();
-  q.SQL.Add("SELECT * FROM VendasItens WHERE NumeroVenda = :Par0 Order By Emissao");
+  // The order is one of the program's own column names.
+  q.SQL.Add("SELECT * FROM VendasItens WHERE NumeroVenda = :Par0 Order By " +
+            std::string(ordem == "CodGrupo" ? "CodGrupo" : "Emissao"));
   q.ParamByName("Par0")->SetAsInteger(numero_venda);
 }
 

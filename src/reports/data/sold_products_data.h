@@ -24,8 +24,9 @@ VendaVendida LeVenda(const db::Dataset& q);
 ItemVendido LeItem(const db::Dataset& q);
 // The items of a sale ordered by `ordem` ("Emissao", "CodGrupo").
 std::vector<ItemVendido> ItensDaVenda(db::Connection& c, int numero_venda, const std::string& ordem);
-// Sets `q` on the items of a sale ordered by Emissao (the list's items grid).
-void ProgramaItens(db::Query& q, int numero_venda);
+// Sets `q` on the items of a sale ordered by `ordem` ("Emissao", the list's
+// items grid; "CodGrupo", the general listing).
+void ProgramaItens(db::Query& q, int numero_venda, const std::string& ordem = "Emissao");
 
 // The items of the company's invoiced sales from `de` to `ate` whose group
 // (`por_grupo`) or product code is `codigo`, by DataEmissao and NumeroNFe.

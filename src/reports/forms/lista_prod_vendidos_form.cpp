@@ -120,10 +120,21 @@ TListaProdVendidosForm1::TListaProdVendidosForm1(TComponent* owner)
   Coluna(DBGrid2, "Desconto", "Desc.", 44);
   Coluna(DBGrid2, "ValorTotalItem", "Valor Total", 83);
   DBGrid2->SetDataSource(DataSource2);
-  auto pinta = [](TDBGrid* g) {
-    g->OnDrawColumnCell = [g](TObject*, const TRect& rect, int col, TColumn* column, TGridDrawState state) {
+  LayoutTimer = new TTimer(this, "LayoutTimer");
+  LayoutTimer->SetEnabled(false);
+  LayoutTimer->SetInterval(1);
+  LayoutTimer->OnTimer = [this](TObject*) {
+    LayoutTimer->SetEnabled(false);
+    DBGrid1->Reload();
+    DBGrid2->Reload();
+  };
+  auto pinta = [this](TDBGrid* g) {
+    g->OnDrawColumnCell = [this, g](TObject*, const TRect& rect, int col, TColumn* column, TGridDrawState state) {
       TCanvas* cv = g->Canvas();
       if (!cv) return;
+      // The totals rule is evaluated on every cell drawn: a change of the
+      // user's profile or of the company's setting shows at the next paint.
+      AplicaVisaoNaPintura();
       cv->Brush.Color = core::AjustaCorTema(TColor(16382190));
       if (state.count(TGridDrawFlag::gdSelected)) {
         cv->Font.SetColor(clBlack);
@@ -230,6 +241,18 @@ void TListaProdVendidosForm1::AplicaVisao() {
   DBGrid2->Invalidate();
 }
 
+void TListaProdVendidosForm1::AplicaVisaoNaPintura() {
+  const VisaoValores v = Visao();
+  if (v == VisaoValores::Nada) return;
+  const bool mostra = v == VisaoValores::Valores;
+  TColumn* total1 = DBGrid1->Columns()[4];
+  TColumn* total2 = DBGrid2->Columns()[14];
+  if (total1->Visible == mostra && total2->Visible == mostra) return;
+  total1->Visible = mostra;
+  total2->Visible = mostra;
+  LayoutTimer->SetEnabled(true);
+}
+
 bool TListaProdVendidosForm1::ListaComVendas() const {
   return MD_Tb_Vend && MD_Tb_Vend->ZQyVendas->Active() && !MD_Tb_Vend->ZQyVendas->IsEmpty();
 }
@@ -296,8 +319,9 @@ CabecalhoVendidos TListaProdVendidosForm1::Cabecalho() const {
   CabecalhoVendidos c;
   c.empresa = text::Trim(ExtraiCampo(2, "|", TextoEmpresa)) + " | " + text::Trim(ExtraiCampo(3, "|", TextoEmpresa));
   c.periodo = CheckBox1->Checked();
-  c.de = periodo_ ? periodo_->MaskEdit1->EditText() : "__/__/____";
-  c.ate = periodo_ ? periodo_->MaskEdit2->EditText() : "__/__/____";
+  // The edits' text: the dates, or blanks and slashes when a box is empty.
+  c.de = periodo_ ? periodo_->MaskEdit1->Text() : "  /  /    ";
+  c.ate = periodo_ ? periodo_->MaskEdit2->Text() : "  /  /    ";
   c.mes = mes_;
   c.ano = ano_;
   c.administrador = MD && UsuarioAdministrador(*MD->ZConnection1, UsuarioLogado);
@@ -310,7 +334,13 @@ std::vector<VendaVendida> TListaProdVendidosForm1::VendasListadas(bool com_itens
   db::Query& q = *MD_Tb_Vend->ZQyVendas;
   for (q.First(); !q.Eof(); q.Next()) {
     out.push_back(LeVenda(q));
-    if (com_itens) out.back().itens = ItensDaVenda(*MD->ZConnection1, out.back().NumeroVenda, "CodGrupo");
+    if (com_itens) {
+      // The sale's items go into the list's items query, by group.
+      db::Query& itens = *MD_Tb_Vend->ZQyVendasItens;
+      ProgramaItens(itens, out.back().NumeroVenda, "CodGrupo");
+      itens.Open();
+      for (itens.First(); !itens.Eof(); itens.Next()) out.back().itens.push_back(LeItem(itens));
+    }
     Application->ProcessMessages();
   }
   return out;
@@ -417,18 +447,18 @@ void TListaProdVendidosForm1::TeclaF5() {
   {
     core::TEsperaScope espera;
     // A failure aggregating or writing the work table reaches the caller as it is;
-    // only building and printing the report is wrapped.
+    // only building and finishing (preview or print) the report is wrapped.
     const std::vector<TotalProduto> totais = AgregaTotalProdutos(itens);
     if (local) GravaTotalProdutos(*local, totais);
     try {
       ListagemProdVendidos(r, Cabecalho(), totais, Visao());
+      r.Fechar();
     } catch (const std::exception& e) {
       r.Abortar();
       MD->ZQuery1->Close();
       throw Exception(std::string("Não foi possível gerar o relatório\r\r") + e.what());
     }
   }
-  r.Fechar();
   limpa();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/db/datasource.h"
 #include "platform/report/text_grid.h"
 #include "platform/ui/db/dbctrls.h"
+#include "platform/ui/extctrls.h"
 #include "platform/ui/vcl.h"
 #include "reports/forms/option_menu.h"
 #include "reports/sold_products.h"
@@ -54,6 +55,9 @@ class TListaProdVendidosForm1 : public ui::TForm {
   void ExportaListaProdVendidosCompleta();
   void ExportaListaProdVendidosAgrupada();
   core::TPeriodoForm1* Periodo() const { return periodo_; }
+  // Lays the grids out again after a cell's drawing changed a column's
+  // visibility (never inside the painting itself).
+  ui::TTimer* LayoutTimer = nullptr;
 
  private:
   bool ListaComVendas() const;
@@ -61,6 +65,7 @@ class TListaProdVendidosForm1 : public ui::TForm {
   CabecalhoVendidos Cabecalho() const;
   VisaoValores Visao() const;
   void AplicaVisao();
+  void AplicaVisaoNaPintura();
   void Itens();
   void MostraPeriodo();
   void Libera();

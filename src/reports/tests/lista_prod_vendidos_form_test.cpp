@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
+#include <QTableView>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <sstream>
 #include <utility>
 
@@ -182,9 +186,22 @@ TEST_F(ListaProdVendidosTest, ANonAdministratorWithTotalsHiddenSeesNoTotalsAndZe
   Todos(f);
   EXPECT_TRUE(f.DBGrid1->Columns()[4]->Visible);
   EXPECT_TRUE(f.DBGrid2->Columns()[14]->Visible);
+
+  // Another user while the list stays open: the next paint follows the rule,
+  // without a search or F7.
+  const int colunas = f.DBGrid1->View()->model()->columnCount();
+  UsuarioLogado = "JOAO";
+  t::Grab(&f, (report::testing::TestOutput("screens") / "TListaProdVendidosForm1_semTotais.png").string());
+  EXPECT_FALSE(f.DBGrid1->Columns()[4]->Visible);
+  EXPECT_FALSE(f.DBGrid2->Columns()[14]->Visible);
+  ASSERT_TRUE(t::Fire(f.LayoutTimer));
+  EXPECT_EQ(f.DBGrid1->View()->model()->columnCount(), colunas - 1);
+  EXPECT_FALSE(f.LayoutTimer->Enabled());
 }
 
 TEST_F(ListaProdVendidosTest, GeneralAndIndividualListingsWriteTheirTextFiles) {
+  // ACME's second item: the first by group, the last by issue.
+  Executa("UPDATE VendasItens SET CodGrupo = 'G0', Emissao = '2024-03-06' WHERE NumeroVenda = 1 AND CodProduto = 'P2'");
   t::ScriptedDialogs s;
   TListaProdVendidosForm1 f(nullptr);
   f.Show();
@@ -202,6 +219,7 @@ TEST_F(ListaProdVendidosTest, GeneralAndIndividualListingsWriteTheirTextFiles) {
   EXPECT_NE(texto.find("Total Prod. Vendidos - Mes: 3/2024"), std::string::npos) << texto;
   EXPECT_NE(texto.find("CLIENTE: BETA SA"), std::string::npos);
   EXPECT_LT(texto.find("CLIENTE: BETA SA"), texto.find("CLIENTE: ACME LTDA"));
+  EXPECT_LT(texto.find("PRODUTO P2"), texto.find("PRODUTO P1"));
 
   // The individual listing of the current sale over a period.
   f.CheckBox1->SetChecked(true);
@@ -216,6 +234,46 @@ TEST_F(ListaProdVendidosTest, GeneralAndIndividualListingsWriteTheirTextFiles) {
   EXPECT_NE(Le(individual).find("Venda Fatura - Emissao: 01/03/2024 a 31/03/2024 | Nº NF: 110"), std::string::npos)
       << Le(individual);
   s.ExpectAllUsed();
+}
+
+// Without a period the heading and the file name carry the empty boxes'
+// text: blanks and slashes, the slashes dropped from the name.
+TEST_F(ListaProdVendidosTest, IndividualListingWithoutAPeriodCarriesBlankDates) {
+  t::ScriptedDialogs s;
+  TListaProdVendidosForm1 f(nullptr);
+  f.Show();
+  Todos(f);
+  f.CheckBox3->SetChecked(true);
+  const fs::path arquivo = Saida() / "TXT" / "RelatProdVendidos_        _        .TXT";
+  fs::remove(arquivo);
+  testing::PreviaTexto(s, textos_);
+  t::Key(&f, ui::VK_F4);
+  ASSERT_TRUE(fs::exists(arquivo));
+  EXPECT_NE(Le(arquivo).find("Venda Fatura - Emissao:   /  /     a   /  /     | Nº NF: 110"), std::string::npos)
+      << Le(arquivo);
+  s.ExpectAllUsed();
+}
+
+// A failure while the finished report is previewed is told with the
+// listing's own text, like one while it is built.
+TEST_F(ListaProdVendidosTest, ByPeriodListingFailingInThePreviewIsWrapped) {
+  t::ScriptedDialogs s;
+  TListaProdVendidosForm1 f(nullptr);
+  f.Show();
+  Todos(f);
+  s.Modal<TMenuListaProdutosVendidosForm1>([](TMenuListaProdutosVendidosForm1& m) {
+    m.RadioButton2->SetChecked(true);
+    m.Close();
+  });
+  s.Input("Código do Produto").Return("P1");
+  s.Modal<core::TPeriodoForm1>(Periodo("01/02/2024", "31/03/2024"));
+  s.Modal<report::TPreviewForm>([](report::TPreviewForm&) { throw std::runtime_error("impressora ausente"); });
+  try {
+    f.TeclaF5();
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Não foi possível gerar o relatório\r\rimpressora ausente");
+  }
 }
 
 TEST_F(ListaProdVendidosTest, ByPeriodListingTotalsTheGroupAndEmptiesItsWorkTable) {

@@ -63,7 +63,7 @@ VendaVendida Venda(const std::string& nome, const std::string& nfe, int itens) {
 CabecalhoVendidos Cab() {
   CabecalhoVendidos c;
   c.empresa = "QUINVO LTDA | QUINVO";
-  c.de = c.ate = "__/__/____";
+  c.de = c.ate = "  /  /    ";
   c.mes = 3;
   c.ano = 2024;
   return c;
@@ -151,7 +151,7 @@ TEST(ListagemIndividual, The45thItemGoesToLine7OfTheNextPage) {
   ListagemIndividual(r, c, v, VisaoValores::Valores);
   EXPECT_EQ(r.TamanhoQteLinhas, 50);
   EXPECT_EQ(r.TamanhoQteColunas, 117);
-  EXPECT_EQ(Linha(r, 0, 2), "Venda Fatura - Emissao: __/__/____ a __/__/____ | Nº NF: 77");
+  EXPECT_EQ(Linha(r, 0, 2), "Venda Fatura - Emissao:   /  /     a   /  /     | Nº NF: 77");
   EXPECT_EQ(Onde(r, "O QUADRAGESIMO QUINTO"), std::make_pair(1, 7));
   EXPECT_EQ(Linha(r, 1, 2), "Venda Fatura - Mes: 3/2024");
   EXPECT_EQ(Linha(r, 1, 3), "Cliente: ACME");
@@ -254,9 +254,9 @@ TEST(SoldProductFiles, NamesByOptionAndPeriod) {
   EXPECT_EQ(ArquivoListagemGeral(semPeriodo, true, nome), "C:\\Quinvo\\TXT\\TotalProdVendidos_ACMEFilial1SP_.TXT");
   EXPECT_EQ(ArquivoListagemGeral(periodo, true, nome),
             "C:\\Quinvo\\TXT\\TotalProdVendidos_ACMEFilial1SP_01032024_31032024.TXT");
-  // Without a period the empty masks stand, their slashes removed.
+  // Without a period the empty boxes' blanks stand, their slashes removed.
   const std::string mascaras =
-      "C:\\Quinvo\\TXT\\RelatProdVendidos_" + std::string(8, '_') + "_" + std::string(8, '_') + ".TXT";
+      "C:\\Quinvo\\TXT\\RelatProdVendidos_" + std::string(8, ' ') + "_" + std::string(8, ' ') + ".TXT";
   EXPECT_EQ(ArquivoListagemIndividual(semPeriodo, false, nome), mascaras);
   EXPECT_EQ(ArquivoListagemIndividual(semPeriodo, true, nome), mascaras);
   EXPECT_EQ(ArquivoListagemIndividual(periodo, true, nome),

@@ -662,7 +662,8 @@ TPosicao_ORC_PD_VL_MenuForm1::TPosicao_ORC_PD_VL_MenuForm1(TComponent* owner)
   TSpeedButton** botoes[] = {&SpeedButton1, &SpeedButton2, &SpeedButton3};
   for (int i = 0; i < 3; ++i) {
     *botoes[i] = new TSpeedButton(this, "SpeedButton" + std::to_string(i + 1), PanelMenu);
-    (*botoes[i])->SetBounds(4, 4 + i * 41, 242, 37);
+    // 37 px high with a 4-px margin on every side: 8 px between two buttons.
+    (*botoes[i])->SetBounds(4, 4 + i * (37 + 4 + 4), 242, 37);
     (*botoes[i])->SetCaption(legendas[i]);
     (*botoes[i])->OnClick = [this, i](TObject*) { Abre(i + 1); };
   }

@@ -424,6 +424,10 @@ TEST_F(PosicaoFormsTest, ThePositionMenuReplacesTheEmbeddedList) {
   EXPECT_EQ(m.PanelMenu->Top(), m.PanelBlue->Top() + m.PanelBlue->Height() + 1);
   EXPECT_EQ(m.Panel3->Top(), m.PanelMenu->Top());
   EXPECT_EQ(m.Panel3->Left(), m.PanelMenu->Left() + m.PanelMenu->Width() + 1);
+  // The buttons' 4-px margins: 4 above the first, 4 + 4 between two.
+  EXPECT_EQ(m.SpeedButton1->Top(), 4);
+  EXPECT_EQ(m.SpeedButton2->Top(), m.SpeedButton1->Top() + m.SpeedButton1->Height() + 8);
+  EXPECT_EQ(m.SpeedButton3->Top(), m.SpeedButton2->Top() + m.SpeedButton2->Height() + 8);
   t::Grab(&m, (report::testing::TestOutput("screens") / "TPosicao_ORC_PD_VL_MenuForm1.png").string());
   m.Close();
   EXPECT_EQ(PosicaoPedidosForm1, nullptr);
