@@ -28,6 +28,30 @@ std::string Cabecalho(const std::string& nome, const std::string& valor) {
   return nome + ": " + valor;
 }
 
+// The request body as ASCII: every character below 32 and above 127 as a
+// \u escape (line breaks and tabs too, never their short forms).
+std::string CorpoAscii(const nlohmann::ordered_json& j) {
+  const std::string d = j.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
+  std::string out;
+  out.reserve(d.size());
+  for (size_t i = 0; i < d.size(); ++i) {
+    if (d[i] != '\\' || i + 1 == d.size()) {
+      out += d[i];
+      continue;
+    }
+    const char e = d[++i];
+    const char* u = e == 'b' ? "\\u0008" : e == 't' ? "\\u0009" : e == 'n' ? "\\u000a" : e == 'f' ? "\\u000c"
+                  : e == 'r' ? "\\u000d" : nullptr;
+    if (u) {
+      out += u;
+    } else {
+      out += '\\';
+      out += e;
+    }
+  }
+  return out;
+}
+
 std::string Texto(const json& j, const char* n) {
   if (!j.contains(n) || !j[n].is_string()) throw std::runtime_error(std::string("Resposta sem \"") + n + "\".");
   return j[n].get<std::string>();
@@ -92,8 +116,7 @@ std::string TPagarMeIntegration::CorpoLink(const std::string& descricao, double 
       {"pix_settings", {{"expires_in", 1440}}}};
   j["cart_settings"] = {
       {"items", {{{"name", std::to_string(pedido)}, {"description", descricao}, {"amount", cents}, {"default_quantity", 1}}}}};
-  // Characters outside printable ASCII as \u escapes.
-  return j.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
+  return CorpoAscii(j);
 }
 
 std::string TPagarMeIntegration::CreateLink(const std::string& descricao, double valor, int pedido) {
@@ -182,7 +205,7 @@ bool TBootCompWhatsApp::EnviarMensagemTexto(const std::string& numero, const std
     net::HttpRequest req;
     req.method = "POST";
     req.url = base + "/sendmsg/";
-    req.body = j.dump(-1, ' ', true, json::error_handler_t::replace);
+    req.body = CorpoAscii(j);
     req.content_type = "application/json";
     req.headers = {"Accept: application/json"};
     req.timeout_ms = 30000;

@@ -359,7 +359,8 @@ void CabecalhoRetorno(report::TRDprint& rd, const std::string& nome_empresa) {
 
 ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& conta, const std::string& arquivo,
                                       boleto::TFiscBoleto& boleto, report::TRDprint& rd, int cod_empresa,
-                                      const std::string& nome_empresa, const std::string& campos_empresa) {
+                                      const std::string& nome_empresa, const std::string& campos_empresa,
+                                      const std::function<void()>& fechar_espera) {
   ResultadoRetorno r;
   boleto.LimparTitulos();
   ConfigurarBancoCedente(boleto, conta, campos_empresa, FormaConfiguracao::Lote, false);
@@ -506,6 +507,8 @@ ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& cont
   const std::string ja = r.JaBaixados.empty() ? std::string()
                                               : "\r\nJá baixados antes deste retorno: " +
                                                     std::to_string(r.JaBaixados.size()) + " título(s), fora do total.";
+  // The caller's wait window is gone before the report's preview.
+  if (fechar_espera) fechar_espera();
   if (r.Total > 0) {
     rd.Fechar();
     r.Mensagem = "Retorno recebido com sucesso!" + ja;

@@ -108,10 +108,13 @@ struct ResultadoRetorno {
 // (the reader bounds the file and names a bad line; nothing is written
 // then) and writes off every title with an amount received, printing the
 // report on `rd`: the titles this run paid with their total, then those
-// written off before, apart. Failed write-offs are listed.
+// written off before, apart. Failed write-offs are listed. `fechar_espera`
+// closes the caller's wait window once the report is drawn, before its
+// preview shows.
 ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& conta, const std::string& arquivo,
                                       boleto::TFiscBoleto& boleto, report::TRDprint& rd, int cod_empresa,
-                                      const std::string& nome_empresa, const std::string& campos_empresa);
+                                      const std::string& nome_empresa, const std::string& campos_empresa,
+                                      const std::function<void()>& fechar_espera = {});
 
 // F2 "Tornar PAGO à partir de": every unpaid slip receivable of the company
 // due in the period is paid at its due date and amount, with its ledger

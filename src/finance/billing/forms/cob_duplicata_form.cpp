@@ -70,8 +70,9 @@ TCobDuplicataForm1::TCobDuplicataForm1(TComponent* owner) : TForm(owner, "CobDup
                               DataSource1);
   Label3 = new TLabel(this, "Label3", corpo);
   Label3->SetBounds(10, 416, 500, 16);
-  Label7 = new TLabel(this, "Label7", corpo);
+  Label7 = new core::TLrsBlkLabel(this, "Label7", corpo);
   Label7->SetBounds(10, 440, 500, 16);
+  Label7->SetBlinkRate(900);
   CheckBox1 = new TCheckBox(this, "CheckBox1", corpo);
   CheckBox1->SetBounds(10, 470, 300, 20);
   CheckBox1->SetCaption("Utilizar data de emissão da NF");

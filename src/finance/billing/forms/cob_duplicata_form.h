@@ -4,6 +4,7 @@
 // ones (pre-printed sheet or A4) and marks them issued. F2 moves them to
 // slips, F3 prints the due-date report, F4 marks the receivables without a
 // paid flag as unpaid, F7 clears the form.
+#include "core/forms/overlay.h"
 #include "finance/billing/data/receivable_search.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/db/dbctrls.h"
@@ -29,7 +30,8 @@ class TCobDuplicataForm1 : public ui::TForm {
   ui::TBitBtn* BitBtn1;
   ui::TCheckBox* CheckBox1;
   ui::TDBGrid* DBGrid1;
-  ui::TLabel *Label3, *Label7;
+  ui::TLabel* Label3;
+  core::TLrsBlkLabel* Label7;  // the last invoice given duplicates, blinking
   ui::TSpeedButton* SpeedButton1;
   db::DataSource* DataSource1;
 

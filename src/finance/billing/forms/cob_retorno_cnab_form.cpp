@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <filesystem>
+#include <optional>
 
 #include <cwctype>
 
@@ -264,12 +265,15 @@ void TCobRetornoCNABForm1::SpeedButton1Click() {
     const std::string arquivo = EscolherArquivo ? EscolherArquivo() : std::string();
     if (arquivo.empty()) return;
     CriaMD_Comum(nullptr);
-    ResultadoRetorno r;
-    {
-      core::TEsperaScope espera;
-      r = ProcessarRetornoCNAB(*MD->ZConnection1, *conta, arquivo, *MD_Comum->FiscBoleto1, *MD_Comum->RDprint1,
-                               CodEmpresaAtual, ExtraiCampo(2, "|", TextoEmpresa), TextoEmpresa);
-    }
+    // Line 1 of the report carries the main window's company label; the wait
+    // window is up from here until the report's preview.
+    const std::string rotulo = ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa);
+    std::optional<core::TEsperaScope> espera;
+    espera.emplace();
+    const ResultadoRetorno r = ProcessarRetornoCNAB(*MD->ZConnection1, *conta, arquivo, *MD_Comum->FiscBoleto1,
+                                                    *MD_Comum->RDprint1, CodEmpresaAtual, rotulo, TextoEmpresa,
+                                                    [&espera] { espera.reset(); });
+    espera.reset();
     Memo1->Clear();
     for (const auto& f : r.Falhas) Memo1->Lines().Add(f);
     for (const auto& t : r.JaBaixados)

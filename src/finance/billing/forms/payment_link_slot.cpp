@@ -41,26 +41,34 @@ constexpr const char* kSeparador = "--------------------------------------------
 void PreencheEnderecos(vendas::TVendasEnviarLinkPagtoForm1& f, int numero_cli) {
   db::Connection& c = *MD->ZConnection1;
   std::vector<std::string> de;
-  for (const Registro& r : Registros(c, "SELECT Email FROM CadEmail ORDER BY Email")) {
+  const auto contas = Registros(c, "SELECT Email FROM CadEmail ORDER BY Email");
+  for (const Registro& r : contas) {
     const std::string e = r.Text("EMAIL");
     if (!e.empty() && std::find(de.begin(), de.end(), e) == de.end()) de.push_back(e);
   }
   for (const auto& e : de) f.ComboBox1->Items().Add(e);
-  if (de.size() == 1) f.ComboBox1->SetText(de[0]);
+  // Preset only when there is a single account.
+  if (contas.size() == 1 && !de.empty()) f.ComboBox1->SetText(de[0]);
   std::vector<std::string> para;
-  for (const Registro& r : Registros(c, "SELECT Email FROM CadClientesContatosExt WHERE CodCliente = ? ORDER BY CodCliente",
-                                     {numero_cli})) {
+  const auto contatos = Registros(
+      c, "SELECT Email FROM CadClientesContatosExt WHERE CodCliente = ? ORDER BY CodCliente", {numero_cli});
+  for (const Registro& r : contatos) {
     const std::string e = text::Trim(r.Text("EMAIL"));
     if (!e.empty() && std::find(para.begin(), para.end(), e) == para.end()) para.push_back(e);
   }
-  if (!para.empty()) f.ComboBox2->SetText(para[0]);
+  // The client's first contact row gives the recipient, when it is filled.
+  if (!contatos.empty() && !text::Trim(contatos.front().Text("EMAIL")).empty())
+    f.ComboBox2->SetText(text::Trim(contatos.front().Text("EMAIL")));
   for (const auto& e : para) f.ComboBox2->Items().Add(e);
   const auto digitados = Registros(c, "SELECT Email FROM CadEmailDig");
   if (!digitados.empty()) f.ComboBox2->Items().Add(kSeparador);
   for (const Registro& r : digitados) {
     const std::string e = text::Trim(r.Text("EMAIL"));
     if (e.empty()) continue;
-    if (std::find(para.begin(), para.end(), e) == para.end()) f.ComboBox2->Items().Add(e);
+    if (std::find(para.begin(), para.end(), e) == para.end()) {
+      f.ComboBox2->Items().Add(e);
+      para.push_back(e);  // a typed address listed once
+    }
     f.ComboBox3->Items().Add(e);
   }
 }

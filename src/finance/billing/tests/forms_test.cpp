@@ -267,6 +267,10 @@ TEST_F(FormsTest, DuplicatesFormListsAndMovesToSlips) {
   t::ScriptedDialogs d;
   TCobDuplicataForm1 f(nullptr);
   f.Show();
+  // The last invoice's notice blinks at 900 ms.
+  ASSERT_NE(f.Label7->Timer(), nullptr);
+  EXPECT_TRUE(f.Label7->BlinkOn());
+  EXPECT_EQ(f.Label7->Timer()->Interval(), 900);
   EXPECT_TRUE(t::Click(f.BitBtn1));
   EXPECT_TRUE(d.Shown("É necessário preencher o intervalo, tipo de nota fiscal e se deseja imprimir uma duplicata emitida "
                       "ou não emitida!"));

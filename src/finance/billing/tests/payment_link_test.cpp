@@ -163,6 +163,20 @@ TEST_F(LinkTest, WhatsAppSendsTheNormalisedNumber) {
 namespace quinvo::billing {
 namespace {
 
+// The sales slot run on sale `numero` (the sales query standing on it): the
+// send form it filled, or null when the slot did not keep it.
+vendas::TVendasEnviarLinkPagtoForm1* LinkDaVenda(int numero) {
+  db::Query* vendas = MD_Tb_Vend->ZQyVendas;
+  vendas->Close();
+  vendas->SQL.Clear();
+  vendas->SQL.Add("SELECT * FROM Vendas WHERE NumeroVenda = " + std::to_string(numero));
+  vendas->Open();
+  auto* f = new vendas::TVendasEnviarLinkPagtoForm1(nullptr);
+  InstalaLinkPagamento();
+  if (!vendas::Chama(vendas::Slots().GerarLinkPagamentoVenda) || vendas::VendasEnviarLinkPagtoForm1 != f) return nullptr;
+  return f;
+}
+
 // The sales slot: the link of the sale the sales query stands on, sent from
 // the send form by WhatsApp.
 TEST_F(LinkTest, TheSlotFillsTheSendFormAndWhatsAppSendsTheMessage) {
@@ -173,16 +187,9 @@ TEST_F(LinkTest, TheSlotFillsTheSendFormAndWhatsAppSendsTheMessage) {
                 {"POST /sendmsg/", {{"status", 200}, {"body", "enviado"}}}});
   setenv("QUINVO_CFG_URLBOTWHATSAPP", mock.Url().c_str(), 1);
   setenv("QUINVO_CFG_TOKENBOTWHATSAPP", "ABCDE-12345-67890-11111", 1);
-  db::Query* vendas = MD_Tb_Vend->ZQyVendas;
-  vendas->Close();
-  vendas->SQL.Clear();
-  vendas->SQL.Add("SELECT * FROM Vendas WHERE NumeroVenda = 88");
-  vendas->Open();
   ui::testing::ScriptedDialogs d;
-  auto* f = new vendas::TVendasEnviarLinkPagtoForm1(nullptr);
-  InstalaLinkPagamento();
-  ASSERT_TRUE(vendas::Chama(vendas::Slots().GerarLinkPagamentoVenda));
-  ASSERT_EQ(vendas::VendasEnviarLinkPagtoForm1, f);
+  auto* f = LinkDaVenda(88);
+  ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->Edit1->Text(), "https://pay/pl_9");
   EXPECT_EQ(f->Mensagem[2], "Segue o link para pagamento referente ao Orçamento Nº 88");
   // The wait window stays up until the send form has shown with its lists.
@@ -217,9 +224,15 @@ TEST_F(LinkTest, TheSlotFillsTheSendFormAndWhatsAppSendsTheMessage) {
   EXPECT_TRUE(ui::testing::Click(f->SpeedButton2));
   const auto pedidos = mock.Pedidos();
   ASSERT_EQ(pedidos.size(), 2u);
-  const json corpo = json::parse(pedidos[1]["body"].get<std::string>());
+  const std::string enviado = pedidos[1]["body"].get<std::string>();
+  const json corpo = json::parse(enviado);
   EXPECT_EQ(corpo["numero"], "5511987654321");
   EXPECT_NE(corpo["text"].get<std::string>().find("https://pay/pl_9"), std::string::npos);
+  // The message's line breaks and accented letters go out as \u escapes.
+  EXPECT_NE(enviado.find("\\u000d\\u000a"), std::string::npos) << enviado;
+  EXPECT_NE(enviado.find("Or\\u00e7amento"), std::string::npos) << enviado;
+  EXPECT_EQ(enviado.find("\\r"), std::string::npos) << enviado;
+  EXPECT_EQ(enviado.find("\\n"), std::string::npos) << enviado;
   unsetenv("QUINVO_CFG_URLBOTWHATSAPP");
   unsetenv("QUINVO_CFG_TOKENBOTWHATSAPP");
   delete vendas::VendasEnviarLinkPagtoForm1;
@@ -254,6 +267,33 @@ TEST_F(LinkTest, TheSlotsFailuresFreeTheSendForm) {
     EXPECT_EQ(vendas::VendasEnviarLinkPagtoForm1, nullptr);
   }
   EXPECT_EQ(Count("VendasURLPagto"), 0);
+}
+
+// The send form's address lists: the sender preset only for a single
+// account, the recipient only from the client's first contact row, a typed
+// address listed once.
+TEST_F(LinkTest, TheSendFormsAddressListsFollowTheAccountsAndTheFirstContact) {
+  Gateway();
+  Cliente(1, "CLIENTE UM");
+  Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroCli, Nome, Situacao, TotalGeral) VALUES (90, 1, 1, 'JOSÉ', 'OS', 10)");
+  Exec("INSERT INTO CadEmail (Email) VALUES ('vendas@empresa.com.br')");
+  Exec("INSERT INTO CadEmail (Email) VALUES ('vendas@empresa.com.br')");
+  Exec("INSERT INTO CadClientesContatosExt (CodCliente, Contato, Email) VALUES (1, 'ANA', '')");
+  Exec("INSERT INTO CadClientesContatosExt (CodCliente, Contato, Email) VALUES (1, 'RUI', 'rui@cliente.com.br')");
+  Exec("INSERT INTO CadEmailDig (Email) VALUES ('outro@x.com.br')");
+  Exec("INSERT INTO CadEmailDig (Email) VALUES ('outro@x.com.br')");
+  mock.Cenario({{"POST /core/v5/paymentlinks", {{"status", 201}, {"body", {{"id", "pl_7"}, {"url", "https://pay/pl_7"}}}}}});
+  ui::testing::ScriptedDialogs d;
+  auto* f = LinkDaVenda(90);
+  ASSERT_NE(f, nullptr);
+  f->Show();
+  EXPECT_EQ(f->ComboBox1->Items().Count(), 1);
+  EXPECT_EQ(f->ComboBox1->Text(), "");  // two accounts: no sender preset
+  EXPECT_EQ(f->ComboBox2->Text(), "");  // the first contact row has no e-mail
+  std::vector<std::string> para;
+  for (int i = 0; i < f->ComboBox2->Items().Count(); ++i) para.push_back(f->ComboBox2->Items()[i]);
+  EXPECT_EQ(para, (std::vector<std::string>{"rui@cliente.com.br", std::string(66, '-'), "outro@x.com.br"}));
+  delete vendas::VendasEnviarLinkPagtoForm1;
 }
 
 }  // namespace

@@ -6,10 +6,16 @@
 #include <cstdio>
 
 #include "boleto/testing/cnab_lines.h"
+#include "core/forms/overlay.h"
+#include "core/sqlite/md_sqlite.h"
 #include "finance/billing/data/billing_rows.h"
 #include "finance/billing/data/write_off.h"
+#include "finance/billing/forms/cob_retorno_cnab_form.h"
 #include "finance/billing/tests/billing_fixture.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/os/atomic_file.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
 
 namespace quinvo::billing {
 namespace {
@@ -171,7 +177,7 @@ TEST_F(BaixaTest, CnabReturnWritesOffThePaidTitlesAndPrintsThem) {
     ++fechamentos;
     EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'BP' AND Pago = 'S'"), 3);
   });
-  const auto r = ProcessarRetornoCNAB(Conn(), *conta, arquivo.string(), boleto, rd, 1, "Empresa padrão EMPRESA MODELO",
+  const auto r = ProcessarRetornoCNAB(Conn(), *conta, arquivo.string(), boleto, rd, 1, "EMPRESA MODELO LTDA | MODELO",
                                       Empresa());
   DefinirFechamentoVQ({});
   EXPECT_EQ(fechamentos, 1);
@@ -181,9 +187,46 @@ TEST_F(BaixaTest, CnabReturnWritesOffThePaidTitlesAndPrintsThem) {
   EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'BP' AND Pago = 'S'"), 3);
   rd.gerarTXT((Saida("retorno") / "Retorno.txt").string());
   const std::string texto = rd.TextoPlano();
-  EXPECT_NE(texto.find("Empresa: EMPRESA MODELO"), std::string::npos);
+  EXPECT_NE(texto.find("Empresa: EMPRESA MODELO LTDA | MODELO"), std::string::npos);
   EXPECT_NE(texto.find("1001C"), std::string::npos);
   EXPECT_NE(texto.find("300,50"), std::string::npos);
+}
+
+// "Baixar" through the form: line 1 carries the main window's company label
+// (name | fantasy name), and the wait window is gone when the preview shows.
+TEST_F(BaixaTest, TheReturnFormPrintsTheCompanyLabelAndClosesTheWaitWindowBeforeThePreview) {
+  auto campos = text::Split(Empresa(), '|');
+  campos[2] = "MODELO";
+  company_testing::MantemReforma([&] { company_testing::GravaECarregaCampos(*MD->ZConnection1, campos); });
+  fs::create_directories(Saida() / "TMP");
+  TMD_SQLite sqlite;
+  Conta("12345");
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0});
+  const fs::path arquivo = Saida("retorno-form") / "SICOOB240.ret";
+  ASSERT_TRUE(os::WriteFileAtomic(arquivo, Retorno({{"0000001", "1001A", "000000000010000"}})));
+  namespace t = ui::testing;
+  t::ScriptedDialogs d;
+  TCobRetornoCNABForm1 f(nullptr);
+  f.Show();
+  f.EscolherArquivo = [&] { return arquivo.string(); };
+  int previas = 0;
+  bool espera_na_previa = true;
+  std::string texto;
+  CriaMD_Comum(nullptr)->RDprint1->Saida = [&](const report::TRDprint& r) {
+    ++previas;
+    espera_na_previa = core::MensagemEsperaForm1 != nullptr;
+    texto = r.TextoPlano();
+  };
+  f.DBLookupComboBox1->UserSelect(0);
+  EXPECT_TRUE(t::Pick(f.ComboBox2, "12345"));
+  EXPECT_TRUE(t::Click(f.RadioButton1));
+  EXPECT_TRUE(t::Click(f.SpeedButton1));
+  EXPECT_TRUE(d.Shown("Retorno recebido com sucesso!")) << d.LastText();
+  EXPECT_TRUE(d.Shown("Aguarde, realizando o processamento..."));
+  EXPECT_EQ(previas, 1);
+  EXPECT_FALSE(espera_na_previa);
+  EXPECT_EQ(std::string(text::TrimRightView(texto.substr(0, texto.find('\n')))), "Empresa: EMPRESA MODELO LTDA | MODELO");
 }
 
 // The statements of a return run again for every title: each title's rows
