@@ -51,7 +51,9 @@ struct XmlArchiveTest : testing::RegistryTest<XmlArchiveTest> {
     RegistryTest::SetUp();
     root_ = std::make_unique<db::testing::TempFolder>("quinvo-xml-archive");
     paths::SetRoot(root_->Path());
-    server_root_ = Output().parent_path() / "ftp" / "arquivo-xml";
+    // A server folder of each test's own: the tests run side by side.
+    server_root_ = Output().parent_path() / "ftp" /
+                   (std::string("arquivo-xml-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(server_root_);
     // The archive's root folder is set up on the server with the account.
     fs::create_directories(server_root_ / "XML");
