@@ -46,10 +46,10 @@ struct ItemVendaTMP {
   double AliquotaICMSFCPRetAntComp = 0;
   double AliquotaFreteItem = 0;
   double Quantidade = 0;
-  double QuantidadeTrib = 0;
+  std::optional<double> QuantidadeTrib;  // empty until the taxable unit is set
   double QtdeAtual = 0;
   double ValorUnitItem = 0;
-  double ValorUnitItemTrib = 0;
+  std::optional<double> ValorUnitItemTrib;
   double ValorTotalItem = 0;
   double ValorIPIVenda = 0;
   double ValorICMSVenda = 0;

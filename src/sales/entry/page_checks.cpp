@@ -157,7 +157,7 @@ ResultadoItens ChecaItensProdutos(const std::vector<vendas::ItemVendaTMP>& itens
     for (const auto& item : itens) {
       Processa(f);
       if (item.UnidadeTrib != item.Unidade &&
-          R2(item.QuantidadeTrib * item.ValorUnitItemTrib) != R2(item.ValorTotalItem))
+          R2(item.QuantidadeTrib.value_or(0) * item.ValorUnitItemTrib.value_or(0)) != R2(item.ValorTotalItem))
         return Recusa(r, "A UNIDADE TRIBUTÁVEL do item " + std::to_string(item.NumeroLanc) +
                              " é diferente do valor total do item!");
     }

@@ -30,9 +30,9 @@ ItemDividido DivideItem(const vendas::ItemVendaTMP& f, double quantidade_atual, 
   n = f;
   // The columns that describe only the source row stay empty on the copy.
   n.UnidadeTrib.clear();
-  n.QuantidadeTrib = 0;
+  n.QuantidadeTrib.reset();
   n.QtdeAtual = 0;
-  n.ValorUnitItemTrib = 0;
+  n.ValorUnitItemTrib.reset();
   n.AliquotaFCP = 0;
   n.AliquotaICMSFCPRetAntComp = 0;
   n.AliquotaFreteItem = 0;

@@ -129,9 +129,9 @@ ItemVendaNFe ItemDaLinha(const vendas::ItemVendaTMP& l) {
   it.AliquotaICMSST = l.AliquotaICMSST;
   it.AliquotaICMSFCPRetAntComp = l.AliquotaICMSFCPRetAntComp;
   it.Quantidade = l.Quantidade;
-  it.QuantidadeTrib = l.QuantidadeTrib;
+  it.QuantidadeTrib = l.QuantidadeTrib.value_or(0);
   it.ValorUnitItem = l.ValorUnitItem;
-  it.ValorUnitItemTrib = l.ValorUnitItemTrib;
+  it.ValorUnitItemTrib = l.ValorUnitItemTrib.value_or(0);
   it.ValorTotalItem = l.ValorTotalItem;
   it.ValorIPIVenda = l.ValorIPIVenda;
   it.ValorICMSVenda = l.ValorICMSVenda;

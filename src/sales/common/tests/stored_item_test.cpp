@@ -55,7 +55,7 @@ TEST_F(StoredItem, EachReaderTakesItsParts) {
   EXPECT_EQ(tudo.NumDoc_Imp, "DI-1");
   EXPECT_DOUBLE_EQ(tudo.Indice_Imp, 2);
   EXPECT_EQ(tudo.UnidadeTrib, "KG");
-  EXPECT_DOUBLE_EQ(tudo.QuantidadeTrib, 2.5);
+  EXPECT_DOUBLE_EQ(tudo.QuantidadeTrib.value_or(0), 2.5);
   EXPECT_DOUBLE_EQ(tudo.Markup, 30);
   EXPECT_EQ(tudo.indEscala, "S");
   EXPECT_EQ(tudo.cBenef, "SP123");

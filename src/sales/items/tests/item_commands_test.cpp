@@ -414,6 +414,10 @@ TEST_F(ItemCommandsTest, TaxableUnitFollowsTheCommercialOneUnlessKg) {
   Comercial(10, 3.5);
   ScriptedDialogs s;
   s.Modal<TVendasUnidTribForm1>([&](TVendasUnidTribForm1& f) {
+    // A fresh item has no taxable unit yet: the three boxes open empty.
+    EXPECT_EQ(f.Edit1->Text(), "");
+    EXPECT_EQ(f.Edit2->Text(), "");
+    EXPECT_EQ(f.Edit3->Text(), "");
     Type(f.Edit1, "UN");
     ui::testing::FocusTo(f.Edit2);
     EXPECT_EQ(f.Edit2->Text(), "10");
@@ -441,8 +445,8 @@ TEST_F(ItemCommandsTest, TaxableUnitFollowsTheCommercialOneUnlessKg) {
   EditarIncluirUnidadeTributavelExportacao(itens_);
   const auto l = Linhas()[0];
   EXPECT_EQ(l.UnidadeTrib, "KG");
-  EXPECT_DOUBLE_EQ(l.QuantidadeTrib, 2.5);
-  EXPECT_DOUBLE_EQ(l.ValorUnitItemTrib, 0);  // "14,000000x" is not a number
+  EXPECT_DOUBLE_EQ(l.QuantidadeTrib.value_or(-1), 2.5);
+  EXPECT_DOUBLE_EQ(l.ValorUnitItemTrib.value_or(-1), 0);  // "14,000000x" is not a number
 
   // A price of four decimals is taken whole; Escape in a value box is a key
   // like the others (the warning, the dialog stays).
@@ -459,7 +463,7 @@ TEST_F(ItemCommandsTest, TaxableUnitFollowsTheCommercialOneUnlessKg) {
     Click(f.BitBtn1);
   });
   EditarIncluirUnidadeTributavelExportacao(itens_);
-  EXPECT_DOUBLE_EQ(Linhas()[0].ValorUnitItemTrib, 3.4567);
+  EXPECT_DOUBLE_EQ(Linhas()[0].ValorUnitItemTrib.value_or(-1), 3.4567);
   s.ExpectAllUsed();
 }
 

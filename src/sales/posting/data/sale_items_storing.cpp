@@ -137,8 +137,8 @@ void GravaDetalhes(db::Connection& c, int venda, const ItemVendaTMP& i) {
                                 {"CodProduto", i.CodProduto}};
   if (!i.UnidadeTrib.empty() && i.UnidadeTrib != i.Unidade)
     sql::GravaLinha(c, "VendasItensUnidTrib", por_lanc,
-                    {{"UnidadeTrib", i.UnidadeTrib}, {"QuantidadeTrib", i.QuantidadeTrib},
-                     {"ValorUnitItemTrib", i.ValorUnitItemTrib}});
+                    {{"UnidadeTrib", i.UnidadeTrib}, {"QuantidadeTrib", i.QuantidadeTrib.value_or(0)},
+                     {"ValorUnitItemTrib", i.ValorUnitItemTrib.value_or(0)}});
   if (!i.PrazoEntrega.empty() || !i.BaixarEstoque.empty() || !i.CSTIPI_NFe.empty() || !i.cEnqIPI_NFe.empty() ||
       !i.CSTPISCOFINS_NFe.empty() || !i.modBC_NFe.empty() || !i.modBCST_NFe.empty())
     sql::GravaLinha(c, "VendasItensComp", por_item,
