@@ -291,13 +291,17 @@ void Detalhe(Y& x) {
   } else {
     const bool sempre = ocorrencia == 2 || ocorrencia == 6 || ocorrencia == 9 || ocorrencia == 10 || ocorrencia == 15 ||
                         ocorrencia == 17;
+    // The first reason goes in whatever it is (blanks included) but for a
+    // "00" where the occurrence has no reason to give; the four others only
+    // when they carry one.
     for (size_t p = 319; p <= 327; p += 2) {
       const std::string motivo(Campo(x.Linha, p, 2));
-      const bool vazio = motivo == "00" || text::Trim(motivo).empty();
-      if ((p == 319 && sempre) || !vazio) {
+      const bool primeiro = p == 319;
+      const bool dado = primeiro ? sempre || motivo != "00" : motivo != "00" && !text::Trim(motivo).empty();
+      if (dado) {
         t.MotivoRejeicaoComando.push_back(motivo);
         t.DescricaoMotivoRejeicaoComando.push_back(Banco(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo));
-      } else if (p == 319) {
+      } else if (primeiro) {
         t.MotivoRejeicaoComando.push_back("00");
         t.DescricaoMotivoRejeicaoComando.push_back("Sem Motivo");
       }
@@ -453,7 +457,7 @@ void TFiscBancoCresolSCRS::LerRetorno400(const std::vector<std::string>& retorno
   const std::string doc(fisica ? Campo(primeira, 7, 11) : Campo(primeira, 4, 14));
   ValidarDadosRetorno(agencia, conta, {}, false);
   TFiscCedente& c = b.Cedente;
-  if (!b.LeCedenteRetorno && text::PadLeft(text::OnlyDigits(c.Convenio), 20, '0') != codigo)
+  if (!b.LeCedenteRetorno && text::FitLeft(text::OnlyDigits(c.Convenio), 20, '0') != codigo)
     throw EFiscBoleto("Código da Empresa do arquivo inválido");
   c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   if (b.LeCedenteRetorno) {
@@ -468,7 +472,8 @@ void TFiscBancoCresolSCRS::LerRetorno400(const std::vector<std::string>& retorno
     c.SetConta(conta);
     c.ContaDigito = contaDigito;
   }
-  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
+  // An amount that is not a number reads 0.
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400, true);
 }
 
 }  // namespace quinvo::boleto

@@ -152,6 +152,12 @@ constexpr TFiscEspecieSafra kEspecies240[] = {{"DM", "02"}, {"DS", "04"}, {"NP",
                                               {"RC", "17"}, {"AP", "20"}, {"CH", "97"}, {"ND", "98"}};
 constexpr TFiscEspecieSafra kEspecies400[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"}};
 
+// The titles and the total of the CNAB 400 file being written: the unit's,
+// shared by every instance; the header sets them to zero, every detail adds
+// to them and the trailer writes them.
+int32_t QuantidadeTitulos400 = 0;
+TFiscMoeda ValorTitulos400 = 0;
+
 // ---- records ----------------------------------------------------------------
 
 // What Safra's records are written from: values worked out once per title
@@ -177,10 +183,17 @@ std::string Pessoa240(TFiscPessoa p) { return p == TFiscPessoa::pFisica ? "1" : 
 std::string Registros(const C& x) { return Num(Dados(x).Registros); }
 std::string Quantidade(const C& x, int i) { return Num(Dados(x).Quantidades[i]); }
 std::string Valor(const C& x, int i) { return Centavos(Dados(x).Valores[i]); }
+// The two message lines of segment R: the first and the second line, 40
+// characters each (80 blanks without a message).
+std::string MontarCampoMensagem(const TFiscTitulo& t) {
+  const std::vector<std::string>& m = t.Mensagem;
+  if (m.empty()) return std::string(80, ' ');
+  return text::PadRight(cnab::Primeiros(m[0], 40), 40) + text::PadRight(cnab::Primeiros(m.size() > 1 ? m[1] : "", 40), 40);
+}
 bool Multa400(const C& x) {
   const TFiscTitulo& t = x.T();
   return x.Movimento == "01" && t.PercentualMulta > 0 &&
-         (text::Trim(t.Instrucao1).starts_with("16") || text::Trim(t.Instrucao2).starts_with("16"));
+         (t.Instrucao1.starts_with("16") || t.Instrucao2.starts_with("16"));
 }
 
 const Registro kHeader400(400, {
@@ -383,10 +396,7 @@ const Registro kSegmentoR(240, cnab::Segmento240("R", {
     {75, 15, P::Numerico, "Multa", [](const C& x) {
        return x.T().PercentualMulta > 0 ? Vezes100(x.T().PercentualMulta) : std::string("0"); }},
     {90, 10, P::Texto, ""},
-    {100, 80, P::Texto, "Mensagem", [](const C& x) {
-       const std::vector<std::string>& m = x.T().Mensagem;
-       if (m.empty()) return std::string();
-       return text::PadRight(cnab::Primeiros(m[0], 40), 40) + (m.size() > 1 ? m[1] : ""); }},
+    {100, 80, P::Texto, "Mensagem", [](const C& x) { return MontarCampoMensagem(x.T()); }},
     {180, 61, P::Texto, ""},
 }));
 const Registro kTraillerLote(240, {
@@ -563,14 +573,14 @@ void TFiscBancoSafra::GerarRegistroHeader400(int numeroRemessa, std::vector<std:
     throw EFiscBoleto("Banco Safra: o número da remessa (" + std::to_string(numeroRemessa) +
                       ") excede as 3 posições do arquivo CNAB 400");
   FNumeroRemessa = numeroRemessa;
-  fQuantidade400 = 0;
-  fValor400 = 0;
+  QuantidadeTitulos400 = 0;
+  ValorTitulos400 = 0;
   remessa.push_back(kHeader400.Montar(Contexto(*this, Boleto(), numeroRemessa)));
 }
 
 void TFiscBancoSafra::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  ++fQuantidade400;
-  fValor400 += t.ValorDocumento;
+  ++QuantidadeTitulos400;
+  ValorTitulos400 += t.ValorDocumento;
   TFiscRemessaSafra x = Contexto(*this, Boleto(), FNumeroRemessa);
   x.Titulo = &t;
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
@@ -585,8 +595,8 @@ void TFiscBancoSafra::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std:
 void TFiscBancoSafra::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   TFiscRemessaSafra x = Contexto(*this, Boleto(), FNumeroRemessa);
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  x.Quantidade = fQuantidade400;
-  x.Total = fValor400;
+  x.Quantidade = QuantidadeTitulos400;
+  x.Total = ValorTitulos400;
   remessa.push_back(kTrailer400.Montar(x));
 }
 
@@ -605,7 +615,7 @@ void TFiscBancoSafra::LerRetorno400(const std::vector<std::string>& retorno) {
   const std::string cnpj(Campo(primeira, 4, 14));
   ValidarDadosRetorno(agencia, conta, {}, false);
   TFiscCedente& c = b.Cedente;
-  if (!b.LeCedenteRetorno && codigo != text::PadLeft(c.CodigoCedente, 14, '0'))
+  if (!b.LeCedenteRetorno && codigo != text::FitLeft(c.CodigoCedente, 14, '0'))
     throw EFiscBoleto("Código da Empresa do arquivo inválido");
   c.TipoInscricao = regras::InteiroOu(Campo(primeira, 2, 2), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   if (b.LeCedenteRetorno) {
@@ -621,7 +631,8 @@ void TFiscBancoSafra::LerRetorno400(const std::vector<std::string>& retorno) {
     c.SetConta(conta);
     c.ContaDigito = contaDigito;
   }
-  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
+  // An amount that is not a number reads 0.
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400, true);
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------
@@ -629,10 +640,9 @@ void TFiscBancoSafra::LerRetorno400(const std::vector<std::string>& retorno) {
 std::string TFiscBancoSafra::GerarRegistroHeader240(int numeroRemessa) {
   FNumeroRemessa = numeroRemessa;
   FSequencia = 0;
-  for (int i = 0; i < 4; ++i) {
-    fQuantidade240[i] = 0;
-    fValor240[i] = 0;
-  }
+  FQuantidadeCobrancaSimples = FQuantidadeCobrancaVinculada = FQuantidadeCobrancaCaucionada =
+      FQuantidadeCobrancaDescontada = 0;
+  FValorCobrancaSimples = FValorCobrancaVinculada = FValorCobrancaCaucionada = FValorCobrancaDescontada = 0;
   const TFiscRemessaSafra x = Contexto(*this, Boleto(), numeroRemessa);
   return kHeaderArquivo.Montar(x) + "\r\n" + kHeaderLote.Montar(x);
 }
@@ -648,16 +658,23 @@ std::string TFiscBancoSafra::GerarRegistroTransacao240(TFiscTitulo& t) {
   }
   if (x.Especie.empty()) throw EFiscBoleto("Espécie de documento informada incorretamente!");
   x.Movimento = Movimento(kRemessa240, t.OcorrenciaOriginal.Tipo);
-  int indice = 0;
+  int* quantidade = &FQuantidadeCobrancaSimples;
+  TFiscMoeda* valor = &FValorCobrancaSimples;
   x.Caracteristica = "1";
   switch (c.CaracTitulo) {
-    case TFiscCaracTitulo::tcVinculada: indice = 1; x.Caracteristica = "5"; break;
-    case TFiscCaracTitulo::tcCaucionada: indice = 2; x.Caracteristica = "3"; break;
-    case TFiscCaracTitulo::tcDescontada: indice = 3; x.Caracteristica = "4"; break;
+    case TFiscCaracTitulo::tcVinculada:
+      quantidade = &FQuantidadeCobrancaVinculada, valor = &FValorCobrancaVinculada, x.Caracteristica = "5";
+      break;
+    case TFiscCaracTitulo::tcCaucionada:
+      quantidade = &FQuantidadeCobrancaCaucionada, valor = &FValorCobrancaCaucionada, x.Caracteristica = "3";
+      break;
+    case TFiscCaracTitulo::tcDescontada:
+      quantidade = &FQuantidadeCobrancaDescontada, valor = &FValorCobrancaDescontada, x.Caracteristica = "4";
+      break;
     default: break;  // simple collection, also for the characteristics the bank has no code for
   }
-  ++fQuantidade240[indice];
-  fValor240[indice] += t.ValorDocumento;
+  ++*quantidade;
+  *valor += t.ValorDocumento;
   x.Versao60 = LayoutVersaoLote == 60;
   x.CodigoMora = "3";
   x.DataMora = "00000000";
@@ -694,8 +711,12 @@ std::string TFiscBancoSafra::GerarRegistroTransacao240(TFiscTitulo& t) {
 
 std::string TFiscBancoSafra::GerarRegistroTrailler240(std::vector<std::string>&) {
   TFiscRemessaSafra x = Contexto(*this, Boleto(), FNumeroRemessa);
-  x.Quantidades = fQuantidade240;
-  x.Valores = fValor240;
+  const int quantidades[] = {FQuantidadeCobrancaSimples, FQuantidadeCobrancaVinculada, FQuantidadeCobrancaCaucionada,
+                             FQuantidadeCobrancaDescontada};
+  const TFiscMoeda valores[] = {FValorCobrancaSimples, FValorCobrancaVinculada, FValorCobrancaCaucionada,
+                                FValorCobrancaDescontada};
+  x.Quantidades = quantidades;
+  x.Valores = valores;
   x.Registros = FSequencia + 2;
   std::string texto = kTraillerLote.Montar(x) + "\r\n";
   x.Registros = FSequencia + 4;
@@ -724,6 +745,7 @@ void TFiscBancoSafra::LerRetorno240(const std::vector<std::string>& retorno) {
   b.LimparTitulos();
   // Only the detail records (kind 3) are segments.
   cnab::TFiscContextoRetorno x{*this, b};
+  x.ValorIlegivelZero = true;  // an amount that is not a number reads 0
   for (size_t i = 1; i + 1 < retorno.size(); ++i)
     if (Campo(retorno[i], 8, 1) == "3") cnab::LerDetalhes(retorno, i, i + 1, 14, 1, kRetorno240, x);
 }
