@@ -75,6 +75,10 @@ TEST_F(CresolSCRS, Remittance400) {
   EXPECT_EQ(At(d, 148, 2), "28");
   EXPECT_EQ(At(lines[2], 367, 28), "009" "01234" "0012345" "6" "00000000123" "9");
   EXPECT_EQ(At(lines[3], 148, 2), "DM");
+  // Records are upper-cased in their letters a to z: an accented letter
+  // stays as keyed; the header names the layout's bank.
+  EXPECT_EQ(At(d, 235, 13), "JOSé DA SILVA");
+  EXPECT_EQ(At(lines[0], 80, 15), "BRADESCO       ");
 
   // The bank numbering a title sent without a number, and a fixed fine on a
   // title without value: zeros, no division by zero.
@@ -91,6 +95,12 @@ TEST_F(CresolSCRS, Remittance400) {
   EXPECT_EQ(At(banco[1], 66, 17), "2" "0000" "00000000000" "0");
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   EXPECT_EQ(Message([&] { boleto.GerarRemessa(7); }), "CNAB 240 não implementado para esse Banco!");
+
+  // Cresol's own layout writes the same records under its own number and name.
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoCresol);
+  boleto.NomeArqRemessa = "cresol-400.rem";
+  EXPECT_EQ(At(testing::ReadCnabLines(boleto.GerarRemessa(9))[0], 77, 18), "133CRESOL         ");
 }
 
 TEST_F(CresolSCRS, Return400) {
