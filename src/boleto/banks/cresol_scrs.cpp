@@ -258,12 +258,7 @@ const Registro kDetalhe400(400, {
 });
 // The message record: lines two to five, then the title's bank
 // identification as its detail writes it.
-const Registro kMensagem400(400, {
-    {1, 1, P::Numerico, "2"},
-    {2, 80, P::TextoLivre, "Mensagem2", cnab::fonte::Mensagem<1>},
-    {82, 80, P::TextoLivre, "Mensagem3", cnab::fonte::Mensagem<2>},
-    {162, 80, P::TextoLivre, "Mensagem4", cnab::fonte::Mensagem<3>},
-    {242, 80, P::TextoLivre, "Mensagem5", cnab::fonte::Mensagem<4>},
+const Registro kMensagem400(400, cnab::MensagensComoDigitadas400({
     {322, 6, P::Numerico, "0"}, {328, 13, P::Numerico, "0"}, {341, 6, P::Numerico, "0"}, {347, 13, P::Numerico, "0"},
     {360, 7, P::TextoLivre, ""},
     {367, 3, P::Numerico, "Carteira", Carteira},
@@ -273,7 +268,7 @@ const Registro kMensagem400(400, {
     {383, 11, P::Numerico, "NossoNumero", Nosso},
     {394, 1, P::TextoLivre, "Digito", Digito},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
-});
+}));
 
 // ---- return records ---------------------------------------------------------
 
