@@ -78,7 +78,7 @@ TEST_F(Safra, Remittance400) {
   EXPECT_EQ(At(lines[0], 27, 14), "01234" "00012345" "6");
   EXPECT_EQ(At(lines[0], 47, 30), text::PadRight("EMPRESA MODELO LTDA", 30));
   const std::string& d = lines[1];
-  EXPECT_EQ(At(d, 235, 13), "Jose da Silva") << "the detail keeps the case";
+  EXPECT_EQ(At(d, 235, 13), "José da Silva") << "the detail keeps the text as keyed";
   EXPECT_EQ(At(d, 159, 2), "16");
   EXPECT_EQ(At(d, 206, 13), "100624" "0200" "000");
   EXPECT_EQ(At(d, 382, 3), "030");
@@ -180,7 +180,10 @@ TEST_F(Safra, Remittance240) {
   EXPECT_EQ(At(p, 221, 3), "300");
   EXPECT_EQ(a.Instrucao1, "3");
   EXPECT_EQ(At(lines[4], 66, 24), "2" "02062024" "000000000000200");
-  EXPECT_EQ(At(lines[4], 100, 80), text::PadRight("LINHA UM", 40) + text::PadRight("LINHA DOIS", 40));
+  // The headers are upper-cased; the segments keep the texts as keyed.
+  EXPECT_EQ(At(lines[0], 73, 30), text::PadRight("EMPRESA MODELO LTDA", 30));
+  EXPECT_EQ(At(lines[3], 34, 13), "José da Silva");
+  EXPECT_EQ(At(lines[4], 100, 80), text::PadRight("Linha um", 40) + text::PadRight("Linha dois", 40));
   const std::string& p2 = lines[5];
   EXPECT_EQ(At(p2, 107, 2), "13");
   EXPECT_EQ(At(p2, 221, 3), "205");
