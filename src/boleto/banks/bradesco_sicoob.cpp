@@ -182,17 +182,12 @@ const Registro kDetalhe400(400, {
     {352, 43, P::TextoLivre, "NomeAvalista", fonte::NomeAvalista},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
-const Registro kMensagem400(400, {
-    {1, 1, P::Numerico, "2"},
-    {2, 80, P::TextoLivre, "Mensagem2", cnab::fonte::Mensagem<1>},
-    {82, 80, P::TextoLivre, "Mensagem3", cnab::fonte::Mensagem<2>},
-    {162, 80, P::TextoLivre, "Mensagem4", cnab::fonte::Mensagem<3>},
-    {242, 80, P::TextoLivre, "Mensagem5", cnab::fonte::Mensagem<4>},
+const Registro kMensagem400(400, cnab::MensagensComoDigitadas400({
     {322, 45, P::TextoLivre, ""},
     {367, 3, P::Numerico, "Carteira", [](const C& x) { return Num(regras::InteiroOu(x.T().Carteira, 0)); }},
     {370, 25, P::Numerico, "0"},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
-});
+}));
 
 // The message record that follows a detail whose title has two message
 // lines or more.

@@ -203,40 +203,41 @@ double PercentualMulta(const TFiscTitulo& t) {
 }
 
 const Registro kHeaderBanco400(400, {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {1, 11, P::TextoLivre, "01REMESSA01"}, {12, 15, P::TextoLivre, "COBRANCA"},
     {27, 20, P::Numerico, "Convenio", fonte::Convenio},
-    {47, 30, P::Texto, "Cedente", [](const C& x) { return regras::ADireita(x.Cedente.Nome, 30); }},
-    {77, 3, P::Numerico, "237"}, {80, 15, P::Texto, "BRADESCO"},
+    {47, 30, P::BrancosEsquerda, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "Banco", [](const C& x) { return std::to_string(x.Layout.Numero); }},
+    {80, 15, P::TextoLivre, "NomeBanco", [](const C& x) { return x.Layout.Nome; }},
     {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
-    {101, 10, P::Texto, ""},
+    {101, 10, P::TextoLivre, ""},
     {111, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
-    {118, 277, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+    {118, 277, P::TextoLivre, ""}, {395, 6, P::Numerico, "000001"},
 });
 const Registro kDetalhe400(400, {
-    {1, 1, P::Numerico, "1"}, {2, 19, P::Texto, ""}, {21, 1, P::Numerico, "0"},
+    {1, 1, P::Numerico, "1"}, {2, 19, P::TextoLivre, ""}, {21, 1, P::Numerico, "0"},
     {22, 3, P::Numerico, "Carteira", Carteira},
     {25, 5, P::Numerico, "Agencia", Agencia},
     {30, 7, P::Numerico, "Conta", Conta},
-    {37, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
-    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
-    {63, 3, P::Texto, ""},
+    {37, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
+    {38, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
+    {63, 3, P::TextoLivre, ""},
     {66, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "2" : "0"); }},
     {67, 4, P::Numerico, "Multa", [](const C& x) { return Vezes100(PercentualMulta(x.T())); }},
     {71, 11, P::Numerico, "NossoNumero", Nosso},
-    {82, 1, P::Texto, "Digito", Digito},
-    {83, 10, P::Texto, ""},
+    {82, 1, P::TextoLivre, "Digito", Digito},
+    {83, 10, P::TextoLivre, ""},
     {93, 1, P::Numerico, "Emissao", [](const C& x) {
        return std::string(x.T().CarteiraEnvio == TFiscCarteiraEnvio::tceCedente ? "2" : "1"); }},
-    {94, 12, P::Texto, ""}, {106, 1, P::Numerico, "2"}, {107, 2, P::Texto, ""},
+    {94, 12, P::TextoLivre, ""}, {106, 1, P::Numerico, "2"}, {107, 2, P::TextoLivre, ""},
     {109, 2, P::Numerico, "Movimento", fonte::Movimento},
-    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {111, 10, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
-    {140, 8, P::Texto, ""},
-    {148, 2, P::Texto, "Especie", Especie},
-    {150, 1, P::Texto, ""},
+    {140, 8, P::TextoLivre, ""},
+    {148, 2, P::TextoLivre, "Especie", Especie},
+    {150, 1, P::TextoLivre, ""},
     {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
-    {157, 4, P::Texto, ""},
+    {157, 4, P::TextoLivre, ""},
     {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
     {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
        return x.T().DataDesconto >= DataBoleto(2000, 1, 1) ? D6(x.T().DataDesconto) : std::string("000000"); }},
@@ -246,18 +247,27 @@ const Registro kDetalhe400(400, {
     {219, 2, P::Numerico, "TipoSacado", [](const C& x) {
        return std::string(x.S().Pessoa == TFiscPessoa::pFisica ? "01" : x.S().Pessoa == TFiscPessoa::pJuridica ? "02" : "99"); }},
     {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {275, 40, P::Texto, "Endereco", [](const C& x) {
+    {235, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::TextoLivre, "Endereco", [](const C& x) {
        const TFiscSacado& s = x.S();
        return s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF; }},
-    {315, 12, P::Texto, ""},
-    {327, 8, P::Texto, "CEP", [](const C& x) { return x.S().CEP; }},
-    {335, 60, P::Texto, ""},
+    {315, 12, P::TextoLivre, ""},
+    {327, 8, P::TextoLivre, "CEP", [](const C& x) { return x.S().CEP; }},
+    {335, 60, P::TextoLivre, ""},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
-const Registro kMensagem400(400, cnab::MensagensComTitulo400({
+// The message record: lines two to five, then the title's bank
+// identification as its detail writes it.
+const Registro kMensagem400(400, cnab::MensagensComoDigitadas400({
     {322, 6, P::Numerico, "0"}, {328, 13, P::Numerico, "0"}, {341, 6, P::Numerico, "0"}, {347, 13, P::Numerico, "0"},
-    {360, 7, P::Texto, ""},
+    {360, 7, P::TextoLivre, ""},
+    {367, 3, P::Numerico, "Carteira", Carteira},
+    {370, 5, P::Numerico, "Agencia", Agencia},
+    {375, 7, P::Numerico, "Conta", Conta},
+    {382, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
+    {383, 11, P::Numerico, "NossoNumero", Nosso},
+    {394, 1, P::TextoLivre, "Digito", Digito},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 }));
 
 // ---- return records ---------------------------------------------------------
@@ -291,13 +301,17 @@ void Detalhe(Y& x) {
   } else {
     const bool sempre = ocorrencia == 2 || ocorrencia == 6 || ocorrencia == 9 || ocorrencia == 10 || ocorrencia == 15 ||
                         ocorrencia == 17;
+    // The first reason goes in whatever it is (blanks included) but for a
+    // "00" where the occurrence has no reason to give; the four others only
+    // when they carry one.
     for (size_t p = 319; p <= 327; p += 2) {
       const std::string motivo(Campo(x.Linha, p, 2));
-      const bool vazio = motivo == "00" || text::Trim(motivo).empty();
-      if ((p == 319 && sempre) || !vazio) {
+      const bool primeiro = p == 319;
+      const bool dado = primeiro ? sempre || motivo != "00" : motivo != "00" && !text::Trim(motivo).empty();
+      if (dado) {
         t.MotivoRejeicaoComando.push_back(motivo);
         t.DescricaoMotivoRejeicaoComando.push_back(Banco(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo));
-      } else if (p == 319) {
+      } else if (primeiro) {
         t.MotivoRejeicaoComando.push_back("00");
         t.DescricaoMotivoRejeicaoComando.push_back("Sem Motivo");
       }
@@ -408,7 +422,8 @@ std::string TFiscBancoCresolSCRS::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrenc
 void TFiscBancoCresolSCRS::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
   x.NumeroRemessa = numeroRemessa;
-  remessa.push_back(kHeaderBanco400.Montar(x));
+  // Each record is upper-cased as a whole once built (its ASCII letters).
+  remessa.push_back(regras::MaiusculasAscii400(kHeaderBanco400.Montar(x)));
 }
 
 void TFiscBancoCresolSCRS::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -427,10 +442,10 @@ void TFiscBancoCresolSCRS::GerarRegistroTransacao400(TFiscTitulo& t, std::vector
     x.Digito = CalcularDigitoVerificador(t);
   }
   if (t.NossoNumero.empty()) x.Digito = "0";
-  kDetalhe400.Acrescentar(x, remessa);
+  regras::AcrescentarMaiusculasAscii400(kDetalhe400, x, remessa);
   if (t.Mensagem.size() < 2) return;
   ++x.Sequencia;
-  remessa.push_back(kMensagem400.Montar(x));
+  remessa.push_back(regras::MaiusculasAscii400(kMensagem400.Montar(x)));
 }
 
 std::string TFiscBancoCresolSCRS::GerarRegistroTransacao240(TFiscTitulo&) {
@@ -453,7 +468,7 @@ void TFiscBancoCresolSCRS::LerRetorno400(const std::vector<std::string>& retorno
   const std::string doc(fisica ? Campo(primeira, 7, 11) : Campo(primeira, 4, 14));
   ValidarDadosRetorno(agencia, conta, {}, false);
   TFiscCedente& c = b.Cedente;
-  if (!b.LeCedenteRetorno && text::PadLeft(text::OnlyDigits(c.Convenio), 20, '0') != codigo)
+  if (!b.LeCedenteRetorno && text::FitLeft(text::OnlyDigits(c.Convenio), 20, '0') != codigo)
     throw EFiscBoleto("Código da Empresa do arquivo inválido");
   c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   if (b.LeCedenteRetorno) {
@@ -468,7 +483,8 @@ void TFiscBancoCresolSCRS::LerRetorno400(const std::vector<std::string>& retorno
     c.SetConta(conta);
     c.ContaDigito = contaDigito;
   }
-  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
+  // An amount that is not a number reads 0.
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400, true);
 }
 
 }  // namespace quinvo::boleto

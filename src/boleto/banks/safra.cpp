@@ -152,6 +152,12 @@ constexpr TFiscEspecieSafra kEspecies240[] = {{"DM", "02"}, {"DS", "04"}, {"NP",
                                               {"RC", "17"}, {"AP", "20"}, {"CH", "97"}, {"ND", "98"}};
 constexpr TFiscEspecieSafra kEspecies400[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"}};
 
+// The titles and the total of the CNAB 400 file being written: the unit's,
+// shared by every instance; the header sets them to zero, every detail adds
+// to them and the trailer writes them.
+int32_t QuantidadeTitulos400 = 0;
+TFiscMoeda ValorTitulos400 = 0;
+
 // ---- records ----------------------------------------------------------------
 
 // What Safra's records are written from: values worked out once per title
@@ -177,26 +183,33 @@ std::string Pessoa240(TFiscPessoa p) { return p == TFiscPessoa::pFisica ? "1" : 
 std::string Registros(const C& x) { return Num(Dados(x).Registros); }
 std::string Quantidade(const C& x, int i) { return Num(Dados(x).Quantidades[i]); }
 std::string Valor(const C& x, int i) { return Centavos(Dados(x).Valores[i]); }
+// The two message lines of segment R: the first and the second line, 40
+// characters each (80 blanks without a message).
+std::string MontarCampoMensagem(const TFiscTitulo& t) {
+  const std::vector<std::string>& m = t.Mensagem;
+  if (m.empty()) return std::string(80, ' ');
+  return text::PadRight(cnab::Primeiros(m[0], 40), 40) + text::PadRight(cnab::Primeiros(m.size() > 1 ? m[1] : "", 40), 40);
+}
 bool Multa400(const C& x) {
   const TFiscTitulo& t = x.T();
   return x.Movimento == "01" && t.PercentualMulta > 0 &&
-         (text::Trim(t.Instrucao1).starts_with("16") || text::Trim(t.Instrucao2).starts_with("16"));
+         (t.Instrucao1.starts_with("16") || t.Instrucao2.starts_with("16"));
 }
 
 const Registro kHeader400(400, {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {1, 11, P::TextoLivre, "01REMESSA01"}, {12, 15, P::TextoLivre, "COBRANCA"},
     {27, 5, P::Numerico, "Agencia", Agencia5},
     {32, 8, P::Numerico, "Conta", fonte::Conta},
     {40, 1, P::Numerico, "ContaDigito", fonte::ContaDigito},
-    {41, 6, P::Texto, ""},
-    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
-    {77, 3, P::Numerico, "422"}, {80, 15, P::Texto, "BANCO SAFRA"},
+    {41, 6, P::TextoLivre, ""},
+    {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "422"}, {80, 15, P::TextoLivre, "BANCO SAFRA"},
     {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
-    {101, 291, P::Texto, ""},
+    {101, 291, P::TextoLivre, ""},
     {392, 3, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {395, 6, P::Numerico, "000001"},
 });
-// The detail keeps the case of what it writes.
+// The detail keeps the texts as keyed (case and accents).
 const Registro kDetalhe400(400, {
     {1, 1, P::Numerico, "1"},
     {2, 2, P::Numerico, "TipoInscricao", [](const C& x) {
@@ -206,20 +219,20 @@ const Registro kDetalhe400(400, {
     {23, 9, P::Numerico, "Conta", [](const C& x) {
        return text::FitLeft(x.Cedente.Conta, 8, '0') + text::FitLeft(x.Cedente.ContaDigito, 1, '0'); }},
     {32, 6, P::Texto, ""},
-    {38, 25, P::TextoLiteral, "SeuNumero", fonte::SeuNumero},
+    {38, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {63, 9, P::Numerico, "NossoNumero", [](const C& x) { return text::FitLeft(Ultimos(x.T().NossoNumero, 9), 9, '0'); }},
     {72, 14, P::Texto, ""},
     {86, 6, P::Texto, "DataMora", [](const C& x) {
        return x.T().DataMoraJuros > 0 ? D6(x.T().DataMoraJuros) : std::string(); }},
     {92, 10, P::Texto, ""}, {102, 1, P::Numerico, "0"}, {103, 2, P::Numerico, "00"}, {105, 1, P::Texto, ""},
     {106, 2, P::Numerico, "Instrucao3", [](const C& x) { return Num(regras::InteiroOu(x.T().Instrucao3, 0)); }},
-    {108, 1, P::TextoLiteral, "Carteira", [](const C& x) { return x.T().Carteira; }},
+    {108, 1, P::TextoLivre, "Carteira", [](const C& x) { return x.T().Carteira; }},
     {109, 2, P::Numerico, "Movimento", fonte::Movimento},
-    {111, 10, P::TextoLiteral, "NumeroDocumento", fonte::NumeroDocumento},
+    {111, 10, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {140, 3, P::Numerico, "422"}, {143, 5, P::Numerico, "00000"},
-    {148, 2, P::TextoLiteral, "Especie", [](const C& x) { return Dados(x).Especie; }},
+    {148, 2, P::TextoLivre, "Especie", [](const C& x) { return Dados(x).Especie; }},
     {150, 1, P::Texto, "Aceite", fonte::Aceite},
     {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
     {157, 2, P::Numerico, "Instrucao1", [](const C& x) { return text::Trim(x.T().Instrucao1); }},
@@ -237,14 +250,14 @@ const Registro kDetalhe400(400, {
     {219, 2, P::Numerico, "TipoSacado", [](const C& x) {
        return std::string(x.S().Pessoa == TFiscPessoa::pFisica ? "01" : x.S().Pessoa == TFiscPessoa::pJuridica ? "02" : "03"); }},
     {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-    {235, 40, P::TextoLiteral, "NomeSacado", fonte::NomeSacado},
-    {275, 40, P::TextoLiteral, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero; }},
-    {315, 10, P::TextoLiteral, "Bairro", fonte::Bairro},
+    {235, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::TextoLivre, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero; }},
+    {315, 10, P::TextoLivre, "Bairro", fonte::Bairro},
     {325, 2, P::Texto, ""},
-    {327, 8, P::TextoLiteral, "CEP", [](const C& x) { return x.S().CEP; }},
-    {335, 15, P::TextoLiteral, "Cidade", fonte::Cidade},
-    {350, 2, P::TextoLiteral, "UF", fonte::UF},
-    {352, 30, P::TextoLiteral, "Avalista", fonte::NomeAvalista},
+    {327, 8, P::TextoLivre, "CEP", [](const C& x) { return x.S().CEP; }},
+    {335, 15, P::TextoLivre, "Cidade", fonte::Cidade},
+    {350, 2, P::TextoLivre, "UF", fonte::UF},
+    {352, 30, P::TextoLivre, "Avalista", fonte::NomeAvalista},
     {382, 3, P::Numerico, "DiasBaixa", [](const C& x) {
        const TFiscTitulo& t = x.T();
        return Num(t.DataBaixa > t.Vencimento ? regras::Dias(t.Vencimento, t.DataBaixa) : 0); }},
@@ -270,51 +283,51 @@ const Registro kTrailer400(400, {
 });
 
 const Registro kHeaderArquivo(240, {
-    {1, 3, P::Numerico, "422"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
+    {1, 3, P::Numerico, "422"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::TextoLivre, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao240},
     {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {33, 20, P::Texto, ""},
+    {33, 20, P::TextoLivre, ""},
     {53, 5, P::Numerico, "Agencia", AgenciaDireita},
-    {58, 1, P::Texto, ""},
+    {58, 1, P::TextoLivre, ""},
     {59, 12, P::Numerico, "Conta", fonte::Conta},
-    {71, 1, P::Texto, "ContaDigito", ContaDigitoDireita},
-    {72, 1, P::Texto, ""},
-    {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
-    {103, 30, P::Texto, "BANCO SAFRA S/A"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
+    {71, 1, P::TextoLivre, "ContaDigito", ContaDigitoDireita},
+    {72, 1, P::TextoLivre, ""},
+    {73, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
+    {103, 30, P::TextoLivre, "BANCO SAFRA S/A"}, {133, 10, P::TextoLivre, ""}, {143, 1, P::Numerico, "1"},
     {144, 8, P::Numerico, "Data", fonte::DataArquivo8},
     {152, 6, P::Numerico, "Hora", fonte::HoraArquivo},
     {158, 6, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {164, 3, P::Numerico, "Versao", [](const C& x) { return Num(x.Layout.LayoutVersaoArquivo); }},
-    {167, 5, P::Numerico, "01600"}, {172, 69, P::Texto, ""},
+    {167, 5, P::Numerico, "01600"}, {172, 69, P::TextoLivre, ""},
 });
 const Registro kHeaderLote(240, {
-    {1, 3, P::Numerico, "422"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
-    {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""},
+    {1, 3, P::Numerico, "422"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::TextoLivre, "R"},
+    {10, 2, P::Numerico, "01"}, {12, 2, P::TextoLivre, ""},
     {14, 3, P::Numerico, "VersaoLote", [](const C& x) { return Num(x.Layout.LayoutVersaoLote); }},
-    {17, 1, P::Texto, ""},
+    {17, 1, P::TextoLivre, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao240},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {34, 20, P::Texto, ""},
+    {34, 20, P::TextoLivre, ""},
     {54, 5, P::Numerico, "Agencia", AgenciaDireita},
-    {59, 1, P::Texto, ""},
+    {59, 1, P::TextoLivre, ""},
     {60, 12, P::Numerico, "Conta", fonte::Conta},
-    {72, 1, P::Texto, "ContaDigito", ContaDigitoDireita},
-    {73, 1, P::Texto, ""},
-    {74, 30, P::Texto, "Cedente", fonte::NomeCedente},
-    {104, 80, P::Texto, ""},
+    {72, 1, P::TextoLivre, "ContaDigito", ContaDigitoDireita},
+    {73, 1, P::TextoLivre, ""},
+    {74, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
+    {104, 80, P::TextoLivre, ""},
     {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
     {200, 8, P::Numerico, "DataCredito", [](const C& x) { return D8(x.Boleto.DataCreditoLanc); }},
-    {208, 33, P::Texto, ""},
+    {208, 33, P::TextoLivre, ""},
 });
 const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {18, 5, P::Numerico, "Agencia", AgenciaDireita},
-    {23, 1, P::Texto, "AgenciaDigito", [](const C& x) { return ADireita(x.Cedente.AgenciaDigito, 1); }},
+    {23, 1, P::TextoLivre, "AgenciaDigito", [](const C& x) { return ADireita(x.Cedente.AgenciaDigito, 1); }},
     {24, 12, P::Numerico, "Conta", fonte::Conta},
-    {36, 1, P::Texto, "ContaDigito", ContaDigitoDireita},
-    {37, 1, P::Texto, ""},
-    {38, 20, P::Texto, "NossoNumero", NossoNumero},
-    {58, 1, P::Texto, "Carteira", [](const C& x) { return ADireita(x.T().Carteira, 1); }},
+    {36, 1, P::TextoLivre, "ContaDigito", ContaDigitoDireita},
+    {37, 1, P::TextoLivre, ""},
+    {38, 20, P::TextoLivre, "NossoNumero", NossoNumero},
+    {58, 1, P::TextoLivre, "Carteira", [](const C& x) { return ADireita(x.T().Carteira, 1); }},
     {59, 1, P::Numerico, "Cadastramento", [](const C& x) {
        return std::string(x.Cedente.TipoCarteira == TFiscTipoCarteira::tctRegistrada ? "1" : "2"); }},
     {60, 1, P::Numerico, "TipoDocumento", [](const C& x) { return std::string(x.Cedente.TipoDocumento == 2 ? "2" : "1"); }},
@@ -324,14 +337,14 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {62, 1, P::Numerico, "Distribuicao", [](const C& x) {
        if (!Dados(x).Versao60) return std::string("2");
        return std::string(x.Cedente.IdentDistribuicao == TFiscIdentDistribuicao::tbBancoDistribui ? "1" : "2"); }},
-    {63, 15, P::Texto, "NumeroDocumento", [](const C& x) {
+    {63, 15, P::TextoLivre, "NumeroDocumento", [](const C& x) {
        return x.T().NumeroDocumento.empty() ? x.T().NossoNumero : x.T().NumeroDocumento; }},
     {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
     {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {101, 5, P::Numerico, "AgenciaCobradora", AgenciaDireita},
-    {106, 1, P::Texto, ""},
+    {106, 1, P::TextoLivre, ""},
     {107, 2, P::Numerico, "Especie", [](const C& x) { return Dados(x).Especie; }},
-    {109, 1, P::Texto, "Aceite", fonte::Aceite},
+    {109, 1, P::TextoLivre, "Aceite", fonte::Aceite},
     {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
     {118, 1, P::Numerico, "CodigoMora", [](const C& x) { return Dados(x).CodigoMora; }},
     {119, 8, P::Numerico, "DataMora", [](const C& x) { return Dados(x).DataMora; }},
@@ -342,36 +355,36 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {151, 15, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
     {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
     {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
-    {196, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
-    {221, 1, P::Texto, "CodigoProtesto", [](const C& x) { return ADireita(x.T().Instrucao1, 1); }},
+    {196, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
+    {221, 1, P::TextoLivre, "CodigoProtesto", [](const C& x) { return ADireita(x.T().Instrucao1, 1); }},
     {222, 2, P::Numerico, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }},
-    {224, 1, P::Texto, "CodigoBaixa", [](const C& x) { return ADireita(text::Trim(x.T().Instrucao2), 1); }},
+    {224, 1, P::TextoLivre, "CodigoBaixa", [](const C& x) { return ADireita(text::Trim(x.T().Instrucao2), 1); }},
     {225, 3, P::Numerico, "DiasBaixa", [](const C& x) {
        const TFiscTitulo& t = x.T();
        return t.DataBaixa > 0 ? Num(std::abs(regras::Dias(t.Vencimento, t.DataBaixa))) : std::string("000"); }},
-    {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::Texto, ""},
+    {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::TextoLivre, ""},
 }));
 const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return Pessoa240(x.S().Pessoa); }},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
-    {34, 40, P::Texto, "NomeSacado", [](const C& x) { return text::Trim(x.S().NomeSacado); }},
-    {74, 40, P::Texto, "Endereco", [](const C& x) {
+    {34, 40, P::TextoLivre, "NomeSacado", [](const C& x) { return text::Trim(x.S().NomeSacado); }},
+    {74, 40, P::TextoLivre, "Endereco", [](const C& x) {
        return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
-    {114, 15, P::Texto, "Bairro", [](const C& x) { return text::Trim(x.S().Bairro); }},
+    {114, 15, P::TextoLivre, "Bairro", [](const C& x) { return text::Trim(x.S().Bairro); }},
     {129, 5, P::Numerico, "CEP", [](const C& x) { return cnab::Primeiros(text::OnlyDigits(x.S().CEP), 5); }},
     {134, 3, P::Numerico, "SufixoCEP", [](const C& x) {
        const std::string cep = text::OnlyDigits(x.S().CEP);
        return cep.size() > 5 ? cep.substr(5, 3) : std::string(); }},
-    {137, 15, P::Texto, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }},
-    {152, 2, P::Texto, "UF", fonte::UF},
+    {137, 15, P::TextoLivre, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }},
+    {152, 2, P::TextoLivre, "UF", fonte::UF},
     {154, 1, P::Numerico, "TipoAvalista", [](const C& x) {
        const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
        return a.CNPJCPF.empty() ? std::string("0") : Pessoa240(a.Pessoa); }},
     {155, 15, P::Numerico, "CNPJCPFAvalista", [](const C& x) { return x.S().SacadoAvalista.CNPJCPF; }},
-    {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista},
+    {170, 40, P::TextoLivre, "NomeAvalista", fonte::NomeAvalista},
     {210, 3, P::Numerico, "422"},
-    {213, 20, P::Texto, "NossoNumero", NossoNumero},
-    {233, 8, P::Texto, ""},
+    {213, 20, P::TextoLivre, "NossoNumero", NossoNumero},
+    {233, 8, P::TextoLivre, ""},
 }));
 const Registro kSegmentoR(240, cnab::Segmento240("R", {
     {18, 1, P::Numerico, "0"}, {19, 8, P::Numerico, "0"}, {27, 15, P::Numerico, "0"}, {42, 1, P::Numerico, "0"},
@@ -382,12 +395,9 @@ const Registro kSegmentoR(240, cnab::Segmento240("R", {
        return x.T().PercentualMulta > 0 ? D8(x.T().DataMulta) : std::string("00000000"); }},
     {75, 15, P::Numerico, "Multa", [](const C& x) {
        return x.T().PercentualMulta > 0 ? Vezes100(x.T().PercentualMulta) : std::string("0"); }},
-    {90, 10, P::Texto, ""},
-    {100, 80, P::Texto, "Mensagem", [](const C& x) {
-       const std::vector<std::string>& m = x.T().Mensagem;
-       if (m.empty()) return std::string();
-       return text::PadRight(cnab::Primeiros(m[0], 40), 40) + (m.size() > 1 ? m[1] : ""); }},
-    {180, 61, P::Texto, ""},
+    {90, 10, P::TextoLivre, ""},
+    {100, 80, P::TextoLivre, "Mensagem", [](const C& x) { return MontarCampoMensagem(x.T()); }},
+    {180, 61, P::TextoLivre, ""},
 }));
 const Registro kTraillerLote(240, {
     {1, 3, P::Numerico, "422"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"}, {9, 9, P::Texto, ""},
@@ -563,14 +573,14 @@ void TFiscBancoSafra::GerarRegistroHeader400(int numeroRemessa, std::vector<std:
     throw EFiscBoleto("Banco Safra: o número da remessa (" + std::to_string(numeroRemessa) +
                       ") excede as 3 posições do arquivo CNAB 400");
   FNumeroRemessa = numeroRemessa;
-  fQuantidade400 = 0;
-  fValor400 = 0;
-  remessa.push_back(kHeader400.Montar(Contexto(*this, Boleto(), numeroRemessa)));
+  QuantidadeTitulos400 = 0;
+  ValorTitulos400 = 0;
+  remessa.push_back(regras::MaiusculasAscii400(kHeader400.Montar(Contexto(*this, Boleto(), numeroRemessa))));
 }
 
 void TFiscBancoSafra::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  ++fQuantidade400;
-  fValor400 += t.ValorDocumento;
+  ++QuantidadeTitulos400;
+  ValorTitulos400 += t.ValorDocumento;
   TFiscRemessaSafra x = Contexto(*this, Boleto(), FNumeroRemessa);
   x.Titulo = &t;
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
@@ -585,9 +595,9 @@ void TFiscBancoSafra::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std:
 void TFiscBancoSafra::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   TFiscRemessaSafra x = Contexto(*this, Boleto(), FNumeroRemessa);
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  x.Quantidade = fQuantidade400;
-  x.Total = fValor400;
-  remessa.push_back(kTrailer400.Montar(x));
+  x.Quantidade = QuantidadeTitulos400;
+  x.Total = ValorTitulos400;
+  remessa.push_back(regras::MaiusculasAscii400(kTrailer400.Montar(x)));
 }
 
 void TFiscBancoSafra::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -605,7 +615,7 @@ void TFiscBancoSafra::LerRetorno400(const std::vector<std::string>& retorno) {
   const std::string cnpj(Campo(primeira, 4, 14));
   ValidarDadosRetorno(agencia, conta, {}, false);
   TFiscCedente& c = b.Cedente;
-  if (!b.LeCedenteRetorno && codigo != text::PadLeft(c.CodigoCedente, 14, '0'))
+  if (!b.LeCedenteRetorno && codigo != text::FitLeft(c.CodigoCedente, 14, '0'))
     throw EFiscBoleto("Código da Empresa do arquivo inválido");
   c.TipoInscricao = regras::InteiroOu(Campo(primeira, 2, 2), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   if (b.LeCedenteRetorno) {
@@ -621,7 +631,8 @@ void TFiscBancoSafra::LerRetorno400(const std::vector<std::string>& retorno) {
     c.SetConta(conta);
     c.ContaDigito = contaDigito;
   }
-  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
+  // An amount that is not a number reads 0.
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400, true);
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------
@@ -629,12 +640,13 @@ void TFiscBancoSafra::LerRetorno400(const std::vector<std::string>& retorno) {
 std::string TFiscBancoSafra::GerarRegistroHeader240(int numeroRemessa) {
   FNumeroRemessa = numeroRemessa;
   FSequencia = 0;
-  for (int i = 0; i < 4; ++i) {
-    fQuantidade240[i] = 0;
-    fValor240[i] = 0;
-  }
+  FQuantidadeCobrancaSimples = FQuantidadeCobrancaVinculada = FQuantidadeCobrancaCaucionada =
+      FQuantidadeCobrancaDescontada = 0;
+  FValorCobrancaSimples = FValorCobrancaVinculada = FValorCobrancaCaucionada = FValorCobrancaDescontada = 0;
   const TFiscRemessaSafra x = Contexto(*this, Boleto(), numeroRemessa);
-  return kHeaderArquivo.Montar(x) + "\r\n" + kHeaderLote.Montar(x);
+  // The headers' text is upper-cased as a whole (its ASCII letters); the
+  // segments keep the texts as keyed.
+  return text::UpperAscii(kHeaderArquivo.Montar(x) + "\r\n" + kHeaderLote.Montar(x));
 }
 
 std::string TFiscBancoSafra::GerarRegistroTransacao240(TFiscTitulo& t) {
@@ -648,16 +660,23 @@ std::string TFiscBancoSafra::GerarRegistroTransacao240(TFiscTitulo& t) {
   }
   if (x.Especie.empty()) throw EFiscBoleto("Espécie de documento informada incorretamente!");
   x.Movimento = Movimento(kRemessa240, t.OcorrenciaOriginal.Tipo);
-  int indice = 0;
+  int* quantidade = &FQuantidadeCobrancaSimples;
+  TFiscMoeda* valor = &FValorCobrancaSimples;
   x.Caracteristica = "1";
   switch (c.CaracTitulo) {
-    case TFiscCaracTitulo::tcVinculada: indice = 1; x.Caracteristica = "5"; break;
-    case TFiscCaracTitulo::tcCaucionada: indice = 2; x.Caracteristica = "3"; break;
-    case TFiscCaracTitulo::tcDescontada: indice = 3; x.Caracteristica = "4"; break;
+    case TFiscCaracTitulo::tcVinculada:
+      quantidade = &FQuantidadeCobrancaVinculada, valor = &FValorCobrancaVinculada, x.Caracteristica = "5";
+      break;
+    case TFiscCaracTitulo::tcCaucionada:
+      quantidade = &FQuantidadeCobrancaCaucionada, valor = &FValorCobrancaCaucionada, x.Caracteristica = "3";
+      break;
+    case TFiscCaracTitulo::tcDescontada:
+      quantidade = &FQuantidadeCobrancaDescontada, valor = &FValorCobrancaDescontada, x.Caracteristica = "4";
+      break;
     default: break;  // simple collection, also for the characteristics the bank has no code for
   }
-  ++fQuantidade240[indice];
-  fValor240[indice] += t.ValorDocumento;
+  ++*quantidade;
+  *valor += t.ValorDocumento;
   x.Versao60 = LayoutVersaoLote == 60;
   x.CodigoMora = "3";
   x.DataMora = "00000000";
@@ -694,8 +713,12 @@ std::string TFiscBancoSafra::GerarRegistroTransacao240(TFiscTitulo& t) {
 
 std::string TFiscBancoSafra::GerarRegistroTrailler240(std::vector<std::string>&) {
   TFiscRemessaSafra x = Contexto(*this, Boleto(), FNumeroRemessa);
-  x.Quantidades = fQuantidade240;
-  x.Valores = fValor240;
+  const int quantidades[] = {FQuantidadeCobrancaSimples, FQuantidadeCobrancaVinculada, FQuantidadeCobrancaCaucionada,
+                             FQuantidadeCobrancaDescontada};
+  const TFiscMoeda valores[] = {FValorCobrancaSimples, FValorCobrancaVinculada, FValorCobrancaCaucionada,
+                                FValorCobrancaDescontada};
+  x.Quantidades = quantidades;
+  x.Valores = valores;
   x.Registros = FSequencia + 2;
   std::string texto = kTraillerLote.Montar(x) + "\r\n";
   x.Registros = FSequencia + 4;
@@ -724,6 +747,7 @@ void TFiscBancoSafra::LerRetorno240(const std::vector<std::string>& retorno) {
   b.LimparTitulos();
   // Only the detail records (kind 3) are segments.
   cnab::TFiscContextoRetorno x{*this, b};
+  x.ValorIlegivelZero = true;  // an amount that is not a number reads 0
   for (size_t i = 1; i + 1 < retorno.size(); ++i)
     if (Campo(retorno[i], 8, 1) == "3") cnab::LerDetalhes(retorno, i, i + 1, 14, 1, kRetorno240, x);
 }

@@ -22,12 +22,17 @@ class TFiscBancoSafra : public TFiscBancoClass {
  private:
   int FNumeroRemessa = 0;
   int FSequencia = 0;
-  // Titles and totals of the file being written: CNAB 400 overall, CNAB 240
-  // per characteristic (simple, linked, pledged, discounted).
-  int fQuantidade400 = 0;
-  TFiscMoeda fValor400 = 0;
-  int fQuantidade240[4] = {};
-  TFiscMoeda fValor240[4] = {};
+  // Titles and totals of the CNAB 240 file being written, by the company's
+  // collection characteristic (the CNAB 400 count and total belong to the
+  // unit).
+  int FQuantidadeCobrancaSimples = 0;
+  int FQuantidadeCobrancaVinculada = 0;
+  int FQuantidadeCobrancaCaucionada = 0;
+  int FQuantidadeCobrancaDescontada = 0;
+  TFiscMoeda FValorCobrancaSimples = 0;
+  TFiscMoeda FValorCobrancaVinculada = 0;
+  TFiscMoeda FValorCobrancaCaucionada = 0;
+  TFiscMoeda FValorCobrancaDescontada = 0;
 };
 
 // Field table of a record: CNAB 400 '0', '1', '9'; CNAB 240 'A', 'L', 'P',

@@ -347,7 +347,7 @@ void TFiscBancoSafraBradesco::LerRetorno400(const std::vector<std::string>& reto
   const std::string doc(fisica ? Campo(primeira, 7, 11) : Campo(primeira, 4, 14));
   ValidarDadosRetorno(agencia, conta, {}, false);
   TFiscCedente& c = b.Cedente;
-  if (!b.LeCedenteRetorno && text::PadLeft(c.CodigoCedente, 14, '0') != codigo)
+  if (!b.LeCedenteRetorno && text::FitLeft(c.CodigoCedente, 14, '0') != codigo)
     throw EFiscBoleto("Código da Empresa do arquivo inválido.");
   c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   if (b.LeCedenteRetorno) {

@@ -36,6 +36,12 @@ std::vector<TFiscCampoEscrito> Mensagens400(std::initializer_list<TFiscCampoEscr
   return c;
 }
 
+std::vector<TFiscCampoEscrito> MensagensComoDigitadas400(std::initializer_list<TFiscCampoEscrito> resto) {
+  std::vector<TFiscCampoEscrito> c = Mensagens400(resto);
+  for (size_t i = 1; i <= 4; ++i) c[i].Picture = TFiscPictureCNAB::TextoLivre;
+  return c;
+}
+
 namespace fonte::titulo {
 namespace {
 const TFiscRemessaTituloBradesco& Dados(const TFiscContextoRemessa& x) {

@@ -21,6 +21,9 @@ std::string DigitoModulo11P(dfe::TFiscCalcDigito& modulo, const std::string& doc
 // second to fifth lines of the title's message in 80 positions each
 // (2-321), then the rest of the bank's record.
 std::vector<TFiscCampoEscrito> Mensagens400(std::initializer_list<TFiscCampoEscrito> resto);
+// The same lines as keyed (case and accents kept), for the layouts that
+// upper-case the whole record once it is built.
+std::vector<TFiscCampoEscrito> MensagensComoDigitadas400(std::initializer_list<TFiscCampoEscrito> resto);
 
 // What a title's records in these layouts are written from besides the
 // title: its carteira, agency and account as the detail writes them, and

@@ -160,14 +160,15 @@ TEST(AccentedTexts, EveryRemittanceLayoutKeepsItsWidthsAndPositions) {
       EXPECT_EQ(escritos[i].size(), largura) << "line " << i + 1;
       EXPECT_EQ(escritos[i].find('\n'), std::string::npos) << "line " << i + 1;
       // Sicoob's, Citibank's, Caixa SICOB's, Banese's, Bic's, HSBC's, Banco
-      // do Nordeste's and the Bradesco layouts for Sicoob and Safra
-      // accounts' CNAB 400 records
+      // do Nordeste's and the Bradesco layouts for Sicoob, Safra and Cresol
+      // accounts' (Cresol's own included) CNAB 400 records
       // are upper-cased in the letters a to z only, so a folded lower-case
       // accented letter stays lower case there; and a layout's own accented
       // literal ("COBRANÇA") folds on both sides.
       const bool soAscii = (l.tipo == C::cobBancoSicoob || l.tipo == C::cobBancoob || l.tipo == C::cobCitiBank ||
                             l.tipo == C::cobCaixaSicob || l.tipo == C::cobBanese || l.tipo == C::cobBicBanco ||
                             l.tipo == C::cobBradescoSICOOB || l.tipo == C::cobSafraBradesco ||
+                            l.tipo == C::cobBancoCresolSCRS || l.tipo == C::cobBancoCresol ||
                             l.tipo == C::cobHSBC || l.tipo == C::cobBancoDoNordeste) &&
                            l.layout == L::c400;
       const auto comparavel = [&](const std::string& r) {

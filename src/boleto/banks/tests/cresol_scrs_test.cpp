@@ -75,6 +75,10 @@ TEST_F(CresolSCRS, Remittance400) {
   EXPECT_EQ(At(d, 148, 2), "28");
   EXPECT_EQ(At(lines[2], 367, 28), "009" "01234" "0012345" "6" "00000000123" "9");
   EXPECT_EQ(At(lines[3], 148, 2), "DM");
+  // Records are upper-cased in their letters a to z: an accented letter
+  // stays as keyed; the header names the layout's bank.
+  EXPECT_EQ(At(d, 235, 13), "JOSé DA SILVA");
+  EXPECT_EQ(At(lines[0], 80, 15), "BRADESCO       ");
 
   // The bank numbering a title sent without a number, and a fixed fine on a
   // title without value: zeros, no division by zero.
@@ -91,6 +95,12 @@ TEST_F(CresolSCRS, Remittance400) {
   EXPECT_EQ(At(banco[1], 66, 17), "2" "0000" "00000000000" "0");
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   EXPECT_EQ(Message([&] { boleto.GerarRemessa(7); }), "CNAB 240 não implementado para esse Banco!");
+
+  // Cresol's own layout writes the same records under its own number and name.
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoCresol);
+  boleto.NomeArqRemessa = "cresol-400.rem";
+  EXPECT_EQ(At(testing::ReadCnabLines(boleto.GerarRemessa(9))[0], 77, 18), "133CRESOL         ");
 }
 
 TEST_F(CresolSCRS, Return400) {
@@ -113,6 +123,41 @@ TEST_F(CresolSCRS, Return400) {
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Bradesco");
   boleto.Cedente.Convenio = "1";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido");
+  // The agreement is compared zero-filled 20: a longer one by its first 20.
+  boleto.Cedente.Convenio = "000000000000007788991";
+  EXPECT_NO_THROW(Layout().LerRetorno400({header, d1, trailer}));
+}
+
+// The first reason of a detail: a "00" gives "Sem Motivo" unless the
+// occurrence always carries its reason; two blanks are a reason like any
+// other. The four after it count only when they carry one. An amount that
+// is not a number reads 0.
+TEST_F(CresolSCRS, Return400FirstReasonAndAmountsThatAreNoNumbers) {
+  boleto.Cedente.SetAgencia("1234");
+  struct Caso {
+    const char* ocorrencia;
+    const char* motivos;  // positions 319-328
+    std::vector<std::string> codigos, textos;
+  };
+  const Caso casos[] = {
+      {"03", "00        ", {"00"}, {"Sem Motivo"}},
+      {"03", "    A4    ", {"  ", "A4"}, {"   - Outros Motivos", "A4-Sacado DDA"}},
+      {"02", "00  00    ", {"00"}, {"00-Ocorrência aceita, entrada confirmada"}},
+      {"06", "  01      ", {"  ", "01"}, {"   - Outros Motivos", "01-Por Saldo"}},
+  };
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "00000000000000778899"}, {77, "237"}});
+  std::vector<std::string> d;
+  for (const Caso& c : casos)
+    d.push_back(CnabLine(400, {{1, "114"}, {22, "009012340012345"}, {37, "6"}, {71, "00000000123"},
+                               {109, c.ocorrencia}, {254, "ABCDEFGHIJKLM"}, {319, c.motivos}}));
+  Read("bradesco-cresol-400-motivos.ret", SequencedCnabFile({header, d[0], d[1], d[2], d[3], CnabLine(400, {{1, "9"}})}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), std::size(casos));
+  for (size_t i = 0; i < std::size(casos); ++i) {
+    const TFiscTitulo& t = *boleto.ListadeBoletos()[i];
+    EXPECT_EQ(t.MotivoRejeicaoComando, casos[i].codigos) << i;
+    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando, casos[i].textos) << i;
+    EXPECT_EQ(t.ValorRecebido, 0) << i;
+  }
 }
 
 // Under a refused write-off the Cresol layout words its reasons as the

@@ -78,7 +78,7 @@ TEST_F(Safra, Remittance400) {
   EXPECT_EQ(At(lines[0], 27, 14), "01234" "00012345" "6");
   EXPECT_EQ(At(lines[0], 47, 30), text::PadRight("EMPRESA MODELO LTDA", 30));
   const std::string& d = lines[1];
-  EXPECT_EQ(At(d, 235, 13), "Jose da Silva") << "the detail keeps the case";
+  EXPECT_EQ(At(d, 235, 13), "José da Silva") << "the detail keeps the text as keyed";
   EXPECT_EQ(At(d, 159, 2), "16");
   EXPECT_EQ(At(d, 206, 13), "100624" "0200" "000");
   EXPECT_EQ(At(d, 382, 3), "030");
@@ -117,6 +117,43 @@ TEST_F(Safra, Return400) {
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco Safra");
   boleto.Cedente.CodigoCedente = "1";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido");
+  // The company code is compared zero-filled 14: a longer one by its first 14.
+  boleto.Cedente.CodigoCedente = "000000000987651";
+  EXPECT_NO_THROW(Layout().LerRetorno400({header, d1, trailer}));
+}
+
+// An amount of a return detail that is not a number reads 0 and the file
+// goes on being read.
+TEST_F(Safra, Return400AmountsThatAreNoNumbersRead0) {
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "00000000098765"}, {77, "422"}});
+  const std::string d1 = CnabLine(400, {{1, "102"}, {18, "01234"}, {23, "000123456"}, {63, "000000123"}, {108, "106"},
+                                        {153, "150,00       "}, {254, "ABCDEFGHIJKLM"}});
+  const std::string d2 = CnabLine(400, {{1, "102"}, {63, "000000124"}, {108, "106"}, {254, "0000000015000"}});
+  Read("safra-400-amounts.ret", SequencedCnabFile({header, d1, d2, CnabLine(400, {{1, "9"}})}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[1]->ValorRecebido, 1500000);
+}
+
+// The fine takes the rebate's place only for an instruction that begins
+// with 16 as keyed.
+TEST_F(Safra, Remittance400FineByTheInstructionAsKeyed) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  struct Caso {
+    const char* instrucao2;
+    const char* campo;
+  };
+  const Caso casos[] = {{"16", "100624" "0200" "000"}, {"1601", "100624" "0200" "000"}, {" 16", "0000000000050"}};
+  for (const Caso& c : casos) {
+    boleto.ListadeBoletos().clear();
+    TFiscTitulo& t = Title("1", 100000);
+    t.PercentualMulta = 2;
+    t.DataMulta = DataBoleto(2024, 6, 10);
+    t.ValorAbatimento = 5000;
+    t.Instrucao2 = c.instrucao2;
+    EXPECT_EQ(At(Write(std::string("safra-400-multa-") + c.instrucao2 + ".rem")[1], 206, 13), c.campo) << c.instrucao2;
+  }
 }
 
 TEST_F(Safra, Remittance240) {
@@ -143,7 +180,10 @@ TEST_F(Safra, Remittance240) {
   EXPECT_EQ(At(p, 221, 3), "300");
   EXPECT_EQ(a.Instrucao1, "3");
   EXPECT_EQ(At(lines[4], 66, 24), "2" "02062024" "000000000000200");
-  EXPECT_EQ(At(lines[4], 100, 80), text::PadRight("LINHA UM", 40) + text::PadRight("LINHA DOIS", 40));
+  // The headers are upper-cased; the segments keep the texts as keyed.
+  EXPECT_EQ(At(lines[0], 73, 30), text::PadRight("EMPRESA MODELO LTDA", 30));
+  EXPECT_EQ(At(lines[3], 34, 13), "José da Silva");
+  EXPECT_EQ(At(lines[4], 100, 80), text::PadRight("Linha um", 40) + text::PadRight("Linha dois", 40));
   const std::string& p2 = lines[5];
   EXPECT_EQ(At(p2, 107, 2), "13");
   EXPECT_EQ(At(p2, 221, 3), "205");
@@ -177,6 +217,8 @@ TEST_F(Safra, Return240) {
   EXPECT_EQ(a.ValorRecebido, 980000);
   EXPECT_EQ(a.DataCredito, 0);
   EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"28"});
+  ExpectAmountsThatAreNoNumbersRead0("safra-240-amounts.ret", header, lote, t1, u1, trailer, &TFiscTitulo::ValorPago,
+                                     1000000);
   boleto.LeCedenteRetorno = true;
   Layout().LerRetorno240({header, lote, t1, trailer});
   EXPECT_EQ(boleto.Cedente.Convenio, "12345");
