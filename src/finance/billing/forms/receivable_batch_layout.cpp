@@ -2,6 +2,8 @@
 
 #include "core/forms/title_bar.h"
 #include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "core/text/text_routines.h"
 #include "platform/ui/char_case.h"
 
 namespace quinvo::billing {
@@ -84,6 +86,8 @@ TDBGrid* CriaGradeTrabalho(TForm* form, TWinControl* corpo, int width, int heigh
   g->OnKeyPress = [](TObject*, wchar_t& k) { k = ui::UpperChar(k); };
   return g;
 }
+
+std::string RotuloEmpresa() { return ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa); }
 
 void EsvaziaTrabalho(db::Table* t, const char* sql) {
   if (!MD_SQLite) return;

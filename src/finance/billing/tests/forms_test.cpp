@@ -59,6 +59,13 @@ class FormsTest : public testing::CobrancaTest {
     EXPECT_TRUE(t::Click(f.RadioButton1));
     EXPECT_TRUE(t::Click(f.BitBtn1));
   }
+  // The company's account 12345 and one NF-e sale of one installment.
+  void ContaEUmaVenda() {
+    Conta("12345");
+    Exec("UPDATE ConfigBoletos SET CodEmpresa = 1");
+    Cliente(1, "CLIENTE UM");
+    Venda(1, 1001, 1, {100.0});
+  }
   db::testing::TempFolder pasta_{"quinvo-billing-forms"};
   std::unique_ptr<TMD_SQLite> sqlite_;
 };
@@ -84,10 +91,7 @@ TEST_F(FormsTest, MenuEmbedsTheBatchFormAndSwitchesModules) {
 }
 
 TEST_F(FormsTest, BatchFormChecksBeforeItIssues) {
-  Conta("12345");
-  Exec("UPDATE ConfigBoletos SET CodEmpresa = 1");
-  Cliente(1, "CLIENTE UM");
-  Venda(1, 1001, 1, {100.0});
+  ContaEUmaVenda();
   t::ScriptedDialogs d;
   TCobBoletoForm1 f(nullptr);
   f.Show();
@@ -182,6 +186,63 @@ TEST_F(FormsTest, BatchFormResearchesOnTheListChoiceAndRepairsOnlyEmptyPaidFlags
   EXPECT_EQ(Value("SELECT Pago FROM CtrlFaturamento WHERE NumeroFat = '1001C'"), "N");
   EXPECT_TRUE(f.Label3->Caption().empty());  // the form starts over
   t::CloseForm(&f);
+}
+
+// A search that fails (a range that is no number) leaves no list behind: the
+// rows of the search before it are gone, so "Gerar Boleto" has nothing of
+// them to issue.
+TEST_F(FormsTest, AFailedSearchLeavesNoEarlierListToIssue) {
+  ContaEUmaVenda();
+  t::ScriptedDialogs d;
+  TCobBoletoForm1 f(nullptr);
+  f.Show();
+  Pesquisar(f);
+  db::Table* tb = MD_SQLite->TbBoletos;
+  ASSERT_TRUE(tb->Active());
+  EXPECT_FALSE(tb->IsEmpty());
+  f.Edit2->SetText("19A9");
+  EXPECT_TRUE(t::Click(f.BitBtn1));
+  bool erro = false;
+  for (const std::string& x : d.Texts())
+    if (x.rfind("Não foi possível gerar a listagem de boletos\r\r", 0) == 0) erro = true;
+  EXPECT_TRUE(erro) << d.LastText();
+  EXPECT_TRUE(!tb->Active() || tb->IsEmpty());
+  f.DBLookupComboBox1->UserSelect(0);
+  EXPECT_TRUE(t::Click(f.RadioButton4));
+  d.OnUnexpected = [](const std::string&) {};
+  EXPECT_TRUE(t::Click(f.SpeedButton1));
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento"), "B");
+  t::CloseForm(&f);
+}
+
+// F3 of the batch form: the slip position report prints on its first line
+// the company as the main window's label shows it, without "Empresa padrão ".
+TEST_F(FormsTest, TheSlipReportHeadsWithTheMainWindowsCompanyLabel) {
+  auto campos = text::Split(Empresa(), '|');
+  campos[1] = "Empresa padrão EMPRESA MODELO LTDA";
+  campos[2] = "MODELO";
+  company_testing::MantemReforma([&] { company_testing::GravaECarregaCampos(*MD->ZConnection1, campos); });
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0});
+  t::ScriptedDialogs d;
+  TCobBoletoForm1 f(nullptr);
+  f.Show();
+  d.Modal<TCobBoletoImpForm1>([](TCobBoletoImpForm1& e) {
+    e.RadioButton1->SetChecked(true);
+    t::CloseForm(&e);
+  });
+  d.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+    p.MaskEdit1->SetText("01/03/2025");
+    p.MaskEdit2->SetText("31/03/2025");
+    p.Close();
+  });
+  std::string texto;
+  CriaMD_Comum(nullptr)->RDprint1->Saida = [&](const report::TRDprint& r) { texto = r.TextoPlano(); };
+  d.Modal("EnviarEmailForm1", [](ui::TForm& e) { t::CloseForm(&e); });
+  t::Key(&f, ui::VK_F3);
+  d.ExpectAllUsed();
+  const std::string primeira = texto.substr(0, texto.find('\n'));
+  EXPECT_EQ(text::Trim(primeira), "Empresa: EMPRESA MODELO LTDA | MODELO") << texto;
 }
 
 // Both receivable grids type in upper case, accented letters and "ç" too;
