@@ -151,6 +151,8 @@ TCobBoletoForm1::TCobBoletoForm1(TComponent* owner) : TForm(owner, "CobBoletoFor
   OnClose = [this](TObject*, TCloseAction&) {
     Contas->Close();
     Emails->Close();
+    delete Recusados;
+    Recusados = nullptr;
     EsvaziaBoletos();
   };
   Created();

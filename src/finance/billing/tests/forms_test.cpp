@@ -403,6 +403,27 @@ TEST_F(FormsTest, DuplicatesPrintFailingMidwayKeepsOnlyTheUnprintedListed) {
   EXPECT_EQ(restantes[0].NumeroFat, "1234B");
 }
 
+// "% Mora Mês": digits, "," and "." (the decimal comma) and backspace pass
+// quietly; every other key, Enter included, warns and is still taken.
+TEST_F(FormsTest, TheMoraBoxWarnsOnEveryOtherKey) {
+  const std::string aviso = "Não digite LETRAS e/ou ESPAÇOS nesse campo!";
+  t::ScriptedDialogs d;
+  TCobBoletoConfigCCForm1 f(nullptr);
+  f.Show();
+  const std::pair<const char*, bool> casos[] = {{"7", false}, {",", false}, {".", false}, {"a", true}, {" ", true}};
+  for (const auto& [tecla, avisa] : casos) {
+    d.ClearLog();
+    t::Type(f.Edit18, tecla);
+    EXPECT_EQ(d.Shown(aviso), avisa) << tecla;
+  }
+  ASSERT_TRUE(t::FocusTo(f.Edit18));
+  d.ClearLog();
+  t::Key(&f, ui::VK_BACK);
+  EXPECT_FALSE(d.Shown(aviso));
+  t::Key(&f, ui::VK_RETURN);
+  EXPECT_TRUE(d.Shown(aviso));
+}
+
 TEST_F(FormsTest, AccountSettingsRefuseASecondAccountOfTheCompany) {
   t::ScriptedDialogs d;
   TCobBoletoConfigCCForm1 f(nullptr);
