@@ -21,6 +21,9 @@ MolduraCobranca CriaMolduraCobranca(TForm* form, const std::string& titulo, cons
   MolduraCobranca m;
   const core::TitleBar bar = core::CriaBarraTitulo(form, form, titulo, 25, RGB(52, 135, 255));
   m.PanelBlue = bar.PanelBlue;
+  // Each billing form's title with the blanks its own caption has (" Gerar
+  // Boletos em Lote", "   Emissão de Duplicatas").
+  m.PanelBlue->SetCaption(titulo);
   m.PanelClose = bar.PanelClose;
   m.PanelClose->OnClick = [form](TObject*) { form->Close(); };
   m.PanelBotton = new TPanel(form, "PanelBotton", form);

@@ -90,6 +90,20 @@ TEST_F(FormsTest, MenuEmbedsTheBatchFormAndSwitchesModules) {
   t::CloseForm(&menu);
 }
 
+// The billing forms' title panels read as their captions are written, with
+// their own leading blanks.
+TEST_F(FormsTest, TheBillingTitlesKeepTheirOwnBlanks) {
+  t::ScriptedDialogs d;
+  TCobBoletoForm1 lote(nullptr);
+  TCobBoletoAvulsoForm1 avulso(nullptr);
+  TCobDuplicataForm1 dup(nullptr);
+  const std::pair<ui::TPanel*, const char*> casos[] = {
+      {lote.PanelBlue, " Gerar Boletos em Lote"},
+      {avulso.PanelBlue, " Gerar Boleto Avulso"},
+      {dup.PanelBlue, "   Emissão de Duplicatas"}};
+  for (const auto& [painel, titulo] : casos) EXPECT_EQ(painel->Caption(), titulo);
+}
+
 TEST_F(FormsTest, BatchFormChecksBeforeItIssues) {
   ContaEUmaVenda();
   t::ScriptedDialogs d;
