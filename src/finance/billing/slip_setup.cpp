@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/text/text_routines.h"
+#include "finance/billing/data/billing_rows.h"
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -362,7 +363,8 @@ void TBoletoService::ConfigurarBancoCedente(const TBoletoParams& p) {
   billing::ConfigurarBancoCedente(*p.FiscBoleto, *p.ConfigBoletos, p.CamposEmpresa, FormaConfiguracao::Servico);
 }
 
-int TBoletoService::CriarTitulosNaLista(const std::vector<TBoletoParams>& lista, TModoBoleto modo, const Date& hoje) {
+int TBoletoService::CriarTitulosNaLista(db::Connection& c, const std::vector<TBoletoParams>& lista, TModoBoleto modo,
+                                        const Date& hoje) {
   if (lista.empty() || !lista.front().ConfigBoletos) return 0;
   const ContaBoleto& conta0 = *lista.front().ConfigBoletos;
   int proximo = static_cast<int>(convert::TryParseInteger(text::Trim(conta0.NossoNumeroProximo)).value_or(1));
@@ -397,6 +399,7 @@ int TBoletoService::CriarTitulosNaLista(const std::vector<TBoletoParams>& lista,
     if (conta.DiasProtesto > 0) t.SetDataProtesto(DiaBoleto(p.Vencimento) + conta.DiasProtesto);
     t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRemessaRegistrar;
   }
+  GravarContadores(c, conta0.IDPK, std::nullopt, std::to_string(proximo));
   return proximo;
 }
 

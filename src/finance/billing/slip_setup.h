@@ -12,6 +12,10 @@
 #include "boleto/core/boleto.h"
 #include "platform/base/datetime.h"
 
+namespace quinvo::db {
+class Connection;
+}
+
 namespace quinvo::prints::boleto {
 class TFiscBoletoFCClass;
 }
@@ -171,12 +175,14 @@ struct TBoletoParams {
 
 // The slip service: the set-up of the component from the account (the
 // service form of the rules) and the titles of a list of parameter blocks,
-// numbered from the account's next nosso número. The number to store next
-// in NossoNumeroProximo is answered (the caller stores it).
+// numbered from the account's next nosso número; after the last title the
+// next number is stored in NossoNumeroProximo of the first block's account
+// (through `c`) and answered.
 class TBoletoService {
  public:
   static void ConfigurarBancoCedente(const TBoletoParams& params);
-  static int CriarTitulosNaLista(const std::vector<TBoletoParams>& lista, TModoBoleto modo, const Date& hoje);
+  static int CriarTitulosNaLista(db::Connection& c, const std::vector<TBoletoParams>& lista, TModoBoleto modo,
+                                 const Date& hoje);
 };
 
 }  // namespace quinvo::billing

@@ -4,7 +4,7 @@ namespace quinvo::sped::fiscal {
 
 void TBloco_B::LimpaRegistros() { Renew(b001_); }
 
-void TBloco_B::WriteRegistroX001() {
+void TBloco_B::WriteRegistroB001() {
   const LineContext ctx = Ctx();
   if (QtdLin() == 0) WriteReg(*b001_, ctx);
   // Only taxpayers of the Federal District keep this block.

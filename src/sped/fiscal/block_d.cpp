@@ -18,7 +18,7 @@ TRegistroD110* TBloco_D::RegistroD110New() {
   return p->RegistroD110.New();
 }
 
-void TBloco_D::WriteRegistroX001() {
+void TBloco_D::WriteRegistroD001() {
   const LineContext ctx = Ctx();
   WriteReg(*d001_, ctx);
   if (d001_->IND_MOV != TFiscIndMov::imComDados) return;

@@ -14,6 +14,12 @@ namespace quinvo::sped::fiscal {
 
 class TBloco_0;
 
+// The counter of one register type under its own name, read and written as
+// the block's 9900 entries see it (RegistroB020Count, SetRegistroB020Count).
+#define QUINVO_SPED_CONTADOR(reg)                                \
+  int Registro##reg##Count() const { return RegistroCount(#reg); } \
+  void SetRegistro##reg##Count(int n) { SetRegistroCount(#reg, n); }
+
 // What every block writer of this file shares.
 class TBlocoFiscal : public TBlocoSped {
  public:
@@ -94,6 +100,7 @@ class TBloco_B : public TBlocoFiscal {
  public:
   TBloco_B() { LimpaRegistros(); }
   TRegistroB001* RegistroB001New() { return b001_.get(); }
+  const TRegistroB001& RegistroB001() const { return *b001_; }
   TRegistroB020* RegistroB020New() { return b001_->RegistroB020.New(); }
   TRegistroB025* RegistroB025New() { return LastParent(b001_->RegistroB020, "B025").RegistroB025.New(); }
   TRegistroB030* RegistroB030New() { return b001_->RegistroB030.New(); }
@@ -107,8 +114,13 @@ class TBloco_B : public TBlocoFiscal {
   TRegistroB510* RegistroB510New() { return LastParent(b001_->RegistroB500, "B510").RegistroB510.New(); }
   void LimpaRegistros() override;
   TFiscIndMov IndMov() const override { return b001_->IND_MOV; }
-  void WriteRegistroX001() override;
-  void WriteRegistroX990() override { WriteClose(TRegistroB990::Rows()); }
+  void WriteRegistroB001();
+  void WriteRegistroB990() { WriteClose(TRegistroB990::Rows()); }
+  void WriteRegistroX001() override { WriteRegistroB001(); }
+  void WriteRegistroX990() override { WriteRegistroB990(); }
+  QUINVO_SPED_CONTADOR(B020) QUINVO_SPED_CONTADOR(B025) QUINVO_SPED_CONTADOR(B030) QUINVO_SPED_CONTADOR(B035)
+  QUINVO_SPED_CONTADOR(B350) QUINVO_SPED_CONTADOR(B420) QUINVO_SPED_CONTADOR(B440) QUINVO_SPED_CONTADOR(B460)
+  QUINVO_SPED_CONTADOR(B470) QUINVO_SPED_CONTADOR(B500) QUINVO_SPED_CONTADOR(B510)
   void Entries(std::vector<Entry9900>& out) const override {
     AppendEntries(out, {"B020", "B025", "B030", "B035", "B350", "B420", "B440", "B460", "B470", "B500", "B510"});
   }
@@ -310,17 +322,35 @@ class TBloco_D : public TBlocoFiscal {
   const TRegistroD001& RegistroD001() const { return *d001_; }
   void LimpaRegistros() override;
   TFiscIndMov IndMov() const override { return d001_->IND_MOV; }
-  void WriteRegistroX001() override;
-  void WriteRegistroX990() override { WriteClose(TRegistroD990::Rows()); }
+  void WriteRegistroD001();
+  void WriteRegistroD990() { WriteClose(TRegistroD990::Rows()); }
+  void WriteRegistroX001() override { WriteRegistroD001(); }
+  void WriteRegistroX990() override { WriteRegistroD990(); }
+  QUINVO_SPED_CONTADOR(D100) QUINVO_SPED_CONTADOR(D101) QUINVO_SPED_CONTADOR(D110) QUINVO_SPED_CONTADOR(D120)
+  QUINVO_SPED_CONTADOR(D130) QUINVO_SPED_CONTADOR(D140) QUINVO_SPED_CONTADOR(D150) QUINVO_SPED_CONTADOR(D160)
+  QUINVO_SPED_CONTADOR(D161) QUINVO_SPED_CONTADOR(D162) QUINVO_SPED_CONTADOR(D170) QUINVO_SPED_CONTADOR(D180)
+  QUINVO_SPED_CONTADOR(D190) QUINVO_SPED_CONTADOR(D195) QUINVO_SPED_CONTADOR(D197) QUINVO_SPED_CONTADOR(D300)
+  QUINVO_SPED_CONTADOR(D301) QUINVO_SPED_CONTADOR(D310) QUINVO_SPED_CONTADOR(D350) QUINVO_SPED_CONTADOR(D355)
+  QUINVO_SPED_CONTADOR(D360) QUINVO_SPED_CONTADOR(D365) QUINVO_SPED_CONTADOR(D370) QUINVO_SPED_CONTADOR(D390)
+  QUINVO_SPED_CONTADOR(D400) QUINVO_SPED_CONTADOR(D410) QUINVO_SPED_CONTADOR(D411) QUINVO_SPED_CONTADOR(D420)
+  QUINVO_SPED_CONTADOR(D500) QUINVO_SPED_CONTADOR(D510) QUINVO_SPED_CONTADOR(D530) QUINVO_SPED_CONTADOR(D590)
+  QUINVO_SPED_CONTADOR(D600) QUINVO_SPED_CONTADOR(D610) QUINVO_SPED_CONTADOR(D690) QUINVO_SPED_CONTADOR(D695)
+  QUINVO_SPED_CONTADOR(D696) QUINVO_SPED_CONTADOR(D697) QUINVO_SPED_CONTADOR(D700) QUINVO_SPED_CONTADOR(D730)
+  QUINVO_SPED_CONTADOR(D731) QUINVO_SPED_CONTADOR(D735) QUINVO_SPED_CONTADOR(D737) QUINVO_SPED_CONTADOR(D750)
+  QUINVO_SPED_CONTADOR(D760) QUINVO_SPED_CONTADOR(D761)
   void Entries(std::vector<Entry9900>& out) const override;
   const char* Letra() const override { return "D"; }
   // Hooks around the D100 list and around the D110 list of each D100 and the
   // D510 list of each D500.
   TWriteEvents EventsD100, EventsD110, EventsD510;
 
+ protected:
+  // The D100 tree of the D001 and the D190 list of one D100, for a writer
+  // that derives from this one.
+  virtual void WriteRegistroD100(const LineContext& ctx);
+  virtual void WriteRegistroD190(const TRegistroD100& d100, const LineContext& ctx);
+
  private:
-  void WriteRegistroD100(const LineContext& ctx);
-  void WriteRegistroD190(const TRegistroD100& d100, const LineContext& ctx);
   void WritePassengers(const LineContext& ctx);
   void WriteCommunication(const LineContext& ctx);
   void WriteInvoices(const LineContext& ctx);

@@ -33,6 +33,7 @@ class TBlocoSped : public TFiscSPED {
     return it == counts_.end() ? 0 : it->second;
   }
   void AddCount(const std::string& codigo, int n) { counts_[codigo] += n; }
+  void SetRegistroCount(const std::string& codigo, int n) { counts_[codigo] = n; }
 
   // Builds and adds the line of a register (values possibly adjusted by the
   // caller) and counts it in the block's line total.

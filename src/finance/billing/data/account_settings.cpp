@@ -70,8 +70,7 @@ int GravarNovaConta(db::Connection& c, int cod_empresa, const NovaConta& n) {
                                   {"CaminhoRemessa", destino.CaminhoRemessa},
                                   {"InstrucoesMultaAtraso", n.InstrucoesMultaAtraso},
                                   {"AliquotaMultaAtraso", aliquota},
-                                  {"DiasProtesto", dias},
-                                  {"UsarAPIWS", "N"}},
+                                  {"DiasProtesto", dias}},
                                  "IDPK");
     tr.Commit();
   }

@@ -5,6 +5,7 @@
 
 #include "core/text/text_routines.h"
 #include "finance/billing/data/billing_rows.h"
+#include "finance/billing/data/slip_mail.h"
 #include "finance/billing/data/sql_record.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
@@ -243,14 +244,27 @@ ResultadoEmissaoLote GerarBoletoLote(db::Connection& c, const ContaBoleto& conta
   }
   boleto.ListadeBoletos().clear();
 
-  const std::string nome = "C:\\Quinvo\\Comprovante Boletos\\" + p.NumBancoCaixa + "_" +
-                           FormatDateTimePattern(p.Agora, "ddmmyyyy") + "_" + FormatDateTimePattern(p.Agora, "hhnnss") +
-                           ".txt";
-  const fs::path arquivo = paths::Resolve(nome);
-  fs::create_directories(arquivo.parent_path());
-  rd.gerarTXT(arquivo.string());
-  r.Listagem = arquivo.string();
-  rd.Fechar();
+  // The day's listing, written and shown once the slips are mailed, and also
+  // when the mail fails.
+  auto listagem = [&] {
+    const std::string nome = "C:\\Quinvo\\Comprovante Boletos\\" + p.NumBancoCaixa + "_" +
+                             FormatDateTimePattern(p.Agora, "ddmmyyyy") + "_" +
+                             FormatDateTimePattern(p.Agora, "hhnnss") + ".txt";
+    const fs::path arquivo = paths::Resolve(nome);
+    fs::create_directories(arquivo.parent_path());
+    rd.gerarTXT(arquivo.string());
+    r.Listagem = arquivo.string();
+    rd.Fechar();
+  };
+  if (p.ComEmail && p.ContaEmail && p.Mail && p.ContaEmail->Active() && !p.ContaEmail->IsEmpty()) {
+    try {
+      EnviarBoletosLote(c, r.VendasEmail, conta, *p.ContaEmail, p.Copia, *p.Mail, p.CamposEmpresa);
+    } catch (const std::exception& e) {
+      listagem();
+      throw FalhaEmailLote(std::string("Não foi possível enviar o boleto por e-mail!\r\r") + e.what());
+    }
+  }
+  listagem();
   return r;
 }
 

@@ -17,11 +17,24 @@
 namespace quinvo::prints::boleto {
 class TFiscBoletoFCClass;
 }
+namespace quinvo::dfe {
+class TDIZiRareSMTP;
+}
+namespace quinvo::db {
+class Dataset;
+}
 
 namespace quinvo::billing {
 
 // A check that stops an action with a fixed message (shown in a box).
 class AvisoCobranca : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The slips' e-mail failed after the slips, files and marks were made; the
+// text is the message to show.
+class FalhaEmailLote : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -45,6 +58,11 @@ struct PedidoEmissaoLote {
   std::string NomeEmpresa;    // the main form's company caption
   std::string CamposEmpresa;  // the company settings string
   bool ComEmail = false;      // a sender account is chosen
+  // The chosen sender account (its CadEmail row), the copy address and the
+  // mail component: the slips of each sale are mailed before the listing.
+  const db::Dataset* ContaEmail = nullptr;
+  std::string Copia;
+  dfe::TDIZiRareSMTP* Mail = nullptr;
   bool ImprimirComPreview = false;
   Date Hoje;
   DateTime Agora;
@@ -63,7 +81,9 @@ struct ResultadoEmissaoLote {
 // The issue: the entry checks (the account's data, the fields its bank's
 // layout reads), every remittance file and barcode of the batch made in
 // memory, then the numbers reserved with the receivables marked in one
-// transaction, then the titles, files and listing. An AvisoCobranca for
+// transaction, then the titles and files, the e-mail to the payers and the
+// listing. A failed e-mail writes the listing all the same and then raises
+// FalhaEmailLote ("Não foi possível enviar o boleto por e-mail!"). An AvisoCobranca for
 // missing account data; conversion and component errors propagate: those of
 // the trial stop the batch before anything is stored, later ones leave the
 // numbers reserved so none is handed out twice.

@@ -83,6 +83,8 @@ int EnviarBoletosLote(db::Connection& c, const std::vector<std::pair<int, int>>&
   for (const auto& [cod, venda] : vendas) {
     const auto contatos = Contatos(c, cod);
     if (contatos.empty()) continue;
+    // The wait window covers each sale's mail and is gone on every path.
+    core::TEsperaScope espera;
     const auto cliente = LerPagador(c, cod);
     if (!cliente) continue;
     const auto faturas = Registros(c, "SELECT NumeroVenda, NumeroFat, NumRemessa FROM CtrlFaturamento WHERE NumeroVenda = ?",

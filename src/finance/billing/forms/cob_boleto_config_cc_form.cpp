@@ -79,7 +79,8 @@ TCobBoletoConfigCCForm1::TCobBoletoConfigCCForm1(TComponent* owner)
       k = L',';
       return;
     }
-    if (k >= L' ' && !(k >= L'0' && k <= L'9')) ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
+    // Every other key but backspace warns (Enter too); the key still goes in.
+    if (k != L'\b' && !(k >= L'0' && k <= L'9')) ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
   };
   auto lista = [&](const char* nome, const char* rotulo, int x, int y, int w) {
     auto* l = new TLabel(this, "Label" + std::to_string(++n), corpo);

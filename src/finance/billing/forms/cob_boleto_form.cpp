@@ -151,6 +151,8 @@ TCobBoletoForm1::TCobBoletoForm1(TComponent* owner) : TForm(owner, "CobBoletoFor
   OnClose = [this](TObject*, TCloseAction&) {
     Contas->Close();
     Emails->Close();
+    delete Recusados;
+    Recusados = nullptr;
     EsvaziaBoletos();
   };
   Created();
@@ -231,8 +233,15 @@ void TCobBoletoForm1::BitBtn1Click() {
   b.Servico = servico();
   b.Cobranca = CodigoCobranca(lista, b.Servico);
   std::vector<LinhaBoleto> linhas;
+  db::Table* t = Boletos();
   try {
     core::TEsperaScope espera;
+    // The list of an earlier search goes first: a search that fails leaves
+    // nothing to issue.
+    EsvaziaBoletos();
+    t->Open();
+    DataSource1->SetDataSet(t);
+    t->FieldByName("ValorFat")->DisplayFormat = "###,##0.00";
     if (auto conta = ContaEscolhida()) {
       b.Conta = conta;
     } else if (MD) {
@@ -243,9 +252,6 @@ void TCobBoletoForm1::BitBtn1Click() {
   } catch (const std::exception& e) {
     throw Exception(std::string("Não foi possível gerar a listagem de boletos\r\r") + e.what());
   }
-  EsvaziaBoletos();
-  db::Table* t = Boletos();
-  t->Open();
   for (const LinhaBoleto& l : linhas) {
     t->Append();
     GravaCamposComuns(*t, l);
@@ -257,8 +263,6 @@ void TCobBoletoForm1::BitBtn1Click() {
     t->FieldByName("DiasLimitePagto")->SetAsInteger(l.DiasLimitePagto);
     t->Post();
   }
-  DataSource1->SetDataSet(t);
-  t->FieldByName("ValorFat")->DisplayFormat = "###,##0.00";
   Edit3->SetText("0");
   Totaliza("");
 }
@@ -323,9 +327,11 @@ void TCobBoletoForm1::GerarBoleto() {
   p.Servico = servico();
   p.Taxa = TaxaMensal(Edit3->Text());
   p.NumBancoCaixa = DBLookupComboBox1->Text();
-  p.NomeEmpresa = ExtraiCampo(2, "|", TextoEmpresa);
+  p.NomeEmpresa = RotuloEmpresa();
   p.CamposEmpresa = TextoEmpresa;
   p.ComEmail = !DBLookupComboBox2->Text().empty();
+  p.ContaEmail = Emails;
+  p.Copia = Edit4->Text();
   p.ImprimirComPreview = true;
   p.Hoje = Date::Today();
   p.Agora = NowLocal();
@@ -355,19 +361,13 @@ void TCobBoletoForm1::GerarBoleto() {
       ImprimirBoletosPreImpresso(*MD->ZConnection1, linhas, pp, *MD_Comum->RDprint1);
     } else {
       CriaMD_Comum(nullptr);
-      const ResultadoEmissaoLote r = GerarBoletoLote(*MD->ZConnection1, *conta, linhas, *MD_Comum->FiscBoleto1,
-                                                     MD_Comum->FiscBoletoFCFR1.get(), *MD_Comum->RDprint1, p);
-      if (p.ComEmail && Emails->Active() && !Emails->IsEmpty()) {
-        try {
-          // The wait window stays up while the slips are mailed and goes on
-          // every path, a failed mail included.
-          core::TEsperaScope espera;
-          EnviarBoletosLote(*MD->ZConnection1, r.VendasEmail, *conta, *Emails, Edit4->Text(), *MD_Comum->DIZiRare1,
-                            TextoEmpresa);
-        } catch (const std::exception& e) {
-          FormShow();
-          throw Exception(std::string("Não foi possível enviar o boleto por e-mail!\r\r") + e.what());
-        }
+      p.Mail = MD_Comum->DIZiRare1;
+      try {
+        GerarBoletoLote(*MD->ZConnection1, *conta, linhas, *MD_Comum->FiscBoleto1, MD_Comum->FiscBoletoFCFR1.get(),
+                        *MD_Comum->RDprint1, p);
+      } catch (const FalhaEmailLote& e) {
+        FormShow();
+        throw Exception(e.what());
       }
     }
   } catch (const AvisoCobranca& a) {

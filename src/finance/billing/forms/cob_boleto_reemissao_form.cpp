@@ -15,6 +15,7 @@
 #include "finance/billing/data/reissue.h"
 #include "finance/billing/data/slip_reports.h"
 #include "finance/billing/forms/billing_dialogs.h"
+#include "finance/billing/forms/receivable_batch_layout.h"
 #include "fiscal_module/forms/md_comum.h"
 #include "platform/base/convert.h"
 #include "platform/db/field.h"
@@ -190,7 +191,7 @@ void RelatoriosBoletos(TForm*, TLabel* total) {
   // The report shows and closes the wait window itself, before its preview.
   const ResultadoRelatorio r =
       RelatorioDeBoletos(*MD->ZConnection1, CodEmpresaAtual, posicao ? RelatorioBoletos::Posicao : RelatorioBoletos::Emitidos,
-                         periodo->first, periodo->second, ExtraiCampo(2, "|", TextoEmpresa), *MD_Comum->RDprint1);
+                         periodo->first, periodo->second, RotuloEmpresa(), *MD_Comum->RDprint1);
   if (!r.Mensagem.empty()) {
     ShowMessage(r.Mensagem);
     return;
@@ -209,7 +210,7 @@ void RelatorioDuplicatasF3(TForm*, TLabel* total) {
   // shows and closes the wait window itself, before its preview.
   const ResultadoRelatorio r =
       RelatorioDeDuplicatas(*MD->ZConnection1, CodEmpresaAtual, periodo->first, periodo->second,
-                            ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa),
+                            RotuloEmpresa(),
                             *MD_Comum->RDprint1);
   if (!r.Mensagem.empty()) {
     ShowMessage(r.Mensagem);

@@ -267,7 +267,7 @@ void TCobRetornoCNABForm1::SpeedButton1Click() {
     CriaMD_Comum(nullptr);
     // Line 1 of the report carries the main window's company label; the wait
     // window is up from here until the report's preview.
-    const std::string rotulo = ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa);
+    const std::string rotulo = RotuloEmpresa();
     std::optional<core::TEsperaScope> espera;
     espera.emplace();
     const ResultadoRetorno r = ProcessarRetornoCNAB(*MD->ZConnection1, *conta, arquivo, *MD_Comum->FiscBoleto1,

@@ -2,6 +2,8 @@
 
 #include "core/forms/title_bar.h"
 #include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "core/text/text_routines.h"
 #include "platform/ui/char_case.h"
 
 namespace quinvo::billing {
@@ -19,6 +21,9 @@ MolduraCobranca CriaMolduraCobranca(TForm* form, const std::string& titulo, cons
   MolduraCobranca m;
   const core::TitleBar bar = core::CriaBarraTitulo(form, form, titulo, 25, RGB(52, 135, 255));
   m.PanelBlue = bar.PanelBlue;
+  // Each billing form's title with the blanks its own caption has (" Gerar
+  // Boletos em Lote", "   Emissão de Duplicatas").
+  m.PanelBlue->SetCaption(titulo);
   m.PanelClose = bar.PanelClose;
   m.PanelClose->OnClick = [form](TObject*) { form->Close(); };
   m.PanelBotton = new TPanel(form, "PanelBotton", form);
@@ -84,6 +89,8 @@ TDBGrid* CriaGradeTrabalho(TForm* form, TWinControl* corpo, int width, int heigh
   g->OnKeyPress = [](TObject*, wchar_t& k) { k = ui::UpperChar(k); };
   return g;
 }
+
+std::string RotuloEmpresa() { return ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa); }
 
 void EsvaziaTrabalho(db::Table* t, const char* sql) {
   if (!MD_SQLite) return;

@@ -83,6 +83,10 @@ ui::TDBGrid* CriaGradeTrabalho(ui::TForm* form, ui::TWinControl* corpo, int widt
 // without the local database.
 void EsvaziaTrabalho(db::Table* t, const char* sql);
 
+// The company as the main window's label shows it (the name, " | ", the
+// trade name), which the billing reports print on their first line.
+std::string RotuloEmpresa();
+
 inline std::string TextoDoCampo(db::Table& t, const char* n) {
   return std::string(db::TrimRight(t.FieldByName(n)->AsString()));
 }

@@ -164,6 +164,58 @@ TEST_F(LoteTest, AnEmptyGroupingCountsAsOneFilePerSlip) {
   EXPECT_EQ(r.Remessas.size(), 1u);
 }
 
+// An account whose AssociarNNNF holds neither "S" nor "N" (a grid edit)
+// numbers from the counter: the slip sent to the bank and the receivable
+// carry the same nosso número, so the bank's return finds the receivable.
+TEST_F(LoteTest, ANeitherSNorNTieNumbersTitleAndReceivableFromTheCounter) {
+  Limpa("36363");
+  const int id = Conta("36363", "Não", 0, "240", "756", "7", "999999", "");
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0});
+  const auto conta = ContaPorId(Conn(), id);
+  const auto r = GerarBoletoLote(Conn(), *conta, Busca(conta), boleto, &fc, rd, Pedido());
+  ASSERT_EQ(r.Remessas.size(), 1u);
+  EXPECT_EQ(Value("SELECT NossoNumero FROM CtrlFaturamento"), "7");
+  EXPECT_EQ(Value("SELECT NossoNumeroProximo FROM ConfigBoletos"), "8");
+  // The remittance's title carries that number (segment P, 38-57).
+  const auto linhas = Linhas(Ler(r.Remessas[0]));
+  ASSERT_GE(linhas.size(), 3u);
+  EXPECT_NE(linhas[2].substr(37, 20).find("7"), std::string::npos) << linhas[2];
+}
+
+// The slip service: titles numbered from the account's next nosso número
+// (tied to the NF in a batch), every instruction field, fine and protest from
+// the account; after the last title the next number is stored in the
+// account's row.
+TEST_F(LoteTest, ServiceTitlesNumberedFromTheAccountWhichKeepsTheNextNumber) {
+  const int id = Conta("15151", "Não", 0, "240", "756", "41", "999999", "S");
+  Exec("UPDATE ConfigBoletos SET PercentualMulta = 3, DiasProtesto = 5 WHERE IDPK = " + std::to_string(id));
+  const auto c = ContaPorId(Conn(), id);
+  ASSERT_TRUE(c);
+  TBoletoParams p;
+  p.FiscBoleto = &boleto;
+  p.ConfigBoletos = &*c;
+  p.CamposEmpresa = Empresa();
+  p.Vencimento = Date{2025, 4, 10};
+  p.ValorDocumento = 300;
+  p.NumeroFatura = "77";
+  p.Instrucoes = "A;B;;C;D;E;F";
+  TBoletoService::ConfigurarBancoCedente(p);
+  EXPECT_EQ(boleto.Banco().TipoCobranca(), boleto::TFiscTipoCobranca::cobBancoob);
+  EXPECT_EQ(TBoletoService::CriarTitulosNaLista(Conn(), {p, p}, TModoBoleto::mbAvulso, Date{2025, 3, 14}), 43);
+  EXPECT_EQ(Value("SELECT NossoNumeroProximo FROM ConfigBoletos"), "43");
+  EXPECT_EQ(TBoletoService::CriarTitulosNaLista(Conn(), {p}, TModoBoleto::mbLote, Date{2025, 3, 14}), 41);  // tied to the NF
+  EXPECT_EQ(Value("SELECT NossoNumeroProximo FROM ConfigBoletos"), "41");
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 3u);
+  EXPECT_EQ(std::string(text::TrimLeftView(boleto.ListadeBoletos()[1]->NossoNumero, "0")), "42");
+  EXPECT_EQ(std::string(text::TrimLeftView(boleto.ListadeBoletos()[2]->NossoNumero, "0")), "7701");
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->Mensagem.size(), 6u);  // every field
+  EXPECT_DOUBLE_EQ(boleto.ListadeBoletos()[0]->ValorMoraJuros, 0.3);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->DataProtesto, DiaBoleto(Date{2025, 4, 15}));
+  EXPECT_EQ(TBoletoService::CriarTitulosNaLista(Conn(), {}, TModoBoleto::mbLote, Date{2025, 3, 14}), 0);
+  EXPECT_EQ(Value("SELECT NossoNumeroProximo FROM ConfigBoletos"), "41");
+}
+
 TEST_F(LoteTest, MissingAccountDataOrAFolderOutsideTheRootWritesNothing) {
   int id = Conta("44444");
   Exec("UPDATE ConfigBoletos SET DigitoCC = NULL");

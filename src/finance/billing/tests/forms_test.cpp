@@ -59,6 +59,13 @@ class FormsTest : public testing::CobrancaTest {
     EXPECT_TRUE(t::Click(f.RadioButton1));
     EXPECT_TRUE(t::Click(f.BitBtn1));
   }
+  // The company's account 12345 and one NF-e sale of one installment.
+  void ContaEUmaVenda() {
+    Conta("12345");
+    Exec("UPDATE ConfigBoletos SET CodEmpresa = 1");
+    Cliente(1, "CLIENTE UM");
+    Venda(1, 1001, 1, {100.0});
+  }
   db::testing::TempFolder pasta_{"quinvo-billing-forms"};
   std::unique_ptr<TMD_SQLite> sqlite_;
 };
@@ -83,11 +90,22 @@ TEST_F(FormsTest, MenuEmbedsTheBatchFormAndSwitchesModules) {
   t::CloseForm(&menu);
 }
 
+// The billing forms' title panels read as their captions are written, with
+// their own leading blanks.
+TEST_F(FormsTest, TheBillingTitlesKeepTheirOwnBlanks) {
+  t::ScriptedDialogs d;
+  TCobBoletoForm1 lote(nullptr);
+  TCobBoletoAvulsoForm1 avulso(nullptr);
+  TCobDuplicataForm1 dup(nullptr);
+  const std::pair<ui::TPanel*, const char*> casos[] = {
+      {lote.PanelBlue, " Gerar Boletos em Lote"},
+      {avulso.PanelBlue, " Gerar Boleto Avulso"},
+      {dup.PanelBlue, "   Emissão de Duplicatas"}};
+  for (const auto& [painel, titulo] : casos) EXPECT_EQ(painel->Caption(), titulo);
+}
+
 TEST_F(FormsTest, BatchFormChecksBeforeItIssues) {
-  Conta("12345");
-  Exec("UPDATE ConfigBoletos SET CodEmpresa = 1");
-  Cliente(1, "CLIENTE UM");
-  Venda(1, 1001, 1, {100.0});
+  ContaEUmaVenda();
   t::ScriptedDialogs d;
   TCobBoletoForm1 f(nullptr);
   f.Show();
@@ -182,6 +200,63 @@ TEST_F(FormsTest, BatchFormResearchesOnTheListChoiceAndRepairsOnlyEmptyPaidFlags
   EXPECT_EQ(Value("SELECT Pago FROM CtrlFaturamento WHERE NumeroFat = '1001C'"), "N");
   EXPECT_TRUE(f.Label3->Caption().empty());  // the form starts over
   t::CloseForm(&f);
+}
+
+// A search that fails (a range that is no number) leaves no list behind: the
+// rows of the search before it are gone, so "Gerar Boleto" has nothing of
+// them to issue.
+TEST_F(FormsTest, AFailedSearchLeavesNoEarlierListToIssue) {
+  ContaEUmaVenda();
+  t::ScriptedDialogs d;
+  TCobBoletoForm1 f(nullptr);
+  f.Show();
+  Pesquisar(f);
+  db::Table* tb = MD_SQLite->TbBoletos;
+  ASSERT_TRUE(tb->Active());
+  EXPECT_FALSE(tb->IsEmpty());
+  f.Edit2->SetText("19A9");
+  EXPECT_TRUE(t::Click(f.BitBtn1));
+  bool erro = false;
+  for (const std::string& x : d.Texts())
+    if (x.rfind("Não foi possível gerar a listagem de boletos\r\r", 0) == 0) erro = true;
+  EXPECT_TRUE(erro) << d.LastText();
+  EXPECT_TRUE(!tb->Active() || tb->IsEmpty());
+  f.DBLookupComboBox1->UserSelect(0);
+  EXPECT_TRUE(t::Click(f.RadioButton4));
+  d.OnUnexpected = [](const std::string&) {};
+  EXPECT_TRUE(t::Click(f.SpeedButton1));
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento"), "B");
+  t::CloseForm(&f);
+}
+
+// F3 of the batch form: the slip position report prints on its first line
+// the company as the main window's label shows it, without "Empresa padrão ".
+TEST_F(FormsTest, TheSlipReportHeadsWithTheMainWindowsCompanyLabel) {
+  auto campos = text::Split(Empresa(), '|');
+  campos[1] = "Empresa padrão EMPRESA MODELO LTDA";
+  campos[2] = "MODELO";
+  company_testing::MantemReforma([&] { company_testing::GravaECarregaCampos(*MD->ZConnection1, campos); });
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0});
+  t::ScriptedDialogs d;
+  TCobBoletoForm1 f(nullptr);
+  f.Show();
+  d.Modal<TCobBoletoImpForm1>([](TCobBoletoImpForm1& e) {
+    e.RadioButton1->SetChecked(true);
+    t::CloseForm(&e);
+  });
+  d.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+    p.MaskEdit1->SetText("01/03/2025");
+    p.MaskEdit2->SetText("31/03/2025");
+    p.Close();
+  });
+  std::string texto;
+  CriaMD_Comum(nullptr)->RDprint1->Saida = [&](const report::TRDprint& r) { texto = r.TextoPlano(); };
+  d.Modal("EnviarEmailForm1", [](ui::TForm& e) { t::CloseForm(&e); });
+  t::Key(&f, ui::VK_F3);
+  d.ExpectAllUsed();
+  const std::string primeira = texto.substr(0, texto.find('\n'));
+  EXPECT_EQ(text::Trim(primeira), "Empresa: EMPRESA MODELO LTDA | MODELO") << texto;
 }
 
 // Both receivable grids type in upper case, accented letters and "ç" too;
@@ -340,6 +415,27 @@ TEST_F(FormsTest, DuplicatesPrintFailingMidwayKeepsOnlyTheUnprintedListed) {
   const auto restantes = f.Linhas();
   ASSERT_EQ(restantes.size(), 1u);
   EXPECT_EQ(restantes[0].NumeroFat, "1234B");
+}
+
+// "% Mora Mês": digits, "," and "." (the decimal comma) and backspace pass
+// quietly; every other key, Enter included, warns and is still taken.
+TEST_F(FormsTest, TheMoraBoxWarnsOnEveryOtherKey) {
+  const std::string aviso = "Não digite LETRAS e/ou ESPAÇOS nesse campo!";
+  t::ScriptedDialogs d;
+  TCobBoletoConfigCCForm1 f(nullptr);
+  f.Show();
+  const std::pair<const char*, bool> casos[] = {{"7", false}, {",", false}, {".", false}, {"a", true}, {" ", true}};
+  for (const auto& [tecla, avisa] : casos) {
+    d.ClearLog();
+    t::Type(f.Edit18, tecla);
+    EXPECT_EQ(d.Shown(aviso), avisa) << tecla;
+  }
+  ASSERT_TRUE(t::FocusTo(f.Edit18));
+  d.ClearLog();
+  t::Key(&f, ui::VK_BACK);
+  EXPECT_FALSE(d.Shown(aviso));
+  t::Key(&f, ui::VK_RETURN);
+  EXPECT_TRUE(d.Shown(aviso));
 }
 
 TEST_F(FormsTest, AccountSettingsRefuseASecondAccountOfTheCompany) {

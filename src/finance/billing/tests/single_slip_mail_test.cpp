@@ -97,10 +97,10 @@ class EmailTest : public AvulsoTest {
  protected:
   void SetUp() override {
     AvulsoTest::SetUp();
-    // The batch's messages in mail/, the single slip's in mail-avulso/ (the
-    // tests run as separate processes at once).
+    // Each test's messages in a folder of its own (the tests run as separate
+    // processes at once).
     const std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    pasta_mail = Saida(nome.find("OneMessage") != std::string::npos ? "mail" : "mail-avulso");
+    pasta_mail = Saida("mail-" + nome);
     fs::remove_all(pasta_mail);
     net::testing::SmtpTestOptions o;
     o.mode = "plain";
@@ -132,6 +132,26 @@ class EmailTest : public AvulsoTest {
     mail.CAPem = net::testing::SmtpTestServer::CaPem();
     return seguro;
   }
+  // The batch's search of "Não Emitidos" NF-e 1000 to 1999 and its issue
+  // request with a sender account chosen.
+  static BuscaRecebiveis BuscaLote() {
+    BuscaRecebiveis b;
+    b.CodEmpresa = 1;
+    b.DoNumero = "1000";
+    b.AteNumero = "1999";
+    b.Cobranca = "B";
+    return b;
+  }
+  static PedidoEmissaoLote PedidoLote() {
+    PedidoEmissaoLote p;
+    p.CodEmpresa = 1;
+    p.NumBancoCaixa = "756";
+    p.CamposEmpresa = Empresa();
+    p.Hoje = Date{2025, 3, 14};
+    p.Agora = EncodeDateTime(2025, 3, 14, 9, 30, 0);
+    p.ComEmail = true;
+    return p;
+  }
   fs::path pasta_mail;
   std::unique_ptr<net::testing::SmtpTestServer> smtp;
   db::Query contas;
@@ -148,18 +168,8 @@ TEST_F(EmailTest, OneMessagePerSaleWithEveryPdfToTheBillingContacts) {
   Exec("INSERT INTO CadClientesContatosExt (CodCliente, Email, EnviarBL) VALUES (1, 'financeiro@cliente.com.br', 'S')");
   Exec("INSERT INTO CadClientesContatosExt (CodCliente, Email, EnviarBL) VALUES (2, 'outro@cliente.com.br', 'N')");
   const auto conta = ContaPorId(Conn(), id);
-  BuscaRecebiveis b;
-  b.CodEmpresa = 1;
-  b.DoNumero = "1000";
-  b.AteNumero = "1999";
-  b.Cobranca = "B";
-  PedidoEmissaoLote p;
-  p.CodEmpresa = 1;
-  p.NumBancoCaixa = "756";
-  p.CamposEmpresa = Empresa();
-  p.Hoje = Date{2025, 3, 14};
-  p.Agora = EncodeDateTime(2025, 3, 14, 9, 30, 0);
-  p.ComEmail = true;
+  const BuscaRecebiveis b = BuscaLote();
+  PedidoEmissaoLote p = PedidoLote();
   const auto r = GerarBoletoLote(Conn(), *conta, BuscarBoletos(Conn(), b), boleto, &fc, rd, p);
   EXPECT_EQ(EnviarBoletosLote(Conn(), r.VendasEmail, *conta, contas, "", mail, Empresa()), 1);
   const auto msgs = smtp->Messages();
@@ -170,6 +180,48 @@ TEST_F(EmailTest, OneMessagePerSaleWithEveryPdfToTheBillingContacts) {
   EXPECT_NE(eml.find("12_1001.pdf"), std::string::npos);
   EXPECT_EQ(eml.find("AUTH"), std::string::npos);
   EXPECT_NE(msgs[0].dump().find("Fatura n"), std::string::npos) << msgs[0].dump();
+}
+
+// The batch mails each sale's slips before its listing is written and
+// shown; a failed mail still writes the listing and then reports the failure,
+// the slips and marks staying made.
+TEST_F(EmailTest, TheBatchIsMailedBeforeItsListingAndAFailedMailStillWritesIt) {
+  fs::remove_all(Saida("remessa") / "13131");
+  const int id = Conta("13131", "Não", 10);
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0});
+  Exec("INSERT INTO CadClientesContatosExt (CodCliente, Email, EnviarBL) VALUES (1, 'financeiro@cliente.com.br', 'S')");
+  const BuscaRecebiveis b = BuscaLote();
+  PedidoEmissaoLote p = PedidoLote();
+  p.ContaEmail = &contas;
+  p.Mail = &mail;
+  size_t enviadas_na_listagem = 99;
+  rd.Saida = [&](const report::TRDprint&) { enviadas_na_listagem = smtp->Messages().size(); };
+  const auto r = GerarBoletoLote(Conn(), *ContaPorId(Conn(), id), BuscarBoletos(Conn(), b), boleto, &fc, rd, p);
+  EXPECT_EQ(enviadas_na_listagem, 1u);
+  EXPECT_EQ(smtp->Messages().size(), 1u);
+  EXPECT_TRUE(fs::exists(r.Listagem));
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+
+  // A server that refuses the plain link: the listing is written and shown,
+  // then the failure is raised with the message the user sees.
+  Exec("UPDATE CtrlFaturamento SET Cobranca = 'B'");
+  auto seguro = ServidorSeguro("recusa");
+  bool mostrada = false;
+  rd.Saida = [&](const report::TRDprint&) { mostrada = true; };
+  const fs::path pasta_listagem = fs::path(r.Listagem).parent_path();
+  fs::remove_all(pasta_listagem);
+  try {
+    GerarBoletoLote(Conn(), *ContaPorId(Conn(), id), BuscarBoletos(Conn(), b), boleto, &fc, rd, p);
+    ADD_FAILURE() << "the failed mail was not reported";
+  } catch (const FalhaEmailLote& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Não foi possível enviar o boleto por e-mail!\r\r", 0), 0u) << e.what();
+  }
+  EXPECT_TRUE(mostrada);
+  EXPECT_TRUE(seguro->Messages().empty());
+  EXPECT_TRUE(fs::exists(pasta_listagem) && !fs::is_empty(pasta_listagem));
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento"), "BE");
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
 }
 
 TEST_F(EmailTest, SingleSlipMailLogsInOverStartTlsAndAFailureStopsNothing) {

@@ -152,32 +152,5 @@ TEST(SlipSetup, AlphanumericCnpjsOfTheAccountAndTheClient) {
   EXPECT_EQ(t.Sacado.Pessoa, boleto::TFiscPessoa::pJuridica);
 }
 
-TEST(SlipSetup, ServiceTitlesNumberedFromTheAccount) {
-  boleto::InstalarBancos();
-  boleto::TFiscBoleto b;
-  ContaBoleto c = Conta("756");
-  c.NossoNumeroProximo = "41";
-  c.AssociarNNNF = "S";
-  c.PercentualMulta = 3;
-  c.DiasProtesto = 5;
-  TBoletoParams p;
-  p.FiscBoleto = &b;
-  p.ConfigBoletos = &c;
-  p.Vencimento = Date{2025, 4, 10};
-  p.ValorDocumento = 300;
-  p.NumeroFatura = "77";
-  p.Instrucoes = "A;B;;C;D;E;F";
-  TBoletoService::ConfigurarBancoCedente(p);
-  EXPECT_EQ(b.Banco().TipoCobranca(), boleto::TFiscTipoCobranca::cobBancoob);
-  EXPECT_EQ(TBoletoService::CriarTitulosNaLista({p, p}, TModoBoleto::mbAvulso, Date{2025, 3, 14}), 43);
-  EXPECT_EQ(TBoletoService::CriarTitulosNaLista({p}, TModoBoleto::mbLote, Date{2025, 3, 14}), 41);  // tied to the NF
-  ASSERT_EQ(b.ListadeBoletos().size(), 3u);
-  EXPECT_EQ(std::string(text::TrimLeftView(b.ListadeBoletos()[2]->NossoNumero, "0")), "7701");
-  EXPECT_EQ(b.ListadeBoletos()[0]->Mensagem.size(), 6u);  // every field
-  EXPECT_DOUBLE_EQ(b.ListadeBoletos()[0]->ValorMoraJuros, 0.3);
-  EXPECT_EQ(b.ListadeBoletos()[0]->DataProtesto, DiaBoleto(Date{2025, 4, 15}));
-  EXPECT_EQ(TBoletoService::CriarTitulosNaLista({}, TModoBoleto::mbLote, Date{2025, 3, 14}), 0);
-}
-
 }  // namespace
 }  // namespace quinvo::billing

@@ -173,6 +173,35 @@ TEST_F(SpedFiscalTest, BlockDOpeningDecidesWhetherItsRegistersAreWritten) {
   d.EventsD100 = {};
 }
 
+// The block's own writers and counters by name: D001 and D990 written alone
+// count their lines; each child counter sums the lists of all its parents,
+// and a second D001 writing doubles them.
+TEST_F(SpedFiscalTest, BlockDWritersAndCountersByName) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  auto& d = sped_.Bloco_D;
+  d.Bloco_0 = &sped_.Bloco_0;
+  d.RegistroD001New()->IND_MOV = TFiscIndMov::imComDados;
+  for (int i = 0; i < 2; ++i) {
+    d.RegistroD100New()->COD_MOD = "57";
+    d.RegistroD110New()->NUN_ITEM = 7;
+    d.RegistroD110New()->NUN_ITEM = 8;
+    d.RegistroD190New()->CFOP = "5.353";
+  }
+  d.WriteRegistroD001();
+  EXPECT_EQ(d.RegistroD100Count(), 2);
+  EXPECT_EQ(d.RegistroD110Count(), 4);
+  EXPECT_EQ(d.RegistroD190Count(), 2);
+  EXPECT_EQ(d.RegistroD120Count(), 0);
+  d.WriteRegistroD990();
+  EXPECT_EQ(d.QtdLin(), 10);  // D001, 2 × (D100, two D110, D190), D990
+  d.WriteRegistroD001();
+  EXPECT_EQ(d.RegistroD110Count(), 8);
+  d.SetRegistroD110Count(3);
+  EXPECT_EQ(d.RegistroD110Count(), 3);
+  d.LimpaRegistros();
+  EXPECT_EQ(d.RegistroD100Count(), 0);
+}
+
 TEST_F(SpedFiscalTest, BlockDConsolidationsRefusedInProfileA) {
   Period(Date{2024, 1, 1}, Date{2024, 1, 31}, V::vlVersao117);
   sped_.IniciaGeracao();

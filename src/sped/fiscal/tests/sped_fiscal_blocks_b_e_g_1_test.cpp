@@ -197,6 +197,42 @@ TEST_F(SpedFiscalTest, BlockBOnlyInTheFederalDistrict) {
   EXPECT_THROW(sped_.Bloco_B.RegistroB025New(), Exception);
 }
 
+// The block's own writers and counters by name, in the Federal District:
+// B025 summed over both B020; the B020 and B030 lists emptied by the
+// writing, the others kept; B001 written once.
+TEST_F(SpedFiscalTest, BlockBWritersAndCountersByName) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  sped_.Bloco_0.Registro0000New()->UF = "DF";
+  auto& b = sped_.Bloco_B;
+  b.Bloco_0 = &sped_.Bloco_0;
+  b.RegistroB001New()->IND_MOV = TFiscIndMov::imComDados;
+  for (int i = 0; i < 2; ++i) {
+    b.RegistroB020New();
+    b.RegistroB025New();
+  }
+  b.RegistroB030New();
+  b.RegistroB350New();
+  b.RegistroB500New();
+  b.RegistroB510New();
+  b.WriteRegistroB001();
+  EXPECT_EQ(b.RegistroB020Count(), 2);
+  EXPECT_EQ(b.RegistroB025Count(), 2);
+  EXPECT_EQ(b.RegistroB030Count(), 1);
+  EXPECT_EQ(b.RegistroB510Count(), 1);
+  EXPECT_EQ(b.RegistroB420Count(), 0);
+  EXPECT_EQ(b.RegistroB001New()->RegistroB020.Count(), 0u);
+  EXPECT_EQ(b.RegistroB001New()->RegistroB030.Count(), 0u);
+  EXPECT_EQ(b.RegistroB001New()->RegistroB350.Count(), 1u);
+  b.WriteRegistroB001();  // no second B001 line
+  b.WriteRegistroB990();
+  EXPECT_EQ(b.Conteudo.front().rfind("|B001|0|", 0), 0u);
+  // B001, 2 × (B020, B025), B030, B350, B500, B510; the second call B350,
+  // B500 and B510 again but no B001; then B990.
+  EXPECT_EQ(b.QtdLin(), 13);
+  b.SetRegistroB350Count(5);
+  EXPECT_EQ(b.RegistroB350Count(), 5);
+}
+
 TEST_F(SpedFiscalTest, BlockOneLayoutsGatesAndChecks) {
   struct Case {
     V ver;
