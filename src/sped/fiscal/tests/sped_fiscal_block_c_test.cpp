@@ -445,3 +445,38 @@ TEST_F(SpedFiscalTest, BlockCUtilityBillCodeOutsideItsListStopsTheFile) {
 
 }  // namespace
 }  // namespace quinvo::sped::fiscal
+
+namespace quinvo::sped::fiscal::testing {
+
+// C111 writes the process origin as 0, 1, 2 or 9: the SECEX/RFB origin has
+// no code of its own there (it has in E230 and E312).
+TEST_F(SpedFiscalTest, BlockCProcessReferenceOrigin) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  AnyVersionForThePeriod();
+  auto& b = sped_.Bloco_C;
+  b.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+  AddDocument(sped_, "1", 1);
+  b.RegistroC110New()->COD_INF = "1";
+  const std::pair<TFiscOrigemProcesso, const char*> cases[] = {
+      {TFiscOrigemProcesso::opSefaz, "0"},    {TFiscOrigemProcesso::opJusticaFederal, "1"},
+      {TFiscOrigemProcesso::opJusticaEstadual, "2"}, {TFiscOrigemProcesso::opSecexRFB, "9"},
+      {TFiscOrigemProcesso::opOutros, "9"},   {TFiscOrigemProcesso::opNenhum, "9"},
+  };
+  int n = 0;
+  for (const auto& [origem, code] : cases) {
+    auto* r = b.RegistroC111New();
+    r->NUM_PROC = "P" + std::to_string(++n);
+    r->IND_PROC = origem;
+  }
+  sped_.SaveFileTXT();
+  const auto lines = Lines();
+  std::vector<std::string> c111, want;
+  for (const auto& l : lines)
+    if (Code(l) == "C111") c111.push_back(l);
+  n = 0;
+  for (const auto& [origem, code] : cases) want.push_back("|C111|P" + std::to_string(++n) + "|" + code + "|");
+  EXPECT_EQ(c111, want);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|C111|6|"), lines.end());
+}
+
+}  // namespace quinvo::sped::fiscal::testing
