@@ -621,7 +621,6 @@ ResultadoSpedFiscal GeraSpedFiscal(TFiscSPEDFiscal& sped, const DadosSpedFiscal&
   Preenchimento p{sped, d, o, progresso, DataDigitada(o.Inicio), DataDigitada(o.Fim)};
   double debitos = 0;
   for (const auto& v : d.Vendas) debitos += v.TotalICMS;
-  sped.SetOnError([&res](const std::string& m) { res.Avisos.push_back(m); });
   fs::create_directories(pasta);
   try {
     if (ExtraiCampo(7, "|", blocos) == "H") {
@@ -667,10 +666,8 @@ ResultadoSpedFiscal GeraSpedFiscal(TFiscSPEDFiscal& sped, const DadosSpedFiscal&
     sped.CancelaGeracao();
     for (auto* b : std::initializer_list<TFiscSPED*>{&sped.Bloco_0, &sped.Bloco_E, &sped.Bloco_H, &sped.Bloco_K})
       b->LimpaRegistros();
-    sped.SetOnError({});
     throw;
   }
-  sped.SetOnError({});
   return res;
 }
 

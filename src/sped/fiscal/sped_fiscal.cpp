@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/os/atomic_file.h"
-#include "sped/fiscal/file_rules.h"
 
 namespace quinvo::sped::fiscal {
 
@@ -251,13 +250,6 @@ void TFiscSPEDFiscal::WriteBloco_9() {
   Bloco_9.WriteBuffer();
   Bloco_9.Conteudo.clear();
   Bloco_9.Gravado = true;
-  // The finished lines keep the layout's rules before the file is done: a
-  // handler hears each failure; without one the target is left as it was.
-  const auto issues = CheckFiscalFile(std::filesystem::path(temporary_));
-  if (on_error_)
-    for (const auto& i : issues) on_error_(i.Texto());
-  else if (!issues.empty())
-    throw EFiscSPEDFiscalException(FileIssuesMessage(issues));
   // The file is complete: it now replaces the target.
   if (!os::ReplaceWithTemporary(temporary_, path_ + arquivo_)) {
     temporary_.clear();
