@@ -115,15 +115,15 @@ void TBloco_C::WritePrinters(const LineContext& ctx) {
         std::string line = nove_digitos ? BuildLine(*this, TRegistroC460::Rows(), c460.Values(), ctx)
                                         : BuildLine(*this, TRegistroC460Antigo::Rows(),
                                                     TRegistroC460Antigo::Values(c460), ctx);
-        if (OnWriteRegistroC460) OnWriteRegistroC460(line);
+        if (Events().OnWriteRegistroC460) Events().OnWriteRegistroC460(line);
         Add(line, true);
         SetQtdLin(QtdLin() + 1);
         // The items come before the references.
         if (!c460.RegistroC470.Empty() && perfil_b) Check(false, SaidaMsg("C470", perfil));
-        WriteTreeHooked(c460.RegistroC470, ctx, EventsC470,
+        WriteTreeHooked(c460.RegistroC470, ctx, Events().HooksC470(),
                         [&](const TRegistroC470& c470) { WriteTree(c470.RegistroC480, ctx); });
         if (!c460.RegistroC465.Empty() && perfil_b) Check(false, SaidaMsg("C465", perfil));
-        WriteTreeHooked(c460.RegistroC465, ctx, EventsC465, [](const auto&) {});
+        WriteTreeHooked(c460.RegistroC465, ctx, Events().HooksC465(), [](const auto&) {});
       }
       AddCount("C460", static_cast<int>(c405.RegistroC460.Count()));
       WriteTree(c405.RegistroC490, ctx);
@@ -166,7 +166,7 @@ void TBloco_C::WriteUtilities(const LineContext& ctx) {
     WriteLine(rows, values, ctx);
     if (!r.RegistroC510.Empty() && perfil == TFiscIndPerfil::pfPerfilB)
       Check(false, EntradaSaidaMsg("C510", perfil));
-    WriteTreeHooked(r.RegistroC510, ctx, EventsC510, [](const auto&) {});
+    WriteTreeHooked(r.RegistroC510, ctx, Events().HooksC510(), [](const auto&) {});
     WriteTree(r.RegistroC590, ctx, [&](const TRegistroC590& c590) { WriteTree(c590.RegistroC591, ctx); });
     WriteTree(r.RegistroC595, ctx, [&](const TRegistroC595& c595) { WriteTree(c595.RegistroC597, ctx); });
   }

@@ -44,6 +44,7 @@ TFiscSPEDFiscal::TFiscSPEDFiscal() {
   for (TBlocoFiscal* b : std::initializer_list<TBlocoFiscal*>{&Bloco_B, &Bloco_C, &Bloco_D, &Bloco_E, &Bloco_G,
                                                               &Bloco_H, &Bloco_K, &Bloco_1})
     b->Bloco_0 = &Bloco_0;
+  Bloco_C.SetOwner(&EventsBloco_C, &ChecksBloco_C);
   std::error_code ec;
   auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec && program.has_parent_path()) SetPath(program.parent_path().string());  // the program's folder

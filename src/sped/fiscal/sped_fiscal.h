@@ -3,6 +3,7 @@
 // and the component that opens a run, writes the blocks in file order, keeps
 // block 9 and publishes the file only once it is complete.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,12 @@
 namespace quinvo::sped::fiscal {
 
 class TBloco_0;
+
+// The three hooks of a register under its names (OnBeforeWriteRegistro0200,
+// OnWriteRegistro0200, OnAfterWriteRegistro0200) and the writers' view of them.
+#define QUINVO_SPED_HOOKS(X)                                                                   \
+  TWriteRegistroEvent OnBeforeWriteRegistro##X, OnWriteRegistro##X, OnAfterWriteRegistro##X; \
+  TWriteEventsRef Hooks##X() const { return {OnBeforeWriteRegistro##X, OnWriteRegistro##X, OnAfterWriteRegistro##X}; }
 
 // What every block writer of this file shares.
 class TBlocoFiscal : public TBlocoSped {
@@ -73,8 +80,14 @@ class TBloco_0 : public TBlocoFiscal {
   // other blocks use).
   bool ItemExiste(const std::string& cod_item) const;
   // Hooks: around the 0000 and 0990 lines, the whole 0200 list, each item's
-  // 0206 list, the 0500 list and the 0600 list.
-  TWriteEvents Events0000, Events0200, Events0206, Events0500, Events0600, Events0990;
+  // 0206 list, the 0500 list and the 0600 list (the component's EventsBloco_0
+  // sets them too).
+  QUINVO_SPED_HOOKS(0000)
+  QUINVO_SPED_HOOKS(0200)
+  QUINVO_SPED_HOOKS(0206)
+  QUINVO_SPED_HOOKS(0500)
+  QUINVO_SPED_HOOKS(0600)
+  QUINVO_SPED_HOOKS(0990)
 
   TFiscIndMov IndMov() const override { return r0001_->IND_MOV; }
   void WriteRegistroX001() override { WriteRegistro0001(); }
@@ -117,11 +130,36 @@ class TBloco_B : public TBlocoFiscal {
  private:
   std::unique_ptr<TRegistroB001> b001_;
 };
+// The hooks of block C, which the block writer reads from its component
+// each time it writes: around the C111, C120, C170, C465, C470 and C510
+// lists and on each C460 line.
+struct TEventsBloco_C {
+  QUINVO_SPED_HOOKS(C111)
+  QUINVO_SPED_HOOKS(C120)
+  QUINVO_SPED_HOOKS(C170)
+  QUINVO_SPED_HOOKS(C470)
+  QUINVO_SPED_HOOKS(C465)
+  QUINVO_SPED_HOOKS(C510)
+  TWriteRegistroEvent OnWriteRegistroC460;
+};
+// The check that may leave a document out (true: skip; the flag is kept
+// between documents).
+struct TChecksBloco_C {
+  std::function<void(const TRegistroC100& ARegistro, bool& AAbortar)> OnCheckRegistroC100;
+};
+// Block B fires no hook.
+struct TEventsBloco_B {};
+
 // Block C may be written in slices: each WriteRegistroC001 writes the
 // documents appended since the last call and empties the list.
 class TBloco_C : public TBlocoFiscal {
  public:
   TBloco_C() { LimpaRegistros(); }
+  // The component whose hooks the writer reads (none: no hook fires).
+  void SetOwner(const TEventsBloco_C* events, const TChecksBloco_C* checks) {
+    owner_events_ = events;
+    owner_checks_ = checks;
+  }
   TRegistroC001* RegistroC001New() { return c001_.get(); }
   TRegistroC100* RegistroC100New() { return c001_->RegistroC100.New(); }
   TRegistroC170* RegistroC170New() { return LastC100("C170")->RegistroC170.New(); }
@@ -218,12 +256,6 @@ class TBloco_C : public TBlocoFiscal {
   TRegistroC601* RegistroC601New() { return LastParent(c001_->RegistroC600, "C601").RegistroC601.New(); }
   TRegistroC610* RegistroC610New() { return LastParent(c001_->RegistroC600, "C610").RegistroC610.New(); }
   TRegistroC690* RegistroC690New() { return LastParent(c001_->RegistroC600, "C690").RegistroC690.New(); }
-  // Hooks around the C111, C120, C170, C465, C470 and C510 lists, on each
-  // C460 line, and the check that may leave a document out (true: skip; the
-  // flag is kept between documents).
-  TWriteEvents EventsC111, EventsC120, EventsC170, EventsC465, EventsC470, EventsC510;
-  TWriteRegistroEvent OnWriteRegistroC460;
-  std::function<void(const TRegistroC100& ARegistro, bool& AAbortar)> OnCheckRegistroC100;
   void LimpaRegistros() override;
   TFiscIndMov IndMov() const override { return c001_->IND_MOV; }
   void WriteRegistroX001() override;
@@ -242,6 +274,10 @@ class TBloco_C : public TBlocoFiscal {
   void WritePrinters(const LineContext& ctx);
   void WriteUtilities(const LineContext& ctx);
   TFiscIndPerfil Perfil() const;
+  const TEventsBloco_C& Events() const;
+  const TChecksBloco_C& Checks() const;
+  const TEventsBloco_C* owner_events_ = nullptr;
+  const TChecksBloco_C* owner_checks_ = nullptr;
   TRegistroC405& LastC405(const char* child) {
     return LastParent(LastParent(c001_->RegistroC400, child).RegistroC405, child);
   }
@@ -315,8 +351,10 @@ class TBloco_D : public TBlocoFiscal {
   void Entries(std::vector<Entry9900>& out) const override;
   const char* Letra() const override { return "D"; }
   // Hooks around the D100 list and around the D110 list of each D100 and the
-  // D510 list of each D500.
-  TWriteEvents EventsD100, EventsD110, EventsD510;
+  // D510 list of each D500 (the component's EventsBloco_D sets them too).
+  QUINVO_SPED_HOOKS(D100)
+  QUINVO_SPED_HOOKS(D110)
+  QUINVO_SPED_HOOKS(D510)
 
  private:
   void WriteRegistroD100(const LineContext& ctx);
@@ -441,8 +479,8 @@ class TBloco_E : public TBlocoFiscal {
   void WriteRegistroX990() override;
   void Entries(std::vector<Entry9900>& out) const override;
   const char* Letra() const override { return "E"; }
-  // Hooks around the E990 line.
-  TWriteEvents EventsE990;
+  // Hooks around the E990 line (the component's EventsBloco_E sets them too).
+  QUINVO_SPED_HOOKS(E990)
 
  private:
   TRegistroE111& LastE111(const char* child);
@@ -528,6 +566,61 @@ class TBloco_9 : public TBlocoSped {
   void WriteBloco(int linhas_outros_blocos);
 };
 
+// A hook a form sets on the component: kept here and given to the block
+// writer under the same name (the last one set, here or on the writer, is the
+// one that fires).
+#define QUINVO_SPED_HOLDER_EVENT(Name)                                         \
+ public:                                                                        \
+  const TWriteRegistroEvent& Name() const { return Name##_; }                   \
+  void Set##Name(TWriteRegistroEvent e) {                                       \
+    Name##_ = e;                                                                \
+    bloco_.Name = std::move(e);                                                 \
+  }                                                                             \
+                                                                                \
+ private:                                                                       \
+  TWriteRegistroEvent Name##_;
+#define QUINVO_SPED_HOLDER_HOOKS(X)                  \
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistro##X) \
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistro##X)       \
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistro##X)
+
+class TEventsBloco_0 {
+ public:
+  explicit TEventsBloco_0(TBloco_0& b) : bloco_(b) {}
+  QUINVO_SPED_HOLDER_HOOKS(0000)
+  QUINVO_SPED_HOLDER_HOOKS(0200)
+  QUINVO_SPED_HOLDER_HOOKS(0206)
+  QUINVO_SPED_HOLDER_HOOKS(0500)
+  QUINVO_SPED_HOLDER_HOOKS(0600)
+  QUINVO_SPED_HOLDER_HOOKS(0990)
+
+ private:
+  TBloco_0& bloco_;
+};
+
+class TEventsBloco_D {
+ public:
+  explicit TEventsBloco_D(TBloco_D& b) : bloco_(b) {}
+  QUINVO_SPED_HOLDER_HOOKS(D100)
+  QUINVO_SPED_HOLDER_HOOKS(D110)
+  QUINVO_SPED_HOLDER_HOOKS(D510)
+
+ private:
+  TBloco_D& bloco_;
+};
+
+class TEventsBloco_E {
+ public:
+  explicit TEventsBloco_E(TBloco_E& b) : bloco_(b) {}
+  QUINVO_SPED_HOLDER_HOOKS(E990)
+
+ private:
+  TBloco_E& bloco_;
+};
+
+#undef QUINVO_SPED_HOLDER_HOOKS
+#undef QUINVO_SPED_HOLDER_EVENT
+
 class TFiscSPEDFiscal {
  public:
   TFiscSPEDFiscal();
@@ -559,6 +652,17 @@ class TFiscSPEDFiscal {
   TBloco_K Bloco_K;
   TBloco_1 Bloco_1;
   TBloco_9 Bloco_9;
+
+  // The hook holders (a form sets its handlers here).
+  TEventsBloco_0 EventsBloco_0{Bloco_0};
+  TEventsBloco_B EventsBloco_B;
+  TEventsBloco_C EventsBloco_C;
+  TChecksBloco_C ChecksBloco_C;
+  TEventsBloco_D EventsBloco_D{Bloco_D};
+  TEventsBloco_E EventsBloco_E{Bloco_E};
+
+  TFiscSPEDFiscal(const TFiscSPEDFiscal&) = delete;
+  TFiscSPEDFiscal& operator=(const TFiscSPEDFiscal&) = delete;
 
   void IniciaGeracao();
   void WriteBloco_0();

@@ -120,9 +120,9 @@ TEST_F(SpedFiscalTest, BlockCCheckSkipsDocumentsAndHooksRewriteLines) {
     AddDocument(sped_, n, 1);
     b.RegistroC120New()->NUM_DOC__IMP = std::string("DI") + n;
   }
-  b.OnCheckRegistroC100 = [](const TRegistroC100& r, bool& skip) { skip = r.NUM_DOC == "2"; };
-  b.EventsC120.OnWrite = [](std::string& l) { l.clear(); };
-  b.EventsC170.OnBefore = [](std::string& l) { l = "|ITENS"; };
+  sped_.ChecksBloco_C.OnCheckRegistroC100 = [](const TRegistroC100& r, bool& skip) { skip = r.NUM_DOC == "2"; };
+  sped_.EventsBloco_C.OnWriteRegistroC120 = [](std::string& l) { l.clear(); };
+  sped_.EventsBloco_C.OnBeforeWriteRegistroC170 = [](std::string& l) { l = "|ITENS"; };
   sped_.SaveFileTXT();
   auto lines = Lines();
   auto blk = Block(lines, 'C');
@@ -270,7 +270,7 @@ TEST_F(SpedFiscalTest, BlockCConsumerInvoicesAndFiscalPrinters) {
     EXPECT_FALSE(LocalizaRegistro(b.RegistroC001New()->RegistroC400, "be0001"));
     EXPECT_FALSE(LocalizaRegistro(b.RegistroC001New()->RegistroC400, "BE000"));
     int c460_lines = 0;
-    b.OnWriteRegistroC460 = [&](std::string&) { ++c460_lines; };
+    sped_.EventsBloco_C.OnWriteRegistroC460 = [&](std::string&) { ++c460_lines; };
     sped_.SaveFileTXT();
     auto lines = Lines();
     ExpectBlock9Consistent(lines);
@@ -287,7 +287,7 @@ TEST_F(SpedFiscalTest, BlockCConsumerInvoicesAndFiscalPrinters) {
     EXPECT_EQ(Find(lines, "C370"), "|C370|001||0,000||0,00|0,00|");
     EXPECT_EQ(Find(lines, "C420"), "|C420|T18,00|0,00|||") << "NR_TOT 0 is empty";
     EXPECT_EQ(Find(lines, "C490"), "|C490|060|0000|0,00|0,00|0,00|0,00||");
-    b.OnWriteRegistroC460 = nullptr;
+    sped_.EventsBloco_C.OnWriteRegistroC460 = nullptr;
   }
 }
 
@@ -357,8 +357,8 @@ TEST_F(SpedFiscalTest, BlockCUtilityBills) {
       if (bill.mod == "66") r->ENER_INJET = 0.0;
     }
     int before = 0, after = 0;
-    b.EventsC510.OnBefore = [&](std::string&) { ++before; };
-    b.EventsC510.OnAfter = [&](std::string&) { ++after; };
+    sped_.EventsBloco_C.OnBeforeWriteRegistroC510 = [&](std::string&) { ++before; };
+    sped_.EventsBloco_C.OnAfterWriteRegistroC510 = [&](std::string&) { ++after; };
     b.RegistroC510New()->CST_ICMS = "0";
     b.RegistroC590New();
     b.RegistroC591New()->VL_FCP_OP = 1;
@@ -416,7 +416,7 @@ TEST_F(SpedFiscalTest, BlockCUtilityBills) {
     EXPECT_EQ(Fields(Find(lines, "C597")), 7);
     EXPECT_EQ(Find(lines, "C600").substr(0, 24), "|C600|00|0001234|000A|00");
     EXPECT_EQ(Find(lines, "C610"), "|C610|0000||2,50||0,00|0,00|000|0000|0,00|0,00|0,00|0,00|0,00|0,00|0,00||");
-    b.EventsC510 = {};
+    sped_.EventsBloco_C = {};
   }
 }
 
