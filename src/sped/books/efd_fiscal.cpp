@@ -598,11 +598,12 @@ struct Preenchimento {
   }
 
   void Inicia(const std::string& arquivo, const fs::path& pasta) {
+    sped.Conteudo.clear();
     sped.SetDT_INI(ini);
     sped.SetDT_FIN(fin);
     sped.SetLinhasBuffer(1000);
-    sped.SetPath(pasta.string());
     sped.SetArquivo(arquivo);
+    sped.SetPath(pasta.string());
     sped.IniciaGeracao();
   }
 };
@@ -625,7 +626,6 @@ ResultadoSpedFiscal GeraSpedFiscal(TFiscSPEDFiscal& sped, const DadosSpedFiscal&
   try {
     if (ExtraiCampo(7, "|", blocos) == "H") {
       res.AlgumaCorrida = true;
-      sped.Bloco_0.Conteudo.clear();
       p.Inicia(NomeArquivoBlocoH(o), pasta);
       std::vector<EntradaInventario> inv;
       p.Bloco0(Corrida::Inventario, &inv);
@@ -634,6 +634,7 @@ ResultadoSpedFiscal GeraSpedFiscal(TFiscSPEDFiscal& sped, const DadosSpedFiscal&
       p.BlocoH(inv);
       sped.WriteBloco_H();
       sped.SaveFileTXT();
+      sped.Conteudo.clear();
       res.Arquivos.push_back(pasta / NomeArquivoBlocoH(o));
       res.Arquivos.push_back(pasta / NomeListaInventario(o));
     }
@@ -653,6 +654,7 @@ ResultadoSpedFiscal GeraSpedFiscal(TFiscSPEDFiscal& sped, const DadosSpedFiscal&
       p.BlocoK(res.BlocoK);
       sped.WriteBloco_K();
       sped.SaveFileTXT();
+      sped.Conteudo.clear();
       res.Arquivos.push_back(pasta / NomeArquivoBlocoK(o));
       // The movements were read for this month: one that is no number stops
       // the press here, after the text file, instead of passing for "none".

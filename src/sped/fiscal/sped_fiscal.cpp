@@ -124,6 +124,7 @@ void TFiscSPEDFiscal::IniciaGeracao() {
     throw EFiscSPEDFiscalException("Caminho ou nome do arquivo não informado!");
   // Lines go to a temporary file beside the target, which is replaced only
   // once block 9 is written.
+  Conteudo.clear();
   DropTemporary();
   temporary_ = os::CreateTemporaryBeside(path_ + arquivo_);
   if (temporary_.empty())
@@ -264,6 +265,7 @@ void TFiscSPEDFiscal::EndRun() {
   for (auto* b : AllBlocks()) b->LimpaRegistros();
   Bloco_0.Registro0000New()->DT_INI = dt_ini_;
   Bloco_0.Registro0000New()->DT_FIN = dt_fin_;
+  Conteudo.clear();
   DropTemporary();
   inicializado_ = false;
 }

@@ -653,6 +653,10 @@ class TFiscSPEDFiscal {
   TBloco_1 Bloco_1;
   TBloco_9 Bloco_9;
 
+  // The component's own line list (the blocks keep theirs): emptied when a
+  // run opens and when it ends.
+  std::vector<std::string> Conteudo;
+
   // The hook holders (a form sets its handlers here).
   TEventsBloco_0 EventsBloco_0{Bloco_0};
   TEventsBloco_B EventsBloco_B;
