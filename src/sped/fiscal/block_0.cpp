@@ -66,7 +66,8 @@ void TBloco_0::WriteItem(TRegistro0200& r, const LineContext& ctx) {
   if (OnWriteRegistro0200) OnWriteRegistro0200(line);
   Add(line, true);
   WriteTree(r.Registro0205, ctx);
-  WriteTreeHooked(r.Registro0206, ctx, Hooks0206(), [](const auto&) {});
+  WriteTreeHooked(r.Registro0206, ctx,
+      TWriteEventsRef{OnBeforeWriteRegistro0206, OnWriteRegistro0206, OnAfterWriteRegistro0206}, [](const auto&) {});
   WriteTree(r.Registro0210, ctx);
   WriteTree(r.Registro0220, ctx);
   if (ctx.CodVer > kVersao115) {
@@ -174,12 +175,16 @@ void TBloco_0::WriteRegistro0001() {
       AddCount("0500", static_cast<int>(r.Registro0500.Count()));
       Extra(OnAfterWriteRegistro0500);
     }
-    WriteTreeHooked(r.Registro0600, ctx, Hooks0600(), [](const auto&) {});
+    WriteTreeHooked(r.Registro0600, ctx,
+        TWriteEventsRef{OnBeforeWriteRegistro0600, OnWriteRegistro0600, OnAfterWriteRegistro0600}, [](const auto&) {});
   }
   SetQtdLin(QtdLin() + 1);
 }
 
-void TBloco_0::WriteRegistro0990() { WriteClose(TRegistro0990::Rows(), Hooks0990()); }
+void TBloco_0::WriteRegistro0990() {
+  WriteClose(TRegistro0990::Rows(),
+             TWriteEventsRef{OnBeforeWriteRegistro0990, OnWriteRegistro0990, OnAfterWriteRegistro0990});
+}
 
 void TBloco_0::Entries(std::vector<Entry9900>& out) const {
   if (Writes0002()) out.emplace_back("0002", 1);

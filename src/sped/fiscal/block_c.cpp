@@ -100,6 +100,7 @@ std::string MovimentoMsg(const char* codigo, const char* direcao) {
 }  // namespace
 
 void TBloco_C::WriteDocumentChildren(const TRegistroC100& r, const LineContext& ctx) {
+  const TEventsBloco_C& ev = Events();
   const bool entrada = r.IND_OPER == TFiscIndOper::tpEntradaAquisicao;
   WriteTree(r.RegistroC101, ctx);
   for (const auto& c105 : r.RegistroC105)
@@ -107,7 +108,9 @@ void TBloco_C::WriteDocumentChildren(const TRegistroC100& r, const LineContext& 
           [&] { return FormatMsg("(C-C105) UF DESTINO: A UF \"%s\" informada é inválida!", {c105->UF}); });
   WriteTree(r.RegistroC105, ctx);
   WriteTree(r.RegistroC110, ctx, [&](const TRegistroC110& c110) {
-    WriteTreeHooked(c110.RegistroC111, ctx, Events().HooksC111(), [](const auto&) {});
+    WriteTreeHooked(c110.RegistroC111, ctx,
+        TWriteEventsRef{ev.OnBeforeWriteRegistroC111, ev.OnWriteRegistroC111, ev.OnAfterWriteRegistroC111},
+        [](const auto&) {});
     WriteTree(c110.RegistroC112, ctx);
     WriteTree(c110.RegistroC113, ctx);
     WriteTree(c110.RegistroC114, ctx);
@@ -115,7 +118,9 @@ void TBloco_C::WriteDocumentChildren(const TRegistroC100& r, const LineContext& 
     WriteTree(c110.RegistroC116, ctx);
   });
   Check(r.RegistroC120.Empty() || entrada, [] { return MovimentoMsg("C120", "saída"); });
-  WriteTreeHooked(r.RegistroC120, ctx, Events().HooksC120(), [](const auto&) {});
+  WriteTreeHooked(r.RegistroC120, ctx,
+      TWriteEventsRef{ev.OnBeforeWriteRegistroC120, ev.OnWriteRegistroC120, ev.OnAfterWriteRegistroC120},
+      [](const auto&) {});
   Check(r.RegistroC130.Empty() || !entrada, [] { return MovimentoMsg("C130", "entrada"); });
   WriteTree(r.RegistroC130, ctx);
   WriteTree(r.RegistroC140, ctx, [&](const TRegistroC140& c140) { WriteTree(c140.RegistroC141, ctx); });

@@ -41,8 +41,9 @@ void TBloco_D::WriteRegistroD100(const LineContext& ctx) {
     if (OnWriteRegistroD100) OnWriteRegistroD100(line);
     Add(line, true);
     WriteTree(r.RegistroD101, ctx);
-    WriteTreeHooked(r.RegistroD110, ctx, HooksD110(),
-                    [&](const TRegistroD110& d110) { WriteTree(d110.RegistroD120, ctx); });
+    WriteTreeHooked(r.RegistroD110, ctx,
+        TWriteEventsRef{OnBeforeWriteRegistroD110, OnWriteRegistroD110, OnAfterWriteRegistroD110},
+        [&](const TRegistroD110& d110) { WriteTree(d110.RegistroD120, ctx); });
     WriteTree(r.RegistroD130, ctx);
     WriteTree(r.RegistroD140, ctx);
     WriteTree(r.RegistroD150, ctx);

@@ -15,13 +15,6 @@ namespace quinvo::sped::fiscal {
 
 class TBloco_0;
 
-// The three hooks of a register under its names (OnBeforeWriteRegistro0200,
-// OnWriteRegistro0200, OnAfterWriteRegistro0200) and the writers' view of them.
-#define QUINVO_SPED_HOOKS(X)                                                                   \
-  TWriteRegistroEvent OnBeforeWriteRegistro##X, OnWriteRegistro##X, OnAfterWriteRegistro##X; \
-  TWriteEventsRef Hooks##X() const { return {OnBeforeWriteRegistro##X, OnWriteRegistro##X, OnAfterWriteRegistro##X}; }
-
-// What every block writer of this file shares.
 class TBlocoFiscal : public TBlocoSped {
  public:
   TBloco_0* Bloco_0 = nullptr;
@@ -82,12 +75,12 @@ class TBloco_0 : public TBlocoFiscal {
   // Hooks: around the 0000 and 0990 lines, the whole 0200 list, each item's
   // 0206 list, the 0500 list and the 0600 list (the component's EventsBloco_0
   // sets them too).
-  QUINVO_SPED_HOOKS(0000)
-  QUINVO_SPED_HOOKS(0200)
-  QUINVO_SPED_HOOKS(0206)
-  QUINVO_SPED_HOOKS(0500)
-  QUINVO_SPED_HOOKS(0600)
-  QUINVO_SPED_HOOKS(0990)
+  TWriteRegistroEvent OnBeforeWriteRegistro0000, OnWriteRegistro0000, OnAfterWriteRegistro0000;
+  TWriteRegistroEvent OnBeforeWriteRegistro0200, OnWriteRegistro0200, OnAfterWriteRegistro0200;
+  TWriteRegistroEvent OnBeforeWriteRegistro0206, OnWriteRegistro0206, OnAfterWriteRegistro0206;
+  TWriteRegistroEvent OnBeforeWriteRegistro0500, OnWriteRegistro0500, OnAfterWriteRegistro0500;
+  TWriteRegistroEvent OnBeforeWriteRegistro0600, OnWriteRegistro0600, OnAfterWriteRegistro0600;
+  TWriteRegistroEvent OnBeforeWriteRegistro0990, OnWriteRegistro0990, OnAfterWriteRegistro0990;
 
   TFiscIndMov IndMov() const override { return r0001_->IND_MOV; }
   void WriteRegistroX001() override { WriteRegistro0001(); }
@@ -134,12 +127,12 @@ class TBloco_B : public TBlocoFiscal {
 // each time it writes: around the C111, C120, C170, C465, C470 and C510
 // lists and on each C460 line.
 struct TEventsBloco_C {
-  QUINVO_SPED_HOOKS(C111)
-  QUINVO_SPED_HOOKS(C120)
-  QUINVO_SPED_HOOKS(C170)
-  QUINVO_SPED_HOOKS(C470)
-  QUINVO_SPED_HOOKS(C465)
-  QUINVO_SPED_HOOKS(C510)
+  TWriteRegistroEvent OnBeforeWriteRegistroC111, OnWriteRegistroC111, OnAfterWriteRegistroC111;
+  TWriteRegistroEvent OnBeforeWriteRegistroC120, OnWriteRegistroC120, OnAfterWriteRegistroC120;
+  TWriteRegistroEvent OnBeforeWriteRegistroC170, OnWriteRegistroC170, OnAfterWriteRegistroC170;
+  TWriteRegistroEvent OnBeforeWriteRegistroC470, OnWriteRegistroC470, OnAfterWriteRegistroC470;
+  TWriteRegistroEvent OnBeforeWriteRegistroC465, OnWriteRegistroC465, OnAfterWriteRegistroC465;
+  TWriteRegistroEvent OnBeforeWriteRegistroC510, OnWriteRegistroC510, OnAfterWriteRegistroC510;
   TWriteRegistroEvent OnWriteRegistroC460;
 };
 // The check that may leave a document out (true: skip; the flag is kept
@@ -352,9 +345,9 @@ class TBloco_D : public TBlocoFiscal {
   const char* Letra() const override { return "D"; }
   // Hooks around the D100 list and around the D110 list of each D100 and the
   // D510 list of each D500 (the component's EventsBloco_D sets them too).
-  QUINVO_SPED_HOOKS(D100)
-  QUINVO_SPED_HOOKS(D110)
-  QUINVO_SPED_HOOKS(D510)
+  TWriteRegistroEvent OnBeforeWriteRegistroD100, OnWriteRegistroD100, OnAfterWriteRegistroD100;
+  TWriteRegistroEvent OnBeforeWriteRegistroD110, OnWriteRegistroD110, OnAfterWriteRegistroD110;
+  TWriteRegistroEvent OnBeforeWriteRegistroD510, OnWriteRegistroD510, OnAfterWriteRegistroD510;
 
  private:
   void WriteRegistroD100(const LineContext& ctx);
@@ -480,7 +473,7 @@ class TBloco_E : public TBlocoFiscal {
   void Entries(std::vector<Entry9900>& out) const override;
   const char* Letra() const override { return "E"; }
   // Hooks around the E990 line (the component's EventsBloco_E sets them too).
-  QUINVO_SPED_HOOKS(E990)
+  TWriteRegistroEvent OnBeforeWriteRegistroE990, OnWriteRegistroE990, OnAfterWriteRegistroE990;
 
  private:
   TRegistroE111& LastE111(const char* child);
@@ -579,20 +572,28 @@ class TBloco_9 : public TBlocoSped {
                                                                                 \
  private:                                                                       \
   TWriteRegistroEvent Name##_;
-#define QUINVO_SPED_HOLDER_HOOKS(X)                  \
-  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistro##X) \
-  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistro##X)       \
-  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistro##X)
 
 class TEventsBloco_0 {
  public:
   explicit TEventsBloco_0(TBloco_0& b) : bloco_(b) {}
-  QUINVO_SPED_HOLDER_HOOKS(0000)
-  QUINVO_SPED_HOLDER_HOOKS(0200)
-  QUINVO_SPED_HOLDER_HOOKS(0206)
-  QUINVO_SPED_HOLDER_HOOKS(0500)
-  QUINVO_SPED_HOLDER_HOOKS(0600)
-  QUINVO_SPED_HOLDER_HOOKS(0990)
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistro0000)
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistro0000)
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistro0000)
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistro0200)
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistro0200)
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistro0200)
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistro0206)
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistro0206)
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistro0206)
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistro0500)
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistro0500)
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistro0500)
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistro0600)
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistro0600)
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistro0600)
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistro0990)
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistro0990)
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistro0990)
 
  private:
   TBloco_0& bloco_;
@@ -601,9 +602,15 @@ class TEventsBloco_0 {
 class TEventsBloco_D {
  public:
   explicit TEventsBloco_D(TBloco_D& b) : bloco_(b) {}
-  QUINVO_SPED_HOLDER_HOOKS(D100)
-  QUINVO_SPED_HOLDER_HOOKS(D110)
-  QUINVO_SPED_HOLDER_HOOKS(D510)
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistroD100)
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistroD100)
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistroD100)
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistroD110)
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistroD110)
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistroD110)
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistroD510)
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistroD510)
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistroD510)
 
  private:
   TBloco_D& bloco_;
@@ -612,13 +619,14 @@ class TEventsBloco_D {
 class TEventsBloco_E {
  public:
   explicit TEventsBloco_E(TBloco_E& b) : bloco_(b) {}
-  QUINVO_SPED_HOLDER_HOOKS(E990)
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistroE990)
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistroE990)
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistroE990)
 
  private:
   TBloco_E& bloco_;
 };
 
-#undef QUINVO_SPED_HOLDER_HOOKS
 #undef QUINVO_SPED_HOLDER_EVENT
 
 class TFiscSPEDFiscal {
