@@ -598,11 +598,12 @@ struct Preenchimento {
   }
 
   void Inicia(const std::string& arquivo, const fs::path& pasta) {
+    sped.Conteudo.clear();
     sped.SetDT_INI(ini);
     sped.SetDT_FIN(fin);
     sped.SetLinhasBuffer(1000);
-    sped.SetPath(pasta.string());
     sped.SetArquivo(arquivo);
+    sped.SetPath(pasta.string());
     sped.IniciaGeracao();
   }
 };
@@ -621,12 +622,10 @@ ResultadoSpedFiscal GeraSpedFiscal(TFiscSPEDFiscal& sped, const DadosSpedFiscal&
   Preenchimento p{sped, d, o, progresso, DataDigitada(o.Inicio), DataDigitada(o.Fim)};
   double debitos = 0;
   for (const auto& v : d.Vendas) debitos += v.TotalICMS;
-  sped.SetOnError([&res](const std::string& m) { res.Avisos.push_back(m); });
   fs::create_directories(pasta);
   try {
     if (ExtraiCampo(7, "|", blocos) == "H") {
       res.AlgumaCorrida = true;
-      sped.Bloco_0.Conteudo.clear();
       p.Inicia(NomeArquivoBlocoH(o), pasta);
       std::vector<EntradaInventario> inv;
       p.Bloco0(Corrida::Inventario, &inv);
@@ -635,6 +634,7 @@ ResultadoSpedFiscal GeraSpedFiscal(TFiscSPEDFiscal& sped, const DadosSpedFiscal&
       p.BlocoH(inv);
       sped.WriteBloco_H();
       sped.SaveFileTXT();
+      sped.Conteudo.clear();
       res.Arquivos.push_back(pasta / NomeArquivoBlocoH(o));
       res.Arquivos.push_back(pasta / NomeListaInventario(o));
     }
@@ -654,6 +654,7 @@ ResultadoSpedFiscal GeraSpedFiscal(TFiscSPEDFiscal& sped, const DadosSpedFiscal&
       p.BlocoK(res.BlocoK);
       sped.WriteBloco_K();
       sped.SaveFileTXT();
+      sped.Conteudo.clear();
       res.Arquivos.push_back(pasta / NomeArquivoBlocoK(o));
       // The movements were read for this month: one that is no number stops
       // the press here, after the text file, instead of passing for "none".
@@ -667,10 +668,8 @@ ResultadoSpedFiscal GeraSpedFiscal(TFiscSPEDFiscal& sped, const DadosSpedFiscal&
     sped.CancelaGeracao();
     for (auto* b : std::initializer_list<TFiscSPED*>{&sped.Bloco_0, &sped.Bloco_E, &sped.Bloco_H, &sped.Bloco_K})
       b->LimpaRegistros();
-    sped.SetOnError({});
     throw;
   }
-  sped.SetOnError({});
   return res;
 }
 

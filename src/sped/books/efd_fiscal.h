@@ -160,7 +160,6 @@ std::vector<LinhaBlocoK> MontaBlocoK(const DadosSpedFiscal& d);
 
 struct ResultadoSpedFiscal {
   std::vector<std::filesystem::path> Arquivos;  // in the order written
-  std::vector<std::string> Avisos;              // the writer's checks
   std::vector<LinhaBlocoK> BlocoK;              // the production run's work rows
   std::vector<std::pair<std::string, std::string>> Unidades;
   bool AlgumaCorrida = false;                   // H or K chosen

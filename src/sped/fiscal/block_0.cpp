@@ -42,7 +42,7 @@ bool TBloco_0::Writes0002() const {
 
 void TBloco_0::WriteRegistro0000() {
   const TRegistro0000& r = *r0000_;
-  Extra(Events0000.OnBefore);
+  Extra(OnBeforeWriteRegistro0000);
   Check(SpedValidarCNPJ(r.CNPJ), FormatMsg("(0-0000) ENTIDADE: O CNPJ \"%s\" digitado é inválido!", {r.CNPJ}));
   Check(SpedValidarCPF(r.CPF), FormatMsg("(0-0000) ENTIDADE: O CPF \"%s\" digitado é inválido!", {r.CPF}));
   Check(SpedValidarUF(r.UF), FormatMsg("(0-0000) ENTIDADE: A UF \"%s\" digitada é inválido!", {r.UF}));
@@ -51,8 +51,8 @@ void TBloco_0::WriteRegistro0000() {
   Check(SpedValidarCodMunicipio(r.COD_MUN),
         FormatMsg("(0-0000) ENTIDADE: O código do município \"%s\" digitado é inválido!",
                   {std::to_string(r.COD_MUN)}));
-  WriteRegHooked(r, Ctx(), Events0000.OnWrite);
-  Extra(Events0000.OnAfter);
+  WriteRegHooked(r, Ctx(), OnWriteRegistro0000);
+  Extra(OnAfterWriteRegistro0000);
 }
 
 void TBloco_0::WriteItem(TRegistro0200& r, const LineContext& ctx) {
@@ -63,10 +63,11 @@ void TBloco_0::WriteItem(TRegistro0200& r, const LineContext& ctx) {
                     {r.COD_GEN, r.COD_BARRA, r.DESCR_ITEM}));
   }
   std::string line = BuildLine(*this, TRegistro0200::Rows(), r.Values(), ctx);
-  if (Events0200.OnWrite) Events0200.OnWrite(line);
+  if (OnWriteRegistro0200) OnWriteRegistro0200(line);
   Add(line, true);
   WriteTree(r.Registro0205, ctx);
-  WriteTreeHooked(r.Registro0206, ctx, Events0206, [](const auto&) {});
+  WriteTreeHooked(r.Registro0206, ctx,
+      TWriteEventsRef{OnBeforeWriteRegistro0206, OnWriteRegistro0206, OnAfterWriteRegistro0206}, [](const auto&) {});
   WriteTree(r.Registro0210, ctx);
   WriteTree(r.Registro0220, ctx);
   if (ctx.CodVer > kVersao115) {
@@ -139,9 +140,9 @@ void TBloco_0::WriteRegistro0001() {
     AddCount("0150", static_cast<int>(r.Registro0150.Count()));
     for (const auto& u : r.Registro0190) WriteReg(*u, ctx);
     AddCount("0190", static_cast<int>(r.Registro0190.Count()));
-    Extra(Events0200.OnBefore);
+    Extra(OnBeforeWriteRegistro0200);
     for (const auto& i : r.Registro0200) WriteItem(*i, ctx);
-    Extra(Events0200.OnAfter);
+    Extra(OnAfterWriteRegistro0200);
     AddCount("0200", static_cast<int>(r.Registro0200.Count()));
     if (!(DT_INI < Date{2010, 7, 1})) {
       for (const auto& b : r.Registro0300) {
@@ -161,7 +162,7 @@ void TBloco_0::WriteRegistro0001() {
     for (const auto& n : r.Registro0460) WriteReg(*n, ctx);
     AddCount("0460", static_cast<int>(r.Registro0460.Count()));
     if (!(DT_INI < Date{2010, 7, 1})) {
-      Extra(Events0500.OnBefore);
+      Extra(OnBeforeWriteRegistro0500);
       for (const auto& n : r.Registro0500) {
         Check(!n->COD_NAT_CC.empty() && std::string_view("01,02,03,04,05,09,10,99").find(n->COD_NAT_CC) !=
                                             std::string_view::npos,
@@ -169,17 +170,21 @@ void TBloco_0::WriteRegistro0001() {
                         {n->COD_NAT_CC}));
         Check(n->IND_CTA == "S" || n->IND_CTA == "A",
               FormatMsg("(0-0500) O indicador \"%s\" do tipo de conta, deve ser informado  S ou A!", {n->IND_CTA}));
-        WriteRegHooked(*n, ctx, Events0500.OnWrite);
+        WriteRegHooked(*n, ctx, OnWriteRegistro0500);
       }
       AddCount("0500", static_cast<int>(r.Registro0500.Count()));
-      Extra(Events0500.OnAfter);
+      Extra(OnAfterWriteRegistro0500);
     }
-    WriteTreeHooked(r.Registro0600, ctx, Events0600, [](const auto&) {});
+    WriteTreeHooked(r.Registro0600, ctx,
+        TWriteEventsRef{OnBeforeWriteRegistro0600, OnWriteRegistro0600, OnAfterWriteRegistro0600}, [](const auto&) {});
   }
   SetQtdLin(QtdLin() + 1);
 }
 
-void TBloco_0::WriteRegistro0990() { WriteClose(TRegistro0990::Rows(), &Events0990); }
+void TBloco_0::WriteRegistro0990() {
+  WriteClose(TRegistro0990::Rows(),
+             TWriteEventsRef{OnBeforeWriteRegistro0990, OnWriteRegistro0990, OnAfterWriteRegistro0990});
+}
 
 void TBloco_0::Entries(std::vector<Entry9900>& out) const {
   if (Writes0002()) out.emplace_back("0002", 1);

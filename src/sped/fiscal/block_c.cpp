@@ -15,6 +15,16 @@ constexpr const char* kC100Amounts65[] = {"VL_BC_ICMS_ST", "VL_ICMS_ST", "VL_IPI
 
 void TBloco_C::LimpaRegistros() { Renew(c001_); }
 
+const TEventsBloco_C& TBloco_C::Events() const {
+  static const TEventsBloco_C none;
+  return owner_events_ ? *owner_events_ : none;
+}
+
+const TChecksBloco_C& TBloco_C::Checks() const {
+  static const TChecksBloco_C none;
+  return owner_checks_ ? *owner_checks_ : none;
+}
+
 TRegistroC100* TBloco_C::LastC100(const char* child) {
   TRegistroC100* p = c001_->RegistroC100.Last();
   if (!p) throw Exception(ParentMsg(child, "C100"));
@@ -40,11 +50,12 @@ TRegistroC100* TBloco_C::C100OrRaise(const char* child) {
 
 void TBloco_C::WriteRegistroC100(const LineContext& ctx) {
   const RowTable& rows = TRegistroC100::Rows();
+  const TChecksBloco_C& checks = Checks();
   bool skip = false;  // set once per call; the check handler keeps it up to date
   int written = 0;
   for (const auto& doc : c001_->RegistroC100) {
     TRegistroC100& r = *doc;
-    if (OnCheckRegistroC100) OnCheckRegistroC100(r, skip);
+    if (checks.OnCheckRegistroC100) checks.OnCheckRegistroC100(r, skip);
     if (skip) continue;
     ++written;
     if (r.COD_MOD == "55" && r.COD_SIT != TFiscCodSit::sdDoctoNumInutilizada && TrimText(r.CHV_NFE).empty())
@@ -89,6 +100,7 @@ std::string MovimentoMsg(const char* codigo, const char* direcao) {
 }  // namespace
 
 void TBloco_C::WriteDocumentChildren(const TRegistroC100& r, const LineContext& ctx) {
+  const TEventsBloco_C& ev = Events();
   const bool entrada = r.IND_OPER == TFiscIndOper::tpEntradaAquisicao;
   WriteTree(r.RegistroC101, ctx);
   for (const auto& c105 : r.RegistroC105)
@@ -96,7 +108,9 @@ void TBloco_C::WriteDocumentChildren(const TRegistroC100& r, const LineContext& 
           [&] { return FormatMsg("(C-C105) UF DESTINO: A UF \"%s\" informada é inválida!", {c105->UF}); });
   WriteTree(r.RegistroC105, ctx);
   WriteTree(r.RegistroC110, ctx, [&](const TRegistroC110& c110) {
-    WriteTreeHooked(c110.RegistroC111, ctx, EventsC111, [](const auto&) {});
+    WriteTreeHooked(c110.RegistroC111, ctx,
+        TWriteEventsRef{ev.OnBeforeWriteRegistroC111, ev.OnWriteRegistroC111, ev.OnAfterWriteRegistroC111},
+        [](const auto&) {});
     WriteTree(c110.RegistroC112, ctx);
     WriteTree(c110.RegistroC113, ctx);
     WriteTree(c110.RegistroC114, ctx);
@@ -104,7 +118,9 @@ void TBloco_C::WriteDocumentChildren(const TRegistroC100& r, const LineContext& 
     WriteTree(c110.RegistroC116, ctx);
   });
   Check(r.RegistroC120.Empty() || entrada, [] { return MovimentoMsg("C120", "saída"); });
-  WriteTreeHooked(r.RegistroC120, ctx, EventsC120, [](const auto&) {});
+  WriteTreeHooked(r.RegistroC120, ctx,
+      TWriteEventsRef{ev.OnBeforeWriteRegistroC120, ev.OnWriteRegistroC120, ev.OnAfterWriteRegistroC120},
+      [](const auto&) {});
   Check(r.RegistroC130.Empty() || !entrada, [] { return MovimentoMsg("C130", "entrada"); });
   WriteTree(r.RegistroC130, ctx);
   WriteTree(r.RegistroC140, ctx, [&](const TRegistroC140& c140) { WriteTree(c140.RegistroC141, ctx); });
@@ -136,7 +152,8 @@ void TBloco_C::WriteRegistroC170(const TRegistroC100& r, const LineContext& ctx)
                          ", não deve ser gerado em movimentações de saída ou %s, conforme ATO COTEPE 09/08",
                      {"PerfilC"});
   };
-  Extra(EventsC170.OnBefore);
+  const TEventsBloco_C& ev = Events();
+  Extra(ev.OnBeforeWriteRegistroC170);
   for (const auto& item : r.RegistroC170) {
     auto iv = item->Values();
     if (short_perc) {
@@ -148,7 +165,7 @@ void TBloco_C::WriteRegistroC170(const TRegistroC100& r, const LineContext& ctx)
       }
     }
     std::string line = BuildLine(*this, item_rows, iv, ctx);
-    if (EventsC170.OnWrite) EventsC170.OnWrite(line);
+    if (ev.OnWriteRegistroC170) ev.OnWriteRegistroC170(line);
     Add(line, true);
     const TRegistroC170& it = *item;
     WriteTree(it.RegistroC171, ctx);
@@ -167,7 +184,7 @@ void TBloco_C::WriteRegistroC170(const TRegistroC100& r, const LineContext& ctx)
     SetQtdLin(QtdLin() + 1);
   }
   AddCount("C170", static_cast<int>(r.RegistroC170.Count()));
-  Extra(EventsC170.OnAfter);
+  Extra(ev.OnAfterWriteRegistroC170);
 }
 
 // C700, C800 and C860, each list emptied once written.

@@ -89,6 +89,7 @@ void TBloco_C::WriteConsumer(const LineContext& ctx) {
 }
 
 void TBloco_C::WritePrinters(const LineContext& ctx) {
+  const TEventsBloco_C& ev = Events();
   TRegistroC001& c001 = *c001_;
   const TFiscIndPerfil perfil = Perfil();
   const bool perfil_b = perfil == TFiscIndPerfil::pfPerfilB;
@@ -115,15 +116,18 @@ void TBloco_C::WritePrinters(const LineContext& ctx) {
         std::string line = nove_digitos ? BuildLine(*this, TRegistroC460::Rows(), c460.Values(), ctx)
                                         : BuildLine(*this, TRegistroC460Antigo::Rows(),
                                                     TRegistroC460Antigo::Values(c460), ctx);
-        if (OnWriteRegistroC460) OnWriteRegistroC460(line);
+        if (ev.OnWriteRegistroC460) ev.OnWriteRegistroC460(line);
         Add(line, true);
         SetQtdLin(QtdLin() + 1);
         // The items come before the references.
         if (!c460.RegistroC470.Empty() && perfil_b) Check(false, SaidaMsg("C470", perfil));
-        WriteTreeHooked(c460.RegistroC470, ctx, EventsC470,
-                        [&](const TRegistroC470& c470) { WriteTree(c470.RegistroC480, ctx); });
+        WriteTreeHooked(c460.RegistroC470, ctx,
+            TWriteEventsRef{ev.OnBeforeWriteRegistroC470, ev.OnWriteRegistroC470, ev.OnAfterWriteRegistroC470},
+            [&](const TRegistroC470& c470) { WriteTree(c470.RegistroC480, ctx); });
         if (!c460.RegistroC465.Empty() && perfil_b) Check(false, SaidaMsg("C465", perfil));
-        WriteTreeHooked(c460.RegistroC465, ctx, EventsC465, [](const auto&) {});
+        WriteTreeHooked(c460.RegistroC465, ctx,
+            TWriteEventsRef{ev.OnBeforeWriteRegistroC465, ev.OnWriteRegistroC465, ev.OnAfterWriteRegistroC465},
+            [](const auto&) {});
       }
       AddCount("C460", static_cast<int>(c405.RegistroC460.Count()));
       WriteTree(c405.RegistroC490, ctx);
@@ -142,6 +146,7 @@ void TBloco_C::WritePrinters(const LineContext& ctx) {
 }
 
 void TBloco_C::WriteUtilities(const LineContext& ctx) {
+  const TEventsBloco_C& ev = Events();
   TRegistroC001& c001 = *c001_;
   const TFiscIndPerfil perfil = Perfil();
   const RowTable& rows = TRegistroC500::Rows();
@@ -166,7 +171,9 @@ void TBloco_C::WriteUtilities(const LineContext& ctx) {
     WriteLine(rows, values, ctx);
     if (!r.RegistroC510.Empty() && perfil == TFiscIndPerfil::pfPerfilB)
       Check(false, EntradaSaidaMsg("C510", perfil));
-    WriteTreeHooked(r.RegistroC510, ctx, EventsC510, [](const auto&) {});
+    WriteTreeHooked(r.RegistroC510, ctx,
+        TWriteEventsRef{ev.OnBeforeWriteRegistroC510, ev.OnWriteRegistroC510, ev.OnAfterWriteRegistroC510},
+        [](const auto&) {});
     WriteTree(r.RegistroC590, ctx, [&](const TRegistroC590& c590) { WriteTree(c590.RegistroC591, ctx); });
     WriteTree(r.RegistroC595, ctx, [&](const TRegistroC595& c595) { WriteTree(c595.RegistroC597, ctx); });
   }

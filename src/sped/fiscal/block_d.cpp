@@ -30,7 +30,7 @@ void TBloco_D::WriteRegistroD001() {
 
 void TBloco_D::WriteRegistroD100(const LineContext& ctx) {
   const RowTable& rows = TRegistroD100::Rows();
-  Extra(EventsD100.OnBefore);
+  Extra(OnBeforeWriteRegistroD100);
   for (const auto& doc : d001_->RegistroD100) {
     const TRegistroD100& r = *doc;
     auto values = r.Values();
@@ -38,11 +38,12 @@ void TBloco_D::WriteRegistroD100(const LineContext& ctx) {
       for (const char* n : kD100Amounts) EmptyWhenZero(values, rows, n);
     if (r.COD_SIT == TFiscCodSit::sdDoctoNumInutilizada) values[rows.Index("CHV_CTE")] = std::string();
     std::string line = BuildLine(*this, rows, values, ctx);
-    if (EventsD100.OnWrite) EventsD100.OnWrite(line);
+    if (OnWriteRegistroD100) OnWriteRegistroD100(line);
     Add(line, true);
     WriteTree(r.RegistroD101, ctx);
-    WriteTreeHooked(r.RegistroD110, ctx, EventsD110,
-                    [&](const TRegistroD110& d110) { WriteTree(d110.RegistroD120, ctx); });
+    WriteTreeHooked(r.RegistroD110, ctx,
+        TWriteEventsRef{OnBeforeWriteRegistroD110, OnWriteRegistroD110, OnAfterWriteRegistroD110},
+        [&](const TRegistroD110& d110) { WriteTree(d110.RegistroD120, ctx); });
     WriteTree(r.RegistroD130, ctx);
     WriteTree(r.RegistroD140, ctx);
     WriteTree(r.RegistroD150, ctx);
@@ -56,7 +57,7 @@ void TBloco_D::WriteRegistroD100(const LineContext& ctx) {
     WriteTree(r.RegistroD195, ctx, [&](const TRegistroD195& d195) { WriteTree(d195.RegistroD197, ctx); });
     SetQtdLin(QtdLin() + 1);
   }
-  Extra(EventsD100.OnAfter);
+  Extra(OnAfterWriteRegistroD100);
   AddCount("D100", static_cast<int>(d001_->RegistroD100.Count()));
 }
 

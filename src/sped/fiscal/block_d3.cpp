@@ -49,7 +49,8 @@ void TBloco_D::WriteCommunication(const LineContext& ctx) {
     if (Cancelado(r.COD_SIT))
       for (const char* n : kD500Amounts) EmptyWhenZero(values, rows, n);
     WriteLine(rows, values, ctx);
-    WriteTreeHooked(r.RegistroD510, ctx, EventsD510, [](const auto&) {});
+    WriteTreeHooked(r.RegistroD510, ctx,
+        TWriteEventsRef{OnBeforeWriteRegistroD510, OnWriteRegistroD510, OnAfterWriteRegistroD510}, [](const auto&) {});
     WriteTree(r.RegistroD530, ctx);
     WriteTree(r.RegistroD590, ctx);
   }

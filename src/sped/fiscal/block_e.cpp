@@ -112,7 +112,10 @@ void TBloco_E::WriteRegistroX001() {
   });
 }
 
-void TBloco_E::WriteRegistroX990() { WriteClose(TRegistroE990::Rows(), &EventsE990); }
+void TBloco_E::WriteRegistroX990() {
+  WriteClose(TRegistroE990::Rows(),
+             TWriteEventsRef{OnBeforeWriteRegistroE990, OnWriteRegistroE990, OnAfterWriteRegistroE990});
+}
 
 void TBloco_E::Entries(std::vector<Entry9900>& out) const {
   out.emplace_back("E100", RegistroCount("E100"));

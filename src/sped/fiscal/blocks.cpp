@@ -51,6 +51,11 @@ constexpr std::array<const char*, 6> kOrigemProcessoNum = {"0", "1", "2", "3", "
 std::string ConvOrigemProcessoNum(int64_t o, const LineContext&) {
   return FromTable(kOrigemProcessoNum, o, "TFiscOrigemProcesso");
 }
+// IND_PROC of C111: SECEX/RFB, other and none all write 9.
+constexpr std::array<const char*, 6> kOrigemProcessoC111 = {"0", "1", "2", "9", "9", "9"};
+std::string ConvOrigemProcessoC111(int64_t o, const LineContext&) {
+  return FromTable(kOrigemProcessoC111, o, "TFiscOrigemProcesso");
+}
 constexpr std::array<const char*, 5> kOrigemDocto = {"0", "1", "2", "3", "9"};
 std::string ConvOrigemDocto(int64_t o, const LineContext&) { return FromTable(kOrigemDocto, o, "TFiscOrigemDocto"); }
 constexpr std::array<const char*, 6> kIndBeneficio = {"", "0", "1", "2", "3", "9"};
@@ -211,7 +216,7 @@ Conversion FindConversion(std::string_view name) {
       {"CodVer", &ConvCodVer}, {"IndPerfil", &ConvIndPerfil}, {"IndFrt", &ConvIndFrt},
       {"TipoItem", &ConvTipoItem}, {"MotInv", &ConvMotInv}, {"OrigemProcesso", &ConvOrigemProcesso},
       {"IndPgto", &ConvIndPgto}, {"ApuracaoIPI", &ConvApuracaoIPI},
-      {"OrigemProcessoNum", &ConvOrigemProcessoNum}, {"OrigemDocto", &ConvOrigemDocto},
+      {"OrigemProcessoNum", &ConvOrigemProcessoNum}, {"OrigemProcessoC111", &ConvOrigemProcessoC111}, {"OrigemDocto", &ConvOrigemDocto},
       {"IndBeneficio", &ConvIndBeneficio}, {"MovimentoBens", &ConvMovimentoBens},
       {"IndicadorDeducao", &ConvIndicadorDeducao}, {"IndicadorProcesso", &ConvIndicadorProcesso},
       {"IndicadorObrigacao", &ConvIndicadorObrigacao}, {"ConhecEmbarque", &ConvConhecEmbarque},

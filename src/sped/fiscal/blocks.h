@@ -16,6 +16,11 @@ class EFiscSPEDFiscalException : public EFiscSPEDException {
 };
 
 enum class TFiscIndMov : uint8_t { imComDados, imSemDados };
+// The opening register of every block (0001, B001 ... 9001): whether the
+// block has data. Every one starts without, but 9001.
+struct TOpenBlocos {
+  TFiscIndMov IND_MOV = TFiscIndMov::imSemDados;
+};
 enum class TFiscIndPerfil : uint8_t { pfPerfilA, pfPerfilB, pfPerfilC, pfPerfilD, pfNenhum };
 enum class TFiscIndAtiv : uint8_t { atIndustrial, atOutros };
 enum class TFiscVersaoLeiauteSPEDFiscal : uint8_t {

@@ -11,7 +11,7 @@ namespace quinvo::sped::fiscal {
 using sped::TSpedVariant;
 
 // ---- Opening and closing registers of every block ----
-#define QUINVO_SPED_OPEN(F) F(TFiscIndMov, IND_MOV, "n", TFiscIndMov::imSemDados)
+#define QUINVO_SPED_OPEN(F) F(TFiscIndMov, IND_MOV, "n")
 #define QUINVO_SPED_CLOSE_0(F) F(int, QTD_LIN_0, "n")
 #define QUINVO_SPED_CLOSE_B(F) F(int, QTD_LIN_B, "n")
 #define QUINVO_SPED_CLOSE_C(F) F(int, QTD_LIN_C, "n")
@@ -91,7 +91,7 @@ QUINVO_SPED_REGISTER(TRegistro0460, "0460", R0460)
 QUINVO_SPED_REGISTER(TRegistro0500, "0500", R0500)
 #define R0600(F) F(Date, DT_ALT, "d?") F(std::string, COD_CCUS, "t") F(std::string, CCUS, "t")
 QUINVO_SPED_REGISTER(TRegistro0600, "0600", R0600)
-QUINVO_SPED_REGISTER(TRegistro0001, "0001", QUINVO_SPED_OPEN, TRegistro0190List Registro0190;
+QUINVO_SPED_REGISTER_FROM(TRegistro0001, TOpenBlocos, "0001", QUINVO_SPED_OPEN, TRegistro0190List Registro0190;
                      TRegistro0200List Registro0200; TRegistro0100 Registro0100; TRegistro0005 Registro0005;
                      TRegistro0150List Registro0150; TRegistro0015List Registro0015; TRegistro0300List Registro0300;
                      TRegistro0600List Registro0600; TRegistro0400List Registro0400; TRegistro0500List Registro0500;
@@ -201,7 +201,7 @@ inline bool LocalizaRegistro(const TRegistroH010List& list, const std::string& p
 // MOT_INV only from layout 005 and periods ending from July 2012 on.
 #define RH005(F) F(Date, DT_INV, "d?") F(double, VL_INV, "v2") F(TFiscMotInv, MOT_INV, "c:MotInv ver>=4 fin>=2012-07-01")
 QUINVO_SPED_REGISTER(TRegistroH005, "H005", RH005, TRegistroH010List RegistroH010;)
-QUINVO_SPED_REGISTER(TRegistroH001, "H001", QUINVO_SPED_OPEN, TRegistroH005List RegistroH005;)
+QUINVO_SPED_REGISTER_FROM(TRegistroH001, TOpenBlocos, "H001", QUINVO_SPED_OPEN, TRegistroH005List RegistroH005;)
 QUINVO_SPED_REGISTER(TRegistroH990, "H990", QUINVO_SPED_CLOSE_H)
 
 // ---- Blocks written with their opening and closing only ----
@@ -243,15 +243,15 @@ QUINVO_SPED_REGISTER(TRegistroC100, "C100", RC100, TRegistroC101List RegistroC10
                      TRegistroC140List RegistroC140; TRegistroC160List RegistroC160; TRegistroC165List RegistroC165;
                      TRegistroC170List RegistroC170; TRegistroC185List RegistroC185; TRegistroC186List RegistroC186;
                      TRegistroC190List RegistroC190; TRegistroC195List RegistroC195;)
-QUINVO_SPED_REGISTER(TRegistroC001, "C001", QUINVO_SPED_OPEN, TRegistroC100List RegistroC100;
+QUINVO_SPED_REGISTER_FROM(TRegistroC001, TOpenBlocos, "C001", QUINVO_SPED_OPEN, TRegistroC100List RegistroC100;
                      TRegistroC300List RegistroC300; TRegistroC350List RegistroC350; TRegistroC400List RegistroC400;
                      TRegistroC495List RegistroC495; TRegistroC500List RegistroC500; TRegistroC600List RegistroC600;
                      TRegistroC700List RegistroC700; TRegistroC800List RegistroC800; TRegistroC860List RegistroC860;)
 QUINVO_SPED_REGISTER(TRegistroC990, "C990", QUINVO_SPED_CLOSE_C)
 
 // ---- Block 9 ----
-#define R9001(F) F(TFiscIndMov, IND_MOV, "n", TFiscIndMov::imComDados)
-QUINVO_SPED_REGISTER(TRegistro9001, "9001", R9001)
+QUINVO_SPED_REGISTER_FROM(TRegistro9001, TOpenBlocos, "9001", QUINVO_SPED_OPEN,
+                          TRegistro9001() { IND_MOV = TFiscIndMov::imComDados; })
 #define R9900(F) F(std::string, REG_BLC, "t") F(int, QTD_REG_BLC, "n")
 QUINVO_SPED_REGISTER(TRegistro9900, "9900", R9900)
 QUINVO_SPED_REGISTER(TRegistro9990, "9990", QUINVO_SPED_CLOSE_9)

@@ -56,7 +56,7 @@ QUINVO_SPED_REGISTER(TRegistroB470, "B470", RB470)
 QUINVO_SPED_REGISTER(TRegistroB510, "B510", RB510)
 #define RB500(F) F(double, VL_REC, "v2") F(double, QTD_PROF, "v2") F(double, VL_OR, "v2")
 QUINVO_SPED_REGISTER(TRegistroB500, "B500", RB500, TRegistroB510List RegistroB510;)
-QUINVO_SPED_REGISTER(TRegistroB001, "B001", QUINVO_SPED_OPEN, TRegistroB020List RegistroB020;
+QUINVO_SPED_REGISTER_FROM(TRegistroB001, TOpenBlocos, "B001", QUINVO_SPED_OPEN, TRegistroB020List RegistroB020;
                      TRegistroB030List RegistroB030; TRegistroB350List RegistroB350; TRegistroB420List RegistroB420;
                      TRegistroB440List RegistroB440; TRegistroB460List RegistroB460; TRegistroB470List RegistroB470;
                      TRegistroB500List RegistroB500;)

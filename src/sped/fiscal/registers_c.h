@@ -24,7 +24,7 @@ QUINVO_SPED_REGISTER(TRegistroC101, "C101", RC101)
   F(TFiscIndTipoOperacaoST, OPER, "n") F(std::string, UF, "t")
 QUINVO_SPED_REGISTER(TRegistroC105, "C105", RC105)
 #define RC111(F) \
-  F(std::string, NUM_PROC, "t") F(TFiscOrigemProcesso, IND_PROC, "c:OrigemProcessoNum")
+  F(std::string, NUM_PROC, "t") F(TFiscOrigemProcesso, IND_PROC, "c:OrigemProcessoC111")
 QUINVO_SPED_REGISTER(TRegistroC111, "C111", RC111)
 #define RC112(F) \
   F(TFiscDoctoArrecada, COD_DA, "n") F(std::string, UF, "t") F(std::string, NUM_DA, "t") \

@@ -174,7 +174,7 @@ QUINVO_SPED_REGISTER(TRegistroD700, "D700", RD700, TRegistroD730List RegistroD73
   F(double, DED, "v2? ver>=18")
 QUINVO_SPED_REGISTER(TRegistroD750, "D750", RD750, TRegistroD760List RegistroD760;)
 
-QUINVO_SPED_REGISTER(TRegistroD001, "D001", QUINVO_SPED_OPEN, TRegistroD100List RegistroD100;
+QUINVO_SPED_REGISTER_FROM(TRegistroD001, TOpenBlocos, "D001", QUINVO_SPED_OPEN, TRegistroD100List RegistroD100;
                      TRegistroD300List RegistroD300; TRegistroD350List RegistroD350; TRegistroD400List RegistroD400;
                      TRegistroD500List RegistroD500; TRegistroD600List RegistroD600; TRegistroD695List RegistroD695;
                      TRegistroD700List RegistroD700; TRegistroD750List RegistroD750;)

@@ -123,7 +123,7 @@ QUINVO_SPED_REGISTER(TRegistroE520, "E520", RE520, TRegistroE530List RegistroE53
 #define RE500(F) F(TFiscApuracaoIPI, IND_APUR, "n") F(Date, DT_INI, "d?") F(Date, DT_FIN, "d?")
 QUINVO_SPED_REGISTER(TRegistroE500, "E500", RE500, TRegistroE510List RegistroE510; TRegistroE520List RegistroE520;)
 
-QUINVO_SPED_REGISTER(TRegistroE001, "E001", QUINVO_SPED_OPEN, TRegistroE100List RegistroE100;
+QUINVO_SPED_REGISTER_FROM(TRegistroE001, TOpenBlocos, "E001", QUINVO_SPED_OPEN, TRegistroE100List RegistroE100;
                      TRegistroE200List RegistroE200; TRegistroE300List RegistroE300; TRegistroE500List RegistroE500;)
 QUINVO_SPED_REGISTER(TRegistroE990, "E990", QUINVO_SPED_CLOSE_E)
 

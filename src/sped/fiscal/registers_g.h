@@ -34,7 +34,7 @@ QUINVO_SPED_REGISTER(TRegistroG125, "G125", RG125, TRegistroG130List RegistroG13
   F(double, VL_TRIB_EXP, "v2") F(double, VL_TOTAL, "v2") F(double, IND_PER_SAI, "f8") F(double, ICMS_APROP, "v2") \
   F(double, SOM_ICMS_OC, "v2")
 QUINVO_SPED_REGISTER(TRegistroG110, "G110", RG110, TRegistroG125List RegistroG125;)
-QUINVO_SPED_REGISTER(TRegistroG001, "G001", QUINVO_SPED_OPEN, TRegistroG110List RegistroG110;)
+QUINVO_SPED_REGISTER_FROM(TRegistroG001, TOpenBlocos, "G001", QUINVO_SPED_OPEN, TRegistroG110List RegistroG110;)
 QUINVO_SPED_REGISTER(TRegistroG990, "G990", QUINVO_SPED_CLOSE_G)
 
 }  // namespace quinvo::sped::fiscal

@@ -63,7 +63,7 @@ QUINVO_SPED_REGISTER(TRegistroK100, "K100", RK100, TRegistroK200List RegistroK20
                      TRegistroK220List RegistroK220; TRegistroK230List RegistroK230; TRegistroK250List RegistroK250;
                      TRegistroK260List RegistroK260; TRegistroK270List RegistroK270; TRegistroK280List RegistroK280;
                      TRegistroK290List RegistroK290; TRegistroK300List RegistroK300;)
-QUINVO_SPED_REGISTER(TRegistroK001, "K001", QUINVO_SPED_OPEN, TRegistroK010 RegistroK010; TRegistroK100List RegistroK100;)
+QUINVO_SPED_REGISTER_FROM(TRegistroK001, TOpenBlocos, "K001", QUINVO_SPED_OPEN, TRegistroK010 RegistroK010; TRegistroK100List RegistroK100;)
 QUINVO_SPED_REGISTER(TRegistroK990, "K990", QUINVO_SPED_CLOSE_K)
 
 }  // namespace quinvo::sped::fiscal

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/os/atomic_file.h"
-#include "sped/fiscal/file_rules.h"
 
 namespace quinvo::sped::fiscal {
 
@@ -45,6 +44,7 @@ TFiscSPEDFiscal::TFiscSPEDFiscal() {
   for (TBlocoFiscal* b : std::initializer_list<TBlocoFiscal*>{&Bloco_B, &Bloco_C, &Bloco_D, &Bloco_E, &Bloco_G,
                                                               &Bloco_H, &Bloco_K, &Bloco_1})
     b->Bloco_0 = &Bloco_0;
+  Bloco_C.SetOwner(&EventsBloco_C, &ChecksBloco_C);
   std::error_code ec;
   auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec && program.has_parent_path()) SetPath(program.parent_path().string());  // the program's folder
@@ -124,6 +124,7 @@ void TFiscSPEDFiscal::IniciaGeracao() {
     throw EFiscSPEDFiscalException("Caminho ou nome do arquivo não informado!");
   // Lines go to a temporary file beside the target, which is replaced only
   // once block 9 is written.
+  Conteudo.clear();
   DropTemporary();
   temporary_ = os::CreateTemporaryBeside(path_ + arquivo_);
   if (temporary_.empty())
@@ -251,13 +252,6 @@ void TFiscSPEDFiscal::WriteBloco_9() {
   Bloco_9.WriteBuffer();
   Bloco_9.Conteudo.clear();
   Bloco_9.Gravado = true;
-  // The finished lines keep the layout's rules before the file is done: a
-  // handler hears each failure; without one the target is left as it was.
-  const auto issues = CheckFiscalFile(std::filesystem::path(temporary_));
-  if (on_error_)
-    for (const auto& i : issues) on_error_(i.Texto());
-  else if (!issues.empty())
-    throw EFiscSPEDFiscalException(FileIssuesMessage(issues));
   // The file is complete: it now replaces the target.
   if (!os::ReplaceWithTemporary(temporary_, path_ + arquivo_)) {
     temporary_.clear();
@@ -271,6 +265,7 @@ void TFiscSPEDFiscal::EndRun() {
   for (auto* b : AllBlocks()) b->LimpaRegistros();
   Bloco_0.Registro0000New()->DT_INI = dt_ini_;
   Bloco_0.Registro0000New()->DT_FIN = dt_fin_;
+  Conteudo.clear();
   DropTemporary();
   inicializado_ = false;
 }

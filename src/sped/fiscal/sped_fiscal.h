@@ -3,6 +3,7 @@
 // and the component that opens a run, writes the blocks in file order, keeps
 // block 9 and publishes the file only once it is complete.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,8 +80,14 @@ class TBloco_0 : public TBlocoFiscal {
   // other blocks use).
   bool ItemExiste(const std::string& cod_item) const;
   // Hooks: around the 0000 and 0990 lines, the whole 0200 list, each item's
-  // 0206 list, the 0500 list and the 0600 list.
-  TWriteEvents Events0000, Events0200, Events0206, Events0500, Events0600, Events0990;
+  // 0206 list, the 0500 list and the 0600 list (the component's EventsBloco_0
+  // sets them too).
+  TWriteRegistroEvent OnBeforeWriteRegistro0000, OnWriteRegistro0000, OnAfterWriteRegistro0000;
+  TWriteRegistroEvent OnBeforeWriteRegistro0200, OnWriteRegistro0200, OnAfterWriteRegistro0200;
+  TWriteRegistroEvent OnBeforeWriteRegistro0206, OnWriteRegistro0206, OnAfterWriteRegistro0206;
+  TWriteRegistroEvent OnBeforeWriteRegistro0500, OnWriteRegistro0500, OnAfterWriteRegistro0500;
+  TWriteRegistroEvent OnBeforeWriteRegistro0600, OnWriteRegistro0600, OnAfterWriteRegistro0600;
+  TWriteRegistroEvent OnBeforeWriteRegistro0990, OnWriteRegistro0990, OnAfterWriteRegistro0990;
 
   TFiscIndMov IndMov() const override { return r0001_->IND_MOV; }
   void WriteRegistroX001() override { WriteRegistro0001(); }
@@ -129,11 +136,36 @@ class TBloco_B : public TBlocoFiscal {
  private:
   std::unique_ptr<TRegistroB001> b001_;
 };
+// The hooks of block C, which the block writer reads from its component
+// each time it writes: around the C111, C120, C170, C465, C470 and C510
+// lists and on each C460 line.
+struct TEventsBloco_C {
+  TWriteRegistroEvent OnBeforeWriteRegistroC111, OnWriteRegistroC111, OnAfterWriteRegistroC111;
+  TWriteRegistroEvent OnBeforeWriteRegistroC120, OnWriteRegistroC120, OnAfterWriteRegistroC120;
+  TWriteRegistroEvent OnBeforeWriteRegistroC170, OnWriteRegistroC170, OnAfterWriteRegistroC170;
+  TWriteRegistroEvent OnBeforeWriteRegistroC470, OnWriteRegistroC470, OnAfterWriteRegistroC470;
+  TWriteRegistroEvent OnBeforeWriteRegistroC465, OnWriteRegistroC465, OnAfterWriteRegistroC465;
+  TWriteRegistroEvent OnBeforeWriteRegistroC510, OnWriteRegistroC510, OnAfterWriteRegistroC510;
+  TWriteRegistroEvent OnWriteRegistroC460;
+};
+// The check that may leave a document out (true: skip; the flag is kept
+// between documents).
+struct TChecksBloco_C {
+  std::function<void(const TRegistroC100& ARegistro, bool& AAbortar)> OnCheckRegistroC100;
+};
+// Block B fires no hook.
+struct TEventsBloco_B {};
+
 // Block C may be written in slices: each WriteRegistroC001 writes the
 // documents appended since the last call and empties the list.
 class TBloco_C : public TBlocoFiscal {
  public:
   TBloco_C() { LimpaRegistros(); }
+  // The component whose hooks the writer reads (none: no hook fires).
+  void SetOwner(const TEventsBloco_C* events, const TChecksBloco_C* checks) {
+    owner_events_ = events;
+    owner_checks_ = checks;
+  }
   TRegistroC001* RegistroC001New() { return c001_.get(); }
   TRegistroC100* RegistroC100New() { return c001_->RegistroC100.New(); }
   TRegistroC170* RegistroC170New() { return LastC100("C170")->RegistroC170.New(); }
@@ -230,12 +262,6 @@ class TBloco_C : public TBlocoFiscal {
   TRegistroC601* RegistroC601New() { return LastParent(c001_->RegistroC600, "C601").RegistroC601.New(); }
   TRegistroC610* RegistroC610New() { return LastParent(c001_->RegistroC600, "C610").RegistroC610.New(); }
   TRegistroC690* RegistroC690New() { return LastParent(c001_->RegistroC600, "C690").RegistroC690.New(); }
-  // Hooks around the C111, C120, C170, C465, C470 and C510 lists, on each
-  // C460 line, and the check that may leave a document out (true: skip; the
-  // flag is kept between documents).
-  TWriteEvents EventsC111, EventsC120, EventsC170, EventsC465, EventsC470, EventsC510;
-  TWriteRegistroEvent OnWriteRegistroC460;
-  std::function<void(const TRegistroC100& ARegistro, bool& AAbortar)> OnCheckRegistroC100;
   void LimpaRegistros() override;
   TFiscIndMov IndMov() const override { return c001_->IND_MOV; }
   void WriteRegistroX001() override;
@@ -254,6 +280,10 @@ class TBloco_C : public TBlocoFiscal {
   void WritePrinters(const LineContext& ctx);
   void WriteUtilities(const LineContext& ctx);
   TFiscIndPerfil Perfil() const;
+  const TEventsBloco_C& Events() const;
+  const TChecksBloco_C& Checks() const;
+  const TEventsBloco_C* owner_events_ = nullptr;
+  const TChecksBloco_C* owner_checks_ = nullptr;
   TRegistroC405& LastC405(const char* child) {
     return LastParent(LastParent(c001_->RegistroC400, child).RegistroC405, child);
   }
@@ -341,8 +371,10 @@ class TBloco_D : public TBlocoFiscal {
   void Entries(std::vector<Entry9900>& out) const override;
   const char* Letra() const override { return "D"; }
   // Hooks around the D100 list and around the D110 list of each D100 and the
-  // D510 list of each D500.
-  TWriteEvents EventsD100, EventsD110, EventsD510;
+  // D510 list of each D500 (the component's EventsBloco_D sets them too).
+  TWriteRegistroEvent OnBeforeWriteRegistroD100, OnWriteRegistroD100, OnAfterWriteRegistroD100;
+  TWriteRegistroEvent OnBeforeWriteRegistroD110, OnWriteRegistroD110, OnAfterWriteRegistroD110;
+  TWriteRegistroEvent OnBeforeWriteRegistroD510, OnWriteRegistroD510, OnAfterWriteRegistroD510;
 
  protected:
   // The D100 tree of the D001 and the D190 list of one D100, for a writer
@@ -471,8 +503,8 @@ class TBloco_E : public TBlocoFiscal {
   void WriteRegistroX990() override;
   void Entries(std::vector<Entry9900>& out) const override;
   const char* Letra() const override { return "E"; }
-  // Hooks around the E990 line.
-  TWriteEvents EventsE990;
+  // Hooks around the E990 line (the component's EventsBloco_E sets them too).
+  TWriteRegistroEvent OnBeforeWriteRegistroE990, OnWriteRegistroE990, OnAfterWriteRegistroE990;
 
  private:
   TRegistroE111& LastE111(const char* child);
@@ -558,6 +590,76 @@ class TBloco_9 : public TBlocoSped {
   void WriteBloco(int linhas_outros_blocos);
 };
 
+// A hook a form sets on the component: kept here and given to the block
+// writer under the same name (the last one set, here or on the writer, is the
+// one that fires).
+#define QUINVO_SPED_HOLDER_EVENT(Name)                                         \
+ public:                                                                        \
+  const TWriteRegistroEvent& Name() const { return Name##_; }                   \
+  void Set##Name(TWriteRegistroEvent e) {                                       \
+    Name##_ = e;                                                                \
+    bloco_.Name = std::move(e);                                                 \
+  }                                                                             \
+                                                                                \
+ private:                                                                       \
+  TWriteRegistroEvent Name##_;
+
+class TEventsBloco_0 {
+ public:
+  explicit TEventsBloco_0(TBloco_0& b) : bloco_(b) {}
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistro0000)
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistro0000)
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistro0000)
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistro0200)
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistro0200)
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistro0200)
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistro0206)
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistro0206)
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistro0206)
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistro0500)
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistro0500)
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistro0500)
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistro0600)
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistro0600)
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistro0600)
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistro0990)
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistro0990)
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistro0990)
+
+ private:
+  TBloco_0& bloco_;
+};
+
+class TEventsBloco_D {
+ public:
+  explicit TEventsBloco_D(TBloco_D& b) : bloco_(b) {}
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistroD100)
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistroD100)
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistroD100)
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistroD110)
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistroD110)
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistroD110)
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistroD510)
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistroD510)
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistroD510)
+
+ private:
+  TBloco_D& bloco_;
+};
+
+class TEventsBloco_E {
+ public:
+  explicit TEventsBloco_E(TBloco_E& b) : bloco_(b) {}
+  QUINVO_SPED_HOLDER_EVENT(OnBeforeWriteRegistroE990)
+  QUINVO_SPED_HOLDER_EVENT(OnWriteRegistroE990)
+  QUINVO_SPED_HOLDER_EVENT(OnAfterWriteRegistroE990)
+
+ private:
+  TBloco_E& bloco_;
+};
+
+#undef QUINVO_SPED_HOLDER_EVENT
+
 class TFiscSPEDFiscal {
  public:
   TFiscSPEDFiscal();
@@ -589,6 +691,21 @@ class TFiscSPEDFiscal {
   TBloco_K Bloco_K;
   TBloco_1 Bloco_1;
   TBloco_9 Bloco_9;
+
+  // The component's own line list (the blocks keep theirs): emptied when a
+  // run opens and when it ends.
+  std::vector<std::string> Conteudo;
+
+  // The hook holders (a form sets its handlers here).
+  TEventsBloco_0 EventsBloco_0{Bloco_0};
+  TEventsBloco_B EventsBloco_B;
+  TEventsBloco_C EventsBloco_C;
+  TChecksBloco_C ChecksBloco_C;
+  TEventsBloco_D EventsBloco_D{Bloco_D};
+  TEventsBloco_E EventsBloco_E{Bloco_E};
+
+  TFiscSPEDFiscal(const TFiscSPEDFiscal&) = delete;
+  TFiscSPEDFiscal& operator=(const TFiscSPEDFiscal&) = delete;
 
   void IniciaGeracao();
   void WriteBloco_0();

@@ -20,6 +20,12 @@ using TWriteRegistroEvent = std::function<void(std::string& ALinha)>;
 struct TWriteEvents {
   TWriteRegistroEvent OnBefore, OnWrite, OnAfter;
 };
+// The same three hooks where a writer keeps them under the register's names.
+struct TWriteEventsRef {
+  const TWriteRegistroEvent& OnBefore;
+  const TWriteRegistroEvent& OnWrite;
+  const TWriteRegistroEvent& OnAfter;
+};
 
 // One 9900 entry: a register code and how many lines of it the file holds.
 using Entry9900 = std::pair<std::string, int>;
@@ -69,12 +75,17 @@ class TBlocoSped : public TFiscSPED {
 
   // The closing x990 line: counts itself, then writes the block's total.
   void WriteClose(const RowTable& rows, const TWriteEvents* ev = nullptr) {
-    if (ev) Extra(ev->OnBefore);
+    static const TWriteRegistroEvent none;
+    if (ev) WriteClose(rows, TWriteEventsRef{ev->OnBefore, ev->OnWrite, ev->OnAfter});
+    else WriteClose(rows, TWriteEventsRef{none, none, none});
+  }
+  void WriteClose(const RowTable& rows, const TWriteEventsRef& ev) {
+    Extra(ev.OnBefore);
     ++qtd_lin_;
     std::string line = BuildLine(*this, rows, {FieldValue(static_cast<int64_t>(qtd_lin_))}, LineContext{});
-    if (ev && ev->OnWrite) ev->OnWrite(line);
+    if (ev.OnWrite) ev.OnWrite(line);
     Add(line, true);
-    if (ev) Extra(ev->OnAfter);
+    Extra(ev.OnAfter);
   }
   // A line a before or after hook returns (not counted).
   void Extra(const TWriteRegistroEvent& e) {
@@ -93,8 +104,8 @@ class TBlocoSped : public TFiscSPED {
   }
   // A whole list between the before and after hooks, each line through the
   // on hook.
-  template <class List, class Children>
-  void WriteTreeHooked(const List& list, const LineContext& ctx, const TWriteEvents& ev, Children&& children) {
+  template <class List, class Events, class Children>
+  void WriteTreeHooked(const List& list, const LineContext& ctx, const Events& ev, Children&& children) {
     Extra(ev.OnBefore);
     for (const auto& r : list) {
       WriteRegHooked(*r, ctx, ev.OnWrite);

@@ -119,19 +119,32 @@ class RegisterList {
 #define QUINVO_SPED_ROW(type, name, fmt, ...) {#name, fmt},
 #define QUINVO_SPED_VALUE(type, name, fmt, ...) ::quinvo::sped::ToField(name),
 
+// The code, the line table and the values of a register.
+#define QUINVO_SPED_REGISTER_TABLE(CODE, FIELDS)                                              \
+  static constexpr const char* kCodigo = CODE;                                               \
+  static const ::quinvo::sped::RowTable& Rows() {                                            \
+    static const ::quinvo::sped::RowTable t =                                                \
+        ::quinvo::sped::ParseRows(CODE, {FIELDS(QUINVO_SPED_ROW)}, &FindConversion);         \
+    return t;                                                                                \
+  }                                                                                          \
+  std::vector<::quinvo::sped::FieldValue> Values() const { return {FIELDS(QUINVO_SPED_VALUE)}; }
+
 // Declares struct Cls with the fields of FIELDS, then the extra members
 // (children) given after it. FindConversion must be visible where it is used.
 #define QUINVO_SPED_REGISTER(Cls, CODE, FIELDS, ...)                                          \
   struct Cls {                                                                               \
-    static constexpr const char* kCodigo = CODE;                                             \
     FIELDS(QUINVO_SPED_MEMBER)                                                               \
     __VA_ARGS__                                                                              \
-    static const ::quinvo::sped::RowTable& Rows() {                                          \
-      static const ::quinvo::sped::RowTable t =                                              \
-          ::quinvo::sped::ParseRows(CODE, {FIELDS(QUINVO_SPED_ROW)}, &FindConversion);       \
-      return t;                                                                              \
-    }                                                                                        \
-    std::vector<::quinvo::sped::FieldValue> Values() const { return {FIELDS(QUINVO_SPED_VALUE)}; } \
+    QUINVO_SPED_REGISTER_TABLE(CODE, FIELDS)                                                 \
+  };                                                                                         \
+  using Cls##List = ::quinvo::sped::RegisterList<Cls>;
+
+// A register whose fields are those of a base it shares with others (the
+// rows of FIELDS name members of Base).
+#define QUINVO_SPED_REGISTER_FROM(Cls, Base, CODE, FIELDS, ...)                               \
+  struct Cls : Base {                                                                        \
+    __VA_ARGS__                                                                              \
+    QUINVO_SPED_REGISTER_TABLE(CODE, FIELDS)                                                 \
   };                                                                                         \
   using Cls##List = ::quinvo::sped::RegisterList<Cls>;
 

@@ -535,10 +535,6 @@ void TGerarSpedFISCALForm1::SpeedButton1Click() {
   std::string msg = r.AlgumaCorrida ? "Arquivo criado com sucesso em " + paths::Resolve("C:\\Quinvo\\Sped").string()
                                     : std::string("Nenhum arquivo foi gerado: a configuração do SPED FISCAL da "
                                                   "empresa não tem o Bloco H nem o Bloco K!");
-  if (!r.Avisos.empty()) {
-    msg += "\r\n\r\nVerificações do arquivo:";
-    for (const auto& a : r.Avisos) msg += "\r\n" + a;
-  }
   ShowMessage(msg);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -165,7 +166,10 @@ TEST(FiscalFileRules, AssessmentAgainstTheDocuments) {
 
 // Without a handler the writer refuses the file and leaves the target as it
 // was; with one, each failure is heard.
-TEST(FiscalFileRules, TheWriterRefusesABrokenFile) {
+// The writer itself writes what it was given: a file these rules would
+// refuse is written as filled, whether or not a handler listens, and the
+// handler hears only the writer's own checks, none of these rules.
+TEST(FiscalFileRules, TheWriterWritesAFileAsFilled) {
   const fs::path dir = fs::temp_directory_path() / ("sped-rules-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -180,37 +184,35 @@ TEST(FiscalFileRules, TheWriterRefusesABrokenFile) {
     r->NOME = "Empresa";
     r->CNPJ = "11222333000181";
     r->UF = "DF";
+    r->IE = "0734567890103";
     r->COD_MUN = 5300108;
     s.Bloco_0.Registro0001New()->IND_MOV = TFiscIndMov::imComDados;
+    s.Bloco_0.Registro0100New()->NOME = "Contador";
+    s.Bloco_0.Registro0100New()->COD_MUN = 5300108;
     s.Bloco_0.Registro0190New()->UNID = "UN";
   };
-  {
-    TFiscSPEDFiscal s;
-    fill(s);
-    try {
-      s.SaveFileTXT();
-      ADD_FAILURE() << "accepted";
-    } catch (const EFiscSPEDFiscalException& e) {
-      const std::string m = e.what();
-      EXPECT_NE(m.find("Registro 0000, linha 1, campo COD_VER: a versão do leiaute do período 01/2024 é 018, não 019."),
-                std::string::npos) << m;
-      EXPECT_NE(m.find("Registro 0190, linha 6, campo DESCR: campo obrigatório não informado."), std::string::npos)
-          << m;
-    }
-    std::ifstream in(dir / "efd.txt");
-    std::string kept;
-    std::getline(in, kept);
-    EXPECT_EQ(kept, "anterior");
-  }
-  {
+  auto read = [&] {
+    std::ifstream in(dir / "efd.txt", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l.substr(0, l.size() - 1));
+    return lines;
+  };
+  for (bool listen : {false, true}) {
+    SCOPED_TRACE(listen ? "with a handler" : "without a handler");
     TFiscSPEDFiscal s;
     fill(s);
     std::vector<std::string> heard;
-    s.SetOnError([&](const std::string& m) {
-      if (m.find(", linha ") != std::string::npos) heard.push_back(m);
-    });
-    s.SaveFileTXT();
-    EXPECT_EQ(heard.size(), 2u);
+    if (listen) s.SetOnError([&](const std::string& m) { heard.push_back(m); });
+    EXPECT_NO_THROW(s.SaveFileTXT());
+    const auto lines = read();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, 10), "|0000|019|");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "|0190|UN||"), lines.end());
+    EXPECT_EQ(lines.back(), "|9999|" + std::to_string(lines.size()) + "|");
+    // The rules above would refuse it: version 019 for 2024 and 0190 without DESCR.
+    const auto issues = CheckFiscalFile(dir / "efd.txt");
+    EXPECT_EQ(issues.size(), 2u);
+    for (const auto& m : heard) EXPECT_EQ(m.find(", linha "), std::string::npos) << m;
   }
   fs::remove_all(dir);
 }

@@ -227,13 +227,13 @@ TEST_F(SpedFiscalTest, BlockZeroHooks) {
     b0.Registro0206New()->COD_COMB = std::string("COMB") + code;
   }
   int on0206 = 0;
-  b0.Events0200.OnBefore = [](std::string& l) { l = "|ANTES0200"; };
-  b0.Events0206.OnWrite = [&](std::string& l) {
+  sped_.EventsBloco_0.SetOnBeforeWriteRegistro0200([](std::string& l) { l = "|ANTES0200"; });
+  sped_.EventsBloco_0.SetOnWriteRegistro0206([&](std::string& l) {
     ++on0206;
     l += "|X";
-  };
+  });
   std::string original0990;
-  b0.Events0990.OnWrite = [&](std::string& l) {
+  b0.OnWriteRegistro0990 = [&](std::string& l) {
     original0990 = l;
     l = "|0990|99";
   };
@@ -251,17 +251,33 @@ TEST_F(SpedFiscalTest, BlockZeroHooks) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|0206|2|"), lines.end());
 
   // The handlers outlive the run: the next file hears them on fresh registers.
-  Period(Date{2024, 2, 1}, Date{2024, 2, 29});
-  AnyVersionForThePeriod();
-  b0.Registro0001New()->IND_MOV = TFiscIndMov::imComDados;
-  b0.Registro0200New()->COD_ITEM = "P3";
-  b0.Registro0206New()->COD_COMB = "COMBP3";
-  sped_.SaveFileTXT();
-  lines = Lines();
+  auto one_item_file = [&](int month, const std::string& item) {
+    Period(Date{2024, month, 1}, Date{2024, month, DaysInMonth(2024, month)});
+    AnyVersionForThePeriod();
+    b0.Registro0001New()->IND_MOV = TFiscIndMov::imComDados;
+    b0.Registro0200New()->COD_ITEM = item;
+    b0.Registro0206New()->COD_COMB = "COMB" + item;
+    sped_.SaveFileTXT();
+    return Lines();
+  };
+  lines = one_item_file(2, "P3");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "|ANTES0200|"), 1);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "|0206|COMBP3|X|"), lines.end());
   EXPECT_EQ(on0206, 3);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "|0990|99|"), 1);
+
+  // The last handler set fires, whether it was set on the component's
+  // holder or on the block writer; the holder still gives back its own.
+  int holder = 0, writer = 0;
+  sped_.EventsBloco_0.SetOnWriteRegistro0206([&](std::string&) { ++holder; });
+  b0.OnWriteRegistro0206 = [&](std::string&) { ++writer; };
+  one_item_file(3, "P4");
+  EXPECT_EQ(holder, 0);
+  EXPECT_EQ(writer, 1);
+  ASSERT_TRUE(static_cast<bool>(sped_.EventsBloco_0.OnWriteRegistro0206()));
+  std::string probe;
+  sped_.EventsBloco_0.OnWriteRegistro0206()(probe);
+  EXPECT_EQ(holder, 1);
 }
 
 // Accented names and descriptions go out whole, each in its own field, in

@@ -120,9 +120,9 @@ TEST_F(SpedFiscalTest, BlockCCheckSkipsDocumentsAndHooksRewriteLines) {
     AddDocument(sped_, n, 1);
     b.RegistroC120New()->NUM_DOC__IMP = std::string("DI") + n;
   }
-  b.OnCheckRegistroC100 = [](const TRegistroC100& r, bool& skip) { skip = r.NUM_DOC == "2"; };
-  b.EventsC120.OnWrite = [](std::string& l) { l.clear(); };
-  b.EventsC170.OnBefore = [](std::string& l) { l = "|ITENS"; };
+  sped_.ChecksBloco_C.OnCheckRegistroC100 = [](const TRegistroC100& r, bool& skip) { skip = r.NUM_DOC == "2"; };
+  sped_.EventsBloco_C.OnWriteRegistroC120 = [](std::string& l) { l.clear(); };
+  sped_.EventsBloco_C.OnBeforeWriteRegistroC170 = [](std::string& l) { l = "|ITENS"; };
   sped_.SaveFileTXT();
   auto lines = Lines();
   auto blk = Block(lines, 'C');
@@ -270,7 +270,7 @@ TEST_F(SpedFiscalTest, BlockCConsumerInvoicesAndFiscalPrinters) {
     EXPECT_FALSE(LocalizaRegistro(b.RegistroC001New()->RegistroC400, "be0001"));
     EXPECT_FALSE(LocalizaRegistro(b.RegistroC001New()->RegistroC400, "BE000"));
     int c460_lines = 0;
-    b.OnWriteRegistroC460 = [&](std::string&) { ++c460_lines; };
+    sped_.EventsBloco_C.OnWriteRegistroC460 = [&](std::string&) { ++c460_lines; };
     sped_.SaveFileTXT();
     auto lines = Lines();
     ExpectBlock9Consistent(lines);
@@ -287,7 +287,7 @@ TEST_F(SpedFiscalTest, BlockCConsumerInvoicesAndFiscalPrinters) {
     EXPECT_EQ(Find(lines, "C370"), "|C370|001||0,000||0,00|0,00|");
     EXPECT_EQ(Find(lines, "C420"), "|C420|T18,00|0,00|||") << "NR_TOT 0 is empty";
     EXPECT_EQ(Find(lines, "C490"), "|C490|060|0000|0,00|0,00|0,00|0,00||");
-    b.OnWriteRegistroC460 = nullptr;
+    sped_.EventsBloco_C.OnWriteRegistroC460 = nullptr;
   }
 }
 
@@ -357,8 +357,8 @@ TEST_F(SpedFiscalTest, BlockCUtilityBills) {
       if (bill.mod == "66") r->ENER_INJET = 0.0;
     }
     int before = 0, after = 0;
-    b.EventsC510.OnBefore = [&](std::string&) { ++before; };
-    b.EventsC510.OnAfter = [&](std::string&) { ++after; };
+    sped_.EventsBloco_C.OnBeforeWriteRegistroC510 = [&](std::string&) { ++before; };
+    sped_.EventsBloco_C.OnAfterWriteRegistroC510 = [&](std::string&) { ++after; };
     b.RegistroC510New()->CST_ICMS = "0";
     b.RegistroC590New();
     b.RegistroC591New()->VL_FCP_OP = 1;
@@ -416,7 +416,7 @@ TEST_F(SpedFiscalTest, BlockCUtilityBills) {
     EXPECT_EQ(Fields(Find(lines, "C597")), 7);
     EXPECT_EQ(Find(lines, "C600").substr(0, 24), "|C600|00|0001234|000A|00");
     EXPECT_EQ(Find(lines, "C610"), "|C610|0000||2,50||0,00|0,00|000|0000|0,00|0,00|0,00|0,00|0,00|0,00|0,00||");
-    b.EventsC510 = {};
+    sped_.EventsBloco_C = {};
   }
 }
 
@@ -445,3 +445,38 @@ TEST_F(SpedFiscalTest, BlockCUtilityBillCodeOutsideItsListStopsTheFile) {
 
 }  // namespace
 }  // namespace quinvo::sped::fiscal
+
+namespace quinvo::sped::fiscal::testing {
+
+// C111 writes the process origin as 0, 1, 2 or 9: the SECEX/RFB origin has
+// no code of its own there (it has in E230 and E312).
+TEST_F(SpedFiscalTest, BlockCProcessReferenceOrigin) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  AnyVersionForThePeriod();
+  auto& b = sped_.Bloco_C;
+  b.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+  AddDocument(sped_, "1", 1);
+  b.RegistroC110New()->COD_INF = "1";
+  const std::pair<TFiscOrigemProcesso, const char*> cases[] = {
+      {TFiscOrigemProcesso::opSefaz, "0"},    {TFiscOrigemProcesso::opJusticaFederal, "1"},
+      {TFiscOrigemProcesso::opJusticaEstadual, "2"}, {TFiscOrigemProcesso::opSecexRFB, "9"},
+      {TFiscOrigemProcesso::opOutros, "9"},   {TFiscOrigemProcesso::opNenhum, "9"},
+  };
+  int n = 0;
+  for (const auto& [origem, code] : cases) {
+    auto* r = b.RegistroC111New();
+    r->NUM_PROC = "P" + std::to_string(++n);
+    r->IND_PROC = origem;
+  }
+  sped_.SaveFileTXT();
+  const auto lines = Lines();
+  std::vector<std::string> c111, want;
+  for (const auto& l : lines)
+    if (Code(l) == "C111") c111.push_back(l);
+  n = 0;
+  for (const auto& [origem, code] : cases) want.push_back("|C111|P" + std::to_string(++n) + "|" + code + "|");
+  EXPECT_EQ(c111, want);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|C111|6|"), lines.end());
+}
+
+}  // namespace quinvo::sped::fiscal::testing

@@ -31,10 +31,10 @@ TEST_F(SpedFiscalTest, BlockDTransportDocuments) {
     AnyVersionForThePeriod();
     auto& d = sped_.Bloco_D;
     int before = 0, after = 0, after110 = 0;
-    d.EventsD100.OnBefore = [&](std::string&) { ++before; };
-    d.EventsD100.OnAfter = [&](std::string& l) { ++after; l = "|FIM D100"; };
-    d.EventsD110.OnWrite = [](std::string& l) { l.clear(); };  // left out, still counted
-    d.EventsD110.OnAfter = [&](std::string&) { ++after110; };
+    sped_.EventsBloco_D.SetOnBeforeWriteRegistroD100([&](std::string&) { ++before; });
+    sped_.EventsBloco_D.SetOnAfterWriteRegistroD100([&](std::string& l) { ++after; l = "|FIM D100"; });
+    sped_.EventsBloco_D.SetOnWriteRegistroD110([](std::string& l) { l.clear(); });  // left out, still counted
+    sped_.EventsBloco_D.SetOnAfterWriteRegistroD110([&](std::string&) { ++after110; });
     d.RegistroD001New()->IND_MOV = TFiscIndMov::imComDados;
     for (TFiscCodSit sit : {TFiscCodSit::sdRegular, TFiscCodSit::sdCancelado, TFiscCodSit::sdDoctoNumInutilizada}) {
       auto* r = d.RegistroD100New();
@@ -67,7 +67,7 @@ TEST_F(SpedFiscalTest, BlockDTransportDocuments) {
     EXPECT_EQ(before, 1);
     EXPECT_EQ(after, 1);
     EXPECT_EQ(after110, 3) << "once per D100, with or without D110";
-    d.EventsD100 = d.EventsD110 = {};
+    d.OnBeforeWriteRegistroD100 = d.OnAfterWriteRegistroD100 = d.OnWriteRegistroD110 = d.OnAfterWriteRegistroD110 = {};
   }
   try {
     sped_.Bloco_D.RegistroD110New();
@@ -122,7 +122,9 @@ TEST_F(SpedFiscalTest, BlockDPassengerAndCommunicationDocuments) {
   d.RegistroD696New();
   d.RegistroD697New()->UF = "DF";
   int before = 0, after = 0, on = 0;
-  d.EventsD510 = {[&](std::string&) { ++before; }, [&](std::string&) { ++on; }, [&](std::string&) { ++after; }};
+  d.OnBeforeWriteRegistroD510 = [&](std::string&) { ++before; };
+  d.OnWriteRegistroD510 = [&](std::string&) { ++on; };
+  d.OnAfterWriteRegistroD510 = [&](std::string&) { ++after; };
   sped_.SaveFileTXT();
   auto lines = Lines();
   ExpectBlock9Consistent(lines);
@@ -149,8 +151,8 @@ TEST_F(SpedFiscalTest, BlockDPassengerAndCommunicationDocuments) {
 TEST_F(SpedFiscalTest, BlockDOpeningDecidesWhetherItsRegistersAreWritten) {
   auto& d = sped_.Bloco_D;
   int before = 0, after = 0;
-  d.EventsD100.OnBefore = [&](std::string& l) { ++before; l = "|DX ANTES"; };
-  d.EventsD100.OnAfter = [&](std::string& l) { ++after; l = "|DX DEPOIS"; };
+  d.OnBeforeWriteRegistroD100 = [&](std::string& l) { ++before; l = "|DX ANTES"; };
+  d.OnAfterWriteRegistroD100 = [&](std::string& l) { ++after; l = "|DX DEPOIS"; };
   // Without data: registers in the lists are left out and counted nowhere.
   Period(Date{2024, 1, 1}, Date{2024, 1, 31});
   d.RegistroD100New()->COD_MOD = "57";
@@ -170,7 +172,7 @@ TEST_F(SpedFiscalTest, BlockDOpeningDecidesWhetherItsRegistersAreWritten) {
   EXPECT_EQ(Block(lines, 'D'), (std::vector<std::string>{"|D001|0|", "|DX ANTES|", "|DX DEPOIS|", "|D990|2|"}));
   EXPECT_EQ(before, 1);
   EXPECT_EQ(after, 1);
-  d.EventsD100 = {};
+  d.OnBeforeWriteRegistroD100 = d.OnAfterWriteRegistroD100 = {};
 }
 
 // The block's own writers and counters by name: D001 and D990 written alone

@@ -92,9 +92,9 @@ TEST_F(SpedFiscalTest, BlockEParentRulesCountsAndClosingHooks) {
   e.RegistroE100New();
   e.RegistroE110New();
   e.RegistroE116New()->MES_REF = "012024";
-  e.EventsE990.OnBefore = [](std::string& l) { l = "|ANTES"; };
-  e.EventsE990.OnWrite = [](std::string& l) { l += "|X"; };
-  e.EventsE990.OnAfter = [](std::string& l) { l = "|DEPOIS"; };
+  sped_.EventsBloco_E.SetOnBeforeWriteRegistroE990([](std::string& l) { l = "|ANTES"; });
+  sped_.EventsBloco_E.SetOnWriteRegistroE990([](std::string& l) { l += "|X"; });
+  sped_.EventsBloco_E.SetOnAfterWriteRegistroE990([](std::string& l) { l = "|DEPOIS"; });
   sped_.SaveFileTXT();
   auto lines = Lines();
   auto blk = Block(lines, 'E');

@@ -107,9 +107,9 @@ class SpedFiscalTest : public ::testing::Test {
     r->IND_ATIV = TFiscIndAtiv::atOutros;
   }
   std::vector<std::string> Lines() { return ReadLines(dir_ / "efd.txt"); }
-  // Layout tests pair a version with any period on purpose: the rule that
-  // the version follows the period has its own test. Every other failure of
-  // the finished file fails the test; the writers' checks go to msgs.
+  // Layout tests pair a version with any period on purpose. The writers'
+  // checks go to msgs; a message in the style of the file rules (which the
+  // writer does not run) fails the test.
   void AnyVersionForThePeriod(std::vector<std::string>* msgs = nullptr) {
     sped_.SetOnError([msgs](const std::string& m) {
       if (m.find(", campo COD_VER: ") != std::string::npos) return;
