@@ -173,10 +173,9 @@ void TMDFeRecepcao::DefinirServicoEAction() { DefinirNomes("MDFeRecepcaoSinc", "
 
 void TMDFeRecepcao::DefinirDadosMsg() {
   if (FManifestos.Count() > 1) {
+    // Handled by the log, the request goes on without the manifests.
     GerarException("ERRO: Conjunto de MDF-e transmitidos (máximo de 1 MDF-e) excedido. Quantidade atual: " +
                    std::to_string(FManifestos.Count()));
-    // Handled by the log: the manifests are still not sent.
-    throw EFiscMDFeException("Conjunto de MDF-e transmitidos excedido");
   }
   MsgUnZip.clear();
   if (FManifestos.Count() == 1) {
@@ -187,10 +186,8 @@ void TMDFeRecepcao::DefinirDadosMsg() {
   }
   DadosMsg = crypto::Base64Encode(codec::GzipCompress(MsgUnZip));
   if (DadosMsg.size() > 2048u * 1024u) {
-    const std::string msg = "Tamanho do XML de Dados superior a 2048 Kbytes. Tamanho atual: " +
-                            std::to_string(DadosMsg.size() / 1024) + " Kbytes";
-    GerarException(msg);
-    throw EFiscMDFeException(msg);
+    GerarException("Tamanho do XML de Dados superior a 2048 Kbytes. Tamanho atual: " +
+                   std::to_string(DadosMsg.size() / 1024) + " Kbytes");
   }
   Recibo.clear();
 }
@@ -200,7 +197,7 @@ bool TMDFeRecepcao::TratarResposta() {
   // The answer reader carries the version of this service.
   FRetorno = std::make_unique<TRetConsSitMDFe>(VersaoServico);
   std::string texto = RetWS;
-  if (text::LowerAscii(texto).find("retmdfe") != std::string::npos) {
+  if (texto.find("retMDFe") != std::string::npos) {
     std::string baixo = text::LowerAscii(texto);
     for (size_t p = baixo.find("retmdfe"); p != std::string::npos; p = baixo.find("retmdfe", p + 14)) {
       texto.replace(p, 7, "retConsSitMDFe");
@@ -288,7 +285,8 @@ bool TMDFeRetRecepcao::Executar() {
     TFiscMDFe& c;
     ~Ocioso() { c.SetStatus(stMDFeIdle); }
   } ocioso{FOwner};
-  PollWhileInProcess(true);
+  // The first query, then up to Tentativas more while the batch is in process.
+  PollWhileInProcess(false);
   return cStatLote == 104 && TratarProtocolos();
 }
 
@@ -348,7 +346,11 @@ std::string TMDFeRetRecepcao::LogRecibo(bool comMensagem) const {
 void TMDFeRecibo::Clear() { LimparConsulta(stMDFeRecibo); }
 
 bool TMDFeRecibo::TratarResposta() {
-  TMDFeRetRecepcao::TratarResposta();
+  RetWS = Resposta({"mdfeRetRecepcaoResult"});
+  // Some authorities send the answer escaped inside the result element.
+  MDFeRetorno.XmlRetorno = tx::DecodificarEntidades(RetWS);
+  MDFeRetorno.LerXML();
+  CopyReceiptAnswer(MDFeRetorno);
   return cStat == 104;
 }
 
@@ -520,10 +522,11 @@ void TMDFeEnvEvento::DefinirURL() {
     const TInfEvento& ev = FEvento.Evento[0].InfEvento;
     FCNPJ = ev.CNPJCPF;
     TpAmb = ev.tpAmb;
+    // Two digits naming no state give no endpoint: the call stops there.
     const std::string chave = RemoverPrefixoChave(ev.chMDFe);
-    if (chave.size() >= 2 && std::isdigit(static_cast<unsigned char>(chave[0])) &&
-        std::isdigit(static_cast<unsigned char>(chave[1])) && !CodigoUFToUF(std::stoi(chave.substr(0, 2))).empty())
-      uf = CodigoUFToUF(std::stoi(chave.substr(0, 2)));
+    const bool digitos = chave.size() >= 2 && std::isdigit(static_cast<unsigned char>(chave[0])) &&
+                         std::isdigit(static_cast<unsigned char>(chave[1]));
+    uf = digitos ? CodigoUFToUF(std::stoi(chave.substr(0, 2))) : std::string();
   }
   double v = VersaoMDFeToDbl(FOwner.Configuracoes().Geral().VersaoDF);
   URL.clear();
@@ -664,7 +667,7 @@ void TMDFeEnvEvento::DefinirDadosMsg() {
 bool TMDFeEnvEvento::TratarResposta() {
   FEvento.idLote = idLote;
   RetWS = Resposta({"mdfeRecepcaoEventoResult"});
-  EventoRetorno.XmlRetorno = RetWS;
+  EventoRetorno.XmlRetorno = tx::DecodificarEntidades(RetWS);
   EventoRetorno.LerXml();
   cStat = EventoRetorno.cStat;
   xMotivo = EventoRetorno.xMotivo;
@@ -708,7 +711,7 @@ bool TMDFeEnvEvento::TratarResposta() {
       FOwner.Gravar(nome, proc, pasta);
       resultado->NomeArquivo = item.RetInfEvento.NomeArquivo = (std::filesystem::path(pasta) / nome).string();
     }
-    resultado->XML = item.RetInfEvento.XML = proc;
+    resultado->XML = item.RetInfEvento.XML = tx::DecodificarEntidades(proc);
   }
   return true;
 }
@@ -747,7 +750,7 @@ void TMDFeConsultaMDFeNaoEnc::DefinirDadosMsg() {
 bool TMDFeConsultaMDFeNaoEnc::TratarResposta() {
   RetWS = Resposta({"mdfeConsNaoEncResult"});
   TRetConsMDFeNaoEnc r;
-  r.XmlRetorno = RetWS;
+  r.XmlRetorno = tx::DecodificarEntidades(RetWS);
   r.LerXml();
   versao = r.versao;
   tpAmb = r.tpAmb;

@@ -9,7 +9,8 @@ request itself and from the scenario file (JSON, re-read at each request):
    "consulta": {"<key>": "100" | "132"},   # unknown keys answer 217
    "consulta_eventos": "<file of procEventoMDFe elements>",
    "evento": "135" | "136" | "<rejection>",
-   "distribuicao": "<file name in the answers folder>"}
+   "distribuicao": "<file name in the answers folder>",
+   "escapado": true}                       # the result's XML sent escaped, as some authorities do
 The reception's body is Base64 of GZip: it is unpacked and read. Each
 request is logged and its message copied as the NF-e double does
 (mock_sefaz.py): the reception's copy is the manifest as it arrived,
@@ -17,6 +18,7 @@ unpacked, named "<tag>-<seq>-<section>-MDFe.xml"; the server, the ready
 signal and the log are the loopback plumbing's
 (platform/net/testing/loopback.py).
 """
+import html
 import re
 
 import loopback
@@ -32,6 +34,8 @@ MOTIVOS = {"100": "Autorizado o uso do MDF-e", "110": "Uso Denegado", "217": "Re
 
 
 def envelope(result, inner):
+    if state.get("escapado"):
+        inner = html.escape(inner, quote=False)
     return _envelope(NS, result, inner)
 
 
@@ -48,6 +52,7 @@ def prot(key, digest, cstat, n):
 def answer(req):
     service, msg, seq = req.service, req.message.strip(), req.seq
     sc = loopback.scenario(args)
+    state["escapado"] = bool(sc.get("escapado"))
     if service == "status":
         cstat = sc.get("status", "107")
         ret = ('<retConsStatServMDFe xmlns="%s" versao="3.00"><tpAmb>2</tpAmb><verAplic>MOCK_1.0</verAplic>'

@@ -173,7 +173,7 @@ std::vector<TLinhaDocumentoCTe> CarregarDocumentosCTe(const TCTe& c, bool a5) {
         else l.Add(std::string(l.pos % 2 == 0 ? "NFC-e " : "NFC-E ") + NumeroDaChave(desc), dfe::FormatarChaveAcesso(desc), "");
         break;
       case tdOutros: {
-        std::string corte = desc.substr(0, std::min<size_t>(desc.size(), a5 ? 20 : 25));
+        const std::string corte(text::FirstChars(desc, a5 ? 20 : 25));
         l.Add("Outros", rem, corte + " Doc.: " + o.nDoc);
         break;
       }

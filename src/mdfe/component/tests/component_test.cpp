@@ -95,6 +95,18 @@ class MDFeSefaz : public ::testing::Test {
     PreencherRodoviario(m.MDFe());
     return m;
   }
+  // A closing event of the key, in Rio de Janeiro, added to the request.
+  TInfEvento& Encerramento(const std::string& chave, const std::string& nProt) {
+    auto& ev = mdfe_.EventoMDFe().Evento.New().InfEvento;
+    ev.chMDFe = chave;
+    ev.dhEvento = EncodeDateTime(2026, 3, 11, 9, 30, 0);
+    ev.tpEvento = teEncerramento;
+    ev.detEvento.nProt = nProt;
+    ev.detEvento.dtEnc = EncodeDateTime(2026, 3, 11);
+    ev.detEvento.cUF = 33;
+    ev.detEvento.cMun = 3304557;
+    return ev;
+  }
 
   static net::testing::ScriptServer* servidor_;
   static fs::path* dir_;
@@ -250,6 +262,80 @@ TEST_F(MDFeSefaz, AnAsynchronousSendPollsTheReceipt) {
   EXPECT_EQ(mdfe_.Status(), stMDFeIdle);
 }
 
+// A batch still in process is queried once and then again up to Tentativas
+// times; after that the send fails with the last answer.
+TEST_F(MDFeSefaz, TheReceiptIsQueriedAgainUpToTentativasTimes) {
+  Cenario(R"({"retrecepcao": ["105"]})");
+  auto antes = nfe::EsperaConsultaRecibo();
+  nfe::EsperaConsultaRecibo() = [](unsigned) {};
+  auto contar = [&] {
+    const std::string log = fs::exists(*dir_ / "log.jsonl") ? Ler(*dir_ / "log.jsonl") : std::string();
+    size_t n = 0;
+    for (size_t p = log.find("\"retrecepcao\""); p != std::string::npos; p = log.find("\"retrecepcao\"", p + 1)) ++n;
+    return n;
+  };
+  for (int tentativas : {1, 2}) {
+    mdfe_.Manifestos().Clear();
+    Novo();
+    mdfe_.Configuracoes().WebServices().SetTentativas(tentativas);
+    const size_t polls = contar();
+    EXPECT_THROW(mdfe_.Enviar(1, false, false), EFiscDFeException);
+    EXPECT_EQ(contar() - polls, static_cast<size_t>(tentativas) + 1) << "Tentativas " << tentativas;
+    EXPECT_EQ(mdfe_.WebServices().Retorno.cStatLote, 105);
+    EXPECT_EQ(mdfe_.Status(), stMDFeIdle);
+  }
+  nfe::EsperaConsultaRecibo() = antes;
+}
+
+// Answers whose result comes escaped are read: the receipt query on its own,
+// the event service (and the processed event it keeps) and the query of the
+// manifests not closed.
+TEST_F(MDFeSefaz, EscapedAnswersAreRead) {
+  TManifesto& m = Novo();
+  ASSERT_TRUE(mdfe_.Enviar(1));
+  Cenario(R"({"escapado": true, "evento": "135"})");
+
+  auto& recibo = mdfe_.WebServices().Recibo;
+  recibo.Recibo = "351000000000001";
+  ASSERT_TRUE(recibo.Executar());
+  EXPECT_EQ(recibo.cStat, 104);
+  EXPECT_EQ(recibo.xMotivo, "Lote 104");
+  EXPECT_FALSE(recibo.MDFeRetorno.ProtDFe.empty());
+
+  ASSERT_TRUE(mdfe_.ConsultarMDFeNaoEnc(kCNPJEmitente));
+  EXPECT_EQ(mdfe_.WebServices().ConsMDFeNaoEnc.cStat, 111);
+  ASSERT_GT(mdfe_.WebServices().ConsMDFeNaoEnc.InfMDFe.Count(), 0);
+
+  Encerramento(m.NumID(), m.MDFe().procMDFe.nProt);
+  ASSERT_TRUE(mdfe_.EnviarEvento(1)) << mdfe_.WebServices().EnvEvento.Msg;
+  EXPECT_EQ(mdfe_.WebServices().EnvEvento.cStat, 135);
+  const auto& item = mdfe_.EventoMDFe().Evento[0];
+  EXPECT_FALSE(item.RetInfEvento.nProt.empty());
+  EXPECT_EQ(Validar(ElementoComoDocumento(item.RetInfEvento.XML, "eventoMDFe"), "eventoMDFe_v3.00.xsd"), "");
+  EXPECT_EQ(Validar(Ler(item.RetInfEvento.NomeArquivo), "procEventoMDFe_v3.00.xsd"), "");
+}
+
+// An event goes to the authority of its key's state: a key whose first two
+// digits name no state finds no endpoint, and nothing is sent.
+TEST_F(MDFeSefaz, AnEventWithAKeyOfNoStateIsNotSent) {
+  Novo();
+  ASSERT_TRUE(mdfe_.Enviar(1));
+  const std::string chave = mdfe_.Manifestos()[0].NumID();
+  mdfe_.Manifestos().Clear();
+  Encerramento("99" + chave.substr(2), "935260000000001").CNPJCPF = kCNPJEmitente;
+  const std::string log = Ler(*dir_ / "log.jsonl");
+  const size_t antes = std::count(log.begin(), log.end(), '\n');
+  try {
+    mdfe_.EnviarEvento(1);
+    ADD_FAILURE() << "sent";
+  } catch (const EFiscDFeException& e) {
+    EXPECT_NE(std::string(e.what()).find("UF não pode ser vazia"), std::string::npos) << e.what();
+  }
+  const std::string depois = Ler(*dir_ / "log.jsonl");
+  EXPECT_EQ(static_cast<size_t>(std::count(depois.begin(), depois.end(), '\n')), antes) << "no request reached SEFAZ";
+  EXPECT_EQ(mdfe_.Status(), stMDFeIdle);
+}
+
 // The situation query looks its endpoint up in the environment of the loaded
 // manifest: a production manifest finds no homologation address.
 TEST_F(MDFeSefaz, SituationQueryUsesTheLoadedManifestsEnvironment) {
@@ -347,14 +433,7 @@ TEST_F(MDFeSefaz, ClosingAndCancellationEvents) {
   Cenario(R"({"evento": "136"})");
   TManifesto& m = Novo();
   ASSERT_TRUE(mdfe_.Enviar(1));
-  auto& ev = mdfe_.EventoMDFe().Evento.New().InfEvento;
-  ev.chMDFe = m.NumID();
-  ev.dhEvento = EncodeDateTime(2026, 3, 11, 9, 30, 0);
-  ev.tpEvento = teEncerramento;
-  ev.detEvento.nProt = m.MDFe().procMDFe.nProt;
-  ev.detEvento.dtEnc = EncodeDateTime(2026, 3, 11);
-  ev.detEvento.cUF = 33;
-  ev.detEvento.cMun = 3304557;
+  Encerramento(m.NumID(), m.MDFe().procMDFe.nProt);
   // What the item held from before is no part of the request: a signature
   // left on it is not sent, and the answer fills only its own members.
   mdfe_.EventoMDFe().Evento[0].signature.URI = "#ID-anterior";

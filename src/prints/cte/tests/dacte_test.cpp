@@ -366,6 +366,16 @@ TEST(DACTe, DocumentRowsPairTwoDocumentsAndPadTheirLines) {
   EXPECT_EQ(l.substr(0, 33), "NF-E 000000123" + std::string(19, ' '));
   EXPECT_EQ(l.size(), 33u + 54u);
   EXPECT_EQ(TrocarQuebras("um|dois<BR>tres", "|"), "um\ndois\ntres");
+  // Another document's description is cut to its first 25 characters (20 in
+  // the A5 layout), accented letters counted as one.
+  c.infCTeNorm.infDoc.infNF.Clear();
+  c.infCTeNorm.infDoc.infNFe.Clear();
+  auto& outro = c.infCTeNorm.infDoc.infOutros.New();
+  outro.tpDoc = tdOutros;
+  outro.descOutros = " Declaração de mudança antiga ";
+  outro.nDoc = "9";
+  EXPECT_EQ(CarregarDocumentosCTe(c, false).at(0).DOCUMENTO_1, "Declaração de mudança ant Doc.: 9");
+  EXPECT_EQ(CarregarDocumentosCTe(c, true).at(0).DOCUMENTO_1, "Declaração de mudanç Doc.: 9");
 }
 
 TEST(DACTe, A5PrintsFourDocumentRowsAPageAndTheStreamStaysPortrait) {
