@@ -157,9 +157,6 @@ void ConfigurarFiscNFSeXNacional(TFiscNFSeX& comp, const TNFSeNacionalDadosEmpre
   if (!Trim(e.PathTemporario).empty()) fs::create_directories(Pasta(e.PathTemporario), ec);
   auto& cfg = comp.Configuracoes();
   auto& geral = cfg.Geral();
-  // The municipality first: it may choose a provider and a layout of its own,
-  // which the mode below replaces.
-  geral.SetCodigoMunicipio(static_cast<int>(NumeroOuZero(e.CodigoMunicipio)));
   if (e.ModoEmissao == kModoPadraoNacional) {
     geral.LayoutNFSe = e.LayoutNFSe == nflPadraoNacionalv101 ? lnfsPadraoNacionalv101 : lnfsPadraoNacionalv1;
     comp.SetProvedor(proPadraoNacional, e.LayoutNFSe == nflPadraoNacionalv101 ? ve101 : ve100);
@@ -177,7 +174,11 @@ void ConfigurarFiscNFSeXNacional(TFiscNFSeX& comp, const TNFSeNacionalDadosEmpre
   arq.Salvar = true;
   arq.SetPathSalvar(Pasta(e.PathTemporario).string());
   const std::string schemas = PastaRaizSchemasNacional(e.PathSchemas);
-  if (!schemas.empty()) arq.SetPathSchemas(Pasta(schemas).string());
+  arq.SetPathSchemas(schemas.empty() ? std::string() : Pasta(schemas).string());
+  // The municipality after the mode: with the national layout already set
+  // its choice gives the national provider, also for a municipality that has
+  // no provider of its own.
+  geral.SetCodigoMunicipio(static_cast<int>(NumeroOuZero(e.CodigoMunicipio)));
   geral.Salvar = true;
   geral.Emitente.CNPJ = e.CNPJ;
   geral.Emitente.InscMun = e.InscricaoMunicipal;
