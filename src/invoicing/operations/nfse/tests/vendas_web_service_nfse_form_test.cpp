@@ -174,6 +174,30 @@ TEST_F(NFSeMunicipalTela, GeneratingTheRPSFillsTheNoteAndShowsItsFile) {
   EXPECT_TRUE(fs::exists(raiz_ / "TMP" / "Recibos" / "77-rps.xml"));
 }
 
+// An issue date that is no date stops the generation with the converter's
+// error: no RPS goes out dated 30/12/1899.
+TEST_F(NFSeMunicipalTela, AnIssueDateThatIsNoDateStopsTheGeneration) {
+  Empresa("3518800");
+  MD_Comum->FiscNFSeX1->Configuracoes().WebServices().Params.SetText(
+      std::string("[3518800]\nNome=Guarulhos\nUF=SP\nProvedor=Ginfes\n") + nfse::testing::kServicosTeste);
+  test::AssistenteNFSe a;
+  a.Atividade("CNAE PRINCIPAL|6201501|0107");
+  a.valor->SetText("1000,00");
+  a.aliquota->SetText("2,00");
+  a.iss->SetText("20,00");
+  a.emissao->SetText("31/02/2026");
+  ScriptedDialogs s;
+  auto f = std::make_unique<TVendasWebServiceNFSeForm1>(&a.assistente, &banco_->Conexao());
+  f->Show();
+  f->ComboBox1->SetItemIndex(0);
+  f->ComboBox1Click();
+  f->SpeedButton1->Click();
+  EXPECT_EQ(s.LastText(), "Falha ao Gerar o RPS:\r\r\"31/02/2026\" não é uma data (dd/mm/aaaa) válida");
+  EXPECT_FALSE(f->SpeedButton3->Enabled());
+  EXPECT_EQ(std::find(TProvedorFalso::chamadas.begin(), TProvedorFalso::chamadas.end(), "GeraLote"),
+            TProvedorFalso::chamadas.end());
+}
+
 // Each time the wizard's details step shows the page it starts over: what
 // the last sale left there is gone and the taxation list is the one of the
 // company's municipality.
