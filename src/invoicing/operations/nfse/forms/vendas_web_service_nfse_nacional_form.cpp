@@ -709,7 +709,6 @@ void TVendasWebServiceNFSeNacionalForm1::ConsultarChaveNacional() {
       core::MensagemEsperaForm1->Show();
       core::MensagemEsperaForm1->BringToFront();
       core::MensagemEsperaForm1->Repaint();
-      espera_ = true;
       TimerConsultarDPS->SetEnabled(true);
     } else {
       EncerrarEsperaConsulta();
@@ -732,11 +731,8 @@ void TVendasWebServiceNFSeNacionalForm1::TimerConsultarDPSTimer() {
 
 void TVendasWebServiceNFSeNacionalForm1::EncerrarEsperaConsulta() {
   TimerConsultarDPS->SetEnabled(false);
-  if (espera_) {
-    delete core::MensagemEsperaForm1;
-    core::MensagemEsperaForm1 = nullptr;
-  }
-  espera_ = false;
+  delete core::MensagemEsperaForm1;
+  core::MensagemEsperaForm1 = nullptr;
 }
 
 void TVendasWebServiceNFSeNacionalForm1::ConsultaPendente() {
