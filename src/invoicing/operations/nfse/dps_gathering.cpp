@@ -31,6 +31,13 @@ int PrimeiroDigito(const std::string& s, int padrao) {
 
 std::string Limpo(const std::string& s) { return quinvo::RemoveCaracteresEspeciais(s); }
 
+// The competence: the first day of the chosen month (the current year when
+// the year box holds no number).
+dfe::TDateTime Competencia(const EntradaDPSNacional& in) {
+  const auto ano = convert::TryParseInteger(in.CompetenciaAno);
+  return dfe::EncodeDateTime(ano ? static_cast<int>(*ano) : in.AnoAtual, in.CompetenciaMes + 1, 1);
+}
+
 }  // namespace
 
 std::string PastaDocumentosNFSeNacional(const std::string& pasta_xml_nfe, int cod_empresa, bool separar_mensal,
@@ -40,16 +47,12 @@ std::string PastaDocumentosNFSeNacional(const std::string& pasta_xml_nfe, int co
   return p + "\\";
 }
 
-DadosDPSNacional ColherDadosDPSNacional(const EntradaDPSNacional& in) {
+TNFSeNacionalDadosEmpresa ColherEmpresaDPSNacional(const EntradaDPSNacional& in) {
   DadosDPSNacional d;
   const auto& nac = in.EmpresaNacional;
   const int crt = PrimeiroDigito(in.Campo(41), 0);
-  // The competence: the first day of the chosen month.
-  const auto ano = convert::TryParseInteger(in.CompetenciaAno);
-  const dfe::TDateTime competencia =
-      dfe::EncodeDateTime(ano ? static_cast<int>(*ano) : in.AnoAtual, in.CompetenciaMes + 1, 1);
+  const dfe::TDateTime competencia = Competencia(in);
   const bool forcado = LayoutNacionalForcado(crt, competencia);
-  const bool grupo = GerarGrupoIBSCBS(crt, competencia, in.EmitirReforma == "SIM", in.InicioReforma == "SIM");
 
   auto& e = d.Empresa;
   e.CodigoEmpresa = in.CodigoEmpresa;
@@ -94,6 +97,15 @@ DadosDPSNacional ColherDadosDPSNacional(const EntradaDPSNacional& in) {
     e.CertificadoNumeroSerie = in.Campo(89);
   }
 
+  return e;
+}
+
+void ColherRestoDPSNacional(const EntradaDPSNacional& in, DadosDPSNacional& d) {
+  const auto& nac = in.EmpresaNacional;
+  const int crt = PrimeiroDigito(in.Campo(41), 0);
+  const dfe::TDateTime competencia = Competencia(in);
+  const bool grupo = GerarGrupoIBSCBS(crt, competencia, in.EmitirReforma == "SIM", in.InicioReforma == "SIM");
+  const auto& e = d.Empresa;
   const auto& c = in.Cliente;
   auto& t = d.Tomador;
   t.CpfCnpj = Col(c, "CPF_CNPJ");
@@ -147,6 +159,12 @@ DadosDPSNacional ColherDadosDPSNacional(const EntradaDPSNacional& in) {
     g.DestinatarioCpfCnpj = t.CpfCnpj;
     g.DestinatarioCodigoMunicipio = static_cast<int>(Inteiro(t.CodigoMunicipio));
   }
+}
+
+DadosDPSNacional ColherDadosDPSNacional(const EntradaDPSNacional& in) {
+  DadosDPSNacional d;
+  d.Empresa = ColherEmpresaDPSNacional(in);
+  ColherRestoDPSNacional(in, d);
   return d;
 }
 

@@ -43,6 +43,11 @@ struct DadosDPSNacional {
 
 // Raises for an emission date that is not a date.
 DadosDPSNacional ColherDadosDPSNacional(const EntradaDPSNacional& e);
+// The two halves: the company and its run settings (the pending DPS is
+// checked against them), then the taker, the service and the IBS/CBS group
+// into `d` (raises for an emission date that is not a date).
+TNFSeNacionalDadosEmpresa ColherEmpresaDPSNacional(const EntradaDPSNacional& e);
+void ColherRestoDPSNacional(const EntradaDPSNacional& e, DadosDPSNacional& d);
 
 // The document folder of the company: "..._XML_PDF_NFSe_NACIONAL\", with
 // the year and month folders when `separar_mensal`.

@@ -157,9 +157,6 @@ void ConfigurarFiscNFSeXNacional(TFiscNFSeX& comp, const TNFSeNacionalDadosEmpre
   if (!Trim(e.PathTemporario).empty()) fs::create_directories(Pasta(e.PathTemporario), ec);
   auto& cfg = comp.Configuracoes();
   auto& geral = cfg.Geral();
-  // The municipality first: it may choose a provider and a layout of its own,
-  // which the mode below replaces.
-  geral.SetCodigoMunicipio(static_cast<int>(NumeroOuZero(e.CodigoMunicipio)));
   if (e.ModoEmissao == kModoPadraoNacional) {
     geral.LayoutNFSe = e.LayoutNFSe == nflPadraoNacionalv101 ? lnfsPadraoNacionalv101 : lnfsPadraoNacionalv1;
     comp.SetProvedor(proPadraoNacional, e.LayoutNFSe == nflPadraoNacionalv101 ? ve101 : ve100);
@@ -177,7 +174,11 @@ void ConfigurarFiscNFSeXNacional(TFiscNFSeX& comp, const TNFSeNacionalDadosEmpre
   arq.Salvar = true;
   arq.SetPathSalvar(Pasta(e.PathTemporario).string());
   const std::string schemas = PastaRaizSchemasNacional(e.PathSchemas);
-  if (!schemas.empty()) arq.SetPathSchemas(Pasta(schemas).string());
+  arq.SetPathSchemas(schemas.empty() ? std::string() : Pasta(schemas).string());
+  // The municipality after the mode: with the national layout already set
+  // its choice gives the national provider, also for a municipality that has
+  // no provider of its own.
+  geral.SetCodigoMunicipio(static_cast<int>(NumeroOuZero(e.CodigoMunicipio)));
   geral.Salvar = true;
   geral.Emitente.CNPJ = e.CNPJ;
   geral.Emitente.InscMun = e.InscricaoMunicipal;
@@ -188,14 +189,34 @@ void ConfigurarFiscNFSeXNacional(TFiscNFSeX& comp, const TNFSeNacionalDadosEmpre
   cfg.WebServices().Visualizar = true;
 }
 
-void PreencherNotaDPS(TFiscNFSeX& comp, TNFSe& n, const TNFSeNacionalDadosEmpresa& e,
-                      const TNFSeNacionalDadosTomador& t, const TNFSeNacionalDadosServico& s,
-                      const TNFSeNacionalDadosIBSCBS& g) {
-  const bool nacional = e.ModoEmissao == kModoPadraoNacional;
-  const bool simples = e.RegimeTributario == 1 || e.RegimeTributario == 2;
-  const std::string lote = LoteDPSNacional(e);
-  // Identification.
-  n.NumeroLote = lote;
+namespace {
+TNFSe& Nota(TFiscNFSeX& comp) { return comp.NotasFiscais().Items(0).NFSe(); }
+bool Simples(const TNFSeNacionalDadosEmpresa& e) { return e.RegimeTributario == 1 || e.RegimeTributario == 2; }
+}  // namespace
+
+TnfseRegimeEspecialTributacao RegimeEspecialTributacaoNacional(TFiscNFSeX&, int codigo) {
+  const auto re = kRegimeEspecial.find(codigo);
+  return re == kRegimeEspecial.end() ? retNenhum : re->second;
+}
+
+TnfseExigibilidadeISS ExigibilidadeISSNacional(TFiscNFSeX&, int codigo) {
+  const auto ex = kExigibilidade.find(codigo);
+  return ex == kExigibilidade.end() ? exiExigivel : ex->second.exigibilidade;
+}
+
+void ConfigurarCertificadoNacional(TFiscNFSeX& comp, const TNFSeNacionalDadosEmpresa& e) {
+  if (e.SelecionarCertificado) {
+    comp.SSL().SelecionarCertificado();
+  } else {
+    comp.Configuracoes().Certificados().SetSenha(e.CertificadoSenha);
+    comp.Configuracoes().Certificados().SetNumeroSerie(e.CertificadoNumeroSerie);
+  }
+}
+
+void PreencherIdentificacaoDPS(TFiscNFSeX& comp, const TNFSeNacionalDadosEmpresa& e,
+                               const TNFSeNacionalDadosServico& s) {
+  TNFSe& n = Nota(comp);
+  n.NumeroLote = LoteDPSNacional(e);
   n.Numero = e.NumeroDPS;
   n.verAplic = Trim(e.VersaoAplicativo).empty() ? "QUINVO" : e.VersaoAplicativo;
   n.IdentificacaoRps.Numero = std::to_string(NumeroOuZero(e.NumeroDPS));
@@ -207,8 +228,10 @@ void PreencherNotaDPS(TFiscNFSeX& comp, TNFSe& n, const TNFSeNacionalDadosEmpres
   n.tpEmit = tePrestador;
   n.Competencia = s.UsarCompetencia ? s.Competencia : s.DataEmissao;
   n.Producao = e.Ambiente == nfaProducao ? snSim : snNao;
-  // The provider.
-  auto& p = n.Prestador;
+}
+
+void PreencherPrestadorDPS(TFiscNFSeX& comp, const TNFSeNacionalDadosEmpresa& e) {
+  auto& p = Nota(comp).Prestador;
   p.IdentificacaoPrestador.CpfCnpj = e.CNPJ;
   p.IdentificacaoPrestador.InscricaoMunicipal = e.InscricaoMunicipal;
   p.RazaoSocial = e.RazaoSocial;
@@ -227,8 +250,10 @@ void PreencherNotaDPS(TFiscNFSeX& comp, TNFSe& n, const TNFSeNacionalDadosEmpres
   p.Endereco.xPais = "BRASIL";
   p.Contato.Telefone = SomenteNumeros(e.Telefone);
   p.Contato.Email = e.Email;
-  // The taker.
-  auto& to = n.Tomador;
+}
+
+void PreencherTomadorDPS(TFiscNFSeX& comp, const TNFSeNacionalDadosTomador& t) {
+  auto& to = Nota(comp).Tomador;
   to.AtualizaTomador = t.AtualizaTomador ? snSim : snNao;
   to.TomadorExterior = t.TomadorExterior ? snSim : snNao;
   to.IdentificacaoTomador.CpfCnpj = t.CpfCnpj;
@@ -250,14 +275,20 @@ void PreencherNotaDPS(TFiscNFSeX& comp, TNFSe& n, const TNFSeNacionalDadosEmpres
   to.Endereco.xPais = "BRASIL";
   to.Contato.Telefone = SomenteNumeros(t.Telefone);
   to.Contato.Email = t.Email;
-  // Tax regime.
-  const auto re = kRegimeEspecial.find(e.RegimeEspecialTributacao);
-  n.RegimeEspecialTributacao = re == kRegimeEspecial.end() ? retNenhum : re->second;
+}
+
+void PreencherRegimeTributacaoDPS(TFiscNFSeX& comp, const TNFSeNacionalDadosEmpresa& e) {
+  TNFSe& n = Nota(comp);
+  const bool simples = Simples(e);
+  n.RegimeEspecialTributacao = RegimeEspecialTributacaoNacional(comp, e.RegimeEspecialTributacao);
   n.OptanteSimplesNacional = simples ? snSim : snNao;
   n.OptanteSN = simples ? osnOptanteMEEPP : osnNaoOptante;
   n.IncentivadorCultural = snNao;
-  // The service.
-  auto& sv = n.Servico;
+}
+
+void PreencherServicoDPS(TFiscNFSeX& comp, const TNFSeNacionalDadosEmpresa& e, const TNFSeNacionalDadosServico& s) {
+  const bool nacional = e.ModoEmissao == kModoPadraoNacional;
+  auto& sv = Nota(comp).Servico;
   sv.CodigoMunicipio = s.CodigoMunicipioPrestacao;
   sv.MunicipioIncidencia = s.MunicipioIncidencia;
   sv.CodigoPais = s.CodigoPais;
@@ -273,9 +304,7 @@ void PreencherNotaDPS(TFiscNFSeX& comp, TNFSe& n, const TNFSeNacionalDadosEmpres
     sv.CodigoNCM.clear();
   }
   sv.Discriminacao = s.Discriminacao;
-  const auto ex = kExigibilidade.find(s.ExigibilidadeISS);
-  const Exigibilidade exig = ex == kExigibilidade.end() ? Exigibilidade{exiExigivel, tiOperacaoTributavel} : ex->second;
-  sv.ExigibilidadeISS = exig.exigibilidade;
+  sv.ExigibilidadeISS = ExigibilidadeISSNacional(comp, s.ExigibilidadeISS);
   auto& v = sv.Valores;
   v.ValorServicos = s.ValorServico;
   v.ValorDeducoes = s.ValorDeducoes;
@@ -301,7 +330,10 @@ void PreencherNotaDPS(TFiscNFSeX& comp, TNFSe& n, const TNFSeNacionalDadosEmpres
   item.Quantidade = 1;
   item.ValorUnitario = s.ValorServico;
   item.ValorTotal = s.ValorServico;
-  // Federal taxes.
+}
+
+void PreencherTributosFederaisDPS(TFiscNFSeX& comp, const TNFSeNacionalDadosServico& s) {
+  auto& v = Nota(comp).Servico.Valores;
   if (s.InformarRetencoesFederais) {
     v.ValorPis = s.ValorPis;
     v.ValorCofins = s.ValorCofins;
@@ -325,30 +357,38 @@ void PreencherNotaDPS(TFiscNFSeX& comp, TNFSe& n, const TNFSeNacionalDadosEmpres
     v.ValorPis = v.BaseCalculoPisCofins * s.AliquotaPis / 100;
     v.ValorCofins = v.BaseCalculoPisCofins * s.AliquotaCofins / 100;
   }
-  if (!nacional) return;
+}
+
+void PreencherTributacaoMunicipalDPS(TFiscNFSeX& comp, const TNFSeNacionalDadosServico& s) {
+  auto& v = Nota(comp).Servico.Valores;
+  const auto ex = kExigibilidade.find(s.ExigibilidadeISS);
   v.tribMun.cPaisResult = 0;
   v.tribMun.tpImunidade = timNenhum;
-  v.tribMun.tribISSQN = exig.tributacao;
+  v.tribMun.tribISSQN = ex == kExigibilidade.end() ? tiOperacaoTributavel : ex->second.tributacao;
   v.tribMun.tpRetISSQN = trNaoRetido;
-  if (simples) {
-    v.totTrib.indTotTrib = indNao;
-    v.totTrib.pTotTribSN = e.PercentualTributoSN;
-  }
-  if (g.GerarGrupo) {
-    auto& r = n.IBSCBS;
-    r.finNFSe = fnfsRegular;
-    r.indFinal = ifSim;
-    r.cIndOp = g.CodigoIndicadorOperacao;
-    r.indDest = idTomadorAdquirenteDestinatarioIguais;
-    r.dest.CNPJCPF = g.DestinatarioCpfCnpj;
-    r.dest.NIF.clear();
-    r.dest.cNaoNIF = tnnNaoInformado;
-    r.dest.ender.endNac.cMun = g.DestinatarioCodigoMunicipio;
-    r.valores.trib.gIBSCBS.CST = CSTIBSCBSNacional(g.CST);
-    r.valores.trib.gIBSCBS.cClassTrib = g.ClassTrib;
-    r.valores.trib.gIBSCBS.gTribRegular.cClassTribReg.clear();
-  }
-  (void)comp;
+}
+
+void PreencherTotalTributosDPS(TFiscNFSeX& comp, const TNFSeNacionalDadosEmpresa& e) {
+  if (!Simples(e)) return;
+  auto& v = Nota(comp).Servico.Valores;
+  v.totTrib.indTotTrib = indNao;
+  v.totTrib.pTotTribSN = e.PercentualTributoSN;
+}
+
+void PreencherIBSCBSDPS(TFiscNFSeX& comp, const TNFSeNacionalDadosIBSCBS& g) {
+  if (!g.GerarGrupo) return;
+  auto& r = Nota(comp).IBSCBS;
+  r.finNFSe = fnfsRegular;
+  r.indFinal = ifSim;
+  r.cIndOp = g.CodigoIndicadorOperacao;
+  r.indDest = idTomadorAdquirenteDestinatarioIguais;
+  r.dest.CNPJCPF = g.DestinatarioCpfCnpj;
+  r.dest.NIF.clear();
+  r.dest.cNaoNIF = tnnNaoInformado;
+  r.dest.ender.endNac.cMun = g.DestinatarioCodigoMunicipio;
+  r.valores.trib.gIBSCBS.CST = CSTIBSCBSNacional(g.CST);
+  r.valores.trib.gIBSCBS.cClassTrib = g.ClassTrib;
+  r.valores.trib.gIBSCBS.gTribRegular.cClassTribReg.clear();
 }
 
 std::string UltimoArquivoEnvioLote(const std::string& pasta1, const std::string& pasta2) {
@@ -382,14 +422,19 @@ void GerarDPSNacional(TFiscNFSeX* comp, const TNFSeNacionalDadosEmpresa& e, cons
   const std::string lote = LoteDPSNacional(e);
   comp->NotasFiscais().Clear();
   ConfigurarFiscNFSeXNacional(*comp, e);
-  if (e.SelecionarCertificado) {
-    comp->SSL().SelecionarCertificado();
-  } else {
-    comp->Configuracoes().Certificados().SetSenha(e.CertificadoSenha);
-    comp->Configuracoes().Certificados().SetNumeroSerie(e.CertificadoNumeroSerie);
+  ConfigurarCertificadoNacional(*comp, e);
+  comp->NotasFiscais().New();
+  PreencherIdentificacaoDPS(*comp, e, s);
+  PreencherPrestadorDPS(*comp, e);
+  PreencherTomadorDPS(*comp, t);
+  PreencherRegimeTributacaoDPS(*comp, e);
+  PreencherServicoDPS(*comp, e, s);
+  PreencherTributosFederaisDPS(*comp, s);
+  if (e.ModoEmissao == kModoPadraoNacional) {
+    PreencherTributacaoMunicipalDPS(*comp, s);
+    PreencherTotalTributosDPS(*comp, e);
+    PreencherIBSCBSDPS(*comp, g);
   }
-  TNotaFiscal& nota = comp->NotasFiscais().New();
-  PreencherNotaDPS(*comp, nota.NFSe(), e, t, s, g);
   if (comp->NotasFiscais().Count() > 0) comp->NotasFiscais().Items(0).GravarXML({}, {}, txmlNFSe);
   TNotaFiscal& n0 = comp->NotasFiscais().Items(0);
   if (e.ModoEmissao == kModoPadraoNacional) {

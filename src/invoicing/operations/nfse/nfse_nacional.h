@@ -89,9 +89,19 @@ std::string LoteDPSNacional(const TNFSeNacionalDadosEmpresa& empresa);
 std::string PastaRaizSchemasNacional(const std::string& caminho);
 int CodigoUFNacional(const std::string& uf);
 void ConfigurarFiscNFSeXNacional(nfse::TFiscNFSeX& comp, const TNFSeNacionalDadosEmpresa& empresa);
-void PreencherNotaDPS(nfse::TFiscNFSeX& comp, nfse::TNFSe& n, const TNFSeNacionalDadosEmpresa& empresa,
-                      const TNFSeNacionalDadosTomador& tomador, const TNFSeNacionalDadosServico& servico,
-                      const TNFSeNacionalDadosIBSCBS& ibscbs);
+void ConfigurarCertificadoNacional(nfse::TFiscNFSeX& comp, const TNFSeNacionalDadosEmpresa& empresa);
+// The parts of the component's first note, from the records.
+void PreencherIdentificacaoDPS(nfse::TFiscNFSeX& comp, const TNFSeNacionalDadosEmpresa& empresa,
+                               const TNFSeNacionalDadosServico& servico);
+void PreencherPrestadorDPS(nfse::TFiscNFSeX& comp, const TNFSeNacionalDadosEmpresa& empresa);
+void PreencherTomadorDPS(nfse::TFiscNFSeX& comp, const TNFSeNacionalDadosTomador& tomador);
+void PreencherRegimeTributacaoDPS(nfse::TFiscNFSeX& comp, const TNFSeNacionalDadosEmpresa& empresa);
+void PreencherServicoDPS(nfse::TFiscNFSeX& comp, const TNFSeNacionalDadosEmpresa& empresa,
+                         const TNFSeNacionalDadosServico& servico);
+void PreencherTributosFederaisDPS(nfse::TFiscNFSeX& comp, const TNFSeNacionalDadosServico& servico);
+void PreencherTributacaoMunicipalDPS(nfse::TFiscNFSeX& comp, const TNFSeNacionalDadosServico& servico);
+void PreencherTotalTributosDPS(nfse::TFiscNFSeX& comp, const TNFSeNacionalDadosEmpresa& empresa);
+void PreencherIBSCBSDPS(nfse::TFiscNFSeX& comp, const TNFSeNacionalDadosIBSCBS& ibscbs);
 // Newest "*-env-lot.xml" / newest national DPS under the two folders (and
 // their sub-folders); empty when none.
 std::string UltimoArquivoEnvioLote(const std::string& pasta1, const std::string& pasta2);

@@ -15,11 +15,8 @@ using namespace quinvo::nfse;
 
 namespace {
 
-double Decimal(const std::string& t, const char* campo) {
-  const auto v = convert::TryParseFloat(t);
-  if (!v) throw Exception("'" + t + "' não é um valor válido para " + campo + ".");
-  return *v;
-}
+// The converter's own error for a text that is no number.
+double Decimal(const std::string& t) { return convert::ParseFloat(t); }
 
 int Digito(const std::string& s, int padrao) { return !s.empty() && s[0] >= '0' && s[0] <= '9' ? s[0] - '0' : padrao; }
 
@@ -41,10 +38,8 @@ void PreencherRPSMunicipal(TNFSe& n, const EntradaRPSMunicipal& e) {
   const std::string municipio = e.Campo(11);
   const bool sp = municipio == kMunicipioSaoPaulo, ginfes = municipio == kMunicipioGinfes;
   const int crt = Digito(e.Campo(41), 0);
-  const double valor = Decimal(e.Valor, "o valor total"), aliquota = Decimal(e.Aliquota, "a alíquota"),
-               iss = Decimal(e.ISS, "o ISS");
-  const auto cod_municipio = convert::TryParseInteger(municipio);
-  if (!cod_municipio) throw Exception("'" + municipio + "' não é um código de município válido.");
+  const double valor = Decimal(e.Valor), aliquota = Decimal(e.Aliquota), iss = Decimal(e.ISS);
+  (void)convert::ParseInteger(municipio);
 
   n.Prestador.IdentificacaoPrestador.CpfCnpj = e.Campo(4);
   n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = e.Campo(6);
@@ -60,13 +55,10 @@ void PreencherRPSMunicipal(TNFSe& n, const EntradaRPSMunicipal& e) {
     n.NaturezaOperacao = static_cast<TnfseNaturezaOperacao>(e.PosicaoTributacao);
   }
   if (!e.CompetenciaMes.empty() && !e.CompetenciaAno.empty()) {
-    const auto mes = convert::TryParseInteger(e.CompetenciaMes.substr(0, e.CompetenciaMes.find('-')));
-    const auto ano = convert::TryParseInteger(e.CompetenciaAno);
-    const auto data = mes && ano ? convert::TryParseDate(std::to_string(e.DiaHoje) + "/" + std::to_string(*mes) +
-                                                         "/" + std::to_string(*ano))
-                                 : std::nullopt;
-    if (!data) throw Exception("A data de competência não existe.");
-    n.Competencia = MakeDateTime(*data);
+    const auto mes = convert::ParseInteger(e.CompetenciaMes.substr(0, e.CompetenciaMes.find('-')));
+    const auto ano = convert::ParseInteger(e.CompetenciaAno);
+    n.Competencia = MakeDateTime(
+        convert::ParseDate(std::to_string(e.DiaHoje) + "/" + std::to_string(mes) + "/" + std::to_string(ano)));
   }
   const std::string regime = e.Campo(69);
   const int especial = Digito(regime, -1);
@@ -181,9 +173,9 @@ void PreencherRPSMunicipal(TNFSe& n, const EntradaRPSMunicipal& e) {
     gi.cCredPres = dfe::cpNenhum;
     gi.gTribRegular.CSTReg = dfe::cstNenhum;
     gi.gTribRegular.cClassTribReg.clear();
-    gi.gDif.pDifUF = Decimal(e.Campo(109), "o diferimento do IBS estadual");
-    gi.gDif.pDifMun = Decimal(e.Campo(110), "o diferimento do IBS municipal");
-    gi.gDif.pDifCBS = Decimal(e.Campo(111), "o diferimento da CBS");
+    gi.gDif.pDifUF = Decimal(e.Campo(109));
+    gi.gDif.pDifMun = Decimal(e.Campo(110));
+    gi.gDif.pDifCBS = Decimal(e.Campo(111));
   }
 }
 

@@ -200,6 +200,10 @@ void TCancelarNFServForm1::BitBtn1Click() {
     comp.SSL().SSLType = TipoSSL(CampoEmpresa(86));
     ConfiguraCertificado(comp);
     comp.Configuracoes().Geral().Salvar = true;
+    // The municipality again, now under the layout of the note's kind: a
+    // national note takes the national provider here.
+    comp.Configuracoes().Geral().SetCodigoMunicipio(
+        static_cast<int>(convert::TryParseInteger(CampoEmpresa(11)).value_or(0)));
     if (comp.NotasFiscais().Count() > 0) {
       MemoResp->SetText(LeTexto(comp.NotasFiscais().Items(0).NomeArq));
       MostrarXMLResposta(MemoResp, WBResposta);
@@ -240,8 +244,8 @@ void TCancelarNFServForm1::BitBtn1Click() {
     BaixaNFSeCancelada(Conn(), CodEmpresaAtual, *venda_, [] { Application->ProcessMessages(); });
   } catch (const std::exception& e) {
     BitBtn1->SetEnabled(true);
-    // The provider cancelled the note; only the sale was not brought up to date.
-    ShowMessage("A NFS-e foi cancelada na prefeitura, mas a venda não foi atualizada:\r\r" + std::string(e.what()));
+    // The database work was rolled back; the sale keeps its situation.
+    ShowMessage(std::string("Falha ao cancelar a NFSe\r\r") + e.what());
     return;
   }
   Informacao("Nota Fiscal cancelada com sucesso!");

@@ -259,7 +259,7 @@ void TVendasWebServiceNFSeForm1::SpeedButton1Click() {
       }
       if (auto* v = w->Find<TForm>("VendasVencimentosForm1"))
         if (auto* d = v->Find<TMaskEdit>("MaskEdit1"))
-          if (auto dt = convert::TryParseDate(d->Text())) in.DataEmissao = MakeDateTime(*dt);
+          in.DataEmissao = MakeDateTime(convert::ParseDate(d->Text()));
     }
     in.NumeroDocumento = vendas::VendaAtual.NumeroDocumentoVenda;
     in.Reforma = EmpresaEmitirNFReformaTrib == "SIM" ||
@@ -288,11 +288,9 @@ void TVendasWebServiceNFSeForm1::SpeedButton1Click() {
     arq.PathNFSe = paths::Resolve(pasta).string();
     arq.Salvar = true;
     arq.SetPathSalvar(paths::Resolve(kTMP).string());
-    if (!CampoEmpresa(76).empty()) arq.SetPathSchemas(paths::Resolve(CampoEmpresa(76)).string());
+    arq.SetPathSchemas(CampoEmpresa(76).empty() ? std::string() : paths::Resolve(CampoEmpresa(76)).string());
     auto& geral = cfg.Geral();
-    const auto codigo = convert::TryParseInteger(municipio);
-    if (!codigo) throw Exception("'" + municipio + "' não é um código de município válido.");
-    geral.SetCodigoMunicipio(static_cast<int>(*codigo));
+    geral.SetCodigoMunicipio(static_cast<int>(convert::ParseInteger(municipio)));
     geral.Salvar = true;
     geral.Emitente.CNPJ = CampoEmpresa(4);
     geral.Emitente.InscMun = CampoEmpresa(6);

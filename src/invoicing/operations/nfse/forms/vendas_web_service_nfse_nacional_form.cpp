@@ -333,7 +333,8 @@ void TVendasWebServiceNFSeNacionalForm1::SpeedButton1Click() {
   in.SenhaCertificado = CampoEmpresa(88);
   in.AnoAtual = hoje.year;
 
-  DadosDPSNacional d = ColherDadosDPSNacional(in);
+  DadosDPSNacional d;
+  d.Empresa = ColherEmpresaDPSNacional(in);
   const bool nacional = d.Empresa.ModoEmissao == kModoPadraoNacional;
   bool correcao = false;
   if (nacional && ExisteRegistro()) {
@@ -354,6 +355,9 @@ void TVendasWebServiceNFSeNacionalForm1::SpeedButton1Click() {
     correcao = TextoPendencia(r, "PermitirCorrecao") == "1" && NumeroObrigatorio(r, "Cliente") == Cliente() &&
                NumeroObrigatorio(r, "Venda") == Lancamento();
   }
+  // The taker, the service and the IBS/CBS group (an emission date that is
+  // no date stops here).
+  ColherRestoDPSNacional(in, d);
   // The types in the order the company form lists them; a digit beyond
   // them counts as no number.
   comp.SSL().SSLType = TipoSSL(CampoEmpresa(86));
@@ -705,7 +709,6 @@ void TVendasWebServiceNFSeNacionalForm1::ConsultarChaveNacional() {
       core::MensagemEsperaForm1->Show();
       core::MensagemEsperaForm1->BringToFront();
       core::MensagemEsperaForm1->Repaint();
-      espera_ = true;
       TimerConsultarDPS->SetEnabled(true);
     } else {
       EncerrarEsperaConsulta();
@@ -728,11 +731,8 @@ void TVendasWebServiceNFSeNacionalForm1::TimerConsultarDPSTimer() {
 
 void TVendasWebServiceNFSeNacionalForm1::EncerrarEsperaConsulta() {
   TimerConsultarDPS->SetEnabled(false);
-  if (espera_) {
-    delete core::MensagemEsperaForm1;
-    core::MensagemEsperaForm1 = nullptr;
-  }
-  espera_ = false;
+  delete core::MensagemEsperaForm1;
+  core::MensagemEsperaForm1 = nullptr;
 }
 
 void TVendasWebServiceNFSeNacionalForm1::ConsultaPendente() {

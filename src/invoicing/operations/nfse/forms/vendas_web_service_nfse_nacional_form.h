@@ -86,7 +86,6 @@ class TVendasWebServiceNFSeNacionalForm1 : public ui::TForm {
   db::Connection* conn_;
   std::string FXMLDPSLocal, FChaveConsulta, FPastaXML;
   TNFSeNacionalConfirmada FNotaConfirmada;
-  bool espera_ = false;
 };
 inline TVendasWebServiceNFSeNacionalForm1* VendasWebServiceNFSeNacionalForm1 = nullptr;
 

@@ -186,6 +186,45 @@ TEST_F(CancelamentoNFSe, TheSSLTypeFollowsTheCompanyFormList) {
   }
 }
 
+TEST_F(CancelamentoNFSe, ANationalNoteIsCancelledThroughTheNationalProvider) {
+  // The company's city has a provider of its own (Ginfes in the test
+  // services); a national note still goes to the national system.
+  Exec("UPDATE VendasNFSe SET NumeroRPS = 0, NumeroDPSNacional = 8");
+  Exec("INSERT INTO CadEmpresasNFSeNacional (CodEmpresa, ModoEmissao, VersaoNFSe, AmbienteNFSe) "
+       "VALUES (1, '1-EMISSOR PÚBLICO NACIONAL', '1.01', '2 - HOMOLOGAÇÃO')");
+  fs::create_directories(raiz_ / "XMLNFe" / "1_XML_PDF_NFSe_NACIONAL");
+  std::ofstream(raiz_ / "XMLNFe" / "1_XML_PDF_NFSe_NACIONAL" / "1234-nfse.xml") << "<NFSe/>";
+  nfse::TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderPadraoNacional", &TProvedorFalso::Criar);
+  std::vector<nfse::TnfseProvedor> no_cancelamento;
+  TProvedorFalso::aoCancelar = [&no_cancelamento](nfse::IFiscNFSeX& o) {
+    no_cancelamento.push_back(o.ConfiguracoesNFSe().Geral().Provedor);
+  };
+  ScriptedDialogs s;
+  auto f = Tela();
+  f->Edit3->SetText("SERVICO NAO PRESTADO");
+  f->BitBtn1Click();
+  nfse::TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderPadraoNacional", nullptr);
+  ASSERT_EQ(no_cancelamento.size(), 1u) << s.LastText();
+  EXPECT_EQ(no_cancelamento[0], nfse::proPadraoNacional);
+  EXPECT_EQ(MD_Comum->FiscNFSeX1->Configuracoes().Geral().LayoutNFSe, nfse::lnfsPadraoNacionalv101);
+  EXPECT_EQ(MD_Comum->FiscNFSeX1->Configuracoes().WebServices().Ambiente, dfe::taHomologacao);
+}
+
+TEST_F(CancelamentoNFSe, ADatabaseFailureAfterTheCancellationIsReportedAsTheFailure) {
+  TProvedorFalso::aoCancelar = [](nfse::IFiscNFSeX& o) { o.WebService().CancelaNFSe.Sucesso = true; };
+  // The sale's commissions cannot be removed: the database work stops there.
+  Exec("DROP TABLE ComissaoVend");
+  ScriptedDialogs s;
+  auto f = Tela();
+  f->ComboBox1->SetText("1-ERRO DE EMISSÃO");
+  f->Edit3->SetText("SERVICO NAO PRESTADO");
+  f->BitBtn1Click();
+  EXPECT_EQ(s.LastText().rfind("Falha ao cancelar a NFSe\r\r", 0), 0u) << s.LastText();
+  EXPECT_EQ(Texto("SELECT Situacao FROM Vendas"), "NFSE");
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM CtrlPedidos"), "1");
+  EXPECT_TRUE(f->BitBtn1->Enabled());
+}
+
 TEST_F(CancelamentoNFSe, ANationalNoteWithoutNationalSettingsIsReported) {
   Exec("UPDATE VendasNFSe SET NumeroRPS = 0, NumeroDPSNacional = 8");
   ScriptedDialogs s;

@@ -188,6 +188,25 @@ TEST_F(ConstrutorDPS, TheNationalDpsOfTheSale) {
   EXPECT_EQ(erro, "");
 }
 
+TEST_F(ConstrutorDPS, AMunicipalityWithoutAProviderOfItsOwnGetsTheNationalOne) {
+  // Rio de Janeiro is not in the services list: only the national layout,
+  // set before the municipality is chosen, gives it a provider.
+  DadosDPSNacional d = ColherDadosDPSNacional(Entrada("3"));
+  d.Empresa.CodigoMunicipio = "3304557";
+  d.Empresa.PathSchemas = "C:\\Quinvo\\SchemasNFSe\\PadraoNacional\\1.01";
+  TNFSeNacionalResultado r;
+  ASSERT_NO_THROW(GerarDPSNacional(comp_.get(), d.Empresa, d.Tomador, d.Servico, d.IBSCBS, r));
+  EXPECT_EQ(comp_->Configuracoes().Geral().Provedor, nfse::proPadraoNacional);
+  EXPECT_EQ(comp_->Configuracoes().Geral().CodigoMunicipio(), 3304557);
+  EXPECT_FALSE(comp_->NotasFiscais().Items(0).XmlRps.empty());
+  const std::string schemas = comp_->Configuracoes().Arquivos().PathSchemas();
+  EXPECT_EQ(schemas, (paths::Resolve("C:\\Quinvo\\SchemasNFSe") / "").string());
+  // A company without a schema folder does not inherit the previous one's.
+  d.Empresa.PathSchemas.clear();
+  GerarDPSNacional(comp_.get(), d.Empresa, d.Tomador, d.Servico, d.IBSCBS, r);
+  EXPECT_NE(comp_->Configuracoes().Arquivos().PathSchemas(), schemas);
+}
+
 TEST_F(ConstrutorDPS, InputChecksInTheirOrder) {
   const DadosDPSNacional d = ColherDadosDPSNacional(Entrada());
   struct Caso {

@@ -263,6 +263,30 @@ TEST_F(NFSeNacionalTela, APendingRecordBlocksSendingAfterAReopening) {
   }
 }
 
+// The pending DPS is checked before the sale's taker and service are read:
+// a series that differs is reported even when the issue date is no date.
+TEST_F(NFSeNacionalTela, APendingDpsOfAnotherSeriesIsReportedBeforeTheSaleIsRead) {
+  fs::create_directories(Registro().parent_path());
+  std::string dps = testing::Dps();
+  const auto i = dps.find("<serie>10000</serie>");
+  ASSERT_NE(i, std::string::npos);
+  dps.replace(i, 20, "<serie>900</serie>");
+  nfse::testing::Gravar(Registro(), json{{"XMLDPS", dps}, {"Cliente", 10}, {"Venda", 0},
+                                         {"PastaXML", "C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFSe_NACIONAL\\"}}
+                                        .dump());
+  assistente_->emissao->SetText("31/02/2026");
+  ScriptedDialogs s;
+  auto f = Tela();
+  try {
+    f->SpeedButton1Click();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  EXPECT_EQ(s.LastText(),
+            "A série configurada diverge da DPS pendente. Retome a série original antes de gerar e consultar.");
+  EXPECT_FALSE(f->SpeedButton2->Enabled());
+}
+
 TEST_F(NFSeNacionalTela, ADefinitiveRejectionWithConfirmedAbsenceFreesTheNumber) {
   ScriptedDialogs s;
   auto f = Tela();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "invoicing/operations/nfse/rps_municipal.h"
 
 namespace quinvo::invoicing::operations {
@@ -117,9 +119,26 @@ TEST(RPSMunicipal, ACompetenceDayThatDoesNotExistAndBadValuesStopIt) {
   TNFSe ok;
   PreencherRPSMunicipal(ok, e);
   EXPECT_EQ(DecodeDateTime(ok.Competencia).month, 2);
-  e.Valor = "mil";
-  TNFSe m;
-  EXPECT_THROW(PreencherRPSMunicipal(m, e), std::exception);
+  // The converter's own errors reach the screen's "Falha ao Gerar o RPS".
+  const struct {
+    std::function<void(EntradaRPSMunicipal&)> muda;
+    const char* erro;
+  } casos[] = {
+      {[](EntradaRPSMunicipal& x) { x.DiaHoje = 30; }, "\"30/2/2026\" não é uma data (dd/mm/aaaa) válida"},
+      {[](EntradaRPSMunicipal& x) { x.Valor = "mil"; }, "\"mil\" não é um número válido"},
+      {[](EntradaRPSMunicipal& x) { x.CompetenciaAno = "MMXXVI"; }, "\"MMXXVI\" não é um número inteiro válido"},
+  };
+  for (const auto& c : casos) {
+    EntradaRPSMunicipal x = e;
+    c.muda(x);
+    TNFSe m;
+    try {
+      PreencherRPSMunicipal(m, x);
+      ADD_FAILURE() << c.erro;
+    } catch (const std::exception& ex) {
+      EXPECT_EQ(std::string(ex.what()), c.erro);
+    }
+  }
 }
 
 }  // namespace

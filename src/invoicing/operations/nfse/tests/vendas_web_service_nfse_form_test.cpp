@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/forms/overlay.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
 #include "fiscal_module/forms/md_comum.h"
@@ -174,6 +175,30 @@ TEST_F(NFSeMunicipalTela, GeneratingTheRPSFillsTheNoteAndShowsItsFile) {
   EXPECT_TRUE(fs::exists(raiz_ / "TMP" / "Recibos" / "77-rps.xml"));
 }
 
+// An issue date that is no date stops the generation with the converter's
+// error: no RPS goes out dated 30/12/1899.
+TEST_F(NFSeMunicipalTela, AnIssueDateThatIsNoDateStopsTheGeneration) {
+  Empresa("3518800");
+  MD_Comum->FiscNFSeX1->Configuracoes().WebServices().Params.SetText(
+      std::string("[3518800]\nNome=Guarulhos\nUF=SP\nProvedor=Ginfes\n") + nfse::testing::kServicosTeste);
+  test::AssistenteNFSe a;
+  a.Atividade("CNAE PRINCIPAL|6201501|0107");
+  a.valor->SetText("1000,00");
+  a.aliquota->SetText("2,00");
+  a.iss->SetText("20,00");
+  a.emissao->SetText("31/02/2026");
+  ScriptedDialogs s;
+  auto f = std::make_unique<TVendasWebServiceNFSeForm1>(&a.assistente, &banco_->Conexao());
+  f->Show();
+  f->ComboBox1->SetItemIndex(0);
+  f->ComboBox1Click();
+  f->SpeedButton1->Click();
+  EXPECT_EQ(s.LastText(), "Falha ao Gerar o RPS:\r\r\"31/02/2026\" não é uma data (dd/mm/aaaa) válida");
+  EXPECT_FALSE(f->SpeedButton3->Enabled());
+  EXPECT_EQ(std::find(TProvedorFalso::chamadas.begin(), TProvedorFalso::chamadas.end(), "GeraLote"),
+            TProvedorFalso::chamadas.end());
+}
+
 // Each time the wizard's details step shows the page it starts over: what
 // the last sale left there is gone and the taxation list is the one of the
 // company's municipality.
@@ -270,13 +295,30 @@ TEST_F(NFSeMunicipalTela, ANoteStillInProcessingIsAskedSixTimesMore) {
   EXPECT_FALSE(f->SpeedButton3->Enabled());
   for (int i = 0; i < 10 && f->TimerConsultarDPS->Enabled(); ++i) {
     EXPECT_EQ(f->TimerConsultarDPS->Interval(), 10000);
+    EXPECT_NE(core::MensagemEsperaForm1, nullptr);
     f->TimerConsultarDPSTimer();
   }
+  // The wait window is freed once the query is over.
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
   EXPECT_EQ(consultas, 7);
   EXPECT_EQ(s.LastText(),
             "A NFS-e foi enviada, mas ainda está em processamento.\r\nTente consultar novamente em alguns instantes.");
   EXPECT_TRUE(f->SpeedButton3->Enabled());
   EXPECT_FALSE(f->TimerConsultarDPS->Enabled());
+}
+
+// A query that ends at once closes the wait window that is up.
+TEST_F(NFSeMunicipalTela, AQueryThatEndsClosesTheWaitWindow) {
+  MD_Comum->FiscNFSeX1->Configuracoes().Geral().SetCodigoMunicipio(3550308);  // the fake provider
+  TProvedorFalso::aoConsultarRps = [](nfse::IFiscNFSeX& o) { o.WebService().ConsultaNFSeporRps.Situacao = "3"; };
+  ScriptedDialogs s;
+  auto f = std::make_unique<TVendasWebServiceNFSeNacionalForm1>(nullptr, &banco_->Conexao());
+  new core::TMensagemEsperaForm1(nullptr);
+  ASSERT_NE(core::MensagemEsperaForm1, nullptr);
+  f->Edit3->SetText("35503082211222333000181000000000012326030000001235");
+  f->SpeedButton3Click();
+  EXPECT_EQ(s.LastText(), "A consulta da DPS retornou erro.\r\nConsulte a guia RESPOSTAS.");
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
 }
 
 }  // namespace
