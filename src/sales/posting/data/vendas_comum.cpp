@@ -524,6 +524,13 @@ void RegistrarRotinasPostagem() {
     tela->ShowModal();
   };
   s.ConferirContadorNF = [] {
+    // The counters table is read again and put on the company's row whoever calls.
+    if (MD_Tb) {
+      db::Table& contadores = *MD_Tb->ZTbNumeroNF;
+      if (contadores.Active()) contadores.Close();
+      contadores.Open();
+      contadores.Locate("CodEmpresa", db::Value(CodEmpresaAtual));
+    }
     if (!MD || (OrigemChamada != "V1" && OrigemChamada != "VWS")) return;
     const TelaVenda tela = TelaAtual();
     if (const auto m = vendas::ConferirContadorNF(*MD->ZConnection1, CodEmpresaAtual, tela.Cliente.LancamentoRecibo,

@@ -105,6 +105,31 @@ TEST_F(PostingDatabaseTest, TheNumberMenuWithoutAMovementStillChecksTheCounter) 
   Slots().MostrarContadoresNF = nullptr;
 }
 
+// Called from elsewhere than the wizard or the NF-e build, the counter check
+// only puts the counters table back on the company's row, freshly read.
+TEST_F(PostingDatabaseTest, TheCounterCheckOfAnotherCallerOnlyRepositionsTheCounters) {
+  Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroNF) VALUES (1, 57)");
+  Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroNF) VALUES (2, 90)");
+  Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe, Situacao, Status) VALUES (1, 1, 60, 'NF', 1)");
+  std::unique_ptr<TMD_Tb> tabelas(MD_Tb ? nullptr : new TMD_Tb(nullptr, &banco_->Conexao()));
+  db::Table& contadores = *MD_Tb->ZTbNumeroNF;
+  contadores.Open();
+  contadores.Locate("CodEmpresa", db::Value(2));
+  Executa("UPDATE NumeroNF SET NumeroNF = 58 WHERE CodEmpresa = 1");
+  RegistrarRotinasPostagem();
+  ui::testing::ScriptedDialogs s;
+  OrigemChamada = "VLP";
+  Slots().ConferirContadorNF();
+  EXPECT_EQ(contadores.FieldByName("CodEmpresa")->AsInteger(), 1);
+  EXPECT_EQ(contadores.FieldByName("NumeroNF")->AsInteger(), 58);
+  EXPECT_TRUE(s.Texts("message").empty());
+  // From the wizard the same counter is told to lag behind the last NF-e.
+  OrigemChamada = "V1";
+  Slots().ConferirContadorNF();
+  EXPECT_TRUE(s.Shown("A T E N Ç Ã O\r\rExiste um intervalo na numeração da nota fiscal\r\rN° da última NFe emitida = 60"));
+  contadores.Close();
+}
+
 TEST_F(PostingDatabaseTest, InstallmentsMadeAgainFromTheNFTotalAddUpToIt) {
   EntradaGradeParcelas base;
   base.vencimento = Date{2024, 1, 5};
