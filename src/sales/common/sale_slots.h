@@ -231,7 +231,7 @@ struct SlotsVenda {
   // CodProduto) in "Lista de Produtos Vendidos".
   std::function<void(const std::string& cod_grupo, const std::string& cod_produto)> ListarUltimaCompra;
   // "Juntar lançamentos": "Juntar Pedidos | Vales | Orçamentos" over the
-  // client's stored documents (sets VendaAtual.NumeroVendaOrigem).
+  // client's stored documents (sets VendaAtual.NumeroVendaJuntada).
   std::function<void()> JuntarLancamentos;
   // JuntarLancamentos followed by the recalculation of the work lines.
   std::function<void(ui::TForm* pagina_itens)> JuntarLancamentosVenda;

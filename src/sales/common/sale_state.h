@@ -52,6 +52,9 @@ struct AliquotasICMSVenda {
   double PercentualPartilhaOrigem = 0;
   int IndiceUFCliente = 0;
   int OrigemItem = 0;
+  // The day the last interstate rate was worked out, and its parts.
+  Date DataCorrente;
+  uint16_t AnoCorrente = 0, MesCorrente = 0, DiaCorrente = 0;
   // Input: the current NF-e item's ICMS situation (origin digit first).
   std::string CodSitTribItem;
 };
@@ -86,10 +89,10 @@ struct VendaEmCurso {
   // table data modules (core/tabledata/table_modules.h), which its key
   // preview also sets.
   int NumeroVendaEmAberto = 0;         // stored open sale taken up again, 0 none
-  int LancamentoSelecionado = 0;       // 1 when an open launch was chosen
+  int LancamentoCarregado = 0;         // 1 when an open launch was chosen
   int NumeroVendaSelecionada = 0;      // the open launch chosen in the list
-  std::string SituacaoLancamentoEmAberto;
-  int NumeroVendaOrigem = 0;           // last stored document merged into the sale
+  std::string SituacaoLancamentoAberto;
+  int NumeroVendaJuntada = 0;          // last stored document merged into the sale
   double FreteLancamentoAberto = 0;  // freight of the chosen open launch
 
   // ---- tax regime of the issuer (set when the sales form is shown)

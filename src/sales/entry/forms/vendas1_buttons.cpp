@@ -375,8 +375,8 @@ void TVendas1Form1::LimparForm(TObject* s) {
   VendaAtual.QtdeParcelas = 0;
   VendaAtual.ValorParcela = 0;
   VendaAtual.DiferencaParcelas = 0;
-  VendaAtual.NumeroVendaOrigem = 0;
-  VendaAtual.LancamentoSelecionado = 0;
+  VendaAtual.NumeroVendaJuntada = 0;
+  VendaAtual.LancamentoCarregado = 0;
   VendaAtual.FreteLancamentoAberto = 0;
 }
 

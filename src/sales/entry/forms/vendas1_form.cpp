@@ -771,7 +771,7 @@ void TVendas1Form1::MostraPaginaItens() {
     if (auto* b = nova->Find<TControl>("SpeedButton5")) b->SetEnabled(true);
   }
   SpeedButton3->SetEnabled(true);
-  VendaAtual.SituacaoLancamentoEmAberto.clear();
+  VendaAtual.SituacaoLancamentoAberto.clear();
   if (tipo == TipoVenda::kNFSe) {
     for (ui::TRadioButton* r : {PaginaCliente->RadioButton7, PaginaCliente->RadioButton8}) {
       r->SetChecked(false);
@@ -828,8 +828,8 @@ void TVendas1Form1::MostraPaginaCalculo() {
   if (tipo != TipoVenda::kNFSe) SpeedButton2->SetVisible(false);
   if (auto* d = dynamic_cast<TVendasDetalhesOSPedValeForm1*>(nova); d && tipo == TipoVenda::kOrcPedVale) {
     SpeedButton4->SetEnabled(false);
-    const int origem = VendaAtual.LancamentoSelecionado == 1 ? VendaAtual.NumeroVendaSelecionada
-                                                            : VendaAtual.NumeroVendaOrigem;
+    const int origem = VendaAtual.LancamentoCarregado == 1 ? VendaAtual.NumeroVendaSelecionada
+                                                            : VendaAtual.NumeroVendaJuntada;
     if (origem > 0)
       d->PreencheDeVenda(origem);
     else

@@ -433,7 +433,7 @@ void TVendasDetalhesOSPedValeForm1::PreencheDeVenda(int numero) {
   auto existe = [&c](int n) {
     return n > 0 && sql::First(c, "SELECT NumeroVenda FROM Vendas WHERE NumeroVenda = ?", {n}).has_value();
   };
-  const int fonte = existe(numero) ? numero : existe(VendaAtual.NumeroVendaOrigem) ? VendaAtual.NumeroVendaOrigem : -1;
+  const int fonte = existe(numero) ? numero : existe(VendaAtual.NumeroVendaJuntada) ? VendaAtual.NumeroVendaJuntada : -1;
   if (auto d = sql::First(c,
                           "SELECT PrazoEntrega, FatMinimo, FormaPagto, Impostos, Validade, Vendedor, NumeroNF, "
                           "Contato, NumPedidoCli FROM VendasComp WHERE NumeroVenda = ?",

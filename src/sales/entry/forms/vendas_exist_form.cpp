@@ -101,16 +101,16 @@ void TVendasExistForm1::ExcluirLancamento() {
 void TVendasExistForm1::SpeedButton1Click(TObject*) {
   if (!lista_ || !lista_->Active() || lista_->IsEmpty()) return;
   VendaAtual.NumeroVendaSelecionada = static_cast<int>(lista_->FieldByName("NumeroVenda")->AsInteger());
-  VendaAtual.LancamentoSelecionado = 1;
+  VendaAtual.LancamentoCarregado = 1;
   VendaAtual.FreteLancamentoAberto = lista_->FieldByName("ValorFrete")->AsFloat();
   SetModalResult(mrOk);
   Close();
 }
 
 void TVendasExistForm1::SpeedButton2Click(TObject*) {
-  VendaAtual.SituacaoLancamentoEmAberto.clear();
+  VendaAtual.SituacaoLancamentoAberto.clear();
   VendaAtual.NumeroVendaSelecionada = 0;
-  VendaAtual.LancamentoSelecionado = 0;
+  VendaAtual.LancamentoCarregado = 0;
   SetModalResult(mrOk);
   Close();
 }

@@ -248,7 +248,7 @@ void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
   o.entre_componentes = ProcessaMensagens;
   const ResultadoJuncao r = JuntarItens(*MD->ZConnection1, *MD_SQLite->FDConnection1, numero, linhas, o);
   // Every chosen line was taken from this sale, also one the stock left out.
-  if (!linhas.empty()) VendaAtual.NumeroVendaOrigem = numero;
+  if (!linhas.empty()) VendaAtual.NumeroVendaJuntada = numero;
   for (db::Table* t : {MD_SQLite->TbVendasItensTMP, MD_SQLite->TbVendasItensVLCupom})
     if (t->Active()) t->Refresh();
   // The stock step reads each product into the picker's product list and
@@ -294,8 +294,8 @@ void RegistrarJuntarVenda() {
     OrigemChamada = "VLP";
     TVendasJuntarForm1 dialogo(nullptr);
     dialogo.ShowModal();
-    if (VendaAtual.NumeroVendaOrigem > 0 && dialogo.ZQuery1->Active() && !dialogo.ZQuery1->IsEmpty())
-      VendaAtual.NumeroVendaOrigem = static_cast<int>(dialogo.ZQuery1->FieldByName("NumeroVenda")->AsInteger());
+    if (VendaAtual.NumeroVendaJuntada > 0 && dialogo.ZQuery1->Active() && !dialogo.ZQuery1->IsEmpty())
+      VendaAtual.NumeroVendaJuntada = static_cast<int>(dialogo.ZQuery1->FieldByName("NumeroVenda")->AsInteger());
   };
   // The items page's merge: the vouchers table open around the dialog and
   // closed after it, then the work lines recomputed, whatever the dialog did.

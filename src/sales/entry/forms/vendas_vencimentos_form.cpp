@@ -234,10 +234,10 @@ void TVendasVencimentosForm1::CarregaVencimentos() {
   // The stored sale linked to this one: the launch taken up again, else the
   // sale whose items were last merged in (which also names a launch taken up
   // without a number yet).
-  if ((VendaAtual.NumeroVendaOrigem <= 0 && VendaAtual.LancamentoSelecionado != 1) || !MD) return;
+  if ((VendaAtual.NumeroVendaJuntada <= 0 && VendaAtual.LancamentoCarregado != 1) || !MD) return;
   db::Connection& c = *MD->ZConnection1;
-  int venda = VendaAtual.NumeroVendaOrigem;
-  if (VendaAtual.LancamentoSelecionado == 1) {
+  int venda = VendaAtual.NumeroVendaJuntada;
+  if (VendaAtual.LancamentoCarregado == 1) {
     if (VendaAtual.NumeroVendaSelecionada == 0) VendaAtual.NumeroVendaSelecionada = venda;
     venda = VendaAtual.NumeroVendaSelecionada;
   }
@@ -274,7 +274,7 @@ void TVendasVencimentosForm1::CarregaVencimentos() {
   const char* formas[] = {"DUPLICATA", "BOLETO", "A VISTA", "DEPOSITO", "DINHEIRO", "CHEQUE"};
   for (int i = 0; i < 6; ++i)
     if (forma == formas[i]) tipos[i]->SetChecked(true);
-  const bool pnf = text::Trim(VendaAtual.SituacaoLancamentoEmAberto) == "PNF";
+  const bool pnf = text::Trim(VendaAtual.SituacaoLancamentoAberto) == "PNF";
   if (pnf) RichEdit1->SetText(RichEdit1->Text() + texto("SELECT FormaPagto FROM VendasComp WHERE NumeroVenda = :Par0"));
   const vendas::TelaVenda tela = vendas::Slots().LerTelaVenda ? vendas::Slots().LerTelaVenda() : vendas::TelaVenda{};
   if (Recibo || tela.Cliente.LancamentoRecibo) return;

@@ -212,7 +212,7 @@ TEST_F(Detalhes, AChosenSaleThatIsGoneTakesTheDetailsOfTheMergedOne) {
   Exec("INSERT INTO VendasComp (NumeroVenda, PrazoEntrega, Vendedor, Contato) VALUES (40, '10 DIAS', '', 'ANA')");
   Exec("INSERT INTO VendasObs (NumeroVenda, Observacao) VALUES (40, 'ENTREGAR CEDO')");
   Exec("INSERT INTO VendasComp (NumeroVenda, PrazoEntrega, Vendedor, Contato) VALUES (99, 'ORFA', '', 'ORFA')");
-  VendaAtual.NumeroVendaOrigem = 40;
+  VendaAtual.NumeroVendaJuntada = 40;
   Pagina();
   f_->PreencheDeVenda(99);
   const auto d = f_->Ler();

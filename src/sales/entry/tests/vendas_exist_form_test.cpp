@@ -153,20 +153,20 @@ TEST_F(OpenLaunchesTest, TheListIsPaintedOnTheThemesPastel) {
 }
 
 TEST_F(OpenLaunchesTest, SelectAndNewSetTheResults) {
-  VendaAtual.SituacaoLancamentoEmAberto = "PD";
+  VendaAtual.SituacaoLancamentoAberto = "PD";
   TVendasExistForm1 f(nullptr, &lista_);
   f.Show();
   Click(f.SpeedButton1);
   EXPECT_EQ(VendaAtual.NumeroVendaSelecionada, 7);
-  EXPECT_EQ(VendaAtual.LancamentoSelecionado, 1);
+  EXPECT_EQ(VendaAtual.LancamentoCarregado, 1);
   EXPECT_DOUBLE_EQ(VendaAtual.FreteLancamentoAberto, 12.5);
-  EXPECT_EQ(VendaAtual.SituacaoLancamentoEmAberto, "PD");
+  EXPECT_EQ(VendaAtual.SituacaoLancamentoAberto, "PD");
   TVendasExistForm1 g(nullptr, &lista_);
   g.Show();
   Click(g.SpeedButton2);
   EXPECT_EQ(VendaAtual.NumeroVendaSelecionada, 0);
-  EXPECT_EQ(VendaAtual.LancamentoSelecionado, 0);
-  EXPECT_EQ(VendaAtual.SituacaoLancamentoEmAberto, "");
+  EXPECT_EQ(VendaAtual.LancamentoCarregado, 0);
+  EXPECT_EQ(VendaAtual.SituacaoLancamentoAberto, "");
   VendaAtual = {};
 }
 

@@ -242,7 +242,7 @@ TEST_F(Juntar, OrderItemsAreCopiedWithTheirDetailRows) {
   EXPECT_DOUBLE_EQ(Estoque("P1"), 10);
   EXPECT_DOUBLE_EQ(Estoque("P2"), 10);
   EXPECT_EQ(Value("SELECT BaixarEstoque FROM VendasItensComp WHERE NumeroVenda = 40 AND NumeroLanc = 2"), "B");
-  EXPECT_EQ(VendaAtual.NumeroVendaOrigem, 40);
+  EXPECT_EQ(VendaAtual.NumeroVendaJuntada, 40);
 
   // Taking them again: the line under the cursor (the last clicked) is the
   // one checked for a repeat.
@@ -357,7 +357,7 @@ TEST_F(Juntar, TheMergeFromTheItemPageKeepsTheOriginOfAnEarlierMerge) {
   Venda(50, "PD");
   ItemVenda(50, 1, "P1", 1);
   Produto("P1", 10, false);
-  VendaAtual.NumeroVendaOrigem = 0;
+  VendaAtual.NumeroVendaJuntada = 0;
   int recalculos = 0;
   vendas::Slots().RecalcularValoresItem = [&recalculos](TObject*) { ++recalculos; };
   struct Limpa {
@@ -366,7 +366,7 @@ TEST_F(Juntar, TheMergeFromTheItemPageKeepsTheOriginOfAnEarlierMerge) {
   auto fecha = [](TVendasJuntarForm1& d) { Click(d.PanelClose); };
   dialogs_.Modal<TVendasJuntarForm1>(fecha);
   vendas::Slots().JuntarLancamentosVenda(nullptr);
-  EXPECT_EQ(VendaAtual.NumeroVendaOrigem, 0);
+  EXPECT_EQ(VendaAtual.NumeroVendaJuntada, 0);
   EXPECT_EQ(recalculos, 1);
   EXPECT_FALSE(MD_Tb_Cad->ZTbCadClientesVale->Active());
 
@@ -375,7 +375,7 @@ TEST_F(Juntar, TheMergeFromTheItemPageKeepsTheOriginOfAnEarlierMerge) {
     Click(d.SpeedButton1);
   });
   vendas::Slots().JuntarLancamentosVenda(nullptr);
-  EXPECT_EQ(VendaAtual.NumeroVendaOrigem, 40);
+  EXPECT_EQ(VendaAtual.NumeroVendaJuntada, 40);
   EXPECT_EQ(recalculos, 2);
   EXPECT_EQ(Itens().size(), 1u);
 
@@ -387,7 +387,7 @@ TEST_F(Juntar, TheMergeFromTheItemPageKeepsTheOriginOfAnEarlierMerge) {
   });
   vendas::Slots().JuntarLancamentosVenda(nullptr);
   dialogs_.ExpectAllUsed();
-  EXPECT_EQ(VendaAtual.NumeroVendaOrigem, 50);
+  EXPECT_EQ(VendaAtual.NumeroVendaJuntada, 50);
   EXPECT_EQ(recalculos, 3);
   EXPECT_FALSE(MD_Tb_Cad->ZTbCadClientesVale->Active());
   EXPECT_EQ(Itens().size(), 1u);
@@ -428,14 +428,14 @@ TEST_F(Juntar, QuoteItemsLowerStockAndShortOnesAreReported) {
   d.reset();
 
   // Every chosen item left out: the quote is still the sale's origin.
-  VendaAtual.NumeroVendaOrigem = 0;
+  VendaAtual.NumeroVendaJuntada = 0;
   dialogs_.Modal<report::TPreviewForm>([&](report::TPreviewForm& p) { ui::testing::CloseForm(&p); });
   auto d1 = Dialogo();
   Escolhe(*d1, 50, {0});
   Click(d1->SpeedButton1);
   dialogs_.ExpectAllUsed();
   EXPECT_EQ(Itens().size(), 1u);
-  EXPECT_EQ(VendaAtual.NumeroVendaOrigem, 50);
+  EXPECT_EQ(VendaAtual.NumeroVendaJuntada, 50);
 
   // Negative stock allowed: taken, the stock below zero.
   vendas::TextoCustomizacao.clear();

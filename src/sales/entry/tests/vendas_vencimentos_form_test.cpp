@@ -73,9 +73,9 @@ TEST_F(VencimentosTest, StoredLaunchLoadsItsInvoicesOnlyForAPendingNFe) {
     v.Edit2->SetText("10");
     v.RichEdit1->SetText("");
     v.RadioButton4->SetChecked(true);
-    VendaAtual.LancamentoSelecionado = 1;
+    VendaAtual.LancamentoCarregado = 1;
     VendaAtual.NumeroVendaSelecionada = 500;
-    VendaAtual.SituacaoLancamentoEmAberto = c.situacao;
+    VendaAtual.SituacaoLancamentoAberto = c.situacao;
     VendaAtual.IntervaloDiasCarregado = 0;
     tela_ = {};
     tela_.Cliente.LancamentoNotaFiscal = c.nota_fiscal;
@@ -94,7 +94,7 @@ TEST_F(VencimentosTest, StoredLaunchLoadsItsInvoicesOnlyForAPendingNFe) {
     EXPECT_EQ(v.StringGrid1A->Cells(2, 1), c.numero_1);
   }
   // The last case left the grid empty; the first one's rows in full.
-  VendaAtual.SituacaoLancamentoEmAberto = "PNF";
+  VendaAtual.SituacaoLancamentoAberto = "PNF";
   tela_.Cliente.LancamentoNotaFiscal = true;
   pagina_->CarregaVencimentos();
   const char* esperado[][5] = {{"1", "58A", "10/03/2024", "40,00", "DOMINGO"},
@@ -126,9 +126,9 @@ TEST_F(VencimentosTest, WithoutAStoredLaunchOnlyResetsAndShowLoadsWhenNoCountIsT
   v.RadioButton8->SetChecked(true);
 
   // Shown with no count, a pending NF-e taken up again gets its invoices.
-  VendaAtual.LancamentoSelecionado = 1;
+  VendaAtual.LancamentoCarregado = 1;
   VendaAtual.NumeroVendaSelecionada = 500;
-  VendaAtual.SituacaoLancamentoEmAberto = "PNF";
+  VendaAtual.SituacaoLancamentoAberto = "PNF";
   tela_.Cliente.LancamentoNotaFiscal = true;
   v.PageControl1->SetActivePage(v.TabSheet2);
   v.Show();

@@ -202,11 +202,11 @@ std::string PerguntarMotivoDesoneracao(const std::vector<std::string>& opcoes, c
   Dialogo<TVendasMotDesICMSForm1> d(VendasMotDesICMSForm1);
   d.f->CheckBox1->SetVisible(false);
   for (const std::string& o : opcoes) d.f->ComboBox1->Items().Add(o);
-  if (!atual.empty()) {
-    for (const std::string& o : opcoes)
-      if (o.rfind(atual, 0) == 0) d.f->ComboBox1->SetText(o);
-  }
-  if (!d.Confirmado() || text::Trim(d.f->ComboBox1->Text()).empty()) return atual;
+  // The line's stored code stands in the box; whatever the box holds when the
+  // dialog goes (by "OK" or by its close box, which refuses an empty box) is
+  // the reason.
+  d.f->ComboBox1->SetText(atual);
+  d.f->ShowModal();
   return d.f->ComboBox1->Text();
 }
 

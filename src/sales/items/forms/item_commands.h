@@ -79,7 +79,7 @@ void EditarIncluirIndEscalaRelevante(db::Dataset* itens, db::Connection* banco =
 // The two base modalities (their NF-e codes) for the ICMS code given.
 std::pair<std::string, std::string> PerguntarModalidadesBC(std::string_view cod_sit_trib);
 // The relief reason among `opcoes` (empty: typed), preset with `atual`;
-// answers the text chosen, `atual` when none was.
+// answers the box's text when the dialog goes (by "OK" or its close box).
 std::string PerguntarMotivoDesoneracao(const std::vector<std::string>& opcoes, const std::string& atual);
 // The IPI situation among `situacoes` and the framing code, preset with the
 // values given; answers the codes chosen (the presets when not confirmed).

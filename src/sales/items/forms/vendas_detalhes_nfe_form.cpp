@@ -256,8 +256,8 @@ std::optional<std::string> TVendasDetalhesNFeForm1::LinhaNumeroPedido() const {
   try {
     const vendas::VendaEmCurso& v = vendas::VendaAtual;
     std::optional<int> numero;
-    if (v.NumeroVendaOrigem > 0) numero = LeNumeroPedOS(*conn_, v.NumeroVendaOrigem);
-    if (v.LancamentoSelecionado == 1 && v.NumeroVendaSelecionada > 0) {
+    if (v.NumeroVendaJuntada > 0) numero = LeNumeroPedOS(*conn_, v.NumeroVendaJuntada);
+    if (v.LancamentoCarregado == 1 && v.NumeroVendaSelecionada > 0) {
       if (auto aberto = LeNumeroPedOS(*conn_, v.NumeroVendaSelecionada)) numero = aberto;
     }
     if (!numero) return std::nullopt;
@@ -269,17 +269,17 @@ std::optional<std::string> TVendasDetalhesNFeForm1::LinhaNumeroPedido() const {
 
 void TVendasDetalhesNFeForm1::PreencheDaVenda() {
   const vendas::VendaEmCurso& v = vendas::VendaAtual;
-  if (v.SituacaoLancamentoEmAberto == "PNF") {
+  if (v.SituacaoLancamentoAberto == "PNF") {
     PreencheDaPreNFe();
     return;
   }
   const bool complemento = Tela().Cliente.ComplementoICMSIPI;
-  if (v.NumeroVendaOrigem > 0 || v.LancamentoSelecionado == 1) {
-    const int origem = v.LancamentoSelecionado == 1 && v.NumeroVendaSelecionada > 0 ? v.NumeroVendaSelecionada
-                                                                                  : v.NumeroVendaOrigem;
+  if (v.NumeroVendaJuntada > 0 || v.LancamentoCarregado == 1) {
+    const int origem = v.LancamentoCarregado == 1 && v.NumeroVendaSelecionada > 0 ? v.NumeroVendaSelecionada
+                                                                                  : v.NumeroVendaJuntada;
     Memo2->Clear();
     if (auto d = LeDadosComerciais(*conn_, origem)) {
-      const std::string obs = v.NumeroVendaOrigem > 0 ? LeObservacao(*conn_, v.NumeroVendaOrigem) : std::string();
+      const std::string obs = v.NumeroVendaJuntada > 0 ? LeObservacao(*conn_, v.NumeroVendaJuntada) : std::string();
       const std::string t = TextoBlocoB(*d, obs);
       if (!t.empty()) Memo2->Lines().Add(t);
     }
@@ -294,7 +294,7 @@ void TVendasDetalhesNFeForm1::PreencheDaVenda() {
       }
     }
   }
-  if (v.NumeroVendaOrigem == 0 && !complemento && ComboBox1->Text().empty()) {
+  if (v.NumeroVendaJuntada == 0 && !complemento && ComboBox1->Text().empty()) {
     const std::string cod = Cliente().CodTransportadora;
     if (!cod.empty() && !PalavraTransporte(cod)) MostraTransportadora(cod);
   }
@@ -337,7 +337,7 @@ void TVendasDetalhesNFeForm1::FormShow() {
   // Block (A) is written in one go: a line added empty at the end of a memo
   // would not stay.
   std::vector<std::string> bloco;
-  if (vendas::VendaAtual.SituacaoLancamentoEmAberto != "PNF") {
+  if (vendas::VendaAtual.SituacaoLancamentoAberto != "PNF") {
     EntradaBlocoA e;
     e.CRTEmpresa = CRTEmpresa;
     db::Connection* work = MD_SQLite ? MD_SQLite->FDConnection1 : nullptr;
@@ -371,7 +371,7 @@ void TVendasDetalhesNFeForm1::FormShow() {
   } else {
     Memo2->Clear();
   }
-  if (vendas::VendaAtual.SituacaoLancamentoEmAberto == "PNF" && conn_ && conn_->Connected()) {
+  if (vendas::VendaAtual.SituacaoLancamentoAberto == "PNF" && conn_ && conn_->Connected()) {
     // A pre-NF-e taken up again: its stored texts and advance-payment keys.
     const int origem = vendas::VendaAtual.NumeroVendaSelecionada;
     if (auto d = LeDadosAdicionais(*conn_, origem)) {

@@ -266,10 +266,10 @@ void TVendasLancProdutosForm1::AjustarForm() {
   VendaAtual.Totais = {};
   VendaAtual.TotalDescontoVenda = 0;
   VendaAtual.NumeroVendaEmAberto = 0;
-  VendaAtual.LancamentoSelecionado = 0;
-  VendaAtual.NumeroVendaOrigem = 0;
+  VendaAtual.LancamentoCarregado = 0;
+  VendaAtual.NumeroVendaJuntada = 0;
   VendaAtual.StatusRetornoNFe = 0;
-  VendaAtual.SituacaoLancamentoEmAberto.clear();
+  VendaAtual.SituacaoLancamentoAberto.clear();
   VendaAtual.BaseComplementoICMS = 0;
   // The work tables of the last sale are closed first.
   if (MD_SQLite) {

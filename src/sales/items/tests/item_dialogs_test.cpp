@@ -16,9 +16,11 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/items/forms/aliquota_form.h"
 #include "sales/items/forms/dialog_prompter.h"
+#include "sales/items/forms/item_commands.h"
 #include "sales/items/forms/item_detail_dialogs.h"
 #include "sales/items/forms/tax_code_dialogs.h"
 #include "sales/items/forms/vendas_lanc_produtos_form.h"
+#include "sales/posting/icms_base_reduction.h"
 
 namespace quinvo::sales {
 namespace {
@@ -235,6 +237,53 @@ TEST(ModBCFormTest, OpensTheListsOfTheTypedCodeOnlyDuringItemEntry) {
   }
   itens.reset();
   OrigemChamada.clear();
+}
+
+// The relief reason of a line being launched, asked by the item entry's own
+// dialog: the line's stored code stands in the box, and the box's text when
+// the dialog goes is kept, whether it goes by "OK" or by its close box.
+TEST(ReliefFormsTest, LaunchReasonPresetWithTheStoredCodeAndKeptOnClose) {
+  struct Caso {
+    const char* cst;
+    const char* atual;
+    std::vector<std::string> lista;  // what the dialog offers
+    const char* escolha;             // picked (nullptr: the box as preset)
+    bool pelo_x;
+    const char* gravado;
+  };
+  const std::vector<Caso> casos = {
+      {"020", "03",
+       {"03-USO NA AGRONOMIA", "09-OUTROS", "12-ÓRGÃOS DE FOMENTO E DESENVOLVIMENTO AGROPECUÁRIO"},
+       "12-ÓRGÃOS DE FOMENTO E DESENVOLVIMENTO AGROPECUÁRIO", true, "12"},
+      {"900", "09", {}, nullptr, false, "09"},
+      {"140", "07", {}, nullptr, true, "07"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.cst);
+    ScriptedDialogs s;
+    std::vector<std::string> oferecidas;
+    std::string preset;
+    s.Modal<TVendasMotDesICMSForm1>([&](TVendasMotDesICMSForm1& f) {
+      for (int i = 0; i < f.ComboBox1->Items().Count(); ++i) oferecidas.push_back(f.ComboBox1->Items()[i]);
+      preset = f.ComboBox1->Text();
+      EXPECT_FALSE(f.CheckBox1->Visible());
+      if (c.escolha) ui::testing::Pick(f.ComboBox1, c.escolha);
+      if (c.pelo_x)
+        ui::testing::Click(f.PanelClose);
+      else
+        ui::testing::Click(f.BitBtn1);
+    });
+    vendas::ItemVendaTMP l;
+    l.CodSitTrib = c.cst;
+    l.MotDesICMS_NFe = c.atual;
+    // "Artigo 51", 100.00 at 18 % with 10 % off the base: a reduced ICMS value.
+    vendas::AplicarReducaoBaseICMS({false, "10", std::nullopt, "100", "18", "Artigo 51"}, l,
+                                   &PerguntarMotivoDesoneracao);
+    EXPECT_GT(l.ValorICMSRedVenda, 0);
+    EXPECT_EQ(oferecidas, c.lista);
+    EXPECT_EQ(preset, c.atual);
+    EXPECT_EQ(l.MotDesICMS_NFe, c.gravado);
+  }
 }
 
 TEST(ReliefFormsTest, ReasonIsNeededAndAmountsAreTyped) {

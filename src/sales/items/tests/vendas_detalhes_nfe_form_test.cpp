@@ -131,7 +131,7 @@ TEST_F(DetalhesNFeTest, CarriersAndTheMergedSale) {
   banco_->Executa(
       "INSERT INTO VendasTransp (NumeroVenda, Transporte, FreteConta, PesoBruto, QuantidadeTransp) VALUES (45, '12', "
       "'D', '12,5', '3')");
-  vendas::VendaAtual.NumeroVendaOrigem = 45;
+  vendas::VendaAtual.NumeroVendaJuntada = 45;
   f = Pagina();
   EXPECT_EQ(Linhas(f->Memo2),
             (std::vector<std::string>{"SEU PEDIDO: 4512 - VENDEDOR: ANAOBSERVAÇÕES: URGENTE - ;"}));
@@ -248,8 +248,8 @@ TEST_F(DetalhesNFeTest, APreNFeTakenUpAgainShowsItsStoredTextsTransportAndKeys) 
   banco_->Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS) VALUES (70, 0)");
   banco_->Executa("INSERT INTO NumeroPedOSVendas (NumeroPedOS) VALUES (88)");
   Ajusta("ContadorIndepPedOS = '0'");
-  vendas::VendaAtual.SituacaoLancamentoEmAberto = "PNF";
-  vendas::VendaAtual.LancamentoSelecionado = 1;
+  vendas::VendaAtual.SituacaoLancamentoAberto = "PNF";
+  vendas::VendaAtual.LancamentoCarregado = 1;
   vendas::VendaAtual.NumeroVendaSelecionada = 70;
 
   auto f = Pagina();
@@ -293,8 +293,8 @@ TEST_F(DetalhesNFeTest, TheOrderNumberLineOfTheMergedSaleOrThePickedLaunch) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     vendas::VendaAtual = {};
-    vendas::VendaAtual.NumeroVendaOrigem = c.juntada;
-    vendas::VendaAtual.LancamentoSelecionado = c.aberta > 0 ? 1 : 0;
+    vendas::VendaAtual.NumeroVendaJuntada = c.juntada;
+    vendas::VendaAtual.LancamentoCarregado = c.aberta > 0 ? 1 : 0;
     vendas::VendaAtual.NumeroVendaSelecionada = c.aberta;
     Ajusta("ContadorIndepPedOS = '" + c.contador + "'");
     auto f = Pagina();

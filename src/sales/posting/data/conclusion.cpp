@@ -501,9 +501,9 @@ void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, 
   // there a second CONCLUIR updates the sale just stored.
   if (limpo) {
     venda.NumeroVendaEmAberto = 0;
-    venda.LancamentoSelecionado = 0;
+    venda.LancamentoCarregado = 0;
     venda.NumeroVendaSelecionada = 0;
-    venda.SituacaoLancamentoEmAberto.clear();
+    venda.SituacaoLancamentoAberto.clear();
     venda.NumeroNFeReservado = 0;
     venda.NFeEnviada = false;
   }

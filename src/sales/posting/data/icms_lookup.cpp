@@ -53,6 +53,10 @@ std::string AvisoAliquotaUFDestino(db::Connection& c, const ClienteVenda& client
 
 void CalcularAliquotaICMSInterestadual(db::Connection& c, const ClienteVenda& cliente, std::string_view uf_empresa,
                                        std::string_view ajuste, AliquotasICMSVenda& a) {
+  a.DataCorrente = Date::Today();
+  a.AnoCorrente = static_cast<uint16_t>(a.DataCorrente.year);
+  a.MesCorrente = static_cast<uint16_t>(a.DataCorrente.month);
+  a.DiaCorrente = static_cast<uint16_t>(a.DataCorrente.day);
   a.PercentualPartilhaOrigem = 0;
   a.PercentualPartilhaDestino = 100;
   a.AliquotaICMSTabela = AliquotaICMSUFDestino(c, cliente, uf_empresa, ajuste);

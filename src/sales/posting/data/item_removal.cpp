@@ -156,8 +156,8 @@ bool ExcluirItemVenda(const RemocaoItem& r, VendaEmCurso& venda) {
     c.Commit();
     l.Commit();
     if (!sql::Primeira(l, "SELECT 1 FROM VendasItensTMP")) {
-      venda.LancamentoSelecionado = 0;
-      venda.NumeroVendaOrigem = 0;
+      venda.LancamentoCarregado = 0;
+      venda.NumeroVendaJuntada = 0;
     }
     return achou;
   } catch (...) {

@@ -24,7 +24,7 @@ struct RemocaoItem {
 };
 
 // Returns false when there was no such line. Afterwards, with no line left,
-// LancamentoSelecionado and NumeroVendaOrigem of `venda` are 0.
+// LancamentoCarregado and NumeroVendaJuntada of `venda` are 0.
 bool ExcluirItemVenda(const RemocaoItem& r, VendaEmCurso& venda);
 
 }  // namespace quinvo::vendas

@@ -9,6 +9,7 @@
 #include "core/text/text_routines.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
+#include "platform/report/text_grid.h"
 #include "sales/common/work_item.h"
 #include "sales/entry/data/certificate_rows.h"
 #include "sales/posting/data/open_launches.h"
@@ -232,45 +233,31 @@ class Execucao {
   bool certificados_;
 };
 
-// A report line of fixed columns; a cell holds one UTF-8 character.
-class LinhaRelatorio {
- public:
-  LinhaRelatorio& Em(size_t coluna, std::string_view texto) {
-    size_t c = coluna - 1;
-    for (size_t i = 0; i < texto.size(); ++c) {
-      size_t n = 1;
-      const auto b = static_cast<unsigned char>(texto[i]);
-      if (b >= 0xF0) n = 4;
-      else if (b >= 0xE0) n = 3;
-      else if (b >= 0xC0) n = 2;
-      if (celulas_.size() <= c) celulas_.resize(c + 1, " ");
-      celulas_[c] = std::string(texto.substr(i, n));
-      i += n;
-    }
-    return *this;
-  }
-  // Right-aligned so that its last character stands at `coluna`.
-  LinhaRelatorio& ADireitaEm(size_t coluna, std::string_view texto) {
-    return Em(coluna + 1 - std::min(coluna, texto.size()), texto);
-  }
-  LinhaRelatorio& Barras() { return Em(17, "|").Em(34, "|").Em(64, "|").Em(74, "|"); }
-  std::string Texto() const {
-    std::string s;
-    for (const std::string& c : celulas_) s += c;
-    return s;
-  }
-
- private:
-  std::vector<std::string> celulas_;
-};
-
-std::string ADireita(double v, int casas) {
+std::string Quantidade2(double v) {
   char b[64];
-  std::snprintf(b, sizeof b, "%.*f", casas, v);
+  std::snprintf(b, sizeof b, "%.2f", v);
   std::string s = b;
   for (char& ch : s)
     if (ch == '.') ch = ',';
   return s;
+}
+
+void Barras(report::TRDprint& rd, int linha) {
+  for (int coluna : {17, 34, 64, 74}) rd.Imp(linha, coluna, "|");
+}
+
+void CabecalhoItensEmFalta(report::TRDprint& rd, const std::string& razao_social) {
+  using report::fonte::Comp17;
+  rd.Imp(1, 1, "EMPRESA: " + razao_social);
+  rd.Imp(2, 1, "ITENS NÃO UTILIZADOS POR ESTAR EM FALTA NO ESTOQUE");
+  rd.LinhaH(3, 1, 84);
+  rd.ImpF(4, 4, "COD. GRUPO", Comp17);
+  rd.ImpF(4, 20, "COD. PRODUTO", Comp17);
+  rd.ImpF(4, 45, "DESCRIÇÃO", Comp17);
+  rd.ImpF(4, 65, "QTDE  ORÇ", Comp17);
+  rd.ImpF(4, 75, "QTDE EST", Comp17);
+  Barras(rd, 4);
+  rd.LinhaH(5, 1, 84);
 }
 
 }  // namespace
@@ -328,35 +315,25 @@ Reutilizacao ReutilizarItens(db::Connection& c, db::Connection& local, const Opc
   return r;
 }
 
-std::vector<std::vector<std::string>> PaginasItensEmFalta(const std::string& razao_social,
-                                                          const std::vector<ItemEmFalta>& itens) {
-  const std::string traco(84, '-');
-  const std::string titulos = LinhaRelatorio()
-                                  .Em(4, "COD. GRUPO")
-                                  .Em(20, "COD. PRODUTO")
-                                  .Em(45, "DESCRIÇÃO")
-                                  .Em(65, "QTDE  ORÇ")
-                                  .Em(75, "QTDE EST")
-                                  .Barras()
-                                  .Texto();
-  std::vector<std::vector<std::string>> paginas;
-  for (size_t n = 0; n < itens.size(); ++n) {
-    if (n % 64 == 0)
-      paginas.push_back({"EMPRESA: " + razao_social, "ITENS NÃO UTILIZADOS POR ESTAR EM FALTA NO ESTOQUE", traco,
-                         titulos, traco});
-    const ItemEmFalta& i = itens[n];
-    // The ordered quantity ends just before the bar of column 74.
-    const std::string l = LinhaRelatorio()
-                              .Em(1, i.CodGrupo)
-                              .Em(18, i.CodProduto)
-                              .Em(35, sql::Primeiros(i.Descricao, 15))
-                              .ADireitaEm(73, ADireita(i.Quantidade, 2))
-                              .ADireitaEm(83, ADireita(i.QtdeAtual, 2))
-                              .Barras()
-                              .Texto();
-    paginas.back().push_back(l);
+void ImprimirItensEmFalta(report::TRDprint& rd, const std::string& razao_social, const std::vector<ItemEmFalta>& itens) {
+  using report::fonte::Comp17;
+  CabecalhoItensEmFalta(rd, razao_social);
+  int linha = 6;
+  for (const ItemEmFalta& i : itens) {
+    if (linha == 70) {
+      rd.Novapagina();
+      CabecalhoItensEmFalta(rd, razao_social);
+      linha = 6;
+    }
+    rd.ImpF(linha, 1, i.CodGrupo, Comp17);
+    rd.ImpF(linha, 18, i.CodProduto, Comp17);
+    rd.ImpF(linha, 35, sql::Primeiros(i.Descricao, 15), Comp17);
+    // Right-aligned against the column: the bar of column 74 follows the ordered quantity.
+    rd.ImpD(linha, 74, Quantidade2(i.Quantidade), Comp17);
+    rd.ImpD(linha, 83, Quantidade2(i.QtdeAtual), Comp17);
+    Barras(rd, linha);
+    ++linha;
   }
-  return paginas;
 }
 
 }  // namespace quinvo::vendas

@@ -8,6 +8,10 @@
 
 #include "platform/db/connection.h"
 
+namespace quinvo::report {
+class TRDprint;
+}
+
 namespace quinvo::vendas {
 
 struct OpcoesReutilizacao {
@@ -47,9 +51,9 @@ struct Reutilizacao {
 // A number that is not an integer raises the conversion error.
 Reutilizacao ReutilizarItens(db::Connection& principal, db::Connection& local, const OpcoesReutilizacao& o);
 
-// The lines of the missing-stock report, page by page: each page has the
-// five heading lines and up to 64 item lines (report lines 6 to 69).
-std::vector<std::vector<std::string>> PaginasItensEmFalta(const std::string& razao_social,
-                                                          const std::vector<ItemEmFalta>& itens);
+// Draws the missing-stock report on an open `rd` (70 lines of 84 columns):
+// each page has its five heading lines and up to 64 item lines (report
+// lines 6 to 69); headings and item texts in the compressed font.
+void ImprimirItensEmFalta(report::TRDprint& rd, const std::string& razao_social, const std::vector<ItemEmFalta>& itens);
 
 }  // namespace quinvo::vendas

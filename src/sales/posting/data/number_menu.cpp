@@ -164,22 +164,29 @@ void AbrirNumeroNotaFiscal(TObject* sender) {
   LocalizarCliente();
   const std::optional<int> proximo = ProximoNumeroDocumento(*MD->ZConnection1, CodEmpresaAtual, tela.Cliente.Movimento);
   // Past the installments page, the next page is set up again with the new number.
-  if (VendaAtual.PaginaVenda >= 3 && proximo) {
+  // With no movement chosen the document number stays as it is; the page is
+  // set up again all the same.
+  if (VendaAtual.PaginaVenda >= 3) {
     VendaAtual.PaginaVenda = 2;
-    VendaAtual.NumeroDocumentoVenda = std::to_string(*proximo);
-    // The counters were set by hand: the next build takes its number anew.
-    VendaAtual.NumeroNFeReservado = 0;
-    VendaAtual.NFeEnviada = false;
+    if (proximo) {
+      VendaAtual.NumeroDocumentoVenda = std::to_string(*proximo);
+      // The counters were set by hand: the next build takes its number anew.
+      VendaAtual.NumeroNFeReservado = 0;
+      VendaAtual.NFeEnviada = false;
+    }
     Chama(s.AvancarAssistente, sender);
   }
-  if (!tela.Cliente.TextoBusca.empty() && proximo) {
-    int cod = 0;
-    std::string nome;
-    if (MD->ZQyCadClientes->Active() && !MD->ZQyCadClientes->IsEmpty()) {
-      cod = MD->ZQyCadClientes->FieldByName("CodCliente")->AsInteger();
-      nome = MD->ZQyCadClientes->FieldByName("Nome")->AsString();
+  if (!tela.Cliente.TextoBusca.empty()) {
+    // With no movement chosen the header keeps its text; the counter check runs all the same.
+    if (proximo) {
+      int cod = 0;
+      std::string nome;
+      if (MD->ZQyCadClientes->Active() && !MD->ZQyCadClientes->IsEmpty()) {
+        cod = MD->ZQyCadClientes->FieldByName("CodCliente")->AsInteger();
+        nome = MD->ZQyCadClientes->FieldByName("Nome")->AsString();
+      }
+      Chama(s.DefinirCabecalhoAssistente, CabecalhoAssistente(VendaAtual.NumeroVendaEmAberto, cod, nome, *proximo));
     }
-    Chama(s.DefinirCabecalhoAssistente, CabecalhoAssistente(VendaAtual.NumeroVendaEmAberto, cod, nome, *proximo));
     OrigemChamada = "V1";
     Chama(s.ConferirContadorNF);
   }

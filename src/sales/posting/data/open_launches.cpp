@@ -47,8 +47,10 @@ std::vector<LancamentoAberto> LancamentosEmAberto(db::Connection& c, int cod_cli
 }
 
 void CarregarLancamento(db::Connection& c, db::Connection& local, const LancamentoAberto& lanc, bool tributos_rt,
-                        VendaEmCurso& venda) {
+                        VendaEmCurso& venda, bool jx) {
   const int v = lanc.NumeroVenda;
+  // The table names are read once for the whole load.
+  const bool osjx = jx && sql::ExisteTabela(c, "VendasItensOSJX");
   std::vector<ItemVendaTMP> itens;
   double produtos = 0;
   for (const sql::Linha& l :
@@ -85,6 +87,21 @@ void CarregarLancamento(db::Connection& c, db::Connection& local, const Lancamen
     i.ValorIPIVenda = R(l[19], 2);
     i.ValorICMSVenda = R(l[20], 2);
     LerDetalhesItemGuardado(c, v, T(l[9]), i, {.escala_relevante = true});
+    if (osjx) {
+      if (const auto o = sql::Primeira(c,
+                                       "SELECT Tratamento, Camada, Processo, TempoAproximado, NumeroNFCli, "
+                                       "NumeroPedidoCli, NumeroOS FROM VendasItensOSJX WHERE NumeroVenda = ? AND "
+                                       "NumeroLanc = ? AND CodGrupo = ? AND CodProduto = ?",
+                                       {v, i.NumeroLanc, i.CodGrupo, i.CodProduto})) {
+        i.Tratamento_JX = T((*o)[0]);
+        i.Camada_JX = T((*o)[1]);
+        i.Processo_JX = T((*o)[2]);
+        i.TempoAproximado_JX = T((*o)[3]);
+        i.NumeroNFCli_JX = T((*o)[4]);
+        i.NumeroPedidoCli_JX = T((*o)[5]);
+        i.NumeroOS_JX = (*o)[6].IsNull() ? 0 : static_cast<int>((*o)[6].ToInt64());
+      }
+    }
     i.NumVendaItem = VinculoItemVenda{v, i.NumeroLanc, false, lanc.Situacao}.Texto();
     produtos += i.ValorTotalItem;
     itens.push_back(std::move(i));
@@ -101,7 +118,7 @@ void CarregarLancamento(db::Connection& c, db::Connection& local, const Lancamen
     throw;
   }
   venda.NumeroVendaEmAberto = v;
-  venda.LancamentoSelecionado = 1;
+  venda.LancamentoCarregado = 1;
   venda.NumeroVendaSelecionada = v;
   venda.Totais.TotalProdutosVenda = produtos;
   if (h) {

@@ -31,10 +31,12 @@ std::vector<LancamentoAberto> LancamentosEmAberto(db::Connection& c, int cod_cli
 
 // Loads the stored lines of `lancamento` into the (empty) work table with
 // their details, marked "<venda>|<lanc>|N|<situacao>"; the sale in progress
-// becomes its continuation (NumeroVendaEmAberto, LancamentoSelecionado, the
-// stored totals). With `tributos_rt` the tax-reform rows come along too.
+// becomes its continuation (NumeroVendaEmAberto, LancamentoCarregado, the
+// stored totals). With `tributos_rt` the tax-reform rows come along too;
+// with `jx` (the JX edition's data module exists) and a VendasItensOSJX table
+// in the database, each line's service-order data.
 // One local transaction: a failure leaves the work tables empty.
 void CarregarLancamento(db::Connection& principal, db::Connection& local, const LancamentoAberto& lancamento,
-                        bool tributos_rt, VendaEmCurso& venda);
+                        bool tributos_rt, VendaEmCurso& venda, bool jx = false);
 
 }  // namespace quinvo::vendas

@@ -65,6 +65,17 @@ sql::Campos Juntos(const std::vector<std::string>& nomes, const sql::Linha& valo
   return campos;
 }
 
+// The stored row takes the table keys of the chosen codes as integers: an
+// empty one is stored as 0.
+sql::Campos ComChavesInteiras(sql::Campos campos) {
+  for (auto& [nome, valor] : campos) {
+    const std::string n = text::LowerAscii(nome);
+    const bool chave = n == "id_cstis" || n == "id_cst" || n == "id_cclasstrib";
+    if (chave && (valor.IsNull() || text::Trim(valor.ToText()).empty())) valor = db::Value(0);
+  }
+  return campos;
+}
+
 void InsereLocal(db::Connection& local, std::string_view t, const ChaveItemRT& k,
                  const std::vector<std::string>& colunas, const sql::Linha& valores) {
   std::string nomes = "NumeroLanc, CodGrupo, CodProduto", marcas = "?, ?, ?";
@@ -105,14 +116,14 @@ void GravarTributosRTItem(db::Connection& principal, db::Connection& local, int 
                                       " WHERE NumeroVenda = ? AND NumeroLanc = ? AND CodGrupo = ? AND CodProduto = ?",
                                   {numero_venda, item.NumeroLanc, item.CodGrupo, item.CodProduto});
     if (id) {
-      sql::GravaLinha(principal, t, {{"ID", (*id)[0]}}, Juntos(colunas, linhas.front()));
+      sql::GravaLinha(principal, t, {{"ID", (*id)[0]}}, ComChavesInteiras(Juntos(colunas, linhas.front())));
     } else {
       sql::GravaLinha(principal, t,
                       {{"NumeroVenda", numero_venda},
                        {"NumeroLanc", item.NumeroLanc},
                        {"CodGrupo", item.CodGrupo},
                        {"CodProduto", item.CodProduto}},
-                      Juntos(colunas, linhas.front()));
+                      ComChavesInteiras(Juntos(colunas, linhas.front())));
     }
   }
 }

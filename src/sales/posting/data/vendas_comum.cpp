@@ -400,6 +400,7 @@ void ExcluirItemVenda(TObject*) {
   r.complemento = tela.Cliente.ComplementoICMSIPI;
   r.quelvix = CampoCustomizacao(1) == "Quelvix";
   r.recalcular = [&] {
+    OrigemChamada = "VLP";
     RecalcularValoresItemNaBase(*r.local, OpcoesDaVenda(tela, ClienteAtual(), VendaAtual), VendaAtual);
   };
   t->Close();
@@ -446,6 +447,15 @@ void RegistrarRotinasPostagem() {
     GradeParcelas g = MontarGradeParcelas(e);
     for (size_t i = 0; i < g.parcelas.size() && i < valores.size(); ++i)
       g.parcelas[i].Valor = number::FixedDecimal(valores[i], 2, ',');
+    // The build leaves the sale on the row after the last installment, or on
+    // the last one when it took the remainder, and its due date one interval on.
+    VendaAtual.QtdeParcelas = g.qtde_parcelas;
+    VendaAtual.VencimentoParcela = g.vencimento;
+    VendaAtual.LinhaParcela = g.linha_parcela;
+    if (VendaAtual.DiferencaParcelas > 0 && !valores.empty() && g.qtde_parcelas > 0) {
+      VendaAtual.LinhaParcela = g.qtde_parcelas;
+      VendaAtual.DiferencaParcelas = valores.back();
+    }
     return g.parcelas;
   };
   s.VerificarVendedorDoCliente = [](TObject* sender) { VerificarVendedorDoCliente(sender); };
@@ -514,6 +524,13 @@ void RegistrarRotinasPostagem() {
     tela->ShowModal();
   };
   s.ConferirContadorNF = [] {
+    // The counters table is read again and put on the company's row whoever calls.
+    if (MD_Tb) {
+      db::Table& contadores = *MD_Tb->ZTbNumeroNF;
+      if (contadores.Active()) contadores.Close();
+      contadores.Open();
+      contadores.Locate("CodEmpresa", db::Value(CodEmpresaAtual));
+    }
     if (!MD || (OrigemChamada != "V1" && OrigemChamada != "VWS")) return;
     const TelaVenda tela = TelaAtual();
     if (const auto m = vendas::ConferirContadorNF(*MD->ZConnection1, CodEmpresaAtual, tela.Cliente.LancamentoRecibo,

@@ -9,6 +9,7 @@
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
+#include "editions/jx/md_jx.h"
 #include "core/text/text_routines.h"
 #include "platform/db/query.h"
 #include "sales/common/customization.h"
@@ -109,7 +110,7 @@ std::optional<LancamentoAberto> EscolherLancamentoAberto(const std::vector<Lanca
   lista.ParamByName("e")->SetAsInteger(cod_empresa);
   for (size_t i = 0; i < situacoes.size(); ++i) lista.ParamByName("s" + std::to_string(i))->SetAsString(situacoes[i]);
   lista.Open();
-  VendaAtual.LancamentoSelecionado = 0;
+  VendaAtual.LancamentoCarregado = 0;
   VendaAtual.NumeroVendaSelecionada = 0;
   // The dialog marks overdue vouchers from the clients' voucher billing.
   db::Table* vales = MD_Tb_Cad ? MD_Tb_Cad->ZTbCadClientesVale : nullptr;
@@ -126,9 +127,9 @@ std::optional<LancamentoAberto> EscolherLancamentoAberto(const std::vector<Lanca
     std::unique_ptr<sales::entry::TVendasExistForm1> f(new sales::entry::TVendasExistForm1(nullptr, &lista));
     ui::TForm* sobre = sales::entry::MenuVendasForm1 ? static_cast<ui::TForm*>(sales::entry::MenuVendasForm1)
                                                      : static_cast<ui::TForm*>(sales::entry::Vendas1Form1);
-    core::ComTransparencia(sobre, [&] { f->ShowModal(); });
+    core::ComTransparencia1(sobre, [&] { f->ShowModal(); });
   }
-  if (VendaAtual.LancamentoSelecionado != 1) return std::nullopt;
+  if (VendaAtual.LancamentoCarregado != 1) return std::nullopt;
   for (const LancamentoAberto& l : abertos)
     if (l.NumeroVenda == VendaAtual.NumeroVendaSelecionada) return l;
   // A launch the list showed after a deletion (stored meanwhile).
@@ -146,8 +147,8 @@ std::optional<LancamentoAberto> EscolherLancamentoAberto(const std::vector<Lanca
 void CarregarLancamentoEmAberto(TObject*) {
   if (!MD || !MD_SQLite) return;
   VendaAtual.NumeroVendaEmAberto = 0;
-  VendaAtual.LancamentoSelecionado = 0;
-  VendaAtual.SituacaoLancamentoEmAberto.clear();
+  VendaAtual.LancamentoCarregado = 0;
+  VendaAtual.SituacaoLancamentoAberto.clear();
   const TelaVenda tela = Slots().LerTelaVenda ? Slots().LerTelaVenda() : TelaVenda{};
   const std::vector<std::string> situacoes = SituacoesEmAberto(tela.Cliente, CampoCustomizacao(30));
   if (situacoes.empty()) return;
@@ -156,11 +157,11 @@ void CarregarLancamentoEmAberto(TObject*) {
   const std::vector<LancamentoAberto> abertos =
       LancamentosEmAberto(*MD->ZConnection1, cliente, CodEmpresaAtual, situacoes, contador);
   if (abertos.empty()) return;
-  VendaAtual.SituacaoLancamentoEmAberto = abertos.front().Situacao;
+  VendaAtual.SituacaoLancamentoAberto = abertos.front().Situacao;
   std::optional<LancamentoAberto> escolhido;
   if (tela.Cliente.LancamentoVale) {
     escolhido = abertos.front();
-    VendaAtual.LancamentoSelecionado = 1;
+    VendaAtual.LancamentoCarregado = 1;
   } else {
     escolhido = EscolherLancamentoAberto(abertos, situacoes, cliente, CodEmpresaAtual, contador);
   }
@@ -173,13 +174,14 @@ void CarregarLancamentoEmAberto(TObject*) {
   const bool aberta = itens->Active();
   itens->Close();
   try {
-    CarregarLancamento(*MD->ZConnection1, *MD_SQLite->FDConnection1, *escolhido, GravarTributosReforma(), VendaAtual);
+    CarregarLancamento(*MD->ZConnection1, *MD_SQLite->FDConnection1, *escolhido, GravarTributosReforma(), VendaAtual,
+                       MD_JX != nullptr);
   } catch (...) {
     if (aberta) itens->Open();
     throw;
   }
   if (aberta) itens->Open();
-  VendaAtual.LancamentoSelecionado = 1;
+  VendaAtual.LancamentoCarregado = 1;
   // The items page shows the launch's count and total.
   Chama(Slots().MostrarContagemItens);
   // The Quelvix edition takes the launch's certificates along, in place of
@@ -232,15 +234,13 @@ void ReutilizarItensDoDocumento(bool itens_nota_fiscal, const std::string& numer
     if (!rd) rd = (proprio = std::make_unique<report::TRDprint>()).get();
     rd->TamanhoQteLinhas = 70;
     rd->TamanhoQteColunas = 84;
+    rd->FonteTamanhoPadrao = report::TTamanhoFonte::S12cpp;
+    rd->UsaGerenciadorImpr = true;
     rd->OpcoesPreview.Preview = true;
     rd->OpcoesPreview.PaginaZebrada = false;
     rd->OpcoesPreview.Remalina = false;
     rd->Abrir();
-    const auto paginas = PaginasItensEmFalta(ExtraiCampo(2, "|", TextoEmpresa), r.em_falta);
-    for (size_t p = 0; p < paginas.size(); ++p) {
-      if (p) rd->Novapagina();
-      for (size_t l = 0; l < paginas[p].size(); ++l) rd->Imp(static_cast<int>(l) + 1, 1, paginas[p][l]);
-    }
+    ImprimirItensEmFalta(*rd, ExtraiCampo(2, "|", TextoEmpresa), r.em_falta);
     rd->Fechar();
   }
   if (!r.mensagem.empty()) ui::ShowMessage(r.mensagem);

@@ -31,6 +31,11 @@ TEST(IcmsLookup, TableCellsAndTheDifalOfAnItem) {
   EXPECT_EQ(a.PercentualPartilhaDestino, 100);
   EXPECT_EQ(a.PercentualPartilhaOrigem, 0);
   EXPECT_EQ(a.IndiceUFCliente, 5);
+  const Date hoje = Date::Today();
+  EXPECT_EQ(a.DataCorrente, hoje);
+  EXPECT_EQ(a.AnoCorrente, hoje.year);
+  EXPECT_EQ(a.MesCorrente, hoje.month);
+  EXPECT_EQ(a.DiaCorrente, hoje.day);
 
   // The issuer's row with setting 21 "Não"; imported goods at 4 % give no negative difference.
   a.CodSitTribItem = "100";

@@ -195,7 +195,7 @@ TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
   // billing open for the dialog; "Selecione" on the second.
   s.Modal<TVendasExistForm1>([this, &s](TVendasExistForm1& f) {
     EXPECT_TRUE(MD_Tb_Cad->ZTbCadClientesVale->Active());
-    EXPECT_NE(core::TransparenciaForm1, nullptr);
+    EXPECT_NE(core::Transparencia1Form1, nullptr);
     EXPECT_EQ(f.DataSource1->DataSet()->RecordCount(), 2);
     // The order "PD" deleted: the list read again by the client and the
     // statuses keeps the "PDC" one and shows an order another station
@@ -214,15 +214,15 @@ TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
   });
   CarregarLancamentoEmAberto(nullptr);
   EXPECT_FALSE(MD_Tb_Cad->ZTbCadClientesVale->Active());
-  EXPECT_EQ(core::TransparenciaForm1, nullptr);
+  EXPECT_EQ(core::Transparencia1Form1, nullptr);
   EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, 301);
-  EXPECT_EQ(VendaAtual.LancamentoSelecionado, 1);
+  EXPECT_EQ(VendaAtual.LancamentoCarregado, 1);
   const auto linhas = LerItensTMP(Local());
   ASSERT_EQ(linhas.size(), 1u);
   EXPECT_EQ(linhas[0].CodProduto, "P3");
   EXPECT_EQ(linhas[0].NumVendaItem, "301|1|N|PDC");
   // The situation of the launches found stays the first one's.
-  EXPECT_EQ(VendaAtual.SituacaoLancamentoEmAberto, "PD");
+  EXPECT_EQ(VendaAtual.SituacaoLancamentoAberto, "PD");
   // "Novo": the sale starts empty, under the reform without tax-reform rows
   // left over from an earlier sale.
   LimparItensTMP(Local());
@@ -234,7 +234,7 @@ TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
   EmpresaEmitirNFReformaTrib.clear();
   EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, 0);
   EXPECT_TRUE(LerItensTMP(Local()).empty());
-  EXPECT_EQ(VendaAtual.SituacaoLancamentoEmAberto, "");
+  EXPECT_EQ(VendaAtual.SituacaoLancamentoAberto, "");
   EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS"));
   Slots().LerTelaVenda = nullptr;
   s.ExpectAllUsed();

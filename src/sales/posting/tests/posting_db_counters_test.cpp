@@ -71,6 +71,65 @@ TEST_F(PostingDatabaseTest, TheNumberMenuBringsTheSaleUpToDateWithTheCounters) {
   Slots().MostrarContadoresNF = nullptr;
 }
 
+// A receipt has no NF movement: the wizard still steps back and sets up its
+// page again, the header keeps its text and the receipt counter is checked.
+TEST_F(PostingDatabaseTest, TheNumberMenuWithoutAMovementStillChecksTheCounter) {
+  Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroNF, NumeroRec) VALUES (1, 57, 10)");
+  Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNF, Situacao, Status) VALUES (4, 1, 12, 'RC', 3)");
+  ClienteAtual10();
+  RegistrarRotinasPostagem();
+  TelaVenda tela;
+  tela.Cliente.LancamentoRecibo = true;
+  tela.Cliente.Movimento.clear();  // no movement chosen
+  tela.Cliente.TextoBusca = "JOSÉ";
+  Slots().LerTelaVenda = [tela] { return tela; };
+  std::string cabecalho = "antes";
+  int avancos = 0;
+  Slots().DefinirCabecalhoAssistente = [&](const std::string& t) { cabecalho = t; };
+  Slots().AvancarAssistente = [&](TObject*) { ++avancos; };
+  Slots().MostrarContadoresNF = [](bool, bool, bool) {};
+  VendaAtual.PaginaVenda = 3;
+  VendaAtual.NumeroDocumentoVenda = "11";
+  OrigemChamada = "VLP";
+  ui::testing::ScriptedDialogs s;
+  AbrirNumeroNotaFiscal(nullptr);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 2);
+  EXPECT_EQ(avancos, 1);
+  EXPECT_EQ(VendaAtual.NumeroDocumentoVenda, "11");
+  EXPECT_EQ(cabecalho, "antes");
+  EXPECT_EQ(OrigemChamada, "V1");
+  EXPECT_TRUE(s.Shown("A T E N Ç Ã O\r\rExiste um intervalo na numeração do recibo\r\rN° do último RECIBO emitido = 12"));
+  Slots().LerTelaVenda = nullptr;
+  Slots().DefinirCabecalhoAssistente = nullptr;
+  Slots().AvancarAssistente = nullptr;
+  Slots().MostrarContadoresNF = nullptr;
+}
+
+// Called from elsewhere than the wizard or the NF-e build, the counter check
+// only puts the counters table back on the company's row, freshly read.
+TEST_F(PostingDatabaseTest, TheCounterCheckOfAnotherCallerOnlyRepositionsTheCounters) {
+  Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroNF) VALUES (1, 57)");
+  Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroNF) VALUES (2, 90)");
+  Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe, Situacao, Status) VALUES (1, 1, 60, 'NF', 1)");
+  std::unique_ptr<TMD_Tb> tabelas(MD_Tb ? nullptr : new TMD_Tb(nullptr, &banco_->Conexao()));
+  db::Table& contadores = *MD_Tb->ZTbNumeroNF;
+  contadores.Open();
+  contadores.Locate("CodEmpresa", db::Value(2));
+  Executa("UPDATE NumeroNF SET NumeroNF = 58 WHERE CodEmpresa = 1");
+  RegistrarRotinasPostagem();
+  ui::testing::ScriptedDialogs s;
+  OrigemChamada = "VLP";
+  Slots().ConferirContadorNF();
+  EXPECT_EQ(contadores.FieldByName("CodEmpresa")->AsInteger(), 1);
+  EXPECT_EQ(contadores.FieldByName("NumeroNF")->AsInteger(), 58);
+  EXPECT_TRUE(s.Texts("message").empty());
+  // From the wizard the same counter is told to lag behind the last NF-e.
+  OrigemChamada = "V1";
+  Slots().ConferirContadorNF();
+  EXPECT_TRUE(s.Shown("A T E N Ç Ã O\r\rExiste um intervalo na numeração da nota fiscal\r\rN° da última NFe emitida = 60"));
+  contadores.Close();
+}
+
 TEST_F(PostingDatabaseTest, InstallmentsMadeAgainFromTheNFTotalAddUpToIt) {
   EntradaGradeParcelas base;
   base.vencimento = Date{2024, 1, 5};

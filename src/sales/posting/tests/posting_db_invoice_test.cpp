@@ -389,6 +389,8 @@ TEST_F(PostingDatabaseTest, TaxReformRowsMoveBetweenTheWorkTablesAndTheStoredSal
   GravarTributosRTItem(c, Local(), 77, {1, "01", "P1"});
   EXPECT_EQ(Conta("VendasItensIBSCBS", "NumeroVenda = 77 AND IndEstornoCred = 'S' AND cAtivSN = '3'"), 1);
   EXPECT_EQ(Conta("VendasItensIS", "NumeroVenda = 77"), 1);
+  // A code key the line never had is stored as 0.
+  EXPECT_EQ(Conta("VendasItensIS", "NumeroVenda = 77 AND ID_CSTIS = 0"), 1);
   EXPECT_EQ(Conta("VendasItensCredPresIBSZFM", "NumeroVenda = 77 AND competApur IS NULL AND tpCredPresIBSZFM = 2"), 1);
   EXPECT_EQ(Conta("VendasItensCompraGov"), 0);
 

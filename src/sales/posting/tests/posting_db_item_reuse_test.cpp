@@ -2,6 +2,8 @@
 // report of the stock missing for them.
 #include "sales/posting/tests/posting_database_fixture.h"
 
+#include "platform/report/text_grid.h"
+
 namespace quinvo::vendas {
 namespace {
 
@@ -222,19 +224,47 @@ TEST_F(ItemReuseTest, AFailureLeavesTheStockAndTheWorkLinesAsTheyWere) {
 TEST(MissingStockReport, SixtyFourItemsFillAPageAndTheNextStartsWithItsHeading) {
   std::vector<ItemEmFalta> itens;
   for (int n = 1; n <= 65; ++n) itens.push_back({"01", "P" + std::to_string(n), "DESCRIÇÃO MUITO LONGA", 5, 2});
-  const auto paginas = PaginasItensEmFalta("ACME LTDA", itens);
-  ASSERT_EQ(paginas.size(), 2u);
-  EXPECT_EQ(paginas[0].size(), 5u + 64u);
-  ASSERT_EQ(paginas[1].size(), 6u);
-  EXPECT_EQ(paginas[1][0], "EMPRESA: ACME LTDA");
-  EXPECT_EQ(paginas[1][1], "ITENS NÃO UTILIZADOS POR ESTAR EM FALTA NO ESTOQUE");
-  EXPECT_EQ(paginas[1][5].substr(17, 3), "P65");
-  const std::string b = "|";
-  auto sp = [](int n) { return std::string(n, ' '); };
-  EXPECT_EQ(paginas[0][3], sp(3) + "COD. GRUPO" + sp(3) + b + sp(2) + "COD. PRODUTO" + sp(2) + b + sp(10) + "DESCRIÇÃO" +
-                               sp(10) + b + "QTDE  ORÇ" + b + "QTDE EST");
-  EXPECT_EQ(paginas[0][5], "01" + sp(14) + b + "P1" + sp(14) + b + "DESCRIÇÃO MUITO" + sp(14) + b + sp(5) + "5,00" + b +
-                               sp(5) + "2,00");
+  report::TRDprint rd;
+  rd.TamanhoQteLinhas = 70;
+  rd.TamanhoQteColunas = 84;
+  rd.FonteTamanhoPadrao = report::TTamanhoFonte::S12cpp;
+  rd.Abrir();
+  ImprimirItensEmFalta(rd, "ACME LTDA", itens);
+  ASSERT_EQ(rd.PaginaAtual(), 2);
+  // What was written at a line and column of a page.
+  auto em = [&](int pagina, int linha, int coluna) -> const report::GridItem* {
+    for (const report::GridItem& i : rd.Paginas()[static_cast<size_t>(pagina)].itens)
+      if (i.linha == linha && i.coluna == coluna && !i.regua) return &i;
+    return nullptr;
+  };
+  auto texto = [&](int pagina, int linha, int coluna) {
+    const report::GridItem* i = em(pagina, linha, coluna);
+    return i ? i->texto : std::string("<nada>");
+  };
+  EXPECT_EQ(texto(0, 69, 18), "P64");
+  EXPECT_EQ(texto(1, 1, 1), "EMPRESA: ACME LTDA");
+  EXPECT_EQ(texto(1, 2, 1), "ITENS NÃO UTILIZADOS POR ESTAR EM FALTA NO ESTOQUE");
+  EXPECT_EQ(texto(1, 4, 65), "QTDE  ORÇ");
+  EXPECT_EQ(texto(1, 6, 18), "P65");
+  EXPECT_EQ(texto(1, 7, 18), "<nada>");
+  EXPECT_EQ(texto(0, 6, 35), "DESCRIÇÃO MUITO");
+  // Headings and item texts compressed; the company line and the bars in the page's own font.
+  EXPECT_EQ(em(0, 4, 20)->fonte, report::fonte::Comp17);
+  EXPECT_EQ(em(0, 6, 1)->fonte, report::fonte::Comp17);
+  EXPECT_EQ(em(0, 1, 1)->fonte, report::fonte::Normal);
+  EXPECT_EQ(em(0, 6, 74)->fonte, report::fonte::Normal);
+  // The ordered quantity ends before the bar of column 74, which stays whole.
+  bool quantidade = false, barra = false;
+  for (const report::GridRun& t : rd.Trechos(0)) {
+    if (t.linha != 6) continue;
+    if (t.texto == "5,00") {
+      quantidade = true;
+      EXPECT_LE(t.inicio + t.largura, 74.0 + 1e-9);
+    }
+    if (t.texto == "|" && t.inicio > 73.5) barra = true;
+  }
+  EXPECT_TRUE(quantidade);
+  EXPECT_TRUE(barra);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the seller's commission.
 #include "sales/posting/tests/posting_database_fixture.h"
 
+#include "editions/jx/md_jx.h"
+
 namespace quinvo::vendas {
 namespace {
 
@@ -160,6 +162,8 @@ TEST_F(PostingDatabaseTest, AnOrderTakenUpAgainIsUpdatedInPlaceAndBecomesAQuote)
 // mark, also when its product changed; a line without one is a new row.
 TEST_F(PostingDatabaseTest, AJXOrderTakenUpAgainEditsTheLinesItsMarksNameAndAddsTheOthers) {
   Customiza("ExibirModulos = 'JX'");
+  // The edition's data module makes its tables, VendasItensOSJX among them.
+  TMD_JX jx(nullptr, &banco_->Conexao());
   TelaVenda tela;
   tela.Itens.GerarPedido = true;
   const auto conclui = [&] {
@@ -168,14 +172,23 @@ TEST_F(PostingDatabaseTest, AJXOrderTakenUpAgainEditsTheLinesItsMarksNameAndAdds
     a.confirmar = [](const std::string&) { return false; };  // no service-order sheet printed
     ConcluirVendaCom(ctx, VendaAtual, a);
   };
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET Tratamento_JX = 'ZINCO', Camada_JX = '8', "
+                        "NumeroPedidoCli_JX = 'PC-7' WHERE NumeroLanc = 1");
   conclui();
   const int pedido = quinvo::NumeroVendaAtual;
+  const int os = static_cast<int>(Valor("SELECT NumeroOS FROM VendasItensOSJX WHERE NumeroLanc = 1").ToInt64());
   tela.Cliente.LancamentoPedido = true;
   const auto abertos = LancamentosEmAberto(banco_->Conexao(), 10, 1, SituacoesEmAberto(tela.Cliente, ""), "0");
   ASSERT_EQ(abertos.size(), 1u);
-  CarregarLancamento(banco_->Conexao(), Local(), abertos[0], true, VendaAtual);
+  // The edition's data module exists: the lines come back with their service-order data.
+  CarregarLancamento(banco_->Conexao(), Local(), abertos[0], true, VendaAtual, true);
   auto itens = LerItensTMP(Local());
   ASSERT_EQ(itens.size(), 2u);
+  EXPECT_EQ(itens[0].Tratamento_JX, "ZINCO");
+  EXPECT_EQ(itens[0].Camada_JX, "8");
+  EXPECT_EQ(itens[0].NumeroPedidoCli_JX, "PC-7");
+  EXPECT_EQ(itens[0].NumeroOS_JX, os);
+  EXPECT_EQ(itens[1].Tratamento_JX, "");
   EXPECT_EQ(itens[1].NumVendaItem, std::to_string(pedido) + "|2|N|PD");
   itens[1].CodProduto = "P3";
   itens[1].Descricao = "Produto P3";
