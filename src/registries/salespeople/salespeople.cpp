@@ -241,7 +241,7 @@ TCadVendedoresForm1::TCadVendedoresForm1(TComponent* owner)
   SpeedButton5 = Botao(this, "SpeedButton5", "Tipo de Consulta", fundo, 508, 406, 122);
 
   BitBtn1->OnClick = [this](TObject*) {
-    if (text::Trim(Edit1->Text()).empty()) {
+    if (Edit1->Text().empty()) {
       ShowMessage("É necessário preencher o nome do vendedor e a comissão!");
       return;
     }
