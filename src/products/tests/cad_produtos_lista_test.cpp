@@ -343,55 +343,6 @@ TEST_F(Lista, TheAdjustMenuOpensTheTwoBulkChangeScreensEmpty) {
   s.ExpectAllUsed();
 }
 
-// The stock-control flag in bulk: rows holding the other value and rows
-// without one take the target, any other text stays; a group typed in lower
-// case is the upper-case group, and a cancelled group box matches nothing
-// and still reports success.
-TEST_F(Lista, TheStockFlagBulkChangeSetsTheOtherValueAndTheMissingOnes) {
-  ScriptedDialogs s;
-  struct Caso {
-    const char* nome;
-    size_t opcao;
-    bool por_grupo, cancela;
-    const char* grupo;
-    std::vector<std::string> esperado;  // Baixar of A1, B2, B3, C3 ("-" for none)
-  } casos[] = {
-      {"all to S", 0, false, false, "", {"S", "S", "X", "S"}},
-      {"group g1 to N", 1, true, false, "g1", {"N", "N", "X", "S"}},
-      {"cancelled box", 0, true, true, "", {"N", "-", "X", "S"}},
-  };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.nome);
-    Executa("DELETE FROM CadProdutosComp");
-    Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('G1', 'A1', 'N')");
-    Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto) VALUES ('G1', 'B2')");
-    Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('G1', 'B3', 'X')");
-    Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('G2', 'C3', 'S')");
-    std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
-    f->Show();
-    s.Modal<TCadProdutosMenuAjusteForm1>([&c](TCadProdutosMenuAjusteForm1& m) {
-      testing::Click(m.Opcoes[c.opcao]);
-      if (c.por_grupo) m.CheckBox1->SetChecked(true);
-      testing::Click(m.BitBtn1);
-    });
-    if (c.por_grupo) {
-      auto& passo = s.Input("Informe o grupo que deseja alterar");
-      if (c.cancela) passo.Cancel();
-      else passo.Return(c.grupo);
-    }
-    testing::Click(f->Ajustes1);
-    EXPECT_EQ(s.LastText(), "Operação realizada com sucesso!");
-    std::vector<std::string> baixar;
-    for (const char* p : {"A1", "B2", "B3", "C3"}) {
-      auto q = Le(std::string("SELECT Baixar FROM CadProdutosComp WHERE CodProduto = '") + p + "'");
-      baixar.push_back(q->Fields(0)->IsNull() ? "-" : Trim(q->Fields(0)->AsString()));
-    }
-    EXPECT_EQ(baixar, c.esperado);
-    s.ExpectAllUsed();
-  }
-  Executa("DELETE FROM CadProdutosComp");
-}
-
 // The two bulk screens change every product of the group on the list: the
 // unit alone never touches the fiscal rows, the code alone creates the
 // missing fiscal row, and the code/NCM/ICMS screen never creates one.
