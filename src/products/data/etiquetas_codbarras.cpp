@@ -25,23 +25,35 @@ double Numero(db::Query& q, const char* campo, double padrao) {
   return v > 0 ? v : padrao;
 }
 
+// Interleaved 2 of 5 gives back exactly the code it holds only for an even
+// count of digits: an odd count would come back with a leading zero (another
+// code) and letters cannot be held at all. Those codes keep a symbology that
+// reads back as stored.
+bool Intercalado(const std::string& codigo) {
+  if (codigo.empty() || codigo.size() % 2 != 0) return false;
+  for (char c : codigo)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 // The width of a code's bars and the clear space either side of them, in
-// modules: EAN-13 95 with 11 and 7, EAN-8 67 with 7 and 7, Code 128 at most
-// 11 per character plus start, check and stop with 10 each side.
+// modules: Interleaved 2 of 5 9 per digit plus start and stop (4 and 5) with
+// 10 each side, EAN-13 95 with 11 and 7, Code 128 at most 11 per character
+// plus start, check and stop with 10 each side.
 struct Medidas {
   double modulos, esquerda, direita;
 };
 Medidas MedidasDe(const std::string& codigo) {
-  if (report::IsValidGtin(codigo)) return codigo.size() == 13 ? Medidas{95, 11, 7} : Medidas{67, 7, 7};
+  if (Intercalado(codigo)) return {9.0 * static_cast<double>(codigo.size()) + 9, 10, 10};
+  if (report::IsValidGtin(codigo)) return {95, 11, 7};  // 13 digits: an 8-digit one is held above
   return {11.0 * (static_cast<double>(codigo.size()) + 3) + 2, 10, 10};
 }
 
 void DesenhaBarras(report::BandPainter& p, const report::RectMm& r, const std::string& codigo) {
-  if (report::IsValidGtin(codigo)) {
-    if (codigo.size() == 13)
-      p.Ean13(r, codigo);
-    else
-      p.Ean8(r, codigo);
+  if (Intercalado(codigo)) {
+    p.Interleaved2of5(r, codigo);
+  } else if (report::IsValidGtin(codigo)) {
+    p.Ean13(r, codigo);
   } else {
     p.Code128(r, codigo);
   }

@@ -31,9 +31,11 @@ std::vector<std::string> CodigosEtiquetas(db::Connection& conn, bool todos_grupo
                                           bool usar_cod_produto);
 
 // The A4 sheet: the labels left to right, top to bottom, each an empty
-// image box over the bars with the code below them. The bars are EAN-13 or
-// EAN-8 for a valid GTIN of that length and Code 128 for any other code; a
-// code Code 128 cannot hold prints as its text alone.
+// image box over the bars with the code below them. The bars are
+// Interleaved 2 of 5 for an even count of digits; a code that symbology
+// cannot give back as stored (an odd count of digits, other characters) is
+// EAN-13 when a valid GTIN and Code 128 otherwise; a code Code 128 cannot
+// hold prints as its text alone.
 report::Document MontaEtiquetas(const std::vector<std::string>& codigos, const LayoutEtiquetas& layout);
 
 }  // namespace quinvo::products

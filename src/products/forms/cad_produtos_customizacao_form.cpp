@@ -4,7 +4,7 @@
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
-#include "core/upgrades/catalog.h"
+#include "platform/ui/dialogs.h"
 #include "core/upgrades/upgrade_steps.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
@@ -35,6 +35,24 @@ const Ajuste kAjustes[] = {
     {"Ocultar Preço Bruto Unitário e Preço de Compra", "OcultarPrecos", kSimNao},
     {"Calcular Markup", "CalcularMarkup", kSimNao},
     {"Exigir validação para excluir o grupo", "ExigirValidacaoExcluirGrupo", kSimNao}};
+
+// The warning before storing: OK and Cancel under a warning icon.
+bool Avisa() { return Dialogs().MessageBox(kAviso, "Confirmação", MB_OKCANCEL | MB_ICONWARNING) == IDOK; }
+
+// Whether the whole-number trigger is in the database.
+bool TriggerQtdeInteiraExiste(db::Query& q) {
+  q.Close();
+  q.SQL =
+      "EXECUTE BLOCK RETURNS (trigger_exists INTEGER) AS "
+      "BEGIN "
+      "  trigger_exists = (SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'CADPRODUTOS_FLOAT_TO_INT'); "
+      "  SUSPEND; "
+      "END;";
+  q.Open();
+  const bool existe = !q.IsEmpty() && q.Fields(0)->AsInteger() > 0;
+  q.Close();
+  return existe;
+}
 
 }  // namespace
 
@@ -92,10 +110,10 @@ TCadProdutosCustomizacaoForm1::TCadProdutosCustomizacaoForm1(TComponent* owner)
 }
 
 void TCadProdutosCustomizacaoForm1::Gravar() {
-  if (!Confirmacao(kAviso)) return;
+  if (!Avisa()) return;
   SetEnabled(false);
   if (OutrasConexoesAtivas()) {
-    Confirmacao(kAviso);
+    Avisa();
     SetEnabled(true);
     return;
   }
@@ -116,7 +134,7 @@ void TCadProdutosCustomizacaoForm1::Gravar() {
     q.ParamByName("Casas")->SetAsInteger(SpinEdit1->Value());
     q.ExecSQL();
     if (SpinEdit1->Value() != 0) {
-      if (upgrades::TriggerExiste(c, "CADPRODUTOS_FLOAT_TO_INT")) {
+      if (TriggerQtdeInteiraExiste(q)) {
         q.SQL = "DROP TRIGGER CADPRODUTOS_FLOAT_TO_INT";
         q.ExecSQL();
       }

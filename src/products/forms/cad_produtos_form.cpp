@@ -444,10 +444,9 @@ void TCadProdutosForm1::Ajustes() {
   }
   if (RetornoDialogo != 1 || opcao < 0) return;
   if (opcao < 2) {
-    std::string grupo;
-    // A cancelled group box changes nothing.
-    if (por_grupo && !InputQuery("Informe o grupo que deseja alterar", "Cód. Grupo: ", grupo)) return;
-    grupo = text::UpperAscii(grupo);
+    // A cancelled group box gives an empty code, which matches no product.
+    const std::string grupo =
+        por_grupo ? text::UpperAscii(InputBox("Informe o grupo que deseja alterar", "Cód. Grupo: ", "")) : "";
     try {
       core::TEsperaScope espera;
       MarcaBaixaEstoque(opcao == 0 ? "S" : "N", por_grupo ? &grupo : nullptr);

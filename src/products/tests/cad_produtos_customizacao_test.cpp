@@ -94,6 +94,14 @@ TEST_F(Customizacao, AnotherAttachmentRefusesAndStoresNothing) {
   EXPECT_TRUE(f.Enabled());
   EXPECT_EQ(Le("SELECT CadProdCasasDecQTDE FROM Customizacao")->Fields(0)->AsInteger(), 0);
   EXPECT_EQ(encerrado_, 0);
+  // Both asks are the same warning: OK and Cancel under a warning icon.
+  std::vector<int> avisos;
+  for (const auto& e : s_.Log())
+    if (e.kind == "question") {
+      EXPECT_EQ(e.title, "Confirmação");
+      avisos.push_back(e.flags);
+    }
+  EXPECT_EQ(avisos, (std::vector<int>{MB_OKCANCEL | MB_ICONWARNING, MB_OKCANCEL | MB_ICONWARNING}));
   outra.Disconnect();
   s_.ExpectAllUsed();
 }

@@ -65,8 +65,10 @@ TEST_F(Etiquetas, EachCodeGetsItsSymbologyAndReadsBack) {
   ASSERT_EQ(s.size(), 4u);
   std::vector<std::string> tipos;
   for (auto* op : s) tipos.push_back(op->kind);
-  // A 13-digit code with a wrong check digit is no GTIN: Code 128.
-  EXPECT_EQ(tipos, (std::vector<std::string>{"EAN8", "EAN13", "CODE128", "CODE128"}));
+  // An even count of digits is Interleaved 2 of 5; an odd count (which it
+  // would give back with a leading zero) is EAN-13 when a valid GTIN and
+  // Code 128 otherwise, like a code with letters.
+  EXPECT_EQ(tipos, (std::vector<std::string>{"ITF", "EAN13", "CODE128", "CODE128"}));
 
   const fs::path dir = report::testing::TestOutput("labels");
   const std::string pdf = (dir / "etiquetas.pdf").string();
@@ -79,7 +81,7 @@ TEST_F(Etiquetas, EachCodeGetsItsSymbologyAndReadsBack) {
   auto lidos = report::testing::DecodeSymbols(pdf, 1, 300, dir / "raster");
   std::sort(lidos.begin(), lidos.end());
   EXPECT_EQ(lidos, (std::vector<std::string>{"CODE-128:7891000315508", "CODE-128:ABC-123", "EAN-13:7891000315507",
-                                             "EAN-8:96385074"}));
+                                             "I2/5:96385074"}));
 }
 
 TEST_F(Etiquetas, TheLayoutRowSetsColumnsWidthsAndSpacing) {

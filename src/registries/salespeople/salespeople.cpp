@@ -4,14 +4,12 @@
 
 #include <memory>
 
-#include "core/audit/audit_log.h"
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
-#include "core/system/machine.h"
 #include "core/text/text_routines.h"
 #include "core/text/utf8.h"
 #include "fiscal_module/forms/md_comum.h"
@@ -243,7 +241,7 @@ TCadVendedoresForm1::TCadVendedoresForm1(TComponent* owner)
   SpeedButton5 = Botao(this, "SpeedButton5", "Tipo de Consulta", fundo, 508, 406, 122);
 
   BitBtn1->OnClick = [this](TObject*) {
-    if (text::Trim(Edit1->Text()).empty()) {
+    if (Edit1->Text().empty()) {
       ShowMessage("É necessário preencher o nome do vendedor e a comissão!");
       return;
     }
@@ -256,7 +254,6 @@ TCadVendedoresForm1::TCadVendedoresForm1(TComponent* owner)
     db::Query& l = Lista();
     if (!l.Active() || l.IsEmpty()) return;
     const int codigo = VendedorSelecionado();
-    const std::string nome = text::Trim(l.FieldByName("VENDEDOR")->AsString());
     auto clientes = Consulta(
         "SELECT CV.CodCliente, CV.CodVendedor, CC.CodCliente, CC.Nome FROM CadClientesVendedores CV, CadClientes CC "
         "WHERE CV.CodVendedor = :Par0 and CC.CodCliente = CV.CodCliente");
@@ -276,8 +273,6 @@ TCadVendedoresForm1::TCadVendedoresForm1(TComponent* owner)
         d->ParamByName("Par0")->SetAsInteger(codigo);
         d->ExecSQL();
       }
-      GravaLogOperacao(Caption(), "EXCLUSÃO - " + std::to_string(codigo) + " - " + nome, UsuarioLogado,
-                       text::UpperAscii(NomeComputador()));
       c.Commit();
     } catch (...) {
       c.Rollback();

@@ -13,7 +13,6 @@
 #include "core/data/testing/md_test_database.h"
 #include "core/forms/overlay.h"
 #include "core/system/globals.h"
-#include "core/system/machine.h"
 #include "fiscal_module/forms/md_comum.h"
 #include "platform/base/text.h"
 #include "platform/ui/db/testing/db_helpers.h"
@@ -88,26 +87,18 @@ TEST_F(Vendedores, ANewSalespersonIsRestrictedAndOneWithClientsCannotBeDeleted) 
   EXPECT_EQ(Conta("CadVendedores"), 3);
   EXPECT_EQ(Conta("TabOpSistema"), 0);
 
-  // The accepted deletion is audited with the registry, the user and this
-  // computer; the refused one and a cancelled one are not.
+  // Cancel keeps the salesperson; OK deletes it, and a deletion writes no
+  // audit row.
   UsuarioLogado = "MARIA";
-  DefineNomeComputador("caixa-01");
   ASSERT_TRUE(MD->ZQuery1->Locate("VENDEDOR", db::Value("CARLA")));
-  const std::string codigo = MD->ZQuery1->FieldByName("CODVENDEDOR")->AsString();
   s.Question("Confirma a Exclusão do Registro?").Answer(mrCancel);
   EXPECT_TRUE(testing::Click(f->SpeedButton1));
-  EXPECT_EQ(Conta("TabOpSistema"), 0);
+  EXPECT_EQ(Conta("CadVendedores"), 3);
   s.Question("Confirma a Exclusão do Registro?");
   EXPECT_TRUE(testing::Click(f->SpeedButton1));
-  DefineNomeComputador("");
   EXPECT_EQ(Conta("CadVendedores"), 2);
-  auto log = Le("SELECT Modulo, Operacao, Usuario, NomePC, Data FROM TabOpSistema");
-  ASSERT_EQ(log->RecordCount(), 1);
-  EXPECT_EQ(Trim(log->Fields(0)->AsString()), "Cadastro de Vendedores");
-  EXPECT_EQ(Trim(log->Fields(1)->AsString()), "EXCLUSÃO - " + codigo + " - CARLA");
-  EXPECT_EQ(Trim(log->Fields(2)->AsString()), "MARIA");
-  EXPECT_EQ(Trim(log->Fields(3)->AsString()), "CAIXA-01");
-  EXPECT_FALSE(log->Fields(4)->IsNull());
+  EXPECT_EQ(Conta("CadVendedores WHERE Vendedor = 'CARLA'"), 0);
+  EXPECT_EQ(Conta("TabOpSistema"), 0);
   QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
   EXPECT_TRUE(testing::Grab(f, TestOutput() + "/screens/CadVendedoresForm1.png"));
   s.ExpectAllUsed();

@@ -294,7 +294,7 @@ void TCadFornecedoresForm1::LigaEventos() {
   };
   SpeedButton2->OnClick = [](TObject*) {
     TCadFornecedoresForm1& f = *CadFornecedoresForm1;
-    if (text::Trim(f.Edit1->Text()).empty() || text::Trim(f.Edit2->Text()).empty()) {
+    if (f.Edit1->Text().empty() || f.Edit2->Text().empty()) {
       ShowMessage("É necessário preencher a razão social e o nome de fantasia do fornecedor!");
       return;
     }
@@ -334,7 +334,7 @@ void TCadFornecedoresForm1::LigaEventos() {
   };
   SpeedButton10->OnClick = [](TObject*) { CadFornecedoresCrud::BuscarEnderecoCEP(); };
   BitBtn2->OnClick = [this](TObject*) {
-    if (text::Trim(Edit19->Text()).empty() || text::Trim(Edit24->Text()).empty()) {
+    if (Edit19->Text().empty() || Edit24->Text().empty()) {
       ShowMessage("É necessário preencher o contato e o e-mail!");
       return;
     }
@@ -509,7 +509,8 @@ void TLocalizarFornecedoresForm1::Busca() {
   try {
     q.Close();
     if (!NaoContemLetras(t)) {
-      q.SQL = "SELECT * FROM CadFornecedores WHERE Nome LIKE :P1 OR Nome LIKE :P2 OR Fantasia LIKE :P2";
+      q.SQL =
+          "SELECT * FROM CadFornecedores WHERE       Nome     LIKE :P1    OR Nome     LIKE :P2    OR Fantasia LIKE :P2 ";
       q.ParamByName("P1")->SetAsString(t + "%");
       q.ParamByName("P2")->SetAsString("%" + t + "%");
       q.Open();
