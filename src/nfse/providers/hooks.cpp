@@ -85,27 +85,13 @@ constexpr TRaizAEG kRaizesAEG[] = {
     {tmSubstituirNFSe, "SubstituirNfseEnvio", "SubstituirNfseEnvio"},
 };
 
-// The content of the first element of that local name (any prefix).
-std::string ConteudoRaiz(const std::string& x, const std::string& nome) {
-  dfe::TFiscXmlDocument d;
-  d.LoadFromXml(x);
-  const TFiscXmlNode* raiz = d.Root();
-  if (!raiz) return {};
-  if (raiz->LocalName() == nome) return raiz->InnerXml();
-  const TFiscXmlNode* f = Filho(raiz, nome);
-  return f ? f->InnerXml() : std::string();
-}
-
+// The message's root rewritten with MetodoInfo: the content of its root,
+// cut out as text (any prefix, any case), goes over as it was signed.
 void EnvioAEG202(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) {
   const auto& e = p.Owner().ConfiguracoesNFSe().Geral().Emitente;
   for (const auto& k : kRaizesAEG) {
     if (k.metodo != m) continue;
-    std::string conteudo;
-    try {
-      conteudo = ConteudoRaiz(r.ArquivoEnvio, k.atual);
-    } catch (const std::exception&) {
-      return (void)r.AdicionarErro("X999", "Mensagem de envio ilegível.");
-    }
+    const std::string conteudo = ConteudoInterno(r.ArquivoEnvio, k.atual);
     const std::string raiz = k.raiz;
     r.ArquivoEnvio = "<" + raiz + " xmlns=\"" + kNameSpaceABRASFv2 + "\">" + conteudo + "<MetodoInfo><Seguranca><ChaveAcesso>" +
                      texto::EscaparXml(e.WSChaveAcesso) + "</ChaveAcesso><ChaveAutorizacao>" +
@@ -121,25 +107,6 @@ void MensagensAEG202(TFiscNFSeProviderDados&, const TFiscXmlNode* n, TNFSeWebser
     if (c->NodeType() != dfe::ntElement || c->LocalName() != "Resultado") continue;
     r.AdicionarErro(Texto(c, "ResultadoCodigo"), Texto(c, "ResultadoErro"));
   }
-}
-
-// An answer with neither Resultado nor any content of an answer is no
-// success.
-bool RetornoAEG202(TFiscNFSeProviderDados&, TServicoNFSe, TNFSeWebserviceResponse& r) {
-  if (r.ArquivoRetorno.empty()) return false;
-  try {
-    dfe::TFiscXmlDocument d;
-    d.LoadFromXml(r.ArquivoRetorno);
-    const TFiscXmlNode* raiz = d.Root();
-    if (!raiz) return false;
-    for (const char* n : {"Resultado", "Protocolo", "ListaNfse", "CompNfse", "RetCancelamento", "RetSubstituicao",
-                          "Situacao", "ListaMensagemRetorno"})
-      if (Filho(raiz, n)) return false;
-  } catch (const std::exception&) {
-    return false;  // the base reports what it cannot read
-  }
-  r.AdicionarErro("X201", "WebService retornou um XML sem Resultado.");
-  return true;
 }
 
 // ---- ABase ----
@@ -332,7 +299,7 @@ const TGanchos kGanchosCIGA{.retorno = &RetornoCIGA};
 const TGanchos kGanchosFiorilli200{.antesPreparo = &LoteFiorilli200};
 const TGanchos kGanchosFisco203{.envio = &EnvioFisco203};
 const TGanchos kGanchosAsten202{.preparo = &PreparoAsten202};
-const TGanchos kGanchosAEG202{.envio = &EnvioAEG202, .retorno = &RetornoAEG202, .mensagens = &MensagensAEG202};
+const TGanchos kGanchosAEG202{.envio = &EnvioAEG202, .mensagens = &MensagensAEG202};
 const TGanchos kGanchosABase201{.retorno = &RetornoABase201};
 
 }  // namespace quinvo::nfse::provedores

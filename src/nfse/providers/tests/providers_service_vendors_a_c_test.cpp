@@ -197,12 +197,13 @@ TEST_P(NFSeProvedorAEG, TheRootIsRewrittenAndResultadoEntriesAreErrors) {
   EXPECT_EQ(e.Erros()[0].Descricao, "Um");
   EXPECT_EQ(e.Erros()[1].Codigo, "2");
   EXPECT_EQ(e.Alertas().Count(), 0);
-  // Neither Resultado nor anything an answer holds: no success.
+  // Without Resultado the vendor names no error: only what the batch's own
+  // reading finds missing (its list of NFS-e) is reported.
   mock_->Cenario({{"POST /nfse", Rota(Answer("<Outra/>", false))}});
   const auto& v = Enviar(2);
   EXPECT_FALSE(v.Sucesso);
   ASSERT_EQ(v.Erros().Count(), 1);
-  EXPECT_EQ(v.Erros()[0].Codigo, "X201");
+  EXPECT_EQ(v.Erros()[0].Codigo, "X202");
 }
 
 INSTANTIATE_TEST_SUITE_P(AEG, NFSeProvedorAEG, ::testing::Values(Classe("AEG202")), NomeDaClasse);
