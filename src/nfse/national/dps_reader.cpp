@@ -41,30 +41,40 @@ bool TNFSeR_PadraoNacional::LerXml() {
   Arquivo = dfe::RemoverQuebrasDeLinha(Arquivo);
   Arquivo = dfe::RemoverPrefixosPadrao(Arquivo);
   const TFiscXmlNode* raiz = Carregar();
+  // An NFS-e start tag carries its attributes: a text holding "NFSe " is an
+  // NFS-e, any other a DPS. A DPS root is a DPS whatever its free texts say
+  // (a description mentioning "NFSe 12" would otherwise read as nothing).
+  const bool raizDps = raiz && raiz->LocalName() == "DPS";
+  tpXML = !raizDps && Arquivo.find("NFSe ") != std::string::npos ? txmlNFSe : txmlRPS;
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
-  // The kind of document by its root: a DPS, or an NFS-e alone or wrapped.
-  if (raiz->LocalName() == "DPS") {
-    tpXML = NFSe.tpXML = txmlRPS;
+  NFSe.tpXML = tpXML;
+  if (tpXML == txmlNFSe) {
+    LerNfse(raiz);
+    LerCampoLink();
+  } else {
     LerInfDps(raiz);
-    LerDiscriminacao(NFSe.Servico.Discriminacao);
-    return true;
   }
-  tpXML = txmlNFSe;
-  const TFiscXmlNode* nfse = raiz->LocalName() == "NFSe" ? raiz : Descendente(raiz, "NFSe");
-  const TFiscXmlNode* inf = Filho(nfse ? nfse : raiz, "infNFSe");
-  if (!nfse && !inf) {
-    tpXML = txmlRPS;
-    return false;
-  }
-  NFSe.tpXML = txmlNFSe;
-  // A cancellation event beside the note marks it cancelled; a wrapper that
-  // holds the note itself says nothing of its events.
-  const bool comNota = Filho(raiz, "NFSe") || Filho(raiz, "Nfse");
-  if (inf && !comNota && raiz->OuterXml().find("<e101101>") != std::string::npos) NFSe.SituacaoNfse = snCancelado;
-  if (inf) LerInfNfse(inf);
-  LerCampoLink();
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
+}
+
+void TNFSeR_PadraoNacional::LerNfse(const TFiscXmlNode* raiz) {
+  // The note is the root's NFSe, or the one inside its CompNfse; a root that
+  // is the note itself is read through its own infNFSe. A cancellation event
+  // beside a wrapped note marks it cancelled; a root that holds the note
+  // itself says nothing of its events.
+  const TFiscXmlNode* nfse = nullptr;
+  bool cancelada = false;
+  if (Filho(raiz, "Nfse") || Filho(raiz, "NFSe")) {
+    nfse = Filho(raiz, "NFSe");
+  } else {
+    nfse = Filho(Filho(raiz, "CompNfse"), "NFSe");
+    cancelada = raiz->OuterXml().find("<e101101>") != std::string::npos;
+  }
+  const TFiscXmlNode* inf = Filho(nfse ? nfse : raiz, "infNFSe");
+  if (!inf) return;
+  if (cancelada) NFSe.SituacaoNfse = snCancelado;
+  LerInfNfse(inf);
 }
 
 void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
@@ -130,25 +140,7 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
   // The emitter goes into the provider whole, empty values included; the
   // DPS's prest only fills what this leaves empty. Without an emitter the
   // provider keeps what it held.
-  if (emit) {
-    const auto& em = i.emit;
-    auto& pr = NFSe.Prestador;
-    pr.IdentificacaoPrestador.CpfCnpj = em.Identificacao.CpfCnpj;
-    pr.IdentificacaoPrestador.InscricaoMunicipal = em.Identificacao.InscricaoMunicipal;
-    pr.RazaoSocial = em.RazaoSocial;
-    pr.NomeFantasia = em.NomeFantasia;
-    auto& d = pr.Endereco;
-    d.Endereco = em.Endereco.Endereco;
-    d.Numero = em.Endereco.Numero;
-    d.Complemento = em.Endereco.Complemento;
-    d.Bairro = em.Endereco.Bairro;
-    d.UF = em.Endereco.UF;
-    d.CEP = em.Endereco.CEP;
-    d.CodigoMunicipio = em.Endereco.CodigoMunicipio;
-    d.xMunicipio = em.Endereco.xMunicipio;
-    pr.Contato.Telefone = em.Contato.Telefone;
-    pr.Contato.Email = em.Contato.Email;
-  }
+  if (emit) CopiarEmitenteParaPrestador();
   if (const auto* dps = Filho(n, "DPS")) LerInfDps(dps);
   DerivarValoresLidos();
   LerXMLIBSCBSNfse(Filho(n, "IBSCBS"), i.IBSCBS);
@@ -159,9 +151,30 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
   }
   // The state of the place of issue: of the party whose municipality bears
   // its name (the last one that matches), else of the DPS's municipality code.
-  for (const TEndereco* e : {&NFSe.Prestador.Endereco, &NFSe.Tomador.Endereco, &NFSe.Intermediario.Endereco})
+  for (const TEndereco* e : {&NFSe.Emitente.Endereco, &NFSe.Prestador.Endereco, &NFSe.Tomador.Endereco,
+                             &NFSe.Intermediario.Endereco})
     if (i.xLocEmi == e->xMunicipio) i.UFLocEmi = e->UF;
   if (i.UFLocEmi.empty()) ObterNomeMunicipio(NumeroDoTexto(NFSe.cLocEmi), i.UFLocEmi);
+}
+
+void TNFSeR_PadraoNacional::CopiarEmitenteParaPrestador() {
+  const auto& em = NFSe.infNFSe.emit;
+  auto& pr = NFSe.Prestador;
+  pr.IdentificacaoPrestador.CpfCnpj = em.Identificacao.CpfCnpj;
+  pr.IdentificacaoPrestador.InscricaoMunicipal = em.Identificacao.InscricaoMunicipal;
+  pr.RazaoSocial = em.RazaoSocial;
+  pr.NomeFantasia = em.NomeFantasia;
+  auto& d = pr.Endereco;
+  d.Endereco = em.Endereco.Endereco;
+  d.Numero = em.Endereco.Numero;
+  d.Complemento = em.Endereco.Complemento;
+  d.Bairro = em.Endereco.Bairro;
+  d.UF = em.Endereco.UF;
+  d.CEP = em.Endereco.CEP;
+  d.CodigoMunicipio = em.Endereco.CodigoMunicipio;
+  d.xMunicipio = em.Endereco.xMunicipio;
+  pr.Contato.Telefone = em.Contato.Telefone;
+  pr.Contato.Email = em.Contato.Email;
 }
 
 void TNFSeR_PadraoNacional::LerValoresNfse(const TFiscXmlNode* inf) {
@@ -278,7 +291,6 @@ void TNFSeR_PadraoNacional::LerInfDps(const TFiscXmlNode* dps) {
   if (NFSe.InfID.ID.empty()) NFSe.InfID.ID = RemoverPrefixoChave(Atributo(n, "id"));
   NFSe.DataEmissaoRps = DataHora(n, "dhEmi");
   NFSe.DataEmissaoRpsFuso = dfe::FiscUtil::DateTime::FusoDoTexto(Texto(n, "dhEmi"));
-  if (NFSe.DataEmissao == dfe::TDateTime{}) NFSe.DataEmissao = NFSe.DataEmissaoRps;
   NFSe.verAplic = Texto(n, "verAplic");
   NFSe.IdentificacaoRps.Serie = Texto(n, "serie");
   NFSe.IdentificacaoRps.Numero = Texto(n, "nDPS");
@@ -533,6 +545,8 @@ void TNFSeR_PadraoNacional::LerGruposServico(const TFiscXmlNode* s) {
   if (const TFiscXmlNode* o = Filho(s, "obra")) {
     auto& c = NFSe.ConstrucaoCivil;
     c.CodigoObra = Texto(o, "cObra");
+    // Read although the layout's reading leaves it: a work named by its CIB
+    // alone would otherwise lose its whole group when the DPS is written again.
     c.Cib = Texto(o, "cCIB");
     c.inscImobFisc = Texto(o, "inscImobFisc");
     LerEnderecoObra(o);
@@ -627,20 +641,9 @@ void TNFSeR_PadraoNacional::LerDeducoes(const TFiscXmlNode* valores) {
       doc.vAjusteAplic = Decimal(e, "vAjusteAplic");
       doc.dtEmiDoc = DataHora(e, "dtEmiDoc");
       doc.dtCompDoc = DataHora(e, "dtCompDoc");
-      if (const TFiscXmlNode* r = Filho(e, "dFeNacional")) {
-        doc.dFeNacional.tipoChaveDFe = Codigo(ktipoChaveDFe, Texto(r, "tipoChaveDFe"));
-        doc.dFeNacional.xtipoChaveDFe = Texto(r, "xTipoChaveDFe");
-        doc.dFeNacional.ChaveDFe = Texto(r, "chaveDFe");
-      }
-      if (const TFiscXmlNode* r = Filho(e, "docFiscalOutro")) {
-        doc.docFiscalOutro.cMunDocFiscal = static_cast<int>(NumeroDoTexto(Texto(r, "cMunDocFiscal")));
-        doc.docFiscalOutro.nDocFiscal = Texto(r, "nDocFiscal");
-        doc.docFiscalOutro.xDocFiscal = Texto(r, "xDocFiscal");
-      }
-      if (const TFiscXmlNode* r = Filho(e, "docOutro")) {
-        doc.docOutro.nDoc = Texto(r, "nDoc");
-        doc.docOutro.xDoc = Texto(r, "xDoc");
-      }
+      LerXMLdFeNacional(Filho(e, "dFeNacional"), doc.dFeNacional);
+      LerXMLdocFiscalOutro(Filho(e, "docFiscalOutro"), doc.docFiscalOutro);
+      LerXMLdocOutro(Filho(e, "docOutro"), doc.docOutro);
       LerPessoa(Filho(e, "fornec"), doc.fornec.Identificacao, doc.fornec);
     }
   }

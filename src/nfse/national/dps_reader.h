@@ -28,9 +28,14 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
   // Whether the INI form's numbered base-adjustment documents
   // ("docAjusteBC001" …) are read; a vendor's answers may leave them out.
   virtual bool LerIniDocAjusteBC() const { return true; }
+  // The NFS-e under the root (alone or wrapped), and its cancellation mark.
+  void LerNfse(const dfe::TFiscXmlNode* raiz);
   void LerInfNfse(const dfe::TFiscXmlNode* infNFSe);
   void LerInfDps(const dfe::TFiscXmlNode* dps);
   void LerValoresNfse(const dfe::TFiscXmlNode* infNFSe);
+  // The emitter read (XML emit or INI "Emitente") into the provider, empty
+  // values included.
+  void CopiarEmitenteParaPrestador();
   // The summary values the NFS-e leaves to be worked out once its DPS is read.
   void DerivarValoresLidos();
   // CNPJ or CPF, else NIF, else the reason for none; CAEPF and IM.

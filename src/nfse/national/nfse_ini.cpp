@@ -484,14 +484,7 @@ bool TNFSeR_PadraoNacional::LerIni() {
     // The municipality's name comes from the services table, not the text.
     std::string uf;
     e.Endereco.xMunicipio = ObterNomeMunicipio(k::TextoParaInteiro(e.Endereco.CodigoMunicipio), uf);
-    auto& p = n.Prestador;
-    p.IdentificacaoPrestador.CpfCnpj = e.Identificacao.CpfCnpj;
-    p.IdentificacaoPrestador.InscricaoMunicipal = e.Identificacao.InscricaoMunicipal;
-    p.RazaoSocial = e.RazaoSocial;
-    p.NomeFantasia = e.NomeFantasia;
-    p.Endereco = e.Endereco;
-    p.Contato.Telefone = e.Contato.Telefone;
-    p.Contato.Email = e.Contato.Email;
+    CopiarEmitenteParaPrestador();
   }
   if (secao("ValoresNFSe")) {
     auto& vn = n.infNFSe.valores;

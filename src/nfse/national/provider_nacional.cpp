@@ -298,7 +298,6 @@ void TFiscNFSeProviderPadraoNacional::Preparar(TServicoNFSe s, TNFSeWebserviceRe
         if (!ChaveValida(c.ChaveNFSe)) return (void)c.AdicionarErro("X118", "Chave da NFSe inválida: " + c.ChaveNFSe);
         FPath = "/NFSe/" + c.ChaveNFSe + "/Eventos";
       } else {
-        if (c.NSU < 0) return (void)c.AdicionarErro("X128", "NSU não informado.");
         if (!c.Cnpj.empty() && !(c.Cnpj.size() == 14 && texto::LetrasENumerosMaiusculas(c.Cnpj) == c.Cnpj))
           return (void)c.AdicionarErro("X130", "Emitente.CNPJ não informado.");
         FPath = "/DFe/" + std::to_string(c.NSU) + (c.Cnpj.empty() ? std::string() : "?cnpjConsulta=" + c.Cnpj);
@@ -326,6 +325,7 @@ void TFiscNFSeProviderPadraoNacional::Preparar(TServicoNFSe s, TNFSeWebserviceRe
         case pmRegimesEspeciais: FPath = base + "/" + codigo + "/" + comp + "/regimes_especiais"; break;
         case pmRetencoes: FPath = base + "/" + comp + "/retencoes"; break;
         case pmBeneficios: FPath = base + "/" + c.NumeroBeneficio + "/" + comp + "/beneficio"; break;
+        default: FPath.clear(); break;
       }
       c.ArquivoEnvio = FPath;
       FMethod = "GET";
