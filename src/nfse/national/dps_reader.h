@@ -25,6 +25,8 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
   void DerivarValoresNFSe();
 
  protected:
+  // The kind the INI text names in IdentificacaoNFSe/TipoXML.
+  std::string FpTipoXML;
   // Whether the INI form's numbered base-adjustment documents
   // ("docAjusteBC001" …) are read; a vendor's answers may leave them out.
   virtual bool LerIniDocAjusteBC() const { return true; }

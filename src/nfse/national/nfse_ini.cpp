@@ -464,7 +464,8 @@ bool TNFSeR_PadraoNacional::LerIni() {
   TNFSe& n = NFSe;
   const std::string marca = FpAOwner.ConfigGeral().QuebradeLinha;
   auto secao = [&](const char* s) { return arq.SectionExists(s); };
-  const bool nfse = arq.ReadString("IdentificacaoNFSe", "TipoXML", "") == "NFSE";
+  FpTipoXML = arq.ReadString("IdentificacaoNFSe", "TipoXML", "");
+  const bool nfse = FpTipoXML == "NFSE";
   n.tpXML = nfse ? txmlNFSe : txmlRPS;
   tpXML = n.tpXML;
   if (nfse && secao("IdentificacaoNFSe")) {

@@ -748,7 +748,7 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarEvento(TNFSeConsulta
 void TFiscNFSeProviderPadraoNacional::TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r) {
   LerRespostaDanfse(FAOwner, r, [&](const json& j) {
     if (j.is_object()) LerMensagensJson(j, r);
-  }, false);
+  }, true);
 }
 
 }  // namespace quinvo::nfse
