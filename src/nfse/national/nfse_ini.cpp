@@ -545,11 +545,11 @@ bool TNFSeR_PadraoNacional::LerIni() {
     auto& ev = n.Servico.Evento;
     k::Ler(arq, "Evento", kEvento, ev);
     // A missing or unreadable date is the current one (an empty one, the
-    // zero date).
+    // zero date; "30/12/1899", the day zero written for it, reads as zero).
     const dfe::TDateTime agora = dfe::NowLocal();
     for (auto [chave, data] : {std::pair{"dtIni", &ev.dtIni}, std::pair{"dtFim", &ev.dtFim}}) {
       const std::string t = texto::TrimFisc(arq.ReadString("Evento", chave, ""));
-      if (!arq.ValueExists("Evento", chave) || (!t.empty() && *data == dfe::TDateTime{})) *data = agora;
+      if (!arq.ValueExists("Evento", chave) || (!t.empty() && !k::LerDataRegional(t, false))) *data = agora;
     }
   }
   if (secao("Rodoviaria")) k::Ler(arq, "Rodoviaria", kRodoviaria, n.Servico.ExplRod);
