@@ -573,7 +573,11 @@ bool TNFSeR_PadraoNacional::LerIni() {
     if (!arq.SectionExists(s)) break;
     auto& d = v.DocDeducao.New();
     k::Ler(arq, s, kDocumentoDeducao, d);
-    if (!arq.ValueExists(s, "dtEmiDoc")) d.dtEmiDoc = dfe::NowLocal();
+    // A missing date, or one that is no date, is today's (an empty one, the
+    // zero date).
+    const std::string emissao = texto::TrimFisc(arq.ReadString(s, "dtEmiDoc", ""));
+    if (!arq.ValueExists(s, "dtEmiDoc") || (!emissao.empty() && !k::LerDataRegional(emissao, false)))
+      d.dtEmiDoc = dfe::NowLocal();
     bool ok = false;
     d.tpDedRed = FpAOwner.StrTotpDedRed(ok, arq.ReadString(s, "tpDedRed", "1"));
     const std::string f = k::SecaoNumerada("DocumentosDeducoesFornecedor", i, 3);

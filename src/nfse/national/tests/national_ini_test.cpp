@@ -201,6 +201,16 @@ TEST_F(NFSeIniNacional, ReadingRules) {
          EXPECT_EQ(n.Servico.Valores.tribMun.cPaisResult, 0);
          EXPECT_EQ(n.Servico.Valores.tribMun.tpRetISSQN, trNaoRetido);
        }},
+      {"a deduction document's date: missing or no date is today, the day zero is zero",
+       "[DocumentosDeducoes001]\nnDoc=A\n[DocumentosDeducoes002]\nnDoc=B\ndtEmiDoc=ontem\n"
+       "[DocumentosDeducoes003]\nnDoc=C\ndtEmiDoc=30/12/1899\n",
+       [](const TNFSe& n) {
+         const auto& d = n.Servico.Valores.DocDeducao;
+         ASSERT_EQ(d.Count(), 3);
+         EXPECT_GT(d[0].dtEmiDoc, dfe::EncodeDateTime(2026, 1, 1));
+         EXPECT_GT(d[1].dtEmiDoc, dfe::EncodeDateTime(2026, 1, 1));
+         EXPECT_EQ(d[2].dtEmiDoc, dfe::TDateTime{});
+       }},
       {"values of an NFS-e from its authority's values",
        "[IdentificacaoNFSe]\nTipoXML=NFSE\n[ValoresNFSe]\nvBC=1000\nvISSQN=50\nvTotalRet=80\nvLiq=920\ntpBM=2\n"
        "[Valores]\nValorServicos=1.000,00\n",
