@@ -48,17 +48,24 @@ bool TNFSeR_PadraoNacional::LerXml() {
   tpXML = !raizDps && Arquivo.find("NFSe ") != std::string::npos ? txmlNFSe : txmlRPS;
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   NFSe.tpXML = tpXML;
-  if (tpXML == txmlNFSe) {
-    LerNfse(raiz);
-    LerCampoLink();
-  } else {
-    LerInfDps(raiz);
-  }
+  const bool lido = tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return lido;
+}
+
+bool TNFSeR_PadraoNacional::LerXmlNfse(const TFiscXmlNode* raiz) {
+  if (!raiz) return true;
+  LerInfNfse(raiz);
+  LerCampoLink();
   return true;
 }
 
-void TNFSeR_PadraoNacional::LerNfse(const TFiscXmlNode* raiz) {
+bool TNFSeR_PadraoNacional::LerXmlRps(const TFiscXmlNode* raiz) {
+  if (raiz) LerInfDps(raiz);
+  return true;
+}
+
+void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* raiz) {
   // The note is the root's NFSe, or the one inside its CompNfse; a root that
   // is the note itself is read through its own infNFSe. A cancellation event
   // beside a wrapped note marks it cancelled; a root that holds the note
@@ -71,13 +78,9 @@ void TNFSeR_PadraoNacional::LerNfse(const TFiscXmlNode* raiz) {
     nfse = Filho(Filho(raiz, "CompNfse"), "NFSe");
     cancelada = raiz->OuterXml().find("<e101101>") != std::string::npos;
   }
-  const TFiscXmlNode* inf = Filho(nfse ? nfse : raiz, "infNFSe");
-  if (!inf) return;
+  const TFiscXmlNode* n = Filho(nfse ? nfse : raiz, "infNFSe");
+  if (!n) return;
   if (cancelada) NFSe.SituacaoNfse = snCancelado;
-  LerInfNfse(inf);
-}
-
-void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
   auto& i = NFSe.infNFSe;
   i.ID = RemoverPrefixoChave(Atributo(n, "Id"));
   if (i.ID.empty()) i.ID = RemoverPrefixoChave(Atributo(n, "id"));
@@ -98,50 +101,15 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
   i.dhProcFuso = dfe::FiscUtil::DateTime::FusoDoTexto(Texto(n, "dhProc"));
   i.nDFSe = Texto(n, "nDFSe");
   i.verCalcIBSCBS = Texto(n, "verCalcIBSCBS");
-  if (const auto* r = Filho(n, "emitRepres")) {
-    i.emitRepres.indRepres = Texto(r, "indRepresentacao");
-    if (i.emitRepres.indRepres.empty()) i.emitRepres.indRepres = Texto(r, "indRepres");
-    i.emitRepres.CNPJ = Texto(r, "CNPJ");
-    i.emitRepres.CPF = Texto(r, "CPF");
-  }
+  LerEmitRepres(Filho(n, "emitRepres"));
   NFSe.Servico.MunicipioIncidencia = i.cLocIncid;
   NFSe.Servico.xMunicipioIncidencia = i.xLocIncid;
   NFSe.DataEmissao = i.dhProc;
   if (i.UFLocIncid.empty()) ObterNomeMunicipio(i.cLocIncid, i.UFLocIncid);
-  const auto* emit = Filho(n, "emit");
-  if (const auto* e = emit) {
-    i.emit.CNPJ = Texto(e, "CNPJ");
-    i.emit.CPF = Texto(e, "CPF");
-    i.emit.IM = Texto(e, "IM");
-    i.emit.xNome = Texto(e, "xNome");
-    i.emit.xFant = Texto(e, "xFant");
-    i.emit.Identificacao.CpfCnpj = !i.emit.CNPJ.empty() ? i.emit.CNPJ : i.emit.CPF;
-    i.emit.Identificacao.InscricaoMunicipal = i.emit.IM;
-    i.emit.RazaoSocial = i.emit.xNome;
-    i.emit.NomeFantasia = i.emit.xFant;
-    if (const auto* en = Filho(e, "enderNac")) {
-      auto& d = i.emit.Endereco;
-      d.Endereco = Texto(en, "xLgr");
-      d.Numero = Texto(en, "nro");
-      d.Complemento = Texto(en, "xCpl");
-      d.Bairro = Texto(en, "xBairro");
-      d.CodigoMunicipio = Texto(en, "cMun");
-      d.UF = Texto(en, "UF");
-      d.CEP = Texto(en, "CEP");
-      std::string uf;
-      d.xMunicipio = ObterNomeMunicipio(NumeroDoTexto(d.CodigoMunicipio), uf);
-      if (d.UF.empty()) d.UF = uf;
-    }
-    i.emit.Contato.Telefone = Texto(e, "fone");
-    i.emit.Contato.Email = Texto(e, "email");
-  }
+  LerEmitente(n);
   LerValoresNfse(n);
   NFSe.ChaveAcesso = i.ID;
-  // The emitter goes into the provider whole, empty values included; the
-  // DPS's prest only fills what this leaves empty. Without an emitter the
-  // provider keeps what it held.
-  if (emit) CopiarEmitenteParaPrestador();
-  if (const auto* dps = Filho(n, "DPS")) LerInfDps(dps);
+  LerDps(n);
   DerivarValoresLidos();
   LerXMLIBSCBSNfse(Filho(n, "IBSCBS"), i.IBSCBS);
   if (i.IBSCBS.cLocalidadeIncid == 0) {
@@ -155,6 +123,53 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
                              &NFSe.Intermediario.Endereco})
     if (i.xLocEmi == e->xMunicipio) i.UFLocEmi = e->UF;
   if (i.UFLocEmi.empty()) ObterNomeMunicipio(NumeroDoTexto(NFSe.cLocEmi), i.UFLocEmi);
+}
+
+void TNFSeR_PadraoNacional::LerEmitRepres(const TFiscXmlNode* r) {
+  if (!r) return;
+  auto& er = NFSe.infNFSe.emitRepres;
+  er.indRepres = Texto(r, "indRepresentacao");
+  if (er.indRepres.empty()) er.indRepres = Texto(r, "indRepres");
+  er.CNPJ = Texto(r, "CNPJ");
+  er.CPF = Texto(r, "CPF");
+}
+
+void TNFSeR_PadraoNacional::LerEmitente(const TFiscXmlNode* infNFSe) {
+  auto& i = NFSe.infNFSe;
+  const auto* e = Filho(infNFSe, "emit");
+  if (!e) return;
+  i.emit.CNPJ = Texto(e, "CNPJ");
+  i.emit.CPF = Texto(e, "CPF");
+  i.emit.IM = Texto(e, "IM");
+  i.emit.xNome = Texto(e, "xNome");
+  i.emit.xFant = Texto(e, "xFant");
+  i.emit.Identificacao.CpfCnpj = !i.emit.CNPJ.empty() ? i.emit.CNPJ : i.emit.CPF;
+  i.emit.Identificacao.InscricaoMunicipal = i.emit.IM;
+  i.emit.RazaoSocial = i.emit.xNome;
+  i.emit.NomeFantasia = i.emit.xFant;
+  if (const auto* en = Filho(e, "enderNac")) {
+    auto& d = i.emit.Endereco;
+    d.Endereco = Texto(en, "xLgr");
+    d.Numero = Texto(en, "nro");
+    d.Complemento = Texto(en, "xCpl");
+    d.Bairro = Texto(en, "xBairro");
+    d.CodigoMunicipio = Texto(en, "cMun");
+    d.UF = Texto(en, "UF");
+    d.CEP = Texto(en, "CEP");
+    std::string uf;
+    d.xMunicipio = ObterNomeMunicipio(NumeroDoTexto(d.CodigoMunicipio), uf);
+    if (d.UF.empty()) d.UF = uf;
+  }
+  i.emit.Contato.Telefone = Texto(e, "fone");
+  i.emit.Contato.Email = Texto(e, "email");
+  // The emitter goes into the provider whole, empty values included; the
+  // DPS's prest only fills what this leaves empty. Without an emitter the
+  // provider keeps what it held.
+  CopiarEmitenteParaPrestador();
+}
+
+void TNFSeR_PadraoNacional::LerDps(const TFiscXmlNode* infNFSe) {
+  if (const auto* dps = Filho(infNFSe, "DPS")) LerInfDps(dps);
 }
 
 void TNFSeR_PadraoNacional::CopiarEmitenteParaPrestador() {

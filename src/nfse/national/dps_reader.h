@@ -30,9 +30,15 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
   // Whether the INI form's numbered base-adjustment documents
   // ("docAjusteBC001" …) are read; a vendor's answers may leave them out.
   virtual bool LerIniDocAjusteBC() const { return true; }
-  // The NFS-e under the root (alone or wrapped), and its cancellation mark.
-  void LerNfse(const dfe::TFiscXmlNode* raiz);
-  void LerInfNfse(const dfe::TFiscXmlNode* infNFSe);
+  // The two kinds of document, from the root element.
+  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+  bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
+  // The NFS-e under the root (alone or wrapped), its cancellation mark and
+  // its infNFSe.
+  void LerInfNfse(const dfe::TFiscXmlNode* raiz);
+  void LerEmitRepres(const dfe::TFiscXmlNode* emitRepres);
+  void LerEmitente(const dfe::TFiscXmlNode* infNFSe);
+  void LerDps(const dfe::TFiscXmlNode* infNFSe);
   void LerInfDps(const dfe::TFiscXmlNode* dps);
   void LerValoresNfse(const dfe::TFiscXmlNode* infNFSe);
   // The emitter read (XML emit or INI "Emitente") into the provider, empty

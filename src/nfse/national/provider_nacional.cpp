@@ -306,31 +306,7 @@ void TFiscNFSeProviderPadraoNacional::Preparar(TServicoNFSe s, TNFSeWebserviceRe
       FMethod = "GET";
       return;
     }
-    case TServicoNFSe::ConsultarParam: {
-      auto& c = w.ConsultarParam;
-      const std::string d = texto::SomenteNumeros(c.CodigoServico);
-      auto parte = [&](size_t ini, size_t n) { return ini < d.size() ? d.substr(ini, n) : std::string(); };
-      const std::string codigo = parte(0, 2) + "." + parte(2, 2) + "." + parte(4, 2) + "." + parte(6, 3);
-      const auto dc = DecodeDateTime(c.Competencia);
-      char comp[16];
-      std::snprintf(comp, sizeof comp, "%02d-%02d-%04d", dc.month, dc.day, dc.year);
-      const std::string base = "/parametrizacao/" + std::to_string(c.CodigoMunicipio);
-      // The benefit number goes into the path: digits only.
-      if (c.tpParamMunic == pmBeneficios && !texto::SomenteDigitos(c.NumeroBeneficio))
-        return (void)c.AdicionarErro("X123", "Código do Serviço não informado.");
-      switch (c.tpParamMunic) {
-        case pmAliquota: FPath = base + "/" + codigo + "/" + comp + "/aliquota"; break;
-        case pmHistoricoAliquota: FPath = base + "/" + codigo + "/historicoaliquotas"; break;
-        case pmConvenio: FPath = base + "/convenio"; break;
-        case pmRegimesEspeciais: FPath = base + "/" + codigo + "/" + comp + "/regimes_especiais"; break;
-        case pmRetencoes: FPath = base + "/" + comp + "/retencoes"; break;
-        case pmBeneficios: FPath = base + "/" + c.NumeroBeneficio + "/" + comp + "/beneficio"; break;
-        default: FPath.clear(); break;
-      }
-      c.ArquivoEnvio = FPath;
-      FMethod = "GET";
-      return;
-    }
+    case TServicoNFSe::ConsultarParam: return PrepararConsultarParam(w.ConsultarParam);
     case TServicoNFSe::ObterDANFSE: {
       auto& c = w.ObterDANFSE;
       if (c.ChaveNFSe.empty()) return (void)c.AdicionarErro("X118", "Chave da NFSe não informada.");
@@ -342,6 +318,30 @@ void TFiscNFSeProviderPadraoNacional::Preparar(TServicoNFSe s, TNFSeWebserviceRe
     }
     default: TFiscNFSeProviderProprio::Preparar(s, r);
   }
+}
+
+void TFiscNFSeProviderPadraoNacional::PrepararConsultarParam(TNFSeConsultarParamResponse& c) {
+  const std::string d = texto::SomenteNumeros(c.CodigoServico);
+  auto parte = [&](size_t ini, size_t n) { return ini < d.size() ? d.substr(ini, n) : std::string(); };
+  const std::string codigo = parte(0, 2) + "." + parte(2, 2) + "." + parte(4, 2) + "." + parte(6, 3);
+  const auto dc = DecodeDateTime(c.Competencia);
+  char comp[16];
+  std::snprintf(comp, sizeof comp, "%02d-%02d-%04d", dc.month, dc.day, dc.year);
+  const std::string base = "/parametrizacao/" + std::to_string(c.CodigoMunicipio);
+  // The benefit number goes into the path: digits only.
+  if (c.tpParamMunic == pmBeneficios && !texto::SomenteDigitos(c.NumeroBeneficio))
+    return (void)c.AdicionarErro("X123", "Código do Serviço não informado.");
+  switch (c.tpParamMunic) {
+    case pmAliquota: FPath = base + "/" + codigo + "/" + comp + "/aliquota"; break;
+    case pmHistoricoAliquota: FPath = base + "/" + codigo + "/historicoaliquotas"; break;
+    case pmConvenio: FPath = base + "/convenio"; break;
+    case pmRegimesEspeciais: FPath = base + "/" + codigo + "/" + comp + "/regimes_especiais"; break;
+    case pmRetencoes: FPath = base + "/" + comp + "/retencoes"; break;
+    case pmBeneficios: FPath = base + "/" + c.NumeroBeneficio + "/" + comp + "/beneficio"; break;
+    default: FPath.clear(); break;
+  }
+  c.ArquivoEnvio = FPath;
+  FMethod = "GET";
 }
 
 void TFiscNFSeProviderPadraoNacional::PrepararEmitir(TNFSeEmiteResponse& r) {
