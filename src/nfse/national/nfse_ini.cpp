@@ -477,16 +477,7 @@ bool TNFSeR_PadraoNacional::LerIni() {
     n.Numero = n.infNFSe.nNFSe;
     n.CodigoVerificacao = n.infNFSe.ID;
   }
-  if (nfse && secao("Emitente")) {
-    auto& e = n.infNFSe.emit;
-    const std::string cnpj = arq.ReadString("Emitente", "CNPJ", "");
-    k::Ler(arq, "Emitente", kEmitente, e);
-    e.Identificacao.CpfCnpj = arq.ReadString("Emitente", "CNPJCPF", cnpj);
-    // The municipality's name comes from the services table, not the text.
-    std::string uf;
-    e.Endereco.xMunicipio = ObterNomeMunicipio(k::TextoParaInteiro(e.Endereco.CodigoMunicipio), uf);
-    CopiarEmitenteParaPrestador();
-  }
+  if (nfse) LerINIEmitente(arq);
   if (secao("ValoresNFSe")) {
     auto& vn = n.infNFSe.valores;
     const std::string tpBM = vn.tpBM;
@@ -607,6 +598,18 @@ bool TNFSeR_PadraoNacional::LerIni() {
     DerivarValoresNFSe();
   }
   return true;
+}
+
+void TNFSeR_PadraoNacional::LerINIEmitente(const dfe::TMemIniFile& arq) {
+  if (!arq.SectionExists("Emitente")) return;
+  auto& e = NFSe.infNFSe.emit;
+  const std::string cnpj = arq.ReadString("Emitente", "CNPJ", "");
+  k::Ler(arq, "Emitente", kEmitente, e);
+  e.Identificacao.CpfCnpj = arq.ReadString("Emitente", "CNPJCPF", cnpj);
+  // The municipality's name comes from the services table, not the text.
+  std::string uf;
+  e.Endereco.xMunicipio = ObterNomeMunicipio(k::TextoParaInteiro(e.Endereco.CodigoMunicipio), uf);
+  CopiarEmitenteParaPrestador();
 }
 
 void TNFSeR_PadraoNacional::DerivarValoresNFSe() {
