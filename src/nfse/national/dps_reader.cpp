@@ -41,33 +41,46 @@ bool TNFSeR_PadraoNacional::LerXml() {
   Arquivo = dfe::RemoverQuebrasDeLinha(Arquivo);
   Arquivo = dfe::RemoverPrefixosPadrao(Arquivo);
   const TFiscXmlNode* raiz = Carregar();
+  // An NFS-e start tag carries its attributes: a text holding "NFSe " is an
+  // NFS-e, any other a DPS. A DPS root is a DPS whatever its free texts say
+  // (a description mentioning "NFSe 12" would otherwise read as nothing).
+  const bool raizDps = raiz && raiz->LocalName() == "DPS";
+  tpXML = !raizDps && Arquivo.find("NFSe ") != std::string::npos ? txmlNFSe : txmlRPS;
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
-  // The kind of document by its root: a DPS, or an NFS-e alone or wrapped.
-  if (raiz->LocalName() == "DPS") {
-    tpXML = NFSe.tpXML = txmlRPS;
-    LerInfDps(raiz);
-    LerDiscriminacao(NFSe.Servico.Discriminacao);
-    return true;
-  }
-  tpXML = txmlNFSe;
-  const TFiscXmlNode* nfse = raiz->LocalName() == "NFSe" ? raiz : Descendente(raiz, "NFSe");
-  const TFiscXmlNode* inf = Filho(nfse ? nfse : raiz, "infNFSe");
-  if (!nfse && !inf) {
-    tpXML = txmlRPS;
-    return false;
-  }
-  NFSe.tpXML = txmlNFSe;
-  // A cancellation event beside the note marks it cancelled; a wrapper that
-  // holds the note itself says nothing of its events.
-  const bool comNota = Filho(raiz, "NFSe") || Filho(raiz, "Nfse");
-  if (inf && !comNota && raiz->OuterXml().find("<e101101>") != std::string::npos) NFSe.SituacaoNfse = snCancelado;
-  if (inf) LerInfNfse(inf);
-  LerCampoLink();
+  NFSe.tpXML = tpXML;
+  const bool lido = tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return lido;
+}
+
+bool TNFSeR_PadraoNacional::LerXmlNfse(const TFiscXmlNode* raiz) {
+  if (!raiz) return true;
+  LerInfNfse(raiz);
+  LerCampoLink();
   return true;
 }
 
-void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
+bool TNFSeR_PadraoNacional::LerXmlRps(const TFiscXmlNode* raiz) {
+  if (raiz) LerInfDps(raiz);
+  return true;
+}
+
+void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* raiz) {
+  // The note is the root's NFSe, or the one inside its CompNfse; a root that
+  // is the note itself is read through its own infNFSe. A cancellation event
+  // beside a wrapped note marks it cancelled; a root that holds the note
+  // itself says nothing of its events.
+  const TFiscXmlNode* nfse = nullptr;
+  bool cancelada = false;
+  if (Filho(raiz, "Nfse") || Filho(raiz, "NFSe")) {
+    nfse = Filho(raiz, "NFSe");
+  } else {
+    nfse = Filho(Filho(raiz, "CompNfse"), "NFSe");
+    cancelada = raiz->OuterXml().find("<e101101>") != std::string::npos;
+  }
+  const TFiscXmlNode* n = Filho(nfse ? nfse : raiz, "infNFSe");
+  if (!n) return;
+  if (cancelada) NFSe.SituacaoNfse = snCancelado;
   auto& i = NFSe.infNFSe;
   i.ID = RemoverPrefixoChave(Atributo(n, "Id"));
   if (i.ID.empty()) i.ID = RemoverPrefixoChave(Atributo(n, "id"));
@@ -88,68 +101,15 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
   i.dhProcFuso = dfe::FiscUtil::DateTime::FusoDoTexto(Texto(n, "dhProc"));
   i.nDFSe = Texto(n, "nDFSe");
   i.verCalcIBSCBS = Texto(n, "verCalcIBSCBS");
-  if (const auto* r = Filho(n, "emitRepres")) {
-    i.emitRepres.indRepres = Texto(r, "indRepresentacao");
-    if (i.emitRepres.indRepres.empty()) i.emitRepres.indRepres = Texto(r, "indRepres");
-    i.emitRepres.CNPJ = Texto(r, "CNPJ");
-    i.emitRepres.CPF = Texto(r, "CPF");
-  }
+  LerEmitRepres(Filho(n, "emitRepres"));
   NFSe.Servico.MunicipioIncidencia = i.cLocIncid;
   NFSe.Servico.xMunicipioIncidencia = i.xLocIncid;
   NFSe.DataEmissao = i.dhProc;
   if (i.UFLocIncid.empty()) ObterNomeMunicipio(i.cLocIncid, i.UFLocIncid);
-  const auto* emit = Filho(n, "emit");
-  if (const auto* e = emit) {
-    i.emit.CNPJ = Texto(e, "CNPJ");
-    i.emit.CPF = Texto(e, "CPF");
-    i.emit.IM = Texto(e, "IM");
-    i.emit.xNome = Texto(e, "xNome");
-    i.emit.xFant = Texto(e, "xFant");
-    i.emit.Identificacao.CpfCnpj = !i.emit.CNPJ.empty() ? i.emit.CNPJ : i.emit.CPF;
-    i.emit.Identificacao.InscricaoMunicipal = i.emit.IM;
-    i.emit.RazaoSocial = i.emit.xNome;
-    i.emit.NomeFantasia = i.emit.xFant;
-    if (const auto* en = Filho(e, "enderNac")) {
-      auto& d = i.emit.Endereco;
-      d.Endereco = Texto(en, "xLgr");
-      d.Numero = Texto(en, "nro");
-      d.Complemento = Texto(en, "xCpl");
-      d.Bairro = Texto(en, "xBairro");
-      d.CodigoMunicipio = Texto(en, "cMun");
-      d.UF = Texto(en, "UF");
-      d.CEP = Texto(en, "CEP");
-      std::string uf;
-      d.xMunicipio = ObterNomeMunicipio(NumeroDoTexto(d.CodigoMunicipio), uf);
-      if (d.UF.empty()) d.UF = uf;
-    }
-    i.emit.Contato.Telefone = Texto(e, "fone");
-    i.emit.Contato.Email = Texto(e, "email");
-  }
+  LerEmitente(n);
   LerValoresNfse(n);
   NFSe.ChaveAcesso = i.ID;
-  // The emitter goes into the provider whole, empty values included; the
-  // DPS's prest only fills what this leaves empty. Without an emitter the
-  // provider keeps what it held.
-  if (emit) {
-    const auto& em = i.emit;
-    auto& pr = NFSe.Prestador;
-    pr.IdentificacaoPrestador.CpfCnpj = em.Identificacao.CpfCnpj;
-    pr.IdentificacaoPrestador.InscricaoMunicipal = em.Identificacao.InscricaoMunicipal;
-    pr.RazaoSocial = em.RazaoSocial;
-    pr.NomeFantasia = em.NomeFantasia;
-    auto& d = pr.Endereco;
-    d.Endereco = em.Endereco.Endereco;
-    d.Numero = em.Endereco.Numero;
-    d.Complemento = em.Endereco.Complemento;
-    d.Bairro = em.Endereco.Bairro;
-    d.UF = em.Endereco.UF;
-    d.CEP = em.Endereco.CEP;
-    d.CodigoMunicipio = em.Endereco.CodigoMunicipio;
-    d.xMunicipio = em.Endereco.xMunicipio;
-    pr.Contato.Telefone = em.Contato.Telefone;
-    pr.Contato.Email = em.Contato.Email;
-  }
-  if (const auto* dps = Filho(n, "DPS")) LerInfDps(dps);
+  LerDps(n);
   DerivarValoresLidos();
   LerXMLIBSCBSNfse(Filho(n, "IBSCBS"), i.IBSCBS);
   if (i.IBSCBS.cLocalidadeIncid == 0) {
@@ -159,9 +119,77 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
   }
   // The state of the place of issue: of the party whose municipality bears
   // its name (the last one that matches), else of the DPS's municipality code.
-  for (const TEndereco* e : {&NFSe.Prestador.Endereco, &NFSe.Tomador.Endereco, &NFSe.Intermediario.Endereco})
+  for (const TEndereco* e : {&NFSe.Emitente.Endereco, &NFSe.Prestador.Endereco, &NFSe.Tomador.Endereco,
+                             &NFSe.Intermediario.Endereco})
     if (i.xLocEmi == e->xMunicipio) i.UFLocEmi = e->UF;
   if (i.UFLocEmi.empty()) ObterNomeMunicipio(NumeroDoTexto(NFSe.cLocEmi), i.UFLocEmi);
+}
+
+void TNFSeR_PadraoNacional::LerEmitRepres(const TFiscXmlNode* r) {
+  if (!r) return;
+  auto& er = NFSe.infNFSe.emitRepres;
+  er.indRepres = Texto(r, "indRepresentacao");
+  if (er.indRepres.empty()) er.indRepres = Texto(r, "indRepres");
+  er.CNPJ = Texto(r, "CNPJ");
+  er.CPF = Texto(r, "CPF");
+}
+
+void TNFSeR_PadraoNacional::LerEmitente(const TFiscXmlNode* infNFSe) {
+  auto& i = NFSe.infNFSe;
+  const auto* e = Filho(infNFSe, "emit");
+  if (!e) return;
+  i.emit.CNPJ = Texto(e, "CNPJ");
+  i.emit.CPF = Texto(e, "CPF");
+  i.emit.IM = Texto(e, "IM");
+  i.emit.xNome = Texto(e, "xNome");
+  i.emit.xFant = Texto(e, "xFant");
+  i.emit.Identificacao.CpfCnpj = !i.emit.CNPJ.empty() ? i.emit.CNPJ : i.emit.CPF;
+  i.emit.Identificacao.InscricaoMunicipal = i.emit.IM;
+  i.emit.RazaoSocial = i.emit.xNome;
+  i.emit.NomeFantasia = i.emit.xFant;
+  if (const auto* en = Filho(e, "enderNac")) {
+    auto& d = i.emit.Endereco;
+    d.Endereco = Texto(en, "xLgr");
+    d.Numero = Texto(en, "nro");
+    d.Complemento = Texto(en, "xCpl");
+    d.Bairro = Texto(en, "xBairro");
+    d.CodigoMunicipio = Texto(en, "cMun");
+    d.UF = Texto(en, "UF");
+    d.CEP = Texto(en, "CEP");
+    std::string uf;
+    d.xMunicipio = ObterNomeMunicipio(NumeroDoTexto(d.CodigoMunicipio), uf);
+    if (d.UF.empty()) d.UF = uf;
+  }
+  i.emit.Contato.Telefone = Texto(e, "fone");
+  i.emit.Contato.Email = Texto(e, "email");
+  // The emitter goes into the provider whole, empty values included; the
+  // DPS's prest only fills what this leaves empty. Without an emitter the
+  // provider keeps what it held.
+  CopiarEmitenteParaPrestador();
+}
+
+void TNFSeR_PadraoNacional::LerDps(const TFiscXmlNode* infNFSe) {
+  if (const auto* dps = Filho(infNFSe, "DPS")) LerInfDps(dps);
+}
+
+void TNFSeR_PadraoNacional::CopiarEmitenteParaPrestador() {
+  const auto& em = NFSe.infNFSe.emit;
+  auto& pr = NFSe.Prestador;
+  pr.IdentificacaoPrestador.CpfCnpj = em.Identificacao.CpfCnpj;
+  pr.IdentificacaoPrestador.InscricaoMunicipal = em.Identificacao.InscricaoMunicipal;
+  pr.RazaoSocial = em.RazaoSocial;
+  pr.NomeFantasia = em.NomeFantasia;
+  auto& d = pr.Endereco;
+  d.Endereco = em.Endereco.Endereco;
+  d.Numero = em.Endereco.Numero;
+  d.Complemento = em.Endereco.Complemento;
+  d.Bairro = em.Endereco.Bairro;
+  d.UF = em.Endereco.UF;
+  d.CEP = em.Endereco.CEP;
+  d.CodigoMunicipio = em.Endereco.CodigoMunicipio;
+  d.xMunicipio = em.Endereco.xMunicipio;
+  pr.Contato.Telefone = em.Contato.Telefone;
+  pr.Contato.Email = em.Contato.Email;
 }
 
 void TNFSeR_PadraoNacional::LerValoresNfse(const TFiscXmlNode* inf) {
@@ -278,7 +306,6 @@ void TNFSeR_PadraoNacional::LerInfDps(const TFiscXmlNode* dps) {
   if (NFSe.InfID.ID.empty()) NFSe.InfID.ID = RemoverPrefixoChave(Atributo(n, "id"));
   NFSe.DataEmissaoRps = DataHora(n, "dhEmi");
   NFSe.DataEmissaoRpsFuso = dfe::FiscUtil::DateTime::FusoDoTexto(Texto(n, "dhEmi"));
-  if (NFSe.DataEmissao == dfe::TDateTime{}) NFSe.DataEmissao = NFSe.DataEmissaoRps;
   NFSe.verAplic = Texto(n, "verAplic");
   NFSe.IdentificacaoRps.Serie = Texto(n, "serie");
   NFSe.IdentificacaoRps.Numero = Texto(n, "nDPS");
@@ -292,7 +319,22 @@ void TNFSeR_PadraoNacional::LerInfDps(const TFiscXmlNode* dps) {
   }
   NFSe.chNFSeRej = Texto(n, "chNFSeRej");
   NFSe.Producao = Texto(n, "tpAmb") == "2" ? snNao : snSim;
-  if (const auto* s = Filho(n, "subst")) {
+  LerSubstituicao(n);
+  LerPrestador(Filho(n, "prest"));
+  LerTomador(n);
+  {
+    const std::string ind = Texto(n, "indDest");
+    if (!ind.empty()) NFSe.IBSCBS.indDest = StrToindDest(ind);
+    LerXMLDestinatario(Filho(n, "dest"), NFSe.IBSCBS.dest);
+  }
+  LerIntermediario(n);
+  LerServico(n);
+  LerValores(n);
+  LerXMLIBSCBS(Filho(n, "IBSCBS"), NFSe.IBSCBS);
+}
+
+void TNFSeR_PadraoNacional::LerSubstituicao(const TFiscXmlNode* infDPS) {
+  if (const auto* s = Filho(infDPS, "subst")) {
     NFSe.subst.chSubstda = Texto(s, "chSubstda");
     NFSe.subst.cMotivo = Codigo(kcMotivo, Texto(s, "cMotivo"));
     NFSe.subst.xMotivo = Texto(s, "xMotivo");
@@ -300,50 +342,93 @@ void TNFSeR_PadraoNacional::LerInfDps(const TFiscXmlNode* dps) {
     NFSe.NfseSubstituida = NFSe.subst.chSubstda.size() > 23 ? NFSe.subst.chSubstda.substr(23, 13) : std::string();
     NFSe.OutrasInformacoes += "\r\nChave da NFSe Substituida: " + NFSe.subst.chSubstda;
   }
-  LerPrestador(Filho(n, "prest"));
-  if (const auto* t = Filho(n, "toma")) LerPessoa(t, NFSe.Tomador.IdentificacaoTomador, NFSe.Tomador);
-  {
-    const std::string ind = Texto(n, "indDest");
-    if (!ind.empty()) NFSe.IBSCBS.indDest = StrToindDest(ind);
-    LerXMLDestinatario(Filho(n, "dest"), NFSe.IBSCBS.dest);
+}
+
+void TNFSeR_PadraoNacional::LerTomador(const TFiscXmlNode* infDPS) {
+  const TFiscXmlNode* t = Filho(infDPS, "toma");
+  if (!t) return;
+  LerPessoa(t, NFSe.Tomador.IdentificacaoTomador, NFSe.Tomador);
+  LerEnderecoTomador(t);
+}
+
+void TNFSeR_PadraoNacional::LerEnderecoTomador(const TFiscXmlNode* toma) {
+  LerEndereco(Filho(toma, "end"), NFSe.Tomador.Endereco, false);
+}
+
+void TNFSeR_PadraoNacional::LerIntermediario(const TFiscXmlNode* infDPS) {
+  const TFiscXmlNode* i = Filho(infDPS, "interm");
+  if (!i) return;
+  LerPessoa(i, NFSe.Intermediario.Identificacao, NFSe.Intermediario);
+  LerEnderecoIntermediario(i);
+}
+
+void TNFSeR_PadraoNacional::LerEnderecoIntermediario(const TFiscXmlNode* interm) {
+  LerEndereco(Filho(interm, "end"), NFSe.Intermediario.Endereco, false);
+}
+
+void TNFSeR_PadraoNacional::LerServico(const TFiscXmlNode* infDPS) {
+  const TFiscXmlNode* s = Filho(infDPS, "serv");
+  if (!s) return;
+  LerLocalPrestacao(s);
+  LerCodigoServico(s);
+  LerComercioExterior(s);
+  LerLocacaoSubLocacao(s);
+  LerObra(s);
+  LerAtividadeEvento(s);
+  LerExploracaoRodoviaria(s);
+  LerInformacoesComplementares(s);
+}
+
+void TNFSeR_PadraoNacional::LerLocalPrestacao(const TFiscXmlNode* serv) {
+  auto& sv = NFSe.Servico;
+  if (const auto* l = Filho(serv, "locPrest")) {
+    sv.CodigoMunicipio = Texto(l, "cLocPrestacao");
+    // A foreign place: the country of its ISO code (none for a place in Brazil).
+    sv.CodigoPais = SiglaISOToCodigoPais(Texto(l, "cPaisPrestacao"));
+    std::string uf;
+    const std::string nome =
+        sv.CodigoMunicipio.empty() ? std::string() : ObterNomeMunicipio(NumeroDoTexto(sv.CodigoMunicipio), uf);
+    sv.MunicipioPrestacaoServico = nome + "/" + uf;
   }
-  if (const auto* i = Filho(n, "interm")) LerPessoa(i, NFSe.Intermediario.Identificacao, NFSe.Intermediario);
-  if (const auto* s = Filho(n, "serv")) {
-    auto& sv = NFSe.Servico;
-    if (const auto* l = Filho(s, "locPrest")) {
-      sv.CodigoMunicipio = Texto(l, "cLocPrestacao");
-      // A foreign place: the country of its ISO code (none for a place in Brazil).
-      sv.CodigoPais = SiglaISOToCodigoPais(Texto(l, "cPaisPrestacao"));
-      std::string uf;
-      const std::string nome =
-          sv.CodigoMunicipio.empty() ? std::string() : ObterNomeMunicipio(NumeroDoTexto(sv.CodigoMunicipio), uf);
-      sv.MunicipioPrestacaoServico = nome + "/" + uf;
-    }
-    if (const auto* c = Filho(s, "cServ")) {
-      sv.ItemListaServico = Texto(c, "cTribNac");
-      sv.xItemListaServico =
-          !NFSe.infNFSe.xTribNac.empty() ? NFSe.infNFSe.xTribNac : ObterDescricaoServico(sv.ItemListaServico);
-      sv.CodigoTributacaoMunicipio = Texto(c, "cTribMun");
-      sv.Discriminacao = texto::Substituir(Texto(c, "xDescServ"), FpAOwner.ConfigGeral().QuebradeLinha, "\r\n");
-      sv.CodigoNBS = Texto(c, "cNBS");
-      sv.CodigoInterContr = Texto(c, "cIntContrib");
-    }
-    LerGruposServico(s);
+}
+
+void TNFSeR_PadraoNacional::LerCodigoServico(const TFiscXmlNode* serv) {
+  auto& sv = NFSe.Servico;
+  if (const auto* c = Filho(serv, "cServ")) {
+    sv.ItemListaServico = Texto(c, "cTribNac");
+    sv.xItemListaServico =
+        !NFSe.infNFSe.xTribNac.empty() ? NFSe.infNFSe.xTribNac : ObterDescricaoServico(sv.ItemListaServico);
+    sv.CodigoTributacaoMunicipio = Texto(c, "cTribMun");
+    sv.Discriminacao = texto::Substituir(Texto(c, "xDescServ"), FpAOwner.ConfigGeral().QuebradeLinha, "\r\n");
+    sv.CodigoNBS = Texto(c, "cNBS");
+    sv.CodigoInterContr = Texto(c, "cIntContrib");
   }
-  if (const auto* v = Filho(n, "valores")) {
-    auto& val = NFSe.Servico.Valores;
-    if (const auto* vs = Filho(v, "vServPrest")) {
-      val.ValorRecebido = Decimal(vs, "vReceb");
-      val.ValorServicos = Decimal(vs, "vServ");
-    }
-    if (const auto* d = Filho(v, "vDescCondIncond")) {
-      val.DescontoIncondicionado = Decimal(d, "vDescIncond");
-      val.DescontoCondicionado = Decimal(d, "vDescCond");
-    }
-    LerDeducoes(v);
-    LerTributacao(Filho(v, "trib"));
+}
+
+void TNFSeR_PadraoNacional::LerValores(const TFiscXmlNode* infDPS) {
+  const TFiscXmlNode* v = Filho(infDPS, "valores");
+  if (!v) return;
+  LerValoresServicoPrestado(v);
+  LerDescontos(v);
+  LerDeducaoReducao(v);
+  LerAjusteBC(v);
+  LerTributacao(v);
+}
+
+void TNFSeR_PadraoNacional::LerValoresServicoPrestado(const TFiscXmlNode* valores) {
+  auto& val = NFSe.Servico.Valores;
+  if (const auto* vs = Filho(valores, "vServPrest")) {
+    val.ValorRecebido = Decimal(vs, "vReceb");
+    val.ValorServicos = Decimal(vs, "vServ");
   }
-  LerXMLIBSCBS(Filho(n, "IBSCBS"), NFSe.IBSCBS);
+}
+
+void TNFSeR_PadraoNacional::LerDescontos(const TFiscXmlNode* valores) {
+  auto& val = NFSe.Servico.Valores;
+  if (const auto* d = Filho(valores, "vDescCondIncond")) {
+    val.DescontoIncondicionado = Decimal(d, "vDescIncond");
+    val.DescontoCondicionado = Decimal(d, "vDescCond");
+  }
 }
 
 void TNFSeR_PadraoNacional::LerPrestador(const TFiscXmlNode* p) {
@@ -364,10 +449,18 @@ void TNFSeR_PadraoNacional::LerPrestador(const TFiscXmlNode* p) {
   id.CAEPF = Texto(p, "CAEPF");
   vazio(id.InscricaoMunicipal, Texto(p, "IM"));
   vazio(pr.RazaoSocial, Texto(p, "xNome"));
-  LerEndereco(Filho(p, "end"), pr.Endereco, true);
+  LerEnderecoPrestador(p);
   vazio(pr.Contato.Telefone, Texto(p, "fone"));
   vazio(pr.Contato.Email, Texto(p, "email"));
-  if (const auto* r = Filho(p, "regTrib")) {
+  LerRegimeTributacao(p);
+}
+
+void TNFSeR_PadraoNacional::LerEnderecoPrestador(const TFiscXmlNode* prest) {
+  LerEndereco(Filho(prest, "end"), NFSe.Prestador.Endereco, true);
+}
+
+void TNFSeR_PadraoNacional::LerRegimeTributacao(const TFiscXmlNode* prest) {
+  if (const auto* r = Filho(prest, "regTrib")) {
     NFSe.OptanteSN = Codigo(kOptanteSN, Texto(r, "opSimpNac"));
     NFSe.RegimeApuracaoSN = Codigo(kRegimeApuracaoSN, Texto(r, "regApTribSN"));
     bool ok = false;
@@ -375,8 +468,15 @@ void TNFSeR_PadraoNacional::LerPrestador(const TFiscXmlNode* p) {
   }
 }
 
-void TNFSeR_PadraoNacional::LerTributacao(const TFiscXmlNode* trib) {
+void TNFSeR_PadraoNacional::LerTributacao(const TFiscXmlNode* valores) {
+  const TFiscXmlNode* trib = Filho(valores, "trib");
   if (!trib) return;
+  LerTributacaoMunicipal(trib);
+  LerTributacaoFederal(trib);
+  LerTotalTributos(trib);
+}
+
+void TNFSeR_PadraoNacional::LerTributacaoMunicipal(const TFiscXmlNode* trib) {
   auto& val = NFSe.Servico.Valores;
   if (const auto* tm = Filho(trib, "tribMun")) {
     auto& m = val.tribMun;
@@ -409,6 +509,10 @@ void TNFSeR_PadraoNacional::LerTributacao(const TFiscXmlNode* trib) {
       val.ValorIssRetido = NFSe.infNFSe.valores.ValorIss;
     }
   }
+}
+
+void TNFSeR_PadraoNacional::LerTributacaoFederal(const TFiscXmlNode* trib) {
+  auto& val = NFSe.Servico.Valores;
   if (const auto* tf = Filho(trib, "tribFed")) {
     auto& f = val.tribFed;
     if (const auto* pc = Filho(tf, "piscofins")) {
@@ -423,6 +527,10 @@ void TNFSeR_PadraoNacional::LerTributacao(const TFiscXmlNode* trib) {
     val.ValorCsll = f.vRetCSLL;
     val.ValorInss = f.vRetCP;
   }
+}
+
+void TNFSeR_PadraoNacional::LerTotalTributos(const TFiscXmlNode* trib) {
+  auto& val = NFSe.Servico.Valores;
   if (const auto* tt = Filho(trib, "totTrib")) {
     auto& t = val.totTrib;
     if (const auto* v = Filho(tt, "vTotTrib")) dfe::grupo::Ler(v, grupos_dps::kVTotTrib, t);
@@ -518,10 +626,10 @@ void TNFSeR_PadraoNacional::LerEnderecoExteriorEvento(const TFiscXmlNode* end) {
     dfe::grupo::Ler(x, grupos_dps::kEnderecoExterior, NFSe.Servico.Evento.Endereco);
 }
 
-void TNFSeR_PadraoNacional::LerGruposServico(const TFiscXmlNode* s) {
+void TNFSeR_PadraoNacional::LerComercioExterior(const TFiscXmlNode* serv) {
   namespace d = grupos_dps;
   auto& sv = NFSe.Servico;
-  if (const TFiscXmlNode* c = Filho(s, "comExt")) {
+  if (const TFiscXmlNode* c = Filho(serv, "comExt")) {
     for (auto t : {std::span<const dfe::grupo::TCampo>(d::kComExtInicio), std::span<const dfe::grupo::TCampo>(d::kComExtValor),
                    std::span<const dfe::grupo::TCampo>(d::kComExtFaturaNT), std::span<const dfe::grupo::TCampo>(d::kComExtMecanismos),
                    std::span<const dfe::grupo::TCampo>(d::kComExtDeclaracoes),
@@ -529,16 +637,27 @@ void TNFSeR_PadraoNacional::LerGruposServico(const TFiscXmlNode* s) {
                    std::span<const dfe::grupo::TCampo>(d::kComExtCambioNT)})
       dfe::grupo::LerCampos(c, t, &sv.comExt);
   }
-  if (const TFiscXmlNode* l = Filho(s, "lsadppu")) dfe::grupo::Ler(l, d::kLocacao, sv.Locacao);
-  if (const TFiscXmlNode* o = Filho(s, "obra")) {
+}
+
+void TNFSeR_PadraoNacional::LerLocacaoSubLocacao(const TFiscXmlNode* serv) {
+  if (const TFiscXmlNode* l = Filho(serv, "lsadppu")) dfe::grupo::Ler(l, grupos_dps::kLocacao, NFSe.Servico.Locacao);
+}
+
+void TNFSeR_PadraoNacional::LerObra(const TFiscXmlNode* serv) {
+  if (const TFiscXmlNode* o = Filho(serv, "obra")) {
     auto& c = NFSe.ConstrucaoCivil;
     c.CodigoObra = Texto(o, "cObra");
+    // Read although the layout's reading leaves it: a work named by its CIB
+    // alone would otherwise lose its whole group when the DPS is written again.
     c.Cib = Texto(o, "cCIB");
     c.inscImobFisc = Texto(o, "inscImobFisc");
     LerEnderecoObra(o);
   }
-  if (const TFiscXmlNode* a = Filho(s, "atvEvento")) {
-    auto& e = sv.Evento;
+}
+
+void TNFSeR_PadraoNacional::LerAtividadeEvento(const TFiscXmlNode* serv) {
+  if (const TFiscXmlNode* a = Filho(serv, "atvEvento")) {
+    auto& e = NFSe.Servico.Evento;
     // Layout 1.00 names them "desc" and "id".
     e.xNome = Filho(a, "xNome") ? Texto(a, "xNome") : Texto(a, "desc");
     e.dtIni = DataHora(a, "dtIni");
@@ -547,19 +666,29 @@ void TNFSeR_PadraoNacional::LerGruposServico(const TFiscXmlNode* s) {
     e.idAtvEvt = Filho(a, "idAtvEvt") ? Texto(a, "idAtvEvt") : Texto(a, "id");
     LerEnderecoEvento(a);
   }
-  if (const TFiscXmlNode* r = Filho(s, "explRod")) dfe::grupo::Ler(r, d::kExplRod, sv.ExplRod);
-  if (const TFiscXmlNode* i = Filho(s, "infoCompl")) {
-    auto& ic = sv.infoCompl;
+}
+
+void TNFSeR_PadraoNacional::LerExploracaoRodoviaria(const TFiscXmlNode* serv) {
+  if (const TFiscXmlNode* r = Filho(serv, "explRod")) dfe::grupo::Ler(r, grupos_dps::kExplRod, NFSe.Servico.ExplRod);
+}
+
+void TNFSeR_PadraoNacional::LerInformacoesComplementares(const TFiscXmlNode* serv) {
+  if (const TFiscXmlNode* i = Filho(serv, "infoCompl")) {
+    auto& ic = NFSe.Servico.infoCompl;
     ic.idDocTec = Texto(i, "idDocTec");
     ic.docRef = Texto(i, "docRef");
     ic.xPed = Texto(i, "xPed");
-    if (const TFiscXmlNode* g = Filho(i, "gItemPed"))
-      for (auto* x : g->Childrens())
-        if (x->NodeType() == dfe::ntElement && x->LocalName() == "xItemPed")
-          ic.gItemPed.New().xItemPed = dfe::texto::TrimFisc(x->Content());
+    LerItemPedido(Filho(i, "gItemPed"));
     ic.xInfComp = texto::Substituir(Texto(i, "xInfComp"), FpAOwner.ConfigGeral().QuebradeLinha, "\r\n");
     NFSe.OutrasInformacoes += "\r\n" + ic.xInfComp;
   }
+}
+
+void TNFSeR_PadraoNacional::LerItemPedido(const TFiscXmlNode* gItemPed) {
+  if (!gItemPed) return;
+  for (auto* x : gItemPed->Childrens())
+    if (x->NodeType() == dfe::ntElement && x->LocalName() == "xItemPed")
+      NFSe.Servico.infoCompl.gItemPed.New().xItemPed = dfe::texto::TrimFisc(x->Content());
 }
 
 template <class P>
@@ -567,83 +696,113 @@ void TNFSeR_PadraoNacional::LerPessoa(const TFiscXmlNode* f, TIdentificacao& id,
   if (!f) return;
   LerDocumento(f, id);
   p.RazaoSocial = Texto(f, "xNome");
-  LerEndereco(Filho(f, "end"), p.Endereco, false);
   p.Contato.Telefone = Texto(f, "fone");
   p.Contato.Email = Texto(f, "email");
 }
 
-void TNFSeR_PadraoNacional::LerDeducoes(const TFiscXmlNode* valores) {
+namespace {
+
+// The entries of a documentos list under the group, in document order.
+std::vector<const TFiscXmlNode*> Documentos(const TFiscXmlNode* grupo, const char* nome) {
+  std::vector<const TFiscXmlNode*> v;
+  if (const TFiscXmlNode* d = Filho(grupo, "documentos"))
+    for (auto* c : d->Childrens())
+      if (c->NodeType() == dfe::ntElement && c->LocalName() == nome) v.push_back(c);
+  return v;
+}
+
+}  // namespace
+
+void TNFSeR_PadraoNacional::DeducaoCalculada() {
   auto& val = NFSe.Servico.Valores;
-  auto deducaoCalculada = [&] {
-    if (val.ValorDeducoes == 0 && NFSe.infNFSe.valores.vCalcDR > 0) val.ValorDeducoes = NFSe.infNFSe.valores.vCalcDR;
-  };
-  auto documentos = [](const TFiscXmlNode* g, const char* nome) {
-    std::vector<const TFiscXmlNode*> v;
-    if (const TFiscXmlNode* d = Filho(g, "documentos"))
-      for (auto* c : d->Childrens())
-        if (c->NodeType() == dfe::ntElement && c->LocalName() == nome) v.push_back(c);
-    return v;
-  };
-  if (const TFiscXmlNode* d = Filho(valores, "vDedRed")) {
-    val.AliquotaDeducoes = Decimal(d, "pDR");
-    val.ValorDeducoes = Decimal(d, "vDR");
-    deducaoCalculada();
-    for (const TFiscXmlNode* e : documentos(d, "docDedRed")) {
-      auto& doc = val.DocDeducao.New();
-      doc.chNFSe = Texto(e, "chNFSe");
-      doc.chNFe = Texto(e, "chNFe");
-      if (const TFiscXmlNode* m = Filho(e, "NFSeMun")) {
-        doc.NFSeMun.cMunNFSeMun = Texto(m, "cMunNFSeMun");
-        doc.NFSeMun.nNFSeMun = Texto(m, "nNFSeMun");
-        doc.NFSeMun.cVerifNFSeMun = Texto(m, "cVerifNFSeMun");
-      }
-      if (const TFiscXmlNode* m = Filho(e, "NFNFS")) {
-        doc.NFNFS.nNFS = Texto(m, "nNFS");
-        doc.NFNFS.modNFS = Texto(m, "modNFS");
-        doc.NFNFS.serieNFS = Texto(m, "serieNFS");
-      }
-      doc.nDocFisc = Texto(e, "nDocFisc");
-      doc.nDoc = Texto(e, "nDoc");
-      bool ok = false;
-      doc.tpDedRed = FpAOwner.StrTotpDedRed(ok, Texto(e, "tpDedRed"));
-      doc.xDescOutDed = Texto(e, "xDescOutDed");
-      doc.dtEmiDoc = DataHora(e, "dtEmiDoc");
-      doc.vDedutivelRedutivel = Decimal(e, "vDedutivelRedutivel");
-      doc.vDeducaoReducao = Decimal(e, "vDeducaoReducao");
-      LerPessoa(Filho(e, "fornec"), doc.fornec.Identificacao, doc.fornec);
+  if (val.ValorDeducoes == 0 && NFSe.infNFSe.valores.vCalcDR > 0) val.ValorDeducoes = NFSe.infNFSe.valores.vCalcDR;
+}
+
+void TNFSeR_PadraoNacional::LerDeducaoReducao(const TFiscXmlNode* valores) {
+  const TFiscXmlNode* d = Filho(valores, "vDedRed");
+  if (!d) return;
+  auto& val = NFSe.Servico.Valores;
+  val.AliquotaDeducoes = Decimal(d, "pDR");
+  val.ValorDeducoes = Decimal(d, "vDR");
+  DeducaoCalculada();
+  LerDocumentosDeducao(d);
+}
+
+void TNFSeR_PadraoNacional::LerDocumentosDeducao(const TFiscXmlNode* vDedRed) {
+  auto& lista = NFSe.Servico.Valores.DocDeducao;
+  for (const TFiscXmlNode* e : Documentos(vDedRed, "docDedRed")) {
+    auto& doc = lista.New();
+    doc.chNFSe = Texto(e, "chNFSe");
+    doc.chNFe = Texto(e, "chNFe");
+    if (const TFiscXmlNode* m = Filho(e, "NFSeMun")) {
+      doc.NFSeMun.cMunNFSeMun = Texto(m, "cMunNFSeMun");
+      doc.NFSeMun.nNFSeMun = Texto(m, "nNFSeMun");
+      doc.NFSeMun.cVerifNFSeMun = Texto(m, "cVerifNFSeMun");
     }
-  }
-  if (const TFiscXmlNode* a = Filho(valores, "vAjusteBC")) {
-    val.pAjusteBCISSQN = Decimal(a, "pAjusteBCISSQN");
-    val.vAjusteBCISSQN = Decimal(a, "vAjusteBCISSQN");
-    val.vAjusteBCIBSCBSComExt = Decimal(a, "vAjusteBCIBSCBSComExt");
-    deducaoCalculada();
-    for (const TFiscXmlNode* e : documentos(a, "docAjusteBC")) {
-      auto& doc = val.docAjusteBC.New();
-      // A document without a known kind stops the reading.
-      doc.tpAjusteBC = StrTotpAjusteBC(Texto(e, "tpAjusteBC"));
-      doc.xTpAjusteBC = Texto(e, "xTpAjusteBC");
-      doc.vTotDoc = Decimal(e, "vTotDoc");
-      doc.vAjusteAplic = Decimal(e, "vAjusteAplic");
-      doc.dtEmiDoc = DataHora(e, "dtEmiDoc");
-      doc.dtCompDoc = DataHora(e, "dtCompDoc");
-      if (const TFiscXmlNode* r = Filho(e, "dFeNacional")) {
-        doc.dFeNacional.tipoChaveDFe = Codigo(ktipoChaveDFe, Texto(r, "tipoChaveDFe"));
-        doc.dFeNacional.xtipoChaveDFe = Texto(r, "xTipoChaveDFe");
-        doc.dFeNacional.ChaveDFe = Texto(r, "chaveDFe");
-      }
-      if (const TFiscXmlNode* r = Filho(e, "docFiscalOutro")) {
-        doc.docFiscalOutro.cMunDocFiscal = static_cast<int>(NumeroDoTexto(Texto(r, "cMunDocFiscal")));
-        doc.docFiscalOutro.nDocFiscal = Texto(r, "nDocFiscal");
-        doc.docFiscalOutro.xDocFiscal = Texto(r, "xDocFiscal");
-      }
-      if (const TFiscXmlNode* r = Filho(e, "docOutro")) {
-        doc.docOutro.nDoc = Texto(r, "nDoc");
-        doc.docOutro.xDoc = Texto(r, "xDoc");
-      }
-      LerPessoa(Filho(e, "fornec"), doc.fornec.Identificacao, doc.fornec);
+    if (const TFiscXmlNode* m = Filho(e, "NFNFS")) {
+      doc.NFNFS.nNFS = Texto(m, "nNFS");
+      doc.NFNFS.modNFS = Texto(m, "modNFS");
+      doc.NFNFS.serieNFS = Texto(m, "serieNFS");
     }
+    doc.nDocFisc = Texto(e, "nDocFisc");
+    doc.nDoc = Texto(e, "nDoc");
+    bool ok = false;
+    doc.tpDedRed = FpAOwner.StrTotpDedRed(ok, Texto(e, "tpDedRed"));
+    doc.xDescOutDed = Texto(e, "xDescOutDed");
+    doc.dtEmiDoc = DataHora(e, "dtEmiDoc");
+    doc.vDedutivelRedutivel = Decimal(e, "vDedutivelRedutivel");
+    doc.vDeducaoReducao = Decimal(e, "vDeducaoReducao");
+    LerFornecedorDeducao(Filho(e, "fornec"), lista.Count() - 1);
   }
+}
+
+void TNFSeR_PadraoNacional::LerFornecedorDeducao(const TFiscXmlNode* fornec, int indice) {
+  if (!fornec) return;
+  auto& f = NFSe.Servico.Valores.DocDeducao[indice].fornec;
+  LerPessoa(fornec, f.Identificacao, f);
+  LerEnderecoFornecedor(fornec, indice);
+}
+
+void TNFSeR_PadraoNacional::LerEnderecoFornecedor(const TFiscXmlNode* fornec, int indice) {
+  LerEndereco(Filho(fornec, "end"), NFSe.Servico.Valores.DocDeducao[indice].fornec.Endereco, false);
+}
+
+void TNFSeR_PadraoNacional::LerAjusteBC(const TFiscXmlNode* valores) {
+  const TFiscXmlNode* a = Filho(valores, "vAjusteBC");
+  if (!a) return;
+  auto& val = NFSe.Servico.Valores;
+  val.pAjusteBCISSQN = Decimal(a, "pAjusteBCISSQN");
+  val.vAjusteBCISSQN = Decimal(a, "vAjusteBCISSQN");
+  val.vAjusteBCIBSCBSComExt = Decimal(a, "vAjusteBCIBSCBSComExt");
+  DeducaoCalculada();
+  LerDocumentosAjusteBC(a);
+}
+
+void TNFSeR_PadraoNacional::LerDocumentosAjusteBC(const TFiscXmlNode* vAjusteBC) {
+  for (const TFiscXmlNode* e : Documentos(vAjusteBC, "docAjusteBC")) {
+    auto& doc = NFSe.Servico.Valores.docAjusteBC.New();
+    // A document without a known kind stops the reading.
+    doc.tpAjusteBC = StrTotpAjusteBC(Texto(e, "tpAjusteBC"));
+    doc.xTpAjusteBC = Texto(e, "xTpAjusteBC");
+    doc.vTotDoc = Decimal(e, "vTotDoc");
+    doc.vAjusteAplic = Decimal(e, "vAjusteAplic");
+    doc.dtEmiDoc = DataHora(e, "dtEmiDoc");
+    doc.dtCompDoc = DataHora(e, "dtCompDoc");
+    LerXMLdFeNacional(Filho(e, "dFeNacional"), doc.dFeNacional);
+    LerXMLdocFiscalOutro(Filho(e, "docFiscalOutro"), doc.docFiscalOutro);
+    LerXMLdocOutro(Filho(e, "docOutro"), doc.docOutro);
+    LerInfoPessoa(Filho(e, "fornec"), doc.fornec);
+  }
+}
+
+void TNFSeR_PadraoNacional::LerInfoPessoa(const TFiscXmlNode* fornec, TInfoPessoa& pessoa) {
+  if (!fornec) return;
+  LerPessoa(fornec, pessoa.Identificacao, pessoa);
+  LerEnderecoPessoa(fornec, pessoa);
+}
+
+void TNFSeR_PadraoNacional::LerEnderecoPessoa(const TFiscXmlNode* fornec, TInfoPessoa& pessoa) {
+  LerEndereco(Filho(fornec, "end"), pessoa.Endereco, false);
 }
 
 }  // namespace quinvo::nfse

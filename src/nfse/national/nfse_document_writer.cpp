@@ -103,7 +103,7 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarXmlDPS() {
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarXmlNFSe() {
   FpVersao = VersaoDPSPorNT(FpVersaoNT, VersaoNFSeToStr(VersaoNFSe));
   auto e = CreateElement("NFSe");
-  e->SetNamespace(FpAOwner.ConfigMsgDados().XmlRps.xmlns, PrefixoPadrao());
+  e->SetNamespace(FpAOwner.ConfigMsgDados().LoteRps.xmlns, PrefixoPadrao());
   e->SetAttribute("versao", FpVersao);
   e->AppendChild(GerarInfNFSe());
   return e;

@@ -464,7 +464,8 @@ bool TNFSeR_PadraoNacional::LerIni() {
   TNFSe& n = NFSe;
   const std::string marca = FpAOwner.ConfigGeral().QuebradeLinha;
   auto secao = [&](const char* s) { return arq.SectionExists(s); };
-  const bool nfse = arq.ReadString("IdentificacaoNFSe", "TipoXML", "") == "NFSE";
+  FpTipoXML = arq.ReadString("IdentificacaoNFSe", "TipoXML", "");
+  const bool nfse = FpTipoXML == "NFSE";
   n.tpXML = nfse ? txmlNFSe : txmlRPS;
   tpXML = n.tpXML;
   if (nfse && secao("IdentificacaoNFSe")) {
@@ -476,23 +477,7 @@ bool TNFSeR_PadraoNacional::LerIni() {
     n.Numero = n.infNFSe.nNFSe;
     n.CodigoVerificacao = n.infNFSe.ID;
   }
-  if (nfse && secao("Emitente")) {
-    auto& e = n.infNFSe.emit;
-    const std::string cnpj = arq.ReadString("Emitente", "CNPJ", "");
-    k::Ler(arq, "Emitente", kEmitente, e);
-    e.Identificacao.CpfCnpj = arq.ReadString("Emitente", "CNPJCPF", cnpj);
-    // The municipality's name comes from the services table, not the text.
-    std::string uf;
-    e.Endereco.xMunicipio = ObterNomeMunicipio(k::TextoParaInteiro(e.Endereco.CodigoMunicipio), uf);
-    auto& p = n.Prestador;
-    p.IdentificacaoPrestador.CpfCnpj = e.Identificacao.CpfCnpj;
-    p.IdentificacaoPrestador.InscricaoMunicipal = e.Identificacao.InscricaoMunicipal;
-    p.RazaoSocial = e.RazaoSocial;
-    p.NomeFantasia = e.NomeFantasia;
-    p.Endereco = e.Endereco;
-    p.Contato.Telefone = e.Contato.Telefone;
-    p.Contato.Email = e.Contato.Email;
-  }
+  if (nfse) LerINIEmitente(arq);
   if (secao("ValoresNFSe")) {
     auto& vn = n.infNFSe.valores;
     const std::string tpBM = vn.tpBM;
@@ -551,11 +536,11 @@ bool TNFSeR_PadraoNacional::LerIni() {
     auto& ev = n.Servico.Evento;
     k::Ler(arq, "Evento", kEvento, ev);
     // A missing or unreadable date is the current one (an empty one, the
-    // zero date).
+    // zero date; "30/12/1899", the day zero written for it, reads as zero).
     const dfe::TDateTime agora = dfe::NowLocal();
     for (auto [chave, data] : {std::pair{"dtIni", &ev.dtIni}, std::pair{"dtFim", &ev.dtFim}}) {
       const std::string t = texto::TrimFisc(arq.ReadString("Evento", chave, ""));
-      if (!arq.ValueExists("Evento", chave) || (!t.empty() && *data == dfe::TDateTime{})) *data = agora;
+      if (!arq.ValueExists("Evento", chave) || (!t.empty() && !k::LerDataRegional(t, false))) *data = agora;
     }
   }
   if (secao("Rodoviaria")) k::Ler(arq, "Rodoviaria", kRodoviaria, n.Servico.ExplRod);
@@ -579,7 +564,11 @@ bool TNFSeR_PadraoNacional::LerIni() {
     if (!arq.SectionExists(s)) break;
     auto& d = v.DocDeducao.New();
     k::Ler(arq, s, kDocumentoDeducao, d);
-    if (!arq.ValueExists(s, "dtEmiDoc")) d.dtEmiDoc = dfe::NowLocal();
+    // A missing date, or one that is no date, is today's (an empty one, the
+    // zero date).
+    const std::string emissao = texto::TrimFisc(arq.ReadString(s, "dtEmiDoc", ""));
+    if (!arq.ValueExists(s, "dtEmiDoc") || (!emissao.empty() && !k::LerDataRegional(emissao, false)))
+      d.dtEmiDoc = dfe::NowLocal();
     bool ok = false;
     d.tpDedRed = FpAOwner.StrTotpDedRed(ok, arq.ReadString(s, "tpDedRed", "1"));
     const std::string f = k::SecaoNumerada("DocumentosDeducoesFornecedor", i, 3);
@@ -609,6 +598,18 @@ bool TNFSeR_PadraoNacional::LerIni() {
     DerivarValoresNFSe();
   }
   return true;
+}
+
+void TNFSeR_PadraoNacional::LerINIEmitente(const dfe::TMemIniFile& arq) {
+  if (!arq.SectionExists("Emitente")) return;
+  auto& e = NFSe.infNFSe.emit;
+  const std::string cnpj = arq.ReadString("Emitente", "CNPJ", "");
+  k::Ler(arq, "Emitente", kEmitente, e);
+  e.Identificacao.CpfCnpj = arq.ReadString("Emitente", "CNPJCPF", cnpj);
+  // The municipality's name comes from the services table, not the text.
+  std::string uf;
+  e.Endereco.xMunicipio = ObterNomeMunicipio(k::TextoParaInteiro(e.Endereco.CodigoMunicipio), uf);
+  CopiarEmitenteParaPrestador();
 }
 
 void TNFSeR_PadraoNacional::DerivarValoresNFSe() {

@@ -298,7 +298,6 @@ void TFiscNFSeProviderPadraoNacional::Preparar(TServicoNFSe s, TNFSeWebserviceRe
         if (!ChaveValida(c.ChaveNFSe)) return (void)c.AdicionarErro("X118", "Chave da NFSe inválida: " + c.ChaveNFSe);
         FPath = "/NFSe/" + c.ChaveNFSe + "/Eventos";
       } else {
-        if (c.NSU < 0) return (void)c.AdicionarErro("X128", "NSU não informado.");
         if (!c.Cnpj.empty() && !(c.Cnpj.size() == 14 && texto::LetrasENumerosMaiusculas(c.Cnpj) == c.Cnpj))
           return (void)c.AdicionarErro("X130", "Emitente.CNPJ não informado.");
         FPath = "/DFe/" + std::to_string(c.NSU) + (c.Cnpj.empty() ? std::string() : "?cnpjConsulta=" + c.Cnpj);
@@ -307,30 +306,7 @@ void TFiscNFSeProviderPadraoNacional::Preparar(TServicoNFSe s, TNFSeWebserviceRe
       FMethod = "GET";
       return;
     }
-    case TServicoNFSe::ConsultarParam: {
-      auto& c = w.ConsultarParam;
-      const std::string d = texto::SomenteNumeros(c.CodigoServico);
-      auto parte = [&](size_t ini, size_t n) { return ini < d.size() ? d.substr(ini, n) : std::string(); };
-      const std::string codigo = parte(0, 2) + "." + parte(2, 2) + "." + parte(4, 2) + "." + parte(6, 3);
-      const auto dc = DecodeDateTime(c.Competencia);
-      char comp[16];
-      std::snprintf(comp, sizeof comp, "%02d-%02d-%04d", dc.month, dc.day, dc.year);
-      const std::string base = "/parametrizacao/" + std::to_string(c.CodigoMunicipio);
-      // The benefit number goes into the path: digits only.
-      if (c.tpParamMunic == pmBeneficios && !texto::SomenteDigitos(c.NumeroBeneficio))
-        return (void)c.AdicionarErro("X123", "Código do Serviço não informado.");
-      switch (c.tpParamMunic) {
-        case pmAliquota: FPath = base + "/" + codigo + "/" + comp + "/aliquota"; break;
-        case pmHistoricoAliquota: FPath = base + "/" + codigo + "/historicoaliquotas"; break;
-        case pmConvenio: FPath = base + "/convenio"; break;
-        case pmRegimesEspeciais: FPath = base + "/" + codigo + "/" + comp + "/regimes_especiais"; break;
-        case pmRetencoes: FPath = base + "/" + comp + "/retencoes"; break;
-        case pmBeneficios: FPath = base + "/" + c.NumeroBeneficio + "/" + comp + "/beneficio"; break;
-      }
-      c.ArquivoEnvio = FPath;
-      FMethod = "GET";
-      return;
-    }
+    case TServicoNFSe::ConsultarParam: return PrepararConsultarParam(w.ConsultarParam);
     case TServicoNFSe::ObterDANFSE: {
       auto& c = w.ObterDANFSE;
       if (c.ChaveNFSe.empty()) return (void)c.AdicionarErro("X118", "Chave da NFSe não informada.");
@@ -342,6 +318,30 @@ void TFiscNFSeProviderPadraoNacional::Preparar(TServicoNFSe s, TNFSeWebserviceRe
     }
     default: TFiscNFSeProviderProprio::Preparar(s, r);
   }
+}
+
+void TFiscNFSeProviderPadraoNacional::PrepararConsultarParam(TNFSeConsultarParamResponse& c) {
+  const std::string d = texto::SomenteNumeros(c.CodigoServico);
+  auto parte = [&](size_t ini, size_t n) { return ini < d.size() ? d.substr(ini, n) : std::string(); };
+  const std::string codigo = parte(0, 2) + "." + parte(2, 2) + "." + parte(4, 2) + "." + parte(6, 3);
+  const auto dc = DecodeDateTime(c.Competencia);
+  char comp[16];
+  std::snprintf(comp, sizeof comp, "%02d-%02d-%04d", dc.month, dc.day, dc.year);
+  const std::string base = "/parametrizacao/" + std::to_string(c.CodigoMunicipio);
+  // The benefit number goes into the path: digits only.
+  if (c.tpParamMunic == pmBeneficios && !texto::SomenteDigitos(c.NumeroBeneficio))
+    return (void)c.AdicionarErro("X123", "Código do Serviço não informado.");
+  switch (c.tpParamMunic) {
+    case pmAliquota: FPath = base + "/" + codigo + "/" + comp + "/aliquota"; break;
+    case pmHistoricoAliquota: FPath = base + "/" + codigo + "/historicoaliquotas"; break;
+    case pmConvenio: FPath = base + "/convenio"; break;
+    case pmRegimesEspeciais: FPath = base + "/" + codigo + "/" + comp + "/regimes_especiais"; break;
+    case pmRetencoes: FPath = base + "/" + comp + "/retencoes"; break;
+    case pmBeneficios: FPath = base + "/" + c.NumeroBeneficio + "/" + comp + "/beneficio"; break;
+    default: FPath.clear(); break;
+  }
+  c.ArquivoEnvio = FPath;
+  FMethod = "GET";
 }
 
 void TFiscNFSeProviderPadraoNacional::PrepararEmitir(TNFSeEmiteResponse& r) {
@@ -748,7 +748,7 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarEvento(TNFSeConsulta
 void TFiscNFSeProviderPadraoNacional::TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r) {
   LerRespostaDanfse(FAOwner, r, [&](const json& j) {
     if (j.is_object()) LerMensagensJson(j, r);
-  }, false);
+  }, true);
 }
 
 }  // namespace quinvo::nfse

@@ -76,6 +76,8 @@ class TFiscNFSeProviderPadraoNacional : public TFiscNFSeProviderProprio {
 
  private:
   void PrepararEmitir(TNFSeEmiteResponse& r);
+  // The path of the municipal parameters asked for.
+  void PrepararConsultarParam(TNFSeConsultarParamResponse& c);
   void PrepararEnviarEvento(TNFSeEnviarEventoResponse& r);
   void TratarRetornoEmitir(TNFSeEmiteResponse& r, const nlohmann::json& j);
   // An authorised event document into the response (and the note's

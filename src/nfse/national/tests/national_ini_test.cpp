@@ -99,6 +99,9 @@ TEST_F(NFSeIniNacional, DpsFormRoundTrip) {
   EXPECT_DOUBLE_EQ(l.Servico.comExt.vServMoeda, 12.5);
   EXPECT_EQ(l.Servico.comExt.mecAFComexT, matsZPE);
   EXPECT_EQ(l.Servico.Evento.dtIni, dfe::EncodeDateTime(2026, 4, 1));
+  // The end left at zero goes out as the day zero and comes back as zero.
+  EXPECT_NE(t.find("dtFim=30/12/1899\r\n"), std::string::npos);
+  EXPECT_EQ(l.Servico.Evento.dtFim, dfe::TDateTime{});
   ASSERT_EQ(l.Servico.infoCompl.gItemPed.Count(), 3);
   EXPECT_EQ(l.Servico.infoCompl.gItemPed[2].xItemPed, "I2");
   ASSERT_EQ(l.Servico.Valores.DocDeducao.Count(), 1);
@@ -190,12 +193,23 @@ TEST_F(NFSeIniNacional, ReadingRules) {
          EXPECT_EQ(n.Servico.infoCompl.gItemPed.Count(), 1);
          EXPECT_EQ(n.Servico.CodigoNBS, "1");
        }},
-      {"an event without dates takes the current one",
-       "[Evento]\nxNome=Feira\n[tribMun]\ncPaisResult=x\n",
+      {"an event without a date, or with one that does not read, takes the current one",
+       "[Evento]\nxNome=Feira\ndtFim=amanha\n[tribMun]\ncPaisResult=x\n",
        [](const TNFSe& n) {
          EXPECT_GT(n.Servico.Evento.dtIni, dfe::EncodeDateTime(2026, 1, 1));
+         EXPECT_GT(n.Servico.Evento.dtFim, dfe::EncodeDateTime(2026, 1, 1));
          EXPECT_EQ(n.Servico.Valores.tribMun.cPaisResult, 0);
          EXPECT_EQ(n.Servico.Valores.tribMun.tpRetISSQN, trNaoRetido);
+       }},
+      {"a deduction document's date: missing or no date is today, the day zero is zero",
+       "[DocumentosDeducoes001]\nnDoc=A\n[DocumentosDeducoes002]\nnDoc=B\ndtEmiDoc=ontem\n"
+       "[DocumentosDeducoes003]\nnDoc=C\ndtEmiDoc=30/12/1899\n",
+       [](const TNFSe& n) {
+         const auto& d = n.Servico.Valores.DocDeducao;
+         ASSERT_EQ(d.Count(), 3);
+         EXPECT_GT(d[0].dtEmiDoc, dfe::EncodeDateTime(2026, 1, 1));
+         EXPECT_GT(d[1].dtEmiDoc, dfe::EncodeDateTime(2026, 1, 1));
+         EXPECT_EQ(d[2].dtEmiDoc, dfe::TDateTime{});
        }},
       {"values of an NFS-e from its authority's values",
        "[IdentificacaoNFSe]\nTipoXML=NFSE\n[ValoresNFSe]\nvBC=1000\nvISSQN=50\nvTotalRet=80\nvLiq=920\ntpBM=2\n"

@@ -498,6 +498,23 @@ TEST_F(NFSeNational, DistributionReadsNotesAndEvents) {
   EXPECT_TRUE(d.DescSituacao.empty());
   ASSERT_EQ(c_->NotasFiscais().Count(), 1);
   EXPECT_TRUE(c_->NotasFiscais().Items(0).Confirmada);
+
+  // The other two forms: the NSU alone, whatever it is, and the key's
+  // events, whatever the NSU holds.
+  const std::string nada = json{{"StatusProcessamento", "NENHUM_DOCUMENTO_LOCALIZADO"}}.dump();
+  mock_->Cenario({{"GET /DFe/-1", Resposta(nada)}, {"GET /NFSe/" + kChave + "/Eventos", Resposta(nada)}});
+  for (bool porChave : {false, true}) {
+    antes_ = mock_->Pedidos().size();
+    if (porChave)
+      c_->ConsultarDFe(kChave);
+    else
+      c_->ConsultarDFe(-1);
+    EXPECT_TRUE(d.Sucesso) << porChave << (d.Erros().Count() ? d.Erros()[0].Descricao : "");
+    ASSERT_EQ(Novos().size(), 1u) << porChave;
+    EXPECT_EQ(Novos()[0]["path"], porChave ? "/NFSe/" + kChave + "/Eventos" : std::string("/DFe/-1"));
+    EXPECT_EQ(d.Situacao, "NENHUM_DOCUMENTO_LOCALIZADO");
+    EXPECT_EQ(d.Resumos().Count(), 0);
+  }
 }
 
 TEST_F(NFSeNational, MunicipalParametersPathAndLines) {

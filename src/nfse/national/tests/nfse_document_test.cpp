@@ -429,6 +429,55 @@ TEST_F(NFSeDocumento, ACancellationEventBesideTheNoteMarksItCancelled) {
   }
 }
 
+// The kind of document comes from an NFS-e start tag with attributes; the
+// note is the root, the root's NFSe or the one inside its CompNfse. A DPS
+// root stays a DPS whatever its description says.
+TEST_F(NFSeDocumento, WhichDocumentAndWhereTheNoteIs) {
+  TNFSe n;
+  Preencher(n);
+  n.IdentificacaoRps.Numero = "55";
+  auto w = Novo(n);
+  std::string nota = w->Documento();
+  if (nota.rfind("<?", 0) == 0) nota.erase(0, nota.find("?>") + 2);
+  const size_t a = nota.find("<DPS"), b = nota.find("</DPS>") + 6;
+  ASSERT_NE(a, std::string::npos);
+  const std::string dps = nota.substr(a, b - a);
+  std::string semAtributos = nota;
+  semAtributos.replace(0, semAtributos.find('>') + 1, "<NFSe>");
+  {
+    const size_t i = semAtributos.find("<infNFSe ");
+    ASSERT_NE(i, std::string::npos);
+    semAtributos.replace(i, semAtributos.find('>', i) + 1 - i, "<infNFSe>");
+  }
+  std::string dpsComNFSe = dps;
+  dpsComNFSe = Trocar(dpsComNFSe, "xDescServ", "Conforme NFSe 12 anterior");
+  std::string outraRaiz = "<Rps" + dps.substr(4, dps.size() - 4 - 6) + "</Rps>";
+  const struct {
+    const char* nome;
+    std::string xml;
+    TtpXML tipo;
+    std::string numero, rps, discriminacao;
+  } casos[] = {
+      {"a nota como raiz", nota, txmlNFSe, "55", "55", "Consultoria"},
+      {"a nota em CompNfse", "<Retorno><CompNfse>" + nota + "</CompNfse></Retorno>", txmlNFSe, "55", "55", "Consultoria"},
+      {"a nota mais funda", "<Retorno><Lista>" + nota + "</Lista></Retorno>", txmlNFSe, "", "", ""},
+      {"NFSe sem atributos", semAtributos, txmlRPS, "", "", ""},
+      {"DPS que cita uma NFSe", dpsComNFSe, txmlRPS, "", "55", "Conforme NFSe 12 anterior"},
+      {"DPS sob outra raiz", outraRaiz, txmlRPS, "", "55", "Consultoria"},
+  };
+  for (const auto& c : casos) {
+    TNFSe lida;
+    TtpXML tipo = c.tipo == txmlRPS ? txmlNFSe : txmlRPS;
+    std::string tratado;
+    ASSERT_TRUE(c_->Provider()->LerXML(c.xml, lida, tipo, tratado)) << c.nome;
+    EXPECT_EQ(tipo, c.tipo) << c.nome;
+    EXPECT_EQ(lida.tpXML, c.tipo) << c.nome;
+    EXPECT_EQ(lida.Numero, c.numero) << c.nome;
+    EXPECT_EQ(lida.IdentificacaoRps.Numero, c.rps) << c.nome;
+    EXPECT_EQ(lida.Servico.Discriminacao, c.discriminacao) << c.nome;
+  }
+}
+
 // A bare DPS as another system writes it, with what the reader derives and
 // the gaps it fills.
 TEST_F(NFSeDocumento, BareDpsReadingRules) {
@@ -463,6 +512,9 @@ TEST_F(NFSeDocumento, BareDpsReadingRules) {
   ASSERT_TRUE(c_->Provider()->LerXML(dps, l, tipo, tratado));
   EXPECT_EQ(tipo, txmlRPS);
   EXPECT_EQ(l.verAplic, "Outro1");
+  // The DPS's own date; the note's emission date is the NFS-e's alone.
+  EXPECT_EQ(l.DataEmissaoRps, dfe::EncodeDateTime(2026, 3, 10, 10, 0, 0));
+  EXPECT_EQ(l.DataEmissao, dfe::TDateTime{});
   EXPECT_EQ(l.Prestador.IdentificacaoPrestador.CpfCnpj, "");
   EXPECT_EQ(l.Prestador.IdentificacaoPrestador.Nif, "NIF-9");
   EXPECT_EQ(l.Tomador.IdentificacaoTomador.cNaoNIF, tnnNenhum);
