@@ -320,14 +320,20 @@ void TCadProdutosForm1::Transferir() {
   db::Query& p = *MD->ZQyCadProdutos;
   if (!destino.empty() && p.Active() &&
       !sql::Abre("SELECT 1 FROM CadGrupos WHERE CodGrupo = :Par0", {destino})->IsEmpty()) {
-    std::vector<ProdutoChave> marcados;
+    // The marked rows in the list's order, whatever order they were marked in.
+    std::vector<std::pair<int, ProdutoChave>> linhas;
     for (const db::Bookmark& b : DBGrid1->SelectedRows().List()) {
       p.GotoBookmark(b);
-      marcados.push_back({Trim(p.FieldByName("CodGrupo")->AsString()), Trim(p.FieldByName("CodProduto")->AsString()),
-                          p.FieldByName("IdProduto")->AsInteger()});
+      linhas.push_back({p.RecNo(),
+                        {Trim(p.FieldByName("CodGrupo")->AsString()), Trim(p.FieldByName("CodProduto")->AsString()),
+                         p.FieldByName("IdProduto")->AsInteger()}});
     }
-    for (const std::string& recusado : TransfereProdutos(marcados, destino).recusados)
-      ShowMessage(MensagemProdutoExistente(recusado, destino));
+    std::stable_sort(linhas.begin(), linhas.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ProdutoChave> marcados;
+    for (auto& l : linhas) marcados.push_back(std::move(l.second));
+    TransfereProdutos(marcados, destino,
+                      [&destino](const std::string& recusado) { ShowMessage(MensagemProdutoExistente(recusado, destino)); });
   }
   MD->ZQyCadGrupos->Locate("CodGrupo", db::Value(Edit1->Text()));
   PreencheLista();
