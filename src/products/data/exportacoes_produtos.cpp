@@ -173,6 +173,7 @@ std::filesystem::path GerarListaReajuste(const std::string& codigo, const std::s
     const std::string cod = Texto(*grupos, "CodGrupo");
     auto prod = sql::Abre("SELECT * FROM CadProdutos WHERE (CodGrupo) = :Par0 Order By CodProduto", {cod});
     for (prod->First(); !prod->Eof(); prod->Next(), ++linha) {
+      QCoreApplication::processEvents();
       const std::string p = Texto(*prod, "CodProduto");
       w.Text(linha, 1, cod);
       w.Text(linha, 2, p);

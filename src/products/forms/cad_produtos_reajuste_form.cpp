@@ -219,8 +219,8 @@ namespace CadProdutosReajusteCrud {
 void PrepararReajuste() {
   TCadProdutosReajusteForm1& f = *CadProdutosReajusteForm1;
   f.ZQuery1->Close();
-  f.ZTbCadGrupos->Close();
-  f.ZTbCadGrupos->Open();
+  // F7 and a run keep the group being browsed.
+  if (!f.ZTbCadGrupos->Active()) f.ZTbCadGrupos->Open();
   f.MostraGrupo();
 }
 
