@@ -34,9 +34,6 @@ std::string MensagemProdutoExistente(const std::string& produto, const std::stri
 
 // A new group-deletion code: 0 to 99998, from the system's secure source.
 int NovoCodigoExclusao();
-// Where the list draws its codes from (NovoCodigoExclusao unless a test
-// fixes the code).
-inline std::function<int()> SorteiaCodigoExclusao = NovoCodigoExclusao;
 // The body of the mail that carries the code (nine lines).
 std::string CorpoCodigoExclusao(int codigo);
 

@@ -289,7 +289,7 @@ void TCadProdutosForm1::ExcluirGrupo() {
     return;
   }
   // One code per try, kept only until this deletion ends.
-  const int codigo = SorteiaCodigoExclusao();
+  const int codigo = NovoCodigoExclusao();
   ShowMessage("Para excluir o GRUPO, será necessário validar o código de exclusão por e-mail.");
   RetornoDialogo = 0;
   {

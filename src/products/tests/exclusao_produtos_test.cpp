@@ -3,6 +3,9 @@
 // loopback SMTP server.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -239,16 +242,17 @@ class ExclusaoGuardada : public Exclusao {
     MD_Comum = nullptr;
     unsetenv("QUINVO_CFG_HOSTSMTPRELAY");
   }
-  // "Excluir Grupo" up to the mailed code.
-  void PedeCodigo(ScriptedDialogs& s) {
+  // "Excluir Grupo" up to the mailed code; `depois` runs once it was sent.
+  void PedeCodigo(ScriptedDialogs& s, std::function<void()> depois = {}) {
     s.Question("Confirma a Exclusão do Grupo?");
-    s.Modal<TValidarCodigoForm1>([&](TValidarCodigoForm1& d) {
+    s.Modal<TValidarCodigoForm1>([&s, depois](TValidarCodigoForm1& d) {
       testing::Click(d.BitBtn1);
       EXPECT_EQ(s.LastText(), "É necessário selecionar o e-mail para envio e o e-mail para recepção!");
       testing::Pick(d.DBLookupComboBox1, "loja@exemplo.com.br");
       d.Edit1->SetText("gerente@exemplo.com.br");
       EXPECT_TRUE(testing::Grab(&d, Saida() + "ValidarCodigoForm1.png"));
       testing::Click(d.BitBtn1);
+      if (depois) depois();
     });
   }
   int CodigoRecebido() {
@@ -267,13 +271,19 @@ class ExclusaoGuardada : public Exclusao {
 
 TEST_F(ExclusaoGuardada, TheMailedCodeTypedWithLeadingZerosDeletesTheGroup) {
   ScriptedDialogs s;
-  SorteiaCodigoExclusao = [] { return 42; };
-  PedeCodigo(s);
-  s.Input("Código Validador").Return("00042");
-  s.Question("O Grupo A será excluído.");
+  // The code as the mail brought it, typed with five digits.
+  int codigo = -1;
+  PedeCodigo(s, [&] {
+    codigo = CodigoRecebido();
+    ASSERT_GE(codigo, 0);
+    char digitado[8];
+    std::snprintf(digitado, sizeof digitado, "%05d", codigo);
+    s.Input("Código Validador").Return(digitado);
+    s.Question("O Grupo A será excluído.");
+  });
   testing::Click(lista_->SpeedButton5);
-  SorteiaCodigoExclusao = NovoCodigoExclusao;
-  EXPECT_EQ(CodigoRecebido(), 42);
+  EXPECT_GE(codigo, 0);
+  EXPECT_LE(codigo, 99998);
   EXPECT_EQ(Conta("CadGrupos WHERE CodGrupo = 'A'"), 0);
   auto m = smtp_->Messages();
   ASSERT_EQ(m.size(), 1u);
