@@ -19,6 +19,7 @@
 #include "core/system/globals.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
+#include "platform/base/refused_value.h"
 #include "platform/base/text.h"
 #include "platform/db/dataset.h"
 #include "platform/os/paths.h"
@@ -303,6 +304,10 @@ void TCadProdutosForm1::ExcluirGrupo() {
       ShowMessage("Código digitado não confere com o código enviado por e-mail!\r\rRepita a operação.");
       return;
     }
+  // A whole number as typed: digits only; a sign, a blank or a separator is
+  // the conversion error, as an empty answer is.
+  if (resposta.empty() || resposta.find_first_not_of("0123456789") != std::string::npos)
+    convert::FailInvalid(resposta, convert::Expected::Integer, "código");
   if (convert::ParseInteger(resposta, "código") != codigo) {
     ShowMessage("Código digitado não confere com o código enviado por e-mail!");
     return;

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/data/md.h"
+#include "platform/base/refused_value.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/system/globals.h"
 #include "fiscal_module/forms/md_comum.h"
@@ -306,6 +307,17 @@ TEST_F(ExclusaoGuardada, LettersOrAnotherNumberDeleteNothing) {
   testing::Click(lista_->SpeedButton5);
   EXPECT_EQ(s.Texts("message").size(), 1u);  // only the notice before the dialog
   EXPECT_EQ(Conta("CadGrupos WHERE CodGrupo = 'A'"), 1);
+  // A sign, a blank or a separator is no whole number: the conversion error.
+  for (const char* ruim : {"+1", "1 ", "0.001", ""}) {
+    SCOPED_TRACE(ruim);
+    PedeCodigo(s);
+    s.Input("Código Validador").Return(ruim);
+    s.ClearLog();
+    testing::Click(lista_->SpeedButton5);
+    EXPECT_EQ(s.Texts("error"), std::vector<std::string>{convert::InvalidValueMessage(
+                                    ruim, convert::Expected::Integer, "código") + "."});  // the error box ends it
+    EXPECT_EQ(Conta("CadGrupos WHERE CodGrupo = 'A'"), 1);
+  }
   s.ExpectAllUsed();
 }
 
