@@ -20,11 +20,12 @@ namespace {
 
 bool Quelvix() { return ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Quelvix"; }
 
-// The rows of one product keyed by its id.
+// The rows of one product keyed by its id: its supplier links and purchase
+// rates go; its piece and detailed-description rows stay. A marketplace
+// listing linked to it is offered for linking again.
 void ExcluiPorId(int id) {
-  for (const char* t : {"CadProdutosFornec", "CadProdutosFiscalCompras", "CadProdutosPesoPeca", "CadProdutosDescrDet"})
-    if (std::string_view(t) != "CadProdutosPesoPeca" || sql::TemTabela(t))  // an edition table
-      sql::Executa(std::string("DELETE FROM ") + t + " WHERE (IdProduto) = :Par0", {id});
+  for (const char* t : {"CadProdutosFornec", "CadProdutosFiscalCompras"})
+    sql::Executa(std::string("DELETE FROM ") + t + " WHERE (IdProduto) = :Par0", {id});
   sql::Executa("UPDATE CadProdutosSKUMP SET Status = :Par0 WHERE Status = :Par1 and IDProduto = :Par2",
                {"PENDENTE", "VINCULADO", id});
 }
@@ -74,12 +75,14 @@ std::string MensagemProdutoExistente(const std::string& produto, const std::stri
          " não será transferido deste grupo!";
 }
 
-ResultadoTransferencia TransfereProdutos(const std::vector<ProdutoChave>& produtos, const std::string& t) {
+ResultadoTransferencia TransfereProdutos(const std::vector<ProdutoChave>& produtos, const std::string& t,
+                                         const std::function<void(const std::string&)>& recusado) {
   ResultadoTransferencia r;
   for (const ProdutoChave& p : produtos) {
     if (!sql::Abre("SELECT 1 FROM CadProdutos WHERE CodGrupo = :Par0 and CodProduto = :Par1", {t, p.produto})
              ->IsEmpty()) {
       r.recusados.push_back(p.produto);
+      if (recusado) recusado(p.produto);  // told at its row, before the next one moves
       continue;
     }
     sql::EmTransacao(*MD->ZConnection1, [&] {

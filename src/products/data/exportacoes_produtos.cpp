@@ -144,8 +144,12 @@ std::vector<std::string> LinhasListaBalanco(const Date& hoje) {
                                     QuatroMilhar(Numero(*prod, "PrecoCompra")), Texto(*fisc, "CodSitTrib")};
       for (int i = 0; i < 17; ++i) c.push_back("");
       c.push_back(RemoveAcentos(cod));
+      // The accounting program reads plain fields: a quote is part of the
+      // text ("TUBO 1/2\""); only a field that would break the record (a "|"
+      // or a line break inside it) is quoted.
       std::string l;
-      for (size_t i = 0; i < c.size(); ++i) l += (i ? "|" : "") + CampoSeparado(c[i]);
+      for (size_t i = 0; i < c.size(); ++i)
+        l += (i ? "|" : "") + (c[i].find_first_of("|\r\n") == std::string::npos ? c[i] : CampoSeparado(c[i]));
       linhas.push_back(l);
     }
   }
@@ -169,6 +173,7 @@ std::filesystem::path GerarListaReajuste(const std::string& codigo, const std::s
     const std::string cod = Texto(*grupos, "CodGrupo");
     auto prod = sql::Abre("SELECT * FROM CadProdutos WHERE (CodGrupo) = :Par0 Order By CodProduto", {cod});
     for (prod->First(); !prod->Eof(); prod->Next(), ++linha) {
+      QCoreApplication::processEvents();
       const std::string p = Texto(*prod, "CodProduto");
       w.Text(linha, 1, cod);
       w.Text(linha, 2, p);

@@ -65,14 +65,14 @@ constexpr Campo kCampos[] = {
     {22, "F", "AliquotaIPIComp", "AliquotaIPIComp", 0, true},
     {23, "F", "AliquotaIVAComp", "AliquotaIVAComp", 0, true},
     {24, "F", "ValorICMSRetAntComp", "ValorICMSRedAntComp", 0, true},
-    {25, "F", "Aquisicao", "Aquisicao", 1, false},
+    {25, "F", "Aquisicao", "Aquisicao", 0, false},
     {26, "C", "AliquotaDescReaj", "AliquotaDescReaj", 0, true},
     {27, "C", "AliquotaIPIReaj", "AliquotaIPIReaj", 0, true},
     {28, "C", "AliquotaOAcresReaj", "AliquotaOAcresReaj", 0, true},
     {29, "C", "MarkupAtacado", "MarkupAtacado", 0, true},
     {30, "C", "MarkupVarejo", "MarkupVarejo", 0, true},
     {31, "C", "Localizacao", "Localizacao", 0, false},
-    {32, "C", "Baixar", "Baixar", 1, false},
+    {32, "C", "Baixar", "Baixar", 0, false},
 };
 
 // Field n (1-based) upper-cased, cut to `corte` characters first, trimmed.
@@ -448,7 +448,9 @@ std::vector<std::vector<std::string>> LeArquivoImportacao(const std::filesystem:
   std::vector<std::vector<std::string>> out;
   for (size_t r = primeira; r <= fim; ++r) {
     std::vector<std::string> campos;
-    for (size_t c = 1; c <= 41; ++c) campos.push_back(Trim(s.Cell(r, c)));
+    // Workbook cells are trimmed; a text file's fields stay as written (each
+    // field is trimmed where it is read, except the supplier suffix).
+    for (size_t c = 1; c <= 41; ++c) campos.push_back(planilha ? Trim(s.Cell(r, c)) : s.Cell(r, c));
     out.push_back(std::move(campos));
   }
   return out;
@@ -532,11 +534,14 @@ int ImportaProdutos(const std::vector<std::vector<std::string>>& linhas, const O
           try {
             importacao.Linha(linhas[j], gj, pj);
           } catch (const std::exception& e) {
-            const std::string erro = "Linha " + std::to_string(static_cast<int>(j) + o.primeira_linha) + ": " + e.what();
+            // The error is the database's or the converter's own; the
+            // progress line names the line it stopped at.
+            const std::string erro = e.what();
             recomeca();
             importacao.EmBlocos(true);
             reescreve(inicio_lote, j);
             c.Commit();
+            if (o.progresso) o.progresso(static_cast<int>(j) + o.primeira_linha, gj, pj);
             throw Exception(erro);
           }
         }

@@ -3,8 +3,8 @@
 // supplier, special-code and piece rows from a workbook or a text file
 // (";"-separated, or the "|" product file the list exports). Each line
 // stands or fails whole (a savepoint of the transaction of its batch of
-// lines); a bad line stops the import naming its number, the lines before
-// it stay imported.
+// lines); a bad line stops the import with the database's or converter's
+// error, the progress line showing its number; the lines before it stay.
 #include <filesystem>
 #include <functional>
 #include <set>

@@ -50,7 +50,14 @@ std::optional<double> PrecoVenda(const std::string& uso_texto, double c, const s
   if (!m) return std::nullopt;
   // Without the IVA a negative markup lowers the price; with it a negative
   // markup counts as none.
-  return PrecoVendaDoMarkup(uso, c, uso == UsoIVA::kNao ? *m : std::max(*m, 0.0), v);
+  const double markup = uso == UsoIVA::kNao ? *m : std::max(*m, 0.0);
+  if (uso == UsoIVA::kSobrePrecoCompra && markup > 0) {
+    // In two steps, the IVA on the marked-up price: stored unrounded, the
+    // price is the one these two sums give.
+    const double c1 = c + c * markup / 100;
+    return c1 + c1 * v / 100;
+  }
+  return PrecoVendaDoMarkup(uso, c, markup, v);
 }
 
 }  // namespace

@@ -27,20 +27,24 @@ const core::ModuleRegistration kRegistro{"TCadProdutosAjusteEstForm1",
 TCadProdutosAjusteEstForm1& F() { return *CadProdutosAjusteEstForm1; }
 
 // Amounts: "," or "." become the decimal comma; anything else that is not
-// a digit or backspace is warned about (and still typed).
+// a digit or backspace (Enter and Escape included) is warned about and
+// still typed. Tab moves the focus and is no typed key.
 void SoNumeros(TObject*, wchar_t& key) {
   if (key == L'.' || key == L',') {
     key = L',';
     return;
   }
-  // Backspace, Enter, Tab and Escape are keys, not typed characters.
-  if (key >= L' ' && !(key >= L'0' && key <= L'9')) ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
+  if (key != L'\b' && key != L'\t' && !(key >= L'0' && key <= L'9'))
+    ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
 }
 
+// The first row whose `campo` begins with `prefixo`; none found leaves the
+// grid where it was.
 void Localiza(db::Query& q, const char* campo, const std::string& prefixo) {
+  const int onde = q.RecNo();
   for (q.First(); !q.Eof(); q.Next())
     if (q.FieldByName(campo)->AsString().rfind(prefixo, 0) == 0) return;
-  q.First();
+  if (!q.IsEmpty()) q.SetRecNo(onde);
 }
 
 }  // namespace
@@ -194,13 +198,8 @@ TCadProdutosAjusteEstForm1::TCadProdutosAjusteEstForm1(TComponent* owner)
   Edit3->OnKeyPress = SoNumeros;
   Edit5->OnKeyPress = SoNumeros;
   BitBtn1->OnClick = [this](TObject*) {
-    if (const std::string faltam = FaltaPreencher("É necessário preencher todos os campos do registro da operação!",
-                                                   {{Edit3->Text(), "Quantidade"},
-                                                    {ComboBox2->Text(), "Operação"},
-                                                    {Edit4->Text(), "Observações"},
-                                                    {Edit5->Text(), "R$ Compra"}});
-        !faltam.empty()) {
-      ShowMessage(faltam);
+    if (Edit3->Text().empty() || Edit4->Text().empty() || Edit5->Text().empty() || ComboBox2->Text().empty()) {
+      ShowMessage("É necessário preencher todos os campos do registro da operação!");
       return;
     }
     CadProdutosAjusteEstCrud::GravarAjuste();
@@ -241,7 +240,7 @@ void GravarAjuste() {
   TCadProdutosAjusteEstForm1& f = F();
   db::Query& p = *MD->ZQyCadProdutos;
   if (!p.Active() || p.IsEmpty()) return;
-  if (Trim(f.Edit3->Text()).empty() || f.ComboBox2->Text().empty()) {
+  if (f.Edit3->Text().empty() || f.ComboBox2->Text().empty()) {
     ShowMessage("É necessário selecionar uma quantidade e o tipo de operação!");
     return;
   }
@@ -251,7 +250,7 @@ void GravarAjuste() {
   pedido.quantidade = Trim(f.Edit3->Text());
   pedido.adicao = f.ComboBox2->Text() == "ADIÇÃO";
   pedido.observacao = f.Edit4->Text();
-  if (!Trim(f.Edit5->Text()).empty()) pedido.preco_compra = convert::ParseFloat(Trim(f.Edit5->Text()));
+  if (!f.Edit5->Text().empty()) pedido.preco_compra = convert::ParseFloat(Trim(f.Edit5->Text()));
   pedido.subitens = f.CheckBox2->Checked();
   pedido.hoje = Date::Today();
   switch (GravaAjusteEstoque(*MD->ZConnection1, pedido)) {

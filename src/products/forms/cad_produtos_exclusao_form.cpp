@@ -86,7 +86,9 @@ void TValidarCodigoForm1::Enviar() {
   }
   const support::ConfiguracaoEmail cfg = support::ConfiguracaoEmail::Le();
   const std::string senha = support::SenhaDeLogin(conta, cfg);
-  if (senha.empty()) {
+  // The relay account's password is the installation's; only a mail
+  // provider's own password must have been registered.
+  if (!support::ContaRelay(conta, cfg) && senha.empty()) {
     ShowMessage("É necessário cadastrar a Senha App Yahoo!\r\rPressione F5 e cadastre a nova senha!");
     return;
   }

@@ -19,6 +19,7 @@
 #include "core/system/globals.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
+#include "platform/base/refused_value.h"
 #include "platform/base/text.h"
 #include "platform/db/dataset.h"
 #include "platform/os/paths.h"
@@ -289,7 +290,7 @@ void TCadProdutosForm1::ExcluirGrupo() {
     return;
   }
   // One code per try, kept only until this deletion ends.
-  const int codigo = SorteiaCodigoExclusao();
+  const int codigo = NovoCodigoExclusao();
   ShowMessage("Para excluir o GRUPO, será necessário validar o código de exclusão por e-mail.");
   RetornoDialogo = 0;
   {
@@ -303,6 +304,10 @@ void TCadProdutosForm1::ExcluirGrupo() {
       ShowMessage("Código digitado não confere com o código enviado por e-mail!\r\rRepita a operação.");
       return;
     }
+  // A whole number as typed: digits only; a sign, a blank or a separator is
+  // the conversion error, as an empty answer is.
+  if (resposta.empty() || resposta.find_first_not_of("0123456789") != std::string::npos)
+    convert::FailInvalid(resposta, convert::Expected::Integer, "código");
   if (convert::ParseInteger(resposta, "código") != codigo) {
     ShowMessage("Código digitado não confere com o código enviado por e-mail!");
     return;
@@ -320,14 +325,20 @@ void TCadProdutosForm1::Transferir() {
   db::Query& p = *MD->ZQyCadProdutos;
   if (!destino.empty() && p.Active() &&
       !sql::Abre("SELECT 1 FROM CadGrupos WHERE CodGrupo = :Par0", {destino})->IsEmpty()) {
-    std::vector<ProdutoChave> marcados;
+    // The marked rows in the list's order, whatever order they were marked in.
+    std::vector<std::pair<int, ProdutoChave>> linhas;
     for (const db::Bookmark& b : DBGrid1->SelectedRows().List()) {
       p.GotoBookmark(b);
-      marcados.push_back({Trim(p.FieldByName("CodGrupo")->AsString()), Trim(p.FieldByName("CodProduto")->AsString()),
-                          p.FieldByName("IdProduto")->AsInteger()});
+      linhas.push_back({p.RecNo(),
+                        {Trim(p.FieldByName("CodGrupo")->AsString()), Trim(p.FieldByName("CodProduto")->AsString()),
+                         p.FieldByName("IdProduto")->AsInteger()}});
     }
-    for (const std::string& recusado : TransfereProdutos(marcados, destino).recusados)
-      ShowMessage(MensagemProdutoExistente(recusado, destino));
+    std::stable_sort(linhas.begin(), linhas.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ProdutoChave> marcados;
+    for (auto& l : linhas) marcados.push_back(std::move(l.second));
+    TransfereProdutos(marcados, destino,
+                      [&destino](const std::string& recusado) { ShowMessage(MensagemProdutoExistente(recusado, destino)); });
   }
   MD->ZQyCadGrupos->Locate("CodGrupo", db::Value(Edit1->Text()));
   PreencheLista();

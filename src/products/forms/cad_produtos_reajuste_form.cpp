@@ -139,31 +139,12 @@ TCadProdutosReajusteForm1::TCadProdutosReajusteForm1(TComponent* owner)
       return;
     }
     core::TEsperaScope espera;
-    sql::Reabre(*ZQuery1, "SELECT * FROM CadProdutos WHERE (CodProduto) >= :Par0 and (CodProduto) <= :Par1",
-                {Trim(Edit1->Text()), Trim(Edit2->Text())});
-    for (ZQuery1->First(); !ZQuery1->Eof(); ZQuery1->Next()) {
-      QCoreApplication::processEvents();
-      const std::string g = Trim(ZQuery1->FieldByName("CodGrupo")->AsString()),
-                        p = Trim(ZQuery1->FieldByName("CodProduto")->AsString());
-      if (!TbReajusteProdutos->Locate("CodGrupo;CodProduto", {g, p})) Escolhe(*ZQuery1);
-    }
+    CadProdutosReajusteCrud::SelecionarIntervalo();
     Edit1->Clear();
     Edit2->Clear();
   };
-  SpeedButton2->OnClick = [this](TObject*) {
-    if (ZTbCadGrupos->Eof())
-      core::TToastMsg::AvisoAvancarVoltar("Fim do Arquivo...");
-    else
-      ZTbCadGrupos->Next();
-    MostraGrupo();
-  };
-  SpeedButton3->OnClick = [this](TObject*) {
-    if (ZTbCadGrupos->Bof())
-      core::TToastMsg::AvisoAvancarVoltar("Início do Arquivo...");
-    else
-      ZTbCadGrupos->Prior();
-    MostraGrupo();
-  };
+  SpeedButton2->OnClick = [](TObject*) { CadProdutosReajusteCrud::ProximoGrupo(); };
+  SpeedButton3->OnClick = [](TObject*) { CadProdutosReajusteCrud::GrupoAnterior(); };
   SpeedButton4->OnClick = [this](TObject*) {
     if (!ZQuery2->Active() || ZQuery2->IsEmpty()) return;
     if (TbReajusteProdutos->Locate("CodGrupo;CodProduto", {Trim(ZQuery2->FieldByName("CodGrupo")->AsString()),
@@ -171,20 +152,11 @@ TCadProdutosReajusteForm1::TCadProdutosReajusteForm1(TComponent* owner)
       ShowMessage("Este produto já foi selecionado!");
       return;
     }
-    Escolhe(*ZQuery2);
+    CadProdutosReajusteCrud::SelecionarProduto();
   };
   BitBtn1->OnClick = [this](TObject*) {
     if (!TbReajusteProdutos->Active() || TbReajusteProdutos->IsEmpty()) return;
-    std::vector<ProdutoReajuste> produtos;
-    for (TbReajusteProdutos->First(); !TbReajusteProdutos->Eof(); TbReajusteProdutos->Next())
-      produtos.push_back({Trim(TbReajusteProdutos->FieldByName("CodGrupo")->AsString()),
-                          Trim(TbReajusteProdutos->FieldByName("CodProduto")->AsString())});
-    PercentuaisReajuste p{Edit3->Text(), Edit4->Text(), Edit5->Text(), Edit6->Text(), Edit7->Text(),
-                          Edit8->Text(), Edit9->Text(), Edit10->Text(), Edit11->Text()};
-    p.aquisicao = RadioButton1->Checked()   ? PercentuaisReajuste::Aquisicao::Dentro
-                  : RadioButton2->Checked() ? PercentuaisReajuste::Aquisicao::Fora
-                                            : PercentuaisReajuste::Aquisicao::Nenhuma;
-    AplicaReajuste(*MD->ZConnection1, produtos, p);
+    CadProdutosReajusteCrud::AplicarReajuste();
     ShowMessage("Reajuste realizado com sucesso!");
     Reinicia();
   };
@@ -198,13 +170,7 @@ TCadProdutosReajusteForm1::TCadProdutosReajusteForm1(TComponent* owner)
     CentraAcimaDoMeio(this);
   };
   OnShow = [this](TObject*) { Reinicia(); };
-  OnClose = [this](TObject*, TCloseAction&) {
-    for (db::Query* q : {ZQuery1, ZQuery2}) {
-      q->Close();
-      q->SQL = "";
-    }
-    if (TbReajusteProdutos) TbReajusteProdutos->Close();
-  };
+  OnClose = [](TObject*, TCloseAction&) { CadProdutosReajusteCrud::EncerrarReajuste(); };
   Created();
 }
 
@@ -218,10 +184,7 @@ void TCadProdutosReajusteForm1::Reinicia() {
   Label3->SetCaption("");
   RadioButton1->SetChecked(false);
   RadioButton2->SetChecked(false);
-  ZQuery1->Close();
-  ZTbCadGrupos->Close();
-  ZTbCadGrupos->Open();
-  MostraGrupo();
+  CadProdutosReajusteCrud::PrepararReajuste();
   if (Edit1->CanFocus()) Edit1->SetFocus();
 }
 
@@ -231,12 +194,14 @@ void TCadProdutosReajusteForm1::MostraGrupo() {
   sql::Reabre(*ZQuery2, "SELECT * FROM CadProdutos WHERE (CodGrupo) = :Par0", {g});
 }
 
-void TCadProdutosReajusteForm1::Escolhe(const db::Dataset& p) {
+// The product's snapshot row in the chosen products.
+static void EscolheProduto(const db::Dataset& p) {
+  TCadProdutosReajusteForm1& f = *CadProdutosReajusteForm1;
   const std::string g = Trim(p.FieldByName("CodGrupo")->AsString()), c = Trim(p.FieldByName("CodProduto")->AsString());
   auto comp = sql::Abre("SELECT * FROM CadProdutosComp WHERE CodGrupo = :Par0 and CodProduto = :Par1", {g, c});
   auto fisc = sql::Abre("SELECT AliquotaIVAVenda FROM CadProdutosFiscal WHERE CodGrupo = :Par0 and CodProduto = :Par1",
                         {g, c});
-  db::Table& t = *TbReajusteProdutos;
+  db::Table& t = *f.TbReajusteProdutos;
   t.Append();
   t.FieldByName("CodGrupo")->SetAsString(g);
   t.FieldByName("CodProduto")->SetAsString(c);
@@ -248,5 +213,73 @@ void TCadProdutosReajusteForm1::Escolhe(const db::Dataset& p) {
   if (!fisc->IsEmpty()) t.FieldByName("AliquotaIVAReaj")->SetValue(fisc->Fields(0)->AsVariant());
   t.Post();
 }
+
+namespace CadProdutosReajusteCrud {
+
+void PrepararReajuste() {
+  TCadProdutosReajusteForm1& f = *CadProdutosReajusteForm1;
+  f.ZQuery1->Close();
+  // F7 and a run keep the group being browsed.
+  if (!f.ZTbCadGrupos->Active()) f.ZTbCadGrupos->Open();
+  f.MostraGrupo();
+}
+
+void ProximoGrupo() {
+  TCadProdutosReajusteForm1& f = *CadProdutosReajusteForm1;
+  if (f.ZTbCadGrupos->Eof())
+    core::TToastMsg::AvisoAvancarVoltar("Fim do Arquivo...");
+  else
+    f.ZTbCadGrupos->Next();
+  f.MostraGrupo();
+}
+
+void GrupoAnterior() {
+  TCadProdutosReajusteForm1& f = *CadProdutosReajusteForm1;
+  if (f.ZTbCadGrupos->Bof())
+    core::TToastMsg::AvisoAvancarVoltar("Início do Arquivo...");
+  else
+    f.ZTbCadGrupos->Prior();
+  f.MostraGrupo();
+}
+
+void SelecionarIntervalo() {
+  TCadProdutosReajusteForm1& f = *CadProdutosReajusteForm1;
+  db::Query& q = *f.ZQuery1;
+  sql::Reabre(q, "SELECT * FROM CadProdutos WHERE (CodProduto) >= :Par0 and (CodProduto) <= :Par1",
+              {Trim(f.Edit1->Text()), Trim(f.Edit2->Text())});
+  for (q.First(); !q.Eof(); q.Next()) {
+    QCoreApplication::processEvents();
+    const std::string g = Trim(q.FieldByName("CodGrupo")->AsString()), p = Trim(q.FieldByName("CodProduto")->AsString());
+    if (!f.TbReajusteProdutos->Locate("CodGrupo;CodProduto", {g, p})) EscolheProduto(q);
+  }
+}
+
+void SelecionarProduto() { EscolheProduto(*CadProdutosReajusteForm1->ZQuery2); }
+
+void AplicarReajuste() {
+  TCadProdutosReajusteForm1& f = *CadProdutosReajusteForm1;
+  db::Table& t = *f.TbReajusteProdutos;
+  std::vector<ProdutoReajuste> produtos;
+  for (t.First(); !t.Eof(); t.Next())
+    produtos.push_back({Trim(t.FieldByName("CodGrupo")->AsString()), Trim(t.FieldByName("CodProduto")->AsString())});
+  PercentuaisReajuste p{f.Edit3->Text(), f.Edit4->Text(), f.Edit5->Text(),  f.Edit6->Text(), f.Edit7->Text(),
+                        f.Edit8->Text(), f.Edit9->Text(), f.Edit10->Text(), f.Edit11->Text()};
+  p.aquisicao = f.RadioButton1->Checked()   ? PercentuaisReajuste::Aquisicao::Dentro
+                : f.RadioButton2->Checked() ? PercentuaisReajuste::Aquisicao::Fora
+                                            : PercentuaisReajuste::Aquisicao::Nenhuma;
+  AplicaReajuste(*MD->ZConnection1, produtos, p);
+}
+
+void EncerrarReajuste() {
+  TCadProdutosReajusteForm1* f = CadProdutosReajusteForm1;
+  if (!f) return;
+  for (db::Query* q : {f->ZQuery1, f->ZQuery2}) {
+    q->Close();
+    q->SQL = "";
+  }
+  if (f->TbReajusteProdutos) f->TbReajusteProdutos->Close();
+}
+
+}  // namespace CadProdutosReajusteCrud
 
 }  // namespace quinvo::products

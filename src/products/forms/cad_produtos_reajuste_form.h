@@ -23,11 +23,25 @@ class TCadProdutosReajusteForm1 : public ui::TForm {
 
   // Showing and F7: the chosen products and every box emptied.
   void Reinicia();
-
- private:
+  // The browsed group's name and its products in the group's grid.
   void MostraGrupo();
-  void Escolhe(const db::Dataset& produto);
 };
 inline TCadProdutosReajusteForm1* CadProdutosReajusteForm1 = nullptr;
+
+// The screen's routines; they work on CadProdutosReajusteForm1.
+namespace CadProdutosReajusteCrud {
+// The settings, the groups and the products of the browsed group.
+void PrepararReajuste();
+// The next (previous) group, or the toast at the end (beginning).
+void ProximoGrupo();
+void GrupoAnterior();
+// Every product of the typed code range not chosen yet.
+void SelecionarIntervalo();
+// The current product of the group's grid.
+void SelecionarProduto();
+// The run over the chosen products with the typed rates.
+void AplicarReajuste();
+void EncerrarReajuste();
+}  // namespace CadProdutosReajusteCrud
 
 }  // namespace quinvo::products

@@ -146,6 +146,50 @@ TEST_F(Ajuste, TheScreenFindsByBarCodeAndChecksItsBoxes) {
   s.ClearLog();
   testing::Type(f->Edit3, "a");
   EXPECT_EQ(s.LastText(), "Não digite LETRAS e/ou ESPAÇOS nesse campo!");
+  // Enter in an amount box is no digit either.
+  s.ClearLog();
+  testing::FocusTo(f->Edit5);
+  testing::Key(f, VK_RETURN);
+  EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"Não digite LETRAS e/ou ESPAÇOS nesse campo!"});
+  s.ClearLog();
+  testing::Type(f->Edit5, "12");
+  EXPECT_TRUE(s.Texts("message").empty());
+}
+
+// A box of blanks is no empty box: the quantity does not convert and the
+// adjustment stops before anything is written.
+TEST_F(Ajuste, AQuantityOfBlanksStopsWithTheConversionError) {
+  ScriptedDialogs s;
+  std::unique_ptr<TCadProdutosAjusteEstForm1> f(new TCadProdutosAjusteEstForm1(nullptr));
+  f->Show();
+  testing::Tick(f->CheckBox1);
+  f->Edit1->SetText("P1");
+  testing::FocusTo(f->Edit1);
+  testing::Key(f.get(), VK_RETURN);
+  ASSERT_EQ(MD->ZQyCadProdutos->RecordCount(), 1);
+  f->Edit3->SetText("  ");
+  EXPECT_TRUE(testing::Pick(f->ComboBox2, "ADIÇÃO"));
+  f->Edit4->SetText("AJUSTE DE ESTOQUE");
+  f->Edit5->SetText("8");
+  EXPECT_ANY_THROW(CadProdutosAjusteEstCrud::GravarAjuste());
+  EXPECT_FALSE(s.Shown("É necessário preencher todos os campos do registro da operação!"));
+  EXPECT_DOUBLE_EQ(Estoque("P1"), 10);
+  EXPECT_EQ(Conta("MovEstoqueItens"), 0);
+}
+
+// A code no product begins with leaves the grid on the row it was on.
+TEST_F(Ajuste, ASearchThatFindsNothingLeavesTheGridWhereItWas) {
+  ScriptedDialogs s;
+  std::unique_ptr<TCadProdutosAjusteEstForm1> f(new TCadProdutosAjusteEstForm1(nullptr));
+  f->Show();
+  EXPECT_TRUE(testing::Pick(f->ComboBox1, "CÓDIGO DO PRODUTO"));
+  testing::Pick(f->DBLookupComboBox1, "G1");
+  db::Query& p = *MD->ZQyCadProdutos;
+  ASSERT_EQ(p.RecordCount(), 3);
+  testing::Type(f->Edit1, "S");
+  EXPECT_EQ(Trim(p.FieldByName("CodProduto")->AsString()), "S1");
+  testing::Type(f->Edit1, "X");  // "SX": no such code
+  EXPECT_EQ(Trim(p.FieldByName("CodProduto")->AsString()), "S1");
 }
 
 TEST_F(Ajuste, TheWheelOverTheFormMovesTheFocusedGroupLookup) {

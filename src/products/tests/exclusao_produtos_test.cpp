@@ -3,12 +3,16 @@
 // loopback SMTP server.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "core/data/md.h"
+#include "platform/base/refused_value.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/system/globals.h"
 #include "fiscal_module/forms/md_comum.h"
@@ -31,8 +35,9 @@ using ui::testing::ScriptedDialogs;
 
 constexpr const char* kCompanheiras[] = {"CadProdutosComp", "CadProdutosFiscal", "CadProdutosItens",
                                          "CadProdutosBaixaExtra"};
-constexpr const char* kPorId[] = {"CadProdutosFornec", "CadProdutosFiscalCompras", "CadProdutosPesoPeca",
-                                  "CadProdutosDescrDet"};
+// The rows a deletion removes by the product's id, and those it leaves.
+constexpr const char* kPorIdExcluidas[] = {"CadProdutosFornec", "CadProdutosFiscalCompras"};
+constexpr const char* kPorIdMantidas[] = {"CadProdutosPesoPeca", "CadProdutosDescrDet"};
 
 class Exclusao : public md_testing::BancoDoModulo {
  protected:
@@ -46,7 +51,8 @@ class Exclusao : public md_testing::BancoDoModulo {
                           "CadEmail", "Permissoes"})
       Executa(std::string("DELETE FROM ") + t);
     for (const char* t : kCompanheiras) Executa(std::string("DELETE FROM ") + t);
-    for (const char* t : kPorId) Executa(std::string("DELETE FROM ") + t);
+    for (const char* t : kPorIdExcluidas) Executa(std::string("DELETE FROM ") + t);
+    for (const char* t : kPorIdMantidas) Executa(std::string("DELETE FROM ") + t);
     Executa("INSERT INTO Customizacao (CadProdCasasDecQTDE, ExigirValidacaoExcluirGrupo) VALUES (2, 'Não')");
     for (const char* g : {"A", "B"}) Executa(std::string("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('") + g +
                                              "', 'GRUPO " + g + "')");
@@ -67,7 +73,8 @@ class Exclusao : public md_testing::BancoDoModulo {
     const std::string id = std::to_string(Id(g, p));
     for (const char* t : kCompanheiras)
       Executa(std::string("INSERT INTO ") + t + " (CodGrupo, CodProduto) VALUES ('" + g + "', '" + p + "')");
-    for (const char* t : kPorId) Executa(std::string("INSERT INTO ") + t + " (IdProduto) VALUES (" + id + ")");
+    for (const char* t : kPorIdExcluidas) Executa(std::string("INSERT INTO ") + t + " (IdProduto) VALUES (" + id + ")");
+    for (const char* t : kPorIdMantidas) Executa(std::string("INSERT INTO ") + t + " (IdProduto) VALUES (" + id + ")");
     Executa("INSERT INTO CadProdutosSKUMP (ID, SKU, IDProduto, Status) VALUES (" + id + ", 'S', " + id +
             ", 'VINCULADO')");
   }
@@ -79,7 +86,14 @@ class Exclusao : public md_testing::BancoDoModulo {
   static int Restos(const std::string& g, int id) {
     int n = 0;
     for (const char* t : kCompanheiras) n += Conta(std::string(t) + " WHERE CodGrupo = '" + g + "'");
-    for (const char* t : kPorId) n += Conta(std::string(t) + " WHERE IdProduto = " + std::to_string(id));
+    for (const char* t : kPorIdExcluidas) n += Conta(std::string(t) + " WHERE IdProduto = " + std::to_string(id));
+    return n;
+  }
+  // The piece and detailed-description rows of the product, which no
+  // deletion touches.
+  static int Mantidas(int id) {
+    int n = 0;
+    for (const char* t : kPorIdMantidas) n += Conta(std::string(t) + " WHERE IdProduto = " + std::to_string(id));
     return n;
   }
 };
@@ -89,7 +103,9 @@ TEST_F(Exclusao, AProductGoesWithEveryRowItOwnsAndItsListingsReturnToPending) {
   ExcluiProduto({"A", "P1", id});
   EXPECT_EQ(Conta("CadProdutos WHERE IdProduto = " + std::to_string(id)), 0);
   for (const char* t : kCompanheiras) EXPECT_EQ(Conta(std::string(t) + " WHERE CodProduto = 'P1'"), 0) << t;
-  for (const char* t : kPorId) EXPECT_EQ(Conta(std::string(t) + " WHERE IdProduto = " + std::to_string(id)), 0) << t;
+  for (const char* t : kPorIdExcluidas)
+    EXPECT_EQ(Conta(std::string(t) + " WHERE IdProduto = " + std::to_string(id)), 0) << t;
+  EXPECT_EQ(Mantidas(id), 2);
   EXPECT_EQ(Conta("CadProdutosSKUMP WHERE Status = 'PENDENTE' AND IDProduto = " + std::to_string(id)), 1);
   EXPECT_EQ(Conta("CadGrupos WHERE CodGrupo = 'A'"), 1);
   auto log = Le("SELECT CodGrupo, CodProduto, QtdeAtual, Operacao FROM TabOpSistemaProd");
@@ -105,7 +121,8 @@ TEST_F(Exclusao, AGroupGoesWithItsProductsAndTheirRowsAndTheAuditNamesTheGroupTw
   EXPECT_EQ(Conta("CadGrupos WHERE CodGrupo = 'A'"), 0);
   EXPECT_EQ(Conta("CadProdutos WHERE CodGrupo = 'A'"), 0);
   EXPECT_EQ(Restos("A", id1) + Restos("A", id2), 0);
-  EXPECT_EQ(Restos("B", Id("B", "P2")), 8);  // the other group is untouched
+  EXPECT_EQ(Mantidas(id1) + Mantidas(id2), 4);
+  EXPECT_EQ(Restos("B", Id("B", "P2")), 6);  // the other group is untouched
   auto log = Le("SELECT CodGrupo, CodProduto, QtdeAtual FROM TabOpSistemaProd");
   ASSERT_EQ(log->RecordCount(), 1);
   EXPECT_EQ(Trim(log->Fields(1)->AsString()), "A");
@@ -122,6 +139,45 @@ TEST_F(Exclusao, ATransferSkipsCodesTheTargetHoldsAndKeepsTheProductKey) {
   EXPECT_EQ(Conta("CadProdutosFornec WHERE IdProduto = " + std::to_string(id1)), 1);
   EXPECT_EQ(MensagemProdutoExistente("P2", "B"),
             "Já existe um produto com código P2 no grupo B\r\r\rO produto P2 não será transferido deste grupo!");
+}
+
+// A code the target holds is told at its turn: the products after it in
+// the list have not moved yet when the message shows.
+TEST_F(Exclusao, ARefusedCodeIsToldAtItsTurnBeforeTheNextProductMoves) {
+  Produto("A", "P3", 0);
+  std::vector<int> movidos_ao_avisar;
+  const auto r = TransfereProdutos({{"A", "P2", Id("A", "P2")}, {"A", "P3", Id("A", "P3")}}, "B",
+                                   [&](const std::string& p) {
+                                     EXPECT_EQ(p, "P2");
+                                     movidos_ao_avisar.push_back(Conta("CadProdutos WHERE CodGrupo = 'B' AND CodProduto = 'P3'"));
+                                   });
+  EXPECT_EQ(movidos_ao_avisar, std::vector<int>{0});
+  EXPECT_EQ(r.movidos, std::vector<std::string>{"P3"});
+}
+
+// The list's "Transferência" goes through the marked rows in the list's
+// order, whatever order they were marked in.
+TEST_F(Exclusao, TheListTransfersTheMarkedRowsInItsOwnOrder) {
+  Produto("A", "P3", 0);
+  Produto("B", "P3", 0);
+  ScriptedDialogs s;
+  std::unique_ptr<TCadProdutosForm1> lista(new TCadProdutosForm1(nullptr));
+  lista->Show();
+  db::Query& p = *MD->ZQyCadProdutos;
+  ASSERT_EQ(lista->Edit1->Text(), "A");
+  for (const char* codigo : {"P3", "P2"}) {  // marked from the bottom up
+    ASSERT_TRUE(p.Locate("CodProduto", db::Value(codigo)));
+    lista->DBGrid1->SelectedRows().SetCurrentRowSelected(true);
+  }
+  s.Modal<TCadProdutosTransfForm1>([](TCadProdutosTransfForm1& d) {
+    d.Edit1->SetText("B");
+    testing::Click(d.BitBtn1);
+  });
+  testing::Click(lista->SpeedButton8);
+  EXPECT_EQ(s.Texts("message"), (std::vector<std::string>{MensagemProdutoExistente("P2", "B"),
+                                                           MensagemProdutoExistente("P3", "B")}));
+  EXPECT_EQ(Conta("CadProdutos WHERE CodGrupo = 'A'"), 3);
+  s.ExpectAllUsed();
 }
 
 TEST_F(Exclusao, TheDeletionCodeStaysInRangeAndTheMailHasNineLines) {
@@ -187,16 +243,17 @@ class ExclusaoGuardada : public Exclusao {
     MD_Comum = nullptr;
     unsetenv("QUINVO_CFG_HOSTSMTPRELAY");
   }
-  // "Excluir Grupo" up to the mailed code.
-  void PedeCodigo(ScriptedDialogs& s) {
+  // "Excluir Grupo" up to the mailed code; `depois` runs once it was sent.
+  void PedeCodigo(ScriptedDialogs& s, std::function<void()> depois = {}) {
     s.Question("Confirma a Exclusão do Grupo?");
-    s.Modal<TValidarCodigoForm1>([&](TValidarCodigoForm1& d) {
+    s.Modal<TValidarCodigoForm1>([&s, depois](TValidarCodigoForm1& d) {
       testing::Click(d.BitBtn1);
       EXPECT_EQ(s.LastText(), "É necessário selecionar o e-mail para envio e o e-mail para recepção!");
       testing::Pick(d.DBLookupComboBox1, "loja@exemplo.com.br");
       d.Edit1->SetText("gerente@exemplo.com.br");
       EXPECT_TRUE(testing::Grab(&d, Saida() + "ValidarCodigoForm1.png"));
       testing::Click(d.BitBtn1);
+      if (depois) depois();
     });
   }
   int CodigoRecebido() {
@@ -215,13 +272,19 @@ class ExclusaoGuardada : public Exclusao {
 
 TEST_F(ExclusaoGuardada, TheMailedCodeTypedWithLeadingZerosDeletesTheGroup) {
   ScriptedDialogs s;
-  SorteiaCodigoExclusao = [] { return 42; };
-  PedeCodigo(s);
-  s.Input("Código Validador").Return("00042");
-  s.Question("O Grupo A será excluído.");
+  // The code as the mail brought it, typed with five digits.
+  int codigo = -1;
+  PedeCodigo(s, [&] {
+    codigo = CodigoRecebido();
+    ASSERT_GE(codigo, 0);
+    char digitado[8];
+    std::snprintf(digitado, sizeof digitado, "%05d", codigo);
+    s.Input("Código Validador").Return(digitado);
+    s.Question("O Grupo A será excluído.");
+  });
   testing::Click(lista_->SpeedButton5);
-  SorteiaCodigoExclusao = NovoCodigoExclusao;
-  EXPECT_EQ(CodigoRecebido(), 42);
+  EXPECT_GE(codigo, 0);
+  EXPECT_LE(codigo, 99998);
   EXPECT_EQ(Conta("CadGrupos WHERE CodGrupo = 'A'"), 0);
   auto m = smtp_->Messages();
   ASSERT_EQ(m.size(), 1u);
@@ -243,6 +306,38 @@ TEST_F(ExclusaoGuardada, LettersOrAnotherNumberDeleteNothing) {
   s.ClearLog();
   testing::Click(lista_->SpeedButton5);
   EXPECT_EQ(s.Texts("message").size(), 1u);  // only the notice before the dialog
+  EXPECT_EQ(Conta("CadGrupos WHERE CodGrupo = 'A'"), 1);
+  // A sign, a blank or a separator is no whole number: the conversion error.
+  for (const char* ruim : {"+1", "1 ", "0.001", ""}) {
+    SCOPED_TRACE(ruim);
+    PedeCodigo(s);
+    s.Input("Código Validador").Return(ruim);
+    s.ClearLog();
+    testing::Click(lista_->SpeedButton5);
+    EXPECT_EQ(s.Texts("error"), std::vector<std::string>{convert::InvalidValueMessage(
+                                    ruim, convert::Expected::Integer, "código") + "."});  // the error box ends it
+    EXPECT_EQ(Conta("CadGrupos WHERE CodGrupo = 'A'"), 1);
+  }
+  s.ExpectAllUsed();
+}
+
+// The relay account needs no password of its own: with none registered the
+// mail is still tried, and its failure is the sending error.
+TEST_F(ExclusaoGuardada, TheRelayAccountIsTriedWithoutARegisteredPassword) {
+  Executa("DELETE FROM CadEmail");
+  Executa("INSERT INTO CadEmail (Email, SMTP, Usuario, PortaSMTP, Autenticacao) VALUES ('loja@exemplo.com.br', "
+          "'relay.invalid', 'usuario', '25', 'None')");
+  ScriptedDialogs s;
+  s.Question("Confirma a Exclusão do Grupo?");
+  s.Modal<TValidarCodigoForm1>([&](TValidarCodigoForm1& d) {
+    testing::Pick(d.DBLookupComboBox1, "loja@exemplo.com.br");
+    d.Edit1->SetText("gerente@exemplo.com.br");
+    testing::Click(d.BitBtn1);
+    EXPECT_EQ(s.LastText(), "Falha ao enviar o e-mail com o código validador!");
+    d.Close();
+  });
+  testing::Click(lista_->SpeedButton5);
+  EXPECT_FALSE(s.Shown("É necessário cadastrar a Senha App Yahoo!\r\rPressione F5 e cadastre a nova senha!"));
   EXPECT_EQ(Conta("CadGrupos WHERE CodGrupo = 'A'"), 1);
   s.ExpectAllUsed();
 }

@@ -122,6 +122,11 @@ TEST_F(Exportacoes, TheInventoryListHoldsOnlyProductsWithStock) {
   EXPECT_EQ(c[8], "0102");
   EXPECT_EQ(c[26], "G1");
   EXPECT_EQ(Campos(linhas[0]).size(), 27u);
+  // A quote inside a description goes out as it is.
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, QtdeAtual) VALUES ('G2', 'B2', 'TUBO 1/2\"', 1)");
+  const auto com_aspas = LinhasListaBalanco(Date{2026, 3, 9});
+  ASSERT_EQ(com_aspas.size(), 3u);
+  EXPECT_EQ(com_aspas[2].rfind("2026|3|B2|TUBO 1/2\"||", 0), 0u) << com_aspas[2];
 }
 
 TEST_F(Exportacoes, TheReadjustmentSheetListsEveryProductAndTheMenusRecordAChoice) {

@@ -53,6 +53,13 @@ class Importacao : public md_testing::BancoDoModulo {
     unsetenv("QUINVO_CFG_CNPJSTABELASPEDIDOWEB");
     TextoEmpresa.clear();
   }
+  // Options whose progress line is recorded: `parou` ends on the last line
+  // the screen showed.
+  OpcoesImportacao Acompanhado(int& parou) {
+    OpcoesImportacao o;
+    o.progresso = [&parou](int n, const std::string&, const std::string&) { parou = n; };
+    return o;
+  }
   fs::path Arquivo(const std::string& nome, const std::string& bytes) {
     const fs::path p = pasta_.Path() / nome;
     std::ofstream(p, std::ios::binary) << bytes;
@@ -152,12 +159,14 @@ TEST_F(Importacao, ACodeOverThirtyCharactersStopsAtItsLineAndEarlierLinesStay) {
   bom[2] = "A1";
   longo[2] = std::string(28, 'X');
   longo[33] = "123";  // the suffix makes it 32 characters
+  int parou = 0;
   try {
-    ImportaProdutos({bom, longo}, {});
+    ImportaProdutos({bom, longo}, Acompanhado(parou));
     ADD_FAILURE() << "no error";
   } catch (const std::exception& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Linha 2: ", 0), 0u) << e.what();
+    EXPECT_EQ(std::string(e.what()).find("Linha"), std::string::npos) << e.what();
   }
+  EXPECT_EQ(parou, 2);
   EXPECT_EQ(Conta("CadProdutos"), 1);
   EXPECT_EQ(Conta("CadProdutosFiscal"), 1);  // the failed line left nothing behind
 }
@@ -171,12 +180,14 @@ TEST_F(Importacao, ALineFailingHalfWayIsUndoneWholeAndEarlierLinesStay) {
   bom[2] = "A1";
   ruim[2] = "A2";
   ruim[16] = "abc";  // the sale's IPI rate
+  int parou = 0;
   try {
-    ImportaProdutos({bom, bom, ruim}, {});
+    ImportaProdutos({bom, bom, ruim}, Acompanhado(parou));
     ADD_FAILURE() << "no error";
   } catch (const std::exception& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Linha 3: ", 0), 0u) << e.what();
+    EXPECT_EQ(std::string(e.what()).find("Linha"), std::string::npos) << e.what();
   }
+  EXPECT_EQ(parou, 3);
   EXPECT_EQ(Conta("CadProdutos"), 1);
   EXPECT_EQ(Conta("CadProdutosFiscal"), 1);
   EXPECT_EQ(Conta("CadProdutosComp"), 1);
@@ -184,6 +195,28 @@ TEST_F(Importacao, ALineFailingHalfWayIsUndoneWholeAndEarlierLinesStay) {
   EXPECT_EQ(ImportaProdutos({bom, ruim}, {}), 2);
   EXPECT_EQ(Conta("CadProdutos"), 2);
   EXPECT_EQ(Conta("CadProdutosFiscal"), 2);
+}
+
+// The acquisition and stock flags go in as typed: a text longer than their
+// one-character columns is refused at its line, not cut to its first letter
+// ("NAO" is no "N").
+TEST_F(Importacao, TheOneCharacterFlagsAreNotCutToTheirFirstLetter) {
+  std::vector<std::string> bom(41), ruim(41);
+  bom[0] = ruim[0] = "10";
+  bom[2] = "A1";
+  ruim[2] = "A2";
+  bom[24] = "d";
+  bom[31] = "n";
+  ruim[31] = "NAO";
+  int parou = 0;
+  EXPECT_ANY_THROW(ImportaProdutos({bom, ruim}, Acompanhado(parou)));
+  EXPECT_EQ(parou, 2);
+  auto q = Le("SELECT F.Aquisicao, C.Baixar FROM CadProdutosFiscal F JOIN CadProdutosComp C ON C.CodProduto = "
+              "F.CodProduto");
+  ASSERT_EQ(q->RecordCount(), 1);
+  EXPECT_EQ(Trim(q->Fields(0)->AsString()), "D");
+  EXPECT_EQ(Trim(q->Fields(1)->AsString()), "N");
+  EXPECT_EQ(Conta("CadProdutos"), 1);
 }
 
 // Lines are committed in batches: a failure past the first batch keeps
@@ -201,12 +234,13 @@ TEST_F(Importacao, AFailurePastTheFirstBatchKeepsEveryEarlierLine) {
   longo[2] = std::string(28, 'X');
   longo[33] = "123";  // the suffix makes it 32 characters
   linhas.push_back(longo);
+  int parou = 0;
   try {
-    ImportaProdutos(linhas, {});
+    ImportaProdutos(linhas, Acompanhado(parou));
     ADD_FAILURE() << "no error";
-  } catch (const std::exception& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Linha 2002: ", 0), 0u) << e.what();
+  } catch (const std::exception&) {
   }
+  EXPECT_EQ(parou, 2002);
   EXPECT_EQ(Conta("CadProdutos"), 2001);
   EXPECT_EQ(Conta("CadProdutosComp"), 2001);
 }
@@ -234,18 +268,20 @@ TEST_F(Importacao, ALineTheDatabaseRefusesIsNamedWhereverItStandsInItsBatch) {
   } catch (const std::exception& e) {
     sozinha = e.what();
   }
-  ASSERT_EQ(sozinha.rfind("Linha 1: ", 0), 0u) << sozinha;
+  ASSERT_FALSE(sozinha.empty());
   ASSERT_EQ(Conta("CadProdutos"), 0);
   for (int ruim : {1, 2, 16, 17, 40, 2003}) {
     SetUp();
     std::vector<std::vector<std::string>> linhas;
     for (int i = 1; i <= ruim + 3; ++i) linhas.push_back(linha("P" + std::to_string(i), i == ruim ? longo : "L1"));
+    int parou = 0;
     try {
-      ImportaProdutos(linhas, {});
+      ImportaProdutos(linhas, Acompanhado(parou));
       ADD_FAILURE() << "no error at line " << ruim;
     } catch (const std::exception& e) {
-      EXPECT_EQ(e.what(), "Linha " + std::to_string(ruim) + ": " + sozinha.substr(9));
+      EXPECT_EQ(e.what(), sozinha);
     }
+    EXPECT_EQ(parou, ruim);
     for (const char* t : {"CadProdutos", "CadProdutosFiscal", "CadProdutosComp"})
       EXPECT_EQ(Conta(t), ruim - 1) << t << " " << ruim;
     if (ruim == 1) continue;

@@ -39,6 +39,7 @@ TEST(ReajusteRegras, PricesFromTheRatesMarkupsAndIvaSettings) {
       {"plain Sim as markup", {100}, {"", "", "", "40", "30"}, "Sim", 100, 112},
       {"Sim - Markup 0/40", {100}, {"", "", "", "40", "0"}, "Sim - Markup", 100, 140},
       {"Sim - Preço Compra", {100}, {"", "", "", "40", "30"}, "Sim - Preço Compra", 100, 182},
+      {"Sim - Preço Compra 0/40", {100}, {"", "", "", "40", "0"}, "Sim - Preço Compra", 100, 140},
       {"negative markup counts 0", {100}, {"", "", "", "40", "-5"}, "Sim - Markup", 100, 140},
       {"only IVA typed: stored values", {100, 0, 0, 0, 20, 0, 10}, {"", "", "", "40"}, "Sim - Markup", 100, 102},
       {"no complement row: no value", {100}, {"", "", "", "40"}, "Sim - Markup", 100, std::nullopt},
@@ -52,6 +53,14 @@ TEST(ReajusteRegras, PricesFromTheRatesMarkupsAndIvaSettings) {
     ASSERT_EQ(r.atacado.has_value(), c.atacado.has_value());
     if (c.atacado) EXPECT_NEAR(*r.atacado, *c.atacado, 1e-9);
   }
+  // "Sim - Preço Compra" adds the markup, then the IVA on that sum, and the
+  // price is stored as those two sums give it (the product of the two
+  // factors differs in the last digit here).
+  const PrecosReajustados dois_passos =
+      CalculaReajuste({651.94}, {"", "", "", "13", "27"}, "Sim - Preço Compra", "Não");
+  ASSERT_TRUE(dois_passos.atacado);
+  EXPECT_EQ(*dois_passos.atacado, 935.5990940000002);
+  EXPECT_EQ(dois_passos.compra, 651.94);
   // A markup that is not a number under "Sim - Markup" (IVA typed too) stops the run.
   EXPECT_ANY_THROW(CalculaReajuste({100}, {"", "", "", "40", "3x"}, "Sim - Markup", "Não"));
 }
@@ -134,6 +143,16 @@ TEST_F(Reajuste, TheScreenChoosesByRangeAndFromTheGroupOnce) {
     // Centred on the work area, 14 pixels above its middle.
     EXPECT_EQ(f.Left(), (1600 - f.Width()) / 2);
     EXPECT_EQ(f.Top(), 40 + (860 - f.Height()) / 2 - 14);
+    // The next group, which F7 keeps.
+    Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G2', 'GRUPO DOIS')");
+    f.ZTbCadGrupos->Close();
+    f.ZTbCadGrupos->Open();
+    testing::Click(f.SpeedButton2);
+    EXPECT_EQ(f.Label3->Caption(), "GRUPO DOIS");
+    testing::Key(&f, VK_F7);
+    EXPECT_EQ(f.Label3->Caption(), "GRUPO DOIS");
+    testing::Click(f.SpeedButton3);
+    EXPECT_EQ(f.Label3->Caption(), "GRUPO UM");
     testing::Click(f.SpeedButton1);
     EXPECT_EQ(s.LastText(), "É necessário selecionar um intervalo de produtos!");
     f.Edit1->SetText("A1");
