@@ -78,6 +78,8 @@ TMD_Comum::TMD_Comum(TComponent* owner)
   FiscValidador1->SetName("FiscValidador1");
   // The text-mode list printers: the first portrait, the second landscape.
   RDprint2->Orientacao = report::TOrientacao::poLandscape;
+  RDprint1->OnErro = [this](const std::string& m) { RDprint1Erro(this, m); };
+  RDprint2->OnErro = [this](const std::string& m) { RDprint2Erro(this, m); };
   FiscNFSeX1 = std::make_unique<nfse::TFiscNFSeX>();
   // The installation's own services table, when it has one, replaces the program's.
   FiscNFSeX1->Configuracoes().Arquivos().SetIniServicos(paths::Resolve("C:\\Quinvo\\FiscNFSeXServicos.ini").string());
@@ -135,9 +137,11 @@ bool TMD_Comum::verificarinternet() {
   if (AlcancaInternet()) return true;
   if (!Avisos().ShowsNotice(Agora())) return false;
   ui::ShowMessage(kSemInternet);
-  Avisos().NoticeClosed(Agora());
   return false;
 }
+
+void TMD_Comum::RDprint1Erro(TComponent* /*sender*/, const std::string& /*mensagem*/) { RDprint1->Abortar(); }
+void TMD_Comum::RDprint2Erro(TComponent* /*sender*/, const std::string& /*mensagem*/) { RDprint2->Abortar(); }
 
 void TMD_Comum::ChecarRespostaNFSeXNacional(nfse::TMetodo aMetodo, ui::TMemo* AMemo, ui::TEdit* AEditCodigo) {
   const invoicing::RelatorioNFSe r = invoicing::MontarRelatorioNFSe(*FiscNFSeX1, aMetodo, NowLocal());

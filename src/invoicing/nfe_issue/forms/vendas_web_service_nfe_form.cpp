@@ -235,9 +235,9 @@ TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
   Timer1->SetEnabled(false);
   Timer1->SetInterval(1000);
 
-  ComboBox1->OnClick = [this](TObject*) { ComboBox1Escolha(); };
-  ComboBox2->OnClick = [this](TObject*) { ComboBox2Escolha(); };
-  ComboBox2->OnChange = [this](TObject*) { ComboBox2Escolha(); };
+  ComboBox1->OnClick = [this](TObject*) { ComboBox1Click(); };
+  ComboBox2->OnClick = [this](TObject*) { ComboBox2Click(); };
+  ComboBox2->OnChange = [this](TObject*) { ComboBox2Click(); };
   Edit1->OnExit = [this](TObject*) { Edit1Saida(); };
   BitBtn1->OnClick = [this](TObject*) { Lancar(); };
   BitBtnAntecPagto->OnClick = [this](TObject*) {
@@ -415,9 +415,10 @@ void TVendasWebServiceNFeForm1::FormShowPagina() {
   }
   MemoResp->SetText("");
   MemoXMLResposta->SetText("");
+  SetWindowState(wsNormal);
 }
 
-void TVendasWebServiceNFeForm1::ComboBox1Escolha() {
+void TVendasWebServiceNFeForm1::ComboBox1Click() {
   std::string f = ComboBox1->Text();
   if (f.empty()) return;
   GroupBox3->SetEnabled(true);
@@ -457,7 +458,7 @@ void TVendasWebServiceNFeForm1::ComboBox1Escolha() {
   AtualizaListas();
 }
 
-void TVendasWebServiceNFeForm1::ComboBox2Escolha() {
+void TVendasWebServiceNFeForm1::ComboBox2Click() {
   std::string k = ComboBox2->Text();
   bool conhecido = std::find(kCreditos.begin(), kCreditos.end(), k) != kCreditos.end() ||
                    std::find(kDebitos.begin(), kDebitos.end(), k) != kDebitos.end();
@@ -574,12 +575,12 @@ void TVendasWebServiceNFeForm1::GerarXML() {
     Label8->SetCaption(r.AvisoCertificado);
     Timer1->SetEnabled(true);
   }
-  if (!pre) {
-    try {
-      RegistrarValidadeCertificado(comp.Configuracoes().Certificados().NumeroSerie(),
-                                   DatePart(comp.SSL().CertDataVenc()));
-    } catch (...) {
-    }
+  // Every finality: without a certificate chosen (a pre-NF-e) the serial
+  // number is empty and nothing is recorded.
+  try {
+    RegistrarValidadeCertificado(comp.Configuracoes().Certificados().NumeroSerie(),
+                                 DatePart(comp.SSL().CertDataVenc()));
+  } catch (...) {
   }
   std::string chave;
   try {
@@ -600,15 +601,11 @@ void TVendasWebServiceNFeForm1::GerarXML() {
       try {
         comp.NotasFiscais().Validar();
       } catch (const std::exception& e) {
-        // Nothing to preview or send: the clerk mends the sale (VOLTAR) or
-        // builds again; CONCLUIR waits.
+        // The validator's own error in the error box; the handler stops with
+        // the buttons as they are.
         auto& notas = comp.NotasFiscais();
         const std::string completo = notas.Count() > 0 ? notas.Items(0).ErroValidacaoCompleto() : std::string();
-        BotoesAcao(true, false, false);
-        AssistenteLiberado(true);
-        Habilita(assistente.Concluir, false);
-        MemoResp->SetText(e.what());
-        Dialogs().MessageBox(TextoFalhaValidacao(e.what(), completo), "Aviso", MB_OK | MB_ICONWARNING);
+        ShowMessage(TextoFalhaValidacao(e.what(), completo));
         return;
       }
       SpeedButton3->SetEnabled(true);
@@ -689,7 +686,7 @@ void TVendasWebServiceNFeForm1::EnviarSEFAZ() {
     // Without an answer the tabs show why.
     MemoResp->SetText(env.RetWS.empty() ? falha.motivo : env.RetWS);
     ExibirXMLResposta(MemoResp);
-    ShowMessage("Falha no envio da NFe!\r\r" + falha.motivo);
+    ShowMessage("Falha no envio da NFe!");
   }
   vendas::VendaAtual.StatusRetornoNFe = StatusRetornoNFe;
   int s = StatusRetornoNFe;
@@ -716,12 +713,28 @@ void TVendasWebServiceNFeForm1::EnviarSEFAZ() {
 void TVendasWebServiceNFeForm1::AposAutorizacao() {
   auto& comp = Comp();
   auto& env = comp.WebServices().Enviar;
+  auto& consulta = comp.WebServices().Consulta;
   Edit4->SetText(env.Protocolo);
+  // The send's protocol and answer, after each query. This component keeps
+  // a query's protocol in the query itself: when the send brought none, the
+  // query's stands for it (otherwise no query could ever fill the box).
+  auto preenche = [&] {
+    Edit4->SetText(env.Protocolo.empty() ? consulta.Protocolo : env.Protocolo);
+    MemoResp->SetText(env.RetWS);
+  };
+  // The situation of the document list, once; twice more (the list, then
+  // the key) while no protocol has come.
+  comp.Consultar();
+  preenche();
   if (Edit4->Text().empty()) {
     comp.Consultar();
-    Edit4->SetText(comp.WebServices().Consulta.Protocolo);
+    preenche();
+    if (Edit4->Text().empty()) {
+      consulta.SetNFeChave(Edit3->Text());
+      consulta.Executar();
+      preenche();
+    }
   }
-  MemoResp->SetText(env.RetWS);
   ExibirXMLResposta(MemoResp);
   comp.NotasFiscais().Items(0).GravarXML();
   bool copiado = CopiaXMLEmpresa();

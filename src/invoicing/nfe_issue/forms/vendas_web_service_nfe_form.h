@@ -83,8 +83,8 @@ class TVendasWebServiceNFeForm1 : public ui::TForm {
   void LimparArquivos();
   void ExibirXMLResposta(ui::TMemo* memo);
   void FormShowPagina();
-  void ComboBox1Escolha();
-  void ComboBox2Escolha();
+  void ComboBox1Click();
+  void ComboBox2Click();
   void Edit1Saida();
   void Lancar();
   void GerarXML();

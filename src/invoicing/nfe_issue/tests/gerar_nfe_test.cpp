@@ -123,6 +123,18 @@ TEST_F(Build, SimplesNacionalCodesGetTheirOriginAndEscapeTheSTCheck) {
   EXPECT_EQ(Doc().Emit.CRT, nfe::TCRT::crtSimplesNacional);
 }
 
+// The nature of operation keeps its first 60 characters: a cut by bytes
+// would split the "Á" of a registry text in two and leave a text no XML can
+// carry.
+TEST_F(Build, TheNatureOfOperationKeepsItsFirst60Characters) {
+  VendaNFe v = test::Venda();
+  v.NatOperacao = [](const std::string&) {
+    return std::string("VENDA DE MERCADORIA EM OPERAÇÃO COM SUBSTITUIÇÃO TRIBUTÁRIA NA CONDIÇÃO DE SUBSTITUTO");
+  };
+  Gera(v);
+  EXPECT_EQ(Doc().Ide.natOp, "VENDA DE MERCADORIA EM OPERAÇÃO COM SUBSTITUIÇÃO TRIBUTÁRIA ");
+}
+
 TEST_F(Build, MonthlyCompanyFolder) {
   Empresa e;
   e.Campo(91, "SIM");
