@@ -167,13 +167,10 @@ TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
   GroupBox6 = new TGroupBox(this, "GroupBox6", GroupBox4);
   GroupBox6->SetBounds(12, 76, 564, 212);
   GroupBox6->SetCaption("Nº NFe e CHAVE DE ACESSO referenciada");
-  EditAntecPagto = new TEdit(this, "EditAntecPagto", GroupBox6);
-  EditAntecPagto->SetBounds(12, 22, 420, 24);
-  BitBtnAntecPagto = new TBitBtn(this, "BitBtnAntecPagto", GroupBox6);
-  BitBtnAntecPagto->SetBounds(440, 20, 84, 28);
-  BitBtnAntecPagto->SetCaption("Lançar");
+  // The keys are typed in the grid itself, a new one on its last, empty row.
   DBGrid2 = Grade(this, "DBGrid2", GroupBox6, {{"Chave de Acesso", 470}});
-  DBGrid2->SetBounds(12, 54, 500, 150);
+  DBGrid2->SetOptions({goFixedHorzLine, goFixedVertLine, goHorzLine, goVertLine, goEditing});
+  DBGrid2->SetBounds(12, 22, 500, 182);
   SpeedButton5 = new TSpeedButton(this, "SpeedButton5", GroupBox6);
   SpeedButton5->SetBounds(520, 54, 28, 28);
   SpeedButton5->SetCaption("X");
@@ -240,13 +237,19 @@ TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
   ComboBox2->OnChange = [this](TObject*) { ComboBox2Click(); };
   Edit1->OnExit = [this](TObject*) { Edit1Saida(); };
   BitBtn1->OnClick = [this](TObject*) { Lancar(); };
-  BitBtnAntecPagto->OnClick = [this](TObject*) {
-    if (EditAntecPagto->Text().empty()) return;
-    NFAntecPagto.push_back(EditAntecPagto->Text());
+  // A key typed into a row of the grid is stored at once; typed into the
+  // empty last row it is a new one, and a new empty row follows.
+  DBGrid2->OnSetEditText = [this](TObject*, int, int linha, const std::string& valor) {
+    const int i = linha - DBGrid2->FixedRows();
+    if (i < 0) return;
+    if (i < static_cast<int>(NFAntecPagto.size())) {
+      NFAntecPagto[static_cast<size_t>(i)] = valor;
+    } else {
+      if (valor.empty()) return;
+      NFAntecPagto.push_back(valor);
+      DBGrid2->SetRowCount(DBGrid2->RowCount() + 1);
+    }
     GuardaNFAntecPagto();
-    EditAntecPagto->SetText("");
-    AtualizaListas();
-    DBGrid2->SetRow(DBGrid2->RowCount() - 1);  // on the row just added
   };
   // The row the grid stands on goes (the first when none is picked).
   auto exclui = [this](auto& lista, TStringGrid* grade) {
@@ -343,6 +346,7 @@ void TVendasWebServiceNFeForm1::AtualizaListas() {
   for (const auto& [n, chave] : NFRef) ref.push_back({std::to_string(n), chave});
   for (const auto& chave : NFAntecPagto) antec.push_back({chave});
   Preenche(DBGrid1, ref);
+  antec.push_back({""});  // where a new key is typed
   Preenche(DBGrid2, antec);
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTableWidget>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +58,15 @@ inline void GravaECarregaAjustes(db::Connection& c, const test::Empresa& e, std:
     vendas::testing::GravaECarregaCustomizacao(c, menu);
     vendas::testing::CarregaCustomizacaoMenuGravada();
   });
+}
+
+// Types `chave` into the empty last row of the advance-payment grid, as the
+// clerk does: the cell's editor commits the text to the grid's item.
+void DigitaChave(ui::TStringGrid* g, const std::string& chave) {
+  const int linha = g->RowCount() - 1;
+  ASSERT_EQ(g->Cells(0, linha), "");
+  g->Table()->setCurrentCell(linha, 0);
+  g->Table()->item(linha, 0)->setText(QString::fromStdString(chave));
 }
 
 // The page with stand-ins of the wizard's four buttons.
@@ -237,11 +248,13 @@ TEST_F(PaginaNFe, AdvancePaymentKeysLiveInTheWorkTable) {
   p.f->Show();
   Pick(p.f->ComboBox1, "6-NOTA DE DÉBITO");
   Pick(p.f->ComboBox2, "06-PAGAMENTO ANTECIPADO");
-  for (const std::string& k : {k1, k2}) {
-    p.f->EditAntecPagto->SetText(k);
-    Click(p.f->BitBtnAntecPagto);
-  }
+  EXPECT_TRUE(p.f->DBGrid2->HasOption(ui::goEditing));
+  for (const std::string& k : {k1, k2}) DigitaChave(p.f->DBGrid2, k);
   EXPECT_EQ(LerNFAntecPagto(t), (std::vector<std::string>{k1, k2}));
+  // A key mended in its row is stored mended.
+  p.f->DBGrid2->Table()->item(1, 0)->setText(QString::fromStdString(k2));
+  EXPECT_EQ(LerNFAntecPagto(t), (std::vector<std::string>{k2, k2}));
+  p.f->DBGrid2->Table()->item(1, 0)->setText(QString::fromStdString(k1));
   s.Question("Confirma a exclusão do REGISTRO?").Answer(ui::IDOK);
   Click(p.f->SpeedButton5);
   EXPECT_EQ(LerNFAntecPagto(t), (std::vector<std::string>{k1}));
@@ -358,10 +371,7 @@ TEST_F(PaginaNFe, TheDeleteButtonsTakeThePickedRow) {
   // The last key added is the one the grid stands on.
   Pick(p.f->ComboBox1, "6-NOTA DE DÉBITO");
   Pick(p.f->ComboBox2, "06-PAGAMENTO ANTECIPADO");
-  for (const std::string& k : {k12, k13, k14}) {
-    p.f->EditAntecPagto->SetText(k);
-    Click(p.f->BitBtnAntecPagto);
-  }
+  for (const std::string& k : {k12, k13, k14}) DigitaChave(p.f->DBGrid2, k);
   EXPECT_TRUE(ui::testing::Grab(p.f, (md_screens() / "TVendasWebServiceNFeForm1_NotaDebito.png").string()));
   s.Question("Confirma a exclusão do REGISTRO?").Answer(ui::IDOK);
   Click(p.f->SpeedButton5);
