@@ -71,6 +71,13 @@ TMD_Comum::TMD_Comum(TComponent* owner)
       RDprint2(new report::TRDprint(this, "RDprint2")),
       FiscETQ1(new report::TFiscETQ(this, "FiscETQ1")) {
   if (!MD_Comum) MD_Comum = this;
+  // The NF-e component's own settings of the module: an authorised XML kept
+  // up to date by a later cancellation, the retained-ST fields of CST 60 and
+  // CSOSN 500 written always, files stored only for processed NF-e.
+  FiscNFe1->Configuracoes().Geral().AtualizarXMLCancelado = true;
+  FiscNFe1->Configuracoes().Geral().VersaoQRCode = nfe::TVersaoQrCode::veqr000;
+  FiscNFe1->Configuracoes().Geral().ForcarGerarTagRejeicao938 = nfe::TForcarGeracaoTag::fgtSempre;
+  FiscNFe1->Configuracoes().Arquivos().SalvarApenasNFeProcessadas = true;
   // What the module stores for the banded printer.
   FiscNFeDANFeRL1->ExibeCampoFatura = false;
   FiscNFeDANFeRL1->Fonte().TamanhoFonteInformacoesComplementares = 7;

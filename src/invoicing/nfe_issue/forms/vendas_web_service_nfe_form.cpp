@@ -586,9 +586,17 @@ void TVendasWebServiceNFeForm1::GerarXML() {
                                  DatePart(comp.SSL().CertDataVenc()));
   } catch (...) {
   }
+  // A pre-NF-e stays unsigned; a signing error is the component's own.
+  if (!pre) {
+    try {
+      comp.NotasFiscais().Assinar();
+    } catch (const std::exception& e) {
+      ShowMessage(e.what());
+      return;
+    }
+  }
   std::string chave;
   try {
-    if (!pre) comp.NotasFiscais().Assinar();
     auto& nota = comp.NotasFiscais().Items(0);
     nota.GravarXML();
     const std::string& id = nota.NFe().infNFe.ID;
