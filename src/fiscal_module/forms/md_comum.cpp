@@ -81,6 +81,7 @@ TMD_Comum::TMD_Comum(TComponent* owner)
   // What the module stores for the banded printer.
   FiscNFeDANFeRL1->ExibeCampoFatura = false;
   FiscNFeDANFeRL1->Fonte().TamanhoFonteInformacoesComplementares = 7;
+  FiscNFeDANFEFR1->ExpandirDadosAdicionaisAuto = true;
   FiscNFe1->SetMAIL(DIZiRare1);
   FiscValidador1->SetName("FiscValidador1");
   // The text-mode list printers: the first portrait, the second landscape.
