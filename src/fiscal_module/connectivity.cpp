@@ -16,8 +16,4 @@ bool ConnectivityNotices::ShowsNotice(Clock::time_point now) {
   return true;
 }
 
-void ConnectivityNotices::NoticeClosed(Clock::time_point now) {
-  last_shown_ = now;
-}
-
 }  // namespace quinvo::invoicing

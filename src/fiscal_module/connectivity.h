@@ -7,18 +7,14 @@
 namespace quinvo::invoicing {
 
 // At most one notice in 10 seconds: a new one only when more than 9999 ms
-// passed since the last one was on screen. The notice waits for the user, so
-// the time counts from when it was shown and again from when it was closed:
-// checks that fail one after another while the user reads it (the start-up
-// asks four times) bring no second notice.
+// passed since the last one was shown (the time it was shown, however long
+// the user keeps it open).
 class ConnectivityNotices {
  public:
   using Clock = std::chrono::steady_clock;
   // For a failed check at `now`: true when the notice shows (and counts as
   // the last one shown).
   bool ShowsNotice(Clock::time_point now);
-  // The notice shown was closed at `now`.
-  void NoticeClosed(Clock::time_point now);
 
  private:
   std::optional<Clock::time_point> last_shown_;

@@ -35,7 +35,8 @@ struct Escritor {
   std::vector<std::string>& l;
   void operator()(std::string s) { l.push_back(std::move(s)); }
 
-  void Erros(const TNFSeEventoCollection& lista, const char* titulo) {
+  // The error and alert blocks of a response.
+  void Lista(const TNFSeEventoCollection& lista, const char* titulo) {
     if (lista.Empty()) return;
     (*this)(" ");
     (*this)(titulo);
@@ -46,11 +47,13 @@ struct Escritor {
       (*this)("---------");
     }
   }
+  void ListarErrosNFSe(const TNFSeEventoCollection& lista) { Lista(lista, "Erro(s):"); }
+  void ListarAlertasNFSe(const TNFSeEventoCollection& lista) { Lista(lista, "Alerta(s):"); }
   void ErrosEAlertas(const TNFSeWebserviceResponse& r) {
-    Erros(r.Erros(), "Erro(s):");
-    Erros(r.Alertas(), "Alerta(s):");
+    ListarErrosNFSe(r.Erros());
+    ListarAlertasNFSe(r.Alertas());
   }
-  void Resumos(const TNFSeWebserviceResponse& r, TMetodo m) {
+  void ListarResumosNFSe(const TNFSeWebserviceResponse& r, TMetodo m) {
     if (r.Resumos().Empty()) return;
     (*this)(" ");
     (*this)("Resumo(s):");
@@ -123,7 +126,7 @@ void Lote(Escritor& w, const TNFSeConsultaLoteRpsResponse& r) {
         w(" ");
         w("XML RETORNO DA CONSULTA:");
         w(r.XmlRetorno());
-        w.Resumos(r, tmConsultarLote);
+        w.ListarResumosNFSe(r, tmConsultarLote);
         w.ErrosEAlertas(r);
       });
 }
@@ -143,7 +146,7 @@ void Envio(Escritor& w, TFiscNFSeX& comp, TMetodo m) {
         w("XML RETORNO DO ENVIO:");
         w(r.XmlRetorno());
         w.ErrosEAlertas(r);
-        if (m == tmGerar || m == tmRecepcionarSincrono) w.Resumos(r, m);
+        if (m == tmGerar || m == tmRecepcionarSincrono) w.ListarResumosNFSe(r, m);
       });
   if (m != tmRecepcionar && m != tmTeste) return;
   // The queries the component makes after the send.
@@ -342,7 +345,7 @@ void EventoConsultado(Escritor& w, TFiscNFSeX& comp, TMetodo m) {
         w("Num. Seq. Evento: " + std::to_string(r.nSeqEvento));
         w("ID do Evento    : " + r.idEvento);
         w("Sucesso         : " + Bool(r.Sucesso));
-        w.Resumos(r, m);
+        w.ListarResumosNFSe(r, m);
         w.ErrosEAlertas(r);
       });
 }
@@ -360,7 +363,7 @@ void ConsultaDFe(Escritor& w, TFiscNFSeX& comp, TMetodo m) {
       [&] {
         w("Data   : " + Data(r.Data));
         w("Sucesso: " + Bool(r.Sucesso));
-        w.Resumos(r, m);
+        w.ListarResumosNFSe(r, m);
         w.ErrosEAlertas(r);
       });
 }

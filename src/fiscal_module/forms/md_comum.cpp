@@ -71,13 +71,23 @@ TMD_Comum::TMD_Comum(TComponent* owner)
       RDprint2(new report::TRDprint(this, "RDprint2")),
       FiscETQ1(new report::TFiscETQ(this, "FiscETQ1")) {
   if (!MD_Comum) MD_Comum = this;
+  // The NF-e component's own settings of the module: an authorised XML kept
+  // up to date by a later cancellation, the retained-ST fields of CST 60 and
+  // CSOSN 500 written always, files stored only for processed NF-e.
+  FiscNFe1->Configuracoes().Geral().AtualizarXMLCancelado = true;
+  FiscNFe1->Configuracoes().Geral().VersaoQRCode = nfe::TVersaoQrCode::veqr000;
+  FiscNFe1->Configuracoes().Geral().ForcarGerarTagRejeicao938 = nfe::TForcarGeracaoTag::fgtSempre;
+  FiscNFe1->Configuracoes().Arquivos().SalvarApenasNFeProcessadas = true;
   // What the module stores for the banded printer.
   FiscNFeDANFeRL1->ExibeCampoFatura = false;
   FiscNFeDANFeRL1->Fonte().TamanhoFonteInformacoesComplementares = 7;
+  FiscNFeDANFEFR1->ExpandirDadosAdicionaisAuto = true;
   FiscNFe1->SetMAIL(DIZiRare1);
   FiscValidador1->SetName("FiscValidador1");
   // The text-mode list printers: the first portrait, the second landscape.
   RDprint2->Orientacao = report::TOrientacao::poLandscape;
+  RDprint1->OnErro = [this](const std::string& m) { RDprint1Erro(this, m); };
+  RDprint2->OnErro = [this](const std::string& m) { RDprint2Erro(this, m); };
   FiscNFSeX1 = std::make_unique<nfse::TFiscNFSeX>();
   // The installation's own services table, when it has one, replaces the program's.
   FiscNFSeX1->Configuracoes().Arquivos().SetIniServicos(paths::Resolve("C:\\Quinvo\\FiscNFSeXServicos.ini").string());
@@ -135,9 +145,11 @@ bool TMD_Comum::verificarinternet() {
   if (AlcancaInternet()) return true;
   if (!Avisos().ShowsNotice(Agora())) return false;
   ui::ShowMessage(kSemInternet);
-  Avisos().NoticeClosed(Agora());
   return false;
 }
+
+void TMD_Comum::RDprint1Erro(TComponent* /*sender*/, const std::string& /*mensagem*/) { RDprint1->Abortar(); }
+void TMD_Comum::RDprint2Erro(TComponent* /*sender*/, const std::string& /*mensagem*/) { RDprint2->Abortar(); }
 
 void TMD_Comum::ChecarRespostaNFSeXNacional(nfse::TMetodo aMetodo, ui::TMemo* AMemo, ui::TEdit* AEditCodigo) {
   const invoicing::RelatorioNFSe r = invoicing::MontarRelatorioNFSe(*FiscNFSeX1, aMetodo, NowLocal());

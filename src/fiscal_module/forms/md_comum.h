@@ -68,10 +68,14 @@ class TMD_Comum : public db::TDataModule {
   // whose connection answers a ping or a query on it returns a row). Any
   // error counts as unreachable. When unreachable (and warnings are not
   // muted) it shows "Sem conexão com a Internet!", at most once in 10 s
-  // counted from when the last one was shown or closed, for the whole program.
+  // counted from when the last one was shown, for the whole program.
   // False at once, with nothing shown, while the idle manager mutes the
   // connectivity warnings.
   bool verificarinternet();
+  // The error events of the two text-mode engines: the job of the engine is
+  // aborted and nothing is shown (the report that started it tells the user).
+  void RDprint1Erro(TComponent* sender, const std::string& mensagem);
+  void RDprint2Erro(TComponent* sender, const std::string& mensagem);
 
   // The clock of the 10-second message rule (tests move it).
   static inline std::function<std::chrono::steady_clock::time_point()> Relogio;

@@ -23,16 +23,15 @@ TEST(ConnectivityNotices, AtMostOneNoticeIn10Seconds) {
   for (const Case& c : cases) EXPECT_EQ(notices.ShowsNotice(start + c.at), c.shows) << c.at.count() << " ms";
 }
 
-// The user keeps the notice open for a while: the 10 seconds count again
-// from its closing, and a clock behind the last notice counts as long past.
-TEST(ConnectivityNotices, TheTimeCountsFromTheClosingToo) {
+// Two failures 3 seconds apart bring one notice; a third 11 seconds after
+// the first brings it again, however long the first stayed open. A clock
+// behind the last notice counts as long past.
+TEST(ConnectivityNotices, TheTimeCountsFromTheNoticeShown) {
   ConnectivityNotices notices;
   const auto start = ConnectivityNotices::Clock::time_point{} + 1h;
   ASSERT_TRUE(notices.ShowsNotice(start));
-  notices.NoticeClosed(start + 30s);
-  EXPECT_FALSE(notices.ShowsNotice(start + 33s));
-  EXPECT_FALSE(notices.ShowsNotice(start + 39999ms));
-  EXPECT_TRUE(notices.ShowsNotice(start + 40s + 1ms));
+  EXPECT_FALSE(notices.ShowsNotice(start + 3s));
+  EXPECT_TRUE(notices.ShowsNotice(start + 11s));
   EXPECT_TRUE(notices.ShowsNotice(start));
 }
 

@@ -190,28 +190,26 @@ TEST_F(Comum, WithoutTheCentralDatabaseTheUserIsToldAtMostOnceIn10Seconds) {
   EXPECT_EQ(s.Texts("message").size(), 3u);
 }
 
-// The user reads the notice for half a minute while the start-up asks again
-// and again; the module is freed and created anew in between (as the
-// support-file step does): still one notice until 10 s after its closing.
+// The user reads the notice for five seconds while the start-up asks again;
+// the module is freed and created anew in between (as the support-file step
+// does): one notice until 10 s after it was shown, not after it was closed.
 struct ReadingUser : ScriptedDialogs {
   std::chrono::steady_clock::time_point* agora;
   explicit ReadingUser(std::chrono::steady_clock::time_point* a) : agora(a) {}
   int MessageBox(const std::string& text, const std::string& caption, int flags) override {
-    *agora += 30s;
+    *agora += 5s;
     return ScriptedDialogs::MessageBox(text, caption, flags);
   }
 };
 
-TEST_F(Comum, OneNoticeWhileTheUserReadsItWhateverModuleAsks) {
+TEST_F(Comum, OneNoticeIn10SecondsFromItsShowingWhateverModuleAsks) {
   ReadingUser s(&agora);
-  EXPECT_FALSE(CriaMD_Comum(nullptr)->verificarinternet());
+  EXPECT_FALSE(CriaMD_Comum(nullptr)->verificarinternet());  // shown at 0, closed at 5 s
   delete MD_Comum;
-  for (int i = 0; i < 3; ++i) {
-    agora += 3s;  // a slow check
-    EXPECT_FALSE(CriaMD_Comum(nullptr)->verificarinternet());
-  }
+  agora += 4s;  // 9 s since it was shown
+  EXPECT_FALSE(CriaMD_Comum(nullptr)->verificarinternet());
   EXPECT_EQ(s.Texts("message").size(), 1u);
-  agora += 1s + 1ms;  // 10 s since it closed
+  agora += 1s + 1ms;  // 10 s since it was shown, 5 s since it was closed
   EXPECT_FALSE(MD_Comum->verificarinternet());
   EXPECT_EQ(s.Texts("message").size(), 2u);
 }

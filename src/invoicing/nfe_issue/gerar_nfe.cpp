@@ -125,7 +125,10 @@ void Construcao::Inicio() {
   // 6. Work-table walk: Simples Nacional codes get their origin digit.
   bool temST = false;
   for (auto& it : v.Itens) {
-    if (v.CRT == 1 && it.CodSitTrib.size() == 3) it.CodSitTrib = "0" + it.CodSitTrib;
+    if (v.CRT == 1 && Utf8Length(it.CodSitTrib) == 3) {
+      it.CodSitTrib = "0" + it.CodSitTrib;
+      if (v.GravarCodSitTrib) v.GravarCodSitTrib(it);
+    }
     if (Um(it.CodSitTrib, {"010", "030", "070", "110", "130", "170", "210", "230", "270", "201", "202", "203"}))
       temST = true;
   }
@@ -162,7 +165,7 @@ void Construcao::Identificacao() {
     cfop = (it != v.Itens.end() ? *it : v.Itens.back()).CFOP;
   }
   std::string nat = v.NatOperacao ? v.NatOperacao(cfop) : std::string();
-  ide.natOp = nat.substr(0, std::min<size_t>(nat.size(), 60));
+  ide.natOp = std::string(FirstChars(nat, 60));
   ide.modelo = 55;
   if (!Emp(32).empty()) ide.serie = static_cast<int>(Int(Emp(32)));
   ide.nNF = static_cast<int>(Int(v.NumeroDocumentoVenda));

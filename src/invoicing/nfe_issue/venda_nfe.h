@@ -212,6 +212,9 @@ struct VendaNFe {
   // (CSOSN 900 of a contributor), so the sale is posted with what the NF-e
   // carries.
   std::function<void(const ItemVendaNFe& item)> GravarValorICMSVenda;
+  // Stores in the item's work row its ICMS situation as the build's start
+  // rewrote it (a Simples Nacional code with its origin digit in front).
+  std::function<void(const ItemVendaNFe& item)> GravarCodSitTrib;
   // True when a stored sale of the company already holds the number; the
   // sales' warning has then been shown and the build stops without another.
   std::function<bool(const std::string& numero)> NumeroNFeEmUso;

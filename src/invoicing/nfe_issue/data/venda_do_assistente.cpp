@@ -290,19 +290,26 @@ double AliquotaLinhaST(bool substituicao, double aliquota_item) {
   return Real(*t, "AliquotaICMSVenda");
 }
 
+// One column of the item's staged row, set by `valor` on the parameter :v.
+void GravaNaLinhaTMP(const ItemVendaNFe& it, const char* coluna, const std::function<void(db::Param&)>& valor) {
+  if (!MD_SQLite) return;
+  auto q = Consulta(MD_SQLite->FDConnection1, std::string("UPDATE VendasItensTMP SET ") + coluna +
+                                                  " = :v WHERE NumeroLanc = :l AND CodGrupo = :g AND CodProduto = :p");
+  valor(*q->ParamByName("v"));
+  q->ParamByName("l")->SetAsInteger(it.NumeroLanc);
+  q->ParamByName("g")->SetAsString(it.CodGrupo);
+  q->ParamByName("p")->SetAsString(it.CodProduto);
+  q->ExecSQL();
+}
+
 }  // namespace
 
 void LigaConsultasFiscais(VendaNFe& v, db::Connection& empresa) {
+  v.GravarCodSitTrib = [](const ItemVendaNFe& it) {
+    GravaNaLinhaTMP(it, "CodSitTrib", [&](db::Param& p) { p.SetAsString(it.CodSitTrib); });
+  };
   v.GravarValorICMSVenda = [](const ItemVendaNFe& it) {
-    if (!MD_SQLite) return;
-    auto q = Consulta(MD_SQLite->FDConnection1,
-                      "UPDATE VendasItensTMP SET ValorICMSVenda = :v WHERE NumeroLanc = :l AND CodGrupo = :g AND "
-                      "CodProduto = :p");
-    q->ParamByName("v")->SetAsFloat(it.ValorICMSVenda);
-    q->ParamByName("l")->SetAsInteger(it.NumeroLanc);
-    q->ParamByName("g")->SetAsString(it.CodGrupo);
-    q->ParamByName("p")->SetAsString(it.CodProduto);
-    q->ExecSQL();
+    GravaNaLinhaTMP(it, "ValorICMSVenda", [&](db::Param& p) { p.SetAsFloat(it.ValorICMSVenda); });
   };
   v.AliquotaCredSNPorCFOP = [&empresa, cod = v.CodEmpresa](const std::string& cfop) {
     return vendas::AliquotaCredSNPorCFOP(empresa, cod, cfop);

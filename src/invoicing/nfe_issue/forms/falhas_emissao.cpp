@@ -13,16 +13,9 @@ std::string TextoFalhaValidacao(const std::string& erro, const std::string& comp
   const size_t fim = base.find_first_of("\r\n");
   std::string texto = base.substr(0, fim);
   const std::string detalhe = fim == std::string::npos ? std::string() : text::Trim(base.substr(fim));
+  // The validator of this platform words its findings in English: what it
+  // found goes in Portuguese after the component's first line.
   if (const std::string pt = dfe::ErroSchemaEmPortugues(base); !pt.empty()) texto += "\r\r" + pt;
-  // Without a schema set the sale is not at fault: the folder named above
-  // needs the schema files.
-  if (base.find("Nenhum arquivo de Schema") != std::string::npos)
-    texto += "\r\rA NF-e não foi enviada. Instale os arquivos de schema da NF-e nessa pasta e clique em \"Gerar "
-             "XML\" de novo.";
-  else
-    texto +=
-        "\r\rA NF-e não foi enviada. Corrija os dados da venda (clique em VOLTAR para chegar às páginas anteriores) "
-        "e clique em \"Gerar XML\" de novo.";
   if (!detalhe.empty()) texto += "\r\r" + detalhe;
   return texto;
 }

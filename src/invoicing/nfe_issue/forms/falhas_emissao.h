@@ -7,7 +7,7 @@ namespace quinvo::invoicing {
 
 // A document its own schemas refuse: the first line of the component's text
 // (`erro`, or the full text `completo` when the note kept one), what is
-// wrong in Portuguese, what the clerk does, and the validator's own text.
+// wrong in Portuguese, and the validator's own text.
 std::string TextoFalhaValidacao(const std::string& erro, const std::string& completo);
 
 struct FalhaEnvio {

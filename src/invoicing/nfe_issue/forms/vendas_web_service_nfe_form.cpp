@@ -167,13 +167,10 @@ TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
   GroupBox6 = new TGroupBox(this, "GroupBox6", GroupBox4);
   GroupBox6->SetBounds(12, 76, 564, 212);
   GroupBox6->SetCaption("Nº NFe e CHAVE DE ACESSO referenciada");
-  EditAntecPagto = new TEdit(this, "EditAntecPagto", GroupBox6);
-  EditAntecPagto->SetBounds(12, 22, 420, 24);
-  BitBtnAntecPagto = new TBitBtn(this, "BitBtnAntecPagto", GroupBox6);
-  BitBtnAntecPagto->SetBounds(440, 20, 84, 28);
-  BitBtnAntecPagto->SetCaption("Lançar");
+  // The keys are typed in the grid itself, a new one on its last, empty row.
   DBGrid2 = Grade(this, "DBGrid2", GroupBox6, {{"Chave de Acesso", 470}});
-  DBGrid2->SetBounds(12, 54, 500, 150);
+  DBGrid2->SetOptions({goFixedHorzLine, goFixedVertLine, goHorzLine, goVertLine, goEditing});
+  DBGrid2->SetBounds(12, 22, 500, 182);
   SpeedButton5 = new TSpeedButton(this, "SpeedButton5", GroupBox6);
   SpeedButton5->SetBounds(520, 54, 28, 28);
   SpeedButton5->SetCaption("X");
@@ -235,18 +232,24 @@ TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
   Timer1->SetEnabled(false);
   Timer1->SetInterval(1000);
 
-  ComboBox1->OnClick = [this](TObject*) { ComboBox1Escolha(); };
-  ComboBox2->OnClick = [this](TObject*) { ComboBox2Escolha(); };
-  ComboBox2->OnChange = [this](TObject*) { ComboBox2Escolha(); };
+  ComboBox1->OnClick = [this](TObject*) { ComboBox1Click(); };
+  ComboBox2->OnClick = [this](TObject*) { ComboBox2Click(); };
+  ComboBox2->OnChange = [this](TObject*) { ComboBox2Click(); };
   Edit1->OnExit = [this](TObject*) { Edit1Saida(); };
   BitBtn1->OnClick = [this](TObject*) { Lancar(); };
-  BitBtnAntecPagto->OnClick = [this](TObject*) {
-    if (EditAntecPagto->Text().empty()) return;
-    NFAntecPagto.push_back(EditAntecPagto->Text());
+  // A key typed into a row of the grid is stored at once; typed into the
+  // empty last row it is a new one, and a new empty row follows.
+  DBGrid2->OnSetEditText = [this](TObject*, int, int linha, const std::string& valor) {
+    const int i = linha - DBGrid2->FixedRows();
+    if (i < 0) return;
+    if (i < static_cast<int>(NFAntecPagto.size())) {
+      NFAntecPagto[static_cast<size_t>(i)] = valor;
+    } else {
+      if (valor.empty()) return;
+      NFAntecPagto.push_back(valor);
+      DBGrid2->SetRowCount(DBGrid2->RowCount() + 1);
+    }
     GuardaNFAntecPagto();
-    EditAntecPagto->SetText("");
-    AtualizaListas();
-    DBGrid2->SetRow(DBGrid2->RowCount() - 1);  // on the row just added
   };
   // The row the grid stands on goes (the first when none is picked).
   auto exclui = [this](auto& lista, TStringGrid* grade) {
@@ -343,6 +346,7 @@ void TVendasWebServiceNFeForm1::AtualizaListas() {
   for (const auto& [n, chave] : NFRef) ref.push_back({std::to_string(n), chave});
   for (const auto& chave : NFAntecPagto) antec.push_back({chave});
   Preenche(DBGrid1, ref);
+  antec.push_back({""});  // where a new key is typed
   Preenche(DBGrid2, antec);
 }
 
@@ -415,9 +419,10 @@ void TVendasWebServiceNFeForm1::FormShowPagina() {
   }
   MemoResp->SetText("");
   MemoXMLResposta->SetText("");
+  SetWindowState(wsNormal);
 }
 
-void TVendasWebServiceNFeForm1::ComboBox1Escolha() {
+void TVendasWebServiceNFeForm1::ComboBox1Click() {
   std::string f = ComboBox1->Text();
   if (f.empty()) return;
   GroupBox3->SetEnabled(true);
@@ -457,7 +462,7 @@ void TVendasWebServiceNFeForm1::ComboBox1Escolha() {
   AtualizaListas();
 }
 
-void TVendasWebServiceNFeForm1::ComboBox2Escolha() {
+void TVendasWebServiceNFeForm1::ComboBox2Click() {
   std::string k = ComboBox2->Text();
   bool conhecido = std::find(kCreditos.begin(), kCreditos.end(), k) != kCreditos.end() ||
                    std::find(kDebitos.begin(), kDebitos.end(), k) != kDebitos.end();
@@ -574,16 +579,24 @@ void TVendasWebServiceNFeForm1::GerarXML() {
     Label8->SetCaption(r.AvisoCertificado);
     Timer1->SetEnabled(true);
   }
+  // Every finality: without a certificate chosen (a pre-NF-e) the serial
+  // number is empty and nothing is recorded.
+  try {
+    RegistrarValidadeCertificado(comp.Configuracoes().Certificados().NumeroSerie(),
+                                 DatePart(comp.SSL().CertDataVenc()));
+  } catch (...) {
+  }
+  // A pre-NF-e stays unsigned; a signing error is the component's own.
   if (!pre) {
     try {
-      RegistrarValidadeCertificado(comp.Configuracoes().Certificados().NumeroSerie(),
-                                   DatePart(comp.SSL().CertDataVenc()));
-    } catch (...) {
+      comp.NotasFiscais().Assinar();
+    } catch (const std::exception& e) {
+      ShowMessage(e.what());
+      return;
     }
   }
   std::string chave;
   try {
-    if (!pre) comp.NotasFiscais().Assinar();
     auto& nota = comp.NotasFiscais().Items(0);
     nota.GravarXML();
     const std::string& id = nota.NFe().infNFe.ID;
@@ -600,15 +613,11 @@ void TVendasWebServiceNFeForm1::GerarXML() {
       try {
         comp.NotasFiscais().Validar();
       } catch (const std::exception& e) {
-        // Nothing to preview or send: the clerk mends the sale (VOLTAR) or
-        // builds again; CONCLUIR waits.
+        // The validator's own error in the error box; the handler stops with
+        // the buttons as they are.
         auto& notas = comp.NotasFiscais();
         const std::string completo = notas.Count() > 0 ? notas.Items(0).ErroValidacaoCompleto() : std::string();
-        BotoesAcao(true, false, false);
-        AssistenteLiberado(true);
-        Habilita(assistente.Concluir, false);
-        MemoResp->SetText(e.what());
-        Dialogs().MessageBox(TextoFalhaValidacao(e.what(), completo), "Aviso", MB_OK | MB_ICONWARNING);
+        ShowMessage(TextoFalhaValidacao(e.what(), completo));
         return;
       }
       SpeedButton3->SetEnabled(true);
@@ -689,7 +698,7 @@ void TVendasWebServiceNFeForm1::EnviarSEFAZ() {
     // Without an answer the tabs show why.
     MemoResp->SetText(env.RetWS.empty() ? falha.motivo : env.RetWS);
     ExibirXMLResposta(MemoResp);
-    ShowMessage("Falha no envio da NFe!\r\r" + falha.motivo);
+    ShowMessage("Falha no envio da NFe!");
   }
   vendas::VendaAtual.StatusRetornoNFe = StatusRetornoNFe;
   int s = StatusRetornoNFe;
@@ -716,12 +725,28 @@ void TVendasWebServiceNFeForm1::EnviarSEFAZ() {
 void TVendasWebServiceNFeForm1::AposAutorizacao() {
   auto& comp = Comp();
   auto& env = comp.WebServices().Enviar;
+  auto& consulta = comp.WebServices().Consulta;
   Edit4->SetText(env.Protocolo);
+  // The send's protocol and answer, after each query. This component keeps
+  // a query's protocol in the query itself: when the send brought none, the
+  // query's stands for it (otherwise no query could ever fill the box).
+  auto preenche = [&] {
+    Edit4->SetText(env.Protocolo.empty() ? consulta.Protocolo : env.Protocolo);
+    MemoResp->SetText(env.RetWS);
+  };
+  // The situation of the document list, once; twice more (the list, then
+  // the key) while no protocol has come.
+  comp.Consultar();
+  preenche();
   if (Edit4->Text().empty()) {
     comp.Consultar();
-    Edit4->SetText(comp.WebServices().Consulta.Protocolo);
+    preenche();
+    if (Edit4->Text().empty()) {
+      consulta.SetNFeChave(Edit3->Text());
+      consulta.Executar();
+      preenche();
+    }
   }
-  MemoResp->SetText(env.RetWS);
   ExibirXMLResposta(MemoResp);
   comp.NotasFiscais().Items(0).GravarXML();
   bool copiado = CopiaXMLEmpresa();

@@ -39,8 +39,8 @@ class TVendasWebServiceNFeForm1 : public ui::TForm {
   ui::TComboBox *ComboBox1, *ComboBox2;
   ui::TPanel* Panel_Fin_DebCred;  // "Tipos de Crédito"/"Tipos de Débito" and ComboBox2
   ui::TCheckBox *CheckBox1, *CheckBox2, *CheckBox3;
-  ui::TEdit *Edit1, *Edit2, *Edit3, *Edit4, *EditAntecPagto;
-  ui::TBitBtn *BitBtn1, *BitBtnAntecPagto;
+  ui::TEdit *Edit1, *Edit2, *Edit3, *Edit4;
+  ui::TBitBtn* BitBtn1;
   // The referenced documents and the keys paid in advance, one row each.
   ui::TStringGrid *DBGrid1, *DBGrid2;
   ui::TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5, *SpeedButtonConsultar;
@@ -83,8 +83,8 @@ class TVendasWebServiceNFeForm1 : public ui::TForm {
   void LimparArquivos();
   void ExibirXMLResposta(ui::TMemo* memo);
   void FormShowPagina();
-  void ComboBox1Escolha();
-  void ComboBox2Escolha();
+  void ComboBox1Click();
+  void ComboBox2Click();
   void Edit1Saida();
   void Lancar();
   void GerarXML();

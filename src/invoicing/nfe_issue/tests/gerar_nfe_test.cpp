@@ -7,6 +7,7 @@
 
 #include "core/tabledata/testing/test_database.h"
 #include "fiscal_module/company_certificate.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "invoicing/nfe_issue/data/venda_do_assistente.h"
 #include "invoicing/nfe_issue/gerar_nfe.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
@@ -121,6 +122,37 @@ TEST_F(Build, SimplesNacionalCodesGetTheirOriginAndEscapeTheSTCheck) {
   EXPECT_EQ(Doc().Det[1].Imposto.ICMS.orig, dfe::oeNacionalConteudoImportacaoSuperior40);
   EXPECT_EQ(Doc().Det[1].Imposto.ICMS.CSOSN, dfe::csosn101);
   EXPECT_EQ(Doc().Emit.CRT, nfe::TCRT::crtSimplesNacional);
+}
+
+// The nature of operation keeps its first 60 characters: a cut by bytes
+// would split the "Á" of a registry text in two and leave a text no XML can
+// carry.
+TEST_F(Build, TheNatureOfOperationKeepsItsFirst60Characters) {
+  VendaNFe v = test::Venda();
+  v.NatOperacao = [](const std::string&) {
+    return std::string("VENDA DE MERCADORIA EM OPERAÇÃO COM SUBSTITUIÇÃO TRIBUTÁRIA NA CONDIÇÃO DE SUBSTITUTO");
+  };
+  Gera(v);
+  EXPECT_EQ(Doc().Ide.natOp, "VENDA DE MERCADORIA EM OPERAÇÃO COM SUBSTITUIÇÃO TRIBUTÁRIA ");
+}
+
+// The fiscal data module's NF-e component writes the retained-ST fields of
+// a CST 60 item even when they are zero (its design forces them).
+TEST(ModuleComponent, ACst60ItemCarriesItsRetainedStFields) {
+  db::testing::TempFolder raiz{"quinvo-gerar-nfe-modulo"};
+  paths::SetRoot(raiz.Path());
+  nfe::TFiscNFe& comp = *CriaMD_Comum(nullptr)->FiscNFe1;
+  test::PreparaCertificado(comp);
+  VendaNFe v = test::Venda();
+  v.Itens[0].CodSitTrib = "060";
+  const ResultadoNFe r = GerarXMLNFe(v, comp);
+  ASSERT_TRUE(r.Gerada) << r.Mensagem;
+  const std::string xml = comp.NotasFiscais().Items(0).GerarXML();
+  const size_t icms60 = xml.find("<ICMS60>");
+  ASSERT_NE(icms60, std::string::npos) << xml;
+  EXPECT_NE(xml.find("<vBCSTRet>0.00</vBCSTRet>", icms60), std::string::npos) << xml.substr(icms60, 300);
+  delete MD_Comum;
+  paths::ResetRoot();
 }
 
 TEST_F(Build, MonthlyCompanyFolder) {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTableWidget>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -55,6 +58,15 @@ inline void GravaECarregaAjustes(db::Connection& c, const test::Empresa& e, std:
     vendas::testing::GravaECarregaCustomizacao(c, menu);
     vendas::testing::CarregaCustomizacaoMenuGravada();
   });
+}
+
+// Types `chave` into the empty last row of the advance-payment grid, as the
+// clerk does: the cell's editor commits the text to the grid's item.
+void DigitaChave(ui::TStringGrid* g, const std::string& chave) {
+  const int linha = g->RowCount() - 1;
+  ASSERT_EQ(g->Cells(0, linha), "");
+  g->Table()->setCurrentCell(linha, 0);
+  g->Table()->item(linha, 0)->setText(QString::fromStdString(chave));
 }
 
 // The page with stand-ins of the wizard's four buttons.
@@ -236,11 +248,13 @@ TEST_F(PaginaNFe, AdvancePaymentKeysLiveInTheWorkTable) {
   p.f->Show();
   Pick(p.f->ComboBox1, "6-NOTA DE DÉBITO");
   Pick(p.f->ComboBox2, "06-PAGAMENTO ANTECIPADO");
-  for (const std::string& k : {k1, k2}) {
-    p.f->EditAntecPagto->SetText(k);
-    Click(p.f->BitBtnAntecPagto);
-  }
+  EXPECT_TRUE(p.f->DBGrid2->HasOption(ui::goEditing));
+  for (const std::string& k : {k1, k2}) DigitaChave(p.f->DBGrid2, k);
   EXPECT_EQ(LerNFAntecPagto(t), (std::vector<std::string>{k1, k2}));
+  // A key mended in its row is stored mended.
+  p.f->DBGrid2->Table()->item(1, 0)->setText(QString::fromStdString(k2));
+  EXPECT_EQ(LerNFAntecPagto(t), (std::vector<std::string>{k2, k2}));
+  p.f->DBGrid2->Table()->item(1, 0)->setText(QString::fromStdString(k1));
   s.Question("Confirma a exclusão do REGISTRO?").Answer(ui::IDOK);
   Click(p.f->SpeedButton5);
   EXPECT_EQ(LerNFAntecPagto(t), (std::vector<std::string>{k1}));
@@ -357,10 +371,7 @@ TEST_F(PaginaNFe, TheDeleteButtonsTakeThePickedRow) {
   // The last key added is the one the grid stands on.
   Pick(p.f->ComboBox1, "6-NOTA DE DÉBITO");
   Pick(p.f->ComboBox2, "06-PAGAMENTO ANTECIPADO");
-  for (const std::string& k : {k12, k13, k14}) {
-    p.f->EditAntecPagto->SetText(k);
-    Click(p.f->BitBtnAntecPagto);
-  }
+  for (const std::string& k : {k12, k13, k14}) DigitaChave(p.f->DBGrid2, k);
   EXPECT_TRUE(ui::testing::Grab(p.f, (md_screens() / "TVendasWebServiceNFeForm1_NotaDebito.png").string()));
   s.Question("Confirma a exclusão do REGISTRO?").Answer(ui::IDOK);
   Click(p.f->SpeedButton5);
@@ -428,6 +439,14 @@ struct PaginaSefaz : nfe::test::SefazBase {
   }
 };
 
+// The queries of the answer's situation the page makes after the send.
+size_t Consultas(const std::vector<std::string>& pedidos) {
+  return static_cast<size_t>(std::count_if(pedidos.begin(), pedidos.end(), [](const std::string& l) {
+    return l.find("\"service\": \"consulta\"") != std::string::npos ||
+           l.find("\"service\":\"consulta\"") != std::string::npos;
+  }));
+}
+
 TEST_F(PaginaSefaz, AuthorisedGoesToTheMonthFolderAndOpensConcluir) {
   ScriptedDialogs s;
   Pagina p;
@@ -436,6 +455,8 @@ TEST_F(PaginaSefaz, AuthorisedGoesToTheMonthFolderAndOpensConcluir) {
   Click(p.f->SpeedButton3);
   EXPECT_EQ(p.f->StatusRetornoNFe, 100);
   EXPECT_FALSE(p.f->Edit4->Text().empty());
+  // The situation is queried once, although the send brought the protocol.
+  EXPECT_EQ(Consultas(Pedidos()), 1u);
   std::string chave = p.f->Edit3->Text();
   fs::path copia = paths::Resolve("C:\\Quinvo\\XMLNFe\\3_XML_PDF_NFe\\2026\\3\\" + chave + "-nfe.xml");
   EXPECT_TRUE(fs::exists(copia)) << copia;
@@ -457,9 +478,12 @@ TEST_F(PaginaSefaz, DeniedWithoutProtocolKeepsAQueryRetry) {
     s.OnUnexpected = [](const std::string&) {};
     Pagina p;
     Gerada(p);
+    const size_t antes = Consultas(Pedidos());
     Click(p.f->SpeedButton3);
     EXPECT_EQ(std::to_string(p.f->StatusRetornoNFe), codigo);
     EXPECT_EQ(p.f->Edit4->Text(), "");
+    // Without a protocol: the list queried twice, then the key once.
+    EXPECT_EQ(Consultas(Pedidos()) - antes, 3u);
     // Build and send stay closed; CONCLUIR waits for a protocol.
     EXPECT_EQ(p.Estado(), "0000");
     EXPECT_FALSE(p.concluir->Enabled());
@@ -543,10 +567,10 @@ TEST_F(PaginaSefaz, AfterAFailedBuildTheActionsSayToGenerateFirst) {
   EXPECT_NE(p.f->SpeedButton3->Hint().find("Gerar XML"), std::string::npos);
 }
 
-// A document its schemas refuse: the message says in Portuguese what is
-// wrong and what to do, nothing can be previewed, sent or concluded, and
-// VOLTAR takes the clerk back to mend the sale.
-TEST_F(PaginaSefaz, AFailedValidationSaysWhatIsWrongAndOpensTheWayBack) {
+// A document its schemas refuse: the validator's error, with what it found
+// in Portuguese; the handler stops there, "Gerar XML" still on, nothing to
+// send, and the wizard's buttons as they were.
+TEST_F(PaginaSefaz, AFailedValidationShowsTheValidatorsErrorAndStops) {
   ScriptedDialogs s;
   Pagina p;
   Liga(p);
@@ -557,13 +581,13 @@ TEST_F(PaginaSefaz, AFailedValidationSaysWhatIsWrongAndOpensTheWayBack) {
   };
   p.f->Show();
   Pick(p.f->ComboBox1, "1-NFE NORMAL");
-  p.voltar->SetEnabled(false);
+  p.voltar->SetEnabled(true);
+  p.cancelar->SetEnabled(true);
   Click(p.f->SpeedButton1);
   const std::string m = s.LastText();
   EXPECT_EQ(m.rfind("Falha na validação dos dados da nota: 1234", 0), 0u) << m;
   EXPECT_NE(m.find("O elemento NCM tem o valor \"123\", fora do formato exigido"), std::string::npos) << m;
-  EXPECT_NE(m.find("clique em VOLTAR"), std::string::npos) << m;
-  // Only "Gerar XML" answers; the wizard's way back is open, CONCLUIR is not.
+  EXPECT_EQ(m.find("VOLTAR"), std::string::npos) << m;
   EXPECT_EQ(p.Estado(), "1001");
   EXPECT_TRUE(p.voltar->Enabled());
   EXPECT_TRUE(p.cancelar->Enabled());
@@ -571,8 +595,8 @@ TEST_F(PaginaSefaz, AFailedValidationSaysWhatIsWrongAndOpensTheWayBack) {
   EXPECT_TRUE(Pedidos().empty());
 }
 
-// Without schema files the message names the folder it looked in and says
-// to install them there; nothing can be sent.
+// Without schema files the message names the folder it looked in; nothing
+// can be sent.
 TEST_F(PaginaSefaz, WithoutSchemasTheFolderIsNamed) {
   const fs::path vazia = raiz.Path() / "Schemas" / "V400";
   fs::create_directories(vazia);
@@ -583,7 +607,6 @@ TEST_F(PaginaSefaz, WithoutSchemasTheFolderIsNamed) {
   const std::string m = s.LastText();
   EXPECT_EQ(m.rfind("Nenhum arquivo de Schema encontrado na pasta:", 0), 0u) << m;
   EXPECT_NE(m.find(vazia.string()), std::string::npos) << m;
-  EXPECT_NE(m.find("Instale os arquivos de schema da NF-e nessa pasta"), std::string::npos) << m;
   EXPECT_EQ(p.Estado(), "1001");
 }
 
@@ -628,8 +651,8 @@ TEST_F(PaginaSefaz, AFailedSendSaysWhy) {
     EXPECT_EQ(vendas::VendaAtual.NFeEnviada, c.enviada);
     if (!c.enviada)
       for (const auto& l : Pedidos()) EXPECT_EQ(l.find("autorizacao"), std::string::npos) << l;
-    const std::string m = s.LastText();
-    EXPECT_EQ(m.rfind("Falha no envio da NFe!\r\r" + c.motivo, 0), 0u) << m;
+    // The message as the page words it; why, in the answer tab.
+    EXPECT_EQ(s.LastText(), "Falha no envio da NFe!");
     EXPECT_NE(p.f->MemoResp->Text().find(c.motivo), std::string::npos) << p.f->MemoResp->Text();
     EXPECT_EQ(p.Estado(), "1111");
     EXPECT_TRUE(p.voltar->Enabled());

@@ -11,6 +11,8 @@
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "invoicing/nfe_issue/data/venda_do_assistente.h"
+#include "invoicing/nfe_issue/gerar_nfe.h"
+#include "nfe/component/fisc_nfe.h"
 #include "platform/base/text.h"
 #include "platform/db/query.h"
 #include "sales/common/sale_slots.h"
@@ -104,6 +106,40 @@ TEST_F(Assistente, TheIcmsTheBuildComputesGoesBackIntoTheStagedRow) {
   ASSERT_EQ(linhas.size(), 2u);
   EXPECT_DOUBLE_EQ(linhas[0].ValorICMSVenda, 0.0);
   EXPECT_DOUBLE_EQ(linhas[1].ValorICMSVenda, 12.34);
+  ExecutaTrabalho("DELETE FROM VendasItensTMP");
+}
+
+// A Simples Nacional issuer's three-character code gets its origin digit in
+// the staged row itself when the NF-e is built, so the sale is posted with
+// the code the NF-e carries; a four-character code stays as it is.
+TEST_F(Assistente, TheBuildWritesTheSimplesCodeWithItsOriginBackIntoTheStagedRow) {
+  ui::testing::ScriptedDialogs s;
+  s.OnUnexpected = [](const std::string&) {};
+  company_testing::GravaECarregaEmpresa(*MD->ZConnection1, "RegimeTributario = '1 - SIMPLES NACIONAL'");
+  ExecutaTrabalho("DELETE FROM VendasItensTMP");
+  trabalho->TbVendasItensTMP->Open();
+  int lanc = 0;
+  for (const char* cod : {"101", "3102"}) {
+    vendas::ItemVendaTMP l;
+    l.NumeroLanc = ++lanc;
+    l.CodGrupo = "01";
+    l.CodProduto = "P" + std::to_string(lanc);
+    l.CodSitTrib = cod;
+    l.CFOP = "5.102";
+    vendas::AcrescentarItemTMP(*trabalho->TbVendasItensTMP, l);
+  }
+  VendaNFe v = VendaDoAssistente();
+  v.Finalidade = "1-NFE NORMAL";  // as the issue page hands it
+  nfe::TFiscNFe comp;
+  try {
+    GerarXMLNFe(v, comp);
+  } catch (const std::exception&) {
+    // What the later steps need of a real sale is not staged here.
+  }
+  auto linhas = vendas::LerItensTMP(*trabalho->FDConnection1);
+  ASSERT_EQ(linhas.size(), 2u);
+  EXPECT_EQ(linhas[0].CodSitTrib, "0101");
+  EXPECT_EQ(linhas[1].CodSitTrib, "3102");
   ExecutaTrabalho("DELETE FROM VendasItensTMP");
 }
 
