@@ -32,7 +32,8 @@ void Grava(const std::string& configurado, const std::string& imagem, const char
   const std::filesystem::path alvo = paths::Resolve(fixo);
   std::error_code ec;
   if (std::filesystem::is_regular_file(alvo, ec) && Conteudo(alvo) == imagem) return;
-  paths::Ensure(alvo.parent_path());
+  // The image folder belongs to the installation: without it the write
+  // fails and the print that asked for the logo stops.
   if (!os::WriteFileAtomic(alvo, imagem, os::AtomicWrite{}))
     throw Exception("Não foi possível gravar o logotipo em " + std::string(fixo) + ".");
 }

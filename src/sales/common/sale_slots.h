@@ -158,6 +158,9 @@ struct SlotsVenda {
   // Prints the DANFE of the NF-e just issued and writes its PDF; returns the
   // PDF's full name (empty when none was written).
   std::function<std::string()> ImprimirDANFE;
+  // Removes the status-query files of the NF-e loaded in the issue's
+  // component from its folder of generated files.
+  std::function<void()> ApagarConsultasSituacaoNFe;
 
   // ---- filled by the NFS-e issue
   // The national DPS page ("Detalhes NFSe") as CONCLUIR reads it: the NFS-e

@@ -183,6 +183,14 @@ int Acrescenta(const DestinoItens& d, vendas::LinhaLancada lancada) {
   return n;
 }
 
+// The IPI code of the line just posted, asked or set by rule, and the line
+// posted again with it.
+void SituacaoIPIDaLinhaGravada(const DestinoItens& d, const DialogosEntrada& q, const std::string& cfop) {
+  ItemVendaTMP i = vendas::LerItemTMP(*d.itens);
+  vendas::SelecionarCSTIPI(EntradaIPI(d, cfop), i, q.cst_ipi);
+  GravaLinha(*d.itens, i);
+}
+
 // PIS/COFINS CST by the company setting ExibirCSTPISCOFINS; `completa`: the
 // full entry writes the company's rates whatever its CST, the simple one
 // only for CST 02.
@@ -401,9 +409,10 @@ int IncluirItemJX(const ItemCompletoDigitado& e, const DestinoItens& d, const Di
   auto nova_linha = [&](const char* erro) {
     try {
       vendas::LinhaLancada l = vendas::MontarLinhaCompleta(e.campos, ctx, DialogosDaLinha(q), 0);
+      const int linha = Acrescenta(d, std::move(l));
       // Each row the edition launches gets its IPI code like any launch.
-      vendas::SelecionarCSTIPI(EntradaIPI(d, e.campos.CFOP), l.linha, q.cst_ipi);
-      return Acrescenta(d, std::move(l));
+      SituacaoIPIDaLinhaGravada(d, q, e.campos.CFOP);
+      return linha;
     } catch (const std::exception& x) {
       throw Exception(std::string(erro) + x.what());
     }
@@ -761,10 +770,10 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
   } else {
     vendas::LinhaLancada l =
         vendas::MontarLinhaCompleta(g, Contexto(prod ? &prod->lancamento : nullptr), DialogosDaLinha(q), 0);
-    // The IPI code and the posting of the line are steps of the launch too.
+    // The posting of the line and then its IPI code are steps of the launch too.
     try {
-      vendas::SelecionarCSTIPI(EntradaIPI(d, g.CFOP), l.linha, q.cst_ipi);
       n = Acrescenta(d, std::move(l));
+      SituacaoIPIDaLinhaGravada(d, q, g.CFOP);
     } catch (const std::exception& ex) {
       throw Exception(std::string(vendas::kErroLancaItens) + ex.what());
     }
@@ -888,11 +897,8 @@ ResultadoEntrada LancarItemSimplificado(const ItemSimplesDigitado& e, const Dest
     n = Acrescenta(d, vendas::LinhaLancada{std::move(l), std::nullopt});
   }
   if (e.produto && !Quote(d)) TomaEstoque(d, *e.produto, qtde, false);
-  if (d.documento.GerarNotaFiscal || d.cliente.LancamentoNotaFiscal || Ajuste("IntegrarModulosAcessRapido") == "Sim") {
-    ItemVendaTMP i = vendas::LerItemTMP(ds);
-    vendas::SelecionarCSTIPI(EntradaIPI(d, i.CFOP), i, q.cst_ipi);
-    GravaLinha(ds, i);
-  }
+  if (d.documento.GerarNotaFiscal || d.cliente.LancamentoNotaFiscal || Ajuste("IntegrarModulosAcessRapido") == "Sim")
+    SituacaoIPIDaLinhaGravada(d, q, vendas::LerItemTMP(ds).CFOP);
   CSTPISCOFINS(d, q, false);
   if (d.documento.GerarVale) CopiaValeSimples(d, vendas::LerItemTMP(ds), g);
   return Recalcula(d, n);

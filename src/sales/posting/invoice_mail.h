@@ -15,7 +15,8 @@ namespace quinvo::vendas {
 std::string PastaNFeEmpresa(std::string_view pasta_xml_nfe, int cod_empresa, std::string_view separar_mensal,
                             const Date& hoje);
 
-// The public NF-e consultation page named in the mail.
+// The public NF-e consultation page named in the mail when the installation
+// setting EnderecoConsultaNFe gives none.
 inline constexpr std::string_view kEnderecoConsultaNFe = "https://www.nfe.fazenda.gov.br/portal/consultaRecaptcha.aspx";
 
 // The client tag of file names: the first 10 characters of the name without

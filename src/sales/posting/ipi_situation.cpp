@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/system/globals.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "sales/posting/data/sql_rows.h"
@@ -87,15 +88,16 @@ std::vector<std::string> CarregarNCMs(db::Connection& c) {
 
 std::vector<std::string> CarregarUnidades(db::Connection& c) {
   std::vector<std::string> r;
-  bool vazia = false;
+  // The shared dialog flag tells whether an empty unit was met.
+  RetornoDialogo = 0;
   for (const sql::Linha& l : sql::Consulta(c, "SELECT Unidade FROM CadUnidades")) {
     const std::string u = l[0].IsNull() ? std::string() : text::TrimRight(l[0].ToText());
     if (u.empty())
-      vazia = true;
+      RetornoDialogo = 1;
     else
       r.push_back(u);
   }
-  if (vazia) sql::Executa(c, "DELETE FROM CadUnidades WHERE Unidade IS NULL");
+  if (RetornoDialogo == 1) sql::Executa(c, "DELETE FROM CadUnidades WHERE Unidade IS NULL");
   return r;
 }
 

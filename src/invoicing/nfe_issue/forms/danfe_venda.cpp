@@ -20,12 +20,18 @@ std::string ImprimirDANFEVenda() {
   comp.DANFE()->ImprimirDANFE(nota);
   m.TipoReport(ExtraiCampo(113, "|", TextoEmpresa));
   comp.DANFE()->ImprimirDANFEPDF(nota);
+  return comp.DANFE()->ArquivoPDF();
+}
+
+void ApagarConsultasSituacaoNFeVenda() {
+  if (!MD_Comum) return;
+  nfe::TFiscNFe& comp = *MD_Comum->FiscNFe1;
+  if (comp.NotasFiscais().Count() == 0) return;
   // The answers of status queries made while issuing are not kept.
-  const std::string chave = dfe::RemoverPrefixoChave(nota->infNFe.ID);
+  const std::string chave = dfe::RemoverPrefixoChave(comp.NotasFiscais().Items(0).NFe().infNFe.ID);
   const std::filesystem::path pasta = paths::Resolve(comp.Configuracoes().Arquivos().PathSalvar());
   std::error_code ec;
   for (const char* sufixo : {"-ped-sit.xml", "-sit.xml"}) std::filesystem::remove(pasta / (chave + sufixo), ec);
-  return comp.DANFE()->ArquivoPDF();
 }
 
 }  // namespace quinvo::invoicing

@@ -820,6 +820,7 @@ void RegistraPaginaNFe() {
     return VendasWebServiceNFeForm1;
   };
   vendas::Slots().ImprimirDANFE = [] { return ImprimirDANFEVenda(); };
+  vendas::Slots().ApagarConsultasSituacaoNFe = [] { ApagarConsultasSituacaoNFeVenda(); };
 }
 
 }  // namespace quinvo::invoicing

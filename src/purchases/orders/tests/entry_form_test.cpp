@@ -750,6 +750,7 @@ TEST_F(EntryForm, ThePrintTakesTheSupplierCodesTheStoredLogoAndTheDialogTheCompa
   const std::filesystem::path raiz = std::filesystem::path(TestOutput()) / "purchase" / "root-logo";
   std::filesystem::remove_all(raiz);
   std::filesystem::create_directories(raiz / "TMP");
+  std::filesystem::create_directories(raiz / "Imagens");
   paths::SetRoot(raiz);
   ScriptedDialogs s;
   Executa("DELETE FROM CadProdutos");

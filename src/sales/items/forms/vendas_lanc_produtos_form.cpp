@@ -84,16 +84,8 @@ TVendasLancProdutosForm1::TVendasLancProdutosForm1(TComponent *owner)
   Label4->SetEnabled(barras);
   Edit3->SetEnabled(barras);
   DBGrid1->Columns()[1]->Visible = barras;
-  // "Prazo Entrega" is chosen from its pick list (or typed). The view counts
-  // only the columns shown, so its place follows the barcode column's.
-  {
-    int vista = 0;
-    for (int i = 0; i < kColunaPrazo; ++i)
-      if (DBGrid1->Columns()[i]->Visible)
-        ++vista;
-    registries::PoeListaDeEscolha(DBGrid1->View(), vista,
-                                  {"IMEDIATO", "SOB CONSULTA", "ISVP"});
-  }
+  // "Prazo Entrega" is chosen from its pick list (or typed).
+  ListaDaGrade(kColunaPrazo, {"IMEDIATO", "SOB CONSULTA", "ISVP"});
   // The product picker lives as long as the page.
   vendas::Chama(vendas::Slots().CriarProdutosVenda, static_cast<ui::TForm *>(this));
   OrigemChamada = "VLP";
@@ -212,6 +204,22 @@ TMenuItem* TVendasLancProdutosForm1::Comando(std::string_view nome) const {
 
 // ---- state of the page ------------------------------------------------------
 
+void TVendasLancProdutosForm1::ListaDaGrade(int coluna,
+                                           std::vector<std::string> itens) {
+  // The view counts only the columns shown, so a column's place follows the
+  // barcode column's.
+  int vista = 0;
+  for (int i = 0; i < coluna; ++i)
+    if (DBGrid1->Columns()[i]->Visible)
+      ++vista;
+  QAbstractItemView *view = DBGrid1->View();
+  auto *antiga = dynamic_cast<registries::ListaDeEscolha *>(
+      view->itemDelegateForColumn(vista));
+  registries::PoeListaDeEscolha(view, vista, std::move(itens));
+  if (antiga)
+    antiga->deleteLater();
+}
+
 void TVendasLancProdutosForm1::CarregaListas(vendas::ListaItens qual) {
   using vendas::ListaItens;
   if (!MD || !MD->ZConnection1 || !MD->ZConnection1->Connected())
@@ -225,6 +233,7 @@ void TVendasLancProdutosForm1::CarregaListas(vendas::ListaItens qual) {
       for (const std::string &n : ncms)
         b->Items().Add(n);
     }
+    ListaDaGrade(kColunaNCM, ncms);
   }
   if (qual == ListaItens::kTodas || qual == ListaItens::kCFOPs) {
     // The CFOPs of the operation type that the movement and the states of
@@ -242,6 +251,7 @@ void TVendasLancProdutosForm1::CarregaListas(vendas::ListaItens qual) {
       for (const std::string &x : cfops)
         b->Items().Add(x);
     }
+    ListaDaGrade(kColunaCFOP, cfops);
   }
   if (qual == ListaItens::kTodas || qual == ListaItens::kUnidades) {
     const std::vector<std::string> unidades = vendas::CarregarUnidades(c);
@@ -250,6 +260,7 @@ void TVendasLancProdutosForm1::CarregaListas(vendas::ListaItens qual) {
       for (const std::string &u : unidades)
         b->Items().Add(u);
     }
+    ListaDaGrade(kColunaUnidade, unidades);
   }
 }
 

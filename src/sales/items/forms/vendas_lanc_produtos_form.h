@@ -123,6 +123,8 @@ private:
   void AplicaFormatos();
   void AposLancar(ui::TEdit *foco, bool recarregar);
   void CarregaListas(vendas::ListaItens qual = vendas::ListaItens::kTodas);
+  // The pick list of grid column `coluna` (from 0, as defined).
+  void ListaDaGrade(int coluna, std::vector<std::string> itens);
   void CorLinha(const ui::TRect &rect, int col, ui::TColumn *coluna,
                 ui::TGridDrawState estado);
   std::string AliquotaCliente() const;

@@ -19,7 +19,10 @@ namespace quinvo::sales::lanc_produtos {
 using ui::TColor;
 
 inline constexpr TColor kFundoGrupo = 16382457;
-// The grid's delivery-term column.
+// The grid's unit, NCM, CFOP and delivery-term columns.
+inline constexpr int kColunaUnidade = 3;
+inline constexpr int kColunaNCM = 5;
+inline constexpr int kColunaCFOP = 7;
 inline constexpr int kColunaPrazo = 18;
 // The page and its groups (header, entry groups, grid) share one width.
 inline constexpr int kLarguraPagina = 992;

@@ -35,6 +35,7 @@
 #include "sales/items/data/query_rows.h"
 #include "sales/items/forms/ibscbs_full_form.h"
 #include "sales/items/forms/ibscbs_short_form.h"
+#include "sales/items/forms/item_commands.h"
 #include "sales/items/forms/item_detail_dialogs.h"
 #include "sales/items/forms/tabelas_reforma_form.h"
 #include "sales/items/forms/tax_code_dialogs.h"
@@ -335,8 +336,25 @@ TEST_F(LancProdutosTest, ANewSaleClosesTheQueriesAndWorkTablesOfTheLastOne) {
   EXPECT_EQ(md_->TbVendasItensTMP->FieldByName("ValorTotalItem")->DisplayFormat, "###,##0.0");
 }
 
+// What the grid column of work-table field `campo` offers in its pick list.
+std::vector<std::string> ListaDaColuna(TVendasLancProdutosForm1 &f, const std::string &campo) {
+  for (int i = 0; i < f.DBGrid1->ColumnCount(); ++i)
+    if (f.DBGrid1->VisibleColumn(i)->FieldName == campo)
+      return registries::testing::ItensDaLista(f.DBGrid1->View(), i);
+  ADD_FAILURE() << campo << " is not shown";
+  return {};
+}
+
+std::vector<std::string> ItensDe(TComboBox *b) {
+  std::vector<std::string> r;
+  for (int i = 0; i < b->Items().Count(); ++i)
+    r.push_back(b->Items()[i]);
+  return r;
+}
+
 // The delivery term of a grid row is chosen from its pick list, whether or
-// not the barcode column is shown before it.
+// not the barcode column is shown before it; the unit and NCM columns offer
+// the lists of the entry boxes.
 TEST_F(LancProdutosTest, TheDeliveryTermColumnOffersItsPickList) {
   for (const char *valor : {"Sim", "Não"}) {
     SCOPED_TRACE(valor);
@@ -352,8 +370,12 @@ TEST_F(LancProdutosTest, TheDeliveryTermColumnOffersItsPickList) {
     ASSERT_GE(coluna, 0);
     EXPECT_EQ(registries::testing::ItensDaLista(v, coluna),
               (std::vector<std::string>{"IMEDIATO", "SOB CONSULTA", "ISVP"}));
-    // No other column has one.
+    // The column before it has none.
     EXPECT_EQ(registries::testing::EditorDaCelula(v, 0, coluna - 1), nullptr);
+    ASSERT_GT(f.ComboBox1->Items().Count(), 0);
+    EXPECT_EQ(ListaDaColuna(f, "Unidade"), ItensDe(f.ComboBox1));
+    ASSERT_GT(f.ComboBox2->Items().Count(), 0);
+    EXPECT_EQ(ListaDaColuna(f, "NCM"), ItensDe(f.ComboBox2));
     registries::testing::EscolheNaCelula(v, 0, coluna, "ISVP");
     db::Table *tmp = md_->TbVendasItensTMP;
     if (tmp->State() != db::DataSetState::Browse)
@@ -635,6 +657,9 @@ TEST_F(LancProdutosTest, TheCfopListsFollowTheMovementAndTheStates) {
       ASSERT_EQ(b->Items().Count(), c.cfop ? 1 : 0);
       if (c.cfop) EXPECT_EQ(b->Items()[0], c.cfop);
     }
+    // The grid's CFOP column offers the same list.
+    EXPECT_EQ(ListaDaColuna(f, "CFOP"),
+              c.cfop ? std::vector<std::string>{c.cfop} : std::vector<std::string>{});
   }
   cli->Close();
 }
@@ -1444,6 +1469,33 @@ TEST_F(LancProdutosTest, TheEntryAsksTheActivityCodeWithNoneChosen) {
     ASSERT_EQ(vendas::LerItensTMP(*md_->FDConnection1).size(), 1u);  // the second entry merged
     EXPECT_EQ(codigos(), std::vector<std::string>{std::string("1 P1 ") + esperado});
   }
+}
+
+// The IPI code is asked for the line already posted: the grid holds it while
+// the dialog is open, and the choice is stored on it.
+TEST_F(LancProdutosTest, TheIpiCodeIsAskedAfterTheLineIsPosted) {
+  Empresa("TipoEmpresa = '1 - INDÚSTRIA', ExibirCSTIPI = 'SIM'");
+  Regime(3);
+  cliente_.Movimento = "SAÍDA";
+  TVendasLancProdutosForm1 &f = Pagina();
+  f.Perguntas.cst_ipi = &PerguntarCSTIPI;
+  ScriptedDialogs s;
+  size_t linhas_no_dialogo = 0;
+  s.Modal<TVendasCSTIPIForm1>([&](TVendasCSTIPIForm1 &d) {
+    linhas_no_dialogo = vendas::LerItensTMP(*md_->FDConnection1).size();
+    Pick(d.ComboBox1, 0);
+    ui::testing::Type(d.ComboBox2, "999");
+    Click(d.BitBtn1);
+  });
+  f.Edit7->SetText("LIVRE1");
+  Digita(f, "1", "10");
+  Click(f.BitBtn1);
+  s.ExpectAllUsed();
+  EXPECT_EQ(linhas_no_dialogo, 1u);
+  const auto itens = vendas::LerItensTMP(*md_->FDConnection1);
+  ASSERT_EQ(itens.size(), 1u);
+  EXPECT_EQ(itens[0].CSTIPI_NFe, "50");
+  EXPECT_EQ(itens[0].cEnqIPI_NFe, "999");
 }
 
 TEST_F(LancProdutosTest, TheToolsMenuActsOnTheGridsRow) {

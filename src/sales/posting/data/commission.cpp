@@ -126,8 +126,15 @@ void GravarComissaoVenda(db::Connection& c, int cod_empresa, int numero_venda, c
                  {cod_empresa, vendedor->CodVendedor, numero_venda, (*h)[0],
                   sql::TextoOuNulo(sql::Primeiros(Txt((*h)[1]), 54)), (*h)[2], total,
                   total * vendedor->Comissao / 100, (*h)[4]});
-    if (vendedor_detalhes.empty())
-      sql::GravaLinha(c, "VendasComp", {{"NumeroVenda", numero_venda}}, {{"Vendedor", vendedor->Vendedor}});
+    // The seller chosen goes to the details it was looked for in: those of
+    // the launch the items came from when it has them, else the sale's own.
+    if (vendedor_detalhes.empty()) {
+      int detalhes = numero_venda;
+      if (origem && origem->Etiqueta != kEtiquetaReutilizado &&
+          sql::Primeira(c, "SELECT FIRST 1 1 FROM VendasComp WHERE NumeroVenda = ?", {origem->NumeroVenda}))
+        detalhes = origem->NumeroVenda;
+      sql::GravaLinha(c, "VendasComp", {{"NumeroVenda", detalhes}}, {{"Vendedor", vendedor->Vendedor}});
+    }
   } catch (const std::exception&) {
     // The commission never stops a conclusion.
   }

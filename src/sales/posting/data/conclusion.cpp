@@ -41,17 +41,6 @@ void Passo(const std::function<void()>& passo) {
   if (passo) passo();
 }
 
-// Runs an after-step whose failure is reported and the conclusion goes on.
-void Protegido(const AcoesConclusao& a, const std::function<void()>& passo, std::string_view o_que) {
-  if (!passo) return;
-  try {
-    passo();
-  } catch (const EAbort&) {
-  } catch (const std::exception& e) {
-    Mostra(a, "A venda foi gravada, mas houve uma falha " + std::string(o_que) + ":\r\r" + e.what());
-  }
-}
-
 std::string Campo(int n, const std::string& texto) { return ExtraiCampo(n, "|", texto); }
 
 // Runs a step of a failed storing: the storing's own error follows it, so a
@@ -262,7 +251,9 @@ void ImprimeNFSe(const ContextoVenda& ctx, const VendaEmCurso& venda, const Acoe
   if (nacional && a.nfse_confirmada) n.ArquivoXML = a.nfse_confirmada().ArquivoXML;
   n.PastaMunicipal = PastaNFSeMunicipal(PastaXMLNFe, ctx.CodEmpresa);
   n.PastaNacional = PastaNFSeNacional(PastaXMLNFe, ctx.CodEmpresa);
-  Protegido(a, [&] { a.imprimir_enviar_nfse(n); }, "ao imprimir a NFS-e ou enviar o e-mail");
+  // Print, PDF and mail report their own failures; a failure past them (the
+  // company read again) ends the conclusion before the reset.
+  Passo([&] { a.imprimir_enviar_nfse(n); });
 }
 
 // ---- An NF-e, quote, order or voucher ----

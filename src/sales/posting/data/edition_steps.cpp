@@ -28,20 +28,44 @@ db::Value DataFabricacao(const db::Value& v) {
   }
 }
 
+constexpr const char* kSelecaoCertificadoLocal =
+    "SELECT NumeroLanc, CodGrupo, CodProduto, NumLote, ItemTestado, MetodoTestado, Unidade, Especificacao, "
+    "Resultado, Validade, DtFabricacao FROM VendasItensCert_QW";
+
+// The certificate values of a local work row, as stored.
+sql::Campos ValoresCertificado(const sql::Linha& l) {
+  sql::Campos valores;
+  for (size_t i = 0; i < std::size(kColunasCertificado); ++i) valores.emplace_back(kColunasCertificado[i], l[3 + i]);
+  valores.emplace_back("DtFabricacao", DataFabricacao(l[10]));
+  return valores;
+}
+
 }  // namespace
 
-void GravarCertificadosQuelvix(db::Connection& principal, db::Connection& local, int numero_venda) {
+void GravarCertificadoQuelvixDaLinha(db::Connection& principal, db::Connection& local, int numero_venda,
+                                     const ItemVendaTMP& linha) {
+  if (!sql::ExisteTabela(local, "VendasItensCert_QW")) return;
+  const auto l = sql::Primeira(local, std::string(kSelecaoCertificadoLocal) +
+                                          " WHERE NumeroLanc = ? AND RTRIM(CodGrupo) = ? AND RTRIM(CodProduto) = ?",
+                               {linha.NumeroLanc, linha.CodGrupo, linha.CodProduto});
+  if (!l) return;
+  sql::GravaLinha(principal, "VendasItensCert_QW",
+                  {{"NumeroVenda", numero_venda},
+                   {"NumeroLanc", linha.NumeroLanc},
+                   {"CodGrupo", sql::TextoOuNulo(linha.CodGrupo)},
+                   {"CodProduto", sql::TextoOuNulo(linha.CodProduto)}},
+                  ValoresCertificado(*l));
+}
+
+void GravarCertificadosQuelvix(db::Connection& principal, db::Connection& local, int numero_venda,
+                               const std::function<void()>& processa_mensagens) {
   sql::Executa(principal, "DELETE FROM VendasItensCert_QW WHERE NumeroVenda = ?", {numero_venda});
-  const auto linhas = sql::Consulta(local, "SELECT NumeroLanc, CodGrupo, CodProduto, NumLote, ItemTestado, "
-                                           "MetodoTestado, Unidade, Especificacao, Resultado, Validade, DtFabricacao "
-                                           "FROM VendasItensCert_QW ORDER BY rowid");
+  const auto linhas = sql::Consulta(local, std::string(kSelecaoCertificadoLocal) + " ORDER BY rowid");
   for (const sql::Linha& l : linhas) {
+    if (processa_mensagens) processa_mensagens();
     const db::Value grupo = sql::TextoOuNulo(l[1].IsNull() ? "" : text::TrimRight(l[1].ToText()));
     const db::Value produto = sql::TextoOuNulo(l[2].IsNull() ? "" : text::TrimRight(l[2].ToText()));
-    const db::Value data = DataFabricacao(l[10]);
-    sql::Campos valores;
-    for (size_t i = 0; i < std::size(kColunasCertificado); ++i) valores.emplace_back(kColunasCertificado[i], l[3 + i]);
-    valores.emplace_back("DtFabricacao", data);
+    const sql::Campos valores = ValoresCertificado(l);
     sql::GravaLinha(principal, "VendasItensCert_QW",
                     {{"NumeroVenda", numero_venda}, {"NumeroLanc", l[0]}, {"CodGrupo", grupo}, {"CodProduto", produto}},
                     valores);

@@ -19,7 +19,16 @@ namespace quinvo::vendas {
 // null, empty or "30/12/1899" stored as null) and gives a registered product
 // without certificate defaults the work row's values. Runs in the caller's
 // transactions; errors reach the caller.
-void GravarCertificadosQuelvix(db::Connection& principal, db::Connection& local, int numero_venda);
+// `processa_mensagens` runs at each work row.
+void GravarCertificadosQuelvix(db::Connection& principal, db::Connection& local, int numero_venda,
+                               const std::function<void()>& processa_mensagens = {});
+
+// The certificate row of one stored line of an invoice: the local
+// certificate work row of the line (by NumeroLanc, CodGrupo and CodProduto),
+// when there is one, updates the stored row of the same item key or is
+// inserted. Nothing without a local certificate table or row.
+void GravarCertificadoQuelvixDaLinha(db::Connection& principal, db::Connection& local, int numero_venda,
+                                     const ItemVendaTMP& linha);
 
 // The JX questions and prints, in order: the service order, then the
 // certificate of conformity of an invoice whose lines carry CFOP 5.902

@@ -13,6 +13,7 @@
 #include "platform/db/generator.h"
 #include "sales/common/status_codes.h"
 #include "sales/posting/data/document_counters.h"
+#include "sales/posting/data/edition_steps.h"
 #include "sales/posting/data/sale_storing.h"
 #include "sales/posting/data/sql_rows.h"
 #include "sales/posting/data/tax_reform_rows.h"
@@ -63,6 +64,7 @@ OpcoesGravacaoItens OpcoesItens(const ContextoVenda& ctx, const VendaEmCurso& ve
       documento ? "Numero Venda: " + std::to_string(numero) : "NFe " + venda.NumeroDocumentoVenda;
   o.gravar_tributos_rt = ctx.gravar_tributos_rt;
   o.ordem_servico_jx = documento && ExtraiCampo(1, "|", ctx.TextoCustomizacao) == "JX";
+  o.certificados_quelvix = !documento && ExtraiCampo(1, "|", ctx.TextoCustomizacao) == "Quelvix";
   o.processa_mensagens = ctx.processa_mensagens;
   return o;
 }
@@ -255,6 +257,7 @@ bool CFOPSemPISCOFINSGravado(std::string_view cfop) { return Em(kCFOPSemPIS, cfo
 void GravarItensVenda(db::Connection& principal, db::Connection& local, int numero_venda,
                       const std::vector<ItemVendaTMP>& itens, const OpcoesGravacaoItens& o) {
   const bool tem_osjx = sql::ExisteTabela(principal, "VendasItensOSJX");
+  const bool certificados = o.certificados_quelvix && sql::ExisteTabela(principal, "VendasItensCert_QW");
   ColunasTributosRT colunas_rt;
   // A product has one movement row per sale: several lines of it in the
   // sale add up there (the last line alone would record only its own
@@ -277,6 +280,7 @@ void GravarItensVenda(db::Connection& principal, db::Connection& local, int nume
       }
       GravaMovimentoEstoque(principal, numero_venda, m->second, o);
     }
+    if (certificados) GravarCertificadoQuelvixDaLinha(principal, local, numero_venda, i);
     if (const auto v = LerVinculoItem(i.NumVendaItem); v && v->Juntado && v->NumeroVenda != numero_venda)
       RetiraDaOrigem(principal, *v, tem_osjx);
     if (o.gravar_tributos_rt)
@@ -305,9 +309,11 @@ void DevolverEstoqueDosItens(db::Connection& c, const std::vector<ItemVendaTMP>&
   }
 }
 
-void FecharLancamentosJuntados(db::Connection& c, const std::vector<ItemVendaTMP>& itens, int numero_venda) {
+void FecharLancamentosJuntados(db::Connection& c, const std::vector<ItemVendaTMP>& itens, int numero_venda,
+                               const std::function<void()>& processa_mensagens) {
   const bool tem_osjx = sql::ExisteTabela(c, "VendasItensOSJX");
   for (const ItemVendaTMP& i : itens) {
+    if (processa_mensagens) processa_mensagens();
     const auto v = LerVinculoItem(i.NumVendaItem);
     if (!v || !v->Juntado || v->NumeroVenda == numero_venda) continue;
     if (sql::Primeira(c, "SELECT FIRST 1 1 FROM VendasItens WHERE NumeroVenda = ?", {v->NumeroVenda})) continue;

@@ -28,6 +28,9 @@ struct OpcoesGravacaoItens {
   bool gravar_tributos_rt = false;
   // The edition "JX" stores a document's lines with their service-order data.
   bool ordem_servico_jx = false;
+  // The edition "Quelvix" stores an invoice's lines with their analysis
+  // certificate rows.
+  bool certificados_quelvix = false;
   // Called at each work line (keeps the window alive while storing).
   std::function<void()> processa_mensagens;
 };
@@ -51,7 +54,8 @@ void DevolverEstoqueDosItens(db::Connection& c, const std::vector<ItemVendaTMP>&
 // The launches whose lines all came into sale `numero_venda` are closed:
 // their details go and their header becomes "EXC", with an audit record
 // naming both sales.
-void FecharLancamentosJuntados(db::Connection& c, const std::vector<ItemVendaTMP>& itens, int numero_venda);
+void FecharLancamentosJuntados(db::Connection& c, const std::vector<ItemVendaTMP>& itens, int numero_venda,
+                               const std::function<void()>& processa_mensagens = {});
 
 // Numbers the work lines 1..n in their order, with their tax-reform and
 // voucher rows; true when a number changed. Runs in the caller's transaction.

@@ -51,10 +51,15 @@ void PreparaDANFSe(const vendas::NFSeConcluida& n) {
   p.AlterarEscalaPadrao = escala == "Sim" || escala.empty();
   p.NovaEscala = ui::Screen->PixelsPerInch();
   p.Logo = Campo(74);
+  p.Prefeitura = Campo(75);
   const std::string pasta = n.Movimento == "NFSe" ? n.PastaMunicipal : n.PastaNacional;
   paths::Ensure(paths::Resolve(pasta));
   p.SetPathPDF(pasta);
+  // The printer is shared with the other DANFSe prints: the kind, the city
+  // and the cancelled mark of an earlier print do not carry over.
+  p.TipoDANFSE = n.nacional ? prints::tpPadraoNacional : prints::tpGeral;
   p.MostraStatus = false;
+  p.Cancelada = false;
   p.ExpandeLogoMarca = Campo(51) == "Sim";
   p.Sistema = core::LeConfiguracao("SistemaDANFSe", kSistemaPadrao);
 }

@@ -449,7 +449,7 @@ void GravaVendaComItensNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda, cons
     GravarVendaDocumentoNaTransacao(ctx, venda);
   }
   GravarComissaoDaVenda(ctx, p, itens);
-  if (p.quelvix) GravarCertificadosQuelvix(*ctx.principal, *ctx.local, quinvo::NumeroVendaAtual);
+  if (p.quelvix) GravarCertificadosQuelvix(*ctx.principal, *ctx.local, quinvo::NumeroVendaAtual, ctx.processa_mensagens);
   NumeraDocumento(ctx, venda, p.numero_livre);
   // The invoice counter is not advanced here: it was taken with the header,
   // under its lock (the number step of the invoice), so that the number and
@@ -457,7 +457,7 @@ void GravaVendaComItensNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda, cons
   if (p.denegada) {
     DevolverEstoqueDosItens(*ctx.principal, itens);
   }
-  FecharLancamentosJuntados(*ctx.principal, itens, quinvo::NumeroVendaAtual);
+  FecharLancamentosJuntados(*ctx.principal, itens, quinvo::NumeroVendaAtual, ctx.processa_mensagens);
 }
 
 // The voucher count of the client and the independent number of a quote,

@@ -116,8 +116,10 @@ void DanfeEEmail(const ContextoVenda& ctx, const VendaEmCurso& venda) {
     std::filesystem::create_directories(paths::Resolve(pasta), ec);
     RenomearPDFNFe(pasta, ctx.tela.EmissaoNFe.ChaveAcesso, venda.NumeroDocumentoVenda);
   }
+  // The public consultation page: installation setting EnderecoConsultaNFe.
   EmailVenda e = EmailNFe(ctx.cliente.Nome, venda.NumeroDocumentoVenda, ctx.tela.EmissaoNFe.ChaveAcesso,
-                          ctx.tela.EmissaoNFe.Protocolo, pasta, kEnderecoConsultaNFe);
+                          ctx.tela.EmissaoNFe.Protocolo, pasta,
+                          core::LeConfiguracao("EnderecoConsultaNFe", kEnderecoConsultaNFe));
   AnexosEdicaoNFe(
       *ctx.principal, CampoCustomizacao(1), quinvo::NumeroVendaAtual, ctx.cliente.Nome, venda.NumeroDocumentoVenda,
       [](const std::string& arquivo) {
@@ -129,6 +131,9 @@ void DanfeEEmail(const ContextoVenda& ctx, const VendaEmCurso& venda) {
       },
       e.anexos);
   e.copia = EmailTransportadora(*ctx.principal, ctx.tela.DetalhesNFe.Transportadora);
+  Chama(Slots().ApagarConsultasSituacaoNFe);
+  // The wait window shows until the e-mail form has loaded its address lists.
+  core::TEsperaScope espera;
   MostraEmail(e, "NFe", quinvo::NumeroVendaAtual, ctx.tela.DetalhesNFe.Transportadora);
 }
 

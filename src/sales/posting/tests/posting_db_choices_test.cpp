@@ -56,6 +56,9 @@ TEST_F(PostingDatabaseTest, StoredLogosFillTheFixedFilesOfTheCompanyInUse) {
   grava(2, "jpg-danfe-2", "jpg-orc-2");
   const auto fixo = pasta_.Path() / "Imagens" / "LogoDanfe.jpg";
   const auto fixo_orc = pasta_.Path() / "Imagens" / "LogoOrcPed.jpg";
+  // Without the installation's image folder the write fails and reaches the print.
+  EXPECT_THROW(GravarLogosEmpresa(banco_->Conexao(), 1, "", ""), Exception);
+  EXPECT_FALSE(std::filesystem::exists(fixo.parent_path()));
   std::filesystem::create_directories(fixo.parent_path());
   auto le = [](const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);

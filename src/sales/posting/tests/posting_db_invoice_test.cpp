@@ -13,7 +13,8 @@ TEST_F(PostingDatabaseTest, AnAuthorisedInvoiceIsStoredWholeAndTheWizardStartsAg
   PreparaNFe(100);
   const TelaVenda tela = TelaNFe();
   ContextoVenda ctx = Contexto(tela);
-  // The window is kept alive at each line stored.
+  // The window is kept alive at each line stored and at each line the
+  // closing of merged launches looks at.
   int mensagens_processadas = 0;
   ctx.processa_mensagens = [&] { ++mensagens_processadas; };
   // The origin tag each step runs under: the recalculation, the finishing, the DANFE.
@@ -26,7 +27,7 @@ TEST_F(PostingDatabaseTest, AnAuthorisedInvoiceIsStoredWholeAndTheWizardStartsAg
   a.finalizar_documento = [&] { origens.push_back(OrigemChamada); };
   a.imprimir_danfe = [&] { origens.push_back(OrigemChamada); };
   ConcluirVendaCom(ctx, VendaAtual, a);
-  EXPECT_EQ(mensagens_processadas, 2);
+  EXPECT_EQ(mensagens_processadas, 4);
   EXPECT_EQ(origens, (std::vector<std::string>{"VLP", "V1", "NFe"}));
 
   const int venda = quinvo::NumeroVendaAtual;
@@ -143,6 +144,33 @@ TEST_F(PostingDatabaseTest, QuelvixCertificatesAreStoredOncePerWorkRowWithTheSal
   EXPECT_EQ(Valor("SELECT Resultado FROM CadProdutosCert_QW WHERE CodProduto = 'P1'").ToText().substr(0, 8), "APROVADO");
   EXPECT_EQ(Conta("CadProdutosCert_QW", "CodProduto = 'P2'"), 1);
   EXPECT_EQ(Valor("SELECT NumLote FROM CadProdutosCert_QW WHERE CodProduto = 'P2'").ToText().substr(0, 6), "ANTIGO");
+}
+
+// The invoice's item step writes each line's certificate row itself, so an
+// entry invoice (whose conclusion has no certificate step) keeps them too.
+TEST_F(PostingDatabaseTest, AnEntryInvoiceOfTheQuelvixEditionStoresTheCertificatesOfItsLines) {
+  TMD_QW qw(nullptr, &banco_->Conexao(), &Local());
+  Customiza("ExibirModulos = 'Quelvix'");
+  sql::Executa(Local(), "INSERT INTO VendasItensCert_QW (NumeroLanc, CodGrupo, CodProduto, NumLote, Resultado, "
+                        "DtFabricacao) VALUES (1, '01', 'P1', 'L-1', 'APROVADO', '1899-12-30')");
+  sql::Executa(Local(), "INSERT INTO VendasItensCert_QW (NumeroLanc, CodGrupo, CodProduto, NumLote, DtFabricacao) "
+                        "VALUES (2, '01', 'P2', 'L-2', '2026-02-01')");
+  PreparaNFe(100);
+  TelaVenda tela = TelaNFe();
+  tela.Cliente.Movimento = "ENTRADA";
+  ContextoVenda ctx = Contexto(tela);
+  GravarVendaNF(ctx, VendaAtual);
+  const std::string venda = std::to_string(quinvo::NumeroVendaAtual);
+  EXPECT_EQ(Conta("VendasItensCert_QW", "NumeroVenda = " + venda), 2);
+  EXPECT_TRUE(Valor("SELECT DtFabricacao FROM VendasItensCert_QW WHERE NumeroLanc = 1").IsNull());
+  EXPECT_EQ(Valor("SELECT DtFabricacao FROM VendasItensCert_QW WHERE NumeroLanc = 2").ToDate(), (Date{2026, 2, 1}));
+  // Stored again: the line's row is updated, not doubled.
+  sql::Executa(Local(), "UPDATE VendasItensCert_QW SET NumLote = 'L-1B' WHERE NumeroLanc = 1");
+  VendaAtual.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
+  ctx = Contexto(tela);
+  GravarVendaNF(ctx, VendaAtual);
+  EXPECT_EQ(Conta("VendasItensCert_QW", "NumeroVenda = " + venda), 2);
+  EXPECT_EQ(Valor("SELECT NumLote FROM VendasItensCert_QW WHERE NumeroLanc = 1").ToText().substr(0, 4), "L-1B");
 }
 
 TEST(EdicaoJX, TheConformityCertificateIsOfferedForAReturnAfterIndustrialisation) {

@@ -10,6 +10,17 @@ namespace {
 
 using namespace testing;
 
+// A municipal NFS-e of 1.000,00 staged on the wizard's last page, as number 31.
+TelaVenda NFSeMunicipalNaUltimaPagina() {
+  TelaVenda tela;
+  tela.Cliente.Movimento = "NFSe";
+  tela.Servicos = {true, "CNAE PRINCIPAL|6201501|0107", "2", "1.000,00", "20,00", "Desenvolvimento"};
+  tela.NFSe = {true, "1-Tributado no município", "55", "9988", "AB12"};
+  VendaAtual.NumeroDocumentoVenda = "31";
+  VendaAtual.PaginaVenda = 4;
+  return tela;
+}
+
 TEST_F(PostingDatabaseTest, AServiceInvoiceStoresOneLineAndAdvancesTheRpsCounter) {
   // The company's RPS counter and the ISS withheld by the taker, loaded as the program loads them.
   Executa("UPDATE CadEmpresas SET NumeroRPS = 7, ISSRetidoTomador = 'SIM' WHERE CodEmpresa = 1");
@@ -62,12 +73,7 @@ TEST_F(PostingDatabaseTest, AServiceInvoiceStoresOneLineAndAdvancesTheRpsCounter
 
 TEST_F(PostingDatabaseTest, WhenThePdfAndPrintOfTheNFSeFailTheFailuresAreToldAndTheResetRuns) {
   Executa("UPDATE CadEmpresas SET NumeroRPS = 7 WHERE CodEmpresa = 1");
-  TelaVenda tela;
-  tela.Cliente.Movimento = "NFSe";
-  tela.Servicos = {true, "CNAE PRINCIPAL|6201501|0107", "2", "1.000,00", "20,00", "Desenvolvimento"};
-  tela.NFSe = {true, "1-Tributado no município", "55", "9988", "AB12"};
-  VendaAtual.NumeroDocumentoVenda = "31";
-  VendaAtual.PaginaVenda = 4;
+  const TelaVenda tela = NFSeMunicipalNaUltimaPagina();
   ContextoVenda ctx = Contexto(tela);
   AcoesConclusao a = Acoes(ctx);
   std::vector<EmailVenda> emails;
@@ -94,6 +100,30 @@ TEST_F(PostingDatabaseTest, WhenThePdfAndPrintOfTheNFSeFailTheFailuresAreToldAnd
   EXPECT_EQ(emails[0].Anexos(), PastaXMLNFe + "1_XML_PDF_NFSe\\31-nfse.XML;" + PastaXMLNFe + "1_XML_PDF_NFSe\\31-nfse.pdf");
   EXPECT_EQ(reinicios_, 1);
   EXPECT_EQ(VendaAtual.PaginaVenda, 0);
+}
+
+TEST_F(PostingDatabaseTest, AFailureAfterTheNFSeMailEndsTheConclusionBeforeTheReset) {
+  Executa("UPDATE CadEmpresas SET NumeroRPS = 7 WHERE CodEmpresa = 1");
+  const TelaVenda tela = NFSeMunicipalNaUltimaPagina();
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  // The print and mail went through; reading the company again fails.
+  a.imprimir_enviar_nfse = [](const NFSeConcluida&) { throw Exception("I/O error during \"read\" operation"); };
+  try {
+    ConcluirVendaCom(ctx, VendaAtual, a);
+    ADD_FAILURE() << "the failure did not reach the caller";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "I/O error during \"read\" operation");
+  }
+  EXPECT_TRUE(mensagens_.empty()) << mensagens_.front();
+  EXPECT_EQ(Conta("Vendas", "Situacao = 'NFSE' AND NumeroNFSe = 31"), 1);
+  EXPECT_EQ(reinicios_, 0);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 4);
+  // CONCLUIR again updates the same sale.
+  a.imprimir_enviar_nfse = [](const NFSeConcluida&) {};
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(Conta("Vendas"), 1);
+  EXPECT_EQ(reinicios_, 1);
 }
 
 TEST_F(PostingDatabaseTest, ANationalNFSeIsStoredOnceUnderItsPendingRecord) {

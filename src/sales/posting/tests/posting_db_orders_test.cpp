@@ -415,6 +415,23 @@ TEST_F(PostingDatabaseTest, TheSellerOfTheDetailsOrTheOneChosenEarnsTheCommissio
   EXPECT_EQ(Conta("ComissaoVend", "NumeroVenda = " + venda + " AND CodVendedor = 6"), 1);
   EXPECT_EQ(Valor("SELECT Vendedor FROM VendasComp WHERE NumeroVenda = " + venda).ToText().substr(0, 3), "RUI");
 
+  // The items came from order 120, whose details name no seller: the one
+  // chosen is written into those details.
+  Executa("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Situacao) VALUES (120, 10, 1, 'PD')");
+  Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto) VALUES (120, 2, '01', 'P3')");
+  Executa("INSERT INTO VendasComp (NumeroVenda) VALUES (120)");
+  GravarItensTMP(Local(), itens_iniciais_);
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET NumVendaItem = '120|1|S'");
+  VendaAtual.NumeroVendaEmAberto = 0;
+  ctx = Contexto(tela);
+  a = Acoes(ctx);
+  a.escolher_vendedor = [](const std::vector<VendedorCliente>&) { return std::optional<size_t>(0); };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  const std::string nova = std::to_string(quinvo::NumeroVendaAtual);
+  EXPECT_EQ(Valor("SELECT Vendedor FROM VendasComp WHERE NumeroVenda = 120").ToText().substr(0, 3), "ANA");
+  EXPECT_EQ(Conta("ComissaoVend", "NumeroVenda = " + nova + " AND CodVendedor = 5"), 1);
+  Executa("DELETE FROM ComissaoVend WHERE NumeroVenda = " + nova);
+
   // A bonus line keeps the sale out of commission.
   GravarItensTMP(Local(), itens_iniciais_);
   sql::Executa(Local(), "UPDATE VendasItensTMP SET CFOP = '5.911' WHERE NumeroLanc = 2");

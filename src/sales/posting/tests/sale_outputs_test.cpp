@@ -73,5 +73,34 @@ TEST_F(SaidasDaVenda, WithoutTheNoteInTheNFSeComponentThePdfAndPrintFailuresAreT
   EXPECT_EQ(MD_Comum->FiscNFSeXDANFSeRL1->NovaEscala, 144);
 }
 
+TEST_F(SaidasDaVenda, TheConclusionsDanfseDoesNotKeepTheMarksOfAnEarlierPrint) {
+  // The register's reprint of a cancelled national note left its marks on
+  // the module's shared printer.
+  TMD_Comum* m = CriaMD_Comum(nullptr);
+  prints::TFiscNFSeXDANFSeRL& p = *m->FiscNFSeXDANFSeRL1;
+  p.Cancelada = true;
+  p.TipoDANFSE = prints::tpPadraoNacional;
+  p.Prefeitura = "OUTRA CIDADE";
+  std::vector<std::string> campos(120);
+  campos[74] = "PREFEITURA DE CAMPINAS";
+  std::string texto;
+  for (const std::string& c : campos) texto += c + "|";
+  const std::string antes = TextoEmpresa;
+  TextoEmpresa = texto;
+  vendas::NFSeConcluida n;
+  n.Movimento = "NFSe";
+  n.NumeroDocumento = "57";
+  n.PastaMunicipal = vendas::PastaNFSeMunicipal(PastaXMLNFe, 1);
+  n.PastaNacional = vendas::PastaNFSeNacional(PastaXMLNFe, 1);
+  vendas::SaidasNFSe s = vendas::SaidasNFSeDoPrograma();
+  s.mensagem = [](const std::string&) {};
+  s.email = [](const vendas::EmailVenda&) {};
+  vendas::ImprimirEEnviarNFSe(n, s);
+  TextoEmpresa = antes;
+  EXPECT_FALSE(p.Cancelada);
+  EXPECT_EQ(p.TipoDANFSE, prints::tpGeral);
+  EXPECT_EQ(p.Prefeitura, "PREFEITURA DE CAMPINAS");
+}
+
 }  // namespace
 }  // namespace quinvo
