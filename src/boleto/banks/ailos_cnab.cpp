@@ -12,6 +12,7 @@
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
+#include "platform/base/convert.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -293,39 +294,60 @@ TFiscData Data8OuZero(std::string_view l, size_t inicio) {
   return Campo(l, inicio, 8) == "00000000" ? 0 : cnab::Data8(l, inicio);
 }
 
-// The layout's fields and reasons, the liquidation code of the occurrence,
-// the nosso número with its carteira, and the credit date when there is one.
+// The reason of the occurrences 02 to 10: kept as read, then taken as an
+// integer for its text; one that is no number (two blanks included) stops
+// the reading with the conversion error.
+void Motivo400(Y& x) {
+  const int64_t ocorrencia = regras::InteiroOu(Campo(x.Linha, 109, 2), 0);
+  if (ocorrencia < 2 || ocorrencia > 10) return;
+  TFiscTitulo& t = x.T();
+  const std::string motivo(Campo(x.Linha, 87, 2));
+  t.MotivoRejeicaoComando.push_back(motivo);
+  const int codigo = static_cast<int>(convert::ParseInteger(motivo));
+  t.DescricaoMotivoRejeicaoComando.push_back(Ailos(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, codigo));
+}
+
+// A detail in the bank's order: who the title is and its occurrence, the
+// liquidation code and the reason, then dates and amounts, the nosso número
+// with its carteira, and the credit date when there is one.
 void Detalhe400(Y& x) {
   TFiscTitulo& t = x.T();
   const std::string_view l = x.Linha;
   const size_t n = x.NumeroLinha;
-  cnab::LerRegistro(sicob400::Detalhe(), x);
+  cnab::LerRegistro(sicob400::DetalheIdentificacao(), x);
   const int64_t ocorrencia = regras::InteiroOu(Campo(l, 109, 2), 0);
   if (ocorrencia == 5 || ocorrencia == 6 || ocorrencia == 7 || ocorrencia == 8 || ocorrencia == 15 || ocorrencia == 46) {
     t.CodigoLiquidacao = std::string(Campo(l, 109, 2));
     t.CodigoLiquidacaoDescricao = Ailos(x).TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo);
   }
-  sicob400::Motivo(x);
+  Motivo400(x);
+  cnab::LerRegistro(sicob400::DetalheDataOcorrencia(), x);
+  t.Vencimento = cnab::Data6(l, 147);
+  t.ValorDocumento = cnab::ValorOuZero(l, 153, 13);
+  cnab::LerRegistro(sicob400::DetalheDespesas(), x);
+  cnab::LerRegistro(sicob400::DetalheValores(), x);
+  t.ValorRecebido = cnab::ValorOuZero(l, 306, 13);
   regras::NaLinha(n, [&] {
     t.SetNossoNumero(std::string(Campo(l, 64, 17)));
     t.SetCarteira(std::string(Campo(l, 107, 2)));
   });
   if (regras::InteiroOu(Campo(l, 176, 6), 0) != 0) t.DataCredito = cnab::Data6(l, 176);
 }
-constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
-    {147, 6, para::Data6<&TFiscTitulo::Vencimento>},
-    {153, 13, para::Valor<&TFiscTitulo::ValorDocumento>},
-    {306, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
-};
-constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"7", true, kDetalheLido400, Detalhe400}};
+constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"7", true, {}, Detalhe400}};
 
+// A segment T in the bank's order: numbers, carteira, due date and amount,
+// the nosso número (its setter may refuse it), the costs, the occurrence and
+// its reasons.
 void SegmentoT(Y& x) {
   TFiscTitulo& t = x.T();
   const std::string_view l = x.Linha;
-  regras::NaLinha(x.NumeroLinha, [&] {
-    t.SetCarteira(std::string(Campo(l, 58, 1)));
-    t.SetNossoNumero(std::string(Campo(l, 38, 20)));
-  });
+  t.SeuNumero = std::string(Campo(l, 106, 25));
+  t.NumeroDocumento = std::string(Campo(l, 59, 15));
+  regras::NaLinha(x.NumeroLinha, [&] { t.SetCarteira(std::string(Campo(l, 58, 1))); });
+  t.Vencimento = Data8OuZero(l, 74);
+  t.ValorDocumento = cnab::ValorOuZero(l, 82, 15);
+  regras::NaLinha(x.NumeroLinha, [&] { t.SetNossoNumero(std::string(Campo(l, 38, 20))); });
+  t.ValorDespesaCobranca = cnab::ValorOuZero(l, 199, 15);
   t.OcorrenciaOriginal.Tipo = Ailos(x).CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(l, 16, 2), 0)));
   for (size_t p = 214; p <= 222; p += 2) {
     const std::string motivo(Campo(l, p, 2));
@@ -335,13 +357,7 @@ void SegmentoT(Y& x) {
         Ailos(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
   }
 }
-constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
-    {106, 25, para::Texto<&TFiscTitulo::SeuNumero>},
-    {59, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
-    {74, 8, [](Y& x, std::string_view) { x.T().Vencimento = Data8OuZero(x.Linha, 74); }},
-    {82, 15, para::Valor<&TFiscTitulo::ValorDocumento>},
-    {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
-};
+
 constexpr auto kSegmentoULido = cnab::Concat(para::kValoresSegmentoURecebido, {
     {138, 8, [](Y& x, std::string_view) { x.T().DataOcorrencia = Data8OuZero(x.Linha, 138); }},
     {146, 8, [](Y& x, std::string_view) { x.T().DataCredito = Data8OuZero(x.Linha, 146); }},
@@ -394,7 +410,7 @@ void TFiscBancoAilos::GerarRegistroTrailler400(std::vector<std::string>& remessa
 void TFiscBancoAilos::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
   sicob400::LerCabecalho(*this, b, retorno.empty() ? std::string_view() : retorno[0], 41, 6, 41, 6);
-  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400, true);
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------
@@ -483,16 +499,17 @@ void TFiscBancoAilos::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscCedente& c = b.Cedente;
   if (b.LeCedenteRetorno) {
     c.Nome = nome;
-    c.TipoInscricao = regras::InteiroOu(Campo(header, 18, 1), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
     regras::NaLinha(1, [&] { c.SetCNPJCPF(cnpj); });
     c.SetConta(conta);
     c.SetAgencia(text::OnlyDigits(Campo(header, 53, 5)));
     c.Convenio = text::OnlyDigits(text::Trim(Campo(header, 33, 20)));
+    c.TipoInscricao = regras::InteiroOu(Campo(header, 18, 1), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   }
   b.LimparTitulos();
   // Detail records only (kind 3 at 8); a T opens a title, any other
   // segment after it is read as its U.
   cnab::TFiscContextoRetorno x{*this, b};
+  x.ValorIlegivelZero = true;  // an amount that is no number reads 0
   for (size_t i = 1; i + 1 < retorno.size(); ++i) {
     const std::string& l = retorno[i];
     if (Campo(l, 8, 1) != "3") continue;
@@ -501,8 +518,10 @@ void TFiscBancoAilos::LerRetorno240(const std::vector<std::string>& retorno) {
     else if (!x.Titulo) continue;
     x.Linha = l;
     x.NumeroLinha = i + 1;
-    cnab::LerRegistro(t ? std::span<const cnab::TFiscCampoLido>(kSegmentoTLido) : kSegmentoULido, x);
-    if (t) SegmentoT(x);
+    if (t)
+      SegmentoT(x);
+    else
+      cnab::LerRegistro(kSegmentoULido, x);
   }
 }
 

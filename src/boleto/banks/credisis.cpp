@@ -13,6 +13,7 @@
 #include "boleto/core/cnab_writing.h"
 #include "boleto/core/title_place.h"
 #include "dfe/text/fiscal_text.h"
+#include "platform/base/convert.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -417,40 +418,62 @@ int Posicao(TFiscBoleto& b, const TFiscTitulo& t) { return static_cast<int>(Luga
 // ---- return records --------------------------------------------------------
 
 
-// A reason of a CNAB 400 detail, for the occurrences 2 to 10. The short
-// variant refuses a reason that is not a number (blanks read "00"); the long
-// one keeps it as read and describes it as reason 0.
+// A reason of a CNAB 400 detail, for the occurrences 2 to 10, kept as read.
+// The short variant takes it strictly as an integer (one that is no number,
+// blanks included, stops the reading with the conversion error); the long
+// one describes it as reason 0.
 void Motivo400(Y& x, size_t posicao, bool estrito) {
   TFiscTitulo& t = x.T();
   const int ocorrencia = static_cast<int>(cnab::InteiroOuZero(Campo(x.Linha, 109, 2)));
   if (ocorrencia < 2 || ocorrencia > 10) return;
-  const std::string motivo =
-      estrito ? regras::Motivo(Campo(x.Linha, posicao, 2), x.NumeroLinha) : std::string(Campo(x.Linha, posicao, 2));
+  const std::string motivo(Campo(x.Linha, posicao, 2));
   t.MotivoRejeicaoComando.push_back(motivo);
-  t.DescricaoMotivoRejeicaoComando.push_back(x.Layout.CodMotivoRejeicaoToDescricao(
-      t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
+  const int codigo = static_cast<int>(estrito ? convert::ParseInteger(motivo) : regras::InteiroOu(motivo, 0));
+  t.DescricaoMotivoRejeicaoComando.push_back(x.Layout.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, codigo));
 }
 constexpr cnab::TFiscCampoLido kLidoCurto[] = {
     {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
     {109, 2, [](Y& x, std::string_view v) { para::OcorrenciaLiquidacao400(x, v, false); }},
-    {107, 2, para::Carteira},
-    {63, 11, para::NossoNumero},
 };
 constexpr cnab::TFiscCampoLido kLidoLongo[] = {
     {39, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
     {109, 2, [](Y& x, std::string_view v) { para::OcorrenciaLiquidacao400(x, v, true); }},
-    {107, 2, para::Carteira},
-    {71, 10, para::NossoNumero},
 };
-// The reason (the variants keep it at different places), then the fields
-// the Banco do Brasil family reads alike.
+// After the reason: dates and amounts, the carteira, the nosso número (its
+// place differs by variant), the costs and the credit date.
+constexpr cnab::TFiscCampoLido kDatasValores[] = {
+    {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
+    {147, 6, para::Vencimento6},
+    {153, 13, para::ValorDocumento},
+    {215, 13, para::Valor<&TFiscTitulo::ValorIOF>},
+    {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {241, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {267, 13, para::MoraJuros},
+    {280, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+    {107, 2, para::Carteira},
+};
+constexpr cnab::TFiscCampoLido kNossoCurto[] = {{63, 11, para::NossoNumero}};
+constexpr cnab::TFiscCampoLido kNossoLongo[] = {{71, 10, para::NossoNumero}};
+constexpr cnab::TFiscCampoLido kCustas[] = {
+    {182, 7, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {189, 13, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {176, 6, [](Y& x, std::string_view v) {
+       if (cnab::InteiroOuZero(v) != 0) x.T().DataCredito = cnab::Data6(v, 1); }},
+};
 void DetalheCurto(Y& x) {
   Motivo400(x, 81, true);
-  cnab::LerRegistro(cnab::DetalheLido400Brasil(), x);
+  cnab::LerRegistro(kDatasValores, x);
+  cnab::LerRegistro(kNossoCurto, x);
+  cnab::LerRegistro(kCustas, x);
 }
 void DetalheLongo(Y& x) {
   Motivo400(x, 87, false);
-  cnab::LerRegistro(cnab::DetalheLido400Brasil(), x);
+  cnab::LerRegistro(kDatasValores, x);
+  cnab::LerRegistro(kNossoLongo, x);
+  cnab::LerRegistro(kCustas, x);
 }
 constexpr cnab::TFiscRegistroLido kRetornoCurto[] = {{"1", true, kLidoCurto, DetalheCurto}};
 constexpr cnab::TFiscRegistroLido kRetornoLongo[] = {{"1", true, kLidoLongo, DetalheLongo},
@@ -698,13 +721,10 @@ void TFiscBancoCredisis::LerRetorno400Convenio7(const std::vector<std::string>& 
 
 void TFiscBancoCredisis::LerRetorno400Convenio(const std::vector<std::string>& retorno, bool longo) {
   TFiscBoleto& b = Boleto();
-  // The width the reader needs while it runs; 10 afterwards, also when it
-  // stops on an error.
-  struct TFiscLargura {
-    int& campo;
-    ~TFiscLargura() { campo = 10; }
-  } largura{TamanhoMaximoNossoNum};
-  TamanhoMaximoNossoNum = longo ? 20 : 11;
+  // The width the reader needs while it runs (kept when it stops on an
+  // error); 10 once the file is read.
+  const int largura = longo ? 20 : 11;
+  TamanhoMaximoNossoNum = largura;
   const std::string header = regras::BankHeader(retorno, 77, Numero, b.NomeArqRetorno, Nome);
   const std::string nome = text::Trim(Campo(header, 47, 30));
   const std::string agencia = text::Trim(Campo(header, 27, 4));
@@ -726,11 +746,14 @@ void TFiscBancoCredisis::LerRetorno400Convenio(const std::vector<std::string>& r
     c.Convenio = convenio;
   }
   b.LimparTitulos();
+  TamanhoMaximoNossoNum = largura;
   cnab::TFiscContextoRetorno x{*this, b};
+  x.ValorIlegivelZero = true;  // an amount that is no number reads 0
   if (longo)
     cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetornoLongo, x);
   else
     cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetornoCurto, x);
+  TamanhoMaximoNossoNum = 10;
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------

@@ -382,15 +382,18 @@ TFiscBancoUniprime& Banco(Y& x) { return static_cast<TFiscBancoUniprime&>(x.Layo
 constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
     {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
     {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
-    // The occurrence is read strictly: its reasons depend on it.
+    // The occurrence gives the type (0 when no number); its reasons take it
+    // strictly, and each reason code too: one that is no number (blanks
+    // included) stops the reading with the conversion error.
     {109, 2, [](Y& x, std::string_view v) {
+       TFiscTitulo& t = x.T();
+       t.OcorrenciaOriginal.Tipo = Banco(x).CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0)));
        int64_t ocorrencia = 0;
        regras::NaLinha(x.NumeroLinha, [&] { ocorrencia = regras::Inteiro(v); });
-       TFiscTitulo& t = x.T();
-       t.OcorrenciaOriginal.Tipo = Banco(x).CodOcorrenciaToTipo(static_cast<int>(ocorrencia));
-       regras::MotivosRetorno400(t, x.Linha, ocorrencia, x.NumeroLinha, [&](int valor) {
-         return Banco(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, valor);
-       }); }},
+       regras::MotivosRetorno400(
+           t, x.Linha, ocorrencia, x.NumeroLinha,
+           [&](int valor) { return Banco(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, valor); },
+           regras::TFiscLeituraMotivo::Estrito); }},
     {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
     {147, 6, para::VencimentoSeDia6},
     {153, 13, para::ValorDocumento},
@@ -416,10 +419,10 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
     {106, 25, para::Texto<&TFiscTitulo::SeuNumero>},
     {59, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
     {58, 1, para::Carteira},
-    {38, 11, para::NossoNumero},
     {74, 8, [](Y& x, std::string_view v) {
        if (const TFiscData d = cnab::Data8(v, 1)) x.T().SetVencimento(d); }},
     {82, 15, para::ValorDocumento},
+    {38, 11, para::NossoNumero},
     {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
     {16, 2, [](Y& x, std::string_view v) {
        TFiscTitulo& t = x.T();
@@ -578,7 +581,7 @@ void TFiscBancoUniprime::LerRetorno400(const std::vector<std::string>& retorno) 
     c.SetConta(conta);
     c.ContaDigito = contaDigito;
   }
-  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400, true);
 }
 
 // ---- CNAB 240 return ----------------------------------------------------------
@@ -604,6 +607,7 @@ void TFiscBancoUniprime::LerRetorno240(const std::vector<std::string>& retorno) 
   // The 11-digit number of the segments is read with the bank's own width,
   // which stays as it was after the file.
   cnab::TFiscContextoRetorno x{*this, b};
+  x.ValorIlegivelZero = true;  // an amount that is no number reads 0
   for (size_t i = 1; i + 1 < retorno.size(); ++i)
     if (Campo(retorno[i], 8, 1) == "3") cnab::LerDetalhes(retorno, i, i + 1, 14, 1, kRetorno240, x);
 }

@@ -177,7 +177,7 @@ TEST_F(Credisis, Return400) {
   boleto.Cedente.Convenio = "123456";
   const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "0101500012345"}, {40, "6123456"},
                                             {47, "EMPRESA"}, {77, "097"}, {95, "150325"}, {101, "0000042"}});
-  const std::string d1 = CnabLine(400, {{1, "1"}, {38, "SEU12"}, {63, "12345600012"}, {81, "  "}, {107, "01"},
+  const std::string d1 = CnabLine(400, {{1, "1"}, {38, "SEU12"}, {63, "12345600012"}, {81, "00"}, {107, "01"},
                                         {109, "06"}, {111, "150325"}, {147, "100425"}, {153, "0000000015000"},
                                         {176, "170325"}});
   const std::string d2 = CnabLine(400, {{1, "7"}, {63, "12345600013"}, {109, "03"}});
@@ -188,11 +188,33 @@ TEST_F(Credisis, Return400) {
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
   EXPECT_EQ(a.CodigoLiquidacao, "6");
-  EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"00"}) << "blank reads 00";
+  EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"00"});
   EXPECT_EQ(a.DataCredito, DataBoleto(2025, 3, 17));
+
+  // The short variant takes its reason strictly: two blanks stop the reading.
+  // The failing title keeps what comes before the reason in the bank's order.
+  std::string branco = d1;
+  branco.replace(80, 2, "  ");
+  EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno400({header, branco, trailer}); }),
+            "É necessário informar um número inteiro");
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->SeuNumero.substr(0, 5), "SEU12");
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->MotivoRejeicaoComando, std::vector<std::string>{"  "});
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_TRUE(boleto.ListadeBoletos()[0]->NossoNumero.empty());
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 11) << "a reading stopped by an error keeps its width";
+
+  // An amount that is no number reads 0.
+  std::string letras = d1;
+  letras.replace(152, 13, "ABCDEFGHIJKLM");
+  Layout().LerRetorno400({header, letras, trailer});
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 10);
+
   EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "085"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do CrediSIS");
-  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 10) << "also after a refusal";
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 11) << "set before the bank's check";
   boleto.Cedente.SetConta("999");
   EXPECT_NE(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }).find("não correspondem"), std::string::npos);
 }
