@@ -80,11 +80,11 @@ std::string DigitoAgenciaConta(const C& x) { return x.Cedente.DigitoVerificadorA
 const Registro kHeader400(400, {
     {1, 19, P::Texto, "01REMESSA01COBRANCA"}, {20, 7, P::Texto, ""},
     {27, 4, P::Numerico, "Agencia", [](const C& x) { return SemZeros(x.Cedente.Agencia); }},
-    {31, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
+    {31, 1, P::TextoLivre, "AgenciaDigito", fonte::AgenciaDigito},
     {32, 8, P::Numerico, "Conta", [](const C& x) { return SemZeros(x.Cedente.Conta); }},
-    {40, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {40, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
     {41, 6, P::Numerico, "000000"},
-    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
     {77, 18, P::Texto, "085AILOS"},
     {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
     {101, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
@@ -98,24 +98,24 @@ const Registro kDetalhe400(400, {
        return std::string(x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02"); }},
     {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
     {18, 4, P::Numerico, "Agencia", [](const C& x) { return SemZeros(x.Cedente.Agencia); }},
-    {22, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
+    {22, 1, P::TextoLivre, "AgenciaDigito", fonte::AgenciaDigito},
     {23, 8, P::Numerico, "Conta", [](const C& x) { return SemZeros(x.Cedente.Conta); }},
-    {31, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {31, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
     {32, 7, P::Numerico, "Convenio", [](const C& x) { return text::OnlyDigits(x.Cedente.Convenio); }},
-    {39, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {39, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {64, 17, P::Numerico, "NossoNumero", [](const C& x) { return Dados(x).Ailos().MontarNossoNumeroCompleto(x.T()); }},
     {81, 4, P::Numerico, "0000"}, {85, 7, P::Texto, ""},
     {92, 3, P::Numerico, "Modalidade", [](const C& x) { return Num(regras::InteiroOu(x.Cedente.Modalidade, 0)); }},
     {95, 7, P::Numerico, "0000000"},
-    {102, 5, P::Texto, "Caracteristica", [](const C& x) { return Caracteristica400(x.T(), x.Cedente); }},
-    {107, 2, P::Texto, "Carteira", [](const C& x) { return x.T().Carteira; }},
+    {102, 5, P::TextoLivre, "Caracteristica", [](const C& x) { return Caracteristica400(x.T(), x.Cedente); }},
+    {107, 2, P::TextoLivre, "Carteira", [](const C& x) { return x.T().Carteira; }},
     {109, 2, P::Numerico, "Movimento", fonte::Movimento},
-    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {111, 10, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {140, 3, P::Numerico, "085"}, {143, 4, P::Numerico, "0000"}, {147, 1, P::Texto, ""},
     {148, 2, P::Numerico, "Especie", [](const C& x) { return sicob400::Especie(x.T().EspecieDoc, ""); }},
-    {150, 1, P::Texto, "Aceite", fonte::Aceite},
+    {150, 1, P::TextoLivre, "Aceite", fonte::Aceite},
     {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
     {157, 2, P::Numerico, "Instrucao", [](const C& x) { return Dados(x).Instrucao; }},
     {159, 2, P::Numerico, "00"},
@@ -128,15 +128,15 @@ const Registro kDetalhe400(400, {
        const TFiscPessoa p = x.S().Pessoa;
        return std::string(p == TFiscPessoa::pFisica ? "01" : p == TFiscPessoa::pJuridica ? "02" : "00"); }},
     {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-    {235, 37, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {235, 37, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
     {272, 3, P::Texto, ""},
-    {275, 40, P::Texto, "Endereco", [](const C& x) { return text::Trim(x.S().Logradouro) + ", " + text::Trim(x.S().Numero); }},
-    {315, 12, P::Texto, "Bairro", [](const C& x) { return text::Trim(x.S().Bairro); }},
-    {327, 8, P::Texto, "CEP", [](const C& x) { return regras::ADireita(fonte::CEP(x), 8); }},
-    {335, 15, P::Texto, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }},
-    {350, 2, P::Texto, "UF", fonte::UF},
-    {352, 40, P::Texto, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
-    {392, 2, P::Texto, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }},
+    {275, 40, P::TextoLivre, "Endereco", [](const C& x) { return text::Trim(x.S().Logradouro) + ", " + text::Trim(x.S().Numero); }},
+    {315, 12, P::TextoLivre, "Bairro", [](const C& x) { return text::Trim(x.S().Bairro); }},
+    {327, 8, P::TextoLivre, "CEP", [](const C& x) { return regras::ADireita(fonte::CEP(x), 8); }},
+    {335, 15, P::TextoLivre, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }},
+    {350, 2, P::TextoLivre, "UF", fonte::UF},
+    {352, 40, P::TextoLivre, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
+    {392, 2, P::TextoLivre, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }},
     {394, 1, P::Texto, ""},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
@@ -381,7 +381,7 @@ std::span<const TFiscCampoCNAB> AilosRegistro240(char registro) {
 void TFiscBancoAilos::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
   x.NumeroRemessa = numeroRemessa;
-  remessa.push_back(kHeader400.Montar(x));
+  remessa.push_back(regras::MaiusculasAscii400(kHeader400.Montar(x)));
 }
 
 void TFiscBancoAilos::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -396,15 +396,15 @@ void TFiscBancoAilos::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std:
   } else if (x.Movimento == "02") {
     x.Instrucao = "44";
   }
-  kDetalhe400.Acrescentar(x, remessa);
+  regras::AcrescentarMaiusculasAscii400(kDetalhe400, x, remessa);
   if (t.PercentualMulta > 0) {
-    kMulta400.Acrescentar(x, remessa);
+    regras::AcrescentarMaiusculasAscii400(kMulta400, x, remessa);
   }
 }
 
 void TFiscBancoAilos::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
-  sicob400::Trailer().Acrescentar(x, remessa);
+  regras::AcrescentarMaiusculasAscii400(sicob400::Trailer(), x, remessa);
 }
 
 void TFiscBancoAilos::LerRetorno400(const std::vector<std::string>& retorno) {

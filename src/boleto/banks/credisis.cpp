@@ -217,18 +217,18 @@ std::string Valor15(const std::string& centavos, bool ha) { return ha ? text::Fi
 
 const Registro kHeaderCurto(400, {
     {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
-    {27, 4, P::Numerico, "Agencia", Agencia4}, {31, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
-    {32, 8, P::Numerico, "Conta", Conta8}, {40, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
-    {41, 6, P::Numerico, "Convenio", Convenio}, {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {27, 4, P::Numerico, "Agencia", Agencia4}, {31, 1, P::TextoLivre, "AgenciaDigito", fonte::AgenciaDigito},
+    {32, 8, P::Numerico, "Conta", Conta8}, {40, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
+    {41, 6, P::Numerico, "Convenio", Convenio}, {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
     {77, 3, P::Numerico, "097"}, {80, 15, P::Texto, "097CENTRALCRED"}, {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
     {101, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {108, 287, P::Texto, ""},
     {395, 6, P::Numerico, "000001"},
 });
 const Registro kHeaderLongo(400, {
     {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
-    {27, 4, P::Numerico, "Agencia", Agencia4}, {31, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
-    {32, 8, P::Numerico, "Conta", Conta8}, {40, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
-    {41, 6, P::Numerico, "000000"}, {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {27, 4, P::Numerico, "Agencia", Agencia4}, {31, 1, P::TextoLivre, "AgenciaDigito", fonte::AgenciaDigito},
+    {32, 8, P::Numerico, "Conta", Conta8}, {40, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
+    {41, 6, P::Numerico, "000000"}, {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
     {77, 3, P::Numerico, "097"}, {80, 15, P::Texto, "097CENTRALCRED"}, {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
     {101, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {108, 22, P::Texto, ""},
     {130, 7, P::Numerico, "Convenio", Convenio}, {137, 258, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
@@ -252,15 +252,15 @@ std::string DataDesconto400(const C& x) {
 std::vector<cnab::TFiscCampoEscrito> Detalhe400(std::initializer_list<cnab::TFiscCampoEscrito> inicio) {
   std::vector<cnab::TFiscCampoEscrito> c(inicio);
   c.insert(c.end(), {
-      {102, 5, P::Texto, "Caracteristica", [](const C& x) { return Dados(x).Caracteristica; }},
-      {107, 2, P::Texto, "Carteira", [](const C& x) { return x.T().Carteira; }},
+      {102, 5, P::TextoLivre, "Caracteristica", [](const C& x) { return Dados(x).Caracteristica; }},
+      {107, 2, P::TextoLivre, "Carteira", [](const C& x) { return x.T().Carteira; }},
       {109, 2, P::Numerico, "Movimento", fonte::Movimento},
-      {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+      {111, 10, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
       {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
       {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
       {140, 3, P::Numerico, "001"}, {143, 4, P::Numerico, "0000"}, {147, 1, P::Texto, ""},
-      {148, 2, P::Texto, "Especie", [](const C& x) { return Dados(x).Especie; }},
-      {150, 1, P::Texto, "Aceite", fonte::Aceite},
+      {148, 2, P::TextoLivre, "Especie", [](const C& x) { return Dados(x).Especie; }},
+      {150, 1, P::TextoLivre, "Aceite", fonte::Aceite},
       {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
       {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return Dados(x).Instrucoes; }},
       {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
@@ -270,14 +270,14 @@ std::vector<cnab::TFiscCampoEscrito> Detalhe400(std::initializer_list<cnab::TFis
       {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
       {219, 2, P::Numerico, "TipoSacado", TipoSacado400},
       {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-      {235, 37, P::Texto, "NomeSacado", fonte::NomeSacado}, {272, 3, P::Texto, ""},
-      {275, 40, P::Texto, "Endereco", Endereco400},
-      {315, 12, P::Texto, "Bairro", [](const C& x) { return text::Trim(x.S().Bairro); }},
-      {327, 8, P::Texto, "CEP", [](const C& x) { return ADireita(fonte::CEP(x), 8); }},
-      {335, 15, P::Texto, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }},
-      {350, 2, P::Texto, "UF", fonte::UF},
-      {352, 40, P::Texto, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
-      {392, 2, P::Texto, "DiasProtesto", [](const C& x) { return Dados(x).Dias; }}, {394, 1, P::Texto, ""},
+      {235, 37, P::TextoLivre, "NomeSacado", fonte::NomeSacado}, {272, 3, P::Texto, ""},
+      {275, 40, P::TextoLivre, "Endereco", Endereco400},
+      {315, 12, P::TextoLivre, "Bairro", [](const C& x) { return text::Trim(x.S().Bairro); }},
+      {327, 8, P::TextoLivre, "CEP", [](const C& x) { return ADireita(fonte::CEP(x), 8); }},
+      {335, 15, P::TextoLivre, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }},
+      {350, 2, P::TextoLivre, "UF", fonte::UF},
+      {352, 40, P::TextoLivre, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
+      {392, 2, P::TextoLivre, "DiasProtesto", [](const C& x) { return Dados(x).Dias; }}, {394, 1, P::Texto, ""},
       {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
   });
   return c;
@@ -285,22 +285,22 @@ std::vector<cnab::TFiscCampoEscrito> Detalhe400(std::initializer_list<cnab::TFis
 const Registro kDetalheCurto(400, Detalhe400({
     {1, 1, P::Numerico, "1"}, {2, 2, P::Numerico, "TipoInscricao", Inscricao400},
     {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {18, 4, P::Numerico, "Agencia", Agencia}, {22, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
-    {23, 8, P::Numerico, "Conta", Conta8}, {31, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
-    {32, 6, P::Texto, "Convenio", [](const C& x) { return ADireita(Convenio(x), 6); }},
-    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
-    {63, 11, P::Texto, "NossoNumero", [](const C& x) { return ADireita(Dados(x).Nosso, 11); }},
-    {74, 1, P::Texto, "Digito", [](const C& x) { return Dados(x).Digito; }}, {75, 4, P::Numerico, "0000"},
+    {18, 4, P::Numerico, "Agencia", Agencia}, {22, 1, P::TextoLivre, "AgenciaDigito", fonte::AgenciaDigito},
+    {23, 8, P::Numerico, "Conta", Conta8}, {31, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
+    {32, 6, P::TextoLivre, "Convenio", [](const C& x) { return ADireita(Convenio(x), 6); }},
+    {38, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
+    {63, 11, P::TextoLivre, "NossoNumero", [](const C& x) { return ADireita(Dados(x).Nosso, 11); }},
+    {74, 1, P::TextoLivre, "Digito", [](const C& x) { return Dados(x).Digito; }}, {75, 4, P::Numerico, "0000"},
     {79, 7, P::Texto, ""}, {86, 3, P::Numerico, "Modalidade", [](const C& x) { return text::Trim(x.Cedente.Modalidade); }},
     {89, 13, P::Numerico, "0"},
 }));
 const Registro kDetalheLongo(400, Detalhe400({
     {1, 1, P::Numerico, "7"}, {2, 2, P::Numerico, "TipoInscricao", Inscricao400},
     {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {18, 4, P::Numerico, "Agencia", Agencia}, {22, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
-    {23, 8, P::Numerico, "Conta", Conta8}, {31, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
-    {32, 7, P::Texto, "Convenio", [](const C& x) { return ADireita(Convenio(x), 7); }},
-    {39, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {18, 4, P::Numerico, "Agencia", Agencia}, {22, 1, P::TextoLivre, "AgenciaDigito", fonte::AgenciaDigito},
+    {23, 8, P::Numerico, "Conta", Conta8}, {31, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
+    {32, 7, P::TextoLivre, "Convenio", [](const C& x) { return ADireita(Convenio(x), 7); }},
+    {39, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {64, 17, P::Numerico, "NossoNumero", [](const C& x) { return text::FitLeft(Dados(x).Nosso, 17, '0'); }},
     {81, 4, P::Numerico, "0000"}, {85, 7, P::Texto, ""},
     {92, 3, P::Numerico, "Modalidade", [](const C& x) { return text::Trim(x.Cedente.Modalidade); }},
@@ -654,7 +654,7 @@ std::string TFiscBancoCredisis::MontarNossoNumeroRemessa(const TFiscTitulo& t) {
 void TFiscBancoCredisis::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
   TFiscRemessaCredisis x = Contexto(*this, Boleto());
   x.NumeroRemessa = numeroRemessa;
-  remessa.push_back((ConvenioLongo() ? kHeaderLongo : kHeaderCurto).Montar(x));
+  remessa.push_back(regras::MaiusculasAscii400((ConvenioLongo() ? kHeaderLongo : kHeaderCurto).Montar(x)));
 }
 
 void TFiscBancoCredisis::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -692,16 +692,17 @@ void TFiscBancoCredisis::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
     x.Instrucoes = regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
   }
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  const std::string detalhe = (ConvenioLongo() ? kDetalheLongo : kDetalheCurto).Montar(x);
+  // The detail and its fine line upper-cased together (ASCII letters).
+  const std::string detalhe = regras::MaiusculasAscii400((ConvenioLongo() ? kDetalheLongo : kDetalheCurto).Montar(x));
   ++x.Sequencia;
-  const std::string multa = kMulta400.Montar(x);
+  const std::string multa = regras::MaiusculasAscii400(kMulta400.Montar(x));
   remessa.push_back(detalhe);
   remessa.push_back(multa);
 }
 
 void TFiscBancoCredisis::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   TFiscRemessaCredisis x = Contexto(*this, Boleto());
-  kTrailer400.Acrescentar(x, remessa);
+  regras::AcrescentarMaiusculasAscii400(kTrailer400, x, remessa);
 }
 
 void TFiscBancoCredisis::LerRetorno400(const std::vector<std::string>& retorno) {

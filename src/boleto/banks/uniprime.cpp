@@ -323,7 +323,7 @@ using cnab::fonte::titulo::Nosso;
 const Registro kHeaderBanco400(400, {
     {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
     {27, 20, P::Numerico, "CodigoCedente", [](const C& x) { return x.Cedente.CodigoCedente; }},
-    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
     {77, 3, P::Numerico, "099"}, {80, 15, P::Texto, "UNIPRIME"},
     {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
     {101, 8, P::Texto, ""}, {109, 2, P::Texto, "MX"},
@@ -335,23 +335,23 @@ const Registro kDetalhe400(400, {
     {22, 3, P::Numerico, "Carteira", Carteira},
     {25, 5, P::Numerico, "Agencia", Agencia},
     {30, 7, P::Numerico, "Conta", Conta},
-    {37, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
-    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {37, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
+    {38, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {63, 3, P::Numerico, "000"},
     {66, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "2" : "0"); }},
     {67, 4, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
     {71, 11, P::Numerico, "NossoNumero", Nosso},
-    {82, 1, P::Texto, "Digito", Digito},
+    {82, 1, P::TextoLivre, "Digito", Digito},
     {83, 10, P::Numerico, "DescontoDia", [](const C& x) { return Centavos(x.T().ValorDescontoAntDia); }},
     {93, 1, P::Numerico, "Emissao", [](const C& x) {
        return std::string(x.T().CarteiraEnvio == TFiscCarteiraEnvio::tceCedente ? "2" : "1"); }},
     {94, 12, P::Texto, ""}, {106, 1, P::Numerico, "2"}, {107, 2, P::Texto, ""},
     {109, 2, P::Numerico, "Movimento", fonte::Movimento},
-    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {111, 10, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {140, 8, P::Numerico, "00000000"},
-    {148, 2, P::Texto, "Especie", [](const C& x) { return Dados(x).Especie; }},
+    {148, 2, P::TextoLivre, "Especie", [](const C& x) { return Dados(x).Especie; }},
     {150, 1, P::Texto, "N"},
     {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
     {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return Dados(x).Instrucoes; }},
@@ -363,17 +363,24 @@ const Registro kDetalhe400(400, {
     {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
     {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return x.Layout.DefineTipoSacado(x.T()); }},
     {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {275, 40, P::Texto, "Endereco", [](const C& x) {
+    {235, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::TextoLivre, "Endereco", [](const C& x) {
        const TFiscSacado& s = x.S();
        return s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF; }},
     {315, 12, P::Texto, ""},
     // The CEP's digits: a hyphen would push its last digit out of the field.
-    {327, 8, P::Texto, "CEP", fonte::CEP},
-    {335, 60, P::Texto, "Mensagem", cnab::fonte::Mensagem<0>},
+    {327, 8, P::TextoLivre, "CEP", fonte::CEP},
+    {335, 60, P::TextoLivre, "Mensagem", cnab::fonte::Mensagem<0>},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
-const Registro kMensagem400(400, cnab::MensagensComTitulo400({{322, 45, P::Texto, ""}}));
+// Lines 2 to 5 of the message as keyed: the record is upper-cased with the
+// detail (ASCII letters), its accents removed only by the remittance's option.
+std::vector<cnab::TFiscCampoEscrito> Mensagem400() {
+  std::vector<cnab::TFiscCampoEscrito> c = cnab::MensagensComTitulo400({{322, 45, P::Texto, ""}});
+  for (size_t i = 1; i <= 4; ++i) c[i].Picture = P::TextoLivre;
+  return c;
+}
+const Registro kMensagem400(400, Mensagem400());
 
 // ---- return records ---------------------------------------------------------
 
@@ -510,7 +517,7 @@ std::string TFiscBancoUniprime::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia
 void TFiscBancoUniprime::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
   x.NumeroRemessa = numeroRemessa;
-  remessa.push_back(kHeaderBanco400.Montar(x));
+  remessa.push_back(regras::MaiusculasAscii400(kHeaderBanco400.Montar(x)));
 }
 
 void TFiscBancoUniprime::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -543,10 +550,10 @@ void TFiscBancoUniprime::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
     x.Instrucoes = regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
   else
     x.Instrucoes = "9999";
-  kDetalhe400.Acrescentar(x, remessa);
+  regras::AcrescentarMaiusculasAscii400(kDetalhe400, x, remessa);
   if (t.Mensagem.size() < 2) return;
   ++x.Sequencia;
-  remessa.push_back(kMensagem400.Montar(x));
+  remessa.push_back(regras::MaiusculasAscii400(kMensagem400.Montar(x)));
 }
 
 void TFiscBancoUniprime::LerRetorno400(const std::vector<std::string>& retorno) {

@@ -111,10 +111,11 @@ TEST_F(Ailos, Remittance400) {
   EXPECT_EQ(At(d, 148, 2), "01");
   EXPECT_EQ(At(d, 157, 2), "06");
   EXPECT_EQ(At(d, 161, 13), "0000000000012");  // 12.5 to the even cent
-  EXPECT_EQ(At(d, 235, 37), text::PadRight("JOSE DA SILVA", 37));
+  // Upper-cased in the letters a to z only: accents stay as keyed.
+  EXPECT_EQ(At(d, 235, 37), text::FitRight("JOSé DA SILVA", 37));
   EXPECT_EQ(At(d, 275, 40), text::PadRight("RUA A, 10", 40));
   EXPECT_EQ(At(d, 327, 8), " 8900000");
-  EXPECT_EQ(At(d, 352, 42), text::PadRight("NAO RECEBER APOS O VENCIMENTO", 40) + "05");
+  EXPECT_EQ(At(d, 352, 42), text::FitRight("NãO RECEBER APóS O VENCIMENTO", 40) + "05");
   EXPECT_EQ(At(lines[2], 1, 22), "5992" "110524" "000000000200");
   const std::string& d2 = lines[3];
   EXPECT_EQ(At(d2, 102, 5), "     ");

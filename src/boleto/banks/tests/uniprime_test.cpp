@@ -76,7 +76,7 @@ TEST_F(Uniprime, Remittance400WithMessageLine) {
   EXPECT_EQ(At(lines[1], 21, 17), "0" "009" "00123" "0098765" "1");
   EXPECT_EQ(At(lines[1], 148, 2), "99");
   EXPECT_EQ(At(lines[1], 157, 4), "0605");
-  EXPECT_EQ(At(lines[1], 335, 60), text::PadRight("SO UMA LINHA", 60));
+  EXPECT_EQ(At(lines[1], 335, 60), text::FitRight("Só UMA LINHA", 60)) << "a to z upper-cased, accents kept";
   EXPECT_EQ(At(lines[2], 66, 5), "2" "0200");
   EXPECT_EQ(At(lines[2], 148, 2), "DM");
   EXPECT_EQ(At(lines[3], 2, 160), text::PadRight("SEGUNDA", 80) + text::PadRight("TERCEIRA", 80));
