@@ -382,6 +382,14 @@ std::vector<cnab::TFiscCampoEscrito> Mensagem400() {
 }
 const Registro kMensagem400(400, Mensagem400());
 
+// The message line of a title with at least two message lines, after a
+// line break (numbered one after its detail); empty otherwise.
+std::string MontarLinhaMensagem400(TFiscRemessaUniprime x) {
+  if (x.T().Mensagem.size() < 2) return {};
+  ++x.Sequencia;
+  return "\r\n" + kMensagem400.Montar(x);
+}
+
 // ---- return records ---------------------------------------------------------
 
 TFiscBancoUniprime& Banco(Y& x) { return static_cast<TFiscBancoUniprime&>(x.Layout); }
@@ -550,10 +558,11 @@ void TFiscBancoUniprime::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
     x.Instrucoes = regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
   else
     x.Instrucoes = "9999";
-  regras::AcrescentarMaiusculasAscii400(kDetalhe400, x, remessa);
-  if (t.Mensagem.size() < 2) return;
-  ++x.Sequencia;
-  remessa.push_back(regras::MaiusculasAscii400(kMensagem400.Montar(x)));
+  // The detail and its message line (after its line break), upper-cased.
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  const std::string mensagem = MontarLinhaMensagem400(x);
+  remessa.push_back(regras::MaiusculasAscii400(kDetalhe400.Montar(x)));
+  if (!mensagem.empty()) remessa.push_back(regras::MaiusculasAscii400(mensagem.substr(2)));
 }
 
 void TFiscBancoUniprime::LerRetorno400(const std::vector<std::string>& retorno) {
