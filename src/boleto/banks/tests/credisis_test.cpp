@@ -147,6 +147,41 @@ TEST_F(Credisis, Remittance400BothVariants) {
   EXPECT_EQ(At(longo[0], 41, 6), "000000");
   EXPECT_EQ(At(longo[0], 130, 7), "1234567");
   EXPECT_EQ(At(longo[1], 64, 17), "12345670000000012");
+  // The bank reads the number back at 71-80 (as the long return does): the
+  // convênio's places then the number's own ten, not the last ten of a
+  // number the title holds in six, which would sit three places off.
+  EXPECT_EQ(At(longo[1], 71, 10), "0000000012");
+}
+
+// Once a return has been read the titles take numbers of up to ten digits;
+// a number longer than the places it has is refused, never cut to another
+// title's number.
+TEST_F(Credisis, NumbersLongerThanTheirPlacesAreRefused) {
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "0101500012345"}, {40, "6012345"},
+                                            {77, "097"}, {95, "150325"}});
+  Read("credisis-largura.ret", SequencedCnabFile({header, CnabLine(400, {{1, "9"}})}));
+  ASSERT_EQ(Layout().TamanhoMaximoNossoNum, 10);
+  TFiscTitulo& t = Title("1234567");
+  EXPECT_EQ(Message([&] { Layout().MontarCampoNossoNumero(t); }),
+            "CrediSIS: o Nosso Número \"0001234567\" excede as 6 posições do campo");
+  const struct {
+    const char* convenio;
+    const char* nosso;
+    const char* mensagem;  // empty: written
+    const char* escrito;
+  } casos[] = {{"1234", "1234567", "", "12341234567"},
+               {"1234", "12345678", "excede as 7 posições do convênio 1234", ""},
+               {"123456", "123456", "excede as 5 posições do convênio 123456", ""},
+               {"1234567", "1234567890", "", "12345671234567890"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.convenio) + " " + c.nosso);
+    boleto.Cedente.Convenio = c.convenio;
+    t.SetNossoNumero(c.nosso);
+    if (*c.mensagem)
+      EXPECT_NE(Message([&] { Layout().MontarNossoNumeroRemessa(t); }).find(c.mensagem), std::string::npos);
+    else
+      EXPECT_EQ(Layout().MontarNossoNumeroRemessa(t), c.escrito);
+  }
 }
 
 TEST_F(Credisis, Remittance400ProtestInstructions) {
