@@ -77,6 +77,9 @@ TEST_F(Uniprime, Remittance400WithMessageLine) {
   EXPECT_EQ(At(lines[1], 148, 2), "99");
   EXPECT_EQ(At(lines[1], 157, 4), "0605");
   EXPECT_EQ(At(lines[1], 335, 60), text::FitRight("Só UMA LINHA", 60)) << "a to z upper-cased, accents kept";
+  // The CEP keyed "80000-000" goes as its eight digits: as held it would
+  // lose its last digit to the hyphen ("80000-00", another CEP).
+  EXPECT_EQ(At(lines[1], 327, 8), "80000000");
   EXPECT_EQ(At(lines[2], 66, 5), "2" "0200");
   EXPECT_EQ(At(lines[2], 148, 2), "DM");
   EXPECT_EQ(At(lines[3], 2, 160), text::PadRight("SEGUNDA", 80) + text::PadRight("TERCEIRA", 80));
