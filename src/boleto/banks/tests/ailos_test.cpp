@@ -314,6 +314,13 @@ TEST_F(Ailos, Return240) {
   EXPECT_EQ(text::OnlyDigits(boleto.Cedente.CNPJCPF), "11222333000181");
   EXPECT_EQ(boleto.Cedente.Convenio, "123456");
   EXPECT_EQ(boleto.Cedente.Conta, "00012345");  // 60-70
+  // A CNPJ the company's setter refuses stops the reading before the person
+  // kind (written last) changes.
+  std::string invalido = header;
+  invalido.replace(17, 15, "111222333000199");
+  boleto.Cedente.TipoInscricao = TFiscPessoa::pJuridica;
+  EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno240({invalido, lote, t1, trailer}); }), "CNPJ inválido.");
+  EXPECT_EQ(boleto.Cedente.TipoInscricao, TFiscPessoa::pJuridica);
 }
 
 TEST_F(Ailos, CodeTablesFollowTheLayout) {
