@@ -236,7 +236,9 @@ TEST_F(Ailos, Remittance240) {
   EXPECT_EQ(At(p, 221, 3), "105");
   EXPECT_EQ(At(lines[4], 66, 24), "1" "11052024" "000000000000300");  // 2 % of 150.00
   const std::string s = lines[5];
-  EXPECT_EQ(At(s, 19, 200), text::PadRight("LINHA UM " + std::string(191, 'X'), 200));
+  // The message text as keyed (each line trimmed, joined by a blank), cut
+  // after its 200th character.
+  EXPECT_EQ(At(s, 19, 200), text::PadRight("Linha um " + std::string(191, 'x'), 200));
   const std::string& p2 = lines[6];
   EXPECT_EQ(At(p2, 16, 2), "07");
   EXPECT_EQ(At(p2, 118, 24), "3" "00000000" "000000000000150") << "no interest date: code 3, value kept";
