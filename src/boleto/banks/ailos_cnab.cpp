@@ -12,6 +12,7 @@
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
+#include "platform/base/convert.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -79,11 +80,11 @@ std::string DigitoAgenciaConta(const C& x) { return x.Cedente.DigitoVerificadorA
 const Registro kHeader400(400, {
     {1, 19, P::Texto, "01REMESSA01COBRANCA"}, {20, 7, P::Texto, ""},
     {27, 4, P::Numerico, "Agencia", [](const C& x) { return SemZeros(x.Cedente.Agencia); }},
-    {31, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
+    {31, 1, P::TextoLivre, "AgenciaDigito", fonte::AgenciaDigito},
     {32, 8, P::Numerico, "Conta", [](const C& x) { return SemZeros(x.Cedente.Conta); }},
-    {40, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {40, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
     {41, 6, P::Numerico, "000000"},
-    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
     {77, 18, P::Texto, "085AILOS"},
     {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
     {101, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
@@ -97,24 +98,24 @@ const Registro kDetalhe400(400, {
        return std::string(x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02"); }},
     {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
     {18, 4, P::Numerico, "Agencia", [](const C& x) { return SemZeros(x.Cedente.Agencia); }},
-    {22, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
+    {22, 1, P::TextoLivre, "AgenciaDigito", fonte::AgenciaDigito},
     {23, 8, P::Numerico, "Conta", [](const C& x) { return SemZeros(x.Cedente.Conta); }},
-    {31, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {31, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
     {32, 7, P::Numerico, "Convenio", [](const C& x) { return text::OnlyDigits(x.Cedente.Convenio); }},
-    {39, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {39, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {64, 17, P::Numerico, "NossoNumero", [](const C& x) { return Dados(x).Ailos().MontarNossoNumeroCompleto(x.T()); }},
     {81, 4, P::Numerico, "0000"}, {85, 7, P::Texto, ""},
     {92, 3, P::Numerico, "Modalidade", [](const C& x) { return Num(regras::InteiroOu(x.Cedente.Modalidade, 0)); }},
     {95, 7, P::Numerico, "0000000"},
-    {102, 5, P::Texto, "Caracteristica", [](const C& x) { return Caracteristica400(x.T(), x.Cedente); }},
-    {107, 2, P::Texto, "Carteira", [](const C& x) { return x.T().Carteira; }},
+    {102, 5, P::TextoLivre, "Caracteristica", [](const C& x) { return Caracteristica400(x.T(), x.Cedente); }},
+    {107, 2, P::TextoLivre, "Carteira", [](const C& x) { return x.T().Carteira; }},
     {109, 2, P::Numerico, "Movimento", fonte::Movimento},
-    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {111, 10, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {140, 3, P::Numerico, "085"}, {143, 4, P::Numerico, "0000"}, {147, 1, P::Texto, ""},
     {148, 2, P::Numerico, "Especie", [](const C& x) { return sicob400::Especie(x.T().EspecieDoc, ""); }},
-    {150, 1, P::Texto, "Aceite", fonte::Aceite},
+    {150, 1, P::TextoLivre, "Aceite", fonte::Aceite},
     {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
     {157, 2, P::Numerico, "Instrucao", [](const C& x) { return Dados(x).Instrucao; }},
     {159, 2, P::Numerico, "00"},
@@ -127,15 +128,15 @@ const Registro kDetalhe400(400, {
        const TFiscPessoa p = x.S().Pessoa;
        return std::string(p == TFiscPessoa::pFisica ? "01" : p == TFiscPessoa::pJuridica ? "02" : "00"); }},
     {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-    {235, 37, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {235, 37, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
     {272, 3, P::Texto, ""},
-    {275, 40, P::Texto, "Endereco", [](const C& x) { return text::Trim(x.S().Logradouro) + ", " + text::Trim(x.S().Numero); }},
-    {315, 12, P::Texto, "Bairro", [](const C& x) { return text::Trim(x.S().Bairro); }},
-    {327, 8, P::Texto, "CEP", [](const C& x) { return regras::ADireita(fonte::CEP(x), 8); }},
-    {335, 15, P::Texto, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }},
-    {350, 2, P::Texto, "UF", fonte::UF},
-    {352, 40, P::Texto, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
-    {392, 2, P::Texto, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }},
+    {275, 40, P::TextoLivre, "Endereco", [](const C& x) { return text::Trim(x.S().Logradouro) + ", " + text::Trim(x.S().Numero); }},
+    {315, 12, P::TextoLivre, "Bairro", [](const C& x) { return text::Trim(x.S().Bairro); }},
+    {327, 8, P::TextoLivre, "CEP", [](const C& x) { return regras::ADireita(fonte::CEP(x), 8); }},
+    {335, 15, P::TextoLivre, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }},
+    {350, 2, P::TextoLivre, "UF", fonte::UF},
+    {352, 40, P::TextoLivre, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
+    {392, 2, P::TextoLivre, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }},
     {394, 1, P::Texto, ""},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
@@ -151,12 +152,12 @@ const Registro kHeaderArquivo(240, {
     {1, 3, P::Numerico, "085"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao},
     {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {33, 20, P::Texto, "Convenio", fonte::Convenio},
+    {33, 20, P::TextoLivre, "Convenio", fonte::Convenio},
     {53, 5, P::Numerico, "Agencia", fonte::Agencia},
-    {58, 1, P::Texto, "AgenciaDigito", AgenciaDigito1},
+    {58, 1, P::TextoLivre, "AgenciaDigito", AgenciaDigito1},
     {59, 12, P::Numerico, "Conta", Conta},
-    {71, 1, P::Texto, "ContaDigito", ContaDigito1},
-    {72, 1, P::Texto, "DigitoAgenciaConta", DigitoAgenciaConta},
+    {71, 1, P::TextoLivre, "ContaDigito", ContaDigito1},
+    {72, 1, P::TextoLivre, "DigitoAgenciaConta", DigitoAgenciaConta},
     {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
     {103, 30, P::Texto, "AILOS"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
     {144, 8, P::Numerico, "Data", fonte::DataArquivo8},
@@ -172,13 +173,13 @@ const Registro kHeaderLote(240, {
     {17, 1, P::Texto, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {34, 20, P::Texto, "Convenio", fonte::Convenio},
+    {34, 20, P::TextoLivre, "Convenio", fonte::Convenio},
     {54, 5, P::Numerico, "Agencia", fonte::Agencia},
-    {59, 1, P::Texto, "AgenciaDigito", AgenciaDigito1},
+    {59, 1, P::TextoLivre, "AgenciaDigito", AgenciaDigito1},
     {60, 12, P::Numerico, "Conta", Conta},
-    {72, 1, P::Texto, "ContaDigito", ContaDigito1},
-    {73, 1, P::Texto, "DigitoAgenciaConta", DigitoAgenciaConta},
-    {74, 30, P::TextoLiteral, "Cedente", fonte::NomeCedente},
+    {72, 1, P::TextoLivre, "ContaDigito", ContaDigito1},
+    {73, 1, P::TextoLivre, "DigitoAgenciaConta", DigitoAgenciaConta},
+    {74, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
     {104, 80, P::Texto, ""},
     {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
@@ -202,20 +203,20 @@ std::string Caracteristica240(const C& x) {
 }
 const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {18, 5, P::Numerico, "Agencia", [](const C& x) { return x.Cedente.Agencia; }},
-    {23, 1, P::Texto, "AgenciaDigito", AgenciaDigito1},
+    {23, 1, P::TextoLivre, "AgenciaDigito", AgenciaDigito1},
     {24, 12, P::Numerico, "Conta", [](const C& x) { return x.Cedente.Conta; }},
-    {36, 1, P::Texto, "ContaDigito", ContaDigito1},
+    {36, 1, P::TextoLivre, "ContaDigito", ContaDigito1},
     {37, 1, P::Texto, ""},
-    {38, 20, P::Texto, "NossoNumero", [](const C& x) { return Dados(x).Ailos().MontarNossoNumeroCompleto(x.T()); }},
+    {38, 20, P::TextoLivre, "NossoNumero", [](const C& x) { return Dados(x).Ailos().MontarNossoNumeroCompleto(x.T()); }},
     {58, 1, P::Numerico, "Caracteristica", Caracteristica240},
     {59, 1, P::Numerico, "1"}, {60, 1, P::Numerico, "1"},
     {61, 2, P::Numerico, "Emissao", Emissao240},
-    {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {63, 15, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
     {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {101, 5, P::Numerico, "00000"}, {106, 1, P::Texto, ""},
     {107, 2, P::Numerico, "Especie", [](const C& x) { return std::string(x.T().EspecieDoc == "DM" ? "02" : "04"); }},
-    {109, 1, P::Texto, "Aceite", fonte::Aceite},
+    {109, 1, P::TextoLivre, "Aceite", fonte::Aceite},
     {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
     {118, 1, P::Numerico, "CodigoMora", [](const C& x) { return Dados(x).Mora; }},
     {119, 8, P::Numerico, "DataMora", [](const C& x) { return Dados(x).DataMora; }},
@@ -229,7 +230,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
        return x.T().ValorDesconto > 0 ? Centavos(x.T().ValorDesconto) : std::string("0"); }},
     {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
     {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
-    {196, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {196, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) { return Dados(x).Ailos().DefineCodigoProtesto(x.T()); }},
     {222, 2, P::Numerico, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }},
     {224, 1, P::Numerico, "2"}, {225, 3, P::Texto, ""}, {228, 2, P::Numerico, "09"},
@@ -238,12 +239,12 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
 const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
-    {34, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {74, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
-    {114, 15, P::Texto, "Bairro", fonte::Bairro},
+    {34, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {74, 40, P::TextoLivre, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
+    {114, 15, P::TextoLivre, "Bairro", fonte::Bairro},
     {129, 8, P::Numerico, "CEP", fonte::CEP},
-    {137, 15, P::Texto, "Cidade", fonte::Cidade},
-    {152, 2, P::Texto, "UF", fonte::UF},
+    {137, 15, P::TextoLivre, "Cidade", fonte::Cidade},
+    {152, 2, P::TextoLivre, "UF", fonte::UF},
     {154, 1, P::Numerico, "0"}, {155, 15, P::Numerico, "0"}, {170, 40, P::Texto, ""},
     {210, 3, P::Numerico, "000"}, {213, 28, P::Texto, ""},
 }));
@@ -259,11 +260,11 @@ const Registro kSegmentoR(240, cnab::Segmento240("R", {
 }));
 const Registro kSegmentoS(240, cnab::Segmento240("S", {
     {18, 1, P::Numerico, "3"},
-    {19, 40, P::Texto, "Mensagem1", [](const C& x) { return Dados(x).Mensagens[0]; }},
-    {59, 40, P::Texto, "Mensagem2", [](const C& x) { return Dados(x).Mensagens[1]; }},
-    {99, 40, P::Texto, "Mensagem3", [](const C& x) { return Dados(x).Mensagens[2]; }},
-    {139, 40, P::Texto, "Mensagem4", [](const C& x) { return Dados(x).Mensagens[3]; }},
-    {179, 40, P::Texto, "Mensagem5", [](const C& x) { return Dados(x).Mensagens[4]; }},
+    {19, 40, P::TextoLivre, "Mensagem1", [](const C& x) { return Dados(x).Mensagens[0]; }},
+    {59, 40, P::TextoLivre, "Mensagem2", [](const C& x) { return Dados(x).Mensagens[1]; }},
+    {99, 40, P::TextoLivre, "Mensagem3", [](const C& x) { return Dados(x).Mensagens[2]; }},
+    {139, 40, P::TextoLivre, "Mensagem4", [](const C& x) { return Dados(x).Mensagens[3]; }},
+    {179, 40, P::TextoLivre, "Mensagem5", [](const C& x) { return Dados(x).Mensagens[4]; }},
     {219, 22, P::Texto, ""},
 }));
 const Registro kTraillerLote(240, {
@@ -293,39 +294,60 @@ TFiscData Data8OuZero(std::string_view l, size_t inicio) {
   return Campo(l, inicio, 8) == "00000000" ? 0 : cnab::Data8(l, inicio);
 }
 
-// The layout's fields and reasons, the liquidation code of the occurrence,
-// the nosso número with its carteira, and the credit date when there is one.
+// The reason of the occurrences 02 to 10: kept as read, then taken as an
+// integer for its text; one that is no number (two blanks included) stops
+// the reading with the conversion error.
+void Motivo400(Y& x) {
+  const int64_t ocorrencia = regras::InteiroOu(Campo(x.Linha, 109, 2), 0);
+  if (ocorrencia < 2 || ocorrencia > 10) return;
+  TFiscTitulo& t = x.T();
+  const std::string motivo(Campo(x.Linha, 87, 2));
+  t.MotivoRejeicaoComando.push_back(motivo);
+  const int codigo = static_cast<int>(convert::ParseInteger(motivo));
+  t.DescricaoMotivoRejeicaoComando.push_back(Ailos(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, codigo));
+}
+
+// A detail in the bank's order: who the title is and its occurrence, the
+// liquidation code and the reason, then dates and amounts, the nosso número
+// with its carteira, and the credit date when there is one.
 void Detalhe400(Y& x) {
   TFiscTitulo& t = x.T();
   const std::string_view l = x.Linha;
   const size_t n = x.NumeroLinha;
-  cnab::LerRegistro(sicob400::Detalhe(), x);
+  cnab::LerRegistro(sicob400::DetalheIdentificacao(), x);
   const int64_t ocorrencia = regras::InteiroOu(Campo(l, 109, 2), 0);
   if (ocorrencia == 5 || ocorrencia == 6 || ocorrencia == 7 || ocorrencia == 8 || ocorrencia == 15 || ocorrencia == 46) {
     t.CodigoLiquidacao = std::string(Campo(l, 109, 2));
     t.CodigoLiquidacaoDescricao = Ailos(x).TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo);
   }
-  sicob400::Motivo(x);
+  Motivo400(x);
+  cnab::LerRegistro(sicob400::DetalheDataOcorrencia(), x);
+  t.Vencimento = cnab::Data6(l, 147);
+  t.ValorDocumento = cnab::ValorOuZero(l, 153, 13);
+  cnab::LerRegistro(sicob400::DetalheDespesas(), x);
+  cnab::LerRegistro(sicob400::DetalheValores(), x);
+  t.ValorRecebido = cnab::ValorOuZero(l, 306, 13);
   regras::NaLinha(n, [&] {
     t.SetNossoNumero(std::string(Campo(l, 64, 17)));
     t.SetCarteira(std::string(Campo(l, 107, 2)));
   });
   if (regras::InteiroOu(Campo(l, 176, 6), 0) != 0) t.DataCredito = cnab::Data6(l, 176);
 }
-constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
-    {147, 6, para::Data6<&TFiscTitulo::Vencimento>},
-    {153, 13, para::Valor<&TFiscTitulo::ValorDocumento>},
-    {306, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
-};
-constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"7", true, kDetalheLido400, Detalhe400}};
+constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"7", true, {}, Detalhe400}};
 
+// A segment T in the bank's order: numbers, carteira, due date and amount,
+// the nosso número (its setter may refuse it), the costs, the occurrence and
+// its reasons.
 void SegmentoT(Y& x) {
   TFiscTitulo& t = x.T();
   const std::string_view l = x.Linha;
-  regras::NaLinha(x.NumeroLinha, [&] {
-    t.SetCarteira(std::string(Campo(l, 58, 1)));
-    t.SetNossoNumero(std::string(Campo(l, 38, 20)));
-  });
+  t.SeuNumero = std::string(Campo(l, 106, 25));
+  t.NumeroDocumento = std::string(Campo(l, 59, 15));
+  regras::NaLinha(x.NumeroLinha, [&] { t.SetCarteira(std::string(Campo(l, 58, 1))); });
+  t.Vencimento = Data8OuZero(l, 74);
+  t.ValorDocumento = cnab::ValorOuZero(l, 82, 15);
+  regras::NaLinha(x.NumeroLinha, [&] { t.SetNossoNumero(std::string(Campo(l, 38, 20))); });
+  t.ValorDespesaCobranca = cnab::ValorOuZero(l, 199, 15);
   t.OcorrenciaOriginal.Tipo = Ailos(x).CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(l, 16, 2), 0)));
   for (size_t p = 214; p <= 222; p += 2) {
     const std::string motivo(Campo(l, p, 2));
@@ -335,13 +357,7 @@ void SegmentoT(Y& x) {
         Ailos(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
   }
 }
-constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
-    {106, 25, para::Texto<&TFiscTitulo::SeuNumero>},
-    {59, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
-    {74, 8, [](Y& x, std::string_view) { x.T().Vencimento = Data8OuZero(x.Linha, 74); }},
-    {82, 15, para::Valor<&TFiscTitulo::ValorDocumento>},
-    {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
-};
+
 constexpr auto kSegmentoULido = cnab::Concat(para::kValoresSegmentoURecebido, {
     {138, 8, [](Y& x, std::string_view) { x.T().DataOcorrencia = Data8OuZero(x.Linha, 138); }},
     {146, 8, [](Y& x, std::string_view) { x.T().DataCredito = Data8OuZero(x.Linha, 146); }},
@@ -365,7 +381,7 @@ std::span<const TFiscCampoCNAB> AilosRegistro240(char registro) {
 void TFiscBancoAilos::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
   x.NumeroRemessa = numeroRemessa;
-  remessa.push_back(kHeader400.Montar(x));
+  remessa.push_back(regras::MaiusculasAscii400(kHeader400.Montar(x)));
 }
 
 void TFiscBancoAilos::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -380,21 +396,21 @@ void TFiscBancoAilos::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std:
   } else if (x.Movimento == "02") {
     x.Instrucao = "44";
   }
-  kDetalhe400.Acrescentar(x, remessa);
+  regras::AcrescentarMaiusculasAscii400(kDetalhe400, x, remessa);
   if (t.PercentualMulta > 0) {
-    kMulta400.Acrescentar(x, remessa);
+    regras::AcrescentarMaiusculasAscii400(kMulta400, x, remessa);
   }
 }
 
 void TFiscBancoAilos::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
-  sicob400::Trailer().Acrescentar(x, remessa);
+  regras::AcrescentarMaiusculasAscii400(sicob400::Trailer(), x, remessa);
 }
 
 void TFiscBancoAilos::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
   sicob400::LerCabecalho(*this, b, retorno.empty() ? std::string_view() : retorno[0], 41, 6, 41, 6);
-  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400, true);
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------
@@ -483,16 +499,17 @@ void TFiscBancoAilos::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscCedente& c = b.Cedente;
   if (b.LeCedenteRetorno) {
     c.Nome = nome;
-    c.TipoInscricao = regras::InteiroOu(Campo(header, 18, 1), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
     regras::NaLinha(1, [&] { c.SetCNPJCPF(cnpj); });
     c.SetConta(conta);
     c.SetAgencia(text::OnlyDigits(Campo(header, 53, 5)));
     c.Convenio = text::OnlyDigits(text::Trim(Campo(header, 33, 20)));
+    c.TipoInscricao = regras::InteiroOu(Campo(header, 18, 1), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   }
   b.LimparTitulos();
   // Detail records only (kind 3 at 8); a T opens a title, any other
   // segment after it is read as its U.
   cnab::TFiscContextoRetorno x{*this, b};
+  x.ValorIlegivelZero = true;  // an amount that is no number reads 0
   for (size_t i = 1; i + 1 < retorno.size(); ++i) {
     const std::string& l = retorno[i];
     if (Campo(l, 8, 1) != "3") continue;
@@ -501,8 +518,10 @@ void TFiscBancoAilos::LerRetorno240(const std::vector<std::string>& retorno) {
     else if (!x.Titulo) continue;
     x.Linha = l;
     x.NumeroLinha = i + 1;
-    cnab::LerRegistro(t ? std::span<const cnab::TFiscCampoLido>(kSegmentoTLido) : kSegmentoULido, x);
-    if (t) SegmentoT(x);
+    if (t)
+      SegmentoT(x);
+    else
+      cnab::LerRegistro(kSegmentoULido, x);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "boleto/core/cnab_writing.h"
 #include "boleto/core/title_place.h"
 #include "dfe/text/fiscal_text.h"
+#include "platform/base/convert.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -216,18 +217,18 @@ std::string Valor15(const std::string& centavos, bool ha) { return ha ? text::Fi
 
 const Registro kHeaderCurto(400, {
     {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
-    {27, 4, P::Numerico, "Agencia", Agencia4}, {31, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
-    {32, 8, P::Numerico, "Conta", Conta8}, {40, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
-    {41, 6, P::Numerico, "Convenio", Convenio}, {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {27, 4, P::Numerico, "Agencia", Agencia4}, {31, 1, P::TextoLivre, "AgenciaDigito", fonte::AgenciaDigito},
+    {32, 8, P::Numerico, "Conta", Conta8}, {40, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
+    {41, 6, P::Numerico, "Convenio", Convenio}, {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
     {77, 3, P::Numerico, "097"}, {80, 15, P::Texto, "097CENTRALCRED"}, {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
     {101, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {108, 287, P::Texto, ""},
     {395, 6, P::Numerico, "000001"},
 });
 const Registro kHeaderLongo(400, {
     {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
-    {27, 4, P::Numerico, "Agencia", Agencia4}, {31, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
-    {32, 8, P::Numerico, "Conta", Conta8}, {40, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
-    {41, 6, P::Numerico, "000000"}, {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {27, 4, P::Numerico, "Agencia", Agencia4}, {31, 1, P::TextoLivre, "AgenciaDigito", fonte::AgenciaDigito},
+    {32, 8, P::Numerico, "Conta", Conta8}, {40, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
+    {41, 6, P::Numerico, "000000"}, {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
     {77, 3, P::Numerico, "097"}, {80, 15, P::Texto, "097CENTRALCRED"}, {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
     {101, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {108, 22, P::Texto, ""},
     {130, 7, P::Numerico, "Convenio", Convenio}, {137, 258, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
@@ -251,15 +252,15 @@ std::string DataDesconto400(const C& x) {
 std::vector<cnab::TFiscCampoEscrito> Detalhe400(std::initializer_list<cnab::TFiscCampoEscrito> inicio) {
   std::vector<cnab::TFiscCampoEscrito> c(inicio);
   c.insert(c.end(), {
-      {102, 5, P::Texto, "Caracteristica", [](const C& x) { return Dados(x).Caracteristica; }},
-      {107, 2, P::Texto, "Carteira", [](const C& x) { return x.T().Carteira; }},
+      {102, 5, P::TextoLivre, "Caracteristica", [](const C& x) { return Dados(x).Caracteristica; }},
+      {107, 2, P::TextoLivre, "Carteira", [](const C& x) { return x.T().Carteira; }},
       {109, 2, P::Numerico, "Movimento", fonte::Movimento},
-      {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+      {111, 10, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
       {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
       {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
       {140, 3, P::Numerico, "001"}, {143, 4, P::Numerico, "0000"}, {147, 1, P::Texto, ""},
-      {148, 2, P::Texto, "Especie", [](const C& x) { return Dados(x).Especie; }},
-      {150, 1, P::Texto, "Aceite", fonte::Aceite},
+      {148, 2, P::TextoLivre, "Especie", [](const C& x) { return Dados(x).Especie; }},
+      {150, 1, P::TextoLivre, "Aceite", fonte::Aceite},
       {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
       {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return Dados(x).Instrucoes; }},
       {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
@@ -269,14 +270,14 @@ std::vector<cnab::TFiscCampoEscrito> Detalhe400(std::initializer_list<cnab::TFis
       {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
       {219, 2, P::Numerico, "TipoSacado", TipoSacado400},
       {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-      {235, 37, P::Texto, "NomeSacado", fonte::NomeSacado}, {272, 3, P::Texto, ""},
-      {275, 40, P::Texto, "Endereco", Endereco400},
-      {315, 12, P::Texto, "Bairro", [](const C& x) { return text::Trim(x.S().Bairro); }},
-      {327, 8, P::Texto, "CEP", [](const C& x) { return ADireita(fonte::CEP(x), 8); }},
-      {335, 15, P::Texto, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }},
-      {350, 2, P::Texto, "UF", fonte::UF},
-      {352, 40, P::Texto, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
-      {392, 2, P::Texto, "DiasProtesto", [](const C& x) { return Dados(x).Dias; }}, {394, 1, P::Texto, ""},
+      {235, 37, P::TextoLivre, "NomeSacado", fonte::NomeSacado}, {272, 3, P::Texto, ""},
+      {275, 40, P::TextoLivre, "Endereco", Endereco400},
+      {315, 12, P::TextoLivre, "Bairro", [](const C& x) { return text::Trim(x.S().Bairro); }},
+      {327, 8, P::TextoLivre, "CEP", [](const C& x) { return ADireita(fonte::CEP(x), 8); }},
+      {335, 15, P::TextoLivre, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }},
+      {350, 2, P::TextoLivre, "UF", fonte::UF},
+      {352, 40, P::TextoLivre, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
+      {392, 2, P::TextoLivre, "DiasProtesto", [](const C& x) { return Dados(x).Dias; }}, {394, 1, P::Texto, ""},
       {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
   });
   return c;
@@ -284,22 +285,22 @@ std::vector<cnab::TFiscCampoEscrito> Detalhe400(std::initializer_list<cnab::TFis
 const Registro kDetalheCurto(400, Detalhe400({
     {1, 1, P::Numerico, "1"}, {2, 2, P::Numerico, "TipoInscricao", Inscricao400},
     {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {18, 4, P::Numerico, "Agencia", Agencia}, {22, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
-    {23, 8, P::Numerico, "Conta", Conta8}, {31, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
-    {32, 6, P::Texto, "Convenio", [](const C& x) { return ADireita(Convenio(x), 6); }},
-    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
-    {63, 11, P::Texto, "NossoNumero", [](const C& x) { return ADireita(Dados(x).Nosso, 11); }},
-    {74, 1, P::Texto, "Digito", [](const C& x) { return Dados(x).Digito; }}, {75, 4, P::Numerico, "0000"},
+    {18, 4, P::Numerico, "Agencia", Agencia}, {22, 1, P::TextoLivre, "AgenciaDigito", fonte::AgenciaDigito},
+    {23, 8, P::Numerico, "Conta", Conta8}, {31, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
+    {32, 6, P::TextoLivre, "Convenio", [](const C& x) { return ADireita(Convenio(x), 6); }},
+    {38, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
+    {63, 11, P::TextoLivre, "NossoNumero", [](const C& x) { return ADireita(Dados(x).Nosso, 11); }},
+    {74, 1, P::TextoLivre, "Digito", [](const C& x) { return Dados(x).Digito; }}, {75, 4, P::Numerico, "0000"},
     {79, 7, P::Texto, ""}, {86, 3, P::Numerico, "Modalidade", [](const C& x) { return text::Trim(x.Cedente.Modalidade); }},
     {89, 13, P::Numerico, "0"},
 }));
 const Registro kDetalheLongo(400, Detalhe400({
     {1, 1, P::Numerico, "7"}, {2, 2, P::Numerico, "TipoInscricao", Inscricao400},
     {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {18, 4, P::Numerico, "Agencia", Agencia}, {22, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
-    {23, 8, P::Numerico, "Conta", Conta8}, {31, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
-    {32, 7, P::Texto, "Convenio", [](const C& x) { return ADireita(Convenio(x), 7); }},
-    {39, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {18, 4, P::Numerico, "Agencia", Agencia}, {22, 1, P::TextoLivre, "AgenciaDigito", fonte::AgenciaDigito},
+    {23, 8, P::Numerico, "Conta", Conta8}, {31, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
+    {32, 7, P::TextoLivre, "Convenio", [](const C& x) { return ADireita(Convenio(x), 7); }},
+    {39, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {64, 17, P::Numerico, "NossoNumero", [](const C& x) { return text::FitLeft(Dados(x).Nosso, 17, '0'); }},
     {81, 4, P::Numerico, "0000"}, {85, 7, P::Texto, ""},
     {92, 3, P::Numerico, "Modalidade", [](const C& x) { return text::Trim(x.Cedente.Modalidade); }},
@@ -417,40 +418,62 @@ int Posicao(TFiscBoleto& b, const TFiscTitulo& t) { return static_cast<int>(Luga
 // ---- return records --------------------------------------------------------
 
 
-// A reason of a CNAB 400 detail, for the occurrences 2 to 10. The short
-// variant refuses a reason that is not a number (blanks read "00"); the long
-// one keeps it as read and describes it as reason 0.
+// A reason of a CNAB 400 detail, for the occurrences 2 to 10, kept as read.
+// The short variant takes it strictly as an integer (one that is no number,
+// blanks included, stops the reading with the conversion error); the long
+// one describes it as reason 0.
 void Motivo400(Y& x, size_t posicao, bool estrito) {
   TFiscTitulo& t = x.T();
   const int ocorrencia = static_cast<int>(cnab::InteiroOuZero(Campo(x.Linha, 109, 2)));
   if (ocorrencia < 2 || ocorrencia > 10) return;
-  const std::string motivo =
-      estrito ? regras::Motivo(Campo(x.Linha, posicao, 2), x.NumeroLinha) : std::string(Campo(x.Linha, posicao, 2));
+  const std::string motivo(Campo(x.Linha, posicao, 2));
   t.MotivoRejeicaoComando.push_back(motivo);
-  t.DescricaoMotivoRejeicaoComando.push_back(x.Layout.CodMotivoRejeicaoToDescricao(
-      t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
+  const int codigo = static_cast<int>(estrito ? convert::ParseInteger(motivo) : regras::InteiroOu(motivo, 0));
+  t.DescricaoMotivoRejeicaoComando.push_back(x.Layout.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, codigo));
 }
 constexpr cnab::TFiscCampoLido kLidoCurto[] = {
     {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
     {109, 2, [](Y& x, std::string_view v) { para::OcorrenciaLiquidacao400(x, v, false); }},
-    {107, 2, para::Carteira},
-    {63, 11, para::NossoNumero},
 };
 constexpr cnab::TFiscCampoLido kLidoLongo[] = {
     {39, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
     {109, 2, [](Y& x, std::string_view v) { para::OcorrenciaLiquidacao400(x, v, true); }},
-    {107, 2, para::Carteira},
-    {71, 10, para::NossoNumero},
 };
-// The reason (the variants keep it at different places), then the fields
-// the Banco do Brasil family reads alike.
+// After the reason: dates and amounts, the carteira, the nosso número (its
+// place differs by variant), the costs and the credit date.
+constexpr cnab::TFiscCampoLido kDatasValores[] = {
+    {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
+    {147, 6, para::Vencimento6},
+    {153, 13, para::ValorDocumento},
+    {215, 13, para::Valor<&TFiscTitulo::ValorIOF>},
+    {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {241, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {267, 13, para::MoraJuros},
+    {280, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+    {107, 2, para::Carteira},
+};
+constexpr cnab::TFiscCampoLido kNossoCurto[] = {{63, 11, para::NossoNumero}};
+constexpr cnab::TFiscCampoLido kNossoLongo[] = {{71, 10, para::NossoNumero}};
+constexpr cnab::TFiscCampoLido kCustas[] = {
+    {182, 7, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {189, 13, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {176, 6, [](Y& x, std::string_view v) {
+       if (cnab::InteiroOuZero(v) != 0) x.T().DataCredito = cnab::Data6(v, 1); }},
+};
 void DetalheCurto(Y& x) {
   Motivo400(x, 81, true);
-  cnab::LerRegistro(cnab::DetalheLido400Brasil(), x);
+  cnab::LerRegistro(kDatasValores, x);
+  cnab::LerRegistro(kNossoCurto, x);
+  cnab::LerRegistro(kCustas, x);
 }
 void DetalheLongo(Y& x) {
   Motivo400(x, 87, false);
-  cnab::LerRegistro(cnab::DetalheLido400Brasil(), x);
+  cnab::LerRegistro(kDatasValores, x);
+  cnab::LerRegistro(kNossoLongo, x);
+  cnab::LerRegistro(kCustas, x);
 }
 constexpr cnab::TFiscRegistroLido kRetornoCurto[] = {{"1", true, kLidoCurto, DetalheCurto}};
 constexpr cnab::TFiscRegistroLido kRetornoLongo[] = {{"1", true, kLidoLongo, DetalheLongo},
@@ -631,7 +654,7 @@ std::string TFiscBancoCredisis::MontarNossoNumeroRemessa(const TFiscTitulo& t) {
 void TFiscBancoCredisis::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
   TFiscRemessaCredisis x = Contexto(*this, Boleto());
   x.NumeroRemessa = numeroRemessa;
-  remessa.push_back((ConvenioLongo() ? kHeaderLongo : kHeaderCurto).Montar(x));
+  remessa.push_back(regras::MaiusculasAscii400((ConvenioLongo() ? kHeaderLongo : kHeaderCurto).Montar(x)));
 }
 
 void TFiscBancoCredisis::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -669,16 +692,17 @@ void TFiscBancoCredisis::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
     x.Instrucoes = regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
   }
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  const std::string detalhe = (ConvenioLongo() ? kDetalheLongo : kDetalheCurto).Montar(x);
+  // The detail and its fine line upper-cased together (ASCII letters).
+  const std::string detalhe = regras::MaiusculasAscii400((ConvenioLongo() ? kDetalheLongo : kDetalheCurto).Montar(x));
   ++x.Sequencia;
-  const std::string multa = kMulta400.Montar(x);
+  const std::string multa = regras::MaiusculasAscii400(kMulta400.Montar(x));
   remessa.push_back(detalhe);
   remessa.push_back(multa);
 }
 
 void TFiscBancoCredisis::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   TFiscRemessaCredisis x = Contexto(*this, Boleto());
-  kTrailer400.Acrescentar(x, remessa);
+  regras::AcrescentarMaiusculasAscii400(kTrailer400, x, remessa);
 }
 
 void TFiscBancoCredisis::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -698,13 +722,10 @@ void TFiscBancoCredisis::LerRetorno400Convenio7(const std::vector<std::string>& 
 
 void TFiscBancoCredisis::LerRetorno400Convenio(const std::vector<std::string>& retorno, bool longo) {
   TFiscBoleto& b = Boleto();
-  // The width the reader needs while it runs; 10 afterwards, also when it
-  // stops on an error.
-  struct TFiscLargura {
-    int& campo;
-    ~TFiscLargura() { campo = 10; }
-  } largura{TamanhoMaximoNossoNum};
-  TamanhoMaximoNossoNum = longo ? 20 : 11;
+  // The width the reader needs while it runs (kept when it stops on an
+  // error); 10 once the file is read.
+  const int largura = longo ? 20 : 11;
+  TamanhoMaximoNossoNum = largura;
   const std::string header = regras::BankHeader(retorno, 77, Numero, b.NomeArqRetorno, Nome);
   const std::string nome = text::Trim(Campo(header, 47, 30));
   const std::string agencia = text::Trim(Campo(header, 27, 4));
@@ -726,11 +747,14 @@ void TFiscBancoCredisis::LerRetorno400Convenio(const std::vector<std::string>& r
     c.Convenio = convenio;
   }
   b.LimparTitulos();
+  TamanhoMaximoNossoNum = largura;
   cnab::TFiscContextoRetorno x{*this, b};
+  x.ValorIlegivelZero = true;  // an amount that is no number reads 0
   if (longo)
     cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetornoLongo, x);
   else
     cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetornoCurto, x);
+  TamanhoMaximoNossoNum = 10;
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------

@@ -323,7 +323,7 @@ using cnab::fonte::titulo::Nosso;
 const Registro kHeaderBanco400(400, {
     {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
     {27, 20, P::Numerico, "CodigoCedente", [](const C& x) { return x.Cedente.CodigoCedente; }},
-    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {47, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
     {77, 3, P::Numerico, "099"}, {80, 15, P::Texto, "UNIPRIME"},
     {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
     {101, 8, P::Texto, ""}, {109, 2, P::Texto, "MX"},
@@ -335,23 +335,23 @@ const Registro kDetalhe400(400, {
     {22, 3, P::Numerico, "Carteira", Carteira},
     {25, 5, P::Numerico, "Agencia", Agencia},
     {30, 7, P::Numerico, "Conta", Conta},
-    {37, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
-    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {37, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
+    {38, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {63, 3, P::Numerico, "000"},
     {66, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "2" : "0"); }},
     {67, 4, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
     {71, 11, P::Numerico, "NossoNumero", Nosso},
-    {82, 1, P::Texto, "Digito", Digito},
+    {82, 1, P::TextoLivre, "Digito", Digito},
     {83, 10, P::Numerico, "DescontoDia", [](const C& x) { return Centavos(x.T().ValorDescontoAntDia); }},
     {93, 1, P::Numerico, "Emissao", [](const C& x) {
        return std::string(x.T().CarteiraEnvio == TFiscCarteiraEnvio::tceCedente ? "2" : "1"); }},
     {94, 12, P::Texto, ""}, {106, 1, P::Numerico, "2"}, {107, 2, P::Texto, ""},
     {109, 2, P::Numerico, "Movimento", fonte::Movimento},
-    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {111, 10, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {140, 8, P::Numerico, "00000000"},
-    {148, 2, P::Texto, "Especie", [](const C& x) { return Dados(x).Especie; }},
+    {148, 2, P::TextoLivre, "Especie", [](const C& x) { return Dados(x).Especie; }},
     {150, 1, P::Texto, "N"},
     {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
     {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return Dados(x).Instrucoes; }},
@@ -363,17 +363,32 @@ const Registro kDetalhe400(400, {
     {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
     {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return x.Layout.DefineTipoSacado(x.T()); }},
     {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {275, 40, P::Texto, "Endereco", [](const C& x) {
+    {235, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::TextoLivre, "Endereco", [](const C& x) {
        const TFiscSacado& s = x.S();
        return s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF; }},
     {315, 12, P::Texto, ""},
     // The CEP's digits: a hyphen would push its last digit out of the field.
-    {327, 8, P::Texto, "CEP", fonte::CEP},
-    {335, 60, P::Texto, "Mensagem", cnab::fonte::Mensagem<0>},
+    {327, 8, P::TextoLivre, "CEP", fonte::CEP},
+    {335, 60, P::TextoLivre, "Mensagem", cnab::fonte::Mensagem<0>},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
-const Registro kMensagem400(400, cnab::MensagensComTitulo400({{322, 45, P::Texto, ""}}));
+// Lines 2 to 5 of the message as keyed: the record is upper-cased with the
+// detail (ASCII letters), its accents removed only by the remittance's option.
+std::vector<cnab::TFiscCampoEscrito> Mensagem400() {
+  std::vector<cnab::TFiscCampoEscrito> c = cnab::MensagensComTitulo400({{322, 45, P::Texto, ""}});
+  for (size_t i = 1; i <= 4; ++i) c[i].Picture = P::TextoLivre;
+  return c;
+}
+const Registro kMensagem400(400, Mensagem400());
+
+// The message line of a title with at least two message lines, after a
+// line break (numbered one after its detail); empty otherwise.
+std::string MontarLinhaMensagem400(TFiscRemessaUniprime x) {
+  if (x.T().Mensagem.size() < 2) return {};
+  ++x.Sequencia;
+  return "\r\n" + kMensagem400.Montar(x);
+}
 
 // ---- return records ---------------------------------------------------------
 
@@ -382,15 +397,18 @@ TFiscBancoUniprime& Banco(Y& x) { return static_cast<TFiscBancoUniprime&>(x.Layo
 constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
     {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
     {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
-    // The occurrence is read strictly: its reasons depend on it.
+    // The occurrence gives the type (0 when no number); its reasons take it
+    // strictly, and each reason code too: one that is no number (blanks
+    // included) stops the reading with the conversion error.
     {109, 2, [](Y& x, std::string_view v) {
+       TFiscTitulo& t = x.T();
+       t.OcorrenciaOriginal.Tipo = Banco(x).CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0)));
        int64_t ocorrencia = 0;
        regras::NaLinha(x.NumeroLinha, [&] { ocorrencia = regras::Inteiro(v); });
-       TFiscTitulo& t = x.T();
-       t.OcorrenciaOriginal.Tipo = Banco(x).CodOcorrenciaToTipo(static_cast<int>(ocorrencia));
-       regras::MotivosRetorno400(t, x.Linha, ocorrencia, x.NumeroLinha, [&](int valor) {
-         return Banco(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, valor);
-       }); }},
+       regras::MotivosRetorno400(
+           t, x.Linha, ocorrencia, x.NumeroLinha,
+           [&](int valor) { return Banco(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, valor); },
+           regras::TFiscLeituraMotivo::Estrito); }},
     {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
     {147, 6, para::VencimentoSeDia6},
     {153, 13, para::ValorDocumento},
@@ -416,10 +434,10 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
     {106, 25, para::Texto<&TFiscTitulo::SeuNumero>},
     {59, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
     {58, 1, para::Carteira},
-    {38, 11, para::NossoNumero},
     {74, 8, [](Y& x, std::string_view v) {
        if (const TFiscData d = cnab::Data8(v, 1)) x.T().SetVencimento(d); }},
     {82, 15, para::ValorDocumento},
+    {38, 11, para::NossoNumero},
     {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
     {16, 2, [](Y& x, std::string_view v) {
        TFiscTitulo& t = x.T();
@@ -507,7 +525,7 @@ std::string TFiscBancoUniprime::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia
 void TFiscBancoUniprime::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
   x.NumeroRemessa = numeroRemessa;
-  remessa.push_back(kHeaderBanco400.Montar(x));
+  remessa.push_back(regras::MaiusculasAscii400(kHeaderBanco400.Montar(x)));
 }
 
 void TFiscBancoUniprime::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -540,10 +558,11 @@ void TFiscBancoUniprime::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
     x.Instrucoes = regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
   else
     x.Instrucoes = "9999";
-  kDetalhe400.Acrescentar(x, remessa);
-  if (t.Mensagem.size() < 2) return;
-  ++x.Sequencia;
-  remessa.push_back(kMensagem400.Montar(x));
+  // The detail and its message line (after its line break), upper-cased.
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  const std::string mensagem = MontarLinhaMensagem400(x);
+  remessa.push_back(regras::MaiusculasAscii400(kDetalhe400.Montar(x)));
+  if (!mensagem.empty()) remessa.push_back(regras::MaiusculasAscii400(mensagem.substr(2)));
 }
 
 void TFiscBancoUniprime::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -578,7 +597,7 @@ void TFiscBancoUniprime::LerRetorno400(const std::vector<std::string>& retorno) 
     c.SetConta(conta);
     c.ContaDigito = contaDigito;
   }
-  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400, true);
 }
 
 // ---- CNAB 240 return ----------------------------------------------------------
@@ -604,6 +623,7 @@ void TFiscBancoUniprime::LerRetorno240(const std::vector<std::string>& retorno) 
   // The 11-digit number of the segments is read with the bank's own width,
   // which stays as it was after the file.
   cnab::TFiscContextoRetorno x{*this, b};
+  x.ValorIlegivelZero = true;  // an amount that is no number reads 0
   for (size_t i = 1; i + 1 < retorno.size(); ++i)
     if (Campo(retorno[i], 8, 1) == "3") cnab::LerDetalhes(retorno, i, i + 1, 14, 1, kRetorno240, x);
 }

@@ -160,8 +160,9 @@ TEST(AccentedTexts, EveryRemittanceLayoutKeepsItsWidthsAndPositions) {
       EXPECT_EQ(escritos[i].size(), largura) << "line " << i + 1;
       EXPECT_EQ(escritos[i].find('\n'), std::string::npos) << "line " << i + 1;
       // Sicoob's, Citibank's, Caixa SICOB's, Banese's, Bic's, HSBC's, Banco
-      // do Nordeste's and the Bradesco layouts for Sicoob, Safra and Cresol
-      // accounts' (Cresol's own included) CNAB 400 records
+      // do Nordeste's, Ailos's (CECRED's), Uniprime's, CrediSIS's and the Bradesco
+      // layouts for Sicoob, Safra and Cresol accounts' (Cresol's own
+      // included) CNAB 400 records
       // are upper-cased in the letters a to z only, so a folded lower-case
       // accented letter stays lower case there; and a layout's own accented
       // literal ("COBRANÇA") folds on both sides.
@@ -169,7 +170,8 @@ TEST(AccentedTexts, EveryRemittanceLayoutKeepsItsWidthsAndPositions) {
                             l.tipo == C::cobCaixaSicob || l.tipo == C::cobBanese || l.tipo == C::cobBicBanco ||
                             l.tipo == C::cobBradescoSICOOB || l.tipo == C::cobSafraBradesco ||
                             l.tipo == C::cobBancoCresolSCRS || l.tipo == C::cobBancoCresol ||
-                            l.tipo == C::cobHSBC || l.tipo == C::cobBancoDoNordeste) &&
+                            l.tipo == C::cobHSBC || l.tipo == C::cobBancoDoNordeste || l.tipo == C::cobBancoAilos ||
+                            l.tipo == C::cobBancoCECRED || l.tipo == C::cobUniprime || l.tipo == C::cobCrediSIS) &&
                            l.layout == L::c400;
       const auto comparavel = [&](const std::string& r) {
         const std::string t = dfe::texto::RetirarAcentos(Decodificar(r));
@@ -262,8 +264,8 @@ TEST(AccentedTexts, CNAB400RecordsAreUpperCasedWithTheirAccents) {
 }
 
 // The CNAB 400 records of Citibank, Caixa SICOB, Banese, Bic, HSBC, Banco do
-// Nordeste and the Bradesco layouts for Sicoob and Safra accounts are
-// upper-cased in their
+// Nordeste, Ailos (and CECRED), Uniprime, CrediSIS and the Bradesco layouts
+// for Sicoob and Safra accounts are upper-cased in their
 // ASCII letters only: the payer's name and the title's first message go out
 // with their accents, a lower-case accented letter staying lower case
 // ("APóS"), and without accents only when the remittance is asked to remove
@@ -275,9 +277,12 @@ TEST(AccentedTexts, CNAB400RecordsUpperCaseTheirAsciiLettersOnly) {
     if (l.layout != L::c400 || (l.tipo != C::cobCitiBank && l.tipo != C::cobCaixaSicob && l.tipo != C::cobBanese &&
                                 l.tipo != C::cobBicBanco && l.tipo != C::cobBradescoSICOOB &&
                                 l.tipo != C::cobSafraBradesco && l.tipo != C::cobHSBC &&
-                                l.tipo != C::cobBancoDoNordeste))
+                                l.tipo != C::cobBancoDoNordeste && l.tipo != C::cobBancoAilos &&
+                                l.tipo != C::cobBancoCECRED && l.tipo != C::cobUniprime && l.tipo != C::cobCrediSIS))
       continue;
     const size_t inicioNome = l.tipo == C::cobBicBanco ? 236 : 235;
+    const size_t larguraNome =
+        l.tipo == C::cobBancoAilos || l.tipo == C::cobBancoCECRED || l.tipo == C::cobCrediSIS ? 37 : 40;
     const bool semMensagem = l.tipo == C::cobBicBanco || l.tipo == C::cobSafraBradesco || l.tipo == C::cobHSBC;
     for (const bool remover : {false, true}) {
       SCOPED_TRACE(std::string(TipoCobrancaNome(l.tipo)) + (remover ? " without accents" : ""));
@@ -288,7 +293,8 @@ TEST(AccentedTexts, CNAB400RecordsUpperCaseTheirAsciiLettersOnly) {
       ASSERT_EQ(Message([&] { linhas = Registros(b.MontarRemessa(1).Conteudo); }), "");
       ASSERT_GE(linhas.size(), 3u);
       const std::string detalhe = Decodificar(linhas[1]);
-      EXPECT_EQ(At(detalhe, inicioNome, 40), text::FitRight(remover ? dfe::texto::RetirarAcentos(nome) : nome, 40));
+      EXPECT_EQ(At(detalhe, inicioNome, larguraNome),
+                text::FitRight(remover ? dfe::texto::RetirarAcentos(nome) : nome, larguraNome));
       bool apos = false, mensagens = false;
       for (const std::string& linha : linhas) {
         const std::string r = Decodificar(linha);

@@ -111,10 +111,11 @@ TEST_F(Ailos, Remittance400) {
   EXPECT_EQ(At(d, 148, 2), "01");
   EXPECT_EQ(At(d, 157, 2), "06");
   EXPECT_EQ(At(d, 161, 13), "0000000000012");  // 12.5 to the even cent
-  EXPECT_EQ(At(d, 235, 37), text::PadRight("JOSE DA SILVA", 37));
+  // Upper-cased in the letters a to z only: accents stay as keyed.
+  EXPECT_EQ(At(d, 235, 37), text::FitRight("JOSé DA SILVA", 37));
   EXPECT_EQ(At(d, 275, 40), text::PadRight("RUA A, 10", 40));
   EXPECT_EQ(At(d, 327, 8), " 8900000");
-  EXPECT_EQ(At(d, 352, 42), text::PadRight("NAO RECEBER APOS O VENCIMENTO", 40) + "05");
+  EXPECT_EQ(At(d, 352, 42), text::FitRight("NãO RECEBER APóS O VENCIMENTO", 40) + "05");
   EXPECT_EQ(At(lines[2], 1, 22), "5992" "110524" "000000000200");
   const std::string& d2 = lines[3];
   EXPECT_EQ(At(d2, 102, 5), "     ");
@@ -144,7 +145,7 @@ TEST_F(Ailos, Remittance400RefusesAnEmptyCarteiraOrNossoNumero) {
 TEST_F(Ailos, Return400) {
   const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "01015000123456123456"},
                                             {47, "EMPRESA MODELO"}, {77, "085AILOS"}, {95, "150325"}});
-  const std::string d1 = CnabLine(400, {{1, "7"}, {39, "SEU1"}, {64, "00123456000000001"}, {87, "  "},
+  const std::string d1 = CnabLine(400, {{1, "7"}, {39, "SEU1"}, {64, "00123456000000001"}, {87, "00"},
                                         {107, "0106"}, {111, "170325NF-1"}, {147, "100425"},
                                         {153, "0000000015000"}, {176, "1703250000250"}, {306, "0000000014750"}});
   const std::string d2 = CnabLine(400, {{1, "7"}, {64, "00123456000000002"}, {87, "04"}, {107, "0103"},
@@ -160,7 +161,7 @@ TEST_F(Ailos, Return400) {
   EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
   EXPECT_EQ(a.CodigoLiquidacao, "06");
   EXPECT_EQ(a.CodigoLiquidacaoDescricao, "06-Liquidação Normal");
-  EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"00"}) << "blank reason reads 00";
+  EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"00"});
   EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"Liquidado, retorno não mapeado"});
   EXPECT_EQ(a.NossoNumero, "00123456000000001");
   EXPECT_EQ(a.Carteira, "01");
@@ -181,6 +182,27 @@ TEST_F(Ailos, Return400) {
   EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno400({header, d1, texto, trailer}); }),
             "\"X1\" não é um número inteiro válido");
   EXPECT_EQ(boleto.ListadeBoletos().size(), 2u) << "the titles before the line stay";
+  // Two blanks are no number either; the failing title keeps what the bank's
+  // order read before its reason, and nothing after it.
+  std::string branco = d2;
+  branco.replace(38, 4, "SEU2");
+  branco.replace(86, 2, "  ");
+  branco.replace(152, 13, "0000000020000");
+  EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno400({header, d1, branco, trailer}); }),
+            "É necessário informar um número inteiro");
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  const TFiscTitulo& parcial = *boleto.ListadeBoletos()[1];
+  EXPECT_EQ(parcial.SeuNumero.substr(0, 4), "SEU2");
+  EXPECT_EQ(parcial.MotivoRejeicaoComando, std::vector<std::string>{"  "});
+  EXPECT_EQ(parcial.ValorDocumento, 0) << "the amounts come after the reason";
+  EXPECT_TRUE(parcial.NossoNumero.empty());
+  // An amount that is no number reads 0.
+  std::string letras = d1;
+  letras.replace(305, 13, "ABCDEFGHIJKLM");
+  Layout().LerRetorno400({header, letras, trailer});
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 1500000);
   boleto.Cedente.SetConta("99999");
   EXPECT_NE(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }).find("não correspondem"), std::string::npos);
 }
@@ -214,7 +236,9 @@ TEST_F(Ailos, Remittance240) {
   EXPECT_EQ(At(p, 221, 3), "105");
   EXPECT_EQ(At(lines[4], 66, 24), "1" "11052024" "000000000000300");  // 2 % of 150.00
   const std::string s = lines[5];
-  EXPECT_EQ(At(s, 19, 200), text::PadRight("LINHA UM " + std::string(191, 'X'), 200));
+  // The message text as keyed (each line trimmed, joined by a blank), cut
+  // after its 200th character.
+  EXPECT_EQ(At(s, 19, 200), text::PadRight("Linha um " + std::string(191, 'x'), 200));
   const std::string& p2 = lines[6];
   EXPECT_EQ(At(p2, 16, 2), "07");
   EXPECT_EQ(At(p2, 118, 24), "3" "00000000" "000000000000150") << "no interest date: code 3, value kept";
@@ -274,6 +298,16 @@ TEST_F(Ailos, Return240) {
   longo.replace(37, 20, "12345678901234567890");
   EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, longo, trailer}); }),
             "Tamanho Máximo do Nosso Número é: 17");
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 1500000) << "read before the nosso número";
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDespesaCobranca, 0) << "read after it";
+  // An amount that is no number reads 0.
+  std::string letras = u1;
+  letras.replace(77, 15, "ABCDEFGHIJKLMNO");
+  Layout().LerRetorno240({header, lote, t1, letras, trailer});
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->DataOcorrencia, DataBoleto(2025, 4, 17));
   boleto.Cedente.SetCNPJCPF("11.444.777/0001-61");
   EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }).find("não corresponde"),
             std::string::npos);
@@ -282,6 +316,13 @@ TEST_F(Ailos, Return240) {
   EXPECT_EQ(text::OnlyDigits(boleto.Cedente.CNPJCPF), "11222333000181");
   EXPECT_EQ(boleto.Cedente.Convenio, "123456");
   EXPECT_EQ(boleto.Cedente.Conta, "00012345");  // 60-70
+  // A CNPJ the company's setter refuses stops the reading before the person
+  // kind (written last) changes.
+  std::string invalido = header;
+  invalido.replace(17, 15, "111222333000199");
+  boleto.Cedente.TipoInscricao = TFiscPessoa::pJuridica;
+  EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno240({invalido, lote, t1, trailer}); }), "CNPJ inválido.");
+  EXPECT_EQ(boleto.Cedente.TipoInscricao, TFiscPessoa::pJuridica);
 }
 
 TEST_F(Ailos, CodeTablesFollowTheLayout) {

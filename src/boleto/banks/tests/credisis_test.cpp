@@ -147,6 +147,41 @@ TEST_F(Credisis, Remittance400BothVariants) {
   EXPECT_EQ(At(longo[0], 41, 6), "000000");
   EXPECT_EQ(At(longo[0], 130, 7), "1234567");
   EXPECT_EQ(At(longo[1], 64, 17), "12345670000000012");
+  // The bank reads the number back at 71-80 (as the long return does): the
+  // convênio's places then the number's own ten, not the last ten of a
+  // number the title holds in six, which would sit three places off.
+  EXPECT_EQ(At(longo[1], 71, 10), "0000000012");
+}
+
+// Once a return has been read the titles take numbers of up to ten digits;
+// a number longer than the places it has is refused, never cut to another
+// title's number.
+TEST_F(Credisis, NumbersLongerThanTheirPlacesAreRefused) {
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "0101500012345"}, {40, "6012345"},
+                                            {77, "097"}, {95, "150325"}});
+  Read("credisis-largura.ret", SequencedCnabFile({header, CnabLine(400, {{1, "9"}})}));
+  ASSERT_EQ(Layout().TamanhoMaximoNossoNum, 10);
+  TFiscTitulo& t = Title("1234567");
+  EXPECT_EQ(Message([&] { Layout().MontarCampoNossoNumero(t); }),
+            "CrediSIS: o Nosso Número \"0001234567\" excede as 6 posições do campo");
+  const struct {
+    const char* convenio;
+    const char* nosso;
+    const char* mensagem;  // empty: written
+    const char* escrito;
+  } casos[] = {{"1234", "1234567", "", "12341234567"},
+               {"1234", "12345678", "excede as 7 posições do convênio 1234", ""},
+               {"123456", "123456", "excede as 5 posições do convênio 123456", ""},
+               {"1234567", "1234567890", "", "12345671234567890"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.convenio) + " " + c.nosso);
+    boleto.Cedente.Convenio = c.convenio;
+    t.SetNossoNumero(c.nosso);
+    if (*c.mensagem)
+      EXPECT_NE(Message([&] { Layout().MontarNossoNumeroRemessa(t); }).find(c.mensagem), std::string::npos);
+    else
+      EXPECT_EQ(Layout().MontarNossoNumeroRemessa(t), c.escrito);
+  }
 }
 
 TEST_F(Credisis, Remittance400ProtestInstructions) {
@@ -177,7 +212,7 @@ TEST_F(Credisis, Return400) {
   boleto.Cedente.Convenio = "123456";
   const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "0101500012345"}, {40, "6123456"},
                                             {47, "EMPRESA"}, {77, "097"}, {95, "150325"}, {101, "0000042"}});
-  const std::string d1 = CnabLine(400, {{1, "1"}, {38, "SEU12"}, {63, "12345600012"}, {81, "  "}, {107, "01"},
+  const std::string d1 = CnabLine(400, {{1, "1"}, {38, "SEU12"}, {63, "12345600012"}, {81, "00"}, {107, "01"},
                                         {109, "06"}, {111, "150325"}, {147, "100425"}, {153, "0000000015000"},
                                         {176, "170325"}});
   const std::string d2 = CnabLine(400, {{1, "7"}, {63, "12345600013"}, {109, "03"}});
@@ -188,11 +223,33 @@ TEST_F(Credisis, Return400) {
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
   EXPECT_EQ(a.CodigoLiquidacao, "6");
-  EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"00"}) << "blank reads 00";
+  EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"00"});
   EXPECT_EQ(a.DataCredito, DataBoleto(2025, 3, 17));
+
+  // The short variant takes its reason strictly: two blanks stop the reading.
+  // The failing title keeps what comes before the reason in the bank's order.
+  std::string branco = d1;
+  branco.replace(80, 2, "  ");
+  EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno400({header, branco, trailer}); }),
+            "É necessário informar um número inteiro");
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->SeuNumero.substr(0, 5), "SEU12");
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->MotivoRejeicaoComando, std::vector<std::string>{"  "});
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_TRUE(boleto.ListadeBoletos()[0]->NossoNumero.empty());
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 11) << "a reading stopped by an error keeps its width";
+
+  // An amount that is no number reads 0.
+  std::string letras = d1;
+  letras.replace(152, 13, "ABCDEFGHIJKLM");
+  Layout().LerRetorno400({header, letras, trailer});
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 10);
+
   EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "085"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do CrediSIS");
-  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 10) << "also after a refusal";
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 11) << "set before the bank's check";
   boleto.Cedente.SetConta("999");
   EXPECT_NE(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }).find("não correspondem"), std::string::npos);
 }

@@ -76,7 +76,10 @@ TEST_F(Uniprime, Remittance400WithMessageLine) {
   EXPECT_EQ(At(lines[1], 21, 17), "0" "009" "00123" "0098765" "1");
   EXPECT_EQ(At(lines[1], 148, 2), "99");
   EXPECT_EQ(At(lines[1], 157, 4), "0605");
-  EXPECT_EQ(At(lines[1], 335, 60), text::PadRight("SO UMA LINHA", 60));
+  EXPECT_EQ(At(lines[1], 335, 60), text::FitRight("Só UMA LINHA", 60)) << "a to z upper-cased, accents kept";
+  // The CEP keyed "80000-000" goes as its eight digits: as held it would
+  // lose its last digit to the hyphen ("80000-00", another CEP).
+  EXPECT_EQ(At(lines[1], 327, 8), "80000000");
   EXPECT_EQ(At(lines[2], 66, 5), "2" "0200");
   EXPECT_EQ(At(lines[2], 148, 2), "DM");
   EXPECT_EQ(At(lines[3], 2, 160), text::PadRight("SEGUNDA", 80) + text::PadRight("TERCEIRA", 80));
@@ -95,7 +98,8 @@ TEST_F(Uniprime, Return400) {
   const std::string d1 = CnabLine(400, {{1, "102"}, {4, "11222333000181"}, {22, "009"}, {26, "0123"},
                                         {30, "0098765"}, {37, "1"}, {71, "00000000123"}, {109, "19"},
                                         {153, "0000000015000"}, {295, "A"}, {319, "99"}});
-  const std::string d2 = CnabLine(400, {{1, "102"}, {22, "009"}, {71, "00000000124"}, {109, "06"}});
+  const std::string d2 = CnabLine(400, {{1, "102"}, {22, "009"}, {71, "00000000124"}, {109, "06"},
+                                        {254, "00000000ABCDE"}, {319, "0000000000"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
   Read("uniprime-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
@@ -105,6 +109,14 @@ TEST_F(Uniprime, Return400) {
   EXPECT_EQ(a.Carteira, "09");
   const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
   EXPECT_EQ(b.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"00-Titulo pago com dinheiro"});
+  EXPECT_EQ(b.ValorRecebido, 0) << "an amount that is no number reads 0";
+  // Each reason code is taken strictly: blanks are no number.
+  std::string branco = d2;
+  branco.replace(320, 2, "  ");
+  EXPECT_EQ(PlainMessage([&] { Layout().LerRetorno400({header, d1, branco, trailer}); }),
+            "É necessário informar um número inteiro");
+  EXPECT_EQ(boleto.ListadeBoletos().size(), 2u);
+  EXPECT_EQ(boleto.ListadeBoletos()[1]->OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
   boleto.Cedente.CodigoCedente = "1";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido");
   std::string ruim = d2;
@@ -138,9 +150,20 @@ TEST_F(Uniprime, Return240TwoSegmentsTInARow) {
   EXPECT_EQ(b.ValorRecebido, 1500000);
   EXPECT_EQ(b.DataCredito, DataBoleto(2024, 5, 13));
   EXPECT_EQ(b.MotivoRejeicaoComando, std::vector<std::string>{"03"});
-  // The bank's width is kept: a later title still takes 11 digits.
+  // The bank's width is kept: a later title still takes its 11 digits and
+  // its slip can be printed (at 10 the barcode, 2 + 11 digits, could not).
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 11);
-  EXPECT_EQ(Title("12345678901").NossoNumero, "12345678901");
+  TFiscTitulo& depois = Title("12345678901");
+  EXPECT_EQ(depois.NossoNumero, "12345678901");
+  EXPECT_EQ(Title("123").NossoNumero, "00000000123");
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(depois).size(), 44u);
+  // An amount that is no number reads 0.
+  std::string letras = u2;
+  letras.replace(77, 15, "ABCDEFGHIJKLMNO");
+  Layout().LerRetorno240({header, lote, t2, letras, trailer});
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->DataCredito, DataBoleto(2024, 5, 13));
   boleto.Cedente.SetCNPJCPF("11.444.777/0001-61");
   EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }), "CNPJ\\CPF do arquivo inválido");
 }
