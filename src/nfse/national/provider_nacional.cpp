@@ -27,12 +27,11 @@ using nlohmann::json;
 
 namespace {
 
-// A 50-digit access key, a DPS identifier, digits only: what may go into a
-// URL path.
+// A 50-digit access key, a DPS identifier of letters and digits: what may go
+// into a URL path.
 bool ChaveValida(const std::string& k) { return k.size() == 50 && texto::SomenteDigitos(k); }
 bool IdDpsValido(const std::string& id) {
-  if (id.size() != 45 || id.rfind("DPS", 0) != 0) return false;
-  for (char c : id.substr(3))
+  for (char c : id)
     if (!std::isalnum(static_cast<unsigned char>(c))) return false;
   return true;
 }

@@ -419,6 +419,35 @@ TEST_F(NFSeNational, CancellationEventAndItsQuery) {
   EXPECT_EQ(mock_->Pedidos().size(), n);
 }
 
+// The DPS is asked for by the 42 characters after "DPS" of its identifier;
+// nothing but letters and digits goes into the path.
+TEST_F(NFSeNational, TheDpsQueryTakesTheIdentifierAfterItsPrefix) {
+  const std::string id = std::string("3550308") + "2" + "11222333000181" + "00001" + "000000000000057";
+  ASSERT_EQ(id.size(), 42u);
+  mock_->Cenario({{"GET /dps/" + id,
+                   Resposta(json{{"erros", {{{"Codigo", "E2404"}, {"Descricao", "DPS não encontrada."}}}}}.dump(),
+                            404)}});
+  c_->ConsultarDPSPorChave(id);
+  const auto& r = c_->WebService().ConsultaNFSeporRps;
+  ASSERT_EQ(Novos().size(), 1u);
+  EXPECT_EQ(Novos()[0]["path"], "/dps/" + id);
+  EXPECT_EQ(Novos()[0]["method"], "GET");
+  EXPECT_FALSE(r.Sucesso);
+  ASSERT_EQ(r.Erros().Count(), 1);
+  EXPECT_EQ(r.Erros()[0].Codigo, "E2404");
+  struct Caso {
+    std::string id, descricao;
+  };
+  for (const Caso& c : {Caso{"", "Chave da DPS não informada."},
+                        Caso{"../../nfse/" + id, "Chave da DPS inválida: ../../nfse/" + id}}) {
+    c_->ConsultarDPSPorChave(c.id);
+    ASSERT_EQ(r.Erros().Count(), 1) << c.id;
+    EXPECT_EQ(r.Erros()[0].Codigo, "X126");
+    EXPECT_EQ(r.Erros()[0].Descricao, c.descricao);
+  }
+  EXPECT_EQ(Novos().size(), 1u);
+}
+
 TEST_F(NFSeNational, QueryByKeyReadsPackedOrPlainDocuments) {
   const std::string doc = NFSeAutorizada(DpsAssinada());
   ASSERT_EQ(ErroSchemaNFSe(doc), "");

@@ -157,10 +157,17 @@ void TCancelarNFServForm1::BitBtn1Click() {
   try {
     auto& comp = *MD_Comum->FiscNFSeX1;
     comp.NotasFiscais().Clear();
-    // The municipality's provider first: it reads the stored note.
+    // The layout of the note's kind: a municipal note takes the municipal
+    // one, whatever a national DPS issued earlier in the session left on the
+    // shared component.
+    if (venda_->numero_dps_nacional > 0)
+      ConfigurarNFSeNacional();
+    else
+      comp.Configuracoes().Geral().LayoutNFSe = nfse::lnfsProvedor;
+    // Then the provider of that layout for the municipality: it reads the
+    // stored note.
     comp.Configuracoes().Geral().SetCodigoMunicipio(
         static_cast<int>(convert::TryParseInteger(CampoEmpresa(11)).value_or(0)));
-    if (venda_->numero_dps_nacional > 0) ConfigurarNFSeNacional();
     const std::string pasta = PastaDaNota();
     if (!pasta.empty())
       comp.NotasFiscais().LoadFromFile(
@@ -207,6 +214,9 @@ void TCancelarNFServForm1::BitBtn1Click() {
     if (comp.NotasFiscais().Count() > 0) {
       MemoResp->SetText(LeTexto(comp.NotasFiscais().Items(0).NomeArq));
       MostrarXMLResposta(MemoResp, WBResposta);
+      // The note as read goes into the NFS-e folder under the component's
+      // own name for it.
+      comp.NotasFiscais().Items(0).GravarXML("", arq.PathNFSe, nfse::txmlNFSe);
     }
     comp.CancelarNFSe(inf);
     TMD_Comum::MemoCancelamentoNFSe = [this] { return MemoResp; };

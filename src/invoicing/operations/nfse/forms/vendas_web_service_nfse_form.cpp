@@ -290,6 +290,10 @@ void TVendasWebServiceNFSeForm1::SpeedButton1Click() {
     arq.SetPathSalvar(paths::Resolve(kTMP).string());
     arq.SetPathSchemas(CampoEmpresa(76).empty() ? std::string() : paths::Resolve(CampoEmpresa(76)).string());
     auto& geral = cfg.Geral();
+    // The municipal layout before the municipality: a national DPS issued
+    // earlier in the session leaves the national one on the shared component,
+    // and under it the municipality would choose the national system.
+    geral.LayoutNFSe = nfse::lnfsProvedor;
     geral.SetCodigoMunicipio(static_cast<int>(convert::ParseInteger(municipio)));
     geral.Salvar = true;
     geral.Emitente.CNPJ = CampoEmpresa(4);

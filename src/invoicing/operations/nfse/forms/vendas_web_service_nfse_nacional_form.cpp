@@ -428,8 +428,8 @@ bool TVendasWebServiceNFSeNacionalForm1::ConsultarDPSPendente(const std::string&
   auto& r = comp.WebService().ConsultaNFSeporRps;
   r.Clear();
   try {
-    // The component takes the whole identifier ("DPS" and its 42 characters).
-    comp.ConsultarDPSPorChave(id);
+    // The component takes the 42 characters after "DPS".
+    comp.ConsultarDPSPorChave(id.substr(3));
   } catch (...) {
     RegistrarRespostaNacional("Consulta pela DPS " + id, r);
     throw;

@@ -16,6 +16,8 @@
 #include "core/tabledata/testing/test_database.h"
 #include "fiscal_module/forms/md_comum.h"
 #include "invoicing/operations/nfse/forms/cancelar_nf_serv_form.h"
+#include "invoicing/operations/nfse/nfse_nacional.h"
+#include "invoicing/operations/nfse/tests/dps_samples.h"
 #include "platform/net/testing/mock_server.h"
 #include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"
@@ -82,6 +84,18 @@ class CancelamentoNFSe : public test::TelaNFSe {
     f->Edit1Exit();
     return f;
   }
+  // "Cancelar" with code and reason filled, the template printer linked to
+  // the component previewing a cancelled note.
+  std::unique_ptr<TCancelarNFServForm1> Cancelar(ScriptedDialogs& s) {
+    fs::create_directories(raiz_ / "NFSe");
+    std::ofstream(raiz_ / "NFSe" / "DANFSE.fr3") << "";
+    s.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
+    auto f = Tela();
+    f->ComboBox1->SetText("1-ERRO DE EMISSÃO");
+    f->Edit3->SetText("SERVICO NAO PRESTADO");
+    f->BitBtn1Click();
+    return f;
+  }
   int venda_ = 0;
 };
 
@@ -108,14 +122,7 @@ TEST_F(CancelamentoNFSe, AConfirmedCancellationRemovesTheReceivablesOfItsSale) {
     o.WebService().CancelaNFSe.Sucesso = true;
   };
   ScriptedDialogs s;
-  // The template printer linked to the component previews the cancelled note.
-  fs::create_directories(raiz_ / "NFSe");
-  std::ofstream(raiz_ / "NFSe" / "DANFSE.fr3") << "";
-  s.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
-  auto f = Tela();
-  f->ComboBox1->SetText("1-ERRO DE EMISSÃO");
-  f->Edit3->SetText("SERVICO NAO PRESTADO");
-  f->BitBtn1Click();
+  auto f = Cancelar(s);
   s.ExpectAllUsed();
   ASSERT_FALSE(TProvedorFalso::chamadas.empty());
   EXPECT_EQ(TProvedorFalso::chamadas[0], "CancelaNFSe");
@@ -233,6 +240,78 @@ TEST_F(CancelamentoNFSe, ANationalNoteWithoutNationalSettingsIsReported) {
   f->BitBtn1Click();
   EXPECT_EQ(s.LastText(), "Falha ao cancelar a NFSe\r\rConfiguração nacional da empresa não encontrada.");
   EXPECT_TRUE(TProvedorFalso::chamadas.empty());
+}
+
+// A national DPS issued earlier in the session leaves the national layout on
+// the shared component: a municipal note is still cancelled at the city's
+// provider.
+TEST_F(CancelamentoNFSe, AMunicipalNoteAfterANationalDpsGoesToTheCitysProvider) {
+  TNFSeNacionalDadosEmpresa e;
+  e.ModoEmissao = kModoPadraoNacional;
+  e.LayoutNFSe = nflPadraoNacionalv101;
+  e.CodigoMunicipio = "3550308";
+  ConfigurarFiscNFSeXNacional(*MD_Comum->FiscNFSeX1, e);
+  ASSERT_EQ(MD_Comum->FiscNFSeX1->Configuracoes().Geral().Provedor, nfse::proPadraoNacional);
+  TProvedorFalso::aoCancelar = [](nfse::IFiscNFSeX& o) { o.WebService().CancelaNFSe.Sucesso = true; };
+  ScriptedDialogs s;
+  auto f = Cancelar(s);
+  ASSERT_FALSE(TProvedorFalso::chamadas.empty()) << s.LastText();
+  EXPECT_EQ(TProvedorFalso::chamadas[0], "CancelaNFSe");
+  EXPECT_EQ(MD_Comum->FiscNFSeX1->Configuracoes().Geral().LayoutNFSe, nfse::lnfsProvedor);
+  EXPECT_TRUE(s.Shown("Nota Fiscal cancelada com sucesso!")) << s.LastText();
+}
+
+std::string LerArquivo(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Before asking, the loaded note writes itself into the NFS-e folder under
+// the component's own name for it (the number for the municipal note, the
+// access key for the national one, the name the send files it under): the
+// stored signed note comes out as it was, and the file it was read from is
+// left as it was.
+TEST_F(CancelamentoNFSe, TheStoredNoteIsWrittenBackUnchangedBeforeTheRequest) {
+  const std::string assinatura =
+      "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><CanonicalizationMethod "
+      "Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></SignedInfo><SignatureValue>QUJDRA==</"
+      "SignatureValue></Signature>";
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  std::string nacional = testing::NFSe(testing::Dps(), {"1234"});
+  nacional.insert(nacional.rfind("</NFSe>"), assinatura);
+  const std::string municipal = "<Nfse><Numero>1234</Numero>" + assinatura + "</Nfse>";
+  struct Caso {
+    const char* nome;
+    bool nacional;
+    std::string pasta, texto, gravado;  // the folder, the stored note, the name the component gives it
+  };
+  const Caso casos[] = {
+      {"municipal", false, "1_XML_PDF_NFSe", decl + municipal, "1234-nfse.xml"},
+      {"national", true, "1_XML_PDF_NFSe_NACIONAL", decl + nacional,
+       testing::ChaveNFSe({"1234"}) + "-nfse.xml"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (c.nacional) {
+      Exec("UPDATE VendasNFSe SET NumeroRPS = 0, NumeroDPSNacional = 8");
+      Exec("INSERT INTO CadEmpresasNFSeNacional (CodEmpresa, ModoEmissao, VersaoNFSe, AmbienteNFSe) "
+           "VALUES (1, '1-EMISSOR PÚBLICO NACIONAL', '1.00', '2 - HOMOLOGAÇÃO')");
+    }
+    const fs::path pasta = raiz_ / "XMLNFe" / c.pasta;
+    fs::create_directories(pasta);
+    std::ofstream(pasta / "1234-nfse.xml", std::ios::binary | std::ios::trunc) << c.texto;
+    std::error_code ec;
+    if (c.gravado != "1234-nfse.xml") fs::remove(pasta / c.gravado, ec);
+    ScriptedDialogs s;
+    auto f = Tela();
+    f->ComboBox1->SetText("1-ERRO DE EMISSÃO");
+    f->Edit3->SetText("SERVICO NAO PRESTADO");
+    f->BitBtn1Click();
+    ASSERT_EQ(MD_Comum->FiscNFSeX1->NotasFiscais().Count(), 1) << s.LastText();
+    EXPECT_EQ(MD_Comum->FiscNFSeX1->NotasFiscais().Items(0).NomeArq, c.gravado);
+    EXPECT_EQ(LerArquivo(pasta / "1234-nfse.xml"), c.texto);
+    EXPECT_EQ(LerArquivo(pasta / c.gravado), c.texto);
+  }
 }
 
 }  // namespace

@@ -292,7 +292,7 @@ TEST_F(NFSeNacionalTela, ADefinitiveRejectionWithConfirmedAbsenceFreesTheNumber)
   auto f = Tela();
   f->SpeedButton1Click();
   mock_->Cenario({{"POST /nfse", nfse::testing::Resposta(Rejeicao().dump(), 400)},
-                  {std::string("GET /dps/") + kIdDPS, nfse::testing::Resposta(Ausente().dump(), 404)}});
+                  {std::string("GET /dps/") + (kIdDPS + 3), nfse::testing::Resposta(Ausente().dump(), 404)}});
   f->SpeedButton2Click();
   Salvar("rejeicao");
   EXPECT_NE(s.LastText().find("Confira a guia RESPOSTAS, corrija o problema e gere a DPS novamente."),
@@ -332,7 +332,7 @@ TEST_F(NFSeNacionalTela, TheRecordIsWrittenInPlainAscii) {
   json rejeicao = Rejeicao();
   rejeicao["erros"][0]["Descricao"] = "Tomador inexistente\r\nno cadastro de São Paulo.\tVerifique.";
   mock_->Cenario({{"POST /nfse", nfse::testing::Resposta(rejeicao.dump(), 400)},
-                  {std::string("GET /dps/") + kIdDPS, nfse::testing::Resposta("", 500)}});
+                  {std::string("GET /dps/") + (kIdDPS + 3), nfse::testing::Resposta("", 500)}});
   f->SpeedButton2Click();
   ASSERT_TRUE(fs::exists(Registro())) << s.LastText();
   std::ifstream in(Registro(), std::ios::binary);
@@ -357,7 +357,7 @@ TEST_F(NFSeNacionalTela, AfterALostAnswerTheQueryRecoversTheNote) {
   ASSERT_TRUE(fs::exists(Registro()));
   EXPECT_TRUE(f->NotaConfirmada().Chave.empty());
   const json achada = {{"tipoAmbiente", 2}, {"idDps", kIdDPS}, {"chaveAcesso", testing::ChaveNFSe()}};
-  mock_->Cenario({{std::string("GET /dps/") + kIdDPS, nfse::testing::Resposta(achada.dump())},
+  mock_->Cenario({{std::string("GET /dps/") + (kIdDPS + 3), nfse::testing::Resposta(achada.dump())},
                   {"GET /nfse/" + testing::ChaveNFSe(), nfse::testing::Resposta(Autorizada(local).dump())}});
   f->SpeedButton3Click();
   ASSERT_EQ(f->NotaConfirmada().Chave, testing::ChaveNFSe()) << s.LastText() << "\n" << f->Memo1->Text();

@@ -15,6 +15,7 @@
 #include "fiscal_module/forms/md_comum.h"
 #include "invoicing/operations/nfse/forms/vendas_web_service_nfse_form.h"
 #include "invoicing/operations/nfse/forms/vendas_web_service_nfse_nacional_form.h"
+#include "invoicing/operations/nfse/nfse_nacional.h"
 #include "platform/ui/extctrls.h"
 #include "platform/net/testing/mock_server.h"
 #include "platform/base/clock.h"
@@ -61,6 +62,20 @@ class NFSeMunicipalTela : public test::TelaNFSe {
     f[89] = "0A1B2C";
     TextoEmpresa.clear();
     for (size_t i = 1; i < f.size(); ++i) TextoEmpresa += (i > 1 ? "|" : "") + f[i];
+  }
+  // The page inside a stand-in of the wizard: the client chosen on its
+  // client page, the service and the issue date on its other pages.
+  void Venda(test::AssistenteNFSe& a) {
+    registries::sql::Run(banco_->Conexao(),
+                         "INSERT INTO CadClientes (CodCliente, Nome, CPF_CNPJ, CodMunicipio_NF, UF_NF, DDD1_NF, "
+                         "Fone1_NF) VALUES (10, 'TOMADOR EXEMPLO', '99888777000166', 3518800, 'SP', '11', '55554444')");
+    test::AssistenteNFSe::Cliente(10);
+    a.Atividade("CNAE PRINCIPAL|6201501|0107");
+    a.valor->SetText("1000,00");
+    a.aliquota->SetText("2,00");
+    a.iss->SetText("20,00");
+    a.descricao->SetText("Suporte mensal");
+    a.emissao->SetText("10/03/2026");
   }
 };
 
@@ -134,19 +149,8 @@ TEST_F(NFSeMunicipalTela, GeneratingTheRPSFillsTheNoteAndShowsItsFile) {
   Empresa("3518800");
   MD_Comum->FiscNFSeX1->Configuracoes().WebServices().Params.SetText(
       std::string("[3518800]\nNome=Guarulhos\nUF=SP\nProvedor=Ginfes\n") + nfse::testing::kServicosTeste);
-  registries::sql::Run(banco_->Conexao(),
-                       "INSERT INTO CadClientes (CodCliente, Nome, CPF_CNPJ, CodMunicipio_NF, UF_NF, DDD1_NF, Fone1_NF) "
-                       "VALUES (10, 'TOMADOR EXEMPLO', '99888777000166', 3518800, 'SP', '11', '55554444')");
-  // The page inside a stand-in of the wizard: the client chosen on its
-  // client page, the service and the issue date on its other pages.
   test::AssistenteNFSe a;
-  test::AssistenteNFSe::Cliente(10);
-  a.Atividade("CNAE PRINCIPAL|6201501|0107");
-  a.valor->SetText("1000,00");
-  a.aliquota->SetText("2,00");
-  a.iss->SetText("20,00");
-  a.descricao->SetText("Suporte mensal");
-  a.emissao->SetText("10/03/2026");
+  Venda(a);
   vendas::VendaAtual.NumeroDocumentoVenda = "77";
   ScriptedDialogs s;
   auto f = std::make_unique<TVendasWebServiceNFSeForm1>(&a.assistente, &banco_->Conexao());
@@ -173,6 +177,35 @@ TEST_F(NFSeMunicipalTela, GeneratingTheRPSFillsTheNoteAndShowsItsFile) {
   // The memo shows the RPS file written under the sale's document number.
   EXPECT_NE(f->Memo1->Text().find("<Rps>42</Rps>"), std::string::npos) << f->Memo1->Text();
   EXPECT_TRUE(fs::exists(raiz_ / "TMP" / "Recibos" / "77-rps.xml"));
+}
+
+// A national DPS issued earlier in the session leaves the national layout on
+// the shared component: the municipal RPS still goes to the city's provider
+// (here a city the page names no provider for: the services list gives it).
+TEST_F(NFSeMunicipalTela, AnRPSAfterANationalDpsGoesToTheCitysProvider) {
+  Empresa("3509502");
+  auto& comp = *MD_Comum->FiscNFSeX1;
+  comp.Configuracoes().WebServices().Params.SetText(std::string("[3509502]\nNome=Campinas\nUF=SP\nProvedor=Ginfes\n") +
+                                                    nfse::testing::kServicosTeste);
+  TNFSeNacionalDadosEmpresa nacional;
+  nacional.ModoEmissao = kModoPadraoNacional;
+  nacional.LayoutNFSe = nflPadraoNacionalv101;
+  nacional.CodigoMunicipio = "3509502";
+  ConfigurarFiscNFSeXNacional(comp, nacional);
+  ASSERT_EQ(comp.Configuracoes().Geral().Provedor, nfse::proPadraoNacional);
+  test::AssistenteNFSe a;
+  Venda(a);
+  ScriptedDialogs s;
+  auto f = std::make_unique<TVendasWebServiceNFSeForm1>(&a.assistente, &banco_->Conexao());
+  f->Show();
+  f->ComboBox1->SetItemIndex(0);
+  f->ComboBox1Click();
+  f->SpeedButton1Click();
+  EXPECT_TRUE(f->SpeedButton3->Enabled()) << s.LastText();
+  EXPECT_NE(std::find(TProvedorFalso::chamadas.begin(), TProvedorFalso::chamadas.end(), "GeraLote"),
+            TProvedorFalso::chamadas.end());
+  EXPECT_EQ(comp.Configuracoes().Geral().LayoutNFSe, nfse::lnfsProvedor);
+  EXPECT_EQ(comp.Configuracoes().Geral().Provedor, nfse::proGinfes);
 }
 
 // An issue date that is no date stops the generation with the converter's
