@@ -611,7 +611,9 @@ void Construcao::Difal(ItemVendaNFe& it, nfe::TDetCollectionItem& det) {
     r.TotalFCPUFDestNFe += d.vFCPUFDest;
   };
   if (simples) {
-    bool st = CodSitTribItem.size() >= 3 && Um(CodSitTribItem.substr(CodSitTribItem.size() - 3), {"201", "202", "203"});
+    const std::string& cod = CodSitTribItem;
+    const bool st = (cod.size() == 3 && Um(cod, {"201", "202", "203"})) ||
+                    (cod.size() == 4 && cod[0] >= '0' && cod[0] <= '8' && Um(cod.substr(1), {"201", "202", "203"}));
     d.vBCUFDest = st ? static_cast<double>(icms.vBCST) : it.ValorTotalItem;
     d.vBCFCPUFDest = d.vBCUFDest;
     if (!v.DifalComBeneficio && !v.DifalSemBeneficio) {
