@@ -86,6 +86,7 @@ void Construcao::Itens() {
     throw Recusa{"Não é possível ratear o desconto: o Valor Total dos Produtos está zerado!", ""};
   Rateio rFrete{frete, n}, rSeguro{seguro, n}, rDespesas{despesas, n}, rDesconto{desconto, n};
   for (int i = 0; i < n; ++i) {
+    if (v.ProcessarMensagens) v.ProcessarMensagens();
     ItemVendaNFe& it = v.Itens[static_cast<size_t>(i)];
     auto& det = nfe->Det.New();
     Produto(it, det, i);
@@ -100,6 +101,9 @@ void Construcao::Itens() {
       p.vProd = 0;
       p.vUnTrib = 0;
     }
+    // A returned item's value is its product value (replaced by the item
+    // value fields when they are written).
+    if (Devolucao()) det.vItem = p.vProd;
     if (desconto > 0 && !v.Complemento)
       p.vDesc = rDesconto.Parte(i, RoundHalfEven2(desconto * static_cast<double>(p.vProd) / totalProdutos));
     p.vOutro = rDespesas.Parte(i, despesas / n);
@@ -191,7 +195,6 @@ void Construcao::Produto(ItemVendaNFe& it, nfe::TDetCollectionItem& det, int /*i
   // Return of goods: the returned document per item.
   if (Devolucao()) {
     p.indBemMovelUsado = nfe::TindBemMovelUsado::ibmuNenhum;
-    det.vItem = p.vProd;
     auto& ref = det.DFeReferenciado.New();
     ref.chaveAcesso = it.ChaveAcessoDFeRef;
     ref.nItem = it.ItemDFeRef;
@@ -608,7 +611,9 @@ void Construcao::Difal(ItemVendaNFe& it, nfe::TDetCollectionItem& det) {
     r.TotalFCPUFDestNFe += d.vFCPUFDest;
   };
   if (simples) {
-    bool st = CodSitTribItem.size() >= 3 && Um(CodSitTribItem.substr(CodSitTribItem.size() - 3), {"201", "202", "203"});
+    const std::string& cod = CodSitTribItem;
+    const bool st = (cod.size() == 3 && Um(cod, {"201", "202", "203"})) ||
+                    (cod.size() == 4 && cod[0] >= '0' && cod[0] <= '8' && Um(cod.substr(1), {"201", "202", "203"}));
     d.vBCUFDest = st ? static_cast<double>(icms.vBCST) : it.ValorTotalItem;
     d.vBCFCPUFDest = d.vBCUFDest;
     if (!v.DifalComBeneficio && !v.DifalSemBeneficio) {

@@ -47,7 +47,7 @@ dfe::TCSTIBSCBS CSTIBSCBS(int codigo) {
 void Construcao::AtividadeSimples(const ItemVendaNFe& it, nfe::TProd& p) {
   const auto& e = nfe->Emit;
   bool aplica = e.CRT == nfe::TCRT::crtSimplesNacional || e.CRT == nfe::TCRT::crtSimplesExcessoReceita ||
-                v.RegimeSNRegular ||
+                v.RegimeSimplesReforma ||
                 (e.CRT == nfe::TCRT::crtRegimeNormal && (e.tpRegimeIBSCBS == dfe::trNormalPendenteCRT1SemRegimeRegular ||
                                                          e.tpRegimeIBSCBS == dfe::trNormalPendenteCRT2SemRegimeRegular ||
                                                          e.tpRegimeIBSCBS == dfe::trNormalPendenteCRT12RegimeRegular));

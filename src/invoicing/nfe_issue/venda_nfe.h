@@ -198,13 +198,19 @@ struct VendaNFe {
   // Items.
   std::vector<ItemVendaNFe> Itens;
 
-  // Wizard flags of the tax reform.
-  bool RegimeSNDentroCRT1 = false, RegimeSNDentroCRT2 = false, RegimeSNRegular = false;
+  // Wizard flags of the tax reform. RegimeSimplesReforma: CRT 1 or 2, or CRT 3
+  // whose regime row's TipoRegime is 2, 3 or 4 (the items carry cAtivSN).
+  bool RegimeSNDentroCRT1 = false, RegimeSNDentroCRT2 = false, RegimeSimplesReforma = false;
+
+  // Lets the pending window messages run; the item loop calls it before
+  // each item so the screen stays responsive during a long sale.
+  std::function<void()> ProcessarMensagens;
 
   // Lookups (empty functions find nothing).
   std::function<std::string(const std::string& cfop)> NatOperacao;
   std::function<std::optional<AliquotasIBPT>(const std::string& ncm)> IBPT;  // "0" is the fallback row
   std::function<std::optional<TransportadoraNFe>(const std::string& nome)> Transportadoras;
+  // The company's CADEMPRESASREGIMEIBSCBSSN row, when it has one.
   std::optional<RegimeIBSCBSEmpresa> RegimeIBSCBS;
   std::function<double(const std::string& cfop)> AliquotaCredSNPorCFOP;
   std::function<double(double aliquotaICMS)> AliquotaCalcSBTrib;  // VendasCalcSBTrib

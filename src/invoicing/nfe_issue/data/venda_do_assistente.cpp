@@ -9,6 +9,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/db/query.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "sales/common/customization.h"
 #include "sales/common/sale_slots.h"
@@ -185,11 +186,7 @@ std::unique_ptr<db::Query> LinhaReforma(const std::string& tabela, const ItemVen
   q->ParamByName("l")->SetAsInteger(it.NumeroLanc);
   q->ParamByName("g")->SetAsString(it.CodGrupo);
   q->ParamByName("p")->SetAsString(it.CodProduto);
-  try {
-    q->Open();
-  } catch (...) {
-    return nullptr;  // a work database without the table has no rows
-  }
+  q->Open();
   if (q->IsEmpty()) return nullptr;
   return q;
 }
@@ -268,6 +265,18 @@ void LinhasReforma(ItemVendaNFe& it) {
   }
 }
 
+// The company's IBS/CBS regime row: its modality and regime type give the
+// issuer's regime, its effective rates the Simples Nacional group of the items.
+std::optional<RegimeIBSCBSEmpresa> RegimeDaEmpresa(int cod_empresa) {
+  if (!MD) return std::nullopt;
+  auto q = Consulta(MD->ZConnection1, "SELECT * FROM CADEMPRESASREGIMEIBSCBSSN WHERE CODEMPRESA = :Par0");
+  q->ParamByName("Par0")->SetAsInteger(cod_empresa);
+  q->Open();
+  if (q->IsEmpty()) return std::nullopt;
+  return RegimeIBSCBSEmpresa{Texto(*q, "Modalidade"), Texto(*q, "TipoRegime"), Real(*q, "AliqEfetivaIBS"),
+                             Real(*q, "AliqEfetivaCBS")};
+}
+
 // One column of the first row of a company-database query (empty when none).
 std::string Primeiro(const std::string& sql, const std::string& par, std::string_view coluna) {
   if (!MD) return {};
@@ -339,7 +348,7 @@ VendaNFe VendaDoAssistente() {
   v.NumeroDocumentoVenda = va.NumeroDocumentoVenda;
   v.RegimeSNDentroCRT1 = va.RegimeSNDentroCRT1;
   v.RegimeSNDentroCRT2 = va.RegimeSNDentroCRT2;
-  v.RegimeSNRegular = va.RegimeSNRegular;
+  v.RegimeSimplesReforma = va.ExigeCodAtividadeSN;
   v.ValorTotalProdutosNFe = va.Totais.TotalProdutosVenda;
   v.ValorTotalIPINFe = va.Totais.TotalIPIVenda;
   v.ValorTotalNotaNFe = va.Totais.TotalNotaVenda;
@@ -421,6 +430,7 @@ VendaNFe VendaDoAssistente() {
   if (!venc.DataSaida.empty()) v.DataSaida = venc.DataSaida;
   for (const auto& p : venc.Parcelas) v.Parcelas.push_back({p.Numero, p.Vencimento, p.Valor});
 
+  if (v.CRT >= 1 && v.CRT <= 3) v.RegimeIBSCBS = RegimeDaEmpresa(v.CodEmpresa);
   v.Cliente = ClienteDoMD();
   if (v.Cliente.RetOrgaoPublico) v.RetencaoPublica = RetencaoDoCliente(v.Cliente.CodCliente);
   if (MD && MD->ZQyCadClientes->Active() && !MD->ZQyCadClientes->IsEmpty())
@@ -430,6 +440,10 @@ VendaNFe VendaDoAssistente() {
       v.Itens.push_back(ItemDaLinha(l));
       LinhasReforma(v.Itens.back());
     }
+
+  v.ProcessarMensagens = [] {
+    if (ui::Application) ui::Application->ProcessMessages();
+  };
 
   // Lookups on the company database.
   v.NatOperacao = [](const std::string& cfop) {

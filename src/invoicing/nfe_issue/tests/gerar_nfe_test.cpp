@@ -111,6 +111,22 @@ TEST_F(Build, ReturnReferencesFollowTheDateAndEnvironment) {
   EXPECT_EQ(Doc().Ide.NFref[0].refNFe, v.NFRef[0]);
 }
 
+// A returned item is worth its product value as written: nothing for a
+// returned ICMS/IPI complement, whose quantities and values are zero.
+TEST_F(Build, AReturnedItemIsWorthItsProductValue) {
+  for (bool complemento : {false, true}) {
+    SCOPED_TRACE(complemento);
+    VendaNFe v = test::Venda();
+    v.Finalidade = "4-DEV. MERCADORIA";
+    v.NFRef = {"35260311222333000181550010000000011000000010"};
+    v.Complemento = complemento;
+    Gera(v);
+    const auto& d = Doc().Det[0];
+    EXPECT_DOUBLE_EQ(d.vItem, complemento ? 0.0 : 100.0);
+    EXPECT_DOUBLE_EQ(d.vItem, d.Prod.vProd);
+  }
+}
+
 TEST_F(Build, SimplesNacionalCodesGetTheirOriginAndEscapeTheSTCheck) {
   VendaNFe v = test::Venda();
   v.CRT = 1;

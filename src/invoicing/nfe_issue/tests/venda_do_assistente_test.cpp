@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "core/company/testing/company_row.h"
 #include "core/data/md.h"
@@ -12,6 +13,7 @@
 #include "core/system/globals.h"
 #include "invoicing/nfe_issue/data/venda_do_assistente.h"
 #include "invoicing/nfe_issue/gerar_nfe.h"
+#include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "nfe/component/fisc_nfe.h"
 #include "platform/base/text.h"
 #include "platform/db/query.h"
@@ -20,6 +22,7 @@
 #include "sales/common/work_item.h"
 #include "sales/posting/data/vendas_comum.h"
 #include "sales/items/forms/aliquota_form.h"
+#include "platform/ui/application.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 
 namespace quinvo::invoicing {
@@ -38,6 +41,16 @@ struct Assistente : md_testing::BancoDoModulo {
     MD_SQLite = nullptr;
     trabalho.reset();
   }
+  // Item 1 "P1" of group "01".
+  static vendas::ItemVendaTMP ItemP1(const std::string& cst = "000", const std::string& cfop = "5.102") {
+    vendas::ItemVendaTMP l;
+    l.NumeroLanc = 1;
+    l.CodGrupo = "01";
+    l.CodProduto = "P1";
+    l.CodSitTrib = cst;
+    l.CFOP = cfop;
+    return l;
+  }
   void ExecutaTrabalho(const std::string& sql) {
     db::Query q(nullptr);
     q.SetConnection(trabalho->FDConnection1);
@@ -47,13 +60,8 @@ struct Assistente : md_testing::BancoDoModulo {
 };
 
 TEST_F(Assistente, ItemsWithTheirTaxReformRowsAndTheLookups) {
-  vendas::ItemVendaTMP l;
-  l.NumeroLanc = 1;
-  l.CodGrupo = "01";
-  l.CodProduto = "P1";
+  vendas::ItemVendaTMP l = ItemP1();
   l.Descricao = "Parafuso";
-  l.CodSitTrib = "000";
-  l.CFOP = "5.102";
   l.Quantidade = 2;
   l.ValorUnitItem = 5;
   l.ValorTotalItem = 10;
@@ -86,12 +94,7 @@ TEST_F(Assistente, ItemsWithTheirTaxReformRowsAndTheLookups) {
 // The ICMS the build computes for an item goes back into its staged row.
 TEST_F(Assistente, TheIcmsTheBuildComputesGoesBackIntoTheStagedRow) {
   ExecutaTrabalho("DELETE FROM VendasItensTMP");
-  vendas::ItemVendaTMP l;
-  l.NumeroLanc = 1;
-  l.CodGrupo = "01";
-  l.CodProduto = "P1";
-  l.CodSitTrib = "0900";
-  l.CFOP = "5.202";
+  vendas::ItemVendaTMP l = ItemP1("0900", "5.202");
   l.ValorICMSVenda = 0;
   trabalho->TbVendasItensTMP->Open();
   vendas::AcrescentarItemTMP(*trabalho->TbVendasItensTMP, l);
@@ -341,6 +344,83 @@ TEST_F(Assistente, ANumberAlreadyStoredShowsTheSalesWarning) {
             "A T E N Ç Ã O\r\rFoi detectado um salto na numeração da NFe.\r\rPara evitar duplicidade na emissão "
             "da NFe, ajuste o número desta NFe\r\r\rNº da última NFe emitida: 9330");
   ASSERT_TRUE(v.ConferirContadorNF);
+}
+
+// The company's CADEMPRESASREGIMEIBSCBSSN row, read by the wizard's sale,
+// gives the issuer's IBS/CBS regime in both builds and, in the tax-reform
+// build, the homologation switch and the rates of the Simples Nacional group.
+TEST_F(Assistente, TheCompanyRegimeRowGivesTheIssuerRegime) {
+  const int crt = CRTEmpresa;
+  struct Caso {
+    const char* nome;
+    int crt;
+    const char* linha;  // Modalidade, TipoRegime of the row; nullptr: no row
+    dfe::TtpRegimeIBSCBS classica, reforma;
+  };
+  const Caso casos[] = {
+      {"normal pendente do Simples", 3, "'R', '2'", dfe::trNenhum, dfe::trNormalPendenteCRT1SemRegimeRegular},
+      {"Simples no regime regular", 1, "'R', NULL", dfe::trSNRegimeRegular, dfe::trSNRegimeRegular},
+      {"modalidade em minúscula", 1, "'r', NULL", dfe::trNenhum, dfe::trSNRegimeRegular},
+      {"sem linha", 3, nullptr, dfe::trNenhum, dfe::trNenhum},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Executa("DELETE FROM CadEmpresasRegimeIBSCBSSN");
+    if (c.linha)
+      Executa("INSERT INTO CadEmpresasRegimeIBSCBSSN (IDPK, CodEmpresa, Modalidade, TipoRegime, AliqEfetivaIBS, "
+              "AliqEfetivaCBS) VALUES (1, " + std::to_string(CodEmpresaAtual) + ", " + c.linha + ", 0.5, 1.5)");
+    CRTEmpresa = c.crt;
+    const VendaNFe lida = VendaDoAssistente();
+    for (bool rt : {false, true}) {
+      test::Empresa e;
+      VendaNFe v = test::Venda(e);
+      v.Finalidade = "2-PRÉ NFE";
+      v.CRT = c.crt;
+      if (c.crt == 1)
+        for (auto& it : v.Itens) it.CodSitTrib = "0102";
+      v.RegimeIBSCBS = lida.RegimeIBSCBS;
+      nfe::TFiscNFe comp;
+      auto r = rt ? GerarXMLNFeRT(v, comp) : GerarXMLNFe(v, comp);
+      ASSERT_TRUE(r.Gerada) << r.Mensagem;
+      const nfe::TNFe& n = comp.NotasFiscais().Items(0).NFe();
+      EXPECT_EQ(n.Emit.tpRegimeIBSCBS, rt ? c.reforma : c.classica) << (rt ? "reforma" : "clássica");
+      const bool pendente = rt && c.reforma == dfe::trNormalPendenteCRT1SemRegimeRegular;
+      EXPECT_EQ(comp.Configuracoes().Geral().GerargIBSCBSEgTribSN == dfe::fggPelasRegrasNT, pendente);
+      if (pendente) {
+        const auto& sn = n.Det[0].Imposto.IBSCBS.gTribSN;
+        EXPECT_NEAR(sn.gIBSSN.pIBSSN, 0.5, 1e-9);
+        EXPECT_NEAR(sn.gCBSSN.pCBSSN, 1.5, 1e-9);
+        EXPECT_GT(n.Total.IBSCBSTot.gTribSN.vCBSSN, 0);
+      }
+    }
+  }
+  Executa("DELETE FROM CadEmpresasRegimeIBSCBSSN");
+  CRTEmpresa = crt;
+}
+
+// The build lets the window messages that wait run before each item, so the
+// screen answers during a long sale.
+TEST_F(Assistente, TheItemLoopLetsThePendingMessagesRun) {
+  test::Empresa e;
+  VendaNFe v = test::Venda(e);
+  v.Finalidade = "2-PRÉ NFE";
+  v.ProcessarMensagens = VendaDoAssistente().ProcessarMensagens;
+  auto rodadas = std::make_shared<int>(0);
+  ui::TThread::Queue([rodadas] { ++*rodadas; });
+  nfe::TFiscNFe comp;
+  auto r = GerarXMLNFe(v, comp);
+  ASSERT_TRUE(r.Gerada) << r.Mensagem;
+  EXPECT_EQ(*rodadas, 1);
+}
+
+// A tax-reform work table that cannot be read is the database's error, not
+// an item without those taxes.
+TEST_F(Assistente, AnUnreadableTaxReformWorkTableIsAnError) {
+  trabalho->TbVendasItensTMP->Open();
+  vendas::AcrescentarItemTMP(*trabalho->TbVendasItensTMP, ItemP1());
+  ExecutaTrabalho("DROP TABLE VendasItensCompraGov");
+  EXPECT_THROW(VendaDoAssistente(), std::exception);
+  ExecutaTrabalho("DELETE FROM VendasItensTMP");
 }
 
 }  // namespace
