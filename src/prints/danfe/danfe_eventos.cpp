@@ -153,20 +153,20 @@ TfrlDANFeEventoRL::FormClass TfrlDANFeEventoRLRetrato::Classe() {
 }
 
 namespace {
-// Which bands an event type prints: justification, conditions of use, the
-// "CORREÇÃO" heading and the correction itself.
+// Which bands an event type prints: the justification and the conditions
+// of use. The correction band and its "CORREÇÃO" heading are shown again
+// for every event while filling (only delivery failures and settlements
+// hide them), so the layout's hiding of them never reaches the page.
 struct BandasEvento {
   std::vector<TFiscTipoEvento> tipos;
-  bool justificativa, condUso, tituloCorrecao, correcao;
+  bool justificativa, condUso;
 };
 const BandasEvento kBandas[] = {
-    {{teCCe}, false, true, true, true},
+    {{teCCe}, false, true},
     {{teCancelamento, teManifDestConfirmacao, teManifDestCiencia, teManifDestDesconhecimento,
       teManifDestOperNaoRealizada, teCancSubst},
-     true, false, false, false},
-    {{teEPECNFe}, false, true, false, false},
-    // Delivery failures and settlements keep the bands as designed; their
-    // conditions and correction contents are hidden while filling.
+     true, false},
+    {{teEPECNFe}, false, true},
 };
 }  // namespace
 
@@ -179,8 +179,6 @@ void TfrlDANFeEventoRLRetrato::PreencherDados() {
     if (std::find(b.tipos.begin(), b.tipos.end(), ev.tpEvento) == b.tipos.end()) continue;
     D.bandaJustificativa = b.justificativa;
     D.bandaCondUso = b.condUso;
-    D.tituloCorrecao = b.tituloCorrecao;
-    D.bandaCorrecao = b.correcao;
   }
   // The note's identification comes from the event's key.
   const std::string K = dfe::RemoverPrefixoChave(ev.chNFe);
@@ -348,7 +346,7 @@ report::Document TfrlDANFeEventoRLRetrato::Montar() {
     topo += h;
   }
   topoCorrecao = topo;
-  if (D.bandaCorrecao && D.conteudoCondUso) {
+  if (D.conteudoCondUso) {
     // The correction is never cut: it goes on over as many pages as it needs.
     r.bands.push_back(BandaTextoContinuo("rlbCorrecao", "", fMemo, D.correcao, fMemo,
                                          [W](const BandCtx&) { return Faixa{0, W}; }, nullptr, 71));
