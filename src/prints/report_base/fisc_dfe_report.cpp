@@ -37,8 +37,8 @@ void TFiscDFeReport::SetMargemDireita(double Value) { SetMargem(FMargemDireita, 
 std::string TFiscDFeReport::PathPDF() {
   if (EmDesenho) return FPathPDF;
   std::string r = Aparar(FPathPDF);
-  // The default folder is the root's "PDF" folder, where every printed file goes.
-  if (r.empty()) r = paths::Sub("PDF").string() + "/";
+  // Nothing stored: the "pdf" folder beside the program.
+  if (r.empty()) r = (paths::ExeDir() / "pdf").string() + "/";
   if (UsaSeparadorPathPDF) r = IncluirSeparador(SepararPathPDF(r));
   return r;
 }

@@ -530,8 +530,8 @@ TEST(Componente, NomesDosPDFsEErros) {
   a.danfe->ImprimirDANFEPDF(nullptr);
   EXPECT_EQ(a.danfe->ArquivoPDF(), (pasta / "lote.pdf").string() + "\r\n" + (pasta / "lote_2.pdf").string());
 
-  // A bare name goes into the root's PDF folder.
-  EXPECT_EQ(TDFeReportFortes::AjustarFiltroPDF("solto.pdf"), (root / "PDF" / "solto.pdf").string());
+  // A bare name goes into the program's folder.
+  EXPECT_EQ(TDFeReportFortes::AjustarFiltroPDF("solto.pdf"), (paths::ExeDir() / "solto.pdf").string());
   EXPECT_EQ(Mensagem([] { TDFeReportFortes::AjustarFiltroPDF("  "); }), "Erro ao gerar PDF. Arquivo não informado");
   fs::path arquivo = Temp("bloqueio") / "arquivo";
   std::ofstream(arquivo) << "x";

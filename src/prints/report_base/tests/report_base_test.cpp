@@ -56,8 +56,8 @@ TEST(FiscDFeReport, DefaultsAndSubComponents) {
 
 TEST(FiscDFeReport, PathAndDocumentNameRules) {
   TFiscDFeReport r;
-  // Nothing stored: the root's "PDF" folder.
-  EXPECT_EQ(r.PathPDF(), paths::Sub("PDF").string() + "/");
+  // Nothing stored: the "pdf" folder beside the program.
+  EXPECT_EQ(r.PathPDF(), (paths::ExeDir() / "pdf").string() + "/");
   r.EmDesenho = true;
   EXPECT_EQ(r.PathPDF(), "");
   r.EmDesenho = false;
