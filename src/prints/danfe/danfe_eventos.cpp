@@ -110,7 +110,7 @@ void TfrlDANFeEventoRL::PreencherInfoPDF(report::DocInfo& info) const {
   info.author = info.creator = "Quinvo";
   if (!fpNFe) return;
   const auto& ide = fpNFe->Ide;
-  std::string n = fpDANFe.FormatarNumeroDocumento ? FormatarComMascara(ide.nNF, "000,000,000") : std::to_string(ide.nNF);
+  std::string n = fpDANFe.FormatarNumeroDocumento ? NumeroDocumentoMaquina(ide.nNF) : std::to_string(ide.nNF);
   info.title = "Evento - Nota fiscal nº " + n;
   info.keywords = "Número:" + n + "; Data de emissão: " + TextoData(ide.dEmi) + "; Destinatário: " +
                   fpNFe->Dest.xNome + "; CNPJ: " + fpNFe->Dest.CNPJCPF + "; Valor total: " +
@@ -409,9 +409,15 @@ void TfrmNFeDAInutRL::PreencherInfoPDF(report::DocInfo& info) const {
   if (!fpNFe) return;
   const auto& ide = fpNFe->Ide;
   // The number always takes the nine-digit mask here.
-  std::string n = FormatarComMascara(ide.nNF, "000,000,000");
+  std::string n = NumeroDocumentoMaquina(ide.nNF);
   info.title = "Inutilização - Nota fiscal nº " + n;
-  info.keywords = "Número:" + n + "; Data de emissão: " + TextoData(ide.dEmi) + "; Destinatário: " +
+  const auto e = dfe::DecodeDateTime(ide.dEmi);
+  char dia[8], mes[8], ano[8];
+  std::snprintf(dia, sizeof dia, "%02d", e.day);
+  std::snprintf(mes, sizeof mes, "%02d", e.month);
+  std::snprintf(ano, sizeof ano, "%04d", e.year);
+  const std::string sep = SeparadorDataMaquina();
+  info.keywords = "Número:" + n + "; Data de emissão: " + dia + sep + mes + sep + ano + "; Destinatário: " +
                   fpNFe->Dest.xNome + "; CNPJ: " + fpNFe->Dest.CNPJCPF;
 }
 

@@ -74,7 +74,7 @@ std::string TFiscDFeReport::FormatarQuantidade(double dValor, bool dForcarDecima
   if (dValor - std::trunc(dValor) > 0 || dForcarDecimais)
     return FormatarComMascara(dValor, CasasDecimais().Formato == tdetMascara ? CasasDecimais().MaskqCom
                                                                              : MascaraDecimais(CasasDecimais().qCom()));
-  return NumeroSimples(dValor);
+  return NumeroMaquina(dValor);
 }
 
 std::string TFiscDFeReport::FormatarValorUnitario(double dValor) {
