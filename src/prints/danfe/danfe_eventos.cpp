@@ -170,16 +170,22 @@ const BandasEvento kBandas[] = {
 };
 }  // namespace
 
-void TfrlDANFeEventoRLRetrato::PreencherDados() {
+// The bands the event type prints (the margins and fonts are applied while
+// the report is built).
+void TfrlDANFeEventoRLRetrato::InicializarLayout() {
   const auto& ev = fpEventoNFe.InfEvento;
-  const auto& ret = fpEventoNFe.RetInfEvento;
-  const auto& det = ev.detEvento;
   D = Dados();
   for (const auto& b : kBandas) {
     if (std::find(b.tipos.begin(), b.tipos.end(), ev.tpEvento) == b.tipos.end()) continue;
     D.bandaJustificativa = b.justificativa;
     D.bandaCondUso = b.condUso;
   }
+}
+
+void TfrlDANFeEventoRLRetrato::PreencherDados() {
+  const auto& ev = fpEventoNFe.InfEvento;
+  const auto& ret = fpEventoNFe.RetInfEvento;
+  const auto& det = ev.detEvento;
   // The note's identification comes from the event's key.
   const std::string K = dfe::RemoverPrefixoChave(ev.chNFe);
   D.modelo = Trecho(K, 20, 2);
@@ -258,6 +264,7 @@ void TfrlDANFeEventoRLRetrato::PreencherDados() {
 }
 
 report::Document TfrlDANFeEventoRLRetrato::Montar() {
+  InicializarLayout();
   PreencherDados();
   auto& r = FReport;
   auto& d = fpDANFe;

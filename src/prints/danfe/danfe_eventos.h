@@ -61,6 +61,7 @@ class TfrlDANFeEventoRLRetrato : public TfrlDANFeEventoRL {
   report::Document Montar() override;
 
  private:
+  void InicializarLayout();
   void PreencherDados();
   Dados D;
   std::shared_ptr<QImage> FLogo, FMarcaDagua;
