@@ -110,7 +110,7 @@ void TfrlDANFeEventoRL::PreencherInfoPDF(report::DocInfo& info) const {
   info.author = info.creator = "Quinvo";
   if (!fpNFe) return;
   const auto& ide = fpNFe->Ide;
-  std::string n = fpDANFe.FormatarNumeroDocumento ? FormatarComMascara(ide.nNF, "000,000,000") : std::to_string(ide.nNF);
+  std::string n = fpDANFe.FormatarNumeroDocumento ? NumeroDocumentoMaquina(ide.nNF) : std::to_string(ide.nNF);
   info.title = "Evento - Nota fiscal nº " + n;
   info.keywords = "Número:" + n + "; Data de emissão: " + TextoData(ide.dEmi) + "; Destinatário: " +
                   fpNFe->Dest.xNome + "; CNPJ: " + fpNFe->Dest.CNPJCPF + "; Valor total: " +
@@ -153,35 +153,39 @@ TfrlDANFeEventoRL::FormClass TfrlDANFeEventoRLRetrato::Classe() {
 }
 
 namespace {
-// Which bands an event type prints: justification, conditions of use, the
-// "CORREÇÃO" heading and the correction itself.
+// Which bands an event type prints: the justification and the conditions
+// of use. The correction band and its "CORREÇÃO" heading are shown again
+// for every event while filling (only delivery failures and settlements
+// hide them), so the layout's hiding of them never reaches the page.
 struct BandasEvento {
   std::vector<TFiscTipoEvento> tipos;
-  bool justificativa, condUso, tituloCorrecao, correcao;
+  bool justificativa, condUso;
 };
 const BandasEvento kBandas[] = {
-    {{teCCe}, false, true, true, true},
+    {{teCCe}, false, true},
     {{teCancelamento, teManifDestConfirmacao, teManifDestCiencia, teManifDestDesconhecimento,
       teManifDestOperNaoRealizada, teCancSubst},
-     true, false, false, false},
-    {{teEPECNFe}, false, true, false, false},
-    // Delivery failures and settlements keep the bands as designed; their
-    // conditions and correction contents are hidden while filling.
+     true, false},
+    {{teEPECNFe}, false, true},
 };
 }  // namespace
 
-void TfrlDANFeEventoRLRetrato::PreencherDados() {
+// The bands the event type prints (the margins and fonts are applied while
+// the report is built).
+void TfrlDANFeEventoRLRetrato::InicializarLayout() {
   const auto& ev = fpEventoNFe.InfEvento;
-  const auto& ret = fpEventoNFe.RetInfEvento;
-  const auto& det = ev.detEvento;
   D = Dados();
   for (const auto& b : kBandas) {
     if (std::find(b.tipos.begin(), b.tipos.end(), ev.tpEvento) == b.tipos.end()) continue;
     D.bandaJustificativa = b.justificativa;
     D.bandaCondUso = b.condUso;
-    D.tituloCorrecao = b.tituloCorrecao;
-    D.bandaCorrecao = b.correcao;
   }
+}
+
+void TfrlDANFeEventoRLRetrato::PreencherDados() {
+  const auto& ev = fpEventoNFe.InfEvento;
+  const auto& ret = fpEventoNFe.RetInfEvento;
+  const auto& det = ev.detEvento;
   // The note's identification comes from the event's key.
   const std::string K = dfe::RemoverPrefixoChave(ev.chNFe);
   D.modelo = Trecho(K, 20, 2);
@@ -260,6 +264,7 @@ void TfrlDANFeEventoRLRetrato::PreencherDados() {
 }
 
 report::Document TfrlDANFeEventoRLRetrato::Montar() {
+  InicializarLayout();
   PreencherDados();
   auto& r = FReport;
   auto& d = fpDANFe;
@@ -348,7 +353,7 @@ report::Document TfrlDANFeEventoRLRetrato::Montar() {
     topo += h;
   }
   topoCorrecao = topo;
-  if (D.bandaCorrecao && D.conteudoCondUso) {
+  if (D.conteudoCondUso) {
     // The correction is never cut: it goes on over as many pages as it needs.
     r.bands.push_back(BandaTextoContinuo("rlbCorrecao", "", fMemo, D.correcao, fMemo,
                                          [W](const BandCtx&) { return Faixa{0, W}; }, nullptr, 71));
@@ -411,9 +416,15 @@ void TfrmNFeDAInutRL::PreencherInfoPDF(report::DocInfo& info) const {
   if (!fpNFe) return;
   const auto& ide = fpNFe->Ide;
   // The number always takes the nine-digit mask here.
-  std::string n = FormatarComMascara(ide.nNF, "000,000,000");
+  std::string n = NumeroDocumentoMaquina(ide.nNF);
   info.title = "Inutilização - Nota fiscal nº " + n;
-  info.keywords = "Número:" + n + "; Data de emissão: " + TextoData(ide.dEmi) + "; Destinatário: " +
+  const auto e = dfe::DecodeDateTime(ide.dEmi);
+  char dia[8], mes[8], ano[8];
+  std::snprintf(dia, sizeof dia, "%02d", e.day);
+  std::snprintf(mes, sizeof mes, "%02d", e.month);
+  std::snprintf(ano, sizeof ano, "%04d", e.year);
+  const std::string sep = SeparadorDataMaquina();
+  info.keywords = "Número:" + n + "; Data de emissão: " + dia + sep + mes + sep + ano + "; Destinatário: " +
                   fpNFe->Dest.xNome + "; CNPJ: " + fpNFe->Dest.CNPJCPF;
 }
 

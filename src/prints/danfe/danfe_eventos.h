@@ -52,7 +52,7 @@ class TfrlDANFeEventoRLRetrato : public TfrlDANFeEventoRL {
     std::string titulo, modelo, serie, numero, mesAno, chave, chaveFormatada;
     std::string orgao, ambiente, dataHora, evento, descricao, sequencia, versao, status, protocolo, registro;
     std::string justificativa, tituloCondUso = "CONDIÇÕES DE USO", condUso, correcao;
-    bool bandaJustificativa = true, bandaCondUso = true, tituloCorrecao = true, bandaCorrecao = true;
+    bool bandaJustificativa = true, bandaCondUso = true, tituloCorrecao = true;
     bool conteudoCondUso = true;
   };
   const Dados& Prepared() const { return D; }
@@ -61,6 +61,7 @@ class TfrlDANFeEventoRLRetrato : public TfrlDANFeEventoRL {
   report::Document Montar() override;
 
  private:
+  void InicializarLayout();
   void PreencherDados();
   Dados D;
   std::shared_ptr<QImage> FLogo, FMarcaDagua;

@@ -37,7 +37,7 @@ report::Document TfrlDANFeRL::Gerar() {
 
 void TfrlDANFeRL::PreencherInfoPDF(report::DocInfo& info) const {
   const auto& ide = fpNFe.Ide;
-  std::string n = fpDANFe.FormatarNumeroDocumento ? FormatarComMascara(ide.nNF, "000,000,000") : std::to_string(ide.nNF);
+  std::string n = fpDANFe.FormatarNumeroDocumento ? NumeroDocumentoMaquina(ide.nNF) : std::to_string(ide.nNF);
   info.title = "DANFE - Nota fiscal nº " + n;
   info.keywords = "Número:" + n + "; Data de emissão: " + TextoData(ide.dEmi) + "; Destinatário: " + fpNFe.Dest.xNome +
                   "; CNPJ: " + fpNFe.Dest.CNPJCPF + "; Valor total: " + TextoMoeda(fpNFe.Total.ICMSTot.vNF);

@@ -123,8 +123,8 @@ std::string TFiscNFeDANFEClass::ManterMedicamentos(const nfe::TNFe& aNFE, int in
       if (Contem(DetMedicamentos, dm_nLote) && !m.nLote.empty()) r += "LOTE: " + m.nLote + s;
       if (Contem(DetMedicamentos, dm_qLote) && double(m.qLote) != 0)
         r += "QTD: " + FormatarComMascara(m.qLote, ",0.000") + s;
-      if (Contem(DetMedicamentos, dm_dFab) && TemData(m.dFab)) r += "FAB: " + TextoData(m.dFab) + s;
-      if (Contem(DetMedicamentos, dm_dVal) && TemData(m.dVal)) r += "VAL: " + TextoData(m.dVal) + s;
+      if (Contem(DetMedicamentos, dm_dFab) && TemData(m.dFab)) r += "FAB: " + DataCurtaMaquina(m.dFab) + s;
+      if (Contem(DetMedicamentos, dm_dVal) && TemData(m.dVal)) r += "VAL: " + DataCurtaMaquina(m.dVal) + s;
     }
     if (Contem(DetMedicamentos, dm_vPMC) && double(m.vPMC) > 0) r += "PMC: R$" + TextoMoeda(m.vPMC) + s;
   }
@@ -243,7 +243,7 @@ std::string TFiscNFeDANFEClass::ManterContingencia(const nfe::TNFe& aNFE) {
     case dfe::teNormal:
       return "";
     case dfe::teDPEC: {
-      std::string dh = TemData(aNFE.Ide.dhCont) ? TextoDataHora(aNFE.Ide.dhCont) : " ";
+      std::string dh = TemData(aNFE.Ide.dhCont) ? DataHoraMaquina(aNFE.Ide.dhCont) : " ";
       std::string j = aNFE.Ide.xJust.empty() ? " " : aNFE.Ide.xJust;
       return "DANFE IMPRESSO EM CONTINGÊNCIA - DPEC REGULARMENTE RECEBIDA PELA RECEITA FEDERAL DO BRASIL" + b +
              "DATA/HORA INÍCIO: " + dh + b + "MOTIVO CONTINGÊNCIA: " + j + b;

@@ -81,7 +81,7 @@ std::string TDFeReportFortes::AjustarFiltroPDF(const std::string& AFile) {
   std::string pasta = ExtrairPasta(f);
   fs::path alvo;
   if (pasta.empty()) {
-    alvo = paths::Sub("PDF") / f;
+    alvo = paths::ExeDir() / f;
     pasta = alvo.parent_path().string();
   } else {
     alvo = paths::Resolve(f);

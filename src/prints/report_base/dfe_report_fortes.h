@@ -28,7 +28,7 @@ class TDFeReportFortes {
   static void AjustarEscala(report::BandReport& r, bool AlterarEscalaPadrao, int NovaEscala);
   static void AjustarEscala(report::BandReport& r, const TFiscDFeReport& AConfig);
   // The full PDF path: "Erro ao gerar PDF. Arquivo não informado" for an
-  // empty name; a bare name goes into the root's "PDF" folder; the folder is
+  // empty name; a bare name goes into the program's folder; the folder is
   // created ("Erro ao gerar PDF. Diretório: <folder> não pode ser criado").
   static std::string AjustarFiltroPDF(const std::string& AFile);
   // Whether a PDF written to a stream shows its progress (MostraStatus).

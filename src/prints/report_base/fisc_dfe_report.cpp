@@ -37,8 +37,8 @@ void TFiscDFeReport::SetMargemDireita(double Value) { SetMargem(FMargemDireita, 
 std::string TFiscDFeReport::PathPDF() {
   if (EmDesenho) return FPathPDF;
   std::string r = Aparar(FPathPDF);
-  // The default folder is the root's "PDF" folder, where every printed file goes.
-  if (r.empty()) r = paths::Sub("PDF").string() + "/";
+  // Nothing stored: the "pdf" folder beside the program.
+  if (r.empty()) r = (paths::ExeDir() / "pdf").string() + "/";
   if (UsaSeparadorPathPDF) r = IncluirSeparador(SepararPathPDF(r));
   return r;
 }
@@ -74,7 +74,7 @@ std::string TFiscDFeReport::FormatarQuantidade(double dValor, bool dForcarDecima
   if (dValor - std::trunc(dValor) > 0 || dForcarDecimais)
     return FormatarComMascara(dValor, CasasDecimais().Formato == tdetMascara ? CasasDecimais().MaskqCom
                                                                              : MascaraDecimais(CasasDecimais().qCom()));
-  return NumeroSimples(dValor);
+  return NumeroMaquina(dValor);
 }
 
 std::string TFiscDFeReport::FormatarValorUnitario(double dValor) {

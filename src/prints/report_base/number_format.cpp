@@ -1,5 +1,7 @@
 #include "prints/report_base/number_format.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -144,6 +146,51 @@ std::string NumeroSimples(double Valor) {
   for (auto& c : r)
     if (c == '.') c = ',';
   return r;
+}
+
+std::string SeparadorDecimalMaquina() { return QLocale().decimalPoint().toStdString(); }
+
+std::string SeparadorMilharMaquina() { return QLocale().groupSeparator().toStdString(); }
+
+std::string SeparadorDataMaquina() {
+  for (const QChar c : QLocale().dateFormat(QLocale::ShortFormat))
+    if (!c.isLetter() && c != u'\'') return QString(c).toStdString();
+  return "/";
+}
+
+std::string NumeroMaquina(double Valor) {
+  std::string r = NumeroSimples(Valor), out;
+  const std::string sep = SeparadorDecimalMaquina();
+  for (char c : r) out += c == ',' ? sep : std::string(1, c);
+  return out;
+}
+
+std::string NumeroDocumentoMaquina(int Numero) {
+  std::string r = FormatarComMascara(Numero, "000,000,000"), out;
+  const std::string sep = SeparadorMilharMaquina();
+  for (char c : r) out += c == '.' ? sep : std::string(1, c);
+  return out;
+}
+
+namespace {
+QDateTime ParaQt(dfe::TDateTime Data) {
+  const auto p = dfe::DecodeDateTime(Data);
+  return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second));
+}
+}  // namespace
+
+std::string DataCurtaMaquina(dfe::TDateTime Data) {
+  return QLocale().toString(ParaQt(Data).date(), QLocale::ShortFormat).toStdString();
+}
+
+std::string DataHoraMaquina(dfe::TDateTime Data) {
+  const QDateTime dt = ParaQt(Data);
+  std::string r = DataCurtaMaquina(Data);
+  if (dt.time() == QTime(0, 0, 0)) return r;
+  // The long time format without its time-zone name.
+  QString formato = QLocale().timeFormat(QLocale::LongFormat);
+  formato.remove(u't').replace(QStringLiteral("  "), QStringLiteral(" "));
+  return r + " " + QLocale().toString(dt.time(), formato.trimmed()).toStdString();
 }
 
 }  // namespace quinvo::prints

@@ -3,6 +3,8 @@
 // "." thousands) whatever the machine's locale.
 #include <string>
 
+#include "dfe/states/date_time.h"
+
 namespace quinvo::prints {
 
 // The picture for N decimals: "0" below 1, else ",0." and N zeros.
@@ -17,5 +19,21 @@ std::string FormatarComMascara(double Valor, const std::string& Mascara);
 // The shortest decimal text of a value (15 significant digits) with ","
 // as decimal separator and no grouping: 3 -> "3", -1.5 -> "-1,5".
 std::string NumeroSimples(double Valor);
+
+// The machine's regional settings (the process's locale), for the texts
+// that are written the way the machine's own programs show them.
+std::string SeparadorDecimalMaquina();
+std::string SeparadorMilharMaquina();
+// The separator of the machine's short date format ("/" when it has none).
+std::string SeparadorDataMaquina();
+// The shortest decimal text of a value with the machine's decimal separator.
+std::string NumeroMaquina(double Valor);
+// "000,000,000" with the machine's thousands separator: 123 -> "000.000.123"
+// on a Brazilian machine.
+std::string NumeroDocumentoMaquina(int Numero);
+// The date in the machine's short date format; with the time (hours,
+// minutes and seconds) unless it is midnight.
+std::string DataCurtaMaquina(dfe::TDateTime Data);
+std::string DataHoraMaquina(dfe::TDateTime Data);
 
 }  // namespace quinvo::prints

@@ -6,6 +6,7 @@
 // sends them to the loopback SEFAZ double and files them, and a voiding of
 // unused numbers filed the same way.
 #include <gtest/gtest.h>
+#include <QLocale>
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,7 +78,19 @@ inline void ConfigurarNFe(nfe::TFiscNFe& c) {
   cfg.WebServices().Ambiente = dfe::taProducao;
 }
 
+// The machine's regional settings for a scope (the prints read the texts
+// "in the machine's format" from them), restored afterwards.
+struct LocalDaMaquina {
+  QLocale antes;
+  explicit LocalDaMaquina(const QLocale& l) { QLocale::setDefault(l); }
+  ~LocalDaMaquina() { QLocale::setDefault(antes); }
+  LocalDaMaquina(const LocalDaMaquina&) = delete;
+  LocalDaMaquina& operator=(const LocalDaMaquina&) = delete;
+};
+
+// A Brazilian firm's machine: its component, its DANFE printer.
 struct Ambiente {
+  LocalDaMaquina local{QLocale(QLocale::Portuguese, QLocale::Brazil)};
   std::unique_ptr<nfe::TFiscNFe> nfe = std::make_unique<nfe::TFiscNFe>();
   std::unique_ptr<TFiscNFeDANFeRL> danfe = std::make_unique<TFiscNFeDANFeRL>();
   Ambiente() {

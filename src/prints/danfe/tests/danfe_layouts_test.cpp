@@ -659,6 +659,45 @@ TEST(Evento, InsucessoNaEntregaSoComAJustificativa) {
   EXPECT_FALSE(Contem(t, "CORREÇÃO"));
 }
 
+// The layout hides the correction band (and, for an EPEC, its heading) by
+// event type, but filling the print shows both again for every event but a
+// delivery failure or a settlement: a cancellation ends with the empty
+// correction box, an EPEC also with the "CORREÇÃO" heading.
+TEST(Evento, BandaDaCorrecaoVoltaAoPreencher) {
+  const std::string epec =
+      "<descEvento>EPEC</descEvento><cOrgaoAutor>35</cOrgaoAutor><tpAutor>1</tpAutor><verAplic>X</verAplic>"
+      "<dhEmi>2026-03-12T09:00:00-03:00</dhEmi><tpNF>1</tpNF><IE>123456789012</IE><dest><UF>SP</UF>"
+      "<CNPJ>11222333000181</CNPJ><vNF>100.00</vNF><vICMS>18.00</vICMS><vST>0.00</vST></dest>";
+  const std::string insucesso =
+      "<descEvento>Insucesso na Entrega da NF-e</descEvento><dhTentativaEntrega>2026-03-12T09:00:00-03:00"
+      "</dhTentativaEntrega><tpMotivo>4</tpMotivo><xJustMotivo>Portao fechado</xJustMotivo>";
+  struct Caso {
+    const char* nome;
+    std::string tipo, det;
+    bool justificativa, descricao, tituloCorrecao, caixaCorrecao;
+  } casos[] = {
+      {"cancelamento", "110111", kCancelamento, true, false, false, true},
+      {"confirmacao", "210200", "<descEvento>Confirmacao da Operacao</descEvento>", true, false, false, true},
+      {"epec", "110140", epec, false, true, true, true},
+      {"insucesso", "110192", insucesso, true, false, false, false},
+  };
+  for (const auto& c : casos) {
+    Ambiente a;
+    nfe::TEventoNFe eventos;
+    ASSERT_TRUE(eventos.LerXMLFromString(ProcEvento(kChaveTeste, c.tipo, 1, c.det))) << c.nome;
+    TfrlDANFeEventoRLRetrato f(*a.danfe, eventos.Evento.Items(0), nullptr);
+    report::Page p = f.Gerar().pages.at(0);
+    auto t = TextosDaPagina(p);
+    EXPECT_EQ(Contem(t, "JUSTIFICATIVA"), c.justificativa) << c.nome;
+    EXPECT_EQ(Contem(t, "Valor do ICMS ST: "), c.descricao) << c.nome;
+    EXPECT_EQ(Contem(t, "CORREÇÃO"), c.tituloCorrecao) << c.nome;
+    bool caixa = false;  // the correction box is the one rounded box of the print
+    for (const auto& op : p.ops)
+      if (auto* r = std::get_if<report::RectOp>(&op)) caixa = caixa || r->radius > 0;
+    EXPECT_EQ(caixa, c.caixaCorrecao) << c.nome;
+  }
+}
+
 TEST(Evento, CorrecaoLongaContinuaNaPaginaSeguinte) {
   Ambiente a;
   std::string longo;

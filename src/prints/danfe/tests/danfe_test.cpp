@@ -114,6 +114,52 @@ TEST(Construtores, TextosDoItemEDosDadosAdicionais) {
   EXPECT_EQ(d.ManterInformacoesDadosAdicionais(t), "Fisco\r\nLinha 1\r\nLinha 2");
 }
 
+// The texts the Parts write "in the machine's format" follow the machine's
+// regional settings: a medicine's dates of a note before 4.00, the DPEC
+// start, a whole or negative quantity's plain text and the document number
+// of the PDF title; the Brazilian date text and the money texts do not.
+TEST(Construtores, TextosNoFormatoDaMaquina) {
+  struct Caso {
+    QLocale local;
+    const char *fab, *inicio, *quantidade, *titulo;
+  } casos[] = {
+      {QLocale(QLocale::Portuguese, QLocale::Brazil), "FAB: 12/03/2026", "DATA/HORA INÍCIO: 12/03/2026 10:05:07",
+       "-1,5", "DANFE - Nota fiscal nº 000.000.123"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "FAB: 3/12/26", "DATA/HORA INÍCIO: 3/12/26 10:05:07 AM",
+       "-1.5", "DANFE - Nota fiscal nº 000,000,123"},
+  };
+  for (const auto& c : casos) {
+    Ambiente a;
+    test::LocalDaMaquina maquina(c.local);
+    auto& d = *a.danfe;
+    nfe::TNFe n;
+    nfe::test::FillNFe(n);
+    n.infNFe.Versao = 3.10;
+    n.Ide.nNF = 123;
+    auto& m = n.Det.Items(0).Prod.med.New();
+    m.nLote = "L1";
+    m.dFab = dfe::EncodeDateTime(2026, 3, 12);
+    auto& rastro = n.Det.Items(0).Prod.rastro.New();
+    rastro.nLote = "R1";
+    rastro.dFab = dfe::EncodeDateTime(2026, 3, 12);
+    EXPECT_NE(d.ManterMedicamentos(n, 0).find(std::string(c.fab) + "\r\n"), std::string::npos) << c.fab;
+    EXPECT_NE(d.ManterRastro(n, 0).find("FAB: 12/03/2026\r\n"), std::string::npos) << c.fab;
+    n.Ide.tpEmis = dfe::teDPEC;
+    n.Ide.dhCont = dfe::EncodeDateTime(2026, 3, 12, 10, 5, 7);
+    EXPECT_NE(d.ManterContingencia(n).find(std::string(c.inicio) + "|"), std::string::npos) << d.ManterContingencia(n);
+    n.Ide.dhCont = dfe::EncodeDateTime(2026, 3, 12);  // at midnight the machine's text has no time
+    EXPECT_NE(d.ManterContingencia(n).find(std::string(c.fab).substr(5) + "|"), std::string::npos)
+        << d.ManterContingencia(n);
+    EXPECT_EQ(d.FormatarQuantidade(-1.5, false), c.quantidade);
+    EXPECT_EQ(d.FormatarQuantidade(1234.5, false), "1.234,50");
+    TfrlDANFeRLRetrato f(d, n, true);
+    report::DocInfo info;
+    f.PreencherInfoPDF(info);
+    EXPECT_EQ(info.title, c.titulo);
+    EXPECT_NE(info.keywords.find("; Valor total: "), std::string::npos);
+  }
+}
+
 TEST(Construtores, ValoresLiquidosEDescontos) {
   Ambiente a;
   auto& d = *a.danfe;
@@ -530,8 +576,8 @@ TEST(Componente, NomesDosPDFsEErros) {
   a.danfe->ImprimirDANFEPDF(nullptr);
   EXPECT_EQ(a.danfe->ArquivoPDF(), (pasta / "lote.pdf").string() + "\r\n" + (pasta / "lote_2.pdf").string());
 
-  // A bare name goes into the root's PDF folder.
-  EXPECT_EQ(TDFeReportFortes::AjustarFiltroPDF("solto.pdf"), (root / "PDF" / "solto.pdf").string());
+  // A bare name goes into the program's folder.
+  EXPECT_EQ(TDFeReportFortes::AjustarFiltroPDF("solto.pdf"), (paths::ExeDir() / "solto.pdf").string());
   EXPECT_EQ(Mensagem([] { TDFeReportFortes::AjustarFiltroPDF("  "); }), "Erro ao gerar PDF. Arquivo não informado");
   fs::path arquivo = Temp("bloqueio") / "arquivo";
   std::ofstream(arquivo) << "x";

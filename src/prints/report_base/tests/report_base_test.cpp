@@ -1,6 +1,7 @@
 // Output settings of the fiscal printers: defaults, PDF folder and name
 // rules, decimal counts and number texts.
 #include <gtest/gtest.h>
+#include <QLocale>
 
 #include <clocale>
 #include <cstdio>
@@ -56,8 +57,8 @@ TEST(FiscDFeReport, DefaultsAndSubComponents) {
 
 TEST(FiscDFeReport, PathAndDocumentNameRules) {
   TFiscDFeReport r;
-  // Nothing stored: the root's "PDF" folder.
-  EXPECT_EQ(r.PathPDF(), paths::Sub("PDF").string() + "/");
+  // Nothing stored: the "pdf" folder beside the program.
+  EXPECT_EQ(r.PathPDF(), (paths::ExeDir() / "pdf").string() + "/");
   r.EmDesenho = true;
   EXPECT_EQ(r.PathPDF(), "");
   r.EmDesenho = false;
@@ -201,7 +202,16 @@ TEST(FormatacaoNumero, PatternsAndPictures) {
   EXPECT_EQ(NumeroSimples(0.1 + 0.2), "0,3");
 }
 
+// A Brazilian machine's regional settings for a scope (the plain quantity
+// text follows them).
+struct MaquinaBrasileira {
+  QLocale antes;
+  MaquinaBrasileira() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+  ~MaquinaBrasileira() { QLocale::setDefault(antes); }
+};
+
 TEST(FiscDFeReport, QuantityUnitValueAndRateTexts) {
+  MaquinaBrasileira maquina;
   TFiscDFeReport r;
   EXPECT_EQ(r.FormatarQuantidade(2.0, false), "2");
   EXPECT_EQ(r.FormatarQuantidade(2.0, true), "2,00");
@@ -238,6 +248,7 @@ TEST(FormatacaoNumero, SameTextsUnderACommaLocale) {
   if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "localedef (package locales) is not available";
   ::setenv("LOCPATH", dir.c_str(), 1);
   if (!std::setlocale(LC_ALL, "pt_BR.UTF-8")) GTEST_SKIP() << "pt_BR locale not loaded";
+  MaquinaBrasileira maquina;
   char probe[16];
   std::snprintf(probe, sizeof probe, "%.1f", 1.5);
   EXPECT_STREQ(probe, "1,5");  // the locale is really in force
