@@ -208,12 +208,13 @@ void PrestadorMunicipal(const Municipal& m, TDadosDANFSeMunicipal& d) {
     d.qrPrestador = n.Link;
     d.nomeCanhoto = Cortar(logo ? pr.RazaoSocial : Aparar(pr.RazaoSocial), logo ? 44 : 58);
     d.blocos.push_back({"Dados do Prestador de Serviço",
-                        {{"Nome/Razão Social:", d.nomeCanhoto},
-                         {"Nome Fantasia:", Cortar(logo ? pr.NomeFantasia : Aparar(pr.NomeFantasia), logo ? 50 : 65)},
+                        // The names and the address print without captions.
+                        {{"", d.nomeCanhoto},
+                         {"", Cortar(logo ? pr.NomeFantasia : Aparar(pr.NomeFantasia), logo ? 50 : 65)},
                          {"CPF/CNPJ:", fv::FormatarCNPJouCPF(pr.CNPJ)},
                          {"I.M.:", pr.InscricaoMunicipal},
                          {"I.E.:", pr.InscricaoEstadual},
-                         {"Endereço", EnderecoPrestador(pr, false)},
+                         {"", EnderecoPrestador(pr, false)},
                          {"Data de Geração da NFS-e", Data(n.DataEmissao, "dd/mm/yyyy hh:nn:ss")},
                          {"Data de Competência/Emissão", Competencia(n, true)},
                          {"Cód de Autenticidade", n.CodigoVerificacao},
@@ -236,7 +237,7 @@ void PrestadorMunicipal(const Municipal& m, TDadosDANFSeMunicipal& d) {
                          {"CPF/CNPJ:", fv::FormatarCNPJouCPF(pr.CNPJ)},
                          {"IM:", pr.InscricaoMunicipal},
                          {"IE:", pr.InscricaoEstadual},
-                         {"Endereço", EnderecoPrestador(pr, false)}},
+                         {"", EnderecoPrestador(pr, false)}},  // the address memo has no caption
                         4});
   }
 }
@@ -260,7 +261,7 @@ void TomadorMunicipal(const Municipal& m, TDadosDANFSeMunicipal& d) {
       {"Município:", t.Endereco.xMunicipio},
       {"UF:", t.Endereco.UF},
       {"Telefone:", fv::FormatarFone(tc.Fone)},
-      {simpliss ? "E-mail:" : "e-mail:", tc.Email}};
+      {simpliss || issnet ? "E-mail:" : "e-mail:", tc.Email}};
   if (issnet) tom.emplace_back("CEP:", fv::FormatarCEP(t.Endereco.CEP));
   d.blocos.push_back({simpliss ? "DADOS DO TOMADOR" : issnet ? "Dados do Tomador de Serviço" : "TOMADOR DE SERVIÇOS", tom,
                       3});
@@ -559,9 +560,12 @@ double DesenharBloco(BandPainter* b, double y, const TBlocoDANFSe& bl, double w,
   const double cw = (w - x0) / bl.porLinha;
   for (size_t i = 0; i < bl.campos.size(); i += bl.porLinha) {
     double linhas = 1;
-    for (size_t k = i; k < std::min(bl.campos.size(), i + bl.porLinha); ++k)
+    bool legendas = false;  // a row with any caption leaves room for it
+    for (size_t k = i; k < std::min(bl.campos.size(), i + bl.porLinha); ++k) {
       linhas = std::max(linhas, static_cast<double>(TextEngine::Wrap(bl.campos[k].second, kVal, cw - 1.2).size()));
-    const double h = (bl.campos[i].first.empty() ? 0.4 : 2.4) + linhas * lh + 0.4;
+      legendas = legendas || !bl.campos[k].first.empty();
+    }
+    const double h = (legendas ? 2.4 : 0.4) + linhas * lh + 0.4;
     if (b)
       for (size_t k = i; k < std::min(bl.campos.size(), i + bl.porLinha); ++k) {
         const double x = x0 + cw * static_cast<double>(k - i);

@@ -65,8 +65,8 @@ class TFiscNFSeXDANFSeClass : public TFiscDFeReport, public nfse::IFiscNFSeXDANF
   void LigarComponente(nfse::IFiscNFSeX* c) override;
 
   // The provider from note 0 of the component, each empty field from the
-  // NFS-e settings' issuer. "Nenhuma NFS-e carregada para <operação>." when
-  // the component holds no note.
+  // NFS-e settings' issuer. An empty note list raises its index error; no
+  // linked component: "Nenhuma NFS-e carregada para <operação>.".
   void SetDadosPrestador(const std::string& operacao = "a impressão do DANFSe");
   // The taker fields the note has; the others keep their value.
   void SetDadosTomador(const nfse::TNFSe& ANFSe);

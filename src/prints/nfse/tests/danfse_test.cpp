@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <variant>
 
 #include "dfe/text/fiscal_text.h"
@@ -162,13 +163,21 @@ TEST(DANFSe, NationalTexts) {
 
 TEST(DANFSe, PrintBaseRules) {
   Impressora p(Saida());
-  // No note: the operation names itself (the list's index error before).
-  try {
-    p.danfse.ImprimirDANFSePDF(nullptr);
-    FAIL();
-  } catch (const std::exception& e) {
-    EXPECT_STREQ(e.what(), "Nenhuma NFS-e carregada para a geração do PDF do DANFSe.");
+  // No note in the component: every print operation passes the note list's
+  // own index error to the caller.
+  std::string fluxo;
+  const std::vector<std::function<void()>> operacoes = {[&] { p.danfse.ImprimirDANFSe(nullptr); },
+                                                        [&] { p.danfse.ImprimirDANFSePDF(nullptr); },
+                                                        [&] { p.danfse.ImprimirDANFSePDF(fluxo, nullptr); }};
+  for (size_t i = 0; i < operacoes.size(); ++i) {
+    try {
+      operacoes[i]();
+      ADD_FAILURE() << i;
+    } catch (const std::exception& e) {
+      EXPECT_STREQ(e.what(), "List index out of bounds (0)") << i;
+    }
   }
+  EXPECT_TRUE(fluxo.empty());
   TNFSe& n = p.Nova("9");
   p.componente.Configuracoes().Geral().Emitente.RazSocial = "EMPRESA DAS CONFIGURACOES";
   n.Prestador.RazaoSocial.clear();
@@ -523,6 +532,51 @@ TEST(DANFSeMunicipal, ExpandedLogoTakesTheCityHallAreaAndTheProviderLogoItsBlock
   EXPECT_NEAR(r[1].w, report::px96(120), 0.01);
   EXPECT_NEAR(r[1].h, report::px96(60), 0.01);
   EXPECT_GT(r[1].y, r[0].y + r[0].h);  // below the header, in the provider band
+}
+
+// The captions of the provider and taker blocks as each layout prints them:
+// the provider's names and address memo uncaptioned where the layout has no
+// caption for them, and each layout's own e-mail caption.
+TEST(DANFSeMunicipal, ProviderAndTakerCaptionsOfEachLayout) {
+  Impressora p(Saida());
+  p.componente.Configuracoes().Geral().Provedor = proGinfes;
+  TNFSe& n = p.Nova("31");
+  n.Prestador.Endereco.Endereco = "Rua das Flores";
+  p.danfse.SetDadosPrestador();
+  struct Caso {
+    TLeiauteDANFSe leiaute;
+    size_t tomador;  // the taker block's index
+    std::vector<std::string> prestador;
+    std::string email;
+  };
+  const Caso casos[] = {
+      {TLeiauteDANFSe::Retrato, 1, {"Nome/Razão Social:", "CPF/CNPJ:", "IM:", "IE:", ""}, "e-mail:"},
+      {TLeiauteDANFSe::ISSnet, 2,
+       {"", "", "CPF/CNPJ:", "I.M.:", "I.E.:", "", "Data de Geração da NFS-e", "Data de Competência/Emissão",
+        "Cód de Autenticidade", "Responsável pela Retenção"},
+       "E-mail:"},
+      {TLeiauteDANFSe::SimplISS, 1,
+       {"Nome/Razão Social:", "Nome Fantasia:", "CPF/CNPJ:", "Endereço:", "Município:", "UF:", "Compl.:", "Telefone:",
+        "E-mail:", "Insc. Municipal:", "Insc. Estadual:"},
+       "E-mail:"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(static_cast<int>(c.leiaute));
+    const auto d = DadosDANFSeMunicipal(p.danfse, c.leiaute, n, ";");
+    std::vector<std::string> legendas;
+    for (const auto& [l, v] : d.blocos.at(0).campos) legendas.push_back(l);
+    EXPECT_EQ(legendas, c.prestador);
+    // The uncaptioned address is still the provider's three-line memo.
+    if (c.leiaute != TLeiauteDANFSe::SimplISS) {
+      std::string endereco;
+      for (const auto& [l, v] : d.blocos.at(0).campos)
+        if (l.empty()) endereco = v;
+      EXPECT_NE(endereco.find("Rua das Flores"), std::string::npos) << endereco;
+      EXPECT_NE(endereco.find('\n'), std::string::npos) << endereco;
+    }
+    bool email = false;
+    for (const auto& [l, v] : d.blocos.at(c.tomador).campos) email = email || l == c.email;
+    EXPECT_TRUE(email) << c.email;
+  }
 }
 
 bool TemQr(const report::Document& d, const std::string& dados) {
