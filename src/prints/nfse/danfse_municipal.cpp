@@ -606,8 +606,9 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
   // The expanded logo takes the city-hall area (the city-hall text gives way) when no logo size is set.
   // ISSnet's expanded logo sits at left 7, top 4, 580 x 62 over the city-hall lines.
   const bool issnet = leiaute == TLeiauteDANFSe::ISSnet;
-  const bool expandir = (proprios || issnet) && comLogo && p.ExpandeLogoMarca && p.TamanhoLogoHeight == 0 &&
-                        p.TamanhoLogoWidth == 0;
+  // The setting decides, whether or not a logo loaded: the city-hall text gives way all the same.
+  const bool expandir =
+      (proprios || issnet) && p.ExpandeLogoMarca && p.TamanhoLogoHeight == 0 && p.TamanhoLogoWidth == 0;
   report::RectMm areaLogo{0, 0, 30, 13};
   bool logoProporcional = true;
   if (expandir) {
@@ -624,7 +625,7 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
         [d, logo, comLogo, hPref, expandir, areaLogo, logoProporcional](BandPainter& b, BandCtx& ctx) {
           const double w = b.Width();
           if (expandir) {
-            b.Image(areaLogo, logo, logoProporcional);
+            if (comLogo) b.Image(areaLogo, logo, logoProporcional);
           } else {
             if (comLogo) b.Image({0, 0, 30, 13}, logo);
             for (size_t i = 0; i < d.prefeitura.size(); ++i)

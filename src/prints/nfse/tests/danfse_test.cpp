@@ -511,6 +511,14 @@ TEST(DANFSeMunicipal, ExpandedLogoTakesTheCityHallAreaAndTheProviderLogoItsBlock
   EXPECT_EQ(Textos(doc).find("PREFEITURA DE TESTE"), std::string::npos);
   EXPECT_NEAR(imagens(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::SimplISS, n))[0].h, report::px96(60), 0.01);
   EXPECT_NEAR(imagens(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::ISSnet, n))[0].h, report::px96(62), 0.01);
+  // The setting hides the city-hall text even when no logo loads.
+  p.danfse.Logo.clear();
+  for (const auto l : {TLeiauteDANFSe::Retrato, TLeiauteDANFSe::SimplISS, TLeiauteDANFSe::ISSnet}) {
+    doc = GerarDANFSeMunicipal(p.danfse, l, n);
+    EXPECT_TRUE(imagens(doc).empty()) << static_cast<int>(l);
+    EXPECT_EQ(Textos(doc).find("PREFEITURA DE TESTE"), std::string::npos) << static_cast<int>(l);
+  }
+  p.danfse.Logo = png("prefeitura.png", 400, 90);
   // The logo settings' position and size place the expanded logo in every municipal layout.
   auto& cfg = p.danfse.ExpandeLogoMarcaConfig();
   cfg.Esquerda = 5, cfg.Topo = 5, cfg.Largura = 300, cfg.Altura = 40;
