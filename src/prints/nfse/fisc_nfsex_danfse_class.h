@@ -63,6 +63,8 @@ class TFiscNFSeXDANFSeClass : public TFiscDFeReport, public nfse::IFiscNFSeXDANF
   std::string ArquivoPDF() const override { return TFiscDFeReport::ArquivoPDF(); }
   nfse::IFiscNFSeX* ComponenteLigado() const override;
   void LigarComponente(nfse::IFiscNFSeX* c) override;
+  // Any NFS-e component freed beside this print clears the link.
+  void ComponenteRemovido(nfse::IFiscNFSeX*) override { FFiscNFSe = nullptr; }
 
   // The provider from note 0 of the component, each empty field from the
   // NFS-e settings' issuer. An empty note list raises its index error; no

@@ -233,6 +233,28 @@ TEST(DANFSe, TheComponentsPrintSetterLinksBothWays) {
   EXPECT_EQ(c.DANFSE(), nullptr);  // a removed print is no longer linked
 }
 
+// Freeing any NFS-e component beside the print (same owner, as on the fiscal
+// data module) clears the print's link; the linked component, which still
+// names the print, lets go of it when the print is freed.
+TEST(DANFSe, FreeingAnotherNFSeComponentOfTheOwnerClearsTheLink) {
+  TComponent modulo;
+  auto* ligado = modulo.New<TFiscNFSeX>();
+  auto* outro = modulo.New<TFiscNFSeX>();
+  auto* danfse = modulo.New<TFiscNFSeXDANFSeRL>();
+  danfse->SetFiscNFSe(ligado);
+  ASSERT_EQ(ligado->DANFSE(), danfse);
+  delete outro;
+  EXPECT_EQ(danfse->FiscNFSe(), nullptr);
+  EXPECT_EQ(ligado->DANFSE(), danfse);
+  delete danfse;
+  EXPECT_EQ(ligado->DANFSE(), nullptr);
+  // A component of another owner is not the print's neighbour.
+  auto* d2 = modulo.New<TFiscNFSeXDANFSeRL>();
+  d2->SetFiscNFSe(ligado);
+  { TFiscNFSeX solto; }
+  EXPECT_EQ(d2->FiscNFSe(), ligado);
+}
+
 std::string Campo(const TDadosDANFSeMunicipal& d, const std::string& legenda) {
   for (const auto* grupo : {&d.cabecalho, &d.blocos, &d.resumo})
     for (const auto& b : *grupo)
