@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <variant>
 
 #include "dfe/text/fiscal_text.h"
@@ -111,6 +112,27 @@ TEST(DANFSe, ThreeNotesGiveThreeFilesNamedByTheirIdWithTheLinkAsQrCode) {
 
 // A note with its link: the PDF beside its ".link" file, and the QR code read
 // back from the drawn page is exactly the link.
+// A document name set for a print of every note: the second and later notes
+// take "_2", "_3" before the extension, so each PDF holds its own note and
+// none overwrites the one before it.
+TEST(DANFSe, ADocumentNameForEveryNoteKeepsEachNotesPdf) {
+  const fs::path pasta = Saida() / "nome_fixo";
+  fs::remove_all(pasta);
+  Impressora p(pasta);
+  for (const char* n : {"201", "202"}) p.Nova(n);
+  p.danfse.SetNomeDocumento("lote");
+  p.danfse.ImprimirDANFSePDF(nullptr);
+  const std::pair<fs::path, const char*> arquivos[] = {{pasta / "lote.pdf", "NFSe - 201"},
+                                                      {pasta / "lote_2.pdf", "NFSe - 202"}};
+  for (const auto& [arquivo, numero] : arquivos) {
+    ASSERT_TRUE(fs::exists(arquivo)) << arquivo;
+    std::ifstream in(arquivo, std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(pdf.find(numero), std::string::npos) << arquivo;
+  }
+  EXPECT_EQ(p.danfse.ArquivoPDF(), (pasta / "lote_2.pdf").string());
+}
+
 TEST(DANFSe, ANoteWithItsLinkPrintsTheLinkAsItsQrCode) {
   const fs::path pasta = Saida();
   Impressora p(pasta);
