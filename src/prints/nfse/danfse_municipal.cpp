@@ -582,6 +582,10 @@ double DesenharBloco(BandPainter* b, double y, const TBlocoDANFSe& bl, double w,
   return yy - y;
 }
 
+std::string Pagina(const report::BandCtx& ctx) {
+  return "Página " + std::to_string(ctx.page) + "/" + std::to_string(std::max(ctx.pages, ctx.page));
+}
+
 void InfoPDF(report::DocInfo& info, const TNFSe& n) {
   info.title = "NFSe - " + n.Numero;
   info.keywords = "Número:" + n.Numero + "; Data de emissão: " + TextoData(n.DataEmissao) + "; Tomador: " +
@@ -621,8 +625,11 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
                                            : 3.2 * static_cast<double>(std::max<size_t>(d.prefeitura.size(), 1)) + 1;
   double hCab = std::max(hPref, 14.0);
   for (const auto& b : d.cabecalho) hCab += DesenharBloco(nullptr, 0, b, W);
+  // The portrait layout numbers its pages in the header, SimplISS in its summary band; ISSnet prints none.
+  const bool paginaNoCabecalho = leiaute == TLeiauteDANFSe::Retrato;
   r.Add(BandKind::Header, "rlbCabecalho", hCab,
-        [d, logo, comLogo, hPref, expandir, areaLogo, logoProporcional](BandPainter& b, BandCtx& ctx) {
+        [d, logo, comLogo, hPref, expandir, areaLogo, logoProporcional, paginaNoCabecalho](BandPainter& b,
+                                                                                            BandCtx& ctx) {
           const double w = b.Width();
           if (expandir) {
             if (comLogo) b.Image(areaLogo, logo, logoProporcional);
@@ -632,9 +639,7 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
               b.Memo({32, 0.5 + 3.2 * static_cast<double>(i), w - 64, 3}, i == 0 ? kTit : kVal, d.prefeitura[i],
                      Align::Center);
           }
-          b.Text({w - 30, 0.5, 30, 3}, kLeg,
-                 "Página " + std::to_string(ctx.page) + "/" + std::to_string(std::max(ctx.pages, ctx.page)),
-                 Align::Right);
+          if (paginaNoCabecalho) b.Text({w - 30, 0.5, 30, 3}, kLeg, Pagina(ctx), Align::Right);
           double y = std::max(hPref, 14.0);
           for (const auto& bl : d.cabecalho) y += DesenharBloco(&b, y, bl, w);
         });
@@ -709,8 +714,10 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
     const bool marca = i == 0 && !d.marca.empty() && !marcaNosItens;
     const std::string m = d.marca;
     const double h = std::max(DesenharBloco(nullptr, 0, bl, W), marca ? 9.0 : 0.0);
-    r.Add(BandKind::Summary, "rlbResumo" + std::to_string(i), h, [bl, marca, m](BandPainter& b, BandCtx&) {
+    const bool pagina = leiaute == TLeiauteDANFSe::SimplISS && bl.titulo == "ENQUADRAMENTO DO SERVIÇO";
+    r.Add(BandKind::Summary, "rlbResumo" + std::to_string(i), h, [bl, marca, m, pagina](BandPainter& b, BandCtx& ctx) {
       DesenharBloco(&b, 0, bl, b.Width());
+      if (pagina) b.Text({b.Width() - 30.6, 0.3, 30, 3}, kLeg, Pagina(ctx), Align::Right);
       if (marca)
         b.Text({0, 1, b.Width(), 7}, Font{"Arial", 13, true}, m, Align::Center, report::VAlign::Middle, 0x909090);
     });

@@ -631,6 +631,24 @@ TEST(DANFSeMunicipal, ProviderAndTakerCaptionsOfEachLayout) {
   }
 }
 
+// Where each municipal layout numbers its pages: the portrait header, the
+// SimplISS summary band (after its service classification caption), nowhere
+// in ISSnet.
+TEST(DANFSeMunicipal, PageNumberOfEachLayout) {
+  Impressora p(Saida());
+  p.componente.Configuracoes().Geral().Provedor = proGinfes;
+  TNFSe& n = p.Nova("41");
+  p.danfse.SetDadosPrestador();
+  const std::string t = Textos(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::Retrato, n));
+  ASSERT_NE(t.find("Página 1/1"), std::string::npos);
+  EXPECT_LT(t.find("Página 1/1"), t.find("PRESTADOR DE SERVIÇOS"));
+  const std::string s = Textos(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::SimplISS, n));
+  ASSERT_NE(s.find("Página 1/1"), std::string::npos);
+  EXPECT_GT(s.find("Página 1/1"), s.find("VALOR BRUTO DA NOTA"));
+  EXPECT_EQ(s.find("Página 1/1"), s.rfind("Página"));
+  EXPECT_EQ(Textos(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::ISSnet, n)).find("Página"), std::string::npos);
+}
+
 bool TemQr(const report::Document& d, const std::string& dados) {
   for (const auto& pg : d.pages)
     for (const auto& op : pg.ops)
