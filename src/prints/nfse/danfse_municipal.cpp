@@ -709,18 +709,41 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
       for (size_t k = 0; k < l.size(); ++k) b.Text({cw * k + 0.6, 0.2, cw - 1.2, 3}, kVal, l[k]);
     });
   }
-  for (size_t i = 0; i < d.resumo.size(); ++i) {
-    const TBlocoDANFSe bl = d.resumo[i];
-    const bool marca = i == 0 && !d.marca.empty() && !marcaNosItens;
-    const std::string m = d.marca;
-    const double h = std::max(DesenharBloco(nullptr, 0, bl, W), marca ? 9.0 : 0.0);
-    const bool pagina = leiaute == TLeiauteDANFSe::SimplISS && bl.titulo == "ENQUADRAMENTO DO SERVIÇO";
-    r.Add(BandKind::Summary, "rlbResumo" + std::to_string(i), h, [bl, marca, m, pagina](BandPainter& b, BandCtx& ctx) {
-      DesenharBloco(&b, 0, bl, b.Width());
-      if (pagina) b.Text({b.Width() - 30.6, 0.3, 30, 3}, kLeg, Pagina(ctx), Align::Right);
-      if (marca)
-        b.Text({0, 1, b.Width(), 7}, Font{"Arial", 13, true}, m, Align::Center, report::VAlign::Middle, 0x909090);
+  if (leiaute == TLeiauteDANFSe::SimplISS && !d.resumo.empty()) {
+    // SimplISS: values, classification, other data and construction in one
+    // band, 240 units high, 272 with the construction block; the page number
+    // beside the classification's title.
+    const std::vector<TBlocoDANFSe> blocos = d.resumo;
+    bool obra = false;
+    double soma = 0;
+    for (const auto& bl : blocos) {
+      soma += DesenharBloco(nullptr, 0, bl, W);
+      obra = obra || bl.titulo == "DETALHAMENTO ESPECIFICO DA CONSTRUÇÃO CIVIL";
+    }
+    const double h = std::max(soma, report::px96(obra ? 272 : 240));
+    r.Add(BandKind::Summary, "rlbISSQN", h, [blocos, h](BandPainter& b, BandCtx& ctx) {
+      double y = 0;
+      for (size_t i = 0; i < blocos.size(); ++i) {
+        const double alto = DesenharBloco(nullptr, y, blocos[i], b.Width());
+        if (blocos[i].titulo == "ENQUADRAMENTO DO SERVIÇO")
+          b.Text({b.Width() - 30.6, y + 0.3, 30, 3}, kLeg, Pagina(ctx), Align::Right);
+        DesenharBloco(&b, y, blocos[i], b.Width());
+        y += alto;
+      }
+      b.Box({0, 0, b.Width(), h});
     });
+  } else {
+    for (size_t i = 0; i < d.resumo.size(); ++i) {
+      const TBlocoDANFSe bl = d.resumo[i];
+      const bool marca = i == 0 && !d.marca.empty() && !marcaNosItens;
+      const std::string m = d.marca;
+      const double h = std::max(DesenharBloco(nullptr, 0, bl, W), marca ? 9.0 : 0.0);
+      r.Add(BandKind::Summary, "rlbResumo" + std::to_string(i), h, [bl, marca, m](BandPainter& b, BandCtx&) {
+        DesenharBloco(&b, 0, bl, b.Width());
+        if (marca)
+          b.Text({0, 1, b.Width(), 7}, Font{"Arial", 13, true}, m, Align::Center, report::VAlign::Middle, 0x909090);
+      });
+    }
   }
   if (d.resumo.empty() && !d.marca.empty() && !marcaNosItens)
     r.Add(BandKind::Summary, "rbMarca", 9, [m = d.marca](BandPainter& b, BandCtx&) {

@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -647,6 +649,29 @@ TEST(DANFSeMunicipal, PageNumberOfEachLayout) {
   EXPECT_GT(s.find("Página 1/1"), s.find("VALOR BRUTO DA NOTA"));
   EXPECT_EQ(s.find("Página 1/1"), s.rfind("Página"));
   EXPECT_EQ(Textos(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::ISSnet, n)).find("Página"), std::string::npos);
+}
+
+// The SimplISS summary band is 240 units high, 272 with the construction block.
+TEST(DANFSeMunicipal, SimplIssSummaryBandHeight) {
+  Impressora p(Saida());
+  p.componente.Configuracoes().Geral().Provedor = proSimplISS;
+  TNFSe& n = p.Nova("42");
+  p.danfse.SetDadosPrestador();
+  const auto alturas = [&] {
+    std::vector<double> r;
+    const report::Document doc = GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::SimplISS, n);
+    for (const auto& op : doc.pages.at(0).ops)
+      if (const auto* q = std::get_if<report::RectOp>(&op)) r.push_back(q->rect.h);
+    return r;
+  };
+  const auto tem = [](const std::vector<double>& v, double h) {
+    return std::any_of(v.begin(), v.end(), [h](double x) { return std::abs(x - h) < 0.01; });
+  };
+  EXPECT_TRUE(tem(alturas(), report::px96(240)));
+  EXPECT_FALSE(tem(alturas(), report::px96(272)));
+  n.ConstrucaoCivil.CodigoObra = "OBRA-1";
+  EXPECT_TRUE(tem(alturas(), report::px96(272)));
+  EXPECT_FALSE(tem(alturas(), report::px96(240)));
 }
 
 bool TemQr(const report::Document& d, const std::string& dados) {
