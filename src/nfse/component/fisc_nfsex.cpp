@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
@@ -67,9 +68,18 @@ TFiscNFSeX::TFiscNFSeX(TComponent* AOwner)
       FWebService(std::make_unique<TWebServices>()) {
   Aguardar = [](unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
   RegistrarTabelaServicosNFSe();
+  FAvisoDANFSE = TComponent::AddFreeNotification([this](TComponent* c) {
+    if (FDANFSEComponente && c == FDANFSEComponente) FDANFSE = nullptr, FDANFSEComponente = nullptr;
+  });
 }
 
 TFiscNFSeX::~TFiscNFSeX() {
+  TComponent::RemoveFreeNotification(FAvisoDANFSE);
+  // The owner tells its other components of the removal: a print of the
+  // same owner lets go of its NFS-e link.
+  if (Owner())
+    for (TComponent* c : std::vector<TComponent*>(Owner()->ComponentList()))
+      if (auto* d = c != this ? dynamic_cast<IFiscNFSeXDANFSe*>(c) : nullptr) d->ComponenteRemovido(this);
   FNotasFiscais.reset();
   FWebService.reset();
   FProvider.reset();
@@ -81,6 +91,7 @@ void TFiscNFSeX::SetDANFSE(IFiscNFSeXDANFSe* v) {
   if (v == FDANFSE) return;
   IFiscNFSeXDANFSe* antigo = FDANFSE;
   FDANFSE = v;
+  FDANFSEComponente = dynamic_cast<TComponent*>(v);
   if (antigo && antigo->ComponenteLigado()) antigo->LigarComponente(nullptr);
   if (v) v->LigarComponente(this);
 }

@@ -135,6 +135,9 @@ class TFiscNFSeX : public dfe::TFiscDFe, public IFiscNFSeX {
   IFiscNFSeXProviderPtr FProvider;
   TStatusFiscNFSe FStatus = stNFSeIdle;
   IFiscNFSeXDANFSe* FDANFSE = nullptr;
+  // The print as a component, so that its freeing clears the link.
+  TComponent* FDANFSEComponente = nullptr;
+  int FAvisoDANFSE = 0;
 };
 
 }  // namespace quinvo::nfse

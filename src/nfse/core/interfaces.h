@@ -143,6 +143,8 @@ class IFiscNFSeXDANFSe {
   // SetDANFSE.
   virtual IFiscNFSeX* ComponenteLigado() const { return nullptr; }
   virtual void LigarComponente(IFiscNFSeX*) {}
+  // An NFS-e component of the same owner is being freed.
+  virtual void ComponenteRemovido(IFiscNFSeX*) {}
 };
 
 // What the settings, the notes and the providers use of the component.

@@ -208,12 +208,13 @@ void PrestadorMunicipal(const Municipal& m, TDadosDANFSeMunicipal& d) {
     d.qrPrestador = n.Link;
     d.nomeCanhoto = Cortar(logo ? pr.RazaoSocial : Aparar(pr.RazaoSocial), logo ? 44 : 58);
     d.blocos.push_back({"Dados do Prestador de Serviço",
-                        {{"Nome/Razão Social:", d.nomeCanhoto},
-                         {"Nome Fantasia:", Cortar(logo ? pr.NomeFantasia : Aparar(pr.NomeFantasia), logo ? 50 : 65)},
+                        // The names and the address print without captions.
+                        {{"", d.nomeCanhoto},
+                         {"", Cortar(logo ? pr.NomeFantasia : Aparar(pr.NomeFantasia), logo ? 50 : 65)},
                          {"CPF/CNPJ:", fv::FormatarCNPJouCPF(pr.CNPJ)},
                          {"I.M.:", pr.InscricaoMunicipal},
                          {"I.E.:", pr.InscricaoEstadual},
-                         {"Endereço", EnderecoPrestador(pr, false)},
+                         {"", EnderecoPrestador(pr, false)},
                          {"Data de Geração da NFS-e", Data(n.DataEmissao, "dd/mm/yyyy hh:nn:ss")},
                          {"Data de Competência/Emissão", Competencia(n, true)},
                          {"Cód de Autenticidade", n.CodigoVerificacao},
@@ -236,7 +237,7 @@ void PrestadorMunicipal(const Municipal& m, TDadosDANFSeMunicipal& d) {
                          {"CPF/CNPJ:", fv::FormatarCNPJouCPF(pr.CNPJ)},
                          {"IM:", pr.InscricaoMunicipal},
                          {"IE:", pr.InscricaoEstadual},
-                         {"Endereço", EnderecoPrestador(pr, false)}},
+                         {"", EnderecoPrestador(pr, false)}},  // the address memo has no caption
                         4});
   }
 }
@@ -260,7 +261,7 @@ void TomadorMunicipal(const Municipal& m, TDadosDANFSeMunicipal& d) {
       {"Município:", t.Endereco.xMunicipio},
       {"UF:", t.Endereco.UF},
       {"Telefone:", fv::FormatarFone(tc.Fone)},
-      {simpliss ? "E-mail:" : "e-mail:", tc.Email}};
+      {simpliss || issnet ? "E-mail:" : "e-mail:", tc.Email}};
   if (issnet) tom.emplace_back("CEP:", fv::FormatarCEP(t.Endereco.CEP));
   d.blocos.push_back({simpliss ? "DADOS DO TOMADOR" : issnet ? "Dados do Tomador de Serviço" : "TOMADOR DE SERVIÇOS", tom,
                       3});
@@ -559,9 +560,12 @@ double DesenharBloco(BandPainter* b, double y, const TBlocoDANFSe& bl, double w,
   const double cw = (w - x0) / bl.porLinha;
   for (size_t i = 0; i < bl.campos.size(); i += bl.porLinha) {
     double linhas = 1;
-    for (size_t k = i; k < std::min(bl.campos.size(), i + bl.porLinha); ++k)
+    bool legendas = false;  // a row with any caption leaves room for it
+    for (size_t k = i; k < std::min(bl.campos.size(), i + bl.porLinha); ++k) {
       linhas = std::max(linhas, static_cast<double>(TextEngine::Wrap(bl.campos[k].second, kVal, cw - 1.2).size()));
-    const double h = (bl.campos[i].first.empty() ? 0.4 : 2.4) + linhas * lh + 0.4;
+      legendas = legendas || !bl.campos[k].first.empty();
+    }
+    const double h = (legendas ? 2.4 : 0.4) + linhas * lh + 0.4;
     if (b)
       for (size_t k = i; k < std::min(bl.campos.size(), i + bl.porLinha); ++k) {
         const double x = x0 + cw * static_cast<double>(k - i);
@@ -576,6 +580,10 @@ double DesenharBloco(BandPainter* b, double y, const TBlocoDANFSe& bl, double w,
     b->Box({0, y, w, yy - y});
   }
   return yy - y;
+}
+
+std::string Pagina(const report::BandCtx& ctx) {
+  return "Página " + std::to_string(ctx.page) + "/" + std::to_string(std::max(ctx.pages, ctx.page));
 }
 
 void InfoPDF(report::DocInfo& info, const TNFSe& n) {
@@ -602,8 +610,9 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
   // The expanded logo takes the city-hall area (the city-hall text gives way) when no logo size is set.
   // ISSnet's expanded logo sits at left 7, top 4, 580 x 62 over the city-hall lines.
   const bool issnet = leiaute == TLeiauteDANFSe::ISSnet;
-  const bool expandir = (proprios || issnet) && comLogo && p.ExpandeLogoMarca && p.TamanhoLogoHeight == 0 &&
-                        p.TamanhoLogoWidth == 0;
+  // The setting decides, whether or not a logo loaded: the city-hall text gives way all the same.
+  const bool expandir =
+      (proprios || issnet) && p.ExpandeLogoMarca && p.TamanhoLogoHeight == 0 && p.TamanhoLogoWidth == 0;
   report::RectMm areaLogo{0, 0, 30, 13};
   bool logoProporcional = true;
   if (expandir) {
@@ -616,20 +625,21 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
                                            : 3.2 * static_cast<double>(std::max<size_t>(d.prefeitura.size(), 1)) + 1;
   double hCab = std::max(hPref, 14.0);
   for (const auto& b : d.cabecalho) hCab += DesenharBloco(nullptr, 0, b, W);
+  // The portrait layout numbers its pages in the header, SimplISS in its summary band; ISSnet prints none.
+  const bool paginaNoCabecalho = leiaute == TLeiauteDANFSe::Retrato;
   r.Add(BandKind::Header, "rlbCabecalho", hCab,
-        [d, logo, comLogo, hPref, expandir, areaLogo, logoProporcional](BandPainter& b, BandCtx& ctx) {
+        [d, logo, comLogo, hPref, expandir, areaLogo, logoProporcional, paginaNoCabecalho](BandPainter& b,
+                                                                                            BandCtx& ctx) {
           const double w = b.Width();
           if (expandir) {
-            b.Image(areaLogo, logo, logoProporcional);
+            if (comLogo) b.Image(areaLogo, logo, logoProporcional);
           } else {
             if (comLogo) b.Image({0, 0, 30, 13}, logo);
             for (size_t i = 0; i < d.prefeitura.size(); ++i)
               b.Memo({32, 0.5 + 3.2 * static_cast<double>(i), w - 64, 3}, i == 0 ? kTit : kVal, d.prefeitura[i],
                      Align::Center);
           }
-          b.Text({w - 30, 0.5, 30, 3}, kLeg,
-                 "Página " + std::to_string(ctx.page) + "/" + std::to_string(std::max(ctx.pages, ctx.page)),
-                 Align::Right);
+          if (paginaNoCabecalho) b.Text({w - 30, 0.5, 30, 3}, kLeg, Pagina(ctx), Align::Right);
           double y = std::max(hPref, 14.0);
           for (const auto& bl : d.cabecalho) y += DesenharBloco(&b, y, bl, w);
         });
@@ -699,16 +709,41 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
       for (size_t k = 0; k < l.size(); ++k) b.Text({cw * k + 0.6, 0.2, cw - 1.2, 3}, kVal, l[k]);
     });
   }
-  for (size_t i = 0; i < d.resumo.size(); ++i) {
-    const TBlocoDANFSe bl = d.resumo[i];
-    const bool marca = i == 0 && !d.marca.empty() && !marcaNosItens;
-    const std::string m = d.marca;
-    const double h = std::max(DesenharBloco(nullptr, 0, bl, W), marca ? 9.0 : 0.0);
-    r.Add(BandKind::Summary, "rlbResumo" + std::to_string(i), h, [bl, marca, m](BandPainter& b, BandCtx&) {
-      DesenharBloco(&b, 0, bl, b.Width());
-      if (marca)
-        b.Text({0, 1, b.Width(), 7}, Font{"Arial", 13, true}, m, Align::Center, report::VAlign::Middle, 0x909090);
+  if (leiaute == TLeiauteDANFSe::SimplISS && !d.resumo.empty()) {
+    // SimplISS: values, classification, other data and construction in one
+    // band, 240 units high, 272 with the construction block; the page number
+    // beside the classification's title.
+    const std::vector<TBlocoDANFSe> blocos = d.resumo;
+    bool obra = false;
+    double soma = 0;
+    for (const auto& bl : blocos) {
+      soma += DesenharBloco(nullptr, 0, bl, W);
+      obra = obra || bl.titulo == "DETALHAMENTO ESPECIFICO DA CONSTRUÇÃO CIVIL";
+    }
+    const double h = std::max(soma, report::px96(obra ? 272 : 240));
+    r.Add(BandKind::Summary, "rlbISSQN", h, [blocos, h](BandPainter& b, BandCtx& ctx) {
+      double y = 0;
+      for (size_t i = 0; i < blocos.size(); ++i) {
+        const double alto = DesenharBloco(nullptr, y, blocos[i], b.Width());
+        if (blocos[i].titulo == "ENQUADRAMENTO DO SERVIÇO")
+          b.Text({b.Width() - 30.6, y + 0.3, 30, 3}, kLeg, Pagina(ctx), Align::Right);
+        DesenharBloco(&b, y, blocos[i], b.Width());
+        y += alto;
+      }
+      b.Box({0, 0, b.Width(), h});
     });
+  } else {
+    for (size_t i = 0; i < d.resumo.size(); ++i) {
+      const TBlocoDANFSe bl = d.resumo[i];
+      const bool marca = i == 0 && !d.marca.empty() && !marcaNosItens;
+      const std::string m = d.marca;
+      const double h = std::max(DesenharBloco(nullptr, 0, bl, W), marca ? 9.0 : 0.0);
+      r.Add(BandKind::Summary, "rlbResumo" + std::to_string(i), h, [bl, marca, m](BandPainter& b, BandCtx&) {
+        DesenharBloco(&b, 0, bl, b.Width());
+        if (marca)
+          b.Text({0, 1, b.Width(), 7}, Font{"Arial", 13, true}, m, Align::Center, report::VAlign::Middle, 0x909090);
+      });
+    }
   }
   if (d.resumo.empty() && !d.marca.empty() && !marcaNosItens)
     r.Add(BandKind::Summary, "rbMarca", 9, [m = d.marca](BandPainter& b, BandCtx&) {

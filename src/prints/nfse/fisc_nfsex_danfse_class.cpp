@@ -76,8 +76,9 @@ void TFiscNFSeXDANFSeClass::ImprimirDANFSePDF(const TNFSe*) { throw Exception("I
 void TFiscNFSeXDANFSeClass::ImprimirDANFSePDF(std::string&, const TNFSe*) { throw Exception("ImprimirDANFSePDF"); }
 
 void TFiscNFSeXDANFSeClass::SetDadosPrestador(const std::string& operacao) {
-  if (!FFiscNFSe || FFiscNFSe->NotasFiscais().Count() == 0)
-    throw Exception("Nenhuma NFS-e carregada para " + operacao + ".");
+  // Without a component there is no note list to read; an empty list gives
+  // its own index error.
+  if (!FFiscNFSe) throw Exception("Nenhuma NFS-e carregada para " + operacao + ".");
   const TDadosPrestador& p = FFiscNFSe->NotasFiscais().Items(0).NFSe().Prestador;
   const auto& e = FFiscNFSe->Configuracoes().Geral().Emitente;
   const auto& d = e.DadosEmitente;

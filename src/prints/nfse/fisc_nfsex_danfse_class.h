@@ -63,10 +63,12 @@ class TFiscNFSeXDANFSeClass : public TFiscDFeReport, public nfse::IFiscNFSeXDANF
   std::string ArquivoPDF() const override { return TFiscDFeReport::ArquivoPDF(); }
   nfse::IFiscNFSeX* ComponenteLigado() const override;
   void LigarComponente(nfse::IFiscNFSeX* c) override;
+  // Any NFS-e component freed beside this print clears the link.
+  void ComponenteRemovido(nfse::IFiscNFSeX*) override { FFiscNFSe = nullptr; }
 
   // The provider from note 0 of the component, each empty field from the
-  // NFS-e settings' issuer. "Nenhuma NFS-e carregada para <operação>." when
-  // the component holds no note.
+  // NFS-e settings' issuer. An empty note list raises its index error; no
+  // linked component: "Nenhuma NFS-e carregada para <operação>.".
   void SetDadosPrestador(const std::string& operacao = "a impressão do DANFSe");
   // The taker fields the note has; the others keep their value.
   void SetDadosTomador(const nfse::TNFSe& ANFSe);

@@ -5,9 +5,13 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <variant>
 
 #include "dfe/text/fiscal_text.h"
@@ -110,6 +114,27 @@ TEST(DANFSe, ThreeNotesGiveThreeFilesNamedByTheirIdWithTheLinkAsQrCode) {
 
 // A note with its link: the PDF beside its ".link" file, and the QR code read
 // back from the drawn page is exactly the link.
+// A document name set for a print of every note: the second and later notes
+// take "_2", "_3" before the extension, so each PDF holds its own note and
+// none overwrites the one before it.
+TEST(DANFSe, ADocumentNameForEveryNoteKeepsEachNotesPdf) {
+  const fs::path pasta = Saida() / "nome_fixo";
+  fs::remove_all(pasta);
+  Impressora p(pasta);
+  for (const char* n : {"201", "202"}) p.Nova(n);
+  p.danfse.SetNomeDocumento("lote");
+  p.danfse.ImprimirDANFSePDF(nullptr);
+  const std::pair<fs::path, const char*> arquivos[] = {{pasta / "lote.pdf", "NFSe - 201"},
+                                                      {pasta / "lote_2.pdf", "NFSe - 202"}};
+  for (const auto& [arquivo, numero] : arquivos) {
+    ASSERT_TRUE(fs::exists(arquivo)) << arquivo;
+    std::ifstream in(arquivo, std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(pdf.find(numero), std::string::npos) << arquivo;
+  }
+  EXPECT_EQ(p.danfse.ArquivoPDF(), (pasta / "lote_2.pdf").string());
+}
+
 TEST(DANFSe, ANoteWithItsLinkPrintsTheLinkAsItsQrCode) {
   const fs::path pasta = Saida();
   Impressora p(pasta);
@@ -162,13 +187,21 @@ TEST(DANFSe, NationalTexts) {
 
 TEST(DANFSe, PrintBaseRules) {
   Impressora p(Saida());
-  // No note: the operation names itself (the list's index error before).
-  try {
-    p.danfse.ImprimirDANFSePDF(nullptr);
-    FAIL();
-  } catch (const std::exception& e) {
-    EXPECT_STREQ(e.what(), "Nenhuma NFS-e carregada para a geração do PDF do DANFSe.");
+  // No note in the component: every print operation passes the note list's
+  // own index error to the caller.
+  std::string fluxo;
+  const std::vector<std::function<void()>> operacoes = {[&] { p.danfse.ImprimirDANFSe(nullptr); },
+                                                        [&] { p.danfse.ImprimirDANFSePDF(nullptr); },
+                                                        [&] { p.danfse.ImprimirDANFSePDF(fluxo, nullptr); }};
+  for (size_t i = 0; i < operacoes.size(); ++i) {
+    try {
+      operacoes[i]();
+      ADD_FAILURE() << i;
+    } catch (const std::exception& e) {
+      EXPECT_STREQ(e.what(), "List index out of bounds (0)") << i;
+    }
   }
+  EXPECT_TRUE(fluxo.empty());
   TNFSe& n = p.Nova("9");
   p.componente.Configuracoes().Geral().Emitente.RazSocial = "EMPRESA DAS CONFIGURACOES";
   n.Prestador.RazaoSocial.clear();
@@ -222,6 +255,28 @@ TEST(DANFSe, TheComponentsPrintSetterLinksBothWays) {
     EXPECT_EQ(a.FiscNFSe(), nullptr);
   }
   EXPECT_EQ(c.DANFSE(), nullptr);  // a removed print is no longer linked
+}
+
+// Freeing any NFS-e component beside the print (same owner, as on the fiscal
+// data module) clears the print's link; the linked component, which still
+// names the print, lets go of it when the print is freed.
+TEST(DANFSe, FreeingAnotherNFSeComponentOfTheOwnerClearsTheLink) {
+  TComponent modulo;
+  auto* ligado = modulo.New<TFiscNFSeX>();
+  auto* outro = modulo.New<TFiscNFSeX>();
+  auto* danfse = modulo.New<TFiscNFSeXDANFSeRL>();
+  danfse->SetFiscNFSe(ligado);
+  ASSERT_EQ(ligado->DANFSE(), danfse);
+  delete outro;
+  EXPECT_EQ(danfse->FiscNFSe(), nullptr);
+  EXPECT_EQ(ligado->DANFSE(), danfse);
+  delete danfse;
+  EXPECT_EQ(ligado->DANFSE(), nullptr);
+  // A component of another owner is not the print's neighbour.
+  auto* d2 = modulo.New<TFiscNFSeXDANFSeRL>();
+  d2->SetFiscNFSe(ligado);
+  { TFiscNFSeX solto; }
+  EXPECT_EQ(d2->FiscNFSe(), ligado);
 }
 
 std::string Campo(const TDadosDANFSeMunicipal& d, const std::string& legenda) {
@@ -502,6 +557,14 @@ TEST(DANFSeMunicipal, ExpandedLogoTakesTheCityHallAreaAndTheProviderLogoItsBlock
   EXPECT_EQ(Textos(doc).find("PREFEITURA DE TESTE"), std::string::npos);
   EXPECT_NEAR(imagens(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::SimplISS, n))[0].h, report::px96(60), 0.01);
   EXPECT_NEAR(imagens(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::ISSnet, n))[0].h, report::px96(62), 0.01);
+  // The setting hides the city-hall text even when no logo loads.
+  p.danfse.Logo.clear();
+  for (const auto l : {TLeiauteDANFSe::Retrato, TLeiauteDANFSe::SimplISS, TLeiauteDANFSe::ISSnet}) {
+    doc = GerarDANFSeMunicipal(p.danfse, l, n);
+    EXPECT_TRUE(imagens(doc).empty()) << static_cast<int>(l);
+    EXPECT_EQ(Textos(doc).find("PREFEITURA DE TESTE"), std::string::npos) << static_cast<int>(l);
+  }
+  p.danfse.Logo = png("prefeitura.png", 400, 90);
   // The logo settings' position and size place the expanded logo in every municipal layout.
   auto& cfg = p.danfse.ExpandeLogoMarcaConfig();
   cfg.Esquerda = 5, cfg.Topo = 5, cfg.Largura = 300, cfg.Altura = 40;
@@ -523,6 +586,92 @@ TEST(DANFSeMunicipal, ExpandedLogoTakesTheCityHallAreaAndTheProviderLogoItsBlock
   EXPECT_NEAR(r[1].w, report::px96(120), 0.01);
   EXPECT_NEAR(r[1].h, report::px96(60), 0.01);
   EXPECT_GT(r[1].y, r[0].y + r[0].h);  // below the header, in the provider band
+}
+
+// The captions of the provider and taker blocks as each layout prints them:
+// the provider's names and address memo uncaptioned where the layout has no
+// caption for them, and each layout's own e-mail caption.
+TEST(DANFSeMunicipal, ProviderAndTakerCaptionsOfEachLayout) {
+  Impressora p(Saida());
+  p.componente.Configuracoes().Geral().Provedor = proGinfes;
+  TNFSe& n = p.Nova("31");
+  n.Prestador.Endereco.Endereco = "Rua das Flores";
+  p.danfse.SetDadosPrestador();
+  struct Caso {
+    TLeiauteDANFSe leiaute;
+    size_t tomador;  // the taker block's index
+    std::vector<std::string> prestador;
+    std::string email;
+  };
+  const Caso casos[] = {
+      {TLeiauteDANFSe::Retrato, 1, {"Nome/Razão Social:", "CPF/CNPJ:", "IM:", "IE:", ""}, "e-mail:"},
+      {TLeiauteDANFSe::ISSnet, 2,
+       {"", "", "CPF/CNPJ:", "I.M.:", "I.E.:", "", "Data de Geração da NFS-e", "Data de Competência/Emissão",
+        "Cód de Autenticidade", "Responsável pela Retenção"},
+       "E-mail:"},
+      {TLeiauteDANFSe::SimplISS, 1,
+       {"Nome/Razão Social:", "Nome Fantasia:", "CPF/CNPJ:", "Endereço:", "Município:", "UF:", "Compl.:", "Telefone:",
+        "E-mail:", "Insc. Municipal:", "Insc. Estadual:"},
+       "E-mail:"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(static_cast<int>(c.leiaute));
+    const auto d = DadosDANFSeMunicipal(p.danfse, c.leiaute, n, ";");
+    std::vector<std::string> legendas;
+    for (const auto& [l, v] : d.blocos.at(0).campos) legendas.push_back(l);
+    EXPECT_EQ(legendas, c.prestador);
+    // The uncaptioned address is still the provider's three-line memo.
+    if (c.leiaute != TLeiauteDANFSe::SimplISS) {
+      std::string endereco;
+      for (const auto& [l, v] : d.blocos.at(0).campos)
+        if (l.empty()) endereco = v;
+      EXPECT_NE(endereco.find("Rua das Flores"), std::string::npos) << endereco;
+      EXPECT_NE(endereco.find('\n'), std::string::npos) << endereco;
+    }
+    bool email = false;
+    for (const auto& [l, v] : d.blocos.at(c.tomador).campos) email = email || l == c.email;
+    EXPECT_TRUE(email) << c.email;
+  }
+}
+
+// Where each municipal layout numbers its pages: the portrait header, the
+// SimplISS summary band (after its service classification caption), nowhere
+// in ISSnet.
+TEST(DANFSeMunicipal, PageNumberOfEachLayout) {
+  Impressora p(Saida());
+  p.componente.Configuracoes().Geral().Provedor = proGinfes;
+  TNFSe& n = p.Nova("41");
+  p.danfse.SetDadosPrestador();
+  const std::string t = Textos(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::Retrato, n));
+  ASSERT_NE(t.find("Página 1/1"), std::string::npos);
+  EXPECT_LT(t.find("Página 1/1"), t.find("PRESTADOR DE SERVIÇOS"));
+  const std::string s = Textos(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::SimplISS, n));
+  ASSERT_NE(s.find("Página 1/1"), std::string::npos);
+  EXPECT_GT(s.find("Página 1/1"), s.find("VALOR BRUTO DA NOTA"));
+  EXPECT_EQ(s.find("Página 1/1"), s.rfind("Página"));
+  EXPECT_EQ(Textos(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::ISSnet, n)).find("Página"), std::string::npos);
+}
+
+// The SimplISS summary band is 240 units high, 272 with the construction block.
+TEST(DANFSeMunicipal, SimplIssSummaryBandHeight) {
+  Impressora p(Saida());
+  p.componente.Configuracoes().Geral().Provedor = proSimplISS;
+  TNFSe& n = p.Nova("42");
+  p.danfse.SetDadosPrestador();
+  const auto alturas = [&] {
+    std::vector<double> r;
+    const report::Document doc = GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::SimplISS, n);
+    for (const auto& op : doc.pages.at(0).ops)
+      if (const auto* q = std::get_if<report::RectOp>(&op)) r.push_back(q->rect.h);
+    return r;
+  };
+  const auto tem = [](const std::vector<double>& v, double h) {
+    return std::any_of(v.begin(), v.end(), [h](double x) { return std::abs(x - h) < 0.01; });
+  };
+  EXPECT_TRUE(tem(alturas(), report::px96(240)));
+  EXPECT_FALSE(tem(alturas(), report::px96(272)));
+  n.ConstrucaoCivil.CodigoObra = "OBRA-1";
+  EXPECT_TRUE(tem(alturas(), report::px96(272)));
+  EXPECT_FALSE(tem(alturas(), report::px96(240)));
 }
 
 bool TemQr(const report::Document& d, const std::string& dados) {
