@@ -541,8 +541,6 @@ struct Preenchimento {
   void BlocoK(const std::vector<LinhaBlocoK>& linhas) {
     TBloco_K& b = sped.Bloco_K;
     b.RegistroK001New()->IND_MOV = TFiscIndMov::imComDados;
-    // Production orders name their inputs: the full layout carries them.
-    if (d.MarcadorOrdens) b.RegistroK010New()->IND_TIPO_LEIAUTE = fiscal::TFiscIndTipoLeiaute::itlCompleto;
     TRegistroK100* k100 = b.RegistroK100New();
     k100->DT_INI = ini;
     k100->DT_FIN = fin;

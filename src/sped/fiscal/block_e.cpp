@@ -10,12 +10,10 @@ constexpr int Ver(TFiscVersaoLeiauteSPEDFiscal v) { return static_cast<int>(v); 
 
 void TBloco_E::LimpaRegistros() { Renew(e001_); }
 
-// The E110 children test the E100 list (each E100 has its one E110).
-TRegistroE110* TBloco_E::RegistroE110New() {
-  TRegistroE100* p = e001_->RegistroE100.Last();
-  if (!p) throw Exception(ParentMsg("E110", "E100"));
-  return &p->RegistroE110;
-}
+// RegistroE110New tests nothing: with no E100 it fails with the list's
+// index error. The E110 children test the E100 list (each E100 has its one
+// E110).
+TRegistroE110* TBloco_E::RegistroE110New() { return &LastItem(e001_->RegistroE100).RegistroE110; }
 
 namespace {
 TRegistroE110& E110Of(const TRegistroE001& e001, const char* child) {
@@ -25,17 +23,25 @@ TRegistroE110& E110Of(const TRegistroE001& e001, const char* child) {
 }
 }  // namespace
 
-TRegistroE111& TBloco_E::LastE111(const char* child) { return LastParent(E110Of(*e001_, child).RegistroE111, child); }
+// Each operation tests one level (the last of the chain); a missing level
+// above it fails with that list's index error.
+TRegistroE111& TBloco_E::LastE111(const char* child) {
+  return LastParent(LastItem(e001_->RegistroE100).RegistroE110.RegistroE111, child);
+}
 TRegistroE210& TBloco_E::LastE210(const char* child) {
-  return LastParent(LastParent(e001_->RegistroE200, child).RegistroE210, child);
+  return LastParent(LastItem(e001_->RegistroE200).RegistroE210, child);
 }
-TRegistroE220& TBloco_E::LastE220(const char* child) { return LastParent(LastE210(child).RegistroE220, child); }
+TRegistroE220& TBloco_E::LastE220(const char* child) {
+  return LastParent(LastItem(LastItem(e001_->RegistroE200).RegistroE210).RegistroE220, child);
+}
 TRegistroE310& TBloco_E::LastE310(const char* child) {
-  return LastParent(LastParent(e001_->RegistroE300, child).RegistroE310, child);
+  return LastParent(LastItem(e001_->RegistroE300).RegistroE310, child);
 }
-TRegistroE311& TBloco_E::LastE311(const char* child) { return LastParent(LastE310(child).RegistroE311, child); }
+TRegistroE311& TBloco_E::LastE311(const char* child) {
+  return LastParent(LastItem(LastItem(e001_->RegistroE300).RegistroE310).RegistroE311, child);
+}
 TRegistroE520& TBloco_E::LastE520(const char* child) {
-  return LastParent(LastParent(e001_->RegistroE500, child).RegistroE520, child);
+  return LastParent(LastItem(e001_->RegistroE500).RegistroE520, child);
 }
 
 TRegistroE111* TBloco_E::RegistroE111New() { return E110Of(*e001_, "E111").RegistroE111.New(); }
@@ -57,7 +63,7 @@ TRegistroE510* TBloco_E::RegistroE510New() { return LastParent(e001_->RegistroE5
 TRegistroE520* TBloco_E::RegistroE520New() { return LastParent(e001_->RegistroE500, "E520").RegistroE520.New(); }
 TRegistroE530* TBloco_E::RegistroE530New() { return LastE520("E530").RegistroE530.New(); }
 TRegistroE531* TBloco_E::RegistroE531New() {
-  return LastParent(LastE520("E531").RegistroE530, "E531").RegistroE531.New();
+  return LastParent(LastItem(LastItem(e001_->RegistroE500).RegistroE520).RegistroE530, "E531").RegistroE531.New();
 }
 
 void TBloco_E::WriteRegistroX001() {

@@ -1,3 +1,5 @@
+#include <type_traits>
+
 #include "sped/fiscal/sped_fiscal.h"
 
 namespace quinvo::sped::fiscal {
@@ -49,7 +51,7 @@ void TBloco_K::LimpaRegistros() { Renew(k001_); }
 // inputs, dismantling, reprocessing and correction inputs out.
 bool TBloco_K::LeiauteRestrito() const {
   return Ctx().CodVer >= Ver(TFiscVersaoLeiauteSPEDFiscal::vlVersao117) &&
-         k001_->RegistroK010.IND_TIPO_LEIAUTE != TFiscIndTipoLeiaute::itlCompleto;
+         LeiauteK010() != TFiscIndTipoLeiaute::itlCompleto;
 }
 
 void TBloco_K::WriteRegistroX001() {
@@ -66,10 +68,16 @@ void TBloco_K::WriteRegistroK100(const TRegistroK100& k100, const LineContext& c
   if (Outside(k100.DT_INI, DT_INI, DT_FIN)) Fail("A data inicial está fora do periodo do EFD!");
   if (Outside(k100.DT_FIN, DT_INI, DT_FIN)) Fail("A data final está fora do periodo do EFD!");
   WriteReg(k100, ctx);
-  // Each list: its checks before every line, then its lines and children.
+  // Each register of a list: its checks, then its line, then its children.
+  // The first failing check stops the writing; the lines before it stay and
+  // the failing list is not counted.
   auto list = [&](const auto& l, auto&& check, auto&& children) {
-    for (const auto& r : l) check(*r);
-    WriteTree(l, ctx, children);
+    for (const auto& r : l) {
+      check(*r);
+      WriteReg(*r, ctx);
+      children(*r);
+    }
+    AddCount(std::decay_t<decltype(l)>::value_type::kCodigo, static_cast<int>(l.Count()));
   };
   auto none = [](const auto&) {};
   list(k100.RegistroK200, [&](const TRegistroK200& r) {

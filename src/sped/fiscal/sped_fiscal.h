@@ -309,45 +309,45 @@ class TBloco_D : public TBlocoFiscal {
   TRegistroD162* RegistroD162New() { return LastParent(LastParent(d001_->RegistroD100, "D162").RegistroD160, "D162").RegistroD162.New(); }
   TRegistroD197* RegistroD197New() { return LastParent(LastParent(d001_->RegistroD100, "D197").RegistroD195, "D197").RegistroD197.New(); }
   TRegistroD300* RegistroD300New() { return d001_->RegistroD300.New(); }
-  TRegistroD301* RegistroD301New() { return LastParent(d001_->RegistroD300, "D301").RegistroD301.New(); }
-  TRegistroD310* RegistroD310New() { return LastParent(d001_->RegistroD300, "D310").RegistroD310.New(); }
+  TRegistroD301* RegistroD301New() { return LastItem(d001_->RegistroD300).RegistroD301.New(); }
+  TRegistroD310* RegistroD310New() { return LastItem(d001_->RegistroD300).RegistroD310.New(); }
   TRegistroD350* RegistroD350New() { return d001_->RegistroD350.New(); }
-  TRegistroD355* RegistroD355New() { return LastParent(d001_->RegistroD350, "D355").RegistroD355.New(); }
-  TRegistroD360* RegistroD360New() { return LastD355("D360").RegistroD360.New(); }
-  TRegistroD365* RegistroD365New() { return LastD355("D365").RegistroD365.New(); }
-  TRegistroD370* RegistroD370New() { return LastParent(LastD355("D370").RegistroD365, "D370").RegistroD370.New(); }
-  TRegistroD390* RegistroD390New() { return LastD355("D390").RegistroD390.New(); }
+  TRegistroD355* RegistroD355New() { return LastItem(d001_->RegistroD350).RegistroD355.New(); }
+  TRegistroD360* RegistroD360New() { return LastD355().RegistroD360.New(); }
+  TRegistroD365* RegistroD365New() { return LastD355().RegistroD365.New(); }
+  TRegistroD370* RegistroD370New() { return LastItem(LastD355().RegistroD365).RegistroD370.New(); }
+  TRegistroD390* RegistroD390New() { return LastD355().RegistroD390.New(); }
   TRegistroD400* RegistroD400New() { return d001_->RegistroD400.New(); }
-  TRegistroD410* RegistroD410New() { return LastParent(d001_->RegistroD400, "D410").RegistroD410.New(); }
+  TRegistroD410* RegistroD410New() { return LastItem(d001_->RegistroD400).RegistroD410.New(); }
   TRegistroD411* RegistroD411New() {
-    return LastParent(LastParent(d001_->RegistroD400, "D411").RegistroD410, "D411").RegistroD411.New();
+    return LastItem(LastItem(d001_->RegistroD400).RegistroD410).RegistroD411.New();
   }
-  TRegistroD420* RegistroD420New() { return LastParent(d001_->RegistroD400, "D420").RegistroD420.New(); }
+  TRegistroD420* RegistroD420New() { return LastItem(d001_->RegistroD400).RegistroD420.New(); }
   TRegistroD500* RegistroD500New() { return d001_->RegistroD500.New(); }
-  TRegistroD510* RegistroD510New() { return LastParent(d001_->RegistroD500, "D510").RegistroD510.New(); }
-  TRegistroD530* RegistroD530New() { return LastParent(d001_->RegistroD500, "D530").RegistroD530.New(); }
-  TRegistroD590* RegistroD590New() { return LastParent(d001_->RegistroD500, "D590").RegistroD590.New(); }
+  TRegistroD510* RegistroD510New() { return LastItem(d001_->RegistroD500).RegistroD510.New(); }
+  TRegistroD530* RegistroD530New() { return LastItem(d001_->RegistroD500).RegistroD530.New(); }
+  TRegistroD590* RegistroD590New() { return LastItem(d001_->RegistroD500).RegistroD590.New(); }
   TRegistroD600* RegistroD600New() { return d001_->RegistroD600.New(); }
-  TRegistroD610* RegistroD610New() { return LastParent(d001_->RegistroD600, "D610").RegistroD610.New(); }
-  TRegistroD690* RegistroD690New() { return LastParent(d001_->RegistroD600, "D690").RegistroD690.New(); }
+  TRegistroD610* RegistroD610New() { return LastItem(d001_->RegistroD600).RegistroD610.New(); }
+  TRegistroD690* RegistroD690New() { return LastItem(d001_->RegistroD600).RegistroD690.New(); }
   TRegistroD695* RegistroD695New() { return d001_->RegistroD695.New(); }
-  TRegistroD696* RegistroD696New() { return LastParent(d001_->RegistroD695, "D696").RegistroD696.New(); }
+  TRegistroD696* RegistroD696New() { return LastItem(d001_->RegistroD695).RegistroD696.New(); }
   TRegistroD697* RegistroD697New() {
-    return LastParent(LastParent(d001_->RegistroD695, "D697").RegistroD696, "D697").RegistroD697.New();
+    return LastItem(LastItem(d001_->RegistroD695).RegistroD696).RegistroD697.New();
   }
   TRegistroD700* RegistroD700New() { return d001_->RegistroD700.New(); }
-  TRegistroD730* RegistroD730New() { return LastParent(d001_->RegistroD700, "D730").RegistroD730.New(); }
+  TRegistroD730* RegistroD730New() { return LastItem(d001_->RegistroD700).RegistroD730.New(); }
   TRegistroD731* RegistroD731New() {
-    return LastParent(LastParent(d001_->RegistroD700, "D731").RegistroD730, "D731").RegistroD731.New();
+    return LastItem(LastItem(d001_->RegistroD700).RegistroD730).RegistroD731.New();
   }
-  TRegistroD735* RegistroD735New() { return LastParent(d001_->RegistroD700, "D735").RegistroD735.New(); }
+  TRegistroD735* RegistroD735New() { return LastItem(d001_->RegistroD700).RegistroD735.New(); }
   TRegistroD737* RegistroD737New() {
-    return LastParent(LastParent(d001_->RegistroD700, "D737").RegistroD735, "D737").RegistroD737.New();
+    return LastItem(LastItem(d001_->RegistroD700).RegistroD735).RegistroD737.New();
   }
   TRegistroD750* RegistroD750New() { return d001_->RegistroD750.New(); }
-  TRegistroD760* RegistroD760New() { return LastParent(d001_->RegistroD750, "D760").RegistroD760.New(); }
+  TRegistroD760* RegistroD760New() { return LastItem(d001_->RegistroD750).RegistroD760.New(); }
   TRegistroD761* RegistroD761New() {
-    return LastParent(LastParent(d001_->RegistroD750, "D761").RegistroD760, "D761").RegistroD761.New();
+    return LastItem(LastItem(d001_->RegistroD750).RegistroD760).RegistroD761.New();
   }
   const TRegistroD001& RegistroD001() const { return *d001_; }
   void LimpaRegistros() override;
@@ -386,9 +386,9 @@ class TBloco_D : public TBlocoFiscal {
   void WritePassengers(const LineContext& ctx);
   void WriteCommunication(const LineContext& ctx);
   void WriteInvoices(const LineContext& ctx);
-  TRegistroD355& LastD355(const char* child) {
-    return LastParent(LastParent(d001_->RegistroD350, child).RegistroD355, child);
-  }
+  // Passenger, communication and electronic-invoice children test no
+  // parent: an empty level fails with its list's index error.
+  TRegistroD355& LastD355() { return LastItem(LastItem(d001_->RegistroD350).RegistroD355); }
   std::unique_ptr<TRegistroD001> d001_;
 };
 class TBloco_G : public TBlocoFiscal {
@@ -399,7 +399,14 @@ class TBloco_G : public TBlocoFiscal {
   TRegistroG125* RegistroG125New() { return LastParent(g001_->RegistroG110, "G125").RegistroG125.New(); }
   TRegistroG126* RegistroG126New() { return LastG125("G126").RegistroG126.New(); }
   TRegistroG130* RegistroG130New() { return LastG125("G130").RegistroG130.New(); }
-  TRegistroG140* RegistroG140New() { return LastParent(LastG125("G140").RegistroG130, "G140").RegistroG140.New(); }
+  TRegistroG140* RegistroG140New() {
+    return LastParent(LastItem(LastItem(g001_->RegistroG110).RegistroG125).RegistroG130, "G140").RegistroG140.New();
+  }
+  const TRegistroG001& RegistroG001() const { return *g001_; }
+  // The closing register as the block's line count gives it.
+  TRegistroG990 RegistroG990() const { return {QtdLin()}; }
+  QUINVO_SPED_CONTADOR(G110) QUINVO_SPED_CONTADOR(G125) QUINVO_SPED_CONTADOR(G126) QUINVO_SPED_CONTADOR(G130)
+  QUINVO_SPED_CONTADOR(G140)
   void LimpaRegistros() override;
   TFiscIndMov IndMov() const override { return g001_->IND_MOV; }
   void WriteRegistroX001() override;
@@ -410,9 +417,9 @@ class TBloco_G : public TBlocoFiscal {
   const char* Letra() const override { return "G"; }
 
  private:
-  TRegistroG125& LastG125(const char* child) {
-    return LastParent(LastParent(g001_->RegistroG110, child).RegistroG125, child);
-  }
+  // The G125 level is tested; a missing G110 above it fails with its
+  // list's index error.
+  TRegistroG125& LastG125(const char* child) { return LastParent(LastItem(g001_->RegistroG110).RegistroG125, child); }
   std::unique_ptr<TRegistroG001> g001_;
 };
 class TBloco_1 : public TBlocoFiscal {
@@ -455,6 +462,17 @@ class TBloco_1 : public TBlocoFiscal {
   TRegistro1925* Registro1925New() { return Last1920().Registro1925.New(); }
   TRegistro1926* Registro1926New() { return Last1920().Registro1926.New(); }
   TRegistro1975* Registro1975New() { return LastParent(r_->Registro1970, "1975").Registro1975.New(); }
+  const TRegistro1001& Registro1001() const { return *r_; }
+  TRegistro1990 Registro1990() const { return {QtdLin()}; }
+  QUINVO_SPED_CONTADOR(1010) QUINVO_SPED_CONTADOR(1100) QUINVO_SPED_CONTADOR(1105) QUINVO_SPED_CONTADOR(1110)
+  QUINVO_SPED_CONTADOR(1200) QUINVO_SPED_CONTADOR(1210) QUINVO_SPED_CONTADOR(1250) QUINVO_SPED_CONTADOR(1255)
+  QUINVO_SPED_CONTADOR(1300) QUINVO_SPED_CONTADOR(1310) QUINVO_SPED_CONTADOR(1320) QUINVO_SPED_CONTADOR(1350)
+  QUINVO_SPED_CONTADOR(1360) QUINVO_SPED_CONTADOR(1370) QUINVO_SPED_CONTADOR(1390) QUINVO_SPED_CONTADOR(1391)
+  QUINVO_SPED_CONTADOR(1400) QUINVO_SPED_CONTADOR(1500) QUINVO_SPED_CONTADOR(1510) QUINVO_SPED_CONTADOR(1600)
+  QUINVO_SPED_CONTADOR(1601) QUINVO_SPED_CONTADOR(1700) QUINVO_SPED_CONTADOR(1710) QUINVO_SPED_CONTADOR(1800)
+  QUINVO_SPED_CONTADOR(1900) QUINVO_SPED_CONTADOR(1910) QUINVO_SPED_CONTADOR(1920) QUINVO_SPED_CONTADOR(1921)
+  QUINVO_SPED_CONTADOR(1922) QUINVO_SPED_CONTADOR(1923) QUINVO_SPED_CONTADOR(1925) QUINVO_SPED_CONTADOR(1926)
+  QUINVO_SPED_CONTADOR(1960) QUINVO_SPED_CONTADOR(1970) QUINVO_SPED_CONTADOR(1975) QUINVO_SPED_CONTADOR(1980)
   void LimpaRegistros() override;
   TFiscIndMov IndMov() const override { return r_->IND_MOV; }
   void WriteRegistroX001() override;
@@ -497,6 +515,14 @@ class TBloco_E : public TBlocoFiscal {
   TRegistroE520* RegistroE520New();
   TRegistroE530* RegistroE530New();
   TRegistroE531* RegistroE531New();
+  const TRegistroE001& RegistroE001() const { return *e001_; }
+  TRegistroE990 RegistroE990() const { return {QtdLin()}; }
+  QUINVO_SPED_CONTADOR(E100) QUINVO_SPED_CONTADOR(E110) QUINVO_SPED_CONTADOR(E111) QUINVO_SPED_CONTADOR(E112)
+  QUINVO_SPED_CONTADOR(E113) QUINVO_SPED_CONTADOR(E115) QUINVO_SPED_CONTADOR(E116) QUINVO_SPED_CONTADOR(E200)
+  QUINVO_SPED_CONTADOR(E210) QUINVO_SPED_CONTADOR(E220) QUINVO_SPED_CONTADOR(E230) QUINVO_SPED_CONTADOR(E240)
+  QUINVO_SPED_CONTADOR(E250) QUINVO_SPED_CONTADOR(E300) QUINVO_SPED_CONTADOR(E310) QUINVO_SPED_CONTADOR(E311)
+  QUINVO_SPED_CONTADOR(E312) QUINVO_SPED_CONTADOR(E313) QUINVO_SPED_CONTADOR(E316) QUINVO_SPED_CONTADOR(E500)
+  QUINVO_SPED_CONTADOR(E510) QUINVO_SPED_CONTADOR(E520) QUINVO_SPED_CONTADOR(E530) QUINVO_SPED_CONTADOR(E531)
   void LimpaRegistros() override;
   TFiscIndMov IndMov() const override { return e001_->IND_MOV; }
   void WriteRegistroX001() override;
@@ -553,15 +579,22 @@ class TBloco_K : public TBlocoFiscal {
   TRegistroK280* RegistroK280New() { return LastK100("K280").RegistroK280.New(); }
   TRegistroK290* RegistroK290New() { return LastK100("K290").RegistroK290.New(); }
   TRegistroK300* RegistroK300New() { return LastK100("K300").RegistroK300.New(); }
-  TRegistroK215* RegistroK215New() { return LastParent(LastK100("K215").RegistroK210, "K215").RegistroK215.New(); }
-  TRegistroK235* RegistroK235New() { return LastParent(LastK100("K235").RegistroK230, "K235").RegistroK235.New(); }
-  TRegistroK255* RegistroK255New() { return LastParent(LastK100("K255").RegistroK250, "K255").RegistroK255.New(); }
-  TRegistroK265* RegistroK265New() { return LastParent(LastK100("K265").RegistroK260, "K265").RegistroK265.New(); }
-  TRegistroK275* RegistroK275New() { return LastParent(LastK100("K275").RegistroK270, "K275").RegistroK275.New(); }
-  TRegistroK291* RegistroK291New() { return LastParent(LastK100("K291").RegistroK290, "K291").RegistroK291.New(); }
-  TRegistroK292* RegistroK292New() { return LastParent(LastK100("K292").RegistroK290, "K292").RegistroK292.New(); }
-  TRegistroK301* RegistroK301New() { return LastParent(LastK100("K301").RegistroK300, "K301").RegistroK301.New(); }
-  TRegistroK302* RegistroK302New() { return LastParent(LastK100("K302").RegistroK300, "K302").RegistroK302.New(); }
+  TRegistroK215* RegistroK215New() { return LastParent(AnyK100().RegistroK210, "K215").RegistroK215.New(); }
+  TRegistroK235* RegistroK235New() { return LastParent(AnyK100().RegistroK230, "K235").RegistroK235.New(); }
+  TRegistroK255* RegistroK255New() { return LastParent(AnyK100().RegistroK250, "K255").RegistroK255.New(); }
+  TRegistroK265* RegistroK265New() { return LastParent(AnyK100().RegistroK260, "K265").RegistroK265.New(); }
+  TRegistroK275* RegistroK275New() { return LastParent(AnyK100().RegistroK270, "K275").RegistroK275.New(); }
+  TRegistroK291* RegistroK291New() { return LastParent(AnyK100().RegistroK290, "K291").RegistroK291.New(); }
+  TRegistroK292* RegistroK292New() { return LastParent(AnyK100().RegistroK290, "K292").RegistroK292.New(); }
+  TRegistroK301* RegistroK301New() { return LastParent(AnyK100().RegistroK300, "K301").RegistroK301.New(); }
+  TRegistroK302* RegistroK302New() { return LastParent(AnyK100().RegistroK300, "K302").RegistroK302.New(); }
+  const TRegistroK001& RegistroK001() const { return *k001_; }
+  TRegistroK990 RegistroK990() const { return {QtdLin()}; }
+  QUINVO_SPED_CONTADOR(K100) QUINVO_SPED_CONTADOR(K200) QUINVO_SPED_CONTADOR(K210) QUINVO_SPED_CONTADOR(K215)
+  QUINVO_SPED_CONTADOR(K220) QUINVO_SPED_CONTADOR(K230) QUINVO_SPED_CONTADOR(K235) QUINVO_SPED_CONTADOR(K250)
+  QUINVO_SPED_CONTADOR(K255) QUINVO_SPED_CONTADOR(K260) QUINVO_SPED_CONTADOR(K265) QUINVO_SPED_CONTADOR(K270)
+  QUINVO_SPED_CONTADOR(K275) QUINVO_SPED_CONTADOR(K280) QUINVO_SPED_CONTADOR(K290) QUINVO_SPED_CONTADOR(K291)
+  QUINVO_SPED_CONTADOR(K292) QUINVO_SPED_CONTADOR(K300) QUINVO_SPED_CONTADOR(K301) QUINVO_SPED_CONTADOR(K302)
   void LimpaRegistros() override;
   bool LeiauteRestrito() const;
   TFiscIndMov IndMov() const override { return k001_->IND_MOV; }
@@ -572,6 +605,9 @@ class TBloco_K : public TBlocoFiscal {
 
  private:
   TRegistroK100& LastK100(const char* child) { return LastParent(k001_->RegistroK100, child); }
+  // The K100 above a tested second level: without one, the list's index error.
+  TRegistroK100& AnyK100() { return LastItem(k001_->RegistroK100); }
+  TFiscIndTipoLeiaute LeiauteK010() const { return k001_->RegistroK010.IND_TIPO_LEIAUTE; }
   void WriteRegistroK100(const TRegistroK100& k100, const LineContext& ctx, bool restrito);
   std::unique_ptr<TRegistroK001> k001_;
 };

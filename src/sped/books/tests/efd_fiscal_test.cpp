@@ -322,8 +322,11 @@ TEST_F(PressaFiscal, BlockKStockPositionsAndOrders) {
   codigos.clear();
   for (const auto& x : l)
     if (x[1] == 'K') codigos.push_back(x.substr(1, 4));
-  EXPECT_EQ(codigos, (std::vector<std::string>{"K001", "K010", "K100", "K200", "K200", "K230", "K235", "K230", "K235", "K290",
-                                               "K291", "K292", "K292", "K990"}));
+  // The press leaves K010 at the simplified layout: from layout 018 the
+  // inputs (K235, K292) are not written.
+  EXPECT_EQ(codigos, (std::vector<std::string>{"K001", "K010", "K100", "K200", "K200", "K230", "K230", "K290", "K291",
+                                               "K990"}));
+  EXPECT_EQ(Todas(l, "K010"), (std::vector<std::string>{"|K010|0|"}));
   EXPECT_EQ(Campos(Todas(l, "K291")[0])[3], "10,000000");
   ExpectBloco9(l);
 }

@@ -1,5 +1,8 @@
 // Block D of the EFD ICMS/IPI file: transport, passenger and communication
 // documents.
+#include <functional>
+#include <stdexcept>
+
 #include "sped/fiscal/tests/sped_fiscal_fixture.h"
 
 namespace quinvo::sped::fiscal {
@@ -202,6 +205,28 @@ TEST_F(SpedFiscalTest, BlockDWritersAndCountersByName) {
   EXPECT_EQ(d.RegistroD110Count(), 3);
   d.LimpaRegistros();
   EXPECT_EQ(d.RegistroD100Count(), 0);
+}
+
+// The passenger, communication and electronic-invoice families test no
+// parent: a child of an empty level fails with that list's index error and
+// adds nothing.
+TEST_F(SpedFiscalTest, BlockDChildOfAnEmptyLevelFailsWithTheIndexError) {
+  auto& d = sped_.Bloco_D;
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"D301", [&] { d.RegistroD301New(); }}, {"D370", [&] { d.RegistroD370New(); }},
+      {"D411", [&] { d.RegistroD411New(); }}, {"D510", [&] { d.RegistroD510New(); }},
+      {"D610", [&] { d.RegistroD610New(); }}, {"D697", [&] { d.RegistroD697New(); }},
+      {"D731", [&] { d.RegistroD731New(); }}, {"D761", [&] { d.RegistroD761New(); }},
+  };
+  for (const auto& [codigo, novo] : cases) {
+    SCOPED_TRACE(codigo);
+    EXPECT_THROW(novo(), std::out_of_range);
+  }
+  d.RegistroD350New();
+  EXPECT_THROW(d.RegistroD360New(), std::out_of_range) << "a D350 without a D355";
+  d.RegistroD355New();
+  EXPECT_THROW(d.RegistroD370New(), std::out_of_range) << "a D355 without a D365";
+  EXPECT_TRUE(d.RegistroD001().RegistroD350.Items(0)->RegistroD355.Items(0)->RegistroD365.Empty());
 }
 
 TEST_F(SpedFiscalTest, BlockDConsolidationsRefusedInProfileA) {

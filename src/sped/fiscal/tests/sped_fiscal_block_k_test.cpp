@@ -1,4 +1,6 @@
 // Block K of the EFD ICMS/IPI file: production and stock control.
+#include <stdexcept>
+
 #include "sped/fiscal/tests/sped_fiscal_fixture.h"
 
 namespace quinvo::sped::fiscal {
@@ -144,6 +146,45 @@ TEST_F(BlockKTest, ChecksStopTheFile) {
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "O registro K291 deve ser filho do registro K290, e não existe nenhum K290 pai!");
   }
+  sped_.CancelaGeracao();
+}
+
+// Each register is checked right before its own line: a list stops at its
+// first failing register, after the lines of the registers before it and of
+// their children.
+TEST_F(BlockKTest, EachRegisterIsCheckedBeforeItsLine) {
+  // Before any K100 the second levels fail with the K100 list's index error.
+  EXPECT_THROW(sped_.Bloco_K.RegistroK291New(), std::out_of_range);
+  EXPECT_THROW(sped_.Bloco_K.RegistroK235New(), std::out_of_range);
+
+  // The first order's input leaves before its production starts; the second
+  // order has a document but no start. The input is met first.
+  Open(V::vlVersao117, {2024, 1, 1}, {2024, 1, 31});
+  auto& k = sped_.Bloco_K;
+  k.RegistroK010New()->IND_TIPO_LEIAUTE = TFiscIndTipoLeiaute::itlCompleto;
+  auto* op1 = k.RegistroK230New();
+  op1->DT_INI_OP = Date{2024, 1, 10};
+  op1->COD_DOC_OP = "OP1";
+  k.RegistroK235New()->DT_SAIDA = Date{2024, 1, 9};
+  k.RegistroK230New()->COD_DOC_OP = "OP2";
+  try {
+    sped_.SaveFileTXT();
+    ADD_FAILURE() << "no raise";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "A data de saída deve ser igual ou posterior ao início da produção, informado em "
+                           "DT_INI_OP do Registro K230");
+  }
+
+  // The block's own writer: the first stock line stays in its buffer when
+  // the second stock fails, and the failing list is not counted.
+  Open(V::vlVersao117, {2024, 1, 1}, {2024, 1, 31});
+  k.RegistroK200New()->DT_EST = Date{2024, 1, 31};
+  k.RegistroK200New()->DT_EST = Date{2024, 1, 30};
+  k.Conteudo.clear();
+  EXPECT_THROW(k.WriteRegistroX001(), Exception);
+  ASSERT_EQ(k.Conteudo.size(), 4u);
+  EXPECT_EQ(k.Conteudo[3], "|K200|31012024||0,000|0||");
+  EXPECT_EQ(k.RegistroK200Count(), 0);
   sped_.CancelaGeracao();
 }
 

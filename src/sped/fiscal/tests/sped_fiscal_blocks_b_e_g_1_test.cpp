@@ -1,4 +1,6 @@
 // Blocks E, G, B and 1 of the EFD ICMS/IPI file.
+#include <stdexcept>
+
 #include "sped/fiscal/tests/sped_fiscal_fixture.h"
 
 namespace quinvo::sped::fiscal {
@@ -73,15 +75,27 @@ TEST_F(SpedFiscalTest, BlockEParentRulesCountsAndClosingHooks) {
   auto& e = sped_.Bloco_E;
   EXPECT_EQ(msg([&] { e.RegistroE116New(); }),
             "O registro E116 deve ser filho do registro E110, e não existe nenhum E110 pai!");
+  // Each operation tests one level; an empty level above it (and E110's own
+  // E100, which nothing tests) fails with the list's index error, adding
+  // nothing.
+  EXPECT_THROW(e.RegistroE110New(), std::out_of_range);
+  EXPECT_THROW(e.RegistroE113New(), std::out_of_range);
+  EXPECT_THROW(e.RegistroE230New(), std::out_of_range);
+  EXPECT_THROW(e.RegistroE313New(), std::out_of_range);
+  EXPECT_THROW(e.RegistroE531New(), std::out_of_range);
   e.RegistroE100New();
   EXPECT_EQ(msg([&] { e.RegistroE112New(); }),
             "O registro E112 deve ser filho do registro E111, e não existe nenhum E111 pai!");
-  EXPECT_EQ(msg([&] { e.RegistroE531New(); }),
-            "O registro E531 deve ser filho do registro E500, e não existe nenhum E500 pai!");
+  e.RegistroE200New();
+  EXPECT_THROW(e.RegistroE240New(), std::out_of_range) << "an E200 without an E210";
+  EXPECT_EQ(msg([&] { e.RegistroE250New(); }),
+            "O registro E250 deve ser filho do registro E210, e não existe nenhum E210 pai!");
   e.RegistroE500New();
+  EXPECT_THROW(e.RegistroE531New(), std::out_of_range) << "an E500 without an E520";
   e.RegistroE520New();
   EXPECT_EQ(msg([&] { e.RegistroE531New(); }),
             "O registro E531 deve ser filho do registro E530, e não existe nenhum E530 pai!");
+  EXPECT_EQ(e.RegistroE001().RegistroE200.Items(0)->RegistroE210.Count(), 0u);
   e.LimpaRegistros();
 
   // The program's fill, with a rewritten closing line and lines around it
@@ -126,9 +140,13 @@ TEST_F(SpedFiscalTest, BlockGLayouts) {
     AnyVersionForThePeriod(&msgs);
     Period(Date{2024, 1, 1}, Date{2024, 1, 31}, c.ver);
     auto& g = sped_.Bloco_G;
-    EXPECT_THROW(g.RegistroG140New(), Exception);
+    // The missing levels above the tested one fail with their list's index
+    // error.
+    EXPECT_THROW(g.RegistroG140New(), std::out_of_range);
+    EXPECT_THROW(g.RegistroG126New(), std::out_of_range);
     g.RegistroG001New()->IND_MOV = TFiscIndMov::imComDados;
     g.RegistroG110New()->IND_PER_SAI = 0.5;
+    EXPECT_THROW(g.RegistroG140New(), std::out_of_range) << "a G110 without a G125";
     g.RegistroG125New()->NUM_PARC = 5;
     g.RegistroG126New();
     try {
