@@ -30,6 +30,11 @@ void Canvas::Draw(const DrawOp& op) {
           QPen pen(Color(o.color));
           pen.setWidthF(std::max(1.0, o.width * dx_));
           pen.setStyle(o.dash == Dash::Dashed ? Qt::DashLine : o.dash == Dash::Dotted ? Qt::DotLine : Qt::SolidLine);
+          if (o.dashOn > 0) {
+            // Qt counts a dash pattern in pen widths.
+            const double w = pen.widthF();
+            pen.setDashPattern({std::max(0.01, o.dashOn * dx_ / w), std::max(0.01, o.dashOff * dx_ / w)});
+          }
           pen.setCapStyle(Qt::FlatCap);
           p_.setPen(pen);
           p_.drawLine(QPointF(X(o.x1), Y(o.y1)), QPointF(X(o.x2), Y(o.y2)));

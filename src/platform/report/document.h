@@ -60,6 +60,8 @@ struct LineOp {
   double width = 0.2;  // mm
   Rgb color = kBlack;
   Dash dash = Dash::Solid;
+  // An explicit pattern in mm (drawn, blank); when drawn > 0 it replaces `dash`.
+  double dashOn = 0, dashOff = 0;
 };
 
 struct RectOp {

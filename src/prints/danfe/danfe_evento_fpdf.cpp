@@ -1,6 +1,5 @@
 #include "prints/danfe/danfe_evento_fpdf.h"
 
-#include <cmath>
 #include <stdexcept>
 
 #include "dfe/base/access_key.h"
@@ -70,10 +69,7 @@ void TNFeDANFeEventoFPDF::StartReport() {
   banda(fpdf::btData, 25, &TNFeDANFeEventoFPDF::Destinatario);
   const std::string c = Codigo();
   if (c == kCCe) banda(fpdf::btData, 30, &TNFeDANFeEventoFPDF::CondicoesDeUso);
-  if (c == kCCe || c == kCancelamento) {
-    FLinhaCorrecao = 0;
-    banda(fpdf::btData, 30, &TNFeDANFeEventoFPDF::Correcoes);
-  }
+  if (c == kCCe || c == kCancelamento) banda(fpdf::btData, 30, &TNFeDANFeEventoFPDF::Correcoes);
   banda(fpdf::btPageFooter, 25, &TNFeDANFeEventoFPDF::Aviso);
   banda(fpdf::btPageFooter, 5, &TNFeDANFeEventoFPDF::Rodape);
   FInitialized = true;
@@ -172,41 +168,27 @@ void TNFeDANFeEventoFPDF::Destinatario(TFPDFBand& b, TFPDFBandDrawArgs& a) {
   Celula(p, c50 + c25, 18, c, 7, "INSCRIÇÃO ESTADUAL", v(d.IE), 'C');
 }
 
-size_t TNFeDANFeEventoFPDF::BlocoTexto(IFPDF& p, double W, double H, const std::string& titulo,
-                                       const std::string& texto, size_t primeira, bool& resto) {
+void TNFeDANFeEventoFPDF::BlocoTexto(IFPDF& p, double W, double H, const std::string& titulo,
+                                     const std::string& texto) {
   p.SetFont(7, "B");
   p.TextBox(0, 1, W, 5, titulo, 'T', 'L', false, TAjuste::Reduz);
   p.Rect(0, 4, W, H - 4);
   p.SetFont(10, "");
-  const auto linhas = p.Lines(Trocar(texto, CaractereQuebraDeLinha, "\n"), W - 4);
-  const double L = p.FontSizeMM();
-  // Lines whose baseline stays 1 above the band's bottom.
-  const size_t cabem = static_cast<size_t>(std::max(1.0, std::floor((H - 1 - 6) / L + 1e-9)));
-  const size_t fim = std::min(linhas.size(), primeira + cabem);
-  std::string parte;
-  for (size_t k = primeira; k < fim; ++k) parte += (k > primeira ? "\n" : "") + linhas[k];
-  p.TextBox(2, 6, W - 4, H - 4, parte, 'T', 'L', false, TAjuste::Quebra);
-  resto = fim < linhas.size();
-  return fim - primeira;
+  p.TextBox(2, 6, W - 4, H - 4, Trocar(texto, CaractereQuebraDeLinha, "\n"), 'T', 'L', false, TAjuste::Quebra);
 }
 
 void TNFeDANFeEventoFPDF::CondicoesDeUso(TFPDFBand& b, TFPDFBandDrawArgs& a) {
   std::string t = Trocar(FProcEvento->InfEvento.detEvento.xCondUso(), "com: I", "com:\nI");
-  t = Trocar(t, CaractereQuebraDeLinha, "\n\n");
-  bool resto = false;
-  BlocoTexto(a.PDF, b.Width, b.Height, "CONDIÇÕES DE USO", t, 0, resto);
+  t = Trocar(t, CaractereQuebraDeLinha, CaractereQuebraDeLinha + "\n");
+  BlocoTexto(a.PDF, b.Width, b.Height, "CONDIÇÕES DE USO", t);
 }
 
 void TNFeDANFeEventoFPDF::Correcoes(TFPDFBand& b, TFPDFBandDrawArgs& a) {
   const auto& det = FProcEvento->InfEvento.detEvento;
   const bool cce = Codigo() == kCCe;
   b.Height = a.FreeSpace - a.ReservedSpace;
-  bool resto = false;
-  FLinhaCorrecao += BlocoTexto(a.PDF, b.Width, b.Height,
-                               cce ? "CORREÇÕES A SEREM CONSIDERADAS" : "JUSTIFICATIVA DO CANCELAMENTO",
-                               cce ? det.xCorrecao : det.xJust, FLinhaCorrecao, resto);
-  // A long text goes on over the next page instead of being cut.
-  a.DrawAgain = resto;
+  BlocoTexto(a.PDF, b.Width, b.Height, cce ? "CORREÇÕES A SEREM CONSIDERADAS" : "JUSTIFICATIVA DO CANCELAMENTO",
+             cce ? det.xCorrecao : det.xJust);
 }
 
 void TNFeDANFeEventoFPDF::Aviso(TFPDFBand& b, TFPDFBandDrawArgs& a) {

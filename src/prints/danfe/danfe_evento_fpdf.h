@@ -2,7 +2,7 @@
 // An NF-e event (correction letter, cancellation or any other) drawn
 // straight into a PDF: one A4 portrait page of bands whose handlers are the
 // document's own, margins of 4. A correction or justification longer than
-// its box goes on over new pages instead of being cut.
+// its box is cut at the box bottom.
 #include <string>
 
 #include "nfe/events/event_model.h"
@@ -35,14 +35,12 @@ class TNFeDANFeEventoFPDF : public fpdf::TFPDFReport {
   void Correcoes(fpdf::TFPDFBand& b, fpdf::TFPDFBandDrawArgs& a);
   void Aviso(fpdf::TFPDFBand& b, fpdf::TFPDFBandDrawArgs& a);
   void Rodape(fpdf::TFPDFBand& b, fpdf::TFPDFBandDrawArgs& a);
-  // Title, frame and the text from line `primeira`; returns the lines drawn.
-  size_t BlocoTexto(fpdf::IFPDF& p, double W, double H, const std::string& titulo, const std::string& texto,
-                    size_t primeira, bool& resto);
+  // Title, frame and the text (the line-break mark as a new line), cut at the box bottom.
+  void BlocoTexto(fpdf::IFPDF& p, double W, double H, const std::string& titulo, const std::string& texto);
 
   const nfe::TNFe* FNFe;
   const nfe::TInfEventoCollectionItem* FProcEvento;
   bool FInitialized = false;
-  size_t FLinhaCorrecao = 0;  // next line of the correction to draw
 };
 
 }  // namespace quinvo::prints

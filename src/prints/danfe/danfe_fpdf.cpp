@@ -400,20 +400,22 @@ class TBlocoDestinatarioRemetente : public TFPDFBand {
   TNFeUtilsFPDF& U;
 };
 
+// Base of the pickup and delivery places: each gives its title and its place.
 class TBlocoLocal : public TFPDFBand {
  public:
-  TBlocoLocal(TNFeUtilsFPDF& u, bool entrega) : TFPDFBand(fpdf::btData), U(u), FEntrega(entrega) {}
+  explicit TBlocoLocal(TNFeUtilsFPDF& ANFeUtils) : TFPDFBand(fpdf::btData), U(ANFeUtils) {}
   void InitBand(const TFPDFBandInitArgs&) override {
     Height = 25;
     Visible = !Local().CNPJCPF.empty();
   }
-  void DrawBand(TFPDFBandDrawArgs& a) override {
-    const nfe::TLocal& l = Local();
+
+ protected:
+  virtual const nfe::TLocal& Local() const = 0;
+  void DesenharLocal(IFPDF& p, const std::string& titulo, const nfe::TLocal& l) const {
     if (l.CNPJCPF.empty()) return;
-    IFPDF& p = a.PDF;
     const double W = Width, a61 = R(0.61 * W), a23 = R(0.23 * W), wI = W - (a61 + a23);
     const double wE = R(0.355 * W) + wI, a335 = R(0.335 * W), a805 = R(0.805 * W);
-    Titulo(p, 0, 1, W, 7, FEntrega ? "INFORMAÇÕES DO LOCAL DE ENTREGA" : "INFORMAÇÕES DO LOCAL DE RETIRADA");
+    Titulo(p, 0, 1, W, 7, titulo);
     Celula(p, 0, 4, a61, 7, "NOME / RAZÃO SOCIAL", l.xNome, 'L');
     Celula(p, a61, 4, a23, 7, "CNPJ / CPF", dfe::FiscValidador::FormatarCNPJouCPF(l.CNPJCPF), 'L');
     Celula(p, W - wI, 4, wI, 7, "INSCRIÇÃO ESTADUAL", l.IE, 'C');
@@ -425,13 +427,25 @@ class TBlocoLocal : public TFPDFBand {
     Celula(p, a805, 18, 8, 7, "UF", l.UF, 'C');
     Celula(p, a805 + 8, 18, W - 8 - a805, 7, "FONE / FAX", l.fone, 'C');
   }
+  TNFeUtilsFPDF& U;
+};
+
+class TBlocoLocalRetirada : public TBlocoLocal {
+ public:
+  using TBlocoLocal::TBlocoLocal;
+  void DrawBand(TFPDFBandDrawArgs& a) override { DesenharLocal(a.PDF, "INFORMAÇÕES DO LOCAL DE RETIRADA", Local()); }
 
  private:
-  const nfe::TLocal& Local() const {
-    return FEntrega ? static_cast<const nfe::TLocal&>(U.NFe()->Entrega) : U.NFe()->Retirada;
-  }
-  TNFeUtilsFPDF& U;
-  bool FEntrega;
+  const nfe::TLocal& Local() const override { return U.NFe()->Retirada; }
+};
+
+class TBlocoLocalEntrega : public TBlocoLocal {
+ public:
+  using TBlocoLocal::TBlocoLocal;
+  void DrawBand(TFPDFBandDrawArgs& a) override { DesenharLocal(a.PDF, "INFORMAÇÕES DO LOCAL DE ENTREGA", Local()); }
+
+ private:
+  const nfe::TLocal& Local() const override { return U.NFe()->Entrega; }
 };
 
 // ---- Invoice, duplicates and payments ------------------------------------------------------------------------------
@@ -481,7 +495,11 @@ class TBlocoFaturaDuplicatas : public TFPDFBand {
         p.Line(x + 6, y, x + 6, y + 8);
         p.Line(x + fimLinha, y, x + fimLinha, y + 8);
         if (j == 1) p.Line(x + 6, y, x + fimLinha, y);
-        else p.DottedLine(x + 6, y, x + fimLinha, y);
+        else {
+          p.SetDash(0.4, 0.8);
+          p.Line(x + 6, y, x + fimLinha, y);
+          p.SetDash();
+        }
         p.SetFont(6, "");
         p.TextBox(x, y, 6, 8, "Num.", 'T', 'L', false, TAjuste::Reduz);
         p.TextBox(x, y + 2.5, 6, 8, "Venc.", 'T', 'L', false, TAjuste::Reduz);
@@ -530,11 +548,10 @@ class TBlocoPagamentos : public TFPDFBand {
     const int porLinha = a.Orientation == fpdf::poLandscape ? 9 : 4;
     int qtd = 0;
     for (int k = 0; k < n.pag.Count(); ++k) qtd += n.pag.Items(k).tPag != nfe::TTipoPagamento::fpSemPagamento;
-    FCortados = qtd > porLinha * kMaxLinhas;
     // The title and the rows drawn (one at least), so more than one row of
     // payments never runs into the next block.
     const int linhas = std::clamp((qtd + porLinha - 1) / porLinha, 1, kMaxLinhas);
-    Height = std::max(12.0, 4 + linhas * 8.7 - 0.7 + (FCortados ? 4 : 0));
+    Height = std::max(12.0, 4 + linhas * 8.7 - 0.7);
   }
   void DrawBand(TFPDFBandDrawArgs& a) override {
     IFPDF& p = a.PDF;
@@ -557,7 +574,7 @@ class TBlocoPagamentos : public TFPDFBand {
       p.SetFont(6, "");
       p.TextBox(x, y + 4, cw, 8, "Valor", 'T', 'L', false, TAjuste::Reduz);
       p.SetFont(7, "B");
-      p.TextBox(x, y + 4, cw, 8, "R$ " + Moeda(pg.vPag), 'T', 'R', false, TAjuste::Reduz);
+      p.TextBox(x, y + 4, cw, 8, FormatarComMascara(pg.vPag, "R$ #,0.00"), 'T', 'R', false, TAjuste::Reduz);
       x += cw + 0.7;
       if (++col == porLinha) {
         col = 0;
@@ -566,16 +583,11 @@ class TBlocoPagamentos : public TFPDFBand {
         y += 8 + 0.7;
       }
     }
-    if (FCortados) {
-      p.SetFont(8, "B");
-      p.TextBox(0, y, W, 4, "…", 'T', 'R', false, TAjuste::Corta);
-    }
   }
 
  private:
   static constexpr int kMaxLinhas = 4;
   TNFeUtilsFPDF& U;
-  bool FCortados = false;
 };
 
 // ---- Tax totals, transport, items, ISSQN ---------------------------------------------------------------------------
@@ -689,7 +701,7 @@ class TBlocoTransporte : public TFPDFBand {
 
 class TBlocoProdutosServicos : public TFPDFBand {
  public:
-  explicit TBlocoProdutosServicos(TNFeUtilsFPDF& u) : TFPDFBand(fpdf::btData), U(u) {}
+  explicit TBlocoProdutosServicos(TNFeUtilsFPDF& u) : TFPDFBand(fpdf::btData), U(u), FHCabecItens(4) {}
   void InitBand(const TFPDFBandInitArgs&) override {
     FCurrentItem = 0;
     AutoHeight = true;
@@ -717,12 +729,12 @@ class TBlocoProdutosServicos : public TFPDFBand {
     p.SetFont(6, "");
     double x = 0;
     for (int k = 0; k < 14; ++k) {
-      p.TextBox(x, 4, larg[k], kCabec + 2, titulos[k], 'C', 'C', false, TAjuste::Quebra);
+      p.TextBox(x, 4, larg[k], FHCabecItens + 2, titulos[k], 'C', 'C', false, TAjuste::Quebra);
       if (k < 13) p.Line(x + larg[k], 4, x + larg[k], disp);
       x += larg[k];
     }
-    p.Line(0, 4 + kCabec + 1, W, 4 + kCabec + 1);
-    double y = 4 + kCabec + 1, usado = kCabec;
+    p.Line(0, 4 + FHCabecItens + 1, W, 4 + FHCabecItens + 1);
+    double y = 4 + FHCabecItens + 1, usado = FHCabecItens;
     const int total = n.Det.Count();
     bool primeira = true;
     while (FCurrentItem < total) {
@@ -762,8 +774,8 @@ class TBlocoProdutosServicos : public TFPDFBand {
   }
 
  private:
-  static constexpr double kCabec = 4;
   TNFeUtilsFPDF& U;
+  double FHCabecItens;  // height of the column headings
   int FCurrentItem = 0;
 };
 
@@ -956,8 +968,8 @@ void TNFeDANFeFPDF::StartReport() {
   Add<TBlocoCanhoto>(PosCanhoto, u);
   Add<TBlocoDadosNFe>(u, LogoBytes, LogoStretched, LogoAlign);
   Add<TBlocoDestinatarioRemetente>(u);
-  Add<TBlocoLocal>(u, false);
-  Add<TBlocoLocal>(u, true);
+  Add<TBlocoLocalRetirada>(u);
+  Add<TBlocoLocalEntrega>(u);
   Add<TBlocoFaturaDuplicatas>(u);
   if (s.ExibeCampoDePagamento == eipQuadro) Add<TBlocoPagamentos>(u);
   Add<TBlocoCalculoImposto>(u);

@@ -171,18 +171,30 @@ double IFPDF::TextBox(double x, double y, double w, double h, const std::string&
   return usado;
 }
 
-void IFPDF::AddLine(double x1, double y1, double x2, double y2, report::Dash dash) {
+void IFPDF::AddLine(double x1, double y1, double x2, double y2, report::Dash dash, double on, double off) {
   if (!FPage) return;
   Pt a = Map(x1, y1), b = Map(x2, y2);
   report::LineOp l;
   l.x1 = a.x, l.y1 = a.y, l.x2 = b.x, l.y2 = b.y;
   l.dash = dash;
+  if (on > 0) {
+    l.dash = report::Dash::Dashed;
+    l.dashOn = on;
+    l.dashOff = off > 0 ? off : on;
+  }
   FPage->ops.push_back(l);
 }
 
-void IFPDF::Line(double x1, double y1, double x2, double y2) { AddLine(x1, y1, x2, y2, report::Dash::Solid); }
-void IFPDF::DashedLine(double x1, double y1, double x2, double y2, double) {
-  AddLine(x1, y1, x2, y2, report::Dash::Dashed);
+void IFPDF::SetDash(double black, double white) {
+  FDashOn = black > 0 ? black : 0;
+  FDashOff = FDashOn > 0 ? white : 0;
+}
+
+void IFPDF::Line(double x1, double y1, double x2, double y2) {
+  AddLine(x1, y1, x2, y2, report::Dash::Solid, FDashOn, FDashOff);
+}
+void IFPDF::DashedLine(double x1, double y1, double x2, double y2, double dash) {
+  AddLine(x1, y1, x2, y2, report::Dash::Dashed, dash > 0 ? dash : 1, dash > 0 ? dash : 1);
 }
 void IFPDF::DottedLine(double x1, double y1, double x2, double y2) { AddLine(x1, y1, x2, y2, report::Dash::Dotted); }
 

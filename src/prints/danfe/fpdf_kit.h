@@ -63,9 +63,14 @@ class IFPDF {
   double TextBox(double x, double y, double w, double h, const std::string& text, char vAlign, char hAlign,
                  bool border, TAjuste ajuste);
 
+  // A solid line, or dashed after SetDash.
   void Line(double x1, double y1, double x2, double y2);
+  // Dashes of `dash` mm with gaps of `dash` mm.
   void DashedLine(double x1, double y1, double x2, double y2, double dash = 1);
   void DottedLine(double x1, double y1, double x2, double y2);
+  // The lines drawn next dashed: `black` mm drawn, `white` mm blank; no
+  // arguments (or 0) draws them solid again.
+  void SetDash(double black = 0, double white = 0);
   // style "" outline, "F" fill, "DF" outline and fill (fill colour).
   void Rect(double x, double y, double w, double h, const std::string& style = "");
   // Counter-clockwise rotation (as seen on the page) about (x, y) of what
@@ -89,7 +94,7 @@ class IFPDF {
   };
   Pt Map(double x, double y) const;
   report::RectMm MapRect(double x, double y, double w, double h) const;
-  void AddLine(double x1, double y1, double x2, double y2, report::Dash dash);
+  void AddLine(double x1, double y1, double x2, double y2, report::Dash dash, double on = 0, double off = 0);
   void AddText(double x, double y, double w, double lineHeight, const std::string& line, const report::Font& f,
                char hAlign);
 
@@ -100,6 +105,7 @@ class IFPDF {
   int FPageNo;
   TFPDFOrientation FOrientation;
   double FAngle = 0, FCx = 0, FCy = 0;
+  double FDashOn = 0, FDashOff = 0;  // SetDash
 };
 
 // Pixel size of a PNG or JPEG (false for anything else).

@@ -383,6 +383,15 @@ TEST(DANFeFPDFRetrato, EspeciesVariasDuplicatasEmDuasLinhasEPagamentos) {
       if (x->lines[0] == "003") terceira = x;
     }
   ASSERT_EQ(rotulos.size(), 2u);  // 15 cells and 2 cells
+  // The second row's top line is dashed 0.4 drawn, 0.8 blank; the cell separators in dashes of 1.
+  int topoTracejado = 0, separadores = 0;
+  for (const auto& op : ops)
+    if (auto* l = std::get_if<report::LineOp>(&op)) {
+      if (std::fabs(l->dashOn - 0.4) < 1e-9 && std::fabs(l->dashOff - 0.8) < 1e-9 && l->y1 == l->y2) ++topoTracejado;
+      if (l->dashOn == 1 && l->dashOff == 1 && l->x1 == l->x2) ++separadores;
+    }
+  EXPECT_EQ(topoTracejado, 1);
+  EXPECT_GE(separadores, 14 + 2);
   EXPECT_NEAR(rotulos[1] - rotulos[0], 8, 1e-6);
   ASSERT_TRUE(d1 && d16);
   EXPECT_NEAR(d16->rect.y - d1->rect.y, 8, 1e-6);
@@ -411,6 +420,13 @@ TEST(DANFeFPDFRetrato, EspeciesVariasDuplicatasEmDuasLinhasEPagamentos) {
   ASSERT_EQ(formas.size(), 5u);
   EXPECT_NEAR(formas[4] - formas[0], 8.7, 1e-6);
   EXPECT_NEAR(formas[3], formas[0], 1e-6);
+  // Seventeen payments: four rows of four are drawn and the rest left out without any mark.
+  while (n.pag.Count() < 17) n.pag.New() = n.pag.Items(0);
+  doc = Desenhar(d, n);
+  const auto tp = TextosDaPagina(doc.pages[0]);
+  EXPECT_EQ(std::count(tp.begin(), tp.end(), std::string("Forma")), 16);
+  EXPECT_TRUE(Contem(tp, "R$ 104,00"));
+  EXPECT_FALSE(Contem(tp, "…"));
   // A single "sem pagamento" prints no payment block.
   n.pag.Clear();
   n.pag.New().tPag = nfe::TTipoPagamento::fpSemPagamento;
@@ -652,7 +668,7 @@ TEST_F(EventoFPDF, CCeECancelamentoDasNotasPorPosicao) {
   EXPECT_EQ(a.danfe->ArquivoPDF(), k1 + "-nfe.pdf");  // file output of events leaves it as it was
 }
 
-TEST_F(EventoFPDF, SemNotaOuEventoECorrecaoLongaContinua) {
+TEST_F(EventoFPDF, SemNotaOuEventoECorrecaoLongaCortadaNoFimDaCaixa) {
   nfe::TNFe n;
   nfe::test::FillNFe(n);
   nfe::TEventoNFe eventos;
@@ -665,17 +681,30 @@ TEST_F(EventoFPDF, SemNotaOuEventoECorrecaoLongaContinua) {
     TNFeDANFeEventoFPDF semEvento(&n, nullptr);
     EXPECT_EQ(Mensagem([&] { fpdf::TFPDFEngine(semEvento).Gerar(); }), "FInfEvento not initialized");
   }
-  std::string longo;
-  for (int i = 0; i < 250; ++i) longo += "Correcao da linha " + std::to_string(i) + " do documento. ";
-  ev.InfEvento.detEvento.xCorrecao = longo + "FIMDACORRECAO";
+  auto correcao = [](size_t tamanho) {
+    std::string t;
+    for (int i = 0; t.size() + 13 < tamanho; ++i) t += "Correcao da linha " + std::to_string(i) + " do documento. ";
+    return t.substr(0, tamanho - 13) + "FIMDACORRECAO";
+  };
+  // The longest correction the event admits (1000 characters) prints whole on the one page.
+  ev.InfEvento.detEvento.xCorrecao = correcao(1000);
+  {
+    TNFeDANFeEventoFPDF doc(&n, &ev);
+    report::Document d = fpdf::TFPDFEngine(doc).Gerar();
+    ASSERT_EQ(d.pages.size(), 1u);
+    EXPECT_TRUE(Contem(TextosDaPagina(d.pages[0]), "FIMDACORRECAO"));
+  }
+  // A longer one is cut at the bottom of its box: still one page, with the issuer and the notice.
+  ev.InfEvento.detEvento.xCorrecao = correcao(15000);
   TNFeDANFeEventoFPDF doc(&n, &ev);
   report::Document d = fpdf::TFPDFEngine(doc).Gerar();
-  ASSERT_GE(d.pages.size(), 2u);
-  EXPECT_FALSE(Contem(TextosDaPagina(d.pages[0]), "FIMDACORRECAO"));
-  EXPECT_TRUE(Contem(TextosDaPagina(d.pages.back()), "FIMDACORRECAO"));
-  EXPECT_FALSE(Contem(TextosDaPagina(d.pages.back()), "EMITENTE"));
+  ASSERT_EQ(d.pages.size(), 1u);
+  const auto t = TextosDaPagina(d.pages[0]);
+  EXPECT_TRUE(Contem(t, "Correcao da linha 0 do documento."));
+  EXPECT_FALSE(Contem(t, "FIMDACORRECAO"));
+  EXPECT_TRUE(Contem(t, "EMITENTE"));
+  EXPECT_TRUE(Contem(t, "A CC-e deve ser recebida"));
 }
-
 
 // ---- The tax-reform DANFE ------------------------------------------------------------------------------------------
 
