@@ -153,6 +153,21 @@ TEST_F(UnicredES, Return400) {
             boleto.NomeArqRetorno + "não é um arquivo de retorno do UNICRED DO BRASIL");
   boleto.Cedente.SetConta("7654321");
   EXPECT_NE(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }).find("não correspondem"), std::string::npos);
+  // The 8 places of the account are compared as they read, leading zeros
+  // included.
+  boleto.Cedente.SetConta("9981234567");
+  EXPECT_NE(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }).find("não correspondem"), std::string::npos);
+  boleto.Cedente.SetConta("9901234567");
+  Layout().LerRetorno400({header, d1, trailer});
+  // Amounts that are no numbers read 0.
+  std::string ruim = d1;
+  ruim.replace(152, 13, "150,00       ");
+  ruim.replace(305, 13, "ABCDEFGHIJKLM");
+  Layout().LerRetorno400({header, ruim, d2, trailer});
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorPago, 123450000) << "the amounts beside them read as ever";
   boleto.Cedente.CodigoCedente = "1";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido");
 }
@@ -172,7 +187,7 @@ TEST_F(UnicredES, Remittance240) {
   b.CodigoNegativacao = TFiscCodigoNegativacao::cnNaoNegativar;
   const auto lines = Write("unicred-brasil-240.rem");
   ASSERT_EQ(lines.size(), 2u + 5 + 2);
-  EXPECT_EQ(a.NumeroDocumento, "NF123456789012") << "the title keeps its number";
+  EXPECT_EQ(a.NumeroDocumento, "     NF12345678") << "the title takes the number sent";
   std::string letras;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& l = lines[i];
@@ -200,9 +215,9 @@ TEST_F(UnicredES, Remittance240) {
   EXPECT_EQ(At(lines[8], 24, 6), "000010");
 
   a.DiasDeNegativacao = 0;
-  EXPECT_EQ(Message([&] { boleto.GerarRemessa(1); }), "Informar a propriedade DiasDeNegativacao !");
+  EXPECT_EQ(PlainMessage([&] { boleto.GerarRemessa(1); }), "Informar a propriedade DiasDeNegativacao !");
   a.CodigoNegativacao = TFiscCodigoNegativacao::cnProtestarCorrido;
-  EXPECT_EQ(Message([&] { boleto.GerarRemessa(1); }), "Informar a propriedade DiasDeProtesto !");
+  EXPECT_EQ(PlainMessage([&] { boleto.GerarRemessa(1); }), "Informar a propriedade DiasDeProtesto !");
 }
 
 TEST_F(UnicredES, Return240) {
@@ -210,7 +225,7 @@ TEST_F(UnicredES, Return240) {
                                             {143, "2"}, {144, "15032025"}, {158, "000042"}});
   const std::string lote = CnabLine(240, {{1, "13600011T"}});
   const std::string t1 = CnabLine(240, {{1, "13600013"}, {14, "T"}, {16, "06"}, {39, "0000000000001234567"},
-                                        {59, "NF-1"}, {74, "10042025"}, {82, "000000000015000"}, {214, "A5"}});
+                                        {58, "3NF-1"}, {74, "10042025"}, {82, "000000000015000"}, {214, "A5"}});
   const std::string u1 = CnabLine(240, {{1, "13600013"}, {14, "U"}, {78, "000000000015000"},
                                         {108, "333000000000099"}});
   const std::string trailer = CnabLine(240, {{1, "13699999"}});
@@ -227,6 +242,12 @@ TEST_F(UnicredES, Return240) {
   EXPECT_EQ(a.CodigoLiquidacao, "333");
   EXPECT_EQ(a.CodigoLiquidacaoDescricao, "333 Pix");
   EXPECT_EQ(a.ValorOutrasDespesas, 0);
+  EXPECT_EQ(a.CaracTitulo, TFiscCaracTitulo::tcCaucionada);
+  std::string t2 = t1;
+  t2[57] = 'X';
+  EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t1, u1, t2, trailer}); }),
+            "'X' não é um valor inteiro válido");
+  EXPECT_EQ(boleto.ListadeBoletos().size(), 2u) << "the titles read before the error stay";
   boleto.Cedente.SetCNPJCPF("11.444.777/0001-61");
   EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }).find("não corresponde"),
             std::string::npos);
