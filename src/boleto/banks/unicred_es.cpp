@@ -326,7 +326,7 @@ TFiscBancoUnicredES::TFiscBancoUnicredES(TFiscBanco* owner) : TFiscBancoUnicredR
   LayoutVersaoArquivo = 85;
 }
 
-std::string TFiscBancoUnicredES::MontarDoctoDigitoVerificador(const TFiscTitulo& titulo) { return titulo.NossoNumero; }
+std::string TFiscBancoUnicredES::DefineNumeroDocumentoModulo(const TFiscTitulo& titulo) { return titulo.NossoNumero; }
 std::string TFiscBancoUnicredES::MontarCampoNossoNumero(const TFiscTitulo& titulo) {
   return titulo.NossoNumero + "-" + CalcularDigitoVerificador(titulo);
 }

@@ -296,7 +296,7 @@ TFiscBancoUnicredRS::TFiscBancoUnicredRS(TFiscBanco* owner) : TFiscBancoClass(ow
   ModuloMultiplicadorFinal = 7;
 }
 
-std::string TFiscBancoUnicredRS::MontarDoctoDigitoVerificador(const TFiscTitulo& titulo) {
+std::string TFiscBancoUnicredRS::DefineNumeroDocumentoModulo(const TFiscTitulo& titulo) {
   return text::FitLeft(text::Trim(titulo.Carteira), 3, '0').substr(1, 2) + titulo.NossoNumero;
 }
 
@@ -320,7 +320,7 @@ bool TFiscBancoUnicredRS::ValidarDadosRetorno(const std::string& agencia, const 
   return TFiscBancoClass::ValidarDadosRetorno(agencia, semZeros, cnpjcpf, conferirCodigo);
 }
 
-std::string TFiscBancoUnicredRS::DefineCodigoCedente240() { return Boleto().Cedente.CodigoCedente; }
+std::string TFiscBancoUnicredRS::DefineCodigoCedenteHeader240() { return Boleto().Cedente.CodigoCedente; }
 
 std::string TFiscBancoUnicredRS::DefineCodigoMoraJuros(const TFiscTitulo& titulo) {
   switch (titulo.CodigoMoraJuros) {
