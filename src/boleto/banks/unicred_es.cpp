@@ -132,7 +132,7 @@ const Registro kDetalhe400(400, DetalheUnicred400({
     {1, 1, P::Numerico, "1"},
     {2, 5, P::Numerico, "Agencia", [](const C& x) { return regras::SemZerosAEsquerda(x.Cedente.Agencia); }},
     {7, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
-    {8, 12, P::Numerico, "Conta", [](const C& x) { return text::FitLeft(regras::SemZerosAEsquerda(x.Cedente.Conta), 7, '0'); }},
+    {8, 12, P::Numerico, "Conta", [](const C& x) { return text::PadLeft(regras::SemZerosAEsquerda(x.Cedente.Conta), 7, '0'); }},
     {20, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
     {21, 1, P::Numerico, "0"},
     {22, 3, P::Numerico, "Carteira", [](const C& x) { return regras::SemZerosAEsquerda(x.T().Carteira); }},
@@ -253,7 +253,7 @@ constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
 constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kDetalheLido400}};
 
 constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
-    {59, 15, [](Y& x, std::string_view v) { x.T().SeuNumero = x.T().NumeroDocumento = text::Trim(v); }},
+    {59, 15, [](Y& x, std::string_view v) { x.T().SeuNumero = x.T().NumeroDocumento = std::string(v); }},
     {39, 19, [](Y& x, std::string_view v) {
        cnab::NaLinha(x.NumeroLinha, [&] {
          x.T().SetCarteira(cnab::Primeiros(v, 2));
@@ -267,7 +267,8 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
                                                      TFiscCaracTitulo::tcCaucionada, TFiscCaracTitulo::tcDescontada,
                                                      TFiscCaracTitulo::tcVendor};
        if (v >= "1" && v <= "5") x.T().CaracTitulo = kCarac[v[0] - '1']; }},
-    {74, 8, para::Data8<&TFiscTitulo::Vencimento>},
+    {74, 8, [](Y& x, std::string_view v) {
+       if (const TFiscData d = cnab::Data8(v, 1)) x.T().SetVencimento(d); }},
     {82, 15, para::Valor<&TFiscTitulo::ValorDocumento>},
     {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
     {16, 2, [](Y& x, std::string_view v) {

@@ -121,6 +121,12 @@ TEST_F(UnicredES, Remittance400) {
   EXPECT_EQ(At(d2, 158, 3), "205");
   EXPECT_EQ(At(d2, 206, 13), "0000000001000");
 
+  // An account of more than seven digits goes whole (its company field is
+  // zeros here).
+  boleto.Cedente.SetConta("12345678");
+  EXPECT_EQ(At(Write("unicred-brasil-400-conta.rem")[1], 8, 12), "000012345678");
+  boleto.Cedente.SetConta("1234567");
+
   boleto.DirArqRemessa = ::testing::TempDir();
   Layout().LayoutVersaoLote = 944;
   EXPECT_EQ(At(Write("unicred-brasil-944.rem")[0], 77, 18), "136UNICRED        ");
@@ -235,8 +241,8 @@ TEST_F(UnicredES, Return240) {
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.NossoNumero, "0000000000001234567");
   EXPECT_EQ(a.Carteira, "00");
-  EXPECT_EQ(a.SeuNumero, "NF-1");
-  EXPECT_EQ(a.NumeroDocumento, "NF-1");
+  EXPECT_EQ(a.SeuNumero, "NF-1           ") << "as the field holds it";
+  EXPECT_EQ(a.NumeroDocumento, "NF-1           ");
   EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"A5"});
   EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"A5 - Título Liquidado"});
   EXPECT_EQ(a.CodigoLiquidacao, "333");
