@@ -191,7 +191,7 @@ const Registro kHeaderLote(240, {
     // The 944 batch version is written as 044.
     {14, 3, P::Numerico, "VersaoLote", [](const C& x) {
        const int v = x.Layout.LayoutVersaoLote;
-       return Num(v % 100 == 44 ? 44 : v); }},
+       return Num(v == 944 ? 44 : v); }},
     {17, 1, P::Texto, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},

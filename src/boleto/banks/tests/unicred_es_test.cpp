@@ -220,6 +220,20 @@ TEST_F(UnicredES, Remittance240) {
   EXPECT_EQ(At(lines[7], 18, 6), "000008");
   EXPECT_EQ(At(lines[8], 24, 6), "000010");
 
+  // The batch version as set, 944 aside: that one is written 044 and names
+  // the bank "UNICRED" in the file header.
+  const struct {
+    int versao;
+    const char *lote, *nome;
+  } versoes[] = {{944, "044", "UNICRED                       "}, {144, "144", "UNICRED DO BRASIL             "}};
+  for (const auto& v : versoes) {
+    Layout().LayoutVersaoLote = v.versao;
+    const auto l = Write("unicred-brasil-240-versao.rem");
+    EXPECT_EQ(At(l[1], 14, 3), v.lote) << v.versao;
+    EXPECT_EQ(At(l[0], 103, 30), v.nome) << v.versao;
+  }
+  Layout().LayoutVersaoLote = 44;
+
   a.DiasDeNegativacao = 0;
   EXPECT_EQ(PlainMessage([&] { boleto.GerarRemessa(1); }), "Informar a propriedade DiasDeNegativacao !");
   a.CodigoNegativacao = TFiscCodigoNegativacao::cnProtestarCorrido;
