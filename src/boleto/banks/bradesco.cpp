@@ -474,7 +474,7 @@ TFiscBancoBradesco::TFiscBancoBradesco(TFiscBanco* owner) : TFiscBancoClass(owne
 
 bool TFiscBancoBradesco::C240() const { return Boleto().LayoutRemessa == TFiscLayoutRemessa::c240; }
 
-std::string TFiscBancoBradesco::DefineDigitoVerificadorFinal() {
+std::string TFiscBancoBradesco::ConverterDigitoModuloFinal() {
   return Modulo.ModuloFinal() == 1 ? "P" : std::to_string(Modulo.DigitoFinal());
 }
 

@@ -13,7 +13,7 @@ class TFiscBancoBradesco : public TFiscBancoClass {
  public:
   explicit TFiscBancoBradesco(TFiscBanco* owner);
 
-  std::string DefineDigitoVerificadorFinal() override;
+  std::string ConverterDigitoModuloFinal() override;
   std::string DefineCampoLivreCodigoBarras(const TFiscTitulo& titulo) override;
   std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
   // The nosso número and digit a remittance record sends.

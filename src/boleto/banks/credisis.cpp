@@ -335,7 +335,7 @@ const Registro kHeaderLote(240, {
     {18, 1, P::Numerico, "TipoInscricao", Inscricao240}, {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
     {34, 20, P::Numerico, "Convenio", fonte::Convenio}, {54, 5, P::Numerico, "Agencia", Agencia}, {59, 1, P::Texto, ""},
     {60, 12, P::Numerico, "Conta", ContaDigitos}, {72, 1, P::Texto, "ContaDigito", DigitoConta240},
-    {73, 1, P::Texto, ""}, {74, 30, P::TextoLiteral, "Cedente", fonte::NomeCedente}, {104, 80, P::Texto, ""},
+    {73, 1, P::Texto, ""}, {74, 30, P::TextoLivre, "Cedente", fonte::NomeCedente}, {104, 80, P::Texto, ""},
     {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
     {200, 41, P::Texto, ""},
 });
@@ -348,11 +348,11 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {38, 20, P::Texto, "NossoNumero", CampoNossoNumero},
     {58, 1, P::Numerico, "1"}, {59, 1, P::Numerico, "1"}, {60, 1, P::Texto, ""},
     {61, 2, P::Numerico, "Emissao", [](const C& x) { return Dados(x).Emissao; }},
-    {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {63, 15, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
     {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {101, 5, P::Numerico, "AgenciaCobradora", Agencia}, {106, 1, P::Texto, ""},
-    {107, 2, P::Texto, "Especie", [](const C& x) { return x.T().EspecieDoc; }},
+    {107, 2, P::TextoLivre, "Especie", [](const C& x) { return x.T().EspecieDoc; }},
     {109, 1, P::Texto, "Aceite", fonte::Aceite},
     {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
     {118, 1, P::Numerico, "CodigoMora", [](const C& x) { return std::string(Juros(x.T()) ? "1" : "3"); }},
@@ -366,7 +366,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {151, 15, P::Numerico, "ValorDesconto", [](const C& x) {
        return Valor15(Centavos(x.T().ValorDesconto), Desconto(x.T())); }},
     {166, 30, P::Texto, ""},
-    {196, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {196, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) { return Dados(x).Protesto; }},
     {222, 2, P::Numerico, "DiasProtesto", [](const C& x) {
        const TFiscTitulo& t = x.T();
@@ -376,15 +376,15 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
 const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
-    {34, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {74, 40, P::Texto, "Endereco", [](const C& x) {
+    {34, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {74, 40, P::TextoLivre, "Endereco", [](const C& x) {
        return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
-    {114, 15, P::Texto, "Bairro", fonte::Bairro},
+    {114, 15, P::TextoLivre, "Bairro", fonte::Bairro},
     {129, 5, P::Numerico, "CEP", [](const C& x) { return cnab::Primeiros(fonte::CEP(x), 5); }},
     {134, 3, P::Numerico, "SufixoCEP", [](const C& x) {
        const std::string cep = fonte::CEP(x);
        return cep.size() > 5 ? cep.substr(5, 3) : std::string(); }},
-    {137, 15, P::Texto, "Cidade", fonte::Cidade}, {152, 2, P::Texto, "UF", fonte::UF},
+    {137, 15, P::TextoLivre, "Cidade", fonte::Cidade}, {152, 2, P::TextoLivre, "UF", fonte::UF},
     {154, 56, P::Texto, ""}, {210, 3, P::Numerico, "097"},
     {213, 20, P::Texto, "NossoNumero", CampoNossoNumero}, {233, 8, P::Texto, ""},
 }));
@@ -399,8 +399,8 @@ const Registro kSegmentoR(240, cnab::Segmento240("R", {
     {66, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(Multa(x) ? "2" : "1"); }},
     {67, 8, P::Texto, "DataMulta", [](const C& x) { return Multa(x) ? D8(x.T().DataMulta) : std::string(); }},
     {75, 15, P::Numerico, "Multa", [](const C& x) { return Valor15(Vezes100(x.T().PercentualMulta), Multa(x)); }},
-    {90, 10, P::Texto, ""}, {100, 40, P::Texto, "Instrucao1", [](const C& x) { return x.T().Instrucao1; }},
-    {140, 40, P::Texto, "Instrucao2", [](const C& x) { return x.T().Instrucao2; }}, {180, 61, P::Texto, ""},
+    {90, 10, P::Texto, ""}, {100, 40, P::TextoLivre, "Instrucao1", [](const C& x) { return x.T().Instrucao1; }},
+    {140, 40, P::TextoLivre, "Instrucao2", [](const C& x) { return x.T().Instrucao2; }}, {180, 61, P::Texto, ""},
 }));
 std::string Registros(const C& x) { return Num(Dados(x).Registros); }
 const Registro kTraillerLote(240, {
@@ -489,10 +489,10 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
     {106, 25, para::Texto<&TFiscTitulo::SeuNumero>},
     {59, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
     {58, 1, para::Carteira},
-    {52, 6, para::NossoNumero},
     {74, 8, [](Y& x, std::string_view v) {
        if (const TFiscData d = Data240(v)) x.T().SetVencimento(d); }},
     {82, 15, para::ValorDocumento},
+    {52, 6, para::NossoNumero},
     {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
     {16, 2, [](Y& x, std::string_view v) {
        x.T().OcorrenciaOriginal.Tipo = x.Layout.CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0))); }},
@@ -829,6 +829,7 @@ void TFiscBancoCredisis::LerRetorno240(const std::vector<std::string>& retorno) 
   c.TipoInscricao = regras::InteiroOu(Campo(header, 18, 1), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
+  x.ValorIlegivelZero = true;  // an amount that is no number reads 0
   cnab::LerSegmentos240(retorno, kRetorno240, x);
 }
 

@@ -551,7 +551,7 @@ TFiscBancoItau::TFiscBancoItau(TFiscBanco* owner) : TFiscBancoClass(owner) {
 
 bool TFiscBancoItau::C240() const { return Boleto().LayoutRemessa == TFiscLayoutRemessa::c240; }
 
-std::string TFiscBancoItau::MontarDoctoDigitoVerificador(const TFiscTitulo& titulo) {
+std::string TFiscBancoItau::DefineNumeroDocumentoModulo(const TFiscTitulo& titulo) {
   Modulo.SetFormulaDigito(dfe::TFiscCalcDigFormula::frModulo10);
   const std::string nosso = text::PadLeft(titulo.NossoNumero, static_cast<size_t>(TamanhoMaximoNossoNum), '0');
   for (const char* c : kCarteirasCurtas)
@@ -561,7 +561,7 @@ std::string TFiscBancoItau::MontarDoctoDigitoVerificador(const TFiscTitulo& titu
 }
 
 // The digit the calculator worked out (modulo 10 here).
-std::string TFiscBancoItau::DefineDigitoVerificadorFinal() { return std::to_string(Modulo.DigitoFinal()); }
+std::string TFiscBancoItau::ConverterDigitoModuloFinal() { return std::to_string(Modulo.DigitoFinal()); }
 
 std::string TFiscBancoItau::DefineCampoLivreCodigoBarras(const TFiscTitulo& titulo) {
   const TFiscCedente& c = Boleto().Cedente;

@@ -16,8 +16,8 @@ class TFiscBancoItau : public TFiscBancoClass {
   TFiscData DataProtestoNegativacao = 0;
   std::string DiasProtestoNegativacao;
 
-  std::string MontarDoctoDigitoVerificador(const TFiscTitulo& titulo) override;
-  std::string DefineDigitoVerificadorFinal() override;
+  std::string DefineNumeroDocumentoModulo(const TFiscTitulo& titulo) override;
+  std::string ConverterDigitoModuloFinal() override;
   std::string DefineCampoLivreCodigoBarras(const TFiscTitulo& titulo) override;
   std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
   std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;

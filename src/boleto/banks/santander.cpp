@@ -237,10 +237,6 @@ std::string TFiscBancoSantander::DefineNumeroDocumentoModulo(const TFiscTitulo& 
   return text::FitLeft(n.size() > 7 ? n.substr(n.size() - 7) : n, 7, '0');
 }
 
-std::string TFiscBancoSantander::MontarDoctoDigitoVerificador(const TFiscTitulo& titulo) {
-  return DefineNumeroDocumentoModulo(titulo);
-}
-
 std::string TFiscBancoSantander::MontarCampoNossoNumero(TFiscTitulo& titulo) {
   static const std::pair<int, const char*> kCarteiras[] = {{4, "102"}, {5, "101"}, {6, "201"}};
   const int carteira = Inteiro(titulo.Carteira);

@@ -11,8 +11,7 @@ class TFiscBancoSantander : public TFiscBancoClass {
  public:
   explicit TFiscBancoSantander(TFiscBanco* owner);
 
-  std::string DefineNumeroDocumentoModulo(const TFiscTitulo& titulo);
-  std::string MontarDoctoDigitoVerificador(const TFiscTitulo& titulo) override;
+  std::string DefineNumeroDocumentoModulo(const TFiscTitulo& titulo) override;
   // The nosso número as printed; carteiras 4, 5 and 6 become 102, 101 and
   // 201 on the title.
   std::string MontarCampoNossoNumero(TFiscTitulo& titulo);

@@ -132,12 +132,12 @@ const Registro kDetalhe400(400, DetalheUnicred400({
     {1, 1, P::Numerico, "1"},
     {2, 5, P::Numerico, "Agencia", [](const C& x) { return regras::SemZerosAEsquerda(x.Cedente.Agencia); }},
     {7, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
-    {8, 12, P::Numerico, "Conta", [](const C& x) { return text::FitLeft(regras::SemZerosAEsquerda(x.Cedente.Conta), 7, '0'); }},
+    {8, 12, P::Numerico, "Conta", [](const C& x) { return text::PadLeft(regras::SemZerosAEsquerda(x.Cedente.Conta), 7, '0'); }},
     {20, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
     {21, 1, P::Numerico, "0"},
     {22, 3, P::Numerico, "Carteira", [](const C& x) { return regras::SemZerosAEsquerda(x.T().Carteira); }},
     {25, 13, P::Numerico, "0"},
-    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {38, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {63, 3, P::Numerico, "136"}, {66, 2, P::Numerico, "00"}, {68, 25, P::Texto, ""}, {93, 1, P::Numerico, "0"},
     {94, 1, P::Numerico, "CodigoMulta", [](const C& x) { return Dados(x).CodigoMulta; }},
     {95, 10, P::Numerico, "Multa", [](const C& x) { return Dados(x).Multa; }},
@@ -147,7 +147,7 @@ const Registro kDetalhe400(400, DetalheUnicred400({
     {107, 1, P::Texto, "Caucionada", [](const C& x) { return ES(x).DefineCaucionada(x.T()); }},
     {108, 1, P::Texto, ""},
     {109, 2, P::Numerico, "Movimento", fonte::Movimento},
-    {111, 10, P::Texto, "SeuNumero2", fonte::SeuNumero},
+    {111, 10, P::TextoLivre, "SeuNumero2", fonte::SeuNumero},
     {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {140, 3, P::Numerico, "000"}, {143, 5, P::Numerico, "00000"}, {148, 2, P::Numerico, "00"},
@@ -191,7 +191,7 @@ const Registro kHeaderLote(240, {
     // The 944 batch version is written as 044.
     {14, 3, P::Numerico, "VersaoLote", [](const C& x) {
        const int v = x.Layout.LayoutVersaoLote;
-       return Num(v % 100 == 44 ? 44 : v); }},
+       return Num(v == 944 ? 44 : v); }},
     {17, 1, P::Texto, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
@@ -253,13 +253,22 @@ constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
 constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kDetalheLido400}};
 
 constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
-    {59, 15, [](Y& x, std::string_view v) { x.T().SeuNumero = x.T().NumeroDocumento = text::Trim(v); }},
+    {59, 15, [](Y& x, std::string_view v) { x.T().SeuNumero = x.T().NumeroDocumento = std::string(v); }},
     {39, 19, [](Y& x, std::string_view v) {
        cnab::NaLinha(x.NumeroLinha, [&] {
          x.T().SetCarteira(cnab::Primeiros(v, 2));
          x.T().SetNossoNumero(std::string(v));
        }); }},
-    {74, 8, para::Data8<&TFiscTitulo::Vencimento>},
+    // The title's characteristic: 1 to 5; another digit leaves it, anything
+    // else is no number.
+    {58, 1, [](Y& x, std::string_view v) {
+       if (v.size() == 1 && !text::AllDigits(v)) throw EFiscBoleto("'" + std::string(v) + "' não é um valor inteiro válido");
+       static constexpr TFiscCaracTitulo kCarac[] = {TFiscCaracTitulo::tcSimples, TFiscCaracTitulo::tcVinculada,
+                                                     TFiscCaracTitulo::tcCaucionada, TFiscCaracTitulo::tcDescontada,
+                                                     TFiscCaracTitulo::tcVendor};
+       if (v >= "1" && v <= "5") x.T().CaracTitulo = kCarac[v[0] - '1']; }},
+    {74, 8, [](Y& x, std::string_view v) {
+       if (const TFiscData d = cnab::Data8(v, 1)) x.T().SetVencimento(d); }},
     {82, 15, para::Valor<&TFiscTitulo::ValorDocumento>},
     {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
     {16, 2, [](Y& x, std::string_view v) {
@@ -318,7 +327,7 @@ TFiscBancoUnicredES::TFiscBancoUnicredES(TFiscBanco* owner) : TFiscBancoUnicredR
   LayoutVersaoArquivo = 85;
 }
 
-std::string TFiscBancoUnicredES::MontarDoctoDigitoVerificador(const TFiscTitulo& titulo) { return titulo.NossoNumero; }
+std::string TFiscBancoUnicredES::DefineNumeroDocumentoModulo(const TFiscTitulo& titulo) { return titulo.NossoNumero; }
 std::string TFiscBancoUnicredES::MontarCampoNossoNumero(const TFiscTitulo& titulo) {
   return titulo.NossoNumero + "-" + CalcularDigitoVerificador(titulo);
 }
@@ -435,7 +444,9 @@ void TFiscBancoUnicredES::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<
   x.Multa = t.PercentualMulta > 0 ? ValorMulta240(t, x.CodigoMulta, true) : "0";
   x.Movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
   x.Protesto = t.DataProtesto > 0 && t.DiasDeProtesto >= 1;
-  kDetalhe400.Acrescentar(x, remessa);
+  // Upper-cased in the letters a to z: accents go only with the
+  // remittance's own option.
+  regras::AcrescentarMaiusculasAscii400(kDetalhe400, x, remessa);
 }
 
 void TFiscBancoUnicredES::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -448,7 +459,9 @@ void TFiscBancoUnicredES::LerRetorno400(const std::vector<std::string>& retorno)
   const std::string primeira = retorno.size() > 2 ? retorno[1] : std::string();
   const std::string agencia = text::Trim(Campo(primeira, 18, 4));
   const std::string conta = text::Trim(Campo(primeira, 23, 8));
-  if (!primeira.empty()) ValidarDadosRetorno(agencia, conta, {}, false);
+  // This bank's account comes in the 8 places it has: compared as it reads,
+  // leading zeros included (the base's rule, not Unicred RS's 12 places).
+  if (!primeira.empty()) TFiscBancoClass::ValidarDadosRetorno(agencia, conta, {}, false);
   b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 101, 7), 0));
   if (const TFiscData d = Data6SeHouver(Campo(header, 95, 6))) b.DataArquivo = d;
   if (!primeira.empty()) {
@@ -470,6 +483,7 @@ void TFiscBancoUnicredES::LerRetorno400(const std::vector<std::string>& retorno)
   b.LimparTitulos();
   cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, 17);
   cnab::TFiscContextoRetorno x{*this, b};
+  x.ValorIlegivelZero = true;  // an amount that is no number reads 0
   cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
 }
 
@@ -491,17 +505,17 @@ std::string TFiscBancoUnicredES::GerarRegistroTransacao240(TFiscTitulo& t) {
   const std::string protesto = DefineCodigoProtesto(t);
   std::string dias = "00";
   if (protesto == "1" || protesto == "2") {
-    if (t.DiasDeProtesto < 1) throw EFiscBoleto("Informar a propriedade DiasDeProtesto !");
+    if (t.DiasDeProtesto < 1) throw quinvo::Exception("Informar a propriedade DiasDeProtesto !");
     dias = Num(t.DiasDeProtesto);
   } else if (protesto == "4" || protesto == "5") {
-    if (t.DiasDeNegativacao < 1) throw EFiscBoleto("Informar a propriedade DiasDeNegativacao !");
+    if (t.DiasDeNegativacao < 1) throw quinvo::Exception("Informar a propriedade DiasDeNegativacao !");
     dias = Num(t.DiasDeNegativacao);
   }
   TFiscSegmentosUnicred v;
   // A company in Santa Catarina sends the first ten characters of the
-  // document number, right-aligned; the title keeps its own number.
+  // document number, right-aligned, and the title takes that number.
+  if (c.UF == "SC") t.NumeroDocumento = text::PadLeft(cnab::Primeiros(t.NumeroDocumento, 10), 15, ' ');
   v.Documento = t.NumeroDocumento;
-  if (c.UF == "SC") v.Documento = text::PadLeft(cnab::Primeiros(v.Documento, 10), 15, ' ');
   v.Caucionada = DefineCaucionada(t);
   v.CodigoMora = DefineCodigoMoraJuros(t);
   v.ValorMora = t.ValorMoraJuros > 0 && v.CodigoMora != "5" ? Vezes100(t.ValorMoraJuros) : "0";

@@ -10,7 +10,7 @@ class TFiscBancoUnicredES : public TFiscBancoUnicredRS {
  public:
   explicit TFiscBancoUnicredES(TFiscBanco* owner);
 
-  std::string MontarDoctoDigitoVerificador(const TFiscTitulo& titulo) override;
+  std::string DefineNumeroDocumentoModulo(const TFiscTitulo& titulo) override;
   std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
   // "0" to "6" from the title's protest or negativation choice.
   std::string DefineCodigoProtesto(const TFiscTitulo& titulo) override;

@@ -151,13 +151,13 @@ const Registro kDetalhe400(400, DetalheUnicred400({
     // The company: agency, account and its digit.
     {25, 13, P::Texto, "Empresa", [](const C& x) {
        return Dados(x).Agencia + Dados(x).Conta + cnab::Primeiros(x.Cedente.ContaDigito, 1); }},
-    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {38, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {63, 3, P::Numerico, "091"}, {66, 2, P::Numerico, "00"},
     {68, 15, P::Numerico, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
     {83, 10, P::Numerico, "DescontoAntDia", [](const C& x) { return Centavos(x.T().ValorDescontoAntDia); }},
     {93, 1, P::Numerico, "0"}, {94, 12, P::Texto, ""}, {106, 1, P::Numerico, "0"}, {107, 2, P::Texto, ""},
     {109, 2, P::Numerico, "Movimento", fonte::Movimento},
-    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {111, 10, P::TextoLivre, "NumeroDocumento", fonte::NumeroDocumento},
     {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {140, 11, P::Numerico, "0"},
@@ -202,7 +202,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {49, 8, P::Texto, ""},
     {57, 2, P::Numerico, "Carteira", Carteira},
     {59, 4, P::Texto, ""},
-    {63, 15, P::Texto, "NumeroDocumento", [](const C& x) { return V(x).Documento; }},
+    {63, 15, P::TextoLivre, "NumeroDocumento", [](const C& x) { return V(x).Documento; }},
     {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
     {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {101, 6, P::Texto, ""}, {107, 1, P::Texto, "N"},
@@ -220,7 +220,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
        return x.T().ValorDesconto > 0 ? Centavos(x.T().ValorDesconto) : std::string("0"); }},
     {166, 15, P::Texto, ""},
     {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
-    {196, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {196, 25, P::TextoLivre, "SeuNumero", fonte::SeuNumero},
     {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) { return V(x).CodigoProtesto; }},
     {222, 2, P::Numerico, "DiasProtesto", [](const C& x) { return V(x).DiasProtesto; }},
     {224, 4, P::Texto, ""}, {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::Texto, ""},
@@ -228,17 +228,17 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
 const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
-    {34, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {74, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
-    {114, 15, P::Texto, "Bairro", fonte::Bairro},
+    {34, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+    {74, 40, P::TextoLivre, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
+    {114, 15, P::TextoLivre, "Bairro", fonte::Bairro},
     {129, 8, P::Numerico, "CEP", fonte::CEP},
-    {137, 15, P::Texto, "Cidade", fonte::Cidade},
-    {152, 2, P::Texto, "UF", fonte::UF},
+    {137, 15, P::TextoLivre, "Cidade", fonte::Cidade},
+    {152, 2, P::TextoLivre, "UF", fonte::UF},
     {154, 1, P::Numerico, "TipoAvalista", [](const C& x) {
        const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
        return std::string(a.Pessoa == TFiscPessoa::pJuridica ? "2" : a.CNPJCPF.empty() ? "0" : "1"); }},
     {155, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
-    {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista},
+    {170, 40, P::TextoLivre, "NomeAvalista", fonte::NomeAvalista},
     {210, 31, P::Texto, ""},
 }));
 const Registro kSegmentoR(240, cnab::Segmento240("R", {
@@ -264,12 +264,12 @@ std::vector<cnab::TFiscCampoEscrito> DetalheUnicred400(std::initializer_list<cna
   campos.insert(campos.end(), {
       {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return x.Layout.DefineTipoSacado(x.T()); }},
       {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-      {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-      {275, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero; }},
-      {315, 12, P::Texto, "Bairro", fonte::Bairro},
-      {327, 8, P::Texto, "CEP", [](const C& x) { return x.S().CEP; }},
-      {335, 20, P::Texto, "Cidade", fonte::Cidade},
-      {355, 2, P::Texto, "UF", fonte::UF},
+      {235, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
+      {275, 40, P::TextoLivre, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero; }},
+      {315, 12, P::TextoLivre, "Bairro", fonte::Bairro},
+      {327, 8, P::TextoLivre, "CEP", [](const C& x) { return x.S().CEP; }},
+      {335, 20, P::TextoLivre, "Cidade", fonte::Cidade},
+      {355, 2, P::TextoLivre, "UF", fonte::UF},
       {357, 38, P::Texto, ""},
       {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
   });
@@ -296,7 +296,7 @@ TFiscBancoUnicredRS::TFiscBancoUnicredRS(TFiscBanco* owner) : TFiscBancoClass(ow
   ModuloMultiplicadorFinal = 7;
 }
 
-std::string TFiscBancoUnicredRS::MontarDoctoDigitoVerificador(const TFiscTitulo& titulo) {
+std::string TFiscBancoUnicredRS::DefineNumeroDocumentoModulo(const TFiscTitulo& titulo) {
   return text::FitLeft(text::Trim(titulo.Carteira), 3, '0').substr(1, 2) + titulo.NossoNumero;
 }
 
@@ -320,7 +320,7 @@ bool TFiscBancoUnicredRS::ValidarDadosRetorno(const std::string& agencia, const 
   return TFiscBancoClass::ValidarDadosRetorno(agencia, semZeros, cnpjcpf, conferirCodigo);
 }
 
-std::string TFiscBancoUnicredRS::DefineCodigoCedente240() { return Boleto().Cedente.CodigoCedente; }
+std::string TFiscBancoUnicredRS::DefineCodigoCedenteHeader240() { return Boleto().Cedente.CodigoCedente; }
 
 std::string TFiscBancoUnicredRS::DefineCodigoMoraJuros(const TFiscTitulo& titulo) {
   switch (titulo.CodigoMoraJuros) {
@@ -420,7 +420,9 @@ void TFiscBancoUnicredRS::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<
   if (conta.size() > 7) throw EFiscBoleto("Unicred: a Conta do beneficiário \"" + c.Conta + "\" tem mais de 7 dígitos");
   x.Conta = text::PadLeft(conta, 7, '0');
   x.Movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  kDetalhe400.Acrescentar(x, remessa);
+  // Upper-cased in the letters a to z: accents go only with the
+  // remittance's own option.
+  regras::AcrescentarMaiusculasAscii400(kDetalhe400, x, remessa);
   const std::string mensagens = MontaInstrucoesCNAB400(t, static_cast<int>(remessa.size()));
   if (!mensagens.empty()) remessa.push_back(mensagens);
 }

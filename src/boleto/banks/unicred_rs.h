@@ -25,10 +25,10 @@ class TFiscBancoUnicredRS : public TFiscBancoClass {
  public:
   explicit TFiscBancoUnicredRS(TFiscBanco* owner);
 
-  std::string MontarDoctoDigitoVerificador(const TFiscTitulo& titulo) override;
+  std::string DefineNumeroDocumentoModulo(const TFiscTitulo& titulo) override;
   std::string DefineCampoLivreCodigoBarras(const TFiscTitulo& titulo) override;
-  std::string DefineCodigoCedente240() override;
-  int DefineTamanhoContaRetorno() override { return 12; }
+  std::string DefineCodigoCedenteHeader240() override;
+  int DefineTamanhoContaRemessa() override { return 12; }
   std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
   // The return's account comes in 12 digits: its leading zeros are not the
   // beneficiary's.

@@ -128,7 +128,7 @@ std::string TFiscBancoClass::MontarLinhaDigitavel(const std::string& codigoBarra
   return linha;
 }
 
-std::string TFiscBancoClass::MontarDoctoDigitoVerificador(const TFiscTitulo& titulo) {
+std::string TFiscBancoClass::DefineNumeroDocumentoModulo(const TFiscTitulo& titulo) {
   return titulo.Carteira + titulo.NossoNumero;
 }
 
@@ -145,7 +145,7 @@ std::string TFiscBancoClass::DefineAceiteImpressao(const TFiscTitulo& titulo) {
   return titulo.Aceite == TFiscAceiteTitulo::atSim ? "S" : "N";
 }
 
-std::string TFiscBancoClass::DefineDigitoVerificadorFinal() {
+std::string TFiscBancoClass::ConverterDigitoModuloFinal() {
   const int r = Modulo.ModuloFinal();
   return std::to_string(r < 2 ? 0 : 11 - r);
 }
@@ -155,9 +155,9 @@ std::string TFiscBancoClass::CalcularDigitoVerificador(const TFiscTitulo& titulo
   if (ModuloMultiplicadorInicial > 0) Modulo.SetMultiplicadorInicial(ModuloMultiplicadorInicial);
   if (ModuloMultiplicadorFinal > 0) Modulo.SetMultiplicadorFinal(ModuloMultiplicadorFinal);
   if (ModuloMultiplicadorAtual > 0) Modulo.SetMultiplicadorAtual(ModuloMultiplicadorAtual);
-  Modulo.SetDocumento(MontarDoctoDigitoVerificador(titulo));
+  Modulo.SetDocumento(DefineNumeroDocumentoModulo(titulo));
   Modulo.Calcular();
-  return DefineDigitoVerificadorFinal();
+  return ConverterDigitoModuloFinal();
 }
 
 std::string TFiscBancoClass::DefineTipoDocumento() { return Boleto().Cedente.TipoDocumento == 2 ? "2" : "1"; }

@@ -57,7 +57,7 @@ class TFiscBancoClass {
   virtual std::string MontarCodigoBarras(const TFiscTitulo& titulo);
   // Title may be null (a barcode returned by a bank web service).
   virtual std::string MontarLinhaDigitavel(const std::string& codigoBarras, const TFiscTitulo* titulo);
-  virtual std::string MontarDoctoDigitoVerificador(const TFiscTitulo& titulo);
+  virtual std::string DefineNumeroDocumentoModulo(const TFiscTitulo& titulo);
   // The printed fields: nosso número, agency / beneficiary code, carteira.
   virtual std::string MontarCampoNossoNumero(const TFiscTitulo& titulo);
   virtual std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo);
@@ -65,7 +65,7 @@ class TFiscBancoClass {
   // The place of payment and the acceptance letter printed on the slip.
   virtual std::string GetLocalPagamento();
   virtual std::string DefineAceiteImpressao(const TFiscTitulo& titulo);
-  virtual std::string DefineDigitoVerificadorFinal();
+  virtual std::string ConverterDigitoModuloFinal();
   virtual std::string CalcularDigitoVerificador(const TFiscTitulo& titulo);
   virtual std::string DefineEspecieDoc(const TFiscTitulo& titulo);
   // The beneficiary's document kind: "2" when its TipoDocumento is 2,
@@ -132,7 +132,7 @@ class TFiscBancoClass {
 
   // Where the generic CNAB 400 return reader finds its fields.
   virtual std::string DefineNossoNumeroRetorno(std::string_view linha);
-  virtual int DefineTamanhoContaRetorno();
+  virtual int DefineTamanhoContaRemessa();
   virtual int DefineTamanhoAgenciaRetorno();
   virtual int DefinePosicaoNossoNumeroRetorno();
   virtual int DefineTamanhoNossoNumeroRetorno();
@@ -161,7 +161,7 @@ class TFiscBancoClass {
   virtual std::string DefineDigitoConta();
   virtual std::string DefineDigitoAgenciaConta();
   virtual std::string DefineUsoReservadoHeader240();
-  virtual std::string DefineCodigoCedente240();
+  virtual std::string DefineCodigoCedenteHeader240();
 
   // Remittance records. CNAB 400 operations append lines; CNAB 240 ones
   // return their records joined by CR LF.

@@ -64,7 +64,7 @@ std::string TFiscBancoClass::DefineNossoNumeroRetorno(std::string_view linha) {
   const int largura = Boleto().LerNossoNumeroCompleto ? TamanhoMaximoNossoNum : DefineTamanhoNossoNumeroRetorno();
   return std::string(Campo(linha, static_cast<size_t>(DefinePosicaoNossoNumeroRetorno()), static_cast<size_t>(largura)));
 }
-int TFiscBancoClass::DefineTamanhoContaRetorno() { return TamanhoConta; }
+int TFiscBancoClass::DefineTamanhoContaRemessa() { return TamanhoConta; }
 int TFiscBancoClass::DefineTamanhoAgenciaRetorno() { return TamanhoAgencia; }
 int TFiscBancoClass::DefinePosicaoNossoNumeroRetorno() {
   return Boleto().LayoutRemessa == TFiscLayoutRemessa::c240 ? 46 : 71;
@@ -134,7 +134,7 @@ void TFiscBancoClass::LerRetorno400(const std::vector<std::string>& retorno) {
   const std::string agencia = text::Trim(
       Campo(detalhe, static_cast<size_t>(DefinePosicaoAgenciaRetorno()), static_cast<size_t>(TamanhoAgencia)));
   const size_t posConta = static_cast<size_t>(DefinePosicaoContaRetorno());
-  const size_t tamConta = static_cast<size_t>(DefineTamanhoContaRetorno());
+  const size_t tamConta = static_cast<size_t>(DefineTamanhoContaRemessa());
   const std::string conta = text::Trim(Campo(detalhe, posConta, tamConta));
   const std::string digitoConta(Campo(detalhe, posConta + tamConta, 1));
   const int inscricao = InteiroOuZero(Campo(detalhe, 2, 2));
@@ -244,7 +244,7 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
     b.Cedente.Convenio = text::Trim(Campo(header, 33, 20));
     b.Cedente.Agencia = text::Trim(Campo(header, static_cast<size_t>(DefinePosicaoAgenciaRetorno()), 5));
     b.Cedente.AgenciaDigito = std::string(Campo(header, static_cast<size_t>(DefinePosicaoAgenciaDigiretorno()), 1));
-    if (!DefineCodigoCedente240().empty()) {
+    if (!DefineCodigoCedenteHeader240().empty()) {
       b.Cedente.CodigoCedente = text::Trim(Campo(header, 59, 14));
     } else {
       b.Cedente.Conta = text::Trim(Campo(header, static_cast<size_t>(DefinePosicaoContaRetorno()), 12));

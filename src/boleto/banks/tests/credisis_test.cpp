@@ -280,6 +280,35 @@ TEST_F(Credisis, Remittance240) {
   EXPECT_EQ(At(lines[9], 24, 6), "000010");
 }
 
+TEST_F(Credisis, Remittance240TextsAsKeyed) {
+  // The file header upper-cases the company name without accents; the batch
+  // header and the segments write their texts as keyed (the remittance's own
+  // option removes accents).
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  boleto.Cedente.Nome = "Padaria São João";
+  TFiscTitulo& t = Title("123");
+  t.NumeroDocumento = "nf-12/a";
+  t.SeuNumero = "Pedido ção";
+  t.Sacado.NomeSacado = "José Açaí";
+  t.Sacado.Bairro = "Centro Histórico";
+  t.Instrucao1 = "Não receber após o vencimento";
+  const auto lines = Write("credisis-240-texts.rem");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(testing::CharsAt(lines[0], 73, 30), "PADARIA SAO JOAO              ");
+  EXPECT_EQ(testing::CharsAt(lines[1], 74, 30), "Padaria São João              ");
+  EXPECT_EQ(testing::CharsAt(lines[2], 63, 15), "nf-12/a        ");
+  EXPECT_EQ(testing::CharsAt(lines[2], 196, 25), "Pedido ção               ");
+  EXPECT_EQ(testing::CharsAt(lines[3], 34, 40), "José Açaí" + std::string(31, ' '));
+  EXPECT_EQ(testing::CharsAt(lines[3], 114, 15), "Centro Históric");
+  EXPECT_EQ(testing::CharsAt(lines[3], 137, 15), "Cuiabá         ");
+  EXPECT_EQ(testing::CharsAt(lines[4], 100, 40), "Não receber após o vencimento" + std::string(11, ' '));
+  for (const std::string& l : lines) EXPECT_EQ(text::Utf8Length(l), 240u) << l;
+
+  boleto.RemoveAcentosArqRemessa = true;
+  const auto sem = Write("credisis-240-texts-plain.rem");
+  EXPECT_EQ(testing::CharsAt(sem[3], 34, 40), "Jose Acai" + std::string(31, ' '));
+}
+
 TEST_F(Credisis, Segment240IssueAndProtestCodes) {
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   using N = TFiscCodigoNegativacao;
@@ -335,6 +364,9 @@ TEST_F(Credisis, Return240) {
   EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"Por saldo"});
   boleto.Cedente.SetCNPJCPF("11.444.777/0001-61");
   EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }), "CNPJ\\CPF do arquivo inválido");
+  boleto.Cedente.SetCNPJCPF("11.222.333/0001-81");
+  ExpectAmountsThatAreNoNumbersRead0("credisis-240-amounts.ret", header, lote, t1, u1, trailer,
+                                     &TFiscTitulo::ValorRecebido, 1500000);
 }
 
 TEST_F(Credisis, RejectionReasonWording) {

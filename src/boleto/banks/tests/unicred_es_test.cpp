@@ -121,6 +121,12 @@ TEST_F(UnicredES, Remittance400) {
   EXPECT_EQ(At(d2, 158, 3), "205");
   EXPECT_EQ(At(d2, 206, 13), "0000000001000");
 
+  // An account of more than seven digits goes whole (its company field is
+  // zeros here).
+  boleto.Cedente.SetConta("12345678");
+  EXPECT_EQ(At(Write("unicred-brasil-400-conta.rem")[1], 8, 12), "000012345678");
+  boleto.Cedente.SetConta("1234567");
+
   boleto.DirArqRemessa = ::testing::TempDir();
   Layout().LayoutVersaoLote = 944;
   EXPECT_EQ(At(Write("unicred-brasil-944.rem")[0], 77, 18), "136UNICRED        ");
@@ -153,6 +159,21 @@ TEST_F(UnicredES, Return400) {
             boleto.NomeArqRetorno + "não é um arquivo de retorno do UNICRED DO BRASIL");
   boleto.Cedente.SetConta("7654321");
   EXPECT_NE(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }).find("não correspondem"), std::string::npos);
+  // The 8 places of the account are compared as they read, leading zeros
+  // included.
+  boleto.Cedente.SetConta("9981234567");
+  EXPECT_NE(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }).find("não correspondem"), std::string::npos);
+  boleto.Cedente.SetConta("9901234567");
+  Layout().LerRetorno400({header, d1, trailer});
+  // Amounts that are no numbers read 0.
+  std::string ruim = d1;
+  ruim.replace(152, 13, "150,00       ");
+  ruim.replace(305, 13, "ABCDEFGHIJKLM");
+  Layout().LerRetorno400({header, ruim, d2, trailer});
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorPago, 123450000) << "the amounts beside them read as ever";
   boleto.Cedente.CodigoCedente = "1";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido");
 }
@@ -172,7 +193,7 @@ TEST_F(UnicredES, Remittance240) {
   b.CodigoNegativacao = TFiscCodigoNegativacao::cnNaoNegativar;
   const auto lines = Write("unicred-brasil-240.rem");
   ASSERT_EQ(lines.size(), 2u + 5 + 2);
-  EXPECT_EQ(a.NumeroDocumento, "NF123456789012") << "the title keeps its number";
+  EXPECT_EQ(a.NumeroDocumento, "     NF12345678") << "the title takes the number sent";
   std::string letras;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& l = lines[i];
@@ -199,10 +220,24 @@ TEST_F(UnicredES, Remittance240) {
   EXPECT_EQ(At(lines[7], 18, 6), "000008");
   EXPECT_EQ(At(lines[8], 24, 6), "000010");
 
+  // The batch version as set, 944 aside: that one is written 044 and names
+  // the bank "UNICRED" in the file header.
+  const struct {
+    int versao;
+    const char *lote, *nome;
+  } versoes[] = {{944, "044", "UNICRED                       "}, {144, "144", "UNICRED DO BRASIL             "}};
+  for (const auto& v : versoes) {
+    Layout().LayoutVersaoLote = v.versao;
+    const auto l = Write("unicred-brasil-240-versao.rem");
+    EXPECT_EQ(At(l[1], 14, 3), v.lote) << v.versao;
+    EXPECT_EQ(At(l[0], 103, 30), v.nome) << v.versao;
+  }
+  Layout().LayoutVersaoLote = 44;
+
   a.DiasDeNegativacao = 0;
-  EXPECT_EQ(Message([&] { boleto.GerarRemessa(1); }), "Informar a propriedade DiasDeNegativacao !");
+  EXPECT_EQ(PlainMessage([&] { boleto.GerarRemessa(1); }), "Informar a propriedade DiasDeNegativacao !");
   a.CodigoNegativacao = TFiscCodigoNegativacao::cnProtestarCorrido;
-  EXPECT_EQ(Message([&] { boleto.GerarRemessa(1); }), "Informar a propriedade DiasDeProtesto !");
+  EXPECT_EQ(PlainMessage([&] { boleto.GerarRemessa(1); }), "Informar a propriedade DiasDeProtesto !");
 }
 
 TEST_F(UnicredES, Return240) {
@@ -210,7 +245,7 @@ TEST_F(UnicredES, Return240) {
                                             {143, "2"}, {144, "15032025"}, {158, "000042"}});
   const std::string lote = CnabLine(240, {{1, "13600011T"}});
   const std::string t1 = CnabLine(240, {{1, "13600013"}, {14, "T"}, {16, "06"}, {39, "0000000000001234567"},
-                                        {59, "NF-1"}, {74, "10042025"}, {82, "000000000015000"}, {214, "A5"}});
+                                        {58, "3NF-1"}, {74, "10042025"}, {82, "000000000015000"}, {214, "A5"}});
   const std::string u1 = CnabLine(240, {{1, "13600013"}, {14, "U"}, {78, "000000000015000"},
                                         {108, "333000000000099"}});
   const std::string trailer = CnabLine(240, {{1, "13699999"}});
@@ -220,13 +255,19 @@ TEST_F(UnicredES, Return240) {
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.NossoNumero, "0000000000001234567");
   EXPECT_EQ(a.Carteira, "00");
-  EXPECT_EQ(a.SeuNumero, "NF-1");
-  EXPECT_EQ(a.NumeroDocumento, "NF-1");
+  EXPECT_EQ(a.SeuNumero, "NF-1           ") << "as the field holds it";
+  EXPECT_EQ(a.NumeroDocumento, "NF-1           ");
   EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"A5"});
   EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"A5 - Título Liquidado"});
   EXPECT_EQ(a.CodigoLiquidacao, "333");
   EXPECT_EQ(a.CodigoLiquidacaoDescricao, "333 Pix");
   EXPECT_EQ(a.ValorOutrasDespesas, 0);
+  EXPECT_EQ(a.CaracTitulo, TFiscCaracTitulo::tcCaucionada);
+  std::string t2 = t1;
+  t2[57] = 'X';
+  EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t1, u1, t2, trailer}); }),
+            "'X' não é um valor inteiro válido");
+  EXPECT_EQ(boleto.ListadeBoletos().size(), 2u) << "the titles read before the error stay";
   boleto.Cedente.SetCNPJCPF("11.444.777/0001-61");
   EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }).find("não corresponde"),
             std::string::npos);

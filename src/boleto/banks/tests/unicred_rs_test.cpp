@@ -131,6 +131,31 @@ TEST_F(UnicredRS, Remittance400) {
   EXPECT_NE(Message([&] { boleto.GerarRemessa(1); }).find("7 dígitos"), std::string::npos);
 }
 
+TEST_F(UnicredRS, RemittanceTextsKeepTheirAccents) {
+  // CNAB 400: the detail upper-cased in the letters a to z; CNAB 240: the
+  // segments' texts as keyed. Accents go only with the remittance's option.
+  TFiscTitulo& t = Title("1");
+  t.SeuNumero = "ped-7";
+  t.NumeroDocumento = "nf-9";
+  t.Sacado.NomeSacado = "José Conceição";
+  t.Sacado.Cidade = "Viamão";
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  const auto d = Write("unicred-rs-400-texts.rem")[1];
+  EXPECT_EQ(At(d, 38, 5), "PED-7");
+  EXPECT_EQ(At(d, 111, 10), "NF-9      ");
+  EXPECT_EQ(At(d, 235, 40), "JOSé CONCEIçãO" + std::string(26, ' '));
+  EXPECT_EQ(At(d, 335, 20), "VIAMãO" + std::string(14, ' '));
+  EXPECT_EQ(text::Utf8Length(d), 400u);
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  const auto lines = Write("unicred-rs-240-texts.rem");
+  EXPECT_EQ(At(lines[2], 63, 15), "nf-9           ");
+  EXPECT_EQ(At(lines[2], 196, 5), "ped-7");
+  EXPECT_EQ(At(lines[3], 34, 40), "José Conceição" + std::string(26, ' '));
+  EXPECT_EQ(At(lines[3], 137, 15), "Viamão         ");
+  boleto.RemoveAcentosArqRemessa = true;
+  EXPECT_EQ(At(Write("unicred-rs-240-plain.rem")[3], 34, 14), "Jose Conceicao");
+}
+
 TEST_F(UnicredRS, Return400) {
   boleto.Cedente.SetAgencia("1234");
   const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "00000000000000012345"},
