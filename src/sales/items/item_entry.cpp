@@ -758,7 +758,10 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
   }
 
   std::optional<ProdutoEscolhido> escolhido = e.produto;
-  if (d.cliente.Movimento == "ENTRADA") escolhido.reset();  // an incoming document: every item is free
+  if (d.cliente.Movimento == "ENTRADA") {  // an incoming document: every item is free
+    escolhido.reset();
+    VendaAtual.ItemDoCadastro = 0;
+  }
   std::optional<ProdutoDoBanco> produto;
   if (escolhido) produto = CarregaProduto(*d.principal, *escolhido);
   const ProdutoDoBanco* prod = produto ? &*produto : nullptr;

@@ -51,6 +51,7 @@ class TVendas1Form1 : public ui::TForm {
   // "Ferramentas": the general list of sold products, or the invoiced
   // sales of the product of the item under the cursor.
   void ListadeProdutosVendidos1Click(TObject* sender);
+  void NmerodaNotaFiscal1Click(TObject* sender);
   // "Manutenção" > "Customização": the sales settings.
   void Customizao1Click(TObject* sender);
   // "Manutenção" > "Ajustar Contador Indep. p/ Ped/OS".

@@ -134,6 +134,7 @@ void TVendas1Form1::CriaMenu() {
   item(ferramentas, "ListadeProdutosVendidos1", "Lista de Produtos Vendidos",
        [this] { ListadeProdutosVendidos1Click(this); })
       ->SetVisible(core::ModuloRegistrado("TMenuListaProdutosVendidosForm1"));
+  item(ferramentas, "NmerodaNotaFiscal1", "Número da Nota Fiscal", [this] { NmerodaNotaFiscal1Click(this); });
   auto* tabela = item(ferramentas, "TabeladeSituaoTributria1", "Tabela de Situação Tributária do ICMS", [this] {
     auto fabrica = core::FabricaDoModulo("TTabSitTributariaForm1");
     if (!fabrica) return;
@@ -430,6 +431,10 @@ void TVendas1Form1::ComplCadastralCliente1Click(TObject*) {
 
 void TVendas1Form1::AjustarContadorIndependentePedOS1Click(TObject*) {
   AjustarContadorIndependentePedOS(vendas::CampoCustomizacao(23));
+}
+
+void TVendas1Form1::NmerodaNotaFiscal1Click(TObject* sender) {
+  vendas::Chama(vendas::Slots().AbrirNumeroNotaFiscal, sender);
 }
 
 void TVendas1Form1::ListadeProdutosVendidos1Click(TObject*) {
