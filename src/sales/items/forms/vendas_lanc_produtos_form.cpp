@@ -471,8 +471,8 @@ DestinoItens TVendasLancProdutosForm1::Destino() const {
 }
 
 // "Qtde. Itens" and "R$ Total" from the work lines and the sale's totals, as
-// the loading of an open launch writes them (the entries write their own;
-// a deletion or "Recalcular" leaves them to the next entry).
+// the loading of an open launch, a deletion and "Recalcular" write them (the
+// entries write their own).
 void TVendasLancProdutosForm1::AtualizaContagem() {
   db::Dataset *t = DataSource1 ? DataSource1->DataSet() : nullptr;
   if (!t || !t->Active()) return;
