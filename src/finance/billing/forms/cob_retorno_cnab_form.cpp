@@ -270,6 +270,9 @@ void TCobRetornoCNABForm1::SpeedButton1Click() {
     const std::string rotulo = RotuloEmpresa();
     std::optional<core::TEsperaScope> espera;
     espera.emplace();
+    // The review list of an earlier return goes first: a file that cannot be
+    // read leaves nothing for "Gravar" to write again.
+    EsvaziaPagamentos();
     const ResultadoRetorno r = ProcessarRetornoCNAB(*MD->ZConnection1, *conta, arquivo, *MD_Comum->FiscBoleto1,
                                                     *MD_Comum->RDprint1, CodEmpresaAtual, rotulo, TextoEmpresa,
                                                     [&espera] { espera.reset(); });

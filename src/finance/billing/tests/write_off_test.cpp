@@ -227,6 +227,17 @@ TEST_F(BaixaTest, TheReturnFormPrintsTheCompanyLabelAndClosesTheWaitWindowBefore
   EXPECT_EQ(previas, 1);
   EXPECT_FALSE(espera_na_previa);
   EXPECT_EQ(std::string(text::TrimRightView(texto.substr(0, texto.find('\n')))), "Empresa: EMPRESA MODELO LTDA | MODELO");
+  EXPECT_EQ(f.Revisao().size(), 1u);
+
+  // A file that cannot be read is told, and the earlier return's review rows
+  // are gone before it: "Gravar" has nothing of them to write again.
+  const fs::path estragado = Saida("retorno-form") / "estragado.ret";
+  ASSERT_TRUE(os::WriteFileAtomic(estragado, "isto nao e um retorno\r\n"));
+  f.EscolherArquivo = [&] { return estragado.string(); };
+  d.ClearLog();
+  EXPECT_TRUE(t::Click(f.SpeedButton1));
+  EXPECT_FALSE(d.Texts("error").empty()) << d.LastText();
+  EXPECT_TRUE(f.Revisao().empty());
 }
 
 // The statements of a return run again for every title: each title's rows
