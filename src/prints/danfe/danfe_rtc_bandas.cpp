@@ -224,9 +224,7 @@ Campos Emitente(const FolhaRTC& t, const Lugar& l) {
                       " ou no site da Sefaz Autorizadora",
                   Align::Center)});
   if (!t.A.xMotivo.empty())
-    Juntar(f,
-           {Fundo(l, k.x + 2, 7, k.w - 4, 22, report::kWhite),
-            Texto(l, k.x + 2, 7, k.w - 4, 22, Arial(19, true), t.A.xMotivo, Align::Center, VAlign::Middle, 0xFF0000)});
+    f.push_back(Texto(l, k.x + 2, 7, k.w - 4, 22, Arial(19, true), t.A.xMotivo, Align::Center, VAlign::Middle));
   Juntar(f, Celulas(l, g, g.linEmit[0],
                     {{"NATUREZA DA OPERAÇÃO", ide.natOp, g.natOp},
                      {t.A.tituloProtocolo.c_str(), t.A.protocolo, g.prot, D}}));
@@ -641,7 +639,7 @@ Campos DadosAdicionais(const FolhaRTC& t, const Lugar& l) {
                Texto(l, g.qrX + 1, 3, 124, 13, Arial(9, true), "QR CODE", Align::Center, VAlign::Middle),
                LinhaH(l, g.qrX, 16, 126), Simbolo(bandas::Tipo::Qr, l, g.qrX + 20, 18, 86, 80, t.rtc.QRCode())});
   if (!t.A.homologacao.empty())
-    f.push_back(Texto(l, 0, 45, W, 24, Arial(19, true), t.A.homologacao, Align::Center, VAlign::Middle, 0x909090));
+    f.push_back(Texto(l, 0, 45, W, 24, Arial(19, true), t.A.homologacao, Align::Center, VAlign::Middle));
   return f;
 }
 

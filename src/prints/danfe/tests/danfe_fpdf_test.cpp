@@ -852,6 +852,38 @@ TEST(DANFeFPDFRTC, FaturaEmLinhasDeTresEANSemGTINEUnidadesEmDuasLinhas) {
   EXPECT_NEAR(linhas[3] - linhas[0], 7, 1e-6);
   EXPECT_NEAR(linhas[6] - linhas[0], 14, 1e-6);
 
+  // Thirty instalments or thirty payments: the first 24 in eight rows of
+  // three, the block no higher than those rows and nothing printed for the rest.
+  {
+    TFiscNFeDANFeFPDF q;
+    q.ExibeCampoDePagamento = eipQuadro;
+    nfe::TNFe m = n;
+    while (m.Cobr.Dup.Count() < 30) m.Cobr.Dup.New() = m.Cobr.Dup.Items(0);
+    struct Caso {
+      bool pagamentos;
+      const char* rotulo;
+      double bloco;  // title bar to the next one
+    } casos[] = {{false, "FATURA/DUPLICATA", 5 + 1 + 9 * 7}, {true, "FORMA DE PAGAMENTO", 5 + 1 + 8 * 7}};
+    for (const auto& c : casos) {
+      if (c.pagamentos) {
+        m.Cobr.Fat.nFat.clear();
+        m.Cobr.Dup.Clear();
+        while (m.pag.Count() < 30) m.pag.New() = m.pag.Items(0);
+      }
+      report::Document dm = DesenharRTC(q, m);
+      auto bm = Barras(dm.pages.at(0));
+      std::sort(bm.begin(), bm.end(), [](auto& x, auto& y) { return x.y < y.y; });
+      ASSERT_GE(bm.size(), 3u) << c.rotulo;
+      EXPECT_NEAR(bm[2].y - bm[1].y, c.bloco, 1e-6) << c.rotulo;
+      int rotulos = 0;
+      for (const auto& op : dm.pages[0].ops)
+        if (auto* t = std::get_if<report::TextOp>(&op))
+          if (t->lines[0] == c.rotulo) ++rotulos;
+      EXPECT_EQ(rotulos, 24) << c.rotulo;
+      EXPECT_FALSE(Contem(TextosDaPagina(dm.pages[0]), "…")) << c.rotulo;
+    }
+  }
+
   // "SEM GTIN" puts no GTIN before the description, a real GTIN does.
   TFiscNFeDANFeFPDF e;
   e.ExibeEAN = true;

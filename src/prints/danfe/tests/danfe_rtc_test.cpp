@@ -243,6 +243,24 @@ TEST(RetratoRTC, CanceladaFaturaEPontosDosTributos) {
     ASSERT_TRUE(fatura && totais);
     EXPECT_NEAR(totais->rect.y - fatura->rect.y, px96(c.banda), 1e-6) << c.linhaFatura;
   }
+  // The status over the barcode and the environment warning are plain
+  // labels: the form's black text, no box painted under them.
+  n.Ide.tpAmb = dfe::taHomologacao;
+  TfrlDANFeRLRetratoRTC homologacao(*a.danfe, n, true);
+  report::Page p = homologacao.Gerar().pages.at(0);
+  for (const char* aviso : {"NF-e CANCELADA", "AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL"}) {
+    const report::TextOp* t = nullptr;
+    for (const auto& op : p.ops)
+      if (auto* x = std::get_if<report::TextOp>(&op))
+        if (!x->lines.empty() && x->lines[0] == aviso && x->font.points > 13) t = x;
+    ASSERT_TRUE(t) << aviso;
+    EXPECT_EQ(t->color, report::kBlack) << aviso;
+    for (const auto& op : p.ops)
+      if (auto* r = std::get_if<report::RectOp>(&op))
+        EXPECT_FALSE(r->filled && r->fill == report::kWhite && std::abs(r->rect.y - t->rect.y) < 0.01 &&
+                     std::abs(r->rect.x - t->rect.x) < 0.01)
+            << aviso;
+  }
   // Dots fill the cell up to the value; a label wider than the cell gets none.
   const report::Font f{"Arial", 5.25};
   std::string r = TfrlDANFeRLRetratoRTC::ComPontos("ICMS", "1.234,56", f, px96(91));
