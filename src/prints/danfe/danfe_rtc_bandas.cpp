@@ -191,7 +191,14 @@ Campos Emitente(const FolhaRTC& t, const Lugar& l) {
   if (!d.Email.empty()) ender += "\r\n" + d.Email;
   const std::string nome = d.ManterNomeImpresso(emi.xNome, emi.xFant);
   if (t.logo && d.ExpandeLogoMarca) {
-    f.push_back(Imagem(l, e.x + 2, 2, e.w - 4, 84, t.logo));
+    // The whole box less 2 on each side, or the place the expanded-logo
+    // settings give.
+    bool proporcao = true;
+    const report::RectMm r =
+        TDFeReportFortes::AjustarLogo(t.d.ExpandeLogoMarcaConfig(), report::Px96Rect(e.x + 2, 2, e.w - 4, 84), proporcao);
+    bandas::Campo logo = Imagem(l, r.x / U(1), r.y / U(1), r.w / U(1), r.h / U(1), t.logo);
+    logo.manterProporcao = proporcao;
+    f.push_back(std::move(logo));
   } else if (t.logo && d.LogoemCima && !g.paisagem) {
     Juntar(f, {Imagem(l, 4, 2, e.w - 8, 28, t.logo), Memo(l, 4, 31, e.w - 8, 14, Arial(11, true), nome, Align::Center),
                Memo(l, 4, 47, e.w - 8, 37, Arial(8), ender, Align::Center)});
@@ -577,7 +584,7 @@ Campos Item(const FolhaRTC& t, const Lugar& l) {
   Juntar(f, {Texto(l, g.cstX, 1, g.cstW, 9, f7, de([](const ItemRTC& i) { return "CST....." + i.rec.CST; })),
              Texto(l, g.cstX, 10, g.cstW, 9, f7, de([](const ItemRTC& i) { return "CFOP.." + i.rec.CFOP; })),
              Memo(l, g.qtdX, 1, g.qtdW, 9, f7, de([](const ItemRTC& i) { return i.quantidade; }), Align::Center),
-             Texto(l, g.unitX, 1, g.unitW, 9, f7, de([](const ItemRTC& i) { return i.unitario; }), Align::Right),
+             Memo(l, g.unitX, 1, g.unitW, 9, f7, de([](const ItemRTC& i) { return i.unitario; }), Align::Right),
              Texto(l, g.totX, 1, g.totW, 9, f7, de([](const ItemRTC& i) { return i.total; }), Align::Right)});
   // A tax cell: its label dotted up to the value (counted on the cell's
   // printed width) and the value at the cell's end.

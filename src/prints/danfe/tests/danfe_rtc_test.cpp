@@ -334,6 +334,63 @@ TEST(RetratoRTC, LinhaDaContingenciaCresceComOTexto) {
 
 // The continuation goes on a later page under a grey title bar, like the
 // other sections.
+// The expanded logo fills the issuer box less 2 on each side, or the place
+// the expanded-logo settings give, stretched as they say.
+TEST(RetratoRTC, LogoExpandidoSegueSuaConfiguracao) {
+  QImage img(60, 40, QImage::Format_RGB32);
+  img.fill(Qt::gray);
+  const test::fs::path logo = Temp("rtc-logo") / "logo.png";
+  ASSERT_TRUE(img.save(QString::fromStdString(logo.string())));
+  struct Caso {
+    int esquerda, topo, largura, altura;
+    bool dimensionar;
+    double x, y, w, h;  // design units from the issuer box
+  } casos[] = {{0, 0, 0, 0, false, 2, 2, 230, 84}, {10, 5, 100, 50, true, 10, 5, 100, 50}};
+  for (const auto& c : casos) {
+    Ambiente a;
+    a.danfe->Logo = logo.string();
+    a.danfe->ExpandeLogoMarca = true;
+    auto& cfg = a.danfe->ExpandeLogoMarcaConfig();
+    cfg.Esquerda = c.esquerda, cfg.Topo = c.topo, cfg.Largura = c.largura, cfg.Altura = c.altura;
+    cfg.Dimensionar = c.dimensionar;
+    nfe::TNFe n;
+    nfe::test::FillNFe(n);
+    TfrlDANFeRLRetratoRTC f(*a.danfe, n, true);
+    report::Page p = f.Gerar().pages.at(0);
+    const report::ImageOp* im = nullptr;
+    for (const auto& op : p.ops)
+      if (auto* i = std::get_if<report::ImageOp>(&op))
+        if (i->image && i->image->width() == 60) im = i;
+    const report::TextOp* danfe = TextoRTC(p, "DANFE");
+    ASSERT_TRUE(im && danfe) << c.esquerda;
+    const double x0 = danfe->rect.x - px96(233), y0 = danfe->rect.y - px96(2);
+    EXPECT_NEAR((im->rect.x - x0) / px96(1), c.x, 0.01) << c.esquerda;
+    EXPECT_NEAR((im->rect.y - y0) / px96(1), c.y, 0.01) << c.esquerda;
+    EXPECT_NEAR(im->rect.w / px96(1), c.w, 0.01) << c.esquerda;
+    EXPECT_NEAR(im->rect.h / px96(1), c.h, 0.01) << c.esquerda;
+    EXPECT_EQ(im->keepAspect, c.dimensionar) << c.esquerda;  // Esticar stays on
+  }
+}
+
+// Commercial and taxable units that differ print both unit values, one
+// under the other, as the quantities and units beside them.
+TEST(RetratoRTC, ValoresUnitariosComercialETributavelEmDuasLinhas) {
+  Ambiente a;
+  a.danfe->ImprimeValor = iuComercialETributavel;
+  nfe::TNFe n;
+  nfe::test::FillNFe(n);
+  auto& pr = n.Det.Items(0).Prod;
+  pr.uCom = "CX", pr.uTrib = "UN", pr.qCom = 2, pr.qTrib = 24, pr.vUnCom = 30, pr.vUnTrib = 2.5;
+  TfrlDANFeRLRetratoRTC f(*a.danfe, n, true);
+  report::Page p = f.Gerar().pages.at(0);
+  const std::vector<std::string> esperado = {a.danfe->FormatarValorUnitario(30), a.danfe->FormatarValorUnitario(2.5)};
+  bool achou = false;
+  for (const auto& op : p.ops)
+    if (auto* t = std::get_if<report::TextOp>(&op))
+      if (t->lines == esperado && t->align == report::Align::Right) achou = true;
+  EXPECT_TRUE(achou);
+}
+
 TEST(RetratoRTC, ContinuacaoSobBarraDeTitulo) {
   Ambiente a;
   nfe::TNFe n;
