@@ -768,7 +768,7 @@ report::Band BandaContinuacao(const FolhaRTC& t) {
       [W, total, paisagem](const BandCtx& c) {
         return desenho::Faixa{0, paisagem && c.page > 1 ? total : W};
       },
-      [](const BandCtx& c) { return c.page == 1; }, 0, true);
+      [](const BandCtx& c) { return c.page == 1; }, 0, true, t.g.memoX);
 }
 
 std::function<void(report::Page&, BandCtx&)> FaixaDoCanhoto(const FolhaRTC& t, const report::BandReport& r) {

@@ -392,23 +392,38 @@ TEST(RetratoRTC, ValoresUnitariosComercialETributavelEmDuasLinhas) {
 }
 
 TEST(RetratoRTC, ContinuacaoSobBarraDeTitulo) {
-  Ambiente a;
-  nfe::TNFe n;
-  nfe::test::FillNFe(n);
-  for (int i = 1; i <= 40; ++i) n.InfAdic.infCpl += "Linha " + std::to_string(i) + " da informacao complementar|";
-  TfrlDANFeRLRetratoRTC f(*a.danfe, n, true);
-  report::Document doc = f.Gerar();
-  ASSERT_GE(doc.pages.size(), 2u);
-  EXPECT_FALSE(TextoRTC(doc.pages[0], " CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"));
-  const report::Page& p = doc.pages.back();
-  const report::TextOp* titulo = TextoRTC(p, " CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES");
-  ASSERT_TRUE(titulo);
-  bool barra = false;
-  for (const auto& op : p.ops)
-    if (auto* r = std::get_if<report::RectOp>(&op))
-      barra |= r->filled && r->fill == 0xDDDDDD && std::abs(r->rect.y - titulo->rect.y) < 1e-6 &&
-               std::abs(r->rect.h - px96(14)) < 1e-6;
-  EXPECT_TRUE(barra);
+  // The continuation's text stands 3 inside its box in the portrait and 4 in
+  // the landscape, whose later pages are 1071 wide.
+  struct Caso {
+    bool paisagem;
+    double recuo, largura;
+  } casos[] = {{false, 3, 742}, {true, 4, 1071}};
+  for (const auto& c : casos) {
+    Ambiente a;
+    nfe::TNFe n;
+    nfe::test::FillNFe(n);
+    for (int i = 1; i <= 40; ++i) n.InfAdic.infCpl += "Linha " + std::to_string(i) + " da informacao complementar|";
+    report::Document doc = c.paisagem ? TfrlDANFeRLPaisagemRTC(*a.danfe, n, true).Gerar()
+                                      : TfrlDANFeRLRetratoRTC(*a.danfe, n, true).Gerar();
+    ASSERT_GE(doc.pages.size(), 2u) << c.paisagem;
+    EXPECT_FALSE(TextoRTC(doc.pages[0], " CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"));
+    const report::Page& p = doc.pages.back();
+    const report::TextOp* titulo = TextoRTC(p, " CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES");
+    ASSERT_TRUE(titulo) << c.paisagem;
+    bool barra = false;
+    for (const auto& op : p.ops)
+      if (auto* r = std::get_if<report::RectOp>(&op))
+        barra |= r->filled && r->fill == 0xDDDDDD && std::abs(r->rect.y - titulo->rect.y) < 1e-6 &&
+                 std::abs(r->rect.h - px96(14)) < 1e-6;
+    EXPECT_TRUE(barra) << c.paisagem;
+    const report::TextOp* texto = nullptr;
+    for (const auto& op : p.ops)
+      if (auto* t = std::get_if<report::TextOp>(&op))
+        if (!t->lines.empty() && t->lines[0].rfind("Linha ", 0) == 0 && t->rect.y > titulo->rect.y) texto = t;
+    ASSERT_TRUE(texto) << c.paisagem;
+    EXPECT_NEAR((texto->rect.x - titulo->rect.x) / px96(1), c.recuo, 0.01) << c.paisagem;
+    EXPECT_NEAR(texto->rect.w / px96(1), c.largura - 2 * c.recuo, 0.01) << c.paisagem;
+  }
 }
 
 TEST(PaisagemRTCPDF, FaixaDoCanhotoNaPrimeiraPaginaEDepoisLarguraToda) {
