@@ -175,6 +175,16 @@ void Corte(const FolhaRTC& t, std::vector<Banda>& out) {
 
 // ---- Issuer, DANFE box, key, protocol and registrations (every page) ----------------------------
 
+// A memo that no longer grows: only the lines its height holds.
+std::string NaAltura(const std::string& s, const Font& f, double w, double h) {
+  std::vector<std::string> linhas = TextEngine::Wrap(s, f, U(w));
+  const size_t cabem = static_cast<size_t>(std::floor(U(h) / TextEngine::LineHeight(f) + 1e-9));
+  if (linhas.size() <= cabem) return s;
+  std::string out;
+  for (size_t i = 0; i < cabem; ++i) out += (i ? "\n" : "") + linhas[i];
+  return out;
+}
+
 Campos Emitente(const FolhaRTC& t, const Lugar& l) {
   const GeometriaRTC& g = t.g;
   const auto& d = t.d;
@@ -199,14 +209,20 @@ Campos Emitente(const FolhaRTC& t, const Lugar& l) {
     bandas::Campo logo = Imagem(l, r.x / U(1), r.y / U(1), r.w / U(1), r.h / U(1), t.logo);
     logo.manterProporcao = proporcao;
     f.push_back(std::move(logo));
-  } else if (t.logo && d.LogoemCima && !g.paisagem) {
-    Juntar(f, {Imagem(l, 4, 2, e.w - 8, 28, t.logo), Memo(l, 4, 31, e.w - 8, 14, Arial(11, true), nome, Align::Center),
-               Memo(l, 4, 47, e.w - 8, 37, Arial(8), ender, Align::Center)});
   } else {
-    const double x = t.logo ? 78 : 4, w = t.logo ? e.w - 82 : e.w - 8;
-    if (t.logo) f.push_back(Imagem(l, 4, 9, 70, 70, t.logo));
-    Juntar(f, {Memo(l, x, 8, w, 28, Arial(11, true), nome, Align::Center),
-               Memo(l, x, 38, w, 46, Arial(8), ender, Align::Center)});
+    // The portrait's name and address stop growing at the heights their
+    // places leave; the landscape's keep their design heights and grow.
+    auto memo = [&](double x, double y, double w, double h, const Font& fonte, const std::string& texto) {
+      return Memo(l, x, y, w, h, fonte, g.paisagem ? texto : NaAltura(texto, fonte, w, h), Align::Center);
+    };
+    if (t.logo && d.LogoemCima && !g.paisagem) {
+      Juntar(f, {Imagem(l, 4, 2, e.w - 8, 28, t.logo), memo(4, 31, e.w - 8, 14, Arial(11, true), nome),
+                 memo(4, 47, e.w - 8, 37, Arial(8), ender)});
+    } else {
+      const double x = t.logo ? 78 : 4, w = t.logo ? e.w - 82 : e.w - 8;
+      if (t.logo) f.push_back(Imagem(l, 4, 9, 70, 70, t.logo));
+      Juntar(f, {memo(x, 8, w, 28, Arial(11, true), nome), memo(x, 38, w, 46, Arial(8), ender)});
+    }
   }
   const double meio = dn.x + dn.w / 2 - 60;
   Juntar(f, {Moldura(l, dn.x, 0, dn.w, 88), Texto(l, dn.x, 2, dn.w, 18, Arial(14, true), "DANFE", Align::Center),

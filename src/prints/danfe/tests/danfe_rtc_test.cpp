@@ -391,6 +391,27 @@ TEST(RetratoRTC, ValoresUnitariosComercialETributavelEmDuasLinhas) {
   EXPECT_TRUE(achou);
 }
 
+// The portrait's issuer name stops at the height its place leaves above the
+// address: a name too long for it loses its end instead of running over.
+TEST(RetratoRTC, NomeDoEmitenteNaoPassaDaSuaAltura) {
+  Ambiente a;
+  nfe::TNFe n;
+  nfe::test::FillNFe(n);
+  std::string longo;
+  for (int i = 0; i < 30; ++i) longo += "COMERCIO ";
+  n.Emit.xNome = n.Emit.xFant = longo + "FIMDONOME";
+  TfrlDANFeRLRetratoRTC f(*a.danfe, n, true);
+  report::Page p = f.Gerar().pages.at(0);
+  const report::TextOp* nome = nullptr;
+  for (const auto& op : p.ops)
+    if (auto* t = std::get_if<report::TextOp>(&op))
+      if (!t->lines.empty() && t->lines[0].rfind("COMERCIO", 0) == 0) nome = t;
+  ASSERT_TRUE(nome);
+  EXPECT_GE(nome->lines.size(), 1u);
+  EXPECT_LE(nome->lines.size() * nome->lineHeight, px96(28) + 1e-6);
+  for (const auto& l : nome->lines) EXPECT_EQ(l.find("FIMDONOME"), std::string::npos);
+}
+
 TEST(RetratoRTC, ContinuacaoSobBarraDeTitulo) {
   // The continuation's text stands 3 inside its box in the portrait and 4 in
   // the landscape, whose later pages are 1071 wide.
