@@ -748,6 +748,36 @@ TEST(DANFeFPDFRTC, RetratoEPaisagemGeometriaQRCodeEBarras) {
   }
 }
 
+// Every base, rate and tax value of the grid ends with its whole figure:
+// the dot leaders leave room for the text box's inner margins.
+TEST(DANFeFPDFRTC, PontosDosTributosNaoCortamOValor) {
+  for (const auto tpImp : {dfe::tiRetrato, dfe::tiPaisagem}) {
+    TFiscNFeDANFeFPDF d;
+    nfe::TNFe n;
+    nfe::test::FillNFe(n);
+    n.Ide.tpImp = tpImp;
+    report::Document doc = DesenharRTC(d, n);
+    const auto textos = TextosDaPagina(doc.pages.at(0));
+    const TFiscNFeDANFeRTC rtc(&n);
+    for (int i = 0; i < rtc.QuantidadeItens(); ++i) {
+      const auto it = rtc.Item(i);
+      std::vector<std::string> finais;
+      for (const auto& b : it.Bases) finais.push_back(TFiscNFeDANFeRTC::FormatarValor(b.Valor));
+      for (int q = 0; q < 3; ++q) {
+        finais.push_back(TFiscNFeDANFeRTC::FormatarAliquota(it.Aliquotas[2 * q + 1].Valor));
+        finais.push_back(TFiscNFeDANFeRTC::FormatarValor(it.Valores[2 * q + 1].Valor));
+      }
+      for (const auto& fim : finais) {
+        const bool achou = std::any_of(textos.begin(), textos.end(), [&](const std::string& t) {
+          return t.find("..") != std::string::npos && t.size() >= fim.size() &&
+                 t.compare(t.size() - fim.size(), fim.size(), fim) == 0;
+        });
+        EXPECT_TRUE(achou) << fim << " item " << i << " paisagem " << (tpImp == dfe::tiPaisagem);
+      }
+    }
+  }
+}
+
 TEST(DANFeFPDFRTC, VolumesPesosEMarcasDeSituacao) {
   TFiscNFeDANFeFPDF d;
   nfe::TNFe n;
