@@ -21,7 +21,7 @@ void CelulaGrade(BandPainter& b, double x, double y, double w, double h, const F
 report::Band BandaTextoContinuo(std::string nome, std::string titulo, const Font& fTitulo, std::string texto,
                                 const Font& fonte, std::function<Faixa(const BandCtx&)> faixa,
                                 std::function<bool(const BandCtx&)> novaPagina, double alturaMinima,
-                                bool barraTitulo) {
+                                bool barraTitulo, double recuoTexto) {
   report::Band b;
   b.kind = BandKind::Summary;
   b.name = std::move(nome);
@@ -35,8 +35,9 @@ report::Band BandaTextoContinuo(std::string nome, std::string titulo, const Font
   auto primeira = std::make_shared<bool>(true);
   const bool comTitulo = !titulo.empty();
   // With a title bar: the grey bar 14 high at top 2, the box under it at 15,
-  // the text 3 inside it and the band 1 below the box.
-  const double recuo = barraTitulo ? 3 : 8, margemTexto = barraTitulo ? 6 : 20, depois = barraTitulo ? 1 : 2;
+  // the text `recuoTexto` inside it on each side and the band 1 below the box.
+  const double recuo = barraTitulo ? recuoTexto : 8, margemTexto = barraTitulo ? 2 * recuoTexto : 20,
+               depois = barraTitulo ? 1 : 2;
   b.split = [=](BandPainter& p, BandCtx& c, double avail, bool& more) {
     const Faixa f = faixa(c);
     if (*iniciado != c.pass) {

@@ -37,6 +37,6 @@ struct Faixa {
 report::Band BandaTextoContinuo(std::string nome, std::string titulo, const Font& fTitulo, std::string texto,
                                 const Font& fonte, std::function<Faixa(const BandCtx&)> faixa,
                                 std::function<bool(const BandCtx&)> novaPagina, double alturaMinima = 0,
-                                bool barraTitulo = false);
+                                bool barraTitulo = false, double recuoTexto = 3);
 
 }  // namespace quinvo::prints::desenho

@@ -419,9 +419,9 @@ class TBlocoFaturaRTC : public TBlocoRTC {
     Visible = FExibeFat || FExibeDup;
     if (!Visible) return;
     const int dups = n.Cobr.Dup.Count();
+    // Past three columns of eight rows the rest is left out.
     FLinhas = FExibeDup ? std::min((dups + 2) / 3, kMaxLinhasGrade) : 0;
-    FCortadas = FExibeDup && dups > 3 * kMaxLinhasGrade;
-    Height = AT() + 1 + FLinhas * AL() + (FExibeFat ? AL() : 0) + (FCortadas ? 3 : 0);
+    Height = AT() + 1 + FLinhas * AL() + (FExibeFat ? AL() : 0);
   }
   void DrawBand(TFPDFBandDrawArgs& a) override {
     IFPDF& p = a.PDF;
@@ -444,15 +444,11 @@ class TBlocoFaturaRTC : public TBlocoRTC {
       DesenharCampo(p, "VENCIMENTO", "", 'C', Data(d.dVenc), x + 0.4 * c, yy, 0.3 * c, AL());
       DesenharCampo(p, "VALOR", "", 'R', Valor(d.vDup), x + 0.7 * c, yy, 0.3 * c, AL());
     }
-    if (FCortadas) {
-      p.SetFont(7, "B");
-      p.TextBox(0, y + FLinhas * AL(), W, 3, "…", 'T', 'R', false, TAjuste::Corta);
-    }
   }
 
  private:
   int FLinhas = 0;
-  bool FExibeFat = false, FExibeDup = false, FCortadas = false;
+  bool FExibeFat = false, FExibeDup = false;
 };
 
 class TBlocoPagamentoRTC : public TBlocoRTC {
@@ -462,8 +458,7 @@ class TBlocoPagamentoRTC : public TBlocoRTC {
     const int q = N().pag.Count();
     Visible = q > 0;
     FLinhas = std::min((q + 2) / 3, kMaxLinhasGrade);
-    FCortados = q > 3 * kMaxLinhasGrade;
-    Height = AT() + 1 + FLinhas * AL() + (FCortados ? 3 : 0);
+    Height = AT() + 1 + FLinhas * AL();
   }
   void DrawBand(TFPDFBandDrawArgs& a) override {
     IFPDF& p = a.PDF;
@@ -478,15 +473,10 @@ class TBlocoPagamentoRTC : public TBlocoRTC {
                     AL());
       DesenharCampo(p, "VALOR", "", 'R', Valor(pg.vPag), x + 0.7 * c, y, 0.3 * c, AL());
     }
-    if (FCortados) {
-      p.SetFont(7, "B");
-      p.TextBox(0, AT() + 1 + FLinhas * AL(), W, 3, "…", 'T', 'R', false, TAjuste::Corta);
-    }
   }
 
  private:
   int FLinhas = 0;
-  bool FCortados = false;
 };
 
 // ---- Totals, ISSQN, transport --------------------------------------------------------------------------------------

@@ -175,6 +175,16 @@ void Corte(const FolhaRTC& t, std::vector<Banda>& out) {
 
 // ---- Issuer, DANFE box, key, protocol and registrations (every page) ----------------------------
 
+// A memo that no longer grows: only the lines its height holds.
+std::string NaAltura(const std::string& s, const Font& f, double w, double h) {
+  std::vector<std::string> linhas = TextEngine::Wrap(s, f, U(w));
+  const size_t cabem = static_cast<size_t>(std::floor(U(h) / TextEngine::LineHeight(f) + 1e-9));
+  if (linhas.size() <= cabem) return s;
+  std::string out;
+  for (size_t i = 0; i < cabem; ++i) out += (i ? "\n" : "") + linhas[i];
+  return out;
+}
+
 Campos Emitente(const FolhaRTC& t, const Lugar& l) {
   const GeometriaRTC& g = t.g;
   const auto& d = t.d;
@@ -191,15 +201,28 @@ Campos Emitente(const FolhaRTC& t, const Lugar& l) {
   if (!d.Email.empty()) ender += "\r\n" + d.Email;
   const std::string nome = d.ManterNomeImpresso(emi.xNome, emi.xFant);
   if (t.logo && d.ExpandeLogoMarca) {
-    f.push_back(Imagem(l, e.x + 2, 2, e.w - 4, 84, t.logo));
-  } else if (t.logo && d.LogoemCima && !g.paisagem) {
-    Juntar(f, {Imagem(l, 4, 2, e.w - 8, 28, t.logo), Memo(l, 4, 31, e.w - 8, 14, Arial(11, true), nome, Align::Center),
-               Memo(l, 4, 47, e.w - 8, 37, Arial(8), ender, Align::Center)});
+    // The whole box less 2 on each side, or the place the expanded-logo
+    // settings give.
+    bool proporcao = true;
+    const report::RectMm r =
+        TDFeReportFortes::AjustarLogo(t.d.ExpandeLogoMarcaConfig(), report::Px96Rect(e.x + 2, 2, e.w - 4, 84), proporcao);
+    bandas::Campo logo = Imagem(l, r.x / U(1), r.y / U(1), r.w / U(1), r.h / U(1), t.logo);
+    logo.manterProporcao = proporcao;
+    f.push_back(std::move(logo));
   } else {
-    const double x = t.logo ? 78 : 4, w = t.logo ? e.w - 82 : e.w - 8;
-    if (t.logo) f.push_back(Imagem(l, 4, 9, 70, 70, t.logo));
-    Juntar(f, {Memo(l, x, 8, w, 28, Arial(11, true), nome, Align::Center),
-               Memo(l, x, 38, w, 46, Arial(8), ender, Align::Center)});
+    // The portrait's name and address stop growing at the heights their
+    // places leave; the landscape's keep their design heights and grow.
+    auto memo = [&](double x, double y, double w, double h, const Font& fonte, const std::string& texto) {
+      return Memo(l, x, y, w, h, fonte, g.paisagem ? texto : NaAltura(texto, fonte, w, h), Align::Center);
+    };
+    if (t.logo && d.LogoemCima && !g.paisagem) {
+      Juntar(f, {Imagem(l, 4, 2, e.w - 8, 28, t.logo), memo(4, 31, e.w - 8, 14, Arial(11, true), nome),
+                 memo(4, 47, e.w - 8, 37, Arial(8), ender)});
+    } else {
+      const double x = t.logo ? 78 : 4, w = t.logo ? e.w - 82 : e.w - 8;
+      if (t.logo) f.push_back(Imagem(l, 4, 9, 70, 70, t.logo));
+      Juntar(f, {memo(x, 8, w, 28, Arial(11, true), nome), memo(x, 38, w, 46, Arial(8), ender)});
+    }
   }
   const double meio = dn.x + dn.w / 2 - 60;
   Juntar(f, {Moldura(l, dn.x, 0, dn.w, 88), Texto(l, dn.x, 2, dn.w, 18, Arial(14, true), "DANFE", Align::Center),
@@ -224,9 +247,7 @@ Campos Emitente(const FolhaRTC& t, const Lugar& l) {
                       " ou no site da Sefaz Autorizadora",
                   Align::Center)});
   if (!t.A.xMotivo.empty())
-    Juntar(f,
-           {Fundo(l, k.x + 2, 7, k.w - 4, 22, report::kWhite),
-            Texto(l, k.x + 2, 7, k.w - 4, 22, Arial(19, true), t.A.xMotivo, Align::Center, VAlign::Middle, 0xFF0000)});
+    f.push_back(Texto(l, k.x + 2, 7, k.w - 4, 22, Arial(19, true), t.A.xMotivo, Align::Center, VAlign::Middle));
   Juntar(f, Celulas(l, g, g.linEmit[0],
                     {{"NATUREZA DA OPERAÇÃO", ide.natOp, g.natOp},
                      {t.A.tituloProtocolo.c_str(), t.A.protocolo, g.prot, D}}));
@@ -579,7 +600,7 @@ Campos Item(const FolhaRTC& t, const Lugar& l) {
   Juntar(f, {Texto(l, g.cstX, 1, g.cstW, 9, f7, de([](const ItemRTC& i) { return "CST....." + i.rec.CST; })),
              Texto(l, g.cstX, 10, g.cstW, 9, f7, de([](const ItemRTC& i) { return "CFOP.." + i.rec.CFOP; })),
              Memo(l, g.qtdX, 1, g.qtdW, 9, f7, de([](const ItemRTC& i) { return i.quantidade; }), Align::Center),
-             Texto(l, g.unitX, 1, g.unitW, 9, f7, de([](const ItemRTC& i) { return i.unitario; }), Align::Right),
+             Memo(l, g.unitX, 1, g.unitW, 9, f7, de([](const ItemRTC& i) { return i.unitario; }), Align::Right),
              Texto(l, g.totX, 1, g.totW, 9, f7, de([](const ItemRTC& i) { return i.total; }), Align::Right)});
   // A tax cell: its label dotted up to the value (counted on the cell's
   // printed width) and the value at the cell's end.
@@ -641,7 +662,7 @@ Campos DadosAdicionais(const FolhaRTC& t, const Lugar& l) {
                Texto(l, g.qrX + 1, 3, 124, 13, Arial(9, true), "QR CODE", Align::Center, VAlign::Middle),
                LinhaH(l, g.qrX, 16, 126), Simbolo(bandas::Tipo::Qr, l, g.qrX + 20, 18, 86, 80, t.rtc.QRCode())});
   if (!t.A.homologacao.empty())
-    f.push_back(Texto(l, 0, 45, W, 24, Arial(19, true), t.A.homologacao, Align::Center, VAlign::Middle, 0x909090));
+    f.push_back(Texto(l, 0, 45, W, 24, Arial(19, true), t.A.homologacao, Align::Center, VAlign::Middle));
   return f;
 }
 
@@ -763,7 +784,7 @@ report::Band BandaContinuacao(const FolhaRTC& t) {
       [W, total, paisagem](const BandCtx& c) {
         return desenho::Faixa{0, paisagem && c.page > 1 ? total : W};
       },
-      [](const BandCtx& c) { return c.page == 1; }, 0, true);
+      [](const BandCtx& c) { return c.page == 1; }, 0, true, t.g.memoX);
 }
 
 std::function<void(report::Page&, BandCtx&)> FaixaDoCanhoto(const FolhaRTC& t, const report::BandReport& r) {

@@ -777,6 +777,36 @@ TEST(DANFeFPDFRTC, RetratoEPaisagemGeometriaQRCodeEBarras) {
   }
 }
 
+// Every base, rate and tax value of the grid ends with its whole figure:
+// the dot leaders leave room for the text box's inner margins.
+TEST(DANFeFPDFRTC, PontosDosTributosNaoCortamOValor) {
+  for (const auto tpImp : {dfe::tiRetrato, dfe::tiPaisagem}) {
+    TFiscNFeDANFeFPDF d;
+    nfe::TNFe n;
+    nfe::test::FillNFe(n);
+    n.Ide.tpImp = tpImp;
+    report::Document doc = DesenharRTC(d, n);
+    const auto textos = TextosDaPagina(doc.pages.at(0));
+    const TFiscNFeDANFeRTC rtc(&n);
+    for (int i = 0; i < rtc.QuantidadeItens(); ++i) {
+      const auto it = rtc.Item(i);
+      std::vector<std::string> finais;
+      for (const auto& b : it.Bases) finais.push_back(TFiscNFeDANFeRTC::FormatarValor(b.Valor));
+      for (int q = 0; q < 3; ++q) {
+        finais.push_back(TFiscNFeDANFeRTC::FormatarAliquota(it.Aliquotas[2 * q + 1].Valor));
+        finais.push_back(TFiscNFeDANFeRTC::FormatarValor(it.Valores[2 * q + 1].Valor));
+      }
+      for (const auto& fim : finais) {
+        const bool achou = std::any_of(textos.begin(), textos.end(), [&](const std::string& t) {
+          return t.find("..") != std::string::npos && t.size() >= fim.size() &&
+                 t.compare(t.size() - fim.size(), fim.size(), fim) == 0;
+        });
+        EXPECT_TRUE(achou) << fim << " item " << i << " paisagem " << (tpImp == dfe::tiPaisagem);
+      }
+    }
+  }
+}
+
 TEST(DANFeFPDFRTC, VolumesPesosEMarcasDeSituacao) {
   TFiscNFeDANFeFPDF d;
   nfe::TNFe n;
@@ -880,6 +910,38 @@ TEST(DANFeFPDFRTC, FaturaEmLinhasDeTresEANSemGTINEUnidadesEmDuasLinhas) {
   ASSERT_EQ(linhas.size(), 7u);  // three rows: 3, 3 and 1
   EXPECT_NEAR(linhas[3] - linhas[0], 7, 1e-6);
   EXPECT_NEAR(linhas[6] - linhas[0], 14, 1e-6);
+
+  // Thirty instalments or thirty payments: the first 24 in eight rows of
+  // three, the block no higher than those rows and nothing printed for the rest.
+  {
+    TFiscNFeDANFeFPDF q;
+    q.ExibeCampoDePagamento = eipQuadro;
+    nfe::TNFe m = n;
+    while (m.Cobr.Dup.Count() < 30) m.Cobr.Dup.New() = m.Cobr.Dup.Items(0);
+    struct Caso {
+      bool pagamentos;
+      const char* rotulo;
+      double bloco;  // title bar to the next one
+    } casos[] = {{false, "FATURA/DUPLICATA", 5 + 1 + 9 * 7}, {true, "FORMA DE PAGAMENTO", 5 + 1 + 8 * 7}};
+    for (const auto& c : casos) {
+      if (c.pagamentos) {
+        m.Cobr.Fat.nFat.clear();
+        m.Cobr.Dup.Clear();
+        while (m.pag.Count() < 30) m.pag.New() = m.pag.Items(0);
+      }
+      report::Document dm = DesenharRTC(q, m);
+      auto bm = Barras(dm.pages.at(0));
+      std::sort(bm.begin(), bm.end(), [](auto& x, auto& y) { return x.y < y.y; });
+      ASSERT_GE(bm.size(), 3u) << c.rotulo;
+      EXPECT_NEAR(bm[2].y - bm[1].y, c.bloco, 1e-6) << c.rotulo;
+      int rotulos = 0;
+      for (const auto& op : dm.pages[0].ops)
+        if (auto* t = std::get_if<report::TextOp>(&op))
+          if (t->lines[0] == c.rotulo) ++rotulos;
+      EXPECT_EQ(rotulos, 24) << c.rotulo;
+      EXPECT_FALSE(Contem(TextosDaPagina(dm.pages[0]), "…")) << c.rotulo;
+    }
+  }
 
   // "SEM GTIN" puts no GTIN before the description, a real GTIN does.
   TFiscNFeDANFeFPDF e;

@@ -243,6 +243,24 @@ TEST(RetratoRTC, CanceladaFaturaEPontosDosTributos) {
     ASSERT_TRUE(fatura && totais);
     EXPECT_NEAR(totais->rect.y - fatura->rect.y, px96(c.banda), 1e-6) << c.linhaFatura;
   }
+  // The status over the barcode and the environment warning are plain
+  // labels: the form's black text, no box painted under them.
+  n.Ide.tpAmb = dfe::taHomologacao;
+  TfrlDANFeRLRetratoRTC homologacao(*a.danfe, n, true);
+  report::Page p = homologacao.Gerar().pages.at(0);
+  for (const char* aviso : {"NF-e CANCELADA", "AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL"}) {
+    const report::TextOp* t = nullptr;
+    for (const auto& op : p.ops)
+      if (auto* x = std::get_if<report::TextOp>(&op))
+        if (!x->lines.empty() && x->lines[0] == aviso && x->font.points > 13) t = x;
+    ASSERT_TRUE(t) << aviso;
+    EXPECT_EQ(t->color, report::kBlack) << aviso;
+    for (const auto& op : p.ops)
+      if (auto* r = std::get_if<report::RectOp>(&op))
+        EXPECT_FALSE(r->filled && r->fill == report::kWhite && std::abs(r->rect.y - t->rect.y) < 0.01 &&
+                     std::abs(r->rect.x - t->rect.x) < 0.01)
+            << aviso;
+  }
   // Dots fill the cell up to the value; a label wider than the cell gets none.
   const report::Font f{"Arial", 5.25};
   std::string r = TfrlDANFeRLRetratoRTC::ComPontos("ICMS", "1.234,56", f, px96(91));
@@ -316,24 +334,117 @@ TEST(RetratoRTC, LinhaDaContingenciaCresceComOTexto) {
 
 // The continuation goes on a later page under a grey title bar, like the
 // other sections.
-TEST(RetratoRTC, ContinuacaoSobBarraDeTitulo) {
+// The expanded logo fills the issuer box less 2 on each side, or the place
+// the expanded-logo settings give, stretched as they say.
+TEST(RetratoRTC, LogoExpandidoSegueSuaConfiguracao) {
+  QImage img(60, 40, QImage::Format_RGB32);
+  img.fill(Qt::gray);
+  const test::fs::path logo = Temp("rtc-logo") / "logo.png";
+  ASSERT_TRUE(img.save(QString::fromStdString(logo.string())));
+  struct Caso {
+    int esquerda, topo, largura, altura;
+    bool dimensionar;
+    double x, y, w, h;  // design units from the issuer box
+  } casos[] = {{0, 0, 0, 0, false, 2, 2, 230, 84}, {10, 5, 100, 50, true, 10, 5, 100, 50}};
+  for (const auto& c : casos) {
+    Ambiente a;
+    a.danfe->Logo = logo.string();
+    a.danfe->ExpandeLogoMarca = true;
+    auto& cfg = a.danfe->ExpandeLogoMarcaConfig();
+    cfg.Esquerda = c.esquerda, cfg.Topo = c.topo, cfg.Largura = c.largura, cfg.Altura = c.altura;
+    cfg.Dimensionar = c.dimensionar;
+    nfe::TNFe n;
+    nfe::test::FillNFe(n);
+    TfrlDANFeRLRetratoRTC f(*a.danfe, n, true);
+    report::Page p = f.Gerar().pages.at(0);
+    const report::ImageOp* im = nullptr;
+    for (const auto& op : p.ops)
+      if (auto* i = std::get_if<report::ImageOp>(&op))
+        if (i->image && i->image->width() == 60) im = i;
+    const report::TextOp* danfe = TextoRTC(p, "DANFE");
+    ASSERT_TRUE(im && danfe) << c.esquerda;
+    const double x0 = danfe->rect.x - px96(233), y0 = danfe->rect.y - px96(2);
+    EXPECT_NEAR((im->rect.x - x0) / px96(1), c.x, 0.01) << c.esquerda;
+    EXPECT_NEAR((im->rect.y - y0) / px96(1), c.y, 0.01) << c.esquerda;
+    EXPECT_NEAR(im->rect.w / px96(1), c.w, 0.01) << c.esquerda;
+    EXPECT_NEAR(im->rect.h / px96(1), c.h, 0.01) << c.esquerda;
+    EXPECT_EQ(im->keepAspect, c.dimensionar) << c.esquerda;  // Esticar stays on
+  }
+}
+
+// Commercial and taxable units that differ print both unit values, one
+// under the other, as the quantities and units beside them.
+TEST(RetratoRTC, ValoresUnitariosComercialETributavelEmDuasLinhas) {
+  Ambiente a;
+  a.danfe->ImprimeValor = iuComercialETributavel;
+  nfe::TNFe n;
+  nfe::test::FillNFe(n);
+  auto& pr = n.Det.Items(0).Prod;
+  pr.uCom = "CX", pr.uTrib = "UN", pr.qCom = 2, pr.qTrib = 24, pr.vUnCom = 30, pr.vUnTrib = 2.5;
+  TfrlDANFeRLRetratoRTC f(*a.danfe, n, true);
+  report::Page p = f.Gerar().pages.at(0);
+  const std::vector<std::string> esperado = {a.danfe->FormatarValorUnitario(30), a.danfe->FormatarValorUnitario(2.5)};
+  bool achou = false;
+  for (const auto& op : p.ops)
+    if (auto* t = std::get_if<report::TextOp>(&op))
+      if (t->lines == esperado && t->align == report::Align::Right) achou = true;
+  EXPECT_TRUE(achou);
+}
+
+// The portrait's issuer name stops at the height its place leaves above the
+// address: a name too long for it loses its end instead of running over.
+TEST(RetratoRTC, NomeDoEmitenteNaoPassaDaSuaAltura) {
   Ambiente a;
   nfe::TNFe n;
   nfe::test::FillNFe(n);
-  for (int i = 1; i <= 40; ++i) n.InfAdic.infCpl += "Linha " + std::to_string(i) + " da informacao complementar|";
+  std::string longo;
+  for (int i = 0; i < 30; ++i) longo += "COMERCIO ";
+  n.Emit.xNome = n.Emit.xFant = longo + "FIMDONOME";
   TfrlDANFeRLRetratoRTC f(*a.danfe, n, true);
-  report::Document doc = f.Gerar();
-  ASSERT_GE(doc.pages.size(), 2u);
-  EXPECT_FALSE(TextoRTC(doc.pages[0], " CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"));
-  const report::Page& p = doc.pages.back();
-  const report::TextOp* titulo = TextoRTC(p, " CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES");
-  ASSERT_TRUE(titulo);
-  bool barra = false;
+  report::Page p = f.Gerar().pages.at(0);
+  const report::TextOp* nome = nullptr;
   for (const auto& op : p.ops)
-    if (auto* r = std::get_if<report::RectOp>(&op))
-      barra |= r->filled && r->fill == 0xDDDDDD && std::abs(r->rect.y - titulo->rect.y) < 1e-6 &&
-               std::abs(r->rect.h - px96(14)) < 1e-6;
-  EXPECT_TRUE(barra);
+    if (auto* t = std::get_if<report::TextOp>(&op))
+      if (!t->lines.empty() && t->lines[0].rfind("COMERCIO", 0) == 0) nome = t;
+  ASSERT_TRUE(nome);
+  EXPECT_GE(nome->lines.size(), 1u);
+  EXPECT_LE(nome->lines.size() * nome->lineHeight, px96(28) + 1e-6);
+  for (const auto& l : nome->lines) EXPECT_EQ(l.find("FIMDONOME"), std::string::npos);
+}
+
+TEST(RetratoRTC, ContinuacaoSobBarraDeTitulo) {
+  // The continuation's text stands 3 inside its box in the portrait and 4 in
+  // the landscape, whose later pages are 1071 wide.
+  struct Caso {
+    bool paisagem;
+    double recuo, largura;
+  } casos[] = {{false, 3, 742}, {true, 4, 1071}};
+  for (const auto& c : casos) {
+    Ambiente a;
+    nfe::TNFe n;
+    nfe::test::FillNFe(n);
+    for (int i = 1; i <= 40; ++i) n.InfAdic.infCpl += "Linha " + std::to_string(i) + " da informacao complementar|";
+    report::Document doc = c.paisagem ? TfrlDANFeRLPaisagemRTC(*a.danfe, n, true).Gerar()
+                                      : TfrlDANFeRLRetratoRTC(*a.danfe, n, true).Gerar();
+    ASSERT_GE(doc.pages.size(), 2u) << c.paisagem;
+    EXPECT_FALSE(TextoRTC(doc.pages[0], " CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"));
+    const report::Page& p = doc.pages.back();
+    const report::TextOp* titulo = TextoRTC(p, " CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES");
+    ASSERT_TRUE(titulo) << c.paisagem;
+    bool barra = false;
+    for (const auto& op : p.ops)
+      if (auto* r = std::get_if<report::RectOp>(&op))
+        barra |= r->filled && r->fill == 0xDDDDDD && std::abs(r->rect.y - titulo->rect.y) < 1e-6 &&
+                 std::abs(r->rect.h - px96(14)) < 1e-6;
+    EXPECT_TRUE(barra) << c.paisagem;
+    const report::TextOp* texto = nullptr;
+    for (const auto& op : p.ops)
+      if (auto* t = std::get_if<report::TextOp>(&op))
+        if (!t->lines.empty() && t->lines[0].rfind("Linha ", 0) == 0 && t->rect.y > titulo->rect.y) texto = t;
+    ASSERT_TRUE(texto) << c.paisagem;
+    EXPECT_NEAR((texto->rect.x - titulo->rect.x) / px96(1), c.recuo, 0.01) << c.paisagem;
+    EXPECT_NEAR(texto->rect.w / px96(1), c.largura - 2 * c.recuo, 0.01) << c.paisagem;
+  }
 }
 
 TEST(PaisagemRTCPDF, FaixaDoCanhotoNaPrimeiraPaginaEDepoisLarguraToda) {
