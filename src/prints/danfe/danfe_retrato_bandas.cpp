@@ -90,7 +90,7 @@ void EmissorLogoFixo(const Retrato& t, Campos& f) {
   const auto& a = emi.EnderEmit;
   std::string cep = std::to_string(a.CEP);
   cep = std::string(cep.size() < 8 ? 8 - cep.size() : 0, '0') + cep;
-  std::string endereco = a.xLgr + (a.nro != "0" && !a.nro.empty() ? ", " + a.nro : "") + " " + a.xCpl + " - " +
+  std::string endereco = a.xLgr + (a.nro != "0" ? ", " + a.nro : "") + " " + a.xCpl + " - " +
                          a.xBairro + " - " + a.xMun + " - " + a.UF + " - " + dfe::FiscValidador::FormatarCEP(cep) +
                          " - " + dfe::FiscValidador::FormatarFone(a.fone) + " " + d.Site + " " + d.Email;
   const double lw = d.TamanhoLogoWidth, lh = d.TamanhoLogoHeight;
@@ -154,7 +154,7 @@ void Emissor(const Retrato& t, Campos& f) {
   Font fNome = t.Fonte(std::max(5, d.Fonte().TamanhoFonteRazaoSocial) + 1, true);
   f.push_back(Memo(nomeX, nomeY, nomeW, nomeH, fNome, d.ManterNomeImpresso(emi.xNome, emi.xFant), Align::Center));
   const auto& a = emi.EnderEmit;
-  std::string l1 = Aparar(a.xLgr) + (a.nro != "0" && !a.nro.empty() ? ", " + a.nro : "") + " " +
+  std::string l1 = Aparar(a.xLgr) + (a.nro != "0" ? ", " + a.nro : "") + " " +
                    (Aparar(a.xCpl).empty() ? "" : Aparar(a.xCpl)) + " - " + Aparar(a.xBairro) +
                    " - CEP:" + dfe::FiscValidador::FormatarCEPInt(a.CEP) + " - " + a.xMun + " - " + a.UF;
   std::string texto = l1;

@@ -278,6 +278,33 @@ TEST(Retrato, DuplicatasEmLinhasDeQuatroAteSessenta) {
 
 // Writing a PDF narrows the left-aligned values of the boxes by 10 units;
 // centred and right-aligned values keep their width.
+// The issuer's street takes ", " + number unless the number is "0" (an empty
+// number still leaves its comma), with the default and the fixed logo size.
+TEST(Retrato, NumeroDoEnderecoDoEmitente) {
+  struct Caso {
+    const char* nro;
+    int larguraLogo;
+    const char* inicio;
+    bool comVirgula;
+  } casos[] = {
+      {"100", 0, "Rua das Flores, 100", true}, {"0", 0, "Rua das Flores", false}, {"", 0, "Rua das Flores,", true},
+      {"100", 40, "Rua das Flores, 100", true}, {"0", 40, "Rua das Flores", false}, {"", 40, "Rua das Flores,", true},
+  };
+  for (const auto& c : casos) {
+    Ambiente a;
+    nfe::TNFe n = NotaSolta();
+    n.Emit.EnderEmit.nro = c.nro;
+    a.danfe->TamanhoLogoWidth = c.larguraLogo;
+    a.danfe->TamanhoLogoHeight = c.larguraLogo;
+    TfrlDANFeRLRetrato f(*a.danfe, n, true);
+    report::Document doc = f.Gerar();
+    const report::TextOp* e = Texto(doc.pages.at(0), "Rua das Flores");
+    ASSERT_TRUE(e) << c.nro;
+    EXPECT_EQ(e->lines[0].rfind(c.inicio, 0), 0u) << c.nro << " " << e->lines[0];
+    EXPECT_EQ(e->lines[0].rfind("Rua das Flores,", 0) == 0, c.comVirgula) << c.nro << " " << e->lines[0];
+  }
+}
+
 TEST(Leiautes, PDFEstreitaOsValoresAlinhadosAEsquerda) {
   auto larguras = [](bool pdf, bool paisagem) {
     Ambiente a;
@@ -498,6 +525,77 @@ TEST(Simplificado, QuinzeDuplicatasNoMaximoETributosDeNotaSemValor) {
   EXPECT_FALSE(Contem(t, "D16"));
   EXPECT_FALSE(Contem(t, "…"));
   EXPECT_TRUE(Contem(t, "Valor aprox. dos tributos: 3,00(0,00%)(Fonte: IBPT)"));
+}
+
+// The formatted number groups its digits by the machine's thousands separator,
+// in the report title and in the general-data line alike.
+TEST(Simplificado, NumeroFormatadoNoSeparadorDaMaquina) {
+  struct Caso {
+    QLocale local;
+    const char* titulo;
+    const char* numero;
+  } casos[] = {
+      {QLocale(QLocale::Portuguese, QLocale::Brazil), "NF-e: 000.001.234", "Número: 000.001.234 - Série: 001"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "NF-e: 000,001,234", "Número: 000,001,234 - Série: 001"},
+  };
+  for (const auto& c : casos) {
+    Ambiente a;
+    test::LocalDaMaquina local(c.local);
+    nfe::TNFe n = NotaSolta();
+    n.Ide.nNF = 1234;
+    n.Ide.serie = 1;
+    a.danfe->FormatarNumeroDocumento = true;
+    TfrlDANFeRLSimplificado f(*a.danfe, n, true);
+    report::Document doc = f.Gerar();
+    EXPECT_EQ(doc.info.title, c.titulo);
+    EXPECT_TRUE(Contem(TextosDaPagina(doc.pages.at(0)), c.numero)) << c.numero;
+  }
+}
+
+// 28 units a duplicate row, at most 15 rows; one row still clears the captions.
+TEST(Simplificado, AlturaDasDuplicatas) {
+  struct Caso {
+    int duplicatas;
+    double banda;
+  } casos[] = {{1, 39}, {2, 56}, {15, 420}, {16, 420}};
+  for (const auto& c : casos) {
+    Ambiente a;
+    nfe::TNFe n = NotaSolta();
+    Duplicatas(n, c.duplicatas);
+    TfrlDANFeRLSimplificado f(*a.danfe, n, true);
+    f.Gerar();
+    EXPECT_NEAR(AlturaDaBanda(f.Report(), "rlbFatura"), c.banda, 1e-9) << c.duplicatas;
+  }
+}
+
+// Without the label variant the items heading prints even when the note has no items.
+TEST(Simplificado, CabecalhoDosItensMesmoSemItens) {
+  Ambiente a;
+  nfe::TNFe n = NotaSolta();
+  n.Det.Clear();
+  TfrlDANFeRLSimplificado f(*a.danfe, n, true);
+  auto t = TextosDaPagina(f.Gerar().pages.at(0));
+  EXPECT_TRUE(Contem(t, "Descrição do Produto")) << ::testing::PrintToString(t);
+  EXPECT_TRUE(Contem(t, "V.Item (R$)"));
+}
+
+// The contingency notice keeps the status line's height of 13 and prints whole,
+// the recipient memo below its last line.
+TEST(Simplificado, AvisoDeContingenciaInteiroAcimaDoDestinatario) {
+  Ambiente a;
+  nfe::TNFe n = NotaSolta();
+  n.Ide.tpEmis = dfe::teFSDA;
+  TfrlDANFeRLSimplificado f(*a.danfe, n, true);
+  report::Document doc = f.Gerar();
+  const report::Page& p = doc.pages.at(0);
+  const report::TextOp* aviso = Texto(p, "DANFE em Contingencia");
+  const report::TextOp* dest = Texto(p, n.Dest.xNome);
+  ASSERT_TRUE(aviso && dest);
+  std::string inteiro;
+  for (const auto& l : aviso->lines) inteiro += (inteiro.empty() ? "" : " ") + l;
+  EXPECT_EQ(inteiro, "DANFE em Contingencia - impresso em decorrencia de problemas tecnicos");
+  EXPECT_NEAR(aviso->font.points, 13 * 0.75, 1e-9);
+  EXPECT_LE(aviso->rect.y + aviso->lines.size() * aviso->lineHeight, dest->rect.y + 1e-6);
 }
 
 TEST(EtiquetaPDF, PaginaDe110Por160) {
