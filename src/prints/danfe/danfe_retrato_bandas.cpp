@@ -244,7 +244,7 @@ Banda BandaLocal(const Retrato& t, const char* nome, const char* tit, const nfe:
   const double H = t.H;
   const double y = 13;
   std::string ender =
-      l.xLgr + (l.nro != "0" && !l.nro.empty() ? ", " + l.nro : "") + (!l.xCpl.empty() ? " - " + l.xCpl : "");
+      l.xLgr + (l.nro != "0" ? ", " + l.nro : "") + (!l.xCpl.empty() ? " - " + l.xCpl : "");
   Campos f = {Titulo(t, 1, tit),           Caixa(0, y, 740, 3 * H + 2), HDiv(0, y + H + 1, 740),
               HDiv(0, y + 2 * H + 1, 740), VDiv(460, y, 3 * H + 2),     VDiv(600, y, 3 * H + 2)};
   t.Celula(f, 0, y, 460, H + 1, "NOME / RAZÃO SOCIAL", l.xNome);
@@ -405,7 +405,7 @@ Banda BandaDestinatario(const Retrato& t) {
   f.push_back(VDiv(411, y2, H));
   f.push_back(VDiv(570, y2, H));
   std::string ender =
-      e.xLgr + (e.nro != "0" && !e.nro.empty() ? ", " + e.nro : "") + (!e.xCpl.empty() ? " " + e.xCpl : "");
+      e.xLgr + (e.nro != "0" ? ", " + e.nro : "") + (!e.xCpl.empty() ? " " + e.xCpl : "");
   t.Celula(f, 0, y2, 411, H, "ENDEREÇO", ender, Align::Left, 2);
   t.Celula(f, 411, y2, 159, H, "BAIRRO / DISTRITO", e.xBairro, Align::Left, 2);
   t.Celula(f, 570, y2, 87, H, "CEP", dfe::FiscValidador::FormatarCEPInt(e.CEP), Align::Center, 2);

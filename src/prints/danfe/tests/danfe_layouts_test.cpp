@@ -278,31 +278,34 @@ TEST(Retrato, DuplicatasEmLinhasDeQuatroAteSessenta) {
 
 // Writing a PDF narrows the left-aligned values of the boxes by 10 units;
 // centred and right-aligned values keep their width.
-// The issuer's street takes ", " + number unless the number is "0" (an empty
-// number still leaves its comma), with the default and the fixed logo size.
-TEST(Retrato, NumeroDoEnderecoDoEmitente) {
+// Every address of the portrait takes ", " + number unless the number is "0"
+// (an empty number still leaves its comma): the issuer's (default and fixed
+// logo size), the recipient's and the delivery place's.
+TEST(Retrato, NumeroDosEnderecos) {
   struct Caso {
     const char* nro;
-    int larguraLogo;
-    const char* inicio;
-    bool comVirgula;
-  } casos[] = {
-      {"100", 0, "Rua das Flores, 100", true}, {"0", 0, "Rua das Flores", false}, {"", 0, "Rua das Flores,", true},
-      {"100", 40, "Rua das Flores, 100", true}, {"0", 40, "Rua das Flores", false}, {"", 40, "Rua das Flores,", true},
-  };
-  for (const auto& c : casos) {
-    Ambiente a;
-    nfe::TNFe n = NotaSolta();
-    n.Emit.EnderEmit.nro = c.nro;
-    a.danfe->TamanhoLogoWidth = c.larguraLogo;
-    a.danfe->TamanhoLogoHeight = c.larguraLogo;
-    TfrlDANFeRLRetrato f(*a.danfe, n, true);
-    report::Document doc = f.Gerar();
-    const report::TextOp* e = Texto(doc.pages.at(0), "Rua das Flores");
-    ASSERT_TRUE(e) << c.nro;
-    EXPECT_EQ(e->lines[0].rfind(c.inicio, 0), 0u) << c.nro << " " << e->lines[0];
-    EXPECT_EQ(e->lines[0].rfind("Rua das Flores,", 0) == 0, c.comVirgula) << c.nro << " " << e->lines[0];
-  }
+    bool virgula;
+  } casos[] = {{"100", true}, {"0", false}, {"", true}};
+  for (const auto& c : casos)
+    for (int larguraLogo : {0, 40}) {
+      Ambiente a;
+      nfe::TNFe n = NotaSolta();
+      n.Emit.EnderEmit.nro = c.nro;
+      n.Dest.EnderDest.nro = c.nro;
+      n.Entrega.xLgr = "Rua da Entrega";
+      n.Entrega.nro = c.nro;
+      a.danfe->TamanhoLogoWidth = larguraLogo;
+      a.danfe->TamanhoLogoHeight = larguraLogo;
+      TfrlDANFeRLRetrato f(*a.danfe, n, true);
+      report::Document doc = f.Gerar();
+      for (std::string rua : {"Rua das Flores", "Avenida Paulista", "Rua da Entrega"}) {
+        const report::TextOp* e = Texto(doc.pages.at(0), rua);
+        ASSERT_TRUE(e) << rua;
+        const std::string& l = e->lines[0];
+        EXPECT_EQ(l.rfind(rua + ",", 0) == 0, c.virgula) << "nro '" << c.nro << "': " << l;
+        if (std::string(c.nro) == "100") EXPECT_EQ(l.rfind(rua + ", 100", 0), 0u) << l;
+      }
+    }
 }
 
 TEST(Leiautes, PDFEstreitaOsValoresAlinhadosAEsquerda) {
