@@ -278,10 +278,10 @@ TEST(Retrato, DuplicatasEmLinhasDeQuatroAteSessenta) {
 
 // Writing a PDF narrows the left-aligned values of the boxes by 10 units;
 // centred and right-aligned values keep their width.
-// Every address of the portrait takes ", " + number unless the number is "0"
-// (an empty number still leaves its comma): the issuer's (default and fixed
-// logo size), the recipient's and the delivery place's.
-TEST(Retrato, NumeroDosEnderecos) {
+// Every address of the portrait and the landscape takes ", " + number unless
+// the number is "0" (an empty number still leaves its comma): the issuer's
+// (default and fixed logo size), the recipient's and the delivery place's.
+TEST(Leiautes, NumeroDosEnderecos) {
   struct Caso {
     const char* nro;
     bool virgula;
@@ -296,14 +296,17 @@ TEST(Retrato, NumeroDosEnderecos) {
       n.Entrega.nro = c.nro;
       a.danfe->TamanhoLogoWidth = larguraLogo;
       a.danfe->TamanhoLogoHeight = larguraLogo;
-      TfrlDANFeRLRetrato f(*a.danfe, n, true);
-      report::Document doc = f.Gerar();
-      for (std::string rua : {"Rua das Flores", "Avenida Paulista", "Rua da Entrega"}) {
-        const report::TextOp* e = Texto(doc.pages.at(0), rua);
-        ASSERT_TRUE(e) << rua;
-        const std::string& l = e->lines[0];
-        EXPECT_EQ(l.rfind(rua + ",", 0) == 0, c.virgula) << "nro '" << c.nro << "': " << l;
-        if (std::string(c.nro) == "100") EXPECT_EQ(l.rfind(rua + ", 100", 0), 0u) << l;
+      TfrlDANFeRLRetrato retrato(*a.danfe, n, true);
+      TfrlDANFeRLPaisagem paisagem(*a.danfe, n, true);
+      for (TfrlDANFeRL* f : {static_cast<TfrlDANFeRL*>(&retrato), static_cast<TfrlDANFeRL*>(&paisagem)}) {
+        report::Document doc = f->Gerar();
+        for (std::string rua : {"Rua das Flores", "Avenida Paulista", "Rua da Entrega"}) {
+          const report::TextOp* e = Texto(doc.pages.at(0), rua);
+          ASSERT_TRUE(e) << f->NomeClasse() << " " << rua;
+          const std::string& l = e->lines[0];
+          EXPECT_EQ(l.rfind(rua + ",", 0) == 0, c.virgula) << f->NomeClasse() << " nro '" << c.nro << "': " << l;
+          if (std::string(c.nro) == "100") EXPECT_EQ(l.rfind(rua + ", 100", 0), 0u) << l;
+        }
       }
     }
 }
