@@ -32,12 +32,13 @@ std::string Recebemos(const Retrato& t) {
 
 Banda Recibo(const Retrato& t, BandKind k) {
   const auto& E = t.E;
+  // Without the summary only the captions move up (to 18); the stub's line stays at 25.
   const double ref = t.comResumo ? 25 : 15;
   Campos f;
   if (t.pre) {
     f = {Caixa(0, 0, 740, 57),
-         HDiv(0, ref, 603),
-         VDiv(102, ref, 57 - ref),
+         HDiv(0, 25, 603),
+         VDiv(102, 25, 57 - 25),
          VDiv(602, 0, 57),
          Texto(4, 4, 596, 10, t.Fonte(6), Recebemos(t))};
     if (t.comResumo) f.push_back(Texto(60, 14, 482, 11, t.Fonte(6.5), E.resumoCanhoto, Align::Center));

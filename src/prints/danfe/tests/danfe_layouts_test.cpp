@@ -311,6 +311,32 @@ TEST(Leiautes, NumeroDosEnderecos) {
     }
 }
 
+// The standard stub's line stays at 25; without the summary the date and
+// signature captions rise to 18, above it (with it they sit at 28, below).
+TEST(Retrato, LegendasDoCanhotoSemResumoAcimaDaLinha) {
+  for (bool resumo : {true, false}) {
+    Ambiente a;
+    nfe::TNFe n = NotaSolta();
+    a.danfe->ExibeResumoCanhoto = resumo;
+    TfrlDANFeRLRetrato f(*a.danfe, n, true);
+    report::Document doc = f.Gerar();
+    const report::Page& p = doc.pages.at(0);
+    const report::TextOp* recebemos = Texto(p, "RECEBEMOS DE");
+    const report::TextOp* data = Texto(p, "DATA DE RECEBIMENTO");
+    ASSERT_TRUE(recebemos && data);
+    const double topo = recebemos->rect.y - px96(4);  // the statement sits at 4
+    EXPECT_NEAR(data->rect.y - topo, px96(resumo ? 28 : 18), 1e-6) << resumo;
+    int linhas = 0;
+    for (const auto& op : p.ops)
+      if (auto* l = std::get_if<report::LineOp>(&op))
+        if (std::abs(l->y1 - l->y2) < 1e-9 && std::abs(std::abs(l->x2 - l->x1) - px96(603)) < 1e-6) {
+          ++linhas;
+          EXPECT_NEAR(l->y1 - topo, px96(25), 1e-6) << resumo;
+        }
+    EXPECT_EQ(linhas, 1) << resumo;
+  }
+}
+
 TEST(Leiautes, PDFEstreitaOsValoresAlinhadosAEsquerda) {
   auto larguras = [](bool pdf, bool paisagem) {
     Ambiente a;
