@@ -147,7 +147,7 @@ void Titulo(const Leiaute& t, Campos& out, double x, double y, double h, const s
 }
 
 std::string Endereco(const std::string& lgr, const std::string& nro, const std::string& cpl, const char* antesCpl) {
-  return lgr + (nro != "0" && !nro.empty() ? ", " + nro : "") + (!cpl.empty() ? antesCpl + cpl : "");
+  return lgr + (nro != "0" ? ", " + nro : "") + (!cpl.empty() ? antesCpl + cpl : "");
 }
 
 // ---- Issuer, DANFE and key -----------------------------------------------------------------------
@@ -159,7 +159,7 @@ void DesenharNomeEEndereco(const Leiaute& t, BandPainter& b, double x0, double m
   Font fNome = t.Fonte(std::max(5, d.Fonte().TamanhoFonteRazaoSocial) + 2, true);
   double hn = b.Memo(R(x0 + mx, 12, mw, 26), fNome, d.ManterNomeImpresso(emi.xNome, emi.xFant), Align::Center);
   const auto& a = emi.EnderEmit;
-  std::string l1 = Aparar(a.xLgr) + (a.nro != "0" && !a.nro.empty() ? ", " + a.nro : "") + " " + Aparar(a.xCpl) +
+  std::string l1 = Aparar(a.xLgr) + (a.nro != "0" ? ", " + a.nro : "") + " " + Aparar(a.xCpl) +
                    " - " + Aparar(a.xBairro) + " CEP:" + dfe::FiscValidador::FormatarCEPInt(a.CEP) + " - " + a.xMun +
                    " - " + a.UF;
   std::string texto = l1;

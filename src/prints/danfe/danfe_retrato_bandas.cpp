@@ -32,12 +32,13 @@ std::string Recebemos(const Retrato& t) {
 
 Banda Recibo(const Retrato& t, BandKind k) {
   const auto& E = t.E;
+  // Without the summary only the captions move up (to 18); the stub's line stays at 25.
   const double ref = t.comResumo ? 25 : 15;
   Campos f;
   if (t.pre) {
     f = {Caixa(0, 0, 740, 57),
-         HDiv(0, ref, 603),
-         VDiv(102, ref, 57 - ref),
+         HDiv(0, 25, 603),
+         VDiv(102, 25, 57 - 25),
          VDiv(602, 0, 57),
          Texto(4, 4, 596, 10, t.Fonte(6), Recebemos(t))};
     if (t.comResumo) f.push_back(Texto(60, 14, 482, 11, t.Fonte(6.5), E.resumoCanhoto, Align::Center));
@@ -90,7 +91,7 @@ void EmissorLogoFixo(const Retrato& t, Campos& f) {
   const auto& a = emi.EnderEmit;
   std::string cep = std::to_string(a.CEP);
   cep = std::string(cep.size() < 8 ? 8 - cep.size() : 0, '0') + cep;
-  std::string endereco = a.xLgr + (a.nro != "0" && !a.nro.empty() ? ", " + a.nro : "") + " " + a.xCpl + " - " +
+  std::string endereco = a.xLgr + (a.nro != "0" ? ", " + a.nro : "") + " " + a.xCpl + " - " +
                          a.xBairro + " - " + a.xMun + " - " + a.UF + " - " + dfe::FiscValidador::FormatarCEP(cep) +
                          " - " + dfe::FiscValidador::FormatarFone(a.fone) + " " + d.Site + " " + d.Email;
   const double lw = d.TamanhoLogoWidth, lh = d.TamanhoLogoHeight;
@@ -154,7 +155,7 @@ void Emissor(const Retrato& t, Campos& f) {
   Font fNome = t.Fonte(std::max(5, d.Fonte().TamanhoFonteRazaoSocial) + 1, true);
   f.push_back(Memo(nomeX, nomeY, nomeW, nomeH, fNome, d.ManterNomeImpresso(emi.xNome, emi.xFant), Align::Center));
   const auto& a = emi.EnderEmit;
-  std::string l1 = Aparar(a.xLgr) + (a.nro != "0" && !a.nro.empty() ? ", " + a.nro : "") + " " +
+  std::string l1 = Aparar(a.xLgr) + (a.nro != "0" ? ", " + a.nro : "") + " " +
                    (Aparar(a.xCpl).empty() ? "" : Aparar(a.xCpl)) + " - " + Aparar(a.xBairro) +
                    " - CEP:" + dfe::FiscValidador::FormatarCEPInt(a.CEP) + " - " + a.xMun + " - " + a.UF;
   std::string texto = l1;
@@ -244,7 +245,7 @@ Banda BandaLocal(const Retrato& t, const char* nome, const char* tit, const nfe:
   const double H = t.H;
   const double y = 13;
   std::string ender =
-      l.xLgr + (l.nro != "0" && !l.nro.empty() ? ", " + l.nro : "") + (!l.xCpl.empty() ? " - " + l.xCpl : "");
+      l.xLgr + (l.nro != "0" ? ", " + l.nro : "") + (!l.xCpl.empty() ? " - " + l.xCpl : "");
   Campos f = {Titulo(t, 1, tit),           Caixa(0, y, 740, 3 * H + 2), HDiv(0, y + H + 1, 740),
               HDiv(0, y + 2 * H + 1, 740), VDiv(460, y, 3 * H + 2),     VDiv(600, y, 3 * H + 2)};
   t.Celula(f, 0, y, 460, H + 1, "NOME / RAZÃO SOCIAL", l.xNome);
@@ -405,7 +406,7 @@ Banda BandaDestinatario(const Retrato& t) {
   f.push_back(VDiv(411, y2, H));
   f.push_back(VDiv(570, y2, H));
   std::string ender =
-      e.xLgr + (e.nro != "0" && !e.nro.empty() ? ", " + e.nro : "") + (!e.xCpl.empty() ? " " + e.xCpl : "");
+      e.xLgr + (e.nro != "0" ? ", " + e.nro : "") + (!e.xCpl.empty() ? " " + e.xCpl : "");
   t.Celula(f, 0, y2, 411, H, "ENDEREÇO", ender, Align::Left, 2);
   t.Celula(f, 411, y2, 159, H, "BAIRRO / DISTRITO", e.xBairro, Align::Left, 2);
   t.Celula(f, 570, y2, 87, H, "CEP", dfe::FiscValidador::FormatarCEPInt(e.CEP), Align::Center, 2);

@@ -22,8 +22,9 @@ double Linhas(const std::string& t, const Font& f, double w) {
   return t.empty() ? 0 : TextEngine::Wrap(t, f, U(w)).size() * TextEngine::LineHeight(f) / U(1);
 }
 
+// Nine digits grouped by the machine's thousands separator, or the plain number.
 std::string Numero(const TFiscNFeDANFeRL& d, int nNF) {
-  return d.FormatarNumeroDocumento ? FormatarComMascara(nNF, "000,000,000") : std::to_string(nNF);
+  return d.FormatarNumeroDocumento ? NumeroDocumentoMaquina(nNF) : std::to_string(nNF);
 }
 
 // Street, number (unless "0"), complement, district, city / state.
@@ -171,7 +172,8 @@ void BandasCobranca(report::BandReport& r, const TFiscNFeDANFeRL& d, const nfe::
   if (dups > 0 && !etiqueta && d.ExibeCampoDuplicata) {
     const int k = std::min(dups, 15);
     const Font fa{"Arial", 6.75};
-    r.Add(BandKind::Summary, "rlbFatura", U(std::max(28.0 * k, 26 + 13.0 * k + 14)), [=, &n](BandPainter& b, BandCtx&) {
+    // 28 per row; a single row still needs its 26 of captions above it.
+    r.Add(BandKind::Summary, "rlbFatura", U(std::max(28.0 * k, 26 + 13.0 * k)), [=, &n](BandPainter& b, BandCtx&) {
       b.Text(R(0, 2, W, 12), fa, "DUPLICATAS", Align::Center);
       b.Text(R(2, 14, 100, 12), fa, "Nº DUPLICATA");
       b.Text(R(110, 14, 80, 12), fa, "VENC.");
@@ -232,19 +234,21 @@ report::Document TfrlDANFeRLSimplificado::Montar() {
     b.Text(R(0, 50, 256, 16), f13, D.numero, Align::Center);
     b.Text(R(0, 67, 256, 16), f13, D.emissao, Align::Center);
   });
-  const double hDest = 48 + Linhas(D.destinatario, f11, 255) + 4;
+  // The status line grows with its text and the memo follows it.
+  const double hMsg = std::max(26.0, Linhas(D.mensagem, f13, W));
+  const double hDest = 20 + hMsg + 2 + Linhas(D.destinatario, f11, 255) + 4;
   r.Add(BandKind::Title, "RLb04_Destinatario", U(hDest), [=, this](BandPainter& b, BandCtx&) {
     linhaAcima(b);
     b.Text(R(0, 2, W, 16), f13b, "DESTINATÁRIO", Align::Center);
-    if (!D.mensagem.empty()) b.Memo(R(0, 20, W, 26), Times(D.mensagem.size() > 40 ? 9 : 13), D.mensagem, Align::Center);
-    b.Memo(R(3, 48, 255, 20), f11, D.destinatario);
+    if (!D.mensagem.empty()) b.Memo(R(0, 20, W, hMsg), f13, D.mensagem, Align::Center);
+    b.Memo(R(3, 20 + hMsg + 2, 255, 20), f11, D.destinatario);
   });
 
   // Items: two lines each (the label variant prints none).
   const double cod = d.LarguraCodProd;
   const double xDesc = 34 + cod + 2, wDesc = std::max(40.0, W - xDesc - 2);
   const bool simples = n.Emit.CRT == nfe::TCRT::crtSimplesNacional || n.Emit.CRT == nfe::TCRT::crtMEI;
-  if (!etiqueta && n.Det.Count() > 0) {
+  if (!etiqueta) {
     r.Add(BandKind::Title, "rlb05a_Cab_Itens", U(32), [=](BandPainter& b, BandCtx&) {
       linhaAcima(b);
       b.Text(R(2, 2, 30, 14), f11, "Item");

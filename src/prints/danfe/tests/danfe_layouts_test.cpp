@@ -278,6 +278,65 @@ TEST(Retrato, DuplicatasEmLinhasDeQuatroAteSessenta) {
 
 // Writing a PDF narrows the left-aligned values of the boxes by 10 units;
 // centred and right-aligned values keep their width.
+// Every address of the portrait and the landscape takes ", " + number unless
+// the number is "0" (an empty number still leaves its comma): the issuer's
+// (default and fixed logo size), the recipient's and the delivery place's.
+TEST(Leiautes, NumeroDosEnderecos) {
+  struct Caso {
+    const char* nro;
+    bool virgula;
+  } casos[] = {{"100", true}, {"0", false}, {"", true}};
+  for (const auto& c : casos)
+    for (int larguraLogo : {0, 40}) {
+      Ambiente a;
+      nfe::TNFe n = NotaSolta();
+      n.Emit.EnderEmit.nro = c.nro;
+      n.Dest.EnderDest.nro = c.nro;
+      n.Entrega.xLgr = "Rua da Entrega";
+      n.Entrega.nro = c.nro;
+      a.danfe->TamanhoLogoWidth = larguraLogo;
+      a.danfe->TamanhoLogoHeight = larguraLogo;
+      TfrlDANFeRLRetrato retrato(*a.danfe, n, true);
+      TfrlDANFeRLPaisagem paisagem(*a.danfe, n, true);
+      for (TfrlDANFeRL* f : {static_cast<TfrlDANFeRL*>(&retrato), static_cast<TfrlDANFeRL*>(&paisagem)}) {
+        report::Document doc = f->Gerar();
+        for (std::string rua : {"Rua das Flores", "Avenida Paulista", "Rua da Entrega"}) {
+          const report::TextOp* e = Texto(doc.pages.at(0), rua);
+          ASSERT_TRUE(e) << f->NomeClasse() << " " << rua;
+          const std::string& l = e->lines[0];
+          EXPECT_EQ(l.rfind(rua + ",", 0) == 0, c.virgula) << f->NomeClasse() << " nro '" << c.nro << "': " << l;
+          if (std::string(c.nro) == "100") EXPECT_EQ(l.rfind(rua + ", 100", 0), 0u) << l;
+        }
+      }
+    }
+}
+
+// The standard stub's line stays at 25; without the summary the date and
+// signature captions rise to 18, above it (with it they sit at 28, below).
+TEST(Retrato, LegendasDoCanhotoSemResumoAcimaDaLinha) {
+  for (bool resumo : {true, false}) {
+    Ambiente a;
+    nfe::TNFe n = NotaSolta();
+    a.danfe->ExibeResumoCanhoto = resumo;
+    TfrlDANFeRLRetrato f(*a.danfe, n, true);
+    report::Document doc = f.Gerar();
+    const report::Page& p = doc.pages.at(0);
+    const report::TextOp* recebemos = Texto(p, "RECEBEMOS DE");
+    const report::TextOp* data = Texto(p, "DATA DE RECEBIMENTO");
+    ASSERT_TRUE(recebemos && data);
+    const double topo = recebemos->rect.y - px96(4);  // the statement sits at 4
+    EXPECT_NEAR(data->rect.y - topo, px96(resumo ? 28 : 18), 1e-6) << resumo;
+    int linhas = 0;
+    for (const auto& op : p.ops)
+      if (auto* l = std::get_if<report::LineOp>(&op))
+        if (std::abs(l->y1 - l->y2) < 1e-9 && std::abs(std::abs(l->x2 - l->x1) - px96(603)) < 1e-6) {
+          ++linhas;
+          EXPECT_NEAR(l->y1 - topo, px96(25), 1e-6) << resumo;
+        }
+    EXPECT_EQ(linhas, 1) << resumo;
+  }
+}
+
 TEST(Leiautes, PDFEstreitaOsValoresAlinhadosAEsquerda) {
   auto larguras = [](bool pdf, bool paisagem) {
     Ambiente a;
@@ -498,6 +557,77 @@ TEST(Simplificado, QuinzeDuplicatasNoMaximoETributosDeNotaSemValor) {
   EXPECT_FALSE(Contem(t, "D16"));
   EXPECT_FALSE(Contem(t, "…"));
   EXPECT_TRUE(Contem(t, "Valor aprox. dos tributos: 3,00(0,00%)(Fonte: IBPT)"));
+}
+
+// The formatted number groups its digits by the machine's thousands separator,
+// in the report title and in the general-data line alike.
+TEST(Simplificado, NumeroFormatadoNoSeparadorDaMaquina) {
+  struct Caso {
+    QLocale local;
+    const char* titulo;
+    const char* numero;
+  } casos[] = {
+      {QLocale(QLocale::Portuguese, QLocale::Brazil), "NF-e: 000.001.234", "Número: 000.001.234 - Série: 001"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "NF-e: 000,001,234", "Número: 000,001,234 - Série: 001"},
+  };
+  for (const auto& c : casos) {
+    Ambiente a;
+    test::LocalDaMaquina local(c.local);
+    nfe::TNFe n = NotaSolta();
+    n.Ide.nNF = 1234;
+    n.Ide.serie = 1;
+    a.danfe->FormatarNumeroDocumento = true;
+    TfrlDANFeRLSimplificado f(*a.danfe, n, true);
+    report::Document doc = f.Gerar();
+    EXPECT_EQ(doc.info.title, c.titulo);
+    EXPECT_TRUE(Contem(TextosDaPagina(doc.pages.at(0)), c.numero)) << c.numero;
+  }
+}
+
+// 28 units a duplicate row, at most 15 rows; one row still clears the captions.
+TEST(Simplificado, AlturaDasDuplicatas) {
+  struct Caso {
+    int duplicatas;
+    double banda;
+  } casos[] = {{1, 39}, {2, 56}, {15, 420}, {16, 420}};
+  for (const auto& c : casos) {
+    Ambiente a;
+    nfe::TNFe n = NotaSolta();
+    Duplicatas(n, c.duplicatas);
+    TfrlDANFeRLSimplificado f(*a.danfe, n, true);
+    f.Gerar();
+    EXPECT_NEAR(AlturaDaBanda(f.Report(), "rlbFatura"), c.banda, 1e-9) << c.duplicatas;
+  }
+}
+
+// Without the label variant the items heading prints even when the note has no items.
+TEST(Simplificado, CabecalhoDosItensMesmoSemItens) {
+  Ambiente a;
+  nfe::TNFe n = NotaSolta();
+  n.Det.Clear();
+  TfrlDANFeRLSimplificado f(*a.danfe, n, true);
+  auto t = TextosDaPagina(f.Gerar().pages.at(0));
+  EXPECT_TRUE(Contem(t, "Descrição do Produto")) << ::testing::PrintToString(t);
+  EXPECT_TRUE(Contem(t, "V.Item (R$)"));
+}
+
+// The contingency notice keeps the status line's height of 13 and prints whole,
+// the recipient memo below its last line.
+TEST(Simplificado, AvisoDeContingenciaInteiroAcimaDoDestinatario) {
+  Ambiente a;
+  nfe::TNFe n = NotaSolta();
+  n.Ide.tpEmis = dfe::teFSDA;
+  TfrlDANFeRLSimplificado f(*a.danfe, n, true);
+  report::Document doc = f.Gerar();
+  const report::Page& p = doc.pages.at(0);
+  const report::TextOp* aviso = Texto(p, "DANFE em Contingencia");
+  const report::TextOp* dest = Texto(p, n.Dest.xNome);
+  ASSERT_TRUE(aviso && dest);
+  std::string inteiro;
+  for (const auto& l : aviso->lines) inteiro += (inteiro.empty() ? "" : " ") + l;
+  EXPECT_EQ(inteiro, "DANFE em Contingencia - impresso em decorrencia de problemas tecnicos");
+  EXPECT_NEAR(aviso->font.points, 13 * 0.75, 1e-9);
+  EXPECT_LE(aviso->rect.y + aviso->lines.size() * aviso->lineHeight, dest->rect.y + 1e-6);
 }
 
 TEST(EtiquetaPDF, PaginaDe110Por160) {
