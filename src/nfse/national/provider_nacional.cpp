@@ -1,5 +1,6 @@
 #include "nfse/national/provider_nacional.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -449,7 +450,12 @@ void TFiscNFSeProviderPadraoNacional::LerMensagemJson(const json& o, std::string
                                                       std::string& comp) {
   (void)o.get<json::object_t>();
   LerChavesMensagemJson(o, kChavesNacional, cod, desc, comp);
-  if (cod.empty() && desc.empty()) desc = o.dump();
+  // A refusal sent without a code keeps its whole text; an object with no
+  // member that says anything is no message.
+  const bool diz_algo = std::any_of(o.begin(), o.end(), [](const json& v) {
+    return !v.is_null() && !(v.is_string() && v.get_ref<const std::string&>().empty());
+  });
+  if (cod.empty() && desc.empty() && diz_algo) desc = o.dump();
 }
 
 void TFiscNFSeProviderPadraoNacional::LerMensagensJson(const json& j, TNFSeWebserviceResponse& r) {

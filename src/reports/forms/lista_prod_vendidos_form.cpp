@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
@@ -445,13 +446,15 @@ void TListaProdVendidosForm1::TeclaF5() {
   }
   report::TRDprint& r = Texto(2);
   {
-    core::TEsperaScope espera;
+    std::optional<core::TEsperaScope> espera;
+    espera.emplace();
     // A failure aggregating or writing the work table reaches the caller as it is;
     // only building and finishing (preview or print) the report is wrapped.
     const std::vector<TotalProduto> totais = AgregaTotalProdutos(itens);
     if (local) GravaTotalProdutos(*local, totais);
     try {
       ListagemProdVendidos(r, Cabecalho(), totais, Visao());
+      espera.reset();  // the wait window goes before the preview shows
       r.Fechar();
     } catch (const std::exception& e) {
       r.Abortar();

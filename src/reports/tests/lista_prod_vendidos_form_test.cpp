@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "core/company/testing/company_row.h"
+#include "core/forms/overlay.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
@@ -255,7 +256,8 @@ TEST_F(ListaProdVendidosTest, IndividualListingWithoutAPeriodCarriesBlankDates) 
 }
 
 // A failure while the finished report is previewed is told with the
-// listing's own text, like one while it is built.
+// listing's own text, like one while it is built; the wait window is gone
+// before the preview shows.
 TEST_F(ListaProdVendidosTest, ByPeriodListingFailingInThePreviewIsWrapped) {
   t::ScriptedDialogs s;
   TListaProdVendidosForm1 f(nullptr);
@@ -267,7 +269,10 @@ TEST_F(ListaProdVendidosTest, ByPeriodListingFailingInThePreviewIsWrapped) {
   });
   s.Input("Código do Produto").Return("P1");
   s.Modal<core::TPeriodoForm1>(Periodo("01/02/2024", "31/03/2024"));
-  s.Modal<report::TPreviewForm>([](report::TPreviewForm&) { throw std::runtime_error("impressora ausente"); });
+  s.Modal<report::TPreviewForm>([](report::TPreviewForm&) {
+    EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+    throw std::runtime_error("impressora ausente");
+  });
   try {
     f.TeclaF5();
     ADD_FAILURE() << "no error";

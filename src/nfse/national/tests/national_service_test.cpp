@@ -220,6 +220,15 @@ TEST_F(NFSeNational, RefusalsAndBrokenAnswers) {
     EXPECT_EQ(c_->Status(), stNFSeIdle);
   }
 
+  // A message object with no member at all refuses nothing and warns of
+  // nothing.
+  c_->NotasFiscais().Clear();
+  PreencherDPS(c_->NotasFiscais().New().NFSe());
+  mock_->Cenario({{"POST /nfse", Resposta(R"({"erros":[{}],"alertas":[{"codigo":null,"descricao":""}]})")}});
+  c_->Emitir("1", meAutomatico, false);
+  EXPECT_EQ(c_->WebService().Emite.Erros().Count(), 0);
+  EXPECT_EQ(c_->WebService().Emite.Alertas().Count(), 0);
+
   // A proxy's page comes back in the shape of the national answer, its
   // members in that answer's order, the page as the one error's description.
   c_->NotasFiscais().Clear();

@@ -215,8 +215,9 @@ TEST_F(Startup, DownloadStepsNeverStopTheStart) {
   EXPECT_TRUE(f->Timer1->Enabled());
 }
 
-// Offline, the user reads the connectivity notice for a while: each of the
-// four online groups asks again, and the notice shows once.
+// Offline, the user reads the connectivity notice for five seconds: each of
+// the four online groups asks again within the 10 seconds counted from its
+// showing, and the notice shows once.
 TEST_F(Startup, OfflineTheNoticeShowsOnceForTheFourGroups) {
   CriaEmpresa(1, "EMPRESA", "FANTASIA");
   int rodou = 0;
@@ -232,7 +233,7 @@ TEST_F(Startup, OfflineTheNoticeShowsOnceForTheFourGroups) {
   struct Leitor : ScriptedDialogs {
     std::chrono::steady_clock::time_point* agora = nullptr;
     int MessageBox(const std::string& text, const std::string& caption, int flags) override {
-      *agora += std::chrono::seconds(20);
+      *agora += std::chrono::seconds(5);
       return ScriptedDialogs::MessageBox(text, caption, flags);
     }
   } s;
