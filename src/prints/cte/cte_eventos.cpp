@@ -265,19 +265,12 @@ report::Document TfrmCTeDAEventoRL::Gerar(TFiscCTeDACTeRL& p, const TInfEventoCo
   return doc;
 }
 
-void TfrmCTeDAEventoRL::Imprimir(TFiscCTeDACTeRL& p, const std::vector<const TInfEventoCollectionItem*>& eventos,
-                                 const std::vector<const TCTe*>& ctes) {
-  if (eventos.empty()) return;
-  report::Document doc;
-  for (size_t i = 0; i < eventos.size(); ++i) {
-    report::Document parte = Gerar(p, *eventos[i], ctes[i]);
-    if (doc.pages.empty()) doc.info = parte.info;
-    doc.Append(std::move(parte));
-  }
+void TfrmCTeDAEventoRL::Imprimir(TFiscCTeDACTeRL& p, const TInfEventoCollectionItem& ev, const TCTe* c) {
+  report::Document doc = Gerar(p, ev, c);
   report::DocInfo info = doc.info;
-  if (ctes.back()) InfoCTe(info, *ctes.back(), "DACTE - Conhecimento nº ");
+  if (c) InfoCTe(info, *c, "DACTE - Conhecimento nº ");
   TDFeReportFortes::Exibir(doc, p, "Evento -  Retrato",
-                           p.NomeArquivo(ParteNomeArquivo(dfe::RemoverPrefixoChave(eventos.back()->InfEvento.Id)) +
+                           p.NomeArquivo(ParteNomeArquivo(dfe::RemoverPrefixoChave(ev.InfEvento.Id)) +
                                          "-procEventoCTe.pdf"),
                            info);
 }

@@ -22,8 +22,8 @@ class TfrmCTeDAEventoRL {
   // The pages of one event (with its CT-e or none).
   static report::Document Gerar(TFiscCTeDACTeRL& ADACTe, const cte::TInfEventoCollectionItem& AEvento,
                                 const cte::TCTe* ACTe);
-  static void Imprimir(TFiscCTeDACTeRL& ADACTe, const std::vector<const cte::TInfEventoCollectionItem*>& AEventos,
-                       const std::vector<const cte::TCTe*>& ACTes);
+  // One event, its own preview or print job.
+  static void Imprimir(TFiscCTeDACTeRL& ADACTe, const cte::TInfEventoCollectionItem& AEvento, const cte::TCTe* ACTe);
   static void SalvarPDF(TFiscCTeDACTeRL& ADACTe, const cte::TInfEventoCollectionItem& AEvento, const cte::TCTe* ACTe,
                         const std::string& AFile);
   // Appends the event's PDF to the stream.

@@ -573,6 +573,24 @@ TEST(CTeEvento, ThePrintPairsEachEventWithTheLoadedCTeOfItsKey) {
   EXPECT_NE(arquivo.find("000.000.111"), std::string::npos);
 }
 
+// Each event is its own print job: the printer's file holds the last job
+// alone once both events went to it.
+TEST(CTeEvento, EachEventIsPrintedAsItsOwnJob) {
+  const fs::path pasta = Saida("um-por-evento");
+  Impressora p(pasta);
+  Conhecimento& primeiro = p.Novo(test::FillCTe, 111);
+  Conhecimento& segundo = p.Novo(test::FillCTe, 222);
+  Evento(p.componente, dfe::teCancelamento, primeiro.NumID(), 1);
+  Evento(p.componente, dfe::teCancelamento, segundo.NumID(), 1);
+  const std::string job = (pasta / "job.pdf").string();
+  TDFeReportFortes::ArquivoImpressao = job;
+  p.dacte.ImprimirEVENTO(nullptr);
+  TDFeReportFortes::ArquivoImpressao.clear();
+  const std::string impresso = report::testing::PdfText(job);
+  EXPECT_NE(impresso.find("000.000.222"), std::string::npos) << impresso;
+  EXPECT_EQ(impresso.find("000.000.111"), std::string::npos) << impresso;
+}
+
 TEST(CTeEvento, KindsWithoutTextsKeepTheCorrectionTitleAndNoDescription) {
   TInfEvento ev;
   ev.tpEvento = dfe::teNaoMapeado;
