@@ -156,12 +156,13 @@ void InfoCTe(report::DocInfo& info, const TCTe& c, const std::string& prefixo) {
 
 }  // namespace
 
-report::Document TfrmCTeDAEventoRL::Gerar(TFiscCTeDACTeRL& p, const TInfEventoCollectionItem& item, const TCTe* c) {
+report::Document TfrmCTeDAEventoRL::Gerar(TFiscCTeDACTeRL& p, const TInfEventoCollectionItem& item, const TCTe* c,
+                                          bool margensDaImpressora) {
   const TInfEvento& ev = item.InfEvento;
   const TRetInfEvento& ret = item.RetInfEvento;
   const TTextosEventoCTe t = TextosEventoCTe(ev);
   report::BandReport r;
-  TDFeReportFortes::AjustarMargem(r, p);
+  if (margensDaImpressora) TDFeReportFortes::AjustarMargem(r, p);
   TDFeReportFortes::AjustarEscala(r, p);
   r.info.title = "Evento: " + N9(ev.nSeqEvento);
   r.Add(BandKind::Header, "rlb_01_Titulo", 14, [t](BandPainter& b, BandCtx&) {
@@ -285,7 +286,8 @@ void TfrmCTeDAEventoRL::SalvarPDF(TFiscCTeDACTeRL& p, const TInfEventoCollection
 
 void TfrmCTeDAEventoRL::SalvarPDFStream(TFiscCTeDACTeRL& p, const TInfEventoCollectionItem& ev, const TCTe* c,
                                         std::string& AStream) {
-  report::Document doc = Gerar(p, ev, c);
+  // Into a stream the page keeps the layout's margins.
+  report::Document doc = Gerar(p, ev, c, false);
   if (c) InfoCTe(doc.info, *c, "Evento - Nota fiscal nº ");
   AStream += report::PdfBytes(doc);
 }
