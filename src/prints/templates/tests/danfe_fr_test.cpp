@@ -438,6 +438,15 @@ TEST_F(DANFETemplateSefaz, EventsOfTheRequestEachInItsPdf) {
   EXPECT_EQ(impresso.find("000000301"), std::string::npos) << impresso;
   EXPECT_NE(impresso.find("000000302"), std::string::npos) << impresso;
   EXPECT_EQ(p.danfe.IndexImpressaoIndividual(), 1);
+  // No note loaded: the second job carries the pages of both events.
+  p.componente.NotasFiscais().Clear();
+  fs::remove(trabalho);
+  TDFeReportFortes::ArquivoImpressao = trabalho;
+  p.danfe.ImprimirEVENTO(nullptr);
+  TDFeReportFortes::ArquivoImpressao.clear();
+  const std::string acumulado = report::testing::PdfText(trabalho);
+  EXPECT_NE(acumulado.find("000000301"), std::string::npos) << acumulado;
+  EXPECT_NE(acumulado.find("000000302"), std::string::npos) << acumulado;
 }
 
 }  // namespace
