@@ -156,12 +156,13 @@ void InfoCTe(report::DocInfo& info, const TCTe& c, const std::string& prefixo) {
 
 }  // namespace
 
-report::Document TfrmCTeDAEventoRL::Gerar(TFiscCTeDACTeRL& p, const TInfEventoCollectionItem& item, const TCTe* c) {
+report::Document TfrmCTeDAEventoRL::Gerar(TFiscCTeDACTeRL& p, const TInfEventoCollectionItem& item, const TCTe* c,
+                                          bool margensDaImpressora) {
   const TInfEvento& ev = item.InfEvento;
   const TRetInfEvento& ret = item.RetInfEvento;
   const TTextosEventoCTe t = TextosEventoCTe(ev);
   report::BandReport r;
-  TDFeReportFortes::AjustarMargem(r, p);
+  if (margensDaImpressora) TDFeReportFortes::AjustarMargem(r, p);
   TDFeReportFortes::AjustarEscala(r, p);
   r.info.title = "Evento: " + N9(ev.nSeqEvento);
   r.Add(BandKind::Header, "rlb_01_Titulo", 14, [t](BandPainter& b, BandCtx&) {
@@ -265,19 +266,12 @@ report::Document TfrmCTeDAEventoRL::Gerar(TFiscCTeDACTeRL& p, const TInfEventoCo
   return doc;
 }
 
-void TfrmCTeDAEventoRL::Imprimir(TFiscCTeDACTeRL& p, const std::vector<const TInfEventoCollectionItem*>& eventos,
-                                 const std::vector<const TCTe*>& ctes) {
-  if (eventos.empty()) return;
-  report::Document doc;
-  for (size_t i = 0; i < eventos.size(); ++i) {
-    report::Document parte = Gerar(p, *eventos[i], ctes[i]);
-    if (doc.pages.empty()) doc.info = parte.info;
-    doc.Append(std::move(parte));
-  }
+void TfrmCTeDAEventoRL::Imprimir(TFiscCTeDACTeRL& p, const TInfEventoCollectionItem& ev, const TCTe* c) {
+  report::Document doc = Gerar(p, ev, c);
   report::DocInfo info = doc.info;
-  if (ctes.back()) InfoCTe(info, *ctes.back(), "DACTE - Conhecimento nº ");
+  if (c) InfoCTe(info, *c, "DACTE - Conhecimento nº ");
   TDFeReportFortes::Exibir(doc, p, "Evento -  Retrato",
-                           p.NomeArquivo(ParteNomeArquivo(dfe::RemoverPrefixoChave(eventos.back()->InfEvento.Id)) +
+                           p.NomeArquivo(ParteNomeArquivo(dfe::RemoverPrefixoChave(ev.InfEvento.Id)) +
                                          "-procEventoCTe.pdf"),
                            info);
 }
@@ -292,7 +286,8 @@ void TfrmCTeDAEventoRL::SalvarPDF(TFiscCTeDACTeRL& p, const TInfEventoCollection
 
 void TfrmCTeDAEventoRL::SalvarPDFStream(TFiscCTeDACTeRL& p, const TInfEventoCollectionItem& ev, const TCTe* c,
                                         std::string& AStream) {
-  report::Document doc = Gerar(p, ev, c);
+  // Into a stream the page keeps the layout's margins.
+  report::Document doc = Gerar(p, ev, c, false);
   if (c) InfoCTe(doc.info, *c, "Evento - Nota fiscal nº ");
   AStream += report::PdfBytes(doc);
 }

@@ -20,10 +20,11 @@ TTextosEventoCTe TextosEventoCTe(const cte::TInfEvento& ev);
 class TfrmCTeDAEventoRL {
  public:
   // The pages of one event (with its CT-e or none).
+  // AMargensDaImpressora false keeps the layout's own 7 mm margins.
   static report::Document Gerar(TFiscCTeDACTeRL& ADACTe, const cte::TInfEventoCollectionItem& AEvento,
-                                const cte::TCTe* ACTe);
-  static void Imprimir(TFiscCTeDACTeRL& ADACTe, const std::vector<const cte::TInfEventoCollectionItem*>& AEventos,
-                       const std::vector<const cte::TCTe*>& ACTes);
+                                const cte::TCTe* ACTe, bool AMargensDaImpressora = true);
+  // One event, its own preview or print job.
+  static void Imprimir(TFiscCTeDACTeRL& ADACTe, const cte::TInfEventoCollectionItem& AEvento, const cte::TCTe* ACTe);
   static void SalvarPDF(TFiscCTeDACTeRL& ADACTe, const cte::TInfEventoCollectionItem& AEvento, const cte::TCTe* ACTe,
                         const std::string& AFile);
   // Appends the event's PDF to the stream.

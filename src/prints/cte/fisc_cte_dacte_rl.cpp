@@ -129,10 +129,8 @@ std::string NomeEvento(const TInfEventoCollectionItem& e) {
 }  // namespace
 
 void TFiscCTeDACTeRL::ImprimirEVENTO(Conhecimento* CTe) {
-  std::vector<const TInfEventoCollectionItem*> evs;
-  std::vector<const TCTe*> ctes;
-  for (auto& [e, c] : Eventos(FiscCTE(), CTe, true)) evs.push_back(e), ctes.push_back(c);
-  TfrmCTeDAEventoRL::Imprimir(*this, evs, ctes);
+  // One preview or print job per event.
+  for (auto& [e, c] : Eventos(FiscCTE(), CTe, true)) TfrmCTeDAEventoRL::Imprimir(*this, *e, c);
 }
 
 void TFiscCTeDACTeRL::ImprimirEVENTOPDF(Conhecimento* CTe) {

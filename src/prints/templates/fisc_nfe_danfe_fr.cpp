@@ -237,18 +237,15 @@ void TFiscNFeDANFEFR::ImprimirEVENTO(nfe::TNFe* ANFe) {
   const int total = ANFe ? 1 : FiscNFe()->EventoNFe().Evento.Count();
   report::DocInfo info{"Eventos Nota Fiscal Eletrônica", "Eventos Nota Fiscal Eletrônica", Sistema,
                        "Eventos Nota Fiscal Eletrônica", Sistema};
-  // The events go one after the other into one preview or print job: an
-  // event whose note is found marks that note's position, which must not make
-  // the next event clear the pages prepared before it.
-  bool preparado = false;
+  // Each event is prepared and shown or printed on its own. An event whose
+  // note is found marks that note's position, so the next event starts a
+  // fresh report; otherwise its pages follow the ones already prepared.
   for (int i = 1; i <= total; ++i) {
-    SetIndexImpressaoIndividual(-2);
     IndexImpressaoEventosIndividual = i;
-    preparado = FdmDanfe->PrepareReportEvento(nullptr) || preparado;
+    if (FdmDanfe->PrepareReportEvento(nullptr))
+      TDFeReportFortes::Exibir(FdmDanfe->Paginas(), *this, "Evento", NomeArquivoPDF(*this, NomeEvento()), info,
+                               [this](report::PreviewOptions& o) { FdmDanfe->AjustarOpcoes(o, false); });
   }
-  if (preparado)
-    TDFeReportFortes::Exibir(FdmDanfe->Paginas(), *this, "Evento", NomeArquivoPDF(*this, NomeEvento()), info,
-                             [this](report::PreviewOptions& o) { FdmDanfe->AjustarOpcoes(o, false); });
 }
 
 void TFiscNFeDANFEFR::ImprimirEVENTOPDF(nfe::TNFe* ANFe) {

@@ -573,6 +573,51 @@ TEST(CTeEvento, ThePrintPairsEachEventWithTheLoadedCTeOfItsKey) {
   EXPECT_NE(arquivo.find("000.000.111"), std::string::npos);
 }
 
+// Each event is its own print job: the printer's file holds the last job
+// alone once both events went to it.
+TEST(CTeEvento, EachEventIsPrintedAsItsOwnJob) {
+  const fs::path pasta = Saida("um-por-evento");
+  Impressora p(pasta);
+  Conhecimento& primeiro = p.Novo(test::FillCTe, 111);
+  Conhecimento& segundo = p.Novo(test::FillCTe, 222);
+  Evento(p.componente, dfe::teCancelamento, primeiro.NumID(), 1);
+  Evento(p.componente, dfe::teCancelamento, segundo.NumID(), 1);
+  const std::string job = (pasta / "job.pdf").string();
+  TDFeReportFortes::ArquivoImpressao = job;
+  p.dacte.ImprimirEVENTO(nullptr);
+  TDFeReportFortes::ArquivoImpressao.clear();
+  const std::string impresso = report::testing::PdfText(job);
+  EXPECT_NE(impresso.find("000.000.222"), std::string::npos) << impresso;
+  EXPECT_EQ(impresso.find("000.000.111"), std::string::npos) << impresso;
+}
+
+// The left edge (points) of the first word `palavra` of page 1.
+double XDaPalavra(const std::string& pdf, const std::string& palavra) {
+  const std::string html = report::testing::Run({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"});
+  const size_t fim = html.find(">" + palavra + "</word>");
+  if (fim == std::string::npos) return -1;
+  const size_t x = html.rfind("xMin=\"", fim);
+  return std::stod(html.substr(x + 6));
+}
+
+// A file takes the printer's margins; a stream keeps the layout's 7 mm.
+TEST(CTeEvento, TheStreamKeepsTheLayoutMarginsAndTheFileThePrinters) {
+  const fs::path pasta = Saida("margens");
+  Impressora p(pasta);
+  p.dacte.SetMargemEsquerda(30);
+  Conhecimento& k = p.Novo(test::FillCTe, 111);
+  Evento(p.componente, dfe::teCancelamento, k.NumID(), 1);
+  p.dacte.ImprimirEVENTOPDF(nullptr);
+  const std::string arquivo = p.dacte.ArquivoPDF();
+  std::string fluxo;
+  p.dacte.ImprimirEVENTOPDF(fluxo, nullptr);
+  const std::string doFluxo = (pasta / "fluxo.pdf").string();
+  std::ofstream(doFluxo, std::ios::binary) << fluxo;
+  const double mm = 72 / 25.4;
+  EXPECT_NEAR(XDaPalavra(arquivo, "ORGÃO"), 30 * mm, 2 * mm);
+  EXPECT_NEAR(XDaPalavra(doFluxo, "ORGÃO"), 7 * mm, 2 * mm);
+}
+
 TEST(CTeEvento, KindsWithoutTextsKeepTheCorrectionTitleAndNoDescription) {
   TInfEvento ev;
   ev.tpEvento = dfe::teNaoMapeado;

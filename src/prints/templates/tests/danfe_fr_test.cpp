@@ -426,15 +426,27 @@ TEST_F(DANFETemplateSefaz, EventsOfTheRequestEachInItsPdf) {
   EXPECT_EQ(ev.Get("Numero"), "000000301");
   EXPECT_EQ(ev.Get("MesAno"), "03/26");
 
-  // Printed in one job, the first event (its note found) is not lost to the second.
+  // Each event is its own print job; the first found its note, so the
+  // second job starts a fresh report: the printer's file ends with the
+  // second event alone.
   const std::string trabalho = (pasta / "eventos-impressos.pdf").string();
   fs::remove(trabalho);
   TDFeReportFortes::ArquivoImpressao = trabalho;
   p.danfe.ImprimirEVENTO(nullptr);
   TDFeReportFortes::ArquivoImpressao.clear();
   const std::string impresso = report::testing::PdfText(trabalho);
-  EXPECT_NE(impresso.find("000000301"), std::string::npos) << impresso;
+  EXPECT_EQ(impresso.find("000000301"), std::string::npos) << impresso;
   EXPECT_NE(impresso.find("000000302"), std::string::npos) << impresso;
+  EXPECT_EQ(p.danfe.IndexImpressaoIndividual(), 1);
+  // No note loaded: the second job carries the pages of both events.
+  p.componente.NotasFiscais().Clear();
+  fs::remove(trabalho);
+  TDFeReportFortes::ArquivoImpressao = trabalho;
+  p.danfe.ImprimirEVENTO(nullptr);
+  TDFeReportFortes::ArquivoImpressao.clear();
+  const std::string acumulado = report::testing::PdfText(trabalho);
+  EXPECT_NE(acumulado.find("000000301"), std::string::npos) << acumulado;
+  EXPECT_NE(acumulado.find("000000302"), std::string::npos) << acumulado;
 }
 
 }  // namespace
