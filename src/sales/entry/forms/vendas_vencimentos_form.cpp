@@ -331,6 +331,10 @@ void TVendasVencimentosForm1::BitBtn1Click(TObject*) {
   const Parcelas p = CalculaParcelas(faturar, entrada, n, desconto);
   VendaAtual.ValorParcela = p.valor_parcela;
   VendaAtual.DiferencaParcelas = p.diferenca;
+  // Every cell of the earlier build goes first: a count of 0 leaves no
+  // installment of the last "Calcular" for the storing to read.
+  for (int r = 1; r < StringGrid1A->RowCount(); ++r)
+    for (int c = 0; c < StringGrid1A->ColCount(); ++c) StringGrid1A->SetCells(c, r, "");
   Titulos(std::max(2, n + 1));
   // The posting's grid builder moves the due dates to the client's billing
   // weekday or off weekends.

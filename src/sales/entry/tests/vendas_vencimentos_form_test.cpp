@@ -259,6 +259,25 @@ TEST_F(VencimentosTest, AReceiptSplitsItsTotalLessTheDownPayment) {
   }
 }
 
+// "Calcular" with a count of 0 after a build of three: no installment of the
+// earlier build stays in the grid for the storing to read.
+TEST_F(VencimentosTest, ACountOfZeroLeavesNoInstallmentOfTheLastBuild) {
+  TVendasVencimentosForm1& v = *pagina_;
+  v.Recibo = true;
+  v.TotalRecibo = "90,00";
+  v.ComboBox1->SetText("30");
+  v.ComboBox2->SetText("30");
+  v.Edit2->SetText("0");
+  v.Edit1->SetText("3");
+  ASSERT_TRUE(ui::testing::Click(v.BitBtn1));
+  ASSERT_EQ(v.StringGrid1A->Cells(4, 1), "30,00");
+  v.Edit1->SetText("0");
+  ASSERT_TRUE(ui::testing::Click(v.BitBtn1));
+  for (int r = 1; r < v.StringGrid1A->RowCount(); ++r)
+    for (int c = 1; c < 6; ++c) EXPECT_EQ(v.StringGrid1A->Cells(c, r), "") << r << "," << c;
+  EXPECT_EQ(v.StringGrid1A->Cells(1, 0), "Parcela");
+}
+
 // The grid's cells are edited: "Vencimento" under the date mask, every
 // typed character upper-cased.
 TEST_F(VencimentosTest, GridCellsAreEditedWithTheDateMaskAndInUpperCase) {
