@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "platform/base/text.h"
 #include "platform/db/field.h"
@@ -65,13 +66,16 @@ sql::Campos Juntos(const std::vector<std::string>& nomes, const sql::Linha& valo
   return campos;
 }
 
-// The stored row takes the table keys of the chosen codes as integers: an
-// empty one is stored as 0.
+// The stored row takes the table keys of the chosen codes as integers (an
+// empty one is stored as 0) and the codes themselves as texts (an empty one
+// is stored as an empty text).
 sql::Campos ComChavesInteiras(sql::Campos campos) {
+  static const std::set<std::string> kChaves = {"id_cstis", "id_cst", "id_cclasstrib"};
+  static const std::set<std::string> kCodigos = {"cstis", "cclasstribis", "cst", "cclasstrib", "cstreg", "cclasstribreg"};
   for (auto& [nome, valor] : campos) {
     const std::string n = text::LowerAscii(nome);
-    const bool chave = n == "id_cstis" || n == "id_cst" || n == "id_cclasstrib";
-    if (chave && (valor.IsNull() || text::Trim(valor.ToText()).empty())) valor = db::Value(0);
+    if (kChaves.count(n) && (valor.IsNull() || text::Trim(valor.ToText()).empty())) valor = db::Value(0);
+    if (kCodigos.count(n) && valor.IsNull()) valor = db::Value(std::string());
   }
   return campos;
 }

@@ -419,6 +419,8 @@ TEST_F(PostingDatabaseTest, TaxReformRowsMoveBetweenTheWorkTablesAndTheStoredSal
   EXPECT_EQ(Conta("VendasItensIS", "NumeroVenda = 77"), 1);
   // A code key the line never had is stored as 0.
   EXPECT_EQ(Conta("VendasItensIS", "NumeroVenda = 77 AND ID_CSTIS = 0"), 1);
+  // The codes themselves go as texts: one the line never had is an empty one.
+  EXPECT_EQ(Conta("VendasItensIS", "NumeroVenda = 77 AND CSTIS = '' AND cClassTribIS = ''"), 1);
   EXPECT_EQ(Conta("VendasItensCredPresIBSZFM", "NumeroVenda = 77 AND competApur IS NULL AND tpCredPresIBSZFM = 2"), 1);
   EXPECT_EQ(Conta("VendasItensCompraGov"), 0);
 
