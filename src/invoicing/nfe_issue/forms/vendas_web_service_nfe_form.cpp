@@ -711,8 +711,9 @@ void TVendasWebServiceNFeForm1::EnviarSEFAZ() {
     try {
       AposAutorizacao();
     } catch (const std::exception& e) {
-      ShowMessage(std::string("A NF-e foi aceita pela SEFAZ, mas houve uma falha ao registrar a resposta:\r\r") +
-                  e.what());
+      // Authorised or denied, the answer is final at SEFAZ; the text says which.
+      ShowMessage(std::string(s == 100 ? "A NF-e foi aceita pela SEFAZ" : "A NF-e foi denegada pela SEFAZ") +
+                  ", mas houve uma falha ao registrar a resposta:\r\r" + e.what());
       SpeedButtonConsultar->SetVisible(true);
       SpeedButtonConsultar->SetEnabled(true);
     }
