@@ -494,6 +494,15 @@ void TManifestoCargaForm1::SpeedButton3Click() {
   }
   Recorrida(ret.RetWS);
   if (falha.empty()) {
+    // The authorised manifest with its protocol goes into the folder before
+    // the DAMDFE takes its numbered name.
+    try {
+      comp.Manifestos()[0].GravarXML("", pasta.string());
+    } catch (const std::exception& e) {
+      falha = e.what();
+    }
+  }
+  if (falha.empty()) {
     const int numero = ProximoNumeroMDFe(Conn(), CodEmpresaAtual);
     const std::string pdf = (pasta / (chave + "-mdfe.pdf")).string();
     if (Existe(pdf) && !MoveSobre(pdf, (pasta / ("MDFe" + std::to_string(numero) + "-mdfe.pdf")).string()))
