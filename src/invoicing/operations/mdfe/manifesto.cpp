@@ -258,7 +258,8 @@ std::string LeArquivoMDFe(const std::string& arquivo) {
 std::optional<ManifestoImportado> LeManifestoImportado(mdfe::TFiscMDFe& comp, const std::string& texto) {
   ConfereTextoMDFe(texto);
   comp.Manifestos().Clear();
-  if (!comp.Manifestos().LoadFromString(texto)) return std::nullopt;
+  // A file that holds no manifest is an error the user sees, not a quiet end.
+  if (!comp.Manifestos().LoadFromString(texto)) throw Exception("O arquivo selecionado não contém um MDFe.");
   const mdfe::TMDFe& m = comp.Manifestos()[0].MDFe();
   if (m.Ide.nMDF <= 0) return std::nullopt;
   ManifestoImportado out;

@@ -284,7 +284,6 @@ void TManifestoCargaConsultarForm1::Registra(const char* coluna, const char* sta
   sql::Run(Conn(), std::string("UPDATE ManifestoCarga SET ") + coluna + " = ?, Status = ? WHERE NumManifesto = ?",
            {Date::Today(), status, num});
   BitBtn1Click();
-  QyManifesto->Locate("NumManifesto", num);
 }
 
 void TManifestoCargaConsultarForm1::FalhaEvento(const std::exception& e, const char* coluna, const char* status,

@@ -182,7 +182,6 @@ TManifestoCargaForm1::TManifestoCargaForm1(TComponent* owner)
   // The additional information is typed in capitals, as every box of the form.
   for (TMemo* m : {Memo1, Memo2}) m->SetCharCase(ecUpperCase);
   Edit1 = CaixaRotulada(this, p1, "Edit1", "N° da Nota Fiscal", 8, 276, 120);
-  Edit1->SetNumbersOnly(true);
   Edit2 = CaixaRotulada(this, p1, "Edit2", "Chave de Acesso", 136, 276, 380);
   Button1 = new TButton(this, "Button1", p1);
   Button1->SetBounds(524, 292, 100, 28);
@@ -495,6 +494,15 @@ void TManifestoCargaForm1::SpeedButton3Click() {
   }
   Recorrida(ret.RetWS);
   if (falha.empty()) {
+    // The authorised manifest with its protocol goes into the folder before
+    // the DAMDFE takes its numbered name.
+    try {
+      comp.Manifestos()[0].GravarXML("", pasta.string());
+    } catch (const std::exception& e) {
+      falha = e.what();
+    }
+  }
+  if (falha.empty()) {
     const int numero = ProximoNumeroMDFe(Conn(), CodEmpresaAtual);
     const std::string pdf = (pasta / (chave + "-mdfe.pdf")).string();
     if (Existe(pdf) && !MoveSobre(pdf, (pasta / ("MDFe" + std::to_string(numero) + "-mdfe.pdf")).string()))
@@ -552,10 +560,10 @@ void TManifestoCargaForm1::SpeedButton6Click() {
     try {
       BaixarValidadorPercurso(support::UrlRepositorio("/Complementos/Aplicativos/" + nome), programa);
     } catch (const std::exception& e) {
-      espera.reset();
       ShowMessage(std::string("Não foi possível baixar o validador de percurso!\r\r") + e.what());
       return;
     }
+    espera.reset();
   }
   // Checked right before every start, downloaded now or found.
   if (!fs::is_regular_file(programa, ec) || !support::ChecagemExecutavel(programa)) {

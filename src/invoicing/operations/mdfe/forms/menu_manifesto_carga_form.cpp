@@ -122,9 +122,12 @@ void TMenuManifestoCargaForm1::Embute(TSpeedButton* botao, const std::function<T
   MarcaBotao(Botoes(), botao);
   FechaFormulariosMDFe();
   hospede_->Mostra(fabrica);
-  // The menu never shorter than its button column.
-  const int minimo = SpeedButton7->Top() + SpeedButton7->Height() + 10 + kTitulo;
-  if (ClientHeight() < minimo) SetClientHeight(minimo);
+  // The number form is short: the menu reaches at least 10 pixels below
+  // "Consultar MDFe".
+  if (botao == SpeedButton5) {
+    const int minimo = SpeedButton7->Top() + SpeedButton7->Height() + 10 + kTitulo;
+    if (ClientHeight() < minimo) SetClientHeight(minimo);
+  }
   CentralizaNaTela();
 }
 
@@ -161,21 +164,19 @@ void TMenuManifestoCargaForm1::SpeedButton4Click() {
   Panel2->SetCaption("Baixando pacote SchemasMDFev301.zip...");
   std::unique_ptr<core::TMensagemEsperaForm1> espera(new core::TMensagemEsperaForm1(nullptr));
   espera->Show();
-  std::string falha;
+  // The outcome is told while the wait window is up; it and the panel's
+  // caption go afterwards, whatever the outcome.
   try {
     BaixarSchemasMDFe(support::UrlRepositorio("/Complementos/SchemasMDFe/SchemasMDFev301.zip"), [this] {
       Panel2->SetCaption("Descompactando Schemas MDF-e...");
       Panel2->Repaint();
     });
+    ShowMessage("Schemas para MDFe baixados com sucesso!");
   } catch (const std::exception& e) {
-    falha = e.what();
+    ShowMessage(std::string("Não foi possível baixar os Schemas para MDFe!\r\r") + e.what());
   }
   espera.reset();
   Panel2->SetCaption("");
-  if (!falha.empty())
-    ShowMessage("Não foi possível baixar os Schemas para MDFe!\r\r" + falha);
-  else
-    ShowMessage("Schemas para MDFe baixados com sucesso!");
 }
 
 void TMenuManifestoCargaForm1::SpeedButton8Click() {

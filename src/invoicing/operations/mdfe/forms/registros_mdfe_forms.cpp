@@ -66,7 +66,6 @@ TCadCondutorMDFeForm1::TCadCondutorMDFeForm1(TComponent* owner)
   SetBorderStyle(bsNone);
   SetClientSize(520, 330);
   Edit1 = CaixaRotulada(this, this, "Edit1", "Nome Condutor", 12, 8, 330);
-  Edit1->SetMaxLength(54);
   auto* l = new TLabel(this, "LabelMaskEdit1", this);
   l->SetBounds(354, 8, 150, 16);
   l->SetCaption("CPF");
@@ -213,7 +212,7 @@ TNumeroMDFeForm1::TNumeroMDFeForm1(TComponent* owner) : TForm(owner, "NumeroMDFe
   desejado->SetCaption("NÚMERO DESEJADO");
   Edit1 = new TEdit(this, "Edit1", desejado);
   Edit1->SetBounds(12, 32, 136, 24);
-  Edit1->SetNumbersOnly(true);
+  Edit1->SetCharCase(ecUpperCase);
   SpeedButton1 = new TSpeedButton(this, "SpeedButton1", this);
   SpeedButton1->SetBounds(244, 100, 100, 30);
   SpeedButton1->SetCaption("OK");
@@ -231,7 +230,6 @@ void TNumeroMDFeForm1::FormShow() {
   } else {
     Label1->SetCaption("");
   }
-  Foca(Edit1);
 }
 
 void TNumeroMDFeForm1::SpeedButton1Click() {

@@ -214,10 +214,18 @@ TEST_F(ManifestoBanco, AnImportRefusesDocumentTypesAndOversizedFiles) {
   const fs::path grande = raiz_ / "grande-mdfe.xml";
   std::ofstream(grande) << std::string(kMaxArquivoMDFe + 1, ' ');
   EXPECT_THROW(ImportaMDFe(Conn(), 1, comp, grande.string()), Exception);
-  // A file without a manifest number ends quietly.
-  const fs::path vazio = raiz_ / "vazio-mdfe.xml";
-  std::ofstream(vazio) << "<outro/>";
-  EXPECT_EQ(ImportaMDFe(Conn(), 1, comp, vazio.string()), ResultadoImportacao::SemNumero);
+  // A file that holds no manifest reaches the error box; a manifest numbered 0
+  // ends quietly.
+  const fs::path outro = raiz_ / "outro-mdfe.xml";
+  std::ofstream(outro) << "<outro/>";
+  EXPECT_THROW(ImportaMDFe(Conn(), 1, comp, outro.string()), Exception);
+  std::string zero = ManifestoAutorizado(88);
+  const auto n = zero.find("<nMDF>88</nMDF>");
+  ASSERT_NE(n, std::string::npos);
+  zero.replace(n, 15, "<nMDF>0</nMDF>");
+  const fs::path sem_numero = raiz_ / "zero-mdfe.xml";
+  std::ofstream(sem_numero) << zero;
+  EXPECT_EQ(ImportaMDFe(Conn(), 1, comp, sem_numero.string()), ResultadoImportacao::SemNumero);
   EXPECT_EQ(Texto("SELECT COUNT(*) FROM ManifestoCarga"), "0");
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
+#include "core/forms/overlay.h"
 #include "invoicing/operations/testing/file_store.h"
 
 #include <openssl/evp.h>
@@ -450,6 +451,14 @@ TEST_F(FormsMDFe, RegistriesRefuseRepeatsAndTheNumberSetsTheNextManifest) {
   Click(n.SpeedButton1);
   EXPECT_EQ(Texto("SELECT COUNT(*) FROM NumeroMDFe"), "1");
   EXPECT_EQ(ProximoNumeroMDFe(Conn(), 1), 131);
+  // A letter typed by mistake fails in the conversion and stores nothing
+  // (never a number made of the digits around it).
+  n.Edit1->Clear();
+  ui::testing::Type(n.Edit1, "14O");
+  EXPECT_EQ(n.Edit1->Text(), "14O");
+  EXPECT_THROW(n.SpeedButton1Click(), Exception);
+  EXPECT_EQ(ProximoNumeroMDFe(Conn(), 1), 131);
+  EXPECT_EQ(n.Label1->Caption(), "130");
   EXPECT_TRUE(ui::testing::Grab(&n, (Telas() / "NumeroMDFeForm1.png").string()));
 }
 
@@ -504,15 +513,27 @@ class ValidadorPercurso : public FormsMDFe {
   void Lista(const std::string& conteudo) {
     setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("ValidadorPercursoMDFe.exe=" + Sha256Hex(conteudo)).c_str(), 1);
   }
+  // Notes, at each message box, whether the wait window is still up.
+  struct DialogosComEspera : ScriptedDialogs {
+    std::vector<bool> espera;
+    int MessageBox(const std::string& t, const std::string& c, int f) override {
+      espera.push_back(core::MensagemEsperaForm1 != nullptr && core::MensagemEsperaForm1->Visible());
+      return ScriptedDialogs::MessageBox(t, c, f);
+    }
+  };
   std::string Clica() {
-    ScriptedDialogs s;
+    DialogosComEspera s;
     TManifestoCargaForm1 f(nullptr);
     f.Show();
     f.SpeedButton6Click();
+    espera_na_mensagem_ = s.espera;
+    espera_depois_ = core::MensagemEsperaForm1 != nullptr && core::MensagemEsperaForm1->Visible();
     // The message boxes only (the wait window is logged too).
     const std::vector<std::string> m = s.Texts("message");
     return m.empty() ? std::string() : m.back();
   }
+  std::vector<bool> espera_na_mensagem_;
+  bool espera_depois_ = false;
   bool Iniciado() const {
     for (int i = 0; i < 200 && !fs::exists(marca_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
     return fs::exists(marca_);
@@ -526,6 +547,9 @@ TEST_F(ValidadorPercurso, ANotFoundDownloadTellsTheStatusAndLeavesNothing) {
   Lista(script_);
   const std::string m = Clica();
   EXPECT_EQ(m.rfind("Não foi possível baixar o validador de percurso!\r\rErro HTTP 404: ", 0), 0u) << m;
+  // Told over the wait window, which closes afterwards.
+  EXPECT_EQ(espera_na_mensagem_, std::vector<bool>{true});
+  EXPECT_FALSE(espera_depois_);
   EXPECT_FALSE(fs::exists(Programa()));
   EXPECT_FALSE(fs::exists(Programa().string() + ".download"));
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 
+#include "core/forms/overlay.h"
 #include "invoicing/operations/testing/file_store.h"
 #include "invoicing/operations/mdfe/forms/menu_manifesto_carga_form.h"
 #include "platform/os/paths.h"
@@ -38,10 +39,21 @@ class SchemasMDFe : public ::testing::Test {
     loja_.reset();
     paths::ResetRoot();
   }
+  // Notes, at each message box, whether the wait window is still up.
+  struct DialogosComEspera : ui::testing::ScriptedDialogs {
+    std::vector<bool> espera;
+    int MessageBox(const std::string& t, const std::string& c, int f) override {
+      espera.push_back(core::MensagemEsperaForm1 != nullptr && core::MensagemEsperaForm1->Visible());
+      return ScriptedDialogs::MessageBox(t, c, f);
+    }
+  };
   std::string Baixa() {
-    ui::testing::ScriptedDialogs s;
+    DialogosComEspera s;
     TMenuManifestoCargaForm1 m(nullptr);
     m.SpeedButton4Click();
+    // The outcome is told over the wait window, which goes afterwards.
+    EXPECT_EQ(s.espera, std::vector<bool>{true});
+    EXPECT_FALSE(core::MensagemEsperaForm1 != nullptr && core::MensagemEsperaForm1->Visible());
     EXPECT_EQ(m.Panel2->Caption(), "");
     EXPECT_EQ(m.Hospedado(), nullptr);
     return s.LastText();
