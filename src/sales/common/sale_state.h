@@ -141,6 +141,7 @@ struct VendaEmCurso {
 
   // ---- NF-e issue
   std::string CaminhoPDFNFe;           // the company's XML/PDF folder, ending in a separator
+  std::string PastaArquivosNFe;        // the NF-e component's folder of the XML it generated, ending in a separator
 };
 
 inline VendaEmCurso VendaAtual;

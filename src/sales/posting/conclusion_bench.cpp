@@ -67,6 +67,7 @@ void BM_ConcluirNFe200Itens(benchmark::State& state) {
   tela.EmissaoNFe = {true, "1-NFE NORMAL", "35260112345678000195550010000012341000012345", "135", false};
   tela.CalculoNFe.existe = true;
   tela.Vencimentos.existe = true;
+  tela.Vencimentos.DataEmissao = "05/03/2026";
   tela.Vencimentos.Parcelas = {{"1A", "05/04/2026", "3.150,00", ""}, {"1B", "05/05/2026", "3.150,00", ""}};
   tela.Vencimentos.Faturamento = TipoFaturamento::Boleto;
   int numero = 1000;

@@ -599,6 +599,8 @@ void TVendasWebServiceNFeForm1::GerarXML() {
   try {
     auto& nota = comp.NotasFiscais().Items(0);
     nota.GravarXML();
+    // The conclusion of a pre-NF-e deletes this file from the component's folder.
+    vendas::VendaAtual.PastaArquivosNFe = fs::path(nota.NomeArq).parent_path().string() + "/";
     const std::string& id = nota.NFe().infNFe.ID;
     chave = id.size() >= 44 ? id.substr(id.size() - 44) : id;
     MemoResp->SetText(LeArquivo(nota.NomeArq));

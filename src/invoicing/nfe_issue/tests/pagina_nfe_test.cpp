@@ -26,6 +26,7 @@
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "sales/common/sale_state.h"
+#include "sales/posting/data/conclusion.h"
 #include "sales/common/testing/customization_row.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -231,6 +232,34 @@ TEST_F(PaginaNFe, ComplementAndAutomaticPreNFe) {
   EXPECT_EQ(p.f->MemoResp->Text().find("<Signature"), std::string::npos);
   EXPECT_TRUE(p.concluir->Enabled());
   EXPECT_EQ(p.Estado(), "0100");
+}
+
+// The pre-NF-e's XML the page generates is the file the conclusion deletes
+// after storing it: the company's folder is not where the page wrote it.
+TEST_F(PaginaNFe, ThePreNFeFileThePageWritesIsTheOneTheConclusionDeletes) {
+  ScriptedDialogs s;
+  GravaECarregaAjustes(banco->Conexao(), test::Empresa(), "EmitirNFeAuto = 'S'");
+  vendas::VendaAtual = {};
+  Pagina p;
+  Liga(p);
+  p.f->Show();
+  ASSERT_EQ(p.f->ComboBox1->Text(), "2-PRÉ NFE");
+  Click(p.f->SpeedButton1);
+  const std::string chave = p.f->Edit3->Text();
+  ASSERT_EQ(chave.size(), 44u) << s.LastText();
+  const fs::path gerado = comp.NotasFiscais().Items(0).NomeArq;
+  ASSERT_TRUE(fs::exists(gerado)) << gerado;
+  ASSERT_EQ(gerado.filename().string(), chave + "-nfe.xml");
+  // Not the company's folder the page also names.
+  EXPECT_FALSE(fs::exists(paths::Resolve(vendas::VendaAtual.CaminhoPDFNFe + chave + "-nfe.xml")));
+  // The wizard's reading of the page, as the conclusion gets it.
+  vendas::TelaVenda t;
+  t.Cliente.LancamentoNotaFiscal = true;
+  t.Itens.GerarNotaFiscal = true;
+  t.EmissaoNFe = {true, p.f->ComboBox1->Text(), p.f->Edit3->Text(), p.f->Edit4->Text(), false};
+  vendas::ApagaXMLPreNFe(t, vendas::VendaAtual);
+  EXPECT_FALSE(fs::exists(gerado)) << gerado;
+  vendas::VendaAtual = {};
 }
 
 // The keys of a debit note of advance payment go to the work table the

@@ -84,7 +84,6 @@ void GravaVendaComItens(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConc
 void AvisaNFeDenegada(const ContextoVenda& ctx, const AcoesConclusao& a, const PreparoGravacao& p);
 void ImprimeDocumentos(const ContextoVenda& ctx, const AcoesConclusao& a, const PreparoGravacao& p,
                        const std::string& edicao);
-void ApagaXMLPreNFe(const TelaVenda& t, const VendaEmCurso& venda);
 // Every kind ends with the reset.
 void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, bool principal);
 
@@ -438,12 +437,9 @@ void AvisaNFeDenegada(const ContextoVenda& ctx, const AcoesConclusao& a, const P
   if (!p.denegada) return;
   if (a.aviso) a.aviso(AvisoNFeDenegada(p.status));
   if (!ctx.tela.Itens.GerarVale) return;
-  try {
-    for (const ItemVendaTMP& i : LerItensTMP(*ctx.local))
-      sql::Executa(*ctx.local, "DELETE FROM VendasItensVLCupom WHERE NumeroLanc = ?", {i.NumeroLanc});
-  } catch (const std::exception& e) {
-    Mostra(a, e.what());
-  }
+  // A failure deleting a coupon row ends the conclusion here.
+  for (const ItemVendaTMP& i : LerItensTMP(*ctx.local))
+    sql::Executa(*ctx.local, "DELETE FROM VendasItensVLCupom WHERE NumeroLanc = ?", {i.NumeroLanc});
 }
 
 // The prints of the stored sale: the edition "JX" service order, the
@@ -460,17 +456,6 @@ void ImprimeDocumentos(const ContextoVenda& ctx, const AcoesConclusao& a, const 
   }
 }
 
-// The XML the NF-e issue generated for a pre-invoice is not kept: the sale
-// holds it as an open launch and its NF-e is built again when it is issued.
-// Only a 44-digit key names a file, so nothing else of the folder can go.
-void ApagaXMLPreNFe(const TelaVenda& t, const VendaEmCurso& venda) {
-  if (!(t.Cliente.LancamentoNotaFiscal || t.Cliente.ComplementoICMSIPI || t.Itens.GerarNotaFiscal)) return;
-  if (LerFinalidadeNFe(t.EmissaoNFe.Finalidade) != FinalidadeNFe::PreNFe) return;
-  const std::string& chave = t.EmissaoNFe.ChaveAcesso;
-  if (chave.size() != 44 || text::OnlyDigits(chave) != chave || venda.CaminhoPDFNFe.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove(paths::Resolve(venda.CaminhoPDFNFe + chave + "-nfe.xml"), ec);
-}
 
 // ---- The end of every conclusion ----
 
@@ -479,25 +464,17 @@ void ApagaXMLPreNFe(const TelaVenda& t, const VendaEmCurso& venda) {
 void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, bool principal) {
   // The number the document got instead of the one shown, last.
   if (!ctx.aviso_numero.empty()) Mostra(a, "A venda foi gravada.\r\r" + ctx.aviso_numero);
-  bool limpo = true;
-  // The work of the stored sale goes, and with it the mark of the posting;
-  // a failure here leaves the mark, and the next start completes it.
-  try {
-    LimparTrabalhoDaVendaGravada(*ctx.local, principal, ctx.gravou_nf);
-  } catch (const std::exception& e) {
-    limpo = !principal;
-    Mostra(a, "A venda foi gravada, mas os itens em edição não puderam ser limpos:\r\r" + std::string(e.what()));
-  }
-  // With the work lines gone the next sale starts new; when they are still
-  // there a second CONCLUIR updates the sale just stored.
-  if (limpo) {
-    venda.NumeroVendaEmAberto = 0;
-    venda.LancamentoCarregado = 0;
-    venda.NumeroVendaSelecionada = 0;
-    venda.SituacaoLancamentoAberto.clear();
-    venda.NumeroNFeReservado = 0;
-    venda.NFeEnviada = false;
-  }
+  // The work of the stored sale goes, and with it the mark of the posting.
+  // A failure here reaches the caller and the wizard stays as it is: the
+  // mark stays, and a second CONCLUIR updates the sale just stored.
+  LimparTrabalhoDaVendaGravada(*ctx.local, principal, ctx.gravou_nf);
+  // With the work lines gone the next sale starts new.
+  venda.NumeroVendaEmAberto = 0;
+  venda.LancamentoCarregado = 0;
+  venda.NumeroVendaSelecionada = 0;
+  venda.SituacaoLancamentoAberto.clear();
+  venda.NumeroNFeReservado = 0;
+  venda.NFeEnviada = false;
   venda.PaginaVenda = 0;
   if (principal) venda.StatusRetornoNFe = -1;
   Passo(a.reiniciar_assistente);
@@ -506,6 +483,19 @@ void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, 
 }  // namespace
 
 // ---- Outside the conclusion ----
+
+// The XML the NF-e issue generated for a pre-invoice is not kept: the sale
+// holds it as an open launch and its NF-e is built again when it is issued.
+// The file is the one the issue page wrote into the NF-e component's folder.
+// Only a 44-digit key names a file, so nothing else of the folder can go.
+void ApagaXMLPreNFe(const TelaVenda& t, const VendaEmCurso& venda) {
+  if (!(t.Cliente.LancamentoNotaFiscal || t.Cliente.ComplementoICMSIPI || t.Itens.GerarNotaFiscal)) return;
+  if (LerFinalidadeNFe(t.EmissaoNFe.Finalidade) != FinalidadeNFe::PreNFe) return;
+  const std::string& chave = t.EmissaoNFe.ChaveAcesso;
+  if (chave.size() != 44 || text::OnlyDigits(chave) != chave || venda.PastaArquivosNFe.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(paths::Resolve(venda.PastaArquivosNFe + chave + "-nfe.xml"), ec);
+}
 
 void ApagaXMLsAuxiliares(const std::string& pasta) {
   // A folder search of its own: the program's list of XML files is the

@@ -31,6 +31,10 @@ namespace quinvo::vendas {
 // stay.
 void ApagaXMLsAuxiliares(const std::string& pasta);
 
+// The generated XML of a pre-invoice deleted after its storing, from the NF-e
+// component's folder the issue page wrote it to (`venda.PastaArquivosNFe`).
+void ApagaXMLPreNFe(const TelaVenda& t, const VendaEmCurso& venda);
+
 // What the conclusion does outside the databases; each member may be empty.
 struct AcoesConclusao {
   std::function<void(const std::string&)> mensagem;            // plain message box

@@ -231,8 +231,10 @@ void GravaParcelasNota(ContextoVenda& ctx, const NotaDaVenda& n, int numero) {
   db::Connection& c = *ctx.principal;
   const PaginaVencimentos& v = ctx.tela.Vencimentos;
   if (!((n.mov == "SAÍDA" || n.nfse) && v.existe)) return;
-  sql::ApagaLinhas(c, "VendasFatura", {{"NumeroVenda", numero}});
-  if (SomaParcelas(v) > 0) {
+  // A grid adding up to less than 0 leaves the stored installments alone.
+  const double soma = SomaParcelas(v);
+  if (soma >= 0) sql::ApagaLinhas(c, "VendasFatura", {{"NumeroVenda", numero}});
+  if (soma > 0) {
     for (const ParcelaGrade& p : v.Parcelas)
       sql::Executa(c, "INSERT INTO VendasFatura (NumeroVenda, NumeroFat, VencimentoFat, ValorFat) VALUES (?, ?, ?, ?)",
                    {numero, p.Numero, convert::ParseDate(p.Vencimento, "o vencimento da parcela"),
@@ -277,9 +279,10 @@ sql::Campos CamposRPS(const ContextoVenda& ctx) {
                    {"LoteRPS", Txt(t.NFSe.Lote)},
                    {"ProtocoloRPS", Txt(t.NFSe.Protocolo)},
                    {"CodVerificacaoRPS", Txt(t.NFSe.CodVerificacao)}};
-  // The RPS taxation goes with a service of the company's CNAE.
+  // The RPS taxation goes with a service of the company's CNAE; an empty
+  // choice stores it empty.
   const std::string cnae = Campo(1, t.Servicos.CNAE);
-  if (!t.NFSe.Tributacao.empty() && (cnae == "CNAE PRINCIPAL" || cnae == "CNAE SECUNDÁRIO"))
+  if (cnae == "CNAE PRINCIPAL" || cnae == "CNAE SECUNDÁRIO")
     s.emplace_back("TributacaoRPS", t.NFSe.Tributacao.substr(0, 1));
   return s;
 }
@@ -309,10 +312,10 @@ sql::Campos CamposDPSNacional(ContextoVenda& ctx) {
   const bool confirmada = !nota.Chave.empty();
   sql::Campos s = {{"NumeroDPSNacional", numero_dps},
                    {"ProtocoloNacional", confirmada ? db::Value() : Txt(t.NFSeNacional.Lote)},
-                   {"CodVerificacaoNacional",
-                    Txt(nota.CodigoVerificacao.empty() ? t.NFSeNacional.Protocolo : nota.CodigoVerificacao)},
-                   {"ChaveAcessoNacional", Txt(nota.Chave.empty() ? t.NFSeNacional.CodVerificacao : nota.Chave)}};
-  if (!nota.XML.empty()) s.emplace_back("XML", nota.XML);
+                   {"CodVerificacaoNacional", Txt(confirmada ? nota.CodigoVerificacao : t.NFSeNacional.Protocolo)},
+                   {"ChaveAcessoNacional", Txt(confirmada ? nota.Chave : t.NFSeNacional.CodVerificacao)}};
+  // The confirmed record's XML, as it is (empty too).
+  if (confirmada) s.emplace_back("XML", nota.XML);
   return s;
 }
 

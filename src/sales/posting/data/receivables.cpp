@@ -58,7 +58,9 @@ ContextoFaturamento ContextoParcelas(ContextoVenda& ctx, int numero) {
   const auto l = sql::Primeira(*ctx.principal, "SELECT NumeroCli FROM Vendas WHERE NumeroVenda = ?", {numero});
   f.NumeroCli = l && !(*l)[0].IsNull() ? static_cast<int>((*l)[0].ToInt64()) : ctx.cliente.CodCliente;
   f.CodEmpresa = ctx.CodEmpresa;
-  f.Emissao = DataEmissaoVenda(ctx);
+  // The installment page's "Data Emissão" as a date: an unfilled or wrong
+  // date stops the storing with its conversion error.
+  f.Emissao = convert::ParseDate(v.DataEmissao, "a data de emissão");
   f.Faturamento = v.Faturamento;
   f.Servicos = ctx.tela.Cliente.MovimentoNFSe();
   f.Fantasia = ctx.cliente.Fantasia;
@@ -78,9 +80,10 @@ std::string DadosPagamentoDa(const ContextoVenda& ctx, size_t i) {
 
 void GravarParcelasRecibo(ContextoVenda& ctx, const VendaEmCurso& venda) {
   const int numero = quinvo::NumeroVendaAtual;
-  ContextoFaturamento f = ContextoParcelas(ctx, numero);
   const auto& parcelas = ctx.tela.Vencimentos.Parcelas;
   const size_t n = std::min<size_t>(parcelas.size(), static_cast<size_t>(std::max(venda.QtdeParcelas, 0)));
+  if (n == 0) return;
+  ContextoFaturamento f = ContextoParcelas(ctx, numero);
   for (size_t i = 0; i < n; ++i) {
     const ParcelaAtual p{parcelas[i].Numero, parcelas[i].Vencimento, parcelas[i].Valor};
     GravarFaturamento(*ctx.principal, f, p);

@@ -64,7 +64,9 @@ OpcoesGravacaoItens OpcoesItens(const ContextoVenda& ctx, const VendaEmCurso& ve
       documento ? "Numero Venda: " + std::to_string(numero) : "NFe " + venda.NumeroDocumentoVenda;
   o.gravar_tributos_rt = ctx.gravar_tributos_rt;
   o.ordem_servico_jx = documento && ExtraiCampo(1, "|", ctx.TextoCustomizacao) == "JX";
-  o.certificados_quelvix = !documento && ExtraiCampo(1, "|", ctx.TextoCustomizacao) == "Quelvix";
+  // Every line's certificate in the "Quelvix" edition, a document's too
+  // (an entry document included).
+  o.certificados_quelvix = ExtraiCampo(1, "|", ctx.TextoCustomizacao) == "Quelvix";
   o.processa_mensagens = ctx.processa_mensagens;
   return o;
 }

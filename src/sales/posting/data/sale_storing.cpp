@@ -251,7 +251,11 @@ void GravaDetalhesDocumento(ContextoVenda& ctx, int numero) {
   if (d.existe && (!d.PrazoEntrega.empty() || !d.FatMinimo.empty() || !d.FormaPagto.empty() || !d.Impostos.empty() ||
                    !d.ValorFrete.empty() || !d.Validade.empty() || !d.Vendedor.empty() || !d.Contato.empty() ||
                    !d.NumPedidoCli.empty())) {
-    const auto nf = convert::TryParseInteger(d.NumeroNF);
+    // An empty number stores none; one that is not a number stops the storing.
+    const std::string numero_nf = text::Trim(d.NumeroNF);
+    const std::optional<int64_t> nf =
+        numero_nf.empty() ? std::nullopt
+                          : std::optional<int64_t>(convert::ParseInteger(numero_nf, "o número da nota fiscal"));
     sql::GravaLinha(c, "VendasComp", {{"NumeroVenda", numero}},
                     {{"PrazoEntrega", Txt(d.PrazoEntrega)},
                      {"FatMinimo", Txt(d.FatMinimo)},

@@ -516,9 +516,13 @@ TEST_F(CounterPostingTest, StoppedAfterTheMainCommitTheNextStartClearsTheWorkOfT
   VendaAtual.StatusRetornoNFe = 100;
   sql::Executa(Local(), "INSERT INTO VendasNFAntecPagto (ChaveAcesso) VALUES ('35260112345678000195550010000000011000000011')");
   testing::FalhaNoTrabalho limpeza(Local(), "DELETE", "VendasItensTMP", "programa interrompido", testing::kNaLimpeza);
-  Conclui(testing::TelaPostagem(false));
-  ASSERT_FALSE(mensagens_.empty());
-  EXPECT_NE(mensagens_.back().find("programa interrompido"), std::string::npos) << mensagens_.back();
+  // The emptying's failure reaches the caller; the stored sale's mark stays.
+  try {
+    Conclui(testing::TelaPostagem(false));
+    ADD_FAILURE() << "the failure emptying the work tables was not passed on";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("programa interrompido"), std::string::npos) << e.what();
+  }
   limpeza.Libera();
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM Vendas"), 1);
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM VendasNFAntecPagto"), 1);

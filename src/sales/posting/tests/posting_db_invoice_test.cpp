@@ -94,6 +94,53 @@ TEST_F(PostingDatabaseTest, ADeniedInvoiceKeepsItsKeyGivesTheStockBackAndBillsNo
   GuardaCaso("nfe-denegada", tela);
 }
 
+// The stored installments follow the grid when it adds up to 0 or more; a
+// grid adding up to less than 0 leaves them alone.
+TEST_F(PostingDatabaseTest, AGridAddingUpBelowZeroLeavesTheStoredInstallments) {
+  PreparaNFe(100);
+  ContextoVenda ctx = Contexto(TelaNFe());
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  ASSERT_EQ(Conta("VendasFatura"), 2);
+  struct Caso {
+    const char* a;
+    const char* b;
+    int64_t ficam;
+  };
+  for (const Caso& c : {Caso{"-5,00", "1,00", 2}, Caso{"0,00", "0,00", 0}}) {
+    SCOPED_TRACE(c.a);
+    GravarItensTMP(Local(), itens_iniciais_);
+    VendaAtual.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
+    VendaAtual.StatusRetornoNFe = 100;
+    TelaVenda tela = TelaNFe();
+    tela.Vencimentos.Parcelas[0].Valor = c.a;
+    tela.Vencimentos.Parcelas[1].Valor = c.b;
+    ctx = Contexto(tela);
+    ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+    EXPECT_EQ(Conta("Vendas"), 1);
+    EXPECT_EQ(Conta("VendasFatura"), c.ficam);
+  }
+}
+
+// A denied NF-e with a voucher: a coupon row that cannot be deleted ends
+// the conclusion there, its error reaching the caller.
+TEST_F(PostingDatabaseTest, ACouponRowOfADeniedInvoiceThatCannotGoEndsTheConclusion) {
+  PreparaNFe(110);
+  TelaVenda tela = TelaNFe();
+  tela.Itens.GerarVale = true;
+  FalhaNoTrabalho cupom(Local(), "DELETE", "VendasItensVLCupom", "cupom travado");
+  ContextoVenda ctx = Contexto(tela);
+  try {
+    ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+    ADD_FAILURE() << "the coupon row's failure was not passed on";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("cupom travado"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(avisos_.size(), 1u);
+  EXPECT_TRUE(mensagens_.empty()) << mensagens_.front();
+  EXPECT_EQ(reinicios_, 0);
+  EXPECT_EQ(Conta("Vendas"), 1);  // stored before the warning
+}
+
 TEST_F(PostingDatabaseTest, TwoLinesOfOneProductAddUpInItsStockMovement) {
   GravarItensTMP(Local(), {Linha(1, "P1", 2, 2.5, "S"), Linha(2, "P2", 1, 2.135, ""), Linha(3, "P1", 3, 2.5, "S")});
   PreparaNFe(100);
@@ -221,7 +268,8 @@ TEST_F(PostingDatabaseTest, APreInvoiceLeavesTheCounterAndDropsItsGeneratedFile)
   sql::Executa(banco_->Conexao(), "UPDATE OR INSERT INTO NumeroNF (CodEmpresa, NumeroNF) VALUES (1, 900) MATCHING (CodEmpresa)");
   const std::filesystem::path pasta = pasta_.Path() / "XMLNFe";
   std::filesystem::create_directories(pasta);
-  VendaAtual.CaminhoPDFNFe = pasta.string() + "/";
+  VendaAtual.PastaArquivosNFe = pasta.string() + "/";  // as the issue page leaves it (its own test)
+  VendaAtual.CaminhoPDFNFe = (pasta_.Path() / "Empresa").string() + "/";
   const std::string outra = "35260112345678000195550010000012351000012346-nfe.xml";
   for (const std::string& nome : {std::string(kChave) + "-nfe.xml", outra}) std::ofstream(pasta / nome) << "<NFe/>";
   TelaVenda tela = TelaNFe();
@@ -234,6 +282,20 @@ TEST_F(PostingDatabaseTest, APreInvoiceLeavesTheCounterAndDropsItsGeneratedFile)
   EXPECT_FALSE(std::filesystem::exists(pasta / (std::string(kChave) + "-nfe.xml")));
   EXPECT_TRUE(std::filesystem::exists(pasta / outra));  // only the pre-invoice's own file goes
   EXPECT_TRUE(mensagens_.empty()) << mensagens_.front();
+}
+
+// The receivables' issue date is the installment page's date: an unfilled
+// one stops the storing with the conversion error and nothing is stored.
+TEST_F(PostingDatabaseTest, AnInvoiceWithoutItsIssueDateStoresNoReceivable) {
+  PreparaNFe(100);
+  TelaVenda tela = TelaNFe();
+  tela.Vencimentos.DataEmissao = "  /  /    ";
+  ContextoVenda ctx = Contexto(tela);
+  EXPECT_THROW(ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx)), std::exception);
+  EXPECT_EQ(Conta("Vendas"), 0);
+  EXPECT_EQ(Conta("CtrlFaturamento"), 0);
+  EXPECT_EQ(Conta("ContaCorrente"), 0);
+  EXPECT_EQ(LerItensTMP(Local()).size(), 2u);
 }
 
 TEST(TemporariosNFe, OnlyTheAuxiliaryMessageFilesOfTheFolderGo) {
@@ -373,13 +435,21 @@ TEST_F(PostingDatabaseTest, ConcludingAgainAfterAFailureThatFollowedTheCommitUpd
   const int primeira = quinvo::NumeroVendaAtual;
   EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, primeira);
 
-  // Concluded again, and the emptying of the work lines fails.
+  // Concluded again, and the emptying of the work lines fails: that error
+  // reaches the caller too, and the wizard is not reset.
   FalhaNoTrabalho limpeza(Local(), "DELETE", "VendasItensTMP", "disco cheio", testing::kNaLimpeza);
   ctx = Contexto(tela);
-  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
-  ASSERT_EQ(mensagens_.size(), 1u);
-  EXPECT_NE(mensagens_[0].find("disco cheio"), std::string::npos);
-  EXPECT_EQ(reinicios_, 1);
+  VendaAtual.PaginaVenda = 6;
+  try {
+    ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+    ADD_FAILURE() << "the failure emptying the work tables was not passed on";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("disco cheio"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(mensagens_.empty()) << mensagens_.front();
+  EXPECT_EQ(reinicios_, 0);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 6);
+  EXPECT_EQ(LerItensTMP(Local()).size(), 2u);
   EXPECT_EQ(quinvo::NumeroVendaAtual, primeira);
   EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, primeira);
 

@@ -71,6 +71,24 @@ TEST_F(PostingDatabaseTest, AServiceInvoiceStoresOneLineAndAdvancesTheRpsCounter
   EXPECT_EQ(Conta("Vendas"), 1);
 }
 
+// The RPS taxation follows the choice of each storing: stored again with
+// none chosen, it is stored empty, the earlier one gone.
+TEST_F(PostingDatabaseTest, AnRpsStoredAgainWithoutTaxationChoiceStoresItEmpty) {
+  TelaVenda tela = NFSeMunicipalNaUltimaPagina();
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  ASSERT_EQ(Conta("VendasNFSe", "TributacaoRPS = '1'"), 1);
+  const int venda = quinvo::NumeroVendaAtual;
+  tela = NFSeMunicipalNaUltimaPagina();
+  tela.NFSe.Tributacao.clear();
+  VendaAtual.NumeroVendaEmAberto = venda;
+  ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(quinvo::NumeroVendaAtual, venda);
+  EXPECT_EQ(Conta("VendasNFSe"), 1);
+  EXPECT_EQ(Conta("VendasNFSe", "COALESCE(TRIM(TributacaoRPS), '') = ''"), 1);
+}
+
 TEST_F(PostingDatabaseTest, WhenThePdfAndPrintOfTheNFSeFailTheFailuresAreToldAndTheResetRuns) {
   Executa("UPDATE CadEmpresas SET NumeroRPS = 7 WHERE CodEmpresa = 1");
   const TelaVenda tela = NFSeMunicipalNaUltimaPagina();
@@ -228,7 +246,8 @@ TEST_F(PostingDatabaseTest, TheConclusionPostsTheNFSeTheDPSPageConfirmed) {
   EXPECT_EQ(mensagens_.back(), "Confirme a NFS-e autorizada através da opção Consultar antes de concluir.");
   EXPECT_EQ(Conta("Vendas"), 0);
 
-  pagina = NFSeNacionalConfirmada{"<NFSe/>", chave, "60", "V1", "", 13};
+  // A note confirmed without a verification code stores none (not the page's box).
+  pagina = NFSeNacionalConfirmada{"<NFSe/>", chave, "60", "", "", 13};
   mensagens_.clear();
   concluir();
   EXPECT_TRUE(mensagens_.empty()) << mensagens_.front();
@@ -236,7 +255,7 @@ TEST_F(PostingDatabaseTest, TheConclusionPostsTheNFSeTheDPSPageConfirmed) {
   EXPECT_EQ(Conta("Vendas", "NumeroNFSe = 60 AND Situacao = 'NFSE'"), 1);
   // The note's own key, DPS number and XML are stored, whatever the screen showed.
   EXPECT_EQ(Conta("VendasNFSe", "ChaveAcessoNacional = '" + chave + "' AND NumeroDPSNacional = 13 AND "
-                                "CAST(XML AS VARCHAR(100)) = '<NFSe/>'"),
+                                "CAST(XML AS VARCHAR(100)) = '<NFSe/>' AND CodVerificacaoNacional IS NULL"),
             1);
   EXPECT_FALSE(std::filesystem::exists(pendencia));
   s.NFSeNacionalConfirmadaPagina = nullptr;

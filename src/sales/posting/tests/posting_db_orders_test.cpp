@@ -75,6 +75,58 @@ TEST_F(PostingDatabaseTest, AnOrderStoresItsDetailsAndNoReceivables) {
   GuardaCaso("pedido", tela);
 }
 
+// The details' "Número da Nota Fiscal" goes into its number column: empty
+// stores none, a text that is not a number stops the storing.
+TEST_F(PostingDatabaseTest, TheDocumentsInvoiceNumberIsANumberOrNone) {
+  struct Caso {
+    const char* texto;
+    std::optional<int64_t> gravado;
+    bool falha;
+  };
+  for (const Caso& c : {Caso{"4321", 4321, false}, Caso{"", std::nullopt, false}, Caso{"12A", std::nullopt, true}}) {
+    SCOPED_TRACE(c.texto);
+    Executa("DELETE FROM VendasComp");
+    Executa("DELETE FROM VendasItens");
+    Executa("DELETE FROM Vendas");
+    GravarItensTMP(Local(), itens_iniciais_);
+    VendaAtual.NumeroVendaEmAberto = 0;
+    TelaVenda tela;
+    tela.Itens.GerarPedido = true;
+    tela.DetalhesDocumento.existe = true;
+    tela.DetalhesDocumento.PrazoEntrega = "10 dias";
+    tela.DetalhesDocumento.NumeroNF = c.texto;
+    ContextoVenda ctx = Contexto(tela);
+    if (c.falha) {
+      EXPECT_ANY_THROW(ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx)));
+      EXPECT_EQ(Conta("Vendas"), 0);
+      EXPECT_EQ(Conta("VendasComp"), 0);
+      continue;
+    }
+    ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+    const db::Value nf = Valor("SELECT NumeroNF FROM VendasComp");
+    if (c.gravado) EXPECT_EQ(nf.ToInt64(), *c.gravado);
+    else EXPECT_TRUE(nf.IsNull());
+  }
+}
+
+// In the Quelvix edition a document's lines store their certificates, an
+// entry document's too.
+TEST_F(PostingDatabaseTest, AQuelvixEntryOrderStoresTheCertificatesOfItsLines) {
+  TMD_QW qw(nullptr, &banco_->Conexao(), &Local());
+  Customiza("ExibirModulos = 'Quelvix'");
+  sql::Executa(Local(), "DELETE FROM VendasItensCert_QW");
+  sql::Executa(Local(), "INSERT INTO VendasItensCert_QW (NumeroLanc, CodGrupo, CodProduto, NumLote, DtFabricacao) "
+                        "VALUES (2, '01', 'P2', 'L-2', '2026-02-01')");
+  TelaVenda tela;
+  tela.Cliente.Movimento = "ENTRADA";
+  tela.Itens.GerarPedido = true;
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  const std::string venda = std::to_string(quinvo::NumeroVendaAtual);
+  EXPECT_EQ(Conta("VendasItensCert_QW", "NumeroVenda = " + venda), 1);
+  EXPECT_EQ(Valor("SELECT NumLote FROM VendasItensCert_QW WHERE NumeroLanc = 2").ToText().substr(0, 3), "L-2");
+}
+
 TEST_F(PostingDatabaseTest, AFailedStoringLeavesTheWizardReadyToRetryAndOnlyADocumentShowsTheErrorWindow) {
   Executa("UPDATE CadEmpresas SET NumeroRPS = 7 WHERE CodEmpresa = 1");
   struct Caso {
@@ -271,6 +323,7 @@ TEST_F(PostingDatabaseTest, AReceiptTakesTheNextReceiptNumberAndBillsItsInstallm
   tela.Cliente.LancamentoRecibo = true;
   tela.Recibo = {true, "150,00", "Conserto do portão"};
   tela.Vencimentos.existe = true;
+  tela.Vencimentos.DataEmissao = "05/03/2026";
   tela.Vencimentos.Parcelas = {{"42A", "10/03/2026", "150,00", "TERÇA"}};
   tela.Vencimentos.Faturamento = TipoFaturamento::Deposito;
   VendaAtual.QtdeParcelas = 1;
@@ -308,6 +361,7 @@ TEST_F(PostingDatabaseTest, TheDepositDataIsAskedOnlyForTheInstallmentsThatGetAn
   Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroRec) VALUES (1, 41)");
   const auto deposito = [](TelaVenda t) {
     t.Vencimentos.existe = true;
+    if (t.Vencimentos.DataEmissao.empty()) t.Vencimentos.DataEmissao = "05/03/2026";
     if (t.Vencimentos.Parcelas.empty())
       t.Vencimentos.Parcelas = {{"1234A", "05/04/2026", "3,70", "DOMINGO"}, {"1234B", "05/05/2026", "2,69", "TERÇA"}};
     t.Vencimentos.Faturamento = TipoFaturamento::Deposito;

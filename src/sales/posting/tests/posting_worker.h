@@ -117,6 +117,7 @@ inline TelaVenda TelaPostagem(bool recibo) {
   t.EmissaoNFe = {true, "1-NFE NORMAL", "", "135260000012345", false};
   t.CalculoNFe.existe = true;
   t.Vencimentos.existe = true;
+  t.Vencimentos.DataEmissao = "05/03/2026";  // the page shows the day it opened
   t.Vencimentos.Parcelas = {{"1A", "05/04/2026", "61,50", ""}};
   t.Vencimentos.Faturamento = TipoFaturamento::Boleto;
   return t;
