@@ -275,11 +275,10 @@ void GravaContador(db::Connection& c, const ContadorSped& k) {
 
 namespace {
 std::optional<sql::Row> LinhaEfdFiscal(db::Connection& c, const std::string& cfop, const std::string& cst) {
-  for (const auto& r : sql::All(c, "SELECT CFOP, CST, TipoItem, MovFisica, CSTIPI, CSTPIS, CSTCofins FROM "
-                                   "VendasItensEFDFiscal WHERE TRIM(CST) = ?",
-                                {text::Trim(cst)}))
-    if (CfopDigitos(Text(r[0])) == CfopDigitos(cfop)) return r;
-  return std::nullopt;
+  // One row per pair as the item holds it: "5.102" and "5102" are two pairs.
+  return sql::First(c, "SELECT FIRST 1 CFOP, CST, TipoItem, MovFisica, CSTIPI, CSTPIS, CSTCofins FROM "
+                       "VendasItensEFDFiscal WHERE TRIM(CFOP) = ? AND TRIM(CST) = ?",
+                    {text::Trim(cfop), text::Trim(cst)});
 }
 }  // namespace
 

@@ -329,6 +329,17 @@ TEST_F(TelasLivros, ThePisCofinsSettingsStoreTheBlockList) {
   TCadEmpresasSpedPISCOFINSForm1 f(nullptr);
   f.Show();
   EXPECT_FALSE(f.CheckBox9->Enabled());
+  // Each indicator in its block's group (block F's beside block A's), none overlapping another control.
+  const char* grupos[] = {"BLOCO 0 (Zero)", "BLOCO 0 (Zero)", "BLOCO 0 (Zero)", "BLOCO 0 (Zero)", "BLOCO 0 (Zero)",
+                          "BLOCO A",        "BLOCO A",        "BLOCO M",        "BLOCO M"};
+  ASSERT_EQ(f.Indicadores.size(), std::size(grupos));
+  for (size_t i = 0; i < std::size(grupos); ++i) {
+    auto* g = dynamic_cast<ui::TGroupBox*>(f.Indicadores[i]->Parent());
+    ASSERT_NE(g, nullptr) << i;
+    EXPECT_EQ(g->Caption(), grupos[i]) << i;
+    EXPECT_EQ(ui::testing::CrowdedChildren(g), std::vector<std::string>{}) << grupos[i];
+  }
+  EXPECT_EQ(ui::testing::CrowdedChildren(f.Panel1), std::vector<std::string>{});
   for (auto* c : {f.CheckBox3, f.CheckBox1, f.CheckBox4, f.CheckBox8}) ASSERT_TRUE(ui::testing::Tick(c));
   EXPECT_FALSE(f.CheckBox9->Enabled());  // the equipment only once block C is stored
   ASSERT_TRUE(Pick(f.Indicadores[4], 2));
@@ -556,6 +567,22 @@ TEST_F(TelasLivros, TheMaintenanceListsTheNFeOfThePeriodAndAdjustsAnItem) {
   });
   ASSERT_TRUE(Click(f.SpeedButton1));
   EXPECT_EQ(Um("SELECT TipoItem FROM VendasItensEFDFiscal"), "99");
+  // An item that holds its CFOP without the dot (as a sale rebuilt from its
+  // NF-e does) is another pair: it shows nothing stored and gets its own row,
+  // leaving the dotted pair's choice as it was.
+  Exec("UPDATE VendasItens SET CFOP = '5102' WHERE NumeroVenda = 1");
+  ASSERT_TRUE(Click(f.BitBtn1));
+  s.Modal<TVendasEFDFISCALForm1>([](TVendasEFDFISCALForm1& d) {
+    EXPECT_EQ(d.CFOPItem, "5102");
+    EXPECT_EQ(d.ComboBox1->ItemIndex(), -1);
+    EXPECT_FALSE(d.CheckBox1->Checked());
+    Pick(d.ComboBox1, "1 - Matéria-Prima");
+    Click(d.SpeedButton1);
+  });
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(Um("SELECT COUNT(*) FROM VendasItensEFDFiscal"), "2");
+  EXPECT_EQ(Um("SELECT TRIM(TipoItem) FROM VendasItensEFDFiscal WHERE TRIM(CFOP) = '5.102'"), "99");
+  EXPECT_EQ(Um("SELECT TRIM(TipoItem) FROM VendasItensEFDFiscal WHERE TRIM(CFOP) = '5102'"), "1");
   s.ExpectAllUsed();
 }
 

@@ -162,7 +162,9 @@ TEST_F(PressaFiscal, BlockZeroUnitsItemsAndNatures) {
                                 Item("P3", "CX", "5.102", "060")}),
                Venda(2, "102", {Item("P1", "UN", "5.102", "000"), Item("P4", "FD", "5.405", "000")})};
   d_.Vendas[0].DadosAdicionais = std::make_pair(std::string("Pedido 77\r\nentrega"), std::string(" . "));
-  d_.Efd = {{"5102", "000", "0", "S", "", "", ""},  // stored without the dot: the same code
+  // The CFOP with and without its dot are two pairs, each with its own row.
+  d_.Efd = {{"5102", "000", "0", "S", "", "", ""},
+            {"5.102", "000", "0", "S", "", "", ""},
             {"5.102", "060", "7", "S", "", "", ""},
             {"5.405", "000", "10", "S", "", "", ""}};
   d_.Naturezas = {{"5102", {"5.102", "VENDA DE MERCADORIA"}}};
