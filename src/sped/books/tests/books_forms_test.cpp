@@ -322,6 +322,12 @@ TEST_F(TelasLivros, TheAssessmentOfAYear) {
   EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet1);  // June, the month of today
   EXPECT_TRUE(f.BitBtn1->Enabled());
   Foto(&f, "ApuracoesForm1");
+  // A year typed that is no whole number: the conversion error, and nothing runs.
+  ui::testing::Type(f.Edit1, std::string(4, '\b') + "20x4");
+  EXPECT_EQ(f.Edit1->Text(), "20x4");
+  ASSERT_TRUE(Click(f.BitBtn1));
+  EXPECT_NE(s.LastText().find("\"20x4\""), std::string::npos) << s.LastText();
+  EXPECT_EQ(f.Memos[2]->Lines().Count(), 38) << "the memos keep the run before";
 }
 
 TEST_F(TelasLivros, ThePisCofinsSettingsStoreTheBlockList) {

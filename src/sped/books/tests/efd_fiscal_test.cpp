@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/text/text_routines.h"
 #include "platform/codec/codec.h"
 #include "sped/books/apuracao.h"
 #include "sped/books/data/books_store.h"
@@ -435,6 +436,23 @@ TEST(Apuracao, AmountsAndTheExcludedCfops) {
   EXPECT_EQ(vazio[37], "COFINS (Compras): 0,000");
   for (const char* c : {"5.201", "6918", "6.921", "5556"}) EXPECT_TRUE(CfopExcluidoApuracao(c)) << c;
   for (const char* c : {"5102", "5.102", "6.108"}) EXPECT_FALSE(CfopExcluidoApuracao(c)) << c;
+  // An entry PIS rate that is no number stops the month with the converter's error.
+  std::vector<std::string> campos;
+  for (size_t i = 0, j; i <= empresa.size(); i = j + 1) {
+    j = empresa.find('|', i);
+    if (j == std::string::npos) j = empresa.size();
+    campos.push_back(empresa.substr(i, j - i));
+  }
+  campos[36] = "1,6x";  // field 37 counted from 1
+  std::string errada;
+  for (size_t i = 0; i < campos.size(); ++i) errada += (i ? "|" : "") + campos[i];
+  ASSERT_EQ(ExtraiCampo(37, "|", errada), "1,6x");
+  try {
+    ApuraMes(3, 2024, docs, compras, errada);
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "\"1,6x\" não é um número válido");
+  }
 }
 
 }  // namespace
