@@ -376,10 +376,12 @@ Recomposicao RecompoeVenda(db::Connection& c, int venda, const Date& emissao, in
       transporte = n.xNome;
     } else if (!n.xNome.empty() && !digitos.empty()) {
       const std::string doc = Mascara(digitos);
-      const char* coluna = digitos.size() == 11 ? "CPF" : "CNPJ";
-      auto achado = sql::First(c, std::string("SELECT FIRST 1 CodTransportadora FROM CadTransportadora WHERE ") +
-                                      coluna + " = ?",
-                               {doc});
+      // Only a CPF (11) or a CNPJ (14) is looked up; any other length registers the carrier without one.
+      std::optional<sql::Row> achado;
+      if (digitos.size() == 11 || digitos.size() == 14)
+        achado = sql::First(c, std::string("SELECT FIRST 1 CodTransportadora FROM CadTransportadora WHERE ") +
+                                   (digitos.size() == 11 ? "CPF" : "CNPJ") + " = ?",
+                            {doc});
       int cod = 0;
       if (achado) {
         cod = sql::Int((*achado)[0]);

@@ -91,16 +91,19 @@ void TVendasEFDFISCALForm1::FormShow() {
   for (TComboBox* x : {ComboBox2, ComboBox3, ComboBox4}) x->SetEnabled(blocoC);
   CFOPItem.clear();
   CSTItem.clear();
+  bool item = false;  // an origin that names the item's place: its pair, empty codes included
   if (OrigemChamada == "GEDF" && GerarSpedFISCALManutForm1 && GerarSpedFISCALManutForm1->ZQuery2->Active() &&
       !GerarSpedFISCALManutForm1->ZQuery2->IsEmpty()) {
     CFOPItem = Texto(*GerarSpedFISCALManutForm1->ZQuery2, "CFOP");
     CSTItem = Texto(*GerarSpedFISCALManutForm1->ZQuery2, "SitTributaria");
+    item = true;
   } else if (OrigemChamada == "VLP" && MD_SQLite && MD_SQLite->TbVendasItensTMP->Active() &&
              !MD_SQLite->TbVendasItensTMP->IsEmpty()) {
     CFOPItem = Texto(*MD_SQLite->TbVendasItensTMP, "CFOP");
     CSTItem = Texto(*MD_SQLite->TbVendasItensTMP, "CodSitTrib");
+    item = true;
   }
-  if (CFOPItem.empty() && CSTItem.empty()) return;
+  if (!item) return;
   const auto r = LeEfdFiscalItem(*c, CFOPItem, CSTItem);
   if (!r) return;
   if (bloco0) ComboBox1->SetItemIndex(IndiceTipoItem(r->TipoItem));
