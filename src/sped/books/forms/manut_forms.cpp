@@ -212,7 +212,7 @@ void TGerarSpedFISCALManutForm1::BitBtn1Click() {
       "SELECT NUMEROVENDA, NUMEROCLI, CODEMPRESA, NOME, NUMEROPEDOS, NUMERONF, NUMERONFE, NUMERONFSE, NUMEROCTE, "
       "DATAEMISSAO, DATASAIDA, HORASAIDA, BASECALCICMS, TOTALICMS, BASECALCICMSSB, TOTALICMSSB, TOTALIPI, TOTALPIS, "
       "TOTALCOFINS, TOTALDESC, TOTALPROD, TOTALISS, ALIQUOTAISS, TOTALSERV, ALIQUOTAINSS, TOTALINSS, TOTALGERAL, "
-      "VALORFRETE, VALORSEGURO, VALORODA, SITUACAO, STATUS, TIPONF, TOTALPISST, TOTALCOFINSST FROM Vendas WHERE "
+      "VALORFRETE, VALORSEGURO, VALORODA, SITUACAO, STATUS, TIPONF, TOTALPISST, TOTALCOFINSST, IDPK FROM Vendas WHERE "
       "CodEmpresa = :Par0 AND DataEmissao BETWEEN :Par1 AND :Par2 AND Situacao IN ('NF', 'C', 'NFC') "
       "ORDER BY DataEmissao, NumeroVenda");
   ZQuery1->ParamByName("Par0")->SetAsInteger(CodEmpresaAtual);
@@ -222,6 +222,8 @@ void TGerarSpedFISCALManutForm1::BitBtn1Click() {
   for (const char* campo : {"TOTALICMS", "TOTALICMSSB", "TOTALIPI", "TOTALPIS", "TOTALCOFINS", "TOTALDESC", "TOTALPROD",
                             "TOTALSERV", "TOTALGERAL"})
     if (db::Field* fld = ZQuery1->FindField(campo)) fld->DisplayFormat = "0.00";
+  // The row key: filled by the database, the key a changed row is written back by.
+  if (db::Field* fld = ZQuery1->FindField("IDPK")) fld->ReadOnly = true;
   SelecionaItens();
 }
 

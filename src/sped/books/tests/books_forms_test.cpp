@@ -532,6 +532,16 @@ TEST_F(TelasLivros, TheMaintenanceListsTheNFeOfThePeriodAndAdjustsAnItem) {
   // The amounts show two decimals, the other numbers as they are.
   EXPECT_EQ(f.ZQuery1->FieldByName("TOTALICMS")->DisplayText(), "10,00");
   EXPECT_EQ(f.ZQuery1->FieldByName("NUMERONFE")->DisplayText(), "100");
+  // The row key closes the list, read-only; a corrected amount is written to its sale alone.
+  EXPECT_EQ(f.ZQuery1->Fields(f.ZQuery1->FieldCount() - 1)->FieldName(), "IDPK");
+  EXPECT_TRUE(f.ZQuery1->FieldByName("IDPK")->ReadOnly);
+  Exec("UPDATE Vendas SET TotalProd = 0.1 WHERE NumeroVenda IN (1, 2)");
+  ASSERT_TRUE(Click(f.BitBtn1));
+  f.ZQuery1->Edit();
+  f.ZQuery1->FieldByName("TOTALPROD")->SetAsFloat(123.45);
+  f.ZQuery1->Post();
+  EXPECT_EQ(Um("SELECT CAST(TotalProd AS NUMERIC(9,2)) FROM Vendas WHERE NumeroVenda = 1"), "123,45");
+  EXPECT_EQ(Um("SELECT CAST(TotalProd AS NUMERIC(9,2)) FROM Vendas WHERE NumeroVenda = 2"), "0,10");
   ASSERT_TRUE(f.ZQuery2->Active());
   EXPECT_EQ(f.ZQuery2->RecordCount(), 1);
   Foto(&f, "GerarSpedFISCALManutForm1");
