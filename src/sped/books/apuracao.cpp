@@ -25,12 +25,9 @@ bool CfopExcluidoApuracao(const std::string& cfop) {
 
 namespace {
 
-double Taxa(const std::string& texto_empresa, int campo, const char* nome) {
-  const std::string t = text::Trim(ExtraiCampo(campo, "|", texto_empresa));
-  auto v = convert::TryParseFloat(t);
-  if (!v) throw Exception(std::string("A alíquota de ") + nome + " de entrada da empresa (\"" + t +
-                          "\") não é um número válido!");
-  return *v;
+// A rate that is no number stops the run with the converter's own error.
+double Taxa(const std::string& texto_empresa, int campo) {
+  return convert::ParseFloat(text::Trim(ExtraiCampo(campo, "|", texto_empresa)));
 }
 
 bool NoMes(const Date& d, int mes, int ano) { return d.month == mes && d.year == ano; }
@@ -55,8 +52,8 @@ ApuracaoMes ApuraMes(int mes, int ano, const std::vector<DocumentoApuracao>& doc
       a.NFEntradas += d.TotalGeral;
       a.ICMSEntradas += d.TotalICMS;
       a.IPIEntradas += d.TotalIPI;
-      a.PISEntrada += d.TotalProd * Taxa(texto_empresa, 37, "PIS") / 100;
-      a.COFINSEntrada += d.TotalProd * Taxa(texto_empresa, 38, "COFINS") / 100;
+      a.PISEntrada += d.TotalProd * Taxa(texto_empresa, 37) / 100;
+      a.COFINSEntrada += d.TotalProd * Taxa(texto_empresa, 38) / 100;
     } else if (d.Situacao == "NFSE" && d.TipoNF == "S") {
       a.ISS += d.TotalISS;
     }
@@ -66,8 +63,8 @@ ApuracaoMes ApuraMes(int mes, int ano, const std::vector<DocumentoApuracao>& doc
     a.NFCompras += c.ValorNF;
     a.ICMSCompras += c.ValorICMS;
     a.IPICompras += c.ValorIPI;
-    a.PISCompras += c.ValorNF * Taxa(texto_empresa, 37, "PIS") / 100;
-    a.COFINSCompras += c.ValorNF * Taxa(texto_empresa, 38, "COFINS") / 100;
+    a.PISCompras += c.ValorNF * Taxa(texto_empresa, 37) / 100;
+    a.COFINSCompras += c.ValorNF * Taxa(texto_empresa, 38) / 100;
   }
   return a;
 }

@@ -217,10 +217,11 @@ std::string NomeListaMovEstoque(const OpcoesSpedFiscal& o) { return "Bloco_K_Mov
 namespace {
 
 const EfdFiscalItem* EfdDoItem(const DadosSpedFiscal& d, const ItemSped& it) {
-  const std::string cfop = CfopDigitos(it.CFOP);
+  // The row of the item's own pair, the CFOP compared as stored (less its trailing blanks).
+  const std::string cfop = text::Trim(it.CFOP);
   const std::string cst = text::Trim(it.SitTributaria);
   for (const auto& e : d.Efd)
-    if (CfopDigitos(e.CFOP) == cfop && text::Trim(e.CST) == cst) return &e;
+    if (text::Trim(e.CFOP) == cfop && text::Trim(e.CST) == cst) return &e;
   return nullptr;
 }
 

@@ -41,11 +41,7 @@ NFeRecomposta LeNFeRecomposta(std::string_view xml) {
   nfe::TNFe doc;
   nfe::TNFeXmlReader leitor(&doc);
   leitor.SetArquivo(xml);
-  try {
-    leitor.LerXml();
-  } catch (const std::exception& e) {
-    throw Exception(std::string("Não foi possível ler o XML da NF-e: ") + e.what());
-  }
+  leitor.LerXml();  // an XML it cannot read: the reader's own error reaches the error box
   NFeRecomposta n;
   n.nNF = doc.Ide.nNF;
   n.chave = text::OnlyDigits(doc.procNFe.chDFe);

@@ -275,11 +275,10 @@ void GravaContador(db::Connection& c, const ContadorSped& k) {
 
 namespace {
 std::optional<sql::Row> LinhaEfdFiscal(db::Connection& c, const std::string& cfop, const std::string& cst) {
-  for (const auto& r : sql::All(c, "SELECT CFOP, CST, TipoItem, MovFisica, CSTIPI, CSTPIS, CSTCofins FROM "
-                                   "VendasItensEFDFiscal WHERE TRIM(CST) = ?",
-                                {text::Trim(cst)}))
-    if (CfopDigitos(Text(r[0])) == CfopDigitos(cfop)) return r;
-  return std::nullopt;
+  // One row per pair as the item holds it: "5.102" and "5102" are two pairs.
+  return sql::First(c, "SELECT FIRST 1 CFOP, CST, TipoItem, MovFisica, CSTIPI, CSTPIS, CSTCofins FROM "
+                       "VendasItensEFDFiscal WHERE TRIM(CFOP) = ? AND TRIM(CST) = ?",
+                    {text::Trim(cfop), text::Trim(cst)});
 }
 }  // namespace
 
@@ -377,10 +376,12 @@ Recomposicao RecompoeVenda(db::Connection& c, int venda, const Date& emissao, in
       transporte = n.xNome;
     } else if (!n.xNome.empty() && !digitos.empty()) {
       const std::string doc = Mascara(digitos);
-      const char* coluna = digitos.size() == 11 ? "CPF" : "CNPJ";
-      auto achado = sql::First(c, std::string("SELECT FIRST 1 CodTransportadora FROM CadTransportadora WHERE ") +
-                                      coluna + " = ?",
-                               {doc});
+      // Only a CPF (11) or a CNPJ (14) is looked up; any other length registers the carrier without one.
+      std::optional<sql::Row> achado;
+      if (digitos.size() == 11 || digitos.size() == 14)
+        achado = sql::First(c, std::string("SELECT FIRST 1 CodTransportadora FROM CadTransportadora WHERE ") +
+                                   (digitos.size() == 11 ? "CPF" : "CNPJ") + " = ?",
+                            {doc});
       int cod = 0;
       if (achado) {
         cod = sql::Int((*achado)[0]);

@@ -30,7 +30,6 @@ TApuracoesForm1::TApuracoesForm1(TComponent* owner)
   Label1->SetCaption("Ano/Vigência");
   Edit1 = new TEdit(this, "Edit1", Panel1);
   Edit1->SetBounds(120, 10, 80, 24);
-  Edit1->SetNumbersOnly(true);
   BitBtn1 = new TBitBtn(this, "BitBtn1", Panel1);
   BitBtn1->SetBounds(212, 8, 100, 28);
   BitBtn1->SetCaption("Apurar");
@@ -72,14 +71,11 @@ void TApuracoesForm1::BitBtn1Click() {
     ShowMessage("É necessário selecionar um ano para a apuração!");
     return;
   }
-  auto ano = convert::TryParseInteger(texto);
-  if (!ano) {
-    ShowMessage("'" + texto + "' não é um ano válido!");
-    return;
-  }
-  for (TMemo* m : Memos) m->Lines().Clear();
   try {
-    Apuracao(static_cast<int>(*ano));
+    // A year that is no whole number: the converter's error, and nothing runs.
+    const int64_t ano = convert::ParseInteger(texto);
+    for (TMemo* m : Memos) m->Lines().Clear();
+    Apuracao(static_cast<int>(ano));
   } catch (const std::exception& e) {
     ShowMessage(e.what());
   }

@@ -91,16 +91,19 @@ void TVendasEFDFISCALForm1::FormShow() {
   for (TComboBox* x : {ComboBox2, ComboBox3, ComboBox4}) x->SetEnabled(blocoC);
   CFOPItem.clear();
   CSTItem.clear();
+  bool item = false;  // an origin that names the item's place: its pair, empty codes included
   if (OrigemChamada == "GEDF" && GerarSpedFISCALManutForm1 && GerarSpedFISCALManutForm1->ZQuery2->Active() &&
       !GerarSpedFISCALManutForm1->ZQuery2->IsEmpty()) {
     CFOPItem = Texto(*GerarSpedFISCALManutForm1->ZQuery2, "CFOP");
     CSTItem = Texto(*GerarSpedFISCALManutForm1->ZQuery2, "SitTributaria");
+    item = true;
   } else if (OrigemChamada == "VLP" && MD_SQLite && MD_SQLite->TbVendasItensTMP->Active() &&
              !MD_SQLite->TbVendasItensTMP->IsEmpty()) {
     CFOPItem = Texto(*MD_SQLite->TbVendasItensTMP, "CFOP");
     CSTItem = Texto(*MD_SQLite->TbVendasItensTMP, "CodSitTrib");
+    item = true;
   }
-  if (CFOPItem.empty() && CSTItem.empty()) return;
+  if (!item) return;
   const auto r = LeEfdFiscalItem(*c, CFOPItem, CSTItem);
   if (!r) return;
   if (bloco0) ComboBox1->SetItemIndex(IndiceTipoItem(r->TipoItem));
@@ -209,7 +212,7 @@ void TGerarSpedFISCALManutForm1::BitBtn1Click() {
       "SELECT NUMEROVENDA, NUMEROCLI, CODEMPRESA, NOME, NUMEROPEDOS, NUMERONF, NUMERONFE, NUMERONFSE, NUMEROCTE, "
       "DATAEMISSAO, DATASAIDA, HORASAIDA, BASECALCICMS, TOTALICMS, BASECALCICMSSB, TOTALICMSSB, TOTALIPI, TOTALPIS, "
       "TOTALCOFINS, TOTALDESC, TOTALPROD, TOTALISS, ALIQUOTAISS, TOTALSERV, ALIQUOTAINSS, TOTALINSS, TOTALGERAL, "
-      "VALORFRETE, VALORSEGURO, VALORODA, SITUACAO, STATUS, TIPONF, TOTALPISST, TOTALCOFINSST FROM Vendas WHERE "
+      "VALORFRETE, VALORSEGURO, VALORODA, SITUACAO, STATUS, TIPONF, TOTALPISST, TOTALCOFINSST, IDPK FROM Vendas WHERE "
       "CodEmpresa = :Par0 AND DataEmissao BETWEEN :Par1 AND :Par2 AND Situacao IN ('NF', 'C', 'NFC') "
       "ORDER BY DataEmissao, NumeroVenda");
   ZQuery1->ParamByName("Par0")->SetAsInteger(CodEmpresaAtual);
@@ -219,6 +222,8 @@ void TGerarSpedFISCALManutForm1::BitBtn1Click() {
   for (const char* campo : {"TOTALICMS", "TOTALICMSSB", "TOTALIPI", "TOTALPIS", "TOTALCOFINS", "TOTALDESC", "TOTALPROD",
                             "TOTALSERV", "TOTALGERAL"})
     if (db::Field* fld = ZQuery1->FindField(campo)) fld->DisplayFormat = "0.00";
+  // The row key: filled by the database, the key a changed row is written back by.
+  if (db::Field* fld = ZQuery1->FindField("IDPK")) fld->ReadOnly = true;
   SelecionaItens();
 }
 

@@ -371,10 +371,21 @@ TCadEmpresasSpedPISCOFINSForm1::TCadEmpresasSpedPISCOFINSForm1(TComponent* owner
                            "Indicador do Tipo de Operação (F)",
                            "Indicador de Crédito (M)",
                            "Indicador de opção de utilização do crédito disponível no período (M)"};
+  // The indicators by block: block 0's five, block A's with block F's beside it, block M's two.
+  auto grupo = [this](const std::string& nome, const std::string& titulo, int y, int linhas) {
+    auto* b = new TGroupBox(this, nome, Panel1);
+    b->SetBounds(16, y, 846, 20 + linhas * 46);
+    b->SetCaption(titulo);
+    return b;
+  };
+  TGroupBox* grupos[] = {grupo("GroupBox3", "BLOCO 0 (Zero)", 126, 3), grupo("GroupBox4", "BLOCO A", 290, 1),
+                         grupo("GroupBox5", "BLOCO M", 362, 1)};
   for (int i = 0; i < 9; ++i) {
-    const int col = i % 2, lin = i / 2;
-    auto* c = ListaContrib(this, Panel1, "ComboBox" + std::to_string(i + 1), rotulos[i], ItensIndicadoresContrib()[i],
-                           16 + col * 430, 132 + lin * 56, 416);
+    const int g = i < 5 ? 0 : i < 7 ? 1 : 2;
+    const int k = i - (g == 0 ? 0 : g == 1 ? 5 : 7);
+    const int col = k % 2, lin = k / 2;
+    auto* c = ListaContrib(this, grupos[g], "ComboBox" + std::to_string(i + 1), rotulos[i],
+                           ItensIndicadoresContrib()[i], 12 + col * 414, 16 + lin * 46, 404);
     // Editable: a typed text that is no item is ignored on "Gravar".
     Indicadores.push_back(c);
   }

@@ -322,6 +322,12 @@ TEST_F(TelasLivros, TheAssessmentOfAYear) {
   EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet1);  // June, the month of today
   EXPECT_TRUE(f.BitBtn1->Enabled());
   Foto(&f, "ApuracoesForm1");
+  // A year typed that is no whole number: the conversion error, and nothing runs.
+  ui::testing::Type(f.Edit1, std::string(4, '\b') + "20x4");
+  EXPECT_EQ(f.Edit1->Text(), "20x4");
+  ASSERT_TRUE(Click(f.BitBtn1));
+  EXPECT_NE(s.LastText().find("\"20x4\""), std::string::npos) << s.LastText();
+  EXPECT_EQ(f.Memos[2]->Lines().Count(), 38) << "the memos keep the run before";
 }
 
 TEST_F(TelasLivros, ThePisCofinsSettingsStoreTheBlockList) {
@@ -329,6 +335,17 @@ TEST_F(TelasLivros, ThePisCofinsSettingsStoreTheBlockList) {
   TCadEmpresasSpedPISCOFINSForm1 f(nullptr);
   f.Show();
   EXPECT_FALSE(f.CheckBox9->Enabled());
+  // Each indicator in its block's group (block F's beside block A's), none overlapping another control.
+  const char* grupos[] = {"BLOCO 0 (Zero)", "BLOCO 0 (Zero)", "BLOCO 0 (Zero)", "BLOCO 0 (Zero)", "BLOCO 0 (Zero)",
+                          "BLOCO A",        "BLOCO A",        "BLOCO M",        "BLOCO M"};
+  ASSERT_EQ(f.Indicadores.size(), std::size(grupos));
+  for (size_t i = 0; i < std::size(grupos); ++i) {
+    auto* g = dynamic_cast<ui::TGroupBox*>(f.Indicadores[i]->Parent());
+    ASSERT_NE(g, nullptr) << i;
+    EXPECT_EQ(g->Caption(), grupos[i]) << i;
+    EXPECT_EQ(ui::testing::CrowdedChildren(g), std::vector<std::string>{}) << grupos[i];
+  }
+  EXPECT_EQ(ui::testing::CrowdedChildren(f.Panel1), std::vector<std::string>{});
   for (auto* c : {f.CheckBox3, f.CheckBox1, f.CheckBox4, f.CheckBox8}) ASSERT_TRUE(ui::testing::Tick(c));
   EXPECT_FALSE(f.CheckBox9->Enabled());  // the equipment only once block C is stored
   ASSERT_TRUE(Pick(f.Indicadores[4], 2));
@@ -515,6 +532,16 @@ TEST_F(TelasLivros, TheMaintenanceListsTheNFeOfThePeriodAndAdjustsAnItem) {
   // The amounts show two decimals, the other numbers as they are.
   EXPECT_EQ(f.ZQuery1->FieldByName("TOTALICMS")->DisplayText(), "10,00");
   EXPECT_EQ(f.ZQuery1->FieldByName("NUMERONFE")->DisplayText(), "100");
+  // The row key closes the list, read-only; a corrected amount is written to its sale alone.
+  EXPECT_EQ(f.ZQuery1->Fields(f.ZQuery1->FieldCount() - 1)->FieldName(), "IDPK");
+  EXPECT_TRUE(f.ZQuery1->FieldByName("IDPK")->ReadOnly);
+  Exec("UPDATE Vendas SET TotalProd = 0.1 WHERE NumeroVenda IN (1, 2)");
+  ASSERT_TRUE(Click(f.BitBtn1));
+  f.ZQuery1->Edit();
+  f.ZQuery1->FieldByName("TOTALPROD")->SetAsFloat(123.45);
+  f.ZQuery1->Post();
+  EXPECT_EQ(Um("SELECT CAST(TotalProd AS NUMERIC(9,2)) FROM Vendas WHERE NumeroVenda = 1"), "123,45");
+  EXPECT_EQ(Um("SELECT CAST(TotalProd AS NUMERIC(9,2)) FROM Vendas WHERE NumeroVenda = 2"), "0,10");
   ASSERT_TRUE(f.ZQuery2->Active());
   EXPECT_EQ(f.ZQuery2->RecordCount(), 1);
   Foto(&f, "GerarSpedFISCALManutForm1");
@@ -556,6 +583,22 @@ TEST_F(TelasLivros, TheMaintenanceListsTheNFeOfThePeriodAndAdjustsAnItem) {
   });
   ASSERT_TRUE(Click(f.SpeedButton1));
   EXPECT_EQ(Um("SELECT TipoItem FROM VendasItensEFDFiscal"), "99");
+  // An item that holds its CFOP without the dot (as a sale rebuilt from its
+  // NF-e does) is another pair: it shows nothing stored and gets its own row,
+  // leaving the dotted pair's choice as it was.
+  Exec("UPDATE VendasItens SET CFOP = '5102' WHERE NumeroVenda = 1");
+  ASSERT_TRUE(Click(f.BitBtn1));
+  s.Modal<TVendasEFDFISCALForm1>([](TVendasEFDFISCALForm1& d) {
+    EXPECT_EQ(d.CFOPItem, "5102");
+    EXPECT_EQ(d.ComboBox1->ItemIndex(), -1);
+    EXPECT_FALSE(d.CheckBox1->Checked());
+    Pick(d.ComboBox1, "1 - Matéria-Prima");
+    Click(d.SpeedButton1);
+  });
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(Um("SELECT COUNT(*) FROM VendasItensEFDFiscal"), "2");
+  EXPECT_EQ(Um("SELECT TRIM(TipoItem) FROM VendasItensEFDFiscal WHERE TRIM(CFOP) = '5.102'"), "99");
+  EXPECT_EQ(Um("SELECT TRIM(TipoItem) FROM VendasItensEFDFiscal WHERE TRIM(CFOP) = '5102'"), "1");
   s.ExpectAllUsed();
 }
 

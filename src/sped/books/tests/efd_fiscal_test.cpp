@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/text/text_routines.h"
 #include "platform/codec/codec.h"
 #include "sped/books/apuracao.h"
 #include "sped/books/data/books_store.h"
@@ -162,7 +163,9 @@ TEST_F(PressaFiscal, BlockZeroUnitsItemsAndNatures) {
                                 Item("P3", "CX", "5.102", "060")}),
                Venda(2, "102", {Item("P1", "UN", "5.102", "000"), Item("P4", "FD", "5.405", "000")})};
   d_.Vendas[0].DadosAdicionais = std::make_pair(std::string("Pedido 77\r\nentrega"), std::string(" . "));
-  d_.Efd = {{"5102", "000", "0", "S", "", "", ""},  // stored without the dot: the same code
+  // The CFOP with and without its dot are two pairs, each with its own row.
+  d_.Efd = {{"5102", "000", "0", "S", "", "", ""},
+            {"5.102", "000", "0", "S", "", "", ""},
             {"5.102", "060", "7", "S", "", "", ""},
             {"5.405", "000", "10", "S", "", "", ""}};
   d_.Naturezas = {{"5102", {"5.102", "VENDA DE MERCADORIA"}}};
@@ -433,6 +436,23 @@ TEST(Apuracao, AmountsAndTheExcludedCfops) {
   EXPECT_EQ(vazio[37], "COFINS (Compras): 0,000");
   for (const char* c : {"5.201", "6918", "6.921", "5556"}) EXPECT_TRUE(CfopExcluidoApuracao(c)) << c;
   for (const char* c : {"5102", "5.102", "6.108"}) EXPECT_FALSE(CfopExcluidoApuracao(c)) << c;
+  // An entry PIS rate that is no number stops the month with the converter's error.
+  std::vector<std::string> campos;
+  for (size_t i = 0, j; i <= empresa.size(); i = j + 1) {
+    j = empresa.find('|', i);
+    if (j == std::string::npos) j = empresa.size();
+    campos.push_back(empresa.substr(i, j - i));
+  }
+  campos[36] = "1,6x";  // field 37 counted from 1
+  std::string errada;
+  for (size_t i = 0; i < campos.size(); ++i) errada += (i ? "|" : "") + campos[i];
+  ASSERT_EQ(ExtraiCampo(37, "|", errada), "1,6x");
+  try {
+    ApuraMes(3, 2024, docs, compras, errada);
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "\"1,6x\" não é um número válido");
+  }
 }
 
 }  // namespace
