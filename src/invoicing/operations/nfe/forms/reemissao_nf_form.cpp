@@ -196,18 +196,14 @@ void TReemissaoNFForm1::BitBtn1Click() {
   } else if (*tipo == TipoDocumento::kNFSe) {
     if (v->situacao == "NFSE" || v->situacao == "CNFSE") {
       const std::string n = std::to_string(v->numero_nfse);
-      const std::string xml = PastaNFSe() + n + "-nfse.XML";
-      if (!Existe(xml)) {
-        ShowMessage("XML não encontrado!");
-      } else {
-        invoicing::DANFSeArquivo d;
-        d.xml = Localiza(xml).string();
-        d.pdf = PastaNFSe() + n + "-nfse.pdf";
-        d.cancelada = v->situacao == "CNFSE";
-        d.imprimir = true;
-        d.logo = CampoEmpresa(25);
-        invoicing::GerarDANFSeDoArquivo(d);
-      }
+      // A missing or unreadable file stops here with the loader's own error.
+      invoicing::DANFSeArquivo d;
+      d.xml = Localiza(PastaNFSe() + n + "-nfse.XML").string();
+      d.pdf = PastaNFSe() + n + "-nfse.pdf";
+      d.cancelada = v->situacao == "CNFSE";
+      d.imprimir = true;
+      d.logo = CampoEmpresa(25);
+      invoicing::GerarDANFSeDoArquivo(d);
     }
   } else {
     Origem = "V";

@@ -214,7 +214,10 @@ TEST_F(Reemissao, TheMailOfAnEditionCarriesItsCertificates) {
        {"C:\\Quinvo\\PDF\\Certificado\\Certificado_CLIENTEEXE_1_123.pdf",
         "C:\\Quinvo\\PDF\\Certificado\\Certificado_CLIENTEEXE_2_123.pdf"}},
   };
-  const std::string nfe = Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe123.pdf";
+  // Without a letter the event entry is still listed, with no sequence, right
+  // after the NF-e's files (the certificates come after it).
+  const std::string nfe =
+      Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe123.pdf;" + Pasta() + chave + "110110-procEventoNFe.XML";
   // The mail form attaches the files that exist: those of earlier prints.
   for (const std::string& f : casos[2].certificados) ASSERT_TRUE(GravaTexto(f, report::testing::MinimalPdf(f)));
   for (const Edicao& c : casos) {
@@ -232,7 +235,7 @@ TEST_F(Reemissao, TheMailOfAnEditionCarriesItsCertificates) {
   vendas::TextoCustomizacao.clear();
 }
 
-TEST_F(Reemissao, TheMailOfACancelledNFeCarriesTheCancellationAndNamesWhatIsMissing) {
+TEST_F(Reemissao, TheMailOfACancelledNFeCarriesTheCancellationFiles) {
   RegistraContaEmail();
   const int venda = VendaPostada("NF");
   const std::string chave = NFeAutorizada(venda);
@@ -283,18 +286,34 @@ TEST_F(Reemissao, TheMailOfACancelledNFeCarriesTheCancellationAndNamesWhatIsMiss
     if (a["name"] == chave + "110111-procEventoNFe.xml")
       EXPECT_TRUE(ValidarXMLCancelamento(*crypto::Base64Decode(a["data"].get<std::string>()), chave, ""));
   EXPECT_TRUE(fs::exists(smtp_->out() / "1.eml"));
-  // The NFS-e's files are listed as they are named; the missing ones are
-  // said in the body instead of stopping the mail.
+  // The NFS-e's files are listed as they are named, without looking for
+  // them; the body says nothing of a missing one.
   Exec("INSERT INTO Vendas (CodEmpresa, NumeroNFSe, Situacao, Nome, DataEmissao) VALUES (1, 1234, 'NFSE', 'CLIENTE "
        "SERVICO', ?)",
        {Date{2026, 3, 5}});
   ASSERT_TRUE(GravaTexto("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFSe\\1234-nfse.xml", "<NFSe/>"));
   const Email n = Reenvia(s, "1234", &TReemissaoNFForm1::RadioButton3);
   EXPECT_EQ(n.assunto, "Nota Fiscal Eletrônica de Serviço");
-  EXPECT_EQ(n.anexos, "C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFSe\\1234-nfse.xml");
-  const auto aviso = n.corpo.find("Arquivos não encontrados para anexar:");
-  ASSERT_NE(aviso, std::string::npos) << n.corpo;
-  EXPECT_NE(n.corpo.find("1234-nfse.pdf", aviso), std::string::npos) << n.corpo;
+  EXPECT_EQ(n.anexos,
+            "C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFSe\\1234-nfse.xml;C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFSe\\1234-nfse.pdf");
+  EXPECT_EQ(n.corpo.find("nfse.pdf"), std::string::npos) << n.corpo;
+  EXPECT_EQ(n.corpo.find("não encontrados"), std::string::npos) << n.corpo;
+}
+
+// A service invoice whose file is not in its folder: the loader's own error
+// reaches the error box and the form keeps what was typed.
+TEST_F(Reemissao, ViewingAServiceInvoiceWithoutItsFileShowsTheLoadersError) {
+  Exec("INSERT INTO Vendas (CodEmpresa, NumeroNFSe, Situacao, Nome, DataEmissao) VALUES (1, 77, 'NFSE', 'CLIENTE "
+       "SERVICO', ?)",
+       {Date{2026, 3, 5}});
+  ScriptedDialogs s;
+  auto f = Tela("77", &TReemissaoNFForm1::RadioButton3);
+  ui::testing::Click(f->BitBtn1);
+  ASSERT_FALSE(s.Log().empty());
+  EXPECT_NE(s.LastText(), "XML não encontrado!");
+  EXPECT_NE(s.LastText().find("77-nfse"), std::string::npos) << s.LastText();
+  EXPECT_EQ(f->Edit1->Text(), "77");
+  EXPECT_TRUE(f->RadioButton3->Checked());
 }
 
 }  // namespace
