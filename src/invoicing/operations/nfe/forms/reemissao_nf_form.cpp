@@ -113,8 +113,12 @@ bool TReemissaoNFForm1::RegeraNFe(const VendaNFe& v, const ChaveNFe& k, const st
   MD_Comum->ConfiguraDanfe(v.situacao);
   if (imprimir) comp.NotasFiscais().Imprimir();
   comp.NotasFiscais().ImprimirPDF();
-  // The short name carries the number as typed.
-  MoveSobre(pasta + k.chave + "-nfe.pdf", pasta + "NFe" + numero + ".pdf");
+  // The short name carries the number as typed, or (none given) the number
+  // inside the loaded NF-e.
+  std::string curto = numero;
+  if (curto.empty() && comp.NotasFiscais().Count() > 0)
+    curto = std::to_string(comp.NotasFiscais().Items(0).NFe().Ide.nNF);
+  MoveSobre(pasta + k.chave + "-nfe.pdf", pasta + "NFe" + curto + ".pdf");
   return true;
 }
 
@@ -252,7 +256,12 @@ void TReemissaoNFForm1::BitBtn2Click() {
       r.tem_chave = true;
       r.chave = k->chave;
       r.protocolo = k->protocolo;
-      RegeraNFe(*v, *k, pasta, numero, false);
+      // An authorised one's DANFE under the typed number when that file is
+      // missing; then, whatever the state, written again under the number
+      // the NF-e itself carries.
+      if ((v->situacao == "NF" || v->situacao == "NFC") && !Existe(pasta + "NFe" + numero + ".pdf"))
+        RegeraNFe(*v, *k, pasta, numero, false);
+      RegeraNFe(*v, *k, pasta, "", false);
       r.ultima_seq_cce = UltimaSeqCCe(Conn(), v->numero_venda);
       // The letter's print is made again only when missing, from a letter
       // whose event file is in the folder.

@@ -188,6 +188,19 @@ TEST_F(Reemissao, TheMailOfAnAuthorisedNFeCarriesItsFilesAndItsLastLetter) {
   EXPECT_NE(e.corpo.find("Obrigado,"), std::string::npos);
 }
 
+// A number typed with a leading zero: the attached DANFE is the one under the
+// number as typed; the one under the NF-e's own number is written as well.
+TEST_F(Reemissao, TheMailWritesTheDanfeUnderTheTypedAndTheNFesOwnNumber) {
+  const int venda = VendaPostada("NF");
+  const std::string chave = NFeAutorizada(venda);
+  ScriptedDialogs s;
+  const Email e = Reenvia(s, "0123", &TReemissaoNFForm1::RadioButton2);
+  EXPECT_EQ(e.anexos.rfind(Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe0123.pdf;", 0), 0u) << e.anexos;
+  EXPECT_EQ(LeTexto(Pasta() + "NFe0123.pdf").rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(LeTexto(Pasta() + "NFe123.pdf").rfind("%PDF-", 0), 0u);
+  EXPECT_FALSE(Existe(Pasta() + chave + "-nfe.pdf"));
+}
+
 // The editions' certificates follow the NF-e's files: JX its conformity
 // certificate when written, Quelvix the analysis certificate of every item
 // once the sale has certificate rows.
