@@ -174,6 +174,14 @@ TEST_F(CartaCorrecao, ShortTextsAndUnknownNumbersStopBeforeAnything) {
   f.Memo1->SetText("CURTO DEMAIS 1");
   EXPECT_FALSE(f.GerarCCe());
   EXPECT_EQ(s.LastText(), "É necessário digitar no mínimo 15 caracteres na correção à ser considerada!");
+  EXPECT_EQ(f.ActiveControl(), f.Memo1);
+  // Fields missing: the message alone, the focus stays where it was.
+  f.Edit1->SetText("");
+  ui::testing::FocusTo(f.CheckBox1);
+  EXPECT_FALSE(f.GerarCCe());
+  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
+  EXPECT_EQ(f.ActiveControl(), f.CheckBox1);
+  f.Edit1->SetText("123");
   f.Memo1->SetText("CURTO DEMAIS 12");
   EXPECT_EQ(f.Label2->Caption(), "Total de caracteres: 15");
   EXPECT_TRUE(ui::testing::Grab(&f, (Telas() / "CartaCorrecaoNFeForm1.png").string()));
