@@ -137,6 +137,18 @@ void TReemissaoNFForm1::RegeraCCe(const VendaNFe& v, const ChaveNFe& k, const st
   }
 }
 
+void TReemissaoNFForm1::RegeraCCeDoArquivo(const VendaNFe& v, const ChaveNFe& k, const std::string& pasta,
+                                           const std::string& numero, int seq) {
+  auto& comp = *MD_Comum->FiscNFe1;
+  comp.NotasFiscais().Clear();
+  comp.NotasFiscais().LoadFromFile(Localiza(pasta + k.chave + "-nfe.xml").string());
+  MD_Comum->ConfiguraDanfe(v.situacao);
+  comp.EventoNFe().Evento.Clear();
+  comp.EventoNFe().LerXML(Localiza(ArquivoCCe(pasta, k.chave, seq)).string());
+  comp.ImprimirEventoPDF();
+  MoveSobre(pasta + DigitosEventoCCe(k.chave, seq) + "-procEventoNFe.pdf", pasta + "CCe" + numero + ".pdf");
+}
+
 std::vector<std::string> TReemissaoNFForm1::CertificadosQuelvix(const VendaNFe& v, bool visualizar) {
   std::vector<std::string> arquivos;
   db::Connection& c = Conn();
@@ -259,15 +271,15 @@ void TReemissaoNFForm1::BitBtn2Click() {
       // An authorised one's DANFE under the typed number when that file is
       // missing; then, whatever the state, written again under the number
       // the NF-e itself carries.
-      if ((v->situacao == "NF" || v->situacao == "NFC") && !Existe(pasta + "NFe" + numero + ".pdf"))
-        RegeraNFe(*v, *k, pasta, numero, false);
-      RegeraNFe(*v, *k, pasta, "", false);
+      const bool autorizada = v->situacao == "NF" || v->situacao == "NFC";
+      if (autorizada && !Existe(pasta + "NFe" + numero + ".pdf")) RegeraNFe(*v, *k, pasta, numero, false);
       r.ultima_seq_cce = UltimaSeqCCe(Conn(), v->numero_venda);
-      // The letter's print is made again only when missing, from a letter
-      // whose event file is in the folder.
-      if (!Existe(pasta + "CCe" + numero + ".pdf") && r.ultima_seq_cce > 0 &&
+      // The letter's print is made again only when missing, from the
+      // letter's event file in the folder.
+      if (autorizada && !Existe(pasta + "CCe" + numero + ".pdf") && r.ultima_seq_cce > 0 &&
           Existe(ArquivoCCe(pasta, k->chave, r.ultima_seq_cce)))
-        RegeraCCe(*v, *k, pasta, false);
+        RegeraCCeDoArquivo(*v, *k, pasta, numero, r.ultima_seq_cce);
+      RegeraNFe(*v, *k, pasta, "", false);
       r.pdf_nfe = Existe(pasta + "NFe" + numero + ".pdf");
       r.pdf_cce = Existe(pasta + "CCe" + numero + ".pdf");
       r.xml_can = Existe(pasta + k->chave + "-can.xml");
