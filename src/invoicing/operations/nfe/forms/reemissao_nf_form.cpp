@@ -283,11 +283,7 @@ void TReemissaoNFForm1::BitBtn2Click() {
       r.pdf_nfe = Existe(pasta + "NFe" + numero + ".pdf");
       r.pdf_cce = Existe(pasta + "CCe" + numero + ".pdf");
       r.xml_can = Existe(pasta + k->chave + "-can.xml");
-      // The cancellation event travels under its own name too: written from
-      // the kept cancellation XML when the folder lacks it.
-      const std::string evento = pasta + k->chave + "110111-procEventoNFe.xml";
-      r.xml_110111 = Existe(evento) || (v->situacao == "C" && r.xml_can &&
-                                        RestaurarXMLCancelamento(k->chave, "", "", evento, pasta + k->chave + "-can.xml"));
+      r.xml_110111 = Existe(pasta + k->chave + "110111-procEventoNFe.xml");
     }
     if (v->situacao == "NF" || v->situacao == "NFC") {
       const std::string edicao = vendas::CampoCustomizacao(1);
@@ -304,9 +300,8 @@ void TReemissaoNFForm1::BitBtn2Click() {
       Origem = "V";
       sales::prints::ImprimirReciboDaVenda(Conn(), v->numero_venda);
     }
-    // The greeting names the client as registered (the sale's copy when the
-    // client is gone).
-    std::string cliente = v->nome;
+    // The greeting names the client as registered.
+    std::string cliente;
     if (auto c = registries::sql::First(Conn(), "SELECT Nome FROM CadClientes WHERE CodCliente = ?", {v->numero_cli});
         c && !(*c)[0].IsNull())
       cliente = registries::sql::Text((*c)[0]);

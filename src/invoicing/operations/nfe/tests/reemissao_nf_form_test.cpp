@@ -164,6 +164,10 @@ TEST_F(Reemissao, ViewingAServiceInvoiceOrAReceiptWritesTheirPrints) {
   EXPECT_EQ(e.corpo.rfind("Prezado cliente CLIENTE RECIBO,", 0), 0u) << e.corpo;
   EXPECT_NE(e.anexos.find("Recibo_CLIENTEREC_88.pdf"), std::string::npos) << e.anexos;
   EXPECT_NE(e.corpo.find("Em anexo está o arquivo referente ao Recibo N° 88"), std::string::npos);
+  // A client no longer registered: the greeting has no name (the sale's copy
+  // is not used).
+  Exec("DELETE FROM CadClientes WHERE CodCliente = 20");
+  EXPECT_EQ(Reenvia(s, "88", &TReemissaoNFForm1::RadioButton4).corpo.rfind("Prezado cliente ,", 0), 0u);
 }
 
 TEST_F(Reemissao, TheMailOfAnAuthorisedNFeCarriesItsFilesAndItsLastLetter) {
@@ -283,8 +287,9 @@ TEST_F(Reemissao, TheMailOfACancelledNFeCarriesTheCancellationFiles) {
   Tela("123", &TReemissaoNFForm1::RadioButton2)->BitBtn2Click();
   s.ExpectAllUsed();
   EXPECT_EQ(e.assunto, "Nota Fiscal Eletrônica CANCELADA");
-  EXPECT_EQ(e.anexos, Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe123.pdf;" + Pasta() + chave +
-                         "110111-procEventoNFe.xml;" + Pasta() + chave + "-can.xml");
+  // The cancellation keeps its event as "-can.xml"; a "110111" event goes
+  // only when the folder holds one.
+  EXPECT_EQ(e.anexos, Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe123.pdf;" + Pasta() + chave + "-can.xml");
   EXPECT_NE(e.corpo.find("referente o cancelamento da nota fiscal eletrônica n° 123"), std::string::npos);
   const auto msgs = smtp_->Messages();
   ASSERT_EQ(msgs.size(), 1u) << s.LastText();
@@ -292,11 +297,10 @@ TEST_F(Reemissao, TheMailOfACancelledNFeCarriesTheCancellationFiles) {
   std::vector<std::string> nomes;
   for (const auto& a : msgs[0]["attachments"]) nomes.push_back(a["name"].get<std::string>());
   std::sort(nomes.begin(), nomes.end());
-  EXPECT_EQ(nomes, (std::vector<std::string>{chave + "-can.xml", chave + "-nfe.xml",
-                                              chave + "110111-procEventoNFe.xml", "NFe123.pdf"}));
+  EXPECT_EQ(nomes, (std::vector<std::string>{chave + "-can.xml", chave + "-nfe.xml", "NFe123.pdf"}));
   // The event attached is the registered cancellation, as kept.
   for (const auto& a : msgs[0]["attachments"])
-    if (a["name"] == chave + "110111-procEventoNFe.xml")
+    if (a["name"] == chave + "-can.xml")
       EXPECT_TRUE(ValidarXMLCancelamento(*crypto::Base64Decode(a["data"].get<std::string>()), chave, ""));
   EXPECT_TRUE(fs::exists(smtp_->out() / "1.eml"));
   // The NFS-e's files are listed as they are named, without looking for
