@@ -139,22 +139,4 @@ EmailCancelamento MontaEmailCancelamento(const DadosEmailCancelamento& d) {
   return e;
 }
 
-AnexosConferidos ConfereAnexos(const std::vector<std::string>& anexos) {
-  AnexosConferidos r;
-  for (const std::string& a : anexos) {
-    if (a.empty()) continue;
-    (Existe(a) ? r.existentes : r.ausentes).push_back(a);
-  }
-  return r;
-}
-
-std::vector<std::string> LinhasAnexosAusentes(const std::vector<std::string>& ausentes) {
-  std::vector<std::string> l;
-  if (ausentes.empty()) return l;
-  l.emplace_back("Arquivos não encontrados para anexar:");
-  for (const std::string& a : ausentes) l.push_back(a.substr(a.find_last_of("\\/") + 1));
-  l.emplace_back();
-  return l;
-}
-
 }  // namespace quinvo::invoicing::operations

@@ -52,15 +52,6 @@ struct DadosEmailCancelamento {
 };
 EmailCancelamento MontaEmailCancelamento(const DadosEmailCancelamento& d);
 
-// The attachments that exist (in order) and the names of those that do not;
-// the missing ones are named at the end of the body instead of stopping the
-// message.
-struct AnexosConferidos {
-  std::vector<std::string> existentes, ausentes;
-};
-AnexosConferidos ConfereAnexos(const std::vector<std::string>& anexos);
-// The body lines naming the missing attachments (none when all exist).
-std::vector<std::string> LinhasAnexosAusentes(const std::vector<std::string>& ausentes);
 
 }  // namespace quinvo::invoicing::operations
 

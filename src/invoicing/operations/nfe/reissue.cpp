@@ -20,10 +20,10 @@ EmailReenvio MontaReenvioNFe(const ReenvioNFe& r) {
       c.push_back("Protocolo: " + r.protocolo);
       e.anexos.push_back(p + r.chave + "-nfe.xml");
       if (r.pdf_nfe) e.anexos.push_back(p + "NFe" + r.numero + ".pdf");
-      // The letter's event (its name without a sequence when there is none,
-      // and then no file).
-      if (r.ultima_seq_cce > 0)
-        e.anexos.push_back(p + r.chave + "110110" + std::to_string(r.ultima_seq_cce) + "-procEventoNFe.XML");
+      // The letter's event: listed also without a letter, its name then
+      // without a sequence (no such file; the mail form leaves it out).
+      e.anexos.push_back(p + r.chave + "110110" + (r.ultima_seq_cce > 0 ? std::to_string(r.ultima_seq_cce) : "") +
+                         "-procEventoNFe.XML");
       if (r.pdf_cce) e.anexos.push_back(p + "CCe" + r.numero + ".pdf");
     }
     if (!r.certificado_jx.empty()) e.anexos.push_back(r.certificado_jx);

@@ -193,15 +193,17 @@ void TCancelarNFForm1::BitBtn1Click() {
     ev.detEvento.nProt = Edit4->Text();
   }
   bool falhou = false;
+  std::string causa;
   try {
     comp.EnviarEvento(1);
   } catch (const std::exception& e) {
     falhou = true;
-    // The component's own reason is shown (a silent failure left the user
-    // without any report).
-    ShowMessage(std::string("Falha ao enviar o cancelamento à Sefaz:\r\r") + e.what());
+    causa = e.what();
   }
   MemoResp->SetText("");
+  // A call that failed says its cause in the answers memo (no box: the
+  // status reads 0 and the query below decides).
+  if (falhou) MemoResp->SetText(causa);
   if (!falhou) {
     MemoResp->SetText(comp.WebServices().EnvEvento.RetWS);
     if (!text::TrimSpace(MemoResp->Text()).empty()) MostrarXMLResposta(MemoResp, WBResposta);

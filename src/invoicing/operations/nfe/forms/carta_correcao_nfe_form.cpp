@@ -117,7 +117,8 @@ bool TCartaCorrecaoNFeForm1::Edit1Exit() {
 bool TCartaCorrecaoNFeForm1::GerarCCe() {
   if (const std::string m = ConfereCCe(Edit1->Text(), Memo1->Text()); !m.empty()) {
     ShowMessage(m);
-    if (!Memo1->Text().empty()) Foca(Memo1);
+    // Only a text too short sends the focus back to it.
+    if (m == "É necessário digitar no mínimo 15 caracteres na correção à ser considerada!") Foca(Memo1);
     return false;
   }
   if (!venda_ && !Edit1Exit()) return false;

@@ -63,8 +63,6 @@ TInutilizarNumeroForm1::TInutilizarNumeroForm1(TComponent* owner, db::Connection
   Memo1->SetText(kRegras);
   Edit1 = CaixaRotulada(this, this, "Edit1", "N° Inicial a ser Inutilizado", 12, 192, 200);
   Edit2 = CaixaRotulada(this, this, "Edit2", "N° Final a ser Inutilizado", 224, 192, 200);
-  Edit1->SetNumbersOnly(true);
-  Edit2->SetNumbersOnly(true);
   GroupBox2 = new TGroupBox(this, "GroupBox2", this);
   GroupBox2->SetBounds(12, 240, 412, 50);
   GroupBox2->SetCaption("TIPO DE INUTILIZAÇÃO");

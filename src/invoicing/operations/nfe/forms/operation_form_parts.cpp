@@ -96,12 +96,12 @@ void MostraEmailCliente(int numero_venda, const std::string& origem, const std::
     v.ParamByName("NumeroVenda")->SetAsInteger(numero_venda);
     v.Open();
   }
-  const AnexosConferidos a = ConfereAnexos(anexos);
-  for (const std::string& l : LinhasAnexosAusentes(a.ausentes)) corpo.push_back(l);
   std::unique_ptr<support::TEnviarEmailForm1> f(new support::TEnviarEmailForm1(nullptr));
   f->Edit1->SetText(assunto);
+  // Every entry in its order: the mail form itself leaves out the names that
+  // name no file.
   std::string lista;
-  for (const std::string& x : a.existentes) lista += (lista.empty() ? "" : ";") + x;
+  for (size_t i = 0; i < anexos.size(); ++i) lista += (i ? ";" : "") + anexos[i];
   f->Edit2->SetText(lista);
   // The body as one text: blank lines added one by one would not stay.
   f->Memo1->SetText(JuntaLinhas(corpo));

@@ -113,8 +113,12 @@ bool TReemissaoNFForm1::RegeraNFe(const VendaNFe& v, const ChaveNFe& k, const st
   MD_Comum->ConfiguraDanfe(v.situacao);
   if (imprimir) comp.NotasFiscais().Imprimir();
   comp.NotasFiscais().ImprimirPDF();
-  // The short name carries the number as typed.
-  MoveSobre(pasta + k.chave + "-nfe.pdf", pasta + "NFe" + numero + ".pdf");
+  // The short name carries the number as typed, or (none given) the number
+  // inside the loaded NF-e.
+  std::string curto = numero;
+  if (curto.empty() && comp.NotasFiscais().Count() > 0)
+    curto = std::to_string(comp.NotasFiscais().Items(0).NFe().Ide.nNF);
+  MoveSobre(pasta + k.chave + "-nfe.pdf", pasta + "NFe" + curto + ".pdf");
   return true;
 }
 
@@ -131,6 +135,18 @@ void TReemissaoNFForm1::RegeraCCe(const VendaNFe& v, const ChaveNFe& k, const st
     MoveSobre(pasta + DigitosEventoCCe(k.chave, seq) + "-procEventoNFe.pdf",
               pasta + "CCe" + std::to_string(v.numero_nfe) + ".pdf");
   }
+}
+
+void TReemissaoNFForm1::RegeraCCeDoArquivo(const VendaNFe& v, const ChaveNFe& k, const std::string& pasta,
+                                           const std::string& numero, int seq) {
+  auto& comp = *MD_Comum->FiscNFe1;
+  comp.NotasFiscais().Clear();
+  comp.NotasFiscais().LoadFromFile(Localiza(pasta + k.chave + "-nfe.xml").string());
+  MD_Comum->ConfiguraDanfe(v.situacao);
+  comp.EventoNFe().Evento.Clear();
+  comp.EventoNFe().LerXML(Localiza(ArquivoCCe(pasta, k.chave, seq)).string());
+  comp.ImprimirEventoPDF();
+  MoveSobre(pasta + DigitosEventoCCe(k.chave, seq) + "-procEventoNFe.pdf", pasta + "CCe" + numero + ".pdf");
 }
 
 std::vector<std::string> TReemissaoNFForm1::CertificadosQuelvix(const VendaNFe& v, bool visualizar) {
@@ -196,18 +212,14 @@ void TReemissaoNFForm1::BitBtn1Click() {
   } else if (*tipo == TipoDocumento::kNFSe) {
     if (v->situacao == "NFSE" || v->situacao == "CNFSE") {
       const std::string n = std::to_string(v->numero_nfse);
-      const std::string xml = PastaNFSe() + n + "-nfse.XML";
-      if (!Existe(xml)) {
-        ShowMessage("XML não encontrado!");
-      } else {
-        invoicing::DANFSeArquivo d;
-        d.xml = Localiza(xml).string();
-        d.pdf = PastaNFSe() + n + "-nfse.pdf";
-        d.cancelada = v->situacao == "CNFSE";
-        d.imprimir = true;
-        d.logo = CampoEmpresa(25);
-        invoicing::GerarDANFSeDoArquivo(d);
-      }
+      // A missing or unreadable file stops here with the loader's own error.
+      invoicing::DANFSeArquivo d;
+      d.xml = Localiza(PastaNFSe() + n + "-nfse.XML").string();
+      d.pdf = PastaNFSe() + n + "-nfse.pdf";
+      d.cancelada = v->situacao == "CNFSE";
+      d.imprimir = true;
+      d.logo = CampoEmpresa(25);
+      invoicing::GerarDANFSeDoArquivo(d);
     }
   } else {
     Origem = "V";
@@ -256,21 +268,22 @@ void TReemissaoNFForm1::BitBtn2Click() {
       r.tem_chave = true;
       r.chave = k->chave;
       r.protocolo = k->protocolo;
-      RegeraNFe(*v, *k, pasta, numero, false);
+      // An authorised one's DANFE under the typed number when that file is
+      // missing; then, whatever the state, written again under the number
+      // the NF-e itself carries.
+      const bool autorizada = v->situacao == "NF" || v->situacao == "NFC";
+      if (autorizada && !Existe(pasta + "NFe" + numero + ".pdf")) RegeraNFe(*v, *k, pasta, numero, false);
       r.ultima_seq_cce = UltimaSeqCCe(Conn(), v->numero_venda);
-      // The letter's print is made again only when missing, from a letter
-      // whose event file is in the folder.
-      if (!Existe(pasta + "CCe" + numero + ".pdf") && r.ultima_seq_cce > 0 &&
+      // The letter's print is made again only when missing, from the
+      // letter's event file in the folder.
+      if (autorizada && !Existe(pasta + "CCe" + numero + ".pdf") && r.ultima_seq_cce > 0 &&
           Existe(ArquivoCCe(pasta, k->chave, r.ultima_seq_cce)))
-        RegeraCCe(*v, *k, pasta, false);
+        RegeraCCeDoArquivo(*v, *k, pasta, numero, r.ultima_seq_cce);
+      RegeraNFe(*v, *k, pasta, "", false);
       r.pdf_nfe = Existe(pasta + "NFe" + numero + ".pdf");
       r.pdf_cce = Existe(pasta + "CCe" + numero + ".pdf");
       r.xml_can = Existe(pasta + k->chave + "-can.xml");
-      // The cancellation event travels under its own name too: written from
-      // the kept cancellation XML when the folder lacks it.
-      const std::string evento = pasta + k->chave + "110111-procEventoNFe.xml";
-      r.xml_110111 = Existe(evento) || (v->situacao == "C" && r.xml_can &&
-                                        RestaurarXMLCancelamento(k->chave, "", "", evento, pasta + k->chave + "-can.xml"));
+      r.xml_110111 = Existe(pasta + k->chave + "110111-procEventoNFe.xml");
     }
     if (v->situacao == "NF" || v->situacao == "NFC") {
       const std::string edicao = vendas::CampoCustomizacao(1);
@@ -287,9 +300,8 @@ void TReemissaoNFForm1::BitBtn2Click() {
       Origem = "V";
       sales::prints::ImprimirReciboDaVenda(Conn(), v->numero_venda);
     }
-    // The greeting names the client as registered (the sale's copy when the
-    // client is gone).
-    std::string cliente = v->nome;
+    // The greeting names the client as registered.
+    std::string cliente;
     if (auto c = registries::sql::First(Conn(), "SELECT Nome FROM CadClientes WHERE CodCliente = ?", {v->numero_cli});
         c && !(*c)[0].IsNull())
       cliente = registries::sql::Text((*c)[0]);

@@ -40,6 +40,10 @@ class TReemissaoNFForm1 : public ui::TForm {
                  bool imprimir);
   // The sale's latest correction letter printed again and kept as "CCe" + number + ".pdf".
   void RegeraCCe(const VendaNFe& v, const ChaveNFe& k, const std::string& pasta, bool imprimir);
+  // The mail's way: the letter's print from its event file in the folder,
+  // kept as "CCe" + the typed number + ".pdf".
+  void RegeraCCeDoArquivo(const VendaNFe& v, const ChaveNFe& k, const std::string& pasta, const std::string& numero,
+                          int seq);
   // The Quelvix edition's analysis certificates of the sale's items, printed
   // (with preview when `visualizar`) and written as PDF when the sale has
   // certificate rows; the certificate PDF names of all its items.

@@ -233,14 +233,17 @@ TEST_F(CancelamentoNFe, ARejectedEventChangesNothingAndAFailedCallIsReported) {
     EXPECT_EQ(Retrato(), antes);
   }
   {
-    // The batch refused: the component's reason is shown (it was silent).
+    // The batch refused: no box; the component's reason stands in the
+    // answers memo.
     Cenario(R"({"lote_evento": "489"})");
     ScriptedDialogs s;
     auto f = Tela();
     Sai(*f, "123");
     f->Edit2->SetText("CLIENTE DESISTIU DA COMPRA");
+    s.ClearLog();
     f->BitBtn1Click();
-    EXPECT_TRUE(s.Shown("Falha ao enviar o cancelamento à Sefaz:\r\rRejeicao")) << s.LastText();
+    EXPECT_TRUE(s.Log().empty()) << s.LastText();
+    EXPECT_NE(f->MemoResp->Text().find("Rejeicao"), std::string::npos) << f->MemoResp->Text();
     EXPECT_EQ(Retrato(), antes);
   }
 }

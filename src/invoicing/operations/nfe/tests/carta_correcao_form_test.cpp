@@ -105,6 +105,32 @@ TEST_F(CartaCorrecao, AnAcceptedLetterIsRecordedFiledAndMailedAndTheNextOneConso
   s.ExpectAllUsed();
 }
 
+// The NF-e mailed again rebuilds a missing letter print from the letter's
+// event file in the folder (the database copy plays no part) and attaches it.
+TEST_F(CartaCorrecao, TheNFeMailedAgainRebuildsTheLetterPrintFromItsFile) {
+  ScopedClock relogio(EncodeDateTime(2026, 3, 11, 9, 30, 0));
+  ScriptedDialogs s;
+  Envia(s, "ENDERECO DE ENTREGA: RUA DAS PALMEIRAS, 45");
+  s.ExpectAllUsed();
+  ASSERT_TRUE(Existe(ArquivoCCe(Pasta(), chave_, 1)));
+  std::filesystem::remove(Localiza(Pasta() + "CCe123.pdf"));
+  Exec("DELETE FROM VendasXMLNFeCCe");
+  std::string anexos;
+  s.Modal<support::TEnviarEmailForm1>([&](support::TEnviarEmailForm1& m) {
+    anexos = m.Edit2->Text();
+    m.Close();
+  });
+  TReemissaoNFForm1 f(nullptr, &Conn());
+  f.Show();
+  f.Edit1->SetText("123");
+  f.RadioButton2->SetChecked(true);
+  f.BitBtn2Click();
+  s.ExpectAllUsed();
+  EXPECT_EQ(LeTexto(Pasta() + "CCe123.pdf").rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(anexos, Pasta() + chave_ + "-nfe.xml;" + Pasta() + "NFe123.pdf;" + ArquivoCCe(Pasta(), chave_, 1) + ";" +
+                        Pasta() + "CCe123.pdf");
+}
+
 // Viewing the NF-e again prints its latest letter from the database also
 // when the NF-e's own XML can no longer be found.
 TEST_F(CartaCorrecao, ViewingAgainPrintsTheLetterEvenWithoutTheNFeFile) {
@@ -174,6 +200,14 @@ TEST_F(CartaCorrecao, ShortTextsAndUnknownNumbersStopBeforeAnything) {
   f.Memo1->SetText("CURTO DEMAIS 1");
   EXPECT_FALSE(f.GerarCCe());
   EXPECT_EQ(s.LastText(), "É necessário digitar no mínimo 15 caracteres na correção à ser considerada!");
+  EXPECT_EQ(f.ActiveControl(), f.Memo1);
+  // Fields missing: the message alone, the focus stays where it was.
+  f.Edit1->SetText("");
+  ui::testing::FocusTo(f.CheckBox1);
+  EXPECT_FALSE(f.GerarCCe());
+  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
+  EXPECT_EQ(f.ActiveControl(), f.CheckBox1);
+  f.Edit1->SetText("123");
   f.Memo1->SetText("CURTO DEMAIS 12");
   EXPECT_EQ(f.Label2->Caption(), "Total de caracteres: 15");
   EXPECT_TRUE(ui::testing::Grab(&f, (Telas() / "CartaCorrecaoNFeForm1.png").string()));

@@ -46,6 +46,13 @@ TEST_F(Inutilizacao, ChecksBeforeAnythingIsSent) {
   f.Edit2->SetText("109");
   f.BitBtn1Click();
   EXPECT_EQ(s.LastText(), "Este número ou intervalo não poderá ser inutilizado!");
+  // The boxes take what is typed (in upper case); a number that is no
+  // integer stops at the conversion's own error.
+  f.Edit2->SetText("");
+  ui::testing::Type(f.Edit2, "1o9");
+  EXPECT_EQ(f.Edit2->Text(), "1O9");
+  ui::testing::Click(f.BitBtn1);
+  EXPECT_NE(s.LastText().find("1O9"), std::string::npos) << s.LastText();
   EXPECT_TRUE(Inutilizacoes().empty());
   EXPECT_EQ(Faixas(), "");
   const fs::path telas = quinvo::test_output::Folder("screens");

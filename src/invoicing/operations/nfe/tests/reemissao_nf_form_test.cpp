@@ -164,6 +164,10 @@ TEST_F(Reemissao, ViewingAServiceInvoiceOrAReceiptWritesTheirPrints) {
   EXPECT_EQ(e.corpo.rfind("Prezado cliente CLIENTE RECIBO,", 0), 0u) << e.corpo;
   EXPECT_NE(e.anexos.find("Recibo_CLIENTEREC_88.pdf"), std::string::npos) << e.anexos;
   EXPECT_NE(e.corpo.find("Em anexo está o arquivo referente ao Recibo N° 88"), std::string::npos);
+  // A client no longer registered: the greeting has no name (the sale's copy
+  // is not used).
+  Exec("DELETE FROM CadClientes WHERE CodCliente = 20");
+  EXPECT_EQ(Reenvia(s, "88", &TReemissaoNFForm1::RadioButton4).corpo.rfind("Prezado cliente ,", 0), 0u);
 }
 
 TEST_F(Reemissao, TheMailOfAnAuthorisedNFeCarriesItsFilesAndItsLastLetter) {
@@ -186,6 +190,19 @@ TEST_F(Reemissao, TheMailOfAnAuthorisedNFeCarriesItsFilesAndItsLastLetter) {
   EXPECT_TRUE(depois.rfind("\r\n\r\n", 0) == 0 || depois.rfind("\n\n", 0) == 0) << e.corpo;
   EXPECT_NE(e.corpo.find("Chave de Acesso: " + chave), std::string::npos);
   EXPECT_NE(e.corpo.find("Obrigado,"), std::string::npos);
+}
+
+// A number typed with a leading zero: the attached DANFE is the one under the
+// number as typed; the one under the NF-e's own number is written as well.
+TEST_F(Reemissao, TheMailWritesTheDanfeUnderTheTypedAndTheNFesOwnNumber) {
+  const int venda = VendaPostada("NF");
+  const std::string chave = NFeAutorizada(venda);
+  ScriptedDialogs s;
+  const Email e = Reenvia(s, "0123", &TReemissaoNFForm1::RadioButton2);
+  EXPECT_EQ(e.anexos.rfind(Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe0123.pdf;", 0), 0u) << e.anexos;
+  EXPECT_EQ(LeTexto(Pasta() + "NFe0123.pdf").rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(LeTexto(Pasta() + "NFe123.pdf").rfind("%PDF-", 0), 0u);
+  EXPECT_FALSE(Existe(Pasta() + chave + "-nfe.pdf"));
 }
 
 // The editions' certificates follow the NF-e's files: JX its conformity
@@ -214,7 +231,10 @@ TEST_F(Reemissao, TheMailOfAnEditionCarriesItsCertificates) {
        {"C:\\Quinvo\\PDF\\Certificado\\Certificado_CLIENTEEXE_1_123.pdf",
         "C:\\Quinvo\\PDF\\Certificado\\Certificado_CLIENTEEXE_2_123.pdf"}},
   };
-  const std::string nfe = Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe123.pdf";
+  // Without a letter the event entry is still listed, with no sequence, right
+  // after the NF-e's files (the certificates come after it).
+  const std::string nfe =
+      Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe123.pdf;" + Pasta() + chave + "110110-procEventoNFe.XML";
   // The mail form attaches the files that exist: those of earlier prints.
   for (const std::string& f : casos[2].certificados) ASSERT_TRUE(GravaTexto(f, report::testing::MinimalPdf(f)));
   for (const Edicao& c : casos) {
@@ -232,7 +252,7 @@ TEST_F(Reemissao, TheMailOfAnEditionCarriesItsCertificates) {
   vendas::TextoCustomizacao.clear();
 }
 
-TEST_F(Reemissao, TheMailOfACancelledNFeCarriesTheCancellationAndNamesWhatIsMissing) {
+TEST_F(Reemissao, TheMailOfACancelledNFeCarriesTheCancellationFiles) {
   RegistraContaEmail();
   const int venda = VendaPostada("NF");
   const std::string chave = NFeAutorizada(venda);
@@ -267,8 +287,9 @@ TEST_F(Reemissao, TheMailOfACancelledNFeCarriesTheCancellationAndNamesWhatIsMiss
   Tela("123", &TReemissaoNFForm1::RadioButton2)->BitBtn2Click();
   s.ExpectAllUsed();
   EXPECT_EQ(e.assunto, "Nota Fiscal Eletrônica CANCELADA");
-  EXPECT_EQ(e.anexos, Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe123.pdf;" + Pasta() + chave +
-                         "110111-procEventoNFe.xml;" + Pasta() + chave + "-can.xml");
+  // The cancellation keeps its event as "-can.xml"; a "110111" event goes
+  // only when the folder holds one.
+  EXPECT_EQ(e.anexos, Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe123.pdf;" + Pasta() + chave + "-can.xml");
   EXPECT_NE(e.corpo.find("referente o cancelamento da nota fiscal eletrônica n° 123"), std::string::npos);
   const auto msgs = smtp_->Messages();
   ASSERT_EQ(msgs.size(), 1u) << s.LastText();
@@ -276,25 +297,40 @@ TEST_F(Reemissao, TheMailOfACancelledNFeCarriesTheCancellationAndNamesWhatIsMiss
   std::vector<std::string> nomes;
   for (const auto& a : msgs[0]["attachments"]) nomes.push_back(a["name"].get<std::string>());
   std::sort(nomes.begin(), nomes.end());
-  EXPECT_EQ(nomes, (std::vector<std::string>{chave + "-can.xml", chave + "-nfe.xml",
-                                              chave + "110111-procEventoNFe.xml", "NFe123.pdf"}));
+  EXPECT_EQ(nomes, (std::vector<std::string>{chave + "-can.xml", chave + "-nfe.xml", "NFe123.pdf"}));
   // The event attached is the registered cancellation, as kept.
   for (const auto& a : msgs[0]["attachments"])
-    if (a["name"] == chave + "110111-procEventoNFe.xml")
+    if (a["name"] == chave + "-can.xml")
       EXPECT_TRUE(ValidarXMLCancelamento(*crypto::Base64Decode(a["data"].get<std::string>()), chave, ""));
   EXPECT_TRUE(fs::exists(smtp_->out() / "1.eml"));
-  // The NFS-e's files are listed as they are named; the missing ones are
-  // said in the body instead of stopping the mail.
+  // The NFS-e's files are listed as they are named, without looking for
+  // them; the body says nothing of a missing one.
   Exec("INSERT INTO Vendas (CodEmpresa, NumeroNFSe, Situacao, Nome, DataEmissao) VALUES (1, 1234, 'NFSE', 'CLIENTE "
        "SERVICO', ?)",
        {Date{2026, 3, 5}});
   ASSERT_TRUE(GravaTexto("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFSe\\1234-nfse.xml", "<NFSe/>"));
   const Email n = Reenvia(s, "1234", &TReemissaoNFForm1::RadioButton3);
   EXPECT_EQ(n.assunto, "Nota Fiscal Eletrônica de Serviço");
-  EXPECT_EQ(n.anexos, "C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFSe\\1234-nfse.xml");
-  const auto aviso = n.corpo.find("Arquivos não encontrados para anexar:");
-  ASSERT_NE(aviso, std::string::npos) << n.corpo;
-  EXPECT_NE(n.corpo.find("1234-nfse.pdf", aviso), std::string::npos) << n.corpo;
+  EXPECT_EQ(n.anexos,
+            "C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFSe\\1234-nfse.xml;C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFSe\\1234-nfse.pdf");
+  EXPECT_EQ(n.corpo.find("nfse.pdf"), std::string::npos) << n.corpo;
+  EXPECT_EQ(n.corpo.find("não encontrados"), std::string::npos) << n.corpo;
+}
+
+// A service invoice whose file is not in its folder: the loader's own error
+// reaches the error box and the form keeps what was typed.
+TEST_F(Reemissao, ViewingAServiceInvoiceWithoutItsFileShowsTheLoadersError) {
+  Exec("INSERT INTO Vendas (CodEmpresa, NumeroNFSe, Situacao, Nome, DataEmissao) VALUES (1, 77, 'NFSE', 'CLIENTE "
+       "SERVICO', ?)",
+       {Date{2026, 3, 5}});
+  ScriptedDialogs s;
+  auto f = Tela("77", &TReemissaoNFForm1::RadioButton3);
+  ui::testing::Click(f->BitBtn1);
+  ASSERT_FALSE(s.Log().empty());
+  EXPECT_NE(s.LastText(), "XML não encontrado!");
+  EXPECT_NE(s.LastText().find("77-nfse"), std::string::npos) << s.LastText();
+  EXPECT_EQ(f->Edit1->Text(), "77");
+  EXPECT_TRUE(f->RadioButton3->Checked());
 }
 
 }  // namespace

@@ -185,13 +185,6 @@ TEST_F(ArquivosFiscais, TheCancellationMailListsItsFilesAndNamesTheMissingOnes) 
   EXPECT_EQ(e.corpo.size(), corpo.size() - 4);
   EXPECT_EQ(e.anexos.size(), 2u);
 
-  ASSERT_TRUE(GravaTexto(d.pasta + kChave + "-nfe.xml", "<NFe/>"));
-  const AnexosConferidos a = ConfereAnexos(e.anexos);
-  EXPECT_EQ(a.existentes, (std::vector<std::string>{d.pasta + kChave + "-nfe.xml"}));
-  EXPECT_EQ(a.ausentes, (std::vector<std::string>{d.pasta + "NFe123.pdf"}));
-  EXPECT_EQ(LinhasAnexosAusentes(a.ausentes),
-            (std::vector<std::string>{"Arquivos não encontrados para anexar:", "NFe123.pdf", ""}));
-  EXPECT_TRUE(LinhasAnexosAusentes({}).empty());
 }
 
 TEST(CorrectionLetterRules, TheSequenceStopsAtTwentyLetters) {
