@@ -206,12 +206,11 @@ TEST_P(StoppedPostingTest, TheNextStartStoresNothingTwiceAndSettlesTheWorkLines)
   auto p = IniciaTrabalhador(banco.Banco().DatabasePath(), arquivo, "nfe", 1, 10);
   const Resultado r = Espera(*p);
   ASSERT_EQ(r.codigo, 0);
-  if (caso.antes_do_commit) {
-    ASSERT_EQ(r.erros.size(), 1u);
-    EXPECT_NE(r.erros[0].find("programa interrompido"), std::string::npos) << r.erros[0];
-  } else {
-    EXPECT_EQ(r.ok.size(), 1u);
-  }
+  // Before the commit nothing is stored; after it the sale is, and the
+  // failure emptying the work lines reaches the caller all the same.
+  ASSERT_EQ(r.erros.size(), 1u);
+  EXPECT_NE(r.erros[0].find("programa interrompido"), std::string::npos) << r.erros[0];
+  EXPECT_TRUE(r.ok.empty());
   if (commit) commit->Libera();
   trabalho->Libera();
   db::Connection& c = banco.Conexao();
