@@ -212,7 +212,14 @@ TEST_F(SpedFiscalTest, BlockBOnlyInTheFederalDistrict) {
     EXPECT_EQ(Find(lines, "B350"), "|B350|||00001234|0,00|0101|0,00|0,00|0,00|0,00||");
     EXPECT_EQ(blk.back(), "|B990|12|");
   }
-  EXPECT_THROW(sped_.Bloco_B.RegistroB025New(), Exception);
+  // No creator of block B tests its parent: an empty level fails with its
+  // list's index error and adds nothing.
+  auto& vazio = sped_.Bloco_B;
+  vazio.LimpaRegistros();
+  EXPECT_THROW(vazio.RegistroB025New(), std::out_of_range);
+  EXPECT_THROW(vazio.RegistroB035New(), std::out_of_range);
+  EXPECT_THROW(vazio.RegistroB510New(), std::out_of_range);
+  EXPECT_TRUE(vazio.RegistroB001().RegistroB020.Empty() && vazio.RegistroB001().RegistroB500.Empty());
 }
 
 // The block's own writers and counters by name, in the Federal District:
