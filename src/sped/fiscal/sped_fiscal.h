@@ -108,6 +108,14 @@ class TBloco_B : public TBlocoFiscal {
   TBloco_B() { LimpaRegistros(); }
   TRegistroB001* RegistroB001New() { return b001_.get(); }
   const TRegistroB001& RegistroB001() const { return *b001_; }
+  TRegistroB001& RegistroB001() { return *b001_; }
+  // Replaces the block's B001 (and everything under it); the block owns it.
+  // None leaves a fresh B001 without data.
+  void SetRegistroB001(std::unique_ptr<TRegistroB001> r) {
+    b001_ = r ? std::move(r) : std::make_unique<TRegistroB001>();
+  }
+  // B990 as it stands: the lines of the block written so far, B990 included.
+  TRegistroB990 RegistroB990() const { return {QtdLin()}; }
   TRegistroB020* RegistroB020New() { return b001_->RegistroB020.New(); }
   TRegistroB025* RegistroB025New() { return LastItem(b001_->RegistroB020).RegistroB025.New(); }
   TRegistroB030* RegistroB030New() { return b001_->RegistroB030.New(); }
@@ -354,6 +362,8 @@ class TBloco_D : public TBlocoFiscal {
   TFiscIndMov IndMov() const override { return d001_->IND_MOV; }
   void WriteRegistroD001();
   void WriteRegistroD990() { WriteClose(TRegistroD990::Rows()); }
+  // D990 as it stands: the lines of the block written so far, D990 included.
+  TRegistroD990 RegistroD990() const { return {QtdLin()}; }
   void WriteRegistroX001() override { WriteRegistroD001(); }
   void WriteRegistroX990() override { WriteRegistroD990(); }
   QUINVO_SPED_CONTADOR(D100) QUINVO_SPED_CONTADOR(D101) QUINVO_SPED_CONTADOR(D110) QUINVO_SPED_CONTADOR(D120)

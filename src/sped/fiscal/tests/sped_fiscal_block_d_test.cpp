@@ -198,7 +198,7 @@ TEST_F(SpedFiscalTest, BlockDWritersAndCountersByName) {
   EXPECT_EQ(d.RegistroD190Count(), 2);
   EXPECT_EQ(d.RegistroD120Count(), 0);
   d.WriteRegistroD990();
-  EXPECT_EQ(d.QtdLin(), 10);  // D001, 2 × (D100, two D110, D190), D990
+  EXPECT_EQ(d.RegistroD990().QTD_LIN_D, 10);  // D001, 2 × (D100, two D110, D190), D990
   d.WriteRegistroD001();
   EXPECT_EQ(d.RegistroD110Count(), 8);
   d.SetRegistroD110Count(3);
