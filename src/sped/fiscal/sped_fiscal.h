@@ -108,17 +108,25 @@ class TBloco_B : public TBlocoFiscal {
   TBloco_B() { LimpaRegistros(); }
   TRegistroB001* RegistroB001New() { return b001_.get(); }
   const TRegistroB001& RegistroB001() const { return *b001_; }
+  TRegistroB001& RegistroB001() { return *b001_; }
+  // Replaces the block's B001 (and everything under it); the block owns it.
+  // None leaves a fresh B001 without data.
+  void SetRegistroB001(std::unique_ptr<TRegistroB001> r) {
+    b001_ = r ? std::move(r) : std::make_unique<TRegistroB001>();
+  }
+  // B990 as it stands: the lines of the block written so far, B990 included.
+  TRegistroB990 RegistroB990() const { return {QtdLin()}; }
   TRegistroB020* RegistroB020New() { return b001_->RegistroB020.New(); }
-  TRegistroB025* RegistroB025New() { return LastParent(b001_->RegistroB020, "B025").RegistroB025.New(); }
+  TRegistroB025* RegistroB025New() { return LastItem(b001_->RegistroB020).RegistroB025.New(); }
   TRegistroB030* RegistroB030New() { return b001_->RegistroB030.New(); }
-  TRegistroB035* RegistroB035New() { return LastParent(b001_->RegistroB030, "B035").RegistroB035.New(); }
+  TRegistroB035* RegistroB035New() { return LastItem(b001_->RegistroB030).RegistroB035.New(); }
   TRegistroB350* RegistroB350New() { return b001_->RegistroB350.New(); }
   TRegistroB420* RegistroB420New() { return b001_->RegistroB420.New(); }
   TRegistroB440* RegistroB440New() { return b001_->RegistroB440.New(); }
   TRegistroB460* RegistroB460New() { return b001_->RegistroB460.New(); }
   TRegistroB470* RegistroB470New() { return b001_->RegistroB470.New(); }
   TRegistroB500* RegistroB500New() { return b001_->RegistroB500.New(); }
-  TRegistroB510* RegistroB510New() { return LastParent(b001_->RegistroB500, "B510").RegistroB510.New(); }
+  TRegistroB510* RegistroB510New() { return LastItem(b001_->RegistroB500).RegistroB510.New(); }
   void LimpaRegistros() override;
   TFiscIndMov IndMov() const override { return b001_->IND_MOV; }
   void WriteRegistroB001();
@@ -295,19 +303,19 @@ class TBloco_D : public TBlocoFiscal {
   TRegistroD001* RegistroD001New() { return d001_.get(); }
   TRegistroD100* RegistroD100New() { return d001_->RegistroD100.New(); }
   TRegistroD110* RegistroD110New();
-  TRegistroD101* RegistroD101New() { return LastParent(d001_->RegistroD100, "D101").RegistroD101.New(); }
-  TRegistroD130* RegistroD130New() { return LastParent(d001_->RegistroD100, "D130").RegistroD130.New(); }
-  TRegistroD140* RegistroD140New() { return LastParent(d001_->RegistroD100, "D140").RegistroD140.New(); }
-  TRegistroD150* RegistroD150New() { return LastParent(d001_->RegistroD100, "D150").RegistroD150.New(); }
-  TRegistroD160* RegistroD160New() { return LastParent(d001_->RegistroD100, "D160").RegistroD160.New(); }
-  TRegistroD170* RegistroD170New() { return LastParent(d001_->RegistroD100, "D170").RegistroD170.New(); }
-  TRegistroD180* RegistroD180New() { return LastParent(d001_->RegistroD100, "D180").RegistroD180.New(); }
-  TRegistroD190* RegistroD190New() { return LastParent(d001_->RegistroD100, "D190").RegistroD190.New(); }
-  TRegistroD195* RegistroD195New() { return LastParent(d001_->RegistroD100, "D195").RegistroD195.New(); }
-  TRegistroD120* RegistroD120New() { return LastParent(LastParent(d001_->RegistroD100, "D120").RegistroD110, "D120").RegistroD120.New(); }
-  TRegistroD161* RegistroD161New() { return LastParent(LastParent(d001_->RegistroD100, "D161").RegistroD160, "D161").RegistroD161.New(); }
-  TRegistroD162* RegistroD162New() { return LastParent(LastParent(d001_->RegistroD100, "D162").RegistroD160, "D162").RegistroD162.New(); }
-  TRegistroD197* RegistroD197New() { return LastParent(LastParent(d001_->RegistroD100, "D197").RegistroD195, "D197").RegistroD197.New(); }
+  TRegistroD101* RegistroD101New() { return LastItem(d001_->RegistroD100).RegistroD101.New(); }
+  TRegistroD130* RegistroD130New() { return LastItem(d001_->RegistroD100).RegistroD130.New(); }
+  TRegistroD140* RegistroD140New() { return LastItem(d001_->RegistroD100).RegistroD140.New(); }
+  TRegistroD150* RegistroD150New() { return LastItem(d001_->RegistroD100).RegistroD150.New(); }
+  TRegistroD160* RegistroD160New() { return LastItem(d001_->RegistroD100).RegistroD160.New(); }
+  TRegistroD170* RegistroD170New() { return LastItem(d001_->RegistroD100).RegistroD170.New(); }
+  TRegistroD180* RegistroD180New() { return LastItem(d001_->RegistroD100).RegistroD180.New(); }
+  TRegistroD190* RegistroD190New() { return LastItem(d001_->RegistroD100).RegistroD190.New(); }
+  TRegistroD195* RegistroD195New() { return LastItem(d001_->RegistroD100).RegistroD195.New(); }
+  TRegistroD120* RegistroD120New() { return LastItem(LastItem(d001_->RegistroD100).RegistroD110).RegistroD120.New(); }
+  TRegistroD161* RegistroD161New() { return LastItem(LastItem(d001_->RegistroD100).RegistroD160).RegistroD161.New(); }
+  TRegistroD162* RegistroD162New() { return LastItem(LastItem(d001_->RegistroD100).RegistroD160).RegistroD162.New(); }
+  TRegistroD197* RegistroD197New() { return LastItem(LastItem(d001_->RegistroD100).RegistroD195).RegistroD197.New(); }
   TRegistroD300* RegistroD300New() { return d001_->RegistroD300.New(); }
   TRegistroD301* RegistroD301New() { return LastItem(d001_->RegistroD300).RegistroD301.New(); }
   TRegistroD310* RegistroD310New() { return LastItem(d001_->RegistroD300).RegistroD310.New(); }
@@ -354,6 +362,8 @@ class TBloco_D : public TBlocoFiscal {
   TFiscIndMov IndMov() const override { return d001_->IND_MOV; }
   void WriteRegistroD001();
   void WriteRegistroD990() { WriteClose(TRegistroD990::Rows()); }
+  // D990 as it stands: the lines of the block written so far, D990 included.
+  TRegistroD990 RegistroD990() const { return {QtdLin()}; }
   void WriteRegistroX001() override { WriteRegistroD001(); }
   void WriteRegistroX990() override { WriteRegistroD990(); }
   QUINVO_SPED_CONTADOR(D100) QUINVO_SPED_CONTADOR(D101) QUINVO_SPED_CONTADOR(D110) QUINVO_SPED_CONTADOR(D120)

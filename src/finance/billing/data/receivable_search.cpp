@@ -1,10 +1,13 @@
 #include "finance/billing/data/receivable_search.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "core/text/text_routines.h"
 #include "finance/billing/data/billing_rows.h"
 #include "finance/billing/data/sql_record.h"
+#include "platform/base/convert.h"
 
 namespace quinvo::billing {
 
@@ -29,7 +32,12 @@ std::vector<Registro> Vendas(db::Connection& c, const BuscaRecebiveis& b) {
 int NumeroNFDaFatura(const std::string& numero_fat) {
   const std::string d = ApenasNumeros(numero_fat);
   if (d.empty()) return 0;
-  return static_cast<int>(std::stoll(d.substr(0, 9)));
+  // Every digit counts: "0000123401" is 123401. A number beyond the integer
+  // column is the conversion error the search reports.
+  const auto v = convert::TryParseInteger(d);
+  if (!v || *v > std::numeric_limits<int32_t>::max())
+    throw ConversionError("'" + d + "' não é um valor inteiro válido");
+  return static_cast<int>(*v);
 }
 
 std::vector<LinhaBoleto> BuscarBoletos(db::Connection& c, const BuscaRecebiveis& b) {

@@ -249,19 +249,21 @@ void TCobBoletoForm1::BitBtn1Click() {
       if (!contas.empty()) b.Conta = contas.front();
     }
     linhas = BuscarBoletos(*MD->ZConnection1, b);
+    // The rows go into the local table while the wait window is up; an error
+    // writing them is the search's failure like any other.
+    for (const LinhaBoleto& l : linhas) {
+      t->Append();
+      GravaCamposComuns(*t, l);
+      t->FieldByName("Parcela")->SetAsInteger(l.Parcela);
+      t->FieldByName("Instrucoes")->SetAsString(l.Instrucoes);
+      t->FieldByName("DDA")->SetAsString(l.DDA);
+      t->FieldByName("Imprimir")->SetAsString(l.Imprimir);
+      t->FieldByName("RemessaGerada")->SetAsString(l.RemessaGerada);
+      t->FieldByName("DiasLimitePagto")->SetAsInteger(l.DiasLimitePagto);
+      t->Post();
+    }
   } catch (const std::exception& e) {
     throw Exception(std::string("Não foi possível gerar a listagem de boletos\r\r") + e.what());
-  }
-  for (const LinhaBoleto& l : linhas) {
-    t->Append();
-    GravaCamposComuns(*t, l);
-    t->FieldByName("Parcela")->SetAsInteger(l.Parcela);
-    t->FieldByName("Instrucoes")->SetAsString(l.Instrucoes);
-    t->FieldByName("DDA")->SetAsString(l.DDA);
-    t->FieldByName("Imprimir")->SetAsString(l.Imprimir);
-    t->FieldByName("RemessaGerada")->SetAsString(l.RemessaGerada);
-    t->FieldByName("DiasLimitePagto")->SetAsInteger(l.DiasLimitePagto);
-    t->Post();
   }
   Edit3->SetText("0");
   Totaliza("");

@@ -229,6 +229,46 @@ TEST_F(FormsTest, AFailedSearchLeavesNoEarlierListToIssue) {
   t::CloseForm(&f);
 }
 
+// The search takes every digit of the installment's document number as the
+// listed NF number: "0000123401A" is 123401, and with AssociarNNNF "S" that
+// number and the installment make the nosso número the receivable keeps. A
+// document number beyond the integer column fails the search with its message.
+TEST_F(FormsTest, TheSearchTakesEveryDigitOfTheDocumentNumber) {
+  Conta("12345", "Não", 10, "240", "756", "1", "999999", "S");
+  Exec("UPDATE ConfigBoletos SET CodEmpresa = 1");
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0});
+  Exec("UPDATE VendasFatura SET NumeroFat = '0000123401A'");
+  Exec("UPDATE CtrlFaturamento SET NumeroFat = '0000123401A'");
+  t::ScriptedDialogs d;
+  TCobBoletoForm1 f(nullptr);
+  f.Show();
+  Pesquisar(f);
+  db::Table* tb = MD_SQLite->TbBoletos;
+  ASSERT_TRUE(tb->Active());
+  ASSERT_FALSE(tb->IsEmpty()) << d.LastText();
+  tb->First();
+  EXPECT_EQ(tb->FieldByName("NumeroNF")->AsInteger(), 123401);
+  f.DBLookupComboBox1->UserSelect(0);
+  EXPECT_TRUE(t::Click(f.RadioButton4));
+  d.OnUnexpected = [](const std::string&) {};
+  EXPECT_TRUE(t::Click(f.SpeedButton1));
+  EXPECT_EQ(std::string(text::TrimLeftView(Value("SELECT NossoNumero FROM CtrlFaturamento"), "0")), "1234011");
+
+  Exec("UPDATE VendasFatura SET NumeroFat = '123456789012A'");
+  Exec("UPDATE CtrlFaturamento SET NumeroFat = '123456789012A', Cobranca = 'B'");
+  d.OnUnexpected = nullptr;
+  Pesquisar(f);
+  bool erro = false;
+  for (const std::string& x : d.Texts())
+    if (x.rfind("Não foi possível gerar a listagem de boletos\r\r", 0) == 0 &&
+        x.find("não é um valor inteiro válido") != std::string::npos)
+      erro = true;
+  EXPECT_TRUE(erro) << d.LastText();
+  EXPECT_TRUE(!tb->Active() || tb->IsEmpty());
+  t::CloseForm(&f);
+}
+
 // F3 of the batch form: the slip position report prints on its first line
 // the company as the main window's label shows it, without "Empresa padrão ".
 TEST_F(FormsTest, TheSlipReportHeadsWithTheMainWindowsCompanyLabel) {

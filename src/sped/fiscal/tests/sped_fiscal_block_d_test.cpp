@@ -198,7 +198,7 @@ TEST_F(SpedFiscalTest, BlockDWritersAndCountersByName) {
   EXPECT_EQ(d.RegistroD190Count(), 2);
   EXPECT_EQ(d.RegistroD120Count(), 0);
   d.WriteRegistroD990();
-  EXPECT_EQ(d.QtdLin(), 10);  // D001, 2 × (D100, two D110, D190), D990
+  EXPECT_EQ(d.RegistroD990().QTD_LIN_D, 10);  // D001, 2 × (D100, two D110, D190), D990
   d.WriteRegistroD001();
   EXPECT_EQ(d.RegistroD110Count(), 8);
   d.SetRegistroD110Count(3);
@@ -217,6 +217,9 @@ TEST_F(SpedFiscalTest, BlockDChildOfAnEmptyLevelFailsWithTheIndexError) {
       {"D411", [&] { d.RegistroD411New(); }}, {"D510", [&] { d.RegistroD510New(); }},
       {"D610", [&] { d.RegistroD610New(); }}, {"D697", [&] { d.RegistroD697New(); }},
       {"D731", [&] { d.RegistroD731New(); }}, {"D761", [&] { d.RegistroD761New(); }},
+      {"D101", [&] { d.RegistroD101New(); }}, {"D120", [&] { d.RegistroD120New(); }},
+      {"D190", [&] { d.RegistroD190New(); }}, {"D161", [&] { d.RegistroD161New(); }},
+      {"D197", [&] { d.RegistroD197New(); }},
   };
   for (const auto& [codigo, novo] : cases) {
     SCOPED_TRACE(codigo);
@@ -227,6 +230,20 @@ TEST_F(SpedFiscalTest, BlockDChildOfAnEmptyLevelFailsWithTheIndexError) {
   d.RegistroD355New();
   EXPECT_THROW(d.RegistroD370New(), std::out_of_range) << "a D355 without a D365";
   EXPECT_TRUE(d.RegistroD001().RegistroD350.Items(0)->RegistroD355.Items(0)->RegistroD365.Empty());
+  // In the D100 family only D110 tests its parent; the levels below a D100
+  // fail with their own list's index error.
+  try {
+    d.RegistroD110New();
+    ADD_FAILURE() << "D110 without a D100";
+  } catch (const EFiscSPEDFiscalException& e) {
+    EXPECT_STREQ(e.what(), "O registro D110 deve ser filho do registro D100, e não existe nenhum D100 pai!");
+  }
+  d.RegistroD100New();
+  EXPECT_THROW(d.RegistroD120New(), std::out_of_range) << "a D100 without a D110";
+  EXPECT_THROW(d.RegistroD162New(), std::out_of_range) << "a D100 without a D160";
+  EXPECT_THROW(d.RegistroD197New(), std::out_of_range) << "a D100 without a D195";
+  const auto& d100 = *d.RegistroD001().RegistroD100.Items(0);
+  EXPECT_TRUE(d100.RegistroD110.Empty() && d100.RegistroD160.Empty() && d100.RegistroD195.Empty());
 }
 
 TEST_F(SpedFiscalTest, BlockDConsolidationsRefusedInProfileA) {

@@ -212,7 +212,22 @@ TEST_F(SpedFiscalTest, BlockBOnlyInTheFederalDistrict) {
     EXPECT_EQ(Find(lines, "B350"), "|B350|||00001234|0,00|0101|0,00|0,00|0,00|0,00||");
     EXPECT_EQ(blk.back(), "|B990|12|");
   }
-  EXPECT_THROW(sped_.Bloco_B.RegistroB025New(), Exception);
+  // No creator of block B tests its parent: an empty level fails with its
+  // list's index error and adds nothing.
+  auto& vazio = sped_.Bloco_B;
+  vazio.LimpaRegistros();
+  EXPECT_THROW(vazio.RegistroB025New(), std::out_of_range);
+  EXPECT_THROW(vazio.RegistroB035New(), std::out_of_range);
+  EXPECT_THROW(vazio.RegistroB510New(), std::out_of_range);
+  EXPECT_TRUE(vazio.RegistroB001().RegistroB020.Empty() && vazio.RegistroB001().RegistroB500.Empty());
+  // A B001 given to the block is the one its creators append to.
+  auto b001 = std::make_unique<TRegistroB001>();
+  b001->IND_MOV = TFiscIndMov::imComDados;
+  b001->RegistroB020.New();
+  vazio.SetRegistroB001(std::move(b001));
+  EXPECT_EQ(vazio.RegistroB001().IND_MOV, TFiscIndMov::imComDados);
+  ASSERT_NE(vazio.RegistroB025New(), nullptr);
+  EXPECT_EQ(vazio.RegistroB001().RegistroB020.Items(0)->RegistroB025.Count(), 1);
 }
 
 // The block's own writers and counters by name, in the Federal District:
@@ -246,7 +261,7 @@ TEST_F(SpedFiscalTest, BlockBWritersAndCountersByName) {
   EXPECT_EQ(b.Conteudo.front().rfind("|B001|0|", 0), 0u);
   // B001, 2 × (B020, B025), B030, B350, B500, B510; the second call B350,
   // B500 and B510 again but no B001; then B990.
-  EXPECT_EQ(b.QtdLin(), 13);
+  EXPECT_EQ(b.RegistroB990().QTD_LIN_B, 13);
   b.SetRegistroB350Count(5);
   EXPECT_EQ(b.RegistroB350Count(), 5);
 }
