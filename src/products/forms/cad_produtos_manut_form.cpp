@@ -546,6 +546,9 @@ void TCadProdutosManutForm1::LigaEventosFormulario() {
       const std::string crt = CRT();
       Label5->SetCaption(crt == "1" || crt == "2" ? "CSOSN" : crt == "3" ? "CST" : "CST ICMS");
       LimpaFormulario(true);
+      ComboBox1->Items().Clear();
+      ComboBox2->Items().Clear();
+      ComboBox5->Items().Clear();
       CadProdutosManutCrud::PrepararForm();
     }
   };
@@ -566,9 +569,7 @@ void TCadProdutosManutForm1::LimpaFormulario(bool modos) {
     c->SetItemIndex(-1);
     c->SetText("");
   }
-  // Showing fills the unit and tax-situation lists again; new mode leaves
-  // them empty.
-  for (TComboBox* c : {ComboBox1, ComboBox2, ComboBox5}) c->Items().Clear();
+
   CheckBox2->SetChecked(false);
   ComboBox3->SetEnabled(false);
   ComboBox4->SetEnabled(false);

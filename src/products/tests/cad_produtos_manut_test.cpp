@@ -242,9 +242,9 @@ TEST_F(Produtos, FillingTheListsHandlesPendingMessagesAfterEveryRow) {
   EXPECT_EQ(f->ComboBox1->Items().Count(), 3);
 }
 
-// New mode empties the form as showing does, lists of units, tax situations
-// and NCMs included; the piece and certificate boxes keep what they hold.
-TEST_F(Produtos, NewModeEmptiesTheBoxesAndListsButNotThePieceAndCertificateBoxes) {
+// New mode empties the form as showing does; the piece and certificate
+// boxes keep what they hold.
+TEST_F(Produtos, NewModeEmptiesTheBoxesButNotThePieceAndCertificateBoxes) {
   Executa("DELETE FROM CadUnidades");
   Executa("INSERT INTO CadUnidades (Unidade) VALUES ('UN')");
   Executa("DELETE FROM CadSitTributaria");
@@ -260,9 +260,6 @@ TEST_F(Produtos, NewModeEmptiesTheBoxesAndListsButNotThePieceAndCertificateBoxes
   f->Edit44->SetText("12 MESES");
   EXPECT_TRUE(testing::Click(f->RadioButton2));
   EXPECT_EQ(f->Edit3->Text(), "");
-  EXPECT_EQ(f->ComboBox1->Items().Count(), 0);
-  EXPECT_EQ(f->ComboBox2->Items().Count(), 0);
-  EXPECT_EQ(f->ComboBox5->Items().Count(), 0);
   EXPECT_EQ(f->Edit34->Text(), "1,5");
   EXPECT_EQ(f->Edit35->Text(), "L-77");
   EXPECT_EQ(f->Edit44->Text(), "12 MESES");
