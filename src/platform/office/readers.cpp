@@ -850,35 +850,56 @@ Sheet ReadXlsBytes(std::string_view bytes, const ReadLimits& limits) {
   return ReadXlsFile(temporary, bytes, limits);
 }
 
-// The lines of a text file, `quoted` fields as SplitLine reads them.
-static Sheet ReadDelimitedText(std::string_view bytes, char delimiter, const ReadLimits& limits, bool quoted) {
+// The text of a delimited file: UTF-8 after a byte-order mark, Windows-1252
+// otherwise; refused when too large or holding a null character.
+static std::string DecodeDelimitedText(std::string_view bytes, const ReadLimits& limits) {
   if (bytes.size() > limits.max_file_bytes) Fail("O arquivo é grande demais.");
   if (bytes.find('\0') != std::string_view::npos) Fail("O arquivo contém um caractere nulo.");
-  std::string text;
   constexpr std::string_view kBom("\xEF\xBB\xBF", 3);
   if (StartsWith(bytes, kBom)) {
-    text = std::string(bytes.substr(kBom.size()));
+    std::string text(bytes.substr(kBom.size()));
     if (!codec::IsValidUtf8(text)) Fail("O arquivo não está em UTF-8 válido.");
-  } else {
-    text = codec::Decode(bytes, codec::CodePage::Win1252);
+    return text;
   }
-  Sheet sheet;
-  std::size_t cells = 0;
-  std::size_t start = 0;
+  return codec::Decode(bytes, codec::CodePage::Win1252);
+}
+
+// Calls `each` with every line of `text` (CR LF, LF or CR ends a line; a last
+// line without an end counts), refusing more lines than the limits allow.
+template <typename Each>
+static void ForEachLine(const std::string& text, const ReadLimits& limits, Each each) {
+  std::size_t start = 0, count = 0;
   while (start < text.size()) {
     std::size_t end = text.find_first_of("\r\n", start);
     std::string_view line = std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (sheet.RowCount() >= limits.max_rows) Fail("O arquivo tem linhas demais.");
+    if (count++ >= limits.max_rows) Fail("O arquivo tem linhas demais.");
+    each(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+}
+
+// The lines of a text file, `quoted` fields as SplitLine reads them.
+static Sheet ReadDelimitedText(std::string_view bytes, char delimiter, const ReadLimits& limits, bool quoted) {
+  std::string text = DecodeDelimitedText(bytes, limits);
+  Sheet sheet;
+  std::size_t cells = 0;
+  ForEachLine(text, limits, [&](std::string_view line) {
     Sheet::Row row = SplitLine(line, delimiter, quoted);
     if (row.size() > limits.max_columns) Fail("O arquivo tem colunas demais.");
     cells += row.size();
     if (cells > limits.max_cells) Fail("O arquivo tem células demais.");
     sheet.AppendRow(std::move(row));
-    if (end == std::string::npos) break;
-    start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-  }
+  });
   return sheet;
+}
+
+std::vector<std::string> ReadTextLines(const std::filesystem::path& file, const ReadLimits& limits) {
+  std::string text = DecodeDelimitedText(ReadWholeFile(file, limits), limits);
+  std::vector<std::string> lines;
+  ForEachLine(text, limits, [&](std::string_view line) { lines.emplace_back(line); });
+  return lines;
 }
 
 Sheet ReadDelimitedBytes(std::string_view bytes, char delimiter, const ReadLimits& limits) {

@@ -76,6 +76,9 @@ Sheet ReadDelimited(const std::filesystem::path& file, char delimiter = ';', con
 // The same file read without quoting: a field is the text between two
 // delimiters, double quotes included.
 Sheet ReadDelimitedUnquoted(const std::filesystem::path& file, char delimiter = ';', const ReadLimits& limits = {});
+// The lines of a text file as they stand, for a caller that splits them
+// itself: the same decoding, line ends and bounds as the readers above.
+std::vector<std::string> ReadTextLines(const std::filesystem::path& file, const ReadLimits& limits = {});
 
 // The same readers on bytes in memory (an .xls is read through a private
 // temporary file, the library reads only from files).

@@ -16,6 +16,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/ui/application.h"
 #include "products/forms/cad_produtos_manut_form.h"
 #include "products/price_rules.h"
 #include "products/settings.h"
@@ -70,6 +71,9 @@ db::Value Indice(int i) { return db::Value(i); }
 void Define(db::Query& q, int n, const db::Value& v) { q.ParamByName("Par" + std::to_string(n))->SetValue(v); }
 
 std::string Campo(const db::Dataset& d, const char* nome) { return Trim(d.FieldByName(nome)->AsString()); }
+// The product code as stored, a leading blank included (the column's padding
+// is not part of it).
+std::string Codigo(const db::Dataset& d) { return d.FieldByName("CodProduto")->AsString(); }
 
 // The float columns read back as single precision: the display starts from
 // the shortest decimal of that float, as the field shows it.
@@ -228,10 +232,17 @@ void PrepararForm() {
   {
     auto u = Consulta("SELECT Unidade FROM CadUnidades");
     u->Open();
-    for (u->First(); !u->Eof(); u->Next()) f.ComboBox1->Items().Add(Trim(u->Fields(0)->AsString()));
+    // The window processes pending messages after every row of both lists.
+    for (u->First(); !u->Eof(); u->Next()) {
+      f.ComboBox1->Items().Add(Trim(u->Fields(0)->AsString()));
+      if (ui::Application) ui::Application->ProcessMessages();
+    }
     auto s = Consulta("SELECT CodSitTrib FROM CadSitTributaria");
     s->Open();
-    for (s->First(); !s->Eof(); s->Next()) f.ComboBox2->Items().Add(Trim(s->Fields(0)->AsString()));
+    for (s->First(); !s->Eof(); s->Next()) {
+      f.ComboBox2->Items().Add(Trim(s->Fields(0)->AsString()));
+      if (ui::Application) ui::Application->ProcessMessages();
+    }
   }
   f.SpeedButton4->SetEnabled(false);
   f.SpeedButton5->SetEnabled(false);
@@ -240,7 +251,7 @@ void PrepararForm() {
   db::Query& lista = *MD->ZQyCadProdutos;
   const bool tem_produto = lista.Active() && !lista.IsEmpty() && !Campo(lista, "CodProduto").empty();
   if (!grupos->IsEmpty() && tem_produto) {
-    CodProdutoAtual = Campo(lista, "CodProduto");
+    CodProdutoAtual = Codigo(lista);
     f.RadioButton1->SetEnabled(true);
     f.RadioButton1->SetChecked(true);
     f.RadioButton2->SetChecked(false);
@@ -270,7 +281,7 @@ void CarregarProduto() {
   db::Query& p = *MD->ZQyCadProdutos;
   if (!p.Active() || p.IsEmpty()) return;
   const std::string grupo = Campo(p, "CodGrupo");
-  const std::string codigo = Campo(p, "CodProduto");
+  const std::string codigo = Codigo(p);
   CodProdutoAtual = codigo;
   f.ComboBox3->SetEnabled(true);
   f.ComboBox4->SetEnabled(true);
@@ -355,7 +366,7 @@ void CarregarProdutoCorrecao() {
   db::Query& p = *MD->ZQyCadProdutos;
   if (!p.Active() || !p.Locate("CodProduto", db::Value(CodProdutoAtual))) return;
   const std::string grupo = Campo(p, "CodGrupo");
-  f.Edit1->SetText(Campo(p, "CodProduto"));
+  f.Edit1->SetText(Codigo(p));
   f.Edit2->SetText(Campo(p, "CodBarras"));
   f.Edit3->SetText(Campo(p, "Descricao"));
   f.ComboBox1->SetText(Campo(p, "Unidade"));
@@ -395,7 +406,7 @@ void RecarregarValoresST() {
   TCadProdutosManutForm1& f = F();
   db::Query& p = *MD->ZQyCadProdutos;
   if (!p.Active() || p.IsEmpty()) return;
-  auto q = PorPar("CadProdutosFiscal", Campo(p, "CodGrupo"), Campo(p, "CodProduto"));
+  auto q = PorPar("CadProdutosFiscal", Campo(p, "CodGrupo"), Codigo(p));
   f.RadioButton5->SetChecked(false);
   f.RadioButton6->SetChecked(false);
   if (q->IsEmpty()) {
@@ -414,9 +425,9 @@ void RecarregarValoresST() {
 
 void VerificaCodigoNovo() {
   TCadProdutosManutForm1& f = F();
-  if (!f.RadioButton2->Checked() || Trim(f.Edit1->Text()).empty()) return;
+  if (!f.RadioButton2->Checked()) return;
   auto q = Consulta("SELECT CodGrupo,CodProduto FROM CadProdutos WHERE CodProduto = :Par0");
-  Define(*q, 0, Trim(f.Edit1->Text()));
+  Define(*q, 0, f.Edit1->Text());
   q->Open();
   if (q->IsEmpty()) return;
   if (!Confirmacao("Já existe um produto cadastrado com este código no grupo " + Campo(*q, "CodGrupo") +
@@ -543,7 +554,7 @@ void GravaPorId(const char* tabela, int id, const Colunas& c) {
 Colunas ColunasProduto(bool insere) {
   TCadProdutosManutForm1& f = F();
   auto quantidade = [insere](const TEdit* e) { return insere ? db::Value(OuZero(e)) : Texto(e); };
-  return {{"CodProduto", Trim(f.Edit1->Text())},   {"CodBarras", f.Edit2->Text()},
+  return {{"CodProduto", f.Edit1->Text()},   {"CodBarras", f.Edit2->Text()},
           {"Descricao", f.Edit3->Text()},          {"Unidade", f.ComboBox1->Text()},
           {"QtdeMinima", quantidade(f.Edit5)},     {"QtdeAtual", quantidade(f.Edit6)},
           {"ValorBrutoUnit", OuZero(f.Edit7)},     {"PrecoAtacado", OuZero(f.Edit17)},
@@ -652,7 +663,7 @@ int ProcuraProduto(const std::string& grupo, const std::string& codigo) {
 }
 
 int Atualiza(int id, const std::string& grupo) {
-  const std::string codigo = Trim(F().Edit1->Text());
+  const std::string codigo = F().Edit1->Text();
   // The row was found by the open group, so its group is never empty. The
   // key goes with the pair: IdProduto alone has no index to find it by.
   AtualizaLinha("CadProdutos", ColunasProduto(false), {{"CodGrupo", grupo}, {"CodProduto", codigo}, {"IdProduto", id}});
@@ -661,7 +672,7 @@ int Atualiza(int id, const std::string& grupo) {
 }
 
 int Insere(const std::string& grupo) {
-  const std::string codigo = Trim(F().Edit1->Text());
+  const std::string codigo = F().Edit1->Text();
   Colunas produto = {{"CodGrupo", grupo}};
   Acrescenta(produto, ColunasProduto(true));
   InsereLinha("CadProdutos", produto);
@@ -682,7 +693,7 @@ int Insere(const std::string& grupo) {
 bool GravarProduto() {
   TCadProdutosManutForm1& f = F();
   const std::string grupo = ListaProdutosAtiva.grupo;
-  const std::string codigo = Trim(f.Edit1->Text());
+  const std::string codigo = f.Edit1->Text();
   const bool novo = f.RadioButton2->Checked();
   int id = novo ? 0 : ProcuraProduto(grupo, codigo);
   const bool insere = id == 0;
@@ -738,7 +749,7 @@ bool GravarProduto() {
   linha->Open();
   const std::string operacao = f.RadioButton1->Checked() ? "BitBtn1Click - Alteração do registro - Operação em: "
                                                          : "BitBtn1Click - Inclusão do registro - Operação em: ";
-  GravaLogOperacaoProduto(Campo(*linha, "CodGrupo"), Campo(*linha, "CodProduto"), "CadProdutosManut", 0, 0,
+  GravaLogOperacaoProduto(Campo(*linha, "CodGrupo"), Codigo(*linha), "CadProdutosManut", 0, 0,
                           linha->FieldByName("QtdeAtual")->AsFloat(), operacao + Agora(), UsuarioLogado,
                           UpperAscii(NomeComputador()));
 

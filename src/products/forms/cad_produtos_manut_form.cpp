@@ -562,15 +562,14 @@ void TCadProdutosManutForm1::LimpaFormulario(bool modos) {
     e->SetText("0");
   Edit7->SetText("0,0000");
   Edit11->SetText("0,0000");
-  for (TEdit* e : {Edit20, Edit21, Edit22, Edit23, Edit24, Edit25, Edit26, Edit27, Edit28, Edit29, Edit30, Edit34,
-                   Edit35, Edit36, Edit37, Edit38, Edit39, Edit40, Edit44})
-    e->Clear();
-  MaskEdit1->Clear();
-  MaskEdit2->Clear();
+  // The piece and certificate boxes are not emptied: the product loading
+  // fills them.
+  for (TEdit* e : {Edit20, Edit21, Edit22, Edit23, Edit24, Edit25, Edit26, Edit27, Edit28, Edit29, Edit30}) e->Clear();
   for (TComboBox* c : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6}) {
     c->SetItemIndex(-1);
     c->SetText("");
   }
+
   CheckBox2->SetChecked(false);
   ComboBox3->SetEnabled(false);
   ComboBox4->SetEnabled(false);

@@ -112,7 +112,8 @@ TCadUnidadesForm1::TCadUnidadesForm1(TComponent* owner) : TForm(owner, "CadUnida
   c->Width = 200;
 
   BitBtn1->OnClick = [this](TObject*) {
-    const std::string unidade = text::Trim(Edit1->Text());
+    // The unit as typed: only an empty box is refused.
+    const std::string unidade = Edit1->Text();
     if (unidade.empty()) {
       ShowMessage("É necessário preencher todos os campos!");
       return;

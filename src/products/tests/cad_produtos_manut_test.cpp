@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QApplication>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <algorithm>
@@ -131,6 +132,24 @@ TEST_F(Produtos, ANewProductStoresZerosForEmptyBoxesAndRoundsItsRates) {
   EXPECT_EQ(Trim(MD->ZQyCadProdutos->FieldByName("CodProduto")->AsString()), "P3");
 }
 
+// The code is stored as typed, leading blanks included, and storing it again
+// in correction mode finds that product instead of adding another.
+TEST_F(Produtos, TheCodeIsStoredAsTypedAndFoundAgainByTheCorrection) {
+  ScriptedDialogs s;
+  TCadProdutosManutForm1* f = Abre();
+  Novo(f, " P7");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
+  EXPECT_EQ(Conta("CadProdutos WHERE CodProduto = ' P7'"), 1);
+  EXPECT_EQ(Conta("CadProdutosComp WHERE CodProduto = ' P7'"), 1);
+  EXPECT_EQ(CodProdutoAtual, " P7");
+  ASSERT_TRUE(f->RadioButton1->Checked());
+  f->Edit3->SetText("PRODUTO P7 CORRIGIDO");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(Conta("CadProdutos"), 1);
+  EXPECT_EQ(Conta("CadProdutos WHERE CodProduto = ' P7' AND Descricao = 'PRODUTO P7 CORRIGIDO'"), 1);
+}
+
 // The code check only warns: a new product stored with a code the open group
 // already holds gets a fiscal row of its own, and the other product's
 // classification stays as it was.
@@ -208,6 +227,44 @@ TEST_F(Produtos, TheTaxSituationListIsTheWholeTableAndTheNCMBoxHasNoList) {
 // Showing chooses the mode from what the list holds: without groups only a
 // new product; a group without products leaves the choice to the user; the
 // list's current product is corrected.
+// Filling the unit list lets the window handle what is pending after every
+// row: a message posted before the form is shown is handled while the list
+// holds its first unit only.
+TEST_F(Produtos, FillingTheListsHandlesPendingMessagesAfterEveryRow) {
+  Executa("DELETE FROM CadUnidades");
+  for (const char* u : {"CX", "KG", "UN"}) Executa(std::string("INSERT INTO CadUnidades (Unidade) VALUES ('") + u + "')");
+  int unidades = -1;
+  TCadProdutosManutForm1* f = new TCadProdutosManutForm1(nullptr);
+  CadProdutosManutForm1 = f;
+  QMetaObject::invokeMethod(qApp, [&] { unidades = f->ComboBox1->Items().Count(); }, Qt::QueuedConnection);
+  f->Show();
+  EXPECT_EQ(unidades, 1);
+  EXPECT_EQ(f->ComboBox1->Items().Count(), 3);
+}
+
+// New mode empties the form as showing does; the piece and certificate
+// boxes keep what they hold.
+TEST_F(Produtos, NewModeEmptiesTheBoxesButNotThePieceAndCertificateBoxes) {
+  Executa("DELETE FROM CadUnidades");
+  Executa("INSERT INTO CadUnidades (Unidade) VALUES ('UN')");
+  Executa("DELETE FROM CadSitTributaria");
+  Executa("INSERT INTO CadSitTributaria (CodSitTrib) VALUES ('000')");
+  Produto("P1");
+  AbreListaProdutos();
+  TCadProdutosManutForm1* f = Abre();
+  ASSERT_TRUE(f->RadioButton1->Checked());
+  EXPECT_GT(f->ComboBox1->Items().Count(), 0);
+  EXPECT_GT(f->ComboBox2->Items().Count(), 0);
+  f->Edit34->SetText("1,5");
+  f->Edit35->SetText("L-77");
+  f->Edit44->SetText("12 MESES");
+  EXPECT_TRUE(testing::Click(f->RadioButton2));
+  EXPECT_EQ(f->Edit3->Text(), "");
+  EXPECT_EQ(f->Edit34->Text(), "1,5");
+  EXPECT_EQ(f->Edit35->Text(), "L-77");
+  EXPECT_EQ(f->Edit44->Text(), "12 MESES");
+}
+
 TEST_F(Produtos, ShowingChoosesTheModeFromTheGroupsAndTheListsProduct) {
   ScriptedDialogs s;
   const struct {

@@ -45,6 +45,15 @@ TEST_F(Unidades, ATypedUnitIsStoredInUpperCaseOnceAndDeletedWithItsCopies) {
   testing::Click(u->BitBtn1);
   EXPECT_EQ(s.LastText(), "Esta unidade já está lançada!");
   EXPECT_EQ(Conta("CadUnidades WHERE Unidade = 'KG'"), 1);
+  // The unit is stored as typed: a leading blank stays.
+  u->Edit1->Clear();
+  testing::Type(u->Edit1, " k");
+  testing::Click(u->BitBtn1);
+  EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
+  EXPECT_EQ(Conta("CadUnidades WHERE Unidade = ' K'"), 1);
+  Executa("DELETE FROM CadUnidades WHERE Unidade = ' K'");
+  u->ZTbUnidades->Close();
+  u->ZTbUnidades->Open();
   EXPECT_TRUE(testing::Grab(u, md_testing::TestOutput() + "/screens/CadUnidadesForm1.png"));
   ASSERT_TRUE(u->ZTbUnidades->Locate("Unidade", db::Value("CX")));
   testing::Click(u->SpeedButton1);  // no confirmation; both rows go

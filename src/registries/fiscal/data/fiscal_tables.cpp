@@ -97,18 +97,19 @@ const char* const kColunasICMSUF[27] = {"ACR", "ALA", "AMA", "APA", "BAH", "CEA"
                                         "RJA", "RNO", "ROR", "RRA", "RSU", "SCA", "SER", "SPA", "TOC"};
 
 int ImportaICMSUF(db::Connection& conn, const std::filesystem::path& arquivo) {
-  // Every ";" splits the line: a quote is an ordinary character of its field.
-  office::Sheet linhas = office::ReadDelimitedUnquoted(arquivo, ';');
+  // Each line is split by ExtraiCampo: a field beginning with a double quote
+  // is one quoted field, so "SP" is the state SP and "7,5" the rate 7,5.
+  std::vector<std::string> linhas = office::ReadTextLines(arquivo);
   int gravadas = 0;
-  for (std::size_t n = 1; n <= linhas.RowCount(); ++n) {
+  for (const std::string& linha : linhas) {
     // Only a line whose first field is empty is skipped; a field of blanks
     // is stored as the state "".
-    std::string campo = linhas.Cell(n, 1);
+    std::string campo = ExtraiCampo(1, ";", linha);
     if (campo.empty()) continue;
     std::string uf = text::UpperAscii(text::Trim(campo));
     sql::Columns c = {{"UF", uf}};
-    for (std::size_t i = 0; i < 27; ++i)
-      c.emplace_back(kColunasICMSUF[i], convert::ParseFloat(text::Trim(linhas.Cell(n, i + 2)),
+    for (int i = 0; i < 27; ++i)
+      c.emplace_back(kColunasICMSUF[i], convert::ParseFloat(text::Trim(ExtraiCampo(i + 2, ";", linha)),
                                                              std::string("o campo ") + kColunasICMSUF[i]));
     sql::Transaction tr(conn);
     auto achada = sql::First(conn, "SELECT IDPK FROM TabelaICMS WHERE UF = ?", {uf});

@@ -109,16 +109,21 @@ TEST_F(FiscalTest, IcmsImportUpdatesAStateWhateverItsCaseAndStopsAtABadRate) {
   EXPECT_EQ(Count("TabelaICMS", "UF = 'MG'"), 1);
   EXPECT_EQ(Count("TabelaICMS", "UF IN ('BA', 'PR')"), 0);
 
-  // A quote is part of its field and a ";" between quotes still splits: a
-  // quoted rate is not a number and stops the import there.
-  std::ofstream(file, std::ios::binary | std::ios::trunc)
-      << linha("GO", "17") << linha("AM", "\"7,5\"") << linha("PA", "\"1;2\"") << linha("PI", "9");
+  // A field beginning with a quote is one quoted field: the quotes are not
+  // part of the value and a ";" between them does not split.
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << linha("\"go\"", "\"7,5\"");
+  EXPECT_EQ(ImportaICMSUF(Conn(), file), 1);
+  EXPECT_EQ(Value("SELECT ACR FROM TabelaICMS WHERE UF = 'GO'"), "7,5");
+  EXPECT_EQ(Value("SELECT TOC FROM TabelaICMS WHERE UF = 'GO'"), "7,5");
+  // "1;2" is one field, not a number (split at its ";" the line would go in
+  // with every later rate one column off): the import stops there, the line
+  // before it stays.
+  std::string am = "\"AM\";\"1;2\"";
+  for (int i = 0; i < 26; ++i) am += ";4";
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << linha("\"PA\"", "9") << am << "\r\n";
   EXPECT_ANY_THROW(ImportaICMSUF(Conn(), file));
-  EXPECT_EQ(Value("SELECT ACR FROM TabelaICMS WHERE UF = 'GO'"), "17");
-  EXPECT_EQ(Count("TabelaICMS", "UF IN ('AM', 'PA', 'PI')"), 0);
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << linha("PA", "\"1;2\"");
-  EXPECT_ANY_THROW(ImportaICMSUF(Conn(), file));
-  EXPECT_EQ(Count("TabelaICMS", "UF = 'PA'"), 0);
+  EXPECT_EQ(Value("SELECT SPA FROM TabelaICMS WHERE UF = 'PA'"), "9");
+  EXPECT_EQ(Count("TabelaICMS", "UF = 'AM'"), 0);
 }
 
 TEST_F(FiscalTest, NcmWithCestAndItsDeletionTakesItsIvaCestAndIbsCbsRows) {
