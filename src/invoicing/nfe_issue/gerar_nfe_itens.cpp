@@ -187,7 +187,10 @@ void Construcao::Produto(ItemVendaNFe& it, nfe::TDetCollectionItem& det, int /*i
     }
     di.cExportador = it.CodExportador_Imp;
     auto& adi = di.adi.New();
-    adi.nAdicao = Trim(it.nAdicao_Imp).empty() ? mesmoNCM : static_cast<int>(Int(it.nAdicao_Imp));
+    // An addition number that is not one stops the build with the converter's error.
+    adi.nAdicao = Trim(it.nAdicao_Imp).empty()
+                      ? mesmoNCM
+                      : static_cast<int>(convert::ParseInteger(Trim(it.nAdicao_Imp), "nAdicao_Imp"));
     adi.nSeqAdi = it.NumeroLanc;
     adi.cFabricante = Trim(it.cFabricante_Imp).empty() ? it.CodProduto : it.cFabricante_Imp;
     adi.vDescDI = 0;

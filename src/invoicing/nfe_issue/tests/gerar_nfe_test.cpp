@@ -140,6 +140,31 @@ TEST_F(Build, SimplesNacionalCodesGetTheirOriginAndEscapeTheSTCheck) {
   EXPECT_EQ(Doc().Emit.CRT, nfe::TCRT::crtSimplesNacional);
 }
 
+// An imported item's addition: the number typed, the count of the note's
+// items of the same NCM when none is, and a text that is no number stops the
+// build with the converter's error.
+TEST_F(Build, TheImportAdditionNumberIsTheOneTypedOrStopsTheBuild) {
+  VendaNFe v = test::Venda();
+  v.Importacao = true;
+  v.Itens[0].nAdicao_Imp = "3";
+  Gera(v);
+  ASSERT_EQ(Doc().Det[0].Prod.DI.Count(), 1);
+  EXPECT_EQ(Doc().Det[0].Prod.DI[0].adi[0].nAdicao, 3);
+  const int mesmo = static_cast<int>(std::count_if(v.Itens.begin(), v.Itens.end(),
+                                                   [&](const ItemVendaNFe& o) { return o.NCM == v.Itens[1].NCM; }));
+  EXPECT_EQ(Doc().Det[1].Prod.DI[0].adi[0].nAdicao, mesmo);
+
+  VendaNFe errada = test::Venda();
+  errada.Importacao = true;
+  errada.Itens[0].nAdicao_Imp = "3A";
+  try {
+    GerarXMLNFe(errada, comp);
+    ADD_FAILURE() << "an addition number that is no number was taken";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("\"3A\""), std::string::npos) << e.what();
+  }
+}
+
 // The nature of operation keeps its first 60 characters: a cut by bytes
 // would split the "Á" of a registry text in two and leave a text no XML can
 // carry.
