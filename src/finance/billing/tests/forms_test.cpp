@@ -59,6 +59,13 @@ class FormsTest : public testing::CobrancaTest {
     EXPECT_TRUE(t::Click(f.RadioButton1));
     EXPECT_TRUE(t::Click(f.BitBtn1));
   }
+  // Whether the search's failure message was shown, holding `detalhe`.
+  static bool FalhaDaListagem(const t::ScriptedDialogs& d, const std::string& detalhe = {}) {
+    for (const std::string& x : d.Texts())
+      if (x.rfind("Não foi possível gerar a listagem de boletos\r\r", 0) == 0 && x.find(detalhe) != std::string::npos)
+        return true;
+    return false;
+  }
   // The company's account 12345 and one NF-e sale of one installment.
   void ContaEUmaVenda() {
     Conta("12345");
@@ -216,10 +223,7 @@ TEST_F(FormsTest, AFailedSearchLeavesNoEarlierListToIssue) {
   EXPECT_FALSE(tb->IsEmpty());
   f.Edit2->SetText("19A9");
   EXPECT_TRUE(t::Click(f.BitBtn1));
-  bool erro = false;
-  for (const std::string& x : d.Texts())
-    if (x.rfind("Não foi possível gerar a listagem de boletos\r\r", 0) == 0) erro = true;
-  EXPECT_TRUE(erro) << d.LastText();
+  EXPECT_TRUE(FalhaDaListagem(d)) << d.LastText();
   EXPECT_TRUE(!tb->Active() || tb->IsEmpty());
   f.DBLookupComboBox1->UserSelect(0);
   EXPECT_TRUE(t::Click(f.RadioButton4));
@@ -259,12 +263,7 @@ TEST_F(FormsTest, TheSearchTakesEveryDigitOfTheDocumentNumber) {
   Exec("UPDATE CtrlFaturamento SET NumeroFat = '123456789012A', Cobranca = 'B'");
   d.OnUnexpected = nullptr;
   Pesquisar(f);
-  bool erro = false;
-  for (const std::string& x : d.Texts())
-    if (x.rfind("Não foi possível gerar a listagem de boletos\r\r", 0) == 0 &&
-        x.find("não é um valor inteiro válido") != std::string::npos)
-      erro = true;
-  EXPECT_TRUE(erro) << d.LastText();
+  EXPECT_TRUE(FalhaDaListagem(d, "não é um valor inteiro válido")) << d.LastText();
   EXPECT_TRUE(!tb->Active() || tb->IsEmpty());
   t::CloseForm(&f);
 }
