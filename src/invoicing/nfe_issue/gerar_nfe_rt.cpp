@@ -13,10 +13,9 @@ namespace {
 double r2(double v) { return Abnt(v, 2); }
 double r4(double v) { return Abnt(v, 4); }
 
-// The code of a text: the whole number before its first "-"; blanks before
-// the digits are skipped, anything after them gives 0.
-int CodigoRT(const std::string& texto) {
-  std::string t = ExtraiCampo(1, "-", texto);
+// A whole number: blanks before the digits are skipped, anything after them
+// (a blank included) or an empty text gives 0.
+int NumeroRT(const std::string& t) {
   size_t i = 0;
   while (i < t.size() && t[i] == ' ') ++i;
   if (i == t.size()) return 0;
@@ -28,6 +27,9 @@ int CodigoRT(const std::string& texto) {
   }
   return n;
 }
+
+// The code of a text: the whole number before its first "-".
+int CodigoRT(const std::string& texto) { return NumeroRT(ExtraiCampo(1, "-", texto)); }
 
 // Item CST and regular-taxation CST by code. 515 and 811 convert too: they
 // are codes of the layout with groups of their own.
@@ -57,7 +59,8 @@ void Construcao::AtividadeSimples(const ItemVendaNFe& it, nfe::TProd& p) {
                                                               {3, nfe::TcAtivSN::caVendaMercadorias},
                                                               {4, nfe::TcAtivSN::caOperacoesIndustrializacaoZFM},
                                                               {90, nfe::TcAtivSN::caOperacoesNaoTributaveis}};
-  int n = CodigoRT(it.IBSCBS->cAtivSN);
+  // The activity is the whole text: "1-Revenda" is no code.
+  int n = NumeroRT(it.IBSCBS->cAtivSN);
   for (const auto& [c, a] : kAtividades)
     if (c == n) p.cAtivSN = a;
 }

@@ -237,6 +237,37 @@ TEST_F(Documentos, ActivityCodeFollowsTheSchemaSetInUse) {
   }
 }
 
+// The activity code is the whole text read as a number: a description after
+// the code, or a blank after it, leaves the element out.
+TEST_F(Documentos, ActivityCodeIsTheWholeText) {
+  const fs::path posterior = SetPosterior(
+      "schemas-atividade-texto", {{"<xs:element name=\"indBemMovelUsado\" minOccurs=\"0\">",
+                                   "<xs:element name=\"cAtivSN\" type=\"TString\" minOccurs=\"0\"/>"}});
+  comp.Configuracoes().Arquivos().SetPathSchemas(posterior.string());
+  struct Caso {
+    const char* texto;
+    bool atividade;
+  };
+  for (const Caso& c : {Caso{" 90", true}, Caso{"90-OPERAÇÕES NÃO TRIBUTÁVEIS", false}, Caso{"90 ", false}}) {
+    SCOPED_TRACE(c.texto);
+    VendaNFe v = test::Venda();
+    v.Agora = EncodeDateTime(2027, 1, 4, 10, 20, 30);
+    v.CRT = 1;
+    for (auto& it : v.Itens) {
+      it.CodSitTrib = "0102";
+      IBSCBSItemNFe w;
+      w.CST = "000";
+      w.cClassTrib = "000001";
+      w.gIBSUF_pIBSUF = 0.05;
+      w.gCBS_pCBS = 10.5;
+      w.cAtivSN = c.texto;
+      it.IBSCBS = w;
+    }
+    const std::string xml = Emite(v, "atividade-texto", true);
+    EXPECT_EQ(xml.find("<cAtivSN>90</cAtivSN>") != std::string::npos, c.atividade);
+  }
+}
+
 TEST_F(Documentos, TaxReformSale) {
   VendaNFe v = test::Venda();
   v.Agora = EncodeDateTime(2026, 3, 10, 10, 20, 30);
