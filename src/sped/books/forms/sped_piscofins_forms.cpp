@@ -255,11 +255,6 @@ void TGerarSpedPISCOFINSForm1::SpeedButton1Click() {
     base.Empresa = CodEmpresaAtual;
     base.Inicio = DataDigitada(o.Inicio);
     base.Fim = DataDigitada(o.Fim);
-    if (o.TipoEscrit == kItensTipoEscrit[1] && ExtraiCampo(2, "|", b) == "0") {
-      std::string recibo;
-      if (InputQuery("Informe o Número do Recibo da Escrituração anterior a ser retificada", "N° Recibo: ", recibo))
-        o.NumRecibo = recibo;
-    }
     auto roda = [&](const std::string& run, const std::vector<VendaContrib>& sel) {
       const ResultadoContrib r = GeraArquivoContrib(FiscSPEDPisCofins1, run, d, sel, o, PastaSpedPISCOFINS());
       avisos.insert(avisos.end(), r.Avisos.begin(), r.Avisos.end());
@@ -274,7 +269,16 @@ void TGerarSpedPISCOFINSForm1::SpeedButton1Click() {
     };
     auto direcao = [](const std::string& item) { return TipoNFDoFiltro(item); };
     if (ExtraiCampo(2, "|", b) == "0")
-      if (auto sel = etapa(std::nullopt, std::nullopt); !sel.empty()) roda("0", sel);
+      if (auto sel = etapa(std::nullopt, std::nullopt); !sel.empty()) {
+        // The run of block 0 asks for the receipt of the file it corrects.
+        if (o.TipoEscrit == kItensTipoEscrit[1]) {
+          std::string recibo;
+          if (InputQuery("Informe o Número do Recibo da Escrituração anterior a ser retificada", "N° Recibo: ",
+                         recibo))
+            o.NumRecibo = recibo;
+        }
+        roda("0", sel);
+      }
     ProgressBar1->StepBy(1);
     if (ExtraiCampo(3, "|", b) == "A")
       if (auto sel = etapa(SituacaoContrib(o.SituacaoA, true), direcao(o.DirecaoC)); !sel.empty()) roda("A", sel);
@@ -294,7 +298,6 @@ void TGerarSpedPISCOFINSForm1::SpeedButton1Click() {
     ProgressBar1->StepBy(1);
     if (ExtraiCampo(8, "|", b) == "1")
       if (auto sel = etapa(SituacaoContrib(o.Situacao1, false), direcao(o.Direcao1)); !sel.empty()) roda("1", sel);
-    ProgressBar1->StepBy(1);
   } catch (const std::exception& e) {
     ShowMessage(e.what());
     return;
