@@ -14,6 +14,7 @@
 #include "platform/os/paths.h"
 #include "sped/books/data/books_store.h"
 #include "sped/books/efd_contribuicoes.h"
+#include "sped/books/efd_item.h"
 #include "support/forms/enviar_email_form.h"
 
 namespace quinvo::sped::books {
@@ -83,13 +84,6 @@ TComboBox* ListaContrib(TComponent* o, TWinControl* pai, const std::string& nome
   return c;
 }
 
-std::vector<std::string> CodigosCst() {
-  std::vector<std::string> out;
-  for (const char* c : contribuicoes::kCstPisCodes)
-    if (*c) out.emplace_back(c);
-  return out;
-}
-
 struct Guarda {
   bool& flag;
   bool antes;
@@ -138,10 +132,10 @@ TGerarSpedPISCOFINSForm1::TGerarSpedPISCOFINSForm1(TComponent* owner)
   ComboBox5 = ListaContrib(this, gc, "ComboBox5", "Código da Situação do Documento Fiscal (C)", kItensSituacao, 228,
                            18, 420);
   ComboBox6 = ListaContrib(this, gc, "ComboBox6", "Indicador de Apuração (C)", kItensApuracaoC, 664, 18, 170);
-  ComboBox9 = ListaContrib(this, gc, "ComboBox9", "Código da Situação Tributária Referente ao PIS/PASEP", CodigosCst(),
-                           12, 70, 410);
-  ComboBox10 = ListaContrib(this, gc, "ComboBox10", "Código da Situação Tributária Referente ao COFINS", CodigosCst(),
-                            436, 70, 398);
+  ComboBox9 = ListaContrib(this, gc, "ComboBox9", "Código da Situação Tributária Referente ao PIS/PASEP",
+                           kItensCstPisCofinsEfd, 12, 70, 410);
+  ComboBox10 = ListaContrib(this, gc, "ComboBox10", "Código da Situação Tributária Referente ao COFINS",
+                            kItensCstPisCofinsEfd, 436, 70, 398);
   auto* g1 = grupo("GroupBox5", "BLOCO 1", 348, 68);
   ComboBox7 = ListaContrib(this, g1, "ComboBox7", "Indicador do Tipo de Operação (1)", kItensTipoOperacao, 12, 18, 200);
   ComboBox8 = ListaContrib(this, g1, "ComboBox8", "Código da Situação do Documento Fiscal (1)", kItensSituacao, 228,
