@@ -19,10 +19,7 @@ const std::vector<std::string> kItensVersaoContrib = {
     "Código 001 - Versão 100 ADE Cofis nº 31/2010 de 01/01/2011",
     "Código 002 - Versão 101 ADE Cofis nº 34/2010, atualizado pelo ADE Cofis nº 37/2010 de 01/01/2011",
     "Código 002 - Versão 200 ADE Cofis nº 20/2012",
-    "Código 003 - Versão 201 ADE Cofis nº 20/2012 de 14/03/2012",
-    "Código 004 - Versão 202",
-    "Código 005 - Versão 310",
-    "Código 006 - Versão 320"};
+    "Código 003 - Versão 201 ADE Cofis nº 20/2012 de 14/03/2012"};
 const std::vector<std::string> kItensTipoEscrit = {"0 - Original", "1 - Retificadora"};
 const std::vector<std::string> kItensApuracaoC = {"0 - Mensal", "1 - Decendial"};
 
@@ -43,10 +40,9 @@ int64_t Inteiro(const std::string& valor, const std::string& onde) {
   return *v;
 }
 
-double Taxa(const std::string& e, int campo) {
-  auto v = convert::TryParseFloat(text::Trim(Campo(e, campo)));
-  return v ? *v : 0.0;
-}
+// A rate of the company settings; one that is no number stops the run with
+// the conversion's error.
+double Taxa(const std::string& e, int campo) { return convert::ParseFloat(text::Trim(Campo(e, campo))); }
 
 // The index of a code in a writer's code table, or -1.
 template <size_t N>
@@ -89,6 +85,13 @@ std::string CstIcmsDoItem(const std::string& sit) {
   const std::string t = text::Trim(sit);
   return t.size() == 4 ? t.substr(1) : t;
 }
+
+// The ICMS situations an item line takes: the CSTs of origin 0, 1 and 2 and
+// the Simples Nacional's CSOSN; any other code keeps the line's initial value.
+const std::set<std::string> kCstsIcmsDoItem = {
+    "000", "010", "020", "030", "040", "041", "050", "051", "060", "070", "090", "100", "110", "120", "130",
+    "140", "141", "150", "151", "160", "170", "190", "200", "210", "220", "230", "240", "241", "250", "251",
+    "260", "270", "290", "101", "102", "103", "201", "202", "203", "300", "400", "500", "900"};
 
 const std::set<std::string> kCstsSubstituicao = {"010", "030", "070", "110", "130", "170", "210", "230", "270",
                                                   "201", "202", "203"};
@@ -185,12 +188,12 @@ struct Run {
     c->CPF = k.CPF_Cont;
     c->CRC = k.CRC_Cont;
     c->CNPJ = Digitos(k.CNPJ_Cont);
-    c->CEP = Digitos(k.Cep_Cont);
+    c->CEP = k.Cep_Cont;
     c->ENDERECO = k.Endereco_Cont;
     c->NUM = k.Numero_Cont;
     c->COMPL = k.Complemento_Cont;
     c->BAIRRO = k.Bairro_Cont;
-    c->FONE = Digitos(k.DDD_Cont + k.Fone_Cont);  // area code and number
+    c->FONE = k.Fone_Cont;
     c->FAX = k.Fax_Cont;
     c->EMAIL = k.Email_Cont;
     if (!text::Trim(k.CodMunicipio_Cont).empty())
@@ -215,7 +218,7 @@ struct Run {
     r->NOME = Campo(e, 2);
     r->CNPJ = Digitos(Campo(e, 4));
     r->UF = Campo(e, 8);
-    r->IE = Digitos(Campo(e, 5));
+    r->IE = Campo(e, 5);
     r->COD_MUN = Inteiro(Campo(e, 11), "Empresa, campo CodMunicipio");
     r->IM = Campo(e, 6);
   }
@@ -245,11 +248,11 @@ struct Run {
     p->COMPL = k.Complemento_NF;
     p->BAIRRO = k.Bairro_NF;
   }
-  void Unidade(const ItemContrib& it) {
+  void Unidade(const ItemContrib& it, bool run_c) {
     if (!unidades.insert(it.Unidade).second) return;
     TRegistro0190* u = sped.Bloco_0.Registro0190New();
     u->UNID = it.Unidade;
-    u->DESCR = DescricaoUnidadeContrib(it.Unidade);
+    u->DESCR = DescricaoUnidadeContrib(it.Unidade, run_c);
   }
   void Produto(const ItemContrib& it, const EfdContribItem& efd) {
     if (!produtos.insert(it.CodProduto).second) return;
@@ -299,7 +302,7 @@ struct Run {
       Participante(v);
       for (const ItemContrib* it : PorProduto(v)) {
         Visita(v, *it);
-        Unidade(*it);
+        Unidade(*it, false);
         if (produtos.count(it->CodProduto)) continue;
         // A product whose classification is missing stays out of the file.
         if (const EfdContribItem* efd = Efd(*it)) {
@@ -366,7 +369,7 @@ struct Run {
       c->VL_COFINS_ST = v.TotalCofinsST;
       for (const ItemContrib& it : v.Itens) {
         Visita(v, it);
-        Unidade(it);
+        Unidade(it, true);
         const EfdContribItem* efd = Efd(it);
         if (efd) Produto(it, *efd);
         TRegistroC170* i = b.RegistroC170New();
@@ -383,7 +386,8 @@ struct Run {
           if (auto f = kMov.find(text::Trim(efd->MovFisica)); f != kMov.end()) i->IND_MOV = f->second;
         }
         const std::string cst = CstIcmsDoItem(it.SitTributaria);
-        if (int k = IndiceCodigo(kCstIcmsCodes, cst); k > 0) i->CST_ICMS = static_cast<TFiscCstIcms>(k);
+        if (kCstsIcmsDoItem.count(cst))
+          if (int k = IndiceCodigo(kCstIcmsCodes, cst); k > 0) i->CST_ICMS = static_cast<TFiscCstIcms>(k);
         i->CFOP = CfopDigitos(it.CFOP);
         if (kCstsSubstituicao.count(cst)) {
           i->VL_BC_ICMS_ST = it.ValorTotalItem;
@@ -605,11 +609,9 @@ struct Run {
     r->QUANT_DOC = static_cast<int>(sel.size());
     r->CST_PIS = static_cast<TFiscCstPis>(IndiceCodigo(kCstPisCodes, "01"));
     r->CST_COFINS = static_cast<TFiscCstCofins>(IndiceCodigo(kCstCofinsCodes, "01"));
-    // A sale without its CFOP row leaves the field empty; a stored code that
-    // is no number stops the file.
-    if (!text::Trim(sel.back().CodFiscalOP).empty())
-      r->CFOP = static_cast<int>(Inteiro(RemoveCaracteresEspeciais(sel.back().CodFiscalOP),
-                                         "Venda " + std::to_string(sel.back().NumeroVenda) + ", campo CodFiscalOP"));
+    // A code that is no number (none at all included) stops the file.
+    r->CFOP = static_cast<int>(Inteiro(RemoveCaracteresEspeciais(sel.back().CodFiscalOP),
+                                       "Venda " + std::to_string(sel.back().NumeroVenda) + ", campo CodFiscalOP"));
   }
 };
 
@@ -623,7 +625,9 @@ std::string CodigoNormalizado(const std::string& codigo) {
   return s.size() < 2 ? std::string(2 - s.size(), '0') + s : s;
 }
 
-std::string DescricaoUnidadeContrib(const std::string& unidade) {
+std::string DescricaoUnidadeContrib(const std::string& unidade, bool run_c) {
+  // The goods file of block C names four units more than the file of block 0.
+  if (!run_c && (unidade == "1" || unidade == "KT" || unidade == "CA" || unidade == "P")) return std::string();
   static const std::map<std::string, std::string> kNomes = {
       {"CT", "CENTO"},   {"%", "CENTO"},     {"CE", "CENTO"},    {"UN", "UNIDADE"},  {"1", "UNIDADE"},
       {"RL", "ROLO"},    {"KL", "KILOGRAMA"}, {"KG", "KILOGRAMA"}, {"KT", "KIT"},    {"LT", "LITRO"},
@@ -699,7 +703,8 @@ ResultadoContrib GeraArquivoContrib(TFiscSPEDPisCofins& sped, const std::string&
     else if (run == "C") r.RunC(selecao);
     else if (run == "M") r.RunM(selecao);
     else if (run == "1") r.Run1(selecao);
-    else r.Identificacao();
+    // The ECF file carries the period alone.
+    else sped.Bloco_0.Registro0000New();
     sped.SaveFileTXT();
   } catch (...) {
     sped.CancelaGeracao();

@@ -76,9 +76,9 @@ extern const std::vector<std::string> kItensVersaoContrib, kItensTipoEscrit, kIt
 // The codes of a stored text in one form: digits without the leading zeros
 // a code may or may not carry, two digits at least ("1", "01", "001" -> "01").
 std::string CodigoNormalizado(const std::string& codigo);
-// The description of a unit in register 0190 (the unit's own code when the
-// table lacks it).
-std::string DescricaoUnidadeContrib(const std::string& unidade);
+// The description of a unit in register 0190 of the file of block 0 or, with
+// run_c, of block C (empty when the table lacks the unit).
+std::string DescricaoUnidadeContrib(const std::string& unidade, bool run_c);
 // Rate × base ÷ 100 rounded to cents, halves away from zero.
 double ValorContribuicao(double aliquota, double base);
 

@@ -287,7 +287,7 @@ struct Preenchimento {
     r->CNPJ = RemoveCaracteresEspeciais(Campo(e, 4));
     r->CPF.clear();
     r->UF = Campo(e, 8);
-    r->IE = RemoveCaracteresEspeciais(Campo(e, 5));
+    r->IE = Campo(e, 5);
     r->COD_MUN = Inteiro(Campo(e, 11), "Empresa, campo CodMunicipio");
     r->IM = Campo(e, 6);
     r->SUFRAMA.clear();
@@ -300,12 +300,12 @@ struct Preenchimento {
     b.Registro0001New()->IND_MOV = TFiscIndMov::imComDados;
     TRegistro0005* r5 = b.Registro0005New();
     r5->FANTASIA = Campo(e, 3);
-    r5->CEP = RemoveCaracteresEspeciais(Campo(e, 16));  // eight digits
+    r5->CEP = Campo(e, 16);
     r5->ENDERECO = Campo(e, 12);
     r5->NUM = Campo(e, 13);
     r5->COMPL = Campo(e, 14);
     r5->BAIRRO = Campo(e, 15);
-    r5->FONE = RemoveCaracteresEspeciais(Campo(e, 17) + Campo(e, 18));
+    r5->FONE = Campo(e, 17) + Campo(e, 18);
     // The company is itself the substitute taxpayer: its own state and registration.
     if (Posicao(kItensSubstitutoST, o.SubstitutoST) == 0) {
       TRegistro0015* r15 = b.Registro0015New();
@@ -319,12 +319,12 @@ struct Preenchimento {
       c->CPF = k.CPF_Cont;
       c->CRC = k.CRC_Cont;
       c->CNPJ = RemoveCaracteresEspeciais(k.CNPJ_Cont);
-      c->CEP = RemoveCaracteresEspeciais(k.Cep_Cont);
+      c->CEP = k.Cep_Cont;
       c->ENDERECO = k.Endereco_Cont;
       c->NUM = k.Numero_Cont;
       c->COMPL = k.Complemento_Cont;
       c->BAIRRO = k.Bairro_Cont;
-      c->FONE = RemoveCaracteresEspeciais(k.DDD_Cont + k.Fone_Cont);
+      c->FONE = k.DDD_Cont + k.Fone_Cont;
       c->FAX = k.Fax_Cont;
       c->EMAIL = k.Email_Cont;
       if (!text::Trim(k.CodMunicipio_Cont).empty())
@@ -502,7 +502,8 @@ struct Preenchimento {
           TRegistroH005* h5 = b.RegistroH005New();
           h5->DT_INV = preco_mov ? m.DataMov : fin;
           if (motivo >= 1 && motivo <= 6) h5->MOT_INV = static_cast<TFiscMotInv>(motivo - 1);
-          h5->VL_INV = 0;
+          // The stock of the reference: quantity times price.
+          h5->VL_INV = preco_mov ? Moeda(m.QtdeAtual * m.ValorUnitItem) : Moeda(p.QtdeAtual * p.PrecoCompra);
           if (p.QtdeAtual <= 0) continue;
           TRegistroH010* h10 = b.RegistroH010New();
           h10->COD_ITEM = p.CodProduto;
@@ -516,8 +517,6 @@ struct Preenchimento {
             h10->VL_UNIT = p.ValorBrutoUnit;
             h10->VL_ITEM = Moeda(p.QtdeAtual * p.ValorBrutoUnit);
           }
-          // The inventory's value is the sum of its items.
-          h5->VL_INV = h10->VL_ITEM;
           if (fiscal && !fiscal->Ind_Prop.empty()) {
             const std::string ip = text::Trim(fiscal->Ind_Prop);
             if (ip == "1") h10->IND_PROP = TFiscIndProp::piInformanteNoTerceiro;
@@ -639,6 +638,7 @@ ResultadoSpedFiscal GeraSpedFiscal(TFiscSPEDFiscal& sped, const DadosSpedFiscal&
     }
     if (ExtraiCampo(8, "|", blocos) == "K") {
       res.AlgumaCorrida = true;
+      res.CorridaK = true;
       res.BlocoK = MontaBlocoK(d);
       std::set<std::string> vistas;
       for (const auto& v : d.Vendas)

@@ -163,6 +163,7 @@ struct ResultadoSpedFiscal {
   std::vector<LinhaBlocoK> BlocoK;              // the production run's work rows
   std::vector<std::pair<std::string, std::string>> Unidades;
   bool AlgumaCorrida = false;                   // H or K chosen
+  bool CorridaK = false;                        // the production and stock run ran
 };
 
 using Progresso = std::function<void(int posicao, int maximo)>;

@@ -350,7 +350,7 @@ void EsvaziaTabelasTrabalho() {
 // The production run's stock rows and units, kept in the work tables until
 // the next run or the form closes.
 void GuardaTabelasTrabalho(const ResultadoSpedFiscal& r) {
-  if (!MD_SQLite || r.BlocoK.empty()) return;
+  if (!MD_SQLite || !r.CorridaK) return;
   EsvaziaTabelasTrabalho();
   db::Connection& c = *MD_SQLite->FDConnection1;
   c.StartTransaction();
@@ -497,6 +497,7 @@ void TGerarSpedFISCALForm1::SpeedButton1Click() {
   } religa{this};
   ResultadoSpedFiscal r;
   try {
+    fs::create_directories(PastaSpedFiscal());
     FiltroSpedFiscal filtro;
     filtro.Empresa = CodEmpresaAtual;
     filtro.Inicio = DataDigitada(o.Inicio);

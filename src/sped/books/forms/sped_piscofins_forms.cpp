@@ -14,6 +14,7 @@
 #include "platform/os/paths.h"
 #include "sped/books/data/books_store.h"
 #include "sped/books/efd_contribuicoes.h"
+#include "sped/books/efd_item.h"
 #include "support/forms/enviar_email_form.h"
 
 namespace quinvo::sped::books {
@@ -83,13 +84,6 @@ TComboBox* ListaContrib(TComponent* o, TWinControl* pai, const std::string& nome
   return c;
 }
 
-std::vector<std::string> CodigosCst() {
-  std::vector<std::string> out;
-  for (const char* c : contribuicoes::kCstPisCodes)
-    if (*c) out.emplace_back(c);
-  return out;
-}
-
 struct Guarda {
   bool& flag;
   bool antes;
@@ -138,10 +132,10 @@ TGerarSpedPISCOFINSForm1::TGerarSpedPISCOFINSForm1(TComponent* owner)
   ComboBox5 = ListaContrib(this, gc, "ComboBox5", "Código da Situação do Documento Fiscal (C)", kItensSituacao, 228,
                            18, 420);
   ComboBox6 = ListaContrib(this, gc, "ComboBox6", "Indicador de Apuração (C)", kItensApuracaoC, 664, 18, 170);
-  ComboBox9 = ListaContrib(this, gc, "ComboBox9", "Código da Situação Tributária Referente ao PIS/PASEP", CodigosCst(),
-                           12, 70, 410);
-  ComboBox10 = ListaContrib(this, gc, "ComboBox10", "Código da Situação Tributária Referente ao COFINS", CodigosCst(),
-                            436, 70, 398);
+  ComboBox9 = ListaContrib(this, gc, "ComboBox9", "Código da Situação Tributária Referente ao PIS/PASEP",
+                           kItensCstPisCofinsEfd, 12, 70, 410);
+  ComboBox10 = ListaContrib(this, gc, "ComboBox10", "Código da Situação Tributária Referente ao COFINS",
+                            kItensCstPisCofinsEfd, 436, 70, 398);
   auto* g1 = grupo("GroupBox5", "BLOCO 1", 348, 68);
   ComboBox7 = ListaContrib(this, g1, "ComboBox7", "Indicador do Tipo de Operação (1)", kItensTipoOperacao, 12, 18, 200);
   ComboBox8 = ListaContrib(this, g1, "ComboBox8", "Código da Situação do Documento Fiscal (1)", kItensSituacao, 228,
@@ -255,11 +249,6 @@ void TGerarSpedPISCOFINSForm1::SpeedButton1Click() {
     base.Empresa = CodEmpresaAtual;
     base.Inicio = DataDigitada(o.Inicio);
     base.Fim = DataDigitada(o.Fim);
-    if (o.TipoEscrit == kItensTipoEscrit[1] && ExtraiCampo(2, "|", b) == "0") {
-      std::string recibo;
-      if (InputQuery("Informe o Número do Recibo da Escrituração anterior a ser retificada", "N° Recibo: ", recibo))
-        o.NumRecibo = recibo;
-    }
     auto roda = [&](const std::string& run, const std::vector<VendaContrib>& sel) {
       const ResultadoContrib r = GeraArquivoContrib(FiscSPEDPisCofins1, run, d, sel, o, PastaSpedPISCOFINS());
       avisos.insert(avisos.end(), r.Avisos.begin(), r.Avisos.end());
@@ -274,7 +263,16 @@ void TGerarSpedPISCOFINSForm1::SpeedButton1Click() {
     };
     auto direcao = [](const std::string& item) { return TipoNFDoFiltro(item); };
     if (ExtraiCampo(2, "|", b) == "0")
-      if (auto sel = etapa(std::nullopt, std::nullopt); !sel.empty()) roda("0", sel);
+      if (auto sel = etapa(std::nullopt, std::nullopt); !sel.empty()) {
+        // The run of block 0 asks for the receipt of the file it corrects.
+        if (o.TipoEscrit == kItensTipoEscrit[1]) {
+          std::string recibo;
+          if (InputQuery("Informe o Número do Recibo da Escrituração anterior a ser retificada", "N° Recibo: ",
+                         recibo))
+            o.NumRecibo = recibo;
+        }
+        roda("0", sel);
+      }
     ProgressBar1->StepBy(1);
     if (ExtraiCampo(3, "|", b) == "A")
       if (auto sel = etapa(SituacaoContrib(o.SituacaoA, true), direcao(o.DirecaoC)); !sel.empty()) roda("A", sel);
@@ -294,7 +292,6 @@ void TGerarSpedPISCOFINSForm1::SpeedButton1Click() {
     ProgressBar1->StepBy(1);
     if (ExtraiCampo(8, "|", b) == "1")
       if (auto sel = etapa(SituacaoContrib(o.Situacao1, false), direcao(o.Direcao1)); !sel.empty()) roda("1", sel);
-    ProgressBar1->StepBy(1);
   } catch (const std::exception& e) {
     ShowMessage(e.what());
     return;

@@ -123,8 +123,10 @@ TEST(EfdContribCodes, NamesChecksAndStoredCodes) {
   EXPECT_DOUBLE_EQ(ValorContribuicao(1.65, 100), 1.65);
   EXPECT_DOUBLE_EQ(ValorContribuicao(1.65, 50.5), 0.83);  // 0,83325
   EXPECT_DOUBLE_EQ(ValorContribuicao(1, 0.5), 0.01);      // a half cent goes up
-  EXPECT_EQ(DescricaoUnidadeContrib("KT"), "KIT");
-  EXPECT_EQ(DescricaoUnidadeContrib("un"), "");  // the text as stored, lower case included
+  EXPECT_EQ(DescricaoUnidadeContrib("KT", true), "KIT");
+  EXPECT_EQ(DescricaoUnidadeContrib("KT", false), "");  // the file of block 0 names fewer units
+  EXPECT_EQ(DescricaoUnidadeContrib("UN", false), "UNIDADE");
+  EXPECT_EQ(DescricaoUnidadeContrib("un", true), "");  // the text as stored, lower case included
 }
 
 // Block 0 and block C of a goods file: one participant per client, one
@@ -263,6 +265,59 @@ TEST_F(PressaContrib, AnOldSaleStoredWithoutItsTotalGetsTheSumOfItsParts) {
   // A stored total is taken as it stands.
   v.TotalGeral = 120;
   EXPECT_EQ(Campos(Primeira(Roda("C", {v}), "C100"))[12], "120,00");
+}
+
+// The file of block 0 names fewer units than the goods file of block C; an
+// item line takes only the ICMS situations of origins 0 to 2 and the CSOSN.
+TEST_F(PressaContrib, UnitNamesOfEachFileAndTheItemLinesIcmsSituation) {
+  d_.Efd.push_back({"5102", "310", "0", "", "", "S", "", "", "", "", "", "", "", ""});
+  const VendaContrib v = VendaC(1, "1234", {ItemC(1, "P1", "KT", "060", 100), ItemC(2, "P2", "CA", "310", 10)}, 110);
+  auto nomes = [](const std::vector<std::string>& l) {
+    std::vector<std::string> u;
+    for (const auto& x : Todas(l, "0190")) u.push_back(Campos(x)[2] + "=" + Campos(x)[3]);
+    return u;
+  };
+  EXPECT_EQ(nomes(Roda("0", {v})), (std::vector<std::string>{"KT=", "CA="}));
+  const auto c = Roda("C", {v});
+  EXPECT_EQ(nomes(c), (std::vector<std::string>{"KT=KIT", "CA=CAIXA"}));
+  const auto c170 = Todas(c, "C170");
+  ASSERT_EQ(c170.size(), 2u);
+  EXPECT_EQ(Campos(c170[0])[10], "060");
+  EXPECT_EQ(Campos(c170[1])[10], "");  // origin 3: the line's initial value
+}
+
+// The file of the fiscal printers carries the period alone in its opening.
+TEST_F(PressaContrib, TheFiscalPrinterFileOpensWithThePeriodAlone) {
+  const auto l = Roda("ECF", {VendaC(1, "1234", {ItemC(1, "P1", "UN", "060", 100)}, 100)});
+  const auto r = Campos(Primeira(l, "0000"));
+  ASSERT_GT(r.size(), 10u);
+  EXPECT_EQ(r[6], "01032024");
+  EXPECT_EQ(r[7], "31032024");
+  EXPECT_EQ(r[8], "");  // no company name
+  EXPECT_EQ(r[9], "");  // nor CNPJ
+}
+
+// A company rate that is no number, or a summary's last sale without a CFOP,
+// stops the run with the conversion's error and leaves no file of its own.
+TEST_F(PressaContrib, ARateOrACfopThatIsNoNumberStopsTheRun) {
+  const VendaContrib v = VendaC(1, "1234", {ItemC(1, "P1", "UN", "060", 100)}, 100);
+  for (const char* taxa : {"", "1,6x"}) {
+    auto f = CamposEmpresaTeste();
+    f[35] = taxa;
+    d_.TextoEmpresa = TextoDosCampos(f);
+    contribuicoes::TFiscSPEDPisCofins sped;
+    EXPECT_THROW(GeraArquivoContrib(sped, "C", d_, {v}, o_, dir_), std::exception) << taxa;
+    EXPECT_FALSE(fs::exists(dir_ / NomeArquivoContrib("C", o_))) << taxa;
+  }
+  d_.TextoEmpresa = TextoEmpresaTeste();
+  std::vector<VendaContrib> sel = {v, VendaC(2, "1235", {}, 50)};
+  sel[1].CodFiscalOP.clear();
+  try {
+    Roda("1", sel);
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Venda 2, campo CodFiscalOP"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(PressaContrib, BlockAServicesNameTheirTaker) {

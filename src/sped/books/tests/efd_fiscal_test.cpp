@@ -251,11 +251,11 @@ TEST_F(PressaFiscal, BlockHInventoryAndItsList) {
     EXPECT_EQ(Todas(l, "H020").size(), static_cast<size_t>(c.h020)) << c.motivo;
     if (c.h010) {
       const auto h10 = Campos(Todas(l, "H010")[0]);
-      // Without a movement price: the stock at the list price, and the
-      // inventory's value is the sum of its items.
+      // Without a movement price: the item at the list price, the
+      // inventory at the stock times the purchase price.
       EXPECT_EQ(h10[4], "10,000");
       EXPECT_EQ(h10[6], "60,00");
-      EXPECT_EQ(h5[3], "60,00");
+      EXPECT_EQ(h5[3], "40,00");
     } else {
       EXPECT_EQ(h5[3], "0,00");
     }
