@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -561,8 +563,58 @@ void TBitBtn::UpdateButton() {
   b->setLayoutDirection(layout_ == blGlyphRight ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
+namespace {
+// A tool button that can place its glyph and caption a fixed distance from
+// one edge instead of centring them.
+class MarginToolButton : public QToolButton {
+ public:
+  int margin = -1;
+  int spacing = 4;
+  bool glyph_right = false;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (margin < 0) {
+      QToolButton::paintEvent(e);
+      return;
+    }
+    QStylePainter p(this);
+    QStyleOptionToolButton opt;
+    initStyleOption(&opt);
+    const QString texto = opt.text;
+    const QIcon icone = opt.icon;
+    opt.text.clear();
+    opt.icon = QIcon();
+    p.drawComplexControl(QStyle::CC_ToolButton, opt);
+    const QSize tamanho = icone.isNull() ? QSize() : iconSize();
+    const int largura_texto = fontMetrics().horizontalAdvance(QString(texto).remove('&'));
+    const int largura = tamanho.width() + (icone.isNull() || texto.isEmpty() ? 0 : spacing) + largura_texto;
+    int x = glyph_right ? width() - margin - largura : margin;
+    auto desenha_icone = [&] {
+      if (icone.isNull()) return;
+      p.drawPixmap(x, (height() - tamanho.height()) / 2,
+                   icone.pixmap(tamanho, isEnabled() ? QIcon::Normal : QIcon::Disabled));
+      x += tamanho.width() + (texto.isEmpty() ? 0 : spacing);
+    };
+    auto desenha_texto = [&] {
+      style()->drawItemText(&p, QRect(x, 0, largura_texto + 1, height()),
+                            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(), isEnabled(), texto,
+                            QPalette::ButtonText);
+      x += largura_texto + (icone.isNull() ? 0 : spacing);
+    };
+    if (glyph_right) {
+      desenha_texto();
+      desenha_icone();
+    } else {
+      desenha_icone();
+      desenha_texto();
+    }
+  }
+};
+}  // namespace
+
 TSpeedButton::TSpeedButton(TComponent* owner, std::string_view name, TWinControl* parent)
-    : TButtonControl(owner, name, parent, new QToolButton()) {
+    : TButtonControl(owner, name, parent, new MarginToolButton()) {
   QToolButton* b = Button();
   b->setFocusPolicy(Qt::NoFocus);
   b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -598,8 +650,21 @@ void TSpeedButton::SetLayout(TButtonLayout l) {
   layout_ = l;
   UpdateButton();
 }
+void TSpeedButton::SetSpacing(int s) {
+  spacing_ = s;
+  UpdateButton();
+}
+void TSpeedButton::SetMargin(int m) {
+  margin_ = m;
+  UpdateButton();
+}
 void TSpeedButton::UpdateButton() {
   QToolButton* b = Button();
+  auto* desenho = static_cast<MarginToolButton*>(b);
+  desenho->margin = margin_;
+  desenho->spacing = spacing_;
+  desenho->glyph_right = layout_ == blGlyphRight;
+  b->update();
   b->setIcon(glyph_.isNull() ? QIcon() : QIcon(QPixmap::fromImage(glyph_)));
   if (!glyph_.isNull()) b->setIconSize(glyph_.size());
   b->setLayoutDirection(layout_ == blGlyphRight ? Qt::RightToLeft : Qt::LeftToRight);

@@ -305,7 +305,11 @@ class TSpeedButton : public TButtonControl {
   TButtonLayout Layout() const { return layout_; }
   void SetLayout(TButtonLayout l);
   int Spacing() const { return spacing_; }
-  void SetSpacing(int s) { spacing_ = s; }
+  void SetSpacing(int s);
+  // Pixels between the button's edge (the glyph's side) and its glyph or
+  // caption; -1 centres them.
+  int Margin() const { return margin_; }
+  void SetMargin(int m);
   bool CanFocus() const override { return false; }
   QToolButton* Button() const;
 
@@ -319,6 +323,7 @@ class TSpeedButton : public TButtonControl {
   QImage glyph_;
   TButtonLayout layout_ = blGlyphLeft;
   int spacing_ = 4;
+  int margin_ = -1;
 };
 
 class TCheckBox : public TButtonControl {

@@ -113,6 +113,33 @@ TEST(Layout, ADisabledButtonLooksDisabled) {
   EXPECT_NE(desligado, ligado);
 }
 
+// A margin puts the caption that many pixels from the button's left edge;
+// without one the caption is centred.
+TEST(Layout, ASpeedButtonsMarginPlacesItsCaptionFromTheEdge) {
+  TForm form(nullptr, "F");
+  form.SetBounds(0, 0, 300, 60);
+  auto* b = new TSpeedButton(&form, "SpeedButton1", &form);
+  b->SetBounds(0, 0, 242, 37);
+  b->SetCaption("Posição dos Pedidos");
+  b->SetFlat(true);
+  b->Font().SetColor(clBlack);
+  form.Show();
+  auto primeira_coluna_escura = [&] {
+    const QImage img = b->Handle()->grab().toImage();
+    for (int x = 0; x < img.width(); ++x)
+      for (int y = 0; y < img.height(); ++y)
+        if (qGray(img.pixel(x, y)) < 100) return x;
+    return -1;
+  };
+  const int centrado = primeira_coluna_escura();
+  b->SetMargin(5);
+  EXPECT_EQ(b->Margin(), 5);
+  const int com_margem = primeira_coluna_escura();
+  EXPECT_GE(com_margem, 5);
+  EXPECT_LE(com_margem, 8);
+  EXPECT_GT(centrado, 20);
+}
+
 // A framed bevel draws its frame; the spacer shape keeps the bevel in its
 // place and draws nothing.
 TEST(Layout, ASpacerBevelDrawsNothing) {

@@ -665,6 +665,7 @@ TPosicao_ORC_PD_VL_MenuForm1::TPosicao_ORC_PD_VL_MenuForm1(TComponent* owner)
     // 37 px high with a 4-px margin on every side: 8 px between two buttons.
     (*botoes[i])->SetBounds(4, 4 + i * (37 + 4 + 4), 242, 37);
     (*botoes[i])->SetCaption(legendas[i]);
+    (*botoes[i])->SetMargin(5);
     (*botoes[i])->OnClick = [this, i](TObject*) { Abre(i + 1); };
   }
   PanelClose->OnClick = [this](TObject*) { Close(); };
