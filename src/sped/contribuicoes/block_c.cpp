@@ -22,16 +22,9 @@ LineContext TBloco_C::Ctx() const {
   return Context(DT_INI, DT_FIN, CodVer ? *CodVer : TFiscCodVer::vlVersao100);
 }
 
-TRegistroC010& TBloco_C::LastC010(const char* codigo) {
-  if (c001_.RegistroC010.Empty()) NoParent(codigo, "C010");
-  return *c001_.RegistroC010.Last();
-}
+TRegistroC010& TBloco_C::LastC010(const char*) { return LastByIndex(c001_.RegistroC010); }
 
-TRegistroC100& TBloco_C::LastC100(const char* codigo) {
-  auto& c010 = LastC010("C100");
-  if (c010.RegistroC100.Empty()) NoParent(codigo, "C100");
-  return *c010.RegistroC100.Last();
-}
+TRegistroC100& TBloco_C::LastC100(const char* codigo) { return LastByIndex(LastC010(codigo).RegistroC100); }
 
 TRegistroC100* TBloco_C::RegistroC100New() { return LastC010("C100").RegistroC100.New(); }
 

@@ -181,7 +181,7 @@ class TBloco_M : public TBlocoSped {
   TRegistroM410* RegistroM410New() { return LastOf(m001_.RegistroM400, "M410").RegistroM410.New(); }
   TRegistroM810* RegistroM810New() { return LastOf(m001_.RegistroM800, "M810").RegistroM810.New(); }
 
-  // Writes the block's lines once per generation; a second call adds nothing.
+  // Writes the whole tree; a second call writes it again.
   void WriteRegistroM001();
   void WriteRegistroM990() { WriteClose(TRegistroM990::Rows()); }
   void LimpaRegistros() override;
@@ -192,7 +192,6 @@ class TBloco_M : public TBlocoSped {
   bool Cooperativa() const;
 
   TRegistroM001 m001_;
-  bool written_ = false;
 };
 
 }  // namespace quinvo::sped::contribuicoes

@@ -198,6 +198,30 @@ QUINVO_SPED_REGISTER(TRegistroC890, "C890", RC_PROC)
 QUINVO_SPED_REGISTER(TRegistroC860, "C860", PC_RC860, TRegistroC870List RegistroC870; TRegistroC880List RegistroC880;
                      TRegistroC890List RegistroC890;)
 
+// ---- C800: one CF-e with its items; held in the tree, never written ----
+#define RC810(F)                                                                                     \
+  F(std::string, CFOP, "t") F(double, VL_ITEM, "v2") F(std::string, COD_ITEM, "t")                   \
+  F(TFiscCstPis, CST_PIS, "c:CstPis") F(TSpedVariant, VL_BC_PIS, "v2~") F(TSpedVariant, ALIQ_PIS, "f4~") \
+  F(TSpedVariant, VL_PIS, "v2~") F(TFiscCstCofins, CST_COFINS, "c:CstCofins") F(TSpedVariant, VL_BC_COFINS, "v2~") \
+  F(TSpedVariant, ALIQ_COFINS, "f4~") F(TSpedVariant, VL_COFINS, "v2~") F(std::string, COD_CTA, "t")
+QUINVO_SPED_REGISTER(TRegistroC810, "C810", RC810)
+#define RC820(F)                                                                                     \
+  F(std::string, CFOP, "t") F(double, VL_ITEM, "v2") F(std::string, COD_ITEM, "t")                   \
+  F(TFiscCstPis, CST_PIS, "c:CstPis") F(TSpedVariant, QUANT_BC_PIS, "v2~") F(TSpedVariant, ALIQ_PIS_QUANT, "f4~") \
+  F(TSpedVariant, VL_PIS, "v2~") F(TFiscCstCofins, CST_COFINS, "c:CstCofins")                       \
+  F(TSpedVariant, QUANT_BC_COFINS, "v2~") F(TSpedVariant, ALIQ_COFINS_QUANT, "f4~") F(TSpedVariant, VL_COFINS, "v2~") \
+  F(std::string, COD_CTA, "t")
+QUINVO_SPED_REGISTER(TRegistroC820, "C820", RC820)
+QUINVO_SPED_REGISTER(TRegistroC830, "C830", RC_PROC)
+#define RC800(F)                                                                                     \
+  F(std::string, COD_MOD, "t") F(TFiscCodSit, COD_SIT, "c:CodSit") F(int, NUM_CFE, "n") F(Date, DT_DOC, "d?") \
+  F(TSpedVariant, VL_PIS, "v2~") F(TSpedVariant, VL_COFINS, "v2~") F(TSpedVariant, VL_CFE, "v2~")    \
+  F(std::string, CNPJ_CPF, "t") F(std::string, NR_SAT, "t") F(std::string, CHV_CFE, "t")             \
+  F(TSpedVariant, VL_DESC, "v2~") F(TSpedVariant, VL_MERC, "v2~") F(TSpedVariant, VL_OUT_DA, "v2~")  \
+  F(TSpedVariant, VL_PIS_ST, "v2~") F(TSpedVariant, VL_ICMS, "v2~") F(TSpedVariant, VL_COFINS_ST, "v2~")
+QUINVO_SPED_REGISTER(TRegistroC800, "C800", RC800, TRegistroC810List RegistroC810; TRegistroC820List RegistroC820;
+                     TRegistroC830List RegistroC830;)
+
 // Before-write handlers of the fiscal-printer details: they may change the
 // register and set the flags that write a zero value as an empty field.
 using TWriteRegistroC481Event = std::function<void(TRegistroC481& AC481, bool& ANullVL_BC_PIS,
