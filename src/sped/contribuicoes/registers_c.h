@@ -177,19 +177,20 @@ QUINVO_SPED_REGISTER(TRegistroC600, "C600", PC_RC600, TRegistroC601List Registro
                      TRegistroC609List RegistroC609;)
 
 // ---- C860: CF-e SAT summaries (from May 2015) ----
-// The amounts are read as numbers: an unassigned one is 0,00. A zero rate
-// under CST 05 is written empty (the writer's rule).
+// The Variants are read as numbers: an unassigned one is 0,00, a Null stops
+// the writing. A zero rate under CST 05 is written empty (the writer's rule).
 #define PC_RC870(F)                                                                                     \
-  F(std::string, COD_ITEM, "t") F(std::string, CFOP, "t4") F(double, VL_ITEM, "v2") F(double, VL_DESC, "v2") \
-  F(TFiscCstPis, CST_PIS, "c:CstPis") F(double, VL_BC_PIS, "v2") F(double, ALIQ_PIS, "f4") F(double, VL_PIS, "v2") \
-  F(TFiscCstCofins, CST_COFINS, "c:CstCofins") F(double, VL_BC_COFINS, "v2") F(double, ALIQ_COFINS, "f4") \
-  F(double, VL_COFINS, "v2") F(std::string, COD_CTA, "t")
+  F(std::string, COD_ITEM, "t") F(std::string, CFOP, "t4") F(TSpedVariant, VL_ITEM, "v2")           \
+  F(TSpedVariant, VL_DESC, "v2") F(TFiscCstPis, CST_PIS, "c:CstPis") F(TSpedVariant, VL_BC_PIS, "v2") \
+  F(TSpedVariant, ALIQ_PIS, "f4") F(TSpedVariant, VL_PIS, "v2") F(TFiscCstCofins, CST_COFINS, "c:CstCofins") \
+  F(TSpedVariant, VL_BC_COFINS, "v2") F(TSpedVariant, ALIQ_COFINS, "f4") F(TSpedVariant, VL_COFINS, "v2") \
+  F(std::string, COD_CTA, "t")
 QUINVO_SPED_REGISTER(TRegistroC870, "C870", PC_RC870)
 #define RC880(F)                                                                                     \
-  F(std::string, COD_ITEM, "t") F(std::string, CFOP, "t4") F(double, VL_ITEM, "v2")                  \
-  F(TFiscCstPis, CST_PIS, "c:CstPis") F(double, QUANT_BC_PIS, "v3") F(double, ALIQ_PIS_QUANT, "v4")  \
-  F(double, VL_PIS, "v2") F(TFiscCstCofins, CST_COFINS, "c:CstCofins") F(double, QUANT_BC_COFINS, "v3") \
-  F(double, ALIQ_COFINS_QUANT, "v4") F(double, VL_COFINS, "v2") F(std::string, COD_CTA, "t")
+  F(std::string, COD_ITEM, "t") F(std::string, CFOP, "t4") F(TSpedVariant, VL_ITEM, "v2")           \
+  F(TFiscCstPis, CST_PIS, "c:CstPis") F(TSpedVariant, QUANT_BC_PIS, "v3") F(TSpedVariant, ALIQ_PIS_QUANT, "v4") \
+  F(TSpedVariant, VL_PIS, "v2") F(TFiscCstCofins, CST_COFINS, "c:CstCofins") F(TSpedVariant, QUANT_BC_COFINS, "v3") \
+  F(TSpedVariant, ALIQ_COFINS_QUANT, "v4") F(TSpedVariant, VL_COFINS, "v2") F(std::string, COD_CTA, "t")
 QUINVO_SPED_REGISTER(TRegistroC880, "C880", RC880)
 QUINVO_SPED_REGISTER(TRegistroC890, "C890", RC_PROC)
 #define PC_RC860(F)                                                                                     \

@@ -1,6 +1,7 @@
 // Block C of the EFD Contribuições file: invoices, consolidations, consumer
 // sales, fiscal printers and utility bills.
 #include "sped/contribuicoes/tests/writer_fixture.h"
+#include "platform/base/convert.h"
 
 namespace quinvo::sped::contribuicoes {
 namespace {
@@ -313,6 +314,46 @@ TEST(BlockC, BeforeWriteHandlersOfThePrinterDetails) {
   EXPECT_EQ(c481[1], "|C481|01|0,00|0,00||0,000|0,0000||||");
   EXPECT_EQ(c481[2], c481[1]) << "the flags are kept for the next register";
   EXPECT_EQ(Field(LinesOf(b, "C495").at(0), 10), "");
+}
+
+// Null is absent like an unassigned value where the field is optional, but
+// a value read as a number (a handler's detail, a SAT summary) cannot be
+// Null: the writing stops with the conversion error. A number held as text
+// is read as that number.
+TEST(BlockC, NullValuesWhereNumbersAreRead) {
+  {
+    TBloco_C b = NewBlockC(Date{2024, 1, 1});
+    b.RegistroC400New();
+    b.RegistroC405New();
+    b.RegistroC481New()->VL_BC_PIS = SpedNull;
+    b.RegistroC380New();
+    b.RegistroC381New()->VL_BC_PIS = SpedNull;
+    b.WriteRegistroC001();
+    EXPECT_EQ(Field(LinesOf(b, "C481").at(0), 4), "") << "no handler: Null is empty";
+    EXPECT_EQ(Field(LinesOf(b, "C381").at(0), 5), "");
+  }
+  {
+    TBloco_C b = NewBlockC(Date{2024, 1, 1});
+    b.RegistroC490New();
+    auto* c491 = b.RegistroC491New();
+    c491->VL_PIS = std::string("2,5");
+    b.OnBeforeWriteRegistroC491 = [](TRegistroC491&, bool&, bool&, bool&, bool&, bool&) {};
+    b.WriteRegistroC001();
+    EXPECT_EQ(Field(LinesOf(b, "C491").at(0), 10), "2,50") << "a number held as text";
+  }
+  {
+    TBloco_C b = NewBlockC(Date{2024, 1, 1});
+    b.RegistroC490New();
+    b.RegistroC491New()->ALIQ_PIS = SpedNull;
+    b.OnBeforeWriteRegistroC491 = [](TRegistroC491&, bool&, bool&, bool&, bool&, bool&) {};
+    EXPECT_THROW(b.WriteRegistroC001(), ConversionError) << "handler: Null cannot be read";
+  }
+  {
+    TBloco_C b = NewBlockC(Date{2015, 5, 1});
+    b.RegistroC860New();
+    b.RegistroC880New()->VL_PIS = SpedNull;
+    EXPECT_THROW(b.WriteRegistroC001(), ConversionError) << "SAT summary: Null cannot be read";
+  }
 }
 
 TEST(BlockC, UtilityBillsAndSatSummaries) {
