@@ -49,6 +49,11 @@ class TBloco_A : public TBlocoSped {
  public:
   TRegistroA001& RegistroA001() { return a001_; }
   int QTD_LIN_A() const { return QtdLin(); }
+  // A990 as it stands: the lines of the block written so far.
+  TRegistroA990 RegistroA990() const { return {QtdLin()}; }
+  // The counters of the 9900 entries, one per register type.
+  QUINVO_SPED_CONTADOR(A010) QUINVO_SPED_CONTADOR(A100) QUINVO_SPED_CONTADOR(A110) QUINVO_SPED_CONTADOR(A111)
+  QUINVO_SPED_CONTADOR(A120) QUINVO_SPED_CONTADOR(A170)
   TRegistroA001* RegistroA001New() { return &a001_; }
   TRegistroA010* RegistroA010New() { return a001_.RegistroA010.New(); }
   // Each appends under the last parent and raises when there is none.

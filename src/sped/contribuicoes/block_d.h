@@ -131,6 +131,15 @@ class TBloco_D : public TBlocoSped {
  public:
   TRegistroD001& RegistroD001() { return d001_; }
   int QTD_LIN_D() const { return QtdLin(); }
+  // D990 as it stands: the lines of the block written so far.
+  TRegistroD990 RegistroD990() const { return {QtdLin()}; }
+  // The counters of the 9900 entries, one per register type.
+  QUINVO_SPED_CONTADOR(D010) QUINVO_SPED_CONTADOR(D100) QUINVO_SPED_CONTADOR(D101) QUINVO_SPED_CONTADOR(D105)
+  QUINVO_SPED_CONTADOR(D111) QUINVO_SPED_CONTADOR(D200) QUINVO_SPED_CONTADOR(D201) QUINVO_SPED_CONTADOR(D205)
+  QUINVO_SPED_CONTADOR(D209) QUINVO_SPED_CONTADOR(D300) QUINVO_SPED_CONTADOR(D309) QUINVO_SPED_CONTADOR(D350)
+  QUINVO_SPED_CONTADOR(D359) QUINVO_SPED_CONTADOR(D500) QUINVO_SPED_CONTADOR(D501) QUINVO_SPED_CONTADOR(D505)
+  QUINVO_SPED_CONTADOR(D509) QUINVO_SPED_CONTADOR(D600) QUINVO_SPED_CONTADOR(D601) QUINVO_SPED_CONTADOR(D605)
+  QUINVO_SPED_CONTADOR(D609)
   TRegistroD001* RegistroD001New() { return &d001_; }
   TRegistroD010* RegistroD010New() { return d001_.RegistroD010.New(); }
   // Each appends under the last parent; with none, the list's index error.

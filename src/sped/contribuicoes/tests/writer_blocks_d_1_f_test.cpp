@@ -73,6 +73,10 @@ TEST(BlockD, TreeLinesCodesAndCounts) {
   const std::pair<const char*, int> counts[] = {{"D010", 2}, {"D100", 2}, {"D101", 2}, {"D105", 0}, {"D111", 1},
                                                 {"D200", 1}, {"D350", 1}, {"D500", 1}, {"D600", 1}, {"D601", 1}};
   for (const auto& [code, n] : counts) EXPECT_EQ(b.RegistroCount(code), n) << code;
+  EXPECT_EQ(b.RegistroD100Count(), 2) << "the counters under their own names";
+  EXPECT_EQ(b.RegistroD990().QTD_LIN_D, 14);
+  b.SetRegistroD105Count(3);
+  EXPECT_EQ(b.RegistroCount("D105"), 3);
 }
 
 TEST(BlockD, FreightCodeAndBillKeyFollowThePeriod) {
