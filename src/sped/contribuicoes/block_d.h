@@ -134,12 +134,27 @@ class TBloco_D : public TBlocoSped {
   // D990 as it stands: the lines of the block written so far.
   TRegistroD990 RegistroD990() const { return {QtdLin()}; }
   // The counters of the 9900 entries, one per register type.
-  QUINVO_SPED_CONTADOR(D010) QUINVO_SPED_CONTADOR(D100) QUINVO_SPED_CONTADOR(D101) QUINVO_SPED_CONTADOR(D105)
-  QUINVO_SPED_CONTADOR(D111) QUINVO_SPED_CONTADOR(D200) QUINVO_SPED_CONTADOR(D201) QUINVO_SPED_CONTADOR(D205)
-  QUINVO_SPED_CONTADOR(D209) QUINVO_SPED_CONTADOR(D300) QUINVO_SPED_CONTADOR(D309) QUINVO_SPED_CONTADOR(D350)
-  QUINVO_SPED_CONTADOR(D359) QUINVO_SPED_CONTADOR(D500) QUINVO_SPED_CONTADOR(D501) QUINVO_SPED_CONTADOR(D505)
-  QUINVO_SPED_CONTADOR(D509) QUINVO_SPED_CONTADOR(D600) QUINVO_SPED_CONTADOR(D601) QUINVO_SPED_CONTADOR(D605)
-  QUINVO_SPED_CONTADOR(D609)
+  QUINVO_SPED_CONTADOR_DE(RegistroD010Count, "D010")
+  QUINVO_SPED_CONTADOR_DE(RegistroD100Count, "D100")
+  QUINVO_SPED_CONTADOR_DE(RegistroD101Count, "D101")
+  QUINVO_SPED_CONTADOR_DE(RegistroD105Count, "D105")
+  QUINVO_SPED_CONTADOR_DE(RegistroD111Count, "D111")
+  QUINVO_SPED_CONTADOR_DE(RegistroD200Count, "D200")
+  QUINVO_SPED_CONTADOR_DE(RegistroD201Count, "D201")
+  QUINVO_SPED_CONTADOR_DE(RegistroD205Count, "D205")
+  QUINVO_SPED_CONTADOR_DE(RegistroD209Count, "D209")
+  QUINVO_SPED_CONTADOR_DE(RegistroD300Count, "D300")
+  QUINVO_SPED_CONTADOR_DE(RegistroD309Count, "D309")
+  QUINVO_SPED_CONTADOR_DE(RegistroD350Count, "D350")
+  QUINVO_SPED_CONTADOR_DE(RegistroD359Count, "D359")
+  QUINVO_SPED_CONTADOR_DE(RegistroD500Count, "D500")
+  QUINVO_SPED_CONTADOR_DE(RegistroD501Count, "D501")
+  QUINVO_SPED_CONTADOR_DE(RegistroD505Count, "D505")
+  QUINVO_SPED_CONTADOR_DE(RegistroD509Count, "D509")
+  QUINVO_SPED_CONTADOR_DE(RegistroD600Count, "D600")
+  QUINVO_SPED_CONTADOR_DE(RegistroD601Count, "D601")
+  QUINVO_SPED_CONTADOR_DE(RegistroD605Count, "D605")
+  QUINVO_SPED_CONTADOR_DE(RegistroD609Count, "D609")
   TRegistroD001* RegistroD001New() { return &d001_; }
   TRegistroD010* RegistroD010New() { return d001_.RegistroD010.New(); }
   // Each appends under the last parent; with none, the list's index error.
@@ -180,7 +195,7 @@ class TBloco_D : public TBlocoSped {
   typename List::value_type& Last(List TRegistroD010::*lista, const char*, const char* pai) {
     return LastByIndex(LastD010(pai).*lista);
   }
-  void CheckModelo(const char* reg, const std::string& cod_mod, const char* modelos);
+  void CheckModelo(const char* mensagem, const std::string& cod_mod, const char* modelos);
   void WriteD100(const TRegistroD100& r, const LineContext& ctx);
 
   TRegistroD001 d001_;

@@ -35,6 +35,10 @@ using Entry9900 = std::pair<std::string, int>;
 #define QUINVO_SPED_CONTADOR(reg)                                \
   int Registro##reg##Count() const { return RegistroCount(#reg); } \
   void SetRegistro##reg##Count(int n) { SetRegistroCount(#reg, n); }
+// The same, the reader's name given whole (RegistroD100Count, "D100").
+#define QUINVO_SPED_CONTADOR_DE(name, codigo)                 \
+  int name() const { return RegistroCount(codigo); }         \
+  void Set##name(int n) { SetRegistroCount(codigo, n); }
 
 class TBlocoSped : public TFiscSPED {
  public:
