@@ -135,6 +135,30 @@ class TBloco_1 : public TBlocoSped {
  public:
   TRegistro1001& Registro1001() { return r1001_; }
   int QTD_LIN_1() const { return QtdLin(); }
+  // 1990 as it stands: the lines of the block written so far.
+  TRegistro1990 Registro1990() const { return {QtdLin()}; }
+  // The counters of the 9900 entries, one per register type.
+  QUINVO_SPED_CONTADOR_DE(Registro1010Count, "1010")
+  QUINVO_SPED_CONTADOR_DE(Registro1011Count, "1011")
+  QUINVO_SPED_CONTADOR_DE(Registro1020Count, "1020")
+  QUINVO_SPED_CONTADOR_DE(Registro1050Count, "1050")
+  QUINVO_SPED_CONTADOR_DE(Registro1100Count, "1100")
+  QUINVO_SPED_CONTADOR_DE(Registro1101Count, "1101")
+  QUINVO_SPED_CONTADOR_DE(Registro1102Count, "1102")
+  QUINVO_SPED_CONTADOR_DE(Registro1200Count, "1200")
+  QUINVO_SPED_CONTADOR_DE(Registro1210Count, "1210")
+  QUINVO_SPED_CONTADOR_DE(Registro1220Count, "1220")
+  QUINVO_SPED_CONTADOR_DE(Registro1300Count, "1300")
+  QUINVO_SPED_CONTADOR_DE(Registro1500Count, "1500")
+  QUINVO_SPED_CONTADOR_DE(Registro1501Count, "1501")
+  QUINVO_SPED_CONTADOR_DE(Registro1502Count, "1502")
+  QUINVO_SPED_CONTADOR_DE(Registro1600Count, "1600")
+  QUINVO_SPED_CONTADOR_DE(Registro1610Count, "1610")
+  QUINVO_SPED_CONTADOR_DE(Registro1620Count, "1620")
+  QUINVO_SPED_CONTADOR_DE(Registro1700Count, "1700")
+  QUINVO_SPED_CONTADOR_DE(Registro1800Count, "1800")
+  QUINVO_SPED_CONTADOR_DE(Registro1809Count, "1809")
+  QUINVO_SPED_CONTADOR_DE(Registro1900Count, "1900")
   TRegistro1001* Registro1001New() { return &r1001_; }
   TRegistro1010* Registro1010New() { return r1001_.Registro1010.New(); }
   TRegistro1020* Registro1020New() { return r1001_.Registro1020.New(); }

@@ -49,6 +49,15 @@ class TBloco_A : public TBlocoSped {
  public:
   TRegistroA001& RegistroA001() { return a001_; }
   int QTD_LIN_A() const { return QtdLin(); }
+  // A990 as it stands: the lines of the block written so far.
+  TRegistroA990 RegistroA990() const { return {QtdLin()}; }
+  // The counters of the 9900 entries, one per register type.
+  QUINVO_SPED_CONTADOR_DE(RegistroA010Count, "A010")
+  QUINVO_SPED_CONTADOR_DE(RegistroA100Count, "A100")
+  QUINVO_SPED_CONTADOR_DE(RegistroA110Count, "A110")
+  QUINVO_SPED_CONTADOR_DE(RegistroA111Count, "A111")
+  QUINVO_SPED_CONTADOR_DE(RegistroA120Count, "A120")
+  QUINVO_SPED_CONTADOR_DE(RegistroA170Count, "A170")
   TRegistroA001* RegistroA001New() { return &a001_; }
   TRegistroA010* RegistroA010New() { return a001_.RegistroA010.New(); }
   // Each appends under the last parent and raises when there is none.

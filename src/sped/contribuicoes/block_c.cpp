@@ -22,16 +22,9 @@ LineContext TBloco_C::Ctx() const {
   return Context(DT_INI, DT_FIN, CodVer ? *CodVer : TFiscCodVer::vlVersao100);
 }
 
-TRegistroC010& TBloco_C::LastC010(const char* codigo) {
-  if (c001_.RegistroC010.Empty()) NoParent(codigo, "C010");
-  return *c001_.RegistroC010.Last();
-}
+TRegistroC010& TBloco_C::LastC010(const char*) { return LastByIndex(c001_.RegistroC010); }
 
-TRegistroC100& TBloco_C::LastC100(const char* codigo) {
-  auto& c010 = LastC010("C100");
-  if (c010.RegistroC100.Empty()) NoParent(codigo, "C100");
-  return *c010.RegistroC100.Last();
-}
+TRegistroC100& TBloco_C::LastC100(const char* codigo) { return LastByIndex(LastC010(codigo).RegistroC100); }
 
 TRegistroC100* TBloco_C::RegistroC100New() { return LastC010("C100").RegistroC100.New(); }
 
@@ -96,13 +89,18 @@ void TBloco_C::WriteConsolidations(TRegistroC010& c010, const LineContext& ctx) 
 
 namespace {
 
-// A value a before-write handler left, read as a number (unassigned is 0).
-double Numero(const FieldValue& v) {
-  if (auto* d = std::get_if<double>(&v)) return *d;
-  if (auto* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
-  if (std::holds_alternative<std::string>(v))
-    throw EFiscTXTClassErro("Parâmetro \"Value\" não possui um valor numérico.");
-  return 0;
+// The five optional values of a fiscal-printer detail, in line order.
+std::array<const TSpedVariant*, 5> Opcionais(const TRegistroC481& r) {
+  return {&r.VL_BC_PIS, &r.ALIQ_PIS, &r.QUANT_BC_PIS, &r.ALIQ_PIS_QUANT, &r.VL_PIS};
+}
+std::array<const TSpedVariant*, 5> Opcionais(const TRegistroC485& r) {
+  return {&r.VL_BC_COFINS, &r.ALIQ_COFINS, &r.QUANT_BC_COFINS, &r.ALIQ_COFINS_QUANT, &r.VL_COFINS};
+}
+std::array<const TSpedVariant*, 5> Opcionais(const TRegistroC491& r) {
+  return {&r.VL_BC_PIS, &r.ALIQ_PIS, &r.QUANT_BC_PIS, &r.ALIQ_PIS_QUANT, &r.VL_PIS};
+}
+std::array<const TSpedVariant*, 5> Opcionais(const TRegistroC495& r) {
+  return {&r.VL_BC_COFINS, &r.ALIQ_COFINS, &r.QUANT_BC_COFINS, &r.ALIQ_COFINS_QUANT, &r.VL_COFINS};
 }
 
 }  // namespace
@@ -122,10 +120,10 @@ void TBloco_C::WriteDetails(const RegisterList<R>& list, const Handler& handler,
   for (const auto& r : list) {
     handler(*r, nulo[0], nulo[1], nulo[2], nulo[3], nulo[4]);
     auto values = View::Values(*r);
+    const auto opcionais = Opcionais(*r);
     for (size_t i = 0; i < campos.size(); ++i) {
-      FieldValue& v = values[rows.Index(campos[i])];
-      const double d = Numero(v);
-      v = nulo[i] && d == 0 ? FieldValue{} : FieldValue{d};
+      const double d = SpedVariantAsNumber(*opcionais[i]);  // a Null cannot be read as a number
+      values[rows.Index(campos[i])] = nulo[i] && d == 0 ? FieldValue{} : FieldValue{d};
     }
     WriteLine(rows, values, ctx);
   }
@@ -171,18 +169,38 @@ void TBloco_C::WriteUtilities(TRegistroC010& c010, const LineContext& ctx) {
   // The CF-e SAT summaries exist from May 2015 on.
   if (DT_INI < Date{2015, 5, 1}) return;
   const RowTable& rows = TRegistroC870::Rows();
+  const RowTable& rows880 = TRegistroC880::Rows();
+  // The Variants read as numbers, in the row table's order of the names.
+  auto numeros = [](const RowTable& t, std::vector<FieldValue>& values,
+                    std::initializer_list<std::pair<const char*, const TSpedVariant*>> campos) {
+    for (const auto& [nome, v] : campos) values[t.Index(nome)] = SpedVariantAsNumber(*v);
+  };
   WriteAndFree(*this, c010.RegistroC860, ctx, [&](const TRegistroC860& r) {
     for (const auto& item : r.RegistroC870) {
       auto values = item->Values();
+      numeros(rows, values,
+              {{"VL_ITEM", &item->VL_ITEM}, {"VL_DESC", &item->VL_DESC}, {"VL_BC_PIS", &item->VL_BC_PIS},
+               {"ALIQ_PIS", &item->ALIQ_PIS}, {"VL_PIS", &item->VL_PIS}, {"VL_BC_COFINS", &item->VL_BC_COFINS},
+               {"ALIQ_COFINS", &item->ALIQ_COFINS}, {"VL_COFINS", &item->VL_COFINS}});
       // A zero rate under CST 05 (rate of the tax substitution) is empty.
-      if (item->CST_PIS == TFiscCstPis::stpisValorAliquotaPorST && item->ALIQ_PIS == 0)
+      if (item->CST_PIS == TFiscCstPis::stpisValorAliquotaPorST && std::get<double>(values[rows.Index("ALIQ_PIS")]) == 0)
         values[rows.Index("ALIQ_PIS")] = std::monostate{};
-      if (item->CST_COFINS == TFiscCstCofins::stcofinsValorAliquotaPorST && item->ALIQ_COFINS == 0)
+      if (item->CST_COFINS == TFiscCstCofins::stcofinsValorAliquotaPorST &&
+          std::get<double>(values[rows.Index("ALIQ_COFINS")]) == 0)
         values[rows.Index("ALIQ_COFINS")] = std::monostate{};
       WriteLine(rows, values, ctx);
     }
     if (!r.RegistroC870.Empty()) AddCount("C870", static_cast<int>(r.RegistroC870.Count()));
-    WriteList(*this, r.RegistroC880, ctx);
+    for (const auto& item : r.RegistroC880) {
+      auto values = item->Values();
+      numeros(rows880, values,
+              {{"VL_ITEM", &item->VL_ITEM}, {"QUANT_BC_PIS", &item->QUANT_BC_PIS},
+               {"ALIQ_PIS_QUANT", &item->ALIQ_PIS_QUANT}, {"VL_PIS", &item->VL_PIS},
+               {"QUANT_BC_COFINS", &item->QUANT_BC_COFINS}, {"ALIQ_COFINS_QUANT", &item->ALIQ_COFINS_QUANT},
+               {"VL_COFINS", &item->VL_COFINS}});
+      WriteLine(rows880, values, ctx);
+    }
+    if (!r.RegistroC880.Empty()) AddCount("C880", static_cast<int>(r.RegistroC880.Count()));
     WriteList(*this, r.RegistroC890, ctx);
   });
 }

@@ -76,7 +76,8 @@ namespace quinvo::sped::contribuicoes {
 QUINVO_SPED_REGISTER(TRegistroC010, "C010", RC010, TRegistroC100List RegistroC100; TRegistroC180List RegistroC180;
                      TRegistroC190List RegistroC190; TRegistroC380List RegistroC380; TRegistroC395List RegistroC395;
                      TRegistroC400List RegistroC400; TRegistroC490List RegistroC490; TRegistroC500List RegistroC500;
-                     TRegistroC600List RegistroC600; TRegistroC860List RegistroC860;)
+                     TRegistroC600List RegistroC600; TRegistroC860List RegistroC860;
+                     TRegistroC800List RegistroC800;)
 
 #define RC001(F) F(TFiscIndMov, IND_MOV, "n")
 QUINVO_SPED_REGISTER(TRegistroC001, "C001", RC001, TRegistroC010List RegistroC010;)
@@ -87,11 +88,60 @@ class TBloco_C : public TBlocoSped {
  public:
   TRegistroC001& RegistroC001() { return c001_; }
   int QTD_LIN_C() const { return QtdLin(); }
+  // C990 as it stands: the lines of the block written so far.
+  TRegistroC990 RegistroC990() const { return {QtdLin()}; }
+  // The counters of the 9900 entries, one per register type.
+  QUINVO_SPED_CONTADOR_DE(RegistroC010Count, "C010")
+  QUINVO_SPED_CONTADOR_DE(RegistroC100Count, "C100")
+  QUINVO_SPED_CONTADOR_DE(RegistroC110Count, "C110")
+  QUINVO_SPED_CONTADOR_DE(RegistroC111Count, "C111")
+  QUINVO_SPED_CONTADOR_DE(RegistroC120Count, "C120")
+  QUINVO_SPED_CONTADOR_DE(RegistroC170Count, "C170")
+  QUINVO_SPED_CONTADOR_DE(RegistroC175Count, "C175")
+  QUINVO_SPED_CONTADOR_DE(RegistroC180Count, "C180")
+  QUINVO_SPED_CONTADOR_DE(RegistroC181Count, "C181")
+  QUINVO_SPED_CONTADOR_DE(RegistroC185Count, "C185")
+  QUINVO_SPED_CONTADOR_DE(RegistroC188Count, "C188")
+  QUINVO_SPED_CONTADOR_DE(RegistroC190Count, "C190")
+  QUINVO_SPED_CONTADOR_DE(RegistroC191Count, "C191")
+  QUINVO_SPED_CONTADOR_DE(RegistroC195Count, "C195")
+  QUINVO_SPED_CONTADOR_DE(RegistroC198Count, "C198")
+  QUINVO_SPED_CONTADOR_DE(RegistroC199Count, "C199")
+  QUINVO_SPED_CONTADOR_DE(RegistroC380Count, "C380")
+  QUINVO_SPED_CONTADOR_DE(RegistroC381Count, "C381")
+  QUINVO_SPED_CONTADOR_DE(RegistroC385Count, "C385")
+  QUINVO_SPED_CONTADOR_DE(RegistroC395Count, "C395")
+  QUINVO_SPED_CONTADOR_DE(RegistroC396Count, "C396")
+  QUINVO_SPED_CONTADOR_DE(RegistroC400Count, "C400")
+  QUINVO_SPED_CONTADOR_DE(RegistroC405Count, "C405")
+  QUINVO_SPED_CONTADOR_DE(RegistroC481Count, "C481")
+  QUINVO_SPED_CONTADOR_DE(RegistroC485Count, "C485")
+  QUINVO_SPED_CONTADOR_DE(RegistroC489Count, "C489")
+  QUINVO_SPED_CONTADOR_DE(RegistroC490Count, "C490")
+  QUINVO_SPED_CONTADOR_DE(RegistroC491Count, "C491")
+  QUINVO_SPED_CONTADOR_DE(RegistroC495Count, "C495")
+  QUINVO_SPED_CONTADOR_DE(RegistroC499Count, "C499")
+  QUINVO_SPED_CONTADOR_DE(RegistroC500Count, "C500")
+  QUINVO_SPED_CONTADOR_DE(RegistroC501Count, "C501")
+  QUINVO_SPED_CONTADOR_DE(RegistroC505Count, "C505")
+  QUINVO_SPED_CONTADOR_DE(RegistroC509Count, "C509")
+  QUINVO_SPED_CONTADOR_DE(RegistroC600Count, "C600")
+  QUINVO_SPED_CONTADOR_DE(RegistroC601Count, "C601")
+  QUINVO_SPED_CONTADOR_DE(RegistroC605Count, "C605")
+  QUINVO_SPED_CONTADOR_DE(RegistroC609Count, "C609")
+  QUINVO_SPED_CONTADOR_DE(RegistroC800Count, "C800")
+  QUINVO_SPED_CONTADOR_DE(RegistroC810Count, "C810")
+  QUINVO_SPED_CONTADOR_DE(RegistroC820Count, "C820")
+  QUINVO_SPED_CONTADOR_DE(RegistroC830Count, "C830")
+  QUINVO_SPED_CONTADOR_DE(RegistroC860Count, "C860")
+  QUINVO_SPED_CONTADOR_DE(RegistroC870Count, "C870")
+  QUINVO_SPED_CONTADOR_DE(RegistroC880Count, "C880")
+  QUINVO_SPED_CONTADOR_DE(RegistroC890Count, "C890")
   TFiscCodVer* CodVer = nullptr;  // COD_VER of block 0's 0000, set by the file component
 
   TRegistroC001* RegistroC001New() { return &c001_; }
   TRegistroC010* RegistroC010New() { return c001_.RegistroC010.New(); }
-  // Each appends under the last parent and raises when there is none.
+  // Each appends under the last parent; with none, the list's index error.
   TRegistroC100* RegistroC100New();
   TRegistroC110* RegistroC110New() { return LastC100("C110").RegistroC110.New(); }
   TRegistroC111* RegistroC111New() { return LastC100("C111").RegistroC111.New(); }
@@ -133,11 +183,11 @@ class TBloco_C : public TBlocoSped {
   TRegistroC870* RegistroC870New() { return LastOf(LastC010("C870").RegistroC860, "C870").RegistroC870.New(); }
   TRegistroC880* RegistroC880New() { return LastOf(LastC010("C880").RegistroC860, "C880").RegistroC880.New(); }
   TRegistroC890* RegistroC890New() { return LastOf(LastC010("C890").RegistroC860, "C890").RegistroC890.New(); }
-  // The CF-e one by one has no line layout in this file: refused.
-  [[noreturn]] void RegistroC800New() const { NoLayout("C800"); }
-  [[noreturn]] void RegistroC810New() const { NoLayout("C810"); }
-  [[noreturn]] void RegistroC820New() const { NoLayout("C820"); }
-  [[noreturn]] void RegistroC830New() const { NoLayout("C830"); }
+  // The CF-e one by one is held in the tree but never written nor counted.
+  TRegistroC800* RegistroC800New() { return LastC010("C800").RegistroC800.New(); }
+  TRegistroC810* RegistroC810New() { return LastOf(LastC010("C810").RegistroC800, "C810").RegistroC810.New(); }
+  TRegistroC820* RegistroC820New() { return LastOf(LastC010("C820").RegistroC800, "C820").RegistroC820.New(); }
+  TRegistroC830* RegistroC830New() { return LastOf(LastC010("C830").RegistroC800, "C830").RegistroC830.New(); }
 
   // Before-write handlers of C481, C485, C491 and C495 (kept across runs).
   TWriteRegistroC481Event OnBeforeWriteRegistroC481;
@@ -156,6 +206,12 @@ class TBloco_C : public TBlocoSped {
   TRegistroC100& LastC100(const char* codigo);
   TRegistroC405& LastC405(const char* codigo) {
     return LastOf(LastOf(LastC010(codigo).RegistroC400, codigo).RegistroC405, codigo);
+  }
+  // The last register of a parent list read by index: an empty list fails
+  // with the list's own index error and nothing is appended.
+  template <class List>
+  static typename List::value_type& LastOf(const List& l, const char*) {
+    return LastByIndex(l);
   }
   template <class View, class R, class Handler>
   void WriteDetails(const RegisterList<R>& list, const Handler& handler, const std::array<const char*, 5>& campos,

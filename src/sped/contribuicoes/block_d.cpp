@@ -17,10 +17,10 @@ bool SemValores(TFiscCodSit s) {
 
 }  // namespace
 
-void TBloco_D::CheckModelo(const char* reg, const std::string& cod_mod, const char* modelos) {
+void TBloco_D::CheckModelo(const char* mensagem, const std::string& cod_mod, const char* modelos) {
   // A search of the code in the list text, as the validator does it.
   const bool ok = !cod_mod.empty() && std::string(modelos).find(cod_mod) != std::string::npos;
-  Check(ok, FormatMsg(std::string("(") + reg + ") O Modelo do Documento \"%s\" é inválido!", {cod_mod}));
+  Check(ok, FormatMsg(mensagem, {cod_mod}));
 }
 
 void TBloco_D::WriteD100(const TRegistroD100& r, const LineContext& ctx) {
@@ -45,38 +45,38 @@ void TBloco_D::WriteRegistroD001() {
           FormatMsg("(D-010) ESTABELECIMENTO: O CNPJ \"%s\" digitado é inválido!", {d010->CNPJ}));
     WriteReg(*d010, ctx);
     for (const auto& d100 : d010->RegistroD100) {
-      CheckModelo("D-100", d100->COD_MOD, kTransporte);
+      CheckModelo("(D-100) O Modelo do Documento \"%s\" é inválido!", d100->COD_MOD, kTransporte);
       WriteD100(*d100, ctx);
       WriteList(*this, d100->RegistroD101, ctx);
       WriteList(*this, d100->RegistroD105, ctx);
       WriteList(*this, d100->RegistroD111, ctx);
     }
     for (const auto& d200 : d010->RegistroD200) {
-      CheckModelo("D-200", d200->COD_MOD, kTransporte);
+      CheckModelo("(D-200) O Modelo do Documento \"%s\" é inválido!", d200->COD_MOD, kTransporte);
       WriteReg(*d200, ctx);
       WriteList(*this, d200->RegistroD201, ctx);
       WriteList(*this, d200->RegistroD205, ctx);
       WriteList(*this, d200->RegistroD209, ctx);
     }
     for (const auto& d300 : d010->RegistroD300) {
-      CheckModelo("D-300", d300->COD_MOD, "13 14 15 16 18");
+      CheckModelo("(D-300) O Modelo do Documento \"%s\" é inválido!", d300->COD_MOD, "13 14 15 16 18");
       WriteReg(*d300, ctx);
       WriteList(*this, d300->RegistroD309, ctx);
     }
     for (const auto& d350 : d010->RegistroD350) {
-      CheckModelo("D-350", d350->COD_MOD, "2E 13 14 15 16");
+      CheckModelo("(D-350) O Modelo do Documento \"%s\" é inválido!", d350->COD_MOD, "2E 13 14 15 16");
       WriteReg(*d350, ctx);
       WriteList(*this, d350->RegistroD359, ctx);
     }
     for (const auto& d500 : d010->RegistroD500) {
-      CheckModelo("D-500", d500->COD_MOD, kComunicacao);
+      CheckModelo("(D-500) O Modelo do Documento \"%s\" é inválido!", d500->COD_MOD, kComunicacao);
       WriteReg(*d500, ctx);
       WriteList(*this, d500->RegistroD501, ctx);
       WriteList(*this, d500->RegistroD505, ctx);
       WriteList(*this, d500->RegistroD509, ctx);
     }
     for (const auto& d600 : d010->RegistroD600) {
-      CheckModelo("D-600", d600->COD_MOD, kComunicacao);
+      CheckModelo("(D-600) O Modelo do Documento \"%s\" é inválido!", d600->COD_MOD, kComunicacao);
       WriteReg(*d600, ctx);
       WriteList(*this, d600->RegistroD601, ctx);
       WriteList(*this, d600->RegistroD605, ctx);

@@ -71,11 +71,11 @@ QUINVO_SPED_REGISTER(TRegistroD300, "D300", PC_RD300, TRegistroD309List Registro
   F(std::string, COD_MOD, "t") F(std::string, ECF_MOD, "t") F(std::string, ECF_FAB, "t")            \
   F(Date, DT_DOC, "d?") F(int, CRO, "n3") F(int, CRZ, "n6") F(int, NUM_COO_FIN, "n6")                \
   F(double, GT_FIN, "f2") F(double, VL_BRT, "f2") F(TFiscCstPis, CST_PIS, "c:CstPis")                \
-  F(TSpedVariant, VL_BC_PIS, "v2~") F(TSpedVariant, ALIQ_PIS, "v:#0.0000~")                         \
-  F(TSpedVariant, QUANT_BC_PIS, "v2~") F(TSpedVariant, ALIQ_PIS_QUANT, "v:#0.0000~")                \
+  F(TSpedVariant, VL_BC_PIS, "v2~") F(TSpedVariant, ALIQ_PIS, "f4~")                         \
+  F(TSpedVariant, QUANT_BC_PIS, "v2~") F(TSpedVariant, ALIQ_PIS_QUANT, "f4~")                \
   F(TSpedVariant, VL_PIS, "v2~") F(TFiscCstCofins, CST_COFINS, "c:CstCofins")                       \
-  F(TSpedVariant, VL_BC_COFINS, "v2~") F(TSpedVariant, ALIQ_COFINS, "v:#0.0000~")                   \
-  F(TSpedVariant, QUANT_BC_COFINS, "v2~") F(TSpedVariant, ALIQ_COFINS_QUANT, "v:#0.0000~")          \
+  F(TSpedVariant, VL_BC_COFINS, "v2~") F(TSpedVariant, ALIQ_COFINS, "f4~")                   \
+  F(TSpedVariant, QUANT_BC_COFINS, "v2~") F(TSpedVariant, ALIQ_COFINS_QUANT, "f4~")          \
   F(TSpedVariant, VL_COFINS, "v2~") F(std::string, COD_CTA, "t")
 QUINVO_SPED_REGISTER(TRegistroD350, "D350", PC_RD350, TRegistroD359List RegistroD359;)
 
@@ -101,13 +101,13 @@ QUINVO_SPED_REGISTER(TRegistroD500, "D500", PC_RD500,
 
 #define RD601(F)                                                                                     \
   F(int, COD_CLASS, "n4") F(TSpedVariant, VL_ITEM, "v2~") F(TSpedVariant, VL_DESC, "v2~")           \
-  F(TFiscCstPis, CST_PIS, "c:CstPis") F(TSpedVariant, VL_BC_PIS, "v2~") F(TSpedVariant, ALIQ_PIS, "v:#0.0000~") \
+  F(TFiscCstPis, CST_PIS, "c:CstPis") F(TSpedVariant, VL_BC_PIS, "v2~") F(TSpedVariant, ALIQ_PIS, "f4~") \
   F(TSpedVariant, VL_PIS, "v2~") F(std::string, COD_CTA, "t")
 QUINVO_SPED_REGISTER(TRegistroD601, "D601", RD601)
 #define RD605(F)                                                                                     \
   F(int, COD_CLASS, "n4") F(TSpedVariant, VL_ITEM, "v2~") F(TSpedVariant, VL_DESC, "v2~")           \
   F(TFiscCstCofins, CST_COFINS, "c:CstCofins") F(TSpedVariant, VL_BC_COFINS, "v2~")                 \
-  F(TSpedVariant, ALIQ_COFINS, "v:#0.0000~") F(TSpedVariant, VL_COFINS, "v2~") F(std::string, COD_CTA, "t")
+  F(TSpedVariant, ALIQ_COFINS, "f4~") F(TSpedVariant, VL_COFINS, "v2~") F(std::string, COD_CTA, "t")
 QUINVO_SPED_REGISTER(TRegistroD605, "D605", RD605)
 #define PC_RD600(F)                                                                                     \
   F(std::string, COD_MOD, "t") F(int, COD_MUN, "n7") F(std::string, SER, "t") F(int, SUB, "n3")     \
@@ -131,9 +131,33 @@ class TBloco_D : public TBlocoSped {
  public:
   TRegistroD001& RegistroD001() { return d001_; }
   int QTD_LIN_D() const { return QtdLin(); }
+  // D990 as it stands: the lines of the block written so far.
+  TRegistroD990 RegistroD990() const { return {QtdLin()}; }
+  // The counters of the 9900 entries, one per register type.
+  QUINVO_SPED_CONTADOR_DE(RegistroD010Count, "D010")
+  QUINVO_SPED_CONTADOR_DE(RegistroD100Count, "D100")
+  QUINVO_SPED_CONTADOR_DE(RegistroD101Count, "D101")
+  QUINVO_SPED_CONTADOR_DE(RegistroD105Count, "D105")
+  QUINVO_SPED_CONTADOR_DE(RegistroD111Count, "D111")
+  QUINVO_SPED_CONTADOR_DE(RegistroD200Count, "D200")
+  QUINVO_SPED_CONTADOR_DE(RegistroD201Count, "D201")
+  QUINVO_SPED_CONTADOR_DE(RegistroD205Count, "D205")
+  QUINVO_SPED_CONTADOR_DE(RegistroD209Count, "D209")
+  QUINVO_SPED_CONTADOR_DE(RegistroD300Count, "D300")
+  QUINVO_SPED_CONTADOR_DE(RegistroD309Count, "D309")
+  QUINVO_SPED_CONTADOR_DE(RegistroD350Count, "D350")
+  QUINVO_SPED_CONTADOR_DE(RegistroD359Count, "D359")
+  QUINVO_SPED_CONTADOR_DE(RegistroD500Count, "D500")
+  QUINVO_SPED_CONTADOR_DE(RegistroD501Count, "D501")
+  QUINVO_SPED_CONTADOR_DE(RegistroD505Count, "D505")
+  QUINVO_SPED_CONTADOR_DE(RegistroD509Count, "D509")
+  QUINVO_SPED_CONTADOR_DE(RegistroD600Count, "D600")
+  QUINVO_SPED_CONTADOR_DE(RegistroD601Count, "D601")
+  QUINVO_SPED_CONTADOR_DE(RegistroD605Count, "D605")
+  QUINVO_SPED_CONTADOR_DE(RegistroD609Count, "D609")
   TRegistroD001* RegistroD001New() { return &d001_; }
   TRegistroD010* RegistroD010New() { return d001_.RegistroD010.New(); }
-  // Each appends under the last parent and raises when there is none.
+  // Each appends under the last parent; with none, the list's index error.
   TRegistroD100* RegistroD100New() { return LastD010("D100").RegistroD100.New(); }
   TRegistroD200* RegistroD200New() { return LastD010("D200").RegistroD200.New(); }
   TRegistroD300* RegistroD300New() { return LastD010("D300").RegistroD300.New(); }
@@ -165,17 +189,13 @@ class TBloco_D : public TBlocoSped {
   }
 
  private:
-  TRegistroD010& LastD010(const char* codigo) {
-    if (d001_.RegistroD010.Empty()) NoParent(codigo, "D010");
-    return *d001_.RegistroD010.Last();
-  }
+  // An empty parent list fails with the list's own index error.
+  TRegistroD010& LastD010(const char*) { return LastByIndex(d001_.RegistroD010); }
   template <class List>
-  typename List::value_type& Last(List TRegistroD010::*lista, const char* codigo, const char* pai) {
-    auto& l = LastD010(pai).*lista;
-    if (l.Empty()) NoParent(codigo, pai);
-    return *l.Last();
+  typename List::value_type& Last(List TRegistroD010::*lista, const char*, const char* pai) {
+    return LastByIndex(LastD010(pai).*lista);
   }
-  void CheckModelo(const char* reg, const std::string& cod_mod, const char* modelos);
+  void CheckModelo(const char* mensagem, const std::string& cod_mod, const char* modelos);
   void WriteD100(const TRegistroD100& r, const LineContext& ctx);
 
   TRegistroD001 d001_;

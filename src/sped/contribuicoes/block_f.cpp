@@ -2,16 +2,7 @@
 
 namespace quinvo::sped::contribuicoes {
 
-TRegistroF010& TBloco_F::LastF010(const char* codigo) {
-  if (f001_.RegistroF010.Empty()) NoParent(codigo, "F010");
-  return *f001_.RegistroF010.Last();
-}
-
-TRegistroF111* TBloco_F::RegistroF111New() {
-  auto& p = LastF010("F100");
-  if (p.RegistroF100.Empty()) NoParent("F111", "F100");
-  return p.RegistroF100.Last()->RegistroF111.New();
-}
+TRegistroF111* TBloco_F::RegistroF111New() { return LastOf(LastF010("F111").RegistroF100, "F111").RegistroF111.New(); }
 
 void TBloco_F::WriteRegistroF001() {
   if (written_) return;

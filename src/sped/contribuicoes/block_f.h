@@ -3,8 +3,8 @@
 // rise to credits or contributions (F100), credits on fixed assets (F120,
 // F130) and opening stock (F150), real-estate activity (F200), the cash and
 // accrual consolidations (F500 to F560), withholdings (F600), other
-// deductions (F700) and credits of corporate events (F800). F509, F519 and
-// F569 have no line format and are refused.
+// deductions (F700) and credits of corporate events (F800). The processes
+// of F500, F510 and F560 (F509, F519, F569) are held but never written.
 #include <string>
 #include <vector>
 
@@ -83,13 +83,16 @@ QUINVO_SPED_REGISTER(TRegistroF211, "F211", RF_PROC)
 QUINVO_SPED_REGISTER(TRegistroF200, "F200", RF200, TRegistroF205 RegistroF205; TRegistroF210List RegistroF210;
                      TRegistroF211List RegistroF211;)
 
+QUINVO_SPED_REGISTER(TRegistroF509, "F509", RF_PROC)
+QUINVO_SPED_REGISTER(TRegistroF519, "F519", RF_PROC)
+QUINVO_SPED_REGISTER(TRegistroF569, "F569", RF_PROC)
 #define RF500(F)                                                                                     \
   F(double, VL_REC_CAIXA, "v2") F(TFiscCstPis, CST_PIS, "c:CstPis") F(double, VL_DESC_PIS, "v2")     \
   F(double, VL_BC_PIS, "f2") F(double, ALIQ_PIS, "f4") F(double, VL_PIS, "v2")                       \
   F(TFiscCstCofins, CST_COFINS, "c:CstCofins") F(double, VL_DESC_COFINS, "v2") F(double, VL_BC_COFINS, "f2") \
   F(double, ALIQ_COFINS, "f4") F(double, VL_COFINS, "v2") F(std::string, COD_MOD, "t")               \
   F(int64_t, CFOP, "n4?") F(std::string, COD_CTA, "t") F(std::string, INFO_COMPL, "t")
-QUINVO_SPED_REGISTER(TRegistroF500, "F500", RF500)
+QUINVO_SPED_REGISTER(TRegistroF500, "F500", RF500, TRegistroF509List RegistroF509;)
 
 #define RF510(F)                                                                                     \
   F(double, VL_REC_CAIXA, "v2") F(TFiscCstPis, CST_PIS, "c:CstPis") F(double, VL_DESC_PIS, "v2")     \
@@ -97,7 +100,7 @@ QUINVO_SPED_REGISTER(TRegistroF500, "F500", RF500)
   F(TFiscCstCofins, CST_COFINS, "c:CstCofins") F(double, VL_DESC_COFINS, "v2") F(double, QUANT_BC_COFINS, "v2") \
   F(double, ALIQ_COFINS_QUANT, "v2") F(double, VL_COFINS, "v2") F(std::string, COD_MOD, "t")         \
   F(int64_t, CFOP, "n4") F(std::string, COD_CTA, "t") F(std::string, INFO_COMPL, "t")
-QUINVO_SPED_REGISTER(TRegistroF510, "F510", RF510)
+QUINVO_SPED_REGISTER(TRegistroF510, "F510", RF510, TRegistroF519List RegistroF519;)
 
 // Revenue received by its origin (cash basis).
 #define RF525(F)                                                                                     \
@@ -124,7 +127,7 @@ QUINVO_SPED_REGISTER(TRegistroF550, "F550", RF550, TRegistroF559List RegistroF55
   F(TFiscCstCofins, CST_COFINS, "c:CstCofins") F(double, VL_DESC_COFINS, "v2") F(double, QUANT_BC_COFINS, "f3") \
   F(double, ALIQ_COFINS_QUANT, "f4") F(double, VL_COFINS, "v2") F(std::string, COD_MOD, "t")         \
   F(int64_t, CFOP, "n4?") F(std::string, COD_CTA, "t") F(std::string, INFO_COMPL, "t")
-QUINVO_SPED_REGISTER(TRegistroF560, "F560", RF560)
+QUINVO_SPED_REGISTER(TRegistroF560, "F560", RF560, TRegistroF569List RegistroF569;)
 
 // Withholdings at source, other deductions and credits taken over in
 // corporate events.
@@ -160,9 +163,36 @@ class TBloco_F : public TBlocoSped {
  public:
   TRegistroF001& RegistroF001() { return f001_; }
   int QTD_LIN_F() const { return QtdLin(); }
+  // F990 as it stands: the lines of the block written so far.
+  TRegistroF990 RegistroF990() const { return {QtdLin()}; }
+  // The counters of the 9900 entries, one per register type.
+  QUINVO_SPED_CONTADOR_DE(RegistroF010Count, "F010")
+  QUINVO_SPED_CONTADOR_DE(RegistroF100Count, "F100")
+  QUINVO_SPED_CONTADOR_DE(RegistroF111Count, "F111")
+  QUINVO_SPED_CONTADOR_DE(RegistroF120Count, "F120")
+  QUINVO_SPED_CONTADOR_DE(RegistroF129Count, "F129")
+  QUINVO_SPED_CONTADOR_DE(RegistroF130Count, "F130")
+  QUINVO_SPED_CONTADOR_DE(RegistroF139Count, "F139")
+  QUINVO_SPED_CONTADOR_DE(RegistroF150Count, "F150")
+  QUINVO_SPED_CONTADOR_DE(RegistroF200Count, "F200")
+  QUINVO_SPED_CONTADOR_DE(RegistroF205Count, "F205")
+  QUINVO_SPED_CONTADOR_DE(RegistroF210Count, "F210")
+  QUINVO_SPED_CONTADOR_DE(RegistroF211Count, "F211")
+  QUINVO_SPED_CONTADOR_DE(RegistroF500Count, "F500")
+  QUINVO_SPED_CONTADOR_DE(RegistroF509Count, "F509")
+  QUINVO_SPED_CONTADOR_DE(RegistroF510Count, "F510")
+  QUINVO_SPED_CONTADOR_DE(RegistroF519Count, "F519")
+  QUINVO_SPED_CONTADOR_DE(RegistroF525Count, "F525")
+  QUINVO_SPED_CONTADOR_DE(RegistroF550Count, "F550")
+  QUINVO_SPED_CONTADOR_DE(RegistroF559Count, "F559")
+  QUINVO_SPED_CONTADOR_DE(RegistroF560Count, "F560")
+  QUINVO_SPED_CONTADOR_DE(RegistroF569Count, "F569")
+  QUINVO_SPED_CONTADOR_DE(RegistroF600Count, "F600")
+  QUINVO_SPED_CONTADOR_DE(RegistroF700Count, "F700")
+  QUINVO_SPED_CONTADOR_DE(RegistroF800Count, "F800")
   TRegistroF001* RegistroF001New() { return &f001_; }
   TRegistroF010* RegistroF010New() { return f001_.RegistroF010.New(); }
-  // Each appends under the last parent and raises when there is none.
+  // Each appends under the last parent; with none, the list's index error.
   TRegistroF100* RegistroF100New() { return LastF010("F100").RegistroF100.New(); }
   TRegistroF111* RegistroF111New();
   TRegistroF500* RegistroF500New() { return LastF010("F500").RegistroF500.New(); }
@@ -184,10 +214,10 @@ class TBloco_F : public TBlocoSped {
   TRegistroF700* RegistroF700New() { return LastF010("F700").RegistroF700.New(); }
   TRegistroF800* RegistroF800New() { return LastF010("F800").RegistroF800.New(); }
   TBloco_0* Bloco_0 = nullptr;  // its 0110 decides whether F205 is written; set by the file component
-  // No line format exists for these: refused rather than silently dropped.
-  [[noreturn]] void RegistroF509New() const { NoLayout("F509"); }
-  [[noreturn]] void RegistroF519New() const { NoLayout("F519"); }
-  [[noreturn]] void RegistroF569New() const { NoLayout("F569"); }
+  // Held under their parents; the writer never writes nor counts them.
+  TRegistroF509* RegistroF509New() { return LastOf(LastF010("F509").RegistroF500, "F509").RegistroF509.New(); }
+  TRegistroF519* RegistroF519New() { return LastOf(LastF010("F519").RegistroF510, "F519").RegistroF519.New(); }
+  TRegistroF569* RegistroF569New() { return LastOf(LastF010("F569").RegistroF560, "F569").RegistroF569.New(); }
 
   // Writes the block's lines once per generation; a second call adds nothing.
   void WriteRegistroF001();
@@ -199,7 +229,11 @@ class TBloco_F : public TBlocoSped {
   }
 
  private:
-  TRegistroF010& LastF010(const char* codigo);
+  TRegistroF010& LastF010(const char*) { return LastByIndex(f001_.RegistroF010); }
+  template <class List>
+  static typename List::value_type& LastOf(const List& l, const char*) {
+    return LastByIndex(l);
+  }
 
   TRegistroF001 f001_;
   bool written_ = false;

@@ -42,6 +42,16 @@ class TBloco_I : public TBlocoSped {
  public:
   TRegistroI001& RegistroI001() { return i001_; }
   int QTD_LIN_I() const { return QtdLin(); }
+  // I990 as it stands: the lines of the block written so far.
+  TRegistroI990 RegistroI990() const { return {QtdLin()}; }
+  // The counters of the 9900 entries, one per register type.
+  QUINVO_SPED_CONTADOR_DE(RegistroI010Count, "I010")
+  QUINVO_SPED_CONTADOR_DE(RegistroI100Count, "I100")
+  QUINVO_SPED_CONTADOR_DE(RegistroI199Count, "I199")
+  QUINVO_SPED_CONTADOR_DE(RegistroI200Count, "I200")
+  QUINVO_SPED_CONTADOR_DE(RegistroI299Count, "I299")
+  QUINVO_SPED_CONTADOR_DE(RegistroI300Count, "I300")
+  QUINVO_SPED_CONTADOR_DE(RegistroI399Count, "I399")
   TRegistroI001* RegistroI001New() { return &i001_; }
   TRegistroI010* RegistroI010New() { return i001_.RegistroI010.New(); }
   // Each appends under the last parent and raises when there is none.

@@ -118,8 +118,6 @@ void WriteSide(TBlocoSped& b, const Credits& credits, const Contribution& contri
 }  // namespace
 
 void TBloco_M::WriteRegistroM001() {
-  if (written_) return;
-  written_ = true;
   const LineContext ctx = Ctx();
   WriteReg(m001_, ctx);
   if (m001_.IND_MOV != TFiscIndMov::imComDados) return;
@@ -132,7 +130,6 @@ void TBloco_M::WriteRegistroM001() {
 
 void TBloco_M::LimpaRegistros() {
   m001_ = TRegistroM001{};
-  written_ = false;
   Conteudo.clear();
   ResetCounts();
 }

@@ -139,6 +139,40 @@ class TBloco_M : public TBlocoSped {
   TBloco_0* Bloco_0 = nullptr;  // COD_VER and IND_NAT_PJ of its 0000, set by the file component
   TRegistroM001& RegistroM001() { return m001_; }
   int QTD_LIN_M() const { return QtdLin(); }
+  // M990 as it stands: the lines of the block written so far.
+  TRegistroM990 RegistroM990() const { return {QtdLin()}; }
+  // The counters of the 9900 entries, one per register type.
+  QUINVO_SPED_CONTADOR_DE(RegistroM100Count, "M100")
+  QUINVO_SPED_CONTADOR_DE(RegistroM105Count, "M105")
+  QUINVO_SPED_CONTADOR_DE(RegistroM110Count, "M110")
+  QUINVO_SPED_CONTADOR_DE(RegistroM115Count, "M115")
+  QUINVO_SPED_CONTADOR_DE(RegistroM200Count, "M200")
+  QUINVO_SPED_CONTADOR_DE(RegistroM205Count, "M205")
+  QUINVO_SPED_CONTADOR_DE(RegistroM210Count, "M210")
+  QUINVO_SPED_CONTADOR_DE(RegistroM211Count, "M211")
+  QUINVO_SPED_CONTADOR_DE(RegistroM215Count, "M215")
+  QUINVO_SPED_CONTADOR_DE(RegistroM220Count, "M220")
+  QUINVO_SPED_CONTADOR_DE(RegistroM225Count, "M225")
+  QUINVO_SPED_CONTADOR_DE(RegistroM230Count, "M230")
+  QUINVO_SPED_CONTADOR_DE(RegistroM300Count, "M300")
+  QUINVO_SPED_CONTADOR_DE(RegistroM350Count, "M350")
+  QUINVO_SPED_CONTADOR_DE(RegistroM400Count, "M400")
+  QUINVO_SPED_CONTADOR_DE(RegistroM410Count, "M410")
+  QUINVO_SPED_CONTADOR_DE(RegistroM500Count, "M500")
+  QUINVO_SPED_CONTADOR_DE(RegistroM505Count, "M505")
+  QUINVO_SPED_CONTADOR_DE(RegistroM510Count, "M510")
+  QUINVO_SPED_CONTADOR_DE(RegistroM515Count, "M515")
+  QUINVO_SPED_CONTADOR_DE(RegistroM600Count, "M600")
+  QUINVO_SPED_CONTADOR_DE(RegistroM605Count, "M605")
+  QUINVO_SPED_CONTADOR_DE(RegistroM610Count, "M610")
+  QUINVO_SPED_CONTADOR_DE(RegistroM611Count, "M611")
+  QUINVO_SPED_CONTADOR_DE(RegistroM615Count, "M615")
+  QUINVO_SPED_CONTADOR_DE(RegistroM620Count, "M620")
+  QUINVO_SPED_CONTADOR_DE(RegistroM625Count, "M625")
+  QUINVO_SPED_CONTADOR_DE(RegistroM630Count, "M630")
+  QUINVO_SPED_CONTADOR_DE(RegistroM700Count, "M700")
+  QUINVO_SPED_CONTADOR_DE(RegistroM800Count, "M800")
+  QUINVO_SPED_CONTADOR_DE(RegistroM810Count, "M810")
   TRegistroM001* RegistroM001New() { return &m001_; }
   TRegistroM200* RegistroM200New() { return &m001_.RegistroM200; }
   TRegistroM350* RegistroM350New() { return &m001_.RegistroM350; }
@@ -181,7 +215,7 @@ class TBloco_M : public TBlocoSped {
   TRegistroM410* RegistroM410New() { return LastOf(m001_.RegistroM400, "M410").RegistroM410.New(); }
   TRegistroM810* RegistroM810New() { return LastOf(m001_.RegistroM800, "M810").RegistroM810.New(); }
 
-  // Writes the block's lines once per generation; a second call adds nothing.
+  // Writes the whole tree; a second call writes it again.
   void WriteRegistroM001();
   void WriteRegistroM990() { WriteClose(TRegistroM990::Rows()); }
   void LimpaRegistros() override;
@@ -192,7 +226,6 @@ class TBloco_M : public TBlocoSped {
   bool Cooperativa() const;
 
   TRegistroM001 m001_;
-  bool written_ = false;
 };
 
 }  // namespace quinvo::sped::contribuicoes

@@ -40,6 +40,15 @@ class TBloco_P : public TBlocoSped {
  public:
   TRegistroP001& RegistroP001() { return p001_; }
   int QTD_LIN_P() const { return QtdLin(); }
+  // P990 as it stands: the lines of the block written so far.
+  TRegistroP990 RegistroP990() const { return {QtdLin()}; }
+  // The counters of the 9900 entries, one per register type.
+  QUINVO_SPED_CONTADOR_DE(RegistroP010Count, "P010")
+  QUINVO_SPED_CONTADOR_DE(RegistroP100Count, "P100")
+  QUINVO_SPED_CONTADOR_DE(RegistroP110Count, "P110")
+  QUINVO_SPED_CONTADOR_DE(RegistroP199Count, "P199")
+  QUINVO_SPED_CONTADOR_DE(RegistroP200Count, "P200")
+  QUINVO_SPED_CONTADOR_DE(RegistroP210Count, "P210")
   TRegistroP001* RegistroP001New() { return &p001_; }
   TRegistroP010* RegistroP010New() { return p001_.RegistroP010.New(); }
   TRegistroP200* RegistroP200New() { return p001_.RegistroP200.New(); }

@@ -17,7 +17,9 @@ void WriteList(TBlocoSped& b, const RegisterList<R>& list, const LineContext& ct
 // The walk of a block written in passes: the establishments appended since
 // the last pass are written with their children (head then children); when
 // none was appended, the children appended since to the last one written.
-// The establishment counter doubles as the number already written.
+// The establishment counter doubles as the number already written. A block
+// marked with data and holding no establishment asks for the last one and
+// fails with the list's index error (the opening line is already buffered).
 template <class R, class Head, class Children>
 void WriteInPasses(TBlocoSped& b, const RegisterList<R>& list, Head head, Children children) {
   const size_t written = static_cast<size_t>(b.RegistroCount(R::kCodigo));
@@ -29,6 +31,8 @@ void WriteInPasses(TBlocoSped& b, const RegisterList<R>& list, Head head, Childr
     b.AddCount(R::kCodigo, static_cast<int>(list.Count() - written));
   } else if (written > 0) {
     children(*list.Items(written - 1));
+  } else {
+    throw std::out_of_range("List index out of bounds (-1)");
   }
 }
 
@@ -51,13 +55,6 @@ template <class List>
 typename List::value_type& LastOf(const List& l, const char* filho) {
   if (l.Empty()) NoParent(filho, List::value_type::kCodigo);
   return *l.Last();
-}
-
-// The refusal of a register the file has no line layout for (rather than
-// keeping data that would never be written).
-[[noreturn]] inline void NoLayout(const char* codigo) {
-  throw EFiscSPEDException(std::string("O registro ") + codigo +
-                           " não possui leiaute de linha definido e não pode ser gerado!");
 }
 
 }  // namespace quinvo::sped::contribuicoes

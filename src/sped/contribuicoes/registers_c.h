@@ -177,19 +177,20 @@ QUINVO_SPED_REGISTER(TRegistroC600, "C600", PC_RC600, TRegistroC601List Registro
                      TRegistroC609List RegistroC609;)
 
 // ---- C860: CF-e SAT summaries (from May 2015) ----
-// The amounts are read as numbers: an unassigned one is 0,00. A zero rate
-// under CST 05 is written empty (the writer's rule).
+// The Variants are read as numbers: an unassigned one is 0,00, a Null stops
+// the writing. A zero rate under CST 05 is written empty (the writer's rule).
 #define PC_RC870(F)                                                                                     \
-  F(std::string, COD_ITEM, "t") F(std::string, CFOP, "t4") F(double, VL_ITEM, "v2") F(double, VL_DESC, "v2") \
-  F(TFiscCstPis, CST_PIS, "c:CstPis") F(double, VL_BC_PIS, "v2") F(double, ALIQ_PIS, "f4") F(double, VL_PIS, "v2") \
-  F(TFiscCstCofins, CST_COFINS, "c:CstCofins") F(double, VL_BC_COFINS, "v2") F(double, ALIQ_COFINS, "f4") \
-  F(double, VL_COFINS, "v2") F(std::string, COD_CTA, "t")
+  F(std::string, COD_ITEM, "t") F(std::string, CFOP, "t4") F(TSpedVariant, VL_ITEM, "v2")           \
+  F(TSpedVariant, VL_DESC, "v2") F(TFiscCstPis, CST_PIS, "c:CstPis") F(TSpedVariant, VL_BC_PIS, "v2") \
+  F(TSpedVariant, ALIQ_PIS, "f4") F(TSpedVariant, VL_PIS, "v2") F(TFiscCstCofins, CST_COFINS, "c:CstCofins") \
+  F(TSpedVariant, VL_BC_COFINS, "v2") F(TSpedVariant, ALIQ_COFINS, "f4") F(TSpedVariant, VL_COFINS, "v2") \
+  F(std::string, COD_CTA, "t")
 QUINVO_SPED_REGISTER(TRegistroC870, "C870", PC_RC870)
 #define RC880(F)                                                                                     \
-  F(std::string, COD_ITEM, "t") F(std::string, CFOP, "t4") F(double, VL_ITEM, "v2")                  \
-  F(TFiscCstPis, CST_PIS, "c:CstPis") F(double, QUANT_BC_PIS, "v3") F(double, ALIQ_PIS_QUANT, "v4")  \
-  F(double, VL_PIS, "v2") F(TFiscCstCofins, CST_COFINS, "c:CstCofins") F(double, QUANT_BC_COFINS, "v3") \
-  F(double, ALIQ_COFINS_QUANT, "v4") F(double, VL_COFINS, "v2") F(std::string, COD_CTA, "t")
+  F(std::string, COD_ITEM, "t") F(std::string, CFOP, "t4") F(TSpedVariant, VL_ITEM, "v2")           \
+  F(TFiscCstPis, CST_PIS, "c:CstPis") F(TSpedVariant, QUANT_BC_PIS, "v3") F(TSpedVariant, ALIQ_PIS_QUANT, "v4") \
+  F(TSpedVariant, VL_PIS, "v2") F(TFiscCstCofins, CST_COFINS, "c:CstCofins") F(TSpedVariant, QUANT_BC_COFINS, "v3") \
+  F(TSpedVariant, ALIQ_COFINS_QUANT, "v4") F(TSpedVariant, VL_COFINS, "v2") F(std::string, COD_CTA, "t")
 QUINVO_SPED_REGISTER(TRegistroC880, "C880", RC880)
 QUINVO_SPED_REGISTER(TRegistroC890, "C890", RC_PROC)
 #define PC_RC860(F)                                                                                     \
@@ -197,6 +198,30 @@ QUINVO_SPED_REGISTER(TRegistroC890, "C890", RC_PROC)
   F(int, DOC_FIM, "n6")
 QUINVO_SPED_REGISTER(TRegistroC860, "C860", PC_RC860, TRegistroC870List RegistroC870; TRegistroC880List RegistroC880;
                      TRegistroC890List RegistroC890;)
+
+// ---- C800: one CF-e with its items; held in the tree, never written ----
+#define RC810(F)                                                                                     \
+  F(std::string, CFOP, "t") F(double, VL_ITEM, "v2") F(std::string, COD_ITEM, "t")                   \
+  F(TFiscCstPis, CST_PIS, "c:CstPis") F(TSpedVariant, VL_BC_PIS, "v2~") F(TSpedVariant, ALIQ_PIS, "f4~") \
+  F(TSpedVariant, VL_PIS, "v2~") F(TFiscCstCofins, CST_COFINS, "c:CstCofins") F(TSpedVariant, VL_BC_COFINS, "v2~") \
+  F(TSpedVariant, ALIQ_COFINS, "f4~") F(TSpedVariant, VL_COFINS, "v2~") F(std::string, COD_CTA, "t")
+QUINVO_SPED_REGISTER(TRegistroC810, "C810", RC810)
+#define RC820(F)                                                                                     \
+  F(std::string, CFOP, "t") F(double, VL_ITEM, "v2") F(std::string, COD_ITEM, "t")                   \
+  F(TFiscCstPis, CST_PIS, "c:CstPis") F(TSpedVariant, QUANT_BC_PIS, "v2~") F(TSpedVariant, ALIQ_PIS_QUANT, "f4~") \
+  F(TSpedVariant, VL_PIS, "v2~") F(TFiscCstCofins, CST_COFINS, "c:CstCofins")                       \
+  F(TSpedVariant, QUANT_BC_COFINS, "v2~") F(TSpedVariant, ALIQ_COFINS_QUANT, "f4~") F(TSpedVariant, VL_COFINS, "v2~") \
+  F(std::string, COD_CTA, "t")
+QUINVO_SPED_REGISTER(TRegistroC820, "C820", RC820)
+QUINVO_SPED_REGISTER(TRegistroC830, "C830", RC_PROC)
+#define RC800(F)                                                                                     \
+  F(std::string, COD_MOD, "t") F(TFiscCodSit, COD_SIT, "c:CodSit") F(int, NUM_CFE, "n") F(Date, DT_DOC, "d?") \
+  F(TSpedVariant, VL_PIS, "v2~") F(TSpedVariant, VL_COFINS, "v2~") F(TSpedVariant, VL_CFE, "v2~")    \
+  F(std::string, CNPJ_CPF, "t") F(std::string, NR_SAT, "t") F(std::string, CHV_CFE, "t")             \
+  F(TSpedVariant, VL_DESC, "v2~") F(TSpedVariant, VL_MERC, "v2~") F(TSpedVariant, VL_OUT_DA, "v2~")  \
+  F(TSpedVariant, VL_PIS_ST, "v2~") F(TSpedVariant, VL_ICMS, "v2~") F(TSpedVariant, VL_COFINS_ST, "v2~")
+QUINVO_SPED_REGISTER(TRegistroC800, "C800", RC800, TRegistroC810List RegistroC810; TRegistroC820List RegistroC820;
+                     TRegistroC830List RegistroC830;)
 
 // Before-write handlers of the fiscal-printer details: they may change the
 // register and set the flags that write a zero value as an empty field.

@@ -15,12 +15,6 @@ namespace quinvo::sped::fiscal {
 
 class TBloco_0;
 
-// The counter of one register type under its own name, read and written as
-// the block's 9900 entries see it (RegistroB020Count, SetRegistroB020Count).
-#define QUINVO_SPED_CONTADOR(reg)                                \
-  int Registro##reg##Count() const { return RegistroCount(#reg); } \
-  void SetRegistro##reg##Count(int n) { SetRegistroCount(#reg, n); }
-
 // What every block writer of this file shares.
 class TBlocoFiscal : public TBlocoSped {
  public:

@@ -30,6 +30,16 @@ struct TWriteEventsRef {
 // One 9900 entry: a register code and how many lines of it the file holds.
 using Entry9900 = std::pair<std::string, int>;
 
+// The counter of one register type under its own name, read and written as
+// the block's 9900 entries see it (RegistroB020Count, SetRegistroB020Count).
+#define QUINVO_SPED_CONTADOR(reg)                                \
+  int Registro##reg##Count() const { return RegistroCount(#reg); } \
+  void SetRegistro##reg##Count(int n) { SetRegistroCount(#reg, n); }
+// The same, the reader's name given whole (RegistroD100Count, "D100").
+#define QUINVO_SPED_CONTADOR_DE(name, codigo)                 \
+  int name() const { return RegistroCount(codigo); }         \
+  void Set##name(int n) { SetRegistroCount(codigo, n); }
+
 class TBlocoSped : public TFiscSPED {
  public:
   int QtdLin() const { return qtd_lin_; }

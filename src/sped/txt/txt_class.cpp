@@ -165,18 +165,22 @@ std::string TFiscTXTClass::DFill(double Value, int Decimal, bool Nulo) const {
   return Delimitador + convert::FormatDecimal(Rounded(Value, Decimal));
 }
 
+double SpedVariantAsNumber(const TSpedVariant& Value) {
+  if (auto* d = std::get_if<double>(&Value)) return *d;
+  if (auto* i = std::get_if<int64_t>(&Value)) return static_cast<double>(*i);
+  if (auto* s = std::get_if<std::string>(&Value)) return convert::ParseFloat(*s, "Value");
+  if (std::holds_alternative<TSpedNull>(Value)) throw ConversionError("Null não é um número válido para Value");
+  return 0;
+}
+
 std::string TFiscTXTClass::VDFill(const TSpedVariant& Value, int Decimal) const {
-  if (std::holds_alternative<std::monostate>(Value)) return Delimitador;
-  double v = 0;
-  if (auto* d = std::get_if<double>(&Value)) v = *d;
-  else if (auto* i = std::get_if<int64_t>(&Value)) v = static_cast<double>(*i);
-  else v = convert::ParseFloat(std::get<std::string>(Value), "Value");
-  return DFill(v, Decimal, false);
+  if (std::holds_alternative<std::monostate>(Value) || std::holds_alternative<TSpedNull>(Value)) return Delimitador;
+  return DFill(SpedVariantAsNumber(Value), Decimal, false);
 }
 
 std::string TFiscTXTClass::VLFill(const TSpedVariant& Value, int Size, int Decimal, char Caracter,
                                   std::string_view Mascara) const {
-  if (std::holds_alternative<std::monostate>(Value)) return Delimitador;
+  if (std::holds_alternative<std::monostate>(Value) || std::holds_alternative<TSpedNull>(Value)) return Delimitador;
   double v = 0;
   if (auto* d = std::get_if<double>(&Value)) v = *d;
   else if (auto* i = std::get_if<int64_t>(&Value)) v = static_cast<double>(*i);

@@ -21,8 +21,20 @@ class EFiscTXTClassErro : public Exception {
 
 using TErrorEvent = std::function<void(const std::string& MsnError)>;
 
-// A loosely typed value: monostate stands for Null / Empty.
-using TSpedVariant = std::variant<std::monostate, double, int64_t, std::string>;
+// The Null of a loosely typed value: absent like an unassigned one, but it
+// cannot be read as a number.
+struct TSpedNull {
+  bool operator==(const TSpedNull&) const = default;
+};
+inline constexpr TSpedNull SpedNull{};
+
+// A loosely typed value: monostate is unassigned (Empty); TSpedNull is Null.
+// Both are written as an empty field.
+using TSpedVariant = std::variant<std::monostate, double, int64_t, std::string, TSpedNull>;
+
+// The value read as a number: unassigned reads 0, a number held as text is
+// converted; Null or other text fail with the conversion error.
+double SpedVariantAsNumber(const TSpedVariant& Value);
 
 class TFiscTXTClass {
  public:

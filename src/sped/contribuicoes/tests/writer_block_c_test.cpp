@@ -1,6 +1,7 @@
 // Block C of the EFD Contribuições file: invoices, consolidations, consumer
 // sales, fiscal printers and utility bills.
 #include "sped/contribuicoes/tests/writer_fixture.h"
+#include "platform/base/convert.h"
 
 namespace quinvo::sped::contribuicoes {
 namespace {
@@ -121,16 +122,17 @@ TEST(BlockC, DocumentComplementsAndPaymentCodes) {
   }
 }
 
+// An append with no parent fails with the list's index error; nothing is
+// appended.
 TEST(BlockC, ParentsAreRequired) {
   TBloco_C b;
-  EXPECT_THROW(b.RegistroC100New(), EFiscSPEDException);
+  EXPECT_THROW(b.RegistroC100New(), std::out_of_range);
+  EXPECT_TRUE(b.RegistroC001().RegistroC010.Empty());
   b.RegistroC010New();
-  try {
-    b.RegistroC170New();
-    FAIL();
-  } catch (const EFiscSPEDException& e) {
-    EXPECT_STREQ(e.what(), "O registro C170 deve ser filho do registro C100, e não existe nenhum C100 pai!");
-  }
+  EXPECT_THROW(b.RegistroC170New(), std::out_of_range);
+  EXPECT_THROW(b.RegistroC396New(), std::out_of_range);
+  EXPECT_THROW(b.RegistroC870New(), std::out_of_range);
+  EXPECT_TRUE(b.RegistroC001().RegistroC010.Last()->RegistroC100.Empty());
 }
 
 // The opening follows IND_MOV whatever the tree holds; an establishment's
@@ -174,11 +176,11 @@ TEST(BlockC, ComplementsNeedADocumentOfTheLastEstablishment) {
   b.RegistroC100New();
   b.RegistroC110New()->COD_INF = "1";
   b.RegistroC010New();
-  EXPECT_THROW(b.RegistroC110New(), EFiscSPEDException);
-  EXPECT_THROW(b.RegistroC181New(), EFiscSPEDException);
-  EXPECT_THROW(b.RegistroC481New(), EFiscSPEDException);
+  EXPECT_THROW(b.RegistroC110New(), std::out_of_range);
+  EXPECT_THROW(b.RegistroC181New(), std::out_of_range);
+  EXPECT_THROW(b.RegistroC481New(), std::out_of_range);
   b.RegistroC400New();
-  EXPECT_THROW(b.RegistroC481New(), EFiscSPEDException);  // a C400 without a C405
+  EXPECT_THROW(b.RegistroC481New(), std::out_of_range);  // a C400 without a C405
   const auto& first = *b.RegistroC001().RegistroC010.Items(0);
   EXPECT_EQ(first.RegistroC100.Last()->RegistroC110.Count(), 1u);
   EXPECT_TRUE(b.RegistroC001().RegistroC010.Last()->RegistroC100.Empty());
@@ -234,12 +236,7 @@ TEST(BlockC, ConsolidationsAndTheirDetails) {
   b.WriteRegistroC001();
   EXPECT_EQ(b.Conteudo, (std::vector<std::string>{"|C190|55||||||0,00|", "|C191||01|0000|0,00||||||2,00||"}));
   EXPECT_EQ(b.RegistroCount("C190"), 2);
-  try {
-    NewBlockC(Date{2024, 1, 1}).RegistroC181New();
-    ADD_FAILURE();
-  } catch (const EFiscSPEDException& e) {
-    EXPECT_STREQ(e.what(), "O registro C181 deve ser filho do registro C180, e não existe nenhum C180 pai!");
-  }
+  EXPECT_THROW(NewBlockC(Date{2024, 1, 1}).RegistroC181New(), std::out_of_range);
 }
 
 TEST(BlockC, ConsumerSalesAndFiscalPrinters) {
@@ -319,6 +316,46 @@ TEST(BlockC, BeforeWriteHandlersOfThePrinterDetails) {
   EXPECT_EQ(Field(LinesOf(b, "C495").at(0), 10), "");
 }
 
+// Null is absent like an unassigned value where the field is optional, but
+// a value read as a number (a handler's detail, a SAT summary) cannot be
+// Null: the writing stops with the conversion error. A number held as text
+// is read as that number.
+TEST(BlockC, NullValuesWhereNumbersAreRead) {
+  {
+    TBloco_C b = NewBlockC(Date{2024, 1, 1});
+    b.RegistroC400New();
+    b.RegistroC405New();
+    b.RegistroC481New()->VL_BC_PIS = SpedNull;
+    b.RegistroC380New();
+    b.RegistroC381New()->VL_BC_PIS = SpedNull;
+    b.WriteRegistroC001();
+    EXPECT_EQ(Field(LinesOf(b, "C481").at(0), 4), "") << "no handler: Null is empty";
+    EXPECT_EQ(Field(LinesOf(b, "C381").at(0), 5), "");
+  }
+  {
+    TBloco_C b = NewBlockC(Date{2024, 1, 1});
+    b.RegistroC490New();
+    auto* c491 = b.RegistroC491New();
+    c491->VL_PIS = std::string("2,5");
+    b.OnBeforeWriteRegistroC491 = [](TRegistroC491&, bool&, bool&, bool&, bool&, bool&) {};
+    b.WriteRegistroC001();
+    EXPECT_EQ(Field(LinesOf(b, "C491").at(0), 10), "2,50") << "a number held as text";
+  }
+  {
+    TBloco_C b = NewBlockC(Date{2024, 1, 1});
+    b.RegistroC490New();
+    b.RegistroC491New()->ALIQ_PIS = SpedNull;
+    b.OnBeforeWriteRegistroC491 = [](TRegistroC491&, bool&, bool&, bool&, bool&, bool&) {};
+    EXPECT_THROW(b.WriteRegistroC001(), ConversionError) << "handler: Null cannot be read";
+  }
+  {
+    TBloco_C b = NewBlockC(Date{2015, 5, 1});
+    b.RegistroC860New();
+    b.RegistroC880New()->VL_PIS = SpedNull;
+    EXPECT_THROW(b.WriteRegistroC001(), ConversionError) << "SAT summary: Null cannot be read";
+  }
+}
+
 TEST(BlockC, UtilityBillsAndSatSummaries) {
   struct Case {
     TFiscCodVer ver;
@@ -372,18 +409,32 @@ TEST(BlockC, UtilityBillsAndSatSummaries) {
     }
     EXPECT_EQ(b.RegistroC001().RegistroC010.Last()->RegistroC860.Count(), k.c860 ? 0u : 1u);
   }
+}
+
+// The CF-e one by one is held under its establishment but never written or
+// counted; the establishment's other lists are written as usual.
+TEST(BlockC, SingleCfeRegistersAreHeldButNeverWritten) {
   TBloco_C b = NewBlockC(Date{2024, 1, 1});
-  for (const auto& refuse : std::initializer_list<std::function<void()>>{
-           [&] { b.RegistroC800New(); }, [&] { b.RegistroC810New(); }, [&] { b.RegistroC820New(); },
-           [&] { b.RegistroC830New(); }}) {
-    try {
-      refuse();
-      ADD_FAILURE();
-    } catch (const EFiscSPEDException& e) {
-      EXPECT_TRUE(std::string(e.what()).ends_with("não possui leiaute de linha definido e não pode ser gerado!"))
-          << e.what();
-    }
-  }
+  EXPECT_THROW(b.RegistroC810New(), std::out_of_range) << "no C800 yet";
+  auto* cfe = b.RegistroC800New();
+  cfe->NUM_CFE = 123;
+  cfe->VL_CFE = 10.0;
+  b.RegistroC810New()->VL_ITEM = 10;
+  b.RegistroC820New();
+  b.RegistroC830New()->NUM_PROC = "1";
+  b.RegistroC500New();
+  b.WriteRegistroC001();
+  b.WriteRegistroC990();
+  for (const auto& l : b.Conteudo) EXPECT_FALSE(l.starts_with("|C8")) << l;
+  EXPECT_EQ(LinesOf(b, "C500").size(), 1u);
+  for (const char* c : {"C800", "C810", "C820", "C830"}) EXPECT_EQ(b.RegistroCount(c), 0) << c;
+  std::vector<Entry9900> entries;
+  b.AppendChildEntries(entries);
+  for (const auto& e : entries) EXPECT_FALSE(e.first.starts_with("C8") && e.first != "C860") << e.first;
+  EXPECT_EQ(b.Conteudo.back(), "|C990|" + std::to_string(b.Conteudo.size()) + "|");
+  const auto& c010 = *b.RegistroC001().RegistroC010.Last();
+  ASSERT_EQ(c010.RegistroC800.Count(), 1u) << "not cleared by the walk";
+  EXPECT_EQ(c010.RegistroC800.Last()->RegistroC810.Count(), 1u);
 }
 
 TEST_F(Fixture, BlockCEventsReachTheBlockHandlers) {

@@ -1,5 +1,6 @@
 // Blocks D, 1 and F of the EFD Contribuições file.
 #include "sped/contribuicoes/tests/writer_fixture.h"
+#include "platform/base/convert.h"
 
 namespace quinvo::sped::contribuicoes {
 namespace {
@@ -72,6 +73,10 @@ TEST(BlockD, TreeLinesCodesAndCounts) {
   const std::pair<const char*, int> counts[] = {{"D010", 2}, {"D100", 2}, {"D101", 2}, {"D105", 0}, {"D111", 1},
                                                 {"D200", 1}, {"D350", 1}, {"D500", 1}, {"D600", 1}, {"D601", 1}};
   for (const auto& [code, n] : counts) EXPECT_EQ(b.RegistroCount(code), n) << code;
+  EXPECT_EQ(b.RegistroD100Count(), 2) << "the counters under their own names";
+  EXPECT_EQ(b.RegistroD990().QTD_LIN_D, 14);
+  b.SetRegistroD105Count(3);
+  EXPECT_EQ(b.RegistroCount("D105"), 3);
 }
 
 TEST(BlockD, FreightCodeAndBillKeyFollowThePeriod) {
@@ -95,9 +100,10 @@ TEST(BlockD, FreightCodeAndBillKeyFollowThePeriod) {
 
 TEST(BlockD, WithoutDataParentsAndClearing) {
   TBloco_D b = NewBlockD(Date{2024, 1, 1});
-  EXPECT_THROW(b.RegistroD100New(), EFiscSPEDException);
+  EXPECT_THROW(b.RegistroD100New(), std::out_of_range);
   b.RegistroD010New();
-  EXPECT_THROW(b.RegistroD101New(), EFiscSPEDException);
+  EXPECT_THROW(b.RegistroD101New(), std::out_of_range);
+  EXPECT_THROW(b.RegistroD609New(), std::out_of_range);
   EXPECT_TRUE(b.RegistroD001().RegistroD010.Items(0)->RegistroD100.Empty());
   b.RegistroD100New()->COD_MOD = "57";
   b.RegistroD001().IND_MOV = TFiscIndMov::imSemDados;
@@ -112,6 +118,35 @@ TEST(BlockD, WithoutDataParentsAndClearing) {
   b.WriteRegistroD990();
   EXPECT_EQ(b.Conteudo.back(), "|D990|3|");
   EXPECT_EQ(b.RegistroCount("D010"), 1);
+}
+
+// The rates of D350 and D601/D605 are read as numbers (a number held as
+// text converts, other text fails in the conversion); the optional amounts
+// refuse any text with the line writer's message.
+TEST(BlockD, OptionalRatesAreConvertedAmountsRefuseText) {
+  TBloco_D b = NewBlockD(Date{2024, 1, 1});
+  b.RegistroD010New();
+  auto* d350 = b.RegistroD350New();
+  d350->COD_MOD = "2E";
+  d350->ALIQ_PIS = std::string("1,65");
+  d350->ALIQ_COFINS_QUANT = 0.5;
+  b.WriteRegistroD001();
+  const std::string line = LinesOf(b, "D350").at(0);
+  EXPECT_EQ(Field(line, 13), "1,6500") << line;
+  EXPECT_EQ(Field(line, 21), "0,5000") << line;
+  for (int campo = 0; campo < 2; ++campo) {
+    TBloco_D c = NewBlockD(Date{2024, 1, 1});
+    c.RegistroD010New();
+    c.RegistroD600New()->COD_MOD = "21";
+    auto* d601 = c.RegistroD601New();
+    if (campo == 0) {
+      d601->ALIQ_PIS = std::string("x");
+      EXPECT_THROW(c.WriteRegistroD001(), ConversionError);
+    } else {
+      d601->VL_PIS = std::string("x");
+      EXPECT_THROW(c.WriteRegistroD001(), EFiscTXTClassErro);
+    }
+  }
 }
 
 TBloco_1 NewBlock1() { return NewBlock<TBloco_1>(Date{2024, 1, 1}, Date{2024, 1, 31}); }
@@ -267,24 +302,29 @@ TEST(Block1, WithoutDataParentsAndClearing) {
   EXPECT_EQ(b.RegistroCount("1700"), 1);
 }
 
-TEST(BlockF, RegistersWithoutLineFormatAreRefused) {
-  TBloco_F b;
-  b.RegistroF010New();
+// The processes of F500, F510 and F560 are held under their parents but
+// never written nor counted; a child without its parent fails with the
+// list's index error.
+TEST(BlockF, ProcessesOfTheConsolidationsAreHeldButNeverWritten) {
+  TBloco_F b = NewBlock<TBloco_F>(Date{2024, 1, 1}, Date{2024, 1, 31});
+  b.RegistroF001New()->IND_MOV = TFiscIndMov::imComDados;
+  EXPECT_THROW(b.RegistroF100New(), std::out_of_range) << "no F010";
+  b.RegistroF010New()->CNPJ = "11222333000181";
+  EXPECT_THROW(b.RegistroF111New(), std::out_of_range) << "no F100 yet";
+  EXPECT_THROW(b.RegistroF509New(), std::out_of_range) << "no F500 yet";
   b.RegistroF500New();
-  struct Case {
-    void (TBloco_F::*fn)() const;
-    const char* codigo;
-  } cases[] = {{&TBloco_F::RegistroF509New, "F509"}, {&TBloco_F::RegistroF519New, "F519"},
-               {&TBloco_F::RegistroF569New, "F569"}};
-  for (const auto& c : cases) {
-    try {
-      (b.*c.fn)();
-      FAIL() << c.codigo;
-    } catch (const EFiscSPEDException& e) {
-      EXPECT_NE(std::string(e.what()).find(c.codigo), std::string::npos) << e.what();
-    }
-  }
-  EXPECT_THROW(b.RegistroF111New(), EFiscSPEDException);  // no F100 yet
+  b.RegistroF509New()->NUM_PROC = "1";
+  b.RegistroF510New();
+  b.RegistroF519New()->NUM_PROC = "2";
+  b.RegistroF560New();
+  b.RegistroF569New()->NUM_PROC = "3";
+  b.WriteRegistroF001();
+  b.WriteRegistroF990();
+  std::vector<std::string> codes;
+  for (const auto& l : b.Conteudo) codes.push_back(Code(l));
+  EXPECT_EQ(codes, (std::vector<std::string>{"F001", "F010", "F500", "F510", "F560", "F990"}));
+  for (const char* c : {"F509", "F519", "F569"}) EXPECT_EQ(b.RegistroCount(c), 0) << c;
+  EXPECT_EQ(b.RegistroF001().RegistroF010.Last()->RegistroF500.Last()->RegistroF509.Count(), 1u);
 }
 
 // A process number of fixed width counts characters: an accented one is
@@ -396,8 +436,8 @@ TEST(BlockF, OtherRegistersTheirGatesAndCodes) {
   }
   TBloco_F b;
   b.RegistroF010New();
-  EXPECT_THROW(b.RegistroF205New(), EFiscSPEDException) << "no F200";
-  EXPECT_THROW(b.RegistroF559New(), EFiscSPEDException) << "no F550";
+  EXPECT_THROW(b.RegistroF205New(), std::out_of_range) << "no F200";
+  EXPECT_THROW(b.RegistroF559New(), std::out_of_range) << "no F550";
 }
 
 }  // namespace

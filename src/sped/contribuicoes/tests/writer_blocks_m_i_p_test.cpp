@@ -63,7 +63,6 @@ TEST(BlockM, TreeLayoutsAndConditions) {
     b.RegistroM800New();
     b.RegistroM810New();
     b.WriteRegistroM001();
-    b.WriteRegistroM001();  // a second call adds nothing
     b.WriteRegistroM990();
     std::vector<std::string> codes;
     for (const auto& l : b.Conteudo) codes.push_back(Code(l));
@@ -100,6 +99,25 @@ TEST(BlockM, TreeLayoutsAndConditions) {
     EXPECT_EQ(b.RegistroCount("M211"), k.m211 ? 1 : 0);
     EXPECT_EQ(b.Conteudo.back(), "|M990|" + std::to_string(b.Conteudo.size()) + "|");
   }
+}
+
+// The block writer has no guard of its own: a second call writes the tree
+// again and adds to the counters again (the component writes a block once).
+TEST(BlockM, ASecondWriteWritesTheTreeAgain) {
+  TBloco_M b;
+  b.Delimitador = "|";
+  b.CurMascara = "#0.00";
+  b.RegistroM001New()->IND_MOV = TFiscIndMov::imComDados;
+  b.RegistroM100New();
+  b.WriteRegistroM001();
+  b.WriteRegistroM001();
+  b.WriteRegistroM990();
+  std::vector<std::string> codes;
+  for (const auto& l : b.Conteudo) codes.push_back(Code(l));
+  EXPECT_EQ(codes, (std::vector<std::string>{"M001", "M100", "M200", "M600", "M001", "M100", "M200", "M600", "M990"}));
+  EXPECT_EQ(b.RegistroCount("M100"), 2);
+  EXPECT_EQ(b.RegistroCount("M200"), 2);
+  EXPECT_EQ(b.Conteudo.back(), "|M990|9|");
 }
 
 TEST(BlockM, PayrollLookUpsAndParents) {
@@ -176,6 +194,25 @@ TEST(BlockI, RevenuesWrittenInPassesAndFreed) {
   for (const auto& [code, n] : counts) EXPECT_EQ(b.RegistroCount(code), n) << code;
   b.LimpaRegistros();
   for (const auto& [code, n] : counts) EXPECT_EQ(b.RegistroCount(code), 0) << code;
+}
+
+// A block marked with data must hold an establishment: the writer asks for
+// the last one and fails with the list's index error once the opening line
+// is buffered, instead of a file that says "with data" and carries none.
+TEST(BlocksAI, DataWithoutAnEstablishmentFailsAfterTheOpening) {
+  TBloco_A a;
+  a.Delimitador = "|";
+  a.RegistroA001New()->IND_MOV = TFiscIndMov::imComDados;
+  EXPECT_THROW(a.WriteRegistroA001(), std::out_of_range);
+  EXPECT_EQ(a.Conteudo, (std::vector<std::string>{"|A001|0|"}));
+  TBloco_I i;
+  i.Delimitador = "|";
+  i.RegistroI001New()->IND_MOV = TFiscIndMov::imComDados;
+  EXPECT_THROW(i.WriteRegistroI001(), std::out_of_range);
+  EXPECT_EQ(i.Conteudo, (std::vector<std::string>{"|I001|0|"}));
+  i.LimpaRegistros();
+  i.RegistroI001New()->IND_MOV = TFiscIndMov::imSemDados;  // without data nothing is asked for
+  EXPECT_NO_THROW(i.WriteRegistroI001());
 }
 
 }  // namespace

@@ -423,11 +423,7 @@ TEST_F(Fixture, UtilityBillKeyFollowsTheFileLayoutVersion) {
 
 TEST_F(Fixture, OpeningsAreWrittenOnce) {
   spec.IniciaGeracao();
-  spec.Bloco_M.RegistroM001().IND_MOV = TFiscIndMov::imComDados;
-  spec.Bloco_M.WriteRegistroM001();
-  spec.Bloco_M.WriteRegistroM001();
-  EXPECT_EQ(spec.Bloco_M.Conteudo.size(), 3u);
-  EXPECT_EQ(spec.Bloco_M.RegistroCount("M200"), 1);
+  spec.Bloco_M.RegistroM001().IND_MOV = TFiscIndMov::imComDados;  // written once by the file
   spec.Bloco_D.WriteRegistroD001();
   spec.Bloco_D.WriteRegistroD001();
   EXPECT_EQ(spec.Bloco_D.Conteudo.size(), 1u);
