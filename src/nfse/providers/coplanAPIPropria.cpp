@@ -4,7 +4,8 @@
 // inside the vendor's procedure of the "Tributario" service; the services
 // of the national environment go through the national steps.
 #include <algorithm>
-#include <filesystem>
+#include <cctype>
+#include <charconv>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
@@ -26,6 +27,15 @@ namespace {
 
 std::string Attr(const std::string& n, const std::string& v) { return " " + n + "=\"" + v + "\""; }
 std::string Esc(const std::string& s) { return texto::EscaparXml(s); }
+
+// A text read as a whole number: 0 when it is not one (or does not fit).
+long long InteiroOuZero(const std::string& s) {
+  const std::string t = texto::TrimFisc(s);
+  const char* ini = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
+  long long v = 0;
+  const auto [fim, erro] = std::from_chars(ini, t.data() + t.size(), v);
+  return t.empty() || erro != std::errc() || fim != t.data() + t.size() ? 0 : v;
+}
 
 // One vendor operation: the procedure, the request element, the action
 // and the answer path.
@@ -255,15 +265,11 @@ class TFiscNFSeProviderCoplanAPIPropria : public TApiNacional<TFiscNFSeProviderP
     if (x.rfind("<?xml", 0) != 0) x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
     if (assinar) {
       const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
-      try {
-        x = FAOwner.DFe().SSL().Assinar(x, p.Prefixo2 + "DPS", "infDPS", {}, {}, {}, id);
-      } catch (const EFiscException& e) {
-        r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
-        return {};
-      }
+      // A DPS that cannot be signed ends the operation with the signer's exception.
+      x = FAOwner.DFe().SSL().Assinar(x, p.Prefixo2 + "DPS", "infDPS", {}, {}, {}, id);
     }
     nota.XmlRps = x;
-    if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota.GravarXML({}, {}, txmlRPS);
+    SalvarXmlRps(nota);
     return EnvolverRps(SemDeclaracao(x));
   }
 
@@ -292,9 +298,12 @@ class TFiscNFSeProviderCoplanAPIPropria : public TApiNacional<TFiscNFSeProviderP
     const std::string prestador = m.GerarPrestadorLoteRps
                                       ? "<" + p.Prefixo2 + "Prestador>" + EmissorBlock(p) + "</" + p.Prefixo2 + "Prestador>"
                                       : EmissorBlock(p);
-    const std::string versao = Attr(FConfigWebServices.AtribVerLote, FConfigWebServices.VersaoDados);
+    const std::string versao = FConfigWebServices.AtribVerLote.empty()
+                                   ? std::string()
+                                   : Attr(FConfigWebServices.AtribVerLote, FConfigWebServices.VersaoDados);
+    const std::string ns2 = m.GerarNSLoteRps ? p.NameSpace : std::string();
     r.ArquivoEnvio = "<" + p.Prefixo + p.TagEnvio + p.NameSpace + Attr("xmlns:ns2", "http://www.w3.org/2000/09/xmldsig#") +
-                     "><" + p.Prefixo + "LoteDps" + GetIdLote(Esc(r.NumeroLote)) + versao + "><" + p.Prefixo2 +
+                     "><" + p.Prefixo + "LoteDps" + ns2 + GetIdLote(Esc(r.NumeroLote)) + versao + "><" + p.Prefixo2 +
                      "NumeroLote>" + Esc(r.NumeroLote) + "</" + p.Prefixo2 + "NumeroLote>" + prestador + "<" +
                      p.Prefixo2 + "QuantidadeDps>" + std::to_string(n) + "</" + p.Prefixo2 + "QuantidadeDps><" +
                      p.Prefixo2 + "ListaDps>" + lista + "</" + p.Prefixo2 + "ListaDps></" + p.Prefixo + "LoteDps></" +
@@ -382,7 +391,10 @@ class TFiscNFSeProviderCoplanAPIPropria : public TApiNacional<TFiscNFSeProviderP
         primeiro = tomado ? tag("Consulente", EmissorBlock(p)) : PrestadorBlock(p);
         break;
       }
-      default: r.Metodo = tmConsultarNFSe; return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+      case tcPorCodigoVerificacao:
+        r.Metodo = tmConsultarNFSe;
+        return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+      default: r.Metodo = tmConsultarNFSe; return;
     }
     r.ArquivoEnvio = "<" + p.Prefixo + "ConsultarNfseEnvio" + p.NameSpace + ">" + primeiro + corpo + "<" + p.Prefixo +
                      "Pagina>" + std::to_string(i.Pagina) + "</" + p.Prefixo + "Pagina></" + p.Prefixo +
@@ -491,7 +503,7 @@ class TFiscNFSeProviderCoplanAPIPropria : public TApiNacional<TFiscNFSeProviderP
 
   void TratarRetornoEmitir(const TFiscXmlNode* raiz, TNFSeEmiteResponse& r) {
     LerMensagensErro(raiz, r);
-    r.Data = DataHora(raiz, "DataRecebimento");
+    r.Data = dfe::DateOf(DataHora(raiz, "DataRecebimento"));
     r.Protocolo = Texto(raiz, "Protocolo");
     if (r.ModoEnvio != meLoteSincrono && r.ModoEnvio != meUnitario) return;
     std::vector<const TFiscXmlNode*> comps;
@@ -504,7 +516,6 @@ class TFiscNFSeProviderCoplanAPIPropria : public TApiNacional<TFiscNFSeProviderP
       const std::string dps = Texto(Filho(Filho(inf, "DPS"), "infDPS"), "nDPS");
       r.NumeroNota = Texto(inf, "nNFSe");
       r.Data = DataHora(inf, "dhProc");
-      r.CodigoVerificacao = chave;
       r.XmlRetorno() = nfse->OuterXml();
       auto& res = r.Resumos().New();
       res.NumeroNota = r.NumeroNota, res.CodigoVerificacao = chave, res.NumeroRps = dps;
@@ -550,8 +561,7 @@ class TFiscNFSeProviderCoplanAPIPropria : public TApiNacional<TFiscNFSeProviderP
     auto& res = r.Resumos().New();
     res.NumeroNota = numero, res.Data = data, res.CodigoVerificacao = codigo, res.NumeroRps = rps, res.SerieRps = serie;
     r.NumeroNota = numero, r.NumeroRps = rps, r.SerieRps = serie;
-    const std::string d = texto::SomenteNumeros(rps);
-    const bool porRps = d == rps && !d.empty() && d.size() < 10 && std::stoll(d) > 0;
+    const bool porRps = InteiroOuZero(rps) > 0;
     auto& notas = FAOwner.NotasFiscais();
     TNotaFiscal& n = CarregarXmlNfse(porRps ? notas.FindByRps(rps) : notas.FindByNFSe(numero), comp->OuterXml());
     SalvarXmlNfse(n);
@@ -561,11 +571,11 @@ class TFiscNFSeProviderCoplanAPIPropria : public TApiNacional<TFiscNFSeProviderP
   }
 
   void TratarRetornoConsultaLoteRps(const TFiscXmlNode* raiz, TNFSeConsultaLoteRpsResponse& r) {
+    // "3" while the answer is being read; then the situation the answer gives.
+    r.Situacao = "3";
     LerMensagensErro(raiz, r);
     r.Situacao = Texto(raiz, "Situacao");
     if (r.Situacao.empty()) r.Situacao = Texto(raiz, "SituacaoLoteRps");
-    // An answer read counts as received (3) until a note comes back.
-    if (r.Situacao.empty()) r.Situacao = "3";
     std::vector<const TFiscXmlNode*> comps;
     if (!ListaComp(raiz, r, comps)) return;
     for (const TFiscXmlNode* comp : comps) {
@@ -649,7 +659,8 @@ class TFiscNFSeProviderCoplanAPIPropria : public TApiNacional<TFiscNFSeProviderP
     }
     rc.Sucesso = "Sim";
     rc.Situacao = "Cancelado";
-    c.PathNome = SalvarCancelamento(ped.InfID.ID + "-procCancNFSe", DocumentoCancelamento(c.ArquivoEnvio, c.ArquivoRetorno));
+    c.PathNome =
+        SalvarXmlCancelamento(ped.InfID.ID + "-procCancNFSe", DocumentoCancelamento(c.ArquivoEnvio, c.ArquivoRetorno));
   }
 
   // "<Cancelamento <the request's declarations>>" + the request's Pedido +
@@ -659,32 +670,36 @@ class TFiscNFSeProviderCoplanAPIPropria : public TApiNacional<TFiscNFSeProviderP
     if (const size_t a = pedido.find("CancelarNfseEnvio"); a != std::string::npos)
       if (const size_t b = pedido.find('>', a); b != std::string::npos)
         attrs = texto::TrimFisc(pedido.substr(a + 17, b - a - 17));
-    auto elemento = [](const std::string& s, const std::string& nome) -> std::string {
-      for (size_t p = 0; (p = s.find('<', p)) != std::string::npos; ++p) {
-        size_t n = p + 1;
-        const size_t fim = s.find_first_of(" >", n);
-        if (fim == std::string::npos) return {};
-        const std::string qn = s.substr(n, fim - n);
-        const size_t dp = qn.find(':');
-        if ((dp == std::string::npos ? qn : qn.substr(dp + 1)) != nome) continue;
-        const size_t e = s.find("</" + qn + ">", fim);
-        if (e == std::string::npos) return {};
-        return s.substr(p, e + qn.size() + 3 - p);
-      }
+    // The first element of that name (blank or ">" after it), unprefixed
+    // first, then under the prefix the text gives it; `semCaixa` compares
+    // the name without regard to case.
+    auto elemento = [](const std::string& s, const std::string& nome, bool semCaixa) -> std::string {
+      auto igual = [semCaixa](std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+          const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+          if (semCaixa ? std::tolower(x) != std::tolower(y) : x != y) return false;
+        }
+        return true;
+      };
+      for (const bool prefixado : {false, true})
+        for (size_t p = 0; (p = s.find('<', p)) != std::string::npos; ++p) {
+          const size_t fim = s.find_first_of(" >", p + 1);
+          if (fim == std::string::npos) break;
+          const std::string qn = s.substr(p + 1, fim - p - 1);
+          const size_t dp = qn.find(':');
+          if ((dp != std::string::npos) != prefixado) continue;
+          if (!igual(prefixado ? std::string_view(qn).substr(dp + 1) : std::string_view(qn), nome)) continue;
+          const std::string fecho = "</" + qn + ">";
+          for (size_t e = s.find("</", fim); e != std::string::npos; e = s.find("</", e + 2))
+            if (igual(std::string_view(s).substr(e, std::min(fecho.size(), s.size() - e)), fecho))
+              return s.substr(p, e + fecho.size() - p);
+          break;
+        }
       return {};
     };
-    return "<Cancelamento" + (attrs.empty() ? std::string() : " " + attrs) + ">" + elemento(pedido, "Pedido") +
-           elemento(resposta, "DataHora") + "</Cancelamento>";
-  }
-
-  std::string SalvarCancelamento(const std::string& nome, const std::string& conteudo) {
-    auto& cfg = FAOwner.ConfiguracoesNFSe();
-    if (!cfg.Arquivos().Salvar) return {};
-    const std::string pasta =
-        cfg.Arquivos().GetPathCan(cfg.Geral().Emitente.CNPJ, cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual);
-    const std::string arq = (std::filesystem::path(pasta) / (nome + ".xml")).string();
-    FAOwner.DFe().Gravar(arq, conteudo, {}, true);
-    return arq;
+    return "<Cancelamento" + (attrs.empty() ? std::string() : " " + attrs) + ">" + elemento(pedido, "Pedido", true) +
+           elemento(resposta, "DataHora", false) + "</Cancelamento>";
   }
 
   // The note of a substitution part (its number, or "" with X203).
@@ -706,7 +721,7 @@ class TFiscNFSeProviderCoplanAPIPropria : public TApiNacional<TFiscNFSeProviderP
     if (!s) return (void)r.AdicionarErro("X206", "Nfse Substituida não encontrada.");
     r.NumNotaSubstituida = LerNotaSubstituicao(s, r);
     const TFiscXmlNode* comp = Filho(s, "CompNfse");
-    if (!comp) return;
+    if (!comp) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     const TFiscXmlNode* inf = Filho(Filho(comp, "Nfse"), "InfNfse");
     if (!inf) return;
     r.CodigoVerificacao = Texto(inf, "CodigoVerificacao");

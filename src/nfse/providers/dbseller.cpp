@@ -69,8 +69,7 @@ class TNFSeW_DBSeller204 final : public TNFSeW_ABRASFv2 {
     if (NrOcorrIssRetido >= 0)
       Campo(n, tcStr, "#20", "IssRetido", 1, 1, NrOcorrIssRetido, SituacaoTributariaToStr(s.Valores.IssRetido),
             "Indicador de ISS Retido");
-    // The layout names who retains only for a retained ISS.
-    if (s.Valores.IssRetido == stRetencao && NrOcorrRespRetencao >= 0)
+    if (NrOcorrRespRetencao >= 0)
       Campo(n, tcStr, "#21", "ResponsavelRetencao", 1, 1, NrOcorrRespRetencao,
             FpAOwner.ResponsavelRetencaoToStr(s.ResponsavelRetencao), "Indicador de Responsável pela Retenção");
     Campo(n, tcStr, "#29", "ItemListaServico", 1, 8, NrOcorrItemListaServico,
@@ -94,35 +93,35 @@ class TNFSeW_DBSeller204 final : public TNFSeW_ABRASFv2 {
           texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha), "Discriminação do Serviço");
     Campo(n, tcStr, "#34", "CodigoMunicipio", 1, 7, NrOcorrCodigoMunic_2, Digitos(s.CodigoMunicipio),
           "Código IBGE do município");
-    if (NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0 && s.CodigoPais != 1058)
+    // The base's country group.
+    if (CodigoPaisISO && NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0)
+      Campo(n, tcInt, "#35", "CodigoPais", 1, 4, NrOcorrCodigoPaisServico,
+            static_cast<long long>(CodigoPaisToISONumerico(s.CodigoPais)), "Código do País");
+    else if (NrOcorrCodigoPaisServico >= 0 && (s.CodigoPais != 0 || NrOcorrCodigoPaisServico == 1))
       Campo(n, tcInt, "#35", "CodigoPais", 4, 4, NrOcorrCodigoPaisServico, static_cast<long long>(s.CodigoPais),
             "Código do País");
     if (NrOcorrExigibilidadeISS >= 0)
-      Campo(n, tcInt, "#36", "ExigibilidadeISS", 1, 1, NrOcorrExigibilidadeISS,
-            static_cast<long long>(s.ExigibilidadeISS + 1), "Indicador da Exigibilidade do ISS");
+      Campo(n, tcInt, "#36", "ExigibilidadeISS", NrMinExigISS, NrMaxExigISS, NrOcorrExigibilidadeISS,
+            ExigibilidadeISSComoInteiro(s.ExigibilidadeISS), "Indicador da Exigibilidade do ISS");
     const std::string ident = texto::TrimFisc(s.IdentifNaoExigibilidade);
     Campo(n, tcInt, "#37", "IdentifNaoExigibilidade", 1, 4, 1,
           ident.empty() || ident.find_first_not_of("0123456789") != std::string::npos ? 0LL : std::atoll(ident.c_str()));
     if (NrOcorrMunIncid >= 0)
       Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, NrOcorrMunIncid, static_cast<long long>(s.MunicipioIncidencia),
             "Municipio de Incidencia");
-    Campo(n, tcStr, "#38", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Número do Processo");
+    if (NrOcorrNumProcesso >= 0)
+      Campo(n, tcStr, "#38", "NumeroProcesso", 1, 30, NrOcorrNumProcesso, s.NumeroProcesso, "Número do Processo");
     return serv;
   }
 
+  // The base group, the intermediary's address appended to it.
   TFiscXmlNodePtr GerarIntermediarioServico() override {
+    auto e = TNFSeW_ABRASFv2::GerarIntermediarioServico();
+    if (!e) return nullptr;
     const auto& i = NFSe.Intermediario;
-    if (i.Identificacao.CpfCnpj.empty() && i.RazaoSocial.empty()) return nullptr;
-    auto e = CreateElement("Intermediario");
     TFiscXmlNode* n = e.get();
-    auto id = CreateElement("IdentificacaoIntermediario");
-    if (!i.Identificacao.CpfCnpj.empty()) id->AppendChild(GerarCPFCNPJ(i.Identificacao.CpfCnpj));
-    Campo(id.get(), tcStr, "#48", "InscricaoMunicipal", 1, 15, 0, i.Identificacao.InscricaoMunicipal,
-          "Inscrição Municipal");
-    n->AppendChild(std::move(id));
-    Campo(n, tcStr, "#49", "RazaoSocial", 1, 150, 0, i.RazaoSocial, "Razão Social do Intermediário");
-    Campo(n, tcStr, "#49", "CodigoMunicipio", 7, 7, 0, Digitos(i.CodigoMunicipio), "Código IBGE do município");
     const auto& a = i.Endereco;
+    // The CEP's digits: the field holds 8 (a keyed "30110-000" would not fit).
     Campo(n, tcStr, "#50", "Cep", 1, 8, 0, Digitos(a.CEP));
     if (i.CodigoMunicipio != "9999999") {
       Campo(n, tcStr, "#51", "xLgr", 1, 255, 0, a.Endereco);
@@ -235,7 +234,7 @@ class TNFSeW_DBSeller204 final : public TNFSeW_ABRASFv2 {
       Campo(x.get(), tcInt, "#1", "NumeroNfe", 1, 9, 1, Inteiro(d.nDocFisc));
       Campo(x.get(), tcStr, "#2", "UfNfe", 2, 2, 1,
             chave.size() >= 2 ? dfe::CodigoUFToUF(std::atoi(chave.substr(0, 2).c_str())) : std::string());
-      Campo(x.get(), tcStr, "#3", "ChaveAcessoNfe", 44, 44, 0, chave);
+      Campo(x.get(), tcStr, "#3", "ChaveAcessoNfe", 44, 44, 0, d.chNFe);
       doc->AppendChild(std::move(x));
     } else {
       auto x = CreateElement("OutroDocumento");
@@ -347,7 +346,7 @@ class TFiscNFSeProviderDBSellerAPIPropria final : public TFiscNFSeProviderDocume
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
     auto& w = FAOwner.WebService();
     switch (s) {
-      case TServicoNFSe::EnviarEvento: PrepararEvento(w.EnviarEvento); break;
+      case TServicoNFSe::EnviarEvento: PrepararEvento(w.EnviarEvento, true); break;
       case TServicoNFSe::ConsultaSituacao: PrepararSituacao(w.ConsultaSituacao); break;
       case TServicoNFSe::Emitir: TFiscNFSeProviderPadraoNacional::Preparar(s, r); break;
       default: return TFiscNFSeProviderPadraoNacional::Preparar(s, r);

@@ -55,13 +55,9 @@ class TFiscNFSeProviderDigifredAPIPropria final : public TFiscNFSeProviderDocume
 
  protected:
   // The vendor's NFS-e: no environment in its DPS, no IBS/CBS group of its own.
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override {
-    auto w = TFiscNFSeProviderDocumentoNacional::CriarGeradorXml(nfse);
-    if (auto* n = dynamic_cast<TNFSeW_PadraoNacional*>(w.get())) {
-      n->NrOcorrtpAmb = -1;
-      n->GerarIBSCBSNFSe = false;
-    }
-    return w;
+  void AjustarGerador(TNFSeW_PadraoNacional& n) override {
+    n.NrOcorrtpAmb = -1;
+    n.GerarIBSCBSNFSe = false;
   }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
     return std::make_unique<TFiscNFSeXWebserviceDigifredAPIPropria>(FAOwner, m, Url(m), FMethod, "text/xml");

@@ -4,6 +4,9 @@
 
 #include "nlohmann/json.hpp"
 
+#include "dfe/base/exception.h"
+#include "platform/base/refused_value.h"
+
 #include "dfe/states/time_zone.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_document.h"
@@ -24,6 +27,11 @@ class TNFSeW_DocumentoNacional final : public TNFSeW_PadraoNacional {
  public:
   using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
   bool GerarXml() override {
+    // The writer's settings (then the vendor's) and the service table, as
+    // every document starts.
+    Configuracao();
+    if (auto* p = dynamic_cast<TFiscNFSeProviderDocumentoNacional*>(&FpAOwner)) p->AjustarGerador(*this);
+    CarregarParamsTab();
     ListaDeAlertas().Clear();
     Document().Clear();
     IDNFSeVazio = IDDPSVazio = true;
@@ -64,14 +72,14 @@ std::string TFiscNFSeProviderDocumentoNacional::Url(TMetodo m) {
   return url + FPath;
 }
 
-void TFiscNFSeProviderDocumentoNacional::PrepararEvento(TNFSeEnviarEventoResponse& r) {
+void TFiscNFSeProviderDocumentoNacional::PrepararEvento(TNFSeEnviarEventoResponse& r, bool pastaDaData) {
   auto& p = r.InfEvento().pedRegEvento;
   if (p.chNFSe.empty()) return (void)r.AdicionarErro("X004", "Nenhum Evento adicionado ao componente");
-  // The NFS-e number is read from the key: a key without it is refused
-  // rather than sent with another number.
-  const std::string numero = p.chNFSe.size() >= 36 ? p.chNFSe.substr(27, 9) : std::string();
+  // The NFS-e number is the key's nine characters from position 28: a key
+  // without a number there ends the operation with the converter's error.
+  const std::string numero = p.chNFSe.size() > 27 ? p.chNFSe.substr(27, 9) : std::string();
   if (numero.empty() || !texto::SomenteDigitos(numero))
-    return (void)r.AdicionarErro("X118", "Chave da NFSe inválida: " + p.chNFSe);
+    throw dfe::EConvertError(convert::InvalidValueMessage(numero, convert::Expected::Integer));
   auto& cfg = FAOwner.ConfiguracoesNFSe();
   const std::string autor = texto::LetrasENumerosMaiusculas(cfg.Geral().Emitente.CNPJ);
   const std::string codigo = tpEventoToStr(p.tpEvento);
@@ -116,7 +124,7 @@ void TFiscNFSeProviderDocumentoNacional::PrepararEvento(TNFSeEnviarEventoRespons
                              "</dhProc><nDFSe>" + std::to_string(std::stoll(numero)) + "</nDFSe>" + pedido +
                              "</infEvento></evento>";
   r.ArquivoEnvio = SemQuebras("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + evento);
-  r.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", r.ArquivoEnvio);
+  r.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", r.ArquivoEnvio, pastaDaData ? p.dhEvento : dfe::TDateTime{});
 }
 
 void TFiscNFSeProviderDocumentoNacional::LerMensagensErro(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,

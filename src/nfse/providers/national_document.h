@@ -9,12 +9,19 @@
 
 #include "nfse/national/provider_nacional.h"
 
+namespace quinvo::nfse {
+class TNFSeW_PadraoNacional;
+}
+
 namespace quinvo::nfse::provedores {
 
 class TFiscNFSeProviderDocumentoNacional : public TFiscNFSeProviderPadraoNacional {
  public:
   using TFiscNFSeProviderPadraoNacional::TFiscNFSeProviderPadraoNacional;
   void Configuracao() override;
+  // The vendor's own writer settings, applied after the writer's settings
+  // at the start of every document.
+  virtual void AjustarGerador(TNFSeW_PadraoNacional&) {}
   // The answer reader of a service on r.ArquivoRetorno (the workflow's last
   // step; the fuzz target drives it directly).
   void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) { TratarRetorno(s, r); }
@@ -25,8 +32,9 @@ class TFiscNFSeProviderDocumentoNacional : public TFiscNFSeProviderPadraoNaciona
   void ValidarSchema(TNFSeWebserviceResponse&, TMetodo) override {}
   // The service's URL followed by the current path; raises without one.
   std::string Url(TMetodo m);
-  // The event document of the response's request into ArquivoEnvio.
-  void PrepararEvento(TNFSeEnviarEventoResponse& r);
+  // The event document of the response's request into ArquivoEnvio, its
+  // file in the event folder of the event's date with `pastaDaData`.
+  void PrepararEvento(TNFSeEnviarEventoResponse& r, bool pastaDaData = false);
   // The message list (an alert for a code with "L000"), then the alerts'
   // list or the root's own MensagemErro; with `erroWebService`, a root
   // without the list reads its ErroWebServiceResposta instead.

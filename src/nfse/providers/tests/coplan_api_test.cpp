@@ -191,13 +191,20 @@ TEST_F(NFSeCoplanAPIPropria, AnswersOfTheSendAndTheQueries) {
     EXPECT_EQ(alertas, k.alertas) << k.nome;
     EXPECT_EQ(e.Resumos().Count(), k.resumos) << k.nome;
   }
-  // The batch query: 3 while no note is read, 4 with one.
-  mock_->Cenario({{"POST /api", Soap("Consultarlotedpsresponse",
-                                     "<ConsultarLoteDpsResposta><ListaNfse><CompNfse/></ListaNfse>"
-                                     "</ConsultarLoteDpsResposta>")}});
-  c_->ConsultarLoteRps("P1", "1");
-  EXPECT_EQ(c_->WebService().ConsultaLoteRps.Situacao, "3");
-  EXPECT_EQ(c_->WebService().ConsultaLoteRps.Erros()[0].Codigo, "X203");
+  // The batch query: the situation the answer gives ("Situacao", else
+  // "SituacaoLoteRps"; none when it gives neither) while no note is read,
+  // 4 with one.
+  const std::pair<std::string, std::string> situacoes[] = {
+      {"<SituacaoLoteRps>3</SituacaoLoteRps>", "3"}, {"<Situacao>2</Situacao>", "2"}, {"", ""}};
+  for (const auto& [situacao, esperada] : situacoes) {
+    mock_->Cenario({{"POST /api", Soap("Consultarlotedpsresponse", "<ConsultarLoteDpsResposta>" + situacao +
+                                                                       "<ListaNfse><CompNfse/></ListaNfse>"
+                                                                       "</ConsultarLoteDpsResposta>")}});
+    c_->ConsultarLoteRps("P1", "1");
+    EXPECT_EQ(c_->WebService().ConsultaLoteRps.Situacao, esperada) << situacao;
+    ASSERT_GT(c_->WebService().ConsultaLoteRps.Erros().Count(), 0) << situacao;
+    EXPECT_EQ(c_->WebService().ConsultaLoteRps.Erros()[0].Codigo, "X203") << situacao;
+  }
   mock_->Cenario({{"POST /api", Soap("Consultarlotedpsresponse", "<ConsultarLoteDpsResposta><ListaNfse>" +
                                                                      CompAbrasf("78", "124") +
                                                                      "</ListaNfse></ConsultarLoteDpsResposta>")}});
@@ -302,6 +309,48 @@ TEST_F(NFSeCoplanAPIPropria, RequestsOfTheBatchAndTheChecks) {
   EXPECT_NE(Dados(mock_->Pedidos().back()).find("<IdentificacaoDPS>DPS310620010001234567890900000000000000000005<"),
             std::string::npos)
       << Dados(mock_->Pedidos().back());
+}
+
+TEST_F(NFSeCoplanAPIPropria, TheBatchReceiptIsADateAndALongRpsNumberFindsItsNote) {
+  // An asynchronous batch: the answer's receipt date is read as a date.
+  mock_->Cenario({{"POST /api", Soap("Recepcionarlotedpsresponse",
+                                     "<EnviarLoteDpsResposta><NumeroLote>9</NumeroLote><DataRecebimento>"
+                                     "2026-03-10T10:15:30</DataRecebimento><Protocolo>P9</Protocolo>"
+                                     "</EnviarLoteDpsResposta>")}});
+  c_->NotasFiscais().Clear();
+  PreencherDps(c_->NotasFiscais().New().NFSe(), "123");
+  c_->Emitir("9", meLoteAssincrono, false);
+  const auto& e = c_->WebService().Emite;
+  Registrar("async", "Emitir", e);
+  ASSERT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+  EXPECT_EQ(e.Protocolo, "P9");
+  EXPECT_EQ(e.Data, dfe::EncodeDateTime(2026, 3, 10));
+
+  // A batch query whose note carries a ten-digit RPS number: the note of
+  // that RPS takes the NFS-e (not a note looked up by the NFS-e number).
+  c_->NotasFiscais().Clear();
+  PreencherDps(c_->NotasFiscais().New().NFSe(), "1234567890");
+  mock_->Cenario({{"POST /api", Soap("Consultarlotedpsresponse", "<ConsultarLoteDpsResposta><ListaNfse>" +
+                                                                     CompAbrasf("78", "1234567890") +
+                                                                     "</ListaNfse></ConsultarLoteDpsResposta>")}});
+  c_->ConsultarLoteRps("P9", "9");
+  const auto& q = c_->WebService().ConsultaLoteRps;
+  EXPECT_EQ(q.Situacao, "4") << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().IdentificacaoRps.Numero, "1234567890");
+  EXPECT_NE(c_->NotasFiscais().Items(0).XmlNfseBruto().find("<Numero>78</Numero>"), std::string::npos);
+
+  // A substitution answer whose substituted part holds no CompNfse.
+  c_->NotasFiscais().Clear();
+  PreencherDps(c_->NotasFiscais().New().NFSe(), "5");
+  mock_->Cenario({{"POST /api", Soap("Substituirnfseresponse", "<SubstituirNfseResposta><RetSubstituicao>"
+                                                                "<NfseSubstituida/></RetSubstituicao>"
+                                                                "</SubstituirNfseResposta>")}});
+  c_->SubstituirNFSe("77", "1", "1");
+  const auto& sub = c_->WebService().SubstituiNFSe;
+  std::string erros;
+  for (int i = 0; i < sub.Erros().Count(); ++i) erros += (erros.empty() ? "" : ",") + sub.Erros()[i].Codigo;
+  EXPECT_EQ(erros, "X203,X203");
 }
 
 }  // namespace
