@@ -49,6 +49,14 @@ TEST(TxtClass, FieldFormatters) {
       {w.DFill(0, 4), "|0,0000"},
       {w.DFill(2.5, 3), "|2,500"},
       {w.DFill(2.5, 0), "|3"},
+      // A field of its own decimals keeps every one of them (no detour through
+      // the four decimals of a masked amount).
+      {w.DFill(1.23456, 5), "|1,23456"},
+      {w.DFill(0.123456, 6), "|0,123456"},
+      {w.DFill(-2.0000005, 6), "|-2,000001"},
+      {w.DFill(0.12499999, 2), "|0,12"},
+      {w.VDFill(12.345678, 6), "|12,345678"},
+      {w.LFill(1.23456, 0, 5, false, '0', "#"), "|123456"},
       {w.VDFill(std::monostate{}), "|"},
       {w.VDFill(0.0), "|0,00"},
       {w.VLFill(std::monostate{}), "|"},
