@@ -86,16 +86,17 @@ QUINVO_SPED_REGISTER(TRegistro0450, "0450", PC_R0450)
 QUINVO_SPED_REGISTER(TRegistro0500, "0500", PC_R0500)
 #define PC_R0600(F) F(Date, DT_ALT, "d?") F(std::string, COD_CCUS, "t") F(std::string, CCUS, "t")
 QUINVO_SPED_REGISTER(TRegistro0600, "0600", PC_R0600)
-// The revenue totals of the period by block; a total is always written, an
-// unassigned non-taxed revenue is an empty field.
+// The revenue totals of the period by block, two decimals whatever the
+// file's amount mask; a total is always written, an unassigned non-taxed
+// revenue is an empty field.
 #define R0900(F)                                                                                     \
-  F(double, REC_TOTAL_BLOCO_A, "v2") F(TSpedVariant, REC_NRB_BLOCO_A, "v2~")                         \
-  F(double, REC_TOTAL_BLOCO_C, "v2") F(TSpedVariant, REC_NRB_BLOCO_C, "v2~")                         \
-  F(double, REC_TOTAL_BLOCO_D, "v2") F(TSpedVariant, REC_NRB_BLOCO_D, "v2~")                         \
-  F(double, REC_TOTAL_BLOCO_F, "v2") F(TSpedVariant, REC_NRB_BLOCO_F, "v2~")                         \
-  F(double, REC_TOTAL_BLOCO_I, "v2") F(TSpedVariant, REC_NRB_BLOCO_I, "v2~")                         \
-  F(double, REC_TOTAL_BLOCO_1, "v2") F(TSpedVariant, REC_NRB_BLOCO_1, "v2~")                         \
-  F(double, REC_TOTAL_PERIODO, "v2") F(TSpedVariant, REC_TOTAL_NRB_PERIODO, "v2~")
+  F(double, REC_TOTAL_BLOCO_A, "f2") F(TSpedVariant, REC_NRB_BLOCO_A, "f2~")                         \
+  F(double, REC_TOTAL_BLOCO_C, "f2") F(TSpedVariant, REC_NRB_BLOCO_C, "f2~")                         \
+  F(double, REC_TOTAL_BLOCO_D, "f2") F(TSpedVariant, REC_NRB_BLOCO_D, "f2~")                         \
+  F(double, REC_TOTAL_BLOCO_F, "f2") F(TSpedVariant, REC_NRB_BLOCO_F, "f2~")                         \
+  F(double, REC_TOTAL_BLOCO_I, "f2") F(TSpedVariant, REC_NRB_BLOCO_I, "f2~")                         \
+  F(double, REC_TOTAL_BLOCO_1, "f2") F(TSpedVariant, REC_NRB_BLOCO_1, "f2~")                         \
+  F(double, REC_TOTAL_PERIODO, "f2") F(TSpedVariant, REC_TOTAL_NRB_PERIODO, "f2~")
 QUINVO_SPED_REGISTER(TRegistro0900, "0900", R0900)
 
 #define R0140(F)                                                                                     \
