@@ -49,7 +49,7 @@ QUINVO_SPED_REGISTER(TRegistro0145, "0145", R0145)
 // COD_MUN is written only for a Brazilian participant (the writer fills it).
 #define PC_R0150(F)                                                                                     \
   F(std::string, COD_PART, "t") F(std::string, NOME, "t") F(std::string, COD_PAIS, "t")             \
-  F(std::string, CNPJ, "t") F(std::string, CPF, "t") F(std::string, IE, "t") F(int64_t, COD_MUN, "t") \
+  F(std::string, CNPJ, "t") F(std::string, CPF, "t") F(std::string, IE, "t") F(int64_t, COD_MUN, "t7") \
   F(std::string, SUFRAMA, "t") F(std::string, ENDERECO, "t") F(std::string, NUM, "t")               \
   F(std::string, COMPL, "t") F(std::string, BAIRRO, "t")
 QUINVO_SPED_REGISTER(TRegistro0150, "0150", PC_R0150)

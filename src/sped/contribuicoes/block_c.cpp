@@ -22,18 +22,7 @@ LineContext TBloco_C::Ctx() const {
   return Context(DT_INI, DT_FIN, CodVer ? *CodVer : TFiscCodVer::vlVersao100);
 }
 
-TRegistroC010& TBloco_C::LastC010(const char* codigo) {
-  if (c001_.RegistroC010.Empty()) NoParent(codigo, "C010");
-  return *c001_.RegistroC010.Last();
-}
-
-TRegistroC100& TBloco_C::LastC100(const char* codigo) {
-  auto& c010 = LastC010("C100");
-  if (c010.RegistroC100.Empty()) NoParent(codigo, "C100");
-  return *c010.RegistroC100.Last();
-}
-
-TRegistroC100* TBloco_C::RegistroC100New() { return LastC010("C100").RegistroC100.New(); }
+TRegistroC100* TBloco_C::RegistroC100New() { return LastC010().RegistroC100.New(); }
 
 void TBloco_C::WriteRegistroC001() {
   if (!opened_) {
@@ -41,10 +30,9 @@ void TBloco_C::WriteRegistroC001() {
     opened_ = true;
   }
   if (c001_.IND_MOV != TFiscIndMov::imComDados) return;
-  // A block marked with data must hold an establishment: a C001 "0" without
-  // any C010 would be a broken file.
-  if (c001_.RegistroC010.Empty())
-    throw EFiscSPEDException("O bloco C foi marcado com dados, mas não possui nenhum registro C010!");
+  // A block marked with data reaches its establishments by position: with
+  // none, the list's index error (the opening line is already written).
+  if (c001_.RegistroC010.Empty()) LastByIndex(c001_.RegistroC010);
   WriteInPasses(
       *this, c001_.RegistroC010,
       [this](TRegistroC010& c010) {

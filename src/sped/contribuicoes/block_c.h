@@ -91,48 +91,48 @@ class TBloco_C : public TBlocoSped {
 
   TRegistroC001* RegistroC001New() { return &c001_; }
   TRegistroC010* RegistroC010New() { return c001_.RegistroC010.New(); }
-  // Each appends under the last parent and raises when there is none.
+  // Each appends under the last parent; without one, the list's index error.
   TRegistroC100* RegistroC100New();
-  TRegistroC110* RegistroC110New() { return LastC100("C110").RegistroC110.New(); }
-  TRegistroC111* RegistroC111New() { return LastC100("C111").RegistroC111.New(); }
-  TRegistroC120* RegistroC120New() { return LastC100("C120").RegistroC120.New(); }
-  TRegistroC170* RegistroC170New() { return LastC100("C170").RegistroC170.New(); }
-  TRegistroC175* RegistroC175New() { return LastC100("C175").RegistroC175.New(); }
-  TRegistroC180* RegistroC180New() { return LastC010("C180").RegistroC180.New(); }
-  TRegistroC181* RegistroC181New() { return LastOf(LastC010("C181").RegistroC180, "C181").RegistroC181.New(); }
-  TRegistroC185* RegistroC185New() { return LastOf(LastC010("C185").RegistroC180, "C185").RegistroC185.New(); }
-  TRegistroC188* RegistroC188New() { return LastOf(LastC010("C188").RegistroC180, "C188").RegistroC188.New(); }
-  TRegistroC190* RegistroC190New() { return LastC010("C190").RegistroC190.New(); }
-  TRegistroC191* RegistroC191New() { return LastOf(LastC010("C191").RegistroC190, "C191").RegistroC191.New(); }
-  TRegistroC195* RegistroC195New() { return LastOf(LastC010("C195").RegistroC190, "C195").RegistroC195.New(); }
-  TRegistroC198* RegistroC198New() { return LastOf(LastC010("C198").RegistroC190, "C198").RegistroC198.New(); }
-  TRegistroC199* RegistroC199New() { return LastOf(LastC010("C199").RegistroC190, "C199").RegistroC199.New(); }
-  TRegistroC380* RegistroC380New() { return LastC010("C380").RegistroC380.New(); }
-  TRegistroC381* RegistroC381New() { return LastOf(LastC010("C381").RegistroC380, "C381").RegistroC381.New(); }
-  TRegistroC385* RegistroC385New() { return LastOf(LastC010("C385").RegistroC380, "C385").RegistroC385.New(); }
-  TRegistroC395* RegistroC395New() { return LastC010("C395").RegistroC395.New(); }
-  TRegistroC396* RegistroC396New() { return LastOf(LastC010("C396").RegistroC395, "C396").RegistroC396.New(); }
-  TRegistroC400* RegistroC400New() { return LastC010("C400").RegistroC400.New(); }
-  TRegistroC405* RegistroC405New() { return LastOf(LastC010("C405").RegistroC400, "C405").RegistroC405.New(); }
-  TRegistroC481* RegistroC481New() { return LastC405("C481").RegistroC481.New(); }
-  TRegistroC485* RegistroC485New() { return LastC405("C485").RegistroC485.New(); }
-  TRegistroC489* RegistroC489New() { return LastOf(LastC010("C489").RegistroC400, "C489").RegistroC489.New(); }
-  TRegistroC490* RegistroC490New() { return LastC010("C490").RegistroC490.New(); }
-  TRegistroC491* RegistroC491New() { return LastOf(LastC010("C491").RegistroC490, "C491").RegistroC491.New(); }
-  TRegistroC495* RegistroC495New() { return LastOf(LastC010("C495").RegistroC490, "C495").RegistroC495.New(); }
-  TRegistroC499* RegistroC499New() { return LastOf(LastC010("C499").RegistroC490, "C499").RegistroC499.New(); }
-  TRegistroC500* RegistroC500New() { return LastC010("C500").RegistroC500.New(); }
-  TRegistroC501* RegistroC501New() { return LastOf(LastC010("C501").RegistroC500, "C501").RegistroC501.New(); }
-  TRegistroC505* RegistroC505New() { return LastOf(LastC010("C505").RegistroC500, "C505").RegistroC505.New(); }
-  TRegistroC509* RegistroC509New() { return LastOf(LastC010("C509").RegistroC500, "C509").RegistroC509.New(); }
-  TRegistroC600* RegistroC600New() { return LastC010("C600").RegistroC600.New(); }
-  TRegistroC601* RegistroC601New() { return LastOf(LastC010("C601").RegistroC600, "C601").RegistroC601.New(); }
-  TRegistroC605* RegistroC605New() { return LastOf(LastC010("C605").RegistroC600, "C605").RegistroC605.New(); }
-  TRegistroC609* RegistroC609New() { return LastOf(LastC010("C609").RegistroC600, "C609").RegistroC609.New(); }
-  TRegistroC860* RegistroC860New() { return LastC010("C860").RegistroC860.New(); }
-  TRegistroC870* RegistroC870New() { return LastOf(LastC010("C870").RegistroC860, "C870").RegistroC870.New(); }
-  TRegistroC880* RegistroC880New() { return LastOf(LastC010("C880").RegistroC860, "C880").RegistroC880.New(); }
-  TRegistroC890* RegistroC890New() { return LastOf(LastC010("C890").RegistroC860, "C890").RegistroC890.New(); }
+  TRegistroC110* RegistroC110New() { return LastC100().RegistroC110.New(); }
+  TRegistroC111* RegistroC111New() { return LastC100().RegistroC111.New(); }
+  TRegistroC120* RegistroC120New() { return LastC100().RegistroC120.New(); }
+  TRegistroC170* RegistroC170New() { return LastC100().RegistroC170.New(); }
+  TRegistroC175* RegistroC175New() { return LastC100().RegistroC175.New(); }
+  TRegistroC180* RegistroC180New() { return LastC010().RegistroC180.New(); }
+  TRegistroC181* RegistroC181New() { return LastByIndex(LastC010().RegistroC180).RegistroC181.New(); }
+  TRegistroC185* RegistroC185New() { return LastByIndex(LastC010().RegistroC180).RegistroC185.New(); }
+  TRegistroC188* RegistroC188New() { return LastByIndex(LastC010().RegistroC180).RegistroC188.New(); }
+  TRegistroC190* RegistroC190New() { return LastC010().RegistroC190.New(); }
+  TRegistroC191* RegistroC191New() { return LastByIndex(LastC010().RegistroC190).RegistroC191.New(); }
+  TRegistroC195* RegistroC195New() { return LastByIndex(LastC010().RegistroC190).RegistroC195.New(); }
+  TRegistroC198* RegistroC198New() { return LastByIndex(LastC010().RegistroC190).RegistroC198.New(); }
+  TRegistroC199* RegistroC199New() { return LastByIndex(LastC010().RegistroC190).RegistroC199.New(); }
+  TRegistroC380* RegistroC380New() { return LastC010().RegistroC380.New(); }
+  TRegistroC381* RegistroC381New() { return LastByIndex(LastC010().RegistroC380).RegistroC381.New(); }
+  TRegistroC385* RegistroC385New() { return LastByIndex(LastC010().RegistroC380).RegistroC385.New(); }
+  TRegistroC395* RegistroC395New() { return LastC010().RegistroC395.New(); }
+  TRegistroC396* RegistroC396New() { return LastByIndex(LastC010().RegistroC395).RegistroC396.New(); }
+  TRegistroC400* RegistroC400New() { return LastC010().RegistroC400.New(); }
+  TRegistroC405* RegistroC405New() { return LastByIndex(LastC010().RegistroC400).RegistroC405.New(); }
+  TRegistroC481* RegistroC481New() { return LastC405().RegistroC481.New(); }
+  TRegistroC485* RegistroC485New() { return LastC405().RegistroC485.New(); }
+  TRegistroC489* RegistroC489New() { return LastByIndex(LastC010().RegistroC400).RegistroC489.New(); }
+  TRegistroC490* RegistroC490New() { return LastC010().RegistroC490.New(); }
+  TRegistroC491* RegistroC491New() { return LastByIndex(LastC010().RegistroC490).RegistroC491.New(); }
+  TRegistroC495* RegistroC495New() { return LastByIndex(LastC010().RegistroC490).RegistroC495.New(); }
+  TRegistroC499* RegistroC499New() { return LastByIndex(LastC010().RegistroC490).RegistroC499.New(); }
+  TRegistroC500* RegistroC500New() { return LastC010().RegistroC500.New(); }
+  TRegistroC501* RegistroC501New() { return LastByIndex(LastC010().RegistroC500).RegistroC501.New(); }
+  TRegistroC505* RegistroC505New() { return LastByIndex(LastC010().RegistroC500).RegistroC505.New(); }
+  TRegistroC509* RegistroC509New() { return LastByIndex(LastC010().RegistroC500).RegistroC509.New(); }
+  TRegistroC600* RegistroC600New() { return LastC010().RegistroC600.New(); }
+  TRegistroC601* RegistroC601New() { return LastByIndex(LastC010().RegistroC600).RegistroC601.New(); }
+  TRegistroC605* RegistroC605New() { return LastByIndex(LastC010().RegistroC600).RegistroC605.New(); }
+  TRegistroC609* RegistroC609New() { return LastByIndex(LastC010().RegistroC600).RegistroC609.New(); }
+  TRegistroC860* RegistroC860New() { return LastC010().RegistroC860.New(); }
+  TRegistroC870* RegistroC870New() { return LastByIndex(LastC010().RegistroC860).RegistroC870.New(); }
+  TRegistroC880* RegistroC880New() { return LastByIndex(LastC010().RegistroC860).RegistroC880.New(); }
+  TRegistroC890* RegistroC890New() { return LastByIndex(LastC010().RegistroC860).RegistroC890.New(); }
   // The CF-e one by one has no line layout in this file: refused.
   [[noreturn]] void RegistroC800New() const { NoLayout("C800"); }
   [[noreturn]] void RegistroC810New() const { NoLayout("C810"); }
@@ -152,10 +152,12 @@ class TBloco_C : public TBlocoSped {
   void AppendChildEntries(std::vector<Entry9900>& out) const;
 
  private:
-  TRegistroC010& LastC010(const char* codigo);
-  TRegistroC100& LastC100(const char* codigo);
-  TRegistroC405& LastC405(const char* codigo) {
-    return LastOf(LastOf(LastC010(codigo).RegistroC400, codigo).RegistroC405, codigo);
+  // The last register of a parent list; an empty one fails with the list's
+  // index error, nothing appended.
+  TRegistroC010& LastC010() { return LastByIndex(c001_.RegistroC010); }
+  TRegistroC100& LastC100() { return LastByIndex(LastC010().RegistroC100); }
+  TRegistroC405& LastC405() {
+    return LastByIndex(LastByIndex(LastC010().RegistroC400).RegistroC405);
   }
   template <class View, class R, class Handler>
   void WriteDetails(const RegisterList<R>& list, const Handler& handler, const std::array<const char*, 5>& campos,

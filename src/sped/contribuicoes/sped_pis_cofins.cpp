@@ -183,8 +183,8 @@ void TFiscSPEDPisCofins::WriteBloco_F() {
 
 void TFiscSPEDPisCofins::WriteBloco_I() {
   if (Bloco_I.Gravado) return;
+  if (dt_ini_ < kBlocoIDesde) return;  // before 2014 the file has no block I
   if (!Bloco_F.Gravado) WriteBloco_F();
-  if (dt_ini_ < kBlocoIDesde) return;
   WriteBlock(Bloco_I, "I", Bloco_I.RegistroI001().IND_MOV == TFiscIndMov::imComDados, &TBloco_I::WriteRegistroI001,
              &TBloco_I::WriteRegistroI990);
 }

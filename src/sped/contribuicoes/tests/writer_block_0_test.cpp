@@ -98,6 +98,27 @@ TEST(Block0, ParentsAndParticipantLines) {
 
 TBloco_0 NewBlock0(const Date& inicio) { return NewBlock<TBloco_0>(inicio, inicio); }
 
+// A participant's municipality is a seven-digit field for Brazil only.
+TEST(Block0, ParticipantMunicipalityByCountry) {
+  const struct {
+    const char* pais;
+    int64_t municipio;
+    const char* want;
+  } cases[] = {{"01058", 3550308, "3550308"}, {"1058", 0, "0000000"}, {"05860", 3550308, ""},
+               {"01058", 35503089, "3550308"}, {"01058", 42, "0000042"}};
+  for (const auto& c : cases) {
+    TBloco_0 b = NewBlock0(Date{2024, 1, 1});
+    b.Registro0140New();
+    auto* p = b.Registro0150New();
+    p->COD_PART = "P";
+    p->NOME = "N";
+    p->COD_PAIS = c.pais;
+    p->COD_MUN = c.municipio;
+    b.WriteRegistro0001();
+    EXPECT_EQ(Field(LinesOf(b, "0150").at(0), 8), c.want) << c.pais << " " << c.municipio;
+  }
+}
+
 // The regime line follows the layout version, the incidence and the
 // activity; the apportionment detail only follows a non-cumulative regime.
 TEST(Block0, RegimeLineByLayoutVersion) {

@@ -1,5 +1,7 @@
 // Block C of the EFD Contribuições file: invoices, consolidations, consumer
 // sales, fiscal printers and utility bills.
+#include <stdexcept>
+
 #include "sped/contribuicoes/tests/writer_fixture.h"
 
 namespace quinvo::sped::contribuicoes {
@@ -155,16 +157,19 @@ TEST(BlockC, ItemAndNfceNumbersByTheirOwnFormat) {
   for (const auto& k : cases) EXPECT_EQ(Field(k.line, k.field), k.want) << k.line << " field " << k.field;
 }
 
+// An append reaches its parent as the last of its list: with none, the
+// list's index error and the tree unchanged.
 TEST(BlockC, ParentsAreRequired) {
   TBloco_C b;
-  EXPECT_THROW(b.RegistroC100New(), EFiscSPEDException);
+  EXPECT_THROW(b.RegistroC100New(), std::out_of_range);
   b.RegistroC010New();
   try {
     b.RegistroC170New();
     FAIL();
-  } catch (const EFiscSPEDException& e) {
-    EXPECT_STREQ(e.what(), "O registro C170 deve ser filho do registro C100, e não existe nenhum C100 pai!");
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "List index out of bounds (-1)");
   }
+  EXPECT_TRUE(b.RegistroC001().RegistroC010.Last()->RegistroC100.Empty());
 }
 
 // The opening follows IND_MOV whatever the tree holds; an establishment's
@@ -196,7 +201,7 @@ TEST(BlockC, OpeningAndEstablishmentLines) {
   {
     TBloco_C b;
     b.Delimitador = "|";
-    EXPECT_THROW(b.WriteRegistroC001(), EFiscSPEDException);  // with data but no establishment
+    EXPECT_THROW(b.WriteRegistroC001(), std::out_of_range);  // with data but no establishment
     EXPECT_EQ(b.Conteudo, (std::vector<std::string>{"|C001|0|"}));
   }
 }
@@ -208,11 +213,11 @@ TEST(BlockC, ComplementsNeedADocumentOfTheLastEstablishment) {
   b.RegistroC100New();
   b.RegistroC110New()->COD_INF = "1";
   b.RegistroC010New();
-  EXPECT_THROW(b.RegistroC110New(), EFiscSPEDException);
-  EXPECT_THROW(b.RegistroC181New(), EFiscSPEDException);
-  EXPECT_THROW(b.RegistroC481New(), EFiscSPEDException);
+  EXPECT_THROW(b.RegistroC110New(), std::out_of_range);
+  EXPECT_THROW(b.RegistroC181New(), std::out_of_range);
+  EXPECT_THROW(b.RegistroC481New(), std::out_of_range);
   b.RegistroC400New();
-  EXPECT_THROW(b.RegistroC481New(), EFiscSPEDException);  // a C400 without a C405
+  EXPECT_THROW(b.RegistroC481New(), std::out_of_range);  // a C400 without a C405
   const auto& first = *b.RegistroC001().RegistroC010.Items(0);
   EXPECT_EQ(first.RegistroC100.Last()->RegistroC110.Count(), 1u);
   EXPECT_TRUE(b.RegistroC001().RegistroC010.Last()->RegistroC100.Empty());
@@ -271,8 +276,8 @@ TEST(BlockC, ConsolidationsAndTheirDetails) {
   try {
     NewBlockC(Date{2024, 1, 1}).RegistroC181New();
     ADD_FAILURE();
-  } catch (const EFiscSPEDException& e) {
-    EXPECT_STREQ(e.what(), "O registro C181 deve ser filho do registro C180, e não existe nenhum C180 pai!");
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "List index out of bounds (-1)");
   }
 }
 
