@@ -203,7 +203,7 @@ void TFiscSPEDPisCofins::WriteBloco_P() {
   if (!Bloco_M.Gravado) WriteBloco_M();
   if (Bloco_P.Gravado) return;
   const bool com_dados = Bloco_P.RegistroP001().IND_MOV == TFiscIndMov::imComDados;
-  if (com_dados && Bloco_0.RegistroCount("0145") == 0) return;
+  if (com_dados && Bloco_0.Registro0145Count() == 0) return;
   if (!(dt_ini_ < kBlocoPAte)) return;
   WriteBlock(Bloco_P, "P", com_dados, &TBloco_P::WriteRegistroP001, &TBloco_P::WriteRegistroP990);
 }

@@ -27,6 +27,11 @@ struct TWriteEventsRef {
   const TWriteRegistroEvent& OnAfter;
 };
 
+// The named counter of a register code inside a block writer:
+// Registro0150Count() reads RegistroCount("0150").
+#define QUINVO_SPED_COUNTER(code) \
+  int Registro##code##Count() const { return RegistroCount(#code); }
+
 // One 9900 entry: a register code and how many lines of it the file holds.
 using Entry9900 = std::pair<std::string, int>;
 
