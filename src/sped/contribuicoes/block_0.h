@@ -106,8 +106,7 @@ QUINVO_SPED_REGISTER(TRegistro0140, "0140", R0140, TRegistro0145 Registro0145; T
                      TRegistro0190List Registro0190; TRegistro0200List Registro0200;
                      TRegistro0400List Registro0400; TRegistro0450List Registro0450;)
 
-#define R0001(F) F(TFiscIndMov, IND_MOV, "n")
-QUINVO_SPED_REGISTER(TRegistro0001, "0001", R0001, TRegistro0035List Registro0035;
+QUINVO_SPED_REGISTER_FROM(TRegistro0001, TOpenBlocos, "0001", QUINVO_EPC_OPEN, TRegistro0035List Registro0035;
                      TRegistro0100List Registro0100; TRegistro0110 Registro0110;
                      TRegistro0120List Registro0120; TRegistro0140List Registro0140;
                      TRegistro0500List Registro0500; TRegistro0600List Registro0600;

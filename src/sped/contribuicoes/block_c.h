@@ -78,8 +78,7 @@ QUINVO_SPED_REGISTER(TRegistroC010, "C010", RC010, TRegistroC100List RegistroC10
                      TRegistroC400List RegistroC400; TRegistroC490List RegistroC490; TRegistroC500List RegistroC500;
                      TRegistroC600List RegistroC600; TRegistroC860List RegistroC860;)
 
-#define RC001(F) F(TFiscIndMov, IND_MOV, "n")
-QUINVO_SPED_REGISTER(TRegistroC001, "C001", RC001, TRegistroC010List RegistroC010;)
+QUINVO_SPED_REGISTER_FROM(TRegistroC001, TOpenBlocos, "C001", QUINVO_EPC_OPEN, TRegistroC010List RegistroC010;)
 #define RC990(F) F(int, QTD_LIN_C, "n")
 QUINVO_SPED_REGISTER(TRegistroC990, "C990", RC990)
 

@@ -139,6 +139,13 @@ enum class TFiscIndCredOri : uint8_t { icoOperProprias, icoEvenFusaoCisao };
 enum class TFiscIndDescCred : uint8_t { idcTotal, idcParcial };
 enum class TFiscNatCredDesc : uint8_t { ncdAliqBasica, ncdAliqDiferenciada, ncdAliqUnidProduto, ncdPresAgroindustria };
 
+// The opening register of every block (0001, A001, ... 9001): whether the
+// block carries data, written as the member's ordinal.
+struct TOpenBlocos {
+  TFiscIndMov IND_MOV = TFiscIndMov::imComDados;
+};
+#define QUINVO_EPC_OPEN(F) F(TFiscIndMov, IND_MOV, "n")
+
 // The central conversions: the code text of a member (an empty code is an
 // empty field). CodigoCodVer and the ones marked raise for a value outside
 // their enumeration.
