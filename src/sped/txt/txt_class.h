@@ -3,6 +3,7 @@
 // and batched appends to the output file (CP1252, CR LF after every line).
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <string_view>
@@ -20,6 +21,9 @@ class EFiscTXTClassErro : public Exception {
 };
 
 using TErrorEvent = std::function<void(const std::string& MsnError)>;
+
+// Message formatting with "%s" place-holders filled in order.
+std::string FormatMsg(std::string_view msg, std::initializer_list<std::string> args);
 
 // A loosely typed value: monostate stands for Null / Empty.
 using TSpedVariant = std::variant<std::monostate, double, int64_t, std::string>;
@@ -71,6 +75,11 @@ class TFiscTXTClass {
   void LoadFromFile();
   void Reset();
   void Check(bool Condicao, const std::string& Msg) const;
+  // The message formatted with the values ("%s" place-holders), then the
+  // plain check.
+  void Check(bool Condicao, std::string_view Msg, std::initializer_list<std::string> Fmt) const {
+    Check(Condicao, FormatMsg(Msg, Fmt));
+  }
   // The same with the message made only when the condition fails (checks
   // met at every document of a large file).
   template <class MakeMsg>
@@ -89,7 +98,5 @@ class TFiscTXTClass {
 std::string FormatByMask(double value, std::string_view mask);
 // Trims blanks and control characters at both ends.
 std::string TrimText(std::string_view s);
-// Message formatting with "%s" place-holders filled in order.
-std::string FormatMsg(std::string_view msg, std::initializer_list<std::string> args);
 
 }  // namespace quinvo::sped

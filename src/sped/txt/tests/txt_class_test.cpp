@@ -18,6 +18,19 @@ TFiscTXTClass Writer() {
   return w;
 }
 
+// A failed check reaches the receiver with its values in place; a check
+// that holds, or one without a receiver, says nothing.
+TEST(TxtClass, ChecksReachTheReceiver) {
+  TFiscTXTClass w = Writer();
+  w.Check(false, "sem receptor");
+  std::vector<std::string> got;
+  w.OnError = [&](const std::string& m) { got.push_back(m); };
+  w.Check(true, "(0-0000) %s", {"nada"});
+  w.Check(false, "(0-0100) CONTADOR %s: O CPF \"%s\" digitado é inválido!", {"Ana", "123"});
+  w.Check(false, "simples");
+  EXPECT_EQ(got, (std::vector<std::string>{"(0-0100) CONTADOR Ana: O CPF \"123\" digitado é inválido!", "simples"}));
+}
+
 TEST(TxtClass, FieldFormatters) {
   TFiscTXTClass w = Writer();
   struct Case {
