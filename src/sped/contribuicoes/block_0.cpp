@@ -158,8 +158,8 @@ void TBloco_0::Write0140(TRegistro0140& r) {
           FormatMsg("(0-0150) %s-%s, o CPF \"%s\" digitado é inválido!", {p->COD_PART, p->NOME, p->CPF}));
     Check(!p->NOME.empty(), "(0-0150) O nome do participante é obrigatório!");
     auto values = p->Values();
-    Put<TRegistro0150>(values, "COD_MUN",
-                       Brazil(p->COD_PAIS) ? SpedPreencherZeros(std::to_string(p->COD_MUN), 7) : std::string());
+    if (Brazil(p->COD_PAIS)) Put<TRegistro0150>(values, "COD_MUN", std::to_string(p->COD_MUN));
+    else Put<TRegistro0150>(values, "COD_MUN", std::monostate{});
     WriteLine(TRegistro0150::Rows(), values, ctx);
   }
   if (!r.Registro0150.Empty()) AddCount("0150", static_cast<int>(r.Registro0150.Count()));

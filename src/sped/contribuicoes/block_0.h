@@ -49,7 +49,7 @@ QUINVO_SPED_REGISTER(TRegistro0145, "0145", R0145)
 // COD_MUN is written only for a Brazilian participant (the writer fills it).
 #define PC_R0150(F)                                                                                     \
   F(std::string, COD_PART, "t") F(std::string, NOME, "t") F(std::string, COD_PAIS, "t")             \
-  F(std::string, CNPJ, "t") F(std::string, CPF, "t") F(std::string, IE, "t") F(int64_t, COD_MUN, "t") \
+  F(std::string, CNPJ, "t") F(std::string, CPF, "t") F(std::string, IE, "t") F(int64_t, COD_MUN, "t7") \
   F(std::string, SUFRAMA, "t") F(std::string, ENDERECO, "t") F(std::string, NUM, "t")               \
   F(std::string, COMPL, "t") F(std::string, BAIRRO, "t")
 QUINVO_SPED_REGISTER(TRegistro0150, "0150", PC_R0150)
@@ -86,16 +86,17 @@ QUINVO_SPED_REGISTER(TRegistro0450, "0450", PC_R0450)
 QUINVO_SPED_REGISTER(TRegistro0500, "0500", PC_R0500)
 #define PC_R0600(F) F(Date, DT_ALT, "d?") F(std::string, COD_CCUS, "t") F(std::string, CCUS, "t")
 QUINVO_SPED_REGISTER(TRegistro0600, "0600", PC_R0600)
-// The revenue totals of the period by block; a total is always written, an
-// unassigned non-taxed revenue is an empty field.
+// The revenue totals of the period by block, two decimals whatever the
+// file's amount mask; a total is always written, an unassigned non-taxed
+// revenue is an empty field.
 #define R0900(F)                                                                                     \
-  F(double, REC_TOTAL_BLOCO_A, "v2") F(TSpedVariant, REC_NRB_BLOCO_A, "v2~")                         \
-  F(double, REC_TOTAL_BLOCO_C, "v2") F(TSpedVariant, REC_NRB_BLOCO_C, "v2~")                         \
-  F(double, REC_TOTAL_BLOCO_D, "v2") F(TSpedVariant, REC_NRB_BLOCO_D, "v2~")                         \
-  F(double, REC_TOTAL_BLOCO_F, "v2") F(TSpedVariant, REC_NRB_BLOCO_F, "v2~")                         \
-  F(double, REC_TOTAL_BLOCO_I, "v2") F(TSpedVariant, REC_NRB_BLOCO_I, "v2~")                         \
-  F(double, REC_TOTAL_BLOCO_1, "v2") F(TSpedVariant, REC_NRB_BLOCO_1, "v2~")                         \
-  F(double, REC_TOTAL_PERIODO, "v2") F(TSpedVariant, REC_TOTAL_NRB_PERIODO, "v2~")
+  F(double, REC_TOTAL_BLOCO_A, "f2") F(TSpedVariant, REC_NRB_BLOCO_A, "f2~")                         \
+  F(double, REC_TOTAL_BLOCO_C, "f2") F(TSpedVariant, REC_NRB_BLOCO_C, "f2~")                         \
+  F(double, REC_TOTAL_BLOCO_D, "f2") F(TSpedVariant, REC_NRB_BLOCO_D, "f2~")                         \
+  F(double, REC_TOTAL_BLOCO_F, "f2") F(TSpedVariant, REC_NRB_BLOCO_F, "f2~")                         \
+  F(double, REC_TOTAL_BLOCO_I, "f2") F(TSpedVariant, REC_NRB_BLOCO_I, "f2~")                         \
+  F(double, REC_TOTAL_BLOCO_1, "f2") F(TSpedVariant, REC_NRB_BLOCO_1, "f2~")                         \
+  F(double, REC_TOTAL_PERIODO, "f2") F(TSpedVariant, REC_TOTAL_NRB_PERIODO, "f2~")
 QUINVO_SPED_REGISTER(TRegistro0900, "0900", R0900)
 
 #define R0140(F)                                                                                     \
@@ -105,8 +106,7 @@ QUINVO_SPED_REGISTER(TRegistro0140, "0140", R0140, TRegistro0145 Registro0145; T
                      TRegistro0190List Registro0190; TRegistro0200List Registro0200;
                      TRegistro0400List Registro0400; TRegistro0450List Registro0450;)
 
-#define R0001(F) F(TFiscIndMov, IND_MOV, "n")
-QUINVO_SPED_REGISTER(TRegistro0001, "0001", R0001, TRegistro0035List Registro0035;
+QUINVO_SPED_REGISTER_FROM(TRegistro0001, TOpenBlocos, "0001", QUINVO_EPC_OPEN, TRegistro0035List Registro0035;
                      TRegistro0100List Registro0100; TRegistro0110 Registro0110;
                      TRegistro0120List Registro0120; TRegistro0140List Registro0140;
                      TRegistro0500List Registro0500; TRegistro0600List Registro0600;
@@ -128,6 +128,26 @@ class TBloco_0 : public TBlocoSped {
   TRegistro0000& Registro0000() { return r0000_; }
   TRegistro0001& Registro0001() { return r0001_; }
   int QTD_LIN_0() const { return QtdLin(); }
+  TRegistro0990 Registro0990() const { return TRegistro0990{QtdLin()}; }
+  // The lines written of each child register.
+  QUINVO_SPED_CONTADOR(0035)
+  QUINVO_SPED_CONTADOR(0100)
+  QUINVO_SPED_CONTADOR(0110)
+  QUINVO_SPED_CONTADOR(0111)
+  QUINVO_SPED_CONTADOR(0120)
+  QUINVO_SPED_CONTADOR(0140)
+  QUINVO_SPED_CONTADOR(0145)
+  QUINVO_SPED_CONTADOR(0150)
+  QUINVO_SPED_CONTADOR(0190)
+  QUINVO_SPED_CONTADOR(0200)
+  QUINVO_SPED_CONTADOR(0205)
+  QUINVO_SPED_CONTADOR(0206)
+  QUINVO_SPED_CONTADOR(0208)
+  QUINVO_SPED_CONTADOR(0400)
+  QUINVO_SPED_CONTADOR(0450)
+  QUINVO_SPED_CONTADOR(0500)
+  QUINVO_SPED_CONTADOR(0600)
+  QUINVO_SPED_CONTADOR(0900)
 
   TRegistro0000* Registro0000New() { return &r0000_; }
   TRegistro0001* Registro0001New() { return &r0001_; }

@@ -122,8 +122,7 @@ QUINVO_SPED_REGISTER(TRegistro1800, "1800", PC_R1800, TRegistro1809List Registro
   F(std::string, INF_COMPL, "t") F(std::string, COD_CTA, "t")
 QUINVO_SPED_REGISTER(TRegistro1900, "1900", PC_R1900)
 
-#define R1001(F) F(TFiscIndMov, IND_MOV, "n")
-QUINVO_SPED_REGISTER(TRegistro1001, "1001", R1001,
+QUINVO_SPED_REGISTER_FROM(TRegistro1001, TOpenBlocos, "1001", QUINVO_EPC_OPEN,
                      TRegistro1010List Registro1010; TRegistro1020List Registro1020; TRegistro1050List Registro1050;
                      TRegistro1100List Registro1100; TRegistro1200List Registro1200; TRegistro1300List Registro1300;
                      TRegistro1500List Registro1500; TRegistro1600List Registro1600; TRegistro1700List Registro1700;

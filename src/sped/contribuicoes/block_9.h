@@ -7,8 +7,7 @@
 
 namespace quinvo::sped::contribuicoes {
 
-#define PC_R9001(F) F(TFiscIndMov, IND_MOV, "n")
-QUINVO_SPED_REGISTER(TRegistro9001, "9001", PC_R9001)
+QUINVO_SPED_REGISTER_FROM(TRegistro9001, TOpenBlocos, "9001", QUINVO_EPC_OPEN)
 #define PC_R9900(F) F(std::string, REG_BLC, "t") F(int, QTD_REG_BLC, "n")
 QUINVO_SPED_REGISTER(TRegistro9900, "9900", PC_R9900)
 #define R9990(F) F(int, QTD_LIN_9, "n")

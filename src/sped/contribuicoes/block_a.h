@@ -40,8 +40,7 @@ QUINVO_SPED_REGISTER(TRegistroA100, "A100", RA100, TRegistroA110List RegistroA11
 
 #define RA010(F) F(std::string, CNPJ, "t14")
 QUINVO_SPED_REGISTER(TRegistroA010, "A010", RA010, TRegistroA100List RegistroA100;)
-#define RA001(F) F(TFiscIndMov, IND_MOV, "n")
-QUINVO_SPED_REGISTER(TRegistroA001, "A001", RA001, TRegistroA010List RegistroA010;)
+QUINVO_SPED_REGISTER_FROM(TRegistroA001, TOpenBlocos, "A001", QUINVO_EPC_OPEN, TRegistroA010List RegistroA010;)
 #define RA990(F) F(int, QTD_LIN_A, "n")
 QUINVO_SPED_REGISTER(TRegistroA990, "A990", RA990)
 

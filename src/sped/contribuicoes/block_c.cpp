@@ -34,10 +34,9 @@ void TBloco_C::WriteRegistroC001() {
     opened_ = true;
   }
   if (c001_.IND_MOV != TFiscIndMov::imComDados) return;
-  // A block marked with data must hold an establishment: a C001 "0" without
-  // any C010 would be a broken file.
-  if (c001_.RegistroC010.Empty())
-    throw EFiscSPEDException("O bloco C foi marcado com dados, mas não possui nenhum registro C010!");
+  // A block marked with data reaches its establishments by position: with
+  // none, the list's index error (the opening line is already written).
+  if (c001_.RegistroC010.Empty()) LastByIndex(c001_.RegistroC010);
   WriteInPasses(
       *this, c001_.RegistroC010,
       [this](TRegistroC010& c010) {

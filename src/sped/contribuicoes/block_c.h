@@ -25,30 +25,30 @@ QUINVO_SPED_REGISTER(TRegistroC120, "C120", PC_RC120)
 // VL_PIS and VL_COFINS start at 0 (written 0,00); a Null is an empty field.
 #define PC_RC170(F)                                                                                     \
   F(std::string, NUM_ITEM, "t") F(std::string, COD_ITEM, "t") F(std::string, DESCR_COMPL, "t")      \
-  F(TSpedVariant, QTD, "v:#0.00000~") F(std::string, UNID, "t") F(double, VL_ITEM, "v2")             \
+  F(TSpedVariant, QTD, "f5~") F(std::string, UNID, "t") F(double, VL_ITEM, "v2")             \
   F(double, VL_DESC, "v2") F(TFiscIndMovFisica, IND_MOV, "c:IndMovFisica")                          \
   F(TFiscCstIcms, CST_ICMS, "c:CstIcms") F(std::string, CFOP, "t4") F(std::string, COD_NAT, "t")    \
   F(double, VL_BC_ICMS, "v2") F(double, ALIQ_ICMS, "v2") F(double, VL_ICMS, "v2")                    \
   F(double, VL_BC_ICMS_ST, "v2") F(double, ALIQ_ST, "v2") F(double, VL_ICMS_ST, "v2")                \
   F(TFiscApuracaoIPI, IND_APUR, "c:ApuracaoIPI") F(TFiscCstIpi, CST_IPI, "c:CstIpi")                \
   F(std::string, COD_ENQ, "t") F(double, VL_BC_IPI, "v2?") F(double, ALIQ_IPI, "v2?")                \
-  F(double, VL_IPI, "v2?") F(TFiscCstPis, CST_PIS, "c:CstPis") F(TSpedVariant, VL_BC_PIS, "v2~")     \
-  F(TSpedVariant, ALIQ_PIS_PERC, "v:#0.0000~") F(TSpedVariant, QUANT_BC_PIS, "v:#0.000~")           \
-  F(TSpedVariant, ALIQ_PIS_R, "v:#0.0000~") F(TSpedVariant, VL_PIS, "v2", 0.0)                       \
-  F(TFiscCstCofins, CST_COFINS, "c:CstCofins") F(TSpedVariant, VL_BC_COFINS, "v2~")                 \
-  F(TSpedVariant, ALIQ_COFINS_PERC, "v:#0.0000~") F(TSpedVariant, QUANT_BC_COFINS, "v:#0.000~")     \
-  F(TSpedVariant, ALIQ_COFINS_R, "v:#0.0000~") F(TSpedVariant, VL_COFINS, "v2", 0.0)                 \
+  F(double, VL_IPI, "v2?") F(TFiscCstPis, CST_PIS, "c:CstPis") F(TSpedVariant, VL_BC_PIS, "f2~")     \
+  F(TSpedVariant, ALIQ_PIS_PERC, "f4~") F(TSpedVariant, QUANT_BC_PIS, "f3~")                         \
+  F(TSpedVariant, ALIQ_PIS_R, "f4~") F(TSpedVariant, VL_PIS, "v2", 0.0)                       \
+  F(TFiscCstCofins, CST_COFINS, "c:CstCofins") F(TSpedVariant, VL_BC_COFINS, "f2~")                 \
+  F(TSpedVariant, ALIQ_COFINS_PERC, "f4~") F(TSpedVariant, QUANT_BC_COFINS, "f3~")                   \
+  F(TSpedVariant, ALIQ_COFINS_R, "f4~") F(TSpedVariant, VL_COFINS, "v2", 0.0)                 \
   F(std::string, COD_CTA, "t")
 QUINVO_SPED_REGISTER(TRegistroC170, "C170", PC_RC170)
 
 #define PC_RC175(F)                                                                                     \
   F(std::string, CFOP, "t4") F(TSpedVariant, VL_OPR, "v2~") F(TSpedVariant, VL_DESC, "v2~")          \
   F(TFiscCstPis, CST_PIS, "c:CstPis") F(TSpedVariant, VL_BC_PIS, "v2~")                             \
-  F(TSpedVariant, ALIQ_PIS, "v:#0.0000~") F(TSpedVariant, QUANT_BC_PIS, "v:#0.000~")                \
-  F(TSpedVariant, ALIQ_PIS_QUANT, "v:#0.0000~") F(TSpedVariant, VL_PIS, "v2~")                      \
+  F(TSpedVariant, ALIQ_PIS, "v4/8~") F(TSpedVariant, QUANT_BC_PIS, "v3~")                            \
+  F(TSpedVariant, ALIQ_PIS_QUANT, "v4~") F(TSpedVariant, VL_PIS, "v2~")                      \
   F(TFiscCstCofins, CST_COFINS, "c:CstCofins") F(TSpedVariant, VL_BC_COFINS, "v2~")                 \
-  F(TSpedVariant, ALIQ_COFINS, "v:#0.0000~") F(TSpedVariant, QUANT_BC_COFINS, "v:#0.000~")          \
-  F(TSpedVariant, ALIQ_COFINS_QUANT, "v:#0.0000~") F(TSpedVariant, VL_COFINS, "v2~")                \
+  F(TSpedVariant, ALIQ_COFINS, "v4/8~") F(TSpedVariant, QUANT_BC_COFINS, "v3~")                      \
+  F(TSpedVariant, ALIQ_COFINS_QUANT, "v4~") F(TSpedVariant, VL_COFINS, "v2~")                \
   F(std::string, COD_CTA, "t") F(std::string, INFO_COMPL, "t")
 QUINVO_SPED_REGISTER(TRegistroC175, "C175", PC_RC175)
 
@@ -79,8 +79,7 @@ QUINVO_SPED_REGISTER(TRegistroC010, "C010", RC010, TRegistroC100List RegistroC10
                      TRegistroC600List RegistroC600; TRegistroC860List RegistroC860;
                      TRegistroC800List RegistroC800;)
 
-#define RC001(F) F(TFiscIndMov, IND_MOV, "n")
-QUINVO_SPED_REGISTER(TRegistroC001, "C001", RC001, TRegistroC010List RegistroC010;)
+QUINVO_SPED_REGISTER_FROM(TRegistroC001, TOpenBlocos, "C001", QUINVO_EPC_OPEN, TRegistroC010List RegistroC010;)
 #define RC990(F) F(int, QTD_LIN_C, "n")
 QUINVO_SPED_REGISTER(TRegistroC990, "C990", RC990)
 

@@ -122,8 +122,7 @@ QUINVO_SPED_REGISTER(TRegistroD600, "D600", PC_RD600,
 QUINVO_SPED_REGISTER(TRegistroD010, "D010", RD010,
                      TRegistroD100List RegistroD100; TRegistroD200List RegistroD200; TRegistroD300List RegistroD300;
                      TRegistroD350List RegistroD350; TRegistroD500List RegistroD500; TRegistroD600List RegistroD600;)
-#define RD001(F) F(TFiscIndMov, IND_MOV, "n")
-QUINVO_SPED_REGISTER(TRegistroD001, "D001", RD001, TRegistroD010List RegistroD010;)
+QUINVO_SPED_REGISTER_FROM(TRegistroD001, TOpenBlocos, "D001", QUINVO_EPC_OPEN, TRegistroD010List RegistroD010;)
 #define RD990(F) F(int, QTD_LIN_D, "n")
 QUINVO_SPED_REGISTER(TRegistroD990, "D990", RD990)
 

@@ -154,8 +154,7 @@ QUINVO_SPED_REGISTER(TRegistroF010, "F010", RF010, TRegistroF100List RegistroF10
                      TRegistroF550List RegistroF550; TRegistroF560List RegistroF560; TRegistroF600List RegistroF600;
                      TRegistroF700List RegistroF700; TRegistroF800List RegistroF800;)
 
-#define RF001(F) F(TFiscIndMov, IND_MOV, "n")
-QUINVO_SPED_REGISTER(TRegistroF001, "F001", RF001, TRegistroF010List RegistroF010;)
+QUINVO_SPED_REGISTER_FROM(TRegistroF001, TOpenBlocos, "F001", QUINVO_EPC_OPEN, TRegistroF010List RegistroF010;)
 #define RF990(F) F(int, QTD_LIN_F, "n")
 QUINVO_SPED_REGISTER(TRegistroF990, "F990", RF990)
 

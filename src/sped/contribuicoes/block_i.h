@@ -33,8 +33,7 @@ QUINVO_SPED_REGISTER(TRegistroI100, "I100", RI100, TRegistroI199List RegistroI19
 #define RI010(F) F(std::string, CNPJ, "t14") F(int, IND_ATIV, "n2") F(std::string, INFO_COMPL, "t")
 QUINVO_SPED_REGISTER(TRegistroI010, "I010", RI010, TRegistroI100List RegistroI100;)
 
-#define RI001(F) F(TFiscIndMov, IND_MOV, "n")
-QUINVO_SPED_REGISTER(TRegistroI001, "I001", RI001, TRegistroI010List RegistroI010;)
+QUINVO_SPED_REGISTER_FROM(TRegistroI001, TOpenBlocos, "I001", QUINVO_EPC_OPEN, TRegistroI010List RegistroI010;)
 #define RI990(F) F(int, QTD_LIN_I, "n")
 QUINVO_SPED_REGISTER(TRegistroI990, "I990", RI990)
 

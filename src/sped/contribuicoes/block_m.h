@@ -120,8 +120,7 @@ QUINVO_SPED_REGISTER(TRegistroM800, "M800", RM400C, TRegistroM810List RegistroM8
                      TRegistroM810* LocalizaRegistroM810(const std::string& ANAT_REC, const std::string& ACOD_CTA,
                                                          const std::string& ADESC_COMPL) const;)
 
-#define RM001(F) F(TFiscIndMov, IND_MOV, "n")
-QUINVO_SPED_REGISTER(TRegistroM001, "M001", RM001, TRegistroM100List RegistroM100; TRegistroM200 RegistroM200;
+QUINVO_SPED_REGISTER_FROM(TRegistroM001, TOpenBlocos, "M001", QUINVO_EPC_OPEN, TRegistroM100List RegistroM100; TRegistroM200 RegistroM200;
                      TRegistroM300List RegistroM300; TRegistroM350 RegistroM350; TRegistroM400List RegistroM400;
                      TRegistroM500List RegistroM500; TRegistroM600 RegistroM600; TRegistroM700List RegistroM700;
                      TRegistroM800List RegistroM800;

@@ -31,8 +31,7 @@ QUINVO_SPED_REGISTER(TRegistroP210, "P210", RP210)
   F(std::string, PER_REF, "t") F(double, VL_TOT_CONT_APU, "v2") F(double, VL_TOT_AJ_REDUC, "v2")      \
   F(double, VL_TOT_AJ_ACRES, "v2") F(double, VL_TOT_CONT_DEV, "v2") F(std::string, COD_REC, "t")
 QUINVO_SPED_REGISTER(TRegistroP200, "P200", RP200, TRegistroP210List RegistroP210;)
-#define RP001(F) F(TFiscIndMov, IND_MOV, "n")
-QUINVO_SPED_REGISTER(TRegistroP001, "P001", RP001, TRegistroP010List RegistroP010; TRegistroP200List RegistroP200;)
+QUINVO_SPED_REGISTER_FROM(TRegistroP001, TOpenBlocos, "P001", QUINVO_EPC_OPEN, TRegistroP010List RegistroP010; TRegistroP200List RegistroP200;)
 #define RP990(F) F(int, QTD_LIN_P, "n")
 QUINVO_SPED_REGISTER(TRegistroP990, "P990", RP990)
 

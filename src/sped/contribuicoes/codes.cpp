@@ -194,6 +194,23 @@ std::string CodigoIndFrt(TFiscIndFrt v) { return Named("IndFrt", static_cast<int
 
 std::string CodigoNatBcCred(TFiscNatBcCred v) { return Named("NatBcCred", static_cast<int64_t>(v)); }
 std::string CodigoIndOrigCred(TFiscIndOrigCred v) { return Named("IndOrigCred", static_cast<int64_t>(v)); }
+std::string CodigoCodSitF(TFiscCodSitF v) { return Named("CodSitF", static_cast<int64_t>(v)); }
+std::string CodigoIndTpOperacaoReceita(TFiscIndTpOperacaoReceita v) {
+  return Named("IndTpOperacaoReceita", static_cast<int64_t>(v));
+}
+std::string CodigoIndAJ(TFiscIndAJ v) { return Named("IndAJ", static_cast<int64_t>(v)); }
+std::string CodigoCodCont(TFiscCodCont v) { return Named("CodCont", static_cast<int64_t>(v)); }
+std::string CodigoIndTipCoop(TFiscIndTipCoop v) { return Named("IndTipCoop", static_cast<int64_t>(v)); }
+std::string CodigoCodAj(TFiscCodAj v) { return Named("CodAj", static_cast<int64_t>(v)); }
+std::string CodigoTabCodAjBaseCalcContrib(TFiscTabCodAjBaseCalcContrib v) {
+  return Named("TabCodAjBaseCalcContrib", static_cast<int64_t>(v));
+}
+std::string CodigoIndicadorApropAjuste(TFiscIndicadorApropAjuste v) {
+  return Named("IndicadorApropAjuste", static_cast<int64_t>(v));
+}
+std::string CodigoIdentBemImob(TFiscIdentBemImob v) { return Named("IdentBemImob", static_cast<int64_t>(v)); }
+std::string CodigoIndUtilBemImob(TFiscIndUtilBemImob v) { return Named("IndUtilBemImob", static_cast<int64_t>(v)); }
+std::string CodigoIndNrParc(TFiscIndNrParc v) { return Named("IndNrParc", static_cast<int64_t>(v)); }
 
 LineContext Context(const Date& dt_ini, const Date& dt_fin, TFiscVersaoLeiauteSPEDContribuicoes ver) {
   return LineContext{dt_ini, dt_fin, static_cast<int>(ver)};

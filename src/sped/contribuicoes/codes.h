@@ -139,8 +139,16 @@ enum class TFiscIndCredOri : uint8_t { icoOperProprias, icoEvenFusaoCisao };
 enum class TFiscIndDescCred : uint8_t { idcTotal, idcParcial };
 enum class TFiscNatCredDesc : uint8_t { ncdAliqBasica, ncdAliqDiferenciada, ncdAliqUnidProduto, ncdPresAgroindustria };
 
+// The opening register of every block (0001, A001, ... 9001): whether the
+// block carries data, written as the member's ordinal.
+struct TOpenBlocos {
+  TFiscIndMov IND_MOV = TFiscIndMov::imComDados;
+};
+#define QUINVO_EPC_OPEN(F) F(TFiscIndMov, IND_MOV, "n")
+
 // The central conversions: the code text of a member (an empty code is an
-// empty field). CodigoCodVer raises for a value outside its enumeration.
+// empty field). CodigoCodVer and the ones marked raise for a value outside
+// their enumeration.
 std::string CodigoCodVer(TFiscVersaoLeiauteSPEDContribuicoes v);
 std::string CodigoCodSit(TFiscCodSit v);
 std::string CodigoOrigemProcesso(TFiscOrigemProcesso v);
@@ -153,6 +161,17 @@ std::string CodigoIndTipoOper(TFiscIndTipoOper v);
 std::string CodigoIndFrt(TFiscIndFrt v);
 std::string CodigoNatBcCred(TFiscNatBcCred v);
 std::string CodigoIndOrigCred(TFiscIndOrigCred v);
+std::string CodigoCodSitF(TFiscCodSitF v);  // raises outside the enumeration
+std::string CodigoIndTpOperacaoReceita(TFiscIndTpOperacaoReceita v);
+std::string CodigoIndAJ(TFiscIndAJ v);
+std::string CodigoCodCont(TFiscCodCont v);                                  // raises
+std::string CodigoIndTipCoop(TFiscIndTipCoop v);                            // raises
+std::string CodigoCodAj(TFiscCodAj v);                                      // raises
+std::string CodigoTabCodAjBaseCalcContrib(TFiscTabCodAjBaseCalcContrib v);  // raises
+std::string CodigoIndicadorApropAjuste(TFiscIndicadorApropAjuste v);        // raises
+std::string CodigoIdentBemImob(TFiscIdentBemImob v);
+std::string CodigoIndUtilBemImob(TFiscIndUtilBemImob v);
+std::string CodigoIndNrParc(TFiscIndNrParc v);
 
 // The conversion a register table names ("c:CodSit"); null for an unknown name.
 Conversion FindConversion(std::string_view name);

@@ -19,6 +19,7 @@ constexpr Date kBlocoPAte{2025, 1, 1};
 }  // namespace
 
 TFiscSPEDPisCofins::TFiscSPEDPisCofins() {
+  txt_.SetLinhasBuffer(1000);
   LimpaRegistros();
   Bloco_C.CodVer = &Bloco_0.Registro0000().COD_VER;
   Bloco_M.Bloco_0 = &Bloco_0;
@@ -63,13 +64,16 @@ void TFiscSPEDPisCofins::IniciaGeracao() {
   if (TrimText(arquivo_).empty() || TrimText(path_).empty())
     throw Exception("Caminho ou nome do arquivo não informado!");
   const std::filesystem::path target = path_ + arquivo_;
+  txt_.SetNomeArquivo(target.string());
+  txt_.OnError = OnError;
+  txt_.Conteudo.clear();
   DiscardTemporary();
   temporary_ = os::CreateTemporaryBeside(target);
   if (temporary_.empty())
     throw Exception("Não foi possível criar o arquivo \"" + target.string() + "\": " + std::strerror(errno));
   for (auto* b : Blocks()) {
     b->SetNomeArquivo(temporary_.string());
-    b->SetLinhasBuffer(linhas_buffer_);
+    b->SetLinhasBuffer(txt_.LinhasBuffer());
     b->Gravado = false;
     b->Conteudo.clear();
     b->Delimitador = Delimitador;
@@ -183,8 +187,8 @@ void TFiscSPEDPisCofins::WriteBloco_F() {
 
 void TFiscSPEDPisCofins::WriteBloco_I() {
   if (Bloco_I.Gravado) return;
+  if (dt_ini_ < kBlocoIDesde) return;  // before 2014 the file has no block I
   if (!Bloco_F.Gravado) WriteBloco_F();
-  if (dt_ini_ < kBlocoIDesde) return;
   WriteBlock(Bloco_I, "I", Bloco_I.RegistroI001().IND_MOV == TFiscIndMov::imComDados, &TBloco_I::WriteRegistroI001,
              &TBloco_I::WriteRegistroI990);
 }
@@ -203,7 +207,7 @@ void TFiscSPEDPisCofins::WriteBloco_P() {
   if (!Bloco_M.Gravado) WriteBloco_M();
   if (Bloco_P.Gravado) return;
   const bool com_dados = Bloco_P.RegistroP001().IND_MOV == TFiscIndMov::imComDados;
-  if (com_dados && Bloco_0.RegistroCount("0145") == 0) return;
+  if (com_dados && Bloco_0.Registro0145Count() == 0) return;
   if (!(dt_ini_ < kBlocoPAte)) return;
   WriteBlock(Bloco_P, "P", com_dados, &TBloco_P::WriteRegistroP001, &TBloco_P::WriteRegistroP990);
 }
@@ -265,6 +269,7 @@ void TFiscSPEDPisCofins::SaveFileTXT() {
     throw;
   }
   LimpaRegistros();
+  txt_.Conteudo.clear();
   inicializado_ = false;
 }
 
@@ -280,6 +285,7 @@ void TFiscSPEDPisCofins::LimpaRegistros() {
 
 void TFiscSPEDPisCofins::CancelaGeracao() {
   LimpaRegistros();
+  txt_.Conteudo.clear();
   DiscardTemporary();
   inicializado_ = false;
 }

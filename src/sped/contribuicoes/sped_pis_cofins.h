@@ -56,8 +56,11 @@ class TFiscSPEDPisCofins {
   void SetPath(const std::string& v);
   const std::string& Arquivo() const { return arquivo_; }
   void SetArquivo(const std::string& v);
-  int LinhasBuffer() const { return linhas_buffer_; }
-  void SetLinhasBuffer(int v) { linhas_buffer_ = v < 0 ? 0 : v; }
+  // Kept in the component's own writer, which holds the file's full name.
+  int LinhasBuffer() const { return txt_.LinhasBuffer(); }
+  void SetLinhasBuffer(int v) { txt_.SetLinhasBuffer(v); }
+  // The own writer's line buffer (the blocks buffer their lines themselves).
+  const std::vector<std::string>& Conteudo() const { return txt_.Conteudo; }
   std::string Delimitador = "|";
   bool ReplaceDelimitador = false;
   bool TrimString = true;
@@ -107,7 +110,7 @@ class TFiscSPEDPisCofins {
   void DiscardTemporary();
 
   std::string path_, arquivo_;
-  int linhas_buffer_ = 1000;
+  TFiscTXTClass txt_;
   Date dt_ini_, dt_fin_;
   bool inicializado_ = false;
   std::filesystem::path temporary_;

@@ -153,7 +153,7 @@ struct TEventsBloco_C {
 // The check that may leave a document out (true: skip; the flag is kept
 // between documents).
 struct TChecksBloco_C {
-  std::function<void(const TRegistroC100& ARegistro, bool& AAbortar)> OnCheckRegistroC100;
+  TCheckRegistroEvent<TRegistroC100> OnCheckRegistroC100;
 };
 // Block B fires no hook.
 struct TEventsBloco_B {};

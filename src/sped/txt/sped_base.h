@@ -1,6 +1,7 @@
 #pragma once
 // Base of every block writer (period and written flag) and the field
 // validators both SPED files use in their checks.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,21 @@ class TFiscSPED : public TFiscTXTClass {
  public:
   Date DT_INI, DT_FIN;
   bool Gravado = false;
-  virtual void LimpaRegistros() = 0;
+  // Creating and freeing a block's registers (nothing in the base); the
+  // block writers clear theirs by overriding LimpaRegistros itself.
+  virtual void AllocRegistros() {}
+  virtual void ReleaseRegistros() {}
+  virtual void LimpaRegistros() {
+    ReleaseRegistros();
+    Conteudo.clear();
+    AllocRegistros();
+  }
 };
+
+// The check event of a register (the EFD ICMS/IPI writer's): the receiver
+// sets AAbortar to leave the register out.
+template <class R>
+using TCheckRegistroEvent = std::function<void(const R& ARegistro, bool& AAbortar)>;
 
 bool SpedValidarUF(std::string_view UF);
 bool SpedValidarCEP(std::string_view CEP, std::string_view UF);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,10 +27,28 @@ std::string Pad2(int v, size_t width) {
 }
 
 // Value x 10^scale rounded half away from zero, through the exact amount of
-// four decimals the writer keeps.
+// four decimals a masked amount is kept in.
 Decimal Rounded(double value, int scale) {
   double four = std::nearbyint(value * 10000.0);  // ties to even
   Decimal d{static_cast<int64_t>(four), 4};
+  return d.Rescaled(scale < 0 ? 0 : scale);
+}
+
+// Value x 10^scale rounded half away from zero from the number's 15
+// significant digits (its regional text), for a field with its own count of
+// decimals: a quantity of 5 or 6 decimals keeps them all.
+Decimal RoundedTo(double value, int scale) {
+  if (!std::isfinite(value)) return Decimal{0, scale < 0 ? 0 : scale};
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.14e", value);  // [-]d.dddddddddddddde[+-]xx
+  const char* p = buf;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  int64_t digits = 0;
+  for (; *p && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') digits = digits * 10 + (*p - '0');
+  const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+  const Decimal d{negative ? -digits : digits, 14 - exponent};
   return d.Rescaled(scale < 0 ? 0 : scale);
 }
 
@@ -127,7 +146,7 @@ std::string TFiscTXTClass::LFill(double Value, int Size, int Decimal, bool Nulo,
   std::string_view mask = Mascara.empty() ? std::string_view(CurMascara) : Mascara;
   if (Nulo && Value == 0) return Delimitador;
   if (!mask.empty() && mask != "#") return Delimitador + FormatByMask(Value, mask);
-  std::string digits = convert::FormatDecimal(Rounded(Value, Decimal));
+  std::string digits = convert::FormatDecimal(RoundedTo(Value, Decimal));
   if (size_t c = digits.find(','); c != std::string::npos) digits.erase(c, 1);
   if (Nulo) return LFill(static_cast<int64_t>(std::stoll(digits)), 0, true, Caracter);
   return LFill(std::string_view(digits), Size, false, Caracter);
@@ -162,7 +181,7 @@ std::string TFiscTXTClass::RFill(std::string_view Value, int Size, char Caracter
 
 std::string TFiscTXTClass::DFill(double Value, int Decimal, bool Nulo) const {
   if (Nulo && Value == 0) return Delimitador;
-  return Delimitador + convert::FormatDecimal(Rounded(Value, Decimal));
+  return Delimitador + convert::FormatDecimal(RoundedTo(Value, Decimal));
 }
 
 double SpedVariantAsNumber(const TSpedVariant& Value) {

@@ -3,6 +3,7 @@
 // and batched appends to the output file (CP1252, CR LF after every line).
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <string_view>
@@ -35,6 +36,9 @@ using TSpedVariant = std::variant<std::monostate, double, int64_t, std::string, 
 // The value read as a number: unassigned reads 0, a number held as text is
 // converted; Null or other text fail with the conversion error.
 double SpedVariantAsNumber(const TSpedVariant& Value);
+// Message formatting with "%s" place-holders filled in order.
+std::string FormatMsg(std::string_view msg, std::initializer_list<std::string> args);
+
 
 class TFiscTXTClass {
  public:
@@ -83,6 +87,11 @@ class TFiscTXTClass {
   void LoadFromFile();
   void Reset();
   void Check(bool Condicao, const std::string& Msg) const;
+  // The message formatted with the values ("%s" place-holders), then the
+  // plain check.
+  void Check(bool Condicao, std::string_view Msg, std::initializer_list<std::string> Fmt) const {
+    Check(Condicao, FormatMsg(Msg, Fmt));
+  }
   // The same with the message made only when the condition fails (checks
   // met at every document of a large file).
   template <class MakeMsg>
@@ -101,7 +110,5 @@ class TFiscTXTClass {
 std::string FormatByMask(double value, std::string_view mask);
 // Trims blanks and control characters at both ends.
 std::string TrimText(std::string_view s);
-// Message formatting with "%s" place-holders filled in order.
-std::string FormatMsg(std::string_view msg, std::initializer_list<std::string> args);
 
 }  // namespace quinvo::sped

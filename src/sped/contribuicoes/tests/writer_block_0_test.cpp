@@ -1,4 +1,6 @@
 // Block 0 of the EFD Contribuições file and the code tables.
+#include <functional>
+
 #include "sped/contribuicoes/tests/writer_fixture.h"
 
 namespace quinvo::sped::contribuicoes {
@@ -38,6 +40,43 @@ TEST(Codes, CentralConversions) {
   EXPECT_EQ(pgto(2, {Date{2012, 6, 1}, {}, 0}), "9");
   EXPECT_EQ(pgto(2, {Date{2012, 7, 1}, {}, 0}), "2");
   EXPECT_EQ(pgto(3, {Date{2012, 7, 1}, {}, 0}), "");
+
+  // The other central conversions, with their codes and the raising ones.
+  const std::pair<std::string, std::string> codes[] = {
+      {CodigoCodSitF(TFiscCodSitF::csfOutros), "99"},
+      {CodigoIndTpOperacaoReceita(TFiscIndTpOperacaoReceita::indRepReceitaNaoAuferida), "2"},
+      {CodigoIndAJ(TFiscIndAJ::indAjAcressimo), "1"},
+      {CodigoCodCont(TFiscCodCont::ccApuradaPorSTManaus), "32"},
+      {CodigoIndTipCoop(TFiscIndTipCoop::itcOutras), "99"},
+      {CodigoCodAj(TFiscCodAj::codAjIcmsDestDFCompl), "25"},
+      {CodigoTabCodAjBaseCalcContrib(TFiscTabCodAjBaseCalcContrib::tcaOutrVlrsSemDecJudicial), "42"},
+      {CodigoIndicadorApropAjuste(TFiscIndicadorApropAjuste::iaaRefUnicaCofins), "03"},
+      {CodigoIdentBemImob(TFiscIdentBemImob::iocOutros), "99"},
+      {CodigoIdentBemImob(static_cast<TFiscIdentBemImob>(9)), ""},
+      {CodigoIndUtilBemImob(TFiscIndUtilBemImob::ubiOutros), "9"},
+      {CodigoIndNrParc(TFiscIndNrParc::inr6Meses), "5"},
+      {CodigoIndOrigCred(TFiscIndOrigCred::opcVazio), ""},
+      {CodigoNatBcCred(TFiscNatBcCred::bccVazio), ""},
+      {CodigoNatBcCred(TFiscNatBcCred::bccEstoqueAberturaBens), "18"},
+  };
+  for (const auto& [got, want] : codes) EXPECT_EQ(got, want);
+  const std::pair<std::function<void()>, const char*> raising[] = {
+      {[] { CodigoCodSitF(static_cast<TFiscCodSitF>(7)); }, "TFiscCodSitF"},
+      {[] { CodigoCodCont(static_cast<TFiscCodCont>(40)); }, "TFiscCodCont"},
+      {[] { CodigoIndTipCoop(static_cast<TFiscIndTipCoop>(9)); }, "TFiscIndTipCoop"},
+      {[] { CodigoCodAj(static_cast<TFiscCodAj>(20)); }, "TFiscCodAj"},
+      {[] { CodigoTabCodAjBaseCalcContrib(static_cast<TFiscTabCodAjBaseCalcContrib>(6)); },
+       "TFiscTabCodAjBaseCalcContrib"},
+      {[] { CodigoIndicadorApropAjuste(static_cast<TFiscIndicadorApropAjuste>(3)); }, "TFiscIndicadorApropAjuste"},
+  };
+  for (const auto& [call, word] : raising) {
+    try {
+      call();
+      ADD_FAILURE() << word;
+    } catch (const Exception& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Valor informado inválido para ser convertido em ") + word);
+    }
+  }
 }
 
 TEST(Block0, ParentsAndParticipantLines) {
@@ -58,6 +97,27 @@ TEST(Block0, ParentsAndParticipantLines) {
 }
 
 TBloco_0 NewBlock0(const Date& inicio) { return NewBlock<TBloco_0>(inicio, inicio); }
+
+// A participant's municipality is a seven-digit field for Brazil only.
+TEST(Block0, ParticipantMunicipalityByCountry) {
+  const struct {
+    const char* pais;
+    int64_t municipio;
+    const char* want;
+  } cases[] = {{"01058", 3550308, "3550308"}, {"1058", 0, "0000000"}, {"05860", 3550308, ""},
+               {"01058", 35503089, "3550308"}, {"01058", 42, "0000042"}};
+  for (const auto& c : cases) {
+    TBloco_0 b = NewBlock0(Date{2024, 1, 1});
+    b.Registro0140New();
+    auto* p = b.Registro0150New();
+    p->COD_PART = "P";
+    p->NOME = "N";
+    p->COD_PAIS = c.pais;
+    p->COD_MUN = c.municipio;
+    b.WriteRegistro0001();
+    EXPECT_EQ(Field(LinesOf(b, "0150").at(0), 8), c.want) << c.pais << " " << c.municipio;
+  }
+}
 
 // The regime line follows the layout version, the incidence and the
 // activity; the apportionment detail only follows a non-cumulative regime.
@@ -239,6 +299,19 @@ TEST(Block0, ItemChildrenAccountsAndRevenueTotals) {
   b.LimpaRegistros();
   EXPECT_EQ(b.Registro0001().Registro0900, nullptr);
   EXPECT_EQ(b.RegistroCount("0900"), 0);
+}
+
+// The revenue totals carry two decimals of their own, whatever the file's
+// amount mask, and a non-taxed revenue held as text is read as its number.
+TEST(Block0, RevenueTotalsByTheirOwnDecimals) {
+  auto b = NewBlock<TBloco_0>(Date{2024, 1, 1}, Date{2024, 1, 31});
+  b.CurMascara = "#,##0.00";
+  auto* totais = b.Registro0900New();
+  totais->REC_TOTAL_BLOCO_C = 1234.5;
+  totais->REC_NRB_BLOCO_C = std::string("12,5");
+  totais->REC_TOTAL_PERIODO = 1234.567;
+  b.WriteRegistro0001();
+  EXPECT_EQ(LinesOf(b, "0900").at(0), "|0900|0,00||1234,50|12,50|0,00||0,00||0,00||0,00||1234,57||");
 }
 
 }  // namespace

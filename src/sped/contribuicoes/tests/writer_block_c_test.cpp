@@ -1,5 +1,7 @@
 // Block C of the EFD Contribuições file: invoices, consolidations, consumer
 // sales, fiscal printers and utility bills.
+#include <stdexcept>
+
 #include "sped/contribuicoes/tests/writer_fixture.h"
 #include "platform/base/convert.h"
 
@@ -122,6 +124,40 @@ TEST(BlockC, DocumentComplementsAndPaymentCodes) {
   }
 }
 
+// The item's optional numbers carry their own decimals (a quantity of five,
+// rates of four, a base quantity of three); the NFC-e record's rates and
+// quantities go through the file's amount mask.
+TEST(BlockC, ItemAndNfceNumbersByTheirOwnFormat) {
+  TBloco_C b = NewBlockC(Date{2024, 1, 1});
+  b.RegistroC100New()->COD_MOD = "55";
+  auto* item = b.RegistroC170New();
+  item->QTD = 1.23456;
+  item->VL_BC_PIS = 100.0;
+  item->ALIQ_PIS_PERC = 1.65;
+  item->QUANT_BC_PIS = 12.3456;
+  item->ALIQ_PIS_R = 0.1234;
+  item->ALIQ_COFINS_PERC = 7.6;
+  auto* nfce = b.RegistroC175New();
+  nfce->ALIQ_PIS = 1.65;
+  nfce->QUANT_BC_PIS = 12.346;
+  nfce->ALIQ_PIS_QUANT = 0.5;
+  nfce->ALIQ_COFINS = 7.6;
+  b.WriteRegistroC001();
+  const std::string c170 = LinesOf(b, "C170").at(0);
+  const std::string c175 = LinesOf(b, "C175").at(0);
+  const struct {
+    const std::string& line;
+    int field;
+    const char* want;
+  } cases[] = {
+      {c170, 5, "1,23456"},  {c170, 26, "100,00"}, {c170, 27, "1,6500"}, {c170, 28, "12,346"},
+      {c170, 29, "0,1234"},  {c170, 33, "7,6000"}, {c170, 32, ""},       {c170, 34, ""},
+      {c175, 7, "1,65"},     {c175, 8, "12,35"},   {c175, 9, "0,50"},    {c175, 13, "7,60"},
+      {c175, 14, ""},        {c175, 15, ""},
+  };
+  for (const auto& k : cases) EXPECT_EQ(Field(k.line, k.field), k.want) << k.line << " field " << k.field;
+}
+
 // An append with no parent fails with the list's index error; nothing is
 // appended.
 TEST(BlockC, ParentsAreRequired) {
@@ -164,7 +200,7 @@ TEST(BlockC, OpeningAndEstablishmentLines) {
   {
     TBloco_C b;
     b.Delimitador = "|";
-    EXPECT_THROW(b.WriteRegistroC001(), EFiscSPEDException);  // with data but no establishment
+    EXPECT_THROW(b.WriteRegistroC001(), std::out_of_range);  // with data but no establishment
     EXPECT_EQ(b.Conteudo, (std::vector<std::string>{"|C001|0|"}));
   }
 }

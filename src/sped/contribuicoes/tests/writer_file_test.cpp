@@ -421,6 +421,18 @@ TEST_F(Fixture, UtilityBillKeyFollowsTheFileLayoutVersion) {
   }
 }
 
+// Block I of a period before 2014 is left at once: asking for it writes
+// none of the blocks before it.
+TEST_F(Fixture, BlockIBefore2014WritesNothing) {
+  Period(Date{2013, 12, 1}, Date{2013, 12, 31});
+  spec.IniciaGeracao();
+  spec.WriteBloco_I();
+  EXPECT_FALSE(spec.Bloco_0.Gravado);
+  EXPECT_FALSE(spec.Bloco_F.Gravado);
+  EXPECT_FALSE(spec.Bloco_I.Gravado);
+  spec.CancelaGeracao();
+}
+
 TEST_F(Fixture, OpeningsAreWrittenOnce) {
   spec.IniciaGeracao();
   spec.Bloco_M.RegistroM001().IND_MOV = TFiscIndMov::imComDados;  // written once by the file

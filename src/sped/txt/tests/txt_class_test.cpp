@@ -18,6 +18,19 @@ TFiscTXTClass Writer() {
   return w;
 }
 
+// A failed check reaches the receiver with its values in place; a check
+// that holds, or one without a receiver, says nothing.
+TEST(TxtClass, ChecksReachTheReceiver) {
+  TFiscTXTClass w = Writer();
+  w.Check(false, "sem receptor");
+  std::vector<std::string> got;
+  w.OnError = [&](const std::string& m) { got.push_back(m); };
+  w.Check(true, "(0-0000) %s", {"nada"});
+  w.Check(false, "(0-0100) CONTADOR %s: O CPF \"%s\" digitado é inválido!", {"Ana", "123"});
+  w.Check(false, "simples");
+  EXPECT_EQ(got, (std::vector<std::string>{"(0-0100) CONTADOR Ana: O CPF \"123\" digitado é inválido!", "simples"}));
+}
+
 TEST(TxtClass, FieldFormatters) {
   TFiscTXTClass w = Writer();
   struct Case {
@@ -49,6 +62,14 @@ TEST(TxtClass, FieldFormatters) {
       {w.DFill(0, 4), "|0,0000"},
       {w.DFill(2.5, 3), "|2,500"},
       {w.DFill(2.5, 0), "|3"},
+      // A field of its own decimals keeps every one of them (no detour through
+      // the four decimals of a masked amount).
+      {w.DFill(1.23456, 5), "|1,23456"},
+      {w.DFill(0.123456, 6), "|0,123456"},
+      {w.DFill(-2.0000005, 6), "|-2,000001"},
+      {w.DFill(0.12499999, 2), "|0,12"},
+      {w.VDFill(12.345678, 6), "|12,345678"},
+      {w.LFill(1.23456, 0, 5, false, '0', "#"), "|123456"},
       {w.VDFill(std::monostate{}), "|"},
       {w.VDFill(0.0), "|0,00"},
       {w.VLFill(std::monostate{}), "|"},
