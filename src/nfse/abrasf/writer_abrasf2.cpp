@@ -214,6 +214,7 @@ constexpr std::pair<std::string_view, bool W::*> kChaves[] = {
     {"GerargDif", &W::GerargDif},
     {"GerarTagRps", &W::GerarTagRps},
     {"GerarIDDeclaracao", &W::GerarIDDeclaracao},
+    {"GerarIDRps", &W::GerarIDRps},
     {"GerarNSRps", &W::GerarNSRps},
 };
 

@@ -1,5 +1,7 @@
 // The hooks of the provider rows (hooks.h), each named after its provider.
+#include <charconv>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -162,11 +164,15 @@ void EnvioFisco203(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo)
 // number with other characters is refused rather than sent as another.
 void LoteFiorilli200(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::Emitir) return;
+  // The batch number goes as the integer its trimmed text reads as, 0 when
+  // it reads as none ("" and "12A" both go as 0).
   const std::string lote = texto::TrimFisc(r.NumeroLote);
-  if (lote.empty()) return;  // the base reports it missing
-  if (lote.size() > 18 || lote.find_first_not_of("0123456789") != std::string::npos)
-    return (void)r.AdicionarErro("X111", "Número do Lote inválido: " + lote);
-  r.NumeroLote = std::to_string(std::stoll(lote));
+  long long n = 0;
+  std::string_view t = lote;
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  const auto [fim, erro] = std::from_chars(t.data(), t.data() + t.size(), n);
+  if (t.empty() || erro != std::errc() || fim != t.data() + t.size()) n = 0;
+  r.NumeroLote = std::to_string(n);
 }
 
 // ---- CIGA ----
@@ -207,19 +213,26 @@ bool RetornoCIGA(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRespo
 
 // ---- Elmar ----
 
-void PreparoElmar202(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s != TServicoNFSe::Emitir) return;
-  const std::string& x = r.ArquivoEnvio;
-  std::string rps;
-  const size_t a = x.find("<ListaRps>"), b = x.rfind("</ListaRps>");
-  if (a != std::string::npos && b != std::string::npos && b > a) {
-    rps = x.substr(a + 10, b - a - 10);
-  } else {
-    // A unitary message: the RPS inside its root element.
-    const size_t ini = x.find('>'), fim = x.rfind("</");
-    if (ini != std::string::npos && fim != std::string::npos && fim > ini) rps = x.substr(ini + 1, fim - ini - 1);
+// The send: every RPS of the component in one LoteRps document, without
+// the ABRASF batch around it (so no batch number is asked for).
+bool PrepararElmar202(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& resp) {
+  if (s != TServicoNFSe::Emitir) return false;
+  auto* e = dynamic_cast<TNFSeEmiteResponse*>(&resp);
+  TNFSeEmiteResponse& r = e ? *e : p.Owner().WebService().Emite;
+  auto& notas = p.Owner().NotasFiscais();
+  const int n = notas.Count();
+  if (!ConferirLoteRps(r, n, false, false)) return true;
+  IFiscNFSeXProvider& prov = *p.Owner().Provider();
+  const auto& a = prov.ConfigAssinar();
+  const bool assinar = (a.Rps && (r.ModoEnvio == meLoteAssincrono || r.ModoEnvio == meLoteSincrono)) ||
+                       (a.RpsGerarNFSe && r.ModoEnvio == meUnitario);
+  std::string lista;
+  for (int i = 0; i < n; ++i) {
+    lista += p.PrepararRpsDe(notas.Items(i), assinar, prov.ConfigMsgDados().LoteRps, r);
+    if (r.Erros().Count() > 0) return true;
   }
-  r.ArquivoEnvio = "<LoteRps>" + rps + "</LoteRps>";
+  r.ArquivoEnvio = "<LoteRps>" + lista + "</LoteRps>";
+  return true;
 }
 
 // ---- DBSeller ----
@@ -294,7 +307,7 @@ void EnvioCitta203(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo 
 
 const TGanchos kGanchosCitta203{.envio = &EnvioCitta203, .leitura = &LeituraCitta203};
 const TGanchos kGanchosDBSeller{.mensagens = &MensagensDBSeller};
-const TGanchos kGanchosElmar202{.preparo = &PreparoElmar202};
+const TGanchos kGanchosElmar202{.preparar = &PrepararElmar202};
 const TGanchos kGanchosCIGA{.retorno = &RetornoCIGA};
 const TGanchos kGanchosFiorilli200{.antesPreparo = &LoteFiorilli200};
 const TGanchos kGanchosFisco203{.envio = &EnvioFisco203};

@@ -84,8 +84,8 @@ void TFiscNFSeProviderDocumentoNacional::PrepararEvento(TNFSeEnviarEventoRespons
   const std::string autor = texto::LetrasENumerosMaiusculas(cfg.Geral().Emitente.CNPJ);
   const std::string codigo = tpEventoToStr(p.tpEvento);
   const std::string digitos = texto::SomenteNumeros(codigo);
-  char num[8];
-  std::snprintf(num, sizeof num, "%03d", p.nPedRegEvento % 1000);
+  char num[16];
+  std::snprintf(num, sizeof num, "%03d", p.nPedRegEvento);
   p.ID = p.chNFSe + digitos + num;
   const auto esc = [](const std::string& s) { return texto::EscaparXml(s); };
   std::string motivo;

@@ -469,12 +469,17 @@ TEST_P(NFSeProvedorFiorilli, RawMessageCredentialsAfterItAndTheBatchNumberAsANum
                        "QvSenha&amp;&lt;&quot;2</password></ws:recepcionarLoteRpsSincrono>"),
             std::string::npos)
       << corpo;
-  // A number with letters is refused, nothing sent.
-  const size_t antes = mock_->Pedidos().size();
-  c_->Emitir("12A", meAutomatico, false);
-  ASSERT_EQ(c_->WebService().Emite.Erros().Count(), 1);
-  EXPECT_EQ(c_->WebService().Emite.Erros()[0].Codigo, "X111");
-  EXPECT_EQ(mock_->Pedidos().size(), antes);
+  // A number that reads as no integer, or none at all, goes as 0: the
+  // batch is sent, never refused for its number.
+  for (const char* lote : {"12A", "", "  "}) {
+    const size_t antes = mock_->Pedidos().size();
+    c_->Emitir(lote, meAutomatico, false);
+    const auto& e = c_->WebService().Emite;
+    for (int i = 0; i < e.Erros().Count(); ++i) EXPECT_NE(e.Erros()[i].Codigo, "X111") << lote;
+    EXPECT_EQ(mock_->Pedidos().size(), antes + 1) << lote;
+    const std::string enviado = mock_->Pedidos().back()["body"];
+    EXPECT_NE(enviado.find("<NumeroLote>0</NumeroLote>"), std::string::npos) << lote << "\n" << enviado;
+  }
   // "Assinar:NaoAssinar" leaves the messages unsigned.
   auto c = Componente(mock_->Url("/nfse"), "Params=Assinar:NaoAssinar\n");
   EXPECT_FALSE(c->Provider()->ConfigAssinar().Rps);

@@ -39,6 +39,13 @@ TEST_P(NFSeProvedorElmar, SendAndQueryRoundTripWithTheVendorsAnswers) {
   EXPECT_EQ(corpo.rfind("<LoteRps><Rps>", 0), 0u) << corpo;
   EXPECT_EQ(corpo.find("NumeroLote"), std::string::npos);
   EXPECT_NE(corpo.find("<Numero>2</Numero>"), std::string::npos);  // both RPS in one LoteRps
+  EXPECT_EQ(corpo.substr(corpo.size() - 10), "</LoteRps>");
+  // No ABRASF batch around the RPS, so no batch number is asked for.
+  c_->Emitir("", meAutomatico, false);
+  const auto& semLote = c_->WebService().Emite;
+  for (int i = 0; i < semLote.Erros().Count(); ++i) EXPECT_NE(semLote.Erros()[i].Codigo, "X111");
+  ASSERT_EQ(mock_->Pedidos().size(), 2u);
+  EXPECT_EQ(mock_->Pedidos().back()["path"], caminho);
 
   mock_->Cenario({{"POST /nfse", Rota("<r><outputXML>&lt;ConsultarNfseRpsResposta&gt;" + dfe::EscaparTagsXml(CompNfse("902", "15")) +
                                       "&lt;/ConsultarNfseRpsResposta&gt;</outputXML></r>",
