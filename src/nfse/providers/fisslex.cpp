@@ -77,16 +77,13 @@ void ConsultaLote(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r) {
   if (!lista) return (void)r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)");
   const auto itens = Itens(lista);
   if (itens.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  // Each NFS-e read as the ABRASF 1 base reads a batch's: its summary, its
+  // numbers and its note.
   for (const TFiscXmlNode* item : itens) {
-    const auto internos = FilhosDe(item, "tcCompNfse");
-    if (internos.empty()) {
-      if (!Guardar(p, Filho(item, "Nfse"), item->OuterXml()))
-        return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-      r.Situacao = "4";
-      continue;
-    }
+    auto internos = FilhosDe(item, "tcCompNfse");
+    if (internos.empty()) internos.push_back(item);
     for (const TFiscXmlNode* c : internos) {
-      if (!Guardar(p, Filho(c, "Nfse"), c->OuterXml()))
+      if (!p.LerCompNfseABRASFv1(Filho(c, "Nfse"), c, r, true))
         return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
       r.Situacao = "4";
     }
