@@ -210,8 +210,10 @@ class TFiscNFSeProviderCittaAPIPropria final : public TApiNacional<TFiscNFSeProv
       }
       SalvarXmlRps(n);
       FDocumentos.push_back(CompactarGZipBase64(n.XmlRps));
-      msg += n.XmlRps;
+      msg += FDocumentos.back();
     }
+    // The encoded documents one after the other; each goes in the batch as
+    // its own element.
     r.ArquivoEnvio = msg;
   }
 

@@ -40,16 +40,11 @@ void EnvioFISSLex(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo m
   r.ArquivoEnvio = b == std::string::npos ? std::string() : x.substr(a + abre.size(), b - a - abre.size());
 }
 
-// One NFS-e into its note (found by its number, else by its RPS's, else a
-// new one), stored.
+// One NFS-e into its note (found by its number, else a new one), stored.
 bool Guardar(TFiscNFSeProviderDados& p, const TFiscXmlNode* nfse, const std::string& xml) {
   const TFiscXmlNode* inf = Filho(nfse, "InfNfse");
   if (!inf) return false;
-  auto& notas = p.Owner().NotasFiscais();
-  TNotaFiscal* nota = notas.FindByNFSe(Texto(inf, "Numero"));
-  if (!nota)
-    if (const TFiscXmlNode* rps = Filho(inf, "IdentificacaoRps")) nota = notas.FindByRps(Texto(rps, "Numero"));
-  TNotaFiscal& n = p.CarregarNfse(nota, xml);
+  TNotaFiscal& n = p.CarregarNfse(p.Owner().NotasFiscais().FindByNFSe(Texto(inf, "Numero")), xml);
   p.SalvarNfse(n);
   return true;
 }
