@@ -182,9 +182,10 @@ void PreparoBetha(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResp
     case TServicoNFSe::ConsultaNFSe: elemento = "ConsultarNfseEnvio"; break;
     case TServicoNFSe::CancelaNFSe: {
       const std::string dentro = Interior(r.ArquivoEnvio, "CancelarNfseEnvio");
-      // The older form signs the bare Pedido (as written, without a
-      // prefix) and wraps it afterwards.
+      // The older form signs the bare Pedido under the "ns3" prefix in
+      // force and wraps it afterwards.
       r.ArquivoEnvio = v1 ? Padrao("CancelarNfseEnvio", dentro) : dentro;
+      if (!v1) prov.ConfigMsgDados().Prefixo = "ns3";
       return;
     }
     default: return;

@@ -25,25 +25,15 @@ namespace {
 constexpr const char* kNSDBetha = "http://www.betha.com.br/e-nota-dps";
 constexpr const char* kAcaoBetha = "http://www.betha.com.br/e-nota-dps-service/";
 
-// The content of the DPS root of a message, found by parsing it (whatever
-// the root's attributes and their order); empty without a DPS root.
+// The content of the DPS root of a message: the text between the start tag
+// as the writer gives it (the national namespace under "dps", then versao
+// "1.01") and "</dps:DPS>"; empty when that start tag is not there.
 std::string ConteudoDps(const std::string& x) {
-  const std::string s = SemDeclaracao(x);
-  try {
-    dfe::TFiscXmlDocument d;
-    d.LoadFromXml(s);
-    const TFiscXmlNode* raiz = d.Root();
-    if (!raiz || raiz->LocalName() != "DPS") return {};
-  } catch (const std::exception&) {
-    return {};
-  }
-  const size_t a = s.find('<');
-  const size_t fimTag = s.find('>', a);
-  const size_t nome = s.find_first_of(" />", a + 1);
-  const std::string fecha = "</" + s.substr(a + 1, nome - a - 1) + ">";
-  const size_t b = s.rfind(fecha);
-  if (fimTag == std::string::npos || b == std::string::npos || b < fimTag) return {};
-  return s.substr(fimTag + 1, b - fimTag - 1);
+  const std::string abre = std::string("<dps:DPS xmlns:dps=\"") + kNameSpaceNFSeNacional + "\" versao=\"1.01\">";
+  const size_t a = x.find(abre);
+  if (a == std::string::npos) return {};
+  const size_t ini = a + abre.size(), b = x.find("</dps:DPS>", ini);
+  return b == std::string::npos ? std::string() : x.substr(ini, b - ini);
 }
 
 // The services the vendor offers as the national API takes them, each
@@ -57,7 +47,7 @@ class TFiscNFSeXWebserviceBethaAPIPropria
   using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
   std::string GerarNFSe(const std::string&, const std::string& m) override {
     FPMsgOrig = m;
-    const std::string corpo = "<dps:RecepcionarDpsEnvio><dps:DPS versao=\"1.0\">" + ConteudoDps(m) +
+    const std::string corpo = "<dps:RecepcionarDpsEnvio><dps:DPS versao=\"1.0\">" + ConteudoDps(SemDeclaracao(m)) +
                               "</dps:DPS></dps:RecepcionarDpsEnvio>";
     return Executar(std::string(kAcaoBetha) + "RecepcionarDps", corpo, {},
                     {"xmlns:dps=\"" + std::string(kNSDBetha) + "\""});

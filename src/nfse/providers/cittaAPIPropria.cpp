@@ -197,11 +197,9 @@ class TFiscNFSeProviderCittaAPIPropria final : public TApiNacional<TFiscNFSeProv
       TNotaFiscal& n = notas.Items(i);
       n.GerarXML();
       // Each document UTF-8 text with its declaration, without line breaks.
-      if (n.XmlRps.rfind("<?xml", 0) != 0) n.XmlRps = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + n.XmlRps;
-      n.XmlRps = texto::TrocarQuebraDeLinha(n.XmlRps, "");
+      n.XmlRps = texto::TrocarQuebraDeLinha(ComDeclaracaoUtf8(n.XmlRps), "");
       const bool assinar = (FConfigAssinar.Rps && (r.ModoEnvio == meLoteAssincrono || r.ModoEnvio == meLoteSincrono)) ||
-                           (FConfigAssinar.RpsGerarNFSe && r.ModoEnvio != meLoteAssincrono &&
-                            r.ModoEnvio != meLoteSincrono);
+                           (FConfigAssinar.RpsGerarNFSe && r.ModoEnvio == meUnitario);
       if (assinar) {
         try {
           n.XmlRps = FAOwner.DFe().SSL().Assinar(n.XmlRps, FConfigMsgDados.XmlRps.DocElemento,
@@ -210,10 +208,12 @@ class TFiscNFSeProviderCittaAPIPropria final : public TApiNacional<TFiscNFSeProv
           return (void)r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
         }
       }
-      if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) n.GravarXML({}, {}, txmlRPS);
+      SalvarXmlRps(n);
       FDocumentos.push_back(CompactarGZipBase64(n.XmlRps));
-      msg += n.XmlRps;
+      msg += FDocumentos.back();
     }
+    // The encoded documents one after the other; each goes in the batch as
+    // its own element.
     r.ArquivoEnvio = msg;
   }
 

@@ -40,16 +40,11 @@ void EnvioFISSLex(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo m
   r.ArquivoEnvio = b == std::string::npos ? std::string() : x.substr(a + abre.size(), b - a - abre.size());
 }
 
-// One NFS-e into its note (found by its number, else by its RPS's, else a
-// new one), stored.
+// One NFS-e into its note (found by its number, else a new one), stored.
 bool Guardar(TFiscNFSeProviderDados& p, const TFiscXmlNode* nfse, const std::string& xml) {
   const TFiscXmlNode* inf = Filho(nfse, "InfNfse");
   if (!inf) return false;
-  auto& notas = p.Owner().NotasFiscais();
-  TNotaFiscal* nota = notas.FindByNFSe(Texto(inf, "Numero"));
-  if (!nota)
-    if (const TFiscXmlNode* rps = Filho(inf, "IdentificacaoRps")) nota = notas.FindByRps(Texto(rps, "Numero"));
-  TNotaFiscal& n = p.CarregarNfse(nota, xml);
+  TNotaFiscal& n = p.CarregarNfse(p.Owner().NotasFiscais().FindByNFSe(Texto(inf, "Numero")), xml);
   p.SalvarNfse(n);
   return true;
 }
@@ -77,16 +72,13 @@ void ConsultaLote(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r) {
   if (!lista) return (void)r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)");
   const auto itens = Itens(lista);
   if (itens.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  // Each NFS-e read as the ABRASF 1 base reads a batch's: its summary, its
+  // numbers and its note.
   for (const TFiscXmlNode* item : itens) {
-    const auto internos = FilhosDe(item, "tcCompNfse");
-    if (internos.empty()) {
-      if (!Guardar(p, Filho(item, "Nfse"), item->OuterXml()))
-        return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-      r.Situacao = "4";
-      continue;
-    }
+    auto internos = FilhosDe(item, "tcCompNfse");
+    if (internos.empty()) internos.push_back(item);
     for (const TFiscXmlNode* c : internos) {
-      if (!Guardar(p, Filho(c, "Nfse"), c->OuterXml()))
+      if (!p.LerCompNfseABRASFv1(Filho(c, "Nfse"), c, r, true))
         return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
       r.Situacao = "4";
     }

@@ -410,6 +410,13 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
       TFiscNFSeProviderDados::LerCancelamentoESubstituicao(comp, r);
     }
   }
+  bool LerCompNfseABRASFv1(const dfe::TFiscXmlNode* nfse, const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r,
+                           bool porLote) override {
+    if constexpr (std::is_base_of_v<TFiscNFSeProviderABRASFv1, Base>)
+      return this->LerCompNfse(nfse, comp, r, porLote);
+    else
+      return TFiscNFSeProviderDados::LerCompNfseABRASFv1(nfse, comp, r, porLote);
+  }
   TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) override {
     return this->CarregarXmlNfse(nota, xml);
   }

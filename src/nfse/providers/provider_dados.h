@@ -75,6 +75,12 @@ class TFiscNFSeProviderDados {
   virtual void LerCancelamentoESubstituicao(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r) {
     throw std::logic_error("leitor de cancelamento ABRASF 2 indisponível");
   }
+  // The ABRASF 1 base's reading of one NFS-e of an answer (summary, numbers,
+  // the note found and stored); false when it holds no InfNfse.
+  virtual bool LerCompNfseABRASFv1(const dfe::TFiscXmlNode* nfse, const dfe::TFiscXmlNode* comp,
+                                   TNFSeWebserviceResponse& r, bool porLote) {
+    throw std::logic_error("leitor de NFS-e ABRASF 1 indisponível");
+  }
   virtual TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) = 0;
   virtual void SalvarNfse(TNotaFiscal& nota) = 0;
   // One RPS converted, signed when asked, stored and wrapped for a list,

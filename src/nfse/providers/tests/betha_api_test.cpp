@@ -158,5 +158,19 @@ TEST_F(NFSeBethaAPIPropria, AStatusAnswerOutOfTheVendorsFormIsAnError) {
   EXPECT_FALSE(s.Sucesso);
 }
 
+// The vendor takes the DPS of layout 1.01 only: a DPS of another version
+// (its start tag not the expected one) goes out empty.
+TEST_F(NFSeBethaAPIPropria, ADpsOfAnotherVersionGoesOutEmpty) {
+  mock_->Cenario({{"POST /api", Resposta(Soap11Betha("<RecepcionarDpsResposta/>"), 200, "text/xml")}});
+  c_ = Componente(mock_->Url("/api"), "1.00");
+  ASSERT_TRUE(c_->Provider());
+  Emitir("123");
+  const auto pedidos = mock_->Pedidos();
+  ASSERT_GE(pedidos.size(), 1u);
+  EXPECT_EQ(CorpoSoap(pedidos.back()), "<dps:RecepcionarDpsEnvio><dps:DPS versao=\"1.0\"></dps:DPS></dps:RecepcionarDpsEnvio>");
+  EXPECT_NE(c_->NotasFiscais().Items(0).XmlRps.find("<dps:DPS xmlns:dps="), std::string::npos)
+      << c_->NotasFiscais().Items(0).XmlRps;
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
