@@ -122,9 +122,11 @@ void Construcao::Inicio() {
   // 5. Number control.
   if (Cust(9) == "Sim" && v.NumeroNFeEmUso && v.NumeroNFeEmUso(v.NumeroDocumentoVenda)) throw Recusa{"", ""};
   if (v.ConferirContadorNF) v.ConferirContadorNF();
-  // 6. Work-table walk: Simples Nacional codes get their origin digit.
+  // 6. Work-table walk: Simples Nacional codes get their origin digit; the
+  // window messages that wait run between two rows.
   bool temST = false;
   for (auto& it : v.Itens) {
+    if (v.ProcessarMensagens) v.ProcessarMensagens();
     if (v.CRT == 1 && Utf8Length(it.CodSitTrib) == 3) {
       it.CodSitTrib = "0" + it.CodSitTrib;
       if (v.GravarCodSitTrib) v.GravarCodSitTrib(it);

@@ -1,11 +1,13 @@
 #include "invoicing/nfe_issue/data/venda_do_assistente.h"
 
+#include "core/company/company_settings.h"
 #include "core/data/md.h"
 #include "core/dialogs/shared_dialogs.h"
 #include "core/settings/installation_settings.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
+#include "invoicing/nfe_issue/gerar_nfe.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/db/query.h"
@@ -32,6 +34,12 @@ double Real(const db::Dataset& d, std::string_view coluna) {
   db::Field* f = d.FindField(coluna);
   return f ? f->AsFloat() : 0.0;
 }
+
+// The tax-reform tables and the company's regime row are read column by
+// column as the build needs them: a column missing from the table is the
+// data-access error, never an empty or zero value.
+std::string TextoDe(const db::Dataset& d, std::string_view coluna) { return d.FieldByName(coluna)->AsString(); }
+double RealDe(const db::Dataset& d, std::string_view coluna) { return d.FieldByName(coluna)->AsFloat(); }
 
 std::unique_ptr<db::Query> Consulta(db::Connection* c, const std::string& sql) {
   auto q = std::make_unique<db::Query>(nullptr);
@@ -195,73 +203,72 @@ void LinhasReforma(ItemVendaNFe& it) {
   if (auto q = LinhaReforma("VendasItensIBSCBS", it)) {
     IBSCBSItemNFe w;
     const db::Dataset& d = *q;
-    w.CST = Texto(d, "CST");
-    w.cClassTrib = Texto(d, "cClassTrib");
-    w.gIBSCBS_vBC = Real(d, "gIBSCBS_vBC");
-    w.gIBSUF_pIBSUF = Real(d, "gIBSUF_pIBSUF");
-    w.gIBSUF_gDif_pDif = Real(d, "gIBSUF_gDif_pDif");
-    w.gIBSUF_gDif_vDif = Real(d, "gIBSUF_gDif_vDif");
-    w.gIBSUF_gDevTrib_vDevTrib = Real(d, "gIBSUF_gDevTrib_vDevTrib");
-    w.gIBSUF_gRed_pRedAliq = Real(d, "gIBSUF_gRed_pRedAliq");
-    w.gIBSUF_gRed_pAliqEfet = Real(d, "gIBSUF_gRed_pAliqEfet");
-    w.gIBSUF_vIBSUF = Real(d, "gIBSUF_vIBSUF");
-    w.gIBSMun_pIBSMun = Real(d, "gIBSMun_pIBSMun");
-    w.gIBSMun_gDif_pDif = Real(d, "gIBSMun_gDif_pDif");
-    w.gIBSMun_gDif_vDif = Real(d, "gIBSMun_gDif_vDif");
-    w.gIBSMun_gDevTrib_vDevTrib = Real(d, "gIBSMun_gDevTrib_vDevTrib");
-    w.gIBSMun_gRed_pRedAliq = Real(d, "gIBSMun_gRed_pRedAliq");
-    w.gIBSMun_gRed_pAliqEfet = Real(d, "gIBSMun_gRed_pAliqEfet");
-    w.gIBSMun_vIBSMun = Real(d, "gIBSMun_vIBSMun");
-    w.gCBS_pCBS = Real(d, "gCBS_pCBS");
-    w.gCBS_pDif = Real(d, "gCBS_pDif");
-    w.gCBS_vDif = Real(d, "gCBS_vDif");
-    w.gCBS_vDevTrib = Real(d, "gCBS_vDevTrib");
-    w.gCBS_pRedAliq = Real(d, "gCBS_pRedAliq");
-    w.gCBS_pAliqEfet = Real(d, "gCBS_pAliqEfet");
-    w.gCBS_vCBS = Real(d, "gCBS_vCBS");
-    w.CSTReg = Texto(d, "CSTReg");
-    w.cClassTribReg = Texto(d, "cClassTribReg");
-    w.pAliqEfetRegIBSUF = Real(d, "pAliqEfetRegIBSUF");
-    w.vTribRegIBSUF = Real(d, "vTribRegIBSUF");
-    w.pAliqEfetRegIBSMun = Real(d, "pAliqEfetRegIBSMun");
-    w.vTribRegIBSMun = Real(d, "vTribRegIBSMun");
-    w.pAliqEfetRegCBS = Real(d, "pAliqEfetRegCBS");
-    w.vTribRegCBS = Real(d, "vTribRegCBS");
-    w.cAtivSN = Texto(d, "cAtivSN");
+    w.CST = TextoDe(d, "CST");
+    w.cClassTrib = TextoDe(d, "cClassTrib");
+    w.gIBSCBS_vBC = RealDe(d, "gIBSCBS_vBC");
+    w.gIBSUF_pIBSUF = RealDe(d, "gIBSUF_pIBSUF");
+    w.gIBSUF_gDif_pDif = RealDe(d, "gIBSUF_gDif_pDif");
+    w.gIBSUF_gDif_vDif = RealDe(d, "gIBSUF_gDif_vDif");
+    w.gIBSUF_gDevTrib_vDevTrib = RealDe(d, "gIBSUF_gDevTrib_vDevTrib");
+    w.gIBSUF_gRed_pRedAliq = RealDe(d, "gIBSUF_gRed_pRedAliq");
+    w.gIBSUF_gRed_pAliqEfet = RealDe(d, "gIBSUF_gRed_pAliqEfet");
+    w.gIBSUF_vIBSUF = RealDe(d, "gIBSUF_vIBSUF");
+    w.gIBSMun_pIBSMun = RealDe(d, "gIBSMun_pIBSMun");
+    w.gIBSMun_gDif_pDif = RealDe(d, "gIBSMun_gDif_pDif");
+    w.gIBSMun_gDif_vDif = RealDe(d, "gIBSMun_gDif_vDif");
+    w.gIBSMun_gDevTrib_vDevTrib = RealDe(d, "gIBSMun_gDevTrib_vDevTrib");
+    w.gIBSMun_gRed_pRedAliq = RealDe(d, "gIBSMun_gRed_pRedAliq");
+    w.gIBSMun_gRed_pAliqEfet = RealDe(d, "gIBSMun_gRed_pAliqEfet");
+    w.gIBSMun_vIBSMun = RealDe(d, "gIBSMun_vIBSMun");
+    w.gCBS_pCBS = RealDe(d, "gCBS_pCBS");
+    w.gCBS_pDif = RealDe(d, "gCBS_pDif");
+    w.gCBS_vDif = RealDe(d, "gCBS_vDif");
+    w.gCBS_vDevTrib = RealDe(d, "gCBS_vDevTrib");
+    w.gCBS_pRedAliq = RealDe(d, "gCBS_pRedAliq");
+    w.gCBS_pAliqEfet = RealDe(d, "gCBS_pAliqEfet");
+    w.gCBS_vCBS = RealDe(d, "gCBS_vCBS");
+    w.CSTReg = TextoDe(d, "CSTReg");
+    w.cClassTribReg = TextoDe(d, "cClassTribReg");
+    w.pAliqEfetRegIBSUF = RealDe(d, "pAliqEfetRegIBSUF");
+    w.vTribRegIBSUF = RealDe(d, "vTribRegIBSUF");
+    w.pAliqEfetRegIBSMun = RealDe(d, "pAliqEfetRegIBSMun");
+    w.vTribRegIBSMun = RealDe(d, "vTribRegIBSMun");
+    w.pAliqEfetRegCBS = RealDe(d, "pAliqEfetRegCBS");
+    w.vTribRegCBS = RealDe(d, "vTribRegCBS");
+    w.cAtivSN = TextoDe(d, "cAtivSN");
     it.IBSCBS = w;
   }
   if (auto q = LinhaReforma("VendasItensIS", it)) {
     const db::Dataset& d = *q;
-    it.IS = ISItemNFe{Texto(d, "CSTIS"), Texto(d, "cClassTribIS"), Texto(d, "uTrib"), Real(d, "vBCIS"),
-                      Real(d, "pIS"),    Real(d, "pISEspec"),     Real(d, "qTrib"), Real(d, "vIS")};
+    it.IS = ISItemNFe{TextoDe(d, "CSTIS"), TextoDe(d, "cClassTribIS"), TextoDe(d, "uTrib"), RealDe(d, "vBCIS"),
+                      RealDe(d, "pIS"),    RealDe(d, "pISEspec"),     RealDe(d, "qTrib"), RealDe(d, "vIS")};
   }
   if (auto q = LinhaReforma("VendasItensCompraGov", it)) {
     const db::Dataset& d = *q;
-    it.CompraGov = CompraGovItemNFe{Real(d, "pIBSUF"),  Real(d, "vIBSUF"), Real(d, "pIBSMun"),
-                                    Real(d, "vIBSMun"), Real(d, "pCBS"),   Real(d, "vCBS")};
+    it.CompraGov = CompraGovItemNFe{RealDe(d, "pIBSUF"),  RealDe(d, "vIBSUF"), RealDe(d, "pIBSMun"),
+                                    RealDe(d, "vIBSMun"), RealDe(d, "pCBS"),   RealDe(d, "vCBS")};
   }
   if (auto q = LinhaReforma("VendasItensCredPresOper", it)) {
     CredPresItemNFe c;
-    c.vBCCredPres = Real(*q, "vBCCredPres");
-    c.cCredPres = Texto(*q, "cCredPres");
+    c.vBCCredPres = RealDe(*q, "vBCCredPres");
+    c.cCredPres = TextoDe(*q, "cCredPres");
     if (auto i = LinhaReforma("VendasItensCredPresIBS", it)) {
-      c.IBS_pCredPres = Real(*i, "pCredPres");
-      c.IBS_vCredPres = Real(*i, "vCredPres");
-      c.IBS_vCredPresCondSus = Real(*i, "vCredPresCondSus");
+      c.IBS_pCredPres = RealDe(*i, "pCredPres");
+      c.IBS_vCredPres = RealDe(*i, "vCredPres");
+      c.IBS_vCredPresCondSus = RealDe(*i, "vCredPresCondSus");
     }
     if (auto i = LinhaReforma("VendasItensCredPresCBS", it)) {
-      c.CBS_pCredPres = Real(*i, "pCredPres");
-      c.CBS_vCredPres = Real(*i, "vCredPres");
-      c.CBS_vCredPresCondSus = Real(*i, "vCredPresCondSus");
+      c.CBS_pCredPres = RealDe(*i, "pCredPres");
+      c.CBS_vCredPres = RealDe(*i, "vCredPres");
+      c.CBS_vCredPresCondSus = RealDe(*i, "vCredPresCondSus");
     }
     it.CredPres = c;
   }
-  if (auto q = LinhaReforma("VendasItensTransfCred", it)) it.TransfCred = TransfCredItemNFe{Real(*q, "vIBS"), Real(*q, "vCBS")};
+  if (auto q = LinhaReforma("VendasItensTransfCred", it)) it.TransfCred = TransfCredItemNFe{RealDe(*q, "vIBS"), RealDe(*q, "vCBS")};
   if (auto q = LinhaReforma("VendasItensCredPresIBSZFM", it)) {
-    db::Field* tipo = q->FindField("tpCredPresIBSZFM");
-    db::Field* data = q->FindField("competApur");
-    it.CredPresIBSZFM = CredPresIBSZFMItemNFe{data ? data->AsDate() : Date{}, tipo ? tipo->AsInteger() : -1,
-                                              Real(*q, "vCredPresIBSZFM")};
+    it.CredPresIBSZFM = CredPresIBSZFMItemNFe{q->FieldByName("competApur")->AsDate(),
+                                              q->FieldByName("tpCredPresIBSZFM")->AsInteger(),
+                                              RealDe(*q, "vCredPresIBSZFM")};
   }
 }
 
@@ -273,8 +280,8 @@ std::optional<RegimeIBSCBSEmpresa> RegimeDaEmpresa(int cod_empresa) {
   q->ParamByName("Par0")->SetAsInteger(cod_empresa);
   q->Open();
   if (q->IsEmpty()) return std::nullopt;
-  return RegimeIBSCBSEmpresa{Texto(*q, "Modalidade"), Texto(*q, "TipoRegime"), Real(*q, "AliqEfetivaIBS"),
-                             Real(*q, "AliqEfetivaCBS")};
+  return RegimeIBSCBSEmpresa{TextoDe(*q, "Modalidade"), TextoDe(*q, "TipoRegime"), RealDe(*q, "AliqEfetivaIBS"),
+                             RealDe(*q, "AliqEfetivaCBS")};
 }
 
 // One column of the first row of a company-database query (empty when none).
@@ -430,7 +437,10 @@ VendaNFe VendaDoAssistente() {
   if (!venc.DataSaida.empty()) v.DataSaida = venc.DataSaida;
   for (const auto& p : venc.Parcelas) v.Parcelas.push_back({p.Numero, p.Vencimento, p.Valor});
 
-  if (v.CRT >= 1 && v.CRT <= 3) v.RegimeIBSCBS = RegimeDaEmpresa(v.CodEmpresa);
+  // The classic build reads the regime row only for the Simples Nacional
+  // regimes and never opens the tax-reform tables.
+  const bool reforma = UsaReformaTributaria(EmpresaEmitirNFReformaTrib, ReformaTributariaVigente, DatePart(v.Agora));
+  if (v.CRT >= 1 && v.CRT <= (reforma ? 3 : 2)) v.RegimeIBSCBS = RegimeDaEmpresa(v.CodEmpresa);
   v.Cliente = ClienteDoMD();
   if (v.Cliente.RetOrgaoPublico) v.RetencaoPublica = RetencaoDoCliente(v.Cliente.CodCliente);
   if (MD && MD->ZQyCadClientes->Active() && !MD->ZQyCadClientes->IsEmpty())
@@ -438,7 +448,7 @@ VendaNFe VendaDoAssistente() {
   if (MD_SQLite)
     for (const auto& l : vendas::LerItensTMP(*MD_SQLite->FDConnection1)) {
       v.Itens.push_back(ItemDaLinha(l));
-      LinhasReforma(v.Itens.back());
+      if (reforma) LinhasReforma(v.Itens.back());
     }
 
   v.ProcessarMensagens = [] {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/company/company_settings.h"
 #include "core/company/testing/company_row.h"
 #include "core/data/md.h"
 #include "core/data/testing/md_test_database.h"
@@ -15,6 +16,7 @@
 #include "invoicing/nfe_issue/gerar_nfe.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "nfe/component/fisc_nfe.h"
+#include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/db/query.h"
 #include "sales/common/sale_slots.h"
@@ -411,6 +413,12 @@ TEST_F(Assistente, TheItemLoopLetsThePendingMessagesRun) {
   auto r = GerarXMLNFe(v, comp);
   ASSERT_TRUE(r.Gerada) << r.Mensagem;
   EXPECT_EQ(*rodadas, 1);
+  // Both walks over the items let them run: the start's and the item loop's.
+  int chamadas = 0;
+  v.ProcessarMensagens = [&chamadas] { ++chamadas; };
+  nfe::TFiscNFe outro;
+  ASSERT_TRUE(GerarXMLNFe(v, outro).Gerada);
+  EXPECT_EQ(chamadas, 2 * static_cast<int>(v.Itens.size()));
 }
 
 // A tax-reform work table that cannot be read is the database's error, not
@@ -421,6 +429,67 @@ TEST_F(Assistente, AnUnreadableTaxReformWorkTableIsAnError) {
   ExecutaTrabalho("DROP TABLE VendasItensCompraGov");
   EXPECT_THROW(VendaDoAssistente(), std::exception);
   ExecutaTrabalho("DELETE FROM VendasItensTMP");
+}
+
+// A column missing from a tax-reform work table or from the company's regime
+// row is the data-access error, not an empty tax.
+TEST_F(Assistente, AColumnMissingFromTheTaxReformTablesIsAnError) {
+  trabalho->TbVendasItensTMP->Open();
+  vendas::AcrescentarItemTMP(*trabalho->TbVendasItensTMP, ItemP1());
+  ExecutaTrabalho("DROP TABLE VendasItensIBSCBS");
+  ExecutaTrabalho("CREATE TABLE VendasItensIBSCBS (NumeroLanc INTEGER, CodGrupo VARCHAR(10), CodProduto VARCHAR(20), "
+                  "CST VARCHAR(10), cClassTrib VARCHAR(10))");
+  ExecutaTrabalho("INSERT INTO VendasItensIBSCBS VALUES (1, '01', 'P1', '000', '000001')");
+  try {
+    VendaDoAssistente();
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("not found"), std::string::npos) << e.what();
+  }
+  ExecutaTrabalho("DELETE FROM VendasItensTMP");
+}
+
+// Before the reform's date, with the company's switches off, the build is the
+// classic one: it opens no tax-reform table, and the regime row is read only
+// for the Simples Nacional regimes.
+TEST_F(Assistente, TheClassicBuildReadsNoTaxReformData) {
+  const int crt = CRTEmpresa;
+  const std::string vigente = ReformaTributariaVigente, emitir = EmpresaEmitirNFReformaTrib;
+  ReformaTributariaVigente = "NÃO";
+  EmpresaEmitirNFReformaTrib = "NÃO";
+  trabalho->TbVendasItensTMP->Open();
+  vendas::AcrescentarItemTMP(*trabalho->TbVendasItensTMP, ItemP1());
+  ExecutaTrabalho("INSERT INTO VendasItensIBSCBS (NumeroLanc, CodGrupo, CodProduto, CST, cClassTrib) "
+                  "VALUES (1, '01', 'P1', '000', '000001')");
+  Executa("DELETE FROM CadEmpresasRegimeIBSCBSSN");
+  Executa("INSERT INTO CadEmpresasRegimeIBSCBSSN (IDPK, CodEmpresa, Modalidade, TipoRegime, AliqEfetivaIBS, "
+          "AliqEfetivaCBS) VALUES (1, " + std::to_string(CodEmpresaAtual) + ", 'R', '2', 0.5, 1.5)");
+  struct Caso {
+    const char* nome;
+    DateTime agora;
+    int crt;
+    bool regime, tributos;
+  };
+  const Caso casos[] = {
+      {"clássica, CRT 3", EncodeDateTime(2026, 12, 31, 10, 0, 0), 3, false, false},
+      {"clássica, CRT 1", EncodeDateTime(2026, 12, 31, 10, 0, 0), 1, true, false},
+      {"reforma, CRT 3", EncodeDateTime(2027, 1, 4, 10, 0, 0), 3, true, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ScopedClock relogio(c.agora);
+    CRTEmpresa = c.crt;
+    const VendaNFe v = VendaDoAssistente();
+    EXPECT_EQ(v.RegimeIBSCBS.has_value(), c.regime);
+    ASSERT_EQ(v.Itens.size(), 1u);
+    EXPECT_EQ(v.Itens[0].IBSCBS.has_value(), c.tributos);
+  }
+  Executa("DELETE FROM CadEmpresasRegimeIBSCBSSN");
+  ExecutaTrabalho("DELETE FROM VendasItensTMP");
+  ExecutaTrabalho("DELETE FROM VendasItensIBSCBS");
+  CRTEmpresa = crt;
+  ReformaTributariaVigente = vigente;
+  EmpresaEmitirNFReformaTrib = emitir;
 }
 
 }  // namespace
