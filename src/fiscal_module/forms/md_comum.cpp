@@ -83,6 +83,9 @@ TMD_Comum::TMD_Comum(TComponent* owner)
   FiscNFeDANFeRL1->Fonte().TamanhoFonteInformacoesComplementares = 7;
   FiscNFeDANFEFR1->ExpandirDadosAdicionaisAuto = true;
   FiscNFe1->SetMAIL(DIZiRare1);
+  // The PDF printer is the NF-e's DANFE from the start, until the print
+  // settings of a document attach another.
+  FiscNFeDANFeFPDF1->SetFiscNFe(FiscNFe1);
   FiscValidador1->SetName("FiscValidador1");
   // The text-mode list printers: the first portrait, the second landscape.
   RDprint2->Orientacao = report::TOrientacao::poLandscape;

@@ -276,6 +276,8 @@ TEST_F(Configuracao, LogoDoArquivoOuDoBancoDaEmpresaEmUso) {
 }
 
 TEST_F(Configuracao, ImpressorLigadoPeloModeloEPeloTipoDeRelatorio) {
+  // Before any print settings the module's NF-e prints on the PDF printer.
+  EXPECT_EQ(m->FiscNFe1->DANFE(), static_cast<nfe::IFiscNFeDANFe*>(m->FiscNFeDANFeFPDF1));
   Campo(114, "Fast Report");
   Configura();
   EXPECT_EQ(m->FiscNFe1->DANFE(), static_cast<nfe::IFiscNFeDANFe*>(m->FiscNFeDANFEFR1));
