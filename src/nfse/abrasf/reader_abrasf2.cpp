@@ -494,6 +494,23 @@ std::string Chave(const dfe::TMemIniFile& ini, std::string_view s, std::string_v
 
 }  // namespace
 
+void TNFSeR_ABRASFv2::LerINIItens(const Ini& ini) {
+  if (!LerItensLista) return TNFSeR_ABRASF::LerINIItens(ini);
+  const std::string& quebra = FpAOwner.ConfigGeral().QuebradeLinha;
+  for (int i = 1; i <= 999; ++i) {
+    const std::string s = ini::SecaoNumerada("Itens", i, 3);
+    const std::string descricao = Chave(ini, s, "Descricao", "FIM");
+    if (descricao == "FIM") break;
+    auto& it = NFSe.Servico.ItemServico.New();
+    it.Descricao = texto::TrocarQuebraDeLinha(descricao, quebra);
+    it.ValorTotal = IniDecimal(ini, s, "ValorTotal");
+    it.ValorDeducoes = IniDecimal(ini, s, "ValorDeducoes");
+    it.ValorISS = IniDecimal(ini, s, "ValorISS");
+    it.Aliquota = IniDecimal(ini, s, "Aliquota");
+    it.BaseCalculo = IniDecimal(ini, s, "BaseCalculo");
+  }
+}
+
 void TNFSeR_ABRASFv2::LerINIDemaisSecoes(const Ini& ini) {
   LerINIQuartos(ini);
   LerINIReservado5(ini);

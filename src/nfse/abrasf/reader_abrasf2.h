@@ -19,8 +19,13 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   bool LerIBSCBSNfse = false;
   // The DPS's tax-reform group closing the declaration read too.
   bool LerIBSCBSDeclaracao = false;
+  // The INI items of a list of services: each "Itens" section up to the
+  // first whose Descricao is "FIM" (or that is missing), with the item's
+  // values only.
+  bool LerItensLista = false;
 
  protected:
+  void LerINIItens(const Ini& ini) override;
   // A date of the document in the reader's date order.
   TDateTime LerData(const dfe::TFiscXmlNode* n, std::string_view nome) const;
   // The note made ready for a document read: cleared, and its values as a

@@ -2,6 +2,7 @@
 
 #include "dfe/states/uf_codes.h"
 #include "nfse/abrasf/national_groups.h"
+#include "nfse/provider/ini_campos.h"
 
 #include "dfe/base/exception.h"
 #include "dfe/states/time_zone.h"
@@ -207,6 +208,7 @@ constexpr std::pair<std::string_view, bool W::*> kChaves[] = {
     {"IBSCBSNfse", &W::IBSCBSNfse},
     {"ServicoReforma", &W::ServicoReforma},
     {"ListaServicos", &W::ListaServicos},
+    {"NoteIdFromRps", &W::NoteIdFromRps},
     // The groups of the tax-reform writer a layout leaves out.
     {"GerarDest", &W::GerarDest},
     {"GerarImovel", &W::GerarImovel},
@@ -355,6 +357,31 @@ bool TNFSeW_ABRASFv2::GerarXml() {
   return true;
 }
 
+// A list of services keeps in its INI form, per item, the description (its
+// line breaks as the provider's break text) and the values its Servico
+// carries; an item section of the general form would hold keys the layout
+// never reads back.
+std::string TNFSeW_ABRASFv2::GerarIni() {
+  std::string texto = TNFSeWClass::GerarIni();
+  if (!ListaServicos) return texto;
+  dfe::TMemIniFile ini;
+  ini.SetText(texto);
+  ini::ApagarSecoesNumeradas(ini, "Itens", 3);
+  const auto& itens = NFSe.Servico.ItemServico;
+  const std::string& quebra = FpAOwner.ConfigGeral().QuebradeLinha;
+  for (int i = 0; i < itens.Count(); ++i) {
+    const auto& it = itens[i];
+    const std::string s = ini::SecaoNumerada("Itens", i + 1, 3);
+    ini.WriteString(s, "Descricao", ini::TrocarQuebra(it.Descricao, quebra));
+    ini.WriteString(s, "ValorTotal", ini::NumeroParaTexto(it.ValorTotal));
+    ini.WriteString(s, "ValorDeducoes", ini::NumeroParaTexto(it.ValorDeducoes));
+    ini.WriteString(s, "ValorIss", ini::NumeroParaTexto(it.ValorISS));
+    ini.WriteString(s, "Aliquota", ini::NumeroParaTexto(it.Aliquota));
+    ini.WriteString(s, "BaseCalculo", ini::NumeroParaTexto(it.BaseCalculo));
+  }
+  return ini.Text();
+}
+
 TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarIntermediarioServico() {
   const auto& i = NFSe.Intermediario;
   if (i.RazaoSocial.empty() && i.Identificacao.CpfCnpj.empty()) return nullptr;
@@ -386,9 +413,13 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarRps() {
   auto rps = CreateElement("Rps");
   // GerarIDRps writes the base's identifier ("Rps_" + the number's digits
   // + the series), a prefix the layout's own.
-  if ((GerarIDRps || !PrefixoIdRps.empty()) && !idAttr.empty())
+  if (NoteIdFromRps) {
+    NFSe.InfID.ID = PrefixoIdRps + ir.Numero + ir.Serie;
+    if (!idAttr.empty()) rps->SetAttribute(idAttr, NFSe.InfID.ID);
+  } else if ((GerarIDRps || !PrefixoIdRps.empty()) && !idAttr.empty()) {
     rps->SetAttribute(idAttr, (PrefixoIdRps.empty() ? std::string("Rps_") : PrefixoIdRps) + Digitos(ir.Numero) +
                                   ir.Serie + (IdRpsComTipo ? FpAOwner.TipoRPSToStr(ir.Tipo) : ""));
+  }
   auto id = CreateElement("IdentificacaoRps");
   Campo(id.get(), tcStr, "#1", "Numero", 1, 15, 1, Digitos(ir.Numero), "Numero do RPS");
   if (NrOcorrSerieRPS >= 0) Campo(id.get(), tcStr, "#2", "Serie", 1, 5, NrOcorrSerieRPS, ir.Serie, "Serie do RPS");
@@ -815,7 +846,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarListaServicos() {
     Campo(val.get(), FormatoAliq, "#25", "Aliquota", 1, 5, 1, it->Aliquota, "Alíquota");
     Campo(val.get(), tcDe2, "#24", "BaseCalculo", 1, 15, 1, it->BaseCalculo, "Base de Cálculo");
     serv->AppendChild(std::move(val));
-    Campo(n, tcStr, "#20", "IssRetido", 1, 1, 1, FpAOwner.SituacaoTributariaToStr(s.Valores.IssRetido), "Indicador de ISS Retido");
+    if (NrOcorrIssRetido >= 0)
+      Campo(n, tcStr, "#20", "IssRetido", 1, 1, NrOcorrIssRetido, FpAOwner.SituacaoTributariaToStr(s.Valores.IssRetido),
+            "Indicador de ISS Retido");
     if (NrOcorrItemListaServico >= 0)
       Campo(n, tcStr, "#29", "ItemListaServico", 1, 5, NrOcorrItemListaServico, s.ItemListaServico,
             "Código do Item da Lista Prestação de Serviços");
@@ -832,11 +865,12 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarListaServicos() {
     if (NrOcorrCodigoPaisServico >= 0)
       Campo(n, tcInt, "#35", "CodigoPais", 4, 4, NrOcorrCodigoPaisServico, static_cast<long long>(s.CodigoPais),
             "Código do País");
-    Campo(n, tcInt, "#36", "ExigibilidadeISS", 1, 1, 1, ExigibilidadeISSComoInteiro(s.ExigibilidadeISS),
-          "Indicador da Exigibilidade do ISS");
-    Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, 0, static_cast<long long>(s.MunicipioIncidencia),
-          "Municipio de Incidencia");
-    if (NrOcorrNumProcesso >= 0)
+    if (NrOcorrExigibilidadeISS >= 0)
+      Campo(n, tcInt, "#36", "ExigibilidadeISS", NrMinExigISS, NrMaxExigISS, NrOcorrExigibilidadeISS,
+            ExigibilidadeISSComoInteiro(s.ExigibilidadeISS), "Indicador da Exigibilidade do ISS");
+    if (NrOcorrMunIncid >= 0)
+      Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, NrOcorrMunIncid, static_cast<long long>(s.MunicipioIncidencia),
+            "Municipio de Incidencia");
     if (NrOcorrNumProcesso >= 0)
       Campo(n, tcStr, "#38", "NumeroProcesso", 1, 30, NrOcorrNumProcesso, s.NumeroProcesso, "Número do Processo");
     lista->AppendChild(std::move(serv));

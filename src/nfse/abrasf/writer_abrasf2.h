@@ -20,6 +20,7 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+  std::string GerarIni() override;
   // The codes of the layout.
   static std::string SimNaoToStr(TnfseSimNao v) { return v == snSim ? "1" : "2"; }
   static std::string SituacaoTributariaToStr(TnfseSituacaoTributaria v);
@@ -77,6 +78,9 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // the RPS number's digits, the series and, when asked, the type as written.
   std::string PrefixoIdRps;
   bool IdRpsComTipo = false;
+  // The Rps identifier is the note's too (InfID.ID): the prefix, the RPS
+  // number as the note holds it and the series ("rps15A").
+  bool NoteIdFromRps = false;
   // Off: the declaration carries no identifier.
   bool IdDeclaracao = true;
   // Tax-reform groups: the declaration closes with the DPS's IBS/CBS group
@@ -88,6 +92,8 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // In place of the one Servico: ListaServicos before Competencia with one
   // Servico (its own values and description) per service item, and the
   // note's totals as ValoresServico after IncentivoFiscal.
+  // Its INI form then holds per item only the description and the item's
+  // values (ValorTotal, ValorDeducoes, ValorIss, Aliquota, BaseCalculo).
   bool ListaServicos = false;
   // The national codes closing Servico: cTribNac (CodigoTributacaoNacional),
   // cNBS, tribISSQN and, for an immune operation, tpImunidade.

@@ -210,6 +210,14 @@ void LerChaves(const dfe::TMemIniFile& arquivo, std::string_view secao, std::spa
   }
 }
 
+void ApagarSecoesNumeradas(dfe::TMemIniFile& ini, std::string_view base, int largura) {
+  for (int i = 1;; ++i) {
+    const std::string s = SecaoNumerada(base, i, largura);
+    if (!ini.SectionExists(s)) return;
+    ini.EraseSection(s);
+  }
+}
+
 std::string SecaoNumerada(std::string_view base, int n, int largura) {
   std::string d = std::to_string(n);
   if (static_cast<int>(d.size()) < largura)

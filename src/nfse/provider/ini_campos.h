@@ -376,5 +376,8 @@ void Ler(const dfe::TMemIniFile& arquivo, std::string_view secao, std::span<cons
 // "Base" followed by n left-padded with zeros to the width (a longer number
 // keeps its first digits).
 std::string SecaoNumerada(std::string_view base, int n, int largura);
+// Removes the numbered sections base + 1, base + 2, ... up to the first that
+// is missing.
+void ApagarSecoesNumeradas(dfe::TMemIniFile& ini, std::string_view base, int largura);
 
 }  // namespace quinvo::nfse::ini

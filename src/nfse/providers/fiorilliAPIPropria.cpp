@@ -366,13 +366,10 @@ class TFiscNFSeProviderFiorilliAPIPropria : public TFiscNFSeProviderDocumentoNac
   void PrepararEmitir(TNFSeEmiteResponse& r) {
     if (!VerificarQuantidadeDps(r)) return;
     const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
+    // A signing failure leaves the send to its caller as it was raised.
     std::string lista;
     if (V101()) {
-      try {
-        lista = GerarListaDps(r, id);
-      } catch (const EFiscException& e) {
-        return (void)r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
-      }
+      lista = GerarListaDps(r, id);
     } else {
       // The vendor checks the signature in the exclusive canonical form.
       auto& ssl = FAOwner.DFe().SSL();
@@ -380,9 +377,6 @@ class TFiscNFSeProviderFiorilliAPIPropria : public TFiscNFSeProviderDocumentoNac
       ssl.SSLC14NMode = cmC14N_EXCLUSIVE;
       try {
         lista = GerarListaDps(r, id);
-      } catch (const EFiscException& e) {
-        ssl.SSLC14NMode = antes;
-        return (void)r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
       } catch (...) {
         ssl.SSLC14NMode = antes;
         throw;

@@ -50,10 +50,17 @@ void PreparoGiss204(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRe
       for (const char* t : {"<NumeroLote>", "<Prestador>", "<QuantidadeRps>", "<ListaRps>"}) AtributoNaTag(x, t, tipos);
       break;
     case tmGerar: AtributoNaTag(x, "<InfDeclaracaoPrestacaoServico ", tipos.substr(1) + " ", false); break;
-    case tmConsultarNFSePorFaixa:
-      RenomearTag(x, "ns4:NumeroNfseInicial", "ns3:NumeroNfseInicial");
-      RenomearTag(x, "ns4:NumeroNfseFinal", "ns3:NumeroNfseFinal");
+    case tmConsultarNFSePorFaixa: {
+      // The whole range part in the message's prefix.
+      const std::string abre = "<ns3:Faixa>", fecha = "</ns3:Faixa>";
+      const size_t a = x.find(abre), b = a == std::string::npos ? a : x.find(fecha, a);
+      if (b != std::string::npos) {
+        std::string faixa = x.substr(a, b + fecha.size() - a);
+        for (size_t p = 0; (p = faixa.find("ns4", p)) != std::string::npos; p += 3) faixa.replace(p, 3, "ns3");
+        x.replace(a, b + fecha.size() - a, faixa);
+      }
       break;
+    }
     case tmCancelarNFSe: {
       RenomearTag(x, "ns4:Pedido", "ns3:Pedido");
       // InfPedidoCancelamento without a second declaration of the message's namespace.

@@ -562,6 +562,9 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
           else if (d == "GruposNacionais=1") v2->GruposNacionais = true;
           else if (d == "IBSCBSQuandoHouver=1") v2->LerIBSCBSNfse = v2->LerIBSCBSDeclaracao = true;
           else if (d == "IBSCBSDeclaracao=1") v2->LerIBSCBSNfse = v2->LerIBSCBSDeclaracao = true;
+          // A layout that turns off its parent's group does not read it either.
+          else if (d == "IBSCBSDeclaracao=0") v2->LerIBSCBSNfse = v2->LerIBSCBSDeclaracao = false;
+          else if (d.substr(0, 14) == "ListaServicos=") v2->LerItensLista = d.substr(14) == "1";
         }
     if (auto* v1 = dynamic_cast<TNFSeR_ABRASFv1*>(r.get()))
       for (const TProvedorDados_* p : FCadeia)

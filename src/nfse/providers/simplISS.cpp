@@ -68,11 +68,7 @@ class TNFSeW_SimplISS : public TNFSeW_ABRASFv1 {
   std::string GerarIni() override {
     dfe::TMemIniFile ini;
     ini.SetText(TNFSeW_ABRASFv1::GerarIni());
-    for (int i = 1; i <= 999; ++i) {
-      const std::string s = ini::SecaoNumerada("Itens", i, 3);
-      if (!ini.SectionExists(s)) break;
-      ini.EraseSection(s);
-    }
+    ini::ApagarSecoesNumeradas(ini, "Itens", 3);
     const auto& itens = NFSe.Servico.ItemServico;
     const std::string& quebra = FpAOwner.ConfigGeral().QuebradeLinha;
     for (int i = 0; i < itens.Count(); ++i) {

@@ -360,6 +360,13 @@ TEST_P(NFSeProvedorEtherium204, TheMessageAloneAndServicoClosingWithCnbs) {
   ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
   EXPECT_NE(xml.find("<cNBS></cNBS></Servico>"), std::string::npos) << xml;
   EXPECT_NE(alertas.find("NBS"), std::string::npos) << alertas;
+  // The taker's address never carries its country, even coded abroad.
+  n.Tomador.Endereco.CodigoMunicipio = "9999999";
+  n.Tomador.Endereco.CodigoPais = 1058;
+  ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+  const size_t a = xml.find("<TomadorServico>"), b = xml.find("</TomadorServico>");
+  ASSERT_LT(a, b) << xml;
+  EXPECT_EQ(xml.substr(a, b - a).find("<CodigoPais>"), std::string::npos) << xml;
 
   RespostaVazia();
   Enviar(1);

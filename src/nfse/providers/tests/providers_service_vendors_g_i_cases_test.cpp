@@ -2,6 +2,7 @@
 // of its own: from GISS to Elotech, G to M and the ISS families.
 #include <functional>
 
+#include "nfse/provider/ini_campos.h"
 #include "nfse/providers/tests/providers_service_fixture.h"
 
 namespace quinvo::nfse {
