@@ -27,6 +27,7 @@
 #include "nfe/component/fisc_nfe.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "platform/db/query.h"
 #include "platform/ui/edit_values.h"
 #include "platform/os/paths.h"
 #include "sales/common/sale_slots.h"
@@ -423,8 +424,9 @@ void TVendasWebServiceNFeForm1::FormShowPagina() {
 }
 
 void TVendasWebServiceNFeForm1::ComboBox1Click() {
+  // Only the user's own pick in the box counts.
   std::string f = ComboBox1->Text();
-  if (f.empty()) return;
+  if (!ComboBox1->Focused() || f.empty()) return;
   GroupBox3->SetEnabled(true);
   GroupBox4->SetEnabled(false);
   GroupBox5->SetEnabled(true);
@@ -491,10 +493,10 @@ void TVendasWebServiceNFeForm1::CentraTipos() {
 
 void TVendasWebServiceNFeForm1::Edit1Saida() {
   Edit2->SetText("");
-  if (text::Trim(Edit1->Text()).empty()) return;
-  // A number that is not one is refused with the box named.
-  const int64_t n = ui::RequiredInteger(Edit1);
-  if (MD) Edit2->SetText(ChaveDaNFeDaEmpresa(*MD->ZConnection1, CodEmpresaAtual, n));
+  // Only a number is looked up; any other text leaves the key empty.
+  const std::optional<int64_t> n = convert::TryParseInteger(text::Trim(Edit1->Text()));
+  if (!n) return;
+  if (MD) Edit2->SetText(ChaveDaNFeDaEmpresa(*MD->ZConnection1, CodEmpresaAtual, *n));
 }
 
 void TVendasWebServiceNFeForm1::Lancar() {
@@ -550,7 +552,17 @@ void TVendasWebServiceNFeForm1::GerarXML() {
   try {
     bool reforma = UsaReformaTributaria(EmpresaEmitirNFReformaTrib, ReformaTributariaVigente, DatePart(v.Agora));
     if (reforma) {
-      bool temTributos = std::any_of(v.Itens.begin(), v.Itens.end(), [](const auto& i) { return i.IBSCBS.has_value(); });
+      // The taxes count as entered when their work table holds any row.
+      bool temTributos = false;
+      if (db::Connection* c = Trabalho()) {
+        db::Query q(nullptr);
+        q.SetConnection(c);
+        q.SQL.SetText("SELECT * FROM VendasItensIBSCBS");
+        q.Open();
+        temTributos = !q.IsEmpty();
+      } else {
+        temTributos = std::any_of(v.Itens.begin(), v.Itens.end(), [](const auto& i) { return i.IBSCBS.has_value(); });
+      }
       if (!temTributos) {
         Dialogs().MessageBox(
             "É necessário lançar os tributos para a RT.\r\rVolte até onde estão os produtos lançados, e faça os "

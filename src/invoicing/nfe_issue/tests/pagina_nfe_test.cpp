@@ -179,8 +179,9 @@ TEST_F(PaginaNFe, StatesOfTheButtons) {
   EXPECT_TRUE(ui::testing::Grab(p.f, (md_screens() / "TVendasWebServiceNFeForm1.png").string()));
 }
 
-// A referenced NF number that is not a whole number is refused, naming the
-// box, on leaving it and on "Lançar"; nothing is listed.
+// A referenced NF number that is not a whole number looks nothing up on
+// leaving its box (the key stays empty) and is refused, naming the box, on
+// "Lançar"; nothing is listed.
 TEST_F(PaginaNFe, ALetteredReferencedNumberIsRefusedAndNothingListed) {
   ScriptedDialogs s;
   Pagina p;
@@ -192,10 +193,12 @@ TEST_F(PaginaNFe, ALetteredReferencedNumberIsRefusedAndNothingListed) {
     const std::string esperado =
         convert::InvalidValueMessage(ruim, convert::Expected::Integer, "\"Nº NF Ref.\"");
     s.ClearLog();
+    p.f->Edit2->SetText("qualquer");
     ui::testing::FocusTo(p.f->Edit1);
     ui::testing::Type(p.f->Edit1, ruim);
     ui::testing::FocusTo(p.f->Edit2);
-    EXPECT_EQ(s.LastText(), esperado);
+    EXPECT_TRUE(s.Log().empty());
+    EXPECT_EQ(p.f->Edit2->Text(), "");
     p.f->Edit2->SetText("35260311222333000181550010000000121000000010");
     s.ClearLog();
     Click(p.f->BitBtn1);
