@@ -140,6 +140,13 @@ void LerTribNacional(const TFiscXmlNode* valores, TValores& v, bool federais) {
   }
   if (const TFiscXmlNode* tot = Filho(trib, "totTrib")) {
     auto& t = v.totTrib;
+    // The amounts of the totals travel only in the layout with the federal group.
+    if (federais)
+      if (const TFiscXmlNode* vt = Filho(tot, "vTotTrib")) {
+        t.vTotTribFed = Decimal(vt, "vTotTribFed");
+        t.vTotTribEst = Decimal(vt, "vTotTribEst");
+        t.vTotTribMun = Decimal(vt, "vTotTribMun");
+      }
     t.pTotTribSN = Decimal(tot, "pTotTribSN");
     if (const TFiscXmlNode* p = Filho(tot, "pTotTrib")) {
       t.pTotTribFed = Decimal(p, "pTotTribFed");

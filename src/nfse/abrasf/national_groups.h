@@ -29,7 +29,8 @@ void AcrescentarIncidenciaIBSCBS(TNFSeWClass& w, dfe::TFiscXmlNode* valores, con
 // The foreign-trade group of `servico` (nothing without one).
 void LerComExt(const dfe::TFiscXmlNode* servico, TComExterior& c);
 // tribFed and totTrib of `valores`'s trib (nothing without one); with
-// `federais` the federal values also go to the service's own.
+// `federais` the federal values also go to the service's own and the
+// totals' amounts (vTotTrib) are read with their percentages.
 void LerTribNacional(const dfe::TFiscXmlNode* valores, TValores& v, bool federais);
 // tribMun into the service's values; a retained ISSQN sets IssRetido and
 // takes ValorIssRetido from the note's values (nothing without the group).

@@ -762,8 +762,8 @@ void TNFSeW_ABRASFv2::GerarCodigosServico(TFiscXmlNode* n) {
   if (NrOcorrExigibilidadeISS >= 0)
     Campo(n, tcInt, "#36", "ExigibilidadeISS", NrMinExigISS, NrMaxExigISS, NrOcorrExigibilidadeISS,
           ExigibilidadeISSComoInteiro(s.ExigibilidadeISS), "Indicador da Exigibilidade do ISS");
-  if (LayoutGovDigital201 && s.ExigibilidadeISS == exiImunidade)
-    Campo(n, tcStr, "#1", "TpImunidade", 1, 1, 0, tpImunidadeToStr(s.Valores.tribMun.tpImunidade), "Tipo de imunidade");
+  // The 2.01 layout writes the immunity type only for an immune service.
+  if (LayoutGovDigital201) NrOcorrTpImunidade = s.ExigibilidadeISS == exiImunidade ? 0 : -1;
   if (NrOcorrOutrasInformacoes_2 >= 0)
     Campo(n, tcStr, "#9", "OutrasInformacoes", 0, 255, NrOcorrOutrasInformacoes_2,
           texto::TrocarQuebraDeLinha(NFSe.OutrasInformacoes, FpAOwner.ConfigGeral().QuebradeLinha), "Outras Informações");

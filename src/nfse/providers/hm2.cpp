@@ -125,8 +125,13 @@ bool RetornoHM2203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRes
   const std::string t = texto::TrimFisc(r.ArquivoRetorno);
   json j;
   const bool pareceJson = !t.empty() && ((t.front() == '{' && t.back() == '}') || (t.front() == '[' && t.back() == ']'));
-  if (pareceJson) j = json::parse(t, nullptr, false);
-  if (!pareceJson || j.is_discarded() || !j.is_object()) {
+  // A JSON-looking text (or a PDF) that does not parse as an object: the
+  // parser's error reaches the caller.
+  if (pareceJson || t.find("%PDF-") != std::string::npos) {
+    j = json::parse(t);
+    (void)j.get_ref<const json::object_t&>();
+  }
+  if (!pareceJson) {
     r.AdicionarErro("E9999", TextoNaoJsonHM2(t));
     r.Sucesso = false;
     return true;
