@@ -28,6 +28,32 @@ void AcrescentarLinhas(const std::string& texto, std::vector<std::string>& linha
     if (!l.empty()) linhas.push_back(std::move(l));
 }
 
+// The CNAB 400 writers add their text to the list as its whole text plus
+// theirs: a line break inside a record (a free text typed with one) starts a
+// new line of the list, counted by the next record's sequence number. The
+// entries from `desde` on are broken at CR LF, LF or CR; an empty line inside
+// stays, the break that ends an entry starts none.
+void QuebrarLinhasNovas(std::vector<std::string>& linhas, size_t desde) {
+  const auto com_quebra = [](const std::string& e) { return e.find_first_of("\r\n") != std::string::npos; };
+  if (std::none_of(linhas.begin() + static_cast<std::ptrdiff_t>(desde), linhas.end(), com_quebra)) return;
+  std::vector<std::string> novas;
+  for (size_t i = desde; i < linhas.size(); ++i) {
+    const std::string& e = linhas[i];
+    size_t inicio = 0;
+    while (inicio < e.size()) {
+      const size_t fim = e.find_first_of("\r\n", inicio);
+      if (fim == std::string::npos) {
+        novas.push_back(e.substr(inicio));
+        break;
+      }
+      novas.push_back(e.substr(inicio, fim - inicio));
+      inicio = fim + (e[fim] == '\r' && fim + 1 < e.size() && e[fim + 1] == '\n' ? 2 : 1);
+    }
+  }
+  linhas.resize(desde);
+  for (std::string& l : novas) linhas.push_back(std::move(l));
+}
+
 // The lines of a return file: broken at CR LF or LF, an empty line kept as
 // one; the break after the last line starts none.
 std::vector<std::string> LinhasDoArquivo(const std::string& texto) {
@@ -251,14 +277,18 @@ TFiscBoleto::TFiscRemessa TFiscBoleto::MontarRemessa(int numeroRemessa) {
     escrever(nullptr);
   } else {
     layout.GerarRegistroHeader400(numeroRemessa, linhas);
+    QuebrarLinhasNovas(linhas, 0);
     escrever(nullptr);
     for (auto& t : fTitulos) {
       const size_t antes = linhas.size();
       layout.GerarRegistroTransacao400(*t, linhas);
       if (linhas.size() == antes) SemRegistroDosTitulos(*fBanco, LayoutRemessa);
+      QuebrarLinhasNovas(linhas, antes);
       escrever(t.get());
     }
+    const size_t antes = linhas.size();
     layout.GerarRegistroTrailler400(linhas);
+    QuebrarLinhasNovas(linhas, antes);
     escrever(nullptr);
   }
   return remessa;

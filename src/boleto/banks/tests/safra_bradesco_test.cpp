@@ -73,6 +73,20 @@ TEST_F(SafraBradesco, Remittance400) {
   EXPECT_NE(Message([&] { boleto.GerarRemessa(1234); }).find("1234"), std::string::npos);
 }
 
+// A line break typed inside a payer's name starts a new line of the file,
+// and the records after it are numbered by the lines before them.
+TEST_F(SafraBradesco, ALineBreakInsideARecordStartsANewLine) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  Title("1").Sacado.NomeSacado = "JOSE\r\nDA SILVA";
+  Title("2");
+  const auto lines = Write("bradesco-safra-400-quebra.rem", 12);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[1].substr(lines[1].size() - 4), "JOSE");
+  EXPECT_EQ(lines[2].substr(0, 8), "DA SILVA");
+  EXPECT_EQ(At(lines[3], 395, 6), "000004");
+  EXPECT_EQ(At(lines[4], 395, 6), "000005");
+}
+
 TEST_F(SafraBradesco, Return400) {
   const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "00000000098765"}, {47, "EMPRESA"},
                                             {77, "422"}, {95, "020524"}, {392, "012"}});
