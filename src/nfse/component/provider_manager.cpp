@@ -120,6 +120,11 @@ ProObterDANFSE=https://adn.nfse.gov.br
 HomObterDANFSE=https://adn.producaorestrita.nfse.gov.br
 ProVersaoNT=0
 HomVersaoNT=009.1.02
+; ISSNet: its own API unless a municipality names another version; five
+; services and the NFS-e link go to the national system.
+[ISSNet]
+Versao=1.01
+Params=APIPropria:|ServicosPadraoNacional:ConsultarNFSePorChave,ConsultarEvento,ConsultarDFe,ConsultarParam,ObterDANFSE,LinkNFSe
 ; São Paulo: its own layout; the version follows the component's setting.
 [3550308]
 Provedor=ISSSaoPaulo

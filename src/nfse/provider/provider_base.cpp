@@ -655,7 +655,9 @@ void TFiscNFSeXProvider::Executar(TServicoNFSe s) {
     r.Sucesso = false;
     throw;
   }
-  r.Sucesso = r.Erros().Count() == 0;
+  // A reader that found no success says so even without an error (an event
+  // the vendor did not process, an answer without the list asked for).
+  r.Sucesso = r.Sucesso && r.Erros().Count() == 0;
 }
 
 void TFiscNFSeXProvider::Emite() {

@@ -66,11 +66,7 @@ void GeradorISSNet(TFiscNFSeProviderDados&, TNFSeWClass& w) {
     for (TFiscXmlNode* c : prest->Childrens()) velhos.push_back(c);
     for (TFiscXmlNode* c : velhos) prest->Childrens().Remove(c);
     const auto& id = w.NFSe.Prestador.IdentificacaoPrestador;
-    auto doc = w.CreateElement("CpfCnpj");
-    const std::string d = texto::LetrasENumerosMaiusculas(id.CpfCnpj);
-    if (d.size() == 14) w.EscreverCampo(doc.get(), dfe::tcStr, "#34", "Cnpj", 14, 14, 1, d, "CNPJ do prestador");
-    else w.EscreverCampo(doc.get(), dfe::tcStr, "#34", "Cpf", 11, 11, 1, d, "CPF do prestador");
-    prest->AppendChild(std::move(doc));
+    prest->AppendChild(w.GerarCPFCNPJ(id.CpfCnpj));
     w.EscreverCampo(prest, dfe::tcStr, "#35", "InscricaoMunicipal", 1, 15, 0, id.InscricaoMunicipal,
                     "Inscrição Municipal");
   }
@@ -165,9 +161,11 @@ std::string Reescrever(TFiscNFSeProviderDados& p, const std::string& x, bool ped
   const size_t fimNome = x.find_first_of(" >", a + 1);
   const std::string raiz = x.substr(a + 1, fimNome - a - 1);
   std::string dentro = ConteudoInterno(x, raiz);
+  // The issuer's element (Consulente in the services-taken query, whose
+  // part may hold the Prestador asked for).
   std::string prest = Prestador204(p, tagPrestador);
-  if (dentro.find("<Prestador>") != std::string::npos) dentro = TrocarElemento(dentro, "Prestador", prest);
-  else if (dentro.find("<Consulente>") != std::string::npos) dentro = TrocarElemento(dentro, "Consulente", prest);
+  const std::string tag = tagPrestador;
+  if (dentro.find("<" + tag + ">") != std::string::npos) dentro = TrocarElemento(dentro, tag, prest);
   else dentro = prest + dentro;
   if (pedido && dentro.rfind("<Pedido>", 0) != 0) dentro = "<Pedido>" + dentro + "</Pedido>";
   return x.substr(0, f + 1) + dentro + "</" + raiz + ">";

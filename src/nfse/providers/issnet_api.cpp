@@ -55,6 +55,14 @@ std::string SemDeclaracaoXml(std::string s) {
 
 std::string SemQuebras(const std::string& s) { return texto::TrocarQuebraDeLinha(s, ""); }
 
+// The text under the UTF-8 declaration: one naming another encoding (or
+// none) gives way to it.
+std::string ComDeclaracaoUtf8(const std::string& s) {
+  const std::string cab = texto::MaiusculasAscii(s.substr(0, 50));
+  if (cab.rfind("<?XML", 0) == 0 && cab.find("UTF-8") != std::string::npos) return s;
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + SemDeclaracaoXml(s);
+}
+
 long long Numero(const std::string& s) {
   const std::string d = texto::TrimFisc(s);
   return texto::SomenteDigitos(d) ? std::atoll(d.c_str()) : 0;
@@ -66,9 +74,12 @@ class TNFSeW_ISSNetAPIPropria final : public TNFSeW_PadraoNacional {
  public:
   using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
 
-  // The DPS without a technical-note level: the plain version, none of the
+  // The DPS without a technical-note level: the writer's settings and the
+  // service table as the base takes them, the plain version, none of the
   // checks that depend on one.
   bool GerarXml() override {
+    Configuracao();
+    CarregarParamsTab();
     ListaDeAlertas().Clear();
     Document().Clear();
     FpVersaoNT = ntPNNenhuma;
@@ -411,10 +422,10 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
     auto& w = FAOwner.WebService();
     switch (s) {
       case TServicoNFSe::Emitir: return PrepararEmitir(w.Emite);
-      case TServicoNFSe::ConsultaLoteRps: return PrepararConsultaLote(w.ConsultaLoteRps);
-      case TServicoNFSe::ConsultaNFSeporRps: return PrepararConsultaRps(w.ConsultaNFSeporRps);
-      case TServicoNFSe::EnviarEvento: return PrepararEvento(w.EnviarEvento);
-      case TServicoNFSe::ConsultaLinkNFSe: return PrepararLink(w.ConsultaLinkNFSe);
+      case TServicoNFSe::ConsultaLoteRps: return PrepararConsultaLoteRps(w.ConsultaLoteRps);
+      case TServicoNFSe::ConsultaNFSeporRps: return PrepararConsultaNFSeporRps(w.ConsultaNFSeporRps);
+      case TServicoNFSe::EnviarEvento: return PrepararEnviarEvento(w.EnviarEvento);
+      case TServicoNFSe::ConsultaLinkNFSe: return PrepararConsultaLinkNFSe(w.ConsultaLinkNFSe);
       case TServicoNFSe::ConsultaNFSe: {
         const TtpConsulta t = w.ConsultaNFSe.InfConsultaNFSe().tpConsulta;
         if (t == tcPorFaixa || t == tcPorPeriodo || t == tcServicoPrestado || t == tcServicoTomado)
@@ -428,14 +439,17 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
     auto& w = FAOwner.WebService();
     switch (s) {
-      case TServicoNFSe::Emitir: return Protegido(r, [&] { LerEmitir(w.Emite); });
-      case TServicoNFSe::ConsultaLoteRps: return Protegido(r, [&] { LerConsultaLote(r); });
-      case TServicoNFSe::ConsultaNFSeporRps: return Protegido(r, [&] { LerConsultaRps(r); });
-      case TServicoNFSe::EnviarEvento: return Protegido(r, [&] { LerEvento(w.EnviarEvento); });
-      case TServicoNFSe::ConsultaLinkNFSe: return Protegido(r, [&] { LerLink(r); });
+      case TServicoNFSe::Emitir: return Protegido(r, [&] { TratarRetornoEmitir(w.Emite); });
+      case TServicoNFSe::ConsultaLoteRps: return Protegido(r, [&] { TratarRetornoConsultaLoteRps(r); });
+      case TServicoNFSe::ConsultaNFSeporRps: return Protegido(r, [&] { TratarRetornoConsultaNFSeporRps(r); });
+      case TServicoNFSe::EnviarEvento: return Protegido(r, [&] { TratarRetornoEnviarEvento(w.EnviarEvento); });
+      case TServicoNFSe::ConsultaLinkNFSe: return Protegido(r, [&] { TratarRetornoConsultaLinkNFSe(r); });
       case TServicoNFSe::ConsultaNFSe:
-        if (w.ConsultaNFSe.Metodo != tmConsultarNFSePorChave)
-          return Protegido(r, [&] { LerConsultaNFSe(w.ConsultaNFSe); });
+        if (w.ConsultaNFSe.Metodo != tmConsultarNFSePorChave) {
+          // The notes of an earlier query go first, whatever the answer.
+          FAOwner.NotasFiscais().Clear();
+          return Protegido(r, [&] { TratarRetornoConsultaNFSe(w.ConsultaNFSe); });
+        }
         return TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
       default: return TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
     }
@@ -488,13 +502,18 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
   }
 
   // A code with "L000" is an alert; an entry needs a message or a correction.
+  static bool MensagemEhAlerta(const std::string& cod, const std::string& msg, const std::string& corr) {
+    return (!msg.empty() || !corr.empty()) && cod.find("L000") != std::string::npos;
+  }
+  static bool MensagemEhErro(const std::string& cod, const std::string& msg, const std::string& corr) {
+    return (!msg.empty() || !corr.empty()) && cod.find("L000") == std::string::npos;
+  }
   static void Mensagem(TNFSeWebserviceResponse& r, const std::string& cod, const std::string& msg,
                        const std::string& corr) {
     if (cod.empty() && msg.empty()) return;
-    if (msg.empty() && corr.empty()) return;
-    if (cod.find("L000") != std::string::npos)
+    if (MensagemEhAlerta(cod, msg, corr))
       r.AdicionarAlerta(cod, msg, corr);
-    else
+    else if (MensagemEhErro(cod, msg, corr))
       r.AdicionarErro(cod, msg, corr);
   }
   static std::vector<const TFiscXmlNode*> Entradas(const TFiscXmlNode* lista, std::string_view nome) {
@@ -504,7 +523,7 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
     if (v.empty()) v.push_back(lista);
     return v;
   }
-  static void LerMensagens(const TFiscXmlNode* n, TNFSeWebserviceResponse& r,
+  static void LerMensagensRetorno(const TFiscXmlNode* n, TNFSeWebserviceResponse& r,
                            std::string_view lista = "ListaMensagemRetornoLote", std::string_view entrada = "MensagemRetorno") {
     if (!n) return;
     const TFiscXmlNode* l = Filho(n, lista);
@@ -578,16 +597,16 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
     for (int i = 0; i < n; ++i) {
       TNotaFiscal& nota = notas.Items(i);
       nota.GerarXML();
-      nota.XmlRps = SemQuebras(nota.XmlRps);
-      if (nota.XmlRps.rfind("<?xml", 0) != 0) nota.XmlRps = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + nota.XmlRps;
+      nota.XmlRps = SemQuebras(ComDeclaracaoUtf8(nota.XmlRps));
       if (assinar) {
         try {
-          nota.XmlRps = FAOwner.DFe().SSL().Assinar(nota.XmlRps, p.Prefixo2 + "DPS", "infDPS", {}, {}, {}, idAttr);
+          const std::string id = ObterIDSignature(nota.XmlRps, "DPS", idAttr);
+          nota.XmlRps = FAOwner.DFe().SSL().Assinar(nota.XmlRps, p.Prefixo2 + "DPS", "infDPS", {}, {}, {}, idAttr, id);
         } catch (const EFiscException& e) {
           return (void)r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
         }
       }
-      if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota.GravarXML({}, {}, txmlRPS);
+      SalvarXmlRps(nota);
       lista += EnvolverRps(SemDeclaracaoXml(nota.XmlRps));
     }
     lista = SemQuebras(lista);
@@ -608,7 +627,7 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
 
   // The DPS's content under a start tag with only its version: no
   // namespace declaration inside a list.
-  std::string EnvolverRps(const std::string& x) const {
+  std::string EnvolverRps(const std::string& x) override {
     const std::string caixa = texto::MaiusculasAscii(x);
     size_t a = std::string::npos;
     for (size_t p = caixa.find('<'); p != std::string::npos; p = caixa.find('<', p + 1)) {
@@ -628,11 +647,11 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
     return "<DPS versao=\"" + FConfigWebServices.VersaoDados + "\">" + x.substr(a + 1, fecho - a - 1) + "</DPS>";
   }
 
-  void LerEmitir(TNFSeEmiteResponse& r) {
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) {
     dfe::TFiscXmlDocument d;
     d.LoadFromXml(r.ArquivoRetorno);
     const TFiscXmlNode* raiz = d.Root();
-    LerMensagens(raiz, r);
+    LerMensagensRetorno(raiz, r);
     r.Data = DataHora(raiz, "DataRecebimento");
     r.Protocolo = Texto(raiz, "Protocolo");
     r.Situacao = Texto(raiz, "status");
@@ -642,7 +661,7 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
       if (r.Erros().Count() == 0) r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)");
       return;
     }
-    LerMensagens(lista, r);
+    LerMensagensRetorno(lista, r);
     bool algum = false;
     for (const TFiscXmlNode* c : lista->Childrens()) {
       if (c->NodeType() != dfe::ntElement || c->LocalName() != "CompNfse") continue;
@@ -673,7 +692,7 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
 
   // ---- batch query ----
 
-  void PrepararConsultaLote(TNFSeConsultaLoteRpsResponse& r) {
+  void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
     if (r.Protocolo.empty()) return (void)r.AdicionarErro("X101", "Número do Protocolo não informado.");
     const TNFSeParamsResponse p = Espacos(FConfigMsgDados.ConsultarLote);
     const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
@@ -683,15 +702,15 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
     r.ArquivoEnvio = "<" + p.Prefixo + p.TagEnvio + p.NameSpace + ">" + dentro + "</" + p.Prefixo + p.TagEnvio + ">";
   }
 
-  void LerConsultaLote(TNFSeWebserviceResponse& r) {
+  void TratarRetornoConsultaLoteRps(TNFSeWebserviceResponse& r) {
     dfe::TFiscXmlDocument d;
     d.LoadFromXml(r.ArquivoRetorno);
     const TFiscXmlNode* raiz = d.Root();
-    LerMensagens(raiz, r);
+    LerMensagensRetorno(raiz, r);
     r.Situacao = Texto(raiz, "Situacao");
     const TFiscXmlNode* lista = Filho(raiz, "ListaNfse");
     if (!lista) return (void)r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)");
-    LerMensagens(lista, r);
+    LerMensagensRetorno(lista, r);
     const auto comps = Entradas(lista, "CompNfse");
     if (comps.front() == lista) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     for (const TFiscXmlNode* c : comps) {
@@ -702,7 +721,7 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
 
   // ---- query by RPS ----
 
-  void PrepararConsultaRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
     if (r.NumeroRps.empty()) return (void)r.AdicionarErro("X102", "Número do RPS/DPS não informado.");
     const TNFSeParamsResponse p = Espacos(FConfigMsgDados.ConsultarNFSeRps);
     const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
@@ -714,11 +733,11 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
                      ">";
   }
 
-  void LerConsultaRps(TNFSeWebserviceResponse& r) {
+  void TratarRetornoConsultaNFSeporRps(TNFSeWebserviceResponse& r) {
     dfe::TFiscXmlDocument d;
     d.LoadFromXml(r.ArquivoRetorno);
     const TFiscXmlNode* raiz = d.Root();
-    LerMensagens(raiz, r);
+    LerMensagensRetorno(raiz, r);
     const TFiscXmlNode* lista = Filho(raiz, "ListaNfse");
     const TFiscXmlNode* comp = Filho(lista ? lista : raiz, "CompNfse");
     if (!comp) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
@@ -784,8 +803,7 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
                      Tag(p.Prefixo, "Pagina", std::to_string(i.Pagina)) + "</" + p.Prefixo + el->DocElemento + ">";
   }
 
-  void LerConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-    FAOwner.NotasFiscais().Clear();
+  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
     const TFiscXmlNode* lista = nullptr;
     dfe::TFiscXmlDocument d;
     if (r.Metodo == tmConsultarNFSePorFaixa) {
@@ -797,18 +815,18 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
       if (corte.empty()) return (void)r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)");
       d.LoadFromXml(corte);
       const TFiscXmlNode* raiz = d.Root();
-      LerMensagens(raiz, r);
+      LerMensagensRetorno(raiz, r);
       lista = raiz->LocalName() == "ListaNfse" ? raiz : Filho(raiz, "ListaNfse");
       if (!lista) return (void)r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)");
-      LerMensagens(lista, r);
+      LerMensagensRetorno(lista, r);
     } else {
       d.LoadFromXml(r.ArquivoRetorno);
       const TFiscXmlNode* raiz = d.Root();
-      LerMensagens(raiz, r);
+      LerMensagensRetorno(raiz, r);
       lista = Filho(raiz, "ListaNfse");
       if (!lista && r.Metodo == tmConsultarNFSeServicoPrestado)
         return (void)r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)");
-      if (lista) LerMensagens(lista, r);
+      if (lista) LerMensagensRetorno(lista, r);
       else lista = raiz;
     }
     std::vector<const TFiscXmlNode*> comps;
@@ -823,7 +841,7 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
 
   // ---- link query ----
 
-  void PrepararLink(TNFSeConsultaLinkNFSeResponse& r) {
+  void PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
     const auto& i = r.InfConsultaLinkNFSe();
     const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
     if (e.CNPJ.empty()) return (void)r.AdicionarErro("X130", "Emitente.CNPJ não informado.");
@@ -836,6 +854,12 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
       if (i.NumeroRps != 0 && i.TipoRps.empty()) return (void)r.AdicionarErro("X104", "Tipo do Rps não informado.");
     }
     if (i.Pagina == 0) return (void)r.AdicionarErro("X132", "Página de retorno da consulta não informada.");
+    GerarMsgDadosConsultaLinkNFSe(r, Espacos(FConfigMsgDados.ConsultarLinkNFSe));
+  }
+
+  void GerarMsgDadosConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r, const TNFSeParamsResponse& p) {
+    const auto& i = r.InfConsultaLinkNFSe();
+    const dfe::TDateTime zero{};
     std::string seletor;
     auto periodo = [](const char* tag, dfe::TDateTime a, dfe::TDateTime b) {
       return Tag("", tag, Tag("", "DataInicial", Data(a)) + Tag("", "DataFinal", Data(b)));
@@ -852,23 +876,23 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
       if (fim > hoje) fim = hoje;
       seletor = periodo("PeriodoCompetencia", EncodeDateTime(c.year, c.month, 1), fim);
     }
-    const TNFSeParamsResponse p = Espacos(FConfigMsgDados.ConsultarLinkNFSe);
     r.ArquivoEnvio = "<ConsultarUrlNfseEnvio" + p.NameSpace + ">" + Emitente() + seletor +
                      Tag("", "Pagina", std::to_string(i.Pagina)) + "</ConsultarUrlNfseEnvio>";
   }
 
-  void LerLink(TNFSeWebserviceResponse& r) {
+  void TratarRetornoConsultaLinkNFSe(TNFSeWebserviceResponse& r) {
     dfe::TFiscXmlDocument d;
     d.LoadFromXml(r.ArquivoRetorno);
     const TFiscXmlNode* raiz = d.Root();
     const TFiscXmlNode* lista = Descendente(raiz, "ListaLinks");
-    if (!lista) return LerMensagens(raiz, r, "ListaMensagemRetorno");
+    r.Sucesso = lista != nullptr;
+    if (!lista) return LerMensagensRetorno(raiz, r, "ListaMensagemRetorno");
     LerLinksISSNet(lista, r, {"nDFSe", "IdentificacaoDps", "NumDPS", "SerieDPS"});
   }
 
   // ---- cancellation event ----
 
-  void PrepararEvento(TNFSeEnviarEventoResponse& r) {
+  void PrepararEnviarEvento(TNFSeEnviarEventoResponse& r) {
     auto& p = r.InfEvento().pedRegEvento;
     if (p.chNFSe.empty()) return (void)r.AdicionarErro("X004", "Nenhum Evento adicionado ao componente");
     auto& cfg = FAOwner.ConfiguracoesNFSe();
@@ -910,23 +934,11 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
     r.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", r.ArquivoEnvio);
   }
 
-  // The processed cancellation goes with the other cancellations, not with
-  // the event requests.
-  std::string SalvarCancelamento(const std::string& nome, const std::string& conteudo) {
-    auto& cfg = FAOwner.ConfiguracoesNFSe();
-    if (!cfg.Arquivos().Salvar) return {};
-    const auto& e = cfg.Geral().Emitente;
-    const std::string pasta = cfg.Arquivos().GetPathCan(e.CNPJ, e.DadosEmitente.InscricaoEstadual);
-    const std::string arq = (std::filesystem::path(pasta) / (nome + ".xml")).string();
-    FAOwner.DFe().Gravar(arq, conteudo, {}, true);
-    return arq;
-  }
-
-  void LerEvento(TNFSeEnviarEventoResponse& r) {
+  void TratarRetornoEnviarEvento(TNFSeEnviarEventoResponse& r) {
     dfe::TFiscXmlDocument d;
     d.LoadFromXml(r.ArquivoRetorno);
     const TFiscXmlNode* raiz = d.Root();
-    LerMensagens(raiz, r);
+    LerMensagensRetorno(raiz, r);
     const TFiscXmlNode* ev = Filho(Filho(raiz, "ListaEvento"), "evento");
     if (!ev) ev = Filho(raiz, "evento");
     if (!ev) ev = Filho(raiz, "Evento");
@@ -934,17 +946,20 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
     // An event the vendor did not process is no success, though the answer
     // carries no message saying so.
     const TFiscXmlNode* inf = Filho(ev, "infEvento");
-    if (inf) {
-      r.idEvento = Atributo(inf, "Id");
-      r.DataCanc = DataHora(inf, "dhProc");
-      r.NumeroNota = Texto(inf, "nDFSe");
+    if (!inf) {
+      r.Sucesso = false;
+      return;
     }
-    if (inf && r.DataCanc > dfe::TDateTime{}) {
+    r.idEvento = Atributo(inf, "Id");
+    r.DataCanc = DataHora(inf, "dhProc");
+    r.NumeroNota = Texto(inf, "nDFSe");
+    if (r.DataCanc > dfe::TDateTime{}) {
+      r.Sucesso = true;
       r.Situacao = "Cancelado";
-      r.PathNome = SalvarCancelamento(r.idEvento + "-procCancNFSe", r.ArquivoRetorno);
+      r.PathNome = SalvarXmlCancelamento(r.idEvento + "-procCancNFSe", r.ArquivoRetorno);
     } else {
+      r.Sucesso = false;
       r.Situacao.clear();
-      if (r.Erros().Count() == 0) r.AdicionarErro("X211", "Não foi retornado nenhum Evento.");
     }
   }
 };

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "dfe/config/mem_ini.h"
 #include "nfse/testing/fake_provider.h"
 #include "platform/crypto/secret_box.h"
 #include "platform/base/testing/reference_data.h"
@@ -153,6 +154,14 @@ TEST(NFSeBuiltInTable, EveryMunicipalityOfTheReferenceTableHasItsSection) {
   EXPECT_EQ(g.xMunicipio, "São Paulo");
   EXPECT_EQ(g.xUF, "SP");
   EXPECT_EQ(c.Provider()->ConfigWebServices().Producao.Recepcionar, "https://nfe.prefeitura.sp.gov.br/ws/lotenfe.asmx");
+  // The ISSNet section a municipality naming that provider takes: its own
+  // API, five services and the link on the national system.
+  dfe::TMemIniFile ini;
+  ini.SetText(c.Configuracoes().WebServices().Params.Text());
+  EXPECT_EQ(ini.ReadString("ISSNet", "Versao", ""), "1.01");
+  EXPECT_EQ(ini.ReadString("ISSNet", "Params", ""),
+            "APIPropria:|ServicosPadraoNacional:ConsultarNFSePorChave,ConsultarEvento,ConsultarDFe,ConsultarParam,"
+            "ObterDANFSE,LinkNFSe");
 }
 
 TEST(NFSeBuiltInTable, NationalStandardForAMunicipalityWithoutProvider) {
