@@ -368,7 +368,7 @@ Recomposicao RecompoeVenda(db::Connection& c, int venda, const Date& emissao, in
   auto cfop_row = [&](const sql::Columns& cols) {
     primeira_ou_nova("VendasCodFiscalOP", {{"NumeroVenda", venda}}, cols);
   };
-  cfop_row({{"NatOperacao", utf8::Left(n.natOp, 54)}});
+  cfop_row({{"NatOperacao", n.natOp}});
   if (!sql::First(c, "SELECT FIRST 1 NumeroVenda FROM VendasTransp WHERE NumeroVenda = ?", {venda})) {
     std::optional<std::string> transporte;
     const std::string digitos = RemoveCaracteresEspeciais(n.CNPJCPF);
@@ -387,14 +387,14 @@ Recomposicao RecompoeVenda(db::Connection& c, int venda, const Date& emissao, in
         cod = sql::Int((*achado)[0]);
       } else {
         cod = sql::Insert(c, "CadTransportadora",
-                          {{"Nome", utf8::Left(Maiusculas(n.xNome), 40)},
+                          {{"Nome", Maiusculas(n.xNome)},
                            {"CPF", digitos.size() == 11 ? db::Value(doc) : db::Value()},
                            {"CNPJ", digitos.size() == 14 ? db::Value(doc) : db::Value()},
                            {"Tipo", digitos.size() == 11 ? db::Value("F") : digitos.size() == 14 ? db::Value("J") : db::Value()},
                            {"InscEstadual", n.IE},
                            {"Estado", n.UF},
-                           {"Endereco", utf8::Left(Maiusculas(n.xEnder), 50)},
-                           {"Cidade", utf8::Left(Maiusculas(n.xMun), 24)}},
+                           {"Endereco", Maiusculas(n.xEnder)},
+                           {"Cidade", Maiusculas(n.xMun)}},
                           "CodTransportadora");
       }
       transporte = std::to_string(cod);
@@ -420,14 +420,14 @@ Recomposicao RecompoeVenda(db::Connection& c, int venda, const Date& emissao, in
   std::string ultimo_cfop;
   if (!sql::First(c, "SELECT FIRST 1 NumeroVenda FROM VendasItens WHERE NumeroVenda = ?", {venda})) {
     for (const ItemRecomposto& it : n.Itens) {
-      const std::string prod = utf8::Left(Maiusculas(it.cProd), 30);
+      const std::string prod = Maiusculas(it.cProd);
       sql::Columns cols = {{"NumeroVenda", venda},
                            {"NumeroLanc", it.nItem},
                            {"Emissao", n.dEmi},
                            {"CodGrupo", "LANCLIVRE"},
                            {"CodProduto", prod},
-                           {"Descricao", utf8::Left(Maiusculas(it.xProd), 240)},
-                           {"Unidade", utf8::Left(Maiusculas(it.uCom), 2)},
+                           {"Descricao", Maiusculas(it.xProd)},
+                           {"Unidade", Maiusculas(it.uCom)},
                            {"ValorICMSRet", it.vICMSSTRet},
                            {"ClasFiscal", it.NCM},
                            {"CFOP", it.CFOP},
@@ -448,7 +448,7 @@ Recomposicao RecompoeVenda(db::Connection& c, int venda, const Date& emissao, in
         if (it.TemDI) {
           imp.emplace_back("NumDocImp", it.nDI);
           imp.emplace_back("DataDocImp", it.dDI);
-          imp.emplace_back("LocalDesembaraco", utf8::Left(Maiusculas(it.xLocDesemb), 54));
+          imp.emplace_back("LocalDesembaraco", Maiusculas(it.xLocDesemb));
           imp.emplace_back("UFDesembaraco", it.UFDesemb);
           imp.emplace_back("DataDesembaraco", it.dDesemb);
           imp.emplace_back("CodExportador", it.cExportador);
@@ -461,7 +461,7 @@ Recomposicao RecompoeVenda(db::Connection& c, int venda, const Date& emissao, in
         primeira_ou_nova("VendasItensInfAdProd", {{"NumeroVenda", venda}, {"NumeroLanc", it.nItem}},
                          {{"xPed", Maiusculas(it.xPed)},
                           {"nItemPed", it.nItemPed},
-                          {"InfAdProd", utf8::Left(Maiusculas(it.infAdProd), 500)}});
+                          {"InfAdProd", Maiusculas(it.infAdProd)}});
       ultimo_cfop = it.CFOP;
     }
   } else if (auto p = sql::First(c, "SELECT FIRST 1 CFOP FROM VendasItens WHERE NumeroVenda = ? ORDER BY NumeroLanc",

@@ -713,5 +713,34 @@ TEST_F(TelasLivros, CarregarProdutosRebuildsTheMissingRecordsFromTheStoredNFe) {
   EXPECT_EQ(Um("SELECT CodFiscalOP FROM VendasCodFiscalOP WHERE NumeroVenda = 1"), "5405");
 }
 
+// The texts of the XML are written whole: one longer than its column stops
+// the rebuild with the database's error, and nothing of the sale is written.
+TEST_F(TelasLivros, ATextLongerThanItsColumnStopsTheRebuildAndWritesNothing) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroCli, NumeroNFe, Situacao, TipoNF, DataEmissao) "
+       "VALUES (1, 1, 1, 101, 'NF', 'S', '2024-03-05')");
+  Exec(std::string("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (1, '") +
+       kChaveRecomposta + "', '135240000000001')");
+  const fs::path pasta = paths::Resolve(PastaXMLNFe) / "1_XML_PDF_NFe";
+  fs::create_directories(pasta);
+  {
+    std::string xml = NFeRecompostaXml();
+    const std::string un = "<uCom>un</uCom>";
+    xml.replace(xml.find(un), un.size(), "<uCom>UNIDADE</uCom>");
+    std::ofstream o(pasta / (std::string(kChaveRecomposta) + "-NFe.XML"), std::ios::binary);
+    o << xml;
+  }
+  TGerarSpedFISCALManutForm1 f(nullptr);
+  f.Show();
+  f.MaskEdit1->SetText("01/03/2024");
+  f.MaskEdit2->SetText("31/03/2024");
+  ASSERT_TRUE(Click(f.BitBtn1));
+  ASSERT_TRUE(Click(f.SpeedButton2));
+  EXPECT_FALSE(s.Log().empty());
+  EXPECT_EQ(Um("SELECT COUNT(*) FROM VendasItens"), "0");
+  EXPECT_EQ(Um("SELECT COUNT(*) FROM VendasCodFiscalOP"), "0");
+  EXPECT_EQ(Um("SELECT COUNT(*) FROM VendasTransp"), "0");
+}
+
 }  // namespace
 }  // namespace quinvo::sped::books
