@@ -42,7 +42,8 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   // and the taker (its identification, address at home or abroad, contact).
   void LerValores(No valores, TValores& val);
   void LerListaServicos(No lista);
-  void LerServico(No servico);
+  // A layout whose Servico group differs reads it its own way.
+  virtual void LerServico(No servico);
   void LerTomador(No tomador);
   // An Endereco group (the street in Endereco or Logradouro), its
   // municipality named and its state filled in when missing.

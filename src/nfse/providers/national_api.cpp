@@ -55,8 +55,8 @@ std::string PedidoRegistroEvento(IFiscNFSeX& owner, TpedRegEvento& p, TMotivosEv
       break;
     case teCancelamentoSubstituicao:
       if (motivos != TMotivosEvento::SoCancelamento) {
-        char c[8];
-        std::snprintf(c, sizeof c, "%02d", p.cMotivo % 100);
+        char c[16];
+        std::snprintf(c, sizeof c, "%02d", p.cMotivo);
         grupo = std::string("<cMotivo>") + c + "</cMotivo><xMotivo>" + esc(p.xMotivo) + "</xMotivo><chSubstituta>" +
                 esc(p.chSubstituta) + "</chSubstituta>";
       }

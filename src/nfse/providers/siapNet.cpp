@@ -1,7 +1,7 @@
 // SiapNet 2.00's hooks (hooks.h): its reader of returned notes. The ABRASF 2
 // reading, then the addresses from their Endereco child (the street in
-// Endereco), a foreign taker marked "EX", and the service group read again
-// with the municipality codes completed with their check digit, their names
+// Endereco), a foreign taker marked "EX", and its own reading of the service
+// group: the municipality codes completed with their check digit, their names
 // from the services settings and the values the vendor leaves out computed.
 #include <string>
 
@@ -38,7 +38,6 @@ class TNFSeR_SiapNet200 final : public TNFSeR_ABRASFv2 {
     if (!dec) return true;
     No t = Filho(dec, "Tomador");
     LerEnderecoTomador(t ? t : Filho(dec, "TomadorServico"));
-    LerServico(dec);
     return true;
   }
 
@@ -86,11 +85,14 @@ class TNFSeR_SiapNet200 final : public TNFSeR_ABRASFv2 {
     }
   }
 
-  void LerServico(No dec) {
-    No s = Filho(dec, "Servico");
+  // The vendor's Servico group in place of the ABRASF 2 reading: the codes
+  // completed with their check digit and named, the withheld ISS kept in
+  // ValorIss too, the values the vendor leaves out computed.
+  void LerServico(No s) override {
     if (!s) return;
     bool ok = false;
     auto& sv = NFSe.Servico;
+    LerValores(Filho(s, "Valores"), sv.Valores);
     const std::string resp = Texto(s, "ResponsavelRetencao");
     sv.ResponsavelRetencao = resp.empty() ? rtNenhum : FpAOwner.StrToResponsavelRetencao(ok, resp);
     sv.ItemListaServico = NormatizarItemListaServico(Texto(s, "ItemListaServico"));
@@ -112,12 +114,7 @@ class TNFSeR_SiapNet200 final : public TNFSeR_ABRASFv2 {
     sv.xMunicipioIncidencia += "/" + uf;
     sv.NumeroProcesso = Texto(s, "NumeroProcesso");
     auto& v = sv.Valores;
-    if (const std::string ret = Texto(s, "IssRetido"); !ret.empty()) {
-      const TnfseSituacaoTributaria r = FpAOwner.StrToSituacaoTributaria(ok, ret);
-      if (ok) v.IssRetido = r;
-    }
-    // A withheld tax stays in ValorIss too (the ABRASF 2 reading moved it out).
-    if (v.IssRetido == stRetencao && v.ValorIss == 0) v.ValorIss = v.ValorIssRetido;
+    if (v.IssRetido == stNenhum) v.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(s, "IssRetido"));
     v.ValorIssRetido = v.IssRetido == stRetencao ? v.ValorIss : 0;
     v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll + v.ValorCpp;
     const double liquido = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -

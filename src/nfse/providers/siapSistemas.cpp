@@ -10,9 +10,19 @@ namespace {
 
 namespace texto = dfe::texto;
 
-// The batch as the vendor reads it: LoteRps without attributes, the
-// issuer's document inside Cnpj and, after ListaRps, Id ("Lote_" + the
-// number) and Versao as elements.
+// The company's document as its batch carries it: Cnpj for 14 letters and
+// digits (upper case), else Cpf, nothing without one; its municipal
+// registration as it stands.
+std::string DocumentoLote(const std::string& doc) {
+  const std::string d = texto::LetrasENumerosMaiusculas(doc);
+  if (d.empty()) return {};
+  return d.size() == 14 ? "<Cnpj>" + d + "</Cnpj>" : "<Cpf>" + d + "</Cpf>";
+}
+
+// The message as the vendor reads it. A unitary send (and a test send) is
+// the RPS list alone inside the message's root; a batch has LoteRps
+// without attributes, the issuer's document inside Cnpj and, after
+// ListaRps, Id ("Lote_" + the number) and Versao as elements.
 void LoteSiapSistemas203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::Emitir) return;
   std::string& x = r.ArquivoEnvio;
@@ -24,6 +34,13 @@ void LoteSiapSistemas203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserv
   if (fimTag == std::string::npos || numero == std::string::npos || qtd == std::string::npos ||
       lista == std::string::npos || !(numero < qtd && qtd < lista))
     return;
+  if (p.Owner().WebService().Emite.ModoEnvio == meTeste) {
+    const size_t ini = x.find("<ListaRps>", qtd), raiz = x.find('>'), fimRaiz = x.rfind("</");
+    if (ini == std::string::npos || raiz == std::string::npos || fimRaiz == std::string::npos || raiz >= lote)
+      return;
+    x = x.substr(0, raiz + 1) + x.substr(ini + 10, lista - ini - 10) + x.substr(fimRaiz);
+    return;
+  }
   // The start tag keeps only its namespace declarations.
   std::string ns;
   const std::string tag = x.substr(lote, fimTag - lote);
@@ -34,11 +51,10 @@ void LoteSiapSistemas203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserv
     a = q2 + 1;
   }
   const auto& e = p.Owner().ConfiguracoesNFSe().Geral().Emitente;
-  const std::string doc = texto::SomenteNumeros(e.CNPJ);
-  const std::string im = texto::SomenteNumeros(e.InscMun);
-  const std::string ident = "<Cnpj>" + std::string(doc.size() == 14 ? "<Cnpj>" : "<Cpf>") + doc +
-                            (doc.size() == 14 ? "</Cnpj>" : "</Cpf>") + "</Cnpj>" +
-                            (im.empty() ? std::string() : "<InscricaoMunicipal>" + im + "</InscricaoMunicipal>");
+  const std::string ident = "<Cnpj>" + DocumentoLote(e.CNPJ) + "</Cnpj>" +
+                            (e.InscMun.empty() ? std::string()
+                                               : "<InscricaoMunicipal>" + texto::EscaparXml(e.InscMun) +
+                                                     "</InscricaoMunicipal>");
   IFiscNFSeXProvider* prov = p.Owner().Provider();
   const std::string versao = prov ? prov->ConfigWebServices().VersaoDados : std::string();
   const std::string fim = "<Id>Lote_" + texto::EscaparXml(r.NumeroLote) + "</Id><Versao>" + versao + "</Versao>";

@@ -14,10 +14,12 @@ namespace {
 // more error, without a code.
 void AposRetornoSilTecnologia203(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::Emitir || r.Erros().Count() == 0) return;
+  // The answer holds "<return>" as written; its first return element is
+  // found without regard to case.
+  if (r.ArquivoRetorno.find("<return>") == std::string::npos) return;
   std::string baixo = r.ArquivoRetorno;
   std::transform(baixo.begin(), baixo.end(), baixo.begin(), [](unsigned char c) { return std::tolower(c); });
   const size_t a = baixo.find("<return>");
-  if (a == std::string::npos) return;
   const size_t ini = a + 8, fim = baixo.find("</return>", ini);
   r.AdicionarErro("", dfe::texto::TrimFisc(r.ArquivoRetorno.substr(ini, fim == std::string::npos ? std::string::npos
                                                                                                    : fim - ini)));

@@ -16,7 +16,6 @@
 #include "nfse/providers/own_layout_xml_namespace.h"
 #include "nfse/providers/source_names.h"
 #include "nfse/providers/webservice_one_call.h"
-#include "platform/base/text.h"
 
 namespace quinvo::nfse::provedores {
 
@@ -30,24 +29,36 @@ constexpr const char* kNameSpaceSilTecnologia = "http://www.siltecnologia.com.br
 class TNFSeW_SilTecnologiaAPIPropria : public TNFSeW_PadraoNacional {
  public:
   using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  bool GerarXml() override {
+  // The occurrence of the country in the taker's national address.
+  int FNrOcorrcPaisTomador = -1;
+
+  void Configuracao() override {
+    TNFSeW_PadraoNacional::Configuracao();
+    GerarIBSCBSNFSe = true;
     // Neither the environment nor the note's number: the vendor fills both.
     NrOcorrtpAmb = -1;
     NrOcorrnNFSe = -1;
+    FNrOcorrcPaisTomador = FpAOwner.ConfigGeral().Params.ParamTemValor("GerarTag", "cPais") ? 1 : -1;
+  }
+  bool GerarXml() override {
+    // The writer's settings and the service table, as every document starts.
+    Configuracao();
+    CarregarParamsTab();
     ListaDeAlertas().Clear();
     DefinirVersaoNT();
     Document().Clear();
     Document().SetRoot(GerarXmlNFSe());
-    if (!FpAOwner.ConfigGeral().Params.ParamTemValor("GerarTag", "cPais")) return true;
-    std::string x = Document().Root()->OuterXml();
-    const size_t toma = x.find("<toma>"), fim = toma == std::string::npos ? toma : x.find("</toma>", toma);
-    const size_t nac = toma == std::string::npos ? toma : x.find("<endNac>", toma);
-    if (nac == std::string::npos || nac > fim) return true;
-    const std::string pais = CodigoPaisToSiglaISO(NFSe.Tomador.Endereco.CodigoPais);
-    if (pais.size() != 2) wAlerta("#1", "cPais", "Código do País do Tomador", "Tamanho menor que o mínimo permitido");
-    x.insert(nac + 8, "<cPais>" + texto::EscaparXml(pais) + "</cPais>");
-    Document().LoadFromXml(x);
     return true;
+  }
+
+ protected:
+  dfe::TFiscXmlNodePtr GerarEnderecoNacionalTomador() override {
+    const TEndereco& e = NFSe.Tomador.Endereco;
+    auto nac = CreateElement("endNac");
+    Campo(nac.get(), dfe::tcStr, "cPais", 2, 2, FNrOcorrcPaisTomador, CodigoPaisToSiglaISO(e.CodigoPais));
+    Campo(nac.get(), dfe::tcStr, "cMun", 7, 7, 1, e.CodigoMunicipio);
+    Campo(nac.get(), dfe::tcStr, "CEP", 8, 8, 1, texto::SomenteNumeros(e.CEP));
+    return nac;
   }
 };
 
@@ -106,13 +117,10 @@ class TFiscNFSeXWebserviceSilTecnologiaAPIPropria
     std::string ns;
     if (IFiscNFSeXProvider* p = FOwner.Provider()) ns = NameSpaceDoAmbiente(FOwner, p->ConfigWebServices());
     if (ns.empty()) ns = kNameSpaceSilTecnologia;
-    // Every document's declaration goes: the joined documents are one text.
+    // The message without its XML declaration (the first one).
     std::string sem = m;
-    for (size_t a = sem.find("<?xml"); a != std::string::npos; a = sem.find("<?xml", a)) {
-      const size_t f = sem.find("?>", a);
-      if (f == std::string::npos) break;
-      sem.erase(a, f + 2 - a);
-    }
+    if (const size_t a = sem.find("<?xml"); a != std::string::npos)
+      if (const size_t f = sem.find("?>", a); f != std::string::npos) sem.erase(a, f + 2 - a);
     return Executar({}, "<nfse:" + op + "><xml>" + dfe::IncluirCDATA(sem) + "</xml></nfse:" + op + ">",
                     {"return", "Retorno"}, {"xmlns:nfse=\"" + texto::EscaparXml(ns) + "\""});
   }
@@ -174,7 +182,7 @@ class TFiscNFSeProviderSilTecnologiaAPIPropria final : public TApiNacional<TFisc
       r.Data = DataHora(raiz, "dhRecebimento");
       r.Protocolo = Texto(raiz, "protocolo");
       if (s == TServicoNFSe::EnviarEvento) {
-        r.Situacao = text::LowerAscii(Texto(raiz, "status"));
+        r.Situacao = Texto(raiz, "status");
         return;
       }
       r.Situacao = Texto(raiz, "Status");
@@ -187,7 +195,8 @@ class TFiscNFSeProviderSilTecnologiaAPIPropria final : public TApiNacional<TFisc
   // The request inside the national event, as the vendor takes it.
   void PrepararEvento(TNFSeEnviarEventoResponse& r) {
     auto& p = r.InfEvento().pedRegEvento;
-    if (p.chNFSe.empty()) return (void)r.AdicionarErro("X004", "Nenhum Evento adicionado ao componente");
+    if (p.chNFSe.empty()) r.AdicionarErro("X004", "Nenhum Evento adicionado ao componente");
+    if (r.Erros().Count() > 0) return;
     // The vendor takes one request per event: its sequence is always 1.
     p.nPedRegEvento = 1;
     const std::string versao = FConfigWebServices.VersaoAtrib;
@@ -202,7 +211,7 @@ class TFiscNFSeProviderSilTecnologiaAPIPropria final : public TApiNacional<TFisc
                                "</verAplic><ambGer>1</ambGer><nSeqEvento>001</nSeqEvento><dhProc>" + dh +
                                "</dhProc><nDFSe>1</nDFSe>" + pedido + "</infEvento></evento>";
     r.ArquivoEnvio = texto::TrocarQuebraDeLinha("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + evento, "");
-    r.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", r.ArquivoEnvio);
+    r.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", r.ArquivoEnvio, p.dhEvento);
     FPath.clear();
     FMethod = "POST";
   }
@@ -231,7 +240,7 @@ class TFiscNFSeProviderSilTecnologiaAPIPropria final : public TApiNacional<TFisc
     }
     if (const std::string erro = Texto(raiz, "MensagemErro"); !erro.empty())
       return (void)r.AdicionarErro(Texto(raiz, "codigo"), erro, Texto(raiz, "correcao"));
-    if (text::LowerAscii(r.ArquivoRetorno.substr(0, 20)).find("<return>") != std::string::npos)
+    if (r.ArquivoRetorno.substr(0, 20).find("<return>") != std::string::npos)
       r.AdicionarErro("X201", ConteudoInterno(r.ArquivoRetorno, "return"));
   }
 };

@@ -227,9 +227,9 @@ class TNFSeW_SpeedGov : public TNFSeW_ABRASFv1 {
     TFiscXmlNode* n = c.get();
     Campo(n, tcStr, "#1", "finNFSe", 1, 1, 1, finNFSeToStr(g.finNFSe), "Finalidade da NFS-e");
     Campo(n, tcStr, "#1", "indFinal", 1, 1, 1, indFinalToStr(g.indFinal), "Consumidor final");
-    Campo(n, tcStr, "#1", "tpOper", 1, 1, 0, tpOperGovNFSeToStr(g.tpOper), "Tipo de operação");
+    Campo(n, tcStr, "#1", "tpOper", 1, 1, NrOcorrtpOper, tpOperGovNFSeToStr(g.tpOper), "Tipo de operação");
     Campo(n, tcStr, "#1", "tpEnteGov", 1, 1, 0, dfe::tpEnteGovToStr(g.tpEnteGov), "Ente governamental");
-    Campo(n, tcStr, "#1", "indDest", 1, 1, 0, indDestToStr(g.indDest), "Destinatário");
+    Campo(n, tcStr, "#1", "indDest", 1, 1, NrOcorrindDest, indDestToStr(g.indDest), "Destinatário");
     Campo(n, tcStr, "#1", "cIndOp", 6, 6, 1, g.cIndOp, "Indicador da operação");
     Campo(n, tcStr, "#1", "CST", 3, 3, 0, dfe::CSTIBSCBSToStr(g.valores.trib.gIBSCBS.CST), "CST do IBS/CBS");
     Campo(n, tcStr, "#1", "cClassTrib", 6, 6, 0, g.valores.trib.gIBSCBS.cClassTrib, "Classificação tributária");
@@ -405,16 +405,24 @@ std::unique_ptr<TNFSeRClass> LeitorSpeedGov(TNFSe& nfse, IFiscNFSeXProvider& p) 
 
 std::string Ns(const TDocElement& e) { return e.xmlns.empty() ? std::string() : " xmlns=\"" + e.xmlns + "\""; }
 
-std::string Prestador(TFiscNFSeProviderDados& p) {
-  const auto& e = p.Owner().ConfiguracoesNFSe().Geral().Emitente;
-  const std::string im = texto::SomenteLetrasENumeros(e.InscMun);
-  return "<Prestador" + std::string(kVazio) + "><Cnpj>" + texto::LetrasENumerosMaiusculas(e.CNPJ) + "</Cnpj>" +
-         (im.empty() ? std::string() : "<InscricaoMunicipal>" + im + "</InscricaoMunicipal>") + "</Prestador>";
+// The municipal registration's element, the registration as it stands
+// (nothing without one).
+std::string InscMunic(const std::string& im) {
+  return im.empty() ? std::string() : "<InscricaoMunicipal>" + texto::EscaparXml(im) + "</InscricaoMunicipal>";
 }
 
+std::string Prestador(TFiscNFSeProviderDados& p) {
+  const auto& e = p.Owner().ConfiguracoesNFSe().Geral().Emitente;
+  return "<Prestador" + std::string(kVazio) + "><Cnpj>" + texto::LetrasENumerosMaiusculas(e.CNPJ) + "</Cnpj>" +
+         InscMunic(e.InscMun) + "</Prestador>";
+}
+
+// A document's element: Cnpj for 14 letters and digits (upper case), else
+// Cpf; nothing without one.
 std::string CpfCnpj(const std::string& doc) {
-  const std::string d = texto::SomenteNumeros(doc);
-  return d.size() == 11 ? "<Cpf>" + d + "</Cpf>" : "<Cnpj>" + d + "</Cnpj>";
+  const std::string d = texto::LetrasENumerosMaiusculas(doc);
+  if (d.empty()) return {};
+  return d.size() == 14 ? "<Cnpj>" + d + "</Cnpj>" : "<Cpf>" + d + "</Cpf>";
 }
 
 std::string Data(dfe::TDateTime d) {
@@ -468,19 +476,13 @@ bool PrepararSpeedGov(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservice
       if (i.DataInicial > dfe::TDateTime{} && i.DataFinal > dfe::TDateTime{})
         xml += "<PeriodoEmissao" + std::string(kVazio) + "><DataInicial>" + Data(i.DataInicial) +
                "</DataInicial><DataFinal>" + Data(i.DataFinal) + "</DataFinal></PeriodoEmissao>";
-      if (!i.CNPJTomador.empty()) {
-        const std::string im = texto::SomenteLetrasENumeros(i.IMTomador);
+      if (!i.CNPJTomador.empty())
         xml += "<Tomador" + std::string(kVazio) + "><CpfCnpj>" + CpfCnpj(i.CNPJTomador) + "</CpfCnpj>" +
-               (im.empty() ? std::string() : "<InscricaoMunicipal>" + im + "</InscricaoMunicipal>") + "</Tomador>";
-      }
-      if (!i.CNPJInter.empty()) {
-        const std::string im = texto::SomenteLetrasENumeros(i.IMInter);
+               InscMunic(i.IMTomador) + "</Tomador>";
+      if (!i.CNPJInter.empty())
         xml += "<IntermediarioServico" + std::string(kVazio) + ">" +
                (i.RazaoInter.empty() ? std::string() : "<RazaoSocial>" + texto::EscaparXml(i.RazaoInter) + "</RazaoSocial>") +
-               "<CpfCnpj>" + CpfCnpj(i.CNPJInter) + "</CpfCnpj>" +
-               (im.empty() ? std::string() : "<InscricaoMunicipal>" + im + "</InscricaoMunicipal>") +
-               "</IntermediarioServico>";
-      }
+               "<CpfCnpj>" + CpfCnpj(i.CNPJInter) + "</CpfCnpj>" + InscMunic(i.IMInter) + "</IntermediarioServico>";
       const std::string& raiz = m.ConsultarNFSe.DocElemento;
       c.ArquivoEnvio = "<" + raiz + Ns(m.ConsultarNFSe) + kTipos + ">" + Prestador(p) + xml + "</" + raiz + ">";
       return true;

@@ -255,8 +255,14 @@ TEST_F(NFSeSilTecnologiaAPIPropria, TheNationalDocumentsGoInCdata) {
   for (size_t i = corpo.find("</infNFSe><Signature"); i != std::string::npos; i = corpo.find("</infNFSe><Signature", i + 1))
     ++assinaturas;
   EXPECT_EQ(assinaturas, 2u) << corpo;
-  // One text inside the section: no declaration between the documents.
-  EXPECT_EQ(corpo.find("<?xml", corpo.find("<![CDATA[")), std::string::npos) << corpo;
+  // The message goes without its declaration, the first one: the second
+  // note keeps its own.
+  const size_t cdata = corpo.find("<![CDATA[");
+  const size_t declaracao = corpo.find("<?xml", cdata);
+  EXPECT_NE(corpo.substr(cdata, 15), "<![CDATA[<?xml ") << corpo;
+  ASSERT_NE(declaracao, std::string::npos) << corpo;
+  EXPECT_EQ(corpo.find("<?xml", declaracao + 1), std::string::npos) << corpo;
+  EXPECT_NE(corpo.find("</NFSe><?xml version=\"1.0\" encoding=\"UTF-8\"?><NFSe"), std::string::npos) << corpo;
   EXPECT_NE(corpo.find(std::string("<toma><CNPJ>99888777000161</CNPJ><xNome>Cliente</xNome><end><endNac>") +
                        "<cPais>" + (reference_data::Present("paises-bacen.tsv") ? "BR" : "") + "</cPais><cMun>3106200</cMun>"),
             std::string::npos)
@@ -265,13 +271,20 @@ TEST_F(NFSeSilTecnologiaAPIPropria, TheNationalDocumentsGoInCdata) {
   EXPECT_EQ(corpo.find("<tpAmb>"), std::string::npos) << corpo;
   EXPECT_NE(corpo.find("<dhEmi>"), std::string::npos) << corpo;
 
+  // The event's file goes under the event's month, not today's.
+  c_->Configuracoes().Arquivos().Salvar = true;
+  c_->Configuracoes().Arquivos().SetSepararPorMes(true);
+  c_->Configuracoes().Arquivos().PathNFSe = (saida_ / "docs" / "eventos").string();
   TInfEvento ev = Cancelamento();
   ev.pedRegEvento.nPedRegEvento = 3;
   c_->EnviarEvento(ev);
   const auto& r = c_->WebService().EnviarEvento;
   Registrar("cancel", "EnviarEvento", r);
   EXPECT_TRUE(r.Sucesso) << Codigos(r);
-  EXPECT_EQ(r.Situacao, "aceito");
+  // The status as the vendor wrote it.
+  EXPECT_EQ(r.Situacao, "ACEITO");
+  EXPECT_NE(r.PathNome.find("202603"), std::string::npos) << r.PathNome;
+  EXPECT_NE(r.PathNome.find(kChave + "101101-pedRegEvento.xml"), std::string::npos) << r.PathNome;
   EXPECT_EQ(c_->WebService().EnviarEvento.InfEvento().pedRegEvento.nPedRegEvento, 1);
   p = Ultimo();
   const std::string canc = p["body"];
@@ -292,6 +305,9 @@ TEST_F(NFSeSilTecnologiaAPIPropria, TheNationalDocumentsGoInCdata) {
   EXPECT_NE(subst.find("<cMotivo>01</cMotivo><xMotivo>Erro &amp; acerto</xMotivo><chSubstituta>" + kChave),
             std::string::npos)
       << subst;
+  // A reason code of three digits keeps them all.
+  c_->EnviarEvento(Cancelamento(teCancelamentoSubstituicao, 123));
+  EXPECT_NE(Ultimo()["body"].get<std::string>().find("<cMotivo>123</cMotivo>"), std::string::npos);
   c_->EnviarEvento(Cancelamento(teRejeicaoTomador, 2));
   EXPECT_NE(Ultimo()["body"].get<std::string>().find("<infRej><cMotivo>2</cMotivo>"), std::string::npos);
 
@@ -369,6 +385,34 @@ TEST_F(NFSeSilTecnologiaAPIPropria, TheVendorsMessages) {
   c_->EnviarEvento(sem);
   EXPECT_EQ(Codigos(c_->WebService().EnviarEvento), "X004");
 }
+
+// The queries the national system answers in JSON: a refusal the answer
+// gives without a code is a refusal all the same, never a success (the
+// query by DPS has nothing else that would tell it).
+TEST_F(NFSeSilTecnologiaAPIPropria, ARefusalWithoutACodeIsNoSuccess) {
+  const std::string dps = "DPS310620021122233300018100001000000000000123";
+  const struct {
+    const char* cenario;
+    std::string resposta;
+    std::string erros, descricao;
+  } casos[] = {
+      {"coded", R"({"erros":[{"Codigo":"E404","Descricao":"DPS não encontrada"}]})", "E404", "DPS não encontrada"},
+      {"lower-case", R"({"erros":{"codigo":"E405","descricao":"DPS inválida"}})", "E405", "DPS inválida"},
+      {"codeless", R"({"erros":[{"descricao":"Identificador inexistente"}]})", "", "Identificador inexistente"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.cenario);
+    mock_->Cenario({{"GET /api/dps/" + dps, Resposta(caso.resposta, 200, "application/json")}});
+    c_->ConsultarNFSePorRps(dps, "1", "1");
+    const auto& q = c_->WebService().ConsultaNFSeporRps;
+    Registrar(caso.cenario, "ConsultarNFSePorRps", q);
+    EXPECT_FALSE(q.Sucesso);
+    ASSERT_EQ(q.Erros().Count(), 1) << Codigos(q);
+    EXPECT_EQ(q.Erros()[0].Codigo, caso.erros);
+    EXPECT_EQ(q.Erros()[0].Descricao, caso.descricao);
+  }
+}
+
 
 }  // namespace
 }  // namespace quinvo::nfse
