@@ -205,7 +205,8 @@ TEST_F(Documentos, LiquidValuesFollowTheSchemaSetInUse) {
 
 // A Simples Nacional item's activity code goes in only when the schema set
 // in use declares it: the published set does not, and refuses a document
-// that carries it.
+// that carries it. The code is the whole text read as a number: a
+// description or a blank after it leaves the element out.
 TEST_F(Documentos, ActivityCodeFollowsTheSchemaSetInUse) {
   const fs::path posterior = SetPosterior(
       "schemas-atividade", {{"<xs:element name=\"indBemMovelUsado\" minOccurs=\"0\">",
@@ -213,43 +214,16 @@ TEST_F(Documentos, ActivityCodeFollowsTheSchemaSetInUse) {
   struct Caso {
     const char* nome;
     fs::path schemas;
-    bool atividade;
-  };
-  for (const Caso& c : {Caso{"publicado", schema_sets::Folder() / "nfe" / "v4_0", false},
-                        Caso{"posterior", posterior, true}}) {
-    SCOPED_TRACE(c.nome);
-    comp.Configuracoes().Arquivos().SetPathSchemas(c.schemas.string());
-    VendaNFe v = test::Venda();
-    v.Agora = EncodeDateTime(2027, 1, 4, 10, 20, 30);
-    v.CRT = 1;
-    for (auto& it : v.Itens) {
-      it.CodSitTrib = "0102";
-      IBSCBSItemNFe w;
-      w.CST = "000";
-      w.cClassTrib = "000001";
-      w.gIBSUF_pIBSUF = 0.05;
-      w.gCBS_pCBS = 10.5;
-      w.cAtivSN = "90";
-      it.IBSCBS = w;
-    }
-    const std::string xml = Emite(v, std::string("atividade-simples-") + c.nome, true);
-    EXPECT_EQ(xml.find("<cAtivSN>90</cAtivSN>") != std::string::npos, c.atividade) << xml.substr(0, 2000);
-  }
-}
-
-// The activity code is the whole text read as a number: a description after
-// the code, or a blank after it, leaves the element out.
-TEST_F(Documentos, ActivityCodeIsTheWholeText) {
-  const fs::path posterior = SetPosterior(
-      "schemas-atividade-texto", {{"<xs:element name=\"indBemMovelUsado\" minOccurs=\"0\">",
-                                   "<xs:element name=\"cAtivSN\" type=\"TString\" minOccurs=\"0\"/>"}});
-  comp.Configuracoes().Arquivos().SetPathSchemas(posterior.string());
-  struct Caso {
     const char* texto;
     bool atividade;
   };
-  for (const Caso& c : {Caso{" 90", true}, Caso{"90-OPERAÇÕES NÃO TRIBUTÁVEIS", false}, Caso{"90 ", false}}) {
-    SCOPED_TRACE(c.texto);
+  const fs::path publicado = schema_sets::Folder() / "nfe" / "v4_0";
+  for (const Caso& c : {Caso{"publicado", publicado, "90", false}, Caso{"posterior", posterior, "90", true},
+                        Caso{"brancos antes", posterior, " 90", true},
+                        Caso{"com descrição", posterior, "90-OPERAÇÕES NÃO TRIBUTÁVEIS", false},
+                        Caso{"branco depois", posterior, "90 ", false}}) {
+    SCOPED_TRACE(c.nome);
+    comp.Configuracoes().Arquivos().SetPathSchemas(c.schemas.string());
     VendaNFe v = test::Venda();
     v.Agora = EncodeDateTime(2027, 1, 4, 10, 20, 30);
     v.CRT = 1;
@@ -263,8 +237,8 @@ TEST_F(Documentos, ActivityCodeIsTheWholeText) {
       w.cAtivSN = c.texto;
       it.IBSCBS = w;
     }
-    const std::string xml = Emite(v, "atividade-texto", true);
-    EXPECT_EQ(xml.find("<cAtivSN>90</cAtivSN>") != std::string::npos, c.atividade);
+    const std::string xml = Emite(v, std::string("atividade-simples-") + c.nome, true);
+    EXPECT_EQ(xml.find("<cAtivSN>90</cAtivSN>") != std::string::npos, c.atividade) << xml.substr(0, 2000);
   }
 }
 

@@ -655,6 +655,22 @@ std::string NFeRecompostaXml() {
          "</nfeProc>";
 }
 
+// The stored NF-e where the issue keeps it.
+void GuardaXmlRecomposto(const std::string& xml) {
+  const fs::path pasta = paths::Resolve(PastaXMLNFe) / "1_XML_PDF_NFe";
+  fs::create_directories(pasta);
+  std::ofstream o(pasta / (std::string(kChaveRecomposta) + "-NFe.XML"), std::ios::binary);
+  o << xml;
+}
+
+// The maintenance form showing the sales of March 2024.
+void ListaMarco2024(TGerarSpedFISCALManutForm1& f) {
+  f.Show();
+  f.MaskEdit1->SetText("01/03/2024");
+  f.MaskEdit2->SetText("31/03/2024");
+  ASSERT_TRUE(Click(f.BitBtn1));
+}
+
 TEST_F(TelasLivros, CarregarProdutosRebuildsTheMissingRecordsFromTheStoredNFe) {
   ScriptedDialogs s;
   Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroCli, NumeroNFe, Situacao, TipoNF, DataEmissao) "
@@ -664,10 +680,7 @@ TEST_F(TelasLivros, CarregarProdutosRebuildsTheMissingRecordsFromTheStoredNFe) {
   Exec("INSERT INTO VendasItensImport (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, EXTIPI) "
        "VALUES (1, 1, 'LANCLIVRE', 'P-A', '99')");
   TGerarSpedFISCALManutForm1 f(nullptr);
-  f.Show();
-  f.MaskEdit1->SetText("01/03/2024");
-  f.MaskEdit2->SetText("31/03/2024");
-  ASSERT_TRUE(Click(f.BitBtn1));
+  ListaMarco2024(f);
   // No key stored: nothing happens and nothing is said.
   ASSERT_TRUE(Click(f.SpeedButton2));
   EXPECT_TRUE(s.Log().empty()) << s.LastText();
@@ -676,12 +689,7 @@ TEST_F(TelasLivros, CarregarProdutosRebuildsTheMissingRecordsFromTheStoredNFe) {
        kChaveRecomposta + "', '135240000000001')");
   ASSERT_TRUE(Click(f.SpeedButton2));
   EXPECT_EQ(s.LastText(), "XML não encontrado!");
-  const fs::path pasta = paths::Resolve(PastaXMLNFe) / "1_XML_PDF_NFe";
-  fs::create_directories(pasta);
-  {
-    std::ofstream o(pasta / (std::string(kChaveRecomposta) + "-NFe.XML"), std::ios::binary);
-    o << NFeRecompostaXml();
-  }
+  GuardaXmlRecomposto(NFeRecompostaXml());
   s.ClearLog();
   ASSERT_TRUE(Click(f.SpeedButton2));
   EXPECT_TRUE(s.Log().empty()) << s.LastText();
@@ -721,20 +729,12 @@ TEST_F(TelasLivros, ATextLongerThanItsColumnStopsTheRebuildAndWritesNothing) {
        "VALUES (1, 1, 1, 101, 'NF', 'S', '2024-03-05')");
   Exec(std::string("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (1, '") +
        kChaveRecomposta + "', '135240000000001')");
-  const fs::path pasta = paths::Resolve(PastaXMLNFe) / "1_XML_PDF_NFe";
-  fs::create_directories(pasta);
-  {
-    std::string xml = NFeRecompostaXml();
-    const std::string un = "<uCom>un</uCom>";
-    xml.replace(xml.find(un), un.size(), "<uCom>UNIDADE</uCom>");
-    std::ofstream o(pasta / (std::string(kChaveRecomposta) + "-NFe.XML"), std::ios::binary);
-    o << xml;
-  }
+  std::string xml = NFeRecompostaXml();
+  const std::string un = "<uCom>un</uCom>";
+  xml.replace(xml.find(un), un.size(), "<uCom>UNIDADE</uCom>");
+  GuardaXmlRecomposto(xml);
   TGerarSpedFISCALManutForm1 f(nullptr);
-  f.Show();
-  f.MaskEdit1->SetText("01/03/2024");
-  f.MaskEdit2->SetText("31/03/2024");
-  ASSERT_TRUE(Click(f.BitBtn1));
+  ListaMarco2024(f);
   ASSERT_TRUE(Click(f.SpeedButton2));
   EXPECT_FALSE(s.Log().empty());
   EXPECT_EQ(Um("SELECT COUNT(*) FROM VendasItens"), "0");
