@@ -214,6 +214,7 @@ constexpr std::pair<std::string_view, bool W::*> kChaves[] = {
     {"GerargDif", &W::GerargDif},
     {"GerarTagRps", &W::GerarTagRps},
     {"GerarIDDeclaracao", &W::GerarIDDeclaracao},
+    {"GerarIDRps", &W::GerarIDRps},
     {"GerarNSRps", &W::GerarNSRps},
 };
 
@@ -384,10 +385,11 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarRps() {
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
   auto rps = CreateElement("Rps");
   // GerarIDRps writes the base's identifier ("Rps_" + the number's digits
-  // + the series), a prefix the layout's own.
-  if ((GerarIDRps || !PrefixoIdRps.empty()) && !idAttr.empty())
-    rps->SetAttribute(idAttr, (PrefixoIdRps.empty() ? std::string("Rps_") : PrefixoIdRps) + Digitos(ir.Numero) +
-                                  ir.Serie + (IdRpsComTipo ? FpAOwner.TipoRPSToStr(ir.Tipo) : ""));
+  // + the series), a prefix the layout's own; that identifier is the note's.
+  const std::string idRps = (PrefixoIdRps.empty() ? std::string("Rps_") : PrefixoIdRps) + Digitos(ir.Numero) + ir.Serie +
+                            (IdRpsComTipo ? FpAOwner.TipoRPSToStr(ir.Tipo) : "");
+  if (!PrefixoIdRps.empty()) NFSe.InfID.ID = idRps;
+  if ((GerarIDRps || !PrefixoIdRps.empty()) && !idAttr.empty()) rps->SetAttribute(idAttr, idRps);
   auto id = CreateElement("IdentificacaoRps");
   Campo(id.get(), tcStr, "#1", "Numero", 1, 15, 1, Digitos(ir.Numero), "Numero do RPS");
   if (NrOcorrSerieRPS >= 0) Campo(id.get(), tcStr, "#2", "Serie", 1, 5, NrOcorrSerieRPS, ir.Serie, "Serie do RPS");
