@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/provider/writer_base.h"
@@ -82,6 +83,9 @@ void Municipio(TEndereco& e) {
   if (e.UF.empty()) e.UF = uf;
 }
 
+// The country code as the XML reader takes an integer (its digits).
+int CodigoPais(const TFiscXmlNode* e) { return dfe::ObterConteudoTag(Filho(e, "CodigoPais"), dfe::tcInt).AsInteger(); }
+
 void LerEndereco(const TFiscXmlNode* e, TEndereco& en, bool pais) {
   en.Endereco = Texto(e, "Endereco");
   en.Numero = Texto(e, "Numero");
@@ -89,7 +93,7 @@ void LerEndereco(const TFiscXmlNode* e, TEndereco& en, bool pais) {
   en.Bairro = Texto(e, "Bairro");
   en.CodigoMunicipio = Texto(e, "CodigoMunicipio");
   en.UF = Texto(e, "Uf");
-  if (pais) en.CodigoPais = static_cast<int>(NumeroDoTexto(Texto(e, "CodigoPais")));
+  if (pais) en.CodigoPais = CodigoPais(e);
   en.CEP = Texto(e, "Cep");
   Municipio(en);
 }
@@ -110,7 +114,7 @@ void LeituraISSGoiania200(TFiscNFSeProviderDados&, const std::string& xml, TNFSe
     if (const TFiscXmlNode* e = Filho(tom, "Endereco")) LerEndereco(e, en, false);
     if (const TFiscXmlNode* e = Filho(tom, "EnderecoExterior")) {
       if (const std::string linha = Texto(e, "EnderecoCompletoExterior"); !linha.empty()) en.Endereco = linha;
-      en.CodigoPais = static_cast<int>(NumeroDoTexto(Texto(e, "CodigoPais")));
+      en.CodigoPais = CodigoPais(e);
       if (en.CodigoPais > 0 && en.CodigoPais != 1058) en.UF = "EX";
     }
   } catch (const std::exception&) {
