@@ -219,10 +219,24 @@ std::string CpfCnpjDe(const TFiscXmlNode* n) {
   return {};
 }
 
-template <class Tabela, class E>
-void Codigo(const Tabela& t, const std::string& texto, E& destino) {
-  E v{};
-  if (!texto.empty() && t.TryStrTo(texto, v)) destino = v;
+// Values as the XML reader converts them: an integer from its digits, a
+// two-place decimal, a date in the year-first or day-first forms; an absent
+// element gives 0 or the zero date.
+int Inteiro(const TFiscXmlNode* n, std::string_view nome) {
+  return dfe::ObterConteudoTag(Filho(n, nome), tcInt).AsInteger();
+}
+double Valor(const TFiscXmlNode* n, std::string_view nome) {
+  return dfe::ObterConteudoTag(Filho(n, nome), tcDe2).AsDouble();
+}
+TDateTime Data(const TFiscXmlNode* n, std::string_view nome) {
+  return dfe::ObterConteudoTag(Filho(n, nome), tcDatHor).AsDateTime();
+}
+
+// The reason for a missing NIF: its converter's value (the first one for
+// a text it does not know).
+TNaoNIF NaoNif(const TFiscXmlNode* n) {
+  bool ok = false;
+  return StrToNaoNIF(ok, Texto(n, "NaoNif"));
 }
 
 }  // namespace
@@ -232,8 +246,8 @@ void TNFSeR_ABRASFv1::LerEvento(No n) {
   if (!e) return;
   auto& ev = NFSe.Servico.Evento;
   ev.xNome = Texto(e, "NomeEvento");
-  ev.dtIni = DataHora(e, "DataInicioEvento");
-  ev.dtFim = DataHora(e, "DataFimEvento");
+  ev.dtIni = Data(e, "DataInicioEvento");
+  ev.dtFim = Data(e, "DataFimEvento");
   ev.idAtvEvt = Texto(e, "IdentificacaoEvento");
   if (No a = Filho(e, "Endereco")) {
     auto& x = ev.Endereco;
@@ -247,15 +261,17 @@ void TNFSeR_ABRASFv1::LerEvento(No n) {
   }
 }
 
+// Every code through its enumeration's converter: a code it does not know
+// raises its error and ends the reading.
 void TNFSeR_ABRASFv1::LerIbsCbsFortaleza(No n) {
   if (!n) return;
   TIBSCBSDPS& g = NFSe.IBSCBS;
-  Codigo(kfinNFSe, Texto(n, "CodigoIndicadorFinalidadeNFSe"), g.finNFSe);
-  Codigo(kindFinal, Texto(n, "CodigoIndicadorOperacaoUsoConsumoPessoal"), g.indFinal);
-  Codigo(ktpOperGovNFSe, Texto(n, "TipoOp"), g.tpOper);
-  Codigo(kindDest, Texto(n, "IndDest"), g.indDest);
-  if (std::string t = Texto(n, "TipoEnteGovernamental"); !t.empty()) TryStrTotpEnteGov(t, g.tpEnteGov);
+  g.finNFSe = StrTofinNFSe(Texto(n, "CodigoIndicadorFinalidadeNFSe"));
+  g.indFinal = StrToindFinal(Texto(n, "CodigoIndicadorOperacaoUsoConsumoPessoal"));
   g.cIndOp = Texto(n, "CodigoIndicadorOperacao");
+  g.tpOper = StrTotpOperGovNFSe(Texto(n, "TipoOp"));
+  g.tpEnteGov = dfe::StrTotpEnteGov(Texto(n, "TipoEnteGovernamental"));
+  g.indDest = StrToindDest(Texto(n, "IndDest"));
   // The keys by their local name: the layout writes them under its prefix.
   if (No r = Filho(n, "GrupoNFSeReferenciada"))
     for (const TFiscXmlNode* c : r->Childrens())
@@ -265,15 +281,14 @@ void TNFSeR_ABRASFv1::LerIbsCbsFortaleza(No n) {
     auto& p = g.dest;
     p.CNPJCPF = CpfCnpjDe(d);
     p.NIF = Texto(d, "Nif");
-    bool ok = false;
-    if (auto v = StrToNaoNIF(ok, Texto(d, "NaoNif")); ok) p.cNaoNIF = v;
+    p.cNaoNIF = NaoNif(d);
     p.xNome = Texto(d, "Nome");
     if (No a = Filho(d, "Endereco")) {
       p.ender.xLgr = Texto(a, "Endereco");
       p.ender.nro = Texto(a, "Numero");
       p.ender.xCpl = Texto(a, "Complemento");
       p.ender.xBairro = Texto(a, "Bairro");
-      p.ender.endNac.cMun = static_cast<int>(NumeroDoTexto(Texto(a, "CodigoMunicipio")));
+      p.ender.endNac.cMun = Inteiro(a, "CodigoMunicipio");
       p.ender.endNac.UF = Texto(a, "Uf");
       p.ender.endNac.CEP = Texto(a, "Cep");
     }
@@ -291,7 +306,7 @@ void TNFSeR_ABRASFv1::LerIbsCbsFortaleza(No n) {
       e.nro = Texto(a, "Numero");
       e.xCpl = Texto(a, "Complemento");
       e.xBairro = Texto(a, "Bairro");
-      e.CodigoMunicipio = static_cast<int>(NumeroDoTexto(Texto(a, "CodigoMunicipio")));
+      e.CodigoMunicipio = Inteiro(a, "CodigoMunicipio");
       e.UF = Texto(a, "Uf");
       e.CEP = Texto(a, "Cep");
     }
@@ -302,12 +317,12 @@ void TNFSeR_ABRASFv1::LerIbsCbsFortaleza(No n) {
       if (c->NodeType() != ntElement || c->LocalName() != "Documentos") continue;
       auto& d = g.valores.gReeRepRes.documentos.New();
       if (No x = Filho(c, "DocumentosFiscaisEletronicos")) {
-        ktipoChaveDFe.TryStrTo(Texto(x, "TipoChaveDFe"), d.dFeNacional.tipoChaveDFe);
+        d.dFeNacional.tipoChaveDFe = StrTotipoChaveDFe(Texto(x, "TipoChaveDFe"));
         d.dFeNacional.xtipoChaveDFe = Texto(x, "DescTipoChaveDFe");
         d.dFeNacional.ChaveDFe = Texto(x, "ChaveDFe");
       }
       if (No x = Filho(c, "DocumentosFiscaisOutro")) {
-        d.docFiscalOutro.cMunDocFiscal = static_cast<int>(NumeroDoTexto(Texto(x, "CodigoMunicipioDocFiscal")));
+        d.docFiscalOutro.cMunDocFiscal = Inteiro(x, "CodigoMunicipioDocFiscal");
         d.docFiscalOutro.nDocFiscal = Texto(x, "NumeroDocumentoFiscal");
         d.docFiscalOutro.xDocFiscal = Texto(x, "DescTipoChaveDFe");
       }
@@ -318,31 +333,42 @@ void TNFSeR_ABRASFv1::LerIbsCbsFortaleza(No n) {
       if (No x = Filho(c, "Fornecedor")) {
         d.fornec.CNPJCPF = CpfCnpjDe(x);
         d.fornec.NIF = Texto(x, "Nif");
-        bool ok = false;
-        if (auto v = StrToNaoNIF(ok, Texto(x, "NaoNif")); ok) d.fornec.cNaoNIF = v;
+        d.fornec.cNaoNIF = NaoNif(x);
         d.fornec.xNome = Texto(x, "Nome");
       }
-      d.dtEmiDoc = DataHora(c, "DataEmissaoDocumento");
-      d.dtCompDoc = DataHora(c, "DataCompetenciaDocumento");
-      Codigo(ktpReeRepRes, Texto(c, "TipoReeRepRes"), d.tpReeRepRes);
+      d.dtEmiDoc = Data(c, "DataEmissaoDocumento");
+      d.dtCompDoc = Data(c, "DataCompetenciaDocumento");
+      d.tpReeRepRes = StrTotpReeRepRes(Texto(c, "TipoReeRepRes"));
       d.xTpReeRepRes = Texto(c, "DescTipoReeRepRes");
-      d.vlrReeRepRes = Decimal(c, "ValorReeRepRes");
+      d.vlrReeRepRes = Valor(c, "ValorReeRepRes");
     }
   if (No gi = Filho(Filho(v, "TributosIbsCbs"), "GrupoIbsCbs")) {
     auto& t = g.valores.trib.gIBSCBS;
-    if (std::string c = Texto(gi, "CST"); !c.empty()) TryStrToCSTIBSCBS(c, t.CST);
+    t.CST = dfe::StrToCSTIBSCBS(Texto(gi, "CST"));
     t.cClassTrib = Texto(gi, "CodigoClassTrib");
-    if (std::string c = Texto(gi, "CodigoCreditoPresumido"); !c.empty()) TryStrTocCredPres(c, t.cCredPres);
+    t.cCredPres = dfe::StrTocCredPres(Texto(gi, "CodigoCreditoPresumido"));
     if (No r = Filho(gi, "GrupoInfoTributacaoRegular")) {
-      if (std::string c = Texto(r, "CodigoSitTribReg"); !c.empty()) TryStrToCSTIBSCBS(c, t.gTribRegular.CSTReg);
+      t.gTribRegular.CSTReg = dfe::StrToCSTIBSCBS(Texto(r, "CodigoSitTribReg"));
       t.gTribRegular.cClassTribReg = Texto(r, "CodigoClassTribReg");
     }
     if (No d = Filho(gi, "GrupoDiferimento")) {
-      t.gDif.pDifUF = Decimal(d, "PercentualDiferimentoIbsUf");
-      t.gDif.pDifMun = Decimal(d, "PercentualDiferimentoIbsMun");
-      t.gDif.pDifCBS = Decimal(d, "PercentualDiferimentoCbs");
+      t.gDif.pDifUF = Valor(d, "PercentualDiferimentoIbsUf");
+      t.gDif.pDifMun = Valor(d, "PercentualDiferimentoIbsMun");
+      t.gDif.pDifCBS = Valor(d, "PercentualDiferimentoCbs");
     }
   }
+}
+
+// The Fortaleza layout's additions to Servico: the NBS code, the PIS/COFINS
+// withholding and CST (their converters' values) and, in its Valores, the
+// PIS/COFINS base.
+void TNFSeR_ABRASFv1::LerServicoFortaleza(No s) {
+  auto& sv = NFSe.Servico;
+  bool ok = false;
+  sv.CodigoNBS = Texto(s, "CodigoNbs");
+  sv.Valores.tribFed.tpRetPisCofins = StrTotpRetPisCofins(ok, Texto(s, "TipoRetencaoPisCofins"));
+  sv.Valores.tribFed.CST = StrToCST(ok, Texto(s, "TipoCstPisCofins"));
+  sv.Valores.tribFed.vBCPisCofins = Valor(Filho(s, "Valores"), "BaseCalculoPisCofins");
 }
 
 }  // namespace quinvo::nfse

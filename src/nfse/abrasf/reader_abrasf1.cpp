@@ -206,13 +206,7 @@ void TNFSeR_ABRASFv1::LerServico(No n) {
     sv.CodigoNBS = Texto(s, "CodigoNbs");
   }
   LerItensServico(s);
-  if (LayoutFortaleza) {
-    bool ok = false;
-    sv.CodigoNBS = Texto(s, "CodigoNbs");
-    if (auto t = StrTotpRetPisCofins(ok, Texto(s, "TipoRetencaoPisCofins")); ok) sv.Valores.tribFed.tpRetPisCofins = t;
-    if (auto c = StrToCST(ok, Texto(s, "TipoCstPisCofins")); ok) sv.Valores.tribFed.CST = c;
-    sv.Valores.tribFed.vBCPisCofins = Decimal(Filho(s, "Valores"), "BaseCalculoPisCofins");
-  }
+  if (LayoutFortaleza) LerServicoFortaleza(s);
   if (GruposNacionais) {
     sv.CodigoNBS = Texto(s, "CodigoNbs");
     LerComExt(s, sv.comExt);

@@ -38,6 +38,7 @@ class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF {
   // Hooks of the municipal readers (nothing here).
   virtual void LerEvento(No n);
   void LerIbsCbsFortaleza(No n);
+  void LerServicoFortaleza(No s);
   virtual void LerCondicaoPagamento(No) {}
   virtual void LerDestinatario(No) {}
   virtual void LerRpsReservado(No) {}

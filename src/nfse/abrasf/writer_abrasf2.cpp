@@ -412,13 +412,15 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarRps() {
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
   auto rps = CreateElement("Rps");
   // GerarIDRps writes the base's identifier ("Rps_" + the number's digits
-  // + the series), a prefix the layout's own.
+  // + the series), a prefix the layout's own; that identifier is the note's.
   if (NoteIdFromRps) {
     NFSe.InfID.ID = PrefixoIdRps + ir.Numero + ir.Serie;
     if (!idAttr.empty()) rps->SetAttribute(idAttr, NFSe.InfID.ID);
-  } else if ((GerarIDRps || !PrefixoIdRps.empty()) && !idAttr.empty()) {
-    rps->SetAttribute(idAttr, (PrefixoIdRps.empty() ? std::string("Rps_") : PrefixoIdRps) + Digitos(ir.Numero) +
-                                  ir.Serie + (IdRpsComTipo ? FpAOwner.TipoRPSToStr(ir.Tipo) : ""));
+  } else {
+    const std::string idRps = (PrefixoIdRps.empty() ? std::string("Rps_") : PrefixoIdRps) + Digitos(ir.Numero) +
+                              ir.Serie + (IdRpsComTipo ? FpAOwner.TipoRPSToStr(ir.Tipo) : "");
+    if (!PrefixoIdRps.empty()) NFSe.InfID.ID = idRps;
+    if ((GerarIDRps || !PrefixoIdRps.empty()) && !idAttr.empty()) rps->SetAttribute(idAttr, idRps);
   }
   auto id = CreateElement("IdentificacaoRps");
   Campo(id.get(), tcStr, "#1", "Numero", 1, 15, 1, Digitos(ir.Numero), "Numero do RPS");

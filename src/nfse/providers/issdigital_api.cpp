@@ -184,7 +184,7 @@ class TFiscNFSeProviderISSDigitalAPIPropria : public TApiNacional<TFiscNFSeProvi
   }
 
   void TratarRetornoLote(TNFSeWebserviceResponse& r) {
-    r.ArquivoRetorno = texto::Substituir(r.ArquivoRetorno, "dps:", "");
+    r.ArquivoRetorno = dfe::RemoverPrefixos(r.ArquivoRetorno, {"dps:"});
     dfe::TFiscXmlDocument d;
     d.LoadFromXml(r.ArquivoRetorno);
     const TFiscXmlNode* raiz = d.Root();

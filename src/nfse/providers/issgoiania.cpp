@@ -3,12 +3,10 @@
 // addresses' municipality names from the city file.
 #include <algorithm>
 #include <fstream>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <sstream>
 
 #include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/provider/writer_base.h"
@@ -39,22 +37,17 @@ constexpr std::uintmax_t kMaxArquivoCidades = 8u << 20;
 
 using TCidades = std::vector<TCidadeGoiania>;
 
-// The city file of a folder, read once (again only when it changes).
-std::shared_ptr<const TCidades> Cidades(const fs::path& arq) {
-  static std::mutex m;
-  static std::map<fs::path, std::pair<fs::file_time_type, std::shared_ptr<const TCidades>>> lidos;
+// The city file of a folder, read again at every call (nothing kept);
+// none without the file.
+std::optional<TCidades> Cidades(const fs::path& arq) {
   std::error_code ec;
-  const auto quando = fs::last_write_time(arq, ec);
-  if (ec || !fs::is_regular_file(arq, ec)) return nullptr;
-  std::lock_guard<std::mutex> g(m);
-  if (auto it = lidos.find(arq); it != lidos.end() && it->second.first == quando) return it->second.second;
-  auto c = std::make_shared<TCidades>();
+  if (!fs::is_regular_file(arq, ec)) return std::nullopt;
+  TCidades c;
   if (fs::file_size(arq, ec) <= kMaxArquivoCidades && !ec) {
     std::ifstream f(arq, std::ios::binary);
     for (std::string l; std::getline(f, l);)
-      if (auto cidade = LinhaCidadeGoiania(l)) c->push_back(std::move(*cidade));
+      if (auto cidade = LinhaCidadeGoiania(l)) c.push_back(std::move(*cidade));
   }
-  lidos[arq] = {quando, c};
   return c;
 }
 
@@ -64,7 +57,7 @@ bool CidadeGoiania(const std::string& codigoMunicipio, std::string& nome, std::s
   if (codigoMunicipio.empty()) return false;
   // The file beside the program: its first field is the code without its
   // first digit. Without the file no municipality is named.
-  auto cidades = Cidades(paths::ExeDir() / kArquivoCidades);
+  const auto cidades = Cidades(paths::ExeDir() / kArquivoCidades);
   if (!cidades) return false;
   const std::string chave = codigoMunicipio.substr(1);
   for (const TCidadeGoiania& c : *cidades)
@@ -90,6 +83,9 @@ void Municipio(TEndereco& e) {
   if (e.UF.empty()) e.UF = uf;
 }
 
+// The country code as the XML reader takes an integer (its digits).
+int CodigoPais(const TFiscXmlNode* e) { return dfe::ObterConteudoTag(Filho(e, "CodigoPais"), dfe::tcInt).AsInteger(); }
+
 void LerEndereco(const TFiscXmlNode* e, TEndereco& en, bool pais) {
   en.Endereco = Texto(e, "Endereco");
   en.Numero = Texto(e, "Numero");
@@ -97,7 +93,7 @@ void LerEndereco(const TFiscXmlNode* e, TEndereco& en, bool pais) {
   en.Bairro = Texto(e, "Bairro");
   en.CodigoMunicipio = Texto(e, "CodigoMunicipio");
   en.UF = Texto(e, "Uf");
-  if (pais) en.CodigoPais = static_cast<int>(NumeroDoTexto(Texto(e, "CodigoPais")));
+  if (pais) en.CodigoPais = CodigoPais(e);
   en.CEP = Texto(e, "Cep");
   Municipio(en);
 }
@@ -118,7 +114,7 @@ void LeituraISSGoiania200(TFiscNFSeProviderDados&, const std::string& xml, TNFSe
     if (const TFiscXmlNode* e = Filho(tom, "Endereco")) LerEndereco(e, en, false);
     if (const TFiscXmlNode* e = Filho(tom, "EnderecoExterior")) {
       if (const std::string linha = Texto(e, "EnderecoCompletoExterior"); !linha.empty()) en.Endereco = linha;
-      en.CodigoPais = static_cast<int>(NumeroDoTexto(Texto(e, "CodigoPais")));
+      en.CodigoPais = CodigoPais(e);
       if (en.CodigoPais > 0 && en.CodigoPais != 1058) en.UF = "EX";
     }
   } catch (const std::exception&) {
@@ -126,32 +122,16 @@ void LeituraISSGoiania200(TFiscNFSeProviderDados&, const std::string& xml, TNFSe
   }
 }
 
-// "L000" exactly is an alert even without a text; the rest as the ABRASF 2 rule.
-void Arquivar(const TFiscXmlNode* m, TNFSeWebserviceResponse& r) {
-  const std::string cod = Texto(m, "Codigo"), msg = Texto(m, "Mensagem"), corr = Texto(m, "Correcao");
-  if (cod == "L000" || ((!msg.empty() || !corr.empty()) && cod.find("L000") != std::string::npos))
-    r.AdicionarAlerta(cod, msg, corr);
-  else if (cod.find("L000") == std::string::npos && (!cod.empty() || !msg.empty() || !corr.empty()))
-    r.AdicionarErro(cod, msg, corr);
-}
-
-void MensagensISSGoiania200(TFiscNFSeProviderDados&, const TFiscXmlNode* n, TNFSeWebserviceResponse& r) {
-  if (!n) return;
-  const TFiscXmlNode* l = Filho(n, "ListaMensagemRetorno");
-  if (!l) l = Filho(n, "MensagemRetorno");
-  if (!l) return;
-  bool algum = false;
-  for (const TFiscXmlNode* c : l->Childrens())
-    if (c->NodeType() == dfe::ntElement && c->LocalName() == "MensagemRetorno") algum = true, Arquivar(c, r);
-  if (!algum) Arquivar(l, r);
+// The answer's messages by the ABRASF 2 base ("L000" exactly an alert: the
+// row's CodigosAlerta).
+void MensagensISSGoiania200(TFiscNFSeProviderDados& p, const TFiscXmlNode* n, TNFSeWebserviceResponse& r) {
+  p.LerMensagensRetornoLista(n, r, "ListaMensagemRetorno", "MensagemRetorno");
 }
 
 // The RPS number of a note: the vendor's IdentificacaoRps under
-// DeclaracaoPrestacaoServico, else the ABRASF place.
+// DeclaracaoPrestacaoServico.
 const TFiscXmlNode* IdentificacaoRps(const TFiscXmlNode* inf) {
-  const TFiscXmlNode* dec = Filho(inf, "DeclaracaoPrestacaoServico");
-  if (const TFiscXmlNode* id = Filho(dec, "IdentificacaoRps")) return id;
-  return Filho(Filho(Filho(dec, "InfDeclaracaoPrestacaoServico"), "Rps"), "IdentificacaoRps");
+  return Filho(Filho(inf, "DeclaracaoPrestacaoServico"), "IdentificacaoRps");
 }
 
 void Guardar(TFiscNFSeProviderDados& p, TNotaFiscal* nota, const TFiscXmlNode* comp) {
@@ -247,7 +227,6 @@ std::string AssinaturaNoRpsGoiania(const std::string& x) {
 }
 
 const TGanchos kGanchosISSGoiania200{.retorno = &RetornoISSGoiania200,
-                                     .mensagens = &MensagensISSGoiania200,
                                      .antesValidar = &EnvioISSGoiania200,
                                      .leitura = &LeituraISSGoiania200};
 

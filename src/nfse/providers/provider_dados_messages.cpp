@@ -9,6 +9,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
 #include "dfe/xml/fisc_xml_base.h"
+#include "nfse/model/code_tables.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/abrasf/provider_abrasf1.h"
 #include "nfse/abrasf/provider_abrasf2.h"
@@ -96,37 +97,14 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
       return "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" +
              texto::EscaparXml(DecodificarEntidades(sem)) +
              "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
-    } else if (passo == "HtmlH1") {
-      // An HTML page (its root html, or a text no XML reader takes that
-      // holds an html or h1 tag) becomes a message list of its h1 text,
-      // and the chain ends.
-      std::string baixo = s;
-      for (char& ch : baixo) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-      bool html = false;
-      try {
-        dfe::TFiscXmlDocument d;
-        d.LoadFromXml(s);
-        std::string raiz = d.Root() ? d.Root()->LocalName() : std::string();
-        for (char& ch : raiz) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        html = raiz == "html";
-      } catch (const std::exception&) {
-        html = baixo.find("<html") != std::string::npos || baixo.find("<h1") != std::string::npos;
-      }
-      if (!html) continue;
-      auto conteudo = [&](const char* abre, const char* fecha) {
-        const size_t a = baixo.find(abre);
-        const size_t ini = a == std::string::npos ? a : baixo.find('>', a);
-        const size_t fim = ini == std::string::npos ? ini : baixo.find(fecha, ini);
-        return fim == std::string::npos ? std::string() : texto::TrimFisc(s.substr(ini + 1, fim - ini - 1));
-      };
-      std::string h1 = conteudo("<h1", "</h1>");
-      // A page without a heading is a refusal all the same.
-      if (h1.empty()) h1 = conteudo("<title", "</title>");
-      if (h1.empty()) h1 = "Página HTML sem mensagem";
-      s = "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" +
-          texto::EscaparXml(DecodificarEntidades(Substituir(h1, "&amp;", "&"))) +
+    } else if (passo == "CenterH1") {
+      // An error page (a centred block, "<center") becomes a message list
+      // of its first h1's content, as it stands. The word "center" in the
+      // text of a vendor's answer (a "data center" in a description) leaves
+      // the answer alone.
+      if (s.find("<center") == std::string::npos) continue;
+      s = "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" + ExtrairTagXml(s, "h1", false, true) +
           "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
-      return s;
     } else if (passo == "Body") {
       s = body(s);
     } else if (passo == "Entities") {
