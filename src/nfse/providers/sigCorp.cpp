@@ -77,7 +77,10 @@ bool SemSchemaDanfse(TFiscNFSeProviderDados&, TNFSeWebserviceResponse&, TMetodo 
 
 bool RetornoDanfseSigCorp(TFiscNFSeProviderDados& p, TServicoNFSe s) {
   if (s != TServicoNFSe::ObterDANFSE) return false;
-  ipm::TratarRetornoDanfse(p.Owner(), p.Owner().WebService().ObterDANFSE);
+  auto& r = p.Owner().WebService().ObterDANFSE;
+  // Its lists "Erros", "erros", "erro" and "Alertas", "alertas"; a message
+  // without a code is none.
+  ipm::TratarRetornoDanfse(p.Owner(), r, false, [&r](const nlohmann::json& j) { ipm::LerErrosJson(j, r, "Erros"); });
   return true;
 }
 
@@ -161,21 +164,6 @@ void ObraSigCorp204(TNFSeWClass& w) {
   if (!posta) resto += obra;
   while (filhos.Count() > 0) filhos.Remove(filhos[0]);
   inf->ImportXml(resto);
-}
-
-// 2.03's receipt date of a batch answer is month first (a text that does
-// not fit keeps the base's reading).
-void AposRetornoSigCorp203(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s != TServicoNFSe::Emitir || r.ArquivoRetorno.empty()) return;
-  try {
-    dfe::TFiscXmlDocument d;
-    d.LoadFromXml(r.ArquivoRetorno);
-    if (const dfe::TDateTime t = DataSigCorp(Texto(d.Root(), "DataRecebimento"), TOrdemData::MesDiaAno);
-        t != dfe::TDateTime{})
-      r.Data = t;
-  } catch (const std::exception&) {
-    // The base's reader already reported what it could not read.
-  }
 }
 
 // 2.03's own dates of a document read: the RPS's emission by the Params'
@@ -307,7 +295,7 @@ void LeituraSigCorp204(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe&
 
 const TGanchos kGanchosSigCorp203{
     .retorno = &RetornoSigCorp203, .preparar = &PrepararSigCorp, .antesValidar = &SemSchemaDanfse,
-    .aposRetorno = &AposRetornoSigCorp203, .leitura = &LeituraSigCorp203};
+    .leitura = &LeituraSigCorp203};
 const TGanchos kGanchosSigCorp204{.retorno = &RetornoSigCorp204,
                                   .preparar = &PrepararSigCorp,
                                   .antesValidar = &SemSchemaDanfse,
