@@ -252,12 +252,17 @@ class TFiscNFSeProviderSigCorpAPIPropria final : public TApiNacional<TFiscNFSePr
         return;
       case TServicoNFSe::EnviarEvento: {
         if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
-        const json j = json::parse(r.ArquivoRetorno, nullptr, false);
-        const std::string status = texto::TrimFisc(JsonTexto(j, "status"));
-        if (!status.empty()) return (void)(r.Situacao = status);
-        // No status is no acceptance: the API's messages, or the answer.
-        LerMensagensJson(j, r);
-        if (r.Erros().Count() == 0) r.AdicionarErro("X201", r.ArquivoRetorno);
+        try {
+          const json j = json::parse(r.ArquivoRetorno);
+          const std::string status = texto::TrimFisc(JsonTexto(j, "status"));
+          if (!status.empty()) return (void)(r.Situacao = status);
+          // No status is no acceptance (the workflow's success is "no error"):
+          // the API's messages, or the answer.
+          LerMensagensJson(j, r);
+          if (r.Erros().Count() == 0) r.AdicionarErro("X201", r.ArquivoRetorno);
+        } catch (const std::exception& e) {
+          r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+        }
         return;
       }
       case TServicoNFSe::ObterDANFSE:
@@ -279,7 +284,7 @@ class TFiscNFSeProviderSigCorpAPIPropria final : public TApiNacional<TFiscNFSePr
 
   void LerMensagens(const json& j, TNFSeWebserviceResponse& r, const std::string& lista) {
     if (!j.is_object()) return;
-    auto entrada = [&](const json& o) {
+    auto entrada = [&](const json& o, bool erro) {
       auto primeiro = [&](std::initializer_list<const char*> nomes) {
         for (const char* n : nomes)
           if (std::string v = JsonTexto(o, n); !v.empty()) return v;
@@ -296,7 +301,9 @@ class TFiscNFSeProviderSigCorpAPIPropria final : public TApiNacional<TFiscNFSePr
                  "desta tentativa identifica a rejeicao, nao a nota original.";
       }
       if (!campo.empty()) corr += (corr.empty() ? "" : " ") + std::string("Campo: ") + campo + ".";
-      if (!cod.empty() || !desc.empty()) r.AdicionarErro(cod, desc, corr);
+      if (cod.empty() && desc.empty()) return;
+      if (erro) r.AdicionarErro(cod, desc, corr);
+      else r.AdicionarAlerta(cod, desc, corr);
     };
     auto chave = [&](const std::string& nome, bool erro) {
       auto it = j.find(nome);
@@ -304,16 +311,14 @@ class TFiscNFSeProviderSigCorpAPIPropria final : public TApiNacional<TFiscNFSePr
       if (it->is_array()) {
         for (const json& e : *it) {
           if (e.is_object()) {
-            if (erro) entrada(e);
-            else LerAlerta(e, r);
+            entrada(e, erro);
           } else if (const std::string t = e.is_string() ? e.get<std::string>() : e.dump(); !t.empty() && !e.is_null()) {
             if (erro) r.AdicionarErro("X201", t);
             else r.AdicionarAlerta("X201", t);
           }
         }
       } else if (it->is_object()) {
-        if (erro) entrada(*it);
-        else LerAlerta(*it, r);
+        entrada(*it, erro);
       }
     };
     static const char* const kListas[] = {"erros", "erro", "motivos", "message", "mensagem"};
@@ -322,13 +327,6 @@ class TFiscNFSeProviderSigCorpAPIPropria final : public TApiNacional<TFiscNFSePr
     if (outra) chave(lista, true);
     for (const char* n : kListas) chave(n, true);
     for (const char* n : {"Alertas", "alertas"}) chave(n, false);
-  }
-
-  static void LerAlerta(const json& o, TNFSeWebserviceResponse& r) {
-    std::string cod = JsonTexto(o, "codigo_erro"), desc = JsonTexto(o, "mensagem_erro");
-    if (cod.empty()) cod = JsonTexto(o, "Codigo").empty() ? JsonTexto(o, "codigo") : JsonTexto(o, "Codigo");
-    if (desc.empty()) desc = JsonTexto(o, "Descricao").empty() ? JsonTexto(o, "descricao") : JsonTexto(o, "Descricao");
-    if (!cod.empty() || !desc.empty()) r.AdicionarAlerta(cod, desc, JsonTexto(o, "complemento"));
   }
 
   // The answer's errors when the reader found none: each entry of
@@ -388,10 +386,8 @@ class TFiscNFSeProviderSigCorpAPIPropria final : public TApiNacional<TFiscNFSePr
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) {
     if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
     try {
-      // A page that is no JSON (a gateway's HTML or SOAP fault) is told in
-      // the component's words, not the parser's.
-      const json j = json::parse(r.ArquivoRetorno, nullptr, false);
-      if (j.is_discarded()) throw EFiscNFSeException("Retorno não é um objeto JSON.");
+      // A page that is no JSON (a gateway's HTML or SOAP fault): the parser's error.
+      const json j = json::parse(r.ArquivoRetorno);
       if (!j.is_object()) return (void)r.AdicionarErro("X201", r.ArquivoRetorno);
       const std::string protocolo = texto::TrimFisc(JsonTexto(j, "protocolo"));
       if (!protocolo.empty()) {
