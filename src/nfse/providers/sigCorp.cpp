@@ -4,6 +4,8 @@
 // Obra, and the reading of both back. Both: the DANFSE by its key.
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "dfe/text/fiscal_text.h"
 #include "platform/base/datetime.h"
 #include "dfe/xml/fisc_xml_base.h"
@@ -11,6 +13,7 @@
 #include "nfse/abrasf/reader_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/national/danfse.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/ipm.h"
 #include "nfse/providers/hooks.h"
@@ -78,9 +81,23 @@ bool SemSchemaDanfse(TFiscNFSeProviderDados&, TNFSeWebserviceResponse&, TMetodo 
 bool RetornoDanfseSigCorp(TFiscNFSeProviderDados& p, TServicoNFSe s) {
   if (s != TServicoNFSe::ObterDANFSE) return false;
   auto& r = p.Owner().WebService().ObterDANFSE;
-  // Its lists "Erros", "erros", "erro" and "Alertas", "alertas"; a message
-  // without a code is none.
-  ipm::TratarRetornoDanfse(p.Owner(), r, false, [&r](const nlohmann::json& j) { ipm::LerErrosJson(j, r, "Erros"); });
+  const std::string& t = r.ArquivoRetorno;
+  if (t.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
+  if (t.find("\"title\":\"Not Found\",\"status\":404") != std::string::npos)
+    return r.AdicionarErro("X214", kSemDanfse), true;
+  if (t.rfind("%PDF-", 0) == 0) return GravarDanfseNFSe(p.Owner(), r, r.ChaveNFSe, t), true;
+  // A text that is no JSON leaves as the parser's exception.
+  const nlohmann::json j = nlohmann::json::parse(t);
+  try {
+    // Its lists "Erros", "erros", "erro" and "Alertas", "alertas"; a
+    // message without a code is none.
+    ipm::LerErrosJson(j, r, "Erros");
+  } catch (const std::exception& e) {
+    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+  }
+  // A JSON answer without errors holds no printed form: stored as the PDF it
+  // would be a broken file reported as success.
+  if (r.Erros().Count() == 0) r.AdicionarErro("X214", kSemDanfse);
   return true;
 }
 
