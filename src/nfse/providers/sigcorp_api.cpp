@@ -30,22 +30,26 @@ class TNFSeW_SigCorpAPIPropria : public TNFSeW_PadraoNacional {
     if (texto::TrimFisc(NFSe.verAplic).empty()) NFSe.verAplic = "FiscNFSeX-1.00";
     const std::string loc = texto::TrimFisc(NFSe.cLocEmi);
     if ((loc.empty() || loc == "0000000" || loc == "0") && CodMunEmit != 0) NFSe.cLocEmi = std::to_string(CodMunEmit);
-    if (!TNFSeW_PadraoNacional::GerarXml()) return false;
-    // The provider group in the API's form, in place of the layout's.
-    std::string prest;
-    {
-      TFiscXmlNodePtr p = GerarPrestadorSigCorp();
-      prest = p->OuterXml();
-    }
-    std::string x = Document().Root()->OuterXml();
-    const size_t a = x.find("<prest>"), f = x.find("</prest>");
-    if (a == std::string::npos || f == std::string::npos) return true;
-    x.replace(a, f + 8 - a, prest);
-    Document().LoadFromXml(x);
-    return true;
+    return TNFSeW_PadraoNacional::GerarXml();
   }
 
  protected:
+  // The provider's name and address whoever issues (the layout writes them
+  // only when the issuer is not the provider); no address without a street.
+  TFiscXmlNodePtr GerarPrestador() override {
+    const auto& p = NFSe.Prestador;
+    auto prest = CreateElement("prest");
+    TFiscXmlNode* n = prest.get();
+    GerarDocumento(n, p.IdentificacaoPrestador);
+    Campo(n, dfe::tcStr, "CAEPF", 1, 14, 0, p.IdentificacaoPrestador.CAEPF);
+    Campo(n, dfe::tcStr, "IM", 1, 15, 0, p.IdentificacaoPrestador.InscricaoMunicipal);
+    Campo(n, dfe::tcStr, "xNome", 1, 300, 0, p.RazaoSocial);
+    if (auto e = GerarEnderecoPrestador()) n->AppendChild(std::move(e));
+    Campo(n, dfe::tcStr, "fone", 6, 20, 0, texto::SomenteNumeros(p.Contato.Telefone));
+    Campo(n, dfe::tcStr, "email", 1, 80, 0, p.Contato.Email);
+    n->AppendChild(GerarRegimeTributacao());
+    return prest;
+  }
   TFiscXmlNodePtr GerarServico() override {
     auto serv = CreateElement("serv");
     serv->AppendChild(GerarLocalPrestacaoSigCorp());
@@ -58,28 +62,6 @@ class TNFSeW_SigCorpAPIPropria : public TNFSeW_PadraoNacional {
   }
 
  private:
-  TFiscXmlNodePtr GerarPrestadorSigCorp() {
-    const auto& p = NFSe.Prestador;
-    auto prest = CreateElement("prest");
-    TFiscXmlNode* n = prest.get();
-    GerarDocumento(n, p.IdentificacaoPrestador);
-    Campo(n, dfe::tcStr, "CAEPF", 1, 14, 0, p.IdentificacaoPrestador.CAEPF);
-    Campo(n, dfe::tcStr, "IM", 1, 15, 0, p.IdentificacaoPrestador.InscricaoMunicipal);
-    Campo(n, dfe::tcStr, "xNome", 1, 300, 0, p.RazaoSocial);
-    n->AppendChild(GerarEndereco(p.Endereco, true));
-    Campo(n, dfe::tcStr, "fone", 6, 20, 0, texto::SomenteNumeros(p.Contato.Telefone));
-    Campo(n, dfe::tcStr, "email", 1, 80, 0, p.Contato.Email);
-    auto reg = CreateElement("regTrib");
-    Campo(reg.get(), dfe::tcStr, "opSimpNac", 1, 1, 1, OptanteSNToStr(NFSe.OptanteSN),
-          "Indicador do Optante pelo Simples Nacional");
-    if (NFSe.OptanteSN == osnOptanteMEEPP)
-      Campo(reg.get(), dfe::tcStr, "regApTribSN", 1, 1, 1, RegimeApuracaoSNToStr(NFSe.RegimeApuracaoSN));
-    Campo(reg.get(), dfe::tcStr, "regEspTrib", 1, 1, 1,
-          FpAOwner.RegimeEspecialTributacaoToStr(NFSe.RegimeEspecialTributacao), "Regime Especial de Tributação do ISSQN");
-    n->AppendChild(std::move(reg));
-    return prest;
-  }
-
   TFiscXmlNodePtr GerarLocalPrestacaoSigCorp() {
     auto loc = CreateElement("locPrest");
     std::string codigo = texto::TrimFisc(NFSe.Servico.CodigoMunicipio);

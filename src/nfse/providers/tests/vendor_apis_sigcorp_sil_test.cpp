@@ -210,6 +210,26 @@ TEST_F(NFSeSigCorpAPIPropria, ThePdfOfANoteIsAGetOfItsKey) {
   EXPECT_NE(d.Erros()[0].Descricao.find("WebService retornou um XML vazio."), std::string::npos) << Codigos(d);
 }
 
+// A provider without a street has no address in the DPS (the layout's
+// address group), its name still written.
+TEST_F(NFSeSigCorpAPIPropria, AProviderWithoutAStreetHasNoAddress) {
+  mock_->Cenario({{"POST /api", SemCertificado(json{{"protocolo", "9"}}.dump())}});
+  c_->NotasFiscais().Clear();
+  TNFSe& n = c_->NotasFiscais().New().NFSe();
+  PreencherDps(n, "78");
+  n.Prestador.RazaoSocial = "Empresa Teste";
+  n.Prestador.Endereco = {};
+  c_->Emitir("78", meAutomatico, false);
+  const std::string dps = Ultimo()["body"];
+  const size_t a = dps.find("<prest>"), f = dps.find("</prest>");
+  ASSERT_NE(a, std::string::npos) << dps;
+  ASSERT_NE(f, std::string::npos) << dps;
+  const std::string prest = dps.substr(a, f - a);
+  EXPECT_NE(prest.find("<xNome>Empresa Teste</xNome>"), std::string::npos) << prest;
+  EXPECT_EQ(prest.find("<end>"), std::string::npos) << prest;
+  EXPECT_NE(prest.find("<regTrib>"), std::string::npos) << prest;
+}
+
 // The event's answer: its status accepts it; without one it is no
 // acceptance (the call's success is "no error"); a text that is no JSON is
 // the parser's error.
