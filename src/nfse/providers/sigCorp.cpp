@@ -229,9 +229,8 @@ class TNFSeW_SigCorp204 : public TNFSeW_ABRASFv2 {
     Campo(n, dfe::tcStr, "#15", "PisRetido", 1, 1, 0, FpAOwner.SimNaoToStr(v.RetidoPis), "Valor do PIS");
     Campo(n, dfe::tcStr, "#15", "CofinsRetido", 1, 1, 0, FpAOwner.SimNaoToStr(v.RetidoCofins), "Valor do PIS");
     Campo(n, dfe::tcStr, "#15", "CsllRetido", 1, 1, 0, FpAOwner.SimNaoToStr(v.RetidoCsll), "Valor do PIS");
-    if (s.ResponsavelRetencao != rtPrestador)
-      Campo(n, dfe::tcStr, "#21", "ResponsavelRetencao", 1, 1, 0, FpAOwner.ResponsavelRetencaoToStr(s.ResponsavelRetencao),
-            "Indicador de Responsável pela Retenção");
+    Campo(n, dfe::tcStr, "#21", "ResponsavelRetencao", 1, 1, 0, FpAOwner.ResponsavelRetencaoToStr(s.ResponsavelRetencao),
+          "Indicador de Responsável pela Retenção");
     Campo(n, dfe::tcStr, "#29", "ItemListaServico", 1, 8, 1,
           TNFSeW_ABRASFv1::FormatarItemServico(s.ItemListaServico, FormatoItemListaServico),
           "Código do Item da Lista Prestação de Serviços");
