@@ -243,8 +243,7 @@ class TNFSeW_SigCorp204 : public TNFSeW_ABRASFv2 {
           texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha), "Discriminação do Serviço");
     Campo(n, dfe::tcStr, "#33", "CodigoMunicipio", 1, 7, 1, texto::SomenteNumeros(s.CodigoMunicipio),
           "Código IBGE do município");
-    if (NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0 && (CodigoPaisBrasil || s.CodigoPais != 1058))
-      Campo(n, dfe::tcInt, "#35", "CodigoPais", 4, 4, 0, static_cast<long long>(s.CodigoPais), "Código do País");
+    GerarCodigoPaisServico(n);
     Campo(n, dfe::tcInt, "#36", "ExigibilidadeISS", NrMinExigISS, NrMaxExigISS, 1,
           static_cast<long long>(NumeroDoTexto(FpAOwner.ExigibilidadeISSToStr(s.ExigibilidadeISS))),
           "Indicador da Exigibilidade do ISS");
