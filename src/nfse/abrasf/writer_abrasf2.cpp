@@ -593,6 +593,16 @@ std::string TNFSeW_ABRASFv2::IdentificadorDeclaracao() const {
                 (IdDeclaracaoComTipo ? FpAOwner.TipoRPSToStr(ir.Tipo) : std::string());
 }
 
+void TNFSeW_ABRASFv2::GerarCodigoPaisServico(TFiscXmlNode* n) {
+  const auto& s = NFSe.Servico;
+  if (CodigoPaisISO && NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0)
+    Campo(n, tcInt, "#35", "CodigoPais", 1, 4, NrOcorrCodigoPaisServico,
+          static_cast<long long>(CodigoPaisToISONumerico(s.CodigoPais)), "Código do País");
+  else if (NrOcorrCodigoPaisServico >= 0 && (s.CodigoPais != 0 || NrOcorrCodigoPaisServico == 1))
+    Campo(n, tcInt, "#35", "CodigoPais", 4, 4, NrOcorrCodigoPaisServico, static_cast<long long>(s.CodigoPais),
+          "Código do País");
+}
+
 TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   auto serv = CreateElement("Servico");
   serv->AppendChild(GerarGrupoValores());
@@ -755,12 +765,7 @@ void TNFSeW_ABRASFv2::GerarCodigosServico(TFiscXmlNode* n) {
   if (NrOcorrCodigoMunic_2 >= 0)
     Campo(n, tcStr, "#34", "CodigoMunicipio", 1, 7, NrOcorrCodigoMunic_2, Digitos(s.CodigoMunicipio),
           "Código IBGE do município");
-  if (CodigoPaisISO && NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0)
-    Campo(n, tcInt, "#35", "CodigoPais", 1, 4, NrOcorrCodigoPaisServico,
-          static_cast<long long>(CodigoPaisToISONumerico(s.CodigoPais)), "Código do País");
-  else if (NrOcorrCodigoPaisServico >= 0 && (s.CodigoPais != 0 || NrOcorrCodigoPaisServico == 1))
-    Campo(n, tcInt, "#35", "CodigoPais", 4, 4, NrOcorrCodigoPaisServico, static_cast<long long>(s.CodigoPais),
-          "Código do País");
+  GerarCodigoPaisServico(n);
   if (NrOcorrExigibilidadeISS >= 0)
     Campo(n, tcInt, "#36", "ExigibilidadeISS", NrMinExigISS, NrMaxExigISS, NrOcorrExigibilidadeISS,
           ExigibilidadeISSComoInteiro(s.ExigibilidadeISS), "Indicador da Exigibilidade do ISS");

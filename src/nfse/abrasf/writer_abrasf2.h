@@ -194,6 +194,9 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
  protected:
   virtual dfe::TFiscXmlNodePtr GerarInfDeclaracaoPrestacaoServico();
   virtual dfe::TFiscXmlNodePtr GerarServico();
+  // The service's country code into n (the ISO numeric code when the layout
+  // asks for it, else the BACEN code).
+  void GerarCodigoPaisServico(dfe::TFiscXmlNode* n);
   // The steps of GerarServico.
   dfe::TFiscXmlNodePtr GerarGrupoValores();
   void GerarCodigosServico(dfe::TFiscXmlNode* n);

@@ -94,12 +94,7 @@ class TNFSeW_DBSeller204 final : public TNFSeW_ABRASFv2 {
     Campo(n, tcStr, "#34", "CodigoMunicipio", 1, 7, NrOcorrCodigoMunic_2, Digitos(s.CodigoMunicipio),
           "Código IBGE do município");
     // The base's country group.
-    if (CodigoPaisISO && NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0)
-      Campo(n, tcInt, "#35", "CodigoPais", 1, 4, NrOcorrCodigoPaisServico,
-            static_cast<long long>(CodigoPaisToISONumerico(s.CodigoPais)), "Código do País");
-    else if (NrOcorrCodigoPaisServico >= 0 && (s.CodigoPais != 0 || NrOcorrCodigoPaisServico == 1))
-      Campo(n, tcInt, "#35", "CodigoPais", 4, 4, NrOcorrCodigoPaisServico, static_cast<long long>(s.CodigoPais),
-            "Código do País");
+    GerarCodigoPaisServico(n);
     if (NrOcorrExigibilidadeISS >= 0)
       Campo(n, tcInt, "#36", "ExigibilidadeISS", NrMinExigISS, NrMaxExigISS, NrOcorrExigibilidadeISS,
             ExigibilidadeISSComoInteiro(s.ExigibilidadeISS), "Indicador da Exigibilidade do ISS");

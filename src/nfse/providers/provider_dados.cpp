@@ -642,10 +642,18 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       const bool tem = dp == std::string_view::npos ? params.TemParametro(cond)
                                                     : params.ParamTemValor(cond.substr(0, dp), cond.substr(dp + 1));
       if (tem == negada) continue;
-      // A web-service row chosen by a parameter's value takes that value exactly.
-      if (k == "Webservice" && dp != std::string_view::npos && !negada &&
-          texto::TrimFisc(params.ValorParametro(cond.substr(0, dp))) != cond.substr(dp + 1))
-        continue;
+      // A web-service row chosen by a parameter's value takes that value
+      // exactly; a number by its value ("01" is 1; a text that is no number is 0).
+      if (k == "Webservice" && dp != std::string_view::npos && !negada) {
+        const std::string valor = texto::TrimFisc(params.ValorParametro(cond.substr(0, dp)));
+        const std::string_view quer = cond.substr(dp + 1);
+        const auto inteiro = [](std::string_view t) -> long long {
+          if (t.empty() || t.size() > 18 || t.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+          return std::stoll(std::string(t));
+        };
+        const bool numero = !quer.empty() && quer.find_first_not_of("0123456789") == std::string_view::npos;
+        if (numero ? inteiro(valor) != inteiro(quer) : valor != quer) continue;
+      }
     }
     if (AplicarAjusteComum(alvo, k, v)) continue;
     bool feito = false;
@@ -677,6 +685,18 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
                 o == TOrdemData::DiaMesAno ? dfe::tcDatVcto : o == TOrdemData::MesDiaAno ? dfe::tcDatUSA : dfe::tcDatHor;
             this->FpFormatoDataRecebimento = this->FpFormatoDataEmissao = this->FpFormatoDataHora = f;
           }
+      }
+    } else if (k == "FormatoDataRecebimento" || k == "FormatoDataEmissao" || k == "FormatoDataHora") {
+      // One of the answers' date formats alone (ABRASF 2 family): tcDatHor
+      // year first, tcDatVcto day first, tcDatUSA month first.
+      if constexpr (std::is_base_of_v<TFiscNFSeProviderABRASFv2, Base>) {
+        static constexpr std::pair<std::string_view, dfe::TFiscTipoCampo> kFormatos[] = {
+            {"tcDatHor", dfe::tcDatHor}, {"tcDatVcto", dfe::tcDatVcto}, {"tcDatUSA", dfe::tcDatUSA}};
+        dfe::TFiscTipoCampo& campo = k == "FormatoDataRecebimento" ? this->FpFormatoDataRecebimento
+                                     : k == "FormatoDataEmissao"   ? this->FpFormatoDataEmissao
+                                                                   : this->FpFormatoDataHora;
+        for (const auto& [n, f] : kFormatos)
+          if (n == v) campo = f, feito = true;
       }
     } else if (k == "CodigosAlerta") {
       // Codes the vendor sends as notices (ABRASF 2 family).

@@ -319,7 +319,7 @@ void PrepararCancelaPublica(TFiscNFSeProviderDados& p, TNFSeCancelaNFSeResponse&
   const std::string ident_ = el("Numero", ano + i.NumeroNFSe.substr(4)) + el("Cnpj", texto::LetrasENumerosMaiusculas(e.CNPJ)) +
                              (im.empty() ? std::string() : el("InscricaoMunicipal", im)) +
                              el("CodigoMunicipio", prov.ConfigGeral().CodIBGE) + el("CodigoVerificacao", i.CodVerificacao);
-  r.ArquivoEnvio = "<" + pre + "CancelarNfseEnvio" + ns + "><" + pre + "Pedido><" + pre2 + "InfPedidoCancelamento" + id +
+  r.ArquivoEnvio = "<" + pre + "CancelarNfseEnvio " + ns + "><" + pre + "Pedido><" + pre2 + "InfPedidoCancelamento" + id +
                    "><" + pre2 + "IdentificacaoNfse>" + ident_ + "</" + pre2 + "IdentificacaoNfse>" +
                    el("CodigoCancelamento", i.CodCancelamento) +
                    el("MotivoCancelamento", texto::TrimFisc(i.MotCancelamento)) + "</" + pre2 +
@@ -352,8 +352,12 @@ void EnvioPublica(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo m
 bool RetornoPublica(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   const bool unitario = s == TServicoNFSe::Emitir && p.Owner().WebService().Emite.ModoEnvio == meUnitario;
   if (!unitario && s != TServicoNFSe::ConsultaNFSeporRps) return false;
-  if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
   auto& notas = p.Owner().NotasFiscais();
+  // The query by RPS leaves the returned NFS-e as the component's only note.
+  if (!unitario) {
+    notas.Clear();
+    if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
+  }
   try {
     dfe::TFiscXmlDocument d;
     d.LoadFromXml(r.ArquivoRetorno);
@@ -393,11 +397,7 @@ bool RetornoPublica(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRe
     r.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
     p.Owner().WebService().ConsultaNFSeporRps.CodigoVerificacao = r.CodigoVerificacao;
     if (inf && Filho(inf, "DataEmissao")) r.Data = DataHora(inf, "DataEmissao");
-    // The component's notes are kept: the NFS-e goes to its note (by number,
-    // else by RPS), or to a new one.
     TNotaFiscal* nota = r.NumeroNota.empty() ? nullptr : notas.FindByNFSe(r.NumeroNota);
-    const std::string rps = Texto(Filho(inf, "IdentificacaoRps"), "Numero");
-    if (!nota && !rps.empty()) nota = notas.FindByRps(rps);
     p.SalvarNfse(p.CarregarNfse(nota, comp->OuterXml()));
   } catch (const std::exception& e) {
     r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());

@@ -4,6 +4,8 @@
 // Obra, and the reading of both back. Both: the DANFSE by its key.
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "dfe/text/fiscal_text.h"
 #include "platform/base/datetime.h"
 #include "dfe/xml/fisc_xml_base.h"
@@ -11,6 +13,7 @@
 #include "nfse/abrasf/reader_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/national/danfse.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/ipm.h"
 #include "nfse/providers/hooks.h"
@@ -77,7 +80,24 @@ bool SemSchemaDanfse(TFiscNFSeProviderDados&, TNFSeWebserviceResponse&, TMetodo 
 
 bool RetornoDanfseSigCorp(TFiscNFSeProviderDados& p, TServicoNFSe s) {
   if (s != TServicoNFSe::ObterDANFSE) return false;
-  ipm::TratarRetornoDanfse(p.Owner(), p.Owner().WebService().ObterDANFSE);
+  auto& r = p.Owner().WebService().ObterDANFSE;
+  const std::string& t = r.ArquivoRetorno;
+  if (t.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
+  if (t.find("\"title\":\"Not Found\",\"status\":404") != std::string::npos)
+    return r.AdicionarErro("X214", kSemDanfse), true;
+  if (t.rfind("%PDF-", 0) == 0) return GravarDanfseNFSe(p.Owner(), r, r.ChaveNFSe, t), true;
+  // A text that is no JSON leaves as the parser's exception.
+  const nlohmann::json j = nlohmann::json::parse(t);
+  try {
+    // Its lists "Erros", "erros", "erro" and "Alertas", "alertas"; a
+    // message without a code is none.
+    ipm::LerErrosJson(j, r, "Erros");
+  } catch (const std::exception& e) {
+    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+  }
+  // A JSON answer without errors holds no printed form: stored as the PDF it
+  // would be a broken file reported as success.
+  if (r.Erros().Count() == 0) r.AdicionarErro("X214", kSemDanfse);
   return true;
 }
 
@@ -163,21 +183,6 @@ void ObraSigCorp204(TNFSeWClass& w) {
   inf->ImportXml(resto);
 }
 
-// 2.03's receipt date of a batch answer is month first (a text that does
-// not fit keeps the base's reading).
-void AposRetornoSigCorp203(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s != TServicoNFSe::Emitir || r.ArquivoRetorno.empty()) return;
-  try {
-    dfe::TFiscXmlDocument d;
-    d.LoadFromXml(r.ArquivoRetorno);
-    if (const dfe::TDateTime t = DataSigCorp(Texto(d.Root(), "DataRecebimento"), TOrdemData::MesDiaAno);
-        t != dfe::TDateTime{})
-      r.Data = t;
-  } catch (const std::exception&) {
-    // The base's reader already reported what it could not read.
-  }
-}
-
 // 2.03's own dates of a document read: the RPS's emission by the Params'
 // Rps order (the NFS-e's is read by its NFSe order), and the cancellation's
 // moment from DataHoraCancelamento by the Canc order.
@@ -224,9 +229,8 @@ class TNFSeW_SigCorp204 : public TNFSeW_ABRASFv2 {
     Campo(n, dfe::tcStr, "#15", "PisRetido", 1, 1, 0, FpAOwner.SimNaoToStr(v.RetidoPis), "Valor do PIS");
     Campo(n, dfe::tcStr, "#15", "CofinsRetido", 1, 1, 0, FpAOwner.SimNaoToStr(v.RetidoCofins), "Valor do PIS");
     Campo(n, dfe::tcStr, "#15", "CsllRetido", 1, 1, 0, FpAOwner.SimNaoToStr(v.RetidoCsll), "Valor do PIS");
-    if (s.ResponsavelRetencao != rtPrestador)
-      Campo(n, dfe::tcStr, "#21", "ResponsavelRetencao", 1, 1, 0, FpAOwner.ResponsavelRetencaoToStr(s.ResponsavelRetencao),
-            "Indicador de Responsável pela Retenção");
+    Campo(n, dfe::tcStr, "#21", "ResponsavelRetencao", 1, 1, 0, FpAOwner.ResponsavelRetencaoToStr(s.ResponsavelRetencao),
+          "Indicador de Responsável pela Retenção");
     Campo(n, dfe::tcStr, "#29", "ItemListaServico", 1, 8, 1,
           TNFSeW_ABRASFv1::FormatarItemServico(s.ItemListaServico, FormatoItemListaServico),
           "Código do Item da Lista Prestação de Serviços");
@@ -239,8 +243,7 @@ class TNFSeW_SigCorp204 : public TNFSeW_ABRASFv2 {
           texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha), "Discriminação do Serviço");
     Campo(n, dfe::tcStr, "#33", "CodigoMunicipio", 1, 7, 1, texto::SomenteNumeros(s.CodigoMunicipio),
           "Código IBGE do município");
-    if (NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0 && (CodigoPaisBrasil || s.CodigoPais != 1058))
-      Campo(n, dfe::tcInt, "#35", "CodigoPais", 4, 4, 0, static_cast<long long>(s.CodigoPais), "Código do País");
+    GerarCodigoPaisServico(n);
     Campo(n, dfe::tcInt, "#36", "ExigibilidadeISS", NrMinExigISS, NrMaxExigISS, 1,
           static_cast<long long>(NumeroDoTexto(FpAOwner.ExigibilidadeISSToStr(s.ExigibilidadeISS))),
           "Indicador da Exigibilidade do ISS");
@@ -307,7 +310,7 @@ void LeituraSigCorp204(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe&
 
 const TGanchos kGanchosSigCorp203{
     .retorno = &RetornoSigCorp203, .preparar = &PrepararSigCorp, .antesValidar = &SemSchemaDanfse,
-    .aposRetorno = &AposRetornoSigCorp203, .leitura = &LeituraSigCorp203};
+    .leitura = &LeituraSigCorp203};
 const TGanchos kGanchosSigCorp204{.retorno = &RetornoSigCorp204,
                                   .preparar = &PrepararSigCorp,
                                   .antesValidar = &SemSchemaDanfse,

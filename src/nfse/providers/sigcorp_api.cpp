@@ -30,22 +30,26 @@ class TNFSeW_SigCorpAPIPropria : public TNFSeW_PadraoNacional {
     if (texto::TrimFisc(NFSe.verAplic).empty()) NFSe.verAplic = "FiscNFSeX-1.00";
     const std::string loc = texto::TrimFisc(NFSe.cLocEmi);
     if ((loc.empty() || loc == "0000000" || loc == "0") && CodMunEmit != 0) NFSe.cLocEmi = std::to_string(CodMunEmit);
-    if (!TNFSeW_PadraoNacional::GerarXml()) return false;
-    // The provider group in the API's form, in place of the layout's.
-    std::string prest;
-    {
-      TFiscXmlNodePtr p = GerarPrestadorSigCorp();
-      prest = p->OuterXml();
-    }
-    std::string x = Document().Root()->OuterXml();
-    const size_t a = x.find("<prest>"), f = x.find("</prest>");
-    if (a == std::string::npos || f == std::string::npos) return true;
-    x.replace(a, f + 8 - a, prest);
-    Document().LoadFromXml(x);
-    return true;
+    return TNFSeW_PadraoNacional::GerarXml();
   }
 
  protected:
+  // The provider's name and address whoever issues (the layout writes them
+  // only when the issuer is not the provider); no address without a street.
+  TFiscXmlNodePtr GerarPrestador() override {
+    const auto& p = NFSe.Prestador;
+    auto prest = CreateElement("prest");
+    TFiscXmlNode* n = prest.get();
+    GerarDocumento(n, p.IdentificacaoPrestador);
+    Campo(n, dfe::tcStr, "CAEPF", 1, 14, 0, p.IdentificacaoPrestador.CAEPF);
+    Campo(n, dfe::tcStr, "IM", 1, 15, 0, p.IdentificacaoPrestador.InscricaoMunicipal);
+    Campo(n, dfe::tcStr, "xNome", 1, 300, 0, p.RazaoSocial);
+    if (auto e = GerarEnderecoPrestador()) n->AppendChild(std::move(e));
+    Campo(n, dfe::tcStr, "fone", 6, 20, 0, texto::SomenteNumeros(p.Contato.Telefone));
+    Campo(n, dfe::tcStr, "email", 1, 80, 0, p.Contato.Email);
+    n->AppendChild(GerarRegimeTributacao());
+    return prest;
+  }
   TFiscXmlNodePtr GerarServico() override {
     auto serv = CreateElement("serv");
     serv->AppendChild(GerarLocalPrestacaoSigCorp());
@@ -58,28 +62,6 @@ class TNFSeW_SigCorpAPIPropria : public TNFSeW_PadraoNacional {
   }
 
  private:
-  TFiscXmlNodePtr GerarPrestadorSigCorp() {
-    const auto& p = NFSe.Prestador;
-    auto prest = CreateElement("prest");
-    TFiscXmlNode* n = prest.get();
-    GerarDocumento(n, p.IdentificacaoPrestador);
-    Campo(n, dfe::tcStr, "CAEPF", 1, 14, 0, p.IdentificacaoPrestador.CAEPF);
-    Campo(n, dfe::tcStr, "IM", 1, 15, 0, p.IdentificacaoPrestador.InscricaoMunicipal);
-    Campo(n, dfe::tcStr, "xNome", 1, 300, 0, p.RazaoSocial);
-    n->AppendChild(GerarEndereco(p.Endereco, true));
-    Campo(n, dfe::tcStr, "fone", 6, 20, 0, texto::SomenteNumeros(p.Contato.Telefone));
-    Campo(n, dfe::tcStr, "email", 1, 80, 0, p.Contato.Email);
-    auto reg = CreateElement("regTrib");
-    Campo(reg.get(), dfe::tcStr, "opSimpNac", 1, 1, 1, OptanteSNToStr(NFSe.OptanteSN),
-          "Indicador do Optante pelo Simples Nacional");
-    if (NFSe.OptanteSN == osnOptanteMEEPP)
-      Campo(reg.get(), dfe::tcStr, "regApTribSN", 1, 1, 1, RegimeApuracaoSNToStr(NFSe.RegimeApuracaoSN));
-    Campo(reg.get(), dfe::tcStr, "regEspTrib", 1, 1, 1,
-          FpAOwner.RegimeEspecialTributacaoToStr(NFSe.RegimeEspecialTributacao), "Regime Especial de Tributação do ISSQN");
-    n->AppendChild(std::move(reg));
-    return prest;
-  }
-
   TFiscXmlNodePtr GerarLocalPrestacaoSigCorp() {
     auto loc = CreateElement("locPrest");
     std::string codigo = texto::TrimFisc(NFSe.Servico.CodigoMunicipio);
@@ -252,12 +234,17 @@ class TFiscNFSeProviderSigCorpAPIPropria final : public TApiNacional<TFiscNFSePr
         return;
       case TServicoNFSe::EnviarEvento: {
         if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
-        const json j = json::parse(r.ArquivoRetorno, nullptr, false);
-        const std::string status = texto::TrimFisc(JsonTexto(j, "status"));
-        if (!status.empty()) return (void)(r.Situacao = status);
-        // No status is no acceptance: the API's messages, or the answer.
-        LerMensagensJson(j, r);
-        if (r.Erros().Count() == 0) r.AdicionarErro("X201", r.ArquivoRetorno);
+        try {
+          const json j = json::parse(r.ArquivoRetorno);
+          const std::string status = texto::TrimFisc(JsonTexto(j, "status"));
+          if (!status.empty()) return (void)(r.Situacao = status);
+          // No status is no acceptance (the workflow's success is "no error"):
+          // the API's messages, or the answer.
+          LerMensagensJson(j, r);
+          if (r.Erros().Count() == 0) r.AdicionarErro("X201", r.ArquivoRetorno);
+        } catch (const std::exception& e) {
+          r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+        }
         return;
       }
       case TServicoNFSe::ObterDANFSE:
@@ -279,7 +266,7 @@ class TFiscNFSeProviderSigCorpAPIPropria final : public TApiNacional<TFiscNFSePr
 
   void LerMensagens(const json& j, TNFSeWebserviceResponse& r, const std::string& lista) {
     if (!j.is_object()) return;
-    auto entrada = [&](const json& o) {
+    auto entrada = [&](const json& o, bool erro) {
       auto primeiro = [&](std::initializer_list<const char*> nomes) {
         for (const char* n : nomes)
           if (std::string v = JsonTexto(o, n); !v.empty()) return v;
@@ -296,7 +283,9 @@ class TFiscNFSeProviderSigCorpAPIPropria final : public TApiNacional<TFiscNFSePr
                  "desta tentativa identifica a rejeicao, nao a nota original.";
       }
       if (!campo.empty()) corr += (corr.empty() ? "" : " ") + std::string("Campo: ") + campo + ".";
-      if (!cod.empty() || !desc.empty()) r.AdicionarErro(cod, desc, corr);
+      if (cod.empty() && desc.empty()) return;
+      if (erro) r.AdicionarErro(cod, desc, corr);
+      else r.AdicionarAlerta(cod, desc, corr);
     };
     auto chave = [&](const std::string& nome, bool erro) {
       auto it = j.find(nome);
@@ -304,16 +293,14 @@ class TFiscNFSeProviderSigCorpAPIPropria final : public TApiNacional<TFiscNFSePr
       if (it->is_array()) {
         for (const json& e : *it) {
           if (e.is_object()) {
-            if (erro) entrada(e);
-            else LerAlerta(e, r);
+            entrada(e, erro);
           } else if (const std::string t = e.is_string() ? e.get<std::string>() : e.dump(); !t.empty() && !e.is_null()) {
             if (erro) r.AdicionarErro("X201", t);
             else r.AdicionarAlerta("X201", t);
           }
         }
       } else if (it->is_object()) {
-        if (erro) entrada(*it);
-        else LerAlerta(*it, r);
+        entrada(*it, erro);
       }
     };
     static const char* const kListas[] = {"erros", "erro", "motivos", "message", "mensagem"};
@@ -322,13 +309,6 @@ class TFiscNFSeProviderSigCorpAPIPropria final : public TApiNacional<TFiscNFSePr
     if (outra) chave(lista, true);
     for (const char* n : kListas) chave(n, true);
     for (const char* n : {"Alertas", "alertas"}) chave(n, false);
-  }
-
-  static void LerAlerta(const json& o, TNFSeWebserviceResponse& r) {
-    std::string cod = JsonTexto(o, "codigo_erro"), desc = JsonTexto(o, "mensagem_erro");
-    if (cod.empty()) cod = JsonTexto(o, "Codigo").empty() ? JsonTexto(o, "codigo") : JsonTexto(o, "Codigo");
-    if (desc.empty()) desc = JsonTexto(o, "Descricao").empty() ? JsonTexto(o, "descricao") : JsonTexto(o, "Descricao");
-    if (!cod.empty() || !desc.empty()) r.AdicionarAlerta(cod, desc, JsonTexto(o, "complemento"));
   }
 
   // The answer's errors when the reader found none: each entry of
@@ -388,10 +368,8 @@ class TFiscNFSeProviderSigCorpAPIPropria final : public TApiNacional<TFiscNFSePr
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) {
     if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
     try {
-      // A page that is no JSON (a gateway's HTML or SOAP fault) is told in
-      // the component's words, not the parser's.
-      const json j = json::parse(r.ArquivoRetorno, nullptr, false);
-      if (j.is_discarded()) throw EFiscNFSeException("Retorno não é um objeto JSON.");
+      // A page that is no JSON (a gateway's HTML or SOAP fault): the parser's error.
+      const json j = json::parse(r.ArquivoRetorno);
       if (!j.is_object()) return (void)r.AdicionarErro("X201", r.ArquivoRetorno);
       const std::string protocolo = texto::TrimFisc(JsonTexto(j, "protocolo"));
       if (!protocolo.empty()) {

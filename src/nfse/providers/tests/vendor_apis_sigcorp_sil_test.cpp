@@ -102,14 +102,14 @@ TEST_F(NFSeSigCorpAPIPropria, OneDpsItsProtocolAndThePolls) {
   EXPECT_EQ(Codigos(c_->WebService().ConsultaNFSeporRps), "SIGCORP_PROTOCOLO_NAO_DISPONIVEL");
   EXPECT_EQ(mock_->Pedidos().size(), antes);
 
-  // A page that is no JSON is the component's refusal in Portuguese.
+  // A page that is no JSON ends with the JSON parser's own error.
   // A fault with an HTTP failure is the exchange's failure, its codes first.
   EmissoesSemAutorizacao("POST /api", "X999", "Erro HTTP: 500\r\nURL: " + mock_->Url("/api") + "\r\n\r\nsoap:Server - Servico indisponivel",
                          {json{{"erros", json::array({json{{"codigo", "cnpj_invalido"}, {"mensagem", "CNPJ inválido"}}})}}
                               .dump(),
                           422, "cnpj_invalido", "CNPJ inválido"},
                          [this]() -> const TNFSeWebserviceResponse& { return EmitirSigCorp("91"); }, true, "X999",
-                         "Erro de Conexão: Retorno não é um objeto JSON.");
+                         "Erro de Conexão: [json.exception.parse_error");
 }
 
 TEST_F(NFSeSigCorpAPIPropria, RefusalsOneByOne) {
@@ -143,6 +143,30 @@ TEST_F(NFSeSigCorpAPIPropria, RefusalsOneByOne) {
       EXPECT_EQ(e.Erros()[0].Correcao, caso.correcao);
       EXPECT_EQ(e.DescSituacao, "Tentativa rejeitada por duplicidade. A nota original precisa ser consultada.");
     }
+  }
+  // A page that is no JSON: the parser's own error as a connection error.
+  mock_->Cenario({{"POST /api", SemCertificado("<html><body>Bad Gateway</body></html>", 422)}});
+  {
+    const auto& e = EmitirSigCorp("90");
+    EXPECT_FALSE(e.Sucesso);
+    ASSERT_EQ(Codigos(e), "X999");
+    EXPECT_EQ(e.Erros()[0].Descricao.rfind("Erro de Conexão: ", 0), 0u) << e.Erros()[0].Descricao;
+    EXPECT_NE(e.Erros()[0].Descricao.find("parse"), std::string::npos) << e.Erros()[0].Descricao;
+  }
+  // The alerts are read as the errors are: their codes, texts and field.
+  mock_->Cenario({{"POST /api", SemCertificado(json{{"message", "Falha geral"},
+                                                    {"alertas", json::array({json{{"codigo", "A1"},
+                                                                                  {"message", "Confira"},
+                                                                                  {"correcao_erro", "Revise"},
+                                                                                  {"campo", "xNome"}}})}}
+                                                   .dump(),
+                                               422)}});
+  {
+    const auto& e = EmitirSigCorp("90");
+    ASSERT_EQ(e.Alertas().Count(), 1);
+    EXPECT_EQ(e.Alertas()[0].Codigo, "A1");
+    EXPECT_EQ(e.Alertas()[0].Descricao, "Confira");
+    EXPECT_EQ(e.Alertas()[0].Correcao, "Revise Campo: xNome.");
   }
   // A refused DPS leaves no protocol to poll.
   c_->ConsultarNFSePorRps("90", "1", "1");
@@ -184,6 +208,64 @@ TEST_F(NFSeSigCorpAPIPropria, ThePdfOfANoteIsAGetOfItsKey) {
   EXPECT_FALSE(d.Sucesso);
   ASSERT_GE(d.Erros().Count(), 1);
   EXPECT_NE(d.Erros()[0].Descricao.find("WebService retornou um XML vazio."), std::string::npos) << Codigos(d);
+}
+
+// A provider without a street has no address in the DPS (the layout's
+// address group), its name still written.
+TEST_F(NFSeSigCorpAPIPropria, AProviderWithoutAStreetHasNoAddress) {
+  mock_->Cenario({{"POST /api", SemCertificado(json{{"protocolo", "9"}}.dump())}});
+  c_->NotasFiscais().Clear();
+  TNFSe& n = c_->NotasFiscais().New().NFSe();
+  PreencherDps(n, "78");
+  n.Prestador.RazaoSocial = "Empresa Teste";
+  n.Prestador.Endereco = {};
+  c_->Emitir("78", meAutomatico, false);
+  const std::string dps = Ultimo()["body"];
+  const size_t a = dps.find("<prest>"), f = dps.find("</prest>");
+  ASSERT_NE(a, std::string::npos) << dps;
+  ASSERT_NE(f, std::string::npos) << dps;
+  const std::string prest = dps.substr(a, f - a);
+  EXPECT_NE(prest.find("<xNome>Empresa Teste</xNome>"), std::string::npos) << prest;
+  EXPECT_EQ(prest.find("<end>"), std::string::npos) << prest;
+  EXPECT_NE(prest.find("<regTrib>"), std::string::npos) << prest;
+}
+
+// The event's answer: its status accepts it; without one it is no
+// acceptance (the call's success is "no error"); a text that is no JSON is
+// the parser's error.
+TEST_F(NFSeSigCorpAPIPropria, TheEventIsAcceptedByItsStatusOnly) {
+  c_ = NovoComponente("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=SigCorp\nVersao=1.01\nParams=APIPropria:"
+                      "\nHomRecepcionar=" + mock_->Url("/api") + "\nHomEnviarEvento=" + mock_->Url("/api/eventos") +
+                          "\n[SigCorp]\nVersao=1.01\n",
+                      saida_ / "docs", mock_->Ca());
+  auto& e = c_->Configuracoes().Geral().Emitente;
+  e.CNPJ = "11222333000181";
+  e.WSUser = kUsuario;
+  e.WSSenha = kSenha;
+  c_->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+  c_->Configuracoes().Arquivos().SetPathSalvar((saida_ / "saved").string());
+  const struct {
+    const char* cenario;
+    std::string corpo;
+    bool sucesso;
+    std::string codigos;
+  } casos[] = {
+      {"accepted", json{{"status", "registrado"}}.dump(), true, ""},
+      {"no-status", json{{"id", 7}}.dump(), false, "X201"},
+      {"not-json", "<html>Bad Gateway</html>", false, "X999"},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.cenario);
+    mock_->Cenario({{"GET /api/eventos", SemCertificado(k.corpo)}, {"POST /api/eventos", SemCertificado(k.corpo)}});
+    c_->EnviarEvento(Cancelamento());
+    const auto& r = c_->WebService().EnviarEvento;
+    Registrar(k.cenario, "EnviarEvento", r);
+    EXPECT_EQ(r.Sucesso, k.sucesso) << Codigos(r);
+    EXPECT_EQ(Codigos(r), k.codigos);
+    if (k.sucesso) EXPECT_EQ(r.Situacao, "registrado");
+    if (k.codigos == "X999")
+      EXPECT_EQ(r.Erros()[0].Descricao.rfind("Erro de Conexão: ", 0), 0u) << r.Erros()[0].Descricao;
+  }
 }
 
 
