@@ -146,6 +146,16 @@ struct VendaEmCurso {
 
 inline VendaEmCurso VendaAtual;
 
+// The stored launch the pages of a continued sale load from: the one chosen
+// in the list of open launches, or for a voucher (continued without the
+// list) the launch itself.
+inline bool ValeContinuado(const VendaEmCurso& v) {
+  return v.LancamentoCarregado == 1 && v.SituacaoLancamentoAberto == "VL";
+}
+inline int VendaDoLancamentoCarregado(const VendaEmCurso& v) {
+  return ValeContinuado(v) ? v.NumeroVendaEmAberto : v.NumeroVendaSelecionada;
+}
+
 // True when the tax-reform rows of a sale are loaded and stored: the
 // company's EmitirNFReformaTrib or ReformaTributariaVigente is "SIM", or the
 // issuer is a Simples Nacional firm under the regular IBS/CBS.

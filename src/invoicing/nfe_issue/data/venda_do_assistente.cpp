@@ -336,7 +336,9 @@ void LigaConsultasFiscais(VendaNFe& v, db::Connection& empresa) {
   cliente.IndInscEstadual = v.Cliente.IndInscEstadual;
   v.CalcularAliquotaICMSInterestadual = [&empresa, cliente, uf_empresa = ExtraiCampo(8, "|", v.TextoEmpresa),
                                          ajuste = ExtraiCampo(21, "|", v.TextoCustomizacao)](const std::string& cod) {
-    vendas::AliquotasICMSVenda a;
+    // The sale's shared rates: the item's date, rates, difference, shares,
+    // state index and origin stay there for the rest of the sales code.
+    vendas::AliquotasICMSVenda& a = vendas::VendaAtual.Aliquotas;
     a.CodSitTribItem = cod;
     vendas::CalcularAliquotaICMSInterestadual(empresa, cliente, uf_empresa, ajuste, a);
     return AliquotasDifalNFe{a.AliquotaICMSDestino, a.AliquotaICMSInterestadual, a.DiferencaAliquotaICMS,

@@ -17,6 +17,7 @@
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/base/convert.h"
 #include "platform/os/paths.h"
+#include "sales/common/sale_state.h"
 
 namespace quinvo::invoicing {
 namespace {
@@ -604,7 +605,23 @@ TEST_F(Build, InterstateDifalToANonContributor) {
     return "2";
   };
   v.NatOperacao = nullptr;
+  vendas::AliquotasICMSVenda& g = vendas::VendaAtual.Aliquotas;
+  g = {};
+  g.DataCorrente = Date{2001, 2, 3};  // left by an earlier sale
   Gera(v);
+  // The item's rates stay in the sale's shared globals, dated today.
+  EXPECT_EQ(g.DataCorrente, Date::Today());
+  EXPECT_EQ(int{g.AnoCorrente}, Date::Today().year);
+  EXPECT_EQ(int{g.MesCorrente}, Date::Today().month);
+  EXPECT_EQ(int{g.DiaCorrente}, Date::Today().day);
+  EXPECT_DOUBLE_EQ(g.AliquotaICMSTabela, 18.0);
+  EXPECT_DOUBLE_EQ(g.AliquotaICMSDestino, 18.0);
+  EXPECT_DOUBLE_EQ(g.AliquotaICMSInterestadual, 12.0);
+  EXPECT_DOUBLE_EQ(g.DiferencaAliquotaICMS, 6.0);
+  EXPECT_DOUBLE_EQ(g.PercentualPartilhaDestino, 100.0);
+  EXPECT_DOUBLE_EQ(g.PercentualPartilhaOrigem, 0.0);
+  EXPECT_EQ(g.IndiceUFCliente, 19);  // RJ
+  EXPECT_EQ(g.OrigemItem, 0);
   const auto& d = Doc().Det[0].Imposto.ICMSUFDest;
   EXPECT_DOUBLE_EQ(d.vBCUFDest, 1000.0);
   EXPECT_DOUBLE_EQ(d.pICMSUFDest, 18.0);
@@ -625,6 +642,7 @@ TEST_F(Build, InterstateDifalToANonContributor) {
   LigaConsultasFiscais(v, banco.Conexao());
   v.Itens[0].CodSitTrib = "100";
   Gera(v);
+  EXPECT_EQ(g.OrigemItem, 1);
   EXPECT_DOUBLE_EQ(Doc().Det[0].Imposto.ICMSUFDest.pICMSInter, 4.0);
   EXPECT_DOUBLE_EQ(Doc().Det[0].Imposto.ICMSUFDest.vICMSUFDest, 140.0);
   // "NÃO tributar Difal": no group.

@@ -828,7 +828,7 @@ void TVendas1Form1::MostraPaginaCalculo() {
   if (tipo != TipoVenda::kNFSe) SpeedButton2->SetVisible(false);
   if (auto* d = dynamic_cast<TVendasDetalhesOSPedValeForm1*>(nova); d && tipo == TipoVenda::kOrcPedVale) {
     SpeedButton4->SetEnabled(false);
-    const int origem = VendaAtual.LancamentoCarregado == 1 ? VendaAtual.NumeroVendaSelecionada
+    const int origem = VendaAtual.LancamentoCarregado == 1 ? VendaDoLancamentoCarregado(VendaAtual)
                                                             : VendaAtual.NumeroVendaJuntada;
     if (origem > 0)
       d->PreencheDeVenda(origem);

@@ -238,8 +238,9 @@ void TVendasVencimentosForm1::CarregaVencimentos() {
   db::Connection& c = *MD->ZConnection1;
   int venda = VendaAtual.NumeroVendaJuntada;
   if (VendaAtual.LancamentoCarregado == 1) {
-    if (VendaAtual.NumeroVendaSelecionada == 0) VendaAtual.NumeroVendaSelecionada = venda;
-    venda = VendaAtual.NumeroVendaSelecionada;
+    if (!ValeContinuado(VendaAtual) && VendaAtual.NumeroVendaSelecionada == 0)
+      VendaAtual.NumeroVendaSelecionada = venda;
+    venda = VendaDoLancamentoCarregado(VendaAtual);
   }
   if (venda <= 0) return;
   db::Query fat;

@@ -257,8 +257,8 @@ std::optional<std::string> TVendasDetalhesNFeForm1::LinhaNumeroPedido() const {
     const vendas::VendaEmCurso& v = vendas::VendaAtual;
     std::optional<int> numero;
     if (v.NumeroVendaJuntada > 0) numero = LeNumeroPedOS(*conn_, v.NumeroVendaJuntada);
-    if (v.LancamentoCarregado == 1 && v.NumeroVendaSelecionada > 0) {
-      if (auto aberto = LeNumeroPedOS(*conn_, v.NumeroVendaSelecionada)) numero = aberto;
+    if (v.LancamentoCarregado == 1 && vendas::VendaDoLancamentoCarregado(v) > 0) {
+      if (auto aberto = LeNumeroPedOS(*conn_, vendas::VendaDoLancamentoCarregado(v))) numero = aberto;
     }
     if (!numero) return std::nullopt;
     return "Nº PEDIDO " + std::to_string(*numero != 0 ? *numero : LeContadorPedOS(*conn_));
@@ -275,8 +275,9 @@ void TVendasDetalhesNFeForm1::PreencheDaVenda() {
   }
   const bool complemento = Tela().Cliente.ComplementoICMSIPI;
   if (v.NumeroVendaJuntada > 0 || v.LancamentoCarregado == 1) {
-    const int origem = v.LancamentoCarregado == 1 && v.NumeroVendaSelecionada > 0 ? v.NumeroVendaSelecionada
-                                                                                  : v.NumeroVendaJuntada;
+    const int origem = v.LancamentoCarregado == 1 && vendas::VendaDoLancamentoCarregado(v) > 0
+                           ? vendas::VendaDoLancamentoCarregado(v)
+                           : v.NumeroVendaJuntada;
     Memo2->Clear();
     if (auto d = LeDadosComerciais(*conn_, origem)) {
       const std::string obs = v.NumeroVendaJuntada > 0 ? LeObservacao(*conn_, v.NumeroVendaJuntada) : std::string();

@@ -439,10 +439,13 @@ TEST_F(CalcularNFePageTest, DifalOfTheCst00ItemsForANonContributor) {
   banco_->Executa("INSERT INTO TabelaICMS (UF, SPA) VALUES ('RJ', 7)");
   banco_->Executa("INSERT INTO TabelaICMS (UF, SPA) VALUES ('SP', 18)");
   ConsultaICMSDaPostagem();
+  vendas::VendaAtual.Aliquotas.AliquotaICMSTabela = 4;  // left by an earlier lookup
   ScriptedDialogs s;
   Usuario(f_->RadioButton1);
   ui::testing::Tick(f_->CheckBox15);
   Click(f_->SpeedButton3);
+  // The lookup's result is the table rate of the sale, like every other lookup's.
+  EXPECT_DOUBLE_EQ(vendas::VendaAtual.Aliquotas.AliquotaICMSTabela, 18);
   EXPECT_EQ(f_->Edit7->Text(), "1219,51");
   EXPECT_EQ(f_->Edit8->Text(), "73,17");
   EXPECT_DOUBLE_EQ(vendas::VendaAtual.Totais.TotalICMSVenda, 73.17);

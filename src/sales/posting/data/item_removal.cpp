@@ -36,13 +36,17 @@ void Remove(const RemocaoItem& r, const ItemVendaTMP& linha, bool tem_osjx) {
   db::Connection& c = *r.principal;
   db::Connection& l = *r.local;
   const int continuada = r.NumeroVendaEmAberto;
-  // Only the rows of the sale being continued are deleted; a line merged or
-  // re-used from another document leaves that document alone.
-  const bool guardada =
-      continuada > 0 &&
+  // The line's stored row is looked up in the continued sale, else in the
+  // document its marker names (a merged line, a re-used item). Only the rows of
+  // the continued sale are deleted: that other document is left alone.
+  const auto marcador = LerVinculoItem(linha.NumVendaItem);
+  const int venda_da_linha = continuada > 0 ? continuada : marcador ? marcador->NumeroVenda : 0;
+  const bool tem_guardada =
+      venda_da_linha > 0 &&
       sql::Primeira(c, "SELECT 1 FROM VendasItens WHERE NumeroVenda = ? AND NumeroLanc = ? AND CodGrupo = ? AND "
                        "CodProduto = ?",
-                    {continuada, linha.NumeroLanc, linha.CodGrupo, linha.CodProduto});
+                    {venda_da_linha, linha.NumeroLanc, linha.CodGrupo, linha.CodProduto});
+  const bool guardada = tem_guardada && continuada > 0;
   bool apaga_linha = true;
   const bool baixa = linha.BaixarEstoque == "S" || linha.BaixarEstoque == "B";
   if (!baixa) {
@@ -67,8 +71,8 @@ void Remove(const RemocaoItem& r, const ItemVendaTMP& linha, bool tem_osjx) {
       if (guardada) ApagaGuardado(c, continuada, linha, tem_osjx);
     } else {
       if (guardada) ApagaGuardado(c, continuada, linha, tem_osjx);
-      // A line that keeps its stock and was never stored stays.
-      else if (linha.Quantidade > 0) apaga_linha = false;
+      // A line that keeps its stock and has no stored row stays.
+      if (!tem_guardada && linha.Quantidade > 0) apaga_linha = false;
     }
   }
   if (r.quelvix) {

@@ -119,7 +119,6 @@ void CarregarLancamento(db::Connection& c, db::Connection& local, const Lancamen
   }
   venda.NumeroVendaEmAberto = v;
   venda.LancamentoCarregado = 1;
-  venda.NumeroVendaSelecionada = v;
   venda.Totais.TotalProdutosVenda = produtos;
   if (h) {
     venda.Totais.TotalDescontoItensVenda = N((*h)[0]);

@@ -550,7 +550,8 @@ void RegistrarRotinasPostagem() {
   };
   s.AliquotaICMSPorUFOrigem = [] {
     if (!MD) return;
-    VendaAtual.Aliquotas.AliquotaInternaDestino = AliquotaICMSInternaUFCliente(*MD->ZConnection1, ClienteAtual());
+    VendaAtual.Aliquotas.AliquotaICMSTabela = AliquotaICMSInternaUFCliente(*MD->ZConnection1, ClienteAtual());
+    VendaAtual.Aliquotas.AliquotaInternaDestino = VendaAtual.Aliquotas.AliquotaICMSTabela;
   };
   s.CalcularAliquotaICMSInterestadual = [] {
     if (!MD) return;

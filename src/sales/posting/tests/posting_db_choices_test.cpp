@@ -3,6 +3,8 @@
 // seller and an open launch.
 #include "sales/posting/tests/posting_database_fixture.h"
 
+#include "sales/entry/forms/vendas_vencimentos_form.h"
+
 namespace quinvo::vendas {
 namespace {
 
@@ -240,6 +242,46 @@ TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
   EXPECT_EQ(VendaAtual.SituacaoLancamentoAberto, "");
   EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS"));
   Slots().LerTelaVenda = nullptr;
+  s.ExpectAllUsed();
+}
+
+// A voucher is continued without the list: the launch chosen in an earlier
+// list stays as it was, and the installments page loads the voucher's own
+// invoices.
+TEST_F(PostingDatabaseTest, AContinuedVoucherLoadsItsOwnInstallments) {
+  Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao) VALUES (301, 2, 10, 1, 'PD')");
+  Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao) VALUES (305, 4, 10, 1, 'VL')");
+  Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Quantidade, SitTributaria) "
+          "VALUES (305, 1, '01', 'P3', 4, '000')");
+  Executa("INSERT INTO VendasFatura (IDNUMEROVENDA, NumeroVenda, NumeroFat, VencimentoFat, ValorFat) "
+          "VALUES (1, 301, '1A', '2024-03-10', 99)");
+  for (const char* f : {"2, 305, '4A', '2024-04-10', 10", "3, 305, '4B', '2024-05-10', 12.5"})
+    Executa(std::string("INSERT INTO VendasFatura (IDNUMEROVENDA, NumeroVenda, NumeroFat, VencimentoFat, ValorFat) "
+                        "VALUES (") + f + ")");
+  Executa("INSERT INTO VendasFaturaFormaPagto (NumeroVenda, FormaPagto) VALUES (301, 'CHEQUE')");
+  Executa("INSERT INTO VendasFaturaFormaPagto (NumeroVenda, FormaPagto) VALUES (305, 'BOLETO')");
+  LimparItensTMP(Local());
+  ClienteAtual10();
+  TelaVenda tela;
+  tela.Cliente.LancamentoVale = true;
+  Slots().LerTelaVenda = [&tela] { return tela; };
+  // Order 301 chosen in the list earlier in this sale, its lines removed since.
+  VendaAtual.NumeroVendaSelecionada = 301;
+  ui::testing::ScriptedDialogs s;
+  CarregarLancamentoEmAberto(nullptr);
+  EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, 305);
+  EXPECT_EQ(VendaAtual.LancamentoCarregado, 1);
+  EXPECT_EQ(VendaAtual.NumeroVendaSelecionada, 301);
+  ASSERT_EQ(LerItensTMP(Local()).size(), 1u);
+
+  sales::entry::TVendasVencimentosForm1 pagina(nullptr);
+  pagina.CarregaVencimentos();
+  Slots().LerTelaVenda = nullptr;
+  // One grid row per invoice of the voucher, and its billing type.
+  EXPECT_EQ(pagina.StringGrid1A->RowCount(), 3);
+  EXPECT_TRUE(pagina.RadioButton2->Checked());  // BOLETO
+  EXPECT_FALSE(pagina.RadioButton6->Checked());
+  EXPECT_EQ(VendaAtual.NumeroVendaSelecionada, 301);
   s.ExpectAllUsed();
 }
 

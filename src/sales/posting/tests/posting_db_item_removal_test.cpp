@@ -93,6 +93,36 @@ TEST_F(ItemRemovalTest, AReusedLineLeavesItsDocumentAlone) {
   EXPECT_FALSE(ExcluirItemVenda(Remocao(9), VendaAtual));
 }
 
+// In a new sale, a stock-taking line merged from a stored document whose
+// product keeps its stock is found in that document by its marker: it goes,
+// and the document keeps its rows.
+TEST_F(ItemRemovalTest, AMergedLineFoundInItsMarkersDocumentGoesAndTheDocumentStays) {
+  Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('01', 'L1', 'N')");
+  Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('01', 'L2', 'N')");
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET BaixarEstoque = 'S', Quantidade = 2");
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET NumVendaItem = '120|1|S' WHERE NumeroLanc = 1");
+  // A marker naming no document, or one that is not a number: the line has no stored row and stays.
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET NumVendaItem = 'X|2|S' WHERE NumeroLanc = 2");
+  RemocaoItem r = Remocao(1);
+  r.NumeroVendaEmAberto = 0;
+  ASSERT_TRUE(ExcluirItemVenda(r, VendaAtual));
+  auto itens = LerItensTMP(Local());
+  ASSERT_EQ(itens.size(), 2u);
+  EXPECT_EQ(itens[0].CodProduto, "L2");
+  EXPECT_EQ(itens[0].NumeroLanc, 1);
+  EXPECT_EQ(Conta("VendasItens", "NumeroVenda = 120"), 3);
+  EXPECT_EQ(Conta("VendasItens", "NumeroVenda = 120 AND CodProduto = 'L1' AND NumeroLanc = 1"), 1);
+  EXPECT_EQ(Conta("VendasItensComp", "NumeroVenda = 120 AND CodProduto = 'L1'"), 1);
+
+  r = Remocao(1);  // L2 now
+  r.NumeroVendaEmAberto = 0;
+  ASSERT_TRUE(ExcluirItemVenda(r, VendaAtual));
+  itens = LerItensTMP(Local());
+  ASSERT_EQ(itens.size(), 2u);
+  EXPECT_EQ(itens[0].CodProduto, "L2");
+  EXPECT_DOUBLE_EQ(itens[0].Quantidade, 2);
+}
+
 // Outside the "Quelvix" edition its certificate rows are not looked at.
 TEST_F(ItemRemovalTest, OtherEditionsLeaveTheCertificatesAlone) {
   Executa("CREATE TABLE VendasItensCert_QW (IDPK Integer, NumeroVenda Integer, NumeroLanc Integer, "
