@@ -447,6 +447,8 @@ TEST_F(Assistente, AColumnMissingFromTheTaxReformTablesIsAnError) {
     EXPECT_NE(std::string(e.what()).find("not found"), std::string::npos) << e.what();
   }
   ExecutaTrabalho("DELETE FROM VendasItensTMP");
+  // The next work database built on this file makes the table again whole.
+  ExecutaTrabalho("DROP TABLE VendasItensIBSCBS");
 }
 
 // Before the reform's date, with the company's switches off, the build is the
