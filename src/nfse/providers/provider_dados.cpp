@@ -410,6 +410,10 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
       TFiscNFSeProviderDados::LerCancelamentoESubstituicao(comp, r);
     }
   }
+  void LerCancelamentoCompNfse(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r) override {
+    if (const auto* g = Gancho(&TGanchos::cancelamentoNfse)) return (*g)(*this, comp, r);
+    Base::LerCancelamentoCompNfse(comp, r);
+  }
   bool LerCompNfseABRASFv1(const dfe::TFiscXmlNode* nfse, const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r,
                            bool porLote) override {
     if constexpr (std::is_base_of_v<TFiscNFSeProviderABRASFv1, Base>)

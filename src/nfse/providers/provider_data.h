@@ -117,6 +117,9 @@ struct TGanchos {
   // A SOAP client of the provider's own for the method's address, in place
   // of one built from the provider's web-service row.
   std::unique_ptr<TFiscNFSeXWebservice> (*webservice)(IFiscNFSeX& owner, TMetodo m, const std::string& url) = nullptr;
+  // In place of the base's reading of a composition's cancellation
+  // (NfseCancelamento) into the answer.
+  void (*cancelamentoNfse)(TFiscNFSeProviderDados& p, const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r) = nullptr;
 };
 
 struct TWebserviceDados {

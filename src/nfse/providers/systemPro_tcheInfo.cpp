@@ -19,8 +19,10 @@ void GeradorSystemPro201(TFiscNFSeProviderDados& p, TNFSeWClass& w) {
 }
 
 // TcheInfo: the header with the municipality (9999999 in homologation) and
-// the company's user and token of this call; a header kept from the
-// configuration would carry credentials changed since.
+// the company's user and token of this call. The provider is chosen when the
+// municipality is set, before the settings file gives the environment and
+// the credentials: a header made then would carry the homologation code and
+// the credentials from before the file.
 void CabecalhoTcheInfo204(TFiscNFSeProviderDados& p, TServicoNFSe, TNFSeWebserviceResponse&) {
   IFiscNFSeX& o = p.Owner();
   auto& cfg = o.ConfiguracoesNFSe();

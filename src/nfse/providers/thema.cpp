@@ -98,11 +98,11 @@ bool PrepararThema(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRes
   if (!g.Identificador.empty()) atributos += " " + g.Identificador + "=\"Lote_" + texto::EscaparXml(r.NumeroLote) + "\"";
   const auto& e = p.Owner().ConfiguracoesNFSe().Geral().Emitente;
   auto el = [&](const char* nome, const std::string& v) { return "<" + p2 + nome + ">" + v + "</" + p2 + nome + ">"; };
-  const std::string im = texto::SomenteLetrasENumeros(e.InscMun);
+  const std::string& im = e.InscMun;
   const std::string& raiz = m.LoteRpsSincrono.DocElemento;
   r.ArquivoEnvio = "<" + p1 + raiz + ns + "><" + p1 + "LoteRps" + atributos + ">" +
                    el("NumeroLote", texto::EscaparXml(r.NumeroLote)) + el("Cnpj", texto::LetrasENumerosMaiusculas(e.CNPJ)) +
-                   (im.empty() ? std::string() : el("InscricaoMunicipal", im)) + el("QuantidadeRps", std::to_string(n)) +
+                   (im.empty() ? std::string() : el("InscricaoMunicipal", texto::EscaparXml(im))) + el("QuantidadeRps", std::to_string(n)) +
                    el("ListaRps", lista) + "</" + p1 + "LoteRps></" + p1 + raiz + ">";
   return true;
 }
@@ -131,22 +131,14 @@ bool RetornoThema(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResp
   return true;
 }
 
-// The vendor's cancellation of an NFS-e: Confirmacao > DataHoraCancelamento.
-void AposRetornoThema(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s != TServicoNFSe::ConsultaNFSeporRps && s != TServicoNFSe::ConsultaLoteRps && s != TServicoNFSe::ConsultaNFSe)
-    return;
-  if (r.ArquivoRetorno.find("NfseCancelamento") == std::string::npos) return;
-  try {
-    dfe::TFiscXmlDocument d;
-    d.LoadFromXml(r.ArquivoRetorno);
-    const TFiscXmlNode* c = Filho(Descendente(d.Root(), "NfseCancelamento"), "Confirmacao");
-    if (!c || !Filho(c, "DataHoraCancelamento")) return;
-    r.DataCanc = DataHora(c, "DataHoraCancelamento");
-    r.SucessoCanc = r.DataCanc > dfe::TDateTime{};
-    if (r.SucessoCanc) r.DescSituacao = "Nota Cancelada";
-  } catch (const std::exception&) {
-    // The base's reader already reported what it could not read.
-  }
+// The vendor's cancellation of an NFS-e, in place of the base's: only
+// Confirmacao > DataHoraCancelamento; the situation is set, never cleared.
+void CancelamentoThema(TFiscNFSeProviderDados&, const TFiscXmlNode* comp, TNFSeWebserviceResponse& r) {
+  const TFiscXmlNode* c = Filho(Filho(comp, "NfseCancelamento"), "Confirmacao");
+  if (!c) return;
+  r.DataCanc = DataHora(c, "DataHoraCancelamento");
+  r.SucessoCanc = r.DataCanc > dfe::TDateTime{};
+  if (r.SucessoCanc) r.DescSituacao = "Nota Cancelada";
 }
 
 std::string NaturezaThema(TnfseNaturezaOperacao v) {
@@ -186,9 +178,9 @@ std::string NaturezaThema(TnfseNaturezaOperacao v) {
 
 const TGanchos kGanchosThema{.retorno = &RetornoThema,
                              .preparar = &PrepararThema,
-                             .aposRetorno = &AposRetornoThema,
                              .gerador = &GeradorThema,
                              .leitor = &LeitorThema,
-                             .naturezaDescricao = &NaturezaThema};
+                             .naturezaDescricao = &NaturezaThema,
+                             .cancelamentoNfse = &CancelamentoThema};
 
 }  // namespace quinvo::nfse::provedores

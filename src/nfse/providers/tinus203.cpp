@@ -88,8 +88,8 @@ class TNFSeW_Tinus203 : public TNFSeW_ABRASFv2 {
           "Aliquota");
     Campo(n, tcDe2, "#24", "DescontoIncondicionado", 1, 15, 0, v.DescontoIncondicionado, "Desconto Incondicionado");
     Campo(n, tcDe2, "#25", "DescontoCondicionado", 1, 15, 0, v.DescontoCondicionado, "Desconto Condicionado");
-    Campo(n, FormatoAliq, "#26", "AliquotaPis", 1, 5, 0, f.pAliqPis, "Alíquota do PIS");
-    Campo(n, FormatoAliq, "#27", "AliquotaCofins", 1, 5, 0, f.pAliqCofins, "Alíquota do COFINS");
+    Campo(n, FormatoAliq, "#26", "AliquotaPis", 1, 15, 0, f.pAliqPis, "Alíquota do PIS");
+    Campo(n, FormatoAliq, "#27", "AliquotaCofins", 1, 15, 0, f.pAliqCofins, "Alíquota do COFINS");
     Campo(n, tcDe2, "#28", "ValorBaseCalculoPisCofins", 1, 15, 0, f.vBCPisCofins, "Base de cálculo do PIS/COFINS");
     Campo(n, tcStr, "#29", "tpRetPisCofins", 1, 1, 0, tpRetPisCofinsToStr(f.tpRetPisCofins), "Tipo de retenção do PIS/COFINS");
     Campo(n, tcStr, "#30", "CSTPisCofins", 2, 2, 0, CSTToStr(f.CST), "CST do PIS/COFINS");
@@ -252,14 +252,15 @@ bool RetornoTinus203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceR
         break;
       }
       const TNotaNacional n = LerNacional(inf, emissao, !emissao);
-      // An emitted note whose DPS lacks its data ends the walk.
-      if (emissao && n.dpsSemInf) break;
       r.NumeroNota = n.numero;
       r.CodigoVerificacao = n.chave;
       r.Data = n.data;
       if (emissao) {
         r.Status = n.status;
         p.Owner().WebService().Emite.CodigoVerificacao = n.chave;
+        // An emitted note whose DPS lacks its data ends the walk (the
+        // answer keeps that note's number, key, date and status).
+        if (n.dpsSemInf) break;
       } else {
         r.NumeroRps = n.rps;
         r.SerieRps = n.serie;
@@ -274,10 +275,11 @@ bool RetornoTinus203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceR
       item.CodigoVerificacao = n.chave;
       item.NumeroRps = n.rps;
       item.SerieRps = n.serie;
-      item.Data = n.data;
       if (emissao) {
         item.ChaveDFe = n.chave;
         item.XmlRetorno = comp->InnerXml();
+      } else {
+        item.Data = n.data;
       }
       TNotaFiscal& carregada = p.CarregarNfse(nota, comp->OuterXml());
       p.SalvarNfse(carregada);

@@ -16,11 +16,6 @@ namespace {
 
 namespace texto = dfe::texto;
 
-// The withholder read from the text without its surrounding blanks.
-TnfseResponsavelRetencao TextoParaResponsavel(bool& ok, std::string_view s) {
-  return ResponsavelDeUmDois(ok, texto::TrimFisc(std::string(s)));
-}
-
 dfe::TFiscXmlNode* Declaracao(TNFSeWClass& w) {
   dfe::TFiscXmlNode* raiz = w.Document().Root();
   return raiz ? raiz->Childrens().FindAnyNs("InfDeclaracaoPrestacaoServico") : nullptr;
@@ -157,7 +152,7 @@ std::string ResponsavelUmDoisDescricao(TnfseResponsavelRetencao v) {
 }
 
 const TGanchos kGanchosVersaTecnologia200{.responsavelParaTexto = &ResponsavelUmDois,
-                                          .textoParaResponsavel = &TextoParaResponsavel,
+                                          .textoParaResponsavel = &ResponsavelDeUmDois,
                                           .responsavelDescricao = &ResponsavelUmDoisDescricao};
 const TGanchos kGanchosVersaTecnologia201{.preparo = &PreparoVersa201, .antesGerar = &AntesGerarVersa201};
 const TGanchos kGanchosVersaTecnologia204{.preparo = &PreparoVersa204, .aposGerar = &GeradorVersa204};

@@ -1,5 +1,6 @@
 // The cases of the provider classes built as data, each vendor's in a file
 // of its own: vendors N to W.
+#include "dfe/config/mem_ini.h"
 #include "nfse/providers/tests/providers_service_fixture.h"
 
 namespace quinvo::nfse {
