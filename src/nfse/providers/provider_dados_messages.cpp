@@ -127,6 +127,10 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
           texto::EscaparXml(DecodificarEntidades(Substituir(h1, "&amp;", "&"))) +
           "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
       return s;
+    } else if (passo == "NFOnline") {
+      // NFOnline's own cleaning (its JSON and bare texts as messages), the
+      // body extracted inside it; the chain ends.
+      return LimparRespostaNFOnline(s, body);
     } else if (passo == "Body") {
       s = body(s);
     } else if (passo == "Entities") {

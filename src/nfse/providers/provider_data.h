@@ -143,7 +143,8 @@ struct TWebserviceDados {
   // ReplaceIf:<marker>?<from>=><to>, HtmlErrorDiv (an HTML page becomes
   // a message list under the root "a", and the chain ends), TextMessage (a
   // text that is no XML becomes the one message of such a list, and the
-  // chain ends), HtmlH1 (an HTML page, as a parser tells it, becomes a
+  // chain ends), NFOnline (that vendor's cleaning, the body extracted inside
+  // it, and the chain ends), HtmlH1 (an HTML page, as a parser tells it, becomes a
   // message list of its h1 text, and the chain ends); E, ED and EDP are the chains.
   std::string_view limpeza;
   // One operation a line: "<service>|<element>|<action>|<answer path a/b>"
