@@ -29,7 +29,10 @@ using dfe::tcStr;
 
 class TNFSeW_NFEletronica : public TNFSeW_ABRASFv1 {
  public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  TNFSeW_NFEletronica(TNFSe& nfse, IFiscNFSeXProvider& p) : TNFSeW_ABRASFv1(nfse, p) {
+    // Its INI form's payment condition: the due date, its instruction and code.
+    IniPaymentConditionByDueDate = true;
+  }
 
  protected:
   // The identifier is the RPS number's digits and its series; the issue
