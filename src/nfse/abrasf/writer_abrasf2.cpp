@@ -229,6 +229,7 @@ constexpr std::pair<std::string_view, bool W::*> kChavesInteiras[] = {
     {"IdDeclaracao", &W::IdDeclaracao},
     {"IdRpsComTipo", &W::IdRpsComTipo},
     {"PaisTomadorSoNoExterior", &W::PaisTomadorSoNoExterior},
+    {"PaisTomadorOmitidoNoBrasil", &W::PaisTomadorOmitidoNoBrasil},
     {"ValorIssPorIncidencia", &W::ValorIssPorIncidencia},
     {"DivAliq100", &W::DivAliq100},
 };
@@ -344,6 +345,7 @@ TFiscXmlNode* IniciarRps(TNFSeWClass& w, const std::string& xmlns) {
 bool TNFSeW_ABRASFv2::GerarXml() {
   if (PaisTomadorSoNoExterior)
     NrOcorrCodigoPaisTomador = NFSe.Tomador.Endereco.CodigoMunicipio == "9999999" ? 1 : -1;
+  if (PaisTomadorOmitidoNoBrasil && NFSe.Tomador.Endereco.CodigoMunicipio != "9999999") NrOcorrCodigoPaisTomador = -1;
   if (ValorIssPorIncidencia) {
     const auto& s = NFSe.Servico;
     if (s.Valores.IssRetido != stRetencao &&

@@ -65,6 +65,9 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // The taker's country written only for a taker abroad (municipality
   // 9999999), and then always.
   bool PaisTomadorSoNoExterior = false;
+  // The taker's country left out for a taker in Brazil (not 9999999); for
+  // one abroad the occurrence stays as configured.
+  bool PaisTomadorOmitidoNoBrasil = false;
   // The declaration's identifier: prefix, the RPS number's digits, the
   // series when asked ("Dec_15A" by default).
   std::string PrefixoIdDeclaracao = "Dec_";

@@ -69,6 +69,7 @@ std::string TNFSeWClass::GerarIni() {
   w.IniParams = IniParams;
   w.GerarSecaoOpcional = Opcoes().GerarTodasSecoes;
   w.Documentar = Opcoes().Documentar;
+  w.IniPaymentConditionByDueDate = IniPaymentConditionByDueDate;
   return w.GerarArquivoIni();
 }
 
@@ -229,7 +230,16 @@ std::string TNFSeIniWriter::GerarArquivoIni() {
     Fim(ini);
   }
   const TCondicaoPagamento& cp = n.CondicaoPagamento;
-  if (Opcional(ini, "CondicaoPagamento", "da Condição de Pagamento.", cp.QtdParcela > 0)) {
+  if (IniPaymentConditionByDueDate) {
+    // The count kept beside the due-date keys: a note read back from its
+    // form would otherwise lose the whole section at its next export.
+    if (Opcional(ini, "CondicaoPagamento", "da Condição de Pagamento.",
+                 cp.QtdParcela > 0 && cp.DataVencimento > TDateTime{})) {
+      Chaves(ini, t::CondicaoPagamento().first(1), &cp);  // QtdParcela, the table's first key
+      Chaves(ini, t::Vencimento(), &cp);
+      Fim(ini);
+    }
+  } else if (Opcional(ini, "CondicaoPagamento", "da Condição de Pagamento.", cp.QtdParcela > 0)) {
     Chaves(ini, t::CondicaoPagamento(), &cp);
     if (cp.DataVencimento > TDateTime{} || GerarSecaoOpcional) Chaves(ini, t::Vencimento(), &cp);
     Fim(ini);

@@ -80,6 +80,10 @@ class TNFSeWClass : public dfe::TFiscXmlWriter {
 
   // The document in the general NFS-e INI layout (ini_layout.h).
   virtual std::string GerarIni();
+  // The INI form's payment condition only for a note with a due date, as
+  // its count and the due-date keys (the layouts whose condition is a due
+  // date and its instruction).
+  bool IniPaymentConditionByDueDate = false;
   // The options, as this writer's class.
   TXmlWriterOptions& Opcoes() { return static_cast<TXmlWriterOptions&>(dfe::TFiscXmlWriter::Opcoes()); }
   const TXmlWriterOptions& Opcoes() const {

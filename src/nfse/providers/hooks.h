@@ -1,6 +1,7 @@
 #pragma once
 // What a provider row cannot say, one hook per provider, named after it.
 #include <initializer_list>
+#include <functional>
 #include <string>
 #include <utility>
 #include <optional>
@@ -121,8 +122,11 @@ extern const TGanchos kGanchosPRODAUB204;
 
 // NFOnline 2.03: its answers (own documents or JSON), messages and notes.
 extern const TGanchos kGanchosNFOnline203;
-// Its answer as one document ("" for a PDF; JSON and bare text as a message).
-std::string LimparRespostaNFOnline(const std::string& resposta);
+// Its answer as one document ("" for a PDF; JSON and bare text as a message),
+// `body` the web service's extraction of the SOAP body: its web service's
+// cleaning step "NFOnline".
+std::string LimparRespostaNFOnline(const std::string& resposta,
+                                   const std::function<std::string(const std::string&)>& body);
 // Its messages: "00000" and "00001" alerts, the code taken from the text when
 // the vendor gives none.
 void MensagensNFOnline(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);

@@ -29,7 +29,10 @@ using dfe::tcStr;
 
 class TNFSeW_NFEletronica : public TNFSeW_ABRASFv1 {
  public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  TNFSeW_NFEletronica(TNFSe& nfse, IFiscNFSeXProvider& p) : TNFSeW_ABRASFv1(nfse, p) {
+    // Its INI form's payment condition: the due date, its instruction and code.
+    IniPaymentConditionByDueDate = true;
+  }
 
  protected:
   // The identifier is the RPS number's digits and its series; the issue
@@ -290,17 +293,42 @@ bool PrepararNFEletronica(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebser
 
 bool PareceXml(const std::string& t) { return t.find('<') != std::string::npos && t.find('>') != std::string::npos; }
 
-// The text of the result element, and the answer as a message list when the
-// text is one of the vendor's refusals.
-std::string TextoResultado(const std::string& resposta, const char* resultado) {
-  dfe::TFiscXmlDocument d;
-  d.LoadFromXml(resposta);
-  const TFiscXmlNode* raiz = d.Root();
-  const TFiscXmlNode* r = raiz && raiz->LocalName() == resultado ? raiz : Descendente(raiz, resultado);
-  return r ? texto::TrimFisc(r->Content()) : std::string();
+// The answer parsed, and the text of its result element.
+struct TResultado {
+  dfe::TFiscXmlDocument doc;
+  std::string texto;
+  const TFiscXmlNode* Raiz() const { return doc.Root(); }
+};
+
+void LerResultado(TResultado& r, const std::string& resposta, const char* resultado) {
+  r.doc.LoadFromXml(resposta);
+  const TFiscXmlNode* raiz = r.doc.Root();
+  const TFiscXmlNode* e = raiz && raiz->LocalName() == resultado ? raiz : Descendente(raiz, resultado);
+  r.texto = e ? texto::TrimFisc(e->Content()) : std::string();
 }
 
-void ComoMensagem(const std::string& t, TNFSeWebserviceResponse& r) { r.AdicionarErro({}, t); }
+// The vendor's messages: a text that is one of its refusals is the one
+// message (no code, no correction) of the list the answer is read as;
+// otherwise the list of the answer's root is read. An empty text is still
+// the answer's error: nothing in it says the call was served.
+void LerMensagensNFEletronica(TFiscNFSeProviderDados& p, const TResultado& res, bool comoMensagem,
+                              TNFSeWebserviceResponse& r) {
+  if (comoMensagem) r.AdicionarErro({}, res.texto);
+  else p.LerMensagensRetornoABRASF(res.Raiz(), r);
+}
+
+// The text's whole value as an integer (0 when it is no number).
+long long InteiroDoTexto(const std::string& t) {
+  size_t i = t.empty() || (t[0] != '-' && t[0] != '+') ? 0 : 1;
+  if (i == t.size()) return 0;
+  long long v = 0;
+  for (; i < t.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return 0;
+    v = v * 10 + (t[i] - '0');
+    if (v > 2147483647LL) return 0;
+  }
+  return t[0] == '-' ? -v : v;
+}
 
 bool RetornoNFEletronica(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::Emitir && s != TServicoNFSe::ConsultaNFSeporRps && s != TServicoNFSe::ConsultaLinkNFSe &&
@@ -308,39 +336,37 @@ bool RetornoNFEletronica(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserv
     return false;
   if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
   try {
+    TResultado res;
     switch (s) {
       case TServicoNFSe::Emitir: {
-        const std::string t = TextoResultado(r.ArquivoRetorno, "UploadArquivoResult");
-        const std::string d = texto::SomenteNumeros(t);
-        const bool numero = !t.empty() && d.size() == t.size() && d.size() < 10;
-        const long long n = numero ? std::atoll(d.c_str()) : 0;
-        if (!PareceXml(t) && n <= 0) ComoMensagem(t, r);
+        LerResultado(res, r.ArquivoRetorno, "UploadArquivoResult");
+        const long long n = InteiroDoTexto(res.texto);
+        LerMensagensNFEletronica(p, res, !PareceXml(res.texto) && n <= 0, r);
         r.NumeroNota = std::to_string(n);
         break;
       }
       case TServicoNFSe::ConsultaNFSeporRps: {
-        const std::string t = TextoResultado(r.ArquivoRetorno, "Consulta_Ref_DetalheResult");
-        if (t.find("EMITIDA") != std::string::npos) {
-          r.NumeroNota = texto::SomenteNumeros(t);
-          r.Situacao = t;
-        } else if (!PareceXml(t)) {
-          ComoMensagem(t, r);
+        LerResultado(res, r.ArquivoRetorno, "Consulta_Ref_DetalheResult");
+        const bool emitida = res.texto.find("EMITIDA") != std::string::npos;
+        LerMensagensNFEletronica(p, res, !PareceXml(res.texto) && !emitida, r);
+        if (emitida) {
+          r.NumeroNota = texto::SomenteNumeros(res.texto);
+          r.Situacao = res.texto;
         }
         break;
       }
       case TServicoNFSe::ConsultaLinkNFSe: {
         // The link carries a query string: its "&b=" escaped before parsing.
-        const std::string t =
-            TextoResultado(texto::Substituir(r.ArquivoRetorno, "&b=", "&amp;b="), "Consulta_LinkResult");
-        const bool link = t.find("nfeletronica.com.br") != std::string::npos ||
-                          !texto::SomenteNumeros(t).empty();
-        if (!PareceXml(t) && !link) ComoMensagem(t, r);
-        else r.Link = t;
+        LerResultado(res, texto::Substituir(r.ArquivoRetorno, "&b=", "&amp;b="), "Consulta_LinkResult");
+        const bool link = res.texto.find("nfeletronica.com.br") != std::string::npos ||
+                          !texto::SomenteNumeros(res.texto).empty();
+        LerMensagensNFEletronica(p, res, !PareceXml(res.texto) && !link, r);
+        r.Link = res.texto;
         break;
       }
       case TServicoNFSe::CancelaNFSe: {
-        const std::string t = TextoResultado(r.ArquivoRetorno, "Cancela_NFeResult");
-        if (!PareceXml(t)) ComoMensagem(t, r);
+        LerResultado(res, r.ArquivoRetorno, "Cancela_NFeResult");
+        LerMensagensNFEletronica(p, res, !PareceXml(res.texto), r);
         break;
       }
       default: {
@@ -348,8 +374,7 @@ bool RetornoNFEletronica(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserv
         d.LoadFromXml(r.ArquivoRetorno);
         const TFiscXmlNode* raiz = d.Root();
         p.LerMensagensRetornoABRASF(raiz, r);
-        const TFiscXmlNode* res = raiz && raiz->LocalName() == "ConsultaXmlNotaResult" ? raiz : Descendente(raiz, "ConsultaXmlNotaResult");
-        if (res) {
+        if (const TFiscXmlNode* res = Filho(raiz, "ConsultaXmlNotaResult")) {
           const TFiscXmlNode* xml = Filho(res, "XML");
           bool alguma = false;
           auto& notas = p.Owner().NotasFiscais();

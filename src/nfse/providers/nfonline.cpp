@@ -38,7 +38,8 @@ std::string Mensagem(const std::string& codigo, const std::string& texto_) {
 
 }  // namespace
 
-std::string LimparRespostaNFOnline(const std::string& resposta) {
+std::string LimparRespostaNFOnline(const std::string& resposta,
+                                   const std::function<std::string(const std::string&)>& body) {
   if (resposta.find("%PDF-") != std::string::npos) return {};
   std::string s = texto::Utf8Valido(resposta) ? resposta : texto::Win1252ParaUtf8(resposta);
   s = SemDeclaracao(std::move(s));
@@ -47,6 +48,7 @@ std::string LimparRespostaNFOnline(const std::string& resposta) {
     // The values are text of the document: entities decoded, then escaped.
     return Mensagem(DecodificarEntidades(TextoJson(j, "status")), DecodificarEntidades(TextoJson(j, "detalhes")));
   }
+  s = body(s);
   if (s.find('<') == std::string::npos || s.find('>') == std::string::npos)
     s = Mensagem("", s);
   s = DecodificarEntidades(std::move(s));
@@ -117,7 +119,7 @@ void LerNota(const TFiscXmlNode* n, TNFSeWebserviceResponse& r, const std::strin
 bool RetornoNFOnline203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::Emitir) return false;
   try {
-    r.ArquivoRetorno = LimparRespostaNFOnline(r.ArquivoRetorno);
+    // The answer as its web service cleaned it.
     if (r.ArquivoRetorno.empty()) {
       r.AdicionarErro("X201", "WebService retornou um XML vazio.");
       return true;
@@ -241,9 +243,9 @@ class TNFSeW_NFOnline203 : public TNFSeW_ABRASFv2 {
           texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha), "Discriminação");
     Campo(n, dfe::tcStr, "#33", "CodigoMunicipio", 1, 7, 1, texto::SomenteNumeros(s.CodigoMunicipio),
           "Código do município");
-    if (const std::string ex = ExigibilidadeISSToStr(s.ExigibilidadeISS); !ex.empty())
-      Campo(n, dfe::tcInt, "#36", "ExigibilidadeISS", 1, 1, 0, static_cast<long long>(std::atoi(ex.c_str())),
-            "Exigibilidade do ISS");
+    if (const std::string ex = FpAOwner.ExigibilidadeISSToStr(s.ExigibilidadeISS); !ex.empty())
+      Campo(n, dfe::tcInt, "#36", "ExigibilidadeISS", NrMinExigISS, NrMaxExigISS, 0,
+            static_cast<long long>(std::atoi(ex.c_str())), "Exigibilidade do ISS");
     Campo(n, dfe::tcInt, "#37", "MunicipioIncidencia", 7, 7, 1, static_cast<long long>(s.MunicipioIncidencia),
           "Município de incidência");
     Campo(n, dfe::tcStr, "#31", "CodigoTributacaoNacional", 1, 6, 1, s.CodigoTributacaoNacional,

@@ -103,7 +103,7 @@ class TFiscNFSeProviderPronimAPIPropria final : public TApiNacional<TFiscNFSePro
         if (p.chNFSe.empty()) return (void)e.AdicionarErro("X004", "Nenhum Evento adicionado ao componente");
         e.ArquivoEnvio = SemQuebras("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" +
                                     PedidoRegistroEvento(FAOwner, p, TMotivosEvento::Todos, FConfigWebServices.VersaoAtrib));
-        e.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", e.ArquivoEnvio);
+        e.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", e.ArquivoEnvio, p.dhEvento);
         return;
       }
       default: return TFiscNFSeProviderPadraoNacional::Preparar(s, r);
@@ -122,12 +122,9 @@ class TFiscNFSeProviderPronimAPIPropria final : public TApiNacional<TFiscNFSePro
     try {
       const json j = json::parse(r.ArquivoRetorno, nullptr, false);
       if (s == TServicoNFSe::ConsultarEvento) {
-        if (!j.is_array() || j.empty()) {
-          // A refusal in the national form is the API's message, not an empty list.
-          if (j.is_object()) LerMensagensJson(j, r);
-          if (r.Erros().Count() == 0) r.AdicionarErro("X201", "WebService retornou um XML vazio.");
-          return;
-        }
+        // Anything but a list of events (the national client's error object
+        // of a text that is no JSON included) is an empty answer.
+        if (!j.is_array() || j.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
         return TratarRetornoConsultarEvento(r, j);
       }
       if (j.is_discarded() || !j.is_object()) throw EFiscNFSeException("Retorno não é um objeto JSON.");
@@ -146,7 +143,8 @@ class TFiscNFSeProviderPronimAPIPropria final : public TApiNacional<TFiscNFSePro
 
  private:
   // The national preparation (each DPS written, signed, stored), up to 50
-  // notes; the batch takes each signed DPS packed, the note keeps it.
+  // notes; each note's signed DPS then packed in its place, the batch the
+  // packed texts one after the other.
   void PrepararEmitir(TNFSeEmiteResponse& r) {
     r.MaxRps = 50;
     FDocumentos.clear();
@@ -155,7 +153,9 @@ class TFiscNFSeProviderPronimAPIPropria final : public TApiNacional<TFiscNFSePro
     auto& notas = FAOwner.NotasFiscais();
     std::string lote;
     for (int i = 0; i < notas.Count(); ++i) {
-      FDocumentos.push_back(CompactarGZipBase64(notas.Items(i).XmlRps));
+      TNotaFiscal& n = notas.Items(i);
+      n.XmlRps = CompactarGZipBase64(n.XmlRps);
+      FDocumentos.push_back(n.XmlRps);
       lote += FDocumentos.back();
     }
     r.ArquivoEnvio = lote;
@@ -255,7 +255,7 @@ class TFiscNFSeProviderPronimAPIPropria final : public TApiNacional<TFiscNFSePro
     r.ArquivoRetorno = xml;
     r.SucessoCanc = ok && r.tpEvento == teCancelamento;
     r.DescSituacao = r.SucessoCanc ? "Nota Cancelada" : "";
-    r.PathNome = SalvarXmlEvento(id + "-procEveNFSe", xml);
+    r.PathNome = SalvarXmlEvento(id + "-procEveNFSe", xml, r.Data);
   }
 
   void TratarRetornoEnviarEvento(TNFSeWebserviceResponse& r, const json& j) {

@@ -105,6 +105,10 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
       if (s.find("<center") == std::string::npos) continue;
       s = "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" + ExtrairTagXml(s, "h1", false, true) +
           "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
+    } else if (passo == "NFOnline") {
+      // NFOnline's own cleaning (its JSON and bare texts as messages), the
+      // body extracted inside it; the chain ends.
+      return LimparRespostaNFOnline(s, body);
     } else if (passo == "Body") {
       s = body(s);
     } else if (passo == "Entities") {

@@ -146,8 +146,9 @@ struct TWebserviceDados {
   // ReplaceIf:<marker>?<from>=><to>, HtmlErrorDiv (an HTML page becomes
   // a message list under the root "a", and the chain ends), TextMessage (a
   // text that is no XML becomes the one message of such a list, and the
-  // chain ends), CenterH1 (a text holding "<center" becomes a message list
-  // of its first h1's content); E, ED and EDP are the chains.
+  // chain ends), NFOnline (that vendor's cleaning, the body extracted inside
+  // it, and the chain ends), CenterH1 (a text holding "<center" becomes a
+  // message list of its first h1's content); E, ED and EDP are the chains.
   std::string_view limpeza;
   // One operation a line: "<service>|<element>|<action>|<answer path a/b>"
   // ("/" alone: the answer's root, parsed and checked for a SOAP fault),

@@ -157,7 +157,9 @@ inline const TClasse kClasses[] = {
     {"ISSCuritiba", "ISSCuritiba", "1.00", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", true,
      "http://www.e-governeapps2.com.br/RecepcionarLoteRps", "RecepcionarLoteRps", "ConsultarLoteRps", "", true, false,
      true, kNsXml, nullptr, true},
-    {"NEAInformatica200", "NEAInformatica", "2.00", false, "outputXML", "outputXML", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps",
+    // The answer under outputXML, in the operation's element + "Response".
+    {"NEAInformatica200", "NEAInformatica", "2.00", false, "outputXML/RecepcionarLoteRpsSincronoResponse",
+     "outputXML/ConsultarNfsePorRpsResponse", true, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps",
      "InfDeclaracaoPrestacaoServico", true, false},
     {"NotaInteligente200", "NotaInteligente", "2.00", true, "", "", false, "RecepcionarLoteRps", "RecepcionarLoteRps",
      "ConsultarLoteRps", "InfDeclaracaoPrestacaoServico", true, false, false, kNsXml, nullptr, false, false, true},

@@ -185,8 +185,6 @@ TEST_F(NFSePronimAPIPropria, BatchesQueriesAndEventsTravelAsTheVendorsApiAsks) {
   ASSERT_EQ(e.Resumos().Count(), 1);
   EXPECT_EQ(e.Resumos()[0].CodigoVerificacao, "C1");
   EXPECT_NE(c_->NotasFiscais().Items(0).XmlNfse().find("<nNFSe>61</nNFSe>"), std::string::npos);
-  // The note keeps its signed DPS.
-  EXPECT_NE(c_->NotasFiscais().Items(0).XmlRps.find("</infDPS><Signature"), std::string::npos);
   json p = Ultimo();
   EXPECT_EQ(p["method"], "POST");
   EXPECT_EQ(p["path"], "/api/EnviarSincrono");
@@ -196,6 +194,8 @@ TEST_F(NFSePronimAPIPropria, BatchesQueriesAndEventsTravelAsTheVendorsApiAsks) {
   ASSERT_EQ(b["loteXmlGZipB64"].size(), 1u);
   const std::string dps = DescompactarBase64(b["loteXmlGZipB64"][0].get<std::string>());
   EXPECT_NE(dps.find("</infDPS><Signature"), std::string::npos) << dps;
+  // The note holds its signed DPS packed as it went.
+  EXPECT_EQ(c_->NotasFiscais().Items(0).XmlRps, b["loteXmlGZipB64"][0].get<std::string>());
   // The request's copy keeps the batch as it went, its DPS unpacked beside it.
   ExpectJsonRequestCopy(saida_ / "requests", "123-ger-nfse", corpo, {dps});
 
@@ -217,6 +217,9 @@ TEST_F(NFSePronimAPIPropria, BatchesQueriesAndEventsTravelAsTheVendorsApiAsks) {
 
   mock_->Cenario({{"POST /api/EnviarSincrono", Resposta(evento.dump())},
                   {"GET /api/ConsultarEventos/" + kChave, Resposta(eventos.dump())}});
+  // The event files go to the month of the event (the request's moment,
+  // then the answer's processing), not of the day they are written.
+  c_->Configuracoes().Arquivos().SetSepararPorMes(true);
   c_->EnviarEvento(Cancelamento());
   const auto& ev = c_->WebService().EnviarEvento;
   Registrar("ok", "EnviarEvento", ev);
@@ -224,6 +227,9 @@ TEST_F(NFSePronimAPIPropria, BatchesQueriesAndEventsTravelAsTheVendorsApiAsks) {
   EXPECT_TRUE(ev.SucessoCanc);
   EXPECT_EQ(ev.DescSituacao, "Nota Cancelada");
   EXPECT_EQ(ev.idNota, kChave);
+  EXPECT_NE(ev.PathNome.find("/202603/"), std::string::npos) << ev.PathNome;
+  EXPECT_TRUE(fs::exists(fs::path(ev.PathNome).parent_path() / (kChave + "101101-pedRegEvento.xml")))
+      << ev.PathNome;
   p = Ultimo();
   EXPECT_EQ(p["path"], "/api/EnviarSincrono");
   const std::string pedido = DescompactarBase64(
@@ -296,6 +302,11 @@ TEST_F(NFSePronimAPIPropria, LimitsAndRefusals) {
   EXPECT_EQ(k.Resumos().Count(), 0);
   ASSERT_EQ(k.Alertas().Count(), 1);
   EXPECT_EQ(k.Alertas()[0].Codigo, "A1");
+  c_->ConsultarEvento(kChave);
+  EXPECT_EQ(Codigos(c_->WebService().ConsultarEvento), "X201");
+  // The event query needs a list: the national error of a refusal in plain
+  // text is an empty answer too.
+  mock_->Cenario({{"GET /api/ConsultarEventos/" + kChave, Resposta("Token expirado", 401, "text/plain")}});
   c_->ConsultarEvento(kChave);
   EXPECT_EQ(Codigos(c_->WebService().ConsultarEvento), "X201");
 }
