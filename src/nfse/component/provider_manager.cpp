@@ -132,6 +132,19 @@ Versao=***
 ProRecepcionar=https://nfe.prefeitura.sp.gov.br/ws/lotenfe.asmx
 ProLinkURL=https://nfe.prefeitura.sp.gov.br/nfe.aspx?ccm=%InscMunic%&nf=%NumeroNFSe%&cod=%CodVerif%
 HomLinkURL=https://nfe.prefeitura.sp.gov.br/nfe.aspx?ccm=%InscMunic%&nf=%NumeroNFSe%&cod=%CodVerif%
+; The own APIs over the national DPS: the vendor issues, cancels and answers
+; the situation (SpeedGov) or the query by key (SimplISS); the national
+; system serves the other queries, the DANFSE and the link.
+[SpeedGov]
+Versao=1.01
+ProVersaoNT=0
+HomVersaoNT=0
+Params=APIPropria:|ServicosPadraoNacional:ConsultarNFSeRps,ConsultarNFSePorChave,ConsultarEvento,ConsultarDFe,ConsultarParam,ObterDANFSE,LinkNFSe
+[SimplISS]
+Versao=1.01
+ProVersaoNT=0
+HomVersaoNT=0
+Params=APIPropria:|ServicosPadraoNacional:ConsultarNFSeRps,ConsultarEvento,ConsultarDFe,ConsultarParam,ObterDANFSE,LinkNFSe
 )ini";
 
 struct TMunicipio {

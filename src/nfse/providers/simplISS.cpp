@@ -125,10 +125,10 @@ void EnvioSimplISS(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo 
 }
 
 // 2.03: OutrasInformacoes of Servico when the note has none of its own,
-// its "<br>" marks and the reader's line breaks as CR LF. The answer's
-// clean-up already turned its "<br>" into ";" (the line-break mark of a
-// cleaned answer), so that mark is the one read back.
-void LeituraSimplISS203(TFiscNFSeProviderDados&, const std::string& xml, TNFSe& nfse) {
+// its "&lt;br&gt;" marks (a "<br>" once the document's entities are read)
+// turned into the provider's line-break text and that text into CR LF. The
+// text's own semicolons stay as they are.
+void LeituraSimplISS203(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe& nfse) {
   if (!nfse.OutrasInformacoes.empty()) return;
   try {
     dfe::TFiscXmlDocument d;
@@ -136,8 +136,13 @@ void LeituraSimplISS203(TFiscNFSeProviderDados&, const std::string& xml, TNFSe& 
     const dfe::TFiscXmlNode* inf = Descendente(d.Root(), "InfDeclaracaoPrestacaoServico");
     const dfe::TFiscXmlNode* serv = inf ? inf->Childrens().FindAnyNs("Servico") : nullptr;
     if (!serv || !serv->Childrens().FindAnyNs("OutrasInformacoes")) return;
-    const std::string t = dfe::texto::Substituir(Texto(serv, "OutrasInformacoes"), "<br>", ";");
-    nfse.OutrasInformacoes = dfe::texto::Substituir(t, ";", "\r\n");
+    const std::string& quebra = p.Owner().Provider()->ConfigGeral().QuebradeLinha;
+    std::string t = Texto(serv, "OutrasInformacoes");
+    if (!quebra.empty()) {
+      for (const char* br : {"&lt;br&gt;", "<br>"}) t = dfe::texto::Substituir(t, br, quebra);
+      t = dfe::texto::Substituir(t, quebra, "\r\n");
+    }
+    nfse.OutrasInformacoes = t;
   } catch (const std::exception&) {
     // The base's reading stands.
   }

@@ -27,11 +27,7 @@ class TFiscNFSeXWebserviceSimplISSAPIPropria : public TFiscNFSeXWebservicePadrao
     s = Limpar("Breaks,Entities,Spaces,Declaration,Prefixes", s, [](const std::string& t) { return t; });
     const std::string a = texto::TrimFisc(s);
     const bool json_ = !a.empty() && ((a.front() == '{' && a.back() == '}') || (a.front() == '[' && a.back() == ']'));
-    // An HTML page is the server's refusal, not an answer document.
-    std::string inicio = a.substr(0, 15);
-    for (char& c : inicio) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const bool html = inicio.rfind("<html", 0) == 0 || inicio.rfind("<!doctype html", 0) == 0;
-    const bool xml = !html && !a.empty() && a.front() == '<' && a.back() == '>';
+    const bool xml = !a.empty() && a.front() == '<' && a.back() == '>';
     return json_ || xml ? s : RespostaNacionalComErro(s);
   }
 };
@@ -71,7 +67,7 @@ class TFiscNFSeProviderSimplISSAPIPropria final : public TApiNacional<TFiscNFSeP
             PedidoRegistroEvento(FAOwner, p, TMotivosEvento::RejeicaoEmInfRej, FConfigWebServices.VersaoAtrib),
         "");
     FChave = p.chNFSe;
-    e.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", e.ArquivoEnvio);
+    e.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", e.ArquivoEnvio, p.dhEvento);
     FMethod = "POST";
   }
 

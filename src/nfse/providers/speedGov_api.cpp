@@ -112,17 +112,21 @@ class TFiscNFSeProviderSpeedGovAPIPropria final : public TApiNacional<TFiscNFSeP
       TratarRetornoNacional(s, r);
       if (r.Erros().Count() > 0) return;
       const json j = json::parse(r.ArquivoRetorno);
+      // The summary of a note issued holds the note; that of an event, the event.
       auto resumo = [&] {
         if (r.DescSituacao.empty()) return;
         auto& res = r.Resumos().New();
-        res.NumeroNota = r.NumeroNota;
         res.Situacao = r.Situacao;
         res.DescSituacao = r.DescSituacao;
         res.Protocolo = r.Protocolo;
-        res.idNota = r.idNota;
-        res.idEvento = r.idEvento;
-        res.nSeqEvento = r.nSeqEvento;
-        res.Data = r.Data;
+        if (s == TServicoNFSe::Emitir) {
+          res.NumeroNota = r.NumeroNota;
+          res.idNota = r.idNota;
+        } else {
+          res.idEvento = r.idEvento;
+          res.nSeqEvento = r.nSeqEvento;
+          res.Data = r.Data;
+        }
       };
       r.Protocolo = JsonTexto(j, "numero_protocolo");
       r.DescSituacao = JsonTexto(j, "mensagem");

@@ -1,5 +1,7 @@
 // Sudoeste's hooks (hooks.h).
+#include "dfe/base/exception.h"
 #include "dfe/codes/conversions.h"
+#include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_children.h"
 #include "nfse/abrasf/writer_abrasf1.h"
@@ -74,10 +76,16 @@ void GeradorSudoeste302(TFiscNFSeProviderDados& p, TNFSeWClass& w) {
                   "Código IBGE do município");
   w.EscreverCampo(serv, tcStr, "#31", "CodigoServicoNacional", 1, 20, 0, s.CodigoServicoNacional,
                   "Código do serviço nacional");
-  if (w2->NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0 && s.CodigoPais != 1058)
-    w.EscreverCampo(serv, tcInt, "#35", "CodigoPais", 4, 4, 0, static_cast<long long>(s.CodigoPais), "Código do País");
-  w.EscreverCampo(serv, tcInt, "#36", "ExigibilidadeISS", 1, 1, w2->NrOcorrExigibilidadeISS,
-                  static_cast<long long>(s.ExigibilidadeISS + 1), "Indicador da Exigibilidade do ISS");
+  // The country as the ABRASF 2 service writes it: any country given, Brazil's included.
+  if (w2->NrOcorrCodigoPaisServico >= 0 && (s.CodigoPais != 0 || w2->NrOcorrCodigoPaisServico == 1))
+    w.EscreverCampo(serv, tcInt, "#35", "CodigoPais", 4, 4, w2->NrOcorrCodigoPaisServico,
+                    static_cast<long long>(s.CodigoPais), "Código do País");
+  // The provider's code of the ISS liability as an integer (a code that is no number stops the writing).
+  const std::string exig = prov.ExigibilidadeISSToStr(s.ExigibilidadeISS);
+  long long exigibilidade = 0;
+  if (!texto::LerInteiro(exig, exigibilidade)) throw dfe::EConvertError("'" + exig + "' não é um valor inteiro válido");
+  w.EscreverCampo(serv, tcInt, "#36", "ExigibilidadeISS", w2->NrMinExigISS, w2->NrMaxExigISS, w2->NrOcorrExigibilidadeISS,
+                  exigibilidade, "Indicador da Exigibilidade do ISS");
   w.EscreverCampo(serv, tcInt, "#37", "MunicipioIncidencia", 7, 7, w2->NrOcorrMunIncid,
                   static_cast<long long>(s.MunicipioIncidencia), "Municipio de Incidencia");
   w.EscreverCampo(serv, tcStr, "#38", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Número do Processo");

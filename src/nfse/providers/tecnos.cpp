@@ -305,6 +305,13 @@ class TNFSeR_Tecnos201 final : public TNFSeR_ABRASFv2 {
   }
 
  protected:
+  // The vendor returns the Simples option the other way round: its "1"
+  // (yes in every ABRASF layout) means no, anything else yes.
+  bool LerXmlNfse(No no) override {
+    if (!TNFSeR_ABRASFv2::LerXmlNfse(no)) return false;
+    NFSe.OptanteSimplesNacional = NFSe.OptanteSimplesNacional == snSim ? snNao : snSim;
+    return true;
+  }
   void LerINIConstrucaoCivil(const Ini& ini) override {
     const char* s = "ConstrucaoCivil";
     if (!ini.SectionExists(s)) return;

@@ -8,6 +8,7 @@
 #include "platform/crypto/secret_box.h"
 #include "platform/base/testing/reference_data.h"
 #include "platform/base/testing/test_output.h"
+#include "dfe/config/mem_ini.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -179,6 +180,31 @@ TEST(NFSeBuiltInTable, NationalStandardForAMunicipalityWithoutProvider) {
             "https://sefin.producaorestrita.nfse.gov.br/SefinNacional");
   EXPECT_EQ(c.Provider()->ConfigWebServices().Homologacao.ConsultarDFe,
             "https://adn.producaorestrita.nfse.gov.br/contribuintes");
+}
+
+// The sections of the own APIs over the national DPS: version 1.01, no
+// technical note, the switch on and the services the national system serves.
+TEST(NFSeBuiltInTable, TheOwnApiSectionsOfSpeedGovAndSimplISS) {
+  QUINVO_SKIP_WITHOUT_DATA("municipios-ibge.tsv");
+  TFiscNFSeX c;
+  c.Configuracoes().Geral().SetCodigoMunicipio(3550308);
+  dfe::TMemIniFile ini;
+  ini.SetText(c.Configuracoes().WebServices().Params.Text());
+  const struct {
+    const char* secao;
+    const char* params;
+  } casos[] = {
+      {"SpeedGov", "APIPropria:|ServicosPadraoNacional:ConsultarNFSeRps,ConsultarNFSePorChave,ConsultarEvento,"
+                   "ConsultarDFe,ConsultarParam,ObterDANFSE,LinkNFSe"},
+      {"SimplISS", "APIPropria:|ServicosPadraoNacional:ConsultarNFSeRps,ConsultarEvento,ConsultarDFe,ConsultarParam,"
+                   "ObterDANFSE,LinkNFSe"},
+  };
+  for (const auto& k : casos) {
+    EXPECT_EQ(ini.ReadString(k.secao, "Versao", ""), "1.01") << k.secao;
+    EXPECT_EQ(ini.ReadString(k.secao, "ProVersaoNT", ""), "0") << k.secao;
+    EXPECT_EQ(ini.ReadString(k.secao, "HomVersaoNT", ""), "0") << k.secao;
+    EXPECT_EQ(ini.ReadString(k.secao, "Params", ""), k.params) << k.secao;
+  }
 }
 
 // The installation's own file, named by IniServicos, replaces the table.

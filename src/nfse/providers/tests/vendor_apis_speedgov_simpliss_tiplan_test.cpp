@@ -34,6 +34,9 @@ TEST_F(NFSeSpeedGovAPIPropria, TheDpsTheCancellationAndTheSituation) {
   EXPECT_EQ(e.Situacao, "EMITIDA");
   ASSERT_EQ(e.Resumos().Count(), 1);
   EXPECT_EQ(e.Resumos()[0].DescSituacao, "NFS-e emitida");
+  EXPECT_EQ(e.Resumos()[0].NumeroNota, "61");
+  EXPECT_EQ(e.Resumos()[0].idNota, kChave);
+  EXPECT_EQ(e.Resumos()[0].Protocolo, "P9");
   json p = Ultimo();
   EXPECT_EQ(p["content_type"], "application/xml; charset=utf-8");
   const std::string dps = p["body"];
@@ -56,6 +59,12 @@ TEST_F(NFSeSpeedGovAPIPropria, TheDpsTheCancellationAndTheSituation) {
   EXPECT_EQ(ev.idEvento, "EV1");
   EXPECT_EQ(ev.nSeqEvento, 1);
   EXPECT_EQ(ev.Situacao, "REGISTRADO");
+  // The event's summary holds the event, not a note.
+  ASSERT_EQ(ev.Resumos().Count(), 1);
+  EXPECT_EQ(ev.Resumos()[0].idEvento, "EV1");
+  EXPECT_EQ(ev.Resumos()[0].nSeqEvento, 1);
+  EXPECT_EQ(ev.Resumos()[0].Protocolo, "P10");
+  EXPECT_TRUE(ev.Resumos()[0].NumeroNota.empty());
   p = Ultimo();
   EXPECT_EQ(p["body"], "{\"tipo_evento\":\"cancelamento\",\"codigo_motivo_cancelamento\":\"outros\","
                        "\"descricao_motivo_cancelamento\":\"Erro & acerto\"}");
@@ -148,6 +157,9 @@ TEST_F(NFSeSimplISSAPIPropria, TheNationalRequestsAndTheVendorsEvents) {
        true},
       {teRejeicaoTomador, "<infRej><cMotivo>1</cMotivo><xMotivo>Erro &amp; acerto</xMotivo></infRej>", false},
   };
+  // The request's file goes under the event's month, not the sending day's.
+  c_->Configuracoes().Arquivos().Salvar = true;
+  c_->Configuracoes().Arquivos().SetSepararPorMes(true);
   for (const auto& caso : eventos) {
     SCOPED_TRACE(tpEventoToDesc(caso.tipo));
     TInfEvento ev = Cancelamento(caso.tipo, 1);
@@ -156,6 +168,8 @@ TEST_F(NFSeSimplISSAPIPropria, TheNationalRequestsAndTheVendorsEvents) {
     const auto& r = c_->WebService().EnviarEvento;
     Registrar("ok", "EnviarEvento", r);
     EXPECT_TRUE(r.Sucesso) << Codigos(r);
+    EXPECT_NE(r.PathNome.find("/202603/"), std::string::npos) << r.PathNome;
+    EXPECT_NE(r.PathNome.find("-pedRegEvento.xml"), std::string::npos) << r.PathNome;
     // The event the request was, not a cancellation whatever it is.
     EXPECT_EQ(r.SucessoCanc, caso.cancela);
     EXPECT_EQ(r.DescSituacao, caso.cancela ? "Nota Cancelada" : tpEventoToDesc(caso.tipo));
@@ -167,21 +181,29 @@ TEST_F(NFSeSimplISSAPIPropria, TheNationalRequestsAndTheVendorsEvents) {
     EXPECT_EQ(x.find("nPedRegEvento"), std::string::npos) << x;
   }
 
-  // A text or an HTML page is the API's error, its text the description.
-  for (const std::string pagina : {"Servico temporariamente indisponivel", "<html><body>Erro 500</body></html>"}) {
+  // A text that is neither JSON nor XML is the API's error, its text the
+  // description; a page in tags passes on as XML and fails the national reading.
+  const struct {
+    std::string pagina;
+    const char* codigo;
+  } paginas[] = {{"Servico temporariamente indisponivel", "E9999"}, {"<html><body>Erro 500</body></html>", "X999"}};
+  for (const auto& [pagina, codigo] : paginas) {
     mock_->Cenario({{"POST /api/nfse", Resposta(pagina, 500, "text/html")}});
     const auto& r = Emitir("124");
     Registrar("page", "Emitir", r);
-    ASSERT_EQ(Codigos(r), "E9999");
-    EXPECT_EQ(r.Erros()[0].Descricao, pagina);
+    EXPECT_FALSE(r.Sucesso);
+    ASSERT_EQ(Codigos(r), codigo);
+    if (std::string(codigo) == "E9999") EXPECT_EQ(r.Erros()[0].Descricao, pagina);
   }
   TInfEvento sem = Cancelamento();
   sem.pedRegEvento.chNFSe.clear();
   c_->EnviarEvento(sem);
   EXPECT_EQ(Codigos(c_->WebService().EnviarEvento), "X004");
 
-  // A SOAP fault on HTTP 500 is reported with its code and text.
-  EmissoesSemAutorizacao("POST /api/nfse", "X999", "soap:Server - Servico indisponivel");
+  // A SOAP fault on HTTP 500 is reported with its code and text; the HTML
+  // page of HTTP 500 is XML to this API's clean-up and fails the national reading.
+  EmissoesSemAutorizacao("POST /api/nfse", "X999", "soap:Server - Servico indisponivel", {}, {}, false, "X999",
+                         "Erro de Conexão: ");
 }
 
 // ---- Tiplan -----------------------------------------------------------------
