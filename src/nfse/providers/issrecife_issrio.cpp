@@ -11,7 +11,6 @@ namespace quinvo::nfse::provedores {
 
 namespace {
 
-constexpr const char* kSchemaRecife = "http://nfse.recife.pe.gov.br/WSNacional/XSD/1/nfse_recife_v01.xsd";
 constexpr const char* kSchemaRio = "http://notacarioca.rio.gov.br/WSNacional/XSD/1/nfse_pcrj_v01.xsd";
 
 std::string TrocarTodos(std::string s, const std::string& de, const std::string& para) {
@@ -62,8 +61,12 @@ bool RetornoUnitario(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceR
     dfe::TFiscXmlDocument d;
     d.LoadFromXml(r.ArquivoRetorno);
     const dfe::TFiscXmlNode* raiz = d.Root();
+    // The message list, then the batch's list. Without the first list the
+    // ABRASF 1 reader already took the batch's (or the root's) messages:
+    // read once, they are not reported twice.
     p.LerMensagensRetornoLista(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
-    p.LerMensagensRetornoLista(raiz, r, "ListaMensagemRetornoLote", "MensagemRetorno");
+    if (Filho(raiz, "ListaMensagemRetorno"))
+      p.LerMensagensRetornoLista(raiz, r, "ListaMensagemRetornoLote", "MensagemRetorno");
     r.Data = DataHora(raiz, "DataRecebimento");
     r.Protocolo = Texto(raiz, "Protocolo");
     if (recife) {
@@ -76,10 +79,9 @@ bool RetornoUnitario(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceR
       return true;
     }
     const dfe::TFiscXmlNode* comp = Filho(raiz, "CompNfse");
-    // A CompNfse without the RPS it answers is no note returned: not a success.
-    if (!comp || !Filho(Filho(Filho(comp, "Nfse"), "InfNfse"), "IdentificacaoRps"))
-      return r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."), true;
-    CarregarComp(p, comp);
+    if (!comp) return r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."), true;
+    // The NFS-e returned is loaded only when it names the RPS it answers.
+    if (Filho(Filho(Filho(Filho(comp, "Nfse"), "InfNfse"), "IdentificacaoRps"), "Numero")) CarregarComp(p, comp);
   } catch (const std::exception& e) {
     r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
   }
@@ -95,13 +97,6 @@ bool RetornoISSRio(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRes
 
 std::string DeclaracaoPadrao() { return std::string("xmlns=\"") + kNameSpaceABRASFv1 + "\""; }
 
-// Recife: GerarNfse declares the ABRASF schema as "ns2" and its own as the default.
-void EnvioISSRecife(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo m) {
-  if (m != tmGerar) return;
-  r.ArquivoEnvio = TrocarTodos(r.ArquivoEnvio, DeclaracaoPadrao(),
-                               std::string("xmlns:ns2=\"") + kNameSpaceABRASFv1 + "\" xmlns=\"" + kSchemaRecife + "\"");
-}
-
 // Rio: GerarNfseEnvio in the municipality's schema, each signed InfRps in the ABRASF one.
 void EnvioISSRio(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo m) {
   if (m != tmGerar) return;
@@ -111,7 +106,7 @@ void EnvioISSRio(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo m)
 
 }  // namespace
 
-const TGanchos kGanchosISSRecife{.envio = &EnvioISSRecife, .retorno = &RetornoISSRecife, .preparar = &PrepararUnitario};
+const TGanchos kGanchosISSRecife{.retorno = &RetornoISSRecife, .preparar = &PrepararUnitario};
 const TGanchos kGanchosISSRio{.envio = &EnvioISSRio, .retorno = &RetornoISSRio, .preparar = &PrepararUnitario};
 
 }  // namespace quinvo::nfse::provedores

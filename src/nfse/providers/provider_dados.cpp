@@ -242,6 +242,12 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     if (FW.cabecalhoSoapDe) cabecalhoSoap = FW.cabecalhoSoapDe(this->FOwner);
     std::string dados = d;
     for (std::string_view t : Partes(FW.trocasMensagem, '|')) {
+      if (t.front() == '@') {
+        const size_t espaco = t.find(' ');
+        if (espaco == std::string_view::npos) throw std::logic_error("troca sem serviço: " + std::string(t));
+        if (t.substr(1, espaco - 1) != op.servico) continue;
+        t.remove_prefix(espaco + 1);
+      }
       const size_t seta = t.find("=>");
       if (seta == std::string_view::npos) throw std::logic_error("troca sem \"=>\": " + std::string(t));
       dados = Substituir(std::move(dados), t.substr(0, seta), t.substr(seta + 2));

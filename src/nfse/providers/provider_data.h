@@ -185,7 +185,8 @@ struct TWebserviceDados {
   // (empty: "f1" and "text/xml").
   std::string_view formulario = {};
   // Literal replacements in the message before it is embedded, separated by
-  // "|" ("<from>=><to>"); the response keeps the message as built.
+  // "|" ("<from>=><to>"; "@<service> <from>=><to>" for that operation
+  // only); the response keeps the message as built.
   std::string_view trocasMensagem = {};
   // The SOAP header of every request built anew for each one (in place of
   // cabecalhoSoap): tokens with a nonce and a time. It carries credentials,
