@@ -470,7 +470,8 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao v) override {
     for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
       if ((*it)->ganchos && (*it)->ganchos->regimeDescricao)
-        if (std::string d = (*it)->ganchos->regimeDescricao(v); !d.empty()) return d;
+        if (std::string d = (*it)->ganchos->regimeDescricao(v); !d.empty() || (*it)->ganchos->regimeDescricaoCompleta)
+          return d;
     return Base::RegimeEspecialTributacaoDescricao(v);
   }
 
