@@ -1,5 +1,7 @@
 // ISSRecife and ISSRio: the unitary GerarNfseEnvio built and read here,
 // and the municipal namespaces its send carries.
+#include <cctype>
+
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/abrasf/provider_abrasf1.h"
 #include "nfse/core/notas_fiscais.h"
@@ -16,6 +18,16 @@ constexpr const char* kSchemaRio = "http://notacarioca.rio.gov.br/WSNacional/XSD
 std::string TrocarTodos(std::string s, const std::string& de, const std::string& para) {
   for (size_t p = 0; (p = s.find(de, p)) != std::string::npos; p += para.size()) s.replace(p, de.size(), para);
   return s;
+}
+
+std::string ComDeclaracaoUtf8(const std::string& x) {
+  std::string inicio = x.substr(0, 50);
+  for (char& c : inicio) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (inicio.find("encoding=\"utf-8\"") != std::string::npos) return x;
+  std::string resto = x;
+  if (resto.rfind("<?xml", 0) == 0)
+    if (const size_t fim = resto.find("?>"); fim != std::string::npos) resto.erase(0, fim + 2);
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + resto;
 }
 
 bool Unitario(TFiscNFSeProviderDados& p, TServicoNFSe s) {
@@ -35,8 +47,11 @@ bool PrepararUnitario(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservice
   IFiscNFSeXProvider& prov = *p.Owner().Provider();
   std::string lista;
   for (int i = 0; i < n; ++i) {
-    lista += p.PrepararRpsDe(notas.Items(i), prov.ConfigAssinar().RpsGerarNFSe, prov.ConfigMsgDados().GerarNFSe, r);
+    TNotaFiscal& nota = notas.Items(i);
+    lista += p.PrepararRpsDe(nota, prov.ConfigAssinar().RpsGerarNFSe, prov.ConfigMsgDados().GerarNFSe, r);
     if (r.Erros().Count() > 0) return true;
+    // The note's RPS declared UTF-8 (a declaration of another encoding replaced).
+    nota.XmlRps = ComDeclaracaoUtf8(nota.XmlRps);
   }
   lista = TrocarTodos(TrocarTodos(lista, "\r", ""), "\n", "");
   const std::string& ns = prov.ConfigMsgDados().GerarNFSe.xmlns;
