@@ -252,7 +252,8 @@ void PrepararEmitirNFSeBrasil(TFiscNFSeProviderDados& p, TNFSeEmiteResponse& r) 
   const std::string& ident = prov.ConfigGeral().Identificador;
   const std::string id = ident.empty() ? std::string() : " " + ident + "=\"" + texto::EscaparXml(r.NumeroLote) + "\"";
   const auto& e = p.Owner().ConfiguracoesNFSe().Geral().Emitente;
-  const std::string im = texto::SomenteLetrasENumeros(e.InscMun);
+  // The municipal registration as the company has it, written as text.
+  const std::string im = texto::EscaparXml(e.InscMun);
   r.ArquivoEnvio = "<" + tag + "><LoteRps codMunicipio=\"" +
                    std::to_string(p.Owner().ConfiguracoesNFSe().Geral().CodigoMunicipio()) + "\" versao=\"1.00\"" + id +
                    ">" + el("NumeroLote", texto::EscaparXml(r.NumeroLote)) +
