@@ -18,7 +18,8 @@ class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF {
   // The Fortaleza layout's own groups read back (IbsCbs, Eventos, the
   // PIS/COFINS details, the construction site's address).
   bool LayoutFortaleza = false;
-  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+  // A municipal reader may take its NFS-e from another wrapper.
+  virtual bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
   virtual bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
   // The national service code, the NBS code and the PIS/COFINS details of
   // Valores read too (the layouts that write them).

@@ -37,6 +37,8 @@ TnfseRegimeEspecialTributacao TextoParaRegimePortoVelho(bool& ok, std::string_vi
       if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
     return true;
   };
+  // The empty code is retNenhum's.
+  if (s.empty()) return ok = true, retNenhum;
   for (const auto& r : kRegimesPortoVelho)
     if (igual(r.codigo, s)) return ok = true, r.valor;
   ok = false;
@@ -52,6 +54,8 @@ std::string RegimeEspecialTributacaoDescricaoISSPortoVelho(TnfseRegimeEspecialTr
 }
 
 const TGanchos kGanchosISSPortoVelho200{.regimeParaTexto = &RegimeParaTextoPortoVelho,
-                                        .textoParaRegime = &TextoParaRegimePortoVelho};
+                                        .textoParaRegime = &TextoParaRegimePortoVelho,
+                                        .regimeDescricao = &RegimeEspecialTributacaoDescricaoISSPortoVelho,
+                                        .regimeDescricaoCompleta = true};
 
 }  // namespace quinvo::nfse::provedores

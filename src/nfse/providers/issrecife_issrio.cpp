@@ -1,5 +1,7 @@
 // ISSRecife and ISSRio: the unitary GerarNfseEnvio built and read here,
 // and the municipal namespaces its send carries.
+#include <cctype>
+
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/abrasf/provider_abrasf1.h"
 #include "nfse/core/notas_fiscais.h"
@@ -11,12 +13,21 @@ namespace quinvo::nfse::provedores {
 
 namespace {
 
-constexpr const char* kSchemaRecife = "http://nfse.recife.pe.gov.br/WSNacional/XSD/1/nfse_recife_v01.xsd";
 constexpr const char* kSchemaRio = "http://notacarioca.rio.gov.br/WSNacional/XSD/1/nfse_pcrj_v01.xsd";
 
 std::string TrocarTodos(std::string s, const std::string& de, const std::string& para) {
   for (size_t p = 0; (p = s.find(de, p)) != std::string::npos; p += para.size()) s.replace(p, de.size(), para);
   return s;
+}
+
+std::string ComDeclaracaoUtf8(const std::string& x) {
+  std::string inicio = x.substr(0, 50);
+  for (char& c : inicio) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (inicio.find("encoding=\"utf-8\"") != std::string::npos) return x;
+  std::string resto = x;
+  if (resto.rfind("<?xml", 0) == 0)
+    if (const size_t fim = resto.find("?>"); fim != std::string::npos) resto.erase(0, fim + 2);
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + resto;
 }
 
 bool Unitario(TFiscNFSeProviderDados& p, TServicoNFSe s) {
@@ -36,8 +47,11 @@ bool PrepararUnitario(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservice
   IFiscNFSeXProvider& prov = *p.Owner().Provider();
   std::string lista;
   for (int i = 0; i < n; ++i) {
-    lista += p.PrepararRpsDe(notas.Items(i), prov.ConfigAssinar().RpsGerarNFSe, prov.ConfigMsgDados().GerarNFSe, r);
+    TNotaFiscal& nota = notas.Items(i);
+    lista += p.PrepararRpsDe(nota, prov.ConfigAssinar().RpsGerarNFSe, prov.ConfigMsgDados().GerarNFSe, r);
     if (r.Erros().Count() > 0) return true;
+    // The note's RPS declared UTF-8 (a declaration of another encoding replaced).
+    nota.XmlRps = ComDeclaracaoUtf8(nota.XmlRps);
   }
   lista = TrocarTodos(TrocarTodos(lista, "\r", ""), "\n", "");
   const std::string& ns = prov.ConfigMsgDados().GerarNFSe.xmlns;
@@ -62,8 +76,12 @@ bool RetornoUnitario(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceR
     dfe::TFiscXmlDocument d;
     d.LoadFromXml(r.ArquivoRetorno);
     const dfe::TFiscXmlNode* raiz = d.Root();
+    // The message list, then the batch's list. Without the first list the
+    // ABRASF 1 reader already took the batch's (or the root's) messages:
+    // read once, they are not reported twice.
     p.LerMensagensRetornoLista(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
-    p.LerMensagensRetornoLista(raiz, r, "ListaMensagemRetornoLote", "MensagemRetorno");
+    if (Filho(raiz, "ListaMensagemRetorno"))
+      p.LerMensagensRetornoLista(raiz, r, "ListaMensagemRetornoLote", "MensagemRetorno");
     r.Data = DataHora(raiz, "DataRecebimento");
     r.Protocolo = Texto(raiz, "Protocolo");
     if (recife) {
@@ -76,10 +94,9 @@ bool RetornoUnitario(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceR
       return true;
     }
     const dfe::TFiscXmlNode* comp = Filho(raiz, "CompNfse");
-    // A CompNfse without the RPS it answers is no note returned: not a success.
-    if (!comp || !Filho(Filho(Filho(comp, "Nfse"), "InfNfse"), "IdentificacaoRps"))
-      return r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."), true;
-    CarregarComp(p, comp);
+    if (!comp) return r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."), true;
+    // The NFS-e returned is loaded only when it names the RPS it answers.
+    if (Filho(Filho(Filho(Filho(comp, "Nfse"), "InfNfse"), "IdentificacaoRps"), "Numero")) CarregarComp(p, comp);
   } catch (const std::exception& e) {
     r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
   }
@@ -95,13 +112,6 @@ bool RetornoISSRio(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRes
 
 std::string DeclaracaoPadrao() { return std::string("xmlns=\"") + kNameSpaceABRASFv1 + "\""; }
 
-// Recife: GerarNfse declares the ABRASF schema as "ns2" and its own as the default.
-void EnvioISSRecife(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo m) {
-  if (m != tmGerar) return;
-  r.ArquivoEnvio = TrocarTodos(r.ArquivoEnvio, DeclaracaoPadrao(),
-                               std::string("xmlns:ns2=\"") + kNameSpaceABRASFv1 + "\" xmlns=\"" + kSchemaRecife + "\"");
-}
-
 // Rio: GerarNfseEnvio in the municipality's schema, each signed InfRps in the ABRASF one.
 void EnvioISSRio(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo m) {
   if (m != tmGerar) return;
@@ -111,7 +121,7 @@ void EnvioISSRio(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo m)
 
 }  // namespace
 
-const TGanchos kGanchosISSRecife{.envio = &EnvioISSRecife, .retorno = &RetornoISSRecife, .preparar = &PrepararUnitario};
+const TGanchos kGanchosISSRecife{.retorno = &RetornoISSRecife, .preparar = &PrepararUnitario};
 const TGanchos kGanchosISSRio{.envio = &EnvioISSRio, .retorno = &RetornoISSRio, .preparar = &PrepararUnitario};
 
 }  // namespace quinvo::nfse::provedores

@@ -41,8 +41,15 @@ void LeituraLibre204(TFiscNFSeProviderDados&, const std::string& xml, TNFSe& nfs
     dfe::TFiscXmlDocument d;
     d.LoadFromXml(xml);
     auto& p = nfse.Prestador;
-    if (Descendente(d.Root(), "PrestadorServico"))
+    if (Descendente(d.Root(), "PrestadorServico")) {
       p.RazaoSocial = SubstituirTodos(p.RazaoSocial, "&amp;", "&");
+    } else if (const dfe::TFiscXmlNode* inf = Descendente(d.Root(), "InfNfse"); inf && Filho(inf, "Prestador")) {
+      // Name, address and contact come from PrestadorServico only.
+      p.RazaoSocial.clear();
+      p.NomeFantasia.clear();
+      p.Endereco = {};
+      p.Contato = {};
+    }
     const dfe::TFiscXmlNode* prest = Descendente(d.Root(), "Prestador");
     if (!prest) return;
     const dfe::TFiscXmlNode* doc = Filho(prest, "CpfCnpj");

@@ -1,4 +1,5 @@
 // ModernizacaoPublica's hooks (hooks.h).
+#include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_children.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
@@ -24,8 +25,17 @@ void MensagensModernizacaoPublica202(TFiscNFSeProviderDados&, const dfe::TFiscXm
       r.AdicionarErro(Texto(c, "ErroID"), Texto(c, "ErroMensagem"), Texto(c, "ErroSolucao"));
 }
 
+// The RPS's identifier, as its Rps element carries it: "rps", the number's
+// digits, the series and the type (the file of the RPS is named after it).
+void GeradorModernizacaoPublica202(TFiscNFSeProviderDados& p, TNFSeWClass& w) {
+  const auto& ir = w.NFSe.IdentificacaoRps;
+  if (ir.Numero.empty()) return;
+  w.NFSe.InfID.ID = "rps" + dfe::texto::SomenteNumeros(ir.Numero) + ir.Serie + p.Owner().Provider()->TipoRPSToStr(ir.Tipo);
+}
+
 }  // namespace
 
-const TGanchos kGanchosModernizacaoPublica202{.mensagens = &MensagensModernizacaoPublica202};
+const TGanchos kGanchosModernizacaoPublica202{.mensagens = &MensagensModernizacaoPublica202,
+                                              .aposGerar = &GeradorModernizacaoPublica202};
 
 }  // namespace quinvo::nfse::provedores

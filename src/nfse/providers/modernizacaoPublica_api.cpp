@@ -256,9 +256,14 @@ class TFiscNFSeProviderModernizacaoPublicaAPIPropria final : public TApiNacional
 
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) {
     if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
-    const json j = json::parse(r.ArquivoRetorno, nullptr, false);
-    if (j.is_discarded() || !j.is_object())
-      return (void)r.AdicionarErro("X999", "Erro de Conexão: Retorno não é um objeto JSON.");
+    // A text the JSON parser refuses: its own error.
+    json j;
+    try {
+      j = json::parse(r.ArquivoRetorno);
+    } catch (const std::exception& e) {
+      return (void)r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+    }
+    if (!j.is_object()) return (void)r.AdicionarErro("X999", "Erro de Conexão: Retorno não é um objeto JSON.");
     LerMensagensJson(j, r);
     r.Data = LerDataHora(JsonTexto(j, "dataHoraProcessamento"));
     r.Link = JsonTexto(j, "chave_acesso");
@@ -300,11 +305,6 @@ class TFiscNFSeProviderModernizacaoPublicaAPIPropria final : public TApiNacional
   void TratarRetornoConsultaPorRps(TNFSeConsultaNFSeporRpsResponse& r) {
     if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
     try {
-      // A refusal rewritten in the national JSON form.
-      if (const std::string a = texto::TrimFisc(r.ArquivoRetorno); !a.empty() && a.front() == '{') {
-        const json j = json::parse(a, nullptr, false);
-        if (!j.is_discarded()) return LerMensagensJson(j, r);
-      }
       dfe::TFiscXmlDocument d;
       d.LoadFromXml(r.ArquivoRetorno);
       const TFiscXmlNode* raiz = d.Root();
@@ -316,7 +316,8 @@ class TFiscNFSeProviderModernizacaoPublicaAPIPropria final : public TApiNacional
       if (!inf) return;
       r.NumeroNota = Texto(inf, "Numero");
       r.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
-      r.Data = DataHora(inf, "DataEmissao");
+      // The day of issue (a time in the text is not read).
+      r.Data = DateOf(DataHora(inf, "DataEmissao"));
       const std::string xml = comp->OuterXml();
       if (TNotaFiscal* n = FAOwner.NotasFiscais().FindByNFSe(r.NumeroNota)) {
         SalvarXmlNfse(CarregarXmlNfse(n, xml));

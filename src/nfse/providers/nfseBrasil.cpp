@@ -109,6 +109,12 @@ namespace {
 class TNFSeR_NFSeBrasil : public TNFSeR_ABRASFv1 {
  public:
   using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+  // The vendor's NFS-e comes as its answer's <xml> element: the CompNfse
+  // inside it is the note.
+  bool LerXmlNfse(No raiz) override {
+    No comp = Filho(raiz, "CompNfse");
+    return TNFSeR_ABRASFv1::LerXmlNfse(comp ? comp : raiz);
+  }
 
  protected:
   TDateTime LerDataEmissao(No n) override { return DataHora(n, "DataEmissao", TOrdemData::DiaMesAno); }
@@ -141,7 +147,6 @@ class TNFSeR_NFSeBrasil : public TNFSeR_ABRASFv1 {
       auto& ip = NFSe.Prestador.IdentificacaoPrestador;
       No id = Filho(p, "IdentificacaoPrestador");
       ip.CpfCnpj = Texto(id, "CNPJ");
-      if (ip.CpfCnpj.empty()) ip.CpfCnpj = Texto(id, "Cnpj");
       ip.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
       NFSe.Prestador.RazaoSocial = Texto(p, "RazaoSocial");
       NFSe.Prestador.NomeFantasia = Texto(p, "NomeFantasia");
@@ -226,8 +231,9 @@ std::unique_ptr<TNFSeRClass> LeitorNFSeBrasil(TNFSe& nfse, IFiscNFSeXProvider& p
 // batch number as its identifier; the test send the RPS under "xs".
 void PrepararEmitirNFSeBrasil(TFiscNFSeProviderDados& p, TNFSeEmiteResponse& r) {
   IFiscNFSeXProvider& prov = *p.Owner().Provider();
+  // The refused modes, and the count of RPS checked all the same.
   if (r.ModoEnvio == meLoteSincrono || r.ModoEnvio == meUnitario)
-    return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+    r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
   const auto& m = prov.ConfigMsgDados();
   std::string lista;
   if (!ListaDeRps(p, r, prov.ConfigAssinar().Rps, m.LoteRps, lista)) return;
@@ -246,7 +252,8 @@ void PrepararEmitirNFSeBrasil(TFiscNFSeProviderDados& p, TNFSeEmiteResponse& r) 
   const std::string& ident = prov.ConfigGeral().Identificador;
   const std::string id = ident.empty() ? std::string() : " " + ident + "=\"" + texto::EscaparXml(r.NumeroLote) + "\"";
   const auto& e = p.Owner().ConfiguracoesNFSe().Geral().Emitente;
-  const std::string im = texto::SomenteLetrasENumeros(e.InscMun);
+  // The municipal registration as the company has it, written as text.
+  const std::string im = texto::EscaparXml(e.InscMun);
   r.ArquivoEnvio = "<" + tag + "><LoteRps codMunicipio=\"" +
                    std::to_string(p.Owner().ConfiguracoesNFSe().Geral().CodigoMunicipio()) + "\" versao=\"1.00\"" + id +
                    ">" + el("NumeroLote", texto::EscaparXml(r.NumeroLote)) +
@@ -364,8 +371,7 @@ bool RetornoNFSeBrasil(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservic
       }
       // The note with that NFS-e number takes the document, else the note of
       // its RPS (the batch's notes have no number yet), else a new one.
-      const std::string doc = Filho(xml, "CompNfse") ? Filho(xml, "CompNfse")->OuterXml() : xml->OuterXml();
-      p.SalvarNfse(p.CarregarNfse(NotaDaNfseOuDoRps(p.Owner(), numero, Texto(inf, "NumeroRps")), doc));
+      p.SalvarNfse(p.CarregarNfse(NotaDaNfseOuDoRps(p.Owner(), numero, Texto(inf, "NumeroRps")), xml->OuterXml()));
       r.Situacao = "4";
     }
     if (!alguma) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");

@@ -242,6 +242,12 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     if (FW.cabecalhoSoapDe) cabecalhoSoap = FW.cabecalhoSoapDe(this->FOwner);
     std::string dados = d;
     for (std::string_view t : Partes(FW.trocasMensagem, '|')) {
+      if (t.front() == '@') {
+        const size_t espaco = t.find(' ');
+        if (espaco == std::string_view::npos) throw std::logic_error("troca sem serviço: " + std::string(t));
+        if (t.substr(1, espaco - 1) != op.servico) continue;
+        t.remove_prefix(espaco + 1);
+      }
       const size_t seta = t.find("=>");
       if (seta == std::string_view::npos) throw std::logic_error("troca sem \"=>\": " + std::string(t));
       dados = Substituir(std::move(dados), t.substr(0, seta), t.substr(seta + 2));
@@ -468,7 +474,8 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao v) override {
     for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
       if ((*it)->ganchos && (*it)->ganchos->regimeDescricao)
-        if (std::string d = (*it)->ganchos->regimeDescricao(v); !d.empty()) return d;
+        if (std::string d = (*it)->ganchos->regimeDescricao(v); !d.empty() || (*it)->ganchos->regimeDescricaoCompleta)
+          return d;
     return Base::RegimeEspecialTributacaoDescricao(v);
   }
 

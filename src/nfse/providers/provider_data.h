@@ -99,8 +99,11 @@ struct TGanchos {
   std::string (*responsavelParaTexto)(TnfseResponsavelRetencao v) = nullptr;
   TnfseResponsavelRetencao (*textoParaResponsavel)(bool& ok, std::string_view s) = nullptr;
   std::string (*responsavelDescricao)(TnfseResponsavelRetencao v) = nullptr;
-  // The captions of the provider's own special regimes ("" for the base's).
+  // The captions of the provider's own special regimes ("" for the base's,
+  // or, with regimeDescricaoCompleta, the empty caption of a value outside
+  // the provider's table).
   std::string (*regimeDescricao)(TnfseRegimeEspecialTributacao v) = nullptr;
+  bool regimeDescricaoCompleta = false;
   // The provider's payment-condition codes, both ways (the INI form's too).
   std::string (*condicaoParaTexto)(TnfseCondicaoPagamento v) = nullptr;
   TnfseCondicaoPagamento (*textoParaCondicao)(bool& ok, std::string_view s) = nullptr;
@@ -189,7 +192,8 @@ struct TWebserviceDados {
   // (empty: "f1" and "text/xml").
   std::string_view formulario = {};
   // Literal replacements in the message before it is embedded, separated by
-  // "|" ("<from>=><to>"); the response keeps the message as built.
+  // "|" ("<from>=><to>"; "@<service> <from>=><to>" for that operation
+  // only); the response keeps the message as built.
   std::string_view trocasMensagem = {};
   // The SOAP header of every request built anew for each one (in place of
   // cabecalhoSoap): tokens with a nonce and a time. It carries credentials,

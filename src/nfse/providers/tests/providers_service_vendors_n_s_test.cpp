@@ -111,6 +111,8 @@ TEST_P(NFSeProvedorModernizacaoPublica, RpsIdBodiesAndItsErrorItems) {
   c_->Emitir("1", meAutomatico, false);
   const std::string& m = c_->WebService().Emite.ArquivoEnvio;
   EXPECT_NE(m.find("<Rps Id=\"rps00421\">"), std::string::npos) << m;
+  // The note's identifier is the same text.
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().InfID.ID, "rps00421");
   const std::string corpo = mock_->Pedidos().front()["body"];
   EXPECT_NE(corpo.find("xmlns:def=\"http://DefaultNamespace\""), std::string::npos);
   EXPECT_NE(corpo.find("<soapenv:Body><def:RecepcionarLoteRpsSincrono><Nfsecabecmsg>&lt;cabecalho"), std::string::npos)

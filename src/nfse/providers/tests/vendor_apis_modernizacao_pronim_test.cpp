@@ -24,7 +24,7 @@ TEST_F(NFSeModernizacaoPublicaAPIPropria, TheDpsGoesBareAndTheQueryByRpsOverSoap
        {"POST /api@ConsultarNfsePorRps",
         Resposta(Soap("<ConsultarNfsePorRpsResponse><ConsultarNfsePorRpsReturn>&lt;ConsultarNfseRpsResposta&gt;"
                       "&lt;CompNfse&gt;&lt;Nfse&gt;&lt;InfNfse&gt;&lt;Numero&gt;61&lt;/Numero&gt;&lt;CodigoVerificacao"
-                      "&gt;AB12&lt;/CodigoVerificacao&gt;&lt;DataEmissao&gt;2026-03-10&lt;/DataEmissao&gt;&lt;/InfNfse"
+                      "&gt;AB12&lt;/CodigoVerificacao&gt;&lt;DataEmissao&gt;2026-03-10T10:20:30&lt;/DataEmissao&gt;&lt;/InfNfse"
                       "&gt;&lt;/Nfse&gt;&lt;/CompNfse&gt;&lt;/ConsultarNfseRpsResposta&gt;</ConsultarNfsePorRpsReturn>"
                       "</ConsultarNfsePorRpsResponse>"),
                  200, "text/xml")}});
@@ -56,6 +56,8 @@ TEST_F(NFSeModernizacaoPublicaAPIPropria, TheDpsGoesBareAndTheQueryByRpsOverSoap
   EXPECT_TRUE(q.Sucesso) << Codigos(q) << q.ArquivoRetorno;
   EXPECT_EQ(q.NumeroNota, "61");
   EXPECT_EQ(q.CodigoVerificacao, "AB12");
+  // DataEmissao is read as the day of issue.
+  EXPECT_EQ(q.Data, dfe::EncodeDateTime(2026, 3, 10));
   p = Ultimo();
   const std::string consulta = p["body"];
   EXPECT_NE(consulta.find("xmlns:def=\"http://DefaultNamespace\""), std::string::npos) << consulta;
@@ -97,6 +99,15 @@ TEST_F(NFSeModernizacaoPublicaAPIPropria, TheDpsGoesBareAndTheQueryByRpsOverSoap
         return c_->WebService().ConsultaNFSeporRps;
       },
       [&](const std::string& nome, const TNFSeWebserviceResponse& r) { Registrar(nome, "ConsultarNFSePorRps", r); });
+  // A refusal flagged in JSON stays the vendor's error with the query among
+  // its services too (read as it came it would pass for an issued note).
+  mock_->Cenario({{"POST /api@GerarNfse",
+                   Resposta(json{{"sucesso", "false"}, {"mensagem", "Usuario sem permissao"}}.dump())}});
+  const auto& recusa = Emitir("126");
+  EXPECT_FALSE(recusa.Sucesso);
+  EXPECT_EQ(Codigos(recusa), "E9999");
+  ASSERT_GE(recusa.Erros().Count(), 1);
+  EXPECT_EQ(recusa.Erros()[0].Descricao, "Usuario sem permissao");
   EXPECT_EQ(TodosOsArquivos(saida_).find(Basica()), std::string::npos);
 }
 
@@ -143,8 +154,31 @@ TEST_F(NFSeModernizacaoPublicaRecusas, RefusalsOfTheEmissionAreErrors) {
     ASSERT_GE(e.Erros().Count(), 1);
     EXPECT_EQ(e.Erros()[0].Descricao, caso.descricao);
   }
+  // A text that looks like JSON and is none: the parser's own error.
+  mock_->Cenario({{"POST /api@GerarNfse", Resposta("{\"erros\": [", 200, "application/json")}});
+  const auto& quebrado = Emitir("131");
+  EXPECT_EQ(Codigos(quebrado), "X999");
+  ASSERT_EQ(quebrado.Erros().Count(), 1);
+  EXPECT_EQ(quebrado.Erros()[0].Descricao.rfind("Erro de Conexão: ", 0), 0u);
+  EXPECT_NE(quebrado.Erros()[0].Descricao, "Erro de Conexão: ");
   c_->ConsultarNFSePorRps("", "1", "1");
   EXPECT_EQ(Codigos(c_->WebService().ConsultaNFSeporRps), "X102");
+  // Without the query among the vendor's services its SOAP answer reaches
+  // the query's reader in the national error form, which is no XML: the
+  // reader's failure, and no note.
+  mock_->Cenario({{"POST /api@ConsultarNfsePorRps",
+                   Resposta(Soap("<ConsultarNfsePorRpsResponse><ConsultarNfsePorRpsReturn>&lt;ConsultarNfseRpsResposta"
+                                 "&gt;&lt;CompNfse&gt;&lt;Nfse&gt;&lt;InfNfse&gt;&lt;Numero&gt;61&lt;/Numero&gt;"
+                                 "&lt;/InfNfse&gt;&lt;/Nfse&gt;&lt;/CompNfse&gt;&lt;/ConsultarNfseRpsResposta&gt;"
+                                 "</ConsultarNfsePorRpsReturn></ConsultarNfsePorRpsResponse>"),
+                            200, "text/xml")}});
+  c_->ConsultarNFSePorRps("123", "1", "1");
+  const auto& q = c_->WebService().ConsultaNFSeporRps;
+  EXPECT_FALSE(q.Sucesso);
+  EXPECT_EQ(Codigos(q), "X999");
+  ASSERT_EQ(q.Erros().Count(), 1);
+  EXPECT_EQ(q.Erros()[0].Descricao.rfind("Erro de Conexão: ", 0), 0u) << q.Erros()[0].Descricao;
+  EXPECT_TRUE(q.NumeroNota.empty());
 }
 
 // ---- Pronim -----------------------------------------------------------------
