@@ -25,12 +25,6 @@ const TChecksBloco_C& TBloco_C::Checks() const {
   return owner_checks_ ? *owner_checks_ : none;
 }
 
-TRegistroC100* TBloco_C::LastC100(const char* child) {
-  TRegistroC100* p = c001_->RegistroC100.Last();
-  if (!p) throw Exception(ParentMsg(child, "C100"));
-  return p;
-}
-
 void TBloco_C::WriteRegistroX001() {
   const LineContext ctx = Ctx();
   if (QtdLin() == 0) WriteReg(*c001_, ctx);  // one C001 however many slices

@@ -170,56 +170,56 @@ class TBloco_C : public TBlocoFiscal {
   }
   TRegistroC001* RegistroC001New() { return c001_.get(); }
   TRegistroC100* RegistroC100New() { return c001_->RegistroC100.New(); }
-  TRegistroC170* RegistroC170New() { return LastC100("C170")->RegistroC170.New(); }
-  TRegistroC190* RegistroC190New() { return LastC100("C190")->RegistroC190.New(); }
-  TRegistroC101* RegistroC101New() { return LastC100("C101")->RegistroC101.New(); }
-  TRegistroC120* RegistroC120New() { return LastC100("C120")->RegistroC120.New(); }
-  TRegistroC130* RegistroC130New() { return LastC100("C130")->RegistroC130.New(); }
-  TRegistroC140* RegistroC140New() { return LastC100("C140")->RegistroC140.New(); }
-  TRegistroC160* RegistroC160New() { return LastC100("C160")->RegistroC160.New(); }
-  TRegistroC165* RegistroC165New() { return LastC100("C165")->RegistroC165.New(); }
-  TRegistroC185* RegistroC185New() { return LastC100("C185")->RegistroC185.New(); }
-  TRegistroC186* RegistroC186New() { return LastC100("C186")->RegistroC186.New(); }
-  TRegistroC195* RegistroC195New() { return LastC100("C195")->RegistroC195.New(); }
+  TRegistroC170* RegistroC170New() { return LastItem(c001_->RegistroC100).RegistroC170.New(); }
+  TRegistroC190* RegistroC190New() { return LastItem(c001_->RegistroC100).RegistroC190.New(); }
+  TRegistroC101* RegistroC101New() { return LastItem(c001_->RegistroC100).RegistroC101.New(); }
+  TRegistroC120* RegistroC120New() { return LastItem(c001_->RegistroC100).RegistroC120.New(); }
+  TRegistroC130* RegistroC130New() { return LastItem(c001_->RegistroC100).RegistroC130.New(); }
+  TRegistroC140* RegistroC140New() { return LastItem(c001_->RegistroC100).RegistroC140.New(); }
+  TRegistroC160* RegistroC160New() { return LastItem(c001_->RegistroC100).RegistroC160.New(); }
+  TRegistroC165* RegistroC165New() { return LastItem(c001_->RegistroC100).RegistroC165.New(); }
+  TRegistroC185* RegistroC185New() { return LastItem(c001_->RegistroC100).RegistroC185.New(); }
+  TRegistroC186* RegistroC186New() { return LastItem(c001_->RegistroC100).RegistroC186.New(); }
+  TRegistroC195* RegistroC195New() { return LastItem(c001_->RegistroC100).RegistroC195.New(); }
   TRegistroC105* RegistroC105New() { return C100OrRaise("C105")->RegistroC105.New(); }
   TRegistroC110* RegistroC110New() { return C100OrRaise("C110")->RegistroC110.New(); }
-  TRegistroC111* RegistroC111New() { return LastParent(LastC100("C111")->RegistroC110, "C111").RegistroC111.New(); }
-  TRegistroC112* RegistroC112New() { return LastParent(LastC100("C112")->RegistroC110, "C112").RegistroC112.New(); }
-  TRegistroC113* RegistroC113New() { return LastParent(LastC100("C113")->RegistroC110, "C113").RegistroC113.New(); }
-  TRegistroC114* RegistroC114New() { return LastParent(LastC100("C114")->RegistroC110, "C114").RegistroC114.New(); }
-  TRegistroC115* RegistroC115New() { return LastParent(LastC100("C115")->RegistroC110, "C115").RegistroC115.New(); }
-  TRegistroC116* RegistroC116New() { return LastParent(LastC100("C116")->RegistroC110, "C116").RegistroC116.New(); }
-  TRegistroC141* RegistroC141New() { return LastParent(LastC100("C141")->RegistroC140, "C141").RegistroC141.New(); }
-  TRegistroC171* RegistroC171New() { return LastParent(LastC100("C171")->RegistroC170, "C171").RegistroC171.New(); }
-  TRegistroC172* RegistroC172New() { return LastParent(LastC100("C172")->RegistroC170, "C172").RegistroC172.New(); }
-  TRegistroC173* RegistroC173New() { return LastParent(LastC100("C173")->RegistroC170, "C173").RegistroC173.New(); }
-  TRegistroC174* RegistroC174New() { return LastParent(LastC100("C174")->RegistroC170, "C174").RegistroC174.New(); }
-  TRegistroC175* RegistroC175New() { return LastParent(LastC100("C175")->RegistroC170, "C175").RegistroC175.New(); }
-  TRegistroC176* RegistroC176New() { return LastParent(LastC100("C176")->RegistroC170, "C176").RegistroC176.New(); }
-  TRegistroC177* RegistroC177New() { return LastParent(LastC100("C177")->RegistroC170, "C177").RegistroC177.New(); }
-  TRegistroC178* RegistroC178New() { return LastParent(LastC100("C178")->RegistroC170, "C178").RegistroC178.New(); }
-  TRegistroC179* RegistroC179New() { return LastParent(LastC100("C179")->RegistroC170, "C179").RegistroC179.New(); }
-  TRegistroC180* RegistroC180New() { return LastParent(LastC100("C180")->RegistroC170, "C180").RegistroC180.New(); }
-  TRegistroC181* RegistroC181New() { return LastParent(LastC100("C181")->RegistroC170, "C181").RegistroC181.New(); }
-  TRegistroC191* RegistroC191New() { return LastParent(LastC100("C191")->RegistroC190, "C191").RegistroC191.New(); }
-  TRegistroC197* RegistroC197New() { return LastParent(LastC100("C197")->RegistroC195, "C197").RegistroC197.New(); }
+  TRegistroC111* RegistroC111New() { return LastItem(LastItem(c001_->RegistroC100).RegistroC110).RegistroC111.New(); }
+  TRegistroC112* RegistroC112New() { return LastItem(LastItem(c001_->RegistroC100).RegistroC110).RegistroC112.New(); }
+  TRegistroC113* RegistroC113New() { return LastItem(LastItem(c001_->RegistroC100).RegistroC110).RegistroC113.New(); }
+  TRegistroC114* RegistroC114New() { return LastItem(LastItem(c001_->RegistroC100).RegistroC110).RegistroC114.New(); }
+  TRegistroC115* RegistroC115New() { return LastItem(LastItem(c001_->RegistroC100).RegistroC110).RegistroC115.New(); }
+  TRegistroC116* RegistroC116New() { return LastItem(LastItem(c001_->RegistroC100).RegistroC110).RegistroC116.New(); }
+  TRegistroC141* RegistroC141New() { return LastItem(LastItem(c001_->RegistroC100).RegistroC140).RegistroC141.New(); }
+  TRegistroC171* RegistroC171New() { return LastItem(LastItem(c001_->RegistroC100).RegistroC170).RegistroC171.New(); }
+  TRegistroC172* RegistroC172New() { return LastItem(LastItem(c001_->RegistroC100).RegistroC170).RegistroC172.New(); }
+  TRegistroC173* RegistroC173New() { return LastItem(LastItem(c001_->RegistroC100).RegistroC170).RegistroC173.New(); }
+  TRegistroC174* RegistroC174New() { return LastItem(LastItem(c001_->RegistroC100).RegistroC170).RegistroC174.New(); }
+  TRegistroC175* RegistroC175New() { return LastItem(LastItem(c001_->RegistroC100).RegistroC170).RegistroC175.New(); }
+  TRegistroC176* RegistroC176New() { return LastItem(LastItem(c001_->RegistroC100).RegistroC170).RegistroC176.New(); }
+  TRegistroC177* RegistroC177New() { return LastItem(LastItem(c001_->RegistroC100).RegistroC170).RegistroC177.New(); }
+  TRegistroC178* RegistroC178New() { return LastItem(LastItem(c001_->RegistroC100).RegistroC170).RegistroC178.New(); }
+  TRegistroC179* RegistroC179New() { return LastItem(LastItem(c001_->RegistroC100).RegistroC170).RegistroC179.New(); }
+  TRegistroC180* RegistroC180New() { return LastItem(LastItem(c001_->RegistroC100).RegistroC170).RegistroC180.New(); }
+  TRegistroC181* RegistroC181New() { return LastItem(LastItem(c001_->RegistroC100).RegistroC170).RegistroC181.New(); }
+  TRegistroC191* RegistroC191New() { return LastItem(LastItem(c001_->RegistroC100).RegistroC190).RegistroC191.New(); }
+  TRegistroC197* RegistroC197New() { return LastItem(LastItem(c001_->RegistroC100).RegistroC195).RegistroC197.New(); }
   TRegistroC700* RegistroC700New() { return c001_->RegistroC700.New(); }
-  TRegistroC790* RegistroC790New() { return LastParent(c001_->RegistroC700, "C790").RegistroC790.New(); }
+  TRegistroC790* RegistroC790New() { return LastItem(c001_->RegistroC700).RegistroC790.New(); }
   TRegistroC791* registroC791New() {
-    return LastParent(LastParent(c001_->RegistroC700, "C791").RegistroC790, "C791").RegistroC791.New();
+    return LastItem(LastItem(c001_->RegistroC700).RegistroC790).RegistroC791.New();
   }
   TRegistroC800* RegistroC800New() { return c001_->RegistroC800.New(); }
-  TRegistroC810* RegistroC810New() { return LastParent(c001_->RegistroC800, "C810").RegistroC810.New(); }
-  TRegistroC850* RegistroC850New() { return LastParent(c001_->RegistroC800, "C850").RegistroC850.New(); }
-  TRegistroC855* RegistroC855New() { return LastParent(c001_->RegistroC800, "C855").RegistroC855.New(); }
+  TRegistroC810* RegistroC810New() { return LastItem(c001_->RegistroC800).RegistroC810.New(); }
+  TRegistroC850* RegistroC850New() { return LastItem(c001_->RegistroC800).RegistroC850.New(); }
+  TRegistroC855* RegistroC855New() { return LastItem(c001_->RegistroC800).RegistroC855.New(); }
   TRegistroC857* RegistroC857New() {
-    return LastParent(LastParent(c001_->RegistroC800, "C857").RegistroC855, "C857").RegistroC857.New();
+    return LastItem(LastItem(c001_->RegistroC800).RegistroC855).RegistroC857.New();
   }
   TRegistroC860* RegistroC860New() { return c001_->RegistroC860.New(); }
-  TRegistroC890* RegistroC890New() { return LastParent(c001_->RegistroC860, "C890").RegistroC890.New(); }
-  TRegistroC895* RegistroC895New() { return LastParent(c001_->RegistroC860, "C895").RegistroC895.New(); }
+  TRegistroC890* RegistroC890New() { return LastItem(c001_->RegistroC860).RegistroC890.New(); }
+  TRegistroC895* RegistroC895New() { return LastItem(c001_->RegistroC860).RegistroC895.New(); }
   TRegistroC897* RegistroC897New() {
-    return LastParent(LastParent(c001_->RegistroC860, "C897").RegistroC895, "C897").RegistroC897.New();
+    return LastItem(LastItem(c001_->RegistroC860).RegistroC895).RegistroC897.New();
   }
   // Consumer invoices and their summaries, fiscal printers.
   TRegistroC300* RegistroC300New() { return c001_->RegistroC300.New(); }
@@ -228,42 +228,42 @@ class TBloco_C : public TBlocoFiscal {
   TRegistroC321* RegistroC321New();
   TRegistroC330* RegistroC330New();
   TRegistroC350* RegistroC350New() { return c001_->RegistroC350.New(); }
-  TRegistroC370* RegistroC370New() { return LastParent(c001_->RegistroC350, "C370").RegistroC370.New(); }
+  TRegistroC370* RegistroC370New() { return LastItem(c001_->RegistroC350).RegistroC370.New(); }
   TRegistroC380* RegistroC380New() {
-    return LastParent(LastParent(c001_->RegistroC350, "C380").RegistroC370, "C380").RegistroC380.New();
+    return LastItem(LastItem(c001_->RegistroC350).RegistroC370).RegistroC380.New();
   }
-  TRegistroC390* RegistroC390New() { return LastParent(c001_->RegistroC350, "C390").RegistroC390.New(); }
+  TRegistroC390* RegistroC390New() { return LastItem(c001_->RegistroC350).RegistroC390.New(); }
   TRegistroC400* RegistroC400New() { return c001_->RegistroC400.New(); }
-  TRegistroC405* RegistroC405New() { return LastParent(c001_->RegistroC400, "C405").RegistroC405.New(); }
-  TRegistroC410* RegistroC410New() { return LastC405("C410").RegistroC410.New(); }
-  TRegistroC420* RegistroC420New() { return LastC405("C420").RegistroC420.New(); }
-  TRegistroC425* RegistroC425New() { return LastParent(LastC405("C425").RegistroC420, "C425").RegistroC425.New(); }
+  TRegistroC405* RegistroC405New() { return LastItem(c001_->RegistroC400).RegistroC405.New(); }
+  TRegistroC410* RegistroC410New() { return LastC405().RegistroC410.New(); }
+  TRegistroC420* RegistroC420New() { return LastC405().RegistroC420.New(); }
+  TRegistroC425* RegistroC425New() { return LastItem(LastC405().RegistroC420).RegistroC425.New(); }
   TRegistroC430* RegistroC430New() {
-    return LastParent(LastParent(LastC405("C430").RegistroC420, "C430").RegistroC425, "C430").RegistroC430.New();
+    return LastItem(LastItem(LastC405().RegistroC420).RegistroC425).RegistroC430.New();
   }
-  TRegistroC460* RegistroC460New() { return LastC405("C460").RegistroC460.New(); }
-  TRegistroC465* RegistroC465New() { return LastParent(LastC405("C465").RegistroC460, "C465").RegistroC465.New(); }
-  TRegistroC470* registroC470New() { return LastParent(LastC405("C470").RegistroC460, "C470").RegistroC470.New(); }
+  TRegistroC460* RegistroC460New() { return LastC405().RegistroC460.New(); }
+  TRegistroC465* RegistroC465New() { return LastItem(LastC405().RegistroC460).RegistroC465.New(); }
+  TRegistroC470* registroC470New() { return LastItem(LastC405().RegistroC460).RegistroC470.New(); }
   TRegistroC480* registroC480New() {
-    return LastParent(LastParent(LastC405("C480").RegistroC460, "C480").RegistroC470, "C480").RegistroC480.New();
+    return LastItem(LastItem(LastC405().RegistroC460).RegistroC470).RegistroC480.New();
   }
-  TRegistroC490* RegistroC490New() { return LastC405("C490").RegistroC490.New(); }
+  TRegistroC490* RegistroC490New() { return LastC405().RegistroC490.New(); }
   TRegistroC495* RegistroC495New() { return c001_->RegistroC495.New(); }
   // Utility bills and their daily consolidation.
   TRegistroC500* RegistroC500New() { return c001_->RegistroC500.New(); }
-  TRegistroC510* RegistroC510New() { return LastParent(c001_->RegistroC500, "C510").RegistroC510.New(); }
-  TRegistroC590* RegistroC590New() { return LastParent(c001_->RegistroC500, "C590").RegistroC590.New(); }
+  TRegistroC510* RegistroC510New() { return LastItem(c001_->RegistroC500).RegistroC510.New(); }
+  TRegistroC590* RegistroC590New() { return LastItem(c001_->RegistroC500).RegistroC590.New(); }
   TRegistroC591* RegistroC591New() {
-    return LastParent(LastParent(c001_->RegistroC500, "C591").RegistroC590, "C591").RegistroC591.New();
+    return LastItem(LastItem(c001_->RegistroC500).RegistroC590).RegistroC591.New();
   }
-  TRegistroC595* RegistroC595New() { return LastParent(c001_->RegistroC500, "C595").RegistroC595.New(); }
+  TRegistroC595* RegistroC595New() { return LastItem(c001_->RegistroC500).RegistroC595.New(); }
   TRegistroC597* RegistroC597New() {
-    return LastParent(LastParent(c001_->RegistroC500, "C597").RegistroC595, "C597").RegistroC597.New();
+    return LastItem(LastItem(c001_->RegistroC500).RegistroC595).RegistroC597.New();
   }
   TRegistroC600* RegistroC600New() { return c001_->RegistroC600.New(); }
-  TRegistroC601* RegistroC601New() { return LastParent(c001_->RegistroC600, "C601").RegistroC601.New(); }
-  TRegistroC610* RegistroC610New() { return LastParent(c001_->RegistroC600, "C610").RegistroC610.New(); }
-  TRegistroC690* RegistroC690New() { return LastParent(c001_->RegistroC600, "C690").RegistroC690.New(); }
+  TRegistroC601* RegistroC601New() { return LastItem(c001_->RegistroC600).RegistroC601.New(); }
+  TRegistroC610* RegistroC610New() { return LastItem(c001_->RegistroC600).RegistroC610.New(); }
+  TRegistroC690* RegistroC690New() { return LastItem(c001_->RegistroC600).RegistroC690.New(); }
   void LimpaRegistros() override;
   TFiscIndMov IndMov() const override { return c001_->IND_MOV; }
   void WriteRegistroX001() override;
@@ -272,7 +272,6 @@ class TBloco_C : public TBlocoFiscal {
   const char* Letra() const override { return "C"; }
 
  private:
-  TRegistroC100* LastC100(const char* child);
   TRegistroC100* C100OrRaise(const char* child);
   void WriteRegistroC100(const LineContext& ctx);
   void WriteDocumentChildren(const TRegistroC100& r, const LineContext& ctx);
@@ -286,8 +285,8 @@ class TBloco_C : public TBlocoFiscal {
   const TChecksBloco_C& Checks() const;
   const TEventsBloco_C* owner_events_ = nullptr;
   const TChecksBloco_C* owner_checks_ = nullptr;
-  TRegistroC405& LastC405(const char* child) {
-    return LastParent(LastParent(c001_->RegistroC400, child).RegistroC405, child);
+  TRegistroC405& LastC405() {
+    return LastItem(LastItem(c001_->RegistroC400).RegistroC405);
   }
   std::unique_ptr<TRegistroC001> c001_;
 };

@@ -108,7 +108,7 @@ TEST_F(SpedFiscalTest, BlockCDocumentChildrenByLayout) {
               msgs.end());
   }
   EXPECT_THROW(sped_.Bloco_C.RegistroC110New(), EFiscSPEDFiscalException);
-  EXPECT_THROW(sped_.Bloco_C.RegistroC101New(), Exception);
+  EXPECT_THROW(sped_.Bloco_C.RegistroC101New(), std::out_of_range);
 }
 
 TEST_F(SpedFiscalTest, BlockCCheckSkipsDocumentsAndHooksRewriteLines) {
@@ -317,8 +317,13 @@ TEST_F(SpedFiscalTest, BlockCConsumerParentRules) {
   b.RegistroC320New();
   EXPECT_EQ(raises([&] { b.RegistroC330New(); }),
             "O registro C330 deve ser filho do registro C321, e não existe nenhum C321 pai!");
-  EXPECT_EQ(raises([&] { b.registroC480New(); }),
-            "O registro C480 deve ser filho do registro C400, e não existe nenhum C400 pai!");
+  // The fiscal-printer, utility and CF-e registers do not check their
+  // parents: an empty level is the list's own index error.
+  EXPECT_THROW(b.registroC480New(), std::out_of_range);
+  EXPECT_THROW(b.RegistroC370New(), std::out_of_range);
+  EXPECT_THROW(b.RegistroC591New(), std::out_of_range);
+  EXPECT_THROW(b.RegistroC857New(), std::out_of_range);
+  EXPECT_THROW(b.RegistroC171New(), std::out_of_range);
   EXPECT_EQ(b.RegistroC001New()->RegistroC300.Last()->RegistroC320.Last()->RegistroC321.Count(), 0u)
       << "a refused New adds nothing";
 }
