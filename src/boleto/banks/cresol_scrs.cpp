@@ -188,7 +188,7 @@ std::string Especie(const C& x) {
   const std::string especieDoc = text::Trim(x.T().EspecieDoc);
   for (const auto& [sigla, codigo] : kEspecies)
     if (especieDoc == sigla) return codigo;
-  return especieDoc;
+  return x.T().EspecieDoc;  // outside the list: as held
 }
 using cnab::fonte::titulo::Agencia;
 using cnab::fonte::titulo::Carteira;

@@ -456,9 +456,9 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
     {106, 25, para::Texto<&TFiscTitulo::SeuNumero>},
     {59, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
     {58, 1, para::Carteira},
-    {38, 9, para::NossoNumero},
     {74, 8, [](Y& x, std::string_view v) { x.T().Vencimento = v == "00000000" ? 0 : cnab::Data8(v, 1); }},
     {82, 15, para::Valor<&TFiscTitulo::ValorDocumento>},
+    {38, 9, para::NossoNumero},
     {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
     {16, 2, [](Y& x, std::string_view) { x.T().OcorrenciaOriginal.Tipo = Banco(x).CodOcorrenciaToTipo(Ocorrencia(x, 16)); }},
 };
@@ -585,8 +585,10 @@ void TFiscBancoSafra::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std:
   x.Titulo = &t;
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
   x.Movimento = Movimento(kRemessa400, t.OcorrenciaOriginal.Tipo);
+  // The trimmed text names a species of the list; any other is written as
+  // held.
   const std::string especieDoc = text::Trim(t.EspecieDoc);
-  x.Especie = ADireita(especieDoc, 2);
+  x.Especie = ADireita(t.EspecieDoc, 2);
   for (const auto& e : kEspecies400)
     if (especieDoc == e.sigla) x.Especie = e.codigo;
   remessa.push_back(kDetalhe400.Montar(x));
@@ -654,9 +656,10 @@ std::string TFiscBancoSafra::GerarRegistroTransacao240(TFiscTitulo& t) {
   TFiscRemessaSafra x = Contexto(*this, Boleto(), FNumeroRemessa);
   x.Titulo = &t;
   const std::string especieDoc = text::Trim(t.EspecieDoc);
+  // A species by its trimmed name, or a code exactly as held.
   for (const auto& e : kEspecies240) {
     if (especieDoc == e.sigla) x.Especie = e.codigo;
-    if (especieDoc == e.codigo) x.Especie = e.codigo;
+    if (t.EspecieDoc == e.codigo) x.Especie = e.codigo;
   }
   if (x.Especie.empty()) throw EFiscBoleto("Espécie de documento informada incorretamente!");
   x.Movimento = Movimento(kRemessa240, t.OcorrenciaOriginal.Tipo);

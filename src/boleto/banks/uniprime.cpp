@@ -549,9 +549,10 @@ void TFiscBancoUniprime::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
   }
   // The commands are those of Bradesco's CNAB 400.
   x.Movimento = cnab::Movimento(BradescoMovimentos400(), t.OcorrenciaOriginal.Tipo, "01");
-  x.Especie = text::Trim(t.EspecieDoc);
+  // A species of the list by its trimmed name; any other as held.
+  x.Especie = t.EspecieDoc;
   for (const auto& e : kEspecies)
-    if (x.Especie == e.sigla) x.Especie = e.codigo;
+    if (text::Trim(t.EspecieDoc) == e.sigla) x.Especie = e.codigo;
   if (t.DataProtesto > 0 && t.DataProtesto > t.Vencimento)
     x.Instrucoes = "06" + text::FitLeft(Num(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0');
   else if (x.Movimento != "31")
@@ -581,7 +582,7 @@ void TFiscBancoUniprime::LerRetorno400(const std::vector<std::string>& retorno) 
   const std::string doc(fisica ? Campo(primeira, 7, 11) : Campo(primeira, 4, 14));
   ValidarDadosRetorno(agencia, conta, {}, false);
   TFiscCedente& c = b.Cedente;
-  if (!b.LeCedenteRetorno && codigo != text::PadLeft(c.CodigoCedente, 20, '0'))
+  if (!b.LeCedenteRetorno && codigo != text::FitLeft(c.CodigoCedente, 20, '0'))
     throw EFiscBoleto("Código da Empresa do arquivo inválido");
   c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   if (b.LeCedenteRetorno) {

@@ -66,7 +66,7 @@ TEST_F(Safra, Remittance400) {
   a.Instrucao2 = "16";
   a.DataBaixa = a.Vencimento + 30;
   Title("2", 200000).ValorAbatimento = 5000;
-  Title("3", 305000).EspecieDoc = "X";
+  Title("3", 305000).EspecieDoc = "X ";  // outside the list: as held, right-aligned
   const auto lines = Write("safra-400.rem");
   ASSERT_EQ(lines.size(), 5u);
   const char kinds[] = {'0', '1', '1', '1', '9'};
@@ -84,7 +84,7 @@ TEST_F(Safra, Remittance400) {
   EXPECT_EQ(At(d, 382, 3), "030");
   EXPECT_EQ(At(lines[2], 206, 13), "0000000000050");
   EXPECT_EQ(At(lines[2], 382, 3), "000");
-  EXPECT_EQ(At(lines[3], 148, 2), " X");
+  EXPECT_EQ(At(lines[3], 148, 2), "X ");
   EXPECT_EQ(At(lines[4], 369, 23), "00000003" "000000000006050");
   // A second file with the same layout starts from zero.
   boleto.DirArqRemessa = ::testing::TempDir();
@@ -195,8 +195,11 @@ TEST_F(Safra, Remittance240) {
   boleto.Cedente.ResponEmissao = TFiscResponEmissao::tbBancoEmite;
   boleto.DirArqRemessa = ::testing::TempDir();
   EXPECT_EQ(At(Write("safra-240-60.rem")[2], 61, 2), "12");
-  b.EspecieDoc = "XX";
-  EXPECT_EQ(Message([&] { boleto.GerarRemessa(1); }), "Espécie de documento informada incorretamente!");
+  // A code is taken only as held: "13 " and "XX" are refused.
+  for (const char* especie : {"XX", "13 "}) {
+    b.EspecieDoc = especie;
+    EXPECT_EQ(Message([&] { boleto.GerarRemessa(1); }), "Espécie de documento informada incorretamente!") << especie;
+  }
 }
 
 TEST_F(Safra, Return240) {
