@@ -186,7 +186,8 @@ ItemVendaNFe ItemDaLinha(const vendas::ItemVendaTMP& l) {
   return it;
 }
 
-// The item's row of a tax-reform work table, when there is one.
+// The item's row of a work table keyed by the item (the tax-reform tables,
+// the CST 00 DIFAL), when there is one.
 std::unique_ptr<db::Query> LinhaReforma(const std::string& tabela, const ItemVendaNFe& it) {
   if (!MD_SQLite) return nullptr;
   auto q = Consulta(MD_SQLite->FDConnection1, "SELECT * FROM " + tabela +
@@ -450,7 +451,12 @@ VendaNFe VendaDoAssistente() {
   if (MD_SQLite)
     for (const auto& l : vendas::LerItensTMP(*MD_SQLite->FDConnection1)) {
       v.Itens.push_back(ItemDaLinha(l));
-      if (reforma) LinhasReforma(v.Itens.back());
+      ItemVendaNFe& it = v.Itens.back();
+      // The CST 00 DIFAL the calculation page worked out for the item.
+      if (auto q = LinhaReforma("VendasDIFALCST00", it))
+        it.DIFALCST00 = ItemVendaNFe::DifalCST00{RealDe(*q, "BaseCalcICMS"), RealDe(*q, "AliquotaICMS"),
+                                                  RealDe(*q, "ValorICMS")};
+      if (reforma) LinhasReforma(it);
     }
 
   v.ProcessarMensagens = [] {

@@ -87,6 +87,7 @@ TEST_F(Assistente, ItemsWithTheirTaxReformRowsAndTheLookups) {
   EXPECT_EQ(v.Itens[0].IBSCBS->cClassTrib, "000001");
   EXPECT_DOUBLE_EQ(v.Itens[0].IBSCBS->gIBSUF_pIBSUF, 0.1);
   EXPECT_FALSE(v.Itens[0].IS.has_value());
+  EXPECT_FALSE(v.Itens[0].DIFALCST00.has_value());
   EXPECT_EQ(v.NatOperacao("5.102"), "VENDA DE MERCADORIA");
   EXPECT_EQ(v.NatOperacao("6.102"), "");
   EXPECT_FALSE(v.NumeroNFeEmUso("321"));
@@ -428,6 +429,23 @@ TEST_F(Assistente, AnUnreadableTaxReformWorkTableIsAnError) {
   vendas::AcrescentarItemTMP(*trabalho->TbVendasItensTMP, ItemP1());
   ExecutaTrabalho("DROP TABLE VendasItensCompraGov");
   EXPECT_THROW(VendaDoAssistente(), std::exception);
+  ExecutaTrabalho("DELETE FROM VendasItensTMP");
+}
+
+// The CST 00 DIFAL of an item, as the calculation page stored it, reaches
+// the build.
+TEST_F(Assistente, TheItemsCst00DifalComesFromItsWorkRow) {
+  trabalho->TbVendasItensTMP->Open();
+  vendas::AcrescentarItemTMP(*trabalho->TbVendasItensTMP, ItemP1());
+  ExecutaTrabalho("INSERT INTO VendasDIFALCST00 (NumeroLanc, CodGrupo, CodProduto, AliquotaICMS, BaseCalcICMS, "
+                  "ValorICMS) VALUES (1, '01', 'P1', 18, 100, 18)");
+  const VendaNFe v = VendaDoAssistente();
+  ASSERT_EQ(v.Itens.size(), 1u);
+  ASSERT_TRUE(v.Itens[0].DIFALCST00.has_value());
+  EXPECT_DOUBLE_EQ(v.Itens[0].DIFALCST00->BaseCalcICMS, 100);
+  EXPECT_DOUBLE_EQ(v.Itens[0].DIFALCST00->AliquotaICMS, 18);
+  EXPECT_DOUBLE_EQ(v.Itens[0].DIFALCST00->ValorICMS, 18);
+  ExecutaTrabalho("DELETE FROM VendasDIFALCST00");
   ExecutaTrabalho("DELETE FROM VendasItensTMP");
 }
 
