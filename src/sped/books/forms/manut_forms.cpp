@@ -256,12 +256,10 @@ void TGerarSpedFISCALManutForm1::SpeedButton2Click() {
   if (!c || !ZQuery1->Active() || ZQuery1->IsEmpty()) return;
   const int venda = static_cast<int>(ZQuery1->FieldByName("NUMEROVENDA")->AsInteger());
   const Date emissao = ZQuery1->FieldByName("DATAEMISSAO")->AsDate();
-  try {
-    if (RecompoeVenda(*c, venda, emissao, CodEmpresaAtual, TextoEmpresa) == Recomposicao::XmlNaoEncontrado)
-      ShowMessage("XML não encontrado!");
-  } catch (const std::exception& e) {
-    ShowMessage(e.what());
-  }
+  // A failure of the rebuild (its writes undone) reaches the program's
+  // error display; the item list is selected again only after a rebuild.
+  if (RecompoeVenda(*c, venda, emissao, CodEmpresaAtual, TextoEmpresa) == Recomposicao::XmlNaoEncontrado)
+    ShowMessage("XML não encontrado!");
   SelecionaItens();
 }
 
