@@ -71,14 +71,11 @@ void TApuracoesForm1::BitBtn1Click() {
     ShowMessage("É necessário selecionar um ano para a apuração!");
     return;
   }
-  try {
-    // A year that is no whole number: the converter's error, and nothing runs.
-    const int64_t ano = convert::ParseInteger(texto);
-    for (TMemo* m : Memos) m->Lines().Clear();
-    Apuracao(static_cast<int>(ano));
-  } catch (const std::exception& e) {
-    ShowMessage(e.what());
-  }
+  // A year that is no whole number: the converter's error, and nothing runs.
+  // Every failure reaches the program's error display.
+  const int64_t ano = convert::ParseInteger(texto);
+  for (TMemo* m : Memos) m->Lines().Clear();
+  Apuracao(static_cast<int>(ano));
 }
 
 void TApuracoesForm1::Apuracao(int ano) {

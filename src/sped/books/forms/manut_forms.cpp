@@ -198,14 +198,9 @@ void TGerarSpedFISCALManutForm1::BitBtn1Click() {
     ShowMessage("É necessário preencher o período de apuração!");
     return;
   }
-  Date ini, fin;
-  try {
-    ini = DataDigitada(MaskEdit1->EditText());
-    fin = DataDigitada(MaskEdit2->EditText());
-  } catch (const std::exception& e) {
-    ShowMessage(e.what());
-    return;
-  }
+  // A date that is none: the converter's error on the program's error display.
+  const Date ini = DataDigitada(MaskEdit1->EditText());
+  const Date fin = DataDigitada(MaskEdit2->EditText());
   ZQuery2->Close();
   ZQuery1->Close();
   ZQuery1->SQL.SetText(

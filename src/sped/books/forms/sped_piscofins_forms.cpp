@@ -545,12 +545,9 @@ void TCadEmpresasSpedPISCOFINS_ECFForm1::FormShow() {
 }
 
 void TCadEmpresasSpedPISCOFINS_ECFForm1::SpeedButton1Click() {
-  if (const std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
-                                                 {{Edit1->Text(), "Modelo do Equipamento"},
-                                                  {Edit2->Text(), "N° Série de Fabricação ECF"},
-                                                  {Edit3->Text(), "N° Caixa Atribuido ECF"}});
-      !faltam.empty()) {
-    ShowMessage(faltam);
+  // Each box must hold text; blanks are text.
+  if (Edit1->Text().empty() || Edit2->Text().empty() || Edit3->Text().empty()) {
+    ShowMessage("É necessário preencher todos os campos!");
     return;
   }
   db::Connection* c = Banco();
