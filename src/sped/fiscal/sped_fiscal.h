@@ -439,6 +439,8 @@ class TBloco_G : public TBlocoFiscal {
   QUINVO_SPED_CONTADOR(G140)
   void LimpaRegistros() override;
   TFiscIndMov IndMov() const override { return g001_->IND_MOV; }
+  void WriteRegistroG001() { WriteRegistroX001(); }
+  void WriteRegistroG990() { WriteRegistroX990(); }
   void WriteRegistroX001() override;
   void WriteRegistroX990() override { WriteClose(TRegistroG990::Rows()); }
   void Entries(std::vector<Entry9900>& out) const override {
@@ -505,6 +507,8 @@ class TBloco_1 : public TBlocoFiscal {
   QUINVO_SPED_CONTADOR(1960) QUINVO_SPED_CONTADOR(1970) QUINVO_SPED_CONTADOR(1975) QUINVO_SPED_CONTADOR(1980)
   void LimpaRegistros() override;
   TFiscIndMov IndMov() const override { return r_->IND_MOV; }
+  void WriteRegistro1001() { WriteRegistroX001(); }
+  void WriteRegistro1990() { WriteRegistroX990(); }
   void WriteRegistroX001() override;
   void WriteRegistroX990() override { WriteClose(TRegistro1990::Rows()); }
   void Entries(std::vector<Entry9900>& out) const override;
@@ -555,6 +559,8 @@ class TBloco_E : public TBlocoFiscal {
   QUINVO_SPED_CONTADOR(E510) QUINVO_SPED_CONTADOR(E520) QUINVO_SPED_CONTADOR(E530) QUINVO_SPED_CONTADOR(E531)
   void LimpaRegistros() override;
   TFiscIndMov IndMov() const override { return e001_->IND_MOV; }
+  void WriteRegistroE001() { WriteRegistroX001(); }
+  void WriteRegistroE990() { WriteRegistroX990(); }
   void WriteRegistroX001() override;
   void WriteRegistroX990() override;
   void Entries(std::vector<Entry9900>& out) const override;
@@ -628,6 +634,8 @@ class TBloco_K : public TBlocoFiscal {
   void LimpaRegistros() override;
   bool LeiauteRestrito() const;
   TFiscIndMov IndMov() const override { return k001_->IND_MOV; }
+  void WriteRegistroK001() { WriteRegistroX001(); }
+  void WriteRegistroK990() { WriteRegistroX990(); }
   void WriteRegistroX001() override;
   void WriteRegistroX990() override;
   void Entries(std::vector<Entry9900>& out) const override;
