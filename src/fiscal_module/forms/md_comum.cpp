@@ -159,7 +159,7 @@ void TMD_Comum::ChecarRespostaNFSeXNacional(nfse::TMetodo aMetodo, ui::TMemo* AM
   if (r.resultado_dialogo) ResultadoDialogo = *r.resultado_dialogo;
   if (!r.cancelamento.empty() && MemoCancelamentoNFSe)
     if (ui::TMemo* m = MemoCancelamentoNFSe()) {
-      m->Clear();
+      // Added below what the screen's memo already shows.
       for (const std::string& l : r.cancelamento) m->Lines().Add(l);
     }
   if (AMemo) {

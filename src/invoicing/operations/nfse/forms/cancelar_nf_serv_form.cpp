@@ -220,7 +220,9 @@ void TCancelarNFServForm1::BitBtn1Click() {
     }
     comp.CancelarNFSe(inf);
     TMD_Comum::MemoCancelamentoNFSe = [this] { return MemoResp; };
-    MD_Comum->ChecarRespostaNFSeXNacional(nfse::tmCancelarNFSe, MemoResp, nullptr);
+    // The cancellation's details go into this screen's memo; the report's
+    // header and messages to the NFS-e page's, as for every NFS-e answer.
+    MD_Comum->ChecarRespostaNFSeX(nfse::tmCancelarNFSe);
     cancelada = TMD_Comum::ResultadoDialogo == 1;
   } catch (const std::exception& e) {
     BitBtn1->SetEnabled(true);

@@ -161,6 +161,7 @@ TEST_F(CancelamentoNFSe, ARefusalChangesNothingAndShowsTheAnswer) {
   EXPECT_EQ(Texto("SELECT COUNT(*) FROM CtrlFaturamento"), "1");
   EXPECT_EQ(f->PageControl1->ActivePage(), f->PageControl1->Pages(0));
   EXPECT_NE(f->MemoResp->Text().find(": False"), std::string::npos) << f->MemoResp->Text();
+  EXPECT_NE(f->MemoResp->Text().find("Retorno do Pedido de Cancelamento:"), std::string::npos) << f->MemoResp->Text();
   EXPECT_TRUE(f->BitBtn1->Enabled());
 }
 
