@@ -61,6 +61,13 @@ TEST(ReajusteRegras, PricesFromTheRatesMarkupsAndIvaSettings) {
   ASSERT_TRUE(dois_passos.atacado);
   EXPECT_EQ(*dois_passos.atacado, 935.5990940000002);
   EXPECT_EQ(dois_passos.compra, 651.94);
+  // Without a markup the IVA is a sum on the cost too (the factor form gives
+  // 736.6922).
+  const PrecosReajustados sem_markup =
+      CalculaReajuste({651.94}, {"", "", "", "13", "0"}, "Sim - Preço Compra", "Não");
+  ASSERT_TRUE(sem_markup.atacado);
+  EXPECT_EQ(*sem_markup.atacado, 651.94 + 651.94 * 13 / 100);
+  EXPECT_EQ(*sem_markup.atacado, 736.6922000000001);
   // A markup that is not a number under "Sim - Markup" (IVA typed too) stops the run.
   EXPECT_ANY_THROW(CalculaReajuste({100}, {"", "", "", "40", "3x"}, "Sim - Markup", "Não"));
 }
