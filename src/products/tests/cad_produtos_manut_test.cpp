@@ -627,6 +627,12 @@ TEST_F(Produtos, TheChecksOfGravarStopBeforeAnythingIsWritten) {
   EXPECT_TRUE(testing::Click(f->BitBtn1));
   EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
   EXPECT_EQ(Conta("CadProdutos"), 0);
+  // Only an empty box is refused: a description of blanks is one typed.
+  Novo(f, "B1");
+  f->Edit3->SetText("  ");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
+  EXPECT_EQ(Conta("CadProdutos WHERE CodProduto = 'B1'"), 1);
 }
 
 TEST_F(Produtos, LoadingShowsRoundedQuantitiesModalitiesAndTheSubstitutionGroup) {
