@@ -250,6 +250,10 @@ class ExclusaoGuardada : public Exclusao {
       testing::Click(d.BitBtn1);
       EXPECT_EQ(s.LastText(), "É necessário selecionar o e-mail para envio e o e-mail para recepção!");
       testing::Pick(d.DBLookupComboBox1, "loja@exemplo.com.br");
+      // A recipient of blanks is typed: no address.
+      d.Edit1->SetText("   ");
+      testing::Click(d.BitBtn1);
+      EXPECT_EQ(s.LastText(), "O e-mail para recepção é inválido!");
       d.Edit1->SetText("gerente@exemplo.com.br");
       EXPECT_TRUE(testing::Grab(&d, Saida() + "ValidarCodigoForm1.png"));
       testing::Click(d.BitBtn1);
@@ -295,11 +299,14 @@ TEST_F(ExclusaoGuardada, TheMailedCodeTypedWithLeadingZerosDeletesTheGroup) {
 
 TEST_F(ExclusaoGuardada, LettersOrAnotherNumberDeleteNothing) {
   ScriptedDialogs s;
-  PedeCodigo(s);
-  s.Input("Código Validador").Return("12A");
-  testing::Click(lista_->SpeedButton5);
-  EXPECT_EQ(s.LastText(), "Código digitado não confere com o código enviado por e-mail!\r\rRepita a operação.");
-  EXPECT_EQ(Conta("CadGrupos WHERE CodGrupo = 'A'"), 1);
+  for (const char* letra : {"12A", "\u00e91"}) {  // an accented letter is a letter
+    SCOPED_TRACE(letra);
+    PedeCodigo(s);
+    s.Input("Código Validador").Return(letra);
+    testing::Click(lista_->SpeedButton5);
+    EXPECT_EQ(s.LastText(), "Código digitado não confere com o código enviado por e-mail!\r\rRepita a operação.");
+    EXPECT_EQ(Conta("CadGrupos WHERE CodGrupo = 'A'"), 1);
+  }
   // Closing the code dialog ends the deletion without a word.
   s.Question("Confirma a Exclusão do Grupo?");
   s.Modal<TValidarCodigoForm1>([](TValidarCodigoForm1& d) { d.Close(); });
