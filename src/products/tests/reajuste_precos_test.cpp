@@ -172,12 +172,16 @@ TEST_F(Reajuste, TheScreenChoosesByRangeAndFromTheGroupOnce) {
     f.ZQuery2->Locate("CodProduto", db::Value("A3"));
     testing::Click(f.SpeedButton4);
     EXPECT_EQ(f.TbReajusteProdutos->RecordCount(), 3);
-    f.Edit7->SetText("10");
+    // A markup typed with a point goes in with the decimal comma: read as
+    // the locale's number, "12.5" would be no number and count as 0,
+    // leaving the price unmarked-up under "Reajuste realizado com sucesso!".
+    testing::Type(f.Edit7, "12.5");
+    EXPECT_EQ(f.Edit7->Text(), "12,5");
     EXPECT_TRUE(testing::Grab(&f, md_testing::TestOutput() + "/screens/CadProdutosReajusteForm1.png"));
     testing::Click(f.BitBtn1);
     EXPECT_EQ(s.LastText(), "Reajuste realizado com sucesso!");
     EXPECT_EQ(f.TbReajusteProdutos->RecordCount(), 0);  // emptied after the run
-    EXPECT_EQ(Conta("CadProdutos WHERE PrecoAtacado = 110"), 3);
+    EXPECT_EQ(Conta("CadProdutos WHERE PrecoAtacado = 112.5"), 3);
   }
   Screen->ClearGeometryOverride();
   MD_SQLite = nullptr;
