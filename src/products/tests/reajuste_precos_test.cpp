@@ -3,9 +3,11 @@
 // purchase only for goods under tax substitution.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/data/md.h"
+#include "core/forms/overlay.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/sqlite/md_sqlite.h"
 #include "platform/base/text.h"
@@ -137,8 +139,23 @@ TEST_F(Reajuste, ARunRemembersTheRatesAndWritesTheRetainedIcmsOnlyUnderSubstitut
               0.0003, 1e-9);
 }
 
+// The dialogs of the screen, noting whether the wait window was up when
+// each message showed.
+struct DialogosDaEspera : ScriptedDialogs {
+  std::vector<bool> com_espera;
+  void Nota() { com_espera.push_back(core::MensagemEsperaForm1 && core::MensagemEsperaForm1->Visible()); }
+  int MessageBox(const std::string& text, const std::string& caption, int flags) override {
+    Nota();
+    return ScriptedDialogs::MessageBox(text, caption, flags);
+  }
+  void Notice(const std::string& kind, const std::string& text) override {
+    Nota();
+    ScriptedDialogs::Notice(kind, text);
+  }
+};
+
 TEST_F(Reajuste, TheScreenChoosesByRangeAndFromTheGroupOnce) {
-  ScriptedDialogs s;
+  DialogosDaEspera s;
   db::testing::TempFolder pasta("quinvo-reajuste");
   std::unique_ptr<TMD_SQLite> sqlite(new TMD_SQLite(nullptr, (pasta.Path() / "trabalho.db3").string()));
   MD_SQLite = sqlite.get();
@@ -160,8 +177,13 @@ TEST_F(Reajuste, TheScreenChoosesByRangeAndFromTheGroupOnce) {
     EXPECT_EQ(f.Label3->Caption(), "GRUPO DOIS");
     testing::Click(f.SpeedButton3);
     EXPECT_EQ(f.Label3->Caption(), "GRUPO UM");
+    s.com_espera.clear();
     testing::Click(f.SpeedButton1);
     EXPECT_EQ(s.LastText(), "É necessário selecionar um intervalo de produtos!");
+    // Shown while the wait window is up.
+    EXPECT_FALSE(s.com_espera.empty());
+    EXPECT_EQ(std::count(s.com_espera.begin(), s.com_espera.end(), false), 0);
+    EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
     f.Edit1->SetText("A1");
     f.Edit2->SetText("A2");
     testing::Click(f.SpeedButton1);
