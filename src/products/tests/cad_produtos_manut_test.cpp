@@ -616,6 +616,26 @@ TEST_F(Produtos, AProductDeletedMeanwhileComesBackWithANewKeyAuditedAsAChange) {
   EXPECT_NE(Le("SELECT Operacao FROM TabOpSistemaProd")->Fields(0)->AsString().find("Alteração"), std::string::npos);
 }
 
+// A code already used in the group (the form only warns): the new
+// product's companion rows go to the new product, not onto the older one
+// the first row of the pair would name.
+TEST_F(Produtos, ANewProductWithARepeatedCodeKeepsItsOwnPurchaseRates) {
+  ScriptedDialogs s;
+  Produto("C1");
+  AbreListaProdutos();
+  const int antigo = MD->ZQyCadProdutos->FieldByName("IdProduto")->AsInteger();
+  TCadProdutosManutForm1* f = Abre();
+  Novo(f, "C1");
+  f->Edit31->SetText("5");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
+  auto p = Le("SELECT MAX(IdProduto) FROM CadProdutos WHERE CodProduto = 'C1'");
+  const int novo = p->Fields(0)->AsInteger();
+  ASSERT_NE(novo, antigo);
+  EXPECT_EQ(Conta("CadProdutosFiscalCompras WHERE IdProduto = " + std::to_string(novo)), 1);
+  EXPECT_EQ(Conta("CadProdutosFiscalCompras WHERE IdProduto = " + std::to_string(antigo)), 0);
+}
+
 TEST_F(Produtos, TheChecksOfGravarStopBeforeAnythingIsWritten) {
   ScriptedDialogs s;
   TCadProdutosManutForm1* f = Abre();
