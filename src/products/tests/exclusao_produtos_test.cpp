@@ -12,19 +12,23 @@
 #include <memory>
 
 #include "core/data/md.h"
-#include "platform/base/refused_value.h"
 #include "core/data/testing/md_test_database.h"
+#include "core/quelvix/md_qw.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "fiscal_module/forms/md_comum.h"
+#include "platform/base/refused_value.h"
+#include "platform/base/testing/test_output.h"
 #include "platform/base/text.h"
+#include "platform/db/testing/fb_test_db.h"
 #include "platform/net/testing/mail_servers.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "products/data/exclusao_produtos.h"
+#include "products/data/sql_steps.h"
 #include "products/forms/cad_produtos_exclusao_form.h"
 #include "products/forms/cad_produtos_form.h"
 #include "support/mail_accounts.h"
-#include "platform/base/testing/test_output.h"
 
 namespace quinvo::products {
 namespace {
@@ -113,6 +117,28 @@ TEST_F(Exclusao, AProductGoesWithEveryRowItOwnsAndItsListingsReturnToPending) {
   EXPECT_DOUBLE_EQ(log->Fields(2)->AsFloat(), 7);
   EXPECT_EQ(log->Fields(3)->AsString().rfind("SpeedButton4Click - Excluir Produto - Operação em: ", 0), 0u);
   EXPECT_EQ(Conta("CadProdutos WHERE CodProduto = 'P2'"), 2);  // the same code elsewhere stays
+}
+
+// In the Quelvix edition a deletion makes the edition's data module when no
+// screen holds it (and with it the certificate table), removes the
+// certificate rows and frees the module again.
+TEST_F(Exclusao, TheQuelvixEditionDeletesTheCertificateRowsAndFreesItsModule) {
+  db::testing::TempFolder pasta("quinvo-exclusao-qw");
+  std::unique_ptr<TMD_SQLite> sqlite(new TMD_SQLite(nullptr, (pasta.Path() / "trabalho.db3").string()));
+  MD_SQLite = sqlite.get();
+  TextoCustomizacaoMenu = "Quelvix|";
+  if (sql::TemTabela("CadProdutosCert_QW")) Executa("DROP TABLE CadProdutosCert_QW");
+  ExcluiProduto({"A", "P1", Id("A", "P1")});
+  EXPECT_TRUE(sql::TemTabela("CadProdutosCert_QW"));
+  EXPECT_EQ(MD_QW, nullptr);
+  Executa("INSERT INTO CadProdutosCert_QW (CodGrupo, CodProduto) VALUES ('A', 'P2')");
+  Executa("INSERT INTO CadProdutosCert_QW (CodGrupo, CodProduto) VALUES ('B', 'P2')");
+  ExcluiGrupo("A");
+  EXPECT_EQ(Conta("CadProdutosCert_QW WHERE CodGrupo = 'A'"), 0);
+  EXPECT_EQ(Conta("CadProdutosCert_QW"), 1);
+  EXPECT_EQ(MD_QW, nullptr);
+  TextoCustomizacaoMenu.clear();
+  MD_SQLite = nullptr;
 }
 
 TEST_F(Exclusao, AGroupGoesWithItsProductsAndTheirRowsAndTheAuditNamesTheGroupTwice) {
