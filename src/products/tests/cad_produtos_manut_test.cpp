@@ -636,6 +636,26 @@ TEST_F(Produtos, ANewProductWithARepeatedCodeKeepsItsOwnPurchaseRates) {
   EXPECT_EQ(Conta("CadProdutosFiscalCompras WHERE IdProduto = " + std::to_string(antigo)), 0);
 }
 
+// The correction load stands on the product the user is correcting: when
+// that code is no longer in the list (another station deleted it), the form
+// keeps it instead of filling in the row the list's cursor stands on, which
+// the next "Gravar" would overwrite with the boxes.
+TEST_F(Produtos, ACorrectionLoadOfACodeNoLongerListedLeavesTheFormAsItIs) {
+  ScriptedDialogs s;
+  Produto("P1");
+  Produto("P2");
+  AbreListaProdutos();
+  ASSERT_TRUE(MD->ZQyCadProdutos->Locate("CodProduto", db::Value("P2")));
+  TCadProdutosManutForm1* f = Abre();
+  ASSERT_EQ(f->Edit1->Text(), "P2");
+  Executa("DELETE FROM CadProdutos WHERE CodProduto = 'P2'");  // another station
+  AbreListaProdutos();
+  CadProdutosManutCrud::CarregarProdutoCorrecao();
+  EXPECT_EQ(f->Edit1->Text(), "P2");
+  EXPECT_EQ(f->Edit3->Text(), "PRODUTO P2");
+  EXPECT_EQ(CodProdutoAtual, "P2");
+}
+
 TEST_F(Produtos, TheChecksOfGravarStopBeforeAnythingIsWritten) {
   ScriptedDialogs s;
   TCadProdutosManutForm1* f = Abre();
