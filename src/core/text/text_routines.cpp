@@ -59,8 +59,8 @@ double RoundHalfAway(double v, int casas) { return number::RoundHalfAway(v, casa
 
 // ---- fields and texts ------------------------------------------------------
 
-std::string ExtraiCampo(int n, std::string_view delimitador, std::string_view texto) {
-  if (n < 1 || delimitador.empty() || texto.empty()) return {};
+std::vector<std::string> ExtraiCampos(std::string_view delimitador, std::string_view texto) {
+  if (delimitador.empty() || texto.empty()) return {};
   std::u32string delim = utf8::Decode(delimitador);
   std::u32string text = utf8::Decode(texto);
   const char32_t sep = delim.front();
@@ -117,8 +117,17 @@ std::string ExtraiCampo(int n, std::string_view delimitador, std::string_view te
     fields.push_back(text.substr(pos, j - pos));
     pos = j + 1;
   }
-  if (static_cast<size_t>(n) > fields.size()) return {};
-  return utf8::Encode(fields[static_cast<size_t>(n) - 1]);
+  std::vector<std::string> out;
+  out.reserve(fields.size());
+  for (const auto& f : fields) out.push_back(utf8::Encode(f));
+  return out;
+}
+
+std::string ExtraiCampo(int n, std::string_view delimitador, std::string_view texto) {
+  if (n < 1) return {};
+  std::vector<std::string> campos = ExtraiCampos(delimitador, texto);
+  if (static_cast<size_t>(n) > campos.size()) return {};
+  return std::move(campos[static_cast<size_t>(n) - 1]);
 }
 
 static size_t Largura(int tamanho) { return tamanho < 0 ? 0 : static_cast<size_t>(tamanho); }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/datetime.h"
 
@@ -26,6 +27,9 @@ std::string FaltaPreencher(std::string_view mensagem,
 // beginning with a double quote is read as one quoted field ("" stands for a
 // quote). Empty when n < 1 or beyond the last field.
 std::string ExtraiCampo(int n, std::string_view delimitador, std::string_view texto);
+// Every field of `texto` as ExtraiCampo reads them, in order (none for an
+// empty text).
+std::vector<std::string> ExtraiCampos(std::string_view delimitador, std::string_view texto);
 
 std::string CompletaDireita(std::string_view texto, int tamanho);
 std::string CompletaEsquerda(std::string_view texto, int tamanho);

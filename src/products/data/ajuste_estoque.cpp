@@ -55,30 +55,40 @@ int Cabecalho(db::Connection& c, const Linha& l, const std::string& observacao) 
 }  // namespace
 
 ResultadoAjuste GravaAjusteEstoque(db::Connection& c, const PedidoAjuste& p) {
-  const double q = convert::ParseFloat(Trim(p.quantidade));  // strict: a bad text changes nothing
+  // A subtraction converts the quantity for its guard, before anything is
+  // read; an addition only once the product is known to move stock.
+  std::optional<double> q;
+  if (!p.adicao) q = convert::ParseFloat(Trim(p.quantidade));  // strict: a bad text changes nothing
   const double sinal = p.adicao ? 1 : -1;
   const std::string operacao = p.adicao ? "ADIÇÃO" : "SUBTRAÇÃO";
   c.StartTransaction();
   try {
+    auto recusa = [&](ResultadoAjuste r) {
+      c.Rollback();
+      return r;
+    };
     auto perm = sql::Abre(c, "SELECT PermEstNegativo FROM Customizacao", {});
     const bool proibe_negativo = !perm->IsEmpty() && Trim(perm->Fields(0)->AsString()) == "Não";
+    auto atual = sql::Abre(c, "SELECT COALESCE(QtdeAtual, 0) FROM CadProdutos WHERE CodGrupo = :Par0 and "
+                              "CodProduto = :Par1",
+                           {p.grupo, p.produto});
+    if (atual->IsEmpty()) return recusa(ResultadoAjuste::SemProduto);
+    if (!p.adicao && proibe_negativo && atual->Fields(0)->AsFloat() < *q)
+      return recusa(ResultadoAjuste::EstoqueNegativo);
     const bool controla = !sql::Abre(c,
                                 "SELECT * FROM CadProdutosComp WHERE CodGrupo = :Par0 and CodProduto = :Par1 and "
                                 "Baixar = :Par2",
                                 {p.grupo, p.produto, "S"})
                                ->IsEmpty();
-    std::optional<Linha> principal = Movimenta(c, p.grupo, p.produto, sinal * q, p.preco_compra);
-    ResultadoAjuste recusa = ResultadoAjuste::Gravado;
-    if (!principal)
-      recusa = ResultadoAjuste::SemProduto;
-    else if (!p.adicao && proibe_negativo && principal->qtde < 0)
-      recusa = ResultadoAjuste::EstoqueNegativo;
-    else if (!controla)
-      recusa = ResultadoAjuste::SemControle;
-    if (recusa != ResultadoAjuste::Gravado) {
-      c.Rollback();
-      return recusa;
-    }
+    if (!controla) return recusa(ResultadoAjuste::SemControle);
+    if (!q) q = convert::ParseFloat(Trim(p.quantidade));
+    std::optional<double> preco;
+    if (!p.preco_compra.empty()) preco = convert::ParseFloat(Trim(p.preco_compra));
+    std::optional<Linha> principal = Movimenta(c, p.grupo, p.produto, sinal * *q, preco);
+    if (!principal) return recusa(ResultadoAjuste::SemProduto);
+    // Another station's subtraction meanwhile: the stock read above no
+    // longer holds the quantity.
+    if (!p.adicao && proibe_negativo && principal->qtde < 0) return recusa(ResultadoAjuste::EstoqueNegativo);
     std::vector<Linha> linhas = {*principal};
     if (p.subitens) {
       auto sub = sql::Abre(c, "SELECT * FROM CadProdutosBaixaExtra WHERE (CodGrupo) = :Par0 and (CodProduto) = :Par1",
@@ -87,7 +97,7 @@ ResultadoAjuste GravaAjusteEstoque(db::Connection& c, const PedidoAjuste& p) {
         QCoreApplication::processEvents();
         const double fator = sub->FieldByName("QtdeBaixar")->IsNull() ? 0 : sub->FieldByName("QtdeBaixar")->AsFloat();
         if (auto l = Movimenta(c, Trim(sub->FieldByName("CodGrupoExtra")->AsString()),
-                               Trim(sub->FieldByName("CodProdutoExtra")->AsString()), sinal * q * fator, std::nullopt))
+                               Trim(sub->FieldByName("CodProdutoExtra")->AsString()), sinal * *q * fator, std::nullopt))
           linhas.push_back(*l);
       }
     }

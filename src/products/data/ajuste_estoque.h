@@ -16,7 +16,7 @@ struct PedidoAjuste {
   std::string quantidade;  // as typed ("4", "2,5")
   bool adicao = true;      // "ADIÇÃO"; false: "SUBTRAÇÃO"
   std::string observacao;  // "Observações": picks the adjustment header
-  std::optional<double> preco_compra;
+  std::string preco_compra;  // "R$ Compra" as typed; empty: the price stays
   bool subitens = false;
   Date hoje;
 };
@@ -25,6 +25,10 @@ enum class ResultadoAjuste { Gravado, EstoqueNegativo, SemControle, SemProduto }
 
 // The product's new stock is its stored stock plus or minus the quantity;
 // a subtraction below zero is refused unless PermEstNegativo allows it.
+// The texts convert where the checks need them: a subtraction's quantity
+// first (its guard), an addition's quantity and the price only after the
+// guard and the stock-control check, so a refusal comes before their
+// conversion error.
 ResultadoAjuste GravaAjusteEstoque(db::Connection& conn, const PedidoAjuste& p);
 
 }  // namespace quinvo::products

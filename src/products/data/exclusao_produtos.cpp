@@ -2,11 +2,14 @@
 
 #include <openssl/rand.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 
 #include "core/audit/audit_log.h"
 #include "core/data/md.h"
+#include "core/quelvix/md_qw.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/system/machine.h"
 #include "core/text/text_routines.h"
@@ -19,6 +22,19 @@ namespace quinvo::products {
 namespace {
 
 bool Quelvix() { return ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Quelvix"; }
+
+// The Quelvix edition's data module for one deletion or transfer: created
+// when no screen holds it (its creation makes the certificate table) and
+// freed afterwards, as the edit form does.
+class ModuloQuelvix {
+ public:
+  ModuloQuelvix() {
+    if (Quelvix() && !MD_QW && MD_SQLite) proprio_ = std::make_unique<TMD_QW>();
+  }
+
+ private:
+  std::unique_ptr<TMD_QW> proprio_;  // its destructor empties the global
+};
 
 // The rows of one product keyed by its id: its supplier links and purchase
 // rates go; its piece and detailed-description rows stay. A marketplace
@@ -33,6 +49,7 @@ void ExcluiPorId(int id) {
 }  // namespace
 
 void ExcluiProduto(const ProdutoChave& p) {
+  ModuloQuelvix qw;
   sql::EmTransacao(*MD->ZConnection1, [&] {
     auto linha = sql::Abre(
         "SELECT QtdeAtual FROM CadProdutos WHERE CodGrupo = :Par0 and CodProduto = :Par1 and IdProduto = :Par2",
@@ -54,6 +71,7 @@ void ExcluiProduto(const ProdutoChave& p) {
 }
 
 void ExcluiGrupo(const std::string& g) {
+  ModuloQuelvix qw;
   sql::EmTransacao(*MD->ZConnection1, [&] {
     std::vector<int> ids;
     auto q = sql::Abre("SELECT IdProduto FROM CadProdutos WHERE (CodGrupo) = :Par0", {g});
@@ -78,6 +96,7 @@ std::string MensagemProdutoExistente(const std::string& produto, const std::stri
 ResultadoTransferencia TransfereProdutos(const std::vector<ProdutoChave>& produtos, const std::string& t,
                                          const std::function<void(const std::string&)>& recusado) {
   ResultadoTransferencia r;
+  ModuloQuelvix qw;
   for (const ProdutoChave& p : produtos) {
     if (!sql::Abre("SELECT 1 FROM CadProdutos WHERE CodGrupo = :Par0 and CodProduto = :Par1", {t, p.produto})
              ->IsEmpty()) {

@@ -118,9 +118,10 @@ std::vector<std::string> LinhasArquivoImportacao(const std::string& g) {
 }
 
 std::filesystem::path GerarArquivoImportacao(const std::string& grupo) {
-  const std::string g = Trim(grupo);
-  if (g.empty()) return {};
-  return Grava("C:\\Quinvo\\TXT", "ProdImportacao_" + ParteNomeArquivo(g) + ".txt", LinhasArquivoImportacao(g));
+  if (Trim(grupo).empty()) return {};
+  // The code as asked; only what a file name cannot hold is replaced.
+  return Grava("C:\\Quinvo\\TXT", "ProdImportacao_" + ParteNomeArquivo(grupo) + ".txt",
+               LinhasArquivoImportacao(grupo));
 }
 
 std::vector<std::string> LinhasListaBalanco(const Date& hoje) {
@@ -144,12 +145,9 @@ std::vector<std::string> LinhasListaBalanco(const Date& hoje) {
                                     QuatroMilhar(Numero(*prod, "PrecoCompra")), Texto(*fisc, "CodSitTrib")};
       for (int i = 0; i < 17; ++i) c.push_back("");
       c.push_back(RemoveAcentos(cod));
-      // The accounting program reads plain fields: a quote is part of the
-      // text ("TUBO 1/2\""); only a field that would break the record (a "|"
-      // or a line break inside it) is quoted.
+      // The accounting program reads plain fields: each goes out as it is.
       std::string l;
-      for (size_t i = 0; i < c.size(); ++i)
-        l += (i ? "|" : "") + (c[i].find_first_of("|\r\n") == std::string::npos ? c[i] : CampoSeparado(c[i]));
+      for (size_t i = 0; i < c.size(); ++i) l += (i ? "|" : "") + c[i];
       linhas.push_back(l);
     }
   }

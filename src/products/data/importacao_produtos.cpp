@@ -83,12 +83,6 @@ std::string Le(const std::vector<std::string>& l, int n, int corte = 0) {
   return Trim(v);
 }
 
-bool TemLetra(const std::string& s) {
-  for (char c : s)
-    if (std::isalpha(static_cast<unsigned char>(c))) return true;
-  return false;
-}
-
 // A product's rows are found by their group and code. A group may hold
 // thousands of products (all the lines of one import often share it), so
 // the lookups say "CodGrupo || ''": the engine then finds the row by the
@@ -254,7 +248,7 @@ Colunas Importacao::Campos(const std::vector<std::string>& l, const std::vector<
     if (c->n == 13) v = RemoveCaracteresEspeciais(v);
     if (v.empty()) continue;
     formato |= uint64_t{1} << (c - kCampos);
-    colunas.emplace_back(c->coluna, c->numero ? db::Value(NumeroImportado(v)) : db::Value(std::move(v)));
+    colunas.emplace_back(c->coluna, c->numero ? db::Value(convert::ParseFloat(v)) : db::Value(std::move(v)));
   }
   return colunas;
 }
@@ -357,7 +351,7 @@ void Importacao::Linha(const std::vector<std::string>& l, const std::string& g, 
   // no index); a new one is made with its columns, all in one statement.
   LinhasDoGrupo& grupo_linhas = DoGrupo(g);
   const std::string cod_fornec = Trim(fornecedor), cod_prod_fornec = Le(l, 35);
-  const bool liga_fornecedor = !cod_fornec.empty() && !cod_prod_fornec.empty() && !TemLetra(cod_fornec);
+  const bool liga_fornecedor = !cod_fornec.empty() && !cod_prod_fornec.empty() && NaoContemLetras(cod_fornec);
   if (em_blocos_ && especial.empty() && !liga_fornecedor && !grupo_linhas.produtos.count(p) &&
       !grupo_linhas.fiscal.count(p) && !grupo_linhas.complemento.count(p) &&
       (!peso_peca_ || Le(l, 41).empty() || convert::TryParseFloat(Le(l, 40)).value_or(0) <= 0)) {
@@ -416,41 +410,43 @@ void Importacao::Linha(const std::vector<std::string>& l, const std::string& g, 
 
 }  // namespace
 
-double NumeroImportado(const std::string& texto) {
-  std::string t = Trim(texto);
-  if (t.find(',') != std::string::npos) {
-    std::string sem_milhar;
-    for (char c : t)
-      if (c != '.') sem_milhar += c;
-    t = sem_milhar;
-  } else if (t.find('.') != std::string::npos) {
-    for (char& c : t)
-      if (c == '.') c = ',';
-  }
-  return convert::ParseFloat(t);
+std::string NumeroDaPlanilha(const std::string& texto) {
+  // The workbook reader gives a number cell with a "." decimal point; a cell
+  // typed as text may hold the locale's own form ("1.234,5"), left as it is.
+  if (texto.find(',') != std::string::npos || texto.find('.') == std::string::npos) return texto;
+  std::string t = texto;
+  for (char& c : t)
+    if (c == '.') c = ',';
+  return t;
 }
 
 std::vector<std::vector<std::string>> LeArquivoImportacao(const std::filesystem::path& arquivo, bool planilha) {
-  office::Sheet s;
-  size_t primeira = 1;
-  if (planilha) {
-    s = office::ReadSpreadsheet(arquivo);
-    primeira = 2;
-  } else {
-    // The product file of the list separates by "|"; other files by ";".
-    const office::Sheet teste = office::ReadDelimited(arquivo, ';');
-    const std::string primeira_linha = teste.RowCount() ? teste.Cell(1, 1) : "";
-    s = teste.RowAt(1).size() <= 1 && primeira_linha.find('|') != std::string::npos
-            ? office::ReadDelimited(arquivo, '|')
-            : teste;
-  }
-  const size_t fim = planilha ? s.CurrentRegionRows() : s.RowCount();
   std::vector<std::vector<std::string>> out;
-  for (size_t r = primeira; r <= fim; ++r) {
+  if (!planilha) {
+    // Each line is one import line, its fields split as ExtraiCampo reads
+    // them (a field beginning with a double quote is one quoted field). The
+    // product file of the list separates by "|"; other files by ";".
+    const std::vector<std::string> texto = office::ReadTextLines(arquivo);
+    std::string sep = ";";
+    if (!texto.empty() && ExtraiCampos(";", texto.front()).size() <= 1 && texto.front().find('|') != std::string::npos)
+      sep = "|";
+    for (const std::string& linha : texto) {
+      std::vector<std::string> campos = ExtraiCampos(sep, linha);
+      campos.resize(41);
+      out.push_back(std::move(campos));
+    }
+    return out;
+  }
+  const office::Sheet s = office::ReadSpreadsheet(arquivo);
+  std::vector<bool> numero(42, false);
+  for (const Campo& c : kCampos) numero[static_cast<size_t>(c.n)] = c.numero;
+  numero[40] = true;
+  for (size_t r = 2; r <= s.CurrentRegionRows(); ++r) {
     std::vector<std::string> campos;
-    // Workbook cells are trimmed; a text file's fields stay as written (each
-    // field is trimmed where it is read, except the supplier suffix).
-    for (size_t c = 1; c <= 41; ++c) campos.push_back(planilha ? Trim(s.Cell(r, c)) : s.Cell(r, c));
+    for (size_t c = 1; c <= 41; ++c) {
+      std::string v = Trim(s.Cell(r, c));
+      campos.push_back(numero[c] ? NumeroDaPlanilha(v) : std::move(v));
+    }
     out.push_back(std::move(campos));
   }
   return out;

@@ -21,13 +21,16 @@ struct OpcoesImportacao {
   std::function<void(int linha, const std::string& grupo, const std::string& produto)> progresso;
 };
 
-// The fields of each line of the file (a workbook from row 2; a text file
-// from its first line, the header skipped by its first field).
+// The fields of each line of the file (a workbook from row 2, its number
+// cells in the locale's form; a text file from its first line, each line
+// split as ExtraiCampo reads it; the header skipped by its first field).
+// Numbers are then read in the locale's form: "1.234" is 1234.
 std::vector<std::vector<std::string>> LeArquivoImportacao(const std::filesystem::path& arquivo, bool planilha);
 // Imports the lines; returns the number of products written.
 int ImportaProdutos(const std::vector<std::vector<std::string>>& linhas, const OpcoesImportacao& o);
 
-// A number as the files write it: "1234,5", "1.234,5000" or "12.5".
-double NumeroImportado(const std::string& texto);
+// A workbook's number cell in the locale's form: "12.5" -> "12,5"; a cell
+// that already holds a comma ("1.234,5") is left as it is.
+std::string NumeroDaPlanilha(const std::string& texto);
 
 }  // namespace quinvo::products

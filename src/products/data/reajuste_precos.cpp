@@ -51,11 +51,14 @@ std::optional<double> PrecoVenda(const std::string& uso_texto, double c, const s
   // Without the IVA a negative markup lowers the price; with it a negative
   // markup counts as none.
   const double markup = uso == UsoIVA::kNao ? *m : std::max(*m, 0.0);
-  if (uso == UsoIVA::kSobrePrecoCompra && markup > 0) {
-    // In two steps, the IVA on the marked-up price: stored unrounded, the
-    // price is the one these two sums give.
-    const double c1 = c + c * markup / 100;
-    return c1 + c1 * v / 100;
+  if (uso == UsoIVA::kSobrePrecoCompra) {
+    // The IVA on the marked-up price (or on the cost without a markup), each
+    // a sum: stored unrounded, the price is the one these sums give.
+    if (markup > 0) {
+      const double c1 = c + c * markup / 100;
+      return c1 + c1 * v / 100;
+    }
+    return c + c * v / 100;
   }
   return PrecoVendaDoMarkup(uso, c, markup, v);
 }
@@ -127,9 +130,13 @@ int AplicaReajuste(db::Connection& c, const std::vector<ProdutoReajuste>& produt
       auto retido = [&](bool dentro) {
         const double ic = compras ? Leniente(p.icms_compra) : 0, ip = compras ? Leniente(p.ipi_compra) : 0,
                      iv = compras ? Leniente(p.iva_compra) : 0;
-        // Kept as the four-decimal text shows it: halves away from zero.
-        return number::RoundHalfAway(
-            dentro ? ICMSRetidoDentro(r.compra, ip, iv, ic) : ICMSRetidoFora(r.compra, ip, iv, ic), 4);
+        // The IPI value, then the substitution base as cost + IPI + the IVA
+        // share, summed in that order; kept as the four-decimal text shows
+        // it: halves away from zero.
+        const double ipi = r.compra * ip / 100;
+        const double base = r.compra + ipi + iv * (r.compra + ipi) / 100;
+        return number::RoundHalfAway(dentro ? ic * base / 100 - r.compra * ic / 100 : ic * (base + r.compra + ipi) / 100,
+                                     4);
       };
       auto grava_compras = [&] {
         const std::pair<const std::string*, const char*> cols[] = {

@@ -250,7 +250,7 @@ void GravarAjuste() {
   pedido.quantidade = Trim(f.Edit3->Text());
   pedido.adicao = f.ComboBox2->Text() == "ADIÇÃO";
   pedido.observacao = f.Edit4->Text();
-  if (!f.Edit5->Text().empty()) pedido.preco_compra = convert::ParseFloat(Trim(f.Edit5->Text()));
+  pedido.preco_compra = f.Edit5->Text();
   pedido.subitens = f.CheckBox2->Checked();
   pedido.hoje = Date::Today();
   switch (GravaAjusteEstoque(*MD->ZConnection1, pedido)) {

@@ -249,12 +249,12 @@ void ProductDetailTabs::LigaEventosDetalhamento() {
       ShowMessage("É necessário gravar um produto antes de lançar os itens que compõe seu preço bruto unitário!");
       return;
     }
-    if (Trim(produto_.codigo->Text()).empty() || Trim(Edit29->Text()).empty() || Trim(Edit30->Text()).empty()) {
+    if (produto_.codigo->Text().empty() || Edit29->Text().empty() || Edit30->Text().empty()) {
       ShowMessage("É necessário preencher o código do produto, descrição do item e valor do item!");
       return;
     }
     sql::Executa("INSERT INTO CadProdutosItens (CodGrupo, CodProduto, Descricao, Valor) VALUES (:Par0, :Par1, :Par2, :Par3)",
-            {ListaProdutosAtiva.grupo, Trim(produto_.codigo->Text()), Edit29->Text(),
+            {ListaProdutosAtiva.grupo, produto_.codigo->Text(), Edit29->Text(),
              convert::ParseFloat(Trim(Edit30->Text()))});
     SomaItens(true);
   };
@@ -270,12 +270,12 @@ void ProductDetailTabs::LigaEventosDetalhamento() {
   };
   DBLookupComboBox1->OnClick = [this](TObject*) { ZQyFornecedores->AfterScroll(ZQyFornecedores); };
   SpeedButton9->OnClick = [this](TObject*) {
-    if (DBLookupComboBox1->KeyValue().IsNull() || Trim(Edit33->Text()).empty()) {
+    if (DBLookupComboBox1->KeyValue().IsNull() || Edit33->Text().empty()) {
       ShowMessage("É necessário selecionar o fornecedor e preencher seu código!");
       return;
     }
     CadProdutosManutCrud::GravarFornecedorProduto(static_cast<int>(DBLookupComboBox1->KeyValue().ToInt64()),
-                                                   Trim(Edit33->Text()));
+                                                   Edit33->Text());
     Edit33->Clear();
     DBLookupComboBox1->SetKeyValue(db::Value());
     Label43->SetCaption("");
@@ -322,7 +322,7 @@ void ProductDetailTabs::LigaEventosBaixaExtra() {
       return;
     }
     const std::string grupo = Trim(DBLookupComboBox2->KeyValue().ToText()),
-                      produto = Trim(DBLookupComboBox3->KeyValue().ToText()), codigo = Trim(produto_.codigo->Text());
+                      produto = Trim(DBLookupComboBox3->KeyValue().ToText()), codigo = produto_.codigo->Text();
     if (produto == codigo && grupo == ListaProdutosAtiva.grupo) {
       ShowMessage("O produto que será dado baixa não poderá ser o mesmo que o produto principal!");
       return;
@@ -423,7 +423,7 @@ void ProductDetailTabs::LigaEventosSKU() {
 
 void ProductDetailTabs::SomaItens(bool limpa) {
   sql::Reabre(*ZQyItens, "SELECT * FROM CadProdutosItens WHERE (CodGrupo) = :Par0 and (CodProduto) = :Par1",
-       {ListaProdutosAtiva.grupo, Texto(*MD->ZQyCadProdutos, "CodProduto")});
+       {ListaProdutosAtiva.grupo, produto_.codigo->Text()});
   if (ZQyItens->IsEmpty()) return;
   double soma = 0;
   for (ZQyItens->First(); !ZQyItens->Eof(); ZQyItens->Next()) soma += ZQyItens->FieldByName("Valor")->AsFloat();
@@ -475,7 +475,7 @@ void ProductDetailTabs::FechaAbasDetalhes() {
 void ProductDetailTabs::CarregaAbaDetalhes() {
   FechaAbasDetalhes();
   if (!produto_.correcao->Checked()) return;
-  const std::string codigo = Trim(produto_.codigo->Text());
+  const std::string codigo = produto_.codigo->Text();
   TTabSheet* aba = PageControl2->ActivePage();
   if (aba == TabSheet3) {
     sql::Reabre(*ZQyItens, "SELECT * FROM CadProdutosItens WHERE (CodGrupo) = :Par0 and (CodProduto) = :Par1",
@@ -512,7 +512,7 @@ void ProductDetailTabs::CarregaAbaSKU() {
 void ProductDetailTabs::UltimasAlteracoes() {
   std::unique_ptr<db::Query> auditoria(NovaConsulta(nullptr, "ZQyTabOpSistemaProd"));
   std::unique_ptr<db::Query> movimentos(NovaConsulta(nullptr, "ZQyMovEstoque"));
-  const std::string codigo = Trim(produto_.codigo->Text());
+  const std::string codigo = produto_.codigo->Text();
   try {
     {
       core::TEsperaScope espera;

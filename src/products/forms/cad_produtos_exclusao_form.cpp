@@ -70,7 +70,8 @@ TValidarCodigoForm1::TValidarCodigoForm1(TComponent* owner, int codigo)
 }
 
 void TValidarCodigoForm1::Enviar() {
-  const std::string para = Trim(Edit1->Text());
+  // The recipient as typed: a box of blanks is no address.
+  const std::string para = Edit1->Text();
   if (DBLookupComboBox1->KeyValue().IsNull() || para.empty()) {
     ShowMessage("É necessário selecionar o e-mail para envio e o e-mail para recepção!");
     return;

@@ -16,6 +16,7 @@
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "core/text/text_routines.h"
 #include "core/system/globals.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
@@ -299,11 +300,11 @@ void TCadProdutosForm1::ExcluirGrupo() {
   }
   if (RetornoDialogo != 1) return;
   const std::string resposta = InputBox("Código Validador", "Digite o código enviado por e-mail:", "");
-  for (char c : resposta)
-    if (std::isalpha(static_cast<unsigned char>(c))) {
-      ShowMessage("Código digitado não confere com o código enviado por e-mail!\r\rRepita a operação.");
-      return;
-    }
+  // Accented letters are letters too.
+  if (!NaoContemLetras(resposta)) {
+    ShowMessage("Código digitado não confere com o código enviado por e-mail!\r\rRepita a operação.");
+    return;
+  }
   // A whole number as typed: digits only; a sign, a blank or a separator is
   // the conversion error, as an empty answer is.
   if (resposta.empty() || resposta.find_first_not_of("0123456789") != std::string::npos)

@@ -623,11 +623,9 @@ void TCadProdutosManutForm1::Gravar() {
     ShowMessage("É necessário selecionar o tipo de manutenção!");
     return;
   }
-  if (const std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
-                                                 {{Vazio(Edit1) ? "" : "x", "Código do Produto"},
-                                                  {Vazio(Edit3) ? "" : "x", "Descrição do Produto"}});
-      !faltam.empty()) {
-    ShowMessage(faltam);
+  // The code and the description as typed: only an empty box is refused.
+  if (Edit1->Text().empty() || Edit3->Text().empty()) {
+    ShowMessage("É necessário preencher todos os campos!");
     return;
   }
   const bool novo = RadioButton2->Checked();

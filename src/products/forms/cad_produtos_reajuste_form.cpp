@@ -134,11 +134,12 @@ TCadProdutosReajusteForm1::TCadProdutosReajusteForm1(TComponent* owner)
   }
 
   SpeedButton1->OnClick = [this](TObject*) {
+    // The wait window shows while it works, the refusal included.
+    core::TEsperaScope espera;
     if (Trim(Edit1->Text()).empty() || Trim(Edit2->Text()).empty()) {
       ShowMessage("É necessário selecionar um intervalo de produtos!");
       return;
     }
-    core::TEsperaScope espera;
     CadProdutosReajusteCrud::SelecionarIntervalo();
     Edit1->Clear();
     Edit2->Clear();

@@ -247,10 +247,12 @@ void TCadMarketPlaceForm1::Conectar() {
     ShowMessage("É necessário preencher o Client ID");
     return;
   }
-  if (!MercadoLivre()) return;
-  const ConfigMarketPlace c = LeConfigMarketPlace();
-  const std::string url = UrlAutorizacaoML(c.Autorizacao, Edit2->Text(), c.Gateway, CNPJEmpresa());
-  AbreNavegador(url);
+  // Only Mercado Livre's authorization page is opened; the wait and the
+  // reload follow for every marketplace.
+  if (MercadoLivre()) {
+    const ConfigMarketPlace c = LeConfigMarketPlace();
+    AbreNavegador(UrlAutorizacaoML(c.Autorizacao, Edit2->Text(), c.Gateway, CNPJEmpresa()));
+  }
   // Ten seconds for the authorization in the browser, the screen blocked:
   // it keeps painting but takes no input meanwhile.
   SetEnabled(false);

@@ -73,12 +73,25 @@ TEST_F(Ajuste, SubtractingAllTheStockPassesAndOneMoreIsRefused) {
   // A quantity that is not a number stops before any row changes.
   EXPECT_ANY_THROW(GravaAjusteEstoque(c, Pedido("P1", "2x", true)));
   EXPECT_DOUBLE_EQ(Estoque("P1"), -3);
+  // The refusals come before the conversion of what they do not need: an
+  // addition's quantity or a price is converted only for a product that
+  // moves stock, a price only after the negative-stock guard.
+  EXPECT_EQ(GravaAjusteEstoque(c, Pedido("N1", "2x", true)), ResultadoAjuste::SemControle);
+  PedidoAjuste preco_ruim = Pedido("N1", "1", true);
+  preco_ruim.preco_compra = "9x";
+  EXPECT_EQ(GravaAjusteEstoque(c, preco_ruim), ResultadoAjuste::SemControle);
+  Executa("UPDATE Customizacao SET PermEstNegativo = 'Não'");
+  preco_ruim = Pedido("P1", "1", false);
+  preco_ruim.preco_compra = "9x";
+  EXPECT_EQ(GravaAjusteEstoque(c, preco_ruim), ResultadoAjuste::EstoqueNegativo);
+  EXPECT_ANY_THROW(GravaAjusteEstoque(c, Pedido("P1", "1x", false)));  // the guard's own conversion
+  EXPECT_DOUBLE_EQ(Estoque("P1"), -3);
 }
 
 TEST_F(Ajuste, SubItemsMoveByTheirFactorAndTheirLinesShowTheTypedQuantityUnderTheirOwnHeader) {
   PedidoAjuste p = Pedido("P1", "4", false);
   p.subitens = true;
-  p.preco_compra = 9.5;
+  p.preco_compra = "9,5";
   ASSERT_EQ(GravaAjusteEstoque(*MD->ZConnection1, p), ResultadoAjuste::Gravado);
   EXPECT_DOUBLE_EQ(Estoque("P1"), 6);
   EXPECT_DOUBLE_EQ(Estoque("S1"), 90);  // 4 x 2,5

@@ -179,6 +179,31 @@ TEST_F(Detalhes, SupplierLinksShowTheDocumentAndGoBySupplierCode) {
   s.ExpectAllUsed();
 }
 
+// A code stored with a leading blank is its own product: the detail rows go
+// under that code, never under "P1", the key of another product of the
+// group; the supplier's product code goes as typed.
+TEST_F(Detalhes, TheDetailRowsGoUnderTheCodeAsTyped) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, TipoProd) VALUES ('G1', ' P1', 'OUTRO', 1)");
+  Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome, Fantasia, Tipo, CNPJ) VALUES (2, 'ACME', 'ACME SA', 'J', "
+          "'11.222.333/0001-81')");
+  AbreListaProdutos();
+  ASSERT_EQ(MD->ZQyCadProdutos->FieldByName("CodProduto")->AsString().substr(0, 3), " P1");
+  TCadProdutosManutForm1* f = Abre(&TCadProdutosManutForm1::TabSheet2, &TCadProdutosManutForm1::TabSheet3);
+  ASSERT_EQ(f->Edit1->Text(), " P1");
+  f->Edit29->SetText("PARAFUSO");
+  f->Edit30->SetText("10,5");
+  testing::Click(f->SpeedButton6);
+  EXPECT_EQ(Conta("CadProdutosItens WHERE CodProduto = ' P1'"), 1);
+  EXPECT_EQ(Conta("CadProdutosItens WHERE CodProduto = 'P1'"), 0);
+  EXPECT_EQ(f->ZQyItens->RecordCount(), 1);
+  EXPECT_TRUE(testing::Pick(f->DBLookupComboBox1, "ACME - 11.222.333/0001-81"));
+  f->Edit33->SetText(" AC-77");
+  testing::Click(f->SpeedButton9);
+  EXPECT_EQ(Le("SELECT CodProdutoFornec FROM CadProdutosFornec")->Fields(0)->AsString().substr(0, 6), " AC-77");
+  s.ExpectAllUsed();
+}
+
 TEST_F(Detalhes, ExtraWriteOffOffersRawMaterialsAndRefusesTheProductItselfAndRepeats) {
   ScriptedDialogs s;
   TCadProdutosManutForm1* f = Abre(&TCadProdutosManutForm1::TabSheet2, &TCadProdutosManutForm1::TabSheet7);

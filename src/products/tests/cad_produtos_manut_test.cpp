@@ -616,6 +616,46 @@ TEST_F(Produtos, AProductDeletedMeanwhileComesBackWithANewKeyAuditedAsAChange) {
   EXPECT_NE(Le("SELECT Operacao FROM TabOpSistemaProd")->Fields(0)->AsString().find("Alteração"), std::string::npos);
 }
 
+// A code already used in the group (the form only warns): the new
+// product's companion rows go to the new product, not onto the older one
+// the first row of the pair would name.
+TEST_F(Produtos, ANewProductWithARepeatedCodeKeepsItsOwnPurchaseRates) {
+  ScriptedDialogs s;
+  Produto("C1");
+  AbreListaProdutos();
+  const int antigo = MD->ZQyCadProdutos->FieldByName("IdProduto")->AsInteger();
+  TCadProdutosManutForm1* f = Abre();
+  Novo(f, "C1");
+  f->Edit31->SetText("5");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
+  auto p = Le("SELECT MAX(IdProduto) FROM CadProdutos WHERE CodProduto = 'C1'");
+  const int novo = p->Fields(0)->AsInteger();
+  ASSERT_NE(novo, antigo);
+  EXPECT_EQ(Conta("CadProdutosFiscalCompras WHERE IdProduto = " + std::to_string(novo)), 1);
+  EXPECT_EQ(Conta("CadProdutosFiscalCompras WHERE IdProduto = " + std::to_string(antigo)), 0);
+}
+
+// The correction load stands on the product the user is correcting: when
+// that code is no longer in the list (another station deleted it), the form
+// keeps it instead of filling in the row the list's cursor stands on, which
+// the next "Gravar" would overwrite with the boxes.
+TEST_F(Produtos, ACorrectionLoadOfACodeNoLongerListedLeavesTheFormAsItIs) {
+  ScriptedDialogs s;
+  Produto("P1");
+  Produto("P2");
+  AbreListaProdutos();
+  ASSERT_TRUE(MD->ZQyCadProdutos->Locate("CodProduto", db::Value("P2")));
+  TCadProdutosManutForm1* f = Abre();
+  ASSERT_EQ(f->Edit1->Text(), "P2");
+  Executa("DELETE FROM CadProdutos WHERE CodProduto = 'P2'");  // another station
+  AbreListaProdutos();
+  CadProdutosManutCrud::CarregarProdutoCorrecao();
+  EXPECT_EQ(f->Edit1->Text(), "P2");
+  EXPECT_EQ(f->Edit3->Text(), "PRODUTO P2");
+  EXPECT_EQ(CodProdutoAtual, "P2");
+}
+
 TEST_F(Produtos, TheChecksOfGravarStopBeforeAnythingIsWritten) {
   ScriptedDialogs s;
   TCadProdutosManutForm1* f = Abre();
@@ -627,6 +667,12 @@ TEST_F(Produtos, TheChecksOfGravarStopBeforeAnythingIsWritten) {
   EXPECT_TRUE(testing::Click(f->BitBtn1));
   EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
   EXPECT_EQ(Conta("CadProdutos"), 0);
+  // Only an empty box is refused: a description of blanks is one typed.
+  Novo(f, "B1");
+  f->Edit3->SetText("  ");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
+  EXPECT_EQ(Conta("CadProdutos WHERE CodProduto = 'B1'"), 1);
 }
 
 TEST_F(Produtos, LoadingShowsRoundedQuantitiesModalitiesAndTheSubstitutionGroup) {

@@ -12,19 +12,23 @@
 #include <memory>
 
 #include "core/data/md.h"
-#include "platform/base/refused_value.h"
 #include "core/data/testing/md_test_database.h"
+#include "core/quelvix/md_qw.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "fiscal_module/forms/md_comum.h"
+#include "platform/base/refused_value.h"
+#include "platform/base/testing/test_output.h"
 #include "platform/base/text.h"
+#include "platform/db/testing/fb_test_db.h"
 #include "platform/net/testing/mail_servers.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "products/data/exclusao_produtos.h"
+#include "products/data/sql_steps.h"
 #include "products/forms/cad_produtos_exclusao_form.h"
 #include "products/forms/cad_produtos_form.h"
 #include "support/mail_accounts.h"
-#include "platform/base/testing/test_output.h"
 
 namespace quinvo::products {
 namespace {
@@ -113,6 +117,28 @@ TEST_F(Exclusao, AProductGoesWithEveryRowItOwnsAndItsListingsReturnToPending) {
   EXPECT_DOUBLE_EQ(log->Fields(2)->AsFloat(), 7);
   EXPECT_EQ(log->Fields(3)->AsString().rfind("SpeedButton4Click - Excluir Produto - Operação em: ", 0), 0u);
   EXPECT_EQ(Conta("CadProdutos WHERE CodProduto = 'P2'"), 2);  // the same code elsewhere stays
+}
+
+// In the Quelvix edition a deletion makes the edition's data module when no
+// screen holds it (and with it the certificate table), removes the
+// certificate rows and frees the module again.
+TEST_F(Exclusao, TheQuelvixEditionDeletesTheCertificateRowsAndFreesItsModule) {
+  db::testing::TempFolder pasta("quinvo-exclusao-qw");
+  std::unique_ptr<TMD_SQLite> sqlite(new TMD_SQLite(nullptr, (pasta.Path() / "trabalho.db3").string()));
+  MD_SQLite = sqlite.get();
+  TextoCustomizacaoMenu = "Quelvix|";
+  if (sql::TemTabela("CadProdutosCert_QW")) Executa("DROP TABLE CadProdutosCert_QW");
+  ExcluiProduto({"A", "P1", Id("A", "P1")});
+  EXPECT_TRUE(sql::TemTabela("CadProdutosCert_QW"));
+  EXPECT_EQ(MD_QW, nullptr);
+  Executa("INSERT INTO CadProdutosCert_QW (CodGrupo, CodProduto) VALUES ('A', 'P2')");
+  Executa("INSERT INTO CadProdutosCert_QW (CodGrupo, CodProduto) VALUES ('B', 'P2')");
+  ExcluiGrupo("A");
+  EXPECT_EQ(Conta("CadProdutosCert_QW WHERE CodGrupo = 'A'"), 0);
+  EXPECT_EQ(Conta("CadProdutosCert_QW"), 1);
+  EXPECT_EQ(MD_QW, nullptr);
+  TextoCustomizacaoMenu.clear();
+  MD_SQLite = nullptr;
 }
 
 TEST_F(Exclusao, AGroupGoesWithItsProductsAndTheirRowsAndTheAuditNamesTheGroupTwice) {
@@ -250,6 +276,10 @@ class ExclusaoGuardada : public Exclusao {
       testing::Click(d.BitBtn1);
       EXPECT_EQ(s.LastText(), "É necessário selecionar o e-mail para envio e o e-mail para recepção!");
       testing::Pick(d.DBLookupComboBox1, "loja@exemplo.com.br");
+      // A recipient of blanks is typed: no address.
+      d.Edit1->SetText("   ");
+      testing::Click(d.BitBtn1);
+      EXPECT_EQ(s.LastText(), "O e-mail para recepção é inválido!");
       d.Edit1->SetText("gerente@exemplo.com.br");
       EXPECT_TRUE(testing::Grab(&d, Saida() + "ValidarCodigoForm1.png"));
       testing::Click(d.BitBtn1);
@@ -295,11 +325,14 @@ TEST_F(ExclusaoGuardada, TheMailedCodeTypedWithLeadingZerosDeletesTheGroup) {
 
 TEST_F(ExclusaoGuardada, LettersOrAnotherNumberDeleteNothing) {
   ScriptedDialogs s;
-  PedeCodigo(s);
-  s.Input("Código Validador").Return("12A");
-  testing::Click(lista_->SpeedButton5);
-  EXPECT_EQ(s.LastText(), "Código digitado não confere com o código enviado por e-mail!\r\rRepita a operação.");
-  EXPECT_EQ(Conta("CadGrupos WHERE CodGrupo = 'A'"), 1);
+  for (const char* letra : {"12A", "\u00e91"}) {  // an accented letter is a letter
+    SCOPED_TRACE(letra);
+    PedeCodigo(s);
+    s.Input("Código Validador").Return(letra);
+    testing::Click(lista_->SpeedButton5);
+    EXPECT_EQ(s.LastText(), "Código digitado não confere com o código enviado por e-mail!\r\rRepita a operação.");
+    EXPECT_EQ(Conta("CadGrupos WHERE CodGrupo = 'A'"), 1);
+  }
   // Closing the code dialog ends the deletion without a word.
   s.Question("Confirma a Exclusão do Grupo?");
   s.Modal<TValidarCodigoForm1>([](TValidarCodigoForm1& d) { d.Close(); });

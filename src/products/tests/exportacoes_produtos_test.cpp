@@ -112,15 +112,19 @@ TEST_F(Exportacoes, TheInventoryListHoldsOnlyProductsWithStock) {
   Guarda(arq);
   const auto linhas = LinhasListaBalanco(Date{2026, 3, 9});
   ASSERT_EQ(linhas.size(), 2u);
+  // Every field goes out as it is: the "|" of "PARAFUSO ACO|INOX" too,
+  // unquoted (the record then reads as 28 fields).
   const auto c = Campos(linhas[1]);
-  ASSERT_EQ(c.size(), 27u);
+  ASSERT_EQ(c.size(), 28u);
   EXPECT_EQ(c[0], "2026");
   EXPECT_EQ(c[1], "3");
-  EXPECT_EQ(c[4], "73.18.1500");
-  EXPECT_EQ(c[5], "1.234,5000");
-  EXPECT_EQ(c[7], "2,5000");
-  EXPECT_EQ(c[8], "0102");
-  EXPECT_EQ(c[26], "G1");
+  EXPECT_EQ(c[3], "PARAFUSO ACO");
+  EXPECT_EQ(c[4], "INOX");
+  EXPECT_EQ(c[5], "73.18.1500");
+  EXPECT_EQ(c[6], "1.234,5000");
+  EXPECT_EQ(c[8], "2,5000");
+  EXPECT_EQ(c[9], "0102");
+  EXPECT_EQ(c[27], "G1");
   EXPECT_EQ(Campos(linhas[0]).size(), 27u);
   // A quote inside a description goes out as it is.
   Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, QtdeAtual) VALUES ('G2', 'B2', 'TUBO 1/2\"', 1)");

@@ -418,6 +418,41 @@ TEST_F(Importacao, TheExportedProductFileReadsBack) {
   EXPECT_ANY_THROW(LeArquivoImportacao(Arquivo("nul.csv", std::string("10;G;A\0B\r\n", 11)), false));
 }
 
+// A text file's lines are split as ExtraiCampo reads them and its numbers
+// read in the locale's form: "1.234" is one thousand two hundred and
+// thirty-four, a quoted ";" stays in its field, an unclosed quote takes the
+// rest of the line, and a supplier code with an accented letter suffixes the
+// code without a link (and without stopping the import).
+TEST_F(Importacao, TextLinesAreSplitAndConvertedInTheLocalesForm) {
+  const std::string vazios(30, ';');
+  const fs::path arq = Arquivo("t.csv", "10;G;A1;\"TUBO;PVC\";;UN;2;1.234;12,5\r\n"
+                                         "10;G;A2;\"POL;UN;5\r\n"
+                                         "10;G;A3;D" + vazios + "\xC1" "12;F1\r\n"  // Win-1252
+                                         "10;G;A4;E;;;;12.500\r\n");
+  EXPECT_EQ(ImportaProdutos(LeArquivoImportacao(arq, false), {}), 4);
+  struct Caso {
+    const char* codigo;
+    const char* descricao;
+    const char* unidade;
+    double qtde_atual;
+  };
+  for (const Caso& c : {Caso{"A1", "TUBO;PVC", "UN", 1234}, Caso{"A2", "POL;UN;5", "", 0},
+                        Caso{"A3-Á12", "D", "", 0}, Caso{"A4", "E", "", 12500}}) {
+    SCOPED_TRACE(c.codigo);
+    auto p = Le(std::string("SELECT Descricao, Unidade, QtdeAtual FROM CadProdutos WHERE CodProduto = '") + c.codigo +
+                "'");
+    ASSERT_EQ(p->RecordCount(), 1);
+    EXPECT_EQ(Trim(p->Fields(0)->AsString()), c.descricao);
+    EXPECT_EQ(Trim(p->Fields(1)->AsString()), c.unidade);
+    EXPECT_DOUBLE_EQ(p->Fields(2)->IsNull() ? 0 : p->Fields(2)->AsFloat(), c.qtde_atual);
+  }
+  EXPECT_DOUBLE_EQ(Le("SELECT ValorBrutoUnit FROM CadProdutos WHERE CodProduto = 'A1'")->Fields(0)->AsFloat(), 12.5);
+  EXPECT_EQ(Conta("CadProdutosFornec"), 0);
+  // A workbook's number cell keeps its "." decimal point.
+  EXPECT_EQ(NumeroDaPlanilha("12.5"), "12,5");
+  EXPECT_EQ(NumeroDaPlanilha("1.234,5"), "1.234,5");
+}
+
 TEST_F(Importacao, TheScreenAsksForTheTypeAndReportsTheEnd) {
   ScriptedDialogs s;
   TCadProdutosImportarForm1 f(nullptr);

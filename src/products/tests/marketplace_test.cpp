@@ -311,6 +311,19 @@ TEST_F(MarketPlace, ListingsAreImportedOnceAndEveryGatewayFailureIsTold) {
   const size_t pedidos = gateway_->LogLines().size();
   f->BaixarProdutos();
   EXPECT_EQ(gateway_->LogLines().size(), pedidos);
+  // Connecting SHOPEE opens nothing, but waits its ten seconds and loads the
+  // credentials again (a shop id written meanwhile shows).
+  testing::Pick(f->DBLookupComboBox2, "ALFA LTDA");
+  f->Edit2->SetText("CLIENTE-SHOPEE");
+  QTimer::singleShot(2000, [&] {
+    Executa("INSERT INTO CadMPCredenciais (CodEmpresa, IDMarketPlace, ClientID, ShopID) SELECT 1, ID, 'C', 'LOJA9' "
+            "FROM CadMarketPlace WHERE MarketPlace = 'SHOPEE'");
+  });
+  const size_t abertos = abertos_.size();
+  const auto espera = ui::testing::RunTimed([&] { testing::Click(f->BitBtn1); });
+  EXPECT_GE(espera.seconds, 10.0);
+  EXPECT_EQ(abertos_.size(), abertos);
+  EXPECT_EQ(text::Trim(f->Edit5->Text()), "LOJA9");
   // The gateway's requests of these imports, as requests.log.
   std::string log;
   for (const std::string& l : gateway_->LogLines()) log += l + "\n";

@@ -3,9 +3,11 @@
 // purchase only for goods under tax substitution.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/data/md.h"
+#include "core/forms/overlay.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/sqlite/md_sqlite.h"
 #include "platform/base/text.h"
@@ -61,6 +63,13 @@ TEST(ReajusteRegras, PricesFromTheRatesMarkupsAndIvaSettings) {
   ASSERT_TRUE(dois_passos.atacado);
   EXPECT_EQ(*dois_passos.atacado, 935.5990940000002);
   EXPECT_EQ(dois_passos.compra, 651.94);
+  // Without a markup the IVA is a sum on the cost too (the factor form gives
+  // 736.6922).
+  const PrecosReajustados sem_markup =
+      CalculaReajuste({651.94}, {"", "", "", "13", "0"}, "Sim - Preço Compra", "Não");
+  ASSERT_TRUE(sem_markup.atacado);
+  EXPECT_EQ(*sem_markup.atacado, 651.94 + 651.94 * 13 / 100);
+  EXPECT_EQ(*sem_markup.atacado, 736.6922000000001);
   // A markup that is not a number under "Sim - Markup" (IVA typed too) stops the run.
   EXPECT_ANY_THROW(CalculaReajuste({100}, {"", "", "", "40", "3x"}, "Sim - Markup", "Não"));
 }
@@ -130,8 +139,23 @@ TEST_F(Reajuste, ARunRemembersTheRatesAndWritesTheRetainedIcmsOnlyUnderSubstitut
               0.0003, 1e-9);
 }
 
+// The dialogs of the screen, noting whether the wait window was up when
+// each message showed.
+struct DialogosDaEspera : ScriptedDialogs {
+  std::vector<bool> com_espera;
+  void Nota() { com_espera.push_back(core::MensagemEsperaForm1 && core::MensagemEsperaForm1->Visible()); }
+  int MessageBox(const std::string& text, const std::string& caption, int flags) override {
+    Nota();
+    return ScriptedDialogs::MessageBox(text, caption, flags);
+  }
+  void Notice(const std::string& kind, const std::string& text) override {
+    Nota();
+    ScriptedDialogs::Notice(kind, text);
+  }
+};
+
 TEST_F(Reajuste, TheScreenChoosesByRangeAndFromTheGroupOnce) {
-  ScriptedDialogs s;
+  DialogosDaEspera s;
   db::testing::TempFolder pasta("quinvo-reajuste");
   std::unique_ptr<TMD_SQLite> sqlite(new TMD_SQLite(nullptr, (pasta.Path() / "trabalho.db3").string()));
   MD_SQLite = sqlite.get();
@@ -153,8 +177,13 @@ TEST_F(Reajuste, TheScreenChoosesByRangeAndFromTheGroupOnce) {
     EXPECT_EQ(f.Label3->Caption(), "GRUPO DOIS");
     testing::Click(f.SpeedButton3);
     EXPECT_EQ(f.Label3->Caption(), "GRUPO UM");
+    s.com_espera.clear();
     testing::Click(f.SpeedButton1);
     EXPECT_EQ(s.LastText(), "É necessário selecionar um intervalo de produtos!");
+    // Shown while the wait window is up.
+    EXPECT_FALSE(s.com_espera.empty());
+    EXPECT_EQ(std::count(s.com_espera.begin(), s.com_espera.end(), false), 0);
+    EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
     f.Edit1->SetText("A1");
     f.Edit2->SetText("A2");
     testing::Click(f.SpeedButton1);
@@ -165,12 +194,16 @@ TEST_F(Reajuste, TheScreenChoosesByRangeAndFromTheGroupOnce) {
     f.ZQuery2->Locate("CodProduto", db::Value("A3"));
     testing::Click(f.SpeedButton4);
     EXPECT_EQ(f.TbReajusteProdutos->RecordCount(), 3);
-    f.Edit7->SetText("10");
+    // A markup typed with a point goes in with the decimal comma: read as
+    // the locale's number, "12.5" would be no number and count as 0,
+    // leaving the price unmarked-up under "Reajuste realizado com sucesso!".
+    testing::Type(f.Edit7, "12.5");
+    EXPECT_EQ(f.Edit7->Text(), "12,5");
     EXPECT_TRUE(testing::Grab(&f, md_testing::TestOutput() + "/screens/CadProdutosReajusteForm1.png"));
     testing::Click(f.BitBtn1);
     EXPECT_EQ(s.LastText(), "Reajuste realizado com sucesso!");
     EXPECT_EQ(f.TbReajusteProdutos->RecordCount(), 0);  // emptied after the run
-    EXPECT_EQ(Conta("CadProdutos WHERE PrecoAtacado = 110"), 3);
+    EXPECT_EQ(Conta("CadProdutos WHERE PrecoAtacado = 112.5"), 3);
   }
   Screen->ClearGeometryOverride();
   MD_SQLite = nullptr;

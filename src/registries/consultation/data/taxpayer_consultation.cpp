@@ -27,19 +27,20 @@ struct Destino {
   const char *uf, *cep, *col_endereco, *col_numero, *col_complemento, *col_bairro, *col_cidade;
   const char* col_municipio;  // none: the code is left as it is
   bool municipio_texto;
+  const char* ordem;  // of the registry the document is looked up in: its first row is taken
 };
 
 constexpr Destino kCliente{"CadClientes", "CodCliente", "CPF_CNPJ", "CPF_CNPJ", "CLIENTE", 54, 40, 50, 8, 24, 24, 24,
                            "UF_NF", "Cep_NF", "Endereco_NF", "Numero_NF", "Complemento_NF", "Bairro_NF", "Cidade_NF",
-                           "CodMunicipio_NF", false};
+                           "CodMunicipio_NF", false, "CodCliente"};
 constexpr Destino kTransportadora{"CadTransportadora", "CodTransportadora", "CPF", "CNPJ", "TRANSPORTADORA",
                                   40, 40, 50, 0, 20, 24, 24, "Estado", "Cep", "Endereco", "Numero", "Complemento",
-                                  "Bairro", "Cidade", "CodMunicipio", true};
+                                  "Bairro", "Cidade", "CodMunicipio", true, "CodTransportadora"};
 // A supplier keeps its municipality code: only the name, trade name, IE, UF,
 // CEP and address are written, the number whole.
 constexpr Destino kFornecedor{"CadFornecedores", "CodFornecedor", "CPF", "CNPJ", "FORNECEDOR", 54, 54, 54, 0, 20, 24,
                               24, "Estado", "Cep", "Endereco", "Numero", "Complemento", "Bairro", "Cidade", nullptr,
-                              false};
+                              false, "Nome, CodFornecedor"};
 
 int Atualiza(db::Connection& conn, const Destino& d, const DocumentoConsultado& doc,
              const nfe::TInfCadCollectionItem& r, const AuditoriaConsulta& auditoria) {
@@ -67,23 +68,22 @@ int Atualiza(db::Connection& conn, const Destino& d, const DocumentoConsultado& 
 
   sql::Transaction tr(conn);
   auto achado = sql::First(conn, std::string("SELECT ") + d.chave + ", Nome FROM " + d.tabela + " WHERE " + coluna +
-                                     " = ? ORDER BY " + d.chave,
+                                     " = ? ORDER BY " + d.ordem,
                            {documento});
   int cod = 0;
-  std::string operacao;
+  // The audit row goes first, in the same transaction as the store: a
+  // store the database refuses takes its audit row back with it.
   if (achado) {
     cod = sql::Int((*achado)[0]);
-    operacao = std::string("ALTEROU CADASTRO - ") + d.modulo + " " + sql::Text((*achado)[1]);
+    if (auditoria) auditoria(std::string("ALTEROU CADASTRO - ") + d.modulo + " " + sql::Text((*achado)[1]));
     sql::UpdateWhere(conn, d.tabela, c, d.chave, cod);
   } else {
-    operacao = std::string("CADASTRO NOVO - ") + d.modulo + " " + r.xNome;
+    if (auditoria) auditoria(std::string("CADASTRO NOVO - ") + d.modulo + " " + r.xNome);
     c.emplace_back(coluna, documento);
     c.emplace_back("Tipo", por_cnpj ? "J" : "F");
     cod = sql::Insert(conn, d.tabela, c, d.chave);
   }
   tr.Commit();
-  // Audited once the record took the answer: a refused one leaves no row.
-  if (auditoria) auditoria(operacao);
   return cod;
 }
 

@@ -25,7 +25,8 @@ using AuditoriaConsulta = std::function<void(const std::string& operacao)>;
 
 // Updates the client whose CPF_CNPJ is the typed document (the CNPJ when
 // both are typed), or inserts one with the document and its Tipo, from the
-// record; one transaction. The audit text is "ALTEROU CADASTRO - CLIENTE "
+// record; one transaction, the audit (called first) inside it. The audit
+// text is "ALTEROU CADASTRO - CLIENTE "
 // with the stored name, or "CADASTRO NOVO - CLIENTE " with the answer's.
 // The client's code.
 int AtualizaClienteConsultado(db::Connection& conn, const DocumentoConsultado& doc,
@@ -33,7 +34,8 @@ int AtualizaClienteConsultado(db::Connection& conn, const DocumentoConsultado& d
 // The same for a carrier (CPF or CNPJ column), with "... - TRANSPORTADORA ".
 int AtualizaTransportadoraConsultada(db::Connection& conn, const DocumentoConsultado& doc,
                                      const nfe::TInfCadCollectionItem& registro, const AuditoriaConsulta& auditoria);
-// The same for a supplier (CPF or CNPJ column), with "... - FORNECEDOR ";
+// The same for a supplier (CPF or CNPJ column; of two suppliers with the
+// document, the first by name), with "... - FORNECEDOR ";
 // only the name, trade name, IE, UF, CEP and address columns are written.
 int AtualizaFornecedorConsultado(db::Connection& conn, const DocumentoConsultado& doc,
                                  const nfe::TInfCadCollectionItem& registro, const AuditoriaConsulta& auditoria);

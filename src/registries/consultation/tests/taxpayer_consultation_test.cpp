@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/audit/audit_log.h"
 #include "registries/consultation/data/taxpayer_consultation.h"
 #include "registries/testing/registry_test.h"
 
@@ -55,14 +56,19 @@ TEST(ConsultaCadastro, AClosedFirmShowsItsClosingDateAndNoEmptyDate) {
 
 struct ConsultationTest : testing::RegistryTest<ConsultationTest> {
   static tabledata::BancoTeste* Create() {
-    return new tabledata::BancoTeste({"CadClientes", "CadTransportadora", "CadFornecedores"});
+    return new tabledata::BancoTeste({"CadClientes", "CadTransportadora", "CadFornecedores", "TabOpSistema"});
   }
-  static std::vector<std::string> Tables() { return {"CadClientes", "CadTransportadora", "CadFornecedores"}; }
+  static std::vector<std::string> Tables() {
+    return {"CadClientes", "CadTransportadora", "CadFornecedores", "TabOpSistema"};
+  }
 };
 
 TEST_F(ConsultationTest, AnUpdateCopiesTheAnswerIntoTheClientOrCarrier) {
   std::vector<std::string> audit;
-  auto log = [&](const std::string& op) { audit.push_back(op); };
+  auto log = [&](const std::string& op) {
+    audit.push_back(op);
+    GravaLogOperacao("Cadastro de Transportadoras", op, "ADMIN", "PC1");
+  };
   Exec("INSERT INTO CadClientes (Nome, CPF_CNPJ, Tipo) VALUES ('NOME ANTIGO', '12.345.678/0001-95', 'J')");
   int cod = AtualizaClienteConsultado(Conn(), {.CNPJ = "12.345.678/0001-95"}, Registro(), log);
   EXPECT_EQ(audit, std::vector<std::string>{"ALTEROU CADASTRO - CLIENTE NOME ANTIGO"});
@@ -87,7 +93,7 @@ TEST_F(ConsultationTest, AnUpdateCopiesTheAnswerIntoTheClientOrCarrier) {
   EXPECT_EQ(audit.back(), "CADASTRO NOVO - TRANSPORTADORA EMPRESA CONSULTADA LTDA");
 
   // A carrier number longer than its column is refused whole, not cut: the
-  // carrier keeps its data and nothing is audited.
+  // carrier keeps its data and its audit row goes back with the store.
   audit.clear();
   nfe::TInfCadCollectionItem longo = Registro();
   longo.xNome = "OUTRO NOME";
@@ -95,14 +101,19 @@ TEST_F(ConsultationTest, AnUpdateCopiesTheAnswerIntoTheClientOrCarrier) {
   EXPECT_ANY_THROW(AtualizaTransportadoraConsultada(Conn(), {.CNPJ = "12.345.678/0001-95"}, longo, log));
   EXPECT_EQ(Value("SELECT Nome" + ot), "EMPRESA CONSULTADA LTDA");
   EXPECT_EQ(Value("SELECT Numero" + ot), "1000");
-  EXPECT_TRUE(audit.empty());
+  EXPECT_EQ(Count("TabOpSistema", "Operacao = 'ALTEROU CADASTRO - TRANSPORTADORA EMPRESA CONSULTADA LTDA'"), 0);
+  EXPECT_EQ(Count("TabOpSistema"), 3);
 }
 
 // A supplier already registered keeps every column but the name, trade name,
 // IE, UF, CEP and address; an unknown CPF makes a new person supplier.
 TEST_F(ConsultationTest, AnUpdateOfASupplierWritesOnlyItsNameRegistrationAndAddress) {
   std::vector<std::string> audit;
-  auto log = [&](const std::string& op) { audit.push_back(op); };
+  // The audit row as the supplier registry writes it.
+  auto log = [&](const std::string& op) {
+    audit.push_back(op);
+    GravaLogOperacao("Cadastro de Fornecedores", op, "ADMIN", "PC1");
+  };
   Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, CNPJ, Tipo, Fone1, Observacoes, TipoFornec, Complemento) "
        "VALUES (7, 'FORNECEDOR ANTIGO', '12.345.678/0001-95', 'J', '33334444', 'PAGA EM DIA', 'INSUMOS', 'LOJA 2')");
   nfe::TInfCadCollectionItem r = Registro();
@@ -128,7 +139,7 @@ TEST_F(ConsultationTest, AnUpdateOfASupplierWritesOnlyItsNameRegistrationAndAddr
   EXPECT_EQ(Count("CadFornecedores"), 2);
 
   // A number longer than its column is refused whole, not cut: the supplier
-  // keeps its data and nothing is audited.
+  // keeps its data.
   audit.clear();
   nfe::TInfCadCollectionItem longo = Registro();
   longo.xNome = "OUTRO NOME";
@@ -136,7 +147,23 @@ TEST_F(ConsultationTest, AnUpdateOfASupplierWritesOnlyItsNameRegistrationAndAddr
   EXPECT_ANY_THROW(AtualizaFornecedorConsultado(Conn(), {.CNPJ = "12.345.678/0001-95"}, longo, log));
   EXPECT_EQ(Value("SELECT Nome" + onde), "EMPRESA CONSULTADA LTDA");
   EXPECT_EQ(Value("SELECT Numero" + onde), "1000");
-  EXPECT_TRUE(audit.empty());
+  // Its audit row was written first and went back with the refused store.
+  EXPECT_EQ(audit, std::vector<std::string>{"ALTEROU CADASTRO - FORNECEDOR EMPRESA CONSULTADA LTDA"});
+  EXPECT_EQ(Count("TabOpSistema"), 2);
+  EXPECT_EQ(Count("TabOpSistema", "Operacao = 'ALTEROU CADASTRO - FORNECEDOR EMPRESA CONSULTADA LTDA'"), 0);
+}
+
+// Two suppliers with one document (the registry only warns about a
+// repeat): the first in the registry's name order is the one updated.
+TEST_F(ConsultationTest, OfTwoSuppliersWithTheDocumentTheFirstByNameIsUpdated) {
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, CNPJ, Tipo) VALUES (3, 'ZETA', '12.345.678/0001-95', 'J')");
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, CNPJ, Tipo) VALUES (9, 'ALFA', '12.345.678/0001-95', 'J')");
+  std::vector<std::string> audit;
+  EXPECT_EQ(AtualizaFornecedorConsultado(Conn(), {.CNPJ = "12.345.678/0001-95"}, Registro(),
+                                         [&](const std::string& op) { audit.push_back(op); }),
+            9);
+  EXPECT_EQ(audit, std::vector<std::string>{"ALTEROU CADASTRO - FORNECEDOR ALFA"});
+  EXPECT_EQ(Value("SELECT Nome FROM CadFornecedores WHERE CodFornecedor = 3"), "ZETA");
 }
 
 }  // namespace

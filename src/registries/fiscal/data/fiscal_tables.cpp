@@ -2,6 +2,7 @@
 
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "platform/base/text.h"
 #include "platform/office/spreadsheet.h"
 #include "registries/common/sql_rows.h"
@@ -96,6 +97,18 @@ const char* const kColunasICMSUF[27] = {"ACR", "ALA", "AMA", "APA", "BAH", "CEA"
                                         "MAT", "MGE", "MSU", "MTO", "PAR", "PBI", "PER", "PIA", "PRA",
                                         "RJA", "RNO", "ROR", "RRA", "RSU", "SCA", "SER", "SPA", "TOC"};
 
+namespace {
+
+// A rate of the file: a number with the decimal comma only. A point is no
+// separator of it ("7.500" from a file written with a decimal point stops
+// the import instead of being read as 7500).
+double TaxaDaLinha(const std::string& texto, const std::string& campo) {
+  if (texto.find('.') != std::string::npos) convert::FailInvalid(texto, convert::Expected::Number, campo);
+  return convert::ParseFloat(texto, campo);
+}
+
+}  // namespace
+
 int ImportaICMSUF(db::Connection& conn, const std::filesystem::path& arquivo) {
   // Each line is split by ExtraiCampo: a field beginning with a double quote
   // is one quoted field, so "SP" is the state SP and "7,5" the rate 7,5.
@@ -109,8 +122,8 @@ int ImportaICMSUF(db::Connection& conn, const std::filesystem::path& arquivo) {
     std::string uf = text::UpperAscii(text::Trim(campo));
     sql::Columns c = {{"UF", uf}};
     for (int i = 0; i < 27; ++i)
-      c.emplace_back(kColunasICMSUF[i], convert::ParseFloat(text::Trim(ExtraiCampo(i + 2, ";", linha)),
-                                                             std::string("o campo ") + kColunasICMSUF[i]));
+      c.emplace_back(kColunasICMSUF[i], TaxaDaLinha(text::Trim(ExtraiCampo(i + 2, ";", linha)),
+                                                    std::string("o campo ") + kColunasICMSUF[i]));
     sql::Transaction tr(conn);
     auto achada = sql::First(conn, "SELECT IDPK FROM TabelaICMS WHERE UF = ?", {uf});
     if (achada) sql::UpdateWhere(conn, "TabelaICMS", c, "IDPK", (*achada)[0]);

@@ -7,6 +7,7 @@
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "registries/fiscal/data/fiscal_tables.h"
 
@@ -104,6 +105,9 @@ void TVendasCadICMSUFForm1::Importar() {
   if (!OpenDialog1->Execute()) return;
   {
     core::TEsperaScope espera;
+    // The wait window painted and the screen's pending events handled
+    // before the file is read.
+    if (ui::Application) ui::Application->ProcessMessages();
     ImportaICMSUF(*MD->ZConnection1, OpenDialog1->FileName);
   }
   TabelaICMS->Close();

@@ -108,6 +108,11 @@ TEST_F(FiscalTest, IcmsImportUpdatesAStateWhateverItsCaseAndStopsAtABadRate) {
   EXPECT_ANY_THROW(ImportaICMSUF(Conn(), file));
   EXPECT_EQ(Count("TabelaICMS", "UF = 'MG'"), 1);
   EXPECT_EQ(Count("TabelaICMS", "UF IN ('BA', 'PR')"), 0);
+  // A rate with a point (a file written with the decimal point) is no
+  // number of the decimal comma: it stops the import, never stored as 7500.
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << linha("AL", "7.500");
+  EXPECT_ANY_THROW(ImportaICMSUF(Conn(), file));
+  EXPECT_EQ(Count("TabelaICMS", "UF = 'AL'"), 0);
 
   // A field beginning with a quote is one quoted field: the quotes are not
   // part of the value and a ";" between them does not split.

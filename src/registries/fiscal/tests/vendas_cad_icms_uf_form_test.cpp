@@ -2,6 +2,9 @@
 
 #include <fstream>
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/fiscal/forms/vendas_cad_icms_uf_form.h"
@@ -35,7 +38,12 @@ TEST_F(IcmsFormTest, ImportFromTheToolsMenuFillsTheGrid) {
     }
   }
   dialogs.OpenFile(file.string());
+  // The screen's pending events are handled once the wait window shows,
+  // before the file is read.
+  int linhas_ao_tratar = -1;
+  QMetaObject::invokeMethod(qApp, [&] { linhas_ao_tratar = Count("TabelaICMS"); }, Qt::QueuedConnection);
   EXPECT_TRUE(ui::testing::Click(f->ImportarICMS1));
+  EXPECT_EQ(linhas_ao_tratar, 0);
   EXPECT_TRUE(dialogs.Shown("Fim da importação!"));
   EXPECT_EQ(f->DBGrid1->RowCount(), 2);
   EXPECT_EQ(Value("SELECT SPA FROM TabelaICMS WHERE UF = 'RJ'"), "18");

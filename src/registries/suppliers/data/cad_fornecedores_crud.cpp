@@ -231,7 +231,7 @@ void Voltar() {
 
 void BuscarEnderecoCEP() {
   TCadFornecedoresForm1& f = F();
-  if (Trim(f.Edit4->Text()).empty()) {
+  if (f.Edit4->Text().empty()) {
     ShowMessage("Para fazer a busca do endereço, é necessário digitar o CEP!");
     return;
   }
@@ -260,7 +260,7 @@ bool GravarFornecedor() {
   c.emplace_back("CNPJ", CNPJPreenchido() ? f.MaskEdit2->Text() : "");
   if (CNPJPreenchido()) tipo = "J";
   if (!tipo.empty()) c.emplace_back("Tipo", tipo);
-  if (!Trim(f.MaskEdit3->Text()).empty()) c.emplace_back("InscEstadual", RemoveCaracteresEspeciais(f.MaskEdit3->Text()));
+  if (!f.MaskEdit3->Text().empty()) c.emplace_back("InscEstadual", RemoveCaracteresEspeciais(f.MaskEdit3->Text()));
   if (Obrelta()) c.emplace_back("TipoFornec", f.ComboBox1->Text());
   c.emplace_back("Estado", f.Edit3->Text());
   c.emplace_back("Cep", RemoveCaracteresEspeciais(f.Edit4->Text()));
@@ -306,7 +306,7 @@ bool GravarFornecedor() {
       q->ExecSQL();
     }
     const std::string conta = ExtraiCampo(1, "|", f.ComboBox2->Text());
-    if (Trim(f.ComboBox2->Text()).empty()) {
+    if (f.ComboBox2->Text().empty()) {
       Executa("DELETE FROM CadFornecedoresPC WHERE CodFornecedor = :Par0", {codigo});
     } else {
       auto pc = Consulta("SELECT * FROM CadFornecedoresPC WHERE CodFornecedor = :Par0");
@@ -673,14 +673,15 @@ void VerificaCNPJ() {
 
 void VerificaInscricao() {
   TCadFornecedoresForm1& f = F();
-  if (Trim(f.MaskEdit3->Text()).empty()) return;
+  if (f.MaskEdit3->Text().empty()) return;
   AvisaRepetido("CNPJ = :Par0 and InscEstadual = :Par1", {f.MaskEdit2->Text(), f.MaskEdit3->Text()},
                 "esta Inscrição Estadual!", f.MaskEdit3);
 }
 
 void VerificaUF() {
   TCadFornecedoresForm1& f = F();
-  const std::string ie = Trim(f.MaskEdit3->Text()), uf = Trim(f.Edit3->Text());
+  // The boxes as they stand: " ISENTO" is a registration to validate.
+  const std::string ie = f.MaskEdit3->Text(), uf = f.Edit3->Text();
   if (ie.empty() || ie == "ISENTO" || ie == "ISENTA" || uf.empty()) return;
   if (dfe::FiscValidador::ValidarIE(ie, uf).empty()) return;
   Foca(Confirmacao("Inscrição Estadual Inválida para a UF informada. Deseja continuar assim mesmo?")

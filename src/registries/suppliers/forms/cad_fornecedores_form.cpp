@@ -1,5 +1,6 @@
 #include "registries/suppliers/forms/cad_fornecedores_form.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -516,8 +517,12 @@ void TLocalizarFornecedoresForm1::Busca() {
       q.Open();
     } else {
       q.SQL = "SELECT * FROM CadFornecedores WHERE (CodFornecedor) = :Par0";
+      // A whole number: an optional sign and digits only ("1.000" or "12,0"
+      // is none).
+      const size_t inicio = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+      if (t.size() == inicio || t.find_first_not_of("0123456789", inicio) != std::string::npos) return;
       std::optional<int64_t> codigo = convert::TryParseInteger(t);
-      if (!codigo) return;
+      if (!codigo || *codigo < INT32_MIN || *codigo > INT32_MAX) return;
       q.ParamByName("Par0")->SetAsInteger(*codigo);
       q.Open();
     }

@@ -79,7 +79,7 @@ void TCadFornecedoresConsultaCPFCNPJForm1::Consultar() {
     ShowMessage("É necessário preencher o CPF ou CNPJ");
     return;
   }
-  if (text::Trim(cad.Edit3->Text()).empty()) {
+  if (cad.Edit3->Text().empty()) {
     ShowMessage("É necessário preencher a UF");
     return;
   }
@@ -98,7 +98,7 @@ void TCadFornecedoresConsultaCPFCNPJForm1::Consultar() {
   nfe::TNFeConsultaCadastro& c = nfe->WebServices().ConsultaCadastro;
   if (cpf) c.SetCPF(RemoveCaracteresEspeciais(cad.MaskEdit1->Text()));
   if (cnpj) c.SetCNPJ(RemoveCaracteresEspeciais(cad.MaskEdit2->Text()));
-  c.UF = text::Trim(cad.Edit3->Text());
+  c.UF = cad.Edit3->Text();
   c.Executar();
   if (c.RetConsCad.InfCad.empty()) return;
   const nfe::TInfCadCollectionItem& r = c.RetConsCad.InfCad.front();

@@ -266,11 +266,14 @@ TEST_F(Fornecedores, TheLookupFindsByCodeOrByName) {
   ScriptedDialogs s;
   Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome, Fantasia) VALUES (12, 'ALFA', 'ALFA LTDA')");
   Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome, Fantasia) VALUES (123, 'BETA', 'DISTRIBUIDORA 1A')");
+  Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome, Fantasia) VALUES (1000, 'GAMA', 'GAMA')");
   TCadFornecedoresForm1* f = Abre();
   struct Caso {
     const char* texto;
     std::vector<int> codigos;
-  } casos[] = {{"12", {12}}, {"12-3", {}}, {"1A", {123}}, {"LTDA", {12}}, {"AL", {12}}};
+  } casos[] = {{"12", {12}},   {"12-3", {}}, {"1A", {123}}, {"LTDA", {12}}, {"AL", {12}},
+               // no whole number: a thousands group or a decimal part finds nothing
+               {"1.000", {}}, {"12,0", {}}, {"1000", {1000}}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.texto);
     std::vector<int> achados;

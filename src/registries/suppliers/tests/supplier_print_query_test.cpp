@@ -213,6 +213,21 @@ TEST_F(ListaFornecedores, CepSearchFillsTheAddressOnTheFirstTabOnly) {
   dfe::ViaCEPURL() = antes;
 }
 
+// The UF box's exit check reads the registration as typed: "ISENTO" is
+// exempt, a box holding a blank is a registration the state's rule refuses.
+TEST_F(ListaFornecedores, TheUfCheckTakesTheRegistrationAsTyped) {
+  ScriptedDialogs s;
+  TCadFornecedoresForm1* f = Abre();
+  f->Edit3->SetText("SP");
+  f->MaskEdit3->SetText("ISENTO");
+  f->Edit3->OnExit(f->Edit3);
+  EXPECT_TRUE(s.Log().empty());
+  s.Question("Inscrição Estadual Inválida para a UF informada. Deseja continuar assim mesmo?").Cancel();
+  f->MaskEdit3->SetText(" ");
+  f->Edit3->OnExit(f->Edit3);
+  s.ExpectAllUsed();
+}
+
 TEST_F(ListaFornecedores, IncomingInvoicesFollowTheMenuRightAndReloadTheRegistry) {
   ScriptedDialogs s;
   TCadFornecedoresForm1* f = Abre();
