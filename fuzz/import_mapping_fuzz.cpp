@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     for (const auto& linha : quinvo::products::LeArquivoImportacao(arquivo, planilha)) {
       if (linha.size() != 41) std::abort();
-      for (const auto& campo : linha) (void)quinvo::products::NumeroImportado(campo);
+      for (const auto& campo : linha) (void)quinvo::products::NumeroDaPlanilha(campo);
     }
   } catch (const std::exception&) {
   }
