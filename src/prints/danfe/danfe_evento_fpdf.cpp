@@ -7,6 +7,7 @@
 #include "dfe/validators/formatters.h"
 #include "prints/danfe/danfe_fpdf.h"
 #include "prints/report_base/fisc_dfe_danfe_report.h"
+#include "prints/report_base/number_format.h"
 
 namespace quinvo::prints {
 
@@ -96,7 +97,8 @@ void TNFeDANFeEventoFPDF::Identificacao(TFPDFBand& b, TFPDFBandDrawArgs& a) {
   Celula(p, 0, 4, c10, 8, "MODELO", std::to_string(n.Ide.modelo), 'C', false, 10, 'C');
   Celula(p, c10, 4, c10, 8, "SÉRIE", Zeros(n.Ide.serie, 3), 'C', false, 10, 'C');
   Celula(p, 2 * c10, 4, c15, 8, "NÚMERO", Zeros(n.Ide.nNF, 9), 'C', false, 10, 'C');
-  Celula(p, 2 * c10 + c15, 4, c15, 8, "DATA/HORA DE EMISSÃO", DataHora(n.Ide.dEmi), 'C');
+  Celula(p, 2 * c10 + c15, 4, c15, 8, "DATA/HORA DE EMISSÃO",
+         n.Ide.dEmi == dfe::TDateTime{} ? "" : DataHoraSeparadaMaquina(n.Ide.dEmi), 'C');
   const double s = 2 * c10 + 2 * c15;
   p.TextBox(s, 4, W - s, 16);
   p.SetFillColor(0, 0, 0);
@@ -146,7 +148,7 @@ void TNFeDANFeEventoFPDF::Emitente(TFPDFBand& b, TFPDFBandDrawArgs& a) {
   Celula(p, c47, 18, 8, 7, "UF", e.UF, 'C');
   Celula(p, c47 + 8, 18, f, 7, "FONE / FAX", e.fone, 'C');
   Celula(p, c47 + 8 + f, 18, W - c47 - u - 8 - f, 7, "INSCRIÇÃO ESTADUAL", n.Emit.IE, 'C');
-  Celula(p, W - u, 18, u, 7, "HORA DA SAÍDA/ENTRADA", fpdf_comum::HoraDe(n.Ide.dSaiEnt), 'C', true);
+  Celula(p, W - u, 18, u, 7, "HORA DA SAÍDA/ENTRADA", HoraLongaMaquina(n.Ide.dSaiEnt), 'C', true);
 }
 
 void TNFeDANFeEventoFPDF::Destinatario(TFPDFBand& b, TFPDFBandDrawArgs& a) {

@@ -418,13 +418,7 @@ void TfrmNFeDAInutRL::PreencherInfoPDF(report::DocInfo& info) const {
   // The number always takes the nine-digit mask here.
   std::string n = NumeroDocumentoMaquina(ide.nNF);
   info.title = "Inutilização - Nota fiscal nº " + n;
-  const auto e = dfe::DecodeDateTime(ide.dEmi);
-  char dia[8], mes[8], ano[8];
-  std::snprintf(dia, sizeof dia, "%02d", e.day);
-  std::snprintf(mes, sizeof mes, "%02d", e.month);
-  std::snprintf(ano, sizeof ano, "%04d", e.year);
-  const std::string sep = SeparadorDataMaquina();
-  info.keywords = "Número:" + n + "; Data de emissão: " + dia + sep + mes + sep + ano + "; Destinatário: " +
+  info.keywords = "Número:" + n + "; Data de emissão: " + DataSeparadaMaquina(ide.dEmi) + "; Destinatário: " +
                   fpNFe->Dest.xNome + "; CNPJ: " + fpNFe->Dest.CNPJCPF;
 }
 

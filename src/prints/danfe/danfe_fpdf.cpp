@@ -56,7 +56,6 @@ std::string Municipio(const std::string& xMun, const std::string& xPais) {
   return m == "EXTERIOR" && !xPais.empty() ? xMun + " - " + xPais : xMun;
 }
 
-std::string HoraDe(dfe::TDateTime d) { return Hora(d); }
 std::string Data(dfe::TDateTime d) { return d == dfe::TDateTime{} ? "" : TextoData(d); }
 std::string DataHora(dfe::TDateTime d) { return d == dfe::TDateTime{} ? "" : TextoDataHora(d); }
 std::string Cep(int cep) { return cep > 0 ? dfe::FiscValidador::FormatarCEPInt(cep) : ""; }
@@ -173,7 +172,7 @@ class TBlocoCanhoto : public TFPDFBand {
       para = emit;
     }
     std::string texto = "RECEBEMOS DE " + de + " OS PRODUTOS E/OU SERVIÇOS CONSTANTES DA NOTA FISCAL ELETRÔNICA "
-                        "INDICADA " + (Paisagem(p) ? "AO LADO" : "ABAIXO") + ". EMISSÃO: " + TextoData(n.Ide.dEmi) +
+                        "INDICADA " + (Paisagem(p) ? "AO LADO" : "ABAIXO") + ". EMISSÃO: " + DataSeparadaMaquina(n.Ide.dEmi) +
                         " VALOR TOTAL: R$ " + Moeda(n.Total.ICMSTot.vNF) + " DESTINATÁRIO: " + para;
     p.TextBox(X, y, wRec - 1, 10, texto, 'C', 'L', false, TAjuste::Quebra);
     p.SetFont(14, "B");
@@ -392,7 +391,7 @@ class TBlocoDestinatarioRemetente : public TFPDFBand {
     Celula(p, a47, 18, 8, 7, "UF", e.UF, 'C');
     Celula(p, a47 + 8, 18, wF, 7, "FONE / FAX", e.fone, 'C');
     Celula(p, a47 + 8 + wF, 18, W - a47 - wD - 8 - wF, 7, "INSCRIÇÃO ESTADUAL", d.IE, 'C');
-    const std::string hora = n.infNFe.Versao == 2.0 ? Hora(n.Ide.hSaiEnt) : Hora(n.Ide.dSaiEnt);
+    const std::string hora = n.infNFe.Versao == 2.0 ? HoraLongaMaquina(n.Ide.hSaiEnt) : HoraLongaMaquina(n.Ide.dSaiEnt);
     Celula(p, W - wD, 18, wD, 7, "HORA DA SAÍDA/ENTRADA", hora, 'C', true);
   }
 

@@ -88,8 +88,6 @@ std::string DataHora(dfe::TDateTime d);
 std::string Cep(int cep);
 // Street + ", " + number, then " - " + complement when there is one.
 std::string Endereco(const std::string& xLgr, const std::string& nro, const std::string& xCpl);
-// The time of a date-time, empty without a time of day.
-std::string HoraDe(dfe::TDateTime d);
 // Text split at "|": first part left, second centred, third right.
 void RodapeTresPartes(fpdf::IFPDF& pdf, double w, double h, const std::string& mensagem);
 // Money "#,0.00" with "," decimals and "." thousands; zero-padded integers.

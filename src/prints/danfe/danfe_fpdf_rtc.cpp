@@ -373,7 +373,7 @@ class TBlocoDestinatarioRTC : public TBlocoRTC {
     DesenharLinha(p, y + 2 * AL(), W,
                   {{"MUNICÍPIO", fpdf_comum::Municipio(e.xMun, e.xPais), 0.28}, {"FONE / FAX", e.fone, 0.17},
                    {"UF", e.UF, 0.07}, {"INSCRIÇÃO ESTADUAL", d.IE, 0.26},
-                   {"HORA DE SAÍDA", fpdf_comum::HoraDe(n.Ide.dSaiEnt)}},
+                   {"HORA DE SAÍDA", HoraSeparadaMaquina(n.Ide.dSaiEnt)}},
                   "LLCLC");
   }
 };

@@ -285,7 +285,7 @@ Campos Destinatario(const FolhaRTC& t, const Lugar& l) {
                      {"FONE / FAX", V::FormatarFone(e.fone), g.dest[2][1]},
                      {"UF", e.UF, g.dest[2][2]},
                      {"INSCRIÇÃO ESTADUAL", dst.IE, g.dest[2][3]},
-                     {"HORA DE SAÍDA", Hora(ide.dSaiEnt), g.dest[2][4]}}));
+                     {"HORA DE SAÍDA", HoraLongaMaquina(ide.dSaiEnt), g.dest[2][4]}}));
   return f;
 }
 Campos Local(const FolhaRTC& t, const Lugar& l, const char* titulo, const nfe::TLocal& c) {

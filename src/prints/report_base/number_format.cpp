@@ -183,14 +183,52 @@ std::string DataCurtaMaquina(dfe::TDateTime Data) {
   return QLocale().toString(ParaQt(Data).date(), QLocale::ShortFormat).toStdString();
 }
 
-std::string DataHoraMaquina(dfe::TDateTime Data) {
+std::string HoraLongaMaquina(dfe::TDateTime Data) {
   const QDateTime dt = ParaQt(Data);
-  std::string r = DataCurtaMaquina(Data);
-  if (dt.time() == QTime(0, 0, 0)) return r;
+  if (Data == dfe::TDateTime{} || dt.time() == QTime(0, 0, 0)) return "";
   // The long time format without its time-zone name.
   QString formato = QLocale().timeFormat(QLocale::LongFormat);
   formato.remove(u't').replace(QStringLiteral("  "), QStringLiteral(" "));
-  return r + " " + QLocale().toString(dt.time(), formato.trimmed()).toStdString();
+  return QLocale().toString(dt.time(), formato.trimmed()).toStdString();
+}
+
+std::string DataHoraMaquina(dfe::TDateTime Data) {
+  std::string r = DataCurtaMaquina(Data);
+  const std::string hora = HoraLongaMaquina(Data);
+  return hora.empty() ? r : r + " " + hora;
+}
+
+std::string SeparadorHoraMaquina() {
+  for (const QChar c : QLocale().timeFormat(QLocale::LongFormat))
+    if (!c.isLetter() && c != u'\'' && !c.isSpace()) return QString(c).toStdString();
+  return ":";
+}
+
+namespace {
+std::string Juntos(int a, int b, int c, const std::string& sep, bool anoNoFim) {
+  char x[8], y[8], z[8];
+  std::snprintf(x, sizeof x, "%02d", a);
+  std::snprintf(y, sizeof y, "%02d", b);
+  std::snprintf(z, sizeof z, anoNoFim ? "%04d" : "%02d", c);
+  return std::string(x) + sep + y + sep + z;
+}
+std::string HoraSeparada(dfe::TDateTime Data) {
+  const auto p = dfe::DecodeDateTime(Data);
+  return Juntos(p.hour, p.minute, p.second, SeparadorHoraMaquina(), false);
+}
+}  // namespace
+
+std::string DataSeparadaMaquina(dfe::TDateTime Data) {
+  const auto p = dfe::DecodeDateTime(Data);
+  return Juntos(p.day, p.month, p.year, SeparadorDataMaquina(), true);
+}
+
+std::string DataHoraSeparadaMaquina(dfe::TDateTime Data) { return DataSeparadaMaquina(Data) + " " + HoraSeparada(Data); }
+
+std::string HoraSeparadaMaquina(dfe::TDateTime Data) {
+  const QDateTime dt = ParaQt(Data);
+  if (Data == dfe::TDateTime{} || dt.time() == QTime(0, 0, 0)) return "";
+  return HoraSeparada(Data);
 }
 
 }  // namespace quinvo::prints

@@ -35,5 +35,17 @@ std::string NumeroDocumentoMaquina(int Numero);
 // minutes and seconds) unless it is midnight.
 std::string DataCurtaMaquina(dfe::TDateTime Data);
 std::string DataHoraMaquina(dfe::TDateTime Data);
+// The separator of the machine's time format (":" when it has none).
+std::string SeparadorHoraMaquina();
+// Two-digit day and month and four-digit year joined by the machine's date
+// separator; with the time, two-digit hours, minutes and seconds joined by
+// the machine's time separator after a blank.
+std::string DataSeparadaMaquina(dfe::TDateTime Data);
+std::string DataHoraSeparadaMaquina(dfe::TDateTime Data);
+// The time of day of a date-time, empty when it has none (no date or
+// midnight): in the machine's long time format, or as two-digit hours,
+// minutes and seconds joined by the machine's time separator.
+std::string HoraLongaMaquina(dfe::TDateTime Data);
+std::string HoraSeparadaMaquina(dfe::TDateTime Data);
 
 }  // namespace quinvo::prints

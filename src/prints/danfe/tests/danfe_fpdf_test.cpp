@@ -17,6 +17,7 @@
 #include "prints/danfe/danfe_evento_fpdf.h"
 #include "prints/danfe/danfe_fpdf.h"
 #include "prints/danfe/danfe_fpdf_rtc.h"
+#include "prints/danfe/danfe_retrato_rtc.h"
 #include "prints/danfe/fisc_nfe_danfe_fpdf.h"
 #include "prints/danfe/tests/danfe_fixtures.h"
 
@@ -714,6 +715,56 @@ report::Document DesenharRTC(TFiscNFeDANFEClass& d, const nfe::TNFe& n, const st
   if (auto* pdf = dynamic_cast<TFiscNFeDANFeFPDF*>(&d)) doc.ExibeEAN = pdf->ExibeEAN;  // as the printer hands it
   fpdf::TFPDFEngine e(doc);
   return e.Gerar();
+}
+
+// The dates and times the prints write in the machine's own format follow its
+// regional settings, in every printer that writes them: the exit time of the
+// tax-reform forms (long format) and of the PDF-drawn tax-reform DANFE (two
+// digits joined by the time separator), the classic stub's emission date and
+// the recipient's exit time, the event's emission date-time and the exit time
+// of its note. The other dates keep "/" whatever the machine.
+TEST_F(EventoFPDF, DatasEHorasNoFormatoDaMaquina) {
+  struct Caso {
+    QLocale local;
+    const char *horaLonga, *horaSeparada, *canhoto, *emissaoEvento;
+  } casos[] = {
+      {QLocale(QLocale::Portuguese, QLocale::Brazil), "09:05:07", "09:05:07", "EMISSÃO: 12/03/2026",
+       "12/03/2026 10:05:07"},
+      {QLocale(QLocale::Finnish, QLocale::Finland), "9.05.07", "09.05.07", "EMISSÃO: 12.03.2026",
+       "12.03.2026 10.05.07"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "9:05:07 AM", "09:05:07", "EMISSÃO: 12/03/2026",
+       "12/03/2026 10:05:07"},
+  };
+  nfe::TEventoNFe eventos;
+  ASSERT_TRUE(eventos.LerXMLFromString(ProcEvento("35260311222333000181550010000001231123456780", "110110", 1,
+                                                  CCe("curta"))));
+  for (const auto& c : casos) {
+    const std::string nome = c.local.name().toStdString();
+    test::Ambiente rl;
+    AmbienteFPDF pdf;
+    test::LocalDaMaquina maquina(c.local);
+    nfe::TNFe n;
+    nfe::test::FillNFe(n);
+    n.Ide.tpNF = dfe::tnSaida;
+    n.Ide.dEmi = dfe::EncodeDateTime(2026, 3, 12, 10, 5, 7);
+    n.Ide.dSaiEnt = dfe::EncodeDateTime(2026, 3, 12, 9, 5, 7);
+    for (int paisagem = 0; paisagem < 2; ++paisagem) {
+      report::Document doc = paisagem ? TfrlDANFeRLPaisagemRTC(*rl.danfe, n, true).Gerar()
+                                      : TfrlDANFeRLRetratoRTC(*rl.danfe, n, true).Gerar();
+      EXPECT_TRUE(Linha(doc.pages.at(0), c.horaLonga)) << nome << " tax-reform form " << paisagem;
+    }
+    EXPECT_TRUE(Linha(DesenharRTC(*pdf.danfe, n).pages.at(0), c.horaSeparada)) << nome << " tax-reform PDF";
+    const auto classico = TextosDaPagina(Desenhar(*pdf.danfe, n).pages.at(0));
+    std::string todo;
+    for (const auto& l : classico) todo += l + " ";
+    EXPECT_NE(todo.find(c.canhoto), std::string::npos) << nome << " stub: " << todo;
+    EXPECT_TRUE(Contem(classico, "12/03/2026")) << nome << " the emission box keeps \"/\"";
+    EXPECT_TRUE(std::find(classico.begin(), classico.end(), c.horaLonga) != classico.end()) << nome << " exit time";
+    TNFeDANFeEventoFPDF evento(&n, &eventos.Evento.Items(0));
+    const auto t = TextosDaPagina(fpdf::TFPDFEngine(evento).Gerar().pages.at(0));
+    EXPECT_TRUE(std::find(t.begin(), t.end(), c.emissaoEvento) != t.end()) << nome << " event emission";
+    EXPECT_TRUE(std::find(t.begin(), t.end(), c.horaLonga) != t.end()) << nome << " event exit time";
+  }
 }
 
 // The grey title bars of a page, top to bottom.
