@@ -674,6 +674,33 @@ TEST(DANFSeMunicipal, SimplIssSummaryBandHeight) {
   EXPECT_FALSE(tem(alturas(), report::px96(240)));
 }
 
+// The regime, Simples and nature texts are those of the linked component's
+// provider: SimplISS words regimes the common table does not have (8 - Fixo),
+// printed by its own layout and by the portrait one alike.
+TEST(DANFSeMunicipal, RegimeTextIsTheLinkedProvidersOwn) {
+  const fs::path pasta = Saida().parent_path() / "regime-provedor";
+  fs::create_directories(pasta);
+  auto comp = nfse::testing::NovoComponente("[3550308]\nNome=São Paulo\nUF=SP\nProvedor=SimplISS\nVersao=1.00\n"
+                                            "[SimplISS]\nVersao=1.00\n",
+                                            fs::path(::testing::TempDir()) / "regime-provedor", pasta / "ca.pem");
+  comp->Configuracoes().Geral().SetCodigoMunicipio(3550308);
+  ASSERT_NE(comp->Provider(), nullptr);
+  const fs::path xml = pasta / "123-nfse.xml";
+  nfse::testing::Gravar(xml, kCompNfseMunicipal);
+  ASSERT_TRUE(comp->NotasFiscais().LoadFromFile(xml.string()));
+  TNFSe& n = comp->NotasFiscais().Items(0).NFSe();
+  n.RegimeEspecialTributacao = retFixo;
+  ASSERT_EQ(RegimeEspecialTributacaoDescricao(retFixo).find("Fixo"), std::string::npos);
+  TFiscNFSeXDANFSeRL danfse;
+  danfse.SetFiscNFSe(comp.get());
+  danfse.MostraPreview = false;
+  danfse.SetDadosPrestador();
+  for (TLeiauteDANFSe l : {TLeiauteDANFSe::SimplISS, TLeiauteDANFSe::Retrato}) {
+    const std::string t = Textos(GerarDANFSeMunicipal(danfse, l, n));
+    EXPECT_NE(t.find("8 - Fixo"), std::string::npos) << static_cast<int>(l);
+  }
+}
+
 bool TemQr(const report::Document& d, const std::string& dados) {
   for (const auto& pg : d.pages)
     for (const auto& op : pg.ops)
