@@ -183,10 +183,8 @@ void TFiscMDFeDAMDFeRL::ImprimirDAMDFe(TManifesto* MDFe) {
 void TFiscMDFeDAMDFeRL::ImprimirDAMDFePDF(TManifesto* MDFe) {
   DefinirArquivoPDF("");
   const auto lista = Lista(FiscMDFe(), MDFe);
-  const bool nomeFixo = !Aparar(NomeDocumento()).empty();
   for (size_t i = 0; i < lista.size(); ++i) {
     std::string nome = NomeArquivo(ParteNomeArquivo(Chave(lista[i]->MDFe())) + "-mdfe.pdf");
-    if (nomeFixo) nome = ComSufixo(nome, i);
     const std::string arquivo = TDFeReportFortes::AjustarFiltroPDF(nome);
     report::Document doc = GerarDAMDFe(*this, lista[i]->MDFe());
     InfoDAMDFe(doc.info, lista[i]->MDFe());
@@ -711,12 +709,16 @@ report::Document GerarEventoMDFe(TFiscMDFeDAMDFeRL& p, const TInfEventoCollectio
     });
   }
   const std::string sistema = p.Sistema + " - " + p.Usuario;
-  r.Add(BandKind::Summary, "rlb_10_Sistema", 5, [sistema](BandPainter& b, BandCtx&) {
+  // The column footers after the event: the empty line of the six document
+  // fields (bound to no data), the system line and an empty band.
+  r.Add(BandKind::Title, "rlb_09_Itens", 4, [](BandPainter&, BandCtx&) {});
+  r.Add(BandKind::Title, "rlb_10_Sistema", 5, [sistema](BandPainter& b, BandCtx&) {
     const double w = b.Width();
     b.HLine(0, 0.5, w);
     b.Text({0, 1, w / 2, 3}, kLegenda, "DATA E HORA DA IMPRESSÃO: " + TextoDataHora(NowLocal()));
     b.Text({w / 2, 1, w / 2, 3}, kLegenda, sistema, Align::Right);
   });
+  r.Add(BandKind::Title, "rlb_08_HeaderItens", 2, [](BandPainter&, BandCtx&) {});
   report::Document doc = r.Build();
   doc.info = r.info;
   return doc;

@@ -636,6 +636,23 @@ TEST(DANFETemplate, LandscapeSimplifiedAndNFCeLayouts) {
   }
 }
 
+// An interested-party event names its first authorised party; one without
+// any ends the print with the list's index error.
+TEST(DANFETemplate, InterestedPartyEventNamesItsFirstAuthorisedParty) {
+  Impressora p;
+  p.danfe.FastFileEvento = Modelo("EVENTOS_1.fr3");
+  auto& ev = p.componente.EventoNFe().Evento.New().InfEvento;
+  ev.CNPJ = "11222333000181";
+  ev.nSeqEvento = 1;
+  ev.tpEvento = dfe::teAtorInteressadoNFe;
+  ev.chNFe = "35260311222333000181550010000003011123456780";
+  EXPECT_THROW(p.danfe.ImprimirEVENTOPDF(nullptr), std::out_of_range);
+  ev.detEvento.autXML.New().CNPJCPF = "12345678901";
+  p.danfe.IndexImpressaoEventosIndividual = 1;
+  ASSERT_TRUE(p.danfe.Holder().PrepareReportEvento(nullptr));
+  EXPECT_EQ(p.danfe.Holder().Tabelas["Eventos"].Get("xJust").rfind("CPF: 12345678901", 0), 0u);
+}
+
 // What the print options mean here: the preview's zoom and title-bar
 // buttons, the sheet of a scaled print, no dialog in thread-safe mode.
 TEST(DANFETemplate, PrintAndPreviewOptions) {
