@@ -77,6 +77,23 @@ TEST(DAMDFe, PdfNamedByKeyWithTitleKeyAndQrCode) {
   EXPECT_TRUE(Symbols(GerarDAMDFe(p.damdfe, m.MDFe()), "QR").empty());
 }
 
+// With a document name every manifest of the call goes to that one file: the
+// last manifest remains and no other name is made up.
+TEST(DAMDFe, ADocumentNameTakesEveryManifestOfTheCall) {
+  const fs::path pasta = Saida() / "nome_fixo";
+  fs::remove_all(pasta);
+  fs::create_directories(pasta);
+  Impressora p(pasta);
+  p.Novo(123);
+  p.Novo(124);
+  p.damdfe.SetNomeDocumento("lote");
+  p.damdfe.ImprimirDAMDFePDF(nullptr);
+  EXPECT_EQ(fs::path(p.damdfe.ArquivoPDF()), pasta / "lote.pdf");
+  EXPECT_FALSE(fs::exists(pasta / "lote_2.pdf"));
+  const std::string info = report::testing::PdfInfo((pasta / "lote.pdf").string());
+  EXPECT_NE(info.find("DAMDFe - MDFe nº 000.000.124"), std::string::npos) << info;
+}
+
 TEST(DAMDFe, MarksAndWeight) {
   struct Caso {
     dfe::TFiscTipoAmbiente amb;
