@@ -255,6 +255,10 @@ report::Document TfrmCTeDAEventoRL::Gerar(TFiscCTeDACTeRL& p, const TInfEventoCo
   // The event print always joins the two (" - " when both are empty); the
   // voiding print leaves the line empty then.
   const std::string rodape = p.Sistema + " - " + p.Usuario;
+  // The column footers after the event: an empty strip and the empty line
+  // of the six document fields (this layout binds them to no data).
+  r.Add(BandKind::Title, "rlb_08_HeaderItens", 2, [](BandPainter&, BandCtx&) {});
+  r.Add(BandKind::Title, "RLb_09_Itens", 4, [](BandPainter&, BandCtx&) {});
   r.Add(BandKind::Summary, "rlb_10_Sistema", 5, [rodape](BandPainter& b, BandCtx&) {
     const double w = b.Width();
     b.HLine(0, 0.5, w);
@@ -268,8 +272,9 @@ report::Document TfrmCTeDAEventoRL::Gerar(TFiscCTeDACTeRL& p, const TInfEventoCo
 
 void TfrmCTeDAEventoRL::Imprimir(TFiscCTeDACTeRL& p, const TInfEventoCollectionItem& ev, const TCTe* c) {
   report::Document doc = Gerar(p, ev, c);
-  report::DocInfo info = doc.info;
-  if (c) InfoCTe(info, *c, "DACTE - Conhecimento nº ");
+  // The preview's export carries the report's own information: the PDF
+  // title and keywords of the CT-e are those of SalvarPDF only.
+  const report::DocInfo info = doc.info;
   TDFeReportFortes::Exibir(doc, p, "Evento -  Retrato",
                            p.NomeArquivo(ParteNomeArquivo(dfe::RemoverPrefixoChave(ev.InfEvento.Id)) +
                                          "-procEventoCTe.pdf"),

@@ -68,11 +68,9 @@ void TFiscCTeDACTeRL::ImprimirDACTePDF(Conhecimento* CTe) {
   DefinirArquivoPDF("");
   const auto lista = Lista(FiscCTE(), CTe);
   const auto classe = TamanhoPapel == tpA5 ? TfrmDACTeRLRetratoA5::Classe() : TfrmDACTeRLRetrato::Classe();
-  const bool nomeFixo = !Aparar(NomeDocumento()).empty();
   for (size_t i = 0; i < lista.size(); ++i) {
     FIndexImpressaoIndividual = static_cast<int>(i);
     std::string nome = NomeArquivo(NomeCTe(lista[i]->CTe()));
-    if (nomeFixo) nome = ComSufixo(nome, i);
     try {
       TfrmDACTeRL::SalvarPDF(classe, *this, lista[i]->CTe(), nome);
     } catch (...) {

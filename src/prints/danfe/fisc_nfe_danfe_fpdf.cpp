@@ -50,7 +50,6 @@ TFiscNFeDANFEClass& TFiscNFeDANFeFPDF::ImpressoraVinculada() {
 void TFiscNFeDANFeFPDF::GerarDANFE(nfe::TNFe* ANFe) {
   auto notas = NotasDaChamada(FiscNFe(), ANFe);
   TFiscNFeDANFEClass& vinculada = ImpressoraVinculada();
-  const bool nomeFixo = !Aparar(vinculada.NomeDocumento()).empty();
   for (size_t i = 0; i < notas.size(); ++i) {
     nfe::TNFe& n = *notas[i];
     FIndexImpressaoIndividual = static_cast<int>(i);
@@ -71,7 +70,6 @@ void TFiscNFeDANFeFPDF::GerarDANFE(nfe::TNFe* ANFe) {
       Gravar(*doc, FStream, "");
     } else {
       std::string nome = NomeArquivoPDF(vinculada, padrao);
-      if (nomeFixo) nome = ComSufixo(nome, i);
       Gravar(*doc, nullptr, nome);
       SetArquivoPDF(nome);
     }

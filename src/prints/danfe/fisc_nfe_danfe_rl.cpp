@@ -83,13 +83,11 @@ void TFiscNFeDANFeRL::ImprimirDANFEPDF(nfe::TNFe* ANFe) {
     SetArquivoPDF(nome);
     return;
   }
-  const bool nomeFixo = !Aparar(NomeDocumento()).empty();
   std::string lista;
   try {
     for (size_t i = 0; i < notas.size(); ++i) {
       FIndexImpressaoIndividual = static_cast<int>(i);
       std::string nome = NomeArquivo(NomePadraoDANFE(*notas[i]));
-      if (nomeFixo) nome = ComSufixo(nome, i);
       TfrlDANFeRL::SalvarPDF(form, *this, *notas[i], nome);
       lista += (lista.empty() ? "" : "\r\n") + nome;
       SetArquivoPDF(lista);

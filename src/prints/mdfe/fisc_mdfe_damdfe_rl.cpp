@@ -43,7 +43,7 @@ void Campo(BandPainter& b, double x, double y, double w, double h, const std::st
 }
 
 std::string Quebras(const std::string& texto, const std::string& marcador) {
-  static const std::regex br("<\\s*br\\s*/?\\s*>", std::regex::icase);
+  static const std::regex br("<br>", std::regex::icase);
   std::string r = std::regex_replace(texto, br, "\n"), out;
   if (marcador.empty()) return r;
   for (size_t i = 0; i < r.size();) {
@@ -183,10 +183,8 @@ void TFiscMDFeDAMDFeRL::ImprimirDAMDFe(TManifesto* MDFe) {
 void TFiscMDFeDAMDFeRL::ImprimirDAMDFePDF(TManifesto* MDFe) {
   DefinirArquivoPDF("");
   const auto lista = Lista(FiscMDFe(), MDFe);
-  const bool nomeFixo = !Aparar(NomeDocumento()).empty();
   for (size_t i = 0; i < lista.size(); ++i) {
     std::string nome = NomeArquivo(ParteNomeArquivo(Chave(lista[i]->MDFe())) + "-mdfe.pdf");
-    if (nomeFixo) nome = ComSufixo(nome, i);
     const std::string arquivo = TDFeReportFortes::AjustarFiltroPDF(nome);
     report::Document doc = GerarDAMDFe(*this, lista[i]->MDFe());
     InfoDAMDFe(doc.info, lista[i]->MDFe());
@@ -399,31 +397,37 @@ Banda ChaveTotais(TFiscMDFeDAMDFeRL& p, const TMDFe& m) {
                       : ide.modal == moFerroviario ? "MODAL FERROVIÁRIO DE CARGA"
                                                    : "MODAL RODOVIÁRIO DE CARGA";
   const bool mdfes = m.tot.qMDFe > 0;
+  // The contingency notice, bold 8 like the protocol, takes two lines: its
+  // box and what follows it are that much lower.
+  const double extra = contingencia ? 3.5 : 0;
   std::vector<CampoBanda> f = {
       bandas::Texto(Mm(0), Mm(0.5), L(1), Mm(4), kTitulo, modal, Align::Center),
-      bandas::Caixa(Mm(0), Mm(5), L(0.55), Mm(14)),
+      bandas::Caixa(Mm(0), Mm(5), L(0.55), Mm(14 + extra)),
       bandas::Texto(Mm(0.6), Mm(5.3), Mm(30), Mm(2.4), kLegenda, "Controle do Fisco"),
       bandas::Codigo128(Mm(6), Mm(8), L(0.55, -12), Mm(10), Fixo(chave)),
       CampoM(L(0.55), Mm(5), L(0.45), Mm(7), "Chave de acesso", Fixo(dfe::FormatarChaveAcesso(chave)), kNegrito,
              Align::Center),
-      bandas::Caixa(L(0.55), Mm(12), L(0.45), Mm(7)),
+      bandas::Caixa(L(0.55), Mm(12), L(0.45), Mm(7 + extra)),
       bandas::Texto(L(0.55, 0.6), Mm(12.3), Mm(60), Mm(2.4), kLegenda, "Protocolo de autorização de uso")};
   if (contingencia) {
-    CampoBanda fundo = bandas::Novo(bandas::Tipo::Preenchido, L(0.55, 0.3), Mm(14.6), L(0.45, -0.6), Mm(4.2));
+    CampoBanda fundo =
+        bandas::Novo(bandas::Tipo::Preenchido, L(0.55, 0.3), Mm(14.6), L(0.45, -0.6), Mm(4.2 + extra));
     fundo.cor = report::kBlack;
     f.push_back(fundo);
   }
-  CampoBanda prot = bandas::Texto(L(0.55, 0.6), Mm(14.6), L(0.45, -1.2), Mm(4.2),
-                                  Font{"Arial", contingencia ? 5.5 : 8, true}, protocolo, Align::Center);
+  CampoBanda prot = bandas::Texto(L(0.55, 0.6), Mm(14.6), L(0.45, -1.2), Mm(4.2 + extra), Font{"Arial", 8, true},
+                                  protocolo, Align::Center);
+  if (contingencia) prot.tipo = bandas::Tipo::Memo;  // the notice wraps inside its box
   prot.cor = contingencia ? 0xF0F0F0 : report::kBlack;
   f.push_back(prot);
-  f.push_back(CampoM(Mm(0), Mm(20), L(0.25), Mm(8), "QTDE CT-e", Fixo(FormatarComMascara(m.tot.qCTe, "#0"))));
-  f.push_back(CampoM(L(0.25), Mm(20), L(0.25), Mm(8), mdfes ? "QTDE MDF-e" : "QTDE NF-e",
+  const double y = 20 + extra;
+  f.push_back(CampoM(Mm(0), Mm(y), L(0.25), Mm(8), "QTDE CT-e", Fixo(FormatarComMascara(m.tot.qCTe, "#0"))));
+  f.push_back(CampoM(L(0.25), Mm(y), L(0.25), Mm(8), mdfes ? "QTDE MDF-e" : "QTDE NF-e",
                      Fixo(FormatarComMascara(mdfes ? m.tot.qMDFe : m.tot.qNFe, "#0"))));
-  f.push_back(CampoM(L(0.5), Mm(20), L(0.5), Mm(8), m.tot.cUnid == dfe::uTON ? "PESO TOTAL (Ton)" : "PESO TOTAL (Kg)",
+  f.push_back(CampoM(L(0.5), Mm(y), L(0.5), Mm(8), m.tot.cUnid == dfe::uTON ? "PESO TOTAL (Ton)" : "PESO TOTAL (Kg)",
                      Fixo(FormatarComMascara(m.tot.qCarga, ",#0.0000"))));
-  f.push_back(bandas::Texto(Mm(0), Mm(29), L(1), Mm(3), kLegenda, "Consulte em: " + p.EnderecoConsulta));
-  return FaixaM(BandKind::Header, "rlb_2", 38, std::move(f), true);
+  f.push_back(bandas::Texto(Mm(0), Mm(y + 9), L(1), Mm(3), kLegenda, "Consulte em: " + p.EnderecoConsulta));
+  return FaixaM(BandKind::Header, "rlb_2", 38 + extra, std::move(f), true);
 }
 
 // The road mode: vehicles, drivers, toll vouchers and insurance (page 1).
@@ -705,12 +709,16 @@ report::Document GerarEventoMDFe(TFiscMDFeDAMDFeRL& p, const TInfEventoCollectio
     });
   }
   const std::string sistema = p.Sistema + " - " + p.Usuario;
-  r.Add(BandKind::Summary, "rlb_10_Sistema", 5, [sistema](BandPainter& b, BandCtx&) {
+  // The column footers after the event: the empty line of the six document
+  // fields (bound to no data), the system line and an empty band.
+  r.Add(BandKind::Title, "rlb_09_Itens", 4, [](BandPainter&, BandCtx&) {});
+  r.Add(BandKind::Title, "rlb_10_Sistema", 5, [sistema](BandPainter& b, BandCtx&) {
     const double w = b.Width();
     b.HLine(0, 0.5, w);
     b.Text({0, 1, w / 2, 3}, kLegenda, "DATA E HORA DA IMPRESSÃO: " + TextoDataHora(NowLocal()));
     b.Text({w / 2, 1, w / 2, 3}, kLegenda, sistema, Align::Right);
   });
+  r.Add(BandKind::Title, "rlb_08_HeaderItens", 2, [](BandPainter&, BandCtx&) {});
   report::Document doc = r.Build();
   doc.info = r.info;
   return doc;

@@ -132,6 +132,26 @@ struct Municipal {
   const std::string& quebra;
   bool simpliss, issnet;
   bool detalhar, localPrest, optanteSN;
+  // The linked component's provider: its texts are the ones printed (each
+  // provider may word them its own way); without one, the common texts.
+  IFiscNFSeXProvider* prov = nullptr;
+
+  std::string Natureza(TnfseNaturezaOperacao v) const {
+    return prov ? prov->NaturezaOperacaoDescricao(v) : NaturezaOperacaoDescricao(v);
+  }
+  std::string Regime(TnfseRegimeEspecialTributacao v) const {
+    return prov ? prov->RegimeEspecialTributacaoDescricao(v) : RegimeEspecialTributacaoDescricao(v);
+  }
+  std::string SimNao(TnfseSimNao v) const { return prov ? prov->SimNaoDescricao(v) : SimNaoDescricao(v); }
+  std::string Situacao(TnfseSituacaoTributaria v) const {
+    return prov ? prov->SituacaoTributariaDescricao(v) : SituacaoTributariaDescricao(v);
+  }
+  std::string Exigibilidade(TnfseExigibilidadeISS v) const {
+    return prov ? prov->ExigibilidadeISSDescricao(v) : ExigibilidadeISSDescricao(v);
+  }
+  std::string Responsavel(TnfseResponsavelRetencao v) const {
+    return prov ? prov->ResponsavelRetencaoDescricao(v) : ResponsavelRetencaoDescricao(v);
+  }
 };
 
 // The city hall lines.
@@ -218,7 +238,7 @@ void PrestadorMunicipal(const Municipal& m, TDadosDANFSeMunicipal& d) {
                          {"Data de Geração da NFS-e", Data(n.DataEmissao, "dd/mm/yyyy hh:nn:ss")},
                          {"Data de Competência/Emissão", Competencia(n, true)},
                          {"Cód de Autenticidade", n.CodigoVerificacao},
-                         {"Responsável pela Retenção", ResponsavelRetencaoDescricao(n.Servico.ResponsavelRetencao)}},
+                         {"Responsável pela Retenção", m.Responsavel(n.Servico.ResponsavelRetencao)}},
                         3});
     d.blocos.push_back({"Identificação da Nota Fiscal Eletrônica",
                         {{"", "RPS - Recibo Provisórios de Serviço"},
@@ -227,7 +247,7 @@ void PrestadorMunicipal(const Municipal& m, TDadosDANFSeMunicipal& d) {
                          {"Número do RPS", n.IdentificacaoRps.Numero},
                          {"Série do RPS", ""},
                          {"Data de Emissão do RPS", Data(n.DataEmissaoRps, "dd/mm/yyyy")},
-                         {"Natureza da Operação", ExigibilidadeISSDescricao(n.Servico.ExigibilidadeISS)},
+                         {"Natureza da Operação", m.Exigibilidade(n.Servico.ExigibilidadeISS)},
                          {"Local dos Serviços", n.Servico.MunicipioPrestacaoServico},
                          {"Município Incidência", n.Servico.xMunicipioIncidencia}},
                         3});
@@ -325,13 +345,13 @@ void ResumoSimpliss(const Municipal& m, const std::string& aliquota, TDadosDANFS
   std::vector<std::pair<std::string, std::string>> outras = {
       {"Mês de Competência:", Competencia(n, p.DataCompetenciaCompleta)},
       {"Recolhimento:", rec},
-      {"Incentivador Cultural:", SimNaoDescricao(n.IncentivadorCultural)},
+      {"Incentivador Cultural:", m.SimNao(n.IncentivadorCultural)},
       {"CNAE:", n.Servico.CodigoCnae},
       {"Local Recolhimento:", n.Servico.MunicipioPrestacaoServico},
-      {"Tributação:", RegimeEspecialTributacaoDescricao(n.RegimeEspecialTributacao)},
-      {"Opção Simples Nacional:", SimNaoDescricao(n.OptanteSimplesNacional)}};
+      {"Tributação:", m.Regime(n.RegimeEspecialTributacao)},
+      {"Opção Simples Nacional:", m.SimNao(n.OptanteSimplesNacional)}};
   // The nature caption shows only with a nature text.
-  if (const std::string natureza = NaturezaOperacaoDescricao(n.NaturezaOperacao); !natureza.empty())
+  if (const std::string natureza = m.Natureza(n.NaturezaOperacao); !natureza.empty())
     outras.emplace_back("Nat.Operação:", natureza);
   outras.insert(outras.end(), {{"NFSe Substituída:", n.NfseSubstituida},
                                {"Série RPS:", ""},
@@ -378,7 +398,7 @@ void ResumoISSnet(const Municipal& m, const std::string& aliquota, TDadosDANFSeM
                        {"Deduções Base Cáculo", RS(val.ValorDeducoes)},
                        {"Base de Cáculo", RS(val.BaseCalculo)},
                        {"Total do ISSQN", RS(val.ValorIss)},
-                       {"ISSQN Retido", SituacaoTributariaDescricao(val.IssRetido)},
+                       {"ISSQN Retido", m.Situacao(val.IssRetido)},
                        {"PIS", RS(val.ValorPis)},
                        {"COFINS", RS(val.ValorCofins)},
                        {"INSS", RS(val.ValorInss)},
@@ -446,15 +466,15 @@ void ResumoRetrato(const Municipal& m, const std::string& aliquota, TDadosDANFSe
                       4});
   // The nature and the special regime show with their captions only when they have a text.
   std::vector<std::pair<std::string, std::string>> det;
-  if (const std::string natureza = NaturezaOperacaoDescricao(n.NaturezaOperacao); !natureza.empty())
+  if (const std::string natureza = m.Natureza(n.NaturezaOperacao); !natureza.empty())
     det.emplace_back("Natureza da Operação", natureza);
-  if (const std::string regime = RegimeEspecialTributacaoDescricao(n.RegimeEspecialTributacao); !regime.empty())
+  if (const std::string regime = m.Regime(n.RegimeEspecialTributacao); !regime.empty())
     det.emplace_back("Regime Especial de Tributação", regime);
   if (optanteSN)
     det.emplace_back("Opção Simples Nacional",
-                     n.OptanteSN != osnNaoOptante ? "Sim" : SimNaoDescricao(n.OptanteSimplesNacional));
-  det.insert(det.end(), {{"Incentivador Cultural", SimNaoDescricao(n.IncentivadorCultural)},
-                         {"ISS a reter:", SituacaoTributariaDescricao(val.IssRetido)}});
+                     n.OptanteSN != osnNaoOptante ? "Sim" : m.SimNao(n.OptanteSimplesNacional));
+  det.insert(det.end(), {{"Incentivador Cultural", m.SimNao(n.IncentivadorCultural)},
+                         {"ISS a reter:", m.Situacao(val.IssRetido)}});
   d.resumo.push_back({"Outras Informações", det, 4});
   d.resumo.push_back({"Cálculo do ISSQN devido no Município",
                       {{"Valor dos Serviços", V(val.ValorServicos)},
@@ -527,7 +547,7 @@ TDadosDANFSeMunicipal DadosDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe
   const bool detalhar = simpliss ? p.DetalharServico : prov ? prov->ConfigGeral().DetalharServico : false;
   const bool localPrest = prov ? prov->ConfigGeral().ImprimirLocalPrestServ : true;
   const bool optanteSN = prov ? prov->ConfigGeral().ImprimirOptanteSN : true;
-  const Municipal m{p, n, quebra, simpliss, issnet, detalhar, localPrest, optanteSN};
+  const Municipal m{p, n, quebra, simpliss, issnet, detalhar, localPrest, optanteSN, prov};
   PrefeituraMunicipal(m, d);
   CabecalhoMunicipal(m, d);
   PrestadorMunicipal(m, d);

@@ -608,25 +608,23 @@ void TFiscNFSeXDANFSeRL::ImprimirDANFSe(const TNFSe* ANFSe) {
 void TFiscNFSeXDANFSeRL::ImprimirDANFSePDF(const TNFSe* ANFSe) {
   SetDadosPrestador("a geração do PDF do DANFSe");
   ExigirLeiaute();
-  auto escrever = [this](const TNFSe& n, size_t i, bool fixo) {
-    std::string nome = NomeArquivo(ParteNomeArquivo(FiscNFSe()->GetNumID(&n)) + "-nfse.pdf");
-    if (fixo) nome = ComSufixo(nome, i);
-    const std::string arquivo = TDFeReportFortes::AjustarFiltroPDF(nome);
+  // The name is stored before the note is written; with NomeDocumento set
+  // every note goes to that one name and the last one remains.
+  auto escrever = [this](const TNFSe& n) {
+    const std::string nome = NomeArquivo(ParteNomeArquivo(FiscNFSe()->GetNumID(&n)) + "-nfse.pdf");
+    SetArquivoPDF(nome);
     report::Document doc = Gerar(*this, n);
     InfoPDF(doc.info, n);
-    TDFeReportFortes::GravarPDF(doc, arquivo);
-    SetArquivoPDF(nome);
+    TDFeReportFortes::GravarPDF(doc, TDFeReportFortes::AjustarFiltroPDF(nome));
   };
-  SetArquivoPDF("");
-  const bool fixo = !Aparar(NomeDocumento()).empty();
   if (ANFSe) {
     SetDadosTomador(0);
-    escrever(*ANFSe, 0, false);
+    escrever(*ANFSe);
     return;
   }
   for (int i = 0; i < FiscNFSe()->NotasFiscais().Count(); ++i) {
     SetDadosTomador(i);
-    escrever(FiscNFSe()->NotasFiscais().Items(i).NFSe(), static_cast<size_t>(i), fixo);
+    escrever(FiscNFSe()->NotasFiscais().Items(i).NFSe());
   }
 }
 

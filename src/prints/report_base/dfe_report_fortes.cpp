@@ -24,7 +24,8 @@ void TDFeReportFortes::GravarPDF(const report::Document& doc, const std::string&
 
 void TDFeReportFortes::Exibir(const report::Document& doc, const TFiscDFeReport& AConfig, const std::string& caption,
                               const std::string& pdfPadrao, const report::DocInfo& infoPDF,
-                              const std::function<void(report::PreviewOptions&)>& ajuste) {
+                              const std::function<void(report::PreviewOptions&)>& ajuste,
+                              std::string* exportado) {
   report::PreviewOptions o;
   o.print = AjustarReport(AConfig);
   o.print.jobName = doc.info.title;
@@ -36,10 +37,12 @@ void TDFeReportFortes::Exibir(const report::Document& doc, const TFiscDFeReport&
   o.caption = caption;
   o.print.showDialog = false;
   o.pdfFile = pdfPadrao;
-  o.exportPdf = [&doc, &infoPDF](const std::string& file) {
+  o.exportPdf = [&doc, &infoPDF, exportado](const std::string& file) {
     report::Document copia = doc;
     copia.info = infoPDF;
-    GravarPDF(copia, AjustarFiltroPDF(file));
+    const std::string arquivo = AjustarFiltroPDF(file);
+    GravarPDF(copia, arquivo);
+    if (exportado) *exportado = arquivo;
   };
   report::ShowPreview(doc, o);
 }

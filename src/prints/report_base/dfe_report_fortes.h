@@ -58,10 +58,12 @@ class TDFeReportFortes {
   // The preview (captioned, its "Salvar PDF" proposing `pdfPadrao` and
   // writing the pages with `infoPDF`) when MostraPreview, else the print job.
   // `ajuste` changes the preview's and the print job's options of a printer
-  // that has its own (the template printers).
+  // that has its own (the template printers); `exportado`, when given,
+  // receives the name of each file the preview's "Salvar PDF" writes.
   static void Exibir(const report::Document& doc, const TFiscDFeReport& AConfig, const std::string& caption,
                      const std::string& pdfPadrao, const report::DocInfo& infoPDF,
-                     const std::function<void(report::PreviewOptions&)>& ajuste = {});
+                     const std::function<void(report::PreviewOptions&)>& ajuste = {},
+                     std::string* exportado = nullptr);
   // When set, print jobs go into this PDF instead of a printer (print to file).
   static inline std::string ArquivoImpressao;
 };

@@ -20,12 +20,6 @@ std::string NomeArquivoPDF(TFiscDFeReport& AImpressora, const std::string& NomeP
   return (pasta.empty() ? f : pasta) + base + (ext.empty() ? std::string(".pdf") : ext);
 }
 
-std::string ComSufixo(const std::string& path, size_t indice) {
-  if (indice == 0) return path;
-  std::string ext = ExtrairExtensao(path);
-  return path.substr(0, path.size() - ext.size()) + "_" + std::to_string(indice + 1) + ext;
-}
-
 std::string ParteNomeArquivo(const std::string& AId) {
   std::string r;
   for (char c : AId)

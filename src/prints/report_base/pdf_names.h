@@ -11,9 +11,6 @@ namespace quinvo::prints {
 // printer's NomeDocumento (its folder, else PathPDF as read) or the default
 // name in PathPDF, ".pdf" added without an extension.
 std::string NomeArquivoPDF(TFiscDFeReport& AImpressora, const std::string& NomePadrao);
-// The path of the document at `indice` of one call with a fixed name: "_2",
-// "_3"... before the extension after the first, instead of overwriting.
-std::string ComSufixo(const std::string& path, size_t indice);
 // A document identifier as one file-name part: letters and digits only (a
 // read document cannot lead the file out of the folder).
 std::string ParteNomeArquivo(const std::string& AId);

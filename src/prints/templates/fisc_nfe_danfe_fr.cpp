@@ -60,6 +60,8 @@ void TFiscNFeFRClass::Preparar(const TModeloNFe& m, bool limpar) {
 
 bool TFiscNFeFRClass::PrepareReport(nfe::TNFe* ANFE) {
   const TModeloNFe& m = CarregarModelo(TTipoModeloNFe::Danfe);
+  ModoRelatorio = PrintMode;
+  FolhaRelatorio = PrintOnSheet;
   if (ANFE) {
     FNFe = ANFE;
     CarregaDadosNFe();
@@ -150,8 +152,8 @@ void TFiscNFeFRClass::AjustarOpcoes(report::PreviewOptions& o, bool danfe) const
   o.minimizeButton = BorderIcon.biSystemMenu && BorderIcon.biMinimize;
   o.maximizeButton = BorderIcon.biSystemMenu && BorderIcon.biMaximize;
   o.helpButton = BorderIcon.biSystemMenu && BorderIcon.biHelp;
-  if (PrintMode == pmScale) {
-    const auto [largura, altura] = FolhaDoCodigo(PrintOnSheet);
+  if (ModoRelatorio == pmScale) {
+    const auto [largura, altura] = FolhaDoCodigo(FolhaRelatorio);
     o.print.sheetWidth = largura;
     o.print.sheetHeight = altura;
   }
@@ -172,6 +174,7 @@ void TFiscNFeDANFEFR::Exportar(const std::string& titulo, const std::string& nom
   std::error_code ec;
   fs::create_directories(fs::path(arquivo).parent_path(), ec);
   TDFeReportFortes::GravarPDF(doc, arquivo);
+  FdmDanfe->ArquivoFiltroPDF = arquivo;
   SetArquivoPDF(arquivo);
 }
 
@@ -200,7 +203,8 @@ void TFiscNFeDANFEFR::ImprimirDANFEResumido(nfe::TNFe* ANFe) {
   const nfe::TNFe& n = *FdmDanfe->FNFe;
   report::DocInfo info{"Nota Fiscal Eletrônica", "Nota Fiscal Eletrônica", Sistema, "Nota Fiscal Eletrônica", Sistema};
   TDFeReportFortes::Exibir(FdmDanfe->Paginas(), *this, "DANFE", NomeArquivoPDF(*this, ChaveParaArquivo(n) + "-nfe.pdf"),
-                           info, [this](report::PreviewOptions& o) { FdmDanfe->AjustarOpcoes(o, true); });
+                           info, [this](report::PreviewOptions& o) { FdmDanfe->AjustarOpcoes(o, true); },
+                           &FdmDanfe->ArquivoFiltroPDF);
 }
 
 void TFiscNFeDANFEFR::ImprimirDANFEPDF(nfe::TNFe* ANFe) {
@@ -244,7 +248,9 @@ void TFiscNFeDANFEFR::ImprimirEVENTO(nfe::TNFe* ANFe) {
     IndexImpressaoEventosIndividual = i;
     if (FdmDanfe->PrepareReportEvento(nullptr))
       TDFeReportFortes::Exibir(FdmDanfe->Paginas(), *this, "Evento", NomeArquivoPDF(*this, NomeEvento()), info,
-                               [this](report::PreviewOptions& o) { FdmDanfe->AjustarOpcoes(o, false); });
+                               [this](report::PreviewOptions& o) { FdmDanfe->AjustarOpcoes(o, false); },
+                               &FdmDanfe->ArquivoFiltroPDF);
+    SetArquivoPDF(FdmDanfe->ArquivoFiltroPDF);
   }
 }
 
@@ -278,7 +284,8 @@ void TFiscNFeDANFEFR::ImprimirINUTILIZACAO(nfe::TNFe*) {
                        Sistema};
   TDFeReportFortes::Exibir(FdmDanfe->Paginas(), *this, "Inutilização",
                            NomeArquivoPDF(*this, NomeInutilizacao(FiscNFe())), info,
-                           [this](report::PreviewOptions& o) { FdmDanfe->AjustarOpcoes(o, false); });
+                           [this](report::PreviewOptions& o) { FdmDanfe->AjustarOpcoes(o, false); },
+                           &FdmDanfe->ArquivoFiltroPDF);
 }
 
 void TFiscNFeDANFEFR::ImprimirINUTILIZACAOPDF(nfe::TNFe*) {

@@ -104,6 +104,13 @@ class TFiscNFeFRClass {
   // Whether the last event print found its note (the "PossuiNFe" variable).
   bool PossuiNFe = false;
   const report::Document& Paginas() const { return FPaginas; }
+  // The PDF filter's current file name: the last file it wrote, by an export
+  // or from a preview's "Salvar PDF".
+  std::string ArquivoFiltroPDF;
+  // The print mode and sheet the report object holds: those of the last DANFE
+  // prepare (an event or voiding prepare does not change them).
+  TfrxPrintMode ModoRelatorio = pmDefault;
+  int FolhaRelatorio = 0;
 
  private:
   void Preparar(const TModeloNFe& m, bool limpar);

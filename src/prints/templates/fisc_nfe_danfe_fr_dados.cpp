@@ -745,8 +745,10 @@ void TFiscNFeFRClass::CarregaDadosEventos() {
     if (!quebra.empty()) uso = text::ReplaceAll(uso, quebra, quebra + "\r");
     t.Set("xCondUso", uso);
     t.Set("xCorrecao", quebra.empty() ? det.xCorrecao : text::ReplaceAll(det.xCorrecao, quebra, "\r"));
-    if (e.tpEvento == dfe::teAtorInteressadoNFe && det.autXML.Count() > 0) {
-      const std::string doc = det.autXML[0].CNPJCPF;
+    if (e.tpEvento == dfe::teAtorInteressadoNFe) {
+      // The authorised party is the first of the list (its index error when none).
+      const auto& parte = det.autXML.Items(0);
+      const std::string doc = parte.CNPJCPF;
       std::string just = (doc.size() < 14 ? "CPF: " : "CNPJ: ") + doc;
       if (det.tpAutorizacao != nfe::TAutorizacao::taNaoInformar)
         just += " - Tipo Autorização: " + nfe::FiscConversaoNFe::AutorizacaoToStr(det.tpAutorizacao);

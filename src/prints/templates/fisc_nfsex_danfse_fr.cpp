@@ -1,7 +1,9 @@
 #include "prints/templates/fisc_nfsex_danfse_fr.h"
 
 #include <filesystem>
+#include <cerrno>
 #include <fstream>
+#include <system_error>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -133,8 +135,10 @@ std::string BytesLogo(const std::string& logo) {
   if (logo.size() < 4096 && fs::is_regular_file(logo, ec)) {
     // A logo past the logo limit is left out, as the banded prints do.
     if (fs::file_size(logo, ec) > TDFeReportFortes::kLimiteLogo) return {};
+    errno = 0;
     std::ifstream in(logo, std::ios::binary);
-    if (!in) throw EFiscNFSeXDANFSeFR("Não foi possível ler o arquivo de logotipo: " + logo);
+    // The system's own error, naming the file.
+    if (!in) throw std::system_error(errno ? errno : EIO, std::generic_category(), logo);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   return logo;
@@ -430,7 +434,7 @@ void TFiscNFSeXDANFSeFR::CarregaServicos(TNFSe& n) {
   t.SetNumber("pAliqPis", v.tribFed.pAliqPis);
   t.SetNumber("pAliqCofins", v.tribFed.pAliqCofins);
   t.Set("tpRetPisCofins", tpRetPisCofinsToStr(v.tribFed.tpRetPisCofins));
-  t.Set("DescRetPisCofins", DescricaoRetPisCofins(v.tribFed.tpRetPisCofins));
+  t.Set("DescRetPisCofins", tpRetPisCofinsToDesc(v.tribFed.tpRetPisCofins));
   t.SetNumber("pTotTribFed", v.totTrib.pTotTribFed);
   t.SetNumber("vTotTribFed", v.totTrib.vTotTribFed);
   t.SetNumber("pTotTribEst", v.totTrib.pTotTribEst);

@@ -571,10 +571,12 @@ TEST(Componente, NomesDosPDFsEErros) {
   EXPECT_TRUE(fs::exists(f2));
   EXPECT_EQ(a.danfe->IndexImpressaoIndividual(), 0);
 
-  // A fixed name: one file per note instead of one overwritten file.
+  // A fixed name: every note is written to that one file, the last remaining.
   a.danfe->SetNomeDocumento("lote");
   a.danfe->ImprimirDANFEPDF(nullptr);
-  EXPECT_EQ(a.danfe->ArquivoPDF(), (pasta / "lote.pdf").string() + "\r\n" + (pasta / "lote_2.pdf").string());
+  EXPECT_EQ(a.danfe->ArquivoPDF(), (pasta / "lote.pdf").string() + "\r\n" + (pasta / "lote.pdf").string());
+  EXPECT_TRUE(fs::exists(pasta / "lote.pdf"));
+  EXPECT_FALSE(fs::exists(pasta / "lote_2.pdf"));
 
   // A bare name goes into the program's folder.
   EXPECT_EQ(TDFeReportFortes::AjustarFiltroPDF("solto.pdf"), (paths::ExeDir() / "solto.pdf").string());

@@ -77,6 +77,23 @@ TEST(DAMDFe, PdfNamedByKeyWithTitleKeyAndQrCode) {
   EXPECT_TRUE(Symbols(GerarDAMDFe(p.damdfe, m.MDFe()), "QR").empty());
 }
 
+// With a document name every manifest of the call goes to that one file: the
+// last manifest remains and no other name is made up.
+TEST(DAMDFe, ADocumentNameTakesEveryManifestOfTheCall) {
+  const fs::path pasta = Saida() / "nome_fixo";
+  fs::remove_all(pasta);
+  fs::create_directories(pasta);
+  Impressora p(pasta);
+  p.Novo(123);
+  p.Novo(124);
+  p.damdfe.SetNomeDocumento("lote");
+  p.damdfe.ImprimirDAMDFePDF(nullptr);
+  EXPECT_EQ(fs::path(p.damdfe.ArquivoPDF()), pasta / "lote.pdf");
+  EXPECT_FALSE(fs::exists(pasta / "lote_2.pdf"));
+  const std::string info = report::testing::PdfInfo((pasta / "lote.pdf").string());
+  EXPECT_NE(info.find("DAMDFe - MDFe nº 000.000.124"), std::string::npos) << info;
+}
+
 TEST(DAMDFe, MarksAndWeight) {
   struct Caso {
     dfe::TFiscTipoAmbiente amb;
@@ -109,6 +126,39 @@ TEST(DAMDFe, MarksAndWeight) {
   const std::string t = DocumentTexts(GerarDAMDFe(p.damdfe, m.MDFe()));
   EXPECT_NE(t.find("PESO TOTAL (Ton)"), std::string::npos);
   EXPECT_NE(t.find("2,0000"), std::string::npos);
+}
+
+// A manifest issued in contingency without a protocol: the notice is bold 8
+// like a protocol and its box holds all its lines.
+TEST(DAMDFe, ContingencyNoticeIsBoldEightAndFitsItsBox) {
+  Impressora p(Saida());
+  TManifesto& m = p.Novo();
+  m.MDFe().Ide.tpEmis = dfe::teContingencia;
+  m.MDFe().procMDFe.nProt.clear();
+  const report::Document doc = GerarDAMDFe(p.damdfe, m.MDFe());
+  const report::TextOp* aviso = nullptr;
+  for (const auto& op : doc.pages.at(0).ops)
+    if (const auto* t = std::get_if<report::TextOp>(&op); t && !t->lines.empty() &&
+                                                          t->lines[0].rfind("EMISSÃO EM CONTINGÊNCIA", 0) == 0)
+      aviso = t;
+  ASSERT_NE(aviso, nullptr);
+  EXPECT_EQ(aviso->font.points, 8);
+  EXPECT_TRUE(aviso->font.bold);
+  ASSERT_GT(aviso->lines.size(), 1u);
+  EXPECT_LE(static_cast<double>(aviso->lines.size()) * aviso->lineHeight, aviso->rect.h + 0.01);
+  std::string inteiro;
+  for (const auto& l : aviso->lines) inteiro += (inteiro.empty() ? "" : " ") + l;
+  EXPECT_NE(inteiro.find("168 horas após esta Emissão ("), std::string::npos) << inteiro;
+}
+
+// The observation breaks at the tag <BR> in any letter case; other tags print as written.
+TEST(DAMDFe, ObservationBreaksAtTheBrTagOnly) {
+  Impressora p(Saida());
+  TManifesto& m = p.Novo();
+  m.MDFe().infAdic.infCpl = "Primeira<Br>Segunda<br/>Terceira";
+  const std::string t = DocumentTexts(GerarDAMDFe(p.damdfe, m.MDFe()));
+  EXPECT_EQ(t.find("Primeira<"), std::string::npos) << t;
+  EXPECT_NE(t.find("Segunda<br/>Terceira"), std::string::npos) << t;
 }
 
 // The logo beside the issuer's texts; expanded, it takes their area and

@@ -112,27 +112,30 @@ TEST(DANFSe, ThreeNotesGiveThreeFilesNamedByTheirIdWithTheLinkAsQrCode) {
   EXPECT_NE(t.find("DANFSe v2.0"), std::string::npos);
 }
 
-// A note with its link: the PDF beside its ".link" file, and the QR code read
-// back from the drawn page is exactly the link.
-// A document name set for a print of every note: the second and later notes
-// take "_2", "_3" before the extension, so each PDF holds its own note and
-// none overwrites the one before it.
-TEST(DANFSe, ADocumentNameForEveryNoteKeepsEachNotesPdf) {
+// A document name for a call of many notes: every note is written to that
+// one name and the last one remains; the name is stored before each write,
+// so a write that fails leaves the file it failed on named.
+TEST(DANFSe, ADocumentNameForEveryNoteWritesThemAllToThatName) {
   const fs::path pasta = Saida() / "nome_fixo";
   fs::remove_all(pasta);
   Impressora p(pasta);
   for (const char* n : {"201", "202"}) p.Nova(n);
   p.danfse.SetNomeDocumento("lote");
   p.danfse.ImprimirDANFSePDF(nullptr);
-  const std::pair<fs::path, const char*> arquivos[] = {{pasta / "lote.pdf", "NFSe - 201"},
-                                                      {pasta / "lote_2.pdf", "NFSe - 202"}};
-  for (const auto& [arquivo, numero] : arquivos) {
-    ASSERT_TRUE(fs::exists(arquivo)) << arquivo;
-    std::ifstream in(arquivo, std::ios::binary);
-    const std::string pdf((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(pdf.find(numero), std::string::npos) << arquivo;
-  }
-  EXPECT_EQ(p.danfse.ArquivoPDF(), (pasta / "lote_2.pdf").string());
+  ASSERT_TRUE(fs::exists(pasta / "lote.pdf"));
+  EXPECT_FALSE(fs::exists(pasta / "lote_2.pdf"));
+  std::ifstream in(pasta / "lote.pdf", std::ios::binary);
+  const std::string pdf((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(pdf.find("NFSe - 202"), std::string::npos);
+  EXPECT_EQ(pdf.find("NFSe - 201"), std::string::npos);
+  EXPECT_EQ(p.danfse.ArquivoPDF(), (pasta / "lote.pdf").string());
+
+  // A folder that is a file: the write fails with its error, the name stored.
+  std::ofstream(pasta / "ocupado") << "x";
+  const std::string falho = (pasta / "ocupado" / "nota.pdf").string();
+  p.danfse.SetNomeDocumento(falho);
+  EXPECT_ANY_THROW(p.danfse.ImprimirDANFSePDF(&p.componente.NotasFiscais().Items(0).NFSe()));
+  EXPECT_EQ(p.danfse.ArquivoPDF(), falho);
 }
 
 TEST(DANFSe, ANoteWithItsLinkPrintsTheLinkAsItsQrCode) {
@@ -672,6 +675,33 @@ TEST(DANFSeMunicipal, SimplIssSummaryBandHeight) {
   n.ConstrucaoCivil.CodigoObra = "OBRA-1";
   EXPECT_TRUE(tem(alturas(), report::px96(272)));
   EXPECT_FALSE(tem(alturas(), report::px96(240)));
+}
+
+// The regime, Simples and nature texts are those of the linked component's
+// provider: SimplISS words regimes the common table does not have (8 - Fixo),
+// printed by its own layout and by the portrait one alike.
+TEST(DANFSeMunicipal, RegimeTextIsTheLinkedProvidersOwn) {
+  const fs::path pasta = Saida().parent_path() / "regime-provedor";
+  fs::create_directories(pasta);
+  auto comp = nfse::testing::NovoComponente("[3550308]\nNome=São Paulo\nUF=SP\nProvedor=SimplISS\nVersao=1.00\n"
+                                            "[SimplISS]\nVersao=1.00\n",
+                                            fs::path(::testing::TempDir()) / "regime-provedor", pasta / "ca.pem");
+  comp->Configuracoes().Geral().SetCodigoMunicipio(3550308);
+  ASSERT_NE(comp->Provider(), nullptr);
+  const fs::path xml = pasta / "123-nfse.xml";
+  nfse::testing::Gravar(xml, kCompNfseMunicipal);
+  ASSERT_TRUE(comp->NotasFiscais().LoadFromFile(xml.string()));
+  TNFSe& n = comp->NotasFiscais().Items(0).NFSe();
+  n.RegimeEspecialTributacao = retFixo;
+  ASSERT_EQ(RegimeEspecialTributacaoDescricao(retFixo).find("Fixo"), std::string::npos);
+  TFiscNFSeXDANFSeRL danfse;
+  danfse.SetFiscNFSe(comp.get());
+  danfse.MostraPreview = false;
+  danfse.SetDadosPrestador();
+  for (TLeiauteDANFSe l : {TLeiauteDANFSe::SimplISS, TLeiauteDANFSe::Retrato}) {
+    const std::string t = Textos(GerarDANFSeMunicipal(danfse, l, n));
+    EXPECT_NE(t.find("8 - Fixo"), std::string::npos) << static_cast<int>(l);
+  }
 }
 
 bool TemQr(const report::Document& d, const std::string& dados) {

@@ -15,7 +15,10 @@
 #include "platform/base/testing/schema_sets.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/os/paths.h"
+#include "platform/report/preview.h"
 #include "platform/report/testing/pdf_tools.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
 #include "prints/report_base/dfe_report_fortes.h"
 #include "prints/templates/fisc_nfe_danfe_fr.h"
 #include "platform/base/testing/test_output.h"
@@ -447,6 +450,26 @@ TEST_F(DANFETemplateSefaz, EventsOfTheRequestEachInItsPdf) {
   const std::string acumulado = report::testing::PdfText(trabalho);
   EXPECT_NE(acumulado.find("000000301"), std::string::npos) << acumulado;
   EXPECT_NE(acumulado.find("000000302"), std::string::npos) << acumulado;
+
+  // In the preview the user saves the first event as a PDF and closes the
+  // second: after each event the file name is the PDF filter's, so the one
+  // saved from the preview (not the last exported event's) remains.
+  ASSERT_EQ(p.danfe.ArquivoPDF(), nomes.back());
+  const std::string salvo = (pasta / "evento-da-visualizacao.pdf").string();
+  fs::remove(salvo);
+  ui::testing::ScriptedDialogs dialogs;
+  dialogs.Modal<report::TPreviewForm>([&](report::TPreviewForm& f) {
+    ui::testing::Click(f.BtnPDF);
+    f.SetModalResult(ui::mrCancel);
+  });
+  dialogs.Input("Salvar PDF").Return(salvo);
+  dialogs.Modal<report::TPreviewForm>([&](report::TPreviewForm& f) { f.SetModalResult(ui::mrCancel); });
+  p.danfe.MostraPreview = true;
+  p.danfe.ImprimirEVENTO(nullptr);
+  p.danfe.MostraPreview = false;
+  dialogs.ExpectAllUsed();
+  EXPECT_TRUE(fs::exists(salvo));
+  EXPECT_EQ(p.danfe.ArquivoPDF(), salvo);
 }
 
 }  // namespace
@@ -613,6 +636,23 @@ TEST(DANFETemplate, LandscapeSimplifiedAndNFCeLayouts) {
   }
 }
 
+// An interested-party event names its first authorised party; one without
+// any ends the print with the list's index error.
+TEST(DANFETemplate, InterestedPartyEventNamesItsFirstAuthorisedParty) {
+  Impressora p;
+  p.danfe.FastFileEvento = Modelo("EVENTOS_1.fr3");
+  auto& ev = p.componente.EventoNFe().Evento.New().InfEvento;
+  ev.CNPJ = "11222333000181";
+  ev.nSeqEvento = 1;
+  ev.tpEvento = dfe::teAtorInteressadoNFe;
+  ev.chNFe = "35260311222333000181550010000003011123456780";
+  EXPECT_THROW(p.danfe.ImprimirEVENTOPDF(nullptr), std::out_of_range);
+  ev.detEvento.autXML.New().CNPJCPF = "12345678901";
+  p.danfe.IndexImpressaoEventosIndividual = 1;
+  ASSERT_TRUE(p.danfe.Holder().PrepareReportEvento(nullptr));
+  EXPECT_EQ(p.danfe.Holder().Tabelas["Eventos"].Get("xJust").rfind("CPF: 12345678901", 0), 0u);
+}
+
 // What the print options mean here: the preview's zoom and title-bar
 // buttons, the sheet of a scaled print, no dialog in thread-safe mode.
 TEST(DANFETemplate, PrintAndPreviewOptions) {
@@ -637,11 +677,23 @@ TEST(DANFETemplate, PrintAndPreviewOptions) {
   p.danfe.BorderIcon.biSystemMenu = false;
   p.danfe.Holder().AjustarOpcoes(o, true);
   EXPECT_FALSE(o.minimizeButton);
+  // The print mode and sheet come to the report with a DANFE prepare; an
+  // event print keeps those of the last DANFE prepare.
+  TNFe& n = p.Nova(7);
   p.danfe.PrintMode = pmScale;
   p.danfe.PrintOnSheet = 11;
+  ASSERT_TRUE(p.danfe.Holder().PrepareReport(&n));
   p.danfe.Holder().AjustarOpcoes(o, true);
   EXPECT_EQ(o.print.sheetWidth, 148);
   EXPECT_EQ(o.print.sheetHeight, 210);
+  p.danfe.PrintMode = pmDefault;
+  report::PreviewOptions evento;
+  p.danfe.Holder().AjustarOpcoes(evento, false);
+  EXPECT_EQ(evento.print.sheetWidth, 148) << "the last DANFE prepare's scaled sheet";
+  ASSERT_TRUE(p.danfe.Holder().PrepareReport(&n));
+  report::PreviewOptions depois;
+  p.danfe.Holder().AjustarOpcoes(depois, false);
+  EXPECT_EQ(depois.print.sheetWidth, 0);
   EXPECT_EQ(FolhaDoCodigo(0), FolhaDoCodigo(9));
   o.print.showDialog = true;
   p.danfe.ThreadSafe = true;

@@ -152,8 +152,10 @@ TEST(DANFSeTemplate, ServiceAmountsReturnedByTheAuthorityAndTheMarks) {
   n.Servico.Valores.tribMun.tpImunidade = timLivros;
   n.SituacaoNfse = snCancelado;
   n.NfseSubstituidora = "77";
+  n.Servico.Valores.tribFed.tpRetPisCofins = trpcRetido;
   p.danfse.CarregaDados(n);
   const auto& s = p.danfse.Tabelas["Servicos"];
+  EXPECT_EQ(s.Get("DescRetPisCofins"), "PIS/COFINS Retidos");
   EXPECT_EQ(s.Number("ValorLiquidoNfse"), 1000);
   EXPECT_EQ(n.ValoresNfse.ValorLiquidoNfse, 1000);  // kept in the note
   EXPECT_EQ(s.Get("DescricaoTotalRetDemo"), "TOTAL RETENÇÕES");
