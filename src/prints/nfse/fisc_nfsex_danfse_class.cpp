@@ -178,16 +178,6 @@ std::string Tributo(double v, double p) {
 
 }  // namespace
 
-std::string DescricaoRetPisCofins(TtpRetPisCofins t) {
-  static const char* const k[] = {"PIS/COFINS/CSLL Não Retidos",   "PIS/COFINS Retido",
-                                  "PIS/COFINS Não Retido",         "PIS/COFINS/CSLL Retidos",
-                                  "PIS/COFINS Retidos, CSLL Não Retido", "PIS Retido, COFINS/CSLL Não Retido",
-                                  "COFINS Retido, PIS/CSLL Não Retido",  "COFINS/CSLL Retidos, PIS Não Retido",
-                                  "CSLL Retido, PIS/COFINS Não Retido",  "PIS/CSLL Retidos, COFINS Não Retido",
-                                  ""};
-  return k[std::min<size_t>(t, 10)];
-}
-
 TDadosDANFSeNacional DadosDANFSeNacional(const TFiscNFSeXDANFSeRL& p, const TNFSe& n, const std::string& quebra) {
   TDadosDANFSeNacional d;
   const auto& inf = n.infNFSe;
@@ -323,7 +313,7 @@ TDadosDANFSeNacional DadosDANFSeNacional(const TFiscNFSeXDANFSeRL& p, const TNFS
   d.federal = {{"IRRF", DinheiroOuTraco(tf.vRetIRRF)},
                {"Contribuição Previdenciária-Retida", DinheiroOuTraco(tf.vRetCP)},
                {"Contribuições Sociais-Retidas", DinheiroOuTraco(retido ? tf.vRetCSLL + tf.vPis + tf.vCofins : tf.vRetCSLL)},
-               {"Descrição Contrib. Sociais-Retidas", DescricaoRetPisCofins(tf.tpRetPisCofins)},
+               {"Descrição Contrib. Sociais-Retidas", tpRetPisCofinsToDesc(tf.tpRetPisCofins)},
                {"PIS - Débito Apuração Própria", retido ? "-" : DinheiroOuTraco(tf.vPis)},
                {"COFINS-Débito Apuração Própria", retido ? "-" : DinheiroOuTraco(tf.vCofins)}};
   // IBS / CBS.
