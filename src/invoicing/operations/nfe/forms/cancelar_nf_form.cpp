@@ -72,6 +72,11 @@ TCancelarNFForm1::TCancelarNFForm1(TComponent* owner, db::Connection* conn)
     SetWindowState(wsNormal);
   };
   OnShow = [this](TObject*) { FormShow(); };
+  OnClose = [this](TObject*, TCloseAction&) {
+    consultada_ = false;
+    venda_.reset();
+    chave_.reset();
+  };
   Created();
 }
 
@@ -97,7 +102,8 @@ void TCancelarNFForm1::FormShow() {
   for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5}) e->SetText("");
   MemoResp->SetText("");
   WBResposta->SetText("");
-  consultada_ = false;
+  // The look-up stays in force until the form closes: after a reset the
+  // button checks the empty boxes.
   venda_.reset();
   chave_.reset();
   Foca(Edit1);

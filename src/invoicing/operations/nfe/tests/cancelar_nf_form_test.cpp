@@ -147,6 +147,9 @@ TEST_F(CancelamentoNFe, ARegisteredCancellationKeepsTheEventReversesTheSaleAndMa
   for (const auto& a : msgs[0]["attachments"]) nomes.push_back(a["name"].get<std::string>());
   EXPECT_EQ(nomes, (std::vector<std::string>{chave + "-nfe.xml", chave + "-can.xml", "NFe123.pdf"}));
   EXPECT_EQ(f->Edit1->Text(), "") << "the form is ready for the next number";
+  // The look-up stays in force after the reset: the button checks the boxes.
+  f->BitBtn1Click();
+  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
 }
 
 TEST_F(CancelamentoNFe, OutOfTimeRegistrationWarnsAndOtherwiseActsAsRegistered) {

@@ -253,7 +253,7 @@ void TCancelarNFServForm1::BitBtn1Click() {
     MoveSobre(pasta + "\\" + Edit1->Text() + ".pdf", pdf);
   }
   try {
-    BaixaNFSeCancelada(Conn(), CodEmpresaAtual, *venda_, [] { Application->ProcessMessages(); });
+    BaixaNFSeCancelada(Conn(), CodEmpresaAtual, *venda_, Edit1->Text(), [] { Application->ProcessMessages(); });
   } catch (const std::exception& e) {
     BitBtn1->SetEnabled(true);
     // The database work was rolled back; the sale keeps its situation.
@@ -262,6 +262,7 @@ void TCancelarNFServForm1::BitBtn1Click() {
   }
   Informacao("Nota Fiscal cancelada com sucesso!");
   FormShow();
+  BitBtn1->SetEnabled(true);
 }
 
 }  // namespace quinvo::invoicing::operations
