@@ -66,6 +66,9 @@ class CartaCorrecao : public FormsNFe {
 };
 
 TEST_F(CartaCorrecao, AnAcceptedLetterIsRecordedFiledAndMailedAndTheNextOneConsolidates) {
+  // The component's event-file switch as the program starts it (the SEFAZ
+  // fixture turns it on): the letter's screen sets what it needs.
+  MD_Comum->FiscNFe1->Configuracoes().Arquivos().SalvarEvento = false;
   ScopedClock relogio(EncodeDateTime(2026, 3, 11, 9, 30, 0));
   ScriptedDialogs s;
   std::vector<std::string> anexos;

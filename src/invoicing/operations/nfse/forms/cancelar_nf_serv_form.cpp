@@ -47,7 +47,6 @@ TCancelarNFServForm1::TCancelarNFServForm1(TComponent* owner, db::Connection* co
   PanelBlue = bar.PanelBlue;
   if (bar.PanelClose) bar.PanelClose->SetVisible(false);
   Edit1 = CaixaRotulada(this, this, "Edit1", "N° da Nota Fiscal", 16, 36, 150);
-  Edit1->SetNumbersOnly(true);
   auto* l = new TLabel(this, "Label2", this);
   l->SetBounds(180, 36, 250, 16);
   l->SetCaption("Código do Cancelamento");
@@ -182,7 +181,7 @@ void TCancelarNFServForm1::BitBtn1Click() {
     if (!pasta.empty()) arq.PathNFSe = paths::Resolve(pasta).string();
     arq.Salvar = true;
     arq.SetPathSalvar(paths::Resolve(kPastaTMP).string());
-    arq.SetPathSchemas(paths::Resolve(CampoEmpresa(76)).string());
+    arq.SetPathSchemas(CampoEmpresa(76).empty() ? std::string() : paths::Resolve(CampoEmpresa(76)).string());
     nfse::TInfCancelamento inf;
     inf.NumeroNFSe = Edit1->Text();
     inf.SerieNFSe = CampoEmpresa(56);

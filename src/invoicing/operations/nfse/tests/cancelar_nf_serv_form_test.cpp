@@ -5,6 +5,7 @@
 // The NFS-e helpers come before the window toolkit (see md_comum.h).
 #include "invoicing/operations/nfse/tests/screen_fixture.h"
 
+#include "platform/base/convert.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -112,6 +113,24 @@ TEST_F(CancelamentoNFSe, ASaoPauloCompanyNeedsNumberAndReasonOnly) {
   f->Edit1Exit();
   EXPECT_EQ(s.LastText(), "Não existe nenhuma nota fiscal de serviço com este número!");
   EXPECT_EQ(f->Edit1->Text(), "");
+  // The box takes any text; a number that is none stops with the
+  // converter's error.
+  f->Edit1->SetText("12A");
+  EXPECT_EQ(f->Edit1->Text(), "12A");
+  std::string erro;
+  try {
+    f->Edit1Exit();
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  std::string esperado;
+  try {
+    convert::ParseInteger("12A");
+  } catch (const std::exception& e) {
+    esperado = e.what();
+  }
+  EXPECT_FALSE(erro.empty());
+  EXPECT_EQ(erro, esperado);
   const fs::path telas = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(f.get(), (telas / "CancelarNFServForm1.png").string()));
 }
