@@ -349,10 +349,10 @@ void TCancelarNFForm1::Email(bool xml_guardado, bool ja_cancelada) {
   d.xml_guardado = xml_guardado;
   d.ja_cancelada = ja_cancelada;
   const EmailCancelamento e = MontaEmailCancelamento(d);
-  std::string transporte;
-  const bool tem_transporte = venda_ && !(transporte = TransporteDaVenda(Conn(), venda_->numero_venda)).empty();
+  // With a transport row its text becomes the program's, an empty one too.
+  const auto transporte = venda_ ? TransporteDaVenda(Conn(), venda_->numero_venda) : std::nullopt;
   MostraEmailCliente(venda_ ? venda_->numero_venda : 0, "Cancelamento", e.assunto, e.corpo, e.anexos,
-                     tem_transporte ? &transporte : nullptr);
+                     transporte ? &*transporte : nullptr);
 }
 
 }  // namespace quinvo::invoicing::operations

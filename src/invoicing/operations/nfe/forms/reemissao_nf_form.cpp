@@ -202,8 +202,8 @@ void TReemissaoNFForm1::BitBtn1Click() {
       RegeraCCe(*v, *k, pasta, true);
       // The Quelvix edition: the analysis certificate of each item.
       if (ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Quelvix") {
+        // No wait window over the certificates' previews.
         try {
-          core::TEsperaScope espera;
           CertificadosQuelvix(*v, true);
         } catch (const std::exception&) {
           ShowMessage("Falha ao exibir o certificado!");
@@ -309,9 +309,9 @@ void TReemissaoNFForm1::BitBtn2Click() {
     }
     e = MontaReenvioRecibo(cliente, v->numero_nf, pdf);
   }
-  const std::string transporte = TransporteDaVenda(Conn(), v->numero_venda);
-  MostraEmailCliente(v->numero_venda, "Reemissao", e.assunto, e.corpo, e.anexos,
-                     transporte.empty() ? nullptr : &transporte);
+  // With a transport row its text becomes the program's, an empty one too.
+  const auto transporte = TransporteDaVenda(Conn(), v->numero_venda);
+  MostraEmailCliente(v->numero_venda, "Reemissao", e.assunto, e.corpo, e.anexos, transporte ? &*transporte : nullptr);
   FormShow();
 }
 

@@ -176,6 +176,15 @@ TEST_F(Reemissao, ViewingAServiceInvoiceOrAReceiptWritesTheirPrints) {
   EXPECT_NE(e.anexos.find("Recibo_CLIENTEREC_88.pdf"), std::string::npos) << e.anexos;
   EXPECT_EQ(e.anexos.find("OUTRO"), std::string::npos) << e.anexos;
   EXPECT_NE(e.corpo.find("Em anexo está o arquivo referente ao Recibo N° 88"), std::string::npos);
+  // The sale's transport row gives the mail its transport text, an empty one
+  // too (the previous mail's text does not stay).
+  const db::Value n88 = registries::sql::Int((*r)[0]);
+  Exec("INSERT INTO VendasTransp (NumeroVenda, Transporte) VALUES (?, 'RETIRA')", {n88});
+  Reenvia(s, "88", &TReemissaoNFForm1::RadioButton4);
+  EXPECT_EQ(TransporteVenda, "RETIRA");
+  Exec("UPDATE VendasTransp SET Transporte = '' WHERE NumeroVenda = ?", {n88});
+  Reenvia(s, "88", &TReemissaoNFForm1::RadioButton4);
+  EXPECT_EQ(TransporteVenda, "");
   // A client no longer registered: the greeting has no name (the sale's copy
   // is not used), and no receipt of that name is written yet: it is printed.
   Exec("DELETE FROM CadClientes WHERE CodCliente = 20");
