@@ -40,6 +40,10 @@ void GerarDANFSeDoArquivo(const DANFSeArquivo& a) {
   o.logo = a.logo.empty() ? std::string() : paths::Resolve(a.logo).string();
   o.prefeitura = Campo(75);
   o.sistema = core::LeConfiguracao("SistemaDANFSe", kSistemaPadrao);
+  // The PDF is drawn with the linked printer's switches: the logo expanded
+  // exactly when field 51 is "Sim", no status.
+  o.expandeLogoMarca = Campo(51) == "Sim";
+  o.mostraStatus = false;
   // The linked printer's settings for the print of the loaded note.
   const auto imprime = [&] {
     if (comp.NotasFiscais().Count() == 0) return;
@@ -47,9 +51,9 @@ void GerarDANFSeDoArquivo(const DANFSeArquivo& a) {
       d->SetPathPDF(pdf.parent_path().string());
       d->Logo = o.logo;
       d->Prefeitura = o.prefeitura;
-      d->MostraStatus = false;
+      d->MostraStatus = o.mostraStatus;
       d->Cancelada = a.cancelada;
-      d->ExpandeLogoMarca = Campo(51) == "Sim";
+      d->ExpandeLogoMarca = o.expandeLogoMarca;
       d->Sistema = o.sistema;
     }
     if (comp.DANFSE()) comp.DANFSE()->ImprimirDANFSe(&comp.NotasFiscais().Items(0).NFSe());

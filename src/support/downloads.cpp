@@ -318,17 +318,10 @@ void DescompactarPacote(const fs::path& zip, const fs::path& pasta) {
   fs::remove_all(lado, ec);
   // The whole archive is read beside the folder first: a refused one leaves
   // the folder as it was.
-  try {
-    os::ZipReader leitor(zip);
-    leitor.ExtractAll(lado);
-  } catch (const std::exception& e) {
-    throw Exception(std::string("Pacote inválido: ") + e.what());
-  }
-  try {
-    os::MoveTreeInto(lado, base);
-  } catch (const std::exception& e) {
-    throw Exception(std::string("Pacote recusado: ") + e.what());
-  }
+  // The zip reader's and the move's own errors pass as they are.
+  os::ZipReader leitor(zip);
+  leitor.ExtractAll(lado);
+  os::MoveTreeInto(lado, base);
 }
 
 namespace {
@@ -363,20 +356,14 @@ void AssentaPacote(const fs::path& baixado, const fs::path& pasta, const std::st
   // The whole archive is read (and its names checked) before the folder
   // changes.
   std::size_t arquivos = 0;
-  try {
+  {
     os::ZipReader leitor(baixado);
     for (const auto& e : leitor.Entries()) arquivos += !e.directory;
-  } catch (const std::exception& e) {
-    throw Exception(std::string("O arquivo ZIP é inválido: ") + e.what());
   }
   if (arquivos == 0) throw Exception(sem_arquivos);
   const PastaAoLado lado(base, ".novo-");
   DescompactarPacote(baixado, lado.p);
-  try {
-    os::CheckTreeInto(lado.p, base);
-  } catch (const std::exception& e) {
-    throw Exception(std::string("Pacote recusado: ") + e.what());
-  }
+  os::CheckTreeInto(lado.p, base);
   // Everything is in hand: the old loose files are set aside, the new ones
   // come; should that fail, the old ones come back.
   std::error_code ec;
@@ -401,13 +388,13 @@ void AssentaPacote(const fs::path& baixado, const fs::path& pasta, const std::st
       ui::Application->ProcessMessages();
     }
     fs::rename(baixado, base / nome, ec);
-    if (ec) throw Exception("Não foi possível finalizar o download: " + (base / nome).string());
+    if (ec) throw Exception("Não foi possível finalizar o download.");
     try {
       os::MoveTreeInto(lado.p, base);
-    } catch (const std::exception& e) {
+    } catch (...) {
       std::error_code e2;
       fs::remove(base / nome, e2);
-      throw Exception(std::string("Pacote recusado: ") + e.what());
+      throw;
     }
   } catch (...) {
     devolve();

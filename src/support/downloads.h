@@ -93,8 +93,8 @@ void ConfereDestinoSemLink(const std::filesystem::path& pasta);
 // the files into `pasta` (replacing), never through a link: a link on the
 // way to `pasta` or inside it refuses the package, an archive with an
 // unsafe entry is refused whole, and nothing of a refused one is kept.
-// Raises Exception ("O destino do pacote passa por um link: ", "Pacote
-// inválido: ", "Pacote recusado: ").
+// Raises Exception ("O destino do pacote passa por um link: ", the zip
+// reader's or the move's own error).
 void DescompactarPacote(const std::filesystem::path& zip, const std::filesystem::path& pasta);
 
 // Lays a checked package `baixado` (a file outside `pasta`) into the
@@ -105,8 +105,8 @@ void DescompactarPacote(const std::filesystem::path& zip, const std::filesystem:
 // `nome` (it marks the version installed) and its files moved in. A package
 // that is no archive, holds no file (`sem_arquivos`) or is refused leaves
 // `pasta` as it was. `descompactando` is told when the unpacking starts.
-// Raises Exception ("O arquivo ZIP é inválido: ", `sem_arquivos`, "Pacote
-// inválido: ", "Pacote recusado: ", ...).
+// Raises Exception (the zip reader's own error, `sem_arquivos`, "Não foi
+// possível finalizar o download.", ...).
 void AssentaPacote(const std::filesystem::path& baixado, const std::filesystem::path& pasta, const std::string& nome,
                    const std::string& sem_arquivos, const std::function<void()>& descompactando = {});
 

@@ -656,6 +656,8 @@ std::string GerarPDFDANFSe(TFiscNFSeX& componente, const std::string& arquivoXML
     danfse.MostraPreview = false;
     if (!pasta.empty()) danfse.SetPathPDF(pasta);
     danfse.Cancelada = o.cancelada;
+    danfse.ExpandeLogoMarca = o.expandeLogoMarca;
+    danfse.MostraStatus = o.mostraStatus;
     danfse.Logo = o.logo;
     danfse.LogoNFSe = o.logoNFSe;
     danfse.Prefeitura = o.prefeitura;

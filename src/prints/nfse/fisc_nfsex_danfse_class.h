@@ -123,6 +123,8 @@ TDadosDANFSeNacional DadosDANFSeNacional(const TFiscNFSeXDANFSeRL& ADANFSe, cons
 // ---- Plain entry point ----
 struct TOpcoesDANFSe {
   bool cancelada = false;
+  // The printer's "expand the logo" and "show the status" switches.
+  bool expandeLogoMarca = false, mostraStatus = true;
   std::string logo, logoNFSe, sistema, usuario, prefeitura;
 };
 // The NFS-e file's DANFSe as "<NumID>-nfse.pdf" in `pasta`; returns the

@@ -161,11 +161,11 @@ TEST_F(Tabelas, AFailedSchemaUpdateKeepsTheInstalledSchemasAndShowsItsMessage) {
       {"missing in the store", "", bom, "HTTP 404 ao baixar " + url},
       {"tampered", Pacote(raiz.Path() / "x.zip", {{"nfe_v4.00.xsd", "<xs:schema>alterado</xs:schema>"}}), bom,
        "Arquivo baixado não confere com o resumo SHA-256 esperado: PL_010.zip"},
-      {"no archive", "isto não é um zip", "isto não é um zip", "O arquivo ZIP é inválido: "},
+      {"no archive", "isto não é um zip", "isto não é um zip", "Arquivo ZIP inválido: "},
       {"no file in it", Pacote(raiz.Path() / "y.zip", {{"pasta/", ""}}), Read(raiz.Path() / "y.zip"),
        "O pacote ZIP não contém arquivos."},
       {"an entry out of the folder", Pacote(raiz.Path() / "z.zip", {{"nfe_v4.00.xsd", "x"}}), "",
-       "O arquivo ZIP é inválido: Arquivo ZIP recusado, entrada \"../fora.xsd\""},
+       "Arquivo ZIP recusado, entrada \"../fora.xsd\""},
   };
   for (Caso c : casos) {
     SCOPED_TRACE(c.nome);
@@ -380,7 +380,7 @@ TEST_F(Repositorio, AFailedMdfeSchemaUpdateKeepsTheInstalledSchemas) {
   BaixaArquivosSuporte(false);
   EXPECT_EQ(Conteudo(q("Schemas")), (std::map<std::string, std::string>{{"MDFe/v300/mdfe_v3.00.xsd", "instalado"}}));
   EXPECT_EQ(dialogs.LastText(), "Falha ao descompactar SchemasMDFev301.zip");
-  EXPECT_NE(LogTecnico().find("Falha ao descompactar SchemasMDFev301.zip: O arquivo ZIP é inválido"), std::string::npos)
+  EXPECT_NE(LogTecnico().find("Falha ao descompactar SchemasMDFev301.zip: Arquivo ZIP inválido"), std::string::npos)
       << LogTecnico();
   delete MD_Comum;
 }

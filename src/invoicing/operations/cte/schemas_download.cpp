@@ -31,8 +31,7 @@ std::string UFDoCodigo(int codigo) {
 
 void BaixarSchemasCTe(const std::string& url, const fs::path& pasta) {
   BaixarPacoteSchemas(url, pasta,
-                      {kZipSchemasCTe, "O arquivo baixado está vazio.", "O arquivo ZIP não contém schemas.",
-                       "Não foi possível substituir o ZIP anterior."});
+                      {kZipSchemasCTe, "O arquivo baixado está vazio.", "O arquivo ZIP não contém schemas."});
 }
 
 void BaixarPacoteSchemas(const std::string& url, const fs::path& pasta, const PacoteSchemas& pacote) {
@@ -54,8 +53,9 @@ void BaixarPacoteSchemas(const std::string& url, const fs::path& pasta, const Pa
       fs::remove_all(p, e);
     }
   } limpa{download};
+  // An older download of that name is deleted first; the new one replaces
+  // it all the same when it stays.
   fs::remove(download, ec);
-  if (fs::exists(download)) throw Exception("Não foi possível remover o download temporário anterior.");
   const std::string corpo = support::BaixaConteudoConferido(url, kZip, pacote.vazio);
   if (!os::WriteFileAtomic(download, corpo)) throw Exception("Não foi possível finalizar o download.");
   support::AssentaPacote(download, pasta, kZip, pacote.sem_arquivos, pacote.descompactando);

@@ -14,13 +14,12 @@ namespace quinvo::invoicing::operations {
 void BaixarSchemasCTe(const std::string& url, const std::filesystem::path& pasta);
 
 // The same for any schema package: its file name and the texts of its
-// failures (empty download, archive without files, old package that cannot
-// be removed).
+// failures (empty download, archive without files). The old package is
+// replaced by the one rename that moves the new one in.
 struct PacoteSchemas {
   const char* zip;
   const char* vazio;
   const char* sem_arquivos;
-  const char* zip_anterior;
   // Told when the checked package starts being unpacked (a progress text).
   std::function<void()> descompactando = {};
 };

@@ -58,12 +58,10 @@ void exec_download(const std::string& url, const fs::path& zip) {
   pedido.connect_timeout_ms = 15000;
   pedido.timeout_ms = 120000;
   pedido.ca_file = core::LeConfiguracao("CARepositorio");
-  net::HttpResponse resposta;
-  {
-    // The wait window stays up for the transfer alone and goes on every path.
-    core::TEsperaScope espera;
-    resposta = cliente.Perform(pedido);
-  }
+  // The wait window stays up from the transfer to the zip's move and goes
+  // on every path.
+  core::TEsperaScope espera;
+  const net::HttpResponse resposta = cliente.Perform(pedido);
   if (!resposta.ok()) throw Exception(resposta.error_text);
   if (resposta.status != 200) {
     char texto[64];

@@ -101,7 +101,7 @@ TEST_F(CTeSchemas, ThePackageIsExtractedOnceAndRefusalsLeaveNoFolder) {
       {Arquivo("SchemasCTe.zip"), std::string(64, '0'), "", true},
       {Arquivo("ruim.zip"), Sha(dir_ / "store" / "ruim.zip"), "", true},
       {Arquivo("dobrado.zip"), Sha(dir_ / "store" / "dobrado.zip"),
-       "Pacote inválido: Arquivo ZIP recusado, entrada \"x/evil.txt\": \"x\" é um arquivo do próprio pacote e não pode ser uma pasta",
+       "Arquivo ZIP recusado, entrada \"x/evil.txt\": \"x\" é um arquivo do próprio pacote e não pode ser uma pasta",
        true},
   };
   for (const auto& k : casos) {

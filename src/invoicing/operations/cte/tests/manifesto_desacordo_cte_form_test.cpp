@@ -260,7 +260,7 @@ TEST_F(SchemasCTe, ALinkInTheFolderRefusesThePackageAndNothingLandsOutside) {
     w.Close();
   }
   Publica(Ler(z));
-  EXPECT_EQ(Baixa(), "Não foi possível baixar os Schemas para Desacordo de CTe!\r\rPacote recusado: Arquivo ZIP "
+  EXPECT_EQ(Baixa(), "Não foi possível baixar os Schemas para Desacordo de CTe!\r\rArquivo ZIP "
                      "recusado, entrada \"sub/evil.txt\": o destino contém um link");
   EXPECT_TRUE(fs::is_empty(fora));
   EXPECT_TRUE(fs::exists(pasta_ / "velho_v3.00.xsd"));

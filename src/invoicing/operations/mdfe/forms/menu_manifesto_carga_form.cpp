@@ -35,8 +35,7 @@ constexpr int kLarguraMenu = 200;
 void BaixarSchemasMDFe(const std::string& url, const std::function<void()>& descompactando) {
   BaixarPacoteSchemas(url, paths::Resolve(kPastaSchemasMDFe),
                       {kZipSchemasMDFe, "O arquivo baixado está vazio ou não existe.",
-                       "O pacote ZIP não contém arquivos.", "Não foi possível excluir o ZIP anterior.",
-                       descompactando});
+                       "O pacote ZIP não contém arquivos.", descompactando});
 }
 
 TMenuManifestoCargaForm1::TMenuManifestoCargaForm1(TComponent* owner)

@@ -73,9 +73,10 @@ std::optional<ChaveNFe> ChaveDaVenda(db::Connection& c, int numero_venda) {
   return ChaveNFe{Text((*r)[0]), Text((*r)[1])};
 }
 
-std::string TransporteDaVenda(db::Connection& c, int numero_venda) {
+std::optional<std::string> TransporteDaVenda(db::Connection& c, int numero_venda) {
   auto r = First(c, "SELECT Transporte FROM VendasTransp WHERE NumeroVenda = ?", {numero_venda});
-  return r ? Text((*r)[0]) : std::string();
+  if (!r) return std::nullopt;
+  return Text((*r)[0]);
 }
 
 void GuardaXMLCancelamento(db::Connection& c, int cod_empresa, int numero_nfe, const std::string& xml) {

@@ -31,7 +31,9 @@ struct ChaveNFe {
 };
 std::optional<ChaveNFe> ChaveDaVenda(db::Connection& c, int numero_venda);
 // The Transporte of the sale's transport row ("" without one).
-std::string TransporteDaVenda(db::Connection& c, int numero_venda);
+// The sale's VendasTransp.Transporte; no value without a row (a row with an
+// empty text gives the empty text).
+std::optional<std::string> TransporteDaVenda(db::Connection& c, int numero_venda);
 
 // The cancellation XML of the first sale of the NF-e number, stored or
 // replaced.

@@ -72,6 +72,11 @@ TCancelarNFForm1::TCancelarNFForm1(TComponent* owner, db::Connection* conn)
     SetWindowState(wsNormal);
   };
   OnShow = [this](TObject*) { FormShow(); };
+  OnClose = [this](TObject*, TCloseAction&) {
+    consultada_ = false;
+    venda_.reset();
+    chave_.reset();
+  };
   Created();
 }
 
@@ -97,7 +102,8 @@ void TCancelarNFForm1::FormShow() {
   for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5}) e->SetText("");
   MemoResp->SetText("");
   WBResposta->SetText("");
-  consultada_ = false;
+  // The look-up stays in force until the form closes: after a reset the
+  // button checks the empty boxes.
   venda_.reset();
   chave_.reset();
   Foca(Edit1);
@@ -343,10 +349,10 @@ void TCancelarNFForm1::Email(bool xml_guardado, bool ja_cancelada) {
   d.xml_guardado = xml_guardado;
   d.ja_cancelada = ja_cancelada;
   const EmailCancelamento e = MontaEmailCancelamento(d);
-  std::string transporte;
-  const bool tem_transporte = venda_ && !(transporte = TransporteDaVenda(Conn(), venda_->numero_venda)).empty();
+  // With a transport row its text becomes the program's, an empty one too.
+  const auto transporte = venda_ ? TransporteDaVenda(Conn(), venda_->numero_venda) : std::nullopt;
   MostraEmailCliente(venda_ ? venda_->numero_venda : 0, "Cancelamento", e.assunto, e.corpo, e.anexos,
-                     tem_transporte ? &transporte : nullptr);
+                     transporte ? &*transporte : nullptr);
 }
 
 }  // namespace quinvo::invoicing::operations

@@ -232,9 +232,9 @@ void TCartaCorrecaoNFeForm1::EnviarSefaz() {
     const EmailCCe e = MontaEmailCCe(venda_->nome, Edit1->Text(), chave, chave_.has_value(), EnderecoConsultaNFe(), true);
     std::vector<std::string> anexos = {arquivado};
     if (Existe(pdf_cce)) anexos.push_back(pdf_cce);
-    const std::string transporte = TransporteDaVenda(Conn(), venda_->numero_venda);
+    const auto transporte = TransporteDaVenda(Conn(), venda_->numero_venda);
     MostraEmailCliente(venda_->numero_venda, "CC", e.assunto, e.corpo, anexos,
-                       transporte.empty() ? nullptr : &transporte);
+                       transporte && !transporte->empty() ? &*transporte : nullptr);
   }
   FormShow();
   MD_Comum->TipoReport(CampoEmpresa(113));

@@ -10,6 +10,7 @@
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
+#include "core/text/text_routines.h"
 #include "fiscal_module/danfse_files.h"
 #include "fiscal_module/forms/md_comum.h"
 #include "invoicing/operations/nfe/cancellation.h"
@@ -200,9 +201,9 @@ void TReemissaoNFForm1::BitBtn1Click() {
       // The letter is kept in the database: printed also without the NF-e file.
       RegeraCCe(*v, *k, pasta, true);
       // The Quelvix edition: the analysis certificate of each item.
-      if (vendas::CampoCustomizacao(1) == "Quelvix") {
+      if (ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Quelvix") {
+        // No wait window over the certificates' previews.
         try {
-          core::TEsperaScope espera;
           CertificadosQuelvix(*v, true);
         } catch (const std::exception&) {
           ShowMessage("Falha ao exibir o certificado!");
@@ -289,27 +290,28 @@ void TReemissaoNFForm1::BitBtn2Click() {
       const std::string edicao = vendas::CampoCustomizacao(1);
       const std::string jx = "C:\\Quinvo\\PDF\\CertConform" + std::to_string(v->numero_nfe) + ".pdf";
       if (edicao == "JX" && Existe(jx)) r.certificado_jx = jx;
-      if (edicao == "Quelvix") r.certificados_quelvix = CertificadosQuelvix(*v, false);
+      if (ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Quelvix") r.certificados_quelvix = CertificadosQuelvix(*v, false);
     }
     e = MontaReenvioNFe(r);
   } else if (*tipo == TipoDocumento::kNFSe) {
     e = MontaReenvioNFSe(v->nome, CodEmpresaAtual, v->numero_nfse);
   } else {
-    const std::string pdf = PDFReciboVenda(v->nome, v->numero_nf);
-    if (!Existe(pdf) && v->numero_nf > 0) {
-      Origem = "V";
-      sales::prints::ImprimirReciboDaVenda(Conn(), v->numero_venda);
-    }
-    // The greeting names the client as registered.
+    // The greeting and the receipt's file name the client as registered:
+    // the receipt print names its PDF from the client's record.
     std::string cliente;
     if (auto c = registries::sql::First(Conn(), "SELECT Nome FROM CadClientes WHERE CodCliente = ?", {v->numero_cli});
         c && !(*c)[0].IsNull())
       cliente = registries::sql::Text((*c)[0]);
+    const std::string pdf = PDFReciboVenda(cliente, v->numero_nf);
+    if (!Existe(pdf) && v->numero_nf > 0) {
+      Origem = "V";
+      sales::prints::ImprimirReciboDaVenda(Conn(), v->numero_venda);
+    }
     e = MontaReenvioRecibo(cliente, v->numero_nf, pdf);
   }
-  const std::string transporte = TransporteDaVenda(Conn(), v->numero_venda);
-  MostraEmailCliente(v->numero_venda, "Reemissao", e.assunto, e.corpo, e.anexos,
-                     transporte.empty() ? nullptr : &transporte);
+  // With a transport row its text becomes the program's, an empty one too.
+  const auto transporte = TransporteDaVenda(Conn(), v->numero_venda);
+  MostraEmailCliente(v->numero_venda, "Reemissao", e.assunto, e.corpo, e.anexos, transporte ? &*transporte : nullptr);
   FormShow();
 }
 

@@ -157,7 +157,7 @@ TEST_F(PacotesNFe, AnEntryOutsideTheFolderRefusesThePackageWhole) {
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   Publica(Ler(z));
   const std::string m = Baixa(false, false, true);
-  EXPECT_EQ(m.rfind("Pacotes concluídos: 0\r\nFalhas encontradas:\r\nSchemas NF-e 4.0: Pacote inválido: ", 0), 0u) << m;
+  EXPECT_EQ(m.rfind("Pacotes concluídos: 0\r\nFalhas encontradas:\r\nSchemas NF-e 4.0: Arquivo ZIP recusado, entrada ", 0), 0u) << m;
   EXPECT_FALSE(fs::exists(raiz_ / "Schemas" / "x"));
   EXPECT_FALSE(fs::exists(V400() / "nfe_v4.00.xsd"));
 }
@@ -181,14 +181,14 @@ TEST_F(PacotesNFe, LinksInTheDestinationAndAFileThatIsAlsoAFolderRefuseThePackag
   // "x" and then "x/evil.txt": refused before anything is written.
   Publica(Zip({{"nfe_v4.00.xsd", "<xs:schema/>"}, {"x", "arquivo"}, {"x/evil.txt", "fora"}}));
   EXPECT_EQ(Baixa(false, false, true),
-            prefixo + "Pacote inválido: Arquivo ZIP recusado, entrada \"x/evil.txt\": \"x\" é um arquivo do próprio "
+            prefixo + "Arquivo ZIP recusado, entrada \"x/evil.txt\": \"x\" é um arquivo do próprio "
                       "pacote e não pode ser uma pasta");
   so_o_velho();
 
   // A folder of the destination that is a link.
   fs::create_symlink(fora, V400() / "tipos");
   Publica(Zip({{"nfe_v4.00.xsd", "<xs:schema/>"}, {"tipos/tiposBasico_v4.00.xsd", "<tipos/>"}}));
-  EXPECT_EQ(Baixa(false, false, true), prefixo + "Pacote recusado: Arquivo ZIP recusado, entrada "
+  EXPECT_EQ(Baixa(false, false, true), prefixo + "Arquivo ZIP recusado, entrada "
                                                  "\"tipos/tiposBasico_v4.00.xsd\": o destino contém um link");
   so_o_velho();
   fs::remove(V400() / "tipos");

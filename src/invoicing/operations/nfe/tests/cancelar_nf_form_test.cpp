@@ -147,6 +147,9 @@ TEST_F(CancelamentoNFe, ARegisteredCancellationKeepsTheEventReversesTheSaleAndMa
   for (const auto& a : msgs[0]["attachments"]) nomes.push_back(a["name"].get<std::string>());
   EXPECT_EQ(nomes, (std::vector<std::string>{chave + "-nfe.xml", chave + "-can.xml", "NFe123.pdf"}));
   EXPECT_EQ(f->Edit1->Text(), "") << "the form is ready for the next number";
+  // The look-up stays in force after the reset: the button checks the boxes.
+  f->BitBtn1Click();
+  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
 }
 
 TEST_F(CancelamentoNFe, OutOfTimeRegistrationWarnsAndOtherwiseActsAsRegistered) {
@@ -190,6 +193,28 @@ TEST_F(CancelamentoNFe, WithoutASaleTheKeyAndProtocolAreTypedAndRecorded) {
   EXPECT_EQ(Texto("SELECT K.ChaveAcesso FROM VendasChaveProtNFe K JOIN Vendas V ON V.NumeroVenda = K.NumeroVenda "
                   "WHERE V.NumeroNFe = 777"),
             chave);
+}
+
+// A sale whose key row holds no key: the key and protocol typed are the
+// event's (no NF-e is loaded for it).
+TEST_F(CancelamentoNFe, ASaleWithAnEmptyKeySendsTheTypedKey) {
+  const int venda = VendaPostada();
+  const std::string chave = NFeAutorizada(venda);
+  const std::string prot = Texto("SELECT Protocolo FROM VendasChaveProtNFe WHERE NumeroVenda = ?", {venda});
+  Exec("UPDATE VendasChaveProtNFe SET ChaveAcesso = '' WHERE NumeroVenda = ?", {venda});
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 15, 0, 0));
+  ScriptedDialogs s;
+  s.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& m) { m.Close(); });
+  auto f = Tela();
+  Sai(*f, "123");
+  EXPECT_FALSE(f->Edit3->ReadOnly());
+  f->Edit2->SetText("CLIENTE DESISTIU DA COMPRA");
+  f->Edit3->SetText(chave);
+  f->Edit4->SetText(prot);
+  f->BitBtn1Click();
+  const std::string msg = MD_Comum->FiscNFe1->WebServices().EnvEvento.DadosMsg;
+  EXPECT_NE(msg.find("<chNFe>" + chave + "</chNFe>"), std::string::npos) << msg;
+  EXPECT_NE(msg.find("<nProt>" + prot + "</nProt>"), std::string::npos) << msg;
 }
 
 // A sale in another admitted state has its key typed, yet the event, the

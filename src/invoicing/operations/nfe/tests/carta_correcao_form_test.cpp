@@ -66,6 +66,9 @@ class CartaCorrecao : public FormsNFe {
 };
 
 TEST_F(CartaCorrecao, AnAcceptedLetterIsRecordedFiledAndMailedAndTheNextOneConsolidates) {
+  // The component's event-file switch as the program starts it (the SEFAZ
+  // fixture turns it on): the letter's screen sets what it needs.
+  MD_Comum->FiscNFe1->Configuracoes().Arquivos().SalvarEvento = false;
   ScopedClock relogio(EncodeDateTime(2026, 3, 11, 9, 30, 0));
   ScriptedDialogs s;
   std::vector<std::string> anexos;
@@ -88,6 +91,11 @@ TEST_F(CartaCorrecao, AnAcceptedLetterIsRecordedFiledAndMailedAndTheNextOneConso
   const std::string proc = LeTexto(arquivado);
   EXPECT_EQ(nfe::test::ValidateAgainst(proc, (Schemas() / "procEventoNFe_v1.00.xsd").string()), "");
   EXPECT_EQ(Texto("SELECT XML FROM VendasXMLNFeCCe WHERE NumeroVenda = ?", {venda_}), proc);
+  // The letter filed and stored is the processed event with the authority's
+  // answer and protocol, not the request alone.
+  EXPECT_NE(proc.find("<retEvento"), std::string::npos) << proc;
+  EXPECT_NE(proc.find("<nProt>"), std::string::npos) << proc;
+  EXPECT_EQ(proc.find("<envEvento"), std::string::npos) << proc;
   Guarda("cce-1-procEventoNFe.xml", proc);
   EXPECT_TRUE(Existe(Pasta() + "CCe123.pdf"));
   ASSERT_EQ(anexos.size(), 1u);

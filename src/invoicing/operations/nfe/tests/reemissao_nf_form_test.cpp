@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "invoicing/operations/nfe/tests/forms_fixture.h"
+#include "core/company/testing/company_row.h"
 
 #include "invoicing/operations/nfe/fiscal_files.h"
 #include "invoicing/operations/nfe/cancellation.h"
@@ -48,6 +49,15 @@ class Reemissao : public FormsNFe {
     });
     Tela(numero, tipo)->BitBtn2Click();
     return e;
+  }
+  // Stores `edicao` as ExibirModulos and loads the main form's string the way
+  // the start-up does; the sales string is loaded only when `hub_aberto` (the
+  // sales hub opened in the session), else it stays as before any opening.
+  void CarregaEdicao(const std::string& edicao, bool hub_aberto) {
+    company_testing::GravaECarregaCustomizacaoMenu(
+        Conn(), "ExibirModulos = " + (edicao.empty() ? std::string("NULL") : "'" + edicao + "'"));
+    vendas::TextoCustomizacao.clear();
+    if (hub_aberto) vendas::AbrirECarregarCustomizacao();
   }
 };
 
@@ -155,18 +165,30 @@ TEST_F(Reemissao, ViewingAServiceInvoiceOrAReceiptWritesTheirPrints) {
     EXPECT_NE(rt.find(t), std::string::npos) << t << "\n" << rt;
   fs::copy_file(recibo, Saida("nfe") / "Recibo_CLIENTEREC_88.pdf", fs::copy_options::overwrite_existing);
 
-  // Mailed again: the greeting names the client as registered, not the
-  // sale's copy; the receipt already written is not printed again.
-  Exec("UPDATE Vendas SET Nome = 'CLIENTE RECEBEDOR' WHERE NumeroNF = 88");
+  // Mailed again: the greeting and the receipt's file name the client as
+  // registered, not the sale's copy; the receipt already written is not
+  // printed again (no preview) and is the one attached.
+  Exec("UPDATE Vendas SET Nome = 'OUTRO COMPRADOR' WHERE NumeroNF = 88");
   const Email e = Reenvia(s, "88", &TReemissaoNFForm1::RadioButton4);
   s.ExpectAllUsed();
   EXPECT_EQ(e.assunto, "Recibo");
   EXPECT_EQ(e.corpo.rfind("Prezado cliente CLIENTE RECIBO,", 0), 0u) << e.corpo;
   EXPECT_NE(e.anexos.find("Recibo_CLIENTEREC_88.pdf"), std::string::npos) << e.anexos;
+  EXPECT_EQ(e.anexos.find("OUTRO"), std::string::npos) << e.anexos;
   EXPECT_NE(e.corpo.find("Em anexo está o arquivo referente ao Recibo N° 88"), std::string::npos);
+  // The sale's transport row gives the mail its transport text, an empty one
+  // too (the previous mail's text does not stay).
+  const db::Value n88 = registries::sql::Int((*r)[0]);
+  Exec("INSERT INTO VendasTransp (NumeroVenda, Transporte) VALUES (?, 'RETIRA')", {n88});
+  Reenvia(s, "88", &TReemissaoNFForm1::RadioButton4);
+  EXPECT_EQ(TransporteVenda, "RETIRA");
+  Exec("UPDATE VendasTransp SET Transporte = '' WHERE NumeroVenda = ?", {n88});
+  Reenvia(s, "88", &TReemissaoNFForm1::RadioButton4);
+  EXPECT_EQ(TransporteVenda, "");
   // A client no longer registered: the greeting has no name (the sale's copy
-  // is not used).
+  // is not used), and no receipt of that name is written yet: it is printed.
   Exec("DELETE FROM CadClientes WHERE CodCliente = 20");
+  s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
   EXPECT_EQ(Reenvia(s, "88", &TReemissaoNFForm1::RadioButton4).corpo.rfind("Prezado cliente ,", 0), 0u);
 }
 
@@ -237,8 +259,11 @@ TEST_F(Reemissao, TheMailOfAnEditionCarriesItsCertificates) {
       Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe123.pdf;" + Pasta() + chave + "110110-procEventoNFe.XML";
   // The mail form attaches the files that exist: those of earlier prints.
   for (const std::string& f : casos[2].certificados) ASSERT_TRUE(GravaTexto(f, report::testing::MinimalPdf(f)));
+  // The edition is the stored ExibirModulos. The main form's string is built
+  // at start-up; the sales string only when the sales hub opens, so the
+  // Quelvix case runs with the hub never opened in the session.
   for (const Edicao& c : casos) {
-    vendas::TextoCustomizacao = c.nome;
+    CarregaEdicao(c.nome, std::string(c.nome) == "JX");
     const Email e = Reenvia(s, "123", &TReemissaoNFForm1::RadioButton2);
     std::string esperado = nfe;
     for (const std::string& x : c.certificados) esperado += ";" + x;
@@ -246,10 +271,10 @@ TEST_F(Reemissao, TheMailOfAnEditionCarriesItsCertificates) {
   }
   // A sale whose key is not kept still lists its items' certificates.
   Exec("DELETE FROM VendasChaveProtNFe WHERE NumeroVenda = ?", {venda});
-  vendas::TextoCustomizacao = "Quelvix";
+  CarregaEdicao("Quelvix", false);
   EXPECT_EQ(Reenvia(s, "123", &TReemissaoNFForm1::RadioButton2).anexos,
             casos[2].certificados[0] + ";" + casos[2].certificados[1]);
-  vendas::TextoCustomizacao.clear();
+  CarregaEdicao("", false);
 }
 
 TEST_F(Reemissao, TheMailOfACancelledNFeCarriesTheCancellationFiles) {

@@ -49,13 +49,14 @@ std::optional<NFSeNacionalEmpresa> ConfigNFSeNacional(db::Connection& c, int cod
   return NFSeNacionalEmpresa{Text((*r)[0]), Text((*r)[1]), Text((*r)[2]), Text((*r)[3])};
 }
 
-void BaixaNFSeCancelada(db::Connection& c, int cod_empresa, const VendaNFSe& v, const std::function<void()>& bombeia) {
+void BaixaNFSeCancelada(db::Connection& c, int cod_empresa, const VendaNFSe& v, const std::string& numero,
+                        const std::function<void()>& bombeia) {
   registries::sql::Transaction tx(c);
   Run(c, "DELETE FROM CtrlPedidos WHERE NumeroVenda = ?", {v.numero_venda});
   Run(c, "DELETE FROM ComissaoVend WHERE NumeroVenda = ?", {v.numero_venda});
   for (char letra = 'A'; letra <= 'K'; ++letra) {
     if (bombeia) bombeia();
-    const std::string doc = std::to_string(v.numero_nfse) + letra;
+    const std::string doc = numero + letra;
     auto l = First(c, "SELECT NumLancamento FROM ContaCorrente WHERE NumDocumento = ? AND CodEmpresa = ?",
                    {doc, cod_empresa});
     if (!l) continue;

@@ -34,6 +34,9 @@ std::optional<NFSeNacionalEmpresa> ConfigNFSeNacional(db::Connection& c, int cod
 // After the provider confirmed: order controls, commissions, the entries
 // "<number>A" to "<number>K" with their documents, the receivables and the
 // state "CNFSE", in one transaction. `bombeia` runs before each letter.
-void BaixaNFSeCancelada(db::Connection& c, int cod_empresa, const VendaNFSe& v, const std::function<void()>& bombeia);
+// `numero` is the number as typed on the screen: the current-account
+// documents are that text followed by a letter ("0012A", not "12A").
+void BaixaNFSeCancelada(db::Connection& c, int cod_empresa, const VendaNFSe& v, const std::string& numero,
+                        const std::function<void()>& bombeia);
 
 }  // namespace quinvo::invoicing::operations

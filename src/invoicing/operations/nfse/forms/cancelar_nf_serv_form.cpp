@@ -47,7 +47,6 @@ TCancelarNFServForm1::TCancelarNFServForm1(TComponent* owner, db::Connection* co
   PanelBlue = bar.PanelBlue;
   if (bar.PanelClose) bar.PanelClose->SetVisible(false);
   Edit1 = CaixaRotulada(this, this, "Edit1", "N° da Nota Fiscal", 16, 36, 150);
-  Edit1->SetNumbersOnly(true);
   auto* l = new TLabel(this, "Label2", this);
   l->SetBounds(180, 36, 250, 16);
   l->SetCaption("Código do Cancelamento");
@@ -182,7 +181,7 @@ void TCancelarNFServForm1::BitBtn1Click() {
     if (!pasta.empty()) arq.PathNFSe = paths::Resolve(pasta).string();
     arq.Salvar = true;
     arq.SetPathSalvar(paths::Resolve(kPastaTMP).string());
-    arq.SetPathSchemas(paths::Resolve(CampoEmpresa(76)).string());
+    arq.SetPathSchemas(CampoEmpresa(76).empty() ? std::string() : paths::Resolve(CampoEmpresa(76)).string());
     nfse::TInfCancelamento inf;
     inf.NumeroNFSe = Edit1->Text();
     inf.SerieNFSe = CampoEmpresa(56);
@@ -253,7 +252,7 @@ void TCancelarNFServForm1::BitBtn1Click() {
     MoveSobre(pasta + "\\" + Edit1->Text() + ".pdf", pdf);
   }
   try {
-    BaixaNFSeCancelada(Conn(), CodEmpresaAtual, *venda_, [] { Application->ProcessMessages(); });
+    BaixaNFSeCancelada(Conn(), CodEmpresaAtual, *venda_, Edit1->Text(), [] { Application->ProcessMessages(); });
   } catch (const std::exception& e) {
     BitBtn1->SetEnabled(true);
     // The database work was rolled back; the sale keeps its situation.
@@ -262,6 +261,7 @@ void TCancelarNFServForm1::BitBtn1Click() {
   }
   Informacao("Nota Fiscal cancelada com sucesso!");
   FormShow();
+  BitBtn1->SetEnabled(true);
 }
 
 }  // namespace quinvo::invoicing::operations

@@ -5,6 +5,7 @@
 // The NFS-e helpers come before the window toolkit (see md_comum.h).
 #include "invoicing/operations/nfse/tests/screen_fixture.h"
 
+#include "platform/base/convert.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -45,6 +46,7 @@ class CancelamentoNFSe : public test::TelaNFSe {
     f[10] = "3550308";
     f[55] = "1";
     f[57] = "2 - HOMOLOGAÇÃO";
+    f[74] = "PREFEITURA DE TESTE";
     f[86] = "1";
     for (size_t i = 0; i < f.size(); ++i) TextoEmpresa += (i ? "|" : "") + f[i];
     LigarProvedorFalso();
@@ -111,6 +113,24 @@ TEST_F(CancelamentoNFSe, ASaoPauloCompanyNeedsNumberAndReasonOnly) {
   f->Edit1Exit();
   EXPECT_EQ(s.LastText(), "Não existe nenhuma nota fiscal de serviço com este número!");
   EXPECT_EQ(f->Edit1->Text(), "");
+  // The box takes any text; a number that is none stops with the
+  // converter's error.
+  f->Edit1->SetText("12A");
+  EXPECT_EQ(f->Edit1->Text(), "12A");
+  std::string erro;
+  try {
+    f->Edit1Exit();
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  std::string esperado;
+  try {
+    convert::ParseInteger("12A");
+  } catch (const std::exception& e) {
+    esperado = e.what();
+  }
+  EXPECT_FALSE(erro.empty());
+  EXPECT_EQ(erro, esperado);
   const fs::path telas = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(f.get(), (telas / "CancelarNFServForm1.png").string()));
 }
@@ -146,8 +166,56 @@ TEST_F(CancelamentoNFSe, AConfirmedCancellationRemovesTheReceivablesOfItsSale) {
   EXPECT_NE(texto.find("NFS-e CANCELADA"), std::string::npos) << texto;
   EXPECT_NE(texto.find("1234"), std::string::npos) << texto;
   fs::copy_file(pdf, Saida("fiscal-ops/nfse") / "1234-nfse-cancelada.pdf", fs::copy_options::overwrite_existing);
+  EXPECT_NE(texto.find("PREFEITURA DE TESTE"), std::string::npos) << texto;
   EXPECT_EQ(MD_Comum->FiscNFSeX1->NotasFiscais().Count(), 1);
   EXPECT_EQ(f->Edit1->Text(), "");
+  // The form is ready for the next note: "Cancelar" enabled again.
+  EXPECT_TRUE(f->BitBtn1->Enabled());
+}
+
+// Field 51 "Sim" expands the logo over the city-hall area of the cancelled
+// note's PDF (the city-hall text gives way), as on the print.
+TEST_F(CancelamentoNFSe, TheCancelledNotesPdfFollowsTheExpandedLogoSetting) {
+  TextoEmpresa.clear();
+  std::vector<std::string> f(116);
+  f[7] = "SP", f[10] = "3550308", f[55] = "1", f[57] = "2 - HOMOLOGAÇÃO", f[86] = "1";
+  f[50] = "Sim", f[74] = "PREFEITURA DE TESTE";
+  for (size_t i = 0; i < f.size(); ++i) TextoEmpresa += (i ? "|" : "") + f[i];
+  TProvedorFalso::aoCancelar = [](nfse::IFiscNFSeX& o) { o.WebService().CancelaNFSe.Sucesso = true; };
+  ScriptedDialogs s;
+  auto tela = Cancelar(s);
+  EXPECT_TRUE(s.Shown("Nota Fiscal cancelada com sucesso!")) << s.LastText();
+  const fs::path pdf = raiz_ / "XMLNFe" / "1_XML_PDF_NFSe" / "1234-nfse.pdf";
+  ASSERT_TRUE(fs::exists(pdf)) << s.LastText();
+  const std::string texto = report::testing::PdfText(pdf.string());
+  EXPECT_NE(texto.find("NFS-e CANCELADA"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("PREFEITURA DE TESTE"), std::string::npos) << texto;
+}
+
+// The entries removed are the number as typed followed by the letter: a
+// number typed with leading zeros removes its own entries, not those of the
+// same number written without them.
+TEST_F(CancelamentoNFSe, TheEntriesRemovedAreTheTypedNumberWithItsLetters) {
+  Exec("INSERT INTO ContaCorrente (NumLancamento, CodEmpresa, NumDocumento) VALUES (10, 1, '01234A')");
+  Exec("INSERT INTO ContaCorrenteDoc (NumLancamento, CodEmpresa, NumDocumento) VALUES (10, 1, '01234A')");
+  fs::copy_file(raiz_ / "XMLNFe" / "1_XML_PDF_NFSe" / "1234-nfse.xml",
+                raiz_ / "XMLNFe" / "1_XML_PDF_NFSe" / "01234-nfse.xml");
+  TProvedorFalso::aoCancelar = [](nfse::IFiscNFSeX& o) { o.WebService().CancelaNFSe.Sucesso = true; };
+  ScriptedDialogs s;
+  fs::create_directories(raiz_ / "NFSe");
+  std::ofstream(raiz_ / "NFSe" / "DANFSE.fr3") << "";
+  s.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
+  auto f = std::make_unique<TCancelarNFServForm1>(nullptr, &Conn());
+  f->Show();
+  f->Edit1->SetText("01234");
+  f->Edit1Exit();
+  f->ComboBox1->SetText("1-ERRO DE EMISSÃO");
+  f->Edit3->SetText("SERVICO NAO PRESTADO");
+  f->BitBtn1Click();
+  EXPECT_TRUE(s.Shown("Nota Fiscal cancelada com sucesso!")) << s.LastText();
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM ContaCorrente WHERE NumDocumento = '01234A'"), "0");
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM ContaCorrenteDoc WHERE NumLancamento = 10"), "0");
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM ContaCorrente"), "4");
 }
 
 TEST_F(CancelamentoNFSe, ARefusalChangesNothingAndShowsTheAnswer) {
