@@ -4,6 +4,7 @@
 // which reports what it cannot read as errors.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
 // fuzz-seeds: nfse-providers/HM2203/saved/*-rec*.json nfse-providers/sigcorpapipropria/requests/*-lista-*.json nfse-providers/speedgovapipropria/requests/*-lista-*.json nfse-providers/pronimapipropria/requests/*-lista-*.json
+#include <nlohmann/json.hpp>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -66,9 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       r->Erros().Clear();
       r->Alertas().Clear();
       r->ArquivoRetorno = resposta;
+      // A refusal of the program's own, or the JSON parser's error for a
+      // text that looks like JSON and is not an object (the NFS-e screens
+      // show either): neither may crash the reading.
       try {
         p.dados->LerRetorno(s, *r);
       } catch (const quinvo::Exception&) {
+      } catch (const nlohmann::json::exception&) {
       }
       p.componente->NotasFiscais().Clear();
     }
