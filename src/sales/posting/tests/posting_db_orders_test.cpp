@@ -499,6 +499,43 @@ TEST_F(PostingDatabaseTest, TheSellerOfTheDetailsOrTheOneChosenEarnsTheCommissio
   EXPECT_EQ(Conta("ComissaoVend"), 2);
 }
 
+// The items came from launch 130, which has no order details: the seller is
+// the one of those details, so none, even though the sale's own details page
+// names one. With the seller dialog off, no commission is written; with it
+// on, the seller chosen earns it and is written into the sale's details.
+TEST_F(PostingDatabaseTest, ItemsFromALaunchWithoutDetailsTakeNoSellerFromTheScreen) {
+  Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Vendedor, Comissao) VALUES (10, 5, 'ANA', 2.5)");
+  Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Vendedor, Comissao) VALUES (10, 6, 'RUI', 10)");
+  Executa("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Situacao) VALUES (130, 10, 1, 'PD')");
+  Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto) VALUES (130, 2, '01', 'P3')");
+  TelaVenda tela;
+  tela.Itens.GerarPedido = true;
+  tela.DetalhesDocumento.existe = true;
+  tela.DetalhesDocumento.Vendedor = "ANA";
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET NumVendaItem = '130|1|S'");
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(Conta("ComissaoVend"), 0);
+
+  GravarItensTMP(Local(), itens_iniciais_);
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET NumVendaItem = '130|1|S'");
+  Customiza("ExibirVendedor = 'Sim'");
+  VendaAtual.NumeroVendaEmAberto = 0;
+  ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  int perguntas = 0;
+  a.escolher_vendedor = [&](const std::vector<VendedorCliente>&) {
+    ++perguntas;
+    return std::optional<size_t>(1);
+  };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(perguntas, 1);
+  const std::string venda = std::to_string(quinvo::NumeroVendaAtual);
+  EXPECT_EQ(Conta("ComissaoVend"), 1);
+  EXPECT_EQ(Conta("ComissaoVend", "NumeroVenda = " + venda + " AND CodVendedor = 6"), 1);
+  EXPECT_EQ(Valor("SELECT Vendedor FROM VendasComp WHERE NumeroVenda = " + venda).ToText().substr(0, 3), "RUI");
+}
+
 }  // namespace
 }  // namespace quinvo::vendas
 
