@@ -13,8 +13,9 @@ TEST_F(PostingDatabaseTest, AnAuthorisedInvoiceIsStoredWholeAndTheWizardStartsAg
   PreparaNFe(100);
   const TelaVenda tela = TelaNFe();
   ContextoVenda ctx = Contexto(tela);
-  // The window is kept alive at each line stored and at each line the
-  // closing of merged launches looks at.
+  // The window is kept alive at each line stored, at each line the closing
+  // of merged launches looks at and at each line the commission's release of
+  // merged launches looks at.
   int mensagens_processadas = 0;
   ctx.processa_mensagens = [&] { ++mensagens_processadas; };
   // The origin tag each step runs under: the recalculation, the finishing, the DANFE.
@@ -27,7 +28,7 @@ TEST_F(PostingDatabaseTest, AnAuthorisedInvoiceIsStoredWholeAndTheWizardStartsAg
   a.finalizar_documento = [&] { origens.push_back(OrigemChamada); };
   a.imprimir_danfe = [&] { origens.push_back(OrigemChamada); };
   ConcluirVendaCom(ctx, VendaAtual, a);
-  EXPECT_EQ(mensagens_processadas, 4);
+  EXPECT_EQ(mensagens_processadas, 6);
   EXPECT_EQ(origens, (std::vector<std::string>{"VLP", "V1", "NFe"}));
 
   const int venda = quinvo::NumeroVendaAtual;
@@ -556,13 +557,23 @@ TEST_F(PostingDatabaseTest, TheEditionsAddTheirCertificatesToTheNFeMail) {
               "VALUES (1, 130, 2, '01', 'C2')");
     impressos.clear();
     std::vector<std::string> anexos = {"a.xml"};
-    AnexosEdicaoNFe(banco_->Conexao(), c.edicao, 130, "ACME LTDA", "1234", existe, imprime, anexos);
+    AnexosEdicaoNFe(banco_->Conexao(), c.edicao, 130, "ACME LTDA", "1234", {1, 2}, existe, imprime, anexos);
     EXPECT_EQ(anexos, c.anexos);
     EXPECT_EQ(impressos, c.impressos);
   }
+  // The names follow the work items: a stored line the work no longer has
+  // (item 2) is printed but not attached.
+  {
+    impressos.clear();
+    std::vector<std::string> anexos;
+    AnexosEdicaoNFe(banco_->Conexao(), "Quelvix", 130, "ACME LTDA", "1234", {1}, existe, imprime, anexos);
+    EXPECT_EQ(anexos, std::vector<std::string>{c1});
+    EXPECT_EQ(impressos, (std::vector<std::string>{"101C1", "201C2"}));
+  }
   // Without the file the certificate of conformity is not attached.
   std::vector<std::string> anexos;
-  AnexosEdicaoNFe(banco_->Conexao(), "JX", 130, "", "1234", [](const std::string&) { return false; }, imprime, anexos);
+  AnexosEdicaoNFe(banco_->Conexao(), "JX", 130, "", "1234", {}, [](const std::string&) { return false; }, imprime,
+                  anexos);
   EXPECT_TRUE(anexos.empty());
 }
 
