@@ -75,6 +75,30 @@ TEST_F(PostingDatabaseTest, AnOrderStoresItsDetailsAndNoReceivables) {
   GuardaCaso("pedido", tela);
 }
 
+// Lines merged from the very sale being stored again (the launch taken up
+// carries its own number as the lines' origin): that sale is not a merged
+// launch to close, so its stored lines, details and status stay.
+TEST_F(PostingDatabaseTest, LinesMergedFromTheSaleBeingStoredDoNotCloseIt) {
+  TelaVenda tela;
+  tela.Itens.GerarPedido = true;
+  tela.DetalhesDocumento.existe = true;
+  tela.DetalhesDocumento.PrazoEntrega = "10 dias";
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  const int venda = quinvo::NumeroVendaAtual;
+  GravarItensTMP(Local(), itens_iniciais_);
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET NumVendaItem = '" + std::to_string(venda) + "|' || NumeroLanc || '|S'");
+  VendaAtual.NumeroVendaEmAberto = venda;
+  ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(quinvo::NumeroVendaAtual, venda);
+  EXPECT_EQ(Conta("Vendas"), 1);
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "PD");
+  EXPECT_EQ(Conta("VendasItens", "NumeroVenda = " + std::to_string(venda)), 2);
+  EXPECT_EQ(Conta("VendasComp", "NumeroVenda = " + std::to_string(venda)), 1);
+  EXPECT_EQ(Conta("TabOpSistema", "Operacao STARTING WITH 'EXCLUSÃO JUNTAR'"), 0);
+}
+
 // The details' "Número da Nota Fiscal" goes into its number column: empty
 // stores none, a text that is not a number stops the storing.
 TEST_F(PostingDatabaseTest, TheDocumentsInvoiceNumberIsANumberOrNone) {
