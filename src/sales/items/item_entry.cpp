@@ -410,10 +410,15 @@ int IncluirItemJX(const ItemCompletoDigitado& e, const DestinoItens& d, const Di
   auto nova_linha = [&](const char* erro) {
     try {
       vendas::LinhaLancada l = vendas::MontarLinhaCompleta(e.campos, ctx, DialogosDaLinha(q), 0);
-      const int linha = Acrescenta(d, std::move(l));
-      // Each row the edition launches gets its IPI code like any launch.
-      SituacaoIPIDaLinhaGravada(d, q);
-      return linha;
+      // The post and then the IPI code (each row the edition launches gets
+      // its own, like any launch) are steps of the launch too.
+      try {
+        const int linha = Acrescenta(d, std::move(l));
+        SituacaoIPIDaLinhaGravada(d, q);
+        return linha;
+      } catch (const std::exception& ex) {
+        throw Exception(std::string(vendas::kErroLancaItens) + ex.what());
+      }
     } catch (const std::exception& x) {
       throw Exception(std::string(erro) + x.what());
     }

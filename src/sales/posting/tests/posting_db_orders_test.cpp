@@ -99,6 +99,24 @@ TEST_F(PostingDatabaseTest, LinesMergedFromTheSaleBeingStoredDoNotCloseIt) {
   EXPECT_EQ(Conta("TabOpSistema", "Operacao STARTING WITH 'EXCLUSÃO JUNTAR'"), 0);
 }
 
+// A merged line whose origin is no number: the conversion error ends the
+// conclusion and nothing of the sale is stored.
+TEST_F(PostingDatabaseTest, AMergedLineWhoseOriginIsNoNumberStopsTheConclusion) {
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET NumVendaItem = '12A|1|S' WHERE NumeroLanc = 2");
+  TelaVenda tela;
+  tela.Itens.GerarPedido = true;
+  ContextoVenda ctx = Contexto(tela);
+  try {
+    ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+    ADD_FAILURE() << "stored despite the origin";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("12A"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Conta("Vendas"), 0);
+  EXPECT_EQ(Conta("VendasItens"), 0);
+  EXPECT_EQ(reinicios_, 0);
+}
+
 // The details' "Número da Nota Fiscal" goes into its number column: empty
 // stores none, a text that is not a number stops the storing.
 TEST_F(PostingDatabaseTest, TheDocumentsInvoiceNumberIsANumberOrNone) {
