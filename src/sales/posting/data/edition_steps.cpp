@@ -44,7 +44,6 @@ sql::Campos ValoresCertificado(const sql::Linha& l) {
 
 void GravarCertificadoQuelvixDaLinha(db::Connection& principal, db::Connection& local, int numero_venda,
                                      const ItemVendaTMP& linha) {
-  if (!sql::ExisteTabela(local, "VendasItensCert_QW")) return;
   const auto l = sql::Primeira(local, std::string(kSelecaoCertificadoLocal) +
                                           " WHERE NumeroLanc = ? AND RTRIM(CodGrupo) = ? AND RTRIM(CodProduto) = ?",
                                {linha.NumeroLanc, linha.CodGrupo, linha.CodProduto});

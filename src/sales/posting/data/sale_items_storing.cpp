@@ -260,7 +260,9 @@ bool CFOPSemPISCOFINSGravado(std::string_view cfop) { return Em(kCFOPSemPIS, cfo
 void GravarItensVenda(db::Connection& principal, db::Connection& local, int numero_venda,
                       const std::vector<ItemVendaTMP>& itens, const OpcoesGravacaoItens& o) {
   const bool tem_osjx = sql::ExisteTabela(principal, "VendasItensOSJX");
-  const bool certificados = o.certificados_quelvix && sql::ExisteTabela(principal, "VendasItensCert_QW");
+  // A missing certificate table fails like any other statement of the
+  // storing: the sale is not stored without its certificates.
+  const bool certificados = o.certificados_quelvix;
   ColunasTributosRT colunas_rt;
   // A product has one movement row per sale: several lines of it in the
   // sale add up there (the last line alone would record only its own

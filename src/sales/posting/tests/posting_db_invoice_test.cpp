@@ -194,6 +194,24 @@ TEST_F(PostingDatabaseTest, QuelvixCertificatesAreStoredOncePerWorkRowWithTheSal
   EXPECT_EQ(Valor("SELECT NumLote FROM CadProdutosCert_QW WHERE CodProduto = 'P2'").ToText().substr(0, 6), "ANTIGO");
 }
 
+// In the Quelvix edition a main database without the certificate table
+// fails the storing like any other statement: the sale is not stored
+// without its certificates, and nothing of it stays.
+TEST_F(PostingDatabaseTest, AQuelvixSaleIsNotStoredWithoutItsCertificateTable) {
+  TMD_QW qw(nullptr, &banco_->Conexao(), &Local());
+  Customiza("ExibirModulos = 'Quelvix'");
+  sql::Executa(Local(), "INSERT INTO VendasItensCert_QW (NumeroLanc, CodGrupo, CodProduto, NumLote) "
+                        "VALUES (1, '01', 'P1', 'L-1')");
+  Executa("DROP TABLE VendasItensCert_QW");
+  PreparaNFe(100);
+  const TelaVenda tela = TelaNFe();
+  ContextoVenda ctx = Contexto(tela);
+  EXPECT_ANY_THROW(ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx)));
+  EXPECT_EQ(Conta("Vendas"), 0);
+  EXPECT_EQ(Conta("VendasItens"), 0);
+  EXPECT_EQ(reinicios_, 0);
+}
+
 // The invoice's item step writes each line's certificate row itself, so an
 // entry invoice (whose conclusion has no certificate step) keeps them too.
 TEST_F(PostingDatabaseTest, AnEntryInvoiceOfTheQuelvixEditionStoresTheCertificatesOfItsLines) {
