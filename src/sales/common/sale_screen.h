@@ -31,6 +31,7 @@ struct PaginaItensVenda {
   bool GerarOrcamento = false;   // CheckBox3
   bool GerarPedido = false;      // CheckBox4
   bool GerarVale = false;        // CheckBox5
+  std::string CFOP;              // ComboBox4, the item's CFOP (the IPI code's rule goes by it)
   bool GerarDocumento() const { return GerarOrcamento || GerarPedido || GerarVale; }
 };
 

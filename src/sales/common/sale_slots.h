@@ -125,6 +125,8 @@ struct SlotsVenda {
   // no search text, Panel3 empty, "EXCLUIR PRODUTO" hidden, "VOLTAR"
   // disabled, "AVANÇAR" enabled, "CONCLUIR" disabled.
   std::function<void()> ReiniciarAssistente;
+  // Only Panel3 and the buttons of ReiniciarAssistente (after an NFS-e).
+  std::function<void()> ReiniciarBotoesAssistente;
   // After a failed storing: "CANCELAR OPERAÇÃO", "EXCLUIR PRODUTO" and
   // "AVANÇAR" disabled, "VOLTAR" and "CONCLUIR" enabled.
   std::function<void()> BotoesAposFalhaGravar;

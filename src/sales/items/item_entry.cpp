@@ -184,10 +184,11 @@ int Acrescenta(const DestinoItens& d, vendas::LinhaLancada lancada) {
 }
 
 // The IPI code of the line just posted, asked or set by rule, and the line
-// posted again with it.
-void SituacaoIPIDaLinhaGravada(const DestinoItens& d, const DialogosEntrada& q, const std::string& cfop) {
+// posted again with it. The rule goes by the items page's CFOP box, whatever
+// CFOP the line itself carries (the simple and complement launches).
+void SituacaoIPIDaLinhaGravada(const DestinoItens& d, const DialogosEntrada& q) {
   ItemVendaTMP i = vendas::LerItemTMP(*d.itens);
-  vendas::SelecionarCSTIPI(EntradaIPI(d, cfop), i, q.cst_ipi);
+  vendas::SelecionarCSTIPI(EntradaIPI(d, d.documento.CFOP), i, q.cst_ipi);
   GravaLinha(*d.itens, i);
 }
 
@@ -409,10 +410,15 @@ int IncluirItemJX(const ItemCompletoDigitado& e, const DestinoItens& d, const Di
   auto nova_linha = [&](const char* erro) {
     try {
       vendas::LinhaLancada l = vendas::MontarLinhaCompleta(e.campos, ctx, DialogosDaLinha(q), 0);
-      const int linha = Acrescenta(d, std::move(l));
-      // Each row the edition launches gets its IPI code like any launch.
-      SituacaoIPIDaLinhaGravada(d, q, e.campos.CFOP);
-      return linha;
+      // The post and then the IPI code (each row the edition launches gets
+      // its own, like any launch) are steps of the launch too.
+      try {
+        const int linha = Acrescenta(d, std::move(l));
+        SituacaoIPIDaLinhaGravada(d, q);
+        return linha;
+      } catch (const std::exception& ex) {
+        throw Exception(std::string(vendas::kErroLancaItens) + ex.what());
+      }
     } catch (const std::exception& x) {
       throw Exception(std::string(erro) + x.what());
     }
@@ -776,7 +782,7 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
     // The posting of the line and then its IPI code are steps of the launch too.
     try {
       n = Acrescenta(d, std::move(l));
-      SituacaoIPIDaLinhaGravada(d, q, g.CFOP);
+      SituacaoIPIDaLinhaGravada(d, q);
     } catch (const std::exception& ex) {
       throw Exception(std::string(vendas::kErroLancaItens) + ex.what());
     }
@@ -901,7 +907,7 @@ ResultadoEntrada LancarItemSimplificado(const ItemSimplesDigitado& e, const Dest
   }
   if (e.produto && !Quote(d)) TomaEstoque(d, *e.produto, qtde, false);
   if (d.documento.GerarNotaFiscal || d.cliente.LancamentoNotaFiscal || Ajuste("IntegrarModulosAcessRapido") == "Sim")
-    SituacaoIPIDaLinhaGravada(d, q, vendas::LerItemTMP(ds).CFOP);
+    SituacaoIPIDaLinhaGravada(d, q);
   CSTPISCOFINS(d, q, false);
   if (d.documento.GerarVale) CopiaValeSimples(d, vendas::LerItemTMP(ds), g);
   return Recalcula(d, n);
@@ -953,7 +959,7 @@ ResultadoEntrada LancarComplemento(const ComplementoDigitado& e, const DestinoIt
         Ajuste("IntegrarModulosAcessRapido") == "Sim") {
       VaiParaLinha(ds, n);
       ItemVendaTMP r = vendas::LerItemTMP(ds);
-      vendas::SelecionarCSTIPI(EntradaIPI(d, r.CFOP), r, q.cst_ipi);
+      vendas::SelecionarCSTIPI(EntradaIPI(d, d.documento.CFOP), r, q.cst_ipi);
       GravaLinha(ds, r);
     }
     CSTPISCOFINS(d, q, false);

@@ -261,6 +261,9 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
                     PaginaCliente->RadioButton4, PaginaCliente->RadioButton5, PaginaCliente->RadioButton6,
                     PaginaCliente->RadioButton7, PaginaCliente->RadioButton8})
       r->SetChecked(false);
+    Slots().ReiniciarBotoesAssistente();
+  };
+  sv.ReiniciarBotoesAssistente = [this] {
     Panel3->SetCaption("");
     SpeedButton2->SetVisible(false);
     SpeedButton2->SetEnabled(true);
@@ -304,6 +307,7 @@ TVendas1Form1::~TVendas1Form1() {
   sv.LerTelaVenda = nullptr;
   sv.EscreverValorFrete = nullptr;
   sv.ReiniciarAssistente = nullptr;
+  sv.ReiniciarBotoesAssistente = nullptr;
   sv.BotoesAposFalhaGravar = nullptr;
   sv.MarcarLancamentoCliente = nullptr;
   sv.ListarUltimaCompra = nullptr;
@@ -359,6 +363,7 @@ vendas::TelaVenda TVendas1Form1::LerTela() const {
     t.Itens.GerarOrcamento = marcada("CheckBox3");
     t.Itens.GerarPedido = marcada("CheckBox4");
     t.Itens.GerarVale = marcada("CheckBox5");
+    if (auto* c = itens->Find<TComboBox>("ComboBox4")) t.Itens.CFOP = c->Text();
   }
   // The pages of the invoicing modules, by the names of their boxes.
   auto texto = [](const ui::TForm* p, const char* nome) {

@@ -92,6 +92,29 @@ TEST_F(WizardTest, AConclusionAfterAFailedOneLeavesExcluirProdutoEnabled) {
   EXPECT_FALSE(f_->SpeedButton5->Enabled());
 }
 
+// After an NFS-e only the caption and the buttons go back: the client page
+// keeps its movement and launch type for the next service invoice.
+TEST_F(WizardTest, TheResetAfterAnNFSeKeepsTheClientPage) {
+  vendas::SlotsVenda& s = vendas::Slots();
+  ASSERT_TRUE(s.ReiniciarBotoesAssistente);
+  auto* c = f_->PaginaCliente;
+  c->RadioButton2->SetChecked(true);
+  c->ComboBox1->SetText("ENTRADA");
+  ASSERT_EQ(c->ComboBox1->Text(), "ENTRADA");
+  f_->Panel3->SetCaption("Serviços");
+  f_->SpeedButton3->SetEnabled(true);
+  f_->SpeedButton5->SetEnabled(true);
+  s.ReiniciarBotoesAssistente();
+  EXPECT_EQ(c->ComboBox1->Text(), "ENTRADA");
+  EXPECT_TRUE(c->RadioButton2->Checked());
+  EXPECT_EQ(f_->Panel3->Caption(), "");
+  EXPECT_FALSE(f_->SpeedButton2->Visible());
+  EXPECT_TRUE(f_->SpeedButton2->Enabled());
+  EXPECT_FALSE(f_->SpeedButton3->Enabled());
+  EXPECT_TRUE(f_->SpeedButton4->Enabled());
+  EXPECT_FALSE(f_->SpeedButton5->Enabled());
+}
+
 TEST_F(WizardTest, ShowOpensTheBanksAndNumbersAndCloseClosesWhatTheWizardUsed) {
   EXPECT_TRUE(MD_Tb_Cad->ZTbCadBancos->Active());
   EXPECT_TRUE(MD_Tb->ZTbNumeroNF->Active());

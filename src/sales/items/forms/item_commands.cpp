@@ -191,9 +191,9 @@ void EditarIncluirModBCICMSeICMSST(db::Dataset* itens) {
 
 std::pair<std::string, std::string> PerguntarModalidadesBC(std::string_view cod_sit_trib) {
   Dialogo<TVendasModBCForm1> d(VendasModBCForm1);
+  // Not preset: a launch stores what the boxes hold, empty for a list the
+  // item's code keeps closed.
   d.f->AbreListas(ListasAbertasModBC(cod_sit_trib));
-  d.f->ComboBox1->SetText(ListaModBC()[3]);
-  d.f->ComboBox2->SetText(ListaModBCST()[4]);
   d.Confirmado();
   return {CorteColuna(d.f->ComboBox1->Text(), 1), CorteColuna(d.f->ComboBox2->Text(), 1)};
 }
@@ -219,7 +219,9 @@ std::pair<std::string, std::string> PerguntarCSTIPI(const std::vector<std::strin
     if (!cst.empty() && o.rfind(cst, 0) == 0) d.f->ComboBox1->SetText(o);
   }
   d.f->ComboBox2->SetText(enquadramento);
-  if (!d.Confirmado()) return {cst, enquadramento};
+  // The choices are stored however the dialog goes: it only refuses to close
+  // while one of them is empty.
+  d.f->ShowModal();
   return {CorteColuna(d.f->ComboBox1->Text(), 2), CorteColuna(d.f->ComboBox2->Text(), 3)};
 }
 

@@ -82,7 +82,7 @@ std::pair<std::string, std::string> PerguntarModalidadesBC(std::string_view cod_
 // answers the box's text when the dialog goes (by "OK" or its close box).
 std::string PerguntarMotivoDesoneracao(const std::vector<std::string>& opcoes, const std::string& atual);
 // The IPI situation among `situacoes` and the framing code, preset with the
-// values given; answers the codes chosen (the presets when not confirmed).
+// values given; answers the codes chosen, by "OK" or by the close box.
 std::pair<std::string, std::string> PerguntarCSTIPI(const std::vector<std::string>& situacoes, const std::string& cst,
                                                     const std::string& enquadramento);
 

@@ -450,6 +450,7 @@ vendas::PaginaItensVenda TVendasLancProdutosForm1::Documento() const {
   p.GerarOrcamento = CheckBox3->Checked();
   p.GerarPedido = CheckBox4->Checked();
   p.GerarVale = CheckBox5->Checked();
+  p.CFOP = ComboBox4->Text();
   return p;
 }
 

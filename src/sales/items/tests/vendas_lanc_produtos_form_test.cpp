@@ -890,6 +890,9 @@ TEST_F(LancProdutosTest, TheEntrysDialogsWriteWhatTheyHoldEvenClosedByTheirX) {
   });
   s.Modal<TVendasModBCForm1>([](TVendasModBCForm1 &d) {
     EXPECT_EQ(OrigemChamada, "VLP");
+    // The launch's dialog opens empty (the menu command's presets are its own).
+    EXPECT_EQ(d.ComboBox1->Text(), "");
+    EXPECT_EQ(d.ComboBox2->Text(), "");
     Pick(d.ComboBox1, 0);
     Pick(d.ComboBox2, 0);
     ui::testing::CloseForm(&d);
@@ -1472,30 +1475,38 @@ TEST_F(LancProdutosTest, TheEntryAsksTheActivityCodeWithNoneChosen) {
 }
 
 // The IPI code is asked for the line already posted: the grid holds it while
-// the dialog is open, and the choice is stored on it.
+// the dialog is open, and the choice is stored on it, by "OK" or by the
+// dialog's X (it only refuses to close while a choice is empty).
 TEST_F(LancProdutosTest, TheIpiCodeIsAskedAfterTheLineIsPosted) {
   Empresa("TipoEmpresa = '1 - INDÚSTRIA', ExibirCSTIPI = 'SIM'");
   Regime(3);
   cliente_.Movimento = "SAÍDA";
-  TVendasLancProdutosForm1 &f = Pagina();
-  f.Perguntas.cst_ipi = &PerguntarCSTIPI;
-  ScriptedDialogs s;
-  size_t linhas_no_dialogo = 0;
-  s.Modal<TVendasCSTIPIForm1>([&](TVendasCSTIPIForm1 &d) {
-    linhas_no_dialogo = vendas::LerItensTMP(*md_->FDConnection1).size();
-    Pick(d.ComboBox1, 0);
-    ui::testing::Type(d.ComboBox2, "999");
-    Click(d.BitBtn1);
-  });
-  f.Edit7->SetText("LIVRE1");
-  Digita(f, "1", "10");
-  Click(f.BitBtn1);
-  s.ExpectAllUsed();
-  EXPECT_EQ(linhas_no_dialogo, 1u);
-  const auto itens = vendas::LerItensTMP(*md_->FDConnection1);
-  ASSERT_EQ(itens.size(), 1u);
-  EXPECT_EQ(itens[0].CSTIPI_NFe, "50");
-  EXPECT_EQ(itens[0].cEnqIPI_NFe, "999");
+  for (const bool por_x : {false, true}) {
+    SCOPED_TRACE(por_x ? "X" : "OK");
+    TVendasLancProdutosForm1 &f = Pagina();
+    f.Perguntas.cst_ipi = &PerguntarCSTIPI;
+    ScriptedDialogs s;
+    size_t linhas_no_dialogo = 0;
+    s.Modal<TVendasCSTIPIForm1>([&](TVendasCSTIPIForm1 &d) {
+      linhas_no_dialogo = vendas::LerItensTMP(*md_->FDConnection1).size();
+      Pick(d.ComboBox1, 0);
+      ui::testing::Type(d.ComboBox2, "999");
+      if (por_x)
+        ui::testing::CloseForm(&d);
+      else
+        Click(d.BitBtn1);
+    });
+    f.Edit7->SetText(por_x ? "LIVRE2" : "LIVRE1");
+    Digita(f, "1", por_x ? "20" : "10");
+    Click(f.BitBtn1);
+    s.ExpectAllUsed();
+    const size_t n = por_x ? 2 : 1;
+    EXPECT_EQ(linhas_no_dialogo, n);
+    const auto itens = vendas::LerItensTMP(*md_->FDConnection1);
+    ASSERT_EQ(itens.size(), n);
+    EXPECT_EQ(itens.back().CSTIPI_NFe, "50");
+    EXPECT_EQ(itens.back().cEnqIPI_NFe, "999");
+  }
 }
 
 TEST_F(LancProdutosTest, TheToolsMenuActsOnTheGridsRow) {

@@ -27,23 +27,44 @@ std::optional<VendedorCliente> VendedorEscolhido(
   return std::nullopt;
 }
 
+// The launch whose order details name the seller: the one the last line
+// came from, unless that line was re-used; none for the sale's own details.
+std::optional<int> LancamentoDosDetalhes(const std::vector<ItemVendaTMP>& itens) {
+  if (itens.empty()) return std::nullopt;
+  const auto v = LerVinculoItem(itens.back().NumVendaItem);
+  if (!v || v->Etiqueta == kEtiquetaReutilizado) return std::nullopt;
+  return v->NumeroVenda;
+}
+
+std::string VendedorGravado(db::Connection& c, int numero_venda) {
+  const auto l = sql::Primeira(c, "SELECT FIRST 1 Vendedor FROM VendasComp WHERE NumeroVenda = ?", {numero_venda});
+  return l ? text::Trim(Txt((*l)[0])) : std::string();
+}
+
+// Whether the storing writes the details page into the sale's VendasComp
+// (the document's details, GravaDetalhesDocumento).
+bool DetalhesGravados(const TelaVenda& t) {
+  const auto& d = t.DetalhesDocumento;
+  return t.Itens.GerarDocumento() && !t.Cliente.LancamentoRecibo && d.existe &&
+         (!d.PrazoEntrega.empty() || !d.FatMinimo.empty() || !d.FormaPagto.empty() || !d.Impostos.empty() ||
+          !d.ValorFrete.empty() || !d.Validade.empty() || !d.Vendedor.empty() || !d.Contato.empty() ||
+          !d.NumPedidoCli.empty());
+}
+
 }  // namespace
 
 void EscolherVendedorDaComissao(
     const ContextoVenda& ctx, PreparoGravacao& p,
     const std::function<std::optional<size_t>(const std::vector<VendedorCliente>& vendedores)>& escolher) {
-  p.vendedor_detalhes = VendedorDosDetalhes(*ctx.principal, p.itens_antes, ctx.tela.DetalhesDocumento.Vendedor);
+  // The sale's own details as the storing will leave them (the commission
+  // reads them again once stored).
+  const std::string proprio = DetalhesGravados(ctx.tela) ? ctx.tela.DetalhesDocumento.Vendedor : std::string();
+  p.vendedor_detalhes = VendedorDosDetalhes(*ctx.principal, p.itens_antes, proprio);
   p.vendedor = VendedorEscolhido(ctx, p, escolher);
 }
 
 std::string VendedorDosDetalhes(db::Connection& c, const std::vector<ItemVendaTMP>& itens, const std::string& proprio) {
-  if (!itens.empty()) {
-    const auto v = LerVinculoItem(itens.back().NumVendaItem);
-    if (v && v->Etiqueta != kEtiquetaReutilizado) {
-      const auto l = sql::Primeira(c, "SELECT FIRST 1 Vendedor FROM VendasComp WHERE NumeroVenda = ?", {v->NumeroVenda});
-      if (l) return text::Trim(Txt((*l)[0]));
-    }
-  }
+  if (const auto origem = LancamentoDosDetalhes(itens)) return VendedorGravado(c, *origem);
   return text::Trim(proprio);
 }
 
@@ -69,8 +90,8 @@ std::vector<VendedorCliente> VendedoresDoCliente(db::Connection& c, int cod_clie
 
 void GravarComissaoDaVenda(ContextoVenda& ctx, const PreparoGravacao& p, const std::vector<ItemVendaTMP>& itens) {
   if (!p.entrada) {
-    GravarComissaoVenda(*ctx.principal, ctx.CodEmpresa, quinvo::NumeroVendaAtual, itens, p.vendedor_detalhes,
-                        p.vendedor);
+    GravarComissaoVenda(*ctx.principal, ctx.CodEmpresa, quinvo::NumeroVendaAtual, itens, p.vendedor,
+                        ctx.processa_mensagens);
   } else if (ctx.tela.EmissaoNFe.existe && p.finalidade == FinalidadeNFe::Devolucao) {
     if (const auto ref = sql::Primeira(*ctx.local, "SELECT NumeroNF FROM NFRef"); ref && !(*ref)[0].IsNull())
       RemoverComissaoDevolvida(*ctx.principal, ctx.CodEmpresa, static_cast<int>((*ref)[0].ToInt64()));
@@ -78,9 +99,10 @@ void GravarComissaoDaVenda(ContextoVenda& ctx, const PreparoGravacao& p, const s
 }
 
 void GravarComissaoVenda(db::Connection& c, int cod_empresa, int numero_venda, const std::vector<ItemVendaTMP>& itens,
-                         const std::string& vendedor_detalhes, const std::optional<VendedorCliente>& escolhido) {
+                         const std::optional<VendedorCliente>& escolhido, const std::function<void()>& processa_mensagens) {
   // 1: merged launches lose their unpaid commission
   for (const ItemVendaTMP& i : itens) {
+    if (processa_mensagens) processa_mensagens();
     const auto v = LerVinculoItem(i.NumVendaItem);
     if (!v || !v->Juntado) continue;
     try {
@@ -96,6 +118,10 @@ void GravarComissaoVenda(db::Connection& c, int cod_empresa, int numero_venda, c
                                  {numero_venda});
     if (!h) return;
     const int cliente = (*h)[0].IsNull() ? 0 : static_cast<int>((*h)[0].ToInt64());
+    // 4: the seller of the order details as stored: those of the launch the
+    // last line came from, else the sale's own.
+    const std::optional<int> origem_detalhes = LancamentoDosDetalhes(itens);
+    const std::string vendedor_detalhes = VendedorGravado(c, origem_detalhes.value_or(numero_venda));
     std::optional<VendedorCliente> vendedor;
     if (!vendedor_detalhes.empty()) {
       const auto ligados = sql::Consulta(c, "SELECT CodVendedor, Comissao FROM CadClientesVendedores WHERE CodCliente = ?",
@@ -130,9 +156,9 @@ void GravarComissaoVenda(db::Connection& c, int cod_empresa, int numero_venda, c
     // the launch the items came from when it has them, else the sale's own.
     if (vendedor_detalhes.empty()) {
       int detalhes = numero_venda;
-      if (origem && origem->Etiqueta != kEtiquetaReutilizado &&
-          sql::Primeira(c, "SELECT FIRST 1 1 FROM VendasComp WHERE NumeroVenda = ?", {origem->NumeroVenda}))
-        detalhes = origem->NumeroVenda;
+      if (origem_detalhes &&
+          sql::Primeira(c, "SELECT FIRST 1 1 FROM VendasComp WHERE NumeroVenda = ?", {*origem_detalhes}))
+        detalhes = *origem_detalhes;
       sql::GravaLinha(c, "VendasComp", {{"NumeroVenda", detalhes}}, {{"Vendedor", vendedor->Vendedor}});
     }
   } catch (const std::exception&) {

@@ -23,8 +23,9 @@ struct VendedorCliente {
 // The sellers offered for a client: its seller links, or the whole registry without links.
 std::vector<VendedorCliente> VendedoresDoCliente(db::Connection& c, int cod_cliente);
 
-// The seller text of the order details that decide the commission: those of
-// the launch the last line came from (unless re-used), else `proprio`.
+// The seller text of the order details that decide the commission: those
+// stored for the launch the last line came from (unless re-used; empty when
+// that launch has no details), else `proprio`, the sale's own.
 std::string VendedorDosDetalhes(db::Connection& c, const std::vector<ItemVendaTMP>& itens, const std::string& proprio);
 
 // True when a line's CFOP excludes the sale from commission.
@@ -46,11 +47,15 @@ void EscolherVendedorDaComissao(
 // sale's.
 void GravarComissaoDaVenda(ContextoVenda& ctx, const PreparoGravacao& p, const std::vector<ItemVendaTMP>& itens);
 
-// Rebuilds the commission of sale `numero_venda`. `escolhido` is the seller
-// chosen in the dialog when the details named none. Failures inside are
-// dropped, as the commission never stops a conclusion.
+// Rebuilds the commission of sale `numero_venda`, after its storing: the
+// seller is the one of the stored order details (VendedorDosDetalhes), or
+// `escolhido`, chosen in the dialog when the details name none.
+// `processa_mensagens` runs at each work item of the release of merged
+// launches. Failures inside are dropped, as the commission never stops a
+// conclusion.
 void GravarComissaoVenda(db::Connection& c, int cod_empresa, int numero_venda, const std::vector<ItemVendaTMP>& itens,
-                         const std::string& vendedor_detalhes, const std::optional<VendedorCliente>& escolhido);
+                         const std::optional<VendedorCliente>& escolhido,
+                         const std::function<void()>& processa_mensagens = {});
 
 // Returned goods: the commission of the company's sale whose NF-e number is `numero_nfe`.
 void RemoverComissaoDevolvida(db::Connection& c, int cod_empresa, int numero_nfe);

@@ -85,7 +85,7 @@ void AvisaNFeDenegada(const ContextoVenda& ctx, const AcoesConclusao& a, const P
 void ImprimeDocumentos(const ContextoVenda& ctx, const AcoesConclusao& a, const PreparoGravacao& p,
                        const std::string& edicao);
 // Every kind ends with the reset.
-void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, bool principal);
+void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, bool principal, bool nfse = false);
 
 }  // namespace
 
@@ -142,6 +142,7 @@ void ConcluiRecibo(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao
 // NFS-e. A national NFS-e is stored only once a query confirmed it, under the
 // protocol of its pending record.
 void ConcluiNFSe(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
+  OrigemChamada = "V1";
   const bool nacional =
       ctx.tela.Cliente.Movimento == "NFSe Nacional" && a.nfse_padrao_nacional && a.nfse_padrao_nacional();
   ctx.nfse_padrao_nacional = nacional;
@@ -151,7 +152,7 @@ void ConcluiNFSe(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& 
     GravaNFSeMunicipal(ctx, venda, a);
   }
   ImprimeNFSe(ctx, venda, a, nacional);
-  Reinicia(ctx, venda, a, false);
+  Reinicia(ctx, venda, a, false, true);
 }
 
 // The national NFS-e the DPS page confirmed; none stops the conclusion.
@@ -460,8 +461,9 @@ void ImprimeDocumentos(const ContextoVenda& ctx, const AcoesConclusao& a, const 
 // ---- The end of every conclusion ----
 
 // The wizard after a stored sale: the number warning, the work lines
-// emptied, the wizard back on page 0.
-void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, bool principal) {
+// emptied, the wizard back on page 0. After an NFS-e the client page keeps
+// its movement and launch type.
+void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, bool principal, bool nfse) {
   // The number the document got instead of the one shown, last.
   if (!ctx.aviso_numero.empty()) Mostra(a, "A venda foi gravada.\r\r" + ctx.aviso_numero);
   // The work of the stored sale goes, and with it the mark of the posting.
@@ -477,7 +479,7 @@ void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, 
   venda.NFeEnviada = false;
   venda.PaginaVenda = 0;
   if (principal) venda.StatusRetornoNFe = -1;
-  Passo(a.reiniciar_assistente);
+  Passo(nfse ? a.reiniciar_assistente_nfse : a.reiniciar_assistente);
 }
 
 }  // namespace

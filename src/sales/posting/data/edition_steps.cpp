@@ -44,7 +44,6 @@ sql::Campos ValoresCertificado(const sql::Linha& l) {
 
 void GravarCertificadoQuelvixDaLinha(db::Connection& principal, db::Connection& local, int numero_venda,
                                      const ItemVendaTMP& linha) {
-  if (!sql::ExisteTabela(local, "VendasItensCert_QW")) return;
   const auto l = sql::Primeira(local, std::string(kSelecaoCertificadoLocal) +
                                           " WHERE NumeroLanc = ? AND RTRIM(CodGrupo) = ? AND RTRIM(CodProduto) = ?",
                                {linha.NumeroLanc, linha.CodGrupo, linha.CodProduto});
@@ -92,10 +91,11 @@ void ImprimirDocumentosJX(const std::vector<ItemVendaTMP>& itens, bool nota_fisc
 }
 
 void AnexosEdicaoNFe(db::Connection& principal, std::string_view edicao, int numero_venda, const std::string& cliente,
-                     const std::string& numero_nfe, const std::function<bool(const std::string&)>& existe,
+                     const std::string& numero_nfe, const std::vector<int>& lancamentos,
+                     const std::function<bool(const std::string&)>& existe,
                      const std::function<void(int numero_lanc, const std::string& cod_grupo,
                                               const std::string& cod_produto)>& imprimir_certificado,
-                     std::vector<std::string>& anexos) {
+                     std::vector<std::string>& anexos, const std::function<void()>& processa_mensagens) {
   if (edicao == "JX") {
     const std::string certificado = PDFCertConformidade(numero_nfe);
     if (existe && existe(certificado)) anexos.push_back(certificado);
@@ -117,9 +117,12 @@ void AnexosEdicaoNFe(db::Connection& principal, std::string_view edicao, int num
       sql::ExisteTabela(principal, "VendasItensCert_QW") &&
       sql::Primeira(principal, "SELECT FIRST 1 1 FROM VendasItensCert_QW WHERE NumeroVenda = ?", {numero_venda});
   if (certificados && imprimir_certificado)
-    for (const Item& i : itens) imprimir_certificado(i.NumeroLanc, i.CodGrupo, i.CodProduto);
+    for (const Item& i : itens) {
+      if (processa_mensagens) processa_mensagens();
+      imprimir_certificado(i.NumeroLanc, i.CodGrupo, i.CodProduto);
+    }
   const int documento = static_cast<int>(convert::TryParseInteger(numero_nfe).value_or(0));
-  for (const Item& i : itens) anexos.push_back(PDFCertificadoAnalise(cliente, i.NumeroLanc, documento));
+  for (const int lanc : lancamentos) anexos.push_back(PDFCertificadoAnalise(cliente, lanc, documento));
 }
 
 }  // namespace quinvo::vendas

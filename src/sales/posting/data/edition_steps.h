@@ -40,13 +40,15 @@ void ImprimirDocumentosJX(const std::vector<ItemVendaTMP>& itens, bool nota_fisc
 
 // The attachments the editions add to the mail of an authorised NF-e of
 // stored sale `numero_venda`: "JX" its certificate of conformity when the
-// file exists; "Quelvix" the analysis certificate of every stored item, each
-// printed to its PDF first (`imprimir_certificado`) when the sale has
-// certificate rows.
+// file exists; "Quelvix" the analysis certificates: when the sale has
+// certificate rows each stored item's is printed to its PDF
+// (`imprimir_certificado`, `processa_mensagens` at each), then one PDF name
+// is attached per work item (`lancamentos`, the work items' NumeroLanc).
 void AnexosEdicaoNFe(db::Connection& principal, std::string_view edicao, int numero_venda, const std::string& cliente,
-                     const std::string& numero_nfe, const std::function<bool(const std::string&)>& existe,
+                     const std::string& numero_nfe, const std::vector<int>& lancamentos,
+                     const std::function<bool(const std::string&)>& existe,
                      const std::function<void(int numero_lanc, const std::string& cod_grupo,
                                               const std::string& cod_produto)>& imprimir_certificado,
-                     std::vector<std::string>& anexos);
+                     std::vector<std::string>& anexos, const std::function<void()>& processa_mensagens = {});
 
 }  // namespace quinvo::vendas

@@ -8,6 +8,7 @@
 #include "core/system/globals.h"
 #include "core/system/machine.h"
 #include "core/text/text_routines.h"
+#include "platform/base/convert.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/db/generator.h"
@@ -259,7 +260,9 @@ bool CFOPSemPISCOFINSGravado(std::string_view cfop) { return Em(kCFOPSemPIS, cfo
 void GravarItensVenda(db::Connection& principal, db::Connection& local, int numero_venda,
                       const std::vector<ItemVendaTMP>& itens, const OpcoesGravacaoItens& o) {
   const bool tem_osjx = sql::ExisteTabela(principal, "VendasItensOSJX");
-  const bool certificados = o.certificados_quelvix && sql::ExisteTabela(principal, "VendasItensCert_QW");
+  // A missing certificate table fails like any other statement of the
+  // storing: the sale is not stored without its certificates.
+  const bool certificados = o.certificados_quelvix;
   ColunasTributosRT colunas_rt;
   // A product has one movement row per sale: several lines of it in the
   // sale add up there (the last line alone would record only its own
@@ -316,6 +319,11 @@ void FecharLancamentosJuntados(db::Connection& c, const std::vector<ItemVendaTMP
   const bool tem_osjx = sql::ExisteTabela(c, "VendasItensOSJX");
   for (const ItemVendaTMP& i : itens) {
     if (processa_mensagens) processa_mensagens();
+    // A merged line's origin that is no number ends the conclusion with the
+    // conversion error (the storing's transaction is undone).
+    if (const std::string origem = ExtraiCampo(1, "|", i.NumVendaItem);
+        ExtraiCampo(3, "|", i.NumVendaItem) == "S" && !origem.empty())
+      convert::ParseInteger(origem);
     const auto v = LerVinculoItem(i.NumVendaItem);
     if (!v || !v->Juntado || v->NumeroVenda == numero_venda) continue;
     if (sql::Primeira(c, "SELECT FIRST 1 1 FROM VendasItens WHERE NumeroVenda = ?", {v->NumeroVenda})) continue;

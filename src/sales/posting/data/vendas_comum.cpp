@@ -107,6 +107,13 @@ std::string EmailTransportadora(db::Connection& c, const std::string& transporta
 
 // After an authorised NF-e: the DANFE and its PDF (NF-e issue), the PDF under
 // its final name in the company folder, and the mail to the client.
+// The NumeroLanc of the work items, in order.
+std::vector<int> LancamentosDoTrabalho(db::Connection& local) {
+  std::vector<int> r;
+  for (const ItemVendaTMP& i : LerItensTMP(local)) r.push_back(i.NumeroLanc);
+  return r;
+}
+
 void DanfeEEmail(const ContextoVenda& ctx, const VendaEmCurso& venda) {
   const std::string ambiente = ExtraiCampo(33, "|", ctx.TextoEmpresa);
   const std::string pasta = PastaNFeEmpresa(PastaXMLNFe, ctx.CodEmpresa, ExtraiCampo(91, "|", ctx.TextoEmpresa), ctx.hoje);
@@ -122,6 +129,7 @@ void DanfeEEmail(const ContextoVenda& ctx, const VendaEmCurso& venda) {
                           core::LeConfiguracao("EnderecoConsultaNFe", kEnderecoConsultaNFe));
   AnexosEdicaoNFe(
       *ctx.principal, CampoCustomizacao(1), quinvo::NumeroVendaAtual, ctx.cliente.Nome, venda.NumeroDocumentoVenda,
+      LancamentosDoTrabalho(*ctx.local),
       [](const std::string& arquivo) {
         std::error_code ec;
         return std::filesystem::is_regular_file(paths::Resolve(arquivo), ec);
@@ -129,7 +137,7 @@ void DanfeEEmail(const ContextoVenda& ctx, const VendaEmCurso& venda) {
       [](int lanc, const std::string& grupo, const std::string& produto) {
         Chama(Slots().ImprimirCertificadoAnalise, 0, quinvo::NumeroVendaAtual, lanc, grupo, produto);
       },
-      e.anexos);
+      e.anexos, ctx.processa_mensagens);
   e.copia = EmailTransportadora(*ctx.principal, ctx.tela.DetalhesNFe.Transportadora);
   Chama(Slots().ApagarConsultasSituacaoNFe);
   // The wait window shows until the e-mail form has loaded its address lists.
@@ -332,7 +340,10 @@ void ConcluirVenda(TObject* sender) {
   a.imprimir_danfe = [&] { DanfeEEmail(ctx, VendaAtual); };
   a.imprimir_recibo = [&] {
     Chama(s.ImprimirRecibo);
-    MostraEmail(EmailRecibo(ctx.cliente.Nome, VendaAtual.NumeroDocumentoVenda), "Vendas", quinvo::NumeroVendaAtual);
+    const EmailVenda e = EmailRecibo(ctx.cliente.Nome, VendaAtual.NumeroDocumentoVenda);
+    // The wait window shows until the e-mail form has loaded its address lists.
+    core::TEsperaScope espera;
+    MostraEmail(e, "Vendas", quinvo::NumeroVendaAtual);
   };
   a.finalizar_documento = [&] { FinalizarDocumentoNoPrograma(ctx, VendaAtual); };
   a.confirmar = [](const std::string& p) {
@@ -372,6 +383,14 @@ void ConcluirVenda(TObject* sender) {
     Chama(s.ReiniciarAssistente);
     Chama(s.Navegar, sender);
     Chama(s.LimparForm, sender);
+  };
+  // The NFS-e branch: page 0 and the form emptied first, then the caption
+  // and the buttons; the client page stays as it is.
+  a.reiniciar_assistente_nfse = [&, sender] {
+    if (MD_SQLite && MD_SQLite->TbVendasItensTMP->Active()) MD_SQLite->TbVendasItensTMP->Refresh();
+    Chama(s.Navegar, sender);
+    Chama(s.LimparForm, sender);
+    Chama(s.ReiniciarBotoesAssistente);
   };
   ConcluirVendaCom(ctx, VendaAtual, a);
 }

@@ -13,8 +13,9 @@ TEST_F(PostingDatabaseTest, AnAuthorisedInvoiceIsStoredWholeAndTheWizardStartsAg
   PreparaNFe(100);
   const TelaVenda tela = TelaNFe();
   ContextoVenda ctx = Contexto(tela);
-  // The window is kept alive at each line stored and at each line the
-  // closing of merged launches looks at.
+  // The window is kept alive at each line stored, at each line the closing
+  // of merged launches looks at and at each line the commission's release of
+  // merged launches looks at.
   int mensagens_processadas = 0;
   ctx.processa_mensagens = [&] { ++mensagens_processadas; };
   // The origin tag each step runs under: the recalculation, the finishing, the DANFE.
@@ -27,7 +28,7 @@ TEST_F(PostingDatabaseTest, AnAuthorisedInvoiceIsStoredWholeAndTheWizardStartsAg
   a.finalizar_documento = [&] { origens.push_back(OrigemChamada); };
   a.imprimir_danfe = [&] { origens.push_back(OrigemChamada); };
   ConcluirVendaCom(ctx, VendaAtual, a);
-  EXPECT_EQ(mensagens_processadas, 4);
+  EXPECT_EQ(mensagens_processadas, 6);
   EXPECT_EQ(origens, (std::vector<std::string>{"VLP", "V1", "NFe"}));
 
   const int venda = quinvo::NumeroVendaAtual;
@@ -191,6 +192,24 @@ TEST_F(PostingDatabaseTest, QuelvixCertificatesAreStoredOncePerWorkRowWithTheSal
   EXPECT_EQ(Valor("SELECT Resultado FROM CadProdutosCert_QW WHERE CodProduto = 'P1'").ToText().substr(0, 8), "APROVADO");
   EXPECT_EQ(Conta("CadProdutosCert_QW", "CodProduto = 'P2'"), 1);
   EXPECT_EQ(Valor("SELECT NumLote FROM CadProdutosCert_QW WHERE CodProduto = 'P2'").ToText().substr(0, 6), "ANTIGO");
+}
+
+// In the Quelvix edition a main database without the certificate table
+// fails the storing like any other statement: the sale is not stored
+// without its certificates, and nothing of it stays.
+TEST_F(PostingDatabaseTest, AQuelvixSaleIsNotStoredWithoutItsCertificateTable) {
+  TMD_QW qw(nullptr, &banco_->Conexao(), &Local());
+  Customiza("ExibirModulos = 'Quelvix'");
+  sql::Executa(Local(), "INSERT INTO VendasItensCert_QW (NumeroLanc, CodGrupo, CodProduto, NumLote) "
+                        "VALUES (1, '01', 'P1', 'L-1')");
+  Executa("DROP TABLE VendasItensCert_QW");
+  PreparaNFe(100);
+  const TelaVenda tela = TelaNFe();
+  ContextoVenda ctx = Contexto(tela);
+  EXPECT_ANY_THROW(ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx)));
+  EXPECT_EQ(Conta("Vendas"), 0);
+  EXPECT_EQ(Conta("VendasItens"), 0);
+  EXPECT_EQ(reinicios_, 0);
 }
 
 // The invoice's item step writes each line's certificate row itself, so an
@@ -556,13 +575,23 @@ TEST_F(PostingDatabaseTest, TheEditionsAddTheirCertificatesToTheNFeMail) {
               "VALUES (1, 130, 2, '01', 'C2')");
     impressos.clear();
     std::vector<std::string> anexos = {"a.xml"};
-    AnexosEdicaoNFe(banco_->Conexao(), c.edicao, 130, "ACME LTDA", "1234", existe, imprime, anexos);
+    AnexosEdicaoNFe(banco_->Conexao(), c.edicao, 130, "ACME LTDA", "1234", {1, 2}, existe, imprime, anexos);
     EXPECT_EQ(anexos, c.anexos);
     EXPECT_EQ(impressos, c.impressos);
   }
+  // The names follow the work items: a stored line the work no longer has
+  // (item 2) is printed but not attached.
+  {
+    impressos.clear();
+    std::vector<std::string> anexos;
+    AnexosEdicaoNFe(banco_->Conexao(), "Quelvix", 130, "ACME LTDA", "1234", {1}, existe, imprime, anexos);
+    EXPECT_EQ(anexos, std::vector<std::string>{c1});
+    EXPECT_EQ(impressos, (std::vector<std::string>{"101C1", "201C2"}));
+  }
   // Without the file the certificate of conformity is not attached.
   std::vector<std::string> anexos;
-  AnexosEdicaoNFe(banco_->Conexao(), "JX", 130, "", "1234", [](const std::string&) { return false; }, imprime, anexos);
+  AnexosEdicaoNFe(banco_->Conexao(), "JX", 130, "", "1234", {}, [](const std::string&) { return false; }, imprime,
+                  anexos);
   EXPECT_TRUE(anexos.empty());
 }
 

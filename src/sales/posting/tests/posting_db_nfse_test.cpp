@@ -116,7 +116,9 @@ TEST_F(PostingDatabaseTest, WhenThePdfAndPrintOfTheNFSeFailTheFailuresAreToldAnd
                                 "\r\nVocê poderá imprimir a nota posteriormente através de NFSaídas."}));
   ASSERT_EQ(emails.size(), 1u);
   EXPECT_EQ(emails[0].Anexos(), PastaXMLNFe + "1_XML_PDF_NFSe\\31-nfse.XML;" + PastaXMLNFe + "1_XML_PDF_NFSe\\31-nfse.pdf");
-  EXPECT_EQ(reinicios_, 1);
+  // The NFS-e branch's own reset, which keeps the client page.
+  EXPECT_EQ(reinicios_nfse_, 1);
+  EXPECT_EQ(reinicios_, 0);
   EXPECT_EQ(VendaAtual.PaginaVenda, 0);
 }
 
@@ -135,13 +137,13 @@ TEST_F(PostingDatabaseTest, AFailureAfterTheNFSeMailEndsTheConclusionBeforeTheRe
   }
   EXPECT_TRUE(mensagens_.empty()) << mensagens_.front();
   EXPECT_EQ(Conta("Vendas", "Situacao = 'NFSE' AND NumeroNFSe = 31"), 1);
-  EXPECT_EQ(reinicios_, 0);
+  EXPECT_EQ(reinicios_nfse_, 0);
   EXPECT_EQ(VendaAtual.PaginaVenda, 4);
   // CONCLUIR again updates the same sale.
   a.imprimir_enviar_nfse = [](const NFSeConcluida&) {};
   ConcluirVendaCom(ctx, VendaAtual, a);
   EXPECT_EQ(Conta("Vendas"), 1);
-  EXPECT_EQ(reinicios_, 1);
+  EXPECT_EQ(reinicios_nfse_, 1);
 }
 
 TEST_F(PostingDatabaseTest, ANationalNFSeIsStoredOnceUnderItsPendingRecord) {

@@ -75,6 +75,48 @@ TEST_F(PostingDatabaseTest, AnOrderStoresItsDetailsAndNoReceivables) {
   GuardaCaso("pedido", tela);
 }
 
+// Lines merged from the very sale being stored again (the launch taken up
+// carries its own number as the lines' origin): that sale is not a merged
+// launch to close, so its stored lines, details and status stay.
+TEST_F(PostingDatabaseTest, LinesMergedFromTheSaleBeingStoredDoNotCloseIt) {
+  TelaVenda tela;
+  tela.Itens.GerarPedido = true;
+  tela.DetalhesDocumento.existe = true;
+  tela.DetalhesDocumento.PrazoEntrega = "10 dias";
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  const int venda = quinvo::NumeroVendaAtual;
+  GravarItensTMP(Local(), itens_iniciais_);
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET NumVendaItem = '" + std::to_string(venda) + "|' || NumeroLanc || '|S'");
+  VendaAtual.NumeroVendaEmAberto = venda;
+  ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(quinvo::NumeroVendaAtual, venda);
+  EXPECT_EQ(Conta("Vendas"), 1);
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "PD");
+  EXPECT_EQ(Conta("VendasItens", "NumeroVenda = " + std::to_string(venda)), 2);
+  EXPECT_EQ(Conta("VendasComp", "NumeroVenda = " + std::to_string(venda)), 1);
+  EXPECT_EQ(Conta("TabOpSistema", "Operacao STARTING WITH 'EXCLUSÃO JUNTAR'"), 0);
+}
+
+// A merged line whose origin is no number: the conversion error ends the
+// conclusion and nothing of the sale is stored.
+TEST_F(PostingDatabaseTest, AMergedLineWhoseOriginIsNoNumberStopsTheConclusion) {
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET NumVendaItem = '12A|1|S' WHERE NumeroLanc = 2");
+  TelaVenda tela;
+  tela.Itens.GerarPedido = true;
+  ContextoVenda ctx = Contexto(tela);
+  try {
+    ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+    ADD_FAILURE() << "stored despite the origin";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("12A"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Conta("Vendas"), 0);
+  EXPECT_EQ(Conta("VendasItens"), 0);
+  EXPECT_EQ(reinicios_, 0);
+}
+
 // The details' "Número da Nota Fiscal" goes into its number column: empty
 // stores none, a text that is not a number stops the storing.
 TEST_F(PostingDatabaseTest, TheDocumentsInvoiceNumberIsANumberOrNone) {
@@ -497,6 +539,43 @@ TEST_F(PostingDatabaseTest, TheSellerOfTheDetailsOrTheOneChosenEarnsTheCommissio
   };
   ConcluirVendaCom(ctx, VendaAtual, a);
   EXPECT_EQ(Conta("ComissaoVend"), 2);
+}
+
+// The items came from launch 130, which has no order details: the seller is
+// the one of those details, so none, even though the sale's own details page
+// names one. With the seller dialog off, no commission is written; with it
+// on, the seller chosen earns it and is written into the sale's details.
+TEST_F(PostingDatabaseTest, ItemsFromALaunchWithoutDetailsTakeNoSellerFromTheScreen) {
+  Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Vendedor, Comissao) VALUES (10, 5, 'ANA', 2.5)");
+  Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Vendedor, Comissao) VALUES (10, 6, 'RUI', 10)");
+  Executa("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Situacao) VALUES (130, 10, 1, 'PD')");
+  Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto) VALUES (130, 2, '01', 'P3')");
+  TelaVenda tela;
+  tela.Itens.GerarPedido = true;
+  tela.DetalhesDocumento.existe = true;
+  tela.DetalhesDocumento.Vendedor = "ANA";
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET NumVendaItem = '130|1|S'");
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(Conta("ComissaoVend"), 0);
+
+  GravarItensTMP(Local(), itens_iniciais_);
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET NumVendaItem = '130|1|S'");
+  Customiza("ExibirVendedor = 'Sim'");
+  VendaAtual.NumeroVendaEmAberto = 0;
+  ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  int perguntas = 0;
+  a.escolher_vendedor = [&](const std::vector<VendedorCliente>&) {
+    ++perguntas;
+    return std::optional<size_t>(1);
+  };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(perguntas, 1);
+  const std::string venda = std::to_string(quinvo::NumeroVendaAtual);
+  EXPECT_EQ(Conta("ComissaoVend"), 1);
+  EXPECT_EQ(Conta("ComissaoVend", "NumeroVenda = " + venda + " AND CodVendedor = 6"), 1);
+  EXPECT_EQ(Valor("SELECT Vendedor FROM VendasComp WHERE NumeroVenda = " + venda).ToText().substr(0, 3), "RUI");
 }
 
 }  // namespace
