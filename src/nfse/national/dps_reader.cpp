@@ -7,6 +7,7 @@
 
 #include "dfe/states/time_zone.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_group_numbers.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
@@ -42,6 +43,13 @@ long long ValorInteiro(const TFiscXmlNode* n, std::string_view nome) {
 
 dfe::TDateTime ValorDataHora(const TFiscXmlNode* n, std::string_view nome) {
   return LerTextoDataHora(Texto(n, nome));
+}
+
+// A group of the layout read by its table, its numbers of the reader's kinds.
+template <class G>
+void LerGrupo(const TFiscXmlNode* n, std::span<const dfe::grupo::TCampo> campos, G& grupo) {
+  const dfe::grupo::TNumerosLivres livres;
+  dfe::grupo::Ler(n, campos, grupo);
 }
 
 }  // namespace
@@ -537,12 +545,12 @@ void TNFSeR_PadraoNacional::LerTributacaoFederal(const TFiscXmlNode* trib) {
     auto& f = val.tribFed;
     if (const auto* pc = Filho(tf, "piscofins")) {
       f.CST = Codigo(kCST, Texto(pc, "CST"));
-      dfe::grupo::Ler(pc, grupos_dps::kPisCofinsValores, f);
+      LerGrupo(pc, grupos_dps::kPisCofinsValores, f);
       f.tpRetPisCofins = Codigo(ktpRetPisCofins, Texto(pc, "tpRetPisCofins"));
       val.ValorPis = f.vPis;
       val.ValorCofins = f.vCofins;
     }
-    dfe::grupo::Ler(tf, grupos_dps::kRetencoes, f);
+    LerGrupo(tf, grupos_dps::kRetencoes, f);
     val.ValorIr = f.vRetIRRF;
     val.ValorCsll = f.vRetCSLL;
     val.ValorInss = f.vRetCP;
@@ -553,8 +561,8 @@ void TNFSeR_PadraoNacional::LerTotalTributos(const TFiscXmlNode* trib) {
   auto& val = NFSe.Servico.Valores;
   if (const auto* tt = Filho(trib, "totTrib")) {
     auto& t = val.totTrib;
-    if (const auto* v = Filho(tt, "vTotTrib")) dfe::grupo::Ler(v, grupos_dps::kVTotTrib, t);
-    if (const auto* p = Filho(tt, "pTotTrib")) dfe::grupo::Ler(p, grupos_dps::kPTotTrib, t);
+    if (const auto* v = Filho(tt, "vTotTrib")) LerGrupo(v, grupos_dps::kVTotTrib, t);
+    if (const auto* p = Filho(tt, "pTotTrib")) LerGrupo(p, grupos_dps::kPTotTrib, t);
     const std::string ind = Texto(tt, "indTotTrib");
     t.indTotTrib = Codigo(kindTotTrib, ind.empty() ? std::string("1") : ind);
     t.pTotTribSN = ValorDecimal(tt, "pTotTribSN");
@@ -566,7 +574,7 @@ void TNFSeR_PadraoNacional::LerXMLIBSCBS(const TFiscXmlNode* n, TIBSCBSDPS& ib) 
   if (!n) return;
   for (auto* c : n->Childrens()) {
     if (c->NodeType() != dfe::ntElement || c->LocalName() != "bensMoveis") continue;
-    dfe::grupo::Ler(c, grupos_dps::kBensMoveis, ib.bensMoveis.New());
+    LerGrupo(c, grupos_dps::kBensMoveis, ib.bensMoveis.New());
   }
   LerCondominios(Filho(n, "condominios"), ib.condominios);
 }
@@ -578,12 +586,12 @@ void TNFSeR_PadraoNacional::LerCondominios(const TFiscXmlNode* n, Tcondominios& 
     if (x->NodeType() != dfe::ntElement) continue;
     if (x->LocalName() == "gCobranca") {
       auto& cob = c.gCobranca.New();
-      dfe::grupo::Ler(x, grupos_dps::kCobranca, cob);
+      LerGrupo(x, grupos_dps::kCobranca, cob);
       for (auto* d : x->Childrens())
         if (d->NodeType() == dfe::ntElement && d->LocalName() == "gDetCobranca")
-          dfe::grupo::Ler(d, grupos_dps::kDetalheCobranca, cob.gDetCobranca.New());
+          LerGrupo(d, grupos_dps::kDetalheCobranca, cob.gDetCobranca.New());
     } else if (x->LocalName() == "gDesconto") {
-      dfe::grupo::Ler(x, grupos_dps::kDescontoV101, c.gDesconto.New());
+      LerGrupo(x, grupos_dps::kDescontoV101, c.gDesconto.New());
     }
   }
 }
@@ -595,7 +603,7 @@ void TNFSeR_PadraoNacional::LerXMLImovel(const TFiscXmlNode* n, TDadosimovel& i)
     return;
   }
   i.cMun = static_cast<int>(ValorInteiro(n, "cMun"));
-  if (const auto* l = Filho(n, "gLocacao")) dfe::grupo::Ler(l, grupos_dps::kLocacaoImovel, i.gLocacao);
+  if (const auto* l = Filho(n, "gLocacao")) LerGrupo(l, grupos_dps::kLocacaoImovel, i.gLocacao);
   for (auto* u : n->Childrens()) {
     if (u->NodeType() != dfe::ntElement || u->LocalName() != "gUnidImob") continue;
     auto& un = i.gUnidImob.New();
@@ -604,7 +612,7 @@ void TNFSeR_PadraoNacional::LerXMLImovel(const TFiscXmlNode* n, TDadosimovel& i)
     LerXMLEnderecoImovel(Filho(u, "end"), un.ender);
     for (auto* a : u->Childrens())
       if (a->NodeType() == dfe::ntElement && a->LocalName() == "gAjusteBCLocImoveis")
-        dfe::grupo::Ler(a, grupos_dps::kAjusteLocImoveis, un.gAjusteBCLocImoveis.New());
+        LerGrupo(a, grupos_dps::kAjusteLocImoveis, un.gAjusteBCLocImoveis.New());
   }
 }
 
@@ -634,7 +642,7 @@ void TNFSeR_PadraoNacional::LerEnderecoObra(const TFiscXmlNode* obra) {
 
 void TNFSeR_PadraoNacional::LerEnderecoExteriorObra(const TFiscXmlNode* end) {
   if (const TFiscXmlNode* x = Filho(end, "endExt"))
-    dfe::grupo::Ler(x, grupos_dps::kEnderecoExterior, NFSe.ConstrucaoCivil.Endereco);
+    LerGrupo(x, grupos_dps::kEnderecoExterior, NFSe.ConstrucaoCivil.Endereco);
 }
 
 void TNFSeR_PadraoNacional::LerEnderecoEvento(const TFiscXmlNode* atvEvento) {
@@ -643,13 +651,14 @@ void TNFSeR_PadraoNacional::LerEnderecoEvento(const TFiscXmlNode* atvEvento) {
 
 void TNFSeR_PadraoNacional::LerEnderecoExteriorEvento(const TFiscXmlNode* end) {
   if (const TFiscXmlNode* x = Filho(end, "endExt"))
-    dfe::grupo::Ler(x, grupos_dps::kEnderecoExterior, NFSe.Servico.Evento.Endereco);
+    LerGrupo(x, grupos_dps::kEnderecoExterior, NFSe.Servico.Evento.Endereco);
 }
 
 void TNFSeR_PadraoNacional::LerComercioExterior(const TFiscXmlNode* serv) {
   namespace d = grupos_dps;
   auto& sv = NFSe.Servico;
   if (const TFiscXmlNode* c = Filho(serv, "comExt")) {
+    const dfe::grupo::TNumerosLivres livres;
     for (auto t : {std::span<const dfe::grupo::TCampo>(d::kComExtInicio), std::span<const dfe::grupo::TCampo>(d::kComExtValor),
                    std::span<const dfe::grupo::TCampo>(d::kComExtFaturaNT), std::span<const dfe::grupo::TCampo>(d::kComExtMecanismos),
                    std::span<const dfe::grupo::TCampo>(d::kComExtDeclaracoes),
@@ -660,7 +669,7 @@ void TNFSeR_PadraoNacional::LerComercioExterior(const TFiscXmlNode* serv) {
 }
 
 void TNFSeR_PadraoNacional::LerLocacaoSubLocacao(const TFiscXmlNode* serv) {
-  if (const TFiscXmlNode* l = Filho(serv, "lsadppu")) dfe::grupo::Ler(l, grupos_dps::kLocacao, NFSe.Servico.Locacao);
+  if (const TFiscXmlNode* l = Filho(serv, "lsadppu")) LerGrupo(l, grupos_dps::kLocacao, NFSe.Servico.Locacao);
 }
 
 void TNFSeR_PadraoNacional::LerObra(const TFiscXmlNode* serv) {
@@ -689,7 +698,7 @@ void TNFSeR_PadraoNacional::LerAtividadeEvento(const TFiscXmlNode* serv) {
 }
 
 void TNFSeR_PadraoNacional::LerExploracaoRodoviaria(const TFiscXmlNode* serv) {
-  if (const TFiscXmlNode* r = Filho(serv, "explRod")) dfe::grupo::Ler(r, grupos_dps::kExplRod, NFSe.Servico.ExplRod);
+  if (const TFiscXmlNode* r = Filho(serv, "explRod")) LerGrupo(r, grupos_dps::kExplRod, NFSe.Servico.ExplRod);
 }
 
 void TNFSeR_PadraoNacional::LerInformacoesComplementares(const TFiscXmlNode* serv) {
