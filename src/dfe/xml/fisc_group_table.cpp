@@ -1,9 +1,12 @@
 #include "dfe/xml/fisc_group_table.h"
 
+#include "dfe/xml/fisc_group_numbers.h"
+
 #include <libxml/tree.h>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "dfe/text/date_time_text.h"
@@ -17,14 +20,25 @@ namespace quinvo::dfe::grupo {
 
 namespace detalhe {
 
+namespace {
+thread_local bool gNumerosLivres = false;
+}  // namespace
+
 double Numero(std::string_view texto) {
   double v = 0;
-  if (!texto::LerNumero(texto, v)) v = 0;
+  if (!(gNumerosLivres ? texto::LerNumeroFlexivel(texto, v) : texto::LerNumero(texto, v))) v = 0;
   return v;
 }
 
 long long Inteiro(std::string_view texto) {
   long long v = 0;
+  if (gNumerosLivres) {
+    std::string digitos;
+    for (char c : texto)
+      if (c >= '0' && c <= '9') digitos += c;
+    if (digitos.empty() || digitos.size() > 18 || !texto::LerInteiro(digitos, v)) v = 0;
+    return v;
+  }
   if (!texto::LerInteiro(texto, v)) v = 0;
   return v;
 }
@@ -43,6 +57,9 @@ TDateTime DataHora(std::string_view s, TFiscTipoCampo tipo) {
 }
 
 }  // namespace detalhe
+
+TNumerosLivres::TNumerosLivres() : anterior_(detalhe::gNumerosLivres) { detalhe::gNumerosLivres = true; }
+TNumerosLivres::~TNumerosLivres() { detalhe::gNumerosLivres = anterior_; }
 
 namespace {
 

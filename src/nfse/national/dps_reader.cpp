@@ -7,9 +7,11 @@
 
 #include "dfe/states/time_zone.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_group_numbers.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
+#include "nfse/provider/ini_campos.h"
 
 namespace quinvo::nfse {
 
@@ -22,6 +24,32 @@ template <class E, size_t N>
 E Codigo(const dfe::TCodeTable<E, N>& t, const std::string& s) {
   bool ok = false;
   return t.StrTo(ok, s);
+}
+
+// The reader's value kinds. A decimal takes "." or "," for its separator,
+// the last one counting, and a text that is no number gives 0; an integer
+// keeps the digits of its text; a date or date-time that is not a date
+// raises the date parser's error, an empty one is the zero date.
+double ValorDecimal(const TFiscXmlNode* n, std::string_view nome) {
+  return ini::TextoParaNumero(Texto(n, nome));
+}
+
+long long ValorInteiro(const TFiscXmlNode* n, std::string_view nome) {
+  std::string digitos;
+  for (char c : Texto(n, nome))
+    if (c >= '0' && c <= '9') digitos += c;
+  return NumeroDoTexto(digitos);
+}
+
+dfe::TDateTime ValorDataHora(const TFiscXmlNode* n, std::string_view nome) {
+  return LerTextoDataHora(Texto(n, nome));
+}
+
+// A group of the layout read by its table, its numbers of the reader's kinds.
+template <class G>
+void LerGrupo(const TFiscXmlNode* n, std::span<const dfe::grupo::TCampo> campos, G& grupo) {
+  const dfe::grupo::TNumerosLivres livres;
+  dfe::grupo::Ler(n, campos, grupo);
 }
 
 }  // namespace
@@ -87,7 +115,7 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* raiz) {
   i.xLocEmi = Texto(n, "xLocEmi");
   i.xLocPrestacao = Texto(n, "xLocPrestacao");
   i.nNFSe = Texto(n, "nNFSe");
-  i.cLocIncid = static_cast<int>(NumeroDoTexto(Texto(n, "cLocIncid")));
+  i.cLocIncid = static_cast<int>(ValorInteiro(n, "cLocIncid"));
   i.xLocIncid = Texto(n, "xLocIncid");
   i.xTribNac = Texto(n, "xTribNac");
   i.xTribMun = Texto(n, "xTribMun");
@@ -96,8 +124,8 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* raiz) {
   i.ambGer = Codigo(kambGer, Texto(n, "ambGer"));
   i.tpEmis = Codigo(ktpEmis, Texto(n, "tpEmis"));
   i.procEmi = Codigo(kprocEmi, Texto(n, "procEmi"));
-  i.cStat = static_cast<int>(NumeroDoTexto(Texto(n, "cStat")));
-  i.dhProc = DataHora(n, "dhProc");
+  i.cStat = static_cast<int>(ValorInteiro(n, "cStat"));
+  i.dhProc = ValorDataHora(n, "dhProc");
   i.dhProcFuso = dfe::FiscUtil::DateTime::FusoDoTexto(Texto(n, "dhProc"));
   i.nDFSe = Texto(n, "nDFSe");
   i.verCalcIBSCBS = Texto(n, "verCalcIBSCBS");
@@ -195,15 +223,15 @@ void TNFSeR_PadraoNacional::CopiarEmitenteParaPrestador() {
 void TNFSeR_PadraoNacional::LerValoresNfse(const TFiscXmlNode* inf) {
   auto& nv = NFSe.infNFSe.valores;
   if (const auto* v = Filho(inf, "valores")) {
-    nv.vCalcDR = Decimal(v, "vCalcDR");
-    if (nv.vCalcDR == 0) nv.vCalcDR = Decimal(v, "vCalcAjusteBCISSQN");
+    nv.vCalcDR = ValorDecimal(v, "vCalcDR");
+    if (nv.vCalcDR == 0) nv.vCalcDR = ValorDecimal(v, "vCalcAjusteBCISSQN");
     nv.tpBM = Texto(v, "tpBM");
-    nv.vCalcBM = Decimal(v, "vCalcBM");
-    nv.BaseCalculo = Decimal(v, "vBC");
-    nv.Aliquota = Decimal(v, "pAliqAplic");
-    nv.ValorIss = Decimal(v, "vISSQN");
-    nv.vTotalRet = Decimal(v, "vTotalRet");
-    nv.ValorLiquidoNfse = Decimal(v, "vLiq");
+    nv.vCalcBM = ValorDecimal(v, "vCalcBM");
+    nv.BaseCalculo = ValorDecimal(v, "vBC");
+    nv.Aliquota = ValorDecimal(v, "pAliqAplic");
+    nv.ValorIss = ValorDecimal(v, "vISSQN");
+    nv.vTotalRet = ValorDecimal(v, "vTotalRet");
+    nv.ValorLiquidoNfse = ValorDecimal(v, "vLiq");
     NFSe.OutrasInformacoes = texto::Substituir(Texto(v, "xOutInf"), FpAOwner.ConfigGeral().QuebradeLinha, "\r\n");
     auto& val = NFSe.Servico.Valores;
     val.BaseCalculo = nv.BaseCalculo;
@@ -265,8 +293,9 @@ void TNFSeR_PadraoNacional::DerivarValoresLidos() {
 }
 
 void TNFSeR_PadraoNacional::LerDocumento(const TFiscXmlNode* n, TIdentificacao& id) {
-  id.CpfCnpj = Texto(n, "CNPJ");
-  if (id.CpfCnpj.empty()) id.CpfCnpj = Texto(n, "CPF");
+  // A person's CNPJ/CPF goes by its qualified name, unlike the other
+  // elements.
+  id.CpfCnpj = dfe::ObterCNPJCPF(n);
   // A foreign party has a NIF, or the reason it has none.
   if (id.CpfCnpj.empty()) id.Nif = Texto(n, "NIF");
   if (id.Nif.empty()) id.cNaoNIF = Codigo(kNaoNIF, Texto(n, "cNaoNIF"));
@@ -304,12 +333,12 @@ void TNFSeR_PadraoNacional::LerInfDps(const TFiscXmlNode* dps) {
   if (!n) return;
   NFSe.InfID.ID = RemoverPrefixoChave(Atributo(n, "Id"));
   if (NFSe.InfID.ID.empty()) NFSe.InfID.ID = RemoverPrefixoChave(Atributo(n, "id"));
-  NFSe.DataEmissaoRps = DataHora(n, "dhEmi");
+  NFSe.DataEmissaoRps = ValorDataHora(n, "dhEmi");
   NFSe.DataEmissaoRpsFuso = dfe::FiscUtil::DateTime::FusoDoTexto(Texto(n, "dhEmi"));
   NFSe.verAplic = Texto(n, "verAplic");
   NFSe.IdentificacaoRps.Serie = Texto(n, "serie");
   NFSe.IdentificacaoRps.Numero = Texto(n, "nDPS");
-  NFSe.Competencia = DataHora(n, "dCompet");
+  NFSe.Competencia = ValorDataHora(n, "dCompet");
   NFSe.tpEmit = Codigo(ktpEmit, Texto(n, "tpEmit"));
   NFSe.cMotivoEmisTI = StrTocMotivoEmisTI(Texto(n, "cMotivoEmisTI"));
   NFSe.cLocEmi = Texto(n, "cLocEmi");
@@ -418,16 +447,16 @@ void TNFSeR_PadraoNacional::LerValores(const TFiscXmlNode* infDPS) {
 void TNFSeR_PadraoNacional::LerValoresServicoPrestado(const TFiscXmlNode* valores) {
   auto& val = NFSe.Servico.Valores;
   if (const auto* vs = Filho(valores, "vServPrest")) {
-    val.ValorRecebido = Decimal(vs, "vReceb");
-    val.ValorServicos = Decimal(vs, "vServ");
+    val.ValorRecebido = ValorDecimal(vs, "vReceb");
+    val.ValorServicos = ValorDecimal(vs, "vServ");
   }
 }
 
 void TNFSeR_PadraoNacional::LerDescontos(const TFiscXmlNode* valores) {
   auto& val = NFSe.Servico.Valores;
   if (const auto* d = Filho(valores, "vDescCondIncond")) {
-    val.DescontoIncondicionado = Decimal(d, "vDescIncond");
-    val.DescontoCondicionado = Decimal(d, "vDescCond");
+    val.DescontoIncondicionado = ValorDecimal(d, "vDescIncond");
+    val.DescontoCondicionado = ValorDecimal(d, "vDescCond");
   }
 }
 
@@ -441,8 +470,7 @@ void TNFSeR_PadraoNacional::LerPrestador(const TFiscXmlNode* p) {
     if (alvo.empty()) alvo = std::move(valor);
   };
   if (id.CpfCnpj.empty()) {
-    id.CpfCnpj = Texto(p, "CNPJ");
-    if (id.CpfCnpj.empty()) id.CpfCnpj = Texto(p, "CPF");
+    id.CpfCnpj = dfe::ObterCNPJCPF(p);
   }
   if (id.CpfCnpj.empty()) id.Nif = Texto(p, "NIF");
   if (id.Nif.empty()) id.cNaoNIF = Codigo(kNaoNIF, Texto(p, "cNaoNIF"));
@@ -484,8 +512,8 @@ void TNFSeR_PadraoNacional::LerTributacaoMunicipal(const TFiscXmlNode* trib) {
     m.cPaisResult = SiglaISOToCodigoPais(Texto(tm, "cPaisResult"));
     if (const auto* bm = Filho(tm, "BM")) {
       m.nBM = Texto(bm, "nBM");
-      m.vRedBCBM = Decimal(bm, "vRedBCBM");
-      m.pRedBCBM = Decimal(bm, "pRedBCBM");
+      m.vRedBCBM = ValorDecimal(bm, "vRedBCBM");
+      m.pRedBCBM = ValorDecimal(bm, "pRedBCBM");
       // The kind stands only in layout 1.00, in its own codes.
       const std::string tp = Texto(bm, "tpBM");
       for (int k = 0; !tp.empty() && k < tbNenhum; ++k)
@@ -500,7 +528,7 @@ void TNFSeR_PadraoNacional::LerTributacaoMunicipal(const TFiscXmlNode* trib) {
     }
     m.tpImunidade = Codigo(ktpImunidade, Texto(tm, "tpImunidade"));
     m.tpRetISSQN = Codigo(ktpRetISSQN, Texto(tm, "tpRetISSQN"));
-    m.pAliq = Decimal(tm, "pAliq");
+    m.pAliq = ValorDecimal(tm, "pAliq");
     if (m.tpRetISSQN == trNaoRetido) {
       val.IssRetido = stNormal;
       val.ValorIssRetido = 0;
@@ -517,12 +545,12 @@ void TNFSeR_PadraoNacional::LerTributacaoFederal(const TFiscXmlNode* trib) {
     auto& f = val.tribFed;
     if (const auto* pc = Filho(tf, "piscofins")) {
       f.CST = Codigo(kCST, Texto(pc, "CST"));
-      dfe::grupo::Ler(pc, grupos_dps::kPisCofinsValores, f);
+      LerGrupo(pc, grupos_dps::kPisCofinsValores, f);
       f.tpRetPisCofins = Codigo(ktpRetPisCofins, Texto(pc, "tpRetPisCofins"));
       val.ValorPis = f.vPis;
       val.ValorCofins = f.vCofins;
     }
-    dfe::grupo::Ler(tf, grupos_dps::kRetencoes, f);
+    LerGrupo(tf, grupos_dps::kRetencoes, f);
     val.ValorIr = f.vRetIRRF;
     val.ValorCsll = f.vRetCSLL;
     val.ValorInss = f.vRetCP;
@@ -533,11 +561,11 @@ void TNFSeR_PadraoNacional::LerTotalTributos(const TFiscXmlNode* trib) {
   auto& val = NFSe.Servico.Valores;
   if (const auto* tt = Filho(trib, "totTrib")) {
     auto& t = val.totTrib;
-    if (const auto* v = Filho(tt, "vTotTrib")) dfe::grupo::Ler(v, grupos_dps::kVTotTrib, t);
-    if (const auto* p = Filho(tt, "pTotTrib")) dfe::grupo::Ler(p, grupos_dps::kPTotTrib, t);
+    if (const auto* v = Filho(tt, "vTotTrib")) LerGrupo(v, grupos_dps::kVTotTrib, t);
+    if (const auto* p = Filho(tt, "pTotTrib")) LerGrupo(p, grupos_dps::kPTotTrib, t);
     const std::string ind = Texto(tt, "indTotTrib");
     t.indTotTrib = Codigo(kindTotTrib, ind.empty() ? std::string("1") : ind);
-    t.pTotTribSN = Decimal(tt, "pTotTribSN");
+    t.pTotTribSN = ValorDecimal(tt, "pTotTribSN");
   }
 }
 
@@ -546,24 +574,24 @@ void TNFSeR_PadraoNacional::LerXMLIBSCBS(const TFiscXmlNode* n, TIBSCBSDPS& ib) 
   if (!n) return;
   for (auto* c : n->Childrens()) {
     if (c->NodeType() != dfe::ntElement || c->LocalName() != "bensMoveis") continue;
-    dfe::grupo::Ler(c, grupos_dps::kBensMoveis, ib.bensMoveis.New());
+    LerGrupo(c, grupos_dps::kBensMoveis, ib.bensMoveis.New());
   }
   LerCondominios(Filho(n, "condominios"), ib.condominios);
 }
 
 void TNFSeR_PadraoNacional::LerCondominios(const TFiscXmlNode* n, Tcondominios& c) {
   if (!n) return;
-  c.dVencOrig = DataHora(n, "dVencOrig");
+  c.dVencOrig = ValorDataHora(n, "dVencOrig");
   for (auto* x : n->Childrens()) {
     if (x->NodeType() != dfe::ntElement) continue;
     if (x->LocalName() == "gCobranca") {
       auto& cob = c.gCobranca.New();
-      dfe::grupo::Ler(x, grupos_dps::kCobranca, cob);
+      LerGrupo(x, grupos_dps::kCobranca, cob);
       for (auto* d : x->Childrens())
         if (d->NodeType() == dfe::ntElement && d->LocalName() == "gDetCobranca")
-          dfe::grupo::Ler(d, grupos_dps::kDetalheCobranca, cob.gDetCobranca.New());
+          LerGrupo(d, grupos_dps::kDetalheCobranca, cob.gDetCobranca.New());
     } else if (x->LocalName() == "gDesconto") {
-      dfe::grupo::Ler(x, grupos_dps::kDescontoV101, c.gDesconto.New());
+      LerGrupo(x, grupos_dps::kDescontoV101, c.gDesconto.New());
     }
   }
 }
@@ -574,8 +602,8 @@ void TNFSeR_PadraoNacional::LerXMLImovel(const TFiscXmlNode* n, TDadosimovel& i)
     TNFSeRClass::LerXMLImovel(n, i);
     return;
   }
-  i.cMun = static_cast<int>(NumeroDoTexto(Texto(n, "cMun")));
-  if (const auto* l = Filho(n, "gLocacao")) dfe::grupo::Ler(l, grupos_dps::kLocacaoImovel, i.gLocacao);
+  i.cMun = static_cast<int>(ValorInteiro(n, "cMun"));
+  if (const auto* l = Filho(n, "gLocacao")) LerGrupo(l, grupos_dps::kLocacaoImovel, i.gLocacao);
   for (auto* u : n->Childrens()) {
     if (u->NodeType() != dfe::ntElement || u->LocalName() != "gUnidImob") continue;
     auto& un = i.gUnidImob.New();
@@ -584,7 +612,7 @@ void TNFSeR_PadraoNacional::LerXMLImovel(const TFiscXmlNode* n, TDadosimovel& i)
     LerXMLEnderecoImovel(Filho(u, "end"), un.ender);
     for (auto* a : u->Childrens())
       if (a->NodeType() == dfe::ntElement && a->LocalName() == "gAjusteBCLocImoveis")
-        dfe::grupo::Ler(a, grupos_dps::kAjusteLocImoveis, un.gAjusteBCLocImoveis.New());
+        LerGrupo(a, grupos_dps::kAjusteLocImoveis, un.gAjusteBCLocImoveis.New());
   }
 }
 
@@ -614,7 +642,7 @@ void TNFSeR_PadraoNacional::LerEnderecoObra(const TFiscXmlNode* obra) {
 
 void TNFSeR_PadraoNacional::LerEnderecoExteriorObra(const TFiscXmlNode* end) {
   if (const TFiscXmlNode* x = Filho(end, "endExt"))
-    dfe::grupo::Ler(x, grupos_dps::kEnderecoExterior, NFSe.ConstrucaoCivil.Endereco);
+    LerGrupo(x, grupos_dps::kEnderecoExterior, NFSe.ConstrucaoCivil.Endereco);
 }
 
 void TNFSeR_PadraoNacional::LerEnderecoEvento(const TFiscXmlNode* atvEvento) {
@@ -623,13 +651,14 @@ void TNFSeR_PadraoNacional::LerEnderecoEvento(const TFiscXmlNode* atvEvento) {
 
 void TNFSeR_PadraoNacional::LerEnderecoExteriorEvento(const TFiscXmlNode* end) {
   if (const TFiscXmlNode* x = Filho(end, "endExt"))
-    dfe::grupo::Ler(x, grupos_dps::kEnderecoExterior, NFSe.Servico.Evento.Endereco);
+    LerGrupo(x, grupos_dps::kEnderecoExterior, NFSe.Servico.Evento.Endereco);
 }
 
 void TNFSeR_PadraoNacional::LerComercioExterior(const TFiscXmlNode* serv) {
   namespace d = grupos_dps;
   auto& sv = NFSe.Servico;
   if (const TFiscXmlNode* c = Filho(serv, "comExt")) {
+    const dfe::grupo::TNumerosLivres livres;
     for (auto t : {std::span<const dfe::grupo::TCampo>(d::kComExtInicio), std::span<const dfe::grupo::TCampo>(d::kComExtValor),
                    std::span<const dfe::grupo::TCampo>(d::kComExtFaturaNT), std::span<const dfe::grupo::TCampo>(d::kComExtMecanismos),
                    std::span<const dfe::grupo::TCampo>(d::kComExtDeclaracoes),
@@ -640,7 +669,7 @@ void TNFSeR_PadraoNacional::LerComercioExterior(const TFiscXmlNode* serv) {
 }
 
 void TNFSeR_PadraoNacional::LerLocacaoSubLocacao(const TFiscXmlNode* serv) {
-  if (const TFiscXmlNode* l = Filho(serv, "lsadppu")) dfe::grupo::Ler(l, grupos_dps::kLocacao, NFSe.Servico.Locacao);
+  if (const TFiscXmlNode* l = Filho(serv, "lsadppu")) LerGrupo(l, grupos_dps::kLocacao, NFSe.Servico.Locacao);
 }
 
 void TNFSeR_PadraoNacional::LerObra(const TFiscXmlNode* serv) {
@@ -660,16 +689,16 @@ void TNFSeR_PadraoNacional::LerAtividadeEvento(const TFiscXmlNode* serv) {
     auto& e = NFSe.Servico.Evento;
     // Layout 1.00 names them "desc" and "id".
     e.xNome = Filho(a, "xNome") ? Texto(a, "xNome") : Texto(a, "desc");
-    e.dtIni = DataHora(a, "dtIni");
-    e.dtFim = DataHora(a, "dtFim");
-    e.cMun = static_cast<int>(NumeroDoTexto(Texto(a, "cMun")));
+    e.dtIni = ValorDataHora(a, "dtIni");
+    e.dtFim = ValorDataHora(a, "dtFim");
+    e.cMun = static_cast<int>(ValorInteiro(a, "cMun"));
     e.idAtvEvt = Filho(a, "idAtvEvt") ? Texto(a, "idAtvEvt") : Texto(a, "id");
     LerEnderecoEvento(a);
   }
 }
 
 void TNFSeR_PadraoNacional::LerExploracaoRodoviaria(const TFiscXmlNode* serv) {
-  if (const TFiscXmlNode* r = Filho(serv, "explRod")) dfe::grupo::Ler(r, grupos_dps::kExplRod, NFSe.Servico.ExplRod);
+  if (const TFiscXmlNode* r = Filho(serv, "explRod")) LerGrupo(r, grupos_dps::kExplRod, NFSe.Servico.ExplRod);
 }
 
 void TNFSeR_PadraoNacional::LerInformacoesComplementares(const TFiscXmlNode* serv) {
@@ -722,8 +751,8 @@ void TNFSeR_PadraoNacional::LerDeducaoReducao(const TFiscXmlNode* valores) {
   const TFiscXmlNode* d = Filho(valores, "vDedRed");
   if (!d) return;
   auto& val = NFSe.Servico.Valores;
-  val.AliquotaDeducoes = Decimal(d, "pDR");
-  val.ValorDeducoes = Decimal(d, "vDR");
+  val.AliquotaDeducoes = ValorDecimal(d, "pDR");
+  val.ValorDeducoes = ValorDecimal(d, "vDR");
   DeducaoCalculada();
   LerDocumentosDeducao(d);
 }
@@ -749,9 +778,9 @@ void TNFSeR_PadraoNacional::LerDocumentosDeducao(const TFiscXmlNode* vDedRed) {
     bool ok = false;
     doc.tpDedRed = FpAOwner.StrTotpDedRed(ok, Texto(e, "tpDedRed"));
     doc.xDescOutDed = Texto(e, "xDescOutDed");
-    doc.dtEmiDoc = DataHora(e, "dtEmiDoc");
-    doc.vDedutivelRedutivel = Decimal(e, "vDedutivelRedutivel");
-    doc.vDeducaoReducao = Decimal(e, "vDeducaoReducao");
+    doc.dtEmiDoc = ValorDataHora(e, "dtEmiDoc");
+    doc.vDedutivelRedutivel = ValorDecimal(e, "vDedutivelRedutivel");
+    doc.vDeducaoReducao = ValorDecimal(e, "vDeducaoReducao");
     LerFornecedorDeducao(Filho(e, "fornec"), lista.Count() - 1);
   }
 }
@@ -771,9 +800,9 @@ void TNFSeR_PadraoNacional::LerAjusteBC(const TFiscXmlNode* valores) {
   const TFiscXmlNode* a = Filho(valores, "vAjusteBC");
   if (!a) return;
   auto& val = NFSe.Servico.Valores;
-  val.pAjusteBCISSQN = Decimal(a, "pAjusteBCISSQN");
-  val.vAjusteBCISSQN = Decimal(a, "vAjusteBCISSQN");
-  val.vAjusteBCIBSCBSComExt = Decimal(a, "vAjusteBCIBSCBSComExt");
+  val.pAjusteBCISSQN = ValorDecimal(a, "pAjusteBCISSQN");
+  val.vAjusteBCISSQN = ValorDecimal(a, "vAjusteBCISSQN");
+  val.vAjusteBCIBSCBSComExt = ValorDecimal(a, "vAjusteBCIBSCBSComExt");
   DeducaoCalculada();
   LerDocumentosAjusteBC(a);
 }
@@ -784,10 +813,10 @@ void TNFSeR_PadraoNacional::LerDocumentosAjusteBC(const TFiscXmlNode* vAjusteBC)
     // A document without a known kind stops the reading.
     doc.tpAjusteBC = StrTotpAjusteBC(Texto(e, "tpAjusteBC"));
     doc.xTpAjusteBC = Texto(e, "xTpAjusteBC");
-    doc.vTotDoc = Decimal(e, "vTotDoc");
-    doc.vAjusteAplic = Decimal(e, "vAjusteAplic");
-    doc.dtEmiDoc = DataHora(e, "dtEmiDoc");
-    doc.dtCompDoc = DataHora(e, "dtCompDoc");
+    doc.vTotDoc = ValorDecimal(e, "vTotDoc");
+    doc.vAjusteAplic = ValorDecimal(e, "vAjusteAplic");
+    doc.dtEmiDoc = ValorDataHora(e, "dtEmiDoc");
+    doc.dtCompDoc = ValorDataHora(e, "dtCompDoc");
     LerXMLdFeNacional(Filho(e, "dFeNacional"), doc.dFeNacional);
     LerXMLdocFiscalOutro(Filho(e, "docFiscalOutro"), doc.docFiscalOutro);
     LerXMLdocOutro(Filho(e, "docOutro"), doc.docOutro);

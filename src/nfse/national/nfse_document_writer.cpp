@@ -170,6 +170,9 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarInfNFSe() {
   Campo(n, tcStr, "tpEmis", 1, 1, 1, lido ? tpEmisToStr(i.tpEmis) : std::string("2"));
   if (lido) Campo(n, tcStr, "procEmi", 1, 1, 0, procEmiToStr(i.procEmi));
   Campo(n, tcInt, "cStat", 1, 3, 1, lido && i.cStat > 0 ? static_cast<long long>(i.cStat) : 100LL);
+  // A time read from a note keeps the offset it was issued with: the time is
+  // held as written, so another state's offset would move the instant the
+  // authority processed it. A time with no offset read takes the UF's.
   const TDateTime dh = i.dhProc > TDateTime{} ? i.dhProc : NFSe.DataEmissaoRps;
   Campo(n, tcStr, "dhProc", 25, 25, 1,
         dh == TDateTime{} ? std::string()

@@ -299,7 +299,7 @@ void TFiscNFSeProviderPadraoNacional::Preparar(TServicoNFSe s, TNFSeWebserviceRe
         FPath = "/NFSe/" + c.ChaveNFSe + "/Eventos";
       } else {
         if (!c.Cnpj.empty() && !(c.Cnpj.size() == 14 && texto::LetrasENumerosMaiusculas(c.Cnpj) == c.Cnpj))
-          return (void)c.AdicionarErro("X130", "Emitente.CNPJ não informado.");
+          return (void)c.AdicionarErro("X130", "CNPJ inválido: " + c.Cnpj);
         FPath = "/DFe/" + std::to_string(c.NSU) + (c.Cnpj.empty() ? std::string() : "?cnpjConsulta=" + c.Cnpj);
       }
       c.ArquivoEnvio = FPath;
@@ -330,7 +330,7 @@ void TFiscNFSeProviderPadraoNacional::PrepararConsultarParam(TNFSeConsultarParam
   const std::string base = "/parametrizacao/" + std::to_string(c.CodigoMunicipio);
   // The benefit number goes into the path: digits only.
   if (c.tpParamMunic == pmBeneficios && !texto::SomenteDigitos(c.NumeroBeneficio))
-    return (void)c.AdicionarErro("X123", "Código do Serviço não informado.");
+    return (void)c.AdicionarErro("X123", "Número do benefício inválido: " + c.NumeroBeneficio);
   switch (c.tpParamMunic) {
     case pmAliquota: FPath = base + "/" + codigo + "/" + comp + "/aliquota"; break;
     case pmHistoricoAliquota: FPath = base + "/" + codigo + "/historicoaliquotas"; break;

@@ -650,8 +650,15 @@ TEST_F(NFSeNational, DanfseOnlyFromARealPdf) {
   c_->ObterDANFSE("1/../../x");
   EXPECT_FALSE(d.Sucesso);
   EXPECT_EQ(d.Erros()[0].Codigo, "X118");
+  // The refusals name the value that is wrong, not a missing one.
   c_->ConsultarDFe("1122233300018/", 5);
   EXPECT_EQ(c_->WebService().ConsultarDFe.Erros()[0].Codigo, "X130");
+  EXPECT_EQ(c_->WebService().ConsultarDFe.Erros()[0].Descricao, "CNPJ inválido: 1122233300018/");
+  c_->ConsultarParametros(pmBeneficios, "01.02.03.004", dfe::EncodeDateTime(2026, 3, 15), "12/../x");
+  const auto& pm = c_->WebService().ConsultarParam;
+  EXPECT_FALSE(pm.Sucesso);
+  ASSERT_GE(pm.Erros().Count(), 1);
+  EXPECT_EQ(pm.Erros()[0].Descricao, "Número do benefício inválido: 12/../x");
   EXPECT_EQ(mock_->Pedidos().size(), n);
 }
 

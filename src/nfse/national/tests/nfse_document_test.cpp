@@ -3,6 +3,8 @@
 // by the national reader; the choices of its elements.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "nfse/national/dps_reader.h"
 #include "nfse/national/dps_writer.h"
 #include "nfse/testing/nfse_fixture.h"
@@ -568,6 +570,75 @@ TEST_F(NFSeDocumento, TaxationDescriptionFromTheNationalList) {
   std::string erro;
   c_->SSL().Validar(assinado, (schema_sets::Folder() / "nfse" / "v1_01_nt009" / "NFSe_v1.01.xsd").string(), erro);
   EXPECT_EQ(erro, "") << assinado;
+}
+
+// How the texts of a read document become values: a decimal takes either
+// separator (the last one counts) and a non-number is 0; an integer keeps its
+// digits; a date that is no date stops the reading; a prefixed CNPJ is not
+// the person's CNPJ.
+TEST_F(NFSeDocumento, ValueKindsOfTheReadTexts) {
+  const std::string dps =
+      "<DPS xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\"><infDPS Id=\"DPS355030821122233300018100001000000000000001\">"
+      "<tpAmb>2</tpAmb><dhEmi>{dhEmi}</dhEmi><verAplic>Outro1</verAplic><serie>1</serie>"
+      "<nDPS>1</nDPS><dCompet>{dCompet}</dCompet><tpEmit>1</tpEmit><cLocEmi>3550308</cLocEmi>"
+      "<prest>{prest}<xNome>Prestadora</xNome><regTrib><opSimpNac>1</opSimpNac><regEspTrib>0</regEspTrib>"
+      "</regTrib></prest><toma><CNPJ>99888777000161</CNPJ><xNome>Cliente</xNome></toma>"
+      "<serv><locPrest><cLocPrestacao>3550308</cLocPrestacao></locPrest>"
+      "<cServ><cTribNac>010101</cTribNac><xDescServ>Servico</xDescServ></cServ>"
+      "<atvEvento><xNome>Feira</xNome><dtIni>2026-03-01</dtIni><dtFim>2026-03-02</dtFim><cMun>{cMun}</cMun>"
+      "<idAtvEvt>1</idAtvEvt></atvEvento><explRod><categVeic>01</categVeic><nEixos>{nEixos}</nEixos><rodagem>2</rodagem>"
+      "<sentido>N</sentido><placa>ABC1234</placa><codAcessoPed>1</codAcessoPed><codContrato>2</codContrato></explRod></serv>"
+      "<valores><vServPrest><vServ>{vServ}</vServ></vServPrest><vDescCondIncond><vDescIncond>{vDesc}</vDescIncond>"
+      "</vDescCondIncond><trib><tribMun><tribISSQN>1</tribISSQN></tribMun><totTrib><vTotTrib><vTotTribFed>{vFed}</vTotTribFed>"
+      "<vTotTribEst>0</vTotTribEst><vTotTribMun>0</vTotTribMun></vTotTrib></totTrib></trib></valores></infDPS></DPS>";
+  auto montar = [&](std::map<std::string, std::string> v) {
+    std::map<std::string, std::string> base = {{"dhEmi", "2026-03-10T10:00:00-03:00"}, {"dCompet", "2026-03-10"},
+                                               {"prest", "<CNPJ>11222333000181</CNPJ>"}, {"cMun", "3550308"},
+                                               {"vServ", "100.00"},  {"vDesc", "0"}, {"nEixos", "2"}, {"vFed", "0"}};
+    for (auto& [k, x] : v) base[k] = x;
+    std::string xml = dps;
+    for (auto& [k, x] : base) xml.replace(xml.find("{" + k + "}"), k.size() + 2, x);
+    return xml;
+  };
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  struct Caso {
+    const char* vServ;
+    double servicos;
+    const char* vDesc;
+    double desconto;
+    const char* cMun;
+    int municipio;
+    const char* nEixos;
+    int eixos;
+    const char* vFed;
+    double federal;
+  };
+  for (const Caso& c : {Caso{"100,00", 100, "1,50", 1.5, "35-50308", 3550308, "0 2", 2, "1,50", 1.5},
+                        Caso{"1.234,56", 1234.56, "x", 0, "-100", 100, "-3", 3, "1.234,56", 1234.56},
+                        Caso{"1,234.56", 1234.56, "", 0, "abc", 0, "x", 0, "n/d", 0}}) {
+    TNFSe l;
+    ASSERT_NO_THROW(c_->Provider()->LerXML(montar({{"vServ", c.vServ}, {"vDesc", c.vDesc}, {"cMun", c.cMun}, {"nEixos", c.nEixos}, {"vFed", c.vFed}}), l,
+                                           tipo, tratado))
+        << c.vServ;
+    EXPECT_DOUBLE_EQ(l.Servico.Valores.ValorServicos, c.servicos) << c.vServ;
+    EXPECT_DOUBLE_EQ(l.Servico.Valores.DescontoIncondicionado, c.desconto) << c.vDesc;
+    EXPECT_EQ(l.Servico.Evento.cMun, c.municipio) << c.cMun;
+    EXPECT_EQ(l.Servico.ExplRod.nEixos, c.eixos) << c.nEixos;
+    EXPECT_DOUBLE_EQ(l.Servico.Valores.totTrib.vTotTribFed, c.federal) << c.vFed;
+  }
+  // A date or date-time that is no date stops the reading.
+  for (auto [tag, valor] : {std::pair{"dhEmi", "2025-13-45T10:00:00"}, std::pair{"dhEmi", "amanha"},
+                            std::pair{"dCompet", "2026-02-30"}}) {
+    TNFSe l;
+    EXPECT_ANY_THROW(c_->Provider()->LerXML(montar({{tag, valor}}), l, tipo, tratado)) << tag << " " << valor;
+  }
+  // The CNPJ is sought by its qualified name: a prefixed one is not it.
+  TNFSe l;
+  ASSERT_TRUE(c_->Provider()->LerXML(
+      montar({{"prest", "<x9:CNPJ>11222333000181</x9:CNPJ><CPF>12345678909</CPF>"}}), l, tipo,
+      tratado));
+  EXPECT_EQ(l.Prestador.IdentificacaoPrestador.CpfCnpj, "12345678909");
 }
 
 }  // namespace
