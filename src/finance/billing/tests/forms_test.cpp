@@ -52,12 +52,14 @@ class FormsTest : public testing::CobrancaTest {
   static void Tela(ui::TForm* f, const std::string& nome) {
     EXPECT_TRUE(t::Grab(f, (quinvo::test_output::Folder("screens") / (nome + ".png")).string()));
   }
-  static void Pesquisar(TCobBoletoForm1& f) {
+  // Runs the search of NFs 1000 to 1999; the list it leaves.
+  static db::Table* Pesquisar(TCobBoletoForm1& f) {
     f.Edit1->SetText("1000");
     f.Edit2->SetText("1999");
     EXPECT_TRUE(t::Pick(f.ComboBox1, "SAÍDA"));
     EXPECT_TRUE(t::Click(f.RadioButton1));
     EXPECT_TRUE(t::Click(f.BitBtn1));
+    return MD_SQLite->TbBoletos;
   }
   // Whether the search's failure message was shown, holding `detalhe`.
   static bool FalhaDaListagem(const t::ScriptedDialogs& d, const std::string& detalhe = {}) {
@@ -217,8 +219,7 @@ TEST_F(FormsTest, AFailedSearchLeavesNoEarlierListToIssue) {
   t::ScriptedDialogs d;
   TCobBoletoForm1 f(nullptr);
   f.Show();
-  Pesquisar(f);
-  db::Table* tb = MD_SQLite->TbBoletos;
+  db::Table* tb = Pesquisar(f);
   ASSERT_TRUE(tb->Active());
   EXPECT_FALSE(tb->IsEmpty());
   f.Edit2->SetText("19A9");
@@ -247,8 +248,7 @@ TEST_F(FormsTest, TheSearchTakesEveryDigitOfTheDocumentNumber) {
   t::ScriptedDialogs d;
   TCobBoletoForm1 f(nullptr);
   f.Show();
-  Pesquisar(f);
-  db::Table* tb = MD_SQLite->TbBoletos;
+  db::Table* tb = Pesquisar(f);
   ASSERT_TRUE(tb->Active());
   ASSERT_FALSE(tb->IsEmpty()) << d.LastText();
   tb->First();

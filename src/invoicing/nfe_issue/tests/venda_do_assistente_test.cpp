@@ -469,14 +469,12 @@ TEST_F(Assistente, AColumnMissingFromTheTaxReformTablesIsAnError) {
   ExecutaTrabalho("DROP TABLE VendasItensIBSCBS");
 }
 
-// Before the reform's date, with the company's switches off, the build is the
-// classic one: it opens no tax-reform table, and the regime row is read only
-// for the Simples Nacional regimes.
+// Before the reform's date a Simples Nacional company's build is the classic
+// one: it reads the regime row and opens no tax-reform table. From 2027, or
+// at once on the normal regime, the reform's build reads them too. The
+// company is loaded as the start-up loads it, on the day of each case.
 TEST_F(Assistente, TheClassicBuildReadsNoTaxReformData) {
-  const int crt = CRTEmpresa;
   const std::string vigente = ReformaTributariaVigente, emitir = EmpresaEmitirNFReformaTrib;
-  ReformaTributariaVigente = "NÃO";
-  EmpresaEmitirNFReformaTrib = "NÃO";
   trabalho->TbVendasItensTMP->Open();
   vendas::AcrescentarItemTMP(*trabalho->TbVendasItensTMP, ItemP1());
   ExecutaTrabalho("INSERT INTO VendasItensIBSCBS (NumeroLanc, CodGrupo, CodProduto, CST, cClassTrib) "
@@ -486,28 +484,31 @@ TEST_F(Assistente, TheClassicBuildReadsNoTaxReformData) {
           "AliqEfetivaCBS) VALUES (1, " + std::to_string(CodEmpresaAtual) + ", 'R', '2', 0.5, 1.5)");
   struct Caso {
     const char* nome;
-    DateTime agora;
+    Date dia;
     int crt;
-    bool regime, tributos;
+    bool tributos;
   };
   const Caso casos[] = {
-      {"clássica, CRT 3", EncodeDateTime(2026, 12, 31, 10, 0, 0), 3, false, false},
-      {"clássica, CRT 1", EncodeDateTime(2026, 12, 31, 10, 0, 0), 1, true, false},
-      {"reforma, CRT 3", EncodeDateTime(2027, 1, 4, 10, 0, 0), 3, true, true},
+      {"Simples, antes da reforma", Date{2026, 12, 31}, 1, false},
+      {"Simples, na reforma", Date{2027, 1, 4}, 1, true},
+      {"regime normal: a reforma de imediato", Date{2026, 12, 31}, 3, true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    ScopedClock relogio(c.agora);
-    CRTEmpresa = c.crt;
+    ReformaTributariaVigente.clear();
+    EmpresaEmitirNFReformaTrib.clear();
+    company_testing::GravaECarregaEmpresa(
+        *MD->ZConnection1, "RegimeTributario = '" + company_testing::RegimeDoCRT(c.crt) + "'", c.dia);
+    ASSERT_EQ(CRTEmpresa, c.crt);
+    ScopedClock relogio(EncodeDateTime(c.dia.year, c.dia.month, c.dia.day, 10, 0, 0));
     const VendaNFe v = VendaDoAssistente();
-    EXPECT_EQ(v.RegimeIBSCBS.has_value(), c.regime);
+    EXPECT_TRUE(v.RegimeIBSCBS.has_value());
     ASSERT_EQ(v.Itens.size(), 1u);
     EXPECT_EQ(v.Itens[0].IBSCBS.has_value(), c.tributos);
   }
   Executa("DELETE FROM CadEmpresasRegimeIBSCBSSN");
   ExecutaTrabalho("DELETE FROM VendasItensTMP");
   ExecutaTrabalho("DELETE FROM VendasItensIBSCBS");
-  CRTEmpresa = crt;
   ReformaTributariaVigente = vigente;
   EmpresaEmitirNFReformaTrib = emitir;
 }
