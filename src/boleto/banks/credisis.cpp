@@ -269,7 +269,7 @@ std::vector<cnab::TFiscCampoEscrito> Detalhe400(std::initializer_list<cnab::TFis
       {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
       {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
       {219, 2, P::Numerico, "TipoSacado", TipoSacado400},
-      {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
+      {221, 14, P::Documento, "CNPJCPFSacado", fonte::CNPJCPFSacado},
       {235, 37, P::TextoLivre, "NomeSacado", fonte::NomeSacado}, {272, 3, P::Texto, ""},
       {275, 40, P::TextoLivre, "Endereco", Endereco400},
       {315, 12, P::TextoLivre, "Bairro", [](const C& x) { return text::Trim(x.S().Bairro); }},
@@ -284,7 +284,7 @@ std::vector<cnab::TFiscCampoEscrito> Detalhe400(std::initializer_list<cnab::TFis
 }
 const Registro kDetalheCurto(400, Detalhe400({
     {1, 1, P::Numerico, "1"}, {2, 2, P::Numerico, "TipoInscricao", Inscricao400},
-    {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {4, 14, P::Documento, "CNPJCPF", fonte::CNPJCPFCedente},
     {18, 4, P::Numerico, "Agencia", Agencia}, {22, 1, P::TextoLivre, "AgenciaDigito", fonte::AgenciaDigito},
     {23, 8, P::Numerico, "Conta", Conta8}, {31, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
     {32, 6, P::TextoLivre, "Convenio", [](const C& x) { return ADireita(Convenio(x), 6); }},
@@ -296,7 +296,7 @@ const Registro kDetalheCurto(400, Detalhe400({
 }));
 const Registro kDetalheLongo(400, Detalhe400({
     {1, 1, P::Numerico, "7"}, {2, 2, P::Numerico, "TipoInscricao", Inscricao400},
-    {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {4, 14, P::Documento, "CNPJCPF", fonte::CNPJCPFCedente},
     {18, 4, P::Numerico, "Agencia", Agencia}, {22, 1, P::TextoLivre, "AgenciaDigito", fonte::AgenciaDigito},
     {23, 8, P::Numerico, "Conta", Conta8}, {31, 1, P::TextoLivre, "ContaDigito", fonte::ContaDigito},
     {32, 7, P::TextoLivre, "Convenio", [](const C& x) { return ADireita(Convenio(x), 7); }},
@@ -320,7 +320,7 @@ const Registro kTrailer400(400, {
 
 const Registro kHeaderArquivo(240, {
     {1, 3, P::Numerico, "097"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
-    {18, 1, P::Numerico, "TipoInscricao", Inscricao240}, {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao240}, {19, 14, P::Documento, "CNPJCPF", fonte::CNPJCPFCedente},
     {33, 20, P::Numerico, "Convenio", fonte::Convenio}, {53, 5, P::Numerico, "Agencia", Agencia}, {58, 1, P::Texto, ""},
     {59, 12, P::Numerico, "Conta", ContaDigitos}, {71, 1, P::Texto, "ContaDigito", DigitoConta240},
     {72, 1, P::Texto, ""}, {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
@@ -332,7 +332,7 @@ const Registro kHeaderArquivo(240, {
 const Registro kHeaderLote(240, {
     {1, 3, P::Numerico, "097"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
     {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""}, {14, 3, P::Numerico, "060"}, {17, 1, P::Texto, ""},
-    {18, 1, P::Numerico, "TipoInscricao", Inscricao240}, {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao240}, {19, 15, P::Documento, "CNPJCPF", fonte::CNPJCPFCedente},
     {34, 20, P::Numerico, "Convenio", fonte::Convenio}, {54, 5, P::Numerico, "Agencia", Agencia}, {59, 1, P::Texto, ""},
     {60, 12, P::Numerico, "Conta", ContaDigitos}, {72, 1, P::Texto, "ContaDigito", DigitoConta240},
     {73, 1, P::Texto, ""}, {74, 30, P::TextoLivre, "Cedente", fonte::NomeCedente}, {104, 80, P::Texto, ""},
@@ -375,7 +375,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
 }));
 const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
-    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
+    {19, 15, P::Documento, "CNPJCPF", fonte::CNPJCPFSacado},
     {34, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
     {74, 40, P::TextoLivre, "Endereco", [](const C& x) {
        return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},

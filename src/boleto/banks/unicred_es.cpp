@@ -115,6 +115,13 @@ constexpr cnab::TFiscSiglaTexto kComplementosAlfa[] = {
     {"C10", "C10 - Protesto: Título precisa estar em Aberto"},
     {"E25", "E25 - Modelo de calculo invalido para titulo com pagamentos parciais"},
 };
+// The bank's other alphanumeric complement keys; their texts are not at hand,
+// so each reads as its key with the generic reason.
+constexpr const char* kComplementosAlfaListados[] = {
+    "A8", "C1", "C3", "C4", "C5", "C6", "C7", "C8", "C9", "D0", "D1", "D2", "D3", "E0", "E1", "E2", "E3",
+    "E4", "E5", "E6", "E7", "E8", "E9", "E10", "E11", "E12", "E13", "E14", "E15", "E16", "E17", "E18",
+    "E19", "E20", "E21", "E22", "E23", "E24",
+};
 
 // ---- records ----------------------------------------------------------------
 
@@ -170,12 +177,12 @@ const Registro kDetalhe400(400, DetalheUnicred400({
 const Registro kHeaderArquivo(240, {
     {1, 3, P::Numerico, "136"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao},
-    {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {19, 14, P::Documento, "CNPJCPF", fonte::CNPJCPFCedente},
     {33, 20, P::Texto, ""},
     {53, 5, P::Numerico, "Agencia", fonte::Agencia},
     {58, 1, P::Numerico, "AgenciaDigito", [](const C& x) { return Digito1(x.Cedente.AgenciaDigito); }},
     {59, 14, P::Numerico, "CodigoCedente", [](const C& x) { return text::Trim(x.Cedente.CodigoCedente); }},
-    {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {73, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
     {103, 30, P::Texto, "NomeBanco", [](const C& x) { return ES(x).NomeCabecalho(); }},
     {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
     {144, 8, P::Numerico, "Data", fonte::DataArquivo8},
@@ -194,13 +201,13 @@ const Registro kHeaderLote(240, {
        return Num(v == 944 ? 44 : v); }},
     {17, 1, P::Texto, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao},
-    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {19, 15, P::Documento, "CNPJCPF", fonte::CNPJCPFCedente},
     {34, 20, P::Texto, ""},
     {54, 5, P::Numerico, "Agencia", [](const C& x) { return x.Cedente.Agencia; }},
     {59, 1, P::Numerico, "AgenciaDigito", [](const C& x) { return Digito1(x.Cedente.AgenciaDigito); }},
     {60, 13, P::Numerico, "Conta", fonte::Conta},
     {73, 1, P::Numerico, "ContaDigito", [](const C& x) { return Digito1(x.Cedente.ContaDigito); }},
-    {74, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {74, 30, P::TextoLivre, "Cedente", fonte::NomeCedente},
     {104, 80, P::Texto, ""},
     {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
@@ -255,10 +262,7 @@ constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kDetalheLido400}}
 constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
     {59, 15, [](Y& x, std::string_view v) { x.T().SeuNumero = x.T().NumeroDocumento = std::string(v); }},
     {39, 19, [](Y& x, std::string_view v) {
-       cnab::NaLinha(x.NumeroLinha, [&] {
-         x.T().SetCarteira(cnab::Primeiros(v, 2));
-         x.T().SetNossoNumero(std::string(v));
-       }); }},
+       cnab::NaLinha(x.NumeroLinha, [&] { x.T().SetCarteira(cnab::Primeiros(v, 2)); }); }},
     // The title's characteristic: 1 to 5; another digit leaves it, anything
     // else is no number.
     {58, 1, [](Y& x, std::string_view v) {
@@ -270,6 +274,8 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
     {74, 8, [](Y& x, std::string_view v) {
        if (const TFiscData d = cnab::Data8(v, 1)) x.T().SetVencimento(d); }},
     {82, 15, para::Valor<&TFiscTitulo::ValorDocumento>},
+    {39, 19, [](Y& x, std::string_view v) {
+       cnab::NaLinha(x.NumeroLinha, [&] { x.T().SetNossoNumero(std::string(v)); }); }},
     {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
     {16, 2, [](Y& x, std::string_view v) {
        x.T().OcorrenciaOriginal.Tipo = x.Layout.CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0))); }},
@@ -411,8 +417,10 @@ std::string TFiscBancoUnicredES::CodComplementoMovimento(const std::string& codi
     }
     return {};
   }
-  const char* texto = Procurar(kComplementosAlfa, codigo);
-  return texto ? texto : "";
+  if (const char* texto = Procurar(kComplementosAlfa, codigo)) return texto;
+  for (const char* chave : kComplementosAlfaListados)
+    if (codigo == chave) return codigo + " - Outros Motivos";
+  return {};
 }
 
 std::string TFiscBancoUnicredES::CodigoLiquidacaoDescricao(int codigo) const {
@@ -554,6 +562,7 @@ void TFiscBancoUnicredES::LerRetorno240(const std::vector<std::string>& retorno)
   b.LimparTitulos();
   cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, 19);
   cnab::TFiscContextoRetorno x{*this, b};
+  x.ValorIlegivelZero = true;  // an amount that is no number reads 0
   // A segment T opens a title; any other segment completes it.
   for (size_t i = 1; i + 1 < retorno.size(); ++i) {
     const std::string& l = retorno[i];

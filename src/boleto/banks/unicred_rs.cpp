@@ -227,7 +227,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
 }));
 const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
-    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
+    {19, 15, P::Documento, "CNPJCPF", fonte::CNPJCPFSacado},
     {34, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
     {74, 40, P::TextoLivre, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
     {114, 15, P::TextoLivre, "Bairro", fonte::Bairro},
@@ -237,7 +237,7 @@ const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
     {154, 1, P::Numerico, "TipoAvalista", [](const C& x) {
        const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
        return std::string(a.Pessoa == TFiscPessoa::pJuridica ? "2" : a.CNPJCPF.empty() ? "0" : "1"); }},
-    {155, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
+    {155, 15, P::Documento, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
     {170, 40, P::TextoLivre, "NomeAvalista", fonte::NomeAvalista},
     {210, 31, P::Texto, ""},
 }));
@@ -263,7 +263,7 @@ std::vector<cnab::TFiscCampoEscrito> DetalheUnicred400(std::initializer_list<cna
   std::vector<cnab::TFiscCampoEscrito> campos(ate218);
   campos.insert(campos.end(), {
       {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return x.Layout.DefineTipoSacado(x.T()); }},
-      {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
+      {221, 14, P::Documento, "CNPJCPFSacado", fonte::CNPJCPFSacado},
       {235, 40, P::TextoLivre, "NomeSacado", fonte::NomeSacado},
       {275, 40, P::TextoLivre, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero; }},
       {315, 12, P::TextoLivre, "Bairro", fonte::Bairro},

@@ -243,12 +243,12 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
     b.Cedente.SetCNPJCPF(documento);
     b.Cedente.Convenio = text::Trim(Campo(header, 33, 20));
     b.Cedente.Agencia = text::Trim(Campo(header, static_cast<size_t>(DefinePosicaoAgenciaRetorno()), 5));
-    b.Cedente.AgenciaDigito = std::string(Campo(header, static_cast<size_t>(DefinePosicaoAgenciaDigiretorno()), 1));
+    b.Cedente.AgenciaDigito = text::Trim(Campo(header, static_cast<size_t>(DefinePosicaoAgenciaDigiretorno()), 1));
     if (!DefineCodigoCedenteHeader240().empty()) {
       b.Cedente.CodigoCedente = text::Trim(Campo(header, 59, 14));
     } else {
       b.Cedente.Conta = text::Trim(Campo(header, static_cast<size_t>(DefinePosicaoContaRetorno()), 12));
-      b.Cedente.ContaDigito = std::string(Campo(header, static_cast<size_t>(DefinePosicaoContaDigitoRetorno()), 1));
+      b.Cedente.ContaDigito = text::Trim(Campo(header, static_cast<size_t>(DefinePosicaoContaDigitoRetorno()), 1));
     }
     b.Cedente.TipoInscricao = Campo(header, 18, 1) == "1" ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   }

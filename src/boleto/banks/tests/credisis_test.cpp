@@ -280,6 +280,26 @@ TEST_F(Credisis, Remittance240) {
   EXPECT_EQ(At(lines[9], 24, 6), "000010");
 }
 
+// A CNPJ may carry letters: the company's and the payer's go out in letters
+// and digits, upper case, in every record that holds them.
+TEST_F(Credisis, AlphanumericCnpjInBothLayouts) {
+  boleto.Cedente.SetCNPJCPF("12.abc.345/01de-35");
+  TFiscTitulo& a = Title("123");
+  a.Sacado.Pessoa = TFiscPessoa::pJuridica;
+  a.Sacado.CNPJCPF = "12.ABC.345/01DE-35";
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  auto l = Write("credisis-240-alfa.rem");
+  ASSERT_GE(l.size(), 4u);
+  EXPECT_EQ(At(l[0], 19, 14), "12ABC34501DE35");
+  EXPECT_EQ(At(l[1], 19, 15), "012ABC34501DE35");
+  EXPECT_EQ(At(l[3], 19, 15), "012ABC34501DE35");
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  l = Write("credisis-400-alfa.rem");
+  ASSERT_GE(l.size(), 2u);
+  EXPECT_EQ(At(l[1], 4, 14), "12ABC34501DE35");
+  EXPECT_EQ(At(l[1], 221, 14), "12ABC34501DE35");
+}
+
 TEST_F(Credisis, Remittance240TextsAsKeyed) {
   // The file header upper-cases the company name without accents; the batch
   // header and the segments write their texts as keyed (the remittance's own

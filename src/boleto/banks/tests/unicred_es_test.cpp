@@ -69,6 +69,8 @@ TEST_F(UnicredES, CodeTables) {
     const char* texto;
   } complementos[] = {
       {"00", "00 - Sem Complemento a informar"},
+      {"A8", "A8 - Outros Motivos"},
+      {"E24", "E24 - Outros Motivos"},
       {"0", ""},
       {"C2", ""},
       {"01", "01 - Código do Banco Inválido"},
@@ -238,6 +240,43 @@ TEST_F(UnicredES, Remittance240) {
   EXPECT_EQ(PlainMessage([&] { boleto.GerarRemessa(1); }), "Informar a propriedade DiasDeNegativacao !");
   a.CodigoNegativacao = TFiscCodigoNegativacao::cnProtestarCorrido;
   EXPECT_EQ(PlainMessage([&] { boleto.GerarRemessa(1); }), "Informar a propriedade DiasDeProtesto !");
+}
+
+// The company's name goes out as held (case and accents) and its CNPJ in
+// letters and digits, in both headers.
+TEST_F(UnicredES, Remittance240HeadersKeepTheNameAndTheAlphanumericCnpj) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  boleto.Cedente.Nome = "Comércio Modelo Ltda";
+  boleto.Cedente.SetCNPJCPF("12.ABC.345/01DE-35");
+  Title("123");
+  const auto l = Write("unicred-brasil-240-nome.rem");
+  ASSERT_GE(l.size(), 2u);
+  EXPECT_EQ(At(l[0], 19, 14), "12ABC34501DE35");
+  EXPECT_EQ(At(l[1], 19, 15), "012ABC34501DE35");
+  EXPECT_EQ(text::Trim(At(l[0], 73, 30)), "Comércio Modelo Ltda");
+  EXPECT_EQ(text::Trim(At(l[1], 74, 30)), "Comércio Modelo Ltda");
+}
+
+// An amount that is no number reads 0 and the reading goes on; a bad
+// characteristic stops it before the title takes its nosso número.
+TEST_F(UnicredES, Return240UnreadableAmountsAndOrder) {
+  const std::string header = CnabLine(240, {{1, "13600000"}, {18, "2"}, {19, "11222333000181"},
+                                            {143, "2"}, {144, "15032025"}, {158, "000042"}});
+  const std::string t1 = CnabLine(240, {{1, "13600013"}, {14, "T"}, {16, "06"}, {39, "0000000000001234567"},
+                                        {58, "1NF-1"}, {74, "10042025"}, {82, "0000000001X,00"}});
+  const std::string u1 = CnabLine(240, {{1, "13600013"}, {14, "U"}, {78, "ABCDEFGHIJKLMNO"}});
+  const std::string trailer = CnabLine(240, {{1, "13699999"}});
+  Read("unicred-brasil-240-ilegivel.ret", CnabFile({header, t1, u1, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "0000000000001234567");
+
+  std::string ruim = t1;
+  ruim.replace(57, 1, "X");
+  EXPECT_NE(Message([&] { Read("unicred-brasil-240-carac.ret", CnabFile({header, ruim, trailer})); }), "");
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "") << "the nosso número comes after the characteristic";
 }
 
 TEST_F(UnicredES, Return240) {

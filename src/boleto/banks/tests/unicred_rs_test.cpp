@@ -231,6 +231,24 @@ TEST_F(UnicredRS, Remittance240) {
   EXPECT_EQ(At(lines[8], 24, 6), "000010");
 }
 
+// The payer's and the guarantor's CNPJ may carry letters.
+TEST_F(UnicredRS, AlphanumericPayerCnpj) {
+  TFiscTitulo& a = Title("1");
+  a.Sacado.Pessoa = TFiscPessoa::pJuridica;
+  a.Sacado.CNPJCPF = "12.ABC.345/01DE-35";
+  a.Sacado.SacadoAvalista.Pessoa = TFiscPessoa::pJuridica;
+  a.Sacado.SacadoAvalista.CNPJCPF = "12abc34501de35";
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  auto l = Write("unicred-rs-240-alfa.rem");
+  ASSERT_GE(l.size(), 4u);
+  EXPECT_EQ(At(l[3], 19, 15), "012ABC34501DE35");
+  EXPECT_EQ(At(l[3], 155, 15), "012ABC34501DE35");
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  l = Write("unicred-rs-400-alfa.rem");
+  ASSERT_GE(l.size(), 2u);
+  EXPECT_EQ(At(l[1], 221, 14), "12ABC34501DE35");
+}
+
 TEST_F(UnicredRS, Return240) {
   const std::string header = CnabLine(240, {{1, "09100000"}, {18, "2"}, {19, "11222333000181"},
                                             {143, "2"}, {144, "15032025"}, {158, "000042"}});
