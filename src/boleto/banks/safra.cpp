@@ -18,7 +18,9 @@ namespace quinvo::boleto {
 namespace {
 
 using namespace cnab::layout_names;
-using regras::ADireita;
+// Right-aligned in `n` characters with blanks on the left (the first `n` of
+// a longer text), the text as held.
+std::string ADireita(std::string_view s, size_t n) { return text::FitLeft(s, n, ' '); }
 
 constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, "02-ENTRADA CONFIRMADA"},
@@ -429,6 +431,13 @@ void DataSeDia6(Y& x, std::string_view v) {
   if (v.substr(0, 2) != "00") x.T().*M = cnab::Data6(v, 1);
 }
 
+// A "ddmmyyyy" date of a segment, the title's date left as it is when the
+// field is all zeros.
+template <TFiscData TFiscTitulo::*M>
+void DataSeNaoZeros8(Y& x, std::string_view v) {
+  if (v != "00000000") x.T().*M = cnab::Data8(v, 1);
+}
+
 constexpr cnab::TFiscCampoLido kDetalheProprio400[] = {
     {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
     {63, 9, para::NossoNumero},
@@ -456,7 +465,7 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
     {106, 25, para::Texto<&TFiscTitulo::SeuNumero>},
     {59, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
     {58, 1, para::Carteira},
-    {74, 8, [](Y& x, std::string_view v) { x.T().Vencimento = v == "00000000" ? 0 : cnab::Data8(v, 1); }},
+    {74, 8, DataSeNaoZeros8<&TFiscTitulo::Vencimento>},
     {82, 15, para::Valor<&TFiscTitulo::ValorDocumento>},
     {38, 9, para::NossoNumero},
     {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
@@ -481,8 +490,8 @@ constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
     {93, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
     {108, 15, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
     {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
-    {138, 8, [](Y& x, std::string_view v) { x.T().DataOcorrencia = v == "00000000" ? 0 : cnab::Data8(v, 1); }},
-    {146, 8, [](Y& x, std::string_view v) { x.T().DataCredito = v == "00000000" ? 0 : cnab::Data8(v, 1); }},
+    {138, 8, DataSeNaoZeros8<&TFiscTitulo::DataOcorrencia>},
+    {146, 8, DataSeNaoZeros8<&TFiscTitulo::DataCredito>},
 };
 constexpr cnab::TFiscRegistroLido kRetorno240[] = {
     {"T", true, kSegmentoTLido, Motivos240},

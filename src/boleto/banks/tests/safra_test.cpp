@@ -156,6 +156,22 @@ TEST_F(Safra, Remittance400FineByTheInstructionAsKeyed) {
   }
 }
 
+// A species outside the list goes as the title holds it, right-aligned in
+// its two positions (its first two characters when longer).
+TEST_F(Safra, Remittance400SpeciesOutsideTheListAsHeld) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  struct Caso {
+    const char* especie;
+    const char* campo;
+  };
+  const Caso casos[] = {{" DM", "01"}, {"X ", "X "}, {"Ç", " Ç"}, {"ÇA", "ÇA"}, {"XYZ", "XY"}};
+  for (const Caso& c : casos) Title(std::to_string(boleto.ListadeBoletos().size() + 1)).EspecieDoc = c.especie;
+  const auto lines = Write("safra-400-especies.rem");
+  ASSERT_EQ(lines.size(), std::size(casos) + 2);
+  for (size_t i = 0; i < std::size(casos); ++i)
+    EXPECT_EQ(At(lines[i + 1], 148, 2), casos[i].campo) << casos[i].especie;
+}
+
 TEST_F(Safra, Remittance240) {
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   TFiscTitulo& a = Title("1");
@@ -229,6 +245,22 @@ TEST_F(Safra, Return240) {
   boleto.Cedente.SetCNPJCPF("11.444.777/0001-61");
   EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }).find("não corresponde"),
             std::string::npos);
+}
+
+// A later segment U of the same title whose dates are zeros leaves the
+// dates the title has.
+TEST_F(Safra, Return240ASegmentUWithZeroDatesLeavesTheTitlesDates) {
+  const std::string header = CnabLine(240, {{1, "42200000"}, {18, "2"}, {19, "11222333000181"}, {143, "2"},
+                                            {144, "03062024"}, {158, "000012"}});
+  const std::string t1 = CnabLine(240, {{1, "42200013"}, {14, "T"}, {16, "06"}, {38, "000000123"}, {58, "1"},
+                                        {74, "01062024"}, {82, "000000000010000"}});
+  const std::string u1 = CnabLine(240, {{1, "42200013"}, {14, "U"}, {138, "0306202404062024"}});
+  const std::string u2 = CnabLine(240, {{1, "42200013"}, {14, "U"}, {138, "0000000000000000"}});
+  Read("safra-240-datas.ret", CnabFile({header, t1, u1, u2, CnabLine(240, {{1, "42299999"}})}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.DataOcorrencia, DataBoleto(2024, 6, 3));
+  EXPECT_EQ(a.DataCredito, DataBoleto(2024, 6, 4));
 }
 
 }  // namespace
