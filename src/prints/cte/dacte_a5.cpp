@@ -362,9 +362,13 @@ void TfrmDACTeRLRetratoA5::Montar(report::BandReport& r) {
   b.push_back(Valores5(d));
   b.push_back(Observacoes5(d));
   // Document rows, four a page.
-  if (normal && !FDocumentos.empty()) b.push_back(Faixa5(BandKind::ColumnHeader, "rlb_07_HeaderItens", 2.5, CabecalhoDocumentos5(), false));
+  // The headings of the document rows on every page; the rows only on a normal CT-e.
+  // (a column header prints only over rows, so without rows it is a header band).
+  const bool linhas = normal && !FDocumentos.empty();
+  b.push_back(Faixa5(linhas ? BandKind::ColumnHeader : BandKind::Header, "rlb_07_HeaderItens", 2.5,
+                     CabecalhoDocumentos5(), false));
   bandas::MontarBandas(r, std::move(b), EstiloA5());
-  if (normal && !FDocumentos.empty()) {
+  if (linhas) {
     r.rows = static_cast<int>(FDocumentos.size());
     report::Band& det = r.Add(BandKind::Detail, "rlb_08_Itens", 2.6, [this](BandPainter& p, BandCtx& ctx) {
       bandas::DesenharCampos(p, ctx, LinhaDocumentos5(FDocumentos[static_cast<size_t>(ctx.row)]), EstiloA5());

@@ -359,11 +359,9 @@ void PrepararComum(TDadosDACTe& d, const TCTe& c, TFiscCTeDACTeRL& p, const std:
   };
   auto contingencia = [&] {
     d.legendaProtocolo = "DADOS DO CT-E";
-    try {
-      d.chaveContingencia = TFiscCTe::GerarChaveContingencia(c);
-    } catch (const std::exception&) {
-      d.chaveContingencia.clear();  // a CT-e without taker has no data key
-    }
+    // A CT-e whose data key cannot be built (no taker, say) is not printed
+    // as if it were complete: the builder's error stops the print.
+    d.chaveContingencia = TFiscCTe::GerarChaveContingencia(c);
     d.protocolo = dfe::FormatarChaveAcesso(d.chaveContingencia);
   };
   const bool protocolado = cStat == 100 || cStat == 101 || cStat == 110;

@@ -155,7 +155,8 @@ void TfrmDACTeRLRetrato::Preparar() {
   obs = TrocarQuebras(obs, marcador);
   d.carimbo = CarimboDACTe(c, fpDACTe.Cancelada);
   if (ide.tpAmb == dfe::taHomologacao) {
-    int linhas = obs.empty() ? 0 : 1 + static_cast<int>(std::count(obs.begin(), obs.end(), '\n'));
+    // Six lines in all: an empty text is its first line.
+    int linhas = 1 + static_cast<int>(std::count(obs.begin(), obs.end(), '\n'));
     if (linhas < 5)
       while (linhas < 6) obs += "\n", ++linhas;
   }

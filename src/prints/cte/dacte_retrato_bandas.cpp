@@ -85,7 +85,9 @@ void Canhotos(const Retrato& t, std::vector<Banda>& out) {
   // At the foot the tear line goes above the stub; at the top below it,
   // unless the stub keeps its designed place (the tear line above it).
   const bool divisaoAntes = kind == BandKind::Footer || t.p.PosCanhoto == prcEsquerda;
-  if (!canhoto.empty() && divisaoAntes) divisao(kind);
+  // The tear line prints on page 1 also when no stub prints there (an
+  // annulment, say), in the place the stub setting gives it.
+  if (divisaoAntes) divisao(kind);
   if (canhoto == "rlb_01_Recibo") {
     std::vector<CampoBanda> f = {bandas::Caixa(Mm(0), Mm(0), L(1), Mm(20)),
                             bandas::Memo(Mm(1), Mm(0.6), L(0.78), Mm(5), kLegenda, kDeclaracaoRecibo)};
@@ -111,9 +113,8 @@ void Canhotos(const Retrato& t, std::vector<Banda>& out) {
          bandas::Valor(L(0.6), Mm(1), L(0.4), Mm(3), kValorNegrito, Fixo("CT-e   " + d.numero + "   " + d.serie)),
          bandas::Codigo128(L(0.6), Mm(5), L(0.38), Mm(h - 6), De(d.chave))}));
   }
-  if (!canhoto.empty() && !divisaoAntes) divisao(kind);
+  if (!divisaoAntes) divisao(kind);
   if (!t.Tem("rlb_01_Recibo_Aereo")) return;
-  if (canhoto.empty()) divisao(BandKind::Header);  // the tear line above it, as designed
   std::vector<CampoBanda> f = {
       bandas::Caixa(Mm(0), Mm(0), L(1), Mm(34)), bandas::Memo(Mm(1), Mm(0.6), L(1, -2), Mm(4), kLegenda, kDeclaracaoRecibo),
       bandas::Memo(Mm(1), Mm(4), L(1, -2), Mm(12), kLegenda, kTextoReciboAereo)};
@@ -304,6 +305,18 @@ Banda Tabela(const std::string& nome, const std::string& titulo, std::vector<std
     x += larguras[k];
   }
   return Faixa(BandKind::Header, nome, h, std::move(f));
+}
+
+// The service of a CT-e OS, on every page: two column captions over the one
+// line that holds the quantity and the description.
+Banda PrestacaoServico(const Retrato& t) {
+  const double h = 3.5 + 2.8 + AlturaLinhas(1, kValor);
+  return Faixa(BandKind::Header, "rlb_CTeOS_PrestacaoServico", h,
+               {bandas::Texto(Mm(0), Mm(0), L(1), Mm(3.5), kTitulo, "INFORMAÇÕES DA PRESTAÇÃO DO SERVIÇO", Align::Center),
+                bandas::Texto(Mm(0), Mm(3.5), L(0.2), Mm(2.8), kLegenda, "QUANTIDADE"),
+                bandas::Texto(L(0.2), Mm(3.5), L(0.8), Mm(2.8), kLegenda, "DESCRIÇÃO DOS SERVIÇOS PRESTADOS"),
+                bandas::Valor(Mm(0), Mm(6.3), L(1), A(1, -6.3), kValor, De(t.d.servico))},
+               false);
 }
 
 Banda Complemento(const Retrato& t) {
@@ -554,8 +567,7 @@ std::vector<Banda> BandasRetrato(const Retrato& t, std::shared_ptr<QImage> marca
                         "QTDE TOTAL PRODUTO"},
                        {0.1, 0.4, 0.2, 0.15, 0.15}, d.perigosos));
   if (t.Tem("rlb_CTeOS_PrestacaoServico"))
-    b.push_back(Tabela("rlb_CTeOS_PrestacaoServico", "INFORMAÇÕES DA PRESTAÇÃO DO SERVIÇO",
-                       {"QUANTIDADE      DESCRIÇÃO DOS SERVIÇOS PRESTADOS"}, {1.0}, {{d.servico}}));
+    b.push_back(PrestacaoServico(t));
   b.push_back(Valores(t));
   if (t.Tem("rlb_07_HeaderItens")) b.push_back(Documentos(t));
   if (t.Tem("rlb_Cte_Anulado_Substituido")) b.push_back(AnuladoSubstituido(t));

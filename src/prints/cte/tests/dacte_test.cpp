@@ -183,6 +183,19 @@ TEST(DACTe, ContingencyWithoutStatusPrintsTheDataKeyBarcode) {
   TfrmDACTeRLRetrato autorizado(p.dacte, k.CTe());
   autorizado.Gerar();
   EXPECT_EQ(autorizado.Dados().legendaProtocolo, "PROTOCOLO DE AUTORIZAÇÃO DE USO");
+
+  // Without a taker the data key cannot be built: the print stops with the
+  // builder's message instead of printing an empty key.
+  k.CTe().procCTe.cStat = 0;
+  k.CTe().ide.toma4.CNPJCPF.clear();
+  k.CTe().ide.toma03.Toma = tmOutros;
+  TfrmDACTeRLRetrato semTomador(p.dacte, k.CTe());
+  try {
+    semTomador.Gerar();
+    ADD_FAILURE() << "printed without the data key";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Tomador do serviço não identificado"), std::string::npos) << e.what();
+  }
 }
 
 TEST(DACTe, CargoComponentsAndModes) {
@@ -215,6 +228,10 @@ TEST(DACTe, CargoComponentsAndModes) {
   const auto bandas = fos.BandasPrimeiraPagina();
   EXPECT_EQ(std::count(bandas.begin(), bandas.end(), "rlb_03_DadosDACTe"), 0);
   EXPECT_EQ(std::count(bandas.begin(), bandas.end(), "rlb_CTeOS_PrestacaoServico"), 1);
+  const std::string tos = PageTexts(dos.pages[0]);
+  EXPECT_NE(tos.find("QUANTIDADE"), std::string::npos);
+  EXPECT_NE(tos.find("DESCRIÇÃO DOS SERVIÇOS PRESTADOS"), std::string::npos);
+  EXPECT_EQ(tos.find("QUANTIDADE      DESCRIÇÃO"), std::string::npos) << "two column captions";
   EXPECT_NE(PageTexts(dos.pages[0]).find("VALOR DO PIS"), std::string::npos);
 
   Conhecimento& ar = p.Novo();
@@ -278,6 +295,30 @@ TEST(DACTe, TheTearLineFollowsTheStubPosition) {
     EXPECT_EQ(tracejada < declaracao, caso.linhaAcima) << static_cast<int>(caso.pos);
   }
   p.dacte.PosCanhoto = prcCabecalho;
+
+  // An annulment CT-e prints no stub, but the tear line still prints on page 1.
+  Conhecimento& anulacao = p.Novo();
+  anulacao.CTe().ide.tpCTe = tcAnulacao;
+  const report::Document doc = TfrmDACTeRLRetrato(p.dacte, anulacao.CTe()).Gerar();
+  bool tracejada = false;
+  for (const auto& op : doc.pages[0].ops)
+    if (const auto* l = std::get_if<report::LineOp>(&op); l && l->dash == report::Dash::Dashed) tracejada = true;
+  EXPECT_TRUE(tracejada);
+  EXPECT_EQ(PageTexts(doc.pages[0]).find("DECLARO QUE RECEBI"), std::string::npos);
+}
+
+// A homologation CT-e pads its observations to six lines, an empty text too.
+TEST(DACTe, HomologationObservationsHaveSixLines) {
+  Impressora p(Saida());
+  for (const char* obs : {"", "Linha um;Linha dois"}) {
+    Conhecimento& k = p.Novo();
+    k.CTe().ide.tpAmb = dfe::taHomologacao;
+    k.CTe().compl_.xObs = obs;
+    TfrmDACTeRLRetrato form(p.dacte, k.CTe());
+    form.Gerar();
+    const std::string& o = form.Dados().observacoes;
+    EXPECT_EQ(std::count(o.begin(), o.end(), '\n'), 5) << obs;
+  }
 }
 
 // The expanded logo hides the issuer's texts in both layouts and goes where
@@ -412,6 +453,12 @@ TEST(DACTe, A5PrintsFourDocumentRowsAPageAndTheStreamStaysPortrait) {
                         "PAIS BRASIL", "NÚMERO DA APÓLICE", "APOLICE-1", "NÚMERO DA AVERBAÇÃO", "AVERB-1"})
     EXPECT_NE(t.find(s), std::string::npos) << s;
   EXPECT_EQ(t.find("APOLICE-2"), std::string::npos);
+  // The document-row headings print on every page, also for a CT-e of
+  // another type, whose rows do not print.
+  Conhecimento& sub = p.Novo();
+  sub.CTe().ide.tpCTe = tcSubstituto;
+  const std::string ts = PageTexts(TfrmDACTeRLRetratoA5(p.dacte, sub.CTe()).Gerar().pages[0]);
+  EXPECT_NE(ts.find("TP DOC."), std::string::npos);
   // An air CT-e's stub carries the declaration and the legal paragraph of the portrait's air stub.
   Conhecimento& ar = p.Novo();
   ar.CTe().ide.modal = dfe::mdAereo;
