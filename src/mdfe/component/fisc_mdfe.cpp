@@ -166,7 +166,7 @@ void TFiscMDFe::EnviarEmailEvento(const std::string& sPara, const std::string& s
   ImprimirEventoPDF();
   anexos.Add(DAMDFE()->ArquivoPDF);
   const std::string nome =
-      tx::SomenteNumeros(RemoverPrefixoChave(EventoMDFe().Evento[0].InfEvento.Id)) + "-procEventoMDFe.xml";
+      RemoverPrefixoChave(EventoMDFe().Evento[0].InfEvento.Id) + "-procEventoMDFe.xml";
   std::istringstream stream(xml);
   EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &stream, nome, sReplyTo, nullptr);
 }

@@ -647,17 +647,23 @@ void TMDFeEnvEvento::DefinirDadosMsg() {
       {teConfirmaServMDFe, "evConfirmaServMDFe", schevConfirmaServMDFe},
       {teAlteracaoPagtoServMDFe, "evAlteracaoPagtoServMDFe", schevAlteracaoPagtoServMDFe},
   };
+  // Every event's detail is checked: a type outside the table has an empty
+  // detail, checked against no schema, so it is refused.
   const TFiscTipoEvento tipo = FEvento.Evento[0].InfEvento.tpEvento;
+  std::string detalhe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  TSchemaMDFe schema = schErro;
   for (const TDetalhe& d : kDetalhes) {
     if (d.tipo != tipo) continue;
     const std::string abre = std::string("<") + d.grupo + ">", fecha = std::string("</") + d.grupo + ">";
     const size_t b = assinado.find(abre), e = assinado.find(fecha);
-    if (b == std::string::npos || e == std::string::npos) break;
-    const std::string detalhe = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><") + d.grupo + " xmlns=\"" +
-                                kNamespaceMDFe + "\">" + tx::TrimFisc(assinado.substr(b + abre.size(), e - b - abre.size())) +
-                                fecha;
-    if (!FOwner.SSL().Validar(detalhe, FOwner.GerarNomeArqSchemaEvento(d.schema, versao), erro)) falha();
+    const std::string conteudo =
+        b == std::string::npos || e == std::string::npos || e < b ? std::string()
+                                                                  : assinado.substr(b + abre.size(), e - b - abre.size());
+    detalhe += std::string("<") + d.grupo + " xmlns=\"" + kNamespaceMDFe + "\">" + tx::TrimFisc(conteudo) + fecha;
+    schema = d.schema;
+    break;
   }
+  if (!FOwner.SSL().Validar(detalhe, FOwner.GerarNomeArqSchemaEvento(schema, versao), erro)) falha();
   for (int i = 0; i < w.Evento.Count() && i < FEvento.Evento.Count(); ++i)
     FEvento.Evento[i].InfEvento.Id = w.Evento[i].InfEvento.Id;
   DadosMsg = SemDeclaracao(assinado);

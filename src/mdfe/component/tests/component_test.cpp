@@ -511,6 +511,14 @@ TEST_F(MDFeSefaz, ClosingAndCancellationEvents) {
     EXPECT_NE(std::string(e.what()).find("Falha na validação dos dados do Evento: "), std::string::npos) << e.what();
   }
   EXPECT_EQ(mdfe_.EventoMDFe().Evento[0].InfEvento.Id, idCancelamento);
+  // An event of a type the sender has no detail schema for is refused too.
+  mdfe_.EventoMDFe().Evento[0].InfEvento.tpEvento = teRegistroPassagem;
+  try {
+    mdfe_.EnviarEvento(4);
+    ADD_FAILURE() << "sent";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Falha na validação dos dados do Evento: "), std::string::npos) << e.what();
+  }
   mdfe_.EventoMDFe().Evento[0].InfEvento.tpEvento = teCancelamento;
 
   // A rejected event raises with its reason.
