@@ -218,12 +218,14 @@ void TBloco_C::WriteC100(const TRegistroC100& r, const LineContext& ctx) {
   WriteList(*this, r.RegistroC110, ctx);
   WriteList(*this, r.RegistroC111, ctx);
   WriteList(*this, r.RegistroC120, ctx);
-  // The item's PIS and COFINS are required: an unassigned one counts as 0.
+  // The item's PIS and COFINS are required amounts, read as numbers: an
+  // unassigned one counts as 0, a number held as text is converted, and a
+  // Null or other text stops the writing with the conversion error.
   const RowTable& itens = TRegistroC170::Rows();
   for (const auto& item : r.RegistroC170) {
     auto values = item->Values();
-    for (const char* f : {"VL_PIS", "VL_COFINS"})
-      if (std::holds_alternative<std::monostate>(values[itens.Index(f)])) values[itens.Index(f)] = 0.0;
+    values[itens.Index("VL_PIS")] = SpedVariantAsNumber(item->VL_PIS);
+    values[itens.Index("VL_COFINS")] = SpedVariantAsNumber(item->VL_COFINS);
     WriteLine(itens, values, ctx);
   }
   if (!r.RegistroC170.Empty()) AddCount("C170", static_cast<int>(r.RegistroC170.Count()));

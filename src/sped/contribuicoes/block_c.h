@@ -22,7 +22,8 @@ QUINVO_SPED_REGISTER(TRegistroC111, "C111", PC_RC111)
   F(double, PIS_IMP, "v2") F(double, COFINS_IMP, "v2") F(std::string, NUM_ACDRAW, "t20")
 QUINVO_SPED_REGISTER(TRegistroC120, "C120", PC_RC120)
 
-// VL_PIS and VL_COFINS start at 0 (written 0,00); a Null is an empty field.
+// VL_PIS and VL_COFINS are read as numbers: unassigned is 0,00, a Null stops
+// the writing.
 #define PC_RC170(F)                                                                                     \
   F(std::string, NUM_ITEM, "t") F(std::string, COD_ITEM, "t") F(std::string, DESCR_COMPL, "t")      \
   F(TSpedVariant, QTD, "f5~") F(std::string, UNID, "t") F(double, VL_ITEM, "v2")             \
@@ -34,10 +35,10 @@ QUINVO_SPED_REGISTER(TRegistroC120, "C120", PC_RC120)
   F(std::string, COD_ENQ, "t") F(double, VL_BC_IPI, "v2?") F(double, ALIQ_IPI, "v2?")                \
   F(double, VL_IPI, "v2?") F(TFiscCstPis, CST_PIS, "c:CstPis") F(TSpedVariant, VL_BC_PIS, "f2~")     \
   F(TSpedVariant, ALIQ_PIS_PERC, "f4~") F(TSpedVariant, QUANT_BC_PIS, "f3~")                         \
-  F(TSpedVariant, ALIQ_PIS_R, "f4~") F(TSpedVariant, VL_PIS, "v2", 0.0)                       \
+  F(TSpedVariant, ALIQ_PIS_R, "f4~") F(TSpedVariant, VL_PIS, "v2")                       \
   F(TFiscCstCofins, CST_COFINS, "c:CstCofins") F(TSpedVariant, VL_BC_COFINS, "f2~")                 \
   F(TSpedVariant, ALIQ_COFINS_PERC, "f4~") F(TSpedVariant, QUANT_BC_COFINS, "f3~")                   \
-  F(TSpedVariant, ALIQ_COFINS_R, "f4~") F(TSpedVariant, VL_COFINS, "v2", 0.0)                 \
+  F(TSpedVariant, ALIQ_COFINS_R, "f4~") F(TSpedVariant, VL_COFINS, "v2")                 \
   F(std::string, COD_CTA, "t")
 QUINVO_SPED_REGISTER(TRegistroC170, "C170", PC_RC170)
 

@@ -36,9 +36,10 @@ void WriteInPasses(TBlocoSped& b, const RegisterList<R>& list, Head head, Childr
   }
 }
 
-// The refusal of a register appended without its parent.
+// The refusal of a register appended without its parent (the general
+// exception class, as every refusal of this file's writer).
 [[noreturn]] inline void NoParent(const char* filho, const char* pai) {
-  throw EFiscSPEDException(std::string("O registro ") + filho + " deve ser filho do registro " + pai +
+  throw Exception(std::string("O registro ") + filho + " deve ser filho do registro " + pai +
                            ", e não existe nenhum " + pai + " pai!");
 }
 

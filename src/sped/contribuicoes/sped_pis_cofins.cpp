@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/base/convert.h"
+#include "platform/base/session_date.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
 #include "sped/contribuicoes/file_rules.h"
@@ -90,7 +91,7 @@ void TFiscSPEDPisCofins::IniciaGeracao() {
   report(!(dt_fin_ < dt_ini_), "CHECAGEM INICIAL: A data final deve se maior que a data inicial!");
   const Date today = Date::Today();
   report(!(today < dt_fin_), FormatMsg("CHECAGEM INICIAL: A data final \"%s\" não pode ser superior a data atual \"%s\"!",
-                                       {convert::FormatDate(dt_fin_), convert::FormatDate(today)}));
+                                       {convert::FormatSessionShortDate(dt_fin_), convert::FormatSessionShortDate(today)}));
   report(dt_fin_.day == DaysInMonth(dt_fin_.year, dt_fin_.month),
          "CHECAGEM INICIAL: A data final deve corresponder ao último dia do mês informado!");
   Bloco_9.Registro9900.Clear();

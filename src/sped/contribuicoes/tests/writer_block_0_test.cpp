@@ -1,4 +1,5 @@
 // Block 0 of the EFD Contribuições file and the code tables.
+#include <typeinfo>
 #include <functional>
 
 #include "sped/contribuicoes/tests/writer_fixture.h"
@@ -86,14 +87,15 @@ TEST(Block0, ParentsAndParticipantLines) {
     try {
       (b.*fn)();
       FAIL() << codigo;
-    } catch (const EFiscSPEDException& e) {
+    } catch (const Exception& e) {
+      EXPECT_EQ(typeid(e), typeid(Exception)) << "the general exception class";
       EXPECT_EQ(std::string(e.what()), std::string("O registro ") + codigo +
                                            " deve ser filho do registro 0140, e não existe nenhum 0140 pai!");
     }
   }
-  EXPECT_THROW(b.Registro0190New(), EFiscSPEDException);
-  EXPECT_THROW(b.Registro0200New(), EFiscSPEDException);
-  EXPECT_THROW(b.Registro0450New(), EFiscSPEDException);
+  EXPECT_THROW(b.Registro0190New(), Exception);
+  EXPECT_THROW(b.Registro0200New(), Exception);
+  EXPECT_THROW(b.Registro0450New(), Exception);
 }
 
 TBloco_0 NewBlock0(const Date& inicio) { return NewBlock<TBloco_0>(inicio, inicio); }
@@ -237,12 +239,12 @@ TEST(Block0, ItemChildrenAccountsAndRevenueTotals) {
   b.DT_FIN = Date{2024, 1, 31};
   std::vector<std::string> errors;
   b.OnError = [&](const std::string& m) { errors.push_back(m); };
-  EXPECT_THROW(b.Registro0205New(), EFiscSPEDException);
+  EXPECT_THROW(b.Registro0205New(), Exception);
   b.Registro0140New();
   try {
     b.Registro0208New();
     FAIL() << "0208 without 0200";
-  } catch (const EFiscSPEDException& e) {
+  } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "O registro 0208 deve ser filho do registro 0200, e não existe nenhum 0200 pai!");
   }
   b.Registro0200New()->COD_ITEM = "A";

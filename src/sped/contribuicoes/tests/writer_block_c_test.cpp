@@ -390,6 +390,27 @@ TEST(BlockC, NullValuesWhereNumbersAreRead) {
     b.RegistroC880New()->VL_PIS = SpedNull;
     EXPECT_THROW(b.WriteRegistroC001(), ConversionError) << "SAT summary: Null cannot be read";
   }
+  // A document item's PIS and COFINS are amounts read as numbers; its
+  // optional bases take Null as absent.
+  {
+    TBloco_C b = NewBlockC(Date{2024, 1, 1});
+    b.RegistroC100New();
+    auto* item = b.RegistroC170New();
+    item->VL_BC_PIS = SpedNull;
+    item->VL_COFINS = std::string("7,6");
+    b.WriteRegistroC001();
+    const std::string c170 = LinesOf(b, "C170").at(0);
+    EXPECT_EQ(Field(c170, 26), "") << "Null base is empty";
+    EXPECT_EQ(Field(c170, 30), "0,00") << "unassigned PIS counts as 0";
+    EXPECT_EQ(Field(c170, 36), "7,60") << "a number held as text";
+  }
+  for (TSpedVariant bad : {TSpedVariant{SpedNull}, TSpedVariant{std::string("abc")}}) {
+    TBloco_C b = NewBlockC(Date{2024, 1, 1});
+    b.RegistroC100New();
+    b.RegistroC170New()->VL_PIS = bad;
+    EXPECT_THROW(b.WriteRegistroC001(), ConversionError) << "item PIS that is no number";
+    EXPECT_TRUE(LinesOf(b, "C170").empty()) << "no item line written";
+  }
 }
 
 TEST(BlockC, UtilityBillsAndSatSummaries) {

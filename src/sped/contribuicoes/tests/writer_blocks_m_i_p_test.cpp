@@ -146,13 +146,13 @@ TEST(BlockM, PayrollLookUpsAndParents) {
   try {
     b.RegistroM225New();
     ADD_FAILURE();
-  } catch (const EFiscSPEDException& e) {
+  } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "O registro M225 deve ser filho do registro M210, e não existe nenhum M210 pai!");
   }
   b.RegistroM610New();
-  EXPECT_THROW(b.RegistroM625New(), EFiscSPEDException) << "no M620 under the last M610";
+  EXPECT_THROW(b.RegistroM625New(), Exception) << "no M620 under the last M610";
   EXPECT_EQ(m001.RegistroM600.RegistroM610.Last()->RegistroM620.Count(), 0u);
-  EXPECT_THROW(b.RegistroM515New(), EFiscSPEDException);
+  EXPECT_THROW(b.RegistroM515New(), Exception);
 }
 
 // Revenues are written once and freed; the establishment stays and is not
@@ -174,7 +174,7 @@ TEST(BlockI, RevenuesWrittenInPassesAndFreed) {
   b.RegistroI199New()->IND_PROC = TFiscOrigemProcesso::opNenhum;
   b.WriteRegistroI001();
   EXPECT_TRUE(b.RegistroI001().RegistroI010.Items(0)->RegistroI100.Empty()) << "written revenues are freed";
-  EXPECT_THROW(b.RegistroI199New(), EFiscSPEDException) << "no I100 left to hang it on";
+  EXPECT_THROW(b.RegistroI199New(), Exception) << "no I100 left to hang it on";
   b.RegistroI100New()->VL_REC = 5;
   b.RegistroI200New()->COD_DET = "12";
   b.RegistroI299New();

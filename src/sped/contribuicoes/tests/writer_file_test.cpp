@@ -1,6 +1,7 @@
 // The EFD Contribuições file as a whole: every block filled, the gates of the
 // blocks by period, writing in slices, a target only ever whole, the checks
 // at the start.
+#include "platform/base/testing/built_locale.h"
 #include "platform/codec/codec.h"
 #include "sped/contribuicoes/tests/writer_fixture.h"
 
@@ -516,6 +517,32 @@ TEST_F(Fixture, StartChecks) {
                         "CHECAGEM INICIAL: A data final deve se maior que a data inicial!",
                         "CHECAGEM INICIAL: A data final deve corresponder ao último dia do mês informado!"}));
   spec.CancelaGeracao();
+}
+
+// A period ending after today is reported with both dates as the session's
+// short date format writes them.
+TEST_F(Fixture, FuturePeriodEndInTheSessionsDateFormat) {
+  test_locale::BuiltLocales locales;
+  if (!locales.Build("sv_SE") || !locales.Build("pt_BR")) GTEST_SKIP() << "localedef cannot build the locales here";
+  const Date today = Date::Today();
+  auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  struct Case {
+    const char* locale;
+    std::string fim, hoje;
+  } cases[] = {
+      {"sv_SE.UTF-8", "2999-12-31", std::to_string(today.year) + "-" + two(today.month) + "-" + two(today.day)},
+      {"pt_BR.UTF-8", "31/12/2999", two(today.day) + "/" + two(today.month) + "/" + std::to_string(today.year)},
+  };
+  for (const auto& c : cases) {
+    test_locale::BuiltLocales::Use(c.locale);
+    errors.clear();
+    Period(Date{2999, 12, 1}, Date{2999, 12, 31});
+    spec.IniciaGeracao();
+    EXPECT_EQ(errors, (std::vector<std::string>{"CHECAGEM INICIAL: A data final \"" + c.fim +
+                                                "\" não pode ser superior a data atual \"" + c.hoje + "\"!"}))
+        << c.locale;
+    spec.CancelaGeracao();
+  }
 }
 
 }  // namespace
