@@ -14,7 +14,6 @@ namespace quinvo::products {
 namespace {
 
 using report::fonte::Comp17;
-using text::Trim;
 
 // One printed item: a separator, or a value of the product ('P'), its fiscal
 // row ('F') or its complement row ('C') with `casas` decimals (-1: text).
@@ -61,7 +60,9 @@ const Layout kLayouts[8] = {
      {{106, '|'}, {107, 'P', "PrecoVarejo", 4}}},
 };
 
-std::string Texto(const db::Dataset& d, const char* campo) { return Trim(d.FieldByName(campo)->AsString()); }
+// A column's value as the row holds it (the engine already drops a CHAR
+// column's padding; a leading blank is part of a code).
+std::string Texto(const db::Dataset& d, const char* campo) { return d.FieldByName(campo)->AsString(); }
 
 std::string Ajusta(const std::string& s, size_t n, bool esquerda) {
   std::string t = utf8::Left(s, n);
