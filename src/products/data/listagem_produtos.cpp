@@ -1,11 +1,11 @@
 #include "products/data/listagem_produtos.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <vector>
 
 #include "core/text/utf8.h"
 #include "platform/base/number.h"
+#include "platform/base/session_date.h"
 #include "platform/base/text.h"
 #include "products/data/sql_steps.h"
 
@@ -203,9 +203,14 @@ void MontaListagemProdutos(report::TRDprint& rd, const PedidoListagem& p) {
             "SELECT * FROM CadProdutos WHERE (CodGrupo) = :Par0 Order By " + ordem, true);
 }
 
-std::string ArquivoTxtListagem() {
-  const QDateTime agora = QDateTime::currentDateTime();
-  return "C:\\Quinvo\\TXT\\RelatProdutos" + agora.toString("ddMMyyyyhhmmss").toStdString() + ".TXT";
+std::string ArquivoTxtListagem(DateTime agora) {
+  // Today in the session's short date without its "/", the time in its long
+  // time format without its ":".
+  std::string data = convert::FormatSessionShortDate(DatePart(agora)),
+              hora = convert::FormatSessionLongTime(TimePart(agora));
+  std::erase(data, '/');
+  std::erase(hora, ':');
+  return "C:\\Quinvo\\TXT\\RelatProdutos" + data + hora + ".TXT";
 }
 
 }  // namespace quinvo::products

@@ -8,6 +8,7 @@
 
 #include "core/data/md.h"
 #include "core/data/testing/md_test_database.h"
+#include "platform/base/testing/built_locale.h"
 #include "platform/base/text.h"
 #include "platform/report/text_grid.h"
 #include "platform/ui/testing/helpers.h"
@@ -129,6 +130,18 @@ TEST_F(Listagem, TheGroupReportListsEachGroupOnceAndTheMenuWantsALayout) {
   testing::Click(f.BitBtn1);
   EXPECT_EQ(fechados, 1);
   TCadProdutosImpForm1::Relatorio = nullptr;
+}
+
+// The report's text file is named by the session's short date and long time
+// with their "/" and ":" taken out, whatever else the session writes.
+TEST(ListagemArquivo, TheTextFileIsNamedByTheSessionsDateAndTime) {
+  test_locale::BuiltLocales locales;
+  if (!locales.Build("pt_BR") || !locales.Build("en_US")) GTEST_SKIP() << "localedef cannot build the locales here";
+  const DateTime agora = EncodeDateTime(2026, 12, 20, 14, 30, 5);
+  test_locale::BuiltLocales::Use("pt_BR.UTF-8");
+  EXPECT_EQ(ArquivoTxtListagem(agora), "C:\\Quinvo\\TXT\\RelatProdutos20122026143005.TXT");
+  test_locale::BuiltLocales::Use("en_US.UTF-8");
+  EXPECT_EQ(ArquivoTxtListagem(agora), "C:\\Quinvo\\TXT\\RelatProdutos12202026023005 PM.TXT");
 }
 
 }  // namespace
