@@ -78,6 +78,22 @@ TEST_F(Listagem, ValuesSitInTheirColumnsAndLongDescriptionsTakeTwoLines) {
   EXPECT_EQ(rd.Paginas().size(), 1u);
 }
 
+// A code stored with a leading blank is that product's own: it prints with
+// its blank and its own fiscal values, never those of the code without it.
+TEST_F(Listagem, AProductWhoseCodeBeginsWithABlankPrintsItsOwnFiscalValues) {
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, Unidade) VALUES ('G1', ' P1', 'OUTRO', 'UN')");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, Unidade) VALUES ('G1', 'P1', 'UM', 'UN')");
+  Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, CodSitTrib, NCM) VALUES ('G1', 'P1', '0102', "
+          "'73181500')");
+  report::TRDprint rd;
+  MontaListagemProdutos(rd, {EscopoListagem::GrupoSelecionado, 0, "G1", "GRUPO UM"});
+  const std::string com_branco = Linha(rd, 0, 5), sem = Linha(rd, 0, 6);
+  EXPECT_EQ(com_branco.substr(0, 3), " P1");
+  EXPECT_EQ(com_branco.substr(94, 4), "    ");  // no fiscal row of its own
+  EXPECT_EQ(sem.substr(0, 2), "P1");
+  EXPECT_EQ(sem.substr(94, 4), "0102");
+}
+
 TEST_F(Listagem, PagesHoldLines5To83ThenLines6To83AndEveryGroupOpensAPage) {
   Produtos("G1", 79 + 78 + 1);
   Produtos("G2", 1);
