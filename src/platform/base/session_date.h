@@ -12,4 +12,13 @@ namespace quinvo::convert {
 // Brazilian locale, "2026-12-20" under the Swedish one.
 std::string FormatSessionShortDate(const Date& d);
 
+// The time as the session's long time format writes it (the time format of
+// the same locale): "14:30:05" under the Brazilian locale, "02:30:05 PM"
+// under the American one.
+std::string FormatSessionLongTime(const Time& t);
+
+// The session's short date, a blank and its long time: the program's own
+// form of "now" in the texts it records.
+std::string FormatSessionDateTime(DateTime dt);
+
 }  // namespace quinvo::convert

@@ -30,5 +30,22 @@ TEST(SessionDate, ShortDateFollowsTheSessionsLocale) {
   EXPECT_EQ(FormatSessionShortDate(d), "20/12/2026");
 }
 
+// The session's long time: the time format of the same locale.
+TEST(SessionDate, LongTimeFollowsTheSessionsLocale) {
+  test_locale::BuiltLocales locales;
+  if (!locales.Build("pt_BR") || !locales.Build("en_US")) GTEST_SKIP() << "localedef cannot build the locales here";
+  const DateTime dt = EncodeDateTime(2026, 12, 20, 14, 30, 5);
+  struct Case {
+    const char *locale, *hora, *data_hora;
+  };
+  for (const Case& c : {Case{"pt_BR.UTF-8", "14:30:05", "20/12/2026 14:30:05"},
+                        Case{"en_US.UTF-8", "02:30:05 PM", "12/20/2026 02:30:05 PM"},
+                        Case{"C", "14:30:05", "12/20/26 14:30:05"}}) {
+    test_locale::BuiltLocales::Use(c.locale);
+    EXPECT_EQ(FormatSessionLongTime(TimePart(dt)), c.hora) << c.locale;
+    EXPECT_EQ(FormatSessionDateTime(dt), c.data_hora) << c.locale;
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::convert

@@ -34,7 +34,7 @@ std::optional<Linha> Movimenta(db::Connection& c, const std::string& grupo, cons
                 preco ? std::initializer_list<db::Value>{delta, grupo, produto, *preco}
                       : std::initializer_list<db::Value>{delta, grupo, produto});
   if (q->IsEmpty() || q->Fields(0)->IsNull()) return std::nullopt;
-  return Linha{grupo, produto, Trim(q->Fields(3)->AsString()), q->Fields(0)->AsFloat(), q->Fields(1)->AsFloat(),
+  return Linha{grupo, produto, q->Fields(3)->AsString(), q->Fields(0)->AsFloat(), q->Fields(1)->AsFloat(),
                q->Fields(2)->AsFloat()};
 }
 
@@ -96,8 +96,8 @@ ResultadoAjuste GravaAjusteEstoque(db::Connection& c, const PedidoAjuste& p) {
       for (sub->First(); !sub->Eof(); sub->Next()) {
         QCoreApplication::processEvents();
         const double fator = sub->FieldByName("QtdeBaixar")->IsNull() ? 0 : sub->FieldByName("QtdeBaixar")->AsFloat();
-        if (auto l = Movimenta(c, Trim(sub->FieldByName("CodGrupoExtra")->AsString()),
-                               Trim(sub->FieldByName("CodProdutoExtra")->AsString()), sinal * *q * fator, std::nullopt))
+        if (auto l = Movimenta(c, sub->FieldByName("CodGrupoExtra")->AsString(),
+                               sub->FieldByName("CodProdutoExtra")->AsString(), sinal * *q * fator, std::nullopt))
           linhas.push_back(*l);
       }
     }

@@ -1,6 +1,5 @@
 #include "products/data/cad_produtos_manut_crud.h"
 
-#include <QDateTime>
 #include <algorithm>
 #include <memory>
 
@@ -15,6 +14,7 @@
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
+#include "platform/base/session_date.h"
 #include "platform/base/text.h"
 #include "platform/ui/application.h"
 #include "products/forms/cad_produtos_manut_form.h"
@@ -182,7 +182,7 @@ void LimpaBaixaExtra() {
 
 }  // namespace
 
-std::string Agora() { return QDateTime::currentDateTime().toString("dd/MM/yyyy hh:mm:ss").toStdString(); }
+std::string Agora() { return convert::FormatSessionDateTime(NowLocal()); }
 
 std::string TextoQuantidade(double valor, int casas) { return FormatFloat(number::RoundAbnt(valor, casas)); }
 std::string TextoTaxa(double valor) { return FormatFloat(number::RoundAbnt(valor, 2)); }

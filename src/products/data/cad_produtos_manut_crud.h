@@ -61,7 +61,7 @@ void FecharTabelas();
 // Whether the logged-in user may see costs (nobody logged in, or the user's
 // Permissoes row says Administrador "Sim").
 bool UsuarioVeCustos();
-// Now as the audit texts carry it ("dd/mm/yyyy hh:mm:ss").
+// Now as the audit texts carry it: the session's short date and long time.
 std::string Agora();
 // Empties the tax-situation table (key F3 of the edit form), in one
 // transaction.

@@ -21,8 +21,10 @@ namespace {
 
 using text::Trim;
 
+// A column's value as the row holds it (the engine already drops a CHAR
+// column's padding; a leading blank is part of a code).
 std::string Texto(const db::Dataset& d, const char* campo) {
-  return d.IsEmpty() ? std::string() : Trim(d.FieldByName(campo)->AsString());
+  return d.IsEmpty() ? std::string() : d.FieldByName(campo)->AsString();
 }
 std::string SemAcento(const db::Dataset& d, const char* campo) { return RemoveAcentos(Texto(d, campo)); }
 double Numero(const db::Dataset& d, const char* campo) {

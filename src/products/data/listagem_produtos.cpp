@@ -1,11 +1,11 @@
 #include "products/data/listagem_produtos.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <vector>
 
 #include "core/text/utf8.h"
 #include "platform/base/number.h"
+#include "platform/base/session_date.h"
 #include "platform/base/text.h"
 #include "products/data/sql_steps.h"
 
@@ -14,7 +14,6 @@ namespace quinvo::products {
 namespace {
 
 using report::fonte::Comp17;
-using text::Trim;
 
 // One printed item: a separator, or a value of the product ('P'), its fiscal
 // row ('F') or its complement row ('C') with `casas` decimals (-1: text).
@@ -61,7 +60,9 @@ const Layout kLayouts[8] = {
      {{106, '|'}, {107, 'P', "PrecoVarejo", 4}}},
 };
 
-std::string Texto(const db::Dataset& d, const char* campo) { return Trim(d.FieldByName(campo)->AsString()); }
+// A column's value as the row holds it (the engine already drops a CHAR
+// column's padding; a leading blank is part of a code).
+std::string Texto(const db::Dataset& d, const char* campo) { return d.FieldByName(campo)->AsString(); }
 
 std::string Ajusta(const std::string& s, size_t n, bool esquerda) {
   std::string t = utf8::Left(s, n);
@@ -202,9 +203,14 @@ void MontaListagemProdutos(report::TRDprint& rd, const PedidoListagem& p) {
             "SELECT * FROM CadProdutos WHERE (CodGrupo) = :Par0 Order By " + ordem, true);
 }
 
-std::string ArquivoTxtListagem() {
-  const QDateTime agora = QDateTime::currentDateTime();
-  return "C:\\Quinvo\\TXT\\RelatProdutos" + agora.toString("ddMMyyyyhhmmss").toStdString() + ".TXT";
+std::string ArquivoTxtListagem(DateTime agora) {
+  // Today in the session's short date without its "/", the time in its long
+  // time format without its ":".
+  std::string data = convert::FormatSessionShortDate(DatePart(agora)),
+              hora = convert::FormatSessionLongTime(TimePart(agora));
+  std::erase(data, '/');
+  std::erase(hora, ':');
+  return "C:\\Quinvo\\TXT\\RelatProdutos" + data + hora + ".TXT";
 }
 
 }  // namespace quinvo::products

@@ -5,6 +5,7 @@
 // written as a text file.
 #include <string>
 
+#include "platform/base/datetime.h"
 #include "platform/report/text_grid.h"
 
 namespace quinvo::products {
@@ -21,7 +22,9 @@ struct PedidoListagem {
 // Fills `rd` (opened here, left for the caller's Fechar).
 void MontaListagemProdutos(report::TRDprint& rd, const PedidoListagem& p);
 
-// "C:\Quinvo\TXT\RelatProdutos" + ddmmyyyy + hhmmss + ".TXT" of now.
-std::string ArquivoTxtListagem();
+// "C:\Quinvo\TXT\RelatProdutos" + the session's short date without "/" +
+// its long time without ":" + ".TXT" (RelatProdutos20122026143005.TXT on a
+// Brazilian session).
+std::string ArquivoTxtListagem(DateTime agora = NowLocal());
 
 }  // namespace quinvo::products

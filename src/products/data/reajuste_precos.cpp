@@ -15,7 +15,9 @@ namespace {
 
 using text::Trim;
 
-bool Digitado(const std::string& s) { return !Trim(s).empty(); }
+// An empty box means the stored value; anything typed, blanks included, is a
+// typed value (blanks being no number, they count as 0).
+bool Digitado(const std::string& s) { return !s.empty(); }
 // A typed text that is not a number counts as 0.
 double Leniente(const std::string& s) { return convert::TryParseFloat(Trim(s)).value_or(0); }
 

@@ -159,7 +159,7 @@ TCadProdutosAjusteEstForm1::TCadProdutosAjusteEstForm1(TComponent* owner)
     db::Query& p = *MD->ZQyCadProdutos;
     p.Close();
     p.SQL = sql;
-    p.ParamByName("Par0")->SetAsString(Trim(DBLookupComboBox1->KeyValue().ToText()));
+    p.ParamByName("Par0")->SetAsString(DBLookupComboBox1->KeyValue().ToText());
     p.Open();
     Edit1->Clear();
     Edit2->Clear();
@@ -245,8 +245,9 @@ void GravarAjuste() {
     return;
   }
   PedidoAjuste pedido;
-  pedido.grupo = Trim(p.FieldByName("CodGrupo")->AsString());
-  pedido.produto = Trim(p.FieldByName("CodProduto")->AsString());
+  // The row's own codes (a leading blank is part of the code).
+  pedido.grupo = p.FieldByName("CodGrupo")->AsString();
+  pedido.produto = p.FieldByName("CodProduto")->AsString();
   pedido.quantidade = Trim(f.Edit3->Text());
   pedido.adicao = f.ComboBox2->Text() == "ADIÇÃO";
   pedido.observacao = f.Edit4->Text();

@@ -136,7 +136,8 @@ TCadProdutosTransfForm1::TCadProdutosTransfForm1(TComponent* owner)
   BitBtn1->SetBounds(256, 154, 90, 28);
   BitBtn1->OnClick = [this](TObject*) { Close(); };
   Edit1->OnExit = [this](TObject*) {
-    const std::string codigo = Trim(Edit1->Text());
+    // The code as typed: " G2" is no group's code.
+    const std::string codigo = Edit1->Text();
     if (codigo.empty() || !sql::Abre("SELECT 1 FROM CadGrupos WHERE CodGrupo = :Par0", {codigo})->IsEmpty()) return;
     ShowMessage("Não existe nenhum grupo com este código!");
     if (Edit1->CanFocus()) Edit1->SetFocus();

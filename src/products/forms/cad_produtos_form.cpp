@@ -268,7 +268,8 @@ void TCadProdutosForm1::NovoGrupo() {
 void TCadProdutosForm1::ExcluirProduto() {
   db::Query& p = *MD->ZQyCadProdutos;
   if (!p.Active() || p.IsEmpty() || !Confirmacao("Confirma a Exclusão do Produto?")) return;
-  products::ExcluiProduto({Trim(p.FieldByName("CodGrupo")->AsString()), Trim(p.FieldByName("CodProduto")->AsString()),
+  // The row's own codes (a leading blank is part of the code).
+  products::ExcluiProduto({p.FieldByName("CodGrupo")->AsString(), p.FieldByName("CodProduto")->AsString(),
                            p.FieldByName("IdProduto")->AsInteger()});
   const int linha = p.RecNo();
   PreencheLista();
@@ -282,7 +283,7 @@ void TCadProdutosForm1::ExcluirGrupo() {
     if (!g.Active() || g.IsEmpty()) return;
     {
       core::TEsperaScope espera;
-      ExcluiGrupo(Trim(g.FieldByName("CodGrupo")->AsString()));
+      ExcluiGrupo(g.FieldByName("CodGrupo")->AsString());
     }
     CarregarLista();
   };
@@ -321,7 +322,7 @@ void TCadProdutosForm1::Transferir() {
   {
     std::unique_ptr<TCadProdutosTransfForm1> d(new TCadProdutosTransfForm1(this));
     d->ShowModal();
-    destino = Trim(d->Edit1->Text());
+    destino = d->Edit1->Text();
   }
   db::Query& p = *MD->ZQyCadProdutos;
   if (!destino.empty() && p.Active() &&
@@ -331,7 +332,7 @@ void TCadProdutosForm1::Transferir() {
     for (const db::Bookmark& b : DBGrid1->SelectedRows().List()) {
       p.GotoBookmark(b);
       linhas.push_back({p.RecNo(),
-                        {Trim(p.FieldByName("CodGrupo")->AsString()), Trim(p.FieldByName("CodProduto")->AsString()),
+                        {p.FieldByName("CodGrupo")->AsString(), p.FieldByName("CodProduto")->AsString(),
                          p.FieldByName("IdProduto")->AsInteger()}});
     }
     std::stable_sort(linhas.begin(), linhas.end(),

@@ -142,7 +142,8 @@ TCadProdutosAjusteForm1::TCadProdutosAjusteForm1(TComponent* owner)
     db::Query& p = *MD->ZQyCadProdutos;
     for (p.First(); !p.Eof(); p.Next()) {
       QCoreApplication::processEvents();
-      const std::string g = Trim(p.FieldByName("CodGrupo")->AsString()), c = Trim(p.FieldByName("CodProduto")->AsString());
+      // The row's own codes (a leading blank is part of the code).
+      const std::string g = p.FieldByName("CodGrupo")->AsString(), c = p.FieldByName("CodProduto")->AsString();
       if (!u.empty())
         sql::Executa("UPDATE CadProdutos SET Unidade = :Par0 WHERE CodGrupo = :Par1 and CodProduto = :Par2", {u, g, c});
       if (!k.empty()) {
@@ -200,8 +201,7 @@ TCadProdutosAjusteCST_ICMSForm1::TCadProdutosAjusteCST_ICMSForm1(TComponent* own
                                                        {Edit3, "AliquotaICMSVenda"}};
       for (p.First(); !p.Eof(); p.Next()) {
         QCoreApplication::processEvents();
-        const std::string g = Trim(p.FieldByName("CodGrupo")->AsString()),
-                          c = Trim(p.FieldByName("CodProduto")->AsString());
+        const std::string g = p.FieldByName("CodGrupo")->AsString(), c = p.FieldByName("CodProduto")->AsString();
         if (sql::Abre("SELECT 1 FROM CadProdutosFiscal WHERE CodGrupo = :Par0 and CodProduto = :Par1", {g, c})->IsEmpty())
           continue;
         for (auto [e, coluna] : campos)

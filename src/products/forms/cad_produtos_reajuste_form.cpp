@@ -136,7 +136,7 @@ TCadProdutosReajusteForm1::TCadProdutosReajusteForm1(TComponent* owner)
   SpeedButton1->OnClick = [this](TObject*) {
     // The wait window shows while it works, the refusal included.
     core::TEsperaScope espera;
-    if (Trim(Edit1->Text()).empty() || Trim(Edit2->Text()).empty()) {
+    if (Edit1->Text().empty() || Edit2->Text().empty()) {
       ShowMessage("É necessário selecionar um intervalo de produtos!");
       return;
     }
@@ -148,8 +148,8 @@ TCadProdutosReajusteForm1::TCadProdutosReajusteForm1(TComponent* owner)
   SpeedButton3->OnClick = [](TObject*) { CadProdutosReajusteCrud::GrupoAnterior(); };
   SpeedButton4->OnClick = [this](TObject*) {
     if (!ZQuery2->Active() || ZQuery2->IsEmpty()) return;
-    if (TbReajusteProdutos->Locate("CodGrupo;CodProduto", {Trim(ZQuery2->FieldByName("CodGrupo")->AsString()),
-                                                           Trim(ZQuery2->FieldByName("CodProduto")->AsString())})) {
+    if (TbReajusteProdutos->Locate("CodGrupo;CodProduto", {ZQuery2->FieldByName("CodGrupo")->AsString(),
+                                                           ZQuery2->FieldByName("CodProduto")->AsString()})) {
       ShowMessage("Este produto já foi selecionado!");
       return;
     }
@@ -190,7 +190,7 @@ void TCadProdutosReajusteForm1::Reinicia() {
 }
 
 void TCadProdutosReajusteForm1::MostraGrupo() {
-  const std::string g = ZTbCadGrupos->IsEmpty() ? "" : Trim(ZTbCadGrupos->FieldByName("CodGrupo")->AsString());
+  const std::string g = ZTbCadGrupos->IsEmpty() ? "" : ZTbCadGrupos->FieldByName("CodGrupo")->AsString();
   Label3->SetCaption(ZTbCadGrupos->IsEmpty() ? "" : Trim(ZTbCadGrupos->FieldByName("Grupo")->AsString()));
   sql::Reabre(*ZQuery2, "SELECT * FROM CadProdutos WHERE (CodGrupo) = :Par0", {g});
 }
@@ -198,7 +198,8 @@ void TCadProdutosReajusteForm1::MostraGrupo() {
 // The product's snapshot row in the chosen products.
 static void EscolheProduto(const db::Dataset& p) {
   TCadProdutosReajusteForm1& f = *CadProdutosReajusteForm1;
-  const std::string g = Trim(p.FieldByName("CodGrupo")->AsString()), c = Trim(p.FieldByName("CodProduto")->AsString());
+  // The row's own codes (a leading blank is part of the code).
+  const std::string g = p.FieldByName("CodGrupo")->AsString(), c = p.FieldByName("CodProduto")->AsString();
   auto comp = sql::Abre("SELECT * FROM CadProdutosComp WHERE CodGrupo = :Par0 and CodProduto = :Par1", {g, c});
   auto fisc = sql::Abre("SELECT AliquotaIVAVenda FROM CadProdutosFiscal WHERE CodGrupo = :Par0 and CodProduto = :Par1",
                         {g, c});
@@ -247,10 +248,10 @@ void SelecionarIntervalo() {
   TCadProdutosReajusteForm1& f = *CadProdutosReajusteForm1;
   db::Query& q = *f.ZQuery1;
   sql::Reabre(q, "SELECT * FROM CadProdutos WHERE (CodProduto) >= :Par0 and (CodProduto) <= :Par1",
-              {Trim(f.Edit1->Text()), Trim(f.Edit2->Text())});
+              {f.Edit1->Text(), f.Edit2->Text()});
   for (q.First(); !q.Eof(); q.Next()) {
     QCoreApplication::processEvents();
-    const std::string g = Trim(q.FieldByName("CodGrupo")->AsString()), p = Trim(q.FieldByName("CodProduto")->AsString());
+    const std::string g = q.FieldByName("CodGrupo")->AsString(), p = q.FieldByName("CodProduto")->AsString();
     if (!f.TbReajusteProdutos->Locate("CodGrupo;CodProduto", {g, p})) EscolheProduto(q);
   }
 }
@@ -262,7 +263,7 @@ void AplicarReajuste() {
   db::Table& t = *f.TbReajusteProdutos;
   std::vector<ProdutoReajuste> produtos;
   for (t.First(); !t.Eof(); t.Next())
-    produtos.push_back({Trim(t.FieldByName("CodGrupo")->AsString()), Trim(t.FieldByName("CodProduto")->AsString())});
+    produtos.push_back({t.FieldByName("CodGrupo")->AsString(), t.FieldByName("CodProduto")->AsString()});
   PercentuaisReajuste p{f.Edit3->Text(), f.Edit4->Text(), f.Edit5->Text(),  f.Edit6->Text(), f.Edit7->Text(),
                         f.Edit8->Text(), f.Edit9->Text(), f.Edit10->Text(), f.Edit11->Text()};
   p.aquisicao = f.RadioButton1->Checked()   ? PercentuaisReajuste::Aquisicao::Dentro

@@ -44,6 +44,17 @@ class Ajuste : public md_testing::BancoDoModulo {
   static double Estoque(const char* p) {
     return Le(std::string("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = '") + p + "'")->Fields(0)->AsFloat();
   }
+  // The screen shown and standing on the product of that code, found by the
+  // code search with "Usar código de barras" checked.
+  static std::unique_ptr<TCadProdutosAjusteEstForm1> TelaNoProduto(const char* codigo) {
+    std::unique_ptr<TCadProdutosAjusteEstForm1> f(new TCadProdutosAjusteEstForm1(nullptr));
+    f->Show();
+    testing::Tick(f->CheckBox1);
+    f->Edit1->SetText(codigo);
+    testing::FocusTo(f->Edit1);
+    testing::Key(f.get(), VK_RETURN);
+    return f;
+  }
   static PedidoAjuste Pedido(const char* produto, const char* qtde, bool adicao) {
     PedidoAjuste p;
     p.grupo = "G1";
@@ -169,16 +180,38 @@ TEST_F(Ajuste, TheScreenFindsByBarCodeAndChecksItsBoxes) {
   EXPECT_TRUE(s.Texts("message").empty());
 }
 
+// A code stored with a leading blank is that product's own: the screen
+// adjusts it and its sub-item of such a code, never the products whose codes
+// lack the blank.
+TEST_F(Ajuste, TheScreenAdjustsTheProductWhoseCodeBeginsWithABlank) {
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, QtdeAtual) VALUES ('G1', ' P1', 'OUTRO', 3)");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, QtdeAtual) VALUES ('G1', ' S1', 'OUTRO SUB', 5)");
+  Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('G1', ' P1', 'S')");
+  Executa("INSERT INTO CadProdutosBaixaExtra (CodGrupo, CodProduto, CodGrupoExtra, CodProdutoExtra, QtdeBaixar) "
+          "VALUES ('G1', ' P1', 'G1', ' S1', 2)");
+  ScriptedDialogs s;
+  auto f = TelaNoProduto(" P1");
+  ASSERT_EQ(MD->ZQyCadProdutos->RecordCount(), 1);
+  f->Edit3->SetText("1");
+  EXPECT_TRUE(testing::Pick(f->ComboBox2, "ADIÇÃO"));
+  f->Edit4->SetText("AJUSTE DE ESTOQUE");
+  f->Edit5->SetText("4");
+  testing::Tick(f->CheckBox2);
+  testing::Click(f->BitBtn1);
+  EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
+  EXPECT_DOUBLE_EQ(Estoque(" P1"), 4);
+  EXPECT_DOUBLE_EQ(Estoque(" S1"), 7);
+  EXPECT_DOUBLE_EQ(Estoque("P1"), 10);
+  EXPECT_DOUBLE_EQ(Estoque("S1"), 100);
+  EXPECT_EQ(Conta("MovEstoque WHERE CodProduto = ' P1'"), 1);
+  EXPECT_EQ(Conta("MovEstoque WHERE CodProduto = 'P1'"), 0);
+}
+
 // A box of blanks is no empty box: the quantity does not convert and the
 // adjustment stops before anything is written.
 TEST_F(Ajuste, AQuantityOfBlanksStopsWithTheConversionError) {
   ScriptedDialogs s;
-  std::unique_ptr<TCadProdutosAjusteEstForm1> f(new TCadProdutosAjusteEstForm1(nullptr));
-  f->Show();
-  testing::Tick(f->CheckBox1);
-  f->Edit1->SetText("P1");
-  testing::FocusTo(f->Edit1);
-  testing::Key(f.get(), VK_RETURN);
+  auto f = TelaNoProduto("P1");
   ASSERT_EQ(MD->ZQyCadProdutos->RecordCount(), 1);
   f->Edit3->SetText("  ");
   EXPECT_TRUE(testing::Pick(f->ComboBox2, "ADIÇÃO"));

@@ -399,5 +399,41 @@ TEST_F(Lista, TheBulkScreensChangeEveryProductOfTheListedGroup) {
   TextoEmpresa.clear();
 }
 
+// A code stored with a leading blank is that product's own: the bulk screens
+// change it, and never the product whose code lacks the blank.
+TEST_F(Lista, TheBulkScreensChangeTheProductWhoseCodeBeginsWithABlank) {
+  struct Limpa {
+    ~Limpa() {
+      Executa("DELETE FROM CadProdutos WHERE CodProduto = ' A1'");
+      Executa("DELETE FROM CadProdutosFiscal");
+      Executa("UPDATE CadProdutos SET Unidade = NULL");
+    }
+  } limpa;
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao) VALUES ('G1', ' A1', 'OUTRO')");
+  Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, CodSitTrib) VALUES ('G1', ' A1', '000')");
+  ScriptedDialogs s;
+  std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
+  f->Show();
+  EscolheAjuste(s, 2);
+  s.Modal<TCadProdutosAjusteForm1>([](TCadProdutosAjusteForm1& d) {
+    testing::Type(d.Edit1, "cx");
+    testing::Type(d.Edit2, "060");
+    testing::Click(d.BitBtn1);
+  });
+  testing::Click(f->Ajustes1);
+  EXPECT_EQ(Conta("CadProdutos WHERE CodProduto = ' A1' AND Unidade = 'CX'"), 1);
+  EXPECT_EQ(Conta("CadProdutosFiscal WHERE CodProduto = ' A1' AND CodSitTrib = '060'"), 1);
+  // A1 and B2 had no fiscal row: each gets its own, none is changed twice.
+  EXPECT_EQ(Conta("CadProdutosFiscal"), 3);
+  EscolheAjuste(s, 3);
+  s.Modal<TCadProdutosAjusteCST_ICMSForm1>([](TCadProdutosAjusteCST_ICMSForm1& d) {
+    testing::Type(d.Edit2, "7318");
+    testing::Click(d.BitBtn1);
+  });
+  testing::Click(f->Ajustes1);
+  EXPECT_EQ(Conta("CadProdutosFiscal WHERE CodProduto = ' A1' AND NCM = '7318'"), 1);
+  s.ExpectAllUsed();
+}
+
 }  // namespace
 }  // namespace quinvo::products

@@ -206,6 +206,47 @@ TEST_F(Exclusao, TheListTransfersTheMarkedRowsInItsOwnOrder) {
   s.ExpectAllUsed();
 }
 
+// A code is stored as typed, a leading blank included: the list's commands
+// work on that product, never on the one whose code lacks the blank.
+TEST_F(Exclusao, TheListDeletesAndMovesTheProductWhoseCodeBeginsWithABlank) {
+  Produto("A", " P1", 3);
+  const int id = Id("A", " P1");
+  ScriptedDialogs s;
+  std::unique_ptr<TCadProdutosForm1> lista(new TCadProdutosForm1(nullptr));
+  lista->Show();
+  db::Query& p = *MD->ZQyCadProdutos;
+  ASSERT_TRUE(p.Locate("CodProduto", db::Value(" P1")));
+  ASSERT_EQ(p.FieldByName("IdProduto")->AsInteger(), id);
+  s.Question("Confirma a Exclusão do Produto?");
+  testing::Click(lista->SpeedButton4);
+  EXPECT_EQ(Conta("CadProdutos WHERE IdProduto = " + std::to_string(id)), 0);
+  for (const char* t : kCompanheiras) {
+    EXPECT_EQ(Conta(std::string(t) + " WHERE CodProduto = ' P1'"), 0) << t;
+    EXPECT_EQ(Conta(std::string(t) + " WHERE CodGrupo = 'A' AND CodProduto = 'P1'"), 1) << t;
+  }
+  EXPECT_EQ(Conta("CadProdutos WHERE CodGrupo = 'A' AND CodProduto = 'P1'"), 1);
+  EXPECT_EQ(Le("SELECT CodProduto FROM TabOpSistemaProd")->Fields(0)->AsString(), " P1");
+
+  // Moved to B, it goes with its own rows; "P1" stays in A with its own.
+  Produto("A", " P9", 0);
+  const int id9 = Id("A", " P9");
+  lista->Edit1->SetText("A");
+  lista->PreencheLista();
+  ASSERT_TRUE(p.Locate("CodProduto", db::Value(" P9")));
+  lista->DBGrid1->SelectedRows().SetCurrentRowSelected(true);
+  s.Modal<TCadProdutosTransfForm1>([](TCadProdutosTransfForm1& d) {
+    d.Edit1->SetText("B");
+    testing::Click(d.BitBtn1);
+  });
+  testing::Click(lista->SpeedButton8);
+  EXPECT_EQ(Conta("CadProdutos WHERE CodGrupo = 'B' AND IdProduto = " + std::to_string(id9)), 1);
+  for (const char* t : kCompanheiras) {
+    EXPECT_EQ(Conta(std::string(t) + " WHERE CodGrupo = 'B' AND CodProduto = ' P9'"), 1) << t;
+    EXPECT_EQ(Conta(std::string(t) + " WHERE CodGrupo = 'A' AND CodProduto = 'P1'"), 1) << t;
+  }
+  s.ExpectAllUsed();
+}
+
 TEST_F(Exclusao, TheDeletionCodeStaysInRangeAndTheMailHasNineLines) {
   for (int i = 0; i < 2000; ++i) {
     const int c = NovoCodigoExclusao();
@@ -228,6 +269,27 @@ TEST_F(Exclusao, TheTransferDialogOpensEmptyAndAnEmptyCodeMovesNothing) {
   });
   testing::Click(lista->SpeedButton8);
   EXPECT_EQ(Conta("CadProdutos WHERE CodGrupo = 'A'"), 2);
+  s.ExpectAllUsed();
+}
+
+// The target is the code as typed: " B" is no group's code, so leaving the
+// box says so and nothing moves.
+TEST_F(Exclusao, ATargetCodeWithALeadingBlankIsNoGroupsCode) {
+  ScriptedDialogs s;
+  std::unique_ptr<TCadProdutosForm1> lista(new TCadProdutosForm1(nullptr));
+  lista->Show();
+  ASSERT_TRUE(MD->ZQyCadProdutos->Locate("CodProduto", db::Value("P1")));
+  lista->DBGrid1->SelectedRows().SetCurrentRowSelected(true);
+  s.Modal<TCadProdutosTransfForm1>([&s](TCadProdutosTransfForm1& d) {
+    ASSERT_TRUE(d.Edit1->Focused());
+    d.Edit1->SetText(" B");
+    d.BitBtn1->SetFocus();  // leaving the box
+    EXPECT_EQ(s.LastText(), "Não existe nenhum grupo com este código!");
+    d.Close();
+  });
+  testing::Click(lista->SpeedButton8);
+  EXPECT_EQ(Conta("CadProdutos WHERE CodGrupo = 'A'"), 2);
+  EXPECT_EQ(Conta("CadProdutos WHERE CodGrupo = 'B'"), 1);
   s.ExpectAllUsed();
 }
 

@@ -133,6 +133,24 @@ TEST_F(Exportacoes, TheInventoryListHoldsOnlyProductsWithStock) {
   EXPECT_EQ(com_aspas[2].rfind("2026|3|B2|TUBO 1/2\"||", 0), 0u) << com_aspas[2];
 }
 
+// A code stored with a leading blank is that product's own: its line carries
+// it and its own fiscal and complement values, never those of the product
+// whose code lacks the blank.
+TEST_F(Exportacoes, AProductWhoseCodeBeginsWithABlankGoesOutWithItsOwnRows) {
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, QtdeAtual) VALUES ('G1', ' A1', 'OUTRO', 2)");
+  Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, CodSitTrib, NCM) VALUES ('G1', ' A1', '0500', "
+          "'84000000')");
+  const auto arquivo = LinhasArquivoImportacao("G1");
+  ASSERT_EQ(arquivo.size(), 4u);
+  EXPECT_EQ(arquivo[1].rfind("G1|FERRAGENS ACO| A1|OUTRO|", 0), 0u) << arquivo[1];
+  EXPECT_NE(arquivo[1].find("|0500|84.00.0000|"), std::string::npos) << arquivo[1];
+  EXPECT_EQ(Campos(arquivo[1])[28], "");  // no complement row of its own
+  const auto balanco = LinhasListaBalanco(Date{2026, 3, 9});
+  ASSERT_EQ(balanco.size(), 3u);
+  EXPECT_EQ(balanco[1].rfind("2026|3| A1|OUTRO|84.00.0000|", 0), 0u) << balanco[1];
+  EXPECT_NE(balanco[1].find("|0500|"), std::string::npos) << balanco[1];
+}
+
 TEST_F(Exportacoes, TheReadjustmentSheetListsEveryProductAndTheMenusRecordAChoice) {
   const fs::path arq = GerarListaReajuste("G1", "FERRAGENS AÇO");
   EXPECT_EQ(arq.filename(), "ListaReajuste.xlsx");

@@ -8,6 +8,7 @@
 
 #include "core/data/md.h"
 #include "core/data/testing/md_test_database.h"
+#include "platform/base/testing/built_locale.h"
 #include "platform/base/text.h"
 #include "platform/report/text_grid.h"
 #include "platform/ui/testing/helpers.h"
@@ -77,6 +78,22 @@ TEST_F(Listagem, ValuesSitInTheirColumnsAndLongDescriptionsTakeTwoLines) {
   EXPECT_EQ(rd.Paginas().size(), 1u);
 }
 
+// A code stored with a leading blank is that product's own: it prints with
+// its blank and its own fiscal values, never those of the code without it.
+TEST_F(Listagem, AProductWhoseCodeBeginsWithABlankPrintsItsOwnFiscalValues) {
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, Unidade) VALUES ('G1', ' P1', 'OUTRO', 'UN')");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, Unidade) VALUES ('G1', 'P1', 'UM', 'UN')");
+  Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, CodSitTrib, NCM) VALUES ('G1', 'P1', '0102', "
+          "'73181500')");
+  report::TRDprint rd;
+  MontaListagemProdutos(rd, {EscopoListagem::GrupoSelecionado, 0, "G1", "GRUPO UM"});
+  const std::string com_branco = Linha(rd, 0, 5), sem = Linha(rd, 0, 6);
+  EXPECT_EQ(com_branco.substr(0, 3), " P1");
+  EXPECT_EQ(com_branco.substr(94, 4), "    ");  // no fiscal row of its own
+  EXPECT_EQ(sem.substr(0, 2), "P1");
+  EXPECT_EQ(sem.substr(94, 4), "0102");
+}
+
 TEST_F(Listagem, PagesHoldLines5To83ThenLines6To83AndEveryGroupOpensAPage) {
   Produtos("G1", 79 + 78 + 1);
   Produtos("G2", 1);
@@ -129,6 +146,18 @@ TEST_F(Listagem, TheGroupReportListsEachGroupOnceAndTheMenuWantsALayout) {
   testing::Click(f.BitBtn1);
   EXPECT_EQ(fechados, 1);
   TCadProdutosImpForm1::Relatorio = nullptr;
+}
+
+// The report's text file is named by the session's short date and long time
+// with their "/" and ":" taken out, whatever else the session writes.
+TEST(ListagemArquivo, TheTextFileIsNamedByTheSessionsDateAndTime) {
+  test_locale::BuiltLocales locales;
+  if (!locales.Build("pt_BR") || !locales.Build("en_US")) GTEST_SKIP() << "localedef cannot build the locales here";
+  const DateTime agora = EncodeDateTime(2026, 12, 20, 14, 30, 5);
+  test_locale::BuiltLocales::Use("pt_BR.UTF-8");
+  EXPECT_EQ(ArquivoTxtListagem(agora), "C:\\Quinvo\\TXT\\RelatProdutos20122026143005.TXT");
+  test_locale::BuiltLocales::Use("en_US.UTF-8");
+  EXPECT_EQ(ArquivoTxtListagem(agora), "C:\\Quinvo\\TXT\\RelatProdutos12202026023005 PM.TXT");
 }
 
 }  // namespace

@@ -209,5 +209,39 @@ TEST_F(Reajuste, TheScreenChoosesByRangeAndFromTheGroupOnce) {
   MD_SQLite = nullptr;
 }
 
+// A code stored with a leading blank is that product's own: the range takes
+// it as typed and the run recalculates it, never the product whose code
+// lacks the blank. A rate box holding blanks is typed: no number, so 0, not
+// the stored rate.
+TEST_F(Reajuste, TheRunTakesTheCodeWithItsLeadingBlankAndABoxOfBlanksAsZero) {
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, ValorBrutoUnit, PrecoAtacado, PrecoVarejo) "
+          "VALUES ('G1', ' A1', 'Y', 200, 1, 2)");
+  Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, AliquotaDescReaj) VALUES ('G1', ' A1', 10)");
+  DialogosDaEspera s;
+  db::testing::TempFolder pasta("quinvo-reajuste");
+  std::unique_ptr<TMD_SQLite> sqlite(new TMD_SQLite(nullptr, (pasta.Path() / "trabalho.db3").string()));
+  MD_SQLite = sqlite.get();
+  {
+    TCadProdutosReajusteForm1 f(nullptr);
+    f.Show();
+    f.Edit1->SetText(" A1");
+    f.Edit2->SetText(" A1");
+    testing::Click(f.SpeedButton1);
+    ASSERT_EQ(f.TbReajusteProdutos->RecordCount(), 1);
+    EXPECT_EQ(f.TbReajusteProdutos->FieldByName("CodProduto")->AsString(), " A1");
+    f.Edit3->SetText("  ");
+    f.Edit7->SetText("10");
+    testing::Click(f.BitBtn1);
+    EXPECT_EQ(s.LastText(), "Reajuste realizado com sucesso!");
+  }
+  MD_SQLite = nullptr;
+  auto preco = [](const char* p, const char* coluna) {
+    return Le(std::string("SELECT ") + coluna + " FROM CadProdutos WHERE CodProduto = '" + p + "'")->Fields(0)->AsFloat();
+  };
+  EXPECT_DOUBLE_EQ(preco(" A1", "PrecoCompra"), 200);  // the stored 10 % discount not applied
+  EXPECT_DOUBLE_EQ(preco(" A1", "PrecoAtacado"), 220);
+  EXPECT_DOUBLE_EQ(preco("A1", "PrecoAtacado"), 55);
+}
+
 }  // namespace
 }  // namespace quinvo::products
