@@ -312,17 +312,16 @@ void ProductDetailTabs::LigaEventosBaixaExtra() {
     Edit27->SetText(DBLookupComboBox3->KeyValue().IsNull() ? std::string() : Texto(*ZQyProdutosExtra, "Descricao"));
   };
   SpeedButton2->OnClick = [this](TObject*) {
-    if (const std::string faltam =
-            FaltaPreencher("É necessário preencher todos os campos para integrar os produtos!",
-                           {{DBLookupComboBox2->KeyValue().IsNull() ? "" : "x", "Cód. do Grupo"},
-                            {DBLookupComboBox3->KeyValue().IsNull() ? "" : "x", "Cód. do Produto"},
-                            {Edit28->Text(), "Qtde à Baixar"}});
-        !faltam.empty()) {
-      ShowMessage(faltam);
+    // Only an empty quantity is refused here: one of blanks or letters
+    // meets the number conversion below.
+    if (DBLookupComboBox2->KeyValue().IsNull() || DBLookupComboBox3->KeyValue().IsNull() || Edit28->Text().empty()) {
+      ShowMessage("É necessário preencher todos os campos para integrar os produtos!");
       return;
     }
-    const std::string grupo = Trim(DBLookupComboBox2->KeyValue().ToText()),
-                      produto = Trim(DBLookupComboBox3->KeyValue().ToText()), codigo = produto_.codigo->Text();
+    // The chosen group and product as stored: a leading blank is part of the
+    // code (" M1" and "M1" are two products).
+    const std::string grupo = DBLookupComboBox2->KeyValue().ToText(),
+                      produto = DBLookupComboBox3->KeyValue().ToText(), codigo = produto_.codigo->Text();
     if (produto == codigo && grupo == ListaProdutosAtiva.grupo) {
       ShowMessage("O produto que será dado baixa não poderá ser o mesmo que o produto principal!");
       return;
@@ -404,7 +403,8 @@ void ProductDetailTabs::LigaEventosSKU() {
     }
     sql::Executa("UPDATE CadProdutosSKUMP SET IDProduto = :Par0, Status = :Par1 WHERE ID = :Par2",
             {IdProduto(), "VINCULADO", DBLookupComboBox6->KeyValue()});
-    ZQySKUPendentes->Close();
+    // The pending listings read again: the one just linked leaves them.
+    if (ZQySKUPendentes->Active()) ZQySKUPendentes->Refresh();
     for (TDBLookupComboBox* c : {DBLookupComboBox4, DBLookupComboBox5, DBLookupComboBox6})
       c->SetKeyValue(db::Value());
     if (DBLookupComboBox4->CanFocus()) DBLookupComboBox4->SetFocus();
@@ -415,7 +415,8 @@ void ProductDetailTabs::LigaEventosSKU() {
     if (!ZQySKUVinculados->Active() || ZQySKUVinculados->IsEmpty()) return;
     sql::Executa("UPDATE CadProdutosSKUMP SET Status = :Par0 WHERE Status = :Par1 and IDProduto = :Par2",
             {"PENDENTE", "VINCULADO", IdProduto()});
-    ZQySKUPendentes->Close();
+    // Both lists read again: the listings unlinked are pending once more.
+    if (ZQySKUPendentes->Active()) ZQySKUPendentes->Refresh();
     CarregaAbaSKU();
     ShowMessage("Desvinculação realizada com sucesso!");
   };

@@ -214,6 +214,14 @@ TEST_F(Detalhes, ExtraWriteOffOffersRawMaterialsAndRefusesTheProductItselfAndRep
   EXPECT_TRUE(s.Shown("É necessário preencher todos os campos para integrar os produtos!"));
   EXPECT_TRUE(testing::Pick(f->DBLookupComboBox3, "M3"));
   EXPECT_EQ(f->Edit27->Text(), "MATERIAL M3");
+  // A quantity of blanks is typed text: the number conversion refuses it,
+  // not the form's "fill every box" message, and nothing is written.
+  s.ClearLog();
+  f->Edit28->SetText(" ");
+  testing::Click(f->SpeedButton2);
+  EXPECT_FALSE(s.Shown("É necessário preencher todos os campos para integrar os produtos!")) << s.LastText();
+  EXPECT_EQ(s.LastText(), "É necessário informar um número.");  // the number converter's own error
+  EXPECT_EQ(Conta("CadProdutosBaixaExtra"), 0);
   f->Edit28->SetText("2,5");
   testing::Click(f->SpeedButton2);
   auto r = Le("SELECT * FROM CadProdutosBaixaExtra");
@@ -240,6 +248,45 @@ TEST_F(Detalhes, ExtraWriteOffOffersRawMaterialsAndRefusesTheProductItselfAndRep
   EXPECT_EQ(Conta("CadProdutosBaixaExtra"), 1);
   testing::Click(f->SpeedButton3);  // no confirmation
   EXPECT_EQ(Conta("CadProdutosBaixaExtra"), 0);
+}
+
+// The extra product is written under its code as stored: " M1" is not
+// "M1", another product of the group whose stock would be lowered instead;
+// nor is the main product " P1" the product "P1".
+TEST_F(Detalhes, TheExtraWriteOffGoesUnderTheChosenProductsCodeAsStored) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, TipoProd) VALUES ('G2', ' M1', 'OUTRO M1', 1)");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, TipoProd) VALUES ('G1', ' P1', 'OUTRO P1', 1)");
+  TCadProdutosManutForm1* f = Abre(&TCadProdutosManutForm1::TabSheet2, &TCadProdutosManutForm1::TabSheet7);
+  ASSERT_EQ(f->Edit1->Text(), "P1");
+  EXPECT_TRUE(testing::Pick(f->DBLookupComboBox2, "G2"));
+  ASSERT_EQ(f->DBLookupComboBox3->Items()[0].substr(0, 3), " M1");  // the blank sorts first
+  EXPECT_TRUE(testing::Pick(f->DBLookupComboBox3, 0));
+  EXPECT_EQ(f->Edit27->Text(), "OUTRO M1");
+  f->Edit28->SetText("1");
+  testing::Click(f->SpeedButton2);
+  EXPECT_EQ(Conta("CadProdutosBaixaExtra WHERE CodProdutoExtra = ' M1'"), 1);
+  EXPECT_EQ(Conta("CadProdutosBaixaExtra WHERE CodProdutoExtra = 'M1'"), 0);
+  // " P1" of the open group is another product than the main "P1".
+  EXPECT_TRUE(testing::Pick(f->DBLookupComboBox2, "G1"));
+  ASSERT_EQ(f->DBLookupComboBox3->Items()[0].substr(0, 3), " P1");
+  EXPECT_TRUE(testing::Pick(f->DBLookupComboBox3, 0));
+  f->Edit28->SetText("1");
+  testing::Click(f->SpeedButton2);
+  EXPECT_FALSE(s.Shown("O produto que será dado baixa não poderá ser o mesmo que o produto principal!"));
+  EXPECT_EQ(Conta("CadProdutosBaixaExtra WHERE CodGrupoExtra = 'G1' AND CodProdutoExtra = ' P1'"), 1);
+  // Another group chosen after a product: the product chosen in the former
+  // group goes with its description, so no pair of a group and another
+  // group's product code is written.
+  EXPECT_TRUE(testing::Pick(f->DBLookupComboBox2, "G2"));
+  EXPECT_TRUE(testing::Pick(f->DBLookupComboBox3, 0));
+  EXPECT_TRUE(testing::Pick(f->DBLookupComboBox2, "G1"));
+  EXPECT_TRUE(f->DBLookupComboBox3->KeyValue().IsNull());
+  EXPECT_EQ(f->Edit27->Text(), "");
+  f->Edit28->SetText("1");
+  testing::Click(f->SpeedButton2);
+  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos para integrar os produtos!");
+  EXPECT_EQ(Conta("CadProdutosBaixaExtra WHERE CodGrupoExtra = 'G1' AND CodProdutoExtra = ' M1'"), 0);
 }
 
 // A new product starts without the rows and choices of the product shown
@@ -307,6 +354,9 @@ TEST_F(Detalhes, MarketplaceListingsAreLinkedOneByOneAndUnlinkedTogether) {
     testing::Pick(f->DBLookupComboBox6, 0);
     testing::Click(f->SpeedButton8);
     EXPECT_EQ(s.LastText(), "Vinculação realizada com sucesso!");
+    // The pending listings are read again without the one just linked.
+    ASSERT_TRUE(f->ZQySKUPendentes->Active());
+    EXPECT_EQ(f->ZQySKUPendentes->RecordCount(), 3 - i);
   }
   EXPECT_EQ(f->ZQySKUVinculados->RecordCount(), 3);
   EXPECT_EQ(Conta("CadProdutosSKUMP WHERE Status = 'VINCULADO' AND IDProduto = " + std::to_string(id)), 3);
@@ -315,6 +365,9 @@ TEST_F(Detalhes, MarketplaceListingsAreLinkedOneByOneAndUnlinkedTogether) {
   EXPECT_EQ(s.LastText(), "Desvinculação realizada com sucesso!");
   EXPECT_EQ(Conta("CadProdutosSKUMP WHERE Status = 'PENDENTE'"), 3);
   EXPECT_TRUE(f->ZQySKUVinculados->IsEmpty());
+  // Both lists read again: the pending one holds the three listings anew.
+  ASSERT_TRUE(f->ZQySKUPendentes->Active());
+  EXPECT_EQ(f->ZQySKUPendentes->RecordCount(), 3);
 }
 
 TEST_F(Detalhes, F5ShowsTheLastChangesOrSaysThereAreNone) {

@@ -103,13 +103,13 @@ void AbreFilhos(bool exibindo = false) {
   MD->ZQyCadFornecedoresExt->Open();
 }
 
-// Every line that holds nothing goes.
+// Every empty line goes; a line of blanks the user typed is text and stays.
 std::string SemLinhasVazias(const std::string& texto) {
   std::istringstream in(texto);
   std::string linha, out;
   while (std::getline(in, linha)) {
     if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-    if (Trim(linha).empty()) continue;
+    if (linha.empty()) continue;
     if (!out.empty()) out += "\r\n";
     out += linha;
   }

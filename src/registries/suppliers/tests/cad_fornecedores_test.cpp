@@ -146,7 +146,8 @@ TEST_F(Fornecedores, NotesLoseEmptyLinesAnEmptyRegistrationKeepsTheOldOne) {
   EXPECT_TRUE(testing::Click(f->SpeedButton2));
   auto p = Le("SELECT InscEstadual, Observacoes FROM CadFornecedores");
   EXPECT_EQ(Trim(p->Fields(0)->AsString()), "123456");
-  EXPECT_EQ(p->Fields(1)->AsString(), "linha 1\r\nlinha 2");
+  // Only the empty lines go: the line of two blanks is kept.
+  EXPECT_EQ(p->Fields(1)->AsString(), "linha 1\r\n  \r\nlinha 2");
   EXPECT_EQ(f->ComboBox2->Text(), "2.1|FORNECEDORES");
   EXPECT_EQ(f->ComboBox2->Items().Count(), 2);  // only the "D" accounts are offered
 
