@@ -7,6 +7,7 @@
 
 #include "dfe/base/access_key.h"
 #include "dfe/validators/formatters.h"
+#include "platform/base/clock.h"
 #include "platform/report/band_report.h"
 #include "platform/report/text_engine.h"
 #include "prints/cte/dacte_texto.h"
@@ -24,6 +25,8 @@ namespace {
 
 std::string Dinheiro(double v) { return FormatarComMascara(v, "#0.00"); }
 std::string Coord(double v) { return FormatarComMascara(v, "#0.000000"); }
+// The nine-digit number with the machine's thousands separator.
+std::string Numero(int n) { return NumeroDocumentoMaquina(n); }
 
 }  // namespace
 
@@ -87,7 +90,7 @@ TTextosEventoCTe TextosEventoCTe(const TInfEvento& ev) {
       break;
     case dfe::teInsucessoEntregaCTe:
       mesmo("INSUCESSO NA ENTREGA");
-      t.linhas = {"Protocolo: " + d.nProt, "Data/Hora: " + TextoDataHora(d.dhTentativaEntrega),
+      t.linhas = {"Protocolo: " + d.nProt, "Data/Hora: " + DataHoraMaquina(d.dhTentativaEntrega),
                   "Tentativa: " + std::to_string(d.nTentativa), "Latitude : " + Coord(d.latitude),
                   "Longitude: " + Coord(d.longitude),
                   "Motivo   : " + (d.tpMotivo == tmOutro ? d.xJustMotivo : tpMotivoToTexto(d.tpMotivo))};
@@ -148,9 +151,11 @@ std::string Rodape(const TFiscDFeReport& p) {
   return p.Sistema + " - " + p.Usuario;
 }
 
-void InfoCTe(report::DocInfo& info, const TCTe& c, const std::string& prefixo) {
-  info.title = prefixo + N9(c.ide.nCT);
-  info.keywords = "Número:" + N9(c.ide.nCT) + "; Data de emissão: " + TextoData(c.ide.dhEmi) +
+// The PDF's title and keywords of a CT-e; the issue date as `data` writes it.
+void InfoCTe(report::DocInfo& info, const TCTe& c, const std::string& prefixo,
+             std::string (*data)(dfe::TDateTime) = TextoData) {
+  info.title = prefixo + Numero(c.ide.nCT);
+  info.keywords = "Número:" + Numero(c.ide.nCT) + "; Data de emissão: " + data(c.ide.dhEmi) +
                   "; Destinatário: " + c.dest.xNome + "; CNPJ: " + c.dest.CNPJCPF;
 }
 
@@ -164,7 +169,7 @@ report::Document TfrmCTeDAEventoRL::Gerar(TFiscCTeDACTeRL& p, const TInfEventoCo
   report::BandReport r;
   if (margensDaImpressora) TDFeReportFortes::AjustarMargem(r, p);
   TDFeReportFortes::AjustarEscala(r, p);
-  r.info.title = "Evento: " + N9(ev.nSeqEvento);
+  r.info.title = "Evento: " + Numero(ev.nSeqEvento);
   r.Add(BandKind::Header, "rlb_01_Titulo", 14, [t](BandPainter& b, BandCtx&) {
     const double w = b.Width();
     b.Box({0, 0, w, 14});
@@ -178,7 +183,7 @@ report::Document TfrmCTeDAEventoRL::Gerar(TFiscCTeDACTeRL& p, const TInfEventoCo
       b.Text({0, 0, w, 3.5}, kTitulo, "CONHECIMENTO DE TRANSPORTE ELETRÔNICO - CT-e");
       Campo(b, 0, 3.5, w * 0.15, 7, "MODELO", std::to_string(c->ide.modelo));
       Campo(b, w * 0.15, 3.5, w * 0.15, 7, "SÉRIE", std::to_string(c->ide.serie));
-      Campo(b, w * 0.3, 3.5, w * 0.3, 7, "NÚMERO", N9(c->ide.nCT));
+      Campo(b, w * 0.3, 3.5, w * 0.3, 7, "NÚMERO", Numero(c->ide.nCT));
       Campo(b, w * 0.6, 3.5, w * 0.4, 7, "DATA E HORA DE EMISSÃO", TextoDataHora(c->ide.dhEmi));
       Campo(b, 0, 10.5, w * 0.5, 7, "Chave de acesso", dfe::FormatarChaveAcesso(c->infCTe.Id));
       b.Code128({w * 0.52, 11, w * 0.46, 14}, dfe::RemoverPrefixoChave(c->infCTe.Id));
@@ -262,7 +267,7 @@ report::Document TfrmCTeDAEventoRL::Gerar(TFiscCTeDACTeRL& p, const TInfEventoCo
   r.Add(BandKind::Summary, "rlb_10_Sistema", 5, [rodape](BandPainter& b, BandCtx&) {
     const double w = b.Width();
     b.HLine(0, 0.5, w);
-    b.Text({0, 1, w / 2, 3}, kLegenda, "DATA E HORA DA IMPRESSÃO: " + Agora());
+    b.Text({0, 1, w / 2, 3}, kLegenda, "DATA E HORA DA IMPRESSÃO: " + DataHoraMaquina(NowLocal()));
     b.Text({w / 2, 1, w / 2, 3}, kLegenda, rodape, Align::Right);
   });
   report::Document doc = r.Build();
@@ -285,7 +290,8 @@ void TfrmCTeDAEventoRL::SalvarPDF(TFiscCTeDACTeRL& p, const TInfEventoCollection
                                   const std::string& AFile) {
   const std::string arquivo = TDFeReportFortes::AjustarFiltroPDF(AFile);
   report::Document doc = Gerar(p, ev, c);
-  if (c) InfoCTe(doc.info, *c, "DACTE - Conhecimento nº ");
+  // A file's keywords write the issue date with the machine's date separator.
+  if (c) InfoCTe(doc.info, *c, "DACTE - Conhecimento nº ", DataSeparadaMaquina);
   TDFeReportFortes::GravarPDF(doc, arquivo);
 }
 

@@ -135,9 +135,11 @@ std::vector<TManifesto*> Lista(TFiscMDFe* c, TManifesto* um) {
   return r;
 }
 
+// The number with the machine's thousands separator.
 void InfoDAMDFe(report::DocInfo& info, const TMDFe& m) {
-  info.title = "DAMDFe - MDFe nº " + N9(m.Ide.nMDF);
-  info.keywords = "Número:" + N9(m.Ide.nMDF) + "; Data de emissão: " + TextoData(m.Ide.dhEmi) +
+  const std::string numero = NumeroDocumentoMaquina(m.Ide.nMDF);
+  info.title = "DAMDFe - MDFe nº " + numero;
+  info.keywords = "Número:" + numero + "; Data de emissão: " + TextoData(m.Ide.dhEmi) +
                   "; CNPJ: " + m.emit.CNPJCPF;
   info.author = info.creator = "Quinvo";
 }

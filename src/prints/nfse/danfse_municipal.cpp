@@ -292,9 +292,10 @@ void ServicosMunicipal(const Municipal& m, TDadosDANFSeMunicipal& d) {
   TNFSe& n = m.n;
   const bool simpliss = m.simpliss, issnet = m.issnet;
   const bool detalhar = m.detalhar;
-  const std::string& quebra = m.quebra;
   d.tituloItens = simpliss ? "DISCRIMINAÇÃO DO SERVIÇO" : issnet ? "Descrição dos Serviços" : "DISCRIMINAÇÃO DOS SERVIÇOS";
-  if (!detalhar || simpliss) d.discriminacao = Troca(n.Servico.Discriminacao, quebra);
+  // The discrimination prints as the note holds it (its reader already made
+  // line breaks of the provider's marker).
+  if (!detalhar || simpliss) d.discriminacao = n.Servico.Discriminacao;
   if (detalhar) {
     for (int i = 0; i < n.Servico.ItemServico.Count(); ++i) {
       auto& it = n.Servico.ItemServico[i];

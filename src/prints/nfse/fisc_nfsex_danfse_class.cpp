@@ -186,7 +186,6 @@ TDadosDANFSeNacional DadosDANFSeNacional(const TFiscNFSeXDANFSeRL& p, const TNFS
   d.ambienteGerador = "Ambiente Gerador: " + ambGerToDesc(inf.ambGer);
   d.tipoAmbiente = std::string("Tipo Ambiente: ") + (n.Producao == snNao ? "Homologação" : "Produção");
   d.qrCode = n.Link;
-  static const char* const kFin[] = {"Regular", "Crédito", "Débito"};
   d.ide = {{"NÚMERO DA NFS-E", n.Numero},
            {"COMPETÊNCIA DA NFS-E", n.Competencia > dfe::TDateTime{} ? TextoData(n.Competencia) : ""},
            {"DATA E HORA DA EMISSÃO DA NFS-E", TextoDataHora(n.DataEmissao)},
@@ -198,7 +197,7 @@ TDadosDANFSeNacional DadosDANFSeNacional(const TFiscNFSeXDANFSeRL& p, const TNFS
                                  : n.tpEmit == teTomador ? "Tomador do Serviço"
                                                          : "Intermediário do Serviço"},
            {"SITUAÇÃO DA NFS-E", cStatToDesc(inf.cStat)},
-           {"FINALIDADE", kFin[std::min<size_t>(n.IBSCBS.finNFSe, 2)]}};
+           {"FINALIDADE", finNFSeToDesc(n.IBSCBS.finNFSe)}};
   const auto& e = inf.emit;
   d.emitente = {{"CNPJ / CPF / NIF", Documento(e.Identificacao.Nif, e.Identificacao.CpfCnpj)},
                 {"Inscrição Municipal", e.Identificacao.InscricaoMunicipal},
@@ -247,7 +246,9 @@ TDadosDANFSeNacional DadosDANFSeNacional(const TFiscNFSeXDANFSeRL& p, const TNFS
                        {"Código IBGE / CEP", im.Endereco.CodigoMunicipio + " / " + fv::FormatarCEP(im.Endereco.CEP)}};
   // Service.
   const std::string& item = n.Servico.ItemListaServico;
-  std::string codigo = item.size() >= 6 ? item.substr(0, 2) + "." + item.substr(2, 2) + "." + item.substr(4, 2) : item;
+  // Characters 1-2, 3-4 and 5-6 joined by dots, whatever the code's length.
+  auto pedaco = [&item](size_t de) { return de < item.size() ? item.substr(de, 2) : std::string(); };
+  std::string codigo = pedaco(0) + "." + pedaco(2) + "." + pedaco(4);
   if (!n.Servico.CodigoTributacaoMunicipio.empty()) codigo += "/" + n.Servico.CodigoTributacaoMunicipio;
   const int pais = n.Servico.CodigoPais == 0 ? 1058 : n.Servico.CodigoPais;
   d.servico = {{"Código de Tributação Nacional / Municípal", codigo},

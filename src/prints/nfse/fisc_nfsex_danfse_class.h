@@ -99,9 +99,6 @@ class TFiscNFSeXDANFSeRL : public TFiscNFSeXDANFSeClass {
   void ExigirLeiaute();
 };
 
-// The printed wording of a PIS/COFINS/CSLL retention code.
-std::string DescricaoRetPisCofins(nfse::TtpRetPisCofins t);
-
 // The pages of the national-standard DANFSe of one note (a service country
 // code 0 is set to Brazil's, 1058, in the note).
 report::Document GerarDANFSeNacional(TFiscNFSeXDANFSeRL& ADANFSe, nfse::TNFSe& ANFSe);

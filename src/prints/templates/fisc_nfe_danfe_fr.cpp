@@ -237,7 +237,9 @@ std::string TFiscNFeDANFEFR::NomeEvento() {
 
 void TFiscNFeDANFEFR::ImprimirEVENTO(nfe::TNFe* ANFe) {
   SetIndexImpressaoIndividual(-2);
-  if (!FiscNFe()) throw EFiscNFeDANFEFR("Propriedade FiscNFe não assinalada.");
+  // Without an NF-e the events of the component's request are counted; with
+  // one the prepare checks the template and the component in its own order.
+  if (!ANFe && !FiscNFe()) throw EFiscNFeDANFEFR("Propriedade FiscNFe não assinalada.");
   const int total = ANFe ? 1 : FiscNFe()->EventoNFe().Evento.Count();
   report::DocInfo info{"Eventos Nota Fiscal Eletrônica", "Eventos Nota Fiscal Eletrônica", Sistema,
                        "Eventos Nota Fiscal Eletrônica", Sistema};
@@ -256,7 +258,7 @@ void TFiscNFeDANFEFR::ImprimirEVENTO(nfe::TNFe* ANFe) {
 
 void TFiscNFeDANFEFR::ImprimirEVENTOPDF(nfe::TNFe* ANFe) {
   SetIndexImpressaoIndividual(-1);
-  if (!FiscNFe()) throw EFiscNFeDANFEFR("Propriedade FiscNFe não assinalada.");
+  if (!ANFe && !FiscNFe()) throw EFiscNFeDANFEFR("Propriedade FiscNFe não assinalada.");
   const int total = ANFe ? 1 : FiscNFe()->EventoNFe().Evento.Count();
   for (int i = 1; i <= total; ++i) {
     IndexImpressaoEventosIndividual = i;

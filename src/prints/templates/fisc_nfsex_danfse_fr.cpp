@@ -466,7 +466,7 @@ void TFiscNFSeXDANFSeFR::CarregaItensServico(const TNFSe& n) {
     const TItemServicoCollectionItem& it = n.Servico.ItemServico[i];
     t.Append();
     t.Set("DiscriminacaoServico", it.Descricao);
-    t.Set("Quantidade", NumeroSimples(it.Quantidade));
+    t.Set("Quantidade", NumeroMaquina(it.Quantidade));  // the machine's decimal separator
     t.Set("ValorUnitario", Moeda(it.ValorUnitario));
     t.Set("ValorTotal", Moeda(it.ValorTotal));
     t.Set("Tributavel", c.SimNao(it.Tributavel).substr(0, 1));

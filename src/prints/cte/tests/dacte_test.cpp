@@ -13,6 +13,7 @@
 #include "cte/testing/cte_fixture.h"
 #include "dfe/base/access_key.h"
 #include "platform/report/sinks.h"
+#include "platform/report/testing/machine_locale.h"
 #include "platform/report/testing/page_reading.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "prints/report_base/dfe_report_fortes.h"
@@ -26,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace cte;
+using report::testing::LocalDaMaquina;
 using report::testing::PageTexts;
 using report::testing::ReadSymbols;
 using report::testing::Symbols;
@@ -603,6 +605,7 @@ TEST(CTeEvento, EventsGetOneFileEachAndACorrectionLetterListsItsItems) {
 // The print pairs each event with the loaded CT-e of its key even when the
 // caller names another one; the files keep the CT-e the caller gave.
 TEST(CTeEvento, ThePrintPairsEachEventWithTheLoadedCTeOfItsKey) {
+  LocalDaMaquina maquina(report::testing::MaquinaBrasileira());
   const fs::path pasta = Saida("casamento");
   Impressora p(pasta);
   Conhecimento& dado = p.Novo(test::FillCTe, 111);
@@ -623,6 +626,7 @@ TEST(CTeEvento, ThePrintPairsEachEventWithTheLoadedCTeOfItsKey) {
 // Each event is its own print job: the printer's file holds the last job
 // alone once both events went to it.
 TEST(CTeEvento, EachEventIsPrintedAsItsOwnJob) {
+  LocalDaMaquina maquina(report::testing::MaquinaBrasileira());
   const fs::path pasta = Saida("um-por-evento");
   Impressora p(pasta);
   Conhecimento& primeiro = p.Novo(test::FillCTe, 111);
@@ -663,6 +667,48 @@ TEST(CTeEvento, TheStreamKeepsTheLayoutMarginsAndTheFileThePrinters) {
   const double mm = 72 / 25.4;
   EXPECT_NEAR(XDaPalavra(arquivo, "ORGÃO"), 30 * mm, 2 * mm);
   EXPECT_NEAR(XDaPalavra(doFluxo, "ORGÃO"), 7 * mm, 2 * mm);
+}
+
+// The nine-digit numbers take the machine's thousands separator; a file's
+// keywords its date separator, a stream's always "/"; the delivery failure's
+// time of attempt is written as the machine writes a date and time.
+TEST(CTeEvento, NumbersAndDatesFollowTheMachinesSettings) {
+  struct Caso {
+    QLocale maquina;
+    const char *numero, *dataArquivo, *tentativa;
+  };
+  const Caso casos[] = {
+      {QLocale(QLocale::German, QLocale::Germany), "000.001.234", "10.03.2026", "12.03.26 10:00:05"},
+      {report::testing::MaquinaAmericana(), "000,001,234", "10/03/2026", nullptr}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.numero);
+    LocalDaMaquina maquina(c.maquina);
+    const fs::path pasta = Saida("maquina");
+    Impressora p(pasta);
+    Conhecimento& k = p.Novo(test::FillCTe, 1234);
+    auto& ev = Evento(p.componente, dfe::teCancelamento, k.NumID(), 1);
+    EXPECT_EQ(TfrmCTeDAEventoRL::Gerar(p.dacte, ev, nullptr).info.title,
+              std::string("Evento: ") + (c.numero[3] == '.' ? "000.000.001" : "000,000,001"));
+    p.dacte.ImprimirEVENTOPDF(nullptr);
+    // The keywords are in the document's metadata.
+    const std::string arquivo = report::testing::Run({"pdfinfo", "-meta", p.dacte.ArquivoPDF()});
+    EXPECT_NE(arquivo.find(std::string("DACTE - Conhecimento nº ") + c.numero), std::string::npos) << arquivo;
+    EXPECT_NE(arquivo.find(std::string("Número:") + c.numero + "; Data de emissão: " + c.dataArquivo),
+              std::string::npos) << arquivo;
+    std::string fluxo;
+    p.dacte.ImprimirEVENTOPDF(fluxo, nullptr);
+    const std::string doFluxo = (pasta / "fluxo.pdf").string();
+    std::ofstream(doFluxo, std::ios::binary) << fluxo;
+    const std::string info = report::testing::Run({"pdfinfo", "-meta", doFluxo});
+    EXPECT_NE(info.find(std::string("Evento - Nota fiscal nº ") + c.numero), std::string::npos) << info;
+    EXPECT_NE(info.find("; Data de emissão: 10/03/2026"), std::string::npos) << info;
+    if (c.tentativa) {
+      TInfEvento falha;
+      falha.tpEvento = dfe::teInsucessoEntregaCTe;
+      falha.detEvento.dhTentativaEntrega = dfe::EncodeDateTime(2026, 3, 12, 10, 0, 5);
+      EXPECT_EQ(TextosEventoCTe(falha).linhas[1], std::string("Data/Hora: ") + c.tentativa);
+    }
+  }
 }
 
 TEST(CTeEvento, KindsWithoutTextsKeepTheCorrectionTitleAndNoDescription) {

@@ -7,6 +7,7 @@
 // unused numbers filed the same way.
 #include <gtest/gtest.h>
 #include <QLocale>
+#include "platform/report/testing/machine_locale.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,15 +79,7 @@ inline void ConfigurarNFe(nfe::TFiscNFe& c) {
   cfg.WebServices().Ambiente = dfe::taProducao;
 }
 
-// The machine's regional settings for a scope (the prints read the texts
-// "in the machine's format" from them), restored afterwards.
-struct LocalDaMaquina {
-  QLocale antes;
-  explicit LocalDaMaquina(const QLocale& l) { QLocale::setDefault(l); }
-  ~LocalDaMaquina() { QLocale::setDefault(antes); }
-  LocalDaMaquina(const LocalDaMaquina&) = delete;
-  LocalDaMaquina& operator=(const LocalDaMaquina&) = delete;
-};
+using report::testing::LocalDaMaquina;
 
 // A Brazilian firm's machine: its component, its DANFE printer.
 struct Ambiente {

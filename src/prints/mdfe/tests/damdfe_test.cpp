@@ -17,6 +17,7 @@
 #include "nfe/signing_tests/signing_fixture.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/report/sinks.h"
+#include "platform/report/testing/machine_locale.h"
 #include "platform/report/testing/page_reading.h"
 #include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
 #include "platform/base/testing/test_output.h"
@@ -27,6 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace mdfe;
 using report::testing::DocumentTexts;
+using report::testing::LocalDaMaquina;
+using report::testing::MaquinaAmericana;
+using report::testing::MaquinaBrasileira;
 using report::testing::ReadSymbols;
 using report::testing::Symbols;
 
@@ -50,6 +54,7 @@ struct Impressora {
 };
 
 TEST(DAMDFe, PdfNamedByKeyWithTitleKeyAndQrCode) {
+  LocalDaMaquina maquina(MaquinaBrasileira());
   const fs::path pasta = Saida();
   Impressora p(pasta);
   TManifesto& m = p.Novo();
@@ -72,6 +77,14 @@ TEST(DAMDFe, PdfNamedByKeyWithTitleKeyAndQrCode) {
   EXPECT_NE(t.find("000.000.123"), std::string::npos);
   EXPECT_NE(t.find("MDF-E NÃO ENVIADO PARA SEFAZ"), std::string::npos);  // never sent
   EXPECT_NE(report::testing::PdfInfo(p.damdfe.ArquivoPDF()).find("DAMDFe - MDFe nº 000.000.123"), std::string::npos);
+  {
+    // The PDF's title and keywords take the machine's thousands separator.
+    LocalDaMaquina americana(MaquinaAmericana());
+    p.damdfe.ImprimirDAMDFePDF(&m);
+    const std::string info = report::testing::Run({"pdfinfo", "-meta", p.damdfe.ArquivoPDF()});  // with the keywords
+    EXPECT_NE(info.find("DAMDFe - MDFe nº 000,000,123"), std::string::npos) << info;
+    EXPECT_NE(info.find("Número:000,000,123"), std::string::npos) << info;
+  }
   // Without a QR text there is no QR image.
   m.MDFe().infMDFeSupl.qrCodMDFe.clear();
   EXPECT_TRUE(Symbols(GerarDAMDFe(p.damdfe, m.MDFe()), "QR").empty());
@@ -80,6 +93,7 @@ TEST(DAMDFe, PdfNamedByKeyWithTitleKeyAndQrCode) {
 // With a document name every manifest of the call goes to that one file: the
 // last manifest remains and no other name is made up.
 TEST(DAMDFe, ADocumentNameTakesEveryManifestOfTheCall) {
+  LocalDaMaquina maquina(MaquinaBrasileira());
   const fs::path pasta = Saida() / "nome_fixo";
   fs::remove_all(pasta);
   fs::create_directories(pasta);

@@ -183,9 +183,18 @@ TEST(DANFSe, NationalTexts) {
   EXPECT_EQ(Valor(e.municipal, "Total Deduções/Reduções"), "R$ 250,00");
   EXPECT_EQ(Valor(e.federal, "PIS - Débito Apuração Própria"), "-");
   EXPECT_EQ(Valor(e.federal, "Contribuições Sociais-Retidas"), "R$ 35,00");
+  EXPECT_EQ(Valor(e.federal, "Descrição Contrib. Sociais-Retidas"), "PIS/COFINS Retidos");
   EXPECT_TRUE(e.destinatarioIdentificado);
   EXPECT_EQ(e.marca, "NFS-e SUBSTITUÍDA");  // cancelled and substituted
   EXPECT_NE(e.complementares.find("Inf. Compl.: linha1\nlinha2"), std::string::npos);
+
+  // The tax code is cut in pairs joined by dots whatever its length.
+  for (const auto& [item, impresso] : std::vector<std::pair<std::string, std::string>>{
+           {"010101", "01.01.01"}, {"0107", "01.07."}, {"", ".."}}) {
+    n.Servico.ItemListaServico = item;
+    EXPECT_EQ(Valor(DadosDANFSeNacional(p.danfse, n, ";").servico, "Código de Tributação Nacional / Municípal"),
+              impresso);
+  }
 }
 
 TEST(DANFSe, PrintBaseRules) {
@@ -309,6 +318,18 @@ const char* kCompNfseMunicipal =
     "<Cnpj>99888777000100</Cnpj></CpfCnpj></IdentificacaoTomador><RazaoSocial>Cliente</RazaoSocial>"
     "</TomadorServico></InfNfse></Nfse></CompNfse>";
 
+// The São Paulo component of a city hall provider, its files under the
+// test output's folder `nome`.
+auto ComponenteMunicipal(const std::string& provedor, const std::string& nome) {
+  const fs::path pasta = Saida().parent_path() / nome;
+  fs::create_directories(pasta);
+  auto comp = nfse::testing::NovoComponente("[3550308]\nNome=São Paulo\nUF=SP\nProvedor=" + provedor +
+                                                "\nVersao=1.00\n[" + provedor + "]\nVersao=1.00\n",
+                                            fs::path(::testing::TempDir()) / nome, pasta / "ca.pem");
+  comp->Configuracoes().Geral().SetCodigoMunicipio(3550308);
+  return comp;
+}
+
 // One note printed with each municipal layout, and the rules that tell them apart.
 TEST(DANFSeMunicipal, LayoutsOfThePortraitSimplIssAndIssnet) {
   struct Caso {
@@ -323,14 +344,9 @@ TEST(DANFSeMunicipal, LayoutsOfThePortraitSimplIssAndIssnet) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.pasta);
     const fs::path pasta = Saida().parent_path() / c.pasta;
-    fs::create_directories(pasta);
     // The note as the city hall's system returns it, read from its file by
     // the provider of the municipality and printed beside it.
-    const std::string& provedor = c.provedor;
-    auto comp = nfse::testing::NovoComponente("[3550308]\nNome=São Paulo\nUF=SP\nProvedor=" + provedor +
-                                                  "\nVersao=1.00\n[" + provedor + "]\nVersao=1.00\n",
-                                              fs::path(::testing::TempDir()) / c.pasta, pasta / "ca.pem");
-    comp->Configuracoes().Geral().SetCodigoMunicipio(3550308);
+    auto comp = ComponenteMunicipal(c.provedor, c.pasta);
     ASSERT_NE(comp->Provider(), nullptr);
     const fs::path xml = pasta / "123-nfse.xml";
     nfse::testing::Gravar(xml, kCompNfseMunicipal);
@@ -410,11 +426,7 @@ TEST(DANFSeMunicipal, LayoutsOfThePortraitSimplIssAndIssnet) {
 // back from the PDF itself is exactly that link, its query's "&" undone.
 TEST(DANFSeMunicipal, TheProviderLinkOfANoteIsItsQrCodeExactly) {
   const fs::path pasta = Saida().parent_path() / "link";
-  fs::create_directories(pasta);
-  auto comp = nfse::testing::NovoComponente("[3550308]\nNome=São Paulo\nUF=SP\nProvedor=Ginfes\nVersao=1.00\n"
-                                            "[Ginfes]\nVersao=1.00\n",
-                                            fs::path(::testing::TempDir()) / "link", pasta / "ca.pem");
-  comp->Configuracoes().Geral().SetCodigoMunicipio(3550308);
+  auto comp = ComponenteMunicipal("Ginfes", "link");
   ASSERT_NE(comp->Provider(), nullptr);
   const std::string link = "https://nfse.prefeitura.example.gov.br/consulta?numero=123&codigo=ABC123&cnpj=11222333000181";
   std::string xml = kCompNfseMunicipal;
@@ -682,11 +694,7 @@ TEST(DANFSeMunicipal, SimplIssSummaryBandHeight) {
 // printed by its own layout and by the portrait one alike.
 TEST(DANFSeMunicipal, RegimeTextIsTheLinkedProvidersOwn) {
   const fs::path pasta = Saida().parent_path() / "regime-provedor";
-  fs::create_directories(pasta);
-  auto comp = nfse::testing::NovoComponente("[3550308]\nNome=São Paulo\nUF=SP\nProvedor=SimplISS\nVersao=1.00\n"
-                                            "[SimplISS]\nVersao=1.00\n",
-                                            fs::path(::testing::TempDir()) / "regime-provedor", pasta / "ca.pem");
-  comp->Configuracoes().Geral().SetCodigoMunicipio(3550308);
+  auto comp = ComponenteMunicipal("SimplISS", "regime-provedor");
   ASSERT_NE(comp->Provider(), nullptr);
   const fs::path xml = pasta / "123-nfse.xml";
   nfse::testing::Gravar(xml, kCompNfseMunicipal);
@@ -701,6 +709,31 @@ TEST(DANFSeMunicipal, RegimeTextIsTheLinkedProvidersOwn) {
   for (TLeiauteDANFSe l : {TLeiauteDANFSe::SimplISS, TLeiauteDANFSe::Retrato}) {
     const std::string t = Textos(GerarDANFSeMunicipal(danfse, l, n));
     EXPECT_NE(t.find("8 - Fixo"), std::string::npos) << static_cast<int>(l);
+  }
+}
+
+// The discrimination prints as the note holds it: the provider's line-break
+// marker (";" here) is turned into breaks only in the other information.
+TEST(DANFSeMunicipal, TheDiscriminationPrintsAsTheNoteHoldsIt) {
+  const fs::path pasta = Saida().parent_path() / "discriminacao";
+  auto comp = ComponenteMunicipal("SimplISS", "discriminacao");
+  ASSERT_NE(comp->Provider(), nullptr);
+  ASSERT_EQ(comp->Provider()->ConfigGeral().QuebradeLinha, ";");
+  const fs::path xml = pasta / "123-nfse.xml";
+  nfse::testing::Gravar(xml, kCompNfseMunicipal);
+  ASSERT_TRUE(comp->NotasFiscais().LoadFromFile(xml.string()));
+  TNFSe& n = comp->NotasFiscais().Items(0).NFSe();
+  n.Servico.Discriminacao = "Consultoria; suporte";
+  n.OutrasInformacoes = "Primeira;Segunda";
+  TFiscNFSeXDANFSeRL danfse;
+  danfse.SetFiscNFSe(comp.get());
+  danfse.MostraPreview = false;
+  danfse.SetDadosPrestador();
+  for (TLeiauteDANFSe l : {TLeiauteDANFSe::Retrato, TLeiauteDANFSe::SimplISS, TLeiauteDANFSe::ISSnet}) {
+    SCOPED_TRACE(static_cast<int>(l));
+    const std::string t = Textos(GerarDANFSeMunicipal(danfse, l, n));
+    EXPECT_NE(t.find("\nConsultoria; suporte\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("\nPrimeira\nSegunda\n"), std::string::npos) << t;
   }
 }
 

@@ -122,6 +122,15 @@ TEST(DANFETemplate, TemplateErrors) {
   TFiscNFeDANFEFR solto;
   solto.FastFile = Modelo("DANFeRetrato_Basic_2.fr3");
   EXPECT_EQ(Erro([&] { solto.ImprimirDANFEPDF(nullptr); }), "Propriedade FiscNFe não assinalada.");
+  // An event print of a given NF-e checks its template before the component;
+  // without an NF-e the component's events are needed first.
+  nfe::TNFe avulsa;
+  EXPECT_EQ(Erro([&] { solto.ImprimirEVENTOPDF(&avulsa); }),
+            "Caminho do arquivo de impressão do EVENTO não assinalado.");
+  EXPECT_EQ(Erro([&] { solto.ImprimirEVENTO(&avulsa); }), "Caminho do arquivo de impressão do EVENTO não assinalado.");
+  EXPECT_EQ(Erro([&] { solto.ImprimirEVENTOPDF(nullptr); }), "Propriedade FiscNFe não assinalada.");
+  solto.FastFileEvento = Modelo("EVENTOS_1.fr3");
+  EXPECT_EQ(Erro([&] { solto.ImprimirEVENTOPDF(&avulsa); }), "Propriedade FiscNFe não assinalada.");
   EXPECT_NE(ModelosNFe().Find("C:\\Quinvo\\NFe\\DANFePaisagem_Basic.fr3"), nullptr);
   ASSERT_NE(p.danfe.PreparedReport(), nullptr);
   // The installation's Windows path, as the DANFE configuration writes it.

@@ -9,6 +9,7 @@
 
 #include "platform/base/testing/schema_sets.h"
 #include "nfse/testing/nfse_fixture.h"
+#include "platform/report/testing/machine_locale.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "prints/templates/fisc_nfsex_danfse_fr.h"
 #include "platform/base/testing/test_output.h"
@@ -163,6 +164,34 @@ TEST(DANFSeTemplate, ServiceAmountsReturnedByTheAuthorityAndTheMarks) {
   EXPECT_EQ(s.Get("xtpImunidade"), "Livros, jornais, periódicos e o papel...");
   EXPECT_EQ(p.danfse.Tabelas["Parametros"].Get("Mensagem0"), "SUBSTITUÍDA");
   for (const auto& f : s.Fields()) EXPECT_EQ(f.visible, f.name != "TotalServicos") << f.name;
+}
+
+// The service items: the quantity in the machine's own decimal form, the
+// amounts and rates always with Brazilian separators.
+TEST(DANFSeTemplate, ServiceItemsQuantityFollowsTheMachine) {
+  Impressora p;
+  TNFSe& n = p.Nova("6");
+  auto& it = n.Servico.ItemServico.New();
+  it.Descricao = "Suporte";
+  it.Quantidade = 2.5;
+  it.ValorUnitario = 1234.5;
+  it.ValorTotal = 3086.25;
+  it.Aliquota = 5;
+  struct Caso {
+    QLocale maquina;
+    const char* quantidade;
+  };
+  for (const Caso& k : {Caso{report::testing::MaquinaBrasileira(), "2,5"},
+                        Caso{report::testing::MaquinaAmericana(), "2.5"}}) {
+    SCOPED_TRACE(k.quantidade);
+    report::testing::LocalDaMaquina maquina(k.maquina);
+    p.danfse.CarregaDados(n);
+    const auto& t = p.danfse.Tabelas["ItensServico"];
+    EXPECT_EQ(t.Get("Quantidade"), k.quantidade);
+    EXPECT_EQ(t.Get("ValorUnitario"), "1.234,50");
+    EXPECT_EQ(t.Get("ValorTotal"), "3.086,25");
+    EXPECT_EQ(t.Get("Aliquota"), "5,00");
+  }
 }
 
 TEST(DANFSeTemplate, ObjectsSetWhilePrinting) {
